@@ -1,0 +1,11 @@
+# ccache keyed on paths relative to the checkout, so a fresh clone in another
+# folder (as CI makes) reuses what an earlier build compiled.
+find_program(VELTO_CCACHE ccache)
+if(VELTO_CCACHE)
+    set(_launcher ${CMAKE_COMMAND} -E env
+        CCACHE_BASEDIR=${CMAKE_SOURCE_DIR}
+        CCACHE_NOHASHDIR=true
+        CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
+        ${VELTO_CCACHE})
+    set(CMAKE_CXX_COMPILER_LAUNCHER ${_launcher})
+endif()

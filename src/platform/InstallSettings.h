@@ -1,0 +1,61 @@
+#pragma once
+
+#include <QString>
+
+namespace velto::platform {
+
+// The installation's settings and secrets: server addresses, the database
+// login, FTP logins, the support access code, the rollback password and the
+// support-board site. Kept in one file readable only by its owner, outside
+// Login.ini; never logged and never shown.
+struct InstallSettings
+{
+    // Central database
+    QString dbServer = QStringLiteral("127.0.0.1");
+    int dbPort = 0; // 0: the driver's default port
+    QString dbUser = QStringLiteral("velto");
+    QString dbPassword;
+
+    // Update server (FTP)
+    QString updateHost = QStringLiteral("127.0.0.1");
+    int updatePort = 21;
+    QString updateUser;
+    QString updatePassword;
+    QString updateFolder = QStringLiteral("/update");
+
+    // Agreement-evidence store (FTP)
+    QString evidenceHost = QStringLiteral("127.0.0.1");
+    int evidencePort = 21;
+    QString evidenceUser;
+    QString evidencePassword;
+
+    // Operator's web servers: scheme and host, no trailing slash
+    QString webBase = QStringLiteral("https://127.0.0.1");
+    QString mailBase = QStringLiteral("http://127.0.0.1");
+    QString supportBoardSite = QStringLiteral("https://127.0.0.1");
+    QString makerSiteUrl = QStringLiteral("https://127.0.0.1");
+    QString publicIpUrl;
+
+    // Support start and rollbacks
+    QString supportAccessCode;
+    QString rollbackPassword;
+
+    // Customer centre, shown in the splash window
+    QString centrePhone = QStringLiteral("1600-0000");
+    QString centreFax;
+
+    // The data root standing in for the system drive root; empty: a folder in the user's home
+    QString dataRoot;
+
+    static QString defaultPath();
+    // Reads the file; missing keys keep their defaults. A missing file gives all defaults.
+    static InstallSettings load(const QString& path = defaultPath());
+    // Writes the file readable only by its owner.
+    bool save(const QString& path) const;
+
+    // The settings of the running program.
+    static const InstallSettings& current();
+    static void setCurrent(const InstallSettings& settings);
+};
+
+} // namespace velto::platform

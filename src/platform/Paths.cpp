@@ -1,0 +1,57 @@
+#include "platform/Paths.h"
+
+#include "platform/InstallSettings.h"
+
+#include <QDir>
+
+using namespace Qt::StringLiterals;
+
+namespace velto::platform {
+
+QString joinPath(const QStringList& pieces)
+{
+    QString out;
+    for (QString p : pieces) {
+        p.replace(u'\\', u'/');
+        if (p.isEmpty())
+            continue;
+        if (out.isEmpty()) {
+            out = p;
+            continue;
+        }
+        while (out.endsWith(u'/') && out.size() > 1)
+            out.chop(1);
+        while (p.startsWith(u'/'))
+            p.remove(0, 1);
+        if (p.isEmpty())
+            continue;
+        out += u'/' + p;
+    }
+    return out;
+}
+
+QString dataRoot()
+{
+    QString root = InstallSettings::current().dataRoot;
+    if (root.isEmpty())
+        root = joinPath(QDir::homePath(), u"VeltoCMS"_s);
+    if (!root.endsWith(u'/'))
+        root += u'/';
+    return root;
+}
+
+bool sameFileName(const QString& a, const QString& b)
+{
+    return a.compare(b, Qt::CaseInsensitive) == 0;
+}
+
+bool isPlainFileName(const QString& name)
+{
+    if (name.isEmpty() || name == u"."_s || name == u".."_s)
+        return false;
+    if (name.contains(u'/') || name.contains(u'\\') || name.contains(QChar(0)))
+        return false;
+    return !name.contains(u".."_s);
+}
+
+} // namespace velto::platform

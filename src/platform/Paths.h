@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace velto::platform {
+
+// Joins path pieces with "/", whatever separators the pieces end or begin with.
+QString joinPath(const QStringList& pieces);
+
+template<typename... Pieces>
+QString joinPath(const QString& first, const Pieces&... rest)
+{
+    return joinPath(QStringList{first, QString(rest)...});
+}
+
+// The data root that stands in for the system drive root: the installation's
+// setting, else the folder "VeltoCMS" in the user's home. Always ends in "/".
+QString dataRoot();
+
+// Name equality as the Windows file system has it (case-insensitive).
+bool sameFileName(const QString& a, const QString& b);
+
+// True when a name taken from outside (an FTP listing, a file, a sheet) is a
+// plain file name: no separator, no "..", not empty.
+bool isPlainFileName(const QString& name);
+
+} // namespace velto::platform

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "platform/MessageBox.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+namespace velto::test {
+
+// Keeps every message box the code under test shows, and answers Yes/No
+// prompts from a script. A prompt nobody scripted fails the test.
+class MessageRecorder final : public platform::MessageSink
+{
+public:
+    struct Entry
+    {
+        QString title;
+        QString text;
+        platform::Buttons buttons;
+    };
+
+    platform::Answer show(const QString& title, const QString& text, platform::Buttons buttons) override;
+
+    void answer(platform::Answer a) { m_script.append(a); }
+    void answerYes() { answer(platform::Answer::Yes); }
+    void answerNo() { answer(platform::Answer::No); }
+
+    const QList<Entry>& entries() const { return m_entries; }
+    QStringList texts() const;
+    QString lastText() const { return m_entries.isEmpty() ? QString() : m_entries.last().text; }
+    int unansweredScript() const { return static_cast<int>(m_script.size()); }
+    void clear();
+
+private:
+    QList<Entry> m_entries;
+    QList<platform::Answer> m_script;
+};
+
+// The recorder installed for every test; cleared before each test starts.
+MessageRecorder& messages();
+
+} // namespace velto::test

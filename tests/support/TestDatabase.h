@@ -1,0 +1,46 @@
+#pragma once
+
+#include "session/Database.h"
+#include "session/SessionState.h"
+
+#include <QString>
+#include <QStringList>
+
+namespace velto::test {
+
+// A session connected to the test server that tools/test.sh starts (its
+// settings come from VELTO_INSTALL_SETTINGS). A missing server fails the test.
+// Client databases made through it are dropped again when it goes.
+class TestDatabase final
+{
+public:
+    TestDatabase();
+    ~TestDatabase();
+    TestDatabase(const TestDatabase&) = delete;
+    TestDatabase& operator=(const TestDatabase&) = delete;
+
+    session::SessionState session;
+    session::Database db{session};
+
+    bool connected() const { return m_connected; }
+
+    // Makes a fresh kelt_<n> with the client schema, sets session.ClientNumber
+    // and CompanyIndex, and answers n.
+    QString createClientDatabase();
+
+    // Runs the statements of a schema file below db/schema, with "@CLIENT_DB@" replaced.
+    void loadSchemaFile(const QString& name, const QString& clientDb = {});
+    void runScript(const QString& sqlText);
+
+    // A client number of this process that no other test program uses.
+    static int uniqueClientNumber();
+
+private:
+    bool m_connected = false;
+    QStringList m_created;
+};
+
+// Splits a script into statements at ";" ending a line; "--" lines are skipped.
+QStringList splitSqlScript(const QString& text);
+
+} // namespace velto::test
