@@ -1,2 +1,118 @@
 -- The operator's database `dornsystem`, as the program expects it.
 CREATE DATABASE IF NOT EXISTS dornsystem CHARACTER SET utf8mb3 COLLATE utf8mb3_unicode_ci;
+
+-- Client companies: one row per client; a head-office login signs in with its id.
+-- cms_set holds one-digit switches at fixed positions.
+CREATE TABLE IF NOT EXISTS dornsystem.admin_company (
+    inx INT NOT NULL AUTO_INCREMENT,
+    id VARCHAR(20) NOT NULL DEFAULT '',
+    pw_org VARCHAR(64) COLLATE utf8mb3_bin NOT NULL DEFAULT '',
+    usetag CHAR(1) DEFAULT 'Y',
+    company VARCHAR(60) NOT NULL DEFAULT '',
+    org_code VARCHAR(10) NOT NULL DEFAULT '',
+    stat_company CHAR(1) NOT NULL DEFAULT '0',
+    monthdivide CHAR(1) NOT NULL DEFAULT 'Y',
+    cmsrunprg VARCHAR(2) NOT NULL DEFAULT '1',
+    company_number VARCHAR(20) NOT NULL DEFAULT '',
+    cms_set VARCHAR(40) NOT NULL DEFAULT '',
+    bank_receipt CHAR(1) NOT NULL DEFAULT 'N',
+    vir_prgcre CHAR(1) NOT NULL DEFAULT '0',
+    giro_account VARCHAR(20) NOT NULL DEFAULT '',
+    phn_account VARCHAR(20) NOT NULL DEFAULT '',
+    add_info6 VARCHAR(20) NOT NULL DEFAULT '',
+    month_max SMALLINT NOT NULL DEFAULT 0,
+    CMSPRO_abled VARCHAR(2) NOT NULL DEFAULT '1',
+    credit_id VARCHAR(30) NOT NULL DEFAULT '',
+    credit_pw VARCHAR(30) NOT NULL DEFAULT '',
+    alter_db_structure VARCHAR(10) NOT NULL DEFAULT '67',
+    cash_receipt_use VARCHAR(2) NOT NULL DEFAULT '0',
+    ei_date VARCHAR(6) NOT NULL DEFAULT '',
+    acntphn_use CHAR(1) NOT NULL DEFAULT 'N',
+    cmsinx_style VARCHAR(10) NOT NULL DEFAULT 'N-10',
+    fast_sel_use CHAR(1) NOT NULL DEFAULT 'N',
+    installment_chk_use CHAR(1) NOT NULL DEFAULT 'N',
+    sendphone VARCHAR(20) DEFAULT NULL,
+    sendname VARCHAR(40) DEFAULT NULL,
+    cms_print VARCHAR(255) DEFAULT NULL,
+    account_title VARCHAR(20) DEFAULT NULL,
+    credit_account_title VARCHAR(20) DEFAULT NULL,
+    xls_acnt_permit CHAR(1) DEFAULT '0',
+    eb11chk VARCHAR(255) DEFAULT NULL,
+    PRIMARY KEY (inx),
+    KEY id (id)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb3 COLLATE=utf8mb3_unicode_ci;
+
+-- Branches of a client company (perinx = the head office's inx).
+CREATE TABLE IF NOT EXISTS dornsystem.company_branch (
+    tbinx INT NOT NULL AUTO_INCREMENT,
+    brinx INT NOT NULL DEFAULT 0,
+    perinx INT DEFAULT NULL,
+    id VARCHAR(20) NOT NULL DEFAULT '',
+    pw VARCHAR(64) COLLATE utf8mb3_bin NOT NULL DEFAULT '',
+    usetag CHAR(1) DEFAULT 'Y',
+    company VARCHAR(60) NOT NULL DEFAULT '',
+    month_max SMALLINT NOT NULL DEFAULT 0,
+    sendphone VARCHAR(20) DEFAULT NULL,
+    sendname VARCHAR(40) DEFAULT NULL,
+    PRIMARY KEY (tbinx),
+    KEY id (id),
+    KEY perinx (perinx, brinx)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb3 COLLATE=utf8mb3_unicode_ci;
+
+-- Agencies of a client company under one of its branches.
+CREATE TABLE IF NOT EXISTS dornsystem.company_agency (
+    tbinx INT NOT NULL AUTO_INCREMENT,
+    aginx INT NOT NULL DEFAULT 0,
+    rootinx INT DEFAULT NULL,
+    rootbrinx INT DEFAULT NULL,
+    id VARCHAR(20) NOT NULL DEFAULT '',
+    pw VARCHAR(64) COLLATE utf8mb3_bin NOT NULL DEFAULT '',
+    usetag CHAR(1) DEFAULT 'Y',
+    company VARCHAR(60) NOT NULL DEFAULT '',
+    month_max SMALLINT NOT NULL DEFAULT 0,
+    sendphone VARCHAR(20) DEFAULT NULL,
+    sendname VARCHAR(40) DEFAULT NULL,
+    PRIMARY KEY (tbinx),
+    KEY id (id),
+    KEY rootinx (rootinx, aginx)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb3 COLLATE=utf8mb3_unicode_ci;
+
+-- Login log: one row per client, login id and public address.
+CREATE TABLE IF NOT EXISTS dornsystem.saveip (
+    sip_inx BIGINT NOT NULL AUTO_INCREMENT,
+    login_db VARCHAR(20) NOT NULL DEFAULT '',
+    login_id VARCHAR(20) NOT NULL DEFAULT '',
+    login_ip VARCHAR(45) NOT NULL DEFAULT '',
+    login_company VARCHAR(60) NOT NULL DEFAULT '',
+    login_begin_time INT UNSIGNED NOT NULL DEFAULT 0,
+    login_last_time INT UNSIGNED NOT NULL DEFAULT 0,
+    status TINYINT NOT NULL DEFAULT 0,
+    login_prg_ver VARCHAR(20) NOT NULL DEFAULT '',
+    PRIMARY KEY (sip_inx),
+    KEY login (login_db, login_id, login_ip)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb3 COLLATE=utf8mb3_unicode_ci;
+
+-- Public holidays on weekdays, one row per day ("yyyy-mm-dd"); weekends need no row.
+CREATE TABLE IF NOT EXISTS dornsystem.holiday (
+    hinx INT NOT NULL AUTO_INCREMENT,
+    inday VARCHAR(10) NOT NULL DEFAULT '',
+    PRIMARY KEY (hinx),
+    KEY inday (inday)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb3 COLLATE=utf8mb3_unicode_ci;
+
+-- Reservations of per-run work tables dornsystem.back_<id>; rows are never deleted.
+CREATE TABLE IF NOT EXISTS dornsystem.back_table (
+    back_inx BIGINT UNSIGNED NOT NULL AUTO_INCREMENT,
+    back_loginid VARCHAR(32) NOT NULL DEFAULT '',
+    PRIMARY KEY (back_inx)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb3 COLLATE=utf8mb3_unicode_ci;
+
+-- Central code lists (cmsstat, the bank lists ...): one row per (list, code, text).
+CREATE TABLE IF NOT EXISTS dornsystem.comboload (
+    cboinx INT NOT NULL AUTO_INCREMENT,
+    combodivide VARCHAR(30) NOT NULL DEFAULT '',
+    combotext VARCHAR(255) NOT NULL DEFAULT '',
+    combodata VARCHAR(100) NOT NULL DEFAULT '',
+    PRIMARY KEY (cboinx),
+    KEY combodivide (combodivide)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb3 COLLATE=utf8mb3_unicode_ci;

@@ -11,3 +11,92 @@ CREATE TABLE IF NOT EXISTS @CLIENT_DB@.pross_log (
     PRIMARY KEY (inx),
     KEY regdate (regdate)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb3 COLLATE=utf8mb3_unicode_ci;
+
+-- Members (payers) of the client.
+CREATE TABLE IF NOT EXISTS @CLIENT_DB@.member_user (
+    member_inx BIGINT(10) UNSIGNED ZEROFILL NOT NULL AUTO_INCREMENT,
+    ext_key VARCHAR(32) DEFAULT '',
+    branch_inx INT(5) DEFAULT 0,
+    agency_inx INT(5) DEFAULT 0,
+    client_manager VARCHAR(32) DEFAULT '',
+    client_info1 VARCHAR(32) DEFAULT '',
+    client_info2 VARCHAR(32) DEFAULT '',
+    client_info3 VARCHAR(32) DEFAULT '',
+    client_info4 VARCHAR(32) DEFAULT '',
+    client_info5 VARCHAR(32) DEFAULT '',
+    client_info6 VARCHAR(32) DEFAULT '',
+    client_company VARCHAR(32) DEFAULT '',
+    president VARCHAR(32) DEFAULT '',
+    company_number VARCHAR(20) DEFAULT '',
+    jumin VARCHAR(16) DEFAULT '',
+    business_condition VARCHAR(60) DEFAULT '',
+    industry VARCHAR(60) DEFAULT '',
+    username VARCHAR(32) DEFAULT '',
+    zipcode VARCHAR(7) DEFAULT '',
+    address VARCHAR(60) DEFAULT '',
+    addressDetail VARCHAR(60) DEFAULT '',
+    tel VARCHAR(14) DEFAULT '',
+    fax VARCHAR(14) DEFAULT '',
+    private_tel VARCHAR(14) DEFAULT '',
+    comment VARCHAR(255) DEFAULT '',
+    user_email VARCHAR(30) DEFAULT '',
+    signdate INT(10) UNSIGNED NOT NULL DEFAULT 0,
+    bank_code VARCHAR(7) DEFAULT '',
+    account_no VARCHAR(16) DEFAULT '',
+    account_name VARCHAR(32) DEFAULT '',
+    account_jumin VARCHAR(16) DEFAULT '',
+    start_date VARCHAR(7) DEFAULT '',
+    `remove` CHAR(1) DEFAULT '1',
+    cms_status VARCHAR(2) DEFAULT '0',
+    cms_error VARCHAR(250) DEFAULT '',
+    pay_nonpayment BIGINT(20) DEFAULT 0,
+    total_prosspay BIGINT(20) DEFAULT 0,
+    total_payment BIGINT(20) DEFAULT 0,
+    userdate VARCHAR(9) DEFAULT '',
+    cms_printkey CHAR(1) NOT NULL DEFAULT '0',
+    payday INT(2) DEFAULT 0,
+    inday INT(2) DEFAULT 0,
+    pay_monthdefault INT(11) DEFAULT 0,
+    pay_agreement INT(11) DEFAULT 0,
+    pay_prossagreement INT(11) DEFAULT 0,
+    settle_accounts VARCHAR(2) DEFAULT '1',
+    account_divide CHAR(1) DEFAULT '1',
+    p_tax CHAR(1) DEFAULT '0',
+    p_seday VARCHAR(6) DEFAULT '',
+    month_max INT(3) DEFAULT 0,
+    virtual_bank VARCHAR(4) DEFAULT '',
+    virtual_no VARCHAR(16) DEFAULT '',
+    virtual_code VARCHAR(12) DEFAULT '',
+    card_cancel_status CHAR(1) DEFAULT '',
+    certificate_kind VARCHAR(1) DEFAULT '0',
+    certificate_number VARCHAR(16) DEFAULT '',
+    certificate_status VARCHAR(1) DEFAULT '',
+    certificate_error VARCHAR(60) DEFAULT '',
+    cash_receipt_info VARCHAR(20) DEFAULT '',
+    cms_agree_status VARCHAR(1) DEFAULT '0',
+    PRIMARY KEY (member_inx),
+    KEY user (`remove`),
+    KEY ext_key (ext_key)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb3 COLLATE=utf8mb3_unicode_ci;
+
+-- Ledger postings: paystat '0' a sale, '1' a collection.
+CREATE TABLE IF NOT EXISTS @CLIENT_DB@.pay_pross (
+    pay_inx BIGINT NOT NULL AUTO_INCREMENT,
+    userlink_inx BIGINT(10) NOT NULL DEFAULT 0,
+    paystat CHAR(1) NOT NULL DEFAULT '0',
+    input_pay BIGINT NOT NULL DEFAULT 0,
+    signdate VARCHAR(8) NOT NULL DEFAULT '',
+    item_name VARCHAR(60) NOT NULL DEFAULT '',
+    PRIMARY KEY (pay_inx),
+    KEY userlink (userlink_inx, paystat, signdate)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb3 COLLATE=utf8mb3_unicode_ci;
+
+-- The client's own code lists (settleacnt, tallysheet ...), same shape as the central one.
+CREATE TABLE IF NOT EXISTS @CLIENT_DB@.comboload (
+    cboinx INT NOT NULL AUTO_INCREMENT,
+    combodivide VARCHAR(30) NOT NULL DEFAULT '',
+    combotext VARCHAR(255) NOT NULL DEFAULT '',
+    combodata VARCHAR(100) NOT NULL DEFAULT '',
+    PRIMARY KEY (cboinx),
+    KEY combodivide (combodivide)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb3 COLLATE=utf8mb3_unicode_ci;

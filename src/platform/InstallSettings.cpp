@@ -5,7 +5,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSettings>
+#include <QList>
+#include <QSaveFile>
 #include <QStandardPaths>
 
 #include <optional>
@@ -55,6 +56,100 @@ const Field kFields[] = {
     {u"paths/dataroot", &InstallSettings::dataRoot},
 };
 
+
+// One line of the file as it stands, with what it says.
+struct Line
+{
+    QString text;
+    QString section; // the section it belongs to (for a header: its own name)
+    QString key;     // empty for headers, comments and blank lines
+    QString value;
+    bool header = false;
+};
+
+QString unquote(const QString& value)
+{
+    if (value.size() >= 2 && value.startsWith(u'"') && value.endsWith(u'"'))
+        return value.mid(1, value.size() - 2);
+    return value;
+}
+
+QString quoteIfNeeded(const QString& value)
+{
+    const bool blanksAtEnds = !value.isEmpty() && (value.front().isSpace() || value.back().isSpace());
+    const bool quoted = value.size() >= 2 && value.startsWith(u'"') && value.endsWith(u'"');
+    return blanksAtEnds || quoted ? u'"' + value + u'"' : value;
+}
+
+QList<Line> parse(const QString& text)
+{
+    QList<Line> lines;
+    QStringList raw = text.split(u'\n');
+    if (!raw.isEmpty() && raw.last().isEmpty())
+        raw.removeLast();
+    QString section;
+    for (QString t : raw) {
+        if (t.endsWith(u'\r'))
+            t.chop(1);
+        Line l{t, section, {}, {}, false};
+        const QString trimmed = t.trimmed();
+        if (trimmed.startsWith(u'[') && trimmed.endsWith(u']')) {
+            section = trimmed.mid(1, trimmed.size() - 2).trimmed();
+            l.section = section;
+            l.header = true;
+        } else if (!trimmed.startsWith(u';') && !trimmed.startsWith(u'#')) {
+            const qsizetype eq = trimmed.indexOf(u'=');
+            if (eq > 0) {
+                l.key = trimmed.left(eq).trimmed();
+                l.value = unquote(trimmed.mid(eq + 1).trimmed());
+            }
+        }
+        lines.append(l);
+    }
+    return lines;
+}
+
+// "section/key": the line that holds it, or -1.
+qsizetype find(const QList<Line>& lines, const QString& sectionKey)
+{
+    const qsizetype slash = sectionKey.indexOf(u'/');
+    const QString section = sectionKey.left(slash);
+    const QString key = sectionKey.mid(slash + 1);
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const Line& l = lines.at(i);
+        if (!l.header && l.section.compare(section, Qt::CaseInsensitive) == 0 &&
+            l.key.compare(key, Qt::CaseInsensitive) == 0)
+            return i;
+    }
+    return -1;
+}
+
+// Sets "section/key", keeping every other line (comments and keys of others) as it was.
+void put(QList<Line>& lines, const QString& sectionKey, const QString& value)
+{
+    const qsizetype slash = sectionKey.indexOf(u'/');
+    const QString section = sectionKey.left(slash);
+    const QString key = sectionKey.mid(slash + 1);
+    const Line line{key + u'=' + quoteIfNeeded(value), section, key, value, false};
+    if (const qsizetype at = find(lines, sectionKey); at >= 0) {
+        lines[at] = line;
+        return;
+    }
+    qsizetype last = -1;
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        if (lines.at(i).section.compare(section, Qt::CaseInsensitive) == 0 && !lines.at(i).text.trimmed().isEmpty())
+            last = i;
+    }
+    if (last >= 0) {
+        lines.insert(last + 1, line);
+        return;
+    }
+    if (!lines.isEmpty() && !lines.last().text.trimmed().isEmpty())
+        lines.append(Line{});
+    lines.append(Line{u'[' + section + u']', section, {}, {}, true});
+    lines.append(line);
+}
+
 } // namespace
 
 QString InstallSettings::defaultPath()
@@ -66,43 +161,61 @@ QString InstallSettings::defaultPath()
                     u"install.ini"_s);
 }
 
+// The file is read literally: everything after the first "=" is the value,
+// so a password may hold ";", ",", "#" or "\" as they are. One pair of
+// enclosing double quotes is dropped (the way to keep blanks at either end).
 InstallSettings InstallSettings::load(const QString& path)
 {
     InstallSettings out;
-    if (!QFileInfo::exists(path))
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
         return out;
-    QSettings s(path, QSettings::IniFormat);
+    const QList<Line> lines = parse(QString::fromUtf8(file.readAll()));
     for (const Field& f : kFields) {
         const QString key = QString::fromUtf16(f.key);
-        if (!s.contains(key))
+        const qsizetype at = find(lines, key);
+        if (at < 0)
             continue;
+        const QString value = lines.at(at).value;
         if (f.text)
-            out.*f.text = s.value(key).toString();
+            out.*f.text = value;
         else
-            out.*f.number = s.value(key).toInt();
+            out.*f.number = value.toInt();
     }
     return out;
 }
 
 bool InstallSettings::save(const QString& path) const
 {
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    {
-        QFile touch(path);
-        if (!touch.open(QIODevice::Append))
+    QList<Line> lines;
+    if (QFileInfo::exists(path)) {
+        QFile in(path);
+        if (!in.open(QIODevice::ReadOnly))
             return false;
+        lines = parse(QString::fromUtf8(in.readAll()));
     }
-    QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    QSettings s(path, QSettings::IniFormat);
     for (const Field& f : kFields) {
-        const QString key = QString::fromUtf16(f.key);
-        if (f.text)
-            s.setValue(key, this->*f.text);
-        else
-            s.setValue(key, this->*f.number);
+        const QString value = f.text ? this->*f.text : QString::number(this->*f.number);
+        if (value.contains(u'\n') || value.contains(u'\r'))
+            return false;
+        put(lines, QString::fromUtf16(f.key), value);
     }
-    s.sync();
-    return s.status() == QSettings::NoError;
+    QString text;
+    for (const Line& l : std::as_const(lines))
+        text += l.text + u'\n';
+
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QSaveFile save(path);
+    if (!save.open(QIODevice::WriteOnly))
+        return false;
+    // Owner-only before the first secret is written.
+    save.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    const QByteArray bytes = text.toUtf8();
+    if (save.write(bytes) != bytes.size()) {
+        save.cancelWriting();
+        return false;
+    }
+    return save.commit();
 }
 
 const InstallSettings& InstallSettings::current()

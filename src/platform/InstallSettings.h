@@ -49,8 +49,11 @@ struct InstallSettings
 
     static QString defaultPath();
     // Reads the file; missing keys keep their defaults. A missing file gives all defaults.
+    // Lines are "[section]" and "key=value"; a value is taken literally (";", ",", "\" and
+    // "#" are part of it), less one pair of enclosing double quotes.
     static InstallSettings load(const QString& path = defaultPath());
-    // Writes the file readable only by its owner.
+    // Writes the file readable only by its owner, keeping lines it does not own.
+    // Answers false for a value with a line break.
     bool save(const QString& path) const;
 
     // The settings of the running program.

@@ -25,7 +25,10 @@ QString joinPath(const QStringList& pieces)
             p.remove(0, 1);
         if (p.isEmpty())
             continue;
-        out += u'/' + p;
+        // A root ("/") keeps its one separator.
+        if (!out.endsWith(u'/'))
+            out += u'/';
+        out += p;
     }
     return out;
 }

@@ -39,6 +39,18 @@ void protect(const QString& path)
     QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
 }
 
+// The file is made owner-only before the first value goes in, so the
+// remembered login never sits in a file that others could read, not even
+// for a moment; later writes keep the file's permissions.
+bool ensurePrivateFile(const QString& path)
+{
+    if (QFileInfo::exists(path))
+        return true;
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly | QIODevice::NewOnly, QFileDevice::ReadOwner | QFileDevice::WriteOwner) ||
+           QFileInfo::exists(path);
+}
+
 } // namespace
 
 UserSettings::UserSettings(QString filePath) : m_path(std::move(filePath))
@@ -82,6 +94,8 @@ QString UserSettings::get(const QString& app, const QString& section, const QStr
 
 bool UserSettings::save(const QString& app, const QString& section, const QString& key, const QString& value)
 {
+    if (!ensurePrivateFile(m_path))
+        return false;
     {
         QSettings s(m_path, QSettings::IniFormat);
         s.beginGroup(groupOf(app, section));
@@ -113,6 +127,8 @@ bool UserSettings::keyExists(const QString& keyPath) const
 
 bool UserSettings::createKey(const QString& keyPath)
 {
+    if (!ensurePrivateFile(m_path))
+        return false;
     {
         QSettings s(m_path, QSettings::IniFormat);
         s.setValue(registryGroup(keyPath) + u"/.key"_s, 1);
@@ -135,6 +151,8 @@ QString UserSettings::value(const QString& keyPath, const QString& name, bool* f
 
 bool UserSettings::setValue(const QString& keyPath, const QString& name, const QString& value)
 {
+    if (!ensurePrivateFile(m_path))
+        return false;
     {
         QSettings s(m_path, QSettings::IniFormat);
         s.setValue(registryGroup(keyPath) + u'/' + name, value);

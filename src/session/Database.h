@@ -44,6 +44,9 @@ public:
     void OpenRecordset(const QString& sql, const SqlValues& values, Recordset& rs,
                        std::source_location where = std::source_location::current());
     // Runs a statement that returns no rows; answers the number of rows it changed.
+    // The connection reports found rows: an UPDATE counts the rows its condition
+    // matched, even those it left as they were. A status claim ("... WHERE
+    // status = '0'") therefore counts exactly the rows it took.
     int64_t ExecuteSql(const QString& sql, const SqlValues& values = {},
                        std::source_location where = std::source_location::current());
     // Inserts many rows with multi-row statements: head is the statement up to
@@ -67,10 +70,24 @@ public:
     // The connection string without its password, for messages and tests.
     QString redactedConnectionString() const;
 
+    // Runs a statement and reports success instead of taking the failure path:
+    // only for clean-ups that run while the program is already ending or
+    // unwinding (releasing a named lock), never for ordinary work.
+    bool executeQuietly(const QString& sql, const SqlValues& values = {});
+
+    // The one insert of a process-log row, shared by the log writer and the
+    // failure path of this class: kind and text are its two bound values.
+    static QString processLogInsertSql(const QString& clientDatabase);
+    // The text as it is stored in the log: apostrophes become carets.
+    static QString processLogText(QString text);
+
     struct Impl;
 
 private:
     [[noreturn]] void fail(const QString& message, const QString& sql, bool isQuery, std::source_location where);
+    // A process-log line of the failure path: skipped when the connection is
+    // closed or the client is not known yet, and a failing insert is ignored.
+    void writeLogQuietly(const QString& text);
 
     SessionState& m_session;
     std::unique_ptr<Impl> m_impl;
@@ -94,6 +111,7 @@ private:
     Database& m_db;
     std::source_location m_where;
     bool m_done = false;
+    bool m_joined = false; // an outer guard owns the transaction
 };
 
 // A server-side named lock (GET_LOCK) held for the life of the object, so that

@@ -9,8 +9,11 @@ namespace velto::session {
 
 // A static, read-only snapshot of a query's result: the row count is known
 // and the cursor moves both ways. Values come back as QVariant: NULL as a null
-// QVariant, integers as qlonglong, decimals and doubles as their text or
-// double, text as QString, binary as QByteArray.
+// QVariant, integers as qlonglong (an unsigned BIGINT past its range as
+// qulonglong), DECIMAL without places as qlonglong when it fits and as its text
+// otherwise, DECIMAL with places as its text ("12.50"), floating point as
+// double, text as QString, dates and times as the server's text
+// ("2024-02-29", "2024-02-29 13:05:00"), binary as QByteArray.
 class Recordset final
 {
 public:

@@ -1,0 +1,90 @@
+#include "export/GridExport.h"
+
+#include "session/Database.h"
+#include "session/SessionState.h"
+
+#include <algorithm>
+
+using namespace Qt::StringLiterals;
+
+namespace velto::exporting {
+
+QString ExportTable::text(int row, int col) const
+{
+    if (row < 0 || row >= rows())
+        return {};
+    return cells[row].value(col);
+}
+
+bool IsPrivacyHeader(const QString& header)
+{
+    const QString t = header.trimmed();
+    return t == u"계좌번호"_s || t == u"예금주번호"_s || t == u"주민번호"_s;
+}
+
+QString ReadExcelPermit(session::Database& db)
+{
+    const QVariant v = db.QueryValue(u"SELECT xls_acnt_permit FROM dornsystem.admin_company WHERE inx = ?"_s,
+                                     {QVariant::fromValue<qlonglong>(db.session().CompanyIndex)});
+    if (v.isNull())
+        return u"0"_s;
+    return v.toString();
+}
+
+bool PrivacyColumnsAllowed(const QString& permit, bool supportMode)
+{
+    return supportMode || permit != u"0"_s;
+}
+
+QList<OfferedColumn> ColumnsToOffer(const ExportTable& table, int lastCol, const QString& permit, bool supportMode,
+                                    bool maskPrivate)
+{
+    if (lastCol == 0)
+        lastCol = table.cols() - 2;
+    lastCol = std::min(lastCol, table.cols() - 1);
+    const bool hidePrivacy = maskPrivate && !PrivacyColumnsAllowed(permit, supportMode);
+    QList<OfferedColumn> out;
+    for (int c = 0; c <= lastCol; ++c) {
+        const QString header = table.text(0, c);
+        if (hidePrivacy && IsPrivacyHeader(header))
+            continue;
+        out.append({c, header.trimmed()});
+    }
+    return out;
+}
+
+QString ColumnChoiceFrom(const QList<ChoiceItem>& items, const QString& permit, bool supportMode)
+{
+    const bool privacyAllowed = PrivacyColumnsAllowed(permit, supportMode);
+    QStringList taken;
+    for (const ChoiceItem& item : items) {
+        if (!item.ticked)
+            continue;
+        if (!privacyAllowed && IsPrivacyHeader(item.text))
+            continue;
+        QString number = item.key;
+        if (number.startsWith(u"TM"_s))
+            number.remove(0, 2);
+        taken.append(number);
+    }
+    return taken.join(u',');
+}
+
+QList<int> ParseColumnChoice(const QString& choice)
+{
+    QList<int> out;
+    for (const QString& part : choice.split(u',', Qt::SkipEmptyParts)) {
+        bool ok = false;
+        const int col = part.toInt(&ok);
+        if (ok && col >= 0)
+            out.append(col);
+    }
+    return out;
+}
+
+QString ExportTimeStamp(const QDateTime& time)
+{
+    return time.toString(u"yyMMddHHmmss"_s);
+}
+
+} // namespace velto::exporting

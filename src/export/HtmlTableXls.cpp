@@ -1,0 +1,399 @@
+#include "export/HtmlTableXls.h"
+
+#include "platform/Cp949.h"
+
+#include <QIODevice>
+
+#include <iterator>
+
+using namespace Qt::StringLiterals;
+
+namespace velto::exporting {
+
+namespace {
+
+const QString kCrLf = u"\r\n"_s;
+
+struct HeadLine
+{
+    int spaces;
+    const char16_t* text;
+};
+
+// The fixed head of the file: leading spaces and text of lines 1 to 174.
+constexpr HeadLine kHead[] = {
+    {1, u"<html xmlns:o=\"urn:schemas-microsoft-com:office:office\""},
+    {1, u"xmlns:x=\"urn:schemas-microsoft-com:office:excel\""},
+    {1, u"xmlns=\"http://www.w3.org/TR/REC-html40\">"},
+    {1, u""},
+    {1, u"<head>"},
+    {1, u"<meta http-equiv=Content-Type content=\"text/html; charset=ks_c_5601-1987\">"},
+    {1, u"<meta name=ProgId content=Excel.Sheet>"},
+    {1, u"<meta name=Generator content=\"Microsoft Excel 9\">"},
+    {1, u"<!--[if gte mso 9]><xml>"},
+    {2, u"<o:DocumentProperties>"},
+    {3, u"<o:Author>VeltoCMS</o:Author>"},
+    {3, u"<o:LastAuthor>VeltoCMS</o:LastAuthor>"},
+    {3, u"<o:Created>2004-09-16T05:22:27Z</o:Created>"},
+    {3, u"<o:LastSaved>2004-09-16T05:24:48Z</o:LastSaved>"},
+    {3, u"<o:Company>workgroup</o:Company>"},
+    {3, u"<o:Version>9.2720</o:Version>"},
+    {2, u"</o:DocumentProperties>"},
+    {2, u"<o:OfficeDocumentSettings>"},
+    {3, u"<o:DownloadComponents/>"},
+    {3, u"<o:LocationOfComponents HRef=\"file:E:\\msowc.cab\"/>"},
+    {2, u"</o:OfficeDocumentSettings>"},
+    {1, u"</xml><![endif]-->"},
+    {1, u"<style>"},
+    {1, u"<!--table"},
+    {7, u"{mso-displayed-decimal-separator:\"\\.\";"},
+    {7, u"mso-displayed-thousand-separator:\"\\,\";}"},
+    {1, u"@page"},
+    {7, u"{margin:1.0in .75in 1.0in .75in;"},
+    {7, u"mso-header-margin:.5in;"},
+    {7, u"mso-footer-margin:.5in;}"},
+    {1, u"tr"},
+    {7, u"{mso-height-source:auto;"},
+    {7, u"mso-ruby-visibility:none;}"},
+    {1, u"col"},
+    {7, u"{mso-width-source:auto;"},
+    {7, u"mso-ruby-visibility:none;}"},
+    {1, u"br"},
+    {7, u"{mso-data-placement:same-cell;}"},
+    {1, u".style0"},
+    {7, u"{mso-number-format:General;"},
+    {7, u"text-align:general;"},
+    {7, u"vertical-align:bottom;"},
+    {7, u"white-space:nowrap;"},
+    {7, u"mso-rotate:0;"},
+    {7, u"mso-background-source:auto;"},
+    {7, u"mso-pattern:auto;"},
+    {7, u"color:windowtext;"},
+    {7, u"font-size:9.0pt;"},
+    {7, u"font-weight:400;"},
+    {7, u"font-style:normal;"},
+    {7, u"text-decoration:none;"},
+    {7, u"font-family:굴림체;"},
+    {7, u"mso-generic-font-family:auto;"},
+    {7, u"mso-font-charset:129;"},
+    {7, u"border:none;"},
+    {7, u"mso-protection:locked visible;"},
+    {7, u"mso-style-name:표준;"},
+    {7, u"mso-style-id:0;}"},
+    {1, u"td"},
+    {7, u"{mso-style-parent:style0;"},
+    {7, u"padding-top:1px;"},
+    {7, u"padding-right:1px;"},
+    {7, u"padding-left:1px;"},
+    {7, u"mso-ignore:padding;"},
+    {7, u"color:windowtext;"},
+    {7, u"font-size:9.0pt;"},
+    {7, u"font-weight:400;"},
+    {7, u"font-style:normal;"},
+    {7, u"text-decoration:none;"},
+    {7, u"font-family:굴림체;"},
+    {7, u"mso-generic-font-family:auto;"},
+    {7, u"mso-font-charset:129;"},
+    {7, u"mso-number-format:General;"},
+    {7, u"text-align:general;"},
+    {7, u"vertical-align:bottom;"},
+    {7, u"border:none;"},
+    {7, u"mso-background-source:auto;"},
+    {7, u"mso-pattern:auto;"},
+    {7, u"mso-protection:locked visible;"},
+    {7, u"white-space:nowrap;"},
+    {7, u"mso-rotate:0;}"},
+    {1, u".xl24"},
+    {7, u"{mso-style-parent:style0;"},
+    {7, u"font-size:9.0pt;"},
+    {7, u"font-family:굴림체, monospace;"},
+    {7, u"mso-font-charset:129;"},
+    {7, u"text-align:left;}"},
+    {1, u".xl25"},
+    {7, u"{mso-style-parent:style0;"},
+    {7, u"font-size:9.0pt;"},
+    {7, u"font-family:굴림체, monospace;"},
+    {7, u"mso-font-charset:129;"},
+    {7, u"text-align:center;}"},
+    {1, u".xl26"},
+    {7, u"{mso-style-parent:style0;"},
+    {7, u"font-size:9.0pt;"},
+    {7, u"font-family:굴림체, monospace;"},
+    {7, u"mso-font-charset:129;"},
+    {7, u"mso-number-format:\"\\#\\,\\#\\#0_ \";"},
+    {7, u"text-align:right;}"},
+    {1, u".xl27"},
+    {7, u"{mso-style-parent:style0;"},
+    {7, u"font-size:9.0pt;"},
+    {7, u"font-family:굴림체, monospace;"},
+    {7, u"mso-font-charset:129;}"},
+    {1, u"ruby"},
+    {7, u"{ruby-align:left;}"},
+    {1, u"rt"},
+    {7, u"{color:windowtext;"},
+    {7, u"font-size:8.0pt;"},
+    {7, u"font-weight:400;"},
+    {7, u"font-style:normal;"},
+    {7, u"text-decoration:none;"},
+    {7, u"font-family:굴림체, monospace;"},
+    {7, u"mso-font-charset:129;"},
+    {7, u"mso-char-type:none;"},
+    {7, u"display:none;}"},
+    {1, u"-->"},
+    {1, u"</style>"},
+    {1, u"<!--[if gte mso 9]><xml>"},
+    {2, u"<x:ExcelWorkbook>"},
+    {3, u"<x:ExcelWorksheets>"},
+    {4, u"<x:ExcelWorksheet>"},
+    {5, u"<x:Name>Sheet1</x:Name>"},
+    {5, u"<x:WorksheetOptions>"},
+    {6, u"<x:DefaultRowHeight>225</x:DefaultRowHeight>"},
+    {6, u"<x:Print>"},
+    {7, u"<x:ValidPrinterInfo/>"},
+    {7, u"<x:PaperSizeIndex>9</x:PaperSizeIndex>"},
+    {7, u"<x:HorizontalResolution>600</x:HorizontalResolution>"},
+    {7, u"<x:VerticalResolution>600</x:VerticalResolution>"},
+    {6, u"</x:Print>"},
+    {6, u"<x:Selected/>"},
+    {6, u"<x:Panes>"},
+    {7, u"<x:Pane>"},
+    {8, u"<x:Number>3</x:Number>"},
+    {8, u"<x:ActiveRow>3</x:ActiveRow>"},
+    {7, u"</x:Pane>"},
+    {6, u"</x:Panes>"},
+    {6, u"<x:ProtectContents>False</x:ProtectContents>"},
+    {6, u"<x:ProtectObjects>False</x:ProtectObjects>"},
+    {6, u"<x:ProtectScenarios>False</x:ProtectScenarios>"},
+    {5, u"</x:WorksheetOptions>"},
+    {4, u"</x:ExcelWorksheet>"},
+    {4, u"<x:ExcelWorksheet>"},
+    {5, u"<x:Name>Sheet2</x:Name>"},
+    {5, u"<x:WorksheetOptions>"},
+    {6, u"<x:DefaultRowHeight>270</x:DefaultRowHeight>"},
+    {6, u"<x:ProtectContents>False</x:ProtectContents>"},
+    {6, u"<x:ProtectObjects>False</x:ProtectObjects>"},
+    {6, u"<x:ProtectScenarios>False</x:ProtectScenarios>"},
+    {5, u"</x:WorksheetOptions>"},
+    {4, u"</x:ExcelWorksheet>"},
+    {4, u"<x:ExcelWorksheet>"},
+    {5, u"<x:Name>Sheet3</x:Name>"},
+    {5, u"<x:WorksheetOptions>"},
+    {6, u"<x:DefaultRowHeight>270</x:DefaultRowHeight>"},
+    {6, u"<x:ProtectContents>False</x:ProtectContents>"},
+    {6, u"<x:ProtectObjects>False</x:ProtectObjects>"},
+    {6, u"<x:ProtectScenarios>False</x:ProtectScenarios>"},
+    {5, u"</x:WorksheetOptions>"},
+    {4, u"</x:ExcelWorksheet>"},
+    {3, u"</x:ExcelWorksheets>"},
+    {3, u"<x:WindowHeight>12825</x:WindowHeight>"},
+    {3, u"<x:WindowWidth>18945</x:WindowWidth>"},
+    {3, u"<x:WindowTopX>120</x:WindowTopX>"},
+    {3, u"<x:WindowTopY>60</x:WindowTopY>"},
+    {3, u"<x:ProtectStructure>False</x:ProtectStructure>"},
+    {3, u"<x:ProtectWindows>False</x:ProtectWindows>"},
+    {2, u"</x:ExcelWorkbook>"},
+    {1, u"</xml><![endif]-->"},
+    {1, u"</head>"},
+    {1, u""},
+    {1, u"<body link=blue vlink=purple class=xl27>"},
+};
+
+static_assert(std::size(kHead) == 174);
+
+const QString kNumberStyle = u"style='mso-number-format:\"\\#\\,\\#\\#0_ \";' "_s;
+
+// Cell texts go into HTML: markup characters are written as entities so that a
+// name such as "<주>" or "A&B" shows as it stands instead of breaking the sheet.
+QString escaped(const QString& text)
+{
+    QString out;
+    out.reserve(text.size());
+    for (const QChar c : text) {
+        if (c == u'&')
+            out += u"&amp;"_s;
+        else if (c == u'<')
+            out += u"&lt;"_s;
+        else if (c == u'>')
+            out += u"&gt;"_s;
+        else
+            out += c;
+    }
+    return out;
+}
+
+QString withoutLeadingApostrophe(QString text)
+{
+    if (text.startsWith(u'\''))
+        text.remove(0, 1);
+    return text;
+}
+
+QString groupedThousands(const QString& digits)
+{
+    QString out;
+    const qsizetype n = digits.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        if (i > 0 && (n - i) % 3 == 0)
+            out += u',';
+        out += digits[i];
+    }
+    return out;
+}
+
+// Alignment codes other than 1, 4 and 7 follow the horizontal part of their
+// code; the general alignment (9) is written as text, like a left column.
+enum class CellRule { Left, Centre, Right };
+
+CellRule ruleOf(int alignment)
+{
+    if (alignment >= 3 && alignment <= 5)
+        return CellRule::Centre;
+    if (alignment >= 6 && alignment <= 8)
+        return CellRule::Right;
+    return CellRule::Left;
+}
+
+} // namespace
+
+QString HtmlTableXls::head()
+{
+    QString out;
+    for (const HeadLine& line : kHead)
+        out += QString(line.spaces, u' ') + QString::fromUtf16(line.text) + kCrLf;
+    return out;
+}
+
+QString HtmlTableXls::tableOpen()
+{
+    return u"<table x:str border=0 cellpadding=0 cellspacing=0 style='border-collapse: collapse;'>"_s;
+}
+
+QString HtmlTableXls::closing()
+{
+    return u"</TABLE>"_s + kCrLf + u"</BODY>"_s + kCrLf + u"</HTML>"_s + kCrLf;
+}
+
+bool HtmlTableXls::wholeNumber(const QString& text, QString* digits, bool* negative)
+{
+    const QString t = text.trimmed();
+    qsizetype i = 0;
+    *negative = false;
+    if (i < t.size() && (t[i] == u'+' || t[i] == u'-')) {
+        *negative = t[i] == u'-';
+        ++i;
+    }
+    QString whole;
+    QChar firstDecimal = u'0';
+    bool point = false;
+    bool anyDigit = false;
+    bool firstDecimalSeen = false;
+    for (; i < t.size(); ++i) {
+        const QChar c = t[i];
+        if (c >= u'0' && c <= u'9') {
+            anyDigit = true;
+            if (!point) {
+                whole += c;
+            } else if (!firstDecimalSeen) {
+                firstDecimal = c;
+                firstDecimalSeen = true;
+            }
+        } else if (c == u',' && !point) {
+            continue;
+        } else if (c == u'.' && !point) {
+            point = true;
+        } else {
+            return false;
+        }
+    }
+    if (!anyDigit)
+        return false;
+    // Round half away from zero on the digits themselves: no width limit, no binary fractions.
+    if (firstDecimal >= u'5') {
+        qsizetype k = whole.size() - 1;
+        while (k >= 0 && whole[k] == u'9') {
+            whole[k] = u'0';
+            --k;
+        }
+        if (k < 0)
+            whole.prepend(u'1');
+        else
+            whole[k] = QChar(whole[k].unicode() + 1);
+    }
+    while (whole.size() > 1 && whole.startsWith(u'0'))
+        whole.remove(0, 1);
+    if (whole.isEmpty())
+        whole = u"0"_s;
+    *digits = whole;
+    return true;
+}
+
+QString HtmlTableXls::cell(const QString& text, bool headerRow, int alignment)
+{
+    QString classPart;
+    QString shown;
+    if (headerRow) {
+        classPart = u" class=xl25 "_s;
+        shown = escaped(text);
+    } else {
+        switch (ruleOf(alignment)) {
+        case CellRule::Left: {
+            QString t = text;
+            t.remove(u'\n');
+            t.remove(u'\r');
+            shown = escaped(withoutLeadingApostrophe(t));
+            if (shown.isEmpty())
+                shown = u" "_s;
+            classPart = u" class=xl24 "_s;
+            break;
+        }
+        case CellRule::Centre:
+            shown = escaped(withoutLeadingApostrophe(text));
+            if (shown.isEmpty())
+                shown = u" "_s;
+            classPart = u" class=xl25  "_s;
+            break;
+        case CellRule::Right: {
+            QString digits;
+            bool negative = false;
+            if (!wholeNumber(text, &digits, &negative) || digits == u"0"_s) {
+                classPart = u" class=xl26 x:num=\"0\" "_s + kNumberStyle;
+                shown = u"0"_s;
+            } else {
+                const QString sign = negative ? u"-"_s : QString();
+                classPart = u" class=xl26 x:num=\""_s + sign + digits + u"\" "_s + kNumberStyle;
+                shown = sign + groupedThousands(digits) + u' ';
+            }
+            break;
+        }
+        }
+    }
+    return u"<TD "_s + classPart + u" >"_s + shown + u"</TD>"_s;
+}
+
+QString HtmlTableXls::row(const ExportTable& table, int row, const QList<int>& columns)
+{
+    QString out = u"<TR>"_s;
+    const bool headerRow = row < table.fixedRows;
+    for (const int col : columns)
+        out += cell(table.text(row, col), headerRow, table.alignment(col));
+    return out + u"</TR>"_s;
+}
+
+bool HtmlTableXls::write(QIODevice& out, const ExportTable& table, const QList<int>& columns,
+                         const std::function<void(int)>& progress)
+{
+    using platform::Cp949;
+    const auto put = [&out](const QString& text) {
+        const QByteArray bytes = Cp949::encode(text);
+        return out.write(bytes) == bytes.size();
+    };
+    bool ok = put(head()) && put(tableOpen() + kCrLf);
+    for (int r = 0; ok && r < table.rows(); ++r) {
+        ok = put(row(table, r, columns) + kCrLf);
+        if (ok && progress)
+            progress(r);
+    }
+    return ok && put(closing());
+}
+
+} // namespace velto::exporting

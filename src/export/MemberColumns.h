@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace velto::session {
+class Database;
+struct SessionState;
+} // namespace velto::session
+
+namespace velto::exporting {
+
+// The client's settings the catalogue bakes into its texts, read from the
+// company row and the client's code list.
+struct MemberColumnSources
+{
+    QString cmsPrint;           // admin_company.cms_print: further passbook titles, each ended by ","
+    QString accountTitle;       // admin_company.account_title: the default passbook title
+    QString creditAccountTitle; // admin_company.credit_account_title: the card members' title
+    QString xlsAcntPermit;      // admin_company.xls_acnt_permit
+    QStringList infoCaptions;   // the client's "c_info" captions, in combodata order
+};
+
+// Reads the sources of the catalogue for the signed-in client.
+MemberColumnSources ReadMemberColumnSources(session::Database& db);
+
+// Fills the five member-column arrays and ExcelIdPermit of the session from
+// sources; needs ClientNumber, RecentMonths, MonthDivide, SupportMode and CodeCaseSql.
+void BuildMemberColumns(session::SessionState& session, const MemberColumnSources& sources);
+
+// Reads the sources through the session's connection and builds the catalogue.
+void BuildMemberColumns(session::SessionState& session);
+
+// A passbook title as the bank prints it: trimmed, blank-padded and cut to 8
+// characters, upper-cased, half-width signs turned full-width.
+QString NormalisePassbookTitle(const QString& title);
+
+} // namespace velto::exporting

@@ -1,0 +1,154 @@
+#include "export/ui/ExportGridToExcel.h"
+
+#include "export/HtmlTableXls.h"
+#include "export/ui/ColumnChoiceDialog.h"
+#include "export/ui/ExportProgressWindow.h"
+#include "platform/FileDialog.h"
+#include "platform/MessageBox.h"
+#include "platform/OutsideProgram.h"
+#include "platform/Paths.h"
+#include "platform/ui/FlexGrid.h"
+#include "platform/ui/UiYield.h"
+#include "session/Database.h"
+#include "session/LoginIni.h"
+#include "session/SessionState.h"
+#include "shared/FileOps.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QLabel>
+#include <QProgressBar>
+#include <QSaveFile>
+
+#include <algorithm>
+
+using namespace Qt::StringLiterals;
+
+namespace velto::exporting {
+
+namespace {
+
+// One export at a time: the progress window lets the screens' events run, and
+// a second click on an export button must not start another one inside it.
+bool g_exportRunning = false;
+
+class RunningFlag final
+{
+public:
+    RunningFlag() { g_exportRunning = true; }
+    ~RunningFlag() { g_exportRunning = false; }
+    RunningFlag(const RunningFlag&) = delete;
+    RunningFlag& operator=(const RunningFlag&) = delete;
+};
+
+QString progressText(int total, int row)
+{
+    return u"정보를 엑셀 변환중 입니다. ("_s + QString::number(total) + u',' + QString::number(row) + u')';
+}
+
+} // namespace
+
+ExportTable TableOf(const platform::FlexGrid& grid)
+{
+    ExportTable table;
+    table.fixedRows = grid.FixedRows();
+    for (int c = 0; c < grid.Cols(); ++c)
+        table.alignments.append(grid.ColAlignment(c));
+    table.cells.reserve(grid.Rows());
+    for (int r = 0; r < grid.Rows(); ++r) {
+        QStringList line;
+        line.reserve(grid.Cols());
+        for (int c = 0; c < grid.Cols(); ++c)
+            line.append(grid.TextMatrix(r, c));
+        table.cells.append(line);
+    }
+    return table;
+}
+
+void ExportGridToExcel(session::Database& db, platform::FlexGrid& grid, const QString& title, int lastCol,
+                       bool maskPrivate)
+{
+    if (g_exportRunning)
+        return;
+    const RunningFlag running;
+    session::SessionState& session = db.session();
+    if (grid.TextMatrix(0, 0).isEmpty())
+        return;
+    session.ExcelColumnChoice.clear();
+    if (grid.FixedRows() == 0)
+        return;
+
+    const QString permit = ReadExcelPermit(db);
+    {
+        ColumnChoiceDialog dialog(db, grid.window());
+        const ExportTable table = TableOf(grid);
+        for (const OfferedColumn& column : ColumnsToOffer(table, lastCol, permit, session.SupportMode, maskPrivate))
+            dialog.addColumn(column.column, column.title);
+        dialog.exec();
+    }
+    if (session.ExcelColumnChoice.isEmpty())
+        return;
+
+    if (!WriteGridWorkbook(db, grid, title)) {
+        platform::MessageBox::show(u"Excel파일 생성이 중단 또는 실패했습니다. 다시 시도해주십시오."_s,
+                                   platform::Buttons::Ok, platform::MessageBox::programTitle());
+    }
+    const platform::UiYield yield({});
+    yield();
+    // The save dialog may have moved the process's current folder.
+    if (!session.AppFolder.isEmpty())
+        QDir::setCurrent(session.AppFolder);
+}
+
+bool WriteGridWorkbook(session::Database& db, const platform::FlexGrid& grid, const QString& title)
+{
+    const session::SessionState& session = db.session();
+    // A failure before the dialog does not stop the dialog, but nothing is written after it.
+    bool failed = !shared::MakeFolderIfMissing(session.ExcelFolder).ok();
+    if (!shared::MakeFolderIfMissing(platform::joinPath(session.ExcelFolder, u"excel"_s)).ok())
+        failed = true;
+
+    platform::FileDialogRequest request;
+    request.folder = platform::joinPath(session::SystemDriveRoot(), u"dornsystem"_s, u"excel"_s);
+    request.title = title + u'_' + ExportTimeStamp(QDateTime::currentDateTime()) + u" Excel 파일"_s;
+    request.filter = u"Excel 파일(*.xls)|*.xls"_s;
+    request.fileName = title + u'_' + ExportTimeStamp(QDateTime::currentDateTime()) + u".xls"_s;
+    const QString path = platform::FileDialog::saveFile(request);
+    if (path.isEmpty() || failed)
+        return false;
+
+    const ExportTable table = TableOf(grid);
+    const QList<int> columns = ParseColumnChoice(session.ExcelColumnChoice);
+    const int total = table.rows() - 1;
+
+    const platform::UiYield yield({});
+    yield();
+    ExportProgressWindow progress(grid.window());
+    progress.show();
+    progress.Label2()->setText(u"Excel 파일을 생성하고 있습니다."_s);
+    yield();
+
+    // The old file of that name is replaced only once the new one is complete.
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    progress.Label2()->setText(path);
+    progress.PB1()->setRange(0, std::max(0, total));
+    progress.Label1()->setText(progressText(total, 0));
+    yield();
+    const bool written = HtmlTableXls::write(file, table, columns, [&](int row) {
+        progress.PB1()->setValue(row);
+        progress.Label1()->setText(progressText(total, row));
+        yield();
+    });
+    if (!written || !file.commit())
+        return false;
+
+    const QString question = u"총 "_s + QString::number(total) + u"건 중 "_s + QString::number(total) +
+                             u"건의 엑셀파일 생성을 완료했습니다."_s + u"\r\n"_s + u"엑셀파일을 열어보시겠습니까?"_s;
+    if (platform::MessageBox::ask(question))
+        platform::OutsideProgram::openWithDefault(path);
+    return true;
+}
+
+} // namespace velto::exporting

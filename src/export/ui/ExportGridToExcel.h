@@ -1,0 +1,33 @@
+#pragma once
+
+#include "export/GridExport.h"
+
+#include <QString>
+
+namespace velto::session {
+class Database;
+} // namespace velto::session
+
+namespace velto::platform {
+class FlexGrid;
+} // namespace velto::platform
+
+namespace velto::exporting {
+
+// The grid as the exporter reads it: every cell, the fixed rows, the alignments.
+ExportTable TableOf(const platform::FlexGrid& grid);
+
+// The export button of every list screen: offers the grid's columns 0 to
+// lastCol (0: all but the grid's last column) in the column choice, asks where
+// to save, writes the chosen columns as an HTML-table .xls and offers to open
+// it. Privacy columns are not even offered when maskPrivate is set and the
+// company may not export them; they are never written in that case.
+void ExportGridToExcel(session::Database& db, platform::FlexGrid& grid, const QString& title, int lastCol,
+                       bool maskPrivate);
+
+// Writes the columns of the session's ExcelColumnChoice behind a progress
+// window. False when the save dialog was cancelled, an export folder could not
+// be made, or the file could not be written.
+bool WriteGridWorkbook(session::Database& db, const platform::FlexGrid& grid, const QString& title);
+
+} // namespace velto::exporting

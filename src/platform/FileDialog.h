@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QString>
+
+namespace velto::platform {
+
+// What a file dialog is asked: the folder it opens in, its title, the filter
+// in the "description|pattern|description|pattern" form the screens write,
+// and the proposed file name.
+struct FileDialogRequest
+{
+    QString folder;
+    QString title;
+    QString filter;
+    QString fileName;
+};
+
+// Where file dialogs go. The program installs a Qt implementation; tests
+// install one that answers from a script.
+class FileDialogSink
+{
+public:
+    virtual ~FileDialogSink() = default;
+    // The chosen full path, or empty text when the user cancelled.
+    virtual QString saveFile(const FileDialogRequest& request) = 0;
+    virtual QString openFile(const FileDialogRequest& request) = 0;
+};
+
+class FileDialog final
+{
+public:
+    static QString saveFile(const FileDialogRequest& request);
+    static QString openFile(const FileDialogRequest& request);
+
+    // Installs a sink and answers the previous one; nullptr restores the
+    // fallback, which answers as a cancelled dialog.
+    static FileDialogSink* install(FileDialogSink* sink);
+};
+
+} // namespace velto::platform

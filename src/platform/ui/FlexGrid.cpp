@@ -1,0 +1,205 @@
+#include "platform/ui/FlexGrid.h"
+
+#include "platform/ui/FlexGridModel.h"
+
+#include <QHeaderView>
+#include <QItemSelectionModel>
+
+#include <algorithm>
+
+namespace velto::platform {
+
+FlexGrid::FlexGrid(QWidget* parent) : QTableView(parent), m_model(new FlexGridModel(this))
+{
+    setModel(m_model);
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setWordWrap(false);
+    verticalHeader()->hide();
+    verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
+    horizontalHeader()->setSectionsClickable(true);
+    horizontalHeader()->setHighlightSections(false);
+    horizontalHeader()->setMinimumSectionSize(1); // narrow code columns are common
+    setSortingEnabled(false); // the header click is ours: see headerClicked
+    connect(horizontalHeader(), &QHeaderView::sectionClicked, this, &FlexGrid::headerClicked);
+    connect(selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this](const QModelIndex& current, const QModelIndex&) { currentCellChanged(current); });
+    connect(this, &QAbstractItemView::doubleClicked, this,
+            [this](const QModelIndex& index) { Q_EMIT rowDoubleClicked(m_model->toGridRow(index.row())); });
+    // A reset of the model forgets the header's section sizes: give them back.
+    connect(m_model, &QAbstractItemModel::modelReset, this, &FlexGrid::applyWidths);
+    // Sorting, inserting and removing rows move the current cell without telling the selection.
+    const auto follow = [this] { currentCellChanged(currentIndex()); };
+    connect(m_model, &QAbstractItemModel::layoutChanged, this, follow);
+    connect(m_model, &QAbstractItemModel::rowsInserted, this, follow);
+    connect(m_model, &QAbstractItemModel::rowsRemoved, this, follow);
+    m_twips = QList<int>(Cols(), -1);
+}
+
+FlexGrid::~FlexGrid() = default;
+
+int FlexGrid::Rows() const
+{
+    return m_model->gridRows();
+}
+
+void FlexGrid::setRows(int rows)
+{
+    m_model->setGridRows(rows);
+}
+
+int FlexGrid::Cols() const
+{
+    return m_model->gridCols();
+}
+
+void FlexGrid::setCols(int cols)
+{
+    m_model->setGridCols(cols);
+    m_twips.resize(Cols(), -1);
+    applyWidths();
+}
+
+int FlexGrid::FixedRows() const
+{
+    return m_model->fixedRows();
+}
+
+void FlexGrid::setFixedRows(int rows)
+{
+    m_model->setFixedRows(rows);
+    horizontalHeader()->setVisible(m_model->fixedRows() > 0);
+    m_sortCol = -1;
+}
+
+int FlexGrid::FixedCols() const
+{
+    return m_model->fixedCols();
+}
+
+void FlexGrid::setFixedCols(int cols)
+{
+    m_model->setFixedCols(cols);
+}
+
+QString FlexGrid::TextMatrix(int row, int col) const
+{
+    return m_model->text(row, col);
+}
+
+void FlexGrid::setTextMatrix(int row, int col, const QString& text)
+{
+    m_model->setText(row, col, text);
+}
+
+int FlexGrid::ColWidth(int col) const
+{
+    if (col < 0 || col >= Cols())
+        return 0;
+    if (m_twips[col] >= 0)
+        return m_twips[col];
+    return columnWidth(col) * kTwipsPerPixel;
+}
+
+void FlexGrid::setColWidth(int col, int twips)
+{
+    if (col < 0 || col >= Cols())
+        return;
+    m_twips[col] = std::max(0, twips);
+    applyWidths();
+}
+
+void FlexGrid::applyWidths()
+{
+    for (int c = 0; c < Cols() && c < m_twips.size(); ++c) {
+        const int twips = m_twips[c];
+        setColumnHidden(c, twips == 0);
+        if (twips > 0)
+            setColumnWidth(c, (twips + kTwipsPerPixel / 2) / kTwipsPerPixel);
+    }
+}
+
+int FlexGrid::ColAlignment(int col) const
+{
+    return m_model->alignment(col);
+}
+
+void FlexGrid::setColAlignment(int col, int code)
+{
+    m_model->setAlignment(col, code);
+}
+
+int FlexGrid::Row() const
+{
+    return m_row;
+}
+
+void FlexGrid::setRow(int row)
+{
+    m_row = row;
+    applyCurrent();
+}
+
+int FlexGrid::Col() const
+{
+    return m_col;
+}
+
+void FlexGrid::setCol(int col)
+{
+    m_col = col;
+    applyCurrent();
+}
+
+void FlexGrid::applyCurrent()
+{
+    const QModelIndex at = m_model->index(m_model->toModelRow(m_row), m_col);
+    if (at.isValid() && at != currentIndex()) {
+        const int row = m_row;
+        const int col = m_col;
+        selectionModel()->setCurrentIndex(at, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        m_row = row;
+        m_col = col;
+    }
+}
+
+void FlexGrid::currentCellChanged(const QModelIndex& current)
+{
+    if (!current.isValid())
+        return;
+    m_row = m_model->toGridRow(current.row());
+    m_col = current.column();
+}
+
+void FlexGrid::Clear()
+{
+    m_model->clearText();
+}
+
+void FlexGrid::AddItem(const QString& tabbedText, int row)
+{
+    m_model->addItem(tabbedText, row);
+}
+
+void FlexGrid::RemoveItem(int row)
+{
+    m_model->removeItem(row);
+}
+
+void FlexGrid::Sort(int col, bool ascending)
+{
+    m_model->sortRows(col, ascending);
+    m_sortCol = col;
+    m_sortAscending = ascending;
+    horizontalHeader()->setSortIndicatorShown(true);
+    horizontalHeader()->setSortIndicator(col, ascending ? Qt::AscendingOrder : Qt::DescendingOrder);
+}
+
+void FlexGrid::headerClicked(int section)
+{
+    const bool ascending = !(section == m_sortCol && m_sortAscending);
+    Sort(section, ascending);
+}
+
+} // namespace velto::platform

@@ -1,0 +1,80 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QTableView>
+
+namespace velto::platform {
+
+class FlexGridModel;
+
+// The list grid of every screen, spoken to in the words the screens' rules
+// use: rows and columns counted from the fixed (header) rows, widths in twips
+// (15 to a pixel), alignment codes 1 left, 4 centre, 7 right (9, the default,
+// puts numbers right and text left). A click on a header sorts by that column,
+// ascending first and descending on a second click on the same column.
+class FlexGrid final : public QTableView
+{
+    Q_OBJECT
+
+public:
+    static constexpr int kTwipsPerPixel = 15;
+
+    explicit FlexGrid(QWidget* parent = nullptr);
+    ~FlexGrid() override;
+    Q_DISABLE_COPY_MOVE(FlexGrid)
+
+    int Rows() const;
+    void setRows(int rows);
+    int Cols() const;
+    void setCols(int cols);
+    int FixedRows() const;
+    void setFixedRows(int rows);
+    int FixedCols() const;
+    void setFixedCols(int cols);
+
+    QString TextMatrix(int row, int col) const;
+    void setTextMatrix(int row, int col, const QString& text);
+
+    // Width in twips; 0 hides the column (a key column the user never sees).
+    int ColWidth(int col) const;
+    void setColWidth(int col, int twips);
+    int ColAlignment(int col) const;
+    void setColAlignment(int col, int code);
+
+    // The current cell in grid coordinates.
+    int Row() const;
+    void setRow(int row);
+    int Col() const;
+    void setCol(int col);
+
+    // Empties every cell, headers included; the numbers of rows and columns stay.
+    void Clear();
+    // Adds a row from tab-separated texts at a grid row (-1: at the end).
+    void AddItem(const QString& tabbedText, int row = -1);
+    void RemoveItem(int row);
+
+    // The header click's sort, also for screens that sort on their own.
+    void Sort(int col, bool ascending);
+
+    FlexGridModel* gridModel() const { return m_model; }
+
+Q_SIGNALS:
+    // A double click on a data row, in grid coordinates.
+    void rowDoubleClicked(int row);
+
+private:
+    void headerClicked(int section);
+    void currentCellChanged(const QModelIndex& current);
+    void applyCurrent();
+    void applyWidths();
+
+    FlexGridModel* m_model;
+    QList<int> m_twips; // per column; -1: the view's default width
+    int m_row = 1;
+    int m_col = 1;
+    int m_sortCol = -1;
+    bool m_sortAscending = true;
+};
+
+} // namespace velto::platform

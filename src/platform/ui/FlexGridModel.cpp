@@ -1,0 +1,338 @@
+#include "platform/ui/FlexGridModel.h"
+
+#include <QBrush>
+#include <QColor>
+
+#include <algorithm>
+#include <numeric>
+
+using namespace Qt::StringLiterals;
+
+namespace velto::platform {
+
+namespace {
+
+constexpr int kGeneralAlignment = 9;
+
+// A cell text read as a number: an optional sign, digits with commas anywhere
+// among them, an optional decimal part. Blanks around it are allowed.
+bool readNumber(const QString& text, double* value)
+{
+    QString t = text.trimmed();
+    t.remove(u',');
+    if (t.isEmpty())
+        return false;
+    qsizetype i = 0;
+    if (t[0] == u'+' || t[0] == u'-')
+        ++i;
+    bool digits = false;
+    bool point = false;
+    for (; i < t.size(); ++i) {
+        const QChar c = t[i];
+        if (c >= u'0' && c <= u'9') {
+            digits = true;
+        } else if (c == u'.' && !point) {
+            point = true;
+        } else {
+            return false;
+        }
+    }
+    if (!digits)
+        return false;
+    bool ok = false;
+    *value = t.toDouble(&ok);
+    return ok;
+}
+
+Qt::Alignment qtAlignment(int code, const QString& text)
+{
+    Qt::Alignment horizontal = Qt::AlignLeft;
+    Qt::Alignment vertical = Qt::AlignVCenter;
+    if (code == kGeneralAlignment) {
+        double ignored = 0;
+        return (readNumber(text, &ignored) ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter;
+    }
+    if (code >= 3 && code <= 5)
+        horizontal = Qt::AlignHCenter;
+    else if (code >= 6 && code <= 8)
+        horizontal = Qt::AlignRight;
+    if (code % 3 == 0)
+        vertical = Qt::AlignTop;
+    else if (code % 3 == 2)
+        vertical = Qt::AlignBottom;
+    return horizontal | vertical;
+}
+
+} // namespace
+
+FlexGridModel::FlexGridModel(QObject* parent) : QAbstractTableModel(parent)
+{
+    // A new grid has two rows and two columns, the first of each fixed.
+    m_cells = {QStringList(m_cols), QStringList(m_cols)};
+    m_alignments = QList<int>(m_cols, kGeneralAlignment);
+}
+
+int FlexGridModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : std::max(0, gridRows() - m_fixedRows);
+}
+
+int FlexGridModel::columnCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : m_cols;
+}
+
+QVariant FlexGridModel::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid() || index.model() != this)
+        return {};
+    const int row = toGridRow(index.row());
+    const int col = index.column();
+    switch (role) {
+    case Qt::DisplayRole:
+    case Qt::ToolTipRole:
+        return m_cells[row][col];
+    case Qt::TextAlignmentRole:
+        return QVariant::fromValue(qtAlignment(m_alignments[col], m_cells[row][col]));
+    case Qt::BackgroundRole:
+        if (col < m_fixedCols)
+            return QBrush(QColor(0xE0, 0xE0, 0xE0));
+        return {};
+    default:
+        return {};
+    }
+}
+
+QVariant FlexGridModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation == Qt::Vertical) {
+        if (role == Qt::DisplayRole && section >= 0 && section < rowCount())
+            return toGridRow(section);
+        return {};
+    }
+    if (section < 0 || section >= m_cols)
+        return {};
+    if (role == Qt::DisplayRole) {
+        QStringList lines;
+        for (int r = 0; r < m_fixedRows && r < gridRows(); ++r)
+            lines.append(m_cells[r][section]);
+        return lines.join(u'\n');
+    }
+    if (role == Qt::TextAlignmentRole)
+        return QVariant::fromValue(Qt::Alignment(Qt::AlignCenter));
+    return {};
+}
+
+Qt::ItemFlags FlexGridModel::flags(const QModelIndex& index) const
+{
+    if (!index.isValid() || index.model() != this)
+        return Qt::NoItemFlags;
+    if (index.column() < m_fixedCols)
+        return Qt::ItemIsEnabled;
+    return Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+}
+
+bool FlexGridModel::validCell(int row, int col) const
+{
+    return row >= 0 && row < gridRows() && col >= 0 && col < m_cols;
+}
+
+void FlexGridModel::resetShape(int rows, int cols)
+{
+    for (QStringList& line : m_cells)
+        line.resize(cols);
+    m_cells.resize(rows, QStringList(cols));
+    m_alignments.resize(cols, kGeneralAlignment);
+    m_cols = cols;
+    m_fixedRows = std::min(m_fixedRows, rows);
+    m_fixedCols = std::min(m_fixedCols, cols);
+}
+
+void FlexGridModel::setGridRows(int rows)
+{
+    rows = std::max(0, rows);
+    const int oldRows = gridRows();
+    if (rows == oldRows)
+        return;
+    if (rows < m_fixedRows) {
+        beginResetModel();
+        resetShape(rows, m_cols);
+        endResetModel();
+        Q_EMIT headerDataChanged(Qt::Horizontal, 0, m_cols - 1);
+        return;
+    }
+    if (rows > oldRows) {
+        beginInsertRows({}, toModelRow(oldRows), toModelRow(rows) - 1);
+        m_cells.resize(rows, QStringList(m_cols));
+        endInsertRows();
+    } else {
+        beginRemoveRows({}, toModelRow(rows), toModelRow(oldRows) - 1);
+        m_cells.resize(rows);
+        endRemoveRows();
+    }
+}
+
+void FlexGridModel::setGridCols(int cols)
+{
+    cols = std::max(0, cols);
+    if (cols == m_cols)
+        return;
+    if (cols > m_cols) {
+        beginInsertColumns({}, m_cols, cols - 1);
+        resetShape(gridRows(), cols);
+        endInsertColumns();
+    } else {
+        beginRemoveColumns({}, cols, m_cols - 1);
+        resetShape(gridRows(), cols);
+        endRemoveColumns();
+    }
+}
+
+void FlexGridModel::setFixedRows(int rows)
+{
+    rows = std::clamp(rows, 0, gridRows());
+    if (rows == m_fixedRows)
+        return;
+    beginResetModel();
+    m_fixedRows = rows;
+    endResetModel();
+    if (m_cols > 0)
+        Q_EMIT headerDataChanged(Qt::Horizontal, 0, m_cols - 1);
+}
+
+void FlexGridModel::setFixedCols(int cols)
+{
+    cols = std::clamp(cols, 0, m_cols);
+    if (cols == m_fixedCols)
+        return;
+    m_fixedCols = cols;
+    if (rowCount() > 0 && m_cols > 0)
+        Q_EMIT dataChanged(index(0, 0), index(rowCount() - 1, m_cols - 1));
+}
+
+QString FlexGridModel::text(int row, int col) const
+{
+    return validCell(row, col) ? m_cells[row][col] : QString();
+}
+
+void FlexGridModel::setText(int row, int col, const QString& text)
+{
+    if (!validCell(row, col) || m_cells[row][col] == text)
+        return;
+    m_cells[row][col] = text;
+    if (row < m_fixedRows) {
+        Q_EMIT headerDataChanged(Qt::Horizontal, col, col);
+    } else {
+        const QModelIndex at = index(toModelRow(row), col);
+        Q_EMIT dataChanged(at, at);
+    }
+}
+
+int FlexGridModel::alignment(int col) const
+{
+    return (col >= 0 && col < m_cols) ? m_alignments[col] : kGeneralAlignment;
+}
+
+void FlexGridModel::setAlignment(int col, int code)
+{
+    if (col < 0 || col >= m_cols || code < 0 || code > kGeneralAlignment)
+        return;
+    m_alignments[col] = code;
+    if (rowCount() > 0)
+        Q_EMIT dataChanged(index(0, col), index(rowCount() - 1, col), {Qt::TextAlignmentRole});
+}
+
+void FlexGridModel::clearText()
+{
+    for (QStringList& line : m_cells)
+        line.fill(QString());
+    if (m_cols == 0)
+        return;
+    Q_EMIT headerDataChanged(Qt::Horizontal, 0, m_cols - 1);
+    if (rowCount() > 0)
+        Q_EMIT dataChanged(index(0, 0), index(rowCount() - 1, m_cols - 1));
+}
+
+void FlexGridModel::addItem(const QString& tabbedText, int row)
+{
+    if (row < 0 || row > gridRows())
+        row = gridRows();
+    QStringList line = tabbedText.split(u'\t');
+    line.resize(m_cols);
+    if (row < m_fixedRows) {
+        // Inserting among the fixed rows changes the header: rebuild the view.
+        beginResetModel();
+        m_cells.insert(row, line);
+        endResetModel();
+        return;
+    }
+    beginInsertRows({}, toModelRow(row), toModelRow(row));
+    m_cells.insert(row, line);
+    endInsertRows();
+}
+
+void FlexGridModel::removeItem(int row)
+{
+    if (row < 0 || row >= gridRows())
+        return;
+    if (row < m_fixedRows) {
+        beginResetModel();
+        m_cells.removeAt(row);
+        m_fixedRows = std::min(m_fixedRows, gridRows());
+        endResetModel();
+        return;
+    }
+    beginRemoveRows({}, toModelRow(row), toModelRow(row));
+    m_cells.removeAt(row);
+    endRemoveRows();
+}
+
+int FlexGridModel::compareCells(const QString& a, const QString& b)
+{
+    const bool emptyA = a.trimmed().isEmpty();
+    const bool emptyB = b.trimmed().isEmpty();
+    if (emptyA || emptyB)
+        return int(emptyB) - int(emptyA);
+    double x = 0;
+    double y = 0;
+    const bool numA = readNumber(a, &x);
+    const bool numB = readNumber(b, &y);
+    if (numA && numB)
+        return (x < y) ? -1 : (x > y ? 1 : 0);
+    if (numA != numB)
+        return numA ? -1 : 1;
+    return a.compare(b, Qt::CaseInsensitive);
+}
+
+void FlexGridModel::sortRows(int col, bool ascending)
+{
+    if (col < 0 || col >= m_cols || rowCount() < 2)
+        return;
+    Q_EMIT layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
+    const int n = rowCount();
+    QList<int> order(n);
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(), [&](int l, int r) {
+        const int c = compareCells(m_cells[toGridRow(l)][col], m_cells[toGridRow(r)][col]);
+        return ascending ? c < 0 : c > 0;
+    });
+    QList<QStringList> sorted;
+    sorted.reserve(gridRows());
+    for (int r = 0; r < m_fixedRows; ++r)
+        sorted.append(m_cells[r]);
+    QList<int> newPlace(n);
+    for (int i = 0; i < n; ++i) {
+        sorted.append(m_cells[toGridRow(order[i])]);
+        newPlace[order[i]] = i;
+    }
+    m_cells = std::move(sorted);
+    const QModelIndexList before = persistentIndexList();
+    QModelIndexList after;
+    after.reserve(before.size());
+    for (const QModelIndex& idx : before)
+        after.append(index(newPlace[idx.row()], idx.column()));
+    changePersistentIndexList(before, after);
+    Q_EMIT layoutChanged({}, QAbstractItemModel::VerticalSortHint);
+}
+
+} // namespace velto::platform

@@ -1,0 +1,67 @@
+#pragma once
+
+#include <QAbstractTableModel>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+namespace velto::platform {
+
+// The cells of a FlexGrid. Grid coordinates count the fixed (header) rows
+// from 0, as screen code does; the model shows only the rows below them and
+// hands the fixed rows to the view's header.
+class FlexGridModel final : public QAbstractTableModel
+{
+    Q_OBJECT
+
+public:
+    explicit FlexGridModel(QObject* parent = nullptr);
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+
+    int gridRows() const { return static_cast<int>(m_cells.size()); }
+    int gridCols() const { return m_cols; }
+    int fixedRows() const { return m_fixedRows; }
+    int fixedCols() const { return m_fixedCols; }
+    void setGridRows(int rows);
+    void setGridCols(int cols);
+    void setFixedRows(int rows);
+    void setFixedCols(int cols);
+
+    QString text(int row, int col) const;
+    void setText(int row, int col, const QString& text);
+    int alignment(int col) const;
+    void setAlignment(int col, int code);
+
+    // Empties every cell; the numbers of rows and columns stay.
+    void clearText();
+    // Inserts a row from tab-separated texts at a grid row (-1: at the end).
+    void addItem(const QString& tabbedText, int row = -1);
+    void removeItem(int row);
+
+    // Sorts the rows below the fixed rows by one column; numbers as numbers.
+    void sortRows(int col, bool ascending);
+
+    // Model row of a grid row and back.
+    int toModelRow(int gridRow) const { return gridRow - m_fixedRows; }
+    int toGridRow(int modelRow) const { return modelRow + m_fixedRows; }
+
+    // How two cell texts compare when sorting: empty first, then numbers by value, then text.
+    static int compareCells(const QString& a, const QString& b);
+
+private:
+    bool validCell(int row, int col) const;
+    void resetShape(int rows, int cols);
+
+    QList<QStringList> m_cells;
+    QList<int> m_alignments;
+    int m_cols = 2;
+    int m_fixedRows = 1;
+    int m_fixedCols = 1;
+};
+
+} // namespace velto::platform

@@ -1,0 +1,49 @@
+#include "platform/ui/QtFileDialog.h"
+
+#include "platform/Paths.h"
+
+#include <QFileDialog>
+#include <QStringList>
+
+using namespace Qt::StringLiterals;
+
+namespace velto::platform {
+
+namespace {
+
+QString startPath(const FileDialogRequest& request)
+{
+    if (request.fileName.isEmpty())
+        return request.folder;
+    if (request.folder.isEmpty())
+        return request.fileName;
+    return joinPath(request.folder, request.fileName);
+}
+
+} // namespace
+
+QString QtFileDialogSink::qtFilter(const QString& filter)
+{
+    const QStringList parts = filter.split(u'|');
+    QStringList out;
+    for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
+        QString patterns = parts[i + 1];
+        patterns.replace(u';', u' ');
+        out.append(parts[i] + u" ("_s + patterns + u')');
+    }
+    return out.join(u";;"_s);
+}
+
+QString QtFileDialogSink::saveFile(const FileDialogRequest& request)
+{
+    // The screens decide on replacing a file themselves, as they always have.
+    return QFileDialog::getSaveFileName(m_owner, request.title, startPath(request), qtFilter(request.filter), nullptr,
+                                        QFileDialog::DontConfirmOverwrite);
+}
+
+QString QtFileDialogSink::openFile(const FileDialogRequest& request)
+{
+    return QFileDialog::getOpenFileName(m_owner, request.title, startPath(request), qtFilter(request.filter));
+}
+
+} // namespace velto::platform

@@ -1,0 +1,236 @@
+#include "session/InitSession.h"
+
+#include "platform/MessageBox.h"
+#include "platform/Paths.h"
+#include "platform/ProgramEnd.h"
+#include "session/Database.h"
+#include "session/LoginIni.h"
+#include "session/Recordset.h"
+#include "session/SessionState.h"
+#include "shared/FileOps.h"
+#include "shared/ProcessLog.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+using namespace Qt::StringLiterals;
+
+namespace velto::session {
+
+namespace {
+
+const QString kTestMark = u"테스트"_s;
+const QString kLiveMark = u"실시"_s;
+
+// The login's KFTC work root: drive root + "morvacms/" + login id. Empty when
+// the login id could not stand as one folder name.
+QString workRoot(const SessionState& s)
+{
+    if (!platform::isPlainFileName(s.LoginId))
+        return {};
+    return platform::joinPath(SystemDriveRoot(), u"morvacms"_s, s.LoginId);
+}
+
+void makeFolder(const QString& path)
+{
+    if (!path.isEmpty())
+        (void)shared::MakeFolderIfMissing(path);
+}
+
+void logStep(Database& db, const QString& text)
+{
+    shared::WriteProcessLog(db, text, 0);
+}
+
+[[noreturn]] void upgradeFailed(const QString& lastStatement)
+{
+    if (!lastStatement.isEmpty())
+        platform::MessageBox::show(lastStatement);
+    platform::MessageBox::show(u"데이타베이스 연결에 실패 하였습니다.(인터넷연결 상태를 확인하여 주십시오.)\n\n"
+                               u"프로그램을 종료 합니다."_s);
+    platform::ProgramEnd::now(0);
+}
+
+} // namespace
+
+double LeadingNumber(const QString& text)
+{
+    const QString t = text.trimmed();
+    int end = 0;
+    if (end < t.size() && (t[end] == u'-' || t[end] == u'+'))
+        ++end;
+    bool dot = false;
+    while (end < t.size() && (t[end].isDigit() || (t[end] == u'.' && !dot))) {
+        dot = dot || t[end] == u'.';
+        ++end;
+    }
+    bool ok = false;
+    const double value = t.left(end).toDouble(&ok);
+    return ok ? value : 0.0;
+}
+
+void MakeHeadOfficeFolders(const SessionState& s)
+{
+    makeFolder(s.BackupFolder);
+    if (platform::isPlainFileName(s.LoginId)) {
+        const QString archive = platform::joinPath(s.BackupFolder, s.LoginId);
+        makeFolder(archive);
+        for (const char16_t* kind : {u"EB11", u"EB12", u"EB13", u"EB14", u"EB15", u"EB16", u"EB21", u"EB22"})
+            makeFolder(platform::joinPath(archive, QString::fromUtf16(kind)));
+    }
+    makeFolder(platform::joinPath(SystemDriveRoot(), u"morvacms"_s));
+    makeFolder(workRoot(s));
+}
+
+void SyncProgramStatus(const SessionState& s)
+{
+    if (s.CompanyStatus == u"0"_s) {
+        WriteLoginIni(u"PRGSTAT"_s, u"PROGRAMSTAT"_s, kTestMark);
+        return;
+    }
+    if (s.CompanyStatus != u"1"_s)
+        return;
+    // Files made while the account was in test must never reach KFTC once it is live.
+    const QString root = workRoot(s);
+    if (ReadLoginIni(u"PRGSTAT"_s, u"PROGRAMSTAT"_s, kLiveMark) == kTestMark && !root.isEmpty()) {
+        for (const char16_t* kind : {u"EB11", u"EB12", u"EB13", u"EB14", u"EB21", u"EB22"}) {
+            QDir folder(platform::joinPath(root, QString::fromUtf16(kind)));
+            if (!folder.exists())
+                continue;
+            for (const QString& name : folder.entryList(QDir::Files | QDir::Hidden | QDir::System))
+                folder.remove(name);
+        }
+    }
+    WriteLoginIni(u"PRGSTAT"_s, u"PROGRAMSTAT"_s, kLiveMark);
+}
+
+QString BankCodeKeyFor(const QString& transferMode)
+{
+    if (LeadingNumber(transferMode) > 1)
+        return u"bank"_s + QString(transferMode).remove(u' ');
+    return u"bank"_s;
+}
+
+bool ClientDatabaseExists(Database& db)
+{
+    const QString wanted = db.session().clientDatabase();
+    if (wanted.isEmpty())
+        return false;
+    Recordset rs;
+    db.OpenRecordset(u"SHOW DATABASES"_s, {}, rs);
+    bool found = false;
+    for (; !rs.EOF_() && !found; rs.MoveNext())
+        found = rs.text(0) == wanted;
+    rs.close();
+    return found;
+}
+
+void UpgradeClientData(Database& db, const std::function<void(const QString&)>& progress,
+                       const std::function<void()>& yield)
+{
+    SessionState& s = db.session();
+    const QString members = s.clientDatabase() + u".member_user"_s;
+    QString last; // the statement composed last, shown when a step fails outside the query core
+    auto run = [&](const QString& sql, const SqlValues& values = {}) {
+        last = sql;
+        db.ExecuteSql(sql, values);
+    };
+    auto setLevel = [&](const QString& level) {
+        run(u"UPDATE dornsystem.admin_company SET alter_db_structure = ? WHERE inx = ?"_s, {level, s.ClientNumber});
+        s.SchemaVersion = level;
+    };
+    auto step = [&](const QString& text) {
+        if (progress)
+            progress(text);
+    };
+
+    bool numeric = false;
+    double level = s.SchemaVersion.trimmed().toDouble(&numeric);
+    if (!numeric || s.clientDatabase().isEmpty())
+        upgradeFailed(last);
+    const bool relay = LeadingNumber(s.TransferMode) == 2;
+
+    if (level >= 58 && level < 59) {
+        if (relay) {
+            QString view = ReadLoginIni(u"VIEW"_s, u"V1"_s, u"1/2/3/4/12/33/34/35/36"_s);
+            const QStringList pieces = view.split(u'/');
+            const bool hasOne = pieces.contains(u"68"_s) || pieces.contains(u"69"_s) || pieces.contains(u"70"_s)
+                                || pieces.contains(u"71"_s);
+            if (!hasOne)
+                view += u"/68/69/70/71"_s;
+            WriteLoginIni(u"VIEW"_s, u"V1"_s, view);
+        }
+        setLevel(u"59"_s);
+        level = 59;
+        logStep(db, u"[인증설정추가처리] Login.ini 파일 V1에 인증설정관련항목 추가 완료"_s);
+    }
+
+    if (level < 67) {
+        step(u"데이터베이스 구조 및 데이터 변경 시작"_s);
+        logStep(db, u"[동의자료전송기능추가처리] 데이터베이스 구조 및 데이터 변경 시작"_s);
+        if (relay) {
+            run(u"UPDATE "_s + members
+                + u" SET cms_agree_status = 'P' WHERE settle_accounts = '1' AND cms_status NOT IN ('0', '2')"_s);
+            run(u"UPDATE "_s + members
+                + u" SET cms_agree_status = '0' WHERE settle_accounts = '1' AND cms_status IN ('0', '2') "
+                  u"AND cms_agree_status = 'P'"_s);
+        }
+        setLevel(u"67"_s);
+        logStep(db, u"[동의자료전송기능추가처리] 고객정보 수정 완료"_s);
+        if (yield)
+            yield();
+        step(u"데이터베이스 구조 및 데이터 변경 처리 완료"_s);
+        logStep(db, u"[동의자료전송기능추가처리] 데이터베이스 구조 및 데이터 변경 처리 완료"_s);
+    }
+
+    // No evidence is asked while the client does not take part in the
+    // agreement-evidence service; once it does, new and failed members need it.
+    if (!relay && !s.AgreementFilesEnabled)
+        run(u"UPDATE "_s + members + u" SET cms_agree_status = 'P' WHERE settle_accounts = '1' "
+                                     u"AND cms_agree_status = '0'"_s);
+    if (!relay && s.AgreementFilesEnabled)
+        run(u"UPDATE "_s + members + u" SET cms_agree_status = '0' WHERE settle_accounts = '1' "
+                                     u"AND cms_status IN ('0', '2') AND cms_agree_status = 'P'"_s);
+}
+
+void CancelExpiredPeriodMembers(Database& db)
+{
+    const SessionState& s = db.session();
+    const QString client = s.clientDatabase();
+    if (client.isEmpty())
+        return;
+    // settle_accounts is compared with the text '10', as the server always has.
+    db.ExecuteSql(u"UPDATE "_s + client
+                      + u".member_user SET `remove` = '2', "
+                        u"cms_status = CASE WHEN cms_status IN ('0', '2') THEN '13' ELSE '11' END "
+                        u"WHERE settle_accounts < '10' AND account_divide = '4' AND p_seday < ? "
+                        u"AND `remove` = '1' AND cms_status IN ('0', '2', '3', '7', '8')"_s,
+                  {s.RecentMonths[0]});
+}
+
+void ClearMemberCertificates(Database& db)
+{
+    const QString client = db.session().clientDatabase();
+    if (client.isEmpty())
+        return;
+    db.ExecuteSql(u"UPDATE "_s + client
+                  + u".member_user SET certificate_kind = '', certificate_status = '', certificate_error = ''"_s);
+}
+
+bool WheelHookFor(const QString& programFile)
+{
+    const QString name = QFileInfo(programFile).completeBaseName();
+    return name == u"dornsystem"_s || name == u"DORNSystem"_s;
+}
+
+QString MainCaption(const SessionState& s)
+{
+    QString caption = u" VeltoCMS VER."_s + s.ProgramVersion + u" ["_s + s.CompanyName + u" / "_s + s.LoginId
+                      + u" / "_s + (LeadingNumber(s.TransferMode) == 1 ? u"금결원"_s : u"효성"_s)
+                      + u" 이용기관코드 : "_s + s.OrgCode + u"]"_s;
+    if (LeadingNumber(s.CompanyStatus) == 0)
+        caption += u"-테스트중"_s;
+    return caption;
+}
+
+} // namespace velto::session

@@ -1,0 +1,141 @@
+#include "session/KftcModuleUpdate.h"
+
+#include "platform/MessageBox.h"
+#include "platform/OutsideProgram.h"
+#include "platform/Paths.h"
+#include "platform/ProgramEnd.h"
+#include "session/Database.h"
+#include "session/LoginIni.h"
+#include "session/Recordset.h"
+#include "session/SessionState.h"
+#include "session/Update.h"
+
+#include <QFileInfo>
+
+#include <stdexcept>
+
+using namespace Qt::StringLiterals;
+
+namespace velto::session {
+
+namespace {
+
+const QString kSystem = u"SYSTEM"_s;
+
+struct KftcFile
+{
+    const char16_t* key;
+    const char16_t* defaultStamp;
+    const char16_t* name;
+    const char16_t* title;
+    const char16_t* announcement; // empty: the file is not started
+};
+
+const KftcFile kFiles[] = {
+    {u"KFTCCMSDLL", u"2009072710", u"CMSCommDLL.dll", u"금결원 송수신모듈(dll) 다운로드", u""},
+    {u"KFTCNPBANKPACK", u"2009072710", u"CKKeyPro_Installer.exe",
+     u"금결원 보안설치파일 다운로드(CKKeyPro_Installer.exe)",
+     u"금결원 보안파일(CKKeyPro_Installer.exe) 설치를 진행합니다."},
+    {u"KFTCYESSIGNINSTALL", u"2009072710", u"yessign7Install.exe",
+     u"금결원 보안설치파일 다운로드(yessign7Install.exe)", u"금결원 보안파일(yessign7Install.exe) 설치를 진행합니다."},
+    {u"KFTCCMSCOMMSETUP", u"2018022218", u"CMSCommSetup.msi",
+     u"금결원 송수신모듈 패치파일 다운로드(CMSCommSetup.msi)", u"금결원 보안파일(CMSCommSetup.msi) 설치를 진행합니다."},
+};
+
+// A failure that is not the database's: shown with the module update's own words.
+class ModuleUpdateError : public std::runtime_error
+{
+public:
+    explicit ModuleUpdateError(const QString& what) : std::runtime_error(what.toStdString()) {}
+};
+
+QString ReadKftcLinkMode(SessionState& state)
+{
+    if (!state.Connection)
+        throw ModuleUpdateError(u"중앙 데이터베이스에 연결되어 있지 않습니다."_s);
+    Recordset rs;
+    state.Connection->OpenRecordset(u"SELECT CMSPRO_abled FROM dornsystem.admin_company WHERE inx = ?"_s,
+                                    {state.CompanyIndex}, rs);
+    if (rs.EOF_())
+        throw ModuleUpdateError(u"업체 정보를 찾을 수 없습니다."_s);
+    return rs.text(0);
+}
+
+void StartInstaller(const QString& path)
+{
+    const platform::StartResult r = platform::OutsideProgram::start(path);
+    const QString name = QFileInfo(path).fileName();
+    if (r == platform::StartResult::NotRunnable) {
+        platform::MessageBox::show(u"이 컴퓨터에서는 "_s + name
+                                   + u" 파일을 실행할 수 없습니다. 받은 파일은 프로그램 폴더에 있습니다."_s);
+    } else if (r != platform::StartResult::Started) {
+        platform::MessageBox::show(name + u" 파일을 실행하지 못했습니다."_s);
+    }
+}
+
+void CheckKftcFiles(UpdateSession& u)
+{
+    for (const KftcFile& f : kFiles) {
+        const QString key = QString::fromUtf16(f.key);
+        const QString serverStamp = u.ServerStamp(key);
+        const QString localStamp = ReadLoginIni(kSystem, key, QString::fromUtf16(f.defaultStamp));
+        if (serverStamp != localStamp) {
+            u.SetDownloadTitle(QString::fromUtf16(f.title));
+            u.Yield();
+            const QString name = QString::fromUtf16(f.name);
+            const QString local = platform::joinPath(u.ProgramFolder, name);
+            const bool fetched = u.FetchChecked(name, local, u.ServerDigest(key));
+            u.Yield();
+            const QString announcement = QString::fromUtf16(f.announcement);
+            // Only a file that arrived whole is announced and started; after a
+            // failed fetch the stamp below makes the next change try again.
+            if (fetched && !announcement.isEmpty()) {
+                platform::MessageBox::show(announcement);
+                StartInstaller(local);
+            }
+        }
+        WriteLoginIni(kSystem, key, serverStamp);
+    }
+}
+
+} // namespace
+
+void UpdateKftcModules(SessionState& state, UpdateProgress* progress)
+{
+    UpdateSession u;
+    try {
+        if (u.Open(state, progress)) {
+            u.Yield();
+            if (u.FetchStampFile()) {
+                if (state.TransferMode != u"2"_s) {
+                    state.KftcLinkMode = ReadKftcLinkMode(state);
+                    if (state.KftcLinkMode == u"1"_s) {
+                        if (progress)
+                            progress->showWindow();
+                        CheckKftcFiles(u);
+                        u.SetBusy(false);
+                        if (progress)
+                            progress->hideWindow();
+                    }
+                }
+                u.DeleteStampFile();
+                u.Yield();
+            }
+        }
+    } catch (const platform::ProgramEnded&) {
+        u.CloseInternetHandles();
+        u.SetBusy(false);
+        throw;
+    } catch (const std::exception& e) {
+        u.DeleteStampFile();
+        if (progress)
+            progress->hideWindow();
+        platform::MessageBox::show(u"금결원 송수신모듈 사용시 관련 프로그램 업그레이드중 오류발생"_s
+                                   + QString::fromStdString(e.what()));
+    }
+    u.CloseInternetHandles();
+    u.Yield();
+    u.SetBusy(false);
+}
+
+} // namespace velto::session

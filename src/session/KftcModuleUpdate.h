@@ -1,0 +1,15 @@
+#pragma once
+
+namespace velto::session {
+
+struct SessionState;
+class UpdateProgress;
+
+// Keeps KFTC's communication module and security installers current from the
+// update server, for a client that links to KFTC through the module
+// (KftcLinkMode "1", read afresh from the company record). Installers fetched
+// anew are announced and started. Called as the pending-files screen finishes
+// loading; the screen goes on when it returns.
+void UpdateKftcModules(SessionState& state, UpdateProgress* progress = nullptr);
+
+} // namespace velto::session

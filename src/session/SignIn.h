@@ -1,0 +1,49 @@
+#pragma once
+
+#include "shared/ServerScript.h"
+
+#include <QDate>
+#include <QString>
+
+#include <cstdint>
+
+namespace velto::session {
+
+class Database;
+struct SessionState;
+
+// Answers of CheckLogin; the login window has one message for each refusal.
+enum SignInResult : int16_t {
+    SignedIn = 0,
+    UnknownId = 1,
+    WrongPassword = 2,
+    AccountDisabled = 3,
+    HeadOfficeUnusable = 4,   // branch or agency whose head office cannot be found
+    HeadOfficeNotLive = 5,    // branch or agency whose head office is still a test account
+    AgencyWithoutBranch = 6,
+};
+
+// Decides whether the id and password may use the program and as what kind of
+// login (head office, branch or agency), fills the session with the login's
+// identity and the client company's settings, and keeps the login log. The
+// id and password arrive trimmed and non-empty; the password is compared by
+// the server and never written anywhere.
+int CheckLogin(Database& db, const QString& loginId, const QString& password);
+
+// The public-address page of the operator's web server.
+QString PublicAddressUrl();
+// What the page's answer makes of PublicIp: empty for a failed call, an error
+// page, anything not starting with a digit, and in support mode.
+QString PublicIpFromAnswer(const shared::ServerAnswer& answer, bool supportMode);
+
+// Where the public-address page is fetched; tests install their own fetch.
+using PublicAddressFetch = shared::ServerAnswer (*)(const QString& url);
+PublicAddressFetch InstallPublicAddressFetch(PublicAddressFetch fetch);
+
+// Whether the agreement-evidence files apply: relay clients always, others
+// from ei_date ("YYMMDD") on, judged by the PC's date.
+bool AgreementFilesApply(const QString& transferMode, const QString& eiDate, const QDate& today);
+// The payer-number length a cmsinx_style gives ("N-10": 10).
+int16_t PayerNumberLengthOf(const QString& style);
+
+} // namespace velto::session

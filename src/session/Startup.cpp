@@ -1,0 +1,203 @@
+#include "session/Startup.h"
+
+#include "platform/InstallSettings.h"
+#include "platform/InstanceLock.h"
+#include "platform/MessageBox.h"
+#include "platform/Paths.h"
+#include "platform/ProgramEnd.h"
+#include "session/Database.h"
+#include "session/LoginIni.h"
+#include "session/Recordset.h"
+#include "session/Registry.h"
+#include "session/SessionState.h"
+
+#include <QDir>
+#include <QUrlQuery>
+
+#include <exception>
+
+using namespace Qt::StringLiterals;
+
+namespace velto::session {
+
+namespace {
+
+constexpr qsizetype kAccessCodeLength = 11;
+const QString kNoticeSeparator = u"[S]"_s;
+
+QString withoutBlanks(QString text)
+{
+    return text.remove(u' ');
+}
+
+} // namespace
+
+QString ProgramVersionStamp()
+{
+    return u"26020315"_s;
+}
+
+QString ProgramCaption(const QString& version)
+{
+    return u" VeltoCMS VER."_s + version;
+}
+
+QString CommandLineText(const QStringList& arguments)
+{
+    return arguments.mid(1).join(u' ');
+}
+
+SupportStart ParseSupportCommandLine(const QString& commandLine, const QString& accessCode)
+{
+    SupportStart start;
+    // An empty code would match the empty command line of every normal start.
+    if (accessCode.isEmpty() || commandLine.left(kAccessCodeLength) != accessCode)
+        return start;
+    start.supportMode = true;
+    const QStringList pieces = commandLine.mid(kAccessCodeLength).split(u'/');
+    start.loginId = pieces.value(0);
+    start.password = pieces.value(1);
+    return start;
+}
+
+void MakeDefaultFolders(const SessionState& session)
+{
+    if (session.BackupFolder != DefaultBackupFolder())
+        return;
+    const QString root = SystemDriveRoot();
+    for (const QString& folder : {platform::joinPath(root, u"dornsystem"_s),
+                                  platform::joinPath(root, u"dornsystem"_s, u"fileback"_s),
+                                  platform::joinPath(root, u"dornsystem"_s, u"excel"_s)}) {
+        if (!QDir(folder).exists())
+            QDir().mkdir(folder);
+    }
+}
+
+SupportStart RunStartup(SessionState& session, Database& db, platform::InstanceLock& lock,
+                        const QString& programFolder, const QString& commandLine)
+{
+    if (!lock.acquire()) {
+        platform::MessageBox::show(u"프로그램이 이미 실행 중입니다. 중복 실행할 수 없습니다."_s);
+        platform::ProgramEnd::now(0);
+    }
+
+    session.AppFolder = programFolder.endsWith(u'/') ? programFolder : programFolder + u'/';
+    QDir::setCurrent(session.AppFolder);
+    LoginIni::setFolder(session.AppFolder);
+    session.ProgramVersion = ProgramVersionStamp();
+
+    SetBrowserEmulation();
+    LoadLocalSettings(session);
+    MakeDefaultFolders(session);
+
+    const SupportStart start =
+        ParseSupportCommandLine(commandLine, platform::InstallSettings::current().supportAccessCode);
+    session.SupportMode = start.supportMode;
+
+    if (!db.ConnectDatabase()) {
+        platform::MessageBox::show(u"CMS 서버에 연결하지 못했습니다. 잠시후 다시 시도 하십시오."_s);
+        platform::ProgramEnd::now(0);
+    }
+    return start;
+}
+
+void RunOrEnd(const std::function<void()>& step)
+{
+    QString failure;
+    try {
+        step();
+        return;
+    } catch (const platform::ProgramEnded&) {
+        throw;
+    } catch (const std::exception& e) {
+        failure = QString::fromUtf8(e.what());
+    } catch (...) {
+        failure = u"알 수 없는 오류가 발생하였습니다."_s;
+    }
+    platform::MessageBox::show(failure);
+    platform::ProgramEnd::now(1);
+}
+
+QString CleanNoticeSubject(const QString& subject)
+{
+    QString out = subject;
+    out.remove(u"<b>"_s, Qt::CaseSensitive);
+    out.remove(u"</b>"_s, Qt::CaseSensitive);
+    return out;
+}
+
+QList<Notice> ReadLatestNotices(Database& db)
+{
+    Recordset rs;
+    db.OpenRecordset(u"SELECT no, subject, DATE_FORMAT(FROM_UNIXTIME(signdate), '%y-%m-%d') AS signday "
+                     "FROM dornsystem_old.dornboard1 ORDER BY no DESC LIMIT 6"_s,
+                     {}, rs);
+    QList<Notice> notices;
+    while (!rs.EOF_()) {
+        notices.append({rs.text(u"no"_s), CleanNoticeSubject(rs.text(u"subject"_s)), rs.text(u"signday"_s)});
+        rs.MoveNext();
+    }
+    rs.close();
+    return notices;
+}
+
+QString LatestNoticeOf(const QList<Notice>& notices)
+{
+    if (notices.isEmpty())
+        return {};
+    return notices.first().subject + kNoticeSeparator + notices.first().number;
+}
+
+Notice SplitLatestNotice(const QString& latestNotice)
+{
+    // The number never holds the separator; a subject may.
+    const qsizetype at = latestNotice.lastIndexOf(kNoticeSeparator);
+    if (at < 0)
+        return {{}, latestNotice, {}};
+    return {latestNotice.mid(at + kNoticeSeparator.size()), latestNotice.left(at), {}};
+}
+
+QString NoticePageUrl(const QString& number)
+{
+    QUrlQuery query;
+    query.addQueryItem(u"no"_s, withoutBlanks(number));
+    return platform::InstallSettings::current().supportBoardSite + u"/dornkelt/dorn_board/notice_vlx.php?"_s +
+           query.toString(QUrl::FullyEncoded);
+}
+
+QString ReadBoardKey()
+{
+    return GetUserSetting(platform::MessageBox::programTitle(), u"Settings"_s, u"boardkey"_s, u"0"_s);
+}
+
+void SaveBoardKey(int number)
+{
+    SaveUserSetting(platform::MessageBox::programTitle(), u"Settings"_s, u"boardkey"_s, QString::number(number));
+}
+
+bool NoticeAlreadySeen(const QString& number)
+{
+    return withoutBlanks(number) == withoutBlanks(ReadBoardKey());
+}
+
+QString LoginRefusalMessage(int result)
+{
+    switch (result) {
+    case 1:
+        return u"미등록된 아이디 입니다."_s;
+    case 2:
+        return u"비밀번호가 일치 하지 않습니다."_s;
+    case 3:
+        return u"사용이 금지된 계정입니다."_s;
+    case 4:
+        return u"본사계정이 정지되었거나 사용할 수 없는 계정입니다."_s;
+    case 5:
+        return u"본사계정이 현재 TEST중입니다. TEST완료후 지사에서 로그인 하실 수 있습니다."_s;
+    case 6:
+        return u"대리점-지점의 연결이 잘못된 계정입니다."_s;
+    default:
+        return {};
+    }
+}
+
+} // namespace velto::session

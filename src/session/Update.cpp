@@ -1,0 +1,371 @@
+#include "session/Update.h"
+
+#include "platform/InstallSettings.h"
+#include "platform/MessageBox.h"
+#include "platform/NetClient.h"
+#include "platform/OutsideProgram.h"
+#include "platform/Paths.h"
+#include "platform/ProgramEnd.h"
+#include "session/LoginIni.h"
+#include "session/SessionState.h"
+
+#include <QCoreApplication>
+#include <QCryptographicHash>
+#include <QDateTime>
+#include <QFile>
+#include <QFileInfo>
+
+#include <filesystem>
+#include <system_error>
+
+using namespace Qt::StringLiterals;
+
+namespace velto::session {
+
+namespace {
+
+constexpr int kConnectTimeoutMs = 30000;
+constexpr int kIdleTimeoutMs = 120000;
+
+const QString kSystem = u"SYSTEM"_s;
+const QString kDefaultStamp = u"2004090601"_s;
+const QString kStampFile = u"dornsystem.ini"_s;
+const QString kMainRemote = u"dornsystem.exe"_s;
+const QString kMainDownload = u"dornsystem_ext.exe"_s;
+const QString kChecking = u"업데이트 여부를 조회하고 있습니다."_s;
+
+struct Governed
+{
+    const char16_t* key;
+    const char16_t* remote;
+    const char16_t* folder; // below the program folder, or empty
+    const char16_t* title;
+};
+
+const Governed kGoverned[] = {
+    {u"ADDUSEREXCELFILE", u"adduser.xls", u"expexcel", u"일괄등록용 Excel 파일 다운로드."},
+    {u"EDITEXCELFILE", u"edituser.xls", u"expexcel", u"일괄변경용 Excel 파일 다운로드."},
+    {u"MEMEDITEXCELFILE", u"editmeminfo.xls", u"expexcel", u"고객정보일괄변경용 Excel 파일 다운로드."},
+    {u"DORNPRINTFILE", u"DornPrint.exe", u"", u"인쇄 파일 다운로드."},
+    {u"TALLYPRINTFILE", u"Tallyprint.exe", u"", u"인쇄 파일 다운로드."},
+    {u"VELTOBILLFILE", u"veltobill.exe", u"", u"세금계산서 파일 다운로드."},
+};
+
+QString& mainProgramSetting()
+{
+    static QString path;
+    return path;
+}
+
+// Login.ini's port is read as a whole number the way the old settings were:
+// the leading digits count, anything else reads 0.
+int leadingNumber(const QString& text)
+{
+    const QString t = text.trimmed();
+    qsizetype n = 0;
+    while (n < t.size() && n < 9 && t.at(n).isDigit())
+        ++n;
+    return t.left(n).toInt();
+}
+
+QString currentHourStamp()
+{
+    return QDateTime::currentDateTime().toString(u"yyyyMMddHH"_s);
+}
+
+bool replaceFile(const QString& from, const QString& to)
+{
+    std::error_code ec;
+    std::filesystem::rename(std::filesystem::path(QFile::encodeName(from).toStdString()),
+                            std::filesystem::path(QFile::encodeName(to).toStdString()), ec);
+    return !ec;
+}
+
+} // namespace
+
+int DownloadPercent(qint64 done, qint64 total)
+{
+    if (total <= 0)
+        return 100;
+    if (done <= 0)
+        return 0;
+    return static_cast<int>(std::min<qint64>(100, done * 100 / total));
+}
+
+QString StampCaption(const QString& stamp)
+{
+    return u"Auto-UpGrade V1.5   "_s + stamp.left(4) + u'.' + stamp.mid(4, 2) + u'.' + stamp.mid(6, 2) + u'/'
+           + stamp.mid(8, 2) + u'h';
+}
+
+void SetMainProgramFile(const QString& path)
+{
+    mainProgramSetting() = path;
+}
+
+QString MainProgramFile()
+{
+    const QString& set = mainProgramSetting();
+    return set.isEmpty() ? QCoreApplication::applicationFilePath() : set;
+}
+
+void DeleteLeftoverUpdate()
+{
+    const QString leftover = platform::joinPath(QFileInfo(MainProgramFile()).absolutePath(), kMainDownload);
+    if (QFileInfo::exists(leftover))
+        QFile::remove(leftover);
+}
+
+UpdateSession::UpdateSession() = default;
+UpdateSession::~UpdateSession() = default;
+
+bool UpdateSession::Open(SessionState& state, UpdateProgress* progress)
+{
+    Progress = progress;
+    const platform::InstallSettings& install = platform::InstallSettings::current();
+    FtpHost = ReadLoginIni(kSystem, u"FTPCONNIP"_s, install.updateHost);
+    FtpPort = leadingNumber(ReadLoginIni(kSystem, u"FTPCONNPORT"_s, QString::number(install.updatePort)));
+    LocalStamp = ReadLoginIni(kSystem, u"MEUPDATE"_s, kDefaultStamp);
+    if (Progress)
+        Progress->setStampCaption(StampCaption(LocalStamp));
+    ProgramFolder = LoginIni::folder();
+    if (!ProgramFolder.endsWith(u'/'))
+        ProgramFolder += u'/';
+    state.AppFolder = ProgramFolder;
+    FtpUser = install.updateUser;
+    FtpPassword = install.updatePassword;
+    FtpFolder = install.updateFolder;
+    SetBusy(true);
+
+    if (FtpHost.isEmpty() || FtpPort <= 0 || FtpPort > 65535)
+        return false;
+    FtpConnection = std::make_unique<platform::NetClient>(
+        platform::NetClient::FtpLogin{FtpHost, FtpPort, FtpUser, FtpPassword}, kConnectTimeoutMs, kIdleTimeoutMs);
+    if (!FtpConnection->connect()) {
+        FtpConnection.reset();
+        return false;
+    }
+    return true;
+}
+
+void UpdateSession::CloseInternetHandles()
+{
+    TransferState = 0;
+    FtpConnection.reset();
+}
+
+void UpdateSession::SetDownloadTitle(const QString& text) const
+{
+    if (Progress)
+        Progress->setTitle(text);
+}
+
+void UpdateSession::Yield() const
+{
+    if (Progress)
+        Progress->yield();
+}
+
+void UpdateSession::SetBusy(bool busy) const
+{
+    if (Progress)
+        Progress->setBusy(busy);
+}
+
+QString UpdateSession::StampFilePath() const
+{
+    return ProgramFolder + kStampFile;
+}
+
+bool UpdateSession::FetchStampFile()
+{
+    DeleteStampFile();
+    return FetchChecked(kStampFile, StampFilePath(), QString());
+}
+
+void UpdateSession::DeleteStampFile() const
+{
+    if (QFileInfo::exists(StampFilePath()))
+        QFile::remove(StampFilePath());
+}
+
+QString UpdateSession::ServerStamp(const QString& key) const
+{
+    const QString stamp = ReadProgramIni(kSystem, key);
+    return stamp.isEmpty() ? currentHourStamp() : stamp;
+}
+
+QString UpdateSession::ServerDigest(const QString& key) const
+{
+    return ReadProgramIni(kSystem, key + u"_SHA256"_s);
+}
+
+bool UpdateSession::FetchChecked(const QString& remoteName, const QString& localFile, const QString& digest,
+                                 const QString& tempFile, bool withProgress)
+{
+    if (!FtpConnection || !platform::isPlainFileName(remoteName))
+        return false;
+    const QString remote = platform::NetClient::remotePath(FtpFolder, remoteName);
+    const QString temp = tempFile.isEmpty() ? localFile + u".download"_s : tempFile;
+    // Without the server's size a cut-off transfer could not be told from a whole one.
+    const qint64 size = FtpConnection->fileSize(remote);
+    if (size < 0)
+        return false;
+
+    if (withProgress) {
+        ExpectedBytes = size;
+        BytesReceived = 0;
+        SetDownloadTitle(u"파일 (dornsystem.exe)을 다운로드 하는 중입니다.."_s);
+        TransferState = 3;
+        if (Progress)
+            Progress->started(size);
+    }
+    qint64 received = 0;
+    bool ok = false;
+    try {
+        ok = FtpConnection->download(remote, temp, &received, [this, withProgress](qint64 done) {
+            if (withProgress && TransferState == 3) {
+                BytesReceived = done;
+                if (Progress)
+                    Progress->advanced(done);
+            }
+            Yield();
+        });
+    } catch (...) {
+        TransferState = 0;
+        QFile::remove(temp);
+        throw;
+    }
+    if (withProgress) {
+        TransferState = 0;
+        if (Progress)
+            Progress->finished();
+    }
+
+    ok = ok && received == size && QFileInfo(temp).size() == size;
+    if (ok && !digest.isEmpty()) {
+        QFile f(temp);
+        QCryptographicHash hash(QCryptographicHash::Sha256);
+        ok = f.open(QIODevice::ReadOnly) && hash.addData(&f)
+             && QString::fromLatin1(hash.result().toHex()).compare(digest.trimmed(), Qt::CaseInsensitive) == 0;
+    }
+    if (ok && QFileInfo::exists(localFile))
+        QFile::setPermissions(temp, QFile::permissions(localFile));
+    if (ok)
+        ok = replaceFile(temp, localFile);
+    if (!ok)
+        QFile::remove(temp);
+    return ok;
+}
+
+namespace {
+
+// Puts a new main program in place; true when it was fetched, checked and installed.
+bool FetchMainProgram(UpdateSession& u, const QString& serverStamp)
+{
+    u.SetDownloadTitle(u"프로그램이 변경 되었습니다. (MainProgram Download.)"_s);
+    // The program is looked up in the folder's listing on a second connection;
+    // listed names are the server's, so only a plain name that is exactly ours counts.
+    platform::NetClient lookup(platform::NetClient::FtpLogin{u.FtpHost, u.FtpPort, u.FtpUser, u.FtpPassword},
+                               kConnectTimeoutMs, kIdleTimeoutMs);
+    QStringList names;
+    if (!lookup.list(u.FtpFolder, names))
+        return false;
+    bool listed = false;
+    for (const QString& name : names)
+        listed = listed || (platform::isPlainFileName(name) && name == kMainRemote);
+    if (!listed)
+        return false;
+
+    const QString target = MainProgramFile();
+    const QString temp = platform::joinPath(QFileInfo(target).absolutePath(), kMainDownload);
+    if (!u.FetchChecked(kMainRemote, target, u.ServerDigest(u"LASTUPDATETIME"_s), temp, true))
+        return false;
+    QFile::setPermissions(target, QFile::permissions(target) | QFile::ExeOwner | QFile::ReadOwner);
+    WriteLoginIni(kSystem, u"MEUPDATE"_s, serverStamp);
+    return true;
+}
+
+// Checks every governed file; true when a new main program is in place.
+bool CheckForUpdates(UpdateSession& u)
+{
+    bool replaced = false;
+    if (u.FtpConnection) {
+        u.SetDownloadTitle(kChecking);
+        if (!u.FetchStampFile())
+            return false;
+        for (const Governed& g : kGoverned) {
+            const QString key = QString::fromUtf16(g.key);
+            const QString serverStamp = u.ServerStamp(key);
+            const QString localStamp = ReadLoginIni(kSystem, key, kDefaultStamp);
+            if (serverStamp != localStamp) {
+                u.SetDownloadTitle(QString::fromUtf16(g.title));
+                u.Yield();
+                const QString remote = QString::fromUtf16(g.remote);
+                const QString local = platform::joinPath(u.ProgramFolder, QString::fromUtf16(g.folder), remote);
+                u.FetchChecked(remote, local, u.ServerDigest(key));
+            }
+            // Recorded whether or not the fetch succeeded: a file that is open
+            // now is fetched again only at the server's next change.
+            WriteLoginIni(kSystem, key, serverStamp);
+        }
+        const QString mainStamp = u.ServerStamp(u"LASTUPDATETIME"_s);
+        if (mainStamp != u.LocalStamp)
+            replaced = FetchMainProgram(u, mainStamp);
+        else
+            u.SetDownloadTitle(kChecking);
+    }
+    u.DeleteStampFile();
+    u.Yield();
+    return replaced;
+}
+
+void StartNewProgram(const SessionState& state, const QString& commandLine)
+{
+    QStringList args;
+    if (state.SupportMode && !commandLine.isEmpty())
+        args.append(commandLine);
+    const platform::StartResult started = platform::OutsideProgram::start(MainProgramFile(), args);
+    if (started == platform::StartResult::NotRunnable) {
+        platform::MessageBox::show(u"새 프로그램을 받았으나 이 컴퓨터에서는 실행할 수 없는 파일입니다. "
+                                   u"프로그램을 다시 설치하십시오."_s);
+    } else if (started != platform::StartResult::Started) {
+        platform::MessageBox::show(u"새 프로그램으로 교체했으나 시작하지 못했습니다. 프로그램을 다시 실행하십시오."_s);
+    }
+}
+
+} // namespace
+
+void AutoUpdate(SessionState& state, const QString& commandLine, UpdateProgress* progress)
+{
+    DeleteLeftoverUpdate();
+    UpdateSession u;
+    bool restart = false;
+    try {
+        if (u.Open(state, progress)) {
+            if (progress)
+                progress->showWindow();
+            u.Yield();
+            restart = CheckForUpdates(u);
+            if (!restart && progress)
+                progress->hideWindow();
+        }
+    } catch (const platform::ProgramEnded&) {
+        u.CloseInternetHandles();
+        u.SetBusy(false);
+        throw;
+    } catch (const std::exception&) {
+        // An update that goes wrong ends quietly: the installed files stay and the start-up goes on.
+        if (progress)
+            progress->hideWindow();
+    }
+    u.CloseInternetHandles();
+    u.Yield();
+    u.SetBusy(false);
+    if (restart) {
+        StartNewProgram(state, commandLine);
+        platform::ProgramEnd::now();
+    }
+}
+
+} // namespace velto::session

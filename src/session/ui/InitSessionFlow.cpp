@@ -1,0 +1,88 @@
+#include "session/ui/InitSessionFlow.h"
+
+#include "export/MemberColumns.h"
+#include "mainwin/ui/MainWindow.h"
+#include "platform/InstallSettings.h"
+#include "platform/MessageBox.h"
+#include "platform/ProgramEnd.h"
+#include "session/Database.h"
+#include "session/InitSession.h"
+#include "session/Registry.h"
+#include "session/SessionState.h"
+#include "session/ui/SplashWindow.h"
+#include "shared/CodeLists.h"
+#include "shared/InstallmentClosing.h"
+#include "shared/ServerClock.h"
+#include "sms/SmsSender.h"
+
+#include <QCoreApplication>
+
+#include <memory>
+
+using namespace Qt::StringLiterals;
+
+namespace velto::session {
+
+namespace {
+
+void letEventsRun()
+{
+    QCoreApplication::processEvents();
+}
+
+} // namespace
+
+QWidget* InitSession(Database& db)
+{
+    SessionState& s = db.session();
+
+    if (s.isHeadOffice()) {
+        MakeHeadOfficeFolders(s);
+        WriteCmsProRegistry(s);
+    }
+    SyncProgramStatus(s);
+    s.BankCodeKey = BankCodeKeyFor(s.TransferMode);
+
+    auto splash = std::make_unique<SplashWindow>();
+    splash->show();
+    splash->repaint();
+    letEventsRun();
+
+    // Checked before anything reads the client database: a query on a missing
+    // database would end the program with the general database box instead.
+    if (!ClientDatabaseExists(db)) {
+        splash->close();
+        platform::MessageBox::show(
+            u"데이타 데이스를 찾을수 없습니다. 도른CMS(1600-0000)로 문의주시기 바랍니다."_s);
+        platform::ProgramEnd::now(0);
+    }
+
+    shared::BuildCodeCaseSql(db);
+    shared::ServerNow(db);
+    exporting::BuildMemberColumns(s, exporting::ReadMemberColumnSources(db));
+
+    SplashWindow* splashWindow = splash.get();
+    UpgradeClientData(
+        db, [splashWindow](const QString& text) { splashWindow->setStep(text); }, letEventsRun);
+    letEventsRun();
+
+    s.WheelHookEnabled = WheelHookFor(QCoreApplication::applicationFilePath());
+
+    auto main = std::make_unique<mainwin::MainWindow>(s);
+    main->setCaption(MainCaption(s));
+
+    splash->close();
+    splash.reset();
+
+    s.MakerSiteUrl = platform::InstallSettings::current().makerSiteUrl;
+    shared::CloseFinishedInstallments(db);
+    CancelExpiredPeriodMembers(db);
+    if (LeadingNumber(s.TransferMode) != 2)
+        ClearMemberCertificates(db);
+    sms::LoadSmsSender(db);
+
+    main->show();
+    return main.release();
+}
+
+} // namespace velto::session

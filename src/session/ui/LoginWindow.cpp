@@ -1,0 +1,285 @@
+#include "session/ui/LoginWindow.h"
+
+#include "platform/MessageBox.h"
+#include "platform/ProgramEnd.h"
+#include "session/Database.h"
+#include "session/Registry.h"
+#include "session/SessionState.h"
+#include "session/SignIn.h"
+#include "session/ui/BoardWindow.h"
+#include "session/ui/InitSessionFlow.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QScreen>
+#include <QStyle>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+namespace velto::session {
+
+namespace {
+
+enum NoticeColumn { DateColumn = 0, SubjectColumn = 1, NumberColumn = 2 };
+
+bool isEnter(const QEvent* event)
+{
+    if (event->type() != QEvent::KeyPress)
+        return false;
+    const int key = static_cast<const QKeyEvent*>(event)->key();
+    return key == Qt::Key_Return || key == Qt::Key_Enter;
+}
+
+QLineEdit* loginBox(QWidget* parent, const QString& name, int maxLength)
+{
+    auto* box = new QLineEdit(parent);
+    box->setObjectName(name);
+    box->setMaxLength(maxLength);
+    box->setFrame(false);
+    QFont bold = box->font();
+    bold.setBold(true);
+    box->setFont(bold);
+    return box;
+}
+
+void centreOnScreen(QWidget* window)
+{
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        window->move(screen->availableGeometry().center() - window->rect().center());
+}
+
+} // namespace
+
+LoginWindow::Steps LoginWindow::defaultSteps()
+{
+    return {&CheckLogin, &InitSession};
+}
+
+LoginWindow::LoginWindow(Database& db, Steps steps, QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                          Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
+      m_db(db), m_session(db.session()), m_steps(std::move(steps))
+{
+    setObjectName(u"frmlogin"_s);
+    if (m_session.ProgramVersion.isEmpty())
+        m_session.ProgramVersion = ProgramVersionStamp();
+    setWindowTitle(ProgramCaption(m_session.ProgramVersion));
+    setAttribute(Qt::WA_StyledBackground);
+    setStyleSheet(u"QWidget#frmlogin { background-color: #466198; }"
+                  "QLabel { color: white; font-weight: bold; }"
+                  "QLabel#Label1 { color: yellow; background-color: #2a3b5c; padding: 4px; }"
+                  "QLineEdit#Text2 { lineedit-password-character: 42; }"_s);
+    setFixedSize(520, 380);
+
+    m_notices = new QTreeWidget(this);
+    m_notices->setObjectName(u"LV1"_s);
+    m_notices->setColumnCount(3);
+    m_notices->setHeaderLabels({u"등록일"_s, u"공지사항"_s, u"번호"_s});
+    m_notices->setRootIsDecorated(false);
+    m_notices->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_notices->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_notices->header()->setSectionResizeMode(SubjectColumn, QHeaderView::Stretch);
+    m_notices->header()->setStretchLastSection(false);
+    m_notices->setColumnWidth(DateColumn, 90);
+    m_notices->setColumnWidth(NumberColumn, 0);
+    m_notices->setColumnHidden(NumberColumn, true);
+
+    m_id = loginBox(this, u"Text1"_s, 20);
+    m_password = loginBox(this, u"Text2"_s, 32);
+    m_password->setEchoMode(QLineEdit::Password);
+    m_id->installEventFilter(this);
+    m_password->installEventFilter(this);
+
+    m_loginButton = new QToolButton(this);
+    m_loginButton->setObjectName(u"Image1"_s);
+    m_loginButton->setText(u"로그인"_s);
+    m_loginButton->setToolTip(u"로그인"_s);
+    m_loginButton->setCursor(Qt::PointingHandCursor);
+    m_loginButton->setMinimumSize(80, 56);
+
+    m_banner = new QLabel(u"★ 올바른 CMS 이용을 위해 자동이체신청서는 꼭 받고 출금하세요."_s, this);
+    m_banner->setObjectName(u"Label1"_s);
+
+    auto* boxes = new QVBoxLayout;
+    boxes->addWidget(m_id);
+    boxes->addWidget(m_password);
+    auto* signIn = new QHBoxLayout;
+    signIn->addStretch(1);
+    signIn->addLayout(boxes);
+    signIn->addWidget(m_loginButton);
+    signIn->addStretch(1);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(12, 12, 12, 0);
+    layout->addWidget(m_notices, 1);
+    layout->addLayout(signIn);
+    layout->addSpacing(8);
+    layout->addWidget(m_banner);
+
+    connect(m_loginButton, &QToolButton::clicked, this, &LoginWindow::login);
+    connect(m_notices, &QTreeWidget::itemDoubleClicked, this, &LoginWindow::openNoticeFromList);
+    centreOnScreen(this);
+}
+
+LoginWindow::~LoginWindow()
+{
+    m_signedInPassword.fill(u' ');
+}
+
+void LoginWindow::load(const SupportStart& support)
+{
+    RunOrEnd([this] {
+        m_session.LoginId = RememberedLoginId();
+        fillNotices(ReadLatestNotices(m_db));
+    });
+
+    m_id->setText(m_session.LoginId);
+    if (!m_session.LoginId.isEmpty())
+        m_id->selectAll();
+
+    if (!support.supportMode) {
+        m_password->clear();
+        return;
+    }
+    m_id->setText(support.loginId);
+    m_password->setText(support.password);
+    login();
+    QCoreApplication::processEvents();
+}
+
+void LoginWindow::fillNotices(const QList<Notice>& notices)
+{
+    m_notices->clear();
+    const QIcon icon = style()->standardIcon(QStyle::SP_FileIcon);
+    for (const Notice& notice : notices) {
+        auto* row = new QTreeWidgetItem(m_notices, {notice.date, notice.subject, notice.number});
+        row->setIcon(DateColumn, icon);
+    }
+}
+
+void LoginWindow::login()
+{
+    const QString id = m_id->text().trimmed();
+    const QString password = m_password->text().trimmed();
+    if (id.isEmpty()) {
+        platform::MessageBox::show(u"로그인 아이디를 입력하십시오."_s);
+        m_id->setFocus();
+        return;
+    }
+    if (password.isEmpty()) {
+        platform::MessageBox::show(u"로그인 비밀번호를 입력하십시오."_s);
+        m_password->setFocus();
+        return;
+    }
+
+    const int result = m_steps.checkLogin(m_db, id, password);
+    m_session.LoginSucceeded = false;
+    if (result != SignedIn) {
+        const QString message = LoginRefusalMessage(result);
+        if (!message.isEmpty())
+            platform::MessageBox::show(message);
+        m_session.LoginId = id;
+        return;
+    }
+
+    m_signedInId = id;
+    m_signedInPassword = password;
+    m_session.LoginSucceeded = true;
+    if (m_listBoard)
+        m_listBoard->close();
+
+    QList<Notice> first;
+    if (const QTreeWidgetItem* row = m_notices->topLevelItem(0))
+        first.append({row->text(NumberColumn), row->text(SubjectColumn), row->text(DateColumn)});
+    m_session.LatestNotice = LatestNoticeOf(first);
+    m_session.LoginId = id;
+    m_session.LoginPassword = password;
+
+    m_mainWindow = m_steps.initSession(m_db);
+    close();
+}
+
+void LoginWindow::closeEvent(QCloseEvent* event)
+{
+    unload();
+    event->accept();
+}
+
+void LoginWindow::unload()
+{
+    if (m_unloaded)
+        return;
+    m_unloaded = true;
+
+    if (!m_session.LoginSucceeded) {
+        m_db.Close();
+        platform::ProgramEnd::now(0);
+    }
+
+    try {
+        SaveRememberedLoginId(m_signedInId);
+        const QTreeWidgetItem* newest = m_notices->topLevelItem(0);
+        if (newest && !NoticeAlreadySeen(newest->text(NumberColumn)))
+            showNoticePopup();
+    } catch (const platform::ProgramEnded&) {
+        throw;
+    } catch (...) {
+        // The session goes on without the popup.
+    }
+    m_signedInPassword.fill(u' ');
+    m_signedInPassword.clear();
+}
+
+void LoginWindow::showNoticePopup()
+{
+    const Notice latest = SplitLatestNotice(m_session.LatestNotice);
+    auto* popup = new BoardWindow(m_mainWindow);
+    popup->openNotice(latest.subject, latest.number);
+    centreOnScreen(popup);
+    popup->setWindowModality(Qt::ApplicationModal);
+    popup->show();
+    m_noticePopup = popup;
+}
+
+void LoginWindow::openNoticeFromList(QTreeWidgetItem* item)
+{
+    try {
+        if (!item || item->text(NumberColumn).trimmed().isEmpty())
+            return;
+        if (!m_listBoard)
+            m_listBoard = new BoardWindow(this);
+        m_listBoard->openNotice(item->text(SubjectColumn), item->text(NumberColumn));
+        m_listBoard->move(0, 0);
+        m_listBoard->show();
+        m_listBoard->raise();
+    } catch (const platform::ProgramEnded&) {
+        throw;
+    } catch (...) {
+        // A notice that cannot be shown is not worth a message.
+    }
+}
+
+bool LoginWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    if ((watched == m_id || watched == m_password) && isEnter(event)) {
+        const bool idGiven = !m_id->text().trimmed().isEmpty();
+        const bool passwordGiven = !m_password->text().trimmed().isEmpty();
+        if (watched == m_id && idGiven)
+            m_password->setFocus();
+        else if (watched == m_password && idGiven && passwordGiven)
+            login();
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+} // namespace velto::session

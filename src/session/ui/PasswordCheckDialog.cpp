@@ -1,0 +1,139 @@
+#include "session/ui/PasswordCheckDialog.h"
+
+#include "platform/MessageBox.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <QWindow>
+
+#include <algorithm>
+
+using namespace Qt::StringLiterals;
+
+namespace velto::session {
+
+PasswordCheckDialog::PasswordCheckDialog(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint)
+{
+    setObjectName(u"frmpassChk"_s);
+    setModal(true);
+    setAttribute(Qt::WA_StyledBackground);
+    setStyleSheet(u"QDialog#frmpassChk { border: 1px solid #466198; }"
+                  "QWidget#Image1 { background-color: #466198; }"
+                  "QLabel#Label2 { color: white; font-weight: bold; }"_s);
+
+    // The title strip drags the dialog, as the system's own caption would.
+    auto* strip = new QWidget(this);
+    strip->setObjectName(u"Image1"_s);
+    strip->setAttribute(Qt::WA_StyledBackground);
+    strip->installEventFilter(this);
+    auto* title = new QLabel(u"비밀번호 확인"_s, strip);
+    title->setObjectName(u"Label2"_s);
+    title->setAttribute(Qt::WA_TransparentForMouseEvents);
+    auto* closeImage = new QToolButton(strip);
+    closeImage->setObjectName(u"img2"_s);
+    closeImage->setText(u"X"_s);
+    closeImage->setAutoRaise(true);
+    auto* stripLayout = new QHBoxLayout(strip);
+    stripLayout->setContentsMargins(8, 4, 4, 4);
+    stripLayout->addWidget(title, 1);
+    stripLayout->addWidget(closeImage);
+
+    auto* grid = new QGridLayout;
+    const std::array<std::pair<int, QString>, 3> rows{{
+        {2, u"기존 비밀번호"_s},
+        {0, u"변경 비밀번호"_s},
+        {1, u"비밀번호 확인"_s},
+    }};
+    int row = 0;
+    for (const auto& [index, caption] : rows) {
+        auto* box = new QLineEdit(this);
+        box->setObjectName(u"txtPassword_"_s + QString::number(index));
+        box->setEchoMode(QLineEdit::Password);
+        box->installEventFilter(this);
+        // The caller's values are what it will save: only the confirmation is typed here.
+        box->setReadOnly(index != 1);
+        m_boxes.at(static_cast<size_t>(index)) = box;
+        grid->addWidget(new QLabel(caption, this), row, 0);
+        grid->addWidget(box, row, 1);
+        ++row;
+    }
+
+    auto* ok = new QPushButton(u"확인"_s, this);
+    ok->setObjectName(u"scrBTN_0"_s);
+    ok->setAutoDefault(false);
+    auto* no = new QPushButton(u"취소"_s, this);
+    no->setObjectName(u"scrBTN_1"_s);
+    no->setAutoDefault(false);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(ok);
+    buttons->addWidget(no);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(1, 1, 1, 10);
+    layout->addWidget(strip);
+    auto* body = new QVBoxLayout;
+    body->setContentsMargins(12, 8, 12, 0);
+    body->addLayout(grid);
+    body->addLayout(buttons);
+    layout->addLayout(body);
+
+    connect(ok, &QPushButton::clicked, this, &PasswordCheckDialog::confirm);
+    connect(no, &QPushButton::clicked, this, &PasswordCheckDialog::reject);
+    connect(closeImage, &QToolButton::clicked, this, &PasswordCheckDialog::reject);
+}
+
+void PasswordCheckDialog::confirm()
+{
+    QLineEdit* confirmation = txtPassword(1);
+    if (txtPassword(0)->text() != confirmation->text()) {
+        platform::MessageBox::show(u"암호가 잘못되었습니다. 다시 시도하십시오"_s, platform::Buttons::Ok,
+                                   u"비밀번호 확인"_s);
+        confirmation->setFocus();
+        confirmation->selectAll();
+        return;
+    }
+    pwdSucceeded = true;
+    accept();
+}
+
+void PasswordCheckDialog::reject()
+{
+    pwdSucceeded = false;
+    QDialog::reject();
+}
+
+void PasswordCheckDialog::showEvent(QShowEvent* event)
+{
+    txtPassword(1)->clear();
+    txtPassword(1)->setFocus();
+    QDialog::showEvent(event);
+}
+
+bool PasswordCheckDialog::eventFilter(QObject* watched, QEvent* event)
+{
+    const bool isBox = std::find(m_boxes.begin(), m_boxes.end(), watched) != m_boxes.end();
+    if (isBox && (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease)) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            if (event->type() == QEvent::KeyRelease && !txtPassword(1)->text().isEmpty())
+                confirm();
+            return true;
+        }
+    }
+    if (!isBox && event->type() == QEvent::MouseButtonPress &&
+        static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton && windowHandle()) {
+        windowHandle()->startSystemMove();
+        return true;
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+} // namespace velto::session

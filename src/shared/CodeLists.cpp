@@ -1,0 +1,319 @@
+#include "shared/CodeLists.h"
+
+#include "session/Database.h"
+#include "session/SessionState.h"
+#include "shared/BankClassifiers.h"
+
+#include <QDebug>
+#include <QStringList>
+
+#include <cmath>
+#include <limits>
+
+using namespace Qt::StringLiterals;
+
+namespace velto::shared {
+
+namespace {
+
+struct CaseEntry
+{
+    int64_t code;
+    QString text;
+};
+using CaseEntries = QList<CaseEntry>;
+
+// A row as stored: the code (or key) is kept as text until it is needed as a number.
+struct RawRow
+{
+    QString code;
+    QString text;
+};
+
+constexpr qint64 kReservedMember = 9000000000LL;
+
+QList<RawRow> readRows(session::Database& db, const QString& sql, const session::SqlValues& values)
+{
+    session::Recordset rs;
+    db.OpenRecordset(sql, values, rs);
+    QList<RawRow> rows;
+    for (rs.MoveFirst(); !rs.EOF_(); rs.MoveNext())
+        rows.append({rs.text(0), rs.text(1)});
+    return rows;
+}
+
+enum class Order { AsStored, ByCode, ByKey };
+
+QList<RawRow> readList(session::Database& db, const QString& database, const QString& divide, Order order)
+{
+    QString sql = u"SELECT combodata, combotext FROM "_s + database + u".comboload WHERE combodivide = ?"_s;
+    if (order == Order::ByCode)
+        sql += u" ORDER BY combodata"_s;
+    else if (order == Order::ByKey)
+        sql += u" ORDER BY cboinx"_s;
+    return readRows(db, sql, {divide});
+}
+
+CaseEntries toEntries(const QList<RawRow>& rows)
+{
+    CaseEntries entries;
+    for (const RawRow& row : rows) {
+        if (const auto code = CodeNumber(row.code))
+            entries.append({*code, row.text});
+    }
+    return entries;
+}
+
+// Combo entries carry a 32-bit item data: codes outside it take no part.
+QList<CodeEntry> toCodeEntries(const QList<RawRow>& rows)
+{
+    QList<CodeEntry> out;
+    for (const RawRow& r : rows) {
+        const auto code = CodeNumber(r.code);
+        if (code && *code >= std::numeric_limits<int32_t>::min() && *code <= std::numeric_limits<int32_t>::max())
+            out.append({r.text, static_cast<int32_t>(*code)});
+    }
+    return out;
+}
+
+// One CASE over the column, one WHEN per code in the given order (the first
+// entry of a repeated code wins), no ELSE: an unnamed code yields NULL. A list
+// without entries still has to be a valid expression.
+QString caseSql(const QString& column, const CaseEntries& entries)
+{
+    if (entries.isEmpty())
+        return u"NULL"_s;
+    QString sql = u"CASE "_s + column;
+    for (const CaseEntry& e : entries)
+        sql += u" WHEN "_s + QString::number(e.code) + u" THEN "_s + QuoteSqlText(e.text);
+    return sql + u" END"_s;
+}
+
+QString clientDb(session::Database& db)
+{
+    const QString name = db.session().clientDatabase();
+    if (name.isEmpty())
+        qCritical("code lists: the session holds no usable client number");
+    return name;
+}
+
+QString settleAccountsCase(session::Database& db, const QString& client, Order order)
+{
+    return caseSql(u"settle_accounts"_s, toEntries(readList(db, client, u"settleacnt"_s, order)));
+}
+
+// Applies the receipt-kind rule of one row: only codes below 10 take over the
+// cash-receipt or the receipt code, a later row over an earlier one.
+void applyReceiptRow(const CaseEntry& e, QString* cashCode, QString* receiptCode)
+{
+    if (e.code >= 10)
+        return;
+    if (cashCode && e.text == u"현금영수증"_s)
+        *cashCode = QString::number(e.code);
+    if (receiptCode && e.text == u"영수증"_s)
+        *receiptCode = QString::number(e.code);
+}
+
+QString receiptKindCase(session::Database& db, const QString& client, Order order, bool settleCodes)
+{
+    session::SessionState& s = db.session();
+    const CaseEntries rows = toEntries(readList(db, client, u"tallysheet"_s, order));
+    if (settleCodes) {
+        s.CashReceiptCode = u"999"_s;
+        s.ReceiptCode = u"998"_s;
+        for (const CaseEntry& e : rows)
+            applyReceiptRow(e, &s.CashReceiptCode, &s.ReceiptCode);
+    }
+    return caseSql(u"p_tax"_s, rows);
+}
+
+QString joined(const QStringList& items)
+{
+    return items.join(u',') + u"[S]"_s;
+}
+
+} // namespace
+
+QString QuoteSqlText(const QString& text)
+{
+    QString quoted = text;
+    quoted.replace(u'\\', u"\\\\"_s);
+    quoted.replace(u'\'', u"''"_s);
+    return u'\'' + quoted + u'\'';
+}
+
+std::optional<int64_t> CodeNumber(const QString& code)
+{
+    const QString t = code.trimmed();
+    bool ok = false;
+    const qlonglong whole = t.toLongLong(&ok);
+    if (ok)
+        return whole;
+    const double value = t.toDouble(&ok);
+    if (!ok || !std::isfinite(value) || std::abs(value) >= 9.0e18)
+        return std::nullopt;
+    return static_cast<int64_t>(std::floor(value));
+}
+
+void BuildCodeCaseSql(session::Database& db)
+{
+    session::SessionState& s = db.session();
+    const QString client = clientDb(db);
+    if (client.isEmpty())
+        return;
+    auto& f = s.CodeCaseSql;
+
+    CaseEntries branches{{0, u"본사"_s}};
+    branches += toEntries(readRows(db, u"SELECT brinx, company FROM dornsystem.company_branch WHERE perinx = ?"_s,
+                                   {s.CompanyIndex}));
+    f[BranchCase] = caseSql(u"member_user.branch_inx"_s, branches);
+
+    CaseEntries agencies{{0, u"지사"_s}};
+    agencies += toEntries(readRows(db, u"SELECT aginx, company FROM dornsystem.company_agency WHERE rootinx = ?"_s,
+                                   {s.CompanyIndex}));
+    f[AgencyCase] = caseSql(u"member_user.agency_inx"_s, agencies);
+
+    f[SettleAccountsCase] = settleAccountsCase(db, client, Order::AsStored);
+
+    // Phone billing has no withdrawal: its members read "출금승인" where the
+    // others read "출금".
+    CaseEntries status{{-1, QString()}};
+    status += toEntries(readList(db, u"dornsystem"_s, u"cmsstat"_s, Order::AsStored));
+    CaseEntries phoneStatus = status;
+    for (CaseEntry& e : phoneStatus)
+        e.text.replace(u"출금"_s, u"출금승인"_s);
+    f[CmsStatusCase] = u"CASE WHEN member_user.settle_accounts = 4 THEN "_s
+                     + caseSql(u"member_user.cms_status"_s, phoneStatus) + u" ELSE "_s
+                     + caseSql(u"member_user.cms_status"_s, status) + u" END"_s;
+
+    f[SalesKindCase] = caseSql(u"account_divide"_s,
+                               {{1, u"월매출"_s}, {2, u"수시매출"_s}, {3, u"할부매출"_s}, {4, u"기간매출"_s}});
+
+    f[ReceiptKindCase] = receiptKindCase(db, client, Order::AsStored, true);
+
+    CaseEntries banks{{-1, QString()}};
+    banks += toEntries(readList(db, u"dornsystem"_s, s.BankCodeKey, Order::AsStored));
+    f[BankCase] = caseSql(u"LEFT(member_user.bank_code, 3)"_s, banks);
+
+    if (s.BankReceiptMode) {
+        const QString members = client + u".member_user"_s;
+        // Payer numbers from 9000000000 up are kept for applications lodged at
+        // banks; the row is "deleted" so that member lists never show it.
+        if (db.QueryValue(u"SELECT COUNT(*) FROM "_s + members + u" WHERE member_inx = ?"_s, {kReservedMember})
+                .toLongLong()
+            == 0) {
+            db.ExecuteSql(u"INSERT INTO "_s + members + u" (member_inx, `remove`, username) VALUES (?, ?, ?)"_s,
+                          {kReservedMember, u"4"_s, u"은행접수용키"_s});
+        }
+    }
+}
+
+void RebuildClientCodeCases(session::Database& db)
+{
+    const QString client = clientDb(db);
+    if (client.isEmpty())
+        return;
+    auto& f = db.session().CodeCaseSql;
+    f[SettleAccountsCase] = settleAccountsCase(db, client, Order::ByKey);
+    f[ReceiptKindCase] = receiptKindCase(db, client, Order::ByKey, false);
+}
+
+void RefreshCashReceiptCode(session::Database& db)
+{
+    const QString client = clientDb(db);
+    if (client.isEmpty())
+        return;
+    session::SessionState& s = db.session();
+    s.CashReceiptCode = u"999"_s;
+    for (const CaseEntry& e : toEntries(readList(db, client, u"tallysheet"_s, Order::AsStored)))
+        applyReceiptRow(e, &s.CashReceiptCode, nullptr);
+}
+
+QString BuildImportCodeLists(session::Database& db, int16_t settleFilter)
+{
+    session::SessionState& s = db.session();
+    const QString client = clientDb(db);
+    if (client.isEmpty())
+        return {};
+
+    QStringList branchNames, branchCodes;
+    QList<RawRow> branches;
+    if (s.BranchIndex <= 0) {
+        branchNames << u"본사"_s;
+        branchCodes << u"0"_s;
+        branches = readRows(db, u"SELECT tbinx, company FROM dornsystem.company_branch WHERE perinx = ?"_s,
+                            {s.CompanyIndex});
+    } else {
+        branches = readRows(db,
+                            u"SELECT tbinx, company FROM dornsystem.company_branch WHERE perinx = ? AND brinx = ?"_s,
+                            {s.CompanyIndex, s.BranchIndex});
+    }
+    for (const RawRow& r : branches) {
+        branchNames << r.text;
+        branchCodes << r.code;
+    }
+
+    QStringList bankNames, bankCodes;
+    for (const RawRow& r : readList(db, u"dornsystem"_s, s.BankCodeKey, Order::AsStored)) {
+        const QString code = QString(u"000"_s + r.code.trimmed()).right(3);
+        // KFTC refuses the codes of merged banks.
+        if (s.TransferMode == u"1"_s && MergedBankLabel(code) != code)
+            continue;
+        bankNames << r.text;
+        bankCodes << code;
+    }
+
+    QStringList settleNames, settleCodes;
+    for (const RawRow& r : readList(db, client, u"settleacnt"_s, Order::AsStored)) {
+        const auto code = CodeNumber(r.code);
+        if (!code)
+            continue;
+        if (settleFilter != 0 && *code != 2 && *code != settleFilter && *code <= 9)
+            continue;
+        settleNames << r.text;
+        settleCodes << QString::number(*code);
+    }
+
+    QStringList receiptNames, receiptCodes;
+    s.CashReceiptCode = u"999"_s;
+    for (const CaseEntry& e : toEntries(readList(db, client, u"tallysheet"_s, Order::AsStored))) {
+        applyReceiptRow(e, &s.CashReceiptCode, nullptr);
+        receiptNames << e.text;
+        receiptCodes << QString::number(e.code);
+    }
+
+    QStringList agencyNames, agencyCodes;
+    QList<RawRow> agencies;
+    if (s.AgencyIndex <= 0) {
+        agencyNames << u"없음"_s;
+        agencyCodes << u"0"_s;
+        agencies = readRows(db, u"SELECT tbinx, company FROM dornsystem.company_agency WHERE rootinx = ?"_s,
+                            {s.CompanyIndex});
+    } else {
+        agencies = readRows(db, u"SELECT tbinx, company FROM dornsystem.company_agency WHERE aginx = ?"_s,
+                            {s.AgencyIndex});
+    }
+    for (const RawRow& r : agencies) {
+        agencyNames << r.text;
+        agencyCodes << r.code;
+    }
+
+    return joined(branchNames) + joined(branchCodes) + joined(bankNames) + joined(bankCodes) + joined(settleNames)
+         + joined(settleCodes) + u"월매출,수시매출,할부매출,기간매출[S]1,2,3,4[S]"_s + joined(receiptNames)
+         + joined(receiptCodes) + joined(agencyNames) + joined(agencyCodes);
+}
+
+QList<CodeEntry> ReadClientCodeList(session::Database& db, const QString& combodivide)
+{
+    const QString client = clientDb(db);
+    if (client.isEmpty())
+        return {};
+    return toCodeEntries(readList(db, client, combodivide, Order::ByCode));
+}
+
+QList<CodeEntry> ReadCentralCodeList(session::Database& db, const QString& combodivide)
+{
+    return toCodeEntries(readList(db, u"dornsystem"_s, combodivide, Order::ByCode));
+}
+
+} // namespace velto::shared

@@ -1,0 +1,18 @@
+#pragma once
+
+#include "shared/ByteString.h"
+
+#include <QString>
+
+namespace velto::shared {
+
+// The size of a file in bytes. Fails when there is no such file, when the path
+// names a folder, or at 2 GiB and more (the size must fit 32 bits signed).
+Result<qint32> FileSize(const QString& path);
+
+// Makes the folder when nothing of that name exists yet. Only the last level is
+// made: a missing parent is a failure, not something to create on a guess.
+// A file of that name is left alone and counts as done.
+Result<void> MakeFolderIfMissing(const QString& path);
+
+} // namespace velto::shared

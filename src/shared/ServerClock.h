@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QDate>
+#include <QDateTime>
+#include <QString>
+
+namespace velto::session {
+class Database;
+struct SessionState;
+} // namespace velto::session
+
+namespace velto::shared {
+
+// Dates and cut-off hours come from the database server's clock, never the
+// PC's: KFTC and the relay judge a file by their own business days and hours.
+// Saturdays, Sundays and the days of dornsystem.holiday are no business days.
+// Every function asks the server afresh; nothing is cached.
+
+// Reads the server's clock, renews ServerTime ("yy-mm-dd hh:nn:ss") and
+// RecentMonths ("yy-mm" of this month and the two before it) of the session,
+// and answers today as "yy-mm-dd".
+QString ServerNow(session::Database& db);
+
+// The moment of the last ServerNow reading (years 20YY), or an invalid value
+// before the first one.
+QDateTime LastServerTime(const session::SessionState& session);
+
+// A Saturday, a Sunday or a day of the holiday table.
+bool IsHoliday(session::Database& db, const QDate& date);
+
+// count business days after date (callers pass 1 or 2). A count below 1 gives
+// date itself when it is a business day, else the next one.
+QDate AddBusinessDays(session::Database& db, const QDate& date, int count);
+
+// The last business day before date.
+QDate PreviousBusinessDay(session::Database& db, const QDate& date);
+
+// The processing-date rules, one per kind of work. Each reads the clock first;
+// its hour decides the cut-offs (support mode moves some of them later). The
+// three rules that depend on TransferMode answer an invalid (null) date for a
+// mode other than "1" (KFTC) or "2" (relay).
+QDate Eb13FileDate(session::Database& db);
+QDate Ei13FileDate(session::Database& db);
+QDate WithdrawRequestDate(session::Database& db);
+QDate CardRegisterDate(session::Database& db);
+QDate CardPayDate(session::Database& db);
+QDate ResultLookupDate(session::Database& db);
+
+} // namespace velto::shared

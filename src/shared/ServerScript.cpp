@@ -1,0 +1,116 @@
+#include "shared/ServerScript.h"
+
+#include "platform/Cp949.h"
+#include "platform/NetClient.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+
+using namespace Qt::StringLiterals;
+
+namespace velto::shared {
+
+namespace {
+
+// Every script may run this long before its answer is given up.
+constexpr int kScriptTimeoutMs = 3600000;
+
+void letEventsRun()
+{
+    if (QCoreApplication::instance())
+        QCoreApplication::processEvents();
+}
+
+// Only the space character: a line break or a tab at either end belongs to the answer.
+QString trimSpaces(const QString& text)
+{
+    qsizetype first = 0;
+    qsizetype last = text.size();
+    while (first < last && text.at(first) == u' ')
+        ++first;
+    while (last > first && text.at(last - 1) == u' ')
+        --last;
+    return text.mid(first, last - first);
+}
+
+QString encodeBytes(const QByteArray& bytes)
+{
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    QString out;
+    out.reserve(bytes.size() * 3);
+    for (char ch : bytes) {
+        const auto b = static_cast<unsigned char>(ch);
+        if ((b >= '0' && b <= '9') || (b >= 'A' && b <= 'Z') || (b >= 'a' && b <= 'z')) {
+            out += QLatin1Char(static_cast<char>(b));
+        } else if (b == ' ') {
+            out += u'+';
+        } else {
+            out += u'%';
+            out += QLatin1Char(kHex[b >> 4]);
+            out += QLatin1Char(kHex[b & 0x0F]);
+        }
+    }
+    return out;
+}
+
+// The address goes out as CP949 text. A byte that may not stand in an
+// address (a space, a control byte, a CP949 lead byte from an unencoded
+// caller) is sent percent-encoded: the server reads the same bytes.
+QByteArray addressBytes(const QString& url)
+{
+    const QByteArray raw = platform::Cp949::encode(url);
+    QByteArray out;
+    out.reserve(raw.size());
+    for (char ch : raw) {
+        const auto b = static_cast<unsigned char>(ch);
+        if (b <= 0x20 || b >= 0x7F || b == '"' || b == '<' || b == '>' || b == '\\' || b == '^' || b == '`'
+            || b == '{' || b == '|' || b == '}') {
+            out += '%';
+            out += QByteArray::number(b, 16).rightJustified(2, '0').toUpper();
+        } else {
+            out += ch;
+        }
+    }
+    return out;
+}
+
+} // namespace
+
+ServerAnswer HttpGetText(const QString& url)
+{
+    return HttpGetText(url, kScriptTimeoutMs);
+}
+
+ServerAnswer HttpGetText(const QString& url, int timeoutMs)
+{
+    ServerAnswer answer;
+    if (url.isEmpty()) {
+        answer.error = u"no address"_s;
+        return answer;
+    }
+    letEventsRun();
+    const QString stamp = QDateTime::currentDateTime().toString(u"yyMMddHHmmss"_s);
+    const QString full = url + (url.contains(u'?') ? u"&real="_s : u"?real="_s) + stamp;
+
+    const platform::HttpResult r = platform::NetClient::httpGet(
+        addressBytes(full), QByteArrayLiteral("Web Setting DbUpdate"), timeoutMs,
+        [](qint64) { letEventsRun(); });
+    answer.ok = r.ok;
+    answer.status = r.status;
+    answer.error = r.error;
+    // Decoded as a whole, so no character is broken where the pieces arrived.
+    answer.text = trimSpaces(platform::Cp949::decode(r.body));
+    return answer;
+}
+
+QString UrlEncodeAnsi(const QString& text)
+{
+    return encodeBytes(platform::Cp949::encode(text));
+}
+
+QString UrlEncodeUtf8(const QString& text)
+{
+    return encodeBytes(text.toUtf8());
+}
+
+} // namespace velto::shared

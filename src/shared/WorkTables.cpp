@@ -1,0 +1,178 @@
+#include "shared/WorkTables.h"
+
+#include "session/Database.h"
+#include "session/SessionState.h"
+#include "shared/WorkTableDdl.h"
+
+#include <QDebug>
+
+using namespace Qt::StringLiterals;
+
+namespace velto::shared {
+
+namespace {
+
+bool isDigits(const QString& text)
+{
+    if (text.isEmpty())
+        return false;
+    for (QChar c : text) {
+        if (c < u'0' || c > u'9')
+            return false;
+    }
+    return true;
+}
+
+// Reserves a new id: the server hands out the key, and the last-inserted-id
+// question is answered per connection, so two PCs never get the same id.
+QString reserveId(session::Database& db)
+{
+    db.ExecuteSql(u"INSERT INTO dornsystem.back_table (back_loginid) VALUES (?)"_s, {db.session().LoginId});
+    const QVariant id = db.QueryValue(u"SELECT LAST_INSERT_ID()"_s);
+    return FormatWorkTableId(id.toULongLong());
+}
+
+// Empties a per-client staging table, making it first when missing.
+void makeEmpty(session::Database& db, const QString& table, const QString& createSql)
+{
+    db.ExecuteSql(createSql);
+    db.ExecuteSql(u"TRUNCATE TABLE "_s + table);
+}
+
+bool hasColumn(session::Database& db, const QString& schema, const QString& table, const QString& column)
+{
+    const QVariant n = db.QueryValue(u"SELECT COUNT(*) FROM information_schema.COLUMNS "
+                                     u"WHERE TABLE_SCHEMA = ? AND TABLE_NAME = ? AND COLUMN_NAME = ?"_s,
+                                     {schema, table, column});
+    return n.toLongLong() > 0;
+}
+
+bool isKnownKind(int kind)
+{
+    switch (static_cast<WorkTableKind>(kind)) {
+    case WorkTableKind::BulkRegister:
+    case WorkTableKind::BulkChange:
+    case WorkTableKind::ContactEdit:
+    case WorkTableKind::RegisterResult:
+    case WorkTableKind::WithdrawResult:
+    case WorkTableKind::WithdrawTargets:
+    case WorkTableKind::DonationReceipts:
+    case WorkTableKind::TextImport:
+    case WorkTableKind::PayerNumberMap:
+        return true;
+    }
+    return false;
+}
+
+} // namespace
+
+QString FormatWorkTableId(uint64_t reservation)
+{
+    return QStringLiteral("%1").arg(static_cast<qulonglong>(reservation), 10, 10, QChar(u'0'));
+}
+
+QString WorkTableName(const QString& id)
+{
+    if (!isDigits(id))
+        return {};
+    return u"dornsystem.back_"_s + id;
+}
+
+QString EnsureWorkTable(session::Database& db, int kind)
+{
+    if (!isKnownKind(kind))
+        return {};
+    const QString client = db.session().clientDatabase();
+    if (client.isEmpty() && kind >= static_cast<int>(WorkTableKind::RegisterResult)) {
+        // Names built into SQL come only from a client number the program owns.
+        qCritical("EnsureWorkTable: the session holds no usable client number");
+        return {};
+    }
+
+    const QString id = reserveId(db);
+    const QString backTable = WorkTableName(id);
+    db.ExecuteSql(u"DROP TABLE IF EXISTS "_s + backTable);
+
+    switch (static_cast<WorkTableKind>(kind)) {
+    case WorkTableKind::BulkRegister:
+        db.ExecuteSql(ddl::bulkRegister(backTable));
+        break;
+    case WorkTableKind::BulkChange:
+        db.ExecuteSql(ddl::bulkChange(backTable));
+        break;
+    case WorkTableKind::ContactEdit:
+        db.ExecuteSql(ddl::contactEdit(backTable));
+        break;
+    case WorkTableKind::RegisterResult: {
+        const QString run = client + u".file_ea13_run"_s;
+        makeEmpty(db, run, ddl::registerResultRun(run));
+        db.ExecuteSql(ddl::registerResultLines(backTable));
+        break;
+    }
+    case WorkTableKind::WithdrawResult: {
+        const QString run = client + u".file_ea21_run"_s;
+        makeEmpty(db, run, ddl::withdrawResultRun(run));
+        db.ExecuteSql(ddl::withdrawResultLines(backTable));
+        break;
+    }
+    case WorkTableKind::WithdrawTargets: {
+        for (const QString& name : {u"newpay"_s, u"newpay2"_s}) {
+            const QString table = client + u'.' + name;
+            makeEmpty(db, table, ddl::withdrawTargets(table));
+        }
+        return {};
+    }
+    case WorkTableKind::DonationReceipts: {
+        db.ExecuteSql(ddl::giftBill(client + u".giftbill"_s));
+        db.ExecuteSql(ddl::giftSubBill(client + u".giftsubbill"_s));
+        // Older clients have a giftsubbill from before the legal-basis column.
+        if (!hasColumn(db, client, u"giftsubbill"_s, u"in_ordinance"_s)) {
+            db.ExecuteSql(u"ALTER TABLE "_s + client
+                          + u".giftsubbill ADD COLUMN `in_ordinance` varchar(60) DEFAULT NULL AFTER `in_address`"_s);
+        }
+        break;
+    }
+    case WorkTableKind::TextImport:
+        db.ExecuteSql(ddl::textImport(client + u".txtadd"_s));
+        break;
+    case WorkTableKind::PayerNumberMap:
+        db.ExecuteSql(ddl::payerNumberMap(client + u".cmsinx_list"_s));
+        break;
+    }
+    return id;
+}
+
+void DropWorkTable(session::Database& db, const QString& id)
+{
+    const QString table = WorkTableName(id);
+    if (table.isEmpty())
+        return;
+    db.ExecuteSql(u"DROP TABLE IF EXISTS "_s + table);
+}
+
+void EnsureScheduleTables(session::Database& db)
+{
+    const QString client = db.session().clientDatabase();
+    if (client.isEmpty()) {
+        qCritical("EnsureScheduleTables: the session holds no usable client number");
+        return;
+    }
+    db.ExecuteSql(ddl::scheduleLog(client + u".iltable"_s));
+    const QString extra = client + u".iltable_ext"_s;
+    db.ExecuteSql(ddl::scheduleExtra(extra));
+
+    if (db.QueryValue(u"SELECT COUNT(*) FROM "_s + extra).toLongLong() > 0)
+        return;
+    // The title row: its sixteen fields hold the captions of the extra fields.
+    QString columns = u"extkey, extlinkinx"_s;
+    QString markers = u"1, 0"_s;
+    session::SqlValues titles;
+    for (int i = 1; i <= 16; ++i) {
+        columns += i <= 4 ? u", extcbo"_s + QString::number(i) : u", ext"_s + QString::number(i - 4);
+        markers += u", ?"_s;
+        titles.append(QString(u"정보-"_s + QString::number(i)));
+    }
+    db.ExecuteSql(u"INSERT INTO "_s + extra + u" ("_s + columns + u") VALUES ("_s + markers + u")"_s, titles);
+}
+
+} // namespace velto::shared

@@ -1,0 +1,58 @@
+#pragma once
+
+#include <QString>
+
+#include <cstdint>
+
+namespace velto::session {
+class Database;
+}
+
+namespace velto::shared {
+
+// Tables the program makes on demand to stage rows, for its own joins or for a
+// server script called afterwards. Per-run tables dornsystem.back_<id> are
+// named by a number reserved in dornsystem.back_table; per-client tables live
+// in the client's kelt_<n>. Every step is safe to repeat.
+//
+// Kinds 8, 9 and 10 empty a per-client staging table (file_ea13_run,
+// file_ea21_run, newpay/newpay2). The caller's step empties and refills it, so
+// the caller holds session::NamedLock::forTable(ClientNumber, <table>) around
+// the whole step, this call included.
+enum class WorkTableKind : int {
+    BulkRegister = 1,   // back_<id>: members to register
+    BulkChange = 2,     // back_<id>: item and scheduled-amount changes
+    ContactEdit = 5,    // back_<id>: member contact fields
+    RegisterResult = 8, // file_ea13_run emptied, back_<id> shaped like registration-file lines
+    WithdrawResult = 9, // file_ea21_run emptied, back_<id> shaped like withdrawal-file lines
+    WithdrawTargets = 10, // newpay and newpay2 emptied; answers the empty string
+    DonationReceipts = 11, // giftbill, giftsubbill
+    TextImport = 12,    // txtadd
+    PayerNumberMap = 13, // cmsinx_list
+};
+
+// Makes the table or tables of one kind and answers the work-table id (at
+// least ten digits), or the empty string for kind 10. A number that names no
+// kind makes nothing and answers the empty string.
+QString EnsureWorkTable(session::Database& db, int kind);
+inline QString EnsureWorkTable(session::Database& db, WorkTableKind kind)
+{
+    return EnsureWorkTable(db, static_cast<int>(kind));
+}
+
+// Drops dornsystem.back_<id> when it exists; an id that is not all digits names
+// no table of ours and is ignored.
+void DropWorkTable(session::Database& db, const QString& id);
+
+// Makes the client's work-log and extra-field tables and, on a new client, the
+// title row of the sixteen extra fields.
+void EnsureScheduleTables(session::Database& db);
+
+// The work-table id of a reservation: zero-padded to ten digits, longer
+// numbers keep all their digits.
+QString FormatWorkTableId(uint64_t reservation);
+
+// "dornsystem.back_<id>", or empty when id is not a plain digit string.
+QString WorkTableName(const QString& id);
+
+} // namespace velto::shared

@@ -1,0 +1,75 @@
+#include "shared/ui/CodeCombo.h"
+
+#include "shared/CodeLists.h"
+
+#include <QComboBox>
+
+using namespace Qt::StringLiterals;
+
+namespace velto::shared {
+
+namespace {
+
+constexpr const char* kTag = "Tag";
+
+void fill(QComboBox* combo, const QString& firstItem, const QList<CodeEntry>& entries)
+{
+    combo->clear();
+    if (!firstItem.isEmpty())
+        combo->addItem(firstItem, 0);
+    for (const CodeEntry& e : entries)
+        combo->addItem(e.text, e.code);
+    // A lone entry is not chosen for the user.
+    if (combo->count() > 1)
+        combo->setCurrentIndex(0);
+    else
+        combo->setCurrentIndex(-1);
+}
+
+} // namespace
+
+void FillClientCodeCombo(session::Database& db, QComboBox* combo, const QString& combodivide, bool withAll)
+{
+    fill(combo, withAll ? u"전체"_s : QString(), ReadClientCodeList(db, combodivide));
+}
+
+void FillCentralCodeCombo(session::Database& db, QComboBox* combo, const QString& combodivide,
+                          const QString& firstItem)
+{
+    fill(combo, firstItem, ReadCentralCodeList(db, combodivide));
+}
+
+void SelectComboByData(QComboBox* combo, const QString& code)
+{
+    if (combo->count() == 0)
+        return;
+    if (code.isEmpty()) {
+        combo->setCurrentIndex(0);
+        return;
+    }
+    combo->setProperty(kTag, code);
+    const auto number = CodeNumber(code);
+    if (!number)
+        return;
+    for (int i = 0; i < combo->count(); ++i) {
+        if (combo->itemData(i).toLongLong() == *number)
+            combo->setCurrentIndex(i);
+    }
+}
+
+void SelectComboByText(QComboBox* combo, const QString& text)
+{
+    if (combo->count() == 0)
+        return;
+    if (text.isEmpty()) {
+        combo->setCurrentIndex(0);
+        return;
+    }
+    combo->setProperty(kTag, text);
+    for (int i = 0; i < combo->count(); ++i) {
+        if (combo->itemText(i) == text)
+            combo->setCurrentIndex(i);
+    }
+}
+
+} // namespace velto::shared

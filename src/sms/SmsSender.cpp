@@ -1,0 +1,128 @@
+#include "sms/SmsSender.h"
+
+#include "platform/MessageBox.h"
+#include "platform/ProgramEnd.h"
+#include "session/LoginIni.h"
+#include "session/Recordset.h"
+#include "session/SessionState.h"
+
+using namespace Qt::StringLiterals;
+
+namespace velto::sms {
+
+using session::Database;
+using session::SessionState;
+
+const SmsTemplate kSmsTemplates[6] = {
+    {u"MSG0", u"[@C] [@U]님 [@D]일에 미납된 금액을 재출금 합니다."},
+    {u"MSG1", u"[@U]님 [@C]의 자동납부 신청이 완료 되었습니다."},
+    {u"MSG2", u"[@C] [@U]님 자동납부해지 되었습니다."},
+    {u"MSG3", u"[@C] [@P]원이 CMS신청됩니다. 잔액 확인바랍니다"},
+    {u"MSG4", u"[@C] [@P]원이 납부완료 되었습니다. 감사합니다."},
+    {u"MSG5", u"[@C] [@P]원이 미납되었습니다. 추후 재출금 됩니다."},
+};
+
+SmsModule& Sms()
+{
+    static SmsModule module;
+    return module;
+}
+
+namespace {
+
+// The login's own row: the head office's company row, the branch's or the agency's.
+bool senderQuery(const SessionState& s, QString& sql, int& key)
+{
+    if (s.BranchIndex == 0) {
+        sql = u"SELECT IFNULL(sendphone, ''), IFNULL(sendname, '') FROM dornsystem.admin_company WHERE inx = ?"_s;
+        key = s.CompanyIndex;
+        return true;
+    }
+    if (s.BranchIndex > 0 && s.AgencyIndex == 0) {
+        sql = u"SELECT IFNULL(sendphone, ''), IFNULL(sendname, '') FROM dornsystem.company_branch WHERE brinx = ?"_s;
+        key = s.BranchIndex;
+        return true;
+    }
+    if (s.BranchIndex > 0 && s.AgencyIndex > 0) {
+        sql = u"SELECT IFNULL(sendphone, ''), IFNULL(sendname, '') FROM dornsystem.company_agency WHERE aginx = ?"_s;
+        key = s.AgencyIndex;
+        return true;
+    }
+    return false;
+}
+
+} // namespace
+
+void LoadSmsSender(Database& db)
+{
+    SmsModule& sms = Sms();
+    QString sql;
+    int key = 0;
+    if (senderQuery(db.session(), sql, key)) {
+        session::Recordset rs;
+        db.OpenRecordset(sql, {key}, rs);
+        sms.SmsSenderNumber = rs.EOF_() ? QString() : rs.text(0).trimmed();
+        sms.SmsSenderName = rs.EOF_() ? QString() : rs.text(1).trimmed();
+        rs.close();
+    }
+    for (const SmsTemplate& t : kSmsTemplates) {
+        const QString key16 = QString::fromUtf16(t.key);
+        if (session::ReadLoginIni(u"SMS"_s, key16, QString()).trimmed().isEmpty())
+            session::WriteLoginIni(u"SMS"_s, key16, QString::fromUtf16(t.text));
+    }
+}
+
+bool OpenSmsConnection(SessionState& session)
+{
+    SmsModule& sms = Sms();
+    // The SMS statements run under the central login and name their tables
+    // with the database, so the second connection is the central one's twin.
+    if (!sms.SmsConnection)
+        sms.SmsConnection = std::make_unique<Database>(session);
+    Database* central = session.Connection;
+    const bool opened = sms.SmsConnection->IsOpen() || sms.SmsConnection->ConnectDatabase();
+    session.Connection = central;
+    QString text = session.ConnectionString;
+    text.replace(u"DATABASE=dornsystem"_s, u"DATABASE=bizclient"_s, Qt::CaseInsensitive);
+    sms.SmsConnectionString = text;
+    // ConnectDatabase has already shown its box on a failed open.
+    return opened;
+}
+
+void CloseSmsConnection()
+{
+    // The connection refers to the session record: it never outlives its users.
+    Sms().SmsConnection.reset();
+}
+
+namespace {
+
+Database& smsConnection()
+{
+    SmsModule& sms = Sms();
+    if (!sms.SmsConnection || !sms.SmsConnection->IsOpen()) {
+        // A caller that skipped OpenSmsConnection: open it now rather than run without a connection.
+        SessionState* session = sms.SmsConnection ? &sms.SmsConnection->session() : nullptr;
+        if (session == nullptr || !OpenSmsConnection(*session)) {
+            platform::MessageBox::show(u"데이타베이스 연결에 실패 하였습니다.(인터넷연결 상태를 확인하여 주십시오.)\n\n"
+                                       u"프로그램을 종료 합니다."_s);
+            platform::ProgramEnd::now(0);
+        }
+    }
+    return *sms.SmsConnection;
+}
+
+} // namespace
+
+void OpenSmsRecordset(const QString& sql, const session::SqlValues& values, session::Recordset& rs,
+                      std::source_location where)
+{
+    smsConnection().OpenRecordset(sql, values, rs, where);
+}
+
+int64_t ExecuteSms(const QString& sql, const session::SqlValues& values, std::source_location where)
+{
+    return smsConnection().ExecuteSql(sql, values, where);
+}
+
+} // namespace velto::sms

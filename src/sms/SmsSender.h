@@ -1,0 +1,56 @@
+#pragma once
+
+#include "session/Database.h"
+
+#include <QString>
+
+#include <cstdint>
+#include <memory>
+#include <source_location>
+
+namespace velto::session {
+class Recordset;
+struct SessionState;
+} // namespace velto::session
+
+namespace velto::sms {
+
+// The SMS module's state, shared by every screen for the whole session: who
+// the queued messages say they come from, and the second connection on which
+// every statement of the SMS gateway's queue (bizclient) runs.
+struct SmsModule
+{
+    QString SmsSenderNumber;     // as stored; hyphens are removed only when a row is queued
+    QString SmsSenderName;
+    QString SmsConnectionString; // never shown: it carries the database login
+    std::unique_ptr<session::Database> SmsConnection; // held from OpenSmsConnection to CloseSmsConnection
+};
+
+// The module state of the running program.
+SmsModule& Sms();
+
+// The Login.ini [SMS] template keys and the text written when one is missing or blank.
+struct SmsTemplate
+{
+    const char16_t* key;
+    const char16_t* text;
+};
+extern const SmsTemplate kSmsTemplates[6];
+
+// Reads the sender number and name of the login's own row (head office,
+// branch or agency) and writes the default text of every blank template key.
+void LoadSmsSender(session::Database& db);
+
+// Opens (or reopens) the SMS connection to the central server. False, after a
+// message, when the open failed; the caller treats that as fatal. The caller
+// closes it again with CloseSmsConnection when it is done.
+bool OpenSmsConnection(session::SessionState& session);
+void CloseSmsConnection();
+
+// Queries and statements on the SMS connection; OpenSmsConnection first.
+void OpenSmsRecordset(const QString& sql, const session::SqlValues& values, session::Recordset& rs,
+                      std::source_location where = std::source_location::current());
+int64_t ExecuteSms(const QString& sql, const session::SqlValues& values = {},
+                   std::source_location where = std::source_location::current());
+
+} // namespace velto::sms

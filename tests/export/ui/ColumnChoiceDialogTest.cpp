@@ -1,0 +1,150 @@
+#include "export/ui/ColumnChoiceDialog.h"
+
+#include "platform/MessageBox.h"
+#include "platform/ui/CheckList.h"
+#include "support/MessageRecorder.h"
+#include "support/TestDatabase.h"
+
+#include <QCheckBox>
+#include <QPushButton>
+#include <QTest>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+using velto::exporting::ColumnChoiceDialog;
+using velto::test::messages;
+
+namespace {
+
+const QString kTickOne = u"하나 이상의 항목을 체크 하십시오."_s;
+
+// A company row of its own with the given permit, removed again at the end.
+class ColumnChoiceDialogTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_t.connected());
+        m_t.session.CompanyIndex = velto::test::TestDatabase::uniqueClientNumber();
+        m_t.db.ExecuteSql(u"DELETE FROM dornsystem.admin_company WHERE inx = ?"_s, {inx()});
+        m_t.db.ExecuteSql(u"INSERT INTO dornsystem.admin_company (inx, xls_acnt_permit) VALUES (?, '0')"_s, {inx()});
+        m_t.session.ExcelColumnChoice.clear();
+    }
+    void TearDown() override
+    {
+        if (m_t.connected())
+            m_t.db.ExecuteSql(u"DELETE FROM dornsystem.admin_company WHERE inx = ?"_s, {inx()});
+    }
+
+    QVariant inx() const { return QVariant::fromValue<qlonglong>(m_t.session.CompanyIndex); }
+    void setPermit(const char16_t* permit)
+    {
+        m_t.db.ExecuteSql(u"UPDATE dornsystem.admin_company SET xls_acnt_permit = ? WHERE inx = ?"_s,
+                          {QString::fromUtf16(permit), inx()});
+    }
+
+    // A dialog offering the given columns, all ticked, as the exporter leaves it.
+    std::unique_ptr<ColumnChoiceDialog> dialogWith(const QList<std::pair<int, QString>>& columns)
+    {
+        auto d = std::make_unique<ColumnChoiceDialog>(m_t.db);
+        for (const auto& [col, title] : columns)
+            d->addColumn(col, title);
+        d->show();
+        return d;
+    }
+
+    static void clickSave(ColumnChoiceDialog& d) { d.findChild<QPushButton*>(u"scrmenu_0"_s)->click(); }
+
+    velto::test::TestDatabase m_t;
+};
+
+} // namespace
+
+TEST_F(ColumnChoiceDialogTest, OpensWithEveryOfferedColumnTickedAndNamedControls)
+{
+    auto d = dialogWith({{0, u"고객명"_s}, {7, u"금액"_s}});
+    EXPECT_EQ(d->objectName(), u"frmMSHtoExcel"_s);
+    for (const char16_t* name : {u"Label7", u"Image1", u"scrmenu_0", u"Label10", u"img2", u"scrBTN_0", u"Label1",
+                                 u"Check1", u"LV1"})
+        EXPECT_NE(d->findChild<QWidget*>(QString::fromUtf16(name)), nullptr) << QString::fromUtf16(name).toStdString();
+    EXPECT_TRUE(d->findChild<QCheckBox*>(u"Check1"_s)->isChecked());
+    EXPECT_EQ(d->list()->ItemKey(1), u"TM7"_s);
+    EXPECT_EQ(d->list()->List(1), u"금액"_s);
+    EXPECT_TRUE(d->list()->Selected(0));
+    EXPECT_TRUE(d->list()->Selected(1));
+}
+
+TEST_F(ColumnChoiceDialogTest, SaveDropsPrivacyColumnsForACompanyThatMayNotExportThem)
+{
+    auto d = dialogWith({{1, u"고객명"_s}, {3, u"주민번호"_s}, {4, u"비고"_s}});
+    d->list()->setSelected(2, false);
+    clickSave(*d);
+    EXPECT_EQ(m_t.session.ExcelColumnChoice, u"1"_s);
+    EXPECT_EQ(d->result(), QDialog::Accepted);
+    EXPECT_TRUE(messages().entries().isEmpty());
+}
+
+TEST_F(ColumnChoiceDialogTest, OnlyPrivacyColumnsTickedAsksForOneMore)
+{
+    auto d = dialogWith({{1, u"고객명"_s}, {3, u"주민번호"_s}, {5, u"계좌번호"_s}});
+    d->list()->setSelected(0, false);
+    clickSave(*d);
+    EXPECT_EQ(messages().texts(), QStringList{kTickOne});
+    EXPECT_EQ(messages().entries().first().title, u"확인"_s);
+    EXPECT_TRUE(d->isVisible()) << "the dialog stays open";
+    EXPECT_TRUE(d->list()->Selected(1)) << "the user's ticks stay";
+    EXPECT_EQ(m_t.session.ExcelColumnChoice, QString());
+
+    // The permit is read afresh at Save: once the company may, the same ticks pass.
+    setPermit(u"1");
+    clickSave(*d);
+    EXPECT_EQ(m_t.session.ExcelColumnChoice, u"3,5"_s);
+}
+
+TEST_F(ColumnChoiceDialogTest, SupportModeTakesEveryTickedItem)
+{
+    m_t.session.SupportMode = true;
+    auto d = dialogWith({{0, u"고객명"_s}, {3, u"주민번호"_s}, {10, u"예금주번호"_s}});
+    QTest::keyClick(d->list(), Qt::Key_F5);
+    EXPECT_EQ(m_t.session.ExcelColumnChoice, u"0,3,10"_s) << "F5 saves like the button, in list order";
+}
+
+TEST_F(ColumnChoiceDialogTest, SelectAllTicksAndUnticksEveryItem)
+{
+    auto d = dialogWith({{0, u"고객명"_s}, {2, u"금액"_s}});
+    auto* all = d->findChild<QCheckBox*>(u"Check1"_s);
+    all->click();
+    EXPECT_FALSE(d->list()->Selected(0));
+    EXPECT_FALSE(d->list()->Selected(1));
+    clickSave(*d);
+    EXPECT_EQ(messages().texts(), QStringList{kTickOne});
+    all->click();
+    EXPECT_TRUE(d->list()->Selected(0));
+    EXPECT_TRUE(d->list()->Selected(1));
+}
+
+TEST_F(ColumnChoiceDialogTest, CloseLeavesNoChoice)
+{
+    m_t.session.ExcelColumnChoice = u"9"_s;
+    auto d = dialogWith({{0, u"고객명"_s}});
+    d->findChild<QToolButton*>(u"img2"_s)->click();
+    EXPECT_EQ(m_t.session.ExcelColumnChoice, QString());
+    EXPECT_EQ(d->result(), QDialog::Rejected);
+    EXPECT_FALSE(d->isVisible());
+
+    auto again = dialogWith({{0, u"고객명"_s}});
+    m_t.session.ExcelColumnChoice = u"9"_s;
+    QTest::keyClick(again.get(), Qt::Key_Escape);
+    EXPECT_EQ(m_t.session.ExcelColumnChoice, QString()) << "Escape closes like the close button";
+}
+
+TEST_F(ColumnChoiceDialogTest, InformationButtonTellsWhomToAsk)
+{
+    auto d = dialogWith({{0, u"고객명"_s}});
+    d->findChild<QToolButton*>(u"scrBTN_0"_s)->click();
+    EXPECT_EQ(messages().texts(),
+              QStringList{u"계좌정보 또는 주민번호 엑셀변환을 원하시는 경우\r\n도른CMS(1600-0000)로 문의주시기 바랍니다."_s});
+    EXPECT_TRUE(d->isVisible());
+}

@@ -1,0 +1,80 @@
+#!/usr/bin/env python3
+"""The update server for tests: an FTP server on 127.0.0.1 serving a folder.
+
+Prints the port it listens on as the first line of standard output (and
+writes it to --port-file when given), then serves until --lifetime seconds
+have passed or it is terminated. Knobs that make it misbehave the way a real
+server can:
+  --bad-size NAME    answer SIZE for that file with a size 7 bytes too large
+  --no-size          refuse SIZE altogether
+  --fake-listing A,B answer every name listing with these names instead
+"""
+import argparse
+import os
+import sys
+import threading
+
+from pyftpdlib.authorizers import DummyAuthorizer
+from pyftpdlib.handlers import FTPHandler
+from pyftpdlib.servers import FTPServer
+
+
+def main():
+    p = argparse.ArgumentParser()
+    p.add_argument("--root", required=True)
+    p.add_argument("--user", default="update")
+    p.add_argument("--password", default="secret")
+    p.add_argument("--port-file")
+    p.add_argument("--lifetime", type=float, default=120.0)
+    p.add_argument("--bad-size", action="append", default=[])
+    p.add_argument("--no-size", action="store_true")
+    p.add_argument("--fake-listing")
+    a = p.parse_args()
+
+    bad_sizes = set(a.bad_size)
+    fake = a.fake_listing.split(",") if a.fake_listing is not None else None
+
+    class Handler(FTPHandler):
+        def ftp_SIZE(self, path):
+            if a.no_size:
+                self.respond("502 SIZE not implemented.")
+                return
+            if os.path.basename(path) in bad_sizes and os.path.isfile(path):
+                self.respond("213 %d" % (os.path.getsize(path) + 7))
+                return
+            return FTPHandler.ftp_SIZE(self, path)
+
+        def ftp_NLST(self, path):
+            if fake is None:
+                return FTPHandler.ftp_NLST(self, path)
+            data = "".join(n + "\r\n" for n in fake if n)
+            self.push_dtp_data(data.encode("utf8"), cmd="NLST")
+            return path
+
+    auth = DummyAuthorizer()
+    auth.add_user(a.user, a.password, os.path.abspath(a.root), perm="elradfmwMT")
+    Handler.authorizer = auth
+    Handler.passive_ports = None
+    Handler.banner = "update peer ready"
+
+    import logging
+    logging.basicConfig(level=logging.ERROR)
+
+    server = FTPServer(("127.0.0.1", 0), Handler)
+    port = server.socket.getsockname()[1]
+    if a.port_file:
+        with open(a.port_file + ".tmp", "w") as f:
+            f.write("%d\n" % port)
+        os.replace(a.port_file + ".tmp", a.port_file)
+    sys.stdout.write("%d\n" % port)
+    sys.stdout.flush()
+
+    # Never outlives a test that forgot it.
+    timer = threading.Timer(a.lifetime, lambda: os._exit(0))
+    timer.daemon = True
+    timer.start()
+    server.serve_forever(timeout=0.2, blocking=True, handle_exit=True)
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,217 @@
+#include "platform/ui/FlexGrid.h"
+#include "platform/ui/FlexGridModel.h"
+
+#include <QAbstractItemModelTester>
+#include <QHeaderView>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+using velto::platform::FlexGrid;
+using velto::platform::FlexGridModel;
+
+namespace {
+
+// A grid of one header row and the given data rows, tab-separated.
+void fill(FlexGrid& grid, const QString& header, const QStringList& rows)
+{
+    grid.setFixedCols(0);
+    grid.setRows(1);
+    grid.setCols(static_cast<int>(header.count(u'\t')) + 1);
+    const QStringList titles = header.split(u'\t');
+    for (int c = 0; c < titles.size(); ++c)
+        grid.setTextMatrix(0, c, titles[c]);
+    for (const QString& r : rows)
+        grid.AddItem(r);
+}
+
+QStringList column(const FlexGrid& grid, int col)
+{
+    QStringList out;
+    for (int r = grid.FixedRows(); r < grid.Rows(); ++r)
+        out.append(grid.TextMatrix(r, col));
+    return out;
+}
+
+void clickHeader(FlexGrid& grid, int col)
+{
+    QHeaderView* header = grid.horizontalHeader();
+    const int x = header->sectionViewportPosition(col) + header->sectionSize(col) / 2;
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, QPoint(x, header->height() / 2));
+}
+
+} // namespace
+
+TEST(FlexGridTest, VocabularyReadsAndWritesCellsInGridCoordinates)
+{
+    FlexGrid grid;
+    EXPECT_EQ(grid.Rows(), 2);
+    EXPECT_EQ(grid.Cols(), 2);
+    EXPECT_EQ(grid.FixedRows(), 1);
+    EXPECT_EQ(grid.FixedCols(), 1);
+
+    grid.setFixedCols(0);
+    grid.setCols(3);
+    grid.setRows(3);
+    grid.setTextMatrix(0, 0, u"회원명"_s);
+    grid.setTextMatrix(2, 2, u"끝"_s);
+    EXPECT_EQ(grid.TextMatrix(0, 0), u"회원명"_s);
+    EXPECT_EQ(grid.TextMatrix(2, 2), u"끝"_s);
+    EXPECT_EQ(grid.model()->headerData(0, Qt::Horizontal).toString(), u"회원명"_s);
+    EXPECT_EQ(grid.model()->rowCount(), 2) << "the header row is not a data row of the view";
+    EXPECT_EQ(grid.TextMatrix(5, 0), QString()) << "outside the grid reads empty";
+
+    grid.AddItem(u"가\t나\t다\t넘침"_s);
+    ASSERT_EQ(grid.Rows(), 4);
+    EXPECT_EQ(grid.TextMatrix(3, 0), u"가"_s);
+    EXPECT_EQ(grid.TextMatrix(3, 2), u"다"_s);
+    grid.AddItem(u"먼저"_s, 1);
+    EXPECT_EQ(grid.TextMatrix(1, 0), u"먼저"_s);
+    EXPECT_EQ(grid.TextMatrix(4, 0), u"가"_s);
+    grid.RemoveItem(1);
+    EXPECT_EQ(grid.TextMatrix(3, 0), u"가"_s);
+
+    grid.Clear();
+    EXPECT_EQ(grid.Rows(), 4) << "Clear keeps the shape";
+    EXPECT_EQ(grid.Cols(), 3);
+    EXPECT_EQ(grid.TextMatrix(0, 0), QString());
+    EXPECT_EQ(grid.TextMatrix(3, 0), QString());
+
+    grid.setRows(1);
+    EXPECT_EQ(grid.Rows(), 1);
+    EXPECT_EQ(grid.model()->rowCount(), 0);
+}
+
+TEST(FlexGridTest, WidthsAreTwipsAndZeroHidesTheColumn)
+{
+    FlexGrid grid;
+    grid.setCols(3);
+    grid.setColWidth(0, 1500);
+    grid.setColWidth(1, 0);
+    EXPECT_EQ(grid.ColWidth(0), 1500);
+    EXPECT_EQ(grid.columnWidth(0), 100) << "15 twips to a pixel";
+    EXPECT_EQ(grid.ColWidth(1), 0);
+    EXPECT_TRUE(grid.isColumnHidden(1));
+
+    // A change of the fixed rows rebuilds the view; the widths must survive it.
+    grid.setFixedRows(0);
+    EXPECT_EQ(grid.columnWidth(0), 100);
+    EXPECT_TRUE(grid.isColumnHidden(1));
+    grid.setColWidth(1, 300);
+    EXPECT_FALSE(grid.isColumnHidden(1));
+    EXPECT_EQ(grid.columnWidth(1), 20);
+}
+
+TEST(FlexGridTest, AlignmentCodesMapToTheCell)
+{
+    FlexGrid grid;
+    fill(grid, u"a\tb\tc\td"_s, {u"x\ty\t1,000\t1,000"_s});
+    grid.setColAlignment(0, 1);
+    grid.setColAlignment(1, 4);
+    grid.setColAlignment(2, 7);
+    EXPECT_EQ(grid.ColAlignment(0), 1);
+    EXPECT_EQ(grid.ColAlignment(2), 7);
+    EXPECT_EQ(grid.ColAlignment(3), 9) << "general by default";
+
+    const struct
+    {
+        int col;
+        Qt::Alignment expected;
+    } cases[] = {
+        {0, Qt::AlignLeft | Qt::AlignVCenter},
+        {1, Qt::AlignHCenter | Qt::AlignVCenter},
+        {2, Qt::AlignRight | Qt::AlignVCenter},
+        {3, Qt::AlignRight | Qt::AlignVCenter}, // general: a number goes right
+    };
+    for (const auto& c : cases) {
+        const QVariant v = grid.model()->data(grid.model()->index(0, c.col), Qt::TextAlignmentRole);
+        EXPECT_EQ(v.value<Qt::Alignment>(), c.expected) << "column " << c.col;
+    }
+}
+
+TEST(FlexGridTest, HeaderClickSortsAscendingThenDescendingNumbersAsNumbers)
+{
+    FlexGrid grid;
+    grid.resize(600, 300);
+    grid.show();
+    fill(grid, u"이름\t금액\tkey"_s,
+         {u"다\t1,200\t1"_s, u"가\t95\t2"_s, u"나\t-5\t3"_s, u"라\t\t4"_s, u"마\t10,000\t5"_s});
+
+    clickHeader(grid, 1);
+    EXPECT_EQ(column(grid, 1), (QStringList{u""_s, u"-5"_s, u"95"_s, u"1,200"_s, u"10,000"_s}));
+    EXPECT_EQ(column(grid, 2), (QStringList{u"4"_s, u"3"_s, u"2"_s, u"1"_s, u"5"_s})) << "rows move whole";
+    EXPECT_EQ(grid.TextMatrix(0, 1), u"금액"_s) << "the header row stays on top";
+
+    clickHeader(grid, 1);
+    EXPECT_EQ(column(grid, 1), (QStringList{u"10,000"_s, u"1,200"_s, u"95"_s, u"-5"_s, u""_s}));
+
+    clickHeader(grid, 0);
+    EXPECT_EQ(column(grid, 0), (QStringList{u"가"_s, u"나"_s, u"다"_s, u"라"_s, u"마"_s}))
+        << "another column starts ascending";
+    clickHeader(grid, 0);
+    EXPECT_EQ(column(grid, 0), (QStringList{u"마"_s, u"라"_s, u"다"_s, u"나"_s, u"가"_s}));
+    clickHeader(grid, 0);
+    EXPECT_EQ(column(grid, 0), (QStringList{u"가"_s, u"나"_s, u"다"_s, u"라"_s, u"마"_s}));
+}
+
+TEST(FlexGridTest, CurrentCellFollowsTheSelection)
+{
+    FlexGrid grid;
+    fill(grid, u"a\tb"_s, {u"1\t2"_s, u"3\t4"_s});
+    grid.setRow(2);
+    grid.setCol(1);
+    EXPECT_EQ(grid.Row(), 2);
+    EXPECT_EQ(grid.Col(), 1);
+    EXPECT_EQ(grid.currentIndex().row(), 1);
+
+    grid.setCurrentIndex(grid.model()->index(0, 0));
+    EXPECT_EQ(grid.Row(), 1);
+    EXPECT_EQ(grid.Col(), 0);
+
+    // A sort keeps the current row on its data.
+    grid.Sort(0, false);
+    EXPECT_EQ(grid.TextMatrix(grid.Row(), 0), u"1"_s);
+}
+
+TEST(FlexGridTest, ModelPassesTheItemModelTester)
+{
+    FlexGridModel model;
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    model.setGridCols(4);
+    model.setGridRows(6);
+    model.setFixedCols(0);
+    for (int r = 0; r < 6; ++r)
+        for (int c = 0; c < 4; ++c)
+            model.setText(r, c, QString::number((r * 7 + c * 3) % 5));
+    model.sortRows(1, true);
+    model.sortRows(1, false);
+    model.addItem(u"a\tb"_s);
+    model.addItem(u"h"_s, 0);
+    model.removeItem(3);
+    model.removeItem(0);
+    model.setFixedRows(2);
+    model.setGridCols(2);
+    model.clearText();
+    model.setGridRows(1);
+    model.setGridRows(0);
+    SUCCEED();
+}
+
+TEST(FlexGridTest, CellComparisonPutsEmptyThenNumbersThenText)
+{
+    const struct
+    {
+        const char16_t* a;
+        const char16_t* b;
+        int sign;
+    } cases[] = {
+        {u"9", u"10", -1},   {u"1,000", u"999", 1}, {u"-1", u"0", -1}, {u"", u"0", -1},
+        {u"5", u"abc", -1},  {u"가", u"나", -1},     {u"2.5", u"2.50", 0}, {u"1e3", u"2", 1},
+    };
+    for (const auto& c : cases) {
+        const int got = FlexGridModel::compareCells(QString::fromUtf16(c.a), QString::fromUtf16(c.b));
+        EXPECT_EQ((got > 0) - (got < 0), c.sign) << QString::fromUtf16(c.a).toStdString() << " vs "
+                                                 << QString::fromUtf16(c.b).toStdString();
+    }
+}

@@ -1,0 +1,416 @@
+#include "session/SignIn.h"
+
+#include "session/Recordset.h"
+#include "support/MessageRecorder.h"
+#include "support/TestDatabase.h"
+
+#include <QDate>
+
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+using namespace velto;
+using session::CheckLogin;
+
+namespace {
+
+int g_fetches = 0;
+QString g_lastUrl;
+shared::ServerAnswer g_answer;
+
+shared::ServerAnswer fakeFetch(const QString& url)
+{
+    ++g_fetches;
+    g_lastUrl = url;
+    return g_answer;
+}
+
+const QString kPassword = u"Pw-secret1"_s;
+constexpr int kNoCompany = 1999999999; // no company row has this number
+
+// Head offices, branches and agencies of one test process, with ids no other
+// test program uses (the central tables are shared).
+class SignInTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        t.loadSchemaFile(u"dornsystem.sql"_s);
+        n = t.createClientDatabase();
+        t.session.ProgramVersion = u"26020315"_s;
+        g_fetches = 0;
+        g_answer = {true, 200, u"203.0.113.7"_s, {}};
+        m_previous = session::InstallPublicAddressFetch(&fakeFetch);
+    }
+    void TearDown() override
+    {
+        session::InstallPublicAddressFetch(m_previous);
+        for (const QString& id : std::as_const(ids)) {
+            for (const char16_t* table : {u"admin_company", u"company_branch", u"company_agency"})
+                t.db.ExecuteSql(u"DELETE FROM dornsystem."_s + QString::fromUtf16(table) + u" WHERE id = ?"_s, {id});
+            t.db.ExecuteSql(u"DELETE FROM dornsystem.saveip WHERE login_id = ?"_s, {id});
+        }
+        for (int inx : std::as_const(inxs))
+            t.db.ExecuteSql(u"DELETE FROM dornsystem.admin_company WHERE inx = ?"_s, {inx});
+    }
+
+    // Another client number of this process, for a second company row.
+    int extraInx()
+    {
+        const int inx = test::TestDatabase::uniqueClientNumber();
+        inxs.append(inx);
+        return inx;
+    }
+
+    QString id(const QString& prefix)
+    {
+        const QString v = prefix + n;
+        ids.append(v);
+        return v;
+    }
+
+    // A live KFTC head office under the client number n.
+    void headOffice(const QString& loginId, const QVariant& usetag = u"Y"_s, const QString& status = u"1"_s,
+                    int inx = 0)
+    {
+        t.db.ExecuteSql(
+            u"INSERT INTO dornsystem.admin_company (inx, id, pw_org, usetag, company, org_code, stat_company, "
+            u"monthdivide, cmsrunprg, company_number, cms_set, bank_receipt, vir_prgcre, giro_account, phn_account, "
+            u"add_info6, month_max, CMSPRO_abled, credit_id, credit_pw, alter_db_structure, cash_receipt_use, "
+            u"ei_date, acntphn_use, cmsinx_style, fast_sel_use, installment_chk_use) VALUES (?, ?, ?, ?, "
+            u"'한빛상사', '9912345678', ?, 'Y', ' 1 ', '123-45-67890', '000000000310001', 'Y', '0', ' 1234 ', "
+            u"'', ' ab ', 3, ' 1 ', ' card1 ', ' cpw ', '67', '1', '', 'Y', 'N-10', 'Y', 'Y')"_s,
+            {inx == 0 ? n.toInt() : inx, loginId, kPassword, usetag, status});
+    }
+    void branch(const QString& loginId, const QVariant& perinx, const QVariant& usetag = u"Y"_s)
+    {
+        t.db.ExecuteSql(u"INSERT INTO dornsystem.company_branch (brinx, perinx, id, pw, usetag, company, month_max) "
+                        u"VALUES (4, ?, ?, ?, ?, '강남지사', 5)"_s,
+                        {perinx, loginId, kPassword, usetag});
+    }
+    void agency(const QString& loginId, const QVariant& rootinx, const QVariant& rootbrinx)
+    {
+        t.db.ExecuteSql(u"INSERT INTO dornsystem.company_agency (aginx, rootinx, rootbrinx, id, pw, usetag, "
+                        u"company, month_max) VALUES (9, ?, ?, ?, ?, 'Y', '역삼대리점', 7)"_s,
+                        {rootinx, rootbrinx, loginId, kPassword});
+    }
+
+    test::TestDatabase t;
+    QString n;
+    QStringList ids;
+    QList<int> inxs;
+    session::PublicAddressFetch m_previous = nullptr;
+};
+
+TEST_F(SignInTest, AnswersEachRefusalInTheOrderOfItsChecks)
+{
+    const QString ho = id(u"h"_s), off = id(u"o"_s), lower = id(u"l"_s), br = id(u"b"_s), brOff = id(u"c"_s);
+    const QString brTest = id(u"d"_s), brNoHead = id(u"e"_s), brGone = id(u"f"_s), ag = id(u"a"_s);
+    const QString agNull = id(u"g"_s), agOk = id(u"k"_s), agNoHead = id(u"m"_s);
+    headOffice(ho);
+    const int offInx = extraInx();
+    t.db.ExecuteSql(u"INSERT INTO dornsystem.admin_company (inx, id, pw_org, usetag, stat_company) "
+                    u"VALUES (?, ?, ?, 'N', '1')"_s,
+                    {offInx, off, kPassword});
+    t.db.ExecuteSql(u"INSERT INTO dornsystem.admin_company (inx, id, pw_org, usetag) VALUES (?, ?, ?, 'y')"_s,
+                    {extraInx(), lower, kPassword});
+    branch(br, n.toInt());
+    branch(brOff, n.toInt(), u"N"_s);
+    branch(brTest, offInx, u"Y"_s);             // its head office is disabled
+    branch(brNoHead, QVariant(), u"Y"_s);            // no head office at all
+    branch(brGone, kNoCompany, u"Y"_s);              // a head office that does not exist
+    agency(ag, n.toInt(), 0);
+    agency(agNull, n.toInt(), QVariant());
+    agency(agOk, n.toInt(), 4);
+    agency(agNoHead, kNoCompany, 4);
+
+    struct Case
+    {
+        QString id;
+        QString password;
+        int result;
+    };
+    const Case cases[] = {
+        {u"nobody"_s + n, kPassword, 1},
+        {ho, u"wrong"_s, 2},
+        {ho, kPassword.toUpper(), 2}, // passwords compare letter case and all
+        {ho, kPassword, 0},
+        {off, kPassword, 3},
+        {lower, kPassword, 3},
+        {brOff, u"wrong"_s, 2}, // the password is tested before the account's state
+        {brOff, kPassword, 3},
+        {brTest, kPassword, 3},
+        {brNoHead, kPassword, 4},
+        {brGone, kPassword, 4},
+        {br, kPassword, 0},
+        {ag, kPassword, 6},
+        {agNull, kPassword, 6},
+        {agNoHead, kPassword, 4},
+        {agOk, kPassword, 0},
+    };
+    for (const Case& c : cases) {
+        g_fetches = 0;
+        EXPECT_EQ(CheckLogin(t.db, c.id, c.password), c.result) << c.id.toStdString();
+        // The public address is asked in every case, an unknown id included.
+        EXPECT_EQ(g_fetches, 1) << c.id.toStdString();
+    }
+    EXPECT_TRUE(g_lastUrl.endsWith(u"/dornkelt/cs_load/ipcheck.php?ipchk=veltocms"_s)) << g_lastUrl.toStdString();
+    EXPECT_TRUE(test::messages().entries().isEmpty());
+}
+
+TEST_F(SignInTest, BranchOfATestHeadOfficeIsRefusedUntilItGoesLive)
+{
+    const QString ho = id(u"h"_s), br = id(u"b"_s);
+    headOffice(ho, u"Y"_s, u"0"_s);
+    branch(br, n.toInt());
+    EXPECT_EQ(CheckLogin(t.db, br, kPassword), 5);
+    EXPECT_EQ(t.session.CompanyName, u"강남지사"_s); // filled from the refused branch
+    t.db.ExecuteSql(u"UPDATE dornsystem.admin_company SET stat_company = '1' WHERE inx = ?"_s, {n});
+    EXPECT_EQ(CheckLogin(t.db, br, kPassword), 0);
+}
+
+TEST_F(SignInTest, NullUsetagIsNoRefusal)
+{
+    const QString ho = id(u"h"_s), br = id(u"b"_s);
+    headOffice(ho, QVariant());
+    branch(br, n.toInt(), QVariant());
+    EXPECT_EQ(CheckLogin(t.db, ho, kPassword), 0);
+    EXPECT_EQ(CheckLogin(t.db, br, kPassword), 0);
+}
+
+TEST_F(SignInTest, AnIdInSeveralTablesIsTakenAsTheHeadOffice)
+{
+    const QString both = id(u"x"_s);
+    headOffice(both);
+    t.db.ExecuteSql(u"INSERT INTO dornsystem.company_branch (brinx, perinx, id, pw, company) "
+                    u"VALUES (4, ?, ?, 'branchpw', '지사')"_s,
+                    {n.toInt(), both});
+    EXPECT_EQ(CheckLogin(t.db, both, u"branchpw"_s), 2); // the branch's own password is never tried
+    EXPECT_EQ(CheckLogin(t.db, both, kPassword), 0);
+    EXPECT_EQ(t.session.BranchIndex, 0);
+    EXPECT_EQ(t.session.CompanyName, u"한빛상사"_s);
+}
+
+TEST_F(SignInTest, FillsTheSessionOfAHeadOffice)
+{
+    const QString ho = id(u"h"_s);
+    headOffice(ho);
+    t.session.ClientNumber.clear();
+    ASSERT_EQ(CheckLogin(t.db, ho, kPassword), 0);
+    const session::SessionState& s = t.session;
+    EXPECT_EQ(s.HeadOfficeId, ho);
+    EXPECT_EQ(s.ClientNumber, n);
+    EXPECT_EQ(s.CompanyIndex, n.toInt());
+    EXPECT_EQ(s.BranchIndex, 0);
+    EXPECT_EQ(s.AgencyIndex, 0);
+    EXPECT_EQ(s.CompanyName, u"한빛상사"_s);
+    EXPECT_EQ(s.MonthMax, 3);
+    EXPECT_EQ(s.OrgCode, u"9912345678"_s);
+    EXPECT_TRUE(s.BankReceiptMode);
+    EXPECT_EQ(s.CompanyStatus, u"1"_s);
+    EXPECT_EQ(s.CompanyNumber, u"1234567890"_s);
+    EXPECT_EQ(s.SchemaVersion, u"67"_s);
+    EXPECT_EQ(s.TransferMode, u"1"_s);
+    EXPECT_EQ(s.KftcLinkMode, u"1"_s);
+    EXPECT_EQ(s.GiroAccount, u"1234"_s);
+    EXPECT_EQ(s.CardMerchantId, u"card1"_s);
+    EXPECT_EQ(s.CardMerchantPassword, u"cpw"_s);
+    EXPECT_EQ(s.OrgPassword, u"ab      "_s);
+    EXPECT_EQ(s.CashReceiptUse, u"1"_s);
+    EXPECT_FALSE(s.VirtualAccountUse);
+    EXPECT_EQ(s.ProgramOptions[6], 0); // character 15 of cms_set is "1"
+    EXPECT_EQ(s.MemberSearchStyle[0], 3); // character 10
+    EXPECT_TRUE(s.MonthDivide);
+    EXPECT_TRUE(s.AgreementFilesEnabled); // an empty ei_date applies at once
+    EXPECT_TRUE(s.AccountPhoneUse);
+    EXPECT_EQ(s.PayerNumberStyle, u"N-10"_s);
+    EXPECT_EQ(s.PayerNumberLength, 10);
+    EXPECT_EQ(s.FastSearchUse, u"Y"_s);
+    EXPECT_EQ(s.InstallmentAutoClose, u"Y"_s);
+    EXPECT_EQ(s.PublicIp, u"203.0.113.7"_s);
+}
+
+TEST_F(SignInTest, BranchAndAgencyKeepTheirOwnNameAndTheHeadOfficesSettings)
+{
+    const QString ho = id(u"h"_s), br = id(u"b"_s), ag = id(u"a"_s);
+    headOffice(ho);
+    branch(br, n.toInt());
+    agency(ag, n.toInt(), 4);
+
+    ASSERT_EQ(CheckLogin(t.db, br, kPassword), 0);
+    EXPECT_EQ(t.session.HeadOfficeId, ho);
+    EXPECT_EQ(t.session.ClientNumber, n);
+    EXPECT_EQ(t.session.BranchIndex, 4);
+    EXPECT_EQ(t.session.AgencyIndex, 0);
+    EXPECT_EQ(t.session.CompanyName, u"강남지사"_s);
+    EXPECT_EQ(t.session.MonthMax, 5);
+    EXPECT_TRUE(t.session.OrgCode.isEmpty());
+    EXPECT_FALSE(t.session.BankReceiptMode);
+    EXPECT_EQ(t.session.TransferMode, u"1"_s);
+    EXPECT_TRUE(t.session.isBranch());
+
+    ASSERT_EQ(CheckLogin(t.db, ag, kPassword), 0);
+    EXPECT_EQ(t.session.BranchIndex, 4);
+    EXPECT_EQ(t.session.AgencyIndex, 9);
+    EXPECT_EQ(t.session.CompanyName, u"역삼대리점"_s);
+    EXPECT_EQ(t.session.MonthMax, 7);
+    EXPECT_TRUE(t.session.isAgency());
+}
+
+TEST_F(SignInTest, ARefusedAgencyLeavesNothingForTheNextAttempt)
+{
+    const QString ho = id(u"h"_s), ag = id(u"a"_s);
+    headOffice(ho);
+    agency(ag, kNoCompany, 0);
+    t.session.CompanyName = u"before"_s;
+    EXPECT_EQ(CheckLogin(t.db, ag, kPassword), 6);
+    EXPECT_EQ(t.session.CompanyIndex, kNoCompany);
+    EXPECT_EQ(t.session.BranchIndex, 0);
+    EXPECT_EQ(t.session.CompanyName, u"before"_s);
+
+    t.db.ExecuteSql(u"UPDATE dornsystem.company_agency SET rootinx = ?, rootbrinx = 4 WHERE id = ?"_s,
+                    {kNoCompany, ag});
+    EXPECT_EQ(CheckLogin(t.db, ag, kPassword), 4); // its head office does not exist
+    EXPECT_EQ(t.session.BranchIndex, 4);
+
+    ASSERT_EQ(CheckLogin(t.db, ho, kPassword), 0);
+    EXPECT_EQ(t.session.BranchIndex, 0);
+    EXPECT_EQ(t.session.AgencyIndex, 0);
+}
+
+TEST_F(SignInTest, APayerNumberStyleOtherThanMemberNumbersMakesTheMapTable)
+{
+    const QString ho = id(u"h"_s);
+    headOffice(ho);
+    auto mapExists = [&] {
+        return t.db
+                   .QueryValue(u"SELECT COUNT(*) FROM information_schema.TABLES WHERE TABLE_SCHEMA = ? "
+                               u"AND TABLE_NAME = 'cmsinx_list'"_s,
+                               {t.session.clientDatabase()})
+                   .toInt()
+               == 1;
+    };
+    ASSERT_EQ(CheckLogin(t.db, ho, kPassword), 0);
+    EXPECT_FALSE(mapExists());
+    t.db.ExecuteSql(u"UPDATE dornsystem.admin_company SET cmsinx_style = 'C-8' WHERE inx = ?"_s, {n});
+    ASSERT_EQ(CheckLogin(t.db, ho, kPassword), 0);
+    EXPECT_TRUE(mapExists());
+    EXPECT_EQ(t.session.PayerNumberLength, 8);
+}
+
+TEST(SignInRules, PayerNumberLength)
+{
+    const std::pair<QString, int> cases[] = {
+        {u"N-10"_s, 10}, {u"C-8"_s, 8}, {u"C-7.9"_s, 7}, {u"CODE"_s, 10}, {u"C-x"_s, 10}, {u""_s, 10},
+    };
+    for (const auto& [style, length] : cases)
+        EXPECT_EQ(session::PayerNumberLengthOf(style), length) << style.toStdString();
+}
+
+TEST(SignInRules, AgreementFilesApplyFromEiDateOnByThePcsDate)
+{
+    const QDate today(2026, 3, 15);
+    EXPECT_TRUE(session::AgreementFilesApply(u"1"_s, u"260315"_s, today));
+    EXPECT_TRUE(session::AgreementFilesApply(u"1"_s, u"260101"_s, today));
+    EXPECT_FALSE(session::AgreementFilesApply(u"1"_s, u"260316"_s, today));
+    EXPECT_TRUE(session::AgreementFilesApply(u"2"_s, u"260316"_s, today)); // relay clients always
+    EXPECT_TRUE(session::AgreementFilesApply(u"1"_s, u""_s, today));
+    EXPECT_FALSE(session::AgreementFilesApply(u"1"_s, u"261231"_s, QDate(2026, 12, 30)));
+}
+
+TEST(SignInRules, PublicAddressIsKeptOnlyWhenItLooksLikeOne)
+{
+    struct Case
+    {
+        shared::ServerAnswer answer;
+        bool support;
+        QString ip;
+    };
+    const Case cases[] = {
+        {{true, 200, u"198.51.100.4\r\n"_s, {}}, false, u"198.51.100.4"_s},
+        {{true, 200, u"198.51.100.4"_s, {}}, true, u""_s},
+        {{true, 200, u"<html>error</html>"_s, {}}, false, u""_s},
+        {{true, 200, u"address: 1.2.3.4"_s, {}}, false, u""_s},
+        {{true, 200, u""_s, {}}, false, u""_s},
+        {{false, 0, u""_s, u"timeout"_s}, false, u""_s},
+        {{false, 500, u"1.2.3.4"_s, u"status 500"_s}, false, u""_s},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(session::PublicIpFromAnswer(c.answer, c.support), c.ip) << c.answer.text.toStdString();
+}
+
+TEST_F(SignInTest, TheLoginLogGetsOneRowPerAddressAndRefreshesIt)
+{
+    const QString ho = id(u"h"_s), br = id(u"b"_s);
+    headOffice(ho);
+    branch(br, n.toInt());
+    auto rows = [&](const QString& loginId) {
+        session::Recordset rs;
+        t.db.OpenRecordset(u"SELECT login_db, login_ip, login_company, status, login_prg_ver, login_begin_time, "
+                           u"login_last_time FROM dornsystem.saveip WHERE login_id = ? ORDER BY sip_inx"_s,
+                           {loginId}, rs);
+        return rs;
+    };
+
+    ASSERT_EQ(CheckLogin(t.db, ho, kPassword), 0);
+    session::Recordset rs = rows(ho);
+    ASSERT_EQ(rs.RecordCount(), 1);
+    EXPECT_EQ(rs.text(0), n);
+    EXPECT_EQ(rs.text(1), u"203.0.113.7"_s);
+    EXPECT_EQ(rs.text(2), u"한빛상사"_s);
+    EXPECT_EQ(rs.number(3), 6);
+    EXPECT_EQ(rs.text(4), u"26020315"_s);
+    EXPECT_GT(rs.number(5), 0);
+
+    // A later sign-in from the same address refreshes the row, keeping its status and start.
+    t.db.ExecuteSql(u"UPDATE dornsystem.saveip SET login_last_time = 1, status = 9 WHERE login_id = ?"_s, {ho});
+    t.session.ProgramVersion = u"26020316"_s;
+    ASSERT_EQ(CheckLogin(t.db, ho, kPassword), 0);
+    rs = rows(ho);
+    ASSERT_EQ(rs.RecordCount(), 1);
+    EXPECT_EQ(rs.number(3), 9);
+    EXPECT_EQ(rs.text(4), u"26020316"_s);
+    EXPECT_GT(rs.number(6), 1);
+
+    // Support mode has no address: nothing is added.
+    t.session.SupportMode = true;
+    ASSERT_EQ(CheckLogin(t.db, ho, kPassword), 0);
+    EXPECT_TRUE(t.session.PublicIp.isEmpty());
+    EXPECT_EQ(rows(ho).RecordCount(), 1);
+    t.session.SupportMode = false;
+
+    // A new address adds a row; a branch logs with status 7.
+    g_answer.text = u"198.51.100.9"_s;
+    ASSERT_EQ(CheckLogin(t.db, ho, kPassword), 0);
+    EXPECT_EQ(rows(ho).RecordCount(), 2);
+    ASSERT_EQ(CheckLogin(t.db, br, kPassword), 0);
+    rs = rows(br);
+    ASSERT_EQ(rs.RecordCount(), 1);
+    EXPECT_EQ(rs.number(3), 7);
+    EXPECT_EQ(rs.text(2), u"강남지사"_s);
+}
+
+TEST_F(SignInTest, ThePasswordReachesNoLogRow)
+{
+    const QString ho = id(u"h"_s);
+    headOffice(ho);
+    ASSERT_EQ(CheckLogin(t.db, ho, kPassword), 0);
+    ASSERT_EQ(CheckLogin(t.db, ho, u"wrong"_s + kPassword), 2);
+    const QString pattern = u"%"_s + kPassword + u"%"_s;
+    EXPECT_EQ(t.db
+                  .QueryValue(u"SELECT COUNT(*) FROM dornsystem.saveip WHERE CONCAT_WS('|', login_db, login_id, "
+                              u"login_ip, login_company, login_prg_ver) LIKE ?"_s,
+                              {pattern})
+                  .toInt(),
+              0);
+    EXPECT_EQ(t.db
+                  .QueryValue(u"SELECT COUNT(*) FROM "_s + t.session.clientDatabase()
+                                  + u".pross_log WHERE prostxt LIKE ?"_s,
+                              {pattern})
+                  .toInt(),
+              0);
+    for (const QString& text : test::messages().texts())
+        EXPECT_FALSE(text.contains(kPassword));
+}
+
+} // namespace

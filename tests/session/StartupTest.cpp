@@ -1,0 +1,241 @@
+#include "session/Startup.h"
+
+#include "platform/InstallSettings.h"
+#include "platform/InstanceLock.h"
+#include "platform/ProgramEnd.h"
+#include "session/LoginIni.h"
+#include "support/MessageRecorder.h"
+#include "support/TestDatabase.h"
+#include "support/TestEnvironment.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+using namespace Qt::StringLiterals;
+using namespace velto;
+using namespace velto::session;
+
+namespace {
+
+const QString kCode = u"12345678901"_s;
+
+QString uniqueLockName()
+{
+    static int serial = 0;
+    return u"velto-startup-test-"_s + QString::number(QCoreApplication::applicationPid()) + u'-' +
+           QString::number(++serial);
+}
+
+void setInstall(const std::function<void(platform::InstallSettings&)>& change)
+{
+    auto install = platform::InstallSettings::current();
+    change(install);
+    platform::InstallSettings::setCurrent(install);
+}
+
+} // namespace
+
+TEST(SupportCommandLine, OnlyTheAccessCodeStartsSupportMode)
+{
+    struct Case
+    {
+        QString commandLine;
+        QString code;
+        bool on;
+        QString id;
+        QString password;
+    };
+    const Case cases[] = {
+        {kCode + u"head01/secret"_s, kCode, true, u"head01"_s, u"secret"_s},
+        {kCode + u" head01 / secret "_s, kCode, true, u" head01 "_s, u" secret "_s}, // the login button trims
+        {kCode + u"head01/p/w"_s, kCode, true, u"head01"_s, u"p"_s},              // split at every "/"
+        {kCode + u"head01"_s, kCode, true, u"head01"_s, {}},
+        {u"12345678902head01/secret"_s, kCode, false, {}, {}},
+        {u"1234567890"_s, kCode, false, {}, {}},
+        {{}, kCode, false, {}, {}},
+        // An installation without a code: neither an empty nor any other command line.
+        {{}, {}, false, {}, {}},
+        {u"head01/secret"_s, {}, false, {}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.commandLine.toStdString());
+        const SupportStart s = ParseSupportCommandLine(c.commandLine, c.code);
+        EXPECT_EQ(s.supportMode, c.on);
+        EXPECT_EQ(s.loginId, c.id);
+        EXPECT_EQ(s.password, c.password);
+    }
+    EXPECT_EQ(CommandLineText({u"/opt/velto/veltocms"_s, kCode + u"a/b"_s, u"c"_s}), kCode + u"a/b c"_s);
+    EXPECT_EQ(CommandLineText({u"/opt/velto/veltocms"_s}), QString());
+}
+
+TEST(DefaultFolders, MadeOnlyForTheDefaultBackupFolder)
+{
+    const QString root = SystemDriveRoot();
+    const QStringList made{root + u"dornsystem"_s, root + u"dornsystem/fileback"_s, root + u"dornsystem/excel"_s};
+
+    // Login.ini without a FILEFOLDER section: the defaults, and their folders.
+    SessionState session;
+    LoadLocalSettings(session);
+    EXPECT_EQ(session.BackupFolder, DefaultBackupFolder());
+    MakeDefaultFolders(session);
+    for (const QString& folder : made)
+        EXPECT_TRUE(QFileInfo(folder).isDir()) << folder.toStdString();
+
+    // A backup folder configured elsewhere creates nothing, not even the excel folder.
+    for (const QString& folder : made)
+        QDir(folder).removeRecursively();
+    const QString elsewhere = test::tempFolder() + u"/backup"_s;
+    ASSERT_TRUE(WriteLoginIni(u"FILEFOLDER"_s, u"FILEBACK"_s, elsewhere));
+    SessionState configured;
+    LoadLocalSettings(configured);
+    EXPECT_EQ(configured.BackupFolder, elsewhere);
+    MakeDefaultFolders(configured);
+    for (const QString& folder : made)
+        EXPECT_FALSE(QFileInfo::exists(folder)) << folder.toStdString();
+}
+
+TEST(RunStartup, SecondCopyShowsOnlyTheMessage)
+{
+    const QString name = uniqueLockName();
+    platform::InstanceLock running(name);
+    ASSERT_TRUE(running.acquire());
+
+    SessionState session;
+    Database db(session);
+    platform::InstanceLock second(name);
+    EXPECT_PROGRAM_ENDS(RunStartup(session, db, second, test::tempFolder(), {}));
+    EXPECT_EQ(test::messages().texts(), QStringList{u"프로그램이 이미 실행 중입니다. 중복 실행할 수 없습니다."_s});
+    EXPECT_EQ(test::messages().entries().first().title, u"확인"_s);
+    EXPECT_FALSE(db.IsOpen());
+}
+
+TEST(RunStartup, PreparesTheSessionAndConnects)
+{
+    setInstall([](platform::InstallSettings& s) { s.supportAccessCode = kCode; });
+    const QString folder = test::tempFolder();
+    const QString previous = QDir::currentPath();
+
+    struct Case
+    {
+        QString commandLine;
+        bool support;
+    };
+    for (const Case& c : {Case{kCode + u"head01/pw"_s, true}, Case{u"98765432101head01/pw"_s, false}}) {
+        SCOPED_TRACE(c.commandLine.toStdString());
+        platform::InstanceLock lock(uniqueLockName());
+        SessionState session;
+        Database db(session);
+        const SupportStart start = RunStartup(session, db, lock, folder, c.commandLine);
+        EXPECT_EQ(start.supportMode, c.support);
+        EXPECT_EQ(session.SupportMode, c.support);
+        EXPECT_EQ(session.AppFolder, folder + u'/');
+        EXPECT_EQ(QDir::current(), QDir(folder));
+        EXPECT_EQ(LoginIni::folder(), session.AppFolder);
+        EXPECT_EQ(session.ProgramVersion, u"26020315"_s);
+        EXPECT_EQ(session.BackupFolder, DefaultBackupFolder());
+        EXPECT_TRUE(db.IsOpen());
+        EXPECT_TRUE(test::messages().texts().isEmpty()) << test::messages().lastText().toStdString();
+        db.Close();
+    }
+    QDir::setCurrent(previous);
+}
+
+TEST(RunStartup, NoConnectionEndsTheProgram)
+{
+    setInstall([](platform::InstallSettings& s) {
+        s.dbServer = u"127.0.0.1"_s;
+        s.dbPort = 1; // nothing listens there
+    });
+    const QString previous = QDir::currentPath();
+    platform::InstanceLock lock(uniqueLockName());
+    SessionState session;
+    Database db(session);
+    EXPECT_PROGRAM_ENDS(RunStartup(session, db, lock, test::tempFolder(), {}));
+    ASSERT_FALSE(test::messages().entries().isEmpty());
+    EXPECT_EQ(test::messages().lastText(), u"CMS 서버에 연결하지 못했습니다. 잠시후 다시 시도 하십시오."_s);
+    EXPECT_EQ(test::messages().entries().last().title, u"확인"_s);
+    QDir::setCurrent(previous);
+}
+
+TEST(RunOrEnd, AFailureShowsItsTextAndEnds)
+{
+    bool ran = false;
+    RunOrEnd([&] { ran = true; });
+    EXPECT_TRUE(ran);
+    EXPECT_TRUE(test::messages().entries().isEmpty());
+
+    EXPECT_PROGRAM_ENDS(RunOrEnd([] { throw std::runtime_error("공지사항을 읽지 못했습니다."); }));
+    ASSERT_EQ(test::messages().entries().size(), 1);
+    EXPECT_EQ(test::messages().lastText(), u"공지사항을 읽지 못했습니다."_s);
+    EXPECT_EQ(test::messages().entries().last().title, u"확인"_s);
+
+    // A step that ends the program itself is not reported twice.
+    test::messages().clear();
+    EXPECT_PROGRAM_ENDS(RunOrEnd([] { platform::ProgramEnd::now(0); }));
+    EXPECT_TRUE(test::messages().entries().isEmpty());
+}
+
+TEST(Notices, SubjectsLoseOnlyLowerCaseBoldTags)
+{
+    EXPECT_EQ(CleanNoticeSubject(u"<b>긴급</b> 점검 안내"_s), u"긴급 점검 안내"_s);
+    EXPECT_EQ(CleanNoticeSubject(u"<B>긴급</B> <b>점검</b>"_s), u"<B>긴급</B> 점검"_s);
+    EXPECT_EQ(CleanNoticeSubject(u"<i>그대로</i>"_s), u"<i>그대로</i>"_s);
+}
+
+TEST(Notices, LatestNoticeRoundTrip)
+{
+    EXPECT_EQ(LatestNoticeOf({}), QString());
+    const QString latest = LatestNoticeOf({{u"42"_s, u"설 연휴 [S]안내"_s, u"26-02-01"_s}, {u"41"_s, u"x"_s, {}}});
+    EXPECT_EQ(latest, u"설 연휴 [S]안내[S]42"_s);
+    const Notice back = SplitLatestNotice(latest);
+    EXPECT_EQ(back.subject, u"설 연휴 [S]안내"_s);
+    EXPECT_EQ(back.number, u"42"_s);
+}
+
+TEST(Notices, PageAddressAndBoardKey)
+{
+    setInstall([](platform::InstallSettings& s) { s.supportBoardSite = u"https://board.example.test"_s; });
+    EXPECT_EQ(NoticePageUrl(u"315"_s), u"https://board.example.test/dornkelt/dorn_board/notice_vlx.php?no=315"_s);
+
+    EXPECT_EQ(ReadBoardKey(), u"0"_s);
+    EXPECT_FALSE(NoticeAlreadySeen(u"315"_s));
+    SaveBoardKey(315);
+    EXPECT_EQ(ReadBoardKey(), u"315"_s);
+    EXPECT_TRUE(NoticeAlreadySeen(u" 315 "_s));
+    EXPECT_FALSE(NoticeAlreadySeen(u"316"_s));
+}
+
+TEST(Notices, TheSixNewestFromTheServer)
+{
+    test::TestDatabase t;
+    ASSERT_TRUE(t.connected());
+    t.loadSchemaFile(u"dornsystem_old.sql"_s);
+    // The notice table is shared by every test that reads it.
+    NamedLock guard(t.db, u"velto.test.dornboard1"_s, 120);
+    ASSERT_TRUE(guard.acquired());
+    t.db.ExecuteSql(u"DELETE FROM dornsystem_old.dornboard1"_s);
+
+    // 2024-03-05 12:00 Korean time, one day apart.
+    const qint64 base = 1709607600;
+    QList<SqlValues> rows;
+    for (int no = 1; no <= 8; ++no)
+        rows.append(SqlValues{no, QString(u"<b>공지</b> "_s + QString::number(no)), base + (no - 1) * 86400});
+    t.db.ExecuteBatch(u"INSERT INTO dornsystem_old.dornboard1 (no, subject, signdate) VALUES "_s, u"(?,?,?)"_s,
+                      rows);
+
+    const QList<Notice> notices = ReadLatestNotices(t.db);
+    ASSERT_EQ(notices.size(), 6);
+    EXPECT_EQ(notices.first().number, u"8"_s);
+    EXPECT_EQ(notices.first().subject, u"공지 8"_s);
+    EXPECT_EQ(notices.first().date, u"24-03-12"_s);
+    EXPECT_EQ(notices.last().number, u"3"_s);
+    EXPECT_EQ(notices.last().date, u"24-03-07"_s);
+
+    t.db.ExecuteSql(u"DELETE FROM dornsystem_old.dornboard1"_s);
+    EXPECT_TRUE(ReadLatestNotices(t.db).isEmpty());
+}

@@ -1,0 +1,486 @@
+#include "session/Update.h"
+
+#include "platform/InstallSettings.h"
+#include "platform/NetClient.h"
+#include "platform/OutsideProgram.h"
+#include "platform/Paths.h"
+#include "platform/ProgramEnd.h"
+#include "session/LoginIni.h"
+#include "session/SessionState.h"
+#include "support/MessageRecorder.h"
+#include "support/Peers.h"
+#include "support/TestEnvironment.h"
+
+#include <QCryptographicHash>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QMap>
+
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+using namespace velto;
+using platform::joinPath;
+
+namespace {
+
+struct Start
+{
+    QString program;
+    QStringList args;
+};
+QList<Start> g_starts;
+platform::StartResult g_startAnswer = platform::StartResult::Started;
+
+platform::StartResult recordStart(const QString& program, const QStringList& args)
+{
+    g_starts.append({program, args});
+    return g_startAnswer;
+}
+
+class RecordingProgress final : public session::UpdateProgress
+{
+public:
+    void showWindow() override { ++shown; }
+    void hideWindow() override { ++hidden; }
+    void setStampCaption(const QString& text) override { caption = text; }
+    void setTitle(const QString& text) override { titles.append(text); }
+    void started(qint64 size) override { total = size; }
+    void advanced(qint64 done) override
+    {
+        EXPECT_GE(done, lastDone);
+        lastDone = done;
+    }
+    void finished() override { ++finishes; }
+
+    int shown = 0;
+    int hidden = 0;
+    int finishes = 0;
+    qint64 total = -1;
+    qint64 lastDone = -1;
+    QString caption;
+    QStringList titles;
+};
+
+QByteArray readAll(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void writeFile(const QString& path, const QByteArray& content)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(content);
+}
+
+QString sha256(const QByteArray& data)
+{
+    return QString::fromLatin1(QCryptographicHash::hash(data, QCryptographicHash::Sha256).toHex());
+}
+
+const QString kOld = u"2020010100"_s;
+const QString kNew = u"2025061512"_s;
+const QStringList kRowKeys{u"ADDUSEREXCELFILE"_s, u"EDITEXCELFILE"_s,  u"MEMEDITEXCELFILE"_s,
+                           u"DORNPRINTFILE"_s,    u"TALLYPRINTFILE"_s, u"VELTOBILLFILE"_s};
+
+class UpdateTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_root = test::tempFolder();
+        m_upgrade = joinPath(m_root, u"html/upgrade"_s);
+        QDir().mkpath(m_upgrade);
+        m_program = joinPath(test::tempFolder(), u"veltocms"_s);
+        writeFile(m_program, "old program");
+        session::SetMainProgramFile(m_program);
+        m_folder = session::LoginIni::folder();
+        g_starts.clear();
+        g_startAnswer = platform::StartResult::Started;
+        m_previousHook = platform::OutsideProgram::installHook(&recordStart);
+    }
+    void TearDown() override
+    {
+        platform::OutsideProgram::installHook(m_previousHook);
+        session::SetMainProgramFile(QString());
+    }
+
+    void startPeer(const QStringList& extra = {})
+    {
+        m_peer = test::Peer::startFtp(m_root, u"update"_s, u"s3cret"_s, extra);
+        ASSERT_NE(m_peer, nullptr);
+        useServer(m_peer->port());
+    }
+    static void useServer(int port)
+    {
+        auto install = platform::InstallSettings::current();
+        install.updateHost = u"127.0.0.1"_s;
+        install.updatePort = port;
+        install.updateUser = u"update"_s;
+        install.updatePassword = u"s3cret"_s;
+        install.updateFolder = u"/html/upgrade"_s;
+        platform::InstallSettings::setCurrent(install);
+    }
+
+    void serve(const QString& name, const QByteArray& content) { writeFile(joinPath(m_upgrade, name), content); }
+    void serverStamps(const QMap<QString, QString>& stamps)
+    {
+        QByteArray ini = "[SYSTEM]\r\n";
+        for (auto it = stamps.begin(); it != stamps.end(); ++it)
+            ini += it.key().toLatin1() + '=' + it.value().toLatin1() + "\r\n";
+        serve(u"dornsystem.ini"_s, ini);
+    }
+    // Every governed file and the main program with one stamp on the server.
+    void serveAll(const QString& stamp, const QString& mainStamp)
+    {
+        QMap<QString, QString> stamps;
+        for (const QString& key : kRowKeys)
+            stamps[key] = stamp;
+        stamps[u"LASTUPDATETIME"_s] = mainStamp;
+        serverStamps(stamps);
+        for (const QString& name : {u"adduser.xls"_s, u"edituser.xls"_s, u"editmeminfo.xls"_s, u"DornPrint.exe"_s,
+                                    u"Tallyprint.exe"_s, u"veltobill.exe"_s})
+            serve(name, "new " + name.toLatin1());
+        serve(u"dornsystem.exe"_s, "new program");
+    }
+    static void localStamps(const QString& stamp, const QString& mainStamp)
+    {
+        for (const QString& key : kRowKeys)
+            session::WriteLoginIni(u"SYSTEM"_s, key, stamp);
+        session::WriteLoginIni(u"SYSTEM"_s, u"MEUPDATE"_s, mainStamp);
+    }
+    static QString localStamp(const QString& key) { return session::ReadLoginIni(u"SYSTEM"_s, key, u"-"_s); }
+    QString local(const QString& relative) const { return joinPath(m_folder, relative); }
+
+    void run(const QString& commandLine = QString()) { session::AutoUpdate(m_state, commandLine, &m_progress); }
+
+    QString m_root;
+    QString m_upgrade;
+    QString m_program;
+    QString m_folder;
+    std::unique_ptr<test::Peer> m_peer;
+    session::SessionState m_state;
+    RecordingProgress m_progress;
+    platform::OutsideProgram::Hook m_previousHook = nullptr;
+};
+
+TEST(UpdateDisplay, PercentAndStampCaption)
+{
+    EXPECT_EQ(session::DownloadPercent(0, 200), 0);
+    EXPECT_EQ(session::DownloadPercent(199, 200), 99);
+    EXPECT_EQ(session::DownloadPercent(200, 200), 100);
+    EXPECT_EQ(session::DownloadPercent(300, 200), 100);
+    EXPECT_EQ(session::DownloadPercent(0, 0), 100);
+    EXPECT_EQ(session::StampCaption(u"2004090601"_s), u"Auto-UpGrade V1.5   2004.09.06/01h"_s);
+}
+
+TEST_F(UpdateTest, EqualStampsFetchNothing)
+{
+    startPeer();
+    serveAll(kNew, kNew);
+    localStamps(kNew, kNew);
+    QDir().mkpath(local(u"expexcel"_s));
+
+    run();
+
+    EXPECT_TRUE(g_starts.isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(local(u"expexcel/adduser.xls"_s)));
+    EXPECT_FALSE(QFileInfo::exists(local(u"DornPrint.exe"_s)));
+    EXPECT_FALSE(QFileInfo::exists(local(u"dornsystem.ini"_s))) << "the stamp file copy is deleted";
+    EXPECT_EQ(readAll(m_program), "old program");
+    EXPECT_EQ(m_progress.shown, 1);
+    EXPECT_EQ(m_progress.hidden, 1);
+    EXPECT_EQ(m_progress.titles.last(), u"업데이트 여부를 조회하고 있습니다."_s);
+    EXPECT_EQ(m_progress.caption, session::StampCaption(kNew));
+    EXPECT_EQ(m_state.AppFolder, m_folder.endsWith(u'/') ? m_folder : m_folder + u'/');
+    EXPECT_TRUE(test::messages().entries().isEmpty());
+}
+
+TEST_F(UpdateTest, ChangedStampsFetchFilesAndRecordStamps)
+{
+    startPeer();
+    serveAll(kNew, kNew);
+    localStamps(kOld, kNew);
+    // An older server stamp is a change as well.
+    session::WriteLoginIni(u"SYSTEM"_s, u"VELTOBILLFILE"_s, u"2030010100"_s);
+    QDir().mkpath(local(u"expexcel"_s));
+    writeFile(local(u"DornPrint.exe"_s), "old print");
+
+    run();
+
+    EXPECT_EQ(readAll(local(u"expexcel/adduser.xls"_s)), "new adduser.xls");
+    EXPECT_EQ(readAll(local(u"expexcel/edituser.xls"_s)), "new edituser.xls");
+    EXPECT_EQ(readAll(local(u"expexcel/editmeminfo.xls"_s)), "new editmeminfo.xls");
+    EXPECT_EQ(readAll(local(u"DornPrint.exe"_s)), "new DornPrint.exe");
+    EXPECT_EQ(readAll(local(u"Tallyprint.exe"_s)), "new Tallyprint.exe");
+    EXPECT_EQ(readAll(local(u"veltobill.exe"_s)), "new veltobill.exe");
+    for (const QString& key : kRowKeys)
+        EXPECT_EQ(localStamp(key), kNew) << key.toStdString();
+    EXPECT_TRUE(m_progress.titles.contains(u"일괄등록용 Excel 파일 다운로드."_s));
+    EXPECT_TRUE(m_progress.titles.contains(u"세금계산서 파일 다운로드."_s));
+    EXPECT_TRUE(g_starts.isEmpty()) << "sibling programs are fetched, never started";
+    EXPECT_EQ(readAll(m_program), "old program");
+    EXPECT_FALSE(QFileInfo::exists(local(u"DornPrint.exe.download"_s)));
+}
+
+TEST_F(UpdateTest, FailedFetchKeepsOldFileButRecordsStamp)
+{
+    // A listed size that the transfer does not meet, a file missing on the
+    // server, and a workbook folder that does not exist.
+    startPeer({u"--bad-size"_s, u"DornPrint.exe"_s});
+    serveAll(kNew, kNew);
+    QFile::remove(joinPath(m_upgrade, u"Tallyprint.exe"_s));
+    localStamps(kOld, kNew);
+    writeFile(local(u"DornPrint.exe"_s), "old print");
+    writeFile(local(u"Tallyprint.exe"_s), "old tally");
+
+    run();
+
+    EXPECT_EQ(readAll(local(u"DornPrint.exe"_s)), "old print");
+    EXPECT_EQ(readAll(local(u"Tallyprint.exe"_s)), "old tally");
+    EXPECT_FALSE(QFileInfo::exists(local(u"DornPrint.exe.download"_s)));
+    EXPECT_FALSE(QFileInfo::exists(local(u"expexcel/adduser.xls"_s)));
+    EXPECT_EQ(readAll(local(u"veltobill.exe"_s)), "new veltobill.exe");
+    for (const QString& key : kRowKeys)
+        EXPECT_EQ(localStamp(key), kNew) << key.toStdString();
+    EXPECT_TRUE(g_starts.isEmpty());
+}
+
+TEST_F(UpdateTest, KeyMissingOnServerCountsAsCurrentHour)
+{
+    startPeer();
+    serveAll(kNew, kNew);
+    serverStamps({{u"LASTUPDATETIME"_s, kNew}});
+    localStamps(kNew, kNew);
+
+    const QString before = QDateTime::currentDateTime().toString(u"yyyyMMddHH"_s);
+    run();
+    const QString after = QDateTime::currentDateTime().toString(u"yyyyMMddHH"_s);
+
+    const QString recorded = localStamp(u"DORNPRINTFILE"_s);
+    EXPECT_TRUE(recorded == before || recorded == after) << recorded.toStdString();
+    EXPECT_EQ(readAll(local(u"DornPrint.exe"_s)), "new DornPrint.exe");
+}
+
+TEST_F(UpdateTest, NewMainProgramIsPutInPlaceStartedAndProgramEnds)
+{
+    startPeer();
+    serveAll(kNew, kNew);
+    localStamps(kNew, kOld);
+    writeFile(joinPath(QFileInfo(m_program).absolutePath(), u"dornsystem_ext.exe"_s), "leftover");
+
+    EXPECT_PROGRAM_ENDS(run(u"ignored outside support mode"_s));
+
+    EXPECT_EQ(readAll(m_program), "new program");
+    EXPECT_TRUE(QFileInfo(m_program).isExecutable());
+    EXPECT_FALSE(QFileInfo::exists(joinPath(QFileInfo(m_program).absolutePath(), u"dornsystem_ext.exe"_s)));
+    EXPECT_EQ(localStamp(u"MEUPDATE"_s), kNew);
+    ASSERT_EQ(g_starts.size(), 1);
+    EXPECT_EQ(g_starts[0].program, m_program);
+    EXPECT_TRUE(g_starts[0].args.isEmpty());
+    EXPECT_EQ(m_progress.total, 11);
+    EXPECT_EQ(m_progress.lastDone, 11);
+    EXPECT_EQ(m_progress.finishes, 1);
+    EXPECT_TRUE(m_progress.titles.contains(u"프로그램이 변경 되었습니다. (MainProgram Download.)"_s));
+    EXPECT_TRUE(m_progress.titles.contains(u"파일 (dornsystem.exe)을 다운로드 하는 중입니다.."_s));
+    EXPECT_EQ(m_progress.hidden, 0);
+    EXPECT_FALSE(QFileInfo::exists(local(u"dornsystem.ini"_s)));
+}
+
+TEST_F(UpdateTest, SupportModeRestartKeepsCommandLine)
+{
+    startPeer();
+    serveAll(kNew, kNew);
+    localStamps(kNew, kOld);
+    m_state.SupportMode = true;
+
+    EXPECT_PROGRAM_ENDS(run(u"12345678901admin/pw"_s));
+
+    ASSERT_EQ(g_starts.size(), 1);
+    EXPECT_EQ(g_starts[0].args, QStringList{u"12345678901admin/pw"_s});
+}
+
+TEST_F(UpdateTest, MainProgramThatCannotRunIsSaidAndProgramEnds)
+{
+    startPeer();
+    serveAll(kNew, kNew);
+    localStamps(kNew, kOld);
+    g_startAnswer = platform::StartResult::NotRunnable;
+
+    EXPECT_PROGRAM_ENDS(run());
+
+    EXPECT_EQ(readAll(m_program), "new program");
+    ASSERT_EQ(test::messages().entries().size(), 1);
+    EXPECT_TRUE(test::messages().lastText().contains(u"실행할 수 없는"_s));
+}
+
+TEST_F(UpdateTest, FailedMainProgramFetchStartsNothing)
+{
+    struct Case
+    {
+        const char* what;
+        QStringList peerArgs;
+        QString digest; // published for LASTUPDATETIME, empty for none
+        bool removeProgram;
+    };
+    const Case cases[] = {
+        {"size mismatch", {u"--bad-size"_s, u"dornsystem.exe"_s}, {}, false},
+        {"missing on server", {}, {}, true},
+        {"digest mismatch", {}, sha256("another program"), false},
+        // A hostile listing: names that would lead out of the folder are not the program.
+        {"listed only under other paths", {u"--fake-listing"_s, u"../dornsystem.exe,sub/dornsystem.exe"_s}, {}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        g_starts.clear();
+        m_progress = RecordingProgress();
+        startPeer(c.peerArgs);
+        serveAll(kNew, kNew);
+        if (!c.digest.isEmpty())
+            serverStamps({{u"LASTUPDATETIME"_s, kNew}, {u"LASTUPDATETIME_SHA256"_s, c.digest}});
+        if (c.removeProgram)
+            QFile::remove(joinPath(m_upgrade, u"dornsystem.exe"_s));
+        localStamps(kNew, kOld);
+
+        EXPECT_NO_THROW(run());
+
+        EXPECT_EQ(readAll(m_program), "old program");
+        EXPECT_FALSE(QFileInfo::exists(joinPath(QFileInfo(m_program).absolutePath(), u"dornsystem_ext.exe"_s)));
+        EXPECT_EQ(localStamp(u"MEUPDATE"_s), kOld);
+        EXPECT_TRUE(g_starts.isEmpty());
+        EXPECT_EQ(m_progress.hidden, 1);
+        m_peer.reset();
+    }
+}
+
+TEST_F(UpdateTest, PublishedDigestThatMatchesInstalls)
+{
+    startPeer();
+    serveAll(kNew, kNew);
+    serverStamps({{u"LASTUPDATETIME"_s, kNew}, {u"LASTUPDATETIME_SHA256"_s, sha256("new program").toUpper()}});
+    localStamps(kNew, kOld);
+
+    EXPECT_PROGRAM_ENDS(run());
+    EXPECT_EQ(readAll(m_program), "new program");
+}
+
+TEST_F(UpdateTest, MissingStampFileChecksNothing)
+{
+    startPeer();
+    serveAll(kNew, kNew);
+    QFile::remove(joinPath(m_upgrade, u"dornsystem.ini"_s));
+    localStamps(kOld, kOld);
+
+    run();
+
+    EXPECT_FALSE(QFileInfo::exists(local(u"DornPrint.exe"_s)));
+    EXPECT_EQ(localStamp(u"DORNPRINTFILE"_s), kOld);
+    EXPECT_EQ(localStamp(u"MEUPDATE"_s), kOld);
+    EXPECT_EQ(m_progress.shown, 1);
+    EXPECT_EQ(m_progress.hidden, 1);
+    EXPECT_TRUE(g_starts.isEmpty());
+}
+
+TEST_F(UpdateTest, UnreachableServerLetsTheStartUpGoOn)
+{
+    useServer(test::unusedPort());
+    localStamps(kOld, kOld);
+
+    EXPECT_NO_THROW(run());
+
+    EXPECT_EQ(m_progress.shown, 0);
+    EXPECT_TRUE(test::messages().entries().isEmpty());
+    EXPECT_TRUE(g_starts.isEmpty());
+    EXPECT_EQ(readAll(m_program), "old program");
+}
+
+TEST_F(UpdateTest, LoginIniServerAddressOverridesInstallation)
+{
+    startPeer();
+    serveAll(kNew, kNew);
+    localStamps(kOld, kNew);
+    const int realPort = m_peer->port();
+    useServer(test::unusedPort());
+    session::WriteLoginIni(u"SYSTEM"_s, u"FTPCONNIP"_s, u"127.0.0.1"_s);
+    session::WriteLoginIni(u"SYSTEM"_s, u"FTPCONNPORT"_s, QString::number(realPort));
+
+    run();
+
+    EXPECT_EQ(readAll(local(u"DornPrint.exe"_s)), "new DornPrint.exe");
+}
+
+TEST_F(UpdateTest, FreshInstallationFetchesMainProgramOnce)
+{
+    startPeer();
+    serveAll(kNew, kNew);
+
+    EXPECT_PROGRAM_ENDS(run());
+    EXPECT_EQ(localStamp(u"MEUPDATE"_s), kNew);
+
+    g_starts.clear();
+    EXPECT_NO_THROW(run());
+    EXPECT_TRUE(g_starts.isEmpty());
+}
+
+} // namespace
+
+namespace {
+
+// The FTP client under the updater, also used for the evidence store.
+TEST(UpdateServerFtp, UploadListRenameDownloadDelete)
+{
+    const QString root = test::tempFolder();
+    auto peer = test::Peer::startFtp(root, u"store"_s, u"pw"_s);
+    ASSERT_NE(peer, nullptr);
+    platform::NetClient ftp({u"127.0.0.1"_s, peer->port(), u"store"_s, u"pw"_s}, 5000, 5000);
+    ASSERT_TRUE(ftp.connect()) << ftp.lastError().toStdString();
+
+    const QString source = joinPath(test::tempFolder(), u"agree.pdf"_s);
+    writeFile(source, "%PDF evidence");
+    ASSERT_TRUE(ftp.upload(source, u"/evidence/77/agree.pdf"_s)) << ftp.lastError().toStdString();
+    EXPECT_EQ(readAll(joinPath(root, u"evidence/77/agree.pdf"_s)), "%PDF evidence");
+
+    QStringList names;
+    ASSERT_TRUE(ftp.list(u"/evidence/77"_s, names));
+    EXPECT_EQ(names, QStringList{u"agree.pdf"_s});
+    EXPECT_EQ(ftp.fileSize(u"/evidence/77/agree.pdf"_s), 13);
+    EXPECT_EQ(ftp.fileSize(u"/evidence/77/none.pdf"_s), -1);
+
+    ASSERT_TRUE(ftp.rename(u"/evidence/77/agree.pdf"_s, u"/evidence/77/renamed.pdf"_s));
+    const QString copy = joinPath(test::tempFolder(), u"copy.pdf"_s);
+    qint64 received = 0;
+    ASSERT_TRUE(ftp.download(u"/evidence/77/renamed.pdf"_s, copy, &received));
+    EXPECT_EQ(received, 13);
+    EXPECT_EQ(readAll(copy), "%PDF evidence");
+
+    ASSERT_TRUE(ftp.remove(u"/evidence/77/renamed.pdf"_s));
+    ASSERT_TRUE(ftp.list(u"/evidence/77"_s, names));
+    EXPECT_TRUE(names.isEmpty());
+    EXPECT_FALSE(ftp.download(u"/evidence/77/renamed.pdf"_s, copy));
+}
+
+TEST(UpdateServerFtp, NamesCannotCarryCommandsOrLeaveTheFolder)
+{
+    const QString root = test::tempFolder();
+    writeFile(joinPath(root, u"files/a.txt"_s), "a");
+    writeFile(joinPath(test::tempFolder(), u"outside.txt"_s), "outside");
+    auto peer = test::Peer::startFtp(root, u"store"_s, u"pw"_s);
+    ASSERT_NE(peer, nullptr);
+    platform::NetClient ftp({u"127.0.0.1"_s, peer->port(), u"store"_s, u"pw"_s}, 5000, 5000);
+
+    EXPECT_FALSE(ftp.remove(u"/files/a.txt\r\nDELE /files/b.txt"_s));
+    EXPECT_FALSE(ftp.rename(u"/files/a.txt"_s, u"/files/b.txt\nRMD /files"_s));
+    EXPECT_TRUE(QFileInfo::exists(joinPath(root, u"files/a.txt"_s)));
+    // A name with a slash encoded into it stays one name.
+    EXPECT_EQ(ftp.fileSize(u"/files/"_s + u"..%2Fa.txt"_s), -1);
+
+    platform::NetClient badHost({u"127.0.0.1/evil"_s, peer->port(), u"store"_s, u"pw"_s}, 5000, 5000);
+    EXPECT_FALSE(badHost.connect());
+}
+
+} // namespace

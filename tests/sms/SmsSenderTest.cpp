@@ -1,0 +1,112 @@
+#include "sms/SmsSender.h"
+
+#include "session/LoginIni.h"
+#include "session/Recordset.h"
+#include "support/MessageRecorder.h"
+#include "support/TestDatabase.h"
+
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+using namespace velto;
+
+namespace {
+
+class SmsSenderTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        t.loadSchemaFile(u"dornsystem.sql"_s);
+        t.loadSchemaFile(u"bizclient.sql"_s);
+        n = QString::number(test::TestDatabase::uniqueClientNumber());
+        t.session.ClientNumber = n;
+        t.session.CompanyIndex = n.toInt();
+        t.session.Connection = &t.db;
+        t.db.ExecuteSql(u"INSERT INTO dornsystem.admin_company (inx, id, sendphone, sendname) "
+                        u"VALUES (?, ?, ' 02-555-0101 ', ' 한빛상사 ')"_s,
+                        {n, QString(u"sms"_s + n)});
+        t.db.ExecuteSql(u"INSERT INTO dornsystem.company_branch (brinx, perinx, id, sendphone, sendname) "
+                        u"VALUES (?, ?, ?, '031-777-0202', NULL)"_s,
+                        {n, n, QString(u"smsb"_s + n)});
+        t.db.ExecuteSql(u"INSERT INTO dornsystem.company_agency (aginx, rootinx, rootbrinx, id, sendphone, sendname) "
+                        u"VALUES (?, ?, ?, ?, NULL, '역삼')"_s,
+                        {n, n, n, QString(u"smsa"_s + n)});
+        sms::Sms().SmsSenderNumber.clear();
+        sms::Sms().SmsSenderName.clear();
+    }
+    void TearDown() override
+    {
+        t.db.ExecuteSql(u"DELETE FROM dornsystem.admin_company WHERE inx = ?"_s, {n});
+        t.db.ExecuteSql(u"DELETE FROM dornsystem.company_branch WHERE id = ?"_s, {QString(u"smsb"_s + n)});
+        t.db.ExecuteSql(u"DELETE FROM dornsystem.company_agency WHERE id = ?"_s, {QString(u"smsa"_s + n)});
+        t.db.ExecuteSql(u"DELETE FROM bizclient.BIZ_MSG WHERE CINFO = ?"_s, {n});
+        sms::CloseSmsConnection();
+    }
+
+    test::TestDatabase t;
+    QString n;
+};
+
+TEST_F(SmsSenderTest, TheSenderIsTheLoginsOwnRow)
+{
+    struct Case
+    {
+        int branch;
+        int agency;
+        QString number;
+        QString name;
+    };
+    const Case cases[] = {
+        {0, 0, u"02-555-0101"_s, u"한빛상사"_s},
+        {n.toInt(), 0, u"031-777-0202"_s, u""_s},
+        {n.toInt(), n.toInt(), u""_s, u"역삼"_s},
+    };
+    for (const Case& c : cases) {
+        t.session.BranchIndex = c.branch;
+        t.session.AgencyIndex = c.agency;
+        sms::LoadSmsSender(t.db);
+        EXPECT_EQ(sms::Sms().SmsSenderNumber, c.number) << c.branch << "/" << c.agency;
+        EXPECT_EQ(sms::Sms().SmsSenderName, c.name) << c.branch << "/" << c.agency;
+    }
+
+    // A level the program does not know reads nothing.
+    t.session.BranchIndex = -1;
+    sms::LoadSmsSender(t.db);
+    EXPECT_EQ(sms::Sms().SmsSenderName, u"역삼"_s);
+}
+
+TEST_F(SmsSenderTest, BlankTemplatesGetTheirDefaultText)
+{
+    session::WriteLoginIni(u"SMS"_s, u"MSG1"_s, u"   "_s);
+    session::WriteLoginIni(u"SMS"_s, u"MSG2"_s, u"[$c] [$u]님 해지"_s);
+    sms::LoadSmsSender(t.db);
+    EXPECT_EQ(session::ReadLoginIni(u"SMS"_s, u"MSG0"_s, {}), u"[@C] [@U]님 [@D]일에 미납된 금액을 재출금 합니다."_s);
+    EXPECT_EQ(session::ReadLoginIni(u"SMS"_s, u"MSG1"_s, {}), u"[@U]님 [@C]의 자동납부 신청이 완료 되었습니다."_s);
+    EXPECT_EQ(session::ReadLoginIni(u"SMS"_s, u"MSG2"_s, {}), u"[$c] [$u]님 해지"_s); // text stays as it is
+    EXPECT_EQ(session::ReadLoginIni(u"SMS"_s, u"MSG5"_s, {}), u"[@C] [@P]원이 미납되었습니다. 추후 재출금 됩니다."_s);
+}
+
+TEST_F(SmsSenderTest, StatementsRunOnTheSecondConnection)
+{
+    ASSERT_TRUE(sms::OpenSmsConnection(t.session));
+    EXPECT_EQ(t.session.Connection, &t.db); // the central connection stays the session's
+    ASSERT_NE(sms::Sms().SmsConnection.get(), &t.db);
+    EXPECT_TRUE(sms::Sms().SmsConnectionString.contains(u"bizclient"_s, Qt::CaseInsensitive));
+    const int64_t rows =
+        sms::ExecuteSms(u"INSERT INTO bizclient.BIZ_MSG (MSG_TYPE, CMID, REQUEST_TIME, SEND_TIME, DEST_PHONE, "
+                        u"DEST_NAME, SEND_PHONE, SEND_NAME, MSG_BODY, CINFO) "
+                        u"VALUES ('0', ?, NOW(), NOW(), '01012345678', '홍길동', '025550101', '한빛', ?, ?)"_s,
+                        {QString(u"260315101010"_s + n + u"00001"_s), u"본문"_s, n});
+    EXPECT_EQ(rows, 1);
+    session::Recordset rs;
+    sms::OpenSmsRecordset(u"SELECT MSG_BODY FROM bizclient.BIZ_MSG WHERE CINFO = ?"_s, {n}, rs);
+    ASSERT_EQ(rs.RecordCount(), 1);
+    EXPECT_EQ(rs.text(0), u"본문"_s);
+    sms::CloseSmsConnection();
+    EXPECT_EQ(sms::Sms().SmsConnection, nullptr);
+    EXPECT_TRUE(t.db.IsOpen());
+    EXPECT_EQ(t.session.Connection, &t.db);
+}
+
+} // namespace

@@ -1,0 +1,113 @@
+#include "support/Peers.h"
+
+#include "platform/Paths.h"
+
+#include <QFileInfo>
+
+#include <gtest/gtest.h>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+using namespace Qt::StringLiterals;
+
+namespace velto::test {
+
+namespace {
+
+constexpr int kLifetimeSeconds = 120;
+
+// The system's interpreter carries pyftpdlib; a python3 earlier on PATH may not.
+QString python()
+{
+    return QFileInfo::exists(u"/usr/bin/python3"_s) ? u"/usr/bin/python3"_s : u"python3"_s;
+}
+
+QString peerScript(const QString& name)
+{
+    return platform::joinPath(QStringLiteral(VELTO_SOURCE_DIR), u"tests/peers"_s, name);
+}
+
+} // namespace
+
+std::unique_ptr<Peer> Peer::startHttp(const QStringList& extraArgs)
+{
+    std::unique_ptr<Peer> peer(new Peer);
+    if (!peer->start(u"http_peer.py"_s, extraArgs))
+        return nullptr;
+    return peer;
+}
+
+std::unique_ptr<Peer> Peer::startFtp(const QString& root, const QString& user, const QString& password,
+                                     const QStringList& extraArgs)
+{
+    std::unique_ptr<Peer> peer(new Peer);
+    QStringList args{u"--root"_s, root, u"--user"_s, user, u"--password"_s, password};
+    args += extraArgs;
+    if (!peer->start(u"ftp_peer.py"_s, args))
+        return nullptr;
+    return peer;
+}
+
+bool Peer::start(const QString& script, const QStringList& args)
+{
+    QStringList all{peerScript(script), u"--lifetime"_s, QString::number(kLifetimeSeconds)};
+    all += args;
+    m_process.setProcessChannelMode(QProcess::SeparateChannels);
+    m_process.start(python(), all);
+    if (!m_process.waitForStarted(10000)) {
+        ADD_FAILURE() << "peer " << script.toStdString() << " did not start";
+        return false;
+    }
+    // The first line is the port.
+    while (!m_process.canReadLine()) {
+        if (!m_process.waitForReadyRead(15000)) {
+            ADD_FAILURE() << "peer " << script.toStdString()
+                          << " gave no port: " << m_process.readAllStandardError().toStdString();
+            return false;
+        }
+    }
+    m_port = m_process.readLine().trimmed().toInt();
+    if (m_port <= 0) {
+        ADD_FAILURE() << "peer " << script.toStdString() << " gave no port";
+        return false;
+    }
+    return true;
+}
+
+Peer::~Peer()
+{
+    if (m_process.state() == QProcess::NotRunning)
+        return;
+    m_process.terminate();
+    if (!m_process.waitForFinished(3000)) {
+        m_process.kill();
+        m_process.waitForFinished(3000);
+    }
+}
+
+QString Peer::baseUrl() const
+{
+    return u"http://127.0.0.1:"_s + QString::number(m_port);
+}
+
+int unusedPort()
+{
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    if (fd < 0)
+        return 1;
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof(address);
+    int port = 1;
+    if (::bind(fd, reinterpret_cast<sockaddr*>(&address), length) == 0
+        && ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) == 0)
+        port = ntohs(address.sin_port);
+    ::close(fd);
+    return port;
+}
+
+} // namespace velto::test

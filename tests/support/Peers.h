@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QProcess>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+
+namespace velto::test {
+
+// A local stand-in for one of the operator's servers (tests/peers), listening
+// on 127.0.0.1 at a free port. It stops when the object goes, and by itself
+// after a bounded time should a test program die first.
+class Peer final
+{
+public:
+    // The web server: scripts, the public-address page and notice pages.
+    static std::unique_ptr<Peer> startHttp(const QStringList& extraArgs = {});
+    // The update server over FTP, serving root with the given login.
+    static std::unique_ptr<Peer> startFtp(const QString& root, const QString& user, const QString& password,
+                                          const QStringList& extraArgs = {});
+
+    ~Peer();
+    Peer(const Peer&) = delete;
+    Peer& operator=(const Peer&) = delete;
+
+    int port() const { return m_port; }
+    // "http://127.0.0.1:<port>" for the web server.
+    QString baseUrl() const;
+
+private:
+    Peer() = default;
+    bool start(const QString& script, const QStringList& args);
+
+    QProcess m_process;
+    int m_port = 0;
+};
+
+// A port on 127.0.0.1 that nothing listens on (it was free a moment ago).
+int unusedPort();
+
+} // namespace velto::test
