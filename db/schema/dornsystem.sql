@@ -116,3 +116,23 @@ CREATE TABLE IF NOT EXISTS dornsystem.comboload (
     PRIMARY KEY (cboinx),
     KEY combodivide (combodivide)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb3 COLLATE=utf8mb3_unicode_ci;
+
+-- Bill lines of each client (bill name, two message lines, notice); a history
+-- of rows per client, the highest inx is the one in force.
+CREATE TABLE IF NOT EXISTS dornsystem.cash_title (
+    inx BIGINT NOT NULL AUTO_INCREMENT,
+    prg_code INT NOT NULL DEFAULT 0,
+    title1 TEXT NOT NULL,
+    title2 TEXT NOT NULL,
+    title3 TEXT NOT NULL,
+    title4 TEXT NOT NULL,
+    PRIMARY KEY (inx),
+    KEY prg_code (prg_code, inx)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb3 COLLATE=utf8mb3_unicode_ci;
+
+-- Texts of KFTC result codes.
+CREATE TABLE IF NOT EXISTS dornsystem.error_code (
+    code VARCHAR(10) NOT NULL DEFAULT '',
+    errtext VARCHAR(255) DEFAULT NULL,
+    PRIMARY KEY (code)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb3 COLLATE=utf8mb3_unicode_ci;

@@ -100,3 +100,72 @@ CREATE TABLE IF NOT EXISTS @CLIENT_DB@.comboload (
     PRIMARY KEY (cboinx),
     KEY combodivide (combodivide)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb3 COLLATE=utf8mb3_unicode_ci;
+
+-- Data records of received EB11 files (applications lodged at banks); reg_date is "yyyymmdd".
+CREATE TABLE IF NOT EXISTS @CLIENT_DB@.file_ea11 (
+    ea11_inx BIGINT NOT NULL AUTO_INCREMENT,
+    reg_date VARCHAR(8) NOT NULL DEFAULT '',
+    reg_kind CHAR(1) DEFAULT '',
+    result VARCHAR(100) DEFAULT '',
+    pross_stat CHAR(1) DEFAULT '0',
+    bank_code VARCHAR(7) DEFAULT '',
+    account_no VARCHAR(16) DEFAULT '',
+    id_no VARCHAR(16) DEFAULT '',
+    user_no VARCHAR(20) DEFAULT '',
+    file_orig_msg VARCHAR(200) DEFAULT '',
+    PRIMARY KEY (ea11_inx),
+    KEY reg_date (reg_date)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb3 COLLATE=utf8mb3_unicode_ci;
+
+-- EB13 registration files, one row per file; filename is "EB13" + yymmdd.
+CREATE TABLE IF NOT EXISTS @CLIENT_DB@.ea13 (
+    inx BIGINT NOT NULL AUTO_INCREMENT,
+    filename VARCHAR(20) NOT NULL DEFAULT '',
+    pross_stat CHAR(1) DEFAULT '0',
+    PRIMARY KEY (inx),
+    KEY filename (filename)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb3 COLLATE=utf8mb3_unicode_ci;
+
+-- Data records of EB13 files; reg_date is "yymmdd".
+CREATE TABLE IF NOT EXISTS @CLIENT_DB@.file_ea13 (
+    ea13_inx BIGINT NOT NULL AUTO_INCREMENT,
+    reg_date VARCHAR(6) NOT NULL DEFAULT '',
+    reg_kind CHAR(1) DEFAULT '1',
+    result_code VARCHAR(8) DEFAULT '',
+    rp_err VARCHAR(255) DEFAULT '',
+    bank_code VARCHAR(7) DEFAULT '',
+    account_no VARCHAR(16) DEFAULT '',
+    id_no VARCHAR(16) DEFAULT '',
+    user_no VARCHAR(20) DEFAULT '',
+    certifi_kind CHAR(1) DEFAULT '',
+    user_phone VARCHAR(20) DEFAULT '',
+    certifi_result CHAR(1) DEFAULT '',
+    certifi_errmsg VARCHAR(255) DEFAULT '',
+    PRIMARY KEY (ea13_inx),
+    KEY reg_date (reg_date),
+    KEY user_no (user_no)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb3 COLLATE=utf8mb3_unicode_ci;
+
+-- EB21 withdrawal files, one row per file; filename is "EB21" + yymmdd.
+CREATE TABLE IF NOT EXISTS @CLIENT_DB@.ea21 (
+    inx BIGINT NOT NULL AUTO_INCREMENT,
+    filename VARCHAR(20) NOT NULL DEFAULT '',
+    pross_stat CHAR(1) DEFAULT '0',
+    PRIMARY KEY (inx),
+    KEY filename (filename)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb3 COLLATE=utf8mb3_unicode_ci;
+
+-- Data records of EB21 files; reg_date is "yymmdd"; result '' withdrawn, 'N' failed, 'P' partial.
+CREATE TABLE IF NOT EXISTS @CLIENT_DB@.file_ea21 (
+    ea21_inx BIGINT NOT NULL AUTO_INCREMENT,
+    reg_date VARCHAR(6) NOT NULL DEFAULT '',
+    result CHAR(1) DEFAULT '',
+    amount BIGINT DEFAULT 0,
+    div_amount BIGINT DEFAULT 0,
+    result_code VARCHAR(8) DEFAULT '',
+    rp_err VARCHAR(255) DEFAULT '',
+    user_no VARCHAR(20) DEFAULT '',
+    PRIMARY KEY (ea21_inx),
+    KEY reg_date (reg_date),
+    KEY user_no (user_no)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb3 COLLATE=utf8mb3_unicode_ci;

@@ -16,6 +16,11 @@ QString FileDialog::openFile(const FileDialogRequest& request)
     return g_sink ? g_sink->openFile(request) : QString();
 }
 
+QString FileDialog::chooseFolder(const FileDialogRequest& request)
+{
+    return g_sink ? g_sink->chooseFolder(request) : QString();
+}
+
 FileDialogSink* FileDialog::install(FileDialogSink* sink)
 {
     FileDialogSink* previous = g_sink;

@@ -24,6 +24,13 @@ public:
     // The chosen full path, or empty text when the user cancelled.
     virtual QString saveFile(const FileDialogRequest& request) = 0;
     virtual QString openFile(const FileDialogRequest& request) = 0;
+    // The chosen folder (folder: where it opens), or empty text when the user
+    // cancelled. A sink that offers no folders answers as cancelled.
+    virtual QString chooseFolder(const FileDialogRequest& request)
+    {
+        Q_UNUSED(request);
+        return {};
+    }
 };
 
 class FileDialog final
@@ -31,6 +38,7 @@ class FileDialog final
 public:
     static QString saveFile(const FileDialogRequest& request);
     static QString openFile(const FileDialogRequest& request);
+    static QString chooseFolder(const FileDialogRequest& request);
 
     // Installs a sink and answers the previous one; nullptr restores the
     // fallback, which answers as a cancelled dialog.

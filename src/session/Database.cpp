@@ -15,18 +15,21 @@
 #include <sqlucode.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <limits>
 #include <optional>
+#include <semaphore>
+#include <thread>
 #include <vector>
 
 using namespace Qt::StringLiterals;
 
 namespace velto::session {
 
-Q_LOGGING_CATEGORY(lcDatabase, "velto.session.database")
-
 namespace {
+
+Q_LOGGING_CATEGORY(lcDatabase, "velto.session.database")
 
 // --- ODBC statements -------------------------------------------------------
 
@@ -50,8 +53,8 @@ Diagnostic readDiagnostic(SQLSMALLINT type, SQLHANDLE handle)
     SQLWCHAR state[6] = {};
     std::vector<SQLWCHAR> text(1024);
     SQLSMALLINT length = 0;
-    SQLRETURN rc = SQLGetDiagRecW(type, handle, 1, state, &d.native, text.data(),
-                                  static_cast<SQLSMALLINT>(text.size()), &length);
+    SQLRETURN rc =
+        SQLGetDiagRecW(type, handle, 1, state, &d.native, text.data(), static_cast<SQLSMALLINT>(text.size()), &length);
     if (rc == SQL_SUCCESS_WITH_INFO && length >= static_cast<SQLSMALLINT>(text.size())) {
         text.resize(static_cast<size_t>(length) + 1);
         rc = SQLGetDiagRecW(type, handle, 1, state, &d.native, text.data(), static_cast<SQLSMALLINT>(text.size()),
@@ -119,8 +122,8 @@ private:
         case QMetaType::ULong:
         case QMetaType::ULongLong:
             s.unsignedInteger = v.toULongLong();
-            return SQLBindParameter(stmt, n, SQL_PARAM_INPUT, SQL_C_UBIGINT, SQL_BIGINT, 0, 0, &s.unsignedInteger,
-                                    0, &s.indicator);
+            return SQLBindParameter(stmt, n, SQL_PARAM_INPUT, SQL_C_UBIGINT, SQL_BIGINT, 0, 0, &s.unsignedInteger, 0,
+                                    &s.indicator);
         case QMetaType::Float:
         case QMetaType::Double:
             s.real = v.toDouble();
@@ -152,10 +155,9 @@ private:
         s.bytes = s.text.toUtf8();
         s.indicator = s.bytes.size();
         void* data = s.bytes.isEmpty() ? static_cast<void*>(s.empty) : static_cast<void*>(s.bytes.data());
-        return SQLBindParameter(stmt, n, SQL_PARAM_INPUT, SQL_C_CHAR,
-                                s.text.size() > 4000 ? SQL_LONGVARCHAR : SQL_VARCHAR,
-                                static_cast<SQLULEN>(std::max<qsizetype>(1, s.text.size())), 0, data, s.indicator,
-                                &s.indicator);
+        return SQLBindParameter(
+            stmt, n, SQL_PARAM_INPUT, SQL_C_CHAR, s.text.size() > 4000 ? SQL_LONGVARCHAR : SQL_VARCHAR,
+            static_cast<SQLULEN>(std::max<qsizetype>(1, s.text.size())), 0, data, s.indicator, &s.indicator);
     }
 
     std::vector<Slot> m_slots;
@@ -169,8 +171,9 @@ struct Column
     SQLSMALLINT cType = SQL_C_CHAR;
     SQLLEN width = 0; // bytes of one row's buffer
     int scale = 0;
-    std::vector<char> data;
-    std::vector<SQLLEN> indicator;
+    // Where the column's values and lengths start in one half of the fetch arena.
+    size_t dataOffset = 0;
+    size_t indicatorOffset = 0;
 
     bool isLong() const { return kind == Kind::LongText || kind == Kind::LongBinary; }
 };
@@ -178,7 +181,7 @@ struct Column
 // Columns wider than this are read piece by piece instead of through a bound buffer.
 constexpr SQLLEN kLongColumnBytes = 8192;
 // Bound buffers of one block fetch stay around this size.
-constexpr SQLLEN kBlockBytes = SQLLEN{4} << 20;
+constexpr SQLLEN kBlockBytes = SQLLEN{1024} << 10;
 constexpr SQLULEN kMaxBlockRows = 4096;
 
 Column describeColumn(SQLSMALLINT type, SQLULEN size, SQLSMALLINT scale, bool isUnsigned)
@@ -213,7 +216,7 @@ Column describeColumn(SQLSMALLINT type, SQLULEN size, SQLSMALLINT scale, bool is
     case SQL_BINARY:
     case SQL_VARBINARY:
         c.kind = (size == 0 || static_cast<SQLLEN>(size) > kLongColumnBytes) ? Column::Kind::LongBinary
-                                                                              : Column::Kind::Binary;
+                                                                             : Column::Kind::Binary;
         c.cType = SQL_C_BINARY;
         c.width = static_cast<SQLLEN>(size);
         return c;
@@ -324,7 +327,8 @@ public:
                 return diagnostic();
             SQLLEN isUnsigned = SQL_FALSE;
             SQLColAttributeW(m_stmt, i, SQL_DESC_UNSIGNED, nullptr, 0, nullptr, &isUnsigned);
-            fields.append(QString::fromUtf16(reinterpret_cast<const char16_t*>(name), std::min<SQLSMALLINT>(nameLength, 255)));
+            fields.append(
+                QString::fromUtf16(reinterpret_cast<const char16_t*>(name), std::min<SQLSMALLINT>(nameLength, 255)));
             columns.push_back(describeColumn(type, size, scale, isUnsigned == SQL_TRUE));
             anyLong = anyLong || columns.back().isLong();
         }
@@ -336,93 +340,176 @@ public:
 private:
     Diagnostic diagnostic() const { return readDiagnostic(SQL_HANDLE_STMT, m_stmt); }
 
-    static Diagnostic truncated()
-    {
-        return {u"01004"_s, 0, u"값이 잘려서 읽혔습니다."_s};
-    }
+    static Diagnostic truncated() { return {u"01004"_s, 0, u"값이 잘려서 읽혔습니다."_s}; }
 
     // Every column bound to an array of rows: one driver call brings many rows.
+    // The bound buffers come twice, in two halves of one arena: while a helper
+    // thread has the driver fill one half with the next block, this thread
+    // turns the block in the other half into values, so a large snapshot costs
+    // about the larger of the two rather than their sum. The values are made
+    // (and later freed) on the caller's thread.
     std::optional<Diagnostic> fetchByBlocks(std::vector<Column>& columns, QList<QList<QVariant>>& rows)
     {
         SQLLEN rowBytes = 0;
         for (const Column& c : columns)
             rowBytes += c.width + SQLLEN(sizeof(SQLLEN));
-        const SQLULEN blockRows = std::clamp<SQLULEN>(SQLULEN(kBlockBytes / std::max<SQLLEN>(rowBytes, 1)), 1, kMaxBlockRows);
+        const SQLULEN blockRows =
+            std::clamp<SQLULEN>(SQLULEN(kBlockBytes / std::max<SQLLEN>(rowBytes, 1)), 1, kMaxBlockRows);
+        const auto aligned = [](size_t n) { return (n + 15) & ~size_t(15); };
+        size_t halfBytes = 0;
+        for (Column& c : columns) {
+            c.dataOffset = halfBytes;
+            halfBytes += aligned(size_t(c.width) * blockRows);
+            c.indicatorOffset = halfBytes;
+            halfBytes += aligned(sizeof(SQLLEN) * blockRows);
+        }
+        std::vector<std::max_align_t> arena((2 * halfBytes) / sizeof(std::max_align_t) + 1);
+        char* const base = reinterpret_cast<char*>(arena.data());
+
         SQLULEN fetched = 0;
+        SQLLEN bindOffset = 0;
         std::vector<SQLUSMALLINT> status(blockRows);
-        if (!SQL_SUCCEEDED(SQLSetStmtAttr(m_stmt, SQL_ATTR_ROW_BIND_TYPE, reinterpret_cast<SQLPOINTER>(SQL_BIND_BY_COLUMN), 0))
-            || !SQL_SUCCEEDED(SQLSetStmtAttr(m_stmt, SQL_ATTR_ROW_ARRAY_SIZE, reinterpret_cast<SQLPOINTER>(blockRows), 0))
+        if (!SQL_SUCCEEDED(SQLSetStmtAttr(m_stmt, SQL_ATTR_ROW_BIND_TYPE,
+                                          reinterpret_cast<SQLPOINTER>(SQLULEN{SQL_BIND_BY_COLUMN}), 0))
+            || !SQL_SUCCEEDED(
+                SQLSetStmtAttr(m_stmt, SQL_ATTR_ROW_ARRAY_SIZE, reinterpret_cast<SQLPOINTER>(blockRows), 0))
             || !SQL_SUCCEEDED(SQLSetStmtAttr(m_stmt, SQL_ATTR_ROWS_FETCHED_PTR, &fetched, 0))
-            || !SQL_SUCCEEDED(SQLSetStmtAttr(m_stmt, SQL_ATTR_ROW_STATUS_PTR, status.data(), 0)))
+            || !SQL_SUCCEEDED(SQLSetStmtAttr(m_stmt, SQL_ATTR_ROW_STATUS_PTR, status.data(), 0))
+            || !SQL_SUCCEEDED(SQLSetStmtAttr(m_stmt, SQL_ATTR_ROW_BIND_OFFSET_PTR, &bindOffset, 0)))
             return diagnostic();
         for (size_t i = 0; i < columns.size(); ++i) {
             Column& c = columns[i];
-            c.data.resize(size_t(c.width) * blockRows);
-            c.indicator.resize(blockRows);
-            if (!SQL_SUCCEEDED(SQLBindCol(m_stmt, SQLUSMALLINT(i + 1), c.cType, c.data.data(), c.width, c.indicator.data())))
+            if (!SQL_SUCCEEDED(SQLBindCol(m_stmt, SQLUSMALLINT(i + 1), c.cType, base + c.dataOffset, c.width,
+                                          reinterpret_cast<SQLLEN*>(base + c.indicatorOffset))))
                 return diagnostic();
         }
-        for (;;) {
-            const SQLRETURN rc = SQLFetch(m_stmt);
-            if (rc == SQL_NO_DATA)
-                return std::nullopt;
-            if (!SQL_SUCCEEDED(rc))
-                return diagnostic();
-            rows.reserve(rows.size() + qsizetype(fetched));
-            for (SQLULEN r = 0; r < fetched; ++r) {
-                if (status[r] == SQL_ROW_ERROR)
-                    return diagnostic();
-                QList<QVariant> row;
-                row.reserve(qsizetype(columns.size()));
+        // The driver holds the whole result already and knows its size.
+        SQLLEN total = 0;
+        if (SQL_SUCCEEDED(SQLRowCount(m_stmt, &total)) && total > 0)
+            rows.reserve(qsizetype(total));
+
+        const auto convert = [&columns, &rows](const char* half, SQLULEN count) {
+            for (SQLULEN r = 0; r < count; ++r) {
+                QList<QVariant> row(qsizetype(columns.size()));
+                QVariant* out = row.data();
                 for (const Column& c : columns) {
-                    std::optional<QVariant> v = boundValue(c, r);
-                    if (!v)
-                        return truncated();
-                    row.append(std::move(*v));
+                    const SQLLEN n = reinterpret_cast<const SQLLEN*>(half + c.indicatorOffset)[r];
+                    if (!boundValue(c, half + c.dataOffset + size_t(c.width) * r, n, *out++))
+                        return false;
                 }
                 rows.append(std::move(row));
             }
+            return true;
+        };
+
+        // One fetch into a half; what came back is kept beside the half.
+        struct Block
+        {
+            SQLRETURN rc = SQL_NO_DATA;
+            SQLULEN count = 0;
+            bool rowError = false;
+        };
+        Block blocks[2];
+        const auto fetchInto = [&](int half) {
+            bindOffset = SQLLEN(size_t(half) * halfBytes);
+            Block& b = blocks[half];
+            b.rc = SQLFetch(m_stmt);
+            b.count = SQL_SUCCEEDED(b.rc) ? fetched : 0;
+            b.rowError = std::any_of(status.begin(), status.begin() + qsizetype(b.count),
+                                     [](SQLUSMALLINT st) { return st == SQL_ROW_ERROR; });
+            return SQL_SUCCEEDED(b.rc) && !b.rowError;
+        };
+
+        bool cut = false;
+        if (total <= SQLLEN(blockRows)) {
+            // One block or so: no second thread for that.
+            for (;;) {
+                const bool more = fetchInto(0);
+                if (!more || !convert(base, blocks[0].count)) {
+                    cut = more;
+                    break;
+                }
+            }
+        } else {
+            // The fetching thread fills a half while this one converts the other.
+            std::counting_semaphore<2> empty(2);
+            std::counting_semaphore<2> full(0);
+            std::atomic<bool> stop = false;
+            std::thread fetcher([&] {
+                for (int half = 0;; half ^= 1) {
+                    empty.acquire();
+                    const bool more = !stop && fetchInto(half);
+                    full.release();
+                    if (!more)
+                        return;
+                }
+            });
+            for (int half = 0;; half ^= 1) {
+                full.acquire();
+                const Block& b = blocks[half];
+                if (!SQL_SUCCEEDED(b.rc) || b.rowError || stop)
+                    break;
+                if (!convert(base + size_t(half) * halfBytes, b.count)) {
+                    cut = true;
+                    stop = true;
+                }
+                empty.release();
+            }
+            fetcher.join();
         }
+        for (const Block& b : blocks) {
+            if (b.rc != SQL_NO_DATA && (!SQL_SUCCEEDED(b.rc) || b.rowError))
+                return diagnostic();
+        }
+        if (cut)
+            return truncated();
+        return std::nullopt;
     }
 
-    static std::optional<QVariant> boundValue(const Column& c, SQLULEN r)
+    // One bound cell; false when the driver had to cut it to fit the buffer.
+    static bool boundValue(const Column& c, const char* p, SQLLEN n, QVariant& out)
     {
-        const SQLLEN n = c.indicator[r];
         if (n == SQL_NULL_DATA)
-            return QVariant();
-        const char* p = c.data.data() + size_t(c.width) * r;
+            return true;
         switch (c.kind) {
         case Column::Kind::Integer: {
             qlonglong v = 0;
             std::memcpy(&v, p, sizeof v);
-            return QVariant(v);
+            out = QVariant(v);
+            return true;
         }
         case Column::Kind::Unsigned: {
             quint64 v = 0;
             std::memcpy(&v, p, sizeof v);
-            return integerValue(v);
+            out = integerValue(v);
+            return true;
         }
         case Column::Kind::Real: {
             double v = 0;
             std::memcpy(&v, p, sizeof v);
-            return QVariant(v);
+            out = QVariant(v);
+            return true;
         }
         case Column::Kind::Binary:
             if (n > c.width || n == SQL_NO_TOTAL)
-                return std::nullopt;
-            return QVariant(QByteArray(p, n));
+                return false;
+            out = QVariant(QByteArray(p, n));
+            return true;
         case Column::Kind::Decimal:
+            if (n >= c.width || n == SQL_NO_TOTAL)
+                return false;
+            out = decimalValue(QString::fromLatin1(p, n), c.scale);
+            return true;
         case Column::Kind::Text:
             if (n >= c.width || n == SQL_NO_TOTAL)
-                return std::nullopt;
-            if (c.kind == Column::Kind::Decimal)
-                return decimalValue(QString::fromLatin1(p, n), c.scale);
-            return QVariant(QString::fromUtf8(p, n));
+                return false;
+            out = QVariant(QString::fromUtf8(p, n));
+            return true;
         case Column::Kind::LongText:
         case Column::Kind::LongBinary:
             break;
         }
-        return std::nullopt;
+        return false;
     }
 
     // A row at a time, every value read with SQLGetData: the way for long
@@ -457,11 +544,8 @@ private:
             char buffer[8] = {};
             if (!SQL_SUCCEEDED(SQLGetData(m_stmt, n, c.cType, buffer, sizeof buffer, &indicator)))
                 return diagnostic();
-            Column one = c;
-            one.width = 8;
-            one.data.assign(buffer, buffer + 8);
-            one.indicator.assign(1, indicator);
-            out = *boundValue(one, 0);
+            out = QVariant();
+            boundValue(c, buffer, indicator, out);
             return std::nullopt;
         }
         default:
@@ -516,7 +600,7 @@ constexpr int kLockNameLimit = 64;
 QString connectionValue(const QString& value)
 {
     const bool plain = !value.contains(u';') && !value.contains(u'{') && !value.contains(u'}')
-        && !value.contains(u'=') && value.trimmed() == value;
+                       && value.trimmed() == value;
     if (plain)
         return value;
     QString escaped = value;
@@ -635,8 +719,8 @@ bool Database::ConnectDatabase()
     }
     SQLSetConnectAttr(m_impl->dbc, SQL_ATTR_LOGIN_TIMEOUT, reinterpret_cast<SQLPOINTER>(SQLULEN{kLoginTimeoutSeconds}),
                       0);
-    const SQLRETURN rc = SQLDriverConnectW(m_impl->dbc, nullptr, odbcText(m_session.ConnectionString), SQL_NTS,
-                                           nullptr, 0, nullptr, SQL_DRIVER_NOPROMPT);
+    const SQLRETURN rc = SQLDriverConnectW(m_impl->dbc, nullptr, odbcText(m_session.ConnectionString), SQL_NTS, nullptr,
+                                           0, nullptr, SQL_DRIVER_NOPROMPT);
     if (!SQL_SUCCEEDED(rc)) {
         const Diagnostic d = readDiagnostic(SQL_HANDLE_DBC, m_impl->dbc);
         qCWarning(lcDatabase).nospace() << "connection refused, sqlstate " << d.state << " native " << d.native;
@@ -730,9 +814,8 @@ int64_t Database::ExecuteBatch(const QString& head, const QString& rowMarkers, c
         if (row.size() != markers)
             fail(u"바인딩 값의 수가 자리 표시자의 수와 다릅니다."_s, head + rowMarkers + tail, false, where);
     }
-    const qsizetype perStatement =
-        std::clamp<qsizetype>(markers > 0 ? kMaxMarkersPerStatement / markers : kMaxRowsPerStatement, 1,
-                              kMaxRowsPerStatement);
+    const qsizetype perStatement = std::clamp<qsizetype>(
+        markers > 0 ? kMaxMarkersPerStatement / markers : kMaxRowsPerStatement, 1, kMaxRowsPerStatement);
     int64_t changed = 0;
     for (qsizetype first = 0; first < rows.size(); first += perStatement) {
         const qsizetype count = std::min(perStatement, rows.size() - first);
@@ -776,7 +859,7 @@ bool Database::executeQuietly(const QString& sql, const SqlValues& values)
 QString Database::processLogInsertSql(const QString& clientDatabase)
 {
     return u"INSERT INTO "_s + clientDatabase
-        + u".pross_log (regdate, prosnum, prostxt) VALUES (UNIX_TIMESTAMP(), ?, ?)"_s;
+           + u".pross_log (regdate, prosnum, prostxt) VALUES (UNIX_TIMESTAMP(), ?, ?)"_s;
 }
 
 QString Database::processLogText(QString text)
@@ -795,9 +878,8 @@ void Database::writeLogQuietly(const QString& text)
 void Database::fail(const QString& message, const QString& sql, bool isQuery, std::source_location where)
 {
     // Where it went wrong, for the developer; the statement's values stay out of it.
-    qCWarning(lcDatabase).nospace() << (isQuery ? "query" : "statement") << " failed, called from "
-                                    << where.file_name() << ':' << where.line() << " (" << where.function_name()
-                                    << ')';
+    qCWarning(lcDatabase).nospace() << (isQuery ? "query" : "statement") << " failed, called from " << where.file_name()
+                                    << ':' << where.line() << " (" << where.function_name() << ')';
     if (m_inFailure) {
         m_inFailure = false;
         platform::ProgramEnd::now();
@@ -822,8 +904,8 @@ void Database::fail(const QString& message, const QString& sql, bool isQuery, st
     writeLogQuietly(line);
 
     const QString text = u"데이타베이스 연결에 실패 하였습니다.(인터넷연결 상태를 확인하여 주십시오.)\n"_s
-        + (isQuery ? u"> 오류 정보 : "_s : u"- 오류 정보 : "_s) + u'[' + message + u']' + QString::number(State())
-        + u"\n\n프로그램을 종료 합니다."_s;
+                         + (isQuery ? u"> 오류 정보 : "_s : u"- 오류 정보 : "_s) + u'[' + message + u']'
+                         + QString::number(State()) + u"\n\n프로그램을 종료 합니다."_s;
     platform::MessageBox::show(text, platform::Buttons::Ok, u"확인"_s);
     m_inFailure = false;
     platform::ProgramEnd::now();
@@ -901,8 +983,8 @@ QString NamedLock::forTable(const QString& clientNumber, const QString& table)
     if (name.size() <= kLockNameLimit)
         return name;
     // Too long for the server: keep it distinct with a digest of the whole name.
-    const QString digest = QString::fromLatin1(
-        QCryptographicHash::hash(name.toUtf8(), QCryptographicHash::Md5).toHex().left(8));
+    const QString digest =
+        QString::fromLatin1(QCryptographicHash::hash(name.toUtf8(), QCryptographicHash::Md5).toHex().left(8));
     return name.left(kLockNameLimit - digest.size() - 1) + u'.' + digest;
 }
 

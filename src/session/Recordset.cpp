@@ -90,10 +90,11 @@ void Recordset::sort(int field, bool ascending)
 {
     if (field < 0 || field >= fieldCount())
         return;
-    std::stable_sort(m_rows.begin(), m_rows.end(), [field, ascending](const QList<QVariant>& x, const QList<QVariant>& y) {
-        const int c = compareValues(x.value(field), y.value(field));
-        return ascending ? c < 0 : c > 0;
-    });
+    std::stable_sort(m_rows.begin(), m_rows.end(),
+                     [field, ascending](const QList<QVariant>& x, const QList<QVariant>& y) {
+                         const int c = compareValues(x.value(field), y.value(field));
+                         return ascending ? c < 0 : c > 0;
+                     });
     m_pos = 0;
 }
 

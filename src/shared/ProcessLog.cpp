@@ -7,7 +7,9 @@
 
 namespace velto::shared {
 
+namespace {
 Q_LOGGING_CATEGORY(lcProcessLog, "velto.shared.processlog")
+}
 
 void WriteProcessLog(session::Database& db, const QString& text, int kind, std::source_location where)
 {

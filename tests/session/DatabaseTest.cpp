@@ -240,9 +240,8 @@ TEST_F(DatabaseTest, UnreachableServerGivesConnectionBoxAndFalse)
     Database db(session);
     EXPECT_FALSE(db.ConnectDatabase());
     EXPECT_FALSE(db.IsOpen());
-    EXPECT_EQ(session.ConnectionString,
-              u"Driver={MariaDB ODBC 3.1 Driver};DATABASE=dornsystem;SERVER=127.0.0.1;PORT="_s
-                  + QString::number(deadPort) + u";UID=velto;PWD=pw-never-shown;OPTION=3"_s);
+    EXPECT_EQ(session.ConnectionString, u"Driver={MariaDB ODBC 3.1 Driver};DATABASE=dornsystem;SERVER=127.0.0.1;PORT="_s
+                                            + QString::number(deadPort) + u";UID=velto;PWD=pw-never-shown;OPTION=3"_s);
     EXPECT_FALSE(db.redactedConnectionString().contains(u"pw-never-shown"_s));
 
     ASSERT_EQ(messages().entries().size(), 1);
@@ -260,7 +259,8 @@ TEST_F(DatabaseTest, ServerAddressComesFromLoginIni)
     SessionState session;
     Database db(session);
     EXPECT_FALSE(db.ConnectDatabase());
-    EXPECT_TRUE(session.ConnectionString.contains(u";SERVER=127.0.0.2;"_s)) << db.redactedConnectionString().toStdString();
+    EXPECT_TRUE(session.ConnectionString.contains(u";SERVER=127.0.0.2;"_s))
+        << db.redactedConnectionString().toStdString();
     EXPECT_EQ(messages().entries().size(), 1);
 }
 
@@ -291,9 +291,8 @@ TEST_F(DatabaseTest, ConnectionStringWithoutPortAndWithAwkwardPassword)
     Database db(session);
     db.ConnectDatabase(); // the default port may or may not answer here; only the string matters
     messages().clear();
-    EXPECT_EQ(session.ConnectionString,
-              u"Driver={MariaDB ODBC 3.1 Driver};DATABASE=dornsystem;SERVER="_s + install.dbServer
-                  + u";UID=velto_awkward;PWD={a;b}}c=d};OPTION=3"_s);
+    EXPECT_EQ(session.ConnectionString, u"Driver={MariaDB ODBC 3.1 Driver};DATABASE=dornsystem;SERVER="_s
+                                            + install.dbServer + u";UID=velto_awkward;PWD={a;b}}c=d};OPTION=3"_s);
 }
 
 // --- Statements -------------------------------------------------------------
@@ -303,9 +302,8 @@ TEST_F(DatabaseTest, BoundValuesReachTheServerUnchanged)
     t.runScript(u"CREATE TABLE "_s + clientDb
                 + u".memo (id INT PRIMARY KEY, txt VARCHAR(50), status CHAR(1)) ENGINE=InnoDB"_s);
     const QString text = u"O'Brien \\ '홍길동' -- ; ?"_s;
-    EXPECT_EQ(t.db.ExecuteSql(u"INSERT INTO "_s + clientDb + u".memo (id, txt, status) VALUES (?, ?, '0')"_s,
-                              {1, text}),
-              1);
+    EXPECT_EQ(
+        t.db.ExecuteSql(u"INSERT INTO "_s + clientDb + u".memo (id, txt, status) VALUES (?, ?, '0')"_s, {1, text}), 1);
     EXPECT_EQ(t.db.QueryValue(u"SELECT txt FROM "_s + clientDb + u".memo WHERE txt = ?"_s, {text}).toString(), text);
     // Byte for byte as UTF-8 on the server: nothing added, nothing escaped.
     EXPECT_EQ(t.db.QueryValue(u"SELECT HEX(txt) FROM "_s + clientDb + u".memo WHERE id = 1"_s).toString(),
@@ -335,7 +333,9 @@ TEST_F(DatabaseTest, ExecuteBatchKeepsOrderAndCountsRows)
     ASSERT_EQ(rs.RecordCount(), 25000);
     bool same = true;
     for (int i = 0; i < rs.RecordCount() && same; ++i)
-        same = rs.row(i) == QList<QVariant>{qlonglong(rows[i][0].toInt()), rows[i][1], rows[i][2].isNull() ? QVariant() : QVariant(qlonglong(i))};
+        same = rs.row(i)
+               == QList<QVariant>{qlonglong(rows[i][0].toInt()), rows[i][1],
+                                  rows[i][2].isNull() ? QVariant() : QVariant(qlonglong(i))};
     EXPECT_TRUE(same);
 
     EXPECT_PROGRAM_ENDS(t.db.ExecuteBatch(head, u"(?,?,?)"_s, {{1, u"x"_s}}));
@@ -460,6 +460,20 @@ TEST_F(DatabaseTest, TransactionCommitsOrRollsBack)
     }
     EXPECT_FALSE(t.db.inTransaction());
     EXPECT_EQ(t.db.QueryValue(count).toLongLong(), 2);
+
+    // An inner guard left without commit abandons the whole unit; the outer
+    // commit then ends the program rather than report half a unit as saved.
+    EXPECT_PROGRAM_ENDS({
+        Transaction tx(t.db);
+        t.db.ExecuteSql(insert, {5});
+        {
+            Transaction inner(t.db);
+            t.db.ExecuteSql(insert, {6});
+        }
+        tx.commit();
+    });
+    EXPECT_EQ(t.db.QueryValue(count).toLongLong(), 2);
+    messages().clear();
 
     // The failure path rolls back first, then logs: the log rows stay.
     t.runScript(u"DELETE FROM "_s + clientDb + u".pross_log"_s);

@@ -1,7 +1,7 @@
 #include "shared/ProcessLog.h"
 
-#include "session/Database.h"
 #include "platform/ProgramEnd.h"
+#include "session/Database.h"
 #include "session/Recordset.h"
 #include "support/MessageRecorder.h"
 #include "support/TestDatabase.h"
@@ -45,11 +45,10 @@ TEST_F(ProcessLogTest, EveryKindIsStoredWithTheServerClock)
 {
     // The server's clock, not the PC's: pin it and every row carries it.
     t.runScript(u"SET timestamp = 1700000000"_s);
-    const QList<int> kinds = {velto::shared::LogSystem,         velto::shared::LogMember,
-                              velto::shared::LogKftcFile,       velto::shared::LogCollectionResult,
-                              velto::shared::LogLedger,         velto::shared::LogBulkChangeAnswer,
-                              velto::shared::LogCardMember,     velto::shared::LogCardPayment,
-                              velto::shared::LogVirtualAccount};
+    const QList<int> kinds = {
+        velto::shared::LogSystem,           velto::shared::LogMember,      velto::shared::LogKftcFile,
+        velto::shared::LogCollectionResult, velto::shared::LogLedger,      velto::shared::LogBulkChangeAnswer,
+        velto::shared::LogCardMember,       velto::shared::LogCardPayment, velto::shared::LogVirtualAccount};
     EXPECT_EQ(kinds, (QList<int>{0, 3, 5, 7, 8, 10, 11, 12, 20}));
     for (int kind : kinds)
         WriteProcessLog(t.db, u"종류 %1"_s.arg(kind), kind);

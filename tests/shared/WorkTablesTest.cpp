@@ -174,9 +174,11 @@ TEST_F(WorkTablesFixture, BulkRegisterTableTakesMemberNumbersAndDefaults)
     t.db.ExecuteSql(u"ALTER TABLE "_s + table + u" AUTO_INCREMENT = 58"_s);
     t.db.ExecuteSql(u"INSERT INTO "_s + table + u" (username) VALUES (?)"_s, {u"홍길동"_s});
     velto::session::Recordset rs;
-    t.db.OpenRecordset(u"SELECT member_inx, `remove`, ui_pay, settle_accounts, cms_status FROM "_s + table, {}, rs);
+    // Zerofill: the server writes the number with leading zeros to ten digits.
+    t.db.OpenRecordset(u"SELECT CAST(member_inx AS CHAR), `remove`, ui_pay, settle_accounts, cms_status FROM "_s + table,
+                       {}, rs);
     ASSERT_EQ(rs.RecordCount(), 1);
-    EXPECT_EQ(rs.text(0), u"0000000058"_s); // zerofill: read back with leading zeros
+    EXPECT_EQ(rs.text(0), u"0000000058"_s);
     EXPECT_EQ(rs.text(1), u"1"_s);
     EXPECT_EQ(rs.number(2), 1000);
     EXPECT_EQ(rs.text(3), u"1"_s);

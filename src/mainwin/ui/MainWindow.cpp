@@ -1,21 +1,128 @@
 #include "mainwin/ui/MainWindow.h"
 
+#include "mainwin/MenuLayout.h"
+#include "mainwin/StartScreen.h"
+#include "mainwin/ui/FilePanel.h"
+#include "mainwin/ui/LeftPanel.h"
+#include "mainwin/ui/MainMenus.h"
+#include "mainwin/ui/Navigator.h"
+#include "mainwin/ui/PanelLook.h"
+#include "mainwin/ui/ResourcesWindow.h"
+#include "mainwin/ui/ScreenHost.h"
+#include "mainwin/ui/TopBar.h"
+#include "mainwin/ui/WheelHook.h"
+#include "platform/MessageBox.h"
+#include "platform/OutsideProgram.h"
+#include "platform/ProgramEnd.h"
+#include "session/Database.h"
+#include "session/Registry.h"
 #include "session/SessionState.h"
 
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QDockWidget>
+#include <QGuiApplication>
+#include <QLabel>
 #include <QMdiArea>
+#include <QPushButton>
+#include <QScreen>
+#include <QToolButton>
+#include <QUrl>
 
 using namespace Qt::StringLiterals;
 
 namespace velto::mainwin {
 
+namespace {
+
+// The designed size, 1024 by 768 pixels (15360 by 11520 twips), is also the
+// smallest the normal window may be.
+constexpr int kMinWidth = 1024;
+constexpr int kMinHeight = 768;
+
+template<typename Fn>
+void ignoringFailures(Fn&& fn)
+{
+    try {
+        fn();
+    } catch (...) {
+    }
+}
+
+} // namespace
+
 MainWindow::MainWindow(session::SessionState& session, QWidget* parent)
-    : QMainWindow(parent), m_session(session), m_mdi(new QMdiArea(this))
+    : QMainWindow(parent), m_session(session), m_sites(OutsideSites::current()), m_mdi(new QMdiArea(this))
 {
     setObjectName(u"frmMain"_s);
     m_mdi->setObjectName(u"mdiArea"_s);
     setCentralWidget(m_mdi);
-    // The designed size, 1024 by 768 pixels (15360 by 11520 twips).
-    resize(1024, 768);
+    resize(kMinWidth, kMinHeight);
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - rect().center());
+
+    WheelHook::setEnabled(session.WheelHookEnabled);
+    // The resources pane belongs to this window; other screens plug in from their own subsystems.
+    if (!ScreenHost::hasScreen(u"frmDoc60"_s)) {
+        ScreenHost::registerScreen(u"frmDoc60"_s, [](const ScreenContext& c) -> QWidget* {
+            return c.db ? new ResourcesWindow(*c.db) : nullptr;
+        });
+    }
+    buildShell();
+    loadStartScreen();
+}
+
+MainWindow::~MainWindow() = default;
+
+void MainWindow::buildShell()
+{
+    m_menus = new MainMenus(menuBar());
+    m_top = new TopBar(this);
+    m_top->setStyleSheet(PanelLook::styleSheet());
+    addToolBar(Qt::TopToolBarArea, m_top);
+
+    m_left = new LeftPanel(database(), this);
+    m_left->setStyleSheet(PanelLook::styleSheet());
+    auto* dock = new QDockWidget(this);
+    dock->setObjectName(u"leftDock"_s);
+    dock->setFeatures(QDockWidget::NoDockWidgetFeatures);
+    dock->setTitleBarWidget(new QWidget(dock));
+    dock->setWidget(m_left);
+    addDockWidget(Qt::LeftDockWidgetArea, dock);
+
+    m_screens = new ScreenHost(*this, m_mdi);
+    m_navigator = new Navigator(*this);
+
+    connect(m_menus, &MainMenus::entryChosen, m_navigator, &Navigator::menuEntry);
+    connect(m_menus, &MainMenus::exitChosen, this, &QWidget::close);
+    connect(m_top, &TopBar::groupClicked, m_navigator, &Navigator::topButton);
+    connect(m_left, &LeftPanel::buttonClicked, m_navigator, &Navigator::leftButton);
+    connect(m_left->filePanel(), &FilePanel::buttonClicked, m_navigator, &Navigator::fileButton);
+    connect(m_left->filePanel(), &FilePanel::tabClicked, m_navigator, &Navigator::fileTab);
+}
+
+void MainWindow::loadStartScreen()
+{
+    const StartChoice start = ChooseStartScreen(m_session);
+    if (start.kind == StartKind::PendingFiles) {
+        // The EB11 summary keeps its first texts on this road.
+        BuildSubMenu(kFileGroup);
+        OpenFileSection(1);
+        m_activeFrmName = start.screen;
+        m_screens->show(start.screen);
+        return;
+    }
+    BuildSubMenu(1);
+    OpenFileSection(1);
+    m_left->refreshEb11Summary();
+    m_activeFrmName = start.screen;
+    m_screens->show(start.screen);
+    QCoreApplication::processEvents();
+}
+
+session::Database* MainWindow::database() const
+{
+    return m_session.Connection;
 }
 
 void MainWindow::setCaption(const QString& caption)
@@ -26,6 +133,122 @@ void MainWindow::setCaption(const QString& caption)
 QString MainWindow::caption() const
 {
     return windowTitle();
+}
+
+void MainWindow::frmShow(int Index, int lastKey)
+{
+    m_screens->frmShow(Index, lastKey);
+}
+
+void MainWindow::BuildSubMenu(int group)
+{
+    FilePanel* files = m_left->filePanel();
+    if (group == kFileGroup) {
+        m_left->showFilePanel(true);
+        if (!m_session.AgreementFilesEnabled)
+            files->button(4)->setEnabled(false);
+    } else {
+        m_left->showFilePanel(false);
+    }
+    PanelLook::setLit(m_top->button(m_session.MenuGroup), false);
+    m_session.MenuGroup = static_cast<int16_t>(group);
+    PanelLook::setLit(m_top->button(group), true);
+    if (group == kExitGroup)
+        return;
+    m_left->title()->setText(u"    "_s + GroupTitle(group));
+    if (group == kFileGroup)
+        return;
+    m_left->applyButtons(LayoutPanel(group));
+    HighlightMenuButton(0);
+}
+
+void MainWindow::HighlightMenuButton(int index)
+{
+    PanelLook::setLit(m_left->button(m_session.SubMenuButton), false);
+    m_session.SubMenuButton = static_cast<int16_t>(index);
+    PanelLook::setLit(m_left->button(index), true);
+}
+
+void MainWindow::HighlightFileTab(int index)
+{
+    FilePanel* files = m_left->filePanel();
+    PanelLook::setLit(files->button(m_session.FileTabButton), false);
+    m_session.FileTabButton = static_cast<int16_t>(index);
+    PanelLook::setLit(files->button(index), true);
+}
+
+void MainWindow::OpenFileSection(int section)
+{
+    FilePanel* files = m_left->filePanel();
+    PanelLook::setLit(files->tab(m_activeFileSection), false);
+    m_activeFileSection = section;
+    PanelLook::setLit(files->tab(section), true);
+    const int first = FirstFileButton(section);
+    if (first < 0)
+        return;
+    HighlightFileTab(first);
+    files->placeSections(section);
+}
+
+void MainWindow::navigateBrowser(const QUrl& url)
+{
+    if (url.isEmpty() || url.toString() == u"about:blank"_s)
+        return;
+    platform::OutsideProgram::openWithDefault(url.toString());
+}
+
+bool MainWindow::queryUnload()
+{
+    if (!platform::MessageBox::ask(u"프로그램을 종료 하시겠습니까?"_s))
+        return false;
+    navigateBrowser(QUrl(u"about:blank"_s));
+    QCoreApplication::processEvents();
+    return m_screens->closeAll();
+}
+
+void MainWindow::unload()
+{
+    ignoringFailures([this] {
+        if (session::Database* db = database())
+            db->Close();
+    });
+    if (!isMinimized())
+        ignoringFailures([this] { savePlacement(); });
+    platform::ProgramEnd::now(0);
+}
+
+void MainWindow::savePlacement()
+{
+    const QString app = platform::MessageBox::programTitle();
+    const QString section = u"Settings"_s;
+    const bool maximized = isMaximized();
+    session::SaveUserSetting(app, section, u"MeMax"_s, maximized ? u"2"_s : u"0"_s);
+    // The normal-state placement, also of a maximised window.
+    const QRect r = maximized ? normalGeometry() : geometry();
+    auto twips = [](int pixels) { return QString::number(static_cast<qint64>(pixels) * 15); };
+    session::SaveUserSetting(app, section, u"MainLeft"_s, twips(r.x()));
+    session::SaveUserSetting(app, section, u"MainTop"_s, twips(r.y()));
+    session::SaveUserSetting(app, section, u"MainWidth"_s, twips(r.width()));
+    session::SaveUserSetting(app, section, u"MainHeight"_s, twips(r.height()));
+}
+
+void MainWindow::closeEvent(QCloseEvent* event)
+{
+    if (!queryUnload()) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+    unload();
+}
+
+void MainWindow::resizeEvent(QResizeEvent* event)
+{
+    QMainWindow::resizeEvent(event);
+    if (windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen))
+        return;
+    if (width() < kMinWidth || height() < kMinHeight)
+        resize(std::max(width(), kMinWidth), std::max(height(), kMinHeight));
 }
 
 } // namespace velto::mainwin

@@ -1,24 +1,39 @@
 #pragma once
 
+#include "mainwin/OutsideSites.h"
+
 #include <QMainWindow>
 
 class QMdiArea;
+class QUrl;
 
 namespace velto::session {
+class Database;
 struct SessionState;
-}
+} // namespace velto::session
 
 namespace velto::mainwin {
 
-// The one MDI parent window of the program: every child screen opens inside
-// its client area, one at a time.
+class LeftPanel;
+class MainMenus;
+class Navigator;
+class ScreenHost;
+class TopBar;
+
+// frmMain, the one MDI parent window of the program: the menu bar, the top
+// bar of group buttons, the left panel and the client area in which every
+// child screen opens, one at a time. Creating it runs its load step, which
+// opens the first screen; closing it asks first and ends the program.
 class MainWindow final : public QMainWindow
 {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(MainWindow)
 
 public:
+    // The database is the session's central connection; without one the left
+    // panel's summaries stay empty.
     explicit MainWindow(session::SessionState& session, QWidget* parent = nullptr);
+    ~MainWindow() override;
 
     // The caption the post-login initialisation composes.
     void setCaption(const QString& caption);
@@ -26,10 +41,55 @@ public:
 
     QMdiArea* mdiArea() const { return m_mdi; }
     session::SessionState& session() const { return m_session; }
+    session::Database* database() const;
+    const OutsideSites& sites() const { return m_sites; }
+
+    // The dispatcher: menu group 10 to 60 and entry number.
+    void frmShow(int Index, int lastKey);
+    // The left panel of a group (0 to 6); also called by the bulk-sales screen.
+    void BuildSubMenu(int group);
+    void HighlightMenuButton(int index);
+    void HighlightFileTab(int index);
+    void OpenFileSection(int section);
+
+    QString activeFrmName() const { return m_activeFrmName; }
+    void setActiveFrmName(const QString& name) { m_activeFrmName = name; }
+    int activeFileSection() const { return m_activeFileSection; }
+
+    // The main window's browser, borrowed by other screens for downloads and
+    // pages: the desktop's default browser shows them.
+    void navigateBrowser(const QUrl& url);
+
+    // The exit question and the children's close requests; false cancels the close.
+    bool queryUnload();
+    // Closes the connection, writes the placement (unless minimised) and ends the program.
+    [[noreturn]] void unload();
+
+    ScreenHost* screens() const { return m_screens; }
+    LeftPanel* leftPanel() const { return m_left; }
+    TopBar* topBar() const { return m_top; }
+    MainMenus* menus() const { return m_menus; }
+    Navigator* navigator() const { return m_navigator; }
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
+    void buildShell();
+    void loadStartScreen();
+    void savePlacement();
+
     session::SessionState& m_session;
+    OutsideSites m_sites;
     QMdiArea* m_mdi = nullptr;
+    LeftPanel* m_left = nullptr;
+    TopBar* m_top = nullptr;
+    MainMenus* m_menus = nullptr;
+    ScreenHost* m_screens = nullptr;
+    Navigator* m_navigator = nullptr;
+    QString m_activeFrmName;
+    int m_activeFileSection = 0;
 };
 
 } // namespace velto::mainwin

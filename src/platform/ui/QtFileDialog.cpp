@@ -46,4 +46,9 @@ QString QtFileDialogSink::openFile(const FileDialogRequest& request)
     return QFileDialog::getOpenFileName(m_owner, request.title, startPath(request), qtFilter(request.filter));
 }
 
+QString QtFileDialogSink::chooseFolder(const FileDialogRequest& request)
+{
+    return QFileDialog::getExistingDirectory(m_owner, request.title, request.folder);
+}
+
 } // namespace velto::platform

@@ -16,6 +16,7 @@ public:
 
     QString saveFile(const FileDialogRequest& request) override;
     QString openFile(const FileDialogRequest& request) override;
+    QString chooseFolder(const FileDialogRequest& request) override;
 
     // "Excel 파일(*.xls)|*.xls" becomes "Excel 파일(*.xls) (*.xls)": Qt's filter form.
     static QString qtFilter(const QString& filter);

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QString>
+
+namespace velto::session {
+class Database;
+} // namespace velto::session
+
+namespace velto::mainwin {
+
+// Asks KFTC, through its communication module, where the client's newest EB11
+// file stands: "EB11" + MMDD, a space, a mark and the line count in brackets,
+// or one of the words "초기화실패", "확인실패", "대상없음", "확인중오류".
+class Eb11KftcCheck
+{
+public:
+    virtual ~Eb11KftcCheck() = default;
+    virtual QString check() = 0;
+};
+
+// The module is not part of this installation: the check answers as a module
+// whose session cannot be opened.
+class UnavailableEb11KftcCheck final : public Eb11KftcCheck
+{
+public:
+    QString check() override;
+};
+
+// What the EB11 frame shows after a refresh.
+struct Eb11Summary
+{
+    bool updated = false;    // false: a transfer mode the frame does not know; leave it as it is
+    QString label;           // Label4(6): who holds the pending applications
+    QString pending;         // txt_eb11pre
+    bool pendingMarked = false; // a mark that wants the user's attention: shown in yellow
+    QString pendingToolTip;  // empty: keep the box's tooltip
+    QString latest;          // txt_eb11last
+};
+
+// The first-row text before any refresh; while the box still shows it, KFTC is not asked.
+QString Eb11InitialPending();
+QString Eb11InitialLatest();
+
+// Refreshes the figures of the EB11 frame. askKftc: the user may be asked
+// whether to ask KFTC afresh (never on the first refresh of a session); on Yes
+// the answer of check is stored as the client's status.
+Eb11Summary RefreshEb11Summary(session::Database& db, bool askKftc, Eb11KftcCheck& check);
+
+// True when a status text holds one of the marks that need the user: not
+// received, received, applied or failed answer.
+bool Eb11StatusNeedsAttention(const QString& status);
+
+} // namespace velto::mainwin

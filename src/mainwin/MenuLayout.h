@@ -1,0 +1,73 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <array>
+
+namespace velto::mainwin {
+
+// The menus and the left panel as data: titles, entries, the left button
+// list of each group with its layout and hide strings, and the file panel.
+// Positions are in twips (15 to a pixel).
+
+inline constexpr int kMenuGroups = 7;     // 0-5 with a panel, 6 closes the program
+inline constexpr int kPanelButtons = 14;  // btnmenu(0) to btnmenu(13)
+inline constexpr int kFileButtons = 15;   // dddd(0) to dddd(14)
+inline constexpr int kFileSections = 4;   // tabsub1(0) to tabsub1(3)
+inline constexpr int kLeftPanelWidth = 2685;
+inline constexpr int kFileGroup = 2;
+inline constexpr int kExitGroup = 6;
+
+// "기초환경", "회원관리", ... "종료".
+QString GroupTitle(int group);
+// The menu bar's title of a group, with its mnemonic.
+QString MenuTitle(int group);
+// The entries of a group's menu (groups 0 to 5), in entry-number order.
+QStringList MenuEntries(int group);
+
+struct PanelDefinition
+{
+    QStringList captions;
+    QString layout;
+    QString hide;
+};
+
+// Groups 0, 1, 3, 4, 5; the file group and the exit group have none.
+PanelDefinition PanelOf(int group);
+
+struct PanelButton
+{
+    QString caption; // as shown, with its five leading spaces
+    int top = 0;
+    bool visible = false;
+};
+
+// The fourteen left buttons of a group after the caption and layout passes.
+std::array<PanelButton, kPanelButtons> LayoutPanel(int group);
+
+struct FileButton
+{
+    int number = 0;
+    int section = 0;  // 0 to 3
+    QString caption;  // as shown, with its three leading spaces
+};
+
+// dddd buttons that exist (5 and 9 do not), in number order.
+QList<FileButton> FileButtons();
+// ssss(0) to ssss(4), each with its five leading spaces.
+QString FileTabCaption(int tab);
+// The first button of section tab n (1 to 4): 0, 6, 10, 12; -1 otherwise.
+int FirstFileButton(int sectionTab);
+
+struct SectionGeometry
+{
+    std::array<int, kFileSections> heights{};
+    std::array<int, kFileSections> tops{};
+};
+
+// Heights and tops of the four sections when tab n (1 to 4) is open.
+SectionGeometry SectionLayout(int sectionTab);
+
+} // namespace velto::mainwin

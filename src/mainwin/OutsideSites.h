@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QString>
+
+namespace velto::mainwin {
+
+// The outside web sites the menus lead to. Each address is scheme and host
+// without a trailing slash; the paths below them are fixed by the callers.
+struct OutsideSites
+{
+    QString supportBoard = QStringLiteral("https://127.0.0.1");  // the maker's board pages
+    QString productSite = QStringLiteral("https://127.0.0.1");   // the product's web site
+    QString makerSite = QStringLiteral("https://127.0.0.1");     // the maker's home page (MakerSiteUrl)
+    QString webEdition = QStringLiteral("https://127.0.0.1");    // the web edition
+    QString taxService = QStringLiteral("https://www.hometax.go.kr");
+    QString kftcCms = QStringLiteral("https://www.kftc.or.kr");
+    QString hyosungEdi = QStringLiteral("https://www.hyosungcms.co.kr");
+    QString remoteVendor = QStringLiteral("https://127.0.0.1");  // the remote-support vendor's site
+
+    // The board and maker sites from the installation settings, the others from
+    // the "sites" section of the same file (keys productsite, webedition,
+    // taxservice, kftccms, hyosungedi, remotevendor); a missing key keeps its default.
+    static OutsideSites load(const QString& installSettingsPath);
+    static OutsideSites current();
+};
+
+} // namespace velto::mainwin

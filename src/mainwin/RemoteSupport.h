@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QString>
+
+namespace velto::mainwin {
+
+// The outside vendor's remote-support client: where it is installed below
+// the data root (the stand-in for the system drive), and the vendor's pages.
+
+// "Program Files (x86)/WizHelper" when that folder exists, else
+// "Program Files/WizHelper", below the data root.
+QString RemoteSupportFolder();
+QString RemoteSupportClientPath();
+
+enum class RemoteSupportStart {
+    Started,      // handed to the system; a failed start is not reported
+    NotInstalled, // no client in the folder, or one this system cannot run
+};
+
+// Starts the client from its folder when it is there.
+RemoteSupportStart StartRemoteSupport();
+
+// The installer download and the connection page for the maker's customers,
+// on the vendor's site of the installation settings.
+QString RemoteSupportInstallerUrl();
+QString RemoteSupportConnectPage();
+
+} // namespace velto::mainwin

@@ -1,0 +1,77 @@
+#pragma once
+
+#include "mainwin/OutsideSites.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <utility>
+
+namespace velto::session {
+struct SessionState;
+}
+
+namespace velto::mainwin {
+
+// What one menu entry leads to, decided without any window: the main window
+// carries it out.
+enum class DispatchKind {
+    Open,         // the screen opens and the final step runs
+    Refuse,       // a message box, nothing else
+    CustomerCard, // the card of the member selected on the member search
+    Stay,         // nothing opens; the final step still runs
+};
+
+struct DispatchResult
+{
+    DispatchKind kind = DispatchKind::Stay;
+    QString screen;          // Open: the screen that becomes the active one
+    QString message;         // Refuse
+    bool errorIcon = false;  // Refuse: the box carries the error icon
+    QStringList closeFirst;  // Open: windows closed in this order before the screen opens
+    bool litFirstFileButton = false; // Open: the file panel's first button becomes the lit one
+    QString outsidePage;     // Open: an address shown in the default browser first
+    QString paneTitle;       // Open (resources pane): its title
+    QString boardPage;       // Open (resources pane): the board page it shows
+};
+
+// The dispatch table: menu group 10 to 60 and entry number, under the
+// head-office, branch and agency rules, the support mode and the company
+// switches. activeFrmName is the screen shown last.
+DispatchResult DispatchScreen(int group, int lastKey, const session::SessionState& session,
+                              const QString& activeFrmName, const OutsideSites& sites);
+
+// The customer-card road: which member opens, or why none does.
+struct CardChoice
+{
+    QString memberKey; // set when the card opens
+    QString message;   // set when it is refused
+};
+
+bool IsMemberSearch(const QString& screenName);
+// activeFrmName: the screen shown last; recordCnt and selectedKey come from that
+// screen when it is a member search (the last column of its selected row).
+CardChoice ChooseCustomerCard(const QString& activeFrmName, qint64 recordCnt, const QString& selectedKey);
+
+// The final step's close: the first window, in load order, whose name begins
+// with "frmDoc" and is not the active screen; empty when there is none.
+QString WindowToClose(const QStringList& openInLoadOrder, const QString& activeFrmName);
+
+// The web edition is logged out when any other screen is opened while it is open.
+bool NeedsWebEditionLogout(const QString& activeFrmName, bool webEditionOpen);
+
+// A form posted to a page: the address carries no field, the body carries them all.
+struct FormPost
+{
+    QString url;
+    QList<std::pair<QString, QString>> fields;
+
+    // application/x-www-form-urlencoded, UTF-8, every value percent-encoded.
+    QByteArray body() const;
+};
+
+FormPost WebEditionLogout(const session::SessionState& session, const OutsideSites& sites);
+
+} // namespace velto::mainwin

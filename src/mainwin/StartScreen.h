@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QString>
+
+namespace velto::session {
+struct SessionState;
+}
+
+namespace velto::mainwin {
+
+enum class StartKind { PendingFiles, MemberSearch };
+
+struct StartChoice
+{
+    StartKind kind = StartKind::MemberSearch;
+    QString screen; // "frmDoc30", "frmDoc20" or "frmDoc20_1"
+};
+
+// True when the login's EB14 or EB22 work folder holds a file whose name
+// begins with "E" (in either letter case, as Windows matches). A missing
+// folder holds nothing; other kinds' folders never count.
+bool ResultFileWaiting(const session::SessionState& session);
+
+// The first screen of the main window: the pending result files for a head
+// office with OPENFILEMAIN on and a result file waiting, else the member
+// search of the login's chosen variant.
+StartChoice ChooseStartScreen(const session::SessionState& session);
+
+} // namespace velto::mainwin

@@ -1,0 +1,161 @@
+#include "mainwin/ui/FileHistoryWindow.h"
+
+#include "mainwin/ui/WheelHook.h"
+#include "platform/ui/FlexGrid.h"
+#include "session/Database.h"
+#include "shared/ServerClock.h"
+
+#include <QDateEdit>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <QWindow>
+
+#include <algorithm>
+
+using namespace Qt::StringLiterals;
+
+namespace velto::mainwin {
+
+FileHistoryWindow::FileHistoryWindow(session::Database& db, CardReader card, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint), m_db(db), m_card(std::move(card))
+{
+    setObjectName(u"frmSearchFile"_s);
+    setModal(true);
+    resize(860, 480);
+
+    m_titleStrip = new QWidget(this);
+    m_titleStrip->setObjectName(u"Image1"_s);
+    m_titleStrip->setStyleSheet(u"background-color: #466198;"_s);
+    m_titleStrip->installEventFilter(this);
+    auto* title = new QLabel(u"파일 처리내역 조회"_s, m_titleStrip);
+    title->setStyleSheet(u"color: white; font-weight: bold;"_s);
+    title->setAttribute(Qt::WA_TransparentForMouseEvents);
+    m_close = new QToolButton(m_titleStrip);
+    m_close->setObjectName(u"img2"_s);
+    m_close->setText(u"X"_s);
+    m_close->setAutoRaise(true);
+    auto* strip = new QHBoxLayout(m_titleStrip);
+    strip->setContentsMargins(8, 4, 4, 4);
+    strip->addWidget(title, 1);
+    strip->addWidget(m_close);
+
+    auto* basisBox = new QGroupBox(u"조회 기준"_s, this);
+    auto* basisLayout = new QHBoxLayout(basisBox);
+    const QString basisTexts[] = {u"납부자번호"_s, u"외부참조키"_s};
+    for (int i = 0; i < 2; ++i) {
+        m_basis[i] = new QRadioButton(basisTexts[i], basisBox);
+        m_basis[i]->setObjectName(u"Option1_"_s + QString::number(i));
+        basisLayout->addWidget(m_basis[i]);
+    }
+    m_basis[0]->setChecked(true);
+
+    auto* periodBox = new QGroupBox(u"조회 기간"_s, this);
+    auto* periodLayout = new QHBoxLayout(periodBox);
+    for (int i = 0; i < 2; ++i) {
+        m_period[i] = new QDateEdit(periodBox);
+        m_period[i]->setObjectName(u"DT1_"_s + QString::number(i));
+        m_period[i]->setCalendarPopup(true);
+        m_period[i]->setDisplayFormat(u"yyyy-MM-dd"_s);
+    }
+    periodLayout->addWidget(m_period[0]);
+    periodLayout->addWidget(new QLabel(u"∼"_s, periodBox));
+    periodLayout->addWidget(m_period[1]);
+
+    m_search = new QPushButton(u"조회"_s, this);
+    m_search->setObjectName(u"btnsearch_2"_s);
+
+    auto* controls = new QHBoxLayout;
+    controls->addWidget(basisBox);
+    controls->addWidget(periodBox);
+    controls->addWidget(m_search);
+    controls->addStretch();
+
+    m_caption = new QLabel(u"조회 결과"_s, this);
+    m_caption->setObjectName(u"Label1"_s);
+    m_grid = new platform::FlexGrid(this);
+    m_grid->setObjectName(u"MSH1"_s);
+    WheelHook::follow(m_grid);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(1, 1, 1, 6);
+    layout->addWidget(m_titleStrip);
+    layout->addLayout(controls);
+    layout->addWidget(m_caption);
+    layout->addWidget(m_grid, 1);
+
+    connect(m_close, &QToolButton::clicked, this, &QDialog::reject);
+    connect(m_search, &QPushButton::clicked, this, [this] { searchFile(); });
+
+    // Load: the period around today by the server's date, then the first search.
+    shared::ServerNow(m_db);
+    const auto [from, to] = DefaultHistoryPeriod(shared::LastServerTime(m_db.session()).date());
+    m_period[0]->setDate(from);
+    m_period[1]->setDate(to);
+    if (m_card().externalKey.trimmed().isEmpty())
+        m_basis[1]->setEnabled(false);
+    searchFile();
+}
+
+bool FileHistoryWindow::searchFile()
+{
+    FileHistoryQuery query;
+    query.card = m_card();
+    query.basis = m_basis[1]->isChecked() ? FileHistoryBasis::ExternalKey : FileHistoryBasis::PayerNumber;
+    query.from = m_period[0]->date();
+    query.to = m_period[1]->date();
+    m_caption->setText(query.card.fileKind + u"조회 결과"_s);
+
+    const FileHistoryResult result = SearchFileHistory(m_db, query);
+    const int cols = static_cast<int>(result.columns.size());
+    m_grid->Clear();
+    m_grid->setFixedRows(1);
+    m_grid->setFixedCols(0);
+    m_grid->setRows(std::max(2, static_cast<int>(result.rows.size()) + 1));
+    m_grid->setCols(cols);
+    for (int c = 0; c < cols; ++c) {
+        m_grid->setTextMatrix(0, c, result.columns[c].title);
+        m_grid->setColWidth(c, result.columns[c].width);
+        m_grid->setColAlignment(c, result.columns[c].alignment);
+    }
+    m_grid->setUpdatesEnabled(false);
+    for (int r = 0; r < result.rows.size(); ++r) {
+        for (int c = 0; c < cols && c < result.rows[r].size(); ++c)
+            m_grid->setTextMatrix(r + 1, c, result.rows[r][c]);
+    }
+    m_grid->setUpdatesEnabled(true);
+    m_caption->setText(result.caption);
+    return true;
+}
+
+FileHistoryWindow::~FileHistoryWindow()
+{
+    WheelHook::deactivate(this);
+}
+
+// The program-wide wheel hook follows the active window.
+bool FileHistoryWindow::event(QEvent* event)
+{
+    if (event->type() == QEvent::WindowActivate)
+        WheelHook::activate(this);
+    else if (event->type() == QEvent::WindowDeactivate)
+        WheelHook::deactivate(this);
+    return QDialog::event(event);
+}
+
+bool FileHistoryWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_titleStrip && event->type() == QEvent::MouseButtonPress &&
+        static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton && windowHandle()) {
+        windowHandle()->startSystemMove();
+        return true;
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+} // namespace velto::mainwin

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QDialog>
+
+#include <array>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QToolButton;
+
+namespace velto::platform {
+class FlexGrid;
+} // namespace velto::platform
+
+namespace velto::session {
+class Database;
+} // namespace velto::session
+
+namespace velto::mainwin {
+
+// popupNoneView: this month's members due a sale, with their recent sales and
+// collections, two totals and an Excel export. Read afresh at every opening.
+class NoSaleListWindow final : public QDialog
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(NoSaleListWindow)
+
+public:
+    explicit NoSaleListWindow(session::Database& db, QWidget* parent = nullptr);
+    ~NoSaleListWindow() override;
+
+    // Fills the grid, the count and the totals from the database.
+    void loadList();
+    // imgSubmnu(0): the grid as an Excel file, every column offered.
+    void exportList();
+
+    platform::FlexGrid* grid() const { return m_grid; }
+
+protected:
+    bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    session::Database& m_db;
+    QWidget* m_titleStrip = nullptr;
+    QLabel* m_count = nullptr;
+    platform::FlexGrid* m_grid = nullptr;
+    std::array<QLineEdit*, 2> m_totals{};
+    QPushButton* m_export = nullptr;
+    QToolButton* m_close = nullptr;
+};
+
+} // namespace velto::mainwin

@@ -1,0 +1,127 @@
+#include "mainwin/ui/RemoteNoticeWindow.h"
+
+#include "mainwin/RemoteSupport.h"
+#include "mainwin/ui/WheelHook.h"
+#include "platform/InstallSettings.h"
+#include "platform/OutsideProgram.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QVBoxLayout>
+#include <QWindow>
+
+using namespace Qt::StringLiterals;
+
+namespace velto::mainwin {
+
+namespace {
+
+QLabel* named(QWidget* parent, const QString& name, const QString& text)
+{
+    auto* label = new QLabel(text, parent);
+    label->setObjectName(name);
+    return label;
+}
+
+QPushButton* button(QWidget* parent, int index, const QString& text)
+{
+    auto* b = new QPushButton(text, parent);
+    b->setObjectName(u"scrBTN_"_s + QString::number(index));
+    b->setCursor(Qt::PointingHandCursor);
+    return b;
+}
+
+} // namespace
+
+RemoteNoticeWindow::RemoteNoticeWindow(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint)
+{
+    setObjectName(u"frmRemote"_s);
+    setModal(true);
+
+    m_titleStrip = new QWidget(this);
+    m_titleStrip->setObjectName(u"Image1"_s);
+    m_titleStrip->setStyleSheet(u"background-color: #466198;"_s);
+    m_titleStrip->installEventFilter(this);
+    auto* title = named(m_titleStrip, u"Label2"_s, u"원격지원"_s);
+    title->setStyleSheet(u"color: white; font-weight: bold;"_s);
+    title->setAttribute(Qt::WA_TransparentForMouseEvents);
+    auto* strip = new QHBoxLayout(m_titleStrip);
+    strip->setContentsMargins(8, 4, 8, 4);
+    strip->addWidget(title);
+
+    m_first = named(this, u"Label3"_s, u"원격지원 프로그램을 실행중입니다."_s);
+    m_second = named(this, u"Label4"_s, u"잠시만 기다려 주십시오."_s);
+    auto* download = button(this, 1, u"다운로드"_s);
+    auto* site = button(this, 2, u"사이트 열기"_s);
+    auto* close = button(this, 0, u"닫   기"_s);
+
+    const platform::InstallSettings& install = platform::InstallSettings::current();
+    QString centre = u"고객센터 "_s + install.centrePhone;
+    if (!install.centreFax.isEmpty())
+        centre += u"  팩스 "_s + install.centreFax;
+
+    auto* offers = new QGridLayout;
+    offers->addWidget(named(this, u"Label6"_s, u"원격지원 설치 프로그램"_s), 0, 0);
+    offers->addWidget(download, 0, 1);
+    offers->addWidget(named(this, u"Label7"_s, u"원격지원 접속 사이트"_s), 1, 0);
+    offers->addWidget(site, 1, 1);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(1, 1, 1, 8);
+    layout->addWidget(m_titleStrip);
+    layout->addWidget(m_first);
+    layout->addWidget(m_second);
+    layout->addLayout(offers);
+    layout->addWidget(close, 0, Qt::AlignCenter);
+    layout->addWidget(named(this, u"Label5"_s, centre));
+
+    connect(download, &QPushButton::clicked, this, &RemoteNoticeWindow::downloadInstaller);
+    connect(site, &QPushButton::clicked, this, &RemoteNoticeWindow::openSite);
+    connect(close, &QPushButton::clicked, this, &QDialog::accept);
+}
+
+void RemoteNoticeWindow::setMessage(const QString& first, const QString& second)
+{
+    m_first->setText(first);
+    m_second->setText(second);
+}
+
+void RemoteNoticeWindow::downloadInstaller()
+{
+    platform::OutsideProgram::openWithDefault(RemoteSupportInstallerUrl());
+}
+
+void RemoteNoticeWindow::openSite()
+{
+    platform::OutsideProgram::openWithDefault(RemoteSupportConnectPage());
+}
+
+RemoteNoticeWindow::~RemoteNoticeWindow()
+{
+    WheelHook::deactivate(this);
+}
+
+// The program-wide wheel hook follows the active window.
+bool RemoteNoticeWindow::event(QEvent* event)
+{
+    if (event->type() == QEvent::WindowActivate)
+        WheelHook::activate(this);
+    else if (event->type() == QEvent::WindowDeactivate)
+        WheelHook::deactivate(this);
+    return QDialog::event(event);
+}
+
+bool RemoteNoticeWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_titleStrip && event->type() == QEvent::MouseButtonPress &&
+        static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton && windowHandle()) {
+        windowHandle()->startSystemMove();
+        return true;
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+} // namespace velto::mainwin

@@ -1,0 +1,315 @@
+#include "mainwin/ui/ScreenHost.h"
+
+#include "mainwin/ui/MainWindow.h"
+#include "mainwin/ui/ResourcesWindow.h"
+#include "platform/MessageBox.h"
+#include "platform/OutsideProgram.h"
+#include "platform/ProgramEnd.h"
+#include "platform/ui/FlexGrid.h"
+#include "session/SessionState.h"
+
+#include <QApplication>
+#include <QHash>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QUrl>
+
+using namespace Qt::StringLiterals;
+
+namespace velto::mainwin {
+
+namespace {
+
+struct Registry
+{
+    QHash<QString, ScreenFactory> screens;
+    QHash<QString, ModalEntry> modals;
+    FormPoster poster;
+};
+
+Registry& registry()
+{
+    static Registry r;
+    return r;
+}
+
+void postOverHttp(const FormPost& post)
+{
+    static QNetworkAccessManager* network = new QNetworkAccessManager(qApp);
+    QNetworkRequest request{QUrl(post.url)};
+    request.setHeader(QNetworkRequest::ContentTypeHeader, u"application/x-www-form-urlencoded"_s);
+    QNetworkReply* reply = network->post(request, post.body());
+    QObject::connect(reply, &QNetworkReply::finished, reply, &QObject::deleteLater);
+}
+
+// A screen that fails while it loads, shows or closes does not stop the
+// dispatch; only the program-end seam goes through.
+template<typename Fn>
+void ignoringFailures(Fn&& fn)
+{
+    try {
+        fn();
+    } catch (const platform::ProgramEnded&) {
+        throw;
+    } catch (...) {
+    }
+}
+
+QMdiSubWindow* frameOf(QWidget* screen)
+{
+    return screen ? qobject_cast<QMdiSubWindow*>(screen->parentWidget()) : nullptr;
+}
+
+} // namespace
+
+ScreenHost::ScreenHost(MainWindow& main, QMdiArea* mdi) : QObject(&main), m_main(main), m_mdi(mdi) {}
+
+ScreenHost::~ScreenHost() = default;
+
+void ScreenHost::registerScreen(const QString& name, ScreenFactory factory)
+{
+    registry().screens.insert(name, std::move(factory));
+}
+
+void ScreenHost::registerModal(const QString& name, ModalEntry entry)
+{
+    registry().modals.insert(name, std::move(entry));
+}
+
+bool ScreenHost::hasScreen(const QString& name)
+{
+    return registry().screens.contains(name);
+}
+
+void ScreenHost::clearRegistry()
+{
+    registry().screens.clear();
+    registry().modals.clear();
+}
+
+void ScreenHost::setFormPoster(FormPoster poster)
+{
+    registry().poster = std::move(poster);
+}
+
+ScreenContext ScreenHost::context() const
+{
+    return {m_main.session(), m_main.database(), &m_main};
+}
+
+void ScreenHost::frmShow(int Index, int lastKey)
+{
+    const DispatchResult r =
+        DispatchScreen(Index, lastKey, m_main.session(), m_main.activeFrmName(), m_main.sites());
+    switch (r.kind) {
+    case DispatchKind::Refuse:
+        platform::MessageBox::show(r.message);
+        return;
+    case DispatchKind::CustomerCard:
+        customerCard();
+        return;
+    case DispatchKind::Stay:
+        finalStep(lastKey);
+        return;
+    case DispatchKind::Open:
+        if (!hasScreen(r.screen))
+            return;
+        openResult(r);
+        finalStep(lastKey);
+        return;
+    }
+}
+
+void ScreenHost::openResult(const DispatchResult& r)
+{
+    for (const QString& name : r.closeFirst)
+        ignoringFailures([&] { close(name); });
+    if (r.litFirstFileButton)
+        m_main.HighlightFileTab(0);
+    if (!r.outsidePage.isEmpty())
+        platform::OutsideProgram::openWithDefault(r.outsidePage);
+
+    if (r.boardPage.isEmpty()) {
+        m_main.setActiveFrmName(r.screen);
+        ignoringFailures([&] { show(r.screen); });
+        return;
+    }
+    // The resources pane: its title and page are set before it shows.
+    ignoringFailures([&] {
+        QWidget* pane = load(r.screen);
+        if (!pane)
+            return;
+        if (auto* resources = qobject_cast<ResourcesWindow*>(pane)) {
+            resources->openPage(r.paneTitle, QUrl(r.boardPage));
+            show(r.screen);
+            return;
+        }
+        if (auto* title = pane->findChild<QLabel*>(u"Label1"_s))
+            title->setText(r.paneTitle);
+        if (QObject* browser = pane->findChild<QObject*>(u"WB1"_s))
+            browser->setProperty("url", QUrl(r.boardPage));
+        show(r.screen);
+    });
+    m_main.setActiveFrmName(r.screen);
+}
+
+void ScreenHost::customerCard()
+{
+    const QString active = m_main.activeFrmName();
+    qint64 found = 0;
+    QString key;
+    if (QWidget* search = IsMemberSearch(active) ? find(active) : nullptr) {
+        found = search->property("recordCnt").toLongLong();
+        const auto* grid = search->findChild<platform::FlexGrid*>(u"MSH1"_s);
+        if (grid && grid->Cols() > 0)
+            key = grid->TextMatrix(grid->Row(), grid->Cols() - 1);
+    }
+    const CardChoice choice = ChooseCustomerCard(active, found, key);
+    if (!choice.message.isEmpty()) {
+        platform::MessageBox::show(choice.message);
+        return;
+    }
+    // The search stays open beneath the card and stays the active screen.
+    ignoringFailures([&] {
+        QWidget* card = load(u"frmDoc22"_s);
+        if (!card)
+            return;
+        QMetaObject::invokeMethod(card, "readData", Qt::DirectConnection, Q_ARG(QString, choice.memberKey));
+        show(u"frmDoc22"_s);
+    });
+}
+
+void ScreenHost::finalStep(int lastKey)
+{
+    if (lastKey > 0)
+        m_main.HighlightMenuButton(lastKey);
+    const QString active = m_main.activeFrmName();
+    if (active.isEmpty())
+        return;
+    if (NeedsWebEditionLogout(active, m_main.session().WebEditionOpen))
+        logoutWebEdition();
+    const QString previous = WindowToClose(openInLoadOrder(), active);
+    if (!previous.isEmpty())
+        ignoringFailures([&] { close(previous); });
+}
+
+void ScreenHost::logoutWebEdition()
+{
+    const FormPost post = WebEditionLogout(m_main.session(), m_main.sites());
+    ignoringFailures([&] {
+        if (registry().poster)
+            registry().poster(post);
+        else
+            postOverHttp(post);
+    });
+    m_main.session().WebEditionOpen = false;
+    QCoreApplication::processEvents();
+}
+
+QWidget* ScreenHost::load(const QString& name)
+{
+    if (QWidget* open = find(name))
+        return open;
+    const auto it = registry().screens.constFind(name);
+    if (it == registry().screens.constEnd())
+        return nullptr;
+    QWidget* screen = nullptr;
+    ignoringFailures([&] { screen = (*it)(context()); });
+    if (!screen)
+        return nullptr;
+    screen->setObjectName(name);
+    QMdiSubWindow* frame = m_mdi->addSubWindow(screen, Qt::SubWindow | Qt::FramelessWindowHint);
+    frame->setAttribute(Qt::WA_DeleteOnClose);
+    m_loaded.append(screen);
+    return screen;
+}
+
+QWidget* ScreenHost::show(const QString& name)
+{
+    QWidget* screen = load(name);
+    if (QMdiSubWindow* frame = frameOf(screen)) {
+        frame->setProperty("velto_shown", true);
+        frame->showMaximized();
+        m_mdi->setActiveSubWindow(frame);
+    } else if (screen) {
+        screen->show();
+    }
+    return screen;
+}
+
+QList<QWidget*> ScreenHost::openWindows() const
+{
+    QList<QWidget*> out;
+    for (const QPointer<QWidget>& w : m_loaded) {
+        // A screen that closed itself is gone even before its frame is deleted.
+        const QMdiSubWindow* frame = frameOf(w);
+        if (w && !(frame && frame->property("velto_shown").toBool() && frame->isHidden()))
+            out.append(w);
+    }
+    // Windows that screens opened on their own follow in the order Qt keeps.
+    for (QMdiSubWindow* frame : m_mdi->subWindowList(QMdiArea::CreationOrder)) {
+        QWidget* w = frame->widget();
+        if (w && frame->isVisible() && !out.contains(w))
+            out.append(w);
+    }
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (w->isVisible() && w->objectName().startsWith(u"frmDoc"_s) && !out.contains(w))
+            out.append(w);
+    }
+    return out;
+}
+
+QWidget* ScreenHost::find(const QString& name) const
+{
+    for (QWidget* w : openWindows()) {
+        if (w->objectName() == name)
+            return w;
+    }
+    return nullptr;
+}
+
+QStringList ScreenHost::openInLoadOrder() const
+{
+    QStringList names;
+    for (QWidget* w : openWindows()) {
+        if (w->objectName().startsWith(u"frmDoc"_s))
+            names.append(w->objectName());
+    }
+    return names;
+}
+
+bool ScreenHost::close(const QString& name)
+{
+    QWidget* screen = find(name);
+    if (!screen)
+        return false;
+    QMdiSubWindow* frame = frameOf(screen);
+    const bool closed = frame ? frame->close() : screen->close();
+    if (closed)
+        m_loaded.removeAll(screen);
+    return closed;
+}
+
+bool ScreenHost::closeAll()
+{
+    for (QWidget* w : openWindows()) {
+        if (!close(w->objectName()))
+            return false;
+    }
+    return true;
+}
+
+bool ScreenHost::runModal(const QString& name)
+{
+    const auto it = registry().modals.constFind(name);
+    if (it == registry().modals.constEnd())
+        return false;
+    (*it)(context());
+    return true;
+}
+
+} // namespace velto::mainwin

@@ -1,0 +1,81 @@
+#pragma once
+
+#include "shared/EvidenceLink.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+
+namespace velto::session {
+struct SessionState;
+}
+
+namespace velto::shared {
+
+// The agreement-evidence files of the signed-in client on the operator's FTP
+// server, one folder per head office. Every public file operation is complete
+// in itself: it logs in, walks to the client's folder (making what is missing),
+// does its work and closes the connection again. Runs on the caller's thread
+// and blocks until done.
+//
+// Names come from the server's listing; only plain file names (no separator,
+// no "..") are ever matched, deleted or made into a local path.
+class EvidenceStore final
+{
+public:
+    // The login comes from the installation settings at each operation.
+    explicit EvidenceStore(const session::SessionState& session, EvidenceLinkFactory links = {});
+    ~EvidenceStore();
+    EvidenceStore(const EvidenceStore&) = delete;
+    EvidenceStore& operator=(const EvidenceStore&) = delete;
+
+    // The full name found by the last check that found one.
+    QString FTPCheck_AgreeFile_NM;
+
+    // Closes a connection still open and logs in to sServer on port sPort.
+    bool OpenConnection(const QString& sServer, const QString& sPort, const QString& sUser, const QString& sPassword);
+    // Enters sDir below the current folder.
+    bool SetFTPDirectory(const QString& sDir);
+    // Makes sDirectory in the current folder.
+    bool CreateFTPDirectory(const QString& sDirectory);
+
+    // Stores sLocal under the name sRemote, trying a second time when the first
+    // fails; a second failure is shown to the user. Callers confirm with
+    // FTPCheck_AgreeFile; the answer tells the same.
+    bool FTPUpLoad_AgreeFile(const QString& sLocal, const QString& sRemote);
+    // Fetches every stored file of the client into its local evidence folder.
+    void FTPDownLoad_AgreeFile();
+    // Deletes every stored file whose name begins with sRemote (letter case
+    // aside); answers how many names matched, deleted or not.
+    int FTPDelete_AgreeFile(const QString& sRemote);
+    // True when a stored name begins with sRemote; the last such name in the
+    // server's order goes to FTPCheck_AgreeFile_NM.
+    bool FTPCheck_AgreeFile(const QString& sRemote);
+    // Fetches every stored file whose name begins with sRemote into the folder sLocal.
+    void FTPDownLoad_AgreeFile_Single(const QString& sRemote, const QString& sLocal);
+
+    // The matching rule: the name, in upper case, begins with the text in upper
+    // case. An empty text matches nothing.
+    static bool matches(const QString& remoteName, const QString& text);
+    // The client's folder on the server, relative to the FTP user's start folder;
+    // empty when the head office's id cannot name a folder.
+    QString clientFolder() const;
+    // Where the full download goes: morvacms/<head office>/EI13/agree_file below the data root.
+    QString localFolder() const;
+
+private:
+    bool openOperation();
+    void closeOperation();
+    QStringList listing();
+    bool fetch(const QString& name, const QString& localFile);
+    void fetchAll(const QString& prefix, const QString& folder, bool everyName);
+
+    const session::SessionState& m_session;
+    EvidenceLinkFactory m_links;
+    std::unique_ptr<EvidenceLink> m_link;
+    QString m_folder;     // the current folder of the open connection
+    QString m_loginError; // why the last login failed
+};
+
+} // namespace velto::shared

@@ -1,0 +1,40 @@
+#include "shared/OperatorPages.h"
+
+#include "platform/InstallSettings.h"
+#include "shared/ServerScript.h"
+
+using namespace Qt::StringLiterals;
+
+namespace velto::shared {
+
+namespace {
+
+QString webPage(const QString& pathAndQuery)
+{
+    return platform::InstallSettings::current().webBase + pathAndQuery;
+}
+
+} // namespace
+
+QString PostcodePageUrl()
+{
+    return webPage(u"/dornkelt/etc_load/daum_postcode_iframe.php"_s);
+}
+
+QString BusinessNumberPageUrl(const QString& comNum)
+{
+    return webPage(u"/dornkelt/cs_load/hometaxapi_chkcomnum_get.php?comnum="_s + UrlEncodeUtf8(comNum));
+}
+
+QString BillPreviewUrl(int32_t companyIndex, const QDate& today, const QStringList& cleanedLines)
+{
+    const QString month = QString::number(today.year()).rightJustified(4, u'0') + u"년 "_s
+                          + QString::number(today.month()).rightJustified(2, u'0') + u"월"_s;
+    // UTF-8 keeps every character of the lines; the page decodes what it receives.
+    QString query = u"mycode="_s + UrlEncodeUtf8(QString::number(companyIndex)) + u"&msg1="_s + UrlEncodeUtf8(month);
+    for (int i = 0; i < 4; ++i)
+        query += u"&msg"_s + QString::number(i + 2) + u'=' + UrlEncodeUtf8(cleanedLines.value(i));
+    return webPage(u"/dornkelt/cashmail/startopenset.php?"_s + query);
+}
+
+} // namespace velto::shared

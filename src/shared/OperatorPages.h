@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QDate>
+#include <QString>
+#include <QStringList>
+
+#include <cstdint>
+
+namespace velto::shared {
+
+// Addresses of the operator's web pages that the small browser windows open.
+// The host is the installation's web server (InstallSettings::webBase).
+
+// The postcode search page; after a choice it shows the elements "postcode" and "selAddress".
+QString PostcodePageUrl();
+
+// The National Tax Service status lookup for a business number (digits only).
+QString BusinessNumberPageUrl(const QString& comNum);
+
+// The bill preview page for the client, with the month line of today and the
+// four bill lines already cleaned for sending (CleanBillText).
+QString BillPreviewUrl(int32_t companyIndex, const QDate& today, const QStringList& cleanedLines);
+
+} // namespace velto::shared

@@ -1,0 +1,72 @@
+#include "shared/PayerNumbers.h"
+
+#include "session/Database.h"
+#include "session/SessionState.h"
+
+#include <algorithm>
+
+using namespace Qt::StringLiterals;
+
+namespace velto::shared {
+
+namespace {
+
+bool isDigits(const QString& text)
+{
+    for (QChar ch : text) {
+        if (ch < u'0' || ch > u'9')
+            return false;
+    }
+    return !text.isEmpty();
+}
+
+// The mapped value, or the value itself when the map has no row for it.
+QString lookUp(session::Database& db, const QString& value, const QString& direction)
+{
+    const QString client = db.session().clientDatabase();
+    if (client.isEmpty() || value.trimmed().isEmpty())
+        return value;
+    QString sql;
+    if (direction == u"make") {
+        // Member numbers are digits; any other text would be compared as the
+        // number 0 and find the rows of no member.
+        if (!isDigits(value))
+            return value;
+        // A row without a code gives the member no payer number of its own.
+        sql = u"SELECT cl_cmsinx FROM "_s + client
+              + u".cmsinx_list WHERE cl_meminx = ? AND cl_cmsinx <> '' ORDER BY cl_inx LIMIT 1"_s;
+    } else if (direction == u"apply") {
+        sql = u"SELECT cl_meminx FROM "_s + client + u".cmsinx_list WHERE cl_cmsinx = ? ORDER BY cl_inx LIMIT 1"_s;
+    } else {
+        return value;
+    }
+    const QVariant found = db.QueryValue(sql, {value});
+    return found.isNull() ? value : found.toString();
+}
+
+} // namespace
+
+Result<QString> ConvertPayerNumber(session::Database& db, const QString& value, const QString& direction)
+{
+    const session::SessionState& s = db.session();
+    const int length = s.PayerNumberLength;
+    QString number = value;
+    if (s.PayerNumberStyle != u"N-10")
+        number = lookUp(db, value, direction);
+
+    // Leading zeros may go (a ten-digit member number in an eight-digit
+    // system); anything else cut off would leave the number of someone else.
+    if (number.size() > length) {
+        const qsizetype cut = number.size() - std::max(length, 0);
+        for (qsizetype i = 0; i < cut; ++i) {
+            if (number[i] != u'0') {
+                return Failure{u"납부자번호("_s + number + u")가 납부자번호체계 자릿수("_s + QString::number(length)
+                               + u" 자리)보다 깁니다."_s};
+            }
+        }
+        return number.mid(cut);
+    }
+    return QString(QString(length - number.size(), u'0') + number);
+}
+
+} // namespace velto::shared

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <cstdint>
+#include <optional>
+
+namespace velto::session {
+class Database;
+}
+
+namespace velto::shared {
+
+// Reads and writes of the item-name dialog and the bill-lines dialog.
+
+// The longest item name a ledger posting holds (pay_pross.item_name).
+inline constexpr int kItemNameMaxLength = 60;
+
+// The message for an item name (trimmed) that the posting cannot hold, or empty text.
+QString ItemNameProblem(const QString& text);
+
+// Stores the trimmed text as the item name of the posting payInx of the
+// client's ledger and answers that text. An empty text stores an empty name.
+QString SaveItemName(session::Database& db, const QString& payInx, const QString& text);
+
+// The four bill lines (bill name, two message lines, notice) shown when the
+// client has stored none yet.
+QStringList DefaultBillLines();
+
+// A box text as it is stored and sent: an empty text becomes one blank;
+// otherwise quotes and "&" become their full-width look-alikes and every line
+// break becomes the marker "[줄넘김]".
+QString CleanBillText(const QString& text);
+
+// The client's newest stored lines, as the dialog shows them: lines 0 to 2 as
+// stored, the notice (line 3) with its markers turned back into line breaks.
+// Nothing when the client has no row.
+std::optional<QStringList> ReadBillLines(session::Database& db, int32_t companyIndex);
+
+// Adds a new row of the four lines (already cleaned) for the client; earlier rows stay.
+void SaveBillLines(session::Database& db, int32_t companyIndex, const QStringList& cleanedLines);
+
+} // namespace velto::shared

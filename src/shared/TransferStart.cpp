@@ -1,0 +1,213 @@
+#include "shared/TransferStart.h"
+
+#include "platform/Cp949.h"
+#include "platform/InstallSettings.h"
+#include "platform/MessageBox.h"
+#include "platform/OutsideProgram.h"
+#include "platform/Paths.h"
+#include "session/Database.h"
+#include "session/Registry.h"
+#include "session/SessionState.h"
+#include "shared/WorkFolders.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryFile>
+#include <QThread>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+using namespace Qt::StringLiterals;
+
+namespace velto::shared {
+
+namespace {
+
+constexpr int kPageWaitMs = 3000;
+
+// Error numbers of the run-time errors this step can meet, as the error box shows them.
+constexpr int kErrNoCurrentRecord = 3021;
+constexpr int kErrPathFileAccess = 75;
+
+TransferScreenOpener g_moduleScreen;
+TransferScreenOpener g_relayScreen;
+
+PageWait& pageWait()
+{
+    static PageWait wait = [](int ms) { QThread::msleep(static_cast<unsigned long>(ms)); };
+    return wait;
+}
+
+void showRunTimeError(int number, const QString& description)
+{
+    platform::MessageBox::show(u"Error: "_s + QString::number(number) + u' ' + description, platform::Buttons::Ok,
+                               platform::MessageBox::programTitle());
+}
+
+// The page is read by the browser as HTML: a value must stay inside its quoted attribute.
+QString escapeAttribute(const QString& text)
+{
+    QString out;
+    out.reserve(text.size());
+    for (QChar ch : text) {
+        switch (ch.unicode()) {
+        case u'&': out += u"&amp;"_s; break;
+        case u'<': out += u"&lt;"_s; break;
+        case u'>': out += u"&gt;"_s; break;
+        case u'\'': out += u"&#39;"_s; break;
+        case u'"': out += u"&quot;"_s; break;
+        default: out += ch;
+        }
+    }
+    return out;
+}
+
+// The page goes into the shared temporary folder under a fixed name. It is made
+// under a fresh private name (readable only by the user) and renamed over the
+// fixed one, so a file or link someone else left under that name is replaced,
+// never written through.
+QString writePage(const QString& path, const QByteArray& bytes)
+{
+    if (path.isEmpty())
+        return u"no temporary folder"_s;
+    const QFileInfo target(path);
+    QTemporaryFile file(target.absolutePath() + u"/"_s + target.completeBaseName() + u"-XXXXXX.tmp"_s);
+    if (!file.open())
+        return file.errorString();
+    file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    if (file.write(bytes) != bytes.size() || !file.flush())
+        return file.errorString();
+    file.close();
+    if (std::rename(QFile::encodeName(file.fileName()).constData(), QFile::encodeName(path).constData()) != 0)
+        return QString::fromLocal8Bit(std::strerror(errno));
+    file.setAutoRemove(false);
+    return {};
+}
+
+void openModal(TransferScreen screen, session::Database& db)
+{
+    const TransferScreenOpener& open = screen == TransferScreen::KftcModule ? g_moduleScreen : g_relayScreen;
+    if (open) {
+        open(db);
+        return;
+    }
+    platform::MessageBox::show(screen == TransferScreen::KftcModule
+                                   ? u"금결원 송수신모듈 화면을 아직 사용할 수 없습니다."_s
+                                   : u"효성 중계 송수신 화면을 아직 사용할 수 없습니다."_s);
+}
+
+// KFTC's client program. It is a Windows program: where it cannot run, the user
+// hears the same as when it is missing, rather than nothing at all.
+void startClientProgram(session::SessionState& s)
+{
+    const QString program = s.CmsProFolder.isEmpty() ? QString() : FindEntry(s.CmsProFolder, u"CLOGIN_PRG.exe"_s);
+    if (!program.isEmpty() && QFileInfo(program).isFile()) {
+        session::WriteCmsProRegistry(s);
+        if (platform::OutsideProgram::start(program) == platform::StartResult::Started)
+            return;
+    }
+    platform::MessageBox::show(u"DIRUve2 프로그램을 찾을 수 없습니다.\n\n"_s + u"[기초환경>프로그램설정] 화면에서\n"_s
+                               + u"DIRUve2 프로그램 실행 폴더를 알맞게 지정해주시기 바랍니다. "_s);
+}
+
+void openModuleScreen(session::Database& db)
+{
+    const session::SessionState& s = db.session();
+    const QString dll = s.AppFolder.isEmpty() ? QString() : FindEntry(s.AppFolder, u"CMSCommDLL.dll"_s);
+    if (dll.isEmpty() || !QFileInfo(dll).isFile()) {
+        platform::MessageBox::show(u"송수신모듈을 찾을 수 없습니다.\n\n"_s + u"송수신모듈을 다운로드해주시기 바랍니다.\n"_s
+                                   + u"* 다운로드방법은 도른CMS(1600-0000)로 문의주시기 바랍니다."_s);
+        return;
+    }
+    openModal(TransferScreen::KftcModule, db);
+}
+
+} // namespace
+
+TransferScreenOpener InstallTransferScreen(TransferScreen screen, TransferScreenOpener open)
+{
+    TransferScreenOpener& slot = screen == TransferScreen::KftcModule ? g_moduleScreen : g_relayScreen;
+    TransferScreenOpener previous = std::move(slot);
+    slot = std::move(open);
+    return previous;
+}
+
+PageWait InstallPageWait(PageWait wait)
+{
+    PageWait previous = std::move(pageWait());
+    pageWait() = std::move(wait);
+    return previous;
+}
+
+QString WebFileManagerPagePath()
+{
+    // Empty when the temporary folder named by the environment does not exist.
+    const QString temp = QDir::tempPath();
+    return temp.isEmpty() ? QString() : platform::joinPath(temp, u"temp_dornapi205.html"_s);
+}
+
+QString WebFileManagerAddress()
+{
+    QString base = platform::InstallSettings::current().webBase;
+    while (base.endsWith(u'/'))
+        base.chop(1);
+    return base + u"/kftc/kftcrun205/kftc_file_manager.php"_s;
+}
+
+QString WebFileManagerPageLine(const QString& action, const QString& value)
+{
+    return u"<html>"_s + u"<head><title>Temporary POST</title></head>"_s
+           + u"<body onload='document.forms[0].submit();'>"_s + u"<form action='"_s + escapeAttribute(action)
+           + u"' method='POST'>"_s + u"<input type='hidden' name='"_s + u"cominx"_s + u"' value='"_s
+           + escapeAttribute(value) + u"'>"_s + u"</form>"_s + u"</body>"_s + u"</html>"_s;
+}
+
+void OpenWebFileManager(const QString& value)
+{
+    const QString path = WebFileManagerPagePath();
+    const QByteArray bytes = platform::Cp949::encode(WebFileManagerPageLine(WebFileManagerAddress(), value)) + "\r\n";
+    if (const QString error = writePage(path, bytes); !error.isEmpty()) {
+        showRunTimeError(kErrPathFileAccess, u"Path/File access error ("_s + path + u": "_s + error + u')');
+        return;
+    }
+    // Whether the desktop could open it is not ours to know: the browser may
+    // still be starting when the call returns.
+    platform::OutsideProgram::openWithDefault(path);
+    if (pageWait())
+        pageWait()(kPageWaitMs);
+    QFile::remove(path); // a browser still holding it keeps it; the next call replaces it
+}
+
+void StartTransferProgram(session::Database& db)
+{
+    session::SessionState& s = db.session();
+    if (s.TransferMode == u"2") {
+        openModal(TransferScreen::Relay, db);
+        return;
+    }
+    if (s.TransferMode != u"1")
+        return;
+
+    session::Recordset rs;
+    db.OpenRecordset(u"SELECT CMSPRO_abled, add_info6 FROM dornsystem.admin_company WHERE inx = ?"_s,
+                     {s.CompanyIndex}, rs);
+    if (rs.EOF_()) {
+        showRunTimeError(kErrNoCurrentRecord, u"업체 정보를 찾을 수 없습니다."_s);
+        return;
+    }
+    // The mode is compared as stored: a value with blanks around it opens nothing.
+    s.KftcLinkMode = rs.text(0);
+    s.OrgPassword = rs.text(1).trimmed().leftJustified(8, u' ', true);
+
+    if (s.KftcLinkMode == u"0")
+        startClientProgram(s);
+    else if (s.KftcLinkMode == u"1")
+        openModuleScreen(db);
+    else if (s.KftcLinkMode == u"2")
+        OpenWebFileManager(QString::number(s.CompanyIndex));
+}
+
+} // namespace velto::shared

@@ -1,0 +1,84 @@
+#include "shared/ui/FormHelpers.h"
+
+#include "platform/FileDialog.h"
+#include "platform/ui/UiYield.h"
+#include "shared/FormHelpers.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QGuiApplication>
+#include <QInputMethod>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QWindow>
+
+using namespace Qt::StringLiterals;
+
+namespace velto::shared {
+
+namespace {
+
+void pressKey(int key)
+{
+    QWidget* target = QApplication::focusWidget();
+    if (target) {
+        QCoreApplication::postEvent(target, new QKeyEvent(QEvent::KeyPress, key, Qt::NoModifier));
+        QCoreApplication::postEvent(target, new QKeyEvent(QEvent::KeyRelease, key, Qt::NoModifier));
+    }
+    platform::UiYield yield({});
+    yield();
+}
+
+} // namespace
+
+bool DragForm(QWidget* form)
+{
+    if (!form)
+        return false;
+    QWidget* window = form->window();
+    if (QWidget* grabber = QWidget::mouseGrabber())
+        grabber->releaseMouse();
+    QWindow* handle = window->windowHandle();
+    return handle && handle->startSystemMove();
+}
+
+int32_t SetTopmost(QWidget* window, bool on)
+{
+    if (!window)
+        return 0;
+    const bool visible = window->isVisible();
+    // Changing the flags hides a shown window; show it again where it was asked to be.
+    window->setWindowFlag(Qt::WindowStaysOnTopHint, on);
+    window->move(0, 0);
+    if (visible) {
+        window->show();
+        window->raise();
+    }
+    return on ? 1 : 0;
+}
+
+void NudgeCaret()
+{
+    // Synthetic keys bypass the input method, so a half-composed Hangul
+    // syllable is committed first; the key presses then run as the screens expect.
+    if (QInputMethod* im = QGuiApplication::inputMethod())
+        im->commit();
+    pressKey(Qt::Key_Right);
+    pressKey(Qt::Key_Left);
+}
+
+QString BrowseFolderInto(QLineEdit* folderBox)
+{
+    const QString start = FolderPickerStart(folderBox ? folderBox->text() : QString());
+    platform::FileDialogRequest request;
+    request.folder = start;
+    request.title = u"대상 폴더를 선택 하십시오."_s;
+    const QString chosen = platform::FileDialog::chooseFolder(request);
+    if (!chosen.isEmpty() && folderBox) {
+        // As the system gives a folder: no trailing separator except for the root.
+        folderBox->setText(QDir::cleanPath(chosen));
+    }
+    return start;
+}
+
+} // namespace velto::shared

@@ -1,0 +1,58 @@
+#pragma once
+
+#include <QDialog>
+#include <QList>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+
+class QPlainTextEdit;
+class QPushButton;
+class QWebEngineView;
+
+namespace velto::session {
+class Database;
+}
+
+namespace velto::shared {
+
+class DialogFrame;
+
+// frmFreeView: the four lines the operator's bill mailing prints on the
+// client's bills, with a preview of such a bill on the operator's page.
+class FreeViewWindow final : public QDialog
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(FreeViewWindow)
+
+public:
+    // Shows the client's newest stored lines, or the defaults when it has none.
+    explicit FreeViewWindow(session::Database& db, QWidget* parent = nullptr);
+
+    // The box of line 0 to 3 (SvTxt(0) to SvTxt(3)).
+    QPlainTextEdit* SvTxt(int index) const { return m_boxes.value(index); }
+
+    // The browser that shows the preview: the main window's.
+    void setPreviewBrowser(QWebEngineView* browser);
+
+    // scrBTN(0): sends the preview browser to the preview of the lines as they stand.
+    void preview();
+    // scrBTN(1): stores the lines as the client's newest.
+    void apply();
+
+Q_SIGNALS:
+    // The preview address the browser was sent to.
+    void previewOpened(const QString& url);
+
+private:
+    QStringList cleanedLines() const;
+
+    session::Database& m_db;
+    DialogFrame* m_frame = nullptr;
+    QList<QPlainTextEdit*> m_boxes;
+    QPushButton* m_previewButton = nullptr;
+    QPushButton* m_applyButton = nullptr;
+    QPointer<QWebEngineView> m_previewBrowser;
+};
+
+} // namespace velto::shared

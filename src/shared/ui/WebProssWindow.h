@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QDialog>
+#include <QString>
+
+class QWebEngineView;
+
+namespace velto::shared {
+
+class DialogFrame;
+
+// frmWebPross: the operator's page that looks up the registration status of a
+// business number at the National Tax Service. One window: its page is loaded
+// when it is first shown; showing it again while it is open only brings it
+// forward, so it keeps the number it was loaded with until it is closed.
+class WebProssWindow final : public QDialog
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(WebProssWindow)
+
+public:
+    // The open window, or a new one when none is open.
+    static WebProssWindow* instance(QWidget* parent = nullptr);
+
+    // The business number to look up, digits only (BusinessNumberDigits); set
+    // by the caller before showWindow.
+    QString comNum;
+
+    // Shows the window without blocking the caller.
+    void showWindow();
+
+    // The address the browser was sent to; empty before the first show.
+    QString pageUrl() const { return m_pageUrl; }
+
+private:
+    explicit WebProssWindow(QWidget* parent);
+
+    DialogFrame* m_frame = nullptr;
+    QWebEngineView* m_browser = nullptr;
+    QString m_pageUrl;
+};
+
+} // namespace velto::shared

@@ -1,0 +1,96 @@
+#include "mainwin/StartScreen.h"
+
+#include "platform/Paths.h"
+#include "session/LoginIni.h"
+#include "session/SessionState.h"
+#include "support/TestEnvironment.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+using namespace velto;
+using mainwin::StartKind;
+
+namespace {
+
+class StartScreenTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        s.LoginId = u"head01"_s;
+        s.ProgramOptions[2] = 1;
+    }
+
+    void put(const QString& kind, const QString& name)
+    {
+        const QString folder = platform::joinPath(session::SystemDriveRoot(), u"morvacms"_s, s.LoginId, kind);
+        ASSERT_TRUE(QDir().mkpath(folder));
+        QFile file(platform::joinPath(folder, name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("H");
+    }
+
+    session::SessionState s;
+};
+
+} // namespace
+
+TEST_F(StartScreenTest, HeadOfficeWithAResultFileWaitingStartsOnThePendingFiles)
+{
+    put(u"EB14"_s, u"EB140315"_s);
+    const mainwin::StartChoice start = mainwin::ChooseStartScreen(s);
+    EXPECT_EQ(start.kind, StartKind::PendingFiles);
+    EXPECT_EQ(start.screen, u"frmDoc30"_s);
+}
+
+TEST_F(StartScreenTest, ResultFilesAreFoundInEitherFolderAndLetterCase)
+{
+    put(u"eb22"_s, u"eb220315"_s);
+    EXPECT_TRUE(mainwin::ResultFileWaiting(s));
+    EXPECT_EQ(mainwin::ChooseStartScreen(s).kind, StartKind::PendingFiles);
+}
+
+TEST_F(StartScreenTest, WithoutAResultFileTheMemberSearchOpens)
+{
+    // Nothing at all: a missing work folder is an empty one.
+    EXPECT_EQ(mainwin::ChooseStartScreen(s).screen, u"frmDoc20"_s);
+
+    // EB11 files and files not beginning with "E" do not count.
+    put(u"EB11"_s, u"EB110315"_s);
+    put(u"EB14"_s, u"README"_s);
+    put(u"EB22"_s, u".E_hidden"_s);
+    const QString folderNamedE =
+        platform::joinPath(session::SystemDriveRoot(), u"morvacms"_s, s.LoginId, u"EB22"_s, u"E_old"_s);
+    ASSERT_TRUE(QDir().mkpath(folderNamedE));
+    EXPECT_FALSE(mainwin::ResultFileWaiting(s));
+    EXPECT_EQ(mainwin::ChooseStartScreen(s).kind, StartKind::MemberSearch);
+
+    s.MemberSearchStyle[0] = 1;
+    EXPECT_EQ(mainwin::ChooseStartScreen(s).screen, u"frmDoc20_1"_s);
+}
+
+TEST_F(StartScreenTest, OnlyAHeadOfficeWithTheSwitchOnStartsOnThePendingFiles)
+{
+    put(u"EB22"_s, u"EB220315"_s);
+
+    s.ProgramOptions[2] = 0;
+    EXPECT_EQ(mainwin::ChooseStartScreen(s).kind, StartKind::MemberSearch);
+
+    s.ProgramOptions[2] = 1;
+    s.BranchIndex = 3;
+    EXPECT_EQ(mainwin::ChooseStartScreen(s).screen, u"frmDoc20"_s);
+    s.AgencyIndex = 4;
+    EXPECT_EQ(mainwin::ChooseStartScreen(s).screen, u"frmDoc20"_s);
+}
+
+TEST_F(StartScreenTest, ALoginIdThatIsNoPlainNameLooksNowhere)
+{
+    s.LoginId = u"head01"_s;
+    put(u"EB14"_s, u"EB140315"_s);
+    s.LoginId = u"../head01"_s;
+    EXPECT_FALSE(mainwin::ResultFileWaiting(s));
+}

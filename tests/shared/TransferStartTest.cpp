@@ -1,0 +1,302 @@
+#include "shared/TransferStart.h"
+
+#include "platform/Cp949.h"
+#include "platform/InstallSettings.h"
+#include "platform/MessageBox.h"
+#include "platform/OutsideProgram.h"
+#include "platform/Paths.h"
+#include "session/LoginIni.h"
+#include "session/Registry.h"
+#include "support/MessageRecorder.h"
+#include "support/TestDatabase.h"
+#include "support/TestEnvironment.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+using namespace velto;
+using platform::joinPath;
+
+namespace {
+
+struct Start
+{
+    QString program;
+    QStringList args;
+};
+QList<Start> g_starts;
+platform::StartResult g_startAnswer = platform::StartResult::NotRunnable;
+
+platform::StartResult recordStart(const QString& program, const QStringList& args)
+{
+    g_starts.append({program, args});
+    return g_startAnswer;
+}
+
+// What the page looked like while the browser had it.
+struct SeenPage
+{
+    bool existed = false;
+    QByteArray bytes;
+    QFile::Permissions permissions;
+};
+SeenPage g_page;
+
+const QString kClientMissing = u"DIRUve2 프로그램을 찾을 수 없습니다.\n\n[기초환경>프로그램설정] 화면에서\n"
+                               u"DIRUve2 프로그램 실행 폴더를 알맞게 지정해주시기 바랍니다. "_s;
+const QString kModuleMissing = u"송수신모듈을 찾을 수 없습니다.\n\n송수신모듈을 다운로드해주시기 바랍니다.\n"
+                               u"* 다운로드방법은 도른CMS(1600-0000)로 문의주시기 바랍니다."_s;
+const QString kModuleScreenMissing = u"금결원 송수신모듈 화면을 아직 사용할 수 없습니다."_s;
+const QString kRelayScreenMissing = u"효성 중계 송수신 화면을 아직 사용할 수 없습니다."_s;
+
+void touch(const QString& path, const QByteArray& content = "x")
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(content);
+}
+
+QByteArray readAll(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+class TransferStartTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_t.connected());
+        m_inx = test::TestDatabase::uniqueClientNumber();
+        m_t.db.ExecuteSql(u"DELETE FROM dornsystem.admin_company WHERE inx = ?"_s, {m_inx});
+        m_t.db.ExecuteSql(u"INSERT INTO dornsystem.admin_company (inx, id, CMSPRO_abled, add_info6) "
+                          u"VALUES (?, ?, '0', ?)"_s,
+                          {m_inx, QString(u"xfer"_s + QString::number(m_inx)), u"  pw123456789  "_s});
+        session::SessionState& s = m_t.session;
+        s.CompanyIndex = m_inx;
+        s.TransferMode = u"1"_s;
+        s.KftcLinkMode = u"9"_s; // as read at sign-in; the company record has changed since
+        s.LoginId = u"kimcms"_s;
+        s.LoginPassword = u"LoginSecret!"_s;
+        s.OrgCode = u"9912345678"_s;
+        s.AppFolder = joinPath(test::tempFolder(), u"app"_s);
+        s.CmsProFolder = joinPath(test::tempFolder(), u"diruve2"_s);
+
+        m_temp = test::tempFolder();
+        m_oldTmp = qgetenv("TMPDIR");
+        qputenv("TMPDIR", QFile::encodeName(m_temp));
+        auto install = platform::InstallSettings::current();
+        install.webBase = u"https://web.example.test/"_s;
+        platform::InstallSettings::setCurrent(install);
+
+        g_starts.clear();
+        g_startAnswer = platform::StartResult::NotRunnable;
+        g_page = {};
+        m_previousHook = platform::OutsideProgram::installHook(&recordStart);
+        m_previousWait = shared::InstallPageWait([](int ms) {
+            EXPECT_EQ(ms, 3000);
+            const QString path = shared::WebFileManagerPagePath();
+            g_page.existed = QFileInfo::exists(path);
+            g_page.bytes = readAll(path);
+            g_page.permissions = QFile::permissions(path);
+        });
+        m_previousModule = shared::InstallTransferScreen(shared::TransferScreen::KftcModule, {});
+        m_previousRelay = shared::InstallTransferScreen(shared::TransferScreen::Relay, {});
+    }
+    void TearDown() override
+    {
+        platform::OutsideProgram::installHook(m_previousHook);
+        shared::InstallPageWait(m_previousWait);
+        shared::InstallTransferScreen(shared::TransferScreen::KftcModule, m_previousModule);
+        shared::InstallTransferScreen(shared::TransferScreen::Relay, m_previousRelay);
+        qputenv("TMPDIR", m_oldTmp);
+        if (m_t.connected())
+            m_t.db.ExecuteSql(u"DELETE FROM dornsystem.admin_company WHERE inx = ?"_s, {m_inx});
+    }
+
+    void setLinkMode(const QString& mode)
+    {
+        m_t.db.ExecuteSql(u"UPDATE dornsystem.admin_company SET CMSPRO_abled = ? WHERE inx = ?"_s, {mode, m_inx});
+    }
+    void run() { shared::StartTransferProgram(m_t.db); }
+
+    test::TestDatabase m_t;
+    int m_inx = 0;
+    QString m_temp;
+    QByteArray m_oldTmp;
+    platform::OutsideProgram::Hook m_previousHook = nullptr;
+    shared::PageWait m_previousWait;
+    shared::TransferScreenOpener m_previousModule;
+    shared::TransferScreenOpener m_previousRelay;
+};
+
+TEST_F(TransferStartTest, EachLinkModeOpensItsLinkOrSaysWhatIsMissing)
+{
+    struct Case
+    {
+        QString mode;
+        bool programFile;
+        bool moduleFile;
+        QStringList messages;
+        int starts; // CLOGIN_PRG.exe and xdg-open together
+    };
+    const Case cases[] = {
+        {u"0"_s, false, false, {kClientMissing}, 0},
+        // The client program is a Windows program: it is found but cannot run here.
+        {u"0"_s, true, false, {kClientMissing}, 1},
+        {u"1"_s, false, false, {kModuleMissing}, 0},
+        {u"1"_s, false, true, {kModuleScreenMissing}, 0},
+        {u"2"_s, false, false, {}, 1},
+        // Anything else, a valid mode stored with blanks around it included, opens nothing.
+        {u" 1"_s, true, true, {}, 0},
+        {u"1 "_s, true, true, {}, 0},
+        {u"3"_s, true, true, {}, 0},
+        {u""_s, true, true, {}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mode.toStdString() + (c.programFile ? " program" : "") + (c.moduleFile ? " module" : ""));
+        test::messages().clear();
+        g_starts.clear();
+        QFile::remove(joinPath(m_t.session.CmsProFolder, u"clogin_prg.EXE"_s));
+        QFile::remove(joinPath(m_t.session.AppFolder, u"cmscommdll.DLL"_s));
+        // Windows matches these names whatever their letter case.
+        if (c.programFile)
+            touch(joinPath(m_t.session.CmsProFolder, u"clogin_prg.EXE"_s));
+        if (c.moduleFile)
+            touch(joinPath(m_t.session.AppFolder, u"cmscommdll.DLL"_s));
+        m_t.session.KftcLinkMode = u"9"_s;
+        setLinkMode(c.mode);
+        run();
+        EXPECT_EQ(test::messages().texts(), c.messages);
+        EXPECT_EQ(g_starts.size(), c.starts);
+        EXPECT_EQ(m_t.session.KftcLinkMode, c.mode) << "taken from the company record exactly as stored";
+        EXPECT_EQ(m_t.session.OrgPassword, u"pw123456"_s) << "first eight characters of the trimmed value";
+        for (const auto& e : test::messages().entries())
+            EXPECT_EQ(e.title, u"확인"_s);
+    }
+}
+
+TEST_F(TransferStartTest, ClientProgramGetsItsRegistryKeysAndIsStartedWithoutArguments)
+{
+    const QString program = joinPath(m_t.session.CmsProFolder, u"CLOGIN_PRG.exe"_s);
+    touch(program);
+    g_startAnswer = platform::StartResult::Started;
+    run();
+    EXPECT_TRUE(test::messages().texts().isEmpty());
+    ASSERT_EQ(g_starts.size(), 1);
+    EXPECT_EQ(QFileInfo(g_starts[0].program).canonicalFilePath(), QFileInfo(program).canonicalFilePath());
+    EXPECT_TRUE(g_starts[0].args.isEmpty());
+    EXPECT_EQ(session::ReadRegistryValue(session::RegRoot::CurrentUser, u"Software\\CMSPro\\CMSPro\\Login"_s,
+                                         u"ID"_s),
+              u"9912345678"_s);
+    EXPECT_EQ(session::ReadRegistryValue(session::RegRoot::CurrentUser, u"Software\\CMSPro\\CMSPro\\Config"_s,
+                                         u"FilePath"_s),
+              joinPath(session::SystemDriveRoot(), u"morvacms"_s, u"kimcms"_s));
+}
+
+TEST_F(TransferStartTest, WebFileManagerPagePostsTheCompanyIndexAndCarriesNoSecret)
+{
+    const QString page = shared::WebFileManagerPagePath();
+    EXPECT_TRUE(page.startsWith(m_temp));
+    touch(page, "left by an earlier call"); // still held by a browser back then
+    setLinkMode(u"2"_s);
+    run();
+
+    EXPECT_TRUE(test::messages().texts().isEmpty());
+    ASSERT_EQ(g_starts.size(), 1);
+    EXPECT_EQ(g_starts[0].program, u"xdg-open"_s);
+    EXPECT_EQ(g_starts[0].args, QStringList{page}) << "the page file itself, not an address with values";
+
+    ASSERT_TRUE(g_page.existed);
+    const QString expected = u"<html><head><title>Temporary POST</title></head>"
+                             u"<body onload='document.forms[0].submit();'>"
+                             u"<form action='https://web.example.test/kftc/kftcrun205/kftc_file_manager.php' "
+                             u"method='POST'><input type='hidden' name='cominx' value='"_s
+                             + QString::number(m_inx) + u"'></form></body></html>"_s;
+    EXPECT_EQ(g_page.bytes, platform::Cp949::encode(expected) + "\r\n");
+    EXPECT_EQ(g_page.permissions & ~(QFile::ReadUser | QFile::WriteUser | QFile::ReadOwner | QFile::WriteOwner),
+              QFile::Permissions{})
+        << "readable only by the user";
+    for (const QByteArray& secret : {QByteArray("LoginSecret"), QByteArray("pw123456")})
+        EXPECT_FALSE(g_page.bytes.contains(secret));
+    EXPECT_FALSE(QFileInfo::exists(page)) << "removed after the wait";
+}
+
+TEST_F(TransferStartTest, PageIsNeverWrittenThroughALinkLeftUnderItsName)
+{
+    const QString victim = joinPath(test::tempFolder(), u"victim.txt"_s);
+    touch(victim, "keep me");
+    ASSERT_TRUE(QFile::link(victim, shared::WebFileManagerPagePath()));
+    shared::OpenWebFileManager(u"42"_s);
+    EXPECT_EQ(readAll(victim), QByteArray("keep me"));
+    EXPECT_TRUE(g_page.bytes.contains("value='42'"));
+}
+
+TEST_F(TransferStartTest, PageAttributesCannotBeBrokenOutOf)
+{
+    const QString line = shared::WebFileManagerPageLine(u"https://h/p?a=1&b=2"_s, u"1' onclick='x"_s);
+    EXPECT_TRUE(line.contains(u"action='https://h/p?a=1&amp;b=2'"_s));
+    EXPECT_TRUE(line.contains(u"value='1&#39; onclick=&#39;x'"_s));
+}
+
+TEST_F(TransferStartTest, PageThatCannotBeWrittenEndsTheStartWithTheErrorBox)
+{
+    qputenv("TMPDIR", QFile::encodeName(joinPath(m_temp, u"no-such-folder"_s)));
+    setLinkMode(u"2"_s);
+    run();
+    ASSERT_EQ(test::messages().entries().size(), 1);
+    EXPECT_TRUE(test::messages().lastText().startsWith(u"Error: 75 "_s));
+    EXPECT_EQ(test::messages().entries()[0].title, platform::MessageBox::programTitle());
+    EXPECT_TRUE(g_starts.isEmpty()) << "nothing is opened after a failed write";
+}
+
+TEST_F(TransferStartTest, MissingCompanyRowShowsTheErrorBoxAndOpensNothing)
+{
+    m_t.db.ExecuteSql(u"DELETE FROM dornsystem.admin_company WHERE inx = ?"_s, {m_inx});
+    run();
+    ASSERT_EQ(test::messages().entries().size(), 1);
+    EXPECT_TRUE(test::messages().lastText().startsWith(u"Error: 3021 "_s));
+    EXPECT_EQ(test::messages().entries()[0].title, platform::MessageBox::programTitle());
+    EXPECT_TRUE(g_starts.isEmpty());
+}
+
+TEST_F(TransferStartTest, LaterScreensOpenThroughTheirRegisteredWindows)
+{
+    int moduleOpened = 0;
+    int relayOpened = 0;
+    shared::InstallTransferScreen(shared::TransferScreen::KftcModule, [&](session::Database&) { ++moduleOpened; });
+    shared::InstallTransferScreen(shared::TransferScreen::Relay, [&](session::Database&) { ++relayOpened; });
+
+    touch(joinPath(m_t.session.AppFolder, u"CMSCommDLL.dll"_s));
+    setLinkMode(u"1"_s);
+    run();
+    EXPECT_EQ(moduleOpened, 1);
+    EXPECT_EQ(relayOpened, 0);
+
+    // The relay opens whatever the link mode, without reading the company record.
+    m_t.db.ExecuteSql(u"DELETE FROM dornsystem.admin_company WHERE inx = ?"_s, {m_inx});
+    m_t.session.TransferMode = u"2"_s;
+    m_t.session.KftcLinkMode = u"0"_s;
+    run();
+    EXPECT_EQ(relayOpened, 1);
+    EXPECT_EQ(moduleOpened, 1);
+    EXPECT_TRUE(test::messages().texts().isEmpty());
+
+    // Unregistered, the relay says so; any other transfer mode does nothing at all.
+    shared::InstallTransferScreen(shared::TransferScreen::Relay, {});
+    run();
+    EXPECT_EQ(test::messages().texts(), QStringList{kRelayScreenMissing});
+    test::messages().clear();
+    m_t.session.TransferMode = u"3"_s;
+    run();
+    EXPECT_TRUE(test::messages().texts().isEmpty());
+    EXPECT_TRUE(g_starts.isEmpty());
+}
+
+} // namespace

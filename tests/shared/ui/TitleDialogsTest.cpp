@@ -1,0 +1,296 @@
+#include "shared/ui/ChangeTitleDialog.h"
+#include "shared/ui/FreeViewWindow.h"
+
+#include "platform/InstallSettings.h"
+#include "platform/ui/CheckList.h"
+#include "session/SessionState.h"
+#include "shared/OperatorPages.h"
+#include "shared/ServerScript.h"
+#include "shared/TitleDialogs.h"
+#include "support/MessageRecorder.h"
+#include "support/TestDatabase.h"
+#include "support/TestEnvironment.h"
+
+#include <QDate>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+using namespace velto;
+using velto::test::messages;
+
+namespace {
+
+// The bill lines cleaned for storing and sending.
+TEST(BillLines, CleaningForStoringAndSending)
+{
+    const struct {
+        QString text;
+        QString expected;
+    } cases[] = {
+        {u""_s, u" "_s},
+        {u" "_s, u" "_s},
+        {u"고객's \"VIP\" & 가족"_s, u"고객’s ”VIP” ＆ 가족"_s},
+        {u"첫줄\r\n둘째줄"_s, u"첫줄[줄넘김]둘째줄"_s},
+        {u"첫줄\n둘째줄\n"_s, u"첫줄[줄넘김]둘째줄[줄넘김]"_s},
+        {u"a\rb"_s, u"a[줄넘김]b"_s},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(shared::CleanBillText(c.text), c.expected) << c.text.toStdString();
+}
+
+TEST(BillLines, PreviewAddressEncodesEveryValue)
+{
+    auto install = platform::InstallSettings::current();
+    install.webBase = u"https://web.test"_s;
+    platform::InstallSettings::setCurrent(install);
+
+    const QStringList lines = {u"이용요금"_s, u"A’B ＆ C"_s, u"x[줄넘김]y"_s, u" "_s};
+    const QString url = shared::BillPreviewUrl(1234, QDate(2024, 3, 9), lines);
+    EXPECT_EQ(url, u"https://web.test/dornkelt/cashmail/startopenset.php?mycode=1234&msg1="_s
+                       + shared::UrlEncodeUtf8(u"2024년 03월"_s) + u"&msg2="_s + shared::UrlEncodeUtf8(lines[0])
+                       + u"&msg3="_s + shared::UrlEncodeUtf8(lines[1]) + u"&msg4="_s
+                       + shared::UrlEncodeUtf8(lines[2]) + u"&msg5=+"_s);
+    // Nothing of the lines can break the address apart.
+    EXPECT_EQ(url.count(u'&'), 5);
+    EXPECT_EQ(url.count(u'?'), 1);
+    EXPECT_FALSE(url.contains(u' '));
+}
+
+class TitleDialogs : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(t.connected());
+        t.loadSchemaFile(u"dornsystem.sql"_s);
+        clientDb = u"kelt_"_s + t.createClientDatabase();
+        company = t.session.CompanyIndex;
+        t.db.ExecuteSql(u"DELETE FROM dornsystem.cash_title WHERE prg_code = ?"_s, {company});
+    }
+    void TearDown() override
+    {
+        if (t.connected())
+            t.db.ExecuteSql(u"DELETE FROM dornsystem.cash_title WHERE prg_code = ?"_s, {company});
+    }
+
+    QString addPosting(const QString& itemName)
+    {
+        t.db.ExecuteSql(u"INSERT INTO "_s + clientDb
+                            + u".pay_pross (userlink_inx, paystat, input_pay, signdate, item_name)"
+                              u" VALUES (7, '0', 10000, '24-03-01', ?)"_s,
+                        {itemName});
+        return t.db.QueryValue(u"SELECT MAX(pay_inx) FROM "_s + clientDb + u".pay_pross"_s).toString();
+    }
+    QString itemName(const QString& payInx)
+    {
+        return t.db.QueryValue(u"SELECT item_name FROM "_s + clientDb + u".pay_pross WHERE pay_inx = ?"_s, {payInx})
+            .toString();
+    }
+    int billRows()
+    {
+        return t.db.QueryValue(u"SELECT COUNT(*) FROM dornsystem.cash_title WHERE prg_code = ?"_s, {company}).toInt();
+    }
+    QStringList newestRow()
+    {
+        session::Recordset rs;
+        t.db.OpenRecordset(u"SELECT title1, title2, title3, title4 FROM dornsystem.cash_title WHERE prg_code = ?"
+                           u" ORDER BY inx DESC LIMIT 1"_s,
+                           {company}, rs);
+        return {rs.text(0), rs.text(1), rs.text(2), rs.text(3)};
+    }
+
+    // The customer card's ledger list with two postings, the second selected.
+    void fillLedger(platform::CheckList& pv1, const QString& payInx)
+    {
+        for (int c = 0; c < 9; ++c)
+            pv1.AddColumn(QString::number(c));
+        pv1.AddItem(u"매출\t다른 품목\t24-02-01\t\t\t\t\t\t0"_s);
+        pv1.AddItem(u"매출\t원래 품목\t24-03-01\t\t\t\t\t\t"_s + payInx);
+        pv1.setListIndex(1);
+    }
+
+    static QStringList boxes(const shared::FreeViewWindow& w)
+    {
+        QStringList out;
+        for (int i = 0; i < 4; ++i)
+            out << w.SvTxt(i)->toPlainText();
+        return out;
+    }
+
+    test::TestDatabase t;
+    QString clientDb;
+    int company = 0;
+};
+
+TEST_F(TitleDialogs, ItemNameIsTrimmedStoredAndShownInTheLedgerList)
+{
+    const QString other = addPosting(u"그대로"_s);
+    const QString payInx = addPosting(u"원래 품목"_s);
+    platform::CheckList pv1;
+    fillLedger(pv1, payInx);
+
+    shared::ChangeTitleDialog dialog(t.db);
+    dialog.chginx = payInx;
+    dialog.chgTitle()->setText(u"  정수기 렌탈료 \t"_s);
+    dialog.setLedgerList(&pv1);
+    dialog.show();
+    EXPECT_EQ(dialog.findChild<QLineEdit*>(u"chgTitle"_s), dialog.chgTitle());
+    dialog.findChild<QPushButton*>(u"scrmenu"_s)->click();
+
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_FALSE(dialog.isVisible());
+    EXPECT_EQ(itemName(payInx), u"정수기 렌탈료"_s);
+    EXPECT_EQ(itemName(other), u"그대로"_s);
+    EXPECT_EQ(pv1.Cell(1, 1), u"정수기 렌탈료"_s);
+    EXPECT_EQ(pv1.Cell(0, 1), u"다른 품목"_s);
+    EXPECT_TRUE(messages().entries().isEmpty());
+}
+
+TEST_F(TitleDialogs, EnterReleasedInTheBoxAppliesOnceAndAnEmptyNameIsStored)
+{
+    const QString payInx = addPosting(u"원래 품목"_s);
+    platform::CheckList pv1;
+    fillLedger(pv1, payInx);
+
+    shared::ChangeTitleDialog dialog(t.db);
+    dialog.chginx = payInx;
+    dialog.chgTitle()->setText(u"   "_s);
+    dialog.setLedgerList(&pv1);
+    dialog.show();
+    QSignalSpy accepted(&dialog, &QDialog::accepted);
+
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QCoreApplication::sendEvent(dialog.chgTitle(), &press);
+    EXPECT_EQ(accepted.count(), 0); // the press alone does nothing
+    EXPECT_EQ(itemName(payInx), u"원래 품목"_s);
+    QKeyEvent release(QEvent::KeyRelease, Qt::Key_Return, Qt::NoModifier);
+    QCoreApplication::sendEvent(dialog.chgTitle(), &release);
+
+    EXPECT_EQ(accepted.count(), 1);
+    EXPECT_EQ(itemName(payInx), u""_s);
+    EXPECT_EQ(pv1.Cell(1, 1), u""_s);
+}
+
+TEST_F(TitleDialogs, CloseImageChangesNeitherLedgerNorList)
+{
+    const QString payInx = addPosting(u"원래 품목"_s);
+    platform::CheckList pv1;
+    fillLedger(pv1, payInx);
+
+    shared::ChangeTitleDialog dialog(t.db);
+    dialog.chginx = payInx;
+    dialog.chgTitle()->setText(u"바뀐 품목"_s);
+    dialog.setLedgerList(&pv1);
+    dialog.show();
+    dialog.findChild<QToolButton*>(u"imgClose"_s)->click();
+
+    EXPECT_EQ(dialog.result(), QDialog::Rejected);
+    EXPECT_EQ(itemName(payInx), u"원래 품목"_s);
+    EXPECT_EQ(pv1.Cell(1, 1), u"원래 품목"_s);
+}
+
+TEST_F(TitleDialogs, ItemNameLongerThanTheColumnIsRefusedWithAMessage)
+{
+    const QString payInx = addPosting(u"원래 품목"_s);
+    shared::ChangeTitleDialog dialog(t.db);
+    dialog.chginx = payInx;
+    const QString longName = QString(shared::kItemNameMaxLength + 1, u'가');
+    dialog.chgTitle()->setText(longName);
+    dialog.show();
+    dialog.apply();
+
+    EXPECT_EQ(messages().lastText(), u"품목명은 60자 이내로 입력하십시오."_s);
+    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_EQ(dialog.chgTitle()->text(), longName);
+    EXPECT_EQ(itemName(payInx), u"원래 품목"_s);
+
+    // Exactly the column's length fits.
+    dialog.chgTitle()->setText(QString(shared::kItemNameMaxLength, u'가'));
+    dialog.apply();
+    EXPECT_EQ(itemName(payInx), QString(shared::kItemNameMaxLength, u'가'));
+}
+
+TEST_F(TitleDialogs, BillLinesStartWithTheDefaults)
+{
+    shared::FreeViewWindow dialog(t.db);
+    EXPECT_EQ(boxes(dialog), shared::DefaultBillLines());
+    EXPECT_EQ(boxes(dialog).value(0), u"이용요금"_s);
+    EXPECT_EQ(boxes(dialog).value(3), u""_s);
+    EXPECT_EQ(billRows(), 0);
+}
+
+TEST_F(TitleDialogs, AppliedLinesAreStoredCleanedAndComeBack)
+{
+    {
+        shared::FreeViewWindow dialog(t.db);
+        dialog.SvTxt(0)->setPlainText(u"관리비\n청구"_s);
+        dialog.SvTxt(1)->setPlainText(u"고객's \"VIP\" & 가족"_s);
+        dialog.SvTxt(2)->setPlainText(u"감사합니다."_s);
+        dialog.SvTxt(3)->setPlainText(u"점검일: 3월 5일\n문의: 1600-0000"_s);
+        dialog.findChild<QPushButton*>(u"scrBTN_1"_s)->click();
+        EXPECT_EQ(messages().texts(), QStringList{u"정상 적용하였습니다."_s});
+        EXPECT_EQ(messages().entries().value(0).title, u"확인"_s);
+    }
+    EXPECT_EQ(billRows(), 1);
+    EXPECT_EQ(newestRow(), (QStringList{u"관리비[줄넘김]청구"_s, u"고객’s ”VIP” ＆ 가족"_s, u"감사합니다."_s,
+                                        u"점검일: 3월 5일[줄넘김]문의: 1600-0000"_s}));
+
+    // Opened again: the notice comes back as two lines, a break in the other boxes as the marker.
+    shared::FreeViewWindow again(t.db);
+    EXPECT_EQ(boxes(again), (QStringList{u"관리비[줄넘김]청구"_s, u"고객’s ”VIP” ＆ 가족"_s, u"감사합니다."_s,
+                                         u"점검일: 3월 5일\n문의: 1600-0000"_s}));
+}
+
+TEST_F(TitleDialogs, ApplyingTwiceKeepsBothRowsAndTheLaterCounts)
+{
+    shared::FreeViewWindow dialog(t.db);
+    dialog.show();
+    dialog.apply();
+    dialog.SvTxt(0)->setPlainText(u"회비"_s);
+    dialog.SvTxt(3)->clear(); // an empty box is stored as one blank
+    dialog.apply();
+    EXPECT_TRUE(dialog.isVisible()); // applying does not close the dialog
+    EXPECT_EQ(messages().texts().size(), 2);
+    EXPECT_EQ(billRows(), 2);
+    EXPECT_EQ(newestRow().value(0), u"회비"_s);
+    EXPECT_EQ(newestRow().value(3), u" "_s);
+
+    // Another client's lines are never shown.
+    t.db.ExecuteSql(u"INSERT INTO dornsystem.cash_title (prg_code, title1, title2, title3, title4)"
+                    u" VALUES (?, '남의 것', ' ', ' ', ' ')"_s,
+                    {company + 1000000});
+    shared::FreeViewWindow again(t.db);
+    EXPECT_EQ(again.SvTxt(0)->toPlainText(), u"회비"_s);
+    t.db.ExecuteSql(u"DELETE FROM dornsystem.cash_title WHERE prg_code = ?"_s, {company + 1000000});
+}
+
+TEST_F(TitleDialogs, PreviewSendsTheCleanedLinesAndStoresNothing)
+{
+    auto install = platform::InstallSettings::current();
+    install.webBase = u"https://web.test"_s;
+    platform::InstallSettings::setCurrent(install);
+
+    shared::FreeViewWindow dialog(t.db);
+    dialog.show();
+    dialog.SvTxt(1)->setPlainText(u"A'B \"C\" & D"_s);
+    dialog.SvTxt(3)->setPlainText(u"1줄\n2줄"_s);
+    QSignalSpy opened(&dialog, &shared::FreeViewWindow::previewOpened);
+    dialog.findChild<QPushButton*>(u"scrBTN_0"_s)->click();
+
+    ASSERT_EQ(opened.count(), 1);
+    const QStringList sent = {u"이용요금"_s, u"A’B ”C” ＆ D"_s, shared::DefaultBillLines().value(2), u"1줄[줄넘김]2줄"_s};
+    EXPECT_EQ(opened.value(0).value(0).toString(),
+              shared::BillPreviewUrl(company, QDate::currentDate(), sent));
+    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_EQ(billRows(), 0);
+    EXPECT_TRUE(messages().entries().isEmpty());
+}
+
+} // namespace
