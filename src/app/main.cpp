@@ -1,6 +1,8 @@
 #include "platform/InstanceLock.h"
 #include "platform/MessageBox.h"
 #include "platform/ProgramEnd.h"
+#include "platform/FileDialog.h"
+#include "platform/ui/QtFileDialog.h"
 #include "platform/ui/QtMessageBox.h"
 #include "session/Database.h"
 #include "session/SessionState.h"
@@ -25,6 +27,9 @@ int main(int argc, char* argv[])
 
     platform::QtMessageSink messages;
     platform::MessageBox::install(&messages);
+    // Without an owner the dialogs open over the active window.
+    platform::QtFileDialogSink fileDialogs;
+    platform::FileDialog::install(&fileDialogs);
 
     session::SessionState session;
     session::Database db(session);

@@ -105,6 +105,7 @@ struct NetClient::Impl
     CURL* curl = nullptr;
     char error[CURL_ERROR_SIZE] = {};
     Transfer transfer;
+    QString entryPath; // the login's start folder, as the server reported it
 };
 
 NetClient::NetClient(FtpLogin login, int connectTimeoutMs, int idleTimeoutMs)
@@ -208,6 +209,9 @@ bool NetClient::perform(const QString& path, bool nobody, const QStringList& quo
         curl_easy_getinfo(c, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length);
         *contentLength = static_cast<qint64>(length);
     }
+    const char* entry = nullptr;
+    if (curl_easy_getinfo(c, CURLINFO_FTP_ENTRY_PATH, &entry) == CURLE_OK && entry)
+        m_impl->entryPath = QString::fromUtf8(entry);
     // The next call sets its own options; the live connection stays cached.
     curl_easy_reset(c);
 
@@ -320,22 +324,42 @@ bool NetClient::upload(const QString& localFile, const QString& remote)
     return ok;
 }
 
+QString NetClient::fromStartFolder(const QString& remote)
+{
+    // Commands go to the server before libcurl changes folder, so on a reused
+    // connection a relative name would land wherever the last transfer left
+    // off: anchor it at the login's start folder instead.
+    if (remote.startsWith(u'/'))
+        return remote;
+    if (m_impl->entryPath.isEmpty()) {
+        m_impl->transfer = Transfer{};
+        perform(QString(), true, {});
+    }
+    if (m_impl->entryPath.isEmpty())
+        return remote;
+    return remotePath(m_impl->entryPath, remote);
+}
+
 bool NetClient::makeFolder(const QString& remote)
 {
+    const QString path = fromStartFolder(remote);
     m_impl->transfer = Transfer{};
-    return perform(QString(), true, {u"MKD "_s + remote});
+    return perform(QString(), true, {u"MKD "_s + path});
 }
 
 bool NetClient::remove(const QString& remote)
 {
+    const QString path = fromStartFolder(remote);
     m_impl->transfer = Transfer{};
-    return perform(QString(), true, {u"DELE "_s + remote});
+    return perform(QString(), true, {u"DELE "_s + path});
 }
 
 bool NetClient::rename(const QString& fromPath, const QString& toPath)
 {
+    const QString from = fromStartFolder(fromPath);
+    const QString to = fromStartFolder(toPath);
     m_impl->transfer = Transfer{};
-    return perform(QString(), true, {u"RNFR "_s + fromPath, u"RNTO "_s + toPath});
+    return perform(QString(), true, {u"RNFR "_s + from, u"RNTO "_s + to});
 }
 
 HttpResult NetClient::httpGet(const QByteArray& url, const QByteArray& agent, int timeoutMs,

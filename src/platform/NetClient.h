@@ -75,6 +75,7 @@ public:
 private:
     struct Impl;
     QByteArray ftpUrl(const QString& path) const;
+    QString fromStartFolder(const QString& remote);
     bool perform(const QString& path, bool nobody, const QStringList& quote, qint64* contentLength = nullptr);
 
     FtpLogin m_login;

@@ -178,7 +178,7 @@ struct Column
     bool isLong() const { return kind == Kind::LongText || kind == Kind::LongBinary; }
 };
 
-// Columns wider than this are read piece by piece instead of through a bound buffer.
+// Columns wider than this are read in chunks instead of through a bound buffer.
 constexpr SQLLEN kLongColumnBytes = 8192;
 // Bound buffers of one block fetch stay around this size.
 constexpr SQLLEN kBlockBytes = SQLLEN{1024} << 10;
@@ -334,7 +334,7 @@ public:
         }
         if (count == 0)
             return std::nullopt;
-        return anyLong ? fetchByPieces(columns, rows) : fetchByBlocks(columns, rows);
+        return anyLong ? fetchRowByRow(columns, rows) : fetchByBlocks(columns, rows);
     }
 
 private:
@@ -514,7 +514,7 @@ private:
 
     // A row at a time, every value read with SQLGetData: the way for long
     // columns (TEXT, BLOB), whose size is not known before they arrive.
-    std::optional<Diagnostic> fetchByPieces(const std::vector<Column>& columns, QList<QList<QVariant>>& rows)
+    std::optional<Diagnostic> fetchRowByRow(const std::vector<Column>& columns, QList<QList<QVariant>>& rows)
     {
         for (;;) {
             const SQLRETURN rc = SQLFetch(m_stmt);
@@ -526,7 +526,7 @@ private:
             row.reserve(qsizetype(columns.size()));
             for (size_t i = 0; i < columns.size(); ++i) {
                 QVariant v;
-                if (auto failure = readPiecewise(columns[i], SQLUSMALLINT(i + 1), v))
+                if (auto failure = readInChunks(columns[i], SQLUSMALLINT(i + 1), v))
                     return failure;
                 row.append(std::move(v));
             }
@@ -534,7 +534,7 @@ private:
         }
     }
 
-    std::optional<Diagnostic> readPiecewise(const Column& c, SQLUSMALLINT n, QVariant& out)
+    std::optional<Diagnostic> readInChunks(const Column& c, SQLUSMALLINT n, QVariant& out)
     {
         SQLLEN indicator = 0;
         switch (c.kind) {

@@ -21,12 +21,8 @@ public:
     }
     qint64 fileSize(const QString& remotePath) override { return m_net.fileSize(remotePath); }
 
-    // Folder and delete commands go to the server before libcurl changes
-    // folder, so on a reused connection they would run wherever the previous
-    // transfer left off. Going back to the start folder first keeps relative
-    // paths relative to it.
-    bool makeFolder(const QString& path) override { return m_net.connect() && m_net.makeFolder(path); }
-    bool remove(const QString& remotePath) override { return m_net.connect() && m_net.remove(remotePath); }
+    bool makeFolder(const QString& path) override { return m_net.makeFolder(path); }
+    bool remove(const QString& remotePath) override { return m_net.remove(remotePath); }
 
     QString lastError() const override { return m_net.lastError(); }
 

@@ -357,13 +357,13 @@ TEST_F(DatabaseTest, RecordsetSnapshotTypesMovesAndSorts)
                        {3, u""_s, -3, u"-1.00"_s, 1.5, 0, QByteArray(), u"2023-12-31"_s, u""_s, QByteArray()}});
 
     // The same rows through the block fetch (short columns only) and the
-    // piece-by-piece fetch (a TEXT column in the list) must read the same.
+    // row-by-row fetch (a TEXT column in the list) must read the same.
     struct Case
     {
         const char* name;
         QString extra;
     };
-    for (const Case& c : {Case{"bound", QString()}, Case{"pieces", u", memo, blobby"_s}}) {
+    for (const Case& c : {Case{"bound", QString()}, Case{"chunks", u", memo, blobby"_s}}) {
         SCOPED_TRACE(c.name);
         Recordset rs;
         t.db.OpenRecordset(u"SELECT id, name, amount, rate, ratio, big, raw, day, SUM(amount) OVER () AS total"_s

@@ -53,9 +53,13 @@ protected:
                         {divide, code, text});
     }
 
-    // Central lists are shared with other test programs: add rows only when missing.
+    // Central lists are shared with other test programs running at once: add
+    // rows only when missing, one program at a time (the check-then-insert
+    // would otherwise deadlock between them).
     void addCentralCode(const QString& divide, const QString& code, const QString& text)
     {
+        velto::session::NamedLock lock(t.db, u"velto.test.comboload"_s, 30);
+        ASSERT_TRUE(lock.acquired());
         t.db.ExecuteSql(u"INSERT INTO dornsystem.comboload (combodivide, combodata, combotext) SELECT ?, ?, ? FROM DUAL "
                         u"WHERE NOT EXISTS (SELECT 1 FROM dornsystem.comboload WHERE combodivide = ? AND combodata = ?)"_s,
                         {divide, code, text, divide, code});

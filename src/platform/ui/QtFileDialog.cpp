@@ -2,6 +2,7 @@
 
 #include "platform/Paths.h"
 
+#include <QApplication>
 #include <QFileDialog>
 #include <QStringList>
 
@@ -34,21 +35,26 @@ QString QtFileDialogSink::qtFilter(const QString& filter)
     return out.join(u";;"_s);
 }
 
+QWidget* QtFileDialogSink::owner() const
+{
+    return m_owner ? m_owner.data() : QApplication::activeWindow();
+}
+
 QString QtFileDialogSink::saveFile(const FileDialogRequest& request)
 {
     // The screens decide on replacing a file themselves, as they always have.
-    return QFileDialog::getSaveFileName(m_owner, request.title, startPath(request), qtFilter(request.filter), nullptr,
+    return QFileDialog::getSaveFileName(owner(), request.title, startPath(request), qtFilter(request.filter), nullptr,
                                         QFileDialog::DontConfirmOverwrite);
 }
 
 QString QtFileDialogSink::openFile(const FileDialogRequest& request)
 {
-    return QFileDialog::getOpenFileName(m_owner, request.title, startPath(request), qtFilter(request.filter));
+    return QFileDialog::getOpenFileName(owner(), request.title, startPath(request), qtFilter(request.filter));
 }
 
 QString QtFileDialogSink::chooseFolder(const FileDialogRequest& request)
 {
-    return QFileDialog::getExistingDirectory(m_owner, request.title, request.folder);
+    return QFileDialog::getExistingDirectory(owner(), request.title, request.folder);
 }
 
 } // namespace velto::platform

@@ -22,6 +22,8 @@ public:
     static QString qtFilter(const QString& filter);
 
 private:
+    QWidget* owner() const;
+
     QPointer<QWidget> m_owner;
 };
 
