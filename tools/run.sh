@@ -76,6 +76,8 @@ dataroot=$run/root
 INI
 export VELTO_INSTALL_SETTINGS="$settings"
 export VELTO_USER_SETTINGS="$run/user.ini"
+# The embedded browser's sandbox refuses to start for root.
+if [ "$(id -u)" -eq 0 ]; then export QTWEBENGINE_CHROMIUM_FLAGS="${QTWEBENGINE_CHROMIUM_FLAGS:---no-sandbox}"; fi
 
 # Login.ini beside the program: this PC's server addresses and current stamps.
 app="$build/src/app"
