@@ -17,10 +17,7 @@ struct OutsideSites
     QString hyosungEdi = QStringLiteral("https://www.hyosungcms.co.kr");
     QString remoteVendor = QStringLiteral("https://127.0.0.1");  // the remote-support vendor's site
 
-    // The board and maker sites from the installation settings, the others from
-    // the "sites" section of the same file (keys productsite, webedition,
-    // taxservice, kftccms, hyosungedi, remotevendor); a missing key keeps its default.
-    static OutsideSites load(const QString& installSettingsPath);
+    // The addresses of the installation settings.
     static OutsideSites current();
 };
 

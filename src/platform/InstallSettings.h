@@ -36,6 +36,14 @@ struct InstallSettings
     QString makerSiteUrl = QStringLiteral("https://127.0.0.1");
     QString publicIpUrl;
 
+    // Outside sites the menus lead to: scheme and host, no trailing slash
+    QString productSite = QStringLiteral("https://127.0.0.1");
+    QString webEditionSite = QStringLiteral("https://127.0.0.1");
+    QString taxServiceSite = QStringLiteral("https://www.hometax.go.kr");
+    QString kftcCmsSite = QStringLiteral("https://www.kftc.or.kr");
+    QString hyosungEdiSite = QStringLiteral("https://www.hyosungcms.co.kr");
+    QString remoteVendorSite = QStringLiteral("https://127.0.0.1");
+
     // Support start and rollbacks
     QString supportAccessCode;
     QString rollbackPassword;

@@ -213,9 +213,12 @@ TEST(InstallSettings, SaveIsOwnerOnlyAndLoadKeepsDefaultsForMissingKeys)
     // A file with a few keys (as the server script writes it): the rest keep their defaults.
     const InstallSettings defaults;
     const QString partial = joinPath(test::tempFolder(), u"install.ini"_s);
-    writeText(partial, "[database]\nserver=127.0.0.1\nport=41234\nuser=velto\npassword=ab,cd;ef\n");
+    writeText(partial, "[database]\nserver=127.0.0.1\nport=41234\nuser=velto\npassword=ab,cd;ef\n"
+                       "[sites]\nkftccms=https://cms.example\n");
     const InstallSettings p = InstallSettings::load(partial);
     EXPECT_EQ(p.dbPort, 41234);
+    EXPECT_EQ(p.kftcCmsSite, u"https://cms.example"_s);
+    EXPECT_EQ(p.taxServiceSite, defaults.taxServiceSite);
     EXPECT_EQ(p.dbPassword, u"ab,cd;ef"_s) << "a secret is read as written";
     EXPECT_EQ(p.updateHost, defaults.updateHost);
     EXPECT_EQ(p.updatePort, 21);
