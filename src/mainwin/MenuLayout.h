@@ -54,7 +54,7 @@ struct FileButton
     QString caption;  // as shown, with its three leading spaces
 };
 
-// dddd buttons that exist (5 and 9 do not), in number order.
+// dddd buttons that exist (there is no 9), in number order.
 QList<FileButton> FileButtons();
 // ssss(0) to ssss(4), each with its five leading spaces.
 QString FileTabCaption(int tab);

@@ -12,6 +12,8 @@
 #include <QList>
 #include <QSaveFile>
 
+#include <cmath>
+
 using namespace Qt::StringLiterals;
 
 namespace velto::session {
@@ -324,9 +326,10 @@ void LoadLocalSettings(SessionState& session)
     session.BackupFolder = ReadLoginIni(LoginIniKeys::FileBack);
     session.CmsProFolder = ReadLoginIni(LoginIniKeys::CmsPro);
 
-    // A count that is no number (or none a grid can freeze) falls back to the default.
+    // The whole-number part counts ("2.5" freezes two columns); a count that is
+    // no number, or none a grid can freeze, falls back to the default.
     bool ok = false;
-    const int fixed = ReadLoginIni(LoginIniKeys::FixingCol).toInt(&ok);
+    const double fixed = std::trunc(ReadLoginIni(LoginIniKeys::FixingCol).toDouble(&ok));
     session.FixedGridColumns =
         static_cast<int16_t>(ok && fixed >= 0 && fixed <= 0x7fff ? fixed
                                                                    : LoginIniKeys::FixingCol.defaultValue().toInt());

@@ -6,6 +6,7 @@
 #include "platform/UserSettings.h"
 #include "session/LoginIni.h"
 #include "session/SessionState.h"
+#include "shared/FormHelpers.h"
 
 #include <QFileInfo>
 
@@ -54,22 +55,11 @@ int singleByteCode(QChar c)
     return bytes.size() == 1 ? static_cast<unsigned char>(bytes.at(0)) : -1;
 }
 
-QString trimBlanks(const QString& text)
-{
-    qsizetype begin = 0;
-    qsizetype end = text.size();
-    while (begin < end && text.at(begin) == u' ')
-        ++begin;
-    while (end > begin && text.at(end - 1) == u' ')
-        --end;
-    return text.mid(begin, end - begin);
-}
-
 // The cleaning the stored text gets before a caller sees it; among others it
 // drops the terminating NUL of a REG_SZ value.
 QString cleanRegistryText(const QString& raw)
 {
-    QString v = trimBlanks(raw);
+    QString v = shared::TrimSpaces(raw);
     if (!v.isEmpty() && singleByteCode(v.back()) >= 128)
         v.chop(1);
     if (!v.isEmpty()) {

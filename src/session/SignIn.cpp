@@ -14,6 +14,9 @@ namespace {
 
 PublicAddressFetch g_fetch = nullptr;
 
+// saveip.login_ip: the longest text form of an IPv6 address.
+constexpr qsizetype kPublicIpMax = 45;
+
 // The head-office columns every kind of login reads, under the alias a.
 const QString kHeadOfficeColumns =
     u"a.inx AS head_inx, a.id AS head_id, a.usetag AS head_usetag, a.company AS head_company, a.org_code, "
@@ -221,6 +224,10 @@ QString PublicIpFromAnswer(const shared::ServerAnswer& answer, bool supportMode)
 {
     const QString ip = answer.text.trimmed();
     if (supportMode || !answer.ok || ip.isEmpty() || ip.startsWith(u'<') || !ip[0].isDigit())
+        return {};
+    // An answer the login log cannot hold is no address either: storing it
+    // would be refused and end the program in the middle of the sign-in.
+    if (ip.size() > kPublicIpMax)
         return {};
     return ip;
 }

@@ -33,7 +33,8 @@ int CheckLogin(Database& db, const QString& loginId, const QString& password);
 // The public-address page of the operator's web server.
 QString PublicAddressUrl();
 // What the page's answer makes of PublicIp: empty for a failed call, an error
-// page, anything not starting with a digit, and in support mode.
+// page, anything not starting with a digit or too long for the login log, and
+// in support mode.
 QString PublicIpFromAnswer(const shared::ServerAnswer& answer, bool supportMode);
 
 // Where the public-address page is fetched; tests install their own fetch.

@@ -69,6 +69,19 @@ QDate relayFileDate(session::Database& db, const Reading& now, int lastHour)
     return now.today;
 }
 
+// The date an EB13 or EI13 file carries on this client's link; the two
+// files differ only in the relay's last hour.
+QDate transferFileDate(session::Database& db, int relayLastHour)
+{
+    const Reading now = readClock(db);
+    const QString& mode = db.session().TransferMode;
+    if (mode == u"1"_s)
+        return kftcFileDate(db, now);
+    if (mode == u"2"_s)
+        return relayFileDate(db, now, relayLastHour);
+    return {};
+}
+
 } // namespace
 
 QString ServerNow(session::Database& db)
@@ -117,24 +130,12 @@ QDate PreviousBusinessDay(session::Database& db, const QDate& date)
 
 QDate Eb13FileDate(session::Database& db)
 {
-    const Reading now = readClock(db);
-    const QString& mode = db.session().TransferMode;
-    if (mode == u"1"_s)
-        return kftcFileDate(db, now);
-    if (mode == u"2"_s)
-        return relayFileDate(db, now, 11);
-    return {};
+    return transferFileDate(db, 11);
 }
 
 QDate Ei13FileDate(session::Database& db)
 {
-    const Reading now = readClock(db);
-    const QString& mode = db.session().TransferMode;
-    if (mode == u"1"_s)
-        return kftcFileDate(db, now);
-    if (mode == u"2"_s)
-        return relayFileDate(db, now, 13);
-    return {};
+    return transferFileDate(db, 13);
 }
 
 QDate WithdrawRequestDate(session::Database& db)

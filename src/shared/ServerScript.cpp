@@ -2,6 +2,7 @@
 
 #include "platform/Cp949.h"
 #include "platform/NetClient.h"
+#include "shared/FormHelpers.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -19,18 +20,6 @@ void letEventsRun()
 {
     if (QCoreApplication::instance())
         QCoreApplication::processEvents();
-}
-
-// Only the space character: a line break or a tab at either end belongs to the answer.
-QString trimSpaces(const QString& text)
-{
-    qsizetype first = 0;
-    qsizetype last = text.size();
-    while (first < last && text.at(first) == u' ')
-        ++first;
-    while (last > first && text.at(last - 1) == u' ')
-        --last;
-    return text.mid(first, last - first);
 }
 
 QString encodeBytes(const QByteArray& bytes)
@@ -99,7 +88,8 @@ ServerAnswer HttpGetText(const QString& url, int timeoutMs)
     answer.status = r.status;
     answer.error = r.error;
     // Decoded as a whole, so no character is broken where the pieces arrived.
-    answer.text = trimSpaces(platform::Cp949::decode(r.body));
+    // Only the space character: a line break or a tab at either end belongs to the answer.
+    answer.text = TrimSpaces(platform::Cp949::decode(r.body));
     return answer;
 }
 

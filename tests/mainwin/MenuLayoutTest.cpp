@@ -102,7 +102,7 @@ TEST(MenuLayoutTest, MenusAndFilePanel)
     EXPECT_EQ(mainwin::MenuEntries(5).size(), 9);
     EXPECT_EQ(mainwin::MenuTitle(6), u"종료(&X)"_s);
 
-    // Buttons 5 and 9 of the file panel do not exist.
+    // The file panel has no button 9.
     QList<int> numbers;
     for (const mainwin::FileButton& b : mainwin::FileButtons())
         numbers.append(b.number);

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 using namespace Qt::StringLiterals;
 using namespace velto;
 using namespace velto::session;
@@ -240,10 +242,16 @@ TEST(LoginIni, LocalSettingsTakeTheFilesValues)
     const std::array<int16_t, 7> options{0, 1, 1, 0, 0, 0, 1};
     EXPECT_EQ(s.ProgramOptions, options);
 
-    // A column count that is no number falls back to the default.
-    ASSERT_TRUE(WriteLoginIni(LoginIniKeys::FixingCol, u"abc"_s));
-    LoadLocalSettings(s);
-    EXPECT_EQ(s.FixedGridColumns, 2);
+    // The whole-number part of the column count; a count that is no number,
+    // or none a grid can freeze, falls back to the default.
+    const std::pair<QString, int> counts[] = {
+        {u"abc"_s, 2}, {u"3.7"_s, 3}, {u" 4 "_s, 4}, {u"0"_s, 0}, {u"-1"_s, 2}, {u"99999"_s, 2},
+    };
+    for (const auto& [text, columns] : counts) {
+        ASSERT_TRUE(WriteLoginIni(LoginIniKeys::FixingCol, text));
+        LoadLocalSettings(s);
+        EXPECT_EQ(s.FixedGridColumns, columns) << text.toStdString();
+    }
 }
 
 TEST(LoginIni, ProgramAndImportSettingFiles)

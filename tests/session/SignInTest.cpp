@@ -334,6 +334,11 @@ TEST(SignInRules, PublicAddressIsKeptOnlyWhenItLooksLikeOne)
         {{true, 200, u""_s, {}}, false, u""_s},
         {{false, 0, u""_s, u"timeout"_s}, false, u""_s},
         {{false, 500, u"1.2.3.4"_s, u"status 500"_s}, false, u""_s},
+        // The longest address the login log holds, and one character more.
+        {{true, 200, u"0000:0000:0000:0000:0000:ffff:192.168.100.200"_s, {}},
+         false,
+         u"0000:0000:0000:0000:0000:ffff:192.168.100.200"_s},
+        {{true, 200, u"1.2.3.4 proxy-chain 10.0.0.1, 10.0.0.2, 10.0.0"_s, {}}, false, u""_s},
     };
     for (const Case& c : cases)
         EXPECT_EQ(session::PublicIpFromAnswer(c.answer, c.support), c.ip) << c.answer.text.toStdString();
@@ -388,6 +393,17 @@ TEST_F(SignInTest, TheLoginLogGetsOneRowPerAddressAndRefreshesIt)
     ASSERT_EQ(rs.RecordCount(), 1);
     EXPECT_EQ(rs.number(3), 7);
     EXPECT_EQ(rs.text(2), u"강남지사"_s);
+}
+
+TEST_F(SignInTest, AnAddressAnswerTooLongForTheLoginLogStillSignsIn)
+{
+    const QString ho = id(u"h"_s);
+    headOffice(ho);
+    g_answer.text = u"203.0.113.7"_s + QString(60, u'0');
+    EXPECT_EQ(CheckLogin(t.db, ho, kPassword), 0);
+    EXPECT_TRUE(t.session.PublicIp.isEmpty());
+    EXPECT_EQ(t.db.QueryValue(u"SELECT COUNT(*) FROM dornsystem.saveip WHERE login_id = ?"_s, {ho}).toInt(), 0);
+    EXPECT_TRUE(test::messages().entries().isEmpty());
 }
 
 TEST_F(SignInTest, ThePasswordReachesNoLogRow)

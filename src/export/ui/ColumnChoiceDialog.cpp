@@ -5,11 +5,11 @@
 #include "platform/ui/CheckList.h"
 #include "session/Database.h"
 #include "session/SessionState.h"
+#include "shared/ui/DialogFrame.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QMouseEvent>
 #include <QPushButton>
 #include <QKeyEvent>
 #include <QToolButton>
@@ -22,9 +22,9 @@ namespace velto::exporting {
 ColumnChoiceDialog::ColumnChoiceDialog(session::Database& db, QWidget* parent)
     : QDialog(parent, Qt::Tool | Qt::FramelessWindowHint),
       m_db(db),
-      m_Image1(new QLabel(this)),
-      m_Label7(new QLabel(u"엑셀파일로 저장할 항목 선택"_s, m_Image1)),
-      m_img2(new QToolButton(m_Image1)),
+      m_Image1(new shared::DialogFrame(u"엑셀파일로 저장할 항목 선택"_s, this)),
+      m_Label7(m_Image1->titleLabel()),
+      m_img2(m_Image1->closeImage()),
       m_scrmenu0(new QPushButton(this)),
       m_scrBTN0(new QToolButton(this)),
       m_Label1(new QLabel(u"계좌정보 및 주민번호 제외됨"_s, this)),
@@ -36,18 +36,10 @@ ColumnChoiceDialog::ColumnChoiceDialog(session::Database& db, QWidget* parent)
     setAutoFillBackground(true);
     setStyleSheet(u"QDialog#frmMSHtoExcel { background: #1F3A68; } QLabel, QCheckBox { color: white; }"_s);
 
-    m_Image1->setObjectName(u"Image1"_s);
-    m_Image1->setStyleSheet(u"background: #102448;"_s);
-    m_Image1->installEventFilter(this);
+    m_Image1->setBackground(u"#102448"_s);
     m_Label7->setObjectName(u"Label7"_s);
-    m_Label7->setAttribute(Qt::WA_TransparentForMouseEvents);
+    // The close image goes through reject(), which leaves no choice.
     m_img2->setObjectName(u"img2"_s);
-    m_img2->setText(u"X"_s);
-    auto* strip = new QHBoxLayout(m_Image1);
-    strip->setContentsMargins(8, 4, 4, 4);
-    strip->addWidget(m_Label7);
-    strip->addStretch();
-    strip->addWidget(m_img2);
 
     m_scrmenu0->setObjectName(u"scrmenu_0"_s);
     auto* caption = new QLabel(u"Excel저장(F5)"_s, m_scrmenu0);
@@ -88,7 +80,6 @@ ColumnChoiceDialog::ColumnChoiceDialog(session::Database& db, QWidget* parent)
     resize(300, 420);
 
     connect(m_scrmenu0, &QPushButton::clicked, this, &ColumnChoiceDialog::save);
-    connect(m_img2, &QToolButton::clicked, this, &ColumnChoiceDialog::closeWithoutChoice);
     connect(m_scrBTN0, &QToolButton::clicked, this, &ColumnChoiceDialog::showPrivacyInfo);
     connect(m_Check1, &QCheckBox::toggled, this, &ColumnChoiceDialog::selectAll);
 }
@@ -145,27 +136,6 @@ void ColumnChoiceDialog::keyPressEvent(QKeyEvent* event)
         return;
     }
     QDialog::keyPressEvent(event);
-}
-
-bool ColumnChoiceDialog::eventFilter(QObject* watched, QEvent* event)
-{
-    // The title strip moves the window while the left button is held on it.
-    if (watched == m_Image1) {
-        if (event->type() == QEvent::MouseButtonPress) {
-            auto* e = static_cast<QMouseEvent*>(event);
-            if (e->button() == Qt::LeftButton) {
-                m_dragOffset = e->globalPosition().toPoint() - frameGeometry().topLeft();
-                return true;
-            }
-        } else if (event->type() == QEvent::MouseMove) {
-            auto* e = static_cast<QMouseEvent*>(event);
-            if (e->buttons() & Qt::LeftButton) {
-                move(e->globalPosition().toPoint() - m_dragOffset);
-                return true;
-            }
-        }
-    }
-    return QDialog::eventFilter(watched, event);
 }
 
 } // namespace velto::exporting

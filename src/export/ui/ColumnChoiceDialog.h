@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QDialog>
-#include <QPoint>
 
 class QCheckBox;
 class QLabel;
@@ -15,6 +14,10 @@ class Database;
 namespace velto::platform {
 class CheckList;
 } // namespace velto::platform
+
+namespace velto::shared {
+class DialogFrame;
+} // namespace velto::shared
 
 namespace velto::exporting {
 
@@ -43,12 +46,11 @@ public:
     void reject() override;
 
 protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
     session::Database& m_db;
-    QLabel* m_Image1;
+    shared::DialogFrame* m_Image1;
     QLabel* m_Label7;
     QToolButton* m_img2;
     QPushButton* m_scrmenu0;
@@ -56,7 +58,6 @@ private:
     QLabel* m_Label1;
     QCheckBox* m_Check1;
     platform::CheckList* m_LV1;
-    QPoint m_dragOffset;
 };
 
 } // namespace velto::exporting

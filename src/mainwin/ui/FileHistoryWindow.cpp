@@ -4,17 +4,16 @@
 #include "platform/ui/FlexGrid.h"
 #include "session/Database.h"
 #include "shared/ServerClock.h"
+#include "shared/ui/DialogFrame.h"
 
 #include <QDateEdit>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QToolButton>
 #include <QVBoxLayout>
-#include <QWindow>
 
 #include <algorithm>
 
@@ -28,22 +27,6 @@ FileHistoryWindow::FileHistoryWindow(session::Database& db, CardReader card, QWi
     setObjectName(u"frmSearchFile"_s);
     setModal(true);
     resize(860, 480);
-
-    m_titleStrip = new QWidget(this);
-    m_titleStrip->setObjectName(u"Image1"_s);
-    m_titleStrip->setStyleSheet(u"background-color: #466198;"_s);
-    m_titleStrip->installEventFilter(this);
-    auto* title = new QLabel(u"파일 처리내역 조회"_s, m_titleStrip);
-    title->setStyleSheet(u"color: white; font-weight: bold;"_s);
-    title->setAttribute(Qt::WA_TransparentForMouseEvents);
-    m_close = new QToolButton(m_titleStrip);
-    m_close->setObjectName(u"img2"_s);
-    m_close->setText(u"X"_s);
-    m_close->setAutoRaise(true);
-    auto* strip = new QHBoxLayout(m_titleStrip);
-    strip->setContentsMargins(8, 4, 4, 4);
-    strip->addWidget(title, 1);
-    strip->addWidget(m_close);
 
     auto* basisBox = new QGroupBox(u"조회 기준"_s, this);
     auto* basisLayout = new QHBoxLayout(basisBox);
@@ -84,12 +67,12 @@ FileHistoryWindow::FileHistoryWindow(session::Database& db, CardReader card, QWi
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(1, 1, 1, 6);
-    layout->addWidget(m_titleStrip);
     layout->addLayout(controls);
     layout->addWidget(m_caption);
     layout->addWidget(m_grid, 1);
+    shared::DialogFrame::install(u"파일 처리내역 조회"_s, this)->closeImage()->setObjectName(u"img2"_s);
+    WheelHook::followActivation(this);
 
-    connect(m_close, &QToolButton::clicked, this, &QDialog::reject);
     connect(m_search, &QPushButton::clicked, this, [this] { searchFile(); });
 
     // Load: the period around today by the server's date, then the first search.
@@ -131,31 +114,6 @@ bool FileHistoryWindow::searchFile()
     m_grid->setUpdatesEnabled(true);
     m_caption->setText(result.caption);
     return true;
-}
-
-FileHistoryWindow::~FileHistoryWindow()
-{
-    WheelHook::deactivate(this);
-}
-
-// The program-wide wheel hook follows the active window.
-bool FileHistoryWindow::event(QEvent* event)
-{
-    if (event->type() == QEvent::WindowActivate)
-        WheelHook::activate(this);
-    else if (event->type() == QEvent::WindowDeactivate)
-        WheelHook::deactivate(this);
-    return QDialog::event(event);
-}
-
-bool FileHistoryWindow::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched == m_titleStrip && event->type() == QEvent::MouseButtonPress &&
-        static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton && windowHandle()) {
-        windowHandle()->startSystemMove();
-        return true;
-    }
-    return QDialog::eventFilter(watched, event);
 }
 
 } // namespace velto::mainwin

@@ -11,7 +11,6 @@ class QDateEdit;
 class QLabel;
 class QPushButton;
 class QRadioButton;
-class QToolButton;
 
 namespace velto::platform {
 class FlexGrid;
@@ -36,27 +35,20 @@ public:
     using CardReader = std::function<FileHistoryCard()>;
 
     FileHistoryWindow(session::Database& db, CardReader card, QWidget* parent = nullptr);
-    ~FileHistoryWindow() override;
 
     // Runs the history query of the card's current kind and fills the grid.
     bool searchFile();
 
     platform::FlexGrid* grid() const { return m_grid; }
 
-protected:
-    bool event(QEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 private:
     session::Database& m_db;
     CardReader m_card;
-    QWidget* m_titleStrip = nullptr;
     std::array<QRadioButton*, 2> m_basis{};
     std::array<QDateEdit*, 2> m_period{};
     QPushButton* m_search = nullptr;
     QLabel* m_caption = nullptr;
     platform::FlexGrid* m_grid = nullptr;
-    QToolButton* m_close = nullptr;
 };
 
 } // namespace velto::mainwin

@@ -6,16 +6,15 @@
 #include "platform/ui/FlexGrid.h"
 #include "session/Database.h"
 #include "session/SessionState.h"
+#include "shared/ui/DialogFrame.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMouseEvent>
 #include <QPushButton>
 #include <QToolButton>
 #include <QVBoxLayout>
-#include <QWindow>
 
 using namespace Qt::StringLiterals;
 
@@ -27,24 +26,6 @@ NoSaleListWindow::NoSaleListWindow(session::Database& db, QWidget* parent)
     setObjectName(u"popupNoneView"_s);
     setModal(true);
     resize(900, 520);
-
-    // The title strip drags the window, as a caption would.
-    m_titleStrip = new QWidget(this);
-    m_titleStrip->setObjectName(u"Image3"_s);
-    m_titleStrip->setStyleSheet(u"background-color: #466198;"_s);
-    m_titleStrip->installEventFilter(this);
-    auto* title = new QLabel(u"당월 미매출 회원"_s, m_titleStrip);
-    title->setStyleSheet(u"color: white; font-weight: bold;"_s);
-    title->setAttribute(Qt::WA_TransparentForMouseEvents);
-    m_close = new QToolButton(m_titleStrip);
-    m_close->setObjectName(u"img2"_s);
-    m_close->setText(u"X"_s);
-    m_close->setAutoRaise(true);
-    m_close->setCursor(Qt::PointingHandCursor);
-    auto* strip = new QHBoxLayout(m_titleStrip);
-    strip->setContentsMargins(8, 4, 4, 4);
-    strip->addWidget(title, 1);
-    strip->addWidget(m_close);
 
     m_count = new QLabel(u"건 "_s, this);
     m_count->setObjectName(u"rtnSearch"_s);
@@ -75,12 +56,14 @@ NoSaleListWindow::NoSaleListWindow(session::Database& db, QWidget* parent)
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(1, 1, 1, 6);
-    layout->addWidget(m_titleStrip);
     layout->addLayout(top);
     layout->addWidget(m_grid, 1);
     layout->addLayout(totals);
+    auto* frame = shared::DialogFrame::install(u"당월 미매출 회원"_s, this);
+    frame->setObjectName(u"Image3"_s);
+    frame->closeImage()->setObjectName(u"img2"_s);
+    WheelHook::followActivation(this);
 
-    connect(m_close, &QToolButton::clicked, this, &QDialog::reject);
     connect(m_export, &QPushButton::clicked, this, &NoSaleListWindow::exportList);
 
     loadList();
@@ -125,31 +108,6 @@ void NoSaleListWindow::loadList()
 void NoSaleListWindow::exportList()
 {
     exporting::ExportGridToExcel(m_db, *m_grid, u"당월미발생매출"_s, m_grid->Cols() - 1, true);
-}
-
-NoSaleListWindow::~NoSaleListWindow()
-{
-    WheelHook::deactivate(this);
-}
-
-// The program-wide wheel hook follows the active window.
-bool NoSaleListWindow::event(QEvent* event)
-{
-    if (event->type() == QEvent::WindowActivate)
-        WheelHook::activate(this);
-    else if (event->type() == QEvent::WindowDeactivate)
-        WheelHook::deactivate(this);
-    return QDialog::event(event);
-}
-
-bool NoSaleListWindow::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched == m_titleStrip && event->type() == QEvent::MouseButtonPress &&
-        static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton && windowHandle()) {
-        windowHandle()->startSystemMove();
-        return true;
-    }
-    return QDialog::eventFilter(watched, event);
 }
 
 } // namespace velto::mainwin

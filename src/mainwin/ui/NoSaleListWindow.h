@@ -7,7 +7,6 @@
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class QToolButton;
 
 namespace velto::platform {
 class FlexGrid;
@@ -28,7 +27,6 @@ class NoSaleListWindow final : public QDialog
 
 public:
     explicit NoSaleListWindow(session::Database& db, QWidget* parent = nullptr);
-    ~NoSaleListWindow() override;
 
     // Fills the grid, the count and the totals from the database.
     void loadList();
@@ -37,18 +35,12 @@ public:
 
     platform::FlexGrid* grid() const { return m_grid; }
 
-protected:
-    bool event(QEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 private:
     session::Database& m_db;
-    QWidget* m_titleStrip = nullptr;
     QLabel* m_count = nullptr;
     platform::FlexGrid* m_grid = nullptr;
     std::array<QLineEdit*, 2> m_totals{};
     QPushButton* m_export = nullptr;
-    QToolButton* m_close = nullptr;
 };
 
 } // namespace velto::mainwin

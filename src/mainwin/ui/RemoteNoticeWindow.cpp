@@ -4,14 +4,13 @@
 #include "mainwin/ui/WheelHook.h"
 #include "platform/InstallSettings.h"
 #include "platform/OutsideProgram.h"
+#include "shared/ui/DialogFrame.h"
 
 #include <QGridLayout>
-#include <QHBoxLayout>
 #include <QLabel>
-#include <QMouseEvent>
 #include <QPushButton>
+#include <QToolButton>
 #include <QVBoxLayout>
-#include <QWindow>
 
 using namespace Qt::StringLiterals;
 
@@ -41,17 +40,6 @@ RemoteNoticeWindow::RemoteNoticeWindow(QWidget* parent) : QDialog(parent, Qt::Di
     setObjectName(u"frmRemote"_s);
     setModal(true);
 
-    m_titleStrip = new QWidget(this);
-    m_titleStrip->setObjectName(u"Image1"_s);
-    m_titleStrip->setStyleSheet(u"background-color: #466198;"_s);
-    m_titleStrip->installEventFilter(this);
-    auto* title = named(m_titleStrip, u"Label2"_s, u"원격지원"_s);
-    title->setStyleSheet(u"color: white; font-weight: bold;"_s);
-    title->setAttribute(Qt::WA_TransparentForMouseEvents);
-    auto* strip = new QHBoxLayout(m_titleStrip);
-    strip->setContentsMargins(8, 4, 8, 4);
-    strip->addWidget(title);
-
     m_first = named(this, u"Label3"_s, u"원격지원 프로그램을 실행중입니다."_s);
     m_second = named(this, u"Label4"_s, u"잠시만 기다려 주십시오."_s);
     auto* download = button(this, 1, u"다운로드"_s);
@@ -71,12 +59,16 @@ RemoteNoticeWindow::RemoteNoticeWindow(QWidget* parent) : QDialog(parent, Qt::Di
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(1, 1, 1, 8);
-    layout->addWidget(m_titleStrip);
     layout->addWidget(m_first);
     layout->addWidget(m_second);
     layout->addLayout(offers);
     layout->addWidget(close, 0, Qt::AlignCenter);
     layout->addWidget(named(this, u"Label5"_s, centre));
+    // The notice closes by its own button only.
+    auto* frame = shared::DialogFrame::install(u"원격지원"_s, this);
+    frame->titleLabel()->setObjectName(u"Label2"_s);
+    frame->closeImage()->hide();
+    WheelHook::followActivation(this);
 
     connect(download, &QPushButton::clicked, this, &RemoteNoticeWindow::downloadInstaller);
     connect(site, &QPushButton::clicked, this, &RemoteNoticeWindow::openSite);
@@ -97,31 +89,6 @@ void RemoteNoticeWindow::downloadInstaller()
 void RemoteNoticeWindow::openSite()
 {
     platform::OutsideProgram::openWithDefault(RemoteSupportConnectPage());
-}
-
-RemoteNoticeWindow::~RemoteNoticeWindow()
-{
-    WheelHook::deactivate(this);
-}
-
-// The program-wide wheel hook follows the active window.
-bool RemoteNoticeWindow::event(QEvent* event)
-{
-    if (event->type() == QEvent::WindowActivate)
-        WheelHook::activate(this);
-    else if (event->type() == QEvent::WindowDeactivate)
-        WheelHook::deactivate(this);
-    return QDialog::event(event);
-}
-
-bool RemoteNoticeWindow::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched == m_titleStrip && event->type() == QEvent::MouseButtonPress &&
-        static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton && windowHandle()) {
-        windowHandle()->startSystemMove();
-        return true;
-    }
-    return QDialog::eventFilter(watched, event);
 }
 
 } // namespace velto::mainwin

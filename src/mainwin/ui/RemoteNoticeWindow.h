@@ -16,7 +16,6 @@ class RemoteNoticeWindow final : public QDialog
 
 public:
     explicit RemoteNoticeWindow(QWidget* parent = nullptr);
-    ~RemoteNoticeWindow() override;
 
     // Label3 and Label4, set by the remote-support button before it shows the notice.
     void setMessage(const QString& first, const QString& second);
@@ -26,12 +25,7 @@ public:
     // scrBTN(2): the vendor's connection page.
     void openSite();
 
-protected:
-    bool event(QEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 private:
-    QWidget* m_titleStrip = nullptr;
     QLabel* m_first = nullptr;
     QLabel* m_second = nullptr;
 };

@@ -18,6 +18,8 @@
 #include <QNetworkRequest>
 #include <QUrl>
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
 namespace velto::mainwin {
@@ -243,18 +245,26 @@ QWidget* ScreenHost::show(const QString& name)
 
 QList<QWidget*> ScreenHost::openWindows() const
 {
+    const auto loadedHere = [this](const QWidget* w) {
+        return std::any_of(m_loaded.cbegin(), m_loaded.cend(), [w](const QPointer<QWidget>& p) { return p == w; });
+    };
     QList<QWidget*> out;
-    for (const QPointer<QWidget>& w : m_loaded) {
-        // A screen that closed itself is gone even before its frame is deleted.
-        const QMdiSubWindow* frame = frameOf(w);
-        if (w && !(frame && frame->property("velto_shown").toBool() && frame->isHidden()))
-            out.append(w);
-    }
-    // Windows that screens opened on their own follow in the order Qt keeps.
+    // The client area keeps its children in the order they were made, whoever made them,
+    // so a window a screen opened on its own (frmDoc32_1 of frmDoc32) keeps its place
+    // between the screens opened here.
     for (QMdiSubWindow* frame : m_mdi->subWindowList(QMdiArea::CreationOrder)) {
         QWidget* w = frame->widget();
-        if (w && frame->isVisible() && !out.contains(w))
+        if (!w)
+            continue;
+        // A screen loaded here counts before it is shown; one that closed itself is gone
+        // even before its frame is deleted.
+        const bool closedItself = frame->property("velto_shown").toBool() && frame->isHidden();
+        if (loadedHere(w) ? !closedItself : frame->isVisible())
             out.append(w);
+    }
+    for (const QPointer<QWidget>& w : m_loaded) {
+        if (w && !frameOf(w) && !out.contains(w.data()))
+            out.append(w.data());
     }
     for (QWidget* w : QApplication::topLevelWidgets()) {
         if (w->isVisible() && w->objectName().startsWith(u"frmDoc"_s) && !out.contains(w))

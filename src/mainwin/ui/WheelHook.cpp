@@ -41,6 +41,29 @@ PointerWatch& watch()
     return w;
 }
 
+// Lives as a child of its window, so the window's end unhooks it too.
+class ActivationWatch final : public QObject
+{
+public:
+    explicit ActivationWatch(QWidget* window) : QObject(window), m_window(window) { window->installEventFilter(this); }
+    ~ActivationWatch() override { WheelHook::deactivate(m_window); }
+    Q_DISABLE_COPY_MOVE(ActivationWatch)
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == m_window) {
+            if (event->type() == QEvent::WindowActivate)
+                WheelHook::activate(m_window);
+            else if (event->type() == QEvent::WindowDeactivate)
+                WheelHook::deactivate(m_window);
+        }
+        return false;
+    }
+
+private:
+    QWidget* m_window;
+};
+
 } // namespace
 
 void WheelHook::setEnabled(bool on)
@@ -71,6 +94,12 @@ void WheelHook::deactivate(QWidget* window)
 QWidget* WheelHook::hookedWindow()
 {
     return g_hooked;
+}
+
+void WheelHook::followActivation(QWidget* window)
+{
+    if (window)
+        new ActivationWatch(window);
 }
 
 void WheelHook::follow(QAbstractScrollArea* list)

@@ -22,6 +22,9 @@ public:
     static void activate(QWidget* window);
     static void deactivate(QWidget* window);
     static QWidget* hookedWindow();
+    // Hooks window whenever it becomes the active window and unhooks it when
+    // it stops being active or goes away: the usual wiring of a screen.
+    static void followActivation(QWidget* window);
 
     // Makes a list follow the wheel.
     static void follow(QAbstractScrollArea* list);

@@ -5,9 +5,11 @@
 #include <cstdint>
 
 class QCheckBox;
-class QLabel;
-class QToolButton;
 class QWebEngineView;
+
+namespace velto::shared {
+class DialogFrame;
+} // namespace velto::shared
 
 namespace velto::session {
 
@@ -31,13 +33,11 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    QLabel* m_title = nullptr;
+    shared::DialogFrame* m_frame = nullptr;
     QWebEngineView* m_browser = nullptr;
     QCheckBox* m_dontShow = nullptr;
-    QToolButton* m_close = nullptr;
     QString m_pageUrl;
 };
 

@@ -2,6 +2,7 @@
 
 #include "platform/MessageBox.h"
 #include "platform/ProgramEnd.h"
+#include "platform/ui/UiYield.h"
 #include "session/Database.h"
 #include "session/Registry.h"
 #include "session/SessionState.h"
@@ -17,6 +18,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScopedValueRollback>
 #include <QScreen>
 #include <QStyle>
 #include <QToolButton>
@@ -168,6 +170,11 @@ void LoginWindow::fillNotices(const QList<Notice>& notices)
 
 void LoginWindow::login()
 {
+    // The sign-in lets window events run (the wait for the address page, the
+    // splash window): a second press meanwhile must not start a second sign-in.
+    if (m_signingIn)
+        return;
+
     const QString id = m_id->text().trimmed();
     const QString password = m_password->text().trimmed();
     if (id.isEmpty()) {
@@ -181,7 +188,16 @@ void LoginWindow::login()
         return;
     }
 
-    const int result = m_steps.checkLogin(m_db, id, password);
+    const QScopedValueRollback signingIn(m_signingIn, true);
+    const platform::UiYield busy({m_loginButton});
+
+    int result = -1; // a sign-in that fails without a result is a refusal with no message of its own
+    try {
+        result = m_steps.checkLogin(m_db, id, password);
+    } catch (const platform::ProgramEnded&) {
+        throw;
+    } catch (...) {
+    }
     m_session.LoginSucceeded = false;
     if (result != SignedIn) {
         const QString message = LoginRefusalMessage(result);
@@ -204,12 +220,23 @@ void LoginWindow::login()
     m_session.LoginId = id;
     m_session.LoginPassword = password;
 
-    m_mainWindow = m_steps.initSession(m_db);
+    {
+        const QScopedValueRollback initialising(m_initialising, true);
+        // A failure that is not the query core's shows its text and ends the
+        // program: it must not go on without its main window.
+        RunOrEnd([this] { m_mainWindow = m_steps.initSession(m_db); });
+    }
     close();
 }
 
 void LoginWindow::closeEvent(QCloseEvent* event)
 {
+    // A close asked for while the session is being prepared waits for it:
+    // the window closes itself as soon as the main window is up.
+    if (m_initialising) {
+        event->ignore();
+        return;
+    }
     unload();
     event->accept();
 }

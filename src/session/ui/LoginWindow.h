@@ -83,6 +83,8 @@ private:
     QPointer<BoardWindow> m_listBoard;
     QPointer<BoardWindow> m_noticePopup;
     bool m_unloaded = false;
+    bool m_signingIn = false;    // from the check until the main window is up
+    bool m_initialising = false; // while the post-login initialisation runs
 };
 
 } // namespace velto::session

@@ -1,17 +1,16 @@
 #include "session/ui/PasswordCheckDialog.h"
 
 #include "platform/MessageBox.h"
+#include "shared/ui/DialogFrame.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMouseEvent>
 #include <QPushButton>
 #include <QToolButton>
 #include <QVBoxLayout>
-#include <QWindow>
 
 #include <algorithm>
 
@@ -24,26 +23,7 @@ PasswordCheckDialog::PasswordCheckDialog(QWidget* parent) : QDialog(parent, Qt::
     setObjectName(u"frmpassChk"_s);
     setModal(true);
     setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(u"QDialog#frmpassChk { border: 1px solid #466198; }"
-                  "QWidget#Image1 { background-color: #466198; }"
-                  "QLabel#Label2 { color: white; font-weight: bold; }"_s);
-
-    // The title strip drags the dialog, as the system's own caption would.
-    auto* strip = new QWidget(this);
-    strip->setObjectName(u"Image1"_s);
-    strip->setAttribute(Qt::WA_StyledBackground);
-    strip->installEventFilter(this);
-    auto* title = new QLabel(u"비밀번호 확인"_s, strip);
-    title->setObjectName(u"Label2"_s);
-    title->setAttribute(Qt::WA_TransparentForMouseEvents);
-    auto* closeImage = new QToolButton(strip);
-    closeImage->setObjectName(u"img2"_s);
-    closeImage->setText(u"X"_s);
-    closeImage->setAutoRaise(true);
-    auto* stripLayout = new QHBoxLayout(strip);
-    stripLayout->setContentsMargins(8, 4, 4, 4);
-    stripLayout->addWidget(title, 1);
-    stripLayout->addWidget(closeImage);
+    setStyleSheet(u"QDialog#frmpassChk { border: 1px solid #466198; }"_s);
 
     auto* grid = new QGridLayout;
     const std::array<std::pair<int, QString>, 3> rows{{
@@ -78,16 +58,17 @@ PasswordCheckDialog::PasswordCheckDialog(QWidget* parent) : QDialog(parent, Qt::
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(1, 1, 1, 10);
-    layout->addWidget(strip);
     auto* body = new QVBoxLayout;
     body->setContentsMargins(12, 8, 12, 0);
     body->addLayout(grid);
     body->addLayout(buttons);
     layout->addLayout(body);
+    auto* frame = shared::DialogFrame::install(u"비밀번호 확인"_s, this);
+    frame->titleLabel()->setObjectName(u"Label2"_s);
+    frame->closeImage()->setObjectName(u"img2"_s);
 
     connect(ok, &QPushButton::clicked, this, &PasswordCheckDialog::confirm);
     connect(no, &QPushButton::clicked, this, &PasswordCheckDialog::reject);
-    connect(closeImage, &QToolButton::clicked, this, &PasswordCheckDialog::reject);
 }
 
 void PasswordCheckDialog::confirm()
@@ -127,11 +108,6 @@ bool PasswordCheckDialog::eventFilter(QObject* watched, QEvent* event)
                 confirm();
             return true;
         }
-    }
-    if (!isBox && event->type() == QEvent::MouseButtonPress &&
-        static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton && windowHandle()) {
-        windowHandle()->startSystemMove();
-        return true;
     }
     return QDialog::eventFilter(watched, event);
 }

@@ -18,9 +18,7 @@ DialogFrame::DialogFrame(const QString& title, QWidget* form) : QWidget(form), m
 {
     setObjectName(u"Image1"_s);
     setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(u"QWidget#Image1 { background-color: #466198; }"
-                  "QLabel#lblTitle { color: white; font-weight: bold; }"
-                  "QToolButton#imgClose { color: white; font-weight: bold; border: none; }"_s);
+    setBackground(u"#466198"_s);
     setCursor(Qt::SizeAllCursor);
 
     m_title = new QLabel(title, this);
@@ -61,6 +59,14 @@ QString DialogFrame::title() const
 void DialogFrame::setTitle(const QString& title)
 {
     m_title->setText(title);
+}
+
+void DialogFrame::setBackground(const QString& colour)
+{
+    // By type, not by object name: a form may rename the parts to its own control names.
+    setStyleSheet(u"velto--shared--DialogFrame { background-color: "_s + colour + u"; }"
+                  "QLabel { color: white; font-weight: bold; }"
+                  "QToolButton { color: white; font-weight: bold; border: none; }"_s);
 }
 
 void DialogFrame::mousePressEvent(QMouseEvent* event)

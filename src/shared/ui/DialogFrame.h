@@ -20,6 +20,8 @@ class DialogFrame final : public QWidget
 
 public:
     // A strip for form, made its child; the form puts it at the top of its layout.
+    // The parts are named Image1 (the strip), lblTitle and imgClose; a form
+    // whose own names differ renames them.
     DialogFrame(const QString& title, QWidget* form);
 
     // Makes form a borderless dialog and gives it a strip at the top of the
@@ -28,6 +30,8 @@ public:
 
     QString title() const;
     void setTitle(const QString& title);
+    // The strip's colour (a style-sheet colour), for forms drawn in other colours.
+    void setBackground(const QString& colour);
 
     QLabel* titleLabel() const { return m_title; }
     QToolButton* closeImage() const { return m_close; }

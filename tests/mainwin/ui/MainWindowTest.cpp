@@ -301,6 +301,24 @@ TEST_F(MainWindowTest, MemberSearchTakesTheWithdrawalScreensTargetListAlong)
     EXPECT_EQ(screens(), (QStringList{u"frmDoc31"_s, u"frmDoc35"_s}));
 }
 
+// A window a screen opens in the client area on its own keeps its place in the load order.
+TEST_F(MainWindowTest, AScreensOwnWindowIsClosedInTheOrderItWasLoaded)
+{
+    MainWindow& w = open();
+    w.frmShow(30, 2);
+    auto* list = new QWidget;
+    list->setObjectName(u"frmDoc32_1"_s);
+    QMdiSubWindow* frame = w.mdiArea()->addSubWindow(list);
+    frame->setAttribute(Qt::WA_DeleteOnClose);
+    frame->show();
+    EXPECT_EQ(screens(), (QStringList{u"frmDoc32"_s, u"frmDoc32_1"_s}));
+
+    w.frmShow(30, 1);
+    EXPECT_EQ(screens(), (QStringList{u"frmDoc32_1"_s, u"frmDoc31"_s}));
+    w.frmShow(30, 6);
+    EXPECT_EQ(screens(), (QStringList{u"frmDoc31"_s, u"frmDoc35"_s}));
+}
+
 TEST_F(MainWindowTest, LeavingTheWebEditionLogsItOutOnce)
 {
     s.LoginPassword = u"secret"_s;

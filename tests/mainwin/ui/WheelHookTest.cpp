@@ -76,3 +76,30 @@ TEST_F(WheelHookTest, WithTheHookOnTheListUnderThePointerTakesTheFocusOnce)
     WheelHook::deactivate(&other);
     EXPECT_EQ(WheelHook::hookedWindow(), nullptr);
 }
+
+TEST_F(WheelHookTest, AWindowThatFollowsActivationIsHookedWhileActiveAndUnhookedAtItsEnd)
+{
+    WheelHook::setEnabled(true);
+    const auto send = [](QWidget* window, QEvent::Type type) {
+        QEvent event(type);
+        QCoreApplication::sendEvent(window, &event);
+    };
+    auto* dialog = new QWidget;
+    WheelHook::followActivation(dialog);
+    send(dialog, QEvent::WindowActivate);
+    EXPECT_EQ(WheelHook::hookedWindow(), dialog);
+    send(dialog, QEvent::WindowDeactivate);
+    EXPECT_EQ(WheelHook::hookedWindow(), nullptr);
+
+    // Another window's activation takes the hook; the dialog's end leaves it there.
+    send(dialog, QEvent::WindowActivate);
+    WheelHook::activate(&screen);
+    delete dialog;
+    EXPECT_EQ(WheelHook::hookedWindow(), &screen);
+
+    auto* closing = new QWidget;
+    WheelHook::followActivation(closing);
+    send(closing, QEvent::WindowActivate);
+    delete closing;
+    EXPECT_EQ(WheelHook::hookedWindow(), nullptr);
+}

@@ -23,6 +23,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <stdexcept>
 
 using namespace Qt::StringLiterals;
 using namespace velto;
@@ -379,6 +380,97 @@ TEST(LoginWindowClose, WithoutSignInEndsTheProgramSilently)
     EXPECT_TRUE(test::messages().entries().isEmpty());
     EXPECT_FALSE(db.IsOpen());
     EXPECT_TRUE(RememberedLoginId().isEmpty());
+}
+
+} // namespace
+
+namespace {
+
+// The window's own steps, scripted: no database is needed.
+class LoginWindowSteps : public ::testing::Test
+{
+protected:
+    void press(LoginWindow& w, const QString& id, const QString& password)
+    {
+        w.findChild<QLineEdit*>(u"Text1"_s)->setText(id);
+        w.findChild<QLineEdit*>(u"Text2"_s)->setText(password);
+        w.login();
+    }
+
+    SessionState session;
+    Database db{session};
+    int checks = 0;
+    int inits = 0;
+    std::unique_ptr<QMainWindow> mainWindow;
+};
+
+TEST_F(LoginWindowSteps, ASecondPressWhileSigningInStartsNothing)
+{
+    // Window events run inside the sign-in (the address page, the splash):
+    // the user presses the button, Enter and the close box meanwhile.
+    LoginWindow* window = nullptr;
+    auto meddle = [&] {
+        window->findChild<QToolButton*>(u"Image1"_s)->click();
+        QTest::keyClick(window->findChild<QLineEdit*>(u"Text2"_s), Qt::Key_Return);
+    };
+    bool stillOpen = false;
+    LoginWindow w(db, {[&](Database&, const QString&, const QString&) {
+                           if (++checks == 1)
+                               meddle();
+                           return 0;
+                       },
+                       [&](Database&) -> QWidget* {
+                           if (++inits == 1) {
+                               meddle();
+                               window->close();
+                               stillOpen = window->isVisible();
+                           }
+                           mainWindow = std::make_unique<QMainWindow>();
+                           return mainWindow.get();
+                       }});
+    window = &w;
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    press(w, u"head01"_s, u"pw1"_s);
+
+    EXPECT_EQ(checks, 1);
+    EXPECT_EQ(inits, 1);
+    EXPECT_TRUE(stillOpen); // the close waited for the main window
+    EXPECT_FALSE(w.isVisible());
+    EXPECT_TRUE(session.LoginSucceeded);
+    EXPECT_EQ(RememberedLoginId(), u"head01"_s);
+    EXPECT_TRUE(test::messages().entries().isEmpty());
+}
+
+TEST_F(LoginWindowSteps, FailuresWithoutAResult)
+{
+    bool checkFails = true;
+    LoginWindow w(db, {[&](Database&, const QString&, const QString&) -> int {
+                           ++checks;
+                           if (checkFails)
+                               throw std::runtime_error("no result");
+                           return 0;
+                       },
+                       [&](Database&) -> QWidget* {
+                           ++inits;
+                           throw std::runtime_error("메인 화면을 열지 못했습니다.");
+                       }});
+
+    // A check that fails without a result is a refusal with no message of its own.
+    press(w, u" head01 "_s, u"pw1"_s);
+    EXPECT_EQ(checks, 1);
+    EXPECT_EQ(inits, 0);
+    EXPECT_FALSE(session.LoginSucceeded);
+    EXPECT_EQ(session.LoginId, u"head01"_s);
+    EXPECT_TRUE(test::messages().entries().isEmpty());
+    EXPECT_TRUE(w.findChild<QToolButton*>(u"Image1"_s)->isEnabled());
+
+    // The user may try again; an initialisation that fails shows its text and ends the program.
+    checkFails = false;
+    EXPECT_PROGRAM_ENDS(press(w, u"head01"_s, u"pw1"_s));
+    EXPECT_EQ(checks, 2);
+    EXPECT_EQ(test::messages().texts(), QStringList{u"메인 화면을 열지 못했습니다."_s});
+    EXPECT_EQ(test::messages().entries().first().title, u"확인"_s);
 }
 
 } // namespace

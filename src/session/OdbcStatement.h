@@ -1,0 +1,63 @@
+#pragma once
+
+#include "session/Database.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+#include <sql.h>
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+namespace velto::session {
+
+// What the driver said about a failed call: SQLSTATE, the server's own error
+// number and its text.
+struct OdbcDiagnostic
+{
+    QString state;
+    SQLINTEGER native = 0;
+    QString message;
+};
+
+// The first diagnostic record of a handle, or a stand-in when the driver gives none.
+OdbcDiagnostic readOdbcDiagnostic(SQLSMALLINT type, SQLHANDLE handle);
+
+// A QString as the wide text the driver's W functions take (no copy).
+SQLWCHAR* odbcText(const QString& text);
+
+// One statement on the connection: binds the values, runs the text, and then
+// either counts the rows changed or reads the whole answer. Every step answers
+// the driver's diagnostic on failure and nothing on success.
+class OdbcStatement final
+{
+public:
+    explicit OdbcStatement(SQLHDBC dbc);
+    ~OdbcStatement();
+    OdbcStatement(const OdbcStatement&) = delete;
+    OdbcStatement& operator=(const OdbcStatement&) = delete;
+
+    std::optional<OdbcDiagnostic> execute(const QString& sql, const SqlValues& values);
+    int64_t rowsChanged() const;
+    // Reads the rest of a statement's answers so the connection is free again.
+    std::optional<OdbcDiagnostic> drain();
+    // The column names and every row of the answer, as values.
+    std::optional<OdbcDiagnostic> fetchAll(QStringList& fields, QList<QList<QVariant>>& rows);
+
+private:
+    // One bound value, kept alive until the statement has run.
+    struct Parameter;
+
+    OdbcDiagnostic diagnostic() const;
+    SQLRETURN bindParameters(const SqlValues& values);
+
+    SQLHDBC m_dbc;
+    SQLHSTMT m_stmt = SQL_NULL_HSTMT;
+    std::vector<Parameter> m_parameters;
+};
+
+} // namespace velto::session
