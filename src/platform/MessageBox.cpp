@@ -20,10 +20,10 @@ QString MessageBox::programTitle()
     return u"VeltoCMS"_s;
 }
 
-Answer MessageBox::show(const QString& text, Buttons buttons, const QString& title)
+Answer MessageBox::show(const QString& text, Buttons buttons, const QString& title, Icon icon)
 {
     if (g_sink)
-        return g_sink->show(title, text, buttons);
+        return g_sink->show(title, text, buttons, icon);
     std::fprintf(stderr, "[%s] %s\n", qUtf8Printable(title), qUtf8Printable(text));
     return buttons == Buttons::Ok ? Answer::Ok : Answer::No;
 }

@@ -6,6 +6,7 @@ namespace velto::platform {
 
 enum class Buttons { Ok, YesNo };
 enum class Answer { Ok, Yes, No };
+enum class Icon { Plain, Error };
 
 // Where message boxes go. The program installs a Qt implementation; tests
 // install a recorder that keeps every box and answers from a script.
@@ -13,7 +14,7 @@ class MessageSink
 {
 public:
     virtual ~MessageSink() = default;
-    virtual Answer show(const QString& title, const QString& text, Buttons buttons) = 0;
+    virtual Answer show(const QString& title, const QString& text, Buttons buttons, Icon icon) = 0;
 };
 
 class MessageBox final
@@ -24,7 +25,8 @@ public:
     // The program's own title, carried by the connection and file-format boxes.
     static QString programTitle();
 
-    static Answer show(const QString& text, Buttons buttons = Buttons::Ok, const QString& title = defaultTitle());
+    static Answer show(const QString& text, Buttons buttons = Buttons::Ok, const QString& title = defaultTitle(),
+                       Icon icon = Icon::Plain);
     static bool ask(const QString& text, const QString& title = defaultTitle())
     {
         return show(text, Buttons::YesNo, title) == Answer::Yes;

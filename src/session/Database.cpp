@@ -24,7 +24,6 @@ namespace {
 
 Q_LOGGING_CATEGORY(lcDatabase, "velto.session.database")
 
-constexpr SQLUINTEGER kLoginTimeoutSeconds = 20;
 constexpr qsizetype kStatementLogLimit = 230;
 // The server takes up to 65535 markers in one statement, but the driver
 // counts them in a signed 16-bit number and fails past 32767.
@@ -154,8 +153,8 @@ bool Database::ConnectDatabase()
                                    platform::Buttons::Ok, title);
         return false;
     }
-    SQLSetConnectAttr(m_impl->dbc, SQL_ATTR_LOGIN_TIMEOUT, reinterpret_cast<SQLPOINTER>(SQLULEN{kLoginTimeoutSeconds}),
-                      0);
+    SQLSetConnectAttr(m_impl->dbc, SQL_ATTR_LOGIN_TIMEOUT,
+                      reinterpret_cast<SQLPOINTER>(static_cast<SQLULEN>(std::max(1, m_loginTimeoutSeconds))), 0);
     const SQLRETURN rc = SQLDriverConnectW(m_impl->dbc, nullptr, odbcText(m_session.ConnectionString), SQL_NTS, nullptr,
                                            0, nullptr, SQL_DRIVER_NOPROMPT);
     if (!SQL_SUCCEEDED(rc)) {
@@ -229,8 +228,12 @@ void Database::OpenRecordset(const QString& sql, const SqlValues& values, Record
     rs.close();
     QStringList fields;
     QList<QList<QVariant>> rows;
-    if (auto failure = m_impl->run(sql, values, nullptr, &fields, &rows))
-        fail(failure->message, sql, true, where);
+    if (auto failure = m_impl->run(sql, values, nullptr, &fields, &rows)) {
+        if (m_failureStyle == FailureStyle::Central)
+            fail(failure->message, sql, true, where);
+        reportFailure(failure->message, sql, true, where);
+        return; // the recordset stays closed
+    }
     rs.reset(std::move(fields), std::move(rows));
     rs.ClientSide = clientSide;
 }
@@ -314,6 +317,12 @@ void Database::writeLogQuietly(const QString& text)
 
 void Database::fail(const QString& message, const QString& sql, bool isQuery, std::source_location where)
 {
+    reportFailure(message, sql, isQuery, where);
+    platform::ProgramEnd::now();
+}
+
+void Database::reportFailure(const QString& message, const QString& sql, bool isQuery, std::source_location where)
+{
     // Where it went wrong, for the developer; the statement's values stay out of it.
     qCWarning(lcDatabase).nospace() << (isQuery ? "query" : "statement") << " failed, called from " << where.file_name()
                                     << ':' << where.line() << " (" << where.function_name() << ')';
@@ -340,12 +349,14 @@ void Database::fail(const QString& message, const QString& sql, bool isQuery, st
         line.truncate(kStatementLogLimit);
     writeLogQuietly(line);
 
-    const QString text = u"데이타베이스 연결에 실패 하였습니다.(인터넷연결 상태를 확인하여 주십시오.)\n"_s
-                         + (isQuery ? u"> 오류 정보 : "_s : u"- 오류 정보 : "_s) + u'[' + message + u']'
-                         + QString::number(State()) + u"\n\n프로그램을 종료 합니다."_s;
+    const QString head = u"데이타베이스 연결에 실패 하였습니다.(인터넷연결 상태를 확인하여 주십시오.)\n"_s;
+    QString text = head;
+    if (m_failureStyle == FailureStyle::Central)
+        text += (isQuery ? u"> 오류 정보 : "_s : u"- 오류 정보 : "_s) + u'[' + message + u']' + QString::number(State())
+                + u'\n';
+    text += u"\n프로그램을 종료 합니다."_s;
     platform::MessageBox::show(text, platform::Buttons::Ok, u"확인"_s);
     m_inFailure = false;
-    platform::ProgramEnd::now();
 }
 
 void Database::beginTransaction(std::source_location where)

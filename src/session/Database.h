@@ -29,6 +29,12 @@ enum class ConnectionState : int { Closed = 0, Open = 1, Connecting = 2, Executi
 class Database final
 {
 public:
+    // How a failed query or statement is met. The central connection ends the
+    // program after either. The SMS gateway's connection shows a shorter box
+    // and lets a failed query come back with its recordset not open, so the
+    // calling screen goes on with nothing; a failed statement still ends it.
+    enum class FailureStyle { Central, Gateway };
+
     explicit Database(SessionState& session);
     ~Database();
     Database(const Database&) = delete;
@@ -61,6 +67,10 @@ public:
 
     SessionState& session() { return m_session; }
 
+    void setFailureStyle(FailureStyle style) { m_failureStyle = style; }
+    // How long opening the connection may wait; 20 seconds unless set.
+    void setLoginTimeout(int seconds) { m_loginTimeoutSeconds = seconds; }
+
     // Used by Transaction: the failure path rolls an open transaction back first.
     void beginTransaction(std::source_location where);
     void commitTransaction(std::source_location where);
@@ -85,6 +95,8 @@ public:
 
 private:
     [[noreturn]] void fail(const QString& message, const QString& sql, bool isQuery, std::source_location where);
+    // The failure path up to the end of the program: reconnect, log lines, box.
+    void reportFailure(const QString& message, const QString& sql, bool isQuery, std::source_location where);
     // A process-log line of the failure path: skipped when the connection is
     // closed or the client is not known yet, and a failing insert is ignored.
     void writeLogQuietly(const QString& text);
@@ -93,6 +105,8 @@ private:
     std::unique_ptr<Impl> m_impl;
     bool m_inTransaction = false;
     bool m_inFailure = false;
+    FailureStyle m_failureStyle = FailureStyle::Central;
+    int m_loginTimeoutSeconds = 20;
 };
 
 // Writes that belong together: begin on construction, commit() at the end; the

@@ -77,8 +77,11 @@ bool OpenSmsConnection(SessionState& session)
     SmsModule& sms = Sms();
     // The SMS statements run under the central login and name their tables
     // with the database, so the second connection is the central one's twin.
-    if (!sms.SmsConnection)
+    if (!sms.SmsConnection) {
         sms.SmsConnection = std::make_unique<Database>(session);
+        sms.SmsConnection->setFailureStyle(Database::FailureStyle::Gateway);
+        sms.SmsConnection->setLoginTimeout(3);
+    }
     Database* central = session.Connection;
     const bool opened = sms.SmsConnection->IsOpen() || sms.SmsConnection->ConnectDatabase();
     session.Connection = central;

@@ -47,7 +47,9 @@ void LoadSmsSender(session::Database& db);
 bool OpenSmsConnection(session::SessionState& session);
 void CloseSmsConnection();
 
-// Queries and statements on the SMS connection; OpenSmsConnection first.
+// Queries and statements on the SMS connection; OpenSmsConnection first. A
+// failed query shows its box and leaves rs closed (the screen goes on with
+// nothing); a failed statement ends the program.
 void OpenSmsRecordset(const QString& sql, const session::SqlValues& values, session::Recordset& rs,
                       std::source_location where = std::source_location::current());
 int64_t ExecuteSms(const QString& sql, const session::SqlValues& values = {},

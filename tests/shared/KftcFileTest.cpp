@@ -79,7 +79,8 @@ public:
     }
     ~OpenFileProbe() override { velto::platform::MessageBox::install(m_previous); }
 
-    velto::platform::Answer show(const QString& title, const QString& text, velto::platform::Buttons) override
+    velto::platform::Answer show(const QString& title, const QString& text, velto::platform::Buttons,
+                                 velto::platform::Icon) override
     {
         m_titles.append(title);
         m_texts.append(text);

@@ -3,6 +3,7 @@
 #include "session/LoginIni.h"
 #include "session/Recordset.h"
 #include "support/MessageRecorder.h"
+#include "support/TestEnvironment.h"
 #include "support/TestDatabase.h"
 
 #include <gtest/gtest.h>
@@ -107,6 +108,27 @@ TEST_F(SmsSenderTest, StatementsRunOnTheSecondConnection)
     EXPECT_EQ(sms::Sms().SmsConnection, nullptr);
     EXPECT_TRUE(t.db.IsOpen());
     EXPECT_EQ(t.session.Connection, &t.db);
+}
+
+// The gateway's connection is forgiving about queries only: the send screen
+// goes on without rows, while a refused queue insert ends the program.
+TEST_F(SmsSenderTest, FailedQueryComesBackClosedAndFailedStatementEnds)
+{
+    ASSERT_TRUE(sms::OpenSmsConnection(t.session));
+    const QString box = u"데이타베이스 연결에 실패 하였습니다.(인터넷연결 상태를 확인하여 주십시오.)\n\n"
+                        u"프로그램을 종료 합니다."_s;
+
+    session::Recordset rs;
+    sms::OpenSmsRecordset(u"SELECT nothing FROM bizclient.no_such_table"_s, {}, rs);
+    EXPECT_FALSE(rs.isOpen());
+    ASSERT_EQ(velto::test::messages().entries().size(), 1);
+    EXPECT_EQ(velto::test::messages().lastText(), box);
+    EXPECT_EQ(velto::test::messages().entries().last().title, u"확인"_s);
+
+    EXPECT_PROGRAM_ENDS(sms::ExecuteSms(u"INSERT INTO bizclient.no_such_table VALUES (1)"_s));
+    EXPECT_EQ(velto::test::messages().entries().size(), 2);
+    EXPECT_EQ(velto::test::messages().lastText(), box);
+    sms::CloseSmsConnection();
 }
 
 } // namespace

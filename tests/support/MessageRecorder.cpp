@@ -4,9 +4,10 @@
 
 namespace velto::test {
 
-platform::Answer MessageRecorder::show(const QString& title, const QString& text, platform::Buttons buttons)
+platform::Answer MessageRecorder::show(const QString& title, const QString& text, platform::Buttons buttons,
+                                       platform::Icon icon)
 {
-    m_entries.append({title, text, buttons});
+    m_entries.append({title, text, buttons, icon});
     if (buttons == platform::Buttons::Ok)
         return platform::Answer::Ok;
     if (m_script.isEmpty()) {

@@ -18,9 +18,11 @@ public:
         QString title;
         QString text;
         platform::Buttons buttons;
+        platform::Icon icon = platform::Icon::Plain;
     };
 
-    platform::Answer show(const QString& title, const QString& text, platform::Buttons buttons) override;
+    platform::Answer show(const QString& title, const QString& text, platform::Buttons buttons,
+                          platform::Icon icon) override;
 
     void answer(platform::Answer a) { m_script.append(a); }
     void answerYes() { answer(platform::Answer::Yes); }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/ProgramEnd.h"
+
 #include <QString>
 
 namespace velto::test {

@@ -109,7 +109,8 @@ void ScreenHost::frmShow(int Index, int lastKey)
         DispatchScreen(Index, lastKey, m_main.session(), m_main.activeFrmName(), m_main.sites());
     switch (r.kind) {
     case DispatchKind::Refuse:
-        platform::MessageBox::show(r.message);
+        platform::MessageBox::show(r.message, platform::Buttons::Ok, platform::MessageBox::defaultTitle(),
+                                   r.errorIcon ? platform::Icon::Error : platform::Icon::Plain);
         return;
     case DispatchKind::CustomerCard:
         customerCard();

@@ -8,12 +8,15 @@ using namespace Qt::StringLiterals;
 
 namespace velto::platform {
 
-Answer QtMessageSink::show(const QString& title, const QString& text, Buttons buttons)
+Answer QtMessageSink::show(const QString& title, const QString& text, Buttons buttons, Icon icon)
 {
     QMessageBox box(QApplication::activeWindow());
     box.setWindowTitle(title);
     box.setText(text);
-    box.setIcon(buttons == Buttons::YesNo ? QMessageBox::Question : QMessageBox::Information);
+    if (icon == Icon::Error)
+        box.setIcon(QMessageBox::Critical);
+    else
+        box.setIcon(buttons == Buttons::YesNo ? QMessageBox::Question : QMessageBox::Information);
     if (buttons == Buttons::YesNo) {
         QPushButton* yes = box.addButton(u"예"_s, QMessageBox::YesRole);
         QPushButton* no = box.addButton(u"아니오"_s, QMessageBox::NoRole);

@@ -8,7 +8,7 @@ namespace velto::platform {
 class QtMessageSink final : public MessageSink
 {
 public:
-    Answer show(const QString& title, const QString& text, Buttons buttons) override;
+    Answer show(const QString& title, const QString& text, Buttons buttons, Icon icon) override;
 };
 
 } // namespace velto::platform

@@ -378,6 +378,7 @@ TEST_F(MainWindowTest, MenusFollowTheRulesOfEachLogin)
     EXPECT_EQ(test::messages().lastText(), u"지점/대리점은 세금계산서 프로그램에 로그인 하실 수 없습니다."_s);
     left(9)->click();
     EXPECT_TRUE(test::messages().lastText().startsWith(u"VeltoBill 세금계산서 프로그램은 지원이 종료되었습니다."_s));
+    EXPECT_EQ(test::messages().entries().last().icon, platform::Icon::Error);
     w.menus()->entry(4, 5)->trigger();
     EXPECT_EQ(w.activeFrmName(), u"frmDoc59_1"_s);
 }
