@@ -279,6 +279,9 @@ void LoginWindow::showNoticePopup()
 
 void LoginWindow::openNoticeFromList(QTreeWidgetItem* item)
 {
+    // The sign-in closed the list's notice window; the list is done with by then.
+    if (m_initialising)
+        return;
     try {
         if (!item || item->text(NumberColumn).trimmed().isEmpty())
             return;
