@@ -21,7 +21,7 @@ struct InstallSettings
     int updatePort = 21;
     QString updateUser;
     QString updatePassword;
-    QString updateFolder = QStringLiteral("/update");
+    QString updateFolder = QStringLiteral("/html/upgrade/");
 
     // Agreement-evidence store (FTP)
     QString evidenceHost = QStringLiteral("127.0.0.1");

@@ -282,8 +282,9 @@ bool FetchMainProgram(UpdateSession& u, const QString& serverStamp)
     if (!u.FetchChecked(kMainRemote, target, u.ServerDigest(u"LASTUPDATETIME"_s), temp, true))
         return false;
     QFile::setPermissions(target, QFile::permissions(target) | QFile::ExeOwner | QFile::ReadOwner);
-    WriteLoginIni(kSystem, u"MEUPDATE"_s, serverStamp);
-    return true;
+    // Without its stamp the new program would fetch itself again at every
+    // start and restart for ever: it then takes over at the next start instead.
+    return WriteLoginIni(kSystem, u"MEUPDATE"_s, serverStamp);
 }
 
 // Checks every governed file; true when a new main program is in place.

@@ -47,8 +47,10 @@ enum class Order { AsStored, ByCode, ByKey };
 QList<RawRow> readList(session::Database& db, const QString& database, const QString& divide, Order order)
 {
     QString sql = u"SELECT combodata, combotext FROM "_s + database + u".comboload WHERE combodivide = ?"_s;
+    // Codes are whole numbers kept as text: ordered by their value, so a
+    // list with codes from 10 up still reads 1, 2, ... 9, 10.
     if (order == Order::ByCode)
-        sql += u" ORDER BY combodata"_s;
+        sql += u" ORDER BY combodata + 0, cboinx"_s;
     else if (order == Order::ByKey)
         sql += u" ORDER BY cboinx"_s;
     return readRows(db, sql, {divide});

@@ -5,6 +5,7 @@
 #include "session/LoginIni.h"
 #include "session/Recordset.h"
 #include "session/SessionState.h"
+#include "shared/ProcessLog.h"
 
 using namespace Qt::StringLiterals;
 
@@ -100,19 +101,26 @@ void CloseSmsConnection()
 
 namespace {
 
-Database& smsConnection()
+// The SMS connection, opened again when a caller finds it closed. When it
+// cannot be opened: the log lines and the gateway's box, then null; the query
+// goes on with nothing, the statement ends the program.
+Database* usableSmsConnection(const QString& sql)
 {
     SmsModule& sms = Sms();
-    if (!sms.SmsConnection || !sms.SmsConnection->IsOpen()) {
-        // A caller that skipped OpenSmsConnection: open it now rather than run without a connection.
-        SessionState* session = sms.SmsConnection ? &sms.SmsConnection->session() : nullptr;
-        if (session == nullptr || !OpenSmsConnection(*session)) {
-            platform::MessageBox::show(u"데이타베이스 연결에 실패 하였습니다.(인터넷연결 상태를 확인하여 주십시오.)\n\n"
-                                       u"프로그램을 종료 합니다."_s);
-            platform::ProgramEnd::now(0);
-        }
+    if (sms.SmsConnection && sms.SmsConnection->IsOpen())
+        return sms.SmsConnection.get();
+    SessionState* session = sms.SmsConnection ? &sms.SmsConnection->session() : nullptr;
+    const int noted = sms.SmsConnection ? sms.SmsConnection->State() : 0;
+    if (session != nullptr && OpenSmsConnection(*session))
+        return sms.SmsConnection.get();
+    if (session != nullptr && session->Connection != nullptr && session->Connection->IsOpen()) {
+        shared::WriteProcessLog(*session->Connection, u"데이타베이스 연결 오류"_s + QString::number(noted),
+                                shared::LogSystem);
+        shared::WriteProcessLog(*session->Connection, u"[데이타베이스 연결 오류]"_s + sql, shared::LogSystem);
     }
-    return *sms.SmsConnection;
+    platform::MessageBox::show(u"데이타베이스 연결에 실패 하였습니다.(인터넷연결 상태를 확인하여 주십시오.)\n\n"
+                               u"프로그램을 종료 합니다."_s);
+    return nullptr;
 }
 
 } // namespace
@@ -120,12 +128,20 @@ Database& smsConnection()
 void OpenSmsRecordset(const QString& sql, const session::SqlValues& values, session::Recordset& rs,
                       std::source_location where)
 {
-    smsConnection().OpenRecordset(sql, values, rs, where);
+    Database* db = usableSmsConnection(sql);
+    if (db == nullptr) {
+        rs.close();
+        return;
+    }
+    db->OpenRecordset(sql, values, rs, where);
 }
 
 int64_t ExecuteSms(const QString& sql, const session::SqlValues& values, std::source_location where)
 {
-    return smsConnection().ExecuteSql(sql, values, where);
+    Database* db = usableSmsConnection(sql);
+    if (db == nullptr)
+        platform::ProgramEnd::now(0);
+    return db->ExecuteSql(sql, values, where);
 }
 
 } // namespace velto::sms

@@ -16,6 +16,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
+#include <QScopeGuard>
 #include <QMap>
 
 #include <gtest/gtest.h>
@@ -290,6 +292,29 @@ TEST_F(UpdateTest, NewMainProgramIsPutInPlaceStartedAndProgramEnds)
     EXPECT_TRUE(m_progress.titles.contains(u"파일 (dornsystem.exe)을 다운로드 하는 중입니다.."_s));
     EXPECT_EQ(m_progress.hidden, 0);
     EXPECT_FALSE(QFileInfo::exists(local(u"dornsystem.ini"_s)));
+}
+
+// A Login.ini that cannot be written would leave the old stamp behind and
+// restart the new program at every start. The tests run as root, for whom
+// only an immutable file stays unwritable.
+TEST_F(UpdateTest, NewMainProgramWithoutItsStampIsNotRestarted)
+{
+    startPeer();
+    serveAll(kNew, kNew);
+    localStamps(kNew, kOld);
+    const QString ini = session::LoginIni::path();
+    const auto setImmutable = [&ini](bool on) {
+        return QProcess::execute(u"chattr"_s, {on ? u"+i"_s : u"-i"_s, ini}) == 0;
+    };
+    if (!setImmutable(true))
+        GTEST_SKIP() << "this file system cannot make a file immutable";
+    const auto restore = qScopeGuard([&] { setImmutable(false); });
+
+    run(u""_s);
+
+    EXPECT_EQ(readAll(m_program), "new program");
+    EXPECT_TRUE(g_starts.isEmpty());
+    EXPECT_EQ(localStamp(u"MEUPDATE"_s), kOld);
 }
 
 TEST_F(UpdateTest, SupportModeRestartKeepsCommandLine)

@@ -1,10 +1,12 @@
 #include "sms/SmsSender.h"
 
+#include "platform/InstallSettings.h"
 #include "session/LoginIni.h"
 #include "session/Recordset.h"
 #include "support/MessageRecorder.h"
-#include "support/TestEnvironment.h"
+#include "support/Peers.h"
 #include "support/TestDatabase.h"
+#include "support/TestEnvironment.h"
 
 #include <gtest/gtest.h>
 
@@ -129,6 +131,49 @@ TEST_F(SmsSenderTest, FailedQueryComesBackClosedAndFailedStatementEnds)
     EXPECT_EQ(velto::test::messages().entries().size(), 2);
     EXPECT_EQ(velto::test::messages().lastText(), box);
     sms::CloseSmsConnection();
+}
+
+// Without a usable SMS connection a query still only comes back closed after
+// the box; a statement ends the program.
+TEST_F(SmsSenderTest, NoConnectionFailsTheQueryQuietlyAndEndsTheStatement)
+{
+    const QString box = u"데이타베이스 연결에 실패 하였습니다.(인터넷연결 상태를 확인하여 주십시오.)\n\n"
+                        u"프로그램을 종료 합니다."_s;
+    sms::CloseSmsConnection();
+    session::Recordset rs;
+    sms::OpenSmsRecordset(u"SELECT MSG_BODY FROM bizclient.BIZ_MSG WHERE CINFO = ?"_s, {n}, rs);
+    EXPECT_FALSE(rs.isOpen());
+    EXPECT_EQ(velto::test::messages().texts(), QStringList{box});
+
+    // A connection that was lost and cannot be opened again: the open's own
+    // box, the two log lines on the central connection, then the gateway's box.
+    t.createClientDatabase();
+    auto install = platform::InstallSettings::current();
+    install.dbServer = u"127.0.0.1"_s;
+    install.dbPort = velto::test::unusedPort();
+    platform::InstallSettings::setCurrent(install);
+    velto::test::messages().clear();
+    EXPECT_FALSE(sms::OpenSmsConnection(t.session));
+    ASSERT_EQ(velto::test::messages().entries().size(), 1);
+    EXPECT_TRUE(velto::test::messages().lastText().contains(u"데이타베이스 연결 오류"_s));
+
+    const QString query = u"SELECT MSG_BODY FROM bizclient.BIZ_MSG WHERE CINFO = ?"_s;
+    sms::OpenSmsRecordset(query, {n}, rs);
+    EXPECT_FALSE(rs.isOpen());
+    ASSERT_EQ(velto::test::messages().entries().size(), 3);
+    EXPECT_EQ(velto::test::messages().lastText(), box);
+    const QString log = t.session.clientDatabase() + u".pross_log"_s;
+    EXPECT_EQ(t.db.QueryValue(u"SELECT COUNT(*) FROM "_s + log + u" WHERE prosnum = 0 AND prostxt = ?"_s,
+                              {QString(u"[데이타베이스 연결 오류]"_s + query)})
+                  .toInt(),
+              1);
+    EXPECT_EQ(
+        t.db.QueryValue(u"SELECT COUNT(*) FROM "_s + log + u" WHERE prostxt LIKE '데이타베이스 연결 오류%'"_s).toInt(),
+        1);
+
+    EXPECT_PROGRAM_ENDS(sms::ExecuteSms(u"DELETE FROM bizclient.BIZ_MSG WHERE CINFO = ?"_s, {n}));
+    EXPECT_EQ(velto::test::messages().lastText(), box);
+    EXPECT_TRUE(t.db.IsOpen()); // the central connection is untouched
 }
 
 } // namespace

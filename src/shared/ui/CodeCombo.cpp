@@ -3,6 +3,7 @@
 #include "shared/CodeLists.h"
 
 #include <QComboBox>
+#include <QSignalBlocker>
 
 using namespace Qt::StringLiterals;
 
@@ -14,16 +15,22 @@ constexpr const char* kTag = "Tag";
 
 void fill(QComboBox* combo, const QString& firstItem, const QList<CodeEntry>& entries)
 {
-    combo->clear();
-    if (!firstItem.isEmpty())
-        combo->addItem(firstItem, 0);
-    for (const CodeEntry& e : entries)
-        combo->addItem(e.text, e.code);
+    {
+        // Clearing and adding entries selects nothing for the user: Qt would
+        // select the first entry added (and run the screen's handler for it,
+        // even when a lone entry is then left unselected), so the entries go
+        // in quietly and only the final choice below is announced.
+        const QSignalBlocker quiet(combo);
+        combo->clear();
+        if (!firstItem.isEmpty())
+            combo->addItem(firstItem, 0);
+        for (const CodeEntry& e : entries)
+            combo->addItem(e.text, e.code);
+        combo->setCurrentIndex(-1);
+    }
     // A lone entry is not chosen for the user.
     if (combo->count() > 1)
         combo->setCurrentIndex(0);
-    else
-        combo->setCurrentIndex(-1);
 }
 
 } // namespace

@@ -11,8 +11,9 @@ class Database;
 namespace velto::shared {
 
 // Code combos: each entry shows a code list's text and carries its code as
-// item data. A combo with two entries or more starts on its first entry; one
-// with a single entry starts with none selected.
+// item data. A combo with two entries or more starts on its first entry (the
+// only selection change a fill announces); one with a single entry starts
+// with none selected.
 
 // From the client's list: with withAll, "전체" (item data 0) comes first.
 void FillClientCodeCombo(session::Database& db, QComboBox* combo, const QString& combodivide, bool withAll);

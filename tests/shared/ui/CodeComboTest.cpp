@@ -61,6 +61,7 @@ TEST_F(CodeComboFill, ClientListWithAllEntry)
 TEST_F(CodeComboFill, WithoutAllEntryOnlyTwoOrMoreRowsSelect)
 {
     addClientRow(u"one"_s, u"4"_s, u"휴대폰"_s);
+    addClientRow(u"two"_s, u"10"_s, u"카드"_s);
     addClientRow(u"two"_s, u"3"_s, u"지로"_s);
     addClientRow(u"two"_s, u"1"_s, u"CMS"_s);
     addClientRow(u"other"_s, u"2"_s, u"다른목록"_s);
@@ -70,8 +71,38 @@ TEST_F(CodeComboFill, WithoutAllEntryOnlyTwoOrMoreRowsSelect)
     EXPECT_EQ(combo.currentIndex(), -1);
 
     shared::FillClientCodeCombo(t.db, &combo, u"two"_s, false);
-    EXPECT_EQ(entries(combo), (QStringList{u"CMS=1"_s, u"지로=3"_s})); // ordered by code
+    // Ordered by the code's value, not its text ("10" sorts after "3").
+    EXPECT_EQ(entries(combo), (QStringList{u"CMS=1"_s, u"지로=3"_s, u"카드=10"_s}));
     EXPECT_EQ(combo.currentIndex(), 0);
+}
+
+TEST_F(CodeComboFill, TheScreensHandlerRunsOnlyForTheFinalSelection)
+{
+    addClientRow(u"one"_s, u"4"_s, u"휴대폰"_s);
+    addClientRow(u"two"_s, u"3"_s, u"지로"_s);
+    addClientRow(u"two"_s, u"1"_s, u"CMS"_s);
+    QList<int> seen;
+    QObject::connect(&combo, &QComboBox::currentIndexChanged, &combo, [&](int index) {
+        // What the handler sees is the whole list, never a half-filled one.
+        seen << index;
+        if (index >= 0) {
+            EXPECT_EQ(combo.count(), 2);
+        }
+    });
+
+    // A lone entry is never chosen, not even for a moment.
+    shared::FillClientCodeCombo(t.db, &combo, u"one"_s, false);
+    EXPECT_TRUE(seen.isEmpty());
+    EXPECT_EQ(combo.currentIndex(), -1);
+
+    shared::FillClientCodeCombo(t.db, &combo, u"two"_s, false);
+    EXPECT_EQ(seen, QList<int>{0});
+    EXPECT_EQ(combo.currentData().toInt(), 1);
+
+    // Filling again announces the first entry again, once.
+    seen.clear();
+    shared::FillClientCodeCombo(t.db, &combo, u"two"_s, false);
+    EXPECT_EQ(seen, QList<int>{0});
 }
 
 TEST_F(CodeComboFill, CentralListWithOptionalFirstEntry)
