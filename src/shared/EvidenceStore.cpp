@@ -26,6 +26,17 @@ QString below(const QString& folder, const QString& name)
     return folder.isEmpty() ? name : folder + u'/' + name;
 }
 
+// The transfer library's error text may name the server and the login; those
+// are installation secrets and never reach a message box.
+QString withoutLogin(QString error, const platform::InstallSettings& settings)
+{
+    for (const QString& secret : {settings.evidencePassword, settings.evidenceHost, settings.evidenceUser}) {
+        if (!secret.isEmpty())
+            error.replace(secret, u"***"_s, Qt::CaseInsensitive);
+    }
+    return error;
+}
+
 } // namespace
 
 EvidenceStore::EvidenceStore(const session::SessionState& session, EvidenceLinkFactory links)
@@ -176,7 +187,8 @@ bool EvidenceStore::FTPUpLoad_AgreeFile(const QString& sLocal, const QString& sR
     closeOperation();
     if (!stored) {
         platform::MessageBox::show(u"[서버] 동의자료 파일 업로드에 실패하였습니다.\n"_s
-                                   + u"시스템관리자에게 문의 바랍니다. \n\n"_s + error);
+                                   + u"시스템관리자에게 문의 바랍니다. \n\n"_s
+                                   + withoutLogin(error, platform::InstallSettings::current()));
     }
     return stored;
 }

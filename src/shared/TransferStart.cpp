@@ -6,6 +6,7 @@
 #include "platform/OutsideProgram.h"
 #include "platform/Paths.h"
 #include "session/Database.h"
+#include "session/LoginIni.h"
 #include "session/Registry.h"
 #include "session/SessionState.h"
 #include "shared/WorkFolders.h"
@@ -99,10 +100,23 @@ void openModal(TransferScreen screen, session::Database& db)
                                    : u"효성 중계 송수신 화면을 아직 사용할 수 없습니다."_s);
 }
 
+// A DIRUve2 folder set on a system with both program folders names the 32-bit
+// one; where the system root has no such folder, the program sits under the
+// plain one. Only the session's copy changes, the saved setting stays, and only
+// the folder spelled exactly so is rewritten.
+void followPlainProgramFolder(session::SessionState& s)
+{
+    if (QFileInfo(platform::joinPath(session::SystemDriveRoot(), u"Program Files (x86)"_s)).isDir())
+        return;
+    s.CmsProFolder.replace(u"/Program Files (x86)/"_s, u"/Program Files/"_s);
+    s.CmsProFolder.replace(u"\\Program Files (x86)\\"_s, u"\\Program Files\\"_s);
+}
+
 // KFTC's client program. It is a Windows program: where it cannot run, the user
 // hears the same as when it is missing, rather than nothing at all.
 void startClientProgram(session::SessionState& s)
 {
+    followPlainProgramFolder(s);
     const QString program = s.CmsProFolder.isEmpty() ? QString() : FindEntry(s.CmsProFolder, u"CLOGIN_PRG.exe"_s);
     if (!program.isEmpty() && QFileInfo(program).isFile()) {
         session::WriteCmsProRegistry(s);

@@ -73,11 +73,30 @@ qlonglong count(session::Database& db, const QString& sql, const session::SqlVal
 enum class Guard { Guarded, Unguarded };
 enum class Moved { No, Copied, AlreadyArchived };
 
-// The move of one work file of a kind and key into its year folder. An archived
-// copy is never replaced: a second work file of that name is dropped instead.
-Result<Moved> moveToArchive(const session::SessionState& session, const QString& kind, const QString& key,
-                            Guard guard, const YieldTurn& yield)
+// True when both files hold the same bytes.
+bool sameContent(const QString& a, const QString& b)
 {
+    QFile fa(a);
+    QFile fb(b);
+    if (!fa.open(QIODevice::ReadOnly) || !fb.open(QIODevice::ReadOnly) || fa.size() != fb.size())
+        return false;
+    constexpr qint64 kChunk = 64 * 1024;
+    while (!fa.atEnd()) {
+        const QByteArray chunk = fa.read(kChunk);
+        if (chunk.isEmpty() || chunk != fb.read(kChunk))
+            return false; // a read that fails counts as a difference
+    }
+    return true;
+}
+
+// The move of one work file of a kind and key into its year folder. An archived
+// copy is never replaced: a second work file of that name leaves the work
+// folder all the same. When it is the archived file again it is dropped; one
+// with other content is put aside as rejected rather than lost.
+Result<Moved> moveToArchive(session::Database& db, const QString& kind, const QString& key, Guard guard,
+                            const YieldTurn& yield)
+{
+    const session::SessionState& session = db.session();
     const QString yearFolder = FindEntry(KftcArchiveFolder(session, kind), key.left(4));
     if (auto made = MakeFolderIfMissing(yearFolder); !made)
         return Failure{made.error()};
@@ -86,9 +105,14 @@ Result<Moved> moveToArchive(const session::SessionState& session, const QString&
     const QString archive = FindEntry(yearFolder, name);
     const bool workExists = QFileInfo::exists(work);
     if (QFileInfo::exists(archive)) {
-        if (workExists) {
+        if (workExists && sameContent(work, archive)) {
             if (auto r = removeFile(work); !r)
                 return Failure{r.error()};
+        } else if (workExists) {
+            const auto aside = RejectWorkFile(db, kind, QFileInfo(work).fileName(),
+                                              u"같은 이름의 백업 파일과 내용이 다름"_s);
+            if (!aside)
+                return Failure{aside.error()};
         }
         return Moved::AlreadyArchived;
     }
@@ -150,7 +174,7 @@ Result<void> clearPair(session::Database& db, const QString& table, const QStrin
                 return r;
             continue;
         }
-        if (auto moved = moveToArchive(session, kind, key, Guard::Guarded, yield); !moved)
+        if (auto moved = moveToArchive(db, kind, key, Guard::Guarded, yield); !moved)
             return Failure{moved.error()};
     }
     return {};
@@ -245,19 +269,19 @@ Result<void> ArchiveEb11File(session::Database& db, const QString& key, const Yi
             count(db, u"SELECT COUNT(*) FROM "_s + clientDb + u".file_ea11 WHERE reg_date = ?"_s, {key});
         if (lines == 0)
             return {};
-        return ok(moveToArchive(session, u"EB11"_s, key, Guard::Guarded, yield));
+        return ok(moveToArchive(db, u"EB11"_s, key, Guard::Guarded, yield));
     });
 }
 
 Result<void> ArchiveEb12File(session::Database& db, const QString& key, const YieldTurn& yield)
 {
-    return withChecks(db, key, [&](session::SessionState& session, const QString& clientDb) -> Result<void> {
+    return withChecks(db, key, [&](session::SessionState&, const QString& clientDb) -> Result<void> {
         const qlonglong waiting =
             count(db, u"SELECT COUNT(*) FROM "_s + clientDb + u".file_ea11 WHERE reg_date = ? AND pross_stat = ?"_s,
                   {key, u"0"_s});
         if (waiting > 0)
             return {};
-        return ok(moveToArchive(session, u"EB12"_s, key, Guard::Guarded, yield));
+        return ok(moveToArchive(db, u"EB12"_s, key, Guard::Guarded, yield));
     });
 }
 
@@ -270,13 +294,13 @@ Result<void> ClearEb13WorkFiles(session::Database& db, const QString& key, const
 
 Result<void> ArchiveEb13Files(session::Database& db, const QString& key, const YieldTurn& yield)
 {
-    return withChecks(db, key, [&](session::SessionState& session, const QString&) -> Result<void> {
+    return withChecks(db, key, [&](session::SessionState&, const QString&) -> Result<void> {
         const RequestState state = requestState(db, u"ea13"_s, u"EB13"_s + key.mid(2));
         if (state.waiting > 0 || state.applying > 0)
             return {};
-        if (auto moved = moveToArchive(session, u"EB14"_s, key, Guard::Unguarded, yield); !moved)
+        if (auto moved = moveToArchive(db, u"EB14"_s, key, Guard::Unguarded, yield); !moved)
             return Failure{moved.error()};
-        return ok(moveToArchive(session, u"EB13"_s, key, Guard::Guarded, yield));
+        return ok(moveToArchive(db, u"EB13"_s, key, Guard::Guarded, yield));
     });
 }
 
@@ -289,12 +313,12 @@ Result<void> ClearEb21WorkFiles(session::Database& db, const QString& key, const
 
 Result<void> ArchiveEb21Files(session::Database& db, const QString& key, const YieldTurn& yield)
 {
-    return withChecks(db, key, [&](session::SessionState& session, const QString&) -> Result<void> {
+    return withChecks(db, key, [&](session::SessionState&, const QString&) -> Result<void> {
         if (requestState(db, u"ea21"_s, u"EB21"_s + key.mid(2)).applied == 0)
             return {};
-        if (auto moved = moveToArchive(session, u"EB22"_s, key, Guard::Unguarded, yield); !moved)
+        if (auto moved = moveToArchive(db, u"EB22"_s, key, Guard::Unguarded, yield); !moved)
             return Failure{moved.error()};
-        return ok(moveToArchive(session, u"EB21"_s, key, Guard::Guarded, yield));
+        return ok(moveToArchive(db, u"EB21"_s, key, Guard::Guarded, yield));
     });
 }
 
@@ -309,7 +333,7 @@ Result<void> ArchiveEi13File(session::Database& db, const QString& key, const Yi
             return {};
         if (auto made = MakeFolderIfMissing(KftcArchiveFolder(session, u"EI13"_s)); !made)
             return made;
-        const auto moved = moveToArchive(session, u"EI13"_s, key, Guard::Guarded, yield);
+        const auto moved = moveToArchive(db, u"EI13"_s, key, Guard::Guarded, yield);
         if (!moved)
             return Failure{moved.error()};
         if (*moved != Moved::Copied)
@@ -374,8 +398,8 @@ Result<void> ArchiveSentFile(session::Database& db, const QString& kindAndKey)
     if (digits.size() != 2 || !allDigits(digits))
         return Failure{u"KFTC 파일 종류가 올바르지 않습니다: %1"_s.arg(kindAndKey)};
     const QString key = kindAndKey.mid(2);
-    return withChecks(db, key, [&](session::SessionState& session, const QString&) {
-        return ok(moveToArchive(session, u"EB"_s + digits, key, Guard::Unguarded, {}));
+    return withChecks(db, key, [&](session::SessionState&, const QString&) {
+        return ok(moveToArchive(db, u"EB"_s + digits, key, Guard::Unguarded, {}));
     });
 }
 

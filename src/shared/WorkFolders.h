@@ -41,9 +41,11 @@ Result<QString> WorkFileKey(const QString& path);
 // from the client database whether the work files of that date leave the work
 // folder, and moves them into the archive (or, for the clearing operations,
 // deletes what is safe to delete). A file whose result is being applied, or
-// failed half-way ('9'), stays where it is for a retry. A copy, deletion or
-// folder that fails is returned as an error; a key that is not eight digits
-// is refused before anything is touched.
+// failed half-way ('9'), stays where it is for a retry. An archived copy is
+// never replaced (old EB11 dates aside): a later work file of that name is
+// dropped when it holds the same bytes, else put aside as rejected. A copy,
+// deletion or folder that fails is returned as an error; a key that is not
+// eight digits is refused before anything is touched.
 Result<void> ArchiveEb11File(session::Database& db, const QString& key, const YieldTurn& yield = {});
 Result<void> ArchiveEb12File(session::Database& db, const QString& key, const YieldTurn& yield = {});
 Result<void> ClearEb13WorkFiles(session::Database& db, const QString& key, const YieldTurn& yield = {});

@@ -280,7 +280,11 @@ TEST_F(EvidenceStoreTest, UnreachableServerFailsQuietlyExceptForTheUpload)
     EXPECT_FALSE(m_store.FTPUpLoad_AgreeFile(local(u"scan.jpg"_s), u"12_a.jpg"_s));
     ASSERT_EQ(test::messages().entries().size(), 1);
     EXPECT_TRUE(test::messages().lastText().startsWith(u"[서버] 동의자료 파일 업로드에 실패하였습니다."_s));
-    EXPECT_FALSE(test::messages().lastText().contains(kPassword));
+    // The transfer library names the server it could not reach: the address and
+    // the login are installation secrets and stay out of the box.
+    const QString shown = test::messages().lastText();
+    for (const QString& secret : {kPassword, u"127.0.0.1"_s, kUser})
+        EXPECT_FALSE(shown.contains(secret)) << shown.toStdString();
 }
 
 } // namespace

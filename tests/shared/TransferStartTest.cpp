@@ -200,6 +200,45 @@ TEST_F(TransferStartTest, ClientProgramGetsItsRegistryKeysAndIsStartedWithoutArg
               joinPath(session::SystemDriveRoot(), u"morvacms"_s, u"kimcms"_s));
 }
 
+// The DIRUve2 folder under the 32-bit program folder: used as set where the
+// system root has that folder, else looked for under the plain one; a folder
+// spelled in other letter case is never rewritten.
+TEST_F(TransferStartTest, ClientFolderUnderThe32BitProgramFolderFallsBackToThePlainOne)
+{
+    const QString root = session::SystemDriveRoot();
+    const QString x86 = joinPath(root, u"Program Files (x86)"_s, u"RUZEraR2"_s);
+    const QString plain = joinPath(root, u"Program Files"_s, u"RUZEraR2"_s);
+    const QString otherCase = joinPath(root, u"program files (x86)"_s, u"RUZEraR2"_s);
+    g_startAnswer = platform::StartResult::Started;
+    touch(joinPath(plain, u"CLOGIN_PRG.exe"_s));
+
+    m_t.session.CmsProFolder = x86;
+    run();
+    EXPECT_TRUE(test::messages().texts().isEmpty());
+    ASSERT_EQ(g_starts.size(), 1);
+    EXPECT_EQ(QFileInfo(g_starts[0].program).canonicalFilePath(),
+              QFileInfo(joinPath(plain, u"CLOGIN_PRG.exe"_s)).canonicalFilePath());
+    EXPECT_EQ(m_t.session.CmsProFolder, plain) << "the session goes on with the plain folder";
+
+    g_starts.clear();
+    m_t.session.CmsProFolder = otherCase;
+    run();
+    EXPECT_EQ(test::messages().texts(), QStringList{kClientMissing});
+    EXPECT_TRUE(g_starts.isEmpty());
+    EXPECT_EQ(m_t.session.CmsProFolder, otherCase);
+
+    // With the 32-bit folder present the setting is used as it stands.
+    test::messages().clear();
+    touch(joinPath(x86, u"CLOGIN_PRG.exe"_s));
+    m_t.session.CmsProFolder = x86;
+    run();
+    EXPECT_TRUE(test::messages().texts().isEmpty());
+    ASSERT_EQ(g_starts.size(), 1);
+    EXPECT_EQ(QFileInfo(g_starts[0].program).canonicalFilePath(),
+              QFileInfo(joinPath(x86, u"CLOGIN_PRG.exe"_s)).canonicalFilePath());
+    EXPECT_EQ(m_t.session.CmsProFolder, x86);
+}
+
 TEST_F(TransferStartTest, WebFileManagerPagePostsTheCompanyIndexAndCarriesNoSecret)
 {
     const QString page = shared::WebFileManagerPagePath();

@@ -213,6 +213,21 @@ TEST_F(WorkFoldersTest, ASecondPairOfAnArchivedDateIsDroppedAndTheFirstCopyKept)
     EXPECT_FALSE(inWork(u"EB14"_s));
     EXPECT_EQ(read(joinPath(archive(u"EB13"_s), u"EB130315"_s)), "first 13");
     EXPECT_EQ(read(joinPath(archive(u"EB14"_s), u"EB140315"_s)), "first 14");
+    // Files of other content than their archived namesakes are put aside, not lost.
+    const auto rejected = [&](const QString& kind) {
+        return joinPath(m_t.session.BackupFolder, u"tester"_s, kind, u"rejected"_s, kind + u"0315"_s);
+    };
+    EXPECT_EQ(read(rejected(u"EB13"_s)), "second 13");
+    EXPECT_EQ(read(rejected(u"EB14"_s)), "second 14");
+
+    // The same file received again is simply dropped.
+    putWork(u"EB13"_s, "first 13");
+    putWork(u"EB14"_s, "first 14");
+    ASSERT_TRUE(shared::ArchiveEb13Files(m_t.db, kKey));
+    EXPECT_FALSE(inWork(u"EB13"_s));
+    EXPECT_FALSE(inWork(u"EB14"_s));
+    EXPECT_FALSE(QFile::exists(rejected(u"EB13"_s) + u"_2"_s));
+    EXPECT_FALSE(QFile::exists(rejected(u"EB14"_s) + u"_2"_s));
 
     // A result whose request file is gone: the result alone is archived.
     QFile::remove(joinPath(archive(u"EB14"_s), u"EB140315"_s));
