@@ -21,3 +21,15 @@ tools/dbserver.sh start
 export VELTO_INSTALL_SETTINGS="$VELTO_DB_DIR/install.ini"
 
 ctest --test-dir "$build" --output-on-failure -j"$(nproc)" --timeout 600
+
+# The same tests once more under AddressSanitizer and UBSan (VELTO_SANITIZE=0 skips it).
+if [ "${VELTO_SANITIZE:-1}" != 0 ]; then
+    asan="$build/asan"
+    cmake -S . -B "$asan" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVELTO_WERROR=ON \
+        -DCMAKE_CXX_FLAGS="-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined" \
+        -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined" >/dev/null
+    cmake --build "$asan"
+    # Leak reports and Qt WebEngine's own new/delete mismatch are the libraries', not ours.
+    ASAN_OPTIONS=detect_leaks=0:new_delete_type_mismatch=0 UBSAN_OPTIONS=print_stacktrace=1 \
+        ctest --test-dir "$asan" --output-on-failure -j"$(nproc)" --timeout 900
+fi
