@@ -138,6 +138,25 @@ int headOffice(Database& db, SessionState& s, const QString& id, const QString& 
     return SignedIn;
 }
 
+// The rest of a branch or agency sign-in: its own name and limit, the head
+// office's settings, and the head office's state deciding the answer.
+int finishUnderHeadOffice(Database& db, SessionState& s, Recordset& rs, const QString& id, int logStatus)
+{
+    s.CompanyName = rs.text(u"own_company"_s);
+    s.MonthMax = static_cast<int16_t>(rs.number(u"own_month_max"_s));
+    // The institution code and the bank-receipt mode are the head office's alone.
+    s.OrgCode.clear();
+    s.BankReceiptMode = false;
+    fillFromHeadOffice(db, s, rs);
+    rs.close();
+    if (s.ClientNumber.isEmpty())
+        return HeadOfficeUnusable;
+    if (s.CompanyStatus != u"1"_s)
+        return HeadOfficeNotLive;
+    writeLoginLog(db, id, logStatus);
+    return SignedIn;
+}
+
 int branch(Database& db, SessionState& s, const QString& id, const QString& password)
 {
     if (countWithPassword(db, u"company_branch"_s, u"pw"_s, id, password) == 0)
@@ -158,19 +177,7 @@ int branch(Database& db, SessionState& s, const QString& id, const QString& pass
     setClient(s, rs, u"perinx"_s);
     s.BranchIndex = static_cast<int32_t>(rs.number(u"brinx"_s));
     s.AgencyIndex = 0;
-    s.CompanyName = rs.text(u"own_company"_s);
-    s.MonthMax = static_cast<int16_t>(rs.number(u"own_month_max"_s));
-    // The institution code and the bank-receipt mode are the head office's alone.
-    s.OrgCode.clear();
-    s.BankReceiptMode = false;
-    fillFromHeadOffice(db, s, rs);
-    rs.close();
-    if (s.ClientNumber.isEmpty())
-        return HeadOfficeUnusable;
-    if (s.CompanyStatus != u"1"_s)
-        return HeadOfficeNotLive;
-    writeLoginLog(db, id, 7);
-    return SignedIn;
+    return finishUnderHeadOffice(db, s, rs, id, 7);
 }
 
 int agency(Database& db, SessionState& s, const QString& id, const QString& password)
@@ -196,18 +203,7 @@ int agency(Database& db, SessionState& s, const QString& id, const QString& pass
         return HeadOfficeUnusable;
     setClient(s, rs, u"rootinx"_s);
     s.AgencyIndex = static_cast<int32_t>(rs.number(u"aginx"_s));
-    s.CompanyName = rs.text(u"own_company"_s);
-    s.MonthMax = static_cast<int16_t>(rs.number(u"own_month_max"_s));
-    s.OrgCode.clear();
-    s.BankReceiptMode = false;
-    fillFromHeadOffice(db, s, rs);
-    rs.close();
-    if (s.ClientNumber.isEmpty())
-        return HeadOfficeUnusable;
-    if (s.CompanyStatus != u"1"_s)
-        return HeadOfficeNotLive;
-    writeLoginLog(db, id, 8);
-    return SignedIn;
+    return finishUnderHeadOffice(db, s, rs, id, 8);
 }
 
 } // namespace
