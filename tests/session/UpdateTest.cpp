@@ -9,6 +9,7 @@
 #include "session/SessionState.h"
 #include "support/MessageRecorder.h"
 #include "support/Peers.h"
+#include "support/StartRecorder.h"
 #include "support/TestEnvironment.h"
 
 #include <QCryptographicHash>
@@ -27,20 +28,6 @@ using namespace velto;
 using platform::joinPath;
 
 namespace {
-
-struct Start
-{
-    QString program;
-    QStringList args;
-};
-QList<Start> g_starts;
-platform::StartResult g_startAnswer = platform::StartResult::Started;
-
-platform::StartResult recordStart(const QString& program, const QStringList& args)
-{
-    g_starts.append({program, args});
-    return g_startAnswer;
-}
 
 class RecordingProgress final : public session::UpdateProgress
 {
@@ -102,13 +89,9 @@ protected:
         writeFile(m_program, "old program");
         session::SetMainProgramFile(m_program);
         m_folder = session::LoginIni::folder();
-        g_starts.clear();
-        g_startAnswer = platform::StartResult::Started;
-        m_previousHook = platform::OutsideProgram::installHook(&recordStart);
     }
     void TearDown() override
     {
-        platform::OutsideProgram::installHook(m_previousHook);
         session::SetMainProgramFile(QString());
     }
 
@@ -168,7 +151,7 @@ protected:
     std::unique_ptr<test::Peer> m_peer;
     session::SessionState m_state;
     RecordingProgress m_progress;
-    platform::OutsideProgram::Hook m_previousHook = nullptr;
+    test::StartRecorder m_starts;
 };
 
 TEST(UpdateDisplay, PercentAndStampCaption)
@@ -190,7 +173,7 @@ TEST_F(UpdateTest, EqualStampsFetchNothing)
 
     run();
 
-    EXPECT_TRUE(g_starts.isEmpty());
+    EXPECT_TRUE(m_starts.starts.isEmpty());
     EXPECT_FALSE(QFileInfo::exists(local(u"expexcel/adduser.xls"_s)));
     EXPECT_FALSE(QFileInfo::exists(local(u"DornPrint.exe"_s)));
     EXPECT_FALSE(QFileInfo::exists(local(u"dornsystem.ini"_s))) << "the stamp file copy is deleted";
@@ -225,7 +208,7 @@ TEST_F(UpdateTest, ChangedStampsFetchFilesAndRecordStamps)
         EXPECT_EQ(localStamp(key), kNew) << key.toStdString();
     EXPECT_TRUE(m_progress.titles.contains(u"일괄등록용 Excel 파일 다운로드."_s));
     EXPECT_TRUE(m_progress.titles.contains(u"세금계산서 파일 다운로드."_s));
-    EXPECT_TRUE(g_starts.isEmpty()) << "sibling programs are fetched, never started";
+    EXPECT_TRUE(m_starts.starts.isEmpty()) << "sibling programs are fetched, never started";
     EXPECT_EQ(readAll(m_program), "old program");
     EXPECT_FALSE(QFileInfo::exists(local(u"DornPrint.exe.download"_s)));
 }
@@ -250,7 +233,7 @@ TEST_F(UpdateTest, FailedFetchKeepsOldFileButRecordsStamp)
     EXPECT_EQ(readAll(local(u"veltobill.exe"_s)), "new veltobill.exe");
     for (const QString& key : kRowKeys)
         EXPECT_EQ(localStamp(key), kNew) << key.toStdString();
-    EXPECT_TRUE(g_starts.isEmpty());
+    EXPECT_TRUE(m_starts.starts.isEmpty());
 }
 
 TEST_F(UpdateTest, KeyMissingOnServerCountsAsCurrentHour)
@@ -282,9 +265,9 @@ TEST_F(UpdateTest, NewMainProgramIsPutInPlaceStartedAndProgramEnds)
     EXPECT_TRUE(QFileInfo(m_program).isExecutable());
     EXPECT_FALSE(QFileInfo::exists(joinPath(QFileInfo(m_program).absolutePath(), u"dornsystem_ext.exe"_s)));
     EXPECT_EQ(localStamp(u"MEUPDATE"_s), kNew);
-    ASSERT_EQ(g_starts.size(), 1);
-    EXPECT_EQ(g_starts[0].program, m_program);
-    EXPECT_TRUE(g_starts[0].args.isEmpty());
+    ASSERT_EQ(m_starts.starts.size(), 1);
+    EXPECT_EQ(m_starts.starts[0].program, m_program);
+    EXPECT_TRUE(m_starts.starts[0].args.isEmpty());
     EXPECT_EQ(m_progress.total, 11);
     EXPECT_EQ(m_progress.lastDone, 11);
     EXPECT_EQ(m_progress.finishes, 1);
@@ -313,7 +296,7 @@ TEST_F(UpdateTest, NewMainProgramWithoutItsStampIsNotRestarted)
     run(u""_s);
 
     EXPECT_EQ(readAll(m_program), "new program");
-    EXPECT_TRUE(g_starts.isEmpty());
+    EXPECT_TRUE(m_starts.starts.isEmpty());
     EXPECT_EQ(localStamp(u"MEUPDATE"_s), kOld);
 }
 
@@ -326,8 +309,8 @@ TEST_F(UpdateTest, SupportModeRestartKeepsCommandLine)
 
     EXPECT_PROGRAM_ENDS(run(u"12345678901admin/pw"_s));
 
-    ASSERT_EQ(g_starts.size(), 1);
-    EXPECT_EQ(g_starts[0].args, QStringList{u"12345678901admin/pw"_s});
+    ASSERT_EQ(m_starts.starts.size(), 1);
+    EXPECT_EQ(m_starts.starts[0].args, QStringList{u"12345678901admin/pw"_s});
 }
 
 TEST_F(UpdateTest, MainProgramThatCannotRunIsSaidAndProgramEnds)
@@ -335,7 +318,7 @@ TEST_F(UpdateTest, MainProgramThatCannotRunIsSaidAndProgramEnds)
     startPeer();
     serveAll(kNew, kNew);
     localStamps(kNew, kOld);
-    g_startAnswer = platform::StartResult::NotRunnable;
+    m_starts.answer = platform::StartResult::NotRunnable;
 
     EXPECT_PROGRAM_ENDS(run());
 
@@ -362,7 +345,7 @@ TEST_F(UpdateTest, FailedMainProgramFetchStartsNothing)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        g_starts.clear();
+        m_starts.starts.clear();
         m_progress = RecordingProgress();
         startPeer(c.peerArgs);
         serveAll(kNew, kNew);
@@ -377,7 +360,7 @@ TEST_F(UpdateTest, FailedMainProgramFetchStartsNothing)
         EXPECT_EQ(readAll(m_program), "old program");
         EXPECT_FALSE(QFileInfo::exists(joinPath(QFileInfo(m_program).absolutePath(), u"dornsystem_ext.exe"_s)));
         EXPECT_EQ(localStamp(u"MEUPDATE"_s), kOld);
-        EXPECT_TRUE(g_starts.isEmpty());
+        EXPECT_TRUE(m_starts.starts.isEmpty());
         EXPECT_EQ(m_progress.hidden, 1);
         m_peer.reset();
     }
@@ -408,7 +391,7 @@ TEST_F(UpdateTest, MissingStampFileChecksNothing)
     EXPECT_EQ(localStamp(u"MEUPDATE"_s), kOld);
     EXPECT_EQ(m_progress.shown, 1);
     EXPECT_EQ(m_progress.hidden, 1);
-    EXPECT_TRUE(g_starts.isEmpty());
+    EXPECT_TRUE(m_starts.starts.isEmpty());
 }
 
 TEST_F(UpdateTest, UnreachableServerLetsTheStartUpGoOn)
@@ -420,7 +403,7 @@ TEST_F(UpdateTest, UnreachableServerLetsTheStartUpGoOn)
 
     EXPECT_EQ(m_progress.shown, 0);
     EXPECT_TRUE(test::messages().entries().isEmpty());
-    EXPECT_TRUE(g_starts.isEmpty());
+    EXPECT_TRUE(m_starts.starts.isEmpty());
     EXPECT_EQ(readAll(m_program), "old program");
 }
 
@@ -447,9 +430,9 @@ TEST_F(UpdateTest, FreshInstallationFetchesMainProgramOnce)
     EXPECT_PROGRAM_ENDS(run());
     EXPECT_EQ(localStamp(u"MEUPDATE"_s), kNew);
 
-    g_starts.clear();
+    m_starts.starts.clear();
     EXPECT_NO_THROW(run());
-    EXPECT_TRUE(g_starts.isEmpty());
+    EXPECT_TRUE(m_starts.starts.isEmpty());
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "session/LoginIni.h"
 #include "session/Registry.h"
 #include "support/MessageRecorder.h"
+#include "support/StartRecorder.h"
 #include "support/TestDatabase.h"
 #include "support/TestEnvironment.h"
 
@@ -22,20 +23,6 @@ using namespace velto;
 using platform::joinPath;
 
 namespace {
-
-struct Start
-{
-    QString program;
-    QStringList args;
-};
-QList<Start> g_starts;
-platform::StartResult g_startAnswer = platform::StartResult::NotRunnable;
-
-platform::StartResult recordStart(const QString& program, const QStringList& args)
-{
-    g_starts.append({program, args});
-    return g_startAnswer;
-}
 
 // What the page looked like while the browser had it.
 struct SeenPage
@@ -95,10 +82,8 @@ protected:
         install.webBase = u"https://web.example.test/"_s;
         platform::InstallSettings::setCurrent(install);
 
-        g_starts.clear();
-        g_startAnswer = platform::StartResult::NotRunnable;
+        m_starts.answer = platform::StartResult::NotRunnable;
         g_page = {};
-        m_previousHook = platform::OutsideProgram::installHook(&recordStart);
         m_previousWait = shared::InstallPageWait([](int ms) {
             EXPECT_EQ(ms, 3000);
             const QString path = shared::WebFileManagerPagePath();
@@ -111,7 +96,6 @@ protected:
     }
     void TearDown() override
     {
-        platform::OutsideProgram::installHook(m_previousHook);
         shared::InstallPageWait(m_previousWait);
         shared::InstallTransferScreen(shared::TransferScreen::KftcModule, m_previousModule);
         shared::InstallTransferScreen(shared::TransferScreen::Relay, m_previousRelay);
@@ -130,7 +114,7 @@ protected:
     int m_inx = 0;
     QString m_temp;
     QByteArray m_oldTmp;
-    platform::OutsideProgram::Hook m_previousHook = nullptr;
+    test::StartRecorder m_starts;
     shared::PageWait m_previousWait;
     shared::TransferScreenOpener m_previousModule;
     shared::TransferScreenOpener m_previousRelay;
@@ -162,7 +146,7 @@ TEST_F(TransferStartTest, EachLinkModeOpensItsLinkOrSaysWhatIsMissing)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.mode.toStdString() + (c.programFile ? " program" : "") + (c.moduleFile ? " module" : ""));
         test::messages().clear();
-        g_starts.clear();
+        m_starts.starts.clear();
         QFile::remove(joinPath(m_t.session.CmsProFolder, u"clogin_prg.EXE"_s));
         QFile::remove(joinPath(m_t.session.AppFolder, u"cmscommdll.DLL"_s));
         // Windows matches these names whatever their letter case.
@@ -174,7 +158,7 @@ TEST_F(TransferStartTest, EachLinkModeOpensItsLinkOrSaysWhatIsMissing)
         setLinkMode(c.mode);
         run();
         EXPECT_EQ(test::messages().texts(), c.messages);
-        EXPECT_EQ(g_starts.size(), c.starts);
+        EXPECT_EQ(m_starts.starts.size(), c.starts);
         EXPECT_EQ(m_t.session.KftcLinkMode, c.mode) << "taken from the company record exactly as stored";
         EXPECT_EQ(m_t.session.OrgPassword, u"pw123456"_s) << "first eight characters of the trimmed value";
         for (const auto& e : test::messages().entries())
@@ -186,12 +170,12 @@ TEST_F(TransferStartTest, ClientProgramGetsItsRegistryKeysAndIsStartedWithoutArg
 {
     const QString program = joinPath(m_t.session.CmsProFolder, u"CLOGIN_PRG.exe"_s);
     touch(program);
-    g_startAnswer = platform::StartResult::Started;
+    m_starts.answer = platform::StartResult::Started;
     run();
     EXPECT_TRUE(test::messages().texts().isEmpty());
-    ASSERT_EQ(g_starts.size(), 1);
-    EXPECT_EQ(QFileInfo(g_starts[0].program).canonicalFilePath(), QFileInfo(program).canonicalFilePath());
-    EXPECT_TRUE(g_starts[0].args.isEmpty());
+    ASSERT_EQ(m_starts.starts.size(), 1);
+    EXPECT_EQ(QFileInfo(m_starts.starts[0].program).canonicalFilePath(), QFileInfo(program).canonicalFilePath());
+    EXPECT_TRUE(m_starts.starts[0].args.isEmpty());
     EXPECT_EQ(session::ReadRegistryValue(session::RegRoot::CurrentUser, u"Software\\CMSPro\\CMSPro\\Login"_s,
                                          u"ID"_s),
               u"9912345678"_s);
@@ -209,22 +193,22 @@ TEST_F(TransferStartTest, ClientFolderUnderThe32BitProgramFolderFallsBackToThePl
     const QString x86 = joinPath(root, u"Program Files (x86)"_s, u"RUZEraR2"_s);
     const QString plain = joinPath(root, u"Program Files"_s, u"RUZEraR2"_s);
     const QString otherCase = joinPath(root, u"program files (x86)"_s, u"RUZEraR2"_s);
-    g_startAnswer = platform::StartResult::Started;
+    m_starts.answer = platform::StartResult::Started;
     touch(joinPath(plain, u"CLOGIN_PRG.exe"_s));
 
     m_t.session.CmsProFolder = x86;
     run();
     EXPECT_TRUE(test::messages().texts().isEmpty());
-    ASSERT_EQ(g_starts.size(), 1);
-    EXPECT_EQ(QFileInfo(g_starts[0].program).canonicalFilePath(),
+    ASSERT_EQ(m_starts.starts.size(), 1);
+    EXPECT_EQ(QFileInfo(m_starts.starts[0].program).canonicalFilePath(),
               QFileInfo(joinPath(plain, u"CLOGIN_PRG.exe"_s)).canonicalFilePath());
     EXPECT_EQ(m_t.session.CmsProFolder, plain) << "the session goes on with the plain folder";
 
-    g_starts.clear();
+    m_starts.starts.clear();
     m_t.session.CmsProFolder = otherCase;
     run();
     EXPECT_EQ(test::messages().texts(), QStringList{kClientMissing});
-    EXPECT_TRUE(g_starts.isEmpty());
+    EXPECT_TRUE(m_starts.starts.isEmpty());
     EXPECT_EQ(m_t.session.CmsProFolder, otherCase);
 
     // With the 32-bit folder present the setting is used as it stands.
@@ -233,8 +217,8 @@ TEST_F(TransferStartTest, ClientFolderUnderThe32BitProgramFolderFallsBackToThePl
     m_t.session.CmsProFolder = x86;
     run();
     EXPECT_TRUE(test::messages().texts().isEmpty());
-    ASSERT_EQ(g_starts.size(), 1);
-    EXPECT_EQ(QFileInfo(g_starts[0].program).canonicalFilePath(),
+    ASSERT_EQ(m_starts.starts.size(), 1);
+    EXPECT_EQ(QFileInfo(m_starts.starts[0].program).canonicalFilePath(),
               QFileInfo(joinPath(x86, u"CLOGIN_PRG.exe"_s)).canonicalFilePath());
     EXPECT_EQ(m_t.session.CmsProFolder, x86);
 }
@@ -248,9 +232,9 @@ TEST_F(TransferStartTest, WebFileManagerPagePostsTheCompanyIndexAndCarriesNoSecr
     run();
 
     EXPECT_TRUE(test::messages().texts().isEmpty());
-    ASSERT_EQ(g_starts.size(), 1);
-    EXPECT_EQ(g_starts[0].program, u"xdg-open"_s);
-    EXPECT_EQ(g_starts[0].args, QStringList{page}) << "the page file itself, not an address with values";
+    ASSERT_EQ(m_starts.starts.size(), 1);
+    EXPECT_EQ(m_starts.starts[0].program, u"xdg-open"_s);
+    EXPECT_EQ(m_starts.starts[0].args, QStringList{page}) << "the page file itself, not an address with values";
 
     ASSERT_TRUE(g_page.existed);
     const QString expected = u"<html><head><title>Temporary POST</title></head>"
@@ -292,7 +276,7 @@ TEST_F(TransferStartTest, PageThatCannotBeWrittenEndsTheStartWithTheErrorBox)
     ASSERT_EQ(test::messages().entries().size(), 1);
     EXPECT_TRUE(test::messages().lastText().startsWith(u"Error: 75 "_s));
     EXPECT_EQ(test::messages().entries()[0].title, platform::MessageBox::programTitle());
-    EXPECT_TRUE(g_starts.isEmpty()) << "nothing is opened after a failed write";
+    EXPECT_TRUE(m_starts.starts.isEmpty()) << "nothing is opened after a failed write";
 }
 
 TEST_F(TransferStartTest, MissingCompanyRowShowsTheErrorBoxAndOpensNothing)
@@ -302,7 +286,7 @@ TEST_F(TransferStartTest, MissingCompanyRowShowsTheErrorBoxAndOpensNothing)
     ASSERT_EQ(test::messages().entries().size(), 1);
     EXPECT_TRUE(test::messages().lastText().startsWith(u"Error: 3021 "_s));
     EXPECT_EQ(test::messages().entries()[0].title, platform::MessageBox::programTitle());
-    EXPECT_TRUE(g_starts.isEmpty());
+    EXPECT_TRUE(m_starts.starts.isEmpty());
 }
 
 TEST_F(TransferStartTest, LaterScreensOpenThroughTheirRegisteredWindows)
@@ -335,7 +319,7 @@ TEST_F(TransferStartTest, LaterScreensOpenThroughTheirRegisteredWindows)
     m_t.session.TransferMode = u"3"_s;
     run();
     EXPECT_TRUE(test::messages().texts().isEmpty());
-    EXPECT_TRUE(g_starts.isEmpty());
+    EXPECT_TRUE(m_starts.starts.isEmpty());
 }
 
 } // namespace
