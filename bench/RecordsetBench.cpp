@@ -7,10 +7,10 @@
 // the table is made once in the database velto_bench and kept for later runs.
 
 #include "platform/InstallSettings.h"
-#include "session/Database.h"
-#include "session/LoginIni.h"
-#include "session/Recordset.h"
-#include "session/SessionState.h"
+#include "core/Database.h"
+#include "core/LoginIni.h"
+#include "core/Recordset.h"
+#include "core/SessionState.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -23,10 +23,10 @@
 
 using namespace Qt::StringLiterals;
 using velto::platform::InstallSettings;
-using velto::session::Database;
-using velto::session::Recordset;
-using velto::session::SessionState;
-using velto::session::SqlValues;
+using velto::core::Database;
+using velto::core::Recordset;
+using velto::core::SessionState;
+using velto::core::SqlValues;
 
 namespace {
 
@@ -45,7 +45,7 @@ struct Fixture
     Fixture()
     {
         // No Login.ini here: the server is the installation's.
-        velto::session::LoginIni::setFolder(scratch.path() + u'/');
+        velto::core::LoginIni::setFolder(scratch.path() + u'/');
         db = std::make_unique<Database>(session);
         if (!db->ConnectDatabase())
             return;

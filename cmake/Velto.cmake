@@ -65,8 +65,36 @@ function(_velto_reaches_widgets target out)
     set(${out} "${found}" PARENT_SCOPE)
 endfunction()
 
-# Fails the configure step when a logic library reaches a GUI module.
+include(${CMAKE_CURRENT_LIST_DIR}/LayerCheck.cmake)
+
+function(_velto_targets_below dir out)
+    get_property(targets DIRECTORY "${dir}" PROPERTY BUILDSYSTEM_TARGETS)
+    get_property(subdirs DIRECTORY "${dir}" PROPERTY SUBDIRECTORIES)
+    foreach(sub ${subdirs})
+        _velto_targets_below("${sub}" more)
+        list(APPEND targets ${more})
+    endforeach()
+    set(${out} ${targets} PARENT_SCOPE)
+endfunction()
+
+# Fails the configure step on a link against the order of cmake/Layers.txt,
+# and when a logic library reaches a GUI module.
 function(velto_check_layering)
+    _velto_targets_below("${PROJECT_SOURCE_DIR}/src" all)
+    set(edges "")
+    foreach(t ${all})
+        get_target_property(deps ${t} LINK_LIBRARIES)
+        foreach(d ${deps})
+            if(d MATCHES "^velto_" AND NOT d STREQUAL "velto_common")
+                list(APPEND edges "${t}>${d}")
+            endif()
+        endforeach()
+    endforeach()
+    velto_layer_violations("${PROJECT_SOURCE_DIR}/cmake/Layers.txt" "${edges}" bad)
+    if(bad)
+        message(FATAL_ERROR "Links against the order of cmake/Layers.txt: ${bad}")
+    endif()
+
     get_property(targets GLOBAL PROPERTY VELTO_LOGIC_TARGETS)
     foreach(t ${targets})
         _velto_reaches_widgets(${t} hit)

@@ -1,11 +1,12 @@
+#include "app/CompositionRoot.h"
 #include "platform/InstanceLock.h"
 #include "platform/MessageBox.h"
 #include "platform/ProgramEnd.h"
 #include "platform/FileDialog.h"
 #include "platform/ui/QtFileDialog.h"
 #include "platform/ui/QtMessageBox.h"
-#include "session/Database.h"
-#include "session/SessionState.h"
+#include "core/Database.h"
+#include "core/SessionState.h"
 #include "session/Startup.h"
 #include "session/Update.h"
 #include "session/ui/DownloadWindow.h"
@@ -31,8 +32,8 @@ int main(int argc, char* argv[])
     platform::QtFileDialogSink fileDialogs;
     platform::FileDialog::install(&fileDialogs);
 
-    session::SessionState session;
-    session::Database db(session);
+    core::SessionState session;
+    core::Database db(session);
     session.Connection = &db;
     platform::ProgramEnd::addCleanup([&db] { db.Close(); });
 
@@ -47,7 +48,7 @@ int main(int argc, char* argv[])
     }
 
     // The login window is kept (hidden after the sign-in) because it holds the main window it started.
-    auto login = std::make_unique<session::LoginWindow>(db);
+    auto login = std::make_unique<session::LoginWindow>(db, session::LoginWindow::defaultSteps(&velto::app::makeMainWindow));
     login->load(support);
     if (!session.LoginSucceeded)
         login->show();

@@ -1,7 +1,7 @@
 #include "export/GridExport.h"
 
-#include "session/Database.h"
-#include "session/SessionState.h"
+#include "core/Database.h"
+#include "core/SessionState.h"
 
 #include <algorithm>
 
@@ -22,7 +22,7 @@ bool IsPrivacyHeader(const QString& header)
     return t == u"계좌번호"_s || t == u"예금주번호"_s || t == u"주민번호"_s;
 }
 
-QString ReadExcelPermit(session::Database& db)
+QString ReadExcelPermit(core::Database& db)
 {
     const QVariant v = db.QueryValue(u"SELECT xls_acnt_permit FROM dornsystem.admin_company WHERE inx = ?"_s,
                                      {QVariant::fromValue<qlonglong>(db.session().CompanyIndex)});

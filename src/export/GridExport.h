@@ -5,9 +5,9 @@
 #include <QString>
 #include <QStringList>
 
-namespace velto::session {
+namespace velto::core {
 class Database;
-} // namespace velto::session
+} // namespace velto::core
 
 namespace velto::exporting {
 
@@ -32,7 +32,7 @@ bool IsPrivacyHeader(const QString& header);
 
 // The company's xls_acnt_permit, read afresh. A missing company row or a null
 // value reads as "0", so that privacy columns stay out when in doubt.
-QString ReadExcelPermit(session::Database& db);
+QString ReadExcelPermit(core::Database& db);
 
 // True when privacy columns may be written: support mode, or a permit other than "0".
 bool PrivacyColumnsAllowed(const QString& permit, bool supportMode);

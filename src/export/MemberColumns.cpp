@@ -1,8 +1,8 @@
 #include "export/MemberColumns.h"
 
-#include "session/Database.h"
-#include "session/Recordset.h"
-#include "session/SessionState.h"
+#include "core/Database.h"
+#include "core/Recordset.h"
+#include "core/SessionState.h"
 #include "shared/CodeLists.h"
 
 #include <array>
@@ -13,7 +13,7 @@ namespace velto::exporting {
 
 namespace {
 
-using session::SessionState;
+using core::SessionState;
 
 constexpr int kColumns = SessionState::kMemberColumns;
 
@@ -170,11 +170,11 @@ QString NormalisePassbookTitle(const QString& title)
     return t;
 }
 
-MemberColumnSources ReadMemberColumnSources(session::Database& db)
+MemberColumnSources ReadMemberColumnSources(core::Database& db)
 {
     const SessionState& s = db.session();
     MemberColumnSources src;
-    session::Recordset rs;
+    core::Recordset rs;
     db.OpenRecordset(u"SELECT cms_print, account_title, credit_account_title FROM dornsystem.admin_company "
                      u"WHERE inx = ?"_s,
                      {s.CompanyIndex}, rs);

@@ -3,10 +3,10 @@
 #include <QString>
 #include <QStringList>
 
-namespace velto::session {
+namespace velto::core {
 class Database;
 struct SessionState;
-} // namespace velto::session
+} // namespace velto::core
 
 namespace velto::exporting {
 
@@ -22,14 +22,14 @@ struct MemberColumnSources
 };
 
 // Reads the sources of the catalogue for the signed-in client.
-MemberColumnSources ReadMemberColumnSources(session::Database& db);
+MemberColumnSources ReadMemberColumnSources(core::Database& db);
 
 // Fills the five member-column arrays and ExcelIdPermit of the session from
 // sources; needs ClientNumber, RecentMonths, MonthDivide, SupportMode and CodeCaseSql.
-void BuildMemberColumns(session::SessionState& session, const MemberColumnSources& sources);
+void BuildMemberColumns(core::SessionState& session, const MemberColumnSources& sources);
 
 // Reads the sources through the session's connection and builds the catalogue.
-void BuildMemberColumns(session::SessionState& session);
+void BuildMemberColumns(core::SessionState& session);
 
 // A passbook title as the bank prints it: trimmed, blank-padded and cut to 8
 // characters, upper-cased, half-width signs turned full-width.

@@ -1,9 +1,9 @@
 #include "mainwin/Eb11Status.h"
 
 #include "platform/MessageBox.h"
-#include "session/Database.h"
-#include "session/Recordset.h"
-#include "session/SessionState.h"
+#include "core/Database.h"
+#include "core/Recordset.h"
+#include "core/SessionState.h"
 
 #include <QStringList>
 
@@ -16,9 +16,9 @@ namespace {
 const QString kNothing = u"대상없음"_s;
 
 // "EB11" + the last four characters of the newest date, and its row count.
-QString newestGroup(session::Database& db, const QString& sql, const session::SqlValues& values)
+QString newestGroup(core::Database& db, const QString& sql, const core::SqlValues& values)
 {
-    session::Recordset rs;
+    core::Recordset rs;
     db.OpenRecordset(sql, values, rs);
     if (rs.EOF_())
         return kNothing;
@@ -32,9 +32,9 @@ QString statusToolTip()
         .join(u"\r\n"_s);
 }
 
-void kftcRows(session::Database& db, bool askKftc, Eb11KftcCheck& check, Eb11Summary& out)
+void kftcRows(core::Database& db, bool askKftc, Eb11KftcCheck& check, Eb11Summary& out)
 {
-    const session::SessionState& s = db.session();
+    const core::SessionState& s = db.session();
     const QVariant company = QVariant::fromValue<qlonglong>(s.CompanyIndex);
     out.label = u"금 결 원"_s;
     if (askKftc && platform::MessageBox::ask(u"금결원(KFTC)의 정보를 상세조회 하시겠습니까?"_s, u"EB11 최근내역 조회"_s)) {
@@ -60,7 +60,7 @@ void kftcRows(session::Database& db, bool askKftc, Eb11KftcCheck& check, Eb11Sum
                                    {});
 }
 
-void relayRows(session::Database& db, Eb11Summary& out)
+void relayRows(core::Database& db, Eb11Summary& out)
 {
     const QVariant company = QVariant::fromValue<qlonglong>(db.session().CompanyIndex);
     out.label = u"효    성"_s;
@@ -101,7 +101,7 @@ bool Eb11StatusNeedsAttention(const QString& status)
     return false;
 }
 
-Eb11Summary RefreshEb11Summary(session::Database& db, bool askKftc, Eb11KftcCheck& check)
+Eb11Summary RefreshEb11Summary(core::Database& db, bool askKftc, Eb11KftcCheck& check)
 {
     Eb11Summary out;
     const QString& mode = db.session().TransferMode;

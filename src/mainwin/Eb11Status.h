@@ -2,9 +2,9 @@
 
 #include <QString>
 
-namespace velto::session {
+namespace velto::core {
 class Database;
-} // namespace velto::session
+} // namespace velto::core
 
 namespace velto::mainwin {
 
@@ -44,7 +44,7 @@ QString Eb11InitialLatest();
 // Refreshes the figures of the EB11 frame. askKftc: the user may be asked
 // whether to ask KFTC afresh (never on the first refresh of a session); on Yes
 // the answer of check is stored as the client's status.
-Eb11Summary RefreshEb11Summary(session::Database& db, bool askKftc, Eb11KftcCheck& check);
+Eb11Summary RefreshEb11Summary(core::Database& db, bool askKftc, Eb11KftcCheck& check);
 
 // True when a status text holds one of the marks that need the user: not
 // received, received, applied or failed answer.

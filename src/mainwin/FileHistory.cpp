@@ -1,8 +1,8 @@
 #include "mainwin/FileHistory.h"
 
-#include "session/Database.h"
-#include "session/Recordset.h"
-#include "session/SessionState.h"
+#include "core/Database.h"
+#include "core/Recordset.h"
+#include "core/SessionState.h"
 #include "shared/ByteString.h"
 #include "shared/CodeLists.h"
 
@@ -12,7 +12,7 @@ namespace velto::mainwin {
 
 namespace {
 
-using session::SqlValues;
+using core::SqlValues;
 
 // How a selected value becomes the cell text.
 enum class Post { None, Mask, Branch, Channel };
@@ -40,7 +40,7 @@ struct KindQuery
 constexpr int kPayerColumnWidth = 1200;
 
 // The bank-name fragment of the session applied to another table's bank code.
-QString bankName(const session::SessionState& s, const QString& column)
+QString bankName(const core::SessionState& s, const QString& column)
 {
     const QString& fragment = s.CodeCaseSql[shared::BankCase];
     if (fragment.isEmpty())
@@ -78,7 +78,7 @@ QString regKindWord(const QString& column)
     return u"(CASE WHEN "_s + column + u" = '1' THEN '신규' ELSE '해지' END)"_s;
 }
 
-KindQuery eb13(const session::SessionState& s, const QString& db, const FileHistoryQuery& q)
+KindQuery eb13(const core::SessionState& s, const QString& db, const FileHistoryQuery& q)
 {
     KindQuery k;
     const bool kftc = s.TransferMode == u"1"_s;
@@ -120,7 +120,7 @@ KindQuery eb13(const session::SessionState& s, const QString& db, const FileHist
     return k;
 }
 
-KindQuery eb21(const session::SessionState& s, const QString& db, const FileHistoryQuery& q)
+KindQuery eb21(const core::SessionState& s, const QString& db, const FileHistoryQuery& q)
 {
     KindQuery k;
     const QString applied = u"MAX(e.pross_stat) = '1'"_s;
@@ -173,7 +173,7 @@ QList<Column> eb11Columns(const QString& name, const QString& kind, const QStrin
     };
 }
 
-KindQuery eb11(const session::SessionState& s, const QString& db, const FileHistoryQuery& q)
+KindQuery eb11(const core::SessionState& s, const QString& db, const FileHistoryQuery& q)
 {
     KindQuery k;
     if (s.TransferMode == u"2"_s) {
@@ -281,9 +281,9 @@ QString Eb11Channel(const QString& record, const QString& kindWord)
     return text + u" 접수처리"_s;
 }
 
-FileHistoryResult SearchFileHistory(session::Database& db, const FileHistoryQuery& query)
+FileHistoryResult SearchFileHistory(core::Database& db, const FileHistoryQuery& query)
 {
-    const session::SessionState& s = db.session();
+    const core::SessionState& s = db.session();
     FileHistoryResult result;
     const QString kind = query.card.fileKind;
     result.caption = kind + u"조회 결과"_s;
@@ -317,7 +317,7 @@ FileHistoryResult SearchFileHistory(session::Database& db, const FileHistoryQuer
         if (!k.groupBy.isEmpty())
             sql += u" GROUP BY "_s + k.groupBy;
         sql += u" ORDER BY "_s + k.orderBy;
-        session::Recordset rs;
+        core::Recordset rs;
         db.OpenRecordset(sql, k.values, rs);
         for (; !rs.EOF_(); rs.MoveNext()) {
             QStringList line;

@@ -8,9 +8,9 @@
 #include <optional>
 #include <utility>
 
-namespace velto::session {
+namespace velto::core {
 class Database;
-} // namespace velto::session
+} // namespace velto::core
 
 namespace velto::mainwin {
 
@@ -62,7 +62,7 @@ std::pair<QDate, QDate> DefaultHistoryPeriod(const QDate& today);
 std::optional<qlonglong> PayerNumberValue(const QString& text);
 
 // The member's lines in one kind of KFTC file over the period.
-FileHistoryResult SearchFileHistory(session::Database& db, const FileHistoryQuery& query);
+FileHistoryResult SearchFileHistory(core::Database& db, const FileHistoryQuery& query);
 
 // The two columns of a received EB11 record that are cut from the record
 // itself: the handling branch (bytes 86-89) and the channel (byte 110).

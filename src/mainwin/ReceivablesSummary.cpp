@@ -1,7 +1,7 @@
 #include "mainwin/ReceivablesSummary.h"
 
-#include "session/Recordset.h"
-#include "session/SessionState.h"
+#include "core/Recordset.h"
+#include "core/SessionState.h"
 #include "shared/ServerClock.h"
 
 using namespace Qt::StringLiterals;
@@ -10,7 +10,7 @@ namespace velto::mainwin {
 
 namespace {
 
-using session::SqlValues;
+using core::SqlValues;
 
 // What is still to be raised of an instalment total.
 const QString kInstalmentLeft = u"(member_user.pay_agreement - member_user.pay_nonpayment"
@@ -46,13 +46,13 @@ QString likeMonth(const QString& month)
     return month + u'%';
 }
 
-int64_t sumAt(const session::Recordset& rs, int field)
+int64_t sumAt(const core::Recordset& rs, int field)
 {
     return rs.EOF_() ? 0 : rs.value(field).toLongLong();
 }
 
 // Members with a receivable: CMS, normal status, something owed.
-QString receivableSet(const session::SessionState& s, const QString& clientDb, SqlValues& values)
+QString receivableSet(const core::SessionState& s, const QString& clientDb, SqlValues& values)
 {
     QString sql = u" FROM "_s + clientDb
                   + u".member_user WHERE member_user.settle_accounts = '1' AND member_user.`remove` = '1'"
@@ -61,7 +61,7 @@ QString receivableSet(const session::SessionState& s, const QString& clientDb, S
 }
 
 // Members due a sale in the month: CMS, normal status, a monthly amount, started.
-QString scheduledSet(const session::SessionState& s, const QString& clientDb, const QString& month,
+QString scheduledSet(const core::SessionState& s, const QString& clientDb, const QString& month,
                      SqlValues& values)
 {
     values.append(QString(u"20"_s + month));
@@ -71,9 +71,9 @@ QString scheduledSet(const session::SessionState& s, const QString& clientDb, co
     return sql + MemberScopeCondition(s, values);
 }
 
-void arrearsAndRegular(session::Database& db, const QString& clientDb, ReceivableFigures& f)
+void arrearsAndRegular(core::Database& db, const QString& clientDb, ReceivableFigures& f)
 {
-    const session::SessionState& s = db.session();
+    const core::SessionState& s = db.session();
     const QString& m0 = s.RecentMonths[0];
     const QString& m1 = s.RecentMonths[1];
     SqlValues values;
@@ -97,7 +97,7 @@ void arrearsAndRegular(session::Database& db, const QString& clientDb, Receivabl
               + salesSum(clientDb, true) + u" AS t, "_s + saleCount(clientDb) + u" AS postings"_s
               + receivableSet(s, clientDb, values) + u") x"_s;
     }
-    session::Recordset rs;
+    core::Recordset rs;
     db.OpenRecordset(sql, values, rs);
     f.regular = sumAt(rs, 0);
     f.arrears = sumAt(rs, 1);
@@ -105,7 +105,7 @@ void arrearsAndRegular(session::Database& db, const QString& clientDb, Receivabl
 
 } // namespace
 
-QString MemberScopeCondition(const session::SessionState& session, SqlValues& values)
+QString MemberScopeCondition(const core::SessionState& session, SqlValues& values)
 {
     QString sql;
     if (session.BranchIndex > 0) {
@@ -119,10 +119,10 @@ QString MemberScopeCondition(const session::SessionState& session, SqlValues& va
     return sql;
 }
 
-ReceivableFigures ComputeReceivables(session::Database& db)
+ReceivableFigures ComputeReceivables(core::Database& db)
 {
     shared::ServerNow(db);
-    const session::SessionState& s = db.session();
+    const core::SessionState& s = db.session();
     const QString clientDb = s.clientDatabase();
     ReceivableFigures f;
     if (clientDb.isEmpty())
@@ -132,7 +132,7 @@ ReceivableFigures ComputeReceivables(session::Database& db)
 
     // With the month split off, last month is the month whose sales are judged.
     const QString month = s.MonthDivide ? s.RecentMonths[0] : s.RecentMonths[1];
-    session::Recordset rs;
+    core::Recordset rs;
     {
         SqlValues values{likeMonth(month)};
         const QString sql = u"SELECT SUM(CASE WHEN x.s < x.d THEN x.d - x.s ELSE 0 END) FROM (SELECT "_s
@@ -165,10 +165,10 @@ QString GroupedMoneyText(int64_t amount)
     return digits;
 }
 
-NoSaleList LoadNoSaleList(session::Database& db)
+NoSaleList LoadNoSaleList(core::Database& db)
 {
     shared::ServerNow(db);
-    const session::SessionState& s = db.session();
+    const core::SessionState& s = db.session();
     NoSaleList list;
     for (int index : kNoSaleColumns) {
         list.columns.append({s.MemberColumnTitles[index], s.MemberColumnWidth[index].toInt(),
@@ -192,7 +192,7 @@ NoSaleList LoadNoSaleList(session::Database& db)
         const QString& expr = s.MemberColumnSql[index];
         select.append(expr.isEmpty() ? u"NULL"_s : expr);
     }
-    session::Recordset rs;
+    core::Recordset rs;
     db.OpenRecordset(u"SELECT "_s + select.join(u", "_s) + set + u" ORDER BY member_user.member_inx DESC"_s,
                      setValues, rs);
     for (; !rs.EOF_(); rs.MoveNext()) {

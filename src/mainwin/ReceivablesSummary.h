@@ -1,6 +1,6 @@
 #pragma once
 
-#include "session/Database.h"
+#include "core/Database.h"
 
 #include <QList>
 #include <QString>
@@ -9,9 +9,9 @@
 #include <array>
 #include <cstdint>
 
-namespace velto::session {
+namespace velto::core {
 struct SessionState;
-} // namespace velto::session
+} // namespace velto::core
 
 namespace velto::mainwin {
 
@@ -28,11 +28,11 @@ struct ReceivableFigures
 // The members a login may see: a branch login only its branch, an agency login
 // only its agency. Answers " AND ..." with its values appended to values, or
 // empty text for a head-office login.
-QString MemberScopeCondition(const session::SessionState& session, session::SqlValues& values);
+QString MemberScopeCondition(const core::SessionState& session, core::SqlValues& values);
 
 // Reads the server clock, then sums the four figures over the login's CMS
 // members. Nothing is written.
-ReceivableFigures ComputeReceivables(session::Database& db);
+ReceivableFigures ComputeReceivables(core::Database& db);
 
 // A summary's money text: "#,0" for a sum above 0, "0" for anything else.
 QString SummaryMoneyText(int64_t amount);
@@ -62,6 +62,6 @@ struct NoSaleList
 // Reads the server clock and the list of members due a sale this month
 // (always this month, whatever the month split says). The totals are only
 // read when the list holds a member.
-NoSaleList LoadNoSaleList(session::Database& db);
+NoSaleList LoadNoSaleList(core::Database& db);
 
 } // namespace velto::mainwin

@@ -1,6 +1,6 @@
 #include "mainwin/ScreenDispatch.h"
 
-#include "session/SessionState.h"
+#include "core/SessionState.h"
 
 #include <QUrl>
 
@@ -32,12 +32,12 @@ DispatchResult stay()
     return {};
 }
 
-QString memberSearchScreen(const session::SessionState& s)
+QString memberSearchScreen(const core::SessionState& s)
 {
     return s.MemberSearchStyle[0] == 0 ? u"frmDoc20"_s : u"frmDoc20_1"_s;
 }
 
-DispatchResult settingsGroup(int lastKey, const session::SessionState& s)
+DispatchResult settingsGroup(int lastKey, const core::SessionState& s)
 {
     const bool head = s.isHeadOffice();
     switch (lastKey) {
@@ -57,7 +57,7 @@ DispatchResult settingsGroup(int lastKey, const session::SessionState& s)
     }
 }
 
-DispatchResult memberGroup(int lastKey, const session::SessionState& s, const QString& active)
+DispatchResult memberGroup(int lastKey, const core::SessionState& s, const QString& active)
 {
     switch (lastKey) {
     case 0: {
@@ -98,7 +98,7 @@ DispatchResult memberGroup(int lastKey, const session::SessionState& s, const QS
     }
 }
 
-DispatchResult fileGroup(int lastKey, const session::SessionState& s)
+DispatchResult fileGroup(int lastKey, const core::SessionState& s)
 {
     switch (lastKey) {
     case 0: {
@@ -143,7 +143,7 @@ DispatchResult reportGroup(int lastKey)
     return stay();
 }
 
-DispatchResult serviceGroup(int lastKey, const session::SessionState& s)
+DispatchResult serviceGroup(int lastKey, const core::SessionState& s)
 {
     switch (lastKey) {
     case 0:
@@ -173,7 +173,7 @@ DispatchResult serviceGroup(int lastKey, const session::SessionState& s)
     }
 }
 
-DispatchResult resourcesGroup(int lastKey, const session::SessionState& s, const OutsideSites& sites)
+DispatchResult resourcesGroup(int lastKey, const core::SessionState& s, const OutsideSites& sites)
 {
     if (lastKey < 0 || lastKey > 8)
         return stay();
@@ -220,7 +220,7 @@ bool allDigits(const QString& text)
 
 } // namespace
 
-DispatchResult DispatchScreen(int group, int lastKey, const session::SessionState& session,
+DispatchResult DispatchScreen(int group, int lastKey, const core::SessionState& session,
                               const QString& activeFrmName, const OutsideSites& sites)
 {
     switch (group) {
@@ -285,7 +285,7 @@ QByteArray FormPost::body() const
     return out;
 }
 
-FormPost WebEditionLogout(const session::SessionState& session, const OutsideSites& sites)
+FormPost WebEditionLogout(const core::SessionState& session, const OutsideSites& sites)
 {
     FormPost post;
     post.url = sites.webEdition + u"/veltocmskr/web_velto/logout.php"_s;

@@ -9,9 +9,9 @@
 
 #include <utility>
 
-namespace velto::session {
+namespace velto::core {
 struct SessionState;
-}
+} // namespace velto::core
 
 namespace velto::mainwin {
 
@@ -40,7 +40,7 @@ struct DispatchResult
 // The dispatch table: menu group 10 to 60 and entry number, under the
 // head-office, branch and agency rules, the support mode and the company
 // switches. activeFrmName is the screen shown last.
-DispatchResult DispatchScreen(int group, int lastKey, const session::SessionState& session,
+DispatchResult DispatchScreen(int group, int lastKey, const core::SessionState& session,
                               const QString& activeFrmName, const OutsideSites& sites);
 
 // The customer-card road: which member opens, or why none does.
@@ -72,6 +72,6 @@ struct FormPost
     QByteArray body() const;
 };
 
-FormPost WebEditionLogout(const session::SessionState& session, const OutsideSites& sites);
+FormPost WebEditionLogout(const core::SessionState& session, const OutsideSites& sites);
 
 } // namespace velto::mainwin

@@ -1,7 +1,7 @@
 #include "mainwin/StartScreen.h"
 
 #include "platform/Paths.h"
-#include "session/SessionState.h"
+#include "core/SessionState.h"
 #include "shared/WorkFolders.h"
 
 #include <QDir>
@@ -25,7 +25,7 @@ bool holdsResultFile(const QString& folder)
 
 } // namespace
 
-bool ResultFileWaiting(const session::SessionState& session)
+bool ResultFileWaiting(const core::SessionState& session)
 {
     // A login id that is no plain name never became a work folder.
     if (!platform::isPlainFileName(session.LoginId))
@@ -34,7 +34,7 @@ bool ResultFileWaiting(const session::SessionState& session)
            || holdsResultFile(shared::KftcWorkFolder(session, u"EB14"_s));
 }
 
-StartChoice ChooseStartScreen(const session::SessionState& session)
+StartChoice ChooseStartScreen(const core::SessionState& session)
 {
     if (session.ProgramOptions[2] == 1 && session.isHeadOffice() && ResultFileWaiting(session))
         return {StartKind::PendingFiles, u"frmDoc30"_s};

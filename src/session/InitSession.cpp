@@ -3,10 +3,10 @@
 #include "platform/MessageBox.h"
 #include "platform/Paths.h"
 #include "platform/ProgramEnd.h"
-#include "session/Database.h"
-#include "session/LoginIni.h"
-#include "session/Recordset.h"
-#include "session/SessionState.h"
+#include "core/Database.h"
+#include "core/LoginIni.h"
+#include "core/Recordset.h"
+#include "core/SessionState.h"
 #include "shared/FileOps.h"
 #include "shared/ProcessLog.h"
 
@@ -24,11 +24,11 @@ const QString kLiveMark = u"실시"_s;
 
 // The login's KFTC work root: drive root + "morvacms/" + login id. Empty when
 // the login id could not stand as one folder name.
-QString workRoot(const SessionState& s)
+QString workRoot(const core::SessionState& s)
 {
     if (!platform::isPlainFileName(s.LoginId))
         return {};
-    return platform::joinPath(SystemDriveRoot(), u"morvacms"_s, s.LoginId);
+    return platform::joinPath(core::SystemDriveRoot(), u"morvacms"_s, s.LoginId);
 }
 
 void makeFolder(const QString& path)
@@ -37,7 +37,7 @@ void makeFolder(const QString& path)
         (void)shared::MakeFolderIfMissing(path);
 }
 
-void logStep(Database& db, const QString& text)
+void logStep(core::Database& db, const QString& text)
 {
     shared::WriteProcessLog(db, text, 0);
 }
@@ -69,7 +69,7 @@ double LeadingNumber(const QString& text)
     return ok ? value : 0.0;
 }
 
-void MakeHeadOfficeFolders(const SessionState& s)
+void MakeHeadOfficeFolders(const core::SessionState& s)
 {
     makeFolder(s.BackupFolder);
     if (platform::isPlainFileName(s.LoginId)) {
@@ -78,21 +78,21 @@ void MakeHeadOfficeFolders(const SessionState& s)
         for (const char16_t* kind : {u"EB11", u"EB12", u"EB13", u"EB14", u"EB15", u"EB16", u"EB21", u"EB22"})
             makeFolder(platform::joinPath(archive, QString::fromUtf16(kind)));
     }
-    makeFolder(platform::joinPath(SystemDriveRoot(), u"morvacms"_s));
+    makeFolder(platform::joinPath(core::SystemDriveRoot(), u"morvacms"_s));
     makeFolder(workRoot(s));
 }
 
-void SyncProgramStatus(const SessionState& s)
+void SyncProgramStatus(const core::SessionState& s)
 {
     if (s.CompanyStatus == u"0"_s) {
-        WriteLoginIni(u"PRGSTAT"_s, u"PROGRAMSTAT"_s, kTestMark);
+        core::WriteLoginIni(u"PRGSTAT"_s, u"PROGRAMSTAT"_s, kTestMark);
         return;
     }
     if (s.CompanyStatus != u"1"_s)
         return;
     // Files made while the account was in test must never reach KFTC once it is live.
     const QString root = workRoot(s);
-    if (ReadLoginIni(u"PRGSTAT"_s, u"PROGRAMSTAT"_s, kLiveMark) == kTestMark && !root.isEmpty()) {
+    if (core::ReadLoginIni(u"PRGSTAT"_s, u"PROGRAMSTAT"_s, kLiveMark) == kTestMark && !root.isEmpty()) {
         for (const char16_t* kind : {u"EB11", u"EB12", u"EB13", u"EB14", u"EB21", u"EB22"}) {
             QDir folder(platform::joinPath(root, QString::fromUtf16(kind)));
             if (!folder.exists())
@@ -101,7 +101,7 @@ void SyncProgramStatus(const SessionState& s)
                 folder.remove(name);
         }
     }
-    WriteLoginIni(u"PRGSTAT"_s, u"PROGRAMSTAT"_s, kLiveMark);
+    core::WriteLoginIni(u"PRGSTAT"_s, u"PROGRAMSTAT"_s, kLiveMark);
 }
 
 QString BankCodeKeyFor(const QString& transferMode)
@@ -111,12 +111,12 @@ QString BankCodeKeyFor(const QString& transferMode)
     return u"bank"_s;
 }
 
-bool ClientDatabaseExists(Database& db)
+bool ClientDatabaseExists(core::Database& db)
 {
     const QString wanted = db.session().clientDatabase();
     if (wanted.isEmpty())
         return false;
-    Recordset rs;
+    core::Recordset rs;
     db.OpenRecordset(u"SHOW DATABASES"_s, {}, rs);
     bool found = false;
     for (; !rs.EOF_() && !found; rs.MoveNext())
@@ -125,13 +125,13 @@ bool ClientDatabaseExists(Database& db)
     return found;
 }
 
-void UpgradeClientData(Database& db, const std::function<void(const QString&)>& progress,
+void UpgradeClientData(core::Database& db, const std::function<void(const QString&)>& progress,
                        const std::function<void()>& yield)
 {
-    SessionState& s = db.session();
+    core::SessionState& s = db.session();
     const QString members = s.clientDatabase() + u".member_user"_s;
     QString last; // the statement composed last, shown when a step fails outside the query core
-    auto run = [&](const QString& sql, const SqlValues& values = {}) {
+    auto run = [&](const QString& sql, const core::SqlValues& values = {}) {
         last = sql;
         db.ExecuteSql(sql, values);
     };
@@ -152,13 +152,13 @@ void UpgradeClientData(Database& db, const std::function<void(const QString&)>& 
 
     if (level >= 58 && level < 59) {
         if (relay) {
-            QString view = ReadLoginIni(u"VIEW"_s, u"V1"_s, u"1/2/3/4/12/33/34/35/36"_s);
+            QString view = core::ReadLoginIni(u"VIEW"_s, u"V1"_s, u"1/2/3/4/12/33/34/35/36"_s);
             const QStringList pieces = view.split(u'/');
             const bool hasOne = pieces.contains(u"68"_s) || pieces.contains(u"69"_s) || pieces.contains(u"70"_s)
                                 || pieces.contains(u"71"_s);
             if (!hasOne)
                 view += u"/68/69/70/71"_s;
-            WriteLoginIni(u"VIEW"_s, u"V1"_s, view);
+            core::WriteLoginIni(u"VIEW"_s, u"V1"_s, view);
         }
         setLevel(u"59"_s);
         level = 59;
@@ -193,9 +193,9 @@ void UpgradeClientData(Database& db, const std::function<void(const QString&)>& 
                                      u"AND cms_status IN ('0', '2') AND cms_agree_status = 'P'"_s);
 }
 
-void CancelExpiredPeriodMembers(Database& db)
+void CancelExpiredPeriodMembers(core::Database& db)
 {
-    const SessionState& s = db.session();
+    const core::SessionState& s = db.session();
     const QString client = s.clientDatabase();
     if (client.isEmpty())
         return;
@@ -208,7 +208,7 @@ void CancelExpiredPeriodMembers(Database& db)
                   {s.RecentMonths[0]});
 }
 
-void ClearMemberCertificates(Database& db)
+void ClearMemberCertificates(core::Database& db)
 {
     const QString client = db.session().clientDatabase();
     if (client.isEmpty())
@@ -223,7 +223,7 @@ bool WheelHookFor(const QString& programFile)
     return name == u"dornsystem"_s || name == u"DORNSystem"_s;
 }
 
-QString MainCaption(const SessionState& s)
+QString MainCaption(const core::SessionState& s)
 {
     QString caption = u" VeltoCMS VER."_s + s.ProgramVersion + u" ["_s + s.CompanyName + u" / "_s + s.LoginId
                       + u" / "_s + (LeadingNumber(s.TransferMode) == 1 ? u"금결원"_s : u"효성"_s)

@@ -4,10 +4,13 @@
 
 #include <functional>
 
-namespace velto::session {
-
+namespace velto::core {
 class Database;
 struct SessionState;
+} // namespace velto::core
+
+namespace velto::session {
+
 
 // The steps that turn a filled session into a working one after sign-in. The
 // window sequence that runs them, with the splash window and the main window,
@@ -17,32 +20,32 @@ struct SessionState;
 // folder and the eight kind folders below it) and the login's KFTC work root.
 // Each is made only when missing; a folder that cannot be made is left to the
 // screens that need it.
-void MakeHeadOfficeFolders(const SessionState& session);
+void MakeHeadOfficeFolders(const core::SessionState& session);
 
 // Keeps this PC's test-or-live mark (Login.ini PRGSTAT/PROGRAMSTAT) in step
 // with the account. At the first live sign-in after a test period the files
 // left in the login's six KFTC work folders are deleted. Never fails.
-void SyncProgramStatus(const SessionState& session);
+void SyncProgramStatus(const core::SessionState& session);
 
 // "bank", or "bank" followed by the transfer mode when it is above 1.
 QString BankCodeKeyFor(const QString& transferMode);
 
 // True when the server holds a database named exactly "kelt_" + ClientNumber.
-bool ClientDatabaseExists(Database& db);
+bool ClientDatabaseExists(core::Database& db);
 
 // Brings the client's data up to this program's level (levels 58, 59, 67) and
 // applies the agreement-evidence switches that run at every sign-in. progress
 // gets the splash window's step line; yield lets pending window events run.
 // A level that is not a number ends the program after its messages.
-void UpgradeClientData(Database& db, const std::function<void(const QString&)>& progress = {},
+void UpgradeClientData(core::Database& db, const std::function<void(const QString&)>& progress = {},
                        const std::function<void()>& yield = {});
 
 // Period members whose period ended before this month are cancelled, or set
 // to be cancelled through the next registration file when the bank holds them.
-void CancelExpiredPeriodMembers(Database& db);
+void CancelExpiredPeriodMembers(core::Database& db);
 
 // KFTC clients: the members' account-holder authentication fields are emptied.
-void ClearMemberCertificates(Database& db);
+void ClearMemberCertificates(core::Database& db);
 
 // The mouse-wheel scrolling of the screens is on only for a program file named
 // exactly "dornsystem" or "DORNSystem" (without its extension).
@@ -50,7 +53,7 @@ bool WheelHookFor(const QString& programFile);
 
 // The main window's caption: version, company, login id, transfer link and
 // institution code, marked while the account is still in test.
-QString MainCaption(const SessionState& session);
+QString MainCaption(const core::SessionState& session);
 
 // A setting read "as a number" the way the company record's switches are:
 // the leading number of the text, 0 when it does not begin with one.

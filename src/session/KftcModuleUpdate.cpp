@@ -4,10 +4,10 @@
 #include "platform/OutsideProgram.h"
 #include "platform/Paths.h"
 #include "platform/ProgramEnd.h"
-#include "session/Database.h"
-#include "session/LoginIni.h"
-#include "session/Recordset.h"
-#include "session/SessionState.h"
+#include "core/Database.h"
+#include "core/LoginIni.h"
+#include "core/Recordset.h"
+#include "core/SessionState.h"
 #include "session/Update.h"
 
 #include <QFileInfo>
@@ -49,11 +49,11 @@ public:
     explicit ModuleUpdateError(const QString& what) : std::runtime_error(what.toStdString()) {}
 };
 
-QString ReadKftcLinkMode(SessionState& state)
+QString ReadKftcLinkMode(core::SessionState& state)
 {
     if (!state.Connection)
         throw ModuleUpdateError(u"중앙 데이터베이스에 연결되어 있지 않습니다."_s);
-    Recordset rs;
+    core::Recordset rs;
     state.Connection->OpenRecordset(u"SELECT CMSPRO_abled FROM dornsystem.admin_company WHERE inx = ?"_s,
                                     {state.CompanyIndex}, rs);
     if (rs.EOF_())
@@ -78,7 +78,7 @@ void CheckKftcFiles(UpdateSession& u)
     for (const KftcFile& f : kFiles) {
         const QString key = QString::fromUtf16(f.key);
         const QString serverStamp = u.ServerStamp(key);
-        const QString localStamp = ReadLoginIni(kSystem, key, QString::fromUtf16(f.defaultStamp));
+        const QString localStamp = core::ReadLoginIni(kSystem, key, QString::fromUtf16(f.defaultStamp));
         if (serverStamp != localStamp) {
             u.SetDownloadTitle(QString::fromUtf16(f.title));
             u.Yield();
@@ -94,13 +94,13 @@ void CheckKftcFiles(UpdateSession& u)
                 StartInstaller(local);
             }
         }
-        WriteLoginIni(kSystem, key, serverStamp);
+        core::WriteLoginIni(kSystem, key, serverStamp);
     }
 }
 
 } // namespace
 
-void UpdateKftcModules(SessionState& state, UpdateProgress* progress)
+void UpdateKftcModules(core::SessionState& state, UpdateProgress* progress)
 {
     UpdateSession u;
     try {

@@ -1,8 +1,11 @@
 #pragma once
 
+namespace velto::core {
+struct SessionState;
+} // namespace velto::core
+
 namespace velto::session {
 
-struct SessionState;
 class UpdateProgress;
 
 // Keeps KFTC's communication module and security installers current from the
@@ -10,6 +13,6 @@ class UpdateProgress;
 // (KftcLinkMode "1", read afresh from the company record). Installers fetched
 // anew are announced and started. Called as the pending-files screen finishes
 // loading; the screen goes on when it returns.
-void UpdateKftcModules(SessionState& state, UpdateProgress* progress = nullptr);
+void UpdateKftcModules(core::SessionState& state, UpdateProgress* progress = nullptr);
 
 } // namespace velto::session

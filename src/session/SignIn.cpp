@@ -1,9 +1,9 @@
 #include "session/SignIn.h"
 
 #include "platform/InstallSettings.h"
-#include "session/Database.h"
-#include "session/Recordset.h"
-#include "session/SessionState.h"
+#include "core/Database.h"
+#include "core/Recordset.h"
+#include "core/SessionState.h"
 #include "shared/WorkTables.h"
 
 using namespace Qt::StringLiterals;
@@ -26,17 +26,17 @@ const QString kHeadOfficeColumns =
     u"a.fast_sel_use, a.installment_chk_use"_s;
 
 // "Y" passes, and so does NULL; anything else (lower-case "y" included) refuses.
-bool usable(const Recordset& rs, const QString& column)
+bool usable(const core::Recordset& rs, const QString& column)
 {
     return rs.isNull(column) || rs.text(column) == u"Y"_s;
 }
 
-int countOf(Database& db, const QString& table, const QString& id)
+int countOf(core::Database& db, const QString& table, const QString& id)
 {
     return db.QueryValue(u"SELECT COUNT(*) FROM dornsystem."_s + table + u" WHERE id = ?"_s, {id}).toInt();
 }
 
-int countWithPassword(Database& db, const QString& table, const QString& passwordColumn, const QString& id,
+int countWithPassword(core::Database& db, const QString& table, const QString& passwordColumn, const QString& id,
                       const QString& password)
 {
     return db
@@ -47,7 +47,7 @@ int countWithPassword(Database& db, const QString& table, const QString& passwor
 }
 
 // The settings every kind of login takes from its head office's row.
-void fillFromHeadOffice(Database& db, SessionState& s, const Recordset& rs)
+void fillFromHeadOffice(core::Database& db, core::SessionState& s, const core::Recordset& rs)
 {
     s.HeadOfficeId = rs.text(u"head_id"_s);
     s.CompanyStatus = rs.text(u"stat_company"_s);
@@ -81,7 +81,7 @@ void fillFromHeadOffice(Database& db, SessionState& s, const Recordset& rs)
     s.InstallmentAutoClose = rs.text(u"installment_chk_use"_s);
 }
 
-void setClient(SessionState& s, const Recordset& rs, const QString& column)
+void setClient(core::SessionState& s, const core::Recordset& rs, const QString& column)
 {
     s.ClientNumber = rs.text(column).trimmed();
     s.CompanyIndex = static_cast<int32_t>(rs.number(column));
@@ -89,10 +89,10 @@ void setClient(SessionState& s, const Recordset& rs, const QString& column)
 
 // Adds the login's row to the login log, or refreshes the row it already has
 // for this address. A login without a public address adds nothing.
-void writeLoginLog(Database& db, const QString& loginId, int status)
+void writeLoginLog(core::Database& db, const QString& loginId, int status)
 {
-    const SessionState& s = db.session();
-    Recordset rs;
+    const core::SessionState& s = db.session();
+    core::Recordset rs;
     db.OpenRecordset(u"SELECT sip_inx FROM dornsystem.saveip WHERE login_db = ? AND login_id = ? AND login_ip = ?"_s,
                      {s.ClientNumber, loginId, s.PublicIp}, rs);
     if (!rs.EOF_()) {
@@ -112,11 +112,11 @@ void writeLoginLog(Database& db, const QString& loginId, int status)
                   {s.ClientNumber, loginId, s.PublicIp, s.CompanyName, status, s.ProgramVersion});
 }
 
-int headOffice(Database& db, SessionState& s, const QString& id, const QString& password)
+int headOffice(core::Database& db, core::SessionState& s, const QString& id, const QString& password)
 {
     if (countWithPassword(db, u"admin_company"_s, u"pw_org"_s, id, password) == 0)
         return WrongPassword;
-    Recordset rs;
+    core::Recordset rs;
     db.OpenRecordset(u"SELECT "_s + kHeadOfficeColumns
                          + u" FROM dornsystem.admin_company a WHERE a.id = ? AND a.pw_org = ?"_s,
                      {id, password}, rs);
@@ -140,7 +140,7 @@ int headOffice(Database& db, SessionState& s, const QString& id, const QString& 
 
 // The rest of a branch or agency sign-in: its own name and limit, the head
 // office's settings, and the head office's state deciding the answer.
-int finishUnderHeadOffice(Database& db, SessionState& s, Recordset& rs, const QString& id, int logStatus)
+int finishUnderHeadOffice(core::Database& db, core::SessionState& s, core::Recordset& rs, const QString& id, int logStatus)
 {
     s.CompanyName = rs.text(u"own_company"_s);
     s.MonthMax = static_cast<int16_t>(rs.number(u"own_month_max"_s));
@@ -157,11 +157,11 @@ int finishUnderHeadOffice(Database& db, SessionState& s, Recordset& rs, const QS
     return SignedIn;
 }
 
-int branch(Database& db, SessionState& s, const QString& id, const QString& password)
+int branch(core::Database& db, core::SessionState& s, const QString& id, const QString& password)
 {
     if (countWithPassword(db, u"company_branch"_s, u"pw"_s, id, password) == 0)
         return WrongPassword;
-    Recordset rs;
+    core::Recordset rs;
     db.OpenRecordset(u"SELECT b.usetag AS own_usetag, b.perinx, b.brinx, b.company AS own_company, "
                      u"b.month_max AS own_month_max, "_s
                          + kHeadOfficeColumns
@@ -180,11 +180,11 @@ int branch(Database& db, SessionState& s, const QString& id, const QString& pass
     return finishUnderHeadOffice(db, s, rs, id, 7);
 }
 
-int agency(Database& db, SessionState& s, const QString& id, const QString& password)
+int agency(core::Database& db, core::SessionState& s, const QString& id, const QString& password)
 {
     if (countWithPassword(db, u"company_agency"_s, u"pw"_s, id, password) == 0)
         return WrongPassword;
-    Recordset rs;
+    core::Recordset rs;
     db.OpenRecordset(u"SELECT g.usetag AS own_usetag, g.rootinx, g.rootbrinx, g.aginx, g.company AS own_company, "
                      u"g.month_max AS own_month_max, "_s
                          + kHeadOfficeColumns
@@ -258,9 +258,9 @@ int16_t PayerNumberLengthOf(const QString& style)
     return static_cast<int16_t>(length);
 }
 
-int CheckLogin(Database& db, const QString& loginId, const QString& password)
+int CheckLogin(core::Database& db, const QString& loginId, const QString& password)
 {
-    SessionState& s = db.session();
+    core::SessionState& s = db.session();
     s.AgreementFilesEnabled = false;
     s.WebEditionOpen = false;
     s.BranchIndex = 0;

@@ -7,10 +7,13 @@
 
 #include <cstdint>
 
-namespace velto::session {
-
+namespace velto::core {
 class Database;
 struct SessionState;
+} // namespace velto::core
+
+namespace velto::session {
+
 
 // Answers of CheckLogin; the login window has one message for each refusal.
 enum SignInResult : int16_t {
@@ -28,7 +31,7 @@ enum SignInResult : int16_t {
 // identity and the client company's settings, and keeps the login log. The
 // id and password arrive trimmed and non-empty; the password is compared by
 // the server and never written anywhere.
-int CheckLogin(Database& db, const QString& loginId, const QString& password);
+int CheckLogin(core::Database& db, const QString& loginId, const QString& password);
 
 // The public-address page of the operator's web server.
 QString PublicAddressUrl();

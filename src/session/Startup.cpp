@@ -5,11 +5,11 @@
 #include "platform/MessageBox.h"
 #include "platform/Paths.h"
 #include "platform/ProgramEnd.h"
-#include "session/Database.h"
-#include "session/LoginIni.h"
-#include "session/Recordset.h"
-#include "session/Registry.h"
-#include "session/SessionState.h"
+#include "core/Database.h"
+#include "core/LoginIni.h"
+#include "core/Recordset.h"
+#include "core/Registry.h"
+#include "core/SessionState.h"
 
 #include <QDir>
 #include <QUrlQuery>
@@ -60,11 +60,11 @@ SupportStart ParseSupportCommandLine(const QString& commandLine, const QString& 
     return start;
 }
 
-void MakeDefaultFolders(const SessionState& session)
+void MakeDefaultFolders(const core::SessionState& session)
 {
-    if (session.BackupFolder != DefaultBackupFolder())
+    if (session.BackupFolder != core::DefaultBackupFolder())
         return;
-    const QString root = SystemDriveRoot();
+    const QString root = core::SystemDriveRoot();
     for (const QString& folder : {platform::joinPath(root, u"dornsystem"_s),
                                   platform::joinPath(root, u"dornsystem"_s, u"fileback"_s),
                                   platform::joinPath(root, u"dornsystem"_s, u"excel"_s)}) {
@@ -73,7 +73,7 @@ void MakeDefaultFolders(const SessionState& session)
     }
 }
 
-SupportStart RunStartup(SessionState& session, Database& db, platform::InstanceLock& lock,
+SupportStart RunStartup(core::SessionState& session, core::Database& db, platform::InstanceLock& lock,
                         const QString& programFolder, const QString& commandLine)
 {
     if (!lock.acquire()) {
@@ -83,11 +83,11 @@ SupportStart RunStartup(SessionState& session, Database& db, platform::InstanceL
 
     session.AppFolder = programFolder.endsWith(u'/') ? programFolder : programFolder + u'/';
     QDir::setCurrent(session.AppFolder);
-    LoginIni::setFolder(session.AppFolder);
+    core::LoginIni::setFolder(session.AppFolder);
     session.ProgramVersion = ProgramVersionStamp();
 
-    SetBrowserEmulation();
-    LoadLocalSettings(session);
+    core::SetBrowserEmulation();
+    core::LoadLocalSettings(session);
     MakeDefaultFolders(session);
 
     const SupportStart start =
@@ -126,9 +126,9 @@ QString CleanNoticeSubject(const QString& subject)
     return out;
 }
 
-QList<Notice> ReadLatestNotices(Database& db)
+QList<Notice> ReadLatestNotices(core::Database& db)
 {
-    Recordset rs;
+    core::Recordset rs;
     db.OpenRecordset(u"SELECT no, subject, DATE_FORMAT(FROM_UNIXTIME(signdate), '%y-%m-%d') AS signday "
                      "FROM dornsystem_old.dornboard1 ORDER BY no DESC LIMIT 6"_s,
                      {}, rs);
@@ -167,12 +167,12 @@ QString NoticePageUrl(const QString& number)
 
 QString ReadBoardKey()
 {
-    return GetUserSetting(platform::MessageBox::programTitle(), u"Settings"_s, u"boardkey"_s, u"0"_s);
+    return core::GetUserSetting(platform::MessageBox::programTitle(), u"Settings"_s, u"boardkey"_s, u"0"_s);
 }
 
 void SaveBoardKey(int number)
 {
-    SaveUserSetting(platform::MessageBox::programTitle(), u"Settings"_s, u"boardkey"_s, QString::number(number));
+    core::SaveUserSetting(platform::MessageBox::programTitle(), u"Settings"_s, u"boardkey"_s, QString::number(number));
 }
 
 bool NoticeAlreadySeen(const QString& number)

@@ -10,10 +10,13 @@ namespace velto::platform {
 class InstanceLock;
 }
 
-namespace velto::session {
-
+namespace velto::core {
 class Database;
 struct SessionState;
+} // namespace velto::core
+
+namespace velto::session {
+
 
 // The version stamp of this build: shown in the login caption, written to the login log.
 QString ProgramVersionStamp();
@@ -40,14 +43,14 @@ SupportStart ParseSupportCommandLine(const QString& commandLine, const QString& 
 // Creates root + "dornsystem", its "fileback" and its "excel", in that order,
 // but only while the backup folder is the default one: a backup folder
 // configured elsewhere creates nothing here.
-void MakeDefaultFolders(const SessionState& session);
+void MakeDefaultFolders(const core::SessionState& session);
 
 // The start-up up to and including the central connection, in its order:
 // a second copy gets its message and the program ends; the program folder
 // becomes the current folder; the version; the browser emulation level; the
 // local settings and default folders; the support command line; the
 // connection, whose failure ends the program. Answers the support start.
-SupportStart RunStartup(SessionState& session, Database& db, platform::InstanceLock& lock,
+SupportStart RunStartup(core::SessionState& session, core::Database& db, platform::InstanceLock& lock,
                         const QString& programFolder, const QString& commandLine);
 
 // Runs one step after the connection is open. A failure shows its own text
@@ -65,7 +68,7 @@ struct Notice
 // Removes every "<b>" and "</b>" (exactly these lower-case tags).
 QString CleanNoticeSubject(const QString& subject);
 // The six newest notices, newest first.
-QList<Notice> ReadLatestNotices(Database& db);
+QList<Notice> ReadLatestNotices(core::Database& db);
 
 // LatestNotice of the session: subject + "[S]" + number; empty for no notice.
 QString LatestNoticeOf(const QList<Notice>& notices);

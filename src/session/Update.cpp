@@ -6,8 +6,8 @@
 #include "platform/OutsideProgram.h"
 #include "platform/Paths.h"
 #include "platform/ProgramEnd.h"
-#include "session/LoginIni.h"
-#include "session/SessionState.h"
+#include "core/LoginIni.h"
+#include "core/SessionState.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
@@ -119,16 +119,16 @@ void DeleteLeftoverUpdate()
 UpdateSession::UpdateSession() = default;
 UpdateSession::~UpdateSession() = default;
 
-bool UpdateSession::Open(SessionState& state, UpdateProgress* progress)
+bool UpdateSession::Open(core::SessionState& state, UpdateProgress* progress)
 {
     Progress = progress;
     const platform::InstallSettings& install = platform::InstallSettings::current();
-    FtpHost = ReadLoginIni(kSystem, u"FTPCONNIP"_s, install.updateHost);
-    FtpPort = leadingNumber(ReadLoginIni(kSystem, u"FTPCONNPORT"_s, QString::number(install.updatePort)));
-    LocalStamp = ReadLoginIni(kSystem, u"MEUPDATE"_s, kDefaultStamp);
+    FtpHost = core::ReadLoginIni(kSystem, u"FTPCONNIP"_s, install.updateHost);
+    FtpPort = leadingNumber(core::ReadLoginIni(kSystem, u"FTPCONNPORT"_s, QString::number(install.updatePort)));
+    LocalStamp = core::ReadLoginIni(kSystem, u"MEUPDATE"_s, kDefaultStamp);
     if (Progress)
         Progress->setStampCaption(StampCaption(LocalStamp));
-    ProgramFolder = LoginIni::folder();
+    ProgramFolder = core::LoginIni::folder();
     if (!ProgramFolder.endsWith(u'/'))
         ProgramFolder += u'/';
     state.AppFolder = ProgramFolder;
@@ -191,13 +191,13 @@ void UpdateSession::DeleteStampFile() const
 
 QString UpdateSession::ServerStamp(const QString& key) const
 {
-    const QString stamp = ReadProgramIni(kSystem, key);
+    const QString stamp = core::ReadProgramIni(kSystem, key);
     return stamp.isEmpty() ? currentHourStamp() : stamp;
 }
 
 QString UpdateSession::ServerDigest(const QString& key) const
 {
-    return ReadProgramIni(kSystem, key + u"_SHA256"_s);
+    return core::ReadProgramIni(kSystem, key + u"_SHA256"_s);
 }
 
 bool UpdateSession::FetchChecked(const QString& remoteName, const QString& localFile, const QString& digest,
@@ -284,7 +284,7 @@ bool FetchMainProgram(UpdateSession& u, const QString& serverStamp)
     QFile::setPermissions(target, QFile::permissions(target) | QFile::ExeOwner | QFile::ReadOwner);
     // Without its stamp the new program would fetch itself again at every
     // start and restart for ever: it then takes over at the next start instead.
-    return WriteLoginIni(kSystem, u"MEUPDATE"_s, serverStamp);
+    return core::WriteLoginIni(kSystem, u"MEUPDATE"_s, serverStamp);
 }
 
 // Checks every governed file; true when a new main program is in place.
@@ -298,7 +298,7 @@ bool CheckForUpdates(UpdateSession& u)
         for (const Governed& g : kGoverned) {
             const QString key = QString::fromUtf16(g.key);
             const QString serverStamp = u.ServerStamp(key);
-            const QString localStamp = ReadLoginIni(kSystem, key, kDefaultStamp);
+            const QString localStamp = core::ReadLoginIni(kSystem, key, kDefaultStamp);
             if (serverStamp != localStamp) {
                 u.SetDownloadTitle(QString::fromUtf16(g.title));
                 u.Yield();
@@ -308,7 +308,7 @@ bool CheckForUpdates(UpdateSession& u)
             }
             // Recorded whether or not the fetch succeeded: a file that is open
             // now is fetched again only at the server's next change.
-            WriteLoginIni(kSystem, key, serverStamp);
+            core::WriteLoginIni(kSystem, key, serverStamp);
         }
         const QString mainStamp = u.ServerStamp(u"LASTUPDATETIME"_s);
         if (mainStamp != u.LocalStamp)
@@ -321,7 +321,7 @@ bool CheckForUpdates(UpdateSession& u)
     return replaced;
 }
 
-void StartNewProgram(const SessionState& state, const QString& commandLine)
+void StartNewProgram(const core::SessionState& state, const QString& commandLine)
 {
     QStringList args;
     if (state.SupportMode && !commandLine.isEmpty())
@@ -337,7 +337,7 @@ void StartNewProgram(const SessionState& state, const QString& commandLine)
 
 } // namespace
 
-void AutoUpdate(SessionState& state, const QString& commandLine, UpdateProgress* progress)
+void AutoUpdate(core::SessionState& state, const QString& commandLine, UpdateProgress* progress)
 {
     DeleteLeftoverUpdate();
     UpdateSession u;

@@ -9,9 +9,12 @@ namespace velto::platform {
 class NetClient;
 }
 
+namespace velto::core {
+struct SessionState;
+} // namespace velto::core
+
 namespace velto::session {
 
-struct SessionState;
 
 // What the progress window (frmDownSub) shows while the updater works. The
 // updater speaks to the window only through this interface, so it runs
@@ -71,7 +74,7 @@ struct UpdateSession
 
     // Reads the server settings and the installed stamp, and opens the FTP connection;
     // false when the update server cannot be reached.
-    bool Open(SessionState& state, UpdateProgress* progress);
+    bool Open(core::SessionState& state, UpdateProgress* progress);
     // Closes the connection (every way out of an update goes through it).
     void CloseInternetHandles();
 
@@ -107,6 +110,6 @@ void DeleteLeftoverUpdate();
 // Brings the installation up to date from the update server. Returns when
 // nothing forces a restart; after a new main program was fetched, checked and
 // put in place it starts that program and ends this one.
-void AutoUpdate(SessionState& state, const QString& commandLine, UpdateProgress* progress = nullptr);
+void AutoUpdate(core::SessionState& state, const QString& commandLine, UpdateProgress* progress = nullptr);
 
 } // namespace velto::session

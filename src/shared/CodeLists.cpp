@@ -1,7 +1,7 @@
 #include "shared/CodeLists.h"
 
-#include "session/Database.h"
-#include "session/SessionState.h"
+#include "core/Database.h"
+#include "core/SessionState.h"
 #include "shared/BankClassifiers.h"
 
 #include <QDebug>
@@ -32,9 +32,9 @@ struct RawRow
 
 constexpr qint64 kReservedMember = 9000000000LL;
 
-QList<RawRow> readRows(session::Database& db, const QString& sql, const session::SqlValues& values)
+QList<RawRow> readRows(core::Database& db, const QString& sql, const core::SqlValues& values)
 {
-    session::Recordset rs;
+    core::Recordset rs;
     db.OpenRecordset(sql, values, rs);
     QList<RawRow> rows;
     for (rs.MoveFirst(); !rs.EOF_(); rs.MoveNext())
@@ -44,7 +44,7 @@ QList<RawRow> readRows(session::Database& db, const QString& sql, const session:
 
 enum class Order { AsStored, ByCode, ByKey };
 
-QList<RawRow> readList(session::Database& db, const QString& database, const QString& divide, Order order)
+QList<RawRow> readList(core::Database& db, const QString& database, const QString& divide, Order order)
 {
     QString sql = u"SELECT combodata, combotext FROM "_s + database + u".comboload WHERE combodivide = ?"_s;
     // Codes are whole numbers kept as text: ordered by their value, so a
@@ -91,7 +91,7 @@ QString caseSql(const QString& column, const CaseEntries& entries)
     return sql + u" END"_s;
 }
 
-QString clientDb(session::Database& db)
+QString clientDb(core::Database& db)
 {
     const QString name = db.session().clientDatabase();
     if (name.isEmpty())
@@ -99,7 +99,7 @@ QString clientDb(session::Database& db)
     return name;
 }
 
-QString settleAccountsCase(session::Database& db, const QString& client, Order order)
+QString settleAccountsCase(core::Database& db, const QString& client, Order order)
 {
     return caseSql(u"settle_accounts"_s, toEntries(readList(db, client, u"settleacnt"_s, order)));
 }
@@ -116,9 +116,9 @@ void applyReceiptRow(const CaseEntry& e, QString* cashCode, QString* receiptCode
         *receiptCode = QString::number(e.code);
 }
 
-QString receiptKindCase(session::Database& db, const QString& client, Order order, bool settleCodes)
+QString receiptKindCase(core::Database& db, const QString& client, Order order, bool settleCodes)
 {
-    session::SessionState& s = db.session();
+    core::SessionState& s = db.session();
     const CaseEntries rows = toEntries(readList(db, client, u"tallysheet"_s, order));
     if (settleCodes) {
         s.CashReceiptCode = u"999"_s;
@@ -157,9 +157,9 @@ std::optional<int64_t> CodeNumber(const QString& code)
     return static_cast<int64_t>(std::floor(value));
 }
 
-void BuildCodeCaseSql(session::Database& db)
+void BuildCodeCaseSql(core::Database& db)
 {
-    session::SessionState& s = db.session();
+    core::SessionState& s = db.session();
     const QString client = clientDb(db);
     if (client.isEmpty())
         return;
@@ -210,7 +210,7 @@ void BuildCodeCaseSql(session::Database& db)
     }
 }
 
-void RebuildClientCodeCases(session::Database& db)
+void RebuildClientCodeCases(core::Database& db)
 {
     const QString client = clientDb(db);
     if (client.isEmpty())
@@ -220,20 +220,20 @@ void RebuildClientCodeCases(session::Database& db)
     f[ReceiptKindCase] = receiptKindCase(db, client, Order::ByKey, false);
 }
 
-void RefreshCashReceiptCode(session::Database& db)
+void RefreshCashReceiptCode(core::Database& db)
 {
     const QString client = clientDb(db);
     if (client.isEmpty())
         return;
-    session::SessionState& s = db.session();
+    core::SessionState& s = db.session();
     s.CashReceiptCode = u"999"_s;
     for (const CaseEntry& e : toEntries(readList(db, client, u"tallysheet"_s, Order::AsStored)))
         applyReceiptRow(e, &s.CashReceiptCode, nullptr);
 }
 
-QString BuildImportCodeLists(session::Database& db, int16_t settleFilter)
+QString BuildImportCodeLists(core::Database& db, int16_t settleFilter)
 {
-    session::SessionState& s = db.session();
+    core::SessionState& s = db.session();
     const QString client = clientDb(db);
     if (client.isEmpty())
         return {};
@@ -305,7 +305,7 @@ QString BuildImportCodeLists(session::Database& db, int16_t settleFilter)
          + joined(receiptCodes) + joined(agencyNames) + joined(agencyCodes);
 }
 
-QList<CodeEntry> ReadClientCodeList(session::Database& db, const QString& combodivide)
+QList<CodeEntry> ReadClientCodeList(core::Database& db, const QString& combodivide)
 {
     const QString client = clientDb(db);
     if (client.isEmpty())
@@ -313,7 +313,7 @@ QList<CodeEntry> ReadClientCodeList(session::Database& db, const QString& combod
     return toCodeEntries(readList(db, client, combodivide, Order::ByCode));
 }
 
-QList<CodeEntry> ReadCentralCodeList(session::Database& db, const QString& combodivide)
+QList<CodeEntry> ReadCentralCodeList(core::Database& db, const QString& combodivide)
 {
     return toCodeEntries(readList(db, u"dornsystem"_s, combodivide, Order::ByCode));
 }

@@ -3,8 +3,8 @@
 #include "platform/InstallSettings.h"
 #include "platform/MessageBox.h"
 #include "platform/Paths.h"
-#include "session/LoginIni.h"
-#include "session/SessionState.h"
+#include "core/LoginIni.h"
+#include "core/SessionState.h"
 
 #include <QDir>
 #include <QFile>
@@ -39,7 +39,7 @@ QString withoutLogin(QString error, const platform::InstallSettings& settings)
 
 } // namespace
 
-EvidenceStore::EvidenceStore(const session::SessionState& session, EvidenceLinkFactory links)
+EvidenceStore::EvidenceStore(const core::SessionState& session, EvidenceLinkFactory links)
     : m_session(session), m_links(links ? std::move(links) : EvidenceLinkFactory(&MakeNetClientLink))
 {
 }
@@ -64,7 +64,7 @@ QString EvidenceStore::localFolder() const
 {
     if (!platform::isPlainFileName(m_session.HeadOfficeId))
         return {};
-    return platform::joinPath(session::SystemDriveRoot(), u"morvacms"_s, m_session.HeadOfficeId, u"EI13"_s,
+    return platform::joinPath(core::SystemDriveRoot(), u"morvacms"_s, m_session.HeadOfficeId, u"EI13"_s,
                               u"agree_file"_s);
 }
 

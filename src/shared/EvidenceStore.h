@@ -7,9 +7,9 @@
 
 #include <memory>
 
-namespace velto::session {
+namespace velto::core {
 struct SessionState;
-}
+} // namespace velto::core
 
 namespace velto::shared {
 
@@ -25,7 +25,7 @@ class EvidenceStore final
 {
 public:
     // The login comes from the installation settings at each operation.
-    explicit EvidenceStore(const session::SessionState& session, EvidenceLinkFactory links = {});
+    explicit EvidenceStore(const core::SessionState& session, EvidenceLinkFactory links = {});
     ~EvidenceStore();
     EvidenceStore(const EvidenceStore&) = delete;
     EvidenceStore& operator=(const EvidenceStore&) = delete;
@@ -71,7 +71,7 @@ private:
     bool fetch(const QString& name, const QString& localFile);
     void fetchAll(const QString& prefix, const QString& folder, bool everyName);
 
-    const session::SessionState& m_session;
+    const core::SessionState& m_session;
     EvidenceLinkFactory m_links;
     std::unique_ptr<EvidenceLink> m_link;
     QString m_folder;     // the current folder of the open connection

@@ -85,17 +85,6 @@ QString FormatSum(const QVariant& sum)
     return FormatThousands(value);
 }
 
-QString TrimSpaces(const QString& text)
-{
-    qsizetype first = 0;
-    qsizetype last = text.size();
-    while (first < last && text.at(first) == u' ')
-        ++first;
-    while (last > first && text.at(last - 1) == u' ')
-        --last;
-    return text.mid(first, last - first);
-}
-
 QString BusinessNumberDigits(const QString& entered)
 {
     QString digits = entered;

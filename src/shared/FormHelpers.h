@@ -38,10 +38,6 @@ QString FormatThousands(int64_t value);
 // any other in the format "#,0". Text holding a number ("12000") counts as that number.
 QString FormatSum(const QVariant& sum);
 
-// The text without the space characters at either end; line breaks, tabs and
-// other blanks stay, as they belong to the value.
-QString TrimSpaces(const QString& text);
-
 // A business registration number as the lookup page takes it: the entered
 // text without its ".", ",", "-" and "/".
 QString BusinessNumberDigits(const QString& entered);

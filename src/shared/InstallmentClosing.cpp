@@ -1,7 +1,7 @@
 #include "shared/InstallmentClosing.h"
 
-#include "session/Database.h"
-#include "session/SessionState.h"
+#include "core/Database.h"
+#include "core/SessionState.h"
 
 #include <QDebug>
 
@@ -22,7 +22,7 @@ constexpr int kMemberChangeLog = 3;
 
 } // namespace
 
-void CloseFinishedInstallments(session::Database& db)
+void CloseFinishedInstallments(core::Database& db)
 {
     if (db.session().InstallmentAutoClose != u"Y"_s)
         return;

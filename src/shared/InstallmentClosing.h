@@ -1,8 +1,8 @@
 #pragma once
 
-namespace velto::session {
+namespace velto::core {
 class Database;
-}
+} // namespace velto::core
 
 namespace velto::shared {
 
@@ -10,6 +10,6 @@ namespace velto::shared {
 // cancellation logged as a member change first. Does nothing unless the
 // client switched it on (InstallmentAutoClose exactly "Y"). Safe to repeat:
 // cancelled members leave the selection.
-void CloseFinishedInstallments(session::Database& db);
+void CloseFinishedInstallments(core::Database& db);
 
 } // namespace velto::shared

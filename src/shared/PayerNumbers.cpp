@@ -1,7 +1,7 @@
 #include "shared/PayerNumbers.h"
 
-#include "session/Database.h"
-#include "session/SessionState.h"
+#include "core/Database.h"
+#include "core/SessionState.h"
 
 #include <algorithm>
 
@@ -21,7 +21,7 @@ bool isDigits(const QString& text)
 }
 
 // The mapped value, or the value itself when the map has no row for it.
-QString lookUp(session::Database& db, const QString& value, const QString& direction)
+QString lookUp(core::Database& db, const QString& value, const QString& direction)
 {
     const QString client = db.session().clientDatabase();
     if (client.isEmpty() || value.trimmed().isEmpty())
@@ -46,9 +46,9 @@ QString lookUp(session::Database& db, const QString& value, const QString& direc
 
 } // namespace
 
-Result<QString> ConvertPayerNumber(session::Database& db, const QString& value, const QString& direction)
+Result<QString> ConvertPayerNumber(core::Database& db, const QString& value, const QString& direction)
 {
-    const session::SessionState& s = db.session();
+    const core::SessionState& s = db.session();
     const int length = s.PayerNumberLength;
     QString number = value;
     if (s.PayerNumberStyle != u"N-10")

@@ -4,9 +4,9 @@
 
 #include <QString>
 
-namespace velto::session {
+namespace velto::core {
 class Database;
-}
+} // namespace velto::core
 
 namespace velto::shared {
 
@@ -24,6 +24,6 @@ namespace velto::shared {
 //
 // Fails, with a message for the user, when the value holds more significant
 // characters than PayerNumberLength: cutting them off would name another member.
-Result<QString> ConvertPayerNumber(session::Database& db, const QString& value, const QString& direction);
+Result<QString> ConvertPayerNumber(core::Database& db, const QString& value, const QString& direction);
 
 } // namespace velto::shared

@@ -1,7 +1,7 @@
 #include "shared/ProcessLog.h"
 
-#include "session/Database.h"
-#include "session/SessionState.h"
+#include "core/Database.h"
+#include "core/SessionState.h"
 
 #include <QLoggingCategory>
 
@@ -11,7 +11,7 @@ namespace {
 Q_LOGGING_CATEGORY(lcProcessLog, "velto.shared.processlog")
 }
 
-void WriteProcessLog(session::Database& db, const QString& text, int kind, std::source_location where)
+void WriteProcessLog(core::Database& db, const QString& text, int kind, std::source_location where)
 {
     const QString clientDb = db.session().clientDatabase();
     if (clientDb.isEmpty()) {
@@ -19,8 +19,8 @@ void WriteProcessLog(session::Database& db, const QString& text, int kind, std::
                                           << where.file_name() << ':' << where.line() << ')';
         return;
     }
-    db.ExecuteSql(session::Database::processLogInsertSql(clientDb),
-                  {qlonglong{kind}, session::Database::processLogText(text)}, where);
+    db.ExecuteSql(core::Database::processLogInsertSql(clientDb),
+                  {qlonglong{kind}, core::Database::processLogText(text)}, where);
 }
 
 } // namespace velto::shared

@@ -4,9 +4,9 @@
 
 #include <source_location>
 
-namespace velto::session {
+namespace velto::core {
 class Database;
-}
+} // namespace velto::core
 
 namespace velto::shared {
 
@@ -28,7 +28,7 @@ enum ProcessLogKind : int {
 // query core's failure path (box, program end). Before sign-in, when no client
 // database is known, there is nowhere to write and the entry is dropped with a
 // warning.
-void WriteProcessLog(session::Database& db, const QString& text, int kind,
+void WriteProcessLog(core::Database& db, const QString& text, int kind,
                      std::source_location where = std::source_location::current());
 
 } // namespace velto::shared

@@ -1,7 +1,7 @@
 #include "shared/ServerClock.h"
 
-#include "session/Database.h"
-#include "session/SessionState.h"
+#include "core/Database.h"
+#include "core/SessionState.h"
 
 using namespace Qt::StringLiterals;
 
@@ -16,7 +16,7 @@ struct Reading
     int hour = 0;
 };
 
-Reading readClock(session::Database& db)
+Reading readClock(core::Database& db)
 {
     ServerNow(db);
     const QDateTime now = LastServerTime(db.session());
@@ -28,28 +28,28 @@ bool isWeekend(const QDate& date)
     return date.dayOfWeek() >= Qt::Saturday;
 }
 
-QDate rollForward(session::Database& db, QDate date)
+QDate rollForward(core::Database& db, QDate date)
 {
     while (IsHoliday(db, date))
         date = date.addDays(1);
     return date;
 }
 
-QDate rollBack(session::Database& db, QDate date)
+QDate rollBack(core::Database& db, QDate date)
 {
     while (IsHoliday(db, date))
         date = date.addDays(-1);
     return date;
 }
 
-QDate nextBusinessDay(session::Database& db, const QDate& date)
+QDate nextBusinessDay(core::Database& db, const QDate& date)
 {
     return rollForward(db, date.addDays(1));
 }
 
 // The KFTC rule shared by the EB13 and EI13 files: a file made before the
 // cut-off still carries the previous business day.
-QDate kftcFileDate(session::Database& db, const Reading& now)
+QDate kftcFileDate(core::Database& db, const Reading& now)
 {
     if (IsHoliday(db, now.today))
         return rollBack(db, now.today);
@@ -60,7 +60,7 @@ QDate kftcFileDate(session::Database& db, const Reading& now)
 }
 
 // The relay rule: past the relay's last hour the file goes out the next business day.
-QDate relayFileDate(session::Database& db, const Reading& now, int lastHour)
+QDate relayFileDate(core::Database& db, const Reading& now, int lastHour)
 {
     if (IsHoliday(db, now.today))
         return rollForward(db, now.today);
@@ -71,7 +71,7 @@ QDate relayFileDate(session::Database& db, const Reading& now, int lastHour)
 
 // The date an EB13 or EI13 file carries on this client's link; the two
 // files differ only in the relay's last hour.
-QDate transferFileDate(session::Database& db, int relayLastHour)
+QDate transferFileDate(core::Database& db, int relayLastHour)
 {
     const Reading now = readClock(db);
     const QString& mode = db.session().TransferMode;
@@ -84,13 +84,13 @@ QDate transferFileDate(session::Database& db, int relayLastHour)
 
 } // namespace
 
-QString ServerNow(session::Database& db)
+QString ServerNow(core::Database& db)
 {
-    session::Recordset rs;
+    core::Recordset rs;
     db.OpenRecordset(u"SELECT DATE_FORMAT(NOW(), '%Y-%m-%d %H:%i:%s')"_s, {}, rs);
     const QDateTime now = QDateTime::fromString(rs.text(0), u"yyyy-MM-dd HH:mm:ss"_s);
 
-    session::SessionState& s = db.session();
+    core::SessionState& s = db.session();
     s.ServerTime = now.toString(u"yy-MM-dd HH:mm:ss"_s);
     const QDate today = now.date();
     for (int i = 0; i < static_cast<int>(s.RecentMonths.size()); ++i)
@@ -98,13 +98,13 @@ QString ServerNow(session::Database& db)
     return today.toString(u"yy-MM-dd"_s);
 }
 
-QDateTime LastServerTime(const session::SessionState& session)
+QDateTime LastServerTime(const core::SessionState& session)
 {
     // Two-digit years are this century's.
     return QDateTime::fromString(u"20"_s + session.ServerTime, u"yyyy-MM-dd HH:mm:ss"_s);
 }
 
-bool IsHoliday(session::Database& db, const QDate& date)
+bool IsHoliday(core::Database& db, const QDate& date)
 {
     // The table is asked for weekend days too, as for any other day.
     const qlonglong rows = db.QueryValue(u"SELECT COUNT(*) FROM dornsystem.holiday WHERE inday = ?"_s,
@@ -113,7 +113,7 @@ bool IsHoliday(session::Database& db, const QDate& date)
     return rows > 0 || isWeekend(date);
 }
 
-QDate AddBusinessDays(session::Database& db, const QDate& date, int count)
+QDate AddBusinessDays(core::Database& db, const QDate& date, int count)
 {
     if (count < 1)
         return rollForward(db, date);
@@ -123,22 +123,22 @@ QDate AddBusinessDays(session::Database& db, const QDate& date, int count)
     return day;
 }
 
-QDate PreviousBusinessDay(session::Database& db, const QDate& date)
+QDate PreviousBusinessDay(core::Database& db, const QDate& date)
 {
     return rollBack(db, date.addDays(-1));
 }
 
-QDate Eb13FileDate(session::Database& db)
+QDate Eb13FileDate(core::Database& db)
 {
     return transferFileDate(db, 11);
 }
 
-QDate Ei13FileDate(session::Database& db)
+QDate Ei13FileDate(core::Database& db)
 {
     return transferFileDate(db, 13);
 }
 
-QDate WithdrawRequestDate(session::Database& db)
+QDate WithdrawRequestDate(core::Database& db)
 {
     const Reading now = readClock(db);
     const QString& mode = db.session().TransferMode;
@@ -158,13 +158,13 @@ QDate WithdrawRequestDate(session::Database& db)
     return day;
 }
 
-QDate CardRegisterDate(session::Database& db)
+QDate CardRegisterDate(core::Database& db)
 {
     const Reading now = readClock(db);
     return relayFileDate(db, now, 11);
 }
 
-QDate CardPayDate(session::Database& db)
+QDate CardPayDate(core::Database& db)
 {
     const Reading now = readClock(db);
     const QDate day = rollForward(db, now.today.addDays(1));
@@ -173,7 +173,7 @@ QDate CardPayDate(session::Database& db)
     return day;
 }
 
-QDate ResultLookupDate(session::Database& db)
+QDate ResultLookupDate(core::Database& db)
 {
     const Reading now = readClock(db);
     const QDate yesterday = now.today.addDays(-1);

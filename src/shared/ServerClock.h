@@ -4,10 +4,10 @@
 #include <QDateTime>
 #include <QString>
 
-namespace velto::session {
+namespace velto::core {
 class Database;
 struct SessionState;
-} // namespace velto::session
+} // namespace velto::core
 
 namespace velto::shared {
 
@@ -19,31 +19,31 @@ namespace velto::shared {
 // Reads the server's clock, renews ServerTime ("yy-mm-dd hh:nn:ss") and
 // RecentMonths ("yy-mm" of this month and the two before it) of the session,
 // and answers today as "yy-mm-dd".
-QString ServerNow(session::Database& db);
+QString ServerNow(core::Database& db);
 
 // The moment of the last ServerNow reading (years 20YY), or an invalid value
 // before the first one.
-QDateTime LastServerTime(const session::SessionState& session);
+QDateTime LastServerTime(const core::SessionState& session);
 
 // A Saturday, a Sunday or a day of the holiday table.
-bool IsHoliday(session::Database& db, const QDate& date);
+bool IsHoliday(core::Database& db, const QDate& date);
 
 // count business days after date (callers pass 1 or 2). A count below 1 gives
 // date itself when it is a business day, else the next one.
-QDate AddBusinessDays(session::Database& db, const QDate& date, int count);
+QDate AddBusinessDays(core::Database& db, const QDate& date, int count);
 
 // The last business day before date.
-QDate PreviousBusinessDay(session::Database& db, const QDate& date);
+QDate PreviousBusinessDay(core::Database& db, const QDate& date);
 
 // The processing-date rules, one per kind of work. Each reads the clock first;
 // its hour decides the cut-offs (support mode moves some of them later). The
 // three rules that depend on TransferMode answer an invalid (null) date for a
 // mode other than "1" (KFTC) or "2" (relay).
-QDate Eb13FileDate(session::Database& db);
-QDate Ei13FileDate(session::Database& db);
-QDate WithdrawRequestDate(session::Database& db);
-QDate CardRegisterDate(session::Database& db);
-QDate CardPayDate(session::Database& db);
-QDate ResultLookupDate(session::Database& db);
+QDate Eb13FileDate(core::Database& db);
+QDate Ei13FileDate(core::Database& db);
+QDate WithdrawRequestDate(core::Database& db);
+QDate CardRegisterDate(core::Database& db);
+QDate CardPayDate(core::Database& db);
+QDate ResultLookupDate(core::Database& db);
 
 } // namespace velto::shared

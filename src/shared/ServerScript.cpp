@@ -1,5 +1,6 @@
 #include "shared/ServerScript.h"
 
+#include "core/Text.h"
 #include "platform/Cp949.h"
 #include "platform/NetClient.h"
 #include "shared/FormHelpers.h"
@@ -89,7 +90,7 @@ ServerAnswer HttpGetText(const QString& url, int timeoutMs)
     answer.error = r.error;
     // Decoded as a whole, so no character is broken where the pieces arrived.
     // Only the space character: a line break or a tab at either end belongs to the answer.
-    answer.text = TrimSpaces(platform::Cp949::decode(r.body));
+    answer.text = core::TrimSpaces(platform::Cp949::decode(r.body));
     return answer;
 }
 

@@ -1,7 +1,7 @@
 #include "shared/TitleDialogs.h"
 
-#include "session/Database.h"
-#include "session/SessionState.h"
+#include "core/Database.h"
+#include "core/SessionState.h"
 
 using namespace Qt::StringLiterals;
 
@@ -20,7 +20,7 @@ QString ItemNameProblem(const QString& text)
     return {};
 }
 
-QString SaveItemName(session::Database& db, const QString& payInx, const QString& text)
+QString SaveItemName(core::Database& db, const QString& payInx, const QString& text)
 {
     const QString name = text.trimmed();
     db.ExecuteSql(u"UPDATE "_s + db.session().clientDatabase() + u".pay_pross SET item_name = ? WHERE pay_inx = ?"_s,
@@ -49,9 +49,9 @@ QString CleanBillText(const QString& text)
     return out;
 }
 
-std::optional<QStringList> ReadBillLines(session::Database& db, int32_t companyIndex)
+std::optional<QStringList> ReadBillLines(core::Database& db, int32_t companyIndex)
 {
-    session::Recordset rs;
+    core::Recordset rs;
     db.OpenRecordset(u"SELECT title1, title2, title3, title4 FROM dornsystem.cash_title"
                      u" WHERE prg_code = ? ORDER BY inx DESC LIMIT 1"_s,
                      {companyIndex}, rs);
@@ -62,7 +62,7 @@ std::optional<QStringList> ReadBillLines(session::Database& db, int32_t companyI
     return QStringList{rs.text(u"title1"_s), rs.text(u"title2"_s), rs.text(u"title3"_s), notice};
 }
 
-void SaveBillLines(session::Database& db, int32_t companyIndex, const QStringList& cleanedLines)
+void SaveBillLines(core::Database& db, int32_t companyIndex, const QStringList& cleanedLines)
 {
     db.ExecuteSql(u"INSERT INTO dornsystem.cash_title (prg_code, title1, title2, title3, title4)"
                   u" VALUES (?, ?, ?, ?, ?)"_s,

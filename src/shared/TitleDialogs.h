@@ -6,9 +6,9 @@
 #include <cstdint>
 #include <optional>
 
-namespace velto::session {
+namespace velto::core {
 class Database;
-}
+} // namespace velto::core
 
 namespace velto::shared {
 
@@ -22,7 +22,7 @@ QString ItemNameProblem(const QString& text);
 
 // Stores the trimmed text as the item name of the posting payInx of the
 // client's ledger and answers that text. An empty text stores an empty name.
-QString SaveItemName(session::Database& db, const QString& payInx, const QString& text);
+QString SaveItemName(core::Database& db, const QString& payInx, const QString& text);
 
 // The four bill lines (bill name, two message lines, notice) shown when the
 // client has stored none yet.
@@ -36,9 +36,9 @@ QString CleanBillText(const QString& text);
 // The client's newest stored lines, as the dialog shows them: lines 0 to 2 as
 // stored, the notice (line 3) with its markers turned back into line breaks.
 // Nothing when the client has no row.
-std::optional<QStringList> ReadBillLines(session::Database& db, int32_t companyIndex);
+std::optional<QStringList> ReadBillLines(core::Database& db, int32_t companyIndex);
 
 // Adds a new row of the four lines (already cleaned) for the client; earlier rows stay.
-void SaveBillLines(session::Database& db, int32_t companyIndex, const QStringList& cleanedLines);
+void SaveBillLines(core::Database& db, int32_t companyIndex, const QStringList& cleanedLines);
 
 } // namespace velto::shared

@@ -5,10 +5,10 @@
 #include "platform/MessageBox.h"
 #include "platform/OutsideProgram.h"
 #include "platform/Paths.h"
-#include "session/Database.h"
-#include "session/LoginIni.h"
-#include "session/Registry.h"
-#include "session/SessionState.h"
+#include "core/Database.h"
+#include "core/LoginIni.h"
+#include "core/Registry.h"
+#include "core/SessionState.h"
 #include "shared/WorkFolders.h"
 
 #include <QDir>
@@ -88,7 +88,7 @@ QString writePage(const QString& path, const QByteArray& bytes)
     return {};
 }
 
-void openModal(TransferScreen screen, session::Database& db)
+void openModal(TransferScreen screen, core::Database& db)
 {
     const TransferScreenOpener& open = screen == TransferScreen::KftcModule ? g_moduleScreen : g_relayScreen;
     if (open) {
@@ -104,9 +104,9 @@ void openModal(TransferScreen screen, session::Database& db)
 // one; where the system root has no such folder, the program sits under the
 // plain one. Only the session's copy changes, the saved setting stays, and only
 // the folder spelled exactly so is rewritten.
-void followPlainProgramFolder(session::SessionState& s)
+void followPlainProgramFolder(core::SessionState& s)
 {
-    if (QFileInfo(platform::joinPath(session::SystemDriveRoot(), u"Program Files (x86)"_s)).isDir())
+    if (QFileInfo(platform::joinPath(core::SystemDriveRoot(), u"Program Files (x86)"_s)).isDir())
         return;
     s.CmsProFolder.replace(u"/Program Files (x86)/"_s, u"/Program Files/"_s);
     s.CmsProFolder.replace(u"\\Program Files (x86)\\"_s, u"\\Program Files\\"_s);
@@ -114,12 +114,12 @@ void followPlainProgramFolder(session::SessionState& s)
 
 // KFTC's client program. It is a Windows program: where it cannot run, the user
 // hears the same as when it is missing, rather than nothing at all.
-void startClientProgram(session::SessionState& s)
+void startClientProgram(core::SessionState& s)
 {
     followPlainProgramFolder(s);
     const QString program = s.CmsProFolder.isEmpty() ? QString() : FindEntry(s.CmsProFolder, u"CLOGIN_PRG.exe"_s);
     if (!program.isEmpty() && QFileInfo(program).isFile()) {
-        session::WriteCmsProRegistry(s);
+        core::WriteCmsProRegistry(s);
         if (platform::OutsideProgram::start(program) == platform::StartResult::Started)
             return;
     }
@@ -127,9 +127,9 @@ void startClientProgram(session::SessionState& s)
                                + u"DIRUve2 프로그램 실행 폴더를 알맞게 지정해주시기 바랍니다. "_s);
 }
 
-void openModuleScreen(session::Database& db)
+void openModuleScreen(core::Database& db)
 {
-    const session::SessionState& s = db.session();
+    const core::SessionState& s = db.session();
     const QString dll = s.AppFolder.isEmpty() ? QString() : FindEntry(s.AppFolder, u"CMSCommDLL.dll"_s);
     if (dll.isEmpty() || !QFileInfo(dll).isFile()) {
         platform::MessageBox::show(u"송수신모듈을 찾을 수 없습니다.\n\n"_s + u"송수신모듈을 다운로드해주시기 바랍니다.\n"_s
@@ -195,9 +195,9 @@ void OpenWebFileManager(const QString& value)
     QFile::remove(path); // a browser still holding it keeps it; the next call replaces it
 }
 
-void StartTransferProgram(session::Database& db)
+void StartTransferProgram(core::Database& db)
 {
-    session::SessionState& s = db.session();
+    core::SessionState& s = db.session();
     if (s.TransferMode == u"2") {
         openModal(TransferScreen::Relay, db);
         return;
@@ -205,7 +205,7 @@ void StartTransferProgram(session::Database& db)
     if (s.TransferMode != u"1")
         return;
 
-    session::Recordset rs;
+    core::Recordset rs;
     db.OpenRecordset(u"SELECT CMSPRO_abled, add_info6 FROM dornsystem.admin_company WHERE inx = ?"_s,
                      {s.CompanyIndex}, rs);
     if (rs.EOF_()) {

@@ -4,9 +4,9 @@
 
 #include <functional>
 
-namespace velto::session {
+namespace velto::core {
 class Database;
-}
+} // namespace velto::core
 
 namespace velto::shared {
 
@@ -19,7 +19,7 @@ enum class TransferScreen {
 };
 
 // Opens the screen modally and returns when the user has closed it.
-using TransferScreenOpener = std::function<void(session::Database& db)>;
+using TransferScreenOpener = std::function<void(core::Database& db)>;
 
 // Registers the window of a screen; an empty opener removes it. Answers the
 // opener that was registered before, so tests can put it back.
@@ -34,7 +34,7 @@ PageWait InstallPageWait(PageWait wait);
 // the transfer button was pressed. The KFTC link mode and the organisation's
 // transfer password are read afresh from the company record at every call, so
 // a mode changed on the server takes effect without a new sign-in.
-void StartTransferProgram(session::Database& db);
+void StartTransferProgram(core::Database& db);
 
 // Opens the operator's web file manager in the default browser through a page
 // that posts the company index (value, decimal digits) as a form field; nothing

@@ -1,10 +1,10 @@
 #include "shared/WorkFolders.h"
 
 #include "platform/Paths.h"
-#include "session/Database.h"
-#include "session/LoginIni.h"
-#include "session/Recordset.h"
-#include "session/SessionState.h"
+#include "core/Database.h"
+#include "core/LoginIni.h"
+#include "core/Recordset.h"
+#include "core/SessionState.h"
 #include "shared/FileOps.h"
 #include "shared/KftcFile.h"
 #include "shared/ProcessLog.h"
@@ -40,7 +40,7 @@ Result<void> checkKey(const QString& key)
     return {};
 }
 
-Result<void> checkLogin(const session::SessionState& session)
+Result<void> checkLogin(const core::SessionState& session)
 {
     if (!platform::isPlainFileName(session.LoginId))
         return Failure{u"로그인 아이디로 폴더를 만들 수 없습니다."_s};
@@ -65,7 +65,7 @@ Result<void> copyFile(const QString& from, const QString& to)
     return Failure{u"파일을 백업 폴더로 복사할 수 없습니다: %1"_s.arg(from)};
 }
 
-qlonglong count(session::Database& db, const QString& sql, const session::SqlValues& values)
+qlonglong count(core::Database& db, const QString& sql, const core::SqlValues& values)
 {
     return db.QueryValue(sql, values).toLongLong();
 }
@@ -93,10 +93,10 @@ bool sameContent(const QString& a, const QString& b)
 // copy is never replaced: a second work file of that name leaves the work
 // folder all the same. When it is the archived file again it is dropped; one
 // with other content is put aside as rejected rather than lost.
-Result<Moved> moveToArchive(session::Database& db, const QString& kind, const QString& key, Guard guard,
+Result<Moved> moveToArchive(core::Database& db, const QString& kind, const QString& key, Guard guard,
                             const YieldTurn& yield)
 {
-    const session::SessionState& session = db.session();
+    const core::SessionState& session = db.session();
     const QString yearFolder = FindEntry(KftcArchiveFolder(session, kind), key.left(4));
     if (auto made = MakeFolderIfMissing(yearFolder); !made)
         return Failure{made.error()};
@@ -135,11 +135,11 @@ struct RequestState
     qlonglong applied = 0;  // '1'
 };
 
-RequestState requestState(session::Database& db, const QString& table, const QString& fileName)
+RequestState requestState(core::Database& db, const QString& table, const QString& fileName)
 {
     const QString sql = u"SELECT pross_stat FROM "_s + db.session().clientDatabase() + u'.' + table +
                         u" WHERE filename = ?"_s;
-    session::Recordset rs;
+    core::Recordset rs;
     db.OpenRecordset(sql, {fileName}, rs);
     RequestState state;
     for (; !rs.EOF_(); rs.MoveNext()) {
@@ -158,10 +158,10 @@ RequestState requestState(session::Database& db, const QString& table, const QSt
 // deleted only when it is applied or already archived; one of a request the
 // database no longer knows is archived rather than lost, and a half-applied
 // one stays for a retry.
-Result<void> clearPair(session::Database& db, const QString& table, const QString& requestKind,
+Result<void> clearPair(core::Database& db, const QString& table, const QString& requestKind,
                        const QString& resultKind, const QString& key, const YieldTurn& yield)
 {
-    session::SessionState& session = db.session();
+    core::SessionState& session = db.session();
     const RequestState state = requestState(db, table, requestKind + key.mid(2));
     if (state.waiting > 0 || state.applying > 0)
         return {};
@@ -181,7 +181,7 @@ Result<void> clearPair(session::Database& db, const QString& table, const QStrin
 }
 
 template<typename Fn>
-Result<void> withChecks(session::Database& db, const QString& key, Fn&& fn)
+Result<void> withChecks(core::Database& db, const QString& key, Fn&& fn)
 {
     if (auto r = checkKey(key); !r)
         return r;
@@ -199,22 +199,22 @@ Result<void> ok(const Result<Moved>& moved)
 
 } // namespace
 
-QString KftcWorkRoot(const session::SessionState& session)
+QString KftcWorkRoot(const core::SessionState& session)
 {
-    return joinPath(session::SystemDriveRoot(), u"morvacms"_s, session.LoginId);
+    return joinPath(core::SystemDriveRoot(), u"morvacms"_s, session.LoginId);
 }
 
-QString KftcWorkFolder(const session::SessionState& session, const QString& kind)
+QString KftcWorkFolder(const core::SessionState& session, const QString& kind)
 {
     return FindEntry(KftcWorkRoot(session), kind);
 }
 
-QString KftcArchiveFolder(const session::SessionState& session, const QString& kind)
+QString KftcArchiveFolder(const core::SessionState& session, const QString& kind)
 {
     return FindEntry(joinPath(session.BackupFolder, session.LoginId), kind);
 }
 
-QString KftcRejectedFolder(const session::SessionState& session, const QString& kind)
+QString KftcRejectedFolder(const core::SessionState& session, const QString& kind)
 {
     return joinPath(KftcArchiveFolder(session, kind), u"rejected"_s);
 }
@@ -242,9 +242,9 @@ Result<QString> WorkFileKey(const QString& path)
     return key;
 }
 
-Result<void> ArchiveEb11File(session::Database& db, const QString& key, const YieldTurn& yield)
+Result<void> ArchiveEb11File(core::Database& db, const QString& key, const YieldTurn& yield)
 {
-    return withChecks(db, key, [&](session::SessionState& session, const QString& clientDb) -> Result<void> {
+    return withChecks(db, key, [&](core::SessionState& session, const QString& clientDb) -> Result<void> {
         if (key < kFirstRecordedEb11) {
             // Before the lines were recorded: the work file always replaces the archived copy.
             const QString yearFolder = FindEntry(KftcArchiveFolder(session, u"EB11"_s), key.left(4));
@@ -273,9 +273,9 @@ Result<void> ArchiveEb11File(session::Database& db, const QString& key, const Yi
     });
 }
 
-Result<void> ArchiveEb12File(session::Database& db, const QString& key, const YieldTurn& yield)
+Result<void> ArchiveEb12File(core::Database& db, const QString& key, const YieldTurn& yield)
 {
-    return withChecks(db, key, [&](session::SessionState&, const QString& clientDb) -> Result<void> {
+    return withChecks(db, key, [&](core::SessionState&, const QString& clientDb) -> Result<void> {
         const qlonglong waiting =
             count(db, u"SELECT COUNT(*) FROM "_s + clientDb + u".file_ea11 WHERE reg_date = ? AND pross_stat = ?"_s,
                   {key, u"0"_s});
@@ -285,16 +285,16 @@ Result<void> ArchiveEb12File(session::Database& db, const QString& key, const Yi
     });
 }
 
-Result<void> ClearEb13WorkFiles(session::Database& db, const QString& key, const YieldTurn& yield)
+Result<void> ClearEb13WorkFiles(core::Database& db, const QString& key, const YieldTurn& yield)
 {
-    return withChecks(db, key, [&](session::SessionState&, const QString&) {
+    return withChecks(db, key, [&](core::SessionState&, const QString&) {
         return clearPair(db, u"ea13"_s, u"EB13"_s, u"EB14"_s, key, yield);
     });
 }
 
-Result<void> ArchiveEb13Files(session::Database& db, const QString& key, const YieldTurn& yield)
+Result<void> ArchiveEb13Files(core::Database& db, const QString& key, const YieldTurn& yield)
 {
-    return withChecks(db, key, [&](session::SessionState&, const QString&) -> Result<void> {
+    return withChecks(db, key, [&](core::SessionState&, const QString&) -> Result<void> {
         const RequestState state = requestState(db, u"ea13"_s, u"EB13"_s + key.mid(2));
         if (state.waiting > 0 || state.applying > 0)
             return {};
@@ -304,16 +304,16 @@ Result<void> ArchiveEb13Files(session::Database& db, const QString& key, const Y
     });
 }
 
-Result<void> ClearEb21WorkFiles(session::Database& db, const QString& key, const YieldTurn& yield)
+Result<void> ClearEb21WorkFiles(core::Database& db, const QString& key, const YieldTurn& yield)
 {
-    return withChecks(db, key, [&](session::SessionState&, const QString&) {
+    return withChecks(db, key, [&](core::SessionState&, const QString&) {
         return clearPair(db, u"ea21"_s, u"EB21"_s, u"EB22"_s, key, yield);
     });
 }
 
-Result<void> ArchiveEb21Files(session::Database& db, const QString& key, const YieldTurn& yield)
+Result<void> ArchiveEb21Files(core::Database& db, const QString& key, const YieldTurn& yield)
 {
-    return withChecks(db, key, [&](session::SessionState&, const QString&) -> Result<void> {
+    return withChecks(db, key, [&](core::SessionState&, const QString&) -> Result<void> {
         if (requestState(db, u"ea21"_s, u"EB21"_s + key.mid(2)).applied == 0)
             return {};
         if (auto moved = moveToArchive(db, u"EB22"_s, key, Guard::Unguarded, yield); !moved)
@@ -322,9 +322,9 @@ Result<void> ArchiveEb21Files(session::Database& db, const QString& key, const Y
     });
 }
 
-Result<void> ArchiveEi13File(session::Database& db, const QString& key, const YieldTurn& yield)
+Result<void> ArchiveEi13File(core::Database& db, const QString& key, const YieldTurn& yield)
 {
-    return withChecks(db, key, [&](session::SessionState& session, const QString& clientDb) -> Result<void> {
+    return withChecks(db, key, [&](core::SessionState& session, const QString& clientDb) -> Result<void> {
         const qlonglong sent = count(db,
                                      u"SELECT COUNT(*) FROM "_s + clientDb +
                                          u".ei13 WHERE SUBSTRING(filename, 5) = ? AND send_stat = ?"_s,
@@ -344,10 +344,10 @@ Result<void> ArchiveEi13File(session::Database& db, const QString& key, const Yi
     });
 }
 
-Result<void> ArchiveEi13AgreeImages(session::Database& db, const QString& key, const YieldTurn& yield)
+Result<void> ArchiveEi13AgreeImages(core::Database& db, const QString& key, const YieldTurn& yield)
 {
-    return withChecks(db, key, [&](session::SessionState& session, const QString& clientDb) -> Result<void> {
-        session::Recordset rs;
+    return withChecks(db, key, [&](core::SessionState& session, const QString& clientDb) -> Result<void> {
+        core::Recordset rs;
         db.OpenRecordset(u"SELECT user_no, LEFT(bank_code, 3), account_no, sign_date FROM "_s + clientDb +
                              u".file_ei13 WHERE reg_date = ?"_s,
                          {key.mid(2)}, rs);
@@ -392,21 +392,21 @@ Result<void> ArchiveEi13AgreeImages(session::Database& db, const QString& key, c
     });
 }
 
-Result<void> ArchiveSentFile(session::Database& db, const QString& kindAndKey)
+Result<void> ArchiveSentFile(core::Database& db, const QString& kindAndKey)
 {
     const QString digits = kindAndKey.left(2);
     if (digits.size() != 2 || !allDigits(digits))
         return Failure{u"KFTC 파일 종류가 올바르지 않습니다: %1"_s.arg(kindAndKey)};
     const QString key = kindAndKey.mid(2);
-    return withChecks(db, key, [&](session::SessionState&, const QString&) {
+    return withChecks(db, key, [&](core::SessionState&, const QString&) {
         return ok(moveToArchive(db, u"EB"_s + digits, key, Guard::Unguarded, {}));
     });
 }
 
-Result<QString> RejectWorkFile(session::Database& db, const QString& kind, const QString& fileName,
+Result<QString> RejectWorkFile(core::Database& db, const QString& kind, const QString& fileName,
                                const QString& reason)
 {
-    const session::SessionState& session = db.session();
+    const core::SessionState& session = db.session();
     if (auto r = checkLogin(session); !r)
         return Failure{r.error()};
     if (!platform::isPlainFileName(fileName) || !platform::isPlainFileName(kind))
@@ -435,7 +435,7 @@ Result<QString> RejectWorkFile(session::Database& db, const QString& kind, const
     return target;
 }
 
-Result<QStringList> TidyWorkFolder(session::Database& db, const QString& kind, bool emptyIsMalformed)
+Result<QStringList> TidyWorkFolder(core::Database& db, const QString& kind, bool emptyIsMalformed)
 {
     const QString folder = KftcWorkFolder(db.session(), kind);
     const QFileInfoList files = QDir(folder).entryInfoList(QDir::Files | QDir::Hidden, QDir::Name);

@@ -7,10 +7,10 @@
 
 #include <functional>
 
-namespace velto::session {
+namespace velto::core {
 class Database;
 struct SessionState;
-} // namespace velto::session
+} // namespace velto::core
 
 namespace velto::shared {
 
@@ -20,13 +20,13 @@ using YieldTurn = std::function<void()>;
 
 // The KFTC work folders of the signed-in login, below the data root:
 // morvacms/<LoginId>/<kind>, with the work files named kind + MMDD.
-QString KftcWorkRoot(const session::SessionState& session);
-QString KftcWorkFolder(const session::SessionState& session, const QString& kind);
+QString KftcWorkRoot(const core::SessionState& session);
+QString KftcWorkFolder(const core::SessionState& session, const QString& kind);
 // The archive of a kind: BackupFolder/<LoginId>/<kind>, one folder per year below it.
-QString KftcArchiveFolder(const session::SessionState& session, const QString& kind);
+QString KftcArchiveFolder(const core::SessionState& session, const QString& kind);
 // Where a malformed or misnamed work file of a kind is put aside: beside the
 // year folders of its archive.
-QString KftcRejectedFolder(const session::SessionState& session, const QString& kind);
+QString KftcRejectedFolder(const core::SessionState& session, const QString& kind);
 
 // The path of an entry of a folder, matched without regard to letter case as
 // Windows matches file names; the path of the name as given when there is none.
@@ -46,26 +46,26 @@ Result<QString> WorkFileKey(const QString& path);
 // dropped when it holds the same bytes, else put aside as rejected. A copy,
 // deletion or folder that fails is returned as an error; a key that is not
 // eight digits is refused before anything is touched.
-Result<void> ArchiveEb11File(session::Database& db, const QString& key, const YieldTurn& yield = {});
-Result<void> ArchiveEb12File(session::Database& db, const QString& key, const YieldTurn& yield = {});
-Result<void> ClearEb13WorkFiles(session::Database& db, const QString& key, const YieldTurn& yield = {});
-Result<void> ArchiveEb13Files(session::Database& db, const QString& key, const YieldTurn& yield = {});
-Result<void> ClearEb21WorkFiles(session::Database& db, const QString& key, const YieldTurn& yield = {});
-Result<void> ArchiveEb21Files(session::Database& db, const QString& key, const YieldTurn& yield = {});
-Result<void> ArchiveEi13File(session::Database& db, const QString& key, const YieldTurn& yield = {});
-Result<void> ArchiveEi13AgreeImages(session::Database& db, const QString& key, const YieldTurn& yield = {});
+Result<void> ArchiveEb11File(core::Database& db, const QString& key, const YieldTurn& yield = {});
+Result<void> ArchiveEb12File(core::Database& db, const QString& key, const YieldTurn& yield = {});
+Result<void> ClearEb13WorkFiles(core::Database& db, const QString& key, const YieldTurn& yield = {});
+Result<void> ArchiveEb13Files(core::Database& db, const QString& key, const YieldTurn& yield = {});
+Result<void> ClearEb21WorkFiles(core::Database& db, const QString& key, const YieldTurn& yield = {});
+Result<void> ArchiveEb21Files(core::Database& db, const QString& key, const YieldTurn& yield = {});
+Result<void> ArchiveEi13File(core::Database& db, const QString& key, const YieldTurn& yield = {});
+Result<void> ArchiveEi13AgreeImages(core::Database& db, const QString& key, const YieldTurn& yield = {});
 // kindAndKey: the two digits of the kind followed by the key, such as "11" + "yyyymmdd".
-Result<void> ArchiveSentFile(session::Database& db, const QString& kindAndKey);
+Result<void> ArchiveSentFile(core::Database& db, const QString& kindAndKey);
 
 // Puts a work file of a kind aside into its rejected folder (never over an
 // earlier one of the same name) and writes the process log. Answers where it went.
-Result<QString> RejectWorkFile(session::Database& db, const QString& kind, const QString& fileName,
+Result<QString> RejectWorkFile(core::Database& db, const QString& kind, const QString& fileName,
                                const QString& reason);
 
 // Before a screen hands its listed files to the operations: every file of the
 // kind's work folder that is not named kind + four characters (eight in all),
 // and every empty file when emptyIsMalformed, is put aside as rejected. Answers
 // the names that remain, in folder order. A missing work folder lists nothing.
-Result<QStringList> TidyWorkFolder(session::Database& db, const QString& kind, bool emptyIsMalformed);
+Result<QStringList> TidyWorkFolder(core::Database& db, const QString& kind, bool emptyIsMalformed);
 
 } // namespace velto::shared

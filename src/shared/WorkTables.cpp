@@ -1,7 +1,7 @@
 #include "shared/WorkTables.h"
 
-#include "session/Database.h"
-#include "session/SessionState.h"
+#include "core/Database.h"
+#include "core/SessionState.h"
 #include "shared/WorkTableDdl.h"
 
 #include <QDebug>
@@ -25,7 +25,7 @@ bool isDigits(const QString& text)
 
 // Reserves a new id: the server hands out the key, and the last-inserted-id
 // question is answered per connection, so two PCs never get the same id.
-QString reserveId(session::Database& db)
+QString reserveId(core::Database& db)
 {
     db.ExecuteSql(u"INSERT INTO dornsystem.back_table (back_loginid) VALUES (?)"_s, {db.session().LoginId});
     const QVariant id = db.QueryValue(u"SELECT LAST_INSERT_ID()"_s);
@@ -33,13 +33,13 @@ QString reserveId(session::Database& db)
 }
 
 // Empties a per-client staging table, making it first when missing.
-void makeEmpty(session::Database& db, const QString& table, const QString& createSql)
+void makeEmpty(core::Database& db, const QString& table, const QString& createSql)
 {
     db.ExecuteSql(createSql);
     db.ExecuteSql(u"TRUNCATE TABLE "_s + table);
 }
 
-bool hasColumn(session::Database& db, const QString& schema, const QString& table, const QString& column)
+bool hasColumn(core::Database& db, const QString& schema, const QString& table, const QString& column)
 {
     const QVariant n = db.QueryValue(u"SELECT COUNT(*) FROM information_schema.COLUMNS "
                                      u"WHERE TABLE_SCHEMA = ? AND TABLE_NAME = ? AND COLUMN_NAME = ?"_s,
@@ -78,7 +78,7 @@ QString WorkTableName(const QString& id)
     return u"dornsystem.back_"_s + id;
 }
 
-QString EnsureWorkTable(session::Database& db, int kind)
+QString EnsureWorkTable(core::Database& db, int kind)
 {
     if (!isKnownKind(kind))
         return {};
@@ -142,7 +142,7 @@ QString EnsureWorkTable(session::Database& db, int kind)
     return id;
 }
 
-void DropWorkTable(session::Database& db, const QString& id)
+void DropWorkTable(core::Database& db, const QString& id)
 {
     const QString table = WorkTableName(id);
     if (table.isEmpty())
@@ -150,7 +150,7 @@ void DropWorkTable(session::Database& db, const QString& id)
     db.ExecuteSql(u"DROP TABLE IF EXISTS "_s + table);
 }
 
-void EnsureScheduleTables(session::Database& db)
+void EnsureScheduleTables(core::Database& db)
 {
     const QString client = db.session().clientDatabase();
     if (client.isEmpty()) {
@@ -166,7 +166,7 @@ void EnsureScheduleTables(session::Database& db)
     // The title row: its sixteen fields hold the captions of the extra fields.
     QString columns = u"extkey, extlinkinx"_s;
     QString markers = u"1, 0"_s;
-    session::SqlValues titles;
+    core::SqlValues titles;
     for (int i = 1; i <= 16; ++i) {
         columns += i <= 4 ? u", extcbo"_s + QString::number(i) : u", ext"_s + QString::number(i - 4);
         markers += u", ?"_s;

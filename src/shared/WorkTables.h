@@ -4,9 +4,9 @@
 
 #include <cstdint>
 
-namespace velto::session {
+namespace velto::core {
 class Database;
-}
+} // namespace velto::core
 
 namespace velto::shared {
 
@@ -17,7 +17,7 @@ namespace velto::shared {
 //
 // Kinds 8, 9 and 10 empty a per-client staging table (file_ea13_run,
 // file_ea21_run, newpay/newpay2). The caller's step empties and refills it, so
-// the caller holds session::NamedLock::forTable(ClientNumber, <table>) around
+// the caller holds core::NamedLock::forTable(ClientNumber, <table>) around
 // the whole step, this call included.
 enum class WorkTableKind : int {
     BulkRegister = 1,   // back_<id>: members to register
@@ -34,19 +34,19 @@ enum class WorkTableKind : int {
 // Makes the table or tables of one kind and answers the work-table id (at
 // least ten digits), or the empty string for kind 10. A number that names no
 // kind makes nothing and answers the empty string.
-QString EnsureWorkTable(session::Database& db, int kind);
-inline QString EnsureWorkTable(session::Database& db, WorkTableKind kind)
+QString EnsureWorkTable(core::Database& db, int kind);
+inline QString EnsureWorkTable(core::Database& db, WorkTableKind kind)
 {
     return EnsureWorkTable(db, static_cast<int>(kind));
 }
 
 // Drops dornsystem.back_<id> when it exists; an id that is not all digits names
 // no table of ours and is ignored.
-void DropWorkTable(session::Database& db, const QString& id);
+void DropWorkTable(core::Database& db, const QString& id);
 
 // Makes the client's work-log and extra-field tables and, on a new client, the
 // title row of the sixteen extra fields.
-void EnsureScheduleTables(session::Database& db);
+void EnsureScheduleTables(core::Database& db);
 
 // The work-table id of a reservation: zero-padded to ten digits, longer
 // numbers keep all their digits.

@@ -2,17 +2,17 @@
 
 #include "platform/MessageBox.h"
 #include "platform/ProgramEnd.h"
-#include "session/LoginIni.h"
-#include "session/Recordset.h"
-#include "session/SessionState.h"
+#include "core/LoginIni.h"
+#include "core/Recordset.h"
+#include "core/SessionState.h"
 #include "shared/ProcessLog.h"
 
 using namespace Qt::StringLiterals;
 
 namespace velto::sms {
 
-using session::Database;
-using session::SessionState;
+using core::Database;
+using core::SessionState;
 
 const SmsTemplate kSmsTemplates[6] = {
     {u"MSG0", u"[@C] [@U]님 [@D]일에 미납된 금액을 재출금 합니다."},
@@ -60,7 +60,7 @@ void LoadSmsSender(Database& db)
     QString sql;
     int key = 0;
     if (senderQuery(db.session(), sql, key)) {
-        session::Recordset rs;
+        core::Recordset rs;
         db.OpenRecordset(sql, {key}, rs);
         sms.SmsSenderNumber = rs.EOF_() ? QString() : rs.text(0).trimmed();
         sms.SmsSenderName = rs.EOF_() ? QString() : rs.text(1).trimmed();
@@ -68,8 +68,8 @@ void LoadSmsSender(Database& db)
     }
     for (const SmsTemplate& t : kSmsTemplates) {
         const QString key16 = QString::fromUtf16(t.key);
-        if (session::ReadLoginIni(u"SMS"_s, key16, QString()).trimmed().isEmpty())
-            session::WriteLoginIni(u"SMS"_s, key16, QString::fromUtf16(t.text));
+        if (core::ReadLoginIni(u"SMS"_s, key16, QString()).trimmed().isEmpty())
+            core::WriteLoginIni(u"SMS"_s, key16, QString::fromUtf16(t.text));
     }
 }
 
@@ -125,7 +125,7 @@ Database* usableSmsConnection(const QString& sql)
 
 } // namespace
 
-void OpenSmsRecordset(const QString& sql, const session::SqlValues& values, session::Recordset& rs,
+void OpenSmsRecordset(const QString& sql, const core::SqlValues& values, core::Recordset& rs,
                       std::source_location where)
 {
     Database* db = usableSmsConnection(sql);
@@ -136,7 +136,7 @@ void OpenSmsRecordset(const QString& sql, const session::SqlValues& values, sess
     db->OpenRecordset(sql, values, rs, where);
 }
 
-int64_t ExecuteSms(const QString& sql, const session::SqlValues& values, std::source_location where)
+int64_t ExecuteSms(const QString& sql, const core::SqlValues& values, std::source_location where)
 {
     Database* db = usableSmsConnection(sql);
     if (db == nullptr)

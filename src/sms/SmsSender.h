@@ -1,6 +1,6 @@
 #pragma once
 
-#include "session/Database.h"
+#include "core/Database.h"
 
 #include <QString>
 
@@ -8,10 +8,10 @@
 #include <memory>
 #include <source_location>
 
-namespace velto::session {
+namespace velto::core {
 class Recordset;
 struct SessionState;
-} // namespace velto::session
+} // namespace velto::core
 
 namespace velto::sms {
 
@@ -23,7 +23,7 @@ struct SmsModule
     QString SmsSenderNumber;     // as stored; hyphens are removed only when a row is queued
     QString SmsSenderName;
     QString SmsConnectionString; // never shown: it carries the database login
-    std::unique_ptr<session::Database> SmsConnection; // held from OpenSmsConnection to CloseSmsConnection
+    std::unique_ptr<core::Database> SmsConnection; // held from OpenSmsConnection to CloseSmsConnection
 };
 
 // The module state of the running program.
@@ -39,20 +39,20 @@ extern const SmsTemplate kSmsTemplates[6];
 
 // Reads the sender number and name of the login's own row (head office,
 // branch or agency) and writes the default text of every blank template key.
-void LoadSmsSender(session::Database& db);
+void LoadSmsSender(core::Database& db);
 
 // Opens (or reopens) the SMS connection to the central server. False, after a
 // message, when the open failed; the caller treats that as fatal. The caller
 // closes it again with CloseSmsConnection when it is done.
-bool OpenSmsConnection(session::SessionState& session);
+bool OpenSmsConnection(core::SessionState& session);
 void CloseSmsConnection();
 
 // Queries and statements on the SMS connection; OpenSmsConnection first. A
 // failed query shows its box and leaves rs closed (the screen goes on with
 // nothing); a failed statement ends the program.
-void OpenSmsRecordset(const QString& sql, const session::SqlValues& values, session::Recordset& rs,
+void OpenSmsRecordset(const QString& sql, const core::SqlValues& values, core::Recordset& rs,
                       std::source_location where = std::source_location::current());
-int64_t ExecuteSms(const QString& sql, const session::SqlValues& values = {},
+int64_t ExecuteSms(const QString& sql, const core::SqlValues& values = {},
                    std::source_location where = std::source_location::current());
 
 } // namespace velto::sms

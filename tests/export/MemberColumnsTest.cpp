@@ -1,6 +1,6 @@
 #include "export/MemberColumns.h"
 
-#include "session/Recordset.h"
+#include "core/Recordset.h"
 #include "support/TestDatabase.h"
 
 #include <gtest/gtest.h>
@@ -12,7 +12,7 @@ using exporting::MemberColumnSources;
 
 namespace {
 
-void fakeCodeCases(session::SessionState& s)
+void fakeCodeCases(core::SessionState& s)
 {
     s.CodeCaseSql = {
         u"(CASE branch_inx WHEN 0 THEN '본사' END)"_s, u"(CASE agency_inx WHEN 0 THEN '지사' END)"_s,
@@ -24,7 +24,7 @@ void fakeCodeCases(session::SessionState& s)
 
 TEST(MemberColumnCatalogue, TitlesCarryTheMonthsAndTheClientsCaptions)
 {
-    session::SessionState s;
+    core::SessionState s;
     s.ClientNumber = u"7"_s;
     s.RecentMonths = {u"26-01"_s, u"25-12"_s, u"25-11"_s};
     fakeCodeCases(s);
@@ -32,7 +32,7 @@ TEST(MemberColumnCatalogue, TitlesCarryTheMonthsAndTheClientsCaptions)
     src.infoCaptions = {u"(회비) 구분"_s, u"지역"_s};
     BuildMemberColumns(s, src);
 
-    for (int i = 0; i < session::SessionState::kMemberColumns; ++i) {
+    for (int i = 0; i < core::SessionState::kMemberColumns; ++i) {
         EXPECT_FALSE(s.MemberColumnTitles[i].isEmpty()) << i;
         EXPECT_FALSE(s.MemberColumnSql[i].isEmpty()) << i;
         EXPECT_FALSE(s.MemberColumnRawSql[i].isEmpty()) << i;
@@ -104,13 +104,13 @@ protected:
     }
 
     // Column values of every member, in member order.
-    QList<QStringList> select(const std::array<QString, session::SessionState::kMemberColumns>& exprs)
+    QList<QStringList> select(const std::array<QString, core::SessionState::kMemberColumns>& exprs)
     {
         QString sql = u"SELECT "_s;
-        for (int i = 0; i < session::SessionState::kMemberColumns; ++i)
+        for (int i = 0; i < core::SessionState::kMemberColumns; ++i)
             sql += (i ? u", "_s : QString()) + exprs[i] + u" AS `"_s + s.MemberColumnTitles[i] + u'`';
         sql += u" FROM "_s + t.session.clientDatabase() + u".member_user ORDER BY member_inx"_s;
-        session::Recordset rs;
+        core::Recordset rs;
         t.db.OpenRecordset(sql, {}, rs);
         QList<QStringList> out;
         for (; !rs.EOF_(); rs.MoveNext()) {
@@ -123,7 +123,7 @@ protected:
     }
 
     test::TestDatabase t;
-    session::SessionState s;
+    core::SessionState s;
 };
 
 TEST_F(MemberColumnsSql, EveryExpressionRunsAndGivesTheDocumentedValues)

@@ -132,7 +132,7 @@ protected:
         t.db.ExecuteSql(u"DELETE FROM dornsystem.error_code WHERE code IN (?, ?)"_s, {noAccount, noText});
     }
 
-    void insert(const QString& table, const QString& columns, const session::SqlValues& values)
+    void insert(const QString& table, const QString& columns, const core::SqlValues& values)
     {
         QStringList marks;
         for (qsizetype i = 0; i < values.size(); ++i)

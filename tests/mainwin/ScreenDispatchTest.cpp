@@ -1,6 +1,6 @@
 #include "mainwin/ScreenDispatch.h"
 
-#include "session/SessionState.h"
+#include "core/SessionState.h"
 
 #include <gtest/gtest.h>
 
@@ -20,9 +20,9 @@ struct Switches
     int16_t searchStyle = 0;
 };
 
-session::SessionState sessionFor(Login login, const Switches& sw = {})
+core::SessionState sessionFor(Login login, const Switches& sw = {})
 {
-    session::SessionState s;
+    core::SessionState s;
     s.BranchIndex = login == Login::HeadOffice ? 0 : 3;
     s.AgencyIndex = login == Login::Agency ? 7 : 0;
     s.SupportMode = sw.support;
@@ -143,7 +143,7 @@ TEST(ScreenDispatchTest, TableOfEntries)
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "(" << c.group << ", " << c.index << ") login "
                                         << static_cast<int>(c.login));
-        const session::SessionState s = sessionFor(c.login, c.sw);
+        const core::SessionState s = sessionFor(c.login, c.sw);
         const mainwin::DispatchResult r = mainwin::DispatchScreen(c.group, c.index, s, u"frmDoc20"_s, sites());
         EXPECT_EQ(r.kind, c.kind);
         if (c.kind == DispatchKind::Refuse) {
@@ -159,7 +159,7 @@ TEST(ScreenDispatchTest, TableOfEntries)
 
 TEST(ScreenDispatchTest, MemberSearchClosesTheCurrentScreensOwnWindowsFirst)
 {
-    const session::SessionState s = sessionFor(Login::HeadOffice);
+    const core::SessionState s = sessionFor(Login::HeadOffice);
     const struct
     {
         QString active;
@@ -181,7 +181,7 @@ TEST(ScreenDispatchTest, MemberSearchClosesTheCurrentScreensOwnWindowsFirst)
 
 TEST(ScreenDispatchTest, ResourcesEntriesShowABoardPageAndSomeAnOutsidePageFirst)
 {
-    const session::SessionState s = sessionFor(Login::Branch);
+    const core::SessionState s = sessionFor(Login::Branch);
     const QString board = u"https://board.example/dornkelt/dorn_board/member_board.php?act="_s;
     const struct
     {
@@ -255,7 +255,7 @@ TEST(ScreenDispatchTest, WebEditionLogoutPostsTheLoginInTheBodyOnly)
     EXPECT_FALSE(mainwin::NeedsWebEditionLogout(u"frmDoc59_1"_s, true));
     EXPECT_FALSE(mainwin::NeedsWebEditionLogout(u"frmDoc20"_s, false));
 
-    const session::SessionState s = sessionFor(Login::HeadOffice);
+    const core::SessionState s = sessionFor(Login::HeadOffice);
     const mainwin::FormPost post = mainwin::WebEditionLogout(s, sites());
     EXPECT_EQ(post.url, u"https://web.example/veltocmskr/web_velto/logout.php"_s);
     EXPECT_FALSE(post.url.contains(s.LoginPassword));

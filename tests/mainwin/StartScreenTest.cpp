@@ -1,8 +1,8 @@
 #include "mainwin/StartScreen.h"
 
 #include "platform/Paths.h"
-#include "session/LoginIni.h"
-#include "session/SessionState.h"
+#include "core/LoginIni.h"
+#include "core/SessionState.h"
 #include "support/TestEnvironment.h"
 
 #include <QDir>
@@ -27,14 +27,14 @@ protected:
 
     void put(const QString& kind, const QString& name)
     {
-        const QString folder = platform::joinPath(session::SystemDriveRoot(), u"morvacms"_s, s.LoginId, kind);
+        const QString folder = platform::joinPath(core::SystemDriveRoot(), u"morvacms"_s, s.LoginId, kind);
         ASSERT_TRUE(QDir().mkpath(folder));
         QFile file(platform::joinPath(folder, name));
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write("H");
     }
 
-    session::SessionState s;
+    core::SessionState s;
 };
 
 } // namespace
@@ -64,7 +64,7 @@ TEST_F(StartScreenTest, WithoutAResultFileTheMemberSearchOpens)
     put(u"EB14"_s, u"README"_s);
     put(u"EB22"_s, u".E_hidden"_s);
     const QString folderNamedE =
-        platform::joinPath(session::SystemDriveRoot(), u"morvacms"_s, s.LoginId, u"EB22"_s, u"E_old"_s);
+        platform::joinPath(core::SystemDriveRoot(), u"morvacms"_s, s.LoginId, u"EB22"_s, u"E_old"_s);
     ASSERT_TRUE(QDir().mkpath(folderNamedE));
     EXPECT_FALSE(mainwin::ResultFileWaiting(s));
     EXPECT_EQ(mainwin::ChooseStartScreen(s).kind, StartKind::MemberSearch);

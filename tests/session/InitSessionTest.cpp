@@ -2,8 +2,8 @@
 
 #include "platform/Paths.h"
 #include "platform/ProgramEnd.h"
-#include "session/LoginIni.h"
-#include "session/Recordset.h"
+#include "core/LoginIni.h"
+#include "core/Recordset.h"
 #include "support/MessageRecorder.h"
 #include "support/TestDatabase.h"
 #include "support/TestEnvironment.h"
@@ -49,7 +49,7 @@ protected:
 
     QString agreeStates()
     {
-        session::Recordset rs;
+        core::Recordset rs;
         t.db.OpenRecordset(u"SELECT cms_agree_status FROM "_s + t.session.clientDatabase()
                                + u".member_user ORDER BY member_inx"_s,
                            {}, rs);
@@ -60,7 +60,7 @@ protected:
     }
     QStringList logLines()
     {
-        session::Recordset rs;
+        core::Recordset rs;
         t.db.OpenRecordset(u"SELECT prostxt FROM "_s + t.session.clientDatabase() + u".pross_log ORDER BY inx"_s, {},
                            rs);
         QStringList out;
@@ -118,9 +118,9 @@ TEST_F(UpgradeTest, BringsEachStartingLevelToTheProgramsLevel)
         TearDown();
         SetUp();
         t.db.ExecuteSql(u"UPDATE dornsystem.admin_company SET alter_db_structure = ? WHERE inx = ?"_s, {c.level, n});
-        session::LoginIni::setFolder(test::tempFolder() + u'/');
+        core::LoginIni::setFolder(test::tempFolder() + u'/');
         if (!c.v1Before.isEmpty())
-            session::WriteLoginIni(u"VIEW"_s, u"V1"_s, c.v1Before);
+            core::WriteLoginIni(u"VIEW"_s, u"V1"_s, c.v1Before);
         t.session.SchemaVersion = c.level;
         t.session.TransferMode = c.transferMode;
         t.session.AgreementFilesEnabled = c.agreementFiles;
@@ -132,7 +132,7 @@ TEST_F(UpgradeTest, BringsEachStartingLevelToTheProgramsLevel)
 
         EXPECT_EQ(storedLevel(), c.levelAfter);
         EXPECT_EQ(t.session.SchemaVersion, c.levelAfter);
-        EXPECT_EQ(session::ReadLoginIni(u"VIEW"_s, u"V1"_s, {}), c.v1After);
+        EXPECT_EQ(core::ReadLoginIni(u"VIEW"_s, u"V1"_s, {}), c.v1After);
         EXPECT_EQ(logLines(), c.log);
         EXPECT_EQ(seen, c.steps);
         EXPECT_EQ(agreeStates(), c.agree);
@@ -168,7 +168,7 @@ TEST_F(UpgradeTest, PeriodMembersPastTheirPeriodAreCancelled)
     }
     t.session.RecentMonths = {u"26-03"_s, u"26-02"_s, u"26-01"_s};
     session::CancelExpiredPeriodMembers(t.db);
-    session::Recordset rs;
+    core::Recordset rs;
     t.db.OpenRecordset(u"SELECT CONCAT(`remove`, ':', cms_status) FROM "_s + members + u" ORDER BY member_inx"_s, {},
                        rs);
     QStringList got;
@@ -207,7 +207,7 @@ QString root()
 
 TEST(InitSessionSteps, HeadOfficeFoldersAreMadeBelowTheBackupFolderAndTheWorkRoot)
 {
-    session::SessionState s;
+    core::SessionState s;
     s.LoginId = u"demo"_s;
     s.BackupFolder = platform::joinPath(root(), u"dornsystem"_s, u"fileback"_s);
     QDir().mkpath(platform::joinPath(root(), u"dornsystem"_s));
@@ -225,7 +225,7 @@ TEST(InitSessionSteps, HeadOfficeFoldersAreMadeBelowTheBackupFolderAndTheWorkRoo
 
 TEST(InitSessionSteps, TestAndLiveMarkFollowTheAccount)
 {
-    session::SessionState s;
+    core::SessionState s;
     s.LoginId = u"demo"_s;
     const QString work = platform::joinPath(root(), u"morvacms"_s, u"demo"_s);
     for (const char16_t* kind : {u"EB13", u"EB15", u"EB22"}) {
@@ -240,11 +240,11 @@ TEST(InitSessionSteps, TestAndLiveMarkFollowTheAccount)
     s.CompanyStatus = u"1"_s; // live, never in test on this PC: the files stay
     session::SyncProgramStatus(s);
     EXPECT_EQ(left(u"EB13"), 1);
-    EXPECT_EQ(session::ReadLoginIni(u"PRGSTAT"_s, u"PROGRAMSTAT"_s, {}), u"실시"_s);
+    EXPECT_EQ(core::ReadLoginIni(u"PRGSTAT"_s, u"PROGRAMSTAT"_s, {}), u"실시"_s);
 
     s.CompanyStatus = u"0"_s;
     session::SyncProgramStatus(s);
-    EXPECT_EQ(session::ReadLoginIni(u"PRGSTAT"_s, u"PROGRAMSTAT"_s, {}), u"테스트"_s);
+    EXPECT_EQ(core::ReadLoginIni(u"PRGSTAT"_s, u"PROGRAMSTAT"_s, {}), u"테스트"_s);
     EXPECT_EQ(left(u"EB13"), 1);
 
     s.CompanyStatus = u"1"_s; // first live sign-in after the test period
@@ -253,7 +253,7 @@ TEST(InitSessionSteps, TestAndLiveMarkFollowTheAccount)
     EXPECT_EQ(left(u"EB22"), 0);
     EXPECT_EQ(left(u"EB15"), 1); // not one of the six work folders
     EXPECT_TRUE(QFileInfo(platform::joinPath(work, u"EB13"_s)).isDir());
-    EXPECT_EQ(session::ReadLoginIni(u"PRGSTAT"_s, u"PROGRAMSTAT"_s, {}), u"실시"_s);
+    EXPECT_EQ(core::ReadLoginIni(u"PRGSTAT"_s, u"PROGRAMSTAT"_s, {}), u"실시"_s);
 }
 
 TEST(InitSessionSteps, BankKeyCaptionAndWheelHook)
@@ -262,7 +262,7 @@ TEST(InitSessionSteps, BankKeyCaptionAndWheelHook)
     EXPECT_EQ(session::BankCodeKeyFor(u"2"_s), u"bank2"_s);
     EXPECT_EQ(session::BankCodeKeyFor(u""_s), u"bank"_s);
 
-    session::SessionState s;
+    core::SessionState s;
     s.ProgramVersion = u"26020315"_s;
     s.CompanyName = u"강남지사"_s;
     s.LoginId = u"demobr"_s;

@@ -3,7 +3,7 @@
 #include "platform/InstallSettings.h"
 #include "platform/OutsideProgram.h"
 #include "platform/Paths.h"
-#include "session/LoginIni.h"
+#include "core/LoginIni.h"
 #include "session/Update.h"
 #include "support/MessageRecorder.h"
 #include "support/Peers.h"
@@ -89,7 +89,7 @@ protected:
         writeFile(joinPath(m_upgrade, u"dornsystem.ini"_s), ini);
         for (const QString& name : kFiles)
             writeFile(joinPath(m_upgrade, name), "new " + name.toLatin1());
-        m_folder = session::LoginIni::folder();
+        m_folder = core::LoginIni::folder();
         g_starts.clear();
         g_startAnswer = platform::StartResult::Started;
         m_previousHook = platform::OutsideProgram::installHook(&recordStart);
@@ -117,12 +117,12 @@ protected:
     {
         m_db.db.ExecuteSql(u"UPDATE dornsystem.admin_company SET CMSPRO_abled = ? WHERE inx = ?"_s, {mode, m_inx});
     }
-    static QString localStamp(const QString& key) { return session::ReadLoginIni(u"SYSTEM"_s, key, u"-"_s); }
+    static QString localStamp(const QString& key) { return core::ReadLoginIni(u"SYSTEM"_s, key, u"-"_s); }
     QString local(const QString& name) const { return joinPath(m_folder, name); }
     void run() { session::UpdateKftcModules(*m_state, &m_progress); }
 
     test::TestDatabase m_db;
-    session::SessionState* m_state = nullptr;
+    core::SessionState* m_state = nullptr;
     int m_inx = 0;
     QString m_root;
     QString m_upgrade;
@@ -187,7 +187,7 @@ TEST_F(KftcModuleUpdateTest, UnchangedStampsFetchNothing)
 {
     startPeer();
     for (const QString& key : kKeys)
-        session::WriteLoginIni(u"SYSTEM"_s, key, kStamp);
+        core::WriteLoginIni(u"SYSTEM"_s, key, kStamp);
     run();
     EXPECT_EQ(m_progress.shown, 1);
     EXPECT_TRUE(g_starts.isEmpty());
@@ -211,8 +211,8 @@ TEST_F(KftcModuleUpdateTest, InstallerThatCannotRunHereIsSaid)
 {
     startPeer();
     for (const QString& key : kKeys)
-        session::WriteLoginIni(u"SYSTEM"_s, key, kStamp);
-    session::WriteLoginIni(u"SYSTEM"_s, u"KFTCCMSCOMMSETUP"_s, u"2018022218"_s);
+        core::WriteLoginIni(u"SYSTEM"_s, key, kStamp);
+    core::WriteLoginIni(u"SYSTEM"_s, u"KFTCCMSCOMMSETUP"_s, u"2018022218"_s);
     g_startAnswer = platform::StartResult::NotRunnable;
     run();
 

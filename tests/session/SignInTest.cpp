@@ -1,6 +1,6 @@
 #include "session/SignIn.h"
 
-#include "session/Recordset.h"
+#include "core/Recordset.h"
 #include "support/MessageRecorder.h"
 #include "support/TestDatabase.h"
 
@@ -197,7 +197,7 @@ TEST_F(SignInTest, FillsTheSessionOfAHeadOffice)
     headOffice(ho);
     t.session.ClientNumber.clear();
     ASSERT_EQ(CheckLogin(t.db, ho, kPassword), 0);
-    const session::SessionState& s = t.session;
+    const core::SessionState& s = t.session;
     EXPECT_EQ(s.HeadOfficeId, ho);
     EXPECT_EQ(s.ClientNumber, n);
     EXPECT_EQ(s.CompanyIndex, n.toInt());
@@ -350,7 +350,7 @@ TEST_F(SignInTest, TheLoginLogGetsOneRowPerAddressAndRefreshesIt)
     headOffice(ho);
     branch(br, n.toInt());
     auto rows = [&](const QString& loginId) {
-        session::Recordset rs;
+        core::Recordset rs;
         t.db.OpenRecordset(u"SELECT login_db, login_ip, login_company, status, login_prg_ver, login_begin_time, "
                            u"login_last_time FROM dornsystem.saveip WHERE login_id = ? ORDER BY sip_inx"_s,
                            {loginId}, rs);
@@ -358,7 +358,7 @@ TEST_F(SignInTest, TheLoginLogGetsOneRowPerAddressAndRefreshesIt)
     };
 
     ASSERT_EQ(CheckLogin(t.db, ho, kPassword), 0);
-    session::Recordset rs = rows(ho);
+    core::Recordset rs = rows(ho);
     ASSERT_EQ(rs.RecordCount(), 1);
     EXPECT_EQ(rs.text(0), n);
     EXPECT_EQ(rs.text(1), u"203.0.113.7"_s);

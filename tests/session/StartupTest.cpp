@@ -3,7 +3,7 @@
 #include "platform/InstallSettings.h"
 #include "platform/InstanceLock.h"
 #include "platform/ProgramEnd.h"
-#include "session/LoginIni.h"
+#include "core/LoginIni.h"
 #include "support/MessageRecorder.h"
 #include "support/TestDatabase.h"
 #include "support/TestEnvironment.h"
@@ -75,13 +75,13 @@ TEST(SupportCommandLine, OnlyTheAccessCodeStartsSupportMode)
 
 TEST(DefaultFolders, MadeOnlyForTheDefaultBackupFolder)
 {
-    const QString root = SystemDriveRoot();
+    const QString root = core::SystemDriveRoot();
     const QStringList made{root + u"dornsystem"_s, root + u"dornsystem/fileback"_s, root + u"dornsystem/excel"_s};
 
     // Login.ini without a FILEFOLDER section: the defaults, and their folders.
-    SessionState session;
-    LoadLocalSettings(session);
-    EXPECT_EQ(session.BackupFolder, DefaultBackupFolder());
+    core::SessionState session;
+    core::LoadLocalSettings(session);
+    EXPECT_EQ(session.BackupFolder, core::DefaultBackupFolder());
     MakeDefaultFolders(session);
     for (const QString& folder : made)
         EXPECT_TRUE(QFileInfo(folder).isDir()) << folder.toStdString();
@@ -90,9 +90,9 @@ TEST(DefaultFolders, MadeOnlyForTheDefaultBackupFolder)
     for (const QString& folder : made)
         QDir(folder).removeRecursively();
     const QString elsewhere = test::tempFolder() + u"/backup"_s;
-    ASSERT_TRUE(WriteLoginIni(u"FILEFOLDER"_s, u"FILEBACK"_s, elsewhere));
-    SessionState configured;
-    LoadLocalSettings(configured);
+    ASSERT_TRUE(core::WriteLoginIni(u"FILEFOLDER"_s, u"FILEBACK"_s, elsewhere));
+    core::SessionState configured;
+    core::LoadLocalSettings(configured);
     EXPECT_EQ(configured.BackupFolder, elsewhere);
     MakeDefaultFolders(configured);
     for (const QString& folder : made)
@@ -105,8 +105,8 @@ TEST(RunStartup, SecondCopyShowsOnlyTheMessage)
     platform::InstanceLock running(name);
     ASSERT_TRUE(running.acquire());
 
-    SessionState session;
-    Database db(session);
+    core::SessionState session;
+    core::Database db(session);
     platform::InstanceLock second(name);
     EXPECT_PROGRAM_ENDS(RunStartup(session, db, second, test::tempFolder(), {}));
     EXPECT_EQ(test::messages().texts(), QStringList{u"프로그램이 이미 실행 중입니다. 중복 실행할 수 없습니다."_s});
@@ -128,16 +128,16 @@ TEST(RunStartup, PreparesTheSessionAndConnects)
     for (const Case& c : {Case{kCode + u"head01/pw"_s, true}, Case{u"98765432101head01/pw"_s, false}}) {
         SCOPED_TRACE(c.commandLine.toStdString());
         platform::InstanceLock lock(uniqueLockName());
-        SessionState session;
-        Database db(session);
+        core::SessionState session;
+        core::Database db(session);
         const SupportStart start = RunStartup(session, db, lock, folder, c.commandLine);
         EXPECT_EQ(start.supportMode, c.support);
         EXPECT_EQ(session.SupportMode, c.support);
         EXPECT_EQ(session.AppFolder, folder + u'/');
         EXPECT_EQ(QDir::current(), QDir(folder));
-        EXPECT_EQ(LoginIni::folder(), session.AppFolder);
+        EXPECT_EQ(core::LoginIni::folder(), session.AppFolder);
         EXPECT_EQ(session.ProgramVersion, u"26020315"_s);
-        EXPECT_EQ(session.BackupFolder, DefaultBackupFolder());
+        EXPECT_EQ(session.BackupFolder, core::DefaultBackupFolder());
         EXPECT_TRUE(db.IsOpen());
         EXPECT_TRUE(test::messages().texts().isEmpty()) << test::messages().lastText().toStdString();
         db.Close();
@@ -153,8 +153,8 @@ TEST(RunStartup, NoConnectionEndsTheProgram)
     });
     const QString previous = QDir::currentPath();
     platform::InstanceLock lock(uniqueLockName());
-    SessionState session;
-    Database db(session);
+    core::SessionState session;
+    core::Database db(session);
     EXPECT_PROGRAM_ENDS(RunStartup(session, db, lock, test::tempFolder(), {}));
     ASSERT_FALSE(test::messages().entries().isEmpty());
     EXPECT_EQ(test::messages().lastText(), u"CMS 서버에 연결하지 못했습니다. 잠시후 다시 시도 하십시오."_s);
@@ -216,15 +216,15 @@ TEST(Notices, TheSixNewestFromTheServer)
     ASSERT_TRUE(t.connected());
     t.loadSchemaFile(u"dornsystem_old.sql"_s);
     // The notice table is shared by every test that reads it.
-    NamedLock guard(t.db, u"velto.test.dornboard1"_s, 120);
+    core::NamedLock guard(t.db, u"velto.test.dornboard1"_s, 120);
     ASSERT_TRUE(guard.acquired());
     t.db.ExecuteSql(u"DELETE FROM dornsystem_old.dornboard1"_s);
 
     // 2024-03-05 12:00 Korean time, one day apart.
     const qint64 base = 1709607600;
-    QList<SqlValues> rows;
+    QList<core::SqlValues> rows;
     for (int no = 1; no <= 8; ++no)
-        rows.append(SqlValues{no, QString(u"<b>공지</b> "_s + QString::number(no)), base + (no - 1) * 86400});
+        rows.append(core::SqlValues{no, QString(u"<b>공지</b> "_s + QString::number(no)), base + (no - 1) * 86400});
     t.db.ExecuteBatch(u"INSERT INTO dornsystem_old.dornboard1 (no, subject, signdate) VALUES "_s, u"(?,?,?)"_s,
                       rows);
 

@@ -5,8 +5,8 @@
 #include "platform/OutsideProgram.h"
 #include "platform/Paths.h"
 #include "platform/ProgramEnd.h"
-#include "session/LoginIni.h"
-#include "session/SessionState.h"
+#include "core/LoginIni.h"
+#include "core/SessionState.h"
 #include "support/MessageRecorder.h"
 #include "support/Peers.h"
 #include "support/StartRecorder.h"
@@ -88,7 +88,7 @@ protected:
         m_program = joinPath(test::tempFolder(), u"veltocms"_s);
         writeFile(m_program, "old program");
         session::SetMainProgramFile(m_program);
-        m_folder = session::LoginIni::folder();
+        m_folder = core::LoginIni::folder();
     }
     void TearDown() override
     {
@@ -136,10 +136,10 @@ protected:
     static void localStamps(const QString& stamp, const QString& mainStamp)
     {
         for (const QString& key : kRowKeys)
-            session::WriteLoginIni(u"SYSTEM"_s, key, stamp);
-        session::WriteLoginIni(u"SYSTEM"_s, u"MEUPDATE"_s, mainStamp);
+            core::WriteLoginIni(u"SYSTEM"_s, key, stamp);
+        core::WriteLoginIni(u"SYSTEM"_s, u"MEUPDATE"_s, mainStamp);
     }
-    static QString localStamp(const QString& key) { return session::ReadLoginIni(u"SYSTEM"_s, key, u"-"_s); }
+    static QString localStamp(const QString& key) { return core::ReadLoginIni(u"SYSTEM"_s, key, u"-"_s); }
     QString local(const QString& relative) const { return joinPath(m_folder, relative); }
 
     void run(const QString& commandLine = QString()) { session::AutoUpdate(m_state, commandLine, &m_progress); }
@@ -149,7 +149,7 @@ protected:
     QString m_program;
     QString m_folder;
     std::unique_ptr<test::Peer> m_peer;
-    session::SessionState m_state;
+    core::SessionState m_state;
     RecordingProgress m_progress;
     test::StartRecorder m_starts;
 };
@@ -192,7 +192,7 @@ TEST_F(UpdateTest, ChangedStampsFetchFilesAndRecordStamps)
     serveAll(kNew, kNew);
     localStamps(kOld, kNew);
     // An older server stamp is a change as well.
-    session::WriteLoginIni(u"SYSTEM"_s, u"VELTOBILLFILE"_s, u"2030010100"_s);
+    core::WriteLoginIni(u"SYSTEM"_s, u"VELTOBILLFILE"_s, u"2030010100"_s);
     QDir().mkpath(local(u"expexcel"_s));
     writeFile(local(u"DornPrint.exe"_s), "old print");
 
@@ -285,7 +285,7 @@ TEST_F(UpdateTest, NewMainProgramWithoutItsStampIsNotRestarted)
     startPeer();
     serveAll(kNew, kNew);
     localStamps(kNew, kOld);
-    const QString ini = session::LoginIni::path();
+    const QString ini = core::LoginIni::path();
     const auto setImmutable = [&ini](bool on) {
         return QProcess::execute(u"chattr"_s, {on ? u"+i"_s : u"-i"_s, ini}) == 0;
     };
@@ -414,8 +414,8 @@ TEST_F(UpdateTest, LoginIniServerAddressOverridesInstallation)
     localStamps(kOld, kNew);
     const int realPort = m_peer->port();
     useServer(test::unusedPort());
-    session::WriteLoginIni(u"SYSTEM"_s, u"FTPCONNIP"_s, u"127.0.0.1"_s);
-    session::WriteLoginIni(u"SYSTEM"_s, u"FTPCONNPORT"_s, QString::number(realPort));
+    core::WriteLoginIni(u"SYSTEM"_s, u"FTPCONNIP"_s, u"127.0.0.1"_s);
+    core::WriteLoginIni(u"SYSTEM"_s, u"FTPCONNPORT"_s, QString::number(realPort));
 
     run();
 

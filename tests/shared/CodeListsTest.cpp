@@ -6,7 +6,7 @@
 
 using namespace Qt::StringLiterals;
 namespace shared = velto::shared;
-using velto::session::SqlValues;
+using velto::core::SqlValues;
 
 namespace {
 
@@ -58,7 +58,7 @@ protected:
     // would otherwise deadlock between them).
     void addCentralCode(const QString& divide, const QString& code, const QString& text)
     {
-        velto::session::NamedLock lock(t.db, u"velto.test.comboload"_s, 30);
+        velto::core::NamedLock lock(t.db, u"velto.test.comboload"_s, 30);
         ASSERT_TRUE(lock.acquired());
         t.db.ExecuteSql(u"INSERT INTO dornsystem.comboload (combodivide, combodata, combotext) SELECT ?, ?, ? FROM DUAL "
                         u"WHERE NOT EXISTS (SELECT 1 FROM dornsystem.comboload WHERE combodivide = ? AND combodata = ?)"_s,
@@ -86,7 +86,7 @@ protected:
         for (int f : fragments)
             sql += u", "_s + t.session.CodeCaseSql[f];
         sql += u" FROM "_s + clientDb + u".member_user ORDER BY member_inx"_s;
-        velto::session::Recordset rs;
+        velto::core::Recordset rs;
         t.db.OpenRecordset(sql, {}, rs);
         QList<QStringList> rows;
         for (rs.MoveFirst(); !rs.EOF_(); rs.MoveNext()) {
@@ -225,7 +225,7 @@ TEST_F(CodeListsFixture, BankReceiptModeKeepsOneReservedMember)
     shared::BuildCodeCaseSql(t.db);
     shared::BuildCodeCaseSql(t.db);
     EXPECT_EQ(t.db.QueryValue(countSql).toLongLong(), 1);
-    velto::session::Recordset rs;
+    velto::core::Recordset rs;
     t.db.OpenRecordset(u"SELECT `remove`, username FROM "_s + clientDb + u".member_user WHERE member_inx = 9000000000"_s,
                        {}, rs);
     EXPECT_EQ(rs.text(0), u"4"_s);

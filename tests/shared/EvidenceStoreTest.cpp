@@ -2,8 +2,8 @@
 
 #include "platform/InstallSettings.h"
 #include "platform/Paths.h"
-#include "session/LoginIni.h"
-#include "session/SessionState.h"
+#include "core/LoginIni.h"
+#include "core/SessionState.h"
 #include "support/MessageRecorder.h"
 #include "support/Peers.h"
 #include "support/TestEnvironment.h"
@@ -123,7 +123,7 @@ protected:
         return path;
     }
 
-    session::SessionState m_session;
+    core::SessionState m_session;
     shared::EvidenceStore m_store{m_session};
     QString m_root;
     std::unique_ptr<test::Peer> m_peer;
@@ -233,7 +233,7 @@ TEST_F(EvidenceStoreTest, ListingNamesThatLeaveTheFolderAreRefused)
 
     m_store.FTPDownLoad_AgreeFile();
     const QString folder = m_store.localFolder();
-    EXPECT_EQ(folder, joinPath(session::SystemDriveRoot(), u"morvacms/dorn01/EI13/agree_file"_s));
+    EXPECT_EQ(folder, joinPath(core::SystemDriveRoot(), u"morvacms/dorn01/EI13/agree_file"_s));
     EXPECT_EQ(QDir(folder).entryList(QDir::Files), QStringList{u"12_a.jpg"_s});
     EXPECT_FALSE(QFileInfo::exists(joinPath(folder, u"../12_escape.jpg"_s)));
 

@@ -64,7 +64,7 @@ protected:
     qlonglong changedMembers()
     {
         qlonglong changed = 0;
-        velto::session::Recordset rs;
+        velto::core::Recordset rs;
         t.db.OpenRecordset(u"SELECT member_inx, `remove`, cms_status FROM "_s + clientDb + u".member_user"_s, {}, rs);
         for (rs.MoveFirst(); !rs.EOF_(); rs.MoveNext()) {
             for (const Member& m : kMembers) {
@@ -95,7 +95,7 @@ TEST_F(InstallmentClosingTest, ClosesPaidUpMembersAndLogsEachOnce)
     t.db.ExecuteSql(u"SET timestamp = UNIX_TIMESTAMP('2031-05-06 10:11:12')"_s);
     CloseFinishedInstallments(t.db);
 
-    velto::session::Recordset rs;
+    velto::core::Recordset rs;
     t.db.OpenRecordset(u"SELECT member_inx, `remove`, cms_status FROM "_s + clientDb
                            + u".member_user ORDER BY member_inx"_s,
                        {}, rs);

@@ -1,8 +1,8 @@
 #include "shared/ProcessLog.h"
 
 #include "platform/ProgramEnd.h"
-#include "session/Database.h"
-#include "session/Recordset.h"
+#include "core/Database.h"
+#include "core/Recordset.h"
 #include "support/MessageRecorder.h"
 #include "support/TestDatabase.h"
 #include "support/TestEnvironment.h"
@@ -10,7 +10,7 @@
 #include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
-using velto::session::Recordset;
+using velto::core::Recordset;
 using velto::shared::WriteProcessLog;
 using velto::test::messages;
 using velto::test::TestDatabase;

@@ -8,7 +8,7 @@
 
 using namespace Qt::StringLiterals;
 namespace shared = velto::shared;
-using velto::session::Database;
+using velto::core::Database;
 
 namespace {
 

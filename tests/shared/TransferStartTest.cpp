@@ -5,8 +5,8 @@
 #include "platform/MessageBox.h"
 #include "platform/OutsideProgram.h"
 #include "platform/Paths.h"
-#include "session/LoginIni.h"
-#include "session/Registry.h"
+#include "core/LoginIni.h"
+#include "core/Registry.h"
 #include "support/MessageRecorder.h"
 #include "support/StartRecorder.h"
 #include "support/TestDatabase.h"
@@ -65,7 +65,7 @@ protected:
         m_t.db.ExecuteSql(u"INSERT INTO dornsystem.admin_company (inx, id, CMSPRO_abled, add_info6) "
                           u"VALUES (?, ?, '0', ?)"_s,
                           {m_inx, QString(u"xfer"_s + QString::number(m_inx)), u"  pw123456789  "_s});
-        session::SessionState& s = m_t.session;
+        core::SessionState& s = m_t.session;
         s.CompanyIndex = m_inx;
         s.TransferMode = u"1"_s;
         s.KftcLinkMode = u"9"_s; // as read at sign-in; the company record has changed since
@@ -176,12 +176,12 @@ TEST_F(TransferStartTest, ClientProgramGetsItsRegistryKeysAndIsStartedWithoutArg
     ASSERT_EQ(m_starts.starts.size(), 1);
     EXPECT_EQ(QFileInfo(m_starts.starts[0].program).canonicalFilePath(), QFileInfo(program).canonicalFilePath());
     EXPECT_TRUE(m_starts.starts[0].args.isEmpty());
-    EXPECT_EQ(session::ReadRegistryValue(session::RegRoot::CurrentUser, u"Software\\CMSPro\\CMSPro\\Login"_s,
+    EXPECT_EQ(core::ReadRegistryValue(core::RegRoot::CurrentUser, u"Software\\CMSPro\\CMSPro\\Login"_s,
                                          u"ID"_s),
               u"9912345678"_s);
-    EXPECT_EQ(session::ReadRegistryValue(session::RegRoot::CurrentUser, u"Software\\CMSPro\\CMSPro\\Config"_s,
+    EXPECT_EQ(core::ReadRegistryValue(core::RegRoot::CurrentUser, u"Software\\CMSPro\\CMSPro\\Config"_s,
                                          u"FilePath"_s),
-              joinPath(session::SystemDriveRoot(), u"morvacms"_s, u"kimcms"_s));
+              joinPath(core::SystemDriveRoot(), u"morvacms"_s, u"kimcms"_s));
 }
 
 // The DIRUve2 folder under the 32-bit program folder: used as set where the
@@ -189,7 +189,7 @@ TEST_F(TransferStartTest, ClientProgramGetsItsRegistryKeysAndIsStartedWithoutArg
 // spelled in other letter case is never rewritten.
 TEST_F(TransferStartTest, ClientFolderUnderThe32BitProgramFolderFallsBackToThePlainOne)
 {
-    const QString root = session::SystemDriveRoot();
+    const QString root = core::SystemDriveRoot();
     const QString x86 = joinPath(root, u"Program Files (x86)"_s, u"RUZEraR2"_s);
     const QString plain = joinPath(root, u"Program Files"_s, u"RUZEraR2"_s);
     const QString otherCase = joinPath(root, u"program files (x86)"_s, u"RUZEraR2"_s);
@@ -293,8 +293,8 @@ TEST_F(TransferStartTest, LaterScreensOpenThroughTheirRegisteredWindows)
 {
     int moduleOpened = 0;
     int relayOpened = 0;
-    shared::InstallTransferScreen(shared::TransferScreen::KftcModule, [&](session::Database&) { ++moduleOpened; });
-    shared::InstallTransferScreen(shared::TransferScreen::Relay, [&](session::Database&) { ++relayOpened; });
+    shared::InstallTransferScreen(shared::TransferScreen::KftcModule, [&](core::Database&) { ++moduleOpened; });
+    shared::InstallTransferScreen(shared::TransferScreen::Relay, [&](core::Database&) { ++relayOpened; });
 
     touch(joinPath(m_t.session.AppFolder, u"CMSCommDLL.dll"_s));
     setLinkMode(u"1"_s);

@@ -2,7 +2,7 @@
 
 #include "platform/Cp949.h"
 #include "platform/Paths.h"
-#include "session/LoginIni.h"
+#include "core/LoginIni.h"
 #include "shared/KftcFile.h"
 #include "support/MessageRecorder.h"
 #include "support/TestDatabase.h"
@@ -22,7 +22,7 @@ using shared::YieldTurn;
 
 namespace {
 
-using Operation = std::function<shared::Result<void>(session::Database&, const QString&, const YieldTurn&)>;
+using Operation = std::function<shared::Result<void>(core::Database&, const QString&, const YieldTurn&)>;
 
 // A signed-in head office with its archive kind folders (as sign-in makes them)
 // and a work folder per kind, and the bookkeeping tables the decisions read.
@@ -55,7 +55,7 @@ protected:
 
     QString work(const QString& kind) const
     {
-        return joinPath(session::SystemDriveRoot(), u"morvacms"_s, u"tester"_s, kind);
+        return joinPath(core::SystemDriveRoot(), u"morvacms"_s, u"tester"_s, kind);
     }
     QString archive(const QString& kind, const QString& year = u"2025"_s) const
     {
@@ -79,7 +79,7 @@ protected:
     }
     bool inWork(const QString& kind) const { return QFile::exists(joinPath(work(kind), kind + u"0315"_s)); }
     bool archived(const QString& kind) const { return QFile::exists(joinPath(archive(kind), kind + u"0315"_s)); }
-    void sql(const QString& statement, const session::SqlValues& values = {})
+    void sql(const QString& statement, const core::SqlValues& values = {})
     {
         m_t.db.ExecuteSql(statement.arg(u"kelt_"_s + m_db), values);
     }

@@ -39,7 +39,7 @@ protected:
         t.session.LoginId = u"worktest"_s + client;
     }
 
-    qlonglong count(const QString& sql, const velto::session::SqlValues& values = {})
+    qlonglong count(const QString& sql, const velto::core::SqlValues& values = {})
     {
         return t.db.QueryValue(sql, values).toLongLong();
     }
@@ -173,7 +173,7 @@ TEST_F(WorkTablesFixture, BulkRegisterTableTakesMemberNumbersAndDefaults)
     // The caller moves the numbering past the client's members; rows then take the next numbers.
     t.db.ExecuteSql(u"ALTER TABLE "_s + table + u" AUTO_INCREMENT = 58"_s);
     t.db.ExecuteSql(u"INSERT INTO "_s + table + u" (username) VALUES (?)"_s, {u"홍길동"_s});
-    velto::session::Recordset rs;
+    velto::core::Recordset rs;
     // Zerofill: the server writes the number with leading zeros to ten digits.
     t.db.OpenRecordset(u"SELECT CAST(member_inx AS CHAR), `remove`, ui_pay, settle_accounts, cms_status FROM "_s + table,
                        {}, rs);
@@ -226,7 +226,7 @@ TEST_F(WorkTablesFixture, ScheduleTablesGetOneTitleRow)
     EXPECT_EQ(columnCount(clientDb, u"iltable"_s), 7);
     EXPECT_EQ(columnCount(clientDb, u"iltable_ext"_s), 18);
 
-    velto::session::Recordset rs;
+    velto::core::Recordset rs;
     t.db.OpenRecordset(u"SELECT * FROM "_s + clientDb + u".iltable_ext"_s, {}, rs);
     ASSERT_EQ(rs.RecordCount(), 1);
     EXPECT_EQ(rs.number(u"extkey"_s), 1);

@@ -1,8 +1,8 @@
 #include "sms/SmsSender.h"
 
 #include "platform/InstallSettings.h"
-#include "session/LoginIni.h"
-#include "session/Recordset.h"
+#include "core/LoginIni.h"
+#include "core/Recordset.h"
 #include "support/MessageRecorder.h"
 #include "support/Peers.h"
 #include "support/TestDatabase.h"
@@ -81,13 +81,13 @@ TEST_F(SmsSenderTest, TheSenderIsTheLoginsOwnRow)
 
 TEST_F(SmsSenderTest, BlankTemplatesGetTheirDefaultText)
 {
-    session::WriteLoginIni(u"SMS"_s, u"MSG1"_s, u"   "_s);
-    session::WriteLoginIni(u"SMS"_s, u"MSG2"_s, u"[$c] [$u]님 해지"_s);
+    core::WriteLoginIni(u"SMS"_s, u"MSG1"_s, u"   "_s);
+    core::WriteLoginIni(u"SMS"_s, u"MSG2"_s, u"[$c] [$u]님 해지"_s);
     sms::LoadSmsSender(t.db);
-    EXPECT_EQ(session::ReadLoginIni(u"SMS"_s, u"MSG0"_s, {}), u"[@C] [@U]님 [@D]일에 미납된 금액을 재출금 합니다."_s);
-    EXPECT_EQ(session::ReadLoginIni(u"SMS"_s, u"MSG1"_s, {}), u"[@U]님 [@C]의 자동납부 신청이 완료 되었습니다."_s);
-    EXPECT_EQ(session::ReadLoginIni(u"SMS"_s, u"MSG2"_s, {}), u"[$c] [$u]님 해지"_s); // text stays as it is
-    EXPECT_EQ(session::ReadLoginIni(u"SMS"_s, u"MSG5"_s, {}), u"[@C] [@P]원이 미납되었습니다. 추후 재출금 됩니다."_s);
+    EXPECT_EQ(core::ReadLoginIni(u"SMS"_s, u"MSG0"_s, {}), u"[@C] [@U]님 [@D]일에 미납된 금액을 재출금 합니다."_s);
+    EXPECT_EQ(core::ReadLoginIni(u"SMS"_s, u"MSG1"_s, {}), u"[@U]님 [@C]의 자동납부 신청이 완료 되었습니다."_s);
+    EXPECT_EQ(core::ReadLoginIni(u"SMS"_s, u"MSG2"_s, {}), u"[$c] [$u]님 해지"_s); // text stays as it is
+    EXPECT_EQ(core::ReadLoginIni(u"SMS"_s, u"MSG5"_s, {}), u"[@C] [@P]원이 미납되었습니다. 추후 재출금 됩니다."_s);
 }
 
 TEST_F(SmsSenderTest, StatementsRunOnTheSecondConnection)
@@ -102,7 +102,7 @@ TEST_F(SmsSenderTest, StatementsRunOnTheSecondConnection)
                         u"VALUES ('0', ?, NOW(), NOW(), '01012345678', '홍길동', '025550101', '한빛', ?, ?)"_s,
                         {QString(u"260315101010"_s + n + u"00001"_s), u"본문"_s, n});
     EXPECT_EQ(rows, 1);
-    session::Recordset rs;
+    core::Recordset rs;
     sms::OpenSmsRecordset(u"SELECT MSG_BODY FROM bizclient.BIZ_MSG WHERE CINFO = ?"_s, {n}, rs);
     ASSERT_EQ(rs.RecordCount(), 1);
     EXPECT_EQ(rs.text(0), u"본문"_s);
@@ -120,7 +120,7 @@ TEST_F(SmsSenderTest, FailedQueryComesBackClosedAndFailedStatementEnds)
     const QString box = u"데이타베이스 연결에 실패 하였습니다.(인터넷연결 상태를 확인하여 주십시오.)\n\n"
                         u"프로그램을 종료 합니다."_s;
 
-    session::Recordset rs;
+    core::Recordset rs;
     sms::OpenSmsRecordset(u"SELECT nothing FROM bizclient.no_such_table"_s, {}, rs);
     EXPECT_FALSE(rs.isOpen());
     ASSERT_EQ(velto::test::messages().entries().size(), 1);
@@ -140,7 +140,7 @@ TEST_F(SmsSenderTest, NoConnectionFailsTheQueryQuietlyAndEndsTheStatement)
     const QString box = u"데이타베이스 연결에 실패 하였습니다.(인터넷연결 상태를 확인하여 주십시오.)\n\n"
                         u"프로그램을 종료 합니다."_s;
     sms::CloseSmsConnection();
-    session::Recordset rs;
+    core::Recordset rs;
     sms::OpenSmsRecordset(u"SELECT MSG_BODY FROM bizclient.BIZ_MSG WHERE CINFO = ?"_s, {n}, rs);
     EXPECT_FALSE(rs.isOpen());
     EXPECT_EQ(velto::test::messages().texts(), QStringList{box});

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "session/Database.h"
-#include "session/SessionState.h"
+#include "core/Database.h"
+#include "core/SessionState.h"
 
 #include <QString>
 #include <QStringList>
@@ -19,8 +19,8 @@ public:
     TestDatabase(const TestDatabase&) = delete;
     TestDatabase& operator=(const TestDatabase&) = delete;
 
-    session::SessionState session;
-    session::Database db{session};
+    core::SessionState session;
+    core::Database db{session};
 
     bool connected() const { return m_connected; }
 

@@ -5,7 +5,7 @@
 #include "platform/Paths.h"
 #include "platform/ProgramEnd.h"
 #include "platform/UserSettings.h"
-#include "session/LoginIni.h"
+#include "core/LoginIni.h"
 #include "support/MessageRecorder.h"
 
 #include <QDir>
@@ -37,7 +37,7 @@ class SeamListener final : public ::testing::EmptyTestEventListener
         messages().clear();
         const QString folder = tempFolder();
         platform::UserSettings::setCurrentPath(platform::joinPath(folder, u"user.ini"_s));
-        session::LoginIni::setFolder(folder + u'/');
+        core::LoginIni::setFolder(folder + u'/');
         auto install = platform::InstallSettings::load();
         install.dataRoot = platform::joinPath(folder, u"root"_s);
         QDir().mkpath(install.dataRoot);

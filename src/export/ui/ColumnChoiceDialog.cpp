@@ -3,9 +3,9 @@
 #include "export/GridExport.h"
 #include "platform/MessageBox.h"
 #include "platform/ui/CheckList.h"
-#include "session/Database.h"
-#include "session/SessionState.h"
-#include "shared/ui/DialogFrame.h"
+#include "core/Database.h"
+#include "core/SessionState.h"
+#include "core/ui/DialogFrame.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
@@ -19,10 +19,10 @@ using namespace Qt::StringLiterals;
 
 namespace velto::exporting {
 
-ColumnChoiceDialog::ColumnChoiceDialog(session::Database& db, QWidget* parent)
+ColumnChoiceDialog::ColumnChoiceDialog(core::Database& db, QWidget* parent)
     : QDialog(parent, Qt::Tool | Qt::FramelessWindowHint),
       m_db(db),
-      m_Image1(new shared::DialogFrame(u"엑셀파일로 저장할 항목 선택"_s, this)),
+      m_Image1(new core::DialogFrame(u"엑셀파일로 저장할 항목 선택"_s, this)),
       m_Label7(m_Image1->titleLabel()),
       m_img2(m_Image1->closeImage()),
       m_scrmenu0(new QPushButton(this)),
@@ -92,7 +92,7 @@ void ColumnChoiceDialog::addColumn(int column, const QString& title)
 
 void ColumnChoiceDialog::save()
 {
-    session::SessionState& session = m_db.session();
+    core::SessionState& session = m_db.session();
     const QString permit = ReadExcelPermit(m_db);
     QList<ChoiceItem> items;
     for (int i = 0; i < m_LV1->ListCount(); ++i)

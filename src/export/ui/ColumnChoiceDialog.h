@@ -7,17 +7,14 @@ class QLabel;
 class QPushButton;
 class QToolButton;
 
-namespace velto::session {
+namespace velto::core {
+class DialogFrame;
 class Database;
-} // namespace velto::session
+} // namespace velto::core
 
 namespace velto::platform {
 class CheckList;
 } // namespace velto::platform
-
-namespace velto::shared {
-class DialogFrame;
-} // namespace velto::shared
 
 namespace velto::exporting {
 
@@ -31,7 +28,7 @@ class ColumnChoiceDialog final : public QDialog
     Q_OBJECT
 
 public:
-    explicit ColumnChoiceDialog(session::Database& db, QWidget* parent = nullptr);
+    explicit ColumnChoiceDialog(core::Database& db, QWidget* parent = nullptr);
     Q_DISABLE_COPY_MOVE(ColumnChoiceDialog)
 
     platform::CheckList* list() const { return m_LV1; }
@@ -49,8 +46,8 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
-    session::Database& m_db;
-    shared::DialogFrame* m_Image1;
+    core::Database& m_db;
+    core::DialogFrame* m_Image1;
     QLabel* m_Label7;
     QToolButton* m_img2;
     QPushButton* m_scrmenu0;

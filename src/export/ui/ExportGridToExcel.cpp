@@ -9,9 +9,9 @@
 #include "platform/Paths.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/UiYield.h"
-#include "session/Database.h"
-#include "session/LoginIni.h"
-#include "session/SessionState.h"
+#include "core/Database.h"
+#include "core/LoginIni.h"
+#include "core/SessionState.h"
 #include "shared/FileOps.h"
 
 #include <QDateTime>
@@ -65,13 +65,13 @@ ExportTable TableOf(const platform::FlexGrid& grid)
     return table;
 }
 
-void ExportGridToExcel(session::Database& db, platform::FlexGrid& grid, const QString& title, int lastCol,
+void ExportGridToExcel(core::Database& db, platform::FlexGrid& grid, const QString& title, int lastCol,
                        bool maskPrivate)
 {
     if (g_exportRunning)
         return;
     const RunningFlag running;
-    session::SessionState& session = db.session();
+    core::SessionState& session = db.session();
     if (grid.TextMatrix(0, 0).isEmpty())
         return;
     session.ExcelColumnChoice.clear();
@@ -100,16 +100,16 @@ void ExportGridToExcel(session::Database& db, platform::FlexGrid& grid, const QS
         QDir::setCurrent(session.AppFolder);
 }
 
-bool WriteGridWorkbook(session::Database& db, const platform::FlexGrid& grid, const QString& title)
+bool WriteGridWorkbook(core::Database& db, const platform::FlexGrid& grid, const QString& title)
 {
-    const session::SessionState& session = db.session();
+    const core::SessionState& session = db.session();
     // A failure before the dialog does not stop the dialog, but nothing is written after it.
     bool failed = !shared::MakeFolderIfMissing(session.ExcelFolder).ok();
     if (!shared::MakeFolderIfMissing(platform::joinPath(session.ExcelFolder, u"excel"_s)).ok())
         failed = true;
 
     platform::FileDialogRequest request;
-    request.folder = platform::joinPath(session::SystemDriveRoot(), u"dornsystem"_s, u"excel"_s);
+    request.folder = platform::joinPath(core::SystemDriveRoot(), u"dornsystem"_s, u"excel"_s);
     request.title = title + u'_' + ExportTimeStamp(QDateTime::currentDateTime()) + u" Excel 파일"_s;
     request.filter = u"Excel 파일(*.xls)|*.xls"_s;
     request.fileName = title + u'_' + ExportTimeStamp(QDateTime::currentDateTime()) + u".xls"_s;

@@ -4,9 +4,9 @@
 
 #include <QString>
 
-namespace velto::session {
+namespace velto::core {
 class Database;
-} // namespace velto::session
+} // namespace velto::core
 
 namespace velto::platform {
 class FlexGrid;
@@ -22,12 +22,12 @@ ExportTable TableOf(const platform::FlexGrid& grid);
 // to save, writes the chosen columns as an HTML-table .xls and offers to open
 // it. Privacy columns are not even offered when maskPrivate is set and the
 // company may not export them; they are never written in that case.
-void ExportGridToExcel(session::Database& db, platform::FlexGrid& grid, const QString& title, int lastCol,
+void ExportGridToExcel(core::Database& db, platform::FlexGrid& grid, const QString& title, int lastCol,
                        bool maskPrivate);
 
 // Writes the columns of the session's ExcelColumnChoice behind a progress
 // window. False when the save dialog was cancelled, an export folder could not
 // be made, or the file could not be written.
-bool WriteGridWorkbook(session::Database& db, const platform::FlexGrid& grid, const QString& title);
+bool WriteGridWorkbook(core::Database& db, const platform::FlexGrid& grid, const QString& title);
 
 } // namespace velto::exporting

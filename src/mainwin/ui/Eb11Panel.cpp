@@ -1,7 +1,7 @@
 #include "mainwin/ui/Eb11Panel.h"
 
 #include "mainwin/Eb11Status.h"
-#include "session/Database.h"
+#include "core/Database.h"
 
 #include <QDateTime>
 #include <QGridLayout>
@@ -39,7 +39,7 @@ QLabel* rowLabel(QWidget* parent, const QString& name, const QString& text, cons
 
 } // namespace
 
-Eb11Panel::Eb11Panel(session::Database& db, QWidget* parent)
+Eb11Panel::Eb11Panel(core::Database& db, QWidget* parent)
     : QGroupBox(u"EB11 요약"_s, parent), m_db(db), m_check(std::make_unique<UnavailableEb11KftcCheck>())
 {
     setObjectName(u"Frame_eb11"_s);

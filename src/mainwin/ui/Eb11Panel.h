@@ -7,9 +7,9 @@
 class QLabel;
 class QLineEdit;
 
-namespace velto::session {
+namespace velto::core {
 class Database;
-} // namespace velto::session
+} // namespace velto::core
 
 namespace velto::mainwin {
 
@@ -23,7 +23,7 @@ class Eb11Panel final : public QGroupBox
     Q_DISABLE_COPY_MOVE(Eb11Panel)
 
 public:
-    explicit Eb11Panel(session::Database& db, QWidget* parent = nullptr);
+    explicit Eb11Panel(core::Database& db, QWidget* parent = nullptr);
     ~Eb11Panel() override;
 
     // Refreshes both rows; the main window calls it once on its member start,
@@ -48,7 +48,7 @@ private:
     void setPendingColour(bool highlighted);
     void setLinkUnderline(bool on);
 
-    session::Database& m_db;
+    core::Database& m_db;
     std::unique_ptr<Eb11KftcCheck> m_check;
     QLabel* m_holder = nullptr;
     QLineEdit* m_pending = nullptr;

@@ -1,10 +1,10 @@
 #include "mainwin/ui/FileHistoryWindow.h"
 
-#include "mainwin/ui/WheelHook.h"
+#include "core/ui/WheelHook.h"
 #include "platform/ui/FlexGrid.h"
-#include "session/Database.h"
+#include "core/Database.h"
 #include "shared/ServerClock.h"
-#include "shared/ui/DialogFrame.h"
+#include "core/ui/DialogFrame.h"
 
 #include <QDateEdit>
 #include <QGroupBox>
@@ -21,7 +21,7 @@ using namespace Qt::StringLiterals;
 
 namespace velto::mainwin {
 
-FileHistoryWindow::FileHistoryWindow(session::Database& db, CardReader card, QWidget* parent)
+FileHistoryWindow::FileHistoryWindow(core::Database& db, CardReader card, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint), m_db(db), m_card(std::move(card))
 {
     setObjectName(u"frmSearchFile"_s);
@@ -63,15 +63,15 @@ FileHistoryWindow::FileHistoryWindow(session::Database& db, CardReader card, QWi
     m_caption->setObjectName(u"Label1"_s);
     m_grid = new platform::FlexGrid(this);
     m_grid->setObjectName(u"MSH1"_s);
-    WheelHook::follow(m_grid);
+    core::WheelHook::follow(m_grid);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(1, 1, 1, 6);
     layout->addLayout(controls);
     layout->addWidget(m_caption);
     layout->addWidget(m_grid, 1);
-    shared::DialogFrame::install(u"파일 처리내역 조회"_s, this)->closeImage()->setObjectName(u"img2"_s);
-    WheelHook::followActivation(this);
+    core::DialogFrame::install(u"파일 처리내역 조회"_s, this)->closeImage()->setObjectName(u"img2"_s);
+    core::WheelHook::followActivation(this);
 
     connect(m_search, &QPushButton::clicked, this, [this] { searchFile(); });
 

@@ -16,9 +16,9 @@ namespace velto::platform {
 class FlexGrid;
 } // namespace velto::platform
 
-namespace velto::session {
+namespace velto::core {
 class Database;
-} // namespace velto::session
+} // namespace velto::core
 
 namespace velto::mainwin {
 
@@ -34,7 +34,7 @@ public:
     // it is asked afresh at every search.
     using CardReader = std::function<FileHistoryCard()>;
 
-    FileHistoryWindow(session::Database& db, CardReader card, QWidget* parent = nullptr);
+    FileHistoryWindow(core::Database& db, CardReader card, QWidget* parent = nullptr);
 
     // Runs the history query of the card's current kind and fills the grid.
     bool searchFile();
@@ -42,7 +42,7 @@ public:
     platform::FlexGrid* grid() const { return m_grid; }
 
 private:
-    session::Database& m_db;
+    core::Database& m_db;
     CardReader m_card;
     std::array<QRadioButton*, 2> m_basis{};
     std::array<QDateEdit*, 2> m_period{};

@@ -28,7 +28,7 @@ int blockHeight(const QWidget* block, int fallback)
 }
 
 template<typename Panel>
-QWidget* blockOr(session::Database* db, QWidget* parent, const QString& name, int fallbackHeight)
+QWidget* blockOr(core::Database* db, QWidget* parent, const QString& name, int fallbackHeight)
 {
     QWidget* block = db ? static_cast<QWidget*>(new Panel(*db, parent)) : new QWidget(parent);
     block->setObjectName(name);
@@ -38,7 +38,7 @@ QWidget* blockOr(session::Database* db, QWidget* parent, const QString& name, in
 
 } // namespace
 
-LeftPanel::LeftPanel(session::Database* db, QWidget* parent) : QWidget(parent)
+LeftPanel::LeftPanel(core::Database* db, QWidget* parent) : QWidget(parent)
 {
     setObjectName(u"leftView"_s);
     setMouseTracking(true);

@@ -9,9 +9,9 @@
 class QLabel;
 class QPushButton;
 
-namespace velto::session {
+namespace velto::core {
 class Database;
-}
+} // namespace velto::core
 
 namespace velto::mainwin {
 
@@ -28,7 +28,7 @@ class LeftPanel final : public QWidget
 
 public:
     // Without a database the three bottom blocks stay empty placeholders.
-    explicit LeftPanel(session::Database* db, QWidget* parent = nullptr);
+    explicit LeftPanel(core::Database* db, QWidget* parent = nullptr);
 
     QLabel* title() const { return m_title; }
     QWidget* buttonList() const { return m_buttonList; }

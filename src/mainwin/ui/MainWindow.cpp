@@ -10,13 +10,13 @@
 #include "mainwin/ui/ResourcesWindow.h"
 #include "mainwin/ui/ScreenHost.h"
 #include "mainwin/ui/TopBar.h"
-#include "mainwin/ui/WheelHook.h"
+#include "core/ui/WheelHook.h"
 #include "platform/MessageBox.h"
 #include "platform/OutsideProgram.h"
 #include "platform/ProgramEnd.h"
-#include "session/Database.h"
-#include "session/Registry.h"
-#include "session/SessionState.h"
+#include "core/Database.h"
+#include "core/Registry.h"
+#include "core/SessionState.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -51,7 +51,7 @@ void ignoringFailures(Fn&& fn)
 
 } // namespace
 
-MainWindow::MainWindow(session::SessionState& session, QWidget* parent)
+MainWindow::MainWindow(core::SessionState& session, QWidget* parent)
     : QMainWindow(parent), m_session(session), m_sites(OutsideSites::current()), m_mdi(new QMdiArea(this))
 {
     setObjectName(u"frmMain"_s);
@@ -61,7 +61,7 @@ MainWindow::MainWindow(session::SessionState& session, QWidget* parent)
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
 
-    WheelHook::setEnabled(session.WheelHookEnabled);
+    core::WheelHook::setEnabled(session.WheelHookEnabled);
     // The resources pane belongs to this window; other screens plug in from their own subsystems.
     if (!ScreenHost::hasScreen(u"frmDoc60"_s)) {
         ScreenHost::registerScreen(u"frmDoc60"_s, [](const ScreenContext& c) -> QWidget* {
@@ -120,7 +120,7 @@ void MainWindow::loadStartScreen()
     QCoreApplication::processEvents();
 }
 
-session::Database* MainWindow::database() const
+core::Database* MainWindow::database() const
 {
     return m_session.Connection;
 }
@@ -209,7 +209,7 @@ bool MainWindow::queryUnload()
 void MainWindow::unload()
 {
     ignoringFailures([this] {
-        if (session::Database* db = database())
+        if (core::Database* db = database())
             db->Close();
     });
     if (!isMinimized())
@@ -222,14 +222,14 @@ void MainWindow::savePlacement()
     const QString app = platform::MessageBox::programTitle();
     const QString section = u"Settings"_s;
     const bool maximized = isMaximized();
-    session::SaveUserSetting(app, section, u"MeMax"_s, maximized ? u"2"_s : u"0"_s);
+    core::SaveUserSetting(app, section, u"MeMax"_s, maximized ? u"2"_s : u"0"_s);
     // The normal-state placement, also of a maximised window.
     const QRect r = maximized ? normalGeometry() : geometry();
     auto twips = [](int pixels) { return QString::number(static_cast<qint64>(pixels) * 15); };
-    session::SaveUserSetting(app, section, u"MainLeft"_s, twips(r.x()));
-    session::SaveUserSetting(app, section, u"MainTop"_s, twips(r.y()));
-    session::SaveUserSetting(app, section, u"MainWidth"_s, twips(r.width()));
-    session::SaveUserSetting(app, section, u"MainHeight"_s, twips(r.height()));
+    core::SaveUserSetting(app, section, u"MainLeft"_s, twips(r.x()));
+    core::SaveUserSetting(app, section, u"MainTop"_s, twips(r.y()));
+    core::SaveUserSetting(app, section, u"MainWidth"_s, twips(r.width()));
+    core::SaveUserSetting(app, section, u"MainHeight"_s, twips(r.height()));
 }
 
 void MainWindow::closeEvent(QCloseEvent* event)

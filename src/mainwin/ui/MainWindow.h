@@ -7,10 +7,10 @@
 class QMdiArea;
 class QUrl;
 
-namespace velto::session {
+namespace velto::core {
 class Database;
 struct SessionState;
-} // namespace velto::session
+} // namespace velto::core
 
 namespace velto::mainwin {
 
@@ -32,7 +32,7 @@ class MainWindow final : public QMainWindow
 public:
     // The database is the session's central connection; without one the left
     // panel's summaries stay empty.
-    explicit MainWindow(session::SessionState& session, QWidget* parent = nullptr);
+    explicit MainWindow(core::SessionState& session, QWidget* parent = nullptr);
     ~MainWindow() override;
 
     // The caption the post-login initialisation composes.
@@ -40,8 +40,8 @@ public:
     QString caption() const;
 
     QMdiArea* mdiArea() const { return m_mdi; }
-    session::SessionState& session() const { return m_session; }
-    session::Database* database() const;
+    core::SessionState& session() const { return m_session; }
+    core::Database* database() const;
     const OutsideSites& sites() const { return m_sites; }
 
     // The dispatcher: menu group 10 to 60 and entry number.
@@ -80,7 +80,7 @@ private:
     void loadStartScreen();
     void savePlacement();
 
-    session::SessionState& m_session;
+    core::SessionState& m_session;
     OutsideSites m_sites;
     QMdiArea* m_mdi = nullptr;
     LeftPanel* m_left = nullptr;

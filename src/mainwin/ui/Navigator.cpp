@@ -5,7 +5,7 @@
 #include "mainwin/ui/MainWindow.h"
 #include "mainwin/ui/ScreenHost.h"
 #include "platform/MessageBox.h"
-#include "session/SessionState.h"
+#include "core/SessionState.h"
 
 #include <QPushButton>
 
@@ -93,7 +93,7 @@ void Navigator::topButton(int group)
 
 void Navigator::leftButton(int index)
 {
-    const session::SessionState& s = m_main.session();
+    const core::SessionState& s = m_main.session();
     switch (s.MenuGroup) {
     case 0:
     case 1:
@@ -121,7 +121,7 @@ void Navigator::leftButton(int index)
 void Navigator::fileButton(int index)
 {
     m_main.HighlightFileTab(index);
-    const session::SessionState& s = m_main.session();
+    const core::SessionState& s = m_main.session();
     switch (index) {
     case 3:
         if (s.CompanyStatus == u"0"_s) {

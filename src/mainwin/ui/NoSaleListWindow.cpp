@@ -2,11 +2,11 @@
 
 #include "export/ui/ExportGridToExcel.h"
 #include "mainwin/ReceivablesSummary.h"
-#include "mainwin/ui/WheelHook.h"
+#include "core/ui/WheelHook.h"
 #include "platform/ui/FlexGrid.h"
-#include "session/Database.h"
-#include "session/SessionState.h"
-#include "shared/ui/DialogFrame.h"
+#include "core/Database.h"
+#include "core/SessionState.h"
+#include "core/ui/DialogFrame.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -20,7 +20,7 @@ using namespace Qt::StringLiterals;
 
 namespace velto::mainwin {
 
-NoSaleListWindow::NoSaleListWindow(session::Database& db, QWidget* parent)
+NoSaleListWindow::NoSaleListWindow(core::Database& db, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint), m_db(db)
 {
     setObjectName(u"popupNoneView"_s);
@@ -39,7 +39,7 @@ NoSaleListWindow::NoSaleListWindow(session::Database& db, QWidget* parent)
 
     m_grid = new platform::FlexGrid(this);
     m_grid->setObjectName(u"MSH1"_s);
-    WheelHook::follow(m_grid);
+    core::WheelHook::follow(m_grid);
     m_grid->horizontalHeader()->setCursor(Qt::PointingHandCursor);
 
     auto* totals = new QHBoxLayout;
@@ -59,10 +59,10 @@ NoSaleListWindow::NoSaleListWindow(session::Database& db, QWidget* parent)
     layout->addLayout(top);
     layout->addWidget(m_grid, 1);
     layout->addLayout(totals);
-    auto* frame = shared::DialogFrame::install(u"당월 미매출 회원"_s, this);
+    auto* frame = core::DialogFrame::install(u"당월 미매출 회원"_s, this);
     frame->setObjectName(u"Image3"_s);
     frame->closeImage()->setObjectName(u"img2"_s);
-    WheelHook::followActivation(this);
+    core::WheelHook::followActivation(this);
 
     connect(m_export, &QPushButton::clicked, this, &NoSaleListWindow::exportList);
 

@@ -12,9 +12,9 @@ namespace velto::platform {
 class FlexGrid;
 } // namespace velto::platform
 
-namespace velto::session {
+namespace velto::core {
 class Database;
-} // namespace velto::session
+} // namespace velto::core
 
 namespace velto::mainwin {
 
@@ -26,7 +26,7 @@ class NoSaleListWindow final : public QDialog
     Q_DISABLE_COPY_MOVE(NoSaleListWindow)
 
 public:
-    explicit NoSaleListWindow(session::Database& db, QWidget* parent = nullptr);
+    explicit NoSaleListWindow(core::Database& db, QWidget* parent = nullptr);
 
     // Fills the grid, the count and the totals from the database.
     void loadList();
@@ -36,7 +36,7 @@ public:
     platform::FlexGrid* grid() const { return m_grid; }
 
 private:
-    session::Database& m_db;
+    core::Database& m_db;
     QLabel* m_count = nullptr;
     platform::FlexGrid* m_grid = nullptr;
     std::array<QLineEdit*, 2> m_totals{};

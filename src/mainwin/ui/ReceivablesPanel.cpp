@@ -3,8 +3,8 @@
 #include "mainwin/ReceivablesSummary.h"
 #include "mainwin/ui/NoSaleListWindow.h"
 #include "platform/ui/UiYield.h"
-#include "session/Database.h"
-#include "session/ui/SplashWindow.h"
+#include "core/Database.h"
+#include "core/ui/SplashWindow.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -38,7 +38,7 @@ constexpr int kNoSaleBox = 2;
 
 } // namespace
 
-ReceivablesPanel::ReceivablesPanel(session::Database& db, QWidget* parent) : QFrame(parent), m_db(db)
+ReceivablesPanel::ReceivablesPanel(core::Database& db, QWidget* parent) : QFrame(parent), m_db(db)
 {
     setObjectName(u"sbbinfo"_s);
     setFrameShape(QFrame::StyledPanel);
@@ -88,7 +88,7 @@ ReceivablesPanel::ReceivablesPanel(session::Database& db, QWidget* parent) : QFr
 void ReceivablesPanel::RefreshReceivablesSummary()
 {
     const platform::UiYield yield({m_title});
-    auto splash = std::make_unique<session::SplashWindow>();
+    auto splash = std::make_unique<core::SplashWindow>();
     splash->setMessage(u"CMS 요약 조회중 입니다."_s);
     splash->show();
     splash->repaint();

@@ -8,9 +8,9 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 
-namespace velto::session {
+namespace velto::core {
 class Database;
-} // namespace velto::session
+} // namespace velto::core
 
 namespace velto::mainwin {
 
@@ -23,7 +23,7 @@ class ReceivablesPanel final : public QFrame
     Q_DISABLE_COPY_MOVE(ReceivablesPanel)
 
 public:
-    explicit ReceivablesPanel(session::Database& db, QWidget* parent = nullptr);
+    explicit ReceivablesPanel(core::Database& db, QWidget* parent = nullptr);
 
     // The title's click: recomputes and shows the four figures.
     void RefreshReceivablesSummary();
@@ -36,7 +36,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    session::Database& m_db;
+    core::Database& m_db;
     QPushButton* m_title = nullptr;
     std::array<QLineEdit*, 4> m_boxes{};
 };

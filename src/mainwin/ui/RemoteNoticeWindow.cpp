@@ -1,10 +1,10 @@
 #include "mainwin/ui/RemoteNoticeWindow.h"
 
 #include "mainwin/RemoteSupport.h"
-#include "mainwin/ui/WheelHook.h"
+#include "core/ui/WheelHook.h"
 #include "platform/InstallSettings.h"
 #include "platform/OutsideProgram.h"
-#include "shared/ui/DialogFrame.h"
+#include "core/ui/DialogFrame.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -65,10 +65,10 @@ RemoteNoticeWindow::RemoteNoticeWindow(QWidget* parent) : QDialog(parent, Qt::Di
     layout->addWidget(close, 0, Qt::AlignCenter);
     layout->addWidget(named(this, u"Label5"_s, centre));
     // The notice closes by its own button only.
-    auto* frame = shared::DialogFrame::install(u"원격지원"_s, this);
+    auto* frame = core::DialogFrame::install(u"원격지원"_s, this);
     frame->titleLabel()->setObjectName(u"Label2"_s);
     frame->closeImage()->hide();
-    WheelHook::followActivation(this);
+    core::WheelHook::followActivation(this);
 
     connect(download, &QPushButton::clicked, this, &RemoteNoticeWindow::downloadInstaller);
     connect(site, &QPushButton::clicked, this, &RemoteNoticeWindow::openSite);

@@ -20,7 +20,7 @@ const QString kHighlighted =
 
 } // namespace
 
-RemoteSupportPanel::RemoteSupportPanel(session::Database& /*db*/, QWidget* parent) : QFrame(parent)
+RemoteSupportPanel::RemoteSupportPanel(core::Database& /*db*/, QWidget* parent) : QFrame(parent)
 {
     setObjectName(u"viewStat"_s);
     auto* layout = new QHBoxLayout(this);

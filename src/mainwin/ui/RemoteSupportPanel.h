@@ -6,9 +6,9 @@
 
 class QLabel;
 
-namespace velto::session {
+namespace velto::core {
 class Database;
-} // namespace velto::session
+} // namespace velto::core
 
 namespace velto::mainwin {
 
@@ -20,7 +20,7 @@ class RemoteSupportPanel final : public QFrame
     Q_DISABLE_COPY_MOVE(RemoteSupportPanel)
 
 public:
-    explicit RemoteSupportPanel(session::Database& db, QWidget* parent = nullptr);
+    explicit RemoteSupportPanel(core::Database& db, QWidget* parent = nullptr);
 
     // The click on Btn_Remote(index): 0 starts remote support, 1 does nothing.
     void remoteClicked(int index);

@@ -10,9 +10,9 @@ class QLabel;
 class QToolButton;
 class QWebEngineView;
 
-namespace velto::session {
+namespace velto::core {
 class Database;
-} // namespace velto::session
+} // namespace velto::core
 
 namespace velto::mainwin {
 
@@ -24,7 +24,7 @@ class ResourcesWindow final : public QWidget
     Q_DISABLE_COPY_MOVE(ResourcesWindow)
 
 public:
-    explicit ResourcesWindow(session::Database& db, QWidget* parent = nullptr);
+    explicit ResourcesWindow(core::Database& db, QWidget* parent = nullptr);
     ~ResourcesWindow() override;
 
     // The dispatcher's call before it shows the pane: the title and the page.

@@ -6,7 +6,7 @@
 #include "platform/OutsideProgram.h"
 #include "platform/ProgramEnd.h"
 #include "platform/ui/FlexGrid.h"
-#include "session/SessionState.h"
+#include "core/SessionState.h"
 
 #include <QApplication>
 #include <QHash>

@@ -14,10 +14,10 @@
 class QMdiArea;
 class QWidget;
 
-namespace velto::session {
+namespace velto::core {
 class Database;
 struct SessionState;
-} // namespace velto::session
+} // namespace velto::core
 
 namespace velto::mainwin {
 
@@ -26,8 +26,8 @@ class MainWindow;
 // What a screen is made with.
 struct ScreenContext
 {
-    session::SessionState& session;
-    session::Database* db = nullptr;
+    core::SessionState& session;
+    core::Database* db = nullptr;
     MainWindow* main = nullptr;
 };
 

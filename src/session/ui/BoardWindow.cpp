@@ -1,7 +1,7 @@
 #include "session/ui/BoardWindow.h"
 
 #include "session/Startup.h"
-#include "shared/ui/DialogFrame.h"
+#include "core/ui/DialogFrame.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -33,7 +33,7 @@ BoardWindow::BoardWindow(QWidget* parent) : QWidget(parent, Qt::Dialog | Qt::Fra
     layout->setContentsMargins(1, 1, 1, 6);
     layout->addWidget(m_browser, 1);
     layout->addWidget(m_dontShow, 0, Qt::AlignRight);
-    m_frame = shared::DialogFrame::install(u"공지사항"_s, this);
+    m_frame = core::DialogFrame::install(u"공지사항"_s, this);
     m_frame->titleLabel()->setObjectName(u"Label2"_s);
     m_frame->closeImage()->setObjectName(u"img2"_s);
 }

@@ -7,9 +7,9 @@
 class QCheckBox;
 class QWebEngineView;
 
-namespace velto::shared {
+namespace velto::core {
 class DialogFrame;
-} // namespace velto::shared
+} // namespace velto::core
 
 namespace velto::session {
 
@@ -35,7 +35,7 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    shared::DialogFrame* m_frame = nullptr;
+    core::DialogFrame* m_frame = nullptr;
     QWebEngineView* m_browser = nullptr;
     QCheckBox* m_dontShow = nullptr;
     QString m_pageUrl;

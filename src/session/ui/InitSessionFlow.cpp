@@ -1,15 +1,14 @@
 #include "session/ui/InitSessionFlow.h"
 
 #include "export/MemberColumns.h"
-#include "mainwin/ui/MainWindow.h"
 #include "platform/InstallSettings.h"
 #include "platform/MessageBox.h"
 #include "platform/ProgramEnd.h"
-#include "session/Database.h"
+#include "core/Database.h"
 #include "session/InitSession.h"
-#include "session/Registry.h"
-#include "session/SessionState.h"
-#include "session/ui/SplashWindow.h"
+#include "core/Registry.h"
+#include "core/SessionState.h"
+#include "core/ui/SplashWindow.h"
 #include "shared/CodeLists.h"
 #include "shared/InstallmentClosing.h"
 #include "shared/ServerClock.h"
@@ -32,18 +31,18 @@ void letEventsRun()
 
 } // namespace
 
-QWidget* InitSession(Database& db)
+QWidget* InitSession(core::Database& db, const MainWindowFactory& makeMainWindow)
 {
-    SessionState& s = db.session();
+    core::SessionState& s = db.session();
 
     if (s.isHeadOffice()) {
         MakeHeadOfficeFolders(s);
-        WriteCmsProRegistry(s);
+        core::WriteCmsProRegistry(s);
     }
     SyncProgramStatus(s);
     s.BankCodeKey = BankCodeKeyFor(s.TransferMode);
 
-    auto splash = std::make_unique<SplashWindow>();
+    auto splash = std::make_unique<core::SplashWindow>();
     splash->show();
     splash->repaint();
     letEventsRun();
@@ -61,15 +60,14 @@ QWidget* InitSession(Database& db)
     shared::ServerNow(db);
     exporting::BuildMemberColumns(s, exporting::ReadMemberColumnSources(db));
 
-    SplashWindow* splashWindow = splash.get();
+    core::SplashWindow* splashWindow = splash.get();
     UpgradeClientData(
         db, [splashWindow](const QString& text) { splashWindow->setStep(text); }, letEventsRun);
     letEventsRun();
 
     s.WheelHookEnabled = WheelHookFor(QCoreApplication::applicationFilePath());
 
-    auto main = std::make_unique<mainwin::MainWindow>(s);
-    main->setCaption(MainCaption(s));
+    std::unique_ptr<QWidget> main(makeMainWindow(s, MainCaption(s)));
 
     splash->close();
     splash.reset();

@@ -1,10 +1,18 @@
 #pragma once
 
+#include <QString>
+
+#include <functional>
+
 class QWidget;
+
+namespace velto::core {
+class Database;
+struct SessionState;
+} // namespace velto::core
 
 namespace velto::session {
 
-class Database;
 
 // The post-login initialisation, run once after a successful sign-in: local
 // folders and KFTC keys of a head office, the test-or-live mark, the code
@@ -13,6 +21,10 @@ class Database;
 // its caption, the member-state changes of every sign-in and the SMS sender.
 // Answers the main window, shown; it belongs to the caller. A missing client
 // database or a fatal step ends the program here.
-QWidget* InitSession(Database& db);
+//
+// The main window itself is made by the program (it sits above this flow):
+// the factory answers it with its caption set, not yet shown.
+using MainWindowFactory = std::function<QWidget*(core::SessionState& session, const QString& caption)>;
+QWidget* InitSession(core::Database& db, const MainWindowFactory& makeMainWindow);
 
 } // namespace velto::session

@@ -3,9 +3,9 @@
 #include "platform/MessageBox.h"
 #include "platform/ProgramEnd.h"
 #include "platform/ui/UiYield.h"
-#include "session/Database.h"
-#include "session/Registry.h"
-#include "session/SessionState.h"
+#include "core/Database.h"
+#include "core/Registry.h"
+#include "core/SessionState.h"
 #include "session/SignIn.h"
 #include "session/ui/BoardWindow.h"
 #include "session/ui/InitSessionFlow.h"
@@ -61,12 +61,14 @@ void centreOnScreen(QWidget* window)
 
 } // namespace
 
-LoginWindow::Steps LoginWindow::defaultSteps()
+LoginWindow::Steps LoginWindow::defaultSteps(MainWindowFactory makeMainWindow)
 {
-    return {&CheckLogin, &InitSession};
+    return {&CheckLogin, [makeMainWindow = std::move(makeMainWindow)](core::Database& db) {
+                return InitSession(db, makeMainWindow);
+            }};
 }
 
-LoginWindow::LoginWindow(Database& db, Steps steps, QWidget* parent)
+LoginWindow::LoginWindow(core::Database& db, Steps steps, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
       m_db(db), m_session(db.session()), m_steps(std::move(steps))
@@ -140,7 +142,7 @@ LoginWindow::~LoginWindow()
 void LoginWindow::load(const SupportStart& support)
 {
     RunOrEnd([this] {
-        m_session.LoginId = RememberedLoginId();
+        m_session.LoginId = core::RememberedLoginId();
         fillNotices(ReadLatestNotices(m_db));
     });
 
@@ -253,7 +255,7 @@ void LoginWindow::unload()
     }
 
     try {
-        SaveRememberedLoginId(m_signedInId);
+        core::SaveRememberedLoginId(m_signedInId);
         const QTreeWidgetItem* newest = m_notices->topLevelItem(0);
         if (newest && !NoticeAlreadySeen(newest->text(NumberColumn)))
             showNoticePopup();

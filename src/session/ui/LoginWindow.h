@@ -1,6 +1,7 @@
 #pragma once
 
 #include "session/Startup.h"
+#include "session/ui/InitSessionFlow.h"
 #include "session/ui/BoardWindow.h"
 
 #include <QPointer>
@@ -14,10 +15,13 @@ class QToolButton;
 class QTreeWidget;
 class QTreeWidgetItem;
 
-namespace velto::session {
-
+namespace velto::core {
 class Database;
 struct SessionState;
+} // namespace velto::core
+
+namespace velto::session {
+
 
 // frmlogin: the first window. It lists the newest notices, signs the user in
 // and hands over to the post-login initialisation; closing it without a
@@ -31,12 +35,13 @@ public:
     // The sign-in check and the post-login initialisation; the program's own by default.
     struct Steps
     {
-        std::function<int(Database&, const QString&, const QString&)> checkLogin;
-        std::function<QWidget*(Database&)> initSession;
+        std::function<int(core::Database&, const QString&, const QString&)> checkLogin;
+        std::function<QWidget*(core::Database&)> initSession;
     };
-    static Steps defaultSteps();
+    // The program's own steps, with the main window made by makeMainWindow.
+    static Steps defaultSteps(MainWindowFactory makeMainWindow);
 
-    explicit LoginWindow(Database& db, Steps steps = defaultSteps(), QWidget* parent = nullptr);
+    LoginWindow(core::Database& db, Steps steps, QWidget* parent = nullptr);
     ~LoginWindow() override;
 
     // The rest of the start-up once the update has run: the remembered login
@@ -66,8 +71,8 @@ private:
     void openNoticeFromList(QTreeWidgetItem* item);
     void showNoticePopup();
 
-    Database& m_db;
-    SessionState& m_session;
+    core::Database& m_db;
+    core::SessionState& m_session;
     Steps m_steps;
 
     QTreeWidget* m_notices = nullptr;

@@ -1,7 +1,7 @@
 #include "session/ui/PasswordCheckDialog.h"
 
 #include "platform/MessageBox.h"
-#include "shared/ui/DialogFrame.h"
+#include "core/ui/DialogFrame.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -63,7 +63,7 @@ PasswordCheckDialog::PasswordCheckDialog(QWidget* parent) : QDialog(parent, Qt::
     body->addLayout(grid);
     body->addLayout(buttons);
     layout->addLayout(body);
-    auto* frame = shared::DialogFrame::install(u"비밀번호 확인"_s, this);
+    auto* frame = core::DialogFrame::install(u"비밀번호 확인"_s, this);
     frame->titleLabel()->setObjectName(u"Label2"_s);
     frame->closeImage()->setObjectName(u"img2"_s);
 

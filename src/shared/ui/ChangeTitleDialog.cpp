@@ -3,7 +3,7 @@
 #include "platform/MessageBox.h"
 #include "platform/ui/CheckList.h"
 #include "shared/TitleDialogs.h"
-#include "shared/ui/DialogFrame.h"
+#include "core/ui/DialogFrame.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -16,7 +16,7 @@ using namespace Qt::StringLiterals;
 
 namespace velto::shared {
 
-ChangeTitleDialog::ChangeTitleDialog(session::Database& db, QWidget* parent) : QDialog(parent), m_db(db)
+ChangeTitleDialog::ChangeTitleDialog(core::Database& db, QWidget* parent) : QDialog(parent), m_db(db)
 {
     setObjectName(u"frmChgTitle"_s);
     setModal(true);
@@ -42,7 +42,7 @@ ChangeTitleDialog::ChangeTitleDialog(session::Database& db, QWidget* parent) : Q
     layout->setContentsMargins(1, 1, 1, 1);
     layout->setSpacing(0);
     layout->addLayout(row);
-    m_frame = DialogFrame::install(u"품목명 변경"_s, this);
+    m_frame = core::DialogFrame::install(u"품목명 변경"_s, this);
 
     connect(m_apply, &QPushButton::clicked, this, &ChangeTitleDialog::apply);
 }

@@ -7,17 +7,20 @@
 class QLineEdit;
 class QPushButton;
 
-namespace velto::session {
+namespace velto::core {
 class Database;
-}
+} // namespace velto::core
 
 namespace velto::platform {
 class CheckList;
 }
 
+namespace velto::core {
+class DialogFrame;
+} // namespace velto::core
+
 namespace velto::shared {
 
-class DialogFrame;
 
 // frmChgTitle: changes the item name of one ledger posting, in the client's
 // ledger and in the ledger list of the customer card that opened it.
@@ -27,7 +30,7 @@ class ChangeTitleDialog final : public QDialog
     Q_DISABLE_COPY_MOVE(ChangeTitleDialog)
 
 public:
-    explicit ChangeTitleDialog(session::Database& db, QWidget* parent = nullptr);
+    explicit ChangeTitleDialog(core::Database& db, QWidget* parent = nullptr);
 
     // The posting's key (pay_inx), set by the caller with the box's starting text.
     QString chginx;
@@ -45,8 +48,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    session::Database& m_db;
-    DialogFrame* m_frame = nullptr;
+    core::Database& m_db;
+    core::DialogFrame* m_frame = nullptr;
     QLineEdit* m_chgTitle = nullptr;
     QPushButton* m_apply = nullptr;
     QPointer<platform::CheckList> m_ledgerList;

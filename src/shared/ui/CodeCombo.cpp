@@ -35,12 +35,12 @@ void fill(QComboBox* combo, const QString& firstItem, const QList<CodeEntry>& en
 
 } // namespace
 
-void FillClientCodeCombo(session::Database& db, QComboBox* combo, const QString& combodivide, bool withAll)
+void FillClientCodeCombo(core::Database& db, QComboBox* combo, const QString& combodivide, bool withAll)
 {
     fill(combo, withAll ? u"전체"_s : QString(), ReadClientCodeList(db, combodivide));
 }
 
-void FillCentralCodeCombo(session::Database& db, QComboBox* combo, const QString& combodivide,
+void FillCentralCodeCombo(core::Database& db, QComboBox* combo, const QString& combodivide,
                           const QString& firstItem)
 {
     fill(combo, firstItem, ReadCentralCodeList(db, combodivide));

@@ -4,9 +4,9 @@
 
 class QComboBox;
 
-namespace velto::session {
+namespace velto::core {
 class Database;
-}
+} // namespace velto::core
 
 namespace velto::shared {
 
@@ -16,11 +16,11 @@ namespace velto::shared {
 // with none selected.
 
 // From the client's list: with withAll, "전체" (item data 0) comes first.
-void FillClientCodeCombo(session::Database& db, QComboBox* combo, const QString& combodivide, bool withAll);
+void FillClientCodeCombo(core::Database& db, QComboBox* combo, const QString& combodivide, bool withAll);
 
 // From the central list (a bank list: pass BankCodeKey); a non-empty
 // firstItem comes first with item data 0.
-void FillCentralCodeCombo(session::Database& db, QComboBox* combo, const QString& combodivide,
+void FillCentralCodeCombo(core::Database& db, QComboBox* combo, const QString& combodivide,
                           const QString& firstItem);
 
 // Selects the entry whose item data is the code (its whole part); with several,

@@ -1,11 +1,11 @@
 #include "shared/ui/FreeViewWindow.h"
 
 #include "platform/MessageBox.h"
-#include "session/Database.h"
-#include "session/SessionState.h"
+#include "core/Database.h"
+#include "core/SessionState.h"
 #include "shared/OperatorPages.h"
 #include "shared/TitleDialogs.h"
-#include "shared/ui/DialogFrame.h"
+#include "core/ui/DialogFrame.h"
 
 #include <QDate>
 #include <QGridLayout>
@@ -20,7 +20,7 @@ using namespace Qt::StringLiterals;
 
 namespace velto::shared {
 
-FreeViewWindow::FreeViewWindow(session::Database& db, QWidget* parent) : QDialog(parent), m_db(db)
+FreeViewWindow::FreeViewWindow(core::Database& db, QWidget* parent) : QDialog(parent), m_db(db)
 {
     setObjectName(u"frmFreeView"_s);
     setModal(true);
@@ -63,7 +63,7 @@ FreeViewWindow::FreeViewWindow(session::Database& db, QWidget* parent) : QDialog
     noteRow->addWidget(note);
     layout->addLayout(noteRow);
     layout->addLayout(buttons);
-    m_frame = DialogFrame::install(u"청구서 내용 설정"_s, this);
+    m_frame = core::DialogFrame::install(u"청구서 내용 설정"_s, this);
 
     connect(m_previewButton, &QPushButton::clicked, this, &FreeViewWindow::preview);
     connect(m_applyButton, &QPushButton::clicked, this, &FreeViewWindow::apply);

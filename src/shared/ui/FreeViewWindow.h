@@ -10,13 +10,16 @@ class QPlainTextEdit;
 class QPushButton;
 class QWebEngineView;
 
-namespace velto::session {
+namespace velto::core {
 class Database;
-}
+} // namespace velto::core
+
+namespace velto::core {
+class DialogFrame;
+} // namespace velto::core
 
 namespace velto::shared {
 
-class DialogFrame;
 
 // frmFreeView: the four lines the operator's bill mailing prints on the
 // client's bills, with a preview of such a bill on the operator's page.
@@ -27,7 +30,7 @@ class FreeViewWindow final : public QDialog
 
 public:
     // Shows the client's newest stored lines, or the defaults when it has none.
-    explicit FreeViewWindow(session::Database& db, QWidget* parent = nullptr);
+    explicit FreeViewWindow(core::Database& db, QWidget* parent = nullptr);
 
     // The box of line 0 to 3 (SvTxt(0) to SvTxt(3)).
     QPlainTextEdit* SvTxt(int index) const { return m_boxes.value(index); }
@@ -47,8 +50,8 @@ Q_SIGNALS:
 private:
     QStringList cleanedLines() const;
 
-    session::Database& m_db;
-    DialogFrame* m_frame = nullptr;
+    core::Database& m_db;
+    core::DialogFrame* m_frame = nullptr;
     QList<QPlainTextEdit*> m_boxes;
     QPushButton* m_previewButton = nullptr;
     QPushButton* m_applyButton = nullptr;

@@ -1,7 +1,7 @@
 #include "shared/ui/WebPostWindow.h"
 
 #include "shared/OperatorPages.h"
-#include "shared/ui/DialogFrame.h"
+#include "core/ui/DialogFrame.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -94,7 +94,7 @@ WebPostWindow::WebPostWindow(QWidget* parent) : QDialog(parent)
     layout->setContentsMargins(1, 1, 1, 1);
     layout->setSpacing(0);
     layout->addWidget(m_browser, 1);
-    m_frame = DialogFrame::install(u"우편번호 조회(웹)"_s, this);
+    m_frame = core::DialogFrame::install(u"우편번호 조회(웹)"_s, this);
 }
 
 WebPostWindow::~WebPostWindow() = default;

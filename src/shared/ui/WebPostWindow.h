@@ -7,9 +7,12 @@
 class QLineEdit;
 class QWebEngineView;
 
+namespace velto::core {
+class DialogFrame;
+} // namespace velto::core
+
 namespace velto::shared {
 
-class DialogFrame;
 
 // frmWebPost: the operator's postcode search page in an embedded browser.
 // When a document of the page (or of one of its frames) carries a postcode or
@@ -40,7 +43,7 @@ private:
 
     void readDocument(const QString& report);
 
-    DialogFrame* m_frame = nullptr;
+    core::DialogFrame* m_frame = nullptr;
     QWebEngineView* m_browser = nullptr;
     Page* m_page = nullptr;
     QPointer<QLineEdit> m_postnumctl;

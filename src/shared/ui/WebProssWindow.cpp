@@ -1,7 +1,7 @@
 #include "shared/ui/WebProssWindow.h"
 
 #include "shared/OperatorPages.h"
-#include "shared/ui/DialogFrame.h"
+#include "core/ui/DialogFrame.h"
 
 #include <QPointer>
 #include <QVBoxLayout>
@@ -36,7 +36,7 @@ WebProssWindow::WebProssWindow(QWidget* parent) : QDialog(parent)
     layout->setContentsMargins(1, 1, 1, 1);
     layout->setSpacing(0);
     layout->addWidget(m_browser, 1);
-    m_frame = DialogFrame::install(u"국세청 사업자등록상태조회"_s, this);
+    m_frame = core::DialogFrame::install(u"국세청 사업자등록상태조회"_s, this);
 }
 
 void WebProssWindow::showWindow()

@@ -5,9 +5,12 @@
 
 class QWebEngineView;
 
+namespace velto::core {
+class DialogFrame;
+} // namespace velto::core
+
 namespace velto::shared {
 
-class DialogFrame;
 
 // frmWebPross: the operator's page that looks up the registration status of a
 // business number at the National Tax Service. One window: its page is loaded
@@ -35,7 +38,7 @@ public:
 private:
     explicit WebProssWindow(QWidget* parent);
 
-    DialogFrame* m_frame = nullptr;
+    core::DialogFrame* m_frame = nullptr;
     QWebEngineView* m_browser = nullptr;
     QString m_pageUrl;
 };

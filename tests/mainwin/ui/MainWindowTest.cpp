@@ -14,9 +14,9 @@
 #include "platform/Paths.h"
 #include "platform/ProgramEnd.h"
 #include "platform/ui/FlexGrid.h"
-#include "session/LoginIni.h"
-#include "session/Registry.h"
-#include "session/SessionState.h"
+#include "core/LoginIni.h"
+#include "core/Registry.h"
+#include "core/SessionState.h"
 #include "support/MessageRecorder.h"
 #include "support/TestDatabase.h"
 #include "support/TestEnvironment.h"
@@ -172,7 +172,7 @@ protected:
     QPushButton* fileButton(int i) const { return main->leftPanel()->filePanel()->button(i); }
     static bool lit(const QWidget* w) { return w->property("lit").toBool(); }
 
-    session::SessionState s;
+    core::SessionState s;
     std::unique_ptr<MainWindow> main;
     platform::OutsideProgram::Hook m_hook = nullptr;
 };
@@ -209,7 +209,7 @@ TEST_F(MainWindowTest, AHeadOfficeStartsOnTheMemberGroupAndSearch)
 TEST_F(MainWindowTest, APendingResultFileOpensTheFilePanelAndPendingFiles)
 {
     s.ProgramOptions[2] = 1;
-    const QString folder = platform::joinPath(session::SystemDriveRoot(), u"morvacms"_s, s.LoginId, u"EB14"_s);
+    const QString folder = platform::joinPath(core::SystemDriveRoot(), u"morvacms"_s, s.LoginId, u"EB14"_s);
     ASSERT_TRUE(QDir().mkpath(folder));
     QFile file(platform::joinPath(folder, u"EB140315"_s));
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
@@ -445,7 +445,7 @@ TEST_F(MainWindowTest, ExitAnsweredNoChangesNothing)
     EXPECT_EQ(test::messages().lastText(), u"프로그램을 종료 하시겠습니까?"_s);
     EXPECT_TRUE(w.isVisible());
     EXPECT_EQ(screens(), QStringList{u"frmDoc20"_s});
-    EXPECT_TRUE(session::GetUserSetting(platform::MessageBox::programTitle(), u"Settings"_s, u"MeMax"_s).isEmpty());
+    EXPECT_TRUE(core::GetUserSetting(platform::MessageBox::programTitle(), u"Settings"_s, u"MeMax"_s).isEmpty());
 }
 
 TEST_F(MainWindowTest, ExitAnsweredYesClosesScreensAndWritesThePlacement)
@@ -459,7 +459,7 @@ TEST_F(MainWindowTest, ExitAnsweredYesClosesScreensAndWritesThePlacement)
     EXPECT_PROGRAM_ENDS(w.unload());
 
     const QString app = platform::MessageBox::programTitle();
-    auto setting = [&app](const QString& key) { return session::GetUserSetting(app, u"Settings"_s, key); };
+    auto setting = [&app](const QString& key) { return core::GetUserSetting(app, u"Settings"_s, key); };
     EXPECT_EQ(setting(u"MeMax"_s), u"0"_s);
     EXPECT_EQ(setting(u"MainWidth"_s), u"16500"_s);
     EXPECT_EQ(setting(u"MainHeight"_s), u"12000"_s);
@@ -476,9 +476,9 @@ TEST_F(MainWindowTest, AMaximisedWindowWritesItsNormalPlacement)
     ASSERT_TRUE(w.isMaximized());
     EXPECT_PROGRAM_ENDS(w.unload());
     const QString app = platform::MessageBox::programTitle();
-    EXPECT_EQ(session::GetUserSetting(app, u"Settings"_s, u"MeMax"_s), u"2"_s);
-    EXPECT_EQ(session::GetUserSetting(app, u"Settings"_s, u"MainWidth"_s), u"16500"_s);
-    EXPECT_EQ(session::GetUserSetting(app, u"Settings"_s, u"MainHeight"_s), u"12000"_s);
+    EXPECT_EQ(core::GetUserSetting(app, u"Settings"_s, u"MeMax"_s), u"2"_s);
+    EXPECT_EQ(core::GetUserSetting(app, u"Settings"_s, u"MainWidth"_s), u"16500"_s);
+    EXPECT_EQ(core::GetUserSetting(app, u"Settings"_s, u"MainHeight"_s), u"12000"_s);
 }
 
 TEST_F(MainWindowTest, AChildThatRefusesToCloseCancelsTheExit)
@@ -498,7 +498,7 @@ TEST_F(MainWindowTest, MinimisedWindowWritesNoPlacement)
     if (!w.isMinimized())
         GTEST_SKIP() << "this platform plugin does not minimise windows";
     EXPECT_PROGRAM_ENDS(w.unload());
-    EXPECT_TRUE(session::GetUserSetting(platform::MessageBox::programTitle(), u"Settings"_s, u"MeMax"_s).isEmpty());
+    EXPECT_TRUE(core::GetUserSetting(platform::MessageBox::programTitle(), u"Settings"_s, u"MeMax"_s).isEmpty());
 }
 
 TEST_F(MainWindowTest, TheNormalWindowKeepsItsSmallestSize)

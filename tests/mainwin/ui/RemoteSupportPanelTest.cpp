@@ -1,8 +1,8 @@
 #include "mainwin/ui/RemoteSupportPanel.h"
 
 #include "platform/OutsideProgram.h"
-#include "session/Database.h"
-#include "session/SessionState.h"
+#include "core/Database.h"
+#include "core/SessionState.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -63,8 +63,8 @@ protected:
     }
     void TearDown() override { platform::OutsideProgram::installHook(m_previous); }
 
-    session::SessionState state;
-    session::Database db{state};
+    core::SessionState state;
+    core::Database db{state};
     platform::OutsideProgram::Hook m_previous = nullptr;
 };
 

@@ -1,7 +1,7 @@
 #include "mainwin/ui/ResourcesWindow.h"
 
-#include "session/Database.h"
-#include "session/SessionState.h"
+#include "core/Database.h"
+#include "core/SessionState.h"
 #include "support/TestEnvironment.h"
 
 #include <QFile>
@@ -22,8 +22,8 @@ namespace {
 class ResourcesWindowTest : public ::testing::Test
 {
 protected:
-    session::SessionState state;
-    session::Database db{state};
+    core::SessionState state;
+    core::Database db{state};
 };
 
 TEST_F(ResourcesWindowTest, TheDispatcherSetsTitleAndPage)

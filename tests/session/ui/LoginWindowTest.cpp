@@ -2,7 +2,7 @@
 
 #include "platform/InstallSettings.h"
 #include "platform/ProgramEnd.h"
-#include "session/Registry.h"
+#include "core/Registry.h"
 #include "session/SignIn.h"
 #include "session/ui/BoardWindow.h"
 #include "support/MessageRecorder.h"
@@ -105,9 +105,9 @@ protected:
     }
 
     // The notice table is shared by every test program that reads it.
-    std::unique_ptr<NamedLock> lockNotices()
+    std::unique_ptr<core::NamedLock> lockNotices()
     {
-        auto guard = std::make_unique<NamedLock>(t.db, u"velto.test.dornboard1"_s, 120);
+        auto guard = std::make_unique<core::NamedLock>(t.db, u"velto.test.dornboard1"_s, 120);
         EXPECT_TRUE(guard->acquired());
         t.db.ExecuteSql(u"DELETE FROM dornsystem_old.dornboard1"_s);
         return guard;
@@ -122,11 +122,11 @@ protected:
 
     LoginWindow::Steps steps()
     {
-        return {[this](Database& db, const QString& id, const QString& password) {
+        return {[this](core::Database& db, const QString& id, const QString& password) {
                     ++checks;
                     return CheckLogin(db, id, password);
                 },
-                [this](Database&) -> QWidget* {
+                [this](core::Database&) -> QWidget* {
                     ++inits;
                     mainWindow = std::make_unique<QMainWindow>();
                     return mainWindow.get();
@@ -189,7 +189,7 @@ TEST_F(LoginWindowTest, EachRefusalShowsItsMessageAndKeepsTheBoxes)
     EXPECT_EQ(test::messages().texts(), QStringList{u"대리점-지점의 연결이 잘못된 계정입니다."_s});
     EXPECT_EQ(inits, 1);
     EXPECT_TRUE(t.session.LoginSucceeded);
-    EXPECT_EQ(RememberedLoginId(), accounts.id(u"head"));
+    EXPECT_EQ(core::RememberedLoginId(), accounts.id(u"head"));
 }
 
 TEST_F(LoginWindowTest, EmptyBoxesAreRefusedBeforeTheCheck)
@@ -265,7 +265,7 @@ TEST_F(LoginWindowTest, NoticesAreListedAndTheNewestPopsUpOnce)
         EXPECT_EQ(t.session.LatestNotice, u"새 버전 배포[S]9"_s);
         EXPECT_EQ(t.session.LoginId, accounts.id(u"head"));
         EXPECT_EQ(t.session.LoginPassword, u"pw1"_s);
-        EXPECT_EQ(RememberedLoginId(), accounts.id(u"head"));
+        EXPECT_EQ(core::RememberedLoginId(), accounts.id(u"head"));
         EXPECT_FALSE(w.isVisible());
 
         QPointer<BoardWindow> popup = w.noticePopup();
@@ -370,16 +370,16 @@ TEST_F(LoginWindowTest, SupportCommandLineSignsInAtOnce)
 
 TEST(LoginWindowClose, WithoutSignInEndsTheProgramSilently)
 {
-    SessionState session;
-    Database db(session);
+    core::SessionState session;
+    core::Database db(session);
     int checks = 0;
-    LoginWindow w(db, {[&](Database&, const QString&, const QString&) { return ++checks, 1; },
-                       [](Database&) -> QWidget* { return nullptr; }});
+    LoginWindow w(db, {[&](core::Database&, const QString&, const QString&) { return ++checks, 1; },
+                       [](core::Database&) -> QWidget* { return nullptr; }});
     EXPECT_EQ(w.windowTitle(), u" VeltoCMS VER.26020315"_s);
     EXPECT_PROGRAM_ENDS(w.unload());
     EXPECT_TRUE(test::messages().entries().isEmpty());
     EXPECT_FALSE(db.IsOpen());
-    EXPECT_TRUE(RememberedLoginId().isEmpty());
+    EXPECT_TRUE(core::RememberedLoginId().isEmpty());
 }
 
 } // namespace
@@ -397,8 +397,8 @@ protected:
         w.login();
     }
 
-    SessionState session;
-    Database db{session};
+    core::SessionState session;
+    core::Database db{session};
     int checks = 0;
     int inits = 0;
     std::unique_ptr<QMainWindow> mainWindow;
@@ -414,12 +414,12 @@ TEST_F(LoginWindowSteps, ASecondPressWhileSigningInStartsNothing)
         QTest::keyClick(window->findChild<QLineEdit*>(u"Text2"_s), Qt::Key_Return);
     };
     bool stillOpen = false;
-    LoginWindow w(db, {[&](Database&, const QString&, const QString&) {
+    LoginWindow w(db, {[&](core::Database&, const QString&, const QString&) {
                            if (++checks == 1)
                                meddle();
                            return 0;
                        },
-                       [&](Database&) -> QWidget* {
+                       [&](core::Database&) -> QWidget* {
                            if (++inits == 1) {
                                meddle();
                                window->close();
@@ -438,20 +438,20 @@ TEST_F(LoginWindowSteps, ASecondPressWhileSigningInStartsNothing)
     EXPECT_TRUE(stillOpen); // the close waited for the main window
     EXPECT_FALSE(w.isVisible());
     EXPECT_TRUE(session.LoginSucceeded);
-    EXPECT_EQ(RememberedLoginId(), u"head01"_s);
+    EXPECT_EQ(core::RememberedLoginId(), u"head01"_s);
     EXPECT_TRUE(test::messages().entries().isEmpty());
 }
 
 TEST_F(LoginWindowSteps, FailuresWithoutAResult)
 {
     bool checkFails = true;
-    LoginWindow w(db, {[&](Database&, const QString&, const QString&) -> int {
+    LoginWindow w(db, {[&](core::Database&, const QString&, const QString&) -> int {
                            ++checks;
                            if (checkFails)
                                throw std::runtime_error("no result");
                            return 0;
                        },
-                       [&](Database&) -> QWidget* {
+                       [&](core::Database&) -> QWidget* {
                            ++inits;
                            throw std::runtime_error("메인 화면을 열지 못했습니다.");
                        }});

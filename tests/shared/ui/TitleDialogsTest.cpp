@@ -3,7 +3,7 @@
 
 #include "platform/InstallSettings.h"
 #include "platform/ui/CheckList.h"
-#include "session/SessionState.h"
+#include "core/SessionState.h"
 #include "shared/OperatorPages.h"
 #include "shared/ServerScript.h"
 #include "shared/TitleDialogs.h"
@@ -99,7 +99,7 @@ protected:
     }
     QStringList newestRow()
     {
-        session::Recordset rs;
+        core::Recordset rs;
         t.db.OpenRecordset(u"SELECT title1, title2, title3, title4 FROM dornsystem.cash_title WHERE prg_code = ?"
                            u" ORDER BY inx DESC LIMIT 1"_s,
                            {company}, rs);

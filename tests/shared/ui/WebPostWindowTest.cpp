@@ -2,7 +2,7 @@
 #include "shared/ui/WebProssWindow.h"
 
 #include "platform/InstallSettings.h"
-#include "shared/ui/DialogFrame.h"
+#include "core/ui/DialogFrame.h"
 #include "support/TestEnvironment.h"
 
 #include <QHash>
@@ -200,7 +200,7 @@ TEST_F(WebPost, CloseImageLeavesTheBoxesAsTheyWere)
 
 TEST_F(WebPost, TitleStripCarriesTheTitle)
 {
-    EXPECT_EQ(window.findChild<shared::DialogFrame*>()->title(), u"우편번호 조회(웹)"_s);
+    EXPECT_EQ(window.findChild<core::DialogFrame*>()->title(), u"우편번호 조회(웹)"_s);
     EXPECT_TRUE(window.windowFlags().testFlag(Qt::FramelessWindowHint));
 }
 
@@ -219,7 +219,7 @@ TEST(WebPross, OneWindowKeepsTheNumberItWasLoadedWith)
     EXPECT_TRUE(first->isVisible());
     EXPECT_FALSE(first->isModal());
     EXPECT_EQ(first->pageUrl(), expected);
-    EXPECT_EQ(first->findChild<shared::DialogFrame*>()->title(), u"국세청 사업자등록상태조회"_s);
+    EXPECT_EQ(first->findChild<core::DialogFrame*>()->title(), u"국세청 사업자등록상태조회"_s);
     ASSERT_TRUE(QTest::qWaitFor([&] { return server.requested().size() == 1; }, kDeadlineMs));
     EXPECT_EQ(server.requested().value(0), u"/dornkelt/cs_load/hometaxapi_chkcomnum_get.php?comnum=1234567890"_s);
 

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QString>
+
+class QWidget;
+
+namespace velto::core {
+struct SessionState;
+} // namespace velto::core
+
+namespace velto::app {
+
+// The main window of a signed-in session, its caption set, not yet shown.
+// The post-login flow receives it as its factory, so the flow never reaches
+// the main window's library itself.
+QWidget* makeMainWindow(core::SessionState& session, const QString& caption);
+
+} // namespace velto::app

@@ -1,0 +1,439 @@
+#include "core/Database.h"
+
+#include "platform/InstallSettings.h"
+#include "platform/MessageBox.h"
+#include "platform/ProgramEnd.h"
+#include "core/LoginIni.h"
+#include "core/OdbcStatement.h"
+#include "core/SessionState.h"
+
+#include <QCryptographicHash>
+#include <QLoggingCategory>
+
+#include <sql.h>
+#include <sqlext.h>
+
+#include <algorithm>
+#include <optional>
+
+using namespace Qt::StringLiterals;
+
+namespace velto::core {
+
+namespace {
+
+Q_LOGGING_CATEGORY(lcDatabase, "velto.session.database")
+
+constexpr qsizetype kStatementLogLimit = 230;
+// The server takes up to 65535 markers in one statement, but the driver
+// counts them in a signed 16-bit number and fails past 32767.
+constexpr qsizetype kMaxMarkersPerStatement = 30000;
+constexpr qsizetype kMaxRowsPerStatement = 5000;
+constexpr int kLockNameLimit = 64;
+
+// A value of the connection string: plain when it cannot be misread, else in
+// braces so that a ";" in a password or address cannot start another keyword.
+QString connectionValue(const QString& value)
+{
+    const bool plain = !value.contains(u';') && !value.contains(u'{') && !value.contains(u'}')
+                       && value.trimmed() == value;
+    if (plain)
+        return value;
+    QString escaped = value;
+    escaped.replace(u"}"_s, u"}}"_s);
+    return u'{' + escaped + u'}';
+}
+
+OdbcDiagnostic notConnected()
+{
+    return {u"08003"_s, 0, u"데이타베이스에 연결되어 있지 않습니다."_s};
+}
+
+} // namespace
+
+struct Database::Impl
+{
+    SQLHENV env = SQL_NULL_HENV;
+    SQLHDBC dbc = SQL_NULL_HDBC;
+    bool connected = false;
+    QString redacted;
+
+    Impl()
+    {
+        if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &env))) {
+            env = SQL_NULL_HENV;
+            return;
+        }
+        SQLSetEnvAttr(env, SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0);
+        if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_DBC, env, &dbc)))
+            dbc = SQL_NULL_HDBC;
+    }
+
+    ~Impl()
+    {
+        disconnect();
+        if (dbc != SQL_NULL_HDBC)
+            SQLFreeHandle(SQL_HANDLE_DBC, dbc);
+        if (env != SQL_NULL_HENV)
+            SQLFreeHandle(SQL_HANDLE_ENV, env);
+    }
+
+    void disconnect()
+    {
+        if (connected)
+            SQLDisconnect(dbc);
+        connected = false;
+    }
+
+    // Asks the driver whether the server is still there (the driver pings).
+    bool alive() const
+    {
+        if (!connected)
+            return false;
+        SQLUINTEGER dead = SQL_CD_TRUE;
+        if (!SQL_SUCCEEDED(SQLGetConnectAttr(dbc, SQL_ATTR_CONNECTION_DEAD, &dead, 0, nullptr)))
+            return false;
+        return dead == SQL_CD_FALSE;
+    }
+
+    bool setAutocommit(bool on)
+    {
+        const SQLULEN value = on ? SQL_AUTOCOMMIT_ON : SQL_AUTOCOMMIT_OFF;
+        return SQL_SUCCEEDED(SQLSetConnectAttr(dbc, SQL_ATTR_AUTOCOMMIT, reinterpret_cast<SQLPOINTER>(value), 0));
+    }
+
+    std::optional<OdbcDiagnostic> run(const QString& sql, const SqlValues& values, int64_t* rowsChanged,
+                                  QStringList* fields, QList<QList<QVariant>>* rows)
+    {
+        if (!connected)
+            return notConnected();
+        OdbcStatement stmt(dbc);
+        if (auto failure = stmt.execute(sql, values))
+            return failure;
+        if (fields)
+            return stmt.fetchAll(*fields, *rows);
+        if (rowsChanged)
+            *rowsChanged = stmt.rowsChanged();
+        return stmt.drain();
+    }
+};
+
+Database::Database(SessionState& session) : m_session(session), m_impl(std::make_unique<Impl>())
+{
+    if (!m_session.Connection)
+        m_session.Connection = this;
+}
+
+Database::~Database()
+{
+    Close();
+    if (m_session.Connection == this)
+        m_session.Connection = nullptr;
+}
+
+bool Database::ConnectDatabase()
+{
+    const platform::InstallSettings& install = platform::InstallSettings::current();
+    const QString server = ReadLoginIni(u"SYSTEM"_s, u"DBCONNIP"_s, install.dbServer);
+    QString head = u"Driver={MariaDB ODBC 3.1 Driver};DATABASE=dornsystem;SERVER="_s + connectionValue(server);
+    if (install.dbPort != 0)
+        head += u";PORT="_s + QString::number(install.dbPort);
+    head += u";UID="_s + connectionValue(install.dbUser);
+    m_session.ConnectionString = head + u";PWD="_s + connectionValue(install.dbPassword) + u";OPTION=3"_s;
+    m_impl->redacted = head + u";PWD=********;OPTION=3"_s;
+
+    if (m_inTransaction)
+        rollbackTransaction();
+    m_impl->disconnect();
+
+    const QString title = platform::MessageBox::programTitle();
+    if (m_impl->dbc == SQL_NULL_HDBC) {
+        platform::MessageBox::show(u"ODBC 드라이버 관리자를 사용할 수 없습니다.\n데이타베이스 연결 오류\n오류 정보 : "_s
+                                       + QString::number(State()),
+                                   platform::Buttons::Ok, title);
+        return false;
+    }
+    SQLSetConnectAttr(m_impl->dbc, SQL_ATTR_LOGIN_TIMEOUT,
+                      reinterpret_cast<SQLPOINTER>(static_cast<SQLULEN>(std::max(1, m_loginTimeoutSeconds))), 0);
+    const SQLRETURN rc = SQLDriverConnectW(m_impl->dbc, nullptr, odbcText(m_session.ConnectionString), SQL_NTS, nullptr,
+                                           0, nullptr, SQL_DRIVER_NOPROMPT);
+    if (!SQL_SUCCEEDED(rc)) {
+        const OdbcDiagnostic d = readOdbcDiagnostic(SQL_HANDLE_DBC, m_impl->dbc);
+        qCWarning(lcDatabase).nospace() << "connection refused, sqlstate " << d.state << " native " << d.native;
+        platform::MessageBox::show(d.message + u"\n데이타베이스 연결 오류\n오류 정보 : "_s + QString::number(State()),
+                                   platform::Buttons::Ok, title);
+        return false;
+    }
+    m_impl->connected = true;
+
+    // The session is set explicitly rather than left to the server's defaults:
+    // screens count on strict checks, and on grouping as the original queries group.
+    // The driver refuses SET NAMES itself (it keeps the character set in its own
+    // hands); the three variables it sets are set one by one instead. UTF-8 of
+    // three bytes is still what the driver reads and writes.
+    const QString setup[] = {
+        u"SET character_set_client = utf8mb3, character_set_connection = utf8mb3, "
+        "character_set_results = utf8mb3"_s,
+        u"SET SESSION sql_mode='STRICT_TRANS_TABLES,ERROR_FOR_DIVISION_BY_ZERO,NO_ENGINE_SUBSTITUTION'"_s,
+    };
+    std::optional<OdbcDiagnostic> failure;
+    for (const QString& sql : setup) {
+        failure = m_impl->run(sql, {}, nullptr, nullptr, nullptr);
+        if (failure)
+            break;
+    }
+    if (!failure && !m_impl->setAutocommit(true))
+        failure = readOdbcDiagnostic(SQL_HANDLE_DBC, m_impl->dbc);
+    if (failure) {
+        m_impl->disconnect();
+        platform::MessageBox::show(failure->message + u"\n데이타베이스 연결 오류\n오류 정보 : "_s
+                                       + QString::number(State()),
+                                   platform::Buttons::Ok, title);
+        return false;
+    }
+    if (!m_impl->alive()) {
+        m_impl->disconnect();
+        platform::MessageBox::show(u"데이타베이스 연결 오류\n오류 정보 : "_s + QString::number(State()),
+                                   platform::Buttons::Ok, title);
+        return false;
+    }
+    return true;
+}
+
+void Database::Close()
+{
+    if (m_inTransaction)
+        rollbackTransaction();
+    m_impl->disconnect();
+}
+
+bool Database::IsOpen() const
+{
+    return m_impl->connected;
+}
+
+int Database::State() const
+{
+    return static_cast<int>(IsOpen() ? ConnectionState::Open : ConnectionState::Closed);
+}
+
+QString Database::redactedConnectionString() const
+{
+    return m_impl->redacted;
+}
+
+void Database::OpenRecordset(const QString& sql, const SqlValues& values, Recordset& rs, std::source_location where)
+{
+    const bool clientSide = rs.ClientSide;
+    rs.close();
+    QStringList fields;
+    QList<QList<QVariant>> rows;
+    if (auto failure = m_impl->run(sql, values, nullptr, &fields, &rows)) {
+        if (m_failureStyle == FailureStyle::Central)
+            fail(failure->message, sql, true, where);
+        reportFailure(failure->message, sql, true, where);
+        return; // the recordset stays closed
+    }
+    rs.reset(std::move(fields), std::move(rows));
+    rs.ClientSide = clientSide;
+}
+
+int64_t Database::ExecuteSql(const QString& sql, const SqlValues& values, std::source_location where)
+{
+    int64_t changed = 0;
+    if (auto failure = m_impl->run(sql, values, &changed, nullptr, nullptr))
+        fail(failure->message, sql, false, where);
+    return changed;
+}
+
+int64_t Database::ExecuteBatch(const QString& head, const QString& rowMarkers, const QList<SqlValues>& rows,
+                               const QString& tail, std::source_location where)
+{
+    const qsizetype markers = rowMarkers.count(u'?');
+    for (const SqlValues& row : rows) {
+        if (row.size() != markers)
+            fail(u"바인딩 값의 수가 자리 표시자의 수와 다릅니다."_s, head + rowMarkers + tail, false, where);
+    }
+    const qsizetype perStatement = std::clamp<qsizetype>(
+        markers > 0 ? kMaxMarkersPerStatement / markers : kMaxRowsPerStatement, 1, kMaxRowsPerStatement);
+    int64_t changed = 0;
+    for (qsizetype first = 0; first < rows.size(); first += perStatement) {
+        const qsizetype count = std::min(perStatement, rows.size() - first);
+        QString sql;
+        sql.reserve(head.size() + count * (rowMarkers.size() + 1) + tail.size());
+        sql += head;
+        SqlValues values;
+        values.reserve(count * markers);
+        for (qsizetype i = 0; i < count; ++i) {
+            if (i > 0)
+                sql += u',';
+            sql += rowMarkers;
+            values += rows[first + i];
+        }
+        sql += tail;
+        changed += ExecuteSql(sql, values, where);
+    }
+    return changed;
+}
+
+QVariant Database::QueryValue(const QString& sql, const SqlValues& values, std::source_location where)
+{
+    Recordset rs;
+    OpenRecordset(sql, values, rs, where);
+    if (rs.RecordCount() == 0 || rs.fieldCount() == 0)
+        return {};
+    return rs.row(0).value(0);
+}
+
+bool Database::executeQuietly(const QString& sql, const SqlValues& values)
+{
+    int64_t changed = 0;
+    if (auto failure = m_impl->run(sql, values, &changed, nullptr, nullptr)) {
+        qCWarning(lcDatabase).nospace() << "quiet statement skipped, sqlstate " << failure->state << " native "
+                                        << failure->native;
+        return false;
+    }
+    return true;
+}
+
+QString Database::processLogInsertSql(const QString& clientDatabase)
+{
+    return u"INSERT INTO "_s + clientDatabase
+           + u".pross_log (regdate, prosnum, prostxt) VALUES (UNIX_TIMESTAMP(), ?, ?)"_s;
+}
+
+QString Database::processLogText(QString text)
+{
+    return text.replace(u'\'', u'^');
+}
+
+void Database::writeLogQuietly(const QString& text)
+{
+    const QString clientDb = m_session.clientDatabase();
+    if (!IsOpen() || clientDb.isEmpty())
+        return;
+    executeQuietly(processLogInsertSql(clientDb), {qlonglong{0}, processLogText(text)});
+}
+
+void Database::fail(const QString& message, const QString& sql, bool isQuery, std::source_location where)
+{
+    reportFailure(message, sql, isQuery, where);
+    platform::ProgramEnd::now();
+}
+
+void Database::reportFailure(const QString& message, const QString& sql, bool isQuery, std::source_location where)
+{
+    // Where it went wrong, for the developer; the statement's values stay out of it.
+    qCWarning(lcDatabase).nospace() << (isQuery ? "query" : "statement") << " failed, called from " << where.file_name()
+                                    << ':' << where.line() << " (" << where.function_name() << ')';
+    if (m_inFailure) {
+        m_inFailure = false;
+        platform::ProgramEnd::now();
+    }
+    m_inFailure = true;
+
+    // Writes that belong together go back first, so the log lines below stand alone.
+    if (m_inTransaction)
+        rollbackTransaction();
+    if (m_impl->connected && !m_impl->alive())
+        m_impl->disconnect();
+
+    if (!IsOpen()) {
+        const int noted = State();
+        if (ConnectDatabase())
+            writeLogQuietly(u"데이타베이스 연결 오류"_s + QString::number(noted));
+    }
+
+    QString line = u'[' + message + u']' + sql;
+    if (!isQuery)
+        line.truncate(kStatementLogLimit);
+    writeLogQuietly(line);
+
+    const QString head = u"데이타베이스 연결에 실패 하였습니다.(인터넷연결 상태를 확인하여 주십시오.)\n"_s;
+    QString text = head;
+    if (m_failureStyle == FailureStyle::Central)
+        text += (isQuery ? u"> 오류 정보 : "_s : u"- 오류 정보 : "_s) + u'[' + message + u']' + QString::number(State())
+                + u'\n';
+    text += u"\n프로그램을 종료 합니다."_s;
+    platform::MessageBox::show(text, platform::Buttons::Ok, u"확인"_s);
+    m_inFailure = false;
+}
+
+void Database::beginTransaction(std::source_location where)
+{
+    if (!IsOpen())
+        fail(notConnected().message, u"START TRANSACTION"_s, false, where);
+    if (!m_impl->setAutocommit(false))
+        fail(readOdbcDiagnostic(SQL_HANDLE_DBC, m_impl->dbc).message, u"START TRANSACTION"_s, false, where);
+    m_inTransaction = true;
+}
+
+void Database::commitTransaction(std::source_location where)
+{
+    if (!m_inTransaction)
+        fail(u"트랜잭션이 이미 취소되었습니다."_s, u"COMMIT"_s, false, where);
+    if (!SQL_SUCCEEDED(SQLEndTran(SQL_HANDLE_DBC, m_impl->dbc, SQL_COMMIT)))
+        fail(readOdbcDiagnostic(SQL_HANDLE_DBC, m_impl->dbc).message, u"COMMIT"_s, false, where);
+    m_inTransaction = false;
+    if (!m_impl->setAutocommit(true))
+        fail(readOdbcDiagnostic(SQL_HANDLE_DBC, m_impl->dbc).message, u"SET autocommit=1"_s, false, where);
+}
+
+void Database::rollbackTransaction()
+{
+    m_inTransaction = false;
+    if (!m_impl->connected)
+        return;
+    SQLEndTran(SQL_HANDLE_DBC, m_impl->dbc, SQL_ROLLBACK);
+    m_impl->setAutocommit(true);
+}
+
+Transaction::Transaction(Database& db, std::source_location where) : m_db(db), m_where(where)
+{
+    // A guard inside another joins it; the outer one commits.
+    m_joined = db.inTransaction();
+    if (!m_joined)
+        db.beginTransaction(where);
+}
+
+Transaction::~Transaction()
+{
+    // An inner guard left without commit abandons the whole unit: the outer
+    // commit then fails loudly instead of committing half of it.
+    if (!m_done && m_db.inTransaction())
+        m_db.rollbackTransaction();
+}
+
+void Transaction::commit()
+{
+    if (!m_joined)
+        m_db.commitTransaction(m_where);
+    m_done = true;
+}
+
+NamedLock::NamedLock(Database& db, const QString& name, int waitSeconds) : m_db(db), m_name(name)
+{
+    const QVariant got = db.QueryValue(u"SELECT GET_LOCK(?, ?)"_s, {name, qlonglong{std::max(0, waitSeconds)}});
+    m_acquired = !got.isNull() && got.toLongLong() == 1;
+}
+
+NamedLock::~NamedLock()
+{
+    // Quiet: this also runs while the program is ending after a failure, and a
+    // lost connection has released the lock on the server already.
+    if (m_acquired && m_db.IsOpen())
+        m_db.executeQuietly(u"DO RELEASE_LOCK(?)"_s, {m_name});
+}
+
+QString NamedLock::forTable(const QString& clientNumber, const QString& table)
+{
+    const QString name = u"velto."_s + clientNumber + u'.' + table;
+    if (name.size() <= kLockNameLimit)
+        return name;
+    // Too long for the server: keep it distinct with a digest of the whole name.
+    const QString digest =
+        QString::fromLatin1(QCryptographicHash::hash(name.toUtf8(), QCryptographicHash::Md5).toHex().left(8));
+    return name.left(kLockNameLimit - digest.size() - 1) + u'.' + digest;
+}
+
+} // namespace velto::core

@@ -1,0 +1,152 @@
+#pragma once
+
+#include "core/Recordset.h"
+
+#include <QList>
+#include <QString>
+#include <QVariant>
+
+#include <cstdint>
+#include <memory>
+#include <source_location>
+
+namespace velto::core {
+
+struct SessionState;
+
+// Values bound to the "?" markers of a statement, in order. A null QVariant
+// binds SQL NULL; strings bind as text, integers as 64-bit integers,
+// QByteArray as binary, QDate/QDateTime as text.
+using SqlValues = QList<QVariant>;
+
+// Connection state numbers used in the messages.
+enum class ConnectionState : int { Closed = 0, Open = 1, Connecting = 2, Executing = 4, Fetching = 8 };
+
+// The one connection to the central database and the query core over it.
+// Every failure of a query or statement tries to reconnect, writes its log
+// lines, shows the database error box and ends the program: callers only ever
+// continue with a good result.
+class Database final
+{
+public:
+    // How a failed query or statement is met. The central connection ends the
+    // program after either. The SMS gateway's connection shows a shorter box
+    // and lets a failed query come back with its recordset not open, so the
+    // calling screen goes on with nothing; a failed statement still ends it.
+    enum class FailureStyle { Central, Gateway };
+
+    explicit Database(SessionState& session);
+    ~Database();
+    Database(const Database&) = delete;
+    Database& operator=(const Database&) = delete;
+
+    // Builds ConnectionString and opens the connection; true when open.
+    bool ConnectDatabase();
+    void Close();
+    bool IsOpen() const;
+    int State() const;
+
+    // Runs a query and leaves a static, read-only snapshot in rs.
+    void OpenRecordset(const QString& sql, const SqlValues& values, Recordset& rs,
+                       std::source_location where = std::source_location::current());
+    // Runs a statement that returns no rows; answers the number of rows it changed.
+    // The connection reports found rows: an UPDATE counts the rows its condition
+    // matched, even those it left as they were. A status claim ("... WHERE
+    // status = '0'") therefore counts exactly the rows it took.
+    int64_t ExecuteSql(const QString& sql, const SqlValues& values = {},
+                       std::source_location where = std::source_location::current());
+    // Inserts many rows with multi-row statements: head is the statement up to
+    // VALUES (e.g. "INSERT INTO t (a,b) VALUES "), rowMarkers one row's markers
+    // ("(?,?)"), tail an optional suffix. Rows keep their order. Answers the rows changed.
+    int64_t ExecuteBatch(const QString& head, const QString& rowMarkers, const QList<SqlValues>& rows,
+                         const QString& tail = {}, std::source_location where = std::source_location::current());
+
+    // The first column of the first row, or a null QVariant when there is no row.
+    QVariant QueryValue(const QString& sql, const SqlValues& values = {},
+                        std::source_location where = std::source_location::current());
+
+    SessionState& session() { return m_session; }
+
+    void setFailureStyle(FailureStyle style) { m_failureStyle = style; }
+    // How long opening the connection may wait; 20 seconds unless set.
+    void setLoginTimeout(int seconds) { m_loginTimeoutSeconds = seconds; }
+
+    // Used by Transaction: the failure path rolls an open transaction back first.
+    void beginTransaction(std::source_location where);
+    void commitTransaction(std::source_location where);
+    void rollbackTransaction();
+    bool inTransaction() const { return m_inTransaction; }
+
+    // The connection string without its password, for messages and tests.
+    QString redactedConnectionString() const;
+
+    // Runs a statement and reports success instead of taking the failure path:
+    // only for clean-ups that run while the program is already ending or
+    // unwinding (releasing a named lock), never for ordinary work.
+    bool executeQuietly(const QString& sql, const SqlValues& values = {});
+
+    // The one insert of a process-log row, shared by the log writer and the
+    // failure path of this class: kind and text are its two bound values.
+    static QString processLogInsertSql(const QString& clientDatabase);
+    // The text as it is stored in the log: apostrophes become carets.
+    static QString processLogText(QString text);
+
+    struct Impl;
+
+private:
+    [[noreturn]] void fail(const QString& message, const QString& sql, bool isQuery, std::source_location where);
+    // The failure path up to the end of the program: reconnect, log lines, box.
+    void reportFailure(const QString& message, const QString& sql, bool isQuery, std::source_location where);
+    // A process-log line of the failure path: skipped when the connection is
+    // closed or the client is not known yet, and a failing insert is ignored.
+    void writeLogQuietly(const QString& text);
+
+    SessionState& m_session;
+    std::unique_ptr<Impl> m_impl;
+    bool m_inTransaction = false;
+    bool m_inFailure = false;
+    FailureStyle m_failureStyle = FailureStyle::Central;
+    int m_loginTimeoutSeconds = 20;
+};
+
+// Writes that belong together: begin on construction, commit() at the end; the
+// destructor rolls back when commit() was not reached.
+class Transaction final
+{
+public:
+    explicit Transaction(Database& db, std::source_location where = std::source_location::current());
+    ~Transaction();
+    Transaction(const Transaction&) = delete;
+    Transaction& operator=(const Transaction&) = delete;
+
+    void commit();
+
+private:
+    Database& m_db;
+    std::source_location m_where;
+    bool m_done = false;
+    bool m_joined = false; // an outer guard owns the transaction
+};
+
+// A server-side named lock (GET_LOCK) held for the life of the object, so that
+// two PCs of one client never empty and refill the same work table at once.
+class NamedLock final
+{
+public:
+    // Does not wait: acquired() is false when another connection holds it.
+    NamedLock(Database& db, const QString& name, int waitSeconds = 0);
+    ~NamedLock();
+    NamedLock(const NamedLock&) = delete;
+    NamedLock& operator=(const NamedLock&) = delete;
+
+    bool acquired() const { return m_acquired; }
+    // The lock name for a client's work table: "velto.<client>.<table>".
+    static QString forTable(const QString& clientNumber, const QString& table);
+
+private:
+    Database& m_db;
+    QString m_name;
+    bool m_acquired = false;
+};
+
+} // namespace velto::core

@@ -1,0 +1,622 @@
+#include "core/OdbcStatement.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QTime>
+
+#include <sqlext.h>
+#include <sqlucode.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cstring>
+#include <exception>
+#include <limits>
+#include <semaphore>
+#include <system_error>
+#include <thread>
+
+using namespace Qt::StringLiterals;
+
+namespace velto::core {
+
+static_assert(sizeof(SQLWCHAR) == sizeof(char16_t), "unixODBC is built with 2-byte SQLWCHAR");
+
+bool runDoubleBuffered(const std::function<bool(int half)>& fill, const std::function<bool(int half)>& drain)
+{
+    // Each half is free, being filled, filled and waiting, or being drained:
+    // "empty" counts the free ones, "full" the waiting ones, never more than two.
+    std::counting_semaphore<2> empty(2);
+    std::counting_semaphore<2> full(0);
+    std::atomic<bool> stop = false;
+    bool filled[2] = {false, false};
+    std::exception_ptr fillError;
+
+    const auto fillLoop = [&] {
+        for (int half = 0;; half ^= 1) {
+            empty.acquire();
+            bool more = false;
+            if (!stop) {
+                // An exception must not leave the helper: it would end the process.
+                try {
+                    more = fill(half);
+                } catch (...) {
+                    fillError = std::current_exception();
+                }
+            }
+            filled[half] = more;
+            full.release();
+            if (!more)
+                return;
+        }
+    };
+
+    std::thread helper;
+    try {
+        helper = std::thread(fillLoop);
+    } catch (const std::system_error&) {
+        for (;;) {
+            if (!fill(0))
+                return true;
+            if (!drain(0))
+                return false;
+        }
+    }
+
+    // Ends the helper on every way out, an exception from drain included: it
+    // is told to stop, gets back the half this thread holds (so a helper
+    // waiting for a free half wakes up and sees the stop) and is joined. The
+    // released half keeps the count within two, as this thread held it.
+    struct HelperEnd
+    {
+        std::thread& helper;
+        std::atomic<bool>& stop;
+        std::counting_semaphore<2>& empty;
+        bool holding = false;
+
+        void finish()
+        {
+            if (!helper.joinable())
+                return;
+            stop = true;
+            if (holding) {
+                holding = false;
+                empty.release();
+            }
+            helper.join();
+        }
+        ~HelperEnd() { finish(); }
+    } end{helper, stop, empty};
+
+    bool completed = true;
+    for (int half = 0;; half ^= 1) {
+        full.acquire();
+        end.holding = true;
+        if (!filled[half] || stop)
+            break;
+        if (!drain(half)) {
+            completed = false;
+            stop = true;
+        }
+        end.holding = false;
+        empty.release();
+    }
+    end.finish();
+    if (fillError)
+        std::rethrow_exception(fillError);
+    return completed;
+}
+
+SQLWCHAR* odbcText(const QString& text)
+{
+    return const_cast<SQLWCHAR*>(reinterpret_cast<const SQLWCHAR*>(text.utf16()));
+}
+
+OdbcDiagnostic readOdbcDiagnostic(SQLSMALLINT type, SQLHANDLE handle)
+{
+    OdbcDiagnostic d;
+    SQLWCHAR state[6] = {};
+    std::vector<SQLWCHAR> text(1024);
+    SQLSMALLINT length = 0;
+    SQLRETURN rc =
+        SQLGetDiagRecW(type, handle, 1, state, &d.native, text.data(), static_cast<SQLSMALLINT>(text.size()), &length);
+    if (rc == SQL_SUCCESS_WITH_INFO && length >= static_cast<SQLSMALLINT>(text.size())) {
+        text.resize(static_cast<size_t>(length) + 1);
+        rc = SQLGetDiagRecW(type, handle, 1, state, &d.native, text.data(), static_cast<SQLSMALLINT>(text.size()),
+                            &length);
+    }
+    if (!SQL_SUCCEEDED(rc)) {
+        d.state = u"HY000"_s;
+        d.message = u"데이타베이스 드라이버가 오류 내용을 알려주지 않았습니다."_s;
+        return d;
+    }
+    d.state = QString::fromUtf16(reinterpret_cast<const char16_t*>(state), 5);
+    d.message = QString::fromUtf16(reinterpret_cast<const char16_t*>(text.data()),
+                                   std::min<qsizetype>(length, static_cast<qsizetype>(text.size()) - 1));
+    return d;
+}
+
+struct OdbcStatement::Parameter
+{
+    QString text;
+    QByteArray bytes;
+    qlonglong integer = 0;
+    quint64 unsignedInteger = 0;
+    double real = 0;
+    char16_t empty[1] = {0};
+    SQLLEN indicator = 0;
+
+    SQLRETURN bind(SQLHSTMT stmt, SQLUSMALLINT n, const QVariant& v)
+    {
+        if (!v.isValid() || v.isNull()) {
+            indicator = SQL_NULL_DATA;
+            return SQLBindParameter(stmt, n, SQL_PARAM_INPUT, SQL_C_WCHAR, SQL_WVARCHAR, 1, 0, empty, 0, &indicator);
+        }
+        switch (v.typeId()) {
+        case QMetaType::Bool:
+        case QMetaType::Char:
+        case QMetaType::SChar:
+        case QMetaType::UChar:
+        case QMetaType::Short:
+        case QMetaType::UShort:
+        case QMetaType::Int:
+        case QMetaType::UInt:
+        case QMetaType::Long:
+        case QMetaType::LongLong:
+            integer = v.toLongLong();
+            return SQLBindParameter(stmt, n, SQL_PARAM_INPUT, SQL_C_SBIGINT, SQL_BIGINT, 0, 0, &integer, 0, &indicator);
+        case QMetaType::ULong:
+        case QMetaType::ULongLong:
+            unsignedInteger = v.toULongLong();
+            return SQLBindParameter(stmt, n, SQL_PARAM_INPUT, SQL_C_UBIGINT, SQL_BIGINT, 0, 0, &unsignedInteger, 0,
+                                    &indicator);
+        case QMetaType::Float:
+        case QMetaType::Double:
+            real = v.toDouble();
+            return SQLBindParameter(stmt, n, SQL_PARAM_INPUT, SQL_C_DOUBLE, SQL_DOUBLE, 15, 0, &real, 0, &indicator);
+        case QMetaType::QByteArray:
+            bytes = v.toByteArray();
+            indicator = bytes.size();
+            return SQLBindParameter(stmt, n, SQL_PARAM_INPUT, SQL_C_BINARY, SQL_LONGVARBINARY,
+                                    static_cast<SQLULEN>(std::max<qsizetype>(1, bytes.size())), 0,
+                                    bytes.isEmpty() ? static_cast<void*>(empty) : bytes.data(), indicator, &indicator);
+        case QMetaType::QDate:
+            text = v.toDate().toString(u"yyyy-MM-dd"_s);
+            break;
+        case QMetaType::QDateTime:
+            text = v.toDateTime().toString(u"yyyy-MM-dd HH:mm:ss"_s);
+            break;
+        case QMetaType::QTime:
+            text = v.toTime().toString(u"HH:mm:ss"_s);
+            break;
+        default:
+            text = v.toString();
+            break;
+        }
+        // Text travels as UTF-8, the session's character set: the driver's own
+        // UTF-16 conversion of parameters adds a stray terminator to texts
+        // with non-ASCII characters.
+        bytes = text.toUtf8();
+        indicator = bytes.size();
+        void* data = bytes.isEmpty() ? static_cast<void*>(empty) : static_cast<void*>(bytes.data());
+        return SQLBindParameter(
+            stmt, n, SQL_PARAM_INPUT, SQL_C_CHAR, text.size() > 4000 ? SQL_LONGVARCHAR : SQL_VARCHAR,
+            static_cast<SQLULEN>(std::max<qsizetype>(1, text.size())), 0, data, indicator, &indicator);
+    }
+};
+
+namespace {
+
+OdbcDiagnostic diagnostic(SQLHSTMT stmt)
+{
+    return readOdbcDiagnostic(SQL_HANDLE_STMT, stmt);
+}
+
+// How one result column is fetched and turned into a QVariant.
+struct Column
+{
+    enum class Kind { Integer, Unsigned, Real, Text, Decimal, Binary, LongText, LongBinary };
+    Kind kind = Kind::Text;
+    SQLSMALLINT cType = SQL_C_CHAR;
+    SQLLEN width = 0; // bytes of one row's buffer
+    int scale = 0;
+    // Where the column's values and lengths start in one half of the fetch arena.
+    size_t dataOffset = 0;
+    size_t indicatorOffset = 0;
+
+    bool isLong() const { return kind == Kind::LongText || kind == Kind::LongBinary; }
+};
+
+// Columns wider than this are read in chunks instead of through a bound buffer.
+constexpr SQLLEN kLongColumnBytes = 8192;
+// Bound buffers of one block fetch stay around this size.
+constexpr SQLLEN kBlockBytes = SQLLEN{1024} << 10;
+constexpr SQLULEN kMaxBlockRows = 4096;
+
+Column describeColumn(SQLSMALLINT type, SQLULEN size, SQLSMALLINT scale, bool isUnsigned)
+{
+    Column c;
+    c.scale = scale;
+    // Text arrives as UTF-8 (the session's character set): up to four bytes a
+    // character, plus the terminator the driver always writes.
+    const auto textWidth = [&](SQLULEN chars) { return static_cast<SQLLEN>(chars) * 4 + 1; };
+    switch (type) {
+    case SQL_BIT:
+    case SQL_TINYINT:
+    case SQL_SMALLINT:
+    case SQL_INTEGER:
+    case SQL_BIGINT:
+        c.kind = (isUnsigned && type == SQL_BIGINT) ? Column::Kind::Unsigned : Column::Kind::Integer;
+        c.cType = c.kind == Column::Kind::Unsigned ? SQL_C_UBIGINT : SQL_C_SBIGINT;
+        c.width = sizeof(qlonglong);
+        return c;
+    case SQL_REAL:
+    case SQL_FLOAT:
+    case SQL_DOUBLE:
+        c.kind = Column::Kind::Real;
+        c.cType = SQL_C_DOUBLE;
+        c.width = sizeof(double);
+        return c;
+    case SQL_DECIMAL:
+    case SQL_NUMERIC:
+        c.kind = Column::Kind::Decimal;
+        c.width = static_cast<SQLLEN>(size) + 4; // sign, point, terminator
+        return c;
+    case SQL_BINARY:
+    case SQL_VARBINARY:
+        c.kind = (size == 0 || static_cast<SQLLEN>(size) > kLongColumnBytes) ? Column::Kind::LongBinary
+                                                                             : Column::Kind::Binary;
+        c.cType = SQL_C_BINARY;
+        c.width = static_cast<SQLLEN>(size);
+        return c;
+    case SQL_LONGVARBINARY:
+        c.kind = Column::Kind::LongBinary;
+        c.cType = SQL_C_BINARY;
+        return c;
+    case SQL_LONGVARCHAR:
+    case SQL_WLONGVARCHAR:
+        c.kind = Column::Kind::LongText;
+        return c;
+    default:
+        // Character, date and time columns all come back as their text.
+        c.width = textWidth(size);
+        c.kind = (size == 0 || c.width > kLongColumnBytes) ? Column::Kind::LongText : Column::Kind::Text;
+        return c;
+    }
+}
+
+QVariant integerValue(quint64 u)
+{
+    if (u <= quint64(std::numeric_limits<qlonglong>::max()))
+        return QVariant(qlonglong(u));
+    return QVariant(qulonglong(u));
+}
+
+QVariant decimalValue(QString text, int scale)
+{
+    if (scale == 0) {
+        bool ok = false;
+        const qlonglong n = text.toLongLong(&ok);
+        if (ok)
+            return QVariant(n);
+    }
+    return QVariant(std::move(text));
+}
+
+OdbcDiagnostic truncated()
+{
+    return {u"01004"_s, 0, u"값이 잘려서 읽혔습니다."_s};
+}
+
+// One bound cell; false when the driver had to cut it to fit the buffer.
+bool boundValue(const Column& c, const char* p, SQLLEN n, QVariant& out)
+{
+    if (n == SQL_NULL_DATA)
+        return true;
+    switch (c.kind) {
+    case Column::Kind::Integer: {
+        qlonglong v = 0;
+        std::memcpy(&v, p, sizeof v);
+        out = QVariant(v);
+        return true;
+    }
+    case Column::Kind::Unsigned: {
+        quint64 v = 0;
+        std::memcpy(&v, p, sizeof v);
+        out = integerValue(v);
+        return true;
+    }
+    case Column::Kind::Real: {
+        double v = 0;
+        std::memcpy(&v, p, sizeof v);
+        out = QVariant(v);
+        return true;
+    }
+    case Column::Kind::Binary:
+        if (n > c.width || n == SQL_NO_TOTAL)
+            return false;
+        out = QVariant(QByteArray(p, n));
+        return true;
+    case Column::Kind::Decimal:
+        if (n >= c.width || n == SQL_NO_TOTAL)
+            return false;
+        out = decimalValue(QString::fromLatin1(p, n), c.scale);
+        return true;
+    case Column::Kind::Text:
+        if (n >= c.width || n == SQL_NO_TOTAL)
+            return false;
+        out = QVariant(QString::fromUtf8(p, n));
+        return true;
+    case Column::Kind::LongText:
+    case Column::Kind::LongBinary:
+        break;
+    }
+    return false;
+}
+
+// Every column bound to an array of rows: one driver call brings many rows.
+// The bound buffers come twice, in two halves of one arena: while a helper
+// thread has the driver fill one half with the next block, this thread
+// turns the block in the other half into values, so a large snapshot costs
+// about the larger of the two rather than their sum. The values are made
+// (and later freed) on the caller's thread.
+std::optional<OdbcDiagnostic> fetchByBlocks(SQLHSTMT stmt, std::vector<Column>& columns, QList<QList<QVariant>>& rows)
+{
+    SQLLEN rowBytes = 0;
+    for (const Column& c : columns)
+        rowBytes += c.width + SQLLEN(sizeof(SQLLEN));
+    const SQLULEN blockRows =
+        std::clamp<SQLULEN>(SQLULEN(kBlockBytes / std::max<SQLLEN>(rowBytes, 1)), 1, kMaxBlockRows);
+    const auto aligned = [](size_t n) { return (n + 15) & ~size_t(15); };
+    size_t halfBytes = 0;
+    for (Column& c : columns) {
+        c.dataOffset = halfBytes;
+        halfBytes += aligned(size_t(c.width) * blockRows);
+        c.indicatorOffset = halfBytes;
+        halfBytes += aligned(sizeof(SQLLEN) * blockRows);
+    }
+    std::vector<std::max_align_t> arena((2 * halfBytes) / sizeof(std::max_align_t) + 1);
+    char* const base = reinterpret_cast<char*>(arena.data());
+
+    SQLULEN fetched = 0;
+    SQLLEN bindOffset = 0;
+    std::vector<SQLUSMALLINT> status(blockRows);
+    if (!SQL_SUCCEEDED(SQLSetStmtAttr(stmt, SQL_ATTR_ROW_BIND_TYPE,
+                                      reinterpret_cast<SQLPOINTER>(SQLULEN{SQL_BIND_BY_COLUMN}), 0)) ||
+        !SQL_SUCCEEDED(SQLSetStmtAttr(stmt, SQL_ATTR_ROW_ARRAY_SIZE, reinterpret_cast<SQLPOINTER>(blockRows), 0)) ||
+        !SQL_SUCCEEDED(SQLSetStmtAttr(stmt, SQL_ATTR_ROWS_FETCHED_PTR, &fetched, 0)) ||
+        !SQL_SUCCEEDED(SQLSetStmtAttr(stmt, SQL_ATTR_ROW_STATUS_PTR, status.data(), 0)) ||
+        !SQL_SUCCEEDED(SQLSetStmtAttr(stmt, SQL_ATTR_ROW_BIND_OFFSET_PTR, &bindOffset, 0)))
+        return diagnostic(stmt);
+    for (size_t i = 0; i < columns.size(); ++i) {
+        Column& c = columns[i];
+        if (!SQL_SUCCEEDED(SQLBindCol(stmt, SQLUSMALLINT(i + 1), c.cType, base + c.dataOffset, c.width,
+                                      reinterpret_cast<SQLLEN*>(base + c.indicatorOffset))))
+            return diagnostic(stmt);
+    }
+    // The driver holds the whole result already and knows its size.
+    SQLLEN total = 0;
+    if (SQL_SUCCEEDED(SQLRowCount(stmt, &total)) && total > 0)
+        rows.reserve(qsizetype(total));
+
+    const auto convert = [&columns, &rows](const char* half, SQLULEN count) {
+        for (SQLULEN r = 0; r < count; ++r) {
+            QList<QVariant> row(qsizetype(columns.size()));
+            QVariant* out = row.data();
+            for (const Column& c : columns) {
+                const SQLLEN n = reinterpret_cast<const SQLLEN*>(half + c.indicatorOffset)[r];
+                if (!boundValue(c, half + c.dataOffset + size_t(c.width) * r, n, *out++))
+                    return false;
+            }
+            rows.append(std::move(row));
+        }
+        return true;
+    };
+
+    // One fetch into a half; what came back is kept beside the half.
+    struct Block
+    {
+        SQLRETURN rc = SQL_NO_DATA;
+        SQLULEN count = 0;
+        bool rowError = false;
+    };
+    Block blocks[2];
+    const auto fetchInto = [&](int half) {
+        bindOffset = SQLLEN(size_t(half) * halfBytes);
+        Block& b = blocks[half];
+        b.rc = SQLFetch(stmt);
+        b.count = SQL_SUCCEEDED(b.rc) ? fetched : 0;
+        b.rowError = std::any_of(status.begin(), status.begin() + qsizetype(b.count),
+                                 [](SQLUSMALLINT st) { return st == SQL_ROW_ERROR; });
+        return SQL_SUCCEEDED(b.rc) && !b.rowError;
+    };
+
+    bool cut = false;
+    if (total <= SQLLEN(blockRows)) {
+        // One block or so: no second thread for that.
+        for (;;) {
+            const bool more = fetchInto(0);
+            if (!more || !convert(base, blocks[0].count)) {
+                cut = more;
+                break;
+            }
+        }
+    } else {
+        // The helper fills a half while this thread converts the other.
+        cut = !runDoubleBuffered(
+            fetchInto, [&](int half) { return convert(base + size_t(half) * halfBytes, blocks[half].count); });
+    }
+    for (const Block& b : blocks) {
+        if (b.rc != SQL_NO_DATA && (!SQL_SUCCEEDED(b.rc) || b.rowError))
+            return diagnostic(stmt);
+    }
+    if (cut)
+        return truncated();
+    return std::nullopt;
+}
+
+std::optional<OdbcDiagnostic> readInChunks(SQLHSTMT stmt, const Column& c, SQLUSMALLINT n, QVariant& out)
+{
+    SQLLEN indicator = 0;
+    switch (c.kind) {
+    case Column::Kind::Integer:
+    case Column::Kind::Unsigned:
+    case Column::Kind::Real: {
+        char buffer[8] = {};
+        if (!SQL_SUCCEEDED(SQLGetData(stmt, n, c.cType, buffer, sizeof buffer, &indicator)))
+            return diagnostic(stmt);
+        out = QVariant();
+        boundValue(c, buffer, indicator, out);
+        return std::nullopt;
+    }
+    default:
+        break;
+    }
+    const bool binary = c.cType == SQL_C_BINARY;
+    const SQLLEN terminator = binary ? 0 : 1;
+    QByteArray bytes;
+    std::vector<char> chunk(size_t(64) * 1024);
+    for (;;) {
+        const SQLRETURN rc = SQLGetData(stmt, n, c.cType, chunk.data(), SQLLEN(chunk.size()), &indicator);
+        if (rc == SQL_NO_DATA)
+            break;
+        if (!SQL_SUCCEEDED(rc))
+            return diagnostic(stmt);
+        if (indicator == SQL_NULL_DATA) {
+            out = QVariant();
+            return std::nullopt;
+        }
+        const SQLLEN room = SQLLEN(chunk.size()) - terminator;
+        const bool more = indicator == SQL_NO_TOTAL || indicator > room;
+        bytes.append(chunk.data(), more ? room : indicator);
+        if (!more)
+            break;
+    }
+    if (binary)
+        out = QVariant(bytes);
+    else if (c.kind == Column::Kind::Decimal)
+        out = decimalValue(QString::fromLatin1(bytes), c.scale);
+    else
+        out = QVariant(QString::fromUtf8(bytes));
+    return std::nullopt;
+}
+
+// A row at a time, every value read with SQLGetData: the way for long
+// columns (TEXT, BLOB), whose size is not known before they arrive.
+std::optional<OdbcDiagnostic> fetchRowByRow(SQLHSTMT stmt, const std::vector<Column>& columns,
+                                            QList<QList<QVariant>>& rows)
+{
+    for (;;) {
+        const SQLRETURN rc = SQLFetch(stmt);
+        if (rc == SQL_NO_DATA)
+            return std::nullopt;
+        if (!SQL_SUCCEEDED(rc))
+            return diagnostic(stmt);
+        QList<QVariant> row;
+        row.reserve(qsizetype(columns.size()));
+        for (size_t i = 0; i < columns.size(); ++i) {
+            QVariant v;
+            if (auto failure = readInChunks(stmt, columns[i], SQLUSMALLINT(i + 1), v))
+                return failure;
+            row.append(std::move(v));
+        }
+        rows.append(std::move(row));
+    }
+}
+
+} // namespace
+OdbcStatement::OdbcStatement(SQLHDBC dbc) : m_dbc(dbc)
+{
+    if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_STMT, dbc, &m_stmt))) {
+        m_stmt = SQL_NULL_HSTMT;
+        return;
+    }
+    // No time limit: a long statement is waited for, never cut off.
+    SQLSetStmtAttr(m_stmt, SQL_ATTR_QUERY_TIMEOUT, reinterpret_cast<SQLPOINTER>(SQLULEN{0}), 0);
+}
+
+OdbcStatement::~OdbcStatement()
+{
+    if (m_stmt != SQL_NULL_HSTMT)
+        SQLFreeHandle(SQL_HANDLE_STMT, m_stmt);
+}
+
+OdbcDiagnostic OdbcStatement::diagnostic() const
+{
+    return readOdbcDiagnostic(SQL_HANDLE_STMT, m_stmt);
+}
+
+SQLRETURN OdbcStatement::bindParameters(const SqlValues& values)
+{
+    m_parameters.resize(static_cast<size_t>(values.size()));
+    for (qsizetype i = 0; i < values.size(); ++i) {
+        const SQLRETURN rc = m_parameters[size_t(i)].bind(m_stmt, static_cast<SQLUSMALLINT>(i + 1), values[i]);
+        if (!SQL_SUCCEEDED(rc))
+            return rc;
+    }
+    return SQL_SUCCESS;
+}
+
+std::optional<OdbcDiagnostic> OdbcStatement::execute(const QString& sql, const SqlValues& values)
+{
+    if (m_stmt == SQL_NULL_HSTMT)
+        return readOdbcDiagnostic(SQL_HANDLE_DBC, m_dbc);
+    if (!SQL_SUCCEEDED(bindParameters(values)))
+        return diagnostic();
+    const SQLRETURN rc = SQLExecDirectW(m_stmt, odbcText(sql), static_cast<SQLINTEGER>(sql.size()));
+    if (rc == SQL_NO_DATA) // a searched UPDATE or DELETE that touched no row
+        return std::nullopt;
+    if (!SQL_SUCCEEDED(rc))
+        return diagnostic();
+    return std::nullopt;
+}
+
+int64_t OdbcStatement::rowsChanged() const
+{
+    SQLLEN n = 0;
+    if (!SQL_SUCCEEDED(SQLRowCount(m_stmt, &n)) || n < 0)
+        return 0;
+    return n;
+}
+
+std::optional<OdbcDiagnostic> OdbcStatement::drain()
+{
+    for (;;) {
+        const SQLRETURN rc = SQLMoreResults(m_stmt);
+        if (rc == SQL_NO_DATA)
+            return std::nullopt;
+        if (!SQL_SUCCEEDED(rc))
+            return diagnostic();
+    }
+}
+
+std::optional<OdbcDiagnostic> OdbcStatement::fetchAll(QStringList& fields, QList<QList<QVariant>>& rows)
+{
+    SQLSMALLINT count = 0;
+    if (!SQL_SUCCEEDED(SQLNumResultCols(m_stmt, &count)))
+        return diagnostic();
+    std::vector<Column> columns;
+    columns.reserve(size_t(count));
+    bool anyLong = false;
+    for (SQLUSMALLINT i = 1; i <= SQLUSMALLINT(count); ++i) {
+        SQLWCHAR name[256] = {};
+        SQLSMALLINT nameLength = 0;
+        SQLSMALLINT type = 0;
+        SQLULEN size = 0;
+        SQLSMALLINT scale = 0;
+        SQLSMALLINT nullable = 0;
+        if (!SQL_SUCCEEDED(SQLDescribeColW(m_stmt, i, name, 256, &nameLength, &type, &size, &scale, &nullable)))
+            return diagnostic();
+        SQLLEN isUnsigned = SQL_FALSE;
+        SQLColAttributeW(m_stmt, i, SQL_DESC_UNSIGNED, nullptr, 0, nullptr, &isUnsigned);
+        fields.append(
+            QString::fromUtf16(reinterpret_cast<const char16_t*>(name), std::min<SQLSMALLINT>(nameLength, 255)));
+        columns.push_back(describeColumn(type, size, scale, isUnsigned == SQL_TRUE));
+        anyLong = anyLong || columns.back().isLong();
+    }
+    if (count == 0)
+        return std::nullopt;
+    return anyLong ? fetchRowByRow(m_stmt, columns, rows) : fetchByBlocks(m_stmt, columns, rows);
+}
+
+} // namespace velto::core

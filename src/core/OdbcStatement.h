@@ -1,0 +1,75 @@
+#pragma once
+
+#include "core/Database.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+#include <sql.h>
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <vector>
+
+namespace velto::core {
+
+// What the driver said about a failed call: SQLSTATE, the server's own error
+// number and its text.
+struct OdbcDiagnostic
+{
+    QString state;
+    SQLINTEGER native = 0;
+    QString message;
+};
+
+// The first diagnostic record of a handle, or a stand-in when the driver gives none.
+OdbcDiagnostic readOdbcDiagnostic(SQLSMALLINT type, SQLHANDLE handle);
+
+// A QString as the wide text the driver's W functions take (no copy).
+SQLWCHAR* odbcText(const QString& text);
+
+// The double-buffered loop of a block fetch: fill(half) runs on a helper
+// thread and loads the next block into one half of the buffers while
+// drain(half), on the calling thread, empties the other; halves alternate
+// 0, 1, 0, ... and are drained in the order they were filled. fill answers
+// false when its half got nothing (the answer ended or failed); drain answers
+// false to stop early. Answers false when drain stopped the loop. The helper
+// has ended before this returns, also when drain or fill throws (the
+// exception is passed on), because the buffers and the statement it uses die
+// with the caller's frame. Without a thread to be had it runs on the caller's thread.
+bool runDoubleBuffered(const std::function<bool(int half)>& fill, const std::function<bool(int half)>& drain);
+
+// One statement on the connection: binds the values, runs the text, and then
+// either counts the rows changed or reads the whole answer. Every step answers
+// the driver's diagnostic on failure and nothing on success.
+class OdbcStatement final
+{
+public:
+    explicit OdbcStatement(SQLHDBC dbc);
+    ~OdbcStatement();
+    OdbcStatement(const OdbcStatement&) = delete;
+    OdbcStatement& operator=(const OdbcStatement&) = delete;
+
+    std::optional<OdbcDiagnostic> execute(const QString& sql, const SqlValues& values);
+    int64_t rowsChanged() const;
+    // Reads the rest of a statement's answers so the connection is free again.
+    std::optional<OdbcDiagnostic> drain();
+    // The column names and every row of the answer, as values.
+    std::optional<OdbcDiagnostic> fetchAll(QStringList& fields, QList<QList<QVariant>>& rows);
+
+private:
+    // One bound value, kept alive until the statement has run.
+    struct Parameter;
+
+    OdbcDiagnostic diagnostic() const;
+    SQLRETURN bindParameters(const SqlValues& values);
+
+    SQLHDBC m_dbc;
+    SQLHSTMT m_stmt = SQL_NULL_HSTMT;
+    std::vector<Parameter> m_parameters;
+};
+
+} // namespace velto::core

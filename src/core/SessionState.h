@@ -1,0 +1,113 @@
+#pragma once
+
+#include <QString>
+
+#include <array>
+#include <cstdint>
+
+namespace velto::core {
+
+class Database;
+
+// The one record of the running program: who is signed in and as what, the
+// client company's service settings, local folders and options, values
+// derived after sign-in, the server clock, a little state that screens hand
+// to each other, and the central connection. Filled at start-up, at sign-in,
+// after sign-in and by the first server-clock reading; never saved.
+struct SessionState
+{
+    static constexpr int kMemberColumns = 74;
+
+    // Program and login identity
+    QString ProgramVersion;
+    bool LoginSucceeded = false;
+    bool SupportMode = false;
+    QString ConnectionString;
+    QString LoginId;
+    QString HeadOfficeId;
+    QString LoginPassword;
+    QString ClientNumber;
+    QString PublicIp;
+    QString SchemaVersion;
+    QString MakerSiteUrl;
+    QString CompanyNumber;
+    int32_t CompanyIndex = 0;
+    int32_t BranchIndex = 0;
+    int32_t AgencyIndex = 0;
+    QString CompanyName;
+    QString OrgCode;
+    QString OrgPassword;
+    QString CompanyStatus;
+    QString LatestNotice;
+
+    // Service settings of the client company
+    QString TransferMode;
+    QString KftcLinkMode;
+    QString CashReceiptUse;
+    bool AgreementFilesEnabled = false;
+    bool AccountPhoneUse = false;
+    bool BankReceiptMode = false;
+    bool WheelHookEnabled = false;
+    int16_t MonthMax = 0;
+
+    Database* Connection = nullptr;
+    QString AppFolder;
+
+    // State handed between screens
+    int16_t MenuGroup = 0;
+    int16_t SubMenuButton = 0;
+    int16_t FileTabButton = 0;
+
+    // Server clock
+    QString ServerTime;
+    std::array<int16_t, 7> ProgramOptions{};
+    std::array<QString, 3> RecentMonths;
+
+    bool MonthDivide = false;
+    QString ExcelColumnChoice;
+
+    // Member column catalogue
+    std::array<QString, kMemberColumns> MemberColumnTitles;
+    std::array<QString, kMemberColumns> MemberColumnSql;
+    std::array<QString, kMemberColumns> MemberColumnAlign;
+    std::array<QString, kMemberColumns> MemberColumnWidth;
+    std::array<QString, kMemberColumns> MemberColumnRawSql;
+
+    QString BankCodeKey;
+    bool VirtualAccountUse = false;
+    QString GiroAccount;
+    QString PhoneBillAccount;
+    QString CardMerchantId;
+    QString CardMerchantPassword;
+    int16_t CardPanelIndex = 0;
+    std::array<int16_t, 2> MemberSearchStyle{};
+    std::array<QString, 7> CodeCaseSql;
+
+    // Local settings of the PC
+    QString ExcelFolder;
+    int16_t FixedGridColumns = 0;
+    QString BackupFolder;
+    QString CmsProFolder;
+
+    bool SmsConfirmed = false;
+    bool WebEditionOpen = false;
+    QString CashReceiptCode;
+    QString ReceiptCode;
+    QString ExcelIdPermit;
+    QString PayerNumberStyle;
+    int16_t PayerNumberLength = 0;
+    QString FastSearchUse;
+    QString InstallmentAutoClose;
+    int16_t AgreePopupCaller = 0;
+
+    // The head-office / branch / agency rule.
+    bool isHeadOffice() const { return BranchIndex == 0; }
+    bool isBranch() const { return BranchIndex > 0 && AgencyIndex == 0; }
+    bool isAgency() const { return BranchIndex > 0 && AgencyIndex > 0; }
+
+    // "kelt_" + ClientNumber, or empty when ClientNumber is not a number the
+    // program owns (names built into SQL must be plain digits).
+    QString clientDatabase() const;
+};
+
+} // namespace velto::core

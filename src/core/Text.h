@@ -1,0 +1,11 @@
+#pragma once
+
+#include <QString>
+
+namespace velto::core {
+
+// The text without the space characters at either end; line breaks, tabs and
+// other blanks stay, as they belong to the value.
+QString TrimSpaces(const QString& text);
+
+} // namespace velto::core

@@ -1,0 +1,516 @@
+#include "core/Database.h"
+
+#include "platform/InstallSettings.h"
+#include "platform/MessageBox.h"
+#include "platform/ProgramEnd.h"
+#include "core/LoginIni.h"
+#include "core/SessionState.h"
+#include "support/MessageRecorder.h"
+#include "support/TestDatabase.h"
+#include "support/TestEnvironment.h"
+
+#include <gtest/gtest.h>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+using namespace Qt::StringLiterals;
+using velto::core::Database;
+using velto::core::NamedLock;
+using velto::core::Recordset;
+using velto::core::SessionState;
+using velto::core::SqlValues;
+using velto::core::Transaction;
+using velto::test::messages;
+using velto::test::TestDatabase;
+
+namespace {
+
+const QString kFailHead = u"데이타베이스 연결에 실패 하였습니다.(인터넷연결 상태를 확인하여 주십시오.)\n"_s;
+const QString kFailTail = u"\n\n프로그램을 종료 합니다."_s;
+
+struct LogRow
+{
+    int kind;
+    QString text;
+};
+
+// Reads a client's process log through a connection of its own, as another PC would.
+QList<LogRow> readLog(const QString& clientDb)
+{
+    TestDatabase reader;
+    Recordset rs;
+    reader.db.OpenRecordset(u"SELECT prosnum, prostxt FROM "_s + clientDb + u".pross_log ORDER BY inx"_s, {}, rs);
+    QList<LogRow> out;
+    for (rs.MoveFirst(); !rs.EOF_(); rs.MoveNext())
+        out.append({static_cast<int>(rs.number(0)), rs.text(1)});
+    return out;
+}
+
+// The failure's message as the database error box shows it, after checking the
+// box's fixed parts; empty when the box does not have the expected form.
+QString boxedMessage(const velto::test::MessageRecorder::Entry& box, const QString& prefix, int state)
+{
+    const QString head = kFailHead + prefix + u'[';
+    const QString tail = u']' + QString::number(state) + kFailTail;
+    if (box.title != u"확인"_s || box.buttons != velto::platform::Buttons::Ok || !box.text.startsWith(head)
+        || !box.text.endsWith(tail))
+        return {};
+    return box.text.mid(head.size(), box.text.size() - head.size() - tail.size());
+}
+
+// The failure's log line as the process log stores it.
+QString loggedLine(const QString& message, const QString& sql)
+{
+    QString line = u'[' + message + u']' + sql;
+    return line.replace(u'\'', u'^');
+}
+
+// A loopback port where nothing listens.
+int closedPort()
+{
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    int port = 0;
+    if (::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0
+        && ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) == 0)
+        port = ntohs(address.sin_port);
+    ::close(fd);
+    return port;
+}
+
+class DatabaseTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(t.connected()) << messages().texts().join(u"|"_s).toStdString();
+        t.createClientDatabase();
+        clientDb = t.session.clientDatabase();
+    }
+
+    TestDatabase t;
+    QString clientDb;
+};
+
+// --- The failure path -------------------------------------------------------
+
+TEST_F(DatabaseTest, FailingQueryAndStatementLogBoxAndEndTheProgram)
+{
+    struct Case
+    {
+        const char* name;
+        bool isQuery;
+        QString sql;
+        QString prefix;
+    };
+    const QList<Case> cases = {
+        {"query", true, u"SELECT name FROM "_s + clientDb + u".no_such_table WHERE kind = 'A' AND id = ?"_s,
+         u"> 오류 정보 : "_s},
+        {"statement", false, u"UPDATE "_s + clientDb + u".no_such_table SET name = ? WHERE kind = 'A'"_s,
+         u"- 오류 정보 : "_s},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        messages().clear();
+        t.runScript(u"DELETE FROM "_s + clientDb + u".pross_log"_s);
+        bool nextLineRan = false;
+        EXPECT_PROGRAM_ENDS({
+            if (c.isQuery) {
+                Recordset rs;
+                t.db.OpenRecordset(c.sql, {u"secret'value"_s}, rs);
+            } else {
+                t.db.ExecuteSql(c.sql, {u"secret'value"_s});
+            }
+            nextLineRan = true;
+        });
+        EXPECT_FALSE(nextLineRan);
+
+        ASSERT_EQ(messages().entries().size(), 1);
+        const QString message = boxedMessage(messages().entries().first(), c.prefix, 1);
+        ASSERT_FALSE(message.isEmpty()) << messages().lastText().toStdString();
+        EXPECT_TRUE(message.contains(u"doesn't exist"_s)) << message.toStdString();
+
+        const QList<LogRow> log = readLog(clientDb);
+        ASSERT_EQ(log.size(), 1);
+        EXPECT_EQ(log[0].kind, 0);
+        // The statement's apostrophes show as carets; its bound values never appear.
+        const QString expected = loggedLine(message, c.sql);
+        EXPECT_EQ(log[0].text, expected);
+        EXPECT_TRUE(log[0].text.contains(u"kind = ^A^"_s));
+        EXPECT_FALSE(log[0].text.contains(u"secret"_s));
+    }
+}
+
+TEST_F(DatabaseTest, LongFailingStatementIsLoggedCutTo230Characters)
+{
+    QString sql = u"UPDATE "_s + clientDb + u".no_such_table SET name = ? WHERE id > 0"_s;
+    while (sql.size() < 300)
+        sql += u" AND id > 0"_s;
+    sql.truncate(300);
+    EXPECT_PROGRAM_ENDS(t.db.ExecuteSql(sql, {1}));
+
+    const QString message = boxedMessage(messages().entries().value(0), u"- 오류 정보 : "_s, 1);
+    ASSERT_FALSE(message.isEmpty());
+    const QList<LogRow> log = readLog(clientDb);
+    ASSERT_EQ(log.size(), 1);
+    EXPECT_EQ(log[0].text.size(), 230);
+    EXPECT_EQ(log[0].text, loggedLine(message, sql).left(230));
+}
+
+TEST_F(DatabaseTest, FailureBeforeSignInStillBoxesAndEnds)
+{
+    // No client database yet: there is nowhere to log, the box and the end follow regardless.
+    t.session.ClientNumber.clear();
+    EXPECT_PROGRAM_ENDS(t.db.QueryValue(u"SELECT x FROM dornsystem.no_such_table"_s));
+    EXPECT_FALSE(boxedMessage(messages().entries().value(0), u"> 오류 정보 : "_s, 1).isEmpty());
+    EXPECT_TRUE(t.db.IsOpen());
+}
+
+TEST_F(DatabaseTest, ServerGoingAwayReconnectsLogsBoxesAndEnds)
+{
+    const QVariant id = t.db.QueryValue(u"SELECT CONNECTION_ID()"_s);
+    ASSERT_FALSE(id.isNull());
+    {
+        TestDatabase other;
+        other.db.ExecuteSql(u"KILL CONNECTION ?"_s, {id});
+    }
+    const QString sql = u"SELECT COUNT(*) FROM "_s + clientDb + u".pross_log"_s;
+    EXPECT_PROGRAM_ENDS(t.db.QueryValue(sql));
+
+    ASSERT_EQ(messages().entries().size(), 1) << messages().texts().join(u"|"_s).toStdString();
+    // Reopened before the box: its state reads open.
+    const QString message = boxedMessage(messages().entries().first(), u"> 오류 정보 : "_s, 1);
+    ASSERT_FALSE(message.isEmpty()) << messages().lastText().toStdString();
+    EXPECT_TRUE(t.db.IsOpen());
+    EXPECT_NE(t.db.QueryValue(u"SELECT CONNECTION_ID()"_s), id);
+
+    const QList<LogRow> log = readLog(clientDb);
+    ASSERT_EQ(log.size(), 2);
+    EXPECT_EQ(log[0].kind, 0);
+    EXPECT_EQ(log[0].text, u"데이타베이스 연결 오류0"_s);
+    EXPECT_EQ(log[1].text, loggedLine(message, sql));
+}
+
+TEST_F(DatabaseTest, FailedReconnectShowsBothBoxesAndLogsNothing)
+{
+    const QVariant id = t.db.QueryValue(u"SELECT CONNECTION_ID()"_s);
+    {
+        TestDatabase other;
+        other.db.ExecuteSql(u"KILL CONNECTION "_s + QString::number(id.toLongLong()));
+    }
+    const int deadPort = closedPort();
+    ASSERT_GT(deadPort, 0);
+    auto install = velto::platform::InstallSettings::current();
+    install.dbPort = deadPort;
+    velto::platform::InstallSettings::setCurrent(install);
+
+    EXPECT_PROGRAM_ENDS(t.db.ExecuteSql(u"DELETE FROM "_s + clientDb + u".pross_log"_s));
+    ASSERT_EQ(messages().entries().size(), 2);
+    EXPECT_EQ(messages().entries()[0].title, velto::platform::MessageBox::programTitle());
+    EXPECT_TRUE(messages().entries()[0].text.endsWith(u"\n데이타베이스 연결 오류\n오류 정보 : 0"_s));
+    EXPECT_FALSE(boxedMessage(messages().entries()[1], u"- 오류 정보 : "_s, 0).isEmpty());
+    EXPECT_FALSE(t.db.IsOpen());
+
+    install.dbPort = velto::platform::InstallSettings::load().dbPort;
+    velto::platform::InstallSettings::setCurrent(install);
+    EXPECT_TRUE(readLog(clientDb).isEmpty());
+    EXPECT_TRUE(t.db.ConnectDatabase());
+}
+
+// --- Connecting -------------------------------------------------------------
+
+TEST_F(DatabaseTest, UnreachableServerGivesConnectionBoxAndFalse)
+{
+    const int deadPort = closedPort();
+    ASSERT_GT(deadPort, 0);
+    auto install = velto::platform::InstallSettings::current();
+    install.dbServer = u"127.0.0.1"_s;
+    install.dbPort = deadPort;
+    install.dbUser = u"velto"_s;
+    install.dbPassword = u"pw-never-shown"_s;
+    velto::platform::InstallSettings::setCurrent(install);
+
+    SessionState session;
+    Database db(session);
+    EXPECT_FALSE(db.ConnectDatabase());
+    EXPECT_FALSE(db.IsOpen());
+    EXPECT_EQ(session.ConnectionString, u"Driver={MariaDB ODBC 3.1 Driver};DATABASE=dornsystem;SERVER=127.0.0.1;PORT="_s
+                                            + QString::number(deadPort) + u";UID=velto;PWD=pw-never-shown;OPTION=3"_s);
+    EXPECT_FALSE(db.redactedConnectionString().contains(u"pw-never-shown"_s));
+
+    ASSERT_EQ(messages().entries().size(), 1);
+    const auto& box = messages().entries().first();
+    EXPECT_EQ(box.title, velto::platform::MessageBox::programTitle());
+    EXPECT_TRUE(box.text.endsWith(u"\n데이타베이스 연결 오류\n오류 정보 : 0"_s)) << box.text.toStdString();
+    EXPECT_GT(box.text.indexOf(u"\n데이타베이스 연결 오류"_s), 0) << "the driver's message comes first";
+    EXPECT_FALSE(box.text.contains(u"pw-never-shown"_s));
+}
+
+TEST_F(DatabaseTest, ServerAddressComesFromLoginIni)
+{
+    // Nothing listens on this loopback address: the address must be Login.ini's.
+    ASSERT_TRUE(velto::core::WriteLoginIni(u"SYSTEM"_s, u"DBCONNIP"_s, u"127.0.0.2"_s));
+    SessionState session;
+    Database db(session);
+    EXPECT_FALSE(db.ConnectDatabase());
+    EXPECT_TRUE(session.ConnectionString.contains(u";SERVER=127.0.0.2;"_s))
+        << db.redactedConnectionString().toStdString();
+    EXPECT_EQ(messages().entries().size(), 1);
+}
+
+TEST_F(DatabaseTest, ConnectionStringWithoutPortAndWithAwkwardPassword)
+{
+    // A password with ";" and "}" must still reach the server as one value.
+    t.runScript(u"CREATE OR REPLACE USER 'velto_awkward'@'127.0.0.1' IDENTIFIED BY 'a;b}c=d'"_s);
+    t.runScript(u"GRANT SELECT ON *.* TO 'velto_awkward'@'127.0.0.1'"_s);
+    auto install = velto::platform::InstallSettings::current();
+    install.dbUser = u"velto_awkward"_s;
+    install.dbPassword = u"a;b}c=d"_s;
+    velto::platform::InstallSettings::setCurrent(install);
+    {
+        SessionState session;
+        Database db(session);
+        EXPECT_TRUE(db.ConnectDatabase()) << messages().texts().join(u"|"_s).toStdString();
+        EXPECT_EQ(db.QueryValue(u"SELECT CURRENT_USER()"_s).toString(), u"velto_awkward@127.0.0.1"_s);
+        EXPECT_EQ(db.QueryValue(u"SELECT @@SESSION.sql_mode"_s).toString(),
+                  u"STRICT_TRANS_TABLES,ERROR_FOR_DIVISION_BY_ZERO,NO_ENGINE_SUBSTITUTION"_s);
+        EXPECT_EQ(db.QueryValue(u"SELECT @@SESSION.character_set_client"_s).toString(), u"utf8mb3"_s);
+        EXPECT_EQ(db.QueryValue(u"SELECT @@SESSION.autocommit"_s).toLongLong(), 1);
+    }
+    t.runScript(u"DROP USER 'velto_awkward'@'127.0.0.1'"_s);
+
+    install.dbPort = 0;
+    velto::platform::InstallSettings::setCurrent(install);
+    SessionState session;
+    Database db(session);
+    db.ConnectDatabase(); // the default port may or may not answer here; only the string matters
+    messages().clear();
+    EXPECT_EQ(session.ConnectionString, u"Driver={MariaDB ODBC 3.1 Driver};DATABASE=dornsystem;SERVER="_s
+                                            + install.dbServer + u";UID=velto_awkward;PWD={a;b}}c=d};OPTION=3"_s);
+}
+
+// --- Statements -------------------------------------------------------------
+
+TEST_F(DatabaseTest, BoundValuesReachTheServerUnchanged)
+{
+    t.runScript(u"CREATE TABLE "_s + clientDb
+                + u".memo (id INT PRIMARY KEY, txt VARCHAR(50), status CHAR(1)) ENGINE=InnoDB"_s);
+    const QString text = u"O'Brien \\ '홍길동' -- ; ?"_s;
+    EXPECT_EQ(
+        t.db.ExecuteSql(u"INSERT INTO "_s + clientDb + u".memo (id, txt, status) VALUES (?, ?, '0')"_s, {1, text}), 1);
+    EXPECT_EQ(t.db.QueryValue(u"SELECT txt FROM "_s + clientDb + u".memo WHERE txt = ?"_s, {text}).toString(), text);
+    // Byte for byte as UTF-8 on the server: nothing added, nothing escaped.
+    EXPECT_EQ(t.db.QueryValue(u"SELECT HEX(txt) FROM "_s + clientDb + u".memo WHERE id = 1"_s).toString(),
+              QString::fromLatin1(text.toUtf8().toHex().toUpper()));
+
+    // A status claim: only the first of two identical conditional updates changes the row.
+    const QString claim = u"UPDATE "_s + clientDb + u".memo SET status = '9' WHERE id = ? AND status = '0'"_s;
+    EXPECT_EQ(t.db.ExecuteSql(claim, {1}), 1);
+    EXPECT_EQ(t.db.ExecuteSql(claim, {1}), 0);
+    EXPECT_TRUE(messages().entries().isEmpty());
+}
+
+TEST_F(DatabaseTest, ExecuteBatchKeepsOrderAndCountsRows)
+{
+    t.runScript(u"CREATE TABLE "_s + clientDb
+                + u".batch (seq INT AUTO_INCREMENT PRIMARY KEY, a INT, b VARCHAR(20), c INT NULL) ENGINE=InnoDB"_s);
+    QList<SqlValues> rows;
+    // 25,000 rows of three markers: more than one statement's worth.
+    for (int i = 0; i < 25000; ++i)
+        rows.append({(i * 7919) % 25000, u"행%1"_s.arg(i), i % 3 == 0 ? QVariant() : QVariant(i)});
+    const QString head = u"INSERT INTO "_s + clientDb + u".batch (a, b, c) VALUES "_s;
+    EXPECT_EQ(t.db.ExecuteBatch(head, u"(?,?,?)"_s, rows), 25000);
+    EXPECT_EQ(t.db.ExecuteBatch(head, u"(?,?,?)"_s, {}), 0);
+
+    Recordset rs;
+    t.db.OpenRecordset(u"SELECT a, b, c FROM "_s + clientDb + u".batch ORDER BY seq"_s, {}, rs);
+    ASSERT_EQ(rs.RecordCount(), 25000);
+    bool same = true;
+    for (int i = 0; i < rs.RecordCount() && same; ++i)
+        same = rs.row(i)
+               == QList<QVariant>{qlonglong(rows[i][0].toInt()), rows[i][1],
+                                  rows[i][2].isNull() ? QVariant() : QVariant(qlonglong(i))};
+    EXPECT_TRUE(same);
+
+    EXPECT_PROGRAM_ENDS(t.db.ExecuteBatch(head, u"(?,?,?)"_s, {{1, u"x"_s}}));
+}
+
+// --- Snapshots --------------------------------------------------------------
+
+TEST_F(DatabaseTest, RecordsetSnapshotTypesMovesAndSorts)
+{
+    t.runScript(u"CREATE TABLE "_s + clientDb + uR"(.snap (
+        id INT PRIMARY KEY, name VARCHAR(30), amount BIGINT, rate DECIMAL(10,2), ratio DOUBLE,
+        big BIGINT UNSIGNED, raw VARBINARY(16), day DATE, memo MEDIUMTEXT, blobby MEDIUMBLOB) ENGINE=InnoDB)"_s);
+    const QByteArray bytes("\x00\x01\xff", 3);
+    const QString longText = QString(70000, u'가');
+    t.db.ExecuteBatch(u"INSERT INTO "_s + clientDb + u".snap VALUES "_s, u"(?,?,?,?,?,?,?,?,?,?)"_s,
+                      {{1, u"홍길동"_s, 10, u"12.50"_s, 0.25, u"18446744073709551615"_s, bytes, u"2024-02-29"_s,
+                        longText, QByteArray(100000, 'z')},
+                       {2, QVariant(), 2, QVariant(), QVariant(), 5, QVariant(), QVariant(), QVariant(), QVariant()},
+                       {3, u""_s, -3, u"-1.00"_s, 1.5, 0, QByteArray(), u"2023-12-31"_s, u""_s, QByteArray()}});
+
+    // The same rows through the block fetch (short columns only) and the
+    // row-by-row fetch (a TEXT column in the list) must read the same.
+    struct Case
+    {
+        const char* name;
+        QString extra;
+    };
+    for (const Case& c : {Case{"bound", QString()}, Case{"chunks", u", memo, blobby"_s}}) {
+        SCOPED_TRACE(c.name);
+        Recordset rs;
+        t.db.OpenRecordset(u"SELECT id, name, amount, rate, ratio, big, raw, day, SUM(amount) OVER () AS total"_s
+                               + c.extra + u" FROM "_s + clientDb + u".snap WHERE id > ? ORDER BY id"_s,
+                           {0}, rs);
+        ASSERT_TRUE(rs.isOpen());
+        ASSERT_EQ(rs.RecordCount(), 3);
+        EXPECT_EQ(rs.fieldIndex(u"NAME"_s), 1);
+        EXPECT_EQ(rs.fieldIndex(u"nothing"_s), -1);
+
+        EXPECT_FALSE(rs.EOF_());
+        EXPECT_EQ(rs.value(u"id"_s), QVariant(qlonglong(1)));
+        EXPECT_EQ(rs.value(u"name"_s), QVariant(u"홍길동"_s));
+        EXPECT_EQ(rs.value(u"rate"_s), QVariant(u"12.50"_s));
+        EXPECT_EQ(rs.value(u"ratio"_s), QVariant(0.25));
+        EXPECT_EQ(rs.value(u"big"_s), QVariant(qulonglong(18446744073709551615ULL)));
+        EXPECT_EQ(rs.value(u"raw"_s), QVariant(bytes));
+        EXPECT_EQ(rs.value(u"day"_s), QVariant(u"2024-02-29"_s));
+        EXPECT_EQ(rs.value(u"total"_s), QVariant(qlonglong(9)));
+        if (!c.extra.isEmpty()) {
+            EXPECT_EQ(rs.text(u"memo"_s), longText);
+            EXPECT_EQ(rs.value(u"blobby"_s).toByteArray(), QByteArray(100000, 'z'));
+        }
+
+        rs.MoveNext();
+        for (const char* nullField : {"name", "rate", "ratio", "raw", "day"})
+            EXPECT_TRUE(rs.isNull(QString::fromLatin1(nullField))) << nullField;
+        EXPECT_EQ(rs.text(u"name"_s), QString());
+        rs.MoveNext();
+        EXPECT_FALSE(rs.isNull(u"name"_s)) << "an empty text is not NULL";
+        EXPECT_EQ(rs.value(u"big"_s), QVariant(qlonglong(0)));
+        rs.MoveNext();
+        EXPECT_TRUE(rs.EOF_());
+        EXPECT_TRUE(rs.value(0).isNull());
+        rs.MovePrevious();
+        EXPECT_EQ(rs.number(0), 3);
+        rs.MoveFirst();
+        rs.MovePrevious();
+        EXPECT_TRUE(rs.BOF());
+        rs.MoveLast();
+        EXPECT_EQ(rs.number(u"id"_s), 3);
+
+        // Client-side sort: numbers as numbers, NULL first.
+        rs.sort(rs.fieldIndex(u"amount"_s), false);
+        EXPECT_EQ(rs.number(u"id"_s), 1);
+        rs.sort(rs.fieldIndex(u"amount"_s));
+        QList<qlonglong> order;
+        for (rs.MoveFirst(); !rs.EOF_(); rs.MoveNext())
+            order.append(rs.number(u"amount"_s));
+        EXPECT_EQ(order, (QList<qlonglong>{-3, 2, 10}));
+        rs.sort(rs.fieldIndex(u"name"_s));
+        EXPECT_EQ(rs.number(u"id"_s), 2);
+        rs.close();
+        EXPECT_FALSE(rs.isOpen());
+        EXPECT_EQ(rs.RecordCount(), 0);
+    }
+}
+
+TEST_F(DatabaseTest, QueryValueAndEmptySnapshot)
+{
+    EXPECT_EQ(t.db.QueryValue(u"SELECT ? + 1"_s, {41}).toLongLong(), 42);
+    EXPECT_TRUE(t.db.QueryValue(u"SELECT 1 FROM "_s + clientDb + u".pross_log WHERE 1 = 0"_s).isNull());
+    Recordset rs;
+    rs.ClientSide = true;
+    t.db.OpenRecordset(u"SELECT prosnum FROM "_s + clientDb + u".pross_log"_s, {}, rs);
+    EXPECT_TRUE(rs.ClientSide);
+    EXPECT_TRUE(rs.isOpen());
+    EXPECT_EQ(rs.RecordCount(), 0);
+    EXPECT_TRUE(rs.EOF_());
+    EXPECT_TRUE(rs.BOF());
+}
+
+// --- Transactions and locks ---------------------------------------------------
+
+TEST_F(DatabaseTest, TransactionCommitsOrRollsBack)
+{
+    t.runScript(u"CREATE TABLE "_s + clientDb + u".tx (id INT PRIMARY KEY) ENGINE=InnoDB"_s);
+    const QString insert = u"INSERT INTO "_s + clientDb + u".tx (id) VALUES (?)"_s;
+    const QString count = u"SELECT COUNT(*) FROM "_s + clientDb + u".tx"_s;
+    {
+        Transaction tx(t.db);
+        t.db.ExecuteSql(insert, {1});
+    }
+    EXPECT_EQ(t.db.QueryValue(count).toLongLong(), 0) << "left without commit";
+    {
+        Transaction tx(t.db);
+        t.db.ExecuteSql(insert, {2});
+        {
+            Transaction inner(t.db);
+            t.db.ExecuteSql(insert, {3});
+            inner.commit();
+        }
+        tx.commit();
+    }
+    EXPECT_FALSE(t.db.inTransaction());
+    EXPECT_EQ(t.db.QueryValue(count).toLongLong(), 2);
+
+    // An inner guard left without commit abandons the whole unit; the outer
+    // commit then ends the program rather than report half a unit as saved.
+    EXPECT_PROGRAM_ENDS({
+        Transaction tx(t.db);
+        t.db.ExecuteSql(insert, {5});
+        {
+            Transaction inner(t.db);
+            t.db.ExecuteSql(insert, {6});
+        }
+        tx.commit();
+    });
+    EXPECT_EQ(t.db.QueryValue(count).toLongLong(), 2);
+    messages().clear();
+
+    // The failure path rolls back first, then logs: the log rows stay.
+    t.runScript(u"DELETE FROM "_s + clientDb + u".pross_log"_s);
+    EXPECT_PROGRAM_ENDS({
+        Transaction tx(t.db);
+        t.db.ExecuteSql(insert, {4});
+        t.db.ExecuteSql(insert, {2}); // duplicate key
+        tx.commit();
+    });
+    EXPECT_FALSE(t.db.inTransaction());
+    EXPECT_EQ(t.db.QueryValue(count).toLongLong(), 2);
+    EXPECT_EQ(t.db.QueryValue(u"SELECT @@SESSION.autocommit"_s).toLongLong(), 1);
+    const QList<LogRow> log = readLog(clientDb);
+    ASSERT_EQ(log.size(), 1);
+    EXPECT_TRUE(log[0].text.startsWith(u'[') && log[0].text.endsWith(insert));
+}
+
+TEST_F(DatabaseTest, NamedLockIsRefusedToASecondConnection)
+{
+    const QString name = NamedLock::forTable(t.session.ClientNumber, u"newpay"_s);
+    EXPECT_EQ(name, u"velto."_s + t.session.ClientNumber + u".newpay"_s);
+    TestDatabase other;
+    {
+        NamedLock mine(t.db, name);
+        ASSERT_TRUE(mine.acquired());
+        NamedLock theirs(other.db, name);
+        EXPECT_FALSE(theirs.acquired());
+    }
+    NamedLock later(other.db, name);
+    EXPECT_TRUE(later.acquired()) << "released when the holder went";
+
+    const QString longA = NamedLock::forTable(u"1234567890"_s, QString(60, u'a') + u"_one"_s);
+    const QString longB = NamedLock::forTable(u"1234567890"_s, QString(60, u'a') + u"_two"_s);
+    EXPECT_LE(longA.size(), 64);
+    EXPECT_NE(longA, longB);
+    NamedLock longLock(t.db, longA);
+    EXPECT_TRUE(longLock.acquired());
+}
+
+} // namespace
