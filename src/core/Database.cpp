@@ -370,6 +370,8 @@ void Database::beginTransaction(std::source_location where)
 
 void Database::commitTransaction(std::source_location where)
 {
+    if (m_doomed)
+        rollbackTransaction();
     if (!m_inTransaction)
         fail(u"트랜잭션이 이미 취소되었습니다."_s, u"COMMIT"_s, false, where);
     if (!SQL_SUCCEEDED(SQLEndTran(SQL_HANDLE_DBC, m_impl->dbc, SQL_COMMIT)))
@@ -382,10 +384,20 @@ void Database::commitTransaction(std::source_location where)
 void Database::rollbackTransaction()
 {
     m_inTransaction = false;
+    m_doomed = false;
     if (!m_impl->connected)
         return;
     SQLEndTran(SQL_HANDLE_DBC, m_impl->dbc, SQL_ROLLBACK);
     m_impl->setAutocommit(true);
+}
+
+void Database::abandonTransaction()
+{
+    if (!m_inTransaction)
+        return;
+    m_doomed = true;
+    if (m_impl->connected)
+        SQLEndTran(SQL_HANDLE_DBC, m_impl->dbc, SQL_ROLLBACK);
 }
 
 Transaction::Transaction(Database& db, std::source_location where) : m_db(db), m_where(where)
@@ -398,9 +410,14 @@ Transaction::Transaction(Database& db, std::source_location where) : m_db(db), m
 
 Transaction::~Transaction()
 {
+    if (m_done || !m_db.inTransaction())
+        return;
     // An inner guard left without commit abandons the whole unit: the outer
-    // commit then fails loudly instead of committing half of it.
-    if (!m_done && m_db.inTransaction())
+    // commit then fails loudly instead of committing half of it, and what the
+    // outer guard writes meanwhile is never committed on its own.
+    if (m_joined)
+        m_db.abandonTransaction();
+    else
         m_db.rollbackTransaction();
 }
 

@@ -463,6 +463,8 @@ TEST_F(DatabaseTest, TransactionCommitsOrRollsBack)
 
     // An inner guard left without commit abandons the whole unit; the outer
     // commit then ends the program rather than report half a unit as saved.
+    // What the unit writes after the abandon (directly, or through a later
+    // inner guard that commits) is never committed either.
     EXPECT_PROGRAM_ENDS({
         Transaction tx(t.db);
         t.db.ExecuteSql(insert, {5});
@@ -470,9 +472,19 @@ TEST_F(DatabaseTest, TransactionCommitsOrRollsBack)
             Transaction inner(t.db);
             t.db.ExecuteSql(insert, {6});
         }
+        EXPECT_TRUE(t.db.inTransaction()) << "later guards still join the unit";
+        t.db.ExecuteSql(insert, {7});
+        {
+            Transaction second(t.db);
+            t.db.ExecuteSql(insert, {8});
+            second.commit();
+        }
         tx.commit();
     });
-    EXPECT_EQ(t.db.QueryValue(count).toLongLong(), 2);
+    EXPECT_TRUE(messages().lastText().contains(u"[트랜잭션이 이미 취소되었습니다.]"_s)) << messages().lastText().toStdString();
+    EXPECT_FALSE(t.db.inTransaction());
+    EXPECT_EQ(t.db.QueryValue(u"SELECT @@SESSION.autocommit"_s).toLongLong(), 1);
+    EXPECT_EQ(t.db.QueryValue(count).toLongLong(), 2) << "rows 5 to 8 are all gone";
     messages().clear();
 
     // The failure path rolls back first, then logs: the log rows stay.
