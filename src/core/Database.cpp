@@ -9,6 +9,7 @@
 
 #include <QCryptographicHash>
 #include <QLoggingCategory>
+#include <QRegularExpression>
 
 #include <sql.h>
 #include <sqlext.h>
@@ -23,6 +24,17 @@ namespace velto::core {
 namespace {
 
 Q_LOGGING_CATEGORY(lcDatabase, "velto.session.database")
+
+// Driver texts name the database login ("Access denied for user 'velto'@…"),
+// an installation secret: it never reaches a box or a log line.
+QString withoutLogin(QString text, const QString& login)
+{
+    static const QRegularExpression quotedUser(u"(user\\s+)'[^']*'"_s, QRegularExpression::CaseInsensitiveOption);
+    text.replace(quotedUser, u"\\1'***'"_s);
+    if (!login.isEmpty())
+        text.replace(u'\'' + login + u'\'', u"'***'"_s);
+    return text;
+}
 
 constexpr qsizetype kStatementLogLimit = 230;
 // The server takes up to 65535 markers in one statement, but the driver
@@ -57,6 +69,7 @@ struct Database::Impl
     SQLHDBC dbc = SQL_NULL_HDBC;
     bool connected = false;
     QString redacted;
+    QString login; // the database login, kept out of every message
 
     Impl()
     {
@@ -141,6 +154,7 @@ bool Database::ConnectDatabase()
     head += u";UID="_s + connectionValue(install.dbUser);
     m_session.ConnectionString = head + u";PWD="_s + connectionValue(install.dbPassword) + u";OPTION=3"_s;
     m_impl->redacted = head + u";PWD=********;OPTION=3"_s;
+    m_impl->login = install.dbUser;
 
     if (m_inTransaction)
         rollbackTransaction();
@@ -160,7 +174,7 @@ bool Database::ConnectDatabase()
     if (!SQL_SUCCEEDED(rc)) {
         const OdbcDiagnostic d = readOdbcDiagnostic(SQL_HANDLE_DBC, m_impl->dbc);
         qCWarning(lcDatabase).nospace() << "connection refused, sqlstate " << d.state << " native " << d.native;
-        platform::MessageBox::show(d.message + u"\n데이타베이스 연결 오류\n오류 정보 : "_s + QString::number(State()),
+        platform::MessageBox::show(withoutLogin(d.message, m_impl->login) + u"\n데이타베이스 연결 오류\n오류 정보 : "_s + QString::number(State()),
                                    platform::Buttons::Ok, title);
         return false;
     }
@@ -186,7 +200,7 @@ bool Database::ConnectDatabase()
         failure = readOdbcDiagnostic(SQL_HANDLE_DBC, m_impl->dbc);
     if (failure) {
         m_impl->disconnect();
-        platform::MessageBox::show(failure->message + u"\n데이타베이스 연결 오류\n오류 정보 : "_s
+        platform::MessageBox::show(withoutLogin(failure->message, m_impl->login) + u"\n데이타베이스 연결 오류\n오류 정보 : "_s
                                        + QString::number(State()),
                                    platform::Buttons::Ok, title);
         return false;
@@ -321,8 +335,10 @@ void Database::fail(const QString& message, const QString& sql, bool isQuery, st
     platform::ProgramEnd::now();
 }
 
-void Database::reportFailure(const QString& message, const QString& sql, bool isQuery, std::source_location where)
+void Database::reportFailure(const QString& driverMessage, const QString& sql, bool isQuery,
+                             std::source_location where)
 {
+    const QString message = withoutLogin(driverMessage, m_impl->login);
     // Where it went wrong, for the developer; the statement's values stay out of it.
     qCWarning(lcDatabase).nospace() << (isQuery ? "query" : "statement") << " failed, called from " << where.file_name()
                                     << ':' << where.line() << " (" << where.function_name() << ')';

@@ -101,7 +101,7 @@ public:
 private:
     [[noreturn]] void fail(const QString& message, const QString& sql, bool isQuery, std::source_location where);
     // The failure path up to the end of the program: reconnect, log lines, box.
-    void reportFailure(const QString& message, const QString& sql, bool isQuery, std::source_location where);
+    void reportFailure(const QString& driverMessage, const QString& sql, bool isQuery, std::source_location where);
     // A process-log line of the failure path: skipped when the connection is
     // closed or the client is not known yet, and a failing insert is ignored.
     void writeLogQuietly(const QString& text);

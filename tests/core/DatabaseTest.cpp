@@ -252,6 +252,44 @@ TEST_F(DatabaseTest, UnreachableServerGivesConnectionBoxAndFalse)
     EXPECT_FALSE(box.text.contains(u"pw-never-shown"_s));
 }
 
+TEST_F(DatabaseTest, AWrongPasswordNamesNoLoginInTheBoxOrTheLog)
+{
+    auto install = velto::platform::InstallSettings::current();
+    const QString login = install.dbUser;
+    ASSERT_FALSE(login.isEmpty());
+    install.dbPassword = u"surely-not-the-password"_s;
+    velto::platform::InstallSettings::setCurrent(install);
+
+    SessionState session;
+    Database db(session);
+    EXPECT_FALSE(db.ConnectDatabase());
+    ASSERT_EQ(messages().entries().size(), 1);
+    const QString text = messages().entries().first().text;
+    EXPECT_TRUE(text.contains(u"Access denied for user '***'"_s)) << text.toStdString();
+    EXPECT_FALSE(text.contains(u'\'' + login + u'\'')) << text.toStdString();
+}
+
+TEST_F(DatabaseTest, ARefusedQueryNamesNoLoginInTheFailureBox)
+{
+    t.runScript(u"CREATE OR REPLACE USER 'velto_narrow'@'127.0.0.1' IDENTIFIED BY 'narrow-pw'"_s);
+    t.runScript(u"GRANT SELECT ON dornsystem.* TO 'velto_narrow'@'127.0.0.1'"_s);
+    auto install = velto::platform::InstallSettings::current();
+    install.dbUser = u"velto_narrow"_s;
+    install.dbPassword = u"narrow-pw"_s;
+    velto::platform::InstallSettings::setCurrent(install);
+    {
+        SessionState session;
+        Database db(session);
+        ASSERT_TRUE(db.ConnectDatabase()) << messages().texts().join(u"|"_s).toStdString();
+        Recordset rs;
+        EXPECT_PROGRAM_ENDS(db.OpenRecordset(u"SELECT COUNT(*) FROM "_s + clientDb + u".pross_log"_s, {}, rs));
+    }
+    t.runScript(u"DROP USER 'velto_narrow'@'127.0.0.1'"_s);
+    const QString text = messages().lastText();
+    EXPECT_TRUE(text.contains(u"denied to user '***'"_s)) << text.toStdString();
+    EXPECT_FALSE(text.contains(u"velto_narrow"_s)) << text.toStdString();
+}
+
 TEST_F(DatabaseTest, ServerAddressComesFromLoginIni)
 {
     // Nothing listens on this loopback address: the address must be Login.ini's.
