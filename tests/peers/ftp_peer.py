@@ -24,12 +24,17 @@ def main():
     p.add_argument("--root", required=True)
     p.add_argument("--user", default="update")
     p.add_argument("--password", default="secret")
+    # The password from the environment variable named here, so that it never
+    # shows on a command line (visible to every user in ps).
+    p.add_argument("--password-env")
     p.add_argument("--port-file")
     p.add_argument("--lifetime", type=float, default=120.0)
     p.add_argument("--bad-size", action="append", default=[])
     p.add_argument("--no-size", action="store_true")
     p.add_argument("--fake-listing")
     a = p.parse_args()
+    if a.password_env:
+        a.password = os.environ[a.password_env]
 
     bad_sizes = set(a.bad_size)
     fake = a.fake_listing.split(",") if a.fake_listing is not None else None
