@@ -5,6 +5,7 @@
 #include "platform/FileDialog.h"
 #include "platform/ui/QtFileDialog.h"
 #include "platform/ui/QtMessageBox.h"
+#include "platform/ui/QtTranslations.h"
 #include "core/Database.h"
 #include "core/SessionState.h"
 #include "session/Startup.h"
@@ -25,6 +26,7 @@ int main(int argc, char* argv[])
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     QApplication::setApplicationName(u"VeltoCMS"_s);
+    platform::installQtTranslations();
 
     platform::QtMessageSink messages;
     platform::MessageBox::install(&messages);
