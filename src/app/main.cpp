@@ -4,6 +4,7 @@
 #include "platform/ProgramEnd.h"
 #include "platform/FileDialog.h"
 #include "platform/ui/QtFileDialog.h"
+#include "platform/ui/BmpTextGuard.h"
 #include "platform/ui/QtMessageBox.h"
 #include "platform/ui/QtTranslations.h"
 #include "core/Database.h"
@@ -33,6 +34,9 @@ int main(int argc, char* argv[])
     // Without an owner the dialogs open over the active window.
     platform::QtFileDialogSink fileDialogs;
     platform::FileDialog::install(&fileDialogs);
+    // Every text box refuses what the server cannot store, as it is typed or pasted.
+    platform::BmpTextGuard textGuard([](const QString& message) { platform::MessageBox::show(message); });
+    app.installEventFilter(&textGuard);
 
     core::SessionState session;
     core::Database db(session);
