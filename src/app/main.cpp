@@ -5,6 +5,7 @@
 #include "platform/FileDialog.h"
 #include "platform/ui/QtFileDialog.h"
 #include "platform/ui/BmpTextGuard.h"
+#include "platform/ui/ProgramStyle.h"
 #include "platform/ui/QtMessageBox.h"
 #include "platform/ui/QtTranslations.h"
 #include "core/Database.h"
@@ -28,6 +29,7 @@ int main(int argc, char* argv[])
     QApplication app(argc, argv);
     QApplication::setApplicationName(u"VeltoCMS"_s);
     platform::installQtTranslations();
+    QApplication::setStyle(new platform::ProgramStyle);
 
     platform::QtMessageSink messages;
     platform::MessageBox::install(&messages);

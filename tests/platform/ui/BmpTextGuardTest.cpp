@@ -1,4 +1,7 @@
 #include "platform/ui/BmpTextGuard.h"
+#include "platform/ui/ProgramStyle.h"
+
+#include <QStyle>
 
 #include <QApplication>
 #include <QClipboard>
@@ -67,3 +70,14 @@ TEST(BmpTextGuard, WithoutAstralKeepsThePlane)
 }
 
 } // namespace
+
+TEST(ProgramStyle, PasswordBoxesShowStars)
+{
+    QApplication::setStyle(new velto::platform::ProgramStyle);
+    QWidget login;
+    login.setStyleSheet(u"QLabel { color: white }"_s); // windows with their own style sheets too
+    auto* password = new QLineEdit(&login);
+    password->setEchoMode(QLineEdit::Password);
+    login.show();
+    EXPECT_EQ(password->style()->styleHint(QStyle::SH_LineEdit_PasswordCharacter, nullptr, password), u'*');
+}
