@@ -290,7 +290,9 @@ void LoginWindow::openNoticeFromList(QTreeWidgetItem* item)
         if (!m_listBoard)
             m_listBoard = new BoardWindow(this);
         m_listBoard->openNotice(item->text(SubjectColumn), item->text(NumberColumn));
-        m_listBoard->move(0, 0);
+        // Over the login window it was opened from, wherever that stands.
+        m_listBoard->adjustSize();
+        m_listBoard->move(frameGeometry().center() - m_listBoard->rect().center());
         m_listBoard->show();
         m_listBoard->raise();
     } catch (const platform::ProgramEnded&) {

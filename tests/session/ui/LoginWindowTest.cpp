@@ -315,7 +315,7 @@ TEST_F(LoginWindowTest, EmptyNoticeTableGivesNoPopup)
     EXPECT_EQ(w.noticePopup(), nullptr);
 }
 
-TEST_F(LoginWindowTest, ListNoticeOpensTopLeftAndClosesAtSignIn)
+TEST_F(LoginWindowTest, ListNoticeOpensOverTheLoginWindowAndClosesAtSignIn)
 {
     setInstallBoard();
     const auto guard = lockNotices();
@@ -323,12 +323,15 @@ TEST_F(LoginWindowTest, ListNoticeOpensTopLeftAndClosesAtSignIn)
     SaveBoardKey(21); // no popup after the sign-in, so only the list's window counts
     LoginWindow w(t.db, steps());
     w.load({});
+    w.move(300, 200);
+    w.show();
     auto* list = find<QTreeWidget>(w, u"LV1"_s);
     Q_EMIT list->itemDoubleClicked(list->topLevelItem(0), 0);
     QPointer<BoardWindow> board = w.listBoard();
     ASSERT_NE(board, nullptr);
     EXPECT_TRUE(board->isVisible());
-    EXPECT_EQ(board->pos(), QPoint(0, 0));
+    EXPECT_LE((board->frameGeometry().center() - w.frameGeometry().center()).manhattanLength(), 2)
+        << "over the login window, not at the screen's corner";
     EXPECT_EQ(board->boardInx, 21);
     EXPECT_EQ(board->pageUrl(), u"https://board.test/dornkelt/dorn_board/notice_vlx.php?no=21"_s);
 
