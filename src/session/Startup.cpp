@@ -10,6 +10,7 @@
 #include "core/Recordset.h"
 #include "core/Registry.h"
 #include "core/SessionState.h"
+#include "shared/FileOps.h"
 
 #include <QDir>
 #include <QUrlQuery>
@@ -62,14 +63,18 @@ SupportStart ParseSupportCommandLine(const QString& commandLine, const QString& 
 
 void MakeDefaultFolders(const core::SessionState& session)
 {
-    if (session.BackupFolder != core::DefaultBackupFolder())
-        return;
+    // The data root always, with every folder above it; the default work
+    // folders below it only when the backup folder is the default one.
     const QString root = core::SystemDriveRoot();
-    for (const QString& folder : {platform::joinPath(root, u"dornsystem"_s),
-                                  platform::joinPath(root, u"dornsystem"_s, u"fileback"_s),
-                                  platform::joinPath(root, u"dornsystem"_s, u"excel"_s)}) {
-        if (!QDir(folder).exists())
-            QDir().mkdir(folder);
+    QStringList folders{root};
+    if (session.BackupFolder == core::DefaultBackupFolder())
+        folders += {platform::joinPath(root, u"dornsystem"_s), platform::joinPath(root, u"dornsystem"_s, u"fileback"_s),
+                    platform::joinPath(root, u"dornsystem"_s, u"excel"_s)};
+    for (const QString& folder : folders) {
+        if (const auto made = shared::MakeFolderIfMissing(folder); !made) {
+            platform::MessageBox::show(made.error());
+            return;
+        }
     }
 }
 

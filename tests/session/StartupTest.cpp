@@ -86,6 +86,8 @@ TEST(DefaultFolders, MadeOnlyForTheDefaultBackupFolder)
     for (const QString& folder : made)
         EXPECT_TRUE(QFileInfo(folder).isDir()) << folder.toStdString();
 
+    EXPECT_TRUE(test::messages().entries().isEmpty());
+
     // A backup folder configured elsewhere creates nothing, not even the excel folder.
     for (const QString& folder : made)
         QDir(folder).removeRecursively();
@@ -97,6 +99,29 @@ TEST(DefaultFolders, MadeOnlyForTheDefaultBackupFolder)
     MakeDefaultFolders(configured);
     for (const QString& folder : made)
         EXPECT_FALSE(QFileInfo::exists(folder)) << folder.toStdString();
+}
+
+TEST(DefaultFolders, ANewInstallationGetsItsDataRootWithEveryParent)
+{
+    const QString root = test::tempFolder() + u"/new/home/VeltoCMS"_s;
+    setInstall([&](platform::InstallSettings& s) { s.dataRoot = root; });
+    core::SessionState session;
+    core::LoadLocalSettings(session);
+    MakeDefaultFolders(session);
+    EXPECT_TRUE(QFileInfo(root + u"/dornsystem/excel"_s).isDir());
+    EXPECT_TRUE(QFileInfo(root + u"/dornsystem/fileback"_s).isDir());
+    EXPECT_TRUE(test::messages().entries().isEmpty());
+
+    // A data root that cannot be made is named, once.
+    const QString file = test::tempFolder() + u"/a-file"_s;
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.close();
+    setInstall([&](platform::InstallSettings& s) { s.dataRoot = file + u"/VeltoCMS"_s; });
+    core::SessionState blocked;
+    core::LoadLocalSettings(blocked);
+    MakeDefaultFolders(blocked);
+    EXPECT_EQ(test::messages().texts(), QStringList{u"폴더를 만들 수 없습니다: "_s + file + u"/VeltoCMS/"_s});
 }
 
 TEST(RunStartup, SecondCopyShowsOnlyTheMessage)

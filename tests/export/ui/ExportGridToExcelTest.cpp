@@ -275,10 +275,14 @@ TEST_F(ExportGridToExcelTest, FailuresShowTheFailureMessageAndLeaveNoFile)
         QString path;
     } cases[] = {
         {"save dialog cancelled", {}, u""_s, good},
-        {"export folder cannot be made", u"/missing-parent/x/dornsystem"_s, good, good},
+        {"export folder cannot be made", u"/a-plain-file/x/dornsystem"_s, good, good},
         {"file cannot be created", {}, platform::joinPath(m_folder, u"no/such/folder.xls"_s),
          platform::joinPath(m_folder, u"no/such/folder.xls"_s)},
     };
+    // Nothing can be made below a plain file.
+    QFile blocker(platform::joinPath(m_folder, u"a-plain-file"_s));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
     for (const auto& c : cases) {
         messages().clear();
         m_files.requests.clear();
