@@ -292,8 +292,9 @@ QString BuildImportCodeLists(core::Database& db, int16_t settleFilter)
         agencies = readRows(db, u"SELECT tbinx, company FROM dornsystem.company_agency WHERE rootinx = ?"_s,
                             {s.CompanyIndex});
     } else {
-        agencies = readRows(db, u"SELECT tbinx, company FROM dornsystem.company_agency WHERE aginx = ?"_s,
-                            {s.AgencyIndex});
+        // Agency numbers count within one client: read under this head office.
+        agencies = readRows(db, u"SELECT tbinx, company FROM dornsystem.company_agency WHERE rootinx = ? AND aginx = ?"_s,
+                            {s.CompanyIndex, s.AgencyIndex});
     }
     for (const RawRow& r : agencies) {
         agencyNames << r.text;

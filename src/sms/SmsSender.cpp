@@ -32,21 +32,25 @@ SmsModule& Sms()
 namespace {
 
 // The login's own row: the head office's company row, the branch's or the agency's.
-bool senderQuery(const SessionState& s, QString& sql, int& key)
+// Branch and agency numbers count within one client: their rows are read
+// under the login's own head office, never by the number alone.
+bool senderQuery(const SessionState& s, QString& sql, core::SqlValues& values)
 {
     if (s.BranchIndex == 0) {
         sql = u"SELECT IFNULL(sendphone, ''), IFNULL(sendname, '') FROM dornsystem.admin_company WHERE inx = ?"_s;
-        key = s.CompanyIndex;
+        values = {s.CompanyIndex};
         return true;
     }
     if (s.BranchIndex > 0 && s.AgencyIndex == 0) {
-        sql = u"SELECT IFNULL(sendphone, ''), IFNULL(sendname, '') FROM dornsystem.company_branch WHERE brinx = ?"_s;
-        key = s.BranchIndex;
+        sql = u"SELECT IFNULL(sendphone, ''), IFNULL(sendname, '') FROM dornsystem.company_branch "
+              u"WHERE perinx = ? AND brinx = ?"_s;
+        values = {s.CompanyIndex, s.BranchIndex};
         return true;
     }
     if (s.BranchIndex > 0 && s.AgencyIndex > 0) {
-        sql = u"SELECT IFNULL(sendphone, ''), IFNULL(sendname, '') FROM dornsystem.company_agency WHERE aginx = ?"_s;
-        key = s.AgencyIndex;
+        sql = u"SELECT IFNULL(sendphone, ''), IFNULL(sendname, '') FROM dornsystem.company_agency "
+              u"WHERE rootinx = ? AND aginx = ?"_s;
+        values = {s.CompanyIndex, s.AgencyIndex};
         return true;
     }
     return false;
@@ -58,10 +62,10 @@ void LoadSmsSender(Database& db)
 {
     SmsModule& sms = Sms();
     QString sql;
-    int key = 0;
-    if (senderQuery(db.session(), sql, key)) {
+    core::SqlValues values;
+    if (senderQuery(db.session(), sql, values)) {
         core::Recordset rs;
-        db.OpenRecordset(sql, {key}, rs);
+        db.OpenRecordset(sql, values, rs);
         sms.SmsSenderNumber = rs.EOF_() ? QString() : rs.text(0).trimmed();
         sms.SmsSenderName = rs.EOF_() ? QString() : rs.text(1).trimmed();
         rs.close();

@@ -242,12 +242,13 @@ protected:
         seoul = addBranch(3, company, u"서울"_s);
         busan = addBranch(5, company, u"부산"_s);
         addBranch(3, -company, u"남의지점"_s); // another client's rows, a number no test uses
-        // Agency numbers are unique across clients.
+        // Agency numbers count within one client: another client's agency
+        // carries the same number as ours, and was made first.
         gangnamKey = company * 10 + 2;
         mapoKey = company * 10 + 4;
+        addAgency(mapoKey, -company, u"남의대리점"_s);
         gangnam = addAgency(gangnamKey, company, u"강남"_s);
         mapo = addAgency(mapoKey, company, u"마포"_s);
-        addAgency(company * 10 + 6, -company, u"남의대리점"_s);
         addCentralCode(t.session.BankCodeKey, u"4"_s, u"국민"_s);
         addCentralCode(t.session.BankCodeKey, u"019"_s, u"옛국민"_s);
         addCentralCode(t.session.BankCodeKey, u" 3"_s, u"기업"_s);
