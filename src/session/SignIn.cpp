@@ -166,14 +166,18 @@ int branch(core::Database& db, core::SessionState& s, const QString& id, const Q
                      u"b.month_max AS own_month_max, "_s
                          + kHeadOfficeColumns
                          + u" FROM dornsystem.company_branch b LEFT JOIN dornsystem.admin_company a "
-                           u"ON a.inx = b.perinx WHERE b.id = ? LIMIT 1"_s,
-                     {id}, rs);
+                           u"ON a.inx = b.perinx WHERE b.id = ? AND b.pw = ? LIMIT 1"_s,
+                     {id, password}, rs);
     if (rs.EOF_())
         return WrongPassword;
     if (!usable(rs, u"own_usetag"_s) || !usable(rs, u"head_usetag"_s))
         return AccountDisabled;
     if (rs.isNull(u"head_inx"_s))
         return HeadOfficeUnusable;
+    // Branch number 0 would mean head-office rights: a branch row without a
+    // number of its own is refused as an agency without a branch is.
+    if (rs.number(u"brinx"_s) < 1)
+        return AgencyWithoutBranch;
     setClient(s, rs, u"perinx"_s);
     s.BranchIndex = static_cast<int32_t>(rs.number(u"brinx"_s));
     s.AgencyIndex = 0;
@@ -189,8 +193,8 @@ int agency(core::Database& db, core::SessionState& s, const QString& id, const Q
                      u"g.month_max AS own_month_max, "_s
                          + kHeadOfficeColumns
                          + u" FROM dornsystem.company_agency g LEFT JOIN dornsystem.admin_company a "
-                           u"ON a.inx = g.rootinx WHERE g.id = ? LIMIT 1"_s,
-                     {id}, rs);
+                           u"ON a.inx = g.rootinx WHERE g.id = ? AND g.pw = ? LIMIT 1"_s,
+                     {id, password}, rs);
     if (rs.EOF_())
         return WrongPassword;
     if (!usable(rs, u"own_usetag"_s) || !usable(rs, u"head_usetag"_s))

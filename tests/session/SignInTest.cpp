@@ -158,6 +158,49 @@ TEST_F(SignInTest, AnswersEachRefusalInTheOrderOfItsChecks)
     EXPECT_TRUE(test::messages().entries().isEmpty());
 }
 
+TEST_F(SignInTest, TheRowThatMatchedIdAndPasswordIsTheOneSignedIn)
+{
+    // Login ids are not unique: a disabled branch row and a usable one share an
+    // id, each with its own password. Each password admits its own row only.
+    const QString shared = id(u"s"_s);
+    headOffice(id(u"h"_s));
+    t.db.ExecuteSql(u"INSERT INTO dornsystem.company_branch (brinx, perinx, id, pw, usetag, company) "
+                    u"VALUES (2, ?, ?, 'first-pw', 'N', '닫힌지사')"_s,
+                    {n.toInt(), shared});
+    t.db.ExecuteSql(u"INSERT INTO dornsystem.company_branch (brinx, perinx, id, pw, usetag, company) "
+                    u"VALUES (7, ?, ?, 'second-pw', 'Y', '열린지사')"_s,
+                    {n.toInt(), shared});
+    EXPECT_EQ(CheckLogin(t.db, shared, u"first-pw"_s), 3);
+    EXPECT_EQ(CheckLogin(t.db, shared, u"second-pw"_s), 0);
+    EXPECT_EQ(t.session.BranchIndex, 7);
+    EXPECT_EQ(t.session.CompanyName, u"열린지사"_s);
+
+    // The same for agencies.
+    const QString agencyId = id(u"t"_s);
+    t.db.ExecuteSql(u"INSERT INTO dornsystem.company_agency (aginx, rootinx, rootbrinx, id, pw, usetag, company) "
+                    u"VALUES (3, ?, 2, ?, 'first-pw', 'N', '닫힌대리점')"_s,
+                    {n.toInt(), agencyId});
+    t.db.ExecuteSql(u"INSERT INTO dornsystem.company_agency (aginx, rootinx, rootbrinx, id, pw, usetag, company) "
+                    u"VALUES (5, ?, 7, ?, 'second-pw', 'Y', '열린대리점')"_s,
+                    {n.toInt(), agencyId});
+    EXPECT_EQ(CheckLogin(t.db, agencyId, u"second-pw"_s), 0);
+    EXPECT_EQ(t.session.AgencyIndex, 5);
+    EXPECT_EQ(t.session.BranchIndex, 7);
+}
+
+TEST_F(SignInTest, ABranchRowWithoutABranchNumberIsRefused)
+{
+    // Branch number 0 would sign in with a head office's rights.
+    headOffice(id(u"h"_s));
+    for (const int number : {0, -3}) {
+        const QString login = id(u"z"_s + QString::number(-number));
+        t.db.ExecuteSql(u"INSERT INTO dornsystem.company_branch (brinx, perinx, id, pw, usetag, company) "
+                        u"VALUES (?, ?, ?, ?, 'Y', '번호없는지사')"_s,
+                        {number, n.toInt(), login, kPassword});
+        EXPECT_EQ(CheckLogin(t.db, login, kPassword), 6) << number;
+    }
+}
+
 TEST_F(SignInTest, BranchOfATestHeadOfficeIsRefusedUntilItGoesLive)
 {
     const QString ho = id(u"h"_s), br = id(u"b"_s);
