@@ -46,6 +46,15 @@ int countWithPassword(core::Database& db, const QString& table, const QString& p
         .toInt();
 }
 
+// The id and password matched: from here on work tables are this login's.
+// Its id is set before anything reserves one (the payer-number map does), and
+// the tables an earlier session of the login left behind go first.
+void takeLogin(core::Database& db, core::SessionState& s, const QString& id)
+{
+    s.LoginId = id;
+    shared::DropLoginWorkTables(db, id);
+}
+
 // The settings every kind of login takes from its head office's row.
 void fillFromHeadOffice(core::Database& db, core::SessionState& s, const core::Recordset& rs)
 {
@@ -132,6 +141,7 @@ int headOffice(core::Database& db, core::SessionState& s, const QString& id, con
     s.OrgCode = rs.text(u"org_code"_s);
     s.BankReceiptMode = rs.text(u"bank_receipt"_s) == u"Y"_s;
     s.MemberSearchStyle[1] = 0;
+    takeLogin(db, s, id);
     fillFromHeadOffice(db, s, rs);
     rs.close();
     writeLoginLog(db, id, 6);
@@ -147,6 +157,7 @@ int finishUnderHeadOffice(core::Database& db, core::SessionState& s, core::Recor
     // The institution code and the bank-receipt mode are the head office's alone.
     s.OrgCode.clear();
     s.BankReceiptMode = false;
+    takeLogin(db, s, id);
     fillFromHeadOffice(db, s, rs);
     rs.close();
     if (s.ClientNumber.isEmpty())
@@ -279,13 +290,18 @@ int CheckLogin(core::Database& db, const QString& loginId, const QString& passwo
     const shared::ServerAnswer answer = g_fetch ? g_fetch(url) : shared::HttpGetText(url);
     s.PublicIp = PublicIpFromAnswer(answer, s.SupportMode);
 
+    const QString previousId = s.LoginId;
+    int result = UnknownId;
     if (heads > 0)
-        return headOffice(db, s, loginId, password);
-    if (branches > 0)
-        return branch(db, s, loginId, password);
-    if (agencies > 0)
-        return agency(db, s, loginId, password);
-    return UnknownId;
+        result = headOffice(db, s, loginId, password);
+    else if (branches > 0)
+        result = branch(db, s, loginId, password);
+    else if (agencies > 0)
+        result = agency(db, s, loginId, password);
+    // A refused attempt leaves the signed-in id as it was.
+    if (result != SignedIn)
+        s.LoginId = previousId;
+    return result;
 }
 
 } // namespace velto::session

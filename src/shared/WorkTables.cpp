@@ -1,6 +1,7 @@
 #include "shared/WorkTables.h"
 
 #include "core/Database.h"
+#include "core/Recordset.h"
 #include "core/SessionState.h"
 #include "shared/WorkTableDdl.h"
 
@@ -148,6 +149,31 @@ void DropWorkTable(core::Database& db, const QString& id)
     if (table.isEmpty())
         return;
     db.ExecuteSql(u"DROP TABLE IF EXISTS "_s + table);
+}
+
+QString LoginWorkTablesLock(const QString& clientNumber, const QString& loginId)
+{
+    return core::NamedLock::forTable(clientNumber, u"back_"_s + loginId);
+}
+
+bool DropLoginWorkTables(core::Database& db, const QString& loginId)
+{
+    if (loginId.isEmpty())
+        return true;
+    core::NamedLock lock(db, LoginWorkTablesLock(db.session().ClientNumber, loginId));
+    if (!lock.acquired())
+        return false;
+    core::Recordset rs;
+    db.OpenRecordset(u"SELECT back_inx FROM dornsystem.back_table WHERE back_loginid = ?"_s, {loginId}, rs);
+    QList<QVariant> reserved;
+    for (; !rs.EOF_(); rs.MoveNext())
+        reserved.append(rs.value(0));
+    rs.close();
+    for (const QVariant& inx : std::as_const(reserved)) {
+        DropWorkTable(db, FormatWorkTableId(inx.toULongLong()));
+        db.ExecuteSql(u"DELETE FROM dornsystem.back_table WHERE back_inx = ?"_s, {inx});
+    }
+    return true;
 }
 
 void EnsureScheduleTables(core::Database& db)

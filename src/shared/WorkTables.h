@@ -44,6 +44,15 @@ inline QString EnsureWorkTable(core::Database& db, WorkTableKind kind)
 // no table of ours and is ignored.
 void DropWorkTable(core::Database& db, const QString& id);
 
+// The server lock a step holds while it uses the login's back_<id> tables.
+QString LoginWorkTablesLock(const QString& clientNumber, const QString& loginId);
+
+// Drops the back_<id> tables that the login reserved earlier and never
+// dropped (they hold resident and account numbers), with their reservations,
+// under LoginWorkTablesLock. When another PC of the same login holds the lock
+// its tables are in use: nothing is dropped and the answer is false.
+bool DropLoginWorkTables(core::Database& db, const QString& loginId);
+
 // Makes the client's work-log and extra-field tables and, on a new client, the
 // title row of the sixteen extra fields.
 void EnsureScheduleTables(core::Database& db);

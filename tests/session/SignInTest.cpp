@@ -1,4 +1,5 @@
 #include "session/SignIn.h"
+#include "shared/WorkTables.h"
 
 #include "core/Recordset.h"
 #include "support/MessageRecorder.h"
@@ -94,6 +95,8 @@ protected:
                         u"company, month_max) VALUES (9, ?, ?, ?, ?, 'Y', '역삼대리점', 7)"_s,
                         {rootinx, rootbrinx, loginId, kPassword});
     }
+
+    void DropLoginWorkTablesOf(const QString& login) { shared::DropLoginWorkTables(t.db, login); }
 
     test::TestDatabase t;
     QString n;
@@ -339,6 +342,49 @@ TEST_F(SignInTest, APayerNumberStyleOtherThanMemberNumbersMakesTheMapTable)
     ASSERT_EQ(CheckLogin(t.db, ho, kPassword), 0);
     EXPECT_TRUE(mapExists());
     EXPECT_EQ(t.session.PayerNumberLength, 8);
+}
+
+TEST_F(SignInTest, SigningInDropsTheLoginsLeftoverWorkTablesAndReservesUnderItsOwnId)
+{
+    const QString ho = id(u"h"_s), other = id(u"x"_s);
+    headOffice(ho);
+    t.db.ExecuteSql(u"UPDATE dornsystem.admin_company SET cmsinx_style = 'C-8' WHERE inx = ?"_s, {n});
+    // Tables an earlier session left: two of this login, one of another login.
+    auto leftover = [&](const QString& login) {
+        t.db.ExecuteSql(u"INSERT INTO dornsystem.back_table (back_loginid) VALUES (?)"_s, {login});
+        const QString table = shared::WorkTableName(
+            shared::FormatWorkTableId(t.db.QueryValue(u"SELECT LAST_INSERT_ID()"_s).toULongLong()));
+        t.db.ExecuteSql(u"CREATE TABLE "_s + table + u" (jumin VARCHAR(13), account VARCHAR(20))"_s);
+        return table;
+    };
+    const QString mine1 = leftover(ho), mine2 = leftover(ho), theirs = leftover(other);
+    auto exists = [&](const QString& table) {
+        return t.db
+                   .QueryValue(u"SELECT COUNT(*) FROM information_schema.TABLES WHERE TABLE_SCHEMA = 'dornsystem' "
+                               u"AND TABLE_NAME = ?"_s,
+                               {table.section(u'.', 1)})
+                   .toInt()
+               == 1;
+    };
+    t.session.LoginId = u"previous-user"_s;
+    ASSERT_EQ(CheckLogin(t.db, ho, kPassword), 0);
+    EXPECT_FALSE(exists(mine1));
+    EXPECT_FALSE(exists(mine2));
+    EXPECT_TRUE(exists(theirs)) << "another login's tables stay";
+    // What is left under this login is the payer-number map's own reservation, in its name.
+    EXPECT_EQ(t.db.QueryValue(u"SELECT COUNT(*) FROM dornsystem.back_table WHERE back_loginid = ?"_s, {ho}).toInt(),
+              1);
+    EXPECT_EQ(t.db.QueryValue(u"SELECT COUNT(*) FROM dornsystem.back_table WHERE back_loginid = ?"_s,
+                              {u"previous-user"_s})
+                  .toInt(),
+              0);
+    EXPECT_EQ(t.session.LoginId, ho);
+
+    // A refused attempt keeps the signed-in id.
+    EXPECT_EQ(CheckLogin(t.db, ho, u"wrong"_s), 2);
+    EXPECT_EQ(t.session.LoginId, ho);
+
+    DropLoginWorkTablesOf(other);
 }
 
 TEST(SignInRules, PayerNumberLength)
