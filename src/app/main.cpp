@@ -5,6 +5,7 @@
 #include "platform/FileDialog.h"
 #include "platform/ui/QtFileDialog.h"
 #include "platform/ui/QtMessageBox.h"
+#include "core/AppContext.h"
 #include "core/Database.h"
 #include "core/SessionState.h"
 #include "session/Startup.h"
@@ -47,8 +48,10 @@ int main(int argc, char* argv[])
         session::RunOrEnd([&] { session::AutoUpdate(session, commandLine, &progress); });
     }
 
+    core::AppContext context(session, db);
+    app::CompositionRoot root(context);
     // The login window is kept (hidden after the sign-in) because it holds the main window it started.
-    auto login = std::make_unique<session::LoginWindow>(db, session::LoginWindow::defaultSteps(&velto::app::makeMainWindow));
+    auto login = std::make_unique<session::LoginWindow>(db, session::LoginWindow::defaultSteps(root.mainWindowFactory()));
     login->load(support);
     if (!session.LoginSucceeded)
         login->show();
