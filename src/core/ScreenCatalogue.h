@@ -15,13 +15,13 @@ struct SessionState;
 // here.
 enum class ScreenId {
     // 기초환경 (group 10)
-    BasicInfo,            // frmDoc10, head office
-    BasicInfoOfBranch,    // frmDoc10_1, branch and agency
-    ServiceInfo,          // frmDoc11
-    BaseCodes,            // frmDoc12
-    Items,                // frmDoc13
-    Organisation,         // frmDoc14
-    ProgramSettings,      // frmDoc15
+    BasicInfo,         // frmDoc10, head office
+    BasicInfoOfBranch, // frmDoc10_1, branch and agency
+    ServiceInfo,       // frmDoc11
+    BaseCodes,         // frmDoc12
+    Items,             // frmDoc13
+    Organisation,      // frmDoc14
+    ProgramSettings,   // frmDoc15
     // 회원관리 (group 20)
     MemberSearch,         // frmDoc20
     MemberSearchOther,    // frmDoc20_1, the second search style
@@ -35,22 +35,22 @@ enum class ScreenId {
     Schedule,             // frmDoc28
     AgreementBulkSetting, // frmDoc21_1
     // 파일관리 (group 30; the entry is the file panel's button)
-    PendingFiles,         // frmDoc30
-    NewAndClosed,         // frmDoc31 (EB13/14)
-    WithdrawalRequests,   // frmDoc32 (EB21/22)
-    BankReceipts,         // frmDoc33 (EB11)
-    BankReceiptsByBank,   // frmDoc33_1, the bank-receipt mode
-    Ea12Create,           // frmEa12Create, a test account's EA12 file
-    AgreementEvidence,    // frmDoc34 (EI13)
-    TransferProgram,      // StartTransferProgram
-    PhoneMemberRequests,  // frmDoc35
-    PhoneApprovals,       // frmDoc36
-    PhoneWithdrawals,     // frmDoc36_1
-    GiroStatements,       // frmDoc37 (GR15)
-    GiroCorrections,      // GR17, a notice only
-    CardMemberRequests,   // frmDoc38
-    CardWithdrawals,      // frmDoc39
-    CardRelay,            // frmCreditCardSend
+    PendingFiles,        // frmDoc30
+    NewAndClosed,        // frmDoc31 (EB13/14)
+    WithdrawalRequests,  // frmDoc32 (EB21/22)
+    BankReceipts,        // frmDoc33 (EB11)
+    BankReceiptsByBank,  // frmDoc33_1, the bank-receipt mode
+    Ea12Create,          // frmEa12Create, a test account's EA12 file
+    AgreementEvidence,   // frmDoc34 (EI13)
+    TransferProgram,     // StartTransferProgram
+    PhoneMemberRequests, // frmDoc35
+    PhoneApprovals,      // frmDoc36
+    PhoneWithdrawals,    // frmDoc36_1
+    GiroStatements,      // frmDoc37 (GR15)
+    GiroCorrections,     // GR17, a notice only
+    CardMemberRequests,  // frmDoc38
+    CardWithdrawals,     // frmDoc39
+    CardRelay,           // frmCreditCardSend
     // 통계,보고서 (group 40)
     MonthlyClosing,       // opens nothing
     CollectionFileStatus, // frmDoc41
@@ -71,7 +71,7 @@ enum class ScreenId {
     AddressLabels,         // frmDoc56
     VeltoBill,             // a notice only
     // 자료실 (group 60): one pane, nine entries that show it
-    ResourcesPane,        // frmDoc60
+    ResourcesPane, // frmDoc60
     Notices,
     Faq,
     Board,
@@ -146,8 +146,8 @@ struct ScreenEntry
     int group = 0;                       // the dispatch group 10 to 60; 0: reached from no menu
     int entry = -1;                      // the entry number; in the file group the file panel's button
     Pick pick = Pick::Always;
-    QString menuCaption;  // the menu bar's caption; empty where the menus show none
-    QString panelCaption; // the left or file panel's caption, without its leading blanks
+    QString menuCaption;     // the menu bar's caption; empty where the menus show none
+    QString panelCaption;    // the left or file panel's caption, without its leading blanks
     QList<ScreenRule> rules; // met in this order; the first that fails refuses
     QString question;        // asked before an action; No runs nothing
     // Windows closed, in this order, when the member search opens while this

@@ -45,8 +45,8 @@ void fillResourcesPane(DispatchResult& r, int lastKey, const core::SessionState&
     static const char16_t* const kBoards[] = {u"dornboard1", u"dornboard5", u"dornboard2", u"dornboard3"};
     const int board = lastKey < 4 ? lastKey : 3;
     r.paneTitle = QString::fromUtf16(kTitles[board]);
-    r.boardPage = sites.supportBoard + u"/dornkelt/dorn_board/member_board.php?act="_s
-                  + QString::fromUtf16(kBoards[board]);
+    r.boardPage =
+        sites.supportBoard + u"/dornkelt/dorn_board/member_board.php?act="_s + QString::fromUtf16(kBoards[board]);
     switch (lastKey) {
     case 4:
         r.outsidePage = sites.productSite + u'/';

@@ -29,16 +29,16 @@ enum class DispatchKind {
 struct DispatchResult
 {
     DispatchKind kind = DispatchKind::Stay;
-    QString screen;          // Open: the screen that becomes the active one
-    core::ScreenId id{};     // Open and CustomerCard: the screen's entry; Run: the action
-    QString question;        // Run: asked first, No runs nothing
-    QString message;         // Refuse
-    bool errorIcon = false;  // Refuse: the box carries the error icon
-    QStringList closeFirst;  // Open: windows closed in this order before the screen opens
+    QString screen;                  // Open: the screen that becomes the active one
+    core::ScreenId id{};             // Open and CustomerCard: the screen's entry; Run: the action
+    QString question;                // Run: asked first, No runs nothing
+    QString message;                 // Refuse
+    bool errorIcon = false;          // Refuse: the box carries the error icon
+    QStringList closeFirst;          // Open: windows closed in this order before the screen opens
     bool litFirstFileButton = false; // Open: the file panel's first button becomes the lit one
-    QString outsidePage;     // Open: an address shown in the default browser first
-    QString paneTitle;       // Open (resources pane): its title
-    QString boardPage;       // Open (resources pane): the board page it shows
+    QString outsidePage;             // Open: an address shown in the default browser first
+    QString paneTitle;               // Open (resources pane): its title
+    QString boardPage;               // Open (resources pane): the board page it shows
 };
 
 // The dispatch: menu group 10 to 60 and entry number, looked up in the
@@ -59,8 +59,8 @@ DispatchResult DispatchFileAction(int button, const core::SessionState& session)
 // group (Refuse); Stay when it may enter.
 DispatchResult EnterFileGroup(const core::SessionState& session);
 
-// A left panel button's own rule, met before its dispatch: Refuse, or Stay
-// when the button goes on to the dispatch.
+// A left panel button's own rule (group 10 to 60), met before its dispatch:
+// Refuse, or Stay when the button goes on to the dispatch.
 DispatchResult PressPanelButton(int group, int index, const core::SessionState& session);
 
 // The customer-card road: which member opens, or why none does.
@@ -72,7 +72,7 @@ struct CardChoice
 
 bool IsMemberSearch(const QString& screenName);
 // activeFrmName: the screen shown last; recordCnt and selectedKey come from that
-// screen when it is a member search (the last column of its selected row).
+// screen's member-list role when it is a member search.
 CardChoice ChooseCustomerCard(const QString& activeFrmName, qint64 recordCnt, const QString& selectedKey);
 
 // The final step's close: the first window, in load order, whose name begins

@@ -21,8 +21,8 @@ namespace {
 
 std::string nameOf(const ScreenEntry& e)
 {
-    return "id " + std::to_string(static_cast<int>(e.id)) + " (" + e.window.toStdString() + " at "
-           + std::to_string(e.group) + "/" + std::to_string(e.entry) + ")";
+    return "id " + std::to_string(static_cast<int>(e.id)) + " (" + e.window.toStdString() + " at " +
+           std::to_string(e.group) + "/" + std::to_string(e.entry) + ")";
 }
 
 // Every screen and action of the catalogue is registered in the registry the

@@ -219,7 +219,7 @@ TEST(ScreenDispatchTest, GroupAndPanelRules)
     {
         Login login;
         bool support;
-        QString fileGroup;   // the refusal of the file group, if any
+        QString fileGroup;    // the refusal of the file group, if any
         QString moduleButton; // the refusal of the panel's button 5 of group 50, if any
     } cases[] = {
         {Login::HeadOffice, false, {}, {}},
@@ -240,9 +240,8 @@ TEST(ScreenDispatchTest, GroupAndPanelRules)
         EXPECT_EQ(mainwin::DispatchScreen(50, 5, s, {}, sites()).kind, DispatchKind::Open);
         // Other buttons leave their rules to the dispatch.
         for (const auto& [group10, index] : {std::pair{10, 1}, std::pair{10, 5}, std::pair{50, 2}, std::pair{50, 9},
-                                            std::pair{20, 2}, std::pair{60, 4}})
-            EXPECT_EQ(mainwin::PressPanelButton(group10, index, s).kind, DispatchKind::Stay)
-                << group10 << "/" << index;
+                                             std::pair{20, 2}, std::pair{60, 4}})
+            EXPECT_EQ(mainwin::PressPanelButton(group10, index, s).kind, DispatchKind::Stay) << group10 << "/" << index;
     }
 }
 

@@ -27,7 +27,8 @@ public:
     ScreenRegistry(const ScreenRegistry&) = delete;
     ScreenRegistry& operator=(const ScreenRegistry&) = delete;
 
-    // A later registration of the same id replaces the earlier one.
+    // A later registration of the same id replaces the earlier one; an empty
+    // factory or action removes it.
     void registerScreen(ScreenId id, ScreenFactory factory);
     void registerAction(ScreenId id, Action action);
 

@@ -58,8 +58,7 @@ QMdiSubWindow* frameOf(QWidget* screen)
 
 } // namespace
 
-ScreenHost::ScreenHost(MainWindow& main, QMdiArea* mdi, core::AppContext& context,
-                       const core::ScreenRegistry& screens)
+ScreenHost::ScreenHost(MainWindow& main, QMdiArea* mdi, core::AppContext& context, const core::ScreenRegistry& screens)
     : QObject(&main), m_main(main), m_mdi(mdi), m_context(context), m_screens(screens)
 {
 }

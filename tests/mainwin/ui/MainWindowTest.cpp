@@ -168,10 +168,10 @@ protected:
         opened().clear();
         posts().clear();
         m_hook = platform::OutsideProgram::installHook(&recordStart);
-        registerFakes(registry, {u"frmDoc10"_s, u"frmDoc10_1"_s, u"frmDoc12"_s, u"frmDoc13"_s, u"frmDoc15"_s,
-                                 u"frmDoc20"_s, u"frmDoc20_1"_s, u"frmDoc22"_s, u"frmDoc27"_s, u"frmDoc30"_s,
-                                 u"frmDoc31"_s, u"frmDoc32"_s, u"frmDoc35"_s, u"frmDoc41"_s, u"frmDoc53"_s,
-                                 u"frmDoc59_1"_s, u"frmDoc60"_s});
+        registerFakes(registry,
+                      {u"frmDoc10"_s, u"frmDoc10_1"_s, u"frmDoc12"_s, u"frmDoc13"_s, u"frmDoc15"_s, u"frmDoc20"_s,
+                       u"frmDoc20_1"_s, u"frmDoc22"_s, u"frmDoc27"_s, u"frmDoc30"_s, u"frmDoc31"_s, u"frmDoc32"_s,
+                       u"frmDoc35"_s, u"frmDoc41"_s, u"frmDoc53"_s, u"frmDoc59_1"_s, u"frmDoc60"_s});
         s.LoginId = u"head01"_s;
         s.CompanyStatus = u"1"_s;
         s.AgreementFilesEnabled = true;
