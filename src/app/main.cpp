@@ -8,6 +8,7 @@
 #include "platform/ui/ProgramStyle.h"
 #include "platform/ui/QtMessageBox.h"
 #include "platform/ui/QtTranslations.h"
+#include "core/AppContext.h"
 #include "core/Database.h"
 #include "core/SessionState.h"
 #include "session/Startup.h"
@@ -55,8 +56,10 @@ int main(int argc, char* argv[])
         session::RunOrEnd([&] { session::AutoUpdate(session, commandLine, &progress); });
     }
 
+    core::AppContext context(session, db);
+    app::CompositionRoot root(context);
     // The login window is kept (hidden after the sign-in) because it holds the main window it started.
-    auto login = std::make_unique<session::LoginWindow>(db, session::LoginWindow::defaultSteps(&velto::app::makeMainWindow));
+    auto login = std::make_unique<session::LoginWindow>(db, session::LoginWindow::defaultSteps(root.mainWindowFactory()));
     login->load(support);
     if (!session.LoginSucceeded)
         login->show();

@@ -36,9 +36,12 @@ bool ResultFileWaiting(const core::SessionState& session)
 
 StartChoice ChooseStartScreen(const core::SessionState& session)
 {
+    using core::ScreenId;
     if (session.ProgramOptions[2] == 1 && session.isHeadOffice() && ResultFileWaiting(session))
-        return {StartKind::PendingFiles, u"frmDoc30"_s};
-    return {StartKind::MemberSearch, session.MemberSearchStyle[0] == 0 ? u"frmDoc20"_s : u"frmDoc20_1"_s};
+        return {StartKind::PendingFiles, ScreenId::PendingFiles, core::windowOf(ScreenId::PendingFiles)};
+    // The member search of the style the login chose, as its menu entry opens it.
+    const ScreenId search = core::screenAt(20, 0, session)->id;
+    return {StartKind::MemberSearch, search, core::windowOf(search)};
 }
 
 } // namespace velto::mainwin

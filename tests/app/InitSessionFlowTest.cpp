@@ -4,6 +4,7 @@
 #include "platform/InstallSettings.h"
 #include "platform/Paths.h"
 #include "platform/ProgramEnd.h"
+#include "core/AppContext.h"
 #include "core/LoginIni.h"
 #include "core/Registry.h"
 #include "session/SignIn.h"
@@ -67,7 +68,7 @@ protected:
         EXPECT_EQ(session::CheckLogin(t.db, loginId, u"pw1"_s), 0);
         t.session.LoginId = loginId;
         t.session.LoginSucceeded = true;
-        return std::unique_ptr<QWidget>(session::InitSession(t.db, app::makeMainWindow));
+        return std::unique_ptr<QWidget>(session::InitSession(t.db, root.mainWindowFactory()));
     }
 
     static bool splashShown()
@@ -80,6 +81,8 @@ protected:
     }
 
     test::TestDatabase t;
+    core::AppContext context{t.session, t.db};
+    app::CompositionRoot root{context};
     QString n;
     QString status = u"1"_s;
     session::PublicAddressFetch m_previous = nullptr;
@@ -156,7 +159,7 @@ TEST_F(InitSessionFlowTest, AMissingClientDatabaseEndsTheProgramWithItsMessage)
     ASSERT_EQ(session::CheckLogin(t.db, u"fh"_s + n, u"pw1"_s), 0);
     t.session.LoginId = u"fh"_s + n;
     t.db.ExecuteSql(u"DROP DATABASE "_s + t.session.clientDatabase());
-    EXPECT_PROGRAM_ENDS(session::InitSession(t.db, app::makeMainWindow));
+    EXPECT_PROGRAM_ENDS(session::InitSession(t.db, root.mainWindowFactory()));
     EXPECT_EQ(test::messages().texts(),
               QStringList{u"데이타 데이스를 찾을수 없습니다. 도른CMS(1600-0000)로 문의주시기 바랍니다."_s});
     EXPECT_FALSE(splashShown());

@@ -7,13 +7,13 @@
 #include "mainwin/ui/MainMenus.h"
 #include "mainwin/ui/Navigator.h"
 #include "mainwin/ui/PanelLook.h"
-#include "mainwin/ui/ResourcesWindow.h"
 #include "mainwin/ui/ScreenHost.h"
 #include "mainwin/ui/TopBar.h"
 #include "core/ui/WheelHook.h"
 #include "platform/MessageBox.h"
 #include "platform/OutsideProgram.h"
 #include "platform/ProgramEnd.h"
+#include "core/AppContext.h"
 #include "core/Database.h"
 #include "core/Registry.h"
 #include "core/SessionState.h"
@@ -51,8 +51,9 @@ void ignoringFailures(Fn&& fn)
 
 } // namespace
 
-MainWindow::MainWindow(core::SessionState& session, QWidget* parent)
-    : QMainWindow(parent), m_session(session), m_sites(OutsideSites::current()), m_mdi(new QMdiArea(this))
+MainWindow::MainWindow(core::AppContext& context, const core::ScreenRegistry& screens, QWidget* parent)
+    : QMainWindow(parent), m_context(context), m_session(context.session()), m_registry(screens),
+      m_sites(OutsideSites::current()), m_mdi(new QMdiArea(this))
 {
     setObjectName(u"frmMain"_s);
     m_mdi->setObjectName(u"mdiArea"_s);
@@ -61,13 +62,7 @@ MainWindow::MainWindow(core::SessionState& session, QWidget* parent)
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
 
-    core::WheelHook::setEnabled(session.WheelHookEnabled);
-    // The resources pane belongs to this window; other screens plug in from their own subsystems.
-    if (!ScreenHost::hasScreen(u"frmDoc60"_s)) {
-        ScreenHost::registerScreen(u"frmDoc60"_s, [](const ScreenContext& c) -> QWidget* {
-            return c.db ? new ResourcesWindow(*c.db) : nullptr;
-        });
-    }
+    core::WheelHook::setEnabled(m_session.WheelHookEnabled);
     buildShell();
     loadStartScreen();
 }
@@ -90,7 +85,7 @@ void MainWindow::buildShell()
     dock->setWidget(m_left);
     addDockWidget(Qt::LeftDockWidgetArea, dock);
 
-    m_screens = new ScreenHost(*this, m_mdi);
+    m_screens = new ScreenHost(*this, m_mdi, m_context, m_registry);
     m_navigator = new Navigator(*this);
 
     connect(m_menus, &MainMenus::entryChosen, m_navigator, &Navigator::menuEntry);
@@ -109,14 +104,14 @@ void MainWindow::loadStartScreen()
         BuildSubMenu(kFileGroup);
         OpenFileSection(1);
         m_activeFrmName = start.screen;
-        m_screens->show(start.screen);
+        m_screens->show(start.id);
         return;
     }
     BuildSubMenu(1);
     OpenFileSection(1);
     m_left->refreshEb11Summary();
     m_activeFrmName = start.screen;
-    m_screens->show(start.screen);
+    m_screens->show(start.id);
     QCoreApplication::processEvents();
 }
 

@@ -8,7 +8,9 @@ class QMdiArea;
 class QUrl;
 
 namespace velto::core {
+class AppContext;
 class Database;
+class ScreenRegistry;
 struct SessionState;
 } // namespace velto::core
 
@@ -31,8 +33,8 @@ class MainWindow final : public QMainWindow
 
 public:
     // The database is the session's central connection; without one the left
-    // panel's summaries stay empty.
-    explicit MainWindow(core::SessionState& session, QWidget* parent = nullptr);
+    // panel's summaries stay empty. Child screens and actions come from screens.
+    MainWindow(core::AppContext& context, const core::ScreenRegistry& screens, QWidget* parent = nullptr);
     ~MainWindow() override;
 
     // The caption the post-login initialisation composes.
@@ -80,7 +82,9 @@ private:
     void loadStartScreen();
     void savePlacement();
 
+    core::AppContext& m_context;
     core::SessionState& m_session;
+    const core::ScreenRegistry& m_registry;
     OutsideSites m_sites;
     QMdiArea* m_mdi = nullptr;
     LeftPanel* m_left = nullptr;

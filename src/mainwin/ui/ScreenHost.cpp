@@ -5,11 +5,13 @@
 #include "platform/MessageBox.h"
 #include "platform/OutsideProgram.h"
 #include "platform/ProgramEnd.h"
-#include "platform/ui/FlexGrid.h"
+#include "core/AppContext.h"
+#include "core/ScreenCatalogue.h"
 #include "core/SessionState.h"
+#include "core/ui/ScreenRegistry.h"
+#include "core/ui/ScreenRoles.h"
 
 #include <QApplication>
-#include <QHash>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -19,25 +21,13 @@
 #include <QUrl>
 
 #include <algorithm>
+#include <utility>
 
 using namespace Qt::StringLiterals;
 
 namespace velto::mainwin {
 
 namespace {
-
-struct Registry
-{
-    QHash<QString, ScreenFactory> screens;
-    QHash<QString, ModalEntry> modals;
-    FormPoster poster;
-};
-
-Registry& registry()
-{
-    static Registry r;
-    return r;
-}
 
 void postOverHttp(const FormPost& post)
 {
@@ -68,45 +58,25 @@ QMdiSubWindow* frameOf(QWidget* screen)
 
 } // namespace
 
-ScreenHost::ScreenHost(MainWindow& main, QMdiArea* mdi) : QObject(&main), m_main(main), m_mdi(mdi) {}
+ScreenHost::ScreenHost(MainWindow& main, QMdiArea* mdi, core::AppContext& context, const core::ScreenRegistry& screens)
+    : QObject(&main), m_main(main), m_mdi(mdi), m_context(context), m_screens(screens)
+{
+}
 
 ScreenHost::~ScreenHost() = default;
 
-void ScreenHost::registerScreen(const QString& name, ScreenFactory factory)
-{
-    registry().screens.insert(name, std::move(factory));
-}
-
-void ScreenHost::registerModal(const QString& name, ModalEntry entry)
-{
-    registry().modals.insert(name, std::move(entry));
-}
-
-bool ScreenHost::hasScreen(const QString& name)
-{
-    return registry().screens.contains(name);
-}
-
-void ScreenHost::clearRegistry()
-{
-    registry().screens.clear();
-    registry().modals.clear();
-}
-
 void ScreenHost::setFormPoster(FormPoster poster)
 {
-    registry().poster = std::move(poster);
-}
-
-ScreenContext ScreenHost::context() const
-{
-    return {m_main.session(), m_main.database(), &m_main};
+    m_poster = std::move(poster);
 }
 
 void ScreenHost::frmShow(int Index, int lastKey)
 {
-    const DispatchResult r =
-        DispatchScreen(Index, lastKey, m_main.session(), m_main.activeFrmName(), m_main.sites());
+    carryOut(DispatchScreen(Index, lastKey, m_main.session(), m_main.activeFrmName(), m_main.sites()), lastKey);
+}
+
+void ScreenHost::carryOut(const DispatchResult& r, int lastKey)
+{
     switch (r.kind) {
     case DispatchKind::Refuse:
         platform::MessageBox::show(r.message, platform::Buttons::Ok, platform::MessageBox::defaultTitle(),
@@ -119,10 +89,15 @@ void ScreenHost::frmShow(int Index, int lastKey)
         finalStep(lastKey);
         return;
     case DispatchKind::Open:
-        if (!hasScreen(r.screen))
+        if (!m_screens.hasScreen(r.id))
             return;
         openResult(r);
         finalStep(lastKey);
+        return;
+    case DispatchKind::Run:
+        if (!r.question.isEmpty() && !platform::MessageBox::ask(r.question))
+            return;
+        runAction(r.id);
         return;
     }
 }
@@ -138,24 +113,24 @@ void ScreenHost::openResult(const DispatchResult& r)
 
     if (r.boardPage.isEmpty()) {
         m_main.setActiveFrmName(r.screen);
-        ignoringFailures([&] { show(r.screen); });
+        ignoringFailures([&] { show(r.id); });
         return;
     }
     // The resources pane: its title and page are set before it shows.
     ignoringFailures([&] {
-        QWidget* pane = load(r.screen);
+        QWidget* pane = load(r.id);
         if (!pane)
             return;
         if (auto* resources = qobject_cast<ResourcesWindow*>(pane)) {
             resources->openPage(r.paneTitle, QUrl(r.boardPage));
-            show(r.screen);
+            show(r.id);
             return;
         }
         if (auto* title = pane->findChild<QLabel*>(u"Label1"_s))
             title->setText(r.paneTitle);
         if (QObject* browser = pane->findChild<QObject*>(u"WB1"_s))
             browser->setProperty("url", QUrl(r.boardPage));
-        show(r.screen);
+        show(r.id);
     });
     m_main.setActiveFrmName(r.screen);
 }
@@ -165,11 +140,11 @@ void ScreenHost::customerCard()
     const QString active = m_main.activeFrmName();
     qint64 found = 0;
     QString key;
-    if (QWidget* search = IsMemberSearch(active) ? find(active) : nullptr) {
-        found = search->property("recordCnt").toLongLong();
-        const auto* grid = search->findChild<platform::FlexGrid*>(u"MSH1"_s);
-        if (grid && grid->Cols() > 0)
-            key = grid->TextMatrix(grid->Row(), grid->Cols() - 1);
+    // A search screen that does not list members counts as one that found none.
+    QWidget* search = IsMemberSearch(active) ? find(active) : nullptr;
+    if (const auto* list = dynamic_cast<const core::MemberListRole*>(search)) {
+        found = list->recordCnt();
+        key = list->selectedMemberKey();
     }
     const CardChoice choice = ChooseCustomerCard(active, found, key);
     if (!choice.message.isEmpty()) {
@@ -178,11 +153,12 @@ void ScreenHost::customerCard()
     }
     // The search stays open beneath the card and stays the active screen.
     ignoringFailures([&] {
-        QWidget* card = load(u"frmDoc22"_s);
+        QWidget* card = load(core::ScreenId::CustomerCard);
         if (!card)
             return;
-        QMetaObject::invokeMethod(card, "readData", Qt::DirectConnection, Q_ARG(QString, choice.memberKey));
-        show(u"frmDoc22"_s);
+        if (auto* role = dynamic_cast<core::CustomerCardRole*>(card))
+            role->readData(choice.memberKey);
+        show(core::ScreenId::CustomerCard);
     });
 }
 
@@ -204,8 +180,8 @@ void ScreenHost::logoutWebEdition()
 {
     const FormPost post = WebEditionLogout(m_main.session(), m_main.sites());
     ignoringFailures([&] {
-        if (registry().poster)
-            registry().poster(post);
+        if (m_poster)
+            m_poster(post);
         else
             postOverHttp(post);
     });
@@ -213,15 +189,17 @@ void ScreenHost::logoutWebEdition()
     QCoreApplication::processEvents();
 }
 
-QWidget* ScreenHost::load(const QString& name)
+QWidget* ScreenHost::load(core::ScreenId id)
 {
+    // A view's window is its host's.
+    const core::ScreenId screenId = core::entryOf(id).host;
+    const QString name = core::windowOf(screenId);
     if (QWidget* open = find(name))
         return open;
-    const auto it = registry().screens.constFind(name);
-    if (it == registry().screens.constEnd())
+    if (!m_screens.hasScreen(screenId))
         return nullptr;
     QWidget* screen = nullptr;
-    ignoringFailures([&] { screen = (*it)(context()); });
+    ignoringFailures([&] { screen = m_screens.makeScreen(screenId, m_context); });
     if (!screen)
         return nullptr;
     screen->setObjectName(name);
@@ -231,9 +209,9 @@ QWidget* ScreenHost::load(const QString& name)
     return screen;
 }
 
-QWidget* ScreenHost::show(const QString& name)
+QWidget* ScreenHost::show(core::ScreenId id)
 {
-    QWidget* screen = load(name);
+    QWidget* screen = load(id);
     if (QMdiSubWindow* frame = frameOf(screen)) {
         frame->setProperty("velto_shown", true);
         frame->showMaximized();
@@ -314,13 +292,9 @@ bool ScreenHost::closeAll()
     return true;
 }
 
-bool ScreenHost::runModal(const QString& name)
+bool ScreenHost::runAction(core::ScreenId id)
 {
-    const auto it = registry().modals.constFind(name);
-    if (it == registry().modals.constEnd())
-        return false;
-    (*it)(context());
-    return true;
+    return m_screens.runAction(id, m_context);
 }
 
 } // namespace velto::mainwin
