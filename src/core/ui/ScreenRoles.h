@@ -21,6 +21,18 @@ public:
     virtual QString selectedMemberKey() const = 0;
 };
 
+// A screen that may keep the program from ending (unsaved work, a run under
+// way). Every open screen is asked before any of them closes, so a refusal
+// leaves all of them as they were.
+class QueryUnloadRole
+{
+public:
+    virtual ~QueryUnloadRole() = default;
+
+    // False keeps the program running; the screen tells the user why.
+    virtual bool queryUnload() = 0;
+};
+
 // A screen that shows one member's card.
 class CustomerCardRole
 {

@@ -285,7 +285,14 @@ bool ScreenHost::close(const QString& name)
 
 bool ScreenHost::closeAll()
 {
-    for (QWidget* w : openWindows()) {
+    // Every screen is asked first: one that refuses keeps all of them open,
+    // rather than leave the ones before it closed and the exit cancelled.
+    const QList<QWidget*> open = openWindows();
+    for (QWidget* w : open) {
+        if (auto* role = dynamic_cast<core::QueryUnloadRole*>(w); role && !role->queryUnload())
+            return false;
+    }
+    for (QWidget* w : open) {
         if (!close(w->objectName()))
             return false;
     }

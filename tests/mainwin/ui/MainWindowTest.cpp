@@ -51,13 +51,20 @@ using mainwin::ScreenHost;
 
 namespace {
 
-// A child screen standing in for the real ones; it can refuse its close request.
-class FakeScreen : public QWidget
+// A child screen standing in for the real ones; it can refuse to let the program end.
+class FakeScreen : public QWidget, public core::QueryUnloadRole
 {
     Q_OBJECT
 
 public:
     bool refuseClose = false;
+    int asked = 0;
+
+    bool queryUnload() override
+    {
+        ++asked;
+        return !refuseClose;
+    }
 
 protected:
     void closeEvent(QCloseEvent* event) override
@@ -605,6 +612,29 @@ TEST_F(MainWindowTest, AChildThatRefusesToCloseCancelsTheExit)
     test::messages().answerYes();
     EXPECT_FALSE(w.queryUnload());
     EXPECT_EQ(screens(), QStringList{u"frmDoc20"_s});
+}
+
+TEST_F(MainWindowTest, ARefusalAfterOtherScreensKeepsEveryScreenOpen)
+{
+    // Three screens open in load order; the second refuses. The first must not
+    // be gone while the exit is cancelled.
+    MainWindow& w = open();
+    ScreenHost& host = *w.screens();
+    host.load(core::entryByWindow(u"frmDoc12"_s)->id);
+    host.load(core::entryByWindow(u"frmDoc13"_s)->id);
+    const QStringList before = screens();
+    ASSERT_EQ(before.size(), 3) << before.join(u","_s).toStdString();
+    made()[before.at(1)]->refuseClose = true;
+    test::messages().answerYes();
+    EXPECT_FALSE(w.queryUnload());
+    EXPECT_EQ(screens(), before);
+    EXPECT_EQ(made()[before.at(0)]->asked, 1) << "the screens are asked before any closes";
+
+    // Once none refuses, all of them close.
+    made()[before.at(1)]->refuseClose = false;
+    test::messages().answerYes();
+    EXPECT_TRUE(w.queryUnload());
+    EXPECT_TRUE(screens().isEmpty());
 }
 
 TEST_F(MainWindowTest, MinimisedWindowWritesNoPlacement)
