@@ -163,6 +163,23 @@ TEST_F(DatabaseTest, LongFailingStatementIsLoggedCutTo230Characters)
     EXPECT_EQ(log[0].text, loggedLine(message, sql).left(230));
 }
 
+TEST_F(DatabaseTest, LongFailingQueryIsLoggedWhole)
+{
+    // Only statements are cut to 230 characters; a query's line goes in whole.
+    QString sql = u"SELECT name FROM "_s + clientDb + u".no_such_table WHERE id > 0"_s;
+    while (sql.size() < 300)
+        sql += u" AND id > 0"_s;
+    Recordset rs;
+    EXPECT_PROGRAM_ENDS(t.db.OpenRecordset(sql, {}, rs));
+
+    const QString message = boxedMessage(messages().entries().value(0), u"> 오류 정보 : "_s, 1);
+    ASSERT_FALSE(message.isEmpty());
+    const QList<LogRow> log = readLog(clientDb);
+    ASSERT_EQ(log.size(), 1);
+    EXPECT_GT(log[0].text.size(), 230);
+    EXPECT_EQ(log[0].text, loggedLine(message, sql));
+}
+
 TEST_F(DatabaseTest, FailureBeforeSignInStillBoxesAndEnds)
 {
     // No client database yet: there is nowhere to log, the box and the end follow regardless.
@@ -377,6 +394,30 @@ TEST_F(DatabaseTest, ExecuteBatchKeepsOrderAndCountsRows)
     EXPECT_TRUE(same);
 
     EXPECT_PROGRAM_ENDS(t.db.ExecuteBatch(head, u"(?,?,?)"_s, {{1, u"x"_s}}));
+}
+
+TEST_F(DatabaseTest, ExecuteBatchKeepsWideRowsUnderTheDriversPlaceholderLimit)
+{
+    // Ten markers a row: 5,000 rows in one statement would be 50,000
+    // placeholders, past the driver's 32,767; the placeholder cap must cut first.
+    QString columns, markers;
+    for (int c = 0; c < 10; ++c) {
+        columns += (c ? u","_s : u""_s) + u"c%1 INT"_s.arg(c);
+        markers += c ? u",?"_s : u"(?"_s;
+    }
+    markers += u')';
+    t.runScript(u"CREATE TABLE "_s + clientDb + u".wide ("_s + columns + u") ENGINE=InnoDB"_s);
+    QList<SqlValues> rows;
+    for (int i = 0; i < 7000; ++i) {
+        SqlValues row;
+        for (int c = 0; c < 10; ++c)
+            row.append(i * 10 + c);
+        rows.append(row);
+    }
+    EXPECT_EQ(t.db.ExecuteBatch(u"INSERT INTO "_s + clientDb + u".wide VALUES "_s, markers, rows), 7000);
+    EXPECT_EQ(t.db.QueryValue(u"SELECT SUM(c9) FROM "_s + clientDb + u".wide"_s).toLongLong(),
+              7000LL * 6999 / 2 * 10 + 7000LL * 9);
+    EXPECT_TRUE(messages().entries().isEmpty()) << messages().lastText().toStdString();
 }
 
 // --- Snapshots --------------------------------------------------------------
