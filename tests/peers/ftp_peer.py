@@ -32,6 +32,9 @@ def main():
     p.add_argument("--bad-size", action="append", default=[])
     p.add_argument("--no-size", action="store_true")
     p.add_argument("--fake-listing")
+    # Every command line the peer receives, one per line, for tests that
+    # assert on what reached the server.
+    p.add_argument("--command-log")
     a = p.parse_args()
     if a.password_env:
         a.password = os.environ[a.password_env]
@@ -40,6 +43,12 @@ def main():
     fake = a.fake_listing.split(",") if a.fake_listing is not None else None
 
     class Handler(FTPHandler):
+        def pre_process_command(self, line, cmd, arg):
+            if a.command_log:
+                with open(a.command_log, "a", encoding="utf-8", errors="replace") as f:
+                    f.write(line.replace("\r", "\\r").replace("\n", "\\n") + "\n")
+            return FTPHandler.pre_process_command(self, line, cmd, arg)
+
         def ftp_SIZE(self, path):
             if a.no_size:
                 self.respond("502 SIZE not implemented.")

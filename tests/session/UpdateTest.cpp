@@ -476,19 +476,32 @@ TEST(UpdateServerFtp, NamesCannotCarryCommandsOrLeaveTheFolder)
 {
     const QString root = test::tempFolder();
     writeFile(joinPath(root, u"files/a.txt"_s), "a");
-    writeFile(joinPath(test::tempFolder(), u"outside.txt"_s), "outside");
-    auto peer = test::Peer::startFtp(root, u"store"_s, u"pw"_s);
+    writeFile(joinPath(root, u"a.txt"_s), "outside the folder");
+    const QString log = joinPath(test::tempFolder(), u"commands.log"_s);
+    auto peer = test::Peer::startFtp(root, u"store"_s, u"pw"_s, {u"--command-log"_s, log});
     ASSERT_NE(peer, nullptr);
+    auto received = [&] {
+        QFile f(log);
+        return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+    };
     platform::NetClient ftp({u"127.0.0.1"_s, peer->port(), u"store"_s, u"pw"_s}, 5000, 5000);
 
     EXPECT_FALSE(ftp.remove(u"/files/a.txt\r\nDELE /files/b.txt"_s));
     EXPECT_FALSE(ftp.rename(u"/files/a.txt"_s, u"/files/b.txt\nRMD /files"_s));
     EXPECT_TRUE(QFileInfo::exists(joinPath(root, u"files/a.txt"_s)));
-    // A name with a slash encoded into it stays one name.
+    // A name with a slash encoded into it stays one name: decoded, it would
+    // name the file one folder up, which exists.
     EXPECT_EQ(ftp.fileSize(u"/files/"_s + u"..%2Fa.txt"_s), -1);
+    EXPECT_FALSE(received().contains(u"../a.txt"_s)) << received().toStdString();
+    EXPECT_FALSE(received().contains(u"DELE"_s)) << received().toStdString();
+    EXPECT_FALSE(received().contains(u"RMD"_s)) << received().toStdString();
 
-    platform::NetClient badHost({u"127.0.0.1/evil"_s, peer->port(), u"store"_s, u"pw"_s}, 5000, 5000);
+    // A host that carries a port and a path of its own reaches no server.
+    const QString before = received();
+    platform::NetClient badHost({u"127.0.0.1:%1/evil"_s.arg(peer->port()), peer->port(), u"store"_s, u"pw"_s},
+                                5000, 5000);
     EXPECT_FALSE(badHost.connect());
+    EXPECT_EQ(received(), before) << "nothing reached the server";
 }
 
 } // namespace
