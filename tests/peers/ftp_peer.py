@@ -31,6 +31,7 @@ def main():
     p.add_argument("--lifetime", type=float, default=120.0)
     p.add_argument("--bad-size", action="append", default=[])
     p.add_argument("--no-size", action="store_true")
+    p.add_argument("--no-size-for", action="append", default=[])
     p.add_argument("--fake-listing")
     # Every command line the peer receives, one per line, for tests that
     # assert on what reached the server.
@@ -50,7 +51,7 @@ def main():
             return FTPHandler.pre_process_command(self, line, cmd, arg)
 
         def ftp_SIZE(self, path):
-            if a.no_size:
+            if a.no_size or os.path.basename(path) in a.no_size_for:
                 self.respond("502 SIZE not implemented.")
                 return
             if os.path.basename(path) in bad_sizes and os.path.isfile(path):

@@ -338,6 +338,8 @@ TEST_F(UpdateTest, FailedMainProgramFetchStartsNothing)
     };
     const Case cases[] = {
         {"size mismatch", {u"--bad-size"_s, u"dornsystem.exe"_s}, {}, false},
+        // A server that tells no size cannot show the file arrived whole.
+        {"no size given", {u"--no-size-for"_s, u"dornsystem.exe"_s}, {}, false},
         {"missing on server", {}, {}, true},
         {"digest mismatch", {}, sha256("another program"), false},
         // A hostile listing: names that would lead out of the folder are not the program.
@@ -347,7 +349,8 @@ TEST_F(UpdateTest, FailedMainProgramFetchStartsNothing)
         SCOPED_TRACE(c.what);
         m_starts.starts.clear();
         m_progress = RecordingProgress();
-        startPeer(c.peerArgs);
+        const QString log = joinPath(test::tempFolder(), u"commands.log"_s);
+        startPeer(c.peerArgs + QStringList{u"--command-log"_s, log});
         serveAll(kNew, kNew);
         if (!c.digest.isEmpty())
             serverStamps({{u"LASTUPDATETIME"_s, kNew}, {u"LASTUPDATETIME_SHA256"_s, c.digest}});
@@ -362,6 +365,14 @@ TEST_F(UpdateTest, FailedMainProgramFetchStartsNothing)
         EXPECT_EQ(localStamp(u"MEUPDATE"_s), kOld);
         EXPECT_TRUE(m_starts.starts.isEmpty());
         EXPECT_EQ(m_progress.hidden, 1);
+        if (c.peerArgs.contains(u"--no-size-for"_s)) {
+            // Without a size the transfer is not even tried.
+            QFile f(log);
+            ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+            const QByteArray all = f.readAll();
+            EXPECT_TRUE(all.contains("SIZE dornsystem.exe")) << all.toStdString();
+            EXPECT_FALSE(all.contains("RETR dornsystem.exe")) << all.toStdString();
+        }
         m_peer.reset();
     }
 }
