@@ -2,8 +2,10 @@
 #include "shared/WorkTables.h"
 
 #include "core/Recordset.h"
+#include "platform/InstallSettings.h"
 #include "support/MessageRecorder.h"
 #include "support/TestDatabase.h"
+#include "support/TestEnvironment.h"
 
 #include <QDate>
 
@@ -516,6 +518,42 @@ TEST_F(SignInTest, ThePasswordReachesNoLogRow)
               0);
     for (const QString& text : test::messages().texts())
         EXPECT_FALSE(text.contains(kPassword));
+
+    // The failure path: the server refuses the very query the password is
+    // bound to. Its box and its log line carry the statement, never the value.
+    const QString client = t.session.clientDatabase();
+    t.runScript(u"CREATE OR REPLACE USER 'velto_signin'@'127.0.0.1' IDENTIFIED BY 'signin-pw'"_s);
+    t.runScript(u"GRANT SELECT (id) ON dornsystem.admin_company TO 'velto_signin'@'127.0.0.1'"_s);
+    t.runScript(u"GRANT SELECT ON dornsystem.company_branch TO 'velto_signin'@'127.0.0.1'"_s);
+    t.runScript(u"GRANT SELECT ON dornsystem.company_agency TO 'velto_signin'@'127.0.0.1'"_s);
+    t.runScript(u"GRANT SELECT, INSERT ON "_s + client + u".pross_log TO 'velto_signin'@'127.0.0.1'"_s);
+    const platform::InstallSettings saved = platform::InstallSettings::current();
+    auto narrow = saved;
+    narrow.dbUser = u"velto_signin"_s;
+    narrow.dbPassword = u"signin-pw"_s;
+    platform::InstallSettings::setCurrent(narrow);
+    {
+        core::SessionState s;
+        s.ClientNumber = n;
+        core::Database db(s);
+        ASSERT_TRUE(db.ConnectDatabase());
+        test::messages().clear();
+        EXPECT_PROGRAM_ENDS(CheckLogin(db, ho, kPassword));
+    }
+    platform::InstallSettings::setCurrent(saved);
+    t.runScript(u"DROP USER 'velto_signin'@'127.0.0.1'"_s);
+
+    ASSERT_FALSE(test::messages().entries().isEmpty());
+    EXPECT_TRUE(test::messages().lastText().contains(u"pw_org"_s)) << test::messages().lastText().toStdString();
+    for (const QString& text : test::messages().texts())
+        EXPECT_FALSE(text.contains(kPassword)) << text.toStdString();
+    EXPECT_GE(t.db.QueryValue(u"SELECT COUNT(*) FROM "_s + client + u".pross_log WHERE prostxt LIKE '%pw_org%'"_s)
+                  .toInt(),
+              1)
+        << "the failure was logged";
+    EXPECT_EQ(t.db.QueryValue(u"SELECT COUNT(*) FROM "_s + client + u".pross_log WHERE prostxt LIKE ?"_s, {pattern})
+                  .toInt(),
+              0);
 }
 
 } // namespace
