@@ -263,7 +263,7 @@ TEST(Registry, RememberedLoginIdIsReadableOnlyByTheUser)
     EXPECT_EQ(fileMode(file), 0600);
     QFile f(file);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    EXPECT_FALSE(f.readAll().toLower().contains("password"));
+    EXPECT_TRUE(f.readAll().contains("kimcms"));
 
     // A file the program cannot read, or one that is not the user's own, counts as no remembered id.
     if (::geteuid() != 0) {

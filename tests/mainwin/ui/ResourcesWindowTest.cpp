@@ -11,8 +11,11 @@
 #include <QTest>
 #include <QToolButton>
 #include <QWebEngineView>
+#include <QWebEngineHistory>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 using namespace Qt::StringLiterals;
 using namespace velto;
@@ -42,10 +45,36 @@ TEST_F(ResourcesWindowTest, TheDispatcherSetsTitleAndPage)
     EXPECT_EQ(pane.title(), u"▶ 공지사항"_s);
     EXPECT_EQ(pane.findChild<QLabel*>(u"Label1"_s)->text(), u"▶ 공지사항"_s);
     EXPECT_EQ(pane.pageUrl(), board);
+}
 
-    // Going back, forward or stopping with no history is no error.
-    for (int i = 0; i < 3; ++i)
-        pane.findChild<QToolButton*>(u"Image1_"_s + QString::number(i))->click();
+TEST_F(ResourcesWindowTest, BackAndForwardWalkThePagesSeen)
+{
+    QUrl pages[2];
+    for (int i = 0; i < 2; ++i) {
+        const QString path = test::tempFolder() + u"/board%1.html"_s.arg(i);
+        QFile page(path);
+        ASSERT_TRUE(page.open(QIODevice::WriteOnly));
+        page.write("<html><body>board</body></html>");
+        pages[i] = QUrl::fromLocalFile(path);
+    }
+    mainwin::ResourcesWindow pane(db);
+    pane.resize(800, 600);
+    pane.show();
+    auto button = [&](int i) { return pane.findChild<QToolButton*>(u"Image1_"_s + QString::number(i)); };
+    // Runs a navigation and answers the address shown once it has loaded.
+    auto navigate = [&](const std::function<void()>& go) {
+        QSignalSpy finished(pane.browser(), &QWebEngineView::loadFinished);
+        go();
+        finished.wait(20000);
+        return pane.browser()->url().toString();
+    };
+
+    ASSERT_EQ(navigate([&] { pane.openPage(u"▶ 공지사항"_s, pages[0]); }), pages[0].toString());
+    ASSERT_EQ(navigate([&] { pane.openPage(u"▶ 자료실"_s, pages[1]); }), pages[1].toString());
+    EXPECT_EQ(navigate([&] { button(0)->click(); }), pages[0].toString()) << "back";
+    EXPECT_EQ(navigate([&] { button(1)->click(); }), pages[1].toString()) << "forward";
+    EXPECT_TRUE(pane.browser()->history()->canGoBack());
+    EXPECT_FALSE(pane.browser()->history()->canGoForward());
 }
 
 TEST_F(ResourcesWindowTest, F5AndTheRefreshButtonReloadThePage)

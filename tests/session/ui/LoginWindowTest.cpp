@@ -1,6 +1,7 @@
 #include "session/ui/LoginWindow.h"
 
 #include "platform/InstallSettings.h"
+#include "platform/UserSettings.h"
 #include "platform/ProgramEnd.h"
 #include "core/Registry.h"
 #include "session/SignIn.h"
@@ -10,6 +11,7 @@
 #include "support/TestEnvironment.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QLabel>
@@ -190,6 +192,13 @@ TEST_F(LoginWindowTest, EachRefusalShowsItsMessageAndKeepsTheBoxes)
     EXPECT_EQ(inits, 1);
     EXPECT_TRUE(t.session.LoginSucceeded);
     EXPECT_EQ(core::RememberedLoginId(), accounts.id(u"head"));
+
+    // The id is remembered; the password that signed in is kept nowhere on the PC.
+    QFile store(platform::UserSettings::current().filePath());
+    ASSERT_TRUE(store.open(QIODevice::ReadOnly));
+    const QByteArray kept = store.readAll();
+    EXPECT_TRUE(kept.contains(accounts.id(u"head").toUtf8()));
+    EXPECT_FALSE(kept.contains("pw1")) << kept.toStdString();
 }
 
 TEST_F(LoginWindowTest, EmptyBoxesAreRefusedBeforeTheCheck)
