@@ -60,6 +60,7 @@ const Field kFields[] = {
     {u"centre/phone", &InstallSettings::centrePhone},
     {u"centre/fax", &InstallSettings::centreFax},
     {u"paths/dataroot", &InstallSettings::dataRoot},
+    {u"ftp/tls", &InstallSettings::ftpTls},
 };
 
 
@@ -235,6 +236,11 @@ const InstallSettings& InstallSettings::current()
 void InstallSettings::setCurrent(const InstallSettings& settings)
 {
     currentSettings() = settings;
+}
+
+bool InstallSettings::ftpTlsRequired() const
+{
+    return ftpTls.trimmed().compare(u"required"_s, Qt::CaseInsensitive) == 0;
 }
 
 } // namespace velto::platform

@@ -140,7 +140,9 @@ bool UpdateSession::Open(core::SessionState& state, UpdateProgress* progress)
     if (FtpHost.isEmpty() || FtpPort <= 0 || FtpPort > 65535)
         return false;
     FtpConnection = std::make_unique<platform::NetClient>(
-        platform::NetClient::FtpLogin{FtpHost, FtpPort, FtpUser, FtpPassword}, kConnectTimeoutMs, kIdleTimeoutMs);
+        platform::NetClient::FtpLogin{FtpHost, FtpPort, FtpUser, FtpPassword,
+                                      platform::InstallSettings::current().ftpTlsRequired()},
+        kConnectTimeoutMs, kIdleTimeoutMs);
     if (!FtpConnection->connect()) {
         FtpConnection.reset();
         return false;
@@ -266,7 +268,8 @@ bool FetchMainProgram(UpdateSession& u, const QString& serverStamp)
     u.SetDownloadTitle(u"프로그램이 변경 되었습니다. (MainProgram Download.)"_s);
     // The program is looked up in the folder's listing on a second connection;
     // listed names are the server's, so only a plain name that is exactly ours counts.
-    platform::NetClient lookup(platform::NetClient::FtpLogin{u.FtpHost, u.FtpPort, u.FtpUser, u.FtpPassword},
+    platform::NetClient lookup(platform::NetClient::FtpLogin{u.FtpHost, u.FtpPort, u.FtpUser, u.FtpPassword,
+                                                             platform::InstallSettings::current().ftpTlsRequired()},
                                kConnectTimeoutMs, kIdleTimeoutMs);
     QStringList names;
     if (!lookup.list(u.FtpFolder, names))

@@ -483,6 +483,31 @@ TEST(UpdateServerFtp, UploadListRenameDownloadDelete)
     EXPECT_FALSE(ftp.download(u"/evidence/77/renamed.pdf"_s, copy));
 }
 
+TEST(UpdateServerFtp, RequiredTlsRefusesAServerWithoutIt)
+{
+    // The local peer speaks plain FTP only: tried TLS goes on without it,
+    // required TLS sends no login at all.
+    const QString root = test::tempFolder();
+    writeFile(joinPath(root, u"a.txt"_s), "a");
+    const QString log = joinPath(test::tempFolder(), u"commands.log"_s);
+    auto peer = test::Peer::startFtp(root, u"store"_s, u"pw"_s, {u"--command-log"_s, log});
+    ASSERT_NE(peer, nullptr);
+    platform::NetClient tried({u"127.0.0.1"_s, peer->port(), u"store"_s, u"pw"_s}, 5000, 5000);
+    EXPECT_EQ(tried.fileSize(u"/a.txt"_s), 1);
+    QFile::remove(log);
+    platform::NetClient required({u"127.0.0.1"_s, peer->port(), u"store"_s, u"pw"_s, true}, 5000, 5000);
+    EXPECT_EQ(required.fileSize(u"/a.txt"_s), -1);
+    QFile f(log);
+    const QByteArray received = f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    EXPECT_FALSE(received.contains("USER")) << received.toStdString();
+    EXPECT_FALSE(received.contains("PASS")) << received.toStdString();
+
+    platform::InstallSettings settings;
+    EXPECT_FALSE(settings.ftpTlsRequired());
+    settings.ftpTls = u" Required "_s;
+    EXPECT_TRUE(settings.ftpTlsRequired());
+}
+
 TEST(UpdateServerFtp, NamesCannotCarryCommandsOrLeaveTheFolder)
 {
     const QString root = test::tempFolder();
