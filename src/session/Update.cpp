@@ -32,6 +32,13 @@ const QString kDefaultStamp = u"2004090601"_s;
 const QString kStampFile = u"dornsystem.ini"_s;
 const QString kMainRemote = u"dornsystem.exe"_s;
 const QString kMainDownload = u"dornsystem_ext.exe"_s;
+// The program that ran before an update, kept until the new one has started.
+const QString kMainPrevious = u"dornsystem_prev.exe"_s;
+
+QString previousProgramFile()
+{
+    return platform::joinPath(QFileInfo(MainProgramFile()).absolutePath(), kMainPrevious);
+}
 const QString kChecking = u"업데이트 여부를 조회하고 있습니다."_s;
 
 struct Governed
@@ -114,6 +121,15 @@ void DeleteLeftoverUpdate()
     const QString leftover = platform::joinPath(QFileInfo(MainProgramFile()).absolutePath(), kMainDownload);
     if (QFileInfo::exists(leftover))
         QFile::remove(leftover);
+    // An update that stopped half-way leaves the program before it: it goes
+    // back into place when the program itself is missing, else it is done with.
+    const QString previous = previousProgramFile();
+    if (QFileInfo::exists(previous)) {
+        if (QFileInfo::exists(MainProgramFile()))
+            QFile::remove(previous);
+        else
+            replaceFile(previous, MainProgramFile());
+    }
 }
 
 UpdateSession::UpdateSession() = default;
@@ -282,8 +298,16 @@ bool FetchMainProgram(UpdateSession& u, const QString& serverStamp)
 
     const QString target = MainProgramFile();
     const QString temp = platform::joinPath(QFileInfo(target).absolutePath(), kMainDownload);
-    if (!u.FetchChecked(kMainRemote, target, u.ServerDigest(u"LASTUPDATETIME"_s), temp, true))
+    // The program that runs now stays beside the new one until that has
+    // started: without a way back, nothing is replaced.
+    const QString previous = previousProgramFile();
+    QFile::remove(previous);
+    if (QFileInfo::exists(target) && !QFile::copy(target, previous))
         return false;
+    if (!u.FetchChecked(kMainRemote, target, u.ServerDigest(u"LASTUPDATETIME"_s), temp, true)) {
+        QFile::remove(previous);
+        return false;
+    }
     QFile::setPermissions(target, QFile::permissions(target) | QFile::ExeOwner | QFile::ReadOwner);
     // Without its stamp the new program would fetch itself again at every
     // start and restart for ever: it then takes over at the next start instead.
@@ -324,17 +348,32 @@ bool CheckForUpdates(UpdateSession& u)
     return replaced;
 }
 
-void StartNewProgram(const core::SessionState& state, const QString& commandLine)
+// Starts the program just put in place. When it does not start, the program
+// before it goes back, with its stamp, so that the next start fetches again.
+void StartNewProgram(const core::SessionState& state, const QString& commandLine, const QString& previousStamp)
 {
     QStringList args;
     if (state.SupportMode && !commandLine.isEmpty())
         args.append(commandLine);
     const platform::StartResult started = platform::OutsideProgram::start(MainProgramFile(), args);
+    const QString previous = previousProgramFile();
+    if (started == platform::StartResult::Started) {
+        QFile::remove(previous);
+        return;
+    }
+    const bool restored = QFileInfo::exists(previous) && replaceFile(previous, MainProgramFile());
+    if (restored)
+        core::WriteLoginIni(kSystem, u"MEUPDATE"_s, previousStamp);
     if (started == platform::StartResult::NotRunnable) {
-        platform::MessageBox::show(u"새 프로그램을 받았으나 이 컴퓨터에서는 실행할 수 없는 파일입니다. "
-                                   u"프로그램을 다시 설치하십시오."_s);
-    } else if (started != platform::StartResult::Started) {
-        platform::MessageBox::show(u"새 프로그램으로 교체했으나 시작하지 못했습니다. 프로그램을 다시 실행하십시오."_s);
+        platform::MessageBox::show(restored ? u"새 프로그램을 받았으나 이 컴퓨터에서는 실행할 수 없는 파일이어서 "
+                                              u"이전 프로그램으로 되돌렸습니다. 프로그램을 다시 실행하십시오."_s
+                                            : u"새 프로그램을 받았으나 이 컴퓨터에서는 실행할 수 없는 파일입니다. "
+                                              u"프로그램을 다시 설치하십시오."_s);
+    } else {
+        platform::MessageBox::show(restored ? u"새 프로그램을 시작하지 못해 이전 프로그램으로 되돌렸습니다. "
+                                              u"프로그램을 다시 실행하십시오."_s
+                                            : u"새 프로그램으로 교체했으나 시작하지 못했습니다. "
+                                              u"프로그램을 다시 실행하십시오."_s);
     }
 }
 
@@ -367,7 +406,7 @@ void AutoUpdate(core::SessionState& state, const QString& commandLine, UpdatePro
     u.Yield();
     u.SetBusy(false);
     if (restart) {
-        StartNewProgram(state, commandLine);
+        StartNewProgram(state, commandLine, u.LocalStamp);
         platform::ProgramEnd::now();
     }
 }

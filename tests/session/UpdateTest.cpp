@@ -264,6 +264,8 @@ TEST_F(UpdateTest, NewMainProgramIsPutInPlaceStartedAndProgramEnds)
     EXPECT_EQ(readAll(m_program), "new program");
     EXPECT_TRUE(QFileInfo(m_program).isExecutable());
     EXPECT_FALSE(QFileInfo::exists(joinPath(QFileInfo(m_program).absolutePath(), u"dornsystem_ext.exe"_s)));
+    EXPECT_FALSE(QFileInfo::exists(joinPath(QFileInfo(m_program).absolutePath(), u"dornsystem_prev.exe"_s)))
+        << "the old program goes once the new one has started";
     EXPECT_EQ(localStamp(u"MEUPDATE"_s), kNew);
     ASSERT_EQ(m_starts.starts.size(), 1);
     EXPECT_EQ(m_starts.starts[0].program, m_program);
@@ -313,18 +315,53 @@ TEST_F(UpdateTest, SupportModeRestartKeepsCommandLine)
     EXPECT_EQ(m_starts.starts[0].args, QStringList{u"12345678901admin/pw"_s});
 }
 
-TEST_F(UpdateTest, MainProgramThatCannotRunIsSaidAndProgramEnds)
+TEST_F(UpdateTest, ANewProgramThatDoesNotStartGivesWayToTheOldOne)
 {
+    struct Case
+    {
+        const char* what;
+        platform::StartResult answer;
+        QString said;
+    };
+    const Case cases[] = {
+        {"cannot run here", platform::StartResult::NotRunnable,
+         u"새 프로그램을 받았으나 이 컴퓨터에서는 실행할 수 없는 파일이어서 이전 프로그램으로 되돌렸습니다. "
+         u"프로그램을 다시 실행하십시오."_s},
+        {"start failed", platform::StartResult::Failed,
+         u"새 프로그램을 시작하지 못해 이전 프로그램으로 되돌렸습니다. 프로그램을 다시 실행하십시오."_s},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        test::messages().clear();
+        m_progress = RecordingProgress();
+        m_starts.starts.clear();
+        writeFile(m_program, "old program");
+        startPeer();
+        serveAll(kNew, kNew);
+        localStamps(kNew, kOld);
+        m_starts.answer = c.answer;
+
+        EXPECT_PROGRAM_ENDS(run());
+
+        EXPECT_EQ(readAll(m_program), "old program");
+        EXPECT_FALSE(QFileInfo::exists(joinPath(QFileInfo(m_program).absolutePath(), u"dornsystem_prev.exe"_s)));
+        EXPECT_EQ(localStamp(u"MEUPDATE"_s), kOld) << "the next start fetches again";
+        EXPECT_EQ(test::messages().texts(), QStringList{c.said});
+        m_peer.reset();
+    }
+}
+
+TEST_F(UpdateTest, AnUpdateCutShortPutsTheOldProgramBackAtTheNextStart)
+{
+    const QString folder = QFileInfo(m_program).absolutePath();
+    QFile::remove(m_program);
+    writeFile(joinPath(folder, u"dornsystem_prev.exe"_s), "old program");
     startPeer();
     serveAll(kNew, kNew);
-    localStamps(kNew, kOld);
-    m_starts.answer = platform::StartResult::NotRunnable;
-
-    EXPECT_PROGRAM_ENDS(run());
-
-    EXPECT_EQ(readAll(m_program), "new program");
-    ASSERT_EQ(test::messages().entries().size(), 1);
-    EXPECT_TRUE(test::messages().lastText().contains(u"실행할 수 없는"_s));
+    localStamps(kNew, kNew);
+    run();
+    EXPECT_EQ(readAll(m_program), "old program");
+    EXPECT_FALSE(QFileInfo::exists(joinPath(folder, u"dornsystem_prev.exe"_s)));
 }
 
 TEST_F(UpdateTest, FailedMainProgramFetchStartsNothing)
