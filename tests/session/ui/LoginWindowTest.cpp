@@ -272,7 +272,7 @@ TEST_F(LoginWindowTest, NoticesAreListedAndTheNewestPopsUpOnce)
         ASSERT_NE(popup, nullptr);
         EXPECT_TRUE(popup->isVisible());
         EXPECT_EQ(popup->windowModality(), Qt::ApplicationModal);
-        EXPECT_EQ(popup->boardInx, 9);
+        EXPECT_EQ(popup->boardInx(), 9);
         EXPECT_EQ(find<QLabel>(*popup, u"Label2"_s)->text(), u"새 버전 배포"_s);
         EXPECT_EQ(popup->pageUrl(), u"https://board.test/dornkelt/dorn_board/notice_vlx.php?no=9"_s);
 
@@ -299,7 +299,7 @@ TEST_F(LoginWindowTest, NoticesAreListedAndTheNewestPopsUpOnce)
     third.load({});
     signIn(third, accounts.id(u"head"), u"pw1"_s);
     ASSERT_NE(third.noticePopup(), nullptr);
-    EXPECT_EQ(third.noticePopup()->boardInx, 10);
+    EXPECT_EQ(third.noticePopup()->boardInx(), 10);
     delete third.noticePopup();
 }
 
@@ -329,7 +329,7 @@ TEST_F(LoginWindowTest, ListNoticeOpensTopLeftAndClosesAtSignIn)
     ASSERT_NE(board, nullptr);
     EXPECT_TRUE(board->isVisible());
     EXPECT_EQ(board->pos(), QPoint(0, 0));
-    EXPECT_EQ(board->boardInx, 21);
+    EXPECT_EQ(board->boardInx(), 21);
     EXPECT_EQ(board->pageUrl(), u"https://board.test/dornkelt/dorn_board/notice_vlx.php?no=21"_s);
 
     signIn(w, accounts.id(u"head"), u"pw1"_s);

@@ -136,10 +136,9 @@ TEST_F(TitleDialogs, ItemNameIsTrimmedStoredAndShownInTheLedgerList)
     platform::CheckList pv1;
     fillLedger(pv1, payInx);
 
-    shared::ChangeTitleDialog dialog(t.db);
-    dialog.chginx = payInx;
+    shared::ChangeTitleDialog dialog(t.db, payInx, u"원래 품목"_s, &pv1);
+    EXPECT_EQ(dialog.chgTitle()->text(), u"원래 품목"_s) << "the box starts with the caller's name";
     dialog.chgTitle()->setText(u"  정수기 렌탈료 \t"_s);
-    dialog.setLedgerList(&pv1);
     dialog.show();
     EXPECT_EQ(dialog.findChild<QLineEdit*>(u"chgTitle"_s), dialog.chgTitle());
     dialog.findChild<QPushButton*>(u"scrmenu"_s)->click();
@@ -159,10 +158,8 @@ TEST_F(TitleDialogs, EnterReleasedInTheBoxAppliesOnceAndAnEmptyNameIsStored)
     platform::CheckList pv1;
     fillLedger(pv1, payInx);
 
-    shared::ChangeTitleDialog dialog(t.db);
-    dialog.chginx = payInx;
+    shared::ChangeTitleDialog dialog(t.db, payInx, u"원래 품목"_s, &pv1);
     dialog.chgTitle()->setText(u"   "_s);
-    dialog.setLedgerList(&pv1);
     dialog.show();
     QSignalSpy accepted(&dialog, &QDialog::accepted);
 
@@ -184,10 +181,8 @@ TEST_F(TitleDialogs, CloseImageChangesNeitherLedgerNorList)
     platform::CheckList pv1;
     fillLedger(pv1, payInx);
 
-    shared::ChangeTitleDialog dialog(t.db);
-    dialog.chginx = payInx;
+    shared::ChangeTitleDialog dialog(t.db, payInx, u"원래 품목"_s, &pv1);
     dialog.chgTitle()->setText(u"바뀐 품목"_s);
-    dialog.setLedgerList(&pv1);
     dialog.show();
     dialog.findChild<QToolButton*>(u"imgClose"_s)->click();
 
@@ -199,8 +194,7 @@ TEST_F(TitleDialogs, CloseImageChangesNeitherLedgerNorList)
 TEST_F(TitleDialogs, ItemNameLongerThanTheColumnIsRefusedWithAMessage)
 {
     const QString payInx = addPosting(u"원래 품목"_s);
-    shared::ChangeTitleDialog dialog(t.db);
-    dialog.chginx = payInx;
+    shared::ChangeTitleDialog dialog(t.db, payInx, u"원래 품목"_s, nullptr);
     const QString longName = QString(shared::kItemNameMaxLength + 1, u'가');
     dialog.chgTitle()->setText(longName);
     dialog.show();
