@@ -64,7 +64,6 @@ struct SessionState
     std::array<QString, 3> RecentMonths;
 
     bool MonthDivide = false;
-    QString ExcelColumnChoice;
 
     // Member column catalogue
     std::array<QString, kMemberColumns> MemberColumnTitles;
@@ -98,7 +97,6 @@ struct SessionState
     int16_t PayerNumberLength = 0;
     QString FastSearchUse;
     QString InstallmentAutoClose;
-    int16_t AgreePopupCaller = 0;
 
     // The head-office / branch / agency rule.
     bool isHeadOffice() const { return BranchIndex == 0; }
