@@ -112,7 +112,7 @@ void writeLoginLog(core::Database& db, const QString& loginId, int status)
                   {s.ClientNumber, loginId, s.PublicIp, s.CompanyName, status, s.ProgramVersion});
 }
 
-int headOffice(core::Database& db, core::SessionState& s, const QString& id, const QString& password)
+SignInResult headOffice(core::Database& db, core::SessionState& s, const QString& id, const QString& password)
 {
     if (countWithPassword(db, u"admin_company"_s, u"pw_org"_s, id, password) == 0)
         return WrongPassword;
@@ -140,7 +140,8 @@ int headOffice(core::Database& db, core::SessionState& s, const QString& id, con
 
 // The rest of a branch or agency sign-in: its own name and limit, the head
 // office's settings, and the head office's state deciding the answer.
-int finishUnderHeadOffice(core::Database& db, core::SessionState& s, core::Recordset& rs, const QString& id, int logStatus)
+SignInResult finishUnderHeadOffice(core::Database& db, core::SessionState& s, core::Recordset& rs, const QString& id,
+                                   int logStatus)
 {
     s.CompanyName = rs.text(u"own_company"_s);
     s.MonthMax = static_cast<int16_t>(rs.number(u"own_month_max"_s));
@@ -157,7 +158,7 @@ int finishUnderHeadOffice(core::Database& db, core::SessionState& s, core::Recor
     return SignedIn;
 }
 
-int branch(core::Database& db, core::SessionState& s, const QString& id, const QString& password)
+SignInResult branch(core::Database& db, core::SessionState& s, const QString& id, const QString& password)
 {
     if (countWithPassword(db, u"company_branch"_s, u"pw"_s, id, password) == 0)
         return WrongPassword;
@@ -180,7 +181,7 @@ int branch(core::Database& db, core::SessionState& s, const QString& id, const Q
     return finishUnderHeadOffice(db, s, rs, id, 7);
 }
 
-int agency(core::Database& db, core::SessionState& s, const QString& id, const QString& password)
+SignInResult agency(core::Database& db, core::SessionState& s, const QString& id, const QString& password)
 {
     if (countWithPassword(db, u"company_agency"_s, u"pw"_s, id, password) == 0)
         return WrongPassword;
@@ -258,7 +259,7 @@ int16_t PayerNumberLengthOf(const QString& style)
     return static_cast<int16_t>(length);
 }
 
-int CheckLogin(core::Database& db, const QString& loginId, const QString& password)
+SignInResult CheckLogin(core::Database& db, const QString& loginId, const QString& password)
 {
     core::SessionState& s = db.session();
     s.AgreementFilesEnabled = false;

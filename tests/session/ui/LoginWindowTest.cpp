@@ -373,7 +373,7 @@ TEST(LoginWindowClose, WithoutSignInEndsTheProgramSilently)
     core::SessionState session;
     core::Database db(session);
     int checks = 0;
-    LoginWindow w(db, {[&](core::Database&, const QString&, const QString&) { return ++checks, 1; },
+    LoginWindow w(db, {[&](core::Database&, const QString&, const QString&) { return ++checks, UnknownId; },
                        [](core::Database&) -> QWidget* { return nullptr; }});
     EXPECT_EQ(w.windowTitle(), u" VeltoCMS VER.26020315"_s);
     EXPECT_PROGRAM_ENDS(w.unload());
@@ -417,7 +417,7 @@ TEST_F(LoginWindowSteps, ASecondPressWhileSigningInStartsNothing)
     LoginWindow w(db, {[&](core::Database&, const QString&, const QString&) {
                            if (++checks == 1)
                                meddle();
-                           return 0;
+                           return SignedIn;
                        },
                        [&](core::Database&) -> QWidget* {
                            if (++inits == 1) {
@@ -445,19 +445,29 @@ TEST_F(LoginWindowSteps, ASecondPressWhileSigningInStartsNothing)
 TEST_F(LoginWindowSteps, FailuresWithoutAResult)
 {
     bool checkFails = true;
-    LoginWindow w(db, {[&](core::Database&, const QString&, const QString&) -> int {
+    LoginWindow w(db, {[&](core::Database&, const QString&, const QString&) -> SignInResult {
                            ++checks;
                            if (checkFails)
                                throw std::runtime_error("no result");
-                           return 0;
+                           return SignedIn;
                        },
                        [&](core::Database&) -> QWidget* {
                            ++inits;
                            throw std::runtime_error("메인 화면을 열지 못했습니다.");
                        }});
 
-    // A check that fails without a result is a refusal with no message of its own.
+    // A check that fails without a result is a refusal with no message of its own;
+    // what failed goes to the log.
+    static QStringList warnings;
+    warnings.clear();
+    const QtMessageHandler previous =
+        qInstallMessageHandler([](QtMsgType type, const QMessageLogContext& context, const QString& text) {
+            if (type == QtWarningMsg)
+                warnings.append(QString::fromLatin1(context.category) + u' ' + text);
+        });
     press(w, u" head01 "_s, u"pw1"_s);
+    qInstallMessageHandler(previous);
+    EXPECT_EQ(warnings, QStringList{u"velto.session.login the sign-in check failed without a result: no result"_s});
     EXPECT_EQ(checks, 1);
     EXPECT_EQ(inits, 0);
     EXPECT_FALSE(session.LoginSucceeded);
