@@ -8,6 +8,7 @@
 #include "support/MessageRecorder.h"
 #include "support/TestDatabase.h"
 #include "support/TestEnvironment.h"
+#include "support/WarningRecorder.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -458,16 +459,12 @@ TEST_F(LoginWindowSteps, FailuresWithoutAResult)
 
     // A check that fails without a result is a refusal with no message of its own;
     // what failed goes to the log.
-    static QStringList warnings;
-    warnings.clear();
-    const QtMessageHandler previous =
-        qInstallMessageHandler([](QtMsgType type, const QMessageLogContext& context, const QString& text) {
-            if (type == QtWarningMsg)
-                warnings.append(QString::fromLatin1(context.category) + u' ' + text);
-        });
-    press(w, u" head01 "_s, u"pw1"_s);
-    qInstallMessageHandler(previous);
-    EXPECT_EQ(warnings, QStringList{u"velto.session.login the sign-in check failed without a result: no result"_s});
+    {
+        const test::WarningRecorder log;
+        press(w, u" head01 "_s, u"pw1"_s);
+        EXPECT_EQ(log.of("velto.session.login"),
+                  QStringList{u"the sign-in check failed without a result: no result"_s});
+    }
     EXPECT_EQ(checks, 1);
     EXPECT_EQ(inits, 0);
     EXPECT_FALSE(session.LoginSucceeded);
