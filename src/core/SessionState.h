@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/Result.h"
+
 #include <QString>
 
 #include <array>
@@ -106,6 +108,9 @@ struct SessionState
     // "kelt_" + ClientNumber, or empty when ClientNumber is not a number the
     // program owns (names built into SQL must be plain digits).
     QString clientDatabase() const;
+    // The same name for work that cannot go on without it: a failure, never
+    // an empty name, when no usable client is signed in.
+    Result<QString> requireClientDatabase() const;
 };
 
 } // namespace velto::core

@@ -74,8 +74,10 @@ void fillFromHeadOffice(core::Database& db, core::SessionState& s, const core::R
 
     s.PayerNumberStyle = rs.text(u"cmsinx_style"_s);
     s.PayerNumberLength = PayerNumberLengthOf(s.PayerNumberStyle);
-    if (s.PayerNumberStyle != u"N-10"_s && !s.clientDatabase().isEmpty())
-        shared::EnsureWorkTable(db, shared::WorkTableKind::PayerNumberMap);
+    // Without a usable client number (a branch whose head office is gone) the
+    // map is not made, and the sign-in refuses that login right after.
+    if (s.PayerNumberStyle != u"N-10"_s)
+        (void)shared::EnsureWorkTable(db, shared::WorkTableKind::PayerNumberMap);
 
     s.FastSearchUse = rs.text(u"fast_sel_use"_s);
     s.InstallmentAutoClose = rs.text(u"installment_chk_use"_s);

@@ -236,7 +236,7 @@ protected:
         t.session.MonthDivide = true;
         shared::BuildCodeCaseSql(t.db);
         shared::ServerNow(t.db);
-        exporting::BuildMemberColumns(t.session, exporting::MemberColumnSources{});
+        ASSERT_TRUE(exporting::BuildMemberColumns(t.session, exporting::MemberColumnSources{}).ok());
     }
 };
 

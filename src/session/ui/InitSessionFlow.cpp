@@ -58,7 +58,12 @@ QWidget* InitSession(core::Database& db, const MainWindowFactory& makeMainWindow
 
     shared::BuildCodeCaseSql(db);
     shared::ServerNow(db);
-    exporting::BuildMemberColumns(s, exporting::ReadMemberColumnSources(db));
+    if (const core::Result<void> built = exporting::BuildMemberColumns(s, exporting::ReadMemberColumnSources(db));
+        !built) {
+        splash->close();
+        platform::MessageBox::show(built.error());
+        platform::ProgramEnd::now(0);
+    }
 
     core::SplashWindow* splashWindow = splash.get();
     UpgradeClientData(
@@ -73,7 +78,8 @@ QWidget* InitSession(core::Database& db, const MainWindowFactory& makeMainWindow
     splash.reset();
 
     s.MakerSiteUrl = platform::InstallSettings::current().makerSiteUrl;
-    shared::CloseFinishedInstallments(db);
+    if (const core::Result<void> closed = shared::CloseFinishedInstallments(db); !closed)
+        platform::MessageBox::show(closed.error());
     CancelExpiredPeriodMembers(db);
     if (LeadingNumber(s.TransferMode) != 2)
         ClearMemberCertificates(db);

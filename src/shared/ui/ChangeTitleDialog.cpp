@@ -57,9 +57,13 @@ void ChangeTitleDialog::apply()
         m_chgTitle->setFocus();
         return;
     }
-    const QString name = SaveItemName(m_db, m_chginx, m_chgTitle->text());
+    const core::Result<QString> name = SaveItemName(m_db, m_chginx, m_chgTitle->text());
+    if (!name) {
+        platform::MessageBox::show(name.error());
+        return;
+    }
     if (m_ledgerList && m_ledgerList->ListIndex() >= 0)
-        m_ledgerList->setCell(m_ledgerList->ListIndex(), 1, name);
+        m_ledgerList->setCell(m_ledgerList->ListIndex(), 1, *name);
     accept();
 }
 

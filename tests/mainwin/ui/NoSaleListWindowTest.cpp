@@ -90,7 +90,7 @@ protected:
         t.session.MonthDivide = true;
         shared::BuildCodeCaseSql(t.db);
         shared::ServerNow(t.db);
-        exporting::BuildMemberColumns(t.session, exporting::MemberColumnSources{});
+        ASSERT_TRUE(exporting::BuildMemberColumns(t.session, exporting::MemberColumnSources{}).ok());
         m_previousDialog = platform::FileDialog::install(&files);
     }
     void TearDown() override

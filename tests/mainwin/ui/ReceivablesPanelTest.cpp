@@ -30,7 +30,7 @@ protected:
         t.session.MonthDivide = true;
         shared::BuildCodeCaseSql(t.db);
         shared::ServerNow(t.db);
-        exporting::BuildMemberColumns(t.session, exporting::MemberColumnSources{});
+        ASSERT_TRUE(exporting::BuildMemberColumns(t.session, exporting::MemberColumnSources{}).ok());
         t.db.ExecuteSql(u"INSERT INTO "_s + clientDb
                             + u".member_user (member_inx, pay_nonpayment, pay_monthdefault, start_date)"
                               u" VALUES (1, 1250000, 1000000, '2024-01'), (2, 0, 500, '2024-01')"_s);

@@ -211,6 +211,35 @@ TEST_F(TitleDialogs, ItemNameLongerThanTheColumnIsRefusedWithAMessage)
     EXPECT_EQ(itemName(payInx), QString(shared::kItemNameMaxLength, u'가'));
 }
 
+TEST_F(TitleDialogs, WithoutAUsableClientNumberNoStatementRuns)
+{
+    const QString payInx = addPosting(u"원래 품목"_s);
+    platform::CheckList pv1;
+    fillLedger(pv1, payInx);
+    const QString own = t.session.ClientNumber;
+    for (const QString& unusable : {QString(), u"12a"_s, u"1 OR 1"_s, u"12345678901"_s}) {
+        SCOPED_TRACE(unusable.toStdString());
+        messages().clear();
+        t.session.ClientNumber = unusable;
+        const qlonglong before = t.statementsSent();
+        const core::Result<QString> saved = shared::SaveItemName(t.db, payInx, u"바뀐 품목"_s);
+        EXPECT_FALSE(saved.ok());
+        EXPECT_EQ(saved.error(), u"고객 데이터베이스가 정해지지 않았습니다."_s);
+
+        // The dialog says so and stays open with the user's text.
+        shared::ChangeTitleDialog dialog(t.db, payInx, u"원래 품목"_s, &pv1);
+        dialog.chgTitle()->setText(u"바뀐 품목"_s);
+        dialog.show();
+        dialog.apply();
+        EXPECT_EQ(t.statementsSent(), before);
+        EXPECT_EQ(messages().texts(), QStringList{saved.error()});
+        EXPECT_TRUE(dialog.isVisible());
+        EXPECT_EQ(pv1.Cell(1, 1), u"원래 품목"_s);
+    }
+    t.session.ClientNumber = own;
+    EXPECT_EQ(itemName(payInx), u"원래 품목"_s);
+}
+
 TEST_F(TitleDialogs, BillLinesStartWithTheDefaults)
 {
     shared::FreeViewWindow dialog(t.db);
