@@ -56,14 +56,17 @@ QWidget* InitSession(core::Database& db, const MainWindowFactory& makeMainWindow
         platform::ProgramEnd::now(0);
     }
 
-    shared::BuildCodeCaseSql(db);
-    shared::ServerNow(db);
-    if (const core::Result<void> built = exporting::BuildMemberColumns(s, exporting::ReadMemberColumnSources(db));
-        !built) {
+    // The checks above make sure of the client; a catalogue that cannot be built still ends here.
+    const auto endUnless = [&splash](const core::Result<void>& built) {
+        if (built)
+            return;
         splash->close();
         platform::MessageBox::show(built.error());
         platform::ProgramEnd::now(0);
-    }
+    };
+    endUnless(shared::BuildCodeCaseSql(db));
+    shared::ServerNow(db);
+    endUnless(exporting::BuildMemberColumns(s, exporting::ReadMemberColumnSources(db)));
 
     core::SplashWindow* splashWindow = splash.get();
     UpgradeClientData(

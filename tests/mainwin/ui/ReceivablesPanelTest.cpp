@@ -28,7 +28,7 @@ protected:
         clientDb = u"kelt_"_s + t.createClientDatabase();
         t.runScript(u"SET timestamp = UNIX_TIMESTAMP('2024-12-15 10:00:00')"_s);
         t.session.MonthDivide = true;
-        shared::BuildCodeCaseSql(t.db);
+        ASSERT_TRUE(shared::BuildCodeCaseSql(t.db).ok());
         shared::ServerNow(t.db);
         ASSERT_TRUE(exporting::BuildMemberColumns(t.session, exporting::MemberColumnSources{}).ok());
         t.db.ExecuteSql(u"INSERT INTO "_s + clientDb
