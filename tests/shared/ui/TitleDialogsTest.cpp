@@ -18,6 +18,7 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QToolButton>
+#include <QWebEngineView>
 
 #include <gtest/gtest.h>
 
@@ -300,7 +301,9 @@ TEST_F(TitleDialogs, PreviewSendsTheCleanedLinesAndStoresNothing)
     install.webBase = u"https://web.test"_s;
     platform::InstallSettings::setCurrent(install);
 
-    shared::FreeViewWindow dialog(t.db);
+    // The main window's browser shows the preview.
+    QWebEngineView browser;
+    shared::FreeViewWindow dialog(t.db, &browser);
     dialog.show();
     dialog.SvTxt(1)->setPlainText(u"A'B \"C\" & D"_s);
     dialog.SvTxt(3)->setPlainText(u"1줄\n2줄"_s);
@@ -311,6 +314,7 @@ TEST_F(TitleDialogs, PreviewSendsTheCleanedLinesAndStoresNothing)
     const QStringList sent = {u"이용요금"_s, u"A’B ”C” ＆ D"_s, shared::DefaultBillLines().value(2), u"1줄[줄넘김]2줄"_s};
     EXPECT_EQ(opened.value(0).value(0).toString(),
               shared::BillPreviewUrl(company, QDate::currentDate(), sent));
+    EXPECT_EQ(browser.url(), QUrl(opened.value(0).value(0).toString()));
     EXPECT_TRUE(dialog.isVisible());
     EXPECT_EQ(billRows(), 0);
     EXPECT_TRUE(messages().entries().isEmpty());
