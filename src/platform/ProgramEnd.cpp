@@ -1,11 +1,15 @@
 #include "platform/ProgramEnd.h"
 
+#include <QLoggingCategory>
+
 #include <cstdlib>
 #include <map>
 
 namespace velto::platform {
 
 namespace {
+Q_LOGGING_CATEGORY(lcProgramEnd, "velto.platform.programend")
+
 std::map<int, std::function<void()>>& cleanups()
 {
     static std::map<int, std::function<void()>> c;
@@ -22,8 +26,9 @@ void ProgramEnd::now(int code)
     for (auto it = pending.rbegin(); it != pending.rend(); ++it) {
         try {
             it->second();
-        } catch (...) {
+        } catch (const std::exception& e) {
             // Ending anyway; a failing clean-up must not keep the program alive.
+            qCWarning(lcProgramEnd) << "a clean-up failed while the program ends:" << e.what();
         }
     }
     if (g_throwing)

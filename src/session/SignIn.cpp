@@ -83,8 +83,10 @@ void fillFromHeadOffice(core::Database& db, core::SessionState& s, const core::R
 
     s.PayerNumberStyle = rs.text(u"cmsinx_style"_s);
     s.PayerNumberLength = PayerNumberLengthOf(s.PayerNumberStyle);
-    if (s.PayerNumberStyle != u"N-10"_s && !s.clientDatabase().isEmpty())
-        shared::EnsureWorkTable(db, shared::WorkTableKind::PayerNumberMap);
+    // Without a usable client number (a branch whose head office is gone) the
+    // map is not made, and the sign-in refuses that login right after.
+    if (s.PayerNumberStyle != u"N-10"_s)
+        (void)shared::EnsureWorkTable(db, shared::WorkTableKind::PayerNumberMap);
 
     s.FastSearchUse = rs.text(u"fast_sel_use"_s);
     s.InstallmentAutoClose = rs.text(u"installment_chk_use"_s);
@@ -121,7 +123,7 @@ void writeLoginLog(core::Database& db, const QString& loginId, int status)
                   {s.ClientNumber, loginId, s.PublicIp, s.CompanyName, status, s.ProgramVersion});
 }
 
-int headOffice(core::Database& db, core::SessionState& s, const QString& id, const QString& password)
+SignInResult headOffice(core::Database& db, core::SessionState& s, const QString& id, const QString& password)
 {
     if (countWithPassword(db, u"admin_company"_s, u"pw_org"_s, id, password) == 0)
         return WrongPassword;
@@ -150,7 +152,8 @@ int headOffice(core::Database& db, core::SessionState& s, const QString& id, con
 
 // The rest of a branch or agency sign-in: its own name and limit, the head
 // office's settings, and the head office's state deciding the answer.
-int finishUnderHeadOffice(core::Database& db, core::SessionState& s, core::Recordset& rs, const QString& id, int logStatus)
+SignInResult finishUnderHeadOffice(core::Database& db, core::SessionState& s, core::Recordset& rs, const QString& id,
+                                   int logStatus)
 {
     s.CompanyName = rs.text(u"own_company"_s);
     s.MonthMax = static_cast<int16_t>(rs.number(u"own_month_max"_s));
@@ -168,7 +171,7 @@ int finishUnderHeadOffice(core::Database& db, core::SessionState& s, core::Recor
     return SignedIn;
 }
 
-int branch(core::Database& db, core::SessionState& s, const QString& id, const QString& password)
+SignInResult branch(core::Database& db, core::SessionState& s, const QString& id, const QString& password)
 {
     if (countWithPassword(db, u"company_branch"_s, u"pw"_s, id, password) == 0)
         return WrongPassword;
@@ -195,7 +198,7 @@ int branch(core::Database& db, core::SessionState& s, const QString& id, const Q
     return finishUnderHeadOffice(db, s, rs, id, 7);
 }
 
-int agency(core::Database& db, core::SessionState& s, const QString& id, const QString& password)
+SignInResult agency(core::Database& db, core::SessionState& s, const QString& id, const QString& password)
 {
     if (countWithPassword(db, u"company_agency"_s, u"pw"_s, id, password) == 0)
         return WrongPassword;
@@ -273,7 +276,7 @@ int16_t PayerNumberLengthOf(const QString& style)
     return static_cast<int16_t>(length);
 }
 
-int CheckLogin(core::Database& db, const QString& loginId, const QString& password)
+SignInResult CheckLogin(core::Database& db, const QString& loginId, const QString& password)
 {
     core::SessionState& s = db.session();
     s.AgreementFilesEnabled = false;

@@ -31,7 +31,7 @@ enum SignInResult : int16_t {
 // identity and the client company's settings, and keeps the login log. The
 // id and password arrive trimmed and non-empty; the password is compared by
 // the server and never written anywhere.
-int CheckLogin(core::Database& db, const QString& loginId, const QString& password);
+SignInResult CheckLogin(core::Database& db, const QString& loginId, const QString& password);
 
 // The public-address page of the operator's web server.
 QString PublicAddressUrl();

@@ -116,8 +116,6 @@ void RunOrEnd(const std::function<void()>& step)
         throw;
     } catch (const std::exception& e) {
         failure = QString::fromUtf8(e.what());
-    } catch (...) {
-        failure = u"알 수 없는 오류가 발생하였습니다."_s;
     }
     platform::MessageBox::show(failure);
     platform::ProgramEnd::now(1);

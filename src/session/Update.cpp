@@ -14,6 +14,7 @@
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
 
 #include <filesystem>
 #include <system_error>
@@ -239,21 +240,20 @@ bool UpdateSession::FetchChecked(const QString& remoteName, const QString& local
             Progress->started(size);
     }
     qint64 received = 0;
-    bool ok = false;
-    try {
-        ok = FtpConnection->download(remote, temp, &received, [this, withProgress](qint64 done) {
-            if (withProgress && TransferState == 3) {
-                BytesReceived = done;
-                if (Progress)
-                    Progress->advanced(done);
-            }
-            Yield();
-        });
-    } catch (...) {
+    // A download that ends by a throw (the program ends meanwhile) leaves no temporary file behind.
+    auto removeTemp = qScopeGuard([this, &temp] {
         TransferState = 0;
         QFile::remove(temp);
-        throw;
-    }
+    });
+    bool ok = FtpConnection->download(remote, temp, &received, [this, withProgress](qint64 done) {
+        if (withProgress && TransferState == 3) {
+            BytesReceived = done;
+            if (Progress)
+                Progress->advanced(done);
+        }
+        Yield();
+    });
+    removeTemp.dismiss();
     if (withProgress) {
         TransferState = 0;
         if (Progress)

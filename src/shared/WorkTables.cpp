@@ -5,8 +5,6 @@
 #include "core/SessionState.h"
 #include "shared/WorkTableDdl.h"
 
-#include <QDebug>
-
 using namespace Qt::StringLiterals;
 
 namespace velto::shared {
@@ -79,16 +77,15 @@ QString WorkTableName(const QString& id)
     return u"dornsystem.back_"_s + id;
 }
 
-QString EnsureWorkTable(core::Database& db, int kind)
+core::Result<QString> EnsureWorkTable(core::Database& db, int kind)
 {
     if (!isKnownKind(kind))
-        return {};
-    const QString client = db.session().clientDatabase();
-    if (client.isEmpty() && kind >= static_cast<int>(WorkTableKind::RegisterResult)) {
-        // Names built into SQL come only from a client number the program owns.
-        qCritical("EnsureWorkTable: the session holds no usable client number");
-        return {};
-    }
+        return core::Failure{u"알 수 없는 작업 테이블 종류입니다: %1"_s.arg(kind)};
+    // Names built into SQL come only from a client number the program owns.
+    const core::Result<QString> clientDb = db.session().requireClientDatabase();
+    if (!clientDb && kind >= static_cast<int>(WorkTableKind::RegisterResult))
+        return core::Failure{clientDb.error()};
+    const QString client = clientDb.valueOr(QString());
 
     const QString id = reserveId(db);
     const QString backTable = WorkTableName(id);
@@ -121,7 +118,7 @@ QString EnsureWorkTable(core::Database& db, int kind)
             const QString table = client + u'.' + name;
             makeEmpty(db, table, ddl::withdrawTargets(table));
         }
-        return {};
+        return QString();
     }
     case WorkTableKind::DonationReceipts: {
         db.ExecuteSql(ddl::giftBill(client + u".giftbill"_s));
@@ -176,19 +173,18 @@ bool DropLoginWorkTables(core::Database& db, const QString& loginId)
     return true;
 }
 
-void EnsureScheduleTables(core::Database& db)
+core::Result<void> EnsureScheduleTables(core::Database& db)
 {
-    const QString client = db.session().clientDatabase();
-    if (client.isEmpty()) {
-        qCritical("EnsureScheduleTables: the session holds no usable client number");
-        return;
-    }
+    const core::Result<QString> clientDb = db.session().requireClientDatabase();
+    if (!clientDb)
+        return core::Failure{clientDb.error()};
+    const QString& client = *clientDb;
     db.ExecuteSql(ddl::scheduleLog(client + u".iltable"_s));
     const QString extra = client + u".iltable_ext"_s;
     db.ExecuteSql(ddl::scheduleExtra(extra));
 
     if (db.QueryValue(u"SELECT COUNT(*) FROM "_s + extra).toLongLong() > 0)
-        return;
+        return {};
     // The title row: its sixteen fields hold the captions of the extra fields.
     QString columns = u"extkey, extlinkinx"_s;
     QString markers = u"1, 0"_s;
@@ -199,6 +195,7 @@ void EnsureScheduleTables(core::Database& db)
         titles.append(QString(u"정보-"_s + QString::number(i)));
     }
     db.ExecuteSql(u"INSERT INTO "_s + extra + u" ("_s + columns + u") VALUES ("_s + markers + u")"_s, titles);
+    return {};
 }
 
 } // namespace velto::shared

@@ -118,9 +118,13 @@ Database* usableSmsConnection(const QString& sql)
     if (session != nullptr && OpenSmsConnection(*session))
         return sms.SmsConnection.get();
     if (session != nullptr && session->Connection != nullptr && session->Connection->IsOpen()) {
-        shared::WriteProcessLog(*session->Connection, u"데이타베이스 연결 오류"_s + QString::number(noted),
-                                shared::LogSystem);
-        shared::WriteProcessLog(*session->Connection, u"[데이타베이스 연결 오류]"_s + sql, shared::LogSystem);
+        // The lines go to the signed-in client's log; the box below follows either way.
+        const QString lines[] = {u"데이타베이스 연결 오류"_s + QString::number(noted),
+                                 u"[데이타베이스 연결 오류]"_s + sql};
+        for (const QString& line : lines) {
+            if (!shared::WriteProcessLog(*session->Connection, line, shared::LogSystem))
+                break;
+        }
     }
     platform::MessageBox::show(u"데이타베이스 연결에 실패 하였습니다.(인터넷연결 상태를 확인하여 주십시오.)\n\n"
                                u"프로그램을 종료 합니다."_s);

@@ -74,7 +74,7 @@ protected:
 
     std::unique_ptr<QWidget> signIn(const QString& loginId)
     {
-        EXPECT_EQ(session::CheckLogin(t.db, loginId, u"pw1"_s), 0);
+        EXPECT_EQ(session::CheckLogin(t.db, loginId, u"pw1"_s), session::SignedIn);
         t.session.LoginId = loginId;
         t.session.LoginSucceeded = true;
         return std::unique_ptr<QWidget>(session::InitSession(t.db, root.mainWindowFactory()));
@@ -179,7 +179,7 @@ TEST_F(InitSessionFlowTest, ATestAccountIsMarkedInTheCaption)
 
 TEST_F(InitSessionFlowTest, AMissingClientDatabaseEndsTheProgramWithItsMessage)
 {
-    ASSERT_EQ(session::CheckLogin(t.db, u"fh"_s + n, u"pw1"_s), 0);
+    ASSERT_EQ(session::CheckLogin(t.db, u"fh"_s + n, u"pw1"_s), session::SignedIn);
     t.session.LoginId = u"fh"_s + n;
     t.db.ExecuteSql(u"DROP DATABASE "_s + t.session.clientDatabase());
     EXPECT_PROGRAM_ENDS(session::InitSession(t.db, root.mainWindowFactory()));

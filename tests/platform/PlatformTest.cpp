@@ -5,6 +5,7 @@
 #include "platform/Paths.h"
 #include "platform/ProgramEnd.h"
 #include "support/TestEnvironment.h"
+#include "support/WarningRecorder.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -175,11 +176,16 @@ TEST(ProgramEnd, RunsEveryCleanUpThenThrowsInTests)
     ProgramEnd::removeCleanup(removed);
 
     ASSERT_TRUE(ProgramEnd::throwing());
-    try {
-        ProgramEnd::now(7);
-        ADD_FAILURE() << "now() returned";
-    } catch (const ProgramEnded& e) {
-        EXPECT_EQ(e.code(), 7);
+    {
+        const test::WarningRecorder log;
+        try {
+            ProgramEnd::now(7);
+            ADD_FAILURE() << "now() returned";
+        } catch (const ProgramEnded& e) {
+            EXPECT_EQ(e.code(), 7);
+        }
+        EXPECT_EQ(log.of("velto.platform.programend"),
+                  QStringList{u"a clean-up failed while the program ends: clean-up failed"_s});
     }
     // Latest first, and a failing clean-up does not keep the others from running.
     EXPECT_EQ(ran, (std::vector<int>{3, 1}));

@@ -13,7 +13,7 @@
 
 using namespace Qt::StringLiterals;
 using namespace velto;
-using session::CheckLogin;
+using namespace velto::session;
 
 namespace {
 
@@ -133,25 +133,25 @@ TEST_F(SignInTest, AnswersEachRefusalInTheOrderOfItsChecks)
     {
         QString id;
         QString password;
-        int result;
+        session::SignInResult result;
     };
     const Case cases[] = {
-        {u"nobody"_s + n, kPassword, 1},
-        {ho, u"wrong"_s, 2},
-        {ho, kPassword.toUpper(), 2}, // passwords compare letter case and all
-        {ho, kPassword, 0},
-        {off, kPassword, 3},
-        {lower, kPassword, 3},
-        {brOff, u"wrong"_s, 2}, // the password is tested before the account's state
-        {brOff, kPassword, 3},
-        {brTest, kPassword, 3},
-        {brNoHead, kPassword, 4},
-        {brGone, kPassword, 4},
-        {br, kPassword, 0},
-        {ag, kPassword, 6},
-        {agNull, kPassword, 6},
-        {agNoHead, kPassword, 4},
-        {agOk, kPassword, 0},
+        {u"nobody"_s + n, kPassword, UnknownId},
+        {ho, u"wrong"_s, WrongPassword},
+        {ho, kPassword.toUpper(), WrongPassword}, // passwords compare letter case and all
+        {ho, kPassword, SignedIn},
+        {off, kPassword, AccountDisabled},
+        {lower, kPassword, AccountDisabled},
+        {brOff, u"wrong"_s, WrongPassword}, // the password is tested before the account's state
+        {brOff, kPassword, AccountDisabled},
+        {brTest, kPassword, AccountDisabled},
+        {brNoHead, kPassword, HeadOfficeUnusable},
+        {brGone, kPassword, HeadOfficeUnusable},
+        {br, kPassword, SignedIn},
+        {ag, kPassword, AgencyWithoutBranch},
+        {agNull, kPassword, AgencyWithoutBranch},
+        {agNoHead, kPassword, HeadOfficeUnusable},
+        {agOk, kPassword, SignedIn},
     };
     for (const Case& c : cases) {
         g_fetches = 0;
@@ -211,10 +211,10 @@ TEST_F(SignInTest, BranchOfATestHeadOfficeIsRefusedUntilItGoesLive)
     const QString ho = id(u"h"_s), br = id(u"b"_s);
     headOffice(ho, u"Y"_s, u"0"_s);
     branch(br, n.toInt());
-    EXPECT_EQ(CheckLogin(t.db, br, kPassword), 5);
+    EXPECT_EQ(CheckLogin(t.db, br, kPassword), HeadOfficeNotLive);
     EXPECT_EQ(t.session.CompanyName, u"강남지사"_s); // filled from the refused branch
     t.db.ExecuteSql(u"UPDATE dornsystem.admin_company SET stat_company = '1' WHERE inx = ?"_s, {n});
-    EXPECT_EQ(CheckLogin(t.db, br, kPassword), 0);
+    EXPECT_EQ(CheckLogin(t.db, br, kPassword), SignedIn);
 }
 
 TEST_F(SignInTest, NullUsetagIsNoRefusal)
@@ -222,8 +222,8 @@ TEST_F(SignInTest, NullUsetagIsNoRefusal)
     const QString ho = id(u"h"_s), br = id(u"b"_s);
     headOffice(ho, QVariant());
     branch(br, n.toInt(), QVariant());
-    EXPECT_EQ(CheckLogin(t.db, ho, kPassword), 0);
-    EXPECT_EQ(CheckLogin(t.db, br, kPassword), 0);
+    EXPECT_EQ(CheckLogin(t.db, ho, kPassword), SignedIn);
+    EXPECT_EQ(CheckLogin(t.db, br, kPassword), SignedIn);
 }
 
 TEST_F(SignInTest, AnIdInSeveralTablesIsTakenAsTheHeadOffice)
@@ -233,8 +233,8 @@ TEST_F(SignInTest, AnIdInSeveralTablesIsTakenAsTheHeadOffice)
     t.db.ExecuteSql(u"INSERT INTO dornsystem.company_branch (brinx, perinx, id, pw, company) "
                     u"VALUES (4, ?, ?, 'branchpw', '지사')"_s,
                     {n.toInt(), both});
-    EXPECT_EQ(CheckLogin(t.db, both, u"branchpw"_s), 2); // the branch's own password is never tried
-    EXPECT_EQ(CheckLogin(t.db, both, kPassword), 0);
+    EXPECT_EQ(CheckLogin(t.db, both, u"branchpw"_s), WrongPassword); // the branch's own password is never tried
+    EXPECT_EQ(CheckLogin(t.db, both, kPassword), SignedIn);
     EXPECT_EQ(t.session.BranchIndex, 0);
     EXPECT_EQ(t.session.CompanyName, u"한빛상사"_s);
 }
@@ -244,7 +244,7 @@ TEST_F(SignInTest, FillsTheSessionOfAHeadOffice)
     const QString ho = id(u"h"_s);
     headOffice(ho);
     t.session.ClientNumber.clear();
-    ASSERT_EQ(CheckLogin(t.db, ho, kPassword), 0);
+    ASSERT_EQ(CheckLogin(t.db, ho, kPassword), SignedIn);
     const core::SessionState& s = t.session;
     EXPECT_EQ(s.HeadOfficeId, ho);
     EXPECT_EQ(s.ClientNumber, n);
@@ -285,7 +285,7 @@ TEST_F(SignInTest, BranchAndAgencyKeepTheirOwnNameAndTheHeadOfficesSettings)
     branch(br, n.toInt());
     agency(ag, n.toInt(), 4);
 
-    ASSERT_EQ(CheckLogin(t.db, br, kPassword), 0);
+    ASSERT_EQ(CheckLogin(t.db, br, kPassword), SignedIn);
     EXPECT_EQ(t.session.HeadOfficeId, ho);
     EXPECT_EQ(t.session.ClientNumber, n);
     EXPECT_EQ(t.session.BranchIndex, 4);
@@ -297,7 +297,7 @@ TEST_F(SignInTest, BranchAndAgencyKeepTheirOwnNameAndTheHeadOfficesSettings)
     EXPECT_EQ(t.session.TransferMode, u"1"_s);
     EXPECT_TRUE(t.session.isBranch());
 
-    ASSERT_EQ(CheckLogin(t.db, ag, kPassword), 0);
+    ASSERT_EQ(CheckLogin(t.db, ag, kPassword), SignedIn);
     EXPECT_EQ(t.session.BranchIndex, 4);
     EXPECT_EQ(t.session.AgencyIndex, 9);
     EXPECT_EQ(t.session.CompanyName, u"역삼대리점"_s);
@@ -311,17 +311,17 @@ TEST_F(SignInTest, ARefusedAgencyLeavesNothingForTheNextAttempt)
     headOffice(ho);
     agency(ag, kNoCompany, 0);
     t.session.CompanyName = u"before"_s;
-    EXPECT_EQ(CheckLogin(t.db, ag, kPassword), 6);
+    EXPECT_EQ(CheckLogin(t.db, ag, kPassword), AgencyWithoutBranch);
     EXPECT_EQ(t.session.CompanyIndex, kNoCompany);
     EXPECT_EQ(t.session.BranchIndex, 0);
     EXPECT_EQ(t.session.CompanyName, u"before"_s);
 
     t.db.ExecuteSql(u"UPDATE dornsystem.company_agency SET rootinx = ?, rootbrinx = 4 WHERE id = ?"_s,
                     {kNoCompany, ag});
-    EXPECT_EQ(CheckLogin(t.db, ag, kPassword), 4); // its head office does not exist
+    EXPECT_EQ(CheckLogin(t.db, ag, kPassword), HeadOfficeUnusable); // its head office does not exist
     EXPECT_EQ(t.session.BranchIndex, 4);
 
-    ASSERT_EQ(CheckLogin(t.db, ho, kPassword), 0);
+    ASSERT_EQ(CheckLogin(t.db, ho, kPassword), SignedIn);
     EXPECT_EQ(t.session.BranchIndex, 0);
     EXPECT_EQ(t.session.AgencyIndex, 0);
 }
@@ -338,10 +338,10 @@ TEST_F(SignInTest, APayerNumberStyleOtherThanMemberNumbersMakesTheMapTable)
                    .toInt()
                == 1;
     };
-    ASSERT_EQ(CheckLogin(t.db, ho, kPassword), 0);
+    ASSERT_EQ(CheckLogin(t.db, ho, kPassword), SignedIn);
     EXPECT_FALSE(mapExists());
     t.db.ExecuteSql(u"UPDATE dornsystem.admin_company SET cmsinx_style = 'C-8' WHERE inx = ?"_s, {n});
-    ASSERT_EQ(CheckLogin(t.db, ho, kPassword), 0);
+    ASSERT_EQ(CheckLogin(t.db, ho, kPassword), SignedIn);
     EXPECT_TRUE(mapExists());
     EXPECT_EQ(t.session.PayerNumberLength, 8);
 }
@@ -448,7 +448,7 @@ TEST_F(SignInTest, TheLoginLogGetsOneRowPerAddressAndRefreshesIt)
         return rs;
     };
 
-    ASSERT_EQ(CheckLogin(t.db, ho, kPassword), 0);
+    ASSERT_EQ(CheckLogin(t.db, ho, kPassword), SignedIn);
     core::Recordset rs = rows(ho);
     ASSERT_EQ(rs.RecordCount(), 1);
     EXPECT_EQ(rs.text(0), n);
@@ -461,7 +461,7 @@ TEST_F(SignInTest, TheLoginLogGetsOneRowPerAddressAndRefreshesIt)
     // A later sign-in from the same address refreshes the row, keeping its status and start.
     t.db.ExecuteSql(u"UPDATE dornsystem.saveip SET login_last_time = 1, status = 9 WHERE login_id = ?"_s, {ho});
     t.session.ProgramVersion = u"26020316"_s;
-    ASSERT_EQ(CheckLogin(t.db, ho, kPassword), 0);
+    ASSERT_EQ(CheckLogin(t.db, ho, kPassword), SignedIn);
     rs = rows(ho);
     ASSERT_EQ(rs.RecordCount(), 1);
     EXPECT_EQ(rs.number(3), 9);
@@ -470,16 +470,16 @@ TEST_F(SignInTest, TheLoginLogGetsOneRowPerAddressAndRefreshesIt)
 
     // Support mode has no address: nothing is added.
     t.session.SupportMode = true;
-    ASSERT_EQ(CheckLogin(t.db, ho, kPassword), 0);
+    ASSERT_EQ(CheckLogin(t.db, ho, kPassword), SignedIn);
     EXPECT_TRUE(t.session.PublicIp.isEmpty());
     EXPECT_EQ(rows(ho).RecordCount(), 1);
     t.session.SupportMode = false;
 
     // A new address adds a row; a branch logs with status 7.
     g_answer.text = u"198.51.100.9"_s;
-    ASSERT_EQ(CheckLogin(t.db, ho, kPassword), 0);
+    ASSERT_EQ(CheckLogin(t.db, ho, kPassword), SignedIn);
     EXPECT_EQ(rows(ho).RecordCount(), 2);
-    ASSERT_EQ(CheckLogin(t.db, br, kPassword), 0);
+    ASSERT_EQ(CheckLogin(t.db, br, kPassword), SignedIn);
     rs = rows(br);
     ASSERT_EQ(rs.RecordCount(), 1);
     EXPECT_EQ(rs.number(3), 7);
@@ -491,7 +491,7 @@ TEST_F(SignInTest, AnAddressAnswerTooLongForTheLoginLogStillSignsIn)
     const QString ho = id(u"h"_s);
     headOffice(ho);
     g_answer.text = u"203.0.113.7"_s + QString(60, u'0');
-    EXPECT_EQ(CheckLogin(t.db, ho, kPassword), 0);
+    EXPECT_EQ(CheckLogin(t.db, ho, kPassword), SignedIn);
     EXPECT_TRUE(t.session.PublicIp.isEmpty());
     EXPECT_EQ(t.db.QueryValue(u"SELECT COUNT(*) FROM dornsystem.saveip WHERE login_id = ?"_s, {ho}).toInt(), 0);
     EXPECT_TRUE(test::messages().entries().isEmpty());
@@ -501,8 +501,8 @@ TEST_F(SignInTest, ThePasswordReachesNoLogRow)
 {
     const QString ho = id(u"h"_s);
     headOffice(ho);
-    ASSERT_EQ(CheckLogin(t.db, ho, kPassword), 0);
-    ASSERT_EQ(CheckLogin(t.db, ho, u"wrong"_s + kPassword), 2);
+    ASSERT_EQ(CheckLogin(t.db, ho, kPassword), SignedIn);
+    ASSERT_EQ(CheckLogin(t.db, ho, u"wrong"_s + kPassword), WrongPassword);
     const QString pattern = u"%"_s + kPassword + u"%"_s;
     EXPECT_EQ(t.db
                   .QueryValue(u"SELECT COUNT(*) FROM dornsystem.saveip WHERE CONCAT_WS('|', login_db, login_id, "

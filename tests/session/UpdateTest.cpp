@@ -53,6 +53,19 @@ public:
     QStringList titles;
 };
 
+// Ends the program from inside the download, as a window event handled meanwhile may.
+class EndingProgress final : public session::UpdateProgress
+{
+public:
+    void showWindow() override {}
+    void hideWindow() override {}
+    void setStampCaption(const QString&) override {}
+    void setTitle(const QString&) override {}
+    void started(qint64) override {}
+    void advanced(qint64) override { platform::ProgramEnd::now(0); }
+    void finished() override {}
+};
+
 QByteArray readAll(const QString& path)
 {
     QFile f(path);
@@ -277,6 +290,21 @@ TEST_F(UpdateTest, NewMainProgramIsPutInPlaceStartedAndProgramEnds)
     EXPECT_TRUE(m_progress.titles.contains(u"파일 (dornsystem.exe)을 다운로드 하는 중입니다.."_s));
     EXPECT_EQ(m_progress.hidden, 0);
     EXPECT_FALSE(QFileInfo::exists(local(u"dornsystem.ini"_s)));
+}
+
+TEST_F(UpdateTest, AProgramEndDuringTheMainProgramDownloadLeavesNoPartFile)
+{
+    startPeer();
+    serveAll(kNew, kNew);
+    localStamps(kNew, kOld);
+    EndingProgress ending;
+
+    EXPECT_PROGRAM_ENDS(session::AutoUpdate(m_state, QString(), &ending));
+
+    EXPECT_EQ(readAll(m_program), "old program");
+    EXPECT_FALSE(QFileInfo::exists(joinPath(QFileInfo(m_program).absolutePath(), u"dornsystem_ext.exe"_s)));
+    EXPECT_TRUE(m_starts.starts.isEmpty());
+    EXPECT_EQ(localStamp(u"MEUPDATE"_s), kOld);
 }
 
 // A Login.ini that cannot be written would leave the old stamp behind and

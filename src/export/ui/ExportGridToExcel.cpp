@@ -71,25 +71,22 @@ void ExportGridToExcel(core::Database& db, platform::FlexGrid& grid, const QStri
     if (g_exportRunning)
         return;
     const RunningFlag running;
-    core::SessionState& session = db.session();
-    if (grid.TextMatrix(0, 0).isEmpty())
-        return;
-    session.ExcelColumnChoice.clear();
-    if (grid.FixedRows() == 0)
+    const core::SessionState& session = db.session();
+    if (grid.TextMatrix(0, 0).isEmpty() || grid.FixedRows() == 0)
         return;
 
     const QString permit = ReadExcelPermit(db);
+    std::optional<QString> choice;
     {
-        ColumnChoiceDialog dialog(db, grid.window());
         const ExportTable table = TableOf(grid);
-        for (const OfferedColumn& column : ColumnsToOffer(table, lastCol, permit, session.SupportMode, maskPrivate))
-            dialog.addColumn(column.column, column.title);
-        dialog.exec();
+        ColumnChoiceDialog dialog(db, ColumnsToOffer(table, lastCol, permit, session.SupportMode, maskPrivate),
+                                  grid.window());
+        choice = dialog.execChoice();
     }
-    if (session.ExcelColumnChoice.isEmpty())
+    if (!choice)
         return;
 
-    if (!WriteGridWorkbook(db, grid, title)) {
+    if (!WriteGridWorkbook(db, grid, title, *choice)) {
         platform::MessageBox::show(u"Excel파일 생성이 중단 또는 실패했습니다. 다시 시도해주십시오."_s,
                                    platform::Buttons::Ok, platform::MessageBox::programTitle());
     }
@@ -100,7 +97,8 @@ void ExportGridToExcel(core::Database& db, platform::FlexGrid& grid, const QStri
         QDir::setCurrent(session.AppFolder);
 }
 
-bool WriteGridWorkbook(core::Database& db, const platform::FlexGrid& grid, const QString& title)
+bool WriteGridWorkbook(core::Database& db, const platform::FlexGrid& grid, const QString& title,
+                       const QString& columnChoice)
 {
     const core::SessionState& session = db.session();
     // A failure before the dialog does not stop the dialog, but nothing is written after it.
@@ -118,7 +116,7 @@ bool WriteGridWorkbook(core::Database& db, const platform::FlexGrid& grid, const
         return false;
 
     const ExportTable table = TableOf(grid);
-    const QList<int> columns = ParseColumnChoice(session.ExcelColumnChoice);
+    const QList<int> columns = ParseColumnChoice(columnChoice);
     const int total = table.rows() - 1;
 
     const platform::UiYield yield({});

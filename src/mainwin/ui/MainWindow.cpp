@@ -23,6 +23,7 @@
 #include <QDockWidget>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QLoggingCategory>
 #include <QMdiArea>
 #include <QPushButton>
 #include <QScreen>
@@ -40,12 +41,17 @@ namespace {
 constexpr int kMinWidth = 1024;
 constexpr int kMinHeight = 768;
 
-template<typename Fn>
-void ignoringFailures(Fn&& fn)
+Q_LOGGING_CATEGORY(lcMainWindow, "velto.mainwin.mainwindow")
+
+// The program ends whatever fails on the way out; what failed goes to the log.
+template <typename Fn> void ignoringFailures(const char* step, Fn&& fn)
 {
     try {
         fn();
-    } catch (...) {
+    } catch (const platform::ProgramEnded&) {
+        throw;
+    } catch (const std::exception& e) {
+        qCWarning(lcMainWindow) << step << "failed while the program ends:" << e.what();
     }
 }
 
@@ -203,12 +209,12 @@ bool MainWindow::queryUnload()
 
 void MainWindow::unload()
 {
-    ignoringFailures([this] {
+    ignoringFailures("closing the connection", [this] {
         if (core::Database* db = database())
             db->Close();
     });
     if (!isMinimized())
-        ignoringFailures([this] { savePlacement(); });
+        ignoringFailures("saving the window placement", [this] { savePlacement(); });
     platform::ProgramEnd::now(0);
 }
 

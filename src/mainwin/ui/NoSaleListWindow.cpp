@@ -2,11 +2,11 @@
 
 #include "export/ui/ExportGridToExcel.h"
 #include "mainwin/ReceivablesSummary.h"
-#include "core/ui/WheelHook.h"
 #include "platform/ui/FlexGrid.h"
 #include "core/Database.h"
 #include "core/SessionState.h"
 #include "core/ui/DialogFrame.h"
+#include "core/ui/GridColumns.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -21,7 +21,7 @@ using namespace Qt::StringLiterals;
 namespace velto::mainwin {
 
 NoSaleListWindow::NoSaleListWindow(core::Database& db, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint), m_db(db)
+    : PopupDialog(parent, Wheel::FollowActivation), m_db(db)
 {
     setObjectName(u"popupNoneView"_s);
     setModal(true);
@@ -39,7 +39,7 @@ NoSaleListWindow::NoSaleListWindow(core::Database& db, QWidget* parent)
 
     m_grid = new platform::FlexGrid(this);
     m_grid->setObjectName(u"MSH1"_s);
-    core::WheelHook::follow(m_grid);
+    followWheel(m_grid);
     m_grid->horizontalHeader()->setCursor(Qt::PointingHandCursor);
 
     auto* totals = new QHBoxLayout;
@@ -59,10 +59,9 @@ NoSaleListWindow::NoSaleListWindow(core::Database& db, QWidget* parent)
     layout->addLayout(top);
     layout->addWidget(m_grid, 1);
     layout->addLayout(totals);
-    auto* frame = core::DialogFrame::install(u"당월 미매출 회원"_s, this);
+    core::DialogFrame* frame = installFrame(u"당월 미매출 회원"_s);
     frame->setObjectName(u"Image3"_s);
     frame->closeImage()->setObjectName(u"img2"_s);
-    core::WheelHook::followActivation(this);
 
     connect(m_export, &QPushButton::clicked, this, &NoSaleListWindow::exportList);
 
@@ -73,35 +72,14 @@ void NoSaleListWindow::loadList()
 {
     const NoSaleList list = LoadNoSaleList(m_db);
     const int cols = static_cast<int>(list.columns.size());
-
-    m_grid->Clear();
-    m_grid->setFixedRows(1);
-    m_grid->setFixedCols(0);
-    m_grid->setRows(2);
-    m_grid->setCols(cols);
-
-    if (!list.rows.isEmpty()) {
-        m_count->setText(QString::number(list.rows.size()) + u" 건"_s);
-        m_grid->setUpdatesEnabled(false);
-        m_grid->setRows(static_cast<int>(list.rows.size()) + 1);
-        for (int r = 0; r < list.rows.size(); ++r) {
-            const QStringList& line = list.rows[r];
-            for (int c = 0; c < cols && c < line.size(); ++c)
-                m_grid->setTextMatrix(r + 1, c, line[c]);
-        }
-        m_grid->setUpdatesEnabled(true);
-        m_totals[0]->setText(GroupedMoneyText(list.scheduledTotal));
-        m_totals[1]->setText(GroupedMoneyText(list.notRaisedTotal));
-    } else {
-        m_count->setText(u"0 건"_s);
-    }
-
+    core::fillGrid(*m_grid, list.rows, list.columns);
     const int frozen = m_db.session().FixedGridColumns;
     m_grid->setFixedCols(frozen < cols ? frozen : 0);
-    for (int c = 0; c < cols; ++c) {
-        m_grid->setColWidth(c, list.columns[c].width);
-        m_grid->setTextMatrix(0, c, list.columns[c].title);
-        m_grid->setColAlignment(c, list.columns[c].alignment);
+
+    m_count->setText(QString::number(list.rows.RecordCount()) + u" 건"_s);
+    if (list.rows.RecordCount() > 0) {
+        m_totals[0]->setText(GroupedMoneyText(list.scheduledTotal));
+        m_totals[1]->setText(GroupedMoneyText(list.notRaisedTotal));
     }
 }
 

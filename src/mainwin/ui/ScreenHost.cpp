@@ -47,7 +47,9 @@ void ignoringFailures(Fn&& fn)
         fn();
     } catch (const platform::ProgramEnded&) {
         throw;
-    } catch (...) {
+    } catch (const std::exception& e) {
+        QMessageLogger(QT_MESSAGELOG_FILE, QT_MESSAGELOG_LINE, QT_MESSAGELOG_FUNC, "velto.mainwin.screens").warning()
+            << "a screen failed and was passed over:" << e.what();
     }
 }
 

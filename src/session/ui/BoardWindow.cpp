@@ -4,7 +4,7 @@
 #include "core/ui/DialogFrame.h"
 
 #include <QCheckBox>
-#include <QCloseEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -14,7 +14,7 @@ using namespace Qt::StringLiterals;
 
 namespace velto::session {
 
-BoardWindow::BoardWindow(QWidget* parent) : QWidget(parent, Qt::Dialog | Qt::FramelessWindowHint)
+BoardWindow::BoardWindow(QWidget* parent) : PopupDialog(parent)
 {
     setObjectName(u"frmBoard"_s);
     setAttribute(Qt::WA_DeleteOnClose);
@@ -33,24 +33,33 @@ BoardWindow::BoardWindow(QWidget* parent) : QWidget(parent, Qt::Dialog | Qt::Fra
     layout->setContentsMargins(1, 1, 1, 6);
     layout->addWidget(m_browser, 1);
     layout->addWidget(m_dontShow, 0, Qt::AlignRight);
-    m_frame = core::DialogFrame::install(u"공지사항"_s, this);
-    m_frame->titleLabel()->setObjectName(u"Label2"_s);
-    m_frame->closeImage()->setObjectName(u"img2"_s);
+    core::DialogFrame* strip = installFrame(u"공지사항"_s);
+    strip->titleLabel()->setObjectName(u"Label2"_s);
+    strip->closeImage()->setObjectName(u"img2"_s);
 }
 
 void BoardWindow::openNotice(const QString& subject, const QString& number)
 {
-    m_frame->setTitle(subject);
+    frame()->setTitle(subject);
     m_pageUrl = NoticePageUrl(number);
     m_browser->setUrl(QUrl(m_pageUrl));
-    boardInx = QString(number).remove(u' ').toInt();
+    m_boardInx = QString(number).remove(u' ').toInt();
 }
 
-void BoardWindow::closeEvent(QCloseEvent* event)
+void BoardWindow::done(int result)
 {
     if (m_dontShow->isChecked())
-        SaveBoardKey(boardInx);
-    event->accept();
+        SaveBoardKey(m_boardInx);
+    PopupDialog::done(result);
+}
+
+void BoardWindow::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        event->ignore();
+        return;
+    }
+    PopupDialog::keyPressEvent(event);
 }
 
 } // namespace velto::session

@@ -56,9 +56,17 @@ QWidget* InitSession(core::Database& db, const MainWindowFactory& makeMainWindow
         platform::ProgramEnd::now(0);
     }
 
-    shared::BuildCodeCaseSql(db);
+    // The checks above make sure of the client; a catalogue that cannot be built still ends here.
+    const auto endUnless = [&splash](const core::Result<void>& built) {
+        if (built)
+            return;
+        splash->close();
+        platform::MessageBox::show(built.error());
+        platform::ProgramEnd::now(0);
+    };
+    endUnless(shared::BuildCodeCaseSql(db));
     shared::ServerNow(db);
-    exporting::BuildMemberColumns(s, exporting::ReadMemberColumnSources(db));
+    endUnless(exporting::BuildMemberColumns(s, exporting::ReadMemberColumnSources(db)));
 
     core::SplashWindow* splashWindow = splash.get();
     UpgradeClientData(
@@ -73,7 +81,8 @@ QWidget* InitSession(core::Database& db, const MainWindowFactory& makeMainWindow
     splash.reset();
 
     s.MakerSiteUrl = platform::InstallSettings::current().makerSiteUrl;
-    shared::CloseFinishedInstallments(db);
+    if (const core::Result<void> closed = shared::CloseFinishedInstallments(db); !closed)
+        platform::MessageBox::show(closed.error());
     CancelExpiredPeriodMembers(db);
     if (LeadingNumber(s.TransferMode) != 2)
         ClearMemberCertificates(db);

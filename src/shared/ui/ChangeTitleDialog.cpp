@@ -3,7 +3,6 @@
 #include "platform/MessageBox.h"
 #include "platform/ui/CheckList.h"
 #include "shared/TitleDialogs.h"
-#include "core/ui/DialogFrame.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -16,13 +15,15 @@ using namespace Qt::StringLiterals;
 
 namespace velto::shared {
 
-ChangeTitleDialog::ChangeTitleDialog(core::Database& db, QWidget* parent) : QDialog(parent), m_db(db)
+ChangeTitleDialog::ChangeTitleDialog(core::Database& db, const QString& chginx, const QString& itemName,
+                                     platform::CheckList* pv1, QWidget* parent)
+    : PopupDialog(parent), m_db(db), m_chginx(chginx), m_ledgerList(pv1)
 {
     setObjectName(u"frmChgTitle"_s);
     setModal(true);
 
     auto* label = new QLabel(u"품목명"_s, this);
-    m_chgTitle = new QLineEdit(this);
+    m_chgTitle = new QLineEdit(itemName, this);
     m_chgTitle->setObjectName(u"chgTitle"_s);
     m_chgTitle->setMinimumWidth(260);
     m_chgTitle->installEventFilter(this);
@@ -42,14 +43,9 @@ ChangeTitleDialog::ChangeTitleDialog(core::Database& db, QWidget* parent) : QDia
     layout->setContentsMargins(1, 1, 1, 1);
     layout->setSpacing(0);
     layout->addLayout(row);
-    m_frame = core::DialogFrame::install(u"품목명 변경"_s, this);
+    installFrame(u"품목명 변경"_s);
 
     connect(m_apply, &QPushButton::clicked, this, &ChangeTitleDialog::apply);
-}
-
-void ChangeTitleDialog::setLedgerList(platform::CheckList* pv1)
-{
-    m_ledgerList = pv1;
 }
 
 void ChangeTitleDialog::apply()
@@ -61,9 +57,13 @@ void ChangeTitleDialog::apply()
         m_chgTitle->setFocus();
         return;
     }
-    const QString name = SaveItemName(m_db, chginx, m_chgTitle->text());
+    const core::Result<QString> name = SaveItemName(m_db, m_chginx, m_chgTitle->text());
+    if (!name) {
+        platform::MessageBox::show(name.error());
+        return;
+    }
     if (m_ledgerList && m_ledgerList->ListIndex() >= 0)
-        m_ledgerList->setCell(m_ledgerList->ListIndex(), 1, name);
+        m_ledgerList->setCell(m_ledgerList->ListIndex(), 1, *name);
     accept();
 }
 

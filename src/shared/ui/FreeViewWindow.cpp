@@ -5,7 +5,6 @@
 #include "core/SessionState.h"
 #include "shared/OperatorPages.h"
 #include "shared/TitleDialogs.h"
-#include "core/ui/DialogFrame.h"
 
 #include <QDate>
 #include <QGridLayout>
@@ -20,7 +19,8 @@ using namespace Qt::StringLiterals;
 
 namespace velto::shared {
 
-FreeViewWindow::FreeViewWindow(core::Database& db, QWidget* parent) : QDialog(parent), m_db(db)
+FreeViewWindow::FreeViewWindow(core::Database& db, QWebEngineView* previewBrowser, QWidget* parent)
+    : PopupDialog(parent), m_db(db), m_previewBrowser(previewBrowser)
 {
     setObjectName(u"frmFreeView"_s);
     setModal(true);
@@ -63,7 +63,7 @@ FreeViewWindow::FreeViewWindow(core::Database& db, QWidget* parent) : QDialog(pa
     noteRow->addWidget(note);
     layout->addLayout(noteRow);
     layout->addLayout(buttons);
-    m_frame = core::DialogFrame::install(u"청구서 내용 설정"_s, this);
+    installFrame(u"청구서 내용 설정"_s);
 
     connect(m_previewButton, &QPushButton::clicked, this, &FreeViewWindow::preview);
     connect(m_applyButton, &QPushButton::clicked, this, &FreeViewWindow::apply);
@@ -71,11 +71,6 @@ FreeViewWindow::FreeViewWindow(core::Database& db, QWidget* parent) : QDialog(pa
     const QStringList lines = ReadBillLines(m_db, m_db.session().CompanyIndex).value_or(DefaultBillLines());
     for (int i = 0; i < 4; ++i)
         m_boxes[i]->setPlainText(lines.value(i));
-}
-
-void FreeViewWindow::setPreviewBrowser(QWebEngineView* browser)
-{
-    m_previewBrowser = browser;
 }
 
 QStringList FreeViewWindow::cleanedLines() const

@@ -1,7 +1,6 @@
 #include "shared/ui/WebPostWindow.h"
 
 #include "shared/OperatorPages.h"
-#include "core/ui/DialogFrame.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -70,7 +69,7 @@ private:
     std::function<void(const QString&)> m_onReport;
 };
 
-WebPostWindow::WebPostWindow(QWidget* parent) : QDialog(parent)
+WebPostWindow::WebPostWindow(QWidget* parent) : PopupDialog(parent)
 {
     setObjectName(u"frmWebPost"_s);
     setModal(true);
@@ -94,7 +93,7 @@ WebPostWindow::WebPostWindow(QWidget* parent) : QDialog(parent)
     layout->setContentsMargins(1, 1, 1, 1);
     layout->setSpacing(0);
     layout->addWidget(m_browser, 1);
-    m_frame = core::DialogFrame::install(u"우편번호 조회(웹)"_s, this);
+    installFrame(u"우편번호 조회(웹)"_s);
 }
 
 WebPostWindow::~WebPostWindow() = default;

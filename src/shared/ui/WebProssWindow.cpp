@@ -1,7 +1,6 @@
 #include "shared/ui/WebProssWindow.h"
 
 #include "shared/OperatorPages.h"
-#include "core/ui/DialogFrame.h"
 
 #include <QPointer>
 #include <QVBoxLayout>
@@ -15,14 +14,14 @@ namespace {
 QPointer<WebProssWindow> g_open;
 }
 
-WebProssWindow* WebProssWindow::instance(QWidget* parent)
+WebProssWindow* WebProssWindow::instance(const QString& comNum, QWidget* parent)
 {
     if (!g_open)
-        g_open = new WebProssWindow(parent);
+        g_open = new WebProssWindow(comNum, parent);
     return g_open;
 }
 
-WebProssWindow::WebProssWindow(QWidget* parent) : QDialog(parent)
+WebProssWindow::WebProssWindow(const QString& comNum, QWidget* parent) : PopupDialog(parent), m_comNum(comNum)
 {
     setObjectName(u"frmWebPross"_s);
     setAttribute(Qt::WA_DeleteOnClose);
@@ -36,13 +35,13 @@ WebProssWindow::WebProssWindow(QWidget* parent) : QDialog(parent)
     layout->setContentsMargins(1, 1, 1, 1);
     layout->setSpacing(0);
     layout->addWidget(m_browser, 1);
-    m_frame = core::DialogFrame::install(u"국세청 사업자등록상태조회"_s, this);
+    installFrame(u"국세청 사업자등록상태조회"_s);
 }
 
 void WebProssWindow::showWindow()
 {
     if (m_pageUrl.isEmpty()) {
-        m_pageUrl = BusinessNumberPageUrl(comNum);
+        m_pageUrl = BusinessNumberPageUrl(m_comNum);
         m_browser->setUrl(QUrl(m_pageUrl));
     }
     show();

@@ -1,33 +1,26 @@
 #pragma once
 
-#include <QDialog>
+#include "core/ui/PopupDialog.h"
+
 #include <QString>
 
 class QWebEngineView;
 
-namespace velto::core {
-class DialogFrame;
-} // namespace velto::core
-
 namespace velto::shared {
-
 
 // frmWebPross: the operator's page that looks up the registration status of a
 // business number at the National Tax Service. One window: its page is loaded
 // when it is first shown; showing it again while it is open only brings it
 // forward, so it keeps the number it was loaded with until it is closed.
-class WebProssWindow final : public QDialog
+class WebProssWindow final : public core::PopupDialog
 {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(WebProssWindow)
 
 public:
-    // The open window, or a new one when none is open.
-    static WebProssWindow* instance(QWidget* parent = nullptr);
-
-    // The business number to look up, digits only (BusinessNumberDigits); set
-    // by the caller before showWindow.
-    QString comNum;
+    // The open window, or a new one that will look up comNum, the business
+    // number in digits only (BusinessNumberDigits). An open window keeps its own number.
+    static WebProssWindow* instance(const QString& comNum, QWidget* parent = nullptr);
 
     // Shows the window without blocking the caller.
     void showWindow();
@@ -36,9 +29,9 @@ public:
     QString pageUrl() const { return m_pageUrl; }
 
 private:
-    explicit WebProssWindow(QWidget* parent);
+    WebProssWindow(const QString& comNum, QWidget* parent);
 
-    core::DialogFrame* m_frame = nullptr;
+    const QString m_comNum;
     QWebEngineView* m_browser = nullptr;
     QString m_pageUrl;
 };

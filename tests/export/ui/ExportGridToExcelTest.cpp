@@ -76,6 +76,8 @@ public:
                     for (int i = 0; i < d->list()->ListCount(); ++i)
                         m_offered.append(d->list()->ItemKey(i) + u':' + d->list()->List(i) +
                                          (d->list()->Selected(i) ? u"+"_s : u"-"_s));
+                    QObject::connect(d, &ColumnChoiceDialog::columnsChosen, &m_timer,
+                                     [this](const QString& choice) { m_chosen = choice; });
                     m_action(*d);
                     return;
                 }
@@ -85,12 +87,15 @@ public:
     }
     bool seen() const { return m_seen; }
     QStringList offered() const { return m_offered; }
+    // The choice the dialog answered.
+    QString chosen() const { return m_chosen; }
 
 private:
     std::function<void(ColumnChoiceDialog&)> m_action;
     QTimer m_timer;
     bool m_seen = false;
     QStringList m_offered;
+    QString m_chosen;
 };
 
 void save(ColumnChoiceDialog& d)
@@ -180,7 +185,7 @@ TEST_F(ExportGridToExcelTest, WritesTheChosenColumnsAndOpensTheFileOnYes)
 
     EXPECT_EQ(driver.offered(), (QStringList{u"TM0:번호+"_s, u"TM1:고객명+"_s, u"TM3:금액+"_s}))
         << "the key column and, for this company, the account column are not offered";
-    EXPECT_EQ(m_t.session.ExcelColumnChoice, u"0,1,3"_s);
+    EXPECT_EQ(driver.chosen(), u"0,1,3"_s);
     ASSERT_EQ(m_files.requests.size(), 1);
     const platform::FileDialogRequest& asked = m_files.requests.first();
     EXPECT_EQ(asked.folder, platform::joinPath(core::SystemDriveRoot(), u"dornsystem"_s, u"excel"_s));
@@ -254,7 +259,6 @@ TEST_F(ExportGridToExcelTest, NothingHappensWithoutHeaderOrChoice)
         grid.setTextMatrix(0, 0, u"번호"_s);
         grid.setTextMatrix(1, 0, u"1"_s);
         c.prepare(grid);
-        m_t.session.ExcelColumnChoice = u"5"_s;
         DialogDriver driver([](ColumnChoiceDialog& d) { d.findChild<QToolButton*>(u"img2"_s)->click(); });
         exporting::ExportGridToExcel(m_t.db, grid, u"목록"_s, 0, true);
         QApplication::processEvents();

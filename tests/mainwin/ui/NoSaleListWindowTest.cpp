@@ -88,9 +88,9 @@ protected:
         t.db.ExecuteSql(u"INSERT INTO dornsystem.admin_company (inx, xls_acnt_permit) VALUES (?, '0')"_s,
                         {t.session.CompanyIndex});
         t.session.MonthDivide = true;
-        shared::BuildCodeCaseSql(t.db);
+        ASSERT_TRUE(shared::BuildCodeCaseSql(t.db).ok());
         shared::ServerNow(t.db);
-        exporting::BuildMemberColumns(t.session, exporting::MemberColumnSources{});
+        ASSERT_TRUE(exporting::BuildMemberColumns(t.session, exporting::MemberColumnSources{}).ok());
         m_previousDialog = platform::FileDialog::install(&files);
     }
     void TearDown() override

@@ -28,9 +28,9 @@ protected:
         clientDb = u"kelt_"_s + t.createClientDatabase();
         t.runScript(u"SET timestamp = UNIX_TIMESTAMP('2024-12-15 10:00:00')"_s);
         t.session.MonthDivide = true;
-        shared::BuildCodeCaseSql(t.db);
+        ASSERT_TRUE(shared::BuildCodeCaseSql(t.db).ok());
         shared::ServerNow(t.db);
-        exporting::BuildMemberColumns(t.session, exporting::MemberColumnSources{});
+        ASSERT_TRUE(exporting::BuildMemberColumns(t.session, exporting::MemberColumnSources{}).ok());
         t.db.ExecuteSql(u"INSERT INTO "_s + clientDb
                             + u".member_user (member_inx, pay_nonpayment, pay_monthdefault, start_date)"
                               u" VALUES (1, 1250000, 1000000, '2024-01'), (2, 0, 500, '2024-01')"_s);

@@ -8,9 +8,12 @@
 #include <QCoreApplication>
 #include <QLabel>
 #include <QPointer>
+#include <QTest>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 using namespace Qt::StringLiterals;
 using namespace velto;
@@ -40,7 +43,7 @@ TEST(BoardWindow, ShowsTheNoticeAndItsPage)
 {
     QPointer<BoardWindow> board = openBoard(u" 77 "_s);
     EXPECT_EQ(board->findChild<QLabel*>(u"Label2"_s)->text(), u"정기 점검 안내"_s);
-    EXPECT_EQ(board->boardInx, 77);
+    EXPECT_EQ(board->boardInx(), 77);
     EXPECT_EQ(board->pageUrl(), u"https://board.test/dornkelt/dorn_board/notice_vlx.php?no=77"_s);
     EXPECT_EQ(board->findChild<QCheckBox*>(u"Check1"_s)->text(), u"다음에 표시 않함."_s);
     EXPECT_NE(board->findChild<QWidget*>(u"WB1"_s), nullptr);
@@ -55,14 +58,38 @@ TEST(BoardWindow, ShowsTheNoticeAndItsPage)
 
 TEST(BoardWindow, TickedCloseStoresTheNoticeNumber)
 {
-    QPointer<BoardWindow> board = openBoard(u"78"_s);
+    const struct
+    {
+        const char* way;
+        QString number;
+        std::function<void(BoardWindow&)> close;
+    } cases[] = {
+        // Closing by the program counts as closing by the image.
+        {"by the program", u"78"_s, [](BoardWindow& b) { b.close(); }},
+        {"by the image", u"79"_s, [](BoardWindow& b) { b.findChild<QToolButton*>(u"img2"_s)->click(); }},
+    };
+    for (const auto& c : cases) {
+        SaveBoardKey(12);
+        QPointer<BoardWindow> board = openBoard(c.number);
+        board->findChild<QCheckBox*>(u"Check1"_s)->setChecked(true);
+        c.close(*board);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(board.isNull()) << c.way;
+        EXPECT_EQ(ReadBoardKey(), c.number) << c.way;
+        EXPECT_TRUE(NoticeAlreadySeen(c.number)) << c.way;
+    }
+}
+
+TEST(BoardWindow, EscapeLeavesTheNoticeOpen)
+{
+    SaveBoardKey(12);
+    QPointer<BoardWindow> board = openBoard(u"80"_s);
     board->findChild<QCheckBox*>(u"Check1"_s)->setChecked(true);
-    // Closing by the program counts as closing by the image.
-    board->close();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QTest::keyClick(board.data(), Qt::Key_Escape);
+    EXPECT_TRUE(board->isVisible());
+    EXPECT_EQ(ReadBoardKey(), u"12"_s);
+    closeByImage(*board);
     EXPECT_TRUE(board.isNull());
-    EXPECT_EQ(ReadBoardKey(), u"78"_s);
-    EXPECT_TRUE(NoticeAlreadySeen(u"78"_s));
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include "support/MessageRecorder.h"
 #include "support/TestDatabase.h"
 #include "support/TestEnvironment.h"
+#include "support/WarningRecorder.h"
 
 #include <QApplication>
 #include <QFile>
@@ -281,7 +282,7 @@ TEST_F(LoginWindowTest, NoticesAreListedAndTheNewestPopsUpOnce)
         ASSERT_NE(popup, nullptr);
         EXPECT_TRUE(popup->isVisible());
         EXPECT_EQ(popup->windowModality(), Qt::ApplicationModal);
-        EXPECT_EQ(popup->boardInx, 9);
+        EXPECT_EQ(popup->boardInx(), 9);
         EXPECT_EQ(find<QLabel>(*popup, u"Label2"_s)->text(), u"새 버전 배포"_s);
         EXPECT_EQ(popup->pageUrl(), u"https://board.test/dornkelt/dorn_board/notice_vlx.php?no=9"_s);
 
@@ -308,7 +309,7 @@ TEST_F(LoginWindowTest, NoticesAreListedAndTheNewestPopsUpOnce)
     third.load({});
     signIn(third, accounts.id(u"head"), u"pw1"_s);
     ASSERT_NE(third.noticePopup(), nullptr);
-    EXPECT_EQ(third.noticePopup()->boardInx, 10);
+    EXPECT_EQ(third.noticePopup()->boardInx(), 10);
     delete third.noticePopup();
 }
 
@@ -341,7 +342,7 @@ TEST_F(LoginWindowTest, ListNoticeOpensOverTheLoginWindowAndClosesAtSignIn)
     EXPECT_TRUE(board->isVisible());
     EXPECT_LE((board->frameGeometry().center() - w.frameGeometry().center()).manhattanLength(), 2)
         << "over the login window, not at the screen's corner";
-    EXPECT_EQ(board->boardInx, 21);
+    EXPECT_EQ(board->boardInx(), 21);
     EXPECT_EQ(board->pageUrl(), u"https://board.test/dornkelt/dorn_board/notice_vlx.php?no=21"_s);
 
     signIn(w, accounts.id(u"head"), u"pw1"_s);
@@ -385,7 +386,7 @@ TEST(LoginWindowClose, WithoutSignInEndsTheProgramSilently)
     core::SessionState session;
     core::Database db(session);
     int checks = 0;
-    LoginWindow w(db, {[&](core::Database&, const QString&, const QString&) { return ++checks, 1; },
+    LoginWindow w(db, {[&](core::Database&, const QString&, const QString&) { return ++checks, UnknownId; },
                        [](core::Database&) -> QWidget* { return nullptr; }});
     EXPECT_EQ(w.windowTitle(), u" VeltoCMS VER.26020315"_s);
     EXPECT_PROGRAM_ENDS(w.unload());
@@ -429,7 +430,7 @@ TEST_F(LoginWindowSteps, ASecondPressWhileSigningInStartsNothing)
     LoginWindow w(db, {[&](core::Database&, const QString&, const QString&) {
                            if (++checks == 1)
                                meddle();
-                           return 0;
+                           return SignedIn;
                        },
                        [&](core::Database&) -> QWidget* {
                            if (++inits == 1) {
@@ -457,19 +458,25 @@ TEST_F(LoginWindowSteps, ASecondPressWhileSigningInStartsNothing)
 TEST_F(LoginWindowSteps, FailuresWithoutAResult)
 {
     bool checkFails = true;
-    LoginWindow w(db, {[&](core::Database&, const QString&, const QString&) -> int {
+    LoginWindow w(db, {[&](core::Database&, const QString&, const QString&) -> SignInResult {
                            ++checks;
                            if (checkFails)
                                throw std::runtime_error("no result");
-                           return 0;
+                           return SignedIn;
                        },
                        [&](core::Database&) -> QWidget* {
                            ++inits;
                            throw std::runtime_error("메인 화면을 열지 못했습니다.");
                        }});
 
-    // A check that fails without a result is a refusal with no message of its own.
-    press(w, u" head01 "_s, u"pw1"_s);
+    // A check that fails without a result is a refusal with no message of its own;
+    // what failed goes to the log.
+    {
+        const test::WarningRecorder log;
+        press(w, u" head01 "_s, u"pw1"_s);
+        EXPECT_EQ(log.of("velto.session.login"),
+                  QStringList{u"the sign-in check failed without a result: no result"_s});
+    }
     EXPECT_EQ(checks, 1);
     EXPECT_EQ(inits, 0);
     EXPECT_FALSE(session.LoginSucceeded);

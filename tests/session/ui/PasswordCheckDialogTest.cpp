@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
@@ -20,17 +21,17 @@ namespace {
 class PasswordCheckDialogTest : public ::testing::Test
 {
 protected:
-    // What a caller does: the two passwords in, then the modal show.
-    void open(const QString& current, const QString& next)
+    // The modal show, without waiting for its answer.
+    void open()
     {
-        dialog.txtPassword(2)->setText(current);
-        dialog.txtPassword(0)->setText(next);
         dialog.open();
         ASSERT_TRUE(dialog.isVisible());
     }
     void press(const char16_t* button) { dialog.findChild<QPushButton*>(QString::fromUtf16(button))->click(); }
+    bool confirmed() const { return dialog.result() == QDialog::Accepted; }
 
-    PasswordCheckDialog dialog;
+    // What a caller does: the current and the new password in.
+    PasswordCheckDialog dialog{u"old-pw"_s, u"NewPw9"_s};
 };
 
 TEST_F(PasswordCheckDialogTest, ControlsAsCallersFindThem)
@@ -41,24 +42,45 @@ TEST_F(PasswordCheckDialogTest, ControlsAsCallersFindThem)
         ASSERT_EQ(box, dialog.txtPassword(i));
         EXPECT_EQ(box->echoMode(), QLineEdit::Password);
     }
+    // The caller's passwords stand in their boxes; only the confirmation is typed.
+    EXPECT_EQ(dialog.txtPassword(2)->text(), u"old-pw"_s);
+    EXPECT_EQ(dialog.txtPassword(0)->text(), u"NewPw9"_s);
+    EXPECT_TRUE(dialog.txtPassword(1)->text().isEmpty());
+    EXPECT_TRUE(dialog.txtPassword(0)->isReadOnly());
+    EXPECT_FALSE(dialog.txtPassword(1)->isReadOnly());
+}
+
+TEST_F(PasswordCheckDialogTest, ExecAnswersWhetherTheNewPasswordWasConfirmed)
+{
+    for (const bool typedRight : {true, false}) {
+        SCOPED_TRACE(typedRight);
+        QTimer::singleShot(0, &dialog, [this, typedRight] {
+            if (typedRight) {
+                dialog.txtPassword(1)->setText(u"NewPw9"_s);
+                press(u"scrBTN_0");
+            } else {
+                press(u"scrBTN_1");
+            }
+        });
+        EXPECT_EQ(dialog.exec() == QDialog::Accepted, typedRight);
+    }
 }
 
 TEST_F(PasswordCheckDialogTest, MatchingConfirmationSucceeds)
 {
-    open(u"old-pw"_s, u"NewPw9"_s);
+    open();
     dialog.txtPassword(1)->setText(u"NewPw9"_s);
     press(u"scrBTN_0");
-    EXPECT_TRUE(dialog.pwdSucceeded);
+    EXPECT_TRUE(confirmed());
     EXPECT_FALSE(dialog.isVisible());
-    EXPECT_EQ(dialog.result(), QDialog::Accepted);
-    // Hidden, not unloaded: the caller still reads its boxes.
+    // Hidden, not unloaded: its boxes stay as they were.
     EXPECT_EQ(dialog.txtPassword(0)->text(), u"NewPw9"_s);
     EXPECT_TRUE(test::messages().entries().isEmpty());
 }
 
 TEST_F(PasswordCheckDialogTest, MismatchKeepsTheDialogOpen)
 {
-    open(u"old-pw"_s, u"NewPw9"_s);
+    open();
     for (const QString& typed : {u"newpw9"_s, u"NewPw9 "_s}) {
         test::messages().clear();
         dialog.txtPassword(1)->setText(typed);
@@ -67,21 +89,21 @@ TEST_F(PasswordCheckDialogTest, MismatchKeepsTheDialogOpen)
         EXPECT_EQ(test::messages().lastText(), u"암호가 잘못되었습니다. 다시 시도하십시오"_s);
         EXPECT_EQ(test::messages().entries().last().title, u"비밀번호 확인"_s);
         EXPECT_TRUE(dialog.isVisible());
-        EXPECT_FALSE(dialog.pwdSucceeded);
+        EXPECT_FALSE(confirmed());
         EXPECT_EQ(dialog.txtPassword(1)->selectedText(), typed);
     }
 }
 
 TEST_F(PasswordCheckDialogTest, EnterConfirmsOnlyWithAConfirmation)
 {
-    open(u"old-pw"_s, u"NewPw9"_s);
+    open();
     QTest::keyClick(dialog.txtPassword(1), Qt::Key_Return);
     EXPECT_TRUE(dialog.isVisible());
     EXPECT_TRUE(test::messages().entries().isEmpty());
 
     dialog.txtPassword(1)->setText(u"NewPw9"_s);
     QTest::keyClick(dialog.txtPassword(2), Qt::Key_Enter); // from any of the three boxes
-    EXPECT_TRUE(dialog.pwdSucceeded);
+    EXPECT_TRUE(confirmed());
     EXPECT_FALSE(dialog.isVisible());
 }
 
@@ -90,14 +112,14 @@ TEST_F(PasswordCheckDialogTest, CancelAndCloseAnswerFalseWhateverCameBefore)
     for (const char16_t* way : {u"scrBTN_1", u"img2"}) {
         SCOPED_TRACE(QString::fromUtf16(way).toStdString());
         // An earlier show answered true.
-        open(u"old-pw"_s, u"NewPw9"_s);
+        open();
         dialog.txtPassword(1)->setText(u"NewPw9"_s);
         press(u"scrBTN_0");
-        ASSERT_TRUE(dialog.pwdSucceeded);
+        ASSERT_TRUE(confirmed());
 
         // The next show starts with an empty confirmation; a wrong try, then cancel.
         test::messages().clear();
-        open(u"old-pw"_s, u"NewPw9"_s);
+        open();
         EXPECT_TRUE(dialog.txtPassword(1)->text().isEmpty());
         dialog.txtPassword(1)->setText(u"nope"_s);
         press(u"scrBTN_0");
@@ -106,7 +128,7 @@ TEST_F(PasswordCheckDialogTest, CancelAndCloseAnswerFalseWhateverCameBefore)
             dialog.findChild<QToolButton*>(u"img2"_s)->click();
         else
             press(way);
-        EXPECT_FALSE(dialog.pwdSucceeded);
+        EXPECT_FALSE(confirmed());
         EXPECT_FALSE(dialog.isVisible());
     }
 }

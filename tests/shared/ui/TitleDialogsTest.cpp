@@ -18,6 +18,7 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QToolButton>
+#include <QWebEngineView>
 
 #include <gtest/gtest.h>
 
@@ -136,10 +137,9 @@ TEST_F(TitleDialogs, ItemNameIsTrimmedStoredAndShownInTheLedgerList)
     platform::CheckList pv1;
     fillLedger(pv1, payInx);
 
-    shared::ChangeTitleDialog dialog(t.db);
-    dialog.chginx = payInx;
+    shared::ChangeTitleDialog dialog(t.db, payInx, u"원래 품목"_s, &pv1);
+    EXPECT_EQ(dialog.chgTitle()->text(), u"원래 품목"_s) << "the box starts with the caller's name";
     dialog.chgTitle()->setText(u"  정수기 렌탈료 \t"_s);
-    dialog.setLedgerList(&pv1);
     dialog.show();
     EXPECT_EQ(dialog.findChild<QLineEdit*>(u"chgTitle"_s), dialog.chgTitle());
     dialog.findChild<QPushButton*>(u"scrmenu"_s)->click();
@@ -159,10 +159,8 @@ TEST_F(TitleDialogs, EnterReleasedInTheBoxAppliesOnceAndAnEmptyNameIsStored)
     platform::CheckList pv1;
     fillLedger(pv1, payInx);
 
-    shared::ChangeTitleDialog dialog(t.db);
-    dialog.chginx = payInx;
+    shared::ChangeTitleDialog dialog(t.db, payInx, u"원래 품목"_s, &pv1);
     dialog.chgTitle()->setText(u"   "_s);
-    dialog.setLedgerList(&pv1);
     dialog.show();
     QSignalSpy accepted(&dialog, &QDialog::accepted);
 
@@ -184,10 +182,8 @@ TEST_F(TitleDialogs, CloseImageChangesNeitherLedgerNorList)
     platform::CheckList pv1;
     fillLedger(pv1, payInx);
 
-    shared::ChangeTitleDialog dialog(t.db);
-    dialog.chginx = payInx;
+    shared::ChangeTitleDialog dialog(t.db, payInx, u"원래 품목"_s, &pv1);
     dialog.chgTitle()->setText(u"바뀐 품목"_s);
-    dialog.setLedgerList(&pv1);
     dialog.show();
     dialog.findChild<QToolButton*>(u"imgClose"_s)->click();
 
@@ -199,8 +195,7 @@ TEST_F(TitleDialogs, CloseImageChangesNeitherLedgerNorList)
 TEST_F(TitleDialogs, ItemNameLongerThanTheColumnIsRefusedWithAMessage)
 {
     const QString payInx = addPosting(u"원래 품목"_s);
-    shared::ChangeTitleDialog dialog(t.db);
-    dialog.chginx = payInx;
+    shared::ChangeTitleDialog dialog(t.db, payInx, u"원래 품목"_s, nullptr);
     const QString longName = QString(shared::kItemNameMaxLength + 1, u'가');
     dialog.chgTitle()->setText(longName);
     dialog.show();
@@ -215,6 +210,35 @@ TEST_F(TitleDialogs, ItemNameLongerThanTheColumnIsRefusedWithAMessage)
     dialog.chgTitle()->setText(QString(shared::kItemNameMaxLength, u'가'));
     dialog.apply();
     EXPECT_EQ(itemName(payInx), QString(shared::kItemNameMaxLength, u'가'));
+}
+
+TEST_F(TitleDialogs, WithoutAUsableClientNumberNoStatementRuns)
+{
+    const QString payInx = addPosting(u"원래 품목"_s);
+    platform::CheckList pv1;
+    fillLedger(pv1, payInx);
+    const QString own = t.session.ClientNumber;
+    for (const QString& unusable : {QString(), u"12a"_s, u"1 OR 1"_s, u"12345678901"_s}) {
+        SCOPED_TRACE(unusable.toStdString());
+        messages().clear();
+        t.session.ClientNumber = unusable;
+        const qlonglong before = t.statementsSent();
+        const core::Result<QString> saved = shared::SaveItemName(t.db, payInx, u"바뀐 품목"_s);
+        EXPECT_FALSE(saved.ok());
+        EXPECT_EQ(saved.error(), u"고객 데이터베이스가 정해지지 않았습니다."_s);
+
+        // The dialog says so and stays open with the user's text.
+        shared::ChangeTitleDialog dialog(t.db, payInx, u"원래 품목"_s, &pv1);
+        dialog.chgTitle()->setText(u"바뀐 품목"_s);
+        dialog.show();
+        dialog.apply();
+        EXPECT_EQ(t.statementsSent(), before);
+        EXPECT_EQ(messages().texts(), QStringList{saved.error()});
+        EXPECT_TRUE(dialog.isVisible());
+        EXPECT_EQ(pv1.Cell(1, 1), u"원래 품목"_s);
+    }
+    t.session.ClientNumber = own;
+    EXPECT_EQ(itemName(payInx), u"원래 품목"_s);
 }
 
 TEST_F(TitleDialogs, BillLinesStartWithTheDefaults)
@@ -277,7 +301,9 @@ TEST_F(TitleDialogs, PreviewSendsTheCleanedLinesAndStoresNothing)
     install.webBase = u"https://web.test"_s;
     platform::InstallSettings::setCurrent(install);
 
-    shared::FreeViewWindow dialog(t.db);
+    // The main window's browser shows the preview.
+    QWebEngineView browser;
+    shared::FreeViewWindow dialog(t.db, &browser);
     dialog.show();
     dialog.SvTxt(1)->setPlainText(u"A'B \"C\" & D"_s);
     dialog.SvTxt(3)->setPlainText(u"1줄\n2줄"_s);
@@ -288,6 +314,7 @@ TEST_F(TitleDialogs, PreviewSendsTheCleanedLinesAndStoresNothing)
     const QStringList sent = {u"이용요금"_s, u"A’B ”C” ＆ D"_s, shared::DefaultBillLines().value(2), u"1줄[줄넘김]2줄"_s};
     EXPECT_EQ(opened.value(0).value(0).toString(),
               shared::BillPreviewUrl(company, QDate::currentDate(), sent));
+    EXPECT_EQ(browser.url(), QUrl(opened.value(0).value(0).toString()));
     EXPECT_TRUE(dialog.isVisible());
     EXPECT_EQ(billRows(), 0);
     EXPECT_TRUE(messages().entries().isEmpty());

@@ -213,8 +213,7 @@ TEST(WebPross, OneWindowKeepsTheNumberItWasLoadedWith)
     platform::InstallSettings::setCurrent(install);
     const QString expected = server.base() + u"/dornkelt/cs_load/hometaxapi_chkcomnum_get.php?comnum=1234567890"_s;
 
-    QPointer<shared::WebProssWindow> first = shared::WebProssWindow::instance();
-    first->comNum = u"1234567890"_s;
+    QPointer<shared::WebProssWindow> first = shared::WebProssWindow::instance(u"1234567890"_s);
     first->showWindow();
     EXPECT_TRUE(first->isVisible());
     EXPECT_FALSE(first->isModal());
@@ -224,9 +223,8 @@ TEST(WebPross, OneWindowKeepsTheNumberItWasLoadedWith)
     EXPECT_EQ(server.requested().value(0), u"/dornkelt/cs_load/hometaxapi_chkcomnum_get.php?comnum=1234567890"_s);
 
     // A second lookup while it is open only brings the same window forward.
-    shared::WebProssWindow* second = shared::WebProssWindow::instance();
+    shared::WebProssWindow* second = shared::WebProssWindow::instance(u"9876543210"_s);
     EXPECT_EQ(second, first.data());
-    second->comNum = u"9876543210"_s;
     second->showWindow();
     EXPECT_EQ(second->pageUrl(), expected);
     QTest::qWait(300);
@@ -236,8 +234,7 @@ TEST(WebPross, OneWindowKeepsTheNumberItWasLoadedWith)
     first->findChild<QToolButton*>(u"imgClose"_s)->click();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(first.isNull());
-    QPointer<shared::WebProssWindow> third = shared::WebProssWindow::instance();
-    third->comNum = u"9876543210"_s;
+    QPointer<shared::WebProssWindow> third = shared::WebProssWindow::instance(u"9876543210"_s);
     third->showWindow();
     EXPECT_TRUE(third->pageUrl().endsWith(u"comnum=9876543210"_s));
     third->close();
