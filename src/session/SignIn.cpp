@@ -294,7 +294,7 @@ SignInResult CheckLogin(core::Database& db, const QString& loginId, const QStrin
     s.PublicIp = PublicIpFromAnswer(answer, s.SupportMode);
 
     const QString previousId = s.LoginId;
-    int result = UnknownId;
+    SignInResult result = UnknownId;
     if (heads > 0)
         result = headOffice(db, s, loginId, password);
     else if (branches > 0)
