@@ -13,6 +13,7 @@ packages=(
     libfreexl-dev
     fonts-noto-cjk xvfb xauth
     python3 python3-pyftpdlib
+    clang-format
 )
 
 SUDO=""
