@@ -2,6 +2,7 @@
 
 #include "platform/MessageBox.h"
 #include "platform/ui/CheckList.h"
+#include "support/Find.h"
 #include "support/MessageRecorder.h"
 #include "support/TestDatabase.h"
 
@@ -14,6 +15,7 @@
 
 using namespace Qt::StringLiterals;
 using velto::exporting::ColumnChoiceDialog;
+using velto::test::find;
 using velto::test::messages;
 
 namespace {
@@ -55,7 +57,7 @@ protected:
         return d;
     }
 
-    static void clickSave(ColumnChoiceDialog& d) { d.findChild<QPushButton*>(u"scrmenu_0"_s)->click(); }
+    static void clickSave(ColumnChoiceDialog& d) { find<QPushButton>(d, u"scrmenu_0"_s)->click(); }
 
     velto::test::TestDatabase m_t;
 };
@@ -69,7 +71,7 @@ TEST_F(ColumnChoiceDialogTest, OpensWithEveryOfferedColumnTickedAndNamedControls
     for (const char16_t* name : {u"Label7", u"Image1", u"scrmenu_0", u"Label10", u"img2", u"scrBTN_0", u"Label1",
                                  u"Check1", u"LV1"})
         EXPECT_NE(d->findChild<QWidget*>(QString::fromUtf16(name)), nullptr) << QString::fromUtf16(name).toStdString();
-    EXPECT_TRUE(d->findChild<QCheckBox*>(u"Check1"_s)->isChecked());
+    EXPECT_TRUE(find<QCheckBox>(d.get(), u"Check1"_s)->isChecked());
     EXPECT_EQ(d->list()->ItemKey(1), u"TM7"_s);
     EXPECT_EQ(d->list()->List(1), u"금액"_s);
     EXPECT_TRUE(d->list()->Selected(0));
@@ -114,7 +116,7 @@ TEST_F(ColumnChoiceDialogTest, SupportModeTakesEveryTickedItem)
 TEST_F(ColumnChoiceDialogTest, SelectAllTicksAndUnticksEveryItem)
 {
     auto d = dialogWith({{0, u"고객명"_s}, {2, u"금액"_s}});
-    auto* all = d->findChild<QCheckBox*>(u"Check1"_s);
+    auto* all = find<QCheckBox>(d.get(), u"Check1"_s);
     all->click();
     EXPECT_FALSE(d->list()->Selected(0));
     EXPECT_FALSE(d->list()->Selected(1));
@@ -129,7 +131,7 @@ TEST_F(ColumnChoiceDialogTest, CloseLeavesNoChoice)
 {
     m_t.session.ExcelColumnChoice = u"9"_s;
     auto d = dialogWith({{0, u"고객명"_s}});
-    d->findChild<QToolButton*>(u"img2"_s)->click();
+    find<QToolButton>(d.get(), u"img2"_s)->click();
     EXPECT_EQ(m_t.session.ExcelColumnChoice, QString());
     EXPECT_EQ(d->result(), QDialog::Rejected);
     EXPECT_FALSE(d->isVisible());
@@ -143,7 +145,7 @@ TEST_F(ColumnChoiceDialogTest, CloseLeavesNoChoice)
 TEST_F(ColumnChoiceDialogTest, InformationButtonTellsWhomToAsk)
 {
     auto d = dialogWith({{0, u"고객명"_s}});
-    d->findChild<QToolButton*>(u"scrBTN_0"_s)->click();
+    find<QToolButton>(d.get(), u"scrBTN_0"_s)->click();
     EXPECT_EQ(messages().texts(),
               QStringList{u"계좌정보 또는 주민번호 엑셀변환을 원하시는 경우\r\n도른CMS(1600-0000)로 문의주시기 바랍니다."_s});
     EXPECT_TRUE(d->isVisible());

@@ -1,5 +1,6 @@
 #include "session/ui/PasswordCheckDialog.h"
 
+#include "support/Find.h"
 #include "support/MessageRecorder.h"
 #include "support/TestEnvironment.h"
 
@@ -14,6 +15,7 @@
 using namespace Qt::StringLiterals;
 using namespace velto;
 using namespace velto::session;
+using velto::test::find;
 
 namespace {
 
@@ -28,14 +30,14 @@ protected:
         dialog.open();
         ASSERT_TRUE(dialog.isVisible());
     }
-    void press(const char16_t* button) { dialog.findChild<QPushButton*>(QString::fromUtf16(button))->click(); }
+    void press(const char16_t* button) { find<QPushButton>(dialog, QString::fromUtf16(button))->click(); }
 
     PasswordCheckDialog dialog;
 };
 
 TEST_F(PasswordCheckDialogTest, ControlsAsCallersFindThem)
 {
-    EXPECT_EQ(dialog.findChild<QLabel*>(u"Label2"_s)->text(), u"비밀번호 확인"_s);
+    EXPECT_EQ(find<QLabel>(dialog, u"Label2"_s)->text(), u"비밀번호 확인"_s);
     for (int i = 0; i < 3; ++i) {
         auto* box = dialog.findChild<QLineEdit*>(u"txtPassword_"_s + QString::number(i));
         ASSERT_EQ(box, dialog.txtPassword(i));
@@ -103,7 +105,7 @@ TEST_F(PasswordCheckDialogTest, CancelAndCloseAnswerFalseWhateverCameBefore)
         press(u"scrBTN_0");
         EXPECT_EQ(test::messages().entries().size(), 1);
         if (QString::fromUtf16(way) == u"img2"_s)
-            dialog.findChild<QToolButton*>(u"img2"_s)->click();
+            find<QToolButton>(dialog, u"img2"_s)->click();
         else
             press(way);
         EXPECT_FALSE(dialog.pwdSucceeded);
