@@ -13,6 +13,7 @@ packages=(
     libfreexl-dev
     fonts-noto-cjk xvfb xauth xdg-utils qt6-translations-l10n
     python3 python3-pyftpdlib
+    clang-format
 )
 
 SUDO=""

@@ -3,6 +3,7 @@
 #include "platform/Cp949.h"
 #include "platform/Paths.h"
 #include "core/SessionState.h"
+#include "support/Files.h"
 #include "support/TestEnvironment.h"
 
 #include <QDir>
@@ -15,6 +16,8 @@
 using namespace Qt::StringLiterals;
 using namespace velto;
 using namespace velto::core;
+using test::readFile;
+using test::writeFile;
 
 namespace {
 
@@ -23,23 +26,9 @@ QByteArray cp949(const QString& text)
     return platform::Cp949::encode(text);
 }
 
-void writeBytes(const QString& path, const QByteArray& bytes)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write(bytes);
-}
-
-QByteArray readBytes(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
 void writeLoginIni(const QString& text)
 {
-    writeBytes(LoginIni::path(), cp949(text));
+    writeFile(LoginIni::path(), cp949(text));
 }
 
 // What a fresh PC reads for every key of the session subsystem.
@@ -125,7 +114,7 @@ TEST(LoginIni, KoreanValueIsStoredInCp949AndReadBack)
     ASSERT_TRUE(WriteLoginIni(u"SMS"_s, u"MSG0"_s, text));
     ASSERT_TRUE(WriteLoginIni(u"PRGSTAT"_s, u"PROGRAMSTAT"_s, u"테스트"_s));
 
-    const QByteArray bytes = readBytes(LoginIni::path());
+    const QByteArray bytes = readFile(LoginIni::path());
     EXPECT_EQ(bytes, cp949(u"[SMS]\r\nMSG0="_s + text + u"\r\n[PRGSTAT]\r\nPROGRAMSTAT=테스트\r\n"_s));
     EXPECT_FALSE(bytes.contains(text.toUtf8())) << "the file must not be UTF-8";
     EXPECT_TRUE(bytes.contains("\xbe\xc8\xb3\xe7")) << "안녕 in CP949";
@@ -147,7 +136,7 @@ TEST(LoginIni, WriteChangesOneLineAndKeepsEveryOtherAsItWas)
                                     u"TEXTKEYDIV=1\r\n"_s) +
                               "\xff\xfe garbage\r\n" +
                               cp949(u"\r\n[SMS]\r\nSENDNAME=벨토\r\n"_s);
-    writeBytes(LoginIni::path(), before);
+    writeFile(LoginIni::path(), before);
 
     ASSERT_TRUE(WriteLoginIni(u"PRGSTAT"_s, u"AUTOLOGIN"_s, u"YES"_s));     // existing key, other case
     ASSERT_TRUE(WriteLoginIni(u"FILEFOLDER"_s, u"CMSPRO"_s, u"D:\\cms"_s)); // new key in a section
@@ -164,7 +153,7 @@ TEST(LoginIni, WriteChangesOneLineAndKeepsEveryOtherAsItWas)
                                       u"TEXTKEYDIV=1\r\n"_s) +
                                 "\xff\xfe garbage\r\n" +
                                 cp949(u"\r\n[SMS]\r\nSENDNAME=벨토\r\n[VIEW]\r\nV1=1/2/3\r\n"_s);
-    EXPECT_EQ(readBytes(LoginIni::path()), expected);
+    EXPECT_EQ(readFile(LoginIni::path()), expected);
     EXPECT_EQ(ReadLoginIni(LoginIniKeys::FileBack), u"D:\\백업"_s);
     EXPECT_EQ(ReadLoginIni(u"sms"_s, u"sendname"_s, {}), u"벨토"_s);
 }
@@ -174,7 +163,7 @@ TEST(LoginIni, WriteKeepsTheFilesLineEnds)
     writeLoginIni(u"[A]\nx=1"_s); // Unix line ends, no end after the last line
     ASSERT_TRUE(WriteLoginIni(u"A"_s, u"y"_s, u"2"_s));
     ASSERT_TRUE(WriteLoginIni(u"B"_s, u"z"_s, u"3"_s));
-    EXPECT_EQ(readBytes(LoginIni::path()), QByteArray("[A]\nx=1\ny=2\n[B]\nz=3\n"));
+    EXPECT_EQ(readFile(LoginIni::path()), QByteArray("[A]\nx=1\ny=2\n[B]\nz=3\n"));
 }
 
 TEST(LoginIni, LookupFollowsWindowsRules)
@@ -209,19 +198,19 @@ TEST(LoginIni, LookupFollowsWindowsRules)
 TEST(LoginIni, WriteRefusesWhatWouldBreakTheLineStructure)
 {
     writeLoginIni(u"[SMS]\r\nMSG0=old\r\n"_s);
-    const QByteArray before = readBytes(LoginIni::path());
+    const QByteArray before = readFile(LoginIni::path());
     EXPECT_FALSE(WriteLoginIni(u"SMS"_s, u"MSG0"_s, u"one\r\nAUTOLOGIN=YES"_s));
     EXPECT_FALSE(WriteLoginIni(u"SMS"_s, u"MSG0"_s, u"one\ntwo"_s));
     EXPECT_FALSE(WriteLoginIni(u"SMS"_s, u"A=B"_s, u"x"_s));
     EXPECT_FALSE(WriteLoginIni(u"S]MS"_s, u"MSG0"_s, u"x"_s));
     EXPECT_FALSE(WriteLoginIni(u""_s, u"MSG0"_s, u"x"_s));
-    EXPECT_EQ(readBytes(LoginIni::path()), before);
+    EXPECT_EQ(readFile(LoginIni::path()), before);
 }
 
 TEST(LoginIni, FailedWriteAnswersFalse)
 {
     const QString blocker = platform::joinPath(test::tempFolder(), u"file"_s);
-    writeBytes(blocker, "not a folder");
+    writeFile(blocker, "not a folder");
     LoginIni::setFolder(platform::joinPath(blocker, u"app"_s));
     EXPECT_FALSE(WriteLoginIni(u"SMS"_s, u"MSG0"_s, u"x"_s));
     EXPECT_EQ(ReadLoginIni(u"SMS"_s, u"MSG0"_s, u"d"_s), u"d"_s);
@@ -257,13 +246,13 @@ TEST(LoginIni, LocalSettingsTakeTheFilesValues)
 TEST(LoginIni, ProgramAndImportSettingFiles)
 {
     EXPECT_EQ(ReadProgramIni(u"SYSTEM"_s, u"MEUPDATE"_s), QString());
-    writeBytes(platform::joinPath(LoginIni::folder(), u"dornsystem.ini"_s),
-               cp949(u"[system]\r\nmeupdate=2026-02-03\r\nEMPTY=\r\n"_s));
+    writeFile(platform::joinPath(LoginIni::folder(), u"dornsystem.ini"_s),
+              cp949(u"[system]\r\nmeupdate=2026-02-03\r\nEMPTY=\r\n"_s));
     EXPECT_EQ(ReadProgramIni(u"SYSTEM"_s, u"MEUPDATE"_s), u"2026-02-03"_s);
     EXPECT_EQ(ReadProgramIni(u"SYSTEM"_s, u"EMPTY"_s), QString());
 
     ASSERT_TRUE(WriteImportSettingIni(u"SETTING"_s, u"COMPANY"_s, u"벨토상사"_s));
     const QString file = platform::joinPath(LoginIni::folder(), u"expexcel"_s, u"setting.ini"_s);
-    EXPECT_EQ(readBytes(file), cp949(u"[SETTING]\r\nCOMPANY=벨토상사\r\n"_s));
+    EXPECT_EQ(readFile(file), cp949(u"[SETTING]\r\nCOMPANY=벨토상사\r\n"_s));
     EXPECT_EQ(ReadIniFile(file, u"setting"_s, u"company"_s, {}), u"벨토상사"_s);
 }

@@ -5,6 +5,7 @@
 #include "platform/UserSettings.h"
 #include "core/LoginIni.h"
 #include "core/SessionState.h"
+#include "support/Files.h"
 #include "support/MessageRecorder.h"
 #include "support/TestEnvironment.h"
 
@@ -261,9 +262,7 @@ TEST(Registry, RememberedLoginIdIsReadableOnlyByTheUser)
 
     const QString file = platform::UserSettings::current().filePath();
     EXPECT_EQ(fileMode(file), 0600);
-    QFile f(file);
-    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    EXPECT_TRUE(f.readAll().contains("kimcms"));
+    EXPECT_TRUE(test::readFile(file).contains("kimcms"));
 
     // A file the program cannot read, or one that is not the user's own, counts as no remembered id.
     if (::geteuid() != 0) {

@@ -3,6 +3,7 @@
 #include "platform/Paths.h"
 #include "core/LoginIni.h"
 #include "core/SessionState.h"
+#include "support/Files.h"
 #include "support/TestEnvironment.h"
 
 #include <QDir>
@@ -27,11 +28,7 @@ protected:
 
     void put(const QString& kind, const QString& name)
     {
-        const QString folder = platform::joinPath(core::SystemDriveRoot(), u"morvacms"_s, s.LoginId, kind);
-        ASSERT_TRUE(QDir().mkpath(folder));
-        QFile file(platform::joinPath(folder, name));
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write("H");
+        test::writeFile(platform::joinPath(core::SystemDriveRoot(), u"morvacms"_s, s.LoginId, kind, name), "H");
     }
 
     core::SessionState s;

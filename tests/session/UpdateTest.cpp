@@ -7,6 +7,7 @@
 #include "platform/ProgramEnd.h"
 #include "core/LoginIni.h"
 #include "core/SessionState.h"
+#include "support/Files.h"
 #include "support/MessageRecorder.h"
 #include "support/Peers.h"
 #include "support/StartRecorder.h"
@@ -26,6 +27,8 @@
 using namespace Qt::StringLiterals;
 using namespace velto;
 using platform::joinPath;
+using test::readFile;
+using test::writeFile;
 
 namespace {
 
@@ -65,20 +68,6 @@ public:
     void advanced(qint64) override { platform::ProgramEnd::now(0); }
     void finished() override {}
 };
-
-QByteArray readAll(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void writeFile(const QString& path, const QByteArray& content)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write(content);
-}
 
 QString sha256(const QByteArray& data)
 {
@@ -190,7 +179,7 @@ TEST_F(UpdateTest, EqualStampsFetchNothing)
     EXPECT_FALSE(QFileInfo::exists(local(u"expexcel/adduser.xls"_s)));
     EXPECT_FALSE(QFileInfo::exists(local(u"DornPrint.exe"_s)));
     EXPECT_FALSE(QFileInfo::exists(local(u"dornsystem.ini"_s))) << "the stamp file copy is deleted";
-    EXPECT_EQ(readAll(m_program), "old program");
+    EXPECT_EQ(readFile(m_program), "old program");
     EXPECT_EQ(m_progress.shown, 1);
     EXPECT_EQ(m_progress.hidden, 1);
     EXPECT_EQ(m_progress.titles.last(), u"업데이트 여부를 조회하고 있습니다."_s);
@@ -211,18 +200,18 @@ TEST_F(UpdateTest, ChangedStampsFetchFilesAndRecordStamps)
 
     run();
 
-    EXPECT_EQ(readAll(local(u"expexcel/adduser.xls"_s)), "new adduser.xls");
-    EXPECT_EQ(readAll(local(u"expexcel/edituser.xls"_s)), "new edituser.xls");
-    EXPECT_EQ(readAll(local(u"expexcel/editmeminfo.xls"_s)), "new editmeminfo.xls");
-    EXPECT_EQ(readAll(local(u"DornPrint.exe"_s)), "new DornPrint.exe");
-    EXPECT_EQ(readAll(local(u"Tallyprint.exe"_s)), "new Tallyprint.exe");
-    EXPECT_EQ(readAll(local(u"veltobill.exe"_s)), "new veltobill.exe");
+    EXPECT_EQ(readFile(local(u"expexcel/adduser.xls"_s)), "new adduser.xls");
+    EXPECT_EQ(readFile(local(u"expexcel/edituser.xls"_s)), "new edituser.xls");
+    EXPECT_EQ(readFile(local(u"expexcel/editmeminfo.xls"_s)), "new editmeminfo.xls");
+    EXPECT_EQ(readFile(local(u"DornPrint.exe"_s)), "new DornPrint.exe");
+    EXPECT_EQ(readFile(local(u"Tallyprint.exe"_s)), "new Tallyprint.exe");
+    EXPECT_EQ(readFile(local(u"veltobill.exe"_s)), "new veltobill.exe");
     for (const QString& key : kRowKeys)
         EXPECT_EQ(localStamp(key), kNew) << key.toStdString();
     EXPECT_TRUE(m_progress.titles.contains(u"일괄등록용 Excel 파일 다운로드."_s));
     EXPECT_TRUE(m_progress.titles.contains(u"세금계산서 파일 다운로드."_s));
     EXPECT_TRUE(m_starts.starts.isEmpty()) << "sibling programs are fetched, never started";
-    EXPECT_EQ(readAll(m_program), "old program");
+    EXPECT_EQ(readFile(m_program), "old program");
     EXPECT_FALSE(QFileInfo::exists(local(u"DornPrint.exe.download"_s)));
 }
 
@@ -239,11 +228,11 @@ TEST_F(UpdateTest, FailedFetchKeepsOldFileButRecordsStamp)
 
     run();
 
-    EXPECT_EQ(readAll(local(u"DornPrint.exe"_s)), "old print");
-    EXPECT_EQ(readAll(local(u"Tallyprint.exe"_s)), "old tally");
+    EXPECT_EQ(readFile(local(u"DornPrint.exe"_s)), "old print");
+    EXPECT_EQ(readFile(local(u"Tallyprint.exe"_s)), "old tally");
     EXPECT_FALSE(QFileInfo::exists(local(u"DornPrint.exe.download"_s)));
     EXPECT_FALSE(QFileInfo::exists(local(u"expexcel/adduser.xls"_s)));
-    EXPECT_EQ(readAll(local(u"veltobill.exe"_s)), "new veltobill.exe");
+    EXPECT_EQ(readFile(local(u"veltobill.exe"_s)), "new veltobill.exe");
     for (const QString& key : kRowKeys)
         EXPECT_EQ(localStamp(key), kNew) << key.toStdString();
     EXPECT_TRUE(m_starts.starts.isEmpty());
@@ -262,7 +251,7 @@ TEST_F(UpdateTest, KeyMissingOnServerCountsAsCurrentHour)
 
     const QString recorded = localStamp(u"DORNPRINTFILE"_s);
     EXPECT_TRUE(recorded == before || recorded == after) << recorded.toStdString();
-    EXPECT_EQ(readAll(local(u"DornPrint.exe"_s)), "new DornPrint.exe");
+    EXPECT_EQ(readFile(local(u"DornPrint.exe"_s)), "new DornPrint.exe");
 }
 
 TEST_F(UpdateTest, NewMainProgramIsPutInPlaceStartedAndProgramEnds)
@@ -274,7 +263,7 @@ TEST_F(UpdateTest, NewMainProgramIsPutInPlaceStartedAndProgramEnds)
 
     EXPECT_PROGRAM_ENDS(run(u"ignored outside support mode"_s));
 
-    EXPECT_EQ(readAll(m_program), "new program");
+    EXPECT_EQ(readFile(m_program), "new program");
     EXPECT_TRUE(QFileInfo(m_program).isExecutable());
     EXPECT_FALSE(QFileInfo::exists(joinPath(QFileInfo(m_program).absolutePath(), u"dornsystem_ext.exe"_s)));
     EXPECT_FALSE(QFileInfo::exists(joinPath(QFileInfo(m_program).absolutePath(), u"dornsystem_prev.exe"_s)))
@@ -301,7 +290,7 @@ TEST_F(UpdateTest, AProgramEndDuringTheMainProgramDownloadLeavesNoPartFile)
 
     EXPECT_PROGRAM_ENDS(session::AutoUpdate(m_state, QString(), &ending));
 
-    EXPECT_EQ(readAll(m_program), "old program");
+    EXPECT_EQ(readFile(m_program), "old program");
     EXPECT_FALSE(QFileInfo::exists(joinPath(QFileInfo(m_program).absolutePath(), u"dornsystem_ext.exe"_s)));
     EXPECT_TRUE(m_starts.starts.isEmpty());
     EXPECT_EQ(localStamp(u"MEUPDATE"_s), kOld);
@@ -325,7 +314,7 @@ TEST_F(UpdateTest, NewMainProgramWithoutItsStampIsNotRestarted)
 
     run(u""_s);
 
-    EXPECT_EQ(readAll(m_program), "new program");
+    EXPECT_EQ(readFile(m_program), "new program");
     EXPECT_TRUE(m_starts.starts.isEmpty());
     EXPECT_EQ(localStamp(u"MEUPDATE"_s), kOld);
 }
@@ -371,7 +360,7 @@ TEST_F(UpdateTest, ANewProgramThatDoesNotStartGivesWayToTheOldOne)
 
         EXPECT_PROGRAM_ENDS(run());
 
-        EXPECT_EQ(readAll(m_program), "old program");
+        EXPECT_EQ(readFile(m_program), "old program");
         EXPECT_FALSE(QFileInfo::exists(joinPath(QFileInfo(m_program).absolutePath(), u"dornsystem_prev.exe"_s)));
         EXPECT_EQ(localStamp(u"MEUPDATE"_s), kOld) << "the next start fetches again";
         EXPECT_EQ(test::messages().texts(), QStringList{c.said});
@@ -388,7 +377,7 @@ TEST_F(UpdateTest, AnUpdateCutShortPutsTheOldProgramBackAtTheNextStart)
     serveAll(kNew, kNew);
     localStamps(kNew, kNew);
     run();
-    EXPECT_EQ(readAll(m_program), "old program");
+    EXPECT_EQ(readFile(m_program), "old program");
     EXPECT_FALSE(QFileInfo::exists(joinPath(folder, u"dornsystem_prev.exe"_s)));
 }
 
@@ -425,7 +414,7 @@ TEST_F(UpdateTest, FailedMainProgramFetchStartsNothing)
 
         EXPECT_NO_THROW(run());
 
-        EXPECT_EQ(readAll(m_program), "old program");
+        EXPECT_EQ(readFile(m_program), "old program");
         EXPECT_FALSE(QFileInfo::exists(joinPath(QFileInfo(m_program).absolutePath(), u"dornsystem_ext.exe"_s)));
         EXPECT_EQ(localStamp(u"MEUPDATE"_s), kOld);
         EXPECT_TRUE(m_starts.starts.isEmpty());
@@ -450,7 +439,7 @@ TEST_F(UpdateTest, PublishedDigestThatMatchesInstalls)
     localStamps(kNew, kOld);
 
     EXPECT_PROGRAM_ENDS(run());
-    EXPECT_EQ(readAll(m_program), "new program");
+    EXPECT_EQ(readFile(m_program), "new program");
 }
 
 TEST_F(UpdateTest, MissingStampFileChecksNothing)
@@ -480,7 +469,7 @@ TEST_F(UpdateTest, UnreachableServerLetsTheStartUpGoOn)
     EXPECT_EQ(m_progress.shown, 0);
     EXPECT_TRUE(test::messages().entries().isEmpty());
     EXPECT_TRUE(m_starts.starts.isEmpty());
-    EXPECT_EQ(readAll(m_program), "old program");
+    EXPECT_EQ(readFile(m_program), "old program");
 }
 
 TEST_F(UpdateTest, LoginIniServerAddressOverridesInstallation)
@@ -495,7 +484,7 @@ TEST_F(UpdateTest, LoginIniServerAddressOverridesInstallation)
 
     run();
 
-    EXPECT_EQ(readAll(local(u"DornPrint.exe"_s)), "new DornPrint.exe");
+    EXPECT_EQ(readFile(local(u"DornPrint.exe"_s)), "new DornPrint.exe");
 }
 
 TEST_F(UpdateTest, FreshInstallationFetchesMainProgramOnce)
@@ -527,7 +516,7 @@ TEST(UpdateServerFtp, UploadListRenameDownloadDelete)
     const QString source = joinPath(test::tempFolder(), u"agree.pdf"_s);
     writeFile(source, "%PDF evidence");
     ASSERT_TRUE(ftp.upload(source, u"/evidence/77/agree.pdf"_s)) << ftp.lastError().toStdString();
-    EXPECT_EQ(readAll(joinPath(root, u"evidence/77/agree.pdf"_s)), "%PDF evidence");
+    EXPECT_EQ(readFile(joinPath(root, u"evidence/77/agree.pdf"_s)), "%PDF evidence");
 
     QStringList names;
     ASSERT_TRUE(ftp.list(u"/evidence/77"_s, names));
@@ -540,7 +529,7 @@ TEST(UpdateServerFtp, UploadListRenameDownloadDelete)
     qint64 received = 0;
     ASSERT_TRUE(ftp.download(u"/evidence/77/renamed.pdf"_s, copy, &received));
     EXPECT_EQ(received, 13);
-    EXPECT_EQ(readAll(copy), "%PDF evidence");
+    EXPECT_EQ(readFile(copy), "%PDF evidence");
 
     ASSERT_TRUE(ftp.remove(u"/evidence/77/renamed.pdf"_s));
     ASSERT_TRUE(ftp.list(u"/evidence/77"_s, names));

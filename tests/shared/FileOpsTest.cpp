@@ -1,6 +1,7 @@
 #include "shared/FileOps.h"
 
 #include "platform/Paths.h"
+#include "support/Files.h"
 #include "support/TestEnvironment.h"
 
 #include <QDir>
@@ -74,14 +75,8 @@ TEST(MakeFolderIfMissing, MakesEveryMissingLevel)
 TEST(MakeFolderIfMissing, LeavesAFileOfThatNameAlone)
 {
     const QString path = joinPath(velto::test::tempFolder(), u"EB11"_s);
-    {
-        QFile file(path);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write("keep");
-    }
+    velto::test::writeFile(path, "keep");
     EXPECT_TRUE(MakeFolderIfMissing(path).ok());
     EXPECT_TRUE(QFileInfo(path).isFile());
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    EXPECT_EQ(file.readAll(), QByteArray("keep"));
+    EXPECT_EQ(velto::test::readFile(path), QByteArray("keep"));
 }

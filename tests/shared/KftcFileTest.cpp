@@ -3,6 +3,7 @@
 #include "platform/Cp949.h"
 #include "platform/MessageBox.h"
 #include "platform/Paths.h"
+#include "support/Files.h"
 #include "support/MessageRecorder.h"
 #include "support/TestEnvironment.h"
 
@@ -27,25 +28,16 @@ const QString FileFormatMessage = u"처리할 수 없는 형식의 파일입니�
 const QString Org = u"1234567890"_s;
 const QDate March15{2025, 3, 15};
 
-QByteArray readAll(const QString& path)
-{
-    QFile file(path);
-    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << qPrintable(path);
-    return file.readAll();
-}
-
 QByteArray fixtureBytes(const QString& name)
 {
-    return readAll(velto::test::fixture(u"kftc/"_s + name));
+    return velto::test::readFile(velto::test::fixture(u"kftc/"_s + name));
 }
 
 // Writes bytes under the given name in a fresh folder and answers the path.
 QString workFile(const QString& name, const QByteArray& bytes)
 {
     const QString path = joinPath(velto::test::tempFolder(), name);
-    QFile file(path);
-    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
+    velto::test::writeFile(path, bytes);
     return path;
 }
 

@@ -9,7 +9,10 @@
 #include "platform/ui/CheckList.h"
 #include "platform/ui/FlexGrid.h"
 #include "core/LoginIni.h"
+#include "support/Files.h"
+#include "support/Find.h"
 #include "support/MessageRecorder.h"
+#include "support/ScriptedFileDialog.h"
 #include "support/TestDatabase.h"
 #include "support/TestEnvironment.h"
 
@@ -29,29 +32,11 @@ using namespace Qt::StringLiterals;
 using namespace velto;
 using exporting::ColumnChoiceDialog;
 using test::messages;
+using velto::test::find;
 
 namespace {
 
 const QString kFailure = u"Excel파일 생성이 중단 또는 실패했습니다. 다시 시도해주십시오."_s;
-
-// Answers save dialogs from a script and keeps what they were asked.
-class ScriptedFileDialog final : public platform::FileDialogSink
-{
-public:
-    QString answer;
-    QList<platform::FileDialogRequest> requests;
-
-    QString saveFile(const platform::FileDialogRequest& request) override
-    {
-        requests.append(request);
-        return answer;
-    }
-    QString openFile(const platform::FileDialogRequest& request) override
-    {
-        requests.append(request);
-        return answer;
-    }
-};
 
 QStringList g_opened;
 platform::StartResult recordStart(const QString&, const QStringList& args)
@@ -100,7 +85,7 @@ private:
 
 void save(ColumnChoiceDialog& d)
 {
-    d.findChild<QPushButton*>(u"scrmenu_0"_s)->click();
+    find<QPushButton>(d, u"scrmenu_0"_s)->click();
 }
 
 class ExportGridToExcelTest : public ::testing::Test
@@ -146,11 +131,7 @@ protected:
     {
         m_t.db.ExecuteSql(u"UPDATE dornsystem.admin_company SET xls_acnt_permit = ? WHERE inx = ?"_s, {permit, inx()});
     }
-    QString written(const QString& path) const
-    {
-        QFile f(path);
-        return f.open(QIODevice::ReadOnly) ? platform::Cp949::decode(f.readAll()) : QString();
-    }
+    QString written(const QString& path) const { return platform::Cp949::decode(test::readFileOrEmpty(path)); }
     static bool progressWindowLeft()
     {
         for (QWidget* w : QApplication::topLevelWidgets())
@@ -161,7 +142,7 @@ protected:
 
     test::TestDatabase m_t;
     platform::FlexGrid m_grid;
-    ScriptedFileDialog m_files;
+    test::ScriptedFileDialog m_files;
     QString m_folder;
     platform::FileDialogSink* m_previousDialog = nullptr;
     platform::OutsideProgram::Hook m_previousHook = nullptr;
@@ -172,12 +153,8 @@ protected:
 TEST_F(ExportGridToExcelTest, WritesTheChosenColumnsAndOpensTheFileOnYes)
 {
     const QString path = platform::joinPath(m_folder, u"회원정보.xls"_s);
-    {
-        QFile old(path);
-        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
-        old.write("an older export");
-    }
-    m_files.answer = path;
+    test::writeFile(path, "an older export");
+    m_files.answer(path);
     messages().answerYes();
     DialogDriver driver(save);
 
@@ -230,7 +207,7 @@ TEST_F(ExportGridToExcelTest, PrivacyColumnsFollowPermitMaskAndSupportMode)
         setPermit(c.permit);
         m_t.session.SupportMode = c.support;
         const QString path = platform::joinPath(m_folder, QString::fromLatin1(c.name).left(6) + u".xls"_s);
-        m_files.answer = path;
+        m_files.answer(path);
         messages().answerNo();
         DialogDriver driver(save);
         exporting::ExportGridToExcel(m_t.db, m_grid, u"회원정보"_s, 0, c.mask);
@@ -259,7 +236,7 @@ TEST_F(ExportGridToExcelTest, NothingHappensWithoutHeaderOrChoice)
         grid.setTextMatrix(0, 0, u"번호"_s);
         grid.setTextMatrix(1, 0, u"1"_s);
         c.prepare(grid);
-        DialogDriver driver([](ColumnChoiceDialog& d) { d.findChild<QToolButton*>(u"img2"_s)->click(); });
+        DialogDriver driver([](ColumnChoiceDialog& d) { find<QToolButton>(d, u"img2"_s)->click(); });
         exporting::ExportGridToExcel(m_t.db, grid, u"목록"_s, 0, true);
         QApplication::processEvents();
         EXPECT_EQ(driver.seen(), c.dialog) << c.name;
@@ -291,7 +268,7 @@ TEST_F(ExportGridToExcelTest, FailuresShowTheFailureMessageAndLeaveNoFile)
         messages().clear();
         m_files.requests.clear();
         m_t.session.ExcelFolder = platform::joinPath(m_folder, c.excelFolder.isEmpty() ? u"dornsystem"_s : c.excelFolder);
-        m_files.answer = c.answer;
+        m_files.answer(c.answer);
         DialogDriver driver(save);
         exporting::ExportGridToExcel(m_t.db, m_grid, u"EB21LIST"_s, 0, true);
         EXPECT_EQ(m_files.requests.size(), 1) << c.name << ": the save dialog is shown all the same";
@@ -307,7 +284,7 @@ TEST_F(ExportGridToExcelTest, HeaderOnlyGridCountsNoRows)
 {
     m_grid.setRows(1);
     const QString path = platform::joinPath(m_folder, u"empty.xls"_s);
-    m_files.answer = path;
+    m_files.answer(path);
     messages().answerNo();
     DialogDriver driver(save);
     exporting::ExportGridToExcel(m_t.db, m_grid, u"중복회원"_s, 2, true);

@@ -9,7 +9,10 @@
 #include "platform/ui/FlexGrid.h"
 #include "shared/CodeLists.h"
 #include "shared/ServerClock.h"
+#include "support/Files.h"
+#include "support/Find.h"
 #include "support/MessageRecorder.h"
+#include "support/ScriptedFileDialog.h"
 #include "support/TestDatabase.h"
 #include "support/TestEnvironment.h"
 
@@ -27,26 +30,9 @@
 using namespace Qt::StringLiterals;
 using namespace velto;
 using test::messages;
+using velto::test::find;
 
 namespace {
-
-class ScriptedFileDialog final : public platform::FileDialogSink
-{
-public:
-    QString answer;
-    QList<platform::FileDialogRequest> requests;
-
-    QString saveFile(const platform::FileDialogRequest& request) override
-    {
-        requests.append(request);
-        return answer;
-    }
-    QString openFile(const platform::FileDialogRequest& request) override
-    {
-        requests.append(request);
-        return answer;
-    }
-};
 
 // Saves with every offered column once the exporter shows its column choice.
 class ChoiceDriver final
@@ -63,7 +49,7 @@ public:
                 m_timer.stop();
                 for (int i = 0; i < d->list()->ListCount(); ++i)
                     m_offered.append(d->list()->ItemKey(i) + (d->list()->Selected(i) ? u"+"_s : u"-"_s));
-                d->findChild<QPushButton*>(u"scrmenu_0"_s)->click();
+                find<QPushButton>(d, u"scrmenu_0"_s)->click();
                 return;
             }
         });
@@ -116,17 +102,9 @@ protected:
                         {inx, amount});
     }
 
-    template<typename T>
-    static T* find(QWidget& w, const QString& name)
-    {
-        T* child = w.findChild<T*>(name);
-        EXPECT_NE(child, nullptr) << name.toStdString();
-        return child;
-    }
-
     test::TestDatabase t;
     QString clientDb;
-    ScriptedFileDialog files;
+    test::ScriptedFileDialog files;
     platform::FileDialogSink* m_previousDialog = nullptr;
 };
 
@@ -186,7 +164,8 @@ TEST_F(NoSaleListWindowTest, ExportOffersEveryColumnAndEscapesCells)
     const QString folder = test::tempFolder();
     t.session.ExcelFolder = platform::joinPath(folder, u"dornsystem"_s);
     t.session.AppFolder = QDir::currentPath();
-    files.answer = platform::joinPath(folder, u"당월미발생매출.xls"_s);
+    const QString saved = platform::joinPath(folder, u"당월미발생매출.xls"_s);
+    files.answer(saved);
     messages().answerNo(); // do not open the file afterwards
 
     mainwin::NoSaleListWindow window(t.db);
@@ -200,9 +179,7 @@ TEST_F(NoSaleListWindowTest, ExportOffersEveryColumnAndEscapesCells)
     ASSERT_EQ(files.requests.size(), 1);
     EXPECT_TRUE(files.requests[0].fileName.startsWith(u"당월미발생매출_"_s));
 
-    QFile file(files.answer);
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    const QString text = platform::Cp949::decode(file.readAll());
+    const QString text = platform::Cp949::decode(test::readFile(saved));
     EXPECT_TRUE(text.contains(u"&lt;김&gt;&amp;이"_s));
     EXPECT_FALSE(text.contains(u"<김>"_s));
     EXPECT_TRUE(text.contains(u">12월매출액</TD>"_s));

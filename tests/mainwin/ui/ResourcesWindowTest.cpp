@@ -2,6 +2,8 @@
 
 #include "core/Database.h"
 #include "core/SessionState.h"
+#include "support/Files.h"
+#include "support/Find.h"
 #include "support/TestEnvironment.h"
 
 #include <QFile>
@@ -19,6 +21,7 @@
 
 using namespace Qt::StringLiterals;
 using namespace velto;
+using velto::test::find;
 
 namespace {
 
@@ -37,13 +40,13 @@ TEST_F(ResourcesWindowTest, TheDispatcherSetsTitleAndPage)
     EXPECT_NE(pane.findChild<QWebEngineView*>(u"WB1"_s), nullptr);
     const QStringList tips{u"뒤로"_s, u"앞으로"_s, u"중지"_s, u"새로고침(F5)"_s};
     for (int i = 0; i < 4; ++i)
-        EXPECT_EQ(pane.findChild<QToolButton*>(u"Image1_"_s + QString::number(i))->toolTip(), tips[i]);
+        EXPECT_EQ(find<QToolButton>(pane, u"Image1_"_s + QString::number(i))->toolTip(), tips[i]);
 
     // A board address is only recorded; nothing waits for the network.
     const QUrl board(u"https://127.0.0.1:1/dornkelt/dorn_board/notice.php?mode=list"_s);
     pane.openPage(u"▶ 공지사항"_s, board);
     EXPECT_EQ(pane.title(), u"▶ 공지사항"_s);
-    EXPECT_EQ(pane.findChild<QLabel*>(u"Label1"_s)->text(), u"▶ 공지사항"_s);
+    EXPECT_EQ(find<QLabel>(pane, u"Label1"_s)->text(), u"▶ 공지사항"_s);
     EXPECT_EQ(pane.pageUrl(), board);
 }
 
@@ -80,11 +83,7 @@ TEST_F(ResourcesWindowTest, BackAndForwardWalkThePagesSeen)
 TEST_F(ResourcesWindowTest, F5AndTheRefreshButtonReloadThePage)
 {
     const QString path = test::tempFolder() + u"/page.html"_s;
-    {
-        QFile page(path);
-        ASSERT_TRUE(page.open(QIODevice::WriteOnly));
-        page.write("<html><body>board</body></html>");
-    }
+    test::writeFile(path, "<html><body>board</body></html>");
     mainwin::ResourcesWindow pane(db);
     pane.resize(800, 600);
     pane.show();
@@ -98,8 +97,8 @@ TEST_F(ResourcesWindowTest, F5AndTheRefreshButtonReloadThePage)
     ASSERT_TRUE(finished.wait(20000));
 
     started.clear();
-    QTest::keyRelease(pane.findChild<QToolButton*>(u"Image1_0"_s), Qt::Key_F4);
-    pane.findChild<QToolButton*>(u"Image1_3"_s)->click();
+    QTest::keyRelease(find<QToolButton>(pane, u"Image1_0"_s), Qt::Key_F4);
+    find<QToolButton>(pane, u"Image1_3"_s)->click();
     ASSERT_TRUE(started.wait(10000) || started.count() > 0);
 }
 

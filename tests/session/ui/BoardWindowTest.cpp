@@ -2,6 +2,7 @@
 
 #include "platform/InstallSettings.h"
 #include "session/Startup.h"
+#include "support/Find.h"
 #include "support/TestEnvironment.h"
 
 #include <QCheckBox>
@@ -18,6 +19,7 @@
 using namespace Qt::StringLiterals;
 using namespace velto;
 using namespace velto::session;
+using velto::test::find;
 
 namespace {
 
@@ -35,17 +37,17 @@ QPointer<BoardWindow> openBoard(const QString& number)
 
 void closeByImage(BoardWindow& board)
 {
-    board.findChild<QToolButton*>(u"img2"_s)->click();
+    find<QToolButton>(board, u"img2"_s)->click();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 TEST(BoardWindow, ShowsTheNoticeAndItsPage)
 {
     QPointer<BoardWindow> board = openBoard(u" 77 "_s);
-    EXPECT_EQ(board->findChild<QLabel*>(u"Label2"_s)->text(), u"정기 점검 안내"_s);
+    EXPECT_EQ(find<QLabel>(board, u"Label2"_s)->text(), u"정기 점검 안내"_s);
     EXPECT_EQ(board->boardInx(), 77);
     EXPECT_EQ(board->pageUrl(), u"https://board.test/dornkelt/dorn_board/notice_vlx.php?no=77"_s);
-    EXPECT_EQ(board->findChild<QCheckBox*>(u"Check1"_s)->text(), u"다음에 표시 않함."_s);
+    EXPECT_EQ(find<QCheckBox>(board, u"Check1"_s)->text(), u"다음에 표시 않함."_s);
     EXPECT_NE(board->findChild<QWidget*>(u"WB1"_s), nullptr);
     EXPECT_NE(board->findChild<QWidget*>(u"Image1"_s), nullptr);
 

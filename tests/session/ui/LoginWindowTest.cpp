@@ -6,6 +6,7 @@
 #include "core/Registry.h"
 #include "session/SignIn.h"
 #include "session/ui/BoardWindow.h"
+#include "support/Find.h"
 #include "support/MessageRecorder.h"
 #include "support/TestDatabase.h"
 #include "support/TestEnvironment.h"
@@ -31,18 +32,11 @@
 using namespace Qt::StringLiterals;
 using namespace velto;
 using namespace velto::session;
+using velto::test::find;
 
 namespace {
 
 const QString kCode = u"98765432109"_s;
-
-template<typename T>
-T* find(QWidget& window, const QString& name)
-{
-    T* child = window.findChild<T*>(name);
-    EXPECT_NE(child, nullptr) << "no control " << name.toStdString();
-    return child;
-}
 
 shared::ServerAnswer noAddress(const QString&)
 {
@@ -405,8 +399,8 @@ class LoginWindowSteps : public ::testing::Test
 protected:
     void press(LoginWindow& w, const QString& id, const QString& password)
     {
-        w.findChild<QLineEdit*>(u"Text1"_s)->setText(id);
-        w.findChild<QLineEdit*>(u"Text2"_s)->setText(password);
+        find<QLineEdit>(w, u"Text1"_s)->setText(id);
+        find<QLineEdit>(w, u"Text2"_s)->setText(password);
         w.login();
     }
 
@@ -423,8 +417,8 @@ TEST_F(LoginWindowSteps, ASecondPressWhileSigningInStartsNothing)
     // the user presses the button, Enter and the close box meanwhile.
     LoginWindow* window = nullptr;
     auto meddle = [&] {
-        window->findChild<QToolButton*>(u"Image1"_s)->click();
-        QTest::keyClick(window->findChild<QLineEdit*>(u"Text2"_s), Qt::Key_Return);
+        find<QToolButton>(window, u"Image1"_s)->click();
+        QTest::keyClick(find<QLineEdit>(window, u"Text2"_s), Qt::Key_Return);
     };
     bool stillOpen = false;
     LoginWindow w(db, {[&](core::Database&, const QString&, const QString&) {
@@ -482,7 +476,7 @@ TEST_F(LoginWindowSteps, FailuresWithoutAResult)
     EXPECT_FALSE(session.LoginSucceeded);
     EXPECT_EQ(session.LoginId, u"head01"_s);
     EXPECT_TRUE(test::messages().entries().isEmpty());
-    EXPECT_TRUE(w.findChild<QToolButton*>(u"Image1"_s)->isEnabled());
+    EXPECT_TRUE(find<QToolButton>(w, u"Image1"_s)->isEnabled());
 
     // The user may try again; an initialisation that fails shows its text and ends the program.
     checkFails = false;

@@ -1,5 +1,6 @@
 #include "session/ui/PasswordCheckDialog.h"
 
+#include "support/Find.h"
 #include "support/MessageRecorder.h"
 #include "support/TestEnvironment.h"
 
@@ -15,6 +16,7 @@
 using namespace Qt::StringLiterals;
 using namespace velto;
 using namespace velto::session;
+using velto::test::find;
 
 namespace {
 
@@ -27,7 +29,7 @@ protected:
         dialog.open();
         ASSERT_TRUE(dialog.isVisible());
     }
-    void press(const char16_t* button) { dialog.findChild<QPushButton*>(QString::fromUtf16(button))->click(); }
+    void press(const char16_t* button) { find<QPushButton>(dialog, QString::fromUtf16(button))->click(); }
     bool confirmed() const { return dialog.result() == QDialog::Accepted; }
 
     // What a caller does: the current and the new password in.
@@ -36,7 +38,7 @@ protected:
 
 TEST_F(PasswordCheckDialogTest, ControlsAsCallersFindThem)
 {
-    EXPECT_EQ(dialog.findChild<QLabel*>(u"Label2"_s)->text(), u"비밀번호 확인"_s);
+    EXPECT_EQ(find<QLabel>(dialog, u"Label2"_s)->text(), u"비밀번호 확인"_s);
     for (int i = 0; i < 3; ++i) {
         auto* box = dialog.findChild<QLineEdit*>(u"txtPassword_"_s + QString::number(i));
         ASSERT_EQ(box, dialog.txtPassword(i));
@@ -125,7 +127,7 @@ TEST_F(PasswordCheckDialogTest, CancelAndCloseAnswerFalseWhateverCameBefore)
         press(u"scrBTN_0");
         EXPECT_EQ(test::messages().entries().size(), 1);
         if (QString::fromUtf16(way) == u"img2"_s)
-            dialog.findChild<QToolButton*>(u"img2"_s)->click();
+            find<QToolButton>(dialog, u"img2"_s)->click();
         else
             press(way);
         EXPECT_FALSE(confirmed());

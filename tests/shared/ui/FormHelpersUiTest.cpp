@@ -2,6 +2,7 @@
 
 #include "platform/FileDialog.h"
 #include "platform/Paths.h"
+#include "support/ScriptedFileDialog.h"
 #include "support/TestEnvironment.h"
 
 #include <QApplication>
@@ -57,28 +58,13 @@ TEST(FormHelpersUi, NudgeCaretPressesRightThenLeftInTheFocusedBox)
     EXPECT_EQ(box->cursorPosition(), 3);
 }
 
-// Answers folder pickers from a script and keeps the requests.
-class ScriptedFolders final : public platform::FileDialogSink
-{
-public:
-    QString saveFile(const platform::FileDialogRequest&) override { return {}; }
-    QString openFile(const platform::FileDialogRequest&) override { return {}; }
-    QString chooseFolder(const platform::FileDialogRequest& request) override
-    {
-        requests.append(request);
-        return answer;
-    }
-    QString answer;
-    QList<platform::FileDialogRequest> requests;
-};
-
 class BrowseFolder : public ::testing::Test
 {
 protected:
     void SetUp() override { m_previous = platform::FileDialog::install(&folders); }
     void TearDown() override { platform::FileDialog::install(m_previous); }
 
-    ScriptedFolders folders;
+    test::ScriptedFileDialog folders;
     QLineEdit box;
 
 private:
@@ -87,6 +73,7 @@ private:
 
 TEST_F(BrowseFolder, EmptyBoxOpensAtTheDataRootAndCancelLeavesItEmpty)
 {
+    folders.cancel();
     EXPECT_EQ(shared::BrowseFolderInto(&box), platform::dataRoot());
     ASSERT_EQ(folders.requests.size(), 1);
     EXPECT_EQ(folders.requests[0].folder, platform::dataRoot());
@@ -97,13 +84,13 @@ TEST_F(BrowseFolder, EmptyBoxOpensAtTheDataRootAndCancelLeavesItEmpty)
 TEST_F(BrowseFolder, OpensAtTheBoxFolderAndWritesTheChoice)
 {
     box.setText(u" /home/user/backup "_s);
-    folders.answer = u"/home/user/archive/"_s;
+    folders.answer(u"/home/user/archive/"_s);
     EXPECT_EQ(shared::BrowseFolderInto(&box), u"/home/user/backup/"_s);
     EXPECT_EQ(folders.requests.value(0).folder, u"/home/user/backup/"_s);
     // As the system gives a folder: without a trailing separator, the root excepted.
     EXPECT_EQ(box.text(), u"/home/user/archive"_s);
 
-    folders.answer = u"/"_s;
+    folders.answer(u"/"_s);
     shared::BrowseFolderInto(&box);
     EXPECT_EQ(box.text(), u"/"_s);
 }
@@ -111,6 +98,7 @@ TEST_F(BrowseFolder, OpensAtTheBoxFolderAndWritesTheChoice)
 TEST_F(BrowseFolder, CancelKeepsTheBox)
 {
     box.setText(u"/srv/data"_s);
+    folders.cancel();
     EXPECT_EQ(shared::BrowseFolderInto(&box), u"/srv/data/"_s);
     EXPECT_EQ(box.text(), u"/srv/data"_s);
 }

@@ -7,6 +7,7 @@
 #include "shared/OperatorPages.h"
 #include "shared/ServerScript.h"
 #include "shared/TitleDialogs.h"
+#include "support/Find.h"
 #include "support/MessageRecorder.h"
 #include "support/TestDatabase.h"
 #include "support/TestEnvironment.h"
@@ -24,6 +25,7 @@
 
 using namespace Qt::StringLiterals;
 using namespace velto;
+using velto::test::find;
 using velto::test::messages;
 
 namespace {
@@ -142,7 +144,7 @@ TEST_F(TitleDialogs, ItemNameIsTrimmedStoredAndShownInTheLedgerList)
     dialog.chgTitle()->setText(u"  정수기 렌탈료 \t"_s);
     dialog.show();
     EXPECT_EQ(dialog.findChild<QLineEdit*>(u"chgTitle"_s), dialog.chgTitle());
-    dialog.findChild<QPushButton*>(u"scrmenu"_s)->click();
+    find<QPushButton>(dialog, u"scrmenu"_s)->click();
 
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
     EXPECT_FALSE(dialog.isVisible());
@@ -185,7 +187,7 @@ TEST_F(TitleDialogs, CloseImageChangesNeitherLedgerNorList)
     shared::ChangeTitleDialog dialog(t.db, payInx, u"원래 품목"_s, &pv1);
     dialog.chgTitle()->setText(u"바뀐 품목"_s);
     dialog.show();
-    dialog.findChild<QToolButton*>(u"imgClose"_s)->click();
+    find<QToolButton>(dialog, u"imgClose"_s)->click();
 
     EXPECT_EQ(dialog.result(), QDialog::Rejected);
     EXPECT_EQ(itemName(payInx), u"원래 품목"_s);
@@ -258,7 +260,7 @@ TEST_F(TitleDialogs, AppliedLinesAreStoredCleanedAndComeBack)
         dialog.SvTxt(1)->setPlainText(u"고객's \"VIP\" & 가족"_s);
         dialog.SvTxt(2)->setPlainText(u"감사합니다."_s);
         dialog.SvTxt(3)->setPlainText(u"점검일: 3월 5일\n문의: 1600-0000"_s);
-        dialog.findChild<QPushButton*>(u"scrBTN_1"_s)->click();
+        find<QPushButton>(dialog, u"scrBTN_1"_s)->click();
         EXPECT_EQ(messages().texts(), QStringList{u"정상 적용하였습니다."_s});
         EXPECT_EQ(messages().entries().value(0).title, u"확인"_s);
     }
@@ -308,7 +310,7 @@ TEST_F(TitleDialogs, PreviewSendsTheCleanedLinesAndStoresNothing)
     dialog.SvTxt(1)->setPlainText(u"A'B \"C\" & D"_s);
     dialog.SvTxt(3)->setPlainText(u"1줄\n2줄"_s);
     QSignalSpy opened(&dialog, &shared::FreeViewWindow::previewOpened);
-    dialog.findChild<QPushButton*>(u"scrBTN_0"_s)->click();
+    find<QPushButton>(dialog, u"scrBTN_0"_s)->click();
 
     ASSERT_EQ(opened.count(), 1);
     const QStringList sent = {u"이용요금"_s, u"A’B ”C” ＆ D"_s, shared::DefaultBillLines().value(2), u"1줄[줄넘김]2줄"_s};

@@ -3,6 +3,7 @@
 
 #include "platform/InstallSettings.h"
 #include "core/ui/DialogFrame.h"
+#include "support/Find.h"
 #include "support/TestEnvironment.h"
 
 #include <QHash>
@@ -20,6 +21,7 @@
 
 using namespace Qt::StringLiterals;
 using namespace velto;
+using velto::test::find;
 
 namespace {
 
@@ -148,7 +150,7 @@ TEST_F(WebPost, FirstLoadBeforeAChoiceWritesNothingAndStaysOpen)
             return;
         openAfterFirst = window.isVisible();
         postAfterFirst = postnum.text();
-        window.findChild<QWebEngineView*>(u"WB1"_s)->setUrl(QUrl(server.base() + u"/choice"_s));
+        find<QWebEngineView>(window, u"WB1"_s)->setUrl(QUrl(server.base() + u"/choice"_s));
     }));
     EXPECT_TRUE(openAfterFirst);
     EXPECT_EQ(postAfterFirst, u"00000"_s);
@@ -189,7 +191,7 @@ TEST_F(WebPost, CloseImageLeavesTheBoxesAsTheyWere)
     ASSERT_TRUE(runPost([&] {
         if (reads.isEmpty() && !reads.wait(kDeadlineMs))
             return;
-        window.findChild<QToolButton*>(u"imgClose"_s)->click();
+        find<QToolButton>(window, u"imgClose"_s)->click();
     }));
     EXPECT_EQ(window.result(), QDialog::Rejected);
     EXPECT_EQ(reads.count(), 1);
@@ -200,7 +202,7 @@ TEST_F(WebPost, CloseImageLeavesTheBoxesAsTheyWere)
 
 TEST_F(WebPost, TitleStripCarriesTheTitle)
 {
-    EXPECT_EQ(window.findChild<core::DialogFrame*>()->title(), u"우편번호 조회(웹)"_s);
+    EXPECT_EQ(find<core::DialogFrame>(window)->title(), u"우편번호 조회(웹)"_s);
     EXPECT_TRUE(window.windowFlags().testFlag(Qt::FramelessWindowHint));
 }
 
@@ -218,7 +220,7 @@ TEST(WebPross, OneWindowKeepsTheNumberItWasLoadedWith)
     EXPECT_TRUE(first->isVisible());
     EXPECT_FALSE(first->isModal());
     EXPECT_EQ(first->pageUrl(), expected);
-    EXPECT_EQ(first->findChild<core::DialogFrame*>()->title(), u"국세청 사업자등록상태조회"_s);
+    EXPECT_EQ(find<core::DialogFrame>(first)->title(), u"국세청 사업자등록상태조회"_s);
     ASSERT_TRUE(QTest::qWaitFor([&] { return server.requested().size() == 1; }, kDeadlineMs));
     EXPECT_EQ(server.requested().value(0), u"/dornkelt/cs_load/hometaxapi_chkcomnum_get.php?comnum=1234567890"_s);
 
@@ -231,7 +233,7 @@ TEST(WebPross, OneWindowKeepsTheNumberItWasLoadedWith)
     EXPECT_EQ(server.requested().size(), 1);
 
     // The close image unloads it; the next lookup loads afresh.
-    first->findChild<QToolButton*>(u"imgClose"_s)->click();
+    find<QToolButton>(first, u"imgClose"_s)->click();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(first.isNull());
     QPointer<shared::WebProssWindow> third = shared::WebProssWindow::instance(u"9876543210"_s);
