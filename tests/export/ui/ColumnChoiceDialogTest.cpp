@@ -96,7 +96,7 @@ TEST_F(ColumnChoiceDialogTest, OpensWithEveryOfferedColumnTickedAndNamedControls
     for (const char16_t* name : {u"Label7", u"Image1", u"scrmenu_0", u"Label10", u"img2", u"scrBTN_0", u"Label1",
                                  u"Check1", u"LV1"})
         EXPECT_NE(d->findChild<QWidget*>(QString::fromUtf16(name)), nullptr) << QString::fromUtf16(name).toStdString();
-    EXPECT_TRUE(find<QCheckBox>(d.get(), u"Check1"_s)->isChecked());
+    EXPECT_TRUE(find<QCheckBox>(d.dialog.get(), u"Check1"_s)->isChecked());
     EXPECT_EQ(d->list()->ItemKey(1), u"TM7"_s);
     EXPECT_EQ(d->list()->List(1), u"금액"_s);
     EXPECT_TRUE(d->list()->Selected(0));
@@ -141,7 +141,7 @@ TEST_F(ColumnChoiceDialogTest, SupportModeTakesEveryTickedItem)
 TEST_F(ColumnChoiceDialogTest, SelectAllTicksAndUnticksEveryItem)
 {
     auto d = dialogWith({{0, u"고객명"_s}, {2, u"금액"_s}});
-    auto* all = find<QCheckBox>(d.get(), u"Check1"_s);
+    auto* all = find<QCheckBox>(d.dialog.get(), u"Check1"_s);
     all->click();
     EXPECT_FALSE(d->list()->Selected(0));
     EXPECT_FALSE(d->list()->Selected(1));
@@ -155,7 +155,7 @@ TEST_F(ColumnChoiceDialogTest, SelectAllTicksAndUnticksEveryItem)
 TEST_F(ColumnChoiceDialogTest, CloseLeavesNoChoice)
 {
     auto d = dialogWith({{0, u"고객명"_s}});
-    find<QToolButton>(d.get(), u"img2"_s)->click();
+    find<QToolButton>(d.dialog.get(), u"img2"_s)->click();
     EXPECT_TRUE(d.chosen->isEmpty());
     EXPECT_EQ(d->result(), QDialog::Rejected);
     EXPECT_FALSE(d->isVisible());
@@ -170,7 +170,7 @@ TEST_F(ColumnChoiceDialogTest, CloseLeavesNoChoice)
 TEST_F(ColumnChoiceDialogTest, InformationButtonTellsWhomToAsk)
 {
     auto d = dialogWith({{0, u"고객명"_s}});
-    find<QToolButton>(d.get(), u"scrBTN_0"_s)->click();
+    find<QToolButton>(d.dialog.get(), u"scrBTN_0"_s)->click();
     EXPECT_EQ(messages().texts(),
               QStringList{u"계좌정보 또는 주민번호 엑셀변환을 원하시는 경우\r\n도른CMS(1600-0000)로 문의주시기 바랍니다."_s});
     EXPECT_TRUE(d->isVisible());
