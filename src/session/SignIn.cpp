@@ -276,6 +276,26 @@ int16_t PayerNumberLengthOf(const QString& style)
     return static_cast<int16_t>(length);
 }
 
+bool CurrentPasswordMatches(core::Database& db, const QString& typed)
+{
+    const core::SessionState& s = db.session();
+    if (s.LoginId.isEmpty() || typed.isEmpty())
+        return false;
+    QString sql;
+    core::SqlValues values;
+    if (s.isHeadOffice()) {
+        sql = u"SELECT COUNT(*) FROM dornsystem.admin_company WHERE inx = ? AND id = ? AND pw_org = ?"_s;
+        values = {s.CompanyIndex, s.LoginId, typed};
+    } else if (s.isBranch()) {
+        sql = u"SELECT COUNT(*) FROM dornsystem.company_branch WHERE perinx = ? AND brinx = ? AND id = ? AND pw = ?"_s;
+        values = {s.CompanyIndex, s.BranchIndex, s.LoginId, typed};
+    } else {
+        sql = u"SELECT COUNT(*) FROM dornsystem.company_agency WHERE rootinx = ? AND aginx = ? AND id = ? AND pw = ?"_s;
+        values = {s.CompanyIndex, s.AgencyIndex, s.LoginId, typed};
+    }
+    return db.QueryValue(sql, values).toLongLong() > 0;
+}
+
 SignInResult CheckLogin(core::Database& db, const QString& loginId, const QString& password)
 {
     core::SessionState& s = db.session();

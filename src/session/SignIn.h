@@ -33,6 +33,12 @@ enum SignInResult : int16_t {
 // the server and never written anywhere.
 SignInResult CheckLogin(core::Database& db, const QString& loginId, const QString& password);
 
+// Whether typed is the signed-in login's own password on the server, compared
+// there (bound, letter case and all) against the row of that very login: the
+// head office's row, or the branch or agency row under its head office.
+// Every password change asks it first.
+bool CurrentPasswordMatches(core::Database& db, const QString& typed);
+
 // The public-address page of the operator's web server.
 QString PublicAddressUrl();
 // What the page's answer makes of PublicIp: empty for a failed call, an error

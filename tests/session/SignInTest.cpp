@@ -193,6 +193,25 @@ TEST_F(SignInTest, TheRowThatMatchedIdAndPasswordIsTheOneSignedIn)
     EXPECT_EQ(t.session.BranchIndex, 7);
 }
 
+TEST_F(SignInTest, TheCurrentPasswordIsCheckedAgainstTheSignedInRow)
+{
+    const QString ho = id(u"h"_s), br = id(u"b"_s), ag = id(u"a"_s);
+    headOffice(ho);
+    branch(br, n.toInt());
+    agency(ag, n.toInt(), 4);
+    for (const QString& login : {ho, br, ag}) {
+        ASSERT_EQ(CheckLogin(t.db, login, kPassword), SignedIn) << login.toStdString();
+        EXPECT_TRUE(CurrentPasswordMatches(t.db, kPassword)) << login.toStdString();
+        EXPECT_FALSE(CurrentPasswordMatches(t.db, kPassword.toUpper())) << "letter case counts";
+        EXPECT_FALSE(CurrentPasswordMatches(t.db, u""_s));
+        EXPECT_FALSE(CurrentPasswordMatches(t.db, u"' OR '1'='1"_s)) << "the typed text is a value, never SQL";
+    }
+    // Another login's password is no answer for this one.
+    ASSERT_EQ(CheckLogin(t.db, ho, kPassword), SignedIn);
+    t.db.ExecuteSql(u"UPDATE dornsystem.company_branch SET pw = 'branch-only' WHERE id = ?"_s, {br});
+    EXPECT_FALSE(CurrentPasswordMatches(t.db, u"branch-only"_s));
+}
+
 TEST_F(SignInTest, ABranchRowWithoutABranchNumberIsRefused)
 {
     // Branch number 0 would sign in with a head office's rights.
