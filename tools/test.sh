@@ -27,20 +27,22 @@ trap 'tools/dbserver.sh stop' EXIT
 tools/dbserver.sh start
 export VELTO_INSTALL_SETTINGS="$VELTO_DB_DIR/install.ini"
 
-# Most cases wait on the server or on a timer, so one more job than there are
-# processors keeps them busy; a stuck case fails after the timeout rather than
-# holding the run.
-jobs=$(($(nproc) + 1))
-ctest --test-dir "$build" --output-on-failure -j"$jobs" --timeout 300
+# Each case is a process of its own that spends much of its short life starting
+# up and waiting on the server, so two jobs more than there are processors keep
+# them busy (on two cores four jobs take a quarter less time than two). The
+# slowest case takes about 20 s under the sanitizers; a stuck one fails at the
+# timeout instead of holding the run.
+jobs=$(($(nproc) + 2))
+ctest --test-dir "$build" --output-on-failure -j"$jobs" --timeout 180
 
-# The sanitizer pass builds only what the tests run, unoptimised: the tests
-# are short, and -O1 under the sanitizers compiles about twice as slowly as -O0
-# for less than it saves when the tests run.
+# The sanitizer pass builds only what the tests run, unoptimised: under the
+# sanitizers -O1 compiles about a third slower than -O0, and the tests do not
+# run faster for it (their time goes to starting processes and to the server).
 if [ "$sanitize" != 0 ]; then
     cmake -S . -B "$asan" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVELTO_WERROR=ON -DVELTO_SANITIZE=ON \
         -DCMAKE_CXX_FLAGS_DEBUG="-O0 -g1" >/dev/null
     cmake --build "$asan" --target velto_test_programs
     # Leak reports and Qt WebEngine's own new/delete mismatch are the libraries', not ours.
     ASAN_OPTIONS=detect_leaks=0:new_delete_type_mismatch=0 UBSAN_OPTIONS=print_stacktrace=1 \
-        ctest --test-dir "$asan" --output-on-failure -j"$jobs" --timeout 600
+        ctest --test-dir "$asan" --output-on-failure -j"$jobs" --timeout 300
 fi
