@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, starts a private MariaDB server and runs
-# every test. Exits non-zero on any failure; the server is stopped in any case.
+# every test, then once more under AddressSanitizer and UBSan (VELTO_SANITIZE=0
+# skips that pass). Exits non-zero on any failure; the server is stopped in any case.
 set -euo pipefail
 
 top=$(cd "$(dirname "$0")/.." && pwd)
@@ -13,7 +14,13 @@ if [ "${VELTO_CHECK_FORMAT:-0}" = 1 ]; then
 fi
 
 build=${VELTO_BUILD_DIR:-$top/build}
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELTO_WERROR=ON -DVELTO_BENCH=ON >/dev/null
+asan="$build/asan"
+sanitize=${VELTO_SANITIZE:-1}
+
+# Debug information serves the backtrace of a failing test: line tables (-g1)
+# are enough for that and build much faster than full information.
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELTO_WERROR=ON \
+    -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" >/dev/null
 cmake --build "$build"
 
 export VELTO_DB_DIR="$build/dbserver"
@@ -24,16 +31,22 @@ trap 'tools/dbserver.sh stop' EXIT
 tools/dbserver.sh start
 export VELTO_INSTALL_SETTINGS="$VELTO_DB_DIR/install.ini"
 
-ctest --test-dir "$build" --output-on-failure -j"$(nproc)" --timeout 600
+# Each case is a process of its own that spends much of its short life starting
+# up and waiting on the server, so two jobs more than there are processors keep
+# them busy (on two cores four jobs take a quarter less time than two). The
+# slowest case takes about 20 s under the sanitizers; a stuck one fails at the
+# timeout instead of holding the run.
+jobs=$(($(nproc) + 2))
+ctest --test-dir "$build" --output-on-failure -j"$jobs" --timeout 180
 
-# The same tests once more under AddressSanitizer and UBSan (VELTO_SANITIZE=0 skips it).
-if [ "${VELTO_SANITIZE:-1}" != 0 ]; then
-    asan="$build/asan"
-    cmake -S . -B "$asan" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVELTO_WERROR=ON \
-        -DCMAKE_CXX_FLAGS="-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined" \
-        -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined" >/dev/null
-    cmake --build "$asan"
+# The sanitizer pass builds only what the tests run, unoptimised: under the
+# sanitizers -O1 compiles about a third slower than -O0, and the tests do not
+# run faster for it (their time goes to starting processes and to the server).
+if [ "$sanitize" != 0 ]; then
+    cmake -S . -B "$asan" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVELTO_WERROR=ON -DVELTO_SANITIZE=ON \
+        -DCMAKE_CXX_FLAGS_DEBUG="-O0 -g1" >/dev/null
+    cmake --build "$asan" --target velto_test_programs
     # Leak reports and Qt WebEngine's own new/delete mismatch are the libraries', not ours.
     ASAN_OPTIONS=detect_leaks=0:new_delete_type_mismatch=0 UBSAN_OPTIONS=print_stacktrace=1 \
-        ctest --test-dir "$asan" --output-on-failure -j"$(nproc)" --timeout 900
+        ctest --test-dir "$asan" --output-on-failure -j"$jobs" --timeout 300
 fi
