@@ -34,13 +34,13 @@ export VELTO_INSTALL_SETTINGS="$VELTO_DB_DIR/install.ini"
 # Each case is a process of its own that spends much of its short life starting
 # up and waiting on the server, so two jobs more than there are processors keep
 # them busy (on two cores four jobs take a quarter less time than two). The
-# slowest case takes about 20 s under the sanitizers; a stuck one fails at the
-# timeout instead of holding the run.
+# slowest case takes about half a minute under the sanitizers; a stuck one
+# fails at the timeout instead of holding the run.
 jobs=$(($(nproc) + 2))
 ctest --test-dir "$build" --output-on-failure -j"$jobs" --timeout 180
 
 # The sanitizer pass builds only what the tests run, unoptimised: under the
-# sanitizers -O1 compiles about a third slower than -O0, and the tests do not
+# sanitizers -O1 compiles about a quarter slower than -O0, and the tests do not
 # run faster for it (their time goes to starting processes and to the server).
 if [ "$sanitize" != 0 ]; then
     cmake -S . -B "$asan" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVELTO_WERROR=ON -DVELTO_SANITIZE=ON \
