@@ -6,7 +6,12 @@
 // The server comes from the installation settings (VELTO_INSTALL_SETTINGS);
 // the table is made once in the database velto_bench and kept for later runs.
 
+#include "platform/FileDialog.h"
 #include "platform/InstallSettings.h"
+#include "platform/MessageBox.h"
+#include "platform/OutsideProgram.h"
+#include "platform/ProgramEnd.h"
+#include "core/AppContext.h"
 #include "core/Database.h"
 #include "core/LoginIni.h"
 #include "core/Recordset.h"
@@ -22,11 +27,10 @@
 #include <memory>
 
 using namespace Qt::StringLiterals;
-using velto::platform::InstallSettings;
 using velto::core::Database;
 using velto::core::Recordset;
-using velto::core::SessionState;
 using velto::core::SqlValues;
+using velto::platform::InstallSettings;
 
 namespace {
 
@@ -37,8 +41,12 @@ const QString kQuery = u"SELECT * FROM velto_bench.wide ORDER BY id"_s;
 struct Fixture
 {
     QTemporaryDir scratch;
-    SessionState session;
-    std::unique_ptr<Database> db;
+    velto::platform::ConsoleMessageSink messages;
+    velto::platform::NoFileDialogs fileDialogs;
+    velto::platform::OutsideProgram programs;
+    velto::platform::ProgramEnd programEnd;
+    velto::core::AppContext context{{messages, fileDialogs, programs, programEnd}};
+    Database* db = &context.db();
     QString optionFile; // the client's password, in a file only we can read
     bool ready = false;
 
@@ -46,7 +54,6 @@ struct Fixture
     {
         // No Login.ini here: the server is the installation's.
         velto::core::LoginIni::setFolder(scratch.path() + u'/');
-        db = std::make_unique<Database>(session);
         if (!db->ConnectDatabase())
             return;
         const QVariant count = db->QueryValue(

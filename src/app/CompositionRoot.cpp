@@ -1,13 +1,13 @@
 #include "app/CompositionRoot.h"
 
-#include "core/SessionState.h"
+#include "core/AppContext.h"
 #include "mainwin/ui/MainWindow.h"
 
 namespace velto::app {
 
-QWidget* makeMainWindow(core::SessionState& session, const QString& caption)
+QWidget* makeMainWindow(core::AppContext& context, const QString& caption)
 {
-    auto* main = new mainwin::MainWindow(session);
+    auto* main = new mainwin::MainWindow(context);
     main->setCaption(caption);
     return main;
 }

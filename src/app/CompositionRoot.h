@@ -5,7 +5,7 @@
 class QWidget;
 
 namespace velto::core {
-struct SessionState;
+class AppContext;
 } // namespace velto::core
 
 namespace velto::app {
@@ -13,6 +13,6 @@ namespace velto::app {
 // The main window of a signed-in session, its caption set, not yet shown.
 // The post-login flow receives it as its factory, so the flow never reaches
 // the main window's library itself.
-QWidget* makeMainWindow(core::SessionState& session, const QString& caption);
+QWidget* makeMainWindow(core::AppContext& context, const QString& caption);
 
 } // namespace velto::app

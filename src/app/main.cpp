@@ -1,16 +1,18 @@
 #include "app/CompositionRoot.h"
 #include "platform/InstanceLock.h"
 #include "platform/MessageBox.h"
+#include "platform/OutsideProgram.h"
 #include "platform/ProgramEnd.h"
-#include "platform/FileDialog.h"
 #include "platform/ui/QtFileDialog.h"
 #include "platform/ui/QtMessageBox.h"
+#include "core/AppContext.h"
 #include "core/Database.h"
 #include "core/SessionState.h"
 #include "session/Startup.h"
 #include "session/Update.h"
 #include "session/ui/DownloadWindow.h"
 #include "session/ui/LoginWindow.h"
+#include "sms/SmsSender.h"
 
 #include <QApplication>
 
@@ -26,29 +28,33 @@ int main(int argc, char* argv[])
     QApplication app(argc, argv);
     QApplication::setApplicationName(u"VeltoCMS"_s);
 
+    // The desktop behind the one context every window and flow receives.
     platform::QtMessageSink messages;
-    platform::MessageBox::install(&messages);
     // Without an owner the dialogs open over the active window.
     platform::QtFileDialogSink fileDialogs;
-    platform::FileDialog::install(&fileDialogs);
-
-    core::SessionState session;
-    core::Database db(session);
-    session.Connection = &db;
-    platform::ProgramEnd::addCleanup([&db] { db.Close(); });
+    platform::OutsideProgram programs;
+    platform::ProgramEnd programEnd;
+    core::AppContext context({messages, fileDialogs, programs, programEnd});
+    core::SessionState& session = context.session();
+    core::Database& db = context.db();
+    programEnd.addCleanup([&db] { db.Close(); });
+    sms::SmsModule sms(context);
 
     platform::InstanceLock lock;
     const QString commandLine = session::CommandLineText(QCoreApplication::arguments());
     const session::SupportStart support =
-        session::RunStartup(session, db, lock, QCoreApplication::applicationDirPath(), commandLine);
+        session::RunStartup(context, lock, QCoreApplication::applicationDirPath(), commandLine);
 
     {
         session::DownloadWindow progress;
-        session::RunOrEnd([&] { session::AutoUpdate(session, commandLine, &progress); });
+        session::RunOrEnd(context, [&] {
+            session::AutoUpdate(context, QCoreApplication::applicationFilePath(), commandLine, &progress);
+        });
     }
 
     // The login window is kept (hidden after the sign-in) because it holds the main window it started.
-    auto login = std::make_unique<session::LoginWindow>(db, session::LoginWindow::defaultSteps(&velto::app::makeMainWindow));
+    auto login = std::make_unique<session::LoginWindow>(
+        context, session::LoginWindow::defaultSteps(sms, &velto::app::makeMainWindow));
     login->load(support);
     if (!session.LoginSucceeded)
         login->show();

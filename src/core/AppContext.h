@@ -1,26 +1,54 @@
 #pragma once
 
+#include "platform/MessageBox.h"
+#include "core/Database.h"
+#include "core/SessionState.h"
+
+namespace velto::platform {
+class FileDialogSink;
+class ProgramEnd;
+class ProgramStarter;
+} // namespace velto::platform
+
 namespace velto::core {
 
-class Database;
-struct SessionState;
+// The desktop facilities a context is made with. The composition root hands
+// in the program's own; tests hand in recorders (tests/support/TestContext).
+// They must outlive the context.
+struct Seams
+{
+    platform::MessageSink& messages;
+    platform::FileDialogSink& fileDialogs;
+    platform::ProgramStarter& programs;
+    platform::ProgramEnd& programEnd;
+};
 
 // What every window and flow of the running program works with: the session
-// record and the central connection today; the seams to the desktop follow.
-// The program makes one in its composition root; tests make their own.
+// record, the central connection and the seams to the desktop. The program
+// makes one in its composition root; tests make their own. Nothing of this is
+// reached any other way: there is no process-wide state beside it.
 class AppContext final
 {
 public:
-    AppContext(SessionState& session, Database& db) : m_session(session), m_db(db) {}
+    explicit AppContext(const Seams& seams);
+    ~AppContext();
     AppContext(const AppContext&) = delete;
     AppContext& operator=(const AppContext&) = delete;
 
-    SessionState& session() const { return m_session; }
-    Database& db() const { return m_db; }
+    SessionState& session() { return m_session; }
+    const SessionState& session() const { return m_session; }
+    // The central connection; it reaches this context for its failure path.
+    Database& db() { return m_db; }
+
+    platform::MessageBox messages() const { return platform::MessageBox(m_seams.messages); }
+    platform::FileDialogSink& fileDialogs() const { return m_seams.fileDialogs; }
+    platform::ProgramStarter& programs() const { return m_seams.programs; }
+    platform::ProgramEnd& programEnd() const { return m_seams.programEnd; }
 
 private:
-    SessionState& m_session;
-    Database& m_db;
+    Seams m_seams;
+    SessionState m_session;
+    Database m_db; // last: made with the rest of the context in place
 };
 
 } // namespace velto::core

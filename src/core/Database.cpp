@@ -3,6 +3,7 @@
 #include "platform/InstallSettings.h"
 #include "platform/MessageBox.h"
 #include "platform/ProgramEnd.h"
+#include "core/AppContext.h"
 #include "core/LoginIni.h"
 #include "core/OdbcStatement.h"
 #include "core/SessionState.h"
@@ -118,7 +119,8 @@ struct Database::Impl
     }
 };
 
-Database::Database(SessionState& session) : m_session(session), m_impl(std::make_unique<Impl>())
+Database::Database(AppContext& context)
+    : m_context(context), m_session(context.session()), m_impl(std::make_unique<Impl>())
 {
     if (!m_session.Connection)
         m_session.Connection = this;
@@ -148,9 +150,9 @@ bool Database::ConnectDatabase()
 
     const QString title = platform::MessageBox::programTitle();
     if (m_impl->dbc == SQL_NULL_HDBC) {
-        platform::MessageBox::show(u"ODBC 드라이버 관리자를 사용할 수 없습니다.\n데이타베이스 연결 오류\n오류 정보 : "_s
-                                       + QString::number(State()),
-                                   platform::Buttons::Ok, title);
+        m_context.messages().show(u"ODBC 드라이버 관리자를 사용할 수 없습니다.\n데이타베이스 연결 오류\n오류 정보 : "_s
+                                      + QString::number(State()),
+                                  platform::Buttons::Ok, title);
         return false;
     }
     SQLSetConnectAttr(m_impl->dbc, SQL_ATTR_LOGIN_TIMEOUT,
@@ -160,8 +162,8 @@ bool Database::ConnectDatabase()
     if (!SQL_SUCCEEDED(rc)) {
         const OdbcDiagnostic d = readOdbcDiagnostic(SQL_HANDLE_DBC, m_impl->dbc);
         qCWarning(lcDatabase).nospace() << "connection refused, sqlstate " << d.state << " native " << d.native;
-        platform::MessageBox::show(d.message + u"\n데이타베이스 연결 오류\n오류 정보 : "_s + QString::number(State()),
-                                   platform::Buttons::Ok, title);
+        m_context.messages().show(d.message + u"\n데이타베이스 연결 오류\n오류 정보 : "_s + QString::number(State()),
+                                  platform::Buttons::Ok, title);
         return false;
     }
     m_impl->connected = true;
@@ -186,15 +188,15 @@ bool Database::ConnectDatabase()
         failure = readOdbcDiagnostic(SQL_HANDLE_DBC, m_impl->dbc);
     if (failure) {
         m_impl->disconnect();
-        platform::MessageBox::show(failure->message + u"\n데이타베이스 연결 오류\n오류 정보 : "_s
-                                       + QString::number(State()),
-                                   platform::Buttons::Ok, title);
+        m_context.messages().show(failure->message + u"\n데이타베이스 연결 오류\n오류 정보 : "_s
+                                      + QString::number(State()),
+                                  platform::Buttons::Ok, title);
         return false;
     }
     if (!m_impl->alive()) {
         m_impl->disconnect();
-        platform::MessageBox::show(u"데이타베이스 연결 오류\n오류 정보 : "_s + QString::number(State()),
-                                   platform::Buttons::Ok, title);
+        m_context.messages().show(u"데이타베이스 연결 오류\n오류 정보 : "_s + QString::number(State()),
+                                  platform::Buttons::Ok, title);
         return false;
     }
     return true;
@@ -318,7 +320,7 @@ void Database::writeLogQuietly(const QString& text)
 void Database::fail(const QString& message, const QString& sql, bool isQuery, std::source_location where)
 {
     reportFailure(message, sql, isQuery, where);
-    platform::ProgramEnd::now();
+    m_context.programEnd().now();
 }
 
 void Database::reportFailure(const QString& message, const QString& sql, bool isQuery, std::source_location where)
@@ -328,7 +330,7 @@ void Database::reportFailure(const QString& message, const QString& sql, bool is
                                     << ':' << where.line() << " (" << where.function_name() << ')';
     if (m_inFailure) {
         m_inFailure = false;
-        platform::ProgramEnd::now();
+        m_context.programEnd().now();
     }
     m_inFailure = true;
 
@@ -355,7 +357,7 @@ void Database::reportFailure(const QString& message, const QString& sql, bool is
         text += (isQuery ? u"> 오류 정보 : "_s : u"- 오류 정보 : "_s) + u'[' + message + u']' + QString::number(State())
                 + u'\n';
     text += u"\n프로그램을 종료 합니다."_s;
-    platform::MessageBox::show(text, platform::Buttons::Ok, u"확인"_s);
+    m_context.messages().show(text, platform::Buttons::Ok, u"확인"_s);
     m_inFailure = false;
 }
 

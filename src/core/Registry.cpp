@@ -4,6 +4,7 @@
 #include "platform/MessageBox.h"
 #include "platform/Paths.h"
 #include "platform/UserSettings.h"
+#include "core/AppContext.h"
 #include "core/LoginIni.h"
 #include "core/SessionState.h"
 #include "core/Text.h"
@@ -198,7 +199,7 @@ QString ReadRegistryValue(RegRoot root, const QString& subkey, const QString& na
     return rc == kRegSuccess ? cleanRegistryText(raw) : QString();
 }
 
-void SetBrowserEmulation()
+void SetBrowserEmulation(AppContext& context)
 {
     if (ReadRegistryValue(RegRoot::CurrentUser, kEmulationKey, kEmulationName) == QString::number(kLatestLevel))
         return;
@@ -214,12 +215,11 @@ void SetBrowserEmulation()
 
     int level = kLatestLevel;
     if (major < 11) {
-        platform::MessageBox::show(
-            u"인터넷 익스플로러 버전이 낮아 최신 버전(11)으로 수정이 불가능합니다."_s + u'\n' +
-                u"이 컴퓨터에 설치된 최신 버전으로 수정합니다."_s + u"\n\n"_s +
-                u"▶ 이 컴퓨터에 설치된 인터넷 익스플로러 버전 : "_s + QString::number(major) + u" ("_s + version +
-                u')',
-            platform::Buttons::Ok, platform::MessageBox::programTitle());
+        context.messages().show(u"인터넷 익스플로러 버전이 낮아 최신 버전(11)으로 수정이 불가능합니다."_s + u'\n'
+                                    + u"이 컴퓨터에 설치된 최신 버전으로 수정합니다."_s + u"\n\n"_s
+                                    + u"▶ 이 컴퓨터에 설치된 인터넷 익스플로러 버전 : "_s + QString::number(major)
+                                    + u" ("_s + version + u')',
+                                platform::Buttons::Ok, platform::MessageBox::programTitle());
         level = emulationLevelFor(major);
     }
     WriteRegistryValue(RegRoot::CurrentUser, kEmulationKey, kEmulationName, level, RegType::Dword);

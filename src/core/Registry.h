@@ -5,8 +5,8 @@
 
 namespace velto::core {
 
+class AppContext;
 struct SessionState;
-
 
 // The registry as this program uses it, kept in the per-user settings store
 // (platform::UserSettings): the per-user area of the program, the keys written
@@ -54,7 +54,7 @@ QString ReadRegistryValue(RegRoot root, const QString& subkey, const QString& na
 
 // The embedded browser's emulation level for "dornsystem.exe", written once per
 // user. When the installed version cannot be read, nothing is written and start-up goes on.
-void SetBrowserEmulation();
+void SetBrowserEmulation(AppContext& context);
 // The keys KFTC's client program reads: its work folder and the institution
 // code of the signed-in head office. Branch and agency logins leave them as they were.
 void WriteCmsProRegistry(const core::SessionState& session);

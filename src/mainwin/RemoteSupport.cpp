@@ -3,6 +3,7 @@
 #include "mainwin/OutsideSites.h"
 #include "platform/OutsideProgram.h"
 #include "platform/Paths.h"
+#include "core/AppContext.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -24,12 +25,12 @@ QString RemoteSupportClientPath()
     return platform::joinPath(RemoteSupportFolder(), u"NSProClientDirect.exe"_s);
 }
 
-RemoteSupportStart StartRemoteSupport()
+RemoteSupportStart StartRemoteSupport(core::AppContext& context)
 {
     const QString client = RemoteSupportClientPath();
     if (!QFileInfo(client).isFile())
         return RemoteSupportStart::NotInstalled;
-    switch (platform::OutsideProgram::start(client)) {
+    switch (context.programs().start(client)) {
     case platform::StartResult::Missing:
     case platform::StartResult::NotRunnable:
         // A Windows client cannot run on this system: the user needs the notice.

@@ -2,6 +2,10 @@
 
 #include <QString>
 
+namespace velto::core {
+class AppContext;
+} // namespace velto::core
+
 namespace velto::mainwin {
 
 // The outside vendor's remote-support client: where it is installed below
@@ -18,7 +22,7 @@ enum class RemoteSupportStart {
 };
 
 // Starts the client from its folder when it is there.
-RemoteSupportStart StartRemoteSupport();
+RemoteSupportStart StartRemoteSupport(core::AppContext& context);
 
 // The installer download and the connection page for the maker's customers,
 // on the vendor's site of the installation settings.

@@ -3,6 +3,7 @@
 #include "platform/MessageBox.h"
 #include "platform/Paths.h"
 #include "platform/ProgramEnd.h"
+#include "core/AppContext.h"
 #include "core/Database.h"
 #include "core/LoginIni.h"
 #include "core/Recordset.h"
@@ -42,13 +43,13 @@ void logStep(core::Database& db, const QString& text)
     shared::WriteProcessLog(db, text, 0);
 }
 
-[[noreturn]] void upgradeFailed(const QString& lastStatement)
+[[noreturn]] void upgradeFailed(core::AppContext& context, const QString& lastStatement)
 {
     if (!lastStatement.isEmpty())
-        platform::MessageBox::show(lastStatement);
-    platform::MessageBox::show(u"데이타베이스 연결에 실패 하였습니다.(인터넷연결 상태를 확인하여 주십시오.)\n\n"
-                               u"프로그램을 종료 합니다."_s);
-    platform::ProgramEnd::now(0);
+        context.messages().show(lastStatement);
+    context.messages().show(u"데이타베이스 연결에 실패 하였습니다.(인터넷연결 상태를 확인하여 주십시오.)\n\n"
+                            u"프로그램을 종료 합니다."_s);
+    context.programEnd().now(0);
 }
 
 } // namespace
@@ -147,7 +148,7 @@ void UpgradeClientData(core::Database& db, const std::function<void(const QStrin
     bool numeric = false;
     double level = s.SchemaVersion.trimmed().toDouble(&numeric);
     if (!numeric || s.clientDatabase().isEmpty())
-        upgradeFailed(last);
+        upgradeFailed(db.context(), last);
     const bool relay = LeadingNumber(s.TransferMode) == 2;
 
     if (level >= 58 && level < 59) {

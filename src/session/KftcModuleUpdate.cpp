@@ -4,6 +4,7 @@
 #include "platform/OutsideProgram.h"
 #include "platform/Paths.h"
 #include "platform/ProgramEnd.h"
+#include "core/AppContext.h"
 #include "core/Database.h"
 #include "core/LoginIni.h"
 #include "core/Recordset.h"
@@ -49,8 +50,9 @@ public:
     explicit ModuleUpdateError(const QString& what) : std::runtime_error(what.toStdString()) {}
 };
 
-QString ReadKftcLinkMode(core::SessionState& state)
+QString ReadKftcLinkMode(core::AppContext& context)
 {
+    const core::SessionState& state = context.session();
     if (!state.Connection)
         throw ModuleUpdateError(u"중앙 데이터베이스에 연결되어 있지 않습니다."_s);
     core::Recordset rs;
@@ -61,15 +63,15 @@ QString ReadKftcLinkMode(core::SessionState& state)
     return rs.text(0);
 }
 
-void StartInstaller(const QString& path)
+void StartInstaller(core::AppContext& context, const QString& path)
 {
-    const platform::StartResult r = platform::OutsideProgram::start(path);
+    const platform::StartResult r = context.programs().start(path);
     const QString name = QFileInfo(path).fileName();
     if (r == platform::StartResult::NotRunnable) {
-        platform::MessageBox::show(u"이 컴퓨터에서는 "_s + name
-                                   + u" 파일을 실행할 수 없습니다. 받은 파일은 프로그램 폴더에 있습니다."_s);
+        context.messages().show(u"이 컴퓨터에서는 "_s + name
+                                + u" 파일을 실행할 수 없습니다. 받은 파일은 프로그램 폴더에 있습니다."_s);
     } else if (r != platform::StartResult::Started) {
-        platform::MessageBox::show(name + u" 파일을 실행하지 못했습니다."_s);
+        context.messages().show(name + u" 파일을 실행하지 못했습니다."_s);
     }
 }
 
@@ -90,8 +92,8 @@ void CheckKftcFiles(UpdateSession& u)
             // Only a file that arrived whole is announced and started; after a
             // failed fetch the stamp below makes the next change try again.
             if (fetched && !announcement.isEmpty()) {
-                platform::MessageBox::show(announcement);
-                StartInstaller(local);
+                u.Context.messages().show(announcement);
+                StartInstaller(u.Context, local);
             }
         }
         core::WriteLoginIni(kSystem, key, serverStamp);
@@ -100,15 +102,16 @@ void CheckKftcFiles(UpdateSession& u)
 
 } // namespace
 
-void UpdateKftcModules(core::SessionState& state, UpdateProgress* progress)
+void UpdateKftcModules(core::AppContext& context, UpdateProgress* progress)
 {
-    UpdateSession u;
+    core::SessionState& state = context.session();
+    UpdateSession u(context);
     try {
-        if (u.Open(state, progress)) {
+        if (u.Open(progress)) {
             u.Yield();
             if (u.FetchStampFile()) {
                 if (state.TransferMode != u"2"_s) {
-                    state.KftcLinkMode = ReadKftcLinkMode(state);
+                    state.KftcLinkMode = ReadKftcLinkMode(context);
                     if (state.KftcLinkMode == u"1"_s) {
                         if (progress)
                             progress->showWindow();
@@ -130,8 +133,8 @@ void UpdateKftcModules(core::SessionState& state, UpdateProgress* progress)
         u.DeleteStampFile();
         if (progress)
             progress->hideWindow();
-        platform::MessageBox::show(u"금결원 송수신모듈 사용시 관련 프로그램 업그레이드중 오류발생"_s
-                                   + QString::fromStdString(e.what()));
+        context.messages().show(u"금결원 송수신모듈 사용시 관련 프로그램 업그레이드중 오류발생"_s
+                                + QString::fromStdString(e.what()));
     }
     u.CloseInternetHandles();
     u.Yield();

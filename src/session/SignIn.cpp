@@ -12,8 +12,6 @@ namespace velto::session {
 
 namespace {
 
-PublicAddressFetch g_fetch = nullptr;
-
 // saveip.login_ip: the longest text form of an IPv6 address.
 constexpr qsizetype kPublicIpMax = 45;
 
@@ -228,13 +226,6 @@ QString PublicIpFromAnswer(const shared::ServerAnswer& answer, bool supportMode)
     return ip;
 }
 
-PublicAddressFetch InstallPublicAddressFetch(PublicAddressFetch fetch)
-{
-    PublicAddressFetch previous = g_fetch;
-    g_fetch = fetch;
-    return previous;
-}
-
 bool AgreementFilesApply(const QString& transferMode, const QString& eiDate, const QDate& today)
 {
     bool numeric = false;
@@ -258,7 +249,8 @@ int16_t PayerNumberLengthOf(const QString& style)
     return static_cast<int16_t>(length);
 }
 
-int CheckLogin(core::Database& db, const QString& loginId, const QString& password)
+int CheckLogin(core::Database& db, const QString& loginId, const QString& password,
+               const PublicAddressFetch& fetchAddress)
 {
     core::SessionState& s = db.session();
     s.AgreementFilesEnabled = false;
@@ -272,7 +264,7 @@ int CheckLogin(core::Database& db, const QString& loginId, const QString& passwo
 
     // Asked in every case, also for an unknown id and in support mode.
     const QString url = PublicAddressUrl();
-    const shared::ServerAnswer answer = g_fetch ? g_fetch(url) : shared::HttpGetText(url);
+    const shared::ServerAnswer answer = fetchAddress ? fetchAddress(url) : shared::HttpGetText(url);
     s.PublicIp = PublicIpFromAnswer(answer, s.SupportMode);
 
     if (heads > 0)

@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <functional>
 
 namespace velto::core {
 class Database;
@@ -30,8 +31,11 @@ enum SignInResult : int16_t {
 // login (head office, branch or agency), fills the session with the login's
 // identity and the client company's settings, and keeps the login log. The
 // id and password arrive trimmed and non-empty; the password is compared by
-// the server and never written anywhere.
-int CheckLogin(core::Database& db, const QString& loginId, const QString& password);
+// the server and never written anywhere. The public address is asked of
+// fetchAddress, or of the operator's web server when none is given.
+using PublicAddressFetch = std::function<shared::ServerAnswer(const QString& url)>;
+int CheckLogin(core::Database& db, const QString& loginId, const QString& password,
+               const PublicAddressFetch& fetchAddress = {});
 
 // The public-address page of the operator's web server.
 QString PublicAddressUrl();
@@ -39,10 +43,6 @@ QString PublicAddressUrl();
 // page, anything not starting with a digit or too long for the login log, and
 // in support mode.
 QString PublicIpFromAnswer(const shared::ServerAnswer& answer, bool supportMode);
-
-// Where the public-address page is fetched; tests install their own fetch.
-using PublicAddressFetch = shared::ServerAnswer (*)(const QString& url);
-PublicAddressFetch InstallPublicAddressFetch(PublicAddressFetch fetch);
 
 // Whether the agreement-evidence files apply: relay clients always, others
 // from ei_date ("YYMMDD") on, judged by the PC's date.

@@ -5,6 +5,7 @@
 #include "platform/MessageBox.h"
 #include "platform/Paths.h"
 #include "platform/ProgramEnd.h"
+#include "core/AppContext.h"
 #include "core/Database.h"
 #include "core/LoginIni.h"
 #include "core/Recordset.h"
@@ -73,12 +74,13 @@ void MakeDefaultFolders(const core::SessionState& session)
     }
 }
 
-SupportStart RunStartup(core::SessionState& session, core::Database& db, platform::InstanceLock& lock,
-                        const QString& programFolder, const QString& commandLine)
+SupportStart RunStartup(core::AppContext& context, platform::InstanceLock& lock, const QString& programFolder,
+                        const QString& commandLine)
 {
+    core::SessionState& session = context.session();
     if (!lock.acquire()) {
-        platform::MessageBox::show(u"프로그램이 이미 실행 중입니다. 중복 실행할 수 없습니다."_s);
-        platform::ProgramEnd::now(0);
+        context.messages().show(u"프로그램이 이미 실행 중입니다. 중복 실행할 수 없습니다."_s);
+        context.programEnd().now(0);
     }
 
     session.AppFolder = programFolder.endsWith(u'/') ? programFolder : programFolder + u'/';
@@ -86,7 +88,7 @@ SupportStart RunStartup(core::SessionState& session, core::Database& db, platfor
     core::LoginIni::setFolder(session.AppFolder);
     session.ProgramVersion = ProgramVersionStamp();
 
-    core::SetBrowserEmulation();
+    core::SetBrowserEmulation(context);
     core::LoadLocalSettings(session);
     MakeDefaultFolders(session);
 
@@ -94,14 +96,14 @@ SupportStart RunStartup(core::SessionState& session, core::Database& db, platfor
         ParseSupportCommandLine(commandLine, platform::InstallSettings::current().supportAccessCode);
     session.SupportMode = start.supportMode;
 
-    if (!db.ConnectDatabase()) {
-        platform::MessageBox::show(u"CMS 서버에 연결하지 못했습니다. 잠시후 다시 시도 하십시오."_s);
-        platform::ProgramEnd::now(0);
+    if (!context.db().ConnectDatabase()) {
+        context.messages().show(u"CMS 서버에 연결하지 못했습니다. 잠시후 다시 시도 하십시오."_s);
+        context.programEnd().now(0);
     }
     return start;
 }
 
-void RunOrEnd(const std::function<void()>& step)
+void RunOrEnd(core::AppContext& context, const std::function<void()>& step)
 {
     QString failure;
     try {
@@ -114,8 +116,8 @@ void RunOrEnd(const std::function<void()>& step)
     } catch (...) {
         failure = u"알 수 없는 오류가 발생하였습니다."_s;
     }
-    platform::MessageBox::show(failure);
-    platform::ProgramEnd::now(1);
+    context.messages().show(failure);
+    context.programEnd().now(1);
 }
 
 QString CleanNoticeSubject(const QString& subject)

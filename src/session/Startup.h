@@ -11,6 +11,7 @@ class InstanceLock;
 }
 
 namespace velto::core {
+class AppContext;
 class Database;
 struct SessionState;
 } // namespace velto::core
@@ -50,12 +51,12 @@ void MakeDefaultFolders(const core::SessionState& session);
 // becomes the current folder; the version; the browser emulation level; the
 // local settings and default folders; the support command line; the
 // connection, whose failure ends the program. Answers the support start.
-SupportStart RunStartup(core::SessionState& session, core::Database& db, platform::InstanceLock& lock,
-                        const QString& programFolder, const QString& commandLine);
+SupportStart RunStartup(core::AppContext& context, platform::InstanceLock& lock, const QString& programFolder,
+                        const QString& commandLine);
 
 // Runs one step after the connection is open. A failure shows its own text
 // in a box and ends the program; the program-end seam passes through.
-void RunOrEnd(const std::function<void()>& step);
+void RunOrEnd(core::AppContext& context, const std::function<void()>& step);
 
 // One row of the notice list.
 struct Notice

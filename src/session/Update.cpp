@@ -6,10 +6,10 @@
 #include "platform/OutsideProgram.h"
 #include "platform/Paths.h"
 #include "platform/ProgramEnd.h"
+#include "core/AppContext.h"
 #include "core/LoginIni.h"
 #include "core/SessionState.h"
 
-#include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDateTime>
 #include <QFile>
@@ -50,12 +50,6 @@ const Governed kGoverned[] = {
     {u"TALLYPRINTFILE", u"Tallyprint.exe", u"", u"인쇄 파일 다운로드."},
     {u"VELTOBILLFILE", u"veltobill.exe", u"", u"세금계산서 파일 다운로드."},
 };
-
-QString& mainProgramSetting()
-{
-    static QString path;
-    return path;
-}
 
 // Login.ini's port is read as a whole number the way the old settings were:
 // the leading digits count, anything else reads 0.
@@ -98,28 +92,17 @@ QString StampCaption(const QString& stamp)
            + stamp.mid(8, 2) + u'h';
 }
 
-void SetMainProgramFile(const QString& path)
+void DeleteLeftoverUpdate(const QString& programFile)
 {
-    mainProgramSetting() = path;
-}
-
-QString MainProgramFile()
-{
-    const QString& set = mainProgramSetting();
-    return set.isEmpty() ? QCoreApplication::applicationFilePath() : set;
-}
-
-void DeleteLeftoverUpdate()
-{
-    const QString leftover = platform::joinPath(QFileInfo(MainProgramFile()).absolutePath(), kMainDownload);
+    const QString leftover = platform::joinPath(QFileInfo(programFile).absolutePath(), kMainDownload);
     if (QFileInfo::exists(leftover))
         QFile::remove(leftover);
 }
 
-UpdateSession::UpdateSession() = default;
+UpdateSession::UpdateSession(core::AppContext& context) : Context(context) {}
 UpdateSession::~UpdateSession() = default;
 
-bool UpdateSession::Open(core::SessionState& state, UpdateProgress* progress)
+bool UpdateSession::Open(UpdateProgress* progress)
 {
     Progress = progress;
     const platform::InstallSettings& install = platform::InstallSettings::current();
@@ -131,7 +114,7 @@ bool UpdateSession::Open(core::SessionState& state, UpdateProgress* progress)
     ProgramFolder = core::LoginIni::folder();
     if (!ProgramFolder.endsWith(u'/'))
         ProgramFolder += u'/';
-    state.AppFolder = ProgramFolder;
+    Context.session().AppFolder = ProgramFolder;
     FtpUser = install.updateUser;
     FtpPassword = install.updatePassword;
     FtpFolder = install.updateFolder;
@@ -260,8 +243,8 @@ bool UpdateSession::FetchChecked(const QString& remoteName, const QString& local
 
 namespace {
 
-// Puts a new main program in place; true when it was fetched, checked and installed.
-bool FetchMainProgram(UpdateSession& u, const QString& serverStamp)
+// Puts a new main program in place over target; true when it was fetched, checked and installed.
+bool FetchMainProgram(UpdateSession& u, const QString& target, const QString& serverStamp)
 {
     u.SetDownloadTitle(u"프로그램이 변경 되었습니다. (MainProgram Download.)"_s);
     // The program is looked up in the folder's listing on a second connection;
@@ -277,7 +260,6 @@ bool FetchMainProgram(UpdateSession& u, const QString& serverStamp)
     if (!listed)
         return false;
 
-    const QString target = MainProgramFile();
     const QString temp = platform::joinPath(QFileInfo(target).absolutePath(), kMainDownload);
     if (!u.FetchChecked(kMainRemote, target, u.ServerDigest(u"LASTUPDATETIME"_s), temp, true))
         return false;
@@ -287,8 +269,8 @@ bool FetchMainProgram(UpdateSession& u, const QString& serverStamp)
     return core::WriteLoginIni(kSystem, u"MEUPDATE"_s, serverStamp);
 }
 
-// Checks every governed file; true when a new main program is in place.
-bool CheckForUpdates(UpdateSession& u)
+// Checks every governed file; true when a new main program is in place over programFile.
+bool CheckForUpdates(UpdateSession& u, const QString& programFile)
 {
     bool replaced = false;
     if (u.FtpConnection) {
@@ -312,7 +294,7 @@ bool CheckForUpdates(UpdateSession& u)
         }
         const QString mainStamp = u.ServerStamp(u"LASTUPDATETIME"_s);
         if (mainStamp != u.LocalStamp)
-            replaced = FetchMainProgram(u, mainStamp);
+            replaced = FetchMainProgram(u, programFile, mainStamp);
         else
             u.SetDownloadTitle(kChecking);
     }
@@ -321,33 +303,34 @@ bool CheckForUpdates(UpdateSession& u)
     return replaced;
 }
 
-void StartNewProgram(const core::SessionState& state, const QString& commandLine)
+void StartNewProgram(core::AppContext& context, const QString& programFile, const QString& commandLine)
 {
     QStringList args;
-    if (state.SupportMode && !commandLine.isEmpty())
+    if (context.session().SupportMode && !commandLine.isEmpty())
         args.append(commandLine);
-    const platform::StartResult started = platform::OutsideProgram::start(MainProgramFile(), args);
+    const platform::StartResult started = context.programs().start(programFile, args);
     if (started == platform::StartResult::NotRunnable) {
-        platform::MessageBox::show(u"새 프로그램을 받았으나 이 컴퓨터에서는 실행할 수 없는 파일입니다. "
-                                   u"프로그램을 다시 설치하십시오."_s);
+        context.messages().show(u"새 프로그램을 받았으나 이 컴퓨터에서는 실행할 수 없는 파일입니다. "
+                                u"프로그램을 다시 설치하십시오."_s);
     } else if (started != platform::StartResult::Started) {
-        platform::MessageBox::show(u"새 프로그램으로 교체했으나 시작하지 못했습니다. 프로그램을 다시 실행하십시오."_s);
+        context.messages().show(u"새 프로그램으로 교체했으나 시작하지 못했습니다. 프로그램을 다시 실행하십시오."_s);
     }
 }
 
 } // namespace
 
-void AutoUpdate(core::SessionState& state, const QString& commandLine, UpdateProgress* progress)
+void AutoUpdate(core::AppContext& context, const QString& programFile, const QString& commandLine,
+                UpdateProgress* progress)
 {
-    DeleteLeftoverUpdate();
-    UpdateSession u;
+    DeleteLeftoverUpdate(programFile);
+    UpdateSession u(context);
     bool restart = false;
     try {
-        if (u.Open(state, progress)) {
+        if (u.Open(progress)) {
             if (progress)
                 progress->showWindow();
             u.Yield();
-            restart = CheckForUpdates(u);
+            restart = CheckForUpdates(u, programFile);
             if (!restart && progress)
                 progress->hideWindow();
         }
@@ -364,8 +347,8 @@ void AutoUpdate(core::SessionState& state, const QString& commandLine, UpdatePro
     u.Yield();
     u.SetBusy(false);
     if (restart) {
-        StartNewProgram(state, commandLine);
-        platform::ProgramEnd::now();
+        StartNewProgram(context, programFile, commandLine);
+        context.programEnd().now();
     }
 }
 

@@ -3,6 +3,7 @@
 #include "platform/InstallSettings.h"
 #include "platform/MessageBox.h"
 #include "platform/Paths.h"
+#include "core/AppContext.h"
 #include "core/LoginIni.h"
 #include "core/SessionState.h"
 
@@ -39,8 +40,9 @@ QString withoutLogin(QString error, const platform::InstallSettings& settings)
 
 } // namespace
 
-EvidenceStore::EvidenceStore(const core::SessionState& session, EvidenceLinkFactory links)
-    : m_session(session), m_links(links ? std::move(links) : EvidenceLinkFactory(&MakeNetClientLink))
+EvidenceStore::EvidenceStore(core::AppContext& context, EvidenceLinkFactory links)
+    : m_context(context), m_session(context.session()),
+      m_links(links ? std::move(links) : EvidenceLinkFactory(&MakeNetClientLink))
 {
 }
 
@@ -186,9 +188,9 @@ bool EvidenceStore::FTPUpLoad_AgreeFile(const QString& sLocal, const QString& sR
     }
     closeOperation();
     if (!stored) {
-        platform::MessageBox::show(u"[서버] 동의자료 파일 업로드에 실패하였습니다.\n"_s
-                                   + u"시스템관리자에게 문의 바랍니다. \n\n"_s
-                                   + withoutLogin(error, platform::InstallSettings::current()));
+        m_context.messages().show(u"[서버] 동의자료 파일 업로드에 실패하였습니다.\n"_s
+                                  + u"시스템관리자에게 문의 바랍니다. \n\n"_s
+                                  + withoutLogin(error, platform::InstallSettings::current()));
     }
     return stored;
 }

@@ -231,9 +231,9 @@ QString FindEntry(const QString& folder, const QString& name)
     return exact;
 }
 
-Result<QString> WorkFileKey(const QString& path)
+Result<QString> WorkFileKey(const platform::MessageBox& messages, const QString& path)
 {
-    const auto date = KftcFileDate(path);
+    const auto date = KftcFileDate(messages, path);
     if (!date)
         return Failure{date.error()};
     const QString key = date->left(4) + QFileInfo(path).fileName().mid(4, 4);

@@ -7,6 +7,10 @@
 
 #include <functional>
 
+namespace velto::platform {
+class MessageBox;
+} // namespace velto::platform
+
 namespace velto::core {
 class Database;
 struct SessionState;
@@ -35,7 +39,7 @@ QString FindEntry(const QString& folder, const QString& name);
 // The archive key of a listed work file: the year of its header date followed
 // by the MMDD of its name, "yyyymmdd". Fails when the file cannot be read or
 // the result is not eight digits (the file is then malformed).
-Result<QString> WorkFileKey(const QString& path);
+Result<QString> WorkFileKey(const platform::MessageBox& messages, const QString& path);
 
 // The nine archive operations. Each decides for one file date ("yyyymmdd")
 // from the client database whether the work files of that date leave the work

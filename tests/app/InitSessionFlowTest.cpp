@@ -42,7 +42,6 @@ protected:
         t.session.ProgramVersion = u"26020315"_s;
         t.session.Connection = &t.db;
         t.session.BackupFolder = platform::joinPath(platform::dataRoot(), u"fileback"_s);
-        m_previous = session::InstallPublicAddressFetch(&noAddress);
         t.db.ExecuteSql(u"INSERT INTO dornsystem.admin_company (inx, id, pw_org, company, org_code, stat_company, "
                         u"cmsrunprg, alter_db_structure, sendphone, sendname) "
                         u"VALUES (?, ?, 'pw1', '한빛상사', '9912345678', ?, '1', '67', '02-555-0101', '한빛')"_s,
@@ -55,19 +54,17 @@ protected:
     }
     void TearDown() override
     {
-        session::InstallPublicAddressFetch(m_previous);
         t.db.ExecuteSql(u"DELETE FROM dornsystem.admin_company WHERE inx = ?"_s, {n});
         t.db.ExecuteSql(u"DELETE FROM dornsystem.company_branch WHERE perinx = ?"_s, {n});
         t.db.ExecuteSql(u"DELETE FROM dornsystem.saveip WHERE login_db = ?"_s, {n});
-        sms::Sms().SmsConnection.reset();
     }
 
     std::unique_ptr<QWidget> signIn(const QString& loginId)
     {
-        EXPECT_EQ(session::CheckLogin(t.db, loginId, u"pw1"_s), 0);
+        EXPECT_EQ(session::CheckLogin(t.db, loginId, u"pw1"_s, &noAddress), 0);
         t.session.LoginId = loginId;
         t.session.LoginSucceeded = true;
-        return std::unique_ptr<QWidget>(session::InitSession(t.db, app::makeMainWindow));
+        return std::unique_ptr<QWidget>(session::InitSession(t.ctx, m_sms, app::makeMainWindow));
     }
 
     static bool splashShown()
@@ -80,9 +77,9 @@ protected:
     }
 
     test::TestDatabase t;
+    sms::SmsModule m_sms{t.ctx};
     QString n;
     QString status = u"1"_s;
-    session::PublicAddressFetch m_previous = nullptr;
 };
 
 TEST_F(InitSessionFlowTest, AHeadOfficeReachesTheMainWindow)
@@ -97,7 +94,7 @@ TEST_F(InitSessionFlowTest, AHeadOfficeReachesTheMainWindow)
     EXPECT_EQ(main->windowTitle(),
               u" VeltoCMS VER.26020315 [한빛상사 / "_s + login + u" / 금결원 이용기관코드 : 9912345678]"_s);
     EXPECT_FALSE(splashShown());
-    EXPECT_TRUE(test::messages().entries().isEmpty()) << test::messages().lastText().toStdString();
+    EXPECT_TRUE(t.messages.entries().isEmpty()) << t.messages.lastText().toStdString();
 
     // Folders and the KFTC client's keys of a head office.
     EXPECT_TRUE(QFileInfo(platform::joinPath(t.session.BackupFolder, login, u"EB22"_s)).isDir());
@@ -114,7 +111,7 @@ TEST_F(InitSessionFlowTest, AHeadOfficeReachesTheMainWindow)
     EXPECT_EQ(t.session.MakerSiteUrl, platform::InstallSettings::current().makerSiteUrl);
     EXPECT_FALSE(t.session.WheelHookEnabled);
     EXPECT_EQ(core::ReadLoginIni(u"PRGSTAT"_s, u"PROGRAMSTAT"_s, {}), u"실시"_s);
-    EXPECT_EQ(sms::Sms().SmsSenderNumber, u"02-555-0101"_s);
+    EXPECT_EQ(m_sms.SmsSenderNumber, u"02-555-0101"_s);
     EXPECT_FALSE(core::ReadLoginIni(u"SMS"_s, u"MSG3"_s, {}).isEmpty());
     // KFTC client: the members' authentication fields are emptied at every sign-in.
     EXPECT_EQ(t.db.QueryValue(u"SELECT CONCAT(certificate_kind, certificate_status) FROM "_s
@@ -156,8 +153,8 @@ TEST_F(InitSessionFlowTest, AMissingClientDatabaseEndsTheProgramWithItsMessage)
     ASSERT_EQ(session::CheckLogin(t.db, u"fh"_s + n, u"pw1"_s), 0);
     t.session.LoginId = u"fh"_s + n;
     t.db.ExecuteSql(u"DROP DATABASE "_s + t.session.clientDatabase());
-    EXPECT_PROGRAM_ENDS(session::InitSession(t.db, app::makeMainWindow));
-    EXPECT_EQ(test::messages().texts(),
+    EXPECT_PROGRAM_ENDS(session::InitSession(t.ctx, m_sms, app::makeMainWindow));
+    EXPECT_EQ(t.messages.texts(),
               QStringList{u"데이타 데이스를 찾을수 없습니다. 도른CMS(1600-0000)로 문의주시기 바랍니다."_s});
     EXPECT_FALSE(splashShown());
     for (QWidget* w : QApplication::topLevelWidgets())

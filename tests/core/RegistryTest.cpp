@@ -6,6 +6,7 @@
 #include "core/LoginIni.h"
 #include "core/SessionState.h"
 #include "support/MessageRecorder.h"
+#include "support/TestContext.h"
 #include "support/TestEnvironment.h"
 
 #include <QFile>
@@ -146,6 +147,7 @@ TEST(Registry, WriteIntoAMissingKeyWritesNothing)
 
 TEST(Registry, BrowserEmulationLevelFollowsTheInstalledVersion)
 {
+    test::TestContext t;
     struct Case
     {
         QString version;
@@ -160,51 +162,52 @@ TEST(Registry, BrowserEmulationLevelFollowsTheInstalledVersion)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.version.toStdString());
-        test::messages().clear();
+        t.messages.clear();
         put(RegRoot::CurrentUser, kEmulationKey, u"dornsystem.exe"_s, RegType::Dword, 0);
         put(RegRoot::LocalMachine, kBrowserKey, u"svcVersion"_s, RegType::Sz, c.version);
 
-        SetBrowserEmulation();
+        SetBrowserEmulation(t.ctx);
 
         EXPECT_EQ(emulationLevel(), c.level);
         if (c.message) {
-            ASSERT_EQ(test::messages().entries().size(), 1);
-            const auto& box = test::messages().entries().first();
+            ASSERT_EQ(t.messages.entries().size(), 1);
+            const auto& box = t.messages.entries().first();
             EXPECT_EQ(box.title, platform::MessageBox::programTitle());
             EXPECT_EQ(box.buttons, platform::Buttons::Ok);
             EXPECT_EQ(box.text, lowVersionMessage(c.version.section(u'.', 0, 0), c.version));
         } else {
-            EXPECT_TRUE(test::messages().entries().isEmpty());
+            EXPECT_TRUE(t.messages.entries().isEmpty());
         }
     }
 }
 
 TEST(Registry, BrowserEmulationLeavesALatestLevelAndAnUnreadableVersionAlone)
 {
+    test::TestContext t;
     // The user's level is already the latest: nothing is read, written or shown.
     put(RegRoot::CurrentUser, kEmulationKey, u"dornsystem.exe"_s, RegType::Dword, 11001);
     put(RegRoot::LocalMachine, kBrowserKey, u"svcVersion"_s, RegType::Sz, u"9.0.1"_s);
-    SetBrowserEmulation();
+    SetBrowserEmulation(t.ctx);
     EXPECT_EQ(emulationLevel(), u"11001"_s);
-    EXPECT_TRUE(test::messages().entries().isEmpty());
+    EXPECT_TRUE(t.messages.entries().isEmpty());
 
     // No version, or none that starts with a number: start-up goes on, nothing is written.
     for (const QString& version : {QString(), u"abc.1"_s, u".11"_s}) {
         SCOPED_TRACE(version.toStdString());
         put(RegRoot::CurrentUser, kEmulationKey, u"dornsystem.exe"_s, RegType::Dword, 8888);
         put(RegRoot::LocalMachine, kBrowserKey, u"svcVersion"_s, RegType::Sz, version);
-        SetBrowserEmulation();
+        SetBrowserEmulation(t.ctx);
         EXPECT_EQ(emulationLevel(), u"8888"_s);
-        EXPECT_TRUE(test::messages().entries().isEmpty());
+        EXPECT_TRUE(t.messages.entries().isEmpty());
     }
 
     // The emulation key does not exist on this PC: the notice is shown, nothing is written.
     platform::UserSettings::setCurrentPath(platform::joinPath(test::tempFolder(), u"user.ini"_s));
     put(RegRoot::LocalMachine, kBrowserKey, u"svcVersion"_s, RegType::Sz, u"8.0"_s);
-    SetBrowserEmulation();
+    SetBrowserEmulation(t.ctx);
     RegKey key;
     EXPECT_EQ(RegOpenExistingKey(RegRoot::CurrentUser, kEmulationKey, key), kRegFileNotFound);
-    EXPECT_EQ(test::messages().entries().size(), 1);
+    EXPECT_EQ(t.messages.entries().size(), 1);
 }
 
 TEST(Registry, CmsProKeysNameTheHeadOfficeLogin)

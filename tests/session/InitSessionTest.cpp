@@ -144,8 +144,9 @@ TEST_F(UpgradeTest, ALevelThatIsNoNumberEndsTheProgram)
     t.session.SchemaVersion = u"x58"_s;
     t.session.TransferMode = u"1"_s;
     EXPECT_PROGRAM_ENDS(session::UpgradeClientData(t.db));
-    EXPECT_EQ(test::messages().lastText(),
-              u"데이타베이스 연결에 실패 하였습니다.(인터넷연결 상태를 확인하여 주십시오.)\n\n프로그램을 종료 합니다."_s);
+    EXPECT_EQ(
+        t.messages.lastText(),
+        u"데이타베이스 연결에 실패 하였습니다.(인터넷연결 상태를 확인하여 주십시오.)\n\n프로그램을 종료 합니다."_s);
     EXPECT_EQ(agreeStates(), u"0P00"_s); // nothing changed
 }
 

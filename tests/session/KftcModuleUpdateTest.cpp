@@ -22,16 +22,6 @@ using platform::joinPath;
 
 namespace {
 
-QStringList g_starts;
-platform::StartResult g_startAnswer = platform::StartResult::Started;
-
-platform::StartResult recordStart(const QString& program, const QStringList& args)
-{
-    EXPECT_TRUE(args.isEmpty());
-    g_starts.append(QFileInfo(program).fileName());
-    return g_startAnswer;
-}
-
 class CountingProgress final : public session::UpdateProgress
 {
 public:
@@ -72,7 +62,7 @@ class KftcModuleUpdateTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(m_db.connected()) << test::messages().texts().join(u'|').toStdString();
+        ASSERT_TRUE(m_db.connected()) << m_db.messages.texts().join(u'|').toStdString();
         m_state = &m_db.session;
         m_inx = test::TestDatabase::uniqueClientNumber();
         m_db.db.ExecuteSql(u"DELETE FROM dornsystem.admin_company WHERE inx = ?"_s, {m_inx});
@@ -90,13 +80,9 @@ protected:
         for (const QString& name : kFiles)
             writeFile(joinPath(m_upgrade, name), "new " + name.toLatin1());
         m_folder = core::LoginIni::folder();
-        g_starts.clear();
-        g_startAnswer = platform::StartResult::Started;
-        m_previousHook = platform::OutsideProgram::installHook(&recordStart);
     }
     void TearDown() override
     {
-        platform::OutsideProgram::installHook(m_previousHook);
         if (m_db.connected())
             m_db.db.ExecuteSql(u"DELETE FROM dornsystem.admin_company WHERE inx = ?"_s, {m_inx});
     }
@@ -119,7 +105,17 @@ protected:
     }
     static QString localStamp(const QString& key) { return core::ReadLoginIni(u"SYSTEM"_s, key, u"-"_s); }
     QString local(const QString& name) const { return joinPath(m_folder, name); }
-    void run() { session::UpdateKftcModules(*m_state, &m_progress); }
+    void run() { session::UpdateKftcModules(m_db.ctx, &m_progress); }
+    // The programs started, by file name; installers are started without arguments.
+    QStringList starts() const
+    {
+        QStringList out;
+        for (const test::StartRecorder::Start& start : m_db.starts.starts) {
+            EXPECT_TRUE(start.args.isEmpty());
+            out.append(QFileInfo(start.program).fileName());
+        }
+        return out;
+    }
 
     test::TestDatabase m_db;
     core::SessionState* m_state = nullptr;
@@ -129,7 +125,6 @@ protected:
     QString m_folder;
     std::unique_ptr<test::Peer> m_peer;
     CountingProgress m_progress;
-    platform::OutsideProgram::Hook m_previousHook = nullptr;
 };
 
 TEST_F(KftcModuleUpdateTest, FreshInstallationFetchesAnnouncesAndStartsInOrder)
@@ -143,11 +138,10 @@ TEST_F(KftcModuleUpdateTest, FreshInstallationFetchesAnnouncesAndStartsInOrder)
         EXPECT_EQ(readAll(local(kFiles[i])), "new " + kFiles[i].toLatin1());
         EXPECT_EQ(localStamp(kKeys[i]), kStamp);
     }
-    EXPECT_EQ(test::messages().texts(),
-              (QStringList{u"금결원 보안파일(CKKeyPro_Installer.exe) 설치를 진행합니다."_s,
-                           u"금결원 보안파일(yessign7Install.exe) 설치를 진행합니다."_s,
-                           u"금결원 보안파일(CMSCommSetup.msi) 설치를 진행합니다."_s}));
-    EXPECT_EQ(g_starts, (QStringList{u"CKKeyPro_Installer.exe"_s, u"yessign7Install.exe"_s, u"CMSCommSetup.msi"_s}));
+    EXPECT_EQ(m_db.messages.texts(), (QStringList{u"금결원 보안파일(CKKeyPro_Installer.exe) 설치를 진행합니다."_s,
+                                                  u"금결원 보안파일(yessign7Install.exe) 설치를 진행합니다."_s,
+                                                  u"금결원 보안파일(CMSCommSetup.msi) 설치를 진행합니다."_s}));
+    EXPECT_EQ(starts(), (QStringList{u"CKKeyPro_Installer.exe"_s, u"yessign7Install.exe"_s, u"CMSCommSetup.msi"_s}));
     EXPECT_EQ(m_progress.shown, 1);
     EXPECT_EQ(m_progress.hidden, 1);
     EXPECT_TRUE(m_progress.titles.contains(u"금결원 송수신모듈(dll) 다운로드"_s));
@@ -175,8 +169,8 @@ TEST_F(KftcModuleUpdateTest, NoModuleClientChecksNothing)
         setLinkMode(c.linkMode);
         run();
         EXPECT_EQ(m_progress.shown, 0);
-        EXPECT_TRUE(g_starts.isEmpty());
-        EXPECT_TRUE(test::messages().entries().isEmpty());
+        EXPECT_TRUE(starts().isEmpty());
+        EXPECT_TRUE(m_db.messages.entries().isEmpty());
         EXPECT_FALSE(QFileInfo::exists(local(u"CMSCommDLL.dll"_s)));
         EXPECT_EQ(localStamp(u"KFTCCMSDLL"_s), u"-"_s);
         EXPECT_FALSE(QFileInfo::exists(local(u"dornsystem.ini"_s)));
@@ -190,8 +184,8 @@ TEST_F(KftcModuleUpdateTest, UnchangedStampsFetchNothing)
         core::WriteLoginIni(u"SYSTEM"_s, key, kStamp);
     run();
     EXPECT_EQ(m_progress.shown, 1);
-    EXPECT_TRUE(g_starts.isEmpty());
-    EXPECT_TRUE(test::messages().entries().isEmpty());
+    EXPECT_TRUE(starts().isEmpty());
+    EXPECT_TRUE(m_db.messages.entries().isEmpty());
     EXPECT_FALSE(QFileInfo::exists(local(u"CMSCommDLL.dll"_s)));
 }
 
@@ -203,8 +197,8 @@ TEST_F(KftcModuleUpdateTest, FailedFetchIsNeitherAnnouncedNorStarted)
 
     EXPECT_EQ(readAll(local(u"yessign7Install.exe"_s)), "old installer");
     EXPECT_EQ(localStamp(u"KFTCYESSIGNINSTALL"_s), kStamp);
-    EXPECT_EQ(g_starts, (QStringList{u"CKKeyPro_Installer.exe"_s, u"CMSCommSetup.msi"_s}));
-    EXPECT_EQ(test::messages().entries().size(), 2);
+    EXPECT_EQ(starts(), (QStringList{u"CKKeyPro_Installer.exe"_s, u"CMSCommSetup.msi"_s}));
+    EXPECT_EQ(m_db.messages.entries().size(), 2);
 }
 
 TEST_F(KftcModuleUpdateTest, InstallerThatCannotRunHereIsSaid)
@@ -213,13 +207,13 @@ TEST_F(KftcModuleUpdateTest, InstallerThatCannotRunHereIsSaid)
     for (const QString& key : kKeys)
         core::WriteLoginIni(u"SYSTEM"_s, key, kStamp);
     core::WriteLoginIni(u"SYSTEM"_s, u"KFTCCMSCOMMSETUP"_s, u"2018022218"_s);
-    g_startAnswer = platform::StartResult::NotRunnable;
+    m_db.starts.answer = platform::StartResult::NotRunnable;
     run();
 
-    ASSERT_EQ(test::messages().entries().size(), 2);
-    EXPECT_EQ(test::messages().texts()[0], u"금결원 보안파일(CMSCommSetup.msi) 설치를 진행합니다."_s);
-    EXPECT_TRUE(test::messages().texts()[1].contains(u"CMSCommSetup.msi"_s));
-    EXPECT_TRUE(test::messages().texts()[1].contains(u"실행할 수 없습니다"_s));
+    ASSERT_EQ(m_db.messages.entries().size(), 2);
+    EXPECT_EQ(m_db.messages.texts()[0], u"금결원 보안파일(CMSCommSetup.msi) 설치를 진행합니다."_s);
+    EXPECT_TRUE(m_db.messages.texts()[1].contains(u"CMSCommSetup.msi"_s));
+    EXPECT_TRUE(m_db.messages.texts()[1].contains(u"실행할 수 없습니다"_s));
 }
 
 TEST_F(KftcModuleUpdateTest, CompanyWithoutRowShowsTheModuleError)
@@ -227,9 +221,9 @@ TEST_F(KftcModuleUpdateTest, CompanyWithoutRowShowsTheModuleError)
     startPeer();
     m_state->CompanyIndex = m_inx + 1000000;
     run();
-    ASSERT_EQ(test::messages().entries().size(), 1);
-    EXPECT_TRUE(test::messages().lastText().startsWith(u"금결원 송수신모듈 사용시 관련 프로그램 업그레이드중 오류발생"_s));
-    EXPECT_TRUE(g_starts.isEmpty());
+    ASSERT_EQ(m_db.messages.entries().size(), 1);
+    EXPECT_TRUE(m_db.messages.lastText().startsWith(u"금결원 송수신모듈 사용시 관련 프로그램 업그레이드중 오류발생"_s));
+    EXPECT_TRUE(starts().isEmpty());
     EXPECT_FALSE(QFileInfo::exists(local(u"dornsystem.ini"_s)));
 }
 
@@ -243,7 +237,7 @@ TEST_F(KftcModuleUpdateTest, UnreachableServerChecksNothing)
     run();
     EXPECT_EQ(m_state->KftcLinkMode, u"0"_s);
     EXPECT_EQ(m_progress.shown, 0);
-    EXPECT_TRUE(test::messages().entries().isEmpty());
+    EXPECT_TRUE(m_db.messages.entries().isEmpty());
 }
 
 } // namespace

@@ -40,11 +40,9 @@ protected:
         t.session.ProgramVersion = u"26020315"_s;
         g_fetches = 0;
         g_answer = {true, 200, u"203.0.113.7"_s, {}};
-        m_previous = session::InstallPublicAddressFetch(&fakeFetch);
     }
     void TearDown() override
     {
-        session::InstallPublicAddressFetch(m_previous);
         for (const QString& id : std::as_const(ids)) {
             for (const char16_t* table : {u"admin_company", u"company_branch", u"company_agency"})
                 t.db.ExecuteSql(u"DELETE FROM dornsystem."_s + QString::fromUtf16(table) + u" WHERE id = ?"_s, {id});
@@ -99,7 +97,6 @@ protected:
     QString n;
     QStringList ids;
     QList<int> inxs;
-    session::PublicAddressFetch m_previous = nullptr;
 };
 
 TEST_F(SignInTest, AnswersEachRefusalInTheOrderOfItsChecks)
@@ -150,12 +147,12 @@ TEST_F(SignInTest, AnswersEachRefusalInTheOrderOfItsChecks)
     };
     for (const Case& c : cases) {
         g_fetches = 0;
-        EXPECT_EQ(CheckLogin(t.db, c.id, c.password), c.result) << c.id.toStdString();
+        EXPECT_EQ(CheckLogin(t.db, c.id, c.password, &fakeFetch), c.result) << c.id.toStdString();
         // The public address is asked in every case, an unknown id included.
         EXPECT_EQ(g_fetches, 1) << c.id.toStdString();
     }
     EXPECT_TRUE(g_lastUrl.endsWith(u"/dornkelt/cs_load/ipcheck.php?ipchk=veltocms"_s)) << g_lastUrl.toStdString();
-    EXPECT_TRUE(test::messages().entries().isEmpty());
+    EXPECT_TRUE(t.messages.entries().isEmpty());
 }
 
 TEST_F(SignInTest, BranchOfATestHeadOfficeIsRefusedUntilItGoesLive)
@@ -163,10 +160,10 @@ TEST_F(SignInTest, BranchOfATestHeadOfficeIsRefusedUntilItGoesLive)
     const QString ho = id(u"h"_s), br = id(u"b"_s);
     headOffice(ho, u"Y"_s, u"0"_s);
     branch(br, n.toInt());
-    EXPECT_EQ(CheckLogin(t.db, br, kPassword), 5);
+    EXPECT_EQ(CheckLogin(t.db, br, kPassword, &fakeFetch), 5);
     EXPECT_EQ(t.session.CompanyName, u"강남지사"_s); // filled from the refused branch
     t.db.ExecuteSql(u"UPDATE dornsystem.admin_company SET stat_company = '1' WHERE inx = ?"_s, {n});
-    EXPECT_EQ(CheckLogin(t.db, br, kPassword), 0);
+    EXPECT_EQ(CheckLogin(t.db, br, kPassword, &fakeFetch), 0);
 }
 
 TEST_F(SignInTest, NullUsetagIsNoRefusal)
@@ -174,8 +171,8 @@ TEST_F(SignInTest, NullUsetagIsNoRefusal)
     const QString ho = id(u"h"_s), br = id(u"b"_s);
     headOffice(ho, QVariant());
     branch(br, n.toInt(), QVariant());
-    EXPECT_EQ(CheckLogin(t.db, ho, kPassword), 0);
-    EXPECT_EQ(CheckLogin(t.db, br, kPassword), 0);
+    EXPECT_EQ(CheckLogin(t.db, ho, kPassword, &fakeFetch), 0);
+    EXPECT_EQ(CheckLogin(t.db, br, kPassword, &fakeFetch), 0);
 }
 
 TEST_F(SignInTest, AnIdInSeveralTablesIsTakenAsTheHeadOffice)
@@ -185,8 +182,8 @@ TEST_F(SignInTest, AnIdInSeveralTablesIsTakenAsTheHeadOffice)
     t.db.ExecuteSql(u"INSERT INTO dornsystem.company_branch (brinx, perinx, id, pw, company) "
                     u"VALUES (4, ?, ?, 'branchpw', '지사')"_s,
                     {n.toInt(), both});
-    EXPECT_EQ(CheckLogin(t.db, both, u"branchpw"_s), 2); // the branch's own password is never tried
-    EXPECT_EQ(CheckLogin(t.db, both, kPassword), 0);
+    EXPECT_EQ(CheckLogin(t.db, both, u"branchpw"_s, &fakeFetch), 2); // the branch's own password is never tried
+    EXPECT_EQ(CheckLogin(t.db, both, kPassword, &fakeFetch), 0);
     EXPECT_EQ(t.session.BranchIndex, 0);
     EXPECT_EQ(t.session.CompanyName, u"한빛상사"_s);
 }
@@ -196,7 +193,7 @@ TEST_F(SignInTest, FillsTheSessionOfAHeadOffice)
     const QString ho = id(u"h"_s);
     headOffice(ho);
     t.session.ClientNumber.clear();
-    ASSERT_EQ(CheckLogin(t.db, ho, kPassword), 0);
+    ASSERT_EQ(CheckLogin(t.db, ho, kPassword, &fakeFetch), 0);
     const core::SessionState& s = t.session;
     EXPECT_EQ(s.HeadOfficeId, ho);
     EXPECT_EQ(s.ClientNumber, n);
@@ -237,7 +234,7 @@ TEST_F(SignInTest, BranchAndAgencyKeepTheirOwnNameAndTheHeadOfficesSettings)
     branch(br, n.toInt());
     agency(ag, n.toInt(), 4);
 
-    ASSERT_EQ(CheckLogin(t.db, br, kPassword), 0);
+    ASSERT_EQ(CheckLogin(t.db, br, kPassword, &fakeFetch), 0);
     EXPECT_EQ(t.session.HeadOfficeId, ho);
     EXPECT_EQ(t.session.ClientNumber, n);
     EXPECT_EQ(t.session.BranchIndex, 4);
@@ -249,7 +246,7 @@ TEST_F(SignInTest, BranchAndAgencyKeepTheirOwnNameAndTheHeadOfficesSettings)
     EXPECT_EQ(t.session.TransferMode, u"1"_s);
     EXPECT_TRUE(t.session.isBranch());
 
-    ASSERT_EQ(CheckLogin(t.db, ag, kPassword), 0);
+    ASSERT_EQ(CheckLogin(t.db, ag, kPassword, &fakeFetch), 0);
     EXPECT_EQ(t.session.BranchIndex, 4);
     EXPECT_EQ(t.session.AgencyIndex, 9);
     EXPECT_EQ(t.session.CompanyName, u"역삼대리점"_s);
@@ -263,17 +260,17 @@ TEST_F(SignInTest, ARefusedAgencyLeavesNothingForTheNextAttempt)
     headOffice(ho);
     agency(ag, kNoCompany, 0);
     t.session.CompanyName = u"before"_s;
-    EXPECT_EQ(CheckLogin(t.db, ag, kPassword), 6);
+    EXPECT_EQ(CheckLogin(t.db, ag, kPassword, &fakeFetch), 6);
     EXPECT_EQ(t.session.CompanyIndex, kNoCompany);
     EXPECT_EQ(t.session.BranchIndex, 0);
     EXPECT_EQ(t.session.CompanyName, u"before"_s);
 
     t.db.ExecuteSql(u"UPDATE dornsystem.company_agency SET rootinx = ?, rootbrinx = 4 WHERE id = ?"_s,
                     {kNoCompany, ag});
-    EXPECT_EQ(CheckLogin(t.db, ag, kPassword), 4); // its head office does not exist
+    EXPECT_EQ(CheckLogin(t.db, ag, kPassword, &fakeFetch), 4); // its head office does not exist
     EXPECT_EQ(t.session.BranchIndex, 4);
 
-    ASSERT_EQ(CheckLogin(t.db, ho, kPassword), 0);
+    ASSERT_EQ(CheckLogin(t.db, ho, kPassword, &fakeFetch), 0);
     EXPECT_EQ(t.session.BranchIndex, 0);
     EXPECT_EQ(t.session.AgencyIndex, 0);
 }
@@ -290,10 +287,10 @@ TEST_F(SignInTest, APayerNumberStyleOtherThanMemberNumbersMakesTheMapTable)
                    .toInt()
                == 1;
     };
-    ASSERT_EQ(CheckLogin(t.db, ho, kPassword), 0);
+    ASSERT_EQ(CheckLogin(t.db, ho, kPassword, &fakeFetch), 0);
     EXPECT_FALSE(mapExists());
     t.db.ExecuteSql(u"UPDATE dornsystem.admin_company SET cmsinx_style = 'C-8' WHERE inx = ?"_s, {n});
-    ASSERT_EQ(CheckLogin(t.db, ho, kPassword), 0);
+    ASSERT_EQ(CheckLogin(t.db, ho, kPassword, &fakeFetch), 0);
     EXPECT_TRUE(mapExists());
     EXPECT_EQ(t.session.PayerNumberLength, 8);
 }
@@ -357,7 +354,7 @@ TEST_F(SignInTest, TheLoginLogGetsOneRowPerAddressAndRefreshesIt)
         return rs;
     };
 
-    ASSERT_EQ(CheckLogin(t.db, ho, kPassword), 0);
+    ASSERT_EQ(CheckLogin(t.db, ho, kPassword, &fakeFetch), 0);
     core::Recordset rs = rows(ho);
     ASSERT_EQ(rs.RecordCount(), 1);
     EXPECT_EQ(rs.text(0), n);
@@ -370,7 +367,7 @@ TEST_F(SignInTest, TheLoginLogGetsOneRowPerAddressAndRefreshesIt)
     // A later sign-in from the same address refreshes the row, keeping its status and start.
     t.db.ExecuteSql(u"UPDATE dornsystem.saveip SET login_last_time = 1, status = 9 WHERE login_id = ?"_s, {ho});
     t.session.ProgramVersion = u"26020316"_s;
-    ASSERT_EQ(CheckLogin(t.db, ho, kPassword), 0);
+    ASSERT_EQ(CheckLogin(t.db, ho, kPassword, &fakeFetch), 0);
     rs = rows(ho);
     ASSERT_EQ(rs.RecordCount(), 1);
     EXPECT_EQ(rs.number(3), 9);
@@ -379,16 +376,16 @@ TEST_F(SignInTest, TheLoginLogGetsOneRowPerAddressAndRefreshesIt)
 
     // Support mode has no address: nothing is added.
     t.session.SupportMode = true;
-    ASSERT_EQ(CheckLogin(t.db, ho, kPassword), 0);
+    ASSERT_EQ(CheckLogin(t.db, ho, kPassword, &fakeFetch), 0);
     EXPECT_TRUE(t.session.PublicIp.isEmpty());
     EXPECT_EQ(rows(ho).RecordCount(), 1);
     t.session.SupportMode = false;
 
     // A new address adds a row; a branch logs with status 7.
     g_answer.text = u"198.51.100.9"_s;
-    ASSERT_EQ(CheckLogin(t.db, ho, kPassword), 0);
+    ASSERT_EQ(CheckLogin(t.db, ho, kPassword, &fakeFetch), 0);
     EXPECT_EQ(rows(ho).RecordCount(), 2);
-    ASSERT_EQ(CheckLogin(t.db, br, kPassword), 0);
+    ASSERT_EQ(CheckLogin(t.db, br, kPassword, &fakeFetch), 0);
     rs = rows(br);
     ASSERT_EQ(rs.RecordCount(), 1);
     EXPECT_EQ(rs.number(3), 7);
@@ -400,18 +397,18 @@ TEST_F(SignInTest, AnAddressAnswerTooLongForTheLoginLogStillSignsIn)
     const QString ho = id(u"h"_s);
     headOffice(ho);
     g_answer.text = u"203.0.113.7"_s + QString(60, u'0');
-    EXPECT_EQ(CheckLogin(t.db, ho, kPassword), 0);
+    EXPECT_EQ(CheckLogin(t.db, ho, kPassword, &fakeFetch), 0);
     EXPECT_TRUE(t.session.PublicIp.isEmpty());
     EXPECT_EQ(t.db.QueryValue(u"SELECT COUNT(*) FROM dornsystem.saveip WHERE login_id = ?"_s, {ho}).toInt(), 0);
-    EXPECT_TRUE(test::messages().entries().isEmpty());
+    EXPECT_TRUE(t.messages.entries().isEmpty());
 }
 
 TEST_F(SignInTest, ThePasswordReachesNoLogRow)
 {
     const QString ho = id(u"h"_s);
     headOffice(ho);
-    ASSERT_EQ(CheckLogin(t.db, ho, kPassword), 0);
-    ASSERT_EQ(CheckLogin(t.db, ho, u"wrong"_s + kPassword), 2);
+    ASSERT_EQ(CheckLogin(t.db, ho, kPassword, &fakeFetch), 0);
+    ASSERT_EQ(CheckLogin(t.db, ho, u"wrong"_s + kPassword, &fakeFetch), 2);
     const QString pattern = u"%"_s + kPassword + u"%"_s;
     EXPECT_EQ(t.db
                   .QueryValue(u"SELECT COUNT(*) FROM dornsystem.saveip WHERE CONCAT_WS('|', login_db, login_id, "
@@ -425,7 +422,7 @@ TEST_F(SignInTest, ThePasswordReachesNoLogRow)
                               {pattern})
                   .toInt(),
               0);
-    for (const QString& text : test::messages().texts())
+    for (const QString& text : t.messages.texts())
         EXPECT_FALSE(text.contains(kPassword));
 }
 

@@ -5,6 +5,7 @@
 #include "platform/ProgramEnd.h"
 #include "core/LoginIni.h"
 #include "support/MessageRecorder.h"
+#include "support/TestContext.h"
 #include "support/TestDatabase.h"
 #include "support/TestEnvironment.h"
 
@@ -105,13 +106,12 @@ TEST(RunStartup, SecondCopyShowsOnlyTheMessage)
     platform::InstanceLock running(name);
     ASSERT_TRUE(running.acquire());
 
-    core::SessionState session;
-    core::Database db(session);
+    test::TestContext t;
     platform::InstanceLock second(name);
-    EXPECT_PROGRAM_ENDS(RunStartup(session, db, second, test::tempFolder(), {}));
-    EXPECT_EQ(test::messages().texts(), QStringList{u"프로그램이 이미 실행 중입니다. 중복 실행할 수 없습니다."_s});
-    EXPECT_EQ(test::messages().entries().first().title, u"확인"_s);
-    EXPECT_FALSE(db.IsOpen());
+    EXPECT_PROGRAM_ENDS(RunStartup(t.ctx, second, test::tempFolder(), {}));
+    EXPECT_EQ(t.messages.texts(), QStringList{u"프로그램이 이미 실행 중입니다. 중복 실행할 수 없습니다."_s});
+    EXPECT_EQ(t.messages.entries().first().title, u"확인"_s);
+    EXPECT_FALSE(t.db.IsOpen());
 }
 
 TEST(RunStartup, PreparesTheSessionAndConnects)
@@ -128,9 +128,10 @@ TEST(RunStartup, PreparesTheSessionAndConnects)
     for (const Case& c : {Case{kCode + u"head01/pw"_s, true}, Case{u"98765432101head01/pw"_s, false}}) {
         SCOPED_TRACE(c.commandLine.toStdString());
         platform::InstanceLock lock(uniqueLockName());
-        core::SessionState session;
-        core::Database db(session);
-        const SupportStart start = RunStartup(session, db, lock, folder, c.commandLine);
+        test::TestContext t;
+        core::SessionState& session = t.session;
+        core::Database& db = t.db;
+        const SupportStart start = RunStartup(t.ctx, lock, folder, c.commandLine);
         EXPECT_EQ(start.supportMode, c.support);
         EXPECT_EQ(session.SupportMode, c.support);
         EXPECT_EQ(session.AppFolder, folder + u'/');
@@ -139,7 +140,7 @@ TEST(RunStartup, PreparesTheSessionAndConnects)
         EXPECT_EQ(session.ProgramVersion, u"26020315"_s);
         EXPECT_EQ(session.BackupFolder, core::DefaultBackupFolder());
         EXPECT_TRUE(db.IsOpen());
-        EXPECT_TRUE(test::messages().texts().isEmpty()) << test::messages().lastText().toStdString();
+        EXPECT_TRUE(t.messages.texts().isEmpty()) << t.messages.lastText().toStdString();
         db.Close();
     }
     QDir::setCurrent(previous);
@@ -153,31 +154,31 @@ TEST(RunStartup, NoConnectionEndsTheProgram)
     });
     const QString previous = QDir::currentPath();
     platform::InstanceLock lock(uniqueLockName());
-    core::SessionState session;
-    core::Database db(session);
-    EXPECT_PROGRAM_ENDS(RunStartup(session, db, lock, test::tempFolder(), {}));
-    ASSERT_FALSE(test::messages().entries().isEmpty());
-    EXPECT_EQ(test::messages().lastText(), u"CMS 서버에 연결하지 못했습니다. 잠시후 다시 시도 하십시오."_s);
-    EXPECT_EQ(test::messages().entries().last().title, u"확인"_s);
+    test::TestContext t;
+    EXPECT_PROGRAM_ENDS(RunStartup(t.ctx, lock, test::tempFolder(), {}));
+    ASSERT_FALSE(t.messages.entries().isEmpty());
+    EXPECT_EQ(t.messages.lastText(), u"CMS 서버에 연결하지 못했습니다. 잠시후 다시 시도 하십시오."_s);
+    EXPECT_EQ(t.messages.entries().last().title, u"확인"_s);
     QDir::setCurrent(previous);
 }
 
 TEST(RunOrEnd, AFailureShowsItsTextAndEnds)
 {
+    test::TestContext t;
     bool ran = false;
-    RunOrEnd([&] { ran = true; });
+    RunOrEnd(t.ctx, [&] { ran = true; });
     EXPECT_TRUE(ran);
-    EXPECT_TRUE(test::messages().entries().isEmpty());
+    EXPECT_TRUE(t.messages.entries().isEmpty());
 
-    EXPECT_PROGRAM_ENDS(RunOrEnd([] { throw std::runtime_error("공지사항을 읽지 못했습니다."); }));
-    ASSERT_EQ(test::messages().entries().size(), 1);
-    EXPECT_EQ(test::messages().lastText(), u"공지사항을 읽지 못했습니다."_s);
-    EXPECT_EQ(test::messages().entries().last().title, u"확인"_s);
+    EXPECT_PROGRAM_ENDS(RunOrEnd(t.ctx, [] { throw std::runtime_error("공지사항을 읽지 못했습니다."); }));
+    ASSERT_EQ(t.messages.entries().size(), 1);
+    EXPECT_EQ(t.messages.lastText(), u"공지사항을 읽지 못했습니다."_s);
+    EXPECT_EQ(t.messages.entries().last().title, u"확인"_s);
 
     // A step that ends the program itself is not reported twice.
-    test::messages().clear();
-    EXPECT_PROGRAM_ENDS(RunOrEnd([] { platform::ProgramEnd::now(0); }));
-    EXPECT_TRUE(test::messages().entries().isEmpty());
+    t.messages.clear();
+    EXPECT_PROGRAM_ENDS(RunOrEnd(t.ctx, [&] { t.programEnd.now(0); }));
+    EXPECT_TRUE(t.messages.entries().isEmpty());
 }
 
 TEST(Notices, SubjectsLoseOnlyLowerCaseBoldTags)

@@ -10,6 +10,7 @@
 #include "support/MessageRecorder.h"
 #include "support/Peers.h"
 #include "support/StartRecorder.h"
+#include "support/TestContext.h"
 #include "support/TestEnvironment.h"
 
 #include <QCryptographicHash>
@@ -87,12 +88,7 @@ protected:
         QDir().mkpath(m_upgrade);
         m_program = joinPath(test::tempFolder(), u"veltocms"_s);
         writeFile(m_program, "old program");
-        session::SetMainProgramFile(m_program);
         m_folder = core::LoginIni::folder();
-    }
-    void TearDown() override
-    {
-        session::SetMainProgramFile(QString());
     }
 
     void startPeer(const QStringList& extra = {})
@@ -142,16 +138,20 @@ protected:
     static QString localStamp(const QString& key) { return core::ReadLoginIni(u"SYSTEM"_s, key, u"-"_s); }
     QString local(const QString& relative) const { return joinPath(m_folder, relative); }
 
-    void run(const QString& commandLine = QString()) { session::AutoUpdate(m_state, commandLine, &m_progress); }
+    void run(const QString& commandLine = QString())
+    {
+        session::AutoUpdate(m_t.ctx, m_program, commandLine, &m_progress);
+    }
 
     QString m_root;
     QString m_upgrade;
     QString m_program;
     QString m_folder;
     std::unique_ptr<test::Peer> m_peer;
-    core::SessionState m_state;
+    test::TestContext m_t;
+    core::SessionState& m_state = m_t.session;
     RecordingProgress m_progress;
-    test::StartRecorder m_starts;
+    test::StartRecorder& m_starts = m_t.starts;
 };
 
 TEST(UpdateDisplay, PercentAndStampCaption)
@@ -183,7 +183,7 @@ TEST_F(UpdateTest, EqualStampsFetchNothing)
     EXPECT_EQ(m_progress.titles.last(), u"업데이트 여부를 조회하고 있습니다."_s);
     EXPECT_EQ(m_progress.caption, session::StampCaption(kNew));
     EXPECT_EQ(m_state.AppFolder, m_folder.endsWith(u'/') ? m_folder : m_folder + u'/');
-    EXPECT_TRUE(test::messages().entries().isEmpty());
+    EXPECT_TRUE(m_t.messages.entries().isEmpty());
 }
 
 TEST_F(UpdateTest, ChangedStampsFetchFilesAndRecordStamps)
@@ -323,8 +323,8 @@ TEST_F(UpdateTest, MainProgramThatCannotRunIsSaidAndProgramEnds)
     EXPECT_PROGRAM_ENDS(run());
 
     EXPECT_EQ(readAll(m_program), "new program");
-    ASSERT_EQ(test::messages().entries().size(), 1);
-    EXPECT_TRUE(test::messages().lastText().contains(u"실행할 수 없는"_s));
+    ASSERT_EQ(m_t.messages.entries().size(), 1);
+    EXPECT_TRUE(m_t.messages.lastText().contains(u"실행할 수 없는"_s));
 }
 
 TEST_F(UpdateTest, FailedMainProgramFetchStartsNothing)
@@ -402,7 +402,7 @@ TEST_F(UpdateTest, UnreachableServerLetsTheStartUpGoOn)
     EXPECT_NO_THROW(run());
 
     EXPECT_EQ(m_progress.shown, 0);
-    EXPECT_TRUE(test::messages().entries().isEmpty());
+    EXPECT_TRUE(m_t.messages.entries().isEmpty());
     EXPECT_TRUE(m_starts.starts.isEmpty());
     EXPECT_EQ(readAll(m_program), "old program");
 }

@@ -12,7 +12,6 @@
 using namespace Qt::StringLiterals;
 using velto::core::Recordset;
 using velto::shared::WriteProcessLog;
-using velto::test::messages;
 using velto::test::TestDatabase;
 
 namespace {
@@ -60,7 +59,7 @@ TEST_F(ProcessLogTest, EveryKindIsStoredWithTheServerClock)
         EXPECT_EQ(rs.text(u"prostxt"_s), u"종류 %1"_s.arg(kinds[i]));
         EXPECT_EQ(rs.number(u"regdate"_s), 1700000000) << "two rows of one second share their time";
     }
-    EXPECT_TRUE(messages().entries().isEmpty());
+    EXPECT_TRUE(t.messages.entries().isEmpty());
 }
 
 TEST_F(ProcessLogTest, ApostrophesAreStoredAsCaretsAndNothingElseChanges)
@@ -78,7 +77,7 @@ TEST_F(ProcessLogTest, BeforeSignInNothingIsWritten)
     WriteProcessLog(t.db, u"로그인 전"_s, velto::shared::LogSystem);
     t.session.ClientNumber = clientDb.mid(5);
     EXPECT_EQ(readLog().RecordCount(), 0);
-    EXPECT_TRUE(messages().entries().isEmpty());
+    EXPECT_TRUE(t.messages.entries().isEmpty());
 }
 
 TEST_F(ProcessLogTest, AFailingInsertTakesTheFailurePathOnce)
@@ -86,8 +85,8 @@ TEST_F(ProcessLogTest, AFailingInsertTakesTheFailurePathOnce)
     t.runScript(u"DROP TABLE "_s + clientDb + u".pross_log"_s);
     EXPECT_PROGRAM_ENDS(WriteProcessLog(t.db, u"기록"_s, velto::shared::LogLedger));
     // One box: the failure path's own log write fails quietly and does not come back round.
-    ASSERT_EQ(messages().entries().size(), 1);
-    EXPECT_TRUE(messages().lastText().contains(u"- 오류 정보 : ["_s));
+    ASSERT_EQ(t.messages.entries().size(), 1);
+    EXPECT_TRUE(t.messages.lastText().contains(u"- 오류 정보 : ["_s));
     EXPECT_TRUE(t.db.IsOpen());
 }
 

@@ -338,7 +338,7 @@ TEST_F(WorkFoldersTest, FileKeyIsTheHeaderYearAndTheNamesDate)
     const auto header = shared::KftcCmsFile::headerRecord(u"EB13", u"9990000001"_s, QDate(2025, 3, 15));
     ASSERT_TRUE(header);
     put(good, *header);
-    const auto key = shared::WorkFileKey(good);
+    const auto key = shared::WorkFileKey(m_t.ctx.messages(), good);
     ASSERT_TRUE(key) << key.error().toStdString();
     EXPECT_EQ(*key, u"20250315"_s);
 
@@ -346,6 +346,6 @@ TEST_F(WorkFoldersTest, FileKeyIsTheHeaderYearAndTheNamesDate)
     broken.replace(27, 6, "ABCDEF");
     const QString bad = joinPath(work(u"EB13"_s), u"EB130316"_s);
     put(bad, broken);
-    EXPECT_FALSE(shared::WorkFileKey(bad)) << "a header date of letters makes no key";
-    test::messages().clear();
+    EXPECT_FALSE(shared::WorkFileKey(m_t.ctx.messages(), bad)) << "a header date of letters makes no key";
+    EXPECT_EQ(m_t.messages.texts(), QStringList{u"처리할 수 없는 형식의 파일입니다."_s});
 }

@@ -1,12 +1,9 @@
 #include "support/TestEnvironment.h"
 
 #include "platform/InstallSettings.h"
-#include "platform/MessageBox.h"
 #include "platform/Paths.h"
-#include "platform/ProgramEnd.h"
 #include "platform/UserSettings.h"
 #include "core/LoginIni.h"
-#include "support/MessageRecorder.h"
 
 #include <QDir>
 #include <QLocale>
@@ -34,7 +31,6 @@ class SeamListener final : public ::testing::EmptyTestEventListener
 {
     void OnTestStart(const ::testing::TestInfo&) override
     {
-        messages().clear();
         const QString folder = tempFolder();
         platform::UserSettings::setCurrentPath(platform::joinPath(folder, u"user.ini"_s));
         core::LoginIni::setFolder(folder + u'/');
@@ -43,10 +39,6 @@ class SeamListener final : public ::testing::EmptyTestEventListener
         QDir().mkpath(install.dataRoot);
         platform::InstallSettings::setCurrent(install);
     }
-    void OnTestEnd(const ::testing::TestInfo&) override
-    {
-        EXPECT_EQ(messages().unansweredScript(), 0) << "scripted answers left unused";
-    }
 };
 
 } // namespace
@@ -54,8 +46,6 @@ class SeamListener final : public ::testing::EmptyTestEventListener
 void installSeams()
 {
     QLocale::setDefault(QLocale(QLocale::Korean, QLocale::SouthKorea));
-    platform::MessageBox::install(&messages());
-    platform::ProgramEnd::setThrowing(true);
     ::testing::UnitTest::GetInstance()->listeners().Append(new SeamListener);
 }
 

@@ -6,8 +6,8 @@
 
 namespace velto::test {
 
-// Installs the scripted seams: message recorder, program end that throws,
-// a throwaway per-user settings file and Login.ini folder for each test.
+// Pins the locale and gives each test a throwaway per-user settings file and
+// Login.ini folder. The seams a test's code reaches come with its TestContext.
 void installSeams();
 
 // A fresh temporary folder that lives until the test program ends.

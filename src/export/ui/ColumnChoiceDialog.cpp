@@ -1,5 +1,6 @@
 #include "export/ui/ColumnChoiceDialog.h"
 
+#include "core/AppContext.h"
 #include "export/GridExport.h"
 #include "platform/MessageBox.h"
 #include "platform/ui/CheckList.h"
@@ -19,9 +20,9 @@ using namespace Qt::StringLiterals;
 
 namespace velto::exporting {
 
-ColumnChoiceDialog::ColumnChoiceDialog(core::Database& db, QWidget* parent)
+ColumnChoiceDialog::ColumnChoiceDialog(core::AppContext& context, QWidget* parent)
     : QDialog(parent, Qt::Tool | Qt::FramelessWindowHint),
-      m_db(db),
+      m_context(context), m_db(context.db()),
       m_Image1(new core::DialogFrame(u"엑셀파일로 저장할 항목 선택"_s, this)),
       m_Label7(m_Image1->titleLabel()),
       m_img2(m_Image1->closeImage()),
@@ -99,7 +100,7 @@ void ColumnChoiceDialog::save()
         items.append({m_LV1->ItemKey(i), m_LV1->List(i), m_LV1->Selected(i)});
     const QString choice = ColumnChoiceFrom(items, permit, session.SupportMode);
     if (choice.isEmpty()) {
-        platform::MessageBox::show(u"하나 이상의 항목을 체크 하십시오."_s);
+        m_context.messages().show(u"하나 이상의 항목을 체크 하십시오."_s);
         return;
     }
     session.ExcelColumnChoice = choice;
@@ -124,8 +125,8 @@ void ColumnChoiceDialog::selectAll(bool ticked)
 
 void ColumnChoiceDialog::showPrivacyInfo()
 {
-    platform::MessageBox::show(u"계좌정보 또는 주민번호 엑셀변환을 원하시는 경우"_s + u"\r\n"_s +
-                               u"도른CMS(1600-0000)로 문의주시기 바랍니다."_s);
+    m_context.messages().show(u"계좌정보 또는 주민번호 엑셀변환을 원하시는 경우"_s + u"\r\n"_s
+                              + u"도른CMS(1600-0000)로 문의주시기 바랍니다."_s);
 }
 
 void ColumnChoiceDialog::keyPressEvent(QKeyEvent* event)

@@ -8,6 +8,7 @@ class QPushButton;
 class QToolButton;
 
 namespace velto::core {
+class AppContext;
 class DialogFrame;
 class Database;
 } // namespace velto::core
@@ -28,7 +29,7 @@ class ColumnChoiceDialog final : public QDialog
     Q_OBJECT
 
 public:
-    explicit ColumnChoiceDialog(core::Database& db, QWidget* parent = nullptr);
+    explicit ColumnChoiceDialog(core::AppContext& context, QWidget* parent = nullptr);
     Q_DISABLE_COPY_MOVE(ColumnChoiceDialog)
 
     platform::CheckList* list() const { return m_LV1; }
@@ -46,6 +47,7 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    core::AppContext& m_context;
     core::Database& m_db;
     core::DialogFrame* m_Image1;
     QLabel* m_Label7;

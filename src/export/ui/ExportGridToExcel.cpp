@@ -9,6 +9,7 @@
 #include "platform/Paths.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/UiYield.h"
+#include "core/AppContext.h"
 #include "core/Database.h"
 #include "core/LoginIni.h"
 #include "core/SessionState.h"
@@ -30,15 +31,16 @@ namespace {
 
 // One export at a time: the progress window lets the screens' events run, and
 // a second click on an export button must not start another one inside it.
-bool g_exportRunning = false;
-
 class RunningFlag final
 {
 public:
-    RunningFlag() { g_exportRunning = true; }
-    ~RunningFlag() { g_exportRunning = false; }
+    explicit RunningFlag(bool& flag) : m_flag(flag) { m_flag = true; }
+    ~RunningFlag() { m_flag = false; }
     RunningFlag(const RunningFlag&) = delete;
     RunningFlag& operator=(const RunningFlag&) = delete;
+
+private:
+    bool& m_flag;
 };
 
 QString progressText(int total, int row)
@@ -65,13 +67,14 @@ ExportTable TableOf(const platform::FlexGrid& grid)
     return table;
 }
 
-void ExportGridToExcel(core::Database& db, platform::FlexGrid& grid, const QString& title, int lastCol,
+void ExportGridToExcel(core::AppContext& context, platform::FlexGrid& grid, const QString& title, int lastCol,
                        bool maskPrivate)
 {
-    if (g_exportRunning)
+    core::SessionState& session = context.session();
+    if (session.ExportRunning)
         return;
-    const RunningFlag running;
-    core::SessionState& session = db.session();
+    const RunningFlag running(session.ExportRunning);
+    core::Database& db = context.db();
     if (grid.TextMatrix(0, 0).isEmpty())
         return;
     session.ExcelColumnChoice.clear();
@@ -80,7 +83,7 @@ void ExportGridToExcel(core::Database& db, platform::FlexGrid& grid, const QStri
 
     const QString permit = ReadExcelPermit(db);
     {
-        ColumnChoiceDialog dialog(db, grid.window());
+        ColumnChoiceDialog dialog(context, grid.window());
         const ExportTable table = TableOf(grid);
         for (const OfferedColumn& column : ColumnsToOffer(table, lastCol, permit, session.SupportMode, maskPrivate))
             dialog.addColumn(column.column, column.title);
@@ -89,9 +92,9 @@ void ExportGridToExcel(core::Database& db, platform::FlexGrid& grid, const QStri
     if (session.ExcelColumnChoice.isEmpty())
         return;
 
-    if (!WriteGridWorkbook(db, grid, title)) {
-        platform::MessageBox::show(u"Excel파일 생성이 중단 또는 실패했습니다. 다시 시도해주십시오."_s,
-                                   platform::Buttons::Ok, platform::MessageBox::programTitle());
+    if (!WriteGridWorkbook(context, grid, title)) {
+        context.messages().show(u"Excel파일 생성이 중단 또는 실패했습니다. 다시 시도해주십시오."_s,
+                                platform::Buttons::Ok, platform::MessageBox::programTitle());
     }
     const platform::UiYield yield({});
     yield();
@@ -100,9 +103,9 @@ void ExportGridToExcel(core::Database& db, platform::FlexGrid& grid, const QStri
         QDir::setCurrent(session.AppFolder);
 }
 
-bool WriteGridWorkbook(core::Database& db, const platform::FlexGrid& grid, const QString& title)
+bool WriteGridWorkbook(core::AppContext& context, const platform::FlexGrid& grid, const QString& title)
 {
-    const core::SessionState& session = db.session();
+    const core::SessionState& session = context.session();
     // A failure before the dialog does not stop the dialog, but nothing is written after it.
     bool failed = !shared::MakeFolderIfMissing(session.ExcelFolder).ok();
     if (!shared::MakeFolderIfMissing(platform::joinPath(session.ExcelFolder, u"excel"_s)).ok())
@@ -113,7 +116,7 @@ bool WriteGridWorkbook(core::Database& db, const platform::FlexGrid& grid, const
     request.title = title + u'_' + ExportTimeStamp(QDateTime::currentDateTime()) + u" Excel 파일"_s;
     request.filter = u"Excel 파일(*.xls)|*.xls"_s;
     request.fileName = title + u'_' + ExportTimeStamp(QDateTime::currentDateTime()) + u".xls"_s;
-    const QString path = platform::FileDialog::saveFile(request);
+    const QString path = context.fileDialogs().saveFile(request);
     if (path.isEmpty() || failed)
         return false;
 
@@ -146,8 +149,8 @@ bool WriteGridWorkbook(core::Database& db, const platform::FlexGrid& grid, const
 
     const QString question = u"총 "_s + QString::number(total) + u"건 중 "_s + QString::number(total) +
                              u"건의 엑셀파일 생성을 완료했습니다."_s + u"\r\n"_s + u"엑셀파일을 열어보시겠습니까?"_s;
-    if (platform::MessageBox::ask(question))
-        platform::OutsideProgram::openWithDefault(path);
+    if (context.messages().ask(question))
+        context.programs().openWithDefault(path);
     return true;
 }
 

@@ -1,5 +1,6 @@
 #include "mainwin/ui/Eb11Panel.h"
 
+#include "core/AppContext.h"
 #include "mainwin/Eb11Status.h"
 #include "core/Database.h"
 
@@ -39,8 +40,9 @@ QLabel* rowLabel(QWidget* parent, const QString& name, const QString& text, cons
 
 } // namespace
 
-Eb11Panel::Eb11Panel(core::Database& db, QWidget* parent)
-    : QGroupBox(u"EB11 요약"_s, parent), m_db(db), m_check(std::make_unique<UnavailableEb11KftcCheck>())
+Eb11Panel::Eb11Panel(core::AppContext& context, QWidget* parent)
+    : QGroupBox(u"EB11 요약"_s, parent), m_context(context), m_db(context.db()),
+      m_check(std::make_unique<UnavailableEb11KftcCheck>())
 {
     setObjectName(u"Frame_eb11"_s);
 

@@ -14,6 +14,7 @@
 #include "platform/MessageBox.h"
 #include "platform/OutsideProgram.h"
 #include "platform/ProgramEnd.h"
+#include "core/AppContext.h"
 #include "core/Database.h"
 #include "core/Registry.h"
 #include "core/SessionState.h"
@@ -51,8 +52,9 @@ void ignoringFailures(Fn&& fn)
 
 } // namespace
 
-MainWindow::MainWindow(core::SessionState& session, QWidget* parent)
-    : QMainWindow(parent), m_session(session), m_sites(OutsideSites::current()), m_mdi(new QMdiArea(this))
+MainWindow::MainWindow(core::AppContext& context, QWidget* parent)
+    : QMainWindow(parent), m_context(context), m_session(context.session()), m_sites(OutsideSites::current()),
+      m_mdi(new QMdiArea(this))
 {
     setObjectName(u"frmMain"_s);
     m_mdi->setObjectName(u"mdiArea"_s);
@@ -61,11 +63,11 @@ MainWindow::MainWindow(core::SessionState& session, QWidget* parent)
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
 
-    core::WheelHook::setEnabled(session.WheelHookEnabled);
+    core::WheelHook::setEnabled(m_session.WheelHookEnabled);
     // The resources pane belongs to this window; other screens plug in from their own subsystems.
     if (!ScreenHost::hasScreen(u"frmDoc60"_s)) {
         ScreenHost::registerScreen(u"frmDoc60"_s, [](const ScreenContext& c) -> QWidget* {
-            return c.db ? new ResourcesWindow(*c.db) : nullptr;
+            return c.db && c.main ? new ResourcesWindow(c.main->context()) : nullptr;
         });
     }
     buildShell();
@@ -81,7 +83,7 @@ void MainWindow::buildShell()
     m_top->setStyleSheet(PanelLook::styleSheet());
     addToolBar(Qt::TopToolBarArea, m_top);
 
-    m_left = new LeftPanel(database(), this);
+    m_left = new LeftPanel(database() ? &m_context : nullptr, this);
     m_left->setStyleSheet(PanelLook::styleSheet());
     auto* dock = new QDockWidget(this);
     dock->setObjectName(u"leftDock"_s);
@@ -194,12 +196,12 @@ void MainWindow::navigateBrowser(const QUrl& url)
 {
     if (url.isEmpty() || url.toString() == u"about:blank"_s)
         return;
-    platform::OutsideProgram::openWithDefault(url.toString());
+    m_context.programs().openWithDefault(url.toString());
 }
 
 bool MainWindow::queryUnload()
 {
-    if (!platform::MessageBox::ask(u"프로그램을 종료 하시겠습니까?"_s))
+    if (!m_context.messages().ask(u"프로그램을 종료 하시겠습니까?"_s))
         return false;
     navigateBrowser(QUrl(u"about:blank"_s));
     QCoreApplication::processEvents();
@@ -214,7 +216,7 @@ void MainWindow::unload()
     });
     if (!isMinimized())
         ignoringFailures([this] { savePlacement(); });
-    platform::ProgramEnd::now(0);
+    m_context.programEnd().now(0);
 }
 
 void MainWindow::savePlacement()

@@ -8,6 +8,7 @@ class QMdiArea;
 class QUrl;
 
 namespace velto::core {
+class AppContext;
 class Database;
 struct SessionState;
 } // namespace velto::core
@@ -32,7 +33,7 @@ class MainWindow final : public QMainWindow
 public:
     // The database is the session's central connection; without one the left
     // panel's summaries stay empty.
-    explicit MainWindow(core::SessionState& session, QWidget* parent = nullptr);
+    explicit MainWindow(core::AppContext& context, QWidget* parent = nullptr);
     ~MainWindow() override;
 
     // The caption the post-login initialisation composes.
@@ -40,6 +41,7 @@ public:
     QString caption() const;
 
     QMdiArea* mdiArea() const { return m_mdi; }
+    core::AppContext& context() const { return m_context; }
     core::SessionState& session() const { return m_session; }
     core::Database* database() const;
     const OutsideSites& sites() const { return m_sites; }
@@ -80,6 +82,7 @@ private:
     void loadStartScreen();
     void savePlacement();
 
+    core::AppContext& m_context;
     core::SessionState& m_session;
     OutsideSites m_sites;
     QMdiArea* m_mdi = nullptr;

@@ -5,6 +5,7 @@
 #include "mainwin/ui/MainWindow.h"
 #include "mainwin/ui/ScreenHost.h"
 #include "platform/MessageBox.h"
+#include "core/AppContext.h"
 #include "core/SessionState.h"
 
 #include <QPushButton>
@@ -38,7 +39,7 @@ void Navigator::menuEntry(int group, int index)
 void Navigator::fileMenuEntry(int index)
 {
     if (!m_main.session().isHeadOffice()) {
-        platform::MessageBox::show(kNoFilesForBranches);
+        m_main.context().messages().show(kNoFilesForBranches);
         return;
     }
     const int section = index + 1;
@@ -61,7 +62,7 @@ void Navigator::topButton(int group)
         break;
     case 2:
         if (!m_main.session().isHeadOffice()) {
-            platform::MessageBox::show(kNoFilesForBranches);
+            m_main.context().messages().show(kNoFilesForBranches);
             return;
         }
         m_main.frmShow(30, 0);
@@ -102,7 +103,7 @@ void Navigator::leftButton(int index)
         break;
     case 4:
         if (index == 5 && !s.isHeadOffice()) {
-            platform::MessageBox::show(u"지점/대리점은 세금계산서 프로그램에 로그인 하실 수 없습니다."_s);
+            m_main.context().messages().show(u"지점/대리점은 세금계산서 프로그램에 로그인 하실 수 없습니다."_s);
             return;
         }
         if (index == 9) {
@@ -125,7 +126,7 @@ void Navigator::fileButton(int index)
     switch (index) {
     case 3:
         if (s.CompanyStatus == u"0"_s) {
-            if (platform::MessageBox::ask(
+            if (m_main.context().messages().ask(
                     u"테스트 계정인경우 EA12 작성만 처리합니다. EA12파일을 작성 하시겠습니까?"_s))
                 m_main.screens()->runModal(u"frmEa12Create"_s);
             return;
@@ -134,18 +135,18 @@ void Navigator::fileButton(int index)
         return;
     case 5:
         if (!s.isHeadOffice()) {
-            platform::MessageBox::show(kNoTransferForBranches);
+            m_main.context().messages().show(kNoTransferForBranches);
             return;
         }
         m_main.screens()->runModal(u"StartTransferProgram"_s);
         return;
     case 14:
         if (s.CardMerchantId.trimmed().isEmpty()) {
-            platform::MessageBox::show(u"신용카드 미사용 업체인 경우 송수신프로그램을 실행 할 수 없습니다."_s);
+            m_main.context().messages().show(u"신용카드 미사용 업체인 경우 송수신프로그램을 실행 할 수 없습니다."_s);
             return;
         }
         if (!s.isHeadOffice()) {
-            platform::MessageBox::show(kNoTransferForBranches);
+            m_main.context().messages().show(kNoTransferForBranches);
             return;
         }
         m_main.screens()->runModal(u"frmCreditCardSend"_s);

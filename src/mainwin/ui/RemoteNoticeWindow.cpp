@@ -1,6 +1,7 @@
 #include "mainwin/ui/RemoteNoticeWindow.h"
 
 #include "mainwin/RemoteSupport.h"
+#include "core/AppContext.h"
 #include "core/ui/WheelHook.h"
 #include "platform/InstallSettings.h"
 #include "platform/OutsideProgram.h"
@@ -35,7 +36,8 @@ QPushButton* button(QWidget* parent, int index, const QString& text)
 
 } // namespace
 
-RemoteNoticeWindow::RemoteNoticeWindow(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint)
+RemoteNoticeWindow::RemoteNoticeWindow(core::AppContext& context, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint), m_context(context)
 {
     setObjectName(u"frmRemote"_s);
     setModal(true);
@@ -83,12 +85,12 @@ void RemoteNoticeWindow::setMessage(const QString& first, const QString& second)
 
 void RemoteNoticeWindow::downloadInstaller()
 {
-    platform::OutsideProgram::openWithDefault(RemoteSupportInstallerUrl());
+    m_context.programs().openWithDefault(RemoteSupportInstallerUrl());
 }
 
 void RemoteNoticeWindow::openSite()
 {
-    platform::OutsideProgram::openWithDefault(RemoteSupportConnectPage());
+    m_context.programs().openWithDefault(RemoteSupportConnectPage());
 }
 
 } // namespace velto::mainwin

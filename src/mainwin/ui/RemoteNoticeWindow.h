@@ -5,6 +5,10 @@
 class QLabel;
 class QPushButton;
 
+namespace velto::core {
+class AppContext;
+} // namespace velto::core
+
 namespace velto::mainwin {
 
 // frmRemote: the notice shown when the remote-support client cannot be
@@ -15,7 +19,7 @@ class RemoteNoticeWindow final : public QDialog
     Q_DISABLE_COPY_MOVE(RemoteNoticeWindow)
 
 public:
-    explicit RemoteNoticeWindow(QWidget* parent = nullptr);
+    explicit RemoteNoticeWindow(core::AppContext& context, QWidget* parent = nullptr);
 
     // Label3 and Label4, set by the remote-support button before it shows the notice.
     void setMessage(const QString& first, const QString& second);
@@ -26,6 +30,7 @@ public:
     void openSite();
 
 private:
+    core::AppContext& m_context;
     QLabel* m_first = nullptr;
     QLabel* m_second = nullptr;
 };

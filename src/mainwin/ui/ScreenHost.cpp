@@ -6,6 +6,7 @@
 #include "platform/OutsideProgram.h"
 #include "platform/ProgramEnd.h"
 #include "platform/ui/FlexGrid.h"
+#include "core/AppContext.h"
 #include "core/SessionState.h"
 
 #include <QApplication>
@@ -109,8 +110,8 @@ void ScreenHost::frmShow(int Index, int lastKey)
         DispatchScreen(Index, lastKey, m_main.session(), m_main.activeFrmName(), m_main.sites());
     switch (r.kind) {
     case DispatchKind::Refuse:
-        platform::MessageBox::show(r.message, platform::Buttons::Ok, platform::MessageBox::defaultTitle(),
-                                   r.errorIcon ? platform::Icon::Error : platform::Icon::Plain);
+        m_main.context().messages().show(r.message, platform::Buttons::Ok, platform::MessageBox::defaultTitle(),
+                                         r.errorIcon ? platform::Icon::Error : platform::Icon::Plain);
         return;
     case DispatchKind::CustomerCard:
         customerCard();
@@ -134,7 +135,7 @@ void ScreenHost::openResult(const DispatchResult& r)
     if (r.litFirstFileButton)
         m_main.HighlightFileTab(0);
     if (!r.outsidePage.isEmpty())
-        platform::OutsideProgram::openWithDefault(r.outsidePage);
+        m_main.context().programs().openWithDefault(r.outsidePage);
 
     if (r.boardPage.isEmpty()) {
         m_main.setActiveFrmName(r.screen);
@@ -173,7 +174,7 @@ void ScreenHost::customerCard()
     }
     const CardChoice choice = ChooseCustomerCard(active, found, key);
     if (!choice.message.isEmpty()) {
-        platform::MessageBox::show(choice.message);
+        m_main.context().messages().show(choice.message);
         return;
     }
     // The search stays open beneath the card and stays the active screen.

@@ -4,6 +4,7 @@
 #include "platform/InstallSettings.h"
 #include "platform/MessageBox.h"
 #include "platform/ProgramEnd.h"
+#include "core/AppContext.h"
 #include "core/Database.h"
 #include "session/InitSession.h"
 #include "core/Registry.h"
@@ -31,9 +32,10 @@ void letEventsRun()
 
 } // namespace
 
-QWidget* InitSession(core::Database& db, const MainWindowFactory& makeMainWindow)
+QWidget* InitSession(core::AppContext& context, sms::SmsModule& sms, const MainWindowFactory& makeMainWindow)
 {
-    core::SessionState& s = db.session();
+    core::Database& db = context.db();
+    core::SessionState& s = context.session();
 
     if (s.isHeadOffice()) {
         MakeHeadOfficeFolders(s);
@@ -51,9 +53,8 @@ QWidget* InitSession(core::Database& db, const MainWindowFactory& makeMainWindow
     // database would end the program with the general database box instead.
     if (!ClientDatabaseExists(db)) {
         splash->close();
-        platform::MessageBox::show(
-            u"데이타 데이스를 찾을수 없습니다. 도른CMS(1600-0000)로 문의주시기 바랍니다."_s);
-        platform::ProgramEnd::now(0);
+        context.messages().show(u"데이타 데이스를 찾을수 없습니다. 도른CMS(1600-0000)로 문의주시기 바랍니다."_s);
+        context.programEnd().now(0);
     }
 
     shared::BuildCodeCaseSql(db);
@@ -67,7 +68,7 @@ QWidget* InitSession(core::Database& db, const MainWindowFactory& makeMainWindow
 
     s.WheelHookEnabled = WheelHookFor(QCoreApplication::applicationFilePath());
 
-    std::unique_ptr<QWidget> main(makeMainWindow(s, MainCaption(s)));
+    std::unique_ptr<QWidget> main(makeMainWindow(context, MainCaption(s)));
 
     splash->close();
     splash.reset();
@@ -77,7 +78,7 @@ QWidget* InitSession(core::Database& db, const MainWindowFactory& makeMainWindow
     CancelExpiredPeriodMembers(db);
     if (LeadingNumber(s.TransferMode) != 2)
         ClearMemberCertificates(db);
-    sms::LoadSmsSender(db);
+    sms.LoadSmsSender();
 
     main->show();
     return main.release();

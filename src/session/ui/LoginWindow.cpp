@@ -3,6 +3,7 @@
 #include "platform/MessageBox.h"
 #include "platform/ProgramEnd.h"
 #include "platform/ui/UiYield.h"
+#include "core/AppContext.h"
 #include "core/Database.h"
 #include "core/Registry.h"
 #include "core/SessionState.h"
@@ -61,17 +62,18 @@ void centreOnScreen(QWidget* window)
 
 } // namespace
 
-LoginWindow::Steps LoginWindow::defaultSteps(MainWindowFactory makeMainWindow)
+LoginWindow::Steps LoginWindow::defaultSteps(sms::SmsModule& sms, MainWindowFactory makeMainWindow)
 {
-    return {&CheckLogin, [makeMainWindow = std::move(makeMainWindow)](core::Database& db) {
-                return InitSession(db, makeMainWindow);
+    return {[](core::Database& db, const QString& id, const QString& password) { return CheckLogin(db, id, password); },
+            [&sms, makeMainWindow = std::move(makeMainWindow)](core::AppContext& context) {
+                return InitSession(context, sms, makeMainWindow);
             }};
 }
 
-LoginWindow::LoginWindow(core::Database& db, Steps steps, QWidget* parent)
-    : QWidget(parent, Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                          Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
-      m_db(db), m_session(db.session()), m_steps(std::move(steps))
+LoginWindow::LoginWindow(core::AppContext& context, Steps steps, QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint
+                          | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
+      m_context(context), m_db(context.db()), m_session(context.session()), m_steps(std::move(steps))
 {
     setObjectName(u"frmlogin"_s);
     if (m_session.ProgramVersion.isEmpty())
@@ -141,7 +143,7 @@ LoginWindow::~LoginWindow()
 
 void LoginWindow::load(const SupportStart& support)
 {
-    RunOrEnd([this] {
+    RunOrEnd(m_context, [this] {
         m_session.LoginId = core::RememberedLoginId();
         fillNotices(ReadLatestNotices(m_db));
     });
@@ -180,12 +182,12 @@ void LoginWindow::login()
     const QString id = m_id->text().trimmed();
     const QString password = m_password->text().trimmed();
     if (id.isEmpty()) {
-        platform::MessageBox::show(u"로그인 아이디를 입력하십시오."_s);
+        m_context.messages().show(u"로그인 아이디를 입력하십시오."_s);
         m_id->setFocus();
         return;
     }
     if (password.isEmpty()) {
-        platform::MessageBox::show(u"로그인 비밀번호를 입력하십시오."_s);
+        m_context.messages().show(u"로그인 비밀번호를 입력하십시오."_s);
         m_password->setFocus();
         return;
     }
@@ -204,7 +206,7 @@ void LoginWindow::login()
     if (result != SignedIn) {
         const QString message = LoginRefusalMessage(result);
         if (!message.isEmpty())
-            platform::MessageBox::show(message);
+            m_context.messages().show(message);
         m_session.LoginId = id;
         return;
     }
@@ -226,7 +228,7 @@ void LoginWindow::login()
         const QScopedValueRollback initialising(m_initialising, true);
         // A failure that is not the query core's shows its text and ends the
         // program: it must not go on without its main window.
-        RunOrEnd([this] { m_mainWindow = m_steps.initSession(m_db); });
+        RunOrEnd(m_context, [this] { m_mainWindow = m_steps.initSession(m_context); });
     }
     close();
 }
@@ -251,7 +253,7 @@ void LoginWindow::unload()
 
     if (!m_session.LoginSucceeded) {
         m_db.Close();
-        platform::ProgramEnd::now(0);
+        m_context.programEnd().now(0);
     }
 
     try {

@@ -7,6 +7,10 @@
 class QLineEdit;
 class QPushButton;
 
+namespace velto::core {
+class AppContext;
+} // namespace velto::core
+
 namespace velto::session {
 
 // frmpassChk: confirms a new password by having it typed a second time.
@@ -19,7 +23,7 @@ class PasswordCheckDialog final : public QDialog
     Q_DISABLE_COPY_MOVE(PasswordCheckDialog)
 
 public:
-    explicit PasswordCheckDialog(QWidget* parent = nullptr);
+    explicit PasswordCheckDialog(core::AppContext& context, QWidget* parent = nullptr);
 
     // True when the user confirmed the new password correctly.
     bool pwdSucceeded = false;
@@ -37,6 +41,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    core::AppContext& m_context;
     std::array<QLineEdit*, 3> m_boxes{};
 };
 

@@ -1,5 +1,6 @@
 #include "shared/ui/ChangeTitleDialog.h"
 
+#include "core/AppContext.h"
 #include "platform/MessageBox.h"
 #include "platform/ui/CheckList.h"
 #include "shared/TitleDialogs.h"
@@ -16,7 +17,8 @@ using namespace Qt::StringLiterals;
 
 namespace velto::shared {
 
-ChangeTitleDialog::ChangeTitleDialog(core::Database& db, QWidget* parent) : QDialog(parent), m_db(db)
+ChangeTitleDialog::ChangeTitleDialog(core::AppContext& context, QWidget* parent)
+    : QDialog(parent), m_context(context), m_db(context.db())
 {
     setObjectName(u"frmChgTitle"_s);
     setModal(true);
@@ -57,7 +59,7 @@ void ChangeTitleDialog::apply()
     // The column is strict: a name that does not fit is refused here with a message, and stays in the box.
     const QString problem = ItemNameProblem(m_chgTitle->text());
     if (!problem.isEmpty()) {
-        platform::MessageBox::show(problem);
+        m_context.messages().show(problem);
         m_chgTitle->setFocus();
         return;
     }

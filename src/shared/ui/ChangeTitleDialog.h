@@ -8,6 +8,7 @@ class QLineEdit;
 class QPushButton;
 
 namespace velto::core {
+class AppContext;
 class Database;
 } // namespace velto::core
 
@@ -30,7 +31,7 @@ class ChangeTitleDialog final : public QDialog
     Q_DISABLE_COPY_MOVE(ChangeTitleDialog)
 
 public:
-    explicit ChangeTitleDialog(core::Database& db, QWidget* parent = nullptr);
+    explicit ChangeTitleDialog(core::AppContext& context, QWidget* parent = nullptr);
 
     // The posting's key (pay_inx), set by the caller with the box's starting text.
     QString chginx;
@@ -48,6 +49,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    core::AppContext& m_context;
     core::Database& m_db;
     core::DialogFrame* m_frame = nullptr;
     QLineEdit* m_chgTitle = nullptr;

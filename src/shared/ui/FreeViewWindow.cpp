@@ -1,5 +1,6 @@
 #include "shared/ui/FreeViewWindow.h"
 
+#include "core/AppContext.h"
 #include "platform/MessageBox.h"
 #include "core/Database.h"
 #include "core/SessionState.h"
@@ -20,7 +21,8 @@ using namespace Qt::StringLiterals;
 
 namespace velto::shared {
 
-FreeViewWindow::FreeViewWindow(core::Database& db, QWidget* parent) : QDialog(parent), m_db(db)
+FreeViewWindow::FreeViewWindow(core::AppContext& context, QWidget* parent)
+    : QDialog(parent), m_context(context), m_db(context.db())
 {
     setObjectName(u"frmFreeView"_s);
     setModal(true);
@@ -97,7 +99,7 @@ void FreeViewWindow::preview()
 void FreeViewWindow::apply()
 {
     SaveBillLines(m_db, m_db.session().CompanyIndex, cleanedLines());
-    platform::MessageBox::show(u"정상 적용하였습니다."_s);
+    m_context.messages().show(u"정상 적용하였습니다."_s);
 }
 
 } // namespace velto::shared

@@ -11,6 +11,7 @@ class QPushButton;
 class QWebEngineView;
 
 namespace velto::core {
+class AppContext;
 class Database;
 } // namespace velto::core
 
@@ -30,7 +31,7 @@ class FreeViewWindow final : public QDialog
 
 public:
     // Shows the client's newest stored lines, or the defaults when it has none.
-    explicit FreeViewWindow(core::Database& db, QWidget* parent = nullptr);
+    explicit FreeViewWindow(core::AppContext& context, QWidget* parent = nullptr);
 
     // The box of line 0 to 3 (SvTxt(0) to SvTxt(3)).
     QPlainTextEdit* SvTxt(int index) const { return m_boxes.value(index); }
@@ -50,6 +51,7 @@ Q_SIGNALS:
 private:
     QStringList cleanedLines() const;
 
+    core::AppContext& m_context;
     core::Database& m_db;
     core::DialogFrame* m_frame = nullptr;
     QList<QPlainTextEdit*> m_boxes;

@@ -1,5 +1,6 @@
 #include "shared/ui/WebProssWindow.h"
 
+#include "core/AppContext.h"
 #include "shared/OperatorPages.h"
 #include "core/ui/DialogFrame.h"
 
@@ -11,18 +12,14 @@ using namespace Qt::StringLiterals;
 
 namespace velto::shared {
 
-namespace {
-QPointer<WebProssWindow> g_open;
-}
-
-WebProssWindow* WebProssWindow::instance(QWidget* parent)
+WebProssWindow* WebProssWindow::openIn(QPointer<WebProssWindow>& slot, core::AppContext& context, QWidget* parent)
 {
-    if (!g_open)
-        g_open = new WebProssWindow(parent);
-    return g_open;
+    if (!slot)
+        slot = new WebProssWindow(context, parent);
+    return slot;
 }
 
-WebProssWindow::WebProssWindow(QWidget* parent) : QDialog(parent)
+WebProssWindow::WebProssWindow(core::AppContext& context, QWidget* parent) : QDialog(parent), m_context(context)
 {
     setObjectName(u"frmWebPross"_s);
     setAttribute(Qt::WA_DeleteOnClose);

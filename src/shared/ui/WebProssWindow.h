@@ -1,29 +1,32 @@
 #pragma once
 
 #include <QDialog>
+#include <QPointer>
 #include <QString>
 
 class QWebEngineView;
 
 namespace velto::core {
+class AppContext;
 class DialogFrame;
 } // namespace velto::core
 
 namespace velto::shared {
 
-
 // frmWebPross: the operator's page that looks up the registration status of a
-// business number at the National Tax Service. One window: its page is loaded
-// when it is first shown; showing it again while it is open only brings it
-// forward, so it keeps the number it was loaded with until it is closed.
+// business number at the National Tax Service. One window per opener: its
+// page is loaded when it is first shown; showing it again while it is open
+// only brings it forward, so it keeps the number it was loaded with until it
+// is closed.
 class WebProssWindow final : public QDialog
 {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(WebProssWindow)
 
 public:
-    // The open window, or a new one when none is open.
-    static WebProssWindow* instance(QWidget* parent = nullptr);
+    // The opener's window: the one open in slot, or a new one (kept in slot)
+    // when none is open. The window deletes itself when it closes.
+    static WebProssWindow* openIn(QPointer<WebProssWindow>& slot, core::AppContext& context, QWidget* parent = nullptr);
 
     // The business number to look up, digits only (BusinessNumberDigits); set
     // by the caller before showWindow.
@@ -36,8 +39,9 @@ public:
     QString pageUrl() const { return m_pageUrl; }
 
 private:
-    explicit WebProssWindow(QWidget* parent);
+    WebProssWindow(core::AppContext& context, QWidget* parent);
 
+    core::AppContext& m_context;
     core::DialogFrame* m_frame = nullptr;
     QWebEngineView* m_browser = nullptr;
     QString m_pageUrl;

@@ -14,7 +14,6 @@
 
 using namespace Qt::StringLiterals;
 using velto::exporting::ColumnChoiceDialog;
-using velto::test::messages;
 
 namespace {
 
@@ -48,7 +47,7 @@ protected:
     // A dialog offering the given columns, all ticked, as the exporter leaves it.
     std::unique_ptr<ColumnChoiceDialog> dialogWith(const QList<std::pair<int, QString>>& columns)
     {
-        auto d = std::make_unique<ColumnChoiceDialog>(m_t.db);
+        auto d = std::make_unique<ColumnChoiceDialog>(m_t.ctx);
         for (const auto& [col, title] : columns)
             d->addColumn(col, title);
         d->show();
@@ -83,7 +82,7 @@ TEST_F(ColumnChoiceDialogTest, SaveDropsPrivacyColumnsForACompanyThatMayNotExpor
     clickSave(*d);
     EXPECT_EQ(m_t.session.ExcelColumnChoice, u"1"_s);
     EXPECT_EQ(d->result(), QDialog::Accepted);
-    EXPECT_TRUE(messages().entries().isEmpty());
+    EXPECT_TRUE(m_t.messages.entries().isEmpty());
 }
 
 TEST_F(ColumnChoiceDialogTest, OnlyPrivacyColumnsTickedAsksForOneMore)
@@ -91,8 +90,8 @@ TEST_F(ColumnChoiceDialogTest, OnlyPrivacyColumnsTickedAsksForOneMore)
     auto d = dialogWith({{1, u"고객명"_s}, {3, u"주민번호"_s}, {5, u"계좌번호"_s}});
     d->list()->setSelected(0, false);
     clickSave(*d);
-    EXPECT_EQ(messages().texts(), QStringList{kTickOne});
-    EXPECT_EQ(messages().entries().first().title, u"확인"_s);
+    EXPECT_EQ(m_t.messages.texts(), QStringList{kTickOne});
+    EXPECT_EQ(m_t.messages.entries().first().title, u"확인"_s);
     EXPECT_TRUE(d->isVisible()) << "the dialog stays open";
     EXPECT_TRUE(d->list()->Selected(1)) << "the user's ticks stay";
     EXPECT_EQ(m_t.session.ExcelColumnChoice, QString());
@@ -119,7 +118,7 @@ TEST_F(ColumnChoiceDialogTest, SelectAllTicksAndUnticksEveryItem)
     EXPECT_FALSE(d->list()->Selected(0));
     EXPECT_FALSE(d->list()->Selected(1));
     clickSave(*d);
-    EXPECT_EQ(messages().texts(), QStringList{kTickOne});
+    EXPECT_EQ(m_t.messages.texts(), QStringList{kTickOne});
     all->click();
     EXPECT_TRUE(d->list()->Selected(0));
     EXPECT_TRUE(d->list()->Selected(1));
@@ -144,7 +143,8 @@ TEST_F(ColumnChoiceDialogTest, InformationButtonTellsWhomToAsk)
 {
     auto d = dialogWith({{0, u"고객명"_s}});
     d->findChild<QToolButton*>(u"scrBTN_0"_s)->click();
-    EXPECT_EQ(messages().texts(),
-              QStringList{u"계좌정보 또는 주민번호 엑셀변환을 원하시는 경우\r\n도른CMS(1600-0000)로 문의주시기 바랍니다."_s});
+    EXPECT_EQ(
+        m_t.messages.texts(),
+        QStringList{u"계좌정보 또는 주민번호 엑셀변환을 원하시는 경우\r\n도른CMS(1600-0000)로 문의주시기 바랍니다."_s});
     EXPECT_TRUE(d->isVisible());
 }

@@ -76,18 +76,6 @@ std::map<QString, QPointer<FakeScreen>>& made()
     return m;
 }
 
-QStringList& opened()
-{
-    static QStringList o;
-    return o;
-}
-
-platform::StartResult recordStart(const QString&, const QStringList& args)
-{
-    opened().append(args.value(0));
-    return platform::StartResult::Started;
-}
-
 QList<mainwin::FormPost>& posts()
 {
     static QList<mainwin::FormPost> p;
@@ -133,14 +121,14 @@ protected:
     {
         ScreenHost::clearRegistry();
         made().clear();
-        opened().clear();
         posts().clear();
-        m_hook = platform::OutsideProgram::installHook(&recordStart);
         ScreenHost::setFormPoster([](const mainwin::FormPost& p) { posts().append(p); });
         registerFakes({u"frmDoc10"_s, u"frmDoc10_1"_s, u"frmDoc12"_s, u"frmDoc13"_s, u"frmDoc15"_s, u"frmDoc20"_s,
                        u"frmDoc20_1"_s, u"frmDoc22"_s, u"frmDoc27"_s, u"frmDoc30"_s, u"frmDoc31"_s, u"frmDoc32"_s,
                        u"frmDoc32_1"_s, u"frmDoc35"_s, u"frmDoc41"_s, u"frmDoc53"_s, u"frmDoc59_1"_s,
                        u"frmDoc60"_s});
+        // These windows run without the central connection: the left panel's summaries stay empty.
+        s.Connection = nullptr;
         s.LoginId = u"head01"_s;
         s.CompanyStatus = u"1"_s;
         s.AgreementFilesEnabled = true;
@@ -149,14 +137,13 @@ protected:
     {
         main.reset();
         settle();
-        platform::OutsideProgram::installHook(m_hook);
         ScreenHost::setFormPoster({});
         ScreenHost::clearRegistry();
     }
 
     MainWindow& open()
     {
-        main = std::make_unique<MainWindow>(s);
+        main = std::make_unique<MainWindow>(m_t.ctx);
         main->show();
         settle();
         return *main;
@@ -172,9 +159,18 @@ protected:
     QPushButton* fileButton(int i) const { return main->leftPanel()->filePanel()->button(i); }
     static bool lit(const QWidget* w) { return w->property("lit").toBool(); }
 
-    core::SessionState s;
+    // What was handed to the desktop to open.
+    QStringList opened() const
+    {
+        QStringList out;
+        for (const test::StartRecorder::Start& start : m_t.starts.starts)
+            out.append(start.args.value(0));
+        return out;
+    }
+
+    test::TestContext m_t;
+    core::SessionState& s = m_t.session;
     std::unique_ptr<MainWindow> main;
-    platform::OutsideProgram::Hook m_hook = nullptr;
 };
 
 } // namespace
@@ -203,7 +199,7 @@ TEST_F(MainWindowTest, AHeadOfficeStartsOnTheMemberGroupAndSearch)
     EXPECT_FALSE(w.leftPanel()->buttonList()->isHidden());
     EXPECT_TRUE(w.leftPanel()->filePanel()->isHidden());
     EXPECT_EQ(w.leftPanel()->width(), 2685 / 15);
-    EXPECT_TRUE(test::messages().entries().isEmpty());
+    EXPECT_TRUE(m_t.messages.entries().isEmpty());
 }
 
 TEST_F(MainWindowTest, APendingResultFileOpensTheFilePanelAndPendingFiles)
@@ -252,7 +248,7 @@ TEST_F(MainWindowTest, OneChildScreenAtATime)
     // A refusal keeps everything as it was.
     s.BranchIndex = 3;
     w.frmShow(10, 5);
-    EXPECT_EQ(test::messages().lastText(), u"지사/대리점은 프로그램 설정을 하실 수 없습니다."_s);
+    EXPECT_EQ(m_t.messages.lastText(), u"지사/대리점은 프로그램 설정을 하실 수 없습니다."_s);
     EXPECT_EQ(screens(), QStringList{u"frmDoc13"_s});
     s.SupportMode = true;
     w.frmShow(10, 5);
@@ -276,11 +272,11 @@ TEST_F(MainWindowTest, TheCustomerCardOpensOverTheSearchWhichGoesNext)
 
     // Away from the search, or with an empty search, the card is refused.
     w.frmShow(20, 2);
-    EXPECT_EQ(test::messages().lastText(), u"변경할 회원을 선택 하십시요."_s);
+    EXPECT_EQ(m_t.messages.lastText(), u"변경할 회원을 선택 하십시요."_s);
     w.frmShow(20, 0);
     made()[u"frmDoc20"_s]->recordCnt = 0;
     w.frmShow(20, 2);
-    EXPECT_EQ(test::messages().lastText(), u"변경할 대상이 없습니다."_s);
+    EXPECT_EQ(m_t.messages.lastText(), u"변경할 대상이 없습니다."_s);
 }
 
 TEST_F(MainWindowTest, MemberSearchTakesTheWithdrawalScreensTargetListAlong)
@@ -357,28 +353,28 @@ TEST_F(MainWindowTest, MenusFollowTheRulesOfEachLogin)
 
     // A refused menu entry still switches the panel and lights the entry.
     w.menus()->entry(0, 1)->trigger();
-    EXPECT_EQ(test::messages().lastText(), u"지사/대리점은 서비스 정보를 보실 수 없습니다."_s);
+    EXPECT_EQ(m_t.messages.lastText(), u"지사/대리점은 서비스 정보를 보실 수 없습니다."_s);
     EXPECT_EQ(s.MenuGroup, 0);
     EXPECT_TRUE(lit(left(1)));
     EXPECT_EQ(screens(), QStringList{u"frmDoc20"_s});
 
     // The file group refuses a branch from the top bar and the menu; nothing moves.
-    test::messages().clear();
+    m_t.messages.clear();
     w.topBar()->button(2)->click();
     w.menus()->entry(2, 1)->trigger();
     const QString refused = u"지사/대리점인 경우 파일생성을 하실 수 없습니다.(본사만 처리가능)"_s;
-    EXPECT_EQ(test::messages().texts(), (QStringList{refused, refused}));
+    EXPECT_EQ(m_t.messages.texts(), (QStringList{refused, refused}));
     EXPECT_EQ(s.MenuGroup, 0);
     EXPECT_EQ(screens(), QStringList{u"frmDoc20"_s});
 
     // The e-tax module refuses a branch from the panel only.
     w.topBar()->button(4)->click();
-    test::messages().clear();
+    m_t.messages.clear();
     left(5)->click();
-    EXPECT_EQ(test::messages().lastText(), u"지점/대리점은 세금계산서 프로그램에 로그인 하실 수 없습니다."_s);
+    EXPECT_EQ(m_t.messages.lastText(), u"지점/대리점은 세금계산서 프로그램에 로그인 하실 수 없습니다."_s);
     left(9)->click();
-    EXPECT_TRUE(test::messages().lastText().startsWith(u"VeltoBill 세금계산서 프로그램은 지원이 종료되었습니다."_s));
-    EXPECT_EQ(test::messages().entries().last().icon, platform::Icon::Error);
+    EXPECT_TRUE(m_t.messages.lastText().startsWith(u"VeltoBill 세금계산서 프로그램은 지원이 종료되었습니다."_s));
+    EXPECT_EQ(m_t.messages.entries().last().icon, platform::Icon::Error);
     w.menus()->entry(4, 5)->trigger();
     EXPECT_EQ(w.activeFrmName(), u"frmDoc59_1"_s);
 }
@@ -417,32 +413,31 @@ TEST_F(MainWindowTest, FilePanelButtons)
     EXPECT_FALSE(fileButton(4)->isEnabled());
 
     // A test account is asked about EA12; No only lights the button.
-    test::messages().answerNo();
+    m_t.messages.answerNo();
     fileButton(3)->click();
-    EXPECT_EQ(test::messages().lastText(),
-              u"테스트 계정인경우 EA12 작성만 처리합니다. EA12파일을 작성 하시겠습니까?"_s);
+    EXPECT_EQ(m_t.messages.lastText(), u"테스트 계정인경우 EA12 작성만 처리합니다. EA12파일을 작성 하시겠습니까?"_s);
     EXPECT_TRUE(lit(fileButton(3)));
     EXPECT_EQ(w.activeFrmName(), u"frmDoc20"_s);
 
     // No card merchant: the relay screen is refused.
     fileButton(14)->click();
-    EXPECT_EQ(test::messages().lastText(), u"신용카드 미사용 업체인 경우 송수신프로그램을 실행 할 수 없습니다."_s);
+    EXPECT_EQ(m_t.messages.lastText(), u"신용카드 미사용 업체인 경우 송수신프로그램을 실행 할 수 없습니다."_s);
 
     // The tab of the open section does nothing; another tab opens its first screen.
-    test::messages().clear();
+    m_t.messages.clear();
     w.leftPanel()->filePanel()->tab(1)->click();
     EXPECT_EQ(w.activeFrmName(), u"frmDoc20"_s);
     w.leftPanel()->filePanel()->tab(2)->click();
     EXPECT_EQ(w.activeFrmName(), u"frmDoc35"_s);
-    EXPECT_TRUE(test::messages().entries().isEmpty());
+    EXPECT_TRUE(m_t.messages.entries().isEmpty());
 }
 
 TEST_F(MainWindowTest, ExitAnsweredNoChangesNothing)
 {
     MainWindow& w = open();
-    test::messages().answerNo();
+    m_t.messages.answerNo();
     EXPECT_FALSE(w.close());
-    EXPECT_EQ(test::messages().lastText(), u"프로그램을 종료 하시겠습니까?"_s);
+    EXPECT_EQ(m_t.messages.lastText(), u"프로그램을 종료 하시겠습니까?"_s);
     EXPECT_TRUE(w.isVisible());
     EXPECT_EQ(screens(), QStringList{u"frmDoc20"_s});
     EXPECT_TRUE(core::GetUserSetting(platform::MessageBox::programTitle(), u"Settings"_s, u"MeMax"_s).isEmpty());
@@ -453,7 +448,7 @@ TEST_F(MainWindowTest, ExitAnsweredYesClosesScreensAndWritesThePlacement)
     MainWindow& w = open();
     w.setGeometry(40, 60, 1100, 800);
     settle();
-    test::messages().answerYes();
+    m_t.messages.answerYes();
     EXPECT_TRUE(w.queryUnload());
     EXPECT_TRUE(screens().isEmpty());
     EXPECT_PROGRAM_ENDS(w.unload());
@@ -485,7 +480,7 @@ TEST_F(MainWindowTest, AChildThatRefusesToCloseCancelsTheExit)
 {
     MainWindow& w = open();
     made()[u"frmDoc20"_s]->refuseClose = true;
-    test::messages().answerYes();
+    m_t.messages.answerYes();
     EXPECT_FALSE(w.queryUnload());
     EXPECT_EQ(screens(), QStringList{u"frmDoc20"_s});
 }
@@ -523,7 +518,7 @@ TEST(MainWindowDatabaseTest, TheLeftPanelCarriesTheSummaries)
     t.db.ExecuteSql(u"INSERT INTO dornsystem.admin_company (inx, id, eb11chk) VALUES (?, ?, ?)"_s,
                     {n, t.session.LoginId, u"EB110315 ○[3]"_s});
     {
-        MainWindow w(t.session);
+        MainWindow w(t.ctx);
         EXPECT_NE(qobject_cast<mainwin::ReceivablesPanel*>(w.leftPanel()->receivablesBlock()), nullptr);
         EXPECT_NE(qobject_cast<mainwin::RemoteSupportPanel*>(w.leftPanel()->remoteBlock()), nullptr);
         auto* eb11 = qobject_cast<mainwin::Eb11Panel*>(w.leftPanel()->eb11Block());
@@ -537,7 +532,7 @@ TEST(MainWindowDatabaseTest, TheLeftPanelCarriesTheSummaries)
         ASSERT_NE(pane, nullptr);
         EXPECT_EQ(pane->title(), u"▶ FAQ"_s);
         EXPECT_TRUE(pane->pageUrl().toString().endsWith(u"member_board.php?act=dornboard5"_s));
-        EXPECT_TRUE(test::messages().entries().isEmpty()) << test::messages().lastText().toStdString();
+        EXPECT_TRUE(t.messages.entries().isEmpty()) << t.messages.lastText().toStdString();
     }
     t.db.ExecuteSql(u"DELETE FROM dornsystem.admin_company WHERE inx = ?"_s, {n});
     ScreenHost::clearRegistry();

@@ -2,6 +2,7 @@
 
 #include "core/Database.h"
 #include "core/SessionState.h"
+#include "support/TestContext.h"
 #include "support/TestEnvironment.h"
 
 #include <QFile>
@@ -22,13 +23,12 @@ namespace {
 class ResourcesWindowTest : public ::testing::Test
 {
 protected:
-    core::SessionState state;
-    core::Database db{state};
+    test::TestContext t;
 };
 
 TEST_F(ResourcesWindowTest, TheDispatcherSetsTitleAndPage)
 {
-    mainwin::ResourcesWindow pane(db);
+    mainwin::ResourcesWindow pane(t.ctx);
     EXPECT_EQ(pane.objectName(), u"frmDoc60"_s);
     EXPECT_EQ(pane.title(), u"▶ 자료실"_s);
     EXPECT_NE(pane.findChild<QWebEngineView*>(u"WB1"_s), nullptr);
@@ -56,7 +56,7 @@ TEST_F(ResourcesWindowTest, F5AndTheRefreshButtonReloadThePage)
         ASSERT_TRUE(page.open(QIODevice::WriteOnly));
         page.write("<html><body>board</body></html>");
     }
-    mainwin::ResourcesWindow pane(db);
+    mainwin::ResourcesWindow pane(t.ctx);
     pane.resize(800, 600);
     pane.show();
     QSignalSpy finished(pane.browser(), &QWebEngineView::loadFinished);

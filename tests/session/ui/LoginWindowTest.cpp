@@ -6,6 +6,7 @@
 #include "session/SignIn.h"
 #include "session/ui/BoardWindow.h"
 #include "support/MessageRecorder.h"
+#include "support/TestContext.h"
 #include "support/TestDatabase.h"
 #include "support/TestEnvironment.h"
 
@@ -61,7 +62,6 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(t.connected());
-        m_previousFetch = InstallPublicAddressFetch(&noAddress);
         t.loadSchemaFile(u"dornsystem.sql"_s);
         t.loadSchemaFile(u"dornsystem_old.sql"_s);
         seedAccounts();
@@ -69,7 +69,6 @@ protected:
 
     void TearDown() override
     {
-        InstallPublicAddressFetch(m_previousFetch);
         for (const char* table : {"admin_company", "company_branch", "company_agency", "saveip"}) {
             const QString column = QString::fromLatin1(table) == u"saveip"_s ? u"login_id"_s : u"id"_s;
             t.db.ExecuteSql(u"DELETE FROM dornsystem."_s + QString::fromLatin1(table) + u" WHERE "_s + column +
@@ -124,9 +123,9 @@ protected:
     {
         return {[this](core::Database& db, const QString& id, const QString& password) {
                     ++checks;
-                    return CheckLogin(db, id, password);
+                    return CheckLogin(db, id, password, &noAddress);
                 },
-                [this](core::Database&) -> QWidget* {
+                [this](core::AppContext&) -> QWidget* {
                     ++inits;
                     mainWindow = std::make_unique<QMainWindow>();
                     return mainWindow.get();
@@ -145,9 +144,6 @@ protected:
     int checks = 0;
     int inits = 0;
     std::unique_ptr<QMainWindow> mainWindow;
-
-private:
-    PublicAddressFetch m_previousFetch = nullptr;
 };
 
 TEST_F(LoginWindowTest, EachRefusalShowsItsMessageAndKeepsTheBoxes)
@@ -166,13 +162,13 @@ TEST_F(LoginWindowTest, EachRefusalShowsItsMessageAndKeepsTheBoxes)
         {accounts.id(u"brtest"), u"pw1"_s, u"본사계정이 현재 TEST중입니다. TEST완료후 지사에서 로그인 하실 수 있습니다."_s},
         {accounts.id(u"agnone"), u"pw1"_s, u"대리점-지점의 연결이 잘못된 계정입니다."_s},
     };
-    LoginWindow w(t.db, steps());
+    LoginWindow w(t.ctx, steps());
     for (const Case& c : cases) {
         SCOPED_TRACE(c.id.toStdString());
-        test::messages().clear();
+        t.messages.clear();
         signIn(w, u"  "_s + c.id + u" "_s, c.password);
-        ASSERT_EQ(test::messages().texts(), QStringList{c.message});
-        EXPECT_EQ(test::messages().entries().first().title, u"확인"_s);
+        ASSERT_EQ(t.messages.texts(), QStringList{c.message});
+        EXPECT_EQ(t.messages.entries().first().title, u"확인"_s);
         EXPECT_EQ(t.session.LoginId, c.id); // trimmed
         EXPECT_FALSE(t.session.LoginSucceeded);
         EXPECT_EQ(find<QLineEdit>(w, u"Text1"_s)->text(), u"  "_s + c.id + u" "_s);
@@ -181,12 +177,12 @@ TEST_F(LoginWindowTest, EachRefusalShowsItsMessageAndKeepsTheBoxes)
     EXPECT_EQ(inits, 0);
 
     // After a wrong password a second press retries with what the boxes hold.
-    test::messages().clear();
+    t.messages.clear();
     find<QToolButton>(w, u"Image1"_s)->click();
     find<QLineEdit>(w, u"Text1"_s)->setText(accounts.id(u"head"));
     find<QLineEdit>(w, u"Text2"_s)->setText(u"pw1"_s);
     find<QToolButton>(w, u"Image1"_s)->click();
-    EXPECT_EQ(test::messages().texts(), QStringList{u"대리점-지점의 연결이 잘못된 계정입니다."_s});
+    EXPECT_EQ(t.messages.texts(), QStringList{u"대리점-지점의 연결이 잘못된 계정입니다."_s});
     EXPECT_EQ(inits, 1);
     EXPECT_TRUE(t.session.LoginSucceeded);
     EXPECT_EQ(core::RememberedLoginId(), accounts.id(u"head"));
@@ -194,17 +190,17 @@ TEST_F(LoginWindowTest, EachRefusalShowsItsMessageAndKeepsTheBoxes)
 
 TEST_F(LoginWindowTest, EmptyBoxesAreRefusedBeforeTheCheck)
 {
-    LoginWindow w(t.db, steps());
+    LoginWindow w(t.ctx, steps());
     signIn(w, u"   "_s, u"pw1"_s);
     signIn(w, accounts.id(u"head"), u"  "_s);
-    EXPECT_EQ(test::messages().texts(),
+    EXPECT_EQ(t.messages.texts(),
               (QStringList{u"로그인 아이디를 입력하십시오."_s, u"로그인 비밀번호를 입력하십시오."_s}));
     EXPECT_EQ(checks, 0);
 }
 
 TEST_F(LoginWindowTest, EnterKeys)
 {
-    LoginWindow w(t.db, steps());
+    LoginWindow w(t.ctx, steps());
     w.show();
     w.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
@@ -220,7 +216,7 @@ TEST_F(LoginWindowTest, EnterKeys)
     password->setText(u"pw1"_s);
     QTest::keyClick(password, Qt::Key_Enter);
     EXPECT_EQ(checks, 0);
-    EXPECT_TRUE(test::messages().entries().isEmpty());
+    EXPECT_TRUE(t.messages.entries().isEmpty());
 
     id->setText(accounts.id(u"head"));
     QTest::keyClick(id, Qt::Key_Return);
@@ -232,7 +228,7 @@ TEST_F(LoginWindowTest, EnterKeys)
     password->setText(u"wrong"_s);
     QTest::keyClick(password, Qt::Key_Return);
     EXPECT_EQ(checks, 1);
-    EXPECT_EQ(test::messages().texts(), QStringList{u"비밀번호가 일치 하지 않습니다."_s});
+    EXPECT_EQ(t.messages.texts(), QStringList{u"비밀번호가 일치 하지 않습니다."_s});
     EXPECT_EQ(password->text(), u"wrong"_s);
 }
 
@@ -245,7 +241,7 @@ TEST_F(LoginWindowTest, NoticesAreListedAndTheNewestPopsUpOnce)
     addNotice(9, u"새 버전 <b>배포</b>"_s);
 
     {
-        LoginWindow w(t.db, steps());
+        LoginWindow w(t.ctx, steps());
         w.load({});
         auto* list = find<QTreeWidget>(w, u"LV1"_s);
         ASSERT_EQ(list->topLevelItemCount(), 3);
@@ -284,7 +280,7 @@ TEST_F(LoginWindowTest, NoticesAreListedAndTheNewestPopsUpOnce)
     mainWindow.reset();
 
     // The next start fills the remembered id, selected; the seen notice stays away.
-    LoginWindow again(t.db, steps());
+    LoginWindow again(t.ctx, steps());
     again.load({});
     auto* id = find<QLineEdit>(again, u"Text1"_s);
     EXPECT_EQ(id->text(), accounts.id(u"head"));
@@ -295,7 +291,7 @@ TEST_F(LoginWindowTest, NoticesAreListedAndTheNewestPopsUpOnce)
 
     // A newer notice shows again.
     addNotice(10, u"새 공지"_s);
-    LoginWindow third(t.db, steps());
+    LoginWindow third(t.ctx, steps());
     third.load({});
     signIn(third, accounts.id(u"head"), u"pw1"_s);
     ASSERT_NE(third.noticePopup(), nullptr);
@@ -306,7 +302,7 @@ TEST_F(LoginWindowTest, NoticesAreListedAndTheNewestPopsUpOnce)
 TEST_F(LoginWindowTest, EmptyNoticeTableGivesNoPopup)
 {
     const auto guard = lockNotices();
-    LoginWindow w(t.db, steps());
+    LoginWindow w(t.ctx, steps());
     w.load({});
     EXPECT_EQ(find<QTreeWidget>(w, u"LV1"_s)->topLevelItemCount(), 0);
     signIn(w, accounts.id(u"head"), u"pw1"_s);
@@ -321,7 +317,7 @@ TEST_F(LoginWindowTest, ListNoticeOpensTopLeftAndClosesAtSignIn)
     const auto guard = lockNotices();
     addNotice(21, u"목록 공지"_s);
     SaveBoardKey(21); // no popup after the sign-in, so only the list's window counts
-    LoginWindow w(t.db, steps());
+    LoginWindow w(t.ctx, steps());
     w.load({});
     auto* list = find<QTreeWidget>(w, u"LV1"_s);
     Q_EMIT list->itemDoubleClicked(list->topLevelItem(0), 0);
@@ -346,7 +342,7 @@ TEST_F(LoginWindowTest, SupportCommandLineSignsInAtOnce)
 
     const SupportStart support = ParseSupportCommandLine(kCode + accounts.id(u"head") + u"/pw1"_s, kCode);
     t.session.SupportMode = support.supportMode;
-    LoginWindow w(t.db, steps());
+    LoginWindow w(t.ctx, steps());
     w.load(support);
     EXPECT_TRUE(t.session.SupportMode);
     EXPECT_EQ(find<QLineEdit>(w, u"Text1"_s)->text(), accounts.id(u"head"));
@@ -359,25 +355,25 @@ TEST_F(LoginWindowTest, SupportCommandLineSignsInAtOnce)
     const SupportStart wrong = ParseSupportCommandLine(u"98765432100"_s + accounts.id(u"head") + u"/pw1"_s, kCode);
     EXPECT_FALSE(wrong.supportMode);
     t.session.LoginSucceeded = false;
-    LoginWindow normal(t.db, steps());
+    LoginWindow normal(t.ctx, steps());
     normal.load(wrong);
     EXPECT_EQ(find<QLineEdit>(normal, u"Text1"_s)->text(), accounts.id(u"head"));
     EXPECT_TRUE(find<QLineEdit>(normal, u"Text2"_s)->text().isEmpty());
     EXPECT_EQ(inits, 1);
     EXPECT_FALSE(t.session.LoginSucceeded);
-    EXPECT_TRUE(test::messages().entries().isEmpty());
+    EXPECT_TRUE(t.messages.entries().isEmpty());
 }
 
 TEST(LoginWindowClose, WithoutSignInEndsTheProgramSilently)
 {
-    core::SessionState session;
-    core::Database db(session);
+    test::TestContext t;
+    core::Database& db = t.db;
     int checks = 0;
-    LoginWindow w(db, {[&](core::Database&, const QString&, const QString&) { return ++checks, 1; },
-                       [](core::Database&) -> QWidget* { return nullptr; }});
+    LoginWindow w(t.ctx, {[&](core::Database&, const QString&, const QString&) { return ++checks, 1; },
+                          [](core::AppContext&) -> QWidget* { return nullptr; }});
     EXPECT_EQ(w.windowTitle(), u" VeltoCMS VER.26020315"_s);
     EXPECT_PROGRAM_ENDS(w.unload());
-    EXPECT_TRUE(test::messages().entries().isEmpty());
+    EXPECT_TRUE(t.messages.entries().isEmpty());
     EXPECT_FALSE(db.IsOpen());
     EXPECT_TRUE(core::RememberedLoginId().isEmpty());
 }
@@ -397,8 +393,8 @@ protected:
         w.login();
     }
 
-    core::SessionState session;
-    core::Database db{session};
+    test::TestContext t;
+    core::SessionState& session = t.session;
     int checks = 0;
     int inits = 0;
     std::unique_ptr<QMainWindow> mainWindow;
@@ -414,20 +410,20 @@ TEST_F(LoginWindowSteps, ASecondPressWhileSigningInStartsNothing)
         QTest::keyClick(window->findChild<QLineEdit*>(u"Text2"_s), Qt::Key_Return);
     };
     bool stillOpen = false;
-    LoginWindow w(db, {[&](core::Database&, const QString&, const QString&) {
-                           if (++checks == 1)
-                               meddle();
-                           return 0;
-                       },
-                       [&](core::Database&) -> QWidget* {
-                           if (++inits == 1) {
-                               meddle();
-                               window->close();
-                               stillOpen = window->isVisible();
-                           }
-                           mainWindow = std::make_unique<QMainWindow>();
-                           return mainWindow.get();
-                       }});
+    LoginWindow w(t.ctx, {[&](core::Database&, const QString&, const QString&) {
+                              if (++checks == 1)
+                                  meddle();
+                              return 0;
+                          },
+                          [&](core::AppContext&) -> QWidget* {
+                              if (++inits == 1) {
+                                  meddle();
+                                  window->close();
+                                  stillOpen = window->isVisible();
+                              }
+                              mainWindow = std::make_unique<QMainWindow>();
+                              return mainWindow.get();
+                          }});
     window = &w;
     w.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
@@ -439,22 +435,22 @@ TEST_F(LoginWindowSteps, ASecondPressWhileSigningInStartsNothing)
     EXPECT_FALSE(w.isVisible());
     EXPECT_TRUE(session.LoginSucceeded);
     EXPECT_EQ(core::RememberedLoginId(), u"head01"_s);
-    EXPECT_TRUE(test::messages().entries().isEmpty());
+    EXPECT_TRUE(t.messages.entries().isEmpty());
 }
 
 TEST_F(LoginWindowSteps, FailuresWithoutAResult)
 {
     bool checkFails = true;
-    LoginWindow w(db, {[&](core::Database&, const QString&, const QString&) -> int {
-                           ++checks;
-                           if (checkFails)
-                               throw std::runtime_error("no result");
-                           return 0;
-                       },
-                       [&](core::Database&) -> QWidget* {
-                           ++inits;
-                           throw std::runtime_error("메인 화면을 열지 못했습니다.");
-                       }});
+    LoginWindow w(t.ctx, {[&](core::Database&, const QString&, const QString&) -> int {
+                              ++checks;
+                              if (checkFails)
+                                  throw std::runtime_error("no result");
+                              return 0;
+                          },
+                          [&](core::AppContext&) -> QWidget* {
+                              ++inits;
+                              throw std::runtime_error("메인 화면을 열지 못했습니다.");
+                          }});
 
     // A check that fails without a result is a refusal with no message of its own.
     press(w, u" head01 "_s, u"pw1"_s);
@@ -462,15 +458,15 @@ TEST_F(LoginWindowSteps, FailuresWithoutAResult)
     EXPECT_EQ(inits, 0);
     EXPECT_FALSE(session.LoginSucceeded);
     EXPECT_EQ(session.LoginId, u"head01"_s);
-    EXPECT_TRUE(test::messages().entries().isEmpty());
+    EXPECT_TRUE(t.messages.entries().isEmpty());
     EXPECT_TRUE(w.findChild<QToolButton*>(u"Image1"_s)->isEnabled());
 
     // The user may try again; an initialisation that fails shows its text and ends the program.
     checkFails = false;
     EXPECT_PROGRAM_ENDS(press(w, u"head01"_s, u"pw1"_s));
     EXPECT_EQ(checks, 2);
-    EXPECT_EQ(test::messages().texts(), QStringList{u"메인 화면을 열지 못했습니다."_s});
-    EXPECT_EQ(test::messages().entries().first().title, u"확인"_s);
+    EXPECT_EQ(t.messages.texts(), QStringList{u"메인 화면을 열지 못했습니다."_s});
+    EXPECT_EQ(t.messages.entries().first().title, u"확인"_s);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "session/ui/PasswordCheckDialog.h"
 
 #include "support/MessageRecorder.h"
+#include "support/TestContext.h"
 #include "support/TestEnvironment.h"
 
 #include <QLabel>
@@ -30,7 +31,8 @@ protected:
     }
     void press(const char16_t* button) { dialog.findChild<QPushButton*>(QString::fromUtf16(button))->click(); }
 
-    PasswordCheckDialog dialog;
+    test::TestContext t;
+    PasswordCheckDialog dialog{t.ctx};
 };
 
 TEST_F(PasswordCheckDialogTest, ControlsAsCallersFindThem)
@@ -53,19 +55,19 @@ TEST_F(PasswordCheckDialogTest, MatchingConfirmationSucceeds)
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
     // Hidden, not unloaded: the caller still reads its boxes.
     EXPECT_EQ(dialog.txtPassword(0)->text(), u"NewPw9"_s);
-    EXPECT_TRUE(test::messages().entries().isEmpty());
+    EXPECT_TRUE(t.messages.entries().isEmpty());
 }
 
 TEST_F(PasswordCheckDialogTest, MismatchKeepsTheDialogOpen)
 {
     open(u"old-pw"_s, u"NewPw9"_s);
     for (const QString& typed : {u"newpw9"_s, u"NewPw9 "_s}) {
-        test::messages().clear();
+        t.messages.clear();
         dialog.txtPassword(1)->setText(typed);
         press(u"scrBTN_0");
-        ASSERT_EQ(test::messages().entries().size(), 1);
-        EXPECT_EQ(test::messages().lastText(), u"암호가 잘못되었습니다. 다시 시도하십시오"_s);
-        EXPECT_EQ(test::messages().entries().last().title, u"비밀번호 확인"_s);
+        ASSERT_EQ(t.messages.entries().size(), 1);
+        EXPECT_EQ(t.messages.lastText(), u"암호가 잘못되었습니다. 다시 시도하십시오"_s);
+        EXPECT_EQ(t.messages.entries().last().title, u"비밀번호 확인"_s);
         EXPECT_TRUE(dialog.isVisible());
         EXPECT_FALSE(dialog.pwdSucceeded);
         EXPECT_EQ(dialog.txtPassword(1)->selectedText(), typed);
@@ -77,7 +79,7 @@ TEST_F(PasswordCheckDialogTest, EnterConfirmsOnlyWithAConfirmation)
     open(u"old-pw"_s, u"NewPw9"_s);
     QTest::keyClick(dialog.txtPassword(1), Qt::Key_Return);
     EXPECT_TRUE(dialog.isVisible());
-    EXPECT_TRUE(test::messages().entries().isEmpty());
+    EXPECT_TRUE(t.messages.entries().isEmpty());
 
     dialog.txtPassword(1)->setText(u"NewPw9"_s);
     QTest::keyClick(dialog.txtPassword(2), Qt::Key_Enter); // from any of the three boxes
@@ -96,12 +98,12 @@ TEST_F(PasswordCheckDialogTest, CancelAndCloseAnswerFalseWhateverCameBefore)
         ASSERT_TRUE(dialog.pwdSucceeded);
 
         // The next show starts with an empty confirmation; a wrong try, then cancel.
-        test::messages().clear();
+        t.messages.clear();
         open(u"old-pw"_s, u"NewPw9"_s);
         EXPECT_TRUE(dialog.txtPassword(1)->text().isEmpty());
         dialog.txtPassword(1)->setText(u"nope"_s);
         press(u"scrBTN_0");
-        EXPECT_EQ(test::messages().entries().size(), 1);
+        EXPECT_EQ(t.messages.entries().size(), 1);
         if (QString::fromUtf16(way) == u"img2"_s)
             dialog.findChild<QToolButton*>(u"img2"_s)->click();
         else

@@ -2,6 +2,7 @@
 
 #include "platform/FileDialog.h"
 #include "platform/Paths.h"
+#include "support/TestContext.h"
 #include "support/TestEnvironment.h"
 
 #include <QApplication>
@@ -57,37 +58,17 @@ TEST(FormHelpersUi, NudgeCaretPressesRightThenLeftInTheFocusedBox)
     EXPECT_EQ(box->cursorPosition(), 3);
 }
 
-// Answers folder pickers from a script and keeps the requests.
-class ScriptedFolders final : public platform::FileDialogSink
-{
-public:
-    QString saveFile(const platform::FileDialogRequest&) override { return {}; }
-    QString openFile(const platform::FileDialogRequest&) override { return {}; }
-    QString chooseFolder(const platform::FileDialogRequest& request) override
-    {
-        requests.append(request);
-        return answer;
-    }
-    QString answer;
-    QList<platform::FileDialogRequest> requests;
-};
-
 class BrowseFolder : public ::testing::Test
 {
 protected:
-    void SetUp() override { m_previous = platform::FileDialog::install(&folders); }
-    void TearDown() override { platform::FileDialog::install(m_previous); }
-
-    ScriptedFolders folders;
+    test::TestContext t;
+    test::ScriptedFileDialog& folders = t.fileDialogs;
     QLineEdit box;
-
-private:
-    platform::FileDialogSink* m_previous = nullptr;
 };
 
 TEST_F(BrowseFolder, EmptyBoxOpensAtTheDataRootAndCancelLeavesItEmpty)
 {
-    EXPECT_EQ(shared::BrowseFolderInto(&box), platform::dataRoot());
+    EXPECT_EQ(shared::BrowseFolderInto(t.ctx, &box), platform::dataRoot());
     ASSERT_EQ(folders.requests.size(), 1);
     EXPECT_EQ(folders.requests[0].folder, platform::dataRoot());
     EXPECT_EQ(folders.requests[0].title, u"대상 폴더를 선택 하십시오."_s);
@@ -98,20 +79,20 @@ TEST_F(BrowseFolder, OpensAtTheBoxFolderAndWritesTheChoice)
 {
     box.setText(u" /home/user/backup "_s);
     folders.answer = u"/home/user/archive/"_s;
-    EXPECT_EQ(shared::BrowseFolderInto(&box), u"/home/user/backup/"_s);
+    EXPECT_EQ(shared::BrowseFolderInto(t.ctx, &box), u"/home/user/backup/"_s);
     EXPECT_EQ(folders.requests.value(0).folder, u"/home/user/backup/"_s);
     // As the system gives a folder: without a trailing separator, the root excepted.
     EXPECT_EQ(box.text(), u"/home/user/archive"_s);
 
     folders.answer = u"/"_s;
-    shared::BrowseFolderInto(&box);
+    shared::BrowseFolderInto(t.ctx, &box);
     EXPECT_EQ(box.text(), u"/"_s);
 }
 
 TEST_F(BrowseFolder, CancelKeepsTheBox)
 {
     box.setText(u"/srv/data"_s);
-    EXPECT_EQ(shared::BrowseFolderInto(&box), u"/srv/data/"_s);
+    EXPECT_EQ(shared::BrowseFolderInto(t.ctx, &box), u"/srv/data/"_s);
     EXPECT_EQ(box.text(), u"/srv/data"_s);
 }
 

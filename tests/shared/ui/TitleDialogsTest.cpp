@@ -23,7 +23,6 @@
 
 using namespace Qt::StringLiterals;
 using namespace velto;
-using velto::test::messages;
 
 namespace {
 
@@ -136,7 +135,7 @@ TEST_F(TitleDialogs, ItemNameIsTrimmedStoredAndShownInTheLedgerList)
     platform::CheckList pv1;
     fillLedger(pv1, payInx);
 
-    shared::ChangeTitleDialog dialog(t.db);
+    shared::ChangeTitleDialog dialog(t.ctx);
     dialog.chginx = payInx;
     dialog.chgTitle()->setText(u"  정수기 렌탈료 \t"_s);
     dialog.setLedgerList(&pv1);
@@ -150,7 +149,7 @@ TEST_F(TitleDialogs, ItemNameIsTrimmedStoredAndShownInTheLedgerList)
     EXPECT_EQ(itemName(other), u"그대로"_s);
     EXPECT_EQ(pv1.Cell(1, 1), u"정수기 렌탈료"_s);
     EXPECT_EQ(pv1.Cell(0, 1), u"다른 품목"_s);
-    EXPECT_TRUE(messages().entries().isEmpty());
+    EXPECT_TRUE(t.messages.entries().isEmpty());
 }
 
 TEST_F(TitleDialogs, EnterReleasedInTheBoxAppliesOnceAndAnEmptyNameIsStored)
@@ -159,7 +158,7 @@ TEST_F(TitleDialogs, EnterReleasedInTheBoxAppliesOnceAndAnEmptyNameIsStored)
     platform::CheckList pv1;
     fillLedger(pv1, payInx);
 
-    shared::ChangeTitleDialog dialog(t.db);
+    shared::ChangeTitleDialog dialog(t.ctx);
     dialog.chginx = payInx;
     dialog.chgTitle()->setText(u"   "_s);
     dialog.setLedgerList(&pv1);
@@ -184,7 +183,7 @@ TEST_F(TitleDialogs, CloseImageChangesNeitherLedgerNorList)
     platform::CheckList pv1;
     fillLedger(pv1, payInx);
 
-    shared::ChangeTitleDialog dialog(t.db);
+    shared::ChangeTitleDialog dialog(t.ctx);
     dialog.chginx = payInx;
     dialog.chgTitle()->setText(u"바뀐 품목"_s);
     dialog.setLedgerList(&pv1);
@@ -199,14 +198,14 @@ TEST_F(TitleDialogs, CloseImageChangesNeitherLedgerNorList)
 TEST_F(TitleDialogs, ItemNameLongerThanTheColumnIsRefusedWithAMessage)
 {
     const QString payInx = addPosting(u"원래 품목"_s);
-    shared::ChangeTitleDialog dialog(t.db);
+    shared::ChangeTitleDialog dialog(t.ctx);
     dialog.chginx = payInx;
     const QString longName = QString(shared::kItemNameMaxLength + 1, u'가');
     dialog.chgTitle()->setText(longName);
     dialog.show();
     dialog.apply();
 
-    EXPECT_EQ(messages().lastText(), u"품목명은 60자 이내로 입력하십시오."_s);
+    EXPECT_EQ(t.messages.lastText(), u"품목명은 60자 이내로 입력하십시오."_s);
     EXPECT_TRUE(dialog.isVisible());
     EXPECT_EQ(dialog.chgTitle()->text(), longName);
     EXPECT_EQ(itemName(payInx), u"원래 품목"_s);
@@ -219,7 +218,7 @@ TEST_F(TitleDialogs, ItemNameLongerThanTheColumnIsRefusedWithAMessage)
 
 TEST_F(TitleDialogs, BillLinesStartWithTheDefaults)
 {
-    shared::FreeViewWindow dialog(t.db);
+    shared::FreeViewWindow dialog(t.ctx);
     EXPECT_EQ(boxes(dialog), shared::DefaultBillLines());
     EXPECT_EQ(boxes(dialog).value(0), u"이용요금"_s);
     EXPECT_EQ(boxes(dialog).value(3), u""_s);
@@ -229,35 +228,35 @@ TEST_F(TitleDialogs, BillLinesStartWithTheDefaults)
 TEST_F(TitleDialogs, AppliedLinesAreStoredCleanedAndComeBack)
 {
     {
-        shared::FreeViewWindow dialog(t.db);
+        shared::FreeViewWindow dialog(t.ctx);
         dialog.SvTxt(0)->setPlainText(u"관리비\n청구"_s);
         dialog.SvTxt(1)->setPlainText(u"고객's \"VIP\" & 가족"_s);
         dialog.SvTxt(2)->setPlainText(u"감사합니다."_s);
         dialog.SvTxt(3)->setPlainText(u"점검일: 3월 5일\n문의: 1600-0000"_s);
         dialog.findChild<QPushButton*>(u"scrBTN_1"_s)->click();
-        EXPECT_EQ(messages().texts(), QStringList{u"정상 적용하였습니다."_s});
-        EXPECT_EQ(messages().entries().value(0).title, u"확인"_s);
+        EXPECT_EQ(t.messages.texts(), QStringList{u"정상 적용하였습니다."_s});
+        EXPECT_EQ(t.messages.entries().value(0).title, u"확인"_s);
     }
     EXPECT_EQ(billRows(), 1);
     EXPECT_EQ(newestRow(), (QStringList{u"관리비[줄넘김]청구"_s, u"고객’s ”VIP” ＆ 가족"_s, u"감사합니다."_s,
                                         u"점검일: 3월 5일[줄넘김]문의: 1600-0000"_s}));
 
     // Opened again: the notice comes back as two lines, a break in the other boxes as the marker.
-    shared::FreeViewWindow again(t.db);
+    shared::FreeViewWindow again(t.ctx);
     EXPECT_EQ(boxes(again), (QStringList{u"관리비[줄넘김]청구"_s, u"고객’s ”VIP” ＆ 가족"_s, u"감사합니다."_s,
                                          u"점검일: 3월 5일\n문의: 1600-0000"_s}));
 }
 
 TEST_F(TitleDialogs, ApplyingTwiceKeepsBothRowsAndTheLaterCounts)
 {
-    shared::FreeViewWindow dialog(t.db);
+    shared::FreeViewWindow dialog(t.ctx);
     dialog.show();
     dialog.apply();
     dialog.SvTxt(0)->setPlainText(u"회비"_s);
     dialog.SvTxt(3)->clear(); // an empty box is stored as one blank
     dialog.apply();
     EXPECT_TRUE(dialog.isVisible()); // applying does not close the dialog
-    EXPECT_EQ(messages().texts().size(), 2);
+    EXPECT_EQ(t.messages.texts().size(), 2);
     EXPECT_EQ(billRows(), 2);
     EXPECT_EQ(newestRow().value(0), u"회비"_s);
     EXPECT_EQ(newestRow().value(3), u" "_s);
@@ -266,7 +265,7 @@ TEST_F(TitleDialogs, ApplyingTwiceKeepsBothRowsAndTheLaterCounts)
     t.db.ExecuteSql(u"INSERT INTO dornsystem.cash_title (prg_code, title1, title2, title3, title4)"
                     u" VALUES (?, '남의 것', ' ', ' ', ' ')"_s,
                     {company + 1000000});
-    shared::FreeViewWindow again(t.db);
+    shared::FreeViewWindow again(t.ctx);
     EXPECT_EQ(again.SvTxt(0)->toPlainText(), u"회비"_s);
     t.db.ExecuteSql(u"DELETE FROM dornsystem.cash_title WHERE prg_code = ?"_s, {company + 1000000});
 }
@@ -277,7 +276,7 @@ TEST_F(TitleDialogs, PreviewSendsTheCleanedLinesAndStoresNothing)
     install.webBase = u"https://web.test"_s;
     platform::InstallSettings::setCurrent(install);
 
-    shared::FreeViewWindow dialog(t.db);
+    shared::FreeViewWindow dialog(t.ctx);
     dialog.show();
     dialog.SvTxt(1)->setPlainText(u"A'B \"C\" & D"_s);
     dialog.SvTxt(3)->setPlainText(u"1줄\n2줄"_s);
@@ -290,7 +289,7 @@ TEST_F(TitleDialogs, PreviewSendsTheCleanedLinesAndStoresNothing)
               shared::BillPreviewUrl(company, QDate::currentDate(), sent));
     EXPECT_TRUE(dialog.isVisible());
     EXPECT_EQ(billRows(), 0);
-    EXPECT_TRUE(messages().entries().isEmpty());
+    EXPECT_TRUE(t.messages.entries().isEmpty());
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 
 #include "platform/InstallSettings.h"
 #include "core/ui/DialogFrame.h"
+#include "support/TestContext.h"
 #include "support/TestEnvironment.h"
 
 #include <QHash>
@@ -206,6 +207,8 @@ TEST_F(WebPost, TitleStripCarriesTheTitle)
 
 TEST(WebPross, OneWindowKeepsTheNumberItWasLoadedWith)
 {
+    test::TestContext t;
+    QPointer<shared::WebProssWindow> slot; // the opener's
     PageServer server;
     server.page(u"/dornkelt/cs_load/hometaxapi_chkcomnum_get.php"_s, u"<html><body>계속사업자</body></html>"_s);
     auto install = platform::InstallSettings::current();
@@ -213,7 +216,7 @@ TEST(WebPross, OneWindowKeepsTheNumberItWasLoadedWith)
     platform::InstallSettings::setCurrent(install);
     const QString expected = server.base() + u"/dornkelt/cs_load/hometaxapi_chkcomnum_get.php?comnum=1234567890"_s;
 
-    QPointer<shared::WebProssWindow> first = shared::WebProssWindow::instance();
+    QPointer<shared::WebProssWindow> first = shared::WebProssWindow::openIn(slot, t.ctx);
     first->comNum = u"1234567890"_s;
     first->showWindow();
     EXPECT_TRUE(first->isVisible());
@@ -224,7 +227,7 @@ TEST(WebPross, OneWindowKeepsTheNumberItWasLoadedWith)
     EXPECT_EQ(server.requested().value(0), u"/dornkelt/cs_load/hometaxapi_chkcomnum_get.php?comnum=1234567890"_s);
 
     // A second lookup while it is open only brings the same window forward.
-    shared::WebProssWindow* second = shared::WebProssWindow::instance();
+    shared::WebProssWindow* second = shared::WebProssWindow::openIn(slot, t.ctx);
     EXPECT_EQ(second, first.data());
     second->comNum = u"9876543210"_s;
     second->showWindow();
@@ -236,7 +239,7 @@ TEST(WebPross, OneWindowKeepsTheNumberItWasLoadedWith)
     first->findChild<QToolButton*>(u"imgClose"_s)->click();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(first.isNull());
-    QPointer<shared::WebProssWindow> third = shared::WebProssWindow::instance();
+    QPointer<shared::WebProssWindow> third = shared::WebProssWindow::openIn(slot, t.ctx);
     third->comNum = u"9876543210"_s;
     third->showWindow();
     EXPECT_TRUE(third->pageUrl().endsWith(u"comnum=9876543210"_s));

@@ -1,0 +1,51 @@
+#pragma once
+
+#include "platform/FileDialog.h"
+#include "platform/ProgramEnd.h"
+#include "core/AppContext.h"
+#include "support/MessageRecorder.h"
+#include "support/StartRecorder.h"
+
+#include <QList>
+#include <QString>
+
+namespace velto::test {
+
+// Answers every file dialog with `answer` (empty: cancelled) and keeps what
+// each was asked.
+class ScriptedFileDialog final : public platform::FileDialogSink
+{
+public:
+    QString saveFile(const platform::FileDialogRequest& request) override;
+    QString openFile(const platform::FileDialogRequest& request) override;
+    QString chooseFolder(const platform::FileDialogRequest& request) override;
+
+    QString answer;
+    QList<platform::FileDialogRequest> requests;
+};
+
+// The application context of one test, made with the recorders: message
+// boxes are kept and answered from a script, file dialogs answer from a
+// script, outside programs are recorded instead of started, and the program
+// end throws ProgramEnded (EXPECT_PROGRAM_ENDS). Its session and central
+// connection are the context's own; the connection is not opened (see TestDatabase).
+class TestContext
+{
+public:
+    TestContext();
+    // Fails the test when scripted answers were left unused.
+    ~TestContext();
+    TestContext(const TestContext&) = delete;
+    TestContext& operator=(const TestContext&) = delete;
+
+    MessageRecorder messages;
+    ScriptedFileDialog fileDialogs;
+    StartRecorder starts;
+    platform::ProgramEnd programEnd{platform::ProgramEnd::Mode::Throw};
+
+    core::AppContext ctx;
+    core::SessionState& session;
+    core::Database& db;
+};
+
+} // namespace velto::test
