@@ -11,6 +11,7 @@
 #include "platform/MessageBox.h"
 #include "platform/OutsideProgram.h"
 #include "platform/ProgramEnd.h"
+#include "platform/UserSettings.h"
 #include "core/AppContext.h"
 #include "core/Database.h"
 #include "core/LoginIni.h"
@@ -45,15 +46,17 @@ struct Fixture
     velto::platform::NoFileDialogs fileDialogs;
     velto::platform::OutsideProgram programs;
     velto::platform::ProgramEnd programEnd;
-    velto::core::AppContext context{{messages, fileDialogs, programs, programEnd}};
+    InstallSettings install = InstallSettings::load();
+    velto::platform::UserSettings userSettings{scratch.filePath(u"user.ini"_s)};
+    // No Login.ini in the scratch folder: the server is the installation's.
+    velto::core::AppContext context{{messages, fileDialogs, programs, programEnd, userSettings, install},
+                                    scratch.path()};
     Database* db = &context.db();
     QString optionFile; // the client's password, in a file only we can read
     bool ready = false;
 
     Fixture()
     {
-        // No Login.ini here: the server is the installation's.
-        velto::core::LoginIni::setFolder(scratch.path() + u'/');
         if (!db->ConnectDatabase())
             return;
         const QVariant count = db->QueryValue(
@@ -97,14 +100,14 @@ struct Fixture
         QFile f(optionFile);
         if (f.open(QIODevice::WriteOnly)) {
             f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-            const InstallSettings& s = InstallSettings::current();
+            const InstallSettings& s = install;
             f.write("[client]\npassword=\"" + s.dbPassword.toUtf8() + "\"\n");
         }
     }
 
     QStringList clientArguments() const
     {
-        const InstallSettings& s = InstallSettings::current();
+        const InstallSettings& s = install;
         QStringList args{u"--defaults-extra-file="_s + optionFile, u"--batch"_s, u"--host="_s + s.dbServer,
                          u"--user="_s + s.dbUser};
         if (s.dbPort != 0)

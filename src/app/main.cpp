@@ -1,8 +1,10 @@
 #include "app/CompositionRoot.h"
+#include "platform/InstallSettings.h"
 #include "platform/InstanceLock.h"
 #include "platform/MessageBox.h"
 #include "platform/OutsideProgram.h"
 #include "platform/ProgramEnd.h"
+#include "platform/UserSettings.h"
 #include "platform/ui/QtFileDialog.h"
 #include "platform/ui/QtMessageBox.h"
 #include "core/AppContext.h"
@@ -34,7 +36,10 @@ int main(int argc, char* argv[])
     platform::QtFileDialogSink fileDialogs;
     platform::OutsideProgram programs;
     platform::ProgramEnd programEnd;
-    core::AppContext context({messages, fileDialogs, programs, programEnd});
+    const platform::InstallSettings install = platform::InstallSettings::load();
+    platform::UserSettings userSettings(platform::UserSettings::defaultPath());
+    core::AppContext context({messages, fileDialogs, programs, programEnd, userSettings, install},
+                             QCoreApplication::applicationDirPath());
     core::SessionState& session = context.session();
     core::Database& db = context.db();
     programEnd.addCleanup([&db] { db.Close(); });

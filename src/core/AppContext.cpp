@@ -2,7 +2,10 @@
 
 namespace velto::core {
 
-AppContext::AppContext(const Seams& seams) : m_seams(seams), m_db(*this) {}
+AppContext::AppContext(const Seams& seams, const QString& programFolder)
+    : m_seams(seams), m_loginIni(programFolder, seams.install), m_db(*this)
+{
+}
 
 AppContext::~AppContext() = default;
 

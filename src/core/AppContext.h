@@ -2,12 +2,15 @@
 
 #include "platform/MessageBox.h"
 #include "core/Database.h"
+#include "core/LoginIni.h"
 #include "core/SessionState.h"
 
 namespace velto::platform {
 class FileDialogSink;
 class ProgramEnd;
 class ProgramStarter;
+class UserSettings;
+struct InstallSettings;
 } // namespace velto::platform
 
 namespace velto::core {
@@ -21,16 +24,21 @@ struct Seams
     platform::FileDialogSink& fileDialogs;
     platform::ProgramStarter& programs;
     platform::ProgramEnd& programEnd;
+    platform::UserSettings& userSettings;
+    const platform::InstallSettings& install;
 };
 
 // What every window and flow of the running program works with: the session
-// record, the central connection and the seams to the desktop. The program
-// makes one in its composition root; tests make their own. Nothing of this is
-// reached any other way: there is no process-wide state beside it.
+// record, the central connection, the settings (the installation's, the
+// user's and the program folder's INI files) and the seams to the desktop.
+// The program makes one in its composition root; tests make their own.
+// Nothing of this is reached any other way: there is no process-wide state
+// beside it.
 class AppContext final
 {
 public:
-    explicit AppContext(const Seams& seams);
+    // programFolder: where Login.ini lives until the start-up names AppFolder.
+    AppContext(const Seams& seams, const QString& programFolder);
     ~AppContext();
     AppContext(const AppContext&) = delete;
     AppContext& operator=(const AppContext&) = delete;
@@ -45,9 +53,16 @@ public:
     platform::ProgramStarter& programs() const { return m_seams.programs; }
     platform::ProgramEnd& programEnd() const { return m_seams.programEnd; }
 
+    // Secrets among them: never logged, never shown.
+    const platform::InstallSettings& install() const { return m_seams.install; }
+    platform::UserSettings& userSettings() const { return m_seams.userSettings; }
+    LoginIni& loginIni() { return m_loginIni; }
+    const LoginIni& loginIni() const { return m_loginIni; }
+
 private:
     Seams m_seams;
     SessionState m_session;
+    LoginIni m_loginIni;
     Database m_db; // last: made with the rest of the context in place
 };
 

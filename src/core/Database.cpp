@@ -135,8 +135,8 @@ Database::~Database()
 
 bool Database::ConnectDatabase()
 {
-    const platform::InstallSettings& install = platform::InstallSettings::current();
-    const QString server = ReadLoginIni(u"SYSTEM"_s, u"DBCONNIP"_s, install.dbServer);
+    const platform::InstallSettings& install = m_context.install();
+    const QString server = m_context.loginIni().read(LoginIniKeys::DbConnIp);
     QString head = u"Driver={MariaDB ODBC 3.1 Driver};DATABASE=dornsystem;SERVER="_s + connectionValue(server);
     if (install.dbPort != 0)
         head += u";PORT="_s + QString::number(install.dbPort);

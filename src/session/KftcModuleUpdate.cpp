@@ -21,25 +21,22 @@ namespace velto::session {
 
 namespace {
 
-const QString kSystem = u"SYSTEM"_s;
-
 struct KftcFile
 {
-    const char16_t* key;
-    const char16_t* defaultStamp;
+    core::LoginIniKey key; // its stamp, in Login.ini and in the server's stamp file
     const char16_t* name;
     const char16_t* title;
     const char16_t* announcement; // empty: the file is not started
 };
 
 const KftcFile kFiles[] = {
-    {u"KFTCCMSDLL", u"2009072710", u"CMSCommDLL.dll", u"금결원 송수신모듈(dll) 다운로드", u""},
-    {u"KFTCNPBANKPACK", u"2009072710", u"CKKeyPro_Installer.exe",
+    {core::LoginIniKeys::KftcCmsDll, u"CMSCommDLL.dll", u"금결원 송수신모듈(dll) 다운로드", u""},
+    {core::LoginIniKeys::KftcNpBankPack, u"CKKeyPro_Installer.exe",
      u"금결원 보안설치파일 다운로드(CKKeyPro_Installer.exe)",
      u"금결원 보안파일(CKKeyPro_Installer.exe) 설치를 진행합니다."},
-    {u"KFTCYESSIGNINSTALL", u"2009072710", u"yessign7Install.exe",
+    {core::LoginIniKeys::KftcYesSignInstall, u"yessign7Install.exe",
      u"금결원 보안설치파일 다운로드(yessign7Install.exe)", u"금결원 보안파일(yessign7Install.exe) 설치를 진행합니다."},
-    {u"KFTCCMSCOMMSETUP", u"2018022218", u"CMSCommSetup.msi",
+    {core::LoginIniKeys::KftcCmsCommSetup, u"CMSCommSetup.msi",
      u"금결원 송수신모듈 패치파일 다운로드(CMSCommSetup.msi)", u"금결원 보안파일(CMSCommSetup.msi) 설치를 진행합니다."},
 };
 
@@ -77,16 +74,16 @@ void StartInstaller(core::AppContext& context, const QString& path)
 
 void CheckKftcFiles(UpdateSession& u)
 {
+    const core::LoginIni& ini = u.Context.loginIni();
     for (const KftcFile& f : kFiles) {
-        const QString key = QString::fromUtf16(f.key);
-        const QString serverStamp = u.ServerStamp(key);
-        const QString localStamp = core::ReadLoginIni(kSystem, key, QString::fromUtf16(f.defaultStamp));
+        const QString serverStamp = u.ServerStamp(f.key);
+        const QString localStamp = ini.read(f.key);
         if (serverStamp != localStamp) {
             u.SetDownloadTitle(QString::fromUtf16(f.title));
             u.Yield();
             const QString name = QString::fromUtf16(f.name);
             const QString local = platform::joinPath(u.ProgramFolder, name);
-            const bool fetched = u.FetchChecked(name, local, u.ServerDigest(key));
+            const bool fetched = u.FetchChecked(name, local, u.ServerDigest(f.key));
             u.Yield();
             const QString announcement = QString::fromUtf16(f.announcement);
             // Only a file that arrived whole is announced and started; after a
@@ -96,7 +93,7 @@ void CheckKftcFiles(UpdateSession& u)
                 StartInstaller(u.Context, local);
             }
         }
-        core::WriteLoginIni(kSystem, key, serverStamp);
+        ini.write(f.key, serverStamp);
     }
 }
 

@@ -1,6 +1,7 @@
 #include "session/SignIn.h"
 
 #include "platform/InstallSettings.h"
+#include "core/AppContext.h"
 #include "core/Database.h"
 #include "core/Recordset.h"
 #include "core/SessionState.h"
@@ -206,9 +207,8 @@ int agency(core::Database& db, core::SessionState& s, const QString& id, const Q
 
 } // namespace
 
-QString PublicAddressUrl()
+QString PublicAddressUrl(const platform::InstallSettings& install)
 {
-    const platform::InstallSettings& install = platform::InstallSettings::current();
     if (!install.publicIpUrl.isEmpty())
         return install.publicIpUrl;
     return install.webBase + u"/dornkelt/cs_load/ipcheck.php?ipchk=veltocms"_s;
@@ -263,7 +263,7 @@ int CheckLogin(core::Database& db, const QString& loginId, const QString& passwo
     const int agencies = countOf(db, u"company_agency"_s, loginId);
 
     // Asked in every case, also for an unknown id and in support mode.
-    const QString url = PublicAddressUrl();
+    const QString url = PublicAddressUrl(db.context().install());
     const shared::ServerAnswer answer = fetchAddress ? fetchAddress(url) : shared::HttpGetText(url);
     s.PublicIp = PublicIpFromAnswer(answer, s.SupportMode);
 

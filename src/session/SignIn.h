@@ -13,6 +13,10 @@ class Database;
 struct SessionState;
 } // namespace velto::core
 
+namespace velto::platform {
+struct InstallSettings;
+} // namespace velto::platform
+
 namespace velto::session {
 
 
@@ -38,7 +42,7 @@ int CheckLogin(core::Database& db, const QString& loginId, const QString& passwo
                const PublicAddressFetch& fetchAddress = {});
 
 // The public-address page of the operator's web server.
-QString PublicAddressUrl();
+QString PublicAddressUrl(const platform::InstallSettings& install);
 // What the page's answer makes of PublicIp: empty for a failed call, an error
 // page, anything not starting with a digit or too long for the login log, and
 // in support mode.

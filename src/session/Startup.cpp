@@ -61,11 +61,11 @@ SupportStart ParseSupportCommandLine(const QString& commandLine, const QString& 
     return start;
 }
 
-void MakeDefaultFolders(const core::SessionState& session)
+void MakeDefaultFolders(const platform::InstallSettings& install, const core::SessionState& session)
 {
-    if (session.BackupFolder != core::DefaultBackupFolder())
+    if (session.BackupFolder != core::DefaultBackupFolder(install))
         return;
-    const QString root = core::SystemDriveRoot();
+    const QString root = core::SystemDriveRoot(install);
     for (const QString& folder : {platform::joinPath(root, u"dornsystem"_s),
                                   platform::joinPath(root, u"dornsystem"_s, u"fileback"_s),
                                   platform::joinPath(root, u"dornsystem"_s, u"excel"_s)}) {
@@ -85,15 +85,14 @@ SupportStart RunStartup(core::AppContext& context, platform::InstanceLock& lock,
 
     session.AppFolder = programFolder.endsWith(u'/') ? programFolder : programFolder + u'/';
     QDir::setCurrent(session.AppFolder);
-    core::LoginIni::setFolder(session.AppFolder);
+    context.loginIni().setFolder(session.AppFolder);
     session.ProgramVersion = ProgramVersionStamp();
 
     core::SetBrowserEmulation(context);
-    core::LoadLocalSettings(session);
-    MakeDefaultFolders(session);
+    core::LoadLocalSettings(context.loginIni(), session);
+    MakeDefaultFolders(context.install(), session);
 
-    const SupportStart start =
-        ParseSupportCommandLine(commandLine, platform::InstallSettings::current().supportAccessCode);
+    const SupportStart start = ParseSupportCommandLine(commandLine, context.install().supportAccessCode);
     session.SupportMode = start.supportMode;
 
     if (!context.db().ConnectDatabase()) {
@@ -159,27 +158,26 @@ Notice SplitLatestNotice(const QString& latestNotice)
     return {latestNotice.mid(at + kNoticeSeparator.size()), latestNotice.left(at), {}};
 }
 
-QString NoticePageUrl(const QString& number)
+QString NoticePageUrl(const platform::InstallSettings& install, const QString& number)
 {
     QUrlQuery query;
     query.addQueryItem(u"no"_s, withoutBlanks(number));
-    return platform::InstallSettings::current().supportBoardSite + u"/dornkelt/dorn_board/notice_vlx.php?"_s +
-           query.toString(QUrl::FullyEncoded);
+    return install.supportBoardSite + u"/dornkelt/dorn_board/notice_vlx.php?"_s + query.toString(QUrl::FullyEncoded);
 }
 
-QString ReadBoardKey()
+QString ReadBoardKey(const platform::UserSettings& store)
 {
-    return core::GetUserSetting(platform::MessageBox::programTitle(), u"Settings"_s, u"boardkey"_s, u"0"_s);
+    return core::GetUserSetting(store, core::UserSettingKeys::BoardKey);
 }
 
-void SaveBoardKey(int number)
+void SaveBoardKey(platform::UserSettings& store, int number)
 {
-    core::SaveUserSetting(platform::MessageBox::programTitle(), u"Settings"_s, u"boardkey"_s, QString::number(number));
+    core::SaveUserSetting(store, core::UserSettingKeys::BoardKey, QString::number(number));
 }
 
-bool NoticeAlreadySeen(const QString& number)
+bool NoticeAlreadySeen(const platform::UserSettings& store, const QString& number)
 {
-    return withoutBlanks(number) == withoutBlanks(ReadBoardKey());
+    return withoutBlanks(number) == withoutBlanks(ReadBoardKey(store));
 }
 
 QString LoginRefusalMessage(int result)

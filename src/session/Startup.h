@@ -8,7 +8,9 @@
 
 namespace velto::platform {
 class InstanceLock;
-}
+class UserSettings;
+struct InstallSettings;
+} // namespace velto::platform
 
 namespace velto::core {
 class AppContext;
@@ -44,7 +46,7 @@ SupportStart ParseSupportCommandLine(const QString& commandLine, const QString& 
 // Creates root + "dornsystem", its "fileback" and its "excel", in that order,
 // but only while the backup folder is the default one: a backup folder
 // configured elsewhere creates nothing here.
-void MakeDefaultFolders(const core::SessionState& session);
+void MakeDefaultFolders(const platform::InstallSettings& install, const core::SessionState& session);
 
 // The start-up up to and including the central connection, in its order:
 // a second copy gets its message and the program ends; the program folder
@@ -77,13 +79,13 @@ QString LatestNoticeOf(const QList<Notice>& notices);
 Notice SplitLatestNotice(const QString& latestNotice);
 
 // The notice page of the support-board site for one notice number.
-QString NoticePageUrl(const QString& number);
+QString NoticePageUrl(const platform::InstallSettings& install, const QString& number);
 
 // The per-user "boardkey": the notice the user chose not to see again ("0" when none).
-QString ReadBoardKey();
-void SaveBoardKey(int number);
+QString ReadBoardKey(const platform::UserSettings& store);
+void SaveBoardKey(platform::UserSettings& store, int number);
 // True when the newest notice is the one the user chose not to see again.
-bool NoticeAlreadySeen(const QString& number);
+bool NoticeAlreadySeen(const platform::UserSettings& store, const QString& number);
 
 // The login window's message for a refused sign-in (results 1 to 6); empty
 // text for a result that has no message.

@@ -27,8 +27,6 @@ namespace {
 constexpr int kConnectTimeoutMs = 30000;
 constexpr int kIdleTimeoutMs = 120000;
 
-const QString kSystem = u"SYSTEM"_s;
-const QString kDefaultStamp = u"2004090601"_s;
 const QString kStampFile = u"dornsystem.ini"_s;
 const QString kMainRemote = u"dornsystem.exe"_s;
 const QString kMainDownload = u"dornsystem_ext.exe"_s;
@@ -36,19 +34,19 @@ const QString kChecking = u"업데이트 여부를 조회하고 있습니다."_s
 
 struct Governed
 {
-    const char16_t* key;
+    core::LoginIniKey key; // its stamp, in Login.ini and in the server's stamp file
     const char16_t* remote;
     const char16_t* folder; // below the program folder, or empty
     const char16_t* title;
 };
 
 const Governed kGoverned[] = {
-    {u"ADDUSEREXCELFILE", u"adduser.xls", u"expexcel", u"일괄등록용 Excel 파일 다운로드."},
-    {u"EDITEXCELFILE", u"edituser.xls", u"expexcel", u"일괄변경용 Excel 파일 다운로드."},
-    {u"MEMEDITEXCELFILE", u"editmeminfo.xls", u"expexcel", u"고객정보일괄변경용 Excel 파일 다운로드."},
-    {u"DORNPRINTFILE", u"DornPrint.exe", u"", u"인쇄 파일 다운로드."},
-    {u"TALLYPRINTFILE", u"Tallyprint.exe", u"", u"인쇄 파일 다운로드."},
-    {u"VELTOBILLFILE", u"veltobill.exe", u"", u"세금계산서 파일 다운로드."},
+    {core::LoginIniKeys::AddUserExcelFile, u"adduser.xls", u"expexcel", u"일괄등록용 Excel 파일 다운로드."},
+    {core::LoginIniKeys::EditExcelFile, u"edituser.xls", u"expexcel", u"일괄변경용 Excel 파일 다운로드."},
+    {core::LoginIniKeys::MemEditExcelFile, u"editmeminfo.xls", u"expexcel", u"고객정보일괄변경용 Excel 파일 다운로드."},
+    {core::LoginIniKeys::DornPrintFile, u"DornPrint.exe", u"", u"인쇄 파일 다운로드."},
+    {core::LoginIniKeys::TallyPrintFile, u"Tallyprint.exe", u"", u"인쇄 파일 다운로드."},
+    {core::LoginIniKeys::VeltoBillFile, u"veltobill.exe", u"", u"세금계산서 파일 다운로드."},
 };
 
 // Login.ini's port is read as a whole number the way the old settings were:
@@ -105,13 +103,14 @@ UpdateSession::~UpdateSession() = default;
 bool UpdateSession::Open(UpdateProgress* progress)
 {
     Progress = progress;
-    const platform::InstallSettings& install = platform::InstallSettings::current();
-    FtpHost = core::ReadLoginIni(kSystem, u"FTPCONNIP"_s, install.updateHost);
-    FtpPort = leadingNumber(core::ReadLoginIni(kSystem, u"FTPCONNPORT"_s, QString::number(install.updatePort)));
-    LocalStamp = core::ReadLoginIni(kSystem, u"MEUPDATE"_s, kDefaultStamp);
+    const platform::InstallSettings& install = Context.install();
+    const core::LoginIni& ini = Context.loginIni();
+    FtpHost = ini.read(core::LoginIniKeys::FtpConnIp);
+    FtpPort = leadingNumber(ini.read(core::LoginIniKeys::FtpConnPort));
+    LocalStamp = ini.read(core::LoginIniKeys::MeUpdate);
     if (Progress)
         Progress->setStampCaption(StampCaption(LocalStamp));
-    ProgramFolder = core::LoginIni::folder();
+    ProgramFolder = ini.folder();
     if (!ProgramFolder.endsWith(u'/'))
         ProgramFolder += u'/';
     Context.session().AppFolder = ProgramFolder;
@@ -172,15 +171,15 @@ void UpdateSession::DeleteStampFile() const
         QFile::remove(StampFilePath());
 }
 
-QString UpdateSession::ServerStamp(const QString& key) const
+QString UpdateSession::ServerStamp(const core::LoginIniKey& key) const
 {
-    const QString stamp = core::ReadProgramIni(kSystem, key);
+    const QString stamp = Context.loginIni().readProgramIni(key);
     return stamp.isEmpty() ? currentHourStamp() : stamp;
 }
 
-QString UpdateSession::ServerDigest(const QString& key) const
+QString UpdateSession::ServerDigest(const core::LoginIniKey& key) const
 {
-    return core::ReadProgramIni(kSystem, key + u"_SHA256"_s);
+    return Context.loginIni().readProgramIni(key, u"_SHA256");
 }
 
 bool UpdateSession::FetchChecked(const QString& remoteName, const QString& localFile, const QString& digest,
@@ -261,12 +260,12 @@ bool FetchMainProgram(UpdateSession& u, const QString& target, const QString& se
         return false;
 
     const QString temp = platform::joinPath(QFileInfo(target).absolutePath(), kMainDownload);
-    if (!u.FetchChecked(kMainRemote, target, u.ServerDigest(u"LASTUPDATETIME"_s), temp, true))
+    if (!u.FetchChecked(kMainRemote, target, u.ServerDigest(core::LoginIniKeys::LastUpdateTime), temp, true))
         return false;
     QFile::setPermissions(target, QFile::permissions(target) | QFile::ExeOwner | QFile::ReadOwner);
     // Without its stamp the new program would fetch itself again at every
     // start and restart for ever: it then takes over at the next start instead.
-    return core::WriteLoginIni(kSystem, u"MEUPDATE"_s, serverStamp);
+    return u.Context.loginIni().write(core::LoginIniKeys::MeUpdate, serverStamp);
 }
 
 // Checks every governed file; true when a new main program is in place over programFile.
@@ -277,10 +276,11 @@ bool CheckForUpdates(UpdateSession& u, const QString& programFile)
         u.SetDownloadTitle(kChecking);
         if (!u.FetchStampFile())
             return false;
+        const core::LoginIni& ini = u.Context.loginIni();
         for (const Governed& g : kGoverned) {
-            const QString key = QString::fromUtf16(g.key);
+            const core::LoginIniKey& key = g.key;
             const QString serverStamp = u.ServerStamp(key);
-            const QString localStamp = core::ReadLoginIni(kSystem, key, kDefaultStamp);
+            const QString localStamp = ini.read(key);
             if (serverStamp != localStamp) {
                 u.SetDownloadTitle(QString::fromUtf16(g.title));
                 u.Yield();
@@ -290,9 +290,9 @@ bool CheckForUpdates(UpdateSession& u, const QString& programFile)
             }
             // Recorded whether or not the fetch succeeded: a file that is open
             // now is fetched again only at the server's next change.
-            core::WriteLoginIni(kSystem, key, serverStamp);
+            ini.write(key, serverStamp);
         }
-        const QString mainStamp = u.ServerStamp(u"LASTUPDATETIME"_s);
+        const QString mainStamp = u.ServerStamp(core::LoginIniKeys::LastUpdateTime);
         if (mainStamp != u.LocalStamp)
             replaced = FetchMainProgram(u, programFile, mainStamp);
         else

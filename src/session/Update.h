@@ -11,6 +11,7 @@ class NetClient;
 
 namespace velto::core {
 class AppContext;
+struct LoginIniKey;
 } // namespace velto::core
 
 namespace velto::session {
@@ -87,9 +88,9 @@ struct UpdateSession
     bool FetchStampFile();
     void DeleteStampFile() const;
     // The server's stamp of a governed file; a key the stamp file lacks reads as the current hour.
-    QString ServerStamp(const QString& key) const;
+    QString ServerStamp(const core::LoginIniKey& key) const;
     // The SHA-256 the stamp file publishes for a governed file (key "<stamp key>_SHA256"), or empty.
-    QString ServerDigest(const QString& key) const;
+    QString ServerDigest(const core::LoginIniKey& key) const;
 
     // Fetches a file of the update folder to a temporary name, checks its size
     // against the server's (and its digest when one is given) and only then

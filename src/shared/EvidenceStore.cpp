@@ -66,8 +66,8 @@ QString EvidenceStore::localFolder() const
 {
     if (!platform::isPlainFileName(m_session.HeadOfficeId))
         return {};
-    return platform::joinPath(core::SystemDriveRoot(), u"morvacms"_s, m_session.HeadOfficeId, u"EI13"_s,
-                              u"agree_file"_s);
+    return platform::joinPath(core::SystemDriveRoot(m_context.install()), u"morvacms"_s, m_session.HeadOfficeId,
+                              u"EI13"_s, u"agree_file"_s);
 }
 
 bool EvidenceStore::OpenConnection(const QString& sServer, const QString& sPort, const QString& sUser,
@@ -112,7 +112,7 @@ bool EvidenceStore::openOperation()
 {
     if (clientFolder().isEmpty())
         return false;
-    const platform::InstallSettings& settings = platform::InstallSettings::current();
+    const platform::InstallSettings& settings = m_context.install();
     if (!OpenConnection(settings.evidenceHost, QString::number(settings.evidencePort), settings.evidenceUser,
                         settings.evidencePassword))
         return false;
@@ -190,7 +190,7 @@ bool EvidenceStore::FTPUpLoad_AgreeFile(const QString& sLocal, const QString& sR
     if (!stored) {
         m_context.messages().show(u"[서버] 동의자료 파일 업로드에 실패하였습니다.\n"_s
                                   + u"시스템관리자에게 문의 바랍니다. \n\n"_s
-                                  + withoutLogin(error, platform::InstallSettings::current()));
+                                  + withoutLogin(error, m_context.install()));
     }
     return stored;
 }

@@ -93,11 +93,11 @@ QString BusinessNumberDigits(const QString& entered)
     return digits;
 }
 
-QString FolderPickerStart(const QString& boxText)
+QString FolderPickerStart(const QString& boxText, const QString& dataRoot)
 {
     QString start = boxText.trimmed();
     if (start.isEmpty())
-        start = platform::dataRoot();
+        start = dataRoot;
     if (!start.endsWith(u'/'))
         start += u'/';
     return start;

@@ -48,6 +48,6 @@ QString BusinessNumberDigits(const QString& entered);
 
 // The folder a folder picker opens in: the box's text trimmed, the data root
 // when that is empty, always ending in "/".
-QString FolderPickerStart(const QString& boxText);
+QString FolderPickerStart(const QString& boxText, const QString& dataRoot);
 
 } // namespace velto::shared

@@ -93,9 +93,9 @@ void openModal(const TransferScreenOpener& open, const QString& missing, core::D
 // one; where the system root has no such folder, the program sits under the
 // plain one. Only the session's copy changes, the saved setting stays, and only
 // the folder spelled exactly so is rewritten.
-void followPlainProgramFolder(core::SessionState& s)
+void followPlainProgramFolder(const platform::InstallSettings& install, core::SessionState& s)
 {
-    if (QFileInfo(platform::joinPath(core::SystemDriveRoot(), u"Program Files (x86)"_s)).isDir())
+    if (QFileInfo(platform::joinPath(core::SystemDriveRoot(install), u"Program Files (x86)"_s)).isDir())
         return;
     s.CmsProFolder.replace(u"/Program Files (x86)/"_s, u"/Program Files/"_s);
     s.CmsProFolder.replace(u"\\Program Files (x86)\\"_s, u"\\Program Files\\"_s);
@@ -106,10 +106,10 @@ void followPlainProgramFolder(core::SessionState& s)
 void startClientProgram(core::AppContext& context)
 {
     core::SessionState& s = context.session();
-    followPlainProgramFolder(s);
+    followPlainProgramFolder(context.install(), s);
     const QString program = s.CmsProFolder.isEmpty() ? QString() : FindEntry(s.CmsProFolder, u"CLOGIN_PRG.exe"_s);
     if (!program.isEmpty() && QFileInfo(program).isFile()) {
-        core::WriteCmsProRegistry(s);
+        core::WriteCmsProRegistry(context);
         if (context.programs().start(program) == platform::StartResult::Started)
             return;
     }
@@ -144,9 +144,9 @@ QString WebFileManagerPagePath()
     return temp.isEmpty() ? QString() : platform::joinPath(temp, u"temp_dornapi205.html"_s);
 }
 
-QString WebFileManagerAddress()
+QString WebFileManagerAddress(const platform::InstallSettings& install)
 {
-    QString base = platform::InstallSettings::current().webBase;
+    QString base = install.webBase;
     while (base.endsWith(u'/'))
         base.chop(1);
     return base + u"/kftc/kftcrun205/kftc_file_manager.php"_s;
@@ -163,7 +163,8 @@ QString WebFileManagerPageLine(const QString& action, const QString& value)
 void OpenWebFileManager(core::AppContext& context, const QString& value, const PageWait& pageWait)
 {
     const QString path = WebFileManagerPagePath();
-    const QByteArray bytes = platform::Cp949::encode(WebFileManagerPageLine(WebFileManagerAddress(), value)) + "\r\n";
+    const QByteArray bytes =
+        platform::Cp949::encode(WebFileManagerPageLine(WebFileManagerAddress(context.install()), value)) + "\r\n";
     if (const QString error = writePage(path, bytes); !error.isEmpty()) {
         showRunTimeError(context.messages(), kErrPathFileAccess,
                          u"Path/File access error ("_s + path + u": "_s + error + u')');

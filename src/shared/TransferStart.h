@@ -9,6 +9,10 @@ class AppContext;
 class Database;
 } // namespace velto::core
 
+namespace velto::platform {
+struct InstallSettings;
+} // namespace velto::platform
+
 namespace velto::shared {
 
 // Opens a transfer screen modally and returns when the user has closed it.
@@ -48,7 +52,7 @@ void OpenWebFileManager(core::AppContext& context, const QString& value,
 QString WebFileManagerPagePath();
 // The address the page posts to: the operator's web server of the installation
 // settings and the fixed path of the file manager.
-QString WebFileManagerAddress();
+QString WebFileManagerAddress(const platform::InstallSettings& install);
 // The one line of the page (without its line end).
 QString WebFileManagerPageLine(const QString& action, const QString& value);
 

@@ -12,6 +12,7 @@ class MessageBox;
 } // namespace velto::platform
 
 namespace velto::core {
+class AppContext;
 class Database;
 struct SessionState;
 } // namespace velto::core
@@ -24,8 +25,8 @@ using YieldTurn = std::function<void()>;
 
 // The KFTC work folders of the signed-in login, below the data root:
 // morvacms/<LoginId>/<kind>, with the work files named kind + MMDD.
-QString KftcWorkRoot(const core::SessionState& session);
-QString KftcWorkFolder(const core::SessionState& session, const QString& kind);
+QString KftcWorkRoot(const core::AppContext& context);
+QString KftcWorkFolder(const core::AppContext& context, const QString& kind);
 // The archive of a kind: BackupFolder/<LoginId>/<kind>, one folder per year below it.
 QString KftcArchiveFolder(const core::SessionState& session, const QString& kind);
 // Where a malformed or misnamed work file of a kind is put aside: beside the

@@ -16,12 +16,12 @@ using core::Database;
 using core::SessionState;
 
 const SmsTemplate kSmsTemplates[6] = {
-    {u"MSG0", u"[@C] [@U]님 [@D]일에 미납된 금액을 재출금 합니다."},
-    {u"MSG1", u"[@U]님 [@C]의 자동납부 신청이 완료 되었습니다."},
-    {u"MSG2", u"[@C] [@U]님 자동납부해지 되었습니다."},
-    {u"MSG3", u"[@C] [@P]원이 CMS신청됩니다. 잔액 확인바랍니다"},
-    {u"MSG4", u"[@C] [@P]원이 납부완료 되었습니다. 감사합니다."},
-    {u"MSG5", u"[@C] [@P]원이 미납되었습니다. 추후 재출금 됩니다."},
+    {core::LoginIniKeys::SmsMsg0, u"[@C] [@U]님 [@D]일에 미납된 금액을 재출금 합니다."},
+    {core::LoginIniKeys::SmsMsg1, u"[@U]님 [@C]의 자동납부 신청이 완료 되었습니다."},
+    {core::LoginIniKeys::SmsMsg2, u"[@C] [@U]님 자동납부해지 되었습니다."},
+    {core::LoginIniKeys::SmsMsg3, u"[@C] [@P]원이 CMS신청됩니다. 잔액 확인바랍니다"},
+    {core::LoginIniKeys::SmsMsg4, u"[@C] [@P]원이 납부완료 되었습니다. 감사합니다."},
+    {core::LoginIniKeys::SmsMsg5, u"[@C] [@P]원이 미납되었습니다. 추후 재출금 됩니다."},
 };
 
 SmsModule::SmsModule(core::AppContext& context) : m_context(context) {}
@@ -65,10 +65,10 @@ void SmsModule::LoadSmsSender()
         SmsSenderName = rs.EOF_() ? QString() : rs.text(1).trimmed();
         rs.close();
     }
+    const core::LoginIni& ini = m_context.loginIni();
     for (const SmsTemplate& t : kSmsTemplates) {
-        const QString key16 = QString::fromUtf16(t.key);
-        if (core::ReadLoginIni(u"SMS"_s, key16, QString()).trimmed().isEmpty())
-            core::WriteLoginIni(u"SMS"_s, key16, QString::fromUtf16(t.text));
+        if (ini.read(t.key).trimmed().isEmpty())
+            ini.write(t.key, QString::fromUtf16(t.text));
     }
 }
 

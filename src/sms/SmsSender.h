@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/Database.h"
+#include "core/LoginIni.h"
 
 #include <QString>
 
@@ -18,7 +19,7 @@ namespace velto::sms {
 // The Login.ini [SMS] template keys and the text written when one is missing or blank.
 struct SmsTemplate
 {
-    const char16_t* key;
+    core::LoginIniKey key;
     const char16_t* text;
 };
 extern const SmsTemplate kSmsTemplates[6];

@@ -41,7 +41,7 @@ protected:
         n = t.createClientDatabase();
         t.session.ProgramVersion = u"26020315"_s;
         t.session.Connection = &t.db;
-        t.session.BackupFolder = platform::joinPath(platform::dataRoot(), u"fileback"_s);
+        t.session.BackupFolder = platform::joinPath(platform::dataRoot(t.install), u"fileback"_s);
         t.db.ExecuteSql(u"INSERT INTO dornsystem.admin_company (inx, id, pw_org, company, org_code, stat_company, "
                         u"cmsrunprg, alter_db_structure, sendphone, sendname) "
                         u"VALUES (?, ?, 'pw1', '한빛상사', '9912345678', ?, '1', '67', '02-555-0101', '한빛')"_s,
@@ -98,21 +98,21 @@ TEST_F(InitSessionFlowTest, AHeadOfficeReachesTheMainWindow)
 
     // Folders and the KFTC client's keys of a head office.
     EXPECT_TRUE(QFileInfo(platform::joinPath(t.session.BackupFolder, login, u"EB22"_s)).isDir());
-    EXPECT_TRUE(QFileInfo(platform::joinPath(platform::dataRoot(), u"morvacms"_s, login)).isDir());
-    EXPECT_FALSE(
-        core::ReadRegistryValue(core::RegRoot::CurrentUser, u"Software\\CMSPro\\CMSPro\\Login"_s, u"ID"_s)
-            .isEmpty());
+    EXPECT_TRUE(QFileInfo(platform::joinPath(platform::dataRoot(t.install), u"morvacms"_s, login)).isDir());
+    EXPECT_FALSE(core::ReadRegistryValue(t.userSettings, core::RegRoot::CurrentUser,
+                                         u"Software\\CMSPro\\CMSPro\\Login"_s, u"ID"_s)
+                     .isEmpty());
 
     // What the session holds afterwards.
     EXPECT_EQ(t.session.BankCodeKey, u"bank"_s);
     EXPECT_EQ(t.session.RecentMonths[0].size(), 5);
     EXPECT_EQ(t.session.MemberColumnTitles[0], u"납부자번호"_s);
     EXPECT_FALSE(t.session.CodeCaseSql[0].isEmpty());
-    EXPECT_EQ(t.session.MakerSiteUrl, platform::InstallSettings::current().makerSiteUrl);
+    EXPECT_EQ(t.session.MakerSiteUrl, t.install.makerSiteUrl);
     EXPECT_FALSE(t.session.WheelHookEnabled);
-    EXPECT_EQ(core::ReadLoginIni(u"PRGSTAT"_s, u"PROGRAMSTAT"_s, {}), u"실시"_s);
+    EXPECT_EQ(core::ReadIniFile(t.ctx.loginIni().path(), u"PRGSTAT"_s, u"PROGRAMSTAT"_s, {}), u"실시"_s);
     EXPECT_EQ(m_sms.SmsSenderNumber, u"02-555-0101"_s);
-    EXPECT_FALSE(core::ReadLoginIni(u"SMS"_s, u"MSG3"_s, {}).isEmpty());
+    EXPECT_FALSE(core::ReadIniFile(t.ctx.loginIni().path(), u"SMS"_s, u"MSG3"_s, {}).isEmpty());
     // KFTC client: the members' authentication fields are emptied at every sign-in.
     EXPECT_EQ(t.db.QueryValue(u"SELECT CONCAT(certificate_kind, certificate_status) FROM "_s
                               + t.session.clientDatabase() + u".member_user"_s)
@@ -127,10 +127,10 @@ TEST_F(InitSessionFlowTest, ABranchMakesNoFoldersAndShowsItsOwnName)
     ASSERT_NE(main, nullptr);
     EXPECT_EQ(main->windowTitle(), u" VeltoCMS VER.26020315 [강남지사 / "_s + login + u" / 금결원 이용기관코드 : ]"_s);
     EXPECT_FALSE(QFileInfo::exists(t.session.BackupFolder));
-    EXPECT_FALSE(QFileInfo::exists(platform::joinPath(platform::dataRoot(), u"morvacms"_s)));
-    EXPECT_TRUE(
-        core::ReadRegistryValue(core::RegRoot::CurrentUser, u"Software\\CMSPro\\CMSPro\\Login"_s, u"ID"_s)
-            .isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(platform::joinPath(platform::dataRoot(t.install), u"morvacms"_s)));
+    EXPECT_TRUE(core::ReadRegistryValue(t.userSettings, core::RegRoot::CurrentUser,
+                                        u"Software\\CMSPro\\CMSPro\\Login"_s, u"ID"_s)
+                    .isEmpty());
 }
 
 TEST_F(InitSessionFlowTest, ATestAccountIsMarkedInTheCaption)
@@ -140,7 +140,7 @@ TEST_F(InitSessionFlowTest, ATestAccountIsMarkedInTheCaption)
     ASSERT_NE(main, nullptr);
     EXPECT_TRUE(main->windowTitle().endsWith(u" / 효성 이용기관코드 : 9912345678]-테스트중"_s));
     EXPECT_EQ(t.session.BankCodeKey, u"bank2"_s);
-    EXPECT_EQ(core::ReadLoginIni(u"PRGSTAT"_s, u"PROGRAMSTAT"_s, {}), u"테스트"_s);
+    EXPECT_EQ(core::ReadIniFile(t.ctx.loginIni().path(), u"PRGSTAT"_s, u"PROGRAMSTAT"_s, {}), u"테스트"_s);
     // Relay clients keep the authentication fields.
     EXPECT_EQ(t.db.QueryValue(u"SELECT CONCAT(certificate_kind, certificate_status) FROM "_s
                               + t.session.clientDatabase() + u".member_user"_s)

@@ -206,9 +206,8 @@ TEST_F(DatabaseTest, FailedReconnectShowsBothBoxesAndLogsNothing)
     }
     const int deadPort = closedPort();
     ASSERT_GT(deadPort, 0);
-    auto install = velto::platform::InstallSettings::current();
-    install.dbPort = deadPort;
-    velto::platform::InstallSettings::setCurrent(install);
+    const int port = t.install.dbPort;
+    t.install.dbPort = deadPort;
 
     EXPECT_PROGRAM_ENDS(t.db.ExecuteSql(u"DELETE FROM "_s + clientDb + u".pross_log"_s));
     ASSERT_EQ(t.messages.entries().size(), 2);
@@ -217,8 +216,7 @@ TEST_F(DatabaseTest, FailedReconnectShowsBothBoxesAndLogsNothing)
     EXPECT_FALSE(boxedMessage(t.messages.entries()[1], u"- 오류 정보 : "_s, 0).isEmpty());
     EXPECT_FALSE(t.db.IsOpen());
 
-    install.dbPort = velto::platform::InstallSettings::load().dbPort;
-    velto::platform::InstallSettings::setCurrent(install);
+    t.install.dbPort = port;
     EXPECT_TRUE(readLog(clientDb).isEmpty());
     EXPECT_TRUE(t.db.ConnectDatabase());
 }
@@ -229,14 +227,11 @@ TEST_F(DatabaseTest, UnreachableServerGivesConnectionBoxAndFalse)
 {
     const int deadPort = closedPort();
     ASSERT_GT(deadPort, 0);
-    auto install = velto::platform::InstallSettings::current();
-    install.dbServer = u"127.0.0.1"_s;
-    install.dbPort = deadPort;
-    install.dbUser = u"velto"_s;
-    install.dbPassword = u"pw-never-shown"_s;
-    velto::platform::InstallSettings::setCurrent(install);
-
     TestContext own;
+    own.install.dbServer = u"127.0.0.1"_s;
+    own.install.dbPort = deadPort;
+    own.install.dbUser = u"velto"_s;
+    own.install.dbPassword = u"pw-never-shown"_s;
     SessionState& session = own.session;
     Database& db = own.db;
     EXPECT_FALSE(db.ConnectDatabase());
@@ -256,8 +251,8 @@ TEST_F(DatabaseTest, UnreachableServerGivesConnectionBoxAndFalse)
 TEST_F(DatabaseTest, ServerAddressComesFromLoginIni)
 {
     // Nothing listens on this loopback address: the address must be Login.ini's.
-    ASSERT_TRUE(velto::core::WriteLoginIni(u"SYSTEM"_s, u"DBCONNIP"_s, u"127.0.0.2"_s));
     TestContext own;
+    ASSERT_TRUE(own.ctx.loginIni().write(velto::core::LoginIniKeys::DbConnIp, u"127.0.0.2"_s));
     SessionState& session = own.session;
     Database& db = own.db;
     EXPECT_FALSE(db.ConnectDatabase());
@@ -271,12 +266,10 @@ TEST_F(DatabaseTest, ConnectionStringWithoutPortAndWithAwkwardPassword)
     // A password with ";" and "}" must still reach the server as one value.
     t.runScript(u"CREATE OR REPLACE USER 'velto_awkward'@'127.0.0.1' IDENTIFIED BY 'a;b}c=d'"_s);
     t.runScript(u"GRANT SELECT ON *.* TO 'velto_awkward'@'127.0.0.1'"_s);
-    auto install = velto::platform::InstallSettings::current();
-    install.dbUser = u"velto_awkward"_s;
-    install.dbPassword = u"a;b}c=d"_s;
-    velto::platform::InstallSettings::setCurrent(install);
     {
         TestContext own;
+        own.install.dbUser = u"velto_awkward"_s;
+        own.install.dbPassword = u"a;b}c=d"_s;
         Database& db = own.db;
         EXPECT_TRUE(db.ConnectDatabase()) << own.messages.texts().join(u"|"_s).toStdString();
         EXPECT_EQ(db.QueryValue(u"SELECT CURRENT_USER()"_s).toString(), u"velto_awkward@127.0.0.1"_s);
@@ -287,9 +280,11 @@ TEST_F(DatabaseTest, ConnectionStringWithoutPortAndWithAwkwardPassword)
     }
     t.runScript(u"DROP USER 'velto_awkward'@'127.0.0.1'"_s);
 
-    install.dbPort = 0;
-    velto::platform::InstallSettings::setCurrent(install);
     TestContext own;
+    own.install.dbUser = u"velto_awkward"_s;
+    own.install.dbPassword = u"a;b}c=d"_s;
+    own.install.dbPort = 0;
+    const velto::platform::InstallSettings& install = own.install;
     SessionState& session = own.session;
     Database& db = own.db;
     db.ConnectDatabase(); // the default port may or may not answer here; only the string matters

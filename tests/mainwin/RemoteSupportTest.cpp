@@ -27,11 +27,11 @@ protected:
         return out;
     }
 
-    static QString folder(const QString& programFiles)
+    QString folder(const QString& programFiles) const
     {
-        return platform::joinPath(platform::dataRoot(), programFiles, u"WizHelper"_s);
+        return platform::joinPath(platform::dataRoot(m_t.install), programFiles, u"WizHelper"_s);
     }
-    static void install(const QString& programFiles, bool withClient)
+    void install(const QString& programFiles, bool withClient) const
     {
         ASSERT_TRUE(QDir().mkpath(folder(programFiles)));
         if (withClient) {
@@ -45,7 +45,7 @@ protected:
 
 TEST_F(RemoteSupportTest, NothingInstalledAsksForTheInstaller)
 {
-    EXPECT_EQ(RemoteSupportFolder(), folder(u"Program Files"_s));
+    EXPECT_EQ(RemoteSupportFolder(m_t.install), folder(u"Program Files"_s));
     EXPECT_EQ(StartRemoteSupport(m_t.ctx), RemoteSupportStart::NotInstalled);
     EXPECT_TRUE(started().isEmpty());
 }
@@ -62,7 +62,7 @@ TEST_F(RemoteSupportTest, AnX86FolderWithoutTheClientWinsOverThePlainOne)
 {
     install(u"Program Files (x86)"_s, false);
     install(u"Program Files"_s, true);
-    EXPECT_EQ(RemoteSupportFolder(), folder(u"Program Files (x86)"_s));
+    EXPECT_EQ(RemoteSupportFolder(m_t.install), folder(u"Program Files (x86)"_s));
     EXPECT_EQ(StartRemoteSupport(m_t.ctx), RemoteSupportStart::NotInstalled);
     EXPECT_TRUE(started().isEmpty());
 }
@@ -88,9 +88,15 @@ TEST_F(RemoteSupportTest, AClientThatCannotRunHereCountsAsMissing)
 
 TEST_F(RemoteSupportTest, VendorPagesHangBelowTheConfiguredSite)
 {
-    EXPECT_TRUE(RemoteSupportInstallerUrl().endsWith(u"/download/SetupClientDirect.exe"_s));
-    EXPECT_TRUE(RemoteSupportConnectPage().endsWith(u"/dorn"_s));
-    EXPECT_FALSE(RemoteSupportConnectPage().contains(u"//dorn"_s));
+    const OutsideSites defaults = OutsideSites::of(m_t.install);
+    EXPECT_TRUE(RemoteSupportInstallerUrl(defaults).endsWith(u"/download/SetupClientDirect.exe"_s));
+    EXPECT_TRUE(RemoteSupportConnectPage(defaults).endsWith(u"/dorn"_s));
+    EXPECT_FALSE(RemoteSupportConnectPage(defaults).contains(u"//dorn"_s));
+
+    m_t.install.remoteVendorSite = u"https://remote.test/"_s;
+    const OutsideSites configured = OutsideSites::of(m_t.install);
+    EXPECT_EQ(RemoteSupportInstallerUrl(configured), u"https://remote.test/download/SetupClientDirect.exe"_s);
+    EXPECT_EQ(RemoteSupportConnectPage(configured), u"https://remote.test/dorn"_s);
 }
 
 } // namespace

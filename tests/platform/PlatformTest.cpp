@@ -98,13 +98,13 @@ TEST(Paths, PlainFileNamesOnly)
 
 TEST(Paths, DataRootIsTheSettingWithATrailingSlash)
 {
-    InstallSettings s = InstallSettings::current();
+    InstallSettings s;
     s.dataRoot = u"/srv/velto"_s;
-    InstallSettings::setCurrent(s);
-    EXPECT_EQ(dataRoot(), u"/srv/velto/"_s);
+    EXPECT_EQ(dataRoot(s), u"/srv/velto/"_s);
+    s.dataRoot = u"/srv/velto/"_s;
+    EXPECT_EQ(dataRoot(s), u"/srv/velto/"_s);
     s.dataRoot.clear();
-    InstallSettings::setCurrent(s);
-    EXPECT_EQ(dataRoot(), joinPath(QDir::homePath(), u"VeltoCMS"_s) + u'/');
+    EXPECT_EQ(dataRoot(s), joinPath(QDir::homePath(), u"VeltoCMS"_s) + u'/');
 }
 
 TEST(Cp949, HangulRoundTripAndUnencodableCharacters)

@@ -79,7 +79,7 @@ protected:
         writeFile(joinPath(m_upgrade, u"dornsystem.ini"_s), ini);
         for (const QString& name : kFiles)
             writeFile(joinPath(m_upgrade, name), "new " + name.toLatin1());
-        m_folder = core::LoginIni::folder();
+        m_folder = m_db.ctx.loginIni().folder();
     }
     void TearDown() override
     {
@@ -91,19 +91,21 @@ protected:
     {
         m_peer = test::Peer::startFtp(m_root, u"update"_s, u"s3cret"_s, extra);
         ASSERT_NE(m_peer, nullptr);
-        auto install = platform::InstallSettings::current();
+        platform::InstallSettings& install = m_db.install;
         install.updateHost = u"127.0.0.1"_s;
         install.updatePort = m_peer->port();
         install.updateUser = u"update"_s;
         install.updatePassword = u"s3cret"_s;
         install.updateFolder = u"/upgrade"_s;
-        platform::InstallSettings::setCurrent(install);
     }
     void setLinkMode(const QString& mode)
     {
         m_db.db.ExecuteSql(u"UPDATE dornsystem.admin_company SET CMSPRO_abled = ? WHERE inx = ?"_s, {mode, m_inx});
     }
-    static QString localStamp(const QString& key) { return core::ReadLoginIni(u"SYSTEM"_s, key, u"-"_s); }
+    QString localStamp(const QString& key) const
+    {
+        return core::ReadIniFile(m_db.ctx.loginIni().path(), u"SYSTEM"_s, key, u"-"_s);
+    }
     QString local(const QString& name) const { return joinPath(m_folder, name); }
     void run() { session::UpdateKftcModules(m_db.ctx, &m_progress); }
     // The programs started, by file name; installers are started without arguments.
@@ -181,7 +183,7 @@ TEST_F(KftcModuleUpdateTest, UnchangedStampsFetchNothing)
 {
     startPeer();
     for (const QString& key : kKeys)
-        core::WriteLoginIni(u"SYSTEM"_s, key, kStamp);
+        core::WriteIniFile(m_db.ctx.loginIni().path(), u"SYSTEM"_s, key, kStamp);
     run();
     EXPECT_EQ(m_progress.shown, 1);
     EXPECT_TRUE(starts().isEmpty());
@@ -205,8 +207,8 @@ TEST_F(KftcModuleUpdateTest, InstallerThatCannotRunHereIsSaid)
 {
     startPeer();
     for (const QString& key : kKeys)
-        core::WriteLoginIni(u"SYSTEM"_s, key, kStamp);
-    core::WriteLoginIni(u"SYSTEM"_s, u"KFTCCMSCOMMSETUP"_s, u"2018022218"_s);
+        core::WriteIniFile(m_db.ctx.loginIni().path(), u"SYSTEM"_s, key, kStamp);
+    core::WriteIniFile(m_db.ctx.loginIni().path(), u"SYSTEM"_s, u"KFTCCMSCOMMSETUP"_s, u"2018022218"_s);
     m_db.starts.answer = platform::StartResult::NotRunnable;
     run();
 
@@ -229,10 +231,9 @@ TEST_F(KftcModuleUpdateTest, CompanyWithoutRowShowsTheModuleError)
 
 TEST_F(KftcModuleUpdateTest, UnreachableServerChecksNothing)
 {
-    auto install = platform::InstallSettings::current();
+    platform::InstallSettings& install = m_db.install;
     install.updateHost = u"127.0.0.1"_s;
     install.updatePort = test::unusedPort();
-    platform::InstallSettings::setCurrent(install);
     m_state->KftcLinkMode = u"0"_s;
     run();
     EXPECT_EQ(m_state->KftcLinkMode, u"0"_s);

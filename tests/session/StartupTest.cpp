@@ -32,13 +32,6 @@ QString uniqueLockName()
            QString::number(++serial);
 }
 
-void setInstall(const std::function<void(platform::InstallSettings&)>& change)
-{
-    auto install = platform::InstallSettings::current();
-    change(install);
-    platform::InstallSettings::setCurrent(install);
-}
-
 } // namespace
 
 TEST(SupportCommandLine, OnlyTheAccessCodeStartsSupportMode)
@@ -76,14 +69,15 @@ TEST(SupportCommandLine, OnlyTheAccessCodeStartsSupportMode)
 
 TEST(DefaultFolders, MadeOnlyForTheDefaultBackupFolder)
 {
-    const QString root = core::SystemDriveRoot();
+    test::TestContext t;
+    const QString root = core::SystemDriveRoot(t.install);
     const QStringList made{root + u"dornsystem"_s, root + u"dornsystem/fileback"_s, root + u"dornsystem/excel"_s};
 
     // Login.ini without a FILEFOLDER section: the defaults, and their folders.
     core::SessionState session;
-    core::LoadLocalSettings(session);
-    EXPECT_EQ(session.BackupFolder, core::DefaultBackupFolder());
-    MakeDefaultFolders(session);
+    core::LoadLocalSettings(t.ctx.loginIni(), session);
+    EXPECT_EQ(session.BackupFolder, core::DefaultBackupFolder(t.install));
+    MakeDefaultFolders(t.install, session);
     for (const QString& folder : made)
         EXPECT_TRUE(QFileInfo(folder).isDir()) << folder.toStdString();
 
@@ -91,11 +85,11 @@ TEST(DefaultFolders, MadeOnlyForTheDefaultBackupFolder)
     for (const QString& folder : made)
         QDir(folder).removeRecursively();
     const QString elsewhere = test::tempFolder() + u"/backup"_s;
-    ASSERT_TRUE(core::WriteLoginIni(u"FILEFOLDER"_s, u"FILEBACK"_s, elsewhere));
+    ASSERT_TRUE(core::WriteIniFile(t.ctx.loginIni().path(), u"FILEFOLDER"_s, u"FILEBACK"_s, elsewhere));
     core::SessionState configured;
-    core::LoadLocalSettings(configured);
+    core::LoadLocalSettings(t.ctx.loginIni(), configured);
     EXPECT_EQ(configured.BackupFolder, elsewhere);
-    MakeDefaultFolders(configured);
+    MakeDefaultFolders(t.install, configured);
     for (const QString& folder : made)
         EXPECT_FALSE(QFileInfo::exists(folder)) << folder.toStdString();
 }
@@ -116,7 +110,6 @@ TEST(RunStartup, SecondCopyShowsOnlyTheMessage)
 
 TEST(RunStartup, PreparesTheSessionAndConnects)
 {
-    setInstall([](platform::InstallSettings& s) { s.supportAccessCode = kCode; });
     const QString folder = test::tempFolder();
     const QString previous = QDir::currentPath();
 
@@ -129,6 +122,7 @@ TEST(RunStartup, PreparesTheSessionAndConnects)
         SCOPED_TRACE(c.commandLine.toStdString());
         platform::InstanceLock lock(uniqueLockName());
         test::TestContext t;
+        t.install.supportAccessCode = kCode;
         core::SessionState& session = t.session;
         core::Database& db = t.db;
         const SupportStart start = RunStartup(t.ctx, lock, folder, c.commandLine);
@@ -136,9 +130,9 @@ TEST(RunStartup, PreparesTheSessionAndConnects)
         EXPECT_EQ(session.SupportMode, c.support);
         EXPECT_EQ(session.AppFolder, folder + u'/');
         EXPECT_EQ(QDir::current(), QDir(folder));
-        EXPECT_EQ(core::LoginIni::folder(), session.AppFolder);
+        EXPECT_EQ(t.ctx.loginIni().folder(), session.AppFolder);
         EXPECT_EQ(session.ProgramVersion, u"26020315"_s);
-        EXPECT_EQ(session.BackupFolder, core::DefaultBackupFolder());
+        EXPECT_EQ(session.BackupFolder, core::DefaultBackupFolder(t.install));
         EXPECT_TRUE(db.IsOpen());
         EXPECT_TRUE(t.messages.texts().isEmpty()) << t.messages.lastText().toStdString();
         db.Close();
@@ -148,13 +142,11 @@ TEST(RunStartup, PreparesTheSessionAndConnects)
 
 TEST(RunStartup, NoConnectionEndsTheProgram)
 {
-    setInstall([](platform::InstallSettings& s) {
-        s.dbServer = u"127.0.0.1"_s;
-        s.dbPort = 1; // nothing listens there
-    });
     const QString previous = QDir::currentPath();
     platform::InstanceLock lock(uniqueLockName());
     test::TestContext t;
+    t.install.dbServer = u"127.0.0.1"_s;
+    t.install.dbPort = 1; // nothing listens there
     EXPECT_PROGRAM_ENDS(RunStartup(t.ctx, lock, test::tempFolder(), {}));
     ASSERT_FALSE(t.messages.entries().isEmpty());
     EXPECT_EQ(t.messages.lastText(), u"CMS 서버에 연결하지 못했습니다. 잠시후 다시 시도 하십시오."_s);
@@ -200,15 +192,19 @@ TEST(Notices, LatestNoticeRoundTrip)
 
 TEST(Notices, PageAddressAndBoardKey)
 {
-    setInstall([](platform::InstallSettings& s) { s.supportBoardSite = u"https://board.example.test"_s; });
-    EXPECT_EQ(NoticePageUrl(u"315"_s), u"https://board.example.test/dornkelt/dorn_board/notice_vlx.php?no=315"_s);
+    platform::InstallSettings install;
+    install.supportBoardSite = u"https://board.example.test"_s;
+    EXPECT_EQ(NoticePageUrl(install, u"315"_s),
+              u"https://board.example.test/dornkelt/dorn_board/notice_vlx.php?no=315"_s);
 
-    EXPECT_EQ(ReadBoardKey(), u"0"_s);
-    EXPECT_FALSE(NoticeAlreadySeen(u"315"_s));
-    SaveBoardKey(315);
-    EXPECT_EQ(ReadBoardKey(), u"315"_s);
-    EXPECT_TRUE(NoticeAlreadySeen(u" 315 "_s));
-    EXPECT_FALSE(NoticeAlreadySeen(u"316"_s));
+    test::TestContext t;
+    platform::UserSettings& store = t.userSettings;
+    EXPECT_EQ(ReadBoardKey(store), u"0"_s);
+    EXPECT_FALSE(NoticeAlreadySeen(store, u"315"_s));
+    SaveBoardKey(store, 315);
+    EXPECT_EQ(ReadBoardKey(store), u"315"_s);
+    EXPECT_TRUE(NoticeAlreadySeen(store, u" 315 "_s));
+    EXPECT_FALSE(NoticeAlreadySeen(store, u"316"_s));
 }
 
 TEST(Notices, TheSixNewestFromTheServer)

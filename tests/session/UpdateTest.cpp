@@ -88,7 +88,7 @@ protected:
         QDir().mkpath(m_upgrade);
         m_program = joinPath(test::tempFolder(), u"veltocms"_s);
         writeFile(m_program, "old program");
-        m_folder = core::LoginIni::folder();
+        m_folder = m_t.ctx.loginIni().folder();
     }
 
     void startPeer(const QStringList& extra = {})
@@ -97,15 +97,14 @@ protected:
         ASSERT_NE(m_peer, nullptr);
         useServer(m_peer->port());
     }
-    static void useServer(int port)
+    void useServer(int port)
     {
-        auto install = platform::InstallSettings::current();
+        platform::InstallSettings& install = m_t.install;
         install.updateHost = u"127.0.0.1"_s;
         install.updatePort = port;
         install.updateUser = u"update"_s;
         install.updatePassword = u"s3cret"_s;
         install.updateFolder = u"/html/upgrade"_s;
-        platform::InstallSettings::setCurrent(install);
     }
 
     void serve(const QString& name, const QByteArray& content) { writeFile(joinPath(m_upgrade, name), content); }
@@ -129,13 +128,16 @@ protected:
             serve(name, "new " + name.toLatin1());
         serve(u"dornsystem.exe"_s, "new program");
     }
-    static void localStamps(const QString& stamp, const QString& mainStamp)
+    void localStamps(const QString& stamp, const QString& mainStamp)
     {
         for (const QString& key : kRowKeys)
-            core::WriteLoginIni(u"SYSTEM"_s, key, stamp);
-        core::WriteLoginIni(u"SYSTEM"_s, u"MEUPDATE"_s, mainStamp);
+            core::WriteIniFile(m_t.ctx.loginIni().path(), u"SYSTEM"_s, key, stamp);
+        core::WriteIniFile(m_t.ctx.loginIni().path(), u"SYSTEM"_s, u"MEUPDATE"_s, mainStamp);
     }
-    static QString localStamp(const QString& key) { return core::ReadLoginIni(u"SYSTEM"_s, key, u"-"_s); }
+    QString localStamp(const QString& key) const
+    {
+        return core::ReadIniFile(m_t.ctx.loginIni().path(), u"SYSTEM"_s, key, u"-"_s);
+    }
     QString local(const QString& relative) const { return joinPath(m_folder, relative); }
 
     void run(const QString& commandLine = QString())
@@ -192,7 +194,7 @@ TEST_F(UpdateTest, ChangedStampsFetchFilesAndRecordStamps)
     serveAll(kNew, kNew);
     localStamps(kOld, kNew);
     // An older server stamp is a change as well.
-    core::WriteLoginIni(u"SYSTEM"_s, u"VELTOBILLFILE"_s, u"2030010100"_s);
+    core::WriteIniFile(m_t.ctx.loginIni().path(), u"SYSTEM"_s, u"VELTOBILLFILE"_s, u"2030010100"_s);
     QDir().mkpath(local(u"expexcel"_s));
     writeFile(local(u"DornPrint.exe"_s), "old print");
 
@@ -285,7 +287,7 @@ TEST_F(UpdateTest, NewMainProgramWithoutItsStampIsNotRestarted)
     startPeer();
     serveAll(kNew, kNew);
     localStamps(kNew, kOld);
-    const QString ini = core::LoginIni::path();
+    const QString ini = m_t.ctx.loginIni().path();
     const auto setImmutable = [&ini](bool on) {
         return QProcess::execute(u"chattr"_s, {on ? u"+i"_s : u"-i"_s, ini}) == 0;
     };
@@ -414,8 +416,8 @@ TEST_F(UpdateTest, LoginIniServerAddressOverridesInstallation)
     localStamps(kOld, kNew);
     const int realPort = m_peer->port();
     useServer(test::unusedPort());
-    core::WriteLoginIni(u"SYSTEM"_s, u"FTPCONNIP"_s, u"127.0.0.1"_s);
-    core::WriteLoginIni(u"SYSTEM"_s, u"FTPCONNPORT"_s, QString::number(realPort));
+    core::WriteIniFile(m_t.ctx.loginIni().path(), u"SYSTEM"_s, u"FTPCONNIP"_s, u"127.0.0.1"_s);
+    core::WriteIniFile(m_t.ctx.loginIni().path(), u"SYSTEM"_s, u"FTPCONNPORT"_s, QString::number(realPort));
 
     run();
 

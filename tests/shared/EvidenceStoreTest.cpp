@@ -98,14 +98,13 @@ protected:
         ASSERT_NE(m_peer, nullptr);
         pointAt(m_peer->port());
     }
-    static void pointAt(int port)
+    void pointAt(int port)
     {
-        auto install = platform::InstallSettings::current();
+        platform::InstallSettings& install = m_t.install;
         install.evidenceHost = u"127.0.0.1"_s;
         install.evidencePort = port;
         install.evidenceUser = kUser;
         install.evidencePassword = kPassword;
-        platform::InstallSettings::setCurrent(install);
     }
     QString served(const QString& name = {}) const
     {
@@ -235,7 +234,7 @@ TEST_F(EvidenceStoreTest, ListingNamesThatLeaveTheFolderAreRefused)
 
     m_store.FTPDownLoad_AgreeFile();
     const QString folder = m_store.localFolder();
-    EXPECT_EQ(folder, joinPath(core::SystemDriveRoot(), u"morvacms/dorn01/EI13/agree_file"_s));
+    EXPECT_EQ(folder, joinPath(core::SystemDriveRoot(m_t.install), u"morvacms/dorn01/EI13/agree_file"_s));
     EXPECT_EQ(QDir(folder).entryList(QDir::Files), QStringList{u"12_a.jpg"_s});
     EXPECT_FALSE(QFileInfo::exists(joinPath(folder, u"../12_escape.jpg"_s)));
 

@@ -125,26 +125,28 @@ TEST(FormHelpers, FormatThousandsAndSums)
 
 TEST(FormHelpers, BusinessNumberReachesThePageAsDigits)
 {
-    auto install = platform::InstallSettings::current();
+    platform::InstallSettings install;
     install.webBase = u"https://web.test"_s;
-    platform::InstallSettings::setCurrent(install);
 
     for (const QString& entered : {u"123-45-67890"_s, u"123.45.67890"_s, u"123,45/67890"_s, u"1234567890"_s}) {
         const QString digits = shared::BusinessNumberDigits(entered);
         EXPECT_EQ(digits, u"1234567890"_s) << entered.toStdString();
-        EXPECT_EQ(shared::BusinessNumberPageUrl(digits),
+        EXPECT_EQ(shared::BusinessNumberPageUrl(install, digits),
                   u"https://web.test/dornkelt/cs_load/hometaxapi_chkcomnum_get.php?comnum=1234567890"_s);
     }
-    EXPECT_EQ(shared::PostcodePageUrl(), u"https://web.test/dornkelt/etc_load/daum_postcode_iframe.php"_s);
+    EXPECT_EQ(shared::PostcodePageUrl(install), u"https://web.test/dornkelt/etc_load/daum_postcode_iframe.php"_s);
 }
 
 TEST(FormHelpers, FolderPickerStart)
 {
-    EXPECT_EQ(shared::FolderPickerStart(u""_s), platform::dataRoot());
-    EXPECT_EQ(shared::FolderPickerStart(u"   "_s), platform::dataRoot());
-    EXPECT_TRUE(platform::dataRoot().endsWith(u'/'));
-    EXPECT_EQ(shared::FolderPickerStart(u" /home/user/backup "_s), u"/home/user/backup/"_s);
-    EXPECT_EQ(shared::FolderPickerStart(u"/home/user/backup/"_s), u"/home/user/backup/"_s);
+    platform::InstallSettings install;
+    install.dataRoot = u"/srv/velto"_s;
+    const QString root = platform::dataRoot(install);
+    EXPECT_EQ(root, u"/srv/velto/"_s);
+    EXPECT_EQ(shared::FolderPickerStart(u""_s, root), root);
+    EXPECT_EQ(shared::FolderPickerStart(u"   "_s, root), root);
+    EXPECT_EQ(shared::FolderPickerStart(u" /home/user/backup "_s, root), u"/home/user/backup/"_s);
+    EXPECT_EQ(shared::FolderPickerStart(u"/home/user/backup/"_s, root), u"/home/user/backup/"_s);
 }
 
 } // namespace

@@ -78,9 +78,8 @@ protected:
         m_temp = test::tempFolder();
         m_oldTmp = qgetenv("TMPDIR");
         qputenv("TMPDIR", QFile::encodeName(m_temp));
-        auto install = platform::InstallSettings::current();
+        platform::InstallSettings& install = m_t.install;
         install.webBase = u"https://web.example.test/"_s;
-        platform::InstallSettings::setCurrent(install);
 
         m_starts.answer = platform::StartResult::NotRunnable;
         g_page = {};
@@ -173,12 +172,12 @@ TEST_F(TransferStartTest, ClientProgramGetsItsRegistryKeysAndIsStartedWithoutArg
     ASSERT_EQ(m_starts.starts.size(), 1);
     EXPECT_EQ(QFileInfo(m_starts.starts[0].program).canonicalFilePath(), QFileInfo(program).canonicalFilePath());
     EXPECT_TRUE(m_starts.starts[0].args.isEmpty());
-    EXPECT_EQ(core::ReadRegistryValue(core::RegRoot::CurrentUser, u"Software\\CMSPro\\CMSPro\\Login"_s,
-                                         u"ID"_s),
+    EXPECT_EQ(core::ReadRegistryValue(m_t.userSettings, core::RegRoot::CurrentUser,
+                                      u"Software\\CMSPro\\CMSPro\\Login"_s, u"ID"_s),
               u"9912345678"_s);
-    EXPECT_EQ(core::ReadRegistryValue(core::RegRoot::CurrentUser, u"Software\\CMSPro\\CMSPro\\Config"_s,
-                                         u"FilePath"_s),
-              joinPath(core::SystemDriveRoot(), u"morvacms"_s, u"kimcms"_s));
+    EXPECT_EQ(core::ReadRegistryValue(m_t.userSettings, core::RegRoot::CurrentUser,
+                                      u"Software\\CMSPro\\CMSPro\\Config"_s, u"FilePath"_s),
+              joinPath(core::SystemDriveRoot(m_t.install), u"morvacms"_s, u"kimcms"_s));
 }
 
 // The DIRUve2 folder under the 32-bit program folder: used as set where the
@@ -186,7 +185,7 @@ TEST_F(TransferStartTest, ClientProgramGetsItsRegistryKeysAndIsStartedWithoutArg
 // spelled in other letter case is never rewritten.
 TEST_F(TransferStartTest, ClientFolderUnderThe32BitProgramFolderFallsBackToThePlainOne)
 {
-    const QString root = core::SystemDriveRoot();
+    const QString root = core::SystemDriveRoot(m_t.install);
     const QString x86 = joinPath(root, u"Program Files (x86)"_s, u"RUZEraR2"_s);
     const QString plain = joinPath(root, u"Program Files"_s, u"RUZEraR2"_s);
     const QString otherCase = joinPath(root, u"program files (x86)"_s, u"RUZEraR2"_s);

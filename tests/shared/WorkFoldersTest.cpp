@@ -55,7 +55,7 @@ protected:
 
     QString work(const QString& kind) const
     {
-        return joinPath(core::SystemDriveRoot(), u"morvacms"_s, u"tester"_s, kind);
+        return joinPath(core::SystemDriveRoot(m_t.install), u"morvacms"_s, u"tester"_s, kind);
     }
     QString archive(const QString& kind, const QString& year = u"2025"_s) const
     {

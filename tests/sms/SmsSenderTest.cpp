@@ -80,13 +80,17 @@ TEST_F(SmsSenderTest, TheSenderIsTheLoginsOwnRow)
 
 TEST_F(SmsSenderTest, BlankTemplatesGetTheirDefaultText)
 {
-    core::WriteLoginIni(u"SMS"_s, u"MSG1"_s, u"   "_s);
-    core::WriteLoginIni(u"SMS"_s, u"MSG2"_s, u"[$c] [$u]님 해지"_s);
+    core::WriteIniFile(t.ctx.loginIni().path(), u"SMS"_s, u"MSG1"_s, u"   "_s);
+    core::WriteIniFile(t.ctx.loginIni().path(), u"SMS"_s, u"MSG2"_s, u"[$c] [$u]님 해지"_s);
     m_sms.LoadSmsSender();
-    EXPECT_EQ(core::ReadLoginIni(u"SMS"_s, u"MSG0"_s, {}), u"[@C] [@U]님 [@D]일에 미납된 금액을 재출금 합니다."_s);
-    EXPECT_EQ(core::ReadLoginIni(u"SMS"_s, u"MSG1"_s, {}), u"[@U]님 [@C]의 자동납부 신청이 완료 되었습니다."_s);
-    EXPECT_EQ(core::ReadLoginIni(u"SMS"_s, u"MSG2"_s, {}), u"[$c] [$u]님 해지"_s); // text stays as it is
-    EXPECT_EQ(core::ReadLoginIni(u"SMS"_s, u"MSG5"_s, {}), u"[@C] [@P]원이 미납되었습니다. 추후 재출금 됩니다."_s);
+    EXPECT_EQ(core::ReadIniFile(t.ctx.loginIni().path(), u"SMS"_s, u"MSG0"_s, {}),
+              u"[@C] [@U]님 [@D]일에 미납된 금액을 재출금 합니다."_s);
+    EXPECT_EQ(core::ReadIniFile(t.ctx.loginIni().path(), u"SMS"_s, u"MSG1"_s, {}),
+              u"[@U]님 [@C]의 자동납부 신청이 완료 되었습니다."_s);
+    EXPECT_EQ(core::ReadIniFile(t.ctx.loginIni().path(), u"SMS"_s, u"MSG2"_s, {}),
+              u"[$c] [$u]님 해지"_s); // text stays as it is
+    EXPECT_EQ(core::ReadIniFile(t.ctx.loginIni().path(), u"SMS"_s, u"MSG5"_s, {}),
+              u"[@C] [@P]원이 미납되었습니다. 추후 재출금 됩니다."_s);
 }
 
 TEST_F(SmsSenderTest, StatementsRunOnTheSecondConnection)
@@ -147,10 +151,9 @@ TEST_F(SmsSenderTest, NoConnectionFailsTheQueryQuietlyAndEndsTheStatement)
     // A connection that was lost and cannot be opened again: the open's own
     // box, the two log lines on the central connection, then the gateway's box.
     t.createClientDatabase();
-    auto install = platform::InstallSettings::current();
+    platform::InstallSettings& install = t.install;
     install.dbServer = u"127.0.0.1"_s;
     install.dbPort = velto::test::unusedPort();
-    platform::InstallSettings::setCurrent(install);
     t.messages.clear();
     EXPECT_FALSE(m_sms.OpenSmsConnection());
     ASSERT_EQ(t.messages.entries().size(), 1);

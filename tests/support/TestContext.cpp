@@ -1,8 +1,27 @@
 #include "support/TestContext.h"
 
+#include "platform/Paths.h"
+#include "support/TestEnvironment.h"
+
+#include <QDir>
+
 #include <gtest/gtest.h>
 
+using namespace Qt::StringLiterals;
+
 namespace velto::test {
+
+namespace {
+
+platform::InstallSettings throwawayInstall(const QString& folder)
+{
+    platform::InstallSettings install = platform::InstallSettings::load();
+    install.dataRoot = platform::joinPath(folder, u"root"_s);
+    QDir().mkpath(install.dataRoot);
+    return install;
+}
+
+} // namespace
 
 QString ScriptedFileDialog::saveFile(const platform::FileDialogRequest& request)
 {
@@ -22,7 +41,12 @@ QString ScriptedFileDialog::chooseFolder(const platform::FileDialogRequest& requ
     return answer;
 }
 
-TestContext::TestContext() : ctx({messages, fileDialogs, starts, programEnd}), session(ctx.session()), db(ctx.db()) {}
+TestContext::TestContext()
+    : folder(tempFolder()), install(throwawayInstall(folder)), userSettings(platform::joinPath(folder, u"user.ini"_s)),
+      ctx({messages, fileDialogs, starts, programEnd, userSettings, install}, folder), session(ctx.session()),
+      db(ctx.db())
+{
+}
 
 TestContext::~TestContext()
 {

@@ -1,7 +1,9 @@
 #pragma once
 
 #include "platform/FileDialog.h"
+#include "platform/InstallSettings.h"
 #include "platform/ProgramEnd.h"
+#include "platform/UserSettings.h"
 #include "core/AppContext.h"
 #include "support/MessageRecorder.h"
 #include "support/StartRecorder.h"
@@ -27,8 +29,12 @@ public:
 // The application context of one test, made with the recorders: message
 // boxes are kept and answered from a script, file dialogs answer from a
 // script, outside programs are recorded instead of started, and the program
-// end throws ProgramEnded (EXPECT_PROGRAM_ENDS). Its session and central
-// connection are the context's own; the connection is not opened (see TestDatabase).
+// end throws ProgramEnded (EXPECT_PROGRAM_ENDS). Its settings are throwaway
+// ones in a fresh folder of its own: the installation's of the test server
+// (VELTO_INSTALL_SETTINGS) with the data root below that folder, a per-user
+// settings file and the Login.ini folder. A test changes them through the
+// members; the context sees the change. Its session and central connection
+// are the context's own; the connection is not opened (see TestDatabase).
 class TestContext
 {
 public:
@@ -42,6 +48,10 @@ public:
     ScriptedFileDialog fileDialogs;
     StartRecorder starts;
     platform::ProgramEnd programEnd{platform::ProgramEnd::Mode::Throw};
+
+    const QString folder;
+    platform::InstallSettings install;
+    platform::UserSettings userSettings;
 
     core::AppContext ctx;
     core::SessionState& session;

@@ -1,17 +1,12 @@
 #include "support/TestEnvironment.h"
 
-#include "platform/InstallSettings.h"
 #include "platform/Paths.h"
-#include "platform/UserSettings.h"
-#include "core/LoginIni.h"
 
 #include <QDir>
 #include <QLocale>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
-
-#include <memory>
 
 using namespace Qt::StringLiterals;
 
@@ -27,26 +22,11 @@ QTemporaryDir& scratch()
 
 int g_counter = 0;
 
-class SeamListener final : public ::testing::EmptyTestEventListener
-{
-    void OnTestStart(const ::testing::TestInfo&) override
-    {
-        const QString folder = tempFolder();
-        platform::UserSettings::setCurrentPath(platform::joinPath(folder, u"user.ini"_s));
-        core::LoginIni::setFolder(folder + u'/');
-        auto install = platform::InstallSettings::load();
-        install.dataRoot = platform::joinPath(folder, u"root"_s);
-        QDir().mkpath(install.dataRoot);
-        platform::InstallSettings::setCurrent(install);
-    }
-};
-
 } // namespace
 
-void installSeams()
+void prepareTestProgram()
 {
     QLocale::setDefault(QLocale(QLocale::Korean, QLocale::SouthKorea));
-    ::testing::UnitTest::GetInstance()->listeners().Append(new SeamListener);
 }
 
 QString tempFolder()

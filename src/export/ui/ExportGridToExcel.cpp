@@ -112,7 +112,7 @@ bool WriteGridWorkbook(core::AppContext& context, const platform::FlexGrid& grid
         failed = true;
 
     platform::FileDialogRequest request;
-    request.folder = platform::joinPath(core::SystemDriveRoot(), u"dornsystem"_s, u"excel"_s);
+    request.folder = platform::joinPath(core::SystemDriveRoot(context.install()), u"dornsystem"_s, u"excel"_s);
     request.title = title + u'_' + ExportTimeStamp(QDateTime::currentDateTime()) + u" Excel 파일"_s;
     request.filter = u"Excel 파일(*.xls)|*.xls"_s;
     request.fileName = title + u'_' + ExportTimeStamp(QDateTime::currentDateTime()) + u".xls"_s;

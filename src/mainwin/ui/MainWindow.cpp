@@ -53,8 +53,8 @@ void ignoringFailures(Fn&& fn)
 } // namespace
 
 MainWindow::MainWindow(core::AppContext& context, QWidget* parent)
-    : QMainWindow(parent), m_context(context), m_session(context.session()), m_sites(OutsideSites::current()),
-      m_mdi(new QMdiArea(this))
+    : QMainWindow(parent), m_context(context), m_session(context.session()),
+      m_sites(OutsideSites::of(context.install())), m_mdi(new QMdiArea(this))
 {
     setObjectName(u"frmMain"_s);
     m_mdi->setObjectName(u"mdiArea"_s);
@@ -105,7 +105,7 @@ void MainWindow::buildShell()
 
 void MainWindow::loadStartScreen()
 {
-    const StartChoice start = ChooseStartScreen(m_session);
+    const StartChoice start = ChooseStartScreen(m_context);
     if (start.kind == StartKind::PendingFiles) {
         // The EB11 summary keeps its first texts on this road.
         BuildSubMenu(kFileGroup);
@@ -221,17 +221,16 @@ void MainWindow::unload()
 
 void MainWindow::savePlacement()
 {
-    const QString app = platform::MessageBox::programTitle();
-    const QString section = u"Settings"_s;
+    platform::UserSettings& store = m_context.userSettings();
     const bool maximized = isMaximized();
-    core::SaveUserSetting(app, section, u"MeMax"_s, maximized ? u"2"_s : u"0"_s);
+    core::SaveUserSetting(store, core::UserSettingKeys::MainMaximized, maximized ? u"2"_s : u"0"_s);
     // The normal-state placement, also of a maximised window.
     const QRect r = maximized ? normalGeometry() : geometry();
     auto twips = [](int pixels) { return QString::number(static_cast<qint64>(pixels) * 15); };
-    core::SaveUserSetting(app, section, u"MainLeft"_s, twips(r.x()));
-    core::SaveUserSetting(app, section, u"MainTop"_s, twips(r.y()));
-    core::SaveUserSetting(app, section, u"MainWidth"_s, twips(r.width()));
-    core::SaveUserSetting(app, section, u"MainHeight"_s, twips(r.height()));
+    core::SaveUserSetting(store, core::UserSettingKeys::MainLeft, twips(r.x()));
+    core::SaveUserSetting(store, core::UserSettingKeys::MainTop, twips(r.y()));
+    core::SaveUserSetting(store, core::UserSettingKeys::MainWidth, twips(r.width()));
+    core::SaveUserSetting(store, core::UserSettingKeys::MainHeight, twips(r.height()));
 }
 
 void MainWindow::closeEvent(QCloseEvent* event)

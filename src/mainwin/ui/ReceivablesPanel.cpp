@@ -90,7 +90,7 @@ ReceivablesPanel::ReceivablesPanel(core::AppContext& context, QWidget* parent)
 void ReceivablesPanel::RefreshReceivablesSummary()
 {
     const platform::UiYield yield({m_title});
-    auto splash = std::make_unique<core::SplashWindow>();
+    auto splash = std::make_unique<core::SplashWindow>(m_context);
     splash->setMessage(u"CMS 요약 조회중 입니다."_s);
     splash->show();
     splash->repaint();

@@ -48,7 +48,7 @@ RemoteNoticeWindow::RemoteNoticeWindow(core::AppContext& context, QWidget* paren
     auto* site = button(this, 2, u"사이트 열기"_s);
     auto* close = button(this, 0, u"닫   기"_s);
 
-    const platform::InstallSettings& install = platform::InstallSettings::current();
+    const platform::InstallSettings& install = m_context.install();
     QString centre = u"고객센터 "_s + install.centrePhone;
     if (!install.centreFax.isEmpty())
         centre += u"  팩스 "_s + install.centreFax;
@@ -85,12 +85,12 @@ void RemoteNoticeWindow::setMessage(const QString& first, const QString& second)
 
 void RemoteNoticeWindow::downloadInstaller()
 {
-    m_context.programs().openWithDefault(RemoteSupportInstallerUrl());
+    m_context.programs().openWithDefault(RemoteSupportInstallerUrl(OutsideSites::of(m_context.install())));
 }
 
 void RemoteNoticeWindow::openSite()
 {
-    m_context.programs().openWithDefault(RemoteSupportConnectPage());
+    m_context.programs().openWithDefault(RemoteSupportConnectPage(OutsideSites::of(m_context.install())));
 }
 
 } // namespace velto::mainwin

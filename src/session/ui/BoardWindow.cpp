@@ -1,5 +1,6 @@
 #include "session/ui/BoardWindow.h"
 
+#include "core/AppContext.h"
 #include "session/Startup.h"
 #include "core/ui/DialogFrame.h"
 
@@ -14,7 +15,8 @@ using namespace Qt::StringLiterals;
 
 namespace velto::session {
 
-BoardWindow::BoardWindow(QWidget* parent) : QWidget(parent, Qt::Dialog | Qt::FramelessWindowHint)
+BoardWindow::BoardWindow(core::AppContext& context, QWidget* parent)
+    : QWidget(parent, Qt::Dialog | Qt::FramelessWindowHint), m_context(context)
 {
     setObjectName(u"frmBoard"_s);
     setAttribute(Qt::WA_DeleteOnClose);
@@ -41,7 +43,7 @@ BoardWindow::BoardWindow(QWidget* parent) : QWidget(parent, Qt::Dialog | Qt::Fra
 void BoardWindow::openNotice(const QString& subject, const QString& number)
 {
     m_frame->setTitle(subject);
-    m_pageUrl = NoticePageUrl(number);
+    m_pageUrl = NoticePageUrl(m_context.install(), number);
     m_browser->setUrl(QUrl(m_pageUrl));
     boardInx = QString(number).remove(u' ').toInt();
 }
@@ -49,7 +51,7 @@ void BoardWindow::openNotice(const QString& subject, const QString& number)
 void BoardWindow::closeEvent(QCloseEvent* event)
 {
     if (m_dontShow->isChecked())
-        SaveBoardKey(boardInx);
+        SaveBoardKey(m_context.userSettings(), boardInx);
     event->accept();
 }
 

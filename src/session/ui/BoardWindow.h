@@ -8,6 +8,7 @@ class QCheckBox;
 class QWebEngineView;
 
 namespace velto::core {
+class AppContext;
 class DialogFrame;
 } // namespace velto::core
 
@@ -21,7 +22,7 @@ class BoardWindow final : public QWidget
     Q_DISABLE_COPY_MOVE(BoardWindow)
 
 public:
-    explicit BoardWindow(QWidget* parent = nullptr);
+    explicit BoardWindow(core::AppContext& context, QWidget* parent = nullptr);
 
     // Number of the notice shown; set by the caller before the window is shown.
     int32_t boardInx = 0;
@@ -35,6 +36,7 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    core::AppContext& m_context;
     core::DialogFrame* m_frame = nullptr;
     QWebEngineView* m_browser = nullptr;
     QCheckBox* m_dontShow = nullptr;

@@ -38,13 +38,13 @@ QWidget* InitSession(core::AppContext& context, sms::SmsModule& sms, const MainW
     core::SessionState& s = context.session();
 
     if (s.isHeadOffice()) {
-        MakeHeadOfficeFolders(s);
-        core::WriteCmsProRegistry(s);
+        MakeHeadOfficeFolders(context);
+        core::WriteCmsProRegistry(context);
     }
-    SyncProgramStatus(s);
+    SyncProgramStatus(context);
     s.BankCodeKey = BankCodeKeyFor(s.TransferMode);
 
-    auto splash = std::make_unique<core::SplashWindow>();
+    auto splash = std::make_unique<core::SplashWindow>(context);
     splash->show();
     splash->repaint();
     letEventsRun();
@@ -73,7 +73,7 @@ QWidget* InitSession(core::AppContext& context, sms::SmsModule& sms, const MainW
     splash->close();
     splash.reset();
 
-    s.MakerSiteUrl = platform::InstallSettings::current().makerSiteUrl;
+    s.MakerSiteUrl = context.install().makerSiteUrl;
     shared::CloseFinishedInstallments(db);
     CancelExpiredPeriodMembers(db);
     if (LeadingNumber(s.TransferMode) != 2)

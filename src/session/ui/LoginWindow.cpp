@@ -144,7 +144,7 @@ LoginWindow::~LoginWindow()
 void LoginWindow::load(const SupportStart& support)
 {
     RunOrEnd(m_context, [this] {
-        m_session.LoginId = core::RememberedLoginId();
+        m_session.LoginId = core::RememberedLoginId(m_context.userSettings());
         fillNotices(ReadLatestNotices(m_db));
     });
 
@@ -257,9 +257,9 @@ void LoginWindow::unload()
     }
 
     try {
-        core::SaveRememberedLoginId(m_signedInId);
+        core::SaveRememberedLoginId(m_context.userSettings(), m_signedInId);
         const QTreeWidgetItem* newest = m_notices->topLevelItem(0);
-        if (newest && !NoticeAlreadySeen(newest->text(NumberColumn)))
+        if (newest && !NoticeAlreadySeen(m_context.userSettings(), newest->text(NumberColumn)))
             showNoticePopup();
     } catch (const platform::ProgramEnded&) {
         throw;
@@ -273,7 +273,7 @@ void LoginWindow::unload()
 void LoginWindow::showNoticePopup()
 {
     const Notice latest = SplitLatestNotice(m_session.LatestNotice);
-    auto* popup = new BoardWindow(m_mainWindow);
+    auto* popup = new BoardWindow(m_context, m_mainWindow);
     popup->openNotice(latest.subject, latest.number);
     centreOnScreen(popup);
     popup->setWindowModality(Qt::ApplicationModal);
@@ -290,7 +290,7 @@ void LoginWindow::openNoticeFromList(QTreeWidgetItem* item)
         if (!item || item->text(NumberColumn).trimmed().isEmpty())
             return;
         if (!m_listBoard)
-            m_listBoard = new BoardWindow(this);
+            m_listBoard = new BoardWindow(m_context, this);
         m_listBoard->openNotice(item->text(SubjectColumn), item->text(NumberColumn));
         m_listBoard->move(0, 0);
         m_listBoard->show();

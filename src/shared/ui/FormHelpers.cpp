@@ -1,6 +1,7 @@
 #include "shared/ui/FormHelpers.h"
 
 #include "platform/FileDialog.h"
+#include "platform/Paths.h"
 #include "core/AppContext.h"
 #include "platform/ui/UiYield.h"
 #include "shared/FormHelpers.h"
@@ -44,7 +45,8 @@ void NudgeCaret()
 
 QString BrowseFolderInto(core::AppContext& context, QLineEdit* folderBox)
 {
-    const QString start = FolderPickerStart(folderBox ? folderBox->text() : QString());
+    const QString start =
+        FolderPickerStart(folderBox ? folderBox->text() : QString(), platform::dataRoot(context.install()));
     platform::FileDialogRequest request;
     request.folder = start;
     request.title = u"대상 폴더를 선택 하십시오."_s;

@@ -90,7 +90,8 @@ QStringList FreeViewWindow::cleanedLines() const
 
 void FreeViewWindow::preview()
 {
-    const QString url = BillPreviewUrl(m_db.session().CompanyIndex, QDate::currentDate(), cleanedLines());
+    const QString url =
+        BillPreviewUrl(m_context.install(), m_db.session().CompanyIndex, QDate::currentDate(), cleanedLines());
     if (m_previewBrowser)
         m_previewBrowser->setUrl(QUrl(url));
     Q_EMIT previewOpened(url);

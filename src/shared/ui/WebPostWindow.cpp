@@ -1,5 +1,6 @@
 #include "shared/ui/WebPostWindow.h"
 
+#include "core/AppContext.h"
 #include "shared/OperatorPages.h"
 #include "core/ui/DialogFrame.h"
 
@@ -70,7 +71,7 @@ private:
     std::function<void(const QString&)> m_onReport;
 };
 
-WebPostWindow::WebPostWindow(QWidget* parent) : QDialog(parent)
+WebPostWindow::WebPostWindow(core::AppContext& context, QWidget* parent) : QDialog(parent), m_context(context)
 {
     setObjectName(u"frmWebPost"_s);
     setModal(true);
@@ -105,7 +106,7 @@ void WebPostWindow::setPost(QLineEdit* postnumctl, QLineEdit* addressctl, QLineE
     m_addressctl = addressctl;
     m_addressdtlctl = addressdtlctl;
     m_written = false;
-    m_pageUrl = PostcodePageUrl();
+    m_pageUrl = PostcodePageUrl(m_context.install());
     m_browser->setUrl(QUrl(m_pageUrl));
     exec();
 }

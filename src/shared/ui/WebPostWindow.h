@@ -8,6 +8,7 @@ class QLineEdit;
 class QWebEngineView;
 
 namespace velto::core {
+class AppContext;
 class DialogFrame;
 } // namespace velto::core
 
@@ -23,7 +24,7 @@ class WebPostWindow final : public QDialog
     Q_DISABLE_COPY_MOVE(WebPostWindow)
 
 public:
-    explicit WebPostWindow(QWidget* parent = nullptr);
+    explicit WebPostWindow(core::AppContext& context, QWidget* parent = nullptr);
     ~WebPostWindow() override;
 
     // Keeps the caller's postcode, address and detail-address boxes, opens the
@@ -43,6 +44,7 @@ private:
 
     void readDocument(const QString& report);
 
+    core::AppContext& m_context;
     core::DialogFrame* m_frame = nullptr;
     QWebEngineView* m_browser = nullptr;
     Page* m_page = nullptr;

@@ -39,7 +39,7 @@ WebProssWindow::WebProssWindow(core::AppContext& context, QWidget* parent) : QDi
 void WebProssWindow::showWindow()
 {
     if (m_pageUrl.isEmpty()) {
-        m_pageUrl = BusinessNumberPageUrl(comNum);
+        m_pageUrl = BusinessNumberPageUrl(m_context.install(), comNum);
         m_browser->setUrl(QUrl(m_pageUrl));
     }
     show();

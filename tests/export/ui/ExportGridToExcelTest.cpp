@@ -158,7 +158,7 @@ TEST_F(ExportGridToExcelTest, WritesTheChosenColumnsAndOpensTheFileOnYes)
     EXPECT_EQ(m_t.session.ExcelColumnChoice, u"0,1,3"_s);
     ASSERT_EQ(m_files.requests.size(), 1);
     const platform::FileDialogRequest& asked = m_files.requests.first();
-    EXPECT_EQ(asked.folder, platform::joinPath(core::SystemDriveRoot(), u"dornsystem"_s, u"excel"_s));
+    EXPECT_EQ(asked.folder, platform::joinPath(core::SystemDriveRoot(m_t.install), u"dornsystem"_s, u"excel"_s));
     EXPECT_TRUE(QRegularExpression(u"^회원정보_\\d{12} Excel 파일$"_s).match(asked.title).hasMatch()) << asked.title.toStdString();
     EXPECT_TRUE(QRegularExpression(u"^회원정보_\\d{12}\\.xls$"_s).match(asked.fileName).hasMatch());
     EXPECT_EQ(asked.filter, u"Excel 파일(*.xls)|*.xls"_s);

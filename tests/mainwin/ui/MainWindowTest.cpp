@@ -205,7 +205,7 @@ TEST_F(MainWindowTest, AHeadOfficeStartsOnTheMemberGroupAndSearch)
 TEST_F(MainWindowTest, APendingResultFileOpensTheFilePanelAndPendingFiles)
 {
     s.ProgramOptions[2] = 1;
-    const QString folder = platform::joinPath(core::SystemDriveRoot(), u"morvacms"_s, s.LoginId, u"EB14"_s);
+    const QString folder = platform::joinPath(core::SystemDriveRoot(m_t.install), u"morvacms"_s, s.LoginId, u"EB14"_s);
     ASSERT_TRUE(QDir().mkpath(folder));
     QFile file(platform::joinPath(folder, u"EB140315"_s));
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
@@ -440,7 +440,7 @@ TEST_F(MainWindowTest, ExitAnsweredNoChangesNothing)
     EXPECT_EQ(m_t.messages.lastText(), u"프로그램을 종료 하시겠습니까?"_s);
     EXPECT_TRUE(w.isVisible());
     EXPECT_EQ(screens(), QStringList{u"frmDoc20"_s});
-    EXPECT_TRUE(core::GetUserSetting(platform::MessageBox::programTitle(), u"Settings"_s, u"MeMax"_s).isEmpty());
+    EXPECT_TRUE(m_t.userSettings.get(platform::MessageBox::programTitle(), u"Settings"_s, u"MeMax"_s).isEmpty());
 }
 
 TEST_F(MainWindowTest, ExitAnsweredYesClosesScreensAndWritesThePlacement)
@@ -454,7 +454,7 @@ TEST_F(MainWindowTest, ExitAnsweredYesClosesScreensAndWritesThePlacement)
     EXPECT_PROGRAM_ENDS(w.unload());
 
     const QString app = platform::MessageBox::programTitle();
-    auto setting = [&app](const QString& key) { return core::GetUserSetting(app, u"Settings"_s, key); };
+    auto setting = [&](const QString& key) { return m_t.userSettings.get(app, u"Settings"_s, key); };
     EXPECT_EQ(setting(u"MeMax"_s), u"0"_s);
     EXPECT_EQ(setting(u"MainWidth"_s), u"16500"_s);
     EXPECT_EQ(setting(u"MainHeight"_s), u"12000"_s);
@@ -471,9 +471,9 @@ TEST_F(MainWindowTest, AMaximisedWindowWritesItsNormalPlacement)
     ASSERT_TRUE(w.isMaximized());
     EXPECT_PROGRAM_ENDS(w.unload());
     const QString app = platform::MessageBox::programTitle();
-    EXPECT_EQ(core::GetUserSetting(app, u"Settings"_s, u"MeMax"_s), u"2"_s);
-    EXPECT_EQ(core::GetUserSetting(app, u"Settings"_s, u"MainWidth"_s), u"16500"_s);
-    EXPECT_EQ(core::GetUserSetting(app, u"Settings"_s, u"MainHeight"_s), u"12000"_s);
+    EXPECT_EQ(m_t.userSettings.get(app, u"Settings"_s, u"MeMax"_s), u"2"_s);
+    EXPECT_EQ(m_t.userSettings.get(app, u"Settings"_s, u"MainWidth"_s), u"16500"_s);
+    EXPECT_EQ(m_t.userSettings.get(app, u"Settings"_s, u"MainHeight"_s), u"12000"_s);
 }
 
 TEST_F(MainWindowTest, AChildThatRefusesToCloseCancelsTheExit)
@@ -493,7 +493,7 @@ TEST_F(MainWindowTest, MinimisedWindowWritesNoPlacement)
     if (!w.isMinimized())
         GTEST_SKIP() << "this platform plugin does not minimise windows";
     EXPECT_PROGRAM_ENDS(w.unload());
-    EXPECT_TRUE(core::GetUserSetting(platform::MessageBox::programTitle(), u"Settings"_s, u"MeMax"_s).isEmpty());
+    EXPECT_TRUE(m_t.userSettings.get(platform::MessageBox::programTitle(), u"Settings"_s, u"MeMax"_s).isEmpty());
 }
 
 TEST_F(MainWindowTest, TheNormalWindowKeepsItsSmallestSize)

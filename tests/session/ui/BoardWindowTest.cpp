@@ -2,6 +2,7 @@
 
 #include "platform/InstallSettings.h"
 #include "session/Startup.h"
+#include "support/TestContext.h"
 #include "support/TestEnvironment.h"
 
 #include <QCheckBox>
@@ -18,13 +19,10 @@ using namespace velto::session;
 
 namespace {
 
-QPointer<BoardWindow> openBoard(const QString& number)
+QPointer<BoardWindow> openBoard(test::TestContext& t, const QString& number)
 {
-    auto install = platform::InstallSettings::current();
-    install.supportBoardSite = u"https://board.test"_s;
-    platform::InstallSettings::setCurrent(install);
-
-    auto* board = new BoardWindow;
+    t.install.supportBoardSite = u"https://board.test"_s;
+    auto* board = new BoardWindow(t.ctx);
     board->openNotice(u"정기 점검 안내"_s, number);
     board->show();
     return board;
@@ -38,7 +36,8 @@ void closeByImage(BoardWindow& board)
 
 TEST(BoardWindow, ShowsTheNoticeAndItsPage)
 {
-    QPointer<BoardWindow> board = openBoard(u" 77 "_s);
+    test::TestContext t;
+    QPointer<BoardWindow> board = openBoard(t, u" 77 "_s);
     EXPECT_EQ(board->findChild<QLabel*>(u"Label2"_s)->text(), u"정기 점검 안내"_s);
     EXPECT_EQ(board->boardInx, 77);
     EXPECT_EQ(board->pageUrl(), u"https://board.test/dornkelt/dorn_board/notice_vlx.php?no=77"_s);
@@ -47,22 +46,23 @@ TEST(BoardWindow, ShowsTheNoticeAndItsPage)
     EXPECT_NE(board->findChild<QWidget*>(u"Image1"_s), nullptr);
 
     // Closing without the tick leaves the stored notice alone, and unloads the window.
-    SaveBoardKey(12);
+    SaveBoardKey(t.userSettings, 12);
     closeByImage(*board);
     EXPECT_TRUE(board.isNull());
-    EXPECT_EQ(ReadBoardKey(), u"12"_s);
+    EXPECT_EQ(ReadBoardKey(t.userSettings), u"12"_s);
 }
 
 TEST(BoardWindow, TickedCloseStoresTheNoticeNumber)
 {
-    QPointer<BoardWindow> board = openBoard(u"78"_s);
+    test::TestContext t;
+    QPointer<BoardWindow> board = openBoard(t, u"78"_s);
     board->findChild<QCheckBox*>(u"Check1"_s)->setChecked(true);
     // Closing by the program counts as closing by the image.
     board->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(board.isNull());
-    EXPECT_EQ(ReadBoardKey(), u"78"_s);
-    EXPECT_TRUE(NoticeAlreadySeen(u"78"_s));
+    EXPECT_EQ(ReadBoardKey(t.userSettings), u"78"_s);
+    EXPECT_TRUE(NoticeAlreadySeen(t.userSettings, u"78"_s));
 }
 
 } // namespace

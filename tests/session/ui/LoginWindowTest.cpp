@@ -96,11 +96,10 @@ protected:
             {1, live, 0, accounts.id(u"agnone"), u"pw1"_s, u"연결없는대리점"_s});
     }
 
-    static void setInstallBoard()
+    void setInstallBoard()
     {
-        auto install = platform::InstallSettings::current();
+        platform::InstallSettings& install = t.install;
         install.supportBoardSite = u"https://board.test"_s;
-        platform::InstallSettings::setCurrent(install);
     }
 
     // The notice table is shared by every test program that reads it.
@@ -185,7 +184,7 @@ TEST_F(LoginWindowTest, EachRefusalShowsItsMessageAndKeepsTheBoxes)
     EXPECT_EQ(t.messages.texts(), QStringList{u"대리점-지점의 연결이 잘못된 계정입니다."_s});
     EXPECT_EQ(inits, 1);
     EXPECT_TRUE(t.session.LoginSucceeded);
-    EXPECT_EQ(core::RememberedLoginId(), accounts.id(u"head"));
+    EXPECT_EQ(core::RememberedLoginId(t.userSettings), accounts.id(u"head"));
 }
 
 TEST_F(LoginWindowTest, EmptyBoxesAreRefusedBeforeTheCheck)
@@ -261,7 +260,7 @@ TEST_F(LoginWindowTest, NoticesAreListedAndTheNewestPopsUpOnce)
         EXPECT_EQ(t.session.LatestNotice, u"새 버전 배포[S]9"_s);
         EXPECT_EQ(t.session.LoginId, accounts.id(u"head"));
         EXPECT_EQ(t.session.LoginPassword, u"pw1"_s);
-        EXPECT_EQ(core::RememberedLoginId(), accounts.id(u"head"));
+        EXPECT_EQ(core::RememberedLoginId(t.userSettings), accounts.id(u"head"));
         EXPECT_FALSE(w.isVisible());
 
         QPointer<BoardWindow> popup = w.noticePopup();
@@ -275,7 +274,7 @@ TEST_F(LoginWindowTest, NoticesAreListedAndTheNewestPopsUpOnce)
         // "다음에 표시 않함." keeps this notice from coming back.
         find<QCheckBox>(*popup, u"Check1"_s)->setChecked(true);
         find<QToolButton>(*popup, u"img2"_s)->click();
-        EXPECT_EQ(ReadBoardKey(), u"9"_s);
+        EXPECT_EQ(ReadBoardKey(t.userSettings), u"9"_s);
     }
     mainWindow.reset();
 
@@ -316,7 +315,7 @@ TEST_F(LoginWindowTest, ListNoticeOpensTopLeftAndClosesAtSignIn)
     setInstallBoard();
     const auto guard = lockNotices();
     addNotice(21, u"목록 공지"_s);
-    SaveBoardKey(21); // no popup after the sign-in, so only the list's window counts
+    SaveBoardKey(t.userSettings, 21); // no popup after the sign-in, so only the list's window counts
     LoginWindow w(t.ctx, steps());
     w.load({});
     auto* list = find<QTreeWidget>(w, u"LV1"_s);
@@ -336,9 +335,8 @@ TEST_F(LoginWindowTest, ListNoticeOpensTopLeftAndClosesAtSignIn)
 
 TEST_F(LoginWindowTest, SupportCommandLineSignsInAtOnce)
 {
-    auto install = platform::InstallSettings::current();
+    platform::InstallSettings& install = t.install;
     install.supportAccessCode = kCode;
-    platform::InstallSettings::setCurrent(install);
 
     const SupportStart support = ParseSupportCommandLine(kCode + accounts.id(u"head") + u"/pw1"_s, kCode);
     t.session.SupportMode = support.supportMode;
@@ -375,7 +373,7 @@ TEST(LoginWindowClose, WithoutSignInEndsTheProgramSilently)
     EXPECT_PROGRAM_ENDS(w.unload());
     EXPECT_TRUE(t.messages.entries().isEmpty());
     EXPECT_FALSE(db.IsOpen());
-    EXPECT_TRUE(core::RememberedLoginId().isEmpty());
+    EXPECT_TRUE(core::RememberedLoginId(t.userSettings).isEmpty());
 }
 
 } // namespace
@@ -434,7 +432,7 @@ TEST_F(LoginWindowSteps, ASecondPressWhileSigningInStartsNothing)
     EXPECT_TRUE(stillOpen); // the close waited for the main window
     EXPECT_FALSE(w.isVisible());
     EXPECT_TRUE(session.LoginSucceeded);
-    EXPECT_EQ(core::RememberedLoginId(), u"head01"_s);
+    EXPECT_EQ(core::RememberedLoginId(t.userSettings), u"head01"_s);
     EXPECT_TRUE(t.messages.entries().isEmpty());
 }
 

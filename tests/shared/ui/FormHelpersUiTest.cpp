@@ -68,9 +68,9 @@ protected:
 
 TEST_F(BrowseFolder, EmptyBoxOpensAtTheDataRootAndCancelLeavesItEmpty)
 {
-    EXPECT_EQ(shared::BrowseFolderInto(t.ctx, &box), platform::dataRoot());
+    EXPECT_EQ(shared::BrowseFolderInto(t.ctx, &box), platform::dataRoot(t.install));
     ASSERT_EQ(folders.requests.size(), 1);
-    EXPECT_EQ(folders.requests[0].folder, platform::dataRoot());
+    EXPECT_EQ(folders.requests[0].folder, platform::dataRoot(t.install));
     EXPECT_EQ(folders.requests[0].title, u"대상 폴더를 선택 하십시오."_s);
     EXPECT_EQ(box.text(), u""_s);
 }

@@ -46,12 +46,11 @@ TEST(BillLines, CleaningForStoringAndSending)
 
 TEST(BillLines, PreviewAddressEncodesEveryValue)
 {
-    auto install = platform::InstallSettings::current();
+    platform::InstallSettings install;
     install.webBase = u"https://web.test"_s;
-    platform::InstallSettings::setCurrent(install);
 
     const QStringList lines = {u"이용요금"_s, u"A’B ＆ C"_s, u"x[줄넘김]y"_s, u" "_s};
-    const QString url = shared::BillPreviewUrl(1234, QDate(2024, 3, 9), lines);
+    const QString url = shared::BillPreviewUrl(install, 1234, QDate(2024, 3, 9), lines);
     EXPECT_EQ(url, u"https://web.test/dornkelt/cashmail/startopenset.php?mycode=1234&msg1="_s
                        + shared::UrlEncodeUtf8(u"2024년 03월"_s) + u"&msg2="_s + shared::UrlEncodeUtf8(lines[0])
                        + u"&msg3="_s + shared::UrlEncodeUtf8(lines[1]) + u"&msg4="_s
@@ -272,9 +271,7 @@ TEST_F(TitleDialogs, ApplyingTwiceKeepsBothRowsAndTheLaterCounts)
 
 TEST_F(TitleDialogs, PreviewSendsTheCleanedLinesAndStoresNothing)
 {
-    auto install = platform::InstallSettings::current();
-    install.webBase = u"https://web.test"_s;
-    platform::InstallSettings::setCurrent(install);
+    t.install.webBase = u"https://web.test"_s;
 
     shared::FreeViewWindow dialog(t.ctx);
     dialog.show();
@@ -286,7 +283,7 @@ TEST_F(TitleDialogs, PreviewSendsTheCleanedLinesAndStoresNothing)
     ASSERT_EQ(opened.count(), 1);
     const QStringList sent = {u"이용요금"_s, u"A’B ”C” ＆ D"_s, shared::DefaultBillLines().value(2), u"1줄[줄넘김]2줄"_s};
     EXPECT_EQ(opened.value(0).value(0).toString(),
-              shared::BillPreviewUrl(company, QDate::currentDate(), sent));
+              shared::BillPreviewUrl(t.install, company, QDate::currentDate(), sent));
     EXPECT_TRUE(dialog.isVisible());
     EXPECT_EQ(billRows(), 0);
     EXPECT_TRUE(t.messages.entries().isEmpty());

@@ -93,9 +93,7 @@ class WebPost : public ::testing::Test
 protected:
     void SetUp() override
     {
-        auto install = platform::InstallSettings::current();
-        install.webBase = server.base();
-        platform::InstallSettings::setCurrent(install);
+        t.install.webBase = server.base();
         postnum.setText(u"00000"_s);
         address.setText(u"이전 주소"_s);
         detail.setText(u"이전 상세"_s);
@@ -118,7 +116,8 @@ protected:
     }
 
     PageServer server;
-    shared::WebPostWindow window;
+    test::TestContext t;
+    shared::WebPostWindow window{t.ctx};
     QLineEdit postnum;
     QLineEdit address;
     QLineEdit detail;
@@ -211,9 +210,7 @@ TEST(WebPross, OneWindowKeepsTheNumberItWasLoadedWith)
     QPointer<shared::WebProssWindow> slot; // the opener's
     PageServer server;
     server.page(u"/dornkelt/cs_load/hometaxapi_chkcomnum_get.php"_s, u"<html><body>계속사업자</body></html>"_s);
-    auto install = platform::InstallSettings::current();
-    install.webBase = server.base();
-    platform::InstallSettings::setCurrent(install);
+    t.install.webBase = server.base();
     const QString expected = server.base() + u"/dornkelt/cs_load/hometaxapi_chkcomnum_get.php?comnum=1234567890"_s;
 
     QPointer<shared::WebProssWindow> first = shared::WebProssWindow::openIn(slot, t.ctx);
