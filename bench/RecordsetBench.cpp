@@ -13,6 +13,7 @@
 #include "platform/ProgramEnd.h"
 #include "platform/UserSettings.h"
 #include "core/AppContext.h"
+#include "core/Clock.h"
 #include "core/Database.h"
 #include "core/LoginIni.h"
 #include "core/Recordset.h"
@@ -48,8 +49,9 @@ struct Fixture
     velto::platform::ProgramEnd programEnd;
     InstallSettings install = InstallSettings::load();
     velto::platform::UserSettings userSettings{scratch.filePath(u"user.ini"_s)};
+    velto::core::SystemClock clock;
     // No Login.ini in the scratch folder: the server is the installation's.
-    velto::core::AppContext context{{messages, fileDialogs, programs, programEnd, userSettings, install},
+    velto::core::AppContext context{{messages, fileDialogs, programs, programEnd, userSettings, install, clock},
                                     scratch.path()};
     Database* db = &context.db();
     QString optionFile; // the client's password, in a file only we can read

@@ -8,6 +8,7 @@
 #include "platform/ui/QtFileDialog.h"
 #include "platform/ui/QtMessageBox.h"
 #include "core/AppContext.h"
+#include "core/Clock.h"
 #include "core/Database.h"
 #include "core/SessionState.h"
 #include "session/Startup.h"
@@ -38,7 +39,8 @@ int main(int argc, char* argv[])
     platform::ProgramEnd programEnd;
     const platform::InstallSettings install = platform::InstallSettings::load();
     platform::UserSettings userSettings(platform::UserSettings::defaultPath());
-    core::AppContext context({messages, fileDialogs, programs, programEnd, userSettings, install},
+    core::SystemClock clock;
+    core::AppContext context({messages, fileDialogs, programs, programEnd, userSettings, install, clock},
                              QCoreApplication::applicationDirPath());
     core::SessionState& session = context.session();
     core::Database& db = context.db();

@@ -15,6 +15,8 @@ struct InstallSettings;
 
 namespace velto::core {
 
+class Clock;
+
 // The desktop facilities a context is made with. The composition root hands
 // in the program's own; tests hand in recorders (tests/support/TestContext).
 // They must outlive the context.
@@ -26,11 +28,13 @@ struct Seams
     platform::ProgramEnd& programEnd;
     platform::UserSettings& userSettings;
     const platform::InstallSettings& install;
+    const Clock& clock;
 };
 
 // What every window and flow of the running program works with: the session
 // record, the central connection, the settings (the installation's, the
-// user's and the program folder's INI files) and the seams to the desktop.
+// user's and the program folder's INI files), the PC's clock and the seams to
+// the desktop.
 // The program makes one in its composition root; tests make their own.
 // Nothing of this is reached any other way: there is no process-wide state
 // beside it.
@@ -58,6 +62,8 @@ public:
     platform::UserSettings& userSettings() const { return m_seams.userSettings; }
     LoginIni& loginIni() { return m_loginIni; }
     const LoginIni& loginIni() const { return m_loginIni; }
+    // The PC's clock; the server's is the database's (shared/ServerClock).
+    const Clock& clock() const { return m_seams.clock; }
 
 private:
     Seams m_seams;

@@ -2,6 +2,7 @@
 
 #include "platform/InstallSettings.h"
 #include "core/AppContext.h"
+#include "core/Clock.h"
 #include "core/Database.h"
 #include "core/Recordset.h"
 #include "core/SessionState.h"
@@ -69,7 +70,8 @@ void fillFromHeadOffice(core::Database& db, core::SessionState& s, const core::R
     s.VirtualAccountUse = rs.text(u"vir_prgcre"_s) != u"0"_s;
     s.MonthDivide = rs.text(u"monthdivide"_s) == u"Y"_s;
     s.AccountPhoneUse = rs.text(u"acntphn_use"_s) == u"Y"_s;
-    s.AgreementFilesEnabled = AgreementFilesApply(s.TransferMode, rs.text(u"ei_date"_s), QDate::currentDate());
+    s.AgreementFilesEnabled =
+        AgreementFilesApply(s.TransferMode, rs.text(u"ei_date"_s), db.context().clock().pcToday());
 
     s.PayerNumberStyle = rs.text(u"cmsinx_style"_s);
     s.PayerNumberLength = PayerNumberLengthOf(s.PayerNumberStyle);
@@ -264,7 +266,8 @@ int CheckLogin(core::Database& db, const QString& loginId, const QString& passwo
 
     // Asked in every case, also for an unknown id and in support mode.
     const QString url = PublicAddressUrl(db.context().install());
-    const shared::ServerAnswer answer = fetchAddress ? fetchAddress(url) : shared::HttpGetText(url);
+    const shared::ServerAnswer answer =
+        fetchAddress ? fetchAddress(url) : shared::HttpGetText(db.context().clock(), url);
     s.PublicIp = PublicIpFromAnswer(answer, s.SupportMode);
 
     if (heads > 0)

@@ -49,7 +49,7 @@ QString PublicAddressUrl(const platform::InstallSettings& install);
 QString PublicIpFromAnswer(const shared::ServerAnswer& answer, bool supportMode);
 
 // Whether the agreement-evidence files apply: relay clients always, others
-// from ei_date ("YYMMDD") on, judged by the PC's date.
+// from ei_date ("YYMMDD") on, judged by the PC's date (today).
 bool AgreementFilesApply(const QString& transferMode, const QString& eiDate, const QDate& today);
 // The payer-number length a cmsinx_style gives ("N-10": 10).
 int16_t PayerNumberLengthOf(const QString& style);

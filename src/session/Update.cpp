@@ -7,11 +7,11 @@
 #include "platform/Paths.h"
 #include "platform/ProgramEnd.h"
 #include "core/AppContext.h"
+#include "core/Clock.h"
 #include "core/LoginIni.h"
 #include "core/SessionState.h"
 
 #include <QCryptographicHash>
-#include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
 
@@ -60,9 +60,9 @@ int leadingNumber(const QString& text)
     return t.left(n).toInt();
 }
 
-QString currentHourStamp()
+QString currentHourStamp(const core::Clock& clock)
 {
-    return QDateTime::currentDateTime().toString(u"yyyyMMddHH"_s);
+    return clock.pcNow().toString(u"yyyyMMddHH"_s);
 }
 
 bool replaceFile(const QString& from, const QString& to)
@@ -174,7 +174,7 @@ void UpdateSession::DeleteStampFile() const
 QString UpdateSession::ServerStamp(const core::LoginIniKey& key) const
 {
     const QString stamp = Context.loginIni().readProgramIni(key);
-    return stamp.isEmpty() ? currentHourStamp() : stamp;
+    return stamp.isEmpty() ? currentHourStamp(Context.clock()) : stamp;
 }
 
 QString UpdateSession::ServerDigest(const core::LoginIniKey& key) const

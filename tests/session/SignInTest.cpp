@@ -5,6 +5,7 @@
 #include "support/TestDatabase.h"
 
 #include <QDate>
+#include <QDateTime>
 
 #include <gtest/gtest.h>
 
@@ -302,6 +303,19 @@ TEST(SignInRules, PayerNumberLength)
     };
     for (const auto& [style, length] : cases)
         EXPECT_EQ(session::PayerNumberLengthOf(style), length) << style.toStdString();
+}
+
+TEST_F(SignInTest, AgreementFilesAreJudgedByThePcsDate)
+{
+    const QString ho = id(u"p"_s);
+    headOffice(ho);
+    t.db.ExecuteSql(u"UPDATE dornsystem.admin_company SET ei_date = '260315' WHERE id = ?"_s, {ho});
+    t.clock.set(QDateTime(QDate(2026, 3, 14), QTime(23, 59)));
+    ASSERT_EQ(CheckLogin(t.db, ho, kPassword, &fakeFetch), 0);
+    EXPECT_FALSE(t.session.AgreementFilesEnabled);
+    t.clock.set(QDateTime(QDate(2026, 3, 15), QTime(0, 0)));
+    ASSERT_EQ(CheckLogin(t.db, ho, kPassword, &fakeFetch), 0);
+    EXPECT_TRUE(t.session.AgreementFilesEnabled);
 }
 
 TEST(SignInRules, AgreementFilesApplyFromEiDateOnByThePcsDate)

@@ -245,12 +245,10 @@ TEST_F(UpdateTest, KeyMissingOnServerCountsAsCurrentHour)
     serverStamps({{u"LASTUPDATETIME"_s, kNew}});
     localStamps(kNew, kNew);
 
-    const QString before = QDateTime::currentDateTime().toString(u"yyyyMMddHH"_s);
+    m_t.clock.set(QDateTime(QDate(2031, 7, 4), QTime(9, 41, 30)));
     run();
-    const QString after = QDateTime::currentDateTime().toString(u"yyyyMMddHH"_s);
 
-    const QString recorded = localStamp(u"DORNPRINTFILE"_s);
-    EXPECT_TRUE(recorded == before || recorded == after) << recorded.toStdString();
+    EXPECT_EQ(localStamp(u"DORNPRINTFILE"_s), u"2031070409"_s) << "the PC's hour";
     EXPECT_EQ(readAll(local(u"DornPrint.exe"_s)), "new DornPrint.exe");
 }
 

@@ -43,7 +43,7 @@ QString ScriptedFileDialog::chooseFolder(const platform::FileDialogRequest& requ
 
 TestContext::TestContext()
     : folder(tempFolder()), install(throwawayInstall(folder)), userSettings(platform::joinPath(folder, u"user.ini"_s)),
-      ctx({messages, fileDialogs, starts, programEnd, userSettings, install}, folder), session(ctx.session()),
+      ctx({messages, fileDialogs, starts, programEnd, userSettings, install, clock}, folder), session(ctx.session()),
       db(ctx.db())
 {
 }

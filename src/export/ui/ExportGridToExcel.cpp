@@ -10,12 +10,12 @@
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/UiYield.h"
 #include "core/AppContext.h"
+#include "core/Clock.h"
 #include "core/Database.h"
 #include "core/LoginIni.h"
 #include "core/SessionState.h"
 #include "shared/FileOps.h"
 
-#include <QDateTime>
 #include <QDir>
 #include <QLabel>
 #include <QProgressBar>
@@ -113,9 +113,9 @@ bool WriteGridWorkbook(core::AppContext& context, const platform::FlexGrid& grid
 
     platform::FileDialogRequest request;
     request.folder = platform::joinPath(core::SystemDriveRoot(context.install()), u"dornsystem"_s, u"excel"_s);
-    request.title = title + u'_' + ExportTimeStamp(QDateTime::currentDateTime()) + u" Excel 파일"_s;
+    request.title = title + u'_' + ExportTimeStamp(context.clock().pcNow()) + u" Excel 파일"_s;
     request.filter = u"Excel 파일(*.xls)|*.xls"_s;
-    request.fileName = title + u'_' + ExportTimeStamp(QDateTime::currentDateTime()) + u".xls"_s;
+    request.fileName = title + u'_' + ExportTimeStamp(context.clock().pcNow()) + u".xls"_s;
     const QString path = context.fileDialogs().saveFile(request);
     if (path.isEmpty() || failed)
         return false;

@@ -1,10 +1,10 @@
 #include "mainwin/ui/Eb11Panel.h"
 
 #include "core/AppContext.h"
+#include "core/Clock.h"
 #include "mainwin/Eb11Status.h"
 #include "core/Database.h"
 
-#include <QDateTime>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -93,7 +93,7 @@ void Eb11Panel::RefreshEb11Summary()
         m_latest->setText(summary.latest);
     }
     m_link->setToolTip(u"마지막 조회시각 : "_s
-                       + QLocale::system().toString(QDateTime::currentDateTime(), QLocale::ShortFormat));
+                       + QLocale::system().toString(m_context.clock().pcNow(), QLocale::ShortFormat));
 }
 
 void Eb11Panel::clearLinkUnderline()

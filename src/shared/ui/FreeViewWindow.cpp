@@ -1,6 +1,7 @@
 #include "shared/ui/FreeViewWindow.h"
 
 #include "core/AppContext.h"
+#include "core/Clock.h"
 #include "platform/MessageBox.h"
 #include "core/Database.h"
 #include "core/SessionState.h"
@@ -8,7 +9,6 @@
 #include "shared/TitleDialogs.h"
 #include "core/ui/DialogFrame.h"
 
-#include <QDate>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -91,7 +91,7 @@ QStringList FreeViewWindow::cleanedLines() const
 void FreeViewWindow::preview()
 {
     const QString url =
-        BillPreviewUrl(m_context.install(), m_db.session().CompanyIndex, QDate::currentDate(), cleanedLines());
+        BillPreviewUrl(m_context.install(), m_db.session().CompanyIndex, m_context.clock().pcToday(), cleanedLines());
     if (m_previewBrowser)
         m_previewBrowser->setUrl(QUrl(url));
     Q_EMIT previewOpened(url);

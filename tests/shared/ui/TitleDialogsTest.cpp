@@ -272,6 +272,7 @@ TEST_F(TitleDialogs, ApplyingTwiceKeepsBothRowsAndTheLaterCounts)
 TEST_F(TitleDialogs, PreviewSendsTheCleanedLinesAndStoresNothing)
 {
     t.install.webBase = u"https://web.test"_s;
+    t.clock.set(QDateTime(QDate(2025, 11, 30), QTime(23, 59)));
 
     shared::FreeViewWindow dialog(t.ctx);
     dialog.show();
@@ -283,7 +284,9 @@ TEST_F(TitleDialogs, PreviewSendsTheCleanedLinesAndStoresNothing)
     ASSERT_EQ(opened.count(), 1);
     const QStringList sent = {u"이용요금"_s, u"A’B ”C” ＆ D"_s, shared::DefaultBillLines().value(2), u"1줄[줄넘김]2줄"_s};
     EXPECT_EQ(opened.value(0).value(0).toString(),
-              shared::BillPreviewUrl(t.install, company, QDate::currentDate(), sent));
+              shared::BillPreviewUrl(t.install, company, QDate(2025, 11, 30), sent));
+    EXPECT_TRUE(opened.value(0).value(0).toString().contains(shared::UrlEncodeUtf8(u"2025년 11월"_s)))
+        << "the month of the PC's date";
     EXPECT_TRUE(dialog.isVisible());
     EXPECT_EQ(billRows(), 0);
     EXPECT_TRUE(t.messages.entries().isEmpty());
