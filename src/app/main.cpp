@@ -11,6 +11,7 @@
 #include "core/Clock.h"
 #include "core/Database.h"
 #include "core/SessionState.h"
+#include "core/ui/WheelHook.h"
 #include "session/Startup.h"
 #include "session/Update.h"
 #include "session/ui/DownloadWindow.h"
@@ -40,7 +41,8 @@ int main(int argc, char* argv[])
     const platform::InstallSettings install = platform::InstallSettings::load();
     platform::UserSettings userSettings(platform::UserSettings::defaultPath());
     core::SystemClock clock;
-    core::AppContext context({messages, fileDialogs, programs, programEnd, userSettings, install, clock},
+    core::WheelHook wheelHook;
+    core::AppContext context({messages, fileDialogs, programs, programEnd, userSettings, install, clock, &wheelHook},
                              QCoreApplication::applicationDirPath());
     core::SessionState& session = context.session();
     core::Database& db = context.db();

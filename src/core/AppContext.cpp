@@ -9,4 +9,11 @@ AppContext::AppContext(const Seams& seams, const QString& programFolder)
 
 AppContext::~AppContext() = default;
 
+WheelHook& AppContext::wheelHook() const
+{
+    if (!m_seams.wheelHook)
+        qFatal("a window asked a context without windows for its wheel hook");
+    return *m_seams.wheelHook;
+}
+
 } // namespace velto::core

@@ -16,6 +16,7 @@ struct InstallSettings;
 namespace velto::core {
 
 class Clock;
+class WheelHook;
 
 // The desktop facilities a context is made with. The composition root hands
 // in the program's own; tests hand in recorders (tests/support/TestContext).
@@ -29,6 +30,9 @@ struct Seams
     platform::UserSettings& userSettings;
     const platform::InstallSettings& install;
     const Clock& clock;
+    // The wheel hook of a program with windows (core/ui); none for one
+    // without. This library only hands it on.
+    WheelHook* wheelHook = nullptr;
 };
 
 // What every window and flow of the running program works with: the session
@@ -64,6 +68,8 @@ public:
     const LoginIni& loginIni() const { return m_loginIni; }
     // The PC's clock; the server's is the database's (shared/ServerClock).
     const Clock& clock() const { return m_seams.clock; }
+    // Only a context with windows has one; asking another ends the program.
+    WheelHook& wheelHook() const;
 
 private:
     Seams m_seams;

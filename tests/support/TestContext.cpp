@@ -43,8 +43,8 @@ QString ScriptedFileDialog::chooseFolder(const platform::FileDialogRequest& requ
 
 TestContext::TestContext()
     : folder(tempFolder()), install(throwawayInstall(folder)), userSettings(platform::joinPath(folder, u"user.ini"_s)),
-      ctx({messages, fileDialogs, starts, programEnd, userSettings, install, clock}, folder), session(ctx.session()),
-      db(ctx.db())
+      ctx({messages, fileDialogs, starts, programEnd, userSettings, install, clock, &wheelHook}, folder),
+      session(ctx.session()), db(ctx.db())
 {
 }
 

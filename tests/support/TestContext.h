@@ -6,6 +6,7 @@
 #include "platform/UserSettings.h"
 #include "core/AppContext.h"
 #include "core/Clock.h"
+#include "core/ui/WheelHook.h"
 #include "support/MessageRecorder.h"
 #include "support/StartRecorder.h"
 
@@ -65,6 +66,7 @@ public:
     platform::InstallSettings install;
     platform::UserSettings userSettings;
     SettableClock clock;
+    core::WheelHook wheelHook;
 
     core::AppContext ctx;
     core::SessionState& session;

@@ -65,7 +65,7 @@ FileHistoryWindow::FileHistoryWindow(core::AppContext& context, CardReader card,
     m_caption->setObjectName(u"Label1"_s);
     m_grid = new platform::FlexGrid(this);
     m_grid->setObjectName(u"MSH1"_s);
-    core::WheelHook::follow(m_grid);
+    m_context.wheelHook().follow(m_grid);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(1, 1, 1, 6);
@@ -73,7 +73,7 @@ FileHistoryWindow::FileHistoryWindow(core::AppContext& context, CardReader card,
     layout->addWidget(m_caption);
     layout->addWidget(m_grid, 1);
     core::DialogFrame::install(u"파일 처리내역 조회"_s, this)->closeImage()->setObjectName(u"img2"_s);
-    core::WheelHook::followActivation(this);
+    m_context.wheelHook().followActivation(this);
 
     connect(m_search, &QPushButton::clicked, this, [this] { searchFile(); });
 

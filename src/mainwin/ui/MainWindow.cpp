@@ -63,7 +63,7 @@ MainWindow::MainWindow(core::AppContext& context, QWidget* parent)
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
 
-    core::WheelHook::setEnabled(m_session.WheelHookEnabled);
+    m_context.wheelHook().setEnabled(m_session.WheelHookEnabled);
     // The resources pane belongs to this window; other screens plug in from their own subsystems.
     if (!ScreenHost::hasScreen(u"frmDoc60"_s)) {
         ScreenHost::registerScreen(u"frmDoc60"_s, [](const ScreenContext& c) -> QWidget* {

@@ -40,7 +40,7 @@ NoSaleListWindow::NoSaleListWindow(core::AppContext& context, QWidget* parent)
 
     m_grid = new platform::FlexGrid(this);
     m_grid->setObjectName(u"MSH1"_s);
-    core::WheelHook::follow(m_grid);
+    m_context.wheelHook().follow(m_grid);
     m_grid->horizontalHeader()->setCursor(Qt::PointingHandCursor);
 
     auto* totals = new QHBoxLayout;
@@ -63,7 +63,7 @@ NoSaleListWindow::NoSaleListWindow(core::AppContext& context, QWidget* parent)
     auto* frame = core::DialogFrame::install(u"당월 미매출 회원"_s, this);
     frame->setObjectName(u"Image3"_s);
     frame->closeImage()->setObjectName(u"img2"_s);
-    core::WheelHook::followActivation(this);
+    m_context.wheelHook().followActivation(this);
 
     connect(m_export, &QPushButton::clicked, this, &NoSaleListWindow::exportList);
 

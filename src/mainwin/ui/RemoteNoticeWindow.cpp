@@ -70,7 +70,7 @@ RemoteNoticeWindow::RemoteNoticeWindow(core::AppContext& context, QWidget* paren
     auto* frame = core::DialogFrame::install(u"원격지원"_s, this);
     frame->titleLabel()->setObjectName(u"Label2"_s);
     frame->closeImage()->hide();
-    core::WheelHook::followActivation(this);
+    m_context.wheelHook().followActivation(this);
 
     connect(download, &QPushButton::clicked, this, &RemoteNoticeWindow::downloadInstaller);
     connect(site, &QPushButton::clicked, this, &RemoteNoticeWindow::openSite);

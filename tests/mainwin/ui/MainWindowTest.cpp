@@ -177,7 +177,9 @@ protected:
 
 TEST_F(MainWindowTest, AHeadOfficeStartsOnTheMemberGroupAndSearch)
 {
+    s.WheelHookEnabled = true;
     MainWindow& w = open();
+    EXPECT_TRUE(m_t.wheelHook.enabled()) << "the context's hook follows the session";
     EXPECT_EQ(w.objectName(), u"frmMain"_s);
     EXPECT_EQ(w.activeFrmName(), u"frmDoc20"_s);
     EXPECT_EQ(screens(), QStringList{u"frmDoc20"_s});
