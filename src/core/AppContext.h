@@ -38,10 +38,9 @@ struct Seams
 // What every window and flow of the running program works with: the session
 // record, the central connection, the settings (the installation's, the
 // user's and the program folder's INI files), the PC's clock and the seams to
-// the desktop.
-// The program makes one in its composition root; tests make their own.
-// Nothing of this is reached any other way: there is no process-wide state
-// beside it.
+// the desktop. The program makes one in its composition root; tests make
+// their own. Nothing of this is reached any other way: there is no
+// process-wide state beside it.
 class AppContext final
 {
 public:
@@ -61,7 +60,7 @@ public:
     platform::ProgramStarter& programs() const { return m_seams.programs; }
     platform::ProgramEnd& programEnd() const { return m_seams.programEnd; }
 
-    // Secrets among them: never logged, never shown.
+    // Holds the installation's secrets: never logged, never shown.
     const platform::InstallSettings& install() const { return m_seams.install; }
     platform::UserSettings& userSettings() const { return m_seams.userSettings; }
     LoginIni& loginIni() { return m_loginIni; }

@@ -70,6 +70,8 @@ public:
                         std::source_location where = std::source_location::current());
 
     SessionState& session() { return m_session; }
+    // The context it belongs to: logic that holds the connection reaches the
+    // seams and settings through it.
     AppContext& context() { return m_context; }
 
     void setFailureStyle(FailureStyle style) { m_failureStyle = style; }
