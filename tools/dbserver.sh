@@ -2,7 +2,8 @@
 # A private MariaDB server for the tests and the demo: its own data folder,
 # socket and a free loopback port, never the system's own server.
 #
-#   tools/dbserver.sh start [--demo]   start (and on first start create) the server
+#   tools/dbserver.sh start [--demo]   start (and on first start create) the server;
+#                                      --demo loads the demo data when it creates it
 #   tools/dbserver.sh stop             stop the server this script started
 #
 # VELTO_DB_DIR chooses the folder (default build/dbserver). On start the
@@ -78,7 +79,9 @@ SQL
     if [ $fresh -eq 1 ] || [ "${VELTO_RELOAD_SCHEMA:-0}" = 1 ]; then
         load_schema
     fi
-    if [ "$demo" = 1 ]; then
+    # The demo data goes in once, when the server's data folder is made: what a
+    # user enters in the demo stays from one start to the next.
+    if [ "$demo" = 1 ] && [ $fresh -eq 1 ]; then
         sed 's/@CLIENT_DB@/kelt_1/g' "$top/db/schema/kelt.sql" | client
         for f in "$top"/db/demo/*.sql; do client < "$f"; done
     fi

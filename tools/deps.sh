@@ -11,8 +11,9 @@ packages=(
     libcurl4-openssl-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     libfreexl-dev
-    fonts-noto-cjk xvfb xauth
+    fonts-noto-cjk xvfb xauth xdg-utils qt6-translations-l10n
     python3 python3-pyftpdlib
+    clang-format
 )
 
 SUDO=""

@@ -1,22 +1,43 @@
 #!/usr/bin/env bash
 # Builds VeltoCMS and runs it against a local MariaDB server with demo data,
 # with local stand-ins of the operator's web and update servers on loopback.
+#
+#   tools/run.sh           keeps the demo database of the last run (made on the first)
+#   tools/run.sh --fresh   starts over with the demo data as shipped
+# Other arguments go to the program.
 set -euo pipefail
 
 top=$(cd "$(dirname "$0")/.." && pwd)
 cd "$top"
 
-tools/deps.sh
+fresh=0
+args=()
+for a in "$@"; do
+    if [ "$a" = --fresh ]; then fresh=1; else args+=("$a"); fi
+done
 
 build=${VELTO_BUILD_DIR:-$top/build}
+run="$build/demo"
+mkdir -p "$run"
+
+# One demo at a time: a second start while the program runs touches nothing
+# (no rebuild of the running program, no restart of its database server).
+exec 9>"$run/run.lock"
+if ! flock -n 9; then
+    echo "run.sh: the demo is already running (close that program first)." >&2
+    exit 1
+fi
+
+tools/deps.sh
+
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build "$build" --target veltocms
 
-run="$build/demo"
-mkdir -p "$run"
 export VELTO_DB_DIR="$run/db"
 tools/dbserver.sh stop >/dev/null 2>&1 || true
-rm -rf "$VELTO_DB_DIR"
+if [ "$fresh" = 1 ]; then
+    rm -rf "$VELTO_DB_DIR" "$run/root" "$run/user.ini"
+fi
 
 pids=()
 cleanup() {
@@ -25,7 +46,7 @@ cleanup() {
 }
 trap cleanup EXIT
 
-tools/dbserver.sh start --demo
+tools/dbserver.sh start --demo 9>&-
 
 # The operator's web server and update server, on loopback.
 stamp=2026010100
@@ -38,12 +59,16 @@ rm -rf "$update" && mkdir -p "$update"
     done
 } > "$update/dornsystem.ini"
 lifetime=$((12 * 3600))
-/usr/bin/python3 tests/peers/http_peer.py --port-file "$run/http.port" --lifetime $lifetime >/dev/null 2>&1 &
+rm -f "$run/http.port" "$run/ftp.port"
+/usr/bin/python3 tests/peers/http_peer.py --demo --port-file "$run/http.port" --lifetime $lifetime >/dev/null 2>&1 9>&- &
 pids+=($!)
-ftp_password=$(python3 -c 'import secrets; print(secrets.token_hex(8))')
-/usr/bin/python3 tests/peers/ftp_peer.py --root "$update" --user update --password "$ftp_password" \
-    --port-file "$run/ftp.port" --lifetime $lifetime >/dev/null 2>&1 &
+# The FTP password goes through the environment, never on a command line.
+VELTO_DEMO_FTP_PASSWORD=$(python3 -c 'import secrets; print(secrets.token_hex(8))')
+ftp_password=$VELTO_DEMO_FTP_PASSWORD
+VELTO_DEMO_FTP_PASSWORD=$ftp_password /usr/bin/python3 tests/peers/ftp_peer.py --root "$update" --user update \
+    --password-env VELTO_DEMO_FTP_PASSWORD --port-file "$run/ftp.port" --lifetime $lifetime >/dev/null 2>&1 9>&- &
 pids+=($!)
+unset VELTO_DEMO_FTP_PASSWORD
 for _ in $(seq 1 100); do
     [ -s "$run/http.port" ] && [ -s "$run/ftp.port" ] && break
     sleep 0.1
@@ -78,6 +103,16 @@ export VELTO_INSTALL_SETTINGS="$settings"
 export VELTO_USER_SETTINGS="$run/user.ini"
 # The embedded browser's sandbox refuses to start for root.
 if [ "$(id -u)" -eq 0 ]; then export QTWEBENGINE_CHROMIUM_FLAGS="${QTWEBENGINE_CHROMIUM_FLAGS:---no-sandbox}"; fi
+# A runtime folder of the program's own (Qt warns without one), and the web
+# engine's start-up report kept out of the terminal unless asked for.
+if [ -z "${XDG_RUNTIME_DIR:-}" ] || [ ! -w "${XDG_RUNTIME_DIR:-/nonexistent}" ]; then
+    export XDG_RUNTIME_DIR="$run/runtime"
+    mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
+fi
+if [ -z "${VELTO_VERBOSE:-}" ]; then
+    export QT_LOGGING_RULES="${QT_LOGGING_RULES:-qt.webenginecontext.info=false;qt.webenginecontext.debug=false}"
+    export QTWEBENGINE_CHROMIUM_FLAGS="${QTWEBENGINE_CHROMIUM_FLAGS:-} --log-level=3"
+fi
 
 # Login.ini beside the program: this PC's server addresses and current stamps.
 app="$build/src/app"
@@ -94,10 +129,11 @@ app="$build/src/app"
 
 echo
 echo "Demo login: id \"demo\", password \"demo1234\" (branch \"demobr\", agency \"demoag\", same password)"
+echo "The demo database is kept between runs; tools/run.sh --fresh starts over."
 echo
 
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
-    xvfb-run -a -s "-screen 0 1280x1024x24" "$app/veltocms" "$@"
+    xvfb-run -a -s "-screen 0 1280x1024x24" "$app/veltocms" "${args[@]}"
 else
-    "$app/veltocms" "$@"
+    "$app/veltocms" "${args[@]}"
 fi

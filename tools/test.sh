@@ -7,6 +7,10 @@ top=$(cd "$(dirname "$0")/.." && pwd)
 cd "$top"
 
 tools/deps.sh
+# VELTO_CHECK_FORMAT=1: fail on any file that .clang-format would change.
+if [ "${VELTO_CHECK_FORMAT:-0}" = 1 ]; then
+    tools/check-format.sh
+fi
 
 build=${VELTO_BUILD_DIR:-$top/build}
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELTO_WERROR=ON -DVELTO_BENCH=ON >/dev/null

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "core/ui/ScreenRegistry.h"
+#include "session/ui/InitSessionFlow.h"
+
 #include <QString>
 
 class QWidget;
@@ -10,9 +13,32 @@ class AppContext;
 
 namespace velto::app {
 
-// The main window of a signed-in session, its caption set, not yet shown.
-// The post-login flow receives it as its factory, so the flow never reaches
-// the main window's library itself.
-QWidget* makeMainWindow(core::AppContext& context, const QString& caption);
+// Registers the screens and actions of every subsystem that builds some.
+void registerAllScreens(core::ScreenRegistry& screens);
+
+// What the running program is put together from: the application context it
+// was given and the screens of every subsystem, registered once. It must
+// outlive the windows it makes.
+class CompositionRoot final
+{
+public:
+    explicit CompositionRoot(core::AppContext& context);
+    CompositionRoot(const CompositionRoot&) = delete;
+    CompositionRoot& operator=(const CompositionRoot&) = delete;
+
+    core::ScreenRegistry& screens() { return m_screens; }
+    const core::ScreenRegistry& screens() const { return m_screens; }
+
+    // The main window of a signed-in session, its caption set, not yet shown.
+    // The context is the root's own.
+    QWidget* makeMainWindow(core::AppContext& context, const QString& caption);
+    // makeMainWindow for the post-login flow, so the flow never reaches the
+    // main window's library itself.
+    session::MainWindowFactory mainWindowFactory();
+
+private:
+    core::AppContext& m_context;
+    core::ScreenRegistry m_screens;
+};
 
 } // namespace velto::app

@@ -6,7 +6,10 @@
 #include "platform/ProgramEnd.h"
 #include "platform/UserSettings.h"
 #include "platform/ui/QtFileDialog.h"
+#include "platform/ui/BmpTextGuard.h"
+#include "platform/ui/ProgramStyle.h"
 #include "platform/ui/QtMessageBox.h"
+#include "platform/ui/QtTranslations.h"
 #include "core/AppContext.h"
 #include "core/Clock.h"
 #include "core/Database.h"
@@ -31,6 +34,8 @@ int main(int argc, char* argv[])
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     QApplication::setApplicationName(u"VeltoCMS"_s);
+    platform::installQtTranslations();
+    QApplication::setStyle(new platform::ProgramStyle);
 
     // The desktop behind the one context every window and flow receives.
     platform::QtMessageSink messages;
@@ -48,6 +53,9 @@ int main(int argc, char* argv[])
     core::Database& db = context.db();
     programEnd.addCleanup([&db] { db.Close(); });
     sms::SmsModule sms(context);
+    // Every text box refuses what the server cannot store, as it is typed or pasted.
+    platform::BmpTextGuard textGuard([&context](const QString& message) { context.messages().show(message); });
+    app.installEventFilter(&textGuard);
 
     platform::InstanceLock lock;
     const QString commandLine = session::CommandLineText(QCoreApplication::arguments());
@@ -61,9 +69,10 @@ int main(int argc, char* argv[])
         });
     }
 
+    app::CompositionRoot root(context);
     // The login window is kept (hidden after the sign-in) because it holds the main window it started.
     auto login = std::make_unique<session::LoginWindow>(
-        context, session::LoginWindow::defaultSteps(sms, &velto::app::makeMainWindow));
+        context, session::LoginWindow::defaultSteps(sms, root.mainWindowFactory()));
     login->load(support);
     if (!session.LoginSucceeded)
         login->show();

@@ -10,6 +10,7 @@
 
 #include <QCryptographicHash>
 #include <QLoggingCategory>
+#include <QRegularExpression>
 
 #include <sql.h>
 #include <sqlext.h>
@@ -24,6 +25,17 @@ namespace velto::core {
 namespace {
 
 Q_LOGGING_CATEGORY(lcDatabase, "velto.session.database")
+
+// Driver texts name the database login ("Access denied for user 'velto'@…"),
+// an installation secret: it never reaches a box or a log line.
+QString withoutLogin(QString text, const QString& login)
+{
+    static const QRegularExpression quotedUser(u"(user\\s+)'[^']*'"_s, QRegularExpression::CaseInsensitiveOption);
+    text.replace(quotedUser, u"\\1'***'"_s);
+    if (!login.isEmpty())
+        text.replace(u'\'' + login + u'\'', u"'***'"_s);
+    return text;
+}
 
 constexpr qsizetype kStatementLogLimit = 230;
 // The server takes up to 65535 markers in one statement, but the driver
@@ -58,6 +70,7 @@ struct Database::Impl
     SQLHDBC dbc = SQL_NULL_HDBC;
     bool connected = false;
     QString redacted;
+    QString login; // the database login, kept out of every message
 
     Impl()
     {
@@ -143,6 +156,7 @@ bool Database::ConnectDatabase()
     head += u";UID="_s + connectionValue(install.dbUser);
     m_session.ConnectionString = head + u";PWD="_s + connectionValue(install.dbPassword) + u";OPTION=3"_s;
     m_impl->redacted = head + u";PWD=********;OPTION=3"_s;
+    m_impl->login = install.dbUser;
 
     if (m_inTransaction)
         rollbackTransaction();
@@ -162,7 +176,8 @@ bool Database::ConnectDatabase()
     if (!SQL_SUCCEEDED(rc)) {
         const OdbcDiagnostic d = readOdbcDiagnostic(SQL_HANDLE_DBC, m_impl->dbc);
         qCWarning(lcDatabase).nospace() << "connection refused, sqlstate " << d.state << " native " << d.native;
-        m_context.messages().show(d.message + u"\n데이타베이스 연결 오류\n오류 정보 : "_s + QString::number(State()),
+        m_context.messages().show(withoutLogin(d.message, m_impl->login) + u"\n데이타베이스 연결 오류\n오류 정보 : "_s
+                                      + QString::number(State()),
                                   platform::Buttons::Ok, title);
         return false;
     }
@@ -188,7 +203,7 @@ bool Database::ConnectDatabase()
         failure = readOdbcDiagnostic(SQL_HANDLE_DBC, m_impl->dbc);
     if (failure) {
         m_impl->disconnect();
-        m_context.messages().show(failure->message + u"\n데이타베이스 연결 오류\n오류 정보 : "_s
+        m_context.messages().show(withoutLogin(failure->message, m_impl->login) + u"\n데이타베이스 연결 오류\n오류 정보 : "_s
                                       + QString::number(State()),
                                   platform::Buttons::Ok, title);
         return false;
@@ -323,8 +338,10 @@ void Database::fail(const QString& message, const QString& sql, bool isQuery, st
     m_context.programEnd().now();
 }
 
-void Database::reportFailure(const QString& message, const QString& sql, bool isQuery, std::source_location where)
+void Database::reportFailure(const QString& driverMessage, const QString& sql, bool isQuery,
+                             std::source_location where)
 {
+    const QString message = withoutLogin(driverMessage, m_impl->login);
     // Where it went wrong, for the developer; the statement's values stay out of it.
     qCWarning(lcDatabase).nospace() << (isQuery ? "query" : "statement") << " failed, called from " << where.file_name()
                                     << ':' << where.line() << " (" << where.function_name() << ')';
@@ -372,6 +389,8 @@ void Database::beginTransaction(std::source_location where)
 
 void Database::commitTransaction(std::source_location where)
 {
+    if (m_doomed)
+        rollbackTransaction();
     if (!m_inTransaction)
         fail(u"트랜잭션이 이미 취소되었습니다."_s, u"COMMIT"_s, false, where);
     if (!SQL_SUCCEEDED(SQLEndTran(SQL_HANDLE_DBC, m_impl->dbc, SQL_COMMIT)))
@@ -384,10 +403,20 @@ void Database::commitTransaction(std::source_location where)
 void Database::rollbackTransaction()
 {
     m_inTransaction = false;
+    m_doomed = false;
     if (!m_impl->connected)
         return;
     SQLEndTran(SQL_HANDLE_DBC, m_impl->dbc, SQL_ROLLBACK);
     m_impl->setAutocommit(true);
+}
+
+void Database::abandonTransaction()
+{
+    if (!m_inTransaction)
+        return;
+    m_doomed = true;
+    if (m_impl->connected)
+        SQLEndTran(SQL_HANDLE_DBC, m_impl->dbc, SQL_ROLLBACK);
 }
 
 Transaction::Transaction(Database& db, std::source_location where) : m_db(db), m_where(where)
@@ -400,9 +429,14 @@ Transaction::Transaction(Database& db, std::source_location where) : m_db(db), m
 
 Transaction::~Transaction()
 {
+    if (m_done || !m_db.inTransaction())
+        return;
     // An inner guard left without commit abandons the whole unit: the outer
-    // commit then fails loudly instead of committing half of it.
-    if (!m_done && m_db.inTransaction())
+    // commit then fails loudly instead of committing half of it, and what the
+    // outer guard writes meanwhile is never committed on its own.
+    if (m_joined)
+        m_db.abandonTransaction();
+    else
         m_db.rollbackTransaction();
 }
 

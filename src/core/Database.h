@@ -82,7 +82,12 @@ public:
     void beginTransaction(std::source_location where);
     void commitTransaction(std::source_location where);
     void rollbackTransaction();
+    // An inner guard left without commit: its writes are rolled back now and
+    // the unit is doomed. Autocommit stays off, later guards still join, and
+    // the outer commit rolls back and takes the failure path.
+    void abandonTransaction();
     bool inTransaction() const { return m_inTransaction; }
+    bool transactionDoomed() const { return m_doomed; }
 
     // The connection string without its password, for messages and tests.
     QString redactedConnectionString() const;
@@ -103,7 +108,7 @@ public:
 private:
     [[noreturn]] void fail(const QString& message, const QString& sql, bool isQuery, std::source_location where);
     // The failure path up to the end of the program: reconnect, log lines, box.
-    void reportFailure(const QString& message, const QString& sql, bool isQuery, std::source_location where);
+    void reportFailure(const QString& driverMessage, const QString& sql, bool isQuery, std::source_location where);
     // A process-log line of the failure path: skipped when the connection is
     // closed or the client is not known yet, and a failing insert is ignored.
     void writeLogQuietly(const QString& text);
@@ -112,13 +117,20 @@ private:
     SessionState& m_session;
     std::unique_ptr<Impl> m_impl;
     bool m_inTransaction = false;
+    bool m_doomed = false;
     bool m_inFailure = false;
     FailureStyle m_failureStyle = FailureStyle::Central;
     int m_loginTimeoutSeconds = 20;
 };
 
 // Writes that belong together: begin on construction, commit() at the end; the
-// destructor rolls back when commit() was not reached.
+// destructor rolls back when commit() was not reached. A guard made while
+// another is open joins it, and only the outermost commit() commits; an inner
+// guard left without commit() dooms the whole unit, so the outer commit() ends
+// the program instead of saving half of it.
+//
+// DDL (TRUNCATE, CREATE, DROP, ALTER) commits implicitly in MariaDB, whatever
+// the guard says: such statements must never sit inside a guard.
 class Transaction final
 {
 public:

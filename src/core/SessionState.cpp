@@ -15,4 +15,12 @@ QString SessionState::clientDatabase() const
     return u"kelt_"_s + ClientNumber;
 }
 
+Result<QString> SessionState::requireClientDatabase() const
+{
+    const QString name = clientDatabase();
+    if (name.isEmpty())
+        return Failure{u"고객 데이터베이스가 정해지지 않았습니다."_s};
+    return name;
+}
+
 } // namespace velto::core

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/Result.h"
+
 #include <QString>
 
 #include <array>
@@ -65,7 +67,6 @@ struct SessionState
     std::array<QString, 3> RecentMonths;
 
     bool MonthDivide = false;
-    QString ExcelColumnChoice;
 
     // Member column catalogue
     std::array<QString, kMemberColumns> MemberColumnTitles;
@@ -99,7 +100,6 @@ struct SessionState
     int16_t PayerNumberLength = 0;
     QString FastSearchUse;
     QString InstallmentAutoClose;
-    int16_t AgreePopupCaller = 0;
 
     // The head-office / branch / agency rule.
     bool isHeadOffice() const { return BranchIndex == 0; }
@@ -109,6 +109,9 @@ struct SessionState
     // "kelt_" + ClientNumber, or empty when ClientNumber is not a number the
     // program owns (names built into SQL must be plain digits).
     QString clientDatabase() const;
+    // The same name for work that cannot go on without it: a failure, never
+    // an empty name, when no usable client is signed in.
+    Result<QString> requireClientDatabase() const;
 };
 
 } // namespace velto::core

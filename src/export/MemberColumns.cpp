@@ -200,8 +200,10 @@ MemberColumnSources ReadMemberColumnSources(core::Database& db)
     return src;
 }
 
-void BuildMemberColumns(SessionState& s, const MemberColumnSources& src)
+core::Result<void> BuildMemberColumns(SessionState& s, const MemberColumnSources& src)
 {
+    if (const core::Result<QString> client = s.requireClientDatabase(); !client)
+        return core::Failure{client.error()};
     Builder b(s, src);
     const std::array<QString, 3>& m = s.RecentMonths;
 
@@ -297,12 +299,13 @@ void BuildMemberColumns(SessionState& s, const MemberColumnSources& src)
         caption.remove(u' ');
         s.MemberColumnTitles[5 + k] = caption;
     }
+    return {};
 }
 
-void BuildMemberColumns(SessionState& session)
+core::Result<void> BuildMemberColumns(SessionState& session)
 {
-    BuildMemberColumns(session, session.Connection ? ReadMemberColumnSources(*session.Connection)
-                                                   : MemberColumnSources{});
+    return BuildMemberColumns(session, session.Connection ? ReadMemberColumnSources(*session.Connection)
+                                                          : MemberColumnSources{});
 }
 
 } // namespace velto::exporting

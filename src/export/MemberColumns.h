@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/Result.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -25,11 +27,13 @@ struct MemberColumnSources
 MemberColumnSources ReadMemberColumnSources(core::Database& db);
 
 // Fills the five member-column arrays and ExcelIdPermit of the session from
-// sources; needs ClientNumber, RecentMonths, MonthDivide, SupportMode and CodeCaseSql.
-void BuildMemberColumns(core::SessionState& session, const MemberColumnSources& sources);
+// sources; needs ClientNumber, RecentMonths, MonthDivide, SupportMode and
+// CodeCaseSql. The sums name the client's ledger, so without a usable client
+// number the session is left as it was and the failure is answered.
+core::Result<void> BuildMemberColumns(core::SessionState& session, const MemberColumnSources& sources);
 
 // Reads the sources through the session's connection and builds the catalogue.
-void BuildMemberColumns(core::SessionState& session);
+core::Result<void> BuildMemberColumns(core::SessionState& session);
 
 // A passbook title as the bank prints it: trimmed, blank-padded and cut to 8
 // characters, upper-cased, half-width signs turned full-width.

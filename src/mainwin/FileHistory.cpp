@@ -219,6 +219,27 @@ qlonglong leadingNumber(const QString& text)
     return n;
 }
 
+core::GridColumn::Format formatOf(Post post)
+{
+    switch (post) {
+    case Post::None:
+        break;
+    case Post::Mask:
+        return [](const QVariant& value, const QList<QVariant>&) -> QString {
+            return value.isNull() ? QString() : MaskedHolderNumber(value.toString());
+        };
+    case Post::Branch:
+        return
+            [](const QVariant& value, const QList<QVariant>&) -> QString { return Eb11BranchCode(value.toString()); };
+    case Post::Channel:
+        // The kind word stands in the second column of every EB11 list.
+        return [](const QVariant& value, const QList<QVariant>& row) -> QString {
+            return Eb11Channel(value.toString(), row.value(1).toString());
+        };
+    }
+    return {};
+}
+
 } // namespace
 
 QString FileKindEb13()
@@ -303,7 +324,12 @@ FileHistoryResult SearchFileHistory(core::Database& db, const FileHistoryQuery& 
     const bool byExternalKey = query.basis == FileHistoryBasis::ExternalKey;
     for (const Column& c : k.columns) {
         const bool payer = QStringView(c.title) == u"납부자번호";
-        result.columns.append({QString::fromUtf16(c.title), payer && !byExternalKey ? 0 : c.width, c.alignment});
+        core::GridColumn column;
+        column.title = QString::fromUtf16(c.title);
+        column.width = payer && !byExternalKey ? 0 : c.width;
+        column.alignment = c.alignment;
+        column.format = formatOf(c.post);
+        result.columns.append(column);
     }
     if (!k.columns.isEmpty()) {
         result.count = static_cast<int>(
@@ -317,21 +343,7 @@ FileHistoryResult SearchFileHistory(core::Database& db, const FileHistoryQuery& 
         if (!k.groupBy.isEmpty())
             sql += u" GROUP BY "_s + k.groupBy;
         sql += u" ORDER BY "_s + k.orderBy;
-        core::Recordset rs;
-        db.OpenRecordset(sql, k.values, rs);
-        for (; !rs.EOF_(); rs.MoveNext()) {
-            QStringList line;
-            for (int c = 0; c < k.columns.size(); ++c) {
-                const QString value = rs.text(c);
-                switch (k.columns[c].post) {
-                case Post::None: line.append(value); break;
-                case Post::Mask: line.append(rs.isNull(c) ? QString() : MaskedHolderNumber(value)); break;
-                case Post::Branch: line.append(Eb11BranchCode(value)); break;
-                case Post::Channel: line.append(Eb11Channel(value, rs.text(1))); break;
-                }
-            }
-            result.rows.append(line);
-        }
+        db.OpenRecordset(sql, k.values, result.rows);
     }
     result.caption += u" ["_s + QString::number(result.count) + u" 건]"_s;
     return result;

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "core/GridColumn.h"
+#include "core/Recordset.h"
+
 #include <QDate>
 #include <QList>
 #include <QString>
@@ -38,19 +41,12 @@ struct FileHistoryQuery
     QDate to;
 };
 
-struct FileHistoryColumn
-{
-    QString title;
-    int width = 0;     // twips
-    int alignment = 1; // 1 left, 4 centre, 7 right
-};
-
 struct FileHistoryResult
 {
-    QString caption; // "<kind>조회 결과 [n 건]"
-    QList<FileHistoryColumn> columns;
-    QList<QStringList> rows; // newest first
-    int count = 0;           // lines, or files for withdrawals
+    QString caption;                 // "<kind>조회 결과 [n 건]"
+    QList<core::GridColumn> columns; // each shows the field at its own position
+    core::Recordset rows;            // newest first
+    int count = 0;                   // lines, or files for withdrawals
 };
 
 // The period the window opens with: the first day of last month to the last

@@ -8,8 +8,10 @@
 
 namespace velto::mainwin {
 
-// The menus and the left panel as data: titles, entries, the left button
-// list of each group with its layout and hide strings, and the file panel.
+// The menus and the left panel as data: titles, the left button list of each
+// group with its layout and hide strings, and the file panel. The captions of
+// menu entries and buttons are those of the screen catalogue's rows, menu
+// group g holding the rows of dispatch group 10 * (g + 1).
 // Positions are in twips (15 to a pixel).
 
 inline constexpr int kMenuGroups = 7;     // 0-5 with a panel, 6 closes the program
@@ -24,7 +26,9 @@ inline constexpr int kExitGroup = 6;
 QString GroupTitle(int group);
 // The menu bar's title of a group, with its mnemonic.
 QString MenuTitle(int group);
-// The entries of a group's menu (groups 0 to 5), in entry-number order.
+// The entries of a group's menu (groups 0 to 5), in entry-number order. The
+// file group's four entries are its panel sections, each named on the row of
+// the section's first button.
 QStringList MenuEntries(int group);
 
 struct PanelDefinition

@@ -171,8 +171,11 @@ NoSaleList LoadNoSaleList(core::Database& db)
     const core::SessionState& s = db.session();
     NoSaleList list;
     for (int index : kNoSaleColumns) {
-        list.columns.append({s.MemberColumnTitles[index], s.MemberColumnWidth[index].toInt(),
-                             s.MemberColumnAlign[index].toInt()});
+        core::GridColumn column;
+        column.title = s.MemberColumnTitles[index];
+        column.width = s.MemberColumnWidth[index].toInt();
+        column.alignment = s.MemberColumnAlign[index].toInt();
+        list.columns.append(column);
     }
     const QString clientDb = s.clientDatabase();
     if (clientDb.isEmpty())
@@ -192,21 +195,14 @@ NoSaleList LoadNoSaleList(core::Database& db)
         const QString& expr = s.MemberColumnSql[index];
         select.append(expr.isEmpty() ? u"NULL"_s : expr);
     }
-    core::Recordset rs;
-    db.OpenRecordset(u"SELECT "_s + select.join(u", "_s) + set + u" ORDER BY member_user.member_inx DESC"_s,
-                     setValues, rs);
-    for (; !rs.EOF_(); rs.MoveNext()) {
-        QStringList line;
-        for (int c = 0; c < rs.fieldCount(); ++c)
-            line.append(rs.text(c));
-        list.rows.append(line);
-    }
-    rs.close();
-    if (list.rows.isEmpty())
+    db.OpenRecordset(u"SELECT "_s + select.join(u", "_s) + set + u" ORDER BY member_user.member_inx DESC"_s, setValues,
+                     list.rows);
+    if (list.rows.RecordCount() == 0)
         return list;
 
     SqlValues values{likeMonth(s.RecentMonths[0])};
     values += setValues;
+    core::Recordset rs;
     db.OpenRecordset(u"SELECT SUM(x.d), SUM(CASE WHEN x.s <= 0 THEN x.d ELSE 0 END) FROM (SELECT "_s + dueAmount()
                          + u" AS d, "_s + salesSum(clientDb, false) + u" AS s"_s + set + u") x"_s,
                      values, rs);

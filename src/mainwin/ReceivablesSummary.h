@@ -1,6 +1,8 @@
 #pragma once
 
 #include "core/Database.h"
+#include "core/GridColumn.h"
+#include "core/Recordset.h"
 
 #include <QList>
 #include <QString>
@@ -43,18 +45,11 @@ QString GroupedMoneyText(int64_t amount);
 inline constexpr std::array<int, 19> kNoSaleColumns{0, 1, 17, 11, 31, 33, 41, 48, 49, 50,
                                                     42, 43, 44, 51, 52, 53, 38, 39, 40};
 
-struct NoSaleColumn
-{
-    QString title;
-    int width = 0;     // twips
-    int alignment = 1; // 1 left, 4 centre, 7 right
-};
-
 // This month's scheduled members with their recent sales and collections.
 struct NoSaleList
 {
-    QList<NoSaleColumn> columns;
-    QList<QStringList> rows; // newest member first; a NULL value is empty text
+    QList<core::GridColumn> columns; // each shows the field at its own position
+    core::Recordset rows;            // newest member first
     int64_t scheduledTotal = 0; // 매출예정액계: the due amounts of every listed member
     int64_t notRaisedTotal = 0; // 미발생매출분: those of members without a sale this month
 };

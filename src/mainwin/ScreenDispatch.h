@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/ScreenCatalogue.h"
 #include "mainwin/OutsideSites.h"
 
 #include <QByteArray>
@@ -22,26 +23,45 @@ enum class DispatchKind {
     Refuse,       // a message box, nothing else
     CustomerCard, // the card of the member selected on the member search
     Stay,         // nothing opens; the final step still runs
+    Run,          // a direct action runs to its end, after its question
 };
 
 struct DispatchResult
 {
     DispatchKind kind = DispatchKind::Stay;
-    QString screen;          // Open: the screen that becomes the active one
-    QString message;         // Refuse
-    bool errorIcon = false;  // Refuse: the box carries the error icon
-    QStringList closeFirst;  // Open: windows closed in this order before the screen opens
+    QString screen;                  // Open: the screen that becomes the active one
+    core::ScreenId id{};             // Open and CustomerCard: the screen's entry; Run: the action
+    QString question;                // Run: asked first, No runs nothing
+    QString message;                 // Refuse
+    bool errorIcon = false;          // Refuse: the box carries the error icon
+    QStringList closeFirst;          // Open: windows closed in this order before the screen opens
     bool litFirstFileButton = false; // Open: the file panel's first button becomes the lit one
-    QString outsidePage;     // Open: an address shown in the default browser first
-    QString paneTitle;       // Open (resources pane): its title
-    QString boardPage;       // Open (resources pane): the board page it shows
+    QString outsidePage;             // Open: an address shown in the default browser first
+    QString paneTitle;               // Open (resources pane): its title
+    QString boardPage;               // Open (resources pane): the board page it shows
 };
 
-// The dispatch table: menu group 10 to 60 and entry number, under the
-// head-office, branch and agency rules, the support mode and the company
-// switches. activeFrmName is the screen shown last.
+// The dispatch: menu group 10 to 60 and entry number, looked up in the
+// screen catalogue under its head-office, branch and agency rules, the support
+// mode and the company switches. activeFrmName is the screen shown last.
+// Actions are never dispatched here: the file panel's buttons run them.
 DispatchResult DispatchScreen(int group, int lastKey, const core::SessionState& session,
                               const QString& activeFrmName, const OutsideSites& sites);
+
+// A file panel button that runs a direct action (the transfer program, the
+// card relay, a test account's EA12 file): Run, or Refuse under the action's
+// rules. Stay when the button has no action for this login: it goes to the
+// dispatch instead.
+DispatchResult DispatchFileAction(int button, const core::SessionState& session);
+
+// The file group's top button and menu entries: the group opens with its
+// first screen, so a login that may not open that one is refused the whole
+// group (Refuse); Stay when it may enter.
+DispatchResult EnterFileGroup(const core::SessionState& session);
+
+// A left panel button's own rule (group 10 to 60), met before its dispatch:
+// Refuse, or Stay when the button goes on to the dispatch.
+DispatchResult PressPanelButton(int group, int index, const core::SessionState& session);
 
 // The customer-card road: which member opens, or why none does.
 struct CardChoice
@@ -52,7 +72,7 @@ struct CardChoice
 
 bool IsMemberSearch(const QString& screenName);
 // activeFrmName: the screen shown last; recordCnt and selectedKey come from that
-// screen when it is a member search (the last column of its selected row).
+// screen's member-list role when it is a member search.
 CardChoice ChooseCustomerCard(const QString& activeFrmName, qint64 recordCnt, const QString& selectedKey);
 
 // The final step's close: the first window, in load order, whose name begins

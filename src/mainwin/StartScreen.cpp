@@ -38,9 +38,12 @@ bool ResultFileWaiting(const core::AppContext& context)
 StartChoice ChooseStartScreen(const core::AppContext& context)
 {
     const core::SessionState& session = context.session();
+    using core::ScreenId;
     if (session.ProgramOptions[2] == 1 && session.isHeadOffice() && ResultFileWaiting(context))
-        return {StartKind::PendingFiles, u"frmDoc30"_s};
-    return {StartKind::MemberSearch, session.MemberSearchStyle[0] == 0 ? u"frmDoc20"_s : u"frmDoc20_1"_s};
+        return {StartKind::PendingFiles, ScreenId::PendingFiles, core::windowOf(ScreenId::PendingFiles)};
+    // The member search of the style the login chose, as its menu entry opens it.
+    const ScreenId search = core::screenAt(20, 0, session)->id;
+    return {StartKind::MemberSearch, search, core::windowOf(search)};
 }
 
 } // namespace velto::mainwin

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/ScreenCatalogue.h"
+
 #include <QString>
 
 namespace velto::core {
@@ -13,7 +15,8 @@ enum class StartKind { PendingFiles, MemberSearch };
 struct StartChoice
 {
     StartKind kind = StartKind::MemberSearch;
-    QString screen; // "frmDoc30", "frmDoc20" or "frmDoc20_1"
+    core::ScreenId id = core::ScreenId::MemberSearch;
+    QString screen; // its window: "frmDoc30", "frmDoc20" or "frmDoc20_1"
 };
 
 // True when the login's EB14 or EB22 work folder holds a file whose name

@@ -52,6 +52,7 @@ const Field kFields[] = {
     {u"centre/phone", &InstallSettings::centrePhone},
     {u"centre/fax", &InstallSettings::centreFax},
     {u"paths/dataroot", &InstallSettings::dataRoot},
+    {u"ftp/tls", &InstallSettings::ftpTls},
 };
 
 
@@ -214,6 +215,11 @@ bool InstallSettings::save(const QString& path) const
         return false;
     }
     return save.commit();
+}
+
+bool InstallSettings::ftpTlsRequired() const
+{
+    return ftpTls.trimmed().compare(u"required"_s, Qt::CaseInsensitive) == 0;
 }
 
 } // namespace velto::platform

@@ -54,6 +54,11 @@ struct InstallSettings
 
     // The data root standing in for the system drive root; empty: a folder in the user's home
     QString dataRoot;
+    // FTP of the update and evidence servers: "required" refuses a server
+    // without TLS; anything else tries TLS and goes on without it.
+    QString ftpTls;
+
+    bool ftpTlsRequired() const;
 
     static QString defaultPath();
     // Reads the file; missing keys keep their defaults. A missing file gives all defaults.

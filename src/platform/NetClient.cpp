@@ -1,6 +1,7 @@
 #include "platform/NetClient.h"
 
 #include <QFile>
+#include <QScopeGuard>
 #include <QUrl>
 
 #include <curl/curl.h>
@@ -61,14 +62,17 @@ size_t onRead(char* buffer, size_t size, size_t count, void* user)
     return static_cast<size_t>(n);
 }
 
-int onProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
+// What a progress function throws is ours: the program end and the standard
+// exceptions. Anything else is a fault and ends the process here, before it
+// could unwind through libcurl.
+int onProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) noexcept
 {
     auto* t = static_cast<Transfer*>(user);
     if (!t->progress || !*t->progress)
         return 0;
     try {
         (*t->progress)(t->written);
-    } catch (...) {
+    } catch (const std::exception&) {
         t->thrown = std::current_exception();
         return 1;
     }
@@ -180,7 +184,7 @@ bool NetClient::perform(const QString& path, bool nobody, const QStringList& quo
     curl_easy_setopt(c, CURLOPT_USERNAME, user.constData());
     curl_easy_setopt(c, CURLOPT_PASSWORD, password.constData());
     curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "ftp");
-    curl_easy_setopt(c, CURLOPT_USE_SSL, static_cast<long>(CURLUSESSL_TRY));
+    curl_easy_setopt(c, CURLOPT_USE_SSL, static_cast<long>(m_login.requireTls ? CURLUSESSL_ALL : CURLUSESSL_TRY));
     curl_easy_setopt(c, CURLOPT_NOPROXY, "*");
     curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(m_connectTimeoutMs));
@@ -291,16 +295,12 @@ bool NetClient::download(const QString& remote, const QString& localFile, qint64
     m_impl->transfer = Transfer{};
     m_impl->transfer.file = &file;
     m_impl->transfer.progress = &progress;
-    bool ok = false;
-    try {
-        ok = perform(remote, false, {});
-    } catch (...) {
-        file.close();
-        throw;
-    }
+    // The transfer points at this call's file and progress function: it lets
+    // go of them however the call ends, also when the progress function threw.
+    const auto forget = qScopeGuard([this] { m_impl->transfer = Transfer{}; });
+    bool ok = perform(remote, false, {});
     if (received)
         *received = m_impl->transfer.written;
-    m_impl->transfer = Transfer{};
     if (!file.flush())
         ok = false;
     file.close();

@@ -35,6 +35,9 @@ public:
         int port = 21;
         QString user;
         QString password;
+        // TLS is tried on every login; required, a server that cannot speak it
+        // gets no login and no file at all.
+        bool requireTls = false;
     };
 
     // connectTimeoutMs: to reach the server; idleTimeoutMs: a transfer that

@@ -1,8 +1,14 @@
 #include "platform/ProgramEnd.h"
 
+#include <QLoggingCategory>
+
 #include <cstdlib>
 
 namespace velto::platform {
+
+namespace {
+Q_LOGGING_CATEGORY(lcProgramEnd, "velto.platform.programend")
+} // namespace
 
 void ProgramEnd::now(int code)
 {
@@ -11,8 +17,9 @@ void ProgramEnd::now(int code)
     for (auto it = pending.rbegin(); it != pending.rend(); ++it) {
         try {
             it->second();
-        } catch (...) {
+        } catch (const std::exception& e) {
             // Ending anyway; a failing clean-up must not keep the program alive.
+            qCWarning(lcProgramEnd) << "a clean-up failed while the program ends:" << e.what();
         }
     }
     if (m_mode == Mode::Throw)

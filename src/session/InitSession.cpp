@@ -39,11 +39,6 @@ void makeFolder(const QString& path)
         (void)shared::MakeFolderIfMissing(path);
 }
 
-void logStep(core::Database& db, const QString& text)
-{
-    shared::WriteProcessLog(db, text, 0);
-}
-
 [[noreturn]] void upgradeFailed(core::AppContext& context, const QString& lastStatement)
 {
     if (!lastStatement.isEmpty())
@@ -51,6 +46,13 @@ void logStep(core::Database& db, const QString& text)
     context.messages().show(u"데이타베이스 연결에 실패 하였습니다.(인터넷연결 상태를 확인하여 주십시오.)\n\n"
                             u"프로그램을 종료 합니다."_s);
     context.programEnd().now(0);
+}
+
+// The upgrade has made sure of the client database before its first step.
+void logStep(core::Database& db, const QString& text)
+{
+    if (!shared::WriteProcessLog(db, text, 0))
+        upgradeFailed(db.context(), QString());
 }
 
 } // namespace

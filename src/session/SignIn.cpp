@@ -46,6 +46,15 @@ int countWithPassword(core::Database& db, const QString& table, const QString& p
         .toInt();
 }
 
+// The id and password matched: from here on work tables are this login's.
+// Its id is set before anything reserves one (the payer-number map does), and
+// the tables an earlier session of the login left behind go first.
+void takeLogin(core::Database& db, core::SessionState& s, const QString& id)
+{
+    s.LoginId = id;
+    shared::DropLoginWorkTables(db, id);
+}
+
 // The settings every kind of login takes from its head office's row.
 void fillFromHeadOffice(core::Database& db, core::SessionState& s, const core::Recordset& rs)
 {
@@ -75,8 +84,10 @@ void fillFromHeadOffice(core::Database& db, core::SessionState& s, const core::R
 
     s.PayerNumberStyle = rs.text(u"cmsinx_style"_s);
     s.PayerNumberLength = PayerNumberLengthOf(s.PayerNumberStyle);
-    if (s.PayerNumberStyle != u"N-10"_s && !s.clientDatabase().isEmpty())
-        shared::EnsureWorkTable(db, shared::WorkTableKind::PayerNumberMap);
+    // Without a usable client number (a branch whose head office is gone) the
+    // map is not made, and the sign-in refuses that login right after.
+    if (s.PayerNumberStyle != u"N-10"_s)
+        (void)shared::EnsureWorkTable(db, shared::WorkTableKind::PayerNumberMap);
 
     s.FastSearchUse = rs.text(u"fast_sel_use"_s);
     s.InstallmentAutoClose = rs.text(u"installment_chk_use"_s);
@@ -113,7 +124,7 @@ void writeLoginLog(core::Database& db, const QString& loginId, int status)
                   {s.ClientNumber, loginId, s.PublicIp, s.CompanyName, status, s.ProgramVersion});
 }
 
-int headOffice(core::Database& db, core::SessionState& s, const QString& id, const QString& password)
+SignInResult headOffice(core::Database& db, core::SessionState& s, const QString& id, const QString& password)
 {
     if (countWithPassword(db, u"admin_company"_s, u"pw_org"_s, id, password) == 0)
         return WrongPassword;
@@ -133,6 +144,7 @@ int headOffice(core::Database& db, core::SessionState& s, const QString& id, con
     s.OrgCode = rs.text(u"org_code"_s);
     s.BankReceiptMode = rs.text(u"bank_receipt"_s) == u"Y"_s;
     s.MemberSearchStyle[1] = 0;
+    takeLogin(db, s, id);
     fillFromHeadOffice(db, s, rs);
     rs.close();
     writeLoginLog(db, id, 6);
@@ -141,13 +153,15 @@ int headOffice(core::Database& db, core::SessionState& s, const QString& id, con
 
 // The rest of a branch or agency sign-in: its own name and limit, the head
 // office's settings, and the head office's state deciding the answer.
-int finishUnderHeadOffice(core::Database& db, core::SessionState& s, core::Recordset& rs, const QString& id, int logStatus)
+SignInResult finishUnderHeadOffice(core::Database& db, core::SessionState& s, core::Recordset& rs, const QString& id,
+                                   int logStatus)
 {
     s.CompanyName = rs.text(u"own_company"_s);
     s.MonthMax = static_cast<int16_t>(rs.number(u"own_month_max"_s));
     // The institution code and the bank-receipt mode are the head office's alone.
     s.OrgCode.clear();
     s.BankReceiptMode = false;
+    takeLogin(db, s, id);
     fillFromHeadOffice(db, s, rs);
     rs.close();
     if (s.ClientNumber.isEmpty())
@@ -158,7 +172,7 @@ int finishUnderHeadOffice(core::Database& db, core::SessionState& s, core::Recor
     return SignedIn;
 }
 
-int branch(core::Database& db, core::SessionState& s, const QString& id, const QString& password)
+SignInResult branch(core::Database& db, core::SessionState& s, const QString& id, const QString& password)
 {
     if (countWithPassword(db, u"company_branch"_s, u"pw"_s, id, password) == 0)
         return WrongPassword;
@@ -167,21 +181,25 @@ int branch(core::Database& db, core::SessionState& s, const QString& id, const Q
                      u"b.month_max AS own_month_max, "_s
                          + kHeadOfficeColumns
                          + u" FROM dornsystem.company_branch b LEFT JOIN dornsystem.admin_company a "
-                           u"ON a.inx = b.perinx WHERE b.id = ? LIMIT 1"_s,
-                     {id}, rs);
+                           u"ON a.inx = b.perinx WHERE b.id = ? AND b.pw = ? LIMIT 1"_s,
+                     {id, password}, rs);
     if (rs.EOF_())
         return WrongPassword;
     if (!usable(rs, u"own_usetag"_s) || !usable(rs, u"head_usetag"_s))
         return AccountDisabled;
     if (rs.isNull(u"head_inx"_s))
         return HeadOfficeUnusable;
+    // Branch number 0 would mean head-office rights: a branch row without a
+    // number of its own is refused as an agency without a branch is.
+    if (rs.number(u"brinx"_s) < 1)
+        return AgencyWithoutBranch;
     setClient(s, rs, u"perinx"_s);
     s.BranchIndex = static_cast<int32_t>(rs.number(u"brinx"_s));
     s.AgencyIndex = 0;
     return finishUnderHeadOffice(db, s, rs, id, 7);
 }
 
-int agency(core::Database& db, core::SessionState& s, const QString& id, const QString& password)
+SignInResult agency(core::Database& db, core::SessionState& s, const QString& id, const QString& password)
 {
     if (countWithPassword(db, u"company_agency"_s, u"pw"_s, id, password) == 0)
         return WrongPassword;
@@ -190,8 +208,8 @@ int agency(core::Database& db, core::SessionState& s, const QString& id, const Q
                      u"g.month_max AS own_month_max, "_s
                          + kHeadOfficeColumns
                          + u" FROM dornsystem.company_agency g LEFT JOIN dornsystem.admin_company a "
-                           u"ON a.inx = g.rootinx WHERE g.id = ? LIMIT 1"_s,
-                     {id}, rs);
+                           u"ON a.inx = g.rootinx WHERE g.id = ? AND g.pw = ? LIMIT 1"_s,
+                     {id, password}, rs);
     if (rs.EOF_())
         return WrongPassword;
     if (!usable(rs, u"own_usetag"_s) || !usable(rs, u"head_usetag"_s))
@@ -251,8 +269,28 @@ int16_t PayerNumberLengthOf(const QString& style)
     return static_cast<int16_t>(length);
 }
 
-int CheckLogin(core::Database& db, const QString& loginId, const QString& password,
-               const PublicAddressFetch& fetchAddress)
+bool CurrentPasswordMatches(core::Database& db, const QString& typed)
+{
+    const core::SessionState& s = db.session();
+    if (s.LoginId.isEmpty() || typed.isEmpty())
+        return false;
+    QString sql;
+    core::SqlValues values;
+    if (s.isHeadOffice()) {
+        sql = u"SELECT COUNT(*) FROM dornsystem.admin_company WHERE inx = ? AND id = ? AND pw_org = ?"_s;
+        values = {s.CompanyIndex, s.LoginId, typed};
+    } else if (s.isBranch()) {
+        sql = u"SELECT COUNT(*) FROM dornsystem.company_branch WHERE perinx = ? AND brinx = ? AND id = ? AND pw = ?"_s;
+        values = {s.CompanyIndex, s.BranchIndex, s.LoginId, typed};
+    } else {
+        sql = u"SELECT COUNT(*) FROM dornsystem.company_agency WHERE rootinx = ? AND aginx = ? AND id = ? AND pw = ?"_s;
+        values = {s.CompanyIndex, s.AgencyIndex, s.LoginId, typed};
+    }
+    return db.QueryValue(sql, values).toLongLong() > 0;
+}
+
+SignInResult CheckLogin(core::Database& db, const QString& loginId, const QString& password,
+                        const PublicAddressFetch& fetchAddress)
 {
     core::SessionState& s = db.session();
     s.AgreementFilesEnabled = false;
@@ -270,13 +308,18 @@ int CheckLogin(core::Database& db, const QString& loginId, const QString& passwo
         fetchAddress ? fetchAddress(url) : shared::HttpGetText(db.context().clock(), url);
     s.PublicIp = PublicIpFromAnswer(answer, s.SupportMode);
 
+    const QString previousId = s.LoginId;
+    SignInResult result = UnknownId;
     if (heads > 0)
-        return headOffice(db, s, loginId, password);
-    if (branches > 0)
-        return branch(db, s, loginId, password);
-    if (agencies > 0)
-        return agency(db, s, loginId, password);
-    return UnknownId;
+        result = headOffice(db, s, loginId, password);
+    else if (branches > 0)
+        result = branch(db, s, loginId, password);
+    else if (agencies > 0)
+        result = agency(db, s, loginId, password);
+    // A refused attempt leaves the signed-in id as it was.
+    if (result != SignedIn)
+        s.LoginId = previousId;
+    return result;
 }
 
 } // namespace velto::session

@@ -38,8 +38,14 @@ enum SignInResult : int16_t {
 // the server and never written anywhere. The public address is asked of
 // fetchAddress, or of the operator's web server when none is given.
 using PublicAddressFetch = std::function<shared::ServerAnswer(const QString& url)>;
-int CheckLogin(core::Database& db, const QString& loginId, const QString& password,
-               const PublicAddressFetch& fetchAddress = {});
+SignInResult CheckLogin(core::Database& db, const QString& loginId, const QString& password,
+                        const PublicAddressFetch& fetchAddress = {});
+
+// Whether typed is the signed-in login's own password on the server, compared
+// there (bound, letter case and all) against the row of that very login: the
+// head office's row, or the branch or agency row under its head office.
+// Every password change asks it first.
+bool CurrentPasswordMatches(core::Database& db, const QString& typed);
 
 // The public-address page of the operator's web server.
 QString PublicAddressUrl(const platform::InstallSettings& install);

@@ -11,6 +11,7 @@
 #include "core/Recordset.h"
 #include "core/Registry.h"
 #include "core/SessionState.h"
+#include "shared/FileOps.h"
 
 #include <QDir>
 #include <QUrlQuery>
@@ -61,16 +62,20 @@ SupportStart ParseSupportCommandLine(const QString& commandLine, const QString& 
     return start;
 }
 
-void MakeDefaultFolders(const platform::InstallSettings& install, const core::SessionState& session)
+void MakeDefaultFolders(const core::AppContext& context, const core::SessionState& session)
 {
-    if (session.BackupFolder != core::DefaultBackupFolder(install))
-        return;
-    const QString root = core::SystemDriveRoot(install);
-    for (const QString& folder : {platform::joinPath(root, u"dornsystem"_s),
-                                  platform::joinPath(root, u"dornsystem"_s, u"fileback"_s),
-                                  platform::joinPath(root, u"dornsystem"_s, u"excel"_s)}) {
-        if (!QDir(folder).exists())
-            QDir().mkdir(folder);
+    // The data root always, with every folder above it; the default work
+    // folders below it only when the backup folder is the default one.
+    const QString root = core::SystemDriveRoot(context.install());
+    QStringList folders{root};
+    if (session.BackupFolder == core::DefaultBackupFolder(context.install()))
+        folders += {platform::joinPath(root, u"dornsystem"_s), platform::joinPath(root, u"dornsystem"_s, u"fileback"_s),
+                    platform::joinPath(root, u"dornsystem"_s, u"excel"_s)};
+    for (const QString& folder : folders) {
+        if (const auto made = shared::MakeFolderIfMissing(folder); !made) {
+            context.messages().show(made.error());
+            return;
+        }
     }
 }
 
@@ -90,7 +95,7 @@ SupportStart RunStartup(core::AppContext& context, platform::InstanceLock& lock,
 
     core::SetBrowserEmulation(context);
     core::LoadLocalSettings(context.loginIni(), session);
-    MakeDefaultFolders(context.install(), session);
+    MakeDefaultFolders(context, session);
 
     const SupportStart start = ParseSupportCommandLine(commandLine, context.install().supportAccessCode);
     session.SupportMode = start.supportMode;
@@ -112,8 +117,6 @@ void RunOrEnd(core::AppContext& context, const std::function<void()>& step)
         throw;
     } catch (const std::exception& e) {
         failure = QString::fromUtf8(e.what());
-    } catch (...) {
-        failure = u"알 수 없는 오류가 발생하였습니다."_s;
     }
     context.messages().show(failure);
     context.programEnd().now(1);

@@ -43,10 +43,11 @@ struct SupportStart
 // access code. An installation without a code never starts in support mode.
 SupportStart ParseSupportCommandLine(const QString& commandLine, const QString& accessCode);
 
-// Creates root + "dornsystem", its "fileback" and its "excel", in that order,
-// but only while the backup folder is the default one: a backup folder
-// configured elsewhere creates nothing here.
-void MakeDefaultFolders(const platform::InstallSettings& install, const core::SessionState& session);
+// Creates the data root with every folder above it, then root + "dornsystem",
+// its "fileback" and its "excel", in that order, but only while the backup
+// folder is the default one: a backup folder configured elsewhere creates
+// nothing below the root. A folder that cannot be made is named in a message.
+void MakeDefaultFolders(const core::AppContext& context, const core::SessionState& session);
 
 // The start-up up to and including the central connection, in its order:
 // a second copy gets its message and the program ends; the program folder

@@ -14,6 +14,7 @@
 #include <QCryptographicHash>
 #include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
 
 #include <filesystem>
 #include <system_error>
@@ -30,6 +31,13 @@ constexpr int kIdleTimeoutMs = 120000;
 const QString kStampFile = u"dornsystem.ini"_s;
 const QString kMainRemote = u"dornsystem.exe"_s;
 const QString kMainDownload = u"dornsystem_ext.exe"_s;
+// The program that ran before an update, kept until the new one has started.
+const QString kMainPrevious = u"dornsystem_prev.exe"_s;
+
+QString previousProgramFile(const QString& programFile)
+{
+    return platform::joinPath(QFileInfo(programFile).absolutePath(), kMainPrevious);
+}
 const QString kChecking = u"업데이트 여부를 조회하고 있습니다."_s;
 
 struct Governed
@@ -95,6 +103,15 @@ void DeleteLeftoverUpdate(const QString& programFile)
     const QString leftover = platform::joinPath(QFileInfo(programFile).absolutePath(), kMainDownload);
     if (QFileInfo::exists(leftover))
         QFile::remove(leftover);
+    // An update that stopped half-way leaves the program before it: it goes
+    // back into place when the program itself is missing, else it is done with.
+    const QString previous = previousProgramFile(programFile);
+    if (QFileInfo::exists(previous)) {
+        if (QFileInfo::exists(programFile))
+            QFile::remove(previous);
+        else
+            replaceFile(previous, programFile);
+    }
 }
 
 UpdateSession::UpdateSession(core::AppContext& context) : Context(context) {}
@@ -122,7 +139,9 @@ bool UpdateSession::Open(UpdateProgress* progress)
     if (FtpHost.isEmpty() || FtpPort <= 0 || FtpPort > 65535)
         return false;
     FtpConnection = std::make_unique<platform::NetClient>(
-        platform::NetClient::FtpLogin{FtpHost, FtpPort, FtpUser, FtpPassword}, kConnectTimeoutMs, kIdleTimeoutMs);
+        platform::NetClient::FtpLogin{FtpHost, FtpPort, FtpUser, FtpPassword,
+                                      Context.install().ftpTlsRequired()},
+        kConnectTimeoutMs, kIdleTimeoutMs);
     if (!FtpConnection->connect()) {
         FtpConnection.reset();
         return false;
@@ -203,21 +222,20 @@ bool UpdateSession::FetchChecked(const QString& remoteName, const QString& local
             Progress->started(size);
     }
     qint64 received = 0;
-    bool ok = false;
-    try {
-        ok = FtpConnection->download(remote, temp, &received, [this, withProgress](qint64 done) {
-            if (withProgress && TransferState == 3) {
-                BytesReceived = done;
-                if (Progress)
-                    Progress->advanced(done);
-            }
-            Yield();
-        });
-    } catch (...) {
+    // A download that ends by a throw (the program ends meanwhile) leaves no temporary file behind.
+    auto removeTemp = qScopeGuard([this, &temp] {
         TransferState = 0;
         QFile::remove(temp);
-        throw;
-    }
+    });
+    bool ok = FtpConnection->download(remote, temp, &received, [this, withProgress](qint64 done) {
+        if (withProgress && TransferState == 3) {
+            BytesReceived = done;
+            if (Progress)
+                Progress->advanced(done);
+        }
+        Yield();
+    });
+    removeTemp.dismiss();
     if (withProgress) {
         TransferState = 0;
         if (Progress)
@@ -248,7 +266,8 @@ bool FetchMainProgram(UpdateSession& u, const QString& target, const QString& se
     u.SetDownloadTitle(u"프로그램이 변경 되었습니다. (MainProgram Download.)"_s);
     // The program is looked up in the folder's listing on a second connection;
     // listed names are the server's, so only a plain name that is exactly ours counts.
-    platform::NetClient lookup(platform::NetClient::FtpLogin{u.FtpHost, u.FtpPort, u.FtpUser, u.FtpPassword},
+    platform::NetClient lookup(platform::NetClient::FtpLogin{u.FtpHost, u.FtpPort, u.FtpUser, u.FtpPassword,
+                                                             u.Context.install().ftpTlsRequired()},
                                kConnectTimeoutMs, kIdleTimeoutMs);
     QStringList names;
     if (!lookup.list(u.FtpFolder, names))
@@ -260,8 +279,16 @@ bool FetchMainProgram(UpdateSession& u, const QString& target, const QString& se
         return false;
 
     const QString temp = platform::joinPath(QFileInfo(target).absolutePath(), kMainDownload);
-    if (!u.FetchChecked(kMainRemote, target, u.ServerDigest(core::LoginIniKeys::LastUpdateTime), temp, true))
+    // The program that runs now stays beside the new one until that has
+    // started: without a way back, nothing is replaced.
+    const QString previous = previousProgramFile(target);
+    QFile::remove(previous);
+    if (QFileInfo::exists(target) && !QFile::copy(target, previous))
         return false;
+    if (!u.FetchChecked(kMainRemote, target, u.ServerDigest(core::LoginIniKeys::LastUpdateTime), temp, true)) {
+        QFile::remove(previous);
+        return false;
+    }
     QFile::setPermissions(target, QFile::permissions(target) | QFile::ExeOwner | QFile::ReadOwner);
     // Without its stamp the new program would fetch itself again at every
     // start and restart for ever: it then takes over at the next start instead.
@@ -303,17 +330,33 @@ bool CheckForUpdates(UpdateSession& u, const QString& programFile)
     return replaced;
 }
 
-void StartNewProgram(core::AppContext& context, const QString& programFile, const QString& commandLine)
+// Starts the program just put in place. When it does not start, the program
+// before it goes back, with its stamp, so that the next start fetches again.
+void StartNewProgram(core::AppContext& context, const QString& programFile, const QString& commandLine,
+                     const QString& previousStamp)
 {
     QStringList args;
     if (context.session().SupportMode && !commandLine.isEmpty())
         args.append(commandLine);
     const platform::StartResult started = context.programs().start(programFile, args);
+    const QString previous = previousProgramFile(programFile);
+    if (started == platform::StartResult::Started) {
+        QFile::remove(previous);
+        return;
+    }
+    const bool restored = QFileInfo::exists(previous) && replaceFile(previous, programFile);
+    if (restored)
+        context.loginIni().write(core::LoginIniKeys::MeUpdate, previousStamp);
     if (started == platform::StartResult::NotRunnable) {
-        context.messages().show(u"새 프로그램을 받았으나 이 컴퓨터에서는 실행할 수 없는 파일입니다. "
-                                u"프로그램을 다시 설치하십시오."_s);
-    } else if (started != platform::StartResult::Started) {
-        context.messages().show(u"새 프로그램으로 교체했으나 시작하지 못했습니다. 프로그램을 다시 실행하십시오."_s);
+        context.messages().show(restored ? u"새 프로그램을 받았으나 이 컴퓨터에서는 실행할 수 없는 파일이어서 "
+                                           u"이전 프로그램으로 되돌렸습니다. 프로그램을 다시 실행하십시오."_s
+                                         : u"새 프로그램을 받았으나 이 컴퓨터에서는 실행할 수 없는 파일입니다. "
+                                           u"프로그램을 다시 설치하십시오."_s);
+    } else {
+        context.messages().show(restored ? u"새 프로그램을 시작하지 못해 이전 프로그램으로 되돌렸습니다. "
+                                           u"프로그램을 다시 실행하십시오."_s
+                                         : u"새 프로그램으로 교체했으나 시작하지 못했습니다. "
+                                           u"프로그램을 다시 실행하십시오."_s);
     }
 }
 
@@ -347,7 +390,7 @@ void AutoUpdate(core::AppContext& context, const QString& programFile, const QSt
     u.Yield();
     u.SetBusy(false);
     if (restart) {
-        StartNewProgram(context, programFile, commandLine);
+        StartNewProgram(context, programFile, commandLine, u.LocalStamp);
         context.programEnd().now();
     }
 }

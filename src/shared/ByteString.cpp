@@ -68,6 +68,12 @@ QString decodeWindow(const unsigned char* data, qsizetype size, qsizetype from, 
                 i += i + 1 < to ? 2 : 1;
                 continue;
             }
+        } else if (b >= 0x81 && b <= 0xFE) {
+            // A lead byte whose trail lies past the end of the data is half a
+            // character cut off, as it is at the window's edge.
+            *dst++ = u' ';
+            ++i;
+            continue;
         }
         *dst++ = 0xFFFD;
         ++i;

@@ -4,7 +4,6 @@
 #include "core/SessionState.h"
 #include "shared/BankClassifiers.h"
 
-#include <QDebug>
 #include <QStringList>
 
 #include <cmath>
@@ -91,14 +90,6 @@ QString caseSql(const QString& column, const CaseEntries& entries)
     return sql + u" END"_s;
 }
 
-QString clientDb(core::Database& db)
-{
-    const QString name = db.session().clientDatabase();
-    if (name.isEmpty())
-        qCritical("code lists: the session holds no usable client number");
-    return name;
-}
-
 QString settleAccountsCase(core::Database& db, const QString& client, Order order)
 {
     return caseSql(u"settle_accounts"_s, toEntries(readList(db, client, u"settleacnt"_s, order)));
@@ -157,12 +148,13 @@ std::optional<int64_t> CodeNumber(const QString& code)
     return static_cast<int64_t>(std::floor(value));
 }
 
-void BuildCodeCaseSql(core::Database& db)
+core::Result<void> BuildCodeCaseSql(core::Database& db)
 {
     core::SessionState& s = db.session();
-    const QString client = clientDb(db);
-    if (client.isEmpty())
-        return;
+    const core::Result<QString> clientDb = s.requireClientDatabase();
+    if (!clientDb)
+        return core::Failure{clientDb.error()};
+    const QString& client = *clientDb;
     auto& f = s.CodeCaseSql;
 
     CaseEntries branches{{0, u"본사"_s}};
@@ -208,35 +200,39 @@ void BuildCodeCaseSql(core::Database& db)
                           {kReservedMember, u"4"_s, u"은행접수용키"_s});
         }
     }
+    return {};
 }
 
-void RebuildClientCodeCases(core::Database& db)
+core::Result<void> RebuildClientCodeCases(core::Database& db)
 {
-    const QString client = clientDb(db);
-    if (client.isEmpty())
-        return;
+    const core::Result<QString> client = db.session().requireClientDatabase();
+    if (!client)
+        return core::Failure{client.error()};
     auto& f = db.session().CodeCaseSql;
-    f[SettleAccountsCase] = settleAccountsCase(db, client, Order::ByKey);
-    f[ReceiptKindCase] = receiptKindCase(db, client, Order::ByKey, false);
+    f[SettleAccountsCase] = settleAccountsCase(db, *client, Order::ByKey);
+    f[ReceiptKindCase] = receiptKindCase(db, *client, Order::ByKey, false);
+    return {};
 }
 
-void RefreshCashReceiptCode(core::Database& db)
+core::Result<void> RefreshCashReceiptCode(core::Database& db)
 {
-    const QString client = clientDb(db);
-    if (client.isEmpty())
-        return;
+    const core::Result<QString> client = db.session().requireClientDatabase();
+    if (!client)
+        return core::Failure{client.error()};
     core::SessionState& s = db.session();
     s.CashReceiptCode = u"999"_s;
-    for (const CaseEntry& e : toEntries(readList(db, client, u"tallysheet"_s, Order::AsStored)))
+    for (const CaseEntry& e : toEntries(readList(db, *client, u"tallysheet"_s, Order::AsStored)))
         applyReceiptRow(e, &s.CashReceiptCode, nullptr);
+    return {};
 }
 
-QString BuildImportCodeLists(core::Database& db, int16_t settleFilter)
+core::Result<QString> BuildImportCodeLists(core::Database& db, int16_t settleFilter)
 {
     core::SessionState& s = db.session();
-    const QString client = clientDb(db);
-    if (client.isEmpty())
-        return {};
+    const core::Result<QString> clientDb = s.requireClientDatabase();
+    if (!clientDb)
+        return core::Failure{clientDb.error()};
+    const QString& client = *clientDb;
 
     QStringList branchNames, branchCodes;
     QList<RawRow> branches;
@@ -292,25 +288,26 @@ QString BuildImportCodeLists(core::Database& db, int16_t settleFilter)
         agencies = readRows(db, u"SELECT tbinx, company FROM dornsystem.company_agency WHERE rootinx = ?"_s,
                             {s.CompanyIndex});
     } else {
-        agencies = readRows(db, u"SELECT tbinx, company FROM dornsystem.company_agency WHERE aginx = ?"_s,
-                            {s.AgencyIndex});
+        // Agency numbers count within one client: read under this head office.
+        agencies = readRows(db, u"SELECT tbinx, company FROM dornsystem.company_agency WHERE rootinx = ? AND aginx = ?"_s,
+                            {s.CompanyIndex, s.AgencyIndex});
     }
     for (const RawRow& r : agencies) {
         agencyNames << r.text;
         agencyCodes << r.code;
     }
 
-    return joined(branchNames) + joined(branchCodes) + joined(bankNames) + joined(bankCodes) + joined(settleNames)
-         + joined(settleCodes) + u"월매출,수시매출,할부매출,기간매출[S]1,2,3,4[S]"_s + joined(receiptNames)
-         + joined(receiptCodes) + joined(agencyNames) + joined(agencyCodes);
+    return QString(joined(branchNames) + joined(branchCodes) + joined(bankNames) + joined(bankCodes) +
+                   joined(settleNames) + joined(settleCodes) + u"월매출,수시매출,할부매출,기간매출[S]1,2,3,4[S]"_s +
+                   joined(receiptNames) + joined(receiptCodes) + joined(agencyNames) + joined(agencyCodes));
 }
 
-QList<CodeEntry> ReadClientCodeList(core::Database& db, const QString& combodivide)
+core::Result<QList<CodeEntry>> ReadClientCodeList(core::Database& db, const QString& combodivide)
 {
-    const QString client = clientDb(db);
-    if (client.isEmpty())
-        return {};
-    return toCodeEntries(readList(db, client, combodivide, Order::ByCode));
+    const core::Result<QString> client = db.session().requireClientDatabase();
+    if (!client)
+        return core::Failure{client.error()};
+    return toCodeEntries(readList(db, *client, combodivide, Order::ByCode));
 }
 
 QList<CodeEntry> ReadCentralCodeList(core::Database& db, const QString& combodivide)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/Result.h"
+
 #include <QList>
 #include <QString>
 
@@ -41,24 +43,27 @@ std::optional<int64_t> CodeNumber(const QString& code);
 // Builds the seven CodeCaseSql fragments of the session, settles
 // CashReceiptCode and ReceiptCode, and in bank-receipt mode makes sure the
 // reserved member row exists. Runs once per sign-in.
-void BuildCodeCaseSql(core::Database& db);
+//
+// These read the client's own lists by name: without a usable client number
+// they run nothing, leave the session as it was and answer the failure.
+core::Result<void> BuildCodeCaseSql(core::Database& db);
 
 // Rebuilds fragments 2 and 5 from the client's own lists (rows in the order
 // they were entered), after the base-code screen edited them. Leaves the
 // receipt codes alone.
-void RebuildClientCodeCases(core::Database& db);
+core::Result<void> RebuildClientCodeCases(core::Database& db);
 
 // Settles CashReceiptCode anew from the client's receipt-kind list.
-void RefreshCashReceiptCode(core::Database& db);
+core::Result<void> RefreshCashReceiptCode(core::Database& db);
 
 // The name and code lists that the server-side checks of a bulk run need:
 // twelve pieces, each followed by "[S]". settleFilter 0 keeps every collection
 // method, 1, 3 or 4 only that one, code 2 and the codes from 10 up.
-QString BuildImportCodeLists(core::Database& db, int16_t settleFilter);
+core::Result<QString> BuildImportCodeLists(core::Database& db, int16_t settleFilter);
 
 // The rows of a client list (kelt_<n>.comboload) or a central list
 // (dornsystem.comboload), ordered by code.
-QList<CodeEntry> ReadClientCodeList(core::Database& db, const QString& combodivide);
+core::Result<QList<CodeEntry>> ReadClientCodeList(core::Database& db, const QString& combodivide);
 QList<CodeEntry> ReadCentralCodeList(core::Database& db, const QString& combodivide);
 
 } // namespace velto::shared

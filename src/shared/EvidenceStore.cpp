@@ -79,7 +79,8 @@ bool EvidenceStore::OpenConnection(const QString& sServer, const QString& sPort,
     const int port = sPort.trimmed().toInt(&numeric);
     if (!numeric || port <= 0 || port > 65535)
         return false;
-    m_link = m_links(platform::NetClient::FtpLogin{sServer, port, sUser, sPassword});
+    m_link = m_links(platform::NetClient::FtpLogin{sServer, port, sUser, sPassword,
+                                                   m_context.install().ftpTlsRequired()});
     if (m_link && m_link->connect(QString()))
         return true;
     m_loginError = m_link ? m_link->lastError() : QString();

@@ -30,7 +30,8 @@ Result<void> MakeFolderIfMissing(const QString& path)
     const QFileInfo info(path);
     if (info.exists() || info.isSymLink())
         return {};
-    if (QDir().mkdir(path))
+    // With every missing folder above it: a new installation has not even its data root.
+    if (QDir().mkpath(path))
         return {};
     // Someone else may have made it between the test and the attempt.
     if (QFileInfo::exists(path))

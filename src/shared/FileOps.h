@@ -10,9 +10,9 @@ namespace velto::shared {
 // names a folder, or at 2 GiB and more (the size must fit 32 bits signed).
 Result<qint32> FileSize(const QString& path);
 
-// Makes the folder when nothing of that name exists yet. Only the last level is
-// made: a missing parent is a failure, not something to create on a guess.
-// A file of that name is left alone and counts as done.
+// Makes the folder, and every missing folder above it, when nothing of that
+// name exists yet. A file of that name is left alone and counts as done. The
+// failure names the folder.
 Result<void> MakeFolderIfMissing(const QString& path);
 
 } // namespace velto::shared

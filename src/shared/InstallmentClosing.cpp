@@ -3,8 +3,6 @@
 #include "core/Database.h"
 #include "core/SessionState.h"
 
-#include <QDebug>
-
 using namespace Qt::StringLiterals;
 
 namespace velto::shared {
@@ -22,15 +20,14 @@ constexpr int kMemberChangeLog = 3;
 
 } // namespace
 
-void CloseFinishedInstallments(core::Database& db)
+core::Result<void> CloseFinishedInstallments(core::Database& db)
 {
     if (db.session().InstallmentAutoClose != u"Y"_s)
-        return;
-    const QString client = db.session().clientDatabase();
-    if (client.isEmpty()) {
-        qCritical("CloseFinishedInstallments: the session holds no usable client number");
-        return;
-    }
+        return {};
+    const core::Result<QString> clientDb = db.session().requireClientDatabase();
+    if (!clientDb)
+        return core::Failure{clientDb.error()};
+    const QString& client = *clientDb;
     const QString members = client + u".member_user"_s;
 
     // The server composes each text: "<name> (<10-digit member number>) 할부금<amount>원 납부완료. ...".
@@ -45,6 +42,7 @@ void CloseFinishedInstallments(core::Database& db)
     db.ExecuteSql(u"UPDATE "_s + members
                   + u" SET cms_status = CASE WHEN cms_status IN ('0', '2') THEN '13' ELSE '11' END, `remove` = 2"_s
                   + kPaidUp);
+    return {};
 }
 
 } // namespace velto::shared

@@ -262,7 +262,9 @@ Result<QString> KftcFileDate(const platform::MessageBox& messages, const QString
     const int dd = six.mid(4, 2).toInt();
     // Month and day out of range roll over as calendar arithmetic does:
     // month 13 is January of the next year, day 00 the last day of the month before.
-    const QDate date = QDate(yy < 30 ? 2000 + yy : 1900 + yy, 1, 1).addMonths(mm - 1).addDays(dd - 1);
+    // Every two-digit year is 20YY: a window into 19YY would file the
+    // headers of 2030 and later under 1930.
+    const QDate date = QDate(2000 + yy, 1, 1).addMonths(mm - 1).addDays(dd - 1);
     return QString::asprintf("%04d%02d%02d", date.year(), date.month(), date.day());
 }
 
@@ -290,6 +292,11 @@ Result<QString> KftcFileTotals(const QString& path)
     const auto record = lastRecord(path, length);
     if (!record)
         return Failure{record.error()};
+    // Only a whole trailer holds totals: the digits at those places of a data
+    // record, of records shifted by line ends, or of a trailer cut short are
+    // no totals at all.
+    if (record->size() != length || !record->startsWith('T'))
+        return Failure{u"합계 레코드가 없는 파일입니다: %1"_s.arg(path)};
     return KftcCmsFile::totalsOf(*record, number).join(u',');
 }
 

@@ -98,7 +98,8 @@ Result<QString> KftcFileDate(const platform::MessageBox& messages, const QString
 
 // The five trailer totals of a work file joined by commas, read from the last
 // record only; "" for an empty path or a name of no known kind. Fails when the
-// file cannot be read or holds no record.
+// file cannot be read, holds no record, or its last record is not a whole
+// trailer ("T" record).
 Result<QString> KftcFileTotals(const QString& path);
 
 } // namespace velto::shared

@@ -21,24 +21,26 @@ bool isDigits(const QString& text)
 }
 
 // The mapped value, or the value itself when the map has no row for it.
-QString lookUp(core::Database& db, const QString& value, const QString& direction)
+// Looking up needs the client's map: without a usable client number that is a
+// failure, never an unmapped number that would pass for a mapped one.
+Result<QString> lookUp(core::Database& db, const QString& value, const QString& direction)
 {
-    const QString client = db.session().clientDatabase();
-    if (client.isEmpty() || value.trimmed().isEmpty())
+    if (value.trimmed().isEmpty())
         return value;
+    // Member numbers are digits; any other text would be compared as the
+    // number 0 and find the rows of no member.
+    if ((direction == u"make" && !isDigits(value)) || (direction != u"make" && direction != u"apply"))
+        return value;
+    const Result<QString> client = db.session().requireClientDatabase();
+    if (!client)
+        return Failure{client.error()};
     QString sql;
     if (direction == u"make") {
-        // Member numbers are digits; any other text would be compared as the
-        // number 0 and find the rows of no member.
-        if (!isDigits(value))
-            return value;
         // A row without a code gives the member no payer number of its own.
-        sql = u"SELECT cl_cmsinx FROM "_s + client
-              + u".cmsinx_list WHERE cl_meminx = ? AND cl_cmsinx <> '' ORDER BY cl_inx LIMIT 1"_s;
-    } else if (direction == u"apply") {
-        sql = u"SELECT cl_meminx FROM "_s + client + u".cmsinx_list WHERE cl_cmsinx = ? ORDER BY cl_inx LIMIT 1"_s;
+        sql = u"SELECT cl_cmsinx FROM "_s + *client +
+              u".cmsinx_list WHERE cl_meminx = ? AND cl_cmsinx <> '' ORDER BY cl_inx LIMIT 1"_s;
     } else {
-        return value;
+        sql = u"SELECT cl_meminx FROM "_s + *client + u".cmsinx_list WHERE cl_cmsinx = ? ORDER BY cl_inx LIMIT 1"_s;
     }
     const QVariant found = db.QueryValue(sql, {value});
     return found.isNull() ? value : found.toString();
@@ -51,8 +53,12 @@ Result<QString> ConvertPayerNumber(core::Database& db, const QString& value, con
     const core::SessionState& s = db.session();
     const int length = s.PayerNumberLength;
     QString number = value;
-    if (s.PayerNumberStyle != u"N-10")
-        number = lookUp(db, value, direction);
+    if (s.PayerNumberStyle != u"N-10") {
+        const Result<QString> mapped = lookUp(db, value, direction);
+        if (!mapped)
+            return Failure{mapped.error()};
+        number = *mapped;
+    }
 
     // Leading zeros may go (a ten-digit member number in an eight-digit
     // system); anything else cut off would leave the number of someone else.

@@ -23,7 +23,9 @@ namespace velto::shared {
 // row without a code) and gives PayerNumberLength zeros.
 //
 // Fails, with a message for the user, when the value holds more significant
-// characters than PayerNumberLength: cutting them off would name another member.
+// characters than PayerNumberLength: cutting them off would name another member;
+// and, without running anything, when the map must be read but no usable
+// client number is signed in.
 Result<QString> ConvertPayerNumber(core::Database& db, const QString& value, const QString& direction);
 
 } // namespace velto::shared

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/Result.h"
+
 #include <QString>
 
 #include <source_location>
@@ -26,9 +28,9 @@ enum ProcessLogKind : int {
 // Inserts one row into the signed-in client's process log, stamped with the
 // server's clock. Apostrophes are stored as carets. A failing insert takes the
 // query core's failure path (box, program end). Before sign-in, when no client
-// database is known, there is nowhere to write and the entry is dropped with a
-// warning.
-void WriteProcessLog(core::Database& db, const QString& text, int kind,
-                     std::source_location where = std::source_location::current());
+// database is known, there is nowhere to write: nothing is run and the failure
+// is answered.
+core::Result<void> WriteProcessLog(core::Database& db, const QString& text, int kind,
+                                   std::source_location where = std::source_location::current());
 
 } // namespace velto::shared

@@ -20,11 +20,13 @@ QString ItemNameProblem(const QString& text)
     return {};
 }
 
-QString SaveItemName(core::Database& db, const QString& payInx, const QString& text)
+core::Result<QString> SaveItemName(core::Database& db, const QString& payInx, const QString& text)
 {
+    const core::Result<QString> client = db.session().requireClientDatabase();
+    if (!client)
+        return core::Failure{client.error()};
     const QString name = text.trimmed();
-    db.ExecuteSql(u"UPDATE "_s + db.session().clientDatabase() + u".pay_pross SET item_name = ? WHERE pay_inx = ?"_s,
-                  {name, payInx});
+    db.ExecuteSql(u"UPDATE "_s + *client + u".pay_pross SET item_name = ? WHERE pay_inx = ?"_s, {name, payInx});
     return name;
 }
 

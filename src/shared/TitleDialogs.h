@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/Result.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -22,7 +24,8 @@ QString ItemNameProblem(const QString& text);
 
 // Stores the trimmed text as the item name of the posting payInx of the
 // client's ledger and answers that text. An empty text stores an empty name.
-QString SaveItemName(core::Database& db, const QString& payInx, const QString& text);
+// Without a usable client nothing is run and the failure is answered.
+core::Result<QString> SaveItemName(core::Database& db, const QString& payInx, const QString& text);
 
 // The four bill lines (bill name, two message lines, notice) shown when the
 // client has stored none yet.

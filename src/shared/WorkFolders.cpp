@@ -428,10 +428,12 @@ Result<QString> RejectWorkFile(core::Database& db, const QString& kind, const QS
         if (auto r = removeFile(source); !r)
             return Failure{r.error()};
     }
-    WriteProcessLog(db,
-                    u"KFTC 작업 파일을 제외 폴더로 옮김: "_s + kind + u'/' + fileName + u" ("_s + reason + u") -> "_s +
-                        target,
-                    LogKftcFile);
+    if (auto logged = WriteProcessLog(db,
+                                      u"KFTC 작업 파일을 제외 폴더로 옮김: "_s + kind + u'/' + fileName + u" ("_s +
+                                          reason + u") -> "_s + target,
+                                      LogKftcFile);
+        !logged)
+        return Failure{logged.error()};
     return target;
 }
 

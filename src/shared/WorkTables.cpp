@@ -1,10 +1,9 @@
 #include "shared/WorkTables.h"
 
 #include "core/Database.h"
+#include "core/Recordset.h"
 #include "core/SessionState.h"
 #include "shared/WorkTableDdl.h"
-
-#include <QDebug>
 
 using namespace Qt::StringLiterals;
 
@@ -78,16 +77,15 @@ QString WorkTableName(const QString& id)
     return u"dornsystem.back_"_s + id;
 }
 
-QString EnsureWorkTable(core::Database& db, int kind)
+core::Result<QString> EnsureWorkTable(core::Database& db, int kind)
 {
     if (!isKnownKind(kind))
-        return {};
-    const QString client = db.session().clientDatabase();
-    if (client.isEmpty() && kind >= static_cast<int>(WorkTableKind::RegisterResult)) {
-        // Names built into SQL come only from a client number the program owns.
-        qCritical("EnsureWorkTable: the session holds no usable client number");
-        return {};
-    }
+        return core::Failure{u"알 수 없는 작업 테이블 종류입니다: %1"_s.arg(kind)};
+    // Names built into SQL come only from a client number the program owns.
+    const core::Result<QString> clientDb = db.session().requireClientDatabase();
+    if (!clientDb && kind >= static_cast<int>(WorkTableKind::RegisterResult))
+        return core::Failure{clientDb.error()};
+    const QString client = clientDb.valueOr(QString());
 
     const QString id = reserveId(db);
     const QString backTable = WorkTableName(id);
@@ -120,7 +118,7 @@ QString EnsureWorkTable(core::Database& db, int kind)
             const QString table = client + u'.' + name;
             makeEmpty(db, table, ddl::withdrawTargets(table));
         }
-        return {};
+        return QString();
     }
     case WorkTableKind::DonationReceipts: {
         db.ExecuteSql(ddl::giftBill(client + u".giftbill"_s));
@@ -150,19 +148,43 @@ void DropWorkTable(core::Database& db, const QString& id)
     db.ExecuteSql(u"DROP TABLE IF EXISTS "_s + table);
 }
 
-void EnsureScheduleTables(core::Database& db)
+QString LoginWorkTablesLock(const QString& clientNumber, const QString& loginId)
 {
-    const QString client = db.session().clientDatabase();
-    if (client.isEmpty()) {
-        qCritical("EnsureScheduleTables: the session holds no usable client number");
-        return;
+    return core::NamedLock::forTable(clientNumber, u"back_"_s + loginId);
+}
+
+bool DropLoginWorkTables(core::Database& db, const QString& loginId)
+{
+    if (loginId.isEmpty())
+        return true;
+    core::NamedLock lock(db, LoginWorkTablesLock(db.session().ClientNumber, loginId));
+    if (!lock.acquired())
+        return false;
+    core::Recordset rs;
+    db.OpenRecordset(u"SELECT back_inx FROM dornsystem.back_table WHERE back_loginid = ?"_s, {loginId}, rs);
+    QList<QVariant> reserved;
+    for (; !rs.EOF_(); rs.MoveNext())
+        reserved.append(rs.value(0));
+    rs.close();
+    for (const QVariant& inx : std::as_const(reserved)) {
+        DropWorkTable(db, FormatWorkTableId(inx.toULongLong()));
+        db.ExecuteSql(u"DELETE FROM dornsystem.back_table WHERE back_inx = ?"_s, {inx});
     }
+    return true;
+}
+
+core::Result<void> EnsureScheduleTables(core::Database& db)
+{
+    const core::Result<QString> clientDb = db.session().requireClientDatabase();
+    if (!clientDb)
+        return core::Failure{clientDb.error()};
+    const QString& client = *clientDb;
     db.ExecuteSql(ddl::scheduleLog(client + u".iltable"_s));
     const QString extra = client + u".iltable_ext"_s;
     db.ExecuteSql(ddl::scheduleExtra(extra));
 
     if (db.QueryValue(u"SELECT COUNT(*) FROM "_s + extra).toLongLong() > 0)
-        return;
+        return {};
     // The title row: its sixteen fields hold the captions of the extra fields.
     QString columns = u"extkey, extlinkinx"_s;
     QString markers = u"1, 0"_s;
@@ -173,6 +195,7 @@ void EnsureScheduleTables(core::Database& db)
         titles.append(QString(u"정보-"_s + QString::number(i)));
     }
     db.ExecuteSql(u"INSERT INTO "_s + extra + u" ("_s + columns + u") VALUES ("_s + markers + u")"_s, titles);
+    return {};
 }
 
 } // namespace velto::shared

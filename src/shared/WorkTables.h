@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/Result.h"
+
 #include <QString>
 
 #include <cstdint>
@@ -33,9 +35,10 @@ enum class WorkTableKind : int {
 
 // Makes the table or tables of one kind and answers the work-table id (at
 // least ten digits), or the empty string for kind 10. A number that names no
-// kind makes nothing and answers the empty string.
-QString EnsureWorkTable(core::Database& db, int kind);
-inline QString EnsureWorkTable(core::Database& db, WorkTableKind kind)
+// kind, or a kind of the client's own tables without a usable client number,
+// makes nothing, runs nothing and answers the failure.
+core::Result<QString> EnsureWorkTable(core::Database& db, int kind);
+inline core::Result<QString> EnsureWorkTable(core::Database& db, WorkTableKind kind)
 {
     return EnsureWorkTable(db, static_cast<int>(kind));
 }
@@ -44,9 +47,19 @@ inline QString EnsureWorkTable(core::Database& db, WorkTableKind kind)
 // no table of ours and is ignored.
 void DropWorkTable(core::Database& db, const QString& id);
 
+// The server lock a step holds while it uses the login's back_<id> tables.
+QString LoginWorkTablesLock(const QString& clientNumber, const QString& loginId);
+
+// Drops the back_<id> tables that the login reserved earlier and never
+// dropped (they hold resident and account numbers), with their reservations,
+// under LoginWorkTablesLock. When another PC of the same login holds the lock
+// its tables are in use: nothing is dropped and the answer is false.
+bool DropLoginWorkTables(core::Database& db, const QString& loginId);
+
 // Makes the client's work-log and extra-field tables and, on a new client, the
-// title row of the sixteen extra fields.
-void EnsureScheduleTables(core::Database& db);
+// title row of the sixteen extra fields. Without a usable client number
+// nothing is run and the failure is answered.
+core::Result<void> EnsureScheduleTables(core::Database& db);
 
 // The work-table id of a reservation: zero-padded to ten digits, longer
 // numbers keep all their digits.

@@ -31,21 +31,25 @@ SmsModule::~SmsModule() = default;
 namespace {
 
 // The login's own row: the head office's company row, the branch's or the agency's.
-bool senderQuery(const SessionState& s, QString& sql, int& key)
+// Branch and agency numbers count within one client: their rows are read
+// under the login's own head office, never by the number alone.
+bool senderQuery(const SessionState& s, QString& sql, core::SqlValues& values)
 {
     if (s.BranchIndex == 0) {
         sql = u"SELECT IFNULL(sendphone, ''), IFNULL(sendname, '') FROM dornsystem.admin_company WHERE inx = ?"_s;
-        key = s.CompanyIndex;
+        values = {s.CompanyIndex};
         return true;
     }
     if (s.BranchIndex > 0 && s.AgencyIndex == 0) {
-        sql = u"SELECT IFNULL(sendphone, ''), IFNULL(sendname, '') FROM dornsystem.company_branch WHERE brinx = ?"_s;
-        key = s.BranchIndex;
+        sql = u"SELECT IFNULL(sendphone, ''), IFNULL(sendname, '') FROM dornsystem.company_branch "
+              u"WHERE perinx = ? AND brinx = ?"_s;
+        values = {s.CompanyIndex, s.BranchIndex};
         return true;
     }
     if (s.BranchIndex > 0 && s.AgencyIndex > 0) {
-        sql = u"SELECT IFNULL(sendphone, ''), IFNULL(sendname, '') FROM dornsystem.company_agency WHERE aginx = ?"_s;
-        key = s.AgencyIndex;
+        sql = u"SELECT IFNULL(sendphone, ''), IFNULL(sendname, '') FROM dornsystem.company_agency "
+              u"WHERE rootinx = ? AND aginx = ?"_s;
+        values = {s.CompanyIndex, s.AgencyIndex};
         return true;
     }
     return false;
@@ -57,10 +61,10 @@ void SmsModule::LoadSmsSender()
 {
     Database& db = m_context.db();
     QString sql;
-    int key = 0;
-    if (senderQuery(db.session(), sql, key)) {
+    core::SqlValues values;
+    if (senderQuery(db.session(), sql, values)) {
         core::Recordset rs;
-        db.OpenRecordset(sql, {key}, rs);
+        db.OpenRecordset(sql, values, rs);
         SmsSenderNumber = rs.EOF_() ? QString() : rs.text(0).trimmed();
         SmsSenderName = rs.EOF_() ? QString() : rs.text(1).trimmed();
         rs.close();
@@ -111,9 +115,13 @@ Database* SmsModule::usableSmsConnection(const QString& sql)
         return SmsConnection.get();
     SessionState& session = m_context.session();
     if (reopen && session.Connection != nullptr && session.Connection->IsOpen()) {
-        shared::WriteProcessLog(*session.Connection, u"데이타베이스 연결 오류"_s + QString::number(noted),
-                                shared::LogSystem);
-        shared::WriteProcessLog(*session.Connection, u"[데이타베이스 연결 오류]"_s + sql, shared::LogSystem);
+        // The lines go to the signed-in client's log; the box below follows either way.
+        const QString lines[] = {u"데이타베이스 연결 오류"_s + QString::number(noted),
+                                 u"[데이타베이스 연결 오류]"_s + sql};
+        for (const QString& line : lines) {
+            if (!shared::WriteProcessLog(*session.Connection, line, shared::LogSystem))
+                break;
+        }
     }
     m_context.messages().show(u"데이타베이스 연결에 실패 하였습니다.(인터넷연결 상태를 확인하여 주십시오.)\n\n"
                               u"프로그램을 종료 합니다."_s);

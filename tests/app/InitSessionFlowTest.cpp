@@ -4,6 +4,7 @@
 #include "platform/InstallSettings.h"
 #include "platform/Paths.h"
 #include "platform/ProgramEnd.h"
+#include "core/AppContext.h"
 #include "core/LoginIni.h"
 #include "core/Registry.h"
 #include "session/SignIn.h"
@@ -43,14 +44,23 @@ protected:
         t.session.Connection = &t.db;
         t.session.BackupFolder = platform::joinPath(platform::dataRoot(t.install), u"fileback"_s);
         t.db.ExecuteSql(u"INSERT INTO dornsystem.admin_company (inx, id, pw_org, company, org_code, stat_company, "
-                        u"cmsrunprg, alter_db_structure, sendphone, sendname) "
-                        u"VALUES (?, ?, 'pw1', '한빛상사', '9912345678', ?, '1', '67', '02-555-0101', '한빛')"_s,
+                        u"cmsrunprg, alter_db_structure, sendphone, sendname, installment_chk_use) "
+                        u"VALUES (?, ?, 'pw1', '한빛상사', '9912345678', ?, '1', '67', '02-555-0101', '한빛', 'Y')"_s,
                         {n, QString(u"fh"_s + n), status});
         t.db.ExecuteSql(u"INSERT INTO dornsystem.company_branch (brinx, perinx, id, pw, company) "
                         u"VALUES (3, ?, ?, 'pw1', '강남지사')"_s,
                         {n, QString(u"fb"_s + n)});
         t.db.ExecuteSql(u"INSERT INTO "_s + t.session.clientDatabase()
                         + u".member_user (settle_accounts, certificate_kind, certificate_status) VALUES ('1', '1', 'Y')"_s);
+        // An instalment paid up, and a fixed period that has run out: the
+        // initialisation closes both.
+        t.db.ExecuteSql(u"INSERT INTO "_s + t.session.clientDatabase()
+                        + u".member_user (member_inx, client_company, settle_accounts, account_divide, `remove`, "
+                          u"cms_status, pay_agreement, pay_prossagreement) "
+                          u"VALUES (901, '할부회원', '1', '3', '1', '3', 120000, 120000)"_s);
+        t.db.ExecuteSql(u"INSERT INTO "_s + t.session.clientDatabase()
+                        + u".member_user (member_inx, client_company, settle_accounts, account_divide, `remove`, "
+                          u"cms_status, p_seday) VALUES (902, '기간회원', '1', '4', '1', '0', '20-01')"_s);
     }
     void TearDown() override
     {
@@ -61,10 +71,10 @@ protected:
 
     std::unique_ptr<QWidget> signIn(const QString& loginId)
     {
-        EXPECT_EQ(session::CheckLogin(t.db, loginId, u"pw1"_s, &noAddress), 0);
+        EXPECT_EQ(session::CheckLogin(t.db, loginId, u"pw1"_s, &noAddress), session::SignedIn);
         t.session.LoginId = loginId;
         t.session.LoginSucceeded = true;
-        return std::unique_ptr<QWidget>(session::InitSession(t.ctx, m_sms, app::makeMainWindow));
+        return std::unique_ptr<QWidget>(session::InitSession(t.ctx, m_sms, root.mainWindowFactory()));
     }
 
     static bool splashShown()
@@ -78,6 +88,7 @@ protected:
 
     test::TestDatabase t;
     sms::SmsModule m_sms{t.ctx};
+    app::CompositionRoot root{t.ctx};
     QString n;
     QString status = u"1"_s;
 };
@@ -113,6 +124,20 @@ TEST_F(InitSessionFlowTest, AHeadOfficeReachesTheMainWindow)
     EXPECT_EQ(core::ReadIniFile(t.ctx.loginIni().path(), u"PRGSTAT"_s, u"PROGRAMSTAT"_s, {}), u"실시"_s);
     EXPECT_EQ(m_sms.SmsSenderNumber, u"02-555-0101"_s);
     EXPECT_FALSE(core::ReadIniFile(t.ctx.loginIni().path(), u"SMS"_s, u"MSG3"_s, {}).isEmpty());
+    // The paid-up instalment and the run-out period are cancelled, the first logged.
+    auto state = [&](int member) {
+        return t.db
+            .QueryValue(u"SELECT CONCAT(cms_status, '/', `remove`) FROM "_s + t.session.clientDatabase()
+                            + u".member_user WHERE member_inx = ?"_s,
+                        {member})
+            .toString();
+    };
+    EXPECT_EQ(state(901), u"11/2"_s);
+    EXPECT_EQ(state(902), u"13/2"_s);
+    EXPECT_EQ(t.db.QueryValue(u"SELECT prostxt FROM "_s + t.session.clientDatabase()
+                                  + u".pross_log WHERE prostxt LIKE '%할부금%'"_s)
+                  .toString(),
+              u"할부회원 (0000000901) 할부금120,000원 납부완료. 해지회원으로 변경"_s);
     // KFTC client: the members' authentication fields are emptied at every sign-in.
     EXPECT_EQ(t.db.QueryValue(u"SELECT CONCAT(certificate_kind, certificate_status) FROM "_s
                               + t.session.clientDatabase() + u".member_user"_s)
@@ -150,10 +175,10 @@ TEST_F(InitSessionFlowTest, ATestAccountIsMarkedInTheCaption)
 
 TEST_F(InitSessionFlowTest, AMissingClientDatabaseEndsTheProgramWithItsMessage)
 {
-    ASSERT_EQ(session::CheckLogin(t.db, u"fh"_s + n, u"pw1"_s), 0);
+    ASSERT_EQ(session::CheckLogin(t.db, u"fh"_s + n, u"pw1"_s), session::SignedIn);
     t.session.LoginId = u"fh"_s + n;
     t.db.ExecuteSql(u"DROP DATABASE "_s + t.session.clientDatabase());
-    EXPECT_PROGRAM_ENDS(session::InitSession(t.ctx, m_sms, app::makeMainWindow));
+    EXPECT_PROGRAM_ENDS(session::InitSession(t.ctx, m_sms, root.mainWindowFactory()));
     EXPECT_EQ(t.messages.texts(),
               QStringList{u"데이타 데이스를 찾을수 없습니다. 도른CMS(1600-0000)로 문의주시기 바랍니다."_s});
     EXPECT_FALSE(splashShown());

@@ -163,6 +163,23 @@ TEST_F(DatabaseTest, LongFailingStatementIsLoggedCutTo230Characters)
     EXPECT_EQ(log[0].text, loggedLine(message, sql).left(230));
 }
 
+TEST_F(DatabaseTest, LongFailingQueryIsLoggedWhole)
+{
+    // Only statements are cut to 230 characters; a query's line goes in whole.
+    QString sql = u"SELECT name FROM "_s + clientDb + u".no_such_table WHERE id > 0"_s;
+    while (sql.size() < 300)
+        sql += u" AND id > 0"_s;
+    Recordset rs;
+    EXPECT_PROGRAM_ENDS(t.db.OpenRecordset(sql, {}, rs));
+
+    const QString message = boxedMessage(t.messages.entries().value(0), u"> 오류 정보 : "_s, 1);
+    ASSERT_FALSE(message.isEmpty());
+    const QList<LogRow> log = readLog(clientDb);
+    ASSERT_EQ(log.size(), 1);
+    EXPECT_GT(log[0].text.size(), 230);
+    EXPECT_EQ(log[0].text, loggedLine(message, sql));
+}
+
 TEST_F(DatabaseTest, FailureBeforeSignInStillBoxesAndEnds)
 {
     // No client database yet: there is nowhere to log, the box and the end follow regardless.
@@ -246,6 +263,42 @@ TEST_F(DatabaseTest, UnreachableServerGivesConnectionBoxAndFalse)
     EXPECT_TRUE(box.text.endsWith(u"\n데이타베이스 연결 오류\n오류 정보 : 0"_s)) << box.text.toStdString();
     EXPECT_GT(box.text.indexOf(u"\n데이타베이스 연결 오류"_s), 0) << "the driver's message comes first";
     EXPECT_FALSE(box.text.contains(u"pw-never-shown"_s));
+}
+
+TEST_F(DatabaseTest, AWrongPasswordNamesNoLoginInTheBoxOrTheLog)
+{
+    TestContext own;
+    const QString login = own.install.dbUser;
+    ASSERT_FALSE(login.isEmpty());
+    own.install.dbPassword = u"surely-not-the-password"_s;
+
+    Database& db = own.db;
+    EXPECT_FALSE(db.ConnectDatabase());
+    ASSERT_EQ(own.messages.entries().size(), 1);
+    const QString text = own.messages.entries().first().text;
+    EXPECT_TRUE(text.contains(u"Access denied for user '***'"_s)) << text.toStdString();
+    EXPECT_FALSE(text.contains(u'\'' + login + u'\'')) << text.toStdString();
+}
+
+TEST_F(DatabaseTest, ARefusedQueryNamesNoLoginInTheFailureBox)
+{
+    t.runScript(u"CREATE OR REPLACE USER 'velto_narrow'@'127.0.0.1' IDENTIFIED BY 'narrow-pw'"_s);
+    t.runScript(u"GRANT SELECT ON dornsystem.* TO 'velto_narrow'@'127.0.0.1'"_s);
+    QString text;
+    {
+        TestContext own;
+        own.install.dbUser = u"velto_narrow"_s;
+        own.install.dbPassword = u"narrow-pw"_s;
+        Database& db = own.db;
+        ASSERT_TRUE(db.ConnectDatabase()) << own.messages.texts().join(u"|"_s).toStdString();
+        Recordset rs;
+        EXPECT_PROGRAM_ENDS(db.OpenRecordset(u"SELECT COUNT(*) FROM "_s + clientDb + u".pross_log"_s, {}, rs));
+        text = own.messages.lastText();
+        own.messages.clear();
+    }
+    t.runScript(u"DROP USER 'velto_narrow'@'127.0.0.1'"_s);
+    EXPECT_TRUE(text.contains(u"denied to user '***'"_s)) << text.toStdString();
+    EXPECT_FALSE(text.contains(u"velto_narrow"_s)) << text.toStdString();
 }
 
 TEST_F(DatabaseTest, ServerAddressComesFromLoginIni)
@@ -337,6 +390,30 @@ TEST_F(DatabaseTest, ExecuteBatchKeepsOrderAndCountsRows)
     EXPECT_TRUE(same);
 
     EXPECT_PROGRAM_ENDS(t.db.ExecuteBatch(head, u"(?,?,?)"_s, {{1, u"x"_s}}));
+}
+
+TEST_F(DatabaseTest, ExecuteBatchKeepsWideRowsUnderTheDriversPlaceholderLimit)
+{
+    // Ten markers a row: 5,000 rows in one statement would be 50,000
+    // placeholders, past the driver's 32,767; the placeholder cap must cut first.
+    QString columns, markers;
+    for (int c = 0; c < 10; ++c) {
+        columns += (c ? u","_s : u""_s) + u"c%1 INT"_s.arg(c);
+        markers += c ? u",?"_s : u"(?"_s;
+    }
+    markers += u')';
+    t.runScript(u"CREATE TABLE "_s + clientDb + u".wide ("_s + columns + u") ENGINE=InnoDB"_s);
+    QList<SqlValues> rows;
+    for (int i = 0; i < 7000; ++i) {
+        SqlValues row;
+        for (int c = 0; c < 10; ++c)
+            row.append(i * 10 + c);
+        rows.append(row);
+    }
+    EXPECT_EQ(t.db.ExecuteBatch(u"INSERT INTO "_s + clientDb + u".wide VALUES "_s, markers, rows), 7000);
+    EXPECT_EQ(t.db.QueryValue(u"SELECT SUM(c9) FROM "_s + clientDb + u".wide"_s).toLongLong(),
+              7000LL * 6999 / 2 * 10 + 7000LL * 9);
+    EXPECT_TRUE(t.messages.entries().isEmpty()) << t.messages.lastText().toStdString();
 }
 
 // --- Snapshots --------------------------------------------------------------
@@ -461,6 +538,8 @@ TEST_F(DatabaseTest, TransactionCommitsOrRollsBack)
 
     // An inner guard left without commit abandons the whole unit; the outer
     // commit then ends the program rather than report half a unit as saved.
+    // What the unit writes after the abandon (directly, or through a later
+    // inner guard that commits) is never committed either.
     EXPECT_PROGRAM_ENDS({
         Transaction tx(t.db);
         t.db.ExecuteSql(insert, {5});
@@ -468,9 +547,19 @@ TEST_F(DatabaseTest, TransactionCommitsOrRollsBack)
             Transaction inner(t.db);
             t.db.ExecuteSql(insert, {6});
         }
+        EXPECT_TRUE(t.db.inTransaction()) << "later guards still join the unit";
+        t.db.ExecuteSql(insert, {7});
+        {
+            Transaction second(t.db);
+            t.db.ExecuteSql(insert, {8});
+            second.commit();
+        }
         tx.commit();
     });
-    EXPECT_EQ(t.db.QueryValue(count).toLongLong(), 2);
+    EXPECT_TRUE(t.messages.lastText().contains(u"[트랜잭션이 이미 취소되었습니다.]"_s)) << t.messages.lastText().toStdString();
+    EXPECT_FALSE(t.db.inTransaction());
+    EXPECT_EQ(t.db.QueryValue(u"SELECT @@SESSION.autocommit"_s).toLongLong(), 1);
+    EXPECT_EQ(t.db.QueryValue(count).toLongLong(), 2) << "rows 5 to 8 are all gone";
     t.messages.clear();
 
     // The failure path rolls back first, then logs: the log rows stay.

@@ -4,6 +4,7 @@
 #include "platform/Paths.h"
 #include "core/SessionState.h"
 #include "support/TestContext.h"
+#include "support/Files.h"
 #include "support/TestEnvironment.h"
 
 #include <QDir>
@@ -16,6 +17,8 @@
 using namespace Qt::StringLiterals;
 using namespace velto;
 using namespace velto::core;
+using test::readFile;
+using test::writeFile;
 
 namespace {
 
@@ -24,23 +27,9 @@ QByteArray cp949(const QString& text)
     return platform::Cp949::encode(text);
 }
 
-void writeBytes(const QString& path, const QByteArray& bytes)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write(bytes);
-}
-
-QByteArray readBytes(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
 void writeLoginIni(const LoginIni& ini, const QString& text)
 {
-    writeBytes(ini.path(), cp949(text));
+    writeFile(ini.path(), cp949(text));
 }
 
 // What a fresh PC reads for every key of the session subsystem.
@@ -137,7 +126,7 @@ TEST(LoginIni, KoreanValueIsStoredInCp949AndReadBack)
     ASSERT_TRUE(WriteIniFile(ini.path(), u"SMS"_s, u"MSG0"_s, text));
     ASSERT_TRUE(WriteIniFile(ini.path(), u"PRGSTAT"_s, u"PROGRAMSTAT"_s, u"테스트"_s));
 
-    const QByteArray bytes = readBytes(ini.path());
+    const QByteArray bytes = readFile(ini.path());
     EXPECT_EQ(bytes, cp949(u"[SMS]\r\nMSG0="_s + text + u"\r\n[PRGSTAT]\r\nPROGRAMSTAT=테스트\r\n"_s));
     EXPECT_FALSE(bytes.contains(text.toUtf8())) << "the file must not be UTF-8";
     EXPECT_TRUE(bytes.contains("\xbe\xc8\xb3\xe7")) << "안녕 in CP949";
@@ -161,7 +150,7 @@ TEST(LoginIni, WriteChangesOneLineAndKeepsEveryOtherAsItWas)
                                     u"TEXTKEYDIV=1\r\n"_s) +
                               "\xff\xfe garbage\r\n" +
                               cp949(u"\r\n[SMS]\r\nSENDNAME=벨토\r\n"_s);
-    writeBytes(ini.path(), before);
+    writeFile(ini.path(), before);
 
     ASSERT_TRUE(WriteIniFile(ini.path(), u"PRGSTAT"_s, u"AUTOLOGIN"_s, u"YES"_s));     // existing key, other case
     ASSERT_TRUE(WriteIniFile(ini.path(), u"FILEFOLDER"_s, u"CMSPRO"_s, u"D:\\cms"_s)); // new key in a section
@@ -178,7 +167,7 @@ TEST(LoginIni, WriteChangesOneLineAndKeepsEveryOtherAsItWas)
                                       u"TEXTKEYDIV=1\r\n"_s) +
                                 "\xff\xfe garbage\r\n" +
                                 cp949(u"\r\n[SMS]\r\nSENDNAME=벨토\r\n[VIEW]\r\nV1=1/2/3\r\n"_s);
-    EXPECT_EQ(readBytes(ini.path()), expected);
+    EXPECT_EQ(readFile(ini.path()), expected);
     EXPECT_EQ(ini.read(LoginIniKeys::FileBack), u"D:\\백업"_s);
     EXPECT_EQ(ReadIniFile(ini.path(), u"sms"_s, u"sendname"_s, {}), u"벨토"_s);
 }
@@ -190,7 +179,7 @@ TEST(LoginIni, WriteKeepsTheFilesLineEnds)
     writeLoginIni(ini, u"[A]\nx=1"_s); // Unix line ends, no end after the last line
     ASSERT_TRUE(WriteIniFile(ini.path(), u"A"_s, u"y"_s, u"2"_s));
     ASSERT_TRUE(WriteIniFile(ini.path(), u"B"_s, u"z"_s, u"3"_s));
-    EXPECT_EQ(readBytes(ini.path()), QByteArray("[A]\nx=1\ny=2\n[B]\nz=3\n"));
+    EXPECT_EQ(readFile(ini.path()), QByteArray("[A]\nx=1\ny=2\n[B]\nz=3\n"));
 }
 
 TEST(LoginIni, LookupFollowsWindowsRules)
@@ -229,13 +218,13 @@ TEST(LoginIni, WriteRefusesWhatWouldBreakTheLineStructure)
     test::TestContext t;
     LoginIni& ini = t.ctx.loginIni();
     writeLoginIni(ini, u"[SMS]\r\nMSG0=old\r\n"_s);
-    const QByteArray before = readBytes(ini.path());
+    const QByteArray before = readFile(ini.path());
     EXPECT_FALSE(WriteIniFile(ini.path(), u"SMS"_s, u"MSG0"_s, u"one\r\nAUTOLOGIN=YES"_s));
     EXPECT_FALSE(WriteIniFile(ini.path(), u"SMS"_s, u"MSG0"_s, u"one\ntwo"_s));
     EXPECT_FALSE(WriteIniFile(ini.path(), u"SMS"_s, u"A=B"_s, u"x"_s));
     EXPECT_FALSE(WriteIniFile(ini.path(), u"S]MS"_s, u"MSG0"_s, u"x"_s));
     EXPECT_FALSE(WriteIniFile(ini.path(), u""_s, u"MSG0"_s, u"x"_s));
-    EXPECT_EQ(readBytes(ini.path()), before);
+    EXPECT_EQ(readFile(ini.path()), before);
 }
 
 TEST(LoginIni, FailedWriteAnswersFalse)
@@ -243,7 +232,7 @@ TEST(LoginIni, FailedWriteAnswersFalse)
     test::TestContext t;
     LoginIni& ini = t.ctx.loginIni();
     const QString blocker = platform::joinPath(test::tempFolder(), u"file"_s);
-    writeBytes(blocker, "not a folder");
+    writeFile(blocker, "not a folder");
     ini.setFolder(platform::joinPath(blocker, u"app"_s));
     EXPECT_FALSE(WriteIniFile(ini.path(), u"SMS"_s, u"MSG0"_s, u"x"_s));
     EXPECT_EQ(ReadIniFile(ini.path(), u"SMS"_s, u"MSG0"_s, u"d"_s), u"d"_s);
@@ -284,14 +273,14 @@ TEST(LoginIni, ProgramAndImportSettingFiles)
     LoginIni& ini = t.ctx.loginIni();
     constexpr LoginIniKey empty{u"SYSTEM", u"EMPTY"};
     EXPECT_EQ(ini.readProgramIni(LoginIniKeys::MeUpdate), QString());
-    writeBytes(platform::joinPath(ini.folder(), u"dornsystem.ini"_s),
+    writeFile(platform::joinPath(ini.folder(), u"dornsystem.ini"_s),
                cp949(u"[system]\r\nmeupdate=2026-02-03\r\nEMPTY=\r\n"_s));
     EXPECT_EQ(ini.readProgramIni(LoginIniKeys::MeUpdate), u"2026-02-03"_s);
     EXPECT_EQ(ini.readProgramIni(empty), QString());
 
     ASSERT_TRUE(ini.writeImportSetting(u"SETTING"_s, u"COMPANY"_s, u"벨토상사"_s));
     const QString file = platform::joinPath(ini.folder(), u"expexcel"_s, u"setting.ini"_s);
-    EXPECT_EQ(readBytes(file), cp949(u"[SETTING]\r\nCOMPANY=벨토상사\r\n"_s));
+    EXPECT_EQ(readFile(file), cp949(u"[SETTING]\r\nCOMPANY=벨토상사\r\n"_s));
     EXPECT_EQ(ReadIniFile(file, u"setting"_s, u"company"_s, {}), u"벨토상사"_s);
 }
 

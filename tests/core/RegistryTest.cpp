@@ -6,6 +6,7 @@
 #include "platform/UserSettings.h"
 #include "core/LoginIni.h"
 #include "core/SessionState.h"
+#include "support/Files.h"
 #include "support/MessageRecorder.h"
 #include "support/TestContext.h"
 #include "support/TestEnvironment.h"
@@ -289,9 +290,7 @@ TEST_F(Registry, RememberedLoginIdIsReadableOnlyByTheUser)
 
     const QString file = store.filePath();
     EXPECT_EQ(fileMode(file), 0600);
-    QFile f(file);
-    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    EXPECT_FALSE(f.readAll().toLower().contains("password"));
+    EXPECT_TRUE(test::readFile(file).contains("kimcms"));
 
     // A file the program cannot read, or one that is not the user's own, counts as no remembered id.
     if (::geteuid() != 0) {

@@ -1,6 +1,7 @@
 #include "export/GridExport.h"
 #include "export/HtmlTableXls.h"
 
+#include "support/Files.h"
 #include "support/TestDatabase.h"
 #include "support/TestEnvironment.h"
 
@@ -49,9 +50,7 @@ TEST(GridExportTest, WritesTheWorkbookByteForByte)
     QList<int> told;
     ASSERT_TRUE(HtmlTableXls::write(out, table, columns, [&](int row) { told.append(row); }));
 
-    QFile fixture(velto::test::fixture(u"export/grid_export.xls"_s));
-    ASSERT_TRUE(fixture.open(QIODevice::ReadOnly));
-    const QByteArray expected = fixture.readAll();
+    const QByteArray expected = velto::test::readFile(velto::test::fixture(u"export/grid_export.xls"_s));
     const QByteArray got = out.data();
     EXPECT_EQ(got.size(), expected.size());
     EXPECT_TRUE(got == expected) << "first difference at byte "

@@ -30,7 +30,7 @@ TEST(MemberColumnCatalogue, TitlesCarryTheMonthsAndTheClientsCaptions)
     fakeCodeCases(s);
     MemberColumnSources src;
     src.infoCaptions = {u"(회비) 구분"_s, u"지역"_s};
-    BuildMemberColumns(s, src);
+    ASSERT_TRUE(BuildMemberColumns(s, src).ok());
 
     for (int i = 0; i < core::SessionState::kMemberColumns; ++i) {
         EXPECT_FALSE(s.MemberColumnTitles[i].isEmpty()) << i;
@@ -54,6 +54,25 @@ TEST(MemberColumnCatalogue, TitlesCarryTheMonthsAndTheClientsCaptions)
     EXPECT_EQ(s.MemberColumnSql[2], s.CodeCaseSql[0]);
     EXPECT_EQ(s.MemberColumnRawSql[2], u"branch_inx"_s);
     EXPECT_EQ(s.MemberColumnRawSql[42], u"pay_nonpayment"_s);
+}
+
+TEST(MemberColumnCatalogue, WithoutAUsableClientNumberTheCatalogueStaysAsItWas)
+{
+    // The ledger sums would name ".pay_pross": no catalogue is built at all.
+    for (const QString& unusable : {QString(), u"7a"_s, u"1 OR 1"_s, u"12345678901"_s}) {
+        core::SessionState s;
+        s.ClientNumber = unusable;
+        s.RecentMonths = {u"26-01"_s, u"25-12"_s, u"25-11"_s};
+        fakeCodeCases(s);
+        const core::Result<void> built = BuildMemberColumns(s, MemberColumnSources{});
+        EXPECT_FALSE(built.ok()) << unusable.toStdString();
+        EXPECT_EQ(built.error(), u"고객 데이터베이스가 정해지지 않았습니다."_s);
+        for (int i = 0; i < core::SessionState::kMemberColumns; ++i) {
+            EXPECT_TRUE(s.MemberColumnSql[i].isEmpty()) << i;
+            EXPECT_TRUE(s.MemberColumnRawSql[i].isEmpty()) << i;
+            EXPECT_TRUE(s.MemberColumnTitles[i].isEmpty()) << i;
+        }
+    }
 }
 
 TEST(MemberColumnCatalogue, PassbookTitlesAreNormalisedAsTheBankPrintsThem)
@@ -134,7 +153,7 @@ TEST_F(MemberColumnsSql, EveryExpressionRunsAndGivesTheDocumentedValues)
     src.creditAccountTitle = u"카드회비"_s;
     src.xlsAcntPermit = u"0"_s;
     s.MonthDivide = false;
-    BuildMemberColumns(s, src);
+    ASSERT_TRUE(BuildMemberColumns(s, src).ok());
 
     const QList<QStringList> rows = select(s.MemberColumnSql);
     ASSERT_EQ(rows.size(), 4);
@@ -168,7 +187,7 @@ TEST_F(MemberColumnsSql, EveryExpressionRunsAndGivesTheDocumentedValues)
 
     // This month as the regular portion.
     s.MonthDivide = true;
-    BuildMemberColumns(s, src);
+    ASSERT_TRUE(BuildMemberColumns(s, src).ok());
     const QList<QStringList> current = select(s.MemberColumnSql);
     EXPECT_EQ(current[0][43], u"300"_s);
     EXPECT_EQ(current[0][44], u"200"_s);
@@ -186,7 +205,7 @@ TEST_F(MemberColumnsSql, FullHolderNumbersOnlyWithPermissionOrInSupportMode)
         MemberColumnSources src;
         src.xlsAcntPermit = permit;
         s.SupportMode = support;
-        BuildMemberColumns(s, src);
+        ASSERT_TRUE(BuildMemberColumns(s, src).ok());
         EXPECT_EQ(select(s.MemberColumnSql)[0][30], shown) << permit.toStdString() << support;
     }
 }
@@ -211,7 +230,7 @@ TEST_F(MemberColumnsSql, SourcesComeFromTheCompanyRowAndTheClientsCodeList)
     EXPECT_EQ(src.creditAccountTitle, u"CARD"_s);
     EXPECT_EQ(src.xlsAcntPermit, u"1"_s);
     EXPECT_EQ(src.infoCaptions, (QStringList{u"(첫) 번째"_s, u"두번째"_s}));
-    BuildMemberColumns(s, src);
+    ASSERT_TRUE(BuildMemberColumns(s, src).ok());
     EXPECT_EQ(s.MemberColumnTitles[5], u"첫번째"_s);
     EXPECT_EQ(s.ExcelIdPermit, u"1"_s);
 }

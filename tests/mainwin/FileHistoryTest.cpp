@@ -14,9 +14,15 @@ namespace {
 QStringList titles(const FileHistoryResult& r)
 {
     QStringList out;
-    for (const FileHistoryColumn& c : r.columns)
+    for (const core::GridColumn& c : r.columns)
         out << c.title;
     return out;
+}
+
+// The cells as the history grid shows them, newest line first.
+QList<QStringList> lines(const FileHistoryResult& r)
+{
+    return core::gridTexts(r.rows, r.columns);
 }
 
 // A received EB11 record: 120 bytes of CP949, the holder's name in Hangul
@@ -173,13 +179,13 @@ TEST_F(FileHistoryTest, Eb13LinesOfTheMemberInThePeriod)
     EXPECT_EQ(r.columns[1].width, 700);
     EXPECT_EQ(r.count, 3);
     EXPECT_EQ(r.caption, u"신규해지 (EB13)조회 결과 [3 건]"_s);
-    ASSERT_EQ(r.rows.size(), 3);
-    EXPECT_EQ(r.rows[0], (QStringList{u"EB13241215"_s, u"신규"_s, u"계좌없음"_s, u"국민"_s, u"555"_s, u"800101"_s,
-                                      u"0000000012"_s}));
-    EXPECT_EQ(r.rows[1], (QStringList{u"EB13241231"_s, u"해지"_s, u"해지신청중"_s, u"신한"_s, u"333-44"_s,
-                                      u"1234567890"_s, u"12"_s}));
-    EXPECT_EQ(r.rows[2], (QStringList{u"EB13241101"_s, u"신규"_s, u"신규신청완료"_s, u"국민"_s, u"111-22"_s,
-                                      u"800101*******"_s, u"0000000012"_s}));
+    ASSERT_EQ(lines(r).size(), 3);
+    EXPECT_EQ(lines(r)[0], (QStringList{u"EB13241215"_s, u"신규"_s, u"계좌없음"_s, u"국민"_s, u"555"_s, u"800101"_s,
+                                        u"0000000012"_s}));
+    EXPECT_EQ(lines(r)[1], (QStringList{u"EB13241231"_s, u"해지"_s, u"해지신청중"_s, u"신한"_s, u"333-44"_s,
+                                        u"1234567890"_s, u"12"_s}));
+    EXPECT_EQ(lines(r)[2], (QStringList{u"EB13241101"_s, u"신규"_s, u"신규신청완료"_s, u"국민"_s, u"111-22"_s,
+                                        u"800101*******"_s, u"0000000012"_s}));
 }
 
 TEST_F(FileHistoryTest, Eb13OfRelayClientsShowsTheRelaysCertificationColumns)
@@ -193,9 +199,9 @@ TEST_F(FileHistoryTest, Eb13OfRelayClientsShowsTheRelaysCertificationColumns)
     ASSERT_EQ(r.columns.size(), 11);
     EXPECT_EQ(r.columns[6].title, u"회원인증방법"_s);
     EXPECT_EQ(r.columns[9].width, 3000);
-    ASSERT_EQ(r.rows.size(), 1);
-    EXPECT_EQ(r.rows[0][2], u"정상처리"_s);
-    EXPECT_EQ(r.rows[0].mid(6), (QStringList{u"휴대전화"_s, u"010-1234-5678"_s, u"반려"_s, u"서류미비"_s, u"12"_s}));
+    ASSERT_EQ(lines(r).size(), 1);
+    EXPECT_EQ(lines(r)[0][2], u"정상처리"_s);
+    EXPECT_EQ(lines(r)[0].mid(6), (QStringList{u"휴대전화"_s, u"010-1234-5678"_s, u"반려"_s, u"서류미비"_s, u"12"_s}));
 }
 
 TEST_F(FileHistoryTest, Eb21OneRowPerFileWithWithdrawnAndUnpaidParts)
@@ -216,17 +222,17 @@ TEST_F(FileHistoryTest, Eb21OneRowPerFileWithWithdrawnAndUnpaidParts)
                                       u"불능건수"_s, u"불능금액"_s, u"오류내역"_s, u"납부자번호"_s}));
     EXPECT_EQ(r.count, 4) << "the count is of files";
     EXPECT_EQ(r.caption, u"출금 (EB21)조회 결과 [4 건]"_s);
-    ASSERT_EQ(r.rows.size(), 4);
-    EXPECT_EQ(r.rows[0], (QStringList{u"EB21241222"_s, u"1"_s, u"5,000"_s, u"0"_s, u"0"_s, u"1"_s, u"5,000"_s,
-                                      u"출금오류(미등록된오류)"_s, u"12"_s}));
-    EXPECT_EQ(r.rows[1], (QStringList{u"EB21241220"_s, u"1"_s, u"40,000"_s, u"0"_s, u"0"_s, u"1"_s, u"40,000"_s,
-                                      u"계좌없음"_s, u"12"_s}));
+    ASSERT_EQ(lines(r).size(), 4);
+    EXPECT_EQ(lines(r)[0], (QStringList{u"EB21241222"_s, u"1"_s, u"5,000"_s, u"0"_s, u"0"_s, u"1"_s, u"5,000"_s,
+                                        u"출금오류(미등록된오류)"_s, u"12"_s}));
+    EXPECT_EQ(lines(r)[1], (QStringList{u"EB21241220"_s, u"1"_s, u"40,000"_s, u"0"_s, u"0"_s, u"1"_s, u"40,000"_s,
+                                        u"계좌없음"_s, u"12"_s}));
     // Not yet applied: billed figures only.
-    EXPECT_EQ(r.rows[2], (QStringList{u"EB21241210"_s, u"1"_s, u"1,250,000"_s, u"0"_s, u"0"_s, u"0"_s, u"0"_s,
-                                      u"출금신청중"_s, u"12"_s}));
+    EXPECT_EQ(lines(r)[2], (QStringList{u"EB21241210"_s, u"1"_s, u"1,250,000"_s, u"0"_s, u"0"_s, u"0"_s, u"0"_s,
+                                        u"출금신청중"_s, u"12"_s}));
     // A partial withdrawal counts as withdrawn; its missing part is unpaid.
-    EXPECT_EQ(r.rows[3], (QStringList{u"EB21241125"_s, u"1"_s, u"30,000"_s, u"1"_s, u"10,000"_s, u"0"_s, u"20,000"_s,
-                                      u"부분출금"_s, u"12"_s}));
+    EXPECT_EQ(lines(r)[3], (QStringList{u"EB21241125"_s, u"1"_s, u"30,000"_s, u"1"_s, u"10,000"_s, u"0"_s, u"20,000"_s,
+                                        u"부분출금"_s, u"12"_s}));
 }
 
 TEST_F(FileHistoryTest, Eb11OfKftcClientsCutsTheReceivedRecord)
@@ -242,11 +248,11 @@ TEST_F(FileHistoryTest, Eb11OfKftcClientsCutsTheReceivedRecord)
     EXPECT_EQ(titles(r), (QStringList{u"파일명"_s, u"구분"_s, u"처리상태"_s, u"은행명"_s, u"계좌번호"_s,
                                       u"예금주번호"_s, u"취급점코드"_s, u"접수채널"_s, u"납부자번호"_s}));
     EXPECT_EQ(r.columns.last().alignment, 1);
-    ASSERT_EQ(r.rows.size(), 2);
-    EXPECT_EQ(r.rows[0], (QStringList{u"EB11241216"_s, u"임의해지"_s, u""_s, u"신한"_s, u"456"_s, u"800101"_s,
-                                      u"0345"_s, u"통합관리서비스임의해지"_s, u"12"_s}));
-    EXPECT_EQ(r.rows[1], (QStringList{u"EB11241215"_s, u"신규"_s, u"처리완료"_s, u"국민"_s, u"123"_s,
-                                      u"800101*******"_s, u"CHNG"_s, u"참가기관 계좌변경"_s, u"12"_s}));
+    ASSERT_EQ(lines(r).size(), 2);
+    EXPECT_EQ(lines(r)[0], (QStringList{u"EB11241216"_s, u"임의해지"_s, u""_s, u"신한"_s, u"456"_s, u"800101"_s,
+                                        u"0345"_s, u"통합관리서비스임의해지"_s, u"12"_s}));
+    EXPECT_EQ(lines(r)[1], (QStringList{u"EB11241215"_s, u"신규"_s, u"처리완료"_s, u"국민"_s, u"123"_s,
+                                        u"800101*******"_s, u"CHNG"_s, u"참가기관 계좌변경"_s, u"12"_s}));
 }
 
 TEST_F(FileHistoryTest, Eb11OfRelayClientsReadsTheRelaysTable)
@@ -264,11 +270,11 @@ TEST_F(FileHistoryTest, Eb11OfRelayClientsReadsTheRelaysTable)
 
     const FileHistoryResult r = search(FileKindEb11());
     EXPECT_EQ(r.count, 2);
-    ASSERT_EQ(r.rows.size(), 2);
-    EXPECT_EQ(r.rows[0], (QStringList{u"EB11241202"_s, u"해지"_s, u"처리완료"_s, u""_s, u""_s, u"800101"_s, u""_s,
-                                      u""_s, u"0000000012"_s}));
-    EXPECT_EQ(r.rows[1], (QStringList{u"EB11241201"_s, u"계좌변경"_s, u"처리대기중"_s, u"국민"_s, u"777"_s,
-                                      u"8001011234567"_s, u""_s, u""_s, u"12"_s}));
+    ASSERT_EQ(lines(r).size(), 2);
+    EXPECT_EQ(lines(r)[0], (QStringList{u"EB11241202"_s, u"해지"_s, u"처리완료"_s, u""_s, u""_s, u"800101"_s, u""_s,
+                                        u""_s, u"0000000012"_s}));
+    EXPECT_EQ(lines(r)[1], (QStringList{u"EB11241201"_s, u"계좌변경"_s, u"처리대기중"_s, u"국민"_s, u"777"_s,
+                                        u"8001011234567"_s, u""_s, u""_s, u"12"_s}));
 }
 
 TEST_F(FileHistoryTest, ExternalKeyBasisListsEveryMemberSharingTheKey)
@@ -281,20 +287,20 @@ TEST_F(FileHistoryTest, ExternalKeyBasisListsEveryMemberSharingTheKey)
 
     FileHistoryResult r = search(FileKindEb13());
     EXPECT_EQ(r.columns.last().width, 1200) << "the payer number shows under the external-key basis";
-    ASSERT_EQ(r.rows.size(), 2);
-    EXPECT_EQ(r.rows[0].last(), u"13"_s);
-    EXPECT_EQ(r.rows[1].last(), u"12"_s);
+    ASSERT_EQ(lines(r).size(), 2);
+    EXPECT_EQ(lines(r)[0].last(), u"13"_s);
+    EXPECT_EQ(lines(r)[1].last(), u"12"_s);
 
     // An empty key or payer number finds nothing, rather than every line without one.
     insert(u"file_ea13"_s, cols, {u"241113"_s, u"1"_s, u""_s});
     t.db.ExecuteSql(u"INSERT INTO "_s + clientDb + u".member_user (member_inx, ext_key) VALUES (15, '')"_s);
     query.card.externalKey = u"  "_s;
     r = search(FileKindEb13());
-    EXPECT_TRUE(r.rows.isEmpty());
+    EXPECT_TRUE(lines(r).isEmpty());
     EXPECT_EQ(r.caption, u"신규해지 (EB13)조회 결과 [0 건]"_s);
     query.basis = FileHistoryBasis::PayerNumber;
     query.card.payerNumber = QString();
-    EXPECT_TRUE(search(FileKindEb13()).rows.isEmpty());
+    EXPECT_TRUE(lines(search(FileKindEb13())).isEmpty());
 }
 
 TEST_F(FileHistoryTest, NoLineInThePeriodGivesAnEmptyList)
@@ -302,7 +308,7 @@ TEST_F(FileHistoryTest, NoLineInThePeriodGivesAnEmptyList)
     for (const QString& kind : {FileKindEb13(), FileKindEb21(), FileKindEb11()}) {
         const FileHistoryResult r = search(kind);
         EXPECT_EQ(r.count, 0);
-        EXPECT_TRUE(r.rows.isEmpty());
+        EXPECT_TRUE(lines(r).isEmpty());
         EXPECT_EQ(r.caption, kind + u"조회 결과 [0 건]"_s);
     }
 }

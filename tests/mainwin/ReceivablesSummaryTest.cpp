@@ -17,6 +17,12 @@ namespace {
 // The server's day is 15 December 2024: this month "24-12", last month "24-11".
 constexpr auto kToday = u"2024-12-15 10:00:00";
 
+// The cells as the no-sale grid shows them, newest member first.
+QList<QStringList> lines(const mainwin::NoSaleList& list)
+{
+    return core::gridTexts(list.rows, list.columns);
+}
+
 struct Member
 {
     qlonglong inx;
@@ -228,9 +234,9 @@ protected:
     {
         ReceivablesSummaryTest::SetUp();
         t.session.MonthDivide = true;
-        shared::BuildCodeCaseSql(t.db);
+        ASSERT_TRUE(shared::BuildCodeCaseSql(t.db).ok());
         shared::ServerNow(t.db);
-        exporting::BuildMemberColumns(t.session, exporting::MemberColumnSources{});
+        ASSERT_TRUE(exporting::BuildMemberColumns(t.session, exporting::MemberColumnSources{}).ok());
     }
 };
 
@@ -262,12 +268,12 @@ TEST_F(NoSaleListTest, ListsThisMonthsScheduledMembersNewestFirst)
     EXPECT_EQ(list.columns[6].alignment, 7);
     EXPECT_EQ(list.columns[2].width, 2000);
 
-    ASSERT_EQ(list.rows.size(), 3);
+    ASSERT_EQ(lines(list).size(), 3);
     QStringList names;
-    for (const QStringList& row : list.rows)
+    for (const QStringList& row : lines(list))
         names << row[2];
     EXPECT_EQ(names, (QStringList{u"할부"_s, u"미발생"_s, u"판매완료"_s}));
-    const QStringList& sold = list.rows[2];
+    const QStringList sold = lines(list)[2];
     EXPECT_EQ(sold[0].toLongLong(), 11);
     EXPECT_EQ(sold[7], u"10000"_s);
     EXPECT_EQ(sold[8], u"7000"_s);
@@ -285,8 +291,8 @@ TEST_F(NoSaleListTest, BranchLoginListsOnlyItsBranch)
     add({.inx = 22, .monthly = 10000, .branch = 2, .name = u"이지사"_s});
     t.session.BranchIndex = 2;
     const mainwin::NoSaleList list = mainwin::LoadNoSaleList(t.db);
-    ASSERT_EQ(list.rows.size(), 1);
-    EXPECT_EQ(list.rows[0][2], u"이지사"_s);
+    ASSERT_EQ(lines(list).size(), 1);
+    EXPECT_EQ(lines(list)[0][2], u"이지사"_s);
     EXPECT_EQ(list.scheduledTotal, 10000);
 }
 
@@ -294,7 +300,7 @@ TEST_F(NoSaleListTest, EmptyListHasNoRowsAndNoTotals)
 {
     add({.inx = 31, .monthly = 10000, .remove = u"2"_s});
     const mainwin::NoSaleList list = mainwin::LoadNoSaleList(t.db);
-    EXPECT_TRUE(list.rows.isEmpty());
+    EXPECT_TRUE(lines(list).isEmpty());
     EXPECT_EQ(list.columns.size(), 19);
     EXPECT_EQ(list.scheduledTotal, 0);
     EXPECT_EQ(list.notRaisedTotal, 0);

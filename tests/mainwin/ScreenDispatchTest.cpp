@@ -157,6 +157,108 @@ TEST(ScreenDispatchTest, TableOfEntries)
     }
 }
 
+// The file panel's buttons that act directly, and the rules met before them.
+TEST(ScreenDispatchTest, FilePanelActions)
+{
+    const QString noTransfer = u"지점/대리점인 경우 송수신프로그램를 실행 할 수 없습니다."_s;
+    const QString noCard = u"신용카드 미사용 업체인 경우 송수신프로그램을 실행 할 수 없습니다."_s;
+    const QString ea12 = u"테스트 계정인경우 EA12 작성만 처리합니다. EA12파일을 작성 하시겠습니까?"_s;
+    const struct
+    {
+        int button;
+        Login login;
+        bool support;
+        QString status;   // CompanyStatus
+        QString merchant; // CardMerchantId
+        DispatchKind kind;
+        core::ScreenId action;
+        QString messageOrQuestion;
+    } cases[] = {
+        {5, Login::HeadOffice, false, u"1"_s, {}, DispatchKind::Run, core::ScreenId::TransferProgram, {}},
+        {5, Login::Branch, true, u"1"_s, {}, DispatchKind::Refuse, {}, noTransfer},
+        {5, Login::Agency, false, u"1"_s, {}, DispatchKind::Refuse, {}, noTransfer},
+        {14, Login::HeadOffice, false, u"1"_s, u"M01"_s, DispatchKind::Run, core::ScreenId::CardRelay, {}},
+        {14, Login::HeadOffice, false, u"1"_s, u" "_s, DispatchKind::Refuse, {}, noCard},
+        {14, Login::Branch, false, u"1"_s, u"M01"_s, DispatchKind::Refuse, {}, noTransfer},
+        {14, Login::Agency, false, u"1"_s, {}, DispatchKind::Refuse, {}, noCard},
+        // A test account is asked about EA12, whoever signed in; others open the bank receipts.
+        {3, Login::HeadOffice, false, u"0"_s, {}, DispatchKind::Run, core::ScreenId::Ea12Create, ea12},
+        {3, Login::Branch, false, u"0"_s, {}, DispatchKind::Run, core::ScreenId::Ea12Create, ea12},
+        {3, Login::HeadOffice, false, u"1"_s, {}, DispatchKind::Stay, {}, {}},
+        {3, Login::HeadOffice, false, {}, {}, DispatchKind::Stay, {}, {}},
+        // Buttons that open screens, and numbers with no button.
+        {0, Login::Branch, false, u"0"_s, u"M01"_s, DispatchKind::Stay, {}, {}},
+        {11, Login::HeadOffice, false, u"1"_s, {}, DispatchKind::Stay, {}, {}},
+        {9, Login::HeadOffice, false, u"1"_s, {}, DispatchKind::Stay, {}, {}},
+        {15, Login::HeadOffice, false, u"1"_s, {}, DispatchKind::Stay, {}, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "button " << c.button << " login " << static_cast<int>(c.login));
+        core::SessionState s = sessionFor(c.login, Switches{c.support});
+        s.CompanyStatus = c.status;
+        s.CardMerchantId = c.merchant;
+        const mainwin::DispatchResult r = mainwin::DispatchFileAction(c.button, s);
+        EXPECT_EQ(r.kind, c.kind);
+        if (c.kind == DispatchKind::Run) {
+            EXPECT_EQ(r.id, c.action);
+            EXPECT_EQ(r.question, c.messageOrQuestion);
+        } else {
+            EXPECT_EQ(r.message, c.messageOrQuestion);
+            EXPECT_FALSE(r.errorIcon);
+        }
+    }
+}
+
+// Rules met before the dispatch: the file group as a whole, and the left
+// panel's own button of the e-tax module.
+TEST(ScreenDispatchTest, GroupAndPanelRules)
+{
+    const QString files = kFilesRefused;
+    const QString module = u"지점/대리점은 세금계산서 프로그램에 로그인 하실 수 없습니다."_s;
+    const struct
+    {
+        Login login;
+        bool support;
+        QString fileGroup;    // the refusal of the file group, if any
+        QString moduleButton; // the refusal of the panel's button 5 of group 50, if any
+    } cases[] = {
+        {Login::HeadOffice, false, {}, {}},
+        {Login::Branch, false, files, module},
+        {Login::Agency, false, files, module},
+        {Login::Branch, true, files, module},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "login " << static_cast<int>(c.login) << " support " << c.support);
+        const core::SessionState s = sessionFor(c.login, Switches{c.support});
+        const mainwin::DispatchResult group = mainwin::EnterFileGroup(s);
+        EXPECT_EQ(group.kind, c.fileGroup.isEmpty() ? DispatchKind::Stay : DispatchKind::Refuse);
+        EXPECT_EQ(group.message, c.fileGroup);
+        const mainwin::DispatchResult button = mainwin::PressPanelButton(50, 5, s);
+        EXPECT_EQ(button.kind, c.moduleButton.isEmpty() ? DispatchKind::Stay : DispatchKind::Refuse);
+        EXPECT_EQ(button.message, c.moduleButton);
+        // The menu opens the module for every login.
+        EXPECT_EQ(mainwin::DispatchScreen(50, 5, s, {}, sites()).kind, DispatchKind::Open);
+        // Other buttons leave their rules to the dispatch.
+        for (const auto& [group10, index] : {std::pair{10, 1}, std::pair{10, 5}, std::pair{50, 2}, std::pair{50, 9},
+                                             std::pair{20, 2}, std::pair{60, 4}})
+            EXPECT_EQ(mainwin::PressPanelButton(group10, index, s).kind, DispatchKind::Stay) << group10 << "/" << index;
+    }
+}
+
+TEST(ScreenDispatchTest, OpenedScreensCarryTheirCatalogueEntry)
+{
+    const core::SessionState head = sessionFor(Login::HeadOffice);
+    const core::SessionState branch = sessionFor(Login::Branch, Switches{false, true});
+    using core::ScreenId;
+    EXPECT_EQ(mainwin::DispatchScreen(10, 0, head, {}, sites()).id, ScreenId::BasicInfo);
+    EXPECT_EQ(mainwin::DispatchScreen(10, 0, branch, {}, sites()).id, ScreenId::BasicInfoOfBranch);
+    EXPECT_EQ(mainwin::DispatchScreen(20, 2, head, {}, sites()).id, ScreenId::CustomerCard);
+    EXPECT_EQ(mainwin::DispatchScreen(30, 3, branch, {}, sites()).id, ScreenId::BankReceiptsByBank);
+    // Every entry of the resources group shows the one pane.
+    for (int i = 0; i <= 8; ++i)
+        EXPECT_EQ(mainwin::DispatchScreen(60, i, head, {}, sites()).id, ScreenId::ResourcesPane) << i;
+}
+
 TEST(ScreenDispatchTest, MemberSearchClosesTheCurrentScreensOwnWindowsFirst)
 {
     const core::SessionState s = sessionFor(Login::HeadOffice);

@@ -4,6 +4,7 @@
 #include "core/LoginIni.h"
 #include "core/SessionState.h"
 #include "support/TestContext.h"
+#include "support/Files.h"
 #include "support/TestEnvironment.h"
 
 #include <QDir>
@@ -28,11 +29,7 @@ protected:
 
     void put(const QString& kind, const QString& name)
     {
-        const QString folder = platform::joinPath(core::SystemDriveRoot(m_t.install), u"morvacms"_s, s.LoginId, kind);
-        ASSERT_TRUE(QDir().mkpath(folder));
-        QFile file(platform::joinPath(folder, name));
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write("H");
+        test::writeFile(platform::joinPath(core::SystemDriveRoot(m_t.install), u"morvacms"_s, s.LoginId, kind, name), "H");
     }
 
     test::TestContext m_t;

@@ -24,19 +24,34 @@ def main():
     p.add_argument("--root", required=True)
     p.add_argument("--user", default="update")
     p.add_argument("--password", default="secret")
+    # The password from the environment variable named here, so that it never
+    # shows on a command line (visible to every user in ps).
+    p.add_argument("--password-env")
     p.add_argument("--port-file")
     p.add_argument("--lifetime", type=float, default=120.0)
     p.add_argument("--bad-size", action="append", default=[])
     p.add_argument("--no-size", action="store_true")
+    p.add_argument("--no-size-for", action="append", default=[])
     p.add_argument("--fake-listing")
+    # Every command line the peer receives, one per line, for tests that
+    # assert on what reached the server.
+    p.add_argument("--command-log")
     a = p.parse_args()
+    if a.password_env:
+        a.password = os.environ[a.password_env]
 
     bad_sizes = set(a.bad_size)
     fake = a.fake_listing.split(",") if a.fake_listing is not None else None
 
     class Handler(FTPHandler):
+        def pre_process_command(self, line, cmd, arg):
+            if a.command_log:
+                with open(a.command_log, "a", encoding="utf-8", errors="replace") as f:
+                    f.write(line.replace("\r", "\\r").replace("\n", "\\n") + "\n")
+            return FTPHandler.pre_process_command(self, line, cmd, arg)
+
         def ftp_SIZE(self, path):
-            if a.no_size:
+            if a.no_size or os.path.basename(path) in a.no_size_for:
                 self.respond("502 SIZE not implemented.")
                 return
             if os.path.basename(path) in bad_sizes and os.path.isfile(path):

@@ -10,6 +10,7 @@ are CP949 text, as the operator's scripts send them.
   /dornkelt/cs_load/echo.php           the raw query string it received
   /dornkelt/cs_load/value.php          the query's "value" decoded from CP949
   /dornkelt/cs_load/value_utf8.php     the query's "value" decoded from UTF-8
+  /dornkelt/dorn_board/member_board.php  with --demo: the list of the board named by "act"
   any other path                       a script answering by its query:
       say=<text, CP949-encoded>  the answer (default "처리완료")
       status=<n>                 the HTTP status (default 200)
@@ -34,8 +35,40 @@ def values(query, encoding):
     return urllib.parse.parse_qs(query, keep_blank_values=True, encoding=encoding)
 
 
+# With --demo the notices and boards carry the demo data's texts, so that a
+# user trying the program sees pages like the operator's.
+DEMO_NOTICES = {
+    "1": ("벨토CMS 데모 서버를 열었습니다.",
+          "데모 서버에서 회원 등록, 청구, 자동이체 파일 작성을 자유롭게 시험해 보십시오. "
+          "데모 자료는 tools/run.sh --fresh 로 처음 상태로 돌아갑니다."),
+    "2": ("설 연휴 출금 일정 안내",
+          "설 연휴 기간에는 출금이 처리되지 않습니다. 연휴 전 마지막 출금일은 2월 13일입니다."),
+    "3": ("3월 정기 점검 안내",
+          "3월 15일 02:00부터 04:00까지 서버 점검이 있습니다. 점검 중에는 접속할 수 없습니다."),
+}
+DEMO_BOARDS = {
+    "dornboard1": ("공지사항", [(no, t[0], "2026-0%s-0%s" % (no, no)) for no, t in sorted(DEMO_NOTICES.items())]),
+    "dornboard5": ("FAQ", [("1", "출금 결과는 언제 확인할 수 있나요?", "2026-01-10"),
+                           ("2", "회원의 계좌를 바꾸려면 어떻게 하나요?", "2026-01-12")]),
+    "dornboard2": ("게시판", [("1", "데모 게시판입니다.", "2026-01-06")]),
+    "dornboard3": ("자료실", [("1", "CMS 출금동의서 양식 (HWP)", "2026-01-07"),
+                             ("2", "일괄등록 엑셀 양식", "2026-01-08")]),
+}
+
+
+def html_escape(text):
+    return text.replace("&", "&amp;").replace("<", "&lt;").replace(">", "&gt;")
+
+
+def demo_page(title, body):
+    return ("<html><head><meta charset=\"euc-kr\"><title>%s</title></head>"
+            "<body style=\"font-family: sans-serif\"><h2>%s</h2>%s</body></html>"
+            % (html_escape(title), html_escape(title), body))
+
+
 class Handler(BaseHTTPRequestHandler):
     public_ip = "127.0.0.1"
+    demo = False
 
     def log_message(self, fmt, *args):
         pass
@@ -56,6 +89,19 @@ class Handler(BaseHTTPRequestHandler):
         query = query_of(self.path)
         if path == "/dornkelt/cs_load/ipcheck.php":
             return self.answer(self.public_ip)
+        if path == "/dornkelt/dorn_board/notice_vlx.php" and self.demo:
+            no = values(query, "cp949").get("no", [""])[0]
+            subject, text = DEMO_NOTICES.get(no, ("공지사항", "지운 공지입니다."))
+            return self.answer(demo_page(subject, "<p>%s</p>" % html_escape(text)),
+                               content_type="text/html; charset=euc-kr")
+        if path == "/dornkelt/dorn_board/member_board.php" and self.demo:
+            act = values(query, "cp949").get("act", [""])[0]
+            title, rows = DEMO_BOARDS.get(act, ("게시판", []))
+            cells = "".join("<tr><td>%s</td><td>%s</td><td>%s</td></tr>" % (no, html_escape(t), day)
+                            for no, t, day in rows)
+            table = ("<table border=\"1\" cellpadding=\"4\" style=\"border-collapse: collapse\">"
+                     "<tr><th>번호</th><th>제목</th><th>등록일</th></tr>%s</table>" % cells)
+            return self.answer(demo_page(title, table), content_type="text/html; charset=euc-kr")
         if path == "/dornkelt/dorn_board/notice_vlx.php":
             no = values(query, "cp949").get("no", [""])[0]
             page = "<html><body><h1>공지사항 %s</h1><p>공지 내용입니다.</p></body></html>" % no
@@ -80,8 +126,10 @@ def main():
     p.add_argument("--port-file")
     p.add_argument("--lifetime", type=float, default=120.0)
     p.add_argument("--public-ip", default="127.0.0.1")
+    p.add_argument("--demo", action="store_true")
     a = p.parse_args()
     Handler.public_ip = a.public_ip
+    Handler.demo = a.demo
 
     server = ThreadingHTTPServer(("127.0.0.1", 0), Handler)
     server.daemon_threads = True

@@ -5,7 +5,9 @@
 #include "platform/Paths.h"
 #include "platform/ProgramEnd.h"
 #include "support/StartRecorder.h"
+#include "support/Files.h"
 #include "support/TestEnvironment.h"
+#include "support/WarningRecorder.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -33,19 +35,6 @@ int fileMode(const QString& path)
     if (::stat(QFile::encodeName(path).constData(), &st) != 0)
         return -1;
     return static_cast<int>(st.st_mode & 0777);
-}
-
-void writeText(const QString& path, const QByteArray& text)
-{
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write(text);
-}
-
-QByteArray readText(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 // A lock name of this test run only, so parallel runs do not meet.
@@ -163,7 +152,7 @@ TEST(InstanceLock, LockOfACopyThatIsGoneIsTakenOver)
 
     const QString name = lockName("stale");
     InstanceLock lock(name);
-    writeText(lock.path(), QByteArray::number(deadPid) + "\nveltocms\n\n");
+    test::writeFile(lock.path(), QByteArray::number(deadPid) + "\nveltocms\n\n");
     EXPECT_TRUE(lock.acquire());
 }
 
@@ -178,11 +167,16 @@ TEST(ProgramEnd, RunsEveryCleanUpThenThrowsInTests)
     end.removeCleanup(removed);
 
     ASSERT_TRUE(end.throwing());
-    try {
-        end.now(7);
-        ADD_FAILURE() << "now() returned";
-    } catch (const ProgramEnded& e) {
-        EXPECT_EQ(e.code(), 7);
+    {
+        const test::WarningRecorder log;
+        try {
+            end.now(7);
+            ADD_FAILURE() << "now() returned";
+        } catch (const ProgramEnded& e) {
+            EXPECT_EQ(e.code(), 7);
+        }
+        EXPECT_EQ(log.of("velto.platform.programend"),
+                  QStringList{u"a clean-up failed while the program ends: clean-up failed"_s});
     }
     // Latest first, and a failing clean-up does not keep the others from running.
     EXPECT_EQ(ran, (std::vector<int>{3, 1}));
@@ -228,8 +222,8 @@ TEST(InstallSettings, SaveIsOwnerOnlyAndLoadKeepsDefaultsForMissingKeys)
     // A file with a few keys (as the server script writes it): the rest keep their defaults.
     const InstallSettings defaults;
     const QString partial = joinPath(test::tempFolder(), u"install.ini"_s);
-    writeText(partial, "[database]\nserver=127.0.0.1\nport=41234\nuser=velto\npassword=ab,cd;ef\n"
-                       "[sites]\nkftccms=https://cms.example\n");
+    test::writeFile(partial, "[database]\nserver=127.0.0.1\nport=41234\nuser=velto\npassword=ab,cd;ef\n"
+                             "[sites]\nkftccms=https://cms.example\n");
     const InstallSettings p = InstallSettings::load(partial);
     EXPECT_EQ(p.dbPort, 41234);
     EXPECT_EQ(p.kftcCmsSite, u"https://cms.example"_s);
@@ -249,11 +243,11 @@ TEST(InstallSettings, SaveIsOwnerOnlyAndLoadKeepsDefaultsForMissingKeys)
 TEST(InstallSettings, SaveKeepsLinesItDoesNotOwn)
 {
     const QString path = joinPath(test::tempFolder(), u"install.ini"_s);
-    writeText(path, "; written by hand\n[database]\nserver=old\nextra=keep me\n\n[other]\nkey=value\n");
+    test::writeFile(path, "; written by hand\n[database]\nserver=old\nextra=keep me\n\n[other]\nkey=value\n");
     InstallSettings s = InstallSettings::load(path);
     s.dbServer = u"new"_s;
     ASSERT_TRUE(s.save(path));
-    const QByteArray text = readText(path);
+    const QByteArray text = test::readFile(path);
     EXPECT_TRUE(text.startsWith("; written by hand\n[database]\nserver=new\nextra=keep me\n")) << text.constData();
     EXPECT_TRUE(text.contains("\n[other]\nkey=value\n")) << text.constData();
     EXPECT_EQ(text.count("server="), 1);
@@ -265,7 +259,7 @@ TEST(OutsideProgram, WindowsProgramsAreNotRunnableHere)
     OutsideProgram programs;
     const QString folder = test::tempFolder();
     const QString exe = joinPath(folder, u"RUZEraR2.exe"_s);
-    writeText(exe, "MZ");
+    test::writeFile(exe, "MZ");
     EXPECT_EQ(programs.start(exe), StartResult::NotRunnable);
     EXPECT_EQ(programs.start(joinPath(folder, u"setup.MSI"_s)), StartResult::Missing);
     EXPECT_EQ(programs.start(joinPath(folder, u"no such program"_s)), StartResult::Missing);
@@ -279,10 +273,10 @@ TEST(OutsideProgram, ArgumentsReachTheProgramWhole)
     const QString folder = joinPath(test::tempFolder(), u"with space"_s);
     QDir().mkpath(folder);
     const QString script = joinPath(folder, u"show args.sh"_s);
-    writeText(script, "#!/bin/sh\n"
-                      "out=\"$1\"; shift\n"
-                      "{ echo \"$#\"; for a in \"$@\"; do echo \"[$a]\"; done; } > \"$out.part\"\n"
-                      "mv \"$out.part\" \"$out\"\n");
+    test::writeFile(script, "#!/bin/sh\n"
+                            "out=\"$1\"; shift\n"
+                            "{ echo \"$#\"; for a in \"$@\"; do echo \"[$a]\"; done; } > \"$out.part\"\n"
+                            "mv \"$out.part\" \"$out\"\n");
     QFile::setPermissions(script, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     const QString out = joinPath(folder, u"out.txt"_s);
 
@@ -294,7 +288,7 @@ TEST(OutsideProgram, ArgumentsReachTheProgramWhole)
     while (!QFile::exists(out) && !deadline.hasExpired())
         QThread::msleep(20);
     ASSERT_TRUE(QFile::exists(out)) << "the script did not run";
-    EXPECT_EQ(QString::fromUtf8(readText(out)), u"2\n["_s + tricky + u"]\n[second]\n"_s);
+    EXPECT_EQ(QString::fromUtf8(test::readFile(out)), u"2\n["_s + tricky + u"]\n[second]\n"_s);
     EXPECT_FALSE(QFile::exists(joinPath(folder, u"pwned"_s)));
 }
 

@@ -5,6 +5,7 @@
 #include "platform/Paths.h"
 #include "core/LoginIni.h"
 #include "session/Update.h"
+#include "support/Files.h"
 #include "support/MessageRecorder.h"
 #include "support/Peers.h"
 #include "support/TestDatabase.h"
@@ -19,6 +20,8 @@
 using namespace Qt::StringLiterals;
 using namespace velto;
 using platform::joinPath;
+using test::readFile;
+using test::writeFile;
 
 namespace {
 
@@ -37,20 +40,6 @@ public:
     int hidden = 0;
     QStringList titles;
 };
-
-QByteArray readAll(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void writeFile(const QString& path, const QByteArray& content)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write(content);
-}
 
 const QStringList kKeys{u"KFTCCMSDLL"_s, u"KFTCNPBANKPACK"_s, u"KFTCYESSIGNINSTALL"_s, u"KFTCCMSCOMMSETUP"_s};
 const QStringList kFiles{u"CMSCommDLL.dll"_s, u"CKKeyPro_Installer.exe"_s, u"yessign7Install.exe"_s,
@@ -137,7 +126,7 @@ TEST_F(KftcModuleUpdateTest, FreshInstallationFetchesAnnouncesAndStartsInOrder)
 
     EXPECT_EQ(m_state->KftcLinkMode, u"1"_s);
     for (int i = 0; i < kFiles.size(); ++i) {
-        EXPECT_EQ(readAll(local(kFiles[i])), "new " + kFiles[i].toLatin1());
+        EXPECT_EQ(readFile(local(kFiles[i])), "new " + kFiles[i].toLatin1());
         EXPECT_EQ(localStamp(kKeys[i]), kStamp);
     }
     EXPECT_EQ(m_db.messages.texts(), (QStringList{u"금결원 보안파일(CKKeyPro_Installer.exe) 설치를 진행합니다."_s,
@@ -197,7 +186,7 @@ TEST_F(KftcModuleUpdateTest, FailedFetchIsNeitherAnnouncedNorStarted)
     writeFile(local(u"yessign7Install.exe"_s), "old installer");
     run();
 
-    EXPECT_EQ(readAll(local(u"yessign7Install.exe"_s)), "old installer");
+    EXPECT_EQ(readFile(local(u"yessign7Install.exe"_s)), "old installer");
     EXPECT_EQ(localStamp(u"KFTCYESSIGNINSTALL"_s), kStamp);
     EXPECT_EQ(starts(), (QStringList{u"CKKeyPro_Installer.exe"_s, u"CMSCommSetup.msi"_s}));
     EXPECT_EQ(m_db.messages.entries().size(), 2);

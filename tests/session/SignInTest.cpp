@@ -1,8 +1,11 @@
 #include "session/SignIn.h"
+#include "shared/WorkTables.h"
 
 #include "core/Recordset.h"
+#include "platform/InstallSettings.h"
 #include "support/MessageRecorder.h"
 #include "support/TestDatabase.h"
+#include "support/TestEnvironment.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -11,7 +14,7 @@
 
 using namespace Qt::StringLiterals;
 using namespace velto;
-using session::CheckLogin;
+using namespace velto::session;
 
 namespace {
 
@@ -94,6 +97,8 @@ protected:
                         {rootinx, rootbrinx, loginId, kPassword});
     }
 
+    void DropLoginWorkTablesOf(const QString& login) { shared::DropLoginWorkTables(t.db, login); }
+
     test::TestDatabase t;
     QString n;
     QStringList ids;
@@ -126,25 +131,25 @@ TEST_F(SignInTest, AnswersEachRefusalInTheOrderOfItsChecks)
     {
         QString id;
         QString password;
-        int result;
+        session::SignInResult result;
     };
     const Case cases[] = {
-        {u"nobody"_s + n, kPassword, 1},
-        {ho, u"wrong"_s, 2},
-        {ho, kPassword.toUpper(), 2}, // passwords compare letter case and all
-        {ho, kPassword, 0},
-        {off, kPassword, 3},
-        {lower, kPassword, 3},
-        {brOff, u"wrong"_s, 2}, // the password is tested before the account's state
-        {brOff, kPassword, 3},
-        {brTest, kPassword, 3},
-        {brNoHead, kPassword, 4},
-        {brGone, kPassword, 4},
-        {br, kPassword, 0},
-        {ag, kPassword, 6},
-        {agNull, kPassword, 6},
-        {agNoHead, kPassword, 4},
-        {agOk, kPassword, 0},
+        {u"nobody"_s + n, kPassword, UnknownId},
+        {ho, u"wrong"_s, WrongPassword},
+        {ho, kPassword.toUpper(), WrongPassword}, // passwords compare letter case and all
+        {ho, kPassword, SignedIn},
+        {off, kPassword, AccountDisabled},
+        {lower, kPassword, AccountDisabled},
+        {brOff, u"wrong"_s, WrongPassword}, // the password is tested before the account's state
+        {brOff, kPassword, AccountDisabled},
+        {brTest, kPassword, AccountDisabled},
+        {brNoHead, kPassword, HeadOfficeUnusable},
+        {brGone, kPassword, HeadOfficeUnusable},
+        {br, kPassword, SignedIn},
+        {ag, kPassword, AgencyWithoutBranch},
+        {agNull, kPassword, AgencyWithoutBranch},
+        {agNoHead, kPassword, HeadOfficeUnusable},
+        {agOk, kPassword, SignedIn},
     };
     for (const Case& c : cases) {
         g_fetches = 0;
@@ -156,15 +161,77 @@ TEST_F(SignInTest, AnswersEachRefusalInTheOrderOfItsChecks)
     EXPECT_TRUE(t.messages.entries().isEmpty());
 }
 
+TEST_F(SignInTest, TheRowThatMatchedIdAndPasswordIsTheOneSignedIn)
+{
+    // Login ids are not unique: a disabled branch row and a usable one share an
+    // id, each with its own password. Each password admits its own row only.
+    const QString shared = id(u"s"_s);
+    headOffice(id(u"h"_s));
+    t.db.ExecuteSql(u"INSERT INTO dornsystem.company_branch (brinx, perinx, id, pw, usetag, company) "
+                    u"VALUES (2, ?, ?, 'first-pw', 'N', '닫힌지사')"_s,
+                    {n.toInt(), shared});
+    t.db.ExecuteSql(u"INSERT INTO dornsystem.company_branch (brinx, perinx, id, pw, usetag, company) "
+                    u"VALUES (7, ?, ?, 'second-pw', 'Y', '열린지사')"_s,
+                    {n.toInt(), shared});
+    EXPECT_EQ(CheckLogin(t.db, shared, u"first-pw"_s, &fakeFetch), 3);
+    EXPECT_EQ(CheckLogin(t.db, shared, u"second-pw"_s, &fakeFetch), 0);
+    EXPECT_EQ(t.session.BranchIndex, 7);
+    EXPECT_EQ(t.session.CompanyName, u"열린지사"_s);
+
+    // The same for agencies.
+    const QString agencyId = id(u"t"_s);
+    t.db.ExecuteSql(u"INSERT INTO dornsystem.company_agency (aginx, rootinx, rootbrinx, id, pw, usetag, company) "
+                    u"VALUES (3, ?, 2, ?, 'first-pw', 'N', '닫힌대리점')"_s,
+                    {n.toInt(), agencyId});
+    t.db.ExecuteSql(u"INSERT INTO dornsystem.company_agency (aginx, rootinx, rootbrinx, id, pw, usetag, company) "
+                    u"VALUES (5, ?, 7, ?, 'second-pw', 'Y', '열린대리점')"_s,
+                    {n.toInt(), agencyId});
+    EXPECT_EQ(CheckLogin(t.db, agencyId, u"second-pw"_s, &fakeFetch), 0);
+    EXPECT_EQ(t.session.AgencyIndex, 5);
+    EXPECT_EQ(t.session.BranchIndex, 7);
+}
+
+TEST_F(SignInTest, TheCurrentPasswordIsCheckedAgainstTheSignedInRow)
+{
+    const QString ho = id(u"h"_s), br = id(u"b"_s), ag = id(u"a"_s);
+    headOffice(ho);
+    branch(br, n.toInt());
+    agency(ag, n.toInt(), 4);
+    for (const QString& login : {ho, br, ag}) {
+        ASSERT_EQ(CheckLogin(t.db, login, kPassword, &fakeFetch), SignedIn) << login.toStdString();
+        EXPECT_TRUE(CurrentPasswordMatches(t.db, kPassword)) << login.toStdString();
+        EXPECT_FALSE(CurrentPasswordMatches(t.db, kPassword.toUpper())) << "letter case counts";
+        EXPECT_FALSE(CurrentPasswordMatches(t.db, u""_s));
+        EXPECT_FALSE(CurrentPasswordMatches(t.db, u"' OR '1'='1"_s)) << "the typed text is a value, never SQL";
+    }
+    // Another login's password is no answer for this one.
+    ASSERT_EQ(CheckLogin(t.db, ho, kPassword, &fakeFetch), SignedIn);
+    t.db.ExecuteSql(u"UPDATE dornsystem.company_branch SET pw = 'branch-only' WHERE id = ?"_s, {br});
+    EXPECT_FALSE(CurrentPasswordMatches(t.db, u"branch-only"_s));
+}
+
+TEST_F(SignInTest, ABranchRowWithoutABranchNumberIsRefused)
+{
+    // Branch number 0 would sign in with a head office's rights.
+    headOffice(id(u"h"_s));
+    for (const int number : {0, -3}) {
+        const QString login = id(u"z"_s + QString::number(-number));
+        t.db.ExecuteSql(u"INSERT INTO dornsystem.company_branch (brinx, perinx, id, pw, usetag, company) "
+                        u"VALUES (?, ?, ?, ?, 'Y', '번호없는지사')"_s,
+                        {number, n.toInt(), login, kPassword});
+        EXPECT_EQ(CheckLogin(t.db, login, kPassword, &fakeFetch), 6) << number;
+    }
+}
+
 TEST_F(SignInTest, BranchOfATestHeadOfficeIsRefusedUntilItGoesLive)
 {
     const QString ho = id(u"h"_s), br = id(u"b"_s);
     headOffice(ho, u"Y"_s, u"0"_s);
     branch(br, n.toInt());
-    EXPECT_EQ(CheckLogin(t.db, br, kPassword, &fakeFetch), 5);
+    EXPECT_EQ(CheckLogin(t.db, br, kPassword, &fakeFetch), HeadOfficeNotLive);
     EXPECT_EQ(t.session.CompanyName, u"강남지사"_s); // filled from the refused branch
     t.db.ExecuteSql(u"UPDATE dornsystem.admin_company SET stat_company = '1' WHERE inx = ?"_s, {n});
-    EXPECT_EQ(CheckLogin(t.db, br, kPassword, &fakeFetch), 0);
+    EXPECT_EQ(CheckLogin(t.db, br, kPassword, &fakeFetch), SignedIn);
 }
 
 TEST_F(SignInTest, NullUsetagIsNoRefusal)
@@ -172,8 +239,8 @@ TEST_F(SignInTest, NullUsetagIsNoRefusal)
     const QString ho = id(u"h"_s), br = id(u"b"_s);
     headOffice(ho, QVariant());
     branch(br, n.toInt(), QVariant());
-    EXPECT_EQ(CheckLogin(t.db, ho, kPassword, &fakeFetch), 0);
-    EXPECT_EQ(CheckLogin(t.db, br, kPassword, &fakeFetch), 0);
+    EXPECT_EQ(CheckLogin(t.db, ho, kPassword, &fakeFetch), SignedIn);
+    EXPECT_EQ(CheckLogin(t.db, br, kPassword, &fakeFetch), SignedIn);
 }
 
 TEST_F(SignInTest, AnIdInSeveralTablesIsTakenAsTheHeadOffice)
@@ -183,8 +250,8 @@ TEST_F(SignInTest, AnIdInSeveralTablesIsTakenAsTheHeadOffice)
     t.db.ExecuteSql(u"INSERT INTO dornsystem.company_branch (brinx, perinx, id, pw, company) "
                     u"VALUES (4, ?, ?, 'branchpw', '지사')"_s,
                     {n.toInt(), both});
-    EXPECT_EQ(CheckLogin(t.db, both, u"branchpw"_s, &fakeFetch), 2); // the branch's own password is never tried
-    EXPECT_EQ(CheckLogin(t.db, both, kPassword, &fakeFetch), 0);
+    EXPECT_EQ(CheckLogin(t.db, both, u"branchpw"_s, &fakeFetch), WrongPassword); // the branch's own password is never tried
+    EXPECT_EQ(CheckLogin(t.db, both, kPassword, &fakeFetch), SignedIn);
     EXPECT_EQ(t.session.BranchIndex, 0);
     EXPECT_EQ(t.session.CompanyName, u"한빛상사"_s);
 }
@@ -194,7 +261,7 @@ TEST_F(SignInTest, FillsTheSessionOfAHeadOffice)
     const QString ho = id(u"h"_s);
     headOffice(ho);
     t.session.ClientNumber.clear();
-    ASSERT_EQ(CheckLogin(t.db, ho, kPassword, &fakeFetch), 0);
+    ASSERT_EQ(CheckLogin(t.db, ho, kPassword, &fakeFetch), SignedIn);
     const core::SessionState& s = t.session;
     EXPECT_EQ(s.HeadOfficeId, ho);
     EXPECT_EQ(s.ClientNumber, n);
@@ -235,7 +302,7 @@ TEST_F(SignInTest, BranchAndAgencyKeepTheirOwnNameAndTheHeadOfficesSettings)
     branch(br, n.toInt());
     agency(ag, n.toInt(), 4);
 
-    ASSERT_EQ(CheckLogin(t.db, br, kPassword, &fakeFetch), 0);
+    ASSERT_EQ(CheckLogin(t.db, br, kPassword, &fakeFetch), SignedIn);
     EXPECT_EQ(t.session.HeadOfficeId, ho);
     EXPECT_EQ(t.session.ClientNumber, n);
     EXPECT_EQ(t.session.BranchIndex, 4);
@@ -247,7 +314,7 @@ TEST_F(SignInTest, BranchAndAgencyKeepTheirOwnNameAndTheHeadOfficesSettings)
     EXPECT_EQ(t.session.TransferMode, u"1"_s);
     EXPECT_TRUE(t.session.isBranch());
 
-    ASSERT_EQ(CheckLogin(t.db, ag, kPassword, &fakeFetch), 0);
+    ASSERT_EQ(CheckLogin(t.db, ag, kPassword, &fakeFetch), SignedIn);
     EXPECT_EQ(t.session.BranchIndex, 4);
     EXPECT_EQ(t.session.AgencyIndex, 9);
     EXPECT_EQ(t.session.CompanyName, u"역삼대리점"_s);
@@ -261,17 +328,17 @@ TEST_F(SignInTest, ARefusedAgencyLeavesNothingForTheNextAttempt)
     headOffice(ho);
     agency(ag, kNoCompany, 0);
     t.session.CompanyName = u"before"_s;
-    EXPECT_EQ(CheckLogin(t.db, ag, kPassword, &fakeFetch), 6);
+    EXPECT_EQ(CheckLogin(t.db, ag, kPassword, &fakeFetch), AgencyWithoutBranch);
     EXPECT_EQ(t.session.CompanyIndex, kNoCompany);
     EXPECT_EQ(t.session.BranchIndex, 0);
     EXPECT_EQ(t.session.CompanyName, u"before"_s);
 
     t.db.ExecuteSql(u"UPDATE dornsystem.company_agency SET rootinx = ?, rootbrinx = 4 WHERE id = ?"_s,
                     {kNoCompany, ag});
-    EXPECT_EQ(CheckLogin(t.db, ag, kPassword, &fakeFetch), 4); // its head office does not exist
+    EXPECT_EQ(CheckLogin(t.db, ag, kPassword, &fakeFetch), HeadOfficeUnusable); // its head office does not exist
     EXPECT_EQ(t.session.BranchIndex, 4);
 
-    ASSERT_EQ(CheckLogin(t.db, ho, kPassword, &fakeFetch), 0);
+    ASSERT_EQ(CheckLogin(t.db, ho, kPassword, &fakeFetch), SignedIn);
     EXPECT_EQ(t.session.BranchIndex, 0);
     EXPECT_EQ(t.session.AgencyIndex, 0);
 }
@@ -288,12 +355,55 @@ TEST_F(SignInTest, APayerNumberStyleOtherThanMemberNumbersMakesTheMapTable)
                    .toInt()
                == 1;
     };
-    ASSERT_EQ(CheckLogin(t.db, ho, kPassword, &fakeFetch), 0);
+    ASSERT_EQ(CheckLogin(t.db, ho, kPassword, &fakeFetch), SignedIn);
     EXPECT_FALSE(mapExists());
     t.db.ExecuteSql(u"UPDATE dornsystem.admin_company SET cmsinx_style = 'C-8' WHERE inx = ?"_s, {n});
-    ASSERT_EQ(CheckLogin(t.db, ho, kPassword, &fakeFetch), 0);
+    ASSERT_EQ(CheckLogin(t.db, ho, kPassword, &fakeFetch), SignedIn);
     EXPECT_TRUE(mapExists());
     EXPECT_EQ(t.session.PayerNumberLength, 8);
+}
+
+TEST_F(SignInTest, SigningInDropsTheLoginsLeftoverWorkTablesAndReservesUnderItsOwnId)
+{
+    const QString ho = id(u"h"_s), other = id(u"x"_s);
+    headOffice(ho);
+    t.db.ExecuteSql(u"UPDATE dornsystem.admin_company SET cmsinx_style = 'C-8' WHERE inx = ?"_s, {n});
+    // Tables an earlier session left: two of this login, one of another login.
+    auto leftover = [&](const QString& login) {
+        t.db.ExecuteSql(u"INSERT INTO dornsystem.back_table (back_loginid) VALUES (?)"_s, {login});
+        const QString table = shared::WorkTableName(
+            shared::FormatWorkTableId(t.db.QueryValue(u"SELECT LAST_INSERT_ID()"_s).toULongLong()));
+        t.db.ExecuteSql(u"CREATE TABLE "_s + table + u" (jumin VARCHAR(13), account VARCHAR(20))"_s);
+        return table;
+    };
+    const QString mine1 = leftover(ho), mine2 = leftover(ho), theirs = leftover(other);
+    auto exists = [&](const QString& table) {
+        return t.db
+                   .QueryValue(u"SELECT COUNT(*) FROM information_schema.TABLES WHERE TABLE_SCHEMA = 'dornsystem' "
+                               u"AND TABLE_NAME = ?"_s,
+                               {table.section(u'.', 1)})
+                   .toInt()
+               == 1;
+    };
+    t.session.LoginId = u"previous-user"_s;
+    ASSERT_EQ(CheckLogin(t.db, ho, kPassword, &fakeFetch), 0);
+    EXPECT_FALSE(exists(mine1));
+    EXPECT_FALSE(exists(mine2));
+    EXPECT_TRUE(exists(theirs)) << "another login's tables stay";
+    // What is left under this login is the payer-number map's own reservation, in its name.
+    EXPECT_EQ(t.db.QueryValue(u"SELECT COUNT(*) FROM dornsystem.back_table WHERE back_loginid = ?"_s, {ho}).toInt(),
+              1);
+    EXPECT_EQ(t.db.QueryValue(u"SELECT COUNT(*) FROM dornsystem.back_table WHERE back_loginid = ?"_s,
+                              {u"previous-user"_s})
+                  .toInt(),
+              0);
+    EXPECT_EQ(t.session.LoginId, ho);
+
+    // A refused attempt keeps the signed-in id.
+    EXPECT_EQ(CheckLogin(t.db, ho, u"wrong"_s, &fakeFetch), 2);
+    EXPECT_EQ(t.session.LoginId, ho);
+
+    DropLoginWorkTablesOf(other);
 }
 
 TEST(SignInRules, PayerNumberLength)
@@ -368,7 +478,7 @@ TEST_F(SignInTest, TheLoginLogGetsOneRowPerAddressAndRefreshesIt)
         return rs;
     };
 
-    ASSERT_EQ(CheckLogin(t.db, ho, kPassword, &fakeFetch), 0);
+    ASSERT_EQ(CheckLogin(t.db, ho, kPassword, &fakeFetch), SignedIn);
     core::Recordset rs = rows(ho);
     ASSERT_EQ(rs.RecordCount(), 1);
     EXPECT_EQ(rs.text(0), n);
@@ -381,7 +491,7 @@ TEST_F(SignInTest, TheLoginLogGetsOneRowPerAddressAndRefreshesIt)
     // A later sign-in from the same address refreshes the row, keeping its status and start.
     t.db.ExecuteSql(u"UPDATE dornsystem.saveip SET login_last_time = 1, status = 9 WHERE login_id = ?"_s, {ho});
     t.session.ProgramVersion = u"26020316"_s;
-    ASSERT_EQ(CheckLogin(t.db, ho, kPassword, &fakeFetch), 0);
+    ASSERT_EQ(CheckLogin(t.db, ho, kPassword, &fakeFetch), SignedIn);
     rs = rows(ho);
     ASSERT_EQ(rs.RecordCount(), 1);
     EXPECT_EQ(rs.number(3), 9);
@@ -390,16 +500,16 @@ TEST_F(SignInTest, TheLoginLogGetsOneRowPerAddressAndRefreshesIt)
 
     // Support mode has no address: nothing is added.
     t.session.SupportMode = true;
-    ASSERT_EQ(CheckLogin(t.db, ho, kPassword, &fakeFetch), 0);
+    ASSERT_EQ(CheckLogin(t.db, ho, kPassword, &fakeFetch), SignedIn);
     EXPECT_TRUE(t.session.PublicIp.isEmpty());
     EXPECT_EQ(rows(ho).RecordCount(), 1);
     t.session.SupportMode = false;
 
     // A new address adds a row; a branch logs with status 7.
     g_answer.text = u"198.51.100.9"_s;
-    ASSERT_EQ(CheckLogin(t.db, ho, kPassword, &fakeFetch), 0);
+    ASSERT_EQ(CheckLogin(t.db, ho, kPassword, &fakeFetch), SignedIn);
     EXPECT_EQ(rows(ho).RecordCount(), 2);
-    ASSERT_EQ(CheckLogin(t.db, br, kPassword, &fakeFetch), 0);
+    ASSERT_EQ(CheckLogin(t.db, br, kPassword, &fakeFetch), SignedIn);
     rs = rows(br);
     ASSERT_EQ(rs.RecordCount(), 1);
     EXPECT_EQ(rs.number(3), 7);
@@ -411,7 +521,7 @@ TEST_F(SignInTest, AnAddressAnswerTooLongForTheLoginLogStillSignsIn)
     const QString ho = id(u"h"_s);
     headOffice(ho);
     g_answer.text = u"203.0.113.7"_s + QString(60, u'0');
-    EXPECT_EQ(CheckLogin(t.db, ho, kPassword, &fakeFetch), 0);
+    EXPECT_EQ(CheckLogin(t.db, ho, kPassword, &fakeFetch), SignedIn);
     EXPECT_TRUE(t.session.PublicIp.isEmpty());
     EXPECT_EQ(t.db.QueryValue(u"SELECT COUNT(*) FROM dornsystem.saveip WHERE login_id = ?"_s, {ho}).toInt(), 0);
     EXPECT_TRUE(t.messages.entries().isEmpty());
@@ -421,8 +531,8 @@ TEST_F(SignInTest, ThePasswordReachesNoLogRow)
 {
     const QString ho = id(u"h"_s);
     headOffice(ho);
-    ASSERT_EQ(CheckLogin(t.db, ho, kPassword, &fakeFetch), 0);
-    ASSERT_EQ(CheckLogin(t.db, ho, u"wrong"_s + kPassword, &fakeFetch), 2);
+    ASSERT_EQ(CheckLogin(t.db, ho, kPassword, &fakeFetch), SignedIn);
+    ASSERT_EQ(CheckLogin(t.db, ho, u"wrong"_s + kPassword, &fakeFetch), WrongPassword);
     const QString pattern = u"%"_s + kPassword + u"%"_s;
     EXPECT_EQ(t.db
                   .QueryValue(u"SELECT COUNT(*) FROM dornsystem.saveip WHERE CONCAT_WS('|', login_db, login_id, "
@@ -438,6 +548,38 @@ TEST_F(SignInTest, ThePasswordReachesNoLogRow)
               0);
     for (const QString& text : t.messages.texts())
         EXPECT_FALSE(text.contains(kPassword));
+
+    // The failure path: the server refuses the very query the password is
+    // bound to. Its box and its log line carry the statement, never the value.
+    const QString client = t.session.clientDatabase();
+    t.runScript(u"CREATE OR REPLACE USER 'velto_signin'@'127.0.0.1' IDENTIFIED BY 'signin-pw'"_s);
+    t.runScript(u"GRANT SELECT (id) ON dornsystem.admin_company TO 'velto_signin'@'127.0.0.1'"_s);
+    t.runScript(u"GRANT SELECT ON dornsystem.company_branch TO 'velto_signin'@'127.0.0.1'"_s);
+    t.runScript(u"GRANT SELECT ON dornsystem.company_agency TO 'velto_signin'@'127.0.0.1'"_s);
+    t.runScript(u"GRANT SELECT, INSERT ON "_s + client + u".pross_log TO 'velto_signin'@'127.0.0.1'"_s);
+    QStringList boxes;
+    {
+        test::TestContext narrow;
+        narrow.install.dbUser = u"velto_signin"_s;
+        narrow.install.dbPassword = u"signin-pw"_s;
+        narrow.session.ClientNumber = n;
+        ASSERT_TRUE(narrow.db.ConnectDatabase());
+        EXPECT_PROGRAM_ENDS(CheckLogin(narrow.db, ho, kPassword, &fakeFetch));
+        boxes = narrow.messages.texts();
+    }
+    t.runScript(u"DROP USER 'velto_signin'@'127.0.0.1'"_s);
+
+    ASSERT_FALSE(boxes.isEmpty());
+    EXPECT_TRUE(boxes.last().contains(u"pw_org"_s)) << boxes.last().toStdString();
+    for (const QString& text : std::as_const(boxes))
+        EXPECT_FALSE(text.contains(kPassword)) << text.toStdString();
+    EXPECT_GE(t.db.QueryValue(u"SELECT COUNT(*) FROM "_s + client + u".pross_log WHERE prostxt LIKE '%pw_org%'"_s)
+                  .toInt(),
+              1)
+        << "the failure was logged";
+    EXPECT_EQ(t.db.QueryValue(u"SELECT COUNT(*) FROM "_s + client + u".pross_log WHERE prostxt LIKE ?"_s, {pattern})
+                  .toInt(),
+              0);
 }
 
 } // namespace

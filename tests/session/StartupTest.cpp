@@ -77,9 +77,11 @@ TEST(DefaultFolders, MadeOnlyForTheDefaultBackupFolder)
     core::SessionState session;
     core::LoadLocalSettings(t.ctx.loginIni(), session);
     EXPECT_EQ(session.BackupFolder, core::DefaultBackupFolder(t.install));
-    MakeDefaultFolders(t.install, session);
+    MakeDefaultFolders(t.ctx, session);
     for (const QString& folder : made)
         EXPECT_TRUE(QFileInfo(folder).isDir()) << folder.toStdString();
+
+    EXPECT_TRUE(t.messages.entries().isEmpty());
 
     // A backup folder configured elsewhere creates nothing, not even the excel folder.
     for (const QString& folder : made)
@@ -89,9 +91,33 @@ TEST(DefaultFolders, MadeOnlyForTheDefaultBackupFolder)
     core::SessionState configured;
     core::LoadLocalSettings(t.ctx.loginIni(), configured);
     EXPECT_EQ(configured.BackupFolder, elsewhere);
-    MakeDefaultFolders(t.install, configured);
+    MakeDefaultFolders(t.ctx, configured);
     for (const QString& folder : made)
         EXPECT_FALSE(QFileInfo::exists(folder)) << folder.toStdString();
+}
+
+TEST(DefaultFolders, ANewInstallationGetsItsDataRootWithEveryParent)
+{
+    test::TestContext t;
+    const QString root = test::tempFolder() + u"/new/home/VeltoCMS"_s;
+    t.install.dataRoot = root;
+    core::SessionState session;
+    core::LoadLocalSettings(t.ctx.loginIni(), session);
+    MakeDefaultFolders(t.ctx, session);
+    EXPECT_TRUE(QFileInfo(root + u"/dornsystem/excel"_s).isDir());
+    EXPECT_TRUE(QFileInfo(root + u"/dornsystem/fileback"_s).isDir());
+    EXPECT_TRUE(t.messages.entries().isEmpty());
+
+    // A data root that cannot be made is named, once.
+    const QString file = test::tempFolder() + u"/a-file"_s;
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.close();
+    t.install.dataRoot = file + u"/VeltoCMS"_s;
+    core::SessionState blocked;
+    core::LoadLocalSettings(t.ctx.loginIni(), blocked);
+    MakeDefaultFolders(t.ctx, blocked);
+    EXPECT_EQ(t.messages.texts(), QStringList{u"폴더를 만들 수 없습니다: "_s + file + u"/VeltoCMS/"_s});
 }
 
 TEST(RunStartup, SecondCopyShowsOnlyTheMessage)

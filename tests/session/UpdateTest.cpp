@@ -7,6 +7,7 @@
 #include "platform/ProgramEnd.h"
 #include "core/LoginIni.h"
 #include "core/SessionState.h"
+#include "support/Files.h"
 #include "support/MessageRecorder.h"
 #include "support/Peers.h"
 #include "support/StartRecorder.h"
@@ -27,6 +28,8 @@
 using namespace Qt::StringLiterals;
 using namespace velto;
 using platform::joinPath;
+using test::readFile;
+using test::writeFile;
 
 namespace {
 
@@ -54,19 +57,22 @@ public:
     QStringList titles;
 };
 
-QByteArray readAll(const QString& path)
+// Ends the program from inside the download, as a window event handled meanwhile may.
+class EndingProgress final : public session::UpdateProgress
 {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
+public:
+    explicit EndingProgress(platform::ProgramEnd& end) : m_end(end) {}
+    void showWindow() override {}
+    void hideWindow() override {}
+    void setStampCaption(const QString&) override {}
+    void setTitle(const QString&) override {}
+    void started(qint64) override {}
+    void advanced(qint64) override { m_end.now(0); }
+    void finished() override {}
 
-void writeFile(const QString& path, const QByteArray& content)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write(content);
-}
+private:
+    platform::ProgramEnd& m_end;
+};
 
 QString sha256(const QByteArray& data)
 {
@@ -179,7 +185,7 @@ TEST_F(UpdateTest, EqualStampsFetchNothing)
     EXPECT_FALSE(QFileInfo::exists(local(u"expexcel/adduser.xls"_s)));
     EXPECT_FALSE(QFileInfo::exists(local(u"DornPrint.exe"_s)));
     EXPECT_FALSE(QFileInfo::exists(local(u"dornsystem.ini"_s))) << "the stamp file copy is deleted";
-    EXPECT_EQ(readAll(m_program), "old program");
+    EXPECT_EQ(readFile(m_program), "old program");
     EXPECT_EQ(m_progress.shown, 1);
     EXPECT_EQ(m_progress.hidden, 1);
     EXPECT_EQ(m_progress.titles.last(), u"업데이트 여부를 조회하고 있습니다."_s);
@@ -200,18 +206,18 @@ TEST_F(UpdateTest, ChangedStampsFetchFilesAndRecordStamps)
 
     run();
 
-    EXPECT_EQ(readAll(local(u"expexcel/adduser.xls"_s)), "new adduser.xls");
-    EXPECT_EQ(readAll(local(u"expexcel/edituser.xls"_s)), "new edituser.xls");
-    EXPECT_EQ(readAll(local(u"expexcel/editmeminfo.xls"_s)), "new editmeminfo.xls");
-    EXPECT_EQ(readAll(local(u"DornPrint.exe"_s)), "new DornPrint.exe");
-    EXPECT_EQ(readAll(local(u"Tallyprint.exe"_s)), "new Tallyprint.exe");
-    EXPECT_EQ(readAll(local(u"veltobill.exe"_s)), "new veltobill.exe");
+    EXPECT_EQ(readFile(local(u"expexcel/adduser.xls"_s)), "new adduser.xls");
+    EXPECT_EQ(readFile(local(u"expexcel/edituser.xls"_s)), "new edituser.xls");
+    EXPECT_EQ(readFile(local(u"expexcel/editmeminfo.xls"_s)), "new editmeminfo.xls");
+    EXPECT_EQ(readFile(local(u"DornPrint.exe"_s)), "new DornPrint.exe");
+    EXPECT_EQ(readFile(local(u"Tallyprint.exe"_s)), "new Tallyprint.exe");
+    EXPECT_EQ(readFile(local(u"veltobill.exe"_s)), "new veltobill.exe");
     for (const QString& key : kRowKeys)
         EXPECT_EQ(localStamp(key), kNew) << key.toStdString();
     EXPECT_TRUE(m_progress.titles.contains(u"일괄등록용 Excel 파일 다운로드."_s));
     EXPECT_TRUE(m_progress.titles.contains(u"세금계산서 파일 다운로드."_s));
     EXPECT_TRUE(m_starts.starts.isEmpty()) << "sibling programs are fetched, never started";
-    EXPECT_EQ(readAll(m_program), "old program");
+    EXPECT_EQ(readFile(m_program), "old program");
     EXPECT_FALSE(QFileInfo::exists(local(u"DornPrint.exe.download"_s)));
 }
 
@@ -228,11 +234,11 @@ TEST_F(UpdateTest, FailedFetchKeepsOldFileButRecordsStamp)
 
     run();
 
-    EXPECT_EQ(readAll(local(u"DornPrint.exe"_s)), "old print");
-    EXPECT_EQ(readAll(local(u"Tallyprint.exe"_s)), "old tally");
+    EXPECT_EQ(readFile(local(u"DornPrint.exe"_s)), "old print");
+    EXPECT_EQ(readFile(local(u"Tallyprint.exe"_s)), "old tally");
     EXPECT_FALSE(QFileInfo::exists(local(u"DornPrint.exe.download"_s)));
     EXPECT_FALSE(QFileInfo::exists(local(u"expexcel/adduser.xls"_s)));
-    EXPECT_EQ(readAll(local(u"veltobill.exe"_s)), "new veltobill.exe");
+    EXPECT_EQ(readFile(local(u"veltobill.exe"_s)), "new veltobill.exe");
     for (const QString& key : kRowKeys)
         EXPECT_EQ(localStamp(key), kNew) << key.toStdString();
     EXPECT_TRUE(m_starts.starts.isEmpty());
@@ -249,7 +255,7 @@ TEST_F(UpdateTest, KeyMissingOnServerCountsAsCurrentHour)
     run();
 
     EXPECT_EQ(localStamp(u"DORNPRINTFILE"_s), u"2031070409"_s) << "the PC's hour";
-    EXPECT_EQ(readAll(local(u"DornPrint.exe"_s)), "new DornPrint.exe");
+    EXPECT_EQ(readFile(local(u"DornPrint.exe"_s)), "new DornPrint.exe");
 }
 
 TEST_F(UpdateTest, NewMainProgramIsPutInPlaceStartedAndProgramEnds)
@@ -261,9 +267,11 @@ TEST_F(UpdateTest, NewMainProgramIsPutInPlaceStartedAndProgramEnds)
 
     EXPECT_PROGRAM_ENDS(run(u"ignored outside support mode"_s));
 
-    EXPECT_EQ(readAll(m_program), "new program");
+    EXPECT_EQ(readFile(m_program), "new program");
     EXPECT_TRUE(QFileInfo(m_program).isExecutable());
     EXPECT_FALSE(QFileInfo::exists(joinPath(QFileInfo(m_program).absolutePath(), u"dornsystem_ext.exe"_s)));
+    EXPECT_FALSE(QFileInfo::exists(joinPath(QFileInfo(m_program).absolutePath(), u"dornsystem_prev.exe"_s)))
+        << "the old program goes once the new one has started";
     EXPECT_EQ(localStamp(u"MEUPDATE"_s), kNew);
     ASSERT_EQ(m_starts.starts.size(), 1);
     EXPECT_EQ(m_starts.starts[0].program, m_program);
@@ -275,6 +283,21 @@ TEST_F(UpdateTest, NewMainProgramIsPutInPlaceStartedAndProgramEnds)
     EXPECT_TRUE(m_progress.titles.contains(u"파일 (dornsystem.exe)을 다운로드 하는 중입니다.."_s));
     EXPECT_EQ(m_progress.hidden, 0);
     EXPECT_FALSE(QFileInfo::exists(local(u"dornsystem.ini"_s)));
+}
+
+TEST_F(UpdateTest, AProgramEndDuringTheMainProgramDownloadLeavesNoPartFile)
+{
+    startPeer();
+    serveAll(kNew, kNew);
+    localStamps(kNew, kOld);
+    EndingProgress ending(m_t.programEnd);
+
+    EXPECT_PROGRAM_ENDS(session::AutoUpdate(m_t.ctx, m_program, QString(), &ending));
+
+    EXPECT_EQ(readFile(m_program), "old program");
+    EXPECT_FALSE(QFileInfo::exists(joinPath(QFileInfo(m_program).absolutePath(), u"dornsystem_ext.exe"_s)));
+    EXPECT_TRUE(m_starts.starts.isEmpty());
+    EXPECT_EQ(localStamp(u"MEUPDATE"_s), kOld);
 }
 
 // A Login.ini that cannot be written would leave the old stamp behind and
@@ -295,7 +318,7 @@ TEST_F(UpdateTest, NewMainProgramWithoutItsStampIsNotRestarted)
 
     run(u""_s);
 
-    EXPECT_EQ(readAll(m_program), "new program");
+    EXPECT_EQ(readFile(m_program), "new program");
     EXPECT_TRUE(m_starts.starts.isEmpty());
     EXPECT_EQ(localStamp(u"MEUPDATE"_s), kOld);
 }
@@ -313,18 +336,53 @@ TEST_F(UpdateTest, SupportModeRestartKeepsCommandLine)
     EXPECT_EQ(m_starts.starts[0].args, QStringList{u"12345678901admin/pw"_s});
 }
 
-TEST_F(UpdateTest, MainProgramThatCannotRunIsSaidAndProgramEnds)
+TEST_F(UpdateTest, ANewProgramThatDoesNotStartGivesWayToTheOldOne)
 {
+    struct Case
+    {
+        const char* what;
+        platform::StartResult answer;
+        QString said;
+    };
+    const Case cases[] = {
+        {"cannot run here", platform::StartResult::NotRunnable,
+         u"새 프로그램을 받았으나 이 컴퓨터에서는 실행할 수 없는 파일이어서 이전 프로그램으로 되돌렸습니다. "
+         u"프로그램을 다시 실행하십시오."_s},
+        {"start failed", platform::StartResult::Failed,
+         u"새 프로그램을 시작하지 못해 이전 프로그램으로 되돌렸습니다. 프로그램을 다시 실행하십시오."_s},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        m_t.messages.clear();
+        m_progress = RecordingProgress();
+        m_starts.starts.clear();
+        writeFile(m_program, "old program");
+        startPeer();
+        serveAll(kNew, kNew);
+        localStamps(kNew, kOld);
+        m_starts.answer = c.answer;
+
+        EXPECT_PROGRAM_ENDS(run());
+
+        EXPECT_EQ(readFile(m_program), "old program");
+        EXPECT_FALSE(QFileInfo::exists(joinPath(QFileInfo(m_program).absolutePath(), u"dornsystem_prev.exe"_s)));
+        EXPECT_EQ(localStamp(u"MEUPDATE"_s), kOld) << "the next start fetches again";
+        EXPECT_EQ(m_t.messages.texts(), QStringList{c.said});
+        m_peer.reset();
+    }
+}
+
+TEST_F(UpdateTest, AnUpdateCutShortPutsTheOldProgramBackAtTheNextStart)
+{
+    const QString folder = QFileInfo(m_program).absolutePath();
+    QFile::remove(m_program);
+    writeFile(joinPath(folder, u"dornsystem_prev.exe"_s), "old program");
     startPeer();
     serveAll(kNew, kNew);
-    localStamps(kNew, kOld);
-    m_starts.answer = platform::StartResult::NotRunnable;
-
-    EXPECT_PROGRAM_ENDS(run());
-
-    EXPECT_EQ(readAll(m_program), "new program");
-    ASSERT_EQ(m_t.messages.entries().size(), 1);
-    EXPECT_TRUE(m_t.messages.lastText().contains(u"실행할 수 없는"_s));
+    localStamps(kNew, kNew);
+    run();
+    EXPECT_EQ(readFile(m_program), "old program");
+    EXPECT_FALSE(QFileInfo::exists(joinPath(folder, u"dornsystem_prev.exe"_s)));
 }
 
 TEST_F(UpdateTest, FailedMainProgramFetchStartsNothing)
@@ -338,6 +396,8 @@ TEST_F(UpdateTest, FailedMainProgramFetchStartsNothing)
     };
     const Case cases[] = {
         {"size mismatch", {u"--bad-size"_s, u"dornsystem.exe"_s}, {}, false},
+        // A server that tells no size cannot show the file arrived whole.
+        {"no size given", {u"--no-size-for"_s, u"dornsystem.exe"_s}, {}, false},
         {"missing on server", {}, {}, true},
         {"digest mismatch", {}, sha256("another program"), false},
         // A hostile listing: names that would lead out of the folder are not the program.
@@ -347,7 +407,8 @@ TEST_F(UpdateTest, FailedMainProgramFetchStartsNothing)
         SCOPED_TRACE(c.what);
         m_starts.starts.clear();
         m_progress = RecordingProgress();
-        startPeer(c.peerArgs);
+        const QString log = joinPath(test::tempFolder(), u"commands.log"_s);
+        startPeer(c.peerArgs + QStringList{u"--command-log"_s, log});
         serveAll(kNew, kNew);
         if (!c.digest.isEmpty())
             serverStamps({{u"LASTUPDATETIME"_s, kNew}, {u"LASTUPDATETIME_SHA256"_s, c.digest}});
@@ -357,11 +418,19 @@ TEST_F(UpdateTest, FailedMainProgramFetchStartsNothing)
 
         EXPECT_NO_THROW(run());
 
-        EXPECT_EQ(readAll(m_program), "old program");
+        EXPECT_EQ(readFile(m_program), "old program");
         EXPECT_FALSE(QFileInfo::exists(joinPath(QFileInfo(m_program).absolutePath(), u"dornsystem_ext.exe"_s)));
         EXPECT_EQ(localStamp(u"MEUPDATE"_s), kOld);
         EXPECT_TRUE(m_starts.starts.isEmpty());
         EXPECT_EQ(m_progress.hidden, 1);
+        if (c.peerArgs.contains(u"--no-size-for"_s)) {
+            // Without a size the transfer is not even tried.
+            QFile f(log);
+            ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+            const QByteArray all = f.readAll();
+            EXPECT_TRUE(all.contains("SIZE dornsystem.exe")) << all.toStdString();
+            EXPECT_FALSE(all.contains("RETR dornsystem.exe")) << all.toStdString();
+        }
         m_peer.reset();
     }
 }
@@ -374,7 +443,7 @@ TEST_F(UpdateTest, PublishedDigestThatMatchesInstalls)
     localStamps(kNew, kOld);
 
     EXPECT_PROGRAM_ENDS(run());
-    EXPECT_EQ(readAll(m_program), "new program");
+    EXPECT_EQ(readFile(m_program), "new program");
 }
 
 TEST_F(UpdateTest, MissingStampFileChecksNothing)
@@ -404,7 +473,7 @@ TEST_F(UpdateTest, UnreachableServerLetsTheStartUpGoOn)
     EXPECT_EQ(m_progress.shown, 0);
     EXPECT_TRUE(m_t.messages.entries().isEmpty());
     EXPECT_TRUE(m_starts.starts.isEmpty());
-    EXPECT_EQ(readAll(m_program), "old program");
+    EXPECT_EQ(readFile(m_program), "old program");
 }
 
 TEST_F(UpdateTest, LoginIniServerAddressOverridesInstallation)
@@ -419,7 +488,7 @@ TEST_F(UpdateTest, LoginIniServerAddressOverridesInstallation)
 
     run();
 
-    EXPECT_EQ(readAll(local(u"DornPrint.exe"_s)), "new DornPrint.exe");
+    EXPECT_EQ(readFile(local(u"DornPrint.exe"_s)), "new DornPrint.exe");
 }
 
 TEST_F(UpdateTest, FreshInstallationFetchesMainProgramOnce)
@@ -451,7 +520,7 @@ TEST(UpdateServerFtp, UploadListRenameDownloadDelete)
     const QString source = joinPath(test::tempFolder(), u"agree.pdf"_s);
     writeFile(source, "%PDF evidence");
     ASSERT_TRUE(ftp.upload(source, u"/evidence/77/agree.pdf"_s)) << ftp.lastError().toStdString();
-    EXPECT_EQ(readAll(joinPath(root, u"evidence/77/agree.pdf"_s)), "%PDF evidence");
+    EXPECT_EQ(readFile(joinPath(root, u"evidence/77/agree.pdf"_s)), "%PDF evidence");
 
     QStringList names;
     ASSERT_TRUE(ftp.list(u"/evidence/77"_s, names));
@@ -464,7 +533,7 @@ TEST(UpdateServerFtp, UploadListRenameDownloadDelete)
     qint64 received = 0;
     ASSERT_TRUE(ftp.download(u"/evidence/77/renamed.pdf"_s, copy, &received));
     EXPECT_EQ(received, 13);
-    EXPECT_EQ(readAll(copy), "%PDF evidence");
+    EXPECT_EQ(readFile(copy), "%PDF evidence");
 
     ASSERT_TRUE(ftp.remove(u"/evidence/77/renamed.pdf"_s));
     ASSERT_TRUE(ftp.list(u"/evidence/77"_s, names));
@@ -472,23 +541,61 @@ TEST(UpdateServerFtp, UploadListRenameDownloadDelete)
     EXPECT_FALSE(ftp.download(u"/evidence/77/renamed.pdf"_s, copy));
 }
 
+TEST(UpdateServerFtp, RequiredTlsRefusesAServerWithoutIt)
+{
+    // The local peer speaks plain FTP only: tried TLS goes on without it,
+    // required TLS sends no login at all.
+    const QString root = test::tempFolder();
+    writeFile(joinPath(root, u"a.txt"_s), "a");
+    const QString log = joinPath(test::tempFolder(), u"commands.log"_s);
+    auto peer = test::Peer::startFtp(root, u"store"_s, u"pw"_s, {u"--command-log"_s, log});
+    ASSERT_NE(peer, nullptr);
+    platform::NetClient tried({u"127.0.0.1"_s, peer->port(), u"store"_s, u"pw"_s}, 5000, 5000);
+    EXPECT_EQ(tried.fileSize(u"/a.txt"_s), 1);
+    QFile::remove(log);
+    platform::NetClient required({u"127.0.0.1"_s, peer->port(), u"store"_s, u"pw"_s, true}, 5000, 5000);
+    EXPECT_EQ(required.fileSize(u"/a.txt"_s), -1);
+    QFile f(log);
+    const QByteArray received = f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    EXPECT_FALSE(received.contains("USER")) << received.toStdString();
+    EXPECT_FALSE(received.contains("PASS")) << received.toStdString();
+
+    platform::InstallSettings settings;
+    EXPECT_FALSE(settings.ftpTlsRequired());
+    settings.ftpTls = u" Required "_s;
+    EXPECT_TRUE(settings.ftpTlsRequired());
+}
+
 TEST(UpdateServerFtp, NamesCannotCarryCommandsOrLeaveTheFolder)
 {
     const QString root = test::tempFolder();
     writeFile(joinPath(root, u"files/a.txt"_s), "a");
-    writeFile(joinPath(test::tempFolder(), u"outside.txt"_s), "outside");
-    auto peer = test::Peer::startFtp(root, u"store"_s, u"pw"_s);
+    writeFile(joinPath(root, u"a.txt"_s), "outside the folder");
+    const QString log = joinPath(test::tempFolder(), u"commands.log"_s);
+    auto peer = test::Peer::startFtp(root, u"store"_s, u"pw"_s, {u"--command-log"_s, log});
     ASSERT_NE(peer, nullptr);
+    auto received = [&] {
+        QFile f(log);
+        return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+    };
     platform::NetClient ftp({u"127.0.0.1"_s, peer->port(), u"store"_s, u"pw"_s}, 5000, 5000);
 
     EXPECT_FALSE(ftp.remove(u"/files/a.txt\r\nDELE /files/b.txt"_s));
     EXPECT_FALSE(ftp.rename(u"/files/a.txt"_s, u"/files/b.txt\nRMD /files"_s));
     EXPECT_TRUE(QFileInfo::exists(joinPath(root, u"files/a.txt"_s)));
-    // A name with a slash encoded into it stays one name.
+    // A name with a slash encoded into it stays one name: decoded, it would
+    // name the file one folder up, which exists.
     EXPECT_EQ(ftp.fileSize(u"/files/"_s + u"..%2Fa.txt"_s), -1);
+    EXPECT_FALSE(received().contains(u"../a.txt"_s)) << received().toStdString();
+    EXPECT_FALSE(received().contains(u"DELE"_s)) << received().toStdString();
+    EXPECT_FALSE(received().contains(u"RMD"_s)) << received().toStdString();
 
-    platform::NetClient badHost({u"127.0.0.1/evil"_s, peer->port(), u"store"_s, u"pw"_s}, 5000, 5000);
+    // A host that carries a port and a path of its own reaches no server.
+    const QString before = received();
+    platform::NetClient badHost({u"127.0.0.1:%1/evil"_s.arg(peer->port()), peer->port(), u"store"_s, u"pw"_s},
+                                5000, 5000);
     EXPECT_FALSE(badHost.connect());
+    EXPECT_EQ(received(), before) << "nothing reached the server";
 }
 
 } // namespace

@@ -231,6 +231,18 @@ TEST(FieldOf, BadBytesInTheFileStayVisible)
     EXPECT_EQ(FieldOf(QByteArray("A\xFF" "B"), 1, 3), u"A\uFFFDB"_s);
 }
 
+TEST(FieldOf, ALeadByteCutOffGivesASpaceAtTheWindowAndAtTheEnd)
+{
+    // "홍" is B1 AB in CP949: its lead byte alone, whether the window or the
+    // data ends after it, is half a character and shows as a space.
+    const QByteArray hong("AB\xB1\xAB");
+    EXPECT_EQ(FieldOf(hong, 1, 3), u"AB "_s) << "trail past the window";
+    EXPECT_EQ(FieldOf(hong.left(3), 1, 3), u"AB "_s) << "trail past the end of the data";
+    EXPECT_EQ(FieldOf(hong.left(3), 3, 5), u" "_s);
+    // A byte that begins no character stays visible as damage.
+    EXPECT_EQ(FieldOf(QByteArray("AB\x80"), 1, 3), u"AB\uFFFD"_s);
+}
+
 TEST(ByteLeft, PadsOrCutsToExactWidth)
 {
     struct Case

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 using namespace Qt::StringLiterals;
 namespace shared = velto::shared;
 using velto::core::SqlValues;
@@ -151,7 +153,7 @@ TEST_F(CodeListsFixture, FragmentsNameTheCodesOnTheServer)
     addMember(105, 7, 0, u"4"_s, u"-1"_s, u"2"_s, u"1"_s, u"099"_s);
     addMember(106, 0, 0, u"4"_s, u"92"_s, u"1"_s, u"1"_s, u"19"_s);
 
-    shared::BuildCodeCaseSql(t.db);
+    ASSERT_TRUE(shared::BuildCodeCaseSql(t.db).ok());
     for (const QString& f : t.session.CodeCaseSql)
         EXPECT_FALSE(f.isEmpty());
 
@@ -169,10 +171,43 @@ TEST_F(CodeListsFixture, FragmentsNameTheCodesOnTheServer)
         EXPECT_EQ(rows[i], expected[i]) << "member " << 101 + i << ": " << rows[i].join(u'|').toStdString();
 }
 
+TEST_F(CodeListsFixture, WithoutAUsableClientNumberNothingRunsAndTheSessionStays)
+{
+    addClientCode(u"settleacnt"_s, u"1"_s, u"CMS"_s);
+    t.session.CashReceiptCode = u"7"_s;
+    const QString own = t.session.ClientNumber;
+    const struct
+    {
+        const char* name;
+        std::function<QString()> run; // the failure's text
+    } steps[] = {
+        {"BuildCodeCaseSql", [this] { return shared::BuildCodeCaseSql(t.db).error(); }},
+        {"RebuildClientCodeCases", [this] { return shared::RebuildClientCodeCases(t.db).error(); }},
+        {"RefreshCashReceiptCode", [this] { return shared::RefreshCashReceiptCode(t.db).error(); }},
+        {"BuildImportCodeLists", [this] { return shared::BuildImportCodeLists(t.db, 0).error(); }},
+        {"ReadClientCodeList", [this] { return shared::ReadClientCodeList(t.db, u"settleacnt"_s).error(); }},
+    };
+    for (const QString& unusable : {QString(), u"12a"_s, u"1 OR 1"_s}) {
+        t.session.ClientNumber = unusable;
+        for (const auto& step : steps) {
+            const qlonglong before = t.statementsSent();
+            EXPECT_EQ(step.run(), u"고객 데이터베이스가 정해지지 않았습니다."_s) << step.name;
+            EXPECT_EQ(t.statementsSent(), before) << step.name << " " << unusable.toStdString();
+        }
+    }
+    t.session.ClientNumber = own;
+    for (const QString& fragment : t.session.CodeCaseSql)
+        EXPECT_TRUE(fragment.isEmpty());
+    EXPECT_EQ(t.session.CashReceiptCode, u"7"_s);
+    const velto::core::Result<QList<shared::CodeEntry>> list = shared::ReadClientCodeList(t.db, u"settleacnt"_s);
+    ASSERT_TRUE(list.ok());
+    EXPECT_EQ(list->size(), 1);
+}
+
 TEST_F(CodeListsFixture, EmptyClientListsStillGiveValidFragments)
 {
     addMember(101, 0, 0, u"1"_s, u"0"_s, u"1"_s, u"0"_s, u"004"_s);
-    shared::BuildCodeCaseSql(t.db);
+    ASSERT_TRUE(shared::BuildCodeCaseSql(t.db).ok());
     EXPECT_EQ(evaluate({2, 5}), (QList<QStringList>{{kNull, kNull}}));
     EXPECT_EQ(t.session.CashReceiptCode, u"999"_s);
     EXPECT_EQ(t.session.ReceiptCode, u"998"_s);
@@ -180,10 +215,10 @@ TEST_F(CodeListsFixture, EmptyClientListsStillGiveValidFragments)
     // After the base-code screen edits the list, fragment 2 is rebuilt; the receipt codes stay.
     addClientCode(u"settleacnt"_s, u"1"_s, u"자동이체"_s);
     addClientCode(u"tallysheet"_s, u"0"_s, u"현금영수증"_s);
-    shared::RebuildClientCodeCases(t.db);
+    ASSERT_TRUE(shared::RebuildClientCodeCases(t.db).ok());
     EXPECT_EQ(evaluate({2, 5}), (QList<QStringList>{{u"자동이체"_s, u"현금영수증"_s}}));
     EXPECT_EQ(t.session.CashReceiptCode, u"999"_s);
-    shared::RefreshCashReceiptCode(t.db);
+    ASSERT_TRUE(shared::RefreshCashReceiptCode(t.db).ok());
     EXPECT_EQ(t.session.CashReceiptCode, u"0"_s);
     EXPECT_EQ(t.session.ReceiptCode, u"998"_s);
 }
@@ -202,7 +237,7 @@ TEST_P(ReceiptCodeTest, OnlyCodesBelowTenOverrideTheDefaults)
 {
     for (const auto& [code, text] : GetParam().rows)
         addClientCode(u"tallysheet"_s, code, text);
-    shared::BuildCodeCaseSql(t.db);
+    ASSERT_TRUE(shared::BuildCodeCaseSql(t.db).ok());
     EXPECT_EQ(t.session.CashReceiptCode, GetParam().cash);
     EXPECT_EQ(t.session.ReceiptCode, GetParam().receipt);
 }
@@ -217,13 +252,13 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(CodeListsFixture, BankReceiptModeKeepsOneReservedMember)
 {
-    shared::BuildCodeCaseSql(t.db);
+    ASSERT_TRUE(shared::BuildCodeCaseSql(t.db).ok());
     const QString countSql = u"SELECT COUNT(*) FROM "_s + clientDb + u".member_user WHERE member_inx = 9000000000"_s;
     EXPECT_EQ(t.db.QueryValue(countSql).toLongLong(), 0);
 
     t.session.BankReceiptMode = true;
-    shared::BuildCodeCaseSql(t.db);
-    shared::BuildCodeCaseSql(t.db);
+    ASSERT_TRUE(shared::BuildCodeCaseSql(t.db).ok());
+    ASSERT_TRUE(shared::BuildCodeCaseSql(t.db).ok());
     EXPECT_EQ(t.db.QueryValue(countSql).toLongLong(), 1);
     velto::core::Recordset rs;
     t.db.OpenRecordset(u"SELECT `remove`, username FROM "_s + clientDb + u".member_user WHERE member_inx = 9000000000"_s,
@@ -242,12 +277,13 @@ protected:
         seoul = addBranch(3, company, u"서울"_s);
         busan = addBranch(5, company, u"부산"_s);
         addBranch(3, -company, u"남의지점"_s); // another client's rows, a number no test uses
-        // Agency numbers are unique across clients.
+        // Agency numbers count within one client: another client's agency
+        // carries the same number as ours, and was made first.
         gangnamKey = company * 10 + 2;
         mapoKey = company * 10 + 4;
+        addAgency(mapoKey, -company, u"남의대리점"_s);
         gangnam = addAgency(gangnamKey, company, u"강남"_s);
         mapo = addAgency(mapoKey, company, u"마포"_s);
-        addAgency(company * 10 + 6, -company, u"남의대리점"_s);
         addCentralCode(t.session.BankCodeKey, u"4"_s, u"국민"_s);
         addCentralCode(t.session.BankCodeKey, u"019"_s, u"옛국민"_s);
         addCentralCode(t.session.BankCodeKey, u" 3"_s, u"기업"_s);
@@ -260,7 +296,9 @@ protected:
 
     QStringList pieces(int16_t filter)
     {
-        const QString text = shared::BuildImportCodeLists(t.db, filter);
+        const velto::core::Result<QString> built = shared::BuildImportCodeLists(t.db, filter);
+        EXPECT_TRUE(built.ok()) << built.error().toStdString();
+        const QString text = built.valueOr(QString());
         EXPECT_TRUE(text.endsWith(u"[S]"_s));
         QStringList out = text.split(u"[S]"_s);
         EXPECT_EQ(out.size(), 13);

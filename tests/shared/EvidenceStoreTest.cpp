@@ -4,6 +4,7 @@
 #include "platform/Paths.h"
 #include "core/LoginIni.h"
 #include "core/SessionState.h"
+#include "support/Files.h"
 #include "support/MessageRecorder.h"
 #include "support/Peers.h"
 #include "support/TestContext.h"
@@ -18,6 +19,8 @@
 using namespace Qt::StringLiterals;
 using namespace velto;
 using platform::joinPath;
+using test::readFile;
+using test::writeFile;
 
 namespace {
 
@@ -29,20 +32,6 @@ QString str(const char16_t* text)
 const QString kUser = u"evidence"_s;
 const QString kPassword = u"Pw-15-characters"_s;
 const QString kStore = u"html/veltocmskr/web_velto/data/ea_file"_s;
-
-void writeFile(const QString& path, const QByteArray& content)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write(content);
-}
-
-QByteArray readAll(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 // The real link to the peer with its first uploads refused, as a server that
 // drops the data connection would.
@@ -157,7 +146,7 @@ TEST_F(EvidenceStoreTest, UploadMakesTheClientFolderAndIsFoundByItsPrefix)
     const QString scan = local(u"scan.jpg"_s);
     EXPECT_TRUE(m_store.FTPUpLoad_AgreeFile(scan, u"12_004_1234_20250101_1.jpg"_s));
     EXPECT_TRUE(m_t.messages.texts().isEmpty());
-    EXPECT_EQ(readAll(served(u"12_004_1234_20250101_1.jpg"_s)), readAll(scan));
+    EXPECT_EQ(readFile(served(u"12_004_1234_20250101_1.jpg"_s)), readFile(scan));
 
     EXPECT_TRUE(m_store.FTPCheck_AgreeFile(u"12_004_1234"_s));
     EXPECT_EQ(m_store.FTPCheck_AgreeFile_NM, u"12_004_1234_20250101_1.jpg"_s);
@@ -240,7 +229,7 @@ TEST_F(EvidenceStoreTest, ListingNamesThatLeaveTheFolderAreRefused)
 
     EXPECT_EQ(m_store.FTPDelete_AgreeFile(u"."_s), 0);
     EXPECT_EQ(m_store.FTPDelete_AgreeFile(u"12_"_s), 1);
-    EXPECT_EQ(readAll(joinPath(m_root, kStore, u"dorn01/ei13/12_escape.jpg"_s)), QByteArray("outside"));
+    EXPECT_EQ(readFile(joinPath(m_root, kStore, u"dorn01/ei13/12_escape.jpg"_s)), QByteArray("outside"));
 }
 
 TEST_F(EvidenceStoreTest, DownloadsOverwriteLocalCopiesAndFetchByPrefix)
@@ -252,7 +241,7 @@ TEST_F(EvidenceStoreTest, DownloadsOverwriteLocalCopiesAndFetchByPrefix)
     m_store.FTPDownLoad_AgreeFile();
     EXPECT_EQ(QDir(folder).entryList(QDir::Files, QDir::Name),
               (QStringList{u"12_a.jpg"_s, u"12_b.jpg"_s, u"13_c.jpg"_s}));
-    EXPECT_EQ(readAll(joinPath(folder, u"12_a.jpg"_s)), QByteArray("image of 12_a.jpg"));
+    EXPECT_EQ(readFile(joinPath(folder, u"12_a.jpg"_s)), QByteArray("image of 12_a.jpg"));
 
     const QString dated = joinPath(test::tempFolder(), u"20250314"_s);
     m_store.FTPDownLoad_AgreeFile_Single(u"12_"_s, dated);
@@ -266,7 +255,7 @@ TEST_F(EvidenceStoreTest, IncompleteDownloadKeepsTheOldCopy)
     const QString copy = joinPath(m_store.localFolder(), u"12_a.jpg"_s);
     writeFile(copy, "the copy from last time");
     m_store.FTPDownLoad_AgreeFile();
-    EXPECT_EQ(readAll(copy), QByteArray("the copy from last time"));
+    EXPECT_EQ(readFile(copy), QByteArray("the copy from last time"));
     EXPECT_EQ(QDir(m_store.localFolder()).entryList(QDir::Files | QDir::Hidden), QStringList{u"12_a.jpg"_s})
         << "no temporary file is left behind";
 }

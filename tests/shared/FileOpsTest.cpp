@@ -1,6 +1,7 @@
 #include "shared/FileOps.h"
 
 #include "platform/Paths.h"
+#include "support/Files.h"
 #include "support/TestEnvironment.h"
 
 #include <QDir>
@@ -47,7 +48,7 @@ TEST(FileSize, FailsForMissingFilesFoldersAndTwoGigabytes)
     }
 }
 
-TEST(MakeFolderIfMissing, MakesOnlyTheLastLevel)
+TEST(MakeFolderIfMissing, MakesEveryMissingLevel)
 {
     const QString parent = velto::test::tempFolder();
     const QString folder = joinPath(parent, u"EB21"_s);
@@ -55,24 +56,27 @@ TEST(MakeFolderIfMissing, MakesOnlyTheLastLevel)
     EXPECT_TRUE(QFileInfo(folder).isDir());
     EXPECT_TRUE(MakeFolderIfMissing(folder).ok()); // already there: nothing to do
 
-    const QString deep = joinPath(parent, u"missing"_s, u"EB22"_s);
-    const auto r = MakeFolderIfMissing(deep);
-    EXPECT_FALSE(r.ok());
-    EXPECT_FALSE(r.error().isEmpty());
-    EXPECT_FALSE(QFileInfo::exists(joinPath(parent, u"missing"_s)));
+    // A new installation: not even the data root exists yet.
+    const QString deep = joinPath(parent, u"missing"_s, u"dornsystem"_s, u"excel"_s);
+    EXPECT_TRUE(MakeFolderIfMissing(deep).ok());
+    EXPECT_TRUE(QFileInfo(deep).isDir());
+
+    // Under a file no folder can be made: the failure names the folder.
+    const QString file = joinPath(parent, u"plain.txt"_s);
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.close();
+    const QString blocked = joinPath(file, u"sub"_s);
+    const auto r = MakeFolderIfMissing(blocked);
+    ASSERT_FALSE(r.ok());
+    EXPECT_EQ(r.error(), u"폴더를 만들 수 없습니다: "_s + blocked);
 }
 
 TEST(MakeFolderIfMissing, LeavesAFileOfThatNameAlone)
 {
     const QString path = joinPath(velto::test::tempFolder(), u"EB11"_s);
-    {
-        QFile file(path);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write("keep");
-    }
+    velto::test::writeFile(path, "keep");
     EXPECT_TRUE(MakeFolderIfMissing(path).ok());
     EXPECT_TRUE(QFileInfo(path).isFile());
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    EXPECT_EQ(file.readAll(), QByteArray("keep"));
+    EXPECT_EQ(velto::test::readFile(path), QByteArray("keep"));
 }

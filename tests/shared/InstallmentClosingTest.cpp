@@ -83,17 +83,34 @@ TEST_F(InstallmentClosingTest, DoesNothingUnlessSwitchedOnExactly)
 {
     for (const QString& value : {u"N"_s, QString(), u"y"_s, u"Y "_s}) {
         t.session.InstallmentAutoClose = value;
-        CloseFinishedInstallments(t.db);
+        EXPECT_TRUE(CloseFinishedInstallments(t.db).ok());
         EXPECT_EQ(logRows(), 0) << value.toStdString();
         EXPECT_EQ(changedMembers(), 0) << value.toStdString();
     }
+}
+
+TEST_F(InstallmentClosingTest, WithoutAUsableClientNumberNoStatementRuns)
+{
+    t.session.InstallmentAutoClose = u"Y"_s;
+    const QString own = t.session.ClientNumber;
+    for (const QString& unusable : {QString(), u"12a"_s, u"1 OR 1"_s}) {
+        t.session.ClientNumber = unusable;
+        const qlonglong before = t.statementsSent();
+        const velto::core::Result<void> closed = CloseFinishedInstallments(t.db);
+        EXPECT_EQ(t.statementsSent(), before) << unusable.toStdString();
+        EXPECT_FALSE(closed.ok());
+        EXPECT_EQ(closed.error(), u"고객 데이터베이스가 정해지지 않았습니다."_s);
+    }
+    t.session.ClientNumber = own;
+    EXPECT_EQ(logRows(), 0);
+    EXPECT_EQ(changedMembers(), 0);
 }
 
 TEST_F(InstallmentClosingTest, ClosesPaidUpMembersAndLogsEachOnce)
 {
     t.session.InstallmentAutoClose = u"Y"_s;
     t.db.ExecuteSql(u"SET timestamp = UNIX_TIMESTAMP('2031-05-06 10:11:12')"_s);
-    CloseFinishedInstallments(t.db);
+    ASSERT_TRUE(CloseFinishedInstallments(t.db).ok());
 
     velto::core::Recordset rs;
     t.db.OpenRecordset(u"SELECT member_inx, `remove`, cms_status FROM "_s + clientDb
@@ -122,7 +139,7 @@ TEST_F(InstallmentClosingTest, ClosesPaidUpMembersAndLogsEachOnce)
     EXPECT_TRUE(texts.contains(u"새한 (0000000059) 할부금500원 납부완료. 해지회원으로 변경"_s));
 
     // A second run finds nobody left.
-    CloseFinishedInstallments(t.db);
+    EXPECT_TRUE(CloseFinishedInstallments(t.db).ok());
     EXPECT_EQ(logRows(), 5);
 }
 
@@ -132,7 +149,7 @@ TEST_F(InstallmentClosingTest, AMemberWithoutANameIsStillLogged)
                     + u".member_user (member_inx, client_company, account_divide, `remove`, cms_status, "
                       u"pay_agreement, pay_prossagreement) VALUES (70, NULL, '3', '1', '0', 10, 10)"_s);
     t.session.InstallmentAutoClose = u"Y"_s;
-    CloseFinishedInstallments(t.db);
+    ASSERT_TRUE(CloseFinishedInstallments(t.db).ok());
     EXPECT_EQ(t.db.QueryValue(u"SELECT COUNT(*) FROM "_s + clientDb + u".pross_log WHERE prostxt = ?"_s,
                               {u" (0000000070) 할부금10원 납부완료. 해지회원으로 변경"_s})
                   .toLongLong(),

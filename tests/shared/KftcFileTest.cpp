@@ -3,6 +3,7 @@
 #include "platform/Cp949.h"
 #include "platform/MessageBox.h"
 #include "platform/Paths.h"
+#include "support/Files.h"
 #include "support/MessageRecorder.h"
 #include "support/TestEnvironment.h"
 
@@ -27,25 +28,16 @@ const QString FileFormatMessage = u"처리할 수 없는 형식의 파일입니�
 const QString Org = u"1234567890"_s;
 const QDate March15{2025, 3, 15};
 
-QByteArray readAll(const QString& path)
-{
-    QFile file(path);
-    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << qPrintable(path);
-    return file.readAll();
-}
-
 QByteArray fixtureBytes(const QString& name)
 {
-    return readAll(velto::test::fixture(u"kftc/"_s + name));
+    return velto::test::readFile(velto::test::fixture(u"kftc/"_s + name));
 }
 
 // Writes bytes under the given name in a fresh folder and answers the path.
 QString workFile(const QString& name, const QByteArray& bytes)
 {
     const QString path = joinPath(velto::test::tempFolder(), name);
-    QFile file(path);
-    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
+    velto::test::writeFile(path, bytes);
     return path;
 }
 
@@ -180,9 +172,11 @@ TEST(KftcFileDate, ReadsTheHeaderDate)
         {u"EB210315"_s, fixtureBytes(u"EB210315"_s), u"20250315"_s},
         {u"EA110315"_s, fixtureBytes(u"EA110315"_s), u"20250315"_s},
         {u"EI130315"_s, fixtureBytes(u"EI130315"_s), u"20250315"_s},
-        {u"EB130315"_s, patched(u"EB130315"_s, 28, "990315"), u"19990315"_s},
+        // Every two-digit year is 20YY.
+        {u"EB130315"_s, patched(u"EB130315"_s, 28, "990315"), u"20990315"_s},
         {u"EB130315"_s, patched(u"EB130315"_s, 28, "291231"), u"20291231"_s},
-        {u"EB130315"_s, patched(u"EB130315"_s, 28, "300101"), u"19300101"_s},
+        {u"EB130315"_s, patched(u"EB130315"_s, 28, "300101"), u"20300101"_s},
+        {u"EB130315"_s, patched(u"EB130315"_s, 28, "000101"), u"20000101"_s},
         // Out-of-range months and days roll over as calendar arithmetic does.
         {u"EB130315"_s, patched(u"EB130315"_s, 28, "251315"), u"20260115"_s},
         {u"EB130315"_s, patched(u"EB130315"_s, 28, "250300"), u"20250228"_s},
@@ -288,15 +282,36 @@ TEST(KftcFileTotals, FindsTheLastRecordByRoundingHalfToEven)
         int extra; // bytes of the next record after the whole ones
         QString first;
     };
+    // An empty first total: the rounding lands on a record cut short, which is no trailer.
     const Case cases[] = {
-        {5, 2, u"00000005"_s},  {5, 74, u"00000005"_s}, {5, 76, u"00000006"_s},
-        {2, 75, u"00000002"_s}, {3, 75, u"00000004"_s}, {1, 0, u"00000001"_s},
+        {5, 2, u"00000005"_s},  {5, 74, u"00000005"_s}, {5, 76, u""_s},
+        {2, 75, u"00000002"_s}, {3, 75, u""_s},         {1, 0, u"00000001"_s},
     };
     for (const Case& c : cases) {
         const QByteArray bytes = records(c.records + 1).left(c.records * 150 + c.extra);
         const auto totals = KftcFileTotals(workFile(u"EB220315"_s, bytes));
+        if (c.first.isEmpty()) {
+            EXPECT_FALSE(totals.ok()) << c.records << '+' << c.extra;
+            continue;
+        }
         ASSERT_TRUE(totals.ok()) << qPrintable(totals.error());
         EXPECT_EQ(totals->section(u',', 0, 0), c.first) << c.records << '+' << c.extra;
+    }
+}
+
+TEST(KftcFileTotals, AnswersNoTotalsWhenTheLastRecordIsNoWholeTrailer)
+{
+    const QByteArray eb21 = fixtureBytes(u"EB210315"_s);
+    const int length = KftcCmsFile::recordLength(u"EB21");
+    const QByteArray withoutTrailer = eb21.left(eb21.size() - length);
+    QByteArray lineEnds; // CR LF after every record shifts every boundary
+    for (qsizetype at = 0; at < eb21.size(); at += length)
+        lineEnds += eb21.mid(at, length) + "\r\n";
+    const QByteArray cutTrailer = eb21.left(eb21.size() - length / 3);
+    for (const QByteArray& bytes : {withoutTrailer, lineEnds, cutTrailer}) {
+        const auto totals = KftcFileTotals(workFile(u"EB210315"_s, bytes));
+        ASSERT_FALSE(totals.ok()) << qPrintable(totals.value());
+        EXPECT_TRUE(totals.error().startsWith(u"합계 레코드가 없는 파일입니다"_s)) << qPrintable(totals.error());
     }
 }
 

@@ -22,7 +22,7 @@ protected:
     {
         ASSERT_TRUE(t.connected());
         client = u"kelt_"_s + t.createClientDatabase();
-        shared::EnsureWorkTable(t.db, shared::WorkTableKind::PayerNumberMap);
+        ASSERT_TRUE(shared::EnsureWorkTable(t.db, shared::WorkTableKind::PayerNumberMap).ok());
         setStyle(u"N-10"_s, 10);
     }
 
@@ -90,6 +90,28 @@ TEST_F(PayerNumbersTest, MakeAndApplyWithAndWithoutTheMap)
         setStyle(str(c.style), c.length);
         EXPECT_EQ(convert(str(c.value), str(c.direction)), str(c.expected));
     }
+}
+
+TEST_F(PayerNumbersTest, WithoutAUsableClientNumberTheMapIsNotGuessed)
+{
+    map(57, u"AB0000000057"_s);
+    setStyle(u"C-12"_s, 12);
+    const QString own = t.session.ClientNumber;
+    for (const QString& unusable : {QString(), u"12a"_s, u"1 OR 1"_s}) {
+        t.session.ClientNumber = unusable;
+        for (const QString& direction : {u"make"_s, u"apply"_s}) {
+            const qlonglong before = t.statementsSent();
+            const core::Result<QString> converted = shared::ConvertPayerNumber(t.db, u"57"_s, direction);
+            EXPECT_EQ(t.statementsSent(), before) << unusable.toStdString();
+            EXPECT_FALSE(converted.ok()) << direction.toStdString();
+            EXPECT_EQ(converted.error(), u"고객 데이터베이스가 정해지지 않았습니다."_s);
+        }
+        // What needs no map still converts.
+        EXPECT_EQ(convert(u"57"_s, u"other"_s), u"000000000057"_s);
+        EXPECT_EQ(convert(u""_s, u"apply"_s), u"000000000000"_s);
+    }
+    t.session.ClientNumber = own;
+    EXPECT_EQ(convert(u"57"_s, u"make"_s), u"AB0000000057"_s);
 }
 
 TEST_F(PayerNumbersTest, SeveralRowsForOneCodeTakeTheFirstStored)

@@ -50,7 +50,7 @@ TEST_F(ProcessLogTest, EveryKindIsStoredWithTheServerClock)
         velto::shared::LogCardMember,       velto::shared::LogCardPayment, velto::shared::LogVirtualAccount};
     EXPECT_EQ(kinds, (QList<int>{0, 3, 5, 7, 8, 10, 11, 12, 20}));
     for (int kind : kinds)
-        WriteProcessLog(t.db, u"종류 %1"_s.arg(kind), kind);
+        EXPECT_TRUE(WriteProcessLog(t.db, u"종류 %1"_s.arg(kind), kind).ok());
 
     Recordset rs = readLog();
     ASSERT_EQ(rs.RecordCount(), kinds.size());
@@ -65,7 +65,7 @@ TEST_F(ProcessLogTest, EveryKindIsStoredWithTheServerClock)
 TEST_F(ProcessLogTest, ApostrophesAreStoredAsCaretsAndNothingElseChanges)
 {
     const QString text = u"회원삭제 'O\\Brien' ; -- \"x\" ^ 100%"_s;
-    WriteProcessLog(t.db, text, velto::shared::LogMember);
+    ASSERT_TRUE(WriteProcessLog(t.db, text, velto::shared::LogMember).ok());
     Recordset rs = readLog();
     ASSERT_EQ(rs.RecordCount(), 1);
     EXPECT_EQ(rs.text(u"prostxt"_s), u"회원삭제 ^O\\Brien^ ; -- \"x\" ^ 100%"_s);
@@ -73,9 +73,18 @@ TEST_F(ProcessLogTest, ApostrophesAreStoredAsCaretsAndNothingElseChanges)
 
 TEST_F(ProcessLogTest, BeforeSignInNothingIsWritten)
 {
-    t.session.ClientNumber.clear();
-    WriteProcessLog(t.db, u"로그인 전"_s, velto::shared::LogSystem);
-    t.session.ClientNumber = clientDb.mid(5);
+    // Before sign-in, or with a client number that is not ours, no statement
+    // runs: the failure is answered instead.
+    const QString own = t.session.ClientNumber;
+    for (const QString& unusable : {QString(), u"12a"_s, u"1 OR 1"_s}) {
+        t.session.ClientNumber = unusable;
+        const qlonglong before = t.statementsSent();
+        const velto::core::Result<void> written = WriteProcessLog(t.db, u"로그인 전"_s, velto::shared::LogSystem);
+        EXPECT_EQ(t.statementsSent(), before) << unusable.toStdString();
+        EXPECT_FALSE(written.ok());
+        EXPECT_EQ(written.error(), u"고객 데이터베이스가 정해지지 않았습니다."_s);
+    }
+    t.session.ClientNumber = own;
     EXPECT_EQ(readLog().RecordCount(), 0);
     EXPECT_TRUE(t.messages.entries().isEmpty());
 }
@@ -83,7 +92,7 @@ TEST_F(ProcessLogTest, BeforeSignInNothingIsWritten)
 TEST_F(ProcessLogTest, AFailingInsertTakesTheFailurePathOnce)
 {
     t.runScript(u"DROP TABLE "_s + clientDb + u".pross_log"_s);
-    EXPECT_PROGRAM_ENDS(WriteProcessLog(t.db, u"기록"_s, velto::shared::LogLedger));
+    EXPECT_PROGRAM_ENDS((void)WriteProcessLog(t.db, u"기록"_s, velto::shared::LogLedger));
     // One box: the failure path's own log write fails quietly and does not come back round.
     ASSERT_EQ(t.messages.entries().size(), 1);
     EXPECT_TRUE(t.messages.lastText().contains(u"- 오류 정보 : ["_s));

@@ -7,6 +7,7 @@
 #include "platform/Paths.h"
 #include "core/LoginIni.h"
 #include "core/Registry.h"
+#include "support/Files.h"
 #include "support/MessageRecorder.h"
 #include "support/StartRecorder.h"
 #include "support/TestDatabase.h"
@@ -42,16 +43,7 @@ const QString kRelayScreenMissing = u"효성 중계 송수신 화면을 아직 �
 
 void touch(const QString& path, const QByteArray& content = "x")
 {
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write(content);
-}
-
-QByteArray readAll(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    test::writeFile(path, content);
 }
 
 class TransferStartTest : public ::testing::Test
@@ -104,7 +96,7 @@ protected:
         EXPECT_EQ(ms, 3000);
         const QString path = shared::WebFileManagerPagePath();
         g_page.existed = QFileInfo::exists(path);
-        g_page.bytes = readAll(path);
+        g_page.bytes = test::readFileOrEmpty(path);
         g_page.permissions = QFile::permissions(path);
     }
 
@@ -253,7 +245,7 @@ TEST_F(TransferStartTest, PageIsNeverWrittenThroughALinkLeftUnderItsName)
     touch(victim, "keep me");
     ASSERT_TRUE(QFile::link(victim, shared::WebFileManagerPagePath()));
     shared::OpenWebFileManager(m_t.ctx, u"42"_s, &seePage);
-    EXPECT_EQ(readAll(victim), QByteArray("keep me"));
+    EXPECT_EQ(test::readFile(victim), QByteArray("keep me"));
     EXPECT_TRUE(g_page.bytes.contains("value='42'"));
 }
 

@@ -4,6 +4,7 @@
 #include "platform/Paths.h"
 #include "core/LoginIni.h"
 #include "shared/KftcFile.h"
+#include "support/Files.h"
 #include "support/MessageRecorder.h"
 #include "support/TestDatabase.h"
 #include "support/TestEnvironment.h"
@@ -19,6 +20,8 @@ using namespace Qt::StringLiterals;
 using namespace velto;
 using platform::joinPath;
 using shared::YieldTurn;
+using test::readFile;
+using test::writeFile;
 
 namespace {
 
@@ -61,21 +64,9 @@ protected:
     {
         return joinPath(m_t.session.BackupFolder, u"tester"_s, kind, year);
     }
-    static void put(const QString& path, const QByteArray& content)
-    {
-        QDir().mkpath(QFileInfo(path).absolutePath());
-        QFile f(path);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(content);
-    }
     void putWork(const QString& kind, const QByteArray& content = "work")
     {
-        put(joinPath(work(kind), kind + u"0315"_s), content);
-    }
-    static QByteArray read(const QString& path)
-    {
-        QFile f(path);
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+        writeFile(joinPath(work(kind), kind + u"0315"_s), content);
     }
     bool inWork(const QString& kind) const { return QFile::exists(joinPath(work(kind), kind + u"0315"_s)); }
     bool archived(const QString& kind) const { return QFile::exists(joinPath(archive(kind), kind + u"0315"_s)); }
@@ -102,24 +93,24 @@ TEST_F(WorkFoldersTest, Eb11IsArchivedOnceItsLinesAreRecorded)
     int turns = 0;
     ASSERT_TRUE(shared::ArchiveEb11File(m_t.db, kKey, [&] { ++turns; }));
     EXPECT_FALSE(inWork(u"EB11"_s));
-    EXPECT_EQ(read(joinPath(archive(u"EB11"_s), u"EB110315"_s)), "work");
+    EXPECT_EQ(readFile(joinPath(archive(u"EB11"_s), u"EB110315"_s)), "work");
     EXPECT_EQ(turns, 1) << "one message-loop turn after the copy";
 
     // A later work file of an archived date is dropped; the first copy stays.
     putWork(u"EB11"_s, "second");
     ASSERT_TRUE(shared::ArchiveEb11File(m_t.db, kKey));
     EXPECT_FALSE(inWork(u"EB11"_s));
-    EXPECT_EQ(read(joinPath(archive(u"EB11"_s), u"EB110315"_s)), "work");
+    EXPECT_EQ(readFile(joinPath(archive(u"EB11"_s), u"EB110315"_s)), "work");
 }
 
 TEST_F(WorkFoldersTest, Eb11BeforeTheRecordedLinesAlwaysReplacesTheArchive)
 {
     const QString old = joinPath(work(u"EB11"_s), u"EB110302"_s);
-    put(old, "new copy");
-    put(joinPath(archive(u"EB11"_s, u"2004"_s), u"EB110302"_s), "old copy");
+    writeFile(old, "new copy");
+    writeFile(joinPath(archive(u"EB11"_s, u"2004"_s), u"EB110302"_s), "old copy");
     ASSERT_TRUE(shared::ArchiveEb11File(m_t.db, u"20040302"_s));
     EXPECT_FALSE(QFile::exists(old));
-    EXPECT_EQ(read(joinPath(archive(u"EB11"_s, u"2004"_s), u"EB110302"_s)), "new copy");
+    EXPECT_EQ(readFile(joinPath(archive(u"EB11"_s, u"2004"_s), u"EB110302"_s)), "new copy");
 }
 
 TEST_F(WorkFoldersTest, Eb12LeavesOnceNoLineOfItsDateWaits)
@@ -135,10 +126,10 @@ TEST_F(WorkFoldersTest, Eb12LeavesOnceNoLineOfItsDateWaits)
     EXPECT_TRUE(archived(u"EB12"_s));
 
     // A date without any line at all: archived too, and a lower-case name is the same file.
-    put(joinPath(work(u"EB12"_s), u"eb120316"_s), "lower");
+    writeFile(joinPath(work(u"EB12"_s), u"eb120316"_s), "lower");
     ASSERT_TRUE(shared::ArchiveEb12File(m_t.db, u"20250316"_s));
     EXPECT_FALSE(QFile::exists(joinPath(work(u"EB12"_s), u"eb120316"_s)));
-    EXPECT_EQ(read(joinPath(archive(u"EB12"_s), u"EB120316"_s)), "lower");
+    EXPECT_EQ(readFile(joinPath(archive(u"EB12"_s), u"EB120316"_s)), "lower");
 }
 
 // Request and result pairs by the state of the request's row. A file is only
@@ -192,7 +183,7 @@ TEST_F(WorkFoldersTest, RequestAndResultPairsFollowTheirRow)
             EXPECT_EQ(inWork(kind), c.expected == Work) << c.name << ' ' << kind.toStdString();
             EXPECT_EQ(archived(kind), c.expected == Archive) << c.name << ' ' << kind.toStdString();
             if (c.expected == Archive) {
-                EXPECT_EQ(read(joinPath(archive(kind), kind + u"0315"_s)), kind.toLatin1()) << c.name;
+                EXPECT_EQ(readFile(joinPath(archive(kind), kind + u"0315"_s)), kind.toLatin1()) << c.name;
             }
         }
         QFile::remove(joinPath(work(request), request + u"0315"_s));
@@ -211,14 +202,14 @@ TEST_F(WorkFoldersTest, ASecondPairOfAnArchivedDateIsDroppedAndTheFirstCopyKept)
     ASSERT_TRUE(shared::ArchiveEb13Files(m_t.db, kKey));
     EXPECT_FALSE(inWork(u"EB13"_s));
     EXPECT_FALSE(inWork(u"EB14"_s));
-    EXPECT_EQ(read(joinPath(archive(u"EB13"_s), u"EB130315"_s)), "first 13");
-    EXPECT_EQ(read(joinPath(archive(u"EB14"_s), u"EB140315"_s)), "first 14");
+    EXPECT_EQ(readFile(joinPath(archive(u"EB13"_s), u"EB130315"_s)), "first 13");
+    EXPECT_EQ(readFile(joinPath(archive(u"EB14"_s), u"EB140315"_s)), "first 14");
     // Files of other content than their archived namesakes are put aside, not lost.
     const auto rejected = [&](const QString& kind) {
         return joinPath(m_t.session.BackupFolder, u"tester"_s, kind, u"rejected"_s, kind + u"0315"_s);
     };
-    EXPECT_EQ(read(rejected(u"EB13"_s)), "second 13");
-    EXPECT_EQ(read(rejected(u"EB14"_s)), "second 14");
+    EXPECT_EQ(readFile(rejected(u"EB13"_s)), "second 13");
+    EXPECT_EQ(readFile(rejected(u"EB14"_s)), "second 14");
 
     // The same file received again is simply dropped.
     putWork(u"EB13"_s, "first 13");
@@ -234,7 +225,7 @@ TEST_F(WorkFoldersTest, ASecondPairOfAnArchivedDateIsDroppedAndTheFirstCopyKept)
     QFile::remove(joinPath(archive(u"EB13"_s), u"EB130315"_s));
     putWork(u"EB14"_s, "alone");
     ASSERT_TRUE(shared::ArchiveEb13Files(m_t.db, kKey));
-    EXPECT_EQ(read(joinPath(archive(u"EB14"_s), u"EB140315"_s)), "alone");
+    EXPECT_EQ(readFile(joinPath(archive(u"EB14"_s), u"EB140315"_s)), "alone");
     EXPECT_FALSE(archived(u"EB13"_s));
 }
 
@@ -270,9 +261,9 @@ TEST_F(WorkFoldersTest, Ei13MovesWithItsEvidenceImages)
     const QString agree = joinPath(work(u"EI13"_s), u"agree_file"_s);
     const QString archivedImages = joinPath(m_t.session.BackupFolder, u"tester"_s, u"EI13"_s, u"agree_file"_s);
     putWork(u"EI13"_s);
-    put(joinPath(agree, u"M001_088_1234_20250301.jpg"_s), "image 1");
-    put(joinPath(agree, u"M002_004_5678_20250302.jpg"_s), "image 2");
-    put(joinPath(agree, u"other_evidence.jpg"_s), "other");
+    writeFile(joinPath(agree, u"M001_088_1234_20250301.jpg"_s), "image 1");
+    writeFile(joinPath(agree, u"M002_004_5678_20250302.jpg"_s), "image 2");
+    writeFile(joinPath(agree, u"other_evidence.jpg"_s), "other");
     sql(u"INSERT INTO %1.file_ei13 (reg_date, user_no, bank_code, account_no, sign_date) VALUES "
         u"('250315', 'M001', '0881', '1234', '20250301'), ('250315', 'M002', '004', '5678', '20250302'),"
         u"('250315', '../x', '004', '1', '2')"_s);
@@ -285,14 +276,14 @@ TEST_F(WorkFoldersTest, Ei13MovesWithItsEvidenceImages)
     EXPECT_FALSE(done) << "a stored name that is no plain file name is reported";
     EXPECT_FALSE(inWork(u"EI13"_s));
     EXPECT_TRUE(archived(u"EI13"_s));
-    EXPECT_EQ(read(joinPath(archivedImages, u"M001_088_1234_20250301.jpg"_s)), "image 1");
-    EXPECT_EQ(read(joinPath(archivedImages, u"M002_004_5678_20250302.jpg"_s)), "image 2");
+    EXPECT_EQ(readFile(joinPath(archivedImages, u"M001_088_1234_20250301.jpg"_s)), "image 1");
+    EXPECT_EQ(readFile(joinPath(archivedImages, u"M002_004_5678_20250302.jpg"_s)), "image 2");
     EXPECT_FALSE(QFile::exists(joinPath(agree, u"M001_088_1234_20250301.jpg"_s)));
     EXPECT_TRUE(QFile::exists(joinPath(agree, u"other_evidence.jpg"_s))) << "images of other names stay";
 
     // Already archived: the work file goes, its images stay in the work folder.
     putWork(u"EI13"_s);
-    put(joinPath(agree, u"M003_004_9_20250303.jpg"_s), "image 3");
+    writeFile(joinPath(agree, u"M003_004_9_20250303.jpg"_s), "image 3");
     sql(u"INSERT INTO %1.file_ei13 (reg_date, user_no, bank_code, account_no, sign_date) VALUES "
         u"('250315', 'M003', '004', '9', '20250303')"_s);
     ASSERT_TRUE(shared::ArchiveEi13File(m_t.db, kKey));
@@ -303,21 +294,21 @@ TEST_F(WorkFoldersTest, Ei13MovesWithItsEvidenceImages)
 TEST_F(WorkFoldersTest, MisnamedAndEmptyFilesArePutAsideAndLogged)
 {
     const QString folder = work(u"EB13"_s);
-    put(joinPath(folder, u"EB130315"_s), "good");
-    put(joinPath(folder, u"eb130316"_s), "good, lower case");
-    put(joinPath(folder, u"EB130317"_s), "");
-    put(joinPath(folder, u"EB13031"_s), "short");
-    put(joinPath(folder, u"EB140315"_s), "wrong kind");
+    writeFile(joinPath(folder, u"EB130315"_s), "good");
+    writeFile(joinPath(folder, u"eb130316"_s), "good, lower case");
+    writeFile(joinPath(folder, u"EB130317"_s), "");
+    writeFile(joinPath(folder, u"EB13031"_s), "short");
+    writeFile(joinPath(folder, u"EB140315"_s), "wrong kind");
     const QString rejected = joinPath(m_t.session.BackupFolder, u"tester"_s, u"EB13"_s, u"rejected"_s);
-    put(joinPath(rejected, u"EB13031"_s), "rejected before");
+    writeFile(joinPath(rejected, u"EB13031"_s), "rejected before");
 
     const auto kept = shared::TidyWorkFolder(m_t.db, u"EB13"_s, true);
     ASSERT_TRUE(kept) << kept.error().toStdString();
     EXPECT_EQ(*kept, (QStringList{u"EB130315"_s, u"eb130316"_s}));
-    EXPECT_EQ(read(joinPath(rejected, u"EB13031"_s)), "rejected before") << "an earlier rejected file is kept";
-    EXPECT_EQ(read(joinPath(rejected, u"EB13031_2"_s)), "short");
-    EXPECT_EQ(read(joinPath(rejected, u"EB140315"_s)), "wrong kind");
-    EXPECT_EQ(read(joinPath(rejected, u"EB130317"_s)), "");
+    EXPECT_EQ(readFile(joinPath(rejected, u"EB13031"_s)), "rejected before") << "an earlier rejected file is kept";
+    EXPECT_EQ(readFile(joinPath(rejected, u"EB13031_2"_s)), "short");
+    EXPECT_EQ(readFile(joinPath(rejected, u"EB140315"_s)), "wrong kind");
+    EXPECT_EQ(readFile(joinPath(rejected, u"EB130317"_s)), "");
     EXPECT_EQ(QDir(folder).entryList(QDir::Files).size(), 2);
 
     const QVariant logged = m_t.db.QueryValue(
@@ -326,7 +317,7 @@ TEST_F(WorkFoldersTest, MisnamedAndEmptyFilesArePutAsideAndLogged)
     EXPECT_EQ(logged.toLongLong(), 1);
 
     // Without the emptiness rule an empty file is left for its screen to decide.
-    put(joinPath(folder, u"EB130318"_s), "");
+    writeFile(joinPath(folder, u"EB130318"_s), "");
     const auto again = shared::TidyWorkFolder(m_t.db, u"EB13"_s, false);
     ASSERT_TRUE(again);
     EXPECT_TRUE(again->contains(u"EB130318"_s));
@@ -337,7 +328,7 @@ TEST_F(WorkFoldersTest, FileKeyIsTheHeaderYearAndTheNamesDate)
     const QString good = joinPath(work(u"EB13"_s), u"EB130315"_s);
     const auto header = shared::KftcCmsFile::headerRecord(u"EB13", u"9990000001"_s, QDate(2025, 3, 15));
     ASSERT_TRUE(header);
-    put(good, *header);
+    writeFile(good, *header);
     const auto key = shared::WorkFileKey(m_t.ctx.messages(), good);
     ASSERT_TRUE(key) << key.error().toStdString();
     EXPECT_EQ(*key, u"20250315"_s);
@@ -345,7 +336,7 @@ TEST_F(WorkFoldersTest, FileKeyIsTheHeaderYearAndTheNamesDate)
     QByteArray broken = *header;
     broken.replace(27, 6, "ABCDEF");
     const QString bad = joinPath(work(u"EB13"_s), u"EB130316"_s);
-    put(bad, broken);
+    writeFile(bad, broken);
     EXPECT_FALSE(shared::WorkFileKey(m_t.ctx.messages(), bad)) << "a header date of letters makes no key";
     EXPECT_EQ(m_t.messages.texts(), QStringList{u"처리할 수 없는 형식의 파일입니다."_s});
 }

@@ -39,6 +39,15 @@ protected:
         t.session.LoginId = u"worktest"_s + client;
     }
 
+    // Makes the tables of a kind, which must succeed, and answers the id.
+    QString ensure(int kind)
+    {
+        const velto::core::Result<QString> made = shared::EnsureWorkTable(t.db, kind);
+        EXPECT_TRUE(made.ok()) << "kind " << kind << ": " << made.error().toStdString();
+        return made.valueOr(QString());
+    }
+    QString ensure(WorkTableKind kind) { return ensure(static_cast<int>(kind)); }
+
     qlonglong count(const QString& sql, const velto::core::SqlValues& values = {})
     {
         return t.db.QueryValue(sql, values).toLongLong();
@@ -93,7 +102,7 @@ TEST_P(WorkTableKindTest, MakesItsTablesAndCanBeCalledAgain)
     const KindCase& c = GetParam();
     QStringList ids;
     for (int round = 0; round < 2; ++round) {
-        const QString id = shared::EnsureWorkTable(t.db, c.kind);
+        const QString id = ensure(c.kind);
         if (c.kind == static_cast<int>(WorkTableKind::WithdrawTargets)) {
             EXPECT_EQ(id, QString());
         } else {
@@ -136,29 +145,29 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(WorkTablesFixture, StagingTablesAreEmptiedOnEveryCall)
 {
-    shared::EnsureWorkTable(t.db, WorkTableKind::RegisterResult);
-    shared::EnsureWorkTable(t.db, WorkTableKind::WithdrawResult);
-    shared::EnsureWorkTable(t.db, WorkTableKind::WithdrawTargets);
+    ensure(WorkTableKind::RegisterResult);
+    ensure(WorkTableKind::WithdrawResult);
+    ensure(WorkTableKind::WithdrawTargets);
     t.db.ExecuteSql(u"INSERT INTO "_s + clientDb + u".file_ea13_run (seq_num, result) VALUES (1, 'Y'), (2, 'N')"_s);
     t.db.ExecuteSql(u"INSERT INTO "_s + clientDb + u".file_ea21_run (seq_num, div_amount) VALUES (1, 5000)"_s);
     t.db.ExecuteSql(u"INSERT INTO "_s + clientDb + u".newpay (userinx) VALUES (1), (2)"_s);
     t.db.ExecuteSql(u"INSERT INTO "_s + clientDb + u".newpay2 (userinx) VALUES (3)"_s);
     // Tables the program keeps for good are not touched.
-    shared::EnsureWorkTable(t.db, WorkTableKind::TextImport);
+    ensure(WorkTableKind::TextImport);
     t.db.ExecuteSql(u"INSERT INTO "_s + clientDb + u".txtadd (bcm_name) VALUES ('a')"_s);
 
-    const QString first = shared::EnsureWorkTable(t.db, WorkTableKind::RegisterResult);
+    const QString first = ensure(WorkTableKind::RegisterResult);
     EXPECT_EQ(count(u"SELECT COUNT(*) FROM "_s + clientDb + u".file_ea13_run"_s), 0);
-    shared::EnsureWorkTable(t.db, WorkTableKind::WithdrawResult);
+    ensure(WorkTableKind::WithdrawResult);
     EXPECT_EQ(count(u"SELECT COUNT(*) FROM "_s + clientDb + u".file_ea21_run"_s), 0);
-    EXPECT_EQ(shared::EnsureWorkTable(t.db, WorkTableKind::WithdrawTargets), QString());
+    EXPECT_EQ(ensure(WorkTableKind::WithdrawTargets), QString());
     EXPECT_EQ(count(u"SELECT COUNT(*) FROM "_s + clientDb + u".newpay"_s), 0);
     EXPECT_EQ(count(u"SELECT COUNT(*) FROM "_s + clientDb + u".newpay2"_s), 0);
-    shared::EnsureWorkTable(t.db, WorkTableKind::TextImport);
+    ensure(WorkTableKind::TextImport);
     EXPECT_EQ(count(u"SELECT COUNT(*) FROM "_s + clientDb + u".txtadd"_s), 1);
 
     // A second registration result gets its own per-run table; the first stays.
-    const QString second = shared::EnsureWorkTable(t.db, WorkTableKind::RegisterResult);
+    const QString second = ensure(WorkTableKind::RegisterResult);
     EXPECT_NE(first, second);
     EXPECT_TRUE(tableExists(u"dornsystem"_s, u"back_"_s + first));
     EXPECT_TRUE(tableExists(u"dornsystem"_s, u"back_"_s + second));
@@ -168,7 +177,7 @@ TEST_F(WorkTablesFixture, StagingTablesAreEmptiedOnEveryCall)
 
 TEST_F(WorkTablesFixture, BulkRegisterTableTakesMemberNumbersAndDefaults)
 {
-    const QString id = shared::EnsureWorkTable(t.db, WorkTableKind::BulkRegister);
+    const QString id = ensure(WorkTableKind::BulkRegister);
     const QString table = shared::WorkTableName(id);
     // The caller moves the numbering past the client's members; rows then take the next numbers.
     t.db.ExecuteSql(u"ALTER TABLE "_s + table + u" AUTO_INCREMENT = 58"_s);
@@ -194,13 +203,13 @@ TEST_F(WorkTablesFixture, OldDonationTableGetsTheLegalBasisColumnOnce)
                       u"rep_inx int(10) DEFAULT '0', in_address varchar(80) DEFAULT NULL, "
                       u"out_key bigint(10) DEFAULT NULL, PRIMARY KEY (subinx)) "
                       u"ENGINE=InnoDB DEFAULT CHARSET=utf8mb3 COLLATE=utf8mb3_unicode_ci"_s);
-    shared::EnsureWorkTable(t.db, WorkTableKind::DonationReceipts);
+    ensure(WorkTableKind::DonationReceipts);
     EXPECT_EQ(columnCount(clientDb, u"giftsubbill"_s), 5);
     EXPECT_EQ(columnAt(clientDb, u"giftsubbill"_s, 3), u"in_address"_s);
     EXPECT_EQ(columnAt(clientDb, u"giftsubbill"_s, 4), u"in_ordinance"_s);
     EXPECT_EQ(columnAt(clientDb, u"giftsubbill"_s, 5), u"out_key"_s);
 
-    shared::EnsureWorkTable(t.db, WorkTableKind::DonationReceipts);
+    ensure(WorkTableKind::DonationReceipts);
     EXPECT_EQ(columnCount(clientDb, u"giftsubbill"_s), 5);
 }
 
@@ -208,19 +217,39 @@ TEST_F(WorkTablesFixture, UnknownKindsAndUnusableClientsMakeNothing)
 {
     const QString countSql = u"SELECT COUNT(*) FROM dornsystem.back_table WHERE back_loginid = ?"_s;
     for (int kind : {0, 3, 4, 6, 7, 14, -1}) {
-        EXPECT_EQ(shared::EnsureWorkTable(t.db, kind), QString()) << kind;
+        const qlonglong before = t.statementsSent();
+        const velto::core::Result<QString> made = shared::EnsureWorkTable(t.db, kind);
+        EXPECT_EQ(t.statementsSent(), before) << kind;
+        EXPECT_FALSE(made.ok()) << kind;
+        EXPECT_EQ(made.error(), u"알 수 없는 작업 테이블 종류입니다: %1"_s.arg(kind));
     }
     EXPECT_EQ(count(countSql, {t.session.LoginId}), 0);
 
-    t.session.ClientNumber = u"1 OR 1"_s;
-    EXPECT_EQ(shared::EnsureWorkTable(t.db, WorkTableKind::WithdrawTargets), QString());
-    EXPECT_EQ(shared::EnsureWorkTable(t.db, WorkTableKind::PayerNumberMap), QString());
+    // The client's own tables are never named without a client number that is ours.
+    const QString own = t.session.ClientNumber;
+    for (const QString& unusable : {QString(), u"1 OR 1"_s, u"12a"_s}) {
+        t.session.ClientNumber = unusable;
+        for (const WorkTableKind kind :
+             {WorkTableKind::RegisterResult, WorkTableKind::WithdrawTargets, WorkTableKind::PayerNumberMap}) {
+            const qlonglong before = t.statementsSent();
+            const velto::core::Result<QString> made = shared::EnsureWorkTable(t.db, kind);
+            EXPECT_EQ(t.statementsSent(), before) << unusable.toStdString();
+            EXPECT_FALSE(made.ok());
+            EXPECT_EQ(made.error(), u"고객 데이터베이스가 정해지지 않았습니다."_s);
+        }
+        const qlonglong before = t.statementsSent();
+        const velto::core::Result<void> made = shared::EnsureScheduleTables(t.db);
+        EXPECT_EQ(t.statementsSent(), before) << unusable.toStdString();
+        EXPECT_EQ(made.error(), u"고객 데이터베이스가 정해지지 않았습니다."_s);
+    }
+    t.session.ClientNumber = own;
     EXPECT_EQ(count(countSql, {t.session.LoginId}), 0);
+    EXPECT_FALSE(tableExists(clientDb, u"iltable"_s));
 }
 
 TEST_F(WorkTablesFixture, ScheduleTablesGetOneTitleRow)
 {
-    shared::EnsureScheduleTables(t.db);
+    ASSERT_TRUE(shared::EnsureScheduleTables(t.db).ok());
     EXPECT_TRUE(tableExists(clientDb, u"iltable"_s));
     EXPECT_TRUE(tableExists(clientDb, u"iltable_ext"_s));
     EXPECT_EQ(columnCount(clientDb, u"iltable"_s), 7);
@@ -238,7 +267,7 @@ TEST_F(WorkTablesFixture, ScheduleTablesGetOneTitleRow)
 
     // Titles the client already chose are left as they are.
     t.db.ExecuteSql(u"UPDATE "_s + clientDb + u".iltable_ext SET extcbo1 = ? WHERE extkey = 1"_s, {u"담당자"_s});
-    shared::EnsureScheduleTables(t.db);
+    ASSERT_TRUE(shared::EnsureScheduleTables(t.db).ok());
     EXPECT_EQ(count(u"SELECT COUNT(*) FROM "_s + clientDb + u".iltable_ext"_s), 1);
     EXPECT_EQ(t.db.QueryValue(u"SELECT extcbo1 FROM "_s + clientDb + u".iltable_ext"_s).toString(), u"담당자"_s);
 }

@@ -26,6 +26,15 @@ protected:
         t.session.ClientNumber = n;
         t.session.CompanyIndex = n.toInt();
         t.session.Connection = &t.db;
+        // Another client whose branch and agency carry the same numbers, made
+        // first: branch and agency numbers count within one client only.
+        other = QString::number(test::TestDatabase::uniqueClientNumber());
+        t.db.ExecuteSql(u"INSERT INTO dornsystem.company_branch (brinx, perinx, id, sendphone, sendname) "
+                        u"VALUES (?, ?, ?, '070-0000-9999', '남의 지사')"_s,
+                        {n, other, QString(u"smsb"_s + other)});
+        t.db.ExecuteSql(u"INSERT INTO dornsystem.company_agency (aginx, rootinx, rootbrinx, id, sendphone, sendname) "
+                        u"VALUES (?, ?, ?, ?, '070-0000-8888', '남의 대리점')"_s,
+                        {n, other, n, QString(u"smsa"_s + other)});
         t.db.ExecuteSql(u"INSERT INTO dornsystem.admin_company (inx, id, sendphone, sendname) "
                         u"VALUES (?, ?, ' 02-555-0101 ', ' 한빛상사 ')"_s,
                         {n, QString(u"sms"_s + n)});
@@ -41,6 +50,8 @@ protected:
         t.db.ExecuteSql(u"DELETE FROM dornsystem.admin_company WHERE inx = ?"_s, {n});
         t.db.ExecuteSql(u"DELETE FROM dornsystem.company_branch WHERE id = ?"_s, {QString(u"smsb"_s + n)});
         t.db.ExecuteSql(u"DELETE FROM dornsystem.company_agency WHERE id = ?"_s, {QString(u"smsa"_s + n)});
+        t.db.ExecuteSql(u"DELETE FROM dornsystem.company_branch WHERE id = ?"_s, {QString(u"smsb"_s + other)});
+        t.db.ExecuteSql(u"DELETE FROM dornsystem.company_agency WHERE id = ?"_s, {QString(u"smsa"_s + other)});
         t.db.ExecuteSql(u"DELETE FROM bizclient.BIZ_MSG WHERE CINFO = ?"_s, {n});
         m_sms.CloseSmsConnection();
     }
@@ -48,6 +59,7 @@ protected:
     test::TestDatabase t;
     sms::SmsModule m_sms{t.ctx};
     QString n;
+    QString other;
 };
 
 TEST_F(SmsSenderTest, TheSenderIsTheLoginsOwnRow)

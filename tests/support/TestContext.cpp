@@ -23,24 +23,6 @@ platform::InstallSettings throwawayInstall(const QString& folder)
 
 } // namespace
 
-QString ScriptedFileDialog::saveFile(const platform::FileDialogRequest& request)
-{
-    requests.append(request);
-    return answer;
-}
-
-QString ScriptedFileDialog::openFile(const platform::FileDialogRequest& request)
-{
-    requests.append(request);
-    return answer;
-}
-
-QString ScriptedFileDialog::chooseFolder(const platform::FileDialogRequest& request)
-{
-    requests.append(request);
-    return answer;
-}
-
 TestContext::TestContext()
     : folder(tempFolder()), install(throwawayInstall(folder)), userSettings(platform::joinPath(folder, u"user.ini"_s)),
       ctx({messages, fileDialogs, starts, programEnd, userSettings, install, clock, &wheelHook}, folder),

@@ -8,25 +8,13 @@
 #include "core/Clock.h"
 #include "core/ui/WheelHook.h"
 #include "support/MessageRecorder.h"
+#include "support/ScriptedFileDialog.h"
 #include "support/StartRecorder.h"
 
 #include <QList>
 #include <QString>
 
 namespace velto::test {
-
-// Answers every file dialog with `answer` (empty: cancelled) and keeps what
-// each was asked.
-class ScriptedFileDialog final : public platform::FileDialogSink
-{
-public:
-    QString saveFile(const platform::FileDialogRequest& request) override;
-    QString openFile(const platform::FileDialogRequest& request) override;
-    QString chooseFolder(const platform::FileDialogRequest& request) override;
-
-    QString answer;
-    QList<platform::FileDialogRequest> requests;
-};
 
 // The PC's clock of a test: the real time until a test sets one.
 class SettableClock final : public core::Clock
@@ -41,7 +29,7 @@ private:
 
 // The application context of one test, made with the recorders: message
 // boxes are kept and answered from a script, file dialogs answer from a
-// script, outside programs are recorded instead of started, and the program
+// script of their own, outside programs are recorded instead of started, and the program
 // end throws ProgramEnded (EXPECT_PROGRAM_ENDS). Its settings are throwaway
 // ones in a fresh folder of its own: the installation's of the test server
 // (VELTO_INSTALL_SETTINGS) with the data root below that folder, a per-user

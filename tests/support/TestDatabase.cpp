@@ -48,6 +48,15 @@ TestDatabase::TestDatabase()
         ADD_FAILURE() << "the test database server is not reachable";
 }
 
+qlonglong TestDatabase::statementsSent()
+{
+    core::Recordset rs;
+    db.OpenRecordset(u"SHOW SESSION STATUS LIKE 'Questions'"_s, {}, rs);
+    // The server counts this reading and every earlier one too.
+    ++m_readings;
+    return rs.number(1) - m_readings;
+}
+
 TestDatabase::~TestDatabase()
 {
     if (!m_connected)

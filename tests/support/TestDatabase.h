@@ -34,9 +34,14 @@ public:
     // A client number of this process that no other test program uses.
     static int uniqueClientNumber();
 
+    // How many statements db has sent to the server so far, these readings
+    // left out: two equal readings show that a step ran no SQL at all.
+    qlonglong statementsSent();
+
 private:
     bool m_connected = false;
     QStringList m_created;
+    qlonglong m_readings = 0;
 };
 
 // Splits a script into statements at ";" ending a line; "--" lines are skipped.

@@ -20,27 +20,16 @@ using namespace Qt::StringLiterals;
 
 namespace velto::exporting {
 
-ColumnChoiceDialog::ColumnChoiceDialog(core::AppContext& context, QWidget* parent)
-    : QDialog(parent, Qt::Tool | Qt::FramelessWindowHint),
-      m_context(context), m_db(context.db()),
-      m_Image1(new core::DialogFrame(u"엑셀파일로 저장할 항목 선택"_s, this)),
-      m_Label7(m_Image1->titleLabel()),
-      m_img2(m_Image1->closeImage()),
-      m_scrmenu0(new QPushButton(this)),
-      m_scrBTN0(new QToolButton(this)),
-      m_Label1(new QLabel(u"계좌정보 및 주민번호 제외됨"_s, this)),
-      m_Check1(new QCheckBox(u"전체선택"_s, this)),
-      m_LV1(new platform::CheckList(this))
+ColumnChoiceDialog::ColumnChoiceDialog(core::AppContext& context, const QList<OfferedColumn>& columns,
+                                       QWidget* parent)
+    : PopupDialog(parent, Qt::Tool), m_context(context), m_db(context.db()), m_scrmenu0(new QPushButton(this)),
+      m_scrBTN0(new QToolButton(this)), m_Label1(new QLabel(u"계좌정보 및 주민번호 제외됨"_s, this)),
+      m_Check1(new QCheckBox(u"전체선택"_s, this)), m_LV1(new platform::CheckList(this))
 {
     setObjectName(u"frmMSHtoExcel"_s);
     setModal(true);
     setAutoFillBackground(true);
     setStyleSheet(u"QDialog#frmMSHtoExcel { background: #1F3A68; } QLabel, QCheckBox { color: white; }"_s);
-
-    m_Image1->setBackground(u"#102448"_s);
-    m_Label7->setObjectName(u"Label7"_s);
-    // The close image goes through reject(), which leaves no choice.
-    m_img2->setObjectName(u"img2"_s);
 
     m_scrmenu0->setObjectName(u"scrmenu_0"_s);
     auto* caption = new QLabel(u"Excel저장(F5)"_s, m_scrmenu0);
@@ -71,7 +60,6 @@ ColumnChoiceDialog::ColumnChoiceDialog(core::AppContext& context, QWidget* paren
     bottom->addWidget(m_scrmenu0);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 8);
-    layout->addWidget(m_Image1);
     auto* body = new QVBoxLayout;
     body->setContentsMargins(8, 0, 8, 0);
     body->addLayout(note);
@@ -79,6 +67,17 @@ ColumnChoiceDialog::ColumnChoiceDialog(core::AppContext& context, QWidget* paren
     body->addLayout(bottom);
     layout->addLayout(body, 1);
     resize(300, 420);
+
+    m_Image1 = installFrame(u"엑셀파일로 저장할 항목 선택"_s);
+    m_Image1->setBackground(u"#102448"_s);
+    m_Label7 = m_Image1->titleLabel();
+    m_Label7->setObjectName(u"Label7"_s);
+    // The close image goes through reject(), which leaves no choice.
+    m_img2 = m_Image1->closeImage();
+    m_img2->setObjectName(u"img2"_s);
+
+    for (const OfferedColumn& column : columns)
+        addColumn(column.column, column.title);
 
     connect(m_scrmenu0, &QPushButton::clicked, this, &ColumnChoiceDialog::save);
     connect(m_scrBTN0, &QToolButton::clicked, this, &ColumnChoiceDialog::showPrivacyInfo);
@@ -93,7 +92,7 @@ void ColumnChoiceDialog::addColumn(int column, const QString& title)
 
 void ColumnChoiceDialog::save()
 {
-    core::SessionState& session = m_db.session();
+    const core::SessionState& session = m_db.session();
     const QString permit = ReadExcelPermit(m_db);
     QList<ChoiceItem> items;
     for (int i = 0; i < m_LV1->ListCount(); ++i)
@@ -103,19 +102,16 @@ void ColumnChoiceDialog::save()
         m_context.messages().show(u"하나 이상의 항목을 체크 하십시오."_s);
         return;
     }
-    session.ExcelColumnChoice = choice;
+    m_choice = choice;
+    Q_EMIT columnsChosen(choice);
     accept();
 }
 
-void ColumnChoiceDialog::closeWithoutChoice()
+std::optional<QString> ColumnChoiceDialog::execChoice()
 {
-    m_db.session().ExcelColumnChoice.clear();
-    QDialog::reject();
-}
-
-void ColumnChoiceDialog::reject()
-{
-    closeWithoutChoice();
+    if (exec() != Accepted)
+        return std::nullopt;
+    return m_choice;
 }
 
 void ColumnChoiceDialog::selectAll(bool ticked)
@@ -125,8 +121,8 @@ void ColumnChoiceDialog::selectAll(bool ticked)
 
 void ColumnChoiceDialog::showPrivacyInfo()
 {
-    m_context.messages().show(u"계좌정보 또는 주민번호 엑셀변환을 원하시는 경우"_s + u"\r\n"_s
-                              + u"도른CMS(1600-0000)로 문의주시기 바랍니다."_s);
+    m_context.messages().show(u"계좌정보 또는 주민번호 엑셀변환을 원하시는 경우"_s + u"\r\n"_s +
+                               u"도른CMS(1600-0000)로 문의주시기 바랍니다."_s);
 }
 
 void ColumnChoiceDialog::keyPressEvent(QKeyEvent* event)

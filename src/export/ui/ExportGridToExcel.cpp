@@ -75,24 +75,21 @@ void ExportGridToExcel(core::AppContext& context, platform::FlexGrid& grid, cons
         return;
     const RunningFlag running(session.ExportRunning);
     core::Database& db = context.db();
-    if (grid.TextMatrix(0, 0).isEmpty())
-        return;
-    session.ExcelColumnChoice.clear();
-    if (grid.FixedRows() == 0)
+    if (grid.TextMatrix(0, 0).isEmpty() || grid.FixedRows() == 0)
         return;
 
     const QString permit = ReadExcelPermit(db);
+    std::optional<QString> choice;
     {
-        ColumnChoiceDialog dialog(context, grid.window());
         const ExportTable table = TableOf(grid);
-        for (const OfferedColumn& column : ColumnsToOffer(table, lastCol, permit, session.SupportMode, maskPrivate))
-            dialog.addColumn(column.column, column.title);
-        dialog.exec();
+        ColumnChoiceDialog dialog(context, ColumnsToOffer(table, lastCol, permit, session.SupportMode, maskPrivate),
+                                  grid.window());
+        choice = dialog.execChoice();
     }
-    if (session.ExcelColumnChoice.isEmpty())
+    if (!choice)
         return;
 
-    if (!WriteGridWorkbook(context, grid, title)) {
+    if (!WriteGridWorkbook(context, grid, title, *choice)) {
         context.messages().show(u"Excel파일 생성이 중단 또는 실패했습니다. 다시 시도해주십시오."_s,
                                 platform::Buttons::Ok, platform::MessageBox::programTitle());
     }
@@ -103,7 +100,8 @@ void ExportGridToExcel(core::AppContext& context, platform::FlexGrid& grid, cons
         QDir::setCurrent(session.AppFolder);
 }
 
-bool WriteGridWorkbook(core::AppContext& context, const platform::FlexGrid& grid, const QString& title)
+bool WriteGridWorkbook(core::AppContext& context, const platform::FlexGrid& grid, const QString& title,
+                       const QString& columnChoice)
 {
     const core::SessionState& session = context.session();
     // A failure before the dialog does not stop the dialog, but nothing is written after it.
@@ -121,7 +119,7 @@ bool WriteGridWorkbook(core::AppContext& context, const platform::FlexGrid& grid
         return false;
 
     const ExportTable table = TableOf(grid);
-    const QList<int> columns = ParseColumnChoice(session.ExcelColumnChoice);
+    const QList<int> columns = ParseColumnChoice(columnChoice);
     const int total = table.rows() - 1;
 
     const platform::UiYield yield({});

@@ -26,9 +26,10 @@ ExportTable TableOf(const platform::FlexGrid& grid);
 void ExportGridToExcel(core::AppContext& context, platform::FlexGrid& grid, const QString& title, int lastCol,
                        bool maskPrivate);
 
-// Writes the columns of the session's ExcelColumnChoice behind a progress
-// window. False when the save dialog was cancelled, an export folder could not
-// be made, or the file could not be written.
-bool WriteGridWorkbook(core::AppContext& context, const platform::FlexGrid& grid, const QString& title);
+// Writes the columns of columnChoice (the column choice's answer, "1,3,5")
+// behind a progress window. False when the save dialog was cancelled, an
+// export folder could not be made, or the file could not be written.
+bool WriteGridWorkbook(core::AppContext& context, const platform::FlexGrid& grid, const QString& title,
+                       const QString& columnChoice);
 
 } // namespace velto::exporting

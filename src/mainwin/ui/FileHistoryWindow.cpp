@@ -1,11 +1,11 @@
 #include "mainwin/ui/FileHistoryWindow.h"
 
 #include "core/AppContext.h"
-#include "core/ui/WheelHook.h"
 #include "platform/ui/FlexGrid.h"
 #include "core/Database.h"
 #include "shared/ServerClock.h"
 #include "core/ui/DialogFrame.h"
+#include "core/ui/GridColumns.h"
 
 #include <QDateEdit>
 #include <QGroupBox>
@@ -16,14 +16,12 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include <algorithm>
-
 using namespace Qt::StringLiterals;
 
 namespace velto::mainwin {
 
 FileHistoryWindow::FileHistoryWindow(core::AppContext& context, CardReader card, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint), m_context(context), m_db(context.db()),
+    : PopupDialog(parent, context.wheelHook(), Wheel::FollowActivation), m_context(context), m_db(context.db()),
       m_card(std::move(card))
 {
     setObjectName(u"frmSearchFile"_s);
@@ -65,15 +63,14 @@ FileHistoryWindow::FileHistoryWindow(core::AppContext& context, CardReader card,
     m_caption->setObjectName(u"Label1"_s);
     m_grid = new platform::FlexGrid(this);
     m_grid->setObjectName(u"MSH1"_s);
-    m_context.wheelHook().follow(m_grid);
+    followWheel(m_grid);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(1, 1, 1, 6);
     layout->addLayout(controls);
     layout->addWidget(m_caption);
     layout->addWidget(m_grid, 1);
-    core::DialogFrame::install(u"파일 처리내역 조회"_s, this)->closeImage()->setObjectName(u"img2"_s);
-    m_context.wheelHook().followActivation(this);
+    installFrame(u"파일 처리내역 조회"_s)->closeImage()->setObjectName(u"img2"_s);
 
     connect(m_search, &QPushButton::clicked, this, [this] { searchFile(); });
 
@@ -97,23 +94,7 @@ bool FileHistoryWindow::searchFile()
     m_caption->setText(query.card.fileKind + u"조회 결과"_s);
 
     const FileHistoryResult result = SearchFileHistory(m_db, query);
-    const int cols = static_cast<int>(result.columns.size());
-    m_grid->Clear();
-    m_grid->setFixedRows(1);
-    m_grid->setFixedCols(0);
-    m_grid->setRows(std::max(2, static_cast<int>(result.rows.size()) + 1));
-    m_grid->setCols(cols);
-    for (int c = 0; c < cols; ++c) {
-        m_grid->setTextMatrix(0, c, result.columns[c].title);
-        m_grid->setColWidth(c, result.columns[c].width);
-        m_grid->setColAlignment(c, result.columns[c].alignment);
-    }
-    m_grid->setUpdatesEnabled(false);
-    for (int r = 0; r < result.rows.size(); ++r) {
-        for (int c = 0; c < cols && c < result.rows[r].size(); ++c)
-            m_grid->setTextMatrix(r + 1, c, result.rows[r][c]);
-    }
-    m_grid->setUpdatesEnabled(true);
+    core::fillGrid(*m_grid, result.rows, result.columns);
     m_caption->setText(result.caption);
     return true;
 }

@@ -2,7 +2,7 @@
 
 #include "mainwin/FileHistory.h"
 
-#include <QDialog>
+#include "core/ui/PopupDialog.h"
 
 #include <array>
 #include <functional>
@@ -25,7 +25,7 @@ namespace velto::mainwin {
 
 // frmSearchFile: one member's lines in one kind of KFTC file over a period,
 // opened modally by the customer card. Reads only.
-class FileHistoryWindow final : public QDialog
+class FileHistoryWindow final : public core::PopupDialog
 {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(FileHistoryWindow)

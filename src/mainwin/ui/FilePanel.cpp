@@ -73,6 +73,7 @@ void FilePanel::placeSections(int sectionTab)
     const int width = PanelLook::px(kLeftPanelWidth);
     for (int s = 0; s < kFileSections; ++s)
         m_sections[s]->setGeometry(0, PanelLook::px(g.tops[s]), width, PanelLook::px(g.heights[s]));
+    Q_EMIT sectionsPlaced();
 }
 
 } // namespace velto::mainwin

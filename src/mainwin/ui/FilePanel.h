@@ -32,6 +32,8 @@ public:
 Q_SIGNALS:
     void tabClicked(int n);
     void buttonClicked(int i);
+    // The sections moved (a tab opened): what stands below the panel may need to move.
+    void sectionsPlaced();
 
 private:
     std::array<QPushButton*, 5> m_tabs{};

@@ -11,6 +11,8 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
 namespace velto::mainwin {
@@ -70,6 +72,7 @@ LeftPanel::LeftPanel(core::AppContext* context, QWidget* parent) : QWidget(paren
     m_filePanel->setMouseTracking(true);
     m_filePanel->installEventFilter(this);
     m_filePanel->hide();
+    connect(m_filePanel, &FilePanel::sectionsPlaced, this, &LeftPanel::stackBottomBlocks);
 
     m_eb11 = blockOr<Eb11Panel>(context, this, u"Frame_eb11"_s, 90);
     m_receivables = blockOr<ReceivablesPanel>(context, this, u"sbbinfo"_s, 150);
@@ -86,6 +89,7 @@ void LeftPanel::showFilePanel(bool filePanel)
 {
     m_buttonList->setVisible(!filePanel);
     m_filePanel->setVisible(filePanel);
+    stackBottomBlocks();
 }
 
 void LeftPanel::applyButtons(const std::array<PanelButton, kPanelButtons>& buttons)
@@ -96,6 +100,7 @@ void LeftPanel::applyButtons(const std::array<PanelButton, kPanelButtons>& butto
         b->move(b->x(), PanelLook::px(buttons[i].top));
         b->setVisible(buttons[i].visible);
     }
+    stackBottomBlocks();
 }
 
 void LeftPanel::refreshEb11Summary()
@@ -113,6 +118,24 @@ void LeftPanel::stackBottomBlocks()
     m_remote->move(0, remoteTop);
     m_receivables->move(0, receivablesTop);
     m_eb11->move(0, eb11Top);
+
+    // On a short screen (768 pixels) the open file section reaches down to
+    // where the EB11 summary stands: the summary then stays out of sight
+    // rather than lie over the section's tabs.
+    int contentBottom = 0;
+    if (m_filePanel->isVisibleTo(this)) {
+        for (const QObject* child : m_filePanel->children()) {
+            const auto* w = qobject_cast<const QWidget*>(child);
+            if (w && w->isVisibleTo(m_filePanel))
+                contentBottom = std::max(contentBottom, m_filePanel->y() + w->geometry().bottom());
+        }
+    } else {
+        for (const QPushButton* b : m_buttons) {
+            if (b->isVisibleTo(m_buttonList))
+                contentBottom = std::max(contentBottom, m_buttonList->y() + b->geometry().bottom());
+        }
+    }
+    m_eb11->setVisible(contentBottom < eb11Top);
 }
 
 void LeftPanel::resizeEvent(QResizeEvent* event)

@@ -7,7 +7,6 @@
 #include "mainwin/ui/MainMenus.h"
 #include "mainwin/ui/Navigator.h"
 #include "mainwin/ui/PanelLook.h"
-#include "mainwin/ui/ResourcesWindow.h"
 #include "mainwin/ui/ScreenHost.h"
 #include "mainwin/ui/TopBar.h"
 #include "core/ui/WheelHook.h"
@@ -24,6 +23,7 @@
 #include <QDockWidget>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QLoggingCategory>
 #include <QMdiArea>
 #include <QPushButton>
 #include <QScreen>
@@ -41,19 +41,24 @@ namespace {
 constexpr int kMinWidth = 1024;
 constexpr int kMinHeight = 768;
 
-template<typename Fn>
-void ignoringFailures(Fn&& fn)
+Q_LOGGING_CATEGORY(lcMainWindow, "velto.mainwin.mainwindow")
+
+// The program ends whatever fails on the way out; what failed goes to the log.
+template <typename Fn> void ignoringFailures(const char* step, Fn&& fn)
 {
     try {
         fn();
-    } catch (...) {
+    } catch (const platform::ProgramEnded&) {
+        throw;
+    } catch (const std::exception& e) {
+        qCWarning(lcMainWindow) << step << "failed while the program ends:" << e.what();
     }
 }
 
 } // namespace
 
-MainWindow::MainWindow(core::AppContext& context, QWidget* parent)
-    : QMainWindow(parent), m_context(context), m_session(context.session()),
+MainWindow::MainWindow(core::AppContext& context, const core::ScreenRegistry& screens, QWidget* parent)
+    : QMainWindow(parent), m_context(context), m_session(context.session()), m_registry(screens),
       m_sites(OutsideSites::of(context.install())), m_mdi(new QMdiArea(this))
 {
     setObjectName(u"frmMain"_s);
@@ -64,12 +69,6 @@ MainWindow::MainWindow(core::AppContext& context, QWidget* parent)
         move(screen->availableGeometry().center() - rect().center());
 
     m_context.wheelHook().setEnabled(m_session.WheelHookEnabled);
-    // The resources pane belongs to this window; other screens plug in from their own subsystems.
-    if (!ScreenHost::hasScreen(u"frmDoc60"_s)) {
-        ScreenHost::registerScreen(u"frmDoc60"_s, [](const ScreenContext& c) -> QWidget* {
-            return c.db && c.main ? new ResourcesWindow(c.main->context()) : nullptr;
-        });
-    }
     buildShell();
     loadStartScreen();
 }
@@ -92,7 +91,7 @@ void MainWindow::buildShell()
     dock->setWidget(m_left);
     addDockWidget(Qt::LeftDockWidgetArea, dock);
 
-    m_screens = new ScreenHost(*this, m_mdi);
+    m_screens = new ScreenHost(*this, m_mdi, m_context, m_registry);
     m_navigator = new Navigator(*this);
 
     connect(m_menus, &MainMenus::entryChosen, m_navigator, &Navigator::menuEntry);
@@ -111,14 +110,14 @@ void MainWindow::loadStartScreen()
         BuildSubMenu(kFileGroup);
         OpenFileSection(1);
         m_activeFrmName = start.screen;
-        m_screens->show(start.screen);
+        m_screens->show(start.id);
         return;
     }
     BuildSubMenu(1);
     OpenFileSection(1);
     m_left->refreshEb11Summary();
     m_activeFrmName = start.screen;
-    m_screens->show(start.screen);
+    m_screens->show(start.id);
     QCoreApplication::processEvents();
 }
 
@@ -210,12 +209,12 @@ bool MainWindow::queryUnload()
 
 void MainWindow::unload()
 {
-    ignoringFailures([this] {
+    ignoringFailures("closing the connection", [this] {
         if (core::Database* db = database())
             db->Close();
     });
     if (!isMinimized())
-        ignoringFailures([this] { savePlacement(); });
+        ignoringFailures("saving the window placement", [this] { savePlacement(); });
     m_context.programEnd().now(0);
 }
 

@@ -10,6 +10,7 @@ class QUrl;
 namespace velto::core {
 class AppContext;
 class Database;
+class ScreenRegistry;
 struct SessionState;
 } // namespace velto::core
 
@@ -32,8 +33,8 @@ class MainWindow final : public QMainWindow
 
 public:
     // The database is the session's central connection; without one the left
-    // panel's summaries stay empty.
-    explicit MainWindow(core::AppContext& context, QWidget* parent = nullptr);
+    // panel's summaries stay empty. Child screens and actions come from screens.
+    MainWindow(core::AppContext& context, const core::ScreenRegistry& screens, QWidget* parent = nullptr);
     ~MainWindow() override;
 
     // The caption the post-login initialisation composes.
@@ -84,6 +85,7 @@ private:
 
     core::AppContext& m_context;
     core::SessionState& m_session;
+    const core::ScreenRegistry& m_registry;
     OutsideSites m_sites;
     QMdiArea* m_mdi = nullptr;
     LeftPanel* m_left = nullptr;

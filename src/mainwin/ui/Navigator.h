@@ -5,10 +5,12 @@
 namespace velto::mainwin {
 
 class MainWindow;
+struct DispatchResult;
 
 // What the menus, the top buttons and the left panel's buttons do: almost
 // every entry ends in frmShow, a few refuse branch and agency logins or act
 // directly (transfer program, card relay, the test account's EA12 file).
+// Their rules are the screen catalogue's.
 class Navigator final : public QObject
 {
     Q_OBJECT
@@ -25,6 +27,8 @@ public:
 
 private:
     void fileMenuEntry(int index);
+    // Shows the box of a refusal; false when r is none.
+    bool refused(const DispatchResult& r);
 
     MainWindow& m_main;
 };

@@ -3,11 +3,11 @@
 #include "core/AppContext.h"
 #include "export/ui/ExportGridToExcel.h"
 #include "mainwin/ReceivablesSummary.h"
-#include "core/ui/WheelHook.h"
 #include "platform/ui/FlexGrid.h"
 #include "core/Database.h"
 #include "core/SessionState.h"
 #include "core/ui/DialogFrame.h"
+#include "core/ui/GridColumns.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -22,7 +22,7 @@ using namespace Qt::StringLiterals;
 namespace velto::mainwin {
 
 NoSaleListWindow::NoSaleListWindow(core::AppContext& context, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint), m_context(context), m_db(context.db())
+    : PopupDialog(parent, context.wheelHook(), Wheel::FollowActivation), m_context(context), m_db(context.db())
 {
     setObjectName(u"popupNoneView"_s);
     setModal(true);
@@ -40,7 +40,7 @@ NoSaleListWindow::NoSaleListWindow(core::AppContext& context, QWidget* parent)
 
     m_grid = new platform::FlexGrid(this);
     m_grid->setObjectName(u"MSH1"_s);
-    m_context.wheelHook().follow(m_grid);
+    followWheel(m_grid);
     m_grid->horizontalHeader()->setCursor(Qt::PointingHandCursor);
 
     auto* totals = new QHBoxLayout;
@@ -60,10 +60,9 @@ NoSaleListWindow::NoSaleListWindow(core::AppContext& context, QWidget* parent)
     layout->addLayout(top);
     layout->addWidget(m_grid, 1);
     layout->addLayout(totals);
-    auto* frame = core::DialogFrame::install(u"당월 미매출 회원"_s, this);
+    core::DialogFrame* frame = installFrame(u"당월 미매출 회원"_s);
     frame->setObjectName(u"Image3"_s);
     frame->closeImage()->setObjectName(u"img2"_s);
-    m_context.wheelHook().followActivation(this);
 
     connect(m_export, &QPushButton::clicked, this, &NoSaleListWindow::exportList);
 
@@ -74,35 +73,14 @@ void NoSaleListWindow::loadList()
 {
     const NoSaleList list = LoadNoSaleList(m_db);
     const int cols = static_cast<int>(list.columns.size());
-
-    m_grid->Clear();
-    m_grid->setFixedRows(1);
-    m_grid->setFixedCols(0);
-    m_grid->setRows(2);
-    m_grid->setCols(cols);
-
-    if (!list.rows.isEmpty()) {
-        m_count->setText(QString::number(list.rows.size()) + u" 건"_s);
-        m_grid->setUpdatesEnabled(false);
-        m_grid->setRows(static_cast<int>(list.rows.size()) + 1);
-        for (int r = 0; r < list.rows.size(); ++r) {
-            const QStringList& line = list.rows[r];
-            for (int c = 0; c < cols && c < line.size(); ++c)
-                m_grid->setTextMatrix(r + 1, c, line[c]);
-        }
-        m_grid->setUpdatesEnabled(true);
-        m_totals[0]->setText(GroupedMoneyText(list.scheduledTotal));
-        m_totals[1]->setText(GroupedMoneyText(list.notRaisedTotal));
-    } else {
-        m_count->setText(u"0 건"_s);
-    }
-
+    core::fillGrid(*m_grid, list.rows, list.columns);
     const int frozen = m_db.session().FixedGridColumns;
     m_grid->setFixedCols(frozen < cols ? frozen : 0);
-    for (int c = 0; c < cols; ++c) {
-        m_grid->setColWidth(c, list.columns[c].width);
-        m_grid->setTextMatrix(0, c, list.columns[c].title);
-        m_grid->setColAlignment(c, list.columns[c].alignment);
+
+    m_count->setText(QString::number(list.rows.RecordCount()) + u" 건"_s);
+    if (list.rows.RecordCount() > 0) {
+        m_totals[0]->setText(GroupedMoneyText(list.scheduledTotal));
+        m_totals[1]->setText(GroupedMoneyText(list.notRaisedTotal));
     }
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QDialog>
+#include "core/ui/PopupDialog.h"
 
 #include <array>
 
@@ -21,7 +21,7 @@ namespace velto::mainwin {
 
 // popupNoneView: this month's members due a sale, with their recent sales and
 // collections, two totals and an Excel export. Read afresh at every opening.
-class NoSaleListWindow final : public QDialog
+class NoSaleListWindow final : public core::PopupDialog
 {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(NoSaleListWindow)

@@ -1,9 +1,8 @@
 #include "mainwin/ui/RemoteNoticeWindow.h"
 
 #include "mainwin/RemoteSupport.h"
-#include "core/AppContext.h"
-#include "core/ui/WheelHook.h"
 #include "platform/InstallSettings.h"
+#include "core/AppContext.h"
 #include "platform/OutsideProgram.h"
 #include "core/ui/DialogFrame.h"
 
@@ -36,14 +35,13 @@ QPushButton* button(QWidget* parent, int index, const QString& text)
 
 } // namespace
 
-RemoteNoticeWindow::RemoteNoticeWindow(core::AppContext& context, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint), m_context(context)
+RemoteNoticeWindow::RemoteNoticeWindow(core::AppContext& context, const QString& first, const QString& second,
+                                       QWidget* parent)
+    : PopupDialog(parent, context.wheelHook(), Wheel::FollowActivation), m_context(context)
 {
     setObjectName(u"frmRemote"_s);
     setModal(true);
 
-    m_first = named(this, u"Label3"_s, u"원격지원 프로그램을 실행중입니다."_s);
-    m_second = named(this, u"Label4"_s, u"잠시만 기다려 주십시오."_s);
     auto* download = button(this, 1, u"다운로드"_s);
     auto* site = button(this, 2, u"사이트 열기"_s);
     auto* close = button(this, 0, u"닫   기"_s);
@@ -61,26 +59,19 @@ RemoteNoticeWindow::RemoteNoticeWindow(core::AppContext& context, QWidget* paren
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(1, 1, 1, 8);
-    layout->addWidget(m_first);
-    layout->addWidget(m_second);
+    layout->addWidget(named(this, u"Label3"_s, first));
+    layout->addWidget(named(this, u"Label4"_s, second));
     layout->addLayout(offers);
     layout->addWidget(close, 0, Qt::AlignCenter);
     layout->addWidget(named(this, u"Label5"_s, centre));
     // The notice closes by its own button only.
-    auto* frame = core::DialogFrame::install(u"원격지원"_s, this);
+    core::DialogFrame* frame = installFrame(u"원격지원"_s);
     frame->titleLabel()->setObjectName(u"Label2"_s);
     frame->closeImage()->hide();
-    m_context.wheelHook().followActivation(this);
 
     connect(download, &QPushButton::clicked, this, &RemoteNoticeWindow::downloadInstaller);
     connect(site, &QPushButton::clicked, this, &RemoteNoticeWindow::openSite);
     connect(close, &QPushButton::clicked, this, &QDialog::accept);
-}
-
-void RemoteNoticeWindow::setMessage(const QString& first, const QString& second)
-{
-    m_first->setText(first);
-    m_second->setText(second);
 }
 
 void RemoteNoticeWindow::downloadInstaller()

@@ -1,9 +1,6 @@
 #pragma once
 
-#include <QDialog>
-
-class QLabel;
-class QPushButton;
+#include "core/ui/PopupDialog.h"
 
 namespace velto::core {
 class AppContext;
@@ -13,16 +10,15 @@ namespace velto::mainwin {
 
 // frmRemote: the notice shown when the remote-support client cannot be
 // started here, with the vendor's installer and connection site.
-class RemoteNoticeWindow final : public QDialog
+class RemoteNoticeWindow final : public core::PopupDialog
 {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(RemoteNoticeWindow)
 
 public:
-    explicit RemoteNoticeWindow(core::AppContext& context, QWidget* parent = nullptr);
-
-    // Label3 and Label4, set by the remote-support button before it shows the notice.
-    void setMessage(const QString& first, const QString& second);
+    // first and second are the notice's two lines (Label3 and Label4).
+    RemoteNoticeWindow(core::AppContext& context, const QString& first, const QString& second,
+                       QWidget* parent = nullptr);
 
     // scrBTN(1): the installer, offered by the browser for download.
     void downloadInstaller();
@@ -31,8 +27,6 @@ public:
 
 private:
     core::AppContext& m_context;
-    QLabel* m_first = nullptr;
-    QLabel* m_second = nullptr;
 };
 
 } // namespace velto::mainwin

@@ -44,8 +44,8 @@ void RemoteSupportPanel::remoteClicked(int index)
     if (index != 0)
         return;
     if (StartRemoteSupport(m_context) == RemoteSupportStart::NotInstalled) {
-        RemoteNoticeWindow notice(m_context, window());
-        notice.setMessage(u"설치된 원격지원 프로그램이 없습니다."_s, u"프로그램을 설치해주시기 바랍니다."_s);
+        RemoteNoticeWindow notice(m_context, u"설치된 원격지원 프로그램이 없습니다."_s,
+                                  u"프로그램을 설치해주시기 바랍니다."_s, window());
         notice.exec();
     }
     const platform::UiYield yield({});

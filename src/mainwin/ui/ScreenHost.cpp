@@ -5,12 +5,13 @@
 #include "platform/MessageBox.h"
 #include "platform/OutsideProgram.h"
 #include "platform/ProgramEnd.h"
-#include "platform/ui/FlexGrid.h"
 #include "core/AppContext.h"
+#include "core/ScreenCatalogue.h"
 #include "core/SessionState.h"
+#include "core/ui/ScreenRegistry.h"
+#include "core/ui/ScreenRoles.h"
 
 #include <QApplication>
-#include <QHash>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -20,25 +21,13 @@
 #include <QUrl>
 
 #include <algorithm>
+#include <utility>
 
 using namespace Qt::StringLiterals;
 
 namespace velto::mainwin {
 
 namespace {
-
-struct Registry
-{
-    QHash<QString, ScreenFactory> screens;
-    QHash<QString, ModalEntry> modals;
-    FormPoster poster;
-};
-
-Registry& registry()
-{
-    static Registry r;
-    return r;
-}
 
 void postOverHttp(const FormPost& post)
 {
@@ -58,7 +47,9 @@ void ignoringFailures(Fn&& fn)
         fn();
     } catch (const platform::ProgramEnded&) {
         throw;
-    } catch (...) {
+    } catch (const std::exception& e) {
+        QMessageLogger(QT_MESSAGELOG_FILE, QT_MESSAGELOG_LINE, QT_MESSAGELOG_FUNC, "velto.mainwin.screens").warning()
+            << "a screen failed and was passed over:" << e.what();
     }
 }
 
@@ -69,45 +60,25 @@ QMdiSubWindow* frameOf(QWidget* screen)
 
 } // namespace
 
-ScreenHost::ScreenHost(MainWindow& main, QMdiArea* mdi) : QObject(&main), m_main(main), m_mdi(mdi) {}
+ScreenHost::ScreenHost(MainWindow& main, QMdiArea* mdi, core::AppContext& context, const core::ScreenRegistry& screens)
+    : QObject(&main), m_main(main), m_mdi(mdi), m_context(context), m_screens(screens)
+{
+}
 
 ScreenHost::~ScreenHost() = default;
 
-void ScreenHost::registerScreen(const QString& name, ScreenFactory factory)
-{
-    registry().screens.insert(name, std::move(factory));
-}
-
-void ScreenHost::registerModal(const QString& name, ModalEntry entry)
-{
-    registry().modals.insert(name, std::move(entry));
-}
-
-bool ScreenHost::hasScreen(const QString& name)
-{
-    return registry().screens.contains(name);
-}
-
-void ScreenHost::clearRegistry()
-{
-    registry().screens.clear();
-    registry().modals.clear();
-}
-
 void ScreenHost::setFormPoster(FormPoster poster)
 {
-    registry().poster = std::move(poster);
-}
-
-ScreenContext ScreenHost::context() const
-{
-    return {m_main.session(), m_main.database(), &m_main};
+    m_poster = std::move(poster);
 }
 
 void ScreenHost::frmShow(int Index, int lastKey)
 {
-    const DispatchResult r =
-        DispatchScreen(Index, lastKey, m_main.session(), m_main.activeFrmName(), m_main.sites());
+    carryOut(DispatchScreen(Index, lastKey, m_main.session(), m_main.activeFrmName(), m_main.sites()), lastKey);
+}
+
+void ScreenHost::carryOut(const DispatchResult& r, int lastKey)
+{
     switch (r.kind) {
     case DispatchKind::Refuse:
         m_main.context().messages().show(r.message, platform::Buttons::Ok, platform::MessageBox::defaultTitle(),
@@ -120,10 +91,15 @@ void ScreenHost::frmShow(int Index, int lastKey)
         finalStep(lastKey);
         return;
     case DispatchKind::Open:
-        if (!hasScreen(r.screen))
+        if (!m_screens.hasScreen(r.id))
             return;
         openResult(r);
         finalStep(lastKey);
+        return;
+    case DispatchKind::Run:
+        if (!r.question.isEmpty() && !m_main.context().messages().ask(r.question))
+            return;
+        runAction(r.id);
         return;
     }
 }
@@ -139,24 +115,24 @@ void ScreenHost::openResult(const DispatchResult& r)
 
     if (r.boardPage.isEmpty()) {
         m_main.setActiveFrmName(r.screen);
-        ignoringFailures([&] { show(r.screen); });
+        ignoringFailures([&] { show(r.id); });
         return;
     }
     // The resources pane: its title and page are set before it shows.
     ignoringFailures([&] {
-        QWidget* pane = load(r.screen);
+        QWidget* pane = load(r.id);
         if (!pane)
             return;
         if (auto* resources = qobject_cast<ResourcesWindow*>(pane)) {
             resources->openPage(r.paneTitle, QUrl(r.boardPage));
-            show(r.screen);
+            show(r.id);
             return;
         }
         if (auto* title = pane->findChild<QLabel*>(u"Label1"_s))
             title->setText(r.paneTitle);
         if (QObject* browser = pane->findChild<QObject*>(u"WB1"_s))
             browser->setProperty("url", QUrl(r.boardPage));
-        show(r.screen);
+        show(r.id);
     });
     m_main.setActiveFrmName(r.screen);
 }
@@ -166,11 +142,11 @@ void ScreenHost::customerCard()
     const QString active = m_main.activeFrmName();
     qint64 found = 0;
     QString key;
-    if (QWidget* search = IsMemberSearch(active) ? find(active) : nullptr) {
-        found = search->property("recordCnt").toLongLong();
-        const auto* grid = search->findChild<platform::FlexGrid*>(u"MSH1"_s);
-        if (grid && grid->Cols() > 0)
-            key = grid->TextMatrix(grid->Row(), grid->Cols() - 1);
+    // A search screen that does not list members counts as one that found none.
+    QWidget* search = IsMemberSearch(active) ? find(active) : nullptr;
+    if (const auto* list = dynamic_cast<const core::MemberListRole*>(search)) {
+        found = list->recordCnt();
+        key = list->selectedMemberKey();
     }
     const CardChoice choice = ChooseCustomerCard(active, found, key);
     if (!choice.message.isEmpty()) {
@@ -179,11 +155,12 @@ void ScreenHost::customerCard()
     }
     // The search stays open beneath the card and stays the active screen.
     ignoringFailures([&] {
-        QWidget* card = load(u"frmDoc22"_s);
+        QWidget* card = load(core::ScreenId::CustomerCard);
         if (!card)
             return;
-        QMetaObject::invokeMethod(card, "readData", Qt::DirectConnection, Q_ARG(QString, choice.memberKey));
-        show(u"frmDoc22"_s);
+        if (auto* role = dynamic_cast<core::CustomerCardRole*>(card))
+            role->readData(choice.memberKey);
+        show(core::ScreenId::CustomerCard);
     });
 }
 
@@ -205,8 +182,8 @@ void ScreenHost::logoutWebEdition()
 {
     const FormPost post = WebEditionLogout(m_main.session(), m_main.sites());
     ignoringFailures([&] {
-        if (registry().poster)
-            registry().poster(post);
+        if (m_poster)
+            m_poster(post);
         else
             postOverHttp(post);
     });
@@ -214,15 +191,17 @@ void ScreenHost::logoutWebEdition()
     QCoreApplication::processEvents();
 }
 
-QWidget* ScreenHost::load(const QString& name)
+QWidget* ScreenHost::load(core::ScreenId id)
 {
+    // A view's window is its host's.
+    const core::ScreenId screenId = core::entryOf(id).host;
+    const QString name = core::windowOf(screenId);
     if (QWidget* open = find(name))
         return open;
-    const auto it = registry().screens.constFind(name);
-    if (it == registry().screens.constEnd())
+    if (!m_screens.hasScreen(screenId))
         return nullptr;
     QWidget* screen = nullptr;
-    ignoringFailures([&] { screen = (*it)(context()); });
+    ignoringFailures([&] { screen = m_screens.makeScreen(screenId, m_context); });
     if (!screen)
         return nullptr;
     screen->setObjectName(name);
@@ -232,9 +211,9 @@ QWidget* ScreenHost::load(const QString& name)
     return screen;
 }
 
-QWidget* ScreenHost::show(const QString& name)
+QWidget* ScreenHost::show(core::ScreenId id)
 {
-    QWidget* screen = load(name);
+    QWidget* screen = load(id);
     if (QMdiSubWindow* frame = frameOf(screen)) {
         frame->setProperty("velto_shown", true);
         frame->showMaximized();
@@ -308,20 +287,23 @@ bool ScreenHost::close(const QString& name)
 
 bool ScreenHost::closeAll()
 {
-    for (QWidget* w : openWindows()) {
+    // Every screen is asked first: one that refuses keeps all of them open,
+    // rather than leave the ones before it closed and the exit cancelled.
+    const QList<QWidget*> open = openWindows();
+    for (QWidget* w : open) {
+        if (auto* role = dynamic_cast<core::QueryUnloadRole*>(w); role && !role->queryUnload())
+            return false;
+    }
+    for (QWidget* w : open) {
         if (!close(w->objectName()))
             return false;
     }
     return true;
 }
 
-bool ScreenHost::runModal(const QString& name)
+bool ScreenHost::runAction(core::ScreenId id)
 {
-    const auto it = registry().modals.constFind(name);
-    if (it == registry().modals.constEnd())
-        return false;
-    (*it)(context());
-    return true;
+    return m_screens.runAction(id, m_context);
 }
 
 } // namespace velto::mainwin

@@ -15,57 +15,45 @@ class QMdiArea;
 class QWidget;
 
 namespace velto::core {
-class Database;
-struct SessionState;
+class AppContext;
+class ScreenRegistry;
 } // namespace velto::core
 
 namespace velto::mainwin {
 
 class MainWindow;
 
-// What a screen is made with.
-struct ScreenContext
-{
-    core::SessionState& session;
-    core::Database* db = nullptr;
-    MainWindow* main = nullptr;
-};
-
-// Makes a child screen (not yet shown); the host names it and owns it.
-using ScreenFactory = std::function<QWidget*(const ScreenContext&)>;
-// Runs a modal window or a direct action of the file panel to its end.
-using ModalEntry = std::function<void(const ScreenContext&)>;
 // Sends a posted form; the program posts it over HTTP, tests record it.
 using FormPoster = std::function<void(const FormPost&)>;
 
 // The client area's screens: frmShow opens one child screen at a time as a
-// maximised MDI child and closes the previous one. Screens plug in by name;
-// an entry whose screen is not registered opens nothing.
+// maximised MDI child and closes the previous one. Screens come from the
+// registry by catalogue id; an entry whose screen is not registered opens
+// nothing, and so does an action that is not.
 class ScreenHost final : public QObject
 {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(ScreenHost)
 
 public:
-    ScreenHost(MainWindow& main, QMdiArea* mdi);
+    ScreenHost(MainWindow& main, QMdiArea* mdi, core::AppContext& context, const core::ScreenRegistry& screens);
     ~ScreenHost() override;
 
-    static void registerScreen(const QString& name, ScreenFactory factory);
-    static void registerModal(const QString& name, ModalEntry entry);
-    static bool hasScreen(const QString& name);
-    // Forgets every registration (tests start from none).
-    static void clearRegistry();
     // Installs the web-edition logout's sender; an empty one restores the HTTP post.
-    static void setFormPoster(FormPoster poster);
+    void setFormPoster(FormPoster poster);
 
     // The dispatcher: menu group 10 to 60 and entry number.
     void frmShow(int Index, int lastKey);
+    // Carries out what the dispatch decided: a refusal's box, the card road,
+    // the screen with the final step of entry lastKey, or an action after its question.
+    void carryOut(const DispatchResult& r, int lastKey = 0);
 
-    // The open screen of that name, made (and not shown) when it is not open;
-    // nullptr when no screen of that name is registered or it failed to load.
-    QWidget* load(const QString& name);
+    // The open screen of that entry, made (and not shown) when it is not open;
+    // nullptr when no screen is registered for it or it failed to load.
+    QWidget* load(core::ScreenId id);
     // Loads and shows a screen maximised in the client area, on top.
-    QWidget* show(const QString& name);
+    QWidget* show(core::ScreenId id);
+    // The open window of that name, a catalogue screen or a window a screen opened.
     QWidget* find(const QString& name) const;
     // Asks the screen to close; false when it refused or is not open.
     bool close(const QString& name);
@@ -73,10 +61,8 @@ public:
     QStringList openInLoadOrder() const;
     // Every child screen receives its close request; false when one refused.
     bool closeAll();
-    // Runs a registered modal entry; false when none is registered.
-    bool runModal(const QString& name);
-
-    ScreenContext context() const;
+    // Runs a registered action to its end; false when none is registered.
+    bool runAction(core::ScreenId id);
 
 private:
     void customerCard();
@@ -87,6 +73,9 @@ private:
 
     MainWindow& m_main;
     QMdiArea* m_mdi = nullptr;
+    core::AppContext& m_context;
+    const core::ScreenRegistry& m_screens;
+    FormPoster m_poster;
     QList<QPointer<QWidget>> m_loaded;
 };
 

@@ -30,7 +30,10 @@ QString QtFileDialogSink::qtFilter(const QString& filter)
     for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
         QString patterns = parts[i + 1];
         patterns.replace(u';', u' ');
-        out.append(parts[i] + u" ("_s + patterns + u')');
+        // A description that already shows its patterns ("Excel 파일(*.xls)")
+        // is taken as it is: Qt reads the patterns from its parentheses.
+        const QString shown = u'(' + patterns + u')';
+        out.append(parts[i].endsWith(shown) ? parts[i] : parts[i] + u' ' + shown);
     }
     return out.join(u";;"_s);
 }

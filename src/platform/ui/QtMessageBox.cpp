@@ -8,25 +8,38 @@ using namespace Qt::StringLiterals;
 
 namespace velto::platform {
 
+std::unique_ptr<QMessageBox> QtMessageSink::makeBox(QWidget* over, const QString& title, const QString& text,
+                                                    Buttons buttons, Icon icon)
+{
+    auto box = std::make_unique<QMessageBox>();
+    box->setWindowTitle(title);
+    box->setText(text);
+    if (icon == Icon::Error)
+        box->setIcon(QMessageBox::Critical);
+    else
+        box->setIcon(buttons == Buttons::YesNo ? QMessageBox::Question : QMessageBox::Information);
+    if (buttons == Buttons::YesNo) {
+        QPushButton* yes = box->addButton(u"예"_s, QMessageBox::YesRole);
+        box->addButton(u"아니오"_s, QMessageBox::NoRole);
+        box->setDefaultButton(yes);
+    } else {
+        box->addButton(u"확인"_s, QMessageBox::AcceptRole);
+    }
+    box->setWindowModality(Qt::ApplicationModal);
+    if (over) {
+        box->adjustSize();
+        box->move(over->frameGeometry().center() - box->rect().center());
+    }
+    return box;
+}
+
 Answer QtMessageSink::show(const QString& title, const QString& text, Buttons buttons, Icon icon)
 {
-    QMessageBox box(QApplication::activeWindow());
-    box.setWindowTitle(title);
-    box.setText(text);
-    if (icon == Icon::Error)
-        box.setIcon(QMessageBox::Critical);
-    else
-        box.setIcon(buttons == Buttons::YesNo ? QMessageBox::Question : QMessageBox::Information);
-    if (buttons == Buttons::YesNo) {
-        QPushButton* yes = box.addButton(u"예"_s, QMessageBox::YesRole);
-        QPushButton* no = box.addButton(u"아니오"_s, QMessageBox::NoRole);
-        box.setDefaultButton(yes);
-        box.exec();
-        return box.clickedButton() == no ? Answer::No : Answer::Yes;
-    }
-    box.addButton(u"확인"_s, QMessageBox::AcceptRole);
-    box.exec();
-    return Answer::Ok;
+    const std::unique_ptr<QMessageBox> box = makeBox(QApplication::activeWindow(), title, text, buttons, icon);
+    box->exec();
+    if (buttons != Buttons::YesNo)
+        return Answer::Ok;
+    return box->buttonRole(box->clickedButton()) == QMessageBox::NoRole ? Answer::No : Answer::Yes;
 }
 
 } // namespace velto::platform

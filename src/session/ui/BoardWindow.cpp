@@ -1,11 +1,11 @@
 #include "session/ui/BoardWindow.h"
 
-#include "core/AppContext.h"
 #include "session/Startup.h"
+#include "core/AppContext.h"
 #include "core/ui/DialogFrame.h"
 
 #include <QCheckBox>
-#include <QCloseEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -15,8 +15,7 @@ using namespace Qt::StringLiterals;
 
 namespace velto::session {
 
-BoardWindow::BoardWindow(core::AppContext& context, QWidget* parent)
-    : QWidget(parent, Qt::Dialog | Qt::FramelessWindowHint), m_context(context)
+BoardWindow::BoardWindow(core::AppContext& context, QWidget* parent) : PopupDialog(parent), m_context(context)
 {
     setObjectName(u"frmBoard"_s);
     setAttribute(Qt::WA_DeleteOnClose);
@@ -35,24 +34,33 @@ BoardWindow::BoardWindow(core::AppContext& context, QWidget* parent)
     layout->setContentsMargins(1, 1, 1, 6);
     layout->addWidget(m_browser, 1);
     layout->addWidget(m_dontShow, 0, Qt::AlignRight);
-    m_frame = core::DialogFrame::install(u"공지사항"_s, this);
-    m_frame->titleLabel()->setObjectName(u"Label2"_s);
-    m_frame->closeImage()->setObjectName(u"img2"_s);
+    core::DialogFrame* strip = installFrame(u"공지사항"_s);
+    strip->titleLabel()->setObjectName(u"Label2"_s);
+    strip->closeImage()->setObjectName(u"img2"_s);
 }
 
 void BoardWindow::openNotice(const QString& subject, const QString& number)
 {
-    m_frame->setTitle(subject);
+    frame()->setTitle(subject);
     m_pageUrl = NoticePageUrl(m_context.install(), number);
     m_browser->setUrl(QUrl(m_pageUrl));
-    boardInx = QString(number).remove(u' ').toInt();
+    m_boardInx = QString(number).remove(u' ').toInt();
 }
 
-void BoardWindow::closeEvent(QCloseEvent* event)
+void BoardWindow::done(int result)
 {
     if (m_dontShow->isChecked())
-        SaveBoardKey(m_context.userSettings(), boardInx);
-    event->accept();
+        SaveBoardKey(m_context.userSettings(), m_boardInx);
+    PopupDialog::done(result);
+}
+
+void BoardWindow::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        event->ignore();
+        return;
+    }
+    PopupDialog::keyPressEvent(event);
 }
 
 } // namespace velto::session

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QWidget>
+#include "core/ui/PopupDialog.h"
 
 #include <cstdint>
 
@@ -9,14 +9,13 @@ class QWebEngineView;
 
 namespace velto::core {
 class AppContext;
-class DialogFrame;
 } // namespace velto::core
 
 namespace velto::session {
 
 // frmBoard: one notice of the operator, its page shown in an embedded browser.
 // Ticking "다음에 표시 않함." keeps the notice from popping up again after sign-in.
-class BoardWindow final : public QWidget
+class BoardWindow final : public core::PopupDialog
 {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(BoardWindow)
@@ -24,23 +23,27 @@ class BoardWindow final : public QWidget
 public:
     explicit BoardWindow(core::AppContext& context, QWidget* parent = nullptr);
 
-    // Number of the notice shown; set by the caller before the window is shown.
-    int32_t boardInx = 0;
-
-    // Label2 gets the subject, WB1 opens the notice page, boardInx the number.
+    // Label2 gets the subject, WB1 opens the notice page, the number is kept
+    // for the tick. The window may show one notice after another.
     void openNotice(const QString& subject, const QString& number);
+    // The number of the notice shown.
+    int32_t boardInx() const { return m_boardInx; }
     // The address WB1 was sent to.
     QString pageUrl() const { return m_pageUrl; }
 
+    // Every way of closing ends here, the close image and a close by the program alike.
+    void done(int result) override;
+
 protected:
-    void closeEvent(QCloseEvent* event) override;
+    // Escape leaves the notice open: it closes by its image or by the program.
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     core::AppContext& m_context;
-    core::DialogFrame* m_frame = nullptr;
     QWebEngineView* m_browser = nullptr;
     QCheckBox* m_dontShow = nullptr;
     QString m_pageUrl;
+    int32_t m_boardInx = 0;
 };
 
 } // namespace velto::session

@@ -57,9 +57,17 @@ QWidget* InitSession(core::AppContext& context, sms::SmsModule& sms, const MainW
         context.programEnd().now(0);
     }
 
-    shared::BuildCodeCaseSql(db);
+    // The checks above make sure of the client; a catalogue that cannot be built still ends here.
+    const auto endUnless = [&splash, &context](const core::Result<void>& built) {
+        if (built)
+            return;
+        splash->close();
+        context.messages().show(built.error());
+        context.programEnd().now(0);
+    };
+    endUnless(shared::BuildCodeCaseSql(db));
     shared::ServerNow(db);
-    exporting::BuildMemberColumns(s, exporting::ReadMemberColumnSources(db));
+    endUnless(exporting::BuildMemberColumns(s, exporting::ReadMemberColumnSources(db)));
 
     core::SplashWindow* splashWindow = splash.get();
     UpgradeClientData(
@@ -74,7 +82,8 @@ QWidget* InitSession(core::AppContext& context, sms::SmsModule& sms, const MainW
     splash.reset();
 
     s.MakerSiteUrl = context.install().makerSiteUrl;
-    shared::CloseFinishedInstallments(db);
+    if (const core::Result<void> closed = shared::CloseFinishedInstallments(db); !closed)
+        context.messages().show(closed.error());
     CancelExpiredPeriodMembers(db);
     if (LeadingNumber(s.TransferMode) != 2)
         ClearMemberCertificates(db);

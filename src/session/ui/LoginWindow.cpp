@@ -19,6 +19,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLoggingCategory>
 #include <QScopedValueRollback>
 #include <QScreen>
 #include <QStyle>
@@ -26,11 +27,15 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include <optional>
+
 using namespace Qt::StringLiterals;
 
 namespace velto::session {
 
 namespace {
+
+Q_LOGGING_CATEGORY(lcLogin, "velto.session.login")
 
 enum NoticeColumn { DateColumn = 0, SubjectColumn = 1, NumberColumn = 2 };
 
@@ -195,16 +200,18 @@ void LoginWindow::login()
     const QScopedValueRollback signingIn(m_signingIn, true);
     const platform::UiYield busy({m_loginButton});
 
-    int result = -1; // a sign-in that fails without a result is a refusal with no message of its own
+    // A sign-in that fails without a result is a refusal with no message of its own.
+    std::optional<SignInResult> result;
     try {
         result = m_steps.checkLogin(m_db, id, password);
     } catch (const platform::ProgramEnded&) {
         throw;
-    } catch (...) {
+    } catch (const std::exception& e) {
+        qCWarning(lcLogin) << "the sign-in check failed without a result:" << e.what();
     }
     m_session.LoginSucceeded = false;
     if (result != SignedIn) {
-        const QString message = LoginRefusalMessage(result);
+        const QString message = result ? LoginRefusalMessage(*result) : QString();
         if (!message.isEmpty())
             m_context.messages().show(message);
         m_session.LoginId = id;
@@ -263,8 +270,9 @@ void LoginWindow::unload()
             showNoticePopup();
     } catch (const platform::ProgramEnded&) {
         throw;
-    } catch (...) {
+    } catch (const std::exception& e) {
         // The session goes on without the popup.
+        qCWarning(lcLogin) << "the newest notice was not shown:" << e.what();
     }
     m_signedInPassword.fill(u' ');
     m_signedInPassword.clear();
@@ -292,13 +300,16 @@ void LoginWindow::openNoticeFromList(QTreeWidgetItem* item)
         if (!m_listBoard)
             m_listBoard = new BoardWindow(m_context, this);
         m_listBoard->openNotice(item->text(SubjectColumn), item->text(NumberColumn));
-        m_listBoard->move(0, 0);
+        // Over the login window it was opened from, wherever that stands.
+        m_listBoard->adjustSize();
+        m_listBoard->move(frameGeometry().center() - m_listBoard->rect().center());
         m_listBoard->show();
         m_listBoard->raise();
     } catch (const platform::ProgramEnded&) {
         throw;
-    } catch (...) {
-        // A notice that cannot be shown is not worth a message.
+    } catch (const std::exception& e) {
+        // A notice that cannot be shown is not worth a message box.
+        qCWarning(lcLogin) << "a notice of the list was not shown:" << e.what();
     }
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "session/SignIn.h"
 #include "session/Startup.h"
 #include "session/ui/InitSessionFlow.h"
 #include "session/ui/BoardWindow.h"
@@ -36,7 +37,7 @@ public:
     // The sign-in check and the post-login initialisation; the program's own by default.
     struct Steps
     {
-        std::function<int(core::Database&, const QString&, const QString&)> checkLogin;
+        std::function<SignInResult(core::Database&, const QString&, const QString&)> checkLogin;
         std::function<QWidget*(core::AppContext&)> initSession;
     };
     // The program's own steps, with the main window made by makeMainWindow and

@@ -19,8 +19,9 @@ using namespace Qt::StringLiterals;
 
 namespace velto::session {
 
-PasswordCheckDialog::PasswordCheckDialog(core::AppContext& context, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint), m_context(context)
+PasswordCheckDialog::PasswordCheckDialog(core::AppContext& context, const QString& currentPassword,
+                                         const QString& newPassword, QWidget* parent)
+    : PopupDialog(parent), m_context(context)
 {
     setObjectName(u"frmpassChk"_s);
     setModal(true);
@@ -65,12 +66,15 @@ PasswordCheckDialog::PasswordCheckDialog(core::AppContext& context, QWidget* par
     body->addLayout(grid);
     body->addLayout(buttons);
     layout->addLayout(body);
-    auto* frame = core::DialogFrame::install(u"비밀번호 확인"_s, this);
+    core::DialogFrame* frame = installFrame(u"비밀번호 확인"_s);
     frame->titleLabel()->setObjectName(u"Label2"_s);
     frame->closeImage()->setObjectName(u"img2"_s);
 
     connect(ok, &QPushButton::clicked, this, &PasswordCheckDialog::confirm);
     connect(no, &QPushButton::clicked, this, &PasswordCheckDialog::reject);
+
+    txtPassword(2)->setText(currentPassword);
+    txtPassword(0)->setText(newPassword);
 }
 
 void PasswordCheckDialog::confirm()
@@ -83,14 +87,7 @@ void PasswordCheckDialog::confirm()
         confirmation->selectAll();
         return;
     }
-    pwdSucceeded = true;
     accept();
-}
-
-void PasswordCheckDialog::reject()
-{
-    pwdSucceeded = false;
-    QDialog::reject();
 }
 
 void PasswordCheckDialog::showEvent(QShowEvent* event)

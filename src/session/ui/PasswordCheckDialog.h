@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QDialog>
+#include "core/ui/PopupDialog.h"
 
 #include <array>
 
@@ -14,27 +14,25 @@ class AppContext;
 namespace velto::session {
 
 // frmpassChk: confirms a new password by having it typed a second time.
-// The caller fills txtPassword(2) with the current and txtPassword(0) with the
-// new password, shows the dialog modally and then reads pwdSucceeded. The
-// dialog hides instead of unloading, so both stay readable afterwards.
-class PasswordCheckDialog final : public QDialog
+// The caller gives the current and the new password, which the dialog shows
+// in txtPassword(2) and txtPassword(0); exec() answers Accepted only when the
+// user typed the new password again correctly. Cancel, the close image and
+// Escape answer Rejected. The dialog hides instead of unloading, so it can be
+// shown again.
+class PasswordCheckDialog final : public core::PopupDialog
 {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(PasswordCheckDialog)
 
 public:
-    explicit PasswordCheckDialog(core::AppContext& context, QWidget* parent = nullptr);
-
-    // True when the user confirmed the new password correctly.
-    bool pwdSucceeded = false;
+    PasswordCheckDialog(core::AppContext& context, const QString& currentPassword, const QString& newPassword,
+                        QWidget* parent = nullptr);
 
     // 0 the new password, 1 its confirmation, 2 the current password.
     QLineEdit* txtPassword(int index) const { return m_boxes.at(static_cast<size_t>(index)); }
 
 public Q_SLOTS:
     void confirm();
-    // Cancel, the close image and Escape.
-    void reject() override;
 
 protected:
     void showEvent(QShowEvent* event) override;

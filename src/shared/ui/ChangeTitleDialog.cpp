@@ -1,10 +1,9 @@
 #include "shared/ui/ChangeTitleDialog.h"
 
-#include "core/AppContext.h"
 #include "platform/MessageBox.h"
+#include "core/AppContext.h"
 #include "platform/ui/CheckList.h"
 #include "shared/TitleDialogs.h"
-#include "core/ui/DialogFrame.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -17,14 +16,15 @@ using namespace Qt::StringLiterals;
 
 namespace velto::shared {
 
-ChangeTitleDialog::ChangeTitleDialog(core::AppContext& context, QWidget* parent)
-    : QDialog(parent), m_context(context), m_db(context.db())
+ChangeTitleDialog::ChangeTitleDialog(core::AppContext& context, const QString& chginx, const QString& itemName,
+                                     platform::CheckList* pv1, QWidget* parent)
+    : PopupDialog(parent), m_context(context), m_db(context.db()), m_chginx(chginx), m_ledgerList(pv1)
 {
     setObjectName(u"frmChgTitle"_s);
     setModal(true);
 
     auto* label = new QLabel(u"품목명"_s, this);
-    m_chgTitle = new QLineEdit(this);
+    m_chgTitle = new QLineEdit(itemName, this);
     m_chgTitle->setObjectName(u"chgTitle"_s);
     m_chgTitle->setMinimumWidth(260);
     m_chgTitle->installEventFilter(this);
@@ -44,14 +44,9 @@ ChangeTitleDialog::ChangeTitleDialog(core::AppContext& context, QWidget* parent)
     layout->setContentsMargins(1, 1, 1, 1);
     layout->setSpacing(0);
     layout->addLayout(row);
-    m_frame = core::DialogFrame::install(u"품목명 변경"_s, this);
+    installFrame(u"품목명 변경"_s);
 
     connect(m_apply, &QPushButton::clicked, this, &ChangeTitleDialog::apply);
-}
-
-void ChangeTitleDialog::setLedgerList(platform::CheckList* pv1)
-{
-    m_ledgerList = pv1;
 }
 
 void ChangeTitleDialog::apply()
@@ -63,9 +58,13 @@ void ChangeTitleDialog::apply()
         m_chgTitle->setFocus();
         return;
     }
-    const QString name = SaveItemName(m_db, chginx, m_chgTitle->text());
+    const core::Result<QString> name = SaveItemName(m_db, m_chginx, m_chgTitle->text());
+    if (!name) {
+        m_context.messages().show(name.error());
+        return;
+    }
     if (m_ledgerList && m_ledgerList->ListIndex() >= 0)
-        m_ledgerList->setCell(m_ledgerList->ListIndex(), 1, name);
+        m_ledgerList->setCell(m_ledgerList->ListIndex(), 1, *name);
     accept();
 }
 

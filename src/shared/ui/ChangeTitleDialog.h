@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QDialog>
+#include "core/ui/PopupDialog.h"
+
 #include <QPointer>
 #include <QString>
 
@@ -16,30 +17,24 @@ namespace velto::platform {
 class CheckList;
 }
 
-namespace velto::core {
-class DialogFrame;
-} // namespace velto::core
-
 namespace velto::shared {
-
 
 // frmChgTitle: changes the item name of one ledger posting, in the client's
 // ledger and in the ledger list of the customer card that opened it.
-class ChangeTitleDialog final : public QDialog
+class ChangeTitleDialog final : public core::PopupDialog
 {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(ChangeTitleDialog)
 
 public:
-    explicit ChangeTitleDialog(core::AppContext& context, QWidget* parent = nullptr);
-
-    // The posting's key (pay_inx), set by the caller with the box's starting text.
-    QString chginx;
+    // chginx is the posting's key (pay_inx), itemName the name the box starts
+    // with; pv1, when given, is the ledger list whose selected row gets the
+    // new name in its column 1.
+    ChangeTitleDialog(core::AppContext& context, const QString& chginx, const QString& itemName,
+                      platform::CheckList* pv1, QWidget* parent = nullptr);
 
     // The box that holds the item name.
     QLineEdit* chgTitle() const { return m_chgTitle; }
-    // The ledger list whose selected row gets the new name in its column 1.
-    void setLedgerList(platform::CheckList* pv1);
 
     // Stores the trimmed name, writes it into the ledger list and closes.
     void apply();
@@ -51,7 +46,7 @@ protected:
 private:
     core::AppContext& m_context;
     core::Database& m_db;
-    core::DialogFrame* m_frame = nullptr;
+    const QString m_chginx;
     QLineEdit* m_chgTitle = nullptr;
     QPushButton* m_apply = nullptr;
     QPointer<platform::CheckList> m_ledgerList;

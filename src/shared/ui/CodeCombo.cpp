@@ -35,9 +35,13 @@ void fill(QComboBox* combo, const QString& firstItem, const QList<CodeEntry>& en
 
 } // namespace
 
-void FillClientCodeCombo(core::Database& db, QComboBox* combo, const QString& combodivide, bool withAll)
+core::Result<void> FillClientCodeCombo(core::Database& db, QComboBox* combo, const QString& combodivide, bool withAll)
 {
-    fill(combo, withAll ? u"전체"_s : QString(), ReadClientCodeList(db, combodivide));
+    const core::Result<QList<CodeEntry>> entries = ReadClientCodeList(db, combodivide);
+    if (!entries)
+        return core::Failure{entries.error()};
+    fill(combo, withAll ? u"전체"_s : QString(), *entries);
+    return {};
 }
 
 void FillCentralCodeCombo(core::Database& db, QComboBox* combo, const QString& combodivide,

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/Result.h"
+
 #include <QString>
 
 class QComboBox;
@@ -16,7 +18,8 @@ namespace velto::shared {
 // with none selected.
 
 // From the client's list: with withAll, "전체" (item data 0) comes first.
-void FillClientCodeCombo(core::Database& db, QComboBox* combo, const QString& combodivide, bool withAll);
+// Without a usable client number the combo is left as it was and the failure answered.
+core::Result<void> FillClientCodeCombo(core::Database& db, QComboBox* combo, const QString& combodivide, bool withAll);
 
 // From the central list (a bank list: pass BankCodeKey); a non-empty
 // firstItem comes first with item data 0.

@@ -1,13 +1,12 @@
 #include "shared/ui/FreeViewWindow.h"
 
+#include "platform/MessageBox.h"
 #include "core/AppContext.h"
 #include "core/Clock.h"
-#include "platform/MessageBox.h"
 #include "core/Database.h"
 #include "core/SessionState.h"
 #include "shared/OperatorPages.h"
 #include "shared/TitleDialogs.h"
-#include "core/ui/DialogFrame.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -21,8 +20,8 @@ using namespace Qt::StringLiterals;
 
 namespace velto::shared {
 
-FreeViewWindow::FreeViewWindow(core::AppContext& context, QWidget* parent)
-    : QDialog(parent), m_context(context), m_db(context.db())
+FreeViewWindow::FreeViewWindow(core::AppContext& context, QWebEngineView* previewBrowser, QWidget* parent)
+    : PopupDialog(parent), m_context(context), m_db(context.db()), m_previewBrowser(previewBrowser)
 {
     setObjectName(u"frmFreeView"_s);
     setModal(true);
@@ -65,7 +64,7 @@ FreeViewWindow::FreeViewWindow(core::AppContext& context, QWidget* parent)
     noteRow->addWidget(note);
     layout->addLayout(noteRow);
     layout->addLayout(buttons);
-    m_frame = core::DialogFrame::install(u"청구서 내용 설정"_s, this);
+    installFrame(u"청구서 내용 설정"_s);
 
     connect(m_previewButton, &QPushButton::clicked, this, &FreeViewWindow::preview);
     connect(m_applyButton, &QPushButton::clicked, this, &FreeViewWindow::apply);
@@ -73,11 +72,6 @@ FreeViewWindow::FreeViewWindow(core::AppContext& context, QWidget* parent)
     const QStringList lines = ReadBillLines(m_db, m_db.session().CompanyIndex).value_or(DefaultBillLines());
     for (int i = 0; i < 4; ++i)
         m_boxes[i]->setPlainText(lines.value(i));
-}
-
-void FreeViewWindow::setPreviewBrowser(QWebEngineView* browser)
-{
-    m_previewBrowser = browser;
 }
 
 QStringList FreeViewWindow::cleanedLines() const

@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QDialog>
+#include "core/ui/PopupDialog.h"
+
 #include <QList>
 #include <QPointer>
 #include <QString>
@@ -15,29 +16,23 @@ class AppContext;
 class Database;
 } // namespace velto::core
 
-namespace velto::core {
-class DialogFrame;
-} // namespace velto::core
-
 namespace velto::shared {
-
 
 // frmFreeView: the four lines the operator's bill mailing prints on the
 // client's bills, with a preview of such a bill on the operator's page.
-class FreeViewWindow final : public QDialog
+class FreeViewWindow final : public core::PopupDialog
 {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(FreeViewWindow)
 
 public:
-    // Shows the client's newest stored lines, or the defaults when it has none.
-    explicit FreeViewWindow(core::AppContext& context, QWidget* parent = nullptr);
+    // Shows the client's newest stored lines, or the defaults when it has
+    // none. previewBrowser, the main window's browser, shows the preview.
+    explicit FreeViewWindow(core::AppContext& context, QWebEngineView* previewBrowser = nullptr,
+                            QWidget* parent = nullptr);
 
     // The box of line 0 to 3 (SvTxt(0) to SvTxt(3)).
     QPlainTextEdit* SvTxt(int index) const { return m_boxes.value(index); }
-
-    // The browser that shows the preview: the main window's.
-    void setPreviewBrowser(QWebEngineView* browser);
 
     // scrBTN(0): sends the preview browser to the preview of the lines as they stand.
     void preview();
@@ -53,7 +48,6 @@ private:
 
     core::AppContext& m_context;
     core::Database& m_db;
-    core::DialogFrame* m_frame = nullptr;
     QList<QPlainTextEdit*> m_boxes;
     QPushButton* m_previewButton = nullptr;
     QPushButton* m_applyButton = nullptr;

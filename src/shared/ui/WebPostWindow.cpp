@@ -2,7 +2,6 @@
 
 #include "core/AppContext.h"
 #include "shared/OperatorPages.h"
-#include "core/ui/DialogFrame.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -71,7 +70,7 @@ private:
     std::function<void(const QString&)> m_onReport;
 };
 
-WebPostWindow::WebPostWindow(core::AppContext& context, QWidget* parent) : QDialog(parent), m_context(context)
+WebPostWindow::WebPostWindow(core::AppContext& context, QWidget* parent) : PopupDialog(parent), m_context(context)
 {
     setObjectName(u"frmWebPost"_s);
     setModal(true);
@@ -95,7 +94,7 @@ WebPostWindow::WebPostWindow(core::AppContext& context, QWidget* parent) : QDial
     layout->setContentsMargins(1, 1, 1, 1);
     layout->setSpacing(0);
     layout->addWidget(m_browser, 1);
-    m_frame = core::DialogFrame::install(u"우편번호 조회(웹)"_s, this);
+    installFrame(u"우편번호 조회(웹)"_s);
 }
 
 WebPostWindow::~WebPostWindow() = default;

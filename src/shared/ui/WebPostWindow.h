@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QDialog>
+#include "core/ui/PopupDialog.h"
+
 #include <QPointer>
 #include <QString>
 
@@ -9,16 +10,14 @@ class QWebEngineView;
 
 namespace velto::core {
 class AppContext;
-class DialogFrame;
 } // namespace velto::core
 
 namespace velto::shared {
 
-
 // frmWebPost: the operator's postcode search page in an embedded browser.
 // When a document of the page (or of one of its frames) carries a postcode or
 // an address, both are written into the caller's boxes and the window closes.
-class WebPostWindow final : public QDialog
+class WebPostWindow final : public core::PopupDialog
 {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(WebPostWindow)
@@ -45,7 +44,6 @@ private:
     void readDocument(const QString& report);
 
     core::AppContext& m_context;
-    core::DialogFrame* m_frame = nullptr;
     QWebEngineView* m_browser = nullptr;
     Page* m_page = nullptr;
     QPointer<QLineEdit> m_postnumctl;

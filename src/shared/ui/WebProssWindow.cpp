@@ -2,7 +2,6 @@
 
 #include "core/AppContext.h"
 #include "shared/OperatorPages.h"
-#include "core/ui/DialogFrame.h"
 
 #include <QPointer>
 #include <QVBoxLayout>
@@ -12,14 +11,16 @@ using namespace Qt::StringLiterals;
 
 namespace velto::shared {
 
-WebProssWindow* WebProssWindow::openIn(QPointer<WebProssWindow>& slot, core::AppContext& context, QWidget* parent)
+WebProssWindow* WebProssWindow::openIn(QPointer<WebProssWindow>& slot, core::AppContext& context, const QString& comNum,
+                                       QWidget* parent)
 {
     if (!slot)
-        slot = new WebProssWindow(context, parent);
+        slot = new WebProssWindow(context, comNum, parent);
     return slot;
 }
 
-WebProssWindow::WebProssWindow(core::AppContext& context, QWidget* parent) : QDialog(parent), m_context(context)
+WebProssWindow::WebProssWindow(core::AppContext& context, const QString& comNum, QWidget* parent)
+    : PopupDialog(parent), m_context(context), m_comNum(comNum)
 {
     setObjectName(u"frmWebPross"_s);
     setAttribute(Qt::WA_DeleteOnClose);
@@ -33,13 +34,13 @@ WebProssWindow::WebProssWindow(core::AppContext& context, QWidget* parent) : QDi
     layout->setContentsMargins(1, 1, 1, 1);
     layout->setSpacing(0);
     layout->addWidget(m_browser, 1);
-    m_frame = core::DialogFrame::install(u"국세청 사업자등록상태조회"_s, this);
+    installFrame(u"국세청 사업자등록상태조회"_s);
 }
 
 void WebProssWindow::showWindow()
 {
     if (m_pageUrl.isEmpty()) {
-        m_pageUrl = BusinessNumberPageUrl(m_context.install(), comNum);
+        m_pageUrl = BusinessNumberPageUrl(m_context.install(), m_comNum);
         m_browser->setUrl(QUrl(m_pageUrl));
     }
     show();

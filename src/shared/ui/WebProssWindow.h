@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QDialog>
+#include "core/ui/PopupDialog.h"
+
 #include <QPointer>
 #include <QString>
 
@@ -8,7 +9,6 @@ class QWebEngineView;
 
 namespace velto::core {
 class AppContext;
-class DialogFrame;
 } // namespace velto::core
 
 namespace velto::shared {
@@ -18,19 +18,18 @@ namespace velto::shared {
 // page is loaded when it is first shown; showing it again while it is open
 // only brings it forward, so it keeps the number it was loaded with until it
 // is closed.
-class WebProssWindow final : public QDialog
+class WebProssWindow final : public core::PopupDialog
 {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(WebProssWindow)
 
 public:
     // The opener's window: the one open in slot, or a new one (kept in slot)
-    // when none is open. The window deletes itself when it closes.
-    static WebProssWindow* openIn(QPointer<WebProssWindow>& slot, core::AppContext& context, QWidget* parent = nullptr);
-
-    // The business number to look up, digits only (BusinessNumberDigits); set
-    // by the caller before showWindow.
-    QString comNum;
+    // that will look up comNum, the business number in digits only
+    // (BusinessNumberDigits). An open window keeps its own number. The window
+    // deletes itself when it closes.
+    static WebProssWindow* openIn(QPointer<WebProssWindow>& slot, core::AppContext& context, const QString& comNum,
+                                  QWidget* parent = nullptr);
 
     // Shows the window without blocking the caller.
     void showWindow();
@@ -39,10 +38,11 @@ public:
     QString pageUrl() const { return m_pageUrl; }
 
 private:
-    WebProssWindow(core::AppContext& context, QWidget* parent);
+    WebProssWindow(core::AppContext& context, const QString& comNum, QWidget* parent);
 
     core::AppContext& m_context;
-    core::DialogFrame* m_frame = nullptr;
+
+    const QString m_comNum;
     QWebEngineView* m_browser = nullptr;
     QString m_pageUrl;
 };

@@ -9,7 +9,10 @@
 #include "platform/ui/CheckList.h"
 #include "platform/ui/FlexGrid.h"
 #include "core/LoginIni.h"
+#include "support/Files.h"
+#include "support/Find.h"
 #include "support/MessageRecorder.h"
+#include "support/ScriptedFileDialog.h"
 #include "support/TestDatabase.h"
 #include "support/TestEnvironment.h"
 
@@ -28,6 +31,7 @@
 using namespace Qt::StringLiterals;
 using namespace velto;
 using exporting::ColumnChoiceDialog;
+using velto::test::find;
 
 namespace {
 
@@ -49,6 +53,8 @@ public:
                     for (int i = 0; i < d->list()->ListCount(); ++i)
                         m_offered.append(d->list()->ItemKey(i) + u':' + d->list()->List(i) +
                                          (d->list()->Selected(i) ? u"+"_s : u"-"_s));
+                    QObject::connect(d, &ColumnChoiceDialog::columnsChosen, &m_timer,
+                                     [this](const QString& choice) { m_chosen = choice; });
                     m_action(*d);
                     return;
                 }
@@ -58,17 +64,20 @@ public:
     }
     bool seen() const { return m_seen; }
     QStringList offered() const { return m_offered; }
+    // The choice the dialog answered.
+    QString chosen() const { return m_chosen; }
 
 private:
     std::function<void(ColumnChoiceDialog&)> m_action;
     QTimer m_timer;
     bool m_seen = false;
     QStringList m_offered;
+    QString m_chosen;
 };
 
 void save(ColumnChoiceDialog& d)
 {
-    d.findChild<QPushButton*>(u"scrmenu_0"_s)->click();
+    find<QPushButton>(d, u"scrmenu_0"_s)->click();
 }
 
 class ExportGridToExcelTest : public ::testing::Test
@@ -109,11 +118,7 @@ protected:
     {
         m_t.db.ExecuteSql(u"UPDATE dornsystem.admin_company SET xls_acnt_permit = ? WHERE inx = ?"_s, {permit, inx()});
     }
-    QString written(const QString& path) const
-    {
-        QFile f(path);
-        return f.open(QIODevice::ReadOnly) ? platform::Cp949::decode(f.readAll()) : QString();
-    }
+    QString written(const QString& path) const { return platform::Cp949::decode(test::readFileOrEmpty(path)); }
     static bool progressWindowLeft()
     {
         for (QWidget* w : QApplication::topLevelWidgets())
@@ -142,12 +147,8 @@ protected:
 TEST_F(ExportGridToExcelTest, WritesTheChosenColumnsAndOpensTheFileOnYes)
 {
     const QString path = platform::joinPath(m_folder, u"회원정보.xls"_s);
-    {
-        QFile old(path);
-        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
-        old.write("an older export");
-    }
-    m_files.answer = path;
+    test::writeFile(path, "an older export");
+    m_files.answer(path);
     m_t.messages.answerYes();
     DialogDriver driver(save);
 
@@ -155,7 +156,7 @@ TEST_F(ExportGridToExcelTest, WritesTheChosenColumnsAndOpensTheFileOnYes)
 
     EXPECT_EQ(driver.offered(), (QStringList{u"TM0:번호+"_s, u"TM1:고객명+"_s, u"TM3:금액+"_s}))
         << "the key column and, for this company, the account column are not offered";
-    EXPECT_EQ(m_t.session.ExcelColumnChoice, u"0,1,3"_s);
+    EXPECT_EQ(driver.chosen(), u"0,1,3"_s);
     ASSERT_EQ(m_files.requests.size(), 1);
     const platform::FileDialogRequest& asked = m_files.requests.first();
     EXPECT_EQ(asked.folder, platform::joinPath(core::SystemDriveRoot(m_t.install), u"dornsystem"_s, u"excel"_s));
@@ -200,7 +201,7 @@ TEST_F(ExportGridToExcelTest, PrivacyColumnsFollowPermitMaskAndSupportMode)
         setPermit(c.permit);
         m_t.session.SupportMode = c.support;
         const QString path = platform::joinPath(m_folder, QString::fromLatin1(c.name).left(6) + u".xls"_s);
-        m_files.answer = path;
+        m_files.answer(path);
         m_t.messages.answerNo();
         DialogDriver driver(save);
         exporting::ExportGridToExcel(m_t.ctx, m_grid, u"회원정보"_s, 0, c.mask);
@@ -229,8 +230,7 @@ TEST_F(ExportGridToExcelTest, NothingHappensWithoutHeaderOrChoice)
         grid.setTextMatrix(0, 0, u"번호"_s);
         grid.setTextMatrix(1, 0, u"1"_s);
         c.prepare(grid);
-        m_t.session.ExcelColumnChoice = u"5"_s;
-        DialogDriver driver([](ColumnChoiceDialog& d) { d.findChild<QToolButton*>(u"img2"_s)->click(); });
+        DialogDriver driver([](ColumnChoiceDialog& d) { find<QToolButton>(d, u"img2"_s)->click(); });
         exporting::ExportGridToExcel(m_t.ctx, grid, u"목록"_s, 0, true);
         QApplication::processEvents();
         EXPECT_EQ(driver.seen(), c.dialog) << c.name;
@@ -250,15 +250,19 @@ TEST_F(ExportGridToExcelTest, FailuresShowTheFailureMessageAndLeaveNoFile)
         QString path;
     } cases[] = {
         {"save dialog cancelled", {}, u""_s, good},
-        {"export folder cannot be made", u"/missing-parent/x/dornsystem"_s, good, good},
+        {"export folder cannot be made", u"/a-plain-file/x/dornsystem"_s, good, good},
         {"file cannot be created", {}, platform::joinPath(m_folder, u"no/such/folder.xls"_s),
          platform::joinPath(m_folder, u"no/such/folder.xls"_s)},
     };
+    // Nothing can be made below a plain file.
+    QFile blocker(platform::joinPath(m_folder, u"a-plain-file"_s));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
     for (const auto& c : cases) {
         m_t.messages.clear();
         m_files.requests.clear();
         m_t.session.ExcelFolder = platform::joinPath(m_folder, c.excelFolder.isEmpty() ? u"dornsystem"_s : c.excelFolder);
-        m_files.answer = c.answer;
+        m_files.answer(c.answer);
         DialogDriver driver(save);
         exporting::ExportGridToExcel(m_t.ctx, m_grid, u"EB21LIST"_s, 0, true);
         EXPECT_EQ(m_files.requests.size(), 1) << c.name << ": the save dialog is shown all the same";
@@ -274,7 +278,7 @@ TEST_F(ExportGridToExcelTest, HeaderOnlyGridCountsNoRows)
 {
     m_grid.setRows(1);
     const QString path = platform::joinPath(m_folder, u"empty.xls"_s);
-    m_files.answer = path;
+    m_files.answer(path);
     m_t.messages.answerNo();
     DialogDriver driver(save);
     exporting::ExportGridToExcel(m_t.ctx, m_grid, u"중복회원"_s, 2, true);
@@ -282,4 +286,33 @@ TEST_F(ExportGridToExcelTest, HeaderOnlyGridCountsNoRows)
     ASSERT_EQ(m_t.messages.entries().size(), 1);
     EXPECT_TRUE(m_t.messages.entries().first().text.startsWith(u"총 0건 중 0건의"_s));
     EXPECT_TRUE(written(path).contains(u"</TR>\r\n</TABLE>\r\n</BODY>\r\n</HTML>\r\n"_s));
+}
+
+TEST_F(ExportGridToExcelTest, OnlyOneExportRunsAtATime)
+{
+    // Another export button's run is still writing its file: this press does nothing.
+    m_t.session.ExportRunning = true;
+    {
+        DialogDriver driver(save);
+        exporting::ExportGridToExcel(m_t.ctx, m_grid, u"회원정보"_s, 0, true);
+        QApplication::processEvents();
+        EXPECT_FALSE(driver.seen());
+    }
+    EXPECT_TRUE(m_files.requests.isEmpty());
+    EXPECT_TRUE(m_t.messages.entries().isEmpty());
+    EXPECT_TRUE(m_t.session.ExportRunning) << "the running export keeps its mark";
+
+    // An export marks itself while it runs and clears the mark at its end, a failed one too.
+    m_t.session.ExportRunning = false;
+    bool markedMeanwhile = false;
+    DialogDriver driver([&](ColumnChoiceDialog& d) {
+        markedMeanwhile = m_t.session.ExportRunning;
+        save(d);
+    });
+    m_files.cancel(); // the save dialog is cancelled
+    exporting::ExportGridToExcel(m_t.ctx, m_grid, u"회원정보"_s, 0, true);
+    EXPECT_TRUE(driver.seen());
+    EXPECT_TRUE(markedMeanwhile);
+    EXPECT_FALSE(m_t.session.ExportRunning);
+    EXPECT_EQ(m_t.messages.texts(), QStringList{kFailure});
 }

@@ -1,6 +1,7 @@
 #include "mainwin/ui/FileHistoryWindow.h"
 
 #include "platform/ui/FlexGrid.h"
+#include "support/Find.h"
 #include "support/TestDatabase.h"
 
 #include <QDateEdit>
@@ -13,6 +14,7 @@
 using namespace Qt::StringLiterals;
 using namespace velto;
 using namespace velto::mainwin;
+using velto::test::find;
 
 namespace {
 
@@ -50,13 +52,13 @@ TEST_F(FileHistoryWindowTest, OpensOnThePayerNumberOverLastAndThisMonth)
 {
     FileHistoryWindow window(t.ctx, reader());
     EXPECT_EQ(window.objectName(), u"frmSearchFile"_s);
-    EXPECT_EQ(window.findChild<QDateEdit*>(u"DT1_0"_s)->date(), QDate(2024, 11, 1));
-    EXPECT_EQ(window.findChild<QDateEdit*>(u"DT1_1"_s)->date(), QDate(2024, 12, 31));
-    EXPECT_TRUE(window.findChild<QRadioButton*>(u"Option1_0"_s)->isChecked());
-    EXPECT_FALSE(window.findChild<QRadioButton*>(u"Option1_1"_s)->isEnabled()) << "the member has no external key";
+    EXPECT_EQ(find<QDateEdit>(window, u"DT1_0"_s)->date(), QDate(2024, 11, 1));
+    EXPECT_EQ(find<QDateEdit>(window, u"DT1_1"_s)->date(), QDate(2024, 12, 31));
+    EXPECT_TRUE(find<QRadioButton>(window, u"Option1_0"_s)->isChecked());
+    EXPECT_FALSE(find<QRadioButton>(window, u"Option1_1"_s)->isEnabled()) << "the member has no external key";
 
     // No EB13 line: one empty row under the headers.
-    EXPECT_EQ(window.findChild<QLabel*>(u"Label1"_s)->text(), u"신규해지 (EB13)조회 결과 [0 건]"_s);
+    EXPECT_EQ(find<QLabel>(window, u"Label1"_s)->text(), u"신규해지 (EB13)조회 결과 [0 건]"_s);
     platform::FlexGrid* grid = window.grid();
     EXPECT_EQ(grid->Rows(), 2);
     EXPECT_EQ(grid->TextMatrix(0, 0), u"파일명"_s);
@@ -64,8 +66,8 @@ TEST_F(FileHistoryWindowTest, OpensOnThePayerNumberOverLastAndThisMonth)
 
     // The kind is read from the card at every search.
     card.fileKind = FileKindEb21();
-    window.findChild<QPushButton*>(u"btnsearch_2"_s)->click();
-    EXPECT_EQ(window.findChild<QLabel*>(u"Label1"_s)->text(), u"출금 (EB21)조회 결과 [2 건]"_s);
+    find<QPushButton>(window, u"btnsearch_2"_s)->click();
+    EXPECT_EQ(find<QLabel>(window, u"Label1"_s)->text(), u"출금 (EB21)조회 결과 [2 건]"_s);
     EXPECT_EQ(grid->Rows(), 3);
     EXPECT_EQ(grid->TextMatrix(1, 0), u"EB21241231"_s);
     EXPECT_EQ(grid->TextMatrix(2, 2), u"10,000"_s);
@@ -76,7 +78,7 @@ TEST_F(FileHistoryWindowTest, ExternalKeyIsOfferedWhenTheMemberHasOne)
 {
     card.externalKey = u"K-9"_s;
     FileHistoryWindow window(t.ctx, reader());
-    EXPECT_TRUE(window.findChild<QRadioButton*>(u"Option1_1"_s)->isEnabled());
+    EXPECT_TRUE(find<QRadioButton>(window, u"Option1_1"_s)->isEnabled());
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "mainwin/ui/FilePanel.h"
 #include "mainwin/ui/LeftPanel.h"
 #include "mainwin/ui/MainMenus.h"
+#include "mainwin/ui/MainwinScreens.h"
 #include "mainwin/ui/ReceivablesPanel.h"
 #include "mainwin/ui/RemoteSupportPanel.h"
 #include "mainwin/ui/ResourcesWindow.h"
@@ -13,10 +14,14 @@
 #include "platform/OutsideProgram.h"
 #include "platform/Paths.h"
 #include "platform/ProgramEnd.h"
-#include "platform/ui/FlexGrid.h"
+#include "core/AppContext.h"
+#include "core/Database.h"
 #include "core/LoginIni.h"
 #include "core/Registry.h"
+#include "core/ScreenCatalogue.h"
 #include "core/SessionState.h"
+#include "core/ui/ScreenRegistry.h"
+#include "core/ui/ScreenRoles.h"
 #include "support/MessageRecorder.h"
 #include "support/TestDatabase.h"
 #include "support/TestEnvironment.h"
@@ -46,19 +51,20 @@ using mainwin::ScreenHost;
 
 namespace {
 
-// A child screen standing in for the real ones: it remembers the member the
-// card was asked to load and can refuse its close request.
-class FakeScreen final : public QWidget
+// A child screen standing in for the real ones; it can refuse to let the program end.
+class FakeScreen : public QWidget, public core::QueryUnloadRole
 {
     Q_OBJECT
-    Q_PROPERTY(qint64 recordCnt MEMBER recordCnt)
 
 public:
-    Q_INVOKABLE void readData(const QString& key) { loadedKey = key; }
-
-    qint64 recordCnt = 0;
-    QString loadedKey;
     bool refuseClose = false;
+    int asked = 0;
+
+    bool queryUnload() override
+    {
+        ++asked;
+        return !refuseClose;
+    }
 
 protected:
     void closeEvent(QCloseEvent* event) override
@@ -70,10 +76,37 @@ protected:
     }
 };
 
+// The member search: three members found, the second selected. It has no grid
+// and no property: the card road knows it only by its role.
+class FakeMemberList final : public FakeScreen, public core::MemberListRole
+{
+public:
+    qint64 recordCnt() const override { return found; }
+    QString selectedMemberKey() const override { return selected; }
+
+    qint64 found = 3;
+    QString selected = u"0000000002"_s;
+};
+
+// The customer card: remembers the member it was asked to load.
+class FakeCard final : public FakeScreen, public core::CustomerCardRole
+{
+public:
+    void readData(const QString& memberKey) override { loadedKey = memberKey; }
+
+    QString loadedKey;
+};
+
 std::map<QString, QPointer<FakeScreen>>& made()
 {
     static std::map<QString, QPointer<FakeScreen>> m;
     return m;
+}
+
+template<typename T>
+T* madeAs(const QString& name)
+{
+    return dynamic_cast<T*>(made()[name].data());
 }
 
 QList<mainwin::FormPost>& posts()
@@ -82,28 +115,35 @@ QList<mainwin::FormPost>& posts()
     return p;
 }
 
-void registerFakes(const QStringList& names)
+// Screens of the catalogue, by window name; the member searches and the card
+// take their roles, the others none.
+void registerFakes(core::ScreenRegistry& registry, const QStringList& names)
 {
     for (const QString& name : names) {
-        ScreenHost::registerScreen(name, [name](const mainwin::ScreenContext&) -> QWidget* {
-            auto* screen = new FakeScreen;
-            if (name.startsWith(u"frmDoc20"_s)) {
-                // Header row, three members, the member number in the last column.
-                auto* grid = new platform::FlexGrid(screen);
-                grid->setObjectName(u"MSH1"_s);
-                grid->setCols(3);
-                grid->setRows(4);
-                grid->setFixedRows(1);
-                grid->setTextMatrix(0, 2, u"회원번호"_s);
-                for (int r = 1; r <= 3; ++r)
-                    grid->setTextMatrix(r, 2, u"000000000%1"_s.arg(r));
-                grid->setRow(2);
-                screen->recordCnt = 3;
-            }
+        const core::ScreenEntry* entry = core::entryByWindow(name);
+        ASSERT_NE(entry, nullptr) << name.toStdString();
+        registry.registerScreen(entry->id, [name, id = entry->id](core::AppContext&) -> QWidget* {
+            FakeScreen* screen = nullptr;
+            if (id == core::ScreenId::MemberSearch || id == core::ScreenId::MemberSearchOther)
+                screen = new FakeMemberList;
+            else if (id == core::ScreenId::CustomerCard)
+                screen = new FakeCard;
+            else
+                screen = new FakeScreen;
             made()[name] = screen;
             return screen;
         });
     }
+}
+
+// A window a screen opens in the client area on its own, as frmDoc32 opens its list.
+void openOwnWindow(MainWindow& w, const QString& name)
+{
+    auto* window = new QWidget;
+    window->setObjectName(name);
+    QMdiSubWindow* frame = w.mdiArea()->addSubWindow(window);
+    frame->setAttribute(Qt::WA_DeleteOnClose);
+    frame->show();
 }
 
 void settle()
@@ -119,14 +159,12 @@ class MainWindowTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        ScreenHost::clearRegistry();
         made().clear();
         posts().clear();
-        ScreenHost::setFormPoster([](const mainwin::FormPost& p) { posts().append(p); });
-        registerFakes({u"frmDoc10"_s, u"frmDoc10_1"_s, u"frmDoc12"_s, u"frmDoc13"_s, u"frmDoc15"_s, u"frmDoc20"_s,
+        registerFakes(registry,
+                      {u"frmDoc10"_s, u"frmDoc10_1"_s, u"frmDoc12"_s, u"frmDoc13"_s, u"frmDoc15"_s, u"frmDoc20"_s,
                        u"frmDoc20_1"_s, u"frmDoc22"_s, u"frmDoc27"_s, u"frmDoc30"_s, u"frmDoc31"_s, u"frmDoc32"_s,
-                       u"frmDoc32_1"_s, u"frmDoc35"_s, u"frmDoc41"_s, u"frmDoc53"_s, u"frmDoc59_1"_s,
-                       u"frmDoc60"_s});
+                       u"frmDoc35"_s, u"frmDoc41"_s, u"frmDoc53"_s, u"frmDoc59_1"_s, u"frmDoc60"_s});
         // These windows run without the central connection: the left panel's summaries stay empty.
         s.Connection = nullptr;
         s.LoginId = u"head01"_s;
@@ -137,13 +175,12 @@ protected:
     {
         main.reset();
         settle();
-        ScreenHost::setFormPoster({});
-        ScreenHost::clearRegistry();
     }
 
     MainWindow& open()
     {
-        main = std::make_unique<MainWindow>(m_t.ctx);
+        main = std::make_unique<MainWindow>(m_t.ctx, registry);
+        main->screens()->setFormPoster([](const mainwin::FormPost& p) { posts().append(p); });
         main->show();
         settle();
         return *main;
@@ -170,6 +207,7 @@ protected:
 
     test::TestContext m_t;
     core::SessionState& s = m_t.session;
+    core::ScreenRegistry registry;
     std::unique_ptr<MainWindow> main;
 };
 
@@ -261,8 +299,8 @@ TEST_F(MainWindowTest, TheCustomerCardOpensOverTheSearchWhichGoesNext)
 {
     MainWindow& w = open();
     w.frmShow(20, 2);
-    ASSERT_TRUE(made()[u"frmDoc22"_s]);
-    EXPECT_EQ(made()[u"frmDoc22"_s]->loadedKey, u"0000000002"_s);
+    ASSERT_NE(madeAs<FakeCard>(u"frmDoc22"_s), nullptr);
+    EXPECT_EQ(madeAs<FakeCard>(u"frmDoc22"_s)->loadedKey, u"0000000002"_s);
     EXPECT_EQ(w.activeFrmName(), u"frmDoc20"_s);
     EXPECT_EQ(screens(), (QStringList{u"frmDoc20"_s, u"frmDoc22"_s}));
 
@@ -276,7 +314,7 @@ TEST_F(MainWindowTest, TheCustomerCardOpensOverTheSearchWhichGoesNext)
     w.frmShow(20, 2);
     EXPECT_EQ(m_t.messages.lastText(), u"변경할 회원을 선택 하십시요."_s);
     w.frmShow(20, 0);
-    made()[u"frmDoc20"_s]->recordCnt = 0;
+    madeAs<FakeMemberList>(u"frmDoc20"_s)->found = 0;
     w.frmShow(20, 2);
     EXPECT_EQ(m_t.messages.lastText(), u"변경할 대상이 없습니다."_s);
 }
@@ -285,14 +323,14 @@ TEST_F(MainWindowTest, MemberSearchTakesTheWithdrawalScreensTargetListAlong)
 {
     MainWindow& w = open();
     w.frmShow(30, 2);
-    w.screens()->show(u"frmDoc32_1"_s);
+    openOwnWindow(w, u"frmDoc32_1"_s);
     EXPECT_EQ(screens(), (QStringList{u"frmDoc32"_s, u"frmDoc32_1"_s}));
     w.frmShow(20, 0);
     EXPECT_EQ(screens(), QStringList{u"frmDoc20"_s});
 
     // Another entry closes only the withdrawal screen; its list stays until the next call.
     w.frmShow(30, 2);
-    w.screens()->show(u"frmDoc32_1"_s);
+    openOwnWindow(w, u"frmDoc32_1"_s);
     w.frmShow(30, 1);
     EXPECT_EQ(screens(), (QStringList{u"frmDoc32_1"_s, u"frmDoc31"_s}));
     w.frmShow(30, 6);
@@ -304,11 +342,7 @@ TEST_F(MainWindowTest, AScreensOwnWindowIsClosedInTheOrderItWasLoaded)
 {
     MainWindow& w = open();
     w.frmShow(30, 2);
-    auto* list = new QWidget;
-    list->setObjectName(u"frmDoc32_1"_s);
-    QMdiSubWindow* frame = w.mdiArea()->addSubWindow(list);
-    frame->setAttribute(Qt::WA_DeleteOnClose);
-    frame->show();
+    openOwnWindow(w, u"frmDoc32_1"_s);
     EXPECT_EQ(screens(), (QStringList{u"frmDoc32"_s, u"frmDoc32_1"_s}));
 
     w.frmShow(30, 1);
@@ -434,6 +468,93 @@ TEST_F(MainWindowTest, FilePanelButtons)
     EXPECT_TRUE(m_t.messages.entries().isEmpty());
 }
 
+// The file panel's direct actions run what the registry holds for them, under
+// the catalogue's rules: the test account's question, the card merchant and
+// the head-office rules.
+TEST_F(MainWindowTest, FilePanelButtonsRunTheirRegisteredActions)
+{
+    QList<core::ScreenId> ran;
+    for (core::ScreenId id : {core::ScreenId::Ea12Create, core::ScreenId::TransferProgram, core::ScreenId::CardRelay})
+        registry.registerAction(id, [this, &ran, id](core::AppContext& c) {
+            EXPECT_EQ(&c.session(), &s);
+            ran.append(id);
+        });
+    const QString noTransfer = u"지점/대리점인 경우 송수신프로그램를 실행 할 수 없습니다."_s;
+    const QString noCard = u"신용카드 미사용 업체인 경우 송수신프로그램을 실행 할 수 없습니다."_s;
+    const QString ea12 = u"테스트 계정인경우 EA12 작성만 처리합니다. EA12파일을 작성 하시겠습니까?"_s;
+    const struct
+    {
+        int button;
+        int branch;       // BranchIndex
+        QString status;   // CompanyStatus
+        QString merchant; // CardMerchantId
+        bool yes;         // the answer to a question
+        QStringList messages;
+        QList<core::ScreenId> ran;
+    } cases[] = {
+        {5, 0, u"1"_s, {}, false, {}, {core::ScreenId::TransferProgram}},
+        {5, 3, u"1"_s, {}, false, {noTransfer}, {}},
+        {3, 0, u"0"_s, {}, true, {ea12}, {core::ScreenId::Ea12Create}},
+        {3, 3, u"0"_s, {}, false, {ea12}, {}},
+        {14, 0, u"1"_s, u"M01"_s, false, {}, {core::ScreenId::CardRelay}},
+        {14, 3, u"1"_s, u"M01"_s, false, {noTransfer}, {}},
+        // The merchant is asked about first.
+        {14, 3, u"1"_s, u"  "_s, false, {noCard}, {}},
+    };
+    MainWindow& w = open();
+    w.BuildSubMenu(2);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "button " << c.button << " branch " << c.branch);
+        m_t.messages.clear();
+        ran.clear();
+        s.BranchIndex = c.branch;
+        s.CompanyStatus = c.status;
+        s.CardMerchantId = c.merchant;
+        if (c.messages.contains(ea12)) {
+            if (c.yes)
+                m_t.messages.answerYes();
+            else
+                m_t.messages.answerNo();
+        }
+        fileButton(c.button)->click();
+        EXPECT_EQ(m_t.messages.texts(), c.messages);
+        EXPECT_EQ(ran, c.ran);
+        EXPECT_TRUE(lit(fileButton(c.button)));
+        EXPECT_EQ(w.activeFrmName(), u"frmDoc20"_s);
+    }
+}
+
+// The card road knows the member search and the card only by their roles.
+TEST_F(MainWindowTest, TheCardRoadFindsTheListAndTheCardByTheirRoles)
+{
+    // A search that only looks like the old one, with a recordCnt property, lists nobody.
+    registry.registerScreen(core::ScreenId::MemberSearch, [](core::AppContext&) -> QWidget* {
+        auto* screen = new FakeScreen;
+        screen->setProperty("recordCnt", 3);
+        made()[u"frmDoc20"_s] = screen;
+        return screen;
+    });
+    MainWindow& w = open();
+    w.frmShow(20, 2);
+    EXPECT_EQ(m_t.messages.lastText(), u"변경할 대상이 없습니다."_s);
+    EXPECT_EQ(made().count(u"frmDoc22"_s), 0U);
+
+    // The second search style's list: its selected key, trimmed; a totals row selects nobody.
+    main.reset();
+    settle();
+    s.MemberSearchStyle[0] = 1;
+    MainWindow& again = open();
+    ASSERT_NE(madeAs<FakeMemberList>(u"frmDoc20_1"_s), nullptr);
+    madeAs<FakeMemberList>(u"frmDoc20_1"_s)->selected = u"합계"_s;
+    again.frmShow(20, 2);
+    EXPECT_EQ(m_t.messages.lastText(), u"변경할 회원을 선택 하십시요."_s);
+    madeAs<FakeMemberList>(u"frmDoc20_1"_s)->selected = u" 17 "_s;
+    again.frmShow(20, 2);
+    ASSERT_NE(madeAs<FakeCard>(u"frmDoc22"_s), nullptr);
+    EXPECT_EQ(madeAs<FakeCard>(u"frmDoc22"_s)->loadedKey, u"17"_s);
+    EXPECT_EQ(screens(), (QStringList{u"frmDoc20_1"_s, u"frmDoc22"_s}));
+}
+
 TEST_F(MainWindowTest, ExitAnsweredNoChangesNothing)
 {
     MainWindow& w = open();
@@ -487,6 +608,29 @@ TEST_F(MainWindowTest, AChildThatRefusesToCloseCancelsTheExit)
     EXPECT_EQ(screens(), QStringList{u"frmDoc20"_s});
 }
 
+TEST_F(MainWindowTest, ARefusalAfterOtherScreensKeepsEveryScreenOpen)
+{
+    // Three screens open in load order; the second refuses. The first must not
+    // be gone while the exit is cancelled.
+    MainWindow& w = open();
+    ScreenHost& host = *w.screens();
+    host.load(core::entryByWindow(u"frmDoc12"_s)->id);
+    host.load(core::entryByWindow(u"frmDoc13"_s)->id);
+    const QStringList before = screens();
+    ASSERT_EQ(before.size(), 3) << before.join(u","_s).toStdString();
+    made()[before.at(1)]->refuseClose = true;
+    m_t.messages.answerYes();
+    EXPECT_FALSE(w.queryUnload());
+    EXPECT_EQ(screens(), before);
+    EXPECT_EQ(made()[before.at(0)]->asked, 1) << "the screens are asked before any closes";
+
+    // Once none refuses, all of them close.
+    made()[before.at(1)]->refuseClose = false;
+    m_t.messages.answerYes();
+    EXPECT_TRUE(w.queryUnload());
+    EXPECT_TRUE(screens().isEmpty());
+}
+
 TEST_F(MainWindowTest, MinimisedWindowWritesNoPlacement)
 {
     MainWindow& w = open();
@@ -510,7 +654,6 @@ TEST_F(MainWindowTest, TheNormalWindowKeepsItsSmallestSize)
 // With the central connection the left panel carries its three summaries.
 TEST(MainWindowDatabaseTest, TheLeftPanelCarriesTheSummaries)
 {
-    ScreenHost::clearRegistry();
     test::TestDatabase t;
     t.loadSchemaFile(u"dornsystem.sql"_s);
     const QString n = t.createClientDatabase();
@@ -520,7 +663,9 @@ TEST(MainWindowDatabaseTest, TheLeftPanelCarriesTheSummaries)
     t.db.ExecuteSql(u"INSERT INTO dornsystem.admin_company (inx, id, eb11chk) VALUES (?, ?, ?)"_s,
                     {n, t.session.LoginId, u"EB110315 ○[3]"_s});
     {
-        MainWindow w(t.ctx);
+        core::ScreenRegistry registry;
+        mainwin::registerMainwinScreens(registry);
+        MainWindow w(t.ctx, registry);
         EXPECT_NE(qobject_cast<mainwin::ReceivablesPanel*>(w.leftPanel()->receivablesBlock()), nullptr);
         EXPECT_NE(qobject_cast<mainwin::RemoteSupportPanel*>(w.leftPanel()->remoteBlock()), nullptr);
         auto* eb11 = qobject_cast<mainwin::Eb11Panel*>(w.leftPanel()->eb11Block());
@@ -537,7 +682,6 @@ TEST(MainWindowDatabaseTest, TheLeftPanelCarriesTheSummaries)
         EXPECT_TRUE(t.messages.entries().isEmpty()) << t.messages.lastText().toStdString();
     }
     t.db.ExecuteSql(u"DELETE FROM dornsystem.admin_company WHERE inx = ?"_s, {n});
-    ScreenHost::clearRegistry();
 }
 
 #include "MainWindowTest.moc"

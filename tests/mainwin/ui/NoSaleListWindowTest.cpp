@@ -9,7 +9,10 @@
 #include "platform/ui/FlexGrid.h"
 #include "shared/CodeLists.h"
 #include "shared/ServerClock.h"
+#include "support/Files.h"
+#include "support/Find.h"
 #include "support/MessageRecorder.h"
+#include "support/ScriptedFileDialog.h"
 #include "support/TestDatabase.h"
 #include "support/TestEnvironment.h"
 
@@ -26,6 +29,7 @@
 
 using namespace Qt::StringLiterals;
 using namespace velto;
+using velto::test::find;
 
 namespace {
 
@@ -44,7 +48,7 @@ public:
                 m_timer.stop();
                 for (int i = 0; i < d->list()->ListCount(); ++i)
                     m_offered.append(d->list()->ItemKey(i) + (d->list()->Selected(i) ? u"+"_s : u"-"_s));
-                d->findChild<QPushButton*>(u"scrmenu_0"_s)->click();
+                find<QPushButton>(d, u"scrmenu_0"_s)->click();
                 return;
             }
         });
@@ -69,9 +73,9 @@ protected:
         t.db.ExecuteSql(u"INSERT INTO dornsystem.admin_company (inx, xls_acnt_permit) VALUES (?, '0')"_s,
                         {t.session.CompanyIndex});
         t.session.MonthDivide = true;
-        shared::BuildCodeCaseSql(t.db);
+        ASSERT_TRUE(shared::BuildCodeCaseSql(t.db).ok());
         shared::ServerNow(t.db);
-        exporting::BuildMemberColumns(t.session, exporting::MemberColumnSources{});
+        ASSERT_TRUE(exporting::BuildMemberColumns(t.session, exporting::MemberColumnSources{}).ok());
     }
     void TearDown() override
     {
@@ -93,14 +97,6 @@ protected:
         t.db.ExecuteSql(u"INSERT INTO "_s + clientDb
                             + u".pay_pross (userlink_inx, paystat, input_pay, signdate) VALUES (?, '0', ?, '24-12-02')"_s,
                         {inx, amount});
-    }
-
-    template<typename T>
-    static T* find(QWidget& w, const QString& name)
-    {
-        T* child = w.findChild<T*>(name);
-        EXPECT_NE(child, nullptr) << name.toStdString();
-        return child;
     }
 
     test::TestDatabase t;
@@ -164,7 +160,8 @@ TEST_F(NoSaleListWindowTest, ExportOffersEveryColumnAndEscapesCells)
     const QString folder = test::tempFolder();
     t.session.ExcelFolder = platform::joinPath(folder, u"dornsystem"_s);
     t.session.AppFolder = QDir::currentPath();
-    files.answer = platform::joinPath(folder, u"당월미발생매출.xls"_s);
+    const QString saved = platform::joinPath(folder, u"당월미발생매출.xls"_s);
+    files.answer(saved);
     t.messages.answerNo(); // do not open the file afterwards
 
     mainwin::NoSaleListWindow window(t.ctx);
@@ -178,9 +175,7 @@ TEST_F(NoSaleListWindowTest, ExportOffersEveryColumnAndEscapesCells)
     ASSERT_EQ(files.requests.size(), 1);
     EXPECT_TRUE(files.requests[0].fileName.startsWith(u"당월미발생매출_"_s));
 
-    QFile file(files.answer);
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    const QString text = platform::Cp949::decode(file.readAll());
+    const QString text = platform::Cp949::decode(test::readFile(saved));
     EXPECT_TRUE(text.contains(u"&lt;김&gt;&amp;이"_s));
     EXPECT_FALSE(text.contains(u"<김>"_s));
     EXPECT_TRUE(text.contains(u">12월매출액</TD>"_s));

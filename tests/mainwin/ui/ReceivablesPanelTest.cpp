@@ -3,6 +3,7 @@
 #include "export/MemberColumns.h"
 #include "shared/CodeLists.h"
 #include "shared/ServerClock.h"
+#include "support/Find.h"
 #include "support/TestDatabase.h"
 
 #include <QApplication>
@@ -16,6 +17,7 @@
 
 using namespace Qt::StringLiterals;
 using namespace velto;
+using velto::test::find;
 
 namespace {
 
@@ -28,9 +30,9 @@ protected:
         clientDb = u"kelt_"_s + t.createClientDatabase();
         t.runScript(u"SET timestamp = UNIX_TIMESTAMP('2024-12-15 10:00:00')"_s);
         t.session.MonthDivide = true;
-        shared::BuildCodeCaseSql(t.db);
+        ASSERT_TRUE(shared::BuildCodeCaseSql(t.db).ok());
         shared::ServerNow(t.db);
-        exporting::BuildMemberColumns(t.session, exporting::MemberColumnSources{});
+        ASSERT_TRUE(exporting::BuildMemberColumns(t.session, exporting::MemberColumnSources{}).ok());
         t.db.ExecuteSql(u"INSERT INTO "_s + clientDb
                             + u".member_user (member_inx, pay_nonpayment, pay_monthdefault, start_date)"
                               u" VALUES (1, 1250000, 1000000, '2024-01'), (2, 0, 500, '2024-01')"_s);
@@ -53,16 +55,16 @@ TEST_F(ReceivablesPanelTest, FiguresAppearOnlyWhenTheTitleIsClicked)
     EXPECT_EQ(panel.objectName(), u"sbbinfo"_s);
     for (int i = 0; i < 4; ++i)
         EXPECT_TRUE(panel.figureBox(i)->text().isEmpty()) << "nothing is summed at start-up";
-    EXPECT_EQ(panel.findChild<QLabel*>(u"Label4_2"_s)->toolTip(), u"당월 미발생된 매출 금액"_s);
+    EXPECT_EQ(find<QLabel>(panel, u"Label4_2"_s)->toolTip(), u"당월 미발생된 매출 금액"_s);
 
-    panel.findChild<QPushButton*>(u"sbbtitlemain"_s)->click();
+    find<QPushButton>(panel, u"sbbtitlemain"_s)->click();
     EXPECT_EQ(panel.figureBox(0)->text(), u"250,000"_s);
     EXPECT_EQ(panel.figureBox(1)->text(), u"1,000,000"_s);
     EXPECT_EQ(panel.figureBox(2)->text(), u"500"_s);
     EXPECT_EQ(panel.figureBox(3)->text(), u"1,000,500"_s);
     for (QWidget* w : QApplication::topLevelWidgets())
         EXPECT_FALSE(w->objectName() == u"frmSplash"_s && w->isVisible()) << "the wait window is gone";
-    EXPECT_TRUE(panel.findChild<QPushButton*>(u"sbbtitlemain"_s)->isEnabled());
+    EXPECT_TRUE(find<QPushButton>(panel, u"sbbtitlemain"_s)->isEnabled());
 }
 
 TEST_F(ReceivablesPanelTest, ClickOnTheNotRaisedFigureOpensTheList)
@@ -78,7 +80,7 @@ TEST_F(ReceivablesPanelTest, ClickOnTheNotRaisedFigureOpensTheList)
             if (w->objectName() == u"popupNoneView"_s && w->isVisible()) {
                 timer.stop();
                 seen = true;
-                count = w->findChild<QLabel*>(u"rtnSearch"_s)->text();
+                count = find<QLabel>(w, u"rtnSearch"_s)->text();
                 w->close();
                 return;
             }

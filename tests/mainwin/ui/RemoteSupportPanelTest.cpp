@@ -4,6 +4,7 @@
 #include "core/Database.h"
 #include "core/SessionState.h"
 #include "support/TestContext.h"
+#include "support/Find.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -17,6 +18,7 @@
 
 using namespace Qt::StringLiterals;
 using namespace velto;
+using velto::test::find;
 
 namespace {
 
@@ -68,11 +70,11 @@ TEST_F(RemoteSupportPanelTest, WithoutTheClientTheNoticeOffersInstallerAndSite)
     panel.show();
     QStringList lines;
     NoticeDriver driver([&lines](QWidget& notice) {
-        lines << notice.findChild<QLabel*>(u"Label3"_s)->text() << notice.findChild<QLabel*>(u"Label4"_s)->text();
-        notice.findChild<QPushButton*>(u"scrBTN_1"_s)->click();
-        notice.findChild<QPushButton*>(u"scrBTN_2"_s)->click();
+        lines << find<QLabel>(notice, u"Label3"_s)->text() << find<QLabel>(notice, u"Label4"_s)->text();
+        find<QPushButton>(notice, u"scrBTN_1"_s)->click();
+        find<QPushButton>(notice, u"scrBTN_2"_s)->click();
         EXPECT_TRUE(notice.isVisible()) << "both offers leave the notice open";
-        notice.findChild<QPushButton*>(u"scrBTN_0"_s)->click();
+        find<QPushButton>(notice, u"scrBTN_0"_s)->click();
     });
     QTest::mouseClick(panel.button(0), Qt::LeftButton);
 

@@ -1,5 +1,6 @@
 #include "session/ui/DownloadWindow.h"
 
+#include "support/Find.h"
 #include "support/TestEnvironment.h"
 
 #include <QLabel>
@@ -9,12 +10,13 @@
 using namespace Qt::StringLiterals;
 using namespace velto;
 using namespace velto::session;
+using velto::test::find;
 
 namespace {
 
 QString text(const DownloadWindow& w, const char16_t* name)
 {
-    return w.findChild<QLabel*>(QString::fromUtf16(name))->text();
+    return find<QLabel>(w, QString::fromUtf16(name))->text();
 }
 
 TEST(DownloadWindow, ProgressOfTheMainProgram)
@@ -43,9 +45,9 @@ TEST(DownloadWindow, ProgressOfTheMainProgram)
         EXPECT_EQ(text(w, u"stat1"), shown);
         EXPECT_EQ(text(w, u"stat2"), shown);
         // 55 twips per percent inside the 5500-twip box.
-        EXPECT_EQ(w.findChild<QWidget*>(u"Picture2"_s)->width(), s.percent * 55 / 15);
+        EXPECT_EQ(find<QWidget>(w, u"Picture2"_s)->width(), s.percent * 55 / 15);
     }
-    EXPECT_LE(w.findChild<QWidget*>(u"Picture2"_s)->width(), w.findChild<QWidget*>(u"Picture1"_s)->width());
+    EXPECT_LE(find<QWidget>(w, u"Picture2"_s)->width(), find<QWidget>(w, u"Picture1"_s)->width());
 
     // A listed size of 0 reads as complete.
     progress.finished();

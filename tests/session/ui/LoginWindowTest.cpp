@@ -1,16 +1,20 @@
 #include "session/ui/LoginWindow.h"
 
 #include "platform/InstallSettings.h"
+#include "platform/UserSettings.h"
 #include "platform/ProgramEnd.h"
 #include "core/Registry.h"
 #include "session/SignIn.h"
 #include "session/ui/BoardWindow.h"
+#include "support/Find.h"
 #include "support/MessageRecorder.h"
 #include "support/TestContext.h"
 #include "support/TestDatabase.h"
 #include "support/TestEnvironment.h"
+#include "support/WarningRecorder.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QLabel>
@@ -29,18 +33,11 @@
 using namespace Qt::StringLiterals;
 using namespace velto;
 using namespace velto::session;
+using velto::test::find;
 
 namespace {
 
 const QString kCode = u"98765432109"_s;
-
-template<typename T>
-T* find(QWidget& window, const QString& name)
-{
-    T* child = window.findChild<T*>(name);
-    EXPECT_NE(child, nullptr) << "no control " << name.toStdString();
-    return child;
-}
 
 shared::ServerAnswer noAddress(const QString&)
 {
@@ -185,6 +182,13 @@ TEST_F(LoginWindowTest, EachRefusalShowsItsMessageAndKeepsTheBoxes)
     EXPECT_EQ(inits, 1);
     EXPECT_TRUE(t.session.LoginSucceeded);
     EXPECT_EQ(core::RememberedLoginId(t.userSettings), accounts.id(u"head"));
+
+    // The id is remembered; the password that signed in is kept nowhere on the PC.
+    QFile store(t.userSettings.filePath());
+    ASSERT_TRUE(store.open(QIODevice::ReadOnly));
+    const QByteArray kept = store.readAll();
+    EXPECT_TRUE(kept.contains(accounts.id(u"head").toUtf8()));
+    EXPECT_FALSE(kept.contains("pw1")) << kept.toStdString();
 }
 
 TEST_F(LoginWindowTest, EmptyBoxesAreRefusedBeforeTheCheck)
@@ -267,7 +271,7 @@ TEST_F(LoginWindowTest, NoticesAreListedAndTheNewestPopsUpOnce)
         ASSERT_NE(popup, nullptr);
         EXPECT_TRUE(popup->isVisible());
         EXPECT_EQ(popup->windowModality(), Qt::ApplicationModal);
-        EXPECT_EQ(popup->boardInx, 9);
+        EXPECT_EQ(popup->boardInx(), 9);
         EXPECT_EQ(find<QLabel>(*popup, u"Label2"_s)->text(), u"새 버전 배포"_s);
         EXPECT_EQ(popup->pageUrl(), u"https://board.test/dornkelt/dorn_board/notice_vlx.php?no=9"_s);
 
@@ -294,7 +298,7 @@ TEST_F(LoginWindowTest, NoticesAreListedAndTheNewestPopsUpOnce)
     third.load({});
     signIn(third, accounts.id(u"head"), u"pw1"_s);
     ASSERT_NE(third.noticePopup(), nullptr);
-    EXPECT_EQ(third.noticePopup()->boardInx, 10);
+    EXPECT_EQ(third.noticePopup()->boardInx(), 10);
     delete third.noticePopup();
 }
 
@@ -310,7 +314,7 @@ TEST_F(LoginWindowTest, EmptyNoticeTableGivesNoPopup)
     EXPECT_EQ(w.noticePopup(), nullptr);
 }
 
-TEST_F(LoginWindowTest, ListNoticeOpensTopLeftAndClosesAtSignIn)
+TEST_F(LoginWindowTest, ListNoticeOpensOverTheLoginWindowAndClosesAtSignIn)
 {
     setInstallBoard();
     const auto guard = lockNotices();
@@ -318,13 +322,16 @@ TEST_F(LoginWindowTest, ListNoticeOpensTopLeftAndClosesAtSignIn)
     SaveBoardKey(t.userSettings, 21); // no popup after the sign-in, so only the list's window counts
     LoginWindow w(t.ctx, steps());
     w.load({});
+    w.move(300, 200);
+    w.show();
     auto* list = find<QTreeWidget>(w, u"LV1"_s);
     Q_EMIT list->itemDoubleClicked(list->topLevelItem(0), 0);
     QPointer<BoardWindow> board = w.listBoard();
     ASSERT_NE(board, nullptr);
     EXPECT_TRUE(board->isVisible());
-    EXPECT_EQ(board->pos(), QPoint(0, 0));
-    EXPECT_EQ(board->boardInx, 21);
+    EXPECT_LE((board->frameGeometry().center() - w.frameGeometry().center()).manhattanLength(), 2)
+        << "over the login window, not at the screen's corner";
+    EXPECT_EQ(board->boardInx(), 21);
     EXPECT_EQ(board->pageUrl(), u"https://board.test/dornkelt/dorn_board/notice_vlx.php?no=21"_s);
 
     signIn(w, accounts.id(u"head"), u"pw1"_s);
@@ -367,7 +374,7 @@ TEST(LoginWindowClose, WithoutSignInEndsTheProgramSilently)
     test::TestContext t;
     core::Database& db = t.db;
     int checks = 0;
-    LoginWindow w(t.ctx, {[&](core::Database&, const QString&, const QString&) { return ++checks, 1; },
+    LoginWindow w(t.ctx, {[&](core::Database&, const QString&, const QString&) { return ++checks, UnknownId; },
                           [](core::AppContext&) -> QWidget* { return nullptr; }});
     EXPECT_EQ(w.windowTitle(), u" VeltoCMS VER.26020315"_s);
     EXPECT_PROGRAM_ENDS(w.unload());
@@ -386,8 +393,8 @@ class LoginWindowSteps : public ::testing::Test
 protected:
     void press(LoginWindow& w, const QString& id, const QString& password)
     {
-        w.findChild<QLineEdit*>(u"Text1"_s)->setText(id);
-        w.findChild<QLineEdit*>(u"Text2"_s)->setText(password);
+        find<QLineEdit>(w, u"Text1"_s)->setText(id);
+        find<QLineEdit>(w, u"Text2"_s)->setText(password);
         w.login();
     }
 
@@ -404,14 +411,14 @@ TEST_F(LoginWindowSteps, ASecondPressWhileSigningInStartsNothing)
     // the user presses the button, Enter and the close box meanwhile.
     LoginWindow* window = nullptr;
     auto meddle = [&] {
-        window->findChild<QToolButton*>(u"Image1"_s)->click();
-        QTest::keyClick(window->findChild<QLineEdit*>(u"Text2"_s), Qt::Key_Return);
+        find<QToolButton>(window, u"Image1"_s)->click();
+        QTest::keyClick(find<QLineEdit>(window, u"Text2"_s), Qt::Key_Return);
     };
     bool stillOpen = false;
     LoginWindow w(t.ctx, {[&](core::Database&, const QString&, const QString&) {
                               if (++checks == 1)
                                   meddle();
-                              return 0;
+                              return SignedIn;
                           },
                           [&](core::AppContext&) -> QWidget* {
                               if (++inits == 1) {
@@ -439,25 +446,31 @@ TEST_F(LoginWindowSteps, ASecondPressWhileSigningInStartsNothing)
 TEST_F(LoginWindowSteps, FailuresWithoutAResult)
 {
     bool checkFails = true;
-    LoginWindow w(t.ctx, {[&](core::Database&, const QString&, const QString&) -> int {
+    LoginWindow w(t.ctx, {[&](core::Database&, const QString&, const QString&) -> SignInResult {
                               ++checks;
                               if (checkFails)
                                   throw std::runtime_error("no result");
-                              return 0;
+                              return SignedIn;
                           },
                           [&](core::AppContext&) -> QWidget* {
                               ++inits;
                               throw std::runtime_error("메인 화면을 열지 못했습니다.");
                           }});
 
-    // A check that fails without a result is a refusal with no message of its own.
-    press(w, u" head01 "_s, u"pw1"_s);
+    // A check that fails without a result is a refusal with no message of its own;
+    // what failed goes to the log.
+    {
+        const test::WarningRecorder log;
+        press(w, u" head01 "_s, u"pw1"_s);
+        EXPECT_EQ(log.of("velto.session.login"),
+                  QStringList{u"the sign-in check failed without a result: no result"_s});
+    }
     EXPECT_EQ(checks, 1);
     EXPECT_EQ(inits, 0);
     EXPECT_FALSE(session.LoginSucceeded);
     EXPECT_EQ(session.LoginId, u"head01"_s);
     EXPECT_TRUE(t.messages.entries().isEmpty());
-    EXPECT_TRUE(w.findChild<QToolButton*>(u"Image1"_s)->isEnabled());
+    EXPECT_TRUE(find<QToolButton>(w, u"Image1"_s)->isEnabled());
 
     // The user may try again; an initialisation that fails shows its text and ends the program.
     checkFails = false;

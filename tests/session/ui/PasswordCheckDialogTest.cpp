@@ -1,5 +1,6 @@
 #include "session/ui/PasswordCheckDialog.h"
 
+#include "support/Find.h"
 #include "support/MessageRecorder.h"
 #include "support/TestContext.h"
 #include "support/TestEnvironment.h"
@@ -8,6 +9,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
@@ -15,52 +17,74 @@
 using namespace Qt::StringLiterals;
 using namespace velto;
 using namespace velto::session;
+using velto::test::find;
 
 namespace {
 
 class PasswordCheckDialogTest : public ::testing::Test
 {
 protected:
-    // What a caller does: the two passwords in, then the modal show.
-    void open(const QString& current, const QString& next)
+    // The modal show, without waiting for its answer.
+    void open()
     {
-        dialog.txtPassword(2)->setText(current);
-        dialog.txtPassword(0)->setText(next);
         dialog.open();
         ASSERT_TRUE(dialog.isVisible());
     }
-    void press(const char16_t* button) { dialog.findChild<QPushButton*>(QString::fromUtf16(button))->click(); }
+    void press(const char16_t* button) { find<QPushButton>(dialog, QString::fromUtf16(button))->click(); }
+    bool confirmed() const { return dialog.result() == QDialog::Accepted; }
 
     test::TestContext t;
-    PasswordCheckDialog dialog{t.ctx};
+    // What a caller does: the current and the new password in.
+    PasswordCheckDialog dialog{t.ctx, u"old-pw"_s, u"NewPw9"_s};
 };
 
 TEST_F(PasswordCheckDialogTest, ControlsAsCallersFindThem)
 {
-    EXPECT_EQ(dialog.findChild<QLabel*>(u"Label2"_s)->text(), u"비밀번호 확인"_s);
+    EXPECT_EQ(find<QLabel>(dialog, u"Label2"_s)->text(), u"비밀번호 확인"_s);
     for (int i = 0; i < 3; ++i) {
         auto* box = dialog.findChild<QLineEdit*>(u"txtPassword_"_s + QString::number(i));
         ASSERT_EQ(box, dialog.txtPassword(i));
         EXPECT_EQ(box->echoMode(), QLineEdit::Password);
     }
+    // The caller's passwords stand in their boxes; only the confirmation is typed.
+    EXPECT_EQ(dialog.txtPassword(2)->text(), u"old-pw"_s);
+    EXPECT_EQ(dialog.txtPassword(0)->text(), u"NewPw9"_s);
+    EXPECT_TRUE(dialog.txtPassword(1)->text().isEmpty());
+    EXPECT_TRUE(dialog.txtPassword(0)->isReadOnly());
+    EXPECT_FALSE(dialog.txtPassword(1)->isReadOnly());
+}
+
+TEST_F(PasswordCheckDialogTest, ExecAnswersWhetherTheNewPasswordWasConfirmed)
+{
+    for (const bool typedRight : {true, false}) {
+        SCOPED_TRACE(typedRight);
+        QTimer::singleShot(0, &dialog, [this, typedRight] {
+            if (typedRight) {
+                dialog.txtPassword(1)->setText(u"NewPw9"_s);
+                press(u"scrBTN_0");
+            } else {
+                press(u"scrBTN_1");
+            }
+        });
+        EXPECT_EQ(dialog.exec() == QDialog::Accepted, typedRight);
+    }
 }
 
 TEST_F(PasswordCheckDialogTest, MatchingConfirmationSucceeds)
 {
-    open(u"old-pw"_s, u"NewPw9"_s);
+    open();
     dialog.txtPassword(1)->setText(u"NewPw9"_s);
     press(u"scrBTN_0");
-    EXPECT_TRUE(dialog.pwdSucceeded);
+    EXPECT_TRUE(confirmed());
     EXPECT_FALSE(dialog.isVisible());
-    EXPECT_EQ(dialog.result(), QDialog::Accepted);
-    // Hidden, not unloaded: the caller still reads its boxes.
+    // Hidden, not unloaded: its boxes stay as they were.
     EXPECT_EQ(dialog.txtPassword(0)->text(), u"NewPw9"_s);
     EXPECT_TRUE(t.messages.entries().isEmpty());
 }
 
 TEST_F(PasswordCheckDialogTest, MismatchKeepsTheDialogOpen)
 {
-    open(u"old-pw"_s, u"NewPw9"_s);
+    open();
     for (const QString& typed : {u"newpw9"_s, u"NewPw9 "_s}) {
         t.messages.clear();
         dialog.txtPassword(1)->setText(typed);
@@ -69,21 +93,21 @@ TEST_F(PasswordCheckDialogTest, MismatchKeepsTheDialogOpen)
         EXPECT_EQ(t.messages.lastText(), u"암호가 잘못되었습니다. 다시 시도하십시오"_s);
         EXPECT_EQ(t.messages.entries().last().title, u"비밀번호 확인"_s);
         EXPECT_TRUE(dialog.isVisible());
-        EXPECT_FALSE(dialog.pwdSucceeded);
+        EXPECT_FALSE(confirmed());
         EXPECT_EQ(dialog.txtPassword(1)->selectedText(), typed);
     }
 }
 
 TEST_F(PasswordCheckDialogTest, EnterConfirmsOnlyWithAConfirmation)
 {
-    open(u"old-pw"_s, u"NewPw9"_s);
+    open();
     QTest::keyClick(dialog.txtPassword(1), Qt::Key_Return);
     EXPECT_TRUE(dialog.isVisible());
     EXPECT_TRUE(t.messages.entries().isEmpty());
 
     dialog.txtPassword(1)->setText(u"NewPw9"_s);
     QTest::keyClick(dialog.txtPassword(2), Qt::Key_Enter); // from any of the three boxes
-    EXPECT_TRUE(dialog.pwdSucceeded);
+    EXPECT_TRUE(confirmed());
     EXPECT_FALSE(dialog.isVisible());
 }
 
@@ -92,23 +116,23 @@ TEST_F(PasswordCheckDialogTest, CancelAndCloseAnswerFalseWhateverCameBefore)
     for (const char16_t* way : {u"scrBTN_1", u"img2"}) {
         SCOPED_TRACE(QString::fromUtf16(way).toStdString());
         // An earlier show answered true.
-        open(u"old-pw"_s, u"NewPw9"_s);
+        open();
         dialog.txtPassword(1)->setText(u"NewPw9"_s);
         press(u"scrBTN_0");
-        ASSERT_TRUE(dialog.pwdSucceeded);
+        ASSERT_TRUE(confirmed());
 
         // The next show starts with an empty confirmation; a wrong try, then cancel.
         t.messages.clear();
-        open(u"old-pw"_s, u"NewPw9"_s);
+        open();
         EXPECT_TRUE(dialog.txtPassword(1)->text().isEmpty());
         dialog.txtPassword(1)->setText(u"nope"_s);
         press(u"scrBTN_0");
         EXPECT_EQ(t.messages.entries().size(), 1);
         if (QString::fromUtf16(way) == u"img2"_s)
-            dialog.findChild<QToolButton*>(u"img2"_s)->click();
+            find<QToolButton>(dialog, u"img2"_s)->click();
         else
             press(way);
-        EXPECT_FALSE(dialog.pwdSucceeded);
+        EXPECT_FALSE(confirmed());
         EXPECT_FALSE(dialog.isVisible());
     }
 }

@@ -48,12 +48,12 @@ TEST_F(CodeComboFill, ClientListWithAllEntry)
     addClientRow(u"one"_s, u"4"_s, u"휴대폰"_s);
     combo.addItem(u"이전"_s, 99); // whatever was there goes
 
-    shared::FillClientCodeCombo(t.db, &combo, u"one"_s, true);
+    ASSERT_TRUE(shared::FillClientCodeCombo(t.db, &combo, u"one"_s, true).ok());
     EXPECT_EQ(entries(combo), (QStringList{u"전체=0"_s, u"휴대폰=4"_s}));
     EXPECT_EQ(combo.currentIndex(), 0);
 
     // An empty list leaves "전체" alone, unselected.
-    shared::FillClientCodeCombo(t.db, &combo, u"none"_s, true);
+    ASSERT_TRUE(shared::FillClientCodeCombo(t.db, &combo, u"none"_s, true).ok());
     EXPECT_EQ(entries(combo), QStringList{u"전체=0"_s});
     EXPECT_EQ(combo.currentIndex(), -1);
 }
@@ -66,11 +66,11 @@ TEST_F(CodeComboFill, WithoutAllEntryOnlyTwoOrMoreRowsSelect)
     addClientRow(u"two"_s, u"1"_s, u"CMS"_s);
     addClientRow(u"other"_s, u"2"_s, u"다른목록"_s);
 
-    shared::FillClientCodeCombo(t.db, &combo, u"one"_s, false);
+    ASSERT_TRUE(shared::FillClientCodeCombo(t.db, &combo, u"one"_s, false).ok());
     EXPECT_EQ(entries(combo), QStringList{u"휴대폰=4"_s});
     EXPECT_EQ(combo.currentIndex(), -1);
 
-    shared::FillClientCodeCombo(t.db, &combo, u"two"_s, false);
+    ASSERT_TRUE(shared::FillClientCodeCombo(t.db, &combo, u"two"_s, false).ok());
     // Ordered by the code's value, not its text ("10" sorts after "3").
     EXPECT_EQ(entries(combo), (QStringList{u"CMS=1"_s, u"지로=3"_s, u"카드=10"_s}));
     EXPECT_EQ(combo.currentIndex(), 0);
@@ -91,17 +91,17 @@ TEST_F(CodeComboFill, TheScreensHandlerRunsOnlyForTheFinalSelection)
     });
 
     // A lone entry is never chosen, not even for a moment.
-    shared::FillClientCodeCombo(t.db, &combo, u"one"_s, false);
+    ASSERT_TRUE(shared::FillClientCodeCombo(t.db, &combo, u"one"_s, false).ok());
     EXPECT_TRUE(seen.isEmpty());
     EXPECT_EQ(combo.currentIndex(), -1);
 
-    shared::FillClientCodeCombo(t.db, &combo, u"two"_s, false);
+    ASSERT_TRUE(shared::FillClientCodeCombo(t.db, &combo, u"two"_s, false).ok());
     EXPECT_EQ(seen, QList<int>{0});
     EXPECT_EQ(combo.currentData().toInt(), 1);
 
     // Filling again announces the first entry again, once.
     seen.clear();
-    shared::FillClientCodeCombo(t.db, &combo, u"two"_s, false);
+    ASSERT_TRUE(shared::FillClientCodeCombo(t.db, &combo, u"two"_s, false).ok());
     EXPECT_EQ(seen, QList<int>{0});
 }
 

@@ -3,6 +3,7 @@
 #include "platform/FileDialog.h"
 #include "platform/Paths.h"
 #include "support/TestContext.h"
+#include "support/ScriptedFileDialog.h"
 #include "support/TestEnvironment.h"
 
 #include <QApplication>
@@ -68,6 +69,7 @@ protected:
 
 TEST_F(BrowseFolder, EmptyBoxOpensAtTheDataRootAndCancelLeavesItEmpty)
 {
+    folders.cancel();
     EXPECT_EQ(shared::BrowseFolderInto(t.ctx, &box), platform::dataRoot(t.install));
     ASSERT_EQ(folders.requests.size(), 1);
     EXPECT_EQ(folders.requests[0].folder, platform::dataRoot(t.install));
@@ -78,13 +80,13 @@ TEST_F(BrowseFolder, EmptyBoxOpensAtTheDataRootAndCancelLeavesItEmpty)
 TEST_F(BrowseFolder, OpensAtTheBoxFolderAndWritesTheChoice)
 {
     box.setText(u" /home/user/backup "_s);
-    folders.answer = u"/home/user/archive/"_s;
+    folders.answer(u"/home/user/archive/"_s);
     EXPECT_EQ(shared::BrowseFolderInto(t.ctx, &box), u"/home/user/backup/"_s);
     EXPECT_EQ(folders.requests.value(0).folder, u"/home/user/backup/"_s);
     // As the system gives a folder: without a trailing separator, the root excepted.
     EXPECT_EQ(box.text(), u"/home/user/archive"_s);
 
-    folders.answer = u"/"_s;
+    folders.answer(u"/"_s);
     shared::BrowseFolderInto(t.ctx, &box);
     EXPECT_EQ(box.text(), u"/"_s);
 }
@@ -92,6 +94,7 @@ TEST_F(BrowseFolder, OpensAtTheBoxFolderAndWritesTheChoice)
 TEST_F(BrowseFolder, CancelKeepsTheBox)
 {
     box.setText(u"/srv/data"_s);
+    folders.cancel();
     EXPECT_EQ(shared::BrowseFolderInto(t.ctx, &box), u"/srv/data/"_s);
     EXPECT_EQ(box.text(), u"/srv/data"_s);
 }

@@ -7,6 +7,7 @@
 #include "shared/OperatorPages.h"
 #include "shared/ServerScript.h"
 #include "shared/TitleDialogs.h"
+#include "support/Find.h"
 #include "support/MessageRecorder.h"
 #include "support/TestDatabase.h"
 #include "support/TestEnvironment.h"
@@ -18,11 +19,13 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QToolButton>
+#include <QWebEngineView>
 
 #include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
 using namespace velto;
+using velto::test::find;
 
 namespace {
 
@@ -134,13 +137,12 @@ TEST_F(TitleDialogs, ItemNameIsTrimmedStoredAndShownInTheLedgerList)
     platform::CheckList pv1;
     fillLedger(pv1, payInx);
 
-    shared::ChangeTitleDialog dialog(t.ctx);
-    dialog.chginx = payInx;
+    shared::ChangeTitleDialog dialog(t.ctx, payInx, u"원래 품목"_s, &pv1);
+    EXPECT_EQ(dialog.chgTitle()->text(), u"원래 품목"_s) << "the box starts with the caller's name";
     dialog.chgTitle()->setText(u"  정수기 렌탈료 \t"_s);
-    dialog.setLedgerList(&pv1);
     dialog.show();
     EXPECT_EQ(dialog.findChild<QLineEdit*>(u"chgTitle"_s), dialog.chgTitle());
-    dialog.findChild<QPushButton*>(u"scrmenu"_s)->click();
+    find<QPushButton>(dialog, u"scrmenu"_s)->click();
 
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
     EXPECT_FALSE(dialog.isVisible());
@@ -157,10 +159,8 @@ TEST_F(TitleDialogs, EnterReleasedInTheBoxAppliesOnceAndAnEmptyNameIsStored)
     platform::CheckList pv1;
     fillLedger(pv1, payInx);
 
-    shared::ChangeTitleDialog dialog(t.ctx);
-    dialog.chginx = payInx;
+    shared::ChangeTitleDialog dialog(t.ctx, payInx, u"원래 품목"_s, &pv1);
     dialog.chgTitle()->setText(u"   "_s);
-    dialog.setLedgerList(&pv1);
     dialog.show();
     QSignalSpy accepted(&dialog, &QDialog::accepted);
 
@@ -182,12 +182,10 @@ TEST_F(TitleDialogs, CloseImageChangesNeitherLedgerNorList)
     platform::CheckList pv1;
     fillLedger(pv1, payInx);
 
-    shared::ChangeTitleDialog dialog(t.ctx);
-    dialog.chginx = payInx;
+    shared::ChangeTitleDialog dialog(t.ctx, payInx, u"원래 품목"_s, &pv1);
     dialog.chgTitle()->setText(u"바뀐 품목"_s);
-    dialog.setLedgerList(&pv1);
     dialog.show();
-    dialog.findChild<QToolButton*>(u"imgClose"_s)->click();
+    find<QToolButton>(dialog, u"imgClose"_s)->click();
 
     EXPECT_EQ(dialog.result(), QDialog::Rejected);
     EXPECT_EQ(itemName(payInx), u"원래 품목"_s);
@@ -197,8 +195,7 @@ TEST_F(TitleDialogs, CloseImageChangesNeitherLedgerNorList)
 TEST_F(TitleDialogs, ItemNameLongerThanTheColumnIsRefusedWithAMessage)
 {
     const QString payInx = addPosting(u"원래 품목"_s);
-    shared::ChangeTitleDialog dialog(t.ctx);
-    dialog.chginx = payInx;
+    shared::ChangeTitleDialog dialog(t.ctx, payInx, u"원래 품목"_s, nullptr);
     const QString longName = QString(shared::kItemNameMaxLength + 1, u'가');
     dialog.chgTitle()->setText(longName);
     dialog.show();
@@ -213,6 +210,35 @@ TEST_F(TitleDialogs, ItemNameLongerThanTheColumnIsRefusedWithAMessage)
     dialog.chgTitle()->setText(QString(shared::kItemNameMaxLength, u'가'));
     dialog.apply();
     EXPECT_EQ(itemName(payInx), QString(shared::kItemNameMaxLength, u'가'));
+}
+
+TEST_F(TitleDialogs, WithoutAUsableClientNumberNoStatementRuns)
+{
+    const QString payInx = addPosting(u"원래 품목"_s);
+    platform::CheckList pv1;
+    fillLedger(pv1, payInx);
+    const QString own = t.session.ClientNumber;
+    for (const QString& unusable : {QString(), u"12a"_s, u"1 OR 1"_s, u"12345678901"_s}) {
+        SCOPED_TRACE(unusable.toStdString());
+        t.messages.clear();
+        t.session.ClientNumber = unusable;
+        const qlonglong before = t.statementsSent();
+        const core::Result<QString> saved = shared::SaveItemName(t.db, payInx, u"바뀐 품목"_s);
+        EXPECT_FALSE(saved.ok());
+        EXPECT_EQ(saved.error(), u"고객 데이터베이스가 정해지지 않았습니다."_s);
+
+        // The dialog says so and stays open with the user's text.
+        shared::ChangeTitleDialog dialog(t.ctx, payInx, u"원래 품목"_s, &pv1);
+        dialog.chgTitle()->setText(u"바뀐 품목"_s);
+        dialog.show();
+        dialog.apply();
+        EXPECT_EQ(t.statementsSent(), before);
+        EXPECT_EQ(t.messages.texts(), QStringList{saved.error()});
+        EXPECT_TRUE(dialog.isVisible());
+        EXPECT_EQ(pv1.Cell(1, 1), u"원래 품목"_s);
+    }
+    t.session.ClientNumber = own;
+    EXPECT_EQ(itemName(payInx), u"원래 품목"_s);
 }
 
 TEST_F(TitleDialogs, BillLinesStartWithTheDefaults)
@@ -232,7 +258,7 @@ TEST_F(TitleDialogs, AppliedLinesAreStoredCleanedAndComeBack)
         dialog.SvTxt(1)->setPlainText(u"고객's \"VIP\" & 가족"_s);
         dialog.SvTxt(2)->setPlainText(u"감사합니다."_s);
         dialog.SvTxt(3)->setPlainText(u"점검일: 3월 5일\n문의: 1600-0000"_s);
-        dialog.findChild<QPushButton*>(u"scrBTN_1"_s)->click();
+        find<QPushButton>(dialog, u"scrBTN_1"_s)->click();
         EXPECT_EQ(t.messages.texts(), QStringList{u"정상 적용하였습니다."_s});
         EXPECT_EQ(t.messages.entries().value(0).title, u"확인"_s);
     }
@@ -274,12 +300,14 @@ TEST_F(TitleDialogs, PreviewSendsTheCleanedLinesAndStoresNothing)
     t.install.webBase = u"https://web.test"_s;
     t.clock.set(QDateTime(QDate(2025, 11, 30), QTime(23, 59)));
 
-    shared::FreeViewWindow dialog(t.ctx);
+    // The main window's browser shows the preview.
+    QWebEngineView browser;
+    shared::FreeViewWindow dialog(t.ctx, &browser);
     dialog.show();
     dialog.SvTxt(1)->setPlainText(u"A'B \"C\" & D"_s);
     dialog.SvTxt(3)->setPlainText(u"1줄\n2줄"_s);
     QSignalSpy opened(&dialog, &shared::FreeViewWindow::previewOpened);
-    dialog.findChild<QPushButton*>(u"scrBTN_0"_s)->click();
+    find<QPushButton>(dialog, u"scrBTN_0"_s)->click();
 
     ASSERT_EQ(opened.count(), 1);
     const QStringList sent = {u"이용요금"_s, u"A’B ”C” ＆ D"_s, shared::DefaultBillLines().value(2), u"1줄[줄넘김]2줄"_s};
@@ -287,6 +315,7 @@ TEST_F(TitleDialogs, PreviewSendsTheCleanedLinesAndStoresNothing)
               shared::BillPreviewUrl(t.install, company, QDate(2025, 11, 30), sent));
     EXPECT_TRUE(opened.value(0).value(0).toString().contains(shared::UrlEncodeUtf8(u"2025년 11월"_s)))
         << "the month of the PC's date";
+    EXPECT_EQ(browser.url(), QUrl(opened.value(0).value(0).toString()));
     EXPECT_TRUE(dialog.isVisible());
     EXPECT_EQ(billRows(), 0);
     EXPECT_TRUE(t.messages.entries().isEmpty());

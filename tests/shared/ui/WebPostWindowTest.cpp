@@ -4,6 +4,7 @@
 #include "platform/InstallSettings.h"
 #include "core/ui/DialogFrame.h"
 #include "support/TestContext.h"
+#include "support/Find.h"
 #include "support/TestEnvironment.h"
 
 #include <QHash>
@@ -21,6 +22,7 @@
 
 using namespace Qt::StringLiterals;
 using namespace velto;
+using velto::test::find;
 
 namespace {
 
@@ -148,7 +150,7 @@ TEST_F(WebPost, FirstLoadBeforeAChoiceWritesNothingAndStaysOpen)
             return;
         openAfterFirst = window.isVisible();
         postAfterFirst = postnum.text();
-        window.findChild<QWebEngineView*>(u"WB1"_s)->setUrl(QUrl(server.base() + u"/choice"_s));
+        find<QWebEngineView>(window, u"WB1"_s)->setUrl(QUrl(server.base() + u"/choice"_s));
     }));
     EXPECT_TRUE(openAfterFirst);
     EXPECT_EQ(postAfterFirst, u"00000"_s);
@@ -189,7 +191,7 @@ TEST_F(WebPost, CloseImageLeavesTheBoxesAsTheyWere)
     ASSERT_TRUE(runPost([&] {
         if (reads.isEmpty() && !reads.wait(kDeadlineMs))
             return;
-        window.findChild<QToolButton*>(u"imgClose"_s)->click();
+        find<QToolButton>(window, u"imgClose"_s)->click();
     }));
     EXPECT_EQ(window.result(), QDialog::Rejected);
     EXPECT_EQ(reads.count(), 1);
@@ -200,7 +202,7 @@ TEST_F(WebPost, CloseImageLeavesTheBoxesAsTheyWere)
 
 TEST_F(WebPost, TitleStripCarriesTheTitle)
 {
-    EXPECT_EQ(window.findChild<core::DialogFrame*>()->title(), u"우편번호 조회(웹)"_s);
+    EXPECT_EQ(find<core::DialogFrame>(window)->title(), u"우편번호 조회(웹)"_s);
     EXPECT_TRUE(window.windowFlags().testFlag(Qt::FramelessWindowHint));
 }
 
@@ -213,31 +215,28 @@ TEST(WebPross, OneWindowKeepsTheNumberItWasLoadedWith)
     t.install.webBase = server.base();
     const QString expected = server.base() + u"/dornkelt/cs_load/hometaxapi_chkcomnum_get.php?comnum=1234567890"_s;
 
-    QPointer<shared::WebProssWindow> first = shared::WebProssWindow::openIn(slot, t.ctx);
-    first->comNum = u"1234567890"_s;
+    QPointer<shared::WebProssWindow> first = shared::WebProssWindow::openIn(slot, t.ctx, u"1234567890"_s);
     first->showWindow();
     EXPECT_TRUE(first->isVisible());
     EXPECT_FALSE(first->isModal());
     EXPECT_EQ(first->pageUrl(), expected);
-    EXPECT_EQ(first->findChild<core::DialogFrame*>()->title(), u"국세청 사업자등록상태조회"_s);
+    EXPECT_EQ(find<core::DialogFrame>(first)->title(), u"국세청 사업자등록상태조회"_s);
     ASSERT_TRUE(QTest::qWaitFor([&] { return server.requested().size() == 1; }, kDeadlineMs));
     EXPECT_EQ(server.requested().value(0), u"/dornkelt/cs_load/hometaxapi_chkcomnum_get.php?comnum=1234567890"_s);
 
     // A second lookup while it is open only brings the same window forward.
-    shared::WebProssWindow* second = shared::WebProssWindow::openIn(slot, t.ctx);
+    shared::WebProssWindow* second = shared::WebProssWindow::openIn(slot, t.ctx, u"9876543210"_s);
     EXPECT_EQ(second, first.data());
-    second->comNum = u"9876543210"_s;
     second->showWindow();
     EXPECT_EQ(second->pageUrl(), expected);
     QTest::qWait(300);
     EXPECT_EQ(server.requested().size(), 1);
 
     // The close image unloads it; the next lookup loads afresh.
-    first->findChild<QToolButton*>(u"imgClose"_s)->click();
+    find<QToolButton>(first, u"imgClose"_s)->click();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(first.isNull());
-    QPointer<shared::WebProssWindow> third = shared::WebProssWindow::openIn(slot, t.ctx);
-    third->comNum = u"9876543210"_s;
+    QPointer<shared::WebProssWindow> third = shared::WebProssWindow::openIn(slot, t.ctx, u"9876543210"_s);
     third->showWindow();
     EXPECT_TRUE(third->pageUrl().endsWith(u"comnum=9876543210"_s));
     third->close();

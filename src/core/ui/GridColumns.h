@@ -1,0 +1,19 @@
+#pragma once
+
+#include "core/GridColumn.h"
+
+namespace velto::platform {
+class FlexGrid;
+} // namespace velto::platform
+
+namespace velto::core {
+
+class Recordset;
+
+// Fills a list grid afresh: one header row (the titles, widths and
+// alignments of columns), no fixed column, and one row per record of rs, each
+// cell as cellText makes it. An empty recordset still leaves one empty data
+// row, as the list screens always show one.
+void fillGrid(platform::FlexGrid& grid, const Recordset& rs, const QList<GridColumn>& columns);
+
+} // namespace velto::core

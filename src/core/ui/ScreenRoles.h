@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QString>
+
+namespace velto::core {
+
+// Small roles a screen takes on so that other screens and the main window can
+// work with it without knowing its class: the caller finds a role with
+// dynamic_cast on the screen widget, never by a control's name.
+
+// A screen that lists members, one of them selected (the member search).
+class MemberListRole
+{
+public:
+    virtual ~MemberListRole() = default;
+
+    // The number of members the last search found.
+    virtual qint64 recordCnt() const = 0;
+    // The member key of the selected row, as the list shows it; a header or
+    // totals row answers what it shows there, no row answers an empty text.
+    virtual QString selectedMemberKey() const = 0;
+};
+
+// A screen that may keep the program from ending (unsaved work, a run under
+// way). Every open screen is asked before any of them closes, so a refusal
+// leaves all of them as they were.
+class QueryUnloadRole
+{
+public:
+    virtual ~QueryUnloadRole() = default;
+
+    // False keeps the program running; the screen tells the user why.
+    virtual bool queryUnload() = 0;
+};
+
+// A screen that shows one member's card.
+class CustomerCardRole
+{
+public:
+    virtual ~CustomerCardRole() = default;
+
+    // Loads the member with that key into the card.
+    virtual void readData(const QString& memberKey) = 0;
+};
+
+} // namespace velto::core

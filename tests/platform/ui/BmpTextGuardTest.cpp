@@ -1,0 +1,83 @@
+#include "platform/ui/BmpTextGuard.h"
+#include "platform/ui/ProgramStyle.h"
+
+#include <QStyle>
+
+#include <QApplication>
+#include <QClipboard>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTest>
+#include <QTextEdit>
+
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+using velto::platform::BmpTextGuard;
+
+namespace {
+
+class BmpTextGuardTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { qApp->installEventFilter(&guard); }
+    void TearDown() override { qApp->removeEventFilter(&guard); }
+
+    QStringList shown;
+    BmpTextGuard guard{[this](const QString& m) { shown.append(m); }};
+};
+
+TEST_F(BmpTextGuardTest, APastedEmojiIsTakenOutOfALineBoxWithOneMessage)
+{
+    QLineEdit name;
+    name.show();
+    QApplication::clipboard()->setText(u"홍길동😀"_s);
+    name.paste();
+    EXPECT_EQ(name.text(), u"홍길동"_s);
+    EXPECT_EQ(name.cursorPosition(), 3);
+    QTest::qWait(10);
+    EXPECT_EQ(shown, QStringList{BmpTextGuard::message()});
+
+    // Hangul, Hanja and symbols of the plane stay as typed; no message.
+    shown.clear();
+    name.clear();
+    QApplication::clipboard()->setText(u"金 ①★ abc"_s);
+    name.paste();
+    EXPECT_EQ(name.text(), u"金 ①★ abc"_s);
+    QTest::qWait(10);
+    EXPECT_TRUE(shown.isEmpty());
+}
+
+TEST_F(BmpTextGuardTest, TextBoxesOfBothKindsRefuseThemToo)
+{
+    QPlainTextEdit note;
+    QTextEdit memo;
+    note.show();
+    memo.show();
+    QApplication::clipboard()->setText(u"메모🙂 끝"_s);
+    note.paste();
+    memo.paste();
+    EXPECT_EQ(note.toPlainText(), u"메모 끝"_s);
+    EXPECT_EQ(memo.toPlainText(), u"메모 끝"_s);
+    QTest::qWait(10);
+    EXPECT_EQ(shown.size(), 2);
+}
+
+TEST(BmpTextGuard, WithoutAstralKeepsThePlane)
+{
+    EXPECT_EQ(BmpTextGuard::withoutAstral(u"a😀b𠀀c"_s), u"abc"_s);
+    EXPECT_EQ(BmpTextGuard::withoutAstral(u"한글漢字"_s), u"한글漢字"_s);
+}
+
+} // namespace
+
+TEST(ProgramStyle, PasswordBoxesShowStars)
+{
+    QApplication::setStyle(new velto::platform::ProgramStyle);
+    QWidget login;
+    login.setStyleSheet(u"QLabel { color: white }"_s); // windows with their own style sheets too
+    auto* password = new QLineEdit(&login);
+    password->setEchoMode(QLineEdit::Password);
+    login.show();
+    EXPECT_EQ(password->style()->styleHint(QStyle::SH_LineEdit_PasswordCharacter, nullptr, password), u'*');
+}

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+namespace velto::test {
+
+// The bytes of a file. A file that cannot be read fails the test and reads as empty.
+QByteArray readFile(const QString& path);
+
+// The bytes of a file, or empty bytes when there is none: for a look at what
+// the code under test may or may not have written.
+QByteArray readFileOrEmpty(const QString& path);
+
+// Writes the bytes as the whole file, making its folder first. A file that
+// cannot be written fails the test.
+void writeFile(const QString& path, const QByteArray& bytes);
+
+} // namespace velto::test
