@@ -283,3 +283,32 @@ TEST_F(ExportGridToExcelTest, HeaderOnlyGridCountsNoRows)
     EXPECT_TRUE(m_t.messages.entries().first().text.startsWith(u"총 0건 중 0건의"_s));
     EXPECT_TRUE(written(path).contains(u"</TR>\r\n</TABLE>\r\n</BODY>\r\n</HTML>\r\n"_s));
 }
+
+TEST_F(ExportGridToExcelTest, OnlyOneExportRunsAtATime)
+{
+    // Another export button's run is still writing its file: this press does nothing.
+    m_t.session.ExportRunning = true;
+    {
+        DialogDriver driver(save);
+        exporting::ExportGridToExcel(m_t.ctx, m_grid, u"회원정보"_s, 0, true);
+        QApplication::processEvents();
+        EXPECT_FALSE(driver.seen());
+    }
+    EXPECT_TRUE(m_files.requests.isEmpty());
+    EXPECT_TRUE(m_t.messages.entries().isEmpty());
+    EXPECT_TRUE(m_t.session.ExportRunning) << "the running export keeps its mark";
+
+    // An export marks itself while it runs and clears the mark at its end, a failed one too.
+    m_t.session.ExportRunning = false;
+    bool markedMeanwhile = false;
+    DialogDriver driver([&](ColumnChoiceDialog& d) {
+        markedMeanwhile = m_t.session.ExportRunning;
+        save(d);
+    });
+    m_files.answer = QString(); // the save dialog is cancelled
+    exporting::ExportGridToExcel(m_t.ctx, m_grid, u"회원정보"_s, 0, true);
+    EXPECT_TRUE(driver.seen());
+    EXPECT_TRUE(markedMeanwhile);
+    EXPECT_FALSE(m_t.session.ExportRunning);
+    EXPECT_EQ(m_t.messages.texts(), QStringList{kFailure});
+}
