@@ -1,7 +1,6 @@
 #include "shared/FormHelpers.h"
 
 #include "platform/MessageBox.h"
-#include "platform/Paths.h"
 
 using namespace Qt::StringLiterals;
 
