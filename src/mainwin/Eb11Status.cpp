@@ -1,6 +1,7 @@
 #include "mainwin/Eb11Status.h"
 
 #include "platform/MessageBox.h"
+#include "core/AppContext.h"
 #include "core/Database.h"
 #include "core/Recordset.h"
 #include "core/SessionState.h"
@@ -37,7 +38,8 @@ void kftcRows(core::Database& db, bool askKftc, Eb11KftcCheck& check, Eb11Summar
     const core::SessionState& s = db.session();
     const QVariant company = QVariant::fromValue<qlonglong>(s.CompanyIndex);
     out.label = u"금 결 원"_s;
-    if (askKftc && platform::MessageBox::ask(u"금결원(KFTC)의 정보를 상세조회 하시겠습니까?"_s, u"EB11 최근내역 조회"_s)) {
+    if (askKftc
+        && db.context().messages().ask(u"금결원(KFTC)의 정보를 상세조회 하시겠습니까?"_s, u"EB11 최근내역 조회"_s)) {
         const QString status = check.check();
         db.ExecuteSql(u"UPDATE dornsystem.admin_company SET eb11chk = ? WHERE inx = ?"_s, {status, company});
     }

@@ -2,6 +2,10 @@
 
 #include <QString>
 
+namespace velto::platform {
+struct InstallSettings;
+} // namespace velto::platform
+
 namespace velto::mainwin {
 
 // The outside web sites the menus lead to. Each address is scheme and host
@@ -18,7 +22,7 @@ struct OutsideSites
     QString remoteVendor = QStringLiteral("https://127.0.0.1");  // the remote-support vendor's site
 
     // The addresses of the installation settings.
-    static OutsideSites current();
+    static OutsideSites of(const platform::InstallSettings& install);
 };
 
 } // namespace velto::mainwin

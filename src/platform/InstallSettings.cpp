@@ -9,19 +9,11 @@
 #include <QSaveFile>
 #include <QStandardPaths>
 
-#include <optional>
-
 using namespace Qt::StringLiterals;
 
 namespace velto::platform {
 
 namespace {
-
-std::optional<InstallSettings>& currentSettings()
-{
-    static std::optional<InstallSettings> s;
-    return s;
-}
 
 struct Field
 {
@@ -223,19 +215,6 @@ bool InstallSettings::save(const QString& path) const
         return false;
     }
     return save.commit();
-}
-
-const InstallSettings& InstallSettings::current()
-{
-    auto& s = currentSettings();
-    if (!s)
-        s = load();
-    return *s;
-}
-
-void InstallSettings::setCurrent(const InstallSettings& settings)
-{
-    currentSettings() = settings;
 }
 
 bool InstallSettings::ftpTlsRequired() const

@@ -8,15 +8,9 @@ using namespace Qt::StringLiterals;
 
 namespace velto::platform {
 
-namespace {
-OutsideProgram::Hook g_hook = nullptr;
-}
-
-OutsideProgram::Hook OutsideProgram::installHook(Hook hook)
+StartResult ProgramStarter::openWithDefault(const QString& fileOrUrl)
 {
-    Hook previous = g_hook;
-    g_hook = hook;
-    return previous;
+    return start(u"xdg-open"_s, {fileOrUrl});
 }
 
 bool OutsideProgram::isWindowsProgram(const QString& program)
@@ -27,8 +21,6 @@ bool OutsideProgram::isWindowsProgram(const QString& program)
 
 StartResult OutsideProgram::start(const QString& program, const QStringList& args)
 {
-    if (g_hook)
-        return g_hook(program, args);
     if (isWindowsProgram(program))
         return QFileInfo::exists(program) ? StartResult::NotRunnable : StartResult::Missing;
     QString resolved = program;
@@ -40,11 +32,6 @@ StartResult OutsideProgram::start(const QString& program, const QStringList& arg
         return StartResult::Missing;
     }
     return QProcess::startDetached(resolved, args) ? StartResult::Started : StartResult::Failed;
-}
-
-StartResult OutsideProgram::openWithDefault(const QString& fileOrUrl)
-{
-    return start(u"xdg-open"_s, {fileOrUrl});
 }
 
 } // namespace velto::platform

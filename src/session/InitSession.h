@@ -5,6 +5,7 @@
 #include <functional>
 
 namespace velto::core {
+class AppContext;
 class Database;
 struct SessionState;
 } // namespace velto::core
@@ -20,12 +21,12 @@ namespace velto::session {
 // folder and the eight kind folders below it) and the login's KFTC work root.
 // Each is made only when missing; a folder that cannot be made is left to the
 // screens that need it.
-void MakeHeadOfficeFolders(const core::SessionState& session);
+void MakeHeadOfficeFolders(const core::AppContext& context);
 
 // Keeps this PC's test-or-live mark (Login.ini PRGSTAT/PROGRAMSTAT) in step
 // with the account. At the first live sign-in after a test period the files
 // left in the login's six KFTC work folders are deleted. Never fails.
-void SyncProgramStatus(const core::SessionState& session);
+void SyncProgramStatus(const core::AppContext& context);
 
 // "bank", or "bank" followed by the transfer mode when it is above 1.
 QString BankCodeKeyFor(const QString& transferMode);

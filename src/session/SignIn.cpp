@@ -1,6 +1,8 @@
 #include "session/SignIn.h"
 
 #include "platform/InstallSettings.h"
+#include "core/AppContext.h"
+#include "core/Clock.h"
 #include "core/Database.h"
 #include "core/Recordset.h"
 #include "core/SessionState.h"
@@ -11,8 +13,6 @@ using namespace Qt::StringLiterals;
 namespace velto::session {
 
 namespace {
-
-PublicAddressFetch g_fetch = nullptr;
 
 // saveip.login_ip: the longest text form of an IPv6 address.
 constexpr qsizetype kPublicIpMax = 45;
@@ -79,7 +79,8 @@ void fillFromHeadOffice(core::Database& db, core::SessionState& s, const core::R
     s.VirtualAccountUse = rs.text(u"vir_prgcre"_s) != u"0"_s;
     s.MonthDivide = rs.text(u"monthdivide"_s) == u"Y"_s;
     s.AccountPhoneUse = rs.text(u"acntphn_use"_s) == u"Y"_s;
-    s.AgreementFilesEnabled = AgreementFilesApply(s.TransferMode, rs.text(u"ei_date"_s), QDate::currentDate());
+    s.AgreementFilesEnabled =
+        AgreementFilesApply(s.TransferMode, rs.text(u"ei_date"_s), db.context().clock().pcToday());
 
     s.PayerNumberStyle = rs.text(u"cmsinx_style"_s);
     s.PayerNumberLength = PayerNumberLengthOf(s.PayerNumberStyle);
@@ -226,9 +227,8 @@ SignInResult agency(core::Database& db, core::SessionState& s, const QString& id
 
 } // namespace
 
-QString PublicAddressUrl()
+QString PublicAddressUrl(const platform::InstallSettings& install)
 {
-    const platform::InstallSettings& install = platform::InstallSettings::current();
     if (!install.publicIpUrl.isEmpty())
         return install.publicIpUrl;
     return install.webBase + u"/dornkelt/cs_load/ipcheck.php?ipchk=veltocms"_s;
@@ -244,13 +244,6 @@ QString PublicIpFromAnswer(const shared::ServerAnswer& answer, bool supportMode)
     if (ip.size() > kPublicIpMax)
         return {};
     return ip;
-}
-
-PublicAddressFetch InstallPublicAddressFetch(PublicAddressFetch fetch)
-{
-    PublicAddressFetch previous = g_fetch;
-    g_fetch = fetch;
-    return previous;
 }
 
 bool AgreementFilesApply(const QString& transferMode, const QString& eiDate, const QDate& today)
@@ -296,7 +289,8 @@ bool CurrentPasswordMatches(core::Database& db, const QString& typed)
     return db.QueryValue(sql, values).toLongLong() > 0;
 }
 
-SignInResult CheckLogin(core::Database& db, const QString& loginId, const QString& password)
+SignInResult CheckLogin(core::Database& db, const QString& loginId, const QString& password,
+                        const PublicAddressFetch& fetchAddress)
 {
     core::SessionState& s = db.session();
     s.AgreementFilesEnabled = false;
@@ -309,8 +303,9 @@ SignInResult CheckLogin(core::Database& db, const QString& loginId, const QStrin
     const int agencies = countOf(db, u"company_agency"_s, loginId);
 
     // Asked in every case, also for an unknown id and in support mode.
-    const QString url = PublicAddressUrl();
-    const shared::ServerAnswer answer = g_fetch ? g_fetch(url) : shared::HttpGetText(url);
+    const QString url = PublicAddressUrl(db.context().install());
+    const shared::ServerAnswer answer =
+        fetchAddress ? fetchAddress(url) : shared::HttpGetText(db.context().clock(), url);
     s.PublicIp = PublicIpFromAnswer(answer, s.SupportMode);
 
     const QString previousId = s.LoginId;

@@ -6,11 +6,16 @@
 #include <QString>
 
 #include <cstdint>
+#include <functional>
 
 namespace velto::core {
 class Database;
 struct SessionState;
 } // namespace velto::core
+
+namespace velto::platform {
+struct InstallSettings;
+} // namespace velto::platform
 
 namespace velto::session {
 
@@ -30,8 +35,11 @@ enum SignInResult : int16_t {
 // login (head office, branch or agency), fills the session with the login's
 // identity and the client company's settings, and keeps the login log. The
 // id and password arrive trimmed and non-empty; the password is compared by
-// the server and never written anywhere.
-SignInResult CheckLogin(core::Database& db, const QString& loginId, const QString& password);
+// the server and never written anywhere. The public address is asked of
+// fetchAddress, or of the operator's web server when none is given.
+using PublicAddressFetch = std::function<shared::ServerAnswer(const QString& url)>;
+SignInResult CheckLogin(core::Database& db, const QString& loginId, const QString& password,
+                        const PublicAddressFetch& fetchAddress = {});
 
 // Whether typed is the signed-in login's own password on the server, compared
 // there (bound, letter case and all) against the row of that very login: the
@@ -40,18 +48,14 @@ SignInResult CheckLogin(core::Database& db, const QString& loginId, const QStrin
 bool CurrentPasswordMatches(core::Database& db, const QString& typed);
 
 // The public-address page of the operator's web server.
-QString PublicAddressUrl();
+QString PublicAddressUrl(const platform::InstallSettings& install);
 // What the page's answer makes of PublicIp: empty for a failed call, an error
 // page, anything not starting with a digit or too long for the login log, and
 // in support mode.
 QString PublicIpFromAnswer(const shared::ServerAnswer& answer, bool supportMode);
 
-// Where the public-address page is fetched; tests install their own fetch.
-using PublicAddressFetch = shared::ServerAnswer (*)(const QString& url);
-PublicAddressFetch InstallPublicAddressFetch(PublicAddressFetch fetch);
-
 // Whether the agreement-evidence files apply: relay clients always, others
-// from ei_date ("YYMMDD") on, judged by the PC's date.
+// from ei_date ("YYMMDD") on, judged by the PC's date (today).
 bool AgreementFilesApply(const QString& transferMode, const QString& eiDate, const QDate& today);
 // The payer-number length a cmsinx_style gives ("N-10": 10).
 int16_t PayerNumberLengthOf(const QString& style);

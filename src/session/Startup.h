@@ -8,9 +8,12 @@
 
 namespace velto::platform {
 class InstanceLock;
-}
+class UserSettings;
+struct InstallSettings;
+} // namespace velto::platform
 
 namespace velto::core {
+class AppContext;
 class Database;
 struct SessionState;
 } // namespace velto::core
@@ -44,19 +47,19 @@ SupportStart ParseSupportCommandLine(const QString& commandLine, const QString& 
 // its "fileback" and its "excel", in that order, but only while the backup
 // folder is the default one: a backup folder configured elsewhere creates
 // nothing below the root. A folder that cannot be made is named in a message.
-void MakeDefaultFolders(const core::SessionState& session);
+void MakeDefaultFolders(const core::AppContext& context, const core::SessionState& session);
 
 // The start-up up to and including the central connection, in its order:
 // a second copy gets its message and the program ends; the program folder
 // becomes the current folder; the version; the browser emulation level; the
 // local settings and default folders; the support command line; the
 // connection, whose failure ends the program. Answers the support start.
-SupportStart RunStartup(core::SessionState& session, core::Database& db, platform::InstanceLock& lock,
-                        const QString& programFolder, const QString& commandLine);
+SupportStart RunStartup(core::AppContext& context, platform::InstanceLock& lock, const QString& programFolder,
+                        const QString& commandLine);
 
 // Runs one step after the connection is open. A failure shows its own text
 // in a box and ends the program; the program-end seam passes through.
-void RunOrEnd(const std::function<void()>& step);
+void RunOrEnd(core::AppContext& context, const std::function<void()>& step);
 
 // One row of the notice list.
 struct Notice
@@ -77,13 +80,13 @@ QString LatestNoticeOf(const QList<Notice>& notices);
 Notice SplitLatestNotice(const QString& latestNotice);
 
 // The notice page of the support-board site for one notice number.
-QString NoticePageUrl(const QString& number);
+QString NoticePageUrl(const platform::InstallSettings& install, const QString& number);
 
 // The per-user "boardkey": the notice the user chose not to see again ("0" when none).
-QString ReadBoardKey();
-void SaveBoardKey(int number);
+QString ReadBoardKey(const platform::UserSettings& store);
+void SaveBoardKey(platform::UserSettings& store, int number);
 // True when the newest notice is the one the user chose not to see again.
-bool NoticeAlreadySeen(const QString& number);
+bool NoticeAlreadySeen(const platform::UserSettings& store, const QString& number);
 
 // The login window's message for a refused sign-in (results 1 to 6); empty
 // text for a result that has no message.

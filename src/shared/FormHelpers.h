@@ -6,6 +6,10 @@
 
 #include <cstdint>
 
+namespace velto::platform {
+class MessageBox;
+} // namespace velto::platform
+
 namespace velto::shared {
 
 // Input checks and small text helpers shared by the windows of every subsystem.
@@ -26,7 +30,7 @@ enum EmailCheck : int16_t {
 // (anything but 0-9, A-Z, a-z, "-", "@" and ".") are allowed only after the user
 // says so in a Yes/No box; the question comes before the dot count, so a Yes
 // may still end in EmailMalformed.
-int16_t CheckEmailAddress(const QString& text);
+int16_t CheckEmailAddress(const platform::MessageBox& messages, const QString& text);
 
 // Standard Base64 (RFC 4648, "=" padding, no line breaks); empty bytes give empty text.
 QString Base64EncodeBytes(const QByteArray& bytes);
@@ -44,6 +48,6 @@ QString BusinessNumberDigits(const QString& entered);
 
 // The folder a folder picker opens in: the box's text trimmed, the data root
 // when that is empty, always ending in "/".
-QString FolderPickerStart(const QString& boxText);
+QString FolderPickerStart(const QString& boxText, const QString& dataRoot);
 
 } // namespace velto::shared

@@ -231,7 +231,7 @@ QStringList KftcCmsFile::totalsOf(QByteArrayView record, QStringView kindNumber)
     return values;
 }
 
-Result<QString> KftcFileDate(const QString& path)
+Result<QString> KftcFileDate(const platform::MessageBox& messages, const QString& path)
 {
     if (path.isEmpty())
         return u""_s;
@@ -253,8 +253,8 @@ Result<QString> KftcFileDate(const QString& path)
     // Only six digits make a date: a sign, a point or blanks in the field mean
     // the file is not what its name says, and a date read from it would be wrong.
     if (!isSixDigits(six)) {
-        platform::MessageBox::show(u"처리할 수 없는 형식의 파일입니다."_s, platform::Buttons::Ok,
-                                   platform::MessageBox::programTitle());
+        messages.show(u"처리할 수 없는 형식의 파일입니다."_s, platform::Buttons::Ok,
+                      platform::MessageBox::programTitle());
         return six;
     }
     const int yy = six.mid(0, 2).toInt();

@@ -1,12 +1,12 @@
 #include "shared/ServerScript.h"
 
+#include "core/Clock.h"
 #include "core/Text.h"
 #include "platform/Cp949.h"
 #include "platform/NetClient.h"
 #include "shared/FormHelpers.h"
 
 #include <QCoreApplication>
-#include <QDateTime>
 
 using namespace Qt::StringLiterals;
 
@@ -66,12 +66,12 @@ QByteArray addressBytes(const QString& url)
 
 } // namespace
 
-ServerAnswer HttpGetText(const QString& url)
+ServerAnswer HttpGetText(const core::Clock& clock, const QString& url)
 {
-    return HttpGetText(url, kScriptTimeoutMs);
+    return HttpGetText(clock, url, kScriptTimeoutMs);
 }
 
-ServerAnswer HttpGetText(const QString& url, int timeoutMs)
+ServerAnswer HttpGetText(const core::Clock& clock, const QString& url, int timeoutMs)
 {
     ServerAnswer answer;
     if (url.isEmpty()) {
@@ -79,7 +79,7 @@ ServerAnswer HttpGetText(const QString& url, int timeoutMs)
         return answer;
     }
     letEventsRun();
-    const QString stamp = QDateTime::currentDateTime().toString(u"yyMMddHHmmss"_s);
+    const QString stamp = clock.pcNow().toString(u"yyMMddHHmmss"_s);
     const QString full = url + (url.contains(u'?') ? u"&real="_s : u"?real="_s) + stamp;
 
     const platform::HttpResult r = platform::NetClient::httpGet(

@@ -2,6 +2,7 @@
 
 #include "platform/Paths.h"
 #include "core/Database.h"
+#include "core/AppContext.h"
 #include "core/LoginIni.h"
 #include "core/Recordset.h"
 #include "core/SessionState.h"
@@ -101,7 +102,7 @@ Result<Moved> moveToArchive(core::Database& db, const QString& kind, const QStri
     if (auto made = MakeFolderIfMissing(yearFolder); !made)
         return Failure{made.error()};
     const QString name = kind + key.mid(4, 4);
-    const QString work = FindEntry(KftcWorkFolder(session, kind), name);
+    const QString work = FindEntry(KftcWorkFolder(db.context(), kind), name);
     const QString archive = FindEntry(yearFolder, name);
     const bool workExists = QFileInfo::exists(work);
     if (QFileInfo::exists(archive)) {
@@ -161,12 +162,11 @@ RequestState requestState(core::Database& db, const QString& table, const QStrin
 Result<void> clearPair(core::Database& db, const QString& table, const QString& requestKind,
                        const QString& resultKind, const QString& key, const YieldTurn& yield)
 {
-    core::SessionState& session = db.session();
     const RequestState state = requestState(db, table, requestKind + key.mid(2));
     if (state.waiting > 0 || state.applying > 0)
         return {};
     for (const QString& kind : {resultKind, requestKind}) {
-        const QString work = FindEntry(KftcWorkFolder(session, kind), kind + key.mid(4, 4));
+        const QString work = FindEntry(KftcWorkFolder(db.context(), kind), kind + key.mid(4, 4));
         if (!QFileInfo::exists(work))
             continue;
         if (state.applied > 0) {
@@ -199,14 +199,14 @@ Result<void> ok(const Result<Moved>& moved)
 
 } // namespace
 
-QString KftcWorkRoot(const core::SessionState& session)
+QString KftcWorkRoot(const core::AppContext& context)
 {
-    return joinPath(core::SystemDriveRoot(), u"morvacms"_s, session.LoginId);
+    return joinPath(core::SystemDriveRoot(context.install()), u"morvacms"_s, context.session().LoginId);
 }
 
-QString KftcWorkFolder(const core::SessionState& session, const QString& kind)
+QString KftcWorkFolder(const core::AppContext& context, const QString& kind)
 {
-    return FindEntry(KftcWorkRoot(session), kind);
+    return FindEntry(KftcWorkRoot(context), kind);
 }
 
 QString KftcArchiveFolder(const core::SessionState& session, const QString& kind)
@@ -231,9 +231,9 @@ QString FindEntry(const QString& folder, const QString& name)
     return exact;
 }
 
-Result<QString> WorkFileKey(const QString& path)
+Result<QString> WorkFileKey(const platform::MessageBox& messages, const QString& path)
 {
-    const auto date = KftcFileDate(path);
+    const auto date = KftcFileDate(messages, path);
     if (!date)
         return Failure{date.error()};
     const QString key = date->left(4) + QFileInfo(path).fileName().mid(4, 4);
@@ -251,7 +251,7 @@ Result<void> ArchiveEb11File(core::Database& db, const QString& key, const Yield
             if (auto made = MakeFolderIfMissing(yearFolder); !made)
                 return made;
             const QString name = u"EB11"_s + key.mid(4, 4);
-            const QString work = FindEntry(KftcWorkFolder(session, u"EB11"_s), name);
+            const QString work = FindEntry(KftcWorkFolder(db.context(), u"EB11"_s), name);
             if (!QFileInfo::exists(work))
                 return {};
             const QString archive = FindEntry(yearFolder, name);
@@ -359,7 +359,7 @@ Result<void> ArchiveEi13AgreeImages(core::Database& db, const QString& key, cons
         const QString archived = FindEntry(archiveFolder, u"agree_file"_s);
         if (auto made = MakeFolderIfMissing(archived); !made)
             return made;
-        const QString work = FindEntry(KftcWorkFolder(session, u"EI13"_s), u"agree_file"_s);
+        const QString work = FindEntry(KftcWorkFolder(db.context(), u"EI13"_s), u"agree_file"_s);
         QStringList refused;
         for (; !rs.EOF_(); rs.MoveNext()) {
             const QString image = rs.text(0) + u'_' + rs.text(1) + u'_' + rs.text(2) + u'_' + rs.text(3) + u".jpg"_s;
@@ -411,7 +411,7 @@ Result<QString> RejectWorkFile(core::Database& db, const QString& kind, const QS
         return Failure{r.error()};
     if (!platform::isPlainFileName(fileName) || !platform::isPlainFileName(kind))
         return Failure{u"파일 이름이 올바르지 않습니다: %1"_s.arg(fileName)};
-    const QString source = FindEntry(KftcWorkFolder(session, kind), fileName);
+    const QString source = FindEntry(KftcWorkFolder(db.context(), kind), fileName);
     const QString kindFolder = KftcArchiveFolder(session, kind);
     const QString rejected = KftcRejectedFolder(session, kind);
     for (const QString& folder : {kindFolder, rejected}) {
@@ -439,7 +439,7 @@ Result<QString> RejectWorkFile(core::Database& db, const QString& kind, const QS
 
 Result<QStringList> TidyWorkFolder(core::Database& db, const QString& kind, bool emptyIsMalformed)
 {
-    const QString folder = KftcWorkFolder(db.session(), kind);
+    const QString folder = KftcWorkFolder(db.context(), kind);
     const QFileInfoList files = QDir(folder).entryInfoList(QDir::Files | QDir::Hidden, QDir::Name);
     QStringList kept;
     for (const QFileInfo& file : files) {

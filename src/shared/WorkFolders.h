@@ -7,7 +7,12 @@
 
 #include <functional>
 
+namespace velto::platform {
+class MessageBox;
+} // namespace velto::platform
+
 namespace velto::core {
+class AppContext;
 class Database;
 struct SessionState;
 } // namespace velto::core
@@ -20,8 +25,8 @@ using YieldTurn = std::function<void()>;
 
 // The KFTC work folders of the signed-in login, below the data root:
 // morvacms/<LoginId>/<kind>, with the work files named kind + MMDD.
-QString KftcWorkRoot(const core::SessionState& session);
-QString KftcWorkFolder(const core::SessionState& session, const QString& kind);
+QString KftcWorkRoot(const core::AppContext& context);
+QString KftcWorkFolder(const core::AppContext& context, const QString& kind);
 // The archive of a kind: BackupFolder/<LoginId>/<kind>, one folder per year below it.
 QString KftcArchiveFolder(const core::SessionState& session, const QString& kind);
 // Where a malformed or misnamed work file of a kind is put aside: beside the
@@ -35,7 +40,7 @@ QString FindEntry(const QString& folder, const QString& name);
 // The archive key of a listed work file: the year of its header date followed
 // by the MMDD of its name, "yyyymmdd". Fails when the file cannot be read or
 // the result is not eight digits (the file is then malformed).
-Result<QString> WorkFileKey(const QString& path);
+Result<QString> WorkFileKey(const platform::MessageBox& messages, const QString& path);
 
 // The nine archive operations. Each decides for one file date ("yyyymmdd")
 // from the client database whether the work files of that date leave the work

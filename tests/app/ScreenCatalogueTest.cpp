@@ -5,6 +5,7 @@
 #include "core/ScreenCatalogue.h"
 #include "core/SessionState.h"
 #include "core/ui/ScreenRegistry.h"
+#include "support/TestContext.h"
 
 #include <QSet>
 
@@ -61,10 +62,8 @@ void walk(const core::ScreenRegistry& screens)
 
 TEST(ScreenCatalogueTest, EveryEntryIsRegisteredOrListedAsNotBuiltYet)
 {
-    core::SessionState session;
-    core::Database db(session);
-    core::AppContext context(session, db);
-    app::CompositionRoot root(context);
+    test::TestContext t;
+    app::CompositionRoot root(t.ctx);
     walk(root.screens());
 
     const QList<ScreenId> notBuilt = core::screensNotBuiltYet();

@@ -4,6 +4,7 @@
 #include "platform/OutsideProgram.h"
 #include "platform/Paths.h"
 #include "platform/ProgramEnd.h"
+#include "support/StartRecorder.h"
 #include "support/Files.h"
 #include "support/TestEnvironment.h"
 #include "support/WarningRecorder.h"
@@ -19,6 +20,7 @@
 
 #include <sys/stat.h>
 
+#include <cstdio>
 #include <vector>
 
 using namespace Qt::StringLiterals;
@@ -85,13 +87,13 @@ TEST(Paths, PlainFileNamesOnly)
 
 TEST(Paths, DataRootIsTheSettingWithATrailingSlash)
 {
-    InstallSettings s = InstallSettings::current();
+    InstallSettings s;
     s.dataRoot = u"/srv/velto"_s;
-    InstallSettings::setCurrent(s);
-    EXPECT_EQ(dataRoot(), u"/srv/velto/"_s);
+    EXPECT_EQ(dataRoot(s), u"/srv/velto/"_s);
+    s.dataRoot = u"/srv/velto/"_s;
+    EXPECT_EQ(dataRoot(s), u"/srv/velto/"_s);
     s.dataRoot.clear();
-    InstallSettings::setCurrent(s);
-    EXPECT_EQ(dataRoot(), joinPath(QDir::homePath(), u"VeltoCMS"_s) + u'/');
+    EXPECT_EQ(dataRoot(s), joinPath(QDir::homePath(), u"VeltoCMS"_s) + u'/');
 }
 
 TEST(Cp949, HangulRoundTripAndUnencodableCharacters)
@@ -156,18 +158,19 @@ TEST(InstanceLock, LockOfACopyThatIsGoneIsTakenOver)
 
 TEST(ProgramEnd, RunsEveryCleanUpThenThrowsInTests)
 {
+    ProgramEnd end(ProgramEnd::Mode::Throw);
     std::vector<int> ran;
-    const int a = ProgramEnd::addCleanup([&] { ran.push_back(1); });
-    const int b = ProgramEnd::addCleanup([&] { throw std::runtime_error("clean-up failed"); });
-    const int c = ProgramEnd::addCleanup([&] { ran.push_back(3); });
-    const int removed = ProgramEnd::addCleanup([&] { ran.push_back(99); });
-    ProgramEnd::removeCleanup(removed);
+    const int a = end.addCleanup([&] { ran.push_back(1); });
+    const int b = end.addCleanup([&] { throw std::runtime_error("clean-up failed"); });
+    const int c = end.addCleanup([&] { ran.push_back(3); });
+    const int removed = end.addCleanup([&] { ran.push_back(99); });
+    end.removeCleanup(removed);
 
-    ASSERT_TRUE(ProgramEnd::throwing());
+    ASSERT_TRUE(end.throwing());
     {
         const test::WarningRecorder log;
         try {
-            ProgramEnd::now(7);
+            end.now(7);
             ADD_FAILURE() << "now() returned";
         } catch (const ProgramEnded& e) {
             EXPECT_EQ(e.code(), 7);
@@ -178,9 +181,21 @@ TEST(ProgramEnd, RunsEveryCleanUpThenThrowsInTests)
     // Latest first, and a failing clean-up does not keep the others from running.
     EXPECT_EQ(ran, (std::vector<int>{3, 1}));
     for (int id : {a, b, c})
-        ProgramEnd::removeCleanup(id);
-    EXPECT_PROGRAM_ENDS(ProgramEnd::now());
+        end.removeCleanup(id);
+    EXPECT_PROGRAM_ENDS(end.now());
     EXPECT_EQ(ran.size(), 2u);
+}
+
+TEST(ProgramEnd, TheProgramsOwnEndsTheProcessAfterItsCleanUps)
+{
+    EXPECT_FALSE(ProgramEnd().throwing());
+    EXPECT_EXIT(
+        {
+            ProgramEnd end;
+            end.addCleanup([] { std::fputs("connection closed\n", stderr); });
+            end.now(3);
+        },
+        ::testing::ExitedWithCode(3), "connection closed");
 }
 
 TEST(InstallSettings, SaveIsOwnerOnlyAndLoadKeepsDefaultsForMissingKeys)
@@ -241,13 +256,14 @@ TEST(InstallSettings, SaveKeepsLinesItDoesNotOwn)
 
 TEST(OutsideProgram, WindowsProgramsAreNotRunnableHere)
 {
+    OutsideProgram programs;
     const QString folder = test::tempFolder();
     const QString exe = joinPath(folder, u"RUZEraR2.exe"_s);
     test::writeFile(exe, "MZ");
-    EXPECT_EQ(OutsideProgram::start(exe), StartResult::NotRunnable);
-    EXPECT_EQ(OutsideProgram::start(joinPath(folder, u"setup.MSI"_s)), StartResult::Missing);
-    EXPECT_EQ(OutsideProgram::start(joinPath(folder, u"no such program"_s)), StartResult::Missing);
-    EXPECT_EQ(OutsideProgram::start(u"velto-no-such-program-anywhere"_s), StartResult::Missing);
+    EXPECT_EQ(programs.start(exe), StartResult::NotRunnable);
+    EXPECT_EQ(programs.start(joinPath(folder, u"setup.MSI"_s)), StartResult::Missing);
+    EXPECT_EQ(programs.start(joinPath(folder, u"no such program"_s)), StartResult::Missing);
+    EXPECT_EQ(programs.start(u"velto-no-such-program-anywhere"_s), StartResult::Missing);
     EXPECT_TRUE(OutsideProgram::isWindowsProgram(u"C:\\x\\Setup.Exe"_s));
     EXPECT_FALSE(OutsideProgram::isWindowsProgram(u"/usr/bin/xdg-open"_s));
 }
@@ -265,7 +281,8 @@ TEST(OutsideProgram, ArgumentsReachTheProgramWhole)
     const QString out = joinPath(folder, u"out.txt"_s);
 
     const QString tricky = u"청구 \"2월\" 'x' $(touch pwned); *.xls"_s;
-    ASSERT_EQ(OutsideProgram::start(script, {out, tricky, u"second"_s}), StartResult::Started);
+    OutsideProgram programs;
+    ASSERT_EQ(programs.start(script, {out, tricky, u"second"_s}), StartResult::Started);
 
     QDeadlineTimer deadline(10000);
     while (!QFile::exists(out) && !deadline.hasExpired())
@@ -275,15 +292,12 @@ TEST(OutsideProgram, ArgumentsReachTheProgramWhole)
     EXPECT_FALSE(QFile::exists(joinPath(folder, u"pwned"_s)));
 }
 
-TEST(OutsideProgram, HookSeesEveryStart)
+TEST(OutsideProgram, OpeningWithTheDefaultProgramIsAStartOfXdgOpen)
 {
-    static QStringList seen;
-    seen.clear();
-    const auto previous = OutsideProgram::installHook([](const QString& program, const QStringList& args) {
-        seen = QStringList{program} + args;
-        return StartResult::Started;
-    });
-    EXPECT_EQ(OutsideProgram::openWithDefault(u"/data/엑셀 파일.xls"_s), StartResult::Started);
-    OutsideProgram::installHook(previous);
-    EXPECT_EQ(seen, (QStringList{u"xdg-open"_s, u"/data/엑셀 파일.xls"_s}));
+    test::StartRecorder starts;
+    starts.answer = StartResult::Failed;
+    EXPECT_EQ(starts.openWithDefault(u"/data/엑셀 파일.xls"_s), StartResult::Failed);
+    ASSERT_EQ(starts.starts.size(), 1);
+    EXPECT_EQ(starts.starts[0].program, u"xdg-open"_s);
+    EXPECT_EQ(starts.starts[0].args, QStringList{u"/data/엑셀 파일.xls"_s});
 }

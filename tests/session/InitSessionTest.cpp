@@ -5,6 +5,7 @@
 #include "core/LoginIni.h"
 #include "core/Recordset.h"
 #include "support/MessageRecorder.h"
+#include "support/TestContext.h"
 #include "support/TestDatabase.h"
 #include "support/TestEnvironment.h"
 
@@ -118,9 +119,10 @@ TEST_F(UpgradeTest, BringsEachStartingLevelToTheProgramsLevel)
         TearDown();
         SetUp();
         t.db.ExecuteSql(u"UPDATE dornsystem.admin_company SET alter_db_structure = ? WHERE inx = ?"_s, {c.level, n});
-        core::LoginIni::setFolder(test::tempFolder() + u'/');
+        t.ctx.loginIni().setFolder(test::tempFolder());
+        const QString loginIni = t.ctx.loginIni().path();
         if (!c.v1Before.isEmpty())
-            core::WriteLoginIni(u"VIEW"_s, u"V1"_s, c.v1Before);
+            core::WriteIniFile(loginIni, u"VIEW"_s, u"V1"_s, c.v1Before);
         t.session.SchemaVersion = c.level;
         t.session.TransferMode = c.transferMode;
         t.session.AgreementFilesEnabled = c.agreementFiles;
@@ -132,7 +134,7 @@ TEST_F(UpgradeTest, BringsEachStartingLevelToTheProgramsLevel)
 
         EXPECT_EQ(storedLevel(), c.levelAfter);
         EXPECT_EQ(t.session.SchemaVersion, c.levelAfter);
-        EXPECT_EQ(core::ReadLoginIni(u"VIEW"_s, u"V1"_s, {}), c.v1After);
+        EXPECT_EQ(core::ReadIniFile(loginIni, u"VIEW"_s, u"V1"_s, {}), c.v1After);
         EXPECT_EQ(logLines(), c.log);
         EXPECT_EQ(seen, c.steps);
         EXPECT_EQ(agreeStates(), c.agree);
@@ -144,8 +146,9 @@ TEST_F(UpgradeTest, ALevelThatIsNoNumberEndsTheProgram)
     t.session.SchemaVersion = u"x58"_s;
     t.session.TransferMode = u"1"_s;
     EXPECT_PROGRAM_ENDS(session::UpgradeClientData(t.db));
-    EXPECT_EQ(test::messages().lastText(),
-              u"데이타베이스 연결에 실패 하였습니다.(인터넷연결 상태를 확인하여 주십시오.)\n\n프로그램을 종료 합니다."_s);
+    EXPECT_EQ(
+        t.messages.lastText(),
+        u"데이타베이스 연결에 실패 하였습니다.(인터넷연결 상태를 확인하여 주십시오.)\n\n프로그램을 종료 합니다."_s);
     EXPECT_EQ(agreeStates(), u"0P00"_s); // nothing changed
 }
 
@@ -200,18 +203,15 @@ TEST_F(UpgradeTest, CertificatesAreEmptied)
               0);
 }
 
-QString root()
-{
-    return platform::dataRoot();
-}
-
 TEST(InitSessionSteps, HeadOfficeFoldersAreMadeBelowTheBackupFolderAndTheWorkRoot)
 {
-    core::SessionState s;
+    test::TestContext t;
+    auto root = [&t] { return platform::dataRoot(t.install); };
+    core::SessionState& s = t.session;
     s.LoginId = u"demo"_s;
     s.BackupFolder = platform::joinPath(root(), u"dornsystem"_s, u"fileback"_s);
     QDir().mkpath(platform::joinPath(root(), u"dornsystem"_s));
-    session::MakeHeadOfficeFolders(s);
+    session::MakeHeadOfficeFolders(t.ctx);
     for (const char16_t* kind : {u"EB11", u"EB12", u"EB13", u"EB14", u"EB15", u"EB16", u"EB21", u"EB22"})
         EXPECT_TRUE(QFileInfo(platform::joinPath(s.BackupFolder, u"demo"_s, QString::fromUtf16(kind))).isDir());
     EXPECT_TRUE(QFileInfo(platform::joinPath(root(), u"morvacms"_s, u"demo"_s)).isDir());
@@ -219,13 +219,16 @@ TEST(InitSessionSteps, HeadOfficeFoldersAreMadeBelowTheBackupFolderAndTheWorkRoo
 
     // A login id that cannot stand as a folder name makes no folder of its own.
     s.LoginId = u"../up"_s;
-    session::MakeHeadOfficeFolders(s);
+    session::MakeHeadOfficeFolders(t.ctx);
     EXPECT_FALSE(QFileInfo::exists(platform::joinPath(root(), u"up"_s)));
 }
 
 TEST(InitSessionSteps, TestAndLiveMarkFollowTheAccount)
 {
-    core::SessionState s;
+    test::TestContext t;
+    auto root = [&t] { return platform::dataRoot(t.install); };
+    const QString loginIni = t.ctx.loginIni().path();
+    core::SessionState& s = t.session;
     s.LoginId = u"demo"_s;
     const QString work = platform::joinPath(root(), u"morvacms"_s, u"demo"_s);
     for (const char16_t* kind : {u"EB13", u"EB15", u"EB22"}) {
@@ -238,22 +241,22 @@ TEST(InitSessionSteps, TestAndLiveMarkFollowTheAccount)
     };
 
     s.CompanyStatus = u"1"_s; // live, never in test on this PC: the files stay
-    session::SyncProgramStatus(s);
+    session::SyncProgramStatus(t.ctx);
     EXPECT_EQ(left(u"EB13"), 1);
-    EXPECT_EQ(core::ReadLoginIni(u"PRGSTAT"_s, u"PROGRAMSTAT"_s, {}), u"실시"_s);
+    EXPECT_EQ(core::ReadIniFile(loginIni, u"PRGSTAT"_s, u"PROGRAMSTAT"_s, {}), u"실시"_s);
 
     s.CompanyStatus = u"0"_s;
-    session::SyncProgramStatus(s);
-    EXPECT_EQ(core::ReadLoginIni(u"PRGSTAT"_s, u"PROGRAMSTAT"_s, {}), u"테스트"_s);
+    session::SyncProgramStatus(t.ctx);
+    EXPECT_EQ(core::ReadIniFile(loginIni, u"PRGSTAT"_s, u"PROGRAMSTAT"_s, {}), u"테스트"_s);
     EXPECT_EQ(left(u"EB13"), 1);
 
     s.CompanyStatus = u"1"_s; // first live sign-in after the test period
-    session::SyncProgramStatus(s);
+    session::SyncProgramStatus(t.ctx);
     EXPECT_EQ(left(u"EB13"), 0);
     EXPECT_EQ(left(u"EB22"), 0);
     EXPECT_EQ(left(u"EB15"), 1); // not one of the six work folders
     EXPECT_TRUE(QFileInfo(platform::joinPath(work, u"EB13"_s)).isDir());
-    EXPECT_EQ(core::ReadLoginIni(u"PRGSTAT"_s, u"PROGRAMSTAT"_s, {}), u"실시"_s);
+    EXPECT_EQ(core::ReadIniFile(loginIni, u"PRGSTAT"_s, u"PROGRAMSTAT"_s, {}), u"실시"_s);
 }
 
 TEST(InitSessionSteps, BankKeyCaptionAndWheelHook)

@@ -1,6 +1,7 @@
 #include "shared/FormHelpers.h"
 
 #include "platform/InstallSettings.h"
+#include "platform/MessageBox.h"
 #include "platform/Paths.h"
 #include "shared/OperatorPages.h"
 #include "support/MessageRecorder.h"
@@ -12,7 +13,6 @@
 
 using namespace Qt::StringLiterals;
 using namespace velto;
-using velto::test::messages;
 
 namespace {
 
@@ -35,6 +35,8 @@ TEST(FormHelpers, IsAlphanumeric)
 
 TEST(FormHelpers, CheckEmailAddressWithoutQuestion)
 {
+    test::MessageRecorder messages;
+    const platform::MessageBox boxes(messages);
     const struct {
         QString text;
         int16_t expected;
@@ -51,28 +53,31 @@ TEST(FormHelpers, CheckEmailAddressWithoutQuestion)
         {u"abc.def@x.y.z"_s, 0},       // three dots
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(shared::CheckEmailAddress(c.text), c.expected) << c.text.toStdString();
+        EXPECT_EQ(shared::CheckEmailAddress(boxes, c.text), c.expected) << c.text.toStdString();
     }
-    EXPECT_TRUE(messages().entries().isEmpty());
+    EXPECT_TRUE(messages.entries().isEmpty());
 }
 
 TEST(FormHelpers, CheckEmailAddressAsksAboutSpecialCharacters)
 {
+    test::MessageRecorder messages;
+    const platform::MessageBox boxes(messages);
     // Yes goes on to the dot count; No refuses at once.
-    messages().answerYes();
-    EXPECT_EQ(shared::CheckEmailAddress(u"my_name@mail.co.kr"_s), shared::EmailAcceptable);
-    messages().answerNo();
-    EXPECT_EQ(shared::CheckEmailAddress(u"my_name@mail.co.kr"_s), shared::EmailRefused);
+    messages.answerYes();
+    EXPECT_EQ(shared::CheckEmailAddress(boxes, u"my_name@mail.co.kr"_s), shared::EmailAcceptable);
+    messages.answerNo();
+    EXPECT_EQ(shared::CheckEmailAddress(boxes, u"my_name@mail.co.kr"_s), shared::EmailRefused);
     // The question comes before the dot count: a Yes may still end malformed.
-    messages().answerYes();
-    EXPECT_EQ(shared::CheckEmailAddress(u"홍길동@mail"_s), shared::EmailMalformed);
+    messages.answerYes();
+    EXPECT_EQ(shared::CheckEmailAddress(boxes, u"홍길동@mail"_s), shared::EmailMalformed);
 
-    ASSERT_EQ(messages().entries().size(), 3);
-    for (const auto& e : messages().entries()) {
+    ASSERT_EQ(messages.entries().size(), 3);
+    for (const auto& e : messages.entries()) {
         EXPECT_EQ(e.title, u"확인"_s);
         EXPECT_EQ(e.text, kSpecialQuestion);
         EXPECT_EQ(e.buttons, platform::Buttons::YesNo);
     }
+    EXPECT_EQ(messages.unansweredScript(), 0);
 }
 
 TEST(FormHelpers, Base64EncodeBytes)
@@ -120,26 +125,28 @@ TEST(FormHelpers, FormatThousandsAndSums)
 
 TEST(FormHelpers, BusinessNumberReachesThePageAsDigits)
 {
-    auto install = platform::InstallSettings::current();
+    platform::InstallSettings install;
     install.webBase = u"https://web.test"_s;
-    platform::InstallSettings::setCurrent(install);
 
     for (const QString& entered : {u"123-45-67890"_s, u"123.45.67890"_s, u"123,45/67890"_s, u"1234567890"_s}) {
         const QString digits = shared::BusinessNumberDigits(entered);
         EXPECT_EQ(digits, u"1234567890"_s) << entered.toStdString();
-        EXPECT_EQ(shared::BusinessNumberPageUrl(digits),
+        EXPECT_EQ(shared::BusinessNumberPageUrl(install, digits),
                   u"https://web.test/dornkelt/cs_load/hometaxapi_chkcomnum_get.php?comnum=1234567890"_s);
     }
-    EXPECT_EQ(shared::PostcodePageUrl(), u"https://web.test/dornkelt/etc_load/daum_postcode_iframe.php"_s);
+    EXPECT_EQ(shared::PostcodePageUrl(install), u"https://web.test/dornkelt/etc_load/daum_postcode_iframe.php"_s);
 }
 
 TEST(FormHelpers, FolderPickerStart)
 {
-    EXPECT_EQ(shared::FolderPickerStart(u""_s), platform::dataRoot());
-    EXPECT_EQ(shared::FolderPickerStart(u"   "_s), platform::dataRoot());
-    EXPECT_TRUE(platform::dataRoot().endsWith(u'/'));
-    EXPECT_EQ(shared::FolderPickerStart(u" /home/user/backup "_s), u"/home/user/backup/"_s);
-    EXPECT_EQ(shared::FolderPickerStart(u"/home/user/backup/"_s), u"/home/user/backup/"_s);
+    platform::InstallSettings install;
+    install.dataRoot = u"/srv/velto"_s;
+    const QString root = platform::dataRoot(install);
+    EXPECT_EQ(root, u"/srv/velto/"_s);
+    EXPECT_EQ(shared::FolderPickerStart(u""_s, root), root);
+    EXPECT_EQ(shared::FolderPickerStart(u"   "_s, root), root);
+    EXPECT_EQ(shared::FolderPickerStart(u" /home/user/backup "_s, root), u"/home/user/backup/"_s);
+    EXPECT_EQ(shared::FolderPickerStart(u"/home/user/backup/"_s, root), u"/home/user/backup/"_s);
 }
 
 } // namespace

@@ -58,7 +58,7 @@ protected:
 
     QString work(const QString& kind) const
     {
-        return joinPath(core::SystemDriveRoot(), u"morvacms"_s, u"tester"_s, kind);
+        return joinPath(core::SystemDriveRoot(m_t.install), u"morvacms"_s, u"tester"_s, kind);
     }
     QString archive(const QString& kind, const QString& year = u"2025"_s) const
     {
@@ -329,7 +329,7 @@ TEST_F(WorkFoldersTest, FileKeyIsTheHeaderYearAndTheNamesDate)
     const auto header = shared::KftcCmsFile::headerRecord(u"EB13", u"9990000001"_s, QDate(2025, 3, 15));
     ASSERT_TRUE(header);
     writeFile(good, *header);
-    const auto key = shared::WorkFileKey(good);
+    const auto key = shared::WorkFileKey(m_t.ctx.messages(), good);
     ASSERT_TRUE(key) << key.error().toStdString();
     EXPECT_EQ(*key, u"20250315"_s);
 
@@ -337,6 +337,6 @@ TEST_F(WorkFoldersTest, FileKeyIsTheHeaderYearAndTheNamesDate)
     broken.replace(27, 6, "ABCDEF");
     const QString bad = joinPath(work(u"EB13"_s), u"EB130316"_s);
     writeFile(bad, broken);
-    EXPECT_FALSE(shared::WorkFileKey(bad)) << "a header date of letters makes no key";
-    test::messages().clear();
+    EXPECT_FALSE(shared::WorkFileKey(m_t.ctx.messages(), bad)) << "a header date of letters makes no key";
+    EXPECT_EQ(m_t.messages.texts(), QStringList{u"처리할 수 없는 형식의 파일입니다."_s});
 }

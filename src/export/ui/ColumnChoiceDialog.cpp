@@ -1,5 +1,6 @@
 #include "export/ui/ColumnChoiceDialog.h"
 
+#include "core/AppContext.h"
 #include "export/GridExport.h"
 #include "platform/MessageBox.h"
 #include "platform/ui/CheckList.h"
@@ -19,8 +20,9 @@ using namespace Qt::StringLiterals;
 
 namespace velto::exporting {
 
-ColumnChoiceDialog::ColumnChoiceDialog(core::Database& db, const QList<OfferedColumn>& columns, QWidget* parent)
-    : PopupDialog(parent, Wheel::Off, Qt::Tool), m_db(db), m_scrmenu0(new QPushButton(this)),
+ColumnChoiceDialog::ColumnChoiceDialog(core::AppContext& context, const QList<OfferedColumn>& columns,
+                                       QWidget* parent)
+    : PopupDialog(parent, Qt::Tool), m_context(context), m_db(context.db()), m_scrmenu0(new QPushButton(this)),
       m_scrBTN0(new QToolButton(this)), m_Label1(new QLabel(u"계좌정보 및 주민번호 제외됨"_s, this)),
       m_Check1(new QCheckBox(u"전체선택"_s, this)), m_LV1(new platform::CheckList(this))
 {
@@ -97,7 +99,7 @@ void ColumnChoiceDialog::save()
         items.append({m_LV1->ItemKey(i), m_LV1->List(i), m_LV1->Selected(i)});
     const QString choice = ColumnChoiceFrom(items, permit, session.SupportMode);
     if (choice.isEmpty()) {
-        platform::MessageBox::show(u"하나 이상의 항목을 체크 하십시오."_s);
+        m_context.messages().show(u"하나 이상의 항목을 체크 하십시오."_s);
         return;
     }
     m_choice = choice;
@@ -119,7 +121,7 @@ void ColumnChoiceDialog::selectAll(bool ticked)
 
 void ColumnChoiceDialog::showPrivacyInfo()
 {
-    platform::MessageBox::show(u"계좌정보 또는 주민번호 엑셀변환을 원하시는 경우"_s + u"\r\n"_s +
+    m_context.messages().show(u"계좌정보 또는 주민번호 엑셀변환을 원하시는 경우"_s + u"\r\n"_s +
                                u"도른CMS(1600-0000)로 문의주시기 바랍니다."_s);
 }
 

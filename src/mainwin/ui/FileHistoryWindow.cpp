@@ -1,5 +1,6 @@
 #include "mainwin/ui/FileHistoryWindow.h"
 
+#include "core/AppContext.h"
 #include "platform/ui/FlexGrid.h"
 #include "core/Database.h"
 #include "shared/ServerClock.h"
@@ -19,8 +20,9 @@ using namespace Qt::StringLiterals;
 
 namespace velto::mainwin {
 
-FileHistoryWindow::FileHistoryWindow(core::Database& db, CardReader card, QWidget* parent)
-    : PopupDialog(parent, Wheel::FollowActivation), m_db(db), m_card(std::move(card))
+FileHistoryWindow::FileHistoryWindow(core::AppContext& context, CardReader card, QWidget* parent)
+    : PopupDialog(parent, context.wheelHook(), Wheel::FollowActivation), m_context(context), m_db(context.db()),
+      m_card(std::move(card))
 {
     setObjectName(u"frmSearchFile"_s);
     setModal(true);

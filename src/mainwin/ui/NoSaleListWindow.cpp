@@ -1,5 +1,6 @@
 #include "mainwin/ui/NoSaleListWindow.h"
 
+#include "core/AppContext.h"
 #include "export/ui/ExportGridToExcel.h"
 #include "mainwin/ReceivablesSummary.h"
 #include "platform/ui/FlexGrid.h"
@@ -20,8 +21,8 @@ using namespace Qt::StringLiterals;
 
 namespace velto::mainwin {
 
-NoSaleListWindow::NoSaleListWindow(core::Database& db, QWidget* parent)
-    : PopupDialog(parent, Wheel::FollowActivation), m_db(db)
+NoSaleListWindow::NoSaleListWindow(core::AppContext& context, QWidget* parent)
+    : PopupDialog(parent, context.wheelHook(), Wheel::FollowActivation), m_context(context), m_db(context.db())
 {
     setObjectName(u"popupNoneView"_s);
     setModal(true);
@@ -85,7 +86,7 @@ void NoSaleListWindow::loadList()
 
 void NoSaleListWindow::exportList()
 {
-    exporting::ExportGridToExcel(m_db, *m_grid, u"당월미발생매출"_s, m_grid->Cols() - 1, true);
+    exporting::ExportGridToExcel(m_context, *m_grid, u"당월미발생매출"_s, m_grid->Cols() - 1, true);
 }
 
 } // namespace velto::mainwin

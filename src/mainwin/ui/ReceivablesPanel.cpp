@@ -1,5 +1,6 @@
 #include "mainwin/ui/ReceivablesPanel.h"
 
+#include "core/AppContext.h"
 #include "mainwin/ReceivablesSummary.h"
 #include "mainwin/ui/NoSaleListWindow.h"
 #include "platform/ui/UiYield.h"
@@ -38,7 +39,8 @@ constexpr int kNoSaleBox = 2;
 
 } // namespace
 
-ReceivablesPanel::ReceivablesPanel(core::Database& db, QWidget* parent) : QFrame(parent), m_db(db)
+ReceivablesPanel::ReceivablesPanel(core::AppContext& context, QWidget* parent)
+    : QFrame(parent), m_context(context), m_db(context.db())
 {
     setObjectName(u"sbbinfo"_s);
     setFrameShape(QFrame::StyledPanel);
@@ -88,7 +90,7 @@ ReceivablesPanel::ReceivablesPanel(core::Database& db, QWidget* parent) : QFrame
 void ReceivablesPanel::RefreshReceivablesSummary()
 {
     const platform::UiYield yield({m_title});
-    auto splash = std::make_unique<core::SplashWindow>();
+    auto splash = std::make_unique<core::SplashWindow>(m_context);
     splash->setMessage(u"CMS 요약 조회중 입니다."_s);
     splash->show();
     splash->repaint();
@@ -106,7 +108,7 @@ void ReceivablesPanel::RefreshReceivablesSummary()
 
 void ReceivablesPanel::showNoSaleList()
 {
-    NoSaleListWindow list(m_db, window());
+    NoSaleListWindow list(m_context, window());
     list.exec();
 }
 

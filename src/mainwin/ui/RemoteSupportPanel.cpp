@@ -20,7 +20,7 @@ const QString kHighlighted =
 
 } // namespace
 
-RemoteSupportPanel::RemoteSupportPanel(core::Database& /*db*/, QWidget* parent) : QFrame(parent)
+RemoteSupportPanel::RemoteSupportPanel(core::AppContext& context, QWidget* parent) : QFrame(parent), m_context(context)
 {
     setObjectName(u"viewStat"_s);
     auto* layout = new QHBoxLayout(this);
@@ -43,9 +43,9 @@ void RemoteSupportPanel::remoteClicked(int index)
 {
     if (index != 0)
         return;
-    if (StartRemoteSupport() == RemoteSupportStart::NotInstalled) {
-        RemoteNoticeWindow notice(u"설치된 원격지원 프로그램이 없습니다."_s, u"프로그램을 설치해주시기 바랍니다."_s,
-                                  window());
+    if (StartRemoteSupport(m_context) == RemoteSupportStart::NotInstalled) {
+        RemoteNoticeWindow notice(m_context, u"설치된 원격지원 프로그램이 없습니다."_s,
+                                  u"프로그램을 설치해주시기 바랍니다."_s, window());
         notice.exec();
     }
     const platform::UiYield yield({});

@@ -20,7 +20,7 @@ constexpr int kBarTwips = 495;
 
 } // namespace
 
-ResourcesWindow::ResourcesWindow(core::Database& /*db*/, QWidget* parent) : QWidget(parent)
+ResourcesWindow::ResourcesWindow(core::AppContext& /*context*/, QWidget* parent) : QWidget(parent)
 {
     setObjectName(u"frmDoc60"_s);
 

@@ -81,8 +81,8 @@ void ScreenHost::carryOut(const DispatchResult& r, int lastKey)
 {
     switch (r.kind) {
     case DispatchKind::Refuse:
-        platform::MessageBox::show(r.message, platform::Buttons::Ok, platform::MessageBox::defaultTitle(),
-                                   r.errorIcon ? platform::Icon::Error : platform::Icon::Plain);
+        m_main.context().messages().show(r.message, platform::Buttons::Ok, platform::MessageBox::defaultTitle(),
+                                         r.errorIcon ? platform::Icon::Error : platform::Icon::Plain);
         return;
     case DispatchKind::CustomerCard:
         customerCard();
@@ -97,7 +97,7 @@ void ScreenHost::carryOut(const DispatchResult& r, int lastKey)
         finalStep(lastKey);
         return;
     case DispatchKind::Run:
-        if (!r.question.isEmpty() && !platform::MessageBox::ask(r.question))
+        if (!r.question.isEmpty() && !m_main.context().messages().ask(r.question))
             return;
         runAction(r.id);
         return;
@@ -111,7 +111,7 @@ void ScreenHost::openResult(const DispatchResult& r)
     if (r.litFirstFileButton)
         m_main.HighlightFileTab(0);
     if (!r.outsidePage.isEmpty())
-        platform::OutsideProgram::openWithDefault(r.outsidePage);
+        m_main.context().programs().openWithDefault(r.outsidePage);
 
     if (r.boardPage.isEmpty()) {
         m_main.setActiveFrmName(r.screen);
@@ -150,7 +150,7 @@ void ScreenHost::customerCard()
     }
     const CardChoice choice = ChooseCustomerCard(active, found, key);
     if (!choice.message.isEmpty()) {
-        platform::MessageBox::show(choice.message);
+        m_main.context().messages().show(choice.message);
         return;
     }
     // The search stays open beneath the card and stays the active screen.

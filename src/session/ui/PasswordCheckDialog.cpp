@@ -1,6 +1,7 @@
 #include "session/ui/PasswordCheckDialog.h"
 
 #include "platform/MessageBox.h"
+#include "core/AppContext.h"
 #include "core/ui/DialogFrame.h"
 
 #include <QGridLayout>
@@ -18,8 +19,9 @@ using namespace Qt::StringLiterals;
 
 namespace velto::session {
 
-PasswordCheckDialog::PasswordCheckDialog(const QString& currentPassword, const QString& newPassword, QWidget* parent)
-    : PopupDialog(parent)
+PasswordCheckDialog::PasswordCheckDialog(core::AppContext& context, const QString& currentPassword,
+                                         const QString& newPassword, QWidget* parent)
+    : PopupDialog(parent), m_context(context)
 {
     setObjectName(u"frmpassChk"_s);
     setModal(true);
@@ -79,8 +81,8 @@ void PasswordCheckDialog::confirm()
 {
     QLineEdit* confirmation = txtPassword(1);
     if (txtPassword(0)->text() != confirmation->text()) {
-        platform::MessageBox::show(u"암호가 잘못되었습니다. 다시 시도하십시오"_s, platform::Buttons::Ok,
-                                   u"비밀번호 확인"_s);
+        m_context.messages().show(u"암호가 잘못되었습니다. 다시 시도하십시오"_s, platform::Buttons::Ok,
+                                  u"비밀번호 확인"_s);
         confirmation->setFocus();
         confirmation->selectAll();
         return;

@@ -7,6 +7,10 @@
 class QLineEdit;
 class QPushButton;
 
+namespace velto::core {
+class AppContext;
+} // namespace velto::core
+
 namespace velto::session {
 
 // frmpassChk: confirms a new password by having it typed a second time.
@@ -21,7 +25,8 @@ class PasswordCheckDialog final : public core::PopupDialog
     Q_DISABLE_COPY_MOVE(PasswordCheckDialog)
 
 public:
-    PasswordCheckDialog(const QString& currentPassword, const QString& newPassword, QWidget* parent = nullptr);
+    PasswordCheckDialog(core::AppContext& context, const QString& currentPassword, const QString& newPassword,
+                        QWidget* parent = nullptr);
 
     // 0 the new password, 1 its confirmation, 2 the current password.
     QLineEdit* txtPassword(int index) const { return m_boxes.at(static_cast<size_t>(index)); }
@@ -34,6 +39,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    core::AppContext& m_context;
     std::array<QLineEdit*, 3> m_boxes{};
 };
 

@@ -1,12 +1,13 @@
 #include "shared/ui/FreeViewWindow.h"
 
 #include "platform/MessageBox.h"
+#include "core/AppContext.h"
+#include "core/Clock.h"
 #include "core/Database.h"
 #include "core/SessionState.h"
 #include "shared/OperatorPages.h"
 #include "shared/TitleDialogs.h"
 
-#include <QDate>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -19,8 +20,8 @@ using namespace Qt::StringLiterals;
 
 namespace velto::shared {
 
-FreeViewWindow::FreeViewWindow(core::Database& db, QWebEngineView* previewBrowser, QWidget* parent)
-    : PopupDialog(parent), m_db(db), m_previewBrowser(previewBrowser)
+FreeViewWindow::FreeViewWindow(core::AppContext& context, QWebEngineView* previewBrowser, QWidget* parent)
+    : PopupDialog(parent), m_context(context), m_db(context.db()), m_previewBrowser(previewBrowser)
 {
     setObjectName(u"frmFreeView"_s);
     setModal(true);
@@ -83,7 +84,8 @@ QStringList FreeViewWindow::cleanedLines() const
 
 void FreeViewWindow::preview()
 {
-    const QString url = BillPreviewUrl(m_db.session().CompanyIndex, QDate::currentDate(), cleanedLines());
+    const QString url =
+        BillPreviewUrl(m_context.install(), m_db.session().CompanyIndex, m_context.clock().pcToday(), cleanedLines());
     if (m_previewBrowser)
         m_previewBrowser->setUrl(QUrl(url));
     Q_EMIT previewOpened(url);
@@ -92,7 +94,7 @@ void FreeViewWindow::preview()
 void FreeViewWindow::apply()
 {
     SaveBillLines(m_db, m_db.session().CompanyIndex, cleanedLines());
-    platform::MessageBox::show(u"정상 적용하였습니다."_s);
+    m_context.messages().show(u"정상 적용하였습니다."_s);
 }
 
 } // namespace velto::shared

@@ -1,5 +1,6 @@
 #include "shared/ui/WebPostWindow.h"
 
+#include "core/AppContext.h"
 #include "shared/OperatorPages.h"
 
 #include <QJsonArray>
@@ -69,7 +70,7 @@ private:
     std::function<void(const QString&)> m_onReport;
 };
 
-WebPostWindow::WebPostWindow(QWidget* parent) : PopupDialog(parent)
+WebPostWindow::WebPostWindow(core::AppContext& context, QWidget* parent) : PopupDialog(parent), m_context(context)
 {
     setObjectName(u"frmWebPost"_s);
     setModal(true);
@@ -104,7 +105,7 @@ void WebPostWindow::setPost(QLineEdit* postnumctl, QLineEdit* addressctl, QLineE
     m_addressctl = addressctl;
     m_addressdtlctl = addressdtlctl;
     m_written = false;
-    m_pageUrl = PostcodePageUrl();
+    m_pageUrl = PostcodePageUrl(m_context.install());
     m_browser->setUrl(QUrl(m_pageUrl));
     exec();
 }

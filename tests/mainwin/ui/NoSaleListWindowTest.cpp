@@ -29,7 +29,6 @@
 
 using namespace Qt::StringLiterals;
 using namespace velto;
-using test::messages;
 using velto::test::find;
 
 namespace {
@@ -77,11 +76,9 @@ protected:
         ASSERT_TRUE(shared::BuildCodeCaseSql(t.db).ok());
         shared::ServerNow(t.db);
         ASSERT_TRUE(exporting::BuildMemberColumns(t.session, exporting::MemberColumnSources{}).ok());
-        m_previousDialog = platform::FileDialog::install(&files);
     }
     void TearDown() override
     {
-        platform::FileDialog::install(m_previousDialog);
         if (!t.connected())
             return;
         t.runScript(u"SET timestamp = DEFAULT"_s);
@@ -104,8 +101,7 @@ protected:
 
     test::TestDatabase t;
     QString clientDb;
-    test::ScriptedFileDialog files;
-    platform::FileDialogSink* m_previousDialog = nullptr;
+    test::ScriptedFileDialog& files = t.fileDialogs;
 };
 
 TEST_F(NoSaleListWindowTest, LoadsTheListTheCountAndBothTotals)
@@ -115,7 +111,7 @@ TEST_F(NoSaleListWindowTest, LoadsTheListTheCountAndBothTotals)
     addMember(2, u"<김>&이"_s, 1234000);
     addMember(3, u"해지"_s, 50000, u"2"_s);
 
-    mainwin::NoSaleListWindow window(t.db);
+    mainwin::NoSaleListWindow window(t.ctx);
     EXPECT_EQ(window.objectName(), u"popupNoneView"_s);
     EXPECT_EQ(find<QLabel>(window, u"rtnSearch"_s)->text(), u"2 건"_s);
     EXPECT_EQ(find<QLineEdit>(window, u"indata_0"_s)->text(), u"1,249,000"_s);
@@ -140,7 +136,7 @@ TEST_F(NoSaleListWindowTest, FrozenColumnsOnlyWhenFewerThanTheGridHas)
     addMember(1, u"한명"_s, 1000);
     for (const auto& [setting, frozen] : {std::pair{2, 2}, {19, 0}, {0, 0}}) {
         t.session.FixedGridColumns = static_cast<int16_t>(setting);
-        mainwin::NoSaleListWindow window(t.db);
+        mainwin::NoSaleListWindow window(t.ctx);
         EXPECT_EQ(window.grid()->FixedCols(), frozen) << setting;
     }
 }
@@ -148,7 +144,7 @@ TEST_F(NoSaleListWindowTest, FrozenColumnsOnlyWhenFewerThanTheGridHas)
 TEST_F(NoSaleListWindowTest, EmptyListKeepsOneBlankRowAndNoTotals)
 {
     addMember(1, u"보류"_s, 10000, u"3"_s);
-    mainwin::NoSaleListWindow window(t.db);
+    mainwin::NoSaleListWindow window(t.ctx);
     EXPECT_EQ(find<QLabel>(window, u"rtnSearch"_s)->text(), u"0 건"_s);
     EXPECT_EQ(window.grid()->Rows(), 2);
     EXPECT_EQ(window.grid()->TextMatrix(0, 0), u"납부자번호"_s);
@@ -166,9 +162,9 @@ TEST_F(NoSaleListWindowTest, ExportOffersEveryColumnAndEscapesCells)
     t.session.AppFolder = QDir::currentPath();
     const QString saved = platform::joinPath(folder, u"당월미발생매출.xls"_s);
     files.answer(saved);
-    messages().answerNo(); // do not open the file afterwards
+    t.messages.answerNo(); // do not open the file afterwards
 
-    mainwin::NoSaleListWindow window(t.db);
+    mainwin::NoSaleListWindow window(t.ctx);
     ChoiceDriver driver;
     find<QPushButton>(window, u"imgSubmnu_0"_s)->click();
 
@@ -184,8 +180,8 @@ TEST_F(NoSaleListWindowTest, ExportOffersEveryColumnAndEscapesCells)
     EXPECT_FALSE(text.contains(u"<김>"_s));
     EXPECT_TRUE(text.contains(u">12월매출액</TD>"_s));
     EXPECT_TRUE(text.contains(u">할부수금액</TD>"_s));
-    ASSERT_FALSE(messages().entries().isEmpty());
-    EXPECT_EQ(messages().entries().last().text,
+    ASSERT_FALSE(t.messages.entries().isEmpty());
+    EXPECT_EQ(t.messages.entries().last().text,
               u"총 1건 중 1건의 엑셀파일 생성을 완료했습니다.\r\n엑셀파일을 열어보시겠습니까?"_s);
 }
 
@@ -194,7 +190,7 @@ TEST_F(NoSaleListWindowTest, HeaderClicksSortUpThenDown)
     addMember(1, u"가"_s, 3000);
     addMember(2, u"다"_s, 1000);
     addMember(3, u"나"_s, 2000);
-    mainwin::NoSaleListWindow window(t.db);
+    mainwin::NoSaleListWindow window(t.ctx);
     platform::FlexGrid* grid = window.grid();
     const auto names = [grid] {
         QStringList out;

@@ -51,7 +51,7 @@ protected:
 
 TEST_F(ReceivablesPanelTest, FiguresAppearOnlyWhenTheTitleIsClicked)
 {
-    mainwin::ReceivablesPanel panel(t.db);
+    mainwin::ReceivablesPanel panel(t.ctx);
     EXPECT_EQ(panel.objectName(), u"sbbinfo"_s);
     for (int i = 0; i < 4; ++i)
         EXPECT_TRUE(panel.figureBox(i)->text().isEmpty()) << "nothing is summed at start-up";
@@ -69,7 +69,7 @@ TEST_F(ReceivablesPanelTest, FiguresAppearOnlyWhenTheTitleIsClicked)
 
 TEST_F(ReceivablesPanelTest, ClickOnTheNotRaisedFigureOpensTheList)
 {
-    mainwin::ReceivablesPanel panel(t.db);
+    mainwin::ReceivablesPanel panel(t.ctx);
     panel.show();
     QString count;
     bool seen = false;

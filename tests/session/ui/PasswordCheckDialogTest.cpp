@@ -2,6 +2,7 @@
 
 #include "support/Find.h"
 #include "support/MessageRecorder.h"
+#include "support/TestContext.h"
 #include "support/TestEnvironment.h"
 
 #include <QLabel>
@@ -32,8 +33,9 @@ protected:
     void press(const char16_t* button) { find<QPushButton>(dialog, QString::fromUtf16(button))->click(); }
     bool confirmed() const { return dialog.result() == QDialog::Accepted; }
 
+    test::TestContext t;
     // What a caller does: the current and the new password in.
-    PasswordCheckDialog dialog{u"old-pw"_s, u"NewPw9"_s};
+    PasswordCheckDialog dialog{t.ctx, u"old-pw"_s, u"NewPw9"_s};
 };
 
 TEST_F(PasswordCheckDialogTest, ControlsAsCallersFindThem)
@@ -77,19 +79,19 @@ TEST_F(PasswordCheckDialogTest, MatchingConfirmationSucceeds)
     EXPECT_FALSE(dialog.isVisible());
     // Hidden, not unloaded: its boxes stay as they were.
     EXPECT_EQ(dialog.txtPassword(0)->text(), u"NewPw9"_s);
-    EXPECT_TRUE(test::messages().entries().isEmpty());
+    EXPECT_TRUE(t.messages.entries().isEmpty());
 }
 
 TEST_F(PasswordCheckDialogTest, MismatchKeepsTheDialogOpen)
 {
     open();
     for (const QString& typed : {u"newpw9"_s, u"NewPw9 "_s}) {
-        test::messages().clear();
+        t.messages.clear();
         dialog.txtPassword(1)->setText(typed);
         press(u"scrBTN_0");
-        ASSERT_EQ(test::messages().entries().size(), 1);
-        EXPECT_EQ(test::messages().lastText(), u"암호가 잘못되었습니다. 다시 시도하십시오"_s);
-        EXPECT_EQ(test::messages().entries().last().title, u"비밀번호 확인"_s);
+        ASSERT_EQ(t.messages.entries().size(), 1);
+        EXPECT_EQ(t.messages.lastText(), u"암호가 잘못되었습니다. 다시 시도하십시오"_s);
+        EXPECT_EQ(t.messages.entries().last().title, u"비밀번호 확인"_s);
         EXPECT_TRUE(dialog.isVisible());
         EXPECT_FALSE(confirmed());
         EXPECT_EQ(dialog.txtPassword(1)->selectedText(), typed);
@@ -101,7 +103,7 @@ TEST_F(PasswordCheckDialogTest, EnterConfirmsOnlyWithAConfirmation)
     open();
     QTest::keyClick(dialog.txtPassword(1), Qt::Key_Return);
     EXPECT_TRUE(dialog.isVisible());
-    EXPECT_TRUE(test::messages().entries().isEmpty());
+    EXPECT_TRUE(t.messages.entries().isEmpty());
 
     dialog.txtPassword(1)->setText(u"NewPw9"_s);
     QTest::keyClick(dialog.txtPassword(2), Qt::Key_Enter); // from any of the three boxes
@@ -120,12 +122,12 @@ TEST_F(PasswordCheckDialogTest, CancelAndCloseAnswerFalseWhateverCameBefore)
         ASSERT_TRUE(confirmed());
 
         // The next show starts with an empty confirmation; a wrong try, then cancel.
-        test::messages().clear();
+        t.messages.clear();
         open();
         EXPECT_TRUE(dialog.txtPassword(1)->text().isEmpty());
         dialog.txtPassword(1)->setText(u"nope"_s);
         press(u"scrBTN_0");
-        EXPECT_EQ(test::messages().entries().size(), 1);
+        EXPECT_EQ(t.messages.entries().size(), 1);
         if (QString::fromUtf16(way) == u"img2"_s)
             find<QToolButton>(dialog, u"img2"_s)->click();
         else
