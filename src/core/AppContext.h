@@ -59,6 +59,9 @@ public:
     platform::FileDialogSink& fileDialogs() const { return m_seams.fileDialogs; }
     platform::ProgramStarter& programs() const { return m_seams.programs; }
     platform::ProgramEnd& programEnd() const { return m_seams.programEnd; }
+    // Opens a file or page with the desktop's default program; when none takes
+    // it the user is told so, with the file or page named. False then.
+    bool openInDefaultProgram(const QString& fileOrUrl) const;
 
     // Holds the installation's secrets: never logged, never shown.
     const platform::InstallSettings& install() const { return m_seams.install; }

@@ -13,6 +13,28 @@ StartResult ProgramStarter::openWithDefault(const QString& fileOrUrl)
     return start(u"xdg-open"_s, {fileOrUrl});
 }
 
+StartResult OutsideProgram::openWithDefault(const QString& fileOrUrl)
+{
+    const QString opener = QStandardPaths::findExecutable(u"xdg-open"_s);
+    if (opener.isEmpty())
+        return StartResult::Missing;
+    auto* process = new QProcess;
+    process->start(opener, {fileOrUrl});
+    if (!process->waitForStarted(5000)) {
+        delete process;
+        return StartResult::Failed;
+    }
+    if (process->waitForFinished(5000)) {
+        const bool taken = process->exitStatus() == QProcess::NormalExit && process->exitCode() == 0;
+        delete process;
+        return taken ? StartResult::Started : StartResult::Failed;
+    }
+    // Some desktops keep the opener running with the program it started: it
+    // was taken, and the process object goes when it ends.
+    QObject::connect(process, &QProcess::finished, process, &QObject::deleteLater);
+    return StartResult::Started;
+}
+
 bool OutsideProgram::isWindowsProgram(const QString& program)
 {
     const QString suffix = QFileInfo(program).suffix().toLower();

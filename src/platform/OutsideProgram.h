@@ -29,6 +29,9 @@ class OutsideProgram final : public ProgramStarter
 {
 public:
     StartResult start(const QString& program, const QStringList& args = {}) override;
+    // xdg-open hands the file to the desktop's program and ends; it ends with
+    // an error when no program takes it, which is then a failure here.
+    StartResult openWithDefault(const QString& fileOrUrl) override;
 
     // True for the Windows program kinds that cannot run here.
     static bool isWindowsProgram(const QString& program);

@@ -170,9 +170,9 @@ void OpenWebFileManager(core::AppContext& context, const QString& value, const P
                          u"Path/File access error ("_s + path + u": "_s + error + u')');
         return;
     }
-    // Whether the desktop could open it is not ours to know: the browser may
-    // still be starting when the call returns.
-    context.programs().openWithDefault(path);
+    // A desktop without a program for pages says so; once one took it, the
+    // browser may still be starting when the call returns.
+    context.openInDefaultProgram(path);
     if (pageWait)
         pageWait(kPageWaitMs);
     QFile::remove(path); // a browser still holding it keeps it; the next call replaces it

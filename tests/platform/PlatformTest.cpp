@@ -14,6 +14,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QThread>
 
 #include <gtest/gtest.h>
@@ -290,6 +291,22 @@ TEST(OutsideProgram, ArgumentsReachTheProgramWhole)
     ASSERT_TRUE(QFile::exists(out)) << "the script did not run";
     EXPECT_EQ(QString::fromUtf8(test::readFile(out)), u"2\n["_s + tricky + u"]\n[second]\n"_s);
     EXPECT_FALSE(QFile::exists(joinPath(folder, u"pwned"_s)));
+}
+
+TEST(OutsideProgram, AnOpenerThatFindsNoProgramIsAFailure)
+{
+    // Stand-ins for xdg-open first on the path: one whose desktop has a
+    // program for the file, one whose desktop has none (xdg-open's code 3).
+    const QString bin = test::tempFolder();
+    const QString previousPath = qEnvironmentVariable("PATH");
+    const auto restore = qScopeGuard([&] { qputenv("PATH", previousPath.toUtf8()); });
+    qputenv("PATH", (bin + u':' + previousPath).toUtf8());
+    for (const auto& [code, expected] : {std::pair{0, StartResult::Started}, std::pair{3, StartResult::Failed}}) {
+        test::writeFile(bin + u"/xdg-open"_s, "#!/bin/sh\nexit " + QByteArray::number(code) + "\n");
+        QFile::setPermissions(bin + u"/xdg-open"_s, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        OutsideProgram programs;
+        EXPECT_EQ(programs.openWithDefault(u"/data/엑셀 파일.xls"_s), expected) << code;
+    }
 }
 
 TEST(OutsideProgram, OpeningWithTheDefaultProgramIsAStartOfXdgOpen)

@@ -74,6 +74,7 @@ protected:
         install.webBase = u"https://web.example.test/"_s;
 
         m_starts.answer = platform::StartResult::NotRunnable;
+        m_starts.answers.insert(u"xdg-open"_s, platform::StartResult::Started); // the desktop opens pages
         g_page = {};
         m_links.pageWait = &seePage;
     }

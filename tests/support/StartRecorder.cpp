@@ -5,7 +5,9 @@ namespace velto::test {
 platform::StartResult StartRecorder::start(const QString& program, const QStringList& args)
 {
     starts.append({program, args});
-    return forwardTo ? forwardTo->start(program, args) : answer;
+    if (forwardTo)
+        return forwardTo->start(program, args);
+    return answers.value(program, answer);
 }
 
 } // namespace velto::test

@@ -2,6 +2,7 @@
 
 #include "platform/OutsideProgram.h"
 
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -24,6 +25,8 @@ public:
 
     QList<Start> starts;
     platform::StartResult answer = platform::StartResult::Started;
+    // Answers for particular programs, before `answer`.
+    QHash<QString, platform::StartResult> answers;
     platform::ProgramStarter* forwardTo = nullptr;
 };
 

@@ -148,7 +148,7 @@ bool WriteGridWorkbook(core::AppContext& context, const platform::FlexGrid& grid
     const QString question = u"총 "_s + QString::number(total) + u"건 중 "_s + QString::number(total) +
                              u"건의 엑셀파일 생성을 완료했습니다."_s + u"\r\n"_s + u"엑셀파일을 열어보시겠습니까?"_s;
     if (context.messages().ask(question))
-        context.programs().openWithDefault(path);
+        context.openInDefaultProgram(path);
     return true;
 }
 

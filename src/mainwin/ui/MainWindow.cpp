@@ -195,7 +195,7 @@ void MainWindow::navigateBrowser(const QUrl& url)
 {
     if (url.isEmpty() || url.toString() == u"about:blank"_s)
         return;
-    m_context.programs().openWithDefault(url.toString());
+    m_context.openInDefaultProgram(url.toString());
 }
 
 bool MainWindow::queryUnload()

@@ -76,12 +76,12 @@ RemoteNoticeWindow::RemoteNoticeWindow(core::AppContext& context, const QString&
 
 void RemoteNoticeWindow::downloadInstaller()
 {
-    m_context.programs().openWithDefault(RemoteSupportInstallerUrl(OutsideSites::of(m_context.install())));
+    m_context.openInDefaultProgram(RemoteSupportInstallerUrl(OutsideSites::of(m_context.install())));
 }
 
 void RemoteNoticeWindow::openSite()
 {
-    m_context.programs().openWithDefault(RemoteSupportConnectPage(OutsideSites::of(m_context.install())));
+    m_context.openInDefaultProgram(RemoteSupportConnectPage(OutsideSites::of(m_context.install())));
 }
 
 } // namespace velto::mainwin

@@ -111,7 +111,7 @@ void ScreenHost::openResult(const DispatchResult& r)
     if (r.litFirstFileButton)
         m_main.HighlightFileTab(0);
     if (!r.outsidePage.isEmpty())
-        m_main.context().programs().openWithDefault(r.outsidePage);
+        m_main.context().openInDefaultProgram(r.outsidePage);
 
     if (r.boardPage.isEmpty()) {
         m_main.setActiveFrmName(r.screen);

@@ -86,8 +86,11 @@ void FreeViewWindow::preview()
 {
     const QString url =
         BillPreviewUrl(m_context.install(), m_db.session().CompanyIndex, m_context.clock().pcToday(), cleanedLines());
+    // Without the main window's browser the preview opens in the default one.
     if (m_previewBrowser)
         m_previewBrowser->setUrl(QUrl(url));
+    else
+        m_context.openInDefaultProgram(url);
     Q_EMIT previewOpened(url);
 }
 

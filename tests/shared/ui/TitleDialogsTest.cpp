@@ -321,4 +321,22 @@ TEST_F(TitleDialogs, PreviewSendsTheCleanedLinesAndStoresNothing)
     EXPECT_TRUE(t.messages.entries().isEmpty());
 }
 
+TEST_F(TitleDialogs, WithoutTheMainWindowsBrowserThePreviewOpensInTheDefaultOne)
+{
+    shared::FreeViewWindow dialog(t.ctx);
+    dialog.show();
+    find<QPushButton>(dialog, u"scrBTN_0"_s)->click();
+    ASSERT_EQ(t.starts.starts.size(), 1);
+    EXPECT_EQ(t.starts.starts[0].program, u"xdg-open"_s);
+    const QString url = t.starts.starts[0].args.value(0);
+    EXPECT_TRUE(url.contains(u"/bill"_s) || url.startsWith(t.install.webBase)) << url.toStdString();
+    EXPECT_TRUE(t.messages.entries().isEmpty());
+
+    // A desktop with no program for pages: the user hears it, the page named.
+    t.starts.answer = platform::StartResult::Failed;
+    find<QPushButton>(dialog, u"scrBTN_0"_s)->click();
+    ASSERT_EQ(t.messages.entries().size(), 1);
+    EXPECT_EQ(t.messages.lastText(), u"이 파일이나 주소를 열 프로그램을 찾지 못했습니다.\n"_s + url);
+}
+
 } // namespace
