@@ -58,6 +58,7 @@ int main(int argc, char* argv[])
     app.installEventFilter(&textGuard);
 
     platform::InstanceLock lock;
+    programEnd.addCleanup([&lock] { lock.release(); });
     const QString commandLine = session::CommandLineText(QCoreApplication::arguments());
     const session::SupportStart support =
         session::RunStartup(context, lock, QCoreApplication::applicationDirPath(), commandLine);

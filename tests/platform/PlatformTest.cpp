@@ -142,6 +142,21 @@ TEST(InstanceLock, SecondCopyIsRefusedUntilTheFirstEnds)
     EXPECT_TRUE(later.acquire());
 }
 
+TEST(InstanceLock, ReleaseRemovesTheLockFileAsTheProgramEnds)
+{
+    // The program ends through the program end's clean-ups, not destructors.
+    const QString name = lockName("release");
+    InstanceLock lock(name);
+    ASSERT_TRUE(lock.acquire());
+    ASSERT_TRUE(QFile::exists(lock.path()));
+    ProgramEnd end(ProgramEnd::Mode::Throw);
+    end.addCleanup([&lock] { lock.release(); });
+    EXPECT_THROW(end.now(0), ProgramEnded);
+    EXPECT_FALSE(QFile::exists(lock.path()));
+    InstanceLock next(name);
+    EXPECT_TRUE(next.acquire());
+}
+
 TEST(InstanceLock, LockOfACopyThatIsGoneIsTakenOver)
 {
     QProcess gone;
