@@ -1,9 +1,9 @@
 #include "app/CompositionRoot.h"
 
 #include "core/AppContext.h"
+#include "shared/ui/SharedScreens.h"
 #include "mainwin/ui/MainWindow.h"
 #include "mainwin/ui/MainwinScreens.h"
-#include "shared/ui/SharedScreens.h"
 
 namespace velto::app {
 

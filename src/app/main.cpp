@@ -1,13 +1,12 @@
-#include "app/CompositionRoot.h"
 #include "platform/InstallSettings.h"
 #include "platform/InstanceLock.h"
 #include "platform/MessageBox.h"
 #include "platform/OutsideProgram.h"
 #include "platform/ProgramEnd.h"
 #include "platform/UserSettings.h"
-#include "platform/ui/QtFileDialog.h"
 #include "platform/ui/BmpTextGuard.h"
 #include "platform/ui/ProgramStyle.h"
+#include "platform/ui/QtFileDialog.h"
 #include "platform/ui/QtMessageBox.h"
 #include "platform/ui/QtTranslations.h"
 #include "core/AppContext.h"
@@ -15,11 +14,12 @@
 #include "core/Database.h"
 #include "core/SessionState.h"
 #include "core/ui/WheelHook.h"
+#include "sms/SmsSender.h"
 #include "session/Startup.h"
 #include "session/Update.h"
 #include "session/ui/DownloadWindow.h"
 #include "session/ui/LoginWindow.h"
-#include "sms/SmsSender.h"
+#include "app/CompositionRoot.h"
 
 #include <QApplication>
 

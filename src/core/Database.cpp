@@ -48,8 +48,8 @@ constexpr int kLockNameLimit = 64;
 // braces so that a ";" in a password or address cannot start another keyword.
 QString connectionValue(const QString& value)
 {
-    const bool plain = !value.contains(u';') && !value.contains(u'{') && !value.contains(u'}')
-                       && value.trimmed() == value;
+    const bool plain =
+        !value.contains(u';') && !value.contains(u'{') && !value.contains(u'}') && value.trimmed() == value;
     if (plain)
         return value;
     QString escaped = value;
@@ -117,7 +117,7 @@ struct Database::Impl
     }
 
     std::optional<OdbcDiagnostic> run(const QString& sql, const SqlValues& values, int64_t* rowsChanged,
-                                  QStringList* fields, QList<QList<QVariant>>* rows)
+                                      QStringList* fields, QList<QList<QVariant>>* rows)
     {
         if (!connected)
             return notConnected();
@@ -203,8 +203,8 @@ bool Database::ConnectDatabase()
         failure = readOdbcDiagnostic(SQL_HANDLE_DBC, m_impl->dbc);
     if (failure) {
         m_impl->disconnect();
-        m_context.messages().show(withoutLogin(failure->message, m_impl->login) + u"\n데이타베이스 연결 오류\n오류 정보 : "_s
-                                      + QString::number(State()),
+        m_context.messages().show(withoutLogin(failure->message, m_impl->login)
+                                      + u"\n데이타베이스 연결 오류\n오류 정보 : "_s + QString::number(State()),
                                   platform::Buttons::Ok, title);
         return false;
     }
@@ -338,8 +338,7 @@ void Database::fail(const QString& message, const QString& sql, bool isQuery, st
     m_context.programEnd().now();
 }
 
-void Database::reportFailure(const QString& driverMessage, const QString& sql, bool isQuery,
-                             std::source_location where)
+void Database::reportFailure(const QString& driverMessage, const QString& sql, bool isQuery, std::source_location where)
 {
     const QString message = withoutLogin(driverMessage, m_impl->login);
     // Where it went wrong, for the developer; the statement's values stay out of it.

@@ -140,8 +140,8 @@ QString stripQuotes(const QString& value)
 
 bool isWritableName(const QString& name, QChar forbidden)
 {
-    return !name.isEmpty() && !name.contains(u'\r') && !name.contains(u'\n') && !name.contains(QChar(0)) &&
-           !name.contains(forbidden);
+    return !name.isEmpty() && !name.contains(u'\r') && !name.contains(u'\n') && !name.contains(QChar(0))
+           && !name.contains(forbidden);
 }
 
 } // namespace
@@ -184,8 +184,8 @@ bool WriteIniFile(const QString& file, const QString& section, const QString& ke
     const QString sectionName = trimProfile(section);
     const QString keyName = trimProfile(key);
     // A line break in a value would start a line of its own and plant keys the caller never wrote.
-    if (!isWritableName(sectionName, u']') || !isWritableName(keyName, u'=') || value.contains(u'\r') ||
-        value.contains(u'\n') || value.contains(QChar(0)))
+    if (!isWritableName(sectionName, u']') || !isWritableName(keyName, u'=') || value.contains(u'\r')
+        || value.contains(u'\n') || value.contains(QChar(0)))
         return false;
 
     QByteArray bytes;

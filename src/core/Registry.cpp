@@ -66,7 +66,8 @@ QString cleanRegistryText(const QString& raw)
     return v;
 }
 
-const QString kEmulationKey = u"SOFTWARE\\Microsoft\\Internet Explorer\\Main\\FeatureControl\\FEATURE_BROWSER_EMULATION"_s;
+const QString kEmulationKey =
+    u"SOFTWARE\\Microsoft\\Internet Explorer\\Main\\FeatureControl\\FEATURE_BROWSER_EMULATION"_s;
 const QString kEmulationName = u"dornsystem.exe"_s;
 const QString kBrowserKey = u"SOFTWARE\\Microsoft\\Internet Explorer"_s;
 constexpr int kLatestLevel = 11001;

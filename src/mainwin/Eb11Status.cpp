@@ -28,7 +28,7 @@ QString newestGroup(core::Database& db, const QString& sql, const core::SqlValue
 
 QString statusToolTip()
 {
-    return QStringList{u"미수신 : [×], "_s,  u"수신완료 : [○], "_s, u"적용완료 : [◎], "_s, u"처리완료 : [●], "_s,
+    return QStringList{u"미수신 : [×], "_s,   u"수신완료 : [○], "_s, u"적용완료 : [◎], "_s, u"처리완료 : [●], "_s,
                        u"송신실패 : [△], "_s, u"기간만료 : [□], "_s, u"확인불가 : [※]"_s}
         .join(u"\r\n"_s);
 }

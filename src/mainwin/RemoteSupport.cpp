@@ -1,9 +1,9 @@
 #include "mainwin/RemoteSupport.h"
 
-#include "mainwin/OutsideSites.h"
 #include "platform/OutsideProgram.h"
 #include "platform/Paths.h"
 #include "core/AppContext.h"
+#include "mainwin/OutsideSites.h"
 
 #include <QDir>
 #include <QFileInfo>

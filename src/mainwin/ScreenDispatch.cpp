@@ -81,8 +81,8 @@ bool allDigits(const QString& text)
 
 } // namespace
 
-DispatchResult DispatchScreen(int group, int lastKey, const core::SessionState& session,
-                              const QString& activeFrmName, const OutsideSites& sites)
+DispatchResult DispatchScreen(int group, int lastKey, const core::SessionState& session, const QString& activeFrmName,
+                              const OutsideSites& sites)
 {
     const ScreenEntry* e = core::screenAt(group, lastKey, session);
     // Entries of the settings group past its own open its first screen.
@@ -187,9 +187,8 @@ FormPost WebEditionLogout(const core::SessionState& session, const OutsideSites&
 {
     FormPost post;
     post.url = sites.webEdition + u"/veltocmskr/web_velto/logout.php"_s;
-    post.fields = {{u"login_id"_s, session.LoginId},
-                   {u"login_pw"_s, session.LoginPassword},
-                   {u"usepage"_s, u"sub410"_s}};
+    post.fields = {
+        {u"login_id"_s, session.LoginId}, {u"login_pw"_s, session.LoginPassword}, {u"usepage"_s, u"sub410"_s}};
     return post;
 }
 

@@ -45,8 +45,8 @@ struct DispatchResult
 // screen catalogue under its head-office, branch and agency rules, the support
 // mode and the company switches. activeFrmName is the screen shown last.
 // Actions are never dispatched here: the file panel's buttons run them.
-DispatchResult DispatchScreen(int group, int lastKey, const core::SessionState& session,
-                              const QString& activeFrmName, const OutsideSites& sites);
+DispatchResult DispatchScreen(int group, int lastKey, const core::SessionState& session, const QString& activeFrmName,
+                              const OutsideSites& sites);
 
 // A file panel button that runs a direct action (the transfer program, the
 // card relay, a test account's EA12 file): Run, or Refuse under the action's

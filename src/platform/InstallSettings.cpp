@@ -55,7 +55,6 @@ const Field kFields[] = {
     {u"ftp/tls", &InstallSettings::ftpTls},
 };
 
-
 // One line of the file as it stands, with what it says.
 struct Line
 {
@@ -116,8 +115,8 @@ qsizetype find(const QList<Line>& lines, const QString& sectionKey)
     const QString key = sectionKey.mid(slash + 1);
     for (qsizetype i = 0; i < lines.size(); ++i) {
         const Line& l = lines.at(i);
-        if (!l.header && l.section.compare(section, Qt::CaseInsensitive) == 0 &&
-            l.key.compare(key, Qt::CaseInsensitive) == 0)
+        if (!l.header && l.section.compare(section, Qt::CaseInsensitive) == 0
+            && l.key.compare(key, Qt::CaseInsensitive) == 0)
             return i;
     }
     return -1;

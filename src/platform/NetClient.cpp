@@ -116,7 +116,9 @@ struct NetClient::Impl
 };
 
 NetClient::NetClient(FtpLogin login, int connectTimeoutMs, int idleTimeoutMs)
-    : m_login(std::move(login)), m_connectTimeoutMs(connectTimeoutMs), m_idleTimeoutMs(idleTimeoutMs),
+    : m_login(std::move(login)),
+      m_connectTimeoutMs(connectTimeoutMs),
+      m_idleTimeoutMs(idleTimeoutMs),
       m_impl(std::make_unique<Impl>())
 {
     globalInit();

@@ -39,8 +39,8 @@ bool ensurePrivateFile(const QString& path)
     if (QFileInfo::exists(path))
         return true;
     QFile f(path);
-    return f.open(QIODevice::WriteOnly | QIODevice::NewOnly, QFileDevice::ReadOwner | QFileDevice::WriteOwner) ||
-           QFileInfo::exists(path);
+    return f.open(QIODevice::WriteOnly | QIODevice::NewOnly, QFileDevice::ReadOwner | QFileDevice::WriteOwner)
+           || QFileInfo::exists(path);
 }
 
 } // namespace

@@ -194,11 +194,13 @@ void UpgradeClientData(core::Database& db, const std::function<void(const QStrin
     // No evidence is asked while the client does not take part in the
     // agreement-evidence service; once it does, new and failed members need it.
     if (!relay && !s.AgreementFilesEnabled)
-        run(u"UPDATE "_s + members + u" SET cms_agree_status = 'P' WHERE settle_accounts = '1' "
-                                     u"AND cms_agree_status = '0'"_s);
+        run(u"UPDATE "_s + members
+            + u" SET cms_agree_status = 'P' WHERE settle_accounts = '1' "
+              u"AND cms_agree_status = '0'"_s);
     if (!relay && s.AgreementFilesEnabled)
-        run(u"UPDATE "_s + members + u" SET cms_agree_status = '0' WHERE settle_accounts = '1' "
-                                     u"AND cms_status IN ('0', '2') AND cms_agree_status = 'P'"_s);
+        run(u"UPDATE "_s + members
+            + u" SET cms_agree_status = '0' WHERE settle_accounts = '1' "
+              u"AND cms_status IN ('0', '2') AND cms_agree_status = 'P'"_s);
 }
 
 void CancelExpiredPeriodMembers(core::Database& db)
@@ -233,9 +235,9 @@ bool WheelHookFor(const QString& programFile)
 
 QString MainCaption(const core::SessionState& s)
 {
-    QString caption = u" VeltoCMS VER."_s + s.ProgramVersion + u" ["_s + s.CompanyName + u" / "_s + s.LoginId
-                      + u" / "_s + (LeadingNumber(s.TransferMode) == 1 ? u"금결원"_s : u"효성"_s)
-                      + u" 이용기관코드 : "_s + s.OrgCode + u"]"_s;
+    QString caption = u" VeltoCMS VER."_s + s.ProgramVersion + u" ["_s + s.CompanyName + u" / "_s + s.LoginId + u" / "_s
+                      + (LeadingNumber(s.TransferMode) == 1 ? u"금결원"_s : u"효성"_s) + u" 이용기관코드 : "_s
+                      + s.OrgCode + u"]"_s;
     if (LeadingNumber(s.CompanyStatus) == 0)
         caption += u"-테스트중"_s;
     return caption;

@@ -12,7 +12,6 @@ struct SessionState;
 
 namespace velto::session {
 
-
 // The steps that turn a filled session into a working one after sign-in. The
 // window sequence that runs them, with the splash window and the main window,
 // lives in session/ui/InitSessionFlow.

@@ -19,15 +19,14 @@ struct InstallSettings;
 
 namespace velto::session {
 
-
 // Answers of CheckLogin; the login window has one message for each refusal.
 enum SignInResult : int16_t {
     SignedIn = 0,
     UnknownId = 1,
     WrongPassword = 2,
     AccountDisabled = 3,
-    HeadOfficeUnusable = 4,   // branch or agency whose head office cannot be found
-    HeadOfficeNotLive = 5,    // branch or agency whose head office is still a test account
+    HeadOfficeUnusable = 4, // branch or agency whose head office cannot be found
+    HeadOfficeNotLive = 5,  // branch or agency whose head office is still a test account
     AgencyWithoutBranch = 6,
 };
 

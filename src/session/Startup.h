@@ -20,7 +20,6 @@ struct SessionState;
 
 namespace velto::session {
 
-
 // The version stamp of this build: shown in the login caption, written to the login log.
 QString ProgramVersionStamp();
 // " VeltoCMS VER." followed by the version stamp.

@@ -139,8 +139,7 @@ bool UpdateSession::Open(UpdateProgress* progress)
     if (FtpHost.isEmpty() || FtpPort <= 0 || FtpPort > 65535)
         return false;
     FtpConnection = std::make_unique<platform::NetClient>(
-        platform::NetClient::FtpLogin{FtpHost, FtpPort, FtpUser, FtpPassword,
-                                      Context.install().ftpTlsRequired()},
+        platform::NetClient::FtpLogin{FtpHost, FtpPort, FtpUser, FtpPassword, Context.install().ftpTlsRequired()},
         kConnectTimeoutMs, kIdleTimeoutMs);
     if (!FtpConnection->connect()) {
         FtpConnection.reset();

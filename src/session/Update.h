@@ -16,7 +16,6 @@ struct LoginIniKey;
 
 namespace velto::session {
 
-
 // What the progress window (frmDownSub) shows while the updater works. The
 // updater speaks to the window only through this interface, so it runs
 // without windows in tests. Every call comes on the UI thread.

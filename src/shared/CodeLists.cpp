@@ -158,13 +158,13 @@ core::Result<void> BuildCodeCaseSql(core::Database& db)
     auto& f = s.CodeCaseSql;
 
     CaseEntries branches{{0, u"본사"_s}};
-    branches += toEntries(readRows(db, u"SELECT brinx, company FROM dornsystem.company_branch WHERE perinx = ?"_s,
-                                   {s.CompanyIndex}));
+    branches += toEntries(
+        readRows(db, u"SELECT brinx, company FROM dornsystem.company_branch WHERE perinx = ?"_s, {s.CompanyIndex}));
     f[BranchCase] = caseSql(u"member_user.branch_inx"_s, branches);
 
     CaseEntries agencies{{0, u"지사"_s}};
-    agencies += toEntries(readRows(db, u"SELECT aginx, company FROM dornsystem.company_agency WHERE rootinx = ?"_s,
-                                   {s.CompanyIndex}));
+    agencies += toEntries(
+        readRows(db, u"SELECT aginx, company FROM dornsystem.company_agency WHERE rootinx = ?"_s, {s.CompanyIndex}));
     f[AgencyCase] = caseSql(u"member_user.agency_inx"_s, agencies);
 
     f[SettleAccountsCase] = settleAccountsCase(db, client, Order::AsStored);
@@ -177,11 +177,11 @@ core::Result<void> BuildCodeCaseSql(core::Database& db)
     for (CaseEntry& e : phoneStatus)
         e.text.replace(u"출금"_s, u"출금승인"_s);
     f[CmsStatusCase] = u"CASE WHEN member_user.settle_accounts = 4 THEN "_s
-                     + caseSql(u"member_user.cms_status"_s, phoneStatus) + u" ELSE "_s
-                     + caseSql(u"member_user.cms_status"_s, status) + u" END"_s;
+                       + caseSql(u"member_user.cms_status"_s, phoneStatus) + u" ELSE "_s
+                       + caseSql(u"member_user.cms_status"_s, status) + u" END"_s;
 
-    f[SalesKindCase] = caseSql(u"account_divide"_s,
-                               {{1, u"월매출"_s}, {2, u"수시매출"_s}, {3, u"할부매출"_s}, {4, u"기간매출"_s}});
+    f[SalesKindCase] =
+        caseSql(u"account_divide"_s, {{1, u"월매출"_s}, {2, u"수시매출"_s}, {3, u"할부매출"_s}, {4, u"기간매출"_s}});
 
     f[ReceiptKindCase] = receiptKindCase(db, client, Order::AsStored, true);
 
@@ -239,12 +239,12 @@ core::Result<QString> BuildImportCodeLists(core::Database& db, int16_t settleFil
     if (s.BranchIndex <= 0) {
         branchNames << u"본사"_s;
         branchCodes << u"0"_s;
-        branches = readRows(db, u"SELECT tbinx, company FROM dornsystem.company_branch WHERE perinx = ?"_s,
-                            {s.CompanyIndex});
+        branches =
+            readRows(db, u"SELECT tbinx, company FROM dornsystem.company_branch WHERE perinx = ?"_s, {s.CompanyIndex});
     } else {
-        branches = readRows(db,
-                            u"SELECT tbinx, company FROM dornsystem.company_branch WHERE perinx = ? AND brinx = ?"_s,
-                            {s.CompanyIndex, s.BranchIndex});
+        branches =
+            readRows(db, u"SELECT tbinx, company FROM dornsystem.company_branch WHERE perinx = ? AND brinx = ?"_s,
+                     {s.CompanyIndex, s.BranchIndex});
     }
     for (const RawRow& r : branches) {
         branchNames << r.text;
@@ -285,21 +285,22 @@ core::Result<QString> BuildImportCodeLists(core::Database& db, int16_t settleFil
     if (s.AgencyIndex <= 0) {
         agencyNames << u"없음"_s;
         agencyCodes << u"0"_s;
-        agencies = readRows(db, u"SELECT tbinx, company FROM dornsystem.company_agency WHERE rootinx = ?"_s,
-                            {s.CompanyIndex});
+        agencies =
+            readRows(db, u"SELECT tbinx, company FROM dornsystem.company_agency WHERE rootinx = ?"_s, {s.CompanyIndex});
     } else {
         // Agency numbers count within one client: read under this head office.
-        agencies = readRows(db, u"SELECT tbinx, company FROM dornsystem.company_agency WHERE rootinx = ? AND aginx = ?"_s,
-                            {s.CompanyIndex, s.AgencyIndex});
+        agencies =
+            readRows(db, u"SELECT tbinx, company FROM dornsystem.company_agency WHERE rootinx = ? AND aginx = ?"_s,
+                     {s.CompanyIndex, s.AgencyIndex});
     }
     for (const RawRow& r : agencies) {
         agencyNames << r.text;
         agencyCodes << r.code;
     }
 
-    return QString(joined(branchNames) + joined(branchCodes) + joined(bankNames) + joined(bankCodes) +
-                   joined(settleNames) + joined(settleCodes) + u"월매출,수시매출,할부매출,기간매출[S]1,2,3,4[S]"_s +
-                   joined(receiptNames) + joined(receiptCodes) + joined(agencyNames) + joined(agencyCodes));
+    return QString(joined(branchNames) + joined(branchCodes) + joined(bankNames) + joined(bankCodes)
+                   + joined(settleNames) + joined(settleCodes) + u"월매출,수시매출,할부매출,기간매출[S]1,2,3,4[S]"_s
+                   + joined(receiptNames) + joined(receiptCodes) + joined(agencyNames) + joined(agencyCodes));
 }
 
 core::Result<QList<CodeEntry>> ReadClientCodeList(core::Database& db, const QString& combodivide)

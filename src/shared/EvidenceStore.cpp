@@ -41,7 +41,8 @@ QString withoutLogin(QString error, const platform::InstallSettings& settings)
 } // namespace
 
 EvidenceStore::EvidenceStore(core::AppContext& context, EvidenceLinkFactory links)
-    : m_context(context), m_session(context.session()),
+    : m_context(context),
+      m_session(context.session()),
       m_links(links ? std::move(links) : EvidenceLinkFactory(&MakeNetClientLink))
 {
 }
@@ -79,8 +80,8 @@ bool EvidenceStore::OpenConnection(const QString& sServer, const QString& sPort,
     const int port = sPort.trimmed().toInt(&numeric);
     if (!numeric || port <= 0 || port > 65535)
         return false;
-    m_link = m_links(platform::NetClient::FtpLogin{sServer, port, sUser, sPassword,
-                                                   m_context.install().ftpTlsRequired()});
+    m_link =
+        m_links(platform::NetClient::FtpLogin{sServer, port, sUser, sPassword, m_context.install().ftpTlsRequired()});
     if (m_link && m_link->connect(QString()))
         return true;
     m_loginError = m_link ? m_link->lastError() : QString();

@@ -22,8 +22,8 @@ bool IsAlphanumeric(const QString& text);
 // Answers of CheckEmailAddress.
 enum EmailCheck : int16_t {
     EmailAcceptable = 0,
-    EmailMalformed = 1,   // empty, not one "@", or not one to three dots
-    EmailRefused = 2,     // it holds special characters and the user chose not to go on
+    EmailMalformed = 1, // empty, not one "@", or not one to three dots
+    EmailRefused = 2,   // it holds special characters and the user chose not to go on
 };
 
 // Checks an e-mail address as the mailing service takes it. Special characters

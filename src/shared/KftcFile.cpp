@@ -189,9 +189,9 @@ Result<QByteArray> KftcCmsFile::evidenceHeaderBlock(QDate date, const QString& o
     auto count = ZeroPad(evidenceFiles, 7);
     if (!count)
         return Failure{count.error()};
-    QByteArray block = "AE1112110000000" +
-                       QString::asprintf("%04d%02d%02d", date.year(), date.month(), date.day()).toLatin1() +
-                       ByteLeft(orgCode, 20) + *count;
+    QByteArray block = "AE1112110000000"
+                       + QString::asprintf("%04d%02d%02d", date.year(), date.month(), date.day()).toLatin1()
+                       + ByteLeft(orgCode, 20) + *count;
     block.append(EvidenceHeaderSize - block.size(), ' ');
     return block;
 }

@@ -107,9 +107,9 @@ QDateTime LastServerTime(const core::SessionState& session)
 bool IsHoliday(core::Database& db, const QDate& date)
 {
     // The table is asked for weekend days too, as for any other day.
-    const qlonglong rows = db.QueryValue(u"SELECT COUNT(*) FROM dornsystem.holiday WHERE inday = ?"_s,
-                                         {date.toString(u"yyyy-MM-dd"_s)})
-                               .toLongLong();
+    const qlonglong rows =
+        db.QueryValue(u"SELECT COUNT(*) FROM dornsystem.holiday WHERE inday = ?"_s, {date.toString(u"yyyy-MM-dd"_s)})
+            .toLongLong();
     return rows > 0 || isWeekend(date);
 }
 

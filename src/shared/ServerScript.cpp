@@ -1,9 +1,9 @@
 #include "shared/ServerScript.h"
 
-#include "core/Clock.h"
-#include "core/Text.h"
 #include "platform/Cp949.h"
 #include "platform/NetClient.h"
+#include "core/Clock.h"
+#include "core/Text.h"
 #include "shared/FormHelpers.h"
 
 #include <QCoreApplication>
@@ -53,8 +53,8 @@ QByteArray addressBytes(const QString& url)
     out.reserve(raw.size());
     for (char ch : raw) {
         const auto b = static_cast<unsigned char>(ch);
-        if (b <= 0x20 || b >= 0x7F || b == '"' || b == '<' || b == '>' || b == '\\' || b == '^' || b == '`'
-            || b == '{' || b == '|' || b == '}') {
+        if (b <= 0x20 || b >= 0x7F || b == '"' || b == '<' || b == '>' || b == '\\' || b == '^' || b == '`' || b == '{'
+            || b == '|' || b == '}') {
             out += '%';
             out += QByteArray::number(b, 16).rightJustified(2, '0').toUpper();
         } else {
@@ -83,8 +83,7 @@ ServerAnswer HttpGetText(const core::Clock& clock, const QString& url, int timeo
     const QString full = url + (url.contains(u'?') ? u"&real="_s : u"?real="_s) + stamp;
 
     const platform::HttpResult r = platform::NetClient::httpGet(
-        addressBytes(full), QByteArrayLiteral("Web Setting DbUpdate"), timeoutMs,
-        [](qint64) { letEventsRun(); });
+        addressBytes(full), QByteArrayLiteral("Web Setting DbUpdate"), timeoutMs, [](qint64) { letEventsRun(); });
     answer.ok = r.ok;
     answer.status = r.status;
     answer.error = r.error;

@@ -16,9 +16,9 @@ namespace velto::shared {
 struct ServerAnswer
 {
     bool ok = false;
-    int status = 0;  // HTTP status, 0 when none arrived
-    QString text;    // the body decoded from CP949, without leading and trailing spaces
-    QString error;   // what went wrong, for the caller's message; empty when ok
+    int status = 0; // HTTP status, 0 when none arrived
+    QString text;   // the body decoded from CP949, without leading and trailing spaces
+    QString error;  // what went wrong, for the caller's message; empty when ok
 };
 
 // One plain GET of a script on the operator's servers. url is the caller's

@@ -66,10 +66,10 @@ std::optional<QStringList> ReadBillLines(core::Database& db, int32_t companyInde
 
 void SaveBillLines(core::Database& db, int32_t companyIndex, const QStringList& cleanedLines)
 {
-    db.ExecuteSql(u"INSERT INTO dornsystem.cash_title (prg_code, title1, title2, title3, title4)"
-                  u" VALUES (?, ?, ?, ?, ?)"_s,
-                  {companyIndex, cleanedLines.value(0), cleanedLines.value(1), cleanedLines.value(2),
-                   cleanedLines.value(3)});
+    db.ExecuteSql(
+        u"INSERT INTO dornsystem.cash_title (prg_code, title1, title2, title3, title4)"
+        u" VALUES (?, ?, ?, ?, ?)"_s,
+        {companyIndex, cleanedLines.value(0), cleanedLines.value(1), cleanedLines.value(2), cleanedLines.value(3)});
 }
 
 } // namespace velto::shared

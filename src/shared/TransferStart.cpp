@@ -47,12 +47,23 @@ QString escapeAttribute(const QString& text)
     out.reserve(text.size());
     for (QChar ch : text) {
         switch (ch.unicode()) {
-        case u'&': out += u"&amp;"_s; break;
-        case u'<': out += u"&lt;"_s; break;
-        case u'>': out += u"&gt;"_s; break;
-        case u'\'': out += u"&#39;"_s; break;
-        case u'"': out += u"&quot;"_s; break;
-        default: out += ch;
+        case u'&':
+            out += u"&amp;"_s;
+            break;
+        case u'<':
+            out += u"&lt;"_s;
+            break;
+        case u'>':
+            out += u"&gt;"_s;
+            break;
+        case u'\'':
+            out += u"&#39;"_s;
+            break;
+        case u'"':
+            out += u"&quot;"_s;
+            break;
+        default:
+            out += ch;
         }
     }
     return out;
@@ -189,8 +200,8 @@ void StartTransferProgram(core::Database& db, const TransferLinks& links)
         return;
 
     core::Recordset rs;
-    db.OpenRecordset(u"SELECT CMSPRO_abled, add_info6 FROM dornsystem.admin_company WHERE inx = ?"_s,
-                     {s.CompanyIndex}, rs);
+    db.OpenRecordset(u"SELECT CMSPRO_abled, add_info6 FROM dornsystem.admin_company WHERE inx = ?"_s, {s.CompanyIndex},
+                     rs);
     if (rs.EOF_()) {
         showRunTimeError(db.context().messages(), kErrNoCurrentRecord, u"업체 정보를 찾을 수 없습니다."_s);
         return;

@@ -1,8 +1,8 @@
 #include "shared/WorkFolders.h"
 
 #include "platform/Paths.h"
-#include "core/Database.h"
 #include "core/AppContext.h"
+#include "core/Database.h"
 #include "core/LoginIni.h"
 #include "core/Recordset.h"
 #include "core/SessionState.h"
@@ -110,8 +110,8 @@ Result<Moved> moveToArchive(core::Database& db, const QString& kind, const QStri
             if (auto r = removeFile(work); !r)
                 return Failure{r.error()};
         } else if (workExists) {
-            const auto aside = RejectWorkFile(db, kind, QFileInfo(work).fileName(),
-                                              u"같은 이름의 백업 파일과 내용이 다름"_s);
+            const auto aside =
+                RejectWorkFile(db, kind, QFileInfo(work).fileName(), u"같은 이름의 백업 파일과 내용이 다름"_s);
             if (!aside)
                 return Failure{aside.error()};
         }
@@ -138,8 +138,8 @@ struct RequestState
 
 RequestState requestState(core::Database& db, const QString& table, const QString& fileName)
 {
-    const QString sql = u"SELECT pross_stat FROM "_s + db.session().clientDatabase() + u'.' + table +
-                        u" WHERE filename = ?"_s;
+    const QString sql =
+        u"SELECT pross_stat FROM "_s + db.session().clientDatabase() + u'.' + table + u" WHERE filename = ?"_s;
     core::Recordset rs;
     db.OpenRecordset(sql, {fileName}, rs);
     RequestState state;
@@ -159,8 +159,8 @@ RequestState requestState(core::Database& db, const QString& table, const QStrin
 // deleted only when it is applied or already archived; one of a request the
 // database no longer knows is archived rather than lost, and a half-applied
 // one stays for a retry.
-Result<void> clearPair(core::Database& db, const QString& table, const QString& requestKind,
-                       const QString& resultKind, const QString& key, const YieldTurn& yield)
+Result<void> clearPair(core::Database& db, const QString& table, const QString& requestKind, const QString& resultKind,
+                       const QString& key, const YieldTurn& yield)
 {
     const RequestState state = requestState(db, table, requestKind + key.mid(2));
     if (state.waiting > 0 || state.applying > 0)
@@ -325,10 +325,9 @@ Result<void> ArchiveEb21Files(core::Database& db, const QString& key, const Yiel
 Result<void> ArchiveEi13File(core::Database& db, const QString& key, const YieldTurn& yield)
 {
     return withChecks(db, key, [&](core::SessionState& session, const QString& clientDb) -> Result<void> {
-        const qlonglong sent = count(db,
-                                     u"SELECT COUNT(*) FROM "_s + clientDb +
-                                         u".ei13 WHERE SUBSTRING(filename, 5) = ? AND send_stat = ?"_s,
-                                     {key.mid(2), u"5"_s});
+        const qlonglong sent = count(
+            db, u"SELECT COUNT(*) FROM "_s + clientDb + u".ei13 WHERE SUBSTRING(filename, 5) = ? AND send_stat = ?"_s,
+            {key.mid(2), u"5"_s});
         if (sent == 0)
             return {};
         if (auto made = MakeFolderIfMissing(KftcArchiveFolder(session, u"EI13"_s)); !made)
@@ -348,8 +347,8 @@ Result<void> ArchiveEi13AgreeImages(core::Database& db, const QString& key, cons
 {
     return withChecks(db, key, [&](core::SessionState& session, const QString& clientDb) -> Result<void> {
         core::Recordset rs;
-        db.OpenRecordset(u"SELECT user_no, LEFT(bank_code, 3), account_no, sign_date FROM "_s + clientDb +
-                             u".file_ei13 WHERE reg_date = ?"_s,
+        db.OpenRecordset(u"SELECT user_no, LEFT(bank_code, 3), account_no, sign_date FROM "_s + clientDb
+                             + u".file_ei13 WHERE reg_date = ?"_s,
                          {key.mid(2)}, rs);
         if (rs.RecordCount() == 0)
             return {};
@@ -403,8 +402,7 @@ Result<void> ArchiveSentFile(core::Database& db, const QString& kindAndKey)
     });
 }
 
-Result<QString> RejectWorkFile(core::Database& db, const QString& kind, const QString& fileName,
-                               const QString& reason)
+Result<QString> RejectWorkFile(core::Database& db, const QString& kind, const QString& fileName, const QString& reason)
 {
     const core::SessionState& session = db.session();
     if (auto r = checkLogin(session); !r)
@@ -429,8 +427,8 @@ Result<QString> RejectWorkFile(core::Database& db, const QString& kind, const QS
             return Failure{r.error()};
     }
     if (auto logged = WriteProcessLog(db,
-                                      u"KFTC 작업 파일을 제외 폴더로 옮김: "_s + kind + u'/' + fileName + u" ("_s +
-                                          reason + u") -> "_s + target,
+                                      u"KFTC 작업 파일을 제외 폴더로 옮김: "_s + kind + u'/' + fileName + u" ("_s
+                                          + reason + u") -> "_s + target,
                                       LogKftcFile);
         !logged)
         return Failure{logged.error()};

@@ -64,8 +64,7 @@ Result<void> ArchiveSentFile(core::Database& db, const QString& kindAndKey);
 
 // Puts a work file of a kind aside into its rejected folder (never over an
 // earlier one of the same name) and writes the process log. Answers where it went.
-Result<QString> RejectWorkFile(core::Database& db, const QString& kind, const QString& fileName,
-                               const QString& reason);
+Result<QString> RejectWorkFile(core::Database& db, const QString& kind, const QString& fileName, const QString& reason);
 
 // Before a screen hands its listed files to the operations: every file of the
 // kind's work folder that is not named kind + four characters (eight in all),

@@ -22,15 +22,15 @@ namespace velto::shared {
 // the caller holds core::NamedLock::forTable(ClientNumber, <table>) around
 // the whole step, this call included.
 enum class WorkTableKind : int {
-    BulkRegister = 1,   // back_<id>: members to register
-    BulkChange = 2,     // back_<id>: item and scheduled-amount changes
-    ContactEdit = 5,    // back_<id>: member contact fields
-    RegisterResult = 8, // file_ea13_run emptied, back_<id> shaped like registration-file lines
-    WithdrawResult = 9, // file_ea21_run emptied, back_<id> shaped like withdrawal-file lines
-    WithdrawTargets = 10, // newpay and newpay2 emptied; answers the empty string
+    BulkRegister = 1,      // back_<id>: members to register
+    BulkChange = 2,        // back_<id>: item and scheduled-amount changes
+    ContactEdit = 5,       // back_<id>: member contact fields
+    RegisterResult = 8,    // file_ea13_run emptied, back_<id> shaped like registration-file lines
+    WithdrawResult = 9,    // file_ea21_run emptied, back_<id> shaped like withdrawal-file lines
+    WithdrawTargets = 10,  // newpay and newpay2 emptied; answers the empty string
     DonationReceipts = 11, // giftbill, giftsubbill
-    TextImport = 12,    // txtadd
-    PayerNumberMap = 13, // cmsinx_list
+    TextImport = 12,       // txtadd
+    PayerNumberMap = 13,   // cmsinx_list
 };
 
 // Makes the table or tables of one kind and answers the work-table id (at

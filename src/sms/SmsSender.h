@@ -37,9 +37,9 @@ public:
     SmsModule(const SmsModule&) = delete;
     SmsModule& operator=(const SmsModule&) = delete;
 
-    QString SmsSenderNumber;     // as stored; hyphens are removed only when a row is queued
+    QString SmsSenderNumber; // as stored; hyphens are removed only when a row is queued
     QString SmsSenderName;
-    QString SmsConnectionString; // never shown: it carries the database login
+    QString SmsConnectionString;                   // never shown: it carries the database login
     std::unique_ptr<core::Database> SmsConnection; // held from OpenSmsConnection to CloseSmsConnection
 
     // Reads the sender number and name of the login's own row (head office,

@@ -1,5 +1,4 @@
 #include "session/ui/InitSessionFlow.h"
-#include "app/CompositionRoot.h"
 
 #include "platform/InstallSettings.h"
 #include "platform/Paths.h"
@@ -7,8 +6,9 @@
 #include "core/AppContext.h"
 #include "core/LoginIni.h"
 #include "core/Registry.h"
-#include "session/SignIn.h"
 #include "sms/SmsSender.h"
+#include "session/SignIn.h"
+#include "app/CompositionRoot.h"
 #include "support/MessageRecorder.h"
 #include "support/TestDatabase.h"
 #include "support/TestEnvironment.h"
@@ -50,8 +50,9 @@ protected:
         t.db.ExecuteSql(u"INSERT INTO dornsystem.company_branch (brinx, perinx, id, pw, company) "
                         u"VALUES (3, ?, ?, 'pw1', '강남지사')"_s,
                         {n, QString(u"fb"_s + n)});
-        t.db.ExecuteSql(u"INSERT INTO "_s + t.session.clientDatabase()
-                        + u".member_user (settle_accounts, certificate_kind, certificate_status) VALUES ('1', '1', 'Y')"_s);
+        t.db.ExecuteSql(
+            u"INSERT INTO "_s + t.session.clientDatabase()
+            + u".member_user (settle_accounts, certificate_kind, certificate_status) VALUES ('1', '1', 'Y')"_s);
         // An instalment paid up, and a fixed period that has run out: the
         // initialisation closes both.
         t.db.ExecuteSql(u"INSERT INTO "_s + t.session.clientDatabase()
@@ -135,7 +136,7 @@ TEST_F(InitSessionFlowTest, AHeadOfficeReachesTheMainWindow)
     EXPECT_EQ(state(901), u"11/2"_s);
     EXPECT_EQ(state(902), u"13/2"_s);
     EXPECT_EQ(t.db.QueryValue(u"SELECT prostxt FROM "_s + t.session.clientDatabase()
-                                  + u".pross_log WHERE prostxt LIKE '%할부금%'"_s)
+                              + u".pross_log WHERE prostxt LIKE '%할부금%'"_s)
                   .toString(),
               u"할부회원 (0000000901) 할부금120,000원 납부완료. 해지회원으로 변경"_s);
     // KFTC client: the members' authentication fields are emptied at every sign-in.

@@ -1,10 +1,10 @@
-#include "app/CompositionRoot.h"
+#include "core/ScreenCatalogue.h"
 
 #include "core/AppContext.h"
 #include "core/Database.h"
-#include "core/ScreenCatalogue.h"
 #include "core/SessionState.h"
 #include "core/ui/ScreenRegistry.h"
+#include "app/CompositionRoot.h"
 #include "support/TestContext.h"
 
 #include <QSet>
@@ -22,8 +22,8 @@ namespace {
 
 std::string nameOf(const ScreenEntry& e)
 {
-    return "id " + std::to_string(static_cast<int>(e.id)) + " (" + e.window.toStdString() + " at " +
-           std::to_string(e.group) + "/" + std::to_string(e.entry) + ")";
+    return "id " + std::to_string(static_cast<int>(e.id)) + " (" + e.window.toStdString() + " at "
+           + std::to_string(e.group) + "/" + std::to_string(e.entry) + ")";
 }
 
 // Every screen and action of the catalogue is registered in the registry the

@@ -1,11 +1,10 @@
-#include "app/CompositionRoot.h"
-
+#include "platform/Paths.h"
 #include "core/AppContext.h"
 #include "core/SessionState.h"
 #include "mainwin/ui/FilePanel.h"
 #include "mainwin/ui/LeftPanel.h"
 #include "mainwin/ui/MainWindow.h"
-#include "platform/Paths.h"
+#include "app/CompositionRoot.h"
 #include "support/MessageRecorder.h"
 #include "support/StartRecorder.h"
 #include "support/TestDatabase.h"

@@ -556,7 +556,8 @@ TEST_F(DatabaseTest, TransactionCommitsOrRollsBack)
         }
         tx.commit();
     });
-    EXPECT_TRUE(t.messages.lastText().contains(u"[트랜잭션이 이미 취소되었습니다.]"_s)) << t.messages.lastText().toStdString();
+    EXPECT_TRUE(t.messages.lastText().contains(u"[트랜잭션이 이미 취소되었습니다.]"_s))
+        << t.messages.lastText().toStdString();
     EXPECT_FALSE(t.db.inTransaction());
     EXPECT_EQ(t.db.QueryValue(u"SELECT @@SESSION.autocommit"_s).toLongLong(), 1);
     EXPECT_EQ(t.db.QueryValue(count).toLongLong(), 2) << "rows 5 to 8 are all gone";

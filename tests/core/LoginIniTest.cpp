@@ -3,8 +3,8 @@
 #include "platform/Cp949.h"
 #include "platform/Paths.h"
 #include "core/SessionState.h"
-#include "support/TestContext.h"
 #include "support/Files.h"
+#include "support/TestContext.h"
 #include "support/TestEnvironment.h"
 
 #include <QDir>
@@ -86,7 +86,7 @@ TEST(LoginIni, SwitchIsOnOnlyForYesInAnyCase)
         int16_t option;
     };
     const Case cases[] = {
-        {u"yes"_s, 1}, {u"Yes"_s, 1}, {u"YES"_s, 1}, {u"  yEs  "_s, 1},
+        {u"yes"_s, 1}, {u"Yes"_s, 1}, {u"YES"_s, 1},  {u"  yEs  "_s, 1},
         {u"Y"_s, 0},   {u"NO"_s, 0},  {u"YES1"_s, 0}, {u"1"_s, 0},
     };
     for (const Case& c : cases) {
@@ -147,9 +147,8 @@ TEST(LoginIni, WriteChangesOneLineAndKeepsEveryOtherAsItWas)
                                     u"\r\n"
                                     u"[prgstat]\r\n"
                                     u"  AutoLogin  =  NO  \r\n"
-                                    u"TEXTKEYDIV=1\r\n"_s) +
-                              "\xff\xfe garbage\r\n" +
-                              cp949(u"\r\n[SMS]\r\nSENDNAME=벨토\r\n"_s);
+                                    u"TEXTKEYDIV=1\r\n"_s)
+                              + "\xff\xfe garbage\r\n" + cp949(u"\r\n[SMS]\r\nSENDNAME=벨토\r\n"_s);
     writeFile(ini.path(), before);
 
     ASSERT_TRUE(WriteIniFile(ini.path(), u"PRGSTAT"_s, u"AUTOLOGIN"_s, u"YES"_s));     // existing key, other case
@@ -164,9 +163,9 @@ TEST(LoginIni, WriteChangesOneLineAndKeepsEveryOtherAsItWas)
                                       u"\r\n"
                                       u"[prgstat]\r\n"
                                       u"AutoLogin=YES\r\n"
-                                      u"TEXTKEYDIV=1\r\n"_s) +
-                                "\xff\xfe garbage\r\n" +
-                                cp949(u"\r\n[SMS]\r\nSENDNAME=벨토\r\n[VIEW]\r\nV1=1/2/3\r\n"_s);
+                                      u"TEXTKEYDIV=1\r\n"_s)
+                                + "\xff\xfe garbage\r\n"
+                                + cp949(u"\r\n[SMS]\r\nSENDNAME=벨토\r\n[VIEW]\r\nV1=1/2/3\r\n"_s);
     EXPECT_EQ(readFile(ini.path()), expected);
     EXPECT_EQ(ini.read(LoginIniKeys::FileBack), u"D:\\백업"_s);
     EXPECT_EQ(ReadIniFile(ini.path(), u"sms"_s, u"sendname"_s, {}), u"벨토"_s);
@@ -199,11 +198,11 @@ TEST(LoginIni, LookupFollowsWindowsRules)
         QString section, key, expected;
     };
     const Case cases[] = {
-        {u"PRGSTAT"_s, u"FIXINGCOL"_s, u"4"_s},       // case-insensitive, first occurrence wins
-        {u" prgstat "_s, u" FixingCol "_s, u"4"_s},   // names trimmed
+        {u"PRGSTAT"_s, u"FIXINGCOL"_s, u"4"_s},          // case-insensitive, first occurrence wins
+        {u" prgstat "_s, u" FixingCol "_s, u"4"_s},      // names trimmed
         {u"PRGSTAT"_s, u"LABELCBO1"_s, u"  quoted  "_s}, // one pair of quotes dropped
-        {u"PRGSTAT"_s, u"LABELCBO2"_s, u"값\u3000"_s}, // only ASCII blanks are trimmed
-        {u"PRGSTAT"_s, u"MONTHVIEW"_s, u"def"_s},     // a second section of the same name is not searched
+        {u"PRGSTAT"_s, u"LABELCBO2"_s, u"값\u3000"_s},   // only ASCII blanks are trimmed
+        {u"PRGSTAT"_s, u"MONTHVIEW"_s, u"def"_s},        // a second section of the same name is not searched
         {u"PRGSTAT"_s, u"stray"_s, u"def"_s},
         {u"PRGSTA"_s, u"FIXINGCOL"_s, u"def"_s},
     };
@@ -274,7 +273,7 @@ TEST(LoginIni, ProgramAndImportSettingFiles)
     constexpr LoginIniKey empty{u"SYSTEM", u"EMPTY"};
     EXPECT_EQ(ini.readProgramIni(LoginIniKeys::MeUpdate), QString());
     writeFile(platform::joinPath(ini.folder(), u"dornsystem.ini"_s),
-               cp949(u"[system]\r\nmeupdate=2026-02-03\r\nEMPTY=\r\n"_s));
+              cp949(u"[system]\r\nmeupdate=2026-02-03\r\nEMPTY=\r\n"_s));
     EXPECT_EQ(ini.readProgramIni(LoginIniKeys::MeUpdate), u"2026-02-03"_s);
     EXPECT_EQ(ini.readProgramIni(empty), QString());
 

@@ -1,8 +1,8 @@
 #include "core/Registry.h"
 
+#include "platform/InstallSettings.h"
 #include "platform/MessageBox.h"
 #include "platform/Paths.h"
-#include "platform/InstallSettings.h"
 #include "platform/UserSettings.h"
 #include "core/LoginIni.h"
 #include "core/SessionState.h"
@@ -33,7 +33,7 @@ const QString kLoginKey = u"Software\\CMSPro\\CMSPro\\Login"_s;
 
 int fileMode(const QString& path)
 {
-    struct stat st{};
+    struct stat st = {};
     if (::stat(QFile::encodeName(path).constData(), &st) != 0)
         return -1;
     return static_cast<int>(st.st_mode & 0777);
@@ -43,8 +43,8 @@ QString lowVersionMessage(const QString& major, const QString& version)
 {
     return u"인터넷 익스플로러 버전이 낮아 최신 버전(11)으로 수정이 불가능합니다.\n"
            u"이 컴퓨터에 설치된 최신 버전으로 수정합니다.\n\n"
-           u"▶ 이 컴퓨터에 설치된 인터넷 익스플로러 버전 : "_s +
-           major + u" ("_s + version + u')';
+           u"▶ 이 컴퓨터에 설치된 인터넷 익스플로러 버전 : "_s
+           + major + u" ("_s + version + u')';
 }
 
 // The registry of a test context's per-user store.
@@ -97,10 +97,10 @@ TEST_F(Registry, ReadCleansTheStoredText)
         {u"abc"_s + QChar(0), u"abc"_s},
         {u"abc"_s + QChar(0) + QChar(0), u"abc"_s + QChar(0)}, // only one character goes
         {u"abc\t"_s, u"abc"_s},
-        {u"abc \t"_s, u"abc "_s}, // blanks are trimmed before, not after
-        {u"abc\uFFFD"_s, u"abc"_s}, // a lone high byte
+        {u"abc \t"_s, u"abc "_s},           // blanks are trimmed before, not after
+        {u"abc\uFFFD"_s, u"abc"_s},         // a lone high byte
         {u"abc\uFFFD\t"_s, u"abc\uFFFD"_s}, // in this order only
-        {u"지점"_s, u"지점"_s}, // a double-byte character stays whole
+        {u"지점"_s, u"지점"_s},             // a double-byte character stays whole
         {QString(), QString()},
     };
     RegKey key;
@@ -168,9 +168,12 @@ TEST_F(Registry, BrowserEmulationLevelFollowsTheInstalledVersion)
         bool message;
     };
     const Case cases[] = {
-        {u"7.0.5730.13"_s, u"7000"_s, true},     {u"8.0.7601.17514"_s, u"8888"_s, true},
-        {u"9.11.9600.19596"_s, u"9999"_s, true}, {u"10.0.9200.16384"_s, u"10001"_s, true},
-        {u"6.0.2900"_s, u"11001"_s, true},       {u"11.0.9600.19596"_s, u"11001"_s, false},
+        {u"7.0.5730.13"_s, u"7000"_s, true},
+        {u"8.0.7601.17514"_s, u"8888"_s, true},
+        {u"9.11.9600.19596"_s, u"9999"_s, true},
+        {u"10.0.9200.16384"_s, u"10001"_s, true},
+        {u"6.0.2900"_s, u"11001"_s, true},
+        {u"11.0.9600.19596"_s, u"11001"_s, false},
         {u"11"_s, u"11001"_s, false},
     };
     for (const Case& c : cases) {

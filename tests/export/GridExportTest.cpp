@@ -1,6 +1,6 @@
 #include "export/GridExport.h"
-#include "export/HtmlTableXls.h"
 
+#include "export/HtmlTableXls.h"
 #include "support/Files.h"
 #include "support/TestDatabase.h"
 #include "support/TestEnvironment.h"
@@ -54,10 +54,9 @@ TEST(GridExportTest, WritesTheWorkbookByteForByte)
     const QByteArray got = out.data();
     EXPECT_EQ(got.size(), expected.size());
     EXPECT_TRUE(got == expected) << "first difference at byte "
-                                 << std::distance(got.begin(),
-                                                  std::mismatch(got.begin(), got.end(), expected.begin(),
-                                                                expected.end())
-                                                      .first);
+                                 << std::distance(
+                                        got.begin(),
+                                        std::mismatch(got.begin(), got.end(), expected.begin(), expected.end()).first);
     EXPECT_EQ(told, (QList<int>{0, 1, 2, 3, 4}));
     EXPECT_EQ(HtmlTableXls::head().count(u"\r\n"_s), 174);
 }
@@ -104,11 +103,11 @@ TEST(GridExportTest, WholeNumbersRoundHalfAwayFromZeroWithoutWidthLimit)
         QString digits;
         bool negative;
     } cases[] = {
-        {u" 1,234 "_s, true, u"1234"_s, false},      {u"+7"_s, true, u"7"_s, false},
-        {u"-2.5"_s, true, u"3"_s, true},             {u"0099"_s, true, u"99"_s, false},
-        {u".5"_s, true, u"1"_s, false},              {u"99999999999999999999.9"_s, true, u"100000000000000000000"_s, false},
-        {u"1.2.3"_s, false, {}, false},              {u"-"_s, false, {}, false},
-        {u"1e5"_s, false, {}, false},                {u"'100"_s, false, {}, false},
+        {u" 1,234 "_s, true, u"1234"_s, false}, {u"+7"_s, true, u"7"_s, false},
+        {u"-2.5"_s, true, u"3"_s, true},        {u"0099"_s, true, u"99"_s, false},
+        {u".5"_s, true, u"1"_s, false},         {u"99999999999999999999.9"_s, true, u"100000000000000000000"_s, false},
+        {u"1.2.3"_s, false, {}, false},         {u"-"_s, false, {}, false},
+        {u"1e5"_s, false, {}, false},           {u"'100"_s, false, {}, false},
     };
     for (const auto& c : cases) {
         QString digits;
@@ -152,11 +151,8 @@ TEST(GridExportTest, PrivacyColumnsAreOfferedByTheRule)
 TEST(GridExportTest, ChoiceKeepsListOrderAndDropsPrivacyItemsWhenNotPermitted)
 {
     const QList<ChoiceItem> items{
-        {u"TM0"_s, u"고객명"_s, true},
-        {u"TM3"_s, u"주민번호"_s, true},
-        {u"TM5"_s, u"금액"_s, false},
-        {u"TM10"_s, u"계좌번호"_s, true},
-        {u"TM12"_s, u"비고"_s, true},
+        {u"TM0"_s, u"고객명"_s, true},    {u"TM3"_s, u"주민번호"_s, true}, {u"TM5"_s, u"금액"_s, false},
+        {u"TM10"_s, u"계좌번호"_s, true}, {u"TM12"_s, u"비고"_s, true},
     };
     EXPECT_EQ(ColumnChoiceFrom(items, u"0"_s, false), u"0,12"_s);
     EXPECT_EQ(ColumnChoiceFrom(items, u"0"_s, true), u"0,3,10,12"_s);

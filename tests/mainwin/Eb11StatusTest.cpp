@@ -56,7 +56,10 @@ protected:
     {
         t.db.ExecuteSql(u"UPDATE dornsystem.admin_company SET eb11chk = ? WHERE inx = ?"_s, {status, company()});
     }
-    QVariant stored() { return t.db.QueryValue(u"SELECT eb11chk FROM dornsystem.admin_company WHERE inx = ?"_s, {company()}); }
+    QVariant stored()
+    {
+        return t.db.QueryValue(u"SELECT eb11chk FROM dornsystem.admin_company WHERE inx = ?"_s, {company()});
+    }
     void addEa11(const QString& date, int rows)
     {
         for (int i = 0; i < rows; ++i)
@@ -98,7 +101,7 @@ TEST_F(Eb11StatusTest, MarksThatNeedTheUserShowInYellow)
 {
     FakeCheck check(QString{});
     const std::pair<QString, bool> cases[] = {
-        {u"EB111215 ×[5]"_s, true},  {u"EB111215 ○[5]"_s, true}, {u"EB111215 ◎[1,200]"_s, true},
+        {u"EB111215 ×[5]"_s, true},  {u"EB111215 ○[5]"_s, true},  {u"EB111215 ◎[1,200]"_s, true},
         {u"EB111215 △[5]"_s, true},  {u"EB111215 ●[5]"_s, false}, {u"EB111215 □[5]"_s, false},
         {u"EB111215 ※[5]"_s, false}, {u"EB111215 √[0]"_s, false}, {u"확인실패"_s, false},
     };

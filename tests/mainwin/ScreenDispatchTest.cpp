@@ -106,7 +106,8 @@ TEST(ScreenDispatchTest, TableOfEntries)
         {30, 3, Login::HeadOffice, plain, DispatchKind::Open, u"frmDoc33"_s},
         {30, 3, Login::HeadOffice, bankReceipt, DispatchKind::Open, u"frmDoc33_1"_s},
         {30, 4, Login::HeadOffice, plain, DispatchKind::Open, u"frmDoc34"_s},
-        {30, 4, Login::HeadOffice, noAgreement, DispatchKind::Refuse, u"동의자료 제출 실시 업체만 이용할 수 있습니다."_s},
+        {30, 4, Login::HeadOffice, noAgreement, DispatchKind::Refuse,
+         u"동의자료 제출 실시 업체만 이용할 수 있습니다."_s},
         {30, 5, Login::HeadOffice, plain, DispatchKind::Stay, {}},
         {30, 6, Login::HeadOffice, plain, DispatchKind::Open, u"frmDoc35"_s},
         {30, 7, Login::HeadOffice, plain, DispatchKind::Open, u"frmDoc36"_s},
@@ -274,8 +275,7 @@ TEST(ScreenDispatchTest, MemberSearchClosesTheCurrentScreensOwnWindowsFirst)
         {u"frmDoc31"_s, {}},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(mainwin::DispatchScreen(20, 0, s, c.active, sites()).closeFirst, c.closed)
-            << c.active.toStdString();
+        EXPECT_EQ(mainwin::DispatchScreen(20, 0, s, c.active, sites()).closeFirst, c.closed) << c.active.toStdString();
         // Only the member search takes the families along.
         EXPECT_TRUE(mainwin::DispatchScreen(30, 1, s, c.active, sites()).closeFirst.isEmpty());
     }

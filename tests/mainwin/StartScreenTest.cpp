@@ -3,8 +3,8 @@
 #include "platform/Paths.h"
 #include "core/LoginIni.h"
 #include "core/SessionState.h"
-#include "support/TestContext.h"
 #include "support/Files.h"
+#include "support/TestContext.h"
 #include "support/TestEnvironment.h"
 
 #include <QDir>
@@ -29,7 +29,8 @@ protected:
 
     void put(const QString& kind, const QString& name)
     {
-        test::writeFile(platform::joinPath(core::SystemDriveRoot(m_t.install), u"morvacms"_s, s.LoginId, kind, name), "H");
+        test::writeFile(platform::joinPath(core::SystemDriveRoot(m_t.install), u"morvacms"_s, s.LoginId, kind, name),
+                        "H");
     }
 
     test::TestContext m_t;

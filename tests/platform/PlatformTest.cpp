@@ -4,8 +4,8 @@
 #include "platform/OutsideProgram.h"
 #include "platform/Paths.h"
 #include "platform/ProgramEnd.h"
-#include "support/StartRecorder.h"
 #include "support/Files.h"
+#include "support/StartRecorder.h"
 #include "support/TestEnvironment.h"
 #include "support/WarningRecorder.h"
 
@@ -32,7 +32,7 @@ namespace {
 
 int fileMode(const QString& path)
 {
-    struct stat st{};
+    struct stat st = {};
     if (::stat(QFile::encodeName(path).constData(), &st) != 0)
         return -1;
     return static_cast<int>(st.st_mode & 0777);
@@ -73,8 +73,8 @@ TEST(Paths, JoinPathUsesOneSlashBetweenPieces)
 
 TEST(Paths, PlainFileNamesOnly)
 {
-    for (const QString& bad : {u"../x"_s, u"a/b"_s, u"a\\b"_s, u".."_s, u"."_s, QString(), u"..\\x"_s,
-                               u"x/.."_s, u"/etc/passwd"_s, QString(u"a"_s + QChar(0) + u"b"_s)}) {
+    for (const QString& bad : {u"../x"_s, u"a/b"_s, u"a\\b"_s, u".."_s, u"."_s, QString(), u"..\\x"_s, u"x/.."_s,
+                               u"/etc/passwd"_s, QString(u"a"_s + QChar(0) + u"b"_s)}) {
         SCOPED_TRACE(bad.toStdString());
         EXPECT_FALSE(isPlainFileName(bad));
     }
@@ -113,8 +113,8 @@ TEST(Cp949, HangulRoundTripAndUnencodableCharacters)
         QByteArray expected;
     };
     const Case cases[] = {
-        {u"a\U0001F600b"_s, "a?b"},           // one "?" for a character outside the BMP
-        {u"\u0E01"_s, "?"},                   // Thai
+        {u"a\U0001F600b"_s, "a?b"},               // one "?" for a character outside the BMP
+        {u"\u0E01"_s, "?"},                       // Thai
         {u"x"_s + QChar(0xD800) + u"A"_s, "x?A"}, // a lone high surrogate eats nothing after it
         {QString(), QByteArray()},
     };
@@ -122,7 +122,9 @@ TEST(Cp949, HangulRoundTripAndUnencodableCharacters)
         SCOPED_TRACE(c.expected.toStdString());
         EXPECT_EQ(Cp949::encode(c.text), c.expected);
     }
-    EXPECT_EQ(Cp949::decode(QByteArray("A\xff" "B")), u"A\uFFFDB"_s);
+    EXPECT_EQ(Cp949::decode(QByteArray("A\xff"
+                                       "B")),
+              u"A\uFFFDB"_s);
 }
 
 TEST(InstanceLock, SecondCopyIsRefusedUntilTheFirstEnds)

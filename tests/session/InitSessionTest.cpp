@@ -43,10 +43,7 @@ protected:
                             {QString::fromUtf16(m[0]), QString::fromUtf16(m[1]), QString::fromUtf16(m[2])});
         }
     }
-    void TearDown() override
-    {
-        t.db.ExecuteSql(u"DELETE FROM dornsystem.admin_company WHERE inx = ?"_s, {n});
-    }
+    void TearDown() override { t.db.ExecuteSql(u"DELETE FROM dornsystem.admin_company WHERE inx = ?"_s, {n}); }
 
     QString agreeStates()
     {
@@ -101,10 +98,19 @@ TEST_F(UpgradeTest, BringsEachStartingLevelToTheProgramsLevel)
         QString agree; // cms_agree_status of the four members afterwards
     };
     const QStringList fullLog{kStart, kMembers, kDone};
-    const QStringList steps{u"데이터베이스 구조 및 데이터 변경 시작"_s, u"데이터베이스 구조 및 데이터 변경 처리 완료"_s};
+    const QStringList steps{u"데이터베이스 구조 및 데이터 변경 시작"_s,
+                            u"데이터베이스 구조 및 데이터 변경 처리 완료"_s};
     const Case cases[] = {
-        {"58 relay, default V1", u"58"_s, u"2"_s, false, {}, kV1Default + u"/68/69/70/71"_s, u"67"_s,
-         QStringList{kV1Step} + fullLog, steps, u"P000"_s},
+        {"58 relay, default V1",
+         u"58"_s,
+         u"2"_s,
+         false,
+         {},
+         kV1Default + u"/68/69/70/71"_s,
+         u"67"_s,
+         QStringList{kV1Step} + fullLog,
+         steps,
+         u"P000"_s},
         {"58 relay, V1 holds 70", u"58"_s, u"2"_s, false, u"1/70/3"_s, u"1/70/3"_s, u"67"_s,
          QStringList{kV1Step} + fullLog, steps, u"P000"_s},
         {"58 KFTC", u"58"_s, u"1"_s, false, {}, {}, u"67"_s, QStringList{kV1Step} + fullLog, steps, u"PPP0"_s},
@@ -194,11 +200,13 @@ TEST_F(UpgradeTest, ClientDatabaseIsFoundByItsExactName)
 TEST_F(UpgradeTest, CertificatesAreEmptied)
 {
     const QString members = t.session.clientDatabase() + u".member_user"_s;
-    t.db.ExecuteSql(u"UPDATE "_s + members + u" SET certificate_kind = '1', certificate_status = 'Y', "
-                                             u"certificate_error = 'x'"_s);
+    t.db.ExecuteSql(u"UPDATE "_s + members
+                    + u" SET certificate_kind = '1', certificate_status = 'Y', "
+                      u"certificate_error = 'x'"_s);
     session::ClearMemberCertificates(t.db);
-    EXPECT_EQ(t.db.QueryValue(u"SELECT COUNT(*) FROM "_s + members + u" WHERE certificate_kind <> '' "
-                                                                     u"OR certificate_status <> '' OR certificate_error <> ''"_s)
+    EXPECT_EQ(t.db.QueryValue(u"SELECT COUNT(*) FROM "_s + members
+                              + u" WHERE certificate_kind <> '' "
+                                u"OR certificate_status <> '' OR certificate_error <> ''"_s)
                   .toInt(),
               0);
 }

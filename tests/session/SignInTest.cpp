@@ -1,8 +1,8 @@
 #include "session/SignIn.h"
-#include "shared/WorkTables.h"
 
-#include "core/Recordset.h"
 #include "platform/InstallSettings.h"
+#include "core/Recordset.h"
+#include "shared/WorkTables.h"
 #include "support/MessageRecorder.h"
 #include "support/TestDatabase.h"
 #include "support/TestEnvironment.h"
@@ -119,9 +119,9 @@ TEST_F(SignInTest, AnswersEachRefusalInTheOrderOfItsChecks)
                     {extraInx(), lower, kPassword});
     branch(br, n.toInt());
     branch(brOff, n.toInt(), u"N"_s);
-    branch(brTest, offInx, u"Y"_s);             // its head office is disabled
-    branch(brNoHead, QVariant(), u"Y"_s);            // no head office at all
-    branch(brGone, kNoCompany, u"Y"_s);              // a head office that does not exist
+    branch(brTest, offInx, u"Y"_s);       // its head office is disabled
+    branch(brNoHead, QVariant(), u"Y"_s); // no head office at all
+    branch(brGone, kNoCompany, u"Y"_s);   // a head office that does not exist
     agency(ag, n.toInt(), 0);
     agency(agNull, n.toInt(), QVariant());
     agency(agOk, n.toInt(), 4);
@@ -250,7 +250,8 @@ TEST_F(SignInTest, AnIdInSeveralTablesIsTakenAsTheHeadOffice)
     t.db.ExecuteSql(u"INSERT INTO dornsystem.company_branch (brinx, perinx, id, pw, company) "
                     u"VALUES (4, ?, ?, 'branchpw', '지사')"_s,
                     {n.toInt(), both});
-    EXPECT_EQ(CheckLogin(t.db, both, u"branchpw"_s, &fakeFetch), WrongPassword); // the branch's own password is never tried
+    EXPECT_EQ(CheckLogin(t.db, both, u"branchpw"_s, &fakeFetch),
+              WrongPassword); // the branch's own password is never tried
     EXPECT_EQ(CheckLogin(t.db, both, kPassword, &fakeFetch), SignedIn);
     EXPECT_EQ(t.session.BranchIndex, 0);
     EXPECT_EQ(t.session.CompanyName, u"한빛상사"_s);
@@ -283,7 +284,7 @@ TEST_F(SignInTest, FillsTheSessionOfAHeadOffice)
     EXPECT_EQ(s.OrgPassword, u"ab      "_s);
     EXPECT_EQ(s.CashReceiptUse, u"1"_s);
     EXPECT_FALSE(s.VirtualAccountUse);
-    EXPECT_EQ(s.ProgramOptions[6], 0); // character 15 of cms_set is "1"
+    EXPECT_EQ(s.ProgramOptions[6], 0);    // character 15 of cms_set is "1"
     EXPECT_EQ(s.MemberSearchStyle[0], 3); // character 10
     EXPECT_TRUE(s.MonthDivide);
     EXPECT_TRUE(s.AgreementFilesEnabled); // an empty ei_date applies at once
@@ -348,8 +349,7 @@ TEST_F(SignInTest, APayerNumberStyleOtherThanMemberNumbersMakesTheMapTable)
     const QString ho = id(u"h"_s);
     headOffice(ho);
     auto mapExists = [&] {
-        return t.db
-                   .QueryValue(u"SELECT COUNT(*) FROM information_schema.TABLES WHERE TABLE_SCHEMA = ? "
+        return t.db.QueryValue(u"SELECT COUNT(*) FROM information_schema.TABLES WHERE TABLE_SCHEMA = ? "
                                u"AND TABLE_NAME = 'cmsinx_list'"_s,
                                {t.session.clientDatabase()})
                    .toInt()
@@ -378,8 +378,7 @@ TEST_F(SignInTest, SigningInDropsTheLoginsLeftoverWorkTablesAndReservesUnderItsO
     };
     const QString mine1 = leftover(ho), mine2 = leftover(ho), theirs = leftover(other);
     auto exists = [&](const QString& table) {
-        return t.db
-                   .QueryValue(u"SELECT COUNT(*) FROM information_schema.TABLES WHERE TABLE_SCHEMA = 'dornsystem' "
+        return t.db.QueryValue(u"SELECT COUNT(*) FROM information_schema.TABLES WHERE TABLE_SCHEMA = 'dornsystem' "
                                u"AND TABLE_NAME = ?"_s,
                                {table.section(u'.', 1)})
                    .toInt()
@@ -391,12 +390,11 @@ TEST_F(SignInTest, SigningInDropsTheLoginsLeftoverWorkTablesAndReservesUnderItsO
     EXPECT_FALSE(exists(mine2));
     EXPECT_TRUE(exists(theirs)) << "another login's tables stay";
     // What is left under this login is the payer-number map's own reservation, in its name.
-    EXPECT_EQ(t.db.QueryValue(u"SELECT COUNT(*) FROM dornsystem.back_table WHERE back_loginid = ?"_s, {ho}).toInt(),
-              1);
-    EXPECT_EQ(t.db.QueryValue(u"SELECT COUNT(*) FROM dornsystem.back_table WHERE back_loginid = ?"_s,
-                              {u"previous-user"_s})
-                  .toInt(),
-              0);
+    EXPECT_EQ(t.db.QueryValue(u"SELECT COUNT(*) FROM dornsystem.back_table WHERE back_loginid = ?"_s, {ho}).toInt(), 1);
+    EXPECT_EQ(
+        t.db.QueryValue(u"SELECT COUNT(*) FROM dornsystem.back_table WHERE back_loginid = ?"_s, {u"previous-user"_s})
+            .toInt(),
+        0);
     EXPECT_EQ(t.session.LoginId, ho);
 
     // A refused attempt keeps the signed-in id.
@@ -534,18 +532,16 @@ TEST_F(SignInTest, ThePasswordReachesNoLogRow)
     ASSERT_EQ(CheckLogin(t.db, ho, kPassword, &fakeFetch), SignedIn);
     ASSERT_EQ(CheckLogin(t.db, ho, u"wrong"_s + kPassword, &fakeFetch), WrongPassword);
     const QString pattern = u"%"_s + kPassword + u"%"_s;
-    EXPECT_EQ(t.db
-                  .QueryValue(u"SELECT COUNT(*) FROM dornsystem.saveip WHERE CONCAT_WS('|', login_db, login_id, "
+    EXPECT_EQ(t.db.QueryValue(u"SELECT COUNT(*) FROM dornsystem.saveip WHERE CONCAT_WS('|', login_db, login_id, "
                               u"login_ip, login_company, login_prg_ver) LIKE ?"_s,
                               {pattern})
                   .toInt(),
               0);
-    EXPECT_EQ(t.db
-                  .QueryValue(u"SELECT COUNT(*) FROM "_s + t.session.clientDatabase()
-                                  + u".pross_log WHERE prostxt LIKE ?"_s,
-                              {pattern})
-                  .toInt(),
-              0);
+    EXPECT_EQ(
+        t.db.QueryValue(u"SELECT COUNT(*) FROM "_s + t.session.clientDatabase() + u".pross_log WHERE prostxt LIKE ?"_s,
+                        {pattern})
+            .toInt(),
+        0);
     for (const QString& text : t.messages.texts())
         EXPECT_FALSE(text.contains(kPassword));
 
@@ -573,13 +569,12 @@ TEST_F(SignInTest, ThePasswordReachesNoLogRow)
     EXPECT_TRUE(boxes.last().contains(u"pw_org"_s)) << boxes.last().toStdString();
     for (const QString& text : std::as_const(boxes))
         EXPECT_FALSE(text.contains(kPassword)) << text.toStdString();
-    EXPECT_GE(t.db.QueryValue(u"SELECT COUNT(*) FROM "_s + client + u".pross_log WHERE prostxt LIKE '%pw_org%'"_s)
-                  .toInt(),
-              1)
+    EXPECT_GE(
+        t.db.QueryValue(u"SELECT COUNT(*) FROM "_s + client + u".pross_log WHERE prostxt LIKE '%pw_org%'"_s).toInt(), 1)
         << "the failure was logged";
-    EXPECT_EQ(t.db.QueryValue(u"SELECT COUNT(*) FROM "_s + client + u".pross_log WHERE prostxt LIKE ?"_s, {pattern})
-                  .toInt(),
-              0);
+    EXPECT_EQ(
+        t.db.QueryValue(u"SELECT COUNT(*) FROM "_s + client + u".pross_log WHERE prostxt LIKE ?"_s, {pattern}).toInt(),
+        0);
 }
 
 } // namespace

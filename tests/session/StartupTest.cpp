@@ -28,8 +28,8 @@ const QString kCode = u"12345678901"_s;
 QString uniqueLockName()
 {
     static int serial = 0;
-    return u"velto-startup-test-"_s + QString::number(QCoreApplication::applicationPid()) + u'-' +
-           QString::number(++serial);
+    return u"velto-startup-test-"_s + QString::number(QCoreApplication::applicationPid()) + u'-'
+           + QString::number(++serial);
 }
 
 } // namespace
@@ -47,7 +47,7 @@ TEST(SupportCommandLine, OnlyTheAccessCodeStartsSupportMode)
     const Case cases[] = {
         {kCode + u"head01/secret"_s, kCode, true, u"head01"_s, u"secret"_s},
         {kCode + u" head01 / secret "_s, kCode, true, u" head01 "_s, u" secret "_s}, // the login button trims
-        {kCode + u"head01/p/w"_s, kCode, true, u"head01"_s, u"p"_s},              // split at every "/"
+        {kCode + u"head01/p/w"_s, kCode, true, u"head01"_s, u"p"_s},                 // split at every "/"
         {kCode + u"head01"_s, kCode, true, u"head01"_s, {}},
         {u"12345678902head01/secret"_s, kCode, false, {}, {}},
         {u"1234567890"_s, kCode, false, {}, {}},
@@ -248,8 +248,7 @@ TEST(Notices, TheSixNewestFromTheServer)
     QList<core::SqlValues> rows;
     for (int no = 1; no <= 8; ++no)
         rows.append(core::SqlValues{no, QString(u"<b>공지</b> "_s + QString::number(no)), base + (no - 1) * 86400});
-    t.db.ExecuteBatch(u"INSERT INTO dornsystem_old.dornboard1 (no, subject, signdate) VALUES "_s, u"(?,?,?)"_s,
-                      rows);
+    t.db.ExecuteBatch(u"INSERT INTO dornsystem_old.dornboard1 (no, subject, signdate) VALUES "_s, u"(?,?,?)"_s, rows);
 
     const QList<Notice> notices = ReadLatestNotices(t.db);
     ASSERT_EQ(notices.size(), 6);

@@ -19,9 +19,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMap>
 #include <QProcess>
 #include <QScopeGuard>
-#include <QMap>
 
 #include <gtest/gtest.h>
 
@@ -592,8 +592,8 @@ TEST(UpdateServerFtp, NamesCannotCarryCommandsOrLeaveTheFolder)
 
     // A host that carries a port and a path of its own reaches no server.
     const QString before = received();
-    platform::NetClient badHost({u"127.0.0.1:%1/evil"_s.arg(peer->port()), peer->port(), u"store"_s, u"pw"_s},
-                                5000, 5000);
+    platform::NetClient badHost({u"127.0.0.1:%1/evil"_s.arg(peer->port()), peer->port(), u"store"_s, u"pw"_s}, 5000,
+                                5000);
     EXPECT_FALSE(badHost.connect());
     EXPECT_EQ(received(), before) << "nothing reached the server";
 }

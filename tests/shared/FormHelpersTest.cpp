@@ -21,13 +21,13 @@ const QString kSpecialQuestion = u"특수문자(&,% 등) 또는 한글이 포함
 
 TEST(FormHelpers, IsAlphanumeric)
 {
-    const struct {
+    const struct
+    {
         QString text;
         bool expected;
     } cases[] = {
-        {u""_s, false},        {u"   "_s, false},      {u"ab cd"_s, false}, {u"ab-cd"_s, false},
-        {u"가나다"_s, false},  {u"abc1가"_s, false},   {u" abc"_s, false},  {u"Abc123xYZ"_s, true},
-        {u"7"_s, true},        {u"abc_1"_s, false},
+        {u""_s, false},       {u"   "_s, false},  {u"ab cd"_s, false},    {u"ab-cd"_s, false}, {u"가나다"_s, false},
+        {u"abc1가"_s, false}, {u" abc"_s, false}, {u"Abc123xYZ"_s, true}, {u"7"_s, true},      {u"abc_1"_s, false},
     };
     for (const auto& c : cases)
         EXPECT_EQ(shared::IsAlphanumeric(c.text), c.expected) << c.text.toStdString();
@@ -37,20 +37,21 @@ TEST(FormHelpers, CheckEmailAddressWithoutQuestion)
 {
     test::MessageRecorder messages;
     const platform::MessageBox boxes(messages);
-    const struct {
+    const struct
+    {
         QString text;
         int16_t expected;
     } cases[] = {
         {u""_s, 1},
         {u"   "_s, 1},
-        {u"a@b@c.com"_s, 1},           // two "@", even with special characters never asked
+        {u"a@b@c.com"_s, 1}, // two "@", even with special characters never asked
         {u"a_b@c@d.com"_s, 1},
-        {u"abc@domain"_s, 1},          // no dot
-        {u"a.b.c@d.e.f.g"_s, 1},       // five dots
-        {u"a.b.c@d.e.f"_s, 1},         // four dots
+        {u"abc@domain"_s, 1},    // no dot
+        {u"a.b.c@d.e.f.g"_s, 1}, // five dots
+        {u"a.b.c@d.e.f"_s, 1},   // four dots
         {u"abc@domain.com"_s, 0},
-        {u"a-b.c@mail.co.kr"_s, 0},    // three dots, a hyphen is no special character
-        {u"abc.def@x.y.z"_s, 0},       // three dots
+        {u"a-b.c@mail.co.kr"_s, 0}, // three dots, a hyphen is no special character
+        {u"abc.def@x.y.z"_s, 0},    // three dots
     };
     for (const auto& c : cases) {
         EXPECT_EQ(shared::CheckEmailAddress(boxes, c.text), c.expected) << c.text.toStdString();
@@ -82,7 +83,8 @@ TEST(FormHelpers, CheckEmailAddressAsksAboutSpecialCharacters)
 
 TEST(FormHelpers, Base64EncodeBytes)
 {
-    const struct {
+    const struct
+    {
         QByteArray bytes;
         QString expected;
     } cases[] = {
@@ -101,7 +103,8 @@ TEST(FormHelpers, Base64EncodeBytes)
 
 TEST(FormHelpers, FormatThousandsAndSums)
 {
-    const struct {
+    const struct
+    {
         int64_t value;
         QString expected;
     } numbers[] = {

@@ -150,8 +150,7 @@ TEST(KftcCmsFile, ReadsHeaderAndTrailer)
 
     const auto eb13 = KftcCmsFile::readTrailer(fixtureBytes(u"EB130315"_s).right(120));
     ASSERT_TRUE(eb13.ok());
-    EXPECT_EQ(eb13->totals,
-              (QStringList{u"00000002"_s, u"00000001"_s, u"00000000"_s, u"00000001"_s, u"00000000"_s}));
+    EXPECT_EQ(eb13->totals, (QStringList{u"00000002"_s, u"00000001"_s, u"00000000"_s, u"00000001"_s, u"00000000"_s}));
 
     EXPECT_FALSE(KftcCmsFile::readHeader(eb21.mid(150, 150)).ok()); // a data record
     EXPECT_FALSE(KftcCmsFile::readTrailer(eb21.left(150)).ok());

@@ -40,10 +40,7 @@ protected:
     }
 
     // Moves the server clock of this connection (Korean time).
-    void setServerTime(const QString& when)
-    {
-        t.db.ExecuteSql(u"SET timestamp = UNIX_TIMESTAMP(?)"_s, {when});
-    }
+    void setServerTime(const QString& when) { t.db.ExecuteSql(u"SET timestamp = UNIX_TIMESTAMP(?)"_s, {when}); }
 
     velto::test::TestDatabase t;
 };
@@ -85,10 +82,10 @@ TEST_F(ServerClockFixture, StepsOverWeekendsAndHolidays)
         QDate expected;
     };
     const Step steps[] = {
-        {march(10), 1, march(11)}, {march(11), 1, march(14)}, {march(11), 2, march(15)},
-        {march(18), 1, march(22)}, // over the weekend and the holiday Monday
-        {march(17), 2, march(22)}, {march(12), 1, march(14)}, {march(29), 1, march(31)},
-        {march(12), 0, march(14)}, // below 1: the day itself, rolled to a business day
+        {march(10), 1, march(11)}, {march(11), 1, march(14)},
+        {march(11), 2, march(15)}, {march(18), 1, march(22)}, // over the weekend and the holiday Monday
+        {march(17), 2, march(22)}, {march(12), 1, march(14)},
+        {march(29), 1, march(31)}, {march(12), 0, march(14)}, // below 1: the day itself, rolled to a business day
         {march(10), 0, march(10)},
     };
     for (const Step& s : steps) {
@@ -115,12 +112,12 @@ struct RuleCase
 
 void PrintTo(const RuleCase& c, std::ostream* os)
 {
-    *os << c.name << " mode " << c.mode << (c.support ? " support" : "") << " at "
-        << c.serverTime.toStdString();
+    *os << c.name << " mode " << c.mode << (c.support ? " support" : "") << " at " << c.serverTime.toStdString();
 }
 
 class ProcessingDateTest : public ServerClockFixture, public ::testing::WithParamInterface<RuleCase>
-{};
+{
+};
 
 TEST_P(ProcessingDateTest, FollowsTheCutOffHours)
 {
@@ -139,37 +136,36 @@ const Rule cardPay = shared::CardPayDate;
 const Rule lookup = shared::ResultLookupDate;
 
 // Wednesday 9, Thursday 10, Friday 11, Saturday 12, Sunday 13 March.
-INSTANTIATE_TEST_SUITE_P(
-    Eb13, ProcessingDateTest,
-    ::testing::Values(
-        RuleCase{"eb13", eb13, "1", false, u"2033-03-09 11:59:59"_s, march(8)},
-        RuleCase{"eb13", eb13, "1", false, u"2033-03-09 12:00:00"_s, march(9)},
-        RuleCase{"eb13", eb13, "1", true, u"2033-03-09 14:59:59"_s, march(8)},
-        RuleCase{"eb13", eb13, "1", true, u"2033-03-09 15:00:00"_s, march(9)},
-        RuleCase{"eb13", eb13, "1", false, u"2033-03-12 10:00:00"_s, march(11)},
-        RuleCase{"eb13", eb13, "1", false, u"2033-03-12 16:00:00"_s, march(11)},
-        RuleCase{"eb13", eb13, "1", false, u"2033-03-21 13:00:00"_s, march(18)}, // holiday Monday
-        RuleCase{"eb13", eb13, "1", false, u"2033-03-22 11:00:00"_s, march(18)},
-        RuleCase{"eb13", eb13, "2", false, u"2033-03-11 11:59:59"_s, march(11)},
-        RuleCase{"eb13", eb13, "2", false, u"2033-03-11 12:00:00"_s, march(14)},
-        RuleCase{"eb13", eb13, "2", true, u"2033-03-11 12:00:00"_s, march(14)},
-        RuleCase{"eb13", eb13, "2", false, u"2033-03-12 10:00:00"_s, march(14)},
-        RuleCase{"eb13", eb13, "2", false, u"2033-03-18 12:00:00"_s, march(22)},
-        RuleCase{"eb13", eb13, "3", false, u"2033-03-09 12:00:00"_s, QDate()},
-        RuleCase{"eb13", eb13, "", false, u"2033-03-09 12:00:00"_s, QDate()}));
+INSTANTIATE_TEST_SUITE_P(Eb13, ProcessingDateTest,
+                         ::testing::Values(RuleCase{"eb13", eb13, "1", false, u"2033-03-09 11:59:59"_s, march(8)},
+                                           RuleCase{"eb13", eb13, "1", false, u"2033-03-09 12:00:00"_s, march(9)},
+                                           RuleCase{"eb13", eb13, "1", true, u"2033-03-09 14:59:59"_s, march(8)},
+                                           RuleCase{"eb13", eb13, "1", true, u"2033-03-09 15:00:00"_s, march(9)},
+                                           RuleCase{"eb13", eb13, "1", false, u"2033-03-12 10:00:00"_s, march(11)},
+                                           RuleCase{"eb13", eb13, "1", false, u"2033-03-12 16:00:00"_s, march(11)},
+                                           RuleCase{"eb13", eb13, "1", false, u"2033-03-21 13:00:00"_s,
+                                                    march(18)}, // holiday Monday
+                                           RuleCase{"eb13", eb13, "1", false, u"2033-03-22 11:00:00"_s, march(18)},
+                                           RuleCase{"eb13", eb13, "2", false, u"2033-03-11 11:59:59"_s, march(11)},
+                                           RuleCase{"eb13", eb13, "2", false, u"2033-03-11 12:00:00"_s, march(14)},
+                                           RuleCase{"eb13", eb13, "2", true, u"2033-03-11 12:00:00"_s, march(14)},
+                                           RuleCase{"eb13", eb13, "2", false, u"2033-03-12 10:00:00"_s, march(14)},
+                                           RuleCase{"eb13", eb13, "2", false, u"2033-03-18 12:00:00"_s, march(22)},
+                                           RuleCase{"eb13", eb13, "3", false, u"2033-03-09 12:00:00"_s, QDate()},
+                                           RuleCase{"eb13", eb13, "", false, u"2033-03-09 12:00:00"_s, QDate()}));
 
-INSTANTIATE_TEST_SUITE_P(
-    Ei13, ProcessingDateTest,
-    ::testing::Values(RuleCase{"ei13", ei13, "1", false, u"2033-03-09 11:59:59"_s, march(8)},
-                      RuleCase{"ei13", ei13, "1", false, u"2033-03-09 12:00:00"_s, march(9)},
-                      RuleCase{"ei13", ei13, "1", true, u"2033-03-09 14:59:59"_s, march(8)},
-                      RuleCase{"ei13", ei13, "1", true, u"2033-03-09 15:00:00"_s, march(9)},
-                      RuleCase{"ei13", ei13, "1", false, u"2033-03-13 09:00:00"_s, march(11)},
-                      RuleCase{"ei13", ei13, "2", false, u"2033-03-11 13:59:59"_s, march(11)},
-                      RuleCase{"ei13", ei13, "2", false, u"2033-03-11 14:00:00"_s, march(14)},
-                      RuleCase{"ei13", ei13, "2", true, u"2033-03-11 14:00:00"_s, march(14)},
-                      RuleCase{"ei13", ei13, "2", false, u"2033-03-30 09:00:00"_s, march(31)}, // holiday Wednesday
-                      RuleCase{"ei13", ei13, "0", false, u"2033-03-09 12:00:00"_s, QDate()}));
+INSTANTIATE_TEST_SUITE_P(Ei13, ProcessingDateTest,
+                         ::testing::Values(RuleCase{"ei13", ei13, "1", false, u"2033-03-09 11:59:59"_s, march(8)},
+                                           RuleCase{"ei13", ei13, "1", false, u"2033-03-09 12:00:00"_s, march(9)},
+                                           RuleCase{"ei13", ei13, "1", true, u"2033-03-09 14:59:59"_s, march(8)},
+                                           RuleCase{"ei13", ei13, "1", true, u"2033-03-09 15:00:00"_s, march(9)},
+                                           RuleCase{"ei13", ei13, "1", false, u"2033-03-13 09:00:00"_s, march(11)},
+                                           RuleCase{"ei13", ei13, "2", false, u"2033-03-11 13:59:59"_s, march(11)},
+                                           RuleCase{"ei13", ei13, "2", false, u"2033-03-11 14:00:00"_s, march(14)},
+                                           RuleCase{"ei13", ei13, "2", true, u"2033-03-11 14:00:00"_s, march(14)},
+                                           RuleCase{"ei13", ei13, "2", false, u"2033-03-30 09:00:00"_s,
+                                                    march(31)}, // holiday Wednesday
+                                           RuleCase{"ei13", ei13, "0", false, u"2033-03-09 12:00:00"_s, QDate()}));
 
 INSTANTIATE_TEST_SUITE_P(
     Withdraw, ProcessingDateTest,
@@ -205,16 +201,16 @@ INSTANTIATE_TEST_SUITE_P(
                       RuleCase{"cardPay", cardPay, "2", false, u"2033-03-09 17:00:00"_s, march(11)},
                       RuleCase{"cardPay", cardPay, "", false, u"2033-03-29 10:00:00"_s, march(31)}));
 
-INSTANTIATE_TEST_SUITE_P(
-    Lookup, ProcessingDateTest,
-    ::testing::Values(RuleCase{"lookup", lookup, "1", false, u"2033-03-09 11:00:00"_s, march(7)},
-                      RuleCase{"lookup", lookup, "1", false, u"2033-03-09 11:59:59"_s, march(7)},
-                      RuleCase{"lookup", lookup, "1", false, u"2033-03-09 12:00:00"_s, march(8)},
-                      RuleCase{"lookup", lookup, "1", true, u"2033-03-09 14:00:00"_s, march(8)},
-                      RuleCase{"lookup", lookup, "1", false, u"2033-03-14 09:00:00"_s, march(11)},
-                      RuleCase{"lookup", lookup, "1", false, u"2033-03-14 15:00:00"_s, march(11)},
-                      RuleCase{"lookup", lookup, "2", false, u"2033-03-22 09:00:00"_s, march(18)},
-                      RuleCase{"lookup", lookup, "2", false, u"2033-03-22 15:00:00"_s, march(18)},
-                      RuleCase{"lookup", lookup, "2", false, u"2033-03-31 15:00:00"_s, march(29)}));
+INSTANTIATE_TEST_SUITE_P(Lookup, ProcessingDateTest,
+                         ::testing::Values(RuleCase{"lookup", lookup, "1", false, u"2033-03-09 11:00:00"_s, march(7)},
+                                           RuleCase{"lookup", lookup, "1", false, u"2033-03-09 11:59:59"_s, march(7)},
+                                           RuleCase{"lookup", lookup, "1", false, u"2033-03-09 12:00:00"_s, march(8)},
+                                           RuleCase{"lookup", lookup, "1", true, u"2033-03-09 14:00:00"_s, march(8)},
+                                           RuleCase{"lookup", lookup, "1", false, u"2033-03-14 09:00:00"_s, march(11)},
+                                           RuleCase{"lookup", lookup, "1", false, u"2033-03-14 15:00:00"_s, march(11)},
+                                           RuleCase{"lookup", lookup, "2", false, u"2033-03-22 09:00:00"_s, march(18)},
+                                           RuleCase{"lookup", lookup, "2", false, u"2033-03-22 15:00:00"_s, march(18)},
+                                           RuleCase{"lookup", lookup, "2", false, u"2033-03-31 15:00:00"_s,
+                                                    march(29)}));
 
 } // namespace

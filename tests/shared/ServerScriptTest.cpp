@@ -51,10 +51,7 @@ protected:
     }
     void SetUp() override { ASSERT_NE(s_peer, nullptr); }
 
-    static QString script(const QString& query)
-    {
-        return s_peer->baseUrl() + u"/dornkelt/cs_load/work.php?"_s + query;
-    }
+    static QString script(const QString& query) { return s_peer->baseUrl() + u"/dornkelt/cs_load/work.php?"_s + query; }
 
     static velto::test::Peer* s_peer;
     velto::test::SettableClock m_clock;

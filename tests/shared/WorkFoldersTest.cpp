@@ -37,17 +37,21 @@ protected:
         ASSERT_TRUE(m_t.connected());
         m_db = m_t.createClientDatabase();
         const QString db = u"kelt_"_s + m_db;
-        m_t.runScript(u"CREATE TABLE IF NOT EXISTS "_s + db +
-                      u".file_ea11 (inx INT AUTO_INCREMENT PRIMARY KEY, reg_date VARCHAR(8), pross_stat CHAR(1));\n"
-                      u"CREATE TABLE IF NOT EXISTS "_s + db +
-                      u".ea13 (inx INT AUTO_INCREMENT PRIMARY KEY, filename VARCHAR(10), pross_stat CHAR(1));\n"
-                      u"CREATE TABLE IF NOT EXISTS "_s + db +
-                      u".ea21 (inx INT AUTO_INCREMENT PRIMARY KEY, filename VARCHAR(10), pross_stat CHAR(1));\n"
-                      u"CREATE TABLE IF NOT EXISTS "_s + db +
-                      u".ei13 (inx INT AUTO_INCREMENT PRIMARY KEY, filename VARCHAR(10), send_stat CHAR(1));\n"
-                      u"CREATE TABLE IF NOT EXISTS "_s + db +
-                      u".file_ei13 (inx INT AUTO_INCREMENT PRIMARY KEY, reg_date VARCHAR(6), user_no VARCHAR(20), "
-                      u"bank_code VARCHAR(10), account_no VARCHAR(20), sign_date VARCHAR(8));\n"_s);
+        m_t.runScript(u"CREATE TABLE IF NOT EXISTS "_s + db
+                      + u".file_ea11 (inx INT AUTO_INCREMENT PRIMARY KEY, reg_date VARCHAR(8), pross_stat CHAR(1));\n"
+                        u"CREATE TABLE IF NOT EXISTS "_s
+                      + db
+                      + u".ea13 (inx INT AUTO_INCREMENT PRIMARY KEY, filename VARCHAR(10), pross_stat CHAR(1));\n"
+                        u"CREATE TABLE IF NOT EXISTS "_s
+                      + db
+                      + u".ea21 (inx INT AUTO_INCREMENT PRIMARY KEY, filename VARCHAR(10), pross_stat CHAR(1));\n"
+                        u"CREATE TABLE IF NOT EXISTS "_s
+                      + db
+                      + u".ei13 (inx INT AUTO_INCREMENT PRIMARY KEY, filename VARCHAR(10), send_stat CHAR(1));\n"
+                        u"CREATE TABLE IF NOT EXISTS "_s
+                      + db
+                      + u".file_ei13 (inx INT AUTO_INCREMENT PRIMARY KEY, reg_date VARCHAR(6), user_no VARCHAR(20), "
+                        u"bank_code VARCHAR(10), account_no VARCHAR(20), sign_date VARCHAR(8));\n"_s);
         m_t.session.LoginId = u"tester"_s;
         m_t.session.BackupFolder = joinPath(test::tempFolder(), u"backup"_s);
         for (const char16_t* kind : {u"EB11", u"EB12", u"EB13", u"EB14", u"EB15", u"EB16", u"EB21", u"EB22"})
@@ -311,9 +315,9 @@ TEST_F(WorkFoldersTest, MisnamedAndEmptyFilesArePutAsideAndLogged)
     EXPECT_EQ(readFile(joinPath(rejected, u"EB130317"_s)), "");
     EXPECT_EQ(QDir(folder).entryList(QDir::Files).size(), 2);
 
-    const QVariant logged = m_t.db.QueryValue(
-        u"SELECT COUNT(*) FROM kelt_"_s + m_db + u".pross_log WHERE prosnum = 5 AND prostxt LIKE ?"_s,
-        {u"%EB13/EB140315%"_s});
+    const QVariant logged =
+        m_t.db.QueryValue(u"SELECT COUNT(*) FROM kelt_"_s + m_db + u".pross_log WHERE prosnum = 5 AND prostxt LIKE ?"_s,
+                          {u"%EB13/EB140315%"_s});
     EXPECT_EQ(logged.toLongLong(), 1);
 
     // Without the emptiness rule an empty file is left for its screen to decide.

@@ -58,7 +58,7 @@ protected:
         return count(u"SELECT COUNT(*) FROM information_schema.TABLES WHERE TABLE_SCHEMA = ? AND TABLE_NAME = ? "
                      u"AND ENGINE = 'InnoDB' AND TABLE_COLLATION = 'utf8mb3_unicode_ci'"_s,
                      {schema, table})
-            == 1;
+               == 1;
     }
 
     qlonglong columnCount(const QString& schema, const QString& table)
@@ -85,7 +85,7 @@ protected:
 struct KindCase
 {
     int kind;
-    int backColumns;                 // 0: no per-run table
+    int backColumns; // 0: no per-run table
     QList<std::pair<QString, int>> clientTables;
 };
 
@@ -95,7 +95,8 @@ void PrintTo(const KindCase& c, std::ostream* os)
 }
 
 class WorkTableKindTest : public WorkTablesFixture, public ::testing::WithParamInterface<KindCase>
-{};
+{
+};
 
 TEST_P(WorkTableKindTest, MakesItsTablesAndCanBeCalledAgain)
 {
@@ -135,13 +136,14 @@ TEST_P(WorkTableKindTest, MakesItsTablesAndCanBeCalledAgain)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Kinds, WorkTableKindTest,
-    ::testing::Values(KindCase{1, 60, {}}, KindCase{2, 9, {}}, KindCase{5, 19, {}},
-                      KindCase{8, 18, {{u"file_ea13_run"_s, 3}}}, KindCase{9, 19, {{u"file_ea21_run"_s, 4}}},
-                      KindCase{10, 0, {{u"newpay"_s, 6}, {u"newpay2"_s, 6}}},
-                      KindCase{11, 0, {{u"giftbill"_s, 9}, {u"giftsubbill"_s, 39}}},
-                      KindCase{12, 0, {{u"txtadd"_s, 14}}}, KindCase{13, 0, {{u"cmsinx_list"_s, 3}}}));
+INSTANTIATE_TEST_SUITE_P(Kinds, WorkTableKindTest,
+                         ::testing::Values(KindCase{1, 60, {}}, KindCase{2, 9, {}}, KindCase{5, 19, {}},
+                                           KindCase{8, 18, {{u"file_ea13_run"_s, 3}}},
+                                           KindCase{9, 19, {{u"file_ea21_run"_s, 4}}},
+                                           KindCase{10, 0, {{u"newpay"_s, 6}, {u"newpay2"_s, 6}}},
+                                           KindCase{11, 0, {{u"giftbill"_s, 9}, {u"giftsubbill"_s, 39}}},
+                                           KindCase{12, 0, {{u"txtadd"_s, 14}}},
+                                           KindCase{13, 0, {{u"cmsinx_list"_s, 3}}}));
 
 TEST_F(WorkTablesFixture, StagingTablesAreEmptiedOnEveryCall)
 {
@@ -184,8 +186,8 @@ TEST_F(WorkTablesFixture, BulkRegisterTableTakesMemberNumbersAndDefaults)
     t.db.ExecuteSql(u"INSERT INTO "_s + table + u" (username) VALUES (?)"_s, {u"홍길동"_s});
     velto::core::Recordset rs;
     // Zerofill: the server writes the number with leading zeros to ten digits.
-    t.db.OpenRecordset(u"SELECT CAST(member_inx AS CHAR), `remove`, ui_pay, settle_accounts, cms_status FROM "_s + table,
-                       {}, rs);
+    t.db.OpenRecordset(
+        u"SELECT CAST(member_inx AS CHAR), `remove`, ui_pay, settle_accounts, cms_status FROM "_s + table, {}, rs);
     ASSERT_EQ(rs.RecordCount(), 1);
     EXPECT_EQ(rs.text(0), u"0000000058"_s);
     EXPECT_EQ(rs.text(1), u"1"_s);

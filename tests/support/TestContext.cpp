@@ -24,9 +24,12 @@ platform::InstallSettings throwawayInstall(const QString& folder)
 } // namespace
 
 TestContext::TestContext()
-    : folder(tempFolder()), install(throwawayInstall(folder)), userSettings(platform::joinPath(folder, u"user.ini"_s)),
+    : folder(tempFolder()),
+      install(throwawayInstall(folder)),
+      userSettings(platform::joinPath(folder, u"user.ini"_s)),
       ctx({messages, fileDialogs, starts, programEnd, userSettings, install, clock, &wheelHook}, folder),
-      session(ctx.session()), db(ctx.db())
+      session(ctx.session()),
+      db(ctx.db())
 {
 }
 

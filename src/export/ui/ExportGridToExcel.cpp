@@ -1,8 +1,5 @@
 #include "export/ui/ExportGridToExcel.h"
 
-#include "export/HtmlTableXls.h"
-#include "export/ui/ColumnChoiceDialog.h"
-#include "export/ui/ExportProgressWindow.h"
 #include "platform/FileDialog.h"
 #include "platform/MessageBox.h"
 #include "platform/OutsideProgram.h"
@@ -15,6 +12,9 @@
 #include "core/LoginIni.h"
 #include "core/SessionState.h"
 #include "shared/FileOps.h"
+#include "export/HtmlTableXls.h"
+#include "export/ui/ColumnChoiceDialog.h"
+#include "export/ui/ExportProgressWindow.h"
 
 #include <QDir>
 #include <QLabel>
@@ -145,8 +145,8 @@ bool WriteGridWorkbook(core::AppContext& context, const platform::FlexGrid& grid
     if (!written || !file.commit())
         return false;
 
-    const QString question = u"총 "_s + QString::number(total) + u"건 중 "_s + QString::number(total) +
-                             u"건의 엑셀파일 생성을 완료했습니다."_s + u"\r\n"_s + u"엑셀파일을 열어보시겠습니까?"_s;
+    const QString question = u"총 "_s + QString::number(total) + u"건 중 "_s + QString::number(total)
+                             + u"건의 엑셀파일 생성을 완료했습니다."_s + u"\r\n"_s + u"엑셀파일을 열어보시겠습니까?"_s;
     if (context.messages().ask(question))
         context.openInDefaultProgram(path);
     return true;

@@ -2,8 +2,8 @@
 
 #include "core/AppContext.h"
 #include "core/Clock.h"
-#include "mainwin/Eb11Status.h"
 #include "core/Database.h"
+#include "mainwin/Eb11Status.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -41,7 +41,9 @@ QLabel* rowLabel(QWidget* parent, const QString& name, const QString& text, cons
 } // namespace
 
 Eb11Panel::Eb11Panel(core::AppContext& context, QWidget* parent)
-    : QGroupBox(u"EB11 요약"_s, parent), m_context(context), m_db(context.db()),
+    : QGroupBox(u"EB11 요약"_s, parent),
+      m_context(context),
+      m_db(context.db()),
       m_check(std::make_unique<UnavailableEb11KftcCheck>())
 {
     setObjectName(u"Frame_eb11"_s);
@@ -123,8 +125,8 @@ bool Eb11Panel::eventFilter(QObject* watched, QEvent* event)
     if (watched == m_link) {
         if (event->type() == QEvent::Enter)
             setLinkUnderline(true);
-        else if (event->type() == QEvent::MouseButtonRelease &&
-                 static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+        else if (event->type() == QEvent::MouseButtonRelease
+                 && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
             RefreshEb11Summary();
             return true;
         }

@@ -1,11 +1,11 @@
 #include "mainwin/ui/FileHistoryWindow.h"
 
-#include "core/AppContext.h"
 #include "platform/ui/FlexGrid.h"
+#include "core/AppContext.h"
 #include "core/Database.h"
-#include "shared/ServerClock.h"
 #include "core/ui/DialogFrame.h"
 #include "core/ui/GridColumns.h"
+#include "shared/ServerClock.h"
 
 #include <QDateEdit>
 #include <QGroupBox>
@@ -21,7 +21,9 @@ using namespace Qt::StringLiterals;
 namespace velto::mainwin {
 
 FileHistoryWindow::FileHistoryWindow(core::AppContext& context, CardReader card, QWidget* parent)
-    : PopupDialog(parent, context.wheelHook(), Wheel::FollowActivation), m_context(context), m_db(context.db()),
+    : PopupDialog(parent, context.wheelHook(), Wheel::FollowActivation),
+      m_context(context),
+      m_db(context.db()),
       m_card(std::move(card))
 {
     setObjectName(u"frmSearchFile"_s);

@@ -1,8 +1,7 @@
 #pragma once
 
-#include "mainwin/FileHistory.h"
-
 #include "core/ui/PopupDialog.h"
+#include "mainwin/FileHistory.h"
 
 #include <array>
 #include <functional>

@@ -1,9 +1,8 @@
 #include "mainwin/ui/LeftPanel.h"
 
+#include "mainwin/ui/Eb11Panel.h"
 #include "mainwin/ui/FilePanel.h"
 #include "mainwin/ui/PanelLook.h"
-
-#include "mainwin/ui/Eb11Panel.h"
 #include "mainwin/ui/ReceivablesPanel.h"
 #include "mainwin/ui/RemoteSupportPanel.h"
 

@@ -1,5 +1,13 @@
 #include "mainwin/ui/MainWindow.h"
 
+#include "platform/MessageBox.h"
+#include "platform/OutsideProgram.h"
+#include "platform/ProgramEnd.h"
+#include "core/AppContext.h"
+#include "core/Database.h"
+#include "core/Registry.h"
+#include "core/SessionState.h"
+#include "core/ui/WheelHook.h"
 #include "mainwin/MenuLayout.h"
 #include "mainwin/StartScreen.h"
 #include "mainwin/ui/FilePanel.h"
@@ -9,14 +17,6 @@
 #include "mainwin/ui/PanelLook.h"
 #include "mainwin/ui/ScreenHost.h"
 #include "mainwin/ui/TopBar.h"
-#include "core/ui/WheelHook.h"
-#include "platform/MessageBox.h"
-#include "platform/OutsideProgram.h"
-#include "platform/ProgramEnd.h"
-#include "core/AppContext.h"
-#include "core/Database.h"
-#include "core/Registry.h"
-#include "core/SessionState.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -44,7 +44,8 @@ constexpr int kMinHeight = 768;
 Q_LOGGING_CATEGORY(lcMainWindow, "velto.mainwin.mainwindow")
 
 // The program ends whatever fails on the way out; what failed goes to the log.
-template <typename Fn> void ignoringFailures(const char* step, Fn&& fn)
+template<typename Fn>
+void ignoringFailures(const char* step, Fn&& fn)
 {
     try {
         fn();
@@ -58,8 +59,12 @@ template <typename Fn> void ignoringFailures(const char* step, Fn&& fn)
 } // namespace
 
 MainWindow::MainWindow(core::AppContext& context, const core::ScreenRegistry& screens, QWidget* parent)
-    : QMainWindow(parent), m_context(context), m_session(context.session()), m_registry(screens),
-      m_sites(OutsideSites::of(context.install())), m_mdi(new QMdiArea(this))
+    : QMainWindow(parent),
+      m_context(context),
+      m_session(context.session()),
+      m_registry(screens),
+      m_sites(OutsideSites::of(context.install())),
+      m_mdi(new QMdiArea(this))
 {
     setObjectName(u"frmMain"_s);
     m_mdi->setObjectName(u"mdiArea"_s);

@@ -1,12 +1,12 @@
 #include "mainwin/ui/Navigator.h"
 
+#include "core/ScreenCatalogue.h"
+#include "core/SessionState.h"
 #include "mainwin/MenuLayout.h"
 #include "mainwin/ScreenDispatch.h"
 #include "mainwin/ui/LeftPanel.h"
 #include "mainwin/ui/MainWindow.h"
 #include "mainwin/ui/ScreenHost.h"
-#include "core/ScreenCatalogue.h"
-#include "core/SessionState.h"
 
 #include <QPushButton>
 

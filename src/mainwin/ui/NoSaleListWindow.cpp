@@ -1,13 +1,13 @@
 #include "mainwin/ui/NoSaleListWindow.h"
 
-#include "core/AppContext.h"
-#include "export/ui/ExportGridToExcel.h"
-#include "mainwin/ReceivablesSummary.h"
 #include "platform/ui/FlexGrid.h"
+#include "core/AppContext.h"
 #include "core/Database.h"
 #include "core/SessionState.h"
 #include "core/ui/DialogFrame.h"
 #include "core/ui/GridColumns.h"
+#include "export/ui/ExportGridToExcel.h"
+#include "mainwin/ReceivablesSummary.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>

@@ -1,11 +1,11 @@
 #include "mainwin/ui/ReceivablesPanel.h"
 
-#include "core/AppContext.h"
-#include "mainwin/ReceivablesSummary.h"
-#include "mainwin/ui/NoSaleListWindow.h"
 #include "platform/ui/UiYield.h"
+#include "core/AppContext.h"
 #include "core/Database.h"
 #include "core/ui/SplashWindow.h"
+#include "mainwin/ReceivablesSummary.h"
+#include "mainwin/ui/NoSaleListWindow.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -114,8 +114,8 @@ void ReceivablesPanel::showNoSaleList()
 
 bool ReceivablesPanel::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == m_boxes[kNoSaleBox] && event->type() == QEvent::MouseButtonRelease &&
-        static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+    if (watched == m_boxes[kNoSaleBox] && event->type() == QEvent::MouseButtonRelease
+        && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
         showNoSaleList();
         return true;
     }

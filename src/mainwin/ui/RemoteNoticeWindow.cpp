@@ -1,10 +1,10 @@
 #include "mainwin/ui/RemoteNoticeWindow.h"
 
-#include "mainwin/RemoteSupport.h"
 #include "platform/InstallSettings.h"
-#include "core/AppContext.h"
 #include "platform/OutsideProgram.h"
+#include "core/AppContext.h"
 #include "core/ui/DialogFrame.h"
+#include "mainwin/RemoteSupport.h"
 
 #include <QGridLayout>
 #include <QLabel>

@@ -1,8 +1,8 @@
 #include "mainwin/ui/RemoteSupportPanel.h"
 
+#include "platform/ui/UiYield.h"
 #include "mainwin/RemoteSupport.h"
 #include "mainwin/ui/RemoteNoticeWindow.h"
-#include "platform/ui/UiYield.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -15,8 +15,7 @@ namespace velto::mainwin {
 namespace {
 
 const QString kNormal = u"QLabel { background-color: #466198; color: white; font-weight: bold; padding: 6px; }"_s;
-const QString kHighlighted =
-    u"QLabel { background-color: #5B7BBE; color: yellow; font-weight: bold; padding: 6px; }"_s;
+const QString kHighlighted = u"QLabel { background-color: #5B7BBE; color: yellow; font-weight: bold; padding: 6px; }"_s;
 
 } // namespace
 
@@ -63,15 +62,20 @@ bool RemoteSupportPanel::eventFilter(QObject* watched, QEvent* event)
         if (watched != m_buttons[i])
             continue;
         switch (event->type()) {
-        case QEvent::Enter: setHighlighted(true); break;
-        case QEvent::Leave: setHighlighted(false); break;
+        case QEvent::Enter:
+            setHighlighted(true);
+            break;
+        case QEvent::Leave:
+            setHighlighted(false);
+            break;
         case QEvent::MouseButtonRelease:
             if (static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
                 remoteClicked(i);
                 return true;
             }
             break;
-        default: break;
+        default:
+            break;
         }
     }
     return QFrame::eventFilter(watched, event);

@@ -1,7 +1,5 @@
 #include "mainwin/ui/ScreenHost.h"
 
-#include "mainwin/ui/MainWindow.h"
-#include "mainwin/ui/ResourcesWindow.h"
 #include "platform/MessageBox.h"
 #include "platform/OutsideProgram.h"
 #include "platform/ProgramEnd.h"
@@ -10,6 +8,8 @@
 #include "core/SessionState.h"
 #include "core/ui/ScreenRegistry.h"
 #include "core/ui/ScreenRoles.h"
+#include "mainwin/ui/MainWindow.h"
+#include "mainwin/ui/ResourcesWindow.h"
 
 #include <QApplication>
 #include <QLabel>

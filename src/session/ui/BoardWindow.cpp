@@ -1,8 +1,8 @@
 #include "session/ui/BoardWindow.h"
 
-#include "session/Startup.h"
 #include "core/AppContext.h"
 #include "core/ui/DialogFrame.h"
+#include "session/Startup.h"
 
 #include <QCheckBox>
 #include <QKeyEvent>

@@ -1,19 +1,19 @@
 #include "session/ui/InitSessionFlow.h"
 
-#include "export/MemberColumns.h"
 #include "platform/InstallSettings.h"
 #include "platform/MessageBox.h"
 #include "platform/ProgramEnd.h"
 #include "core/AppContext.h"
 #include "core/Database.h"
-#include "session/InitSession.h"
 #include "core/Registry.h"
 #include "core/SessionState.h"
 #include "core/ui/SplashWindow.h"
 #include "shared/CodeLists.h"
 #include "shared/InstallmentClosing.h"
 #include "shared/ServerClock.h"
+#include "export/MemberColumns.h"
 #include "sms/SmsSender.h"
+#include "session/InitSession.h"
 
 #include <QCoreApplication>
 

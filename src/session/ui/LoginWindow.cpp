@@ -78,7 +78,10 @@ LoginWindow::Steps LoginWindow::defaultSteps(sms::SmsModule& sms, MainWindowFact
 LoginWindow::LoginWindow(core::AppContext& context, Steps steps, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint
                           | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
-      m_context(context), m_db(context.db()), m_session(context.session()), m_steps(std::move(steps))
+      m_context(context),
+      m_db(context.db()),
+      m_session(context.session()),
+      m_steps(std::move(steps))
 {
     setObjectName(u"frmlogin"_s);
     if (m_session.ProgramVersion.isEmpty())

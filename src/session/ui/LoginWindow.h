@@ -2,8 +2,8 @@
 
 #include "session/SignIn.h"
 #include "session/Startup.h"
-#include "session/ui/InitSessionFlow.h"
 #include "session/ui/BoardWindow.h"
+#include "session/ui/InitSessionFlow.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -23,7 +23,6 @@ struct SessionState;
 } // namespace velto::core
 
 namespace velto::session {
-
 
 // frmlogin: the first window. It lists the newest notices, signs the user in
 // and hands over to the post-login initialisation; closing it without a

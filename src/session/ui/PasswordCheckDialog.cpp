@@ -1,10 +1,9 @@
 #include "session/ui/PasswordCheckDialog.h"
 
-#include "session/SignIn.h"
-
 #include "platform/MessageBox.h"
 #include "core/AppContext.h"
 #include "core/ui/DialogFrame.h"
+#include "session/SignIn.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>

@@ -1,8 +1,8 @@
 #include "shared/ui/ChangeTitleDialog.h"
 
 #include "platform/MessageBox.h"
-#include "core/AppContext.h"
 #include "platform/ui/CheckList.h"
+#include "core/AppContext.h"
 #include "shared/TitleDialogs.h"
 
 #include <QHBoxLayout>

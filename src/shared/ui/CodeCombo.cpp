@@ -44,8 +44,7 @@ core::Result<void> FillClientCodeCombo(core::Database& db, QComboBox* combo, con
     return {};
 }
 
-void FillCentralCodeCombo(core::Database& db, QComboBox* combo, const QString& combodivide,
-                          const QString& firstItem)
+void FillCentralCodeCombo(core::Database& db, QComboBox* combo, const QString& combodivide, const QString& firstItem)
 {
     fill(combo, firstItem, ReadCentralCodeList(db, combodivide));
 }

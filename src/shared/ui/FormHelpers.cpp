@@ -2,8 +2,8 @@
 
 #include "platform/FileDialog.h"
 #include "platform/Paths.h"
-#include "core/AppContext.h"
 #include "platform/ui/UiYield.h"
+#include "core/AppContext.h"
 #include "shared/FormHelpers.h"
 
 #include <QApplication>

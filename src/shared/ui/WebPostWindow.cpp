@@ -58,8 +58,7 @@ public:
     }
 
 protected:
-    void javaScriptConsoleMessage(JavaScriptConsoleMessageLevel, const QString& message, int,
-                                  const QString&) override
+    void javaScriptConsoleMessage(JavaScriptConsoleMessageLevel, const QString& message, int, const QString&) override
     {
         if (message.startsWith(m_token))
             m_onReport(message.mid(m_token.size()));
@@ -79,7 +78,8 @@ WebPostWindow::WebPostWindow(core::AppContext& context, QWidget* parent) : Popup
     m_token = u"velto-post:"_s + QUuid::createUuid().toString(QUuid::WithoutBraces) + u':';
     m_browser = new QWebEngineView(this);
     m_browser->setObjectName(u"WB1"_s);
-    m_page = new Page(m_token, [this](const QString& report) { readDocument(report); }, m_browser);
+    m_page = new Page(
+        m_token, [this](const QString& report) { readDocument(report); }, m_browser);
     m_browser->setPage(m_page);
 
     QWebEngineScript reader;

@@ -92,8 +92,8 @@ TEST_F(ColumnChoiceDialogTest, OpensWithEveryOfferedColumnTickedAndNamedControls
 {
     auto d = dialogWith({{0, u"고객명"_s}, {7, u"금액"_s}});
     EXPECT_EQ(d->objectName(), u"frmMSHtoExcel"_s);
-    for (const char16_t* name : {u"Label7", u"Image1", u"scrmenu_0", u"Label10", u"img2", u"scrBTN_0", u"Label1",
-                                 u"Check1", u"LV1"})
+    for (const char16_t* name :
+         {u"Label7", u"Image1", u"scrmenu_0", u"Label10", u"img2", u"scrBTN_0", u"Label1", u"Check1", u"LV1"})
         EXPECT_NE(d->findChild<QWidget*>(QString::fromUtf16(name)), nullptr) << QString::fromUtf16(name).toStdString();
     EXPECT_TRUE(find<QCheckBox>(d.dialog.get(), u"Check1"_s)->isChecked());
     EXPECT_EQ(d->list()->ItemKey(1), u"TM7"_s);

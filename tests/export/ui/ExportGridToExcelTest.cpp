@@ -1,6 +1,5 @@
 #include "export/ui/ExportGridToExcel.h"
 
-#include "export/ui/ColumnChoiceDialog.h"
 #include "platform/Cp949.h"
 #include "platform/FileDialog.h"
 #include "platform/MessageBox.h"
@@ -9,6 +8,7 @@
 #include "platform/ui/CheckList.h"
 #include "platform/ui/FlexGrid.h"
 #include "core/LoginIni.h"
+#include "export/ui/ColumnChoiceDialog.h"
 #include "support/Files.h"
 #include "support/Find.h"
 #include "support/MessageRecorder.h"
@@ -51,8 +51,8 @@ public:
                     m_timer.stop();
                     m_seen = true;
                     for (int i = 0; i < d->list()->ListCount(); ++i)
-                        m_offered.append(d->list()->ItemKey(i) + u':' + d->list()->List(i) +
-                                         (d->list()->Selected(i) ? u"+"_s : u"-"_s));
+                        m_offered.append(d->list()->ItemKey(i) + u':' + d->list()->List(i)
+                                         + (d->list()->Selected(i) ? u"+"_s : u"-"_s));
                     QObject::connect(d, &ColumnChoiceDialog::columnsChosen, &m_timer,
                                      [this](const QString& choice) { m_chosen = choice; });
                     m_action(*d);
@@ -160,7 +160,8 @@ TEST_F(ExportGridToExcelTest, WritesTheChosenColumnsAndOpensTheFileOnYes)
     ASSERT_EQ(m_files.requests.size(), 1);
     const platform::FileDialogRequest& asked = m_files.requests.first();
     EXPECT_EQ(asked.folder, platform::joinPath(core::SystemDriveRoot(m_t.install), u"dornsystem"_s, u"excel"_s));
-    EXPECT_TRUE(QRegularExpression(u"^회원정보_\\d{12} Excel 파일$"_s).match(asked.title).hasMatch()) << asked.title.toStdString();
+    EXPECT_TRUE(QRegularExpression(u"^회원정보_\\d{12} Excel 파일$"_s).match(asked.title).hasMatch())
+        << asked.title.toStdString();
     EXPECT_TRUE(QRegularExpression(u"^회원정보_\\d{12}\\.xls$"_s).match(asked.fileName).hasMatch());
     EXPECT_EQ(asked.filter, u"Excel 파일(*.xls)|*.xls"_s);
     EXPECT_TRUE(QDir(platform::joinPath(m_t.session.ExcelFolder, u"excel"_s)).exists());
@@ -173,7 +174,8 @@ TEST_F(ExportGridToExcelTest, WritesTheChosenColumnsAndOpensTheFileOnYes)
 
     const QString file = written(path);
     EXPECT_TRUE(file.startsWith(u" <html xmlns:o="_s));
-    EXPECT_TRUE(file.contains(u"<TR><TD  class=xl25  >번호</TD><TD  class=xl25  >고객명</TD><TD  class=xl25  >금액</TD></TR>\r\n"_s));
+    EXPECT_TRUE(file.contains(
+        u"<TR><TD  class=xl25  >번호</TD><TD  class=xl25  >고객명</TD><TD  class=xl25  >금액</TD></TR>\r\n"_s));
     EXPECT_TRUE(file.contains(u"<TD  class=xl24  >&lt;김&gt;&amp;이</TD>"_s));
     EXPECT_TRUE(file.contains(u"x:num=\"-25\""_s));
     EXPECT_FALSE(file.contains(u"110-123-456"_s)) << "no account number is written";
@@ -251,7 +253,9 @@ TEST_F(ExportGridToExcelTest, FailuresShowTheFailureMessageAndLeaveNoFile)
     } cases[] = {
         {"save dialog cancelled", {}, u""_s, good},
         {"export folder cannot be made", u"/a-plain-file/x/dornsystem"_s, good, good},
-        {"file cannot be created", {}, platform::joinPath(m_folder, u"no/such/folder.xls"_s),
+        {"file cannot be created",
+         {},
+         platform::joinPath(m_folder, u"no/such/folder.xls"_s),
          platform::joinPath(m_folder, u"no/such/folder.xls"_s)},
     };
     // Nothing can be made below a plain file.
@@ -261,7 +265,8 @@ TEST_F(ExportGridToExcelTest, FailuresShowTheFailureMessageAndLeaveNoFile)
     for (const auto& c : cases) {
         m_t.messages.clear();
         m_files.requests.clear();
-        m_t.session.ExcelFolder = platform::joinPath(m_folder, c.excelFolder.isEmpty() ? u"dornsystem"_s : c.excelFolder);
+        m_t.session.ExcelFolder =
+            platform::joinPath(m_folder, c.excelFolder.isEmpty() ? u"dornsystem"_s : c.excelFolder);
         m_files.answer(c.answer);
         DialogDriver driver(save);
         exporting::ExportGridToExcel(m_t.ctx, m_grid, u"EB21LIST"_s, 0, true);

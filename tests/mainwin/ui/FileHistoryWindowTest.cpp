@@ -29,8 +29,8 @@ protected:
         t.session.TransferMode = u"1"_s;
         card = {u"0000000012"_s, QString(), FileKindEb13()};
         t.db.ExecuteSql(u"INSERT INTO "_s + clientDb
-                            + u".file_ea21 (reg_date, result, amount, user_no) VALUES"
-                              u" ('241101', '', 10000, '12'), ('241231', '', 20000, '12'), ('241031', '', 5, '12')"_s);
+                        + u".file_ea21 (reg_date, result, amount, user_no) VALUES"
+                          u" ('241101', '', 10000, '12'), ('241231', '', 20000, '12'), ('241031', '', 5, '12')"_s);
     }
     void TearDown() override
     {

@@ -1,7 +1,5 @@
 #include "mainwin/ui/NoSaleListWindow.h"
 
-#include "export/MemberColumns.h"
-#include "export/ui/ColumnChoiceDialog.h"
 #include "platform/Cp949.h"
 #include "platform/FileDialog.h"
 #include "platform/Paths.h"
@@ -9,6 +7,8 @@
 #include "platform/ui/FlexGrid.h"
 #include "shared/CodeLists.h"
 #include "shared/ServerClock.h"
+#include "export/MemberColumns.h"
+#include "export/ui/ColumnChoiceDialog.h"
 #include "support/Files.h"
 #include "support/Find.h"
 #include "support/MessageRecorder.h"
@@ -94,9 +94,10 @@ protected:
     }
     void addSale(qlonglong inx, qlonglong amount)
     {
-        t.db.ExecuteSql(u"INSERT INTO "_s + clientDb
-                            + u".pay_pross (userlink_inx, paystat, input_pay, signdate) VALUES (?, '0', ?, '24-12-02')"_s,
-                        {inx, amount});
+        t.db.ExecuteSql(
+            u"INSERT INTO "_s + clientDb
+                + u".pay_pross (userlink_inx, paystat, input_pay, signdate) VALUES (?, '0', ?, '24-12-02')"_s,
+            {inx, amount});
     }
 
     test::TestDatabase t;

@@ -3,8 +3,8 @@
 #include "platform/OutsideProgram.h"
 #include "core/Database.h"
 #include "core/SessionState.h"
-#include "support/TestContext.h"
 #include "support/Find.h"
+#include "support/TestContext.h"
 
 #include <QApplication>
 #include <QLabel>

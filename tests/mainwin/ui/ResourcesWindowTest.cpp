@@ -2,9 +2,9 @@
 
 #include "core/Database.h"
 #include "core/SessionState.h"
-#include "support/TestContext.h"
 #include "support/Files.h"
 #include "support/Find.h"
+#include "support/TestContext.h"
 #include "support/TestEnvironment.h"
 
 #include <QFile>
@@ -13,8 +13,8 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
-#include <QWebEngineView>
 #include <QWebEngineHistory>
+#include <QWebEngineView>
 
 #include <gtest/gtest.h>
 

@@ -2,8 +2,8 @@
 
 #include "platform/InstallSettings.h"
 #include "session/Startup.h"
-#include "support/TestContext.h"
 #include "support/Find.h"
+#include "support/TestContext.h"
 #include "support/TestEnvironment.h"
 
 #include <QCheckBox>

@@ -1,8 +1,8 @@
 #include "session/ui/LoginWindow.h"
 
 #include "platform/InstallSettings.h"
-#include "platform/UserSettings.h"
 #include "platform/ProgramEnd.h"
+#include "platform/UserSettings.h"
 #include "core/Registry.h"
 #include "session/SignIn.h"
 #include "session/ui/BoardWindow.h"
@@ -14,9 +14,9 @@
 #include "support/WarningRecorder.h"
 
 #include <QApplication>
-#include <QFile>
 #include <QCheckBox>
 #include <QCoreApplication>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
@@ -68,8 +68,8 @@ protected:
     {
         for (const char* table : {"admin_company", "company_branch", "company_agency", "saveip"}) {
             const QString column = QString::fromLatin1(table) == u"saveip"_s ? u"login_id"_s : u"id"_s;
-            t.db.ExecuteSql(u"DELETE FROM dornsystem."_s + QString::fromLatin1(table) + u" WHERE "_s + column +
-                                u" LIKE ?"_s,
+            t.db.ExecuteSql(u"DELETE FROM dornsystem."_s + QString::fromLatin1(table) + u" WHERE "_s + column
+                                + u" LIKE ?"_s,
                             {QString(accounts.prefix + u'%')});
         }
     }
@@ -155,7 +155,8 @@ TEST_F(LoginWindowTest, EachRefusalShowsItsMessageAndKeepsTheBoxes)
         {accounts.id(u"head"), u"wrong"_s, u"비밀번호가 일치 하지 않습니다."_s},
         {accounts.id(u"off"), u"pw1"_s, u"사용이 금지된 계정입니다."_s},
         {accounts.id(u"brnone"), u"pw1"_s, u"본사계정이 정지되었거나 사용할 수 없는 계정입니다."_s},
-        {accounts.id(u"brtest"), u"pw1"_s, u"본사계정이 현재 TEST중입니다. TEST완료후 지사에서 로그인 하실 수 있습니다."_s},
+        {accounts.id(u"brtest"), u"pw1"_s,
+         u"본사계정이 현재 TEST중입니다. TEST완료후 지사에서 로그인 하실 수 있습니다."_s},
         {accounts.id(u"agnone"), u"pw1"_s, u"대리점-지점의 연결이 잘못된 계정입니다."_s},
     };
     LoginWindow w(t.ctx, steps());

@@ -162,8 +162,7 @@ TEST(PasswordCheckDialogOnTheServer, TheCurrentPasswordIsTheSignedInLoginsOwn)
     t.loadSchemaFile(u"dornsystem.sql"_s);
     const QString n = t.createClientDatabase();
     const QString login = u"pwchk"_s + n;
-    t.db.ExecuteSql(u"INSERT INTO dornsystem.admin_company (inx, id, pw_org) VALUES (?, ?, 'Right-pw1')"_s,
-                    {n, login});
+    t.db.ExecuteSql(u"INSERT INTO dornsystem.admin_company (inx, id, pw_org) VALUES (?, ?, 'Right-pw1')"_s, {n, login});
     t.session.LoginId = login;
     PasswordCheckDialog dialog(t.ctx, u"NewPw9"_s);
     dialog.open();
@@ -176,7 +175,8 @@ TEST(PasswordCheckDialogOnTheServer, TheCurrentPasswordIsTheSignedInLoginsOwn)
     dialog.txtPassword(2)->setText(u"Right-pw1"_s);
     find<QPushButton>(dialog, u"scrBTN_0"_s)->click();
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
-    EXPECT_EQ(t.messages.texts(), (QStringList{u"기존 비밀번호가 맞지 않습니다."_s, u"기존 비밀번호가 맞지 않습니다."_s}));
+    EXPECT_EQ(t.messages.texts(),
+              (QStringList{u"기존 비밀번호가 맞지 않습니다."_s, u"기존 비밀번호가 맞지 않습니다."_s}));
     t.db.ExecuteSql(u"DELETE FROM dornsystem.admin_company WHERE inx = ?"_s, {n});
 }
 

@@ -2,8 +2,8 @@
 
 #include "platform/FileDialog.h"
 #include "platform/Paths.h"
-#include "support/TestContext.h"
 #include "support/ScriptedFileDialog.h"
+#include "support/TestContext.h"
 #include "support/TestEnvironment.h"
 
 #include <QApplication>
@@ -19,7 +19,6 @@ using namespace velto;
 
 namespace {
 
-
 // Keeps the key presses and releases a box receives.
 class KeyLog final : public QObject
 {
@@ -31,7 +30,9 @@ protected:
     {
         if (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) {
             const int key = static_cast<QKeyEvent*>(event)->key();
-            keys << QString(key == Qt::Key_Right ? u"Right"_s : key == Qt::Key_Left ? u"Left"_s : u"?"_s)
+            keys << QString(key == Qt::Key_Right  ? u"Right"_s
+                            : key == Qt::Key_Left ? u"Left"_s
+                                                  : u"?"_s)
                         + (event->type() == QEvent::KeyPress ? u" down"_s : u" up"_s);
         }
         return QObject::eventFilter(watched, event);

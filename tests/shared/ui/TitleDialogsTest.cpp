@@ -1,12 +1,12 @@
-#include "shared/ui/ChangeTitleDialog.h"
-#include "shared/ui/FreeViewWindow.h"
+#include "shared/TitleDialogs.h"
 
 #include "platform/InstallSettings.h"
 #include "platform/ui/CheckList.h"
 #include "core/SessionState.h"
 #include "shared/OperatorPages.h"
 #include "shared/ServerScript.h"
-#include "shared/TitleDialogs.h"
+#include "shared/ui/ChangeTitleDialog.h"
+#include "shared/ui/FreeViewWindow.h"
 #include "support/Find.h"
 #include "support/MessageRecorder.h"
 #include "support/TestDatabase.h"
@@ -32,7 +32,8 @@ namespace {
 // The bill lines cleaned for storing and sending.
 TEST(BillLines, CleaningForStoringAndSending)
 {
-    const struct {
+    const struct
+    {
         QString text;
         QString expected;
     } cases[] = {
@@ -56,8 +57,8 @@ TEST(BillLines, PreviewAddressEncodesEveryValue)
     const QString url = shared::BillPreviewUrl(install, 1234, QDate(2024, 3, 9), lines);
     EXPECT_EQ(url, u"https://web.test/dornkelt/cashmail/startopenset.php?mycode=1234&msg1="_s
                        + shared::UrlEncodeUtf8(u"2024년 03월"_s) + u"&msg2="_s + shared::UrlEncodeUtf8(lines[0])
-                       + u"&msg3="_s + shared::UrlEncodeUtf8(lines[1]) + u"&msg4="_s
-                       + shared::UrlEncodeUtf8(lines[2]) + u"&msg5=+"_s);
+                       + u"&msg3="_s + shared::UrlEncodeUtf8(lines[1]) + u"&msg4="_s + shared::UrlEncodeUtf8(lines[2])
+                       + u"&msg5=+"_s);
     // Nothing of the lines can break the address apart.
     EXPECT_EQ(url.count(u'&'), 5);
     EXPECT_EQ(url.count(u'?'), 1);
@@ -310,7 +311,8 @@ TEST_F(TitleDialogs, PreviewSendsTheCleanedLinesAndStoresNothing)
     find<QPushButton>(dialog, u"scrBTN_0"_s)->click();
 
     ASSERT_EQ(opened.count(), 1);
-    const QStringList sent = {u"이용요금"_s, u"A’B ”C” ＆ D"_s, shared::DefaultBillLines().value(2), u"1줄[줄넘김]2줄"_s};
+    const QStringList sent = {u"이용요금"_s, u"A’B ”C” ＆ D"_s, shared::DefaultBillLines().value(2),
+                              u"1줄[줄넘김]2줄"_s};
     EXPECT_EQ(opened.value(0).value(0).toString(),
               shared::BillPreviewUrl(t.install, company, QDate(2025, 11, 30), sent));
     EXPECT_TRUE(opened.value(0).value(0).toString().contains(shared::UrlEncodeUtf8(u"2025년 11월"_s)))

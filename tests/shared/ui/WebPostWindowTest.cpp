@@ -1,10 +1,10 @@
 #include "shared/ui/WebPostWindow.h"
-#include "shared/ui/WebProssWindow.h"
 
 #include "platform/InstallSettings.h"
 #include "core/ui/DialogFrame.h"
-#include "support/TestContext.h"
+#include "shared/ui/WebProssWindow.h"
 #include "support/Find.h"
+#include "support/TestContext.h"
 #include "support/TestEnvironment.h"
 
 #include <QHash>
