@@ -43,6 +43,7 @@
 
 #include <map>
 #include <memory>
+#include <vector>
 
 using namespace Qt::StringLiterals;
 using namespace velto;
@@ -473,11 +474,13 @@ TEST_F(MainWindowTest, FilePanelButtons)
 // the head-office rules.
 TEST_F(MainWindowTest, FilePanelButtonsRunTheirRegisteredActions)
 {
-    QList<core::ScreenId> ran;
+    // Plain vectors: comparing two empty QLists of an enum hands memcmp a null
+    // pointer, which the sanitizer pass refuses.
+    std::vector<core::ScreenId> ran;
     for (core::ScreenId id : {core::ScreenId::Ea12Create, core::ScreenId::TransferProgram, core::ScreenId::CardRelay})
         registry.registerAction(id, [this, &ran, id](core::AppContext& c) {
             EXPECT_EQ(&c.session(), &s);
-            ran.append(id);
+            ran.push_back(id);
         });
     const QString noTransfer = u"지점/대리점인 경우 송수신프로그램를 실행 할 수 없습니다."_s;
     const QString noCard = u"신용카드 미사용 업체인 경우 송수신프로그램을 실행 할 수 없습니다."_s;
@@ -490,7 +493,7 @@ TEST_F(MainWindowTest, FilePanelButtonsRunTheirRegisteredActions)
         QString merchant; // CardMerchantId
         bool yes;         // the answer to a question
         QStringList messages;
-        QList<core::ScreenId> ran;
+        std::vector<core::ScreenId> ran;
     } cases[] = {
         {5, 0, u"1"_s, {}, false, {}, {core::ScreenId::TransferProgram}},
         {5, 3, u"1"_s, {}, false, {noTransfer}, {}},
