@@ -59,13 +59,13 @@ int main(int argc, char* argv[])
 
     platform::InstanceLock lock;
     programEnd.addCleanup([&lock] { lock.release(); });
-    const QString commandLine = session::CommandLineText(QCoreApplication::arguments());
+    const QString commandLine = session::commandLineText(QCoreApplication::arguments());
     const session::SupportStart support =
         session::RunStartup(context, lock, QCoreApplication::applicationDirPath(), commandLine);
 
     {
         session::DownloadWindow progress;
-        session::RunOrEnd(context, [&] {
+        session::runOrEnd(context, [&] {
             session::AutoUpdate(context, QCoreApplication::applicationFilePath(), commandLine, &progress);
         });
     }

@@ -258,7 +258,7 @@ bool LoginIni::writeImportSetting(const QString& section, const QString& key, co
     return WriteIniFile(platform::joinPath(m_folder, u"expexcel"_s, u"setting.ini"_s), section, key, value);
 }
 
-bool IsSwitchOn(const QString& value)
+bool isSwitchOn(const QString& value)
 {
     return value.compare(u"YES"_s, Qt::CaseInsensitive) == 0;
 }
@@ -268,22 +268,22 @@ QString SystemDriveRoot(const platform::InstallSettings& install)
     return platform::dataRoot(install);
 }
 
-QString DefaultBackupFolder(const platform::InstallSettings& install)
+QString defaultBackupFolder(const platform::InstallSettings& install)
 {
     return platform::joinPath(SystemDriveRoot(install), u"dornsystem"_s, u"fileback"_s);
 }
 
-QString DefaultExcelFolder(const platform::InstallSettings& install)
+QString defaultExcelFolder(const platform::InstallSettings& install)
 {
     return platform::joinPath(SystemDriveRoot(install), u"dornsystem"_s, u"excel"_s);
 }
 
-QString DefaultCmsProFolder(const platform::InstallSettings& install)
+QString defaultCmsProFolder(const platform::InstallSettings& install)
 {
     return platform::joinPath(SystemDriveRoot(install), u"Program Files"_s, u"RUZEraR2"_s);
 }
 
-QString DefaultDatabaseServer(const platform::InstallSettings& install)
+QString defaultDatabaseServer(const platform::InstallSettings& install)
 {
     return install.dbServer;
 }
@@ -319,7 +319,7 @@ void LoadLocalSettings(const LoginIni& ini, SessionState& session)
         ok && fixed >= 0 && fixed <= 0x7fff ? fixed : QString::fromUtf16(LoginIniKeys::FixingCol.fixedDefault).toInt());
 
     for (std::size_t i = 0; i < LoginIniKeys::ProgramOptionSwitches.size(); ++i)
-        session.ProgramOptions[i] = IsSwitchOn(ini.read(LoginIniKeys::ProgramOptionSwitches[i])) ? 1 : 0;
+        session.ProgramOptions[i] = isSwitchOn(ini.read(LoginIniKeys::ProgramOptionSwitches[i])) ? 1 : 0;
 }
 
 } // namespace velto::core

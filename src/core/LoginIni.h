@@ -17,7 +17,7 @@ struct SessionState;
 inline constexpr int kIniValueMax = 254;
 
 // A Login.ini switch: on when the value reads "YES" in any letter case.
-bool IsSwitchOn(const QString& value);
+bool isSwitchOn(const QString& value);
 
 // Generic INI access over a CP949 file, with Windows INI semantics: a missing
 // or empty key reads as the caller's default, values are limited to 254
@@ -31,9 +31,9 @@ bool WriteIniFile(const QString& file, const QString& section, const QString& ke
 QString SystemDriveRoot(const platform::InstallSettings& install);
 
 // Defaults of the Login.ini folders, below the data root.
-QString DefaultBackupFolder(const platform::InstallSettings& install); // dornsystem/fileback
-QString DefaultExcelFolder(const platform::InstallSettings& install);  // dornsystem/excel
-QString DefaultCmsProFolder(const platform::InstallSettings& install); // Program Files/RUZEraR2
+QString defaultBackupFolder(const platform::InstallSettings& install); // dornsystem/fileback
+QString defaultExcelFolder(const platform::InstallSettings& install);  // dornsystem/excel
+QString defaultCmsProFolder(const platform::InstallSettings& install); // Program Files/RUZEraR2
 
 // One key of the program folder's INI files with the value used when it is
 // missing or empty: a fixed text, or one the installation settings give.
@@ -50,16 +50,16 @@ struct LoginIniKey
 };
 
 // Defaults that come from the installation settings.
-QString DefaultDatabaseServer(const platform::InstallSettings& install);
+QString defaultDatabaseServer(const platform::InstallSettings& install);
 QString DefaultUpdateHost(const platform::InstallSettings& install);
 QString DefaultUpdatePort(const platform::InstallSettings& install);
 
 // Every key the program reads or writes in Login.ini, with its default; no
 // section and key names stand anywhere else.
 namespace LoginIniKeys {
-inline constexpr LoginIniKey FileBack{u"FILEFOLDER", u"FILEBACK", nullptr, &DefaultBackupFolder};
-inline constexpr LoginIniKey Excel{u"FILEFOLDER", u"EXCEL", nullptr, &DefaultExcelFolder};
-inline constexpr LoginIniKey CmsPro{u"FILEFOLDER", u"CMSPRO", nullptr, &DefaultCmsProFolder};
+inline constexpr LoginIniKey FileBack{u"FILEFOLDER", u"FILEBACK", nullptr, &defaultBackupFolder};
+inline constexpr LoginIniKey Excel{u"FILEFOLDER", u"EXCEL", nullptr, &defaultExcelFolder};
+inline constexpr LoginIniKey CmsPro{u"FILEFOLDER", u"CMSPRO", nullptr, &defaultCmsProFolder};
 inline constexpr LoginIniKey FixingCol{u"PRGSTAT", u"FIXINGCOL", u"2"};
 inline constexpr LoginIniKey CmsProOpen{u"PRGSTAT", u"CMSPROOPEN", u"YES"};
 inline constexpr LoginIniKey AutoLogin{u"PRGSTAT", u"AUTOLOGIN", u"NO"};
@@ -68,7 +68,7 @@ inline constexpr LoginIniKey AllPayMain{u"PRGSTAT", u"ALLPAYMAIN", u"YES"};
 inline constexpr LoginIniKey MonthView{u"PRGSTAT", u"MONTHVIEW", u"YES"};
 inline constexpr LoginIniKey DevidePay{u"PRGSTAT", u"DEVIDEPAY", u"YES"};
 inline constexpr LoginIniKey ProgramStat{u"PRGSTAT", u"PROGRAMSTAT", u"실시"};
-inline constexpr LoginIniKey DbConnIp{u"SYSTEM", u"DBCONNIP", nullptr, &DefaultDatabaseServer};
+inline constexpr LoginIniKey DbConnIp{u"SYSTEM", u"DBCONNIP", nullptr, &defaultDatabaseServer};
 inline constexpr LoginIniKey View1{u"VIEW", u"V1", u"1/2/3/4/12/33/34/35/36"};
 
 // The switches behind ProgramOptions(0 To 5), by element.

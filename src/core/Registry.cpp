@@ -55,7 +55,7 @@ int singleByteCode(QChar c)
 // drops the terminating NUL of a REG_SZ value.
 QString cleanRegistryText(const QString& raw)
 {
-    QString v = core::TrimSpaces(raw);
+    QString v = core::trimSpaces(raw);
     if (!v.isEmpty() && singleByteCode(v.back()) >= 128)
         v.chop(1);
     if (!v.isEmpty()) {
@@ -247,17 +247,17 @@ bool SaveUserSetting(platform::UserSettings& store, const UserSettingKey& key, c
     return store.save(QString::fromUtf16(key.app), QString::fromUtf16(key.section), QString::fromUtf16(key.key), value);
 }
 
-bool SaveRememberedLoginId(platform::UserSettings& store, const QString& loginId)
+bool saveRememberedLoginId(platform::UserSettings& store, const QString& loginId)
 {
-    return SaveUserSetting(store, UserSettingKeys::RememberedLoginId, loginId);
+    return SaveUserSetting(store, UserSettingKeys::rememberedLoginId, loginId);
 }
 
-QString RememberedLoginId(const platform::UserSettings& store)
+QString rememberedLoginId(const platform::UserSettings& store)
 {
     const QFileInfo file(store.filePath());
     if (!file.exists() || !file.isReadable() || file.ownerId() != ::getuid())
         return {};
-    const QString id = GetUserSetting(store, UserSettingKeys::RememberedLoginId);
+    const QString id = GetUserSetting(store, UserSettingKeys::rememberedLoginId);
     for (QChar c : id) {
         if (c.unicode() < 0x20)
             return {};

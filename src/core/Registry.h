@@ -86,7 +86,7 @@ inline constexpr UserSettingKey MainTop{u"VeltoCMS", u"Settings", u"MainTop"};
 inline constexpr UserSettingKey MainWidth{u"VeltoCMS", u"Settings", u"MainWidth"};
 inline constexpr UserSettingKey MainHeight{u"VeltoCMS", u"Settings", u"MainHeight"};
 // The login id of the last successful sign-in.
-inline constexpr UserSettingKey RememberedLoginId{u"dornsystem", u"saveid", u"id"};
+inline constexpr UserSettingKey rememberedLoginId{u"dornsystem", u"saveid", u"id"};
 } // namespace UserSettingKeys
 
 QString GetUserSetting(const platform::UserSettings& store, const UserSettingKey& key);
@@ -94,7 +94,7 @@ bool SaveUserSetting(platform::UserSettings& store, const UserSettingKey& key, c
 
 // The login id of the last successful sign-in, in a file readable only by the
 // user. A value that cannot be read (the file unreadable or not the user's own) counts as none.
-bool SaveRememberedLoginId(platform::UserSettings& store, const QString& loginId);
-QString RememberedLoginId(const platform::UserSettings& store);
+bool saveRememberedLoginId(platform::UserSettings& store, const QString& loginId);
+QString rememberedLoginId(const platform::UserSettings& store);
 
 } // namespace velto::core

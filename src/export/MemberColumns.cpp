@@ -20,7 +20,7 @@ constexpr int kColumns = SessionState::kMemberColumns;
 // Stored titles and fixed texts enter the expressions as quoted literals.
 QString sqlText(const QString& text)
 {
-    return shared::QuoteSqlText(text);
+    return shared::quoteSqlText(text);
 }
 
 struct Fixed
@@ -173,13 +173,13 @@ public:
 
     QString passbookTitle() const
     {
-        const QString t0 = m_src.accountTitle.isEmpty() ? QString() : NormalisePassbookTitle(m_src.accountTitle);
+        const QString t0 = m_src.accountTitle.isEmpty() ? QString() : normalisePassbookTitle(m_src.accountTitle);
         QStringList titles;
         if (!m_src.cmsPrint.isEmpty()) {
             // Every title is stored with a closing comma; the last one is dropped before the split.
             const QStringList pieces = m_src.cmsPrint.left(m_src.cmsPrint.size() - 1).split(u',');
             for (const QString& piece : pieces)
-                titles.append(NormalisePassbookTitle(piece));
+                titles.append(normalisePassbookTitle(piece));
         }
         QString plain = u"(CASE cms_printkey WHEN '0' THEN "_s + sqlText(t0);
         for (int i = 0; i < titles.size(); ++i)
@@ -206,7 +206,7 @@ private:
 
 } // namespace
 
-QString NormalisePassbookTitle(const QString& title)
+QString normalisePassbookTitle(const QString& title)
 {
     QString t = title.trimmed().leftJustified(8, u' ', true).toUpper();
     for (QChar& c : t) {

@@ -47,7 +47,7 @@ void kftcRows(core::Database& db, bool askKftc, Eb11KftcCheck& check, Eb11Summar
     const QString status = stored.toString();
     if (!stored.isNull() && !status.trimmed().isEmpty()) {
         out.pending = status;
-        out.pendingMarked = Eb11StatusNeedsAttention(status);
+        out.pendingMarked = eb11StatusNeedsAttention(status);
     } else {
         out.pending = kNothing;
     }
@@ -94,7 +94,7 @@ QString Eb11InitialLatest()
     return u"EB110102 [0]"_s;
 }
 
-bool Eb11StatusNeedsAttention(const QString& status)
+bool eb11StatusNeedsAttention(const QString& status)
 {
     for (const QChar mark : {u'△', u'◎', u'○', u'×'}) {
         if (status.contains(mark))

@@ -48,6 +48,6 @@ Eb11Summary RefreshEb11Summary(core::Database& db, bool askKftc, Eb11KftcCheck& 
 
 // True when a status text holds one of the marks that need the user: not
 // received, received, applied or failed answer.
-bool Eb11StatusNeedsAttention(const QString& status);
+bool eb11StatusNeedsAttention(const QString& status);
 
 } // namespace velto::mainwin

@@ -52,7 +52,7 @@ QString bankName(const core::SessionState& s, const QString& column)
 QString memberCondition(const FileHistoryQuery& q, const QString& clientDb, const QString& column, SqlValues& values)
 {
     if (q.basis == FileHistoryBasis::PayerNumber) {
-        const std::optional<qlonglong> payer = PayerNumberValue(q.card.payerNumber);
+        const std::optional<qlonglong> payer = payerNumberValue(q.card.payerNumber);
         if (!payer)
             return u"1 = 0"_s;
         values.append(*payer);
@@ -224,15 +224,15 @@ core::GridColumn::Format formatOf(Post post)
         break;
     case Post::Mask:
         return [](const QVariant& value, const QList<QVariant>&) -> QString {
-            return value.isNull() ? QString() : MaskedHolderNumber(value.toString());
+            return value.isNull() ? QString() : maskedHolderNumber(value.toString());
         };
     case Post::Branch:
         return
-            [](const QVariant& value, const QList<QVariant>&) -> QString { return Eb11BranchCode(value.toString()); };
+            [](const QVariant& value, const QList<QVariant>&) -> QString { return eb11BranchCode(value.toString()); };
     case Post::Channel:
         // The kind word stands in the second column of every EB11 list.
         return [](const QVariant& value, const QList<QVariant>& row) -> QString {
-            return Eb11Channel(value.toString(), row.value(1).toString());
+            return eb11Channel(value.toString(), row.value(1).toString());
         };
     }
     return {};
@@ -255,13 +255,13 @@ QString FileKindEb11()
     return u"은행접수분 (EB11)"_s;
 }
 
-std::pair<QDate, QDate> DefaultHistoryPeriod(const QDate& today)
+std::pair<QDate, QDate> defaultHistoryPeriod(const QDate& today)
 {
     const QDate nextMonth = QDate(today.year(), today.month(), 1).addMonths(1);
     return {nextMonth.addMonths(-2), nextMonth.addDays(-1)};
 }
 
-std::optional<qlonglong> PayerNumberValue(const QString& text)
+std::optional<qlonglong> payerNumberValue(const QString& text)
 {
     const QString t = text.trimmed();
     if (t.isEmpty() || t.front().unicode() < u'0' || t.front().unicode() > u'9')
@@ -269,19 +269,19 @@ std::optional<qlonglong> PayerNumberValue(const QString& text)
     return leadingNumber(t);
 }
 
-QString MaskedHolderNumber(const QString& idNo)
+QString maskedHolderNumber(const QString& idNo)
 {
     if (idNo.size() == 10 || idNo.size() == 6)
         return idNo;
     return idNo.left(6) + u"*******"_s;
 }
 
-QString Eb11BranchCode(const QString& record)
+QString eb11BranchCode(const QString& record)
 {
     return shared::ByteMid(record, 86, 4).valueOr(QString());
 }
 
-QString Eb11Channel(const QString& record, const QString& kindWord)
+QString eb11Channel(const QString& record, const QString& kindWord)
 {
     const QString channel = shared::ByteMid(record, 110, 1).valueOr(QString());
     QString text;
@@ -291,7 +291,7 @@ QString Eb11Channel(const QString& record, const QString& kindWord)
         text = u"통합관리서비스"_s;
     else
         return u" 접수채널 정보없음"_s;
-    const QString branch = Eb11BranchCode(record);
+    const QString branch = eb11BranchCode(record);
     if (branch == u"CHNG"_s)
         return text + u" 계좌변경"_s;
     const qlonglong number = leadingNumber(branch);

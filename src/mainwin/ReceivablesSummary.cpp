@@ -57,7 +57,7 @@ QString receivableSet(const core::SessionState& s, const QString& clientDb, SqlV
     QString sql = u" FROM "_s + clientDb
                   + u".member_user WHERE member_user.settle_accounts = '1' AND member_user.`remove` = '1'"
                     u" AND member_user.pay_nonpayment > 0"_s;
-    return sql + MemberScopeCondition(s, values);
+    return sql + memberScopeCondition(s, values);
 }
 
 // Members due a sale in the month: CMS, normal status, a monthly amount, started.
@@ -67,7 +67,7 @@ QString scheduledSet(const core::SessionState& s, const QString& clientDb, const
     const QString sql = u" FROM "_s + clientDb
                         + u".member_user WHERE member_user.settle_accounts = '1' AND member_user.`remove` = '1'"
                           u" AND member_user.pay_monthdefault > 0 AND member_user.start_date <= ?"_s;
-    return sql + MemberScopeCondition(s, values);
+    return sql + memberScopeCondition(s, values);
 }
 
 void arrearsAndRegular(core::Database& db, const QString& clientDb, ReceivableFigures& f)
@@ -104,7 +104,7 @@ void arrearsAndRegular(core::Database& db, const QString& clientDb, ReceivableFi
 
 } // namespace
 
-QString MemberScopeCondition(const core::SessionState& session, SqlValues& values)
+QString memberScopeCondition(const core::SessionState& session, SqlValues& values)
 {
     QString sql;
     if (session.BranchIndex > 0) {
@@ -150,12 +150,12 @@ ReceivableFigures ComputeReceivables(core::Database& db)
     return f;
 }
 
-QString SummaryMoneyText(int64_t amount)
+QString summaryMoneyText(int64_t amount)
 {
-    return amount > 0 ? GroupedMoneyText(amount) : u"0"_s;
+    return amount > 0 ? groupedMoneyText(amount) : u"0"_s;
 }
 
-QString GroupedMoneyText(int64_t amount)
+QString groupedMoneyText(int64_t amount)
 {
     QString digits = QString::number(amount);
     const qsizetype first = digits.startsWith(u'-') ? 1 : 0;
@@ -183,7 +183,7 @@ NoSaleList LoadNoSaleList(core::Database& db)
     // Members already sold to this month are listed too: the totals tell them apart.
     SqlValues setValues;
     QString set = u" FROM "_s + clientDb + u".member_user WHERE member_user.`remove` = '1'"_s
-                  + MemberScopeCondition(s, setValues);
+                  + memberScopeCondition(s, setValues);
     set += u" AND member_user.settle_accounts = '1'"
            u" AND (IFNULL(member_user.account_divide, '') <> '3' OR "_s
            + kInstalmentLeft + u" > 0) AND member_user.pay_monthdefault > 0 AND member_user.start_date <= ?"_s;

@@ -26,7 +26,7 @@ bool holdsResultFile(const QString& folder)
 
 } // namespace
 
-bool ResultFileWaiting(const core::AppContext& context)
+bool resultFileWaiting(const core::AppContext& context)
 {
     // A login id that is no plain name never became a work folder.
     if (!platform::isPlainFileName(context.session().LoginId))
@@ -35,11 +35,11 @@ bool ResultFileWaiting(const core::AppContext& context)
            || holdsResultFile(shared::KftcWorkFolder(context, u"EB14"_s));
 }
 
-StartChoice ChooseStartScreen(const core::AppContext& context)
+StartChoice chooseStartScreen(const core::AppContext& context)
 {
     const core::SessionState& session = context.session();
     using core::ScreenId;
-    if (session.ProgramOptions[2] == 1 && session.isHeadOffice() && ResultFileWaiting(context))
+    if (session.ProgramOptions[2] == 1 && session.isHeadOffice() && resultFileWaiting(context))
         return {StartKind::PendingFiles, ScreenId::PendingFiles, core::windowOf(ScreenId::PendingFiles)};
     // The member search of the style the login chose, as its menu entry opens it.
     const ScreenId search = core::screenAt(20, 0, session)->id;

@@ -111,7 +111,7 @@ void SyncProgramStatus(const core::AppContext& context)
     ini.write(core::LoginIniKeys::ProgramStat, kLiveMark);
 }
 
-QString BankCodeKeyFor(const QString& transferMode)
+QString bankCodeKeyFor(const QString& transferMode)
 {
     if (LeadingNumber(transferMode) > 1)
         return u"bank"_s + QString(transferMode).remove(u' ');
@@ -227,13 +227,13 @@ void ClearMemberCertificates(core::Database& db)
                   + u".member_user SET certificate_kind = '', certificate_status = '', certificate_error = ''"_s);
 }
 
-bool WheelHookFor(const QString& programFile)
+bool wheelHookFor(const QString& programFile)
 {
     const QString name = QFileInfo(programFile).completeBaseName();
     return name == u"dornsystem"_s || name == u"DORNSystem"_s;
 }
 
-QString MainCaption(const core::SessionState& s)
+QString mainCaption(const core::SessionState& s)
 {
     QString caption = u" VeltoCMS VER."_s + s.ProgramVersion + u" ["_s + s.CompanyName + u" / "_s + s.LoginId + u" / "_s
                       + (LeadingNumber(s.TransferMode) == 1 ? u"금결원"_s : u"효성"_s) + u" 이용기관코드 : "_s

@@ -28,7 +28,7 @@ void MakeHeadOfficeFolders(const core::AppContext& context);
 void SyncProgramStatus(const core::AppContext& context);
 
 // "bank", or "bank" followed by the transfer mode when it is above 1.
-QString BankCodeKeyFor(const QString& transferMode);
+QString bankCodeKeyFor(const QString& transferMode);
 
 // True when the server holds a database named exactly "kelt_" + ClientNumber.
 bool ClientDatabaseExists(core::Database& db);
@@ -49,11 +49,11 @@ void ClearMemberCertificates(core::Database& db);
 
 // The mouse-wheel scrolling of the screens is on only for a program file named
 // exactly "dornsystem" or "DORNSystem" (without its extension).
-bool WheelHookFor(const QString& programFile);
+bool wheelHookFor(const QString& programFile);
 
 // The main window's caption: version, company, login id, transfer link and
 // institution code, marked while the account is still in test.
-QString MainCaption(const core::SessionState& session);
+QString mainCaption(const core::SessionState& session);
 
 // A setting read "as a number" the way the company record's switches are:
 // the leading number of the text, 0 when it does not begin with one.

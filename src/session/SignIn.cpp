@@ -52,7 +52,7 @@ int countWithPassword(core::Database& db, const QString& table, const QString& p
 void takeLogin(core::Database& db, core::SessionState& s, const QString& id)
 {
     s.LoginId = id;
-    shared::DropLoginWorkTables(db, id);
+    shared::dropLoginWorkTables(db, id);
 }
 
 // The settings every kind of login takes from its head office's row.
@@ -83,7 +83,7 @@ void fillFromHeadOffice(core::Database& db, core::SessionState& s, const core::R
         AgreementFilesApply(s.TransferMode, rs.text(u"ei_date"_s), db.context().clock().pcToday());
 
     s.PayerNumberStyle = rs.text(u"cmsinx_style"_s);
-    s.PayerNumberLength = PayerNumberLengthOf(s.PayerNumberStyle);
+    s.PayerNumberLength = payerNumberLengthOf(s.PayerNumberStyle);
     // Without a usable client number (a branch whose head office is gone) the
     // map is not made, and the sign-in refuses that login right after.
     if (s.PayerNumberStyle != u"N-10"_s)
@@ -227,14 +227,14 @@ SignInResult agency(core::Database& db, core::SessionState& s, const QString& id
 
 } // namespace
 
-QString PublicAddressUrl(const platform::InstallSettings& install)
+QString publicAddressUrl(const platform::InstallSettings& install)
 {
     if (!install.publicIpUrl.isEmpty())
         return install.publicIpUrl;
     return install.webBase + u"/dornkelt/cs_load/ipcheck.php?ipchk=veltocms"_s;
 }
 
-QString PublicIpFromAnswer(const shared::ServerAnswer& answer, bool supportMode)
+QString publicIpFromAnswer(const shared::ServerAnswer& answer, bool supportMode)
 {
     const QString ip = answer.text.trimmed();
     if (supportMode || !answer.ok || ip.isEmpty() || ip.startsWith(u'<') || !ip[0].isDigit())
@@ -257,7 +257,7 @@ bool AgreementFilesApply(const QString& transferMode, const QString& eiDate, con
     return QString::compare(eiDate + u"12"_s, tomorrow, Qt::CaseSensitive) <= 0;
 }
 
-int16_t PayerNumberLengthOf(const QString& style)
+int16_t payerNumberLengthOf(const QString& style)
 {
     const QStringList pieces = style.split(u'-');
     if (pieces.size() < 2)
@@ -269,7 +269,7 @@ int16_t PayerNumberLengthOf(const QString& style)
     return static_cast<int16_t>(length);
 }
 
-bool CurrentPasswordMatches(core::Database& db, const QString& typed)
+bool currentPasswordMatches(core::Database& db, const QString& typed)
 {
     const core::SessionState& s = db.session();
     if (s.LoginId.isEmpty() || typed.isEmpty())
@@ -303,10 +303,10 @@ SignInResult CheckLogin(core::Database& db, const QString& loginId, const QStrin
     const int agencies = countOf(db, u"company_agency"_s, loginId);
 
     // Asked in every case, also for an unknown id and in support mode.
-    const QString url = PublicAddressUrl(db.context().install());
+    const QString url = publicAddressUrl(db.context().install());
     const shared::ServerAnswer answer =
         fetchAddress ? fetchAddress(url) : shared::HttpGetText(db.context().clock(), url);
-    s.PublicIp = PublicIpFromAnswer(answer, s.SupportMode);
+    s.PublicIp = publicIpFromAnswer(answer, s.SupportMode);
 
     const QString previousId = s.LoginId;
     SignInResult result = UnknownId;

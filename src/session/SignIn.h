@@ -44,19 +44,19 @@ SignInResult CheckLogin(core::Database& db, const QString& loginId, const QStrin
 // there (bound, letter case and all) against the row of that very login: the
 // head office's row, or the branch or agency row under its head office.
 // Every password change asks it first.
-bool CurrentPasswordMatches(core::Database& db, const QString& typed);
+bool currentPasswordMatches(core::Database& db, const QString& typed);
 
 // The public-address page of the operator's web server.
-QString PublicAddressUrl(const platform::InstallSettings& install);
+QString publicAddressUrl(const platform::InstallSettings& install);
 // What the page's answer makes of PublicIp: empty for a failed call, an error
 // page, anything not starting with a digit or too long for the login log, and
 // in support mode.
-QString PublicIpFromAnswer(const shared::ServerAnswer& answer, bool supportMode);
+QString publicIpFromAnswer(const shared::ServerAnswer& answer, bool supportMode);
 
 // Whether the agreement-evidence files apply: relay clients always, others
 // from ei_date ("YYMMDD") on, judged by the PC's date (today).
 bool AgreementFilesApply(const QString& transferMode, const QString& eiDate, const QDate& today);
 // The payer-number length a cmsinx_style gives ("N-10": 10).
-int16_t PayerNumberLengthOf(const QString& style);
+int16_t payerNumberLengthOf(const QString& style);
 
 } // namespace velto::session

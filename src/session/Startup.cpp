@@ -34,22 +34,22 @@ QString withoutBlanks(QString text)
 
 } // namespace
 
-QString ProgramVersionStamp()
+QString programVersionStamp()
 {
     return u"26020315"_s;
 }
 
-QString ProgramCaption(const QString& version)
+QString programCaption(const QString& version)
 {
     return u" VeltoCMS VER."_s + version;
 }
 
-QString CommandLineText(const QStringList& arguments)
+QString commandLineText(const QStringList& arguments)
 {
     return arguments.mid(1).join(u' ');
 }
 
-SupportStart ParseSupportCommandLine(const QString& commandLine, const QString& accessCode)
+SupportStart parseSupportCommandLine(const QString& commandLine, const QString& accessCode)
 {
     SupportStart start;
     // An empty code would match the empty command line of every normal start.
@@ -68,7 +68,7 @@ void MakeDefaultFolders(const core::AppContext& context, const core::SessionStat
     // folders below it only when the backup folder is the default one.
     const QString root = core::SystemDriveRoot(context.install());
     QStringList folders{root};
-    if (session.BackupFolder == core::DefaultBackupFolder(context.install()))
+    if (session.BackupFolder == core::defaultBackupFolder(context.install()))
         folders += {platform::joinPath(root, u"dornsystem"_s), platform::joinPath(root, u"dornsystem"_s, u"fileback"_s),
                     platform::joinPath(root, u"dornsystem"_s, u"excel"_s)};
     for (const QString& folder : folders) {
@@ -91,13 +91,13 @@ SupportStart RunStartup(core::AppContext& context, platform::InstanceLock& lock,
     session.AppFolder = programFolder.endsWith(u'/') ? programFolder : programFolder + u'/';
     QDir::setCurrent(session.AppFolder);
     context.loginIni().setFolder(session.AppFolder);
-    session.ProgramVersion = ProgramVersionStamp();
+    session.ProgramVersion = programVersionStamp();
 
     core::SetBrowserEmulation(context);
     core::LoadLocalSettings(context.loginIni(), session);
     MakeDefaultFolders(context, session);
 
-    const SupportStart start = ParseSupportCommandLine(commandLine, context.install().supportAccessCode);
+    const SupportStart start = parseSupportCommandLine(commandLine, context.install().supportAccessCode);
     session.SupportMode = start.supportMode;
 
     if (!context.db().ConnectDatabase()) {
@@ -107,7 +107,7 @@ SupportStart RunStartup(core::AppContext& context, platform::InstanceLock& lock,
     return start;
 }
 
-void RunOrEnd(core::AppContext& context, const std::function<void()>& step)
+void runOrEnd(core::AppContext& context, const std::function<void()>& step)
 {
     QString failure;
     try {
@@ -122,7 +122,7 @@ void RunOrEnd(core::AppContext& context, const std::function<void()>& step)
     context.programEnd().now(1);
 }
 
-QString CleanNoticeSubject(const QString& subject)
+QString cleanNoticeSubject(const QString& subject)
 {
     QString out = subject;
     out.remove(u"<b>"_s, Qt::CaseSensitive);
@@ -138,21 +138,21 @@ QList<Notice> ReadLatestNotices(core::Database& db)
                      {}, rs);
     QList<Notice> notices;
     while (!rs.EOF_()) {
-        notices.append({rs.text(u"no"_s), CleanNoticeSubject(rs.text(u"subject"_s)), rs.text(u"signday"_s)});
+        notices.append({rs.text(u"no"_s), cleanNoticeSubject(rs.text(u"subject"_s)), rs.text(u"signday"_s)});
         rs.MoveNext();
     }
     rs.close();
     return notices;
 }
 
-QString LatestNoticeOf(const QList<Notice>& notices)
+QString latestNoticeOf(const QList<Notice>& notices)
 {
     if (notices.isEmpty())
         return {};
     return notices.first().subject + kNoticeSeparator + notices.first().number;
 }
 
-Notice SplitLatestNotice(const QString& latestNotice)
+Notice splitLatestNotice(const QString& latestNotice)
 {
     // The number never holds the separator; a subject may.
     const qsizetype at = latestNotice.lastIndexOf(kNoticeSeparator);
@@ -161,7 +161,7 @@ Notice SplitLatestNotice(const QString& latestNotice)
     return {latestNotice.mid(at + kNoticeSeparator.size()), latestNotice.left(at), {}};
 }
 
-QString NoticePageUrl(const platform::InstallSettings& install, const QString& number)
+QString noticePageUrl(const platform::InstallSettings& install, const QString& number)
 {
     QUrlQuery query;
     query.addQueryItem(u"no"_s, withoutBlanks(number));
@@ -178,12 +178,12 @@ void SaveBoardKey(platform::UserSettings& store, int number)
     core::SaveUserSetting(store, core::UserSettingKeys::BoardKey, QString::number(number));
 }
 
-bool NoticeAlreadySeen(const platform::UserSettings& store, const QString& number)
+bool noticeAlreadySeen(const platform::UserSettings& store, const QString& number)
 {
     return withoutBlanks(number) == withoutBlanks(ReadBoardKey(store));
 }
 
-QString LoginRefusalMessage(int result)
+QString loginRefusalMessage(int result)
 {
     switch (result) {
     case 1:

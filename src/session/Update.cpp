@@ -83,7 +83,7 @@ bool replaceFile(const QString& from, const QString& to)
 
 } // namespace
 
-int DownloadPercent(qint64 done, qint64 total)
+int downloadPercent(qint64 done, qint64 total)
 {
     if (total <= 0)
         return 100;
@@ -92,7 +92,7 @@ int DownloadPercent(qint64 done, qint64 total)
     return static_cast<int>(std::min<qint64>(100, done * 100 / total));
 }
 
-QString StampCaption(const QString& stamp)
+QString stampCaption(const QString& stamp)
 {
     return u"Auto-UpGrade V1.5   "_s + stamp.left(4) + u'.' + stamp.mid(4, 2) + u'.' + stamp.mid(6, 2) + u'/'
            + stamp.mid(8, 2) + u'h';
@@ -126,7 +126,7 @@ bool UpdateSession::Open(UpdateProgress* progress)
     FtpPort = leadingNumber(ini.read(core::LoginIniKeys::FtpConnPort));
     LocalStamp = ini.read(core::LoginIniKeys::MeUpdate);
     if (Progress)
-        Progress->setStampCaption(StampCaption(LocalStamp));
+        Progress->setStampCaption(stampCaption(LocalStamp));
     ProgramFolder = ini.folder();
     if (!ProgramFolder.endsWith(u'/'))
         ProgramFolder += u'/';

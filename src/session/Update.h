@@ -27,13 +27,13 @@ public:
     // Shown without blocking while the governed files are checked, hidden afterwards.
     virtual void showWindow() = 0;
     virtual void hideWindow() = 0;
-    // Label3: StampCaption() of the installed main program's stamp.
+    // Label3: stampCaption() of the installed main program's stamp.
     virtual void setStampCaption(const QString& caption) = 0;
     // Label1: the current step (SetDownloadTitle).
     virtual void setTitle(const QString& text) = 0;
 
     // The download of a new main program, the only one with a progress bar:
-    // its listed size, then the bytes received so far (DownloadPercent gives
+    // its listed size, then the bytes received so far (downloadPercent gives
     // the percent to show), then its end, whether it succeeded or not.
     virtual void started(qint64 total) = 0;
     virtual void advanced(qint64 done) = 0;
@@ -46,10 +46,10 @@ public:
 };
 
 // The whole percent of done over total, at most 100; a listed size of 0 reads 100.
-int DownloadPercent(qint64 done, qint64 total);
+int downloadPercent(qint64 done, qint64 total);
 
 // Label3's text: "Auto-UpGrade V1.5   " and the stamp "YYYYMMDDHH" shown as "YYYY.MM.DD/HHh".
-QString StampCaption(const QString& stamp);
+QString stampCaption(const QString& stamp);
 
 // The state of the updater, shared by the automatic update and the KFTC module update.
 struct UpdateSession

@@ -59,7 +59,7 @@ CaseEntries toEntries(const QList<RawRow>& rows)
 {
     CaseEntries entries;
     for (const RawRow& row : rows) {
-        if (const auto code = CodeNumber(row.code))
+        if (const auto code = codeNumber(row.code))
             entries.append({*code, row.text});
     }
     return entries;
@@ -70,7 +70,7 @@ QList<CodeEntry> toCodeEntries(const QList<RawRow>& rows)
 {
     QList<CodeEntry> out;
     for (const RawRow& r : rows) {
-        const auto code = CodeNumber(r.code);
+        const auto code = codeNumber(r.code);
         if (code && *code >= std::numeric_limits<int32_t>::min() && *code <= std::numeric_limits<int32_t>::max())
             out.append({r.text, static_cast<int32_t>(*code)});
     }
@@ -86,7 +86,7 @@ QString caseSql(const QString& column, const CaseEntries& entries)
         return u"NULL"_s;
     QString sql = u"CASE "_s + column;
     for (const CaseEntry& e : entries)
-        sql += u" WHEN "_s + QString::number(e.code) + u" THEN "_s + QuoteSqlText(e.text);
+        sql += u" WHEN "_s + QString::number(e.code) + u" THEN "_s + quoteSqlText(e.text);
     return sql + u" END"_s;
 }
 
@@ -127,7 +127,7 @@ QString joined(const QStringList& items)
 
 } // namespace
 
-QString QuoteSqlText(const QString& text)
+QString quoteSqlText(const QString& text)
 {
     QString quoted = text;
     quoted.replace(u'\\', u"\\\\"_s);
@@ -135,7 +135,7 @@ QString QuoteSqlText(const QString& text)
     return u'\'' + quoted + u'\'';
 }
 
-std::optional<int64_t> CodeNumber(const QString& code)
+std::optional<int64_t> codeNumber(const QString& code)
 {
     const QString t = code.trimmed();
     bool ok = false;
@@ -263,7 +263,7 @@ core::Result<QString> BuildImportCodeLists(core::Database& db, int16_t settleFil
 
     QStringList settleNames, settleCodes;
     for (const RawRow& r : readList(db, client, u"settleacnt"_s, Order::AsStored)) {
-        const auto code = CodeNumber(r.code);
+        const auto code = codeNumber(r.code);
         if (!code)
             continue;
         if (settleFilter != 0 && *code != 2 && *code != settleFilter && *code <= 9)

@@ -43,7 +43,7 @@ QString withoutLogin(QString error, const platform::InstallSettings& settings)
 EvidenceStore::EvidenceStore(core::AppContext& context, EvidenceLinkFactory links)
     : m_context(context),
       m_session(context.session()),
-      m_links(links ? std::move(links) : EvidenceLinkFactory(&MakeNetClientLink))
+      m_links(links ? std::move(links) : EvidenceLinkFactory(&makeNetClientLink))
 {
 }
 

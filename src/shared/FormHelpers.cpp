@@ -61,7 +61,7 @@ QString Base64EncodeBytes(const QByteArray& bytes)
     return QString::fromLatin1(bytes.toBase64());
 }
 
-QString FormatThousands(int64_t value)
+QString formatThousands(int64_t value)
 {
     // Built by hand rather than through QLocale, so the PC's locale never changes a figure.
     const bool negative = value < 0;
@@ -73,7 +73,7 @@ QString FormatThousands(int64_t value)
     return negative ? u'-' + digits : digits;
 }
 
-QString FormatSum(const QVariant& sum)
+QString formatSum(const QVariant& sum)
 {
     if (sum.isNull())
         return u"0"_s;
@@ -81,10 +81,10 @@ QString FormatSum(const QVariant& sum)
     const qlonglong value = sum.toLongLong(&ok);
     if (!ok || value <= 0)
         return u"0"_s;
-    return FormatThousands(value);
+    return formatThousands(value);
 }
 
-QString BusinessNumberDigits(const QString& entered)
+QString businessNumberDigits(const QString& entered)
 {
     QString digits = entered;
     for (const QChar c : {u'.', u',', u'-', u'/'})
@@ -92,7 +92,7 @@ QString BusinessNumberDigits(const QString& entered)
     return digits;
 }
 
-QString FolderPickerStart(const QString& boxText, const QString& dataRoot)
+QString folderPickerStart(const QString& boxText, const QString& dataRoot)
 {
     QString start = boxText.trimmed();
     if (start.isEmpty())

@@ -36,18 +36,18 @@ int16_t CheckEmailAddress(const platform::MessageBox& messages, const QString& t
 QString Base64EncodeBytes(const QByteArray& bytes);
 
 // A whole number in the format "#,0": groups of three digits, no decimals.
-QString FormatThousands(int64_t value);
+QString formatThousands(int64_t value);
 
 // A money figure of a summary: a null, zero or negative sum is shown "0",
 // any other in the format "#,0". Text holding a number ("12000") counts as that number.
-QString FormatSum(const QVariant& sum);
+QString formatSum(const QVariant& sum);
 
 // A business registration number as the lookup page takes it: the entered
 // text without its ".", ",", "-" and "/".
-QString BusinessNumberDigits(const QString& entered);
+QString businessNumberDigits(const QString& entered);
 
 // The folder a folder picker opens in: the box's text trimmed, the data root
 // when that is empty, always ending in "/".
-QString FolderPickerStart(const QString& boxText, const QString& dataRoot);
+QString folderPickerStart(const QString& boxText, const QString& dataRoot);
 
 } // namespace velto::shared

@@ -16,17 +16,17 @@ QString webPage(const platform::InstallSettings& install, const QString& pathAnd
 
 } // namespace
 
-QString PostcodePageUrl(const platform::InstallSettings& install)
+QString postcodePageUrl(const platform::InstallSettings& install)
 {
     return webPage(install, u"/dornkelt/etc_load/daum_postcode_iframe.php"_s);
 }
 
-QString BusinessNumberPageUrl(const platform::InstallSettings& install, const QString& comNum)
+QString businessNumberPageUrl(const platform::InstallSettings& install, const QString& comNum)
 {
     return webPage(install, u"/dornkelt/cs_load/hometaxapi_chkcomnum_get.php?comnum="_s + UrlEncodeUtf8(comNum));
 }
 
-QString BillPreviewUrl(const platform::InstallSettings& install, int32_t companyIndex, const QDate& today,
+QString billPreviewUrl(const platform::InstallSettings& install, int32_t companyIndex, const QDate& today,
                        const QStringList& cleanedLines)
 {
     const QString month = QString::number(today.year()).rightJustified(4, u'0') + u"년 "_s

@@ -16,14 +16,14 @@ namespace velto::shared {
 // The host is the installation's web server (InstallSettings::webBase).
 
 // The postcode search page; after a choice it shows the elements "postcode" and "selAddress".
-QString PostcodePageUrl(const platform::InstallSettings& install);
+QString postcodePageUrl(const platform::InstallSettings& install);
 
 // The National Tax Service status lookup for a business number (digits only).
-QString BusinessNumberPageUrl(const platform::InstallSettings& install, const QString& comNum);
+QString businessNumberPageUrl(const platform::InstallSettings& install, const QString& comNum);
 
 // The bill preview page for the client, with the month line of today and the
-// four bill lines already cleaned for sending (CleanBillText).
-QString BillPreviewUrl(const platform::InstallSettings& install, int32_t companyIndex, const QDate& today,
+// four bill lines already cleaned for sending (cleanBillText).
+QString billPreviewUrl(const platform::InstallSettings& install, int32_t companyIndex, const QDate& today,
                        const QStringList& cleanedLines);
 
 } // namespace velto::shared

@@ -89,7 +89,7 @@ ServerAnswer HttpGetText(const core::Clock& clock, const QString& url, int timeo
     answer.error = r.error;
     // Decoded as a whole, so no character is broken where the pieces arrived.
     // Only the space character: a line break or a tab at either end belongs to the answer.
-    answer.text = core::TrimSpaces(platform::Cp949::decode(r.body));
+    answer.text = core::trimSpaces(platform::Cp949::decode(r.body));
     return answer;
 }
 

@@ -13,7 +13,7 @@ const QString kLineBreakMarker = u"[줄넘김]"_s;
 
 } // namespace
 
-QString ItemNameProblem(const QString& text)
+QString itemNameProblem(const QString& text)
 {
     if (text.trimmed().size() > kItemNameMaxLength)
         return u"품목명은 "_s + QString::number(kItemNameMaxLength) + u"자 이내로 입력하십시오."_s;
@@ -30,13 +30,13 @@ core::Result<QString> SaveItemName(core::Database& db, const QString& payInx, co
     return name;
 }
 
-QStringList DefaultBillLines()
+QStringList defaultBillLines()
 {
     return {u"이용요금"_s, u"이용요금 납부계좌의 잔액을 확인해 주시기 바랍니다."_s,
             u"편리하고 안전한 금융서비스 제공을 위하여 더욱더 노력 하겠습니다. 감사합니다."_s, QString()};
 }
 
-QString CleanBillText(const QString& text)
+QString cleanBillText(const QString& text)
 {
     if (text.isEmpty())
         return u" "_s;

@@ -118,7 +118,7 @@ void startClientProgram(core::AppContext& context)
 {
     core::SessionState& s = context.session();
     followPlainProgramFolder(context.install(), s);
-    const QString program = s.CmsProFolder.isEmpty() ? QString() : FindEntry(s.CmsProFolder, u"CLOGIN_PRG.exe"_s);
+    const QString program = s.CmsProFolder.isEmpty() ? QString() : findEntry(s.CmsProFolder, u"CLOGIN_PRG.exe"_s);
     if (!program.isEmpty() && QFileInfo(program).isFile()) {
         core::WriteCmsProRegistry(context);
         if (context.programs().start(program) == platform::StartResult::Started)
@@ -131,7 +131,7 @@ void startClientProgram(core::AppContext& context)
 void openModuleScreen(core::Database& db, const TransferLinks& links)
 {
     const core::SessionState& s = db.session();
-    const QString dll = s.AppFolder.isEmpty() ? QString() : FindEntry(s.AppFolder, u"CMSCommDLL.dll"_s);
+    const QString dll = s.AppFolder.isEmpty() ? QString() : findEntry(s.AppFolder, u"CMSCommDLL.dll"_s);
     if (dll.isEmpty() || !QFileInfo(dll).isFile()) {
         db.context().messages().show(u"송수신모듈을 찾을 수 없습니다.\n\n"_s
                                      + u"송수신모듈을 다운로드해주시기 바랍니다.\n"_s
@@ -148,14 +148,14 @@ void SleepWhileBrowserReads(int milliseconds)
     QThread::msleep(static_cast<unsigned long>(milliseconds));
 }
 
-QString WebFileManagerPagePath()
+QString webFileManagerPagePath()
 {
     // Empty when the temporary folder named by the environment does not exist.
     const QString temp = QDir::tempPath();
     return temp.isEmpty() ? QString() : platform::joinPath(temp, u"temp_dornapi205.html"_s);
 }
 
-QString WebFileManagerAddress(const platform::InstallSettings& install)
+QString webFileManagerAddress(const platform::InstallSettings& install)
 {
     QString base = install.webBase;
     while (base.endsWith(u'/'))
@@ -163,7 +163,7 @@ QString WebFileManagerAddress(const platform::InstallSettings& install)
     return base + u"/kftc/kftcrun205/kftc_file_manager.php"_s;
 }
 
-QString WebFileManagerPageLine(const QString& action, const QString& value)
+QString webFileManagerPageLine(const QString& action, const QString& value)
 {
     return u"<html>"_s + u"<head><title>Temporary POST</title></head>"_s
            + u"<body onload='document.forms[0].submit();'>"_s + u"<form action='"_s + escapeAttribute(action)
@@ -173,9 +173,9 @@ QString WebFileManagerPageLine(const QString& action, const QString& value)
 
 void OpenWebFileManager(core::AppContext& context, const QString& value, const PageWait& pageWait)
 {
-    const QString path = WebFileManagerPagePath();
+    const QString path = webFileManagerPagePath();
     const QByteArray bytes =
-        platform::Cp949::encode(WebFileManagerPageLine(WebFileManagerAddress(context.install()), value)) + "\r\n";
+        platform::Cp949::encode(webFileManagerPageLine(webFileManagerAddress(context.install()), value)) + "\r\n";
     if (const QString error = writePage(path, bytes); !error.isEmpty()) {
         showRunTimeError(context.messages(), kErrPathFileAccess,
                          u"Path/File access error ("_s + path + u": "_s + error + u')');

@@ -49,11 +49,11 @@ void OpenWebFileManager(core::AppContext& context, const QString& value,
 
 // Where the posting page is written, in the temporary folder; it lives only
 // while the browser reads it. Empty when there is no temporary folder.
-QString WebFileManagerPagePath();
+QString webFileManagerPagePath();
 // The address the page posts to: the operator's web server of the installation
 // settings and the fixed path of the file manager.
-QString WebFileManagerAddress(const platform::InstallSettings& install);
+QString webFileManagerAddress(const platform::InstallSettings& install);
 // The one line of the page (without its line end).
-QString WebFileManagerPageLine(const QString& action, const QString& value);
+QString webFileManagerPageLine(const QString& action, const QString& value);
 
 } // namespace velto::shared

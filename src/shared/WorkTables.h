@@ -48,13 +48,13 @@ inline core::Result<QString> EnsureWorkTable(core::Database& db, WorkTableKind k
 void DropWorkTable(core::Database& db, const QString& id);
 
 // The server lock a step holds while it uses the login's back_<id> tables.
-QString LoginWorkTablesLock(const QString& clientNumber, const QString& loginId);
+QString loginWorkTablesLock(const QString& clientNumber, const QString& loginId);
 
 // Drops the back_<id> tables that the login reserved earlier and never
 // dropped (they hold resident and account numbers), with their reservations,
-// under LoginWorkTablesLock. When another PC of the same login holds the lock
+// under loginWorkTablesLock. When another PC of the same login holds the lock
 // its tables are in use: nothing is dropped and the answer is false.
-bool DropLoginWorkTables(core::Database& db, const QString& loginId);
+bool dropLoginWorkTables(core::Database& db, const QString& loginId);
 
 // Makes the client's work-log and extra-field tables and, on a new client, the
 // title row of the sixteen extra fields. Without a usable client number
@@ -63,9 +63,9 @@ core::Result<void> EnsureScheduleTables(core::Database& db);
 
 // The work-table id of a reservation: zero-padded to ten digits, longer
 // numbers keep all their digits.
-QString FormatWorkTableId(uint64_t reservation);
+QString formatWorkTableId(uint64_t reservation);
 
 // "dornsystem.back_<id>", or empty when id is not a plain digit string.
-QString WorkTableName(const QString& id);
+QString workTableName(const QString& id);
 
 } // namespace velto::shared

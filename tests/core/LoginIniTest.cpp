@@ -94,7 +94,7 @@ TEST(LoginIni, SwitchIsOnOnlyForYesInAnyCase)
         writeLoginIni(ini, u"[PRGSTAT]\r\nAUTOLOGIN="_s + c.stored + u"\r\nCMSPROOPEN="_s + c.stored + u"\r\n"_s);
         // The reader hands the text back as it stands; only the switch test folds the case.
         EXPECT_EQ(ReadIniFile(ini.path(), u"PRGSTAT"_s, u"AUTOLOGIN"_s, u"NO"_s), c.stored.trimmed());
-        EXPECT_EQ(IsSwitchOn(c.stored.trimmed()), c.option == 1);
+        EXPECT_EQ(isSwitchOn(c.stored.trimmed()), c.option == 1);
         SessionState s;
         LoadLocalSettings(ini, s);
         EXPECT_EQ(s.ProgramOptions[0], c.option);

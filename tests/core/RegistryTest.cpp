@@ -281,15 +281,15 @@ TEST_F(Registry, PerUserSettingsByApplicationSectionAndKey)
     // The remembered login id and the window placement have names of their own.
     ASSERT_TRUE(SaveUserSetting(store, UserSettingKeys::MainMaximized, u"2"_s));
     EXPECT_EQ(store.get(u"VeltoCMS"_s, u"Settings"_s, u"MeMax"_s), u"2"_s);
-    ASSERT_TRUE(SaveRememberedLoginId(store, u"kimcms"_s));
+    ASSERT_TRUE(saveRememberedLoginId(store, u"kimcms"_s));
     EXPECT_EQ(store.get(u"dornsystem"_s, u"saveid"_s, u"id"_s), u"kimcms"_s);
 }
 
 TEST_F(Registry, RememberedLoginIdIsReadableOnlyByTheUser)
 {
-    EXPECT_EQ(RememberedLoginId(store), QString());
-    ASSERT_TRUE(SaveRememberedLoginId(store, u"kimcms"_s));
-    EXPECT_EQ(RememberedLoginId(store), u"kimcms"_s);
+    EXPECT_EQ(rememberedLoginId(store), QString());
+    ASSERT_TRUE(saveRememberedLoginId(store, u"kimcms"_s));
+    EXPECT_EQ(rememberedLoginId(store), u"kimcms"_s);
 
     const QString file = store.filePath();
     EXPECT_EQ(fileMode(file), 0600);
@@ -298,16 +298,16 @@ TEST_F(Registry, RememberedLoginIdIsReadableOnlyByTheUser)
     // A file the program cannot read, or one that is not the user's own, counts as no remembered id.
     if (::geteuid() != 0) {
         QFile::setPermissions(file, QFileDevice::WriteOwner);
-        EXPECT_EQ(RememberedLoginId(store), QString());
+        EXPECT_EQ(rememberedLoginId(store), QString());
         QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     } else {
         const QByteArray name = QFile::encodeName(file);
         ASSERT_EQ(::chown(name.constData(), 65534, 65534), 0);
-        EXPECT_EQ(RememberedLoginId(store), QString());
+        EXPECT_EQ(rememberedLoginId(store), QString());
         ASSERT_EQ(::chown(name.constData(), 0, 0), 0);
     }
-    EXPECT_EQ(RememberedLoginId(store), u"kimcms"_s);
+    EXPECT_EQ(rememberedLoginId(store), u"kimcms"_s);
     // So does a value no login id can be.
-    ASSERT_TRUE(SaveRememberedLoginId(store, u"kim\u0001cms"_s));
-    EXPECT_EQ(RememberedLoginId(store), QString());
+    ASSERT_TRUE(saveRememberedLoginId(store, u"kim\u0001cms"_s));
+    EXPECT_EQ(rememberedLoginId(store), QString());
 }

@@ -84,9 +84,9 @@ TEST(MemberColumnCatalogue, WithoutAUsableClientNumberTheCatalogueStaysAsItWas)
 TEST(MemberColumnCatalogue, PassbookTitlesAreNormalisedAsTheBankPrintsThem)
 {
     const QString wide = QString(5, QChar(0x3000));
-    EXPECT_EQ(exporting::NormalisePassbookTitle(u"가나다"_s), u"가나다"_s + wide);
-    EXPECT_EQ(exporting::NormalisePassbookTitle(u" abc "_s), u"ＡＢＣ"_s + wide);
-    EXPECT_EQ(exporting::NormalisePassbookTitle(u"회비1234567"_s), u"회비１２３４５６"_s);
+    EXPECT_EQ(exporting::normalisePassbookTitle(u"가나다"_s), u"가나다"_s + wide);
+    EXPECT_EQ(exporting::normalisePassbookTitle(u" abc "_s), u"ＡＢＣ"_s + wide);
+    EXPECT_EQ(exporting::normalisePassbookTitle(u"회비1234567"_s), u"회비１２３４５６"_s);
 }
 
 // The expressions run against a real client database.

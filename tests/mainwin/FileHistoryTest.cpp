@@ -48,7 +48,7 @@ TEST(FileHistoryRules, PeriodRunsFromLastMonthToTheEndOfThisMonth)
         {QDate(2024, 2, 29), QDate(2024, 1, 1), QDate(2024, 2, 29)},
     };
     for (const auto& [today, from, to] : cases) {
-        const auto [gotFrom, gotTo] = DefaultHistoryPeriod(today);
+        const auto [gotFrom, gotTo] = defaultHistoryPeriod(today);
         EXPECT_EQ(gotFrom, from) << today.toString().toStdString();
         EXPECT_EQ(gotTo, to) << today.toString().toStdString();
     }
@@ -56,12 +56,12 @@ TEST(FileHistoryRules, PeriodRunsFromLastMonthToTheEndOfThisMonth)
 
 TEST(FileHistoryRules, PayerNumberIsReadAsAWholeNumber)
 {
-    EXPECT_EQ(PayerNumberValue(u"0000000012"_s), 12);
-    EXPECT_EQ(PayerNumberValue(u" 12.9 "_s), 12);
-    EXPECT_EQ(PayerNumberValue(u"9000000000"_s), 9000000000LL);
-    EXPECT_FALSE(PayerNumberValue(u""_s).has_value()) << "an empty key never matches";
-    EXPECT_FALSE(PayerNumberValue(u"  "_s).has_value());
-    EXPECT_FALSE(PayerNumberValue(u"abc"_s).has_value());
+    EXPECT_EQ(payerNumberValue(u"0000000012"_s), 12);
+    EXPECT_EQ(payerNumberValue(u" 12.9 "_s), 12);
+    EXPECT_EQ(payerNumberValue(u"9000000000"_s), 9000000000LL);
+    EXPECT_FALSE(payerNumberValue(u""_s).has_value()) << "an empty key never matches";
+    EXPECT_FALSE(payerNumberValue(u"  "_s).has_value());
+    EXPECT_FALSE(payerNumberValue(u"abc"_s).has_value());
 }
 
 TEST(FileHistoryRules, HolderNumbersOfOtherLengthsAreMasked)
@@ -71,7 +71,7 @@ TEST(FileHistoryRules, HolderNumbersOfOtherLengthsAreMasked)
         {u"80010112"_s, u"800101*******"_s},      {u"8001"_s, u"8001*******"_s},
     };
     for (const auto& [stored, shown] : cases)
-        EXPECT_EQ(MaskedHolderNumber(stored), shown);
+        EXPECT_EQ(maskedHolderNumber(stored), shown);
 }
 
 TEST(FileHistoryRules, Eb11ChannelAndBranchAreCutByBytes)
@@ -96,10 +96,10 @@ TEST(FileHistoryRules, Eb11ChannelAndBranchAreCutByBytes)
     };
     for (const Case& c : cases) {
         const QString record = eb11Record(c.branch, c.channel);
-        EXPECT_EQ(Eb11BranchCode(record), c.branch);
-        EXPECT_EQ(Eb11Channel(record, c.kind), c.text) << c.branch.toStdString() << c.channel.toLatin1();
+        EXPECT_EQ(eb11BranchCode(record), c.branch);
+        EXPECT_EQ(eb11Channel(record, c.kind), c.text) << c.branch.toStdString() << c.channel.toLatin1();
     }
-    EXPECT_EQ(Eb11Channel(QString(), u"신규"_s), u" 접수채널 정보없음"_s);
+    EXPECT_EQ(eb11Channel(QString(), u"신규"_s), u" 접수채널 정보없음"_s);
 }
 
 class FileHistoryTest : public ::testing::Test

@@ -100,9 +100,9 @@ TEST_F(ReceivablesSummaryTest, MoneyTextShowsOnlyPositiveSums)
         {999, u"999"_s}, {1000, u"1,000"_s}, {1234567, u"1,234,567"_s}, {100000, u"100,000"_s},
     };
     for (const auto& [amount, text] : cases)
-        EXPECT_EQ(mainwin::SummaryMoneyText(amount), text) << amount;
-    EXPECT_EQ(mainwin::GroupedMoneyText(-1234567), u"-1,234,567"_s);
-    EXPECT_EQ(mainwin::GroupedMoneyText(-123), u"-123"_s);
+        EXPECT_EQ(mainwin::summaryMoneyText(amount), text) << amount;
+    EXPECT_EQ(mainwin::groupedMoneyText(-1234567), u"-1,234,567"_s);
+    EXPECT_EQ(mainwin::groupedMoneyText(-123), u"-123"_s);
 }
 
 // MonthDivide on: this month's sales are the regular part, the rest is arrears.

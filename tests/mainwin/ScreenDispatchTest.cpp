@@ -198,7 +198,7 @@ TEST(ScreenDispatchTest, FilePanelActions)
         core::SessionState s = sessionFor(c.login, Switches{c.support});
         s.CompanyStatus = c.status;
         s.CardMerchantId = c.merchant;
-        const mainwin::DispatchResult r = mainwin::DispatchFileAction(c.button, s);
+        const mainwin::DispatchResult r = mainwin::dispatchFileAction(c.button, s);
         EXPECT_EQ(r.kind, c.kind);
         if (c.kind == DispatchKind::Run) {
             EXPECT_EQ(r.id, c.action);
@@ -231,10 +231,10 @@ TEST(ScreenDispatchTest, GroupAndPanelRules)
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "login " << static_cast<int>(c.login) << " support " << c.support);
         const core::SessionState s = sessionFor(c.login, Switches{c.support});
-        const mainwin::DispatchResult group = mainwin::EnterFileGroup(s);
+        const mainwin::DispatchResult group = mainwin::enterFileGroup(s);
         EXPECT_EQ(group.kind, c.fileGroup.isEmpty() ? DispatchKind::Stay : DispatchKind::Refuse);
         EXPECT_EQ(group.message, c.fileGroup);
-        const mainwin::DispatchResult button = mainwin::PressPanelButton(50, 5, s);
+        const mainwin::DispatchResult button = mainwin::pressPanelButton(50, 5, s);
         EXPECT_EQ(button.kind, c.moduleButton.isEmpty() ? DispatchKind::Stay : DispatchKind::Refuse);
         EXPECT_EQ(button.message, c.moduleButton);
         // The menu opens the module for every login.
@@ -242,7 +242,7 @@ TEST(ScreenDispatchTest, GroupAndPanelRules)
         // Other buttons leave their rules to the dispatch.
         for (const auto& [group10, index] : {std::pair{10, 1}, std::pair{10, 5}, std::pair{50, 2}, std::pair{50, 9},
                                              std::pair{20, 2}, std::pair{60, 4}})
-            EXPECT_EQ(mainwin::PressPanelButton(group10, index, s).kind, DispatchKind::Stay) << group10 << "/" << index;
+            EXPECT_EQ(mainwin::pressPanelButton(group10, index, s).kind, DispatchKind::Stay) << group10 << "/" << index;
     }
 }
 
@@ -333,7 +333,7 @@ TEST(ScreenDispatchTest, CustomerCardNeedsASelectedMemberOnTheSearch)
         {QString(), 0, {}, {}, select},
     };
     for (const auto& c : cases) {
-        const mainwin::CardChoice choice = mainwin::ChooseCustomerCard(c.active, c.count, c.key);
+        const mainwin::CardChoice choice = mainwin::chooseCustomerCard(c.active, c.count, c.key);
         EXPECT_EQ(choice.memberKey, c.member) << c.active.toStdString() << " " << c.key.toStdString();
         EXPECT_EQ(choice.message, c.message) << c.active.toStdString() << " " << c.key.toStdString();
     }
@@ -341,21 +341,21 @@ TEST(ScreenDispatchTest, CustomerCardNeedsASelectedMemberOnTheSearch)
 
 TEST(ScreenDispatchTest, TheFinalStepClosesTheEarliestOtherScreen)
 {
-    using mainwin::WindowToClose;
-    EXPECT_EQ(WindowToClose({u"frmDoc20"_s, u"frmDoc12"_s}, u"frmDoc12"_s), u"frmDoc20"_s);
+    using mainwin::windowToClose;
+    EXPECT_EQ(windowToClose({u"frmDoc20"_s, u"frmDoc12"_s}, u"frmDoc12"_s), u"frmDoc20"_s);
     // After the card: the search goes first, then the card.
-    EXPECT_EQ(WindowToClose({u"frmDoc20"_s, u"frmDoc22"_s, u"frmDoc41"_s}, u"frmDoc41"_s), u"frmDoc20"_s);
-    EXPECT_EQ(WindowToClose({u"frmDoc22"_s, u"frmDoc42"_s}, u"frmDoc42"_s), u"frmDoc22"_s);
+    EXPECT_EQ(windowToClose({u"frmDoc20"_s, u"frmDoc22"_s, u"frmDoc41"_s}, u"frmDoc41"_s), u"frmDoc20"_s);
+    EXPECT_EQ(windowToClose({u"frmDoc22"_s, u"frmDoc42"_s}, u"frmDoc42"_s), u"frmDoc22"_s);
     // Other windows are never closed here.
-    EXPECT_EQ(WindowToClose({u"frmMain"_s, u"popupVIR"_s, u"frmDoc12"_s}, u"frmDoc12"_s), QString());
-    EXPECT_EQ(WindowToClose({}, u"frmDoc12"_s), QString());
+    EXPECT_EQ(windowToClose({u"frmMain"_s, u"popupVIR"_s, u"frmDoc12"_s}, u"frmDoc12"_s), QString());
+    EXPECT_EQ(windowToClose({}, u"frmDoc12"_s), QString());
 }
 
 TEST(ScreenDispatchTest, WebEditionLogoutPostsTheLoginInTheBodyOnly)
 {
-    EXPECT_TRUE(mainwin::NeedsWebEditionLogout(u"frmDoc20"_s, true));
-    EXPECT_FALSE(mainwin::NeedsWebEditionLogout(u"frmDoc59_1"_s, true));
-    EXPECT_FALSE(mainwin::NeedsWebEditionLogout(u"frmDoc20"_s, false));
+    EXPECT_TRUE(mainwin::needsWebEditionLogout(u"frmDoc20"_s, true));
+    EXPECT_FALSE(mainwin::needsWebEditionLogout(u"frmDoc59_1"_s, true));
+    EXPECT_FALSE(mainwin::needsWebEditionLogout(u"frmDoc20"_s, false));
 
     const core::SessionState s = sessionFor(Login::HeadOffice);
     const mainwin::FormPost post = mainwin::WebEditionLogout(s, sites());

@@ -269,9 +269,9 @@ TEST(InitSessionSteps, TestAndLiveMarkFollowTheAccount)
 
 TEST(InitSessionSteps, BankKeyCaptionAndWheelHook)
 {
-    EXPECT_EQ(session::BankCodeKeyFor(u"1"_s), u"bank"_s);
-    EXPECT_EQ(session::BankCodeKeyFor(u"2"_s), u"bank2"_s);
-    EXPECT_EQ(session::BankCodeKeyFor(u""_s), u"bank"_s);
+    EXPECT_EQ(session::bankCodeKeyFor(u"1"_s), u"bank"_s);
+    EXPECT_EQ(session::bankCodeKeyFor(u"2"_s), u"bank2"_s);
+    EXPECT_EQ(session::bankCodeKeyFor(u""_s), u"bank"_s);
 
     core::SessionState s;
     s.ProgramVersion = u"26020315"_s;
@@ -279,17 +279,17 @@ TEST(InitSessionSteps, BankKeyCaptionAndWheelHook)
     s.LoginId = u"demobr"_s;
     s.TransferMode = u"1"_s;
     s.CompanyStatus = u"1"_s;
-    EXPECT_EQ(session::MainCaption(s), u" VeltoCMS VER.26020315 [강남지사 / demobr / 금결원 이용기관코드 : ]"_s);
+    EXPECT_EQ(session::mainCaption(s), u" VeltoCMS VER.26020315 [강남지사 / demobr / 금결원 이용기관코드 : ]"_s);
     s.TransferMode = u"2"_s;
     s.OrgCode = u"9912345678"_s;
     s.CompanyStatus = u"0"_s;
-    EXPECT_EQ(session::MainCaption(s),
+    EXPECT_EQ(session::mainCaption(s),
               u" VeltoCMS VER.26020315 [강남지사 / demobr / 효성 이용기관코드 : 9912345678]-테스트중"_s);
 
-    EXPECT_TRUE(session::WheelHookFor(u"/opt/velto/dornsystem.exe"_s));
-    EXPECT_TRUE(session::WheelHookFor(u"/opt/velto/DORNSystem"_s));
-    EXPECT_FALSE(session::WheelHookFor(u"/opt/velto/DornSystem.exe"_s));
-    EXPECT_FALSE(session::WheelHookFor(u"/opt/velto/veltocms"_s));
+    EXPECT_TRUE(session::wheelHookFor(u"/opt/velto/dornsystem.exe"_s));
+    EXPECT_TRUE(session::wheelHookFor(u"/opt/velto/DORNSystem"_s));
+    EXPECT_FALSE(session::wheelHookFor(u"/opt/velto/DornSystem.exe"_s));
+    EXPECT_FALSE(session::wheelHookFor(u"/opt/velto/veltocms"_s));
 }
 
 } // namespace

@@ -97,7 +97,7 @@ protected:
                         {rootinx, rootbrinx, loginId, kPassword});
     }
 
-    void DropLoginWorkTablesOf(const QString& login) { shared::DropLoginWorkTables(t.db, login); }
+    void DropLoginWorkTablesOf(const QString& login) { shared::dropLoginWorkTables(t.db, login); }
 
     test::TestDatabase t;
     QString n;
@@ -199,15 +199,15 @@ TEST_F(SignInTest, TheCurrentPasswordIsCheckedAgainstTheSignedInRow)
     agency(ag, n.toInt(), 4);
     for (const QString& login : {ho, br, ag}) {
         ASSERT_EQ(CheckLogin(t.db, login, kPassword, &fakeFetch), SignedIn) << login.toStdString();
-        EXPECT_TRUE(CurrentPasswordMatches(t.db, kPassword)) << login.toStdString();
-        EXPECT_FALSE(CurrentPasswordMatches(t.db, kPassword.toUpper())) << "letter case counts";
-        EXPECT_FALSE(CurrentPasswordMatches(t.db, u""_s));
-        EXPECT_FALSE(CurrentPasswordMatches(t.db, u"' OR '1'='1"_s)) << "the typed text is a value, never SQL";
+        EXPECT_TRUE(currentPasswordMatches(t.db, kPassword)) << login.toStdString();
+        EXPECT_FALSE(currentPasswordMatches(t.db, kPassword.toUpper())) << "letter case counts";
+        EXPECT_FALSE(currentPasswordMatches(t.db, u""_s));
+        EXPECT_FALSE(currentPasswordMatches(t.db, u"' OR '1'='1"_s)) << "the typed text is a value, never SQL";
     }
     // Another login's password is no answer for this one.
     ASSERT_EQ(CheckLogin(t.db, ho, kPassword, &fakeFetch), SignedIn);
     t.db.ExecuteSql(u"UPDATE dornsystem.company_branch SET pw = 'branch-only' WHERE id = ?"_s, {br});
-    EXPECT_FALSE(CurrentPasswordMatches(t.db, u"branch-only"_s));
+    EXPECT_FALSE(currentPasswordMatches(t.db, u"branch-only"_s));
 }
 
 TEST_F(SignInTest, ABranchRowWithoutABranchNumberIsRefused)
@@ -371,8 +371,8 @@ TEST_F(SignInTest, SigningInDropsTheLoginsLeftoverWorkTablesAndReservesUnderItsO
     // Tables an earlier session left: two of this login, one of another login.
     auto leftover = [&](const QString& login) {
         t.db.ExecuteSql(u"INSERT INTO dornsystem.back_table (back_loginid) VALUES (?)"_s, {login});
-        const QString table = shared::WorkTableName(
-            shared::FormatWorkTableId(t.db.QueryValue(u"SELECT LAST_INSERT_ID()"_s).toULongLong()));
+        const QString table = shared::workTableName(
+            shared::formatWorkTableId(t.db.QueryValue(u"SELECT LAST_INSERT_ID()"_s).toULongLong()));
         t.db.ExecuteSql(u"CREATE TABLE "_s + table + u" (jumin VARCHAR(13), account VARCHAR(20))"_s);
         return table;
     };
@@ -410,7 +410,7 @@ TEST(SignInRules, PayerNumberLength)
         {u"N-10"_s, 10}, {u"C-8"_s, 8}, {u"C-7.9"_s, 7}, {u"CODE"_s, 10}, {u"C-x"_s, 10}, {u""_s, 10},
     };
     for (const auto& [style, length] : cases)
-        EXPECT_EQ(session::PayerNumberLengthOf(style), length) << style.toStdString();
+        EXPECT_EQ(session::payerNumberLengthOf(style), length) << style.toStdString();
 }
 
 TEST_F(SignInTest, AgreementFilesAreJudgedByThePcsDate)
@@ -460,7 +460,7 @@ TEST(SignInRules, PublicAddressIsKeptOnlyWhenItLooksLikeOne)
         {{true, 200, u"1.2.3.4 proxy-chain 10.0.0.1, 10.0.0.2, 10.0.0"_s, {}}, false, u""_s},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(session::PublicIpFromAnswer(c.answer, c.support), c.ip) << c.answer.text.toStdString();
+        EXPECT_EQ(session::publicIpFromAnswer(c.answer, c.support), c.ip) << c.answer.text.toStdString();
 }
 
 TEST_F(SignInTest, TheLoginLogGetsOneRowPerAddressAndRefreshesIt)

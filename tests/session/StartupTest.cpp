@@ -58,13 +58,13 @@ TEST(SupportCommandLine, OnlyTheAccessCodeStartsSupportMode)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.commandLine.toStdString());
-        const SupportStart s = ParseSupportCommandLine(c.commandLine, c.code);
+        const SupportStart s = parseSupportCommandLine(c.commandLine, c.code);
         EXPECT_EQ(s.supportMode, c.on);
         EXPECT_EQ(s.loginId, c.id);
         EXPECT_EQ(s.password, c.password);
     }
-    EXPECT_EQ(CommandLineText({u"/opt/velto/veltocms"_s, kCode + u"a/b"_s, u"c"_s}), kCode + u"a/b c"_s);
-    EXPECT_EQ(CommandLineText({u"/opt/velto/veltocms"_s}), QString());
+    EXPECT_EQ(commandLineText({u"/opt/velto/veltocms"_s, kCode + u"a/b"_s, u"c"_s}), kCode + u"a/b c"_s);
+    EXPECT_EQ(commandLineText({u"/opt/velto/veltocms"_s}), QString());
 }
 
 TEST(DefaultFolders, MadeOnlyForTheDefaultBackupFolder)
@@ -76,7 +76,7 @@ TEST(DefaultFolders, MadeOnlyForTheDefaultBackupFolder)
     // Login.ini without a FILEFOLDER section: the defaults, and their folders.
     core::SessionState session;
     core::LoadLocalSettings(t.ctx.loginIni(), session);
-    EXPECT_EQ(session.BackupFolder, core::DefaultBackupFolder(t.install));
+    EXPECT_EQ(session.BackupFolder, core::defaultBackupFolder(t.install));
     MakeDefaultFolders(t.ctx, session);
     for (const QString& folder : made)
         EXPECT_TRUE(QFileInfo(folder).isDir()) << folder.toStdString();
@@ -158,7 +158,7 @@ TEST(RunStartup, PreparesTheSessionAndConnects)
         EXPECT_EQ(QDir::current(), QDir(folder));
         EXPECT_EQ(t.ctx.loginIni().folder(), session.AppFolder);
         EXPECT_EQ(session.ProgramVersion, u"26020315"_s);
-        EXPECT_EQ(session.BackupFolder, core::DefaultBackupFolder(t.install));
+        EXPECT_EQ(session.BackupFolder, core::defaultBackupFolder(t.install));
         EXPECT_TRUE(db.IsOpen());
         EXPECT_TRUE(t.messages.texts().isEmpty()) << t.messages.lastText().toStdString();
         db.Close();
@@ -180,38 +180,38 @@ TEST(RunStartup, NoConnectionEndsTheProgram)
     QDir::setCurrent(previous);
 }
 
-TEST(RunOrEnd, AFailureShowsItsTextAndEnds)
+TEST(runOrEnd, AFailureShowsItsTextAndEnds)
 {
     test::TestContext t;
     bool ran = false;
-    RunOrEnd(t.ctx, [&] { ran = true; });
+    runOrEnd(t.ctx, [&] { ran = true; });
     EXPECT_TRUE(ran);
     EXPECT_TRUE(t.messages.entries().isEmpty());
 
-    EXPECT_PROGRAM_ENDS(RunOrEnd(t.ctx, [] { throw std::runtime_error("공지사항을 읽지 못했습니다."); }));
+    EXPECT_PROGRAM_ENDS(runOrEnd(t.ctx, [] { throw std::runtime_error("공지사항을 읽지 못했습니다."); }));
     ASSERT_EQ(t.messages.entries().size(), 1);
     EXPECT_EQ(t.messages.lastText(), u"공지사항을 읽지 못했습니다."_s);
     EXPECT_EQ(t.messages.entries().last().title, u"확인"_s);
 
     // A step that ends the program itself is not reported twice.
     t.messages.clear();
-    EXPECT_PROGRAM_ENDS(RunOrEnd(t.ctx, [&] { t.programEnd.now(0); }));
+    EXPECT_PROGRAM_ENDS(runOrEnd(t.ctx, [&] { t.programEnd.now(0); }));
     EXPECT_TRUE(t.messages.entries().isEmpty());
 }
 
 TEST(Notices, SubjectsLoseOnlyLowerCaseBoldTags)
 {
-    EXPECT_EQ(CleanNoticeSubject(u"<b>긴급</b> 점검 안내"_s), u"긴급 점검 안내"_s);
-    EXPECT_EQ(CleanNoticeSubject(u"<B>긴급</B> <b>점검</b>"_s), u"<B>긴급</B> 점검"_s);
-    EXPECT_EQ(CleanNoticeSubject(u"<i>그대로</i>"_s), u"<i>그대로</i>"_s);
+    EXPECT_EQ(cleanNoticeSubject(u"<b>긴급</b> 점검 안내"_s), u"긴급 점검 안내"_s);
+    EXPECT_EQ(cleanNoticeSubject(u"<B>긴급</B> <b>점검</b>"_s), u"<B>긴급</B> 점검"_s);
+    EXPECT_EQ(cleanNoticeSubject(u"<i>그대로</i>"_s), u"<i>그대로</i>"_s);
 }
 
 TEST(Notices, LatestNoticeRoundTrip)
 {
-    EXPECT_EQ(LatestNoticeOf({}), QString());
-    const QString latest = LatestNoticeOf({{u"42"_s, u"설 연휴 [S]안내"_s, u"26-02-01"_s}, {u"41"_s, u"x"_s, {}}});
+    EXPECT_EQ(latestNoticeOf({}), QString());
+    const QString latest = latestNoticeOf({{u"42"_s, u"설 연휴 [S]안내"_s, u"26-02-01"_s}, {u"41"_s, u"x"_s, {}}});
     EXPECT_EQ(latest, u"설 연휴 [S]안내[S]42"_s);
-    const Notice back = SplitLatestNotice(latest);
+    const Notice back = splitLatestNotice(latest);
     EXPECT_EQ(back.subject, u"설 연휴 [S]안내"_s);
     EXPECT_EQ(back.number, u"42"_s);
 }
@@ -220,17 +220,17 @@ TEST(Notices, PageAddressAndBoardKey)
 {
     platform::InstallSettings install;
     install.supportBoardSite = u"https://board.example.test"_s;
-    EXPECT_EQ(NoticePageUrl(install, u"315"_s),
+    EXPECT_EQ(noticePageUrl(install, u"315"_s),
               u"https://board.example.test/dornkelt/dorn_board/notice_vlx.php?no=315"_s);
 
     test::TestContext t;
     platform::UserSettings& store = t.userSettings;
     EXPECT_EQ(ReadBoardKey(store), u"0"_s);
-    EXPECT_FALSE(NoticeAlreadySeen(store, u"315"_s));
+    EXPECT_FALSE(noticeAlreadySeen(store, u"315"_s));
     SaveBoardKey(store, 315);
     EXPECT_EQ(ReadBoardKey(store), u"315"_s);
-    EXPECT_TRUE(NoticeAlreadySeen(store, u" 315 "_s));
-    EXPECT_FALSE(NoticeAlreadySeen(store, u"316"_s));
+    EXPECT_TRUE(noticeAlreadySeen(store, u" 315 "_s));
+    EXPECT_FALSE(noticeAlreadySeen(store, u"316"_s));
 }
 
 TEST(Notices, TheSixNewestFromTheServer)

@@ -164,12 +164,12 @@ protected:
 
 TEST(UpdateDisplay, PercentAndStampCaption)
 {
-    EXPECT_EQ(session::DownloadPercent(0, 200), 0);
-    EXPECT_EQ(session::DownloadPercent(199, 200), 99);
-    EXPECT_EQ(session::DownloadPercent(200, 200), 100);
-    EXPECT_EQ(session::DownloadPercent(300, 200), 100);
-    EXPECT_EQ(session::DownloadPercent(0, 0), 100);
-    EXPECT_EQ(session::StampCaption(u"2004090601"_s), u"Auto-UpGrade V1.5   2004.09.06/01h"_s);
+    EXPECT_EQ(session::downloadPercent(0, 200), 0);
+    EXPECT_EQ(session::downloadPercent(199, 200), 99);
+    EXPECT_EQ(session::downloadPercent(200, 200), 100);
+    EXPECT_EQ(session::downloadPercent(300, 200), 100);
+    EXPECT_EQ(session::downloadPercent(0, 0), 100);
+    EXPECT_EQ(session::stampCaption(u"2004090601"_s), u"Auto-UpGrade V1.5   2004.09.06/01h"_s);
 }
 
 TEST_F(UpdateTest, EqualStampsFetchNothing)
@@ -189,7 +189,7 @@ TEST_F(UpdateTest, EqualStampsFetchNothing)
     EXPECT_EQ(m_progress.shown, 1);
     EXPECT_EQ(m_progress.hidden, 1);
     EXPECT_EQ(m_progress.titles.last(), u"업데이트 여부를 조회하고 있습니다."_s);
-    EXPECT_EQ(m_progress.caption, session::StampCaption(kNew));
+    EXPECT_EQ(m_progress.caption, session::stampCaption(kNew));
     EXPECT_EQ(m_state.AppFolder, m_folder.endsWith(u'/') ? m_folder : m_folder + u'/');
     EXPECT_TRUE(m_t.messages.entries().isEmpty());
 }

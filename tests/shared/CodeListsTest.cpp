@@ -12,17 +12,17 @@ using velto::core::SqlValues;
 
 namespace {
 
-TEST(QuoteSqlText, DoublesQuotesAndBackslashes)
+TEST(quoteSqlText, DoublesQuotesAndBackslashes)
 {
     const std::pair<QString, QString> cases[] = {
         {u"abc"_s, u"'abc'"_s},     {QString(), u"''"_s},      {u"O'Neil"_s, u"'O''Neil'"_s},
         {u"a\\b"_s, u"'a\\\\b'"_s}, {u"\\'"_s, u"'\\\\'''"_s}, {u"지점'"_s, u"'지점'''"_s},
     };
     for (const auto& [text, quoted] : cases)
-        EXPECT_EQ(shared::QuoteSqlText(text), quoted) << text.toStdString();
+        EXPECT_EQ(shared::quoteSqlText(text), quoted) << text.toStdString();
 }
 
-TEST(CodeNumber, ReadsWholeNumbersRoundedDown)
+TEST(codeNumber, ReadsWholeNumbersRoundedDown)
 {
     const std::pair<QString, std::optional<int64_t>> cases[] = {
         {u"4"_s, 4},
@@ -37,7 +37,7 @@ TEST(CodeNumber, ReadsWholeNumbersRoundedDown)
         {u"nan"_s, std::nullopt},
     };
     for (const auto& [text, number] : cases)
-        EXPECT_EQ(shared::CodeNumber(text), number) << text.toStdString();
+        EXPECT_EQ(shared::codeNumber(text), number) << text.toStdString();
 }
 
 const QString kNull = u"<NULL>"_s;
@@ -128,7 +128,7 @@ TEST_F(CodeListsFixture, QuotedTextsReadBackUnchangedFromTheServer)
                              u"''"_s,     u"\\\\"_s, u"%_"_s,   u"탭\t줄\n바꿈"_s,
                              u"\\0\\n"_s, QString()};
     for (const QString& text : texts) {
-        EXPECT_EQ(t.db.QueryValue(u"SELECT "_s + shared::QuoteSqlText(text)).toString(), text) << text.toStdString();
+        EXPECT_EQ(t.db.QueryValue(u"SELECT "_s + shared::quoteSqlText(text)).toString(), text) << text.toStdString();
     }
 }
 

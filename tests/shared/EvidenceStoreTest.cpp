@@ -159,7 +159,7 @@ TEST_F(EvidenceStoreTest, UploadIsTriedOnceMoreBeforeTheUserHears)
 {
     startPeer();
     shared::EvidenceStore store(m_t.ctx, [](const platform::NetClient::FtpLogin& login) {
-        return std::make_unique<RefusingLink>(shared::MakeNetClientLink(login));
+        return std::make_unique<RefusingLink>(shared::makeNetClientLink(login));
     });
     const QString scan = local(u"scan.jpg"_s);
 

@@ -117,13 +117,13 @@ TEST(FormHelpers, FormatThousandsAndSums)
         {std::numeric_limits<int64_t>::min(), u"-9,223,372,036,854,775,808"_s},
     };
     for (const auto& c : numbers)
-        EXPECT_EQ(shared::FormatThousands(c.value), c.expected);
+        EXPECT_EQ(shared::formatThousands(c.value), c.expected);
 
-    EXPECT_EQ(shared::FormatSum(QVariant()), u"0"_s);
-    EXPECT_EQ(shared::FormatSum(QVariant(qlonglong(0))), u"0"_s);
-    EXPECT_EQ(shared::FormatSum(QVariant(qlonglong(-5000))), u"0"_s);
-    EXPECT_EQ(shared::FormatSum(QVariant(qlonglong(1250000))), u"1,250,000"_s);
-    EXPECT_EQ(shared::FormatSum(QVariant(u"12000"_s)), u"12,000"_s);
+    EXPECT_EQ(shared::formatSum(QVariant()), u"0"_s);
+    EXPECT_EQ(shared::formatSum(QVariant(qlonglong(0))), u"0"_s);
+    EXPECT_EQ(shared::formatSum(QVariant(qlonglong(-5000))), u"0"_s);
+    EXPECT_EQ(shared::formatSum(QVariant(qlonglong(1250000))), u"1,250,000"_s);
+    EXPECT_EQ(shared::formatSum(QVariant(u"12000"_s)), u"12,000"_s);
 }
 
 TEST(FormHelpers, BusinessNumberReachesThePageAsDigits)
@@ -132,24 +132,24 @@ TEST(FormHelpers, BusinessNumberReachesThePageAsDigits)
     install.webBase = u"https://web.test"_s;
 
     for (const QString& entered : {u"123-45-67890"_s, u"123.45.67890"_s, u"123,45/67890"_s, u"1234567890"_s}) {
-        const QString digits = shared::BusinessNumberDigits(entered);
+        const QString digits = shared::businessNumberDigits(entered);
         EXPECT_EQ(digits, u"1234567890"_s) << entered.toStdString();
-        EXPECT_EQ(shared::BusinessNumberPageUrl(install, digits),
+        EXPECT_EQ(shared::businessNumberPageUrl(install, digits),
                   u"https://web.test/dornkelt/cs_load/hometaxapi_chkcomnum_get.php?comnum=1234567890"_s);
     }
-    EXPECT_EQ(shared::PostcodePageUrl(install), u"https://web.test/dornkelt/etc_load/daum_postcode_iframe.php"_s);
+    EXPECT_EQ(shared::postcodePageUrl(install), u"https://web.test/dornkelt/etc_load/daum_postcode_iframe.php"_s);
 }
 
-TEST(FormHelpers, FolderPickerStart)
+TEST(FormHelpers, folderPickerStart)
 {
     platform::InstallSettings install;
     install.dataRoot = u"/srv/velto"_s;
     const QString root = platform::dataRoot(install);
     EXPECT_EQ(root, u"/srv/velto/"_s);
-    EXPECT_EQ(shared::FolderPickerStart(u""_s, root), root);
-    EXPECT_EQ(shared::FolderPickerStart(u"   "_s, root), root);
-    EXPECT_EQ(shared::FolderPickerStart(u" /home/user/backup "_s, root), u"/home/user/backup/"_s);
-    EXPECT_EQ(shared::FolderPickerStart(u"/home/user/backup/"_s, root), u"/home/user/backup/"_s);
+    EXPECT_EQ(shared::folderPickerStart(u""_s, root), root);
+    EXPECT_EQ(shared::folderPickerStart(u"   "_s, root), root);
+    EXPECT_EQ(shared::folderPickerStart(u" /home/user/backup "_s, root), u"/home/user/backup/"_s);
+    EXPECT_EQ(shared::folderPickerStart(u"/home/user/backup/"_s, root), u"/home/user/backup/"_s);
 }
 
 } // namespace

@@ -53,7 +53,7 @@ TEST_F(ServerClockFixture, ServerNowReadsTheServersClockAndRecentMonths)
     EXPECT_EQ(t.session.RecentMonths[0], u"33-03"_s);
     EXPECT_EQ(t.session.RecentMonths[1], u"33-02"_s);
     EXPECT_EQ(t.session.RecentMonths[2], u"33-01"_s);
-    EXPECT_EQ(shared::LastServerTime(t.session), QDateTime(march(31), QTime(23, 59, 58)));
+    EXPECT_EQ(shared::lastServerTime(t.session), QDateTime(march(31), QTime(23, 59, 58)));
 
     // Across the new year the months belong to the year before.
     setServerTime(u"2033-01-15 00:00:00"_s);

@@ -95,7 +95,7 @@ protected:
     static void seePage(int ms)
     {
         EXPECT_EQ(ms, 3000);
-        const QString path = shared::WebFileManagerPagePath();
+        const QString path = shared::webFileManagerPagePath();
         g_page.existed = QFileInfo::exists(path);
         g_page.bytes = test::readFileOrEmpty(path);
         g_page.permissions = QFile::permissions(path);
@@ -214,7 +214,7 @@ TEST_F(TransferStartTest, ClientFolderUnderThe32BitProgramFolderFallsBackToThePl
 
 TEST_F(TransferStartTest, WebFileManagerPagePostsTheCompanyIndexAndCarriesNoSecret)
 {
-    const QString page = shared::WebFileManagerPagePath();
+    const QString page = shared::webFileManagerPagePath();
     EXPECT_TRUE(page.startsWith(m_temp));
     touch(page, "left by an earlier call"); // still held by a browser back then
     setLinkMode(u"2"_s);
@@ -244,7 +244,7 @@ TEST_F(TransferStartTest, PageIsNeverWrittenThroughALinkLeftUnderItsName)
 {
     const QString victim = joinPath(test::tempFolder(), u"victim.txt"_s);
     touch(victim, "keep me");
-    ASSERT_TRUE(QFile::link(victim, shared::WebFileManagerPagePath()));
+    ASSERT_TRUE(QFile::link(victim, shared::webFileManagerPagePath()));
     shared::OpenWebFileManager(m_t.ctx, u"42"_s, &seePage);
     EXPECT_EQ(test::readFile(victim), QByteArray("keep me"));
     EXPECT_TRUE(g_page.bytes.contains("value='42'"));
@@ -252,7 +252,7 @@ TEST_F(TransferStartTest, PageIsNeverWrittenThroughALinkLeftUnderItsName)
 
 TEST_F(TransferStartTest, PageAttributesCannotBeBrokenOutOf)
 {
-    const QString line = shared::WebFileManagerPageLine(u"https://h/p?a=1&b=2"_s, u"1' onclick='x"_s);
+    const QString line = shared::webFileManagerPageLine(u"https://h/p?a=1&b=2"_s, u"1' onclick='x"_s);
     EXPECT_TRUE(line.contains(u"action='https://h/p?a=1&amp;b=2'"_s));
     EXPECT_TRUE(line.contains(u"value='1&#39; onclick=&#39;x'"_s));
 }

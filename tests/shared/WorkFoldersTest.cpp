@@ -306,7 +306,7 @@ TEST_F(WorkFoldersTest, MisnamedAndEmptyFilesArePutAsideAndLogged)
     const QString rejected = joinPath(m_t.session.BackupFolder, u"tester"_s, u"EB13"_s, u"rejected"_s);
     writeFile(joinPath(rejected, u"EB13031"_s), "rejected before");
 
-    const auto kept = shared::TidyWorkFolder(m_t.db, u"EB13"_s, true);
+    const auto kept = shared::tidyWorkFolder(m_t.db, u"EB13"_s, true);
     ASSERT_TRUE(kept) << kept.error().toStdString();
     EXPECT_EQ(*kept, (QStringList{u"EB130315"_s, u"eb130316"_s}));
     EXPECT_EQ(readFile(joinPath(rejected, u"EB13031"_s)), "rejected before") << "an earlier rejected file is kept";
@@ -322,7 +322,7 @@ TEST_F(WorkFoldersTest, MisnamedAndEmptyFilesArePutAsideAndLogged)
 
     // Without the emptiness rule an empty file is left for its screen to decide.
     writeFile(joinPath(folder, u"EB130318"_s), "");
-    const auto again = shared::TidyWorkFolder(m_t.db, u"EB13"_s, false);
+    const auto again = shared::tidyWorkFolder(m_t.db, u"EB13"_s, false);
     ASSERT_TRUE(again);
     EXPECT_TRUE(again->contains(u"EB130318"_s));
 }
@@ -333,7 +333,7 @@ TEST_F(WorkFoldersTest, FileKeyIsTheHeaderYearAndTheNamesDate)
     const auto header = shared::KftcCmsFile::headerRecord(u"EB13", u"9990000001"_s, QDate(2025, 3, 15));
     ASSERT_TRUE(header);
     writeFile(good, *header);
-    const auto key = shared::WorkFileKey(m_t.ctx.messages(), good);
+    const auto key = shared::workFileKey(m_t.ctx.messages(), good);
     ASSERT_TRUE(key) << key.error().toStdString();
     EXPECT_EQ(*key, u"20250315"_s);
 
@@ -341,6 +341,6 @@ TEST_F(WorkFoldersTest, FileKeyIsTheHeaderYearAndTheNamesDate)
     broken.replace(27, 6, "ABCDEF");
     const QString bad = joinPath(work(u"EB13"_s), u"EB130316"_s);
     writeFile(bad, broken);
-    EXPECT_FALSE(shared::WorkFileKey(m_t.ctx.messages(), bad)) << "a header date of letters makes no key";
+    EXPECT_FALSE(shared::workFileKey(m_t.ctx.messages(), bad)) << "a header date of letters makes no key";
     EXPECT_EQ(m_t.messages.texts(), QStringList{u"처리할 수 없는 형식의 파일입니다."_s});
 }

@@ -12,19 +12,19 @@ namespace {
 
 TEST(WorkTableId, IsTenDigitsAtLeast)
 {
-    EXPECT_EQ(shared::FormatWorkTableId(7), u"0000000007"_s);
-    EXPECT_EQ(shared::FormatWorkTableId(123), u"0000000123"_s);
-    EXPECT_EQ(shared::FormatWorkTableId(9999999999ULL), u"9999999999"_s);
-    EXPECT_EQ(shared::FormatWorkTableId(12345678901ULL), u"12345678901"_s);
+    EXPECT_EQ(shared::formatWorkTableId(7), u"0000000007"_s);
+    EXPECT_EQ(shared::formatWorkTableId(123), u"0000000123"_s);
+    EXPECT_EQ(shared::formatWorkTableId(9999999999ULL), u"9999999999"_s);
+    EXPECT_EQ(shared::formatWorkTableId(12345678901ULL), u"12345678901"_s);
 }
 
 TEST(WorkTableId, OnlyDigitStringsNameATable)
 {
-    EXPECT_EQ(shared::WorkTableName(u"0000000007"_s), u"dornsystem.back_0000000007"_s);
-    EXPECT_EQ(shared::WorkTableName(QString()), QString());
-    EXPECT_EQ(shared::WorkTableName(u"12a"_s), QString());
-    EXPECT_EQ(shared::WorkTableName(u"1; DROP TABLE x"_s), QString());
-    EXPECT_EQ(shared::WorkTableName(u"１２"_s), QString()); // full-width digits
+    EXPECT_EQ(shared::workTableName(u"0000000007"_s), u"dornsystem.back_0000000007"_s);
+    EXPECT_EQ(shared::workTableName(QString()), QString());
+    EXPECT_EQ(shared::workTableName(u"12a"_s), QString());
+    EXPECT_EQ(shared::workTableName(u"1; DROP TABLE x"_s), QString());
+    EXPECT_EQ(shared::workTableName(u"１２"_s), QString()); // full-width digits
 }
 
 class WorkTablesFixture : public ::testing::Test
@@ -108,7 +108,7 @@ TEST_P(WorkTableKindTest, MakesItsTablesAndCanBeCalledAgain)
             EXPECT_EQ(id, QString());
         } else {
             ASSERT_GE(id.size(), 10);
-            EXPECT_FALSE(shared::WorkTableName(id).isEmpty());
+            EXPECT_FALSE(shared::workTableName(id).isEmpty());
             // The reservation is this login's and the id is its key.
             EXPECT_EQ(t.db.QueryValue(u"SELECT back_loginid FROM dornsystem.back_table WHERE back_inx = ?"_s,
                                       {id.toLongLong()})
@@ -180,7 +180,7 @@ TEST_F(WorkTablesFixture, StagingTablesAreEmptiedOnEveryCall)
 TEST_F(WorkTablesFixture, BulkRegisterTableTakesMemberNumbersAndDefaults)
 {
     const QString id = ensure(WorkTableKind::BulkRegister);
-    const QString table = shared::WorkTableName(id);
+    const QString table = shared::workTableName(id);
     // The caller moves the numbering past the client's members; rows then take the next numbers.
     t.db.ExecuteSql(u"ALTER TABLE "_s + table + u" AUTO_INCREMENT = 58"_s);
     t.db.ExecuteSql(u"INSERT INTO "_s + table + u" (username) VALUES (?)"_s, {u"홍길동"_s});

@@ -101,7 +101,7 @@ void ColumnChoiceDialog::save()
     QList<ChoiceItem> items;
     for (int i = 0; i < m_LV1->ListCount(); ++i)
         items.append({m_LV1->ItemKey(i), m_LV1->List(i), m_LV1->Selected(i)});
-    const QString choice = ColumnChoiceFrom(items, permit, session.SupportMode);
+    const QString choice = columnChoiceFrom(items, permit, session.SupportMode);
     if (choice.isEmpty()) {
         m_context.messages().show(u"하나 이상의 항목을 체크 하십시오."_s);
         return;

@@ -50,7 +50,7 @@ QString progressText(int total, int row)
 
 } // namespace
 
-ExportTable TableOf(const platform::FlexGrid& grid)
+ExportTable tableOf(const platform::FlexGrid& grid)
 {
     ExportTable table;
     table.fixedRows = grid.FixedRows();
@@ -81,8 +81,8 @@ void ExportGridToExcel(core::AppContext& context, platform::FlexGrid& grid, cons
     const QString permit = ReadExcelPermit(db);
     std::optional<QString> choice;
     {
-        const ExportTable table = TableOf(grid);
-        ColumnChoiceDialog dialog(context, ColumnsToOffer(table, lastCol, permit, session.SupportMode, maskPrivate),
+        const ExportTable table = tableOf(grid);
+        ColumnChoiceDialog dialog(context, columnsToOffer(table, lastCol, permit, session.SupportMode, maskPrivate),
                                   grid.window());
         choice = dialog.execChoice();
     }
@@ -111,15 +111,15 @@ bool WriteGridWorkbook(core::AppContext& context, const platform::FlexGrid& grid
 
     platform::FileDialogRequest request;
     request.folder = platform::joinPath(core::SystemDriveRoot(context.install()), u"dornsystem"_s, u"excel"_s);
-    request.title = title + u'_' + ExportTimeStamp(context.clock().pcNow()) + u" Excel 파일"_s;
+    request.title = title + u'_' + exportTimeStamp(context.clock().pcNow()) + u" Excel 파일"_s;
     request.filter = u"Excel 파일(*.xls)|*.xls"_s;
-    request.fileName = title + u'_' + ExportTimeStamp(context.clock().pcNow()) + u".xls"_s;
+    request.fileName = title + u'_' + exportTimeStamp(context.clock().pcNow()) + u".xls"_s;
     const QString path = context.fileDialogs().saveFile(request);
     if (path.isEmpty() || failed)
         return false;
 
-    const ExportTable table = TableOf(grid);
-    const QList<int> columns = ParseColumnChoice(columnChoice);
+    const ExportTable table = tableOf(grid);
+    const QList<int> columns = parseColumnChoice(columnChoice);
     const int total = table.rows() - 1;
 
     const platform::UiYield yield({});

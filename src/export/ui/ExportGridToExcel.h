@@ -15,7 +15,7 @@ class FlexGrid;
 namespace velto::exporting {
 
 // The grid as the exporter reads it: every cell, the fixed rows, the alignments.
-ExportTable TableOf(const platform::FlexGrid& grid);
+ExportTable tableOf(const platform::FlexGrid& grid);
 
 // The export button of every list screen: offers the grid's columns 0 to
 // lastCol (0: all but the grid's last column) in the column choice, asks where

@@ -78,7 +78,7 @@ FileHistoryWindow::FileHistoryWindow(core::AppContext& context, CardReader card,
 
     // Load: the period around today by the server's date, then the first search.
     shared::ServerNow(m_db);
-    const auto [from, to] = DefaultHistoryPeriod(shared::LastServerTime(m_db.session()).date());
+    const auto [from, to] = defaultHistoryPeriod(shared::lastServerTime(m_db.session()).date());
     m_period[0]->setDate(from);
     m_period[1]->setDate(to);
     if (m_card().externalKey.trimmed().isEmpty())

@@ -109,7 +109,7 @@ void MainWindow::buildShell()
 
 void MainWindow::loadStartScreen()
 {
-    const StartChoice start = ChooseStartScreen(m_context);
+    const StartChoice start = chooseStartScreen(m_context);
     if (start.kind == StartKind::PendingFiles) {
         // The EB11 summary keeps its first texts on this road.
         BuildSubMenu(kFileGroup);

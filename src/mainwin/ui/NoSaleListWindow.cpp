@@ -79,8 +79,8 @@ void NoSaleListWindow::loadList()
 
     m_count->setText(QString::number(list.rows.RecordCount()) + u" 건"_s);
     if (list.rows.RecordCount() > 0) {
-        m_totals[0]->setText(GroupedMoneyText(list.scheduledTotal));
-        m_totals[1]->setText(GroupedMoneyText(list.notRaisedTotal));
+        m_totals[0]->setText(groupedMoneyText(list.scheduledTotal));
+        m_totals[1]->setText(groupedMoneyText(list.notRaisedTotal));
     }
 }
 

@@ -97,10 +97,10 @@ void ReceivablesPanel::RefreshReceivablesSummary()
     yield();
 
     const ReceivableFigures f = ComputeReceivables(m_db);
-    m_boxes[0]->setText(SummaryMoneyText(f.arrears));
-    m_boxes[1]->setText(SummaryMoneyText(f.regular));
-    m_boxes[2]->setText(SummaryMoneyText(f.notRaised));
-    m_boxes[3]->setText(SummaryMoneyText(f.scheduled));
+    m_boxes[0]->setText(summaryMoneyText(f.arrears));
+    m_boxes[1]->setText(summaryMoneyText(f.regular));
+    m_boxes[2]->setText(summaryMoneyText(f.notRaised));
+    m_boxes[3]->setText(summaryMoneyText(f.scheduled));
 
     yield();
     splash->close(); // also puts its usual line back

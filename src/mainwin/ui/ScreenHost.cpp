@@ -148,7 +148,7 @@ void ScreenHost::customerCard()
         found = list->recordCnt();
         key = list->selectedMemberKey();
     }
-    const CardChoice choice = ChooseCustomerCard(active, found, key);
+    const CardChoice choice = chooseCustomerCard(active, found, key);
     if (!choice.message.isEmpty()) {
         m_main.context().messages().show(choice.message);
         return;
@@ -171,9 +171,9 @@ void ScreenHost::finalStep(int lastKey)
     const QString active = m_main.activeFrmName();
     if (active.isEmpty())
         return;
-    if (NeedsWebEditionLogout(active, m_main.session().WebEditionOpen))
+    if (needsWebEditionLogout(active, m_main.session().WebEditionOpen))
         logoutWebEdition();
-    const QString previous = WindowToClose(openInLoadOrder(), active);
+    const QString previous = windowToClose(openInLoadOrder(), active);
     if (!previous.isEmpty())
         ignoringFailures([&] { close(previous); });
 }

@@ -42,7 +42,7 @@ BoardWindow::BoardWindow(core::AppContext& context, QWidget* parent) : PopupDial
 void BoardWindow::openNotice(const QString& subject, const QString& number)
 {
     frame()->setTitle(subject);
-    m_pageUrl = NoticePageUrl(m_context.install(), number);
+    m_pageUrl = noticePageUrl(m_context.install(), number);
     m_browser->setUrl(QUrl(m_pageUrl));
     m_boardInx = QString(number).remove(u' ').toInt();
 }

@@ -42,7 +42,7 @@ QWidget* InitSession(core::AppContext& context, sms::SmsModule& sms, const MainW
         core::WriteCmsProRegistry(context);
     }
     SyncProgramStatus(context);
-    s.BankCodeKey = BankCodeKeyFor(s.TransferMode);
+    s.BankCodeKey = bankCodeKeyFor(s.TransferMode);
 
     auto splash = std::make_unique<core::SplashWindow>(context);
     splash->show();
@@ -74,9 +74,9 @@ QWidget* InitSession(core::AppContext& context, sms::SmsModule& sms, const MainW
         db, [splashWindow](const QString& text) { splashWindow->setStep(text); }, letEventsRun);
     letEventsRun();
 
-    s.WheelHookEnabled = WheelHookFor(QCoreApplication::applicationFilePath());
+    s.WheelHookEnabled = wheelHookFor(QCoreApplication::applicationFilePath());
 
-    std::unique_ptr<QWidget> main(makeMainWindow(context, MainCaption(s)));
+    std::unique_ptr<QWidget> main(makeMainWindow(context, mainCaption(s)));
 
     splash->close();
     splash.reset();

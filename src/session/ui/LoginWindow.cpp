@@ -85,8 +85,8 @@ LoginWindow::LoginWindow(core::AppContext& context, Steps steps, QWidget* parent
 {
     setObjectName(u"frmlogin"_s);
     if (m_session.ProgramVersion.isEmpty())
-        m_session.ProgramVersion = ProgramVersionStamp();
-    setWindowTitle(ProgramCaption(m_session.ProgramVersion));
+        m_session.ProgramVersion = programVersionStamp();
+    setWindowTitle(programCaption(m_session.ProgramVersion));
     setAttribute(Qt::WA_StyledBackground);
     setStyleSheet(u"QWidget#frmlogin { background-color: #466198; }"
                   "QLabel { color: white; font-weight: bold; }"
@@ -151,8 +151,8 @@ LoginWindow::~LoginWindow()
 
 void LoginWindow::load(const SupportStart& support)
 {
-    RunOrEnd(m_context, [this] {
-        m_session.LoginId = core::RememberedLoginId(m_context.userSettings());
+    runOrEnd(m_context, [this] {
+        m_session.LoginId = core::rememberedLoginId(m_context.userSettings());
         fillNotices(ReadLatestNotices(m_db));
     });
 
@@ -214,7 +214,7 @@ void LoginWindow::login()
     }
     m_session.LoginSucceeded = false;
     if (result != SignedIn) {
-        const QString message = result ? LoginRefusalMessage(*result) : QString();
+        const QString message = result ? loginRefusalMessage(*result) : QString();
         if (!message.isEmpty())
             m_context.messages().show(message);
         m_session.LoginId = id;
@@ -230,7 +230,7 @@ void LoginWindow::login()
     QList<Notice> first;
     if (const QTreeWidgetItem* row = m_notices->topLevelItem(0))
         first.append({row->text(NumberColumn), row->text(SubjectColumn), row->text(DateColumn)});
-    m_session.LatestNotice = LatestNoticeOf(first);
+    m_session.LatestNotice = latestNoticeOf(first);
     m_session.LoginId = id;
     m_session.LoginPassword = password;
 
@@ -238,7 +238,7 @@ void LoginWindow::login()
         const QScopedValueRollback initialising(m_initialising, true);
         // A failure that is not the query core's shows its text and ends the
         // program: it must not go on without its main window.
-        RunOrEnd(m_context, [this] { m_mainWindow = m_steps.initSession(m_context); });
+        runOrEnd(m_context, [this] { m_mainWindow = m_steps.initSession(m_context); });
     }
     close();
 }
@@ -267,9 +267,9 @@ void LoginWindow::unload()
     }
 
     try {
-        core::SaveRememberedLoginId(m_context.userSettings(), m_signedInId);
+        core::saveRememberedLoginId(m_context.userSettings(), m_signedInId);
         const QTreeWidgetItem* newest = m_notices->topLevelItem(0);
-        if (newest && !NoticeAlreadySeen(m_context.userSettings(), newest->text(NumberColumn)))
+        if (newest && !noticeAlreadySeen(m_context.userSettings(), newest->text(NumberColumn)))
             showNoticePopup();
     } catch (const platform::ProgramEnded&) {
         throw;
@@ -283,7 +283,7 @@ void LoginWindow::unload()
 
 void LoginWindow::showNoticePopup()
 {
-    const Notice latest = SplitLatestNotice(m_session.LatestNotice);
+    const Notice latest = splitLatestNotice(m_session.LatestNotice);
     auto* popup = new BoardWindow(m_context, m_mainWindow);
     popup->openNotice(latest.subject, latest.number);
     centreOnScreen(popup);

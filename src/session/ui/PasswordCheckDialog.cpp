@@ -76,7 +76,7 @@ PasswordCheckDialog::PasswordCheckDialog(core::AppContext& context, const QStrin
 
     txtPassword(0)->setText(newPassword);
     if (!m_check)
-        m_check = [this](const QString& typed) { return CurrentPasswordMatches(m_context.db(), typed); };
+        m_check = [this](const QString& typed) { return currentPasswordMatches(m_context.db(), typed); };
 }
 
 void PasswordCheckDialog::confirm()

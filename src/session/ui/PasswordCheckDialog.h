@@ -31,7 +31,7 @@ public:
     // Whether the typed text is the signed-in login's current password.
     using CurrentPasswordCheck = std::function<bool(const QString& typed)>;
 
-    // Without a check of its own the dialog asks the server (CurrentPasswordMatches).
+    // Without a check of its own the dialog asks the server (currentPasswordMatches).
     PasswordCheckDialog(core::AppContext& context, const QString& newPassword, CurrentPasswordCheck check = {},
                         QWidget* parent = nullptr);
 

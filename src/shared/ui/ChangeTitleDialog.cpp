@@ -52,7 +52,7 @@ ChangeTitleDialog::ChangeTitleDialog(core::AppContext& context, const QString& c
 void ChangeTitleDialog::apply()
 {
     // The column is strict: a name that does not fit is refused here with a message, and stays in the box.
-    const QString problem = ItemNameProblem(m_chgTitle->text());
+    const QString problem = itemNameProblem(m_chgTitle->text());
     if (!problem.isEmpty()) {
         m_context.messages().show(problem);
         m_chgTitle->setFocus();

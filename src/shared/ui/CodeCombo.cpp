@@ -58,7 +58,7 @@ void SelectComboByData(QComboBox* combo, const QString& code)
         return;
     }
     combo->setProperty(kTag, code);
-    const auto number = CodeNumber(code);
+    const auto number = codeNumber(code);
     if (!number)
         return;
     for (int i = 0; i < combo->count(); ++i) {

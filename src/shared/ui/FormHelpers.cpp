@@ -46,7 +46,7 @@ void NudgeCaret()
 QString BrowseFolderInto(core::AppContext& context, QLineEdit* folderBox)
 {
     const QString start =
-        FolderPickerStart(folderBox ? folderBox->text() : QString(), platform::dataRoot(context.install()));
+        folderPickerStart(folderBox ? folderBox->text() : QString(), platform::dataRoot(context.install()));
     platform::FileDialogRequest request;
     request.folder = start;
     request.title = u"대상 폴더를 선택 하십시오."_s;

@@ -69,7 +69,7 @@ FreeViewWindow::FreeViewWindow(core::AppContext& context, QWebEngineView* previe
     connect(m_previewButton, &QPushButton::clicked, this, &FreeViewWindow::preview);
     connect(m_applyButton, &QPushButton::clicked, this, &FreeViewWindow::apply);
 
-    const QStringList lines = ReadBillLines(m_db, m_db.session().CompanyIndex).value_or(DefaultBillLines());
+    const QStringList lines = ReadBillLines(m_db, m_db.session().CompanyIndex).value_or(defaultBillLines());
     for (int i = 0; i < 4; ++i)
         m_boxes[i]->setPlainText(lines.value(i));
 }
@@ -78,14 +78,14 @@ QStringList FreeViewWindow::cleanedLines() const
 {
     QStringList lines;
     for (const QPlainTextEdit* box : m_boxes)
-        lines.append(CleanBillText(box->toPlainText()));
+        lines.append(cleanBillText(box->toPlainText()));
     return lines;
 }
 
 void FreeViewWindow::preview()
 {
     const QString url =
-        BillPreviewUrl(m_context.install(), m_db.session().CompanyIndex, m_context.clock().pcToday(), cleanedLines());
+        billPreviewUrl(m_context.install(), m_db.session().CompanyIndex, m_context.clock().pcToday(), cleanedLines());
     // Without the main window's browser the preview opens in the default one.
     if (m_previewBrowser)
         m_previewBrowser->setUrl(QUrl(url));

@@ -105,7 +105,7 @@ void WebPostWindow::setPost(QLineEdit* postnumctl, QLineEdit* addressctl, QLineE
     m_addressctl = addressctl;
     m_addressdtlctl = addressdtlctl;
     m_written = false;
-    m_pageUrl = PostcodePageUrl(m_context.install());
+    m_pageUrl = postcodePageUrl(m_context.install());
     m_browser->setUrl(QUrl(m_pageUrl));
     exec();
 }

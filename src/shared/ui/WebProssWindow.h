@@ -26,7 +26,7 @@ class WebProssWindow final : public core::PopupDialog
 public:
     // The opener's window: the one open in slot, or a new one (kept in slot)
     // that will look up comNum, the business number in digits only
-    // (BusinessNumberDigits). An open window keeps its own number. The window
+    // (businessNumberDigits). An open window keeps its own number. The window
     // deletes itself when it closes.
     static WebProssWindow* openIn(QPointer<WebProssWindow>& slot, core::AppContext& context, const QString& comNum,
                                   QWidget* parent = nullptr);

@@ -78,7 +78,7 @@ TEST(BoardWindow, TickedCloseStoresTheNoticeNumber)
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         EXPECT_TRUE(board.isNull()) << c.way;
         EXPECT_EQ(ReadBoardKey(t.userSettings), c.number) << c.way;
-        EXPECT_TRUE(NoticeAlreadySeen(t.userSettings, c.number)) << c.way;
+        EXPECT_TRUE(noticeAlreadySeen(t.userSettings, c.number)) << c.way;
     }
 }
 

@@ -182,7 +182,7 @@ TEST_F(LoginWindowTest, EachRefusalShowsItsMessageAndKeepsTheBoxes)
     EXPECT_EQ(t.messages.texts(), QStringList{u"대리점-지점의 연결이 잘못된 계정입니다."_s});
     EXPECT_EQ(inits, 1);
     EXPECT_TRUE(t.session.LoginSucceeded);
-    EXPECT_EQ(core::RememberedLoginId(t.userSettings), accounts.id(u"head"));
+    EXPECT_EQ(core::rememberedLoginId(t.userSettings), accounts.id(u"head"));
 
     // The id is remembered; the password that signed in is kept nowhere on the PC.
     QFile store(t.userSettings.filePath());
@@ -265,7 +265,7 @@ TEST_F(LoginWindowTest, NoticesAreListedAndTheNewestPopsUpOnce)
         EXPECT_EQ(t.session.LatestNotice, u"새 버전 배포[S]9"_s);
         EXPECT_EQ(t.session.LoginId, accounts.id(u"head"));
         EXPECT_EQ(t.session.LoginPassword, u"pw1"_s);
-        EXPECT_EQ(core::RememberedLoginId(t.userSettings), accounts.id(u"head"));
+        EXPECT_EQ(core::rememberedLoginId(t.userSettings), accounts.id(u"head"));
         EXPECT_FALSE(w.isVisible());
 
         QPointer<BoardWindow> popup = w.noticePopup();
@@ -346,7 +346,7 @@ TEST_F(LoginWindowTest, SupportCommandLineSignsInAtOnce)
     platform::InstallSettings& install = t.install;
     install.supportAccessCode = kCode;
 
-    const SupportStart support = ParseSupportCommandLine(kCode + accounts.id(u"head") + u"/pw1"_s, kCode);
+    const SupportStart support = parseSupportCommandLine(kCode + accounts.id(u"head") + u"/pw1"_s, kCode);
     t.session.SupportMode = support.supportMode;
     LoginWindow w(t.ctx, steps());
     w.load(support);
@@ -358,7 +358,7 @@ TEST_F(LoginWindowTest, SupportCommandLineSignsInAtOnce)
     delete w.noticePopup();
 
     // A wrong code: a normal start with the remembered id and an empty password.
-    const SupportStart wrong = ParseSupportCommandLine(u"98765432100"_s + accounts.id(u"head") + u"/pw1"_s, kCode);
+    const SupportStart wrong = parseSupportCommandLine(u"98765432100"_s + accounts.id(u"head") + u"/pw1"_s, kCode);
     EXPECT_FALSE(wrong.supportMode);
     t.session.LoginSucceeded = false;
     LoginWindow normal(t.ctx, steps());
@@ -381,7 +381,7 @@ TEST(LoginWindowClose, WithoutSignInEndsTheProgramSilently)
     EXPECT_PROGRAM_ENDS(w.unload());
     EXPECT_TRUE(t.messages.entries().isEmpty());
     EXPECT_FALSE(db.IsOpen());
-    EXPECT_TRUE(core::RememberedLoginId(t.userSettings).isEmpty());
+    EXPECT_TRUE(core::rememberedLoginId(t.userSettings).isEmpty());
 }
 
 } // namespace
@@ -440,7 +440,7 @@ TEST_F(LoginWindowSteps, ASecondPressWhileSigningInStartsNothing)
     EXPECT_TRUE(stillOpen); // the close waited for the main window
     EXPECT_FALSE(w.isVisible());
     EXPECT_TRUE(session.LoginSucceeded);
-    EXPECT_EQ(core::RememberedLoginId(t.userSettings), u"head01"_s);
+    EXPECT_EQ(core::rememberedLoginId(t.userSettings), u"head01"_s);
     EXPECT_TRUE(t.messages.entries().isEmpty());
 }
 

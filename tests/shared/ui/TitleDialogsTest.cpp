@@ -45,7 +45,7 @@ TEST(BillLines, CleaningForStoringAndSending)
         {u"a\rb"_s, u"a[줄넘김]b"_s},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(shared::CleanBillText(c.text), c.expected) << c.text.toStdString();
+        EXPECT_EQ(shared::cleanBillText(c.text), c.expected) << c.text.toStdString();
 }
 
 TEST(BillLines, PreviewAddressEncodesEveryValue)
@@ -54,7 +54,7 @@ TEST(BillLines, PreviewAddressEncodesEveryValue)
     install.webBase = u"https://web.test"_s;
 
     const QStringList lines = {u"이용요금"_s, u"A’B ＆ C"_s, u"x[줄넘김]y"_s, u" "_s};
-    const QString url = shared::BillPreviewUrl(install, 1234, QDate(2024, 3, 9), lines);
+    const QString url = shared::billPreviewUrl(install, 1234, QDate(2024, 3, 9), lines);
     EXPECT_EQ(url, u"https://web.test/dornkelt/cashmail/startopenset.php?mycode=1234&msg1="_s
                        + shared::UrlEncodeUtf8(u"2024년 03월"_s) + u"&msg2="_s + shared::UrlEncodeUtf8(lines[0])
                        + u"&msg3="_s + shared::UrlEncodeUtf8(lines[1]) + u"&msg4="_s + shared::UrlEncodeUtf8(lines[2])
@@ -245,7 +245,7 @@ TEST_F(TitleDialogs, WithoutAUsableClientNumberNoStatementRuns)
 TEST_F(TitleDialogs, BillLinesStartWithTheDefaults)
 {
     shared::FreeViewWindow dialog(t.ctx);
-    EXPECT_EQ(boxes(dialog), shared::DefaultBillLines());
+    EXPECT_EQ(boxes(dialog), shared::defaultBillLines());
     EXPECT_EQ(boxes(dialog).value(0), u"이용요금"_s);
     EXPECT_EQ(boxes(dialog).value(3), u""_s);
     EXPECT_EQ(billRows(), 0);
@@ -311,10 +311,10 @@ TEST_F(TitleDialogs, PreviewSendsTheCleanedLinesAndStoresNothing)
     find<QPushButton>(dialog, u"scrBTN_0"_s)->click();
 
     ASSERT_EQ(opened.count(), 1);
-    const QStringList sent = {u"이용요금"_s, u"A’B ”C” ＆ D"_s, shared::DefaultBillLines().value(2),
+    const QStringList sent = {u"이용요금"_s, u"A’B ”C” ＆ D"_s, shared::defaultBillLines().value(2),
                               u"1줄[줄넘김]2줄"_s};
     EXPECT_EQ(opened.value(0).value(0).toString(),
-              shared::BillPreviewUrl(t.install, company, QDate(2025, 11, 30), sent));
+              shared::billPreviewUrl(t.install, company, QDate(2025, 11, 30), sent));
     EXPECT_TRUE(opened.value(0).value(0).toString().contains(shared::UrlEncodeUtf8(u"2025년 11월"_s)))
         << "the month of the PC's date";
     EXPECT_EQ(browser.url(), QUrl(opened.value(0).value(0).toString()));
