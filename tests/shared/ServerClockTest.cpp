@@ -31,7 +31,11 @@ protected:
         ASSERT_TRUE(t.connected());
         t.loadSchemaFile(u"dornsystem.sql"_s);
         // Other test programs may run this at the same moment: add a day only
-        // when it is missing, and never delete one.
+        // when it is missing, and never delete one. The check-and-insert of
+        // two programs at once could deadlock on the table's gap locks, so
+        // they take turns.
+        const velto::core::NamedLock turn(t.db, u"velto.test.holiday"_s, 30);
+        ASSERT_TRUE(turn.acquired());
         for (const QString& day : kHolidays) {
             t.db.ExecuteSql(u"INSERT INTO dornsystem.holiday (inday) SELECT ? FROM DUAL "
                             u"WHERE NOT EXISTS (SELECT 1 FROM dornsystem.holiday WHERE inday = ?)"_s,
