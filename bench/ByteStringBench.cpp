@@ -54,12 +54,11 @@ const QByteArray& resultFile()
         QByteArray bytes;
         bytes.reserve(Records * RecordLength);
         for (int i = 0; i < Records; ++i) {
-            QByteArray r = "R" + ZeroPad(i + 1, 8).value() + "1234567890" + "250315" +
-                           ByteLeft(QString::number(100000 + i), 20) + "0040001" +
-                           ByteLeft(u"110123456789"_s, 16) + ZeroPad(10000 + i, 13).value() +
-                           ZeroPad(i % 7 == 0 ? 0 : 10000 + i, 13).value() + (i % 7 == 0 ? "N" : "Y") + "0000" +
-                           ByteLeft(names[i % 5], 20) + ByteLeft(u"01012345678"_s, 12) + ByteLeft(QString(), 10) +
-                           ByteLeft(QString(), 9);
+            QByteArray r = "R" + ZeroPad(i + 1, 8).value() + "1234567890" + "250315"
+                           + ByteLeft(QString::number(100000 + i), 20) + "0040001" + ByteLeft(u"110123456789"_s, 16)
+                           + ZeroPad(10000 + i, 13).value() + ZeroPad(i % 7 == 0 ? 0 : 10000 + i, 13).value()
+                           + (i % 7 == 0 ? "N" : "Y") + "0000" + ByteLeft(names[i % 5], 20)
+                           + ByteLeft(u"01012345678"_s, 12) + ByteLeft(QString(), 10) + ByteLeft(QString(), 9);
             Q_ASSERT(r.size() == RecordLength);
             bytes += r;
         }

@@ -6,7 +6,14 @@
 // The server comes from the installation settings (VELTO_INSTALL_SETTINGS);
 // the table is made once in the database velto_bench and kept for later runs.
 
+#include "platform/FileDialog.h"
 #include "platform/InstallSettings.h"
+#include "platform/MessageBox.h"
+#include "platform/OutsideProgram.h"
+#include "platform/ProgramEnd.h"
+#include "platform/UserSettings.h"
+#include "core/AppContext.h"
+#include "core/Clock.h"
 #include "core/Database.h"
 #include "core/LoginIni.h"
 #include "core/Recordset.h"
@@ -22,11 +29,10 @@
 #include <memory>
 
 using namespace Qt::StringLiterals;
-using velto::platform::InstallSettings;
 using velto::core::Database;
 using velto::core::Recordset;
-using velto::core::SessionState;
 using velto::core::SqlValues;
+using velto::platform::InstallSettings;
 
 namespace {
 
@@ -37,16 +43,22 @@ const QString kQuery = u"SELECT * FROM velto_bench.wide ORDER BY id"_s;
 struct Fixture
 {
     QTemporaryDir scratch;
-    SessionState session;
-    std::unique_ptr<Database> db;
+    velto::platform::ConsoleMessageSink messages;
+    velto::platform::NoFileDialogs fileDialogs;
+    velto::platform::OutsideProgram programs;
+    velto::platform::ProgramEnd programEnd;
+    InstallSettings install = InstallSettings::load();
+    velto::platform::UserSettings userSettings{scratch.filePath(u"user.ini"_s)};
+    velto::core::SystemClock clock;
+    // No Login.ini in the scratch folder: the server is the installation's.
+    velto::core::AppContext context{{messages, fileDialogs, programs, programEnd, userSettings, install, clock},
+                                    scratch.path()};
+    Database* db = &context.db();
     QString optionFile; // the client's password, in a file only we can read
     bool ready = false;
 
     Fixture()
     {
-        // No Login.ini here: the server is the installation's.
-        velto::core::LoginIni::setFolder(scratch.path() + u'/');
-        db = std::make_unique<Database>(session);
         if (!db->ConnectDatabase())
             return;
         const QVariant count = db->QueryValue(
@@ -90,14 +102,14 @@ struct Fixture
         QFile f(optionFile);
         if (f.open(QIODevice::WriteOnly)) {
             f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-            const InstallSettings& s = InstallSettings::current();
+            const InstallSettings& s = install;
             f.write("[client]\npassword=\"" + s.dbPassword.toUtf8() + "\"\n");
         }
     }
 
     QStringList clientArguments() const
     {
-        const InstallSettings& s = InstallSettings::current();
+        const InstallSettings& s = install;
         QStringList args{u"--defaults-extra-file="_s + optionFile, u"--batch"_s, u"--host="_s + s.dbServer,
                          u"--user="_s + s.dbUser};
         if (s.dbPort != 0)

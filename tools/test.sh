@@ -8,8 +8,8 @@ top=$(cd "$(dirname "$0")/.." && pwd)
 cd "$top"
 
 tools/deps.sh
-# VELTO_CHECK_FORMAT=1: fail on any file that .clang-format would change.
-if [ "${VELTO_CHECK_FORMAT:-0}" = 1 ]; then
+# Fails on any file that .clang-format would change (VELTO_CHECK_FORMAT=0 skips it).
+if [ "${VELTO_CHECK_FORMAT:-1}" = 1 ]; then
     tools/check-format.sh
 fi
 

@@ -1,10 +1,9 @@
 #include "app/CompositionRoot.h"
 
 #include "core/AppContext.h"
-#include "core/SessionState.h"
+#include "shared/ui/SharedScreens.h"
 #include "mainwin/ui/MainWindow.h"
 #include "mainwin/ui/MainwinScreens.h"
-#include "shared/ui/SharedScreens.h"
 
 namespace velto::app {
 
@@ -19,9 +18,9 @@ CompositionRoot::CompositionRoot(core::AppContext& context) : m_context(context)
     registerAllScreens(m_screens);
 }
 
-QWidget* CompositionRoot::makeMainWindow(core::SessionState& session, const QString& caption)
+QWidget* CompositionRoot::makeMainWindow(core::AppContext& context, const QString& caption)
 {
-    Q_ASSERT(&session == &m_context.session());
+    Q_ASSERT(&context == &m_context);
     auto* main = new mainwin::MainWindow(m_context, m_screens);
     main->setCaption(caption);
     return main;
@@ -29,7 +28,7 @@ QWidget* CompositionRoot::makeMainWindow(core::SessionState& session, const QStr
 
 session::MainWindowFactory CompositionRoot::mainWindowFactory()
 {
-    return [this](core::SessionState& session, const QString& caption) { return makeMainWindow(session, caption); };
+    return [this](core::AppContext& context, const QString& caption) { return makeMainWindow(context, caption); };
 }
 
 } // namespace velto::app

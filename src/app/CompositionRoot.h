@@ -9,7 +9,6 @@ class QWidget;
 
 namespace velto::core {
 class AppContext;
-struct SessionState;
 } // namespace velto::core
 
 namespace velto::app {
@@ -31,8 +30,8 @@ public:
     const core::ScreenRegistry& screens() const { return m_screens; }
 
     // The main window of a signed-in session, its caption set, not yet shown.
-    // The session is the context's own.
-    QWidget* makeMainWindow(core::SessionState& session, const QString& caption);
+    // The context is the root's own.
+    QWidget* makeMainWindow(core::AppContext& context, const QString& caption);
     // makeMainWindow for the post-login flow, so the flow never reaches the
     // main window's library itself.
     session::MainWindowFactory mainWindowFactory();

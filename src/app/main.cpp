@@ -1,20 +1,25 @@
-#include "app/CompositionRoot.h"
+#include "platform/InstallSettings.h"
 #include "platform/InstanceLock.h"
 #include "platform/MessageBox.h"
+#include "platform/OutsideProgram.h"
 #include "platform/ProgramEnd.h"
-#include "platform/FileDialog.h"
-#include "platform/ui/QtFileDialog.h"
+#include "platform/UserSettings.h"
 #include "platform/ui/BmpTextGuard.h"
 #include "platform/ui/ProgramStyle.h"
+#include "platform/ui/QtFileDialog.h"
 #include "platform/ui/QtMessageBox.h"
 #include "platform/ui/QtTranslations.h"
 #include "core/AppContext.h"
+#include "core/Clock.h"
 #include "core/Database.h"
 #include "core/SessionState.h"
+#include "core/ui/WheelHook.h"
+#include "sms/SmsSender.h"
 #include "session/Startup.h"
 #include "session/Update.h"
 #include "session/ui/DownloadWindow.h"
 #include "session/ui/LoginWindow.h"
+#include "app/CompositionRoot.h"
 
 #include <QApplication>
 
@@ -32,34 +37,43 @@ int main(int argc, char* argv[])
     platform::installQtTranslations();
     QApplication::setStyle(new platform::ProgramStyle);
 
+    // The desktop behind the one context every window and flow receives.
     platform::QtMessageSink messages;
-    platform::MessageBox::install(&messages);
     // Without an owner the dialogs open over the active window.
     platform::QtFileDialogSink fileDialogs;
-    platform::FileDialog::install(&fileDialogs);
+    platform::OutsideProgram programs;
+    platform::ProgramEnd programEnd;
+    const platform::InstallSettings install = platform::InstallSettings::load();
+    platform::UserSettings userSettings(platform::UserSettings::defaultPath());
+    core::SystemClock clock;
+    core::WheelHook wheelHook;
+    core::AppContext context({messages, fileDialogs, programs, programEnd, userSettings, install, clock, &wheelHook},
+                             QCoreApplication::applicationDirPath());
+    core::SessionState& session = context.session();
+    core::Database& db = context.db();
+    programEnd.addCleanup([&db] { db.Close(); });
+    sms::SmsModule sms(context);
     // Every text box refuses what the server cannot store, as it is typed or pasted.
-    platform::BmpTextGuard textGuard([](const QString& message) { platform::MessageBox::show(message); });
+    platform::BmpTextGuard textGuard([&context](const QString& message) { context.messages().show(message); });
     app.installEventFilter(&textGuard);
 
-    core::SessionState session;
-    core::Database db(session);
-    session.Connection = &db;
-    platform::ProgramEnd::addCleanup([&db] { db.Close(); });
-
     platform::InstanceLock lock;
-    const QString commandLine = session::CommandLineText(QCoreApplication::arguments());
+    programEnd.addCleanup([&lock] { lock.release(); });
+    const QString commandLine = session::commandLineText(QCoreApplication::arguments());
     const session::SupportStart support =
-        session::RunStartup(session, db, lock, QCoreApplication::applicationDirPath(), commandLine);
+        session::RunStartup(context, lock, QCoreApplication::applicationDirPath(), commandLine);
 
     {
         session::DownloadWindow progress;
-        session::RunOrEnd([&] { session::AutoUpdate(session, commandLine, &progress); });
+        session::runOrEnd(context, [&] {
+            session::AutoUpdate(context, QCoreApplication::applicationFilePath(), commandLine, &progress);
+        });
     }
 
-    core::AppContext context(session, db);
     app::CompositionRoot root(context);
     // The login window is kept (hidden after the sign-in) because it holds the main window it started.
-    auto login = std::make_unique<session::LoginWindow>(db, session::LoginWindow::defaultSteps(root.mainWindowFactory()));
+    auto login = std::make_unique<session::LoginWindow>(
+        context, session::LoginWindow::defaultSteps(sms, root.mainWindowFactory()));
     login->load(support);
     if (!session.LoginSucceeded)
         login->show();

@@ -3,6 +3,7 @@
 #include "platform/InstallSettings.h"
 #include "platform/MessageBox.h"
 #include "platform/ProgramEnd.h"
+#include "core/AppContext.h"
 #include "core/LoginIni.h"
 #include "core/OdbcStatement.h"
 #include "core/SessionState.h"
@@ -47,8 +48,8 @@ constexpr int kLockNameLimit = 64;
 // braces so that a ";" in a password or address cannot start another keyword.
 QString connectionValue(const QString& value)
 {
-    const bool plain = !value.contains(u';') && !value.contains(u'{') && !value.contains(u'}')
-                       && value.trimmed() == value;
+    const bool plain =
+        !value.contains(u';') && !value.contains(u'{') && !value.contains(u'}') && value.trimmed() == value;
     if (plain)
         return value;
     QString escaped = value;
@@ -116,7 +117,7 @@ struct Database::Impl
     }
 
     std::optional<OdbcDiagnostic> run(const QString& sql, const SqlValues& values, int64_t* rowsChanged,
-                                  QStringList* fields, QList<QList<QVariant>>* rows)
+                                      QStringList* fields, QList<QList<QVariant>>* rows)
     {
         if (!connected)
             return notConnected();
@@ -131,7 +132,8 @@ struct Database::Impl
     }
 };
 
-Database::Database(SessionState& session) : m_session(session), m_impl(std::make_unique<Impl>())
+Database::Database(AppContext& context)
+    : m_context(context), m_session(context.session()), m_impl(std::make_unique<Impl>())
 {
     if (!m_session.Connection)
         m_session.Connection = this;
@@ -146,8 +148,8 @@ Database::~Database()
 
 bool Database::ConnectDatabase()
 {
-    const platform::InstallSettings& install = platform::InstallSettings::current();
-    const QString server = ReadLoginIni(u"SYSTEM"_s, u"DBCONNIP"_s, install.dbServer);
+    const platform::InstallSettings& install = m_context.install();
+    const QString server = m_context.loginIni().read(LoginIniKeys::DbConnIp);
     QString head = u"Driver={MariaDB ODBC 3.1 Driver};DATABASE=dornsystem;SERVER="_s + connectionValue(server);
     if (install.dbPort != 0)
         head += u";PORT="_s + QString::number(install.dbPort);
@@ -162,9 +164,9 @@ bool Database::ConnectDatabase()
 
     const QString title = platform::MessageBox::programTitle();
     if (m_impl->dbc == SQL_NULL_HDBC) {
-        platform::MessageBox::show(u"ODBC 드라이버 관리자를 사용할 수 없습니다.\n데이타베이스 연결 오류\n오류 정보 : "_s
-                                       + QString::number(State()),
-                                   platform::Buttons::Ok, title);
+        m_context.messages().show(u"ODBC 드라이버 관리자를 사용할 수 없습니다.\n데이타베이스 연결 오류\n오류 정보 : "_s
+                                      + QString::number(State()),
+                                  platform::Buttons::Ok, title);
         return false;
     }
     SQLSetConnectAttr(m_impl->dbc, SQL_ATTR_LOGIN_TIMEOUT,
@@ -174,8 +176,9 @@ bool Database::ConnectDatabase()
     if (!SQL_SUCCEEDED(rc)) {
         const OdbcDiagnostic d = readOdbcDiagnostic(SQL_HANDLE_DBC, m_impl->dbc);
         qCWarning(lcDatabase).nospace() << "connection refused, sqlstate " << d.state << " native " << d.native;
-        platform::MessageBox::show(withoutLogin(d.message, m_impl->login) + u"\n데이타베이스 연결 오류\n오류 정보 : "_s + QString::number(State()),
-                                   platform::Buttons::Ok, title);
+        m_context.messages().show(withoutLogin(d.message, m_impl->login) + u"\n데이타베이스 연결 오류\n오류 정보 : "_s
+                                      + QString::number(State()),
+                                  platform::Buttons::Ok, title);
         return false;
     }
     m_impl->connected = true;
@@ -200,15 +203,15 @@ bool Database::ConnectDatabase()
         failure = readOdbcDiagnostic(SQL_HANDLE_DBC, m_impl->dbc);
     if (failure) {
         m_impl->disconnect();
-        platform::MessageBox::show(withoutLogin(failure->message, m_impl->login) + u"\n데이타베이스 연결 오류\n오류 정보 : "_s
-                                       + QString::number(State()),
-                                   platform::Buttons::Ok, title);
+        m_context.messages().show(withoutLogin(failure->message, m_impl->login)
+                                      + u"\n데이타베이스 연결 오류\n오류 정보 : "_s + QString::number(State()),
+                                  platform::Buttons::Ok, title);
         return false;
     }
     if (!m_impl->alive()) {
         m_impl->disconnect();
-        platform::MessageBox::show(u"데이타베이스 연결 오류\n오류 정보 : "_s + QString::number(State()),
-                                   platform::Buttons::Ok, title);
+        m_context.messages().show(u"데이타베이스 연결 오류\n오류 정보 : "_s + QString::number(State()),
+                                  platform::Buttons::Ok, title);
         return false;
     }
     return true;
@@ -332,11 +335,10 @@ void Database::writeLogQuietly(const QString& text)
 void Database::fail(const QString& message, const QString& sql, bool isQuery, std::source_location where)
 {
     reportFailure(message, sql, isQuery, where);
-    platform::ProgramEnd::now();
+    m_context.programEnd().now();
 }
 
-void Database::reportFailure(const QString& driverMessage, const QString& sql, bool isQuery,
-                             std::source_location where)
+void Database::reportFailure(const QString& driverMessage, const QString& sql, bool isQuery, std::source_location where)
 {
     const QString message = withoutLogin(driverMessage, m_impl->login);
     // Where it went wrong, for the developer; the statement's values stay out of it.
@@ -344,7 +346,7 @@ void Database::reportFailure(const QString& driverMessage, const QString& sql, b
                                     << ':' << where.line() << " (" << where.function_name() << ')';
     if (m_inFailure) {
         m_inFailure = false;
-        platform::ProgramEnd::now();
+        m_context.programEnd().now();
     }
     m_inFailure = true;
 
@@ -371,7 +373,7 @@ void Database::reportFailure(const QString& driverMessage, const QString& sql, b
         text += (isQuery ? u"> 오류 정보 : "_s : u"- 오류 정보 : "_s) + u'[' + message + u']' + QString::number(State())
                 + u'\n';
     text += u"\n프로그램을 종료 합니다."_s;
-    platform::MessageBox::show(text, platform::Buttons::Ok, u"확인"_s);
+    m_context.messages().show(text, platform::Buttons::Ok, u"확인"_s);
     m_inFailure = false;
 }
 

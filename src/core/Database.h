@@ -12,6 +12,7 @@
 
 namespace velto::core {
 
+class AppContext;
 struct SessionState;
 
 // Values bound to the "?" markers of a statement, in order. A null QVariant
@@ -35,7 +36,10 @@ public:
     // calling screen goes on with nothing; a failed statement still ends it.
     enum class FailureStyle { Central, Gateway };
 
-    explicit Database(SessionState& session);
+    // A connection of the context's session: the context's own central one,
+    // or a second one beside it (the SMS gateway's). Its failure path shows its
+    // box and ends the program through the context.
+    explicit Database(AppContext& context);
     ~Database();
     Database(const Database&) = delete;
     Database& operator=(const Database&) = delete;
@@ -66,6 +70,9 @@ public:
                         std::source_location where = std::source_location::current());
 
     SessionState& session() { return m_session; }
+    // The context it belongs to: logic that holds the connection reaches the
+    // seams and settings through it.
+    AppContext& context() { return m_context; }
 
     void setFailureStyle(FailureStyle style) { m_failureStyle = style; }
     // How long opening the connection may wait; 20 seconds unless set.
@@ -106,6 +113,7 @@ private:
     // closed or the client is not known yet, and a failing insert is ignored.
     void writeLogQuietly(const QString& text);
 
+    AppContext& m_context;
     SessionState& m_session;
     std::unique_ptr<Impl> m_impl;
     bool m_inTransaction = false;

@@ -5,7 +5,6 @@
 #include "platform/Paths.h"
 #include "core/SessionState.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -19,12 +18,6 @@ using namespace Qt::StringLiterals;
 namespace velto::core {
 
 namespace {
-
-QString& folderSetting()
-{
-    static QString folder;
-    return folder;
-}
 
 // The blanks the Windows profile functions strip: ASCII white space only, so a
 // full-width space inside a Korean value stays.
@@ -147,33 +140,25 @@ QString stripQuotes(const QString& value)
 
 bool isWritableName(const QString& name, QChar forbidden)
 {
-    return !name.isEmpty() && !name.contains(u'\r') && !name.contains(u'\n') && !name.contains(QChar(0)) &&
-           !name.contains(forbidden);
-}
-
-QString iniInFolder(const QString& name)
-{
-    return platform::joinPath(LoginIni::folder(), name);
+    return !name.isEmpty() && !name.contains(u'\r') && !name.contains(u'\n') && !name.contains(QChar(0))
+           && !name.contains(forbidden);
 }
 
 } // namespace
 
+LoginIni::LoginIni(const QString& folder, const platform::InstallSettings& install) : m_install(install)
+{
+    setFolder(folder);
+}
+
 void LoginIni::setFolder(const QString& folder)
 {
-    folderSetting() = folder;
+    m_folder = folder.endsWith(u'/') ? folder : folder + u'/';
 }
 
-QString LoginIni::folder()
+QString LoginIni::path() const
 {
-    const QString& set = folderSetting();
-    if (!set.isEmpty())
-        return set;
-    return QCoreApplication::applicationDirPath() + u'/';
-}
-
-QString LoginIni::path()
-{
-    return iniInFolder(u"Login.ini"_s);
+    return platform::joinPath(m_folder, u"Login.ini"_s);
 }
 
 QString ReadIniFile(const QString& file, const QString& section, const QString& key, const QString& def)
@@ -199,8 +184,8 @@ bool WriteIniFile(const QString& file, const QString& section, const QString& ke
     const QString sectionName = trimProfile(section);
     const QString keyName = trimProfile(key);
     // A line break in a value would start a line of its own and plant keys the caller never wrote.
-    if (!isWritableName(sectionName, u']') || !isWritableName(keyName, u'=') || value.contains(u'\r') ||
-        value.contains(u'\n') || value.contains(QChar(0)))
+    if (!isWritableName(sectionName, u']') || !isWritableName(keyName, u'=') || value.contains(u'\r')
+        || value.contains(u'\n') || value.contains(QChar(0)))
         return false;
 
     QByteArray bytes;
@@ -252,90 +237,89 @@ bool WriteIniFile(const QString& file, const QString& section, const QString& ke
     return save.commit();
 }
 
-QString ReadLoginIni(const QString& section, const QString& key, const QString& def)
+QString LoginIni::read(const LoginIniKey& key) const
 {
-    return ReadIniFile(LoginIni::path(), section, key, def);
+    return ReadIniFile(path(), key.sectionName(), key.keyName(), key.defaultValue(m_install));
 }
 
-bool WriteLoginIni(const QString& section, const QString& key, const QString& value)
+bool LoginIni::write(const LoginIniKey& key, const QString& value) const
 {
-    return WriteIniFile(LoginIni::path(), section, key, value);
+    return WriteIniFile(path(), key.sectionName(), key.keyName(), value);
 }
 
-QString ReadProgramIni(const QString& section, const QString& key)
+QString LoginIni::readProgramIni(const LoginIniKey& key, QStringView suffix) const
 {
-    return ReadIniFile(iniInFolder(u"dornsystem.ini"_s), section, key, {});
+    return ReadIniFile(platform::joinPath(m_folder, u"dornsystem.ini"_s), key.sectionName(), key.keyName() + suffix,
+                       {});
 }
 
-bool WriteImportSettingIni(const QString& section, const QString& key, const QString& value)
+bool LoginIni::writeImportSetting(const QString& section, const QString& key, const QString& value) const
 {
-    return WriteIniFile(platform::joinPath(LoginIni::folder(), u"expexcel"_s, u"setting.ini"_s), section, key,
-                        value);
+    return WriteIniFile(platform::joinPath(m_folder, u"expexcel"_s, u"setting.ini"_s), section, key, value);
 }
 
-bool IsSwitchOn(const QString& value)
+bool isSwitchOn(const QString& value)
 {
     return value.compare(u"YES"_s, Qt::CaseInsensitive) == 0;
 }
 
-QString SystemDriveRoot()
+QString SystemDriveRoot(const platform::InstallSettings& install)
 {
-    return platform::dataRoot();
+    return platform::dataRoot(install);
 }
 
-QString DefaultBackupFolder()
+QString defaultBackupFolder(const platform::InstallSettings& install)
 {
-    return platform::joinPath(SystemDriveRoot(), u"dornsystem"_s, u"fileback"_s);
+    return platform::joinPath(SystemDriveRoot(install), u"dornsystem"_s, u"fileback"_s);
 }
 
-QString DefaultExcelFolder()
+QString defaultExcelFolder(const platform::InstallSettings& install)
 {
-    return platform::joinPath(SystemDriveRoot(), u"dornsystem"_s, u"excel"_s);
+    return platform::joinPath(SystemDriveRoot(install), u"dornsystem"_s, u"excel"_s);
 }
 
-QString DefaultCmsProFolder()
+QString defaultCmsProFolder(const platform::InstallSettings& install)
 {
-    return platform::joinPath(SystemDriveRoot(), u"Program Files"_s, u"RUZEraR2"_s);
+    return platform::joinPath(SystemDriveRoot(install), u"Program Files"_s, u"RUZEraR2"_s);
 }
 
-QString DefaultDatabaseServer()
+QString defaultDatabaseServer(const platform::InstallSettings& install)
 {
-    return platform::InstallSettings::current().dbServer;
+    return install.dbServer;
 }
 
-QString LoginIniKey::defaultValue() const
+QString DefaultUpdateHost(const platform::InstallSettings& install)
+{
+    return install.updateHost;
+}
+
+QString DefaultUpdatePort(const platform::InstallSettings& install)
+{
+    return QString::number(install.updatePort);
+}
+
+QString LoginIniKey::defaultValue(const platform::InstallSettings& install) const
 {
     if (computedDefault)
-        return computedDefault();
+        return computedDefault(install);
     return fixedDefault ? QString::fromUtf16(fixedDefault) : QString();
 }
 
-QString ReadLoginIni(const LoginIniKey& key)
+void LoadLocalSettings(const LoginIni& ini, SessionState& session)
 {
-    return ReadLoginIni(QString::fromUtf16(key.section), QString::fromUtf16(key.key), key.defaultValue());
-}
-
-bool WriteLoginIni(const LoginIniKey& key, const QString& value)
-{
-    return WriteLoginIni(QString::fromUtf16(key.section), QString::fromUtf16(key.key), value);
-}
-
-void LoadLocalSettings(SessionState& session)
-{
-    session.ExcelFolder = ReadLoginIni(LoginIniKeys::Excel);
-    session.BackupFolder = ReadLoginIni(LoginIniKeys::FileBack);
-    session.CmsProFolder = ReadLoginIni(LoginIniKeys::CmsPro);
+    session.ExcelFolder = ini.read(LoginIniKeys::Excel);
+    session.BackupFolder = ini.read(LoginIniKeys::FileBack);
+    session.CmsProFolder = ini.read(LoginIniKeys::CmsPro);
 
     // The whole-number part counts ("2.5" freezes two columns); a count that is
     // no number, or none a grid can freeze, falls back to the default.
     bool ok = false;
-    const double fixed = std::trunc(ReadLoginIni(LoginIniKeys::FixingCol).toDouble(&ok));
-    session.FixedGridColumns =
-        static_cast<int16_t>(ok && fixed >= 0 && fixed <= 0x7fff ? fixed
-                                                                   : LoginIniKeys::FixingCol.defaultValue().toInt());
+    const double fixed = std::trunc(ini.read(LoginIniKeys::FixingCol).toDouble(&ok));
+    session.FixedGridColumns = static_cast<int16_t>(
+        ok && fixed >= 0 && fixed <= 0x7fff ? fixed : QString::fromUtf16(LoginIniKeys::FixingCol.fixedDefault).toInt());
 
     for (std::size_t i = 0; i < LoginIniKeys::ProgramOptionSwitches.size(); ++i)
-        session.ProgramOptions[i] = IsSwitchOn(ReadLoginIni(LoginIniKeys::ProgramOptionSwitches[i])) ? 1 : 0;
+        session.ProgramOptions[i] = isSwitchOn(ini.read(LoginIniKeys::ProgramOptionSwitches[i])) ? 1 : 0;
 }
 
 } // namespace velto::core

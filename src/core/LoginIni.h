@@ -1,70 +1,65 @@
 #pragma once
 
 #include <QString>
+#include <QStringView>
 
 #include <array>
+
+namespace velto::platform {
+struct InstallSettings;
+} // namespace velto::platform
 
 namespace velto::core {
 
 struct SessionState;
 
-// Login.ini in the program folder, with Windows INI semantics over a CP949
-// file: a missing or empty key reads as the caller's default, values are
-// limited to 254 characters, keys and sections match without regard to case.
-class LoginIni final
-{
-public:
-    // Where Login.ini lives: AppFolder of the running program. Tests point it
-    // at a throwaway folder.
-    static void setFolder(const QString& folder);
-    static QString folder();
-    static QString path();
-};
-
 // The longest value a read answers: the INI service reads into 255 characters, one kept for the NUL.
 inline constexpr int kIniValueMax = 254;
 
-QString ReadLoginIni(const QString& section, const QString& key, const QString& def);
-bool WriteLoginIni(const QString& section, const QString& key, const QString& value);
-// The update stamps file named after the program ("dornsystem.ini"): empty text when missing or empty.
-QString ReadProgramIni(const QString& section, const QString& key);
-// "expexcel/setting.ini" below the program folder, for the bulk-registration workbook.
-bool WriteImportSettingIni(const QString& section, const QString& key, const QString& value);
-
 // A Login.ini switch: on when the value reads "YES" in any letter case.
-bool IsSwitchOn(const QString& value);
+bool isSwitchOn(const QString& value);
 
-// Generic INI access over a CP949 file, used by the three files above.
+// Generic INI access over a CP949 file, with Windows INI semantics: a missing
+// or empty key reads as the caller's default, values are limited to 254
+// characters, keys and sections match without regard to case.
 // A write answers false (and changes nothing) for a section, key or value that
 // would break the line structure (a line break or NUL, "=" or "]" in a name).
 QString ReadIniFile(const QString& file, const QString& section, const QString& key, const QString& def);
 bool WriteIniFile(const QString& file, const QString& section, const QString& key, const QString& value);
 
 // The data root that stands in for the system drive root, ending in "/".
-QString SystemDriveRoot();
+QString SystemDriveRoot(const platform::InstallSettings& install);
 
 // Defaults of the Login.ini folders, below the data root.
-QString DefaultBackupFolder(); // dornsystem/fileback
-QString DefaultExcelFolder();  // dornsystem/excel
-QString DefaultCmsProFolder(); // Program Files/RUZEraR2
-// The central database server of the installation settings.
-QString DefaultDatabaseServer();
+QString defaultBackupFolder(const platform::InstallSettings& install); // dornsystem/fileback
+QString defaultExcelFolder(const platform::InstallSettings& install);  // dornsystem/excel
+QString defaultCmsProFolder(const platform::InstallSettings& install); // Program Files/RUZEraR2
 
-// One Login.ini key of the session subsystem with the value used when it is missing or empty.
+// One key of the program folder's INI files with the value used when it is
+// missing or empty: a fixed text, or one the installation settings give.
 struct LoginIniKey
 {
     const char16_t* section;
     const char16_t* key;
     const char16_t* fixedDefault = nullptr;
-    QString (*computedDefault)() = nullptr;
+    QString (*computedDefault)(const platform::InstallSettings&) = nullptr;
 
-    QString defaultValue() const;
+    QString sectionName() const { return QString::fromUtf16(section); }
+    QString keyName() const { return QString::fromUtf16(key); }
+    QString defaultValue(const platform::InstallSettings& install) const;
 };
 
+// Defaults that come from the installation settings.
+QString defaultDatabaseServer(const platform::InstallSettings& install);
+QString DefaultUpdateHost(const platform::InstallSettings& install);
+QString DefaultUpdatePort(const platform::InstallSettings& install);
+
+// Every key the program reads or writes in Login.ini, with its default; no
+// section and key names stand anywhere else.
 namespace LoginIniKeys {
-inline constexpr LoginIniKey FileBack{u"FILEFOLDER", u"FILEBACK", nullptr, &DefaultBackupFolder};
-inline constexpr LoginIniKey Excel{u"FILEFOLDER", u"EXCEL", nullptr, &DefaultExcelFolder};
-inline constexpr LoginIniKey CmsPro{u"FILEFOLDER", u"CMSPRO", nullptr, &DefaultCmsProFolder};
+inline constexpr LoginIniKey FileBack{u"FILEFOLDER", u"FILEBACK", nullptr, &defaultBackupFolder};
+inline constexpr LoginIniKey Excel{u"FILEFOLDER", u"EXCEL", nullptr, &defaultExcelFolder};
+inline constexpr LoginIniKey CmsPro{u"FILEFOLDER", u"CMSPRO", nullptr, &defaultCmsProFolder};
 inline constexpr LoginIniKey FixingCol{u"PRGSTAT", u"FIXINGCOL", u"2"};
 inline constexpr LoginIniKey CmsProOpen{u"PRGSTAT", u"CMSPROOPEN", u"YES"};
 inline constexpr LoginIniKey AutoLogin{u"PRGSTAT", u"AUTOLOGIN", u"NO"};
@@ -73,20 +68,72 @@ inline constexpr LoginIniKey AllPayMain{u"PRGSTAT", u"ALLPAYMAIN", u"YES"};
 inline constexpr LoginIniKey MonthView{u"PRGSTAT", u"MONTHVIEW", u"YES"};
 inline constexpr LoginIniKey DevidePay{u"PRGSTAT", u"DEVIDEPAY", u"YES"};
 inline constexpr LoginIniKey ProgramStat{u"PRGSTAT", u"PROGRAMSTAT", u"실시"};
-inline constexpr LoginIniKey DbConnIp{u"SYSTEM", u"DBCONNIP", nullptr, &DefaultDatabaseServer};
+inline constexpr LoginIniKey DbConnIp{u"SYSTEM", u"DBCONNIP", nullptr, &defaultDatabaseServer};
 inline constexpr LoginIniKey View1{u"VIEW", u"V1", u"1/2/3/4/12/33/34/35/36"};
 
 // The switches behind ProgramOptions(0 To 5), by element.
 inline constexpr std::array<LoginIniKey, 6> ProgramOptionSwitches{CmsProOpen, AutoLogin, OpenFileMain,
                                                                   AllPayMain, MonthView, DevidePay};
+
+// The update server and the stamps of what was last fetched from it. The
+// stamps file the server publishes (readProgramIni) names its keys the same
+// way; LASTUPDATETIME stands only there.
+inline constexpr LoginIniKey FtpConnIp{u"SYSTEM", u"FTPCONNIP", nullptr, &DefaultUpdateHost};
+inline constexpr LoginIniKey FtpConnPort{u"SYSTEM", u"FTPCONNPORT", nullptr, &DefaultUpdatePort};
+inline constexpr LoginIniKey MeUpdate{u"SYSTEM", u"MEUPDATE", u"2004090601"};
+inline constexpr LoginIniKey LastUpdateTime{u"SYSTEM", u"LASTUPDATETIME"};
+inline constexpr LoginIniKey AddUserExcelFile{u"SYSTEM", u"ADDUSEREXCELFILE", u"2004090601"};
+inline constexpr LoginIniKey EditExcelFile{u"SYSTEM", u"EDITEXCELFILE", u"2004090601"};
+inline constexpr LoginIniKey MemEditExcelFile{u"SYSTEM", u"MEMEDITEXCELFILE", u"2004090601"};
+inline constexpr LoginIniKey DornPrintFile{u"SYSTEM", u"DORNPRINTFILE", u"2004090601"};
+inline constexpr LoginIniKey TallyPrintFile{u"SYSTEM", u"TALLYPRINTFILE", u"2004090601"};
+inline constexpr LoginIniKey VeltoBillFile{u"SYSTEM", u"VELTOBILLFILE", u"2004090601"};
+
+// KFTC's communication module and security installers, kept current by the module update.
+inline constexpr LoginIniKey KftcCmsDll{u"SYSTEM", u"KFTCCMSDLL", u"2009072710"};
+inline constexpr LoginIniKey KftcNpBankPack{u"SYSTEM", u"KFTCNPBANKPACK", u"2009072710"};
+inline constexpr LoginIniKey KftcYesSignInstall{u"SYSTEM", u"KFTCYESSIGNINSTALL", u"2009072710"};
+inline constexpr LoginIniKey KftcCmsCommSetup{u"SYSTEM", u"KFTCCMSCOMMSETUP", u"2018022218"};
+
+// The SMS templates; a blank one gets its default text at sign-in (sms::kSmsTemplates).
+inline constexpr LoginIniKey SmsMsg0{u"SMS", u"MSG0"};
+inline constexpr LoginIniKey SmsMsg1{u"SMS", u"MSG1"};
+inline constexpr LoginIniKey SmsMsg2{u"SMS", u"MSG2"};
+inline constexpr LoginIniKey SmsMsg3{u"SMS", u"MSG3"};
+inline constexpr LoginIniKey SmsMsg4{u"SMS", u"MSG4"};
+inline constexpr LoginIniKey SmsMsg5{u"SMS", u"MSG5"};
 } // namespace LoginIniKeys
 
-// The key's value, or its default when missing or empty.
-QString ReadLoginIni(const LoginIniKey& key);
-bool WriteLoginIni(const LoginIniKey& key, const QString& value);
+// The INI files of the program folder: Login.ini, the update stamps file named
+// after the program ("dornsystem.ini") and "expexcel/setting.ini" for the
+// bulk-registration workbook. The program's lives in AppFolder; each test has
+// a throwaway folder.
+class LoginIni final
+{
+public:
+    LoginIni(const QString& folder, const platform::InstallSettings& install);
+
+    void setFolder(const QString& folder);
+    // The folder, ending in "/".
+    QString folder() const { return m_folder; }
+    QString path() const;
+
+    // The key's value, or its default when missing or empty.
+    QString read(const LoginIniKey& key) const;
+    bool write(const LoginIniKey& key, const QString& value) const;
+
+    // A key of the update stamps file, its name followed by suffix: empty text when missing or empty.
+    QString readProgramIni(const LoginIniKey& key, QStringView suffix = {}) const;
+    // A value of the bulk-registration workbook's settings.
+    bool writeImportSetting(const QString& section, const QString& key, const QString& value) const;
+
+private:
+    QString m_folder;
+    const platform::InstallSettings& m_install;
+};
 
 // Start-up: ExcelFolder, BackupFolder, CmsProFolder, FixedGridColumns and
 // ProgramOptions(0 To 5) from Login.ini, each with its default.
-void LoadLocalSettings(SessionState& session);
+void LoadLocalSettings(const LoginIni& ini, SessionState& session);
 
 } // namespace velto::core

@@ -33,8 +33,16 @@ public:
     int AbsolutePosition() const { return m_pos; }
     void MoveFirst() { m_pos = 0; }
     void MoveLast() { m_pos = RecordCount() - 1; }
-    void MoveNext() { if (m_pos < RecordCount()) ++m_pos; }
-    void MovePrevious() { if (m_pos >= 0) --m_pos; }
+    void MoveNext()
+    {
+        if (m_pos < RecordCount())
+            ++m_pos;
+    }
+    void MovePrevious()
+    {
+        if (m_pos >= 0)
+            --m_pos;
+    }
     void Move(int row) { m_pos = row; }
 
     // The current row's values; a field that does not exist or a cursor off

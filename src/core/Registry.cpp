@@ -4,6 +4,7 @@
 #include "platform/MessageBox.h"
 #include "platform/Paths.h"
 #include "platform/UserSettings.h"
+#include "core/AppContext.h"
 #include "core/LoginIni.h"
 #include "core/SessionState.h"
 #include "core/Text.h"
@@ -24,11 +25,6 @@ constexpr long kRegOtherType = -1;
 const QString kSzTag = u"sz:"_s;
 const QString kDwordTag = u"dword:"_s;
 const QString kBinaryTag = u"hex:"_s;
-
-platform::UserSettings& store()
-{
-    return platform::UserSettings::current();
-}
 
 QString keyPath(RegRoot root, const QString& subkey)
 {
@@ -59,7 +55,7 @@ int singleByteCode(QChar c)
 // drops the terminating NUL of a REG_SZ value.
 QString cleanRegistryText(const QString& raw)
 {
-    QString v = core::TrimSpaces(raw);
+    QString v = core::trimSpaces(raw);
     if (!v.isEmpty() && singleByteCode(v.back()) >= 128)
         v.chop(1);
     if (!v.isEmpty()) {
@@ -70,7 +66,8 @@ QString cleanRegistryText(const QString& raw)
     return v;
 }
 
-const QString kEmulationKey = u"SOFTWARE\\Microsoft\\Internet Explorer\\Main\\FeatureControl\\FEATURE_BROWSER_EMULATION"_s;
+const QString kEmulationKey =
+    u"SOFTWARE\\Microsoft\\Internet Explorer\\Main\\FeatureControl\\FEATURE_BROWSER_EMULATION"_s;
 const QString kEmulationName = u"dornsystem.exe"_s;
 const QString kBrowserKey = u"SOFTWARE\\Microsoft\\Internet Explorer"_s;
 constexpr int kLatestLevel = 11001;
@@ -91,23 +88,19 @@ int emulationLevelFor(int major)
     }
 }
 
-const QString kRememberApp = u"dornsystem"_s;
-const QString kRememberSection = u"saveid"_s;
-const QString kRememberKey = u"id"_s;
-
 } // namespace
 
-long RegOpenExistingKey(RegRoot root, const QString& subkey, RegKey& key)
+long RegOpenExistingKey(platform::UserSettings& store, RegRoot root, const QString& subkey, RegKey& key)
 {
     key = {};
     const QString path = keyPath(root, subkey);
-    if (path.isEmpty() || !store().keyExists(path))
+    if (path.isEmpty() || !store.keyExists(path))
         return kRegFileNotFound;
-    key = {path, true};
+    key = {path, true, &store};
     return kRegSuccess;
 }
 
-long RegCreateKey(RegRoot root, const QString& subkey, RegKey& key)
+long RegCreateKey(platform::UserSettings& store, RegRoot root, const QString& subkey, RegKey& key)
 {
     key = {};
     const QString path = keyPath(root, subkey);
@@ -118,10 +111,10 @@ long RegCreateKey(RegRoot root, const QString& subkey, RegKey& key)
     QString partial;
     for (const QString& part : parts) {
         partial = partial.isEmpty() ? part : partial + u'\\' + part;
-        if (!store().keyExists(partial) && !store().createKey(partial))
+        if (!store.keyExists(partial) && !store.createKey(partial))
             return kRegWriteFault;
     }
-    key = {path, true};
+    key = {path, true, &store};
     return kRegSuccess;
 }
 
@@ -132,7 +125,7 @@ void RegCloseKey(RegKey& key)
 
 long SetRegValue(const RegKey& key, const QString& name, RegType type, const QVariant& value)
 {
-    if (!key.open)
+    if (!key.open || !key.store)
         return kRegInvalidHandle;
     QString stored;
     switch (type) {
@@ -150,16 +143,16 @@ long SetRegValue(const RegKey& key, const QString& name, RegType type, const QVa
     default:
         return kRegSuccess;
     }
-    return store().setValue(key.path, name, stored) ? kRegSuccess : kRegWriteFault;
+    return key.store->setValue(key.path, name, stored) ? kRegSuccess : kRegWriteFault;
 }
 
 long QueryRegValue(const RegKey& key, const QString& name, QString& value)
 {
     value.clear();
-    if (!key.open)
+    if (!key.open || !key.store)
         return kRegInvalidHandle;
     bool found = false;
-    const QString stored = store().value(key.path, name, &found);
+    const QString stored = key.store->value(key.path, name, &found);
     if (!found)
         return kRegFileNotFound;
     if (stored.startsWith(kDwordTag)) {
@@ -177,20 +170,20 @@ long QueryRegValue(const RegKey& key, const QString& name, QString& value)
     return kRegSuccess;
 }
 
-void WriteRegistryValue(RegRoot root, const QString& subkey, const QString& name, const QVariant& value,
-                        RegType type)
+void WriteRegistryValue(platform::UserSettings& store, RegRoot root, const QString& subkey, const QString& name,
+                        const QVariant& value, RegType type)
 {
     RegKey key;
-    if (RegOpenExistingKey(root, subkey, key) != kRegSuccess)
+    if (RegOpenExistingKey(store, root, subkey, key) != kRegSuccess)
         return;
     SetRegValue(key, name, type, value);
     RegCloseKey(key);
 }
 
-QString ReadRegistryValue(RegRoot root, const QString& subkey, const QString& name)
+QString ReadRegistryValue(platform::UserSettings& store, RegRoot root, const QString& subkey, const QString& name)
 {
     RegKey key;
-    if (RegOpenExistingKey(root, subkey, key) != kRegSuccess)
+    if (RegOpenExistingKey(store, root, subkey, key) != kRegSuccess)
         return {};
     QString raw;
     const long rc = QueryRegValue(key, name, raw);
@@ -198,12 +191,13 @@ QString ReadRegistryValue(RegRoot root, const QString& subkey, const QString& na
     return rc == kRegSuccess ? cleanRegistryText(raw) : QString();
 }
 
-void SetBrowserEmulation()
+void SetBrowserEmulation(AppContext& context)
 {
-    if (ReadRegistryValue(RegRoot::CurrentUser, kEmulationKey, kEmulationName) == QString::number(kLatestLevel))
+    platform::UserSettings& store = context.userSettings();
+    if (ReadRegistryValue(store, RegRoot::CurrentUser, kEmulationKey, kEmulationName) == QString::number(kLatestLevel))
         return;
 
-    const QString version = ReadRegistryValue(RegRoot::LocalMachine, kBrowserKey, u"svcVersion"_s);
+    const QString version = ReadRegistryValue(store, RegRoot::LocalMachine, kBrowserKey, u"svcVersion"_s);
     const qsizetype dot = version.indexOf(u'.');
     const QString majorText = dot >= 0 ? version.left(dot) : version;
     bool ok = false;
@@ -214,54 +208,56 @@ void SetBrowserEmulation()
 
     int level = kLatestLevel;
     if (major < 11) {
-        platform::MessageBox::show(
-            u"인터넷 익스플로러 버전이 낮아 최신 버전(11)으로 수정이 불가능합니다."_s + u'\n' +
-                u"이 컴퓨터에 설치된 최신 버전으로 수정합니다."_s + u"\n\n"_s +
-                u"▶ 이 컴퓨터에 설치된 인터넷 익스플로러 버전 : "_s + QString::number(major) + u" ("_s + version +
-                u')',
-            platform::Buttons::Ok, platform::MessageBox::programTitle());
+        context.messages().show(u"인터넷 익스플로러 버전이 낮아 최신 버전(11)으로 수정이 불가능합니다."_s + u'\n'
+                                    + u"이 컴퓨터에 설치된 최신 버전으로 수정합니다."_s + u"\n\n"_s
+                                    + u"▶ 이 컴퓨터에 설치된 인터넷 익스플로러 버전 : "_s + QString::number(major)
+                                    + u" ("_s + version + u')',
+                                platform::Buttons::Ok, platform::MessageBox::programTitle());
         level = emulationLevelFor(major);
     }
-    WriteRegistryValue(RegRoot::CurrentUser, kEmulationKey, kEmulationName, level, RegType::Dword);
+    WriteRegistryValue(store, RegRoot::CurrentUser, kEmulationKey, kEmulationName, level, RegType::Dword);
 }
 
-void WriteCmsProRegistry(const core::SessionState& session)
+void WriteCmsProRegistry(AppContext& context)
 {
+    const SessionState& session = context.session();
     if (!session.isHeadOffice())
         return;
+    platform::UserSettings& store = context.userSettings();
     RegKey key;
-    if (RegCreateKey(RegRoot::CurrentUser, u"Software\\CMSPro\\CMSPro\\Config"_s, key) == kRegSuccess) {
+    if (RegCreateKey(store, RegRoot::CurrentUser, u"Software\\CMSPro\\CMSPro\\Config"_s, key) == kRegSuccess) {
         SetRegValue(key, u"FilePath"_s, RegType::Sz,
-                    platform::joinPath(core::SystemDriveRoot(), u"morvacms"_s, session.LoginId));
+                    platform::joinPath(SystemDriveRoot(context.install()), u"morvacms"_s, session.LoginId));
         RegCloseKey(key);
     }
-    if (RegCreateKey(RegRoot::CurrentUser, u"Software\\CMSPro\\CMSPro\\Login"_s, key) == kRegSuccess) {
+    if (RegCreateKey(store, RegRoot::CurrentUser, u"Software\\CMSPro\\CMSPro\\Login"_s, key) == kRegSuccess) {
         SetRegValue(key, u"ID"_s, RegType::Sz, session.OrgCode);
         RegCloseKey(key);
     }
 }
 
-QString GetUserSetting(const QString& app, const QString& section, const QString& key, const QString& def)
+QString GetUserSetting(const platform::UserSettings& store, const UserSettingKey& key)
 {
-    return store().get(app, section, key, def);
+    return store.get(QString::fromUtf16(key.app), QString::fromUtf16(key.section), QString::fromUtf16(key.key),
+                     key.fixedDefault ? QString::fromUtf16(key.fixedDefault) : QString());
 }
 
-bool SaveUserSetting(const QString& app, const QString& section, const QString& key, const QString& value)
+bool SaveUserSetting(platform::UserSettings& store, const UserSettingKey& key, const QString& value)
 {
-    return store().save(app, section, key, value);
+    return store.save(QString::fromUtf16(key.app), QString::fromUtf16(key.section), QString::fromUtf16(key.key), value);
 }
 
-bool SaveRememberedLoginId(const QString& loginId)
+bool saveRememberedLoginId(platform::UserSettings& store, const QString& loginId)
 {
-    return store().save(kRememberApp, kRememberSection, kRememberKey, loginId);
+    return SaveUserSetting(store, UserSettingKeys::rememberedLoginId, loginId);
 }
 
-QString RememberedLoginId()
+QString rememberedLoginId(const platform::UserSettings& store)
 {
-    const QFileInfo file(store().filePath());
+    const QFileInfo file(store.filePath());
     if (!file.exists() || !file.isReadable() || file.ownerId() != ::getuid())
         return {};
-    const QString id = store().get(kRememberApp, kRememberSection, kRememberKey);
+    const QString id = GetUserSetting(store, UserSettingKeys::rememberedLoginId);
     for (QChar c : id) {
         if (c.unicode() < 0x20)
             return {};

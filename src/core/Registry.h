@@ -3,10 +3,14 @@
 #include <QString>
 #include <QVariant>
 
+namespace velto::platform {
+class UserSettings;
+} // namespace velto::platform
+
 namespace velto::core {
 
+class AppContext;
 struct SessionState;
-
 
 // The registry as this program uses it, kept in the per-user settings store
 // (platform::UserSettings): the per-user area of the program, the keys written
@@ -25,17 +29,18 @@ inline constexpr long kRegFileNotFound = 2;
 inline constexpr long kRegInvalidHandle = 6;
 inline constexpr long kRegWriteFault = 29;
 
-// An open key. A default-constructed key is closed.
+// An open key of a store. A default-constructed key is closed.
 struct RegKey
 {
     QString path; // key path in the store
     bool open = false;
+    platform::UserSettings* store = nullptr;
 };
 
-// Opens a key that exists; kRegFileNotFound when it does not.
-long RegOpenExistingKey(RegRoot root, const QString& subkey, RegKey& key);
-// Opens a key, creating it (and the keys above it) when missing.
-long RegCreateKey(RegRoot root, const QString& subkey, RegKey& key);
+// Opens a key of the store that exists; kRegFileNotFound when it does not.
+long RegOpenExistingKey(platform::UserSettings& store, RegRoot root, const QString& subkey, RegKey& key);
+// Opens a key of the store, creating it (and the keys above it) when missing.
+long RegCreateKey(platform::UserSettings& store, RegRoot root, const QString& subkey, RegKey& key);
 void RegCloseKey(RegKey& key);
 
 // Writes a REG_SZ text (stored with its terminating NUL, as the registry keeps
@@ -47,25 +52,49 @@ long SetRegValue(const RegKey& key, const QString& name, RegType type, const QVa
 long QueryRegValue(const RegKey& key, const QString& name, QString& value);
 
 // Writes into an existing key only; a missing key gets nothing and nothing is reported.
-void WriteRegistryValue(RegRoot root, const QString& subkey, const QString& name, const QVariant& value,
-                        RegType type);
+void WriteRegistryValue(platform::UserSettings& store, RegRoot root, const QString& subkey, const QString& name,
+                        const QVariant& value, RegType type);
 // The cleaned value, or empty text when the key or the value is missing.
-QString ReadRegistryValue(RegRoot root, const QString& subkey, const QString& name);
+QString ReadRegistryValue(platform::UserSettings& store, RegRoot root, const QString& subkey, const QString& name);
 
 // The embedded browser's emulation level for "dornsystem.exe", written once per
 // user. When the installed version cannot be read, nothing is written and start-up goes on.
-void SetBrowserEmulation();
+void SetBrowserEmulation(AppContext& context);
 // The keys KFTC's client program reads: its work folder and the institution
 // code of the signed-in head office. Branch and agency logins leave them as they were.
-void WriteCmsProRegistry(const core::SessionState& session);
+void WriteCmsProRegistry(AppContext& context);
 
-// The per-user settings area: text by application, section and key.
-QString GetUserSetting(const QString& app, const QString& section, const QString& key, const QString& def = {});
-bool SaveUserSetting(const QString& app, const QString& section, const QString& key, const QString& value);
+// One value of the per-user settings area, by application, section and key,
+// with the value it reads as when missing.
+struct UserSettingKey
+{
+    const char16_t* app;
+    const char16_t* section;
+    const char16_t* key;
+    const char16_t* fixedDefault = nullptr;
+};
+
+// Every value the program keeps in the per-user settings area; no
+// application, section and key names stand anywhere else.
+namespace UserSettingKeys {
+// The notice the user chose not to see again ("0": none).
+inline constexpr UserSettingKey BoardKey{u"VeltoCMS", u"Settings", u"boardkey", u"0"};
+// The main window's placement: "2" when maximised, else "0"; the normal-state rectangle in twips.
+inline constexpr UserSettingKey MainMaximized{u"VeltoCMS", u"Settings", u"MeMax"};
+inline constexpr UserSettingKey MainLeft{u"VeltoCMS", u"Settings", u"MainLeft"};
+inline constexpr UserSettingKey MainTop{u"VeltoCMS", u"Settings", u"MainTop"};
+inline constexpr UserSettingKey MainWidth{u"VeltoCMS", u"Settings", u"MainWidth"};
+inline constexpr UserSettingKey MainHeight{u"VeltoCMS", u"Settings", u"MainHeight"};
+// The login id of the last successful sign-in.
+inline constexpr UserSettingKey rememberedLoginId{u"dornsystem", u"saveid", u"id"};
+} // namespace UserSettingKeys
+
+QString GetUserSetting(const platform::UserSettings& store, const UserSettingKey& key);
+bool SaveUserSetting(platform::UserSettings& store, const UserSettingKey& key, const QString& value);
 
 // The login id of the last successful sign-in, in a file readable only by the
 // user. A value that cannot be read (the file unreadable or not the user's own) counts as none.
-bool SaveRememberedLoginId(const QString& loginId);
-QString RememberedLoginId();
+bool saveRememberedLoginId(platform::UserSettings& store, const QString& loginId);
+QString rememberedLoginId(const platform::UserSettings& store);
 
 } // namespace velto::core

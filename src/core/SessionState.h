@@ -59,6 +59,7 @@ struct SessionState
     int16_t MenuGroup = 0;
     int16_t SubMenuButton = 0;
     int16_t FileTabButton = 0;
+    bool ExportRunning = false; // an export is writing its file: no second one starts meanwhile
 
     // Server clock
     QString ServerTime;

@@ -2,7 +2,7 @@
 
 namespace velto::core {
 
-QString TrimSpaces(const QString& text)
+QString trimSpaces(const QString& text)
 {
     qsizetype first = 0;
     qsizetype last = text.size();

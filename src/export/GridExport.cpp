@@ -16,7 +16,7 @@ QString ExportTable::text(int row, int col) const
     return cells[row].value(col);
 }
 
-bool IsPrivacyHeader(const QString& header)
+bool isPrivacyHeader(const QString& header)
 {
     const QString t = header.trimmed();
     return t == u"계좌번호"_s || t == u"예금주번호"_s || t == u"주민번호"_s;
@@ -31,36 +31,36 @@ QString ReadExcelPermit(core::Database& db)
     return v.toString();
 }
 
-bool PrivacyColumnsAllowed(const QString& permit, bool supportMode)
+bool privacyColumnsAllowed(const QString& permit, bool supportMode)
 {
     return supportMode || permit != u"0"_s;
 }
 
-QList<OfferedColumn> ColumnsToOffer(const ExportTable& table, int lastCol, const QString& permit, bool supportMode,
+QList<OfferedColumn> columnsToOffer(const ExportTable& table, int lastCol, const QString& permit, bool supportMode,
                                     bool maskPrivate)
 {
     if (lastCol == 0)
         lastCol = table.cols() - 2;
     lastCol = std::min(lastCol, table.cols() - 1);
-    const bool hidePrivacy = maskPrivate && !PrivacyColumnsAllowed(permit, supportMode);
+    const bool hidePrivacy = maskPrivate && !privacyColumnsAllowed(permit, supportMode);
     QList<OfferedColumn> out;
     for (int c = 0; c <= lastCol; ++c) {
         const QString header = table.text(0, c);
-        if (hidePrivacy && IsPrivacyHeader(header))
+        if (hidePrivacy && isPrivacyHeader(header))
             continue;
         out.append({c, header.trimmed()});
     }
     return out;
 }
 
-QString ColumnChoiceFrom(const QList<ChoiceItem>& items, const QString& permit, bool supportMode)
+QString columnChoiceFrom(const QList<ChoiceItem>& items, const QString& permit, bool supportMode)
 {
-    const bool privacyAllowed = PrivacyColumnsAllowed(permit, supportMode);
+    const bool privacyAllowed = privacyColumnsAllowed(permit, supportMode);
     QStringList taken;
     for (const ChoiceItem& item : items) {
         if (!item.ticked)
             continue;
-        if (!privacyAllowed && IsPrivacyHeader(item.text))
+        if (!privacyAllowed && isPrivacyHeader(item.text))
             continue;
         QString number = item.key;
         if (number.startsWith(u"TM"_s))
@@ -70,7 +70,7 @@ QString ColumnChoiceFrom(const QList<ChoiceItem>& items, const QString& permit, 
     return taken.join(u',');
 }
 
-QList<int> ParseColumnChoice(const QString& choice)
+QList<int> parseColumnChoice(const QString& choice)
 {
     QList<int> out;
     for (const QString& part : choice.split(u',', Qt::SkipEmptyParts)) {
@@ -82,7 +82,7 @@ QList<int> ParseColumnChoice(const QString& choice)
     return out;
 }
 
-QString ExportTimeStamp(const QDateTime& time)
+QString exportTimeStamp(const QDateTime& time)
 {
     return time.toString(u"yyMMddHHmmss"_s);
 }

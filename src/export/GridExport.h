@@ -28,14 +28,14 @@ struct ExportTable
 
 // A column that shows account or resident numbers: its header, trimmed, is
 // exactly "계좌번호", "예금주번호" or "주민번호".
-bool IsPrivacyHeader(const QString& header);
+bool isPrivacyHeader(const QString& header);
 
 // The company's xls_acnt_permit, read afresh. A missing company row or a null
 // value reads as "0", so that privacy columns stay out when in doubt.
 QString ReadExcelPermit(core::Database& db);
 
 // True when privacy columns may be written: support mode, or a permit other than "0".
-bool PrivacyColumnsAllowed(const QString& permit, bool supportMode);
+bool privacyColumnsAllowed(const QString& permit, bool supportMode);
 
 struct OfferedColumn
 {
@@ -46,7 +46,7 @@ struct OfferedColumn
 // The columns the choice dialog offers, 0 to lastCol in order (lastCol 0: all
 // but the grid's last column). Privacy columns are left out only when they may
 // not be written and the caller asked to mask them.
-QList<OfferedColumn> ColumnsToOffer(const ExportTable& table, int lastCol, const QString& permit, bool supportMode,
+QList<OfferedColumn> columnsToOffer(const ExportTable& table, int lastCol, const QString& permit, bool supportMode,
                                     bool maskPrivate);
 
 // One item of the choice dialog's list: key "TM" + column number.
@@ -60,10 +60,10 @@ struct ChoiceItem
 // The answer of the choice dialog: the column numbers of the ticked items in
 // list order, joined by commas; privacy items are dropped when they may not be
 // written. Empty when nothing is taken.
-QString ColumnChoiceFrom(const QList<ChoiceItem>& items, const QString& permit, bool supportMode);
-QList<int> ParseColumnChoice(const QString& choice);
+QString columnChoiceFrom(const QList<ChoiceItem>& items, const QString& permit, bool supportMode);
+QList<int> parseColumnChoice(const QString& choice);
 
 // The local clock as "yymmddhhmmss", for the proposed file name.
-QString ExportTimeStamp(const QDateTime& time);
+QString exportTimeStamp(const QDateTime& time);
 
 } // namespace velto::exporting

@@ -20,7 +20,7 @@ constexpr int kColumns = SessionState::kMemberColumns;
 // Stored titles and fixed texts enter the expressions as quoted literals.
 QString sqlText(const QString& text)
 {
-    return shared::QuoteSqlText(text);
+    return shared::quoteSqlText(text);
 }
 
 struct Fixed
@@ -33,31 +33,80 @@ struct Fixed
 // Titles, grid alignments and widths (twips) of the 74 columns. Titles 48 to
 // 53 get their month digits when the catalogue is built.
 constexpr std::array<Fixed, kColumns> kFixed{{
-    {u"납부자번호", 1, 1200},       {u"외부참조키", 1, 1500},      {u"지사", 1, 1200},
-    {u"대리점", 1, 1200},           {u"담당자", 1, 1200},          {u"관리(A)", 1, 1500},
-    {u"관리(B)", 1, 1500},          {u"관리(C)", 1, 1500},         {u"관리(D)", 1, 1500},
-    {u"관리(E)", 1, 1500},          {u"관리(F)", 1, 1500},         {u"상호", 1, 1500},
-    {u"대표자", 1, 1000},           {u"사업자번호", 1, 1200},      {u"주민/법인번호", 1, 1200},
-    {u"업태", 1, 1200},             {u"업종", 1, 1200},            {u"고객명", 1, 2000},
-    {u"우편번호", 4, 900},          {u"주소", 1, 2500},            {u"상세주소", 1, 2500},
-    {u"전화", 1, 1500},             {u"팩스", 1, 1500},            {u"휴대폰", 1, 1800},
-    {u"비고", 1, 2500},             {u"이메일", 4, 1800},          {u"등록일자", 1, 900},
-    {u"은행명", 1, 1000},           {u"계좌번호", 1, 1400},        {u"예금주명", 1, 900},
-    {u"예금주번호", 1, 1500},       {u"이체개시월", 1, 1200},      {u"매출예정일", 4, 1000},
-    {u"이체예정일", 4, 1000},       {u"회원상태", 4, 1200},        {u"수금방식", 1, 1200},
-    {u"CMS상태", 1, 1200},          {u"CMS에러", 1, 1800},         {u"매출구분", 4, 1200},
-    {u"할부총액", 7, 1500},         {u"할부수금액", 7, 1500},      {u"매출예정액", 7, 1500},
-    {u"미수금", 7, 1500},           {u"정기분미수", 7, 1500},      {u"미납분미수", 7, 1500},
-    {u"총매출액", 7, 1500},         {u"총수금액", 7, 1500},        {u"영수처리방식", 1, 1500},
-    {u"월매출액", 7, 1500},         {u"월매출액", 7, 1500},        {u"월매출액", 7, 1500},
-    {u"월수금액", 7, 1500},         {u"월수금액", 7, 1500},        {u"월수금액", 7, 1500},
-    {u"기간제종료", 4, 1000},       {u"할부잔액", 7, 1300},        {u"가상계좌은행", 4, 1500},
-    {u"가상계좌번호", 1, 1600},     {u"OCR지로고객번호", 1, 1600}, {u"통신사(PHN)", 1, 1600},
-    {u"전화번호(PHN)", 1, 1600},    {u"성명(PHN)", 1, 1600},       {u"주민번호(PHN)", 1, 1600},
-    {u"월청구제한", 1, 1800},       {u"통장기장내역", 1, 1800},    {u"카드번호(CARD)", 1, 1700},
-    {u"유효년월(CARD)", 1, 1600},   {u"출금취소상태(CARD)", 4, 2000}, {u"회원인증방법", 4, 1200},
-    {u"계좌주휴대폰", 1, 1400},     {u"인증결과", 4, 1000},        {u"인증결과메시지", 1, 1600},
-    {u"현금영수발행정보", 1, 1600}, {u"동의자료설정상태", 1, 1600},
+    {u"납부자번호", 1, 1200},
+    {u"외부참조키", 1, 1500},
+    {u"지사", 1, 1200},
+    {u"대리점", 1, 1200},
+    {u"담당자", 1, 1200},
+    {u"관리(A)", 1, 1500},
+    {u"관리(B)", 1, 1500},
+    {u"관리(C)", 1, 1500},
+    {u"관리(D)", 1, 1500},
+    {u"관리(E)", 1, 1500},
+    {u"관리(F)", 1, 1500},
+    {u"상호", 1, 1500},
+    {u"대표자", 1, 1000},
+    {u"사업자번호", 1, 1200},
+    {u"주민/법인번호", 1, 1200},
+    {u"업태", 1, 1200},
+    {u"업종", 1, 1200},
+    {u"고객명", 1, 2000},
+    {u"우편번호", 4, 900},
+    {u"주소", 1, 2500},
+    {u"상세주소", 1, 2500},
+    {u"전화", 1, 1500},
+    {u"팩스", 1, 1500},
+    {u"휴대폰", 1, 1800},
+    {u"비고", 1, 2500},
+    {u"이메일", 4, 1800},
+    {u"등록일자", 1, 900},
+    {u"은행명", 1, 1000},
+    {u"계좌번호", 1, 1400},
+    {u"예금주명", 1, 900},
+    {u"예금주번호", 1, 1500},
+    {u"이체개시월", 1, 1200},
+    {u"매출예정일", 4, 1000},
+    {u"이체예정일", 4, 1000},
+    {u"회원상태", 4, 1200},
+    {u"수금방식", 1, 1200},
+    {u"CMS상태", 1, 1200},
+    {u"CMS에러", 1, 1800},
+    {u"매출구분", 4, 1200},
+    {u"할부총액", 7, 1500},
+    {u"할부수금액", 7, 1500},
+    {u"매출예정액", 7, 1500},
+    {u"미수금", 7, 1500},
+    {u"정기분미수", 7, 1500},
+    {u"미납분미수", 7, 1500},
+    {u"총매출액", 7, 1500},
+    {u"총수금액", 7, 1500},
+    {u"영수처리방식", 1, 1500},
+    {u"월매출액", 7, 1500},
+    {u"월매출액", 7, 1500},
+    {u"월매출액", 7, 1500},
+    {u"월수금액", 7, 1500},
+    {u"월수금액", 7, 1500},
+    {u"월수금액", 7, 1500},
+    {u"기간제종료", 4, 1000},
+    {u"할부잔액", 7, 1300},
+    {u"가상계좌은행", 4, 1500},
+    {u"가상계좌번호", 1, 1600},
+    {u"OCR지로고객번호", 1, 1600},
+    {u"통신사(PHN)", 1, 1600},
+    {u"전화번호(PHN)", 1, 1600},
+    {u"성명(PHN)", 1, 1600},
+    {u"주민번호(PHN)", 1, 1600},
+    {u"월청구제한", 1, 1800},
+    {u"통장기장내역", 1, 1800},
+    {u"카드번호(CARD)", 1, 1700},
+    {u"유효년월(CARD)", 1, 1600},
+    {u"출금취소상태(CARD)", 4, 2000},
+    {u"회원인증방법", 4, 1200},
+    {u"계좌주휴대폰", 1, 1400},
+    {u"인증결과", 4, 1000},
+    {u"인증결과메시지", 1, 1600},
+    {u"현금영수발행정보", 1, 1600},
+    {u"동의자료설정상태", 1, 1600},
 }};
 
 // "CASE WHEN settle_accounts = <code> THEN <expr> ELSE '' END"
@@ -107,30 +156,30 @@ public:
         const QString& m1 = m_s.RecentMonths[1];
         if (m_s.MonthDivide) {
             const QString s0 = u"(CASE WHEN pay_nonpayment > 0 THEN "_s + monthSum(u"0"_s, m0) + u" ELSE 0 END)"_s;
-            const QString regular = u"(CASE WHEN pay_nonpayment >= "_s + s0 + u" THEN "_s + s0
-                                    + u" ELSE pay_nonpayment END)"_s;
+            const QString regular =
+                u"(CASE WHEN pay_nonpayment >= "_s + s0 + u" THEN "_s + s0 + u" ELSE pay_nonpayment END)"_s;
             return {regular, u"(pay_nonpayment - "_s + regular + u')'};
         }
         const QString s0 = monthSum(u"0"_s, m0);
         const QString s1 = monthSum(u"0"_s, m1);
-        const QString all =
-            paySum(u"0"_s, u"signdate >= "_s + sqlText(m1 + u"-01"_s) + u" AND signdate <= "_s + sqlText(m0 + u"-99"_s));
-        const QString regular = u"(CASE WHEN pay_nonpayment - "_s + s0 + u" <= 0 THEN 0 WHEN pay_nonpayment >= "_s
-                                + all + u" THEN "_s + s1 + u" ELSE pay_nonpayment - "_s + s0 + u" END)"_s;
-        const QString arrears = u"(CASE WHEN pay_nonpayment - "_s + all + u" > 0 THEN pay_nonpayment - "_s + all
-                                + u" ELSE 0 END)"_s;
+        const QString all = paySum(u"0"_s, u"signdate >= "_s + sqlText(m1 + u"-01"_s) + u" AND signdate <= "_s
+                                               + sqlText(m0 + u"-99"_s));
+        const QString regular = u"(CASE WHEN pay_nonpayment - "_s + s0 + u" <= 0 THEN 0 WHEN pay_nonpayment >= "_s + all
+                                + u" THEN "_s + s1 + u" ELSE pay_nonpayment - "_s + s0 + u" END)"_s;
+        const QString arrears =
+            u"(CASE WHEN pay_nonpayment - "_s + all + u" > 0 THEN pay_nonpayment - "_s + all + u" ELSE 0 END)"_s;
         return {regular, arrears};
     }
 
     QString passbookTitle() const
     {
-        const QString t0 = m_src.accountTitle.isEmpty() ? QString() : NormalisePassbookTitle(m_src.accountTitle);
+        const QString t0 = m_src.accountTitle.isEmpty() ? QString() : normalisePassbookTitle(m_src.accountTitle);
         QStringList titles;
         if (!m_src.cmsPrint.isEmpty()) {
             // Every title is stored with a closing comma; the last one is dropped before the split.
             const QStringList pieces = m_src.cmsPrint.left(m_src.cmsPrint.size() - 1).split(u',');
             for (const QString& piece : pieces)
-                titles.append(NormalisePassbookTitle(piece));
+                titles.append(normalisePassbookTitle(piece));
         }
         QString plain = u"(CASE cms_printkey WHEN '0' THEN "_s + sqlText(t0);
         for (int i = 0; i < titles.size(); ++i)
@@ -157,7 +206,7 @@ private:
 
 } // namespace
 
-QString NormalisePassbookTitle(const QString& title)
+QString normalisePassbookTitle(const QString& title)
 {
     QString t = title.trimmed().leftJustified(8, u' ', true).toUpper();
     for (QChar& c : t) {
@@ -233,45 +282,103 @@ core::Result<void> BuildMemberColumns(SessionState& s, const MemberColumnSources
     const QString installmentLeft =
         u"(CASE WHEN account_divide = 3 THEN pay_agreement - pay_prossagreement ELSE 0 END)"_s;
     const std::array<QString, kColumns> display{
-        u"member_inx"_s, u"ext_key"_s, s.CodeCaseSql[0], s.CodeCaseSql[1], u"client_manager"_s,
-        u"client_info1"_s, u"client_info2"_s, u"client_info3"_s, u"client_info4"_s, u"client_info5"_s,
-        u"client_info6"_s, u"client_company"_s, u"president"_s, u"company_number"_s, u"jumin"_s,
-        u"business_condition"_s, u"industry"_s, u"username"_s, u"zipcode"_s, u"address"_s,
-        u"addressDetail"_s, u"tel"_s, u"fax"_s, u"private_tel"_s, u"comment"_s,
-        u"user_email"_s, u"FROM_UNIXTIME(signdate, '%y-%m-%d')"_s, onlyFor(u"= 1"_s, s.CodeCaseSql[6]),
-        onlyFor(u"= 1"_s, u"account_no"_s), onlyFor(u"<> 4"_s, u"account_name"_s),
-        holderNumber, u"start_date"_s, u"payday"_s, u"inday"_s,
+        u"member_inx"_s,
+        u"ext_key"_s,
+        s.CodeCaseSql[0],
+        s.CodeCaseSql[1],
+        u"client_manager"_s,
+        u"client_info1"_s,
+        u"client_info2"_s,
+        u"client_info3"_s,
+        u"client_info4"_s,
+        u"client_info5"_s,
+        u"client_info6"_s,
+        u"client_company"_s,
+        u"president"_s,
+        u"company_number"_s,
+        u"jumin"_s,
+        u"business_condition"_s,
+        u"industry"_s,
+        u"username"_s,
+        u"zipcode"_s,
+        u"address"_s,
+        u"addressDetail"_s,
+        u"tel"_s,
+        u"fax"_s,
+        u"private_tel"_s,
+        u"comment"_s,
+        u"user_email"_s,
+        u"FROM_UNIXTIME(signdate, '%y-%m-%d')"_s,
+        onlyFor(u"= 1"_s, s.CodeCaseSql[6]),
+        onlyFor(u"= 1"_s, u"account_no"_s),
+        onlyFor(u"<> 4"_s, u"account_name"_s),
+        holderNumber,
+        u"start_date"_s,
+        u"payday"_s,
+        u"inday"_s,
         codeNames(u"remove"_s, {{u"1"_s, u"정상"_s}, {u"2"_s, u"해지"_s}, {u"3"_s, u"보류"_s}, {u"4"_s, u"삭제"_s}}),
-        s.CodeCaseSql[2], s.CodeCaseSql[3], u"cms_error"_s, s.CodeCaseSql[4],
-        formatted(u"pay_agreement"_s), formatted(u"pay_prossagreement"_s), formatted(u"pay_monthdefault"_s),
-        formatted(u"pay_nonpayment"_s), regular, arrears,
-        formatted(u"total_prosspay"_s), formatted(u"total_payment"_s), s.CodeCaseSql[5],
-        monthly[0], monthly[1], monthly[2], monthly[3], monthly[4], monthly[5],
-        u"p_seday"_s, formatted(installmentLeft), u"virtual_bank"_s, u"virtual_no"_s,
+        s.CodeCaseSql[2],
+        s.CodeCaseSql[3],
+        u"cms_error"_s,
+        s.CodeCaseSql[4],
+        formatted(u"pay_agreement"_s),
+        formatted(u"pay_prossagreement"_s),
+        formatted(u"pay_monthdefault"_s),
+        formatted(u"pay_nonpayment"_s),
+        regular,
+        arrears,
+        formatted(u"total_prosspay"_s),
+        formatted(u"total_payment"_s),
+        s.CodeCaseSql[5],
+        monthly[0],
+        monthly[1],
+        monthly[2],
+        monthly[3],
+        monthly[4],
+        monthly[5],
+        u"p_seday"_s,
+        formatted(installmentLeft),
+        u"virtual_bank"_s,
+        u"virtual_no"_s,
         onlyFor(u"= 3"_s, u"account_name"_s),
-        onlyFor(u"= 4"_s, codeNames(u"bank_code"_s, {{u"00"_s, u"KT  : 00"_s}, {u"11"_s, u"SKT : 11"_s},
-                                                     {u"16"_s, u"KTF : 16"_s}, {u"19"_s, u"LGT : 19"_s}})),
-        onlyFor(u"= 4"_s, u"account_no"_s), onlyFor(u"= 4"_s, u"account_name"_s),
+        onlyFor(u"= 4"_s, codeNames(u"bank_code"_s, {{u"00"_s, u"KT  : 00"_s},
+                                                     {u"11"_s, u"SKT : 11"_s},
+                                                     {u"16"_s, u"KTF : 16"_s},
+                                                     {u"19"_s, u"LGT : 19"_s}})),
+        onlyFor(u"= 4"_s, u"account_no"_s),
+        onlyFor(u"= 4"_s, u"account_name"_s),
         onlyFor(u"= 4"_s, u"account_jumin"_s),
         u"CONCAT(month_max, ' 개월치 (', FORMAT(month_max * pay_monthdefault, 0), ')')"_s,
-        passbook, onlyFor(u"= 5"_s, u"account_no"_s), onlyFor(u"= 5"_s, u"account_jumin"_s),
-        onlyFor(u"= 5"_s, codeNames(u"card_cancel_status"_s, {{u"0"_s, u"출금취소전"_s}, {u"1"_s, u"출금취소중"_s},
-                                                              {u"2"_s, u"출금취소불능"_s}, {u"3"_s, u"출금취소완료"_s}})),
+        passbook,
+        onlyFor(u"= 5"_s, u"account_no"_s),
+        onlyFor(u"= 5"_s, u"account_jumin"_s),
+        onlyFor(u"= 5"_s, codeNames(u"card_cancel_status"_s, {{u"0"_s, u"출금취소전"_s},
+                                                              {u"1"_s, u"출금취소중"_s},
+                                                              {u"2"_s, u"출금취소불능"_s},
+                                                              {u"3"_s, u"출금취소완료"_s}})),
         onlyFor(u"= 1"_s, u"IFNULL("_s
-                              + codeNames(u"certificate_kind"_s, {{u"0"_s, u"미선택"_s}, {u"1"_s, u"휴대전화"_s},
-                                                                  {u"2"_s, u"FAX"_s}, {u"3"_s, u"동의서"_s},
+                              + codeNames(u"certificate_kind"_s, {{u"0"_s, u"미선택"_s},
+                                                                  {u"1"_s, u"휴대전화"_s},
+                                                                  {u"2"_s, u"FAX"_s},
+                                                                  {u"3"_s, u"동의서"_s},
                                                                   {u"4"_s, u"해당없음"_s}})
                               + u", '')"_s),
         u"(CASE WHEN settle_accounts IN (1, 5) THEN certificate_number ELSE '' END)"_s,
         onlyFor(u"= 1"_s, u"IFNULL("_s
-                              + codeNames(u"certificate_status"_s, {{u"0"_s, u"처리전"_s}, {u"Y"_s, u"성공"_s},
-                                                                    {u"I"_s, u"처리중"_s}, {u"F"_s, u"실패"_s},
-                                                                    {u"Z"_s, u"반려"_s}, {u"P"_s, u"해당없음"_s}})
+                              + codeNames(u"certificate_status"_s, {{u"0"_s, u"처리전"_s},
+                                                                    {u"Y"_s, u"성공"_s},
+                                                                    {u"I"_s, u"처리중"_s},
+                                                                    {u"F"_s, u"실패"_s},
+                                                                    {u"Z"_s, u"반려"_s},
+                                                                    {u"P"_s, u"해당없음"_s}})
                               + u", '')"_s),
-        onlyFor(u"= 1"_s, u"certificate_error"_s), onlyFor(u"= 1"_s, u"cash_receipt_info"_s),
+        onlyFor(u"= 1"_s, u"certificate_error"_s),
+        onlyFor(u"= 1"_s, u"cash_receipt_info"_s),
         onlyFor(u"= 1"_s, u"IFNULL("_s
-                              + codeNames(u"cms_agree_status"_s, {{u"0"_s, u"미설정"_s}, {u"1"_s, u"설정함"_s},
-                                                                  {u"2"_s, u"전송전"_s}, {u"3"_s, u"전송함"_s},
+                              + codeNames(u"cms_agree_status"_s, {{u"0"_s, u"미설정"_s},
+                                                                  {u"1"_s, u"설정함"_s},
+                                                                  {u"2"_s, u"전송전"_s},
+                                                                  {u"3"_s, u"전송함"_s},
                                                                   {u"P"_s, u"해당무"_s}})
                               + u", '기타')"_s),
     };
@@ -281,11 +388,11 @@ core::Result<void> BuildMemberColumns(SessionState& s, const MemberColumnSources
     }
     // Conditions, sums and orders work on the stored codes and plain numbers.
     const std::pair<int, QString> raw[] = {
-        {2, u"branch_inx"_s},           {3, u"agency_inx"_s},          {30, b.holderNumber(false)},
-        {34, u"remove"_s},              {35, u"settle_accounts"_s},    {36, u"cms_status"_s},
-        {38, u"account_divide"_s},      {39, u"pay_agreement"_s},      {40, u"pay_prossagreement"_s},
-        {41, u"pay_monthdefault"_s},    {42, u"pay_nonpayment"_s},     {45, u"total_prosspay"_s},
-        {46, u"total_payment"_s},       {47, u"p_tax"_s},              {55, installmentLeft},
+        {2, u"branch_inx"_s},        {3, u"agency_inx"_s},       {30, b.holderNumber(false)},
+        {34, u"remove"_s},           {35, u"settle_accounts"_s}, {36, u"cms_status"_s},
+        {38, u"account_divide"_s},   {39, u"pay_agreement"_s},   {40, u"pay_prossagreement"_s},
+        {41, u"pay_monthdefault"_s}, {42, u"pay_nonpayment"_s},  {45, u"total_prosspay"_s},
+        {46, u"total_payment"_s},    {47, u"p_tax"_s},           {55, installmentLeft},
         {63, u"month_max"_s},
     };
     for (const auto& [column, expr] : raw)

@@ -37,6 +37,6 @@ core::Result<void> BuildMemberColumns(core::SessionState& session);
 
 // A passbook title as the bank prints it: trimmed, blank-padded and cut to 8
 // characters, upper-cased, half-width signs turned full-width.
-QString NormalisePassbookTitle(const QString& title);
+QString normalisePassbookTitle(const QString& title);
 
 } // namespace velto::exporting

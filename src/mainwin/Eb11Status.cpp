@@ -1,6 +1,7 @@
 #include "mainwin/Eb11Status.h"
 
 #include "platform/MessageBox.h"
+#include "core/AppContext.h"
 #include "core/Database.h"
 #include "core/Recordset.h"
 #include "core/SessionState.h"
@@ -27,7 +28,7 @@ QString newestGroup(core::Database& db, const QString& sql, const core::SqlValue
 
 QString statusToolTip()
 {
-    return QStringList{u"미수신 : [×], "_s,  u"수신완료 : [○], "_s, u"적용완료 : [◎], "_s, u"처리완료 : [●], "_s,
+    return QStringList{u"미수신 : [×], "_s,   u"수신완료 : [○], "_s, u"적용완료 : [◎], "_s, u"처리완료 : [●], "_s,
                        u"송신실패 : [△], "_s, u"기간만료 : [□], "_s, u"확인불가 : [※]"_s}
         .join(u"\r\n"_s);
 }
@@ -37,7 +38,8 @@ void kftcRows(core::Database& db, bool askKftc, Eb11KftcCheck& check, Eb11Summar
     const core::SessionState& s = db.session();
     const QVariant company = QVariant::fromValue<qlonglong>(s.CompanyIndex);
     out.label = u"금 결 원"_s;
-    if (askKftc && platform::MessageBox::ask(u"금결원(KFTC)의 정보를 상세조회 하시겠습니까?"_s, u"EB11 최근내역 조회"_s)) {
+    if (askKftc
+        && db.context().messages().ask(u"금결원(KFTC)의 정보를 상세조회 하시겠습니까?"_s, u"EB11 최근내역 조회"_s)) {
         const QString status = check.check();
         db.ExecuteSql(u"UPDATE dornsystem.admin_company SET eb11chk = ? WHERE inx = ?"_s, {status, company});
     }
@@ -45,7 +47,7 @@ void kftcRows(core::Database& db, bool askKftc, Eb11KftcCheck& check, Eb11Summar
     const QString status = stored.toString();
     if (!stored.isNull() && !status.trimmed().isEmpty()) {
         out.pending = status;
-        out.pendingMarked = Eb11StatusNeedsAttention(status);
+        out.pendingMarked = eb11StatusNeedsAttention(status);
     } else {
         out.pending = kNothing;
     }
@@ -92,7 +94,7 @@ QString Eb11InitialLatest()
     return u"EB110102 [0]"_s;
 }
 
-bool Eb11StatusNeedsAttention(const QString& status)
+bool eb11StatusNeedsAttention(const QString& status)
 {
     for (const QChar mark : {u'△', u'◎', u'○', u'×'}) {
         if (status.contains(mark))

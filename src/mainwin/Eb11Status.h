@@ -29,12 +29,12 @@ public:
 // What the EB11 frame shows after a refresh.
 struct Eb11Summary
 {
-    bool updated = false;    // false: a transfer mode the frame does not know; leave it as it is
-    QString label;           // Label4(6): who holds the pending applications
-    QString pending;         // txt_eb11pre
+    bool updated = false;       // false: a transfer mode the frame does not know; leave it as it is
+    QString label;              // Label4(6): who holds the pending applications
+    QString pending;            // txt_eb11pre
     bool pendingMarked = false; // a mark that wants the user's attention: shown in yellow
-    QString pendingToolTip;  // empty: keep the box's tooltip
-    QString latest;          // txt_eb11last
+    QString pendingToolTip;     // empty: keep the box's tooltip
+    QString latest;             // txt_eb11last
 };
 
 // The first-row text before any refresh; while the box still shows it, KFTC is not asked.
@@ -48,6 +48,6 @@ Eb11Summary RefreshEb11Summary(core::Database& db, bool askKftc, Eb11KftcCheck& 
 
 // True when a status text holds one of the marks that need the user: not
 // received, received, applied or failed answer.
-bool Eb11StatusNeedsAttention(const QString& status);
+bool eb11StatusNeedsAttention(const QString& status);
 
 } // namespace velto::mainwin

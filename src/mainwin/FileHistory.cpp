@@ -29,10 +29,10 @@ struct Column
 struct KindQuery
 {
     QList<Column> columns;
-    QString from;      // FROM and joins
-    QString where;     // period, member and client conditions; the markers of values
+    QString from;  // FROM and joins
+    QString where; // period, member and client conditions; the markers of values
     SqlValues values;
-    QString groupBy;   // empty: one row per line
+    QString groupBy; // empty: one row per line
     QString orderBy;
     QString countExpr; // what the count counts
 };
@@ -49,11 +49,10 @@ QString bankName(const core::SessionState& s, const QString& column)
 }
 
 // The member condition on a file's payer-number column; an empty key matches nothing.
-QString memberCondition(const FileHistoryQuery& q, const QString& clientDb, const QString& column,
-                        SqlValues& values)
+QString memberCondition(const FileHistoryQuery& q, const QString& clientDb, const QString& column, SqlValues& values)
 {
     if (q.basis == FileHistoryBasis::PayerNumber) {
-        const std::optional<qlonglong> payer = PayerNumberValue(q.card.payerNumber);
+        const std::optional<qlonglong> payer = payerNumberValue(q.card.payerNumber);
         if (!payer)
             return u"1 = 0"_s;
         values.append(*payer);
@@ -126,12 +125,11 @@ KindQuery eb21(const core::SessionState& s, const QString& db, const FileHistory
     const QString applied = u"MAX(e.pross_stat) = '1'"_s;
     const QString unpaid =
         u"SUM(CASE f.result WHEN 'N' THEN f.amount WHEN 'P' THEN f.amount - f.div_amount ELSE 0 END)"_s;
-    const QString errors =
-        s.TransferMode == u"1"_s
-            ? u"MAX(CASE WHEN f.result = 'P' THEN '부분출금'"
-              u" WHEN f.result = 'N' THEN IFNULL(NULLIF(c.errtext, ''), '출금오류(미등록된오류)')"
-              u" WHEN e.pross_stat = '1' THEN '출금완료' ELSE '출금신청중' END)"_s
-            : u"MAX(f.rp_err)"_s;
+    const QString errors = s.TransferMode == u"1"_s
+                               ? u"MAX(CASE WHEN f.result = 'P' THEN '부분출금'"
+                                 u" WHEN f.result = 'N' THEN IFNULL(NULLIF(c.errtext, ''), '출금오류(미등록된오류)')"
+                                 u" WHEN e.pross_stat = '1' THEN '출금완료' ELSE '출금신청중' END)"_s
+                               : u"MAX(f.rp_err)"_s;
     k.columns = {
         {u"파일명", 1200, 4, u"CONCAT('EB21', f.reg_date)"_s},
         {u"청구건수", 1000, 7, u"FORMAT(COUNT(*), 0)"_s},
@@ -183,8 +181,8 @@ KindQuery eb11(const core::SessionState& s, const QString& db, const FileHistory
             u"(CASE f.asc_pross_status WHEN '0' THEN '처리전' WHEN '1' THEN '처리중' WHEN '2' THEN '처리대기중'"
             u" WHEN '3' THEN '처리완료' WHEN '4' THEN '처리불가' ELSE '' END)"_s,
             u"(CASE WHEN f.asc_reg_kind = 'D' THEN '' ELSE "_s + bankName(s, u"f.asc_new_bankcode"_s) + u" END)"_s,
-            u"(CASE WHEN f.asc_reg_kind = 'D' THEN '' ELSE f.asc_new_account_no END)"_s, u"f.asc_id_no"_s,
-            Post::None, u"''"_s, u"f.asc_user_no"_s);
+            u"(CASE WHEN f.asc_reg_kind = 'D' THEN '' ELSE f.asc_new_account_no END)"_s, u"f.asc_id_no"_s, Post::None,
+            u"''"_s, u"f.asc_user_no"_s);
         k.from = u"ravo.acnt_status_check f"_s;
         k.where = periodCondition(u"f.asc_reg_date"_s, q, u"yyyyMMdd"_s, k.values) + u" AND f.asc_cominx = ?"_s;
         k.values.append(QVariant::fromValue<qlonglong>(s.CompanyIndex));
@@ -226,15 +224,15 @@ core::GridColumn::Format formatOf(Post post)
         break;
     case Post::Mask:
         return [](const QVariant& value, const QList<QVariant>&) -> QString {
-            return value.isNull() ? QString() : MaskedHolderNumber(value.toString());
+            return value.isNull() ? QString() : maskedHolderNumber(value.toString());
         };
     case Post::Branch:
         return
-            [](const QVariant& value, const QList<QVariant>&) -> QString { return Eb11BranchCode(value.toString()); };
+            [](const QVariant& value, const QList<QVariant>&) -> QString { return eb11BranchCode(value.toString()); };
     case Post::Channel:
         // The kind word stands in the second column of every EB11 list.
         return [](const QVariant& value, const QList<QVariant>& row) -> QString {
-            return Eb11Channel(value.toString(), row.value(1).toString());
+            return eb11Channel(value.toString(), row.value(1).toString());
         };
     }
     return {};
@@ -257,13 +255,13 @@ QString FileKindEb11()
     return u"은행접수분 (EB11)"_s;
 }
 
-std::pair<QDate, QDate> DefaultHistoryPeriod(const QDate& today)
+std::pair<QDate, QDate> defaultHistoryPeriod(const QDate& today)
 {
     const QDate nextMonth = QDate(today.year(), today.month(), 1).addMonths(1);
     return {nextMonth.addMonths(-2), nextMonth.addDays(-1)};
 }
 
-std::optional<qlonglong> PayerNumberValue(const QString& text)
+std::optional<qlonglong> payerNumberValue(const QString& text)
 {
     const QString t = text.trimmed();
     if (t.isEmpty() || t.front().unicode() < u'0' || t.front().unicode() > u'9')
@@ -271,19 +269,19 @@ std::optional<qlonglong> PayerNumberValue(const QString& text)
     return leadingNumber(t);
 }
 
-QString MaskedHolderNumber(const QString& idNo)
+QString maskedHolderNumber(const QString& idNo)
 {
     if (idNo.size() == 10 || idNo.size() == 6)
         return idNo;
     return idNo.left(6) + u"*******"_s;
 }
 
-QString Eb11BranchCode(const QString& record)
+QString eb11BranchCode(const QString& record)
 {
     return shared::ByteMid(record, 86, 4).valueOr(QString());
 }
 
-QString Eb11Channel(const QString& record, const QString& kindWord)
+QString eb11Channel(const QString& record, const QString& kindWord)
 {
     const QString channel = shared::ByteMid(record, 110, 1).valueOr(QString());
     QString text;
@@ -293,7 +291,7 @@ QString Eb11Channel(const QString& record, const QString& kindWord)
         text = u"통합관리서비스"_s;
     else
         return u" 접수채널 정보없음"_s;
-    const QString branch = Eb11BranchCode(record);
+    const QString branch = eb11BranchCode(record);
     if (branch == u"CHNG"_s)
         return text + u" 계좌변경"_s;
     const qlonglong number = leadingNumber(branch);

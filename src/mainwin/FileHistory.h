@@ -51,21 +51,21 @@ struct FileHistoryResult
 
 // The period the window opens with: the first day of last month to the last
 // day of this month, by the server's date.
-std::pair<QDate, QDate> DefaultHistoryPeriod(const QDate& today);
+std::pair<QDate, QDate> defaultHistoryPeriod(const QDate& today);
 
 // The payer number as the card shows it, read as a whole number the way the
 // files keep it; nothing when it holds no number.
-std::optional<qlonglong> PayerNumberValue(const QString& text);
+std::optional<qlonglong> payerNumberValue(const QString& text);
 
 // The member's lines in one kind of KFTC file over the period.
 FileHistoryResult SearchFileHistory(core::Database& db, const FileHistoryQuery& query);
 
 // The two columns of a received EB11 record that are cut from the record
 // itself: the handling branch (bytes 86-89) and the channel (byte 110).
-QString Eb11BranchCode(const QString& record);
-QString Eb11Channel(const QString& record, const QString& kindWord);
+QString eb11BranchCode(const QString& record);
+QString eb11Channel(const QString& record, const QString& kindWord);
 
 // A holder number of 10 or 6 characters as stored, any other cut to six and masked.
-QString MaskedHolderNumber(const QString& idNo);
+QString maskedHolderNumber(const QString& idNo);
 
 } // namespace velto::mainwin

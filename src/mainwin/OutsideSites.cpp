@@ -15,9 +15,8 @@ QString withoutTrailingSlash(QString address)
 
 } // namespace
 
-OutsideSites OutsideSites::current()
+OutsideSites OutsideSites::of(const platform::InstallSettings& install)
 {
-    const platform::InstallSettings& install = platform::InstallSettings::current();
     OutsideSites out;
     out.supportBoard = withoutTrailingSlash(install.supportBoardSite);
     out.productSite = withoutTrailingSlash(install.productSite);

@@ -21,7 +21,8 @@ const QString kInstalmentLeft = u"(member_user.pay_agreement - member_user.pay_n
 QString dueAmount()
 {
     return u"(CASE WHEN member_user.account_divide = '3' AND "_s + kInstalmentLeft
-           + u" < member_user.pay_monthdefault THEN "_s + kInstalmentLeft + u" ELSE member_user.pay_monthdefault END)"_s;
+           + u" < member_user.pay_monthdefault THEN "_s + kInstalmentLeft
+           + u" ELSE member_user.pay_monthdefault END)"_s;
 }
 
 // The member's sales posted with a signdate in [from, to] or, without to,
@@ -30,8 +31,7 @@ QString salesSum(const QString& clientDb, bool range)
 {
     const QString dates = range ? u"p.signdate >= ? AND p.signdate <= ?"_s : u"p.signdate LIKE ?"_s;
     return u"(SELECT IFNULL(SUM(p.input_pay), 0) FROM "_s + clientDb
-           + u".pay_pross p WHERE p.userlink_inx = member_user.member_inx AND p.paystat = '0' AND "_s + dates
-           + u')';
+           + u".pay_pross p WHERE p.userlink_inx = member_user.member_inx AND p.paystat = '0' AND "_s + dates + u')';
 }
 
 QString saleCount(const QString& clientDb)
@@ -57,18 +57,17 @@ QString receivableSet(const core::SessionState& s, const QString& clientDb, SqlV
     QString sql = u" FROM "_s + clientDb
                   + u".member_user WHERE member_user.settle_accounts = '1' AND member_user.`remove` = '1'"
                     u" AND member_user.pay_nonpayment > 0"_s;
-    return sql + MemberScopeCondition(s, values);
+    return sql + memberScopeCondition(s, values);
 }
 
 // Members due a sale in the month: CMS, normal status, a monthly amount, started.
-QString scheduledSet(const core::SessionState& s, const QString& clientDb, const QString& month,
-                     SqlValues& values)
+QString scheduledSet(const core::SessionState& s, const QString& clientDb, const QString& month, SqlValues& values)
 {
     values.append(QString(u"20"_s + month));
     const QString sql = u" FROM "_s + clientDb
                         + u".member_user WHERE member_user.settle_accounts = '1' AND member_user.`remove` = '1'"
                           u" AND member_user.pay_monthdefault > 0 AND member_user.start_date <= ?"_s;
-    return sql + MemberScopeCondition(s, values);
+    return sql + memberScopeCondition(s, values);
 }
 
 void arrearsAndRegular(core::Database& db, const QString& clientDb, ReceivableFigures& f)
@@ -105,7 +104,7 @@ void arrearsAndRegular(core::Database& db, const QString& clientDb, ReceivableFi
 
 } // namespace
 
-QString MemberScopeCondition(const core::SessionState& session, SqlValues& values)
+QString memberScopeCondition(const core::SessionState& session, SqlValues& values)
 {
     QString sql;
     if (session.BranchIndex > 0) {
@@ -135,8 +134,8 @@ ReceivableFigures ComputeReceivables(core::Database& db)
     core::Recordset rs;
     {
         SqlValues values{likeMonth(month)};
-        const QString sql = u"SELECT SUM(CASE WHEN x.s < x.d THEN x.d - x.s ELSE 0 END) FROM (SELECT "_s
-                            + dueAmount() + u" AS d, "_s + salesSum(clientDb, false) + u" AS s"_s
+        const QString sql = u"SELECT SUM(CASE WHEN x.s < x.d THEN x.d - x.s ELSE 0 END) FROM (SELECT "_s + dueAmount()
+                            + u" AS d, "_s + salesSum(clientDb, false) + u" AS s"_s
                             + scheduledSet(s, clientDb, month, values) + u") x"_s;
         db.OpenRecordset(sql, values, rs);
         f.notRaised = sumAt(rs, 0);
@@ -151,12 +150,12 @@ ReceivableFigures ComputeReceivables(core::Database& db)
     return f;
 }
 
-QString SummaryMoneyText(int64_t amount)
+QString summaryMoneyText(int64_t amount)
 {
-    return amount > 0 ? GroupedMoneyText(amount) : u"0"_s;
+    return amount > 0 ? groupedMoneyText(amount) : u"0"_s;
 }
 
-QString GroupedMoneyText(int64_t amount)
+QString groupedMoneyText(int64_t amount)
 {
     QString digits = QString::number(amount);
     const qsizetype first = digits.startsWith(u'-') ? 1 : 0;
@@ -184,7 +183,7 @@ NoSaleList LoadNoSaleList(core::Database& db)
     // Members already sold to this month are listed too: the totals tell them apart.
     SqlValues setValues;
     QString set = u" FROM "_s + clientDb + u".member_user WHERE member_user.`remove` = '1'"_s
-                  + MemberScopeCondition(s, setValues);
+                  + memberScopeCondition(s, setValues);
     set += u" AND member_user.settle_accounts = '1'"
            u" AND (IFNULL(member_user.account_divide, '') <> '3' OR "_s
            + kInstalmentLeft + u" > 0) AND member_user.pay_monthdefault > 0 AND member_user.start_date <= ?"_s;

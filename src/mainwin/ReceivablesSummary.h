@@ -30,19 +30,19 @@ struct ReceivableFigures
 // The members a login may see: a branch login only its branch, an agency login
 // only its agency. Answers " AND ..." with its values appended to values, or
 // empty text for a head-office login.
-QString MemberScopeCondition(const core::SessionState& session, core::SqlValues& values);
+QString memberScopeCondition(const core::SessionState& session, core::SqlValues& values);
 
 // Reads the server clock, then sums the four figures over the login's CMS
 // members. Nothing is written.
 ReceivableFigures ComputeReceivables(core::Database& db);
 
 // A summary's money text: "#,0" for a sum above 0, "0" for anything else.
-QString SummaryMoneyText(int64_t amount);
+QString summaryMoneyText(int64_t amount);
 // The plain "#,0" text of an amount, sign kept.
-QString GroupedMoneyText(int64_t amount);
+QString groupedMoneyText(int64_t amount);
 
 // The catalogue entries the no-sale list shows, in grid order.
-inline constexpr std::array<int, 19> kNoSaleColumns{0, 1, 17, 11, 31, 33, 41, 48, 49, 50,
+inline constexpr std::array<int, 19> kNoSaleColumns{0,  1,  17, 11, 31, 33, 41, 48, 49, 50,
                                                     42, 43, 44, 51, 52, 53, 38, 39, 40};
 
 // This month's scheduled members with their recent sales and collections.
@@ -50,8 +50,8 @@ struct NoSaleList
 {
     QList<core::GridColumn> columns; // each shows the field at its own position
     core::Recordset rows;            // newest member first
-    int64_t scheduledTotal = 0; // 매출예정액계: the due amounts of every listed member
-    int64_t notRaisedTotal = 0; // 미발생매출분: those of members without a sale this month
+    int64_t scheduledTotal = 0;      // 매출예정액계: the due amounts of every listed member
+    int64_t notRaisedTotal = 0;      // 미발생매출분: those of members without a sale this month
 };
 
 // Reads the server clock and the list of members due a sale this month

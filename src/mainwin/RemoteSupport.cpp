@@ -1,8 +1,9 @@
 #include "mainwin/RemoteSupport.h"
 
-#include "mainwin/OutsideSites.h"
 #include "platform/OutsideProgram.h"
 #include "platform/Paths.h"
+#include "core/AppContext.h"
+#include "mainwin/OutsideSites.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -11,25 +12,26 @@ using namespace Qt::StringLiterals;
 
 namespace velto::mainwin {
 
-QString RemoteSupportFolder()
+QString RemoteSupportFolder(const platform::InstallSettings& install)
 {
-    const QString x86 = platform::joinPath(platform::dataRoot(), u"Program Files (x86)"_s, u"WizHelper"_s);
+    const QString root = platform::dataRoot(install);
+    const QString x86 = platform::joinPath(root, u"Program Files (x86)"_s, u"WizHelper"_s);
     if (QDir(x86).exists())
         return x86;
-    return platform::joinPath(platform::dataRoot(), u"Program Files"_s, u"WizHelper"_s);
+    return platform::joinPath(root, u"Program Files"_s, u"WizHelper"_s);
 }
 
-QString RemoteSupportClientPath()
+QString RemoteSupportClientPath(const platform::InstallSettings& install)
 {
-    return platform::joinPath(RemoteSupportFolder(), u"NSProClientDirect.exe"_s);
+    return platform::joinPath(RemoteSupportFolder(install), u"NSProClientDirect.exe"_s);
 }
 
-RemoteSupportStart StartRemoteSupport()
+RemoteSupportStart StartRemoteSupport(core::AppContext& context)
 {
-    const QString client = RemoteSupportClientPath();
+    const QString client = RemoteSupportClientPath(context.install());
     if (!QFileInfo(client).isFile())
         return RemoteSupportStart::NotInstalled;
-    switch (platform::OutsideProgram::start(client)) {
+    switch (context.programs().start(client)) {
     case platform::StartResult::Missing:
     case platform::StartResult::NotRunnable:
         // A Windows client cannot run on this system: the user needs the notice.
@@ -41,14 +43,14 @@ RemoteSupportStart StartRemoteSupport()
     return RemoteSupportStart::Started;
 }
 
-QString RemoteSupportInstallerUrl()
+QString RemoteSupportInstallerUrl(const OutsideSites& sites)
 {
-    return OutsideSites::current().remoteVendor + u"/download/SetupClientDirect.exe"_s;
+    return sites.remoteVendor + u"/download/SetupClientDirect.exe"_s;
 }
 
-QString RemoteSupportConnectPage()
+QString RemoteSupportConnectPage(const OutsideSites& sites)
 {
-    return OutsideSites::current().remoteVendor + u"/dorn"_s;
+    return sites.remoteVendor + u"/dorn"_s;
 }
 
 } // namespace velto::mainwin

@@ -1,6 +1,16 @@
 #pragma once
 
+#include "mainwin/OutsideSites.h"
+
 #include <QString>
+
+namespace velto::core {
+class AppContext;
+} // namespace velto::core
+
+namespace velto::platform {
+struct InstallSettings;
+} // namespace velto::platform
 
 namespace velto::mainwin {
 
@@ -9,8 +19,8 @@ namespace velto::mainwin {
 
 // "Program Files (x86)/WizHelper" when that folder exists, else
 // "Program Files/WizHelper", below the data root.
-QString RemoteSupportFolder();
-QString RemoteSupportClientPath();
+QString RemoteSupportFolder(const platform::InstallSettings& install);
+QString RemoteSupportClientPath(const platform::InstallSettings& install);
 
 enum class RemoteSupportStart {
     Started,      // handed to the system; a failed start is not reported
@@ -18,11 +28,11 @@ enum class RemoteSupportStart {
 };
 
 // Starts the client from its folder when it is there.
-RemoteSupportStart StartRemoteSupport();
+RemoteSupportStart StartRemoteSupport(core::AppContext& context);
 
 // The installer download and the connection page for the maker's customers,
 // on the vendor's site of the installation settings.
-QString RemoteSupportInstallerUrl();
-QString RemoteSupportConnectPage();
+QString RemoteSupportInstallerUrl(const OutsideSites& sites);
+QString RemoteSupportConnectPage(const OutsideSites& sites);
 
 } // namespace velto::mainwin

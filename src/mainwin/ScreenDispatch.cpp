@@ -81,8 +81,8 @@ bool allDigits(const QString& text)
 
 } // namespace
 
-DispatchResult DispatchScreen(int group, int lastKey, const core::SessionState& session,
-                              const QString& activeFrmName, const OutsideSites& sites)
+DispatchResult DispatchScreen(int group, int lastKey, const core::SessionState& session, const QString& activeFrmName,
+                              const OutsideSites& sites)
 {
     const ScreenEntry* e = core::screenAt(group, lastKey, session);
     // Entries of the settings group past its own open its first screen.
@@ -111,7 +111,7 @@ DispatchResult DispatchScreen(int group, int lastKey, const core::SessionState& 
     return r;
 }
 
-DispatchResult DispatchFileAction(int button, const core::SessionState& session)
+DispatchResult dispatchFileAction(int button, const core::SessionState& session)
 {
     const ScreenEntry* e = core::actionAt(kFileGroup, button, session);
     if (!e)
@@ -125,13 +125,13 @@ DispatchResult DispatchFileAction(int button, const core::SessionState& session)
     return r;
 }
 
-DispatchResult EnterFileGroup(const core::SessionState& session)
+DispatchResult enterFileGroup(const core::SessionState& session)
 {
     const core::ScreenRule* rule = core::refusalOf(core::entryOf(ScreenId::PendingFiles), session);
     return rule ? refuse(*rule) : stay();
 }
 
-DispatchResult PressPanelButton(int group, int index, const core::SessionState& session)
+DispatchResult pressPanelButton(int group, int index, const core::SessionState& session)
 {
     const ScreenEntry* e = core::screenAt(group, index, session);
     const core::ScreenRule* rule = e ? core::refusalOf(*e, session, core::Road::LeftPanel) : nullptr;
@@ -144,7 +144,7 @@ bool IsMemberSearch(const QString& screenName)
     return e && isMemberSearch(e->id);
 }
 
-CardChoice ChooseCustomerCard(const QString& activeFrmName, qint64 recordCnt, const QString& selectedKey)
+CardChoice chooseCustomerCard(const QString& activeFrmName, qint64 recordCnt, const QString& selectedKey)
 {
     static const QString kSelect = u"변경할 회원을 선택 하십시요."_s;
     if (!IsMemberSearch(activeFrmName))
@@ -158,7 +158,7 @@ CardChoice ChooseCustomerCard(const QString& activeFrmName, qint64 recordCnt, co
     return {key, {}};
 }
 
-QString WindowToClose(const QStringList& openInLoadOrder, const QString& activeFrmName)
+QString windowToClose(const QStringList& openInLoadOrder, const QString& activeFrmName)
 {
     for (const QString& name : openInLoadOrder) {
         if (name.startsWith(u"frmDoc"_s) && name != activeFrmName)
@@ -167,7 +167,7 @@ QString WindowToClose(const QStringList& openInLoadOrder, const QString& activeF
     return {};
 }
 
-bool NeedsWebEditionLogout(const QString& activeFrmName, bool webEditionOpen)
+bool needsWebEditionLogout(const QString& activeFrmName, bool webEditionOpen)
 {
     return webEditionOpen && activeFrmName != core::windowOf(core::ScreenId::TaxInvoiceModule);
 }
@@ -187,9 +187,8 @@ FormPost WebEditionLogout(const core::SessionState& session, const OutsideSites&
 {
     FormPost post;
     post.url = sites.webEdition + u"/veltocmskr/web_velto/logout.php"_s;
-    post.fields = {{u"login_id"_s, session.LoginId},
-                   {u"login_pw"_s, session.LoginPassword},
-                   {u"usepage"_s, u"sub410"_s}};
+    post.fields = {
+        {u"login_id"_s, session.LoginId}, {u"login_pw"_s, session.LoginPassword}, {u"usepage"_s, u"sub410"_s}};
     return post;
 }
 

@@ -45,23 +45,23 @@ struct DispatchResult
 // screen catalogue under its head-office, branch and agency rules, the support
 // mode and the company switches. activeFrmName is the screen shown last.
 // Actions are never dispatched here: the file panel's buttons run them.
-DispatchResult DispatchScreen(int group, int lastKey, const core::SessionState& session,
-                              const QString& activeFrmName, const OutsideSites& sites);
+DispatchResult DispatchScreen(int group, int lastKey, const core::SessionState& session, const QString& activeFrmName,
+                              const OutsideSites& sites);
 
 // A file panel button that runs a direct action (the transfer program, the
 // card relay, a test account's EA12 file): Run, or Refuse under the action's
 // rules. Stay when the button has no action for this login: it goes to the
 // dispatch instead.
-DispatchResult DispatchFileAction(int button, const core::SessionState& session);
+DispatchResult dispatchFileAction(int button, const core::SessionState& session);
 
 // The file group's top button and menu entries: the group opens with its
 // first screen, so a login that may not open that one is refused the whole
 // group (Refuse); Stay when it may enter.
-DispatchResult EnterFileGroup(const core::SessionState& session);
+DispatchResult enterFileGroup(const core::SessionState& session);
 
 // A left panel button's own rule (group 10 to 60), met before its dispatch:
 // Refuse, or Stay when the button goes on to the dispatch.
-DispatchResult PressPanelButton(int group, int index, const core::SessionState& session);
+DispatchResult pressPanelButton(int group, int index, const core::SessionState& session);
 
 // The customer-card road: which member opens, or why none does.
 struct CardChoice
@@ -73,14 +73,14 @@ struct CardChoice
 bool IsMemberSearch(const QString& screenName);
 // activeFrmName: the screen shown last; recordCnt and selectedKey come from that
 // screen's member-list role when it is a member search.
-CardChoice ChooseCustomerCard(const QString& activeFrmName, qint64 recordCnt, const QString& selectedKey);
+CardChoice chooseCustomerCard(const QString& activeFrmName, qint64 recordCnt, const QString& selectedKey);
 
 // The final step's close: the first window, in load order, whose name begins
 // with "frmDoc" and is not the active screen; empty when there is none.
-QString WindowToClose(const QStringList& openInLoadOrder, const QString& activeFrmName);
+QString windowToClose(const QStringList& openInLoadOrder, const QString& activeFrmName);
 
 // The web edition is logged out when any other screen is opened while it is open.
-bool NeedsWebEditionLogout(const QString& activeFrmName, bool webEditionOpen);
+bool needsWebEditionLogout(const QString& activeFrmName, bool webEditionOpen);
 
 // A form posted to a page: the address carries no field, the body carries them all.
 struct FormPost

@@ -1,6 +1,7 @@
 #include "mainwin/StartScreen.h"
 
 #include "platform/Paths.h"
+#include "core/AppContext.h"
 #include "core/SessionState.h"
 #include "shared/WorkFolders.h"
 
@@ -25,19 +26,20 @@ bool holdsResultFile(const QString& folder)
 
 } // namespace
 
-bool ResultFileWaiting(const core::SessionState& session)
+bool resultFileWaiting(const core::AppContext& context)
 {
     // A login id that is no plain name never became a work folder.
-    if (!platform::isPlainFileName(session.LoginId))
+    if (!platform::isPlainFileName(context.session().LoginId))
         return false;
-    return holdsResultFile(shared::KftcWorkFolder(session, u"EB22"_s))
-           || holdsResultFile(shared::KftcWorkFolder(session, u"EB14"_s));
+    return holdsResultFile(shared::KftcWorkFolder(context, u"EB22"_s))
+           || holdsResultFile(shared::KftcWorkFolder(context, u"EB14"_s));
 }
 
-StartChoice ChooseStartScreen(const core::SessionState& session)
+StartChoice chooseStartScreen(const core::AppContext& context)
 {
+    const core::SessionState& session = context.session();
     using core::ScreenId;
-    if (session.ProgramOptions[2] == 1 && session.isHeadOffice() && ResultFileWaiting(session))
+    if (session.ProgramOptions[2] == 1 && session.isHeadOffice() && resultFileWaiting(context))
         return {StartKind::PendingFiles, ScreenId::PendingFiles, core::windowOf(ScreenId::PendingFiles)};
     // The member search of the style the login chose, as its menu entry opens it.
     const ScreenId search = core::screenAt(20, 0, session)->id;

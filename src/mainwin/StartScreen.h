@@ -5,7 +5,7 @@
 #include <QString>
 
 namespace velto::core {
-struct SessionState;
+class AppContext;
 } // namespace velto::core
 
 namespace velto::mainwin {
@@ -22,11 +22,11 @@ struct StartChoice
 // True when the login's EB14 or EB22 work folder holds a file whose name
 // begins with "E" (in either letter case, as Windows matches). A missing
 // folder holds nothing; other kinds' folders never count.
-bool ResultFileWaiting(const core::SessionState& session);
+bool resultFileWaiting(const core::AppContext& context);
 
 // The first screen of the main window: the pending result files for a head
 // office with OPENFILEMAIN on and a result file waiting, else the member
 // search of the login's chosen variant.
-StartChoice ChooseStartScreen(const core::SessionState& session);
+StartChoice chooseStartScreen(const core::AppContext& context);
 
 } // namespace velto::mainwin

@@ -15,8 +15,8 @@ struct FileDialogRequest
     QString fileName;
 };
 
-// Where file dialogs go. The program installs a Qt implementation; tests
-// install one that answers from a script.
+// Where file dialogs go. The program hands its context a Qt implementation;
+// tests hand theirs one that answers from a script.
 class FileDialogSink
 {
 public:
@@ -33,16 +33,20 @@ public:
     }
 };
 
-class FileDialog final
+// For a program without windows: every dialog answers as cancelled.
+class NoFileDialogs final : public FileDialogSink
 {
 public:
-    static QString saveFile(const FileDialogRequest& request);
-    static QString openFile(const FileDialogRequest& request);
-    static QString chooseFolder(const FileDialogRequest& request);
-
-    // Installs a sink and answers the previous one; nullptr restores the
-    // fallback, which answers as a cancelled dialog.
-    static FileDialogSink* install(FileDialogSink* sink);
+    QString saveFile(const FileDialogRequest& request) override
+    {
+        Q_UNUSED(request);
+        return {};
+    }
+    QString openFile(const FileDialogRequest& request) override
+    {
+        Q_UNUSED(request);
+        return {};
+    }
 };
 
 } // namespace velto::platform

@@ -9,19 +9,11 @@
 #include <QSaveFile>
 #include <QStandardPaths>
 
-#include <optional>
-
 using namespace Qt::StringLiterals;
 
 namespace velto::platform {
 
 namespace {
-
-std::optional<InstallSettings>& currentSettings()
-{
-    static std::optional<InstallSettings> s;
-    return s;
-}
 
 struct Field
 {
@@ -62,7 +54,6 @@ const Field kFields[] = {
     {u"paths/dataroot", &InstallSettings::dataRoot},
     {u"ftp/tls", &InstallSettings::ftpTls},
 };
-
 
 // One line of the file as it stands, with what it says.
 struct Line
@@ -124,8 +115,8 @@ qsizetype find(const QList<Line>& lines, const QString& sectionKey)
     const QString key = sectionKey.mid(slash + 1);
     for (qsizetype i = 0; i < lines.size(); ++i) {
         const Line& l = lines.at(i);
-        if (!l.header && l.section.compare(section, Qt::CaseInsensitive) == 0 &&
-            l.key.compare(key, Qt::CaseInsensitive) == 0)
+        if (!l.header && l.section.compare(section, Qt::CaseInsensitive) == 0
+            && l.key.compare(key, Qt::CaseInsensitive) == 0)
             return i;
     }
     return -1;
@@ -223,19 +214,6 @@ bool InstallSettings::save(const QString& path) const
         return false;
     }
     return save.commit();
-}
-
-const InstallSettings& InstallSettings::current()
-{
-    auto& s = currentSettings();
-    if (!s)
-        s = load();
-    return *s;
-}
-
-void InstallSettings::setCurrent(const InstallSettings& settings)
-{
-    currentSettings() = settings;
 }
 
 bool InstallSettings::ftpTlsRequired() const

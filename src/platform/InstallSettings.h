@@ -68,10 +68,6 @@ struct InstallSettings
     // Writes the file readable only by its owner, keeping lines it does not own.
     // Answers false for a value with a line break.
     bool save(const QString& path) const;
-
-    // The settings of the running program.
-    static const InstallSettings& current();
-    static void setCurrent(const InstallSettings& settings);
 };
 
 } // namespace velto::platform

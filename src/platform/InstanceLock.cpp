@@ -19,6 +19,11 @@ InstanceLock::InstanceLock(const QString& name)
 
 InstanceLock::~InstanceLock() = default;
 
+void InstanceLock::release()
+{
+    m_lock.reset();
+}
+
 bool InstanceLock::acquire()
 {
     m_lock = std::make_unique<QLockFile>(m_path);

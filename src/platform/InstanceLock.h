@@ -19,6 +19,9 @@ public:
 
     // True when this process holds the lock (no other copy is running).
     bool acquire();
+    // Gives the lock up and removes its file. The program ends through the
+    // program-end seam, which skips destructors: it calls this as a clean-up.
+    void release();
     QString path() const { return m_path; }
 
 private:

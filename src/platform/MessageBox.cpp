@@ -6,10 +6,6 @@ using namespace Qt::StringLiterals;
 
 namespace velto::platform {
 
-namespace {
-MessageSink* g_sink = nullptr;
-}
-
 QString MessageBox::defaultTitle()
 {
     return u"확인"_s;
@@ -20,19 +16,16 @@ QString MessageBox::programTitle()
     return u"VeltoCMS"_s;
 }
 
-Answer MessageBox::show(const QString& text, Buttons buttons, const QString& title, Icon icon)
+Answer ConsoleMessageSink::show(const QString& title, const QString& text, Buttons buttons, Icon icon)
 {
-    if (g_sink)
-        return g_sink->show(title, text, buttons, icon);
+    Q_UNUSED(icon);
     std::fprintf(stderr, "[%s] %s\n", qUtf8Printable(title), qUtf8Printable(text));
     return buttons == Buttons::Ok ? Answer::Ok : Answer::No;
 }
 
-MessageSink* MessageBox::install(MessageSink* sink)
+Answer MessageBox::show(const QString& text, Buttons buttons, const QString& title, Icon icon) const
 {
-    MessageSink* previous = g_sink;
-    g_sink = sink;
-    return previous;
+    return m_sink->show(title, text, buttons, icon);
 }
 
 } // namespace velto::platform

@@ -8,8 +8,8 @@ enum class Buttons { Ok, YesNo };
 enum class Answer { Ok, Yes, No };
 enum class Icon { Plain, Error };
 
-// Where message boxes go. The program installs a Qt implementation; tests
-// install a recorder that keeps every box and answers from a script.
+// Where message boxes go. The program hands its context a Qt implementation;
+// tests hand theirs a recorder that keeps every box and answers from a script.
 class MessageSink
 {
 public:
@@ -17,24 +17,35 @@ public:
     virtual Answer show(const QString& title, const QString& text, Buttons buttons, Icon icon) = 0;
 };
 
+// For a program without windows: writes the box to standard error and
+// answers Ok, or No to a question.
+class ConsoleMessageSink final : public MessageSink
+{
+public:
+    Answer show(const QString& title, const QString& text, Buttons buttons, Icon icon) override;
+};
+
+// How code shows a box: with the title, buttons and icon it usually has,
+// through the sink of the context it works in (AppContext::messages()).
 class MessageBox final
 {
 public:
+    explicit MessageBox(MessageSink& sink) : m_sink(&sink) {}
+
     // The title every ordinary box carries.
     static QString defaultTitle();
     // The program's own title, carried by the connection and file-format boxes.
     static QString programTitle();
 
-    static Answer show(const QString& text, Buttons buttons = Buttons::Ok, const QString& title = defaultTitle(),
-                       Icon icon = Icon::Plain);
-    static bool ask(const QString& text, const QString& title = defaultTitle())
+    Answer show(const QString& text, Buttons buttons = Buttons::Ok, const QString& title = defaultTitle(),
+                Icon icon = Icon::Plain) const;
+    bool ask(const QString& text, const QString& title = defaultTitle()) const
     {
         return show(text, Buttons::YesNo, title) == Answer::Yes;
     }
 
-    // Installs a sink and answers the previous one; nullptr restores the fallback,
-    // which writes the box to standard error and answers Ok / No.
-    static MessageSink* install(MessageSink* sink);
+private:
+    MessageSink* m_sink;
 };
 
 } // namespace velto::platform

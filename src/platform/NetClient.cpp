@@ -15,6 +15,9 @@ namespace velto::platform {
 
 namespace {
 
+// libcurl's own one-time set-up, before the first handle. It is the
+// library's initialisation, not state of ours: nothing in it differs between
+// callers or tests, so it stays outside the application context.
 void globalInit()
 {
     static std::once_flag once;
@@ -113,7 +116,9 @@ struct NetClient::Impl
 };
 
 NetClient::NetClient(FtpLogin login, int connectTimeoutMs, int idleTimeoutMs)
-    : m_login(std::move(login)), m_connectTimeoutMs(connectTimeoutMs), m_idleTimeoutMs(idleTimeoutMs),
+    : m_login(std::move(login)),
+      m_connectTimeoutMs(connectTimeoutMs),
+      m_idleTimeoutMs(idleTimeoutMs),
       m_impl(std::make_unique<Impl>())
 {
     globalInit();

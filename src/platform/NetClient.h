@@ -16,10 +16,10 @@ using TransferProgress = std::function<void(qint64 done)>;
 // What one HTTP GET brought back.
 struct HttpResult
 {
-    bool ok = false;   // a complete answer with a 2xx status
-    int status = 0;    // 0 when no status line arrived
-    QByteArray body;   // every byte received, also of an error page or a cut-off answer
-    QString error;     // empty when ok
+    bool ok = false; // a complete answer with a 2xx status
+    int status = 0;  // 0 when no status line arrived
+    QByteArray body; // every byte received, also of an error page or a cut-off answer
+    QString error;   // empty when ok
 };
 
 // A small libcurl client: HTTP GET and the FTP work of the updater and the

@@ -8,15 +8,31 @@ using namespace Qt::StringLiterals;
 
 namespace velto::platform {
 
-namespace {
-OutsideProgram::Hook g_hook = nullptr;
+StartResult ProgramStarter::openWithDefault(const QString& fileOrUrl)
+{
+    return start(u"xdg-open"_s, {fileOrUrl});
 }
 
-OutsideProgram::Hook OutsideProgram::installHook(Hook hook)
+StartResult OutsideProgram::openWithDefault(const QString& fileOrUrl)
 {
-    Hook previous = g_hook;
-    g_hook = hook;
-    return previous;
+    const QString opener = QStandardPaths::findExecutable(u"xdg-open"_s);
+    if (opener.isEmpty())
+        return StartResult::Missing;
+    auto* process = new QProcess;
+    process->start(opener, {fileOrUrl});
+    if (!process->waitForStarted(5000)) {
+        delete process;
+        return StartResult::Failed;
+    }
+    if (process->waitForFinished(5000)) {
+        const bool taken = process->exitStatus() == QProcess::NormalExit && process->exitCode() == 0;
+        delete process;
+        return taken ? StartResult::Started : StartResult::Failed;
+    }
+    // Some desktops keep the opener running with the program it started: it
+    // was taken, and the process object goes when it ends.
+    QObject::connect(process, &QProcess::finished, process, &QObject::deleteLater);
+    return StartResult::Started;
 }
 
 bool OutsideProgram::isWindowsProgram(const QString& program)
@@ -27,8 +43,6 @@ bool OutsideProgram::isWindowsProgram(const QString& program)
 
 StartResult OutsideProgram::start(const QString& program, const QStringList& args)
 {
-    if (g_hook)
-        return g_hook(program, args);
     if (isWindowsProgram(program))
         return QFileInfo::exists(program) ? StartResult::NotRunnable : StartResult::Missing;
     QString resolved = program;
@@ -40,11 +54,6 @@ StartResult OutsideProgram::start(const QString& program, const QStringList& arg
         return StartResult::Missing;
     }
     return QProcess::startDetached(resolved, args) ? StartResult::Started : StartResult::Failed;
-}
-
-StartResult OutsideProgram::openWithDefault(const QString& fileOrUrl)
-{
-    return start(u"xdg-open"_s, {fileOrUrl});
 }
 
 } // namespace velto::platform

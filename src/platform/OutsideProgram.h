@@ -12,17 +12,27 @@ enum class StartResult {
     Failed,
 };
 
-// Starts an outside program with an argument vector, never through a shell.
-class OutsideProgram final
+// Where starts of outside programs go. The program hands its context the
+// real starter (OutsideProgram); tests hand theirs a recorder.
+class ProgramStarter
 {
 public:
-    // Seam for tests: every start goes here when set, and nothing is started.
-    using Hook = StartResult (*)(const QString& program, const QStringList& args);
-    static Hook installHook(Hook hook);
-
-    static StartResult start(const QString& program, const QStringList& args = {});
+    virtual ~ProgramStarter() = default;
+    // Starts a program with an argument vector, never through a shell.
+    virtual StartResult start(const QString& program, const QStringList& args = {}) = 0;
     // Opens a file or address with the desktop's default program (xdg-open).
-    static StartResult openWithDefault(const QString& fileOrUrl);
+    virtual StartResult openWithDefault(const QString& fileOrUrl);
+};
+
+// Starts outside programs on this system.
+class OutsideProgram final : public ProgramStarter
+{
+public:
+    StartResult start(const QString& program, const QStringList& args = {}) override;
+    // xdg-open hands the file to the desktop's program and ends; it ends with
+    // an error when no program takes it, which is then a failure here.
+    StartResult openWithDefault(const QString& fileOrUrl) override;
+
     // True for the Windows program kinds that cannot run here.
     static bool isWindowsProgram(const QString& program);
 };

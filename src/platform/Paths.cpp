@@ -33,9 +33,9 @@ QString joinPath(const QStringList& pieces)
     return out;
 }
 
-QString dataRoot()
+QString dataRoot(const InstallSettings& install)
 {
-    QString root = InstallSettings::current().dataRoot;
+    QString root = install.dataRoot;
     if (root.isEmpty())
         root = joinPath(QDir::homePath(), u"VeltoCMS"_s);
     if (!root.endsWith(u'/'))

@@ -5,6 +5,8 @@
 
 namespace velto::platform {
 
+struct InstallSettings;
+
 // Joins path pieces with "/", whatever separators the pieces end or begin with.
 QString joinPath(const QStringList& pieces);
 
@@ -16,7 +18,7 @@ QString joinPath(const QString& first, const Pieces&... rest)
 
 // The data root that stands in for the system drive root: the installation's
 // setting, else the folder "VeltoCMS" in the user's home. Always ends in "/".
-QString dataRoot();
+QString dataRoot(const InstallSettings& install);
 
 // Name equality as the Windows file system has it (case-insensitive).
 bool sameFileName(const QString& a, const QString& b);

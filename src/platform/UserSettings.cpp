@@ -8,19 +8,11 @@
 #include <QSettings>
 #include <QStandardPaths>
 
-#include <memory>
-
 using namespace Qt::StringLiterals;
 
 namespace velto::platform {
 
 namespace {
-
-std::unique_ptr<UserSettings>& currentStore()
-{
-    static std::unique_ptr<UserSettings> store;
-    return store;
-}
 
 QString groupOf(const QString& app, const QString& section)
 {
@@ -47,8 +39,8 @@ bool ensurePrivateFile(const QString& path)
     if (QFileInfo::exists(path))
         return true;
     QFile f(path);
-    return f.open(QIODevice::WriteOnly | QIODevice::NewOnly, QFileDevice::ReadOwner | QFileDevice::WriteOwner) ||
-           QFileInfo::exists(path);
+    return f.open(QIODevice::WriteOnly | QIODevice::NewOnly, QFileDevice::ReadOwner | QFileDevice::WriteOwner)
+           || QFileInfo::exists(path);
 }
 
 } // namespace
@@ -60,19 +52,6 @@ UserSettings::UserSettings(QString filePath) : m_path(std::move(filePath))
         QDir().mkpath(dir);
         QFile::setPermissions(dir, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     }
-}
-
-UserSettings& UserSettings::current()
-{
-    auto& store = currentStore();
-    if (!store)
-        store = std::make_unique<UserSettings>(defaultPath());
-    return *store;
-}
-
-void UserSettings::setCurrentPath(const QString& filePath)
-{
-    currentStore() = std::make_unique<UserSettings>(filePath);
 }
 
 QString UserSettings::defaultPath()

@@ -11,11 +11,9 @@ namespace velto::platform {
 class UserSettings final
 {
 public:
+    // The store in filePath; the program's is defaultPath(), each test has a throwaway one.
     explicit UserSettings(QString filePath);
 
-    // The store of the running program; tests point it at a throwaway file.
-    static UserSettings& current();
-    static void setCurrentPath(const QString& filePath);
     static QString defaultPath();
 
     QString get(const QString& app, const QString& section, const QString& key, const QString& def = {}) const;

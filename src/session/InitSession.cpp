@@ -3,6 +3,7 @@
 #include "platform/MessageBox.h"
 #include "platform/Paths.h"
 #include "platform/ProgramEnd.h"
+#include "core/AppContext.h"
 #include "core/Database.h"
 #include "core/LoginIni.h"
 #include "core/Recordset.h"
@@ -24,11 +25,12 @@ const QString kLiveMark = u"실시"_s;
 
 // The login's KFTC work root: drive root + "morvacms/" + login id. Empty when
 // the login id could not stand as one folder name.
-QString workRoot(const core::SessionState& s)
+QString workRoot(const core::AppContext& context)
 {
-    if (!platform::isPlainFileName(s.LoginId))
+    const QString& loginId = context.session().LoginId;
+    if (!platform::isPlainFileName(loginId))
         return {};
-    return platform::joinPath(core::SystemDriveRoot(), u"morvacms"_s, s.LoginId);
+    return platform::joinPath(core::SystemDriveRoot(context.install()), u"morvacms"_s, loginId);
 }
 
 void makeFolder(const QString& path)
@@ -37,20 +39,20 @@ void makeFolder(const QString& path)
         (void)shared::MakeFolderIfMissing(path);
 }
 
-[[noreturn]] void upgradeFailed(const QString& lastStatement)
+[[noreturn]] void upgradeFailed(core::AppContext& context, const QString& lastStatement)
 {
     if (!lastStatement.isEmpty())
-        platform::MessageBox::show(lastStatement);
-    platform::MessageBox::show(u"데이타베이스 연결에 실패 하였습니다.(인터넷연결 상태를 확인하여 주십시오.)\n\n"
-                               u"프로그램을 종료 합니다."_s);
-    platform::ProgramEnd::now(0);
+        context.messages().show(lastStatement);
+    context.messages().show(u"데이타베이스 연결에 실패 하였습니다.(인터넷연결 상태를 확인하여 주십시오.)\n\n"
+                            u"프로그램을 종료 합니다."_s);
+    context.programEnd().now(0);
 }
 
 // The upgrade has made sure of the client database before its first step.
 void logStep(core::Database& db, const QString& text)
 {
     if (!shared::WriteProcessLog(db, text, 0))
-        upgradeFailed(QString());
+        upgradeFailed(db.context(), QString());
 }
 
 } // namespace
@@ -71,8 +73,9 @@ double LeadingNumber(const QString& text)
     return ok ? value : 0.0;
 }
 
-void MakeHeadOfficeFolders(const core::SessionState& s)
+void MakeHeadOfficeFolders(const core::AppContext& context)
 {
+    const core::SessionState& s = context.session();
     makeFolder(s.BackupFolder);
     if (platform::isPlainFileName(s.LoginId)) {
         const QString archive = platform::joinPath(s.BackupFolder, s.LoginId);
@@ -80,21 +83,23 @@ void MakeHeadOfficeFolders(const core::SessionState& s)
         for (const char16_t* kind : {u"EB11", u"EB12", u"EB13", u"EB14", u"EB15", u"EB16", u"EB21", u"EB22"})
             makeFolder(platform::joinPath(archive, QString::fromUtf16(kind)));
     }
-    makeFolder(platform::joinPath(core::SystemDriveRoot(), u"morvacms"_s));
-    makeFolder(workRoot(s));
+    makeFolder(platform::joinPath(core::SystemDriveRoot(context.install()), u"morvacms"_s));
+    makeFolder(workRoot(context));
 }
 
-void SyncProgramStatus(const core::SessionState& s)
+void SyncProgramStatus(const core::AppContext& context)
 {
+    const core::SessionState& s = context.session();
+    const core::LoginIni& ini = context.loginIni();
     if (s.CompanyStatus == u"0"_s) {
-        core::WriteLoginIni(u"PRGSTAT"_s, u"PROGRAMSTAT"_s, kTestMark);
+        ini.write(core::LoginIniKeys::ProgramStat, kTestMark);
         return;
     }
     if (s.CompanyStatus != u"1"_s)
         return;
     // Files made while the account was in test must never reach KFTC once it is live.
-    const QString root = workRoot(s);
-    if (core::ReadLoginIni(u"PRGSTAT"_s, u"PROGRAMSTAT"_s, kLiveMark) == kTestMark && !root.isEmpty()) {
+    const QString root = workRoot(context);
+    if (ini.read(core::LoginIniKeys::ProgramStat) == kTestMark && !root.isEmpty()) {
         for (const char16_t* kind : {u"EB11", u"EB12", u"EB13", u"EB14", u"EB21", u"EB22"}) {
             QDir folder(platform::joinPath(root, QString::fromUtf16(kind)));
             if (!folder.exists())
@@ -103,10 +108,10 @@ void SyncProgramStatus(const core::SessionState& s)
                 folder.remove(name);
         }
     }
-    core::WriteLoginIni(u"PRGSTAT"_s, u"PROGRAMSTAT"_s, kLiveMark);
+    ini.write(core::LoginIniKeys::ProgramStat, kLiveMark);
 }
 
-QString BankCodeKeyFor(const QString& transferMode)
+QString bankCodeKeyFor(const QString& transferMode)
 {
     if (LeadingNumber(transferMode) > 1)
         return u"bank"_s + QString(transferMode).remove(u' ');
@@ -149,18 +154,19 @@ void UpgradeClientData(core::Database& db, const std::function<void(const QStrin
     bool numeric = false;
     double level = s.SchemaVersion.trimmed().toDouble(&numeric);
     if (!numeric || s.clientDatabase().isEmpty())
-        upgradeFailed(last);
+        upgradeFailed(db.context(), last);
     const bool relay = LeadingNumber(s.TransferMode) == 2;
 
     if (level >= 58 && level < 59) {
         if (relay) {
-            QString view = core::ReadLoginIni(u"VIEW"_s, u"V1"_s, u"1/2/3/4/12/33/34/35/36"_s);
+            const core::LoginIni& ini = db.context().loginIni();
+            QString view = ini.read(core::LoginIniKeys::View1);
             const QStringList pieces = view.split(u'/');
             const bool hasOne = pieces.contains(u"68"_s) || pieces.contains(u"69"_s) || pieces.contains(u"70"_s)
                                 || pieces.contains(u"71"_s);
             if (!hasOne)
                 view += u"/68/69/70/71"_s;
-            core::WriteLoginIni(u"VIEW"_s, u"V1"_s, view);
+            ini.write(core::LoginIniKeys::View1, view);
         }
         setLevel(u"59"_s);
         level = 59;
@@ -188,11 +194,13 @@ void UpgradeClientData(core::Database& db, const std::function<void(const QStrin
     // No evidence is asked while the client does not take part in the
     // agreement-evidence service; once it does, new and failed members need it.
     if (!relay && !s.AgreementFilesEnabled)
-        run(u"UPDATE "_s + members + u" SET cms_agree_status = 'P' WHERE settle_accounts = '1' "
-                                     u"AND cms_agree_status = '0'"_s);
+        run(u"UPDATE "_s + members
+            + u" SET cms_agree_status = 'P' WHERE settle_accounts = '1' "
+              u"AND cms_agree_status = '0'"_s);
     if (!relay && s.AgreementFilesEnabled)
-        run(u"UPDATE "_s + members + u" SET cms_agree_status = '0' WHERE settle_accounts = '1' "
-                                     u"AND cms_status IN ('0', '2') AND cms_agree_status = 'P'"_s);
+        run(u"UPDATE "_s + members
+            + u" SET cms_agree_status = '0' WHERE settle_accounts = '1' "
+              u"AND cms_status IN ('0', '2') AND cms_agree_status = 'P'"_s);
 }
 
 void CancelExpiredPeriodMembers(core::Database& db)
@@ -219,17 +227,17 @@ void ClearMemberCertificates(core::Database& db)
                   + u".member_user SET certificate_kind = '', certificate_status = '', certificate_error = ''"_s);
 }
 
-bool WheelHookFor(const QString& programFile)
+bool wheelHookFor(const QString& programFile)
 {
     const QString name = QFileInfo(programFile).completeBaseName();
     return name == u"dornsystem"_s || name == u"DORNSystem"_s;
 }
 
-QString MainCaption(const core::SessionState& s)
+QString mainCaption(const core::SessionState& s)
 {
-    QString caption = u" VeltoCMS VER."_s + s.ProgramVersion + u" ["_s + s.CompanyName + u" / "_s + s.LoginId
-                      + u" / "_s + (LeadingNumber(s.TransferMode) == 1 ? u"금결원"_s : u"효성"_s)
-                      + u" 이용기관코드 : "_s + s.OrgCode + u"]"_s;
+    QString caption = u" VeltoCMS VER."_s + s.ProgramVersion + u" ["_s + s.CompanyName + u" / "_s + s.LoginId + u" / "_s
+                      + (LeadingNumber(s.TransferMode) == 1 ? u"금결원"_s : u"효성"_s) + u" 이용기관코드 : "_s
+                      + s.OrgCode + u"]"_s;
     if (LeadingNumber(s.CompanyStatus) == 0)
         caption += u"-테스트중"_s;
     return caption;

@@ -4,6 +4,7 @@
 #include "platform/OutsideProgram.h"
 #include "platform/Paths.h"
 #include "platform/ProgramEnd.h"
+#include "core/AppContext.h"
 #include "core/Database.h"
 #include "core/LoginIni.h"
 #include "core/Recordset.h"
@@ -20,25 +21,22 @@ namespace velto::session {
 
 namespace {
 
-const QString kSystem = u"SYSTEM"_s;
-
 struct KftcFile
 {
-    const char16_t* key;
-    const char16_t* defaultStamp;
+    core::LoginIniKey key; // its stamp, in Login.ini and in the server's stamp file
     const char16_t* name;
     const char16_t* title;
     const char16_t* announcement; // empty: the file is not started
 };
 
 const KftcFile kFiles[] = {
-    {u"KFTCCMSDLL", u"2009072710", u"CMSCommDLL.dll", u"금결원 송수신모듈(dll) 다운로드", u""},
-    {u"KFTCNPBANKPACK", u"2009072710", u"CKKeyPro_Installer.exe",
+    {core::LoginIniKeys::KftcCmsDll, u"CMSCommDLL.dll", u"금결원 송수신모듈(dll) 다운로드", u""},
+    {core::LoginIniKeys::KftcNpBankPack, u"CKKeyPro_Installer.exe",
      u"금결원 보안설치파일 다운로드(CKKeyPro_Installer.exe)",
      u"금결원 보안파일(CKKeyPro_Installer.exe) 설치를 진행합니다."},
-    {u"KFTCYESSIGNINSTALL", u"2009072710", u"yessign7Install.exe",
+    {core::LoginIniKeys::KftcYesSignInstall, u"yessign7Install.exe",
      u"금결원 보안설치파일 다운로드(yessign7Install.exe)", u"금결원 보안파일(yessign7Install.exe) 설치를 진행합니다."},
-    {u"KFTCCMSCOMMSETUP", u"2018022218", u"CMSCommSetup.msi",
+    {core::LoginIniKeys::KftcCmsCommSetup, u"CMSCommSetup.msi",
      u"금결원 송수신모듈 패치파일 다운로드(CMSCommSetup.msi)", u"금결원 보안파일(CMSCommSetup.msi) 설치를 진행합니다."},
 };
 
@@ -49,8 +47,9 @@ public:
     explicit ModuleUpdateError(const QString& what) : std::runtime_error(what.toStdString()) {}
 };
 
-QString ReadKftcLinkMode(core::SessionState& state)
+QString ReadKftcLinkMode(core::AppContext& context)
 {
+    const core::SessionState& state = context.session();
     if (!state.Connection)
         throw ModuleUpdateError(u"중앙 데이터베이스에 연결되어 있지 않습니다."_s);
     core::Recordset rs;
@@ -61,54 +60,55 @@ QString ReadKftcLinkMode(core::SessionState& state)
     return rs.text(0);
 }
 
-void StartInstaller(const QString& path)
+void StartInstaller(core::AppContext& context, const QString& path)
 {
-    const platform::StartResult r = platform::OutsideProgram::start(path);
+    const platform::StartResult r = context.programs().start(path);
     const QString name = QFileInfo(path).fileName();
     if (r == platform::StartResult::NotRunnable) {
-        platform::MessageBox::show(u"이 컴퓨터에서는 "_s + name
-                                   + u" 파일을 실행할 수 없습니다. 받은 파일은 프로그램 폴더에 있습니다."_s);
+        context.messages().show(u"이 컴퓨터에서는 "_s + name
+                                + u" 파일을 실행할 수 없습니다. 받은 파일은 프로그램 폴더에 있습니다."_s);
     } else if (r != platform::StartResult::Started) {
-        platform::MessageBox::show(name + u" 파일을 실행하지 못했습니다."_s);
+        context.messages().show(name + u" 파일을 실행하지 못했습니다."_s);
     }
 }
 
 void CheckKftcFiles(UpdateSession& u)
 {
+    const core::LoginIni& ini = u.Context.loginIni();
     for (const KftcFile& f : kFiles) {
-        const QString key = QString::fromUtf16(f.key);
-        const QString serverStamp = u.ServerStamp(key);
-        const QString localStamp = core::ReadLoginIni(kSystem, key, QString::fromUtf16(f.defaultStamp));
+        const QString serverStamp = u.ServerStamp(f.key);
+        const QString localStamp = ini.read(f.key);
         if (serverStamp != localStamp) {
             u.SetDownloadTitle(QString::fromUtf16(f.title));
             u.Yield();
             const QString name = QString::fromUtf16(f.name);
             const QString local = platform::joinPath(u.ProgramFolder, name);
-            const bool fetched = u.FetchChecked(name, local, u.ServerDigest(key));
+            const bool fetched = u.FetchChecked(name, local, u.ServerDigest(f.key));
             u.Yield();
             const QString announcement = QString::fromUtf16(f.announcement);
             // Only a file that arrived whole is announced and started; after a
             // failed fetch the stamp below makes the next change try again.
             if (fetched && !announcement.isEmpty()) {
-                platform::MessageBox::show(announcement);
-                StartInstaller(local);
+                u.Context.messages().show(announcement);
+                StartInstaller(u.Context, local);
             }
         }
-        core::WriteLoginIni(kSystem, key, serverStamp);
+        ini.write(f.key, serverStamp);
     }
 }
 
 } // namespace
 
-void UpdateKftcModules(core::SessionState& state, UpdateProgress* progress)
+void UpdateKftcModules(core::AppContext& context, UpdateProgress* progress)
 {
-    UpdateSession u;
+    core::SessionState& state = context.session();
+    UpdateSession u(context);
     try {
-        if (u.Open(state, progress)) {
+        if (u.Open(progress)) {
             u.Yield();
             if (u.FetchStampFile()) {
                 if (state.TransferMode != u"2"_s) {
-                    state.KftcLinkMode = ReadKftcLinkMode(state);
+                    state.KftcLinkMode = ReadKftcLinkMode(context);
                     if (state.KftcLinkMode == u"1"_s) {
                         if (progress)
                             progress->showWindow();
@@ -130,8 +130,8 @@ void UpdateKftcModules(core::SessionState& state, UpdateProgress* progress)
         u.DeleteStampFile();
         if (progress)
             progress->hideWindow();
-        platform::MessageBox::show(u"금결원 송수신모듈 사용시 관련 프로그램 업그레이드중 오류발생"_s
-                                   + QString::fromStdString(e.what()));
+        context.messages().show(u"금결원 송수신모듈 사용시 관련 프로그램 업그레이드중 오류발생"_s
+                                + QString::fromStdString(e.what()));
     }
     u.CloseInternetHandles();
     u.Yield();

@@ -1,7 +1,7 @@
 #pragma once
 
 namespace velto::core {
-struct SessionState;
+class AppContext;
 } // namespace velto::core
 
 namespace velto::session {
@@ -13,6 +13,6 @@ class UpdateProgress;
 // (KftcLinkMode "1", read afresh from the company record). Installers fetched
 // anew are announced and started. Called as the pending-files screen finishes
 // loading; the screen goes on when it returns.
-void UpdateKftcModules(core::SessionState& state, UpdateProgress* progress = nullptr);
+void UpdateKftcModules(core::AppContext& context, UpdateProgress* progress = nullptr);
 
 } // namespace velto::session

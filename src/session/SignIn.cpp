@@ -1,6 +1,8 @@
 #include "session/SignIn.h"
 
 #include "platform/InstallSettings.h"
+#include "core/AppContext.h"
+#include "core/Clock.h"
 #include "core/Database.h"
 #include "core/Recordset.h"
 #include "core/SessionState.h"
@@ -11,8 +13,6 @@ using namespace Qt::StringLiterals;
 namespace velto::session {
 
 namespace {
-
-PublicAddressFetch g_fetch = nullptr;
 
 // saveip.login_ip: the longest text form of an IPv6 address.
 constexpr qsizetype kPublicIpMax = 45;
@@ -52,7 +52,7 @@ int countWithPassword(core::Database& db, const QString& table, const QString& p
 void takeLogin(core::Database& db, core::SessionState& s, const QString& id)
 {
     s.LoginId = id;
-    shared::DropLoginWorkTables(db, id);
+    shared::dropLoginWorkTables(db, id);
 }
 
 // The settings every kind of login takes from its head office's row.
@@ -79,10 +79,11 @@ void fillFromHeadOffice(core::Database& db, core::SessionState& s, const core::R
     s.VirtualAccountUse = rs.text(u"vir_prgcre"_s) != u"0"_s;
     s.MonthDivide = rs.text(u"monthdivide"_s) == u"Y"_s;
     s.AccountPhoneUse = rs.text(u"acntphn_use"_s) == u"Y"_s;
-    s.AgreementFilesEnabled = AgreementFilesApply(s.TransferMode, rs.text(u"ei_date"_s), QDate::currentDate());
+    s.AgreementFilesEnabled =
+        AgreementFilesApply(s.TransferMode, rs.text(u"ei_date"_s), db.context().clock().pcToday());
 
     s.PayerNumberStyle = rs.text(u"cmsinx_style"_s);
-    s.PayerNumberLength = PayerNumberLengthOf(s.PayerNumberStyle);
+    s.PayerNumberLength = payerNumberLengthOf(s.PayerNumberStyle);
     // Without a usable client number (a branch whose head office is gone) the
     // map is not made, and the sign-in refuses that login right after.
     if (s.PayerNumberStyle != u"N-10"_s)
@@ -226,15 +227,14 @@ SignInResult agency(core::Database& db, core::SessionState& s, const QString& id
 
 } // namespace
 
-QString PublicAddressUrl()
+QString publicAddressUrl(const platform::InstallSettings& install)
 {
-    const platform::InstallSettings& install = platform::InstallSettings::current();
     if (!install.publicIpUrl.isEmpty())
         return install.publicIpUrl;
     return install.webBase + u"/dornkelt/cs_load/ipcheck.php?ipchk=veltocms"_s;
 }
 
-QString PublicIpFromAnswer(const shared::ServerAnswer& answer, bool supportMode)
+QString publicIpFromAnswer(const shared::ServerAnswer& answer, bool supportMode)
 {
     const QString ip = answer.text.trimmed();
     if (supportMode || !answer.ok || ip.isEmpty() || ip.startsWith(u'<') || !ip[0].isDigit())
@@ -244,13 +244,6 @@ QString PublicIpFromAnswer(const shared::ServerAnswer& answer, bool supportMode)
     if (ip.size() > kPublicIpMax)
         return {};
     return ip;
-}
-
-PublicAddressFetch InstallPublicAddressFetch(PublicAddressFetch fetch)
-{
-    PublicAddressFetch previous = g_fetch;
-    g_fetch = fetch;
-    return previous;
 }
 
 bool AgreementFilesApply(const QString& transferMode, const QString& eiDate, const QDate& today)
@@ -264,7 +257,7 @@ bool AgreementFilesApply(const QString& transferMode, const QString& eiDate, con
     return QString::compare(eiDate + u"12"_s, tomorrow, Qt::CaseSensitive) <= 0;
 }
 
-int16_t PayerNumberLengthOf(const QString& style)
+int16_t payerNumberLengthOf(const QString& style)
 {
     const QStringList pieces = style.split(u'-');
     if (pieces.size() < 2)
@@ -276,7 +269,7 @@ int16_t PayerNumberLengthOf(const QString& style)
     return static_cast<int16_t>(length);
 }
 
-bool CurrentPasswordMatches(core::Database& db, const QString& typed)
+bool currentPasswordMatches(core::Database& db, const QString& typed)
 {
     const core::SessionState& s = db.session();
     if (s.LoginId.isEmpty() || typed.isEmpty())
@@ -296,7 +289,8 @@ bool CurrentPasswordMatches(core::Database& db, const QString& typed)
     return db.QueryValue(sql, values).toLongLong() > 0;
 }
 
-SignInResult CheckLogin(core::Database& db, const QString& loginId, const QString& password)
+SignInResult CheckLogin(core::Database& db, const QString& loginId, const QString& password,
+                        const PublicAddressFetch& fetchAddress)
 {
     core::SessionState& s = db.session();
     s.AgreementFilesEnabled = false;
@@ -309,9 +303,10 @@ SignInResult CheckLogin(core::Database& db, const QString& loginId, const QStrin
     const int agencies = countOf(db, u"company_agency"_s, loginId);
 
     // Asked in every case, also for an unknown id and in support mode.
-    const QString url = PublicAddressUrl();
-    const shared::ServerAnswer answer = g_fetch ? g_fetch(url) : shared::HttpGetText(url);
-    s.PublicIp = PublicIpFromAnswer(answer, s.SupportMode);
+    const QString url = publicAddressUrl(db.context().install());
+    const shared::ServerAnswer answer =
+        fetchAddress ? fetchAddress(url) : shared::HttpGetText(db.context().clock(), url);
+    s.PublicIp = publicIpFromAnswer(answer, s.SupportMode);
 
     const QString previousId = s.LoginId;
     SignInResult result = UnknownId;

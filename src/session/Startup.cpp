@@ -5,6 +5,7 @@
 #include "platform/MessageBox.h"
 #include "platform/Paths.h"
 #include "platform/ProgramEnd.h"
+#include "core/AppContext.h"
 #include "core/Database.h"
 #include "core/LoginIni.h"
 #include "core/Recordset.h"
@@ -33,22 +34,22 @@ QString withoutBlanks(QString text)
 
 } // namespace
 
-QString ProgramVersionStamp()
+QString programVersionStamp()
 {
     return u"26020315"_s;
 }
 
-QString ProgramCaption(const QString& version)
+QString programCaption(const QString& version)
 {
     return u" VeltoCMS VER."_s + version;
 }
 
-QString CommandLineText(const QStringList& arguments)
+QString commandLineText(const QStringList& arguments)
 {
     return arguments.mid(1).join(u' ');
 }
 
-SupportStart ParseSupportCommandLine(const QString& commandLine, const QString& accessCode)
+SupportStart parseSupportCommandLine(const QString& commandLine, const QString& accessCode)
 {
     SupportStart start;
     // An empty code would match the empty command line of every normal start.
@@ -61,52 +62,52 @@ SupportStart ParseSupportCommandLine(const QString& commandLine, const QString& 
     return start;
 }
 
-void MakeDefaultFolders(const core::SessionState& session)
+void MakeDefaultFolders(const core::AppContext& context, const core::SessionState& session)
 {
     // The data root always, with every folder above it; the default work
     // folders below it only when the backup folder is the default one.
-    const QString root = core::SystemDriveRoot();
+    const QString root = core::SystemDriveRoot(context.install());
     QStringList folders{root};
-    if (session.BackupFolder == core::DefaultBackupFolder())
+    if (session.BackupFolder == core::defaultBackupFolder(context.install()))
         folders += {platform::joinPath(root, u"dornsystem"_s), platform::joinPath(root, u"dornsystem"_s, u"fileback"_s),
                     platform::joinPath(root, u"dornsystem"_s, u"excel"_s)};
     for (const QString& folder : folders) {
         if (const auto made = shared::MakeFolderIfMissing(folder); !made) {
-            platform::MessageBox::show(made.error());
+            context.messages().show(made.error());
             return;
         }
     }
 }
 
-SupportStart RunStartup(core::SessionState& session, core::Database& db, platform::InstanceLock& lock,
-                        const QString& programFolder, const QString& commandLine)
+SupportStart RunStartup(core::AppContext& context, platform::InstanceLock& lock, const QString& programFolder,
+                        const QString& commandLine)
 {
+    core::SessionState& session = context.session();
     if (!lock.acquire()) {
-        platform::MessageBox::show(u"프로그램이 이미 실행 중입니다. 중복 실행할 수 없습니다."_s);
-        platform::ProgramEnd::now(0);
+        context.messages().show(u"프로그램이 이미 실행 중입니다. 중복 실행할 수 없습니다."_s);
+        context.programEnd().now(0);
     }
 
     session.AppFolder = programFolder.endsWith(u'/') ? programFolder : programFolder + u'/';
     QDir::setCurrent(session.AppFolder);
-    core::LoginIni::setFolder(session.AppFolder);
-    session.ProgramVersion = ProgramVersionStamp();
+    context.loginIni().setFolder(session.AppFolder);
+    session.ProgramVersion = programVersionStamp();
 
-    core::SetBrowserEmulation();
-    core::LoadLocalSettings(session);
-    MakeDefaultFolders(session);
+    core::SetBrowserEmulation(context);
+    core::LoadLocalSettings(context.loginIni(), session);
+    MakeDefaultFolders(context, session);
 
-    const SupportStart start =
-        ParseSupportCommandLine(commandLine, platform::InstallSettings::current().supportAccessCode);
+    const SupportStart start = parseSupportCommandLine(commandLine, context.install().supportAccessCode);
     session.SupportMode = start.supportMode;
 
-    if (!db.ConnectDatabase()) {
-        platform::MessageBox::show(u"CMS 서버에 연결하지 못했습니다. 잠시후 다시 시도 하십시오."_s);
-        platform::ProgramEnd::now(0);
+    if (!context.db().ConnectDatabase()) {
+        context.messages().show(u"CMS 서버에 연결하지 못했습니다. 잠시후 다시 시도 하십시오."_s);
+        context.programEnd().now(0);
     }
     return start;
 }
 
-void RunOrEnd(const std::function<void()>& step)
+void runOrEnd(core::AppContext& context, const std::function<void()>& step)
 {
     QString failure;
     try {
@@ -117,11 +118,11 @@ void RunOrEnd(const std::function<void()>& step)
     } catch (const std::exception& e) {
         failure = QString::fromUtf8(e.what());
     }
-    platform::MessageBox::show(failure);
-    platform::ProgramEnd::now(1);
+    context.messages().show(failure);
+    context.programEnd().now(1);
 }
 
-QString CleanNoticeSubject(const QString& subject)
+QString cleanNoticeSubject(const QString& subject)
 {
     QString out = subject;
     out.remove(u"<b>"_s, Qt::CaseSensitive);
@@ -137,21 +138,21 @@ QList<Notice> ReadLatestNotices(core::Database& db)
                      {}, rs);
     QList<Notice> notices;
     while (!rs.EOF_()) {
-        notices.append({rs.text(u"no"_s), CleanNoticeSubject(rs.text(u"subject"_s)), rs.text(u"signday"_s)});
+        notices.append({rs.text(u"no"_s), cleanNoticeSubject(rs.text(u"subject"_s)), rs.text(u"signday"_s)});
         rs.MoveNext();
     }
     rs.close();
     return notices;
 }
 
-QString LatestNoticeOf(const QList<Notice>& notices)
+QString latestNoticeOf(const QList<Notice>& notices)
 {
     if (notices.isEmpty())
         return {};
     return notices.first().subject + kNoticeSeparator + notices.first().number;
 }
 
-Notice SplitLatestNotice(const QString& latestNotice)
+Notice splitLatestNotice(const QString& latestNotice)
 {
     // The number never holds the separator; a subject may.
     const qsizetype at = latestNotice.lastIndexOf(kNoticeSeparator);
@@ -160,30 +161,29 @@ Notice SplitLatestNotice(const QString& latestNotice)
     return {latestNotice.mid(at + kNoticeSeparator.size()), latestNotice.left(at), {}};
 }
 
-QString NoticePageUrl(const QString& number)
+QString noticePageUrl(const platform::InstallSettings& install, const QString& number)
 {
     QUrlQuery query;
     query.addQueryItem(u"no"_s, withoutBlanks(number));
-    return platform::InstallSettings::current().supportBoardSite + u"/dornkelt/dorn_board/notice_vlx.php?"_s +
-           query.toString(QUrl::FullyEncoded);
+    return install.supportBoardSite + u"/dornkelt/dorn_board/notice_vlx.php?"_s + query.toString(QUrl::FullyEncoded);
 }
 
-QString ReadBoardKey()
+QString ReadBoardKey(const platform::UserSettings& store)
 {
-    return core::GetUserSetting(platform::MessageBox::programTitle(), u"Settings"_s, u"boardkey"_s, u"0"_s);
+    return core::GetUserSetting(store, core::UserSettingKeys::BoardKey);
 }
 
-void SaveBoardKey(int number)
+void SaveBoardKey(platform::UserSettings& store, int number)
 {
-    core::SaveUserSetting(platform::MessageBox::programTitle(), u"Settings"_s, u"boardkey"_s, QString::number(number));
+    core::SaveUserSetting(store, core::UserSettingKeys::BoardKey, QString::number(number));
 }
 
-bool NoticeAlreadySeen(const QString& number)
+bool noticeAlreadySeen(const platform::UserSettings& store, const QString& number)
 {
-    return withoutBlanks(number) == withoutBlanks(ReadBoardKey());
+    return withoutBlanks(number) == withoutBlanks(ReadBoardKey(store));
 }
 
-QString LoginRefusalMessage(int result)
+QString loginRefusalMessage(int result)
 {
     switch (result) {
     case 1:

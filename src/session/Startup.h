@@ -8,24 +8,26 @@
 
 namespace velto::platform {
 class InstanceLock;
-}
+class UserSettings;
+struct InstallSettings;
+} // namespace velto::platform
 
 namespace velto::core {
+class AppContext;
 class Database;
 struct SessionState;
 } // namespace velto::core
 
 namespace velto::session {
 
-
 // The version stamp of this build: shown in the login caption, written to the login log.
-QString ProgramVersionStamp();
+QString programVersionStamp();
 // " VeltoCMS VER." followed by the version stamp.
-QString ProgramCaption(const QString& version);
+QString programCaption(const QString& version);
 
 // The program's command line as the swap program hands it on: the arguments
 // after the program name, joined by single blanks.
-QString CommandLineText(const QStringList& arguments);
+QString commandLineText(const QStringList& arguments);
 
 // A support start: the support access code, immediately followed by
 // "<login id>/<password>".
@@ -38,25 +40,25 @@ struct SupportStart
 
 // The first 11 characters of the command line against the installation's
 // access code. An installation without a code never starts in support mode.
-SupportStart ParseSupportCommandLine(const QString& commandLine, const QString& accessCode);
+SupportStart parseSupportCommandLine(const QString& commandLine, const QString& accessCode);
 
 // Creates the data root with every folder above it, then root + "dornsystem",
 // its "fileback" and its "excel", in that order, but only while the backup
 // folder is the default one: a backup folder configured elsewhere creates
 // nothing below the root. A folder that cannot be made is named in a message.
-void MakeDefaultFolders(const core::SessionState& session);
+void MakeDefaultFolders(const core::AppContext& context, const core::SessionState& session);
 
 // The start-up up to and including the central connection, in its order:
 // a second copy gets its message and the program ends; the program folder
 // becomes the current folder; the version; the browser emulation level; the
 // local settings and default folders; the support command line; the
 // connection, whose failure ends the program. Answers the support start.
-SupportStart RunStartup(core::SessionState& session, core::Database& db, platform::InstanceLock& lock,
-                        const QString& programFolder, const QString& commandLine);
+SupportStart RunStartup(core::AppContext& context, platform::InstanceLock& lock, const QString& programFolder,
+                        const QString& commandLine);
 
 // Runs one step after the connection is open. A failure shows its own text
 // in a box and ends the program; the program-end seam passes through.
-void RunOrEnd(const std::function<void()>& step);
+void runOrEnd(core::AppContext& context, const std::function<void()>& step);
 
 // One row of the notice list.
 struct Notice
@@ -67,26 +69,26 @@ struct Notice
 };
 
 // Removes every "<b>" and "</b>" (exactly these lower-case tags).
-QString CleanNoticeSubject(const QString& subject);
+QString cleanNoticeSubject(const QString& subject);
 // The six newest notices, newest first.
 QList<Notice> ReadLatestNotices(core::Database& db);
 
 // LatestNotice of the session: subject + "[S]" + number; empty for no notice.
-QString LatestNoticeOf(const QList<Notice>& notices);
+QString latestNoticeOf(const QList<Notice>& notices);
 // The subject and number back out of LatestNotice.
-Notice SplitLatestNotice(const QString& latestNotice);
+Notice splitLatestNotice(const QString& latestNotice);
 
 // The notice page of the support-board site for one notice number.
-QString NoticePageUrl(const QString& number);
+QString noticePageUrl(const platform::InstallSettings& install, const QString& number);
 
 // The per-user "boardkey": the notice the user chose not to see again ("0" when none).
-QString ReadBoardKey();
-void SaveBoardKey(int number);
+QString ReadBoardKey(const platform::UserSettings& store);
+void SaveBoardKey(platform::UserSettings& store, int number);
 // True when the newest notice is the one the user chose not to see again.
-bool NoticeAlreadySeen(const QString& number);
+bool noticeAlreadySeen(const platform::UserSettings& store, const QString& number);
 
 // The login window's message for a refused sign-in (results 1 to 6); empty
 // text for a result that has no message.
-QString LoginRefusalMessage(int result);
+QString loginRefusalMessage(int result);
 
 } // namespace velto::session

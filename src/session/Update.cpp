@@ -6,12 +6,12 @@
 #include "platform/OutsideProgram.h"
 #include "platform/Paths.h"
 #include "platform/ProgramEnd.h"
+#include "core/AppContext.h"
+#include "core/Clock.h"
 #include "core/LoginIni.h"
 #include "core/SessionState.h"
 
-#include <QCoreApplication>
 #include <QCryptographicHash>
-#include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
 #include <QScopeGuard>
@@ -28,42 +28,34 @@ namespace {
 constexpr int kConnectTimeoutMs = 30000;
 constexpr int kIdleTimeoutMs = 120000;
 
-const QString kSystem = u"SYSTEM"_s;
-const QString kDefaultStamp = u"2004090601"_s;
 const QString kStampFile = u"dornsystem.ini"_s;
 const QString kMainRemote = u"dornsystem.exe"_s;
 const QString kMainDownload = u"dornsystem_ext.exe"_s;
 // The program that ran before an update, kept until the new one has started.
 const QString kMainPrevious = u"dornsystem_prev.exe"_s;
 
-QString previousProgramFile()
+QString previousProgramFile(const QString& programFile)
 {
-    return platform::joinPath(QFileInfo(MainProgramFile()).absolutePath(), kMainPrevious);
+    return platform::joinPath(QFileInfo(programFile).absolutePath(), kMainPrevious);
 }
 const QString kChecking = u"업데이트 여부를 조회하고 있습니다."_s;
 
 struct Governed
 {
-    const char16_t* key;
+    core::LoginIniKey key; // its stamp, in Login.ini and in the server's stamp file
     const char16_t* remote;
     const char16_t* folder; // below the program folder, or empty
     const char16_t* title;
 };
 
 const Governed kGoverned[] = {
-    {u"ADDUSEREXCELFILE", u"adduser.xls", u"expexcel", u"일괄등록용 Excel 파일 다운로드."},
-    {u"EDITEXCELFILE", u"edituser.xls", u"expexcel", u"일괄변경용 Excel 파일 다운로드."},
-    {u"MEMEDITEXCELFILE", u"editmeminfo.xls", u"expexcel", u"고객정보일괄변경용 Excel 파일 다운로드."},
-    {u"DORNPRINTFILE", u"DornPrint.exe", u"", u"인쇄 파일 다운로드."},
-    {u"TALLYPRINTFILE", u"Tallyprint.exe", u"", u"인쇄 파일 다운로드."},
-    {u"VELTOBILLFILE", u"veltobill.exe", u"", u"세금계산서 파일 다운로드."},
+    {core::LoginIniKeys::AddUserExcelFile, u"adduser.xls", u"expexcel", u"일괄등록용 Excel 파일 다운로드."},
+    {core::LoginIniKeys::EditExcelFile, u"edituser.xls", u"expexcel", u"일괄변경용 Excel 파일 다운로드."},
+    {core::LoginIniKeys::MemEditExcelFile, u"editmeminfo.xls", u"expexcel", u"고객정보일괄변경용 Excel 파일 다운로드."},
+    {core::LoginIniKeys::DornPrintFile, u"DornPrint.exe", u"", u"인쇄 파일 다운로드."},
+    {core::LoginIniKeys::TallyPrintFile, u"Tallyprint.exe", u"", u"인쇄 파일 다운로드."},
+    {core::LoginIniKeys::VeltoBillFile, u"veltobill.exe", u"", u"세금계산서 파일 다운로드."},
 };
-
-QString& mainProgramSetting()
-{
-    static QString path;
-    return path;
-}
 
 // Login.ini's port is read as a whole number the way the old settings were:
 // the leading digits count, anything else reads 0.
@@ -76,9 +68,9 @@ int leadingNumber(const QString& text)
     return t.left(n).toInt();
 }
 
-QString currentHourStamp()
+QString currentHourStamp(const core::Clock& clock)
 {
-    return QDateTime::currentDateTime().toString(u"yyyyMMddHH"_s);
+    return clock.pcNow().toString(u"yyyyMMddHH"_s);
 }
 
 bool replaceFile(const QString& from, const QString& to)
@@ -91,7 +83,7 @@ bool replaceFile(const QString& from, const QString& to)
 
 } // namespace
 
-int DownloadPercent(qint64 done, qint64 total)
+int downloadPercent(qint64 done, qint64 total)
 {
     if (total <= 0)
         return 100;
@@ -100,55 +92,45 @@ int DownloadPercent(qint64 done, qint64 total)
     return static_cast<int>(std::min<qint64>(100, done * 100 / total));
 }
 
-QString StampCaption(const QString& stamp)
+QString stampCaption(const QString& stamp)
 {
     return u"Auto-UpGrade V1.5   "_s + stamp.left(4) + u'.' + stamp.mid(4, 2) + u'.' + stamp.mid(6, 2) + u'/'
            + stamp.mid(8, 2) + u'h';
 }
 
-void SetMainProgramFile(const QString& path)
+void DeleteLeftoverUpdate(const QString& programFile)
 {
-    mainProgramSetting() = path;
-}
-
-QString MainProgramFile()
-{
-    const QString& set = mainProgramSetting();
-    return set.isEmpty() ? QCoreApplication::applicationFilePath() : set;
-}
-
-void DeleteLeftoverUpdate()
-{
-    const QString leftover = platform::joinPath(QFileInfo(MainProgramFile()).absolutePath(), kMainDownload);
+    const QString leftover = platform::joinPath(QFileInfo(programFile).absolutePath(), kMainDownload);
     if (QFileInfo::exists(leftover))
         QFile::remove(leftover);
     // An update that stopped half-way leaves the program before it: it goes
     // back into place when the program itself is missing, else it is done with.
-    const QString previous = previousProgramFile();
+    const QString previous = previousProgramFile(programFile);
     if (QFileInfo::exists(previous)) {
-        if (QFileInfo::exists(MainProgramFile()))
+        if (QFileInfo::exists(programFile))
             QFile::remove(previous);
         else
-            replaceFile(previous, MainProgramFile());
+            replaceFile(previous, programFile);
     }
 }
 
-UpdateSession::UpdateSession() = default;
+UpdateSession::UpdateSession(core::AppContext& context) : Context(context) {}
 UpdateSession::~UpdateSession() = default;
 
-bool UpdateSession::Open(core::SessionState& state, UpdateProgress* progress)
+bool UpdateSession::Open(UpdateProgress* progress)
 {
     Progress = progress;
-    const platform::InstallSettings& install = platform::InstallSettings::current();
-    FtpHost = core::ReadLoginIni(kSystem, u"FTPCONNIP"_s, install.updateHost);
-    FtpPort = leadingNumber(core::ReadLoginIni(kSystem, u"FTPCONNPORT"_s, QString::number(install.updatePort)));
-    LocalStamp = core::ReadLoginIni(kSystem, u"MEUPDATE"_s, kDefaultStamp);
+    const platform::InstallSettings& install = Context.install();
+    const core::LoginIni& ini = Context.loginIni();
+    FtpHost = ini.read(core::LoginIniKeys::FtpConnIp);
+    FtpPort = leadingNumber(ini.read(core::LoginIniKeys::FtpConnPort));
+    LocalStamp = ini.read(core::LoginIniKeys::MeUpdate);
     if (Progress)
-        Progress->setStampCaption(StampCaption(LocalStamp));
-    ProgramFolder = core::LoginIni::folder();
+        Progress->setStampCaption(stampCaption(LocalStamp));
+    ProgramFolder = ini.folder();
     if (!ProgramFolder.endsWith(u'/'))
         ProgramFolder += u'/';
-    state.AppFolder = ProgramFolder;
+    Context.session().AppFolder = ProgramFolder;
     FtpUser = install.updateUser;
     FtpPassword = install.updatePassword;
     FtpFolder = install.updateFolder;
@@ -157,8 +139,7 @@ bool UpdateSession::Open(core::SessionState& state, UpdateProgress* progress)
     if (FtpHost.isEmpty() || FtpPort <= 0 || FtpPort > 65535)
         return false;
     FtpConnection = std::make_unique<platform::NetClient>(
-        platform::NetClient::FtpLogin{FtpHost, FtpPort, FtpUser, FtpPassword,
-                                      platform::InstallSettings::current().ftpTlsRequired()},
+        platform::NetClient::FtpLogin{FtpHost, FtpPort, FtpUser, FtpPassword, Context.install().ftpTlsRequired()},
         kConnectTimeoutMs, kIdleTimeoutMs);
     if (!FtpConnection->connect()) {
         FtpConnection.reset();
@@ -208,15 +189,15 @@ void UpdateSession::DeleteStampFile() const
         QFile::remove(StampFilePath());
 }
 
-QString UpdateSession::ServerStamp(const QString& key) const
+QString UpdateSession::ServerStamp(const core::LoginIniKey& key) const
 {
-    const QString stamp = core::ReadProgramIni(kSystem, key);
-    return stamp.isEmpty() ? currentHourStamp() : stamp;
+    const QString stamp = Context.loginIni().readProgramIni(key);
+    return stamp.isEmpty() ? currentHourStamp(Context.clock()) : stamp;
 }
 
-QString UpdateSession::ServerDigest(const QString& key) const
+QString UpdateSession::ServerDigest(const core::LoginIniKey& key) const
 {
-    return core::ReadProgramIni(kSystem, key + u"_SHA256"_s);
+    return Context.loginIni().readProgramIni(key, u"_SHA256");
 }
 
 bool UpdateSession::FetchChecked(const QString& remoteName, const QString& localFile, const QString& digest,
@@ -278,14 +259,14 @@ bool UpdateSession::FetchChecked(const QString& remoteName, const QString& local
 
 namespace {
 
-// Puts a new main program in place; true when it was fetched, checked and installed.
-bool FetchMainProgram(UpdateSession& u, const QString& serverStamp)
+// Puts a new main program in place over target; true when it was fetched, checked and installed.
+bool FetchMainProgram(UpdateSession& u, const QString& target, const QString& serverStamp)
 {
     u.SetDownloadTitle(u"프로그램이 변경 되었습니다. (MainProgram Download.)"_s);
     // The program is looked up in the folder's listing on a second connection;
     // listed names are the server's, so only a plain name that is exactly ours counts.
     platform::NetClient lookup(platform::NetClient::FtpLogin{u.FtpHost, u.FtpPort, u.FtpUser, u.FtpPassword,
-                                                             platform::InstallSettings::current().ftpTlsRequired()},
+                                                             u.Context.install().ftpTlsRequired()},
                                kConnectTimeoutMs, kIdleTimeoutMs);
     QStringList names;
     if (!lookup.list(u.FtpFolder, names))
@@ -296,36 +277,36 @@ bool FetchMainProgram(UpdateSession& u, const QString& serverStamp)
     if (!listed)
         return false;
 
-    const QString target = MainProgramFile();
     const QString temp = platform::joinPath(QFileInfo(target).absolutePath(), kMainDownload);
     // The program that runs now stays beside the new one until that has
     // started: without a way back, nothing is replaced.
-    const QString previous = previousProgramFile();
+    const QString previous = previousProgramFile(target);
     QFile::remove(previous);
     if (QFileInfo::exists(target) && !QFile::copy(target, previous))
         return false;
-    if (!u.FetchChecked(kMainRemote, target, u.ServerDigest(u"LASTUPDATETIME"_s), temp, true)) {
+    if (!u.FetchChecked(kMainRemote, target, u.ServerDigest(core::LoginIniKeys::LastUpdateTime), temp, true)) {
         QFile::remove(previous);
         return false;
     }
     QFile::setPermissions(target, QFile::permissions(target) | QFile::ExeOwner | QFile::ReadOwner);
     // Without its stamp the new program would fetch itself again at every
     // start and restart for ever: it then takes over at the next start instead.
-    return core::WriteLoginIni(kSystem, u"MEUPDATE"_s, serverStamp);
+    return u.Context.loginIni().write(core::LoginIniKeys::MeUpdate, serverStamp);
 }
 
-// Checks every governed file; true when a new main program is in place.
-bool CheckForUpdates(UpdateSession& u)
+// Checks every governed file; true when a new main program is in place over programFile.
+bool CheckForUpdates(UpdateSession& u, const QString& programFile)
 {
     bool replaced = false;
     if (u.FtpConnection) {
         u.SetDownloadTitle(kChecking);
         if (!u.FetchStampFile())
             return false;
+        const core::LoginIni& ini = u.Context.loginIni();
         for (const Governed& g : kGoverned) {
-            const QString key = QString::fromUtf16(g.key);
+            const core::LoginIniKey& key = g.key;
             const QString serverStamp = u.ServerStamp(key);
-            const QString localStamp = core::ReadLoginIni(kSystem, key, kDefaultStamp);
+            const QString localStamp = ini.read(key);
             if (serverStamp != localStamp) {
                 u.SetDownloadTitle(QString::fromUtf16(g.title));
                 u.Yield();
@@ -335,11 +316,11 @@ bool CheckForUpdates(UpdateSession& u)
             }
             // Recorded whether or not the fetch succeeded: a file that is open
             // now is fetched again only at the server's next change.
-            core::WriteLoginIni(kSystem, key, serverStamp);
+            ini.write(key, serverStamp);
         }
-        const QString mainStamp = u.ServerStamp(u"LASTUPDATETIME"_s);
+        const QString mainStamp = u.ServerStamp(core::LoginIniKeys::LastUpdateTime);
         if (mainStamp != u.LocalStamp)
-            replaced = FetchMainProgram(u, mainStamp);
+            replaced = FetchMainProgram(u, programFile, mainStamp);
         else
             u.SetDownloadTitle(kChecking);
     }
@@ -350,46 +331,48 @@ bool CheckForUpdates(UpdateSession& u)
 
 // Starts the program just put in place. When it does not start, the program
 // before it goes back, with its stamp, so that the next start fetches again.
-void StartNewProgram(const core::SessionState& state, const QString& commandLine, const QString& previousStamp)
+void StartNewProgram(core::AppContext& context, const QString& programFile, const QString& commandLine,
+                     const QString& previousStamp)
 {
     QStringList args;
-    if (state.SupportMode && !commandLine.isEmpty())
+    if (context.session().SupportMode && !commandLine.isEmpty())
         args.append(commandLine);
-    const platform::StartResult started = platform::OutsideProgram::start(MainProgramFile(), args);
-    const QString previous = previousProgramFile();
+    const platform::StartResult started = context.programs().start(programFile, args);
+    const QString previous = previousProgramFile(programFile);
     if (started == platform::StartResult::Started) {
         QFile::remove(previous);
         return;
     }
-    const bool restored = QFileInfo::exists(previous) && replaceFile(previous, MainProgramFile());
+    const bool restored = QFileInfo::exists(previous) && replaceFile(previous, programFile);
     if (restored)
-        core::WriteLoginIni(kSystem, u"MEUPDATE"_s, previousStamp);
+        context.loginIni().write(core::LoginIniKeys::MeUpdate, previousStamp);
     if (started == platform::StartResult::NotRunnable) {
-        platform::MessageBox::show(restored ? u"새 프로그램을 받았으나 이 컴퓨터에서는 실행할 수 없는 파일이어서 "
-                                              u"이전 프로그램으로 되돌렸습니다. 프로그램을 다시 실행하십시오."_s
-                                            : u"새 프로그램을 받았으나 이 컴퓨터에서는 실행할 수 없는 파일입니다. "
-                                              u"프로그램을 다시 설치하십시오."_s);
+        context.messages().show(restored ? u"새 프로그램을 받았으나 이 컴퓨터에서는 실행할 수 없는 파일이어서 "
+                                           u"이전 프로그램으로 되돌렸습니다. 프로그램을 다시 실행하십시오."_s
+                                         : u"새 프로그램을 받았으나 이 컴퓨터에서는 실행할 수 없는 파일입니다. "
+                                           u"프로그램을 다시 설치하십시오."_s);
     } else {
-        platform::MessageBox::show(restored ? u"새 프로그램을 시작하지 못해 이전 프로그램으로 되돌렸습니다. "
-                                              u"프로그램을 다시 실행하십시오."_s
-                                            : u"새 프로그램으로 교체했으나 시작하지 못했습니다. "
-                                              u"프로그램을 다시 실행하십시오."_s);
+        context.messages().show(restored ? u"새 프로그램을 시작하지 못해 이전 프로그램으로 되돌렸습니다. "
+                                           u"프로그램을 다시 실행하십시오."_s
+                                         : u"새 프로그램으로 교체했으나 시작하지 못했습니다. "
+                                           u"프로그램을 다시 실행하십시오."_s);
     }
 }
 
 } // namespace
 
-void AutoUpdate(core::SessionState& state, const QString& commandLine, UpdateProgress* progress)
+void AutoUpdate(core::AppContext& context, const QString& programFile, const QString& commandLine,
+                UpdateProgress* progress)
 {
-    DeleteLeftoverUpdate();
-    UpdateSession u;
+    DeleteLeftoverUpdate(programFile);
+    UpdateSession u(context);
     bool restart = false;
     try {
-        if (u.Open(state, progress)) {
+        if (u.Open(progress)) {
             if (progress)
                 progress->showWindow();
             u.Yield();
-            restart = CheckForUpdates(u);
+            restart = CheckForUpdates(u, programFile);
             if (!restart && progress)
                 progress->hideWindow();
         }
@@ -406,8 +389,8 @@ void AutoUpdate(core::SessionState& state, const QString& commandLine, UpdatePro
     u.Yield();
     u.SetBusy(false);
     if (restart) {
-        StartNewProgram(state, commandLine, u.LocalStamp);
-        platform::ProgramEnd::now();
+        StartNewProgram(context, programFile, commandLine, u.LocalStamp);
+        context.programEnd().now();
     }
 }
 

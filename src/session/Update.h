@@ -10,11 +10,11 @@ class NetClient;
 }
 
 namespace velto::core {
-struct SessionState;
+class AppContext;
+struct LoginIniKey;
 } // namespace velto::core
 
 namespace velto::session {
-
 
 // What the progress window (frmDownSub) shows while the updater works. The
 // updater speaks to the window only through this interface, so it runs
@@ -27,13 +27,13 @@ public:
     // Shown without blocking while the governed files are checked, hidden afterwards.
     virtual void showWindow() = 0;
     virtual void hideWindow() = 0;
-    // Label3: StampCaption() of the installed main program's stamp.
+    // Label3: stampCaption() of the installed main program's stamp.
     virtual void setStampCaption(const QString& caption) = 0;
     // Label1: the current step (SetDownloadTitle).
     virtual void setTitle(const QString& text) = 0;
 
     // The download of a new main program, the only one with a progress bar:
-    // its listed size, then the bytes received so far (DownloadPercent gives
+    // its listed size, then the bytes received so far (downloadPercent gives
     // the percent to show), then its end, whether it succeeded or not.
     virtual void started(qint64 total) = 0;
     virtual void advanced(qint64 done) = 0;
@@ -46,15 +46,15 @@ public:
 };
 
 // The whole percent of done over total, at most 100; a listed size of 0 reads 100.
-int DownloadPercent(qint64 done, qint64 total);
+int downloadPercent(qint64 done, qint64 total);
 
 // Label3's text: "Auto-UpGrade V1.5   " and the stamp "YYYYMMDDHH" shown as "YYYY.MM.DD/HHh".
-QString StampCaption(const QString& stamp);
+QString stampCaption(const QString& stamp);
 
 // The state of the updater, shared by the automatic update and the KFTC module update.
 struct UpdateSession
 {
-    UpdateSession();
+    explicit UpdateSession(core::AppContext& context);
     ~UpdateSession();
     UpdateSession(const UpdateSession&) = delete;
     UpdateSession& operator=(const UpdateSession&) = delete;
@@ -74,7 +74,7 @@ struct UpdateSession
 
     // Reads the server settings and the installed stamp, and opens the FTP connection;
     // false when the update server cannot be reached.
-    bool Open(core::SessionState& state, UpdateProgress* progress);
+    bool Open(UpdateProgress* progress);
     // Closes the connection (every way out of an update goes through it).
     void CloseInternetHandles();
 
@@ -87,9 +87,9 @@ struct UpdateSession
     bool FetchStampFile();
     void DeleteStampFile() const;
     // The server's stamp of a governed file; a key the stamp file lacks reads as the current hour.
-    QString ServerStamp(const QString& key) const;
+    QString ServerStamp(const core::LoginIniKey& key) const;
     // The SHA-256 the stamp file publishes for a governed file (key "<stamp key>_SHA256"), or empty.
-    QString ServerDigest(const QString& key) const;
+    QString ServerDigest(const core::LoginIniKey& key) const;
 
     // Fetches a file of the update folder to a temporary name, checks its size
     // against the server's (and its digest when one is given) and only then
@@ -97,19 +97,19 @@ struct UpdateSession
     // With progress, the window's bar follows the transfer.
     bool FetchChecked(const QString& remoteName, const QString& localFile, const QString& digest,
                       const QString& tempFile = QString(), bool withProgress = false);
+
+    core::AppContext& Context;
 };
 
-// The file of the running program, put in place by a new main program.
-// Default: the running executable. Tests point it at a throwaway file.
-void SetMainProgramFile(const QString& path);
-QString MainProgramFile();
-
-// Deletes a new main program left over from an interrupted update; errors are ignored.
-void DeleteLeftoverUpdate();
+// Deletes a new main program left over from an interrupted update beside
+// programFile (the file of the running program); errors are ignored.
+void DeleteLeftoverUpdate(const QString& programFile);
 
 // Brings the installation up to date from the update server. Returns when
 // nothing forces a restart; after a new main program was fetched, checked and
-// put in place it starts that program and ends this one.
-void AutoUpdate(core::SessionState& state, const QString& commandLine, UpdateProgress* progress = nullptr);
+// put in place over programFile (the file of the running program) it starts
+// that program and ends this one.
+void AutoUpdate(core::AppContext& context, const QString& programFile, const QString& commandLine,
+                UpdateProgress* progress = nullptr);
 
 } // namespace velto::session

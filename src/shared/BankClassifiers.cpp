@@ -106,8 +106,8 @@ QString SuhyupAccountKind(const QString& accountNo)
     bool coop = false;
     switch (accountNo.size()) {
     case 11:
-        coop = isOneOf(digitGroup(accountNo, 4, 2), {43, 44, 45, 47, 49, 59, 61, 62, 63, 64, 66, 67, 68, 74, 75, 78,
-                                                     81, 82, 83, 84, 85, 93});
+        coop = isOneOf(digitGroup(accountNo, 4, 2),
+                       {43, 44, 45, 47, 49, 59, 61, 62, 63, 64, 66, 67, 68, 74, 75, 78, 81, 82, 83, 84, 85, 93});
         break;
     case 12:
         coop = isOneOf(digitGroup(accountNo, 1, 1), {2, 7, 9});

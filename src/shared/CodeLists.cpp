@@ -59,7 +59,7 @@ CaseEntries toEntries(const QList<RawRow>& rows)
 {
     CaseEntries entries;
     for (const RawRow& row : rows) {
-        if (const auto code = CodeNumber(row.code))
+        if (const auto code = codeNumber(row.code))
             entries.append({*code, row.text});
     }
     return entries;
@@ -70,7 +70,7 @@ QList<CodeEntry> toCodeEntries(const QList<RawRow>& rows)
 {
     QList<CodeEntry> out;
     for (const RawRow& r : rows) {
-        const auto code = CodeNumber(r.code);
+        const auto code = codeNumber(r.code);
         if (code && *code >= std::numeric_limits<int32_t>::min() && *code <= std::numeric_limits<int32_t>::max())
             out.append({r.text, static_cast<int32_t>(*code)});
     }
@@ -86,7 +86,7 @@ QString caseSql(const QString& column, const CaseEntries& entries)
         return u"NULL"_s;
     QString sql = u"CASE "_s + column;
     for (const CaseEntry& e : entries)
-        sql += u" WHEN "_s + QString::number(e.code) + u" THEN "_s + QuoteSqlText(e.text);
+        sql += u" WHEN "_s + QString::number(e.code) + u" THEN "_s + quoteSqlText(e.text);
     return sql + u" END"_s;
 }
 
@@ -127,7 +127,7 @@ QString joined(const QStringList& items)
 
 } // namespace
 
-QString QuoteSqlText(const QString& text)
+QString quoteSqlText(const QString& text)
 {
     QString quoted = text;
     quoted.replace(u'\\', u"\\\\"_s);
@@ -135,7 +135,7 @@ QString QuoteSqlText(const QString& text)
     return u'\'' + quoted + u'\'';
 }
 
-std::optional<int64_t> CodeNumber(const QString& code)
+std::optional<int64_t> codeNumber(const QString& code)
 {
     const QString t = code.trimmed();
     bool ok = false;
@@ -158,13 +158,13 @@ core::Result<void> BuildCodeCaseSql(core::Database& db)
     auto& f = s.CodeCaseSql;
 
     CaseEntries branches{{0, u"본사"_s}};
-    branches += toEntries(readRows(db, u"SELECT brinx, company FROM dornsystem.company_branch WHERE perinx = ?"_s,
-                                   {s.CompanyIndex}));
+    branches += toEntries(
+        readRows(db, u"SELECT brinx, company FROM dornsystem.company_branch WHERE perinx = ?"_s, {s.CompanyIndex}));
     f[BranchCase] = caseSql(u"member_user.branch_inx"_s, branches);
 
     CaseEntries agencies{{0, u"지사"_s}};
-    agencies += toEntries(readRows(db, u"SELECT aginx, company FROM dornsystem.company_agency WHERE rootinx = ?"_s,
-                                   {s.CompanyIndex}));
+    agencies += toEntries(
+        readRows(db, u"SELECT aginx, company FROM dornsystem.company_agency WHERE rootinx = ?"_s, {s.CompanyIndex}));
     f[AgencyCase] = caseSql(u"member_user.agency_inx"_s, agencies);
 
     f[SettleAccountsCase] = settleAccountsCase(db, client, Order::AsStored);
@@ -177,11 +177,11 @@ core::Result<void> BuildCodeCaseSql(core::Database& db)
     for (CaseEntry& e : phoneStatus)
         e.text.replace(u"출금"_s, u"출금승인"_s);
     f[CmsStatusCase] = u"CASE WHEN member_user.settle_accounts = 4 THEN "_s
-                     + caseSql(u"member_user.cms_status"_s, phoneStatus) + u" ELSE "_s
-                     + caseSql(u"member_user.cms_status"_s, status) + u" END"_s;
+                       + caseSql(u"member_user.cms_status"_s, phoneStatus) + u" ELSE "_s
+                       + caseSql(u"member_user.cms_status"_s, status) + u" END"_s;
 
-    f[SalesKindCase] = caseSql(u"account_divide"_s,
-                               {{1, u"월매출"_s}, {2, u"수시매출"_s}, {3, u"할부매출"_s}, {4, u"기간매출"_s}});
+    f[SalesKindCase] =
+        caseSql(u"account_divide"_s, {{1, u"월매출"_s}, {2, u"수시매출"_s}, {3, u"할부매출"_s}, {4, u"기간매출"_s}});
 
     f[ReceiptKindCase] = receiptKindCase(db, client, Order::AsStored, true);
 
@@ -239,12 +239,12 @@ core::Result<QString> BuildImportCodeLists(core::Database& db, int16_t settleFil
     if (s.BranchIndex <= 0) {
         branchNames << u"본사"_s;
         branchCodes << u"0"_s;
-        branches = readRows(db, u"SELECT tbinx, company FROM dornsystem.company_branch WHERE perinx = ?"_s,
-                            {s.CompanyIndex});
+        branches =
+            readRows(db, u"SELECT tbinx, company FROM dornsystem.company_branch WHERE perinx = ?"_s, {s.CompanyIndex});
     } else {
-        branches = readRows(db,
-                            u"SELECT tbinx, company FROM dornsystem.company_branch WHERE perinx = ? AND brinx = ?"_s,
-                            {s.CompanyIndex, s.BranchIndex});
+        branches =
+            readRows(db, u"SELECT tbinx, company FROM dornsystem.company_branch WHERE perinx = ? AND brinx = ?"_s,
+                     {s.CompanyIndex, s.BranchIndex});
     }
     for (const RawRow& r : branches) {
         branchNames << r.text;
@@ -263,7 +263,7 @@ core::Result<QString> BuildImportCodeLists(core::Database& db, int16_t settleFil
 
     QStringList settleNames, settleCodes;
     for (const RawRow& r : readList(db, client, u"settleacnt"_s, Order::AsStored)) {
-        const auto code = CodeNumber(r.code);
+        const auto code = codeNumber(r.code);
         if (!code)
             continue;
         if (settleFilter != 0 && *code != 2 && *code != settleFilter && *code <= 9)
@@ -285,21 +285,22 @@ core::Result<QString> BuildImportCodeLists(core::Database& db, int16_t settleFil
     if (s.AgencyIndex <= 0) {
         agencyNames << u"없음"_s;
         agencyCodes << u"0"_s;
-        agencies = readRows(db, u"SELECT tbinx, company FROM dornsystem.company_agency WHERE rootinx = ?"_s,
-                            {s.CompanyIndex});
+        agencies =
+            readRows(db, u"SELECT tbinx, company FROM dornsystem.company_agency WHERE rootinx = ?"_s, {s.CompanyIndex});
     } else {
         // Agency numbers count within one client: read under this head office.
-        agencies = readRows(db, u"SELECT tbinx, company FROM dornsystem.company_agency WHERE rootinx = ? AND aginx = ?"_s,
-                            {s.CompanyIndex, s.AgencyIndex});
+        agencies =
+            readRows(db, u"SELECT tbinx, company FROM dornsystem.company_agency WHERE rootinx = ? AND aginx = ?"_s,
+                     {s.CompanyIndex, s.AgencyIndex});
     }
     for (const RawRow& r : agencies) {
         agencyNames << r.text;
         agencyCodes << r.code;
     }
 
-    return QString(joined(branchNames) + joined(branchCodes) + joined(bankNames) + joined(bankCodes) +
-                   joined(settleNames) + joined(settleCodes) + u"월매출,수시매출,할부매출,기간매출[S]1,2,3,4[S]"_s +
-                   joined(receiptNames) + joined(receiptCodes) + joined(agencyNames) + joined(agencyCodes));
+    return QString(joined(branchNames) + joined(branchCodes) + joined(bankNames) + joined(bankCodes)
+                   + joined(settleNames) + joined(settleCodes) + u"월매출,수시매출,할부매출,기간매출[S]1,2,3,4[S]"_s
+                   + joined(receiptNames) + joined(receiptCodes) + joined(agencyNames) + joined(agencyCodes));
 }
 
 core::Result<QList<CodeEntry>> ReadClientCodeList(core::Database& db, const QString& combodivide)

@@ -34,11 +34,11 @@ enum CodeCaseIndex : int {
 
 // The one way a stored text enters an SQL fragment: a quoted string literal
 // with every ' and every \ doubled. Everything else travels as a bound value.
-QString QuoteSqlText(const QString& text);
+QString quoteSqlText(const QString& text);
 
 // A code list's code read as a whole number (rounded down), or nothing when it
 // is not a number. Such rows take no part in fragments, combos or lists.
-std::optional<int64_t> CodeNumber(const QString& code);
+std::optional<int64_t> codeNumber(const QString& code);
 
 // Builds the seven CodeCaseSql fragments of the session, settles
 // CashReceiptCode and ReceiptCode, and in bank-receipt mode makes sure the

@@ -32,7 +32,7 @@ private:
 
 } // namespace
 
-std::unique_ptr<EvidenceLink> MakeNetClientLink(const platform::NetClient::FtpLogin& login)
+std::unique_ptr<EvidenceLink> makeNetClientLink(const platform::NetClient::FtpLogin& login)
 {
     return std::make_unique<NetClientLink>(login);
 }

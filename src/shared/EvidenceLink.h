@@ -34,6 +34,6 @@ public:
 using EvidenceLinkFactory = std::function<std::unique_ptr<EvidenceLink>(const platform::NetClient::FtpLogin&)>;
 
 // The link over libcurl that the program uses.
-std::unique_ptr<EvidenceLink> MakeNetClientLink(const platform::NetClient::FtpLogin& login);
+std::unique_ptr<EvidenceLink> makeNetClientLink(const platform::NetClient::FtpLogin& login);
 
 } // namespace velto::shared

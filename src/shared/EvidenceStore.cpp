@@ -3,6 +3,7 @@
 #include "platform/InstallSettings.h"
 #include "platform/MessageBox.h"
 #include "platform/Paths.h"
+#include "core/AppContext.h"
 #include "core/LoginIni.h"
 #include "core/SessionState.h"
 
@@ -39,8 +40,10 @@ QString withoutLogin(QString error, const platform::InstallSettings& settings)
 
 } // namespace
 
-EvidenceStore::EvidenceStore(const core::SessionState& session, EvidenceLinkFactory links)
-    : m_session(session), m_links(links ? std::move(links) : EvidenceLinkFactory(&MakeNetClientLink))
+EvidenceStore::EvidenceStore(core::AppContext& context, EvidenceLinkFactory links)
+    : m_context(context),
+      m_session(context.session()),
+      m_links(links ? std::move(links) : EvidenceLinkFactory(&makeNetClientLink))
 {
 }
 
@@ -64,8 +67,8 @@ QString EvidenceStore::localFolder() const
 {
     if (!platform::isPlainFileName(m_session.HeadOfficeId))
         return {};
-    return platform::joinPath(core::SystemDriveRoot(), u"morvacms"_s, m_session.HeadOfficeId, u"EI13"_s,
-                              u"agree_file"_s);
+    return platform::joinPath(core::SystemDriveRoot(m_context.install()), u"morvacms"_s, m_session.HeadOfficeId,
+                              u"EI13"_s, u"agree_file"_s);
 }
 
 bool EvidenceStore::OpenConnection(const QString& sServer, const QString& sPort, const QString& sUser,
@@ -77,8 +80,8 @@ bool EvidenceStore::OpenConnection(const QString& sServer, const QString& sPort,
     const int port = sPort.trimmed().toInt(&numeric);
     if (!numeric || port <= 0 || port > 65535)
         return false;
-    m_link = m_links(platform::NetClient::FtpLogin{sServer, port, sUser, sPassword,
-                                                   platform::InstallSettings::current().ftpTlsRequired()});
+    m_link =
+        m_links(platform::NetClient::FtpLogin{sServer, port, sUser, sPassword, m_context.install().ftpTlsRequired()});
     if (m_link && m_link->connect(QString()))
         return true;
     m_loginError = m_link ? m_link->lastError() : QString();
@@ -111,7 +114,7 @@ bool EvidenceStore::openOperation()
 {
     if (clientFolder().isEmpty())
         return false;
-    const platform::InstallSettings& settings = platform::InstallSettings::current();
+    const platform::InstallSettings& settings = m_context.install();
     if (!OpenConnection(settings.evidenceHost, QString::number(settings.evidencePort), settings.evidenceUser,
                         settings.evidencePassword))
         return false;
@@ -187,9 +190,9 @@ bool EvidenceStore::FTPUpLoad_AgreeFile(const QString& sLocal, const QString& sR
     }
     closeOperation();
     if (!stored) {
-        platform::MessageBox::show(u"[서버] 동의자료 파일 업로드에 실패하였습니다.\n"_s
-                                   + u"시스템관리자에게 문의 바랍니다. \n\n"_s
-                                   + withoutLogin(error, platform::InstallSettings::current()));
+        m_context.messages().show(u"[서버] 동의자료 파일 업로드에 실패하였습니다.\n"_s
+                                  + u"시스템관리자에게 문의 바랍니다. \n\n"_s
+                                  + withoutLogin(error, m_context.install()));
     }
     return stored;
 }

@@ -8,6 +8,7 @@
 #include <memory>
 
 namespace velto::core {
+class AppContext;
 struct SessionState;
 } // namespace velto::core
 
@@ -25,7 +26,7 @@ class EvidenceStore final
 {
 public:
     // The login comes from the installation settings at each operation.
-    explicit EvidenceStore(const core::SessionState& session, EvidenceLinkFactory links = {});
+    explicit EvidenceStore(core::AppContext& context, EvidenceLinkFactory links = {});
     ~EvidenceStore();
     EvidenceStore(const EvidenceStore&) = delete;
     EvidenceStore& operator=(const EvidenceStore&) = delete;
@@ -71,6 +72,7 @@ private:
     bool fetch(const QString& name, const QString& localFile);
     void fetchAll(const QString& prefix, const QString& folder, bool everyName);
 
+    core::AppContext& m_context;
     const core::SessionState& m_session;
     EvidenceLinkFactory m_links;
     std::unique_ptr<EvidenceLink> m_link;

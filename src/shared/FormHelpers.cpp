@@ -1,7 +1,6 @@
 #include "shared/FormHelpers.h"
 
 #include "platform/MessageBox.h"
-#include "platform/Paths.h"
 
 using namespace Qt::StringLiterals;
 
@@ -28,7 +27,7 @@ bool IsAlphanumeric(const QString& text)
     return true;
 }
 
-int16_t CheckEmailAddress(const QString& text)
+int16_t CheckEmailAddress(const platform::MessageBox& messages, const QString& text)
 {
     if (text.trimmed().isEmpty())
         return EmailMalformed;
@@ -51,7 +50,7 @@ int16_t CheckEmailAddress(const QString& text)
         const QString question = u"특수문자(&,% 등) 또는 한글이 포함되어 있습니다. \n"_s
                                  u"메일발송서비스 이용시 제외될수 있습니다.\n\n"_s
                                  u"무시하고 진행 하시겠습니까?"_s;
-        if (platform::MessageBox::show(question, platform::Buttons::YesNo) != platform::Answer::Yes)
+        if (messages.show(question, platform::Buttons::YesNo) != platform::Answer::Yes)
             return EmailRefused;
     }
     return (dots >= 1 && dots <= 3) ? EmailAcceptable : EmailMalformed;
@@ -62,7 +61,7 @@ QString Base64EncodeBytes(const QByteArray& bytes)
     return QString::fromLatin1(bytes.toBase64());
 }
 
-QString FormatThousands(int64_t value)
+QString formatThousands(int64_t value)
 {
     // Built by hand rather than through QLocale, so the PC's locale never changes a figure.
     const bool negative = value < 0;
@@ -74,7 +73,7 @@ QString FormatThousands(int64_t value)
     return negative ? u'-' + digits : digits;
 }
 
-QString FormatSum(const QVariant& sum)
+QString formatSum(const QVariant& sum)
 {
     if (sum.isNull())
         return u"0"_s;
@@ -82,10 +81,10 @@ QString FormatSum(const QVariant& sum)
     const qlonglong value = sum.toLongLong(&ok);
     if (!ok || value <= 0)
         return u"0"_s;
-    return FormatThousands(value);
+    return formatThousands(value);
 }
 
-QString BusinessNumberDigits(const QString& entered)
+QString businessNumberDigits(const QString& entered)
 {
     QString digits = entered;
     for (const QChar c : {u'.', u',', u'-', u'/'})
@@ -93,11 +92,11 @@ QString BusinessNumberDigits(const QString& entered)
     return digits;
 }
 
-QString FolderPickerStart(const QString& boxText)
+QString folderPickerStart(const QString& boxText, const QString& dataRoot)
 {
     QString start = boxText.trimmed();
     if (start.isEmpty())
-        start = platform::dataRoot();
+        start = dataRoot;
     if (!start.endsWith(u'/'))
         start += u'/';
     return start;

@@ -6,6 +6,10 @@
 
 #include <cstdint>
 
+namespace velto::platform {
+class MessageBox;
+} // namespace velto::platform
+
 namespace velto::shared {
 
 // Input checks and small text helpers shared by the windows of every subsystem.
@@ -18,32 +22,32 @@ bool IsAlphanumeric(const QString& text);
 // Answers of CheckEmailAddress.
 enum EmailCheck : int16_t {
     EmailAcceptable = 0,
-    EmailMalformed = 1,   // empty, not one "@", or not one to three dots
-    EmailRefused = 2,     // it holds special characters and the user chose not to go on
+    EmailMalformed = 1, // empty, not one "@", or not one to three dots
+    EmailRefused = 2,   // it holds special characters and the user chose not to go on
 };
 
 // Checks an e-mail address as the mailing service takes it. Special characters
 // (anything but 0-9, A-Z, a-z, "-", "@" and ".") are allowed only after the user
 // says so in a Yes/No box; the question comes before the dot count, so a Yes
 // may still end in EmailMalformed.
-int16_t CheckEmailAddress(const QString& text);
+int16_t CheckEmailAddress(const platform::MessageBox& messages, const QString& text);
 
 // Standard Base64 (RFC 4648, "=" padding, no line breaks); empty bytes give empty text.
 QString Base64EncodeBytes(const QByteArray& bytes);
 
 // A whole number in the format "#,0": groups of three digits, no decimals.
-QString FormatThousands(int64_t value);
+QString formatThousands(int64_t value);
 
 // A money figure of a summary: a null, zero or negative sum is shown "0",
 // any other in the format "#,0". Text holding a number ("12000") counts as that number.
-QString FormatSum(const QVariant& sum);
+QString formatSum(const QVariant& sum);
 
 // A business registration number as the lookup page takes it: the entered
 // text without its ".", ",", "-" and "/".
-QString BusinessNumberDigits(const QString& entered);
+QString businessNumberDigits(const QString& entered);
 
 // The folder a folder picker opens in: the box's text trimmed, the data root
 // when that is empty, always ending in "/".
-QString FolderPickerStart(const QString& boxText);
+QString folderPickerStart(const QString& boxText, const QString& dataRoot);
 
 } // namespace velto::shared

@@ -31,11 +31,13 @@ core::Result<void> CloseFinishedInstallments(core::Database& db)
     const QString members = client + u".member_user"_s;
 
     // The server composes each text: "<name> (<10-digit member number>) 할부금<amount>원 납부완료. ...".
-    db.ExecuteSql(u"INSERT INTO "_s + client + u".pross_log (regdate, prosnum, prostxt)"
-                  u" SELECT UNIX_TIMESTAMP(), ?, CONCAT(IFNULL(client_company, ''), ?, LPAD(member_inx, 10, '0'), ?,"
-                  u" FORMAT(pay_agreement, 0, 'en_US'), ?) FROM "_s
-                      + members + kPaidUp,
-                  {kMemberChangeLog, u" ("_s, u") 할부금"_s, u"원 납부완료. 해지회원으로 변경"_s});
+    db.ExecuteSql(
+        u"INSERT INTO "_s + client
+            + u".pross_log (regdate, prosnum, prostxt)"
+              u" SELECT UNIX_TIMESTAMP(), ?, CONCAT(IFNULL(client_company, ''), ?, LPAD(member_inx, 10, '0'), ?,"
+              u" FORMAT(pay_agreement, 0, 'en_US'), ?) FROM "_s
+            + members + kPaidUp,
+        {kMemberChangeLog, u" ("_s, u") 할부금"_s, u"원 납부완료. 해지회원으로 변경"_s});
 
     // '0' and '2' were never registered at the bank: cancelled outright. The
     // others must still be cancelled there through the next registration file.

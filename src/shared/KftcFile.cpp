@@ -189,9 +189,9 @@ Result<QByteArray> KftcCmsFile::evidenceHeaderBlock(QDate date, const QString& o
     auto count = ZeroPad(evidenceFiles, 7);
     if (!count)
         return Failure{count.error()};
-    QByteArray block = "AE1112110000000" +
-                       QString::asprintf("%04d%02d%02d", date.year(), date.month(), date.day()).toLatin1() +
-                       ByteLeft(orgCode, 20) + *count;
+    QByteArray block = "AE1112110000000"
+                       + QString::asprintf("%04d%02d%02d", date.year(), date.month(), date.day()).toLatin1()
+                       + ByteLeft(orgCode, 20) + *count;
     block.append(EvidenceHeaderSize - block.size(), ' ');
     return block;
 }
@@ -231,7 +231,7 @@ QStringList KftcCmsFile::totalsOf(QByteArrayView record, QStringView kindNumber)
     return values;
 }
 
-Result<QString> KftcFileDate(const QString& path)
+Result<QString> KftcFileDate(const platform::MessageBox& messages, const QString& path)
 {
     if (path.isEmpty())
         return u""_s;
@@ -253,8 +253,8 @@ Result<QString> KftcFileDate(const QString& path)
     // Only six digits make a date: a sign, a point or blanks in the field mean
     // the file is not what its name says, and a date read from it would be wrong.
     if (!isSixDigits(six)) {
-        platform::MessageBox::show(u"처리할 수 없는 형식의 파일입니다."_s, platform::Buttons::Ok,
-                                   platform::MessageBox::programTitle());
+        messages.show(u"처리할 수 없는 형식의 파일입니다."_s, platform::Buttons::Ok,
+                      platform::MessageBox::programTitle());
         return six;
     }
     const int yy = six.mid(0, 2).toInt();

@@ -11,6 +11,10 @@
 
 #include <array>
 
+namespace velto::platform {
+class MessageBox;
+} // namespace velto::platform
+
 namespace velto::shared {
 
 // The common part of a header record of the EB kinds, as it stands in the file.
@@ -90,7 +94,7 @@ public:
 // six digits gets the message "처리할 수 없는 형식의 파일입니다." and comes back
 // as it stands (empty for a name outside the EA, EB and EI families). An empty
 // path gives "". Fails when the file cannot be read.
-Result<QString> KftcFileDate(const QString& path);
+Result<QString> KftcFileDate(const platform::MessageBox& messages, const QString& path);
 
 // The five trailer totals of a work file joined by commas, read from the last
 // record only; "" for an empty path or a name of no known kind. Fails when the

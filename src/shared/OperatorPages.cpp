@@ -9,24 +9,25 @@ namespace velto::shared {
 
 namespace {
 
-QString webPage(const QString& pathAndQuery)
+QString webPage(const platform::InstallSettings& install, const QString& pathAndQuery)
 {
-    return platform::InstallSettings::current().webBase + pathAndQuery;
+    return install.webBase + pathAndQuery;
 }
 
 } // namespace
 
-QString PostcodePageUrl()
+QString postcodePageUrl(const platform::InstallSettings& install)
 {
-    return webPage(u"/dornkelt/etc_load/daum_postcode_iframe.php"_s);
+    return webPage(install, u"/dornkelt/etc_load/daum_postcode_iframe.php"_s);
 }
 
-QString BusinessNumberPageUrl(const QString& comNum)
+QString businessNumberPageUrl(const platform::InstallSettings& install, const QString& comNum)
 {
-    return webPage(u"/dornkelt/cs_load/hometaxapi_chkcomnum_get.php?comnum="_s + UrlEncodeUtf8(comNum));
+    return webPage(install, u"/dornkelt/cs_load/hometaxapi_chkcomnum_get.php?comnum="_s + UrlEncodeUtf8(comNum));
 }
 
-QString BillPreviewUrl(int32_t companyIndex, const QDate& today, const QStringList& cleanedLines)
+QString billPreviewUrl(const platform::InstallSettings& install, int32_t companyIndex, const QDate& today,
+                       const QStringList& cleanedLines)
 {
     const QString month = QString::number(today.year()).rightJustified(4, u'0') + u"년 "_s
                           + QString::number(today.month()).rightJustified(2, u'0') + u"월"_s;
@@ -34,7 +35,7 @@ QString BillPreviewUrl(int32_t companyIndex, const QDate& today, const QStringLi
     QString query = u"mycode="_s + UrlEncodeUtf8(QString::number(companyIndex)) + u"&msg1="_s + UrlEncodeUtf8(month);
     for (int i = 0; i < 4; ++i)
         query += u"&msg"_s + QString::number(i + 2) + u'=' + UrlEncodeUtf8(cleanedLines.value(i));
-    return webPage(u"/dornkelt/cashmail/startopenset.php?"_s + query);
+    return webPage(install, u"/dornkelt/cashmail/startopenset.php?"_s + query);
 }
 
 } // namespace velto::shared

@@ -37,8 +37,8 @@ Result<QString> lookUp(core::Database& db, const QString& value, const QString& 
     QString sql;
     if (direction == u"make") {
         // A row without a code gives the member no payer number of its own.
-        sql = u"SELECT cl_cmsinx FROM "_s + *client +
-              u".cmsinx_list WHERE cl_meminx = ? AND cl_cmsinx <> '' ORDER BY cl_inx LIMIT 1"_s;
+        sql = u"SELECT cl_cmsinx FROM "_s + *client
+              + u".cmsinx_list WHERE cl_meminx = ? AND cl_cmsinx <> '' ORDER BY cl_inx LIMIT 1"_s;
     } else {
         sql = u"SELECT cl_meminx FROM "_s + *client + u".cmsinx_list WHERE cl_cmsinx = ? ORDER BY cl_inx LIMIT 1"_s;
     }

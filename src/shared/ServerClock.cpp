@@ -19,7 +19,7 @@ struct Reading
 Reading readClock(core::Database& db)
 {
     ServerNow(db);
-    const QDateTime now = LastServerTime(db.session());
+    const QDateTime now = lastServerTime(db.session());
     return {now.date(), now.time().hour()};
 }
 
@@ -98,7 +98,7 @@ QString ServerNow(core::Database& db)
     return today.toString(u"yy-MM-dd"_s);
 }
 
-QDateTime LastServerTime(const core::SessionState& session)
+QDateTime lastServerTime(const core::SessionState& session)
 {
     // Two-digit years are this century's.
     return QDateTime::fromString(u"20"_s + session.ServerTime, u"yyyy-MM-dd HH:mm:ss"_s);
@@ -107,9 +107,9 @@ QDateTime LastServerTime(const core::SessionState& session)
 bool IsHoliday(core::Database& db, const QDate& date)
 {
     // The table is asked for weekend days too, as for any other day.
-    const qlonglong rows = db.QueryValue(u"SELECT COUNT(*) FROM dornsystem.holiday WHERE inday = ?"_s,
-                                         {date.toString(u"yyyy-MM-dd"_s)})
-                               .toLongLong();
+    const qlonglong rows =
+        db.QueryValue(u"SELECT COUNT(*) FROM dornsystem.holiday WHERE inday = ?"_s, {date.toString(u"yyyy-MM-dd"_s)})
+            .toLongLong();
     return rows > 0 || isWeekend(date);
 }
 

@@ -23,7 +23,7 @@ QString ServerNow(core::Database& db);
 
 // The moment of the last ServerNow reading (years 20YY), or an invalid value
 // before the first one.
-QDateTime LastServerTime(const core::SessionState& session);
+QDateTime lastServerTime(const core::SessionState& session);
 
 // A Saturday, a Sunday or a day of the holiday table.
 bool IsHoliday(core::Database& db, const QDate& date);

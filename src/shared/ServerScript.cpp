@@ -1,12 +1,12 @@
 #include "shared/ServerScript.h"
 
-#include "core/Text.h"
 #include "platform/Cp949.h"
 #include "platform/NetClient.h"
+#include "core/Clock.h"
+#include "core/Text.h"
 #include "shared/FormHelpers.h"
 
 #include <QCoreApplication>
-#include <QDateTime>
 
 using namespace Qt::StringLiterals;
 
@@ -53,8 +53,8 @@ QByteArray addressBytes(const QString& url)
     out.reserve(raw.size());
     for (char ch : raw) {
         const auto b = static_cast<unsigned char>(ch);
-        if (b <= 0x20 || b >= 0x7F || b == '"' || b == '<' || b == '>' || b == '\\' || b == '^' || b == '`'
-            || b == '{' || b == '|' || b == '}') {
+        if (b <= 0x20 || b >= 0x7F || b == '"' || b == '<' || b == '>' || b == '\\' || b == '^' || b == '`' || b == '{'
+            || b == '|' || b == '}') {
             out += '%';
             out += QByteArray::number(b, 16).rightJustified(2, '0').toUpper();
         } else {
@@ -66,12 +66,12 @@ QByteArray addressBytes(const QString& url)
 
 } // namespace
 
-ServerAnswer HttpGetText(const QString& url)
+ServerAnswer HttpGetText(const core::Clock& clock, const QString& url)
 {
-    return HttpGetText(url, kScriptTimeoutMs);
+    return HttpGetText(clock, url, kScriptTimeoutMs);
 }
 
-ServerAnswer HttpGetText(const QString& url, int timeoutMs)
+ServerAnswer HttpGetText(const core::Clock& clock, const QString& url, int timeoutMs)
 {
     ServerAnswer answer;
     if (url.isEmpty()) {
@@ -79,18 +79,17 @@ ServerAnswer HttpGetText(const QString& url, int timeoutMs)
         return answer;
     }
     letEventsRun();
-    const QString stamp = QDateTime::currentDateTime().toString(u"yyMMddHHmmss"_s);
+    const QString stamp = clock.pcNow().toString(u"yyMMddHHmmss"_s);
     const QString full = url + (url.contains(u'?') ? u"&real="_s : u"?real="_s) + stamp;
 
     const platform::HttpResult r = platform::NetClient::httpGet(
-        addressBytes(full), QByteArrayLiteral("Web Setting DbUpdate"), timeoutMs,
-        [](qint64) { letEventsRun(); });
+        addressBytes(full), QByteArrayLiteral("Web Setting DbUpdate"), timeoutMs, [](qint64) { letEventsRun(); });
     answer.ok = r.ok;
     answer.status = r.status;
     answer.error = r.error;
     // Decoded as a whole, so no character is broken where the pieces arrived.
     // Only the space character: a line break or a tab at either end belongs to the answer.
-    answer.text = core::TrimSpaces(platform::Cp949::decode(r.body));
+    answer.text = core::trimSpaces(platform::Cp949::decode(r.body));
     return answer;
 }
 

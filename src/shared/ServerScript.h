@@ -2,6 +2,10 @@
 
 #include <QString>
 
+namespace velto::core {
+class Clock;
+} // namespace velto::core
+
 namespace velto::shared {
 
 // The answer of one server-script call. A transport failure (no connection,
@@ -12,19 +16,19 @@ namespace velto::shared {
 struct ServerAnswer
 {
     bool ok = false;
-    int status = 0;  // HTTP status, 0 when none arrived
-    QString text;    // the body decoded from CP949, without leading and trailing spaces
-    QString error;   // what went wrong, for the caller's message; empty when ok
+    int status = 0; // HTTP status, 0 when none arrived
+    QString text;   // the body decoded from CP949, without leading and trailing spaces
+    QString error;  // what went wrong, for the caller's message; empty when ok
 };
 
 // One plain GET of a script on the operator's servers. url is the caller's
 // base address, path and query (values already encoded); a time stamp
 // "real=yymmddhhmmss" of the PC's clock is appended. Blocks until the answer
 // is complete, letting pending window events run meanwhile. An empty url sends nothing.
-ServerAnswer HttpGetText(const QString& url);
+ServerAnswer HttpGetText(const core::Clock& clock, const QString& url);
 
 // The same with a shorter time-out than the hour every script is allowed.
-ServerAnswer HttpGetText(const QString& url, int timeoutMs);
+ServerAnswer HttpGetText(const core::Clock& clock, const QString& url, int timeoutMs);
 
 // Query values: letters and digits stay, a space becomes "+", every other byte "%XX".
 QString UrlEncodeAnsi(const QString& text); // over the CP949 bytes

@@ -13,7 +13,7 @@ const QString kLineBreakMarker = u"[줄넘김]"_s;
 
 } // namespace
 
-QString ItemNameProblem(const QString& text)
+QString itemNameProblem(const QString& text)
 {
     if (text.trimmed().size() > kItemNameMaxLength)
         return u"품목명은 "_s + QString::number(kItemNameMaxLength) + u"자 이내로 입력하십시오."_s;
@@ -30,13 +30,13 @@ core::Result<QString> SaveItemName(core::Database& db, const QString& payInx, co
     return name;
 }
 
-QStringList DefaultBillLines()
+QStringList defaultBillLines()
 {
     return {u"이용요금"_s, u"이용요금 납부계좌의 잔액을 확인해 주시기 바랍니다."_s,
             u"편리하고 안전한 금융서비스 제공을 위하여 더욱더 노력 하겠습니다. 감사합니다."_s, QString()};
 }
 
-QString CleanBillText(const QString& text)
+QString cleanBillText(const QString& text)
 {
     if (text.isEmpty())
         return u" "_s;
@@ -66,10 +66,10 @@ std::optional<QStringList> ReadBillLines(core::Database& db, int32_t companyInde
 
 void SaveBillLines(core::Database& db, int32_t companyIndex, const QStringList& cleanedLines)
 {
-    db.ExecuteSql(u"INSERT INTO dornsystem.cash_title (prg_code, title1, title2, title3, title4)"
-                  u" VALUES (?, ?, ?, ?, ?)"_s,
-                  {companyIndex, cleanedLines.value(0), cleanedLines.value(1), cleanedLines.value(2),
-                   cleanedLines.value(3)});
+    db.ExecuteSql(
+        u"INSERT INTO dornsystem.cash_title (prg_code, title1, title2, title3, title4)"
+        u" VALUES (?, ?, ?, ?, ?)"_s,
+        {companyIndex, cleanedLines.value(0), cleanedLines.value(1), cleanedLines.value(2), cleanedLines.value(3)});
 }
 
 } // namespace velto::shared

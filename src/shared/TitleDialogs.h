@@ -20,7 +20,7 @@ namespace velto::shared {
 inline constexpr int kItemNameMaxLength = 60;
 
 // The message for an item name (trimmed) that the posting cannot hold, or empty text.
-QString ItemNameProblem(const QString& text);
+QString itemNameProblem(const QString& text);
 
 // Stores the trimmed text as the item name of the posting payInx of the
 // client's ledger and answers that text. An empty text stores an empty name.
@@ -29,12 +29,12 @@ core::Result<QString> SaveItemName(core::Database& db, const QString& payInx, co
 
 // The four bill lines (bill name, two message lines, notice) shown when the
 // client has stored none yet.
-QStringList DefaultBillLines();
+QStringList defaultBillLines();
 
 // A box text as it is stored and sent: an empty text becomes one blank;
 // otherwise quotes and "&" become their full-width look-alikes and every line
 // break becomes the marker "[줄넘김]".
-QString CleanBillText(const QString& text);
+QString cleanBillText(const QString& text);
 
 // The client's newest stored lines, as the dialog shows them: lines 0 to 2 as
 // stored, the notice (line 3) with its markers turned back into line breaks.

@@ -5,6 +5,7 @@
 #include "platform/MessageBox.h"
 #include "platform/OutsideProgram.h"
 #include "platform/Paths.h"
+#include "core/AppContext.h"
 #include "core/Database.h"
 #include "core/LoginIni.h"
 #include "core/Registry.h"
@@ -33,19 +34,10 @@ constexpr int kPageWaitMs = 3000;
 constexpr int kErrNoCurrentRecord = 3021;
 constexpr int kErrPathFileAccess = 75;
 
-TransferScreenOpener g_moduleScreen;
-TransferScreenOpener g_relayScreen;
-
-PageWait& pageWait()
+void showRunTimeError(const platform::MessageBox& messages, int number, const QString& description)
 {
-    static PageWait wait = [](int ms) { QThread::msleep(static_cast<unsigned long>(ms)); };
-    return wait;
-}
-
-void showRunTimeError(int number, const QString& description)
-{
-    platform::MessageBox::show(u"Error: "_s + QString::number(number) + u' ' + description, platform::Buttons::Ok,
-                               platform::MessageBox::programTitle());
+    messages.show(u"Error: "_s + QString::number(number) + u' ' + description, platform::Buttons::Ok,
+                  platform::MessageBox::programTitle());
 }
 
 // The page is read by the browser as HTML: a value must stay inside its quoted attribute.
@@ -55,12 +47,23 @@ QString escapeAttribute(const QString& text)
     out.reserve(text.size());
     for (QChar ch : text) {
         switch (ch.unicode()) {
-        case u'&': out += u"&amp;"_s; break;
-        case u'<': out += u"&lt;"_s; break;
-        case u'>': out += u"&gt;"_s; break;
-        case u'\'': out += u"&#39;"_s; break;
-        case u'"': out += u"&quot;"_s; break;
-        default: out += ch;
+        case u'&':
+            out += u"&amp;"_s;
+            break;
+        case u'<':
+            out += u"&lt;"_s;
+            break;
+        case u'>':
+            out += u"&gt;"_s;
+            break;
+        case u'\'':
+            out += u"&#39;"_s;
+            break;
+        case u'"':
+            out += u"&quot;"_s;
+            break;
+        default:
+            out += ch;
         }
     }
     return out;
@@ -88,25 +91,22 @@ QString writePage(const QString& path, const QByteArray& bytes)
     return {};
 }
 
-void openModal(TransferScreen screen, core::Database& db)
+void openModal(const TransferScreenOpener& open, const QString& missing, core::Database& db)
 {
-    const TransferScreenOpener& open = screen == TransferScreen::KftcModule ? g_moduleScreen : g_relayScreen;
     if (open) {
         open(db);
         return;
     }
-    platform::MessageBox::show(screen == TransferScreen::KftcModule
-                                   ? u"금결원 송수신모듈 화면을 아직 사용할 수 없습니다."_s
-                                   : u"효성 중계 송수신 화면을 아직 사용할 수 없습니다."_s);
+    db.context().messages().show(missing);
 }
 
 // A DIRUve2 folder set on a system with both program folders names the 32-bit
 // one; where the system root has no such folder, the program sits under the
 // plain one. Only the session's copy changes, the saved setting stays, and only
 // the folder spelled exactly so is rewritten.
-void followPlainProgramFolder(core::SessionState& s)
+void followPlainProgramFolder(const platform::InstallSettings& install, core::SessionState& s)
 {
-    if (QFileInfo(platform::joinPath(core::SystemDriveRoot(), u"Program Files (x86)"_s)).isDir())
+    if (QFileInfo(platform::joinPath(core::SystemDriveRoot(install), u"Program Files (x86)"_s)).isDir())
         return;
     s.CmsProFolder.replace(u"/Program Files (x86)/"_s, u"/Program Files/"_s);
     s.CmsProFolder.replace(u"\\Program Files (x86)\\"_s, u"\\Program Files\\"_s);
@@ -114,64 +114,56 @@ void followPlainProgramFolder(core::SessionState& s)
 
 // KFTC's client program. It is a Windows program: where it cannot run, the user
 // hears the same as when it is missing, rather than nothing at all.
-void startClientProgram(core::SessionState& s)
+void startClientProgram(core::AppContext& context)
 {
-    followPlainProgramFolder(s);
-    const QString program = s.CmsProFolder.isEmpty() ? QString() : FindEntry(s.CmsProFolder, u"CLOGIN_PRG.exe"_s);
+    core::SessionState& s = context.session();
+    followPlainProgramFolder(context.install(), s);
+    const QString program = s.CmsProFolder.isEmpty() ? QString() : findEntry(s.CmsProFolder, u"CLOGIN_PRG.exe"_s);
     if (!program.isEmpty() && QFileInfo(program).isFile()) {
-        core::WriteCmsProRegistry(s);
-        if (platform::OutsideProgram::start(program) == platform::StartResult::Started)
+        core::WriteCmsProRegistry(context);
+        if (context.programs().start(program) == platform::StartResult::Started)
             return;
     }
-    platform::MessageBox::show(u"DIRUve2 프로그램을 찾을 수 없습니다.\n\n"_s + u"[기초환경>프로그램설정] 화면에서\n"_s
-                               + u"DIRUve2 프로그램 실행 폴더를 알맞게 지정해주시기 바랍니다. "_s);
+    context.messages().show(u"DIRUve2 프로그램을 찾을 수 없습니다.\n\n"_s + u"[기초환경>프로그램설정] 화면에서\n"_s
+                            + u"DIRUve2 프로그램 실행 폴더를 알맞게 지정해주시기 바랍니다. "_s);
 }
 
-void openModuleScreen(core::Database& db)
+void openModuleScreen(core::Database& db, const TransferLinks& links)
 {
     const core::SessionState& s = db.session();
-    const QString dll = s.AppFolder.isEmpty() ? QString() : FindEntry(s.AppFolder, u"CMSCommDLL.dll"_s);
+    const QString dll = s.AppFolder.isEmpty() ? QString() : findEntry(s.AppFolder, u"CMSCommDLL.dll"_s);
     if (dll.isEmpty() || !QFileInfo(dll).isFile()) {
-        platform::MessageBox::show(u"송수신모듈을 찾을 수 없습니다.\n\n"_s + u"송수신모듈을 다운로드해주시기 바랍니다.\n"_s
-                                   + u"* 다운로드방법은 도른CMS(1600-0000)로 문의주시기 바랍니다."_s);
+        db.context().messages().show(u"송수신모듈을 찾을 수 없습니다.\n\n"_s
+                                     + u"송수신모듈을 다운로드해주시기 바랍니다.\n"_s
+                                     + u"* 다운로드방법은 도른CMS(1600-0000)로 문의주시기 바랍니다."_s);
         return;
     }
-    openModal(TransferScreen::KftcModule, db);
+    openModal(links.kftcModule, u"금결원 송수신모듈 화면을 아직 사용할 수 없습니다."_s, db);
 }
 
 } // namespace
 
-TransferScreenOpener InstallTransferScreen(TransferScreen screen, TransferScreenOpener open)
+void SleepWhileBrowserReads(int milliseconds)
 {
-    TransferScreenOpener& slot = screen == TransferScreen::KftcModule ? g_moduleScreen : g_relayScreen;
-    TransferScreenOpener previous = std::move(slot);
-    slot = std::move(open);
-    return previous;
+    QThread::msleep(static_cast<unsigned long>(milliseconds));
 }
 
-PageWait InstallPageWait(PageWait wait)
-{
-    PageWait previous = std::move(pageWait());
-    pageWait() = std::move(wait);
-    return previous;
-}
-
-QString WebFileManagerPagePath()
+QString webFileManagerPagePath()
 {
     // Empty when the temporary folder named by the environment does not exist.
     const QString temp = QDir::tempPath();
     return temp.isEmpty() ? QString() : platform::joinPath(temp, u"temp_dornapi205.html"_s);
 }
 
-QString WebFileManagerAddress()
+QString webFileManagerAddress(const platform::InstallSettings& install)
 {
-    QString base = platform::InstallSettings::current().webBase;
+    QString base = install.webBase;
     while (base.endsWith(u'/'))
         base.chop(1);
     return base + u"/kftc/kftcrun205/kftc_file_manager.php"_s;
 }
 
-QString WebFileManagerPageLine(const QString& action, const QString& value)
+QString webFileManagerPageLine(const QString& action, const QString& value)
 {
     return u"<html>"_s + u"<head><title>Temporary POST</title></head>"_s
            + u"<body onload='document.forms[0].submit();'>"_s + u"<form action='"_s + escapeAttribute(action)
@@ -179,37 +171,39 @@ QString WebFileManagerPageLine(const QString& action, const QString& value)
            + escapeAttribute(value) + u"'>"_s + u"</form>"_s + u"</body>"_s + u"</html>"_s;
 }
 
-void OpenWebFileManager(const QString& value)
+void OpenWebFileManager(core::AppContext& context, const QString& value, const PageWait& pageWait)
 {
-    const QString path = WebFileManagerPagePath();
-    const QByteArray bytes = platform::Cp949::encode(WebFileManagerPageLine(WebFileManagerAddress(), value)) + "\r\n";
+    const QString path = webFileManagerPagePath();
+    const QByteArray bytes =
+        platform::Cp949::encode(webFileManagerPageLine(webFileManagerAddress(context.install()), value)) + "\r\n";
     if (const QString error = writePage(path, bytes); !error.isEmpty()) {
-        showRunTimeError(kErrPathFileAccess, u"Path/File access error ("_s + path + u": "_s + error + u')');
+        showRunTimeError(context.messages(), kErrPathFileAccess,
+                         u"Path/File access error ("_s + path + u": "_s + error + u')');
         return;
     }
-    // Whether the desktop could open it is not ours to know: the browser may
-    // still be starting when the call returns.
-    platform::OutsideProgram::openWithDefault(path);
-    if (pageWait())
-        pageWait()(kPageWaitMs);
+    // A desktop without a program for pages says so; once one took it, the
+    // browser may still be starting when the call returns.
+    context.openInDefaultProgram(path);
+    if (pageWait)
+        pageWait(kPageWaitMs);
     QFile::remove(path); // a browser still holding it keeps it; the next call replaces it
 }
 
-void StartTransferProgram(core::Database& db)
+void StartTransferProgram(core::Database& db, const TransferLinks& links)
 {
     core::SessionState& s = db.session();
     if (s.TransferMode == u"2") {
-        openModal(TransferScreen::Relay, db);
+        openModal(links.relay, u"효성 중계 송수신 화면을 아직 사용할 수 없습니다."_s, db);
         return;
     }
     if (s.TransferMode != u"1")
         return;
 
     core::Recordset rs;
-    db.OpenRecordset(u"SELECT CMSPRO_abled, add_info6 FROM dornsystem.admin_company WHERE inx = ?"_s,
-                     {s.CompanyIndex}, rs);
+    db.OpenRecordset(u"SELECT CMSPRO_abled, add_info6 FROM dornsystem.admin_company WHERE inx = ?"_s, {s.CompanyIndex},
+                     rs);
     if (rs.EOF_()) {
-        showRunTimeError(kErrNoCurrentRecord, u"업체 정보를 찾을 수 없습니다."_s);
+        showRunTimeError(db.context().messages(), kErrNoCurrentRecord, u"업체 정보를 찾을 수 없습니다."_s);
         return;
     }
     // The mode is compared as stored: a value with blanks around it opens nothing.
@@ -217,11 +211,11 @@ void StartTransferProgram(core::Database& db)
     s.OrgPassword = rs.text(1).trimmed().leftJustified(8, u' ', true);
 
     if (s.KftcLinkMode == u"0")
-        startClientProgram(s);
+        startClientProgram(db.context());
     else if (s.KftcLinkMode == u"1")
-        openModuleScreen(db);
+        openModuleScreen(db, links);
     else if (s.KftcLinkMode == u"2")
-        OpenWebFileManager(QString::number(s.CompanyIndex));
+        OpenWebFileManager(db.context(), QString::number(s.CompanyIndex), links.pageWait);
 }
 
 } // namespace velto::shared

@@ -1,6 +1,7 @@
 #include "shared/WorkFolders.h"
 
 #include "platform/Paths.h"
+#include "core/AppContext.h"
 #include "core/Database.h"
 #include "core/LoginIni.h"
 #include "core/Recordset.h"
@@ -97,20 +98,20 @@ Result<Moved> moveToArchive(core::Database& db, const QString& kind, const QStri
                             const YieldTurn& yield)
 {
     const core::SessionState& session = db.session();
-    const QString yearFolder = FindEntry(KftcArchiveFolder(session, kind), key.left(4));
+    const QString yearFolder = findEntry(kftcArchiveFolder(session, kind), key.left(4));
     if (auto made = MakeFolderIfMissing(yearFolder); !made)
         return Failure{made.error()};
     const QString name = kind + key.mid(4, 4);
-    const QString work = FindEntry(KftcWorkFolder(session, kind), name);
-    const QString archive = FindEntry(yearFolder, name);
+    const QString work = findEntry(KftcWorkFolder(db.context(), kind), name);
+    const QString archive = findEntry(yearFolder, name);
     const bool workExists = QFileInfo::exists(work);
     if (QFileInfo::exists(archive)) {
         if (workExists && sameContent(work, archive)) {
             if (auto r = removeFile(work); !r)
                 return Failure{r.error()};
         } else if (workExists) {
-            const auto aside = RejectWorkFile(db, kind, QFileInfo(work).fileName(),
-                                              u"같은 이름의 백업 파일과 내용이 다름"_s);
+            const auto aside =
+                rejectWorkFile(db, kind, QFileInfo(work).fileName(), u"같은 이름의 백업 파일과 내용이 다름"_s);
             if (!aside)
                 return Failure{aside.error()};
         }
@@ -137,8 +138,8 @@ struct RequestState
 
 RequestState requestState(core::Database& db, const QString& table, const QString& fileName)
 {
-    const QString sql = u"SELECT pross_stat FROM "_s + db.session().clientDatabase() + u'.' + table +
-                        u" WHERE filename = ?"_s;
+    const QString sql =
+        u"SELECT pross_stat FROM "_s + db.session().clientDatabase() + u'.' + table + u" WHERE filename = ?"_s;
     core::Recordset rs;
     db.OpenRecordset(sql, {fileName}, rs);
     RequestState state;
@@ -158,15 +159,14 @@ RequestState requestState(core::Database& db, const QString& table, const QStrin
 // deleted only when it is applied or already archived; one of a request the
 // database no longer knows is archived rather than lost, and a half-applied
 // one stays for a retry.
-Result<void> clearPair(core::Database& db, const QString& table, const QString& requestKind,
-                       const QString& resultKind, const QString& key, const YieldTurn& yield)
+Result<void> clearPair(core::Database& db, const QString& table, const QString& requestKind, const QString& resultKind,
+                       const QString& key, const YieldTurn& yield)
 {
-    core::SessionState& session = db.session();
     const RequestState state = requestState(db, table, requestKind + key.mid(2));
     if (state.waiting > 0 || state.applying > 0)
         return {};
     for (const QString& kind : {resultKind, requestKind}) {
-        const QString work = FindEntry(KftcWorkFolder(session, kind), kind + key.mid(4, 4));
+        const QString work = findEntry(KftcWorkFolder(db.context(), kind), kind + key.mid(4, 4));
         if (!QFileInfo::exists(work))
             continue;
         if (state.applied > 0) {
@@ -199,27 +199,27 @@ Result<void> ok(const Result<Moved>& moved)
 
 } // namespace
 
-QString KftcWorkRoot(const core::SessionState& session)
+QString kftcWorkRoot(const core::AppContext& context)
 {
-    return joinPath(core::SystemDriveRoot(), u"morvacms"_s, session.LoginId);
+    return joinPath(core::SystemDriveRoot(context.install()), u"morvacms"_s, context.session().LoginId);
 }
 
-QString KftcWorkFolder(const core::SessionState& session, const QString& kind)
+QString KftcWorkFolder(const core::AppContext& context, const QString& kind)
 {
-    return FindEntry(KftcWorkRoot(session), kind);
+    return findEntry(kftcWorkRoot(context), kind);
 }
 
-QString KftcArchiveFolder(const core::SessionState& session, const QString& kind)
+QString kftcArchiveFolder(const core::SessionState& session, const QString& kind)
 {
-    return FindEntry(joinPath(session.BackupFolder, session.LoginId), kind);
+    return findEntry(joinPath(session.BackupFolder, session.LoginId), kind);
 }
 
-QString KftcRejectedFolder(const core::SessionState& session, const QString& kind)
+QString kftcRejectedFolder(const core::SessionState& session, const QString& kind)
 {
-    return joinPath(KftcArchiveFolder(session, kind), u"rejected"_s);
+    return joinPath(kftcArchiveFolder(session, kind), u"rejected"_s);
 }
 
-QString FindEntry(const QString& folder, const QString& name)
+QString findEntry(const QString& folder, const QString& name)
 {
     const QString exact = joinPath(folder, name);
     if (QFileInfo::exists(exact))
@@ -231,9 +231,9 @@ QString FindEntry(const QString& folder, const QString& name)
     return exact;
 }
 
-Result<QString> WorkFileKey(const QString& path)
+Result<QString> workFileKey(const platform::MessageBox& messages, const QString& path)
 {
-    const auto date = KftcFileDate(path);
+    const auto date = KftcFileDate(messages, path);
     if (!date)
         return Failure{date.error()};
     const QString key = date->left(4) + QFileInfo(path).fileName().mid(4, 4);
@@ -247,14 +247,14 @@ Result<void> ArchiveEb11File(core::Database& db, const QString& key, const Yield
     return withChecks(db, key, [&](core::SessionState& session, const QString& clientDb) -> Result<void> {
         if (key < kFirstRecordedEb11) {
             // Before the lines were recorded: the work file always replaces the archived copy.
-            const QString yearFolder = FindEntry(KftcArchiveFolder(session, u"EB11"_s), key.left(4));
+            const QString yearFolder = findEntry(kftcArchiveFolder(session, u"EB11"_s), key.left(4));
             if (auto made = MakeFolderIfMissing(yearFolder); !made)
                 return made;
             const QString name = u"EB11"_s + key.mid(4, 4);
-            const QString work = FindEntry(KftcWorkFolder(session, u"EB11"_s), name);
+            const QString work = findEntry(KftcWorkFolder(db.context(), u"EB11"_s), name);
             if (!QFileInfo::exists(work))
                 return {};
-            const QString archive = FindEntry(yearFolder, name);
+            const QString archive = findEntry(yearFolder, name);
             if (QFileInfo::exists(archive)) {
                 if (auto r = removeFile(archive); !r)
                     return r;
@@ -325,13 +325,12 @@ Result<void> ArchiveEb21Files(core::Database& db, const QString& key, const Yiel
 Result<void> ArchiveEi13File(core::Database& db, const QString& key, const YieldTurn& yield)
 {
     return withChecks(db, key, [&](core::SessionState& session, const QString& clientDb) -> Result<void> {
-        const qlonglong sent = count(db,
-                                     u"SELECT COUNT(*) FROM "_s + clientDb +
-                                         u".ei13 WHERE SUBSTRING(filename, 5) = ? AND send_stat = ?"_s,
-                                     {key.mid(2), u"5"_s});
+        const qlonglong sent = count(
+            db, u"SELECT COUNT(*) FROM "_s + clientDb + u".ei13 WHERE SUBSTRING(filename, 5) = ? AND send_stat = ?"_s,
+            {key.mid(2), u"5"_s});
         if (sent == 0)
             return {};
-        if (auto made = MakeFolderIfMissing(KftcArchiveFolder(session, u"EI13"_s)); !made)
+        if (auto made = MakeFolderIfMissing(kftcArchiveFolder(session, u"EI13"_s)); !made)
             return made;
         const auto moved = moveToArchive(db, u"EI13"_s, key, Guard::Guarded, yield);
         if (!moved)
@@ -348,18 +347,18 @@ Result<void> ArchiveEi13AgreeImages(core::Database& db, const QString& key, cons
 {
     return withChecks(db, key, [&](core::SessionState& session, const QString& clientDb) -> Result<void> {
         core::Recordset rs;
-        db.OpenRecordset(u"SELECT user_no, LEFT(bank_code, 3), account_no, sign_date FROM "_s + clientDb +
-                             u".file_ei13 WHERE reg_date = ?"_s,
+        db.OpenRecordset(u"SELECT user_no, LEFT(bank_code, 3), account_no, sign_date FROM "_s + clientDb
+                             + u".file_ei13 WHERE reg_date = ?"_s,
                          {key.mid(2)}, rs);
         if (rs.RecordCount() == 0)
             return {};
-        const QString archiveFolder = KftcArchiveFolder(session, u"EI13"_s);
+        const QString archiveFolder = kftcArchiveFolder(session, u"EI13"_s);
         if (auto made = MakeFolderIfMissing(archiveFolder); !made)
             return made;
-        const QString archived = FindEntry(archiveFolder, u"agree_file"_s);
+        const QString archived = findEntry(archiveFolder, u"agree_file"_s);
         if (auto made = MakeFolderIfMissing(archived); !made)
             return made;
-        const QString work = FindEntry(KftcWorkFolder(session, u"EI13"_s), u"agree_file"_s);
+        const QString work = findEntry(KftcWorkFolder(db.context(), u"EI13"_s), u"agree_file"_s);
         QStringList refused;
         for (; !rs.EOF_(); rs.MoveNext()) {
             const QString image = rs.text(0) + u'_' + rs.text(1) + u'_' + rs.text(2) + u'_' + rs.text(3) + u".jpg"_s;
@@ -368,8 +367,8 @@ Result<void> ArchiveEi13AgreeImages(core::Database& db, const QString& key, cons
                 refused.append(image);
                 continue;
             }
-            const QString workImage = FindEntry(work, image);
-            const QString archivedImage = FindEntry(archived, image);
+            const QString workImage = findEntry(work, image);
+            const QString archivedImage = findEntry(archived, image);
             if (QFileInfo::exists(archivedImage)) {
                 if (QFileInfo::exists(workImage)) {
                     if (auto r = removeFile(workImage); !r)
@@ -403,17 +402,16 @@ Result<void> ArchiveSentFile(core::Database& db, const QString& kindAndKey)
     });
 }
 
-Result<QString> RejectWorkFile(core::Database& db, const QString& kind, const QString& fileName,
-                               const QString& reason)
+Result<QString> rejectWorkFile(core::Database& db, const QString& kind, const QString& fileName, const QString& reason)
 {
     const core::SessionState& session = db.session();
     if (auto r = checkLogin(session); !r)
         return Failure{r.error()};
     if (!platform::isPlainFileName(fileName) || !platform::isPlainFileName(kind))
         return Failure{u"파일 이름이 올바르지 않습니다: %1"_s.arg(fileName)};
-    const QString source = FindEntry(KftcWorkFolder(session, kind), fileName);
-    const QString kindFolder = KftcArchiveFolder(session, kind);
-    const QString rejected = KftcRejectedFolder(session, kind);
+    const QString source = findEntry(KftcWorkFolder(db.context(), kind), fileName);
+    const QString kindFolder = kftcArchiveFolder(session, kind);
+    const QString rejected = kftcRejectedFolder(session, kind);
     for (const QString& folder : {kindFolder, rejected}) {
         if (auto made = MakeFolderIfMissing(folder); !made)
             return Failure{made.error()};
@@ -429,17 +427,17 @@ Result<QString> RejectWorkFile(core::Database& db, const QString& kind, const QS
             return Failure{r.error()};
     }
     if (auto logged = WriteProcessLog(db,
-                                      u"KFTC 작업 파일을 제외 폴더로 옮김: "_s + kind + u'/' + fileName + u" ("_s +
-                                          reason + u") -> "_s + target,
+                                      u"KFTC 작업 파일을 제외 폴더로 옮김: "_s + kind + u'/' + fileName + u" ("_s
+                                          + reason + u") -> "_s + target,
                                       LogKftcFile);
         !logged)
         return Failure{logged.error()};
     return target;
 }
 
-Result<QStringList> TidyWorkFolder(core::Database& db, const QString& kind, bool emptyIsMalformed)
+Result<QStringList> tidyWorkFolder(core::Database& db, const QString& kind, bool emptyIsMalformed)
 {
-    const QString folder = KftcWorkFolder(db.session(), kind);
+    const QString folder = KftcWorkFolder(db.context(), kind);
     const QFileInfoList files = QDir(folder).entryInfoList(QDir::Files | QDir::Hidden, QDir::Name);
     QStringList kept;
     for (const QFileInfo& file : files) {
@@ -453,7 +451,7 @@ Result<QStringList> TidyWorkFolder(core::Database& db, const QString& kind, bool
             kept.append(name);
             continue;
         }
-        if (auto moved = RejectWorkFile(db, kind, name, reason); !moved)
+        if (auto moved = rejectWorkFile(db, kind, name, reason); !moved)
             return Failure{moved.error()};
     }
     return kept;

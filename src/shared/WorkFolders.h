@@ -7,7 +7,12 @@
 
 #include <functional>
 
+namespace velto::platform {
+class MessageBox;
+} // namespace velto::platform
+
 namespace velto::core {
+class AppContext;
 class Database;
 struct SessionState;
 } // namespace velto::core
@@ -20,22 +25,22 @@ using YieldTurn = std::function<void()>;
 
 // The KFTC work folders of the signed-in login, below the data root:
 // morvacms/<LoginId>/<kind>, with the work files named kind + MMDD.
-QString KftcWorkRoot(const core::SessionState& session);
-QString KftcWorkFolder(const core::SessionState& session, const QString& kind);
+QString kftcWorkRoot(const core::AppContext& context);
+QString KftcWorkFolder(const core::AppContext& context, const QString& kind);
 // The archive of a kind: BackupFolder/<LoginId>/<kind>, one folder per year below it.
-QString KftcArchiveFolder(const core::SessionState& session, const QString& kind);
+QString kftcArchiveFolder(const core::SessionState& session, const QString& kind);
 // Where a malformed or misnamed work file of a kind is put aside: beside the
 // year folders of its archive.
-QString KftcRejectedFolder(const core::SessionState& session, const QString& kind);
+QString kftcRejectedFolder(const core::SessionState& session, const QString& kind);
 
 // The path of an entry of a folder, matched without regard to letter case as
 // Windows matches file names; the path of the name as given when there is none.
-QString FindEntry(const QString& folder, const QString& name);
+QString findEntry(const QString& folder, const QString& name);
 
 // The archive key of a listed work file: the year of its header date followed
 // by the MMDD of its name, "yyyymmdd". Fails when the file cannot be read or
 // the result is not eight digits (the file is then malformed).
-Result<QString> WorkFileKey(const QString& path);
+Result<QString> workFileKey(const platform::MessageBox& messages, const QString& path);
 
 // The nine archive operations. Each decides for one file date ("yyyymmdd")
 // from the client database whether the work files of that date leave the work
@@ -59,13 +64,12 @@ Result<void> ArchiveSentFile(core::Database& db, const QString& kindAndKey);
 
 // Puts a work file of a kind aside into its rejected folder (never over an
 // earlier one of the same name) and writes the process log. Answers where it went.
-Result<QString> RejectWorkFile(core::Database& db, const QString& kind, const QString& fileName,
-                               const QString& reason);
+Result<QString> rejectWorkFile(core::Database& db, const QString& kind, const QString& fileName, const QString& reason);
 
 // Before a screen hands its listed files to the operations: every file of the
 // kind's work folder that is not named kind + four characters (eight in all),
 // and every empty file when emptyIsMalformed, is put aside as rejected. Answers
 // the names that remain, in folder order. A missing work folder lists nothing.
-Result<QStringList> TidyWorkFolder(core::Database& db, const QString& kind, bool emptyIsMalformed);
+Result<QStringList> tidyWorkFolder(core::Database& db, const QString& kind, bool emptyIsMalformed);
 
 } // namespace velto::shared

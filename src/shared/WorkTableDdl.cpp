@@ -11,7 +11,7 @@ namespace {
 QString create(const QString& table, const QString& body, bool ifMissing)
 {
     return (ifMissing ? u"CREATE TABLE IF NOT EXISTS "_s : u"CREATE TABLE "_s) + table + u" (\n"_s + body
-         + u"\n) ENGINE=InnoDB DEFAULT CHARSET=utf8mb3 COLLATE=utf8mb3_unicode_ci"_s;
+           + u"\n) ENGINE=InnoDB DEFAULT CHARSET=utf8mb3 COLLATE=utf8mb3_unicode_ci"_s;
 }
 
 } // namespace
@@ -238,7 +238,8 @@ QString giftSubBill(const QString& table)
     QString pairs;
     for (int i = 1; i <= 12; ++i) {
         const QString n = QString::number(i);
-        pairs += u"  `c"_s + n + u"` varchar(8) NOT NULL DEFAULT '',\n  `d"_s + n + u"` bigint(11) NOT NULL DEFAULT 0,\n"_s;
+        pairs +=
+            u"  `c"_s + n + u"` varchar(8) NOT NULL DEFAULT '',\n  `d"_s + n + u"` bigint(11) NOT NULL DEFAULT 0,\n"_s;
     }
     return create(table, uR"(
   `subinx` bigint(10) unsigned zerofill NOT NULL AUTO_INCREMENT,

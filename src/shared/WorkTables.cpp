@@ -28,7 +28,7 @@ QString reserveId(core::Database& db)
 {
     db.ExecuteSql(u"INSERT INTO dornsystem.back_table (back_loginid) VALUES (?)"_s, {db.session().LoginId});
     const QVariant id = db.QueryValue(u"SELECT LAST_INSERT_ID()"_s);
-    return FormatWorkTableId(id.toULongLong());
+    return formatWorkTableId(id.toULongLong());
 }
 
 // Empties a per-client staging table, making it first when missing.
@@ -65,12 +65,12 @@ bool isKnownKind(int kind)
 
 } // namespace
 
-QString FormatWorkTableId(uint64_t reservation)
+QString formatWorkTableId(uint64_t reservation)
 {
     return QStringLiteral("%1").arg(static_cast<qulonglong>(reservation), 10, 10, QChar(u'0'));
 }
 
-QString WorkTableName(const QString& id)
+QString workTableName(const QString& id)
 {
     if (!isDigits(id))
         return {};
@@ -88,7 +88,7 @@ core::Result<QString> EnsureWorkTable(core::Database& db, int kind)
     const QString client = clientDb.valueOr(QString());
 
     const QString id = reserveId(db);
-    const QString backTable = WorkTableName(id);
+    const QString backTable = workTableName(id);
     db.ExecuteSql(u"DROP TABLE IF EXISTS "_s + backTable);
 
     switch (static_cast<WorkTableKind>(kind)) {
@@ -142,22 +142,22 @@ core::Result<QString> EnsureWorkTable(core::Database& db, int kind)
 
 void DropWorkTable(core::Database& db, const QString& id)
 {
-    const QString table = WorkTableName(id);
+    const QString table = workTableName(id);
     if (table.isEmpty())
         return;
     db.ExecuteSql(u"DROP TABLE IF EXISTS "_s + table);
 }
 
-QString LoginWorkTablesLock(const QString& clientNumber, const QString& loginId)
+QString loginWorkTablesLock(const QString& clientNumber, const QString& loginId)
 {
     return core::NamedLock::forTable(clientNumber, u"back_"_s + loginId);
 }
 
-bool DropLoginWorkTables(core::Database& db, const QString& loginId)
+bool dropLoginWorkTables(core::Database& db, const QString& loginId)
 {
     if (loginId.isEmpty())
         return true;
-    core::NamedLock lock(db, LoginWorkTablesLock(db.session().ClientNumber, loginId));
+    core::NamedLock lock(db, loginWorkTablesLock(db.session().ClientNumber, loginId));
     if (!lock.acquired())
         return false;
     core::Recordset rs;
@@ -167,7 +167,7 @@ bool DropLoginWorkTables(core::Database& db, const QString& loginId)
         reserved.append(rs.value(0));
     rs.close();
     for (const QVariant& inx : std::as_const(reserved)) {
-        DropWorkTable(db, FormatWorkTableId(inx.toULongLong()));
+        DropWorkTable(db, formatWorkTableId(inx.toULongLong()));
         db.ExecuteSql(u"DELETE FROM dornsystem.back_table WHERE back_inx = ?"_s, {inx});
     }
     return true;

@@ -22,15 +22,15 @@ namespace velto::shared {
 // the caller holds core::NamedLock::forTable(ClientNumber, <table>) around
 // the whole step, this call included.
 enum class WorkTableKind : int {
-    BulkRegister = 1,   // back_<id>: members to register
-    BulkChange = 2,     // back_<id>: item and scheduled-amount changes
-    ContactEdit = 5,    // back_<id>: member contact fields
-    RegisterResult = 8, // file_ea13_run emptied, back_<id> shaped like registration-file lines
-    WithdrawResult = 9, // file_ea21_run emptied, back_<id> shaped like withdrawal-file lines
-    WithdrawTargets = 10, // newpay and newpay2 emptied; answers the empty string
+    BulkRegister = 1,      // back_<id>: members to register
+    BulkChange = 2,        // back_<id>: item and scheduled-amount changes
+    ContactEdit = 5,       // back_<id>: member contact fields
+    RegisterResult = 8,    // file_ea13_run emptied, back_<id> shaped like registration-file lines
+    WithdrawResult = 9,    // file_ea21_run emptied, back_<id> shaped like withdrawal-file lines
+    WithdrawTargets = 10,  // newpay and newpay2 emptied; answers the empty string
     DonationReceipts = 11, // giftbill, giftsubbill
-    TextImport = 12,    // txtadd
-    PayerNumberMap = 13, // cmsinx_list
+    TextImport = 12,       // txtadd
+    PayerNumberMap = 13,   // cmsinx_list
 };
 
 // Makes the table or tables of one kind and answers the work-table id (at
@@ -48,13 +48,13 @@ inline core::Result<QString> EnsureWorkTable(core::Database& db, WorkTableKind k
 void DropWorkTable(core::Database& db, const QString& id);
 
 // The server lock a step holds while it uses the login's back_<id> tables.
-QString LoginWorkTablesLock(const QString& clientNumber, const QString& loginId);
+QString loginWorkTablesLock(const QString& clientNumber, const QString& loginId);
 
 // Drops the back_<id> tables that the login reserved earlier and never
 // dropped (they hold resident and account numbers), with their reservations,
-// under LoginWorkTablesLock. When another PC of the same login holds the lock
+// under loginWorkTablesLock. When another PC of the same login holds the lock
 // its tables are in use: nothing is dropped and the answer is false.
-bool DropLoginWorkTables(core::Database& db, const QString& loginId);
+bool dropLoginWorkTables(core::Database& db, const QString& loginId);
 
 // Makes the client's work-log and extra-field tables and, on a new client, the
 // title row of the sixteen extra fields. Without a usable client number
@@ -63,9 +63,9 @@ core::Result<void> EnsureScheduleTables(core::Database& db);
 
 // The work-table id of a reservation: zero-padded to ten digits, longer
 // numbers keep all their digits.
-QString FormatWorkTableId(uint64_t reservation);
+QString formatWorkTableId(uint64_t reservation);
 
 // "dornsystem.back_<id>", or empty when id is not a plain digit string.
-QString WorkTableName(const QString& id);
+QString workTableName(const QString& id);
 
 } // namespace velto::shared

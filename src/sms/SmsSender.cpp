@@ -2,6 +2,7 @@
 
 #include "platform/MessageBox.h"
 #include "platform/ProgramEnd.h"
+#include "core/AppContext.h"
 #include "core/LoginIni.h"
 #include "core/Recordset.h"
 #include "core/SessionState.h"
@@ -15,19 +16,17 @@ using core::Database;
 using core::SessionState;
 
 const SmsTemplate kSmsTemplates[6] = {
-    {u"MSG0", u"[@C] [@U]님 [@D]일에 미납된 금액을 재출금 합니다."},
-    {u"MSG1", u"[@U]님 [@C]의 자동납부 신청이 완료 되었습니다."},
-    {u"MSG2", u"[@C] [@U]님 자동납부해지 되었습니다."},
-    {u"MSG3", u"[@C] [@P]원이 CMS신청됩니다. 잔액 확인바랍니다"},
-    {u"MSG4", u"[@C] [@P]원이 납부완료 되었습니다. 감사합니다."},
-    {u"MSG5", u"[@C] [@P]원이 미납되었습니다. 추후 재출금 됩니다."},
+    {core::LoginIniKeys::SmsMsg0, u"[@C] [@U]님 [@D]일에 미납된 금액을 재출금 합니다."},
+    {core::LoginIniKeys::SmsMsg1, u"[@U]님 [@C]의 자동납부 신청이 완료 되었습니다."},
+    {core::LoginIniKeys::SmsMsg2, u"[@C] [@U]님 자동납부해지 되었습니다."},
+    {core::LoginIniKeys::SmsMsg3, u"[@C] [@P]원이 CMS신청됩니다. 잔액 확인바랍니다"},
+    {core::LoginIniKeys::SmsMsg4, u"[@C] [@P]원이 납부완료 되었습니다. 감사합니다."},
+    {core::LoginIniKeys::SmsMsg5, u"[@C] [@P]원이 미납되었습니다. 추후 재출금 됩니다."},
 };
 
-SmsModule& Sms()
-{
-    static SmsModule module;
-    return module;
-}
+SmsModule::SmsModule(core::AppContext& context) : m_context(context) {}
+
+SmsModule::~SmsModule() = default;
 
 namespace {
 
@@ -58,83 +57,79 @@ bool senderQuery(const SessionState& s, QString& sql, core::SqlValues& values)
 
 } // namespace
 
-void LoadSmsSender(Database& db)
+void SmsModule::LoadSmsSender()
 {
-    SmsModule& sms = Sms();
+    Database& db = m_context.db();
     QString sql;
     core::SqlValues values;
     if (senderQuery(db.session(), sql, values)) {
         core::Recordset rs;
         db.OpenRecordset(sql, values, rs);
-        sms.SmsSenderNumber = rs.EOF_() ? QString() : rs.text(0).trimmed();
-        sms.SmsSenderName = rs.EOF_() ? QString() : rs.text(1).trimmed();
+        SmsSenderNumber = rs.EOF_() ? QString() : rs.text(0).trimmed();
+        SmsSenderName = rs.EOF_() ? QString() : rs.text(1).trimmed();
         rs.close();
     }
+    const core::LoginIni& ini = m_context.loginIni();
     for (const SmsTemplate& t : kSmsTemplates) {
-        const QString key16 = QString::fromUtf16(t.key);
-        if (core::ReadLoginIni(u"SMS"_s, key16, QString()).trimmed().isEmpty())
-            core::WriteLoginIni(u"SMS"_s, key16, QString::fromUtf16(t.text));
+        if (ini.read(t.key).trimmed().isEmpty())
+            ini.write(t.key, QString::fromUtf16(t.text));
     }
 }
 
-bool OpenSmsConnection(SessionState& session)
+bool SmsModule::OpenSmsConnection()
 {
-    SmsModule& sms = Sms();
+    SessionState& session = m_context.session();
     // The SMS statements run under the central login and name their tables
     // with the database, so the second connection is the central one's twin.
-    if (!sms.SmsConnection) {
-        sms.SmsConnection = std::make_unique<Database>(session);
-        sms.SmsConnection->setFailureStyle(Database::FailureStyle::Gateway);
-        sms.SmsConnection->setLoginTimeout(3);
+    if (!SmsConnection) {
+        SmsConnection = std::make_unique<Database>(m_context);
+        SmsConnection->setFailureStyle(Database::FailureStyle::Gateway);
+        SmsConnection->setLoginTimeout(3);
     }
     Database* central = session.Connection;
-    const bool opened = sms.SmsConnection->IsOpen() || sms.SmsConnection->ConnectDatabase();
+    const bool opened = SmsConnection->IsOpen() || SmsConnection->ConnectDatabase();
     session.Connection = central;
     QString text = session.ConnectionString;
     text.replace(u"DATABASE=dornsystem"_s, u"DATABASE=bizclient"_s, Qt::CaseInsensitive);
-    sms.SmsConnectionString = text;
+    SmsConnectionString = text;
     // ConnectDatabase has already shown its box on a failed open.
     return opened;
 }
 
-void CloseSmsConnection()
+void SmsModule::CloseSmsConnection()
 {
-    // The connection refers to the session record: it never outlives its users.
-    Sms().SmsConnection.reset();
+    SmsConnection.reset();
 }
-
-namespace {
 
 // The SMS connection, opened again when a caller finds it closed. When it
 // cannot be opened: the log lines and the gateway's box, then null; the query
 // goes on with nothing, the statement ends the program.
-Database* usableSmsConnection(const QString& sql)
+Database* SmsModule::usableSmsConnection(const QString& sql)
 {
-    SmsModule& sms = Sms();
-    if (sms.SmsConnection && sms.SmsConnection->IsOpen())
-        return sms.SmsConnection.get();
-    SessionState* session = sms.SmsConnection ? &sms.SmsConnection->session() : nullptr;
-    const int noted = sms.SmsConnection ? sms.SmsConnection->State() : 0;
-    if (session != nullptr && OpenSmsConnection(*session))
-        return sms.SmsConnection.get();
-    if (session != nullptr && session->Connection != nullptr && session->Connection->IsOpen()) {
+    if (SmsConnection && SmsConnection->IsOpen())
+        return SmsConnection.get();
+    // Never opened (or closed again): nothing to reopen.
+    const bool reopen = SmsConnection != nullptr;
+    const int noted = SmsConnection ? SmsConnection->State() : 0;
+    if (reopen && OpenSmsConnection())
+        return SmsConnection.get();
+    SessionState& session = m_context.session();
+    if (reopen && session.Connection != nullptr && session.Connection->IsOpen()) {
         // The lines go to the signed-in client's log; the box below follows either way.
         const QString lines[] = {u"데이타베이스 연결 오류"_s + QString::number(noted),
                                  u"[데이타베이스 연결 오류]"_s + sql};
         for (const QString& line : lines) {
-            if (!shared::WriteProcessLog(*session->Connection, line, shared::LogSystem))
+            if (!shared::WriteProcessLog(*session.Connection, line, shared::LogSystem))
                 break;
         }
     }
-    platform::MessageBox::show(u"데이타베이스 연결에 실패 하였습니다.(인터넷연결 상태를 확인하여 주십시오.)\n\n"
-                               u"프로그램을 종료 합니다."_s);
+    m_context.messages().show(u"데이타베이스 연결에 실패 하였습니다.(인터넷연결 상태를 확인하여 주십시오.)\n\n"
+                              u"프로그램을 종료 합니다."_s);
     return nullptr;
 }
 
-} // namespace
-
-void OpenSmsRecordset(const QString& sql, const core::SqlValues& values, core::Recordset& rs,
-                      std::source_location where)
+void SmsModule::OpenSmsRecordset(const QString& sql, const core::SqlValues& values, core::Recordset& rs,
+                                 std::source_location where)
 {
     Database* db = usableSmsConnection(sql);
     if (db == nullptr) {
@@ -144,11 +139,11 @@ void OpenSmsRecordset(const QString& sql, const core::SqlValues& values, core::R
     db->OpenRecordset(sql, values, rs, where);
 }
 
-int64_t ExecuteSms(const QString& sql, const core::SqlValues& values, std::source_location where)
+int64_t SmsModule::ExecuteSms(const QString& sql, const core::SqlValues& values, std::source_location where)
 {
     Database* db = usableSmsConnection(sql);
     if (db == nullptr)
-        platform::ProgramEnd::now(0);
+        m_context.programEnd().now(0);
     return db->ExecuteSql(sql, values, where);
 }
 

@@ -1,10 +1,11 @@
-#include "app/CompositionRoot.h"
+#include "core/ScreenCatalogue.h"
 
 #include "core/AppContext.h"
 #include "core/Database.h"
-#include "core/ScreenCatalogue.h"
 #include "core/SessionState.h"
 #include "core/ui/ScreenRegistry.h"
+#include "app/CompositionRoot.h"
+#include "support/TestContext.h"
 
 #include <QSet>
 
@@ -21,8 +22,8 @@ namespace {
 
 std::string nameOf(const ScreenEntry& e)
 {
-    return "id " + std::to_string(static_cast<int>(e.id)) + " (" + e.window.toStdString() + " at " +
-           std::to_string(e.group) + "/" + std::to_string(e.entry) + ")";
+    return "id " + std::to_string(static_cast<int>(e.id)) + " (" + e.window.toStdString() + " at "
+           + std::to_string(e.group) + "/" + std::to_string(e.entry) + ")";
 }
 
 // Every screen and action of the catalogue is registered in the registry the
@@ -61,10 +62,8 @@ void walk(const core::ScreenRegistry& screens)
 
 TEST(ScreenCatalogueTest, EveryEntryIsRegisteredOrListedAsNotBuiltYet)
 {
-    core::SessionState session;
-    core::Database db(session);
-    core::AppContext context(session, db);
-    app::CompositionRoot root(context);
+    test::TestContext t;
+    app::CompositionRoot root(t.ctx);
     walk(root.screens());
 
     const QList<ScreenId> notBuilt = core::screensNotBuiltYet();

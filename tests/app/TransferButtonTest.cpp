@@ -1,11 +1,10 @@
-#include "app/CompositionRoot.h"
-
+#include "platform/Paths.h"
 #include "core/AppContext.h"
 #include "core/SessionState.h"
 #include "mainwin/ui/FilePanel.h"
 #include "mainwin/ui/LeftPanel.h"
 #include "mainwin/ui/MainWindow.h"
-#include "platform/Paths.h"
+#include "app/CompositionRoot.h"
 #include "support/MessageRecorder.h"
 #include "support/StartRecorder.h"
 #include "support/TestDatabase.h"
@@ -60,9 +59,8 @@ protected:
     QString clientProgram() const { return platform::joinPath(t.session.CmsProFolder, u"CLOGIN_PRG.exe"_s); }
 
     test::TestDatabase t;
-    core::AppContext context{t.session, t.db};
-    app::CompositionRoot root{context};
-    test::StartRecorder starts;
+    app::CompositionRoot root{t.ctx};
+    test::StartRecorder& starts = t.starts;
     int m_inx = 0;
 };
 
@@ -84,11 +82,11 @@ TEST_F(TransferButtonTest, AHeadOfficeStartsTheTransferProgramABranchOrAgencyIsR
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.login);
-        test::messages().clear();
+        t.messages.clear();
         starts.starts.clear();
         t.session.BranchIndex = c.branch;
         t.session.AgencyIndex = c.agency;
-        std::unique_ptr<QWidget> window(root.makeMainWindow(t.session, u"VeltoCMS"_s));
+        std::unique_ptr<QWidget> window(root.makeMainWindow(t.ctx, u"VeltoCMS"_s));
         auto* main = qobject_cast<mainwin::MainWindow*>(window.get());
         ASSERT_NE(main, nullptr);
         main->BuildSubMenu(2);
@@ -98,13 +96,13 @@ TEST_F(TransferButtonTest, AHeadOfficeStartsTheTransferProgramABranchOrAgencyIsR
         QCoreApplication::processEvents();
 
         if (c.starts) {
-            EXPECT_TRUE(test::messages().texts().isEmpty()) << test::messages().lastText().toStdString();
+            EXPECT_TRUE(t.messages.texts().isEmpty()) << t.messages.lastText().toStdString();
             ASSERT_EQ(starts.starts.size(), 1);
             EXPECT_EQ(QFileInfo(starts.starts[0].program).canonicalFilePath(),
                       QFileInfo(clientProgram()).canonicalFilePath());
             EXPECT_EQ(t.session.KftcLinkMode, u"0"_s) << "read afresh from the company record";
         } else {
-            EXPECT_EQ(test::messages().texts(), QStringList{refused});
+            EXPECT_EQ(t.messages.texts(), QStringList{refused});
             EXPECT_TRUE(starts.starts.isEmpty());
         }
     }

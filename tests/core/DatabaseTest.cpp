@@ -23,7 +23,7 @@ using velto::core::Recordset;
 using velto::core::SessionState;
 using velto::core::SqlValues;
 using velto::core::Transaction;
-using velto::test::messages;
+using velto::test::TestContext;
 using velto::test::TestDatabase;
 
 namespace {
@@ -89,7 +89,7 @@ class DatabaseTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(t.connected()) << messages().texts().join(u"|"_s).toStdString();
+        ASSERT_TRUE(t.connected()) << t.messages.texts().join(u"|"_s).toStdString();
         t.createClientDatabase();
         clientDb = t.session.clientDatabase();
     }
@@ -117,7 +117,7 @@ TEST_F(DatabaseTest, FailingQueryAndStatementLogBoxAndEndTheProgram)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        messages().clear();
+        t.messages.clear();
         t.runScript(u"DELETE FROM "_s + clientDb + u".pross_log"_s);
         bool nextLineRan = false;
         EXPECT_PROGRAM_ENDS({
@@ -131,9 +131,9 @@ TEST_F(DatabaseTest, FailingQueryAndStatementLogBoxAndEndTheProgram)
         });
         EXPECT_FALSE(nextLineRan);
 
-        ASSERT_EQ(messages().entries().size(), 1);
-        const QString message = boxedMessage(messages().entries().first(), c.prefix, 1);
-        ASSERT_FALSE(message.isEmpty()) << messages().lastText().toStdString();
+        ASSERT_EQ(t.messages.entries().size(), 1);
+        const QString message = boxedMessage(t.messages.entries().first(), c.prefix, 1);
+        ASSERT_FALSE(message.isEmpty()) << t.messages.lastText().toStdString();
         EXPECT_TRUE(message.contains(u"doesn't exist"_s)) << message.toStdString();
 
         const QList<LogRow> log = readLog(clientDb);
@@ -155,7 +155,7 @@ TEST_F(DatabaseTest, LongFailingStatementIsLoggedCutTo230Characters)
     sql.truncate(300);
     EXPECT_PROGRAM_ENDS(t.db.ExecuteSql(sql, {1}));
 
-    const QString message = boxedMessage(messages().entries().value(0), u"- 오류 정보 : "_s, 1);
+    const QString message = boxedMessage(t.messages.entries().value(0), u"- 오류 정보 : "_s, 1);
     ASSERT_FALSE(message.isEmpty());
     const QList<LogRow> log = readLog(clientDb);
     ASSERT_EQ(log.size(), 1);
@@ -172,7 +172,7 @@ TEST_F(DatabaseTest, LongFailingQueryIsLoggedWhole)
     Recordset rs;
     EXPECT_PROGRAM_ENDS(t.db.OpenRecordset(sql, {}, rs));
 
-    const QString message = boxedMessage(messages().entries().value(0), u"> 오류 정보 : "_s, 1);
+    const QString message = boxedMessage(t.messages.entries().value(0), u"> 오류 정보 : "_s, 1);
     ASSERT_FALSE(message.isEmpty());
     const QList<LogRow> log = readLog(clientDb);
     ASSERT_EQ(log.size(), 1);
@@ -185,7 +185,7 @@ TEST_F(DatabaseTest, FailureBeforeSignInStillBoxesAndEnds)
     // No client database yet: there is nowhere to log, the box and the end follow regardless.
     t.session.ClientNumber.clear();
     EXPECT_PROGRAM_ENDS(t.db.QueryValue(u"SELECT x FROM dornsystem.no_such_table"_s));
-    EXPECT_FALSE(boxedMessage(messages().entries().value(0), u"> 오류 정보 : "_s, 1).isEmpty());
+    EXPECT_FALSE(boxedMessage(t.messages.entries().value(0), u"> 오류 정보 : "_s, 1).isEmpty());
     EXPECT_TRUE(t.db.IsOpen());
 }
 
@@ -200,10 +200,10 @@ TEST_F(DatabaseTest, ServerGoingAwayReconnectsLogsBoxesAndEnds)
     const QString sql = u"SELECT COUNT(*) FROM "_s + clientDb + u".pross_log"_s;
     EXPECT_PROGRAM_ENDS(t.db.QueryValue(sql));
 
-    ASSERT_EQ(messages().entries().size(), 1) << messages().texts().join(u"|"_s).toStdString();
+    ASSERT_EQ(t.messages.entries().size(), 1) << t.messages.texts().join(u"|"_s).toStdString();
     // Reopened before the box: its state reads open.
-    const QString message = boxedMessage(messages().entries().first(), u"> 오류 정보 : "_s, 1);
-    ASSERT_FALSE(message.isEmpty()) << messages().lastText().toStdString();
+    const QString message = boxedMessage(t.messages.entries().first(), u"> 오류 정보 : "_s, 1);
+    ASSERT_FALSE(message.isEmpty()) << t.messages.lastText().toStdString();
     EXPECT_TRUE(t.db.IsOpen());
     EXPECT_NE(t.db.QueryValue(u"SELECT CONNECTION_ID()"_s), id);
 
@@ -223,19 +223,17 @@ TEST_F(DatabaseTest, FailedReconnectShowsBothBoxesAndLogsNothing)
     }
     const int deadPort = closedPort();
     ASSERT_GT(deadPort, 0);
-    auto install = velto::platform::InstallSettings::current();
-    install.dbPort = deadPort;
-    velto::platform::InstallSettings::setCurrent(install);
+    const int port = t.install.dbPort;
+    t.install.dbPort = deadPort;
 
     EXPECT_PROGRAM_ENDS(t.db.ExecuteSql(u"DELETE FROM "_s + clientDb + u".pross_log"_s));
-    ASSERT_EQ(messages().entries().size(), 2);
-    EXPECT_EQ(messages().entries()[0].title, velto::platform::MessageBox::programTitle());
-    EXPECT_TRUE(messages().entries()[0].text.endsWith(u"\n데이타베이스 연결 오류\n오류 정보 : 0"_s));
-    EXPECT_FALSE(boxedMessage(messages().entries()[1], u"- 오류 정보 : "_s, 0).isEmpty());
+    ASSERT_EQ(t.messages.entries().size(), 2);
+    EXPECT_EQ(t.messages.entries()[0].title, velto::platform::MessageBox::programTitle());
+    EXPECT_TRUE(t.messages.entries()[0].text.endsWith(u"\n데이타베이스 연결 오류\n오류 정보 : 0"_s));
+    EXPECT_FALSE(boxedMessage(t.messages.entries()[1], u"- 오류 정보 : "_s, 0).isEmpty());
     EXPECT_FALSE(t.db.IsOpen());
 
-    install.dbPort = velto::platform::InstallSettings::load().dbPort;
-    velto::platform::InstallSettings::setCurrent(install);
+    t.install.dbPort = port;
     EXPECT_TRUE(readLog(clientDb).isEmpty());
     EXPECT_TRUE(t.db.ConnectDatabase());
 }
@@ -246,23 +244,21 @@ TEST_F(DatabaseTest, UnreachableServerGivesConnectionBoxAndFalse)
 {
     const int deadPort = closedPort();
     ASSERT_GT(deadPort, 0);
-    auto install = velto::platform::InstallSettings::current();
-    install.dbServer = u"127.0.0.1"_s;
-    install.dbPort = deadPort;
-    install.dbUser = u"velto"_s;
-    install.dbPassword = u"pw-never-shown"_s;
-    velto::platform::InstallSettings::setCurrent(install);
-
-    SessionState session;
-    Database db(session);
+    TestContext own;
+    own.install.dbServer = u"127.0.0.1"_s;
+    own.install.dbPort = deadPort;
+    own.install.dbUser = u"velto"_s;
+    own.install.dbPassword = u"pw-never-shown"_s;
+    SessionState& session = own.session;
+    Database& db = own.db;
     EXPECT_FALSE(db.ConnectDatabase());
     EXPECT_FALSE(db.IsOpen());
     EXPECT_EQ(session.ConnectionString, u"Driver={MariaDB ODBC 3.1 Driver};DATABASE=dornsystem;SERVER=127.0.0.1;PORT="_s
                                             + QString::number(deadPort) + u";UID=velto;PWD=pw-never-shown;OPTION=3"_s);
     EXPECT_FALSE(db.redactedConnectionString().contains(u"pw-never-shown"_s));
 
-    ASSERT_EQ(messages().entries().size(), 1);
-    const auto& box = messages().entries().first();
+    ASSERT_EQ(own.messages.entries().size(), 1);
+    const auto& box = own.messages.entries().first();
     EXPECT_EQ(box.title, velto::platform::MessageBox::programTitle());
     EXPECT_TRUE(box.text.endsWith(u"\n데이타베이스 연결 오류\n오류 정보 : 0"_s)) << box.text.toStdString();
     EXPECT_GT(box.text.indexOf(u"\n데이타베이스 연결 오류"_s), 0) << "the driver's message comes first";
@@ -271,17 +267,15 @@ TEST_F(DatabaseTest, UnreachableServerGivesConnectionBoxAndFalse)
 
 TEST_F(DatabaseTest, AWrongPasswordNamesNoLoginInTheBoxOrTheLog)
 {
-    auto install = velto::platform::InstallSettings::current();
-    const QString login = install.dbUser;
+    TestContext own;
+    const QString login = own.install.dbUser;
     ASSERT_FALSE(login.isEmpty());
-    install.dbPassword = u"surely-not-the-password"_s;
-    velto::platform::InstallSettings::setCurrent(install);
+    own.install.dbPassword = u"surely-not-the-password"_s;
 
-    SessionState session;
-    Database db(session);
+    Database& db = own.db;
     EXPECT_FALSE(db.ConnectDatabase());
-    ASSERT_EQ(messages().entries().size(), 1);
-    const QString text = messages().entries().first().text;
+    ASSERT_EQ(own.messages.entries().size(), 1);
+    const QString text = own.messages.entries().first().text;
     EXPECT_TRUE(text.contains(u"Access denied for user '***'"_s)) << text.toStdString();
     EXPECT_FALSE(text.contains(u'\'' + login + u'\'')) << text.toStdString();
 }
@@ -290,19 +284,19 @@ TEST_F(DatabaseTest, ARefusedQueryNamesNoLoginInTheFailureBox)
 {
     t.runScript(u"CREATE OR REPLACE USER 'velto_narrow'@'127.0.0.1' IDENTIFIED BY 'narrow-pw'"_s);
     t.runScript(u"GRANT SELECT ON dornsystem.* TO 'velto_narrow'@'127.0.0.1'"_s);
-    auto install = velto::platform::InstallSettings::current();
-    install.dbUser = u"velto_narrow"_s;
-    install.dbPassword = u"narrow-pw"_s;
-    velto::platform::InstallSettings::setCurrent(install);
+    QString text;
     {
-        SessionState session;
-        Database db(session);
-        ASSERT_TRUE(db.ConnectDatabase()) << messages().texts().join(u"|"_s).toStdString();
+        TestContext own;
+        own.install.dbUser = u"velto_narrow"_s;
+        own.install.dbPassword = u"narrow-pw"_s;
+        Database& db = own.db;
+        ASSERT_TRUE(db.ConnectDatabase()) << own.messages.texts().join(u"|"_s).toStdString();
         Recordset rs;
         EXPECT_PROGRAM_ENDS(db.OpenRecordset(u"SELECT COUNT(*) FROM "_s + clientDb + u".pross_log"_s, {}, rs));
+        text = own.messages.lastText();
+        own.messages.clear();
     }
     t.runScript(u"DROP USER 'velto_narrow'@'127.0.0.1'"_s);
-    const QString text = messages().lastText();
     EXPECT_TRUE(text.contains(u"denied to user '***'"_s)) << text.toStdString();
     EXPECT_FALSE(text.contains(u"velto_narrow"_s)) << text.toStdString();
 }
@@ -310,13 +304,14 @@ TEST_F(DatabaseTest, ARefusedQueryNamesNoLoginInTheFailureBox)
 TEST_F(DatabaseTest, ServerAddressComesFromLoginIni)
 {
     // Nothing listens on this loopback address: the address must be Login.ini's.
-    ASSERT_TRUE(velto::core::WriteLoginIni(u"SYSTEM"_s, u"DBCONNIP"_s, u"127.0.0.2"_s));
-    SessionState session;
-    Database db(session);
+    TestContext own;
+    ASSERT_TRUE(own.ctx.loginIni().write(velto::core::LoginIniKeys::DbConnIp, u"127.0.0.2"_s));
+    SessionState& session = own.session;
+    Database& db = own.db;
     EXPECT_FALSE(db.ConnectDatabase());
     EXPECT_TRUE(session.ConnectionString.contains(u";SERVER=127.0.0.2;"_s))
         << db.redactedConnectionString().toStdString();
-    EXPECT_EQ(messages().entries().size(), 1);
+    EXPECT_EQ(own.messages.entries().size(), 1);
 }
 
 TEST_F(DatabaseTest, ConnectionStringWithoutPortAndWithAwkwardPassword)
@@ -324,14 +319,12 @@ TEST_F(DatabaseTest, ConnectionStringWithoutPortAndWithAwkwardPassword)
     // A password with ";" and "}" must still reach the server as one value.
     t.runScript(u"CREATE OR REPLACE USER 'velto_awkward'@'127.0.0.1' IDENTIFIED BY 'a;b}c=d'"_s);
     t.runScript(u"GRANT SELECT ON *.* TO 'velto_awkward'@'127.0.0.1'"_s);
-    auto install = velto::platform::InstallSettings::current();
-    install.dbUser = u"velto_awkward"_s;
-    install.dbPassword = u"a;b}c=d"_s;
-    velto::platform::InstallSettings::setCurrent(install);
     {
-        SessionState session;
-        Database db(session);
-        EXPECT_TRUE(db.ConnectDatabase()) << messages().texts().join(u"|"_s).toStdString();
+        TestContext own;
+        own.install.dbUser = u"velto_awkward"_s;
+        own.install.dbPassword = u"a;b}c=d"_s;
+        Database& db = own.db;
+        EXPECT_TRUE(db.ConnectDatabase()) << own.messages.texts().join(u"|"_s).toStdString();
         EXPECT_EQ(db.QueryValue(u"SELECT CURRENT_USER()"_s).toString(), u"velto_awkward@127.0.0.1"_s);
         EXPECT_EQ(db.QueryValue(u"SELECT @@SESSION.sql_mode"_s).toString(),
                   u"STRICT_TRANS_TABLES,ERROR_FOR_DIVISION_BY_ZERO,NO_ENGINE_SUBSTITUTION"_s);
@@ -340,12 +333,15 @@ TEST_F(DatabaseTest, ConnectionStringWithoutPortAndWithAwkwardPassword)
     }
     t.runScript(u"DROP USER 'velto_awkward'@'127.0.0.1'"_s);
 
-    install.dbPort = 0;
-    velto::platform::InstallSettings::setCurrent(install);
-    SessionState session;
-    Database db(session);
+    TestContext own;
+    own.install.dbUser = u"velto_awkward"_s;
+    own.install.dbPassword = u"a;b}c=d"_s;
+    own.install.dbPort = 0;
+    const velto::platform::InstallSettings& install = own.install;
+    SessionState& session = own.session;
+    Database& db = own.db;
     db.ConnectDatabase(); // the default port may or may not answer here; only the string matters
-    messages().clear();
+    own.messages.clear();
     EXPECT_EQ(session.ConnectionString, u"Driver={MariaDB ODBC 3.1 Driver};DATABASE=dornsystem;SERVER="_s
                                             + install.dbServer + u";UID=velto_awkward;PWD={a;b}}c=d};OPTION=3"_s);
 }
@@ -368,7 +364,7 @@ TEST_F(DatabaseTest, BoundValuesReachTheServerUnchanged)
     const QString claim = u"UPDATE "_s + clientDb + u".memo SET status = '9' WHERE id = ? AND status = '0'"_s;
     EXPECT_EQ(t.db.ExecuteSql(claim, {1}), 1);
     EXPECT_EQ(t.db.ExecuteSql(claim, {1}), 0);
-    EXPECT_TRUE(messages().entries().isEmpty());
+    EXPECT_TRUE(t.messages.entries().isEmpty());
 }
 
 TEST_F(DatabaseTest, ExecuteBatchKeepsOrderAndCountsRows)
@@ -417,7 +413,7 @@ TEST_F(DatabaseTest, ExecuteBatchKeepsWideRowsUnderTheDriversPlaceholderLimit)
     EXPECT_EQ(t.db.ExecuteBatch(u"INSERT INTO "_s + clientDb + u".wide VALUES "_s, markers, rows), 7000);
     EXPECT_EQ(t.db.QueryValue(u"SELECT SUM(c9) FROM "_s + clientDb + u".wide"_s).toLongLong(),
               7000LL * 6999 / 2 * 10 + 7000LL * 9);
-    EXPECT_TRUE(messages().entries().isEmpty()) << messages().lastText().toStdString();
+    EXPECT_TRUE(t.messages.entries().isEmpty()) << t.messages.lastText().toStdString();
 }
 
 // --- Snapshots --------------------------------------------------------------
@@ -560,11 +556,12 @@ TEST_F(DatabaseTest, TransactionCommitsOrRollsBack)
         }
         tx.commit();
     });
-    EXPECT_TRUE(messages().lastText().contains(u"[트랜잭션이 이미 취소되었습니다.]"_s)) << messages().lastText().toStdString();
+    EXPECT_TRUE(t.messages.lastText().contains(u"[트랜잭션이 이미 취소되었습니다.]"_s))
+        << t.messages.lastText().toStdString();
     EXPECT_FALSE(t.db.inTransaction());
     EXPECT_EQ(t.db.QueryValue(u"SELECT @@SESSION.autocommit"_s).toLongLong(), 1);
     EXPECT_EQ(t.db.QueryValue(count).toLongLong(), 2) << "rows 5 to 8 are all gone";
-    messages().clear();
+    t.messages.clear();
 
     // The failure path rolls back first, then logs: the log rows stay.
     t.runScript(u"DELETE FROM "_s + clientDb + u".pross_log"_s);

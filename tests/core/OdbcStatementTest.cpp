@@ -32,6 +32,7 @@ struct Pipeline
     std::atomic<bool> filling = false;
     std::vector<int> drained;
     bool overwritten = false;
+    velto::platform::ProgramEnd programEnd{velto::platform::ProgramEnd::Mode::Throw};
 
     bool run()
     {
@@ -58,7 +59,7 @@ struct Pipeline
                 if (drainThrowAt && block == *drainThrowAt)
                     throw std::runtime_error("drain");
                 if (programEndAt2 && block == 2)
-                    velto::platform::ProgramEnd::now();
+                    programEnd.now();
                 std::this_thread::sleep_for(std::chrono::microseconds(300));
                 overwritten = overwritten || halves[half] != block;
                 drained.push_back(block);

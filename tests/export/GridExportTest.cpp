@@ -1,6 +1,6 @@
 #include "export/GridExport.h"
-#include "export/HtmlTableXls.h"
 
+#include "export/HtmlTableXls.h"
 #include "support/Files.h"
 #include "support/TestDatabase.h"
 #include "support/TestEnvironment.h"
@@ -44,7 +44,7 @@ QStringList titles(const QList<OfferedColumn>& columns)
 TEST(GridExportTest, WritesTheWorkbookByteForByte)
 {
     const ExportTable table = sampleTable();
-    const QList<int> columns = ParseColumnChoice(u"0,1,3,4"_s);
+    const QList<int> columns = parseColumnChoice(u"0,1,3,4"_s);
     QBuffer out;
     out.open(QIODevice::WriteOnly);
     QList<int> told;
@@ -54,10 +54,9 @@ TEST(GridExportTest, WritesTheWorkbookByteForByte)
     const QByteArray got = out.data();
     EXPECT_EQ(got.size(), expected.size());
     EXPECT_TRUE(got == expected) << "first difference at byte "
-                                 << std::distance(got.begin(),
-                                                  std::mismatch(got.begin(), got.end(), expected.begin(),
-                                                                expected.end())
-                                                      .first);
+                                 << std::distance(
+                                        got.begin(),
+                                        std::mismatch(got.begin(), got.end(), expected.begin(), expected.end()).first);
     EXPECT_EQ(told, (QList<int>{0, 1, 2, 3, 4}));
     EXPECT_EQ(HtmlTableXls::head().count(u"\r\n"_s), 174);
 }
@@ -104,11 +103,11 @@ TEST(GridExportTest, WholeNumbersRoundHalfAwayFromZeroWithoutWidthLimit)
         QString digits;
         bool negative;
     } cases[] = {
-        {u" 1,234 "_s, true, u"1234"_s, false},      {u"+7"_s, true, u"7"_s, false},
-        {u"-2.5"_s, true, u"3"_s, true},             {u"0099"_s, true, u"99"_s, false},
-        {u".5"_s, true, u"1"_s, false},              {u"99999999999999999999.9"_s, true, u"100000000000000000000"_s, false},
-        {u"1.2.3"_s, false, {}, false},              {u"-"_s, false, {}, false},
-        {u"1e5"_s, false, {}, false},                {u"'100"_s, false, {}, false},
+        {u" 1,234 "_s, true, u"1234"_s, false}, {u"+7"_s, true, u"7"_s, false},
+        {u"-2.5"_s, true, u"3"_s, true},        {u"0099"_s, true, u"99"_s, false},
+        {u".5"_s, true, u"1"_s, false},         {u"99999999999999999999.9"_s, true, u"100000000000000000000"_s, false},
+        {u"1.2.3"_s, false, {}, false},         {u"-"_s, false, {}, false},
+        {u"1e5"_s, false, {}, false},           {u"'100"_s, false, {}, false},
     };
     for (const auto& c : cases) {
         QString digits;
@@ -140,36 +139,33 @@ TEST(GridExportTest, PrivacyColumnsAreOfferedByTheRule)
         {"support mode", u"0"_s, true, true, all},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(titles(ColumnsToOffer(table, 0, c.permit, c.support, c.mask)), c.expected) << c.name;
+        EXPECT_EQ(titles(columnsToOffer(table, 0, c.permit, c.support, c.mask)), c.expected) << c.name;
 
-    EXPECT_EQ(ColumnsToOffer(table, 2, u"1"_s, false, true).size(), 3);
-    EXPECT_EQ(ColumnsToOffer(table, 40, u"1"_s, false, true).size(), 6) << "past the last column is cut";
-    EXPECT_TRUE(IsPrivacyHeader(u" 주민번호 "_s));
-    EXPECT_FALSE(IsPrivacyHeader(u"주민번호(앞)"_s));
-    EXPECT_TRUE(IsPrivacyHeader(u"예금주번호"_s));
+    EXPECT_EQ(columnsToOffer(table, 2, u"1"_s, false, true).size(), 3);
+    EXPECT_EQ(columnsToOffer(table, 40, u"1"_s, false, true).size(), 6) << "past the last column is cut";
+    EXPECT_TRUE(isPrivacyHeader(u" 주민번호 "_s));
+    EXPECT_FALSE(isPrivacyHeader(u"주민번호(앞)"_s));
+    EXPECT_TRUE(isPrivacyHeader(u"예금주번호"_s));
 }
 
 TEST(GridExportTest, ChoiceKeepsListOrderAndDropsPrivacyItemsWhenNotPermitted)
 {
     const QList<ChoiceItem> items{
-        {u"TM0"_s, u"고객명"_s, true},
-        {u"TM3"_s, u"주민번호"_s, true},
-        {u"TM5"_s, u"금액"_s, false},
-        {u"TM10"_s, u"계좌번호"_s, true},
-        {u"TM12"_s, u"비고"_s, true},
+        {u"TM0"_s, u"고객명"_s, true},    {u"TM3"_s, u"주민번호"_s, true}, {u"TM5"_s, u"금액"_s, false},
+        {u"TM10"_s, u"계좌번호"_s, true}, {u"TM12"_s, u"비고"_s, true},
     };
-    EXPECT_EQ(ColumnChoiceFrom(items, u"0"_s, false), u"0,12"_s);
-    EXPECT_EQ(ColumnChoiceFrom(items, u"0"_s, true), u"0,3,10,12"_s);
-    EXPECT_EQ(ColumnChoiceFrom(items, u"1"_s, false), u"0,3,10,12"_s);
-    EXPECT_EQ(ColumnChoiceFrom({{u"TM3"_s, u"주민번호"_s, true}}, u"0"_s, false), QString());
-    EXPECT_EQ(ParseColumnChoice(u"0,3,10"_s), (QList<int>{0, 3, 10}));
-    EXPECT_TRUE(ParseColumnChoice(QString()).isEmpty());
+    EXPECT_EQ(columnChoiceFrom(items, u"0"_s, false), u"0,12"_s);
+    EXPECT_EQ(columnChoiceFrom(items, u"0"_s, true), u"0,3,10,12"_s);
+    EXPECT_EQ(columnChoiceFrom(items, u"1"_s, false), u"0,3,10,12"_s);
+    EXPECT_EQ(columnChoiceFrom({{u"TM3"_s, u"주민번호"_s, true}}, u"0"_s, false), QString());
+    EXPECT_EQ(parseColumnChoice(u"0,3,10"_s), (QList<int>{0, 3, 10}));
+    EXPECT_TRUE(parseColumnChoice(QString()).isEmpty());
 }
 
 TEST(GridExportTest, TimeStampIsTwoDigitPairs)
 {
-    EXPECT_EQ(ExportTimeStamp(QDateTime(QDate(2026, 2, 14), QTime(15, 30, 7))), u"260214153007"_s);
-    EXPECT_EQ(ExportTimeStamp(QDateTime(QDate(2009, 12, 1), QTime(0, 0, 0))), u"091201000000"_s);
+    EXPECT_EQ(exportTimeStamp(QDateTime(QDate(2026, 2, 14), QTime(15, 30, 7))), u"260214153007"_s);
+    EXPECT_EQ(exportTimeStamp(QDateTime(QDate(2009, 12, 1), QTime(0, 0, 0))), u"091201000000"_s);
 }
 
 TEST(GridExportTest, AFailingDeviceIsReported)

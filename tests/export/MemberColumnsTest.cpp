@@ -15,9 +15,9 @@ namespace {
 void fakeCodeCases(core::SessionState& s)
 {
     s.CodeCaseSql = {
-        u"(CASE branch_inx WHEN 0 THEN '본사' END)"_s, u"(CASE agency_inx WHEN 0 THEN '지사' END)"_s,
-        u"(CASE settle_accounts WHEN 1 THEN 'CMS' END)"_s, u"(CASE cms_status WHEN 3 THEN '등록' END)"_s,
-        u"(CASE account_divide WHEN 1 THEN '월매출' END)"_s, u"(CASE p_tax WHEN 0 THEN '미발행' END)"_s,
+        u"(CASE branch_inx WHEN 0 THEN '본사' END)"_s,         u"(CASE agency_inx WHEN 0 THEN '지사' END)"_s,
+        u"(CASE settle_accounts WHEN 1 THEN 'CMS' END)"_s,     u"(CASE cms_status WHEN 3 THEN '등록' END)"_s,
+        u"(CASE account_divide WHEN 1 THEN '월매출' END)"_s,   u"(CASE p_tax WHEN 0 THEN '미발행' END)"_s,
         u"(CASE LEFT(bank_code, 3) WHEN 4 THEN '국민' END)"_s,
     };
 }
@@ -38,12 +38,18 @@ TEST(MemberColumnCatalogue, TitlesCarryTheMonthsAndTheClientsCaptions)
         EXPECT_FALSE(s.MemberColumnRawSql[i].isEmpty()) << i;
     }
     const std::tuple<int, QString, QString, QString> spots[] = {
-        {0, u"납부자번호"_s, u"1"_s, u"1200"_s},      {5, u"회비구분"_s, u"1"_s, u"1500"_s},
-        {6, u"지역"_s, u"1"_s, u"1500"_s},            {7, u"관리(C)"_s, u"1"_s, u"1500"_s},
-        {18, u"우편번호"_s, u"4"_s, u"900"_s},        {42, u"미수금"_s, u"7"_s, u"1500"_s},
-        {48, u"01월매출액"_s, u"7"_s, u"1500"_s},     {49, u"12월매출액"_s, u"7"_s, u"1500"_s},
-        {50, u"11월매출액"_s, u"7"_s, u"1500"_s},     {51, u"01월수금액"_s, u"7"_s, u"1500"_s},
-        {55, u"할부잔액"_s, u"7"_s, u"1300"_s},       {67, u"출금취소상태(CARD)"_s, u"4"_s, u"2000"_s},
+        {0, u"납부자번호"_s, u"1"_s, u"1200"_s},
+        {5, u"회비구분"_s, u"1"_s, u"1500"_s},
+        {6, u"지역"_s, u"1"_s, u"1500"_s},
+        {7, u"관리(C)"_s, u"1"_s, u"1500"_s},
+        {18, u"우편번호"_s, u"4"_s, u"900"_s},
+        {42, u"미수금"_s, u"7"_s, u"1500"_s},
+        {48, u"01월매출액"_s, u"7"_s, u"1500"_s},
+        {49, u"12월매출액"_s, u"7"_s, u"1500"_s},
+        {50, u"11월매출액"_s, u"7"_s, u"1500"_s},
+        {51, u"01월수금액"_s, u"7"_s, u"1500"_s},
+        {55, u"할부잔액"_s, u"7"_s, u"1300"_s},
+        {67, u"출금취소상태(CARD)"_s, u"4"_s, u"2000"_s},
         {73, u"동의자료설정상태"_s, u"1"_s, u"1600"_s},
     };
     for (const auto& [column, title, align, width] : spots) {
@@ -78,9 +84,9 @@ TEST(MemberColumnCatalogue, WithoutAUsableClientNumberTheCatalogueStaysAsItWas)
 TEST(MemberColumnCatalogue, PassbookTitlesAreNormalisedAsTheBankPrintsThem)
 {
     const QString wide = QString(5, QChar(0x3000));
-    EXPECT_EQ(exporting::NormalisePassbookTitle(u"가나다"_s), u"가나다"_s + wide);
-    EXPECT_EQ(exporting::NormalisePassbookTitle(u" abc "_s), u"ＡＢＣ"_s + wide);
-    EXPECT_EQ(exporting::NormalisePassbookTitle(u"회비1234567"_s), u"회비１２３４５６"_s);
+    EXPECT_EQ(exporting::normalisePassbookTitle(u"가나다"_s), u"가나다"_s + wide);
+    EXPECT_EQ(exporting::normalisePassbookTitle(u" abc "_s), u"ＡＢＣ"_s + wide);
+    EXPECT_EQ(exporting::normalisePassbookTitle(u"회비1234567"_s), u"회비１２３４５６"_s);
 }
 
 // The expressions run against a real client database.
@@ -159,12 +165,12 @@ TEST_F(MemberColumnsSql, EveryExpressionRunsAndGivesTheDocumentedValues)
     ASSERT_EQ(rows.size(), 4);
     const QString wide = QString(5, QChar(0x3000));
     EXPECT_EQ(rows[0][26], u"26-03-05"_s);
-    EXPECT_EQ(rows[0][30], u"800101*******"_s);  // masked
-    EXPECT_EQ(rows[1][30], u"1234567890"_s);     // ten digits stay whole
-    EXPECT_EQ(rows[2][30], u""_s);               // not a CMS member
-    EXPECT_EQ(rows[0][43], u"200"_s);            // 500 - this month's 300
+    EXPECT_EQ(rows[0][30], u"800101*******"_s); // masked
+    EXPECT_EQ(rows[1][30], u"1234567890"_s);    // ten digits stay whole
+    EXPECT_EQ(rows[2][30], u""_s);              // not a CMS member
+    EXPECT_EQ(rows[0][43], u"200"_s);           // 500 - this month's 300
     EXPECT_EQ(rows[0][44], u"0"_s);
-    EXPECT_EQ(rows[1][43], u"0"_s);              // no sales in the two months
+    EXPECT_EQ(rows[1][43], u"0"_s); // no sales in the two months
     EXPECT_EQ(rows[1][44], u"500"_s);
     EXPECT_EQ(rows[0][48], u"300"_s);
     EXPECT_EQ(rows[0][49], u"300"_s);
@@ -172,9 +178,9 @@ TEST_F(MemberColumnsSql, EveryExpressionRunsAndGivesTheDocumentedValues)
     EXPECT_EQ(rows[0][51], u"100"_s);
     EXPECT_EQ(rows[1][48], u"0"_s);
     EXPECT_EQ(rows[0][63], u"2 개월치 (30,000)"_s);
-    EXPECT_EQ(rows[0][64], u"ＡＢＣ"_s + wide); // key 2: the second further title
+    EXPECT_EQ(rows[0][64], u"ＡＢＣ"_s + wide);                    // key 2: the second further title
     EXPECT_EQ(rows[1][64], u"회비"_s + QString(6, QChar(0x3000))); // unknown key: the default title
-    EXPECT_EQ(rows[2][64], u"NULL"_s);         // card member, key 1
+    EXPECT_EQ(rows[2][64], u"NULL"_s);                             // card member, key 1
     EXPECT_EQ(rows[3][64], u"카드회비"_s);
     EXPECT_EQ(rows[0][73], u"미설정"_s);
     EXPECT_EQ(rows[2][73], u""_s);
@@ -199,9 +205,9 @@ TEST_F(MemberColumnsSql, EveryExpressionRunsAndGivesTheDocumentedValues)
 
 TEST_F(MemberColumnsSql, FullHolderNumbersOnlyWithPermissionOrInSupportMode)
 {
-    for (const auto& [permit, support, shown] : {std::tuple{u"1"_s, false, u"8001011234567"_s},
-                                                 std::tuple{u"0"_s, true, u"8001011234567"_s},
-                                                 std::tuple{u""_s, false, u"800101*******"_s}}) {
+    for (const auto& [permit, support, shown] :
+         {std::tuple{u"1"_s, false, u"8001011234567"_s}, std::tuple{u"0"_s, true, u"8001011234567"_s},
+          std::tuple{u""_s, false, u"800101*******"_s}}) {
         MemberColumnSources src;
         src.xlsAcntPermit = permit;
         s.SupportMode = support;

@@ -8,7 +8,6 @@
 using namespace Qt::StringLiterals;
 using namespace velto;
 using mainwin::Eb11Summary;
-using test::messages;
 
 namespace {
 
@@ -57,7 +56,10 @@ protected:
     {
         t.db.ExecuteSql(u"UPDATE dornsystem.admin_company SET eb11chk = ? WHERE inx = ?"_s, {status, company()});
     }
-    QVariant stored() { return t.db.QueryValue(u"SELECT eb11chk FROM dornsystem.admin_company WHERE inx = ?"_s, {company()}); }
+    QVariant stored()
+    {
+        return t.db.QueryValue(u"SELECT eb11chk FROM dornsystem.admin_company WHERE inx = ?"_s, {company()});
+    }
     void addEa11(const QString& date, int rows)
     {
         for (int i = 0; i < rows; ++i)
@@ -92,14 +94,14 @@ TEST_F(Eb11StatusTest, FirstRefreshShowsTheStoredStatusWithoutAsking)
         EXPECT_EQ(s.latest, u"대상없음"_s) << "no file_ea11 row";
     }
     EXPECT_EQ(check.calls, 0);
-    EXPECT_TRUE(messages().entries().isEmpty());
+    EXPECT_TRUE(t.messages.entries().isEmpty());
 }
 
 TEST_F(Eb11StatusTest, MarksThatNeedTheUserShowInYellow)
 {
     FakeCheck check(QString{});
     const std::pair<QString, bool> cases[] = {
-        {u"EB111215 ×[5]"_s, true},  {u"EB111215 ○[5]"_s, true}, {u"EB111215 ◎[1,200]"_s, true},
+        {u"EB111215 ×[5]"_s, true},  {u"EB111215 ○[5]"_s, true},  {u"EB111215 ◎[1,200]"_s, true},
         {u"EB111215 △[5]"_s, true},  {u"EB111215 ●[5]"_s, false}, {u"EB111215 □[5]"_s, false},
         {u"EB111215 ※[5]"_s, false}, {u"EB111215 √[0]"_s, false}, {u"확인실패"_s, false},
     };
@@ -119,16 +121,16 @@ TEST_F(Eb11StatusTest, LaterRefreshAsksAndStoresKftcsAnswerOnYes)
     store(u"EB111214 ●[2]"_s);
     FakeCheck check(u"EB111215 ○[3]"_s);
 
-    messages().answerNo();
+    t.messages.answerNo();
     Eb11Summary s = refresh(true, check);
     EXPECT_EQ(check.calls, 0);
     EXPECT_EQ(s.pending, u"EB111214 ●[2]"_s) << "No keeps the stored status";
-    ASSERT_EQ(messages().entries().size(), 1);
-    EXPECT_EQ(messages().entries()[0].title, u"EB11 최근내역 조회"_s);
-    EXPECT_EQ(messages().entries()[0].text, kQuestion);
-    EXPECT_EQ(messages().entries()[0].buttons, platform::Buttons::YesNo);
+    ASSERT_EQ(t.messages.entries().size(), 1);
+    EXPECT_EQ(t.messages.entries()[0].title, u"EB11 최근내역 조회"_s);
+    EXPECT_EQ(t.messages.entries()[0].text, kQuestion);
+    EXPECT_EQ(t.messages.entries()[0].buttons, platform::Buttons::YesNo);
 
-    messages().answerYes();
+    t.messages.answerYes();
     s = refresh(true, check);
     EXPECT_EQ(check.calls, 1);
     EXPECT_EQ(stored().toString(), u"EB111215 ○[3]"_s);
@@ -139,7 +141,7 @@ TEST_F(Eb11StatusTest, LaterRefreshAsksAndStoresKftcsAnswerOnYes)
 TEST_F(Eb11StatusTest, WithoutTheModuleTheCheckReportsItCannotStart)
 {
     mainwin::UnavailableEb11KftcCheck unavailable;
-    messages().answerYes();
+    t.messages.answerYes();
     const Eb11Summary s = refresh(true, unavailable);
     EXPECT_EQ(stored().toString(), u"초기화실패"_s);
     EXPECT_EQ(s.pending, u"초기화실패"_s);
@@ -180,7 +182,7 @@ TEST_F(Eb11StatusTest, RelayClientsReadTheRelaysStatusTable)
     EXPECT_EQ(s.latest, u"EB111212 [2]"_s);
 
     EXPECT_EQ(check.calls, 0);
-    EXPECT_TRUE(messages().entries().isEmpty()) << "the relay is never asked about";
+    EXPECT_TRUE(t.messages.entries().isEmpty()) << "the relay is never asked about";
     EXPECT_EQ(stored().toString(), u"EB111215 ×[9]"_s);
 }
 
@@ -192,7 +194,7 @@ TEST_F(Eb11StatusTest, OtherTransferModesLeaveTheFrameAlone)
         EXPECT_FALSE(refresh(true, check).updated);
         EXPECT_EQ(check.calls, 0);
     }
-    EXPECT_TRUE(messages().entries().isEmpty());
+    EXPECT_TRUE(t.messages.entries().isEmpty());
 }
 
 } // namespace

@@ -30,10 +30,10 @@ QList<QStringList> lines(const FileHistoryResult& r)
 QString eb11Record(const QString& branch, QChar channel)
 {
     QString record = u"22"_s + QString(u'0').repeated(20) + u"홍길동"_s; // 22 + 6 bytes
-    record += QString(u' ').repeated(85 - 28);                          // up to byte 85
-    record += branch;                                                   // bytes 86-89
-    record += QString(u' ').repeated(109 - 89);                         // up to byte 109
-    record += channel;                                                  // byte 110
+    record += QString(u' ').repeated(85 - 28);                           // up to byte 85
+    record += branch;                                                    // bytes 86-89
+    record += QString(u' ').repeated(109 - 89);                          // up to byte 109
+    record += channel;                                                   // byte 110
     record += QString(u' ').repeated(10);
     EXPECT_EQ(platform::Cp949::encode(record).size(), 120);
     return record;
@@ -48,7 +48,7 @@ TEST(FileHistoryRules, PeriodRunsFromLastMonthToTheEndOfThisMonth)
         {QDate(2024, 2, 29), QDate(2024, 1, 1), QDate(2024, 2, 29)},
     };
     for (const auto& [today, from, to] : cases) {
-        const auto [gotFrom, gotTo] = DefaultHistoryPeriod(today);
+        const auto [gotFrom, gotTo] = defaultHistoryPeriod(today);
         EXPECT_EQ(gotFrom, from) << today.toString().toStdString();
         EXPECT_EQ(gotTo, to) << today.toString().toStdString();
     }
@@ -56,23 +56,22 @@ TEST(FileHistoryRules, PeriodRunsFromLastMonthToTheEndOfThisMonth)
 
 TEST(FileHistoryRules, PayerNumberIsReadAsAWholeNumber)
 {
-    EXPECT_EQ(PayerNumberValue(u"0000000012"_s), 12);
-    EXPECT_EQ(PayerNumberValue(u" 12.9 "_s), 12);
-    EXPECT_EQ(PayerNumberValue(u"9000000000"_s), 9000000000LL);
-    EXPECT_FALSE(PayerNumberValue(u""_s).has_value()) << "an empty key never matches";
-    EXPECT_FALSE(PayerNumberValue(u"  "_s).has_value());
-    EXPECT_FALSE(PayerNumberValue(u"abc"_s).has_value());
+    EXPECT_EQ(payerNumberValue(u"0000000012"_s), 12);
+    EXPECT_EQ(payerNumberValue(u" 12.9 "_s), 12);
+    EXPECT_EQ(payerNumberValue(u"9000000000"_s), 9000000000LL);
+    EXPECT_FALSE(payerNumberValue(u""_s).has_value()) << "an empty key never matches";
+    EXPECT_FALSE(payerNumberValue(u"  "_s).has_value());
+    EXPECT_FALSE(payerNumberValue(u"abc"_s).has_value());
 }
 
 TEST(FileHistoryRules, HolderNumbersOfOtherLengthsAreMasked)
 {
     const std::pair<QString, QString> cases[] = {
-        {u"8001011234567"_s, u"800101*******"_s}, {u"1234567890"_s, u"1234567890"_s},
-        {u"800101"_s, u"800101"_s},               {u"80010112"_s, u"800101*******"_s},
-        {u"8001"_s, u"8001*******"_s},
+        {u"8001011234567"_s, u"800101*******"_s}, {u"1234567890"_s, u"1234567890"_s}, {u"800101"_s, u"800101"_s},
+        {u"80010112"_s, u"800101*******"_s},      {u"8001"_s, u"8001*******"_s},
     };
     for (const auto& [stored, shown] : cases)
-        EXPECT_EQ(MaskedHolderNumber(stored), shown);
+        EXPECT_EQ(maskedHolderNumber(stored), shown);
 }
 
 TEST(FileHistoryRules, Eb11ChannelAndBranchAreCutByBytes)
@@ -97,10 +96,10 @@ TEST(FileHistoryRules, Eb11ChannelAndBranchAreCutByBytes)
     };
     for (const Case& c : cases) {
         const QString record = eb11Record(c.branch, c.channel);
-        EXPECT_EQ(Eb11BranchCode(record), c.branch);
-        EXPECT_EQ(Eb11Channel(record, c.kind), c.text) << c.branch.toStdString() << c.channel.toLatin1();
+        EXPECT_EQ(eb11BranchCode(record), c.branch);
+        EXPECT_EQ(eb11Channel(record, c.kind), c.text) << c.branch.toStdString() << c.channel.toLatin1();
     }
-    EXPECT_EQ(Eb11Channel(QString(), u"신규"_s), u" 접수채널 정보없음"_s);
+    EXPECT_EQ(eb11Channel(QString(), u"신규"_s), u" 접수채널 정보없음"_s);
 }
 
 class FileHistoryTest : public ::testing::Test
@@ -165,9 +164,11 @@ TEST_F(FileHistoryTest, Eb13LinesOfTheMemberInThePeriod)
     const QString cols = u"reg_date, reg_kind, result_code, bank_code, account_no, id_no, user_no"_s;
     insert(u"ea13"_s, u"filename, pross_stat"_s, {u"EB13241101"_s, u"1"_s});
     insert(u"ea13"_s, u"filename, pross_stat"_s, {u"EB13241231"_s, u"0"_s});
-    insert(u"file_ea13"_s, cols, {u"241101"_s, u"1"_s, u""_s, u"0040000"_s, u"111-22"_s, u"8001011234567"_s, u"0000000012"_s});
+    insert(u"file_ea13"_s, cols,
+           {u"241101"_s, u"1"_s, u""_s, u"0040000"_s, u"111-22"_s, u"8001011234567"_s, u"0000000012"_s});
     insert(u"file_ea13"_s, cols, {u"241231"_s, u"3"_s, u""_s, u"0880000"_s, u"333-44"_s, u"1234567890"_s, u"12"_s});
-    insert(u"file_ea13"_s, cols, {u"241215"_s, u"1"_s, noAccount, u"0040000"_s, u"555"_s, u"800101"_s, u"0000000012"_s});
+    insert(u"file_ea13"_s, cols,
+           {u"241215"_s, u"1"_s, noAccount, u"0040000"_s, u"555"_s, u"800101"_s, u"0000000012"_s});
     insert(u"file_ea13"_s, cols, {u"241031"_s, u"1"_s, u""_s, u"0040000"_s, u"old"_s, u""_s, u"0000000012"_s});
     insert(u"file_ea13"_s, cols, {u"250101"_s, u"1"_s, u""_s, u"0040000"_s, u"new"_s, u""_s, u"0000000012"_s});
     insert(u"file_ea13"_s, cols, {u"241201"_s, u"1"_s, u""_s, u"0040000"_s, u"other"_s, u""_s, u"0000000013"_s});
@@ -191,10 +192,10 @@ TEST_F(FileHistoryTest, Eb13LinesOfTheMemberInThePeriod)
 TEST_F(FileHistoryTest, Eb13OfRelayClientsShowsTheRelaysCertificationColumns)
 {
     t.session.TransferMode = u"2"_s;
-    insert(u"file_ea13"_s,
-           u"reg_date, reg_kind, rp_err, id_no, user_no, certifi_kind, user_phone, certifi_result, certifi_errmsg"_s,
-           {u"241120"_s, u"1"_s, u"정상처리"_s, u"800101"_s, u"12"_s, u"1"_s, u"010-1234-5678"_s, u"Z"_s,
-            u"서류미비"_s});
+    insert(
+        u"file_ea13"_s,
+        u"reg_date, reg_kind, rp_err, id_no, user_no, certifi_kind, user_phone, certifi_result, certifi_errmsg"_s,
+        {u"241120"_s, u"1"_s, u"정상처리"_s, u"800101"_s, u"12"_s, u"1"_s, u"010-1234-5678"_s, u"Z"_s, u"서류미비"_s});
     const FileHistoryResult r = search(FileKindEb13());
     ASSERT_EQ(r.columns.size(), 11);
     EXPECT_EQ(r.columns[6].title, u"회원인증방법"_s);
@@ -238,10 +239,11 @@ TEST_F(FileHistoryTest, Eb21OneRowPerFileWithWithdrawnAndUnpaidParts)
 TEST_F(FileHistoryTest, Eb11OfKftcClientsCutsTheReceivedRecord)
 {
     const QString cols = u"reg_date, reg_kind, result, bank_code, account_no, id_no, user_no, file_orig_msg"_s;
-    insert(u"file_ea11"_s, cols, {u"20241215"_s, u"1"_s, u"처리완료"_s, u"0040000"_s, u"123"_s, u"8001011234567"_s,
-                                 u"12"_s, eb11Record(u"CHNG"_s, u'1')});
-    insert(u"file_ea11"_s, cols, {u"20241216"_s, u"7"_s, u""_s, u"0880000"_s, u"456"_s, u"800101"_s, u"12"_s,
-                                 eb11Record(u"0345"_s, u'4')});
+    insert(u"file_ea11"_s, cols,
+           {u"20241215"_s, u"1"_s, u"처리완료"_s, u"0040000"_s, u"123"_s, u"8001011234567"_s, u"12"_s,
+            eb11Record(u"CHNG"_s, u'1')});
+    insert(u"file_ea11"_s, cols,
+           {u"20241216"_s, u"7"_s, u""_s, u"0880000"_s, u"456"_s, u"800101"_s, u"12"_s, eb11Record(u"0345"_s, u'4')});
     insert(u"file_ea11"_s, cols, {u"20241031"_s, u"1"_s, u""_s, u""_s, u""_s, u""_s, u"12"_s, QString()});
 
     const FileHistoryResult r = search(FileKindEb11());

@@ -1,8 +1,8 @@
 #include "mainwin/ReceivablesSummary.h"
 
-#include "export/MemberColumns.h"
 #include "shared/CodeLists.h"
 #include "shared/ServerClock.h"
+#include "export/MemberColumns.h"
 #include "support/TestDatabase.h"
 
 #include <gtest/gtest.h>
@@ -96,13 +96,13 @@ TEST_F(ReceivablesSummaryTest, NoMemberGivesZeroFiguresShownAsZero)
 TEST_F(ReceivablesSummaryTest, MoneyTextShowsOnlyPositiveSums)
 {
     const std::pair<int64_t, QString> cases[] = {
-        {0, u"0"_s},          {-1, u"0"_s},          {-250000, u"0"_s},        {7, u"7"_s},
-        {999, u"999"_s},      {1000, u"1,000"_s},    {1234567, u"1,234,567"_s}, {100000, u"100,000"_s},
+        {0, u"0"_s},     {-1, u"0"_s},       {-250000, u"0"_s},         {7, u"7"_s},
+        {999, u"999"_s}, {1000, u"1,000"_s}, {1234567, u"1,234,567"_s}, {100000, u"100,000"_s},
     };
     for (const auto& [amount, text] : cases)
-        EXPECT_EQ(mainwin::SummaryMoneyText(amount), text) << amount;
-    EXPECT_EQ(mainwin::GroupedMoneyText(-1234567), u"-1,234,567"_s);
-    EXPECT_EQ(mainwin::GroupedMoneyText(-123), u"-123"_s);
+        EXPECT_EQ(mainwin::summaryMoneyText(amount), text) << amount;
+    EXPECT_EQ(mainwin::groupedMoneyText(-1234567), u"-1,234,567"_s);
+    EXPECT_EQ(mainwin::groupedMoneyText(-123), u"-123"_s);
 }
 
 // MonthDivide on: this month's sales are the regular part, the rest is arrears.
@@ -248,7 +248,11 @@ TEST_F(NoSaleListTest, ListsThisMonthsScheduledMembersNewestFirst)
     post(11, 5000, u"24-12-04"_s, u"1"_s);
     add({.inx = 12, .monthly = 20000, .name = u"미발생"_s});
     add({.inx = 13, .monthly = 10000, .divide = u"3"_s, .agreement = 50000, .collected = 50000}); // nothing left
-    add({.inx = 14, .monthly = 10000, .divide = u"3"_s, .agreement = 50000, .collected = 46000,
+    add({.inx = 14,
+         .monthly = 10000,
+         .divide = u"3"_s,
+         .agreement = 50000,
+         .collected = 46000,
          .name = u"할부"_s}); // 4,000 left
     add({.inx = 15, .monthly = 10000, .start = u"2025-01"_s});
     add({.inx = 16, .monthly = 10000, .remove = u"2"_s});

@@ -2,6 +2,7 @@
 
 #include "platform/OutsideProgram.h"
 #include "platform/Paths.h"
+#include "support/TestContext.h"
 
 #include <QDir>
 #include <QFile>
@@ -14,31 +15,23 @@ using namespace velto::mainwin;
 
 namespace {
 
-QStringList g_started;
-platform::StartResult g_answer = platform::StartResult::Started;
-
-platform::StartResult recordStart(const QString& program, const QStringList& args)
-{
-    g_started.append(program + u'|' + args.join(u' '));
-    return g_answer;
-}
-
 class RemoteSupportTest : public ::testing::Test
 {
 protected:
-    void SetUp() override
+    // Each start as program and arguments.
+    QStringList started() const
     {
-        g_started.clear();
-        g_answer = platform::StartResult::Started;
-        m_previous = platform::OutsideProgram::installHook(&recordStart);
+        QStringList out;
+        for (const test::StartRecorder::Start& start : m_t.starts.starts)
+            out.append(start.program + u'|' + start.args.join(u' '));
+        return out;
     }
-    void TearDown() override { platform::OutsideProgram::installHook(m_previous); }
 
-    static QString folder(const QString& programFiles)
+    QString folder(const QString& programFiles) const
     {
-        return platform::joinPath(platform::dataRoot(), programFiles, u"WizHelper"_s);
+        return platform::joinPath(platform::dataRoot(m_t.install), programFiles, u"WizHelper"_s);
     }
-    static void install(const QString& programFiles, bool withClient)
+    void install(const QString& programFiles, bool withClient) const
     {
         ASSERT_TRUE(QDir().mkpath(folder(programFiles)));
         if (withClient) {
@@ -47,30 +40,31 @@ protected:
         }
     }
 
-    platform::OutsideProgram::Hook m_previous = nullptr;
+    test::TestContext m_t;
 };
 
 TEST_F(RemoteSupportTest, NothingInstalledAsksForTheInstaller)
 {
-    EXPECT_EQ(RemoteSupportFolder(), folder(u"Program Files"_s));
-    EXPECT_EQ(StartRemoteSupport(), RemoteSupportStart::NotInstalled);
-    EXPECT_TRUE(g_started.isEmpty());
+    EXPECT_EQ(RemoteSupportFolder(m_t.install), folder(u"Program Files"_s));
+    EXPECT_EQ(StartRemoteSupport(m_t.ctx), RemoteSupportStart::NotInstalled);
+    EXPECT_TRUE(started().isEmpty());
 }
 
 TEST_F(RemoteSupportTest, ClientUnderThePlainProgramFolderIsStartedFromThere)
 {
     install(u"Program Files"_s, true);
-    EXPECT_EQ(StartRemoteSupport(), RemoteSupportStart::Started);
-    EXPECT_EQ(g_started, QStringList{platform::joinPath(folder(u"Program Files"_s), u"NSProClientDirect.exe"_s) + u'|'});
+    EXPECT_EQ(StartRemoteSupport(m_t.ctx), RemoteSupportStart::Started);
+    EXPECT_EQ(started(),
+              QStringList{platform::joinPath(folder(u"Program Files"_s), u"NSProClientDirect.exe"_s) + u'|'});
 }
 
 TEST_F(RemoteSupportTest, AnX86FolderWithoutTheClientWinsOverThePlainOne)
 {
     install(u"Program Files (x86)"_s, false);
     install(u"Program Files"_s, true);
-    EXPECT_EQ(RemoteSupportFolder(), folder(u"Program Files (x86)"_s));
-    EXPECT_EQ(StartRemoteSupport(), RemoteSupportStart::NotInstalled);
-    EXPECT_TRUE(g_started.isEmpty());
+    EXPECT_EQ(RemoteSupportFolder(m_t.install), folder(u"Program Files (x86)"_s));
+    EXPECT_EQ(StartRemoteSupport(m_t.ctx), RemoteSupportStart::NotInstalled);
+    EXPECT_TRUE(started().isEmpty());
 }
 
 TEST_F(RemoteSupportTest, AClientThatCannotRunHereCountsAsMissing)
@@ -83,20 +77,26 @@ TEST_F(RemoteSupportTest, AClientThatCannotRunHereCountsAsMissing)
         {platform::StartResult::Missing, RemoteSupportStart::NotInstalled},
     };
     for (const auto& [answer, expected] : cases) {
-        g_answer = answer;
-        EXPECT_EQ(StartRemoteSupport(), expected) << static_cast<int>(answer);
+        m_t.starts.answer = answer;
+        EXPECT_EQ(StartRemoteSupport(m_t.ctx), expected) << static_cast<int>(answer);
     }
-    // Without the test hook, the Windows client is refused by the system's own check.
-    platform::OutsideProgram::installHook(nullptr);
-    EXPECT_EQ(StartRemoteSupport(), RemoteSupportStart::NotInstalled);
-    platform::OutsideProgram::installHook(&recordStart);
+    // Handed to the system, the Windows client is refused by the system's own check.
+    platform::OutsideProgram system;
+    m_t.starts.forwardTo = &system;
+    EXPECT_EQ(StartRemoteSupport(m_t.ctx), RemoteSupportStart::NotInstalled);
 }
 
 TEST_F(RemoteSupportTest, VendorPagesHangBelowTheConfiguredSite)
 {
-    EXPECT_TRUE(RemoteSupportInstallerUrl().endsWith(u"/download/SetupClientDirect.exe"_s));
-    EXPECT_TRUE(RemoteSupportConnectPage().endsWith(u"/dorn"_s));
-    EXPECT_FALSE(RemoteSupportConnectPage().contains(u"//dorn"_s));
+    const OutsideSites defaults = OutsideSites::of(m_t.install);
+    EXPECT_TRUE(RemoteSupportInstallerUrl(defaults).endsWith(u"/download/SetupClientDirect.exe"_s));
+    EXPECT_TRUE(RemoteSupportConnectPage(defaults).endsWith(u"/dorn"_s));
+    EXPECT_FALSE(RemoteSupportConnectPage(defaults).contains(u"//dorn"_s));
+
+    m_t.install.remoteVendorSite = u"https://remote.test/"_s;
+    const OutsideSites configured = OutsideSites::of(m_t.install);
+    EXPECT_EQ(RemoteSupportInstallerUrl(configured), u"https://remote.test/download/SetupClientDirect.exe"_s);
+    EXPECT_EQ(RemoteSupportConnectPage(configured), u"https://remote.test/dorn"_s);
 }
 
 } // namespace

@@ -106,7 +106,8 @@ TEST(ScreenDispatchTest, TableOfEntries)
         {30, 3, Login::HeadOffice, plain, DispatchKind::Open, u"frmDoc33"_s},
         {30, 3, Login::HeadOffice, bankReceipt, DispatchKind::Open, u"frmDoc33_1"_s},
         {30, 4, Login::HeadOffice, plain, DispatchKind::Open, u"frmDoc34"_s},
-        {30, 4, Login::HeadOffice, noAgreement, DispatchKind::Refuse, u"동의자료 제출 실시 업체만 이용할 수 있습니다."_s},
+        {30, 4, Login::HeadOffice, noAgreement, DispatchKind::Refuse,
+         u"동의자료 제출 실시 업체만 이용할 수 있습니다."_s},
         {30, 5, Login::HeadOffice, plain, DispatchKind::Stay, {}},
         {30, 6, Login::HeadOffice, plain, DispatchKind::Open, u"frmDoc35"_s},
         {30, 7, Login::HeadOffice, plain, DispatchKind::Open, u"frmDoc36"_s},
@@ -197,7 +198,7 @@ TEST(ScreenDispatchTest, FilePanelActions)
         core::SessionState s = sessionFor(c.login, Switches{c.support});
         s.CompanyStatus = c.status;
         s.CardMerchantId = c.merchant;
-        const mainwin::DispatchResult r = mainwin::DispatchFileAction(c.button, s);
+        const mainwin::DispatchResult r = mainwin::dispatchFileAction(c.button, s);
         EXPECT_EQ(r.kind, c.kind);
         if (c.kind == DispatchKind::Run) {
             EXPECT_EQ(r.id, c.action);
@@ -230,10 +231,10 @@ TEST(ScreenDispatchTest, GroupAndPanelRules)
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "login " << static_cast<int>(c.login) << " support " << c.support);
         const core::SessionState s = sessionFor(c.login, Switches{c.support});
-        const mainwin::DispatchResult group = mainwin::EnterFileGroup(s);
+        const mainwin::DispatchResult group = mainwin::enterFileGroup(s);
         EXPECT_EQ(group.kind, c.fileGroup.isEmpty() ? DispatchKind::Stay : DispatchKind::Refuse);
         EXPECT_EQ(group.message, c.fileGroup);
-        const mainwin::DispatchResult button = mainwin::PressPanelButton(50, 5, s);
+        const mainwin::DispatchResult button = mainwin::pressPanelButton(50, 5, s);
         EXPECT_EQ(button.kind, c.moduleButton.isEmpty() ? DispatchKind::Stay : DispatchKind::Refuse);
         EXPECT_EQ(button.message, c.moduleButton);
         // The menu opens the module for every login.
@@ -241,7 +242,7 @@ TEST(ScreenDispatchTest, GroupAndPanelRules)
         // Other buttons leave their rules to the dispatch.
         for (const auto& [group10, index] : {std::pair{10, 1}, std::pair{10, 5}, std::pair{50, 2}, std::pair{50, 9},
                                              std::pair{20, 2}, std::pair{60, 4}})
-            EXPECT_EQ(mainwin::PressPanelButton(group10, index, s).kind, DispatchKind::Stay) << group10 << "/" << index;
+            EXPECT_EQ(mainwin::pressPanelButton(group10, index, s).kind, DispatchKind::Stay) << group10 << "/" << index;
     }
 }
 
@@ -274,8 +275,7 @@ TEST(ScreenDispatchTest, MemberSearchClosesTheCurrentScreensOwnWindowsFirst)
         {u"frmDoc31"_s, {}},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(mainwin::DispatchScreen(20, 0, s, c.active, sites()).closeFirst, c.closed)
-            << c.active.toStdString();
+        EXPECT_EQ(mainwin::DispatchScreen(20, 0, s, c.active, sites()).closeFirst, c.closed) << c.active.toStdString();
         // Only the member search takes the families along.
         EXPECT_TRUE(mainwin::DispatchScreen(30, 1, s, c.active, sites()).closeFirst.isEmpty());
     }
@@ -333,7 +333,7 @@ TEST(ScreenDispatchTest, CustomerCardNeedsASelectedMemberOnTheSearch)
         {QString(), 0, {}, {}, select},
     };
     for (const auto& c : cases) {
-        const mainwin::CardChoice choice = mainwin::ChooseCustomerCard(c.active, c.count, c.key);
+        const mainwin::CardChoice choice = mainwin::chooseCustomerCard(c.active, c.count, c.key);
         EXPECT_EQ(choice.memberKey, c.member) << c.active.toStdString() << " " << c.key.toStdString();
         EXPECT_EQ(choice.message, c.message) << c.active.toStdString() << " " << c.key.toStdString();
     }
@@ -341,21 +341,21 @@ TEST(ScreenDispatchTest, CustomerCardNeedsASelectedMemberOnTheSearch)
 
 TEST(ScreenDispatchTest, TheFinalStepClosesTheEarliestOtherScreen)
 {
-    using mainwin::WindowToClose;
-    EXPECT_EQ(WindowToClose({u"frmDoc20"_s, u"frmDoc12"_s}, u"frmDoc12"_s), u"frmDoc20"_s);
+    using mainwin::windowToClose;
+    EXPECT_EQ(windowToClose({u"frmDoc20"_s, u"frmDoc12"_s}, u"frmDoc12"_s), u"frmDoc20"_s);
     // After the card: the search goes first, then the card.
-    EXPECT_EQ(WindowToClose({u"frmDoc20"_s, u"frmDoc22"_s, u"frmDoc41"_s}, u"frmDoc41"_s), u"frmDoc20"_s);
-    EXPECT_EQ(WindowToClose({u"frmDoc22"_s, u"frmDoc42"_s}, u"frmDoc42"_s), u"frmDoc22"_s);
+    EXPECT_EQ(windowToClose({u"frmDoc20"_s, u"frmDoc22"_s, u"frmDoc41"_s}, u"frmDoc41"_s), u"frmDoc20"_s);
+    EXPECT_EQ(windowToClose({u"frmDoc22"_s, u"frmDoc42"_s}, u"frmDoc42"_s), u"frmDoc22"_s);
     // Other windows are never closed here.
-    EXPECT_EQ(WindowToClose({u"frmMain"_s, u"popupVIR"_s, u"frmDoc12"_s}, u"frmDoc12"_s), QString());
-    EXPECT_EQ(WindowToClose({}, u"frmDoc12"_s), QString());
+    EXPECT_EQ(windowToClose({u"frmMain"_s, u"popupVIR"_s, u"frmDoc12"_s}, u"frmDoc12"_s), QString());
+    EXPECT_EQ(windowToClose({}, u"frmDoc12"_s), QString());
 }
 
 TEST(ScreenDispatchTest, WebEditionLogoutPostsTheLoginInTheBodyOnly)
 {
-    EXPECT_TRUE(mainwin::NeedsWebEditionLogout(u"frmDoc20"_s, true));
-    EXPECT_FALSE(mainwin::NeedsWebEditionLogout(u"frmDoc59_1"_s, true));
-    EXPECT_FALSE(mainwin::NeedsWebEditionLogout(u"frmDoc20"_s, false));
+    EXPECT_TRUE(mainwin::needsWebEditionLogout(u"frmDoc20"_s, true));
+    EXPECT_FALSE(mainwin::needsWebEditionLogout(u"frmDoc59_1"_s, true));
+    EXPECT_FALSE(mainwin::needsWebEditionLogout(u"frmDoc20"_s, false));
 
     const core::SessionState s = sessionFor(Login::HeadOffice);
     const mainwin::FormPost post = mainwin::WebEditionLogout(s, sites());

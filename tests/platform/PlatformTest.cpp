@@ -5,6 +5,7 @@
 #include "platform/Paths.h"
 #include "platform/ProgramEnd.h"
 #include "support/Files.h"
+#include "support/StartRecorder.h"
 #include "support/TestEnvironment.h"
 #include "support/WarningRecorder.h"
 
@@ -13,12 +14,14 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QThread>
 
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
 
+#include <cstdio>
 #include <vector>
 
 using namespace Qt::StringLiterals;
@@ -29,7 +32,7 @@ namespace {
 
 int fileMode(const QString& path)
 {
-    struct stat st{};
+    struct stat st = {};
     if (::stat(QFile::encodeName(path).constData(), &st) != 0)
         return -1;
     return static_cast<int>(st.st_mode & 0777);
@@ -70,8 +73,8 @@ TEST(Paths, JoinPathUsesOneSlashBetweenPieces)
 
 TEST(Paths, PlainFileNamesOnly)
 {
-    for (const QString& bad : {u"../x"_s, u"a/b"_s, u"a\\b"_s, u".."_s, u"."_s, QString(), u"..\\x"_s,
-                               u"x/.."_s, u"/etc/passwd"_s, QString(u"a"_s + QChar(0) + u"b"_s)}) {
+    for (const QString& bad : {u"../x"_s, u"a/b"_s, u"a\\b"_s, u".."_s, u"."_s, QString(), u"..\\x"_s, u"x/.."_s,
+                               u"/etc/passwd"_s, QString(u"a"_s + QChar(0) + u"b"_s)}) {
         SCOPED_TRACE(bad.toStdString());
         EXPECT_FALSE(isPlainFileName(bad));
     }
@@ -85,13 +88,13 @@ TEST(Paths, PlainFileNamesOnly)
 
 TEST(Paths, DataRootIsTheSettingWithATrailingSlash)
 {
-    InstallSettings s = InstallSettings::current();
+    InstallSettings s;
     s.dataRoot = u"/srv/velto"_s;
-    InstallSettings::setCurrent(s);
-    EXPECT_EQ(dataRoot(), u"/srv/velto/"_s);
+    EXPECT_EQ(dataRoot(s), u"/srv/velto/"_s);
+    s.dataRoot = u"/srv/velto/"_s;
+    EXPECT_EQ(dataRoot(s), u"/srv/velto/"_s);
     s.dataRoot.clear();
-    InstallSettings::setCurrent(s);
-    EXPECT_EQ(dataRoot(), joinPath(QDir::homePath(), u"VeltoCMS"_s) + u'/');
+    EXPECT_EQ(dataRoot(s), joinPath(QDir::homePath(), u"VeltoCMS"_s) + u'/');
 }
 
 TEST(Cp949, HangulRoundTripAndUnencodableCharacters)
@@ -110,8 +113,8 @@ TEST(Cp949, HangulRoundTripAndUnencodableCharacters)
         QByteArray expected;
     };
     const Case cases[] = {
-        {u"a\U0001F600b"_s, "a?b"},           // one "?" for a character outside the BMP
-        {u"\u0E01"_s, "?"},                   // Thai
+        {u"a\U0001F600b"_s, "a?b"},               // one "?" for a character outside the BMP
+        {u"\u0E01"_s, "?"},                       // Thai
         {u"x"_s + QChar(0xD800) + u"A"_s, "x?A"}, // a lone high surrogate eats nothing after it
         {QString(), QByteArray()},
     };
@@ -119,7 +122,9 @@ TEST(Cp949, HangulRoundTripAndUnencodableCharacters)
         SCOPED_TRACE(c.expected.toStdString());
         EXPECT_EQ(Cp949::encode(c.text), c.expected);
     }
-    EXPECT_EQ(Cp949::decode(QByteArray("A\xff" "B")), u"A\uFFFDB"_s);
+    EXPECT_EQ(Cp949::decode(QByteArray("A\xff"
+                                       "B")),
+              u"A\uFFFDB"_s);
 }
 
 TEST(InstanceLock, SecondCopyIsRefusedUntilTheFirstEnds)
@@ -139,6 +144,21 @@ TEST(InstanceLock, SecondCopyIsRefusedUntilTheFirstEnds)
     EXPECT_TRUE(later.acquire());
 }
 
+TEST(InstanceLock, ReleaseRemovesTheLockFileAsTheProgramEnds)
+{
+    // The program ends through the program end's clean-ups, not destructors.
+    const QString name = lockName("release");
+    InstanceLock lock(name);
+    ASSERT_TRUE(lock.acquire());
+    ASSERT_TRUE(QFile::exists(lock.path()));
+    ProgramEnd end(ProgramEnd::Mode::Throw);
+    end.addCleanup([&lock] { lock.release(); });
+    EXPECT_THROW(end.now(0), ProgramEnded);
+    EXPECT_FALSE(QFile::exists(lock.path()));
+    InstanceLock next(name);
+    EXPECT_TRUE(next.acquire());
+}
+
 TEST(InstanceLock, LockOfACopyThatIsGoneIsTakenOver)
 {
     QProcess gone;
@@ -156,18 +176,19 @@ TEST(InstanceLock, LockOfACopyThatIsGoneIsTakenOver)
 
 TEST(ProgramEnd, RunsEveryCleanUpThenThrowsInTests)
 {
+    ProgramEnd end(ProgramEnd::Mode::Throw);
     std::vector<int> ran;
-    const int a = ProgramEnd::addCleanup([&] { ran.push_back(1); });
-    const int b = ProgramEnd::addCleanup([&] { throw std::runtime_error("clean-up failed"); });
-    const int c = ProgramEnd::addCleanup([&] { ran.push_back(3); });
-    const int removed = ProgramEnd::addCleanup([&] { ran.push_back(99); });
-    ProgramEnd::removeCleanup(removed);
+    const int a = end.addCleanup([&] { ran.push_back(1); });
+    const int b = end.addCleanup([&] { throw std::runtime_error("clean-up failed"); });
+    const int c = end.addCleanup([&] { ran.push_back(3); });
+    const int removed = end.addCleanup([&] { ran.push_back(99); });
+    end.removeCleanup(removed);
 
-    ASSERT_TRUE(ProgramEnd::throwing());
+    ASSERT_TRUE(end.throwing());
     {
         const test::WarningRecorder log;
         try {
-            ProgramEnd::now(7);
+            end.now(7);
             ADD_FAILURE() << "now() returned";
         } catch (const ProgramEnded& e) {
             EXPECT_EQ(e.code(), 7);
@@ -178,9 +199,21 @@ TEST(ProgramEnd, RunsEveryCleanUpThenThrowsInTests)
     // Latest first, and a failing clean-up does not keep the others from running.
     EXPECT_EQ(ran, (std::vector<int>{3, 1}));
     for (int id : {a, b, c})
-        ProgramEnd::removeCleanup(id);
-    EXPECT_PROGRAM_ENDS(ProgramEnd::now());
+        end.removeCleanup(id);
+    EXPECT_PROGRAM_ENDS(end.now());
     EXPECT_EQ(ran.size(), 2u);
+}
+
+TEST(ProgramEnd, TheProgramsOwnEndsTheProcessAfterItsCleanUps)
+{
+    EXPECT_FALSE(ProgramEnd().throwing());
+    EXPECT_EXIT(
+        {
+            ProgramEnd end;
+            end.addCleanup([] { std::fputs("connection closed\n", stderr); });
+            end.now(3);
+        },
+        ::testing::ExitedWithCode(3), "connection closed");
 }
 
 TEST(InstallSettings, SaveIsOwnerOnlyAndLoadKeepsDefaultsForMissingKeys)
@@ -241,13 +274,14 @@ TEST(InstallSettings, SaveKeepsLinesItDoesNotOwn)
 
 TEST(OutsideProgram, WindowsProgramsAreNotRunnableHere)
 {
+    OutsideProgram programs;
     const QString folder = test::tempFolder();
     const QString exe = joinPath(folder, u"RUZEraR2.exe"_s);
     test::writeFile(exe, "MZ");
-    EXPECT_EQ(OutsideProgram::start(exe), StartResult::NotRunnable);
-    EXPECT_EQ(OutsideProgram::start(joinPath(folder, u"setup.MSI"_s)), StartResult::Missing);
-    EXPECT_EQ(OutsideProgram::start(joinPath(folder, u"no such program"_s)), StartResult::Missing);
-    EXPECT_EQ(OutsideProgram::start(u"velto-no-such-program-anywhere"_s), StartResult::Missing);
+    EXPECT_EQ(programs.start(exe), StartResult::NotRunnable);
+    EXPECT_EQ(programs.start(joinPath(folder, u"setup.MSI"_s)), StartResult::Missing);
+    EXPECT_EQ(programs.start(joinPath(folder, u"no such program"_s)), StartResult::Missing);
+    EXPECT_EQ(programs.start(u"velto-no-such-program-anywhere"_s), StartResult::Missing);
     EXPECT_TRUE(OutsideProgram::isWindowsProgram(u"C:\\x\\Setup.Exe"_s));
     EXPECT_FALSE(OutsideProgram::isWindowsProgram(u"/usr/bin/xdg-open"_s));
 }
@@ -265,7 +299,8 @@ TEST(OutsideProgram, ArgumentsReachTheProgramWhole)
     const QString out = joinPath(folder, u"out.txt"_s);
 
     const QString tricky = u"청구 \"2월\" 'x' $(touch pwned); *.xls"_s;
-    ASSERT_EQ(OutsideProgram::start(script, {out, tricky, u"second"_s}), StartResult::Started);
+    OutsideProgram programs;
+    ASSERT_EQ(programs.start(script, {out, tricky, u"second"_s}), StartResult::Started);
 
     QDeadlineTimer deadline(10000);
     while (!QFile::exists(out) && !deadline.hasExpired())
@@ -275,15 +310,28 @@ TEST(OutsideProgram, ArgumentsReachTheProgramWhole)
     EXPECT_FALSE(QFile::exists(joinPath(folder, u"pwned"_s)));
 }
 
-TEST(OutsideProgram, HookSeesEveryStart)
+TEST(OutsideProgram, AnOpenerThatFindsNoProgramIsAFailure)
 {
-    static QStringList seen;
-    seen.clear();
-    const auto previous = OutsideProgram::installHook([](const QString& program, const QStringList& args) {
-        seen = QStringList{program} + args;
-        return StartResult::Started;
-    });
-    EXPECT_EQ(OutsideProgram::openWithDefault(u"/data/엑셀 파일.xls"_s), StartResult::Started);
-    OutsideProgram::installHook(previous);
-    EXPECT_EQ(seen, (QStringList{u"xdg-open"_s, u"/data/엑셀 파일.xls"_s}));
+    // Stand-ins for xdg-open first on the path: one whose desktop has a
+    // program for the file, one whose desktop has none (xdg-open's code 3).
+    const QString bin = test::tempFolder();
+    const QString previousPath = qEnvironmentVariable("PATH");
+    const auto restore = qScopeGuard([&] { qputenv("PATH", previousPath.toUtf8()); });
+    qputenv("PATH", (bin + u':' + previousPath).toUtf8());
+    for (const auto& [code, expected] : {std::pair{0, StartResult::Started}, std::pair{3, StartResult::Failed}}) {
+        test::writeFile(bin + u"/xdg-open"_s, "#!/bin/sh\nexit " + QByteArray::number(code) + "\n");
+        QFile::setPermissions(bin + u"/xdg-open"_s, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        OutsideProgram programs;
+        EXPECT_EQ(programs.openWithDefault(u"/data/엑셀 파일.xls"_s), expected) << code;
+    }
+}
+
+TEST(OutsideProgram, OpeningWithTheDefaultProgramIsAStartOfXdgOpen)
+{
+    test::StartRecorder starts;
+    starts.answer = StartResult::Failed;
+    EXPECT_EQ(starts.openWithDefault(u"/data/엑셀 파일.xls"_s), StartResult::Failed);
+    ASSERT_EQ(starts.starts.size(), 1);
+    EXPECT_EQ(starts.starts[0].program, u"xdg-open"_s);
+    EXPECT_EQ(starts.starts[0].args, QStringList{u"/data/엑셀 파일.xls"_s});
 }

@@ -5,6 +5,7 @@
 #include "core/LoginIni.h"
 #include "core/Recordset.h"
 #include "support/MessageRecorder.h"
+#include "support/TestContext.h"
 #include "support/TestDatabase.h"
 #include "support/TestEnvironment.h"
 
@@ -42,10 +43,7 @@ protected:
                             {QString::fromUtf16(m[0]), QString::fromUtf16(m[1]), QString::fromUtf16(m[2])});
         }
     }
-    void TearDown() override
-    {
-        t.db.ExecuteSql(u"DELETE FROM dornsystem.admin_company WHERE inx = ?"_s, {n});
-    }
+    void TearDown() override { t.db.ExecuteSql(u"DELETE FROM dornsystem.admin_company WHERE inx = ?"_s, {n}); }
 
     QString agreeStates()
     {
@@ -100,10 +98,19 @@ TEST_F(UpgradeTest, BringsEachStartingLevelToTheProgramsLevel)
         QString agree; // cms_agree_status of the four members afterwards
     };
     const QStringList fullLog{kStart, kMembers, kDone};
-    const QStringList steps{u"데이터베이스 구조 및 데이터 변경 시작"_s, u"데이터베이스 구조 및 데이터 변경 처리 완료"_s};
+    const QStringList steps{u"데이터베이스 구조 및 데이터 변경 시작"_s,
+                            u"데이터베이스 구조 및 데이터 변경 처리 완료"_s};
     const Case cases[] = {
-        {"58 relay, default V1", u"58"_s, u"2"_s, false, {}, kV1Default + u"/68/69/70/71"_s, u"67"_s,
-         QStringList{kV1Step} + fullLog, steps, u"P000"_s},
+        {"58 relay, default V1",
+         u"58"_s,
+         u"2"_s,
+         false,
+         {},
+         kV1Default + u"/68/69/70/71"_s,
+         u"67"_s,
+         QStringList{kV1Step} + fullLog,
+         steps,
+         u"P000"_s},
         {"58 relay, V1 holds 70", u"58"_s, u"2"_s, false, u"1/70/3"_s, u"1/70/3"_s, u"67"_s,
          QStringList{kV1Step} + fullLog, steps, u"P000"_s},
         {"58 KFTC", u"58"_s, u"1"_s, false, {}, {}, u"67"_s, QStringList{kV1Step} + fullLog, steps, u"PPP0"_s},
@@ -118,9 +125,10 @@ TEST_F(UpgradeTest, BringsEachStartingLevelToTheProgramsLevel)
         TearDown();
         SetUp();
         t.db.ExecuteSql(u"UPDATE dornsystem.admin_company SET alter_db_structure = ? WHERE inx = ?"_s, {c.level, n});
-        core::LoginIni::setFolder(test::tempFolder() + u'/');
+        t.ctx.loginIni().setFolder(test::tempFolder());
+        const QString loginIni = t.ctx.loginIni().path();
         if (!c.v1Before.isEmpty())
-            core::WriteLoginIni(u"VIEW"_s, u"V1"_s, c.v1Before);
+            core::WriteIniFile(loginIni, u"VIEW"_s, u"V1"_s, c.v1Before);
         t.session.SchemaVersion = c.level;
         t.session.TransferMode = c.transferMode;
         t.session.AgreementFilesEnabled = c.agreementFiles;
@@ -132,7 +140,7 @@ TEST_F(UpgradeTest, BringsEachStartingLevelToTheProgramsLevel)
 
         EXPECT_EQ(storedLevel(), c.levelAfter);
         EXPECT_EQ(t.session.SchemaVersion, c.levelAfter);
-        EXPECT_EQ(core::ReadLoginIni(u"VIEW"_s, u"V1"_s, {}), c.v1After);
+        EXPECT_EQ(core::ReadIniFile(loginIni, u"VIEW"_s, u"V1"_s, {}), c.v1After);
         EXPECT_EQ(logLines(), c.log);
         EXPECT_EQ(seen, c.steps);
         EXPECT_EQ(agreeStates(), c.agree);
@@ -144,8 +152,9 @@ TEST_F(UpgradeTest, ALevelThatIsNoNumberEndsTheProgram)
     t.session.SchemaVersion = u"x58"_s;
     t.session.TransferMode = u"1"_s;
     EXPECT_PROGRAM_ENDS(session::UpgradeClientData(t.db));
-    EXPECT_EQ(test::messages().lastText(),
-              u"데이타베이스 연결에 실패 하였습니다.(인터넷연결 상태를 확인하여 주십시오.)\n\n프로그램을 종료 합니다."_s);
+    EXPECT_EQ(
+        t.messages.lastText(),
+        u"데이타베이스 연결에 실패 하였습니다.(인터넷연결 상태를 확인하여 주십시오.)\n\n프로그램을 종료 합니다."_s);
     EXPECT_EQ(agreeStates(), u"0P00"_s); // nothing changed
 }
 
@@ -191,27 +200,26 @@ TEST_F(UpgradeTest, ClientDatabaseIsFoundByItsExactName)
 TEST_F(UpgradeTest, CertificatesAreEmptied)
 {
     const QString members = t.session.clientDatabase() + u".member_user"_s;
-    t.db.ExecuteSql(u"UPDATE "_s + members + u" SET certificate_kind = '1', certificate_status = 'Y', "
-                                             u"certificate_error = 'x'"_s);
+    t.db.ExecuteSql(u"UPDATE "_s + members
+                    + u" SET certificate_kind = '1', certificate_status = 'Y', "
+                      u"certificate_error = 'x'"_s);
     session::ClearMemberCertificates(t.db);
-    EXPECT_EQ(t.db.QueryValue(u"SELECT COUNT(*) FROM "_s + members + u" WHERE certificate_kind <> '' "
-                                                                     u"OR certificate_status <> '' OR certificate_error <> ''"_s)
+    EXPECT_EQ(t.db.QueryValue(u"SELECT COUNT(*) FROM "_s + members
+                              + u" WHERE certificate_kind <> '' "
+                                u"OR certificate_status <> '' OR certificate_error <> ''"_s)
                   .toInt(),
               0);
 }
 
-QString root()
-{
-    return platform::dataRoot();
-}
-
 TEST(InitSessionSteps, HeadOfficeFoldersAreMadeBelowTheBackupFolderAndTheWorkRoot)
 {
-    core::SessionState s;
+    test::TestContext t;
+    auto root = [&t] { return platform::dataRoot(t.install); };
+    core::SessionState& s = t.session;
     s.LoginId = u"demo"_s;
     s.BackupFolder = platform::joinPath(root(), u"dornsystem"_s, u"fileback"_s);
     QDir().mkpath(platform::joinPath(root(), u"dornsystem"_s));
-    session::MakeHeadOfficeFolders(s);
+    session::MakeHeadOfficeFolders(t.ctx);
     for (const char16_t* kind : {u"EB11", u"EB12", u"EB13", u"EB14", u"EB15", u"EB16", u"EB21", u"EB22"})
         EXPECT_TRUE(QFileInfo(platform::joinPath(s.BackupFolder, u"demo"_s, QString::fromUtf16(kind))).isDir());
     EXPECT_TRUE(QFileInfo(platform::joinPath(root(), u"morvacms"_s, u"demo"_s)).isDir());
@@ -219,13 +227,16 @@ TEST(InitSessionSteps, HeadOfficeFoldersAreMadeBelowTheBackupFolderAndTheWorkRoo
 
     // A login id that cannot stand as a folder name makes no folder of its own.
     s.LoginId = u"../up"_s;
-    session::MakeHeadOfficeFolders(s);
+    session::MakeHeadOfficeFolders(t.ctx);
     EXPECT_FALSE(QFileInfo::exists(platform::joinPath(root(), u"up"_s)));
 }
 
 TEST(InitSessionSteps, TestAndLiveMarkFollowTheAccount)
 {
-    core::SessionState s;
+    test::TestContext t;
+    auto root = [&t] { return platform::dataRoot(t.install); };
+    const QString loginIni = t.ctx.loginIni().path();
+    core::SessionState& s = t.session;
     s.LoginId = u"demo"_s;
     const QString work = platform::joinPath(root(), u"morvacms"_s, u"demo"_s);
     for (const char16_t* kind : {u"EB13", u"EB15", u"EB22"}) {
@@ -238,29 +249,29 @@ TEST(InitSessionSteps, TestAndLiveMarkFollowTheAccount)
     };
 
     s.CompanyStatus = u"1"_s; // live, never in test on this PC: the files stay
-    session::SyncProgramStatus(s);
+    session::SyncProgramStatus(t.ctx);
     EXPECT_EQ(left(u"EB13"), 1);
-    EXPECT_EQ(core::ReadLoginIni(u"PRGSTAT"_s, u"PROGRAMSTAT"_s, {}), u"실시"_s);
+    EXPECT_EQ(core::ReadIniFile(loginIni, u"PRGSTAT"_s, u"PROGRAMSTAT"_s, {}), u"실시"_s);
 
     s.CompanyStatus = u"0"_s;
-    session::SyncProgramStatus(s);
-    EXPECT_EQ(core::ReadLoginIni(u"PRGSTAT"_s, u"PROGRAMSTAT"_s, {}), u"테스트"_s);
+    session::SyncProgramStatus(t.ctx);
+    EXPECT_EQ(core::ReadIniFile(loginIni, u"PRGSTAT"_s, u"PROGRAMSTAT"_s, {}), u"테스트"_s);
     EXPECT_EQ(left(u"EB13"), 1);
 
     s.CompanyStatus = u"1"_s; // first live sign-in after the test period
-    session::SyncProgramStatus(s);
+    session::SyncProgramStatus(t.ctx);
     EXPECT_EQ(left(u"EB13"), 0);
     EXPECT_EQ(left(u"EB22"), 0);
     EXPECT_EQ(left(u"EB15"), 1); // not one of the six work folders
     EXPECT_TRUE(QFileInfo(platform::joinPath(work, u"EB13"_s)).isDir());
-    EXPECT_EQ(core::ReadLoginIni(u"PRGSTAT"_s, u"PROGRAMSTAT"_s, {}), u"실시"_s);
+    EXPECT_EQ(core::ReadIniFile(loginIni, u"PRGSTAT"_s, u"PROGRAMSTAT"_s, {}), u"실시"_s);
 }
 
 TEST(InitSessionSteps, BankKeyCaptionAndWheelHook)
 {
-    EXPECT_EQ(session::BankCodeKeyFor(u"1"_s), u"bank"_s);
-    EXPECT_EQ(session::BankCodeKeyFor(u"2"_s), u"bank2"_s);
-    EXPECT_EQ(session::BankCodeKeyFor(u""_s), u"bank"_s);
+    EXPECT_EQ(session::bankCodeKeyFor(u"1"_s), u"bank"_s);
+    EXPECT_EQ(session::bankCodeKeyFor(u"2"_s), u"bank2"_s);
+    EXPECT_EQ(session::bankCodeKeyFor(u""_s), u"bank"_s);
 
     core::SessionState s;
     s.ProgramVersion = u"26020315"_s;
@@ -268,17 +279,17 @@ TEST(InitSessionSteps, BankKeyCaptionAndWheelHook)
     s.LoginId = u"demobr"_s;
     s.TransferMode = u"1"_s;
     s.CompanyStatus = u"1"_s;
-    EXPECT_EQ(session::MainCaption(s), u" VeltoCMS VER.26020315 [강남지사 / demobr / 금결원 이용기관코드 : ]"_s);
+    EXPECT_EQ(session::mainCaption(s), u" VeltoCMS VER.26020315 [강남지사 / demobr / 금결원 이용기관코드 : ]"_s);
     s.TransferMode = u"2"_s;
     s.OrgCode = u"9912345678"_s;
     s.CompanyStatus = u"0"_s;
-    EXPECT_EQ(session::MainCaption(s),
+    EXPECT_EQ(session::mainCaption(s),
               u" VeltoCMS VER.26020315 [강남지사 / demobr / 효성 이용기관코드 : 9912345678]-테스트중"_s);
 
-    EXPECT_TRUE(session::WheelHookFor(u"/opt/velto/dornsystem.exe"_s));
-    EXPECT_TRUE(session::WheelHookFor(u"/opt/velto/DORNSystem"_s));
-    EXPECT_FALSE(session::WheelHookFor(u"/opt/velto/DornSystem.exe"_s));
-    EXPECT_FALSE(session::WheelHookFor(u"/opt/velto/veltocms"_s));
+    EXPECT_TRUE(session::wheelHookFor(u"/opt/velto/dornsystem.exe"_s));
+    EXPECT_TRUE(session::wheelHookFor(u"/opt/velto/DORNSystem"_s));
+    EXPECT_FALSE(session::wheelHookFor(u"/opt/velto/DornSystem.exe"_s));
+    EXPECT_FALSE(session::wheelHookFor(u"/opt/velto/veltocms"_s));
 }
 
 } // namespace

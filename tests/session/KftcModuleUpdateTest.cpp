@@ -25,16 +25,6 @@ using test::writeFile;
 
 namespace {
 
-QStringList g_starts;
-platform::StartResult g_startAnswer = platform::StartResult::Started;
-
-platform::StartResult recordStart(const QString& program, const QStringList& args)
-{
-    EXPECT_TRUE(args.isEmpty());
-    g_starts.append(QFileInfo(program).fileName());
-    return g_startAnswer;
-}
-
 class CountingProgress final : public session::UpdateProgress
 {
 public:
@@ -61,7 +51,7 @@ class KftcModuleUpdateTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(m_db.connected()) << test::messages().texts().join(u'|').toStdString();
+        ASSERT_TRUE(m_db.connected()) << m_db.messages.texts().join(u'|').toStdString();
         m_state = &m_db.session;
         m_inx = test::TestDatabase::uniqueClientNumber();
         m_db.db.ExecuteSql(u"DELETE FROM dornsystem.admin_company WHERE inx = ?"_s, {m_inx});
@@ -78,14 +68,10 @@ protected:
         writeFile(joinPath(m_upgrade, u"dornsystem.ini"_s), ini);
         for (const QString& name : kFiles)
             writeFile(joinPath(m_upgrade, name), "new " + name.toLatin1());
-        m_folder = core::LoginIni::folder();
-        g_starts.clear();
-        g_startAnswer = platform::StartResult::Started;
-        m_previousHook = platform::OutsideProgram::installHook(&recordStart);
+        m_folder = m_db.ctx.loginIni().folder();
     }
     void TearDown() override
     {
-        platform::OutsideProgram::installHook(m_previousHook);
         if (m_db.connected())
             m_db.db.ExecuteSql(u"DELETE FROM dornsystem.admin_company WHERE inx = ?"_s, {m_inx});
     }
@@ -94,21 +80,33 @@ protected:
     {
         m_peer = test::Peer::startFtp(m_root, u"update"_s, u"s3cret"_s, extra);
         ASSERT_NE(m_peer, nullptr);
-        auto install = platform::InstallSettings::current();
+        platform::InstallSettings& install = m_db.install;
         install.updateHost = u"127.0.0.1"_s;
         install.updatePort = m_peer->port();
         install.updateUser = u"update"_s;
         install.updatePassword = u"s3cret"_s;
         install.updateFolder = u"/upgrade"_s;
-        platform::InstallSettings::setCurrent(install);
     }
     void setLinkMode(const QString& mode)
     {
         m_db.db.ExecuteSql(u"UPDATE dornsystem.admin_company SET CMSPRO_abled = ? WHERE inx = ?"_s, {mode, m_inx});
     }
-    static QString localStamp(const QString& key) { return core::ReadLoginIni(u"SYSTEM"_s, key, u"-"_s); }
+    QString localStamp(const QString& key) const
+    {
+        return core::ReadIniFile(m_db.ctx.loginIni().path(), u"SYSTEM"_s, key, u"-"_s);
+    }
     QString local(const QString& name) const { return joinPath(m_folder, name); }
-    void run() { session::UpdateKftcModules(*m_state, &m_progress); }
+    void run() { session::UpdateKftcModules(m_db.ctx, &m_progress); }
+    // The programs started, by file name; installers are started without arguments.
+    QStringList starts() const
+    {
+        QStringList out;
+        for (const test::StartRecorder::Start& start : m_db.starts.starts) {
+            EXPECT_TRUE(start.args.isEmpty());
+            out.append(QFileInfo(start.program).fileName());
+        }
+        return out;
+    }
 
     test::TestDatabase m_db;
     core::SessionState* m_state = nullptr;
@@ -118,7 +116,6 @@ protected:
     QString m_folder;
     std::unique_ptr<test::Peer> m_peer;
     CountingProgress m_progress;
-    platform::OutsideProgram::Hook m_previousHook = nullptr;
 };
 
 TEST_F(KftcModuleUpdateTest, FreshInstallationFetchesAnnouncesAndStartsInOrder)
@@ -132,11 +129,10 @@ TEST_F(KftcModuleUpdateTest, FreshInstallationFetchesAnnouncesAndStartsInOrder)
         EXPECT_EQ(readFile(local(kFiles[i])), "new " + kFiles[i].toLatin1());
         EXPECT_EQ(localStamp(kKeys[i]), kStamp);
     }
-    EXPECT_EQ(test::messages().texts(),
-              (QStringList{u"금결원 보안파일(CKKeyPro_Installer.exe) 설치를 진행합니다."_s,
-                           u"금결원 보안파일(yessign7Install.exe) 설치를 진행합니다."_s,
-                           u"금결원 보안파일(CMSCommSetup.msi) 설치를 진행합니다."_s}));
-    EXPECT_EQ(g_starts, (QStringList{u"CKKeyPro_Installer.exe"_s, u"yessign7Install.exe"_s, u"CMSCommSetup.msi"_s}));
+    EXPECT_EQ(m_db.messages.texts(), (QStringList{u"금결원 보안파일(CKKeyPro_Installer.exe) 설치를 진행합니다."_s,
+                                                  u"금결원 보안파일(yessign7Install.exe) 설치를 진행합니다."_s,
+                                                  u"금결원 보안파일(CMSCommSetup.msi) 설치를 진행합니다."_s}));
+    EXPECT_EQ(starts(), (QStringList{u"CKKeyPro_Installer.exe"_s, u"yessign7Install.exe"_s, u"CMSCommSetup.msi"_s}));
     EXPECT_EQ(m_progress.shown, 1);
     EXPECT_EQ(m_progress.hidden, 1);
     EXPECT_TRUE(m_progress.titles.contains(u"금결원 송수신모듈(dll) 다운로드"_s));
@@ -164,8 +160,8 @@ TEST_F(KftcModuleUpdateTest, NoModuleClientChecksNothing)
         setLinkMode(c.linkMode);
         run();
         EXPECT_EQ(m_progress.shown, 0);
-        EXPECT_TRUE(g_starts.isEmpty());
-        EXPECT_TRUE(test::messages().entries().isEmpty());
+        EXPECT_TRUE(starts().isEmpty());
+        EXPECT_TRUE(m_db.messages.entries().isEmpty());
         EXPECT_FALSE(QFileInfo::exists(local(u"CMSCommDLL.dll"_s)));
         EXPECT_EQ(localStamp(u"KFTCCMSDLL"_s), u"-"_s);
         EXPECT_FALSE(QFileInfo::exists(local(u"dornsystem.ini"_s)));
@@ -176,11 +172,11 @@ TEST_F(KftcModuleUpdateTest, UnchangedStampsFetchNothing)
 {
     startPeer();
     for (const QString& key : kKeys)
-        core::WriteLoginIni(u"SYSTEM"_s, key, kStamp);
+        core::WriteIniFile(m_db.ctx.loginIni().path(), u"SYSTEM"_s, key, kStamp);
     run();
     EXPECT_EQ(m_progress.shown, 1);
-    EXPECT_TRUE(g_starts.isEmpty());
-    EXPECT_TRUE(test::messages().entries().isEmpty());
+    EXPECT_TRUE(starts().isEmpty());
+    EXPECT_TRUE(m_db.messages.entries().isEmpty());
     EXPECT_FALSE(QFileInfo::exists(local(u"CMSCommDLL.dll"_s)));
 }
 
@@ -192,23 +188,23 @@ TEST_F(KftcModuleUpdateTest, FailedFetchIsNeitherAnnouncedNorStarted)
 
     EXPECT_EQ(readFile(local(u"yessign7Install.exe"_s)), "old installer");
     EXPECT_EQ(localStamp(u"KFTCYESSIGNINSTALL"_s), kStamp);
-    EXPECT_EQ(g_starts, (QStringList{u"CKKeyPro_Installer.exe"_s, u"CMSCommSetup.msi"_s}));
-    EXPECT_EQ(test::messages().entries().size(), 2);
+    EXPECT_EQ(starts(), (QStringList{u"CKKeyPro_Installer.exe"_s, u"CMSCommSetup.msi"_s}));
+    EXPECT_EQ(m_db.messages.entries().size(), 2);
 }
 
 TEST_F(KftcModuleUpdateTest, InstallerThatCannotRunHereIsSaid)
 {
     startPeer();
     for (const QString& key : kKeys)
-        core::WriteLoginIni(u"SYSTEM"_s, key, kStamp);
-    core::WriteLoginIni(u"SYSTEM"_s, u"KFTCCMSCOMMSETUP"_s, u"2018022218"_s);
-    g_startAnswer = platform::StartResult::NotRunnable;
+        core::WriteIniFile(m_db.ctx.loginIni().path(), u"SYSTEM"_s, key, kStamp);
+    core::WriteIniFile(m_db.ctx.loginIni().path(), u"SYSTEM"_s, u"KFTCCMSCOMMSETUP"_s, u"2018022218"_s);
+    m_db.starts.answer = platform::StartResult::NotRunnable;
     run();
 
-    ASSERT_EQ(test::messages().entries().size(), 2);
-    EXPECT_EQ(test::messages().texts()[0], u"금결원 보안파일(CMSCommSetup.msi) 설치를 진행합니다."_s);
-    EXPECT_TRUE(test::messages().texts()[1].contains(u"CMSCommSetup.msi"_s));
-    EXPECT_TRUE(test::messages().texts()[1].contains(u"실행할 수 없습니다"_s));
+    ASSERT_EQ(m_db.messages.entries().size(), 2);
+    EXPECT_EQ(m_db.messages.texts()[0], u"금결원 보안파일(CMSCommSetup.msi) 설치를 진행합니다."_s);
+    EXPECT_TRUE(m_db.messages.texts()[1].contains(u"CMSCommSetup.msi"_s));
+    EXPECT_TRUE(m_db.messages.texts()[1].contains(u"실행할 수 없습니다"_s));
 }
 
 TEST_F(KftcModuleUpdateTest, CompanyWithoutRowShowsTheModuleError)
@@ -216,23 +212,22 @@ TEST_F(KftcModuleUpdateTest, CompanyWithoutRowShowsTheModuleError)
     startPeer();
     m_state->CompanyIndex = m_inx + 1000000;
     run();
-    ASSERT_EQ(test::messages().entries().size(), 1);
-    EXPECT_TRUE(test::messages().lastText().startsWith(u"금결원 송수신모듈 사용시 관련 프로그램 업그레이드중 오류발생"_s));
-    EXPECT_TRUE(g_starts.isEmpty());
+    ASSERT_EQ(m_db.messages.entries().size(), 1);
+    EXPECT_TRUE(m_db.messages.lastText().startsWith(u"금결원 송수신모듈 사용시 관련 프로그램 업그레이드중 오류발생"_s));
+    EXPECT_TRUE(starts().isEmpty());
     EXPECT_FALSE(QFileInfo::exists(local(u"dornsystem.ini"_s)));
 }
 
 TEST_F(KftcModuleUpdateTest, UnreachableServerChecksNothing)
 {
-    auto install = platform::InstallSettings::current();
+    platform::InstallSettings& install = m_db.install;
     install.updateHost = u"127.0.0.1"_s;
     install.updatePort = test::unusedPort();
-    platform::InstallSettings::setCurrent(install);
     m_state->KftcLinkMode = u"0"_s;
     run();
     EXPECT_EQ(m_state->KftcLinkMode, u"0"_s);
     EXPECT_EQ(m_progress.shown, 0);
-    EXPECT_TRUE(test::messages().entries().isEmpty());
+    EXPECT_TRUE(m_db.messages.entries().isEmpty());
 }
 
 } // namespace

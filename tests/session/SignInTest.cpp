@@ -1,13 +1,14 @@
 #include "session/SignIn.h"
-#include "shared/WorkTables.h"
 
-#include "core/Recordset.h"
 #include "platform/InstallSettings.h"
+#include "core/Recordset.h"
+#include "shared/WorkTables.h"
 #include "support/MessageRecorder.h"
 #include "support/TestDatabase.h"
 #include "support/TestEnvironment.h"
 
 #include <QDate>
+#include <QDateTime>
 
 #include <gtest/gtest.h>
 
@@ -43,11 +44,9 @@ protected:
         t.session.ProgramVersion = u"26020315"_s;
         g_fetches = 0;
         g_answer = {true, 200, u"203.0.113.7"_s, {}};
-        m_previous = session::InstallPublicAddressFetch(&fakeFetch);
     }
     void TearDown() override
     {
-        session::InstallPublicAddressFetch(m_previous);
         for (const QString& id : std::as_const(ids)) {
             for (const char16_t* table : {u"admin_company", u"company_branch", u"company_agency"})
                 t.db.ExecuteSql(u"DELETE FROM dornsystem."_s + QString::fromUtf16(table) + u" WHERE id = ?"_s, {id});
@@ -98,13 +97,12 @@ protected:
                         {rootinx, rootbrinx, loginId, kPassword});
     }
 
-    void DropLoginWorkTablesOf(const QString& login) { shared::DropLoginWorkTables(t.db, login); }
+    void DropLoginWorkTablesOf(const QString& login) { shared::dropLoginWorkTables(t.db, login); }
 
     test::TestDatabase t;
     QString n;
     QStringList ids;
     QList<int> inxs;
-    session::PublicAddressFetch m_previous = nullptr;
 };
 
 TEST_F(SignInTest, AnswersEachRefusalInTheOrderOfItsChecks)
@@ -121,9 +119,9 @@ TEST_F(SignInTest, AnswersEachRefusalInTheOrderOfItsChecks)
                     {extraInx(), lower, kPassword});
     branch(br, n.toInt());
     branch(brOff, n.toInt(), u"N"_s);
-    branch(brTest, offInx, u"Y"_s);             // its head office is disabled
-    branch(brNoHead, QVariant(), u"Y"_s);            // no head office at all
-    branch(brGone, kNoCompany, u"Y"_s);              // a head office that does not exist
+    branch(brTest, offInx, u"Y"_s);       // its head office is disabled
+    branch(brNoHead, QVariant(), u"Y"_s); // no head office at all
+    branch(brGone, kNoCompany, u"Y"_s);   // a head office that does not exist
     agency(ag, n.toInt(), 0);
     agency(agNull, n.toInt(), QVariant());
     agency(agOk, n.toInt(), 4);
@@ -155,12 +153,12 @@ TEST_F(SignInTest, AnswersEachRefusalInTheOrderOfItsChecks)
     };
     for (const Case& c : cases) {
         g_fetches = 0;
-        EXPECT_EQ(CheckLogin(t.db, c.id, c.password), c.result) << c.id.toStdString();
+        EXPECT_EQ(CheckLogin(t.db, c.id, c.password, &fakeFetch), c.result) << c.id.toStdString();
         // The public address is asked in every case, an unknown id included.
         EXPECT_EQ(g_fetches, 1) << c.id.toStdString();
     }
     EXPECT_TRUE(g_lastUrl.endsWith(u"/dornkelt/cs_load/ipcheck.php?ipchk=veltocms"_s)) << g_lastUrl.toStdString();
-    EXPECT_TRUE(test::messages().entries().isEmpty());
+    EXPECT_TRUE(t.messages.entries().isEmpty());
 }
 
 TEST_F(SignInTest, TheRowThatMatchedIdAndPasswordIsTheOneSignedIn)
@@ -175,8 +173,8 @@ TEST_F(SignInTest, TheRowThatMatchedIdAndPasswordIsTheOneSignedIn)
     t.db.ExecuteSql(u"INSERT INTO dornsystem.company_branch (brinx, perinx, id, pw, usetag, company) "
                     u"VALUES (7, ?, ?, 'second-pw', 'Y', '열린지사')"_s,
                     {n.toInt(), shared});
-    EXPECT_EQ(CheckLogin(t.db, shared, u"first-pw"_s), 3);
-    EXPECT_EQ(CheckLogin(t.db, shared, u"second-pw"_s), 0);
+    EXPECT_EQ(CheckLogin(t.db, shared, u"first-pw"_s, &fakeFetch), 3);
+    EXPECT_EQ(CheckLogin(t.db, shared, u"second-pw"_s, &fakeFetch), 0);
     EXPECT_EQ(t.session.BranchIndex, 7);
     EXPECT_EQ(t.session.CompanyName, u"열린지사"_s);
 
@@ -188,7 +186,7 @@ TEST_F(SignInTest, TheRowThatMatchedIdAndPasswordIsTheOneSignedIn)
     t.db.ExecuteSql(u"INSERT INTO dornsystem.company_agency (aginx, rootinx, rootbrinx, id, pw, usetag, company) "
                     u"VALUES (5, ?, 7, ?, 'second-pw', 'Y', '열린대리점')"_s,
                     {n.toInt(), agencyId});
-    EXPECT_EQ(CheckLogin(t.db, agencyId, u"second-pw"_s), 0);
+    EXPECT_EQ(CheckLogin(t.db, agencyId, u"second-pw"_s, &fakeFetch), 0);
     EXPECT_EQ(t.session.AgencyIndex, 5);
     EXPECT_EQ(t.session.BranchIndex, 7);
 }
@@ -200,16 +198,16 @@ TEST_F(SignInTest, TheCurrentPasswordIsCheckedAgainstTheSignedInRow)
     branch(br, n.toInt());
     agency(ag, n.toInt(), 4);
     for (const QString& login : {ho, br, ag}) {
-        ASSERT_EQ(CheckLogin(t.db, login, kPassword), SignedIn) << login.toStdString();
-        EXPECT_TRUE(CurrentPasswordMatches(t.db, kPassword)) << login.toStdString();
-        EXPECT_FALSE(CurrentPasswordMatches(t.db, kPassword.toUpper())) << "letter case counts";
-        EXPECT_FALSE(CurrentPasswordMatches(t.db, u""_s));
-        EXPECT_FALSE(CurrentPasswordMatches(t.db, u"' OR '1'='1"_s)) << "the typed text is a value, never SQL";
+        ASSERT_EQ(CheckLogin(t.db, login, kPassword, &fakeFetch), SignedIn) << login.toStdString();
+        EXPECT_TRUE(currentPasswordMatches(t.db, kPassword)) << login.toStdString();
+        EXPECT_FALSE(currentPasswordMatches(t.db, kPassword.toUpper())) << "letter case counts";
+        EXPECT_FALSE(currentPasswordMatches(t.db, u""_s));
+        EXPECT_FALSE(currentPasswordMatches(t.db, u"' OR '1'='1"_s)) << "the typed text is a value, never SQL";
     }
     // Another login's password is no answer for this one.
-    ASSERT_EQ(CheckLogin(t.db, ho, kPassword), SignedIn);
+    ASSERT_EQ(CheckLogin(t.db, ho, kPassword, &fakeFetch), SignedIn);
     t.db.ExecuteSql(u"UPDATE dornsystem.company_branch SET pw = 'branch-only' WHERE id = ?"_s, {br});
-    EXPECT_FALSE(CurrentPasswordMatches(t.db, u"branch-only"_s));
+    EXPECT_FALSE(currentPasswordMatches(t.db, u"branch-only"_s));
 }
 
 TEST_F(SignInTest, ABranchRowWithoutABranchNumberIsRefused)
@@ -221,7 +219,7 @@ TEST_F(SignInTest, ABranchRowWithoutABranchNumberIsRefused)
         t.db.ExecuteSql(u"INSERT INTO dornsystem.company_branch (brinx, perinx, id, pw, usetag, company) "
                         u"VALUES (?, ?, ?, ?, 'Y', '번호없는지사')"_s,
                         {number, n.toInt(), login, kPassword});
-        EXPECT_EQ(CheckLogin(t.db, login, kPassword), 6) << number;
+        EXPECT_EQ(CheckLogin(t.db, login, kPassword, &fakeFetch), 6) << number;
     }
 }
 
@@ -230,10 +228,10 @@ TEST_F(SignInTest, BranchOfATestHeadOfficeIsRefusedUntilItGoesLive)
     const QString ho = id(u"h"_s), br = id(u"b"_s);
     headOffice(ho, u"Y"_s, u"0"_s);
     branch(br, n.toInt());
-    EXPECT_EQ(CheckLogin(t.db, br, kPassword), HeadOfficeNotLive);
+    EXPECT_EQ(CheckLogin(t.db, br, kPassword, &fakeFetch), HeadOfficeNotLive);
     EXPECT_EQ(t.session.CompanyName, u"강남지사"_s); // filled from the refused branch
     t.db.ExecuteSql(u"UPDATE dornsystem.admin_company SET stat_company = '1' WHERE inx = ?"_s, {n});
-    EXPECT_EQ(CheckLogin(t.db, br, kPassword), SignedIn);
+    EXPECT_EQ(CheckLogin(t.db, br, kPassword, &fakeFetch), SignedIn);
 }
 
 TEST_F(SignInTest, NullUsetagIsNoRefusal)
@@ -241,8 +239,8 @@ TEST_F(SignInTest, NullUsetagIsNoRefusal)
     const QString ho = id(u"h"_s), br = id(u"b"_s);
     headOffice(ho, QVariant());
     branch(br, n.toInt(), QVariant());
-    EXPECT_EQ(CheckLogin(t.db, ho, kPassword), SignedIn);
-    EXPECT_EQ(CheckLogin(t.db, br, kPassword), SignedIn);
+    EXPECT_EQ(CheckLogin(t.db, ho, kPassword, &fakeFetch), SignedIn);
+    EXPECT_EQ(CheckLogin(t.db, br, kPassword, &fakeFetch), SignedIn);
 }
 
 TEST_F(SignInTest, AnIdInSeveralTablesIsTakenAsTheHeadOffice)
@@ -252,8 +250,9 @@ TEST_F(SignInTest, AnIdInSeveralTablesIsTakenAsTheHeadOffice)
     t.db.ExecuteSql(u"INSERT INTO dornsystem.company_branch (brinx, perinx, id, pw, company) "
                     u"VALUES (4, ?, ?, 'branchpw', '지사')"_s,
                     {n.toInt(), both});
-    EXPECT_EQ(CheckLogin(t.db, both, u"branchpw"_s), WrongPassword); // the branch's own password is never tried
-    EXPECT_EQ(CheckLogin(t.db, both, kPassword), SignedIn);
+    EXPECT_EQ(CheckLogin(t.db, both, u"branchpw"_s, &fakeFetch),
+              WrongPassword); // the branch's own password is never tried
+    EXPECT_EQ(CheckLogin(t.db, both, kPassword, &fakeFetch), SignedIn);
     EXPECT_EQ(t.session.BranchIndex, 0);
     EXPECT_EQ(t.session.CompanyName, u"한빛상사"_s);
 }
@@ -263,7 +262,7 @@ TEST_F(SignInTest, FillsTheSessionOfAHeadOffice)
     const QString ho = id(u"h"_s);
     headOffice(ho);
     t.session.ClientNumber.clear();
-    ASSERT_EQ(CheckLogin(t.db, ho, kPassword), SignedIn);
+    ASSERT_EQ(CheckLogin(t.db, ho, kPassword, &fakeFetch), SignedIn);
     const core::SessionState& s = t.session;
     EXPECT_EQ(s.HeadOfficeId, ho);
     EXPECT_EQ(s.ClientNumber, n);
@@ -285,7 +284,7 @@ TEST_F(SignInTest, FillsTheSessionOfAHeadOffice)
     EXPECT_EQ(s.OrgPassword, u"ab      "_s);
     EXPECT_EQ(s.CashReceiptUse, u"1"_s);
     EXPECT_FALSE(s.VirtualAccountUse);
-    EXPECT_EQ(s.ProgramOptions[6], 0); // character 15 of cms_set is "1"
+    EXPECT_EQ(s.ProgramOptions[6], 0);    // character 15 of cms_set is "1"
     EXPECT_EQ(s.MemberSearchStyle[0], 3); // character 10
     EXPECT_TRUE(s.MonthDivide);
     EXPECT_TRUE(s.AgreementFilesEnabled); // an empty ei_date applies at once
@@ -304,7 +303,7 @@ TEST_F(SignInTest, BranchAndAgencyKeepTheirOwnNameAndTheHeadOfficesSettings)
     branch(br, n.toInt());
     agency(ag, n.toInt(), 4);
 
-    ASSERT_EQ(CheckLogin(t.db, br, kPassword), SignedIn);
+    ASSERT_EQ(CheckLogin(t.db, br, kPassword, &fakeFetch), SignedIn);
     EXPECT_EQ(t.session.HeadOfficeId, ho);
     EXPECT_EQ(t.session.ClientNumber, n);
     EXPECT_EQ(t.session.BranchIndex, 4);
@@ -316,7 +315,7 @@ TEST_F(SignInTest, BranchAndAgencyKeepTheirOwnNameAndTheHeadOfficesSettings)
     EXPECT_EQ(t.session.TransferMode, u"1"_s);
     EXPECT_TRUE(t.session.isBranch());
 
-    ASSERT_EQ(CheckLogin(t.db, ag, kPassword), SignedIn);
+    ASSERT_EQ(CheckLogin(t.db, ag, kPassword, &fakeFetch), SignedIn);
     EXPECT_EQ(t.session.BranchIndex, 4);
     EXPECT_EQ(t.session.AgencyIndex, 9);
     EXPECT_EQ(t.session.CompanyName, u"역삼대리점"_s);
@@ -330,17 +329,17 @@ TEST_F(SignInTest, ARefusedAgencyLeavesNothingForTheNextAttempt)
     headOffice(ho);
     agency(ag, kNoCompany, 0);
     t.session.CompanyName = u"before"_s;
-    EXPECT_EQ(CheckLogin(t.db, ag, kPassword), AgencyWithoutBranch);
+    EXPECT_EQ(CheckLogin(t.db, ag, kPassword, &fakeFetch), AgencyWithoutBranch);
     EXPECT_EQ(t.session.CompanyIndex, kNoCompany);
     EXPECT_EQ(t.session.BranchIndex, 0);
     EXPECT_EQ(t.session.CompanyName, u"before"_s);
 
     t.db.ExecuteSql(u"UPDATE dornsystem.company_agency SET rootinx = ?, rootbrinx = 4 WHERE id = ?"_s,
                     {kNoCompany, ag});
-    EXPECT_EQ(CheckLogin(t.db, ag, kPassword), HeadOfficeUnusable); // its head office does not exist
+    EXPECT_EQ(CheckLogin(t.db, ag, kPassword, &fakeFetch), HeadOfficeUnusable); // its head office does not exist
     EXPECT_EQ(t.session.BranchIndex, 4);
 
-    ASSERT_EQ(CheckLogin(t.db, ho, kPassword), SignedIn);
+    ASSERT_EQ(CheckLogin(t.db, ho, kPassword, &fakeFetch), SignedIn);
     EXPECT_EQ(t.session.BranchIndex, 0);
     EXPECT_EQ(t.session.AgencyIndex, 0);
 }
@@ -350,17 +349,16 @@ TEST_F(SignInTest, APayerNumberStyleOtherThanMemberNumbersMakesTheMapTable)
     const QString ho = id(u"h"_s);
     headOffice(ho);
     auto mapExists = [&] {
-        return t.db
-                   .QueryValue(u"SELECT COUNT(*) FROM information_schema.TABLES WHERE TABLE_SCHEMA = ? "
+        return t.db.QueryValue(u"SELECT COUNT(*) FROM information_schema.TABLES WHERE TABLE_SCHEMA = ? "
                                u"AND TABLE_NAME = 'cmsinx_list'"_s,
                                {t.session.clientDatabase()})
                    .toInt()
                == 1;
     };
-    ASSERT_EQ(CheckLogin(t.db, ho, kPassword), SignedIn);
+    ASSERT_EQ(CheckLogin(t.db, ho, kPassword, &fakeFetch), SignedIn);
     EXPECT_FALSE(mapExists());
     t.db.ExecuteSql(u"UPDATE dornsystem.admin_company SET cmsinx_style = 'C-8' WHERE inx = ?"_s, {n});
-    ASSERT_EQ(CheckLogin(t.db, ho, kPassword), SignedIn);
+    ASSERT_EQ(CheckLogin(t.db, ho, kPassword, &fakeFetch), SignedIn);
     EXPECT_TRUE(mapExists());
     EXPECT_EQ(t.session.PayerNumberLength, 8);
 }
@@ -373,36 +371,34 @@ TEST_F(SignInTest, SigningInDropsTheLoginsLeftoverWorkTablesAndReservesUnderItsO
     // Tables an earlier session left: two of this login, one of another login.
     auto leftover = [&](const QString& login) {
         t.db.ExecuteSql(u"INSERT INTO dornsystem.back_table (back_loginid) VALUES (?)"_s, {login});
-        const QString table = shared::WorkTableName(
-            shared::FormatWorkTableId(t.db.QueryValue(u"SELECT LAST_INSERT_ID()"_s).toULongLong()));
+        const QString table = shared::workTableName(
+            shared::formatWorkTableId(t.db.QueryValue(u"SELECT LAST_INSERT_ID()"_s).toULongLong()));
         t.db.ExecuteSql(u"CREATE TABLE "_s + table + u" (jumin VARCHAR(13), account VARCHAR(20))"_s);
         return table;
     };
     const QString mine1 = leftover(ho), mine2 = leftover(ho), theirs = leftover(other);
     auto exists = [&](const QString& table) {
-        return t.db
-                   .QueryValue(u"SELECT COUNT(*) FROM information_schema.TABLES WHERE TABLE_SCHEMA = 'dornsystem' "
+        return t.db.QueryValue(u"SELECT COUNT(*) FROM information_schema.TABLES WHERE TABLE_SCHEMA = 'dornsystem' "
                                u"AND TABLE_NAME = ?"_s,
                                {table.section(u'.', 1)})
                    .toInt()
                == 1;
     };
     t.session.LoginId = u"previous-user"_s;
-    ASSERT_EQ(CheckLogin(t.db, ho, kPassword), 0);
+    ASSERT_EQ(CheckLogin(t.db, ho, kPassword, &fakeFetch), 0);
     EXPECT_FALSE(exists(mine1));
     EXPECT_FALSE(exists(mine2));
     EXPECT_TRUE(exists(theirs)) << "another login's tables stay";
     // What is left under this login is the payer-number map's own reservation, in its name.
-    EXPECT_EQ(t.db.QueryValue(u"SELECT COUNT(*) FROM dornsystem.back_table WHERE back_loginid = ?"_s, {ho}).toInt(),
-              1);
-    EXPECT_EQ(t.db.QueryValue(u"SELECT COUNT(*) FROM dornsystem.back_table WHERE back_loginid = ?"_s,
-                              {u"previous-user"_s})
-                  .toInt(),
-              0);
+    EXPECT_EQ(t.db.QueryValue(u"SELECT COUNT(*) FROM dornsystem.back_table WHERE back_loginid = ?"_s, {ho}).toInt(), 1);
+    EXPECT_EQ(
+        t.db.QueryValue(u"SELECT COUNT(*) FROM dornsystem.back_table WHERE back_loginid = ?"_s, {u"previous-user"_s})
+            .toInt(),
+        0);
     EXPECT_EQ(t.session.LoginId, ho);
 
     // A refused attempt keeps the signed-in id.
-    EXPECT_EQ(CheckLogin(t.db, ho, u"wrong"_s), 2);
+    EXPECT_EQ(CheckLogin(t.db, ho, u"wrong"_s, &fakeFetch), 2);
     EXPECT_EQ(t.session.LoginId, ho);
 
     DropLoginWorkTablesOf(other);
@@ -414,7 +410,20 @@ TEST(SignInRules, PayerNumberLength)
         {u"N-10"_s, 10}, {u"C-8"_s, 8}, {u"C-7.9"_s, 7}, {u"CODE"_s, 10}, {u"C-x"_s, 10}, {u""_s, 10},
     };
     for (const auto& [style, length] : cases)
-        EXPECT_EQ(session::PayerNumberLengthOf(style), length) << style.toStdString();
+        EXPECT_EQ(session::payerNumberLengthOf(style), length) << style.toStdString();
+}
+
+TEST_F(SignInTest, AgreementFilesAreJudgedByThePcsDate)
+{
+    const QString ho = id(u"p"_s);
+    headOffice(ho);
+    t.db.ExecuteSql(u"UPDATE dornsystem.admin_company SET ei_date = '260315' WHERE id = ?"_s, {ho});
+    t.clock.set(QDateTime(QDate(2026, 3, 14), QTime(23, 59)));
+    ASSERT_EQ(CheckLogin(t.db, ho, kPassword, &fakeFetch), 0);
+    EXPECT_FALSE(t.session.AgreementFilesEnabled);
+    t.clock.set(QDateTime(QDate(2026, 3, 15), QTime(0, 0)));
+    ASSERT_EQ(CheckLogin(t.db, ho, kPassword, &fakeFetch), 0);
+    EXPECT_TRUE(t.session.AgreementFilesEnabled);
 }
 
 TEST(SignInRules, AgreementFilesApplyFromEiDateOnByThePcsDate)
@@ -451,7 +460,7 @@ TEST(SignInRules, PublicAddressIsKeptOnlyWhenItLooksLikeOne)
         {{true, 200, u"1.2.3.4 proxy-chain 10.0.0.1, 10.0.0.2, 10.0.0"_s, {}}, false, u""_s},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(session::PublicIpFromAnswer(c.answer, c.support), c.ip) << c.answer.text.toStdString();
+        EXPECT_EQ(session::publicIpFromAnswer(c.answer, c.support), c.ip) << c.answer.text.toStdString();
 }
 
 TEST_F(SignInTest, TheLoginLogGetsOneRowPerAddressAndRefreshesIt)
@@ -467,7 +476,7 @@ TEST_F(SignInTest, TheLoginLogGetsOneRowPerAddressAndRefreshesIt)
         return rs;
     };
 
-    ASSERT_EQ(CheckLogin(t.db, ho, kPassword), SignedIn);
+    ASSERT_EQ(CheckLogin(t.db, ho, kPassword, &fakeFetch), SignedIn);
     core::Recordset rs = rows(ho);
     ASSERT_EQ(rs.RecordCount(), 1);
     EXPECT_EQ(rs.text(0), n);
@@ -480,7 +489,7 @@ TEST_F(SignInTest, TheLoginLogGetsOneRowPerAddressAndRefreshesIt)
     // A later sign-in from the same address refreshes the row, keeping its status and start.
     t.db.ExecuteSql(u"UPDATE dornsystem.saveip SET login_last_time = 1, status = 9 WHERE login_id = ?"_s, {ho});
     t.session.ProgramVersion = u"26020316"_s;
-    ASSERT_EQ(CheckLogin(t.db, ho, kPassword), SignedIn);
+    ASSERT_EQ(CheckLogin(t.db, ho, kPassword, &fakeFetch), SignedIn);
     rs = rows(ho);
     ASSERT_EQ(rs.RecordCount(), 1);
     EXPECT_EQ(rs.number(3), 9);
@@ -489,16 +498,16 @@ TEST_F(SignInTest, TheLoginLogGetsOneRowPerAddressAndRefreshesIt)
 
     // Support mode has no address: nothing is added.
     t.session.SupportMode = true;
-    ASSERT_EQ(CheckLogin(t.db, ho, kPassword), SignedIn);
+    ASSERT_EQ(CheckLogin(t.db, ho, kPassword, &fakeFetch), SignedIn);
     EXPECT_TRUE(t.session.PublicIp.isEmpty());
     EXPECT_EQ(rows(ho).RecordCount(), 1);
     t.session.SupportMode = false;
 
     // A new address adds a row; a branch logs with status 7.
     g_answer.text = u"198.51.100.9"_s;
-    ASSERT_EQ(CheckLogin(t.db, ho, kPassword), SignedIn);
+    ASSERT_EQ(CheckLogin(t.db, ho, kPassword, &fakeFetch), SignedIn);
     EXPECT_EQ(rows(ho).RecordCount(), 2);
-    ASSERT_EQ(CheckLogin(t.db, br, kPassword), SignedIn);
+    ASSERT_EQ(CheckLogin(t.db, br, kPassword, &fakeFetch), SignedIn);
     rs = rows(br);
     ASSERT_EQ(rs.RecordCount(), 1);
     EXPECT_EQ(rs.number(3), 7);
@@ -510,32 +519,30 @@ TEST_F(SignInTest, AnAddressAnswerTooLongForTheLoginLogStillSignsIn)
     const QString ho = id(u"h"_s);
     headOffice(ho);
     g_answer.text = u"203.0.113.7"_s + QString(60, u'0');
-    EXPECT_EQ(CheckLogin(t.db, ho, kPassword), SignedIn);
+    EXPECT_EQ(CheckLogin(t.db, ho, kPassword, &fakeFetch), SignedIn);
     EXPECT_TRUE(t.session.PublicIp.isEmpty());
     EXPECT_EQ(t.db.QueryValue(u"SELECT COUNT(*) FROM dornsystem.saveip WHERE login_id = ?"_s, {ho}).toInt(), 0);
-    EXPECT_TRUE(test::messages().entries().isEmpty());
+    EXPECT_TRUE(t.messages.entries().isEmpty());
 }
 
 TEST_F(SignInTest, ThePasswordReachesNoLogRow)
 {
     const QString ho = id(u"h"_s);
     headOffice(ho);
-    ASSERT_EQ(CheckLogin(t.db, ho, kPassword), SignedIn);
-    ASSERT_EQ(CheckLogin(t.db, ho, u"wrong"_s + kPassword), WrongPassword);
+    ASSERT_EQ(CheckLogin(t.db, ho, kPassword, &fakeFetch), SignedIn);
+    ASSERT_EQ(CheckLogin(t.db, ho, u"wrong"_s + kPassword, &fakeFetch), WrongPassword);
     const QString pattern = u"%"_s + kPassword + u"%"_s;
-    EXPECT_EQ(t.db
-                  .QueryValue(u"SELECT COUNT(*) FROM dornsystem.saveip WHERE CONCAT_WS('|', login_db, login_id, "
+    EXPECT_EQ(t.db.QueryValue(u"SELECT COUNT(*) FROM dornsystem.saveip WHERE CONCAT_WS('|', login_db, login_id, "
                               u"login_ip, login_company, login_prg_ver) LIKE ?"_s,
                               {pattern})
                   .toInt(),
               0);
-    EXPECT_EQ(t.db
-                  .QueryValue(u"SELECT COUNT(*) FROM "_s + t.session.clientDatabase()
-                                  + u".pross_log WHERE prostxt LIKE ?"_s,
-                              {pattern})
-                  .toInt(),
-              0);
-    for (const QString& text : test::messages().texts())
+    EXPECT_EQ(
+        t.db.QueryValue(u"SELECT COUNT(*) FROM "_s + t.session.clientDatabase() + u".pross_log WHERE prostxt LIKE ?"_s,
+                        {pattern})
+            .toInt(),
+        0);
+    for (const QString& text : t.messages.texts())
         EXPECT_FALSE(text.contains(kPassword));
 
     // The failure path: the server refuses the very query the password is
@@ -546,33 +553,28 @@ TEST_F(SignInTest, ThePasswordReachesNoLogRow)
     t.runScript(u"GRANT SELECT ON dornsystem.company_branch TO 'velto_signin'@'127.0.0.1'"_s);
     t.runScript(u"GRANT SELECT ON dornsystem.company_agency TO 'velto_signin'@'127.0.0.1'"_s);
     t.runScript(u"GRANT SELECT, INSERT ON "_s + client + u".pross_log TO 'velto_signin'@'127.0.0.1'"_s);
-    const platform::InstallSettings saved = platform::InstallSettings::current();
-    auto narrow = saved;
-    narrow.dbUser = u"velto_signin"_s;
-    narrow.dbPassword = u"signin-pw"_s;
-    platform::InstallSettings::setCurrent(narrow);
+    QStringList boxes;
     {
-        core::SessionState s;
-        s.ClientNumber = n;
-        core::Database db(s);
-        ASSERT_TRUE(db.ConnectDatabase());
-        test::messages().clear();
-        EXPECT_PROGRAM_ENDS(CheckLogin(db, ho, kPassword));
+        test::TestContext narrow;
+        narrow.install.dbUser = u"velto_signin"_s;
+        narrow.install.dbPassword = u"signin-pw"_s;
+        narrow.session.ClientNumber = n;
+        ASSERT_TRUE(narrow.db.ConnectDatabase());
+        EXPECT_PROGRAM_ENDS(CheckLogin(narrow.db, ho, kPassword, &fakeFetch));
+        boxes = narrow.messages.texts();
     }
-    platform::InstallSettings::setCurrent(saved);
     t.runScript(u"DROP USER 'velto_signin'@'127.0.0.1'"_s);
 
-    ASSERT_FALSE(test::messages().entries().isEmpty());
-    EXPECT_TRUE(test::messages().lastText().contains(u"pw_org"_s)) << test::messages().lastText().toStdString();
-    for (const QString& text : test::messages().texts())
+    ASSERT_FALSE(boxes.isEmpty());
+    EXPECT_TRUE(boxes.last().contains(u"pw_org"_s)) << boxes.last().toStdString();
+    for (const QString& text : std::as_const(boxes))
         EXPECT_FALSE(text.contains(kPassword)) << text.toStdString();
-    EXPECT_GE(t.db.QueryValue(u"SELECT COUNT(*) FROM "_s + client + u".pross_log WHERE prostxt LIKE '%pw_org%'"_s)
-                  .toInt(),
-              1)
+    EXPECT_GE(
+        t.db.QueryValue(u"SELECT COUNT(*) FROM "_s + client + u".pross_log WHERE prostxt LIKE '%pw_org%'"_s).toInt(), 1)
         << "the failure was logged";
-    EXPECT_EQ(t.db.QueryValue(u"SELECT COUNT(*) FROM "_s + client + u".pross_log WHERE prostxt LIKE ?"_s, {pattern})
-                  .toInt(),
-              0);
+    EXPECT_EQ(
+        t.db.QueryValue(u"SELECT COUNT(*) FROM "_s + client + u".pross_log WHERE prostxt LIKE ?"_s, {pattern}).toInt(),
+        0);
 }
 
 } // namespace

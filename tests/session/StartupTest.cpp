@@ -5,6 +5,7 @@
 #include "platform/ProgramEnd.h"
 #include "core/LoginIni.h"
 #include "support/MessageRecorder.h"
+#include "support/TestContext.h"
 #include "support/TestDatabase.h"
 #include "support/TestEnvironment.h"
 
@@ -27,15 +28,8 @@ const QString kCode = u"12345678901"_s;
 QString uniqueLockName()
 {
     static int serial = 0;
-    return u"velto-startup-test-"_s + QString::number(QCoreApplication::applicationPid()) + u'-' +
-           QString::number(++serial);
-}
-
-void setInstall(const std::function<void(platform::InstallSettings&)>& change)
-{
-    auto install = platform::InstallSettings::current();
-    change(install);
-    platform::InstallSettings::setCurrent(install);
+    return u"velto-startup-test-"_s + QString::number(QCoreApplication::applicationPid()) + u'-'
+           + QString::number(++serial);
 }
 
 } // namespace
@@ -53,7 +47,7 @@ TEST(SupportCommandLine, OnlyTheAccessCodeStartsSupportMode)
     const Case cases[] = {
         {kCode + u"head01/secret"_s, kCode, true, u"head01"_s, u"secret"_s},
         {kCode + u" head01 / secret "_s, kCode, true, u" head01 "_s, u" secret "_s}, // the login button trims
-        {kCode + u"head01/p/w"_s, kCode, true, u"head01"_s, u"p"_s},              // split at every "/"
+        {kCode + u"head01/p/w"_s, kCode, true, u"head01"_s, u"p"_s},                 // split at every "/"
         {kCode + u"head01"_s, kCode, true, u"head01"_s, {}},
         {u"12345678902head01/secret"_s, kCode, false, {}, {}},
         {u"1234567890"_s, kCode, false, {}, {}},
@@ -64,64 +58,66 @@ TEST(SupportCommandLine, OnlyTheAccessCodeStartsSupportMode)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.commandLine.toStdString());
-        const SupportStart s = ParseSupportCommandLine(c.commandLine, c.code);
+        const SupportStart s = parseSupportCommandLine(c.commandLine, c.code);
         EXPECT_EQ(s.supportMode, c.on);
         EXPECT_EQ(s.loginId, c.id);
         EXPECT_EQ(s.password, c.password);
     }
-    EXPECT_EQ(CommandLineText({u"/opt/velto/veltocms"_s, kCode + u"a/b"_s, u"c"_s}), kCode + u"a/b c"_s);
-    EXPECT_EQ(CommandLineText({u"/opt/velto/veltocms"_s}), QString());
+    EXPECT_EQ(commandLineText({u"/opt/velto/veltocms"_s, kCode + u"a/b"_s, u"c"_s}), kCode + u"a/b c"_s);
+    EXPECT_EQ(commandLineText({u"/opt/velto/veltocms"_s}), QString());
 }
 
 TEST(DefaultFolders, MadeOnlyForTheDefaultBackupFolder)
 {
-    const QString root = core::SystemDriveRoot();
+    test::TestContext t;
+    const QString root = core::SystemDriveRoot(t.install);
     const QStringList made{root + u"dornsystem"_s, root + u"dornsystem/fileback"_s, root + u"dornsystem/excel"_s};
 
     // Login.ini without a FILEFOLDER section: the defaults, and their folders.
     core::SessionState session;
-    core::LoadLocalSettings(session);
-    EXPECT_EQ(session.BackupFolder, core::DefaultBackupFolder());
-    MakeDefaultFolders(session);
+    core::LoadLocalSettings(t.ctx.loginIni(), session);
+    EXPECT_EQ(session.BackupFolder, core::defaultBackupFolder(t.install));
+    MakeDefaultFolders(t.ctx, session);
     for (const QString& folder : made)
         EXPECT_TRUE(QFileInfo(folder).isDir()) << folder.toStdString();
 
-    EXPECT_TRUE(test::messages().entries().isEmpty());
+    EXPECT_TRUE(t.messages.entries().isEmpty());
 
     // A backup folder configured elsewhere creates nothing, not even the excel folder.
     for (const QString& folder : made)
         QDir(folder).removeRecursively();
     const QString elsewhere = test::tempFolder() + u"/backup"_s;
-    ASSERT_TRUE(core::WriteLoginIni(u"FILEFOLDER"_s, u"FILEBACK"_s, elsewhere));
+    ASSERT_TRUE(core::WriteIniFile(t.ctx.loginIni().path(), u"FILEFOLDER"_s, u"FILEBACK"_s, elsewhere));
     core::SessionState configured;
-    core::LoadLocalSettings(configured);
+    core::LoadLocalSettings(t.ctx.loginIni(), configured);
     EXPECT_EQ(configured.BackupFolder, elsewhere);
-    MakeDefaultFolders(configured);
+    MakeDefaultFolders(t.ctx, configured);
     for (const QString& folder : made)
         EXPECT_FALSE(QFileInfo::exists(folder)) << folder.toStdString();
 }
 
 TEST(DefaultFolders, ANewInstallationGetsItsDataRootWithEveryParent)
 {
+    test::TestContext t;
     const QString root = test::tempFolder() + u"/new/home/VeltoCMS"_s;
-    setInstall([&](platform::InstallSettings& s) { s.dataRoot = root; });
+    t.install.dataRoot = root;
     core::SessionState session;
-    core::LoadLocalSettings(session);
-    MakeDefaultFolders(session);
+    core::LoadLocalSettings(t.ctx.loginIni(), session);
+    MakeDefaultFolders(t.ctx, session);
     EXPECT_TRUE(QFileInfo(root + u"/dornsystem/excel"_s).isDir());
     EXPECT_TRUE(QFileInfo(root + u"/dornsystem/fileback"_s).isDir());
-    EXPECT_TRUE(test::messages().entries().isEmpty());
+    EXPECT_TRUE(t.messages.entries().isEmpty());
 
     // A data root that cannot be made is named, once.
     const QString file = test::tempFolder() + u"/a-file"_s;
     QFile f(file);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.close();
-    setInstall([&](platform::InstallSettings& s) { s.dataRoot = file + u"/VeltoCMS"_s; });
+    t.install.dataRoot = file + u"/VeltoCMS"_s;
     core::SessionState blocked;
-    core::LoadLocalSettings(blocked);
-    MakeDefaultFolders(blocked);
-    EXPECT_EQ(test::messages().texts(), QStringList{u"폴더를 만들 수 없습니다: "_s + file + u"/VeltoCMS/"_s});
+    core::LoadLocalSettings(t.ctx.loginIni(), blocked);
+    MakeDefaultFolders(t.ctx, blocked);
+    EXPECT_EQ(t.messages.texts(), QStringList{u"폴더를 만들 수 없습니다: "_s + file + u"/VeltoCMS/"_s});
 }
 
 TEST(RunStartup, SecondCopyShowsOnlyTheMessage)
@@ -130,18 +126,16 @@ TEST(RunStartup, SecondCopyShowsOnlyTheMessage)
     platform::InstanceLock running(name);
     ASSERT_TRUE(running.acquire());
 
-    core::SessionState session;
-    core::Database db(session);
+    test::TestContext t;
     platform::InstanceLock second(name);
-    EXPECT_PROGRAM_ENDS(RunStartup(session, db, second, test::tempFolder(), {}));
-    EXPECT_EQ(test::messages().texts(), QStringList{u"프로그램이 이미 실행 중입니다. 중복 실행할 수 없습니다."_s});
-    EXPECT_EQ(test::messages().entries().first().title, u"확인"_s);
-    EXPECT_FALSE(db.IsOpen());
+    EXPECT_PROGRAM_ENDS(RunStartup(t.ctx, second, test::tempFolder(), {}));
+    EXPECT_EQ(t.messages.texts(), QStringList{u"프로그램이 이미 실행 중입니다. 중복 실행할 수 없습니다."_s});
+    EXPECT_EQ(t.messages.entries().first().title, u"확인"_s);
+    EXPECT_FALSE(t.db.IsOpen());
 }
 
 TEST(RunStartup, PreparesTheSessionAndConnects)
 {
-    setInstall([](platform::InstallSettings& s) { s.supportAccessCode = kCode; });
     const QString folder = test::tempFolder();
     const QString previous = QDir::currentPath();
 
@@ -153,18 +147,20 @@ TEST(RunStartup, PreparesTheSessionAndConnects)
     for (const Case& c : {Case{kCode + u"head01/pw"_s, true}, Case{u"98765432101head01/pw"_s, false}}) {
         SCOPED_TRACE(c.commandLine.toStdString());
         platform::InstanceLock lock(uniqueLockName());
-        core::SessionState session;
-        core::Database db(session);
-        const SupportStart start = RunStartup(session, db, lock, folder, c.commandLine);
+        test::TestContext t;
+        t.install.supportAccessCode = kCode;
+        core::SessionState& session = t.session;
+        core::Database& db = t.db;
+        const SupportStart start = RunStartup(t.ctx, lock, folder, c.commandLine);
         EXPECT_EQ(start.supportMode, c.support);
         EXPECT_EQ(session.SupportMode, c.support);
         EXPECT_EQ(session.AppFolder, folder + u'/');
         EXPECT_EQ(QDir::current(), QDir(folder));
-        EXPECT_EQ(core::LoginIni::folder(), session.AppFolder);
+        EXPECT_EQ(t.ctx.loginIni().folder(), session.AppFolder);
         EXPECT_EQ(session.ProgramVersion, u"26020315"_s);
-        EXPECT_EQ(session.BackupFolder, core::DefaultBackupFolder());
+        EXPECT_EQ(session.BackupFolder, core::defaultBackupFolder(t.install));
         EXPECT_TRUE(db.IsOpen());
-        EXPECT_TRUE(test::messages().texts().isEmpty()) << test::messages().lastText().toStdString();
+        EXPECT_TRUE(t.messages.texts().isEmpty()) << t.messages.lastText().toStdString();
         db.Close();
     }
     QDir::setCurrent(previous);
@@ -172,67 +168,69 @@ TEST(RunStartup, PreparesTheSessionAndConnects)
 
 TEST(RunStartup, NoConnectionEndsTheProgram)
 {
-    setInstall([](platform::InstallSettings& s) {
-        s.dbServer = u"127.0.0.1"_s;
-        s.dbPort = 1; // nothing listens there
-    });
     const QString previous = QDir::currentPath();
     platform::InstanceLock lock(uniqueLockName());
-    core::SessionState session;
-    core::Database db(session);
-    EXPECT_PROGRAM_ENDS(RunStartup(session, db, lock, test::tempFolder(), {}));
-    ASSERT_FALSE(test::messages().entries().isEmpty());
-    EXPECT_EQ(test::messages().lastText(), u"CMS 서버에 연결하지 못했습니다. 잠시후 다시 시도 하십시오."_s);
-    EXPECT_EQ(test::messages().entries().last().title, u"확인"_s);
+    test::TestContext t;
+    t.install.dbServer = u"127.0.0.1"_s;
+    t.install.dbPort = 1; // nothing listens there
+    EXPECT_PROGRAM_ENDS(RunStartup(t.ctx, lock, test::tempFolder(), {}));
+    ASSERT_FALSE(t.messages.entries().isEmpty());
+    EXPECT_EQ(t.messages.lastText(), u"CMS 서버에 연결하지 못했습니다. 잠시후 다시 시도 하십시오."_s);
+    EXPECT_EQ(t.messages.entries().last().title, u"확인"_s);
     QDir::setCurrent(previous);
 }
 
-TEST(RunOrEnd, AFailureShowsItsTextAndEnds)
+TEST(runOrEnd, AFailureShowsItsTextAndEnds)
 {
+    test::TestContext t;
     bool ran = false;
-    RunOrEnd([&] { ran = true; });
+    runOrEnd(t.ctx, [&] { ran = true; });
     EXPECT_TRUE(ran);
-    EXPECT_TRUE(test::messages().entries().isEmpty());
+    EXPECT_TRUE(t.messages.entries().isEmpty());
 
-    EXPECT_PROGRAM_ENDS(RunOrEnd([] { throw std::runtime_error("공지사항을 읽지 못했습니다."); }));
-    ASSERT_EQ(test::messages().entries().size(), 1);
-    EXPECT_EQ(test::messages().lastText(), u"공지사항을 읽지 못했습니다."_s);
-    EXPECT_EQ(test::messages().entries().last().title, u"확인"_s);
+    EXPECT_PROGRAM_ENDS(runOrEnd(t.ctx, [] { throw std::runtime_error("공지사항을 읽지 못했습니다."); }));
+    ASSERT_EQ(t.messages.entries().size(), 1);
+    EXPECT_EQ(t.messages.lastText(), u"공지사항을 읽지 못했습니다."_s);
+    EXPECT_EQ(t.messages.entries().last().title, u"확인"_s);
 
     // A step that ends the program itself is not reported twice.
-    test::messages().clear();
-    EXPECT_PROGRAM_ENDS(RunOrEnd([] { platform::ProgramEnd::now(0); }));
-    EXPECT_TRUE(test::messages().entries().isEmpty());
+    t.messages.clear();
+    EXPECT_PROGRAM_ENDS(runOrEnd(t.ctx, [&] { t.programEnd.now(0); }));
+    EXPECT_TRUE(t.messages.entries().isEmpty());
 }
 
 TEST(Notices, SubjectsLoseOnlyLowerCaseBoldTags)
 {
-    EXPECT_EQ(CleanNoticeSubject(u"<b>긴급</b> 점검 안내"_s), u"긴급 점검 안내"_s);
-    EXPECT_EQ(CleanNoticeSubject(u"<B>긴급</B> <b>점검</b>"_s), u"<B>긴급</B> 점검"_s);
-    EXPECT_EQ(CleanNoticeSubject(u"<i>그대로</i>"_s), u"<i>그대로</i>"_s);
+    EXPECT_EQ(cleanNoticeSubject(u"<b>긴급</b> 점검 안내"_s), u"긴급 점검 안내"_s);
+    EXPECT_EQ(cleanNoticeSubject(u"<B>긴급</B> <b>점검</b>"_s), u"<B>긴급</B> 점검"_s);
+    EXPECT_EQ(cleanNoticeSubject(u"<i>그대로</i>"_s), u"<i>그대로</i>"_s);
 }
 
 TEST(Notices, LatestNoticeRoundTrip)
 {
-    EXPECT_EQ(LatestNoticeOf({}), QString());
-    const QString latest = LatestNoticeOf({{u"42"_s, u"설 연휴 [S]안내"_s, u"26-02-01"_s}, {u"41"_s, u"x"_s, {}}});
+    EXPECT_EQ(latestNoticeOf({}), QString());
+    const QString latest = latestNoticeOf({{u"42"_s, u"설 연휴 [S]안내"_s, u"26-02-01"_s}, {u"41"_s, u"x"_s, {}}});
     EXPECT_EQ(latest, u"설 연휴 [S]안내[S]42"_s);
-    const Notice back = SplitLatestNotice(latest);
+    const Notice back = splitLatestNotice(latest);
     EXPECT_EQ(back.subject, u"설 연휴 [S]안내"_s);
     EXPECT_EQ(back.number, u"42"_s);
 }
 
 TEST(Notices, PageAddressAndBoardKey)
 {
-    setInstall([](platform::InstallSettings& s) { s.supportBoardSite = u"https://board.example.test"_s; });
-    EXPECT_EQ(NoticePageUrl(u"315"_s), u"https://board.example.test/dornkelt/dorn_board/notice_vlx.php?no=315"_s);
+    platform::InstallSettings install;
+    install.supportBoardSite = u"https://board.example.test"_s;
+    EXPECT_EQ(noticePageUrl(install, u"315"_s),
+              u"https://board.example.test/dornkelt/dorn_board/notice_vlx.php?no=315"_s);
 
-    EXPECT_EQ(ReadBoardKey(), u"0"_s);
-    EXPECT_FALSE(NoticeAlreadySeen(u"315"_s));
-    SaveBoardKey(315);
-    EXPECT_EQ(ReadBoardKey(), u"315"_s);
-    EXPECT_TRUE(NoticeAlreadySeen(u" 315 "_s));
-    EXPECT_FALSE(NoticeAlreadySeen(u"316"_s));
+    test::TestContext t;
+    platform::UserSettings& store = t.userSettings;
+    EXPECT_EQ(ReadBoardKey(store), u"0"_s);
+    EXPECT_FALSE(noticeAlreadySeen(store, u"315"_s));
+    SaveBoardKey(store, 315);
+    EXPECT_EQ(ReadBoardKey(store), u"315"_s);
+    EXPECT_TRUE(noticeAlreadySeen(store, u" 315 "_s));
+    EXPECT_FALSE(noticeAlreadySeen(store, u"316"_s));
 }
 
 TEST(Notices, TheSixNewestFromTheServer)
@@ -250,8 +248,7 @@ TEST(Notices, TheSixNewestFromTheServer)
     QList<core::SqlValues> rows;
     for (int no = 1; no <= 8; ++no)
         rows.append(core::SqlValues{no, QString(u"<b>공지</b> "_s + QString::number(no)), base + (no - 1) * 86400});
-    t.db.ExecuteBatch(u"INSERT INTO dornsystem_old.dornboard1 (no, subject, signdate) VALUES "_s, u"(?,?,?)"_s,
-                      rows);
+    t.db.ExecuteBatch(u"INSERT INTO dornsystem_old.dornboard1 (no, subject, signdate) VALUES "_s, u"(?,?,?)"_s, rows);
 
     const QList<Notice> notices = ReadLatestNotices(t.db);
     ASSERT_EQ(notices.size(), 6);

@@ -11,6 +11,7 @@
 #include "support/MessageRecorder.h"
 #include "support/Peers.h"
 #include "support/StartRecorder.h"
+#include "support/TestContext.h"
 #include "support/TestEnvironment.h"
 
 #include <QCryptographicHash>
@@ -18,9 +19,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMap>
 #include <QProcess>
 #include <QScopeGuard>
-#include <QMap>
 
 #include <gtest/gtest.h>
 
@@ -60,13 +61,17 @@ public:
 class EndingProgress final : public session::UpdateProgress
 {
 public:
+    explicit EndingProgress(platform::ProgramEnd& end) : m_end(end) {}
     void showWindow() override {}
     void hideWindow() override {}
     void setStampCaption(const QString&) override {}
     void setTitle(const QString&) override {}
     void started(qint64) override {}
-    void advanced(qint64) override { platform::ProgramEnd::now(0); }
+    void advanced(qint64) override { m_end.now(0); }
     void finished() override {}
+
+private:
+    platform::ProgramEnd& m_end;
 };
 
 QString sha256(const QByteArray& data)
@@ -89,12 +94,7 @@ protected:
         QDir().mkpath(m_upgrade);
         m_program = joinPath(test::tempFolder(), u"veltocms"_s);
         writeFile(m_program, "old program");
-        session::SetMainProgramFile(m_program);
-        m_folder = core::LoginIni::folder();
-    }
-    void TearDown() override
-    {
-        session::SetMainProgramFile(QString());
+        m_folder = m_t.ctx.loginIni().folder();
     }
 
     void startPeer(const QStringList& extra = {})
@@ -103,15 +103,14 @@ protected:
         ASSERT_NE(m_peer, nullptr);
         useServer(m_peer->port());
     }
-    static void useServer(int port)
+    void useServer(int port)
     {
-        auto install = platform::InstallSettings::current();
+        platform::InstallSettings& install = m_t.install;
         install.updateHost = u"127.0.0.1"_s;
         install.updatePort = port;
         install.updateUser = u"update"_s;
         install.updatePassword = u"s3cret"_s;
         install.updateFolder = u"/html/upgrade"_s;
-        platform::InstallSettings::setCurrent(install);
     }
 
     void serve(const QString& name, const QByteArray& content) { writeFile(joinPath(m_upgrade, name), content); }
@@ -135,35 +134,42 @@ protected:
             serve(name, "new " + name.toLatin1());
         serve(u"dornsystem.exe"_s, "new program");
     }
-    static void localStamps(const QString& stamp, const QString& mainStamp)
+    void localStamps(const QString& stamp, const QString& mainStamp)
     {
         for (const QString& key : kRowKeys)
-            core::WriteLoginIni(u"SYSTEM"_s, key, stamp);
-        core::WriteLoginIni(u"SYSTEM"_s, u"MEUPDATE"_s, mainStamp);
+            core::WriteIniFile(m_t.ctx.loginIni().path(), u"SYSTEM"_s, key, stamp);
+        core::WriteIniFile(m_t.ctx.loginIni().path(), u"SYSTEM"_s, u"MEUPDATE"_s, mainStamp);
     }
-    static QString localStamp(const QString& key) { return core::ReadLoginIni(u"SYSTEM"_s, key, u"-"_s); }
+    QString localStamp(const QString& key) const
+    {
+        return core::ReadIniFile(m_t.ctx.loginIni().path(), u"SYSTEM"_s, key, u"-"_s);
+    }
     QString local(const QString& relative) const { return joinPath(m_folder, relative); }
 
-    void run(const QString& commandLine = QString()) { session::AutoUpdate(m_state, commandLine, &m_progress); }
+    void run(const QString& commandLine = QString())
+    {
+        session::AutoUpdate(m_t.ctx, m_program, commandLine, &m_progress);
+    }
 
     QString m_root;
     QString m_upgrade;
     QString m_program;
     QString m_folder;
     std::unique_ptr<test::Peer> m_peer;
-    core::SessionState m_state;
+    test::TestContext m_t;
+    core::SessionState& m_state = m_t.session;
     RecordingProgress m_progress;
-    test::StartRecorder m_starts;
+    test::StartRecorder& m_starts = m_t.starts;
 };
 
 TEST(UpdateDisplay, PercentAndStampCaption)
 {
-    EXPECT_EQ(session::DownloadPercent(0, 200), 0);
-    EXPECT_EQ(session::DownloadPercent(199, 200), 99);
-    EXPECT_EQ(session::DownloadPercent(200, 200), 100);
-    EXPECT_EQ(session::DownloadPercent(300, 200), 100);
-    EXPECT_EQ(session::DownloadPercent(0, 0), 100);
-    EXPECT_EQ(session::StampCaption(u"2004090601"_s), u"Auto-UpGrade V1.5   2004.09.06/01h"_s);
+    EXPECT_EQ(session::downloadPercent(0, 200), 0);
+    EXPECT_EQ(session::downloadPercent(199, 200), 99);
+    EXPECT_EQ(session::downloadPercent(200, 200), 100);
+    EXPECT_EQ(session::downloadPercent(300, 200), 100);
+    EXPECT_EQ(session::downloadPercent(0, 0), 100);
+    EXPECT_EQ(session::stampCaption(u"2004090601"_s), u"Auto-UpGrade V1.5   2004.09.06/01h"_s);
 }
 
 TEST_F(UpdateTest, EqualStampsFetchNothing)
@@ -183,9 +189,9 @@ TEST_F(UpdateTest, EqualStampsFetchNothing)
     EXPECT_EQ(m_progress.shown, 1);
     EXPECT_EQ(m_progress.hidden, 1);
     EXPECT_EQ(m_progress.titles.last(), u"업데이트 여부를 조회하고 있습니다."_s);
-    EXPECT_EQ(m_progress.caption, session::StampCaption(kNew));
+    EXPECT_EQ(m_progress.caption, session::stampCaption(kNew));
     EXPECT_EQ(m_state.AppFolder, m_folder.endsWith(u'/') ? m_folder : m_folder + u'/');
-    EXPECT_TRUE(test::messages().entries().isEmpty());
+    EXPECT_TRUE(m_t.messages.entries().isEmpty());
 }
 
 TEST_F(UpdateTest, ChangedStampsFetchFilesAndRecordStamps)
@@ -194,7 +200,7 @@ TEST_F(UpdateTest, ChangedStampsFetchFilesAndRecordStamps)
     serveAll(kNew, kNew);
     localStamps(kOld, kNew);
     // An older server stamp is a change as well.
-    core::WriteLoginIni(u"SYSTEM"_s, u"VELTOBILLFILE"_s, u"2030010100"_s);
+    core::WriteIniFile(m_t.ctx.loginIni().path(), u"SYSTEM"_s, u"VELTOBILLFILE"_s, u"2030010100"_s);
     QDir().mkpath(local(u"expexcel"_s));
     writeFile(local(u"DornPrint.exe"_s), "old print");
 
@@ -245,12 +251,10 @@ TEST_F(UpdateTest, KeyMissingOnServerCountsAsCurrentHour)
     serverStamps({{u"LASTUPDATETIME"_s, kNew}});
     localStamps(kNew, kNew);
 
-    const QString before = QDateTime::currentDateTime().toString(u"yyyyMMddHH"_s);
+    m_t.clock.set(QDateTime(QDate(2031, 7, 4), QTime(9, 41, 30)));
     run();
-    const QString after = QDateTime::currentDateTime().toString(u"yyyyMMddHH"_s);
 
-    const QString recorded = localStamp(u"DORNPRINTFILE"_s);
-    EXPECT_TRUE(recorded == before || recorded == after) << recorded.toStdString();
+    EXPECT_EQ(localStamp(u"DORNPRINTFILE"_s), u"2031070409"_s) << "the PC's hour";
     EXPECT_EQ(readFile(local(u"DornPrint.exe"_s)), "new DornPrint.exe");
 }
 
@@ -286,9 +290,9 @@ TEST_F(UpdateTest, AProgramEndDuringTheMainProgramDownloadLeavesNoPartFile)
     startPeer();
     serveAll(kNew, kNew);
     localStamps(kNew, kOld);
-    EndingProgress ending;
+    EndingProgress ending(m_t.programEnd);
 
-    EXPECT_PROGRAM_ENDS(session::AutoUpdate(m_state, QString(), &ending));
+    EXPECT_PROGRAM_ENDS(session::AutoUpdate(m_t.ctx, m_program, QString(), &ending));
 
     EXPECT_EQ(readFile(m_program), "old program");
     EXPECT_FALSE(QFileInfo::exists(joinPath(QFileInfo(m_program).absolutePath(), u"dornsystem_ext.exe"_s)));
@@ -304,7 +308,7 @@ TEST_F(UpdateTest, NewMainProgramWithoutItsStampIsNotRestarted)
     startPeer();
     serveAll(kNew, kNew);
     localStamps(kNew, kOld);
-    const QString ini = core::LoginIni::path();
+    const QString ini = m_t.ctx.loginIni().path();
     const auto setImmutable = [&ini](bool on) {
         return QProcess::execute(u"chattr"_s, {on ? u"+i"_s : u"-i"_s, ini}) == 0;
     };
@@ -349,7 +353,7 @@ TEST_F(UpdateTest, ANewProgramThatDoesNotStartGivesWayToTheOldOne)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        test::messages().clear();
+        m_t.messages.clear();
         m_progress = RecordingProgress();
         m_starts.starts.clear();
         writeFile(m_program, "old program");
@@ -363,7 +367,7 @@ TEST_F(UpdateTest, ANewProgramThatDoesNotStartGivesWayToTheOldOne)
         EXPECT_EQ(readFile(m_program), "old program");
         EXPECT_FALSE(QFileInfo::exists(joinPath(QFileInfo(m_program).absolutePath(), u"dornsystem_prev.exe"_s)));
         EXPECT_EQ(localStamp(u"MEUPDATE"_s), kOld) << "the next start fetches again";
-        EXPECT_EQ(test::messages().texts(), QStringList{c.said});
+        EXPECT_EQ(m_t.messages.texts(), QStringList{c.said});
         m_peer.reset();
     }
 }
@@ -467,7 +471,7 @@ TEST_F(UpdateTest, UnreachableServerLetsTheStartUpGoOn)
     EXPECT_NO_THROW(run());
 
     EXPECT_EQ(m_progress.shown, 0);
-    EXPECT_TRUE(test::messages().entries().isEmpty());
+    EXPECT_TRUE(m_t.messages.entries().isEmpty());
     EXPECT_TRUE(m_starts.starts.isEmpty());
     EXPECT_EQ(readFile(m_program), "old program");
 }
@@ -479,8 +483,8 @@ TEST_F(UpdateTest, LoginIniServerAddressOverridesInstallation)
     localStamps(kOld, kNew);
     const int realPort = m_peer->port();
     useServer(test::unusedPort());
-    core::WriteLoginIni(u"SYSTEM"_s, u"FTPCONNIP"_s, u"127.0.0.1"_s);
-    core::WriteLoginIni(u"SYSTEM"_s, u"FTPCONNPORT"_s, QString::number(realPort));
+    core::WriteIniFile(m_t.ctx.loginIni().path(), u"SYSTEM"_s, u"FTPCONNIP"_s, u"127.0.0.1"_s);
+    core::WriteIniFile(m_t.ctx.loginIni().path(), u"SYSTEM"_s, u"FTPCONNPORT"_s, QString::number(realPort));
 
     run();
 
@@ -588,8 +592,8 @@ TEST(UpdateServerFtp, NamesCannotCarryCommandsOrLeaveTheFolder)
 
     // A host that carries a port and a path of its own reaches no server.
     const QString before = received();
-    platform::NetClient badHost({u"127.0.0.1:%1/evil"_s.arg(peer->port()), peer->port(), u"store"_s, u"pw"_s},
-                                5000, 5000);
+    platform::NetClient badHost({u"127.0.0.1:%1/evil"_s.arg(peer->port()), peer->port(), u"store"_s, u"pw"_s}, 5000,
+                                5000);
     EXPECT_FALSE(badHost.connect());
     EXPECT_EQ(received(), before) << "nothing reached the server";
 }

@@ -10,7 +10,6 @@
 
 #include <cstring>
 #include <ostream>
-
 #include <vector>
 
 using namespace Qt::StringLiterals;
@@ -93,7 +92,9 @@ TEST(Cp949Tables, DecodeEveryPairAsIconvDoes)
     }
     EXPECT_EQ(Cp949::decode(all), iconvDecode(all));
     // The odd pair: two bad bytes, and the byte after it is not lost.
-    EXPECT_EQ(Cp949::decode(QByteArray("\xA2\xE8" "B")), u"\uFFFD\uFFFDB"_s);
+    EXPECT_EQ(Cp949::decode(QByteArray("\xA2\xE8"
+                                       "B")),
+              u"\uFFFD\uFFFDB"_s);
 }
 
 TEST(Cp949Tables, DecodeRandomBytesAsIconvDoes)
@@ -217,9 +218,8 @@ TEST(FieldOf, CutsRawRecordBytes)
         QString expected;
     };
     const Case cases[] = {
-        {1, 4, u"R001"_s},     {5, 6, u"홍길동"_s},   {7, 2, u"길"_s},  {6, 2, u"  "_s},
-        {6, 3, u" 길"_s},      {5, 3, u"홍 "_s},      {11, 6, u"   123"_s}, {15, 10, u"23"_s},
-        {17, 1, u""_s},        {100, 3, u""_s},
+        {1, 4, u"R001"_s}, {5, 6, u"홍길동"_s},  {7, 2, u"길"_s},   {6, 2, u"  "_s}, {6, 3, u" 길"_s},
+        {5, 3, u"홍 "_s},  {11, 6, u"   123"_s}, {15, 10, u"23"_s}, {17, 1, u""_s},  {100, 3, u""_s},
     };
     for (const Case& c : cases)
         EXPECT_EQ(FieldOf(record, c.start, c.length), c.expected) << c.start << ' ' << c.length;
@@ -228,7 +228,10 @@ TEST(FieldOf, CutsRawRecordBytes)
 TEST(FieldOf, BadBytesInTheFileStayVisible)
 {
     // Not a cut but damage: the reader shows it rather than hiding it as blanks.
-    EXPECT_EQ(FieldOf(QByteArray("A\xFF" "B"), 1, 3), u"A\uFFFDB"_s);
+    EXPECT_EQ(FieldOf(QByteArray("A\xFF"
+                                 "B"),
+                      1, 3),
+              u"A\uFFFDB"_s);
 }
 
 TEST(FieldOf, ALeadByteCutOffGivesASpaceAtTheWindowAndAtTheEnd)

@@ -12,26 +12,32 @@ using velto::core::SqlValues;
 
 namespace {
 
-TEST(QuoteSqlText, DoublesQuotesAndBackslashes)
+TEST(quoteSqlText, DoublesQuotesAndBackslashes)
 {
     const std::pair<QString, QString> cases[] = {
-        {u"abc"_s, u"'abc'"_s},           {QString(), u"''"_s},
-        {u"O'Neil"_s, u"'O''Neil'"_s},    {u"a\\b"_s, u"'a\\\\b'"_s},
-        {u"\\'"_s, u"'\\\\'''"_s},        {u"지점'"_s, u"'지점'''"_s},
+        {u"abc"_s, u"'abc'"_s},     {QString(), u"''"_s},      {u"O'Neil"_s, u"'O''Neil'"_s},
+        {u"a\\b"_s, u"'a\\\\b'"_s}, {u"\\'"_s, u"'\\\\'''"_s}, {u"지점'"_s, u"'지점'''"_s},
     };
     for (const auto& [text, quoted] : cases)
-        EXPECT_EQ(shared::QuoteSqlText(text), quoted) << text.toStdString();
+        EXPECT_EQ(shared::quoteSqlText(text), quoted) << text.toStdString();
 }
 
-TEST(CodeNumber, ReadsWholeNumbersRoundedDown)
+TEST(codeNumber, ReadsWholeNumbersRoundedDown)
 {
     const std::pair<QString, std::optional<int64_t>> cases[] = {
-        {u"4"_s, 4},   {u"004"_s, 4},      {u" 12 "_s, 12},       {u"-1"_s, -1},
-        {u"12.9"_s, 12}, {u"9000000000"_s, 9000000000LL}, {QString(), std::nullopt},
-        {u"abc"_s, std::nullopt}, {u"1'"_s, std::nullopt}, {u"nan"_s, std::nullopt},
+        {u"4"_s, 4},
+        {u"004"_s, 4},
+        {u" 12 "_s, 12},
+        {u"-1"_s, -1},
+        {u"12.9"_s, 12},
+        {u"9000000000"_s, 9000000000LL},
+        {QString(), std::nullopt},
+        {u"abc"_s, std::nullopt},
+        {u"1'"_s, std::nullopt},
+        {u"nan"_s, std::nullopt},
     };
     for (const auto& [text, number] : cases)
-        EXPECT_EQ(shared::CodeNumber(text), number) << text.toStdString();
+        EXPECT_EQ(shared::codeNumber(text), number) << text.toStdString();
 }
 
 const QString kNull = u"<NULL>"_s;
@@ -51,7 +57,8 @@ protected:
 
     void addClientCode(const QString& divide, const QString& code, const QString& text)
     {
-        t.db.ExecuteSql(u"INSERT INTO "_s + clientDb + u".comboload (combodivide, combodata, combotext) VALUES (?, ?, ?)"_s,
+        t.db.ExecuteSql(u"INSERT INTO "_s + clientDb
+                            + u".comboload (combodivide, combodata, combotext) VALUES (?, ?, ?)"_s,
                         {divide, code, text});
     }
 
@@ -62,9 +69,10 @@ protected:
     {
         velto::core::NamedLock lock(t.db, u"velto.test.comboload"_s, 30);
         ASSERT_TRUE(lock.acquired());
-        t.db.ExecuteSql(u"INSERT INTO dornsystem.comboload (combodivide, combodata, combotext) SELECT ?, ?, ? FROM DUAL "
-                        u"WHERE NOT EXISTS (SELECT 1 FROM dornsystem.comboload WHERE combodivide = ? AND combodata = ?)"_s,
-                        {divide, code, text, divide, code});
+        t.db.ExecuteSql(
+            u"INSERT INTO dornsystem.comboload (combodivide, combodata, combotext) SELECT ?, ?, ? FROM DUAL "
+            u"WHERE NOT EXISTS (SELECT 1 FROM dornsystem.comboload WHERE combodivide = ? AND combodata = ?)"_s,
+            {divide, code, text, divide, code});
     }
 
     qlonglong addBranch(int brinx, int perinx, const QString& name)
@@ -116,12 +124,11 @@ protected:
 
 TEST_F(CodeListsFixture, QuotedTextsReadBackUnchangedFromTheServer)
 {
-    const QString texts[] = {u"O'Neil"_s,  u"a\\b"_s,   u"끝\\"_s,      u"\\'; DROP TABLE x; --"_s,
-                             u"''"_s,      u"\\\\"_s,   u"%_"_s,        u"탭\t줄\n바꿈"_s,
+    const QString texts[] = {u"O'Neil"_s, u"a\\b"_s, u"끝\\"_s, u"\\'; DROP TABLE x; --"_s,
+                             u"''"_s,     u"\\\\"_s, u"%_"_s,   u"탭\t줄\n바꿈"_s,
                              u"\\0\\n"_s, QString()};
     for (const QString& text : texts) {
-        EXPECT_EQ(t.db.QueryValue(u"SELECT "_s + shared::QuoteSqlText(text)).toString(), text)
-            << text.toStdString();
+        EXPECT_EQ(t.db.QueryValue(u"SELECT "_s + shared::quoteSqlText(text)).toString(), text) << text.toStdString();
     }
 }
 
@@ -231,7 +238,8 @@ struct ReceiptCase
 };
 
 class ReceiptCodeTest : public CodeListsFixture, public ::testing::WithParamInterface<ReceiptCase>
-{};
+{
+};
 
 TEST_P(ReceiptCodeTest, OnlyCodesBelowTenOverrideTheDefaults)
 {
@@ -261,8 +269,8 @@ TEST_F(CodeListsFixture, BankReceiptModeKeepsOneReservedMember)
     ASSERT_TRUE(shared::BuildCodeCaseSql(t.db).ok());
     EXPECT_EQ(t.db.QueryValue(countSql).toLongLong(), 1);
     velto::core::Recordset rs;
-    t.db.OpenRecordset(u"SELECT `remove`, username FROM "_s + clientDb + u".member_user WHERE member_inx = 9000000000"_s,
-                       {}, rs);
+    t.db.OpenRecordset(
+        u"SELECT `remove`, username FROM "_s + clientDb + u".member_user WHERE member_inx = 9000000000"_s, {}, rs);
     EXPECT_EQ(rs.text(0), u"4"_s);
     EXPECT_EQ(rs.text(1), u"은행접수용키"_s);
 }
@@ -287,8 +295,12 @@ protected:
         addCentralCode(t.session.BankCodeKey, u"4"_s, u"국민"_s);
         addCentralCode(t.session.BankCodeKey, u"019"_s, u"옛국민"_s);
         addCentralCode(t.session.BankCodeKey, u" 3"_s, u"기업"_s);
-        for (const auto& [code, text] : {std::pair{u"1"_s, u"CMS"_s}, {u"2"_s, u"무통장"_s}, {u"3"_s, u"지로"_s},
-                                         {u"4"_s, u"휴대폰"_s}, {u"10"_s, u"카드"_s}, {u"11"_s, u"가상"_s}})
+        for (const auto& [code, text] : {std::pair{u"1"_s, u"CMS"_s},
+                                         {u"2"_s, u"무통장"_s},
+                                         {u"3"_s, u"지로"_s},
+                                         {u"4"_s, u"휴대폰"_s},
+                                         {u"10"_s, u"카드"_s},
+                                         {u"11"_s, u"가상"_s}})
             addClientCode(u"settleacnt"_s, code, text);
         addClientCode(u"tallysheet"_s, u"3"_s, u"현금영수증"_s);
         addClientCode(u"tallysheet"_s, u"1"_s, u"영수증"_s);

@@ -7,6 +7,7 @@
 #include "support/Files.h"
 #include "support/MessageRecorder.h"
 #include "support/Peers.h"
+#include "support/TestContext.h"
 #include "support/TestEnvironment.h"
 
 #include <QDir>
@@ -86,14 +87,13 @@ protected:
         ASSERT_NE(m_peer, nullptr);
         pointAt(m_peer->port());
     }
-    static void pointAt(int port)
+    void pointAt(int port)
     {
-        auto install = platform::InstallSettings::current();
+        platform::InstallSettings& install = m_t.install;
         install.evidenceHost = u"127.0.0.1"_s;
         install.evidencePort = port;
         install.evidenceUser = kUser;
         install.evidencePassword = kPassword;
-        platform::InstallSettings::setCurrent(install);
     }
     QString served(const QString& name = {}) const
     {
@@ -112,8 +112,9 @@ protected:
         return path;
     }
 
-    core::SessionState m_session;
-    shared::EvidenceStore m_store{m_session};
+    test::TestContext m_t;
+    core::SessionState& m_session = m_t.session;
+    shared::EvidenceStore m_store{m_t.ctx};
     QString m_root;
     std::unique_ptr<test::Peer> m_peer;
 };
@@ -144,7 +145,7 @@ TEST_F(EvidenceStoreTest, UploadMakesTheClientFolderAndIsFoundByItsPrefix)
     startPeer();
     const QString scan = local(u"scan.jpg"_s);
     EXPECT_TRUE(m_store.FTPUpLoad_AgreeFile(scan, u"12_004_1234_20250101_1.jpg"_s));
-    EXPECT_TRUE(test::messages().texts().isEmpty());
+    EXPECT_TRUE(m_t.messages.texts().isEmpty());
     EXPECT_EQ(readFile(served(u"12_004_1234_20250101_1.jpg"_s)), readFile(scan));
 
     EXPECT_TRUE(m_store.FTPCheck_AgreeFile(u"12_004_1234"_s));
@@ -157,22 +158,22 @@ TEST_F(EvidenceStoreTest, UploadMakesTheClientFolderAndIsFoundByItsPrefix)
 TEST_F(EvidenceStoreTest, UploadIsTriedOnceMoreBeforeTheUserHears)
 {
     startPeer();
-    shared::EvidenceStore store(m_session, [](const platform::NetClient::FtpLogin& login) {
-        return std::make_unique<RefusingLink>(shared::MakeNetClientLink(login));
+    shared::EvidenceStore store(m_t.ctx, [](const platform::NetClient::FtpLogin& login) {
+        return std::make_unique<RefusingLink>(shared::makeNetClientLink(login));
     });
     const QString scan = local(u"scan.jpg"_s);
 
     g_refuseUploads = 1;
     EXPECT_TRUE(store.FTPUpLoad_AgreeFile(scan, u"12_a.jpg"_s));
     EXPECT_EQ(g_uploadCalls, 2);
-    EXPECT_TRUE(test::messages().texts().isEmpty());
+    EXPECT_TRUE(m_t.messages.texts().isEmpty());
     EXPECT_TRUE(QFileInfo::exists(served(u"12_a.jpg"_s)));
 
     g_refuseUploads = 2;
     g_uploadCalls = 0;
     EXPECT_FALSE(store.FTPUpLoad_AgreeFile(scan, u"12_b.jpg"_s));
     EXPECT_EQ(g_uploadCalls, 2);
-    EXPECT_EQ(test::messages().texts(),
+    EXPECT_EQ(m_t.messages.texts(),
               QStringList{u"[서버] 동의자료 파일 업로드에 실패하였습니다.\n시스템관리자에게 문의 바랍니다. \n\n"
                           u"426 data connection closed"_s});
     EXPECT_FALSE(QFileInfo::exists(served(u"12_b.jpg"_s)));
@@ -222,7 +223,7 @@ TEST_F(EvidenceStoreTest, ListingNamesThatLeaveTheFolderAreRefused)
 
     m_store.FTPDownLoad_AgreeFile();
     const QString folder = m_store.localFolder();
-    EXPECT_EQ(folder, joinPath(core::SystemDriveRoot(), u"morvacms/dorn01/EI13/agree_file"_s));
+    EXPECT_EQ(folder, joinPath(core::SystemDriveRoot(m_t.install), u"morvacms/dorn01/EI13/agree_file"_s));
     EXPECT_EQ(QDir(folder).entryList(QDir::Files), QStringList{u"12_a.jpg"_s});
     EXPECT_FALSE(QFileInfo::exists(joinPath(folder, u"../12_escape.jpg"_s)));
 
@@ -265,13 +266,13 @@ TEST_F(EvidenceStoreTest, UnreachableServerFailsQuietlyExceptForTheUpload)
     EXPECT_FALSE(m_store.FTPCheck_AgreeFile(u"12_"_s));
     EXPECT_EQ(m_store.FTPDelete_AgreeFile(u"12_"_s), 0);
     m_store.FTPDownLoad_AgreeFile();
-    EXPECT_TRUE(test::messages().texts().isEmpty());
+    EXPECT_TRUE(m_t.messages.texts().isEmpty());
     EXPECT_FALSE(m_store.FTPUpLoad_AgreeFile(local(u"scan.jpg"_s), u"12_a.jpg"_s));
-    ASSERT_EQ(test::messages().entries().size(), 1);
-    EXPECT_TRUE(test::messages().lastText().startsWith(u"[서버] 동의자료 파일 업로드에 실패하였습니다."_s));
+    ASSERT_EQ(m_t.messages.entries().size(), 1);
+    EXPECT_TRUE(m_t.messages.lastText().startsWith(u"[서버] 동의자료 파일 업로드에 실패하였습니다."_s));
     // The transfer library names the server it could not reach: the address and
     // the login are installation secrets and stay out of the box.
-    const QString shown = test::messages().lastText();
+    const QString shown = m_t.messages.lastText();
     for (const QString& secret : {kPassword, u"127.0.0.1"_s, kUser})
         EXPECT_FALSE(shown.contains(secret)) << shown.toStdString();
 }

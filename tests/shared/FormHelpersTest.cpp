@@ -1,6 +1,7 @@
 #include "shared/FormHelpers.h"
 
 #include "platform/InstallSettings.h"
+#include "platform/MessageBox.h"
 #include "platform/Paths.h"
 #include "shared/OperatorPages.h"
 #include "support/MessageRecorder.h"
@@ -12,7 +13,6 @@
 
 using namespace Qt::StringLiterals;
 using namespace velto;
-using velto::test::messages;
 
 namespace {
 
@@ -21,13 +21,13 @@ const QString kSpecialQuestion = u"특수문자(&,% 등) 또는 한글이 포함
 
 TEST(FormHelpers, IsAlphanumeric)
 {
-    const struct {
+    const struct
+    {
         QString text;
         bool expected;
     } cases[] = {
-        {u""_s, false},        {u"   "_s, false},      {u"ab cd"_s, false}, {u"ab-cd"_s, false},
-        {u"가나다"_s, false},  {u"abc1가"_s, false},   {u" abc"_s, false},  {u"Abc123xYZ"_s, true},
-        {u"7"_s, true},        {u"abc_1"_s, false},
+        {u""_s, false},       {u"   "_s, false},  {u"ab cd"_s, false},    {u"ab-cd"_s, false}, {u"가나다"_s, false},
+        {u"abc1가"_s, false}, {u" abc"_s, false}, {u"Abc123xYZ"_s, true}, {u"7"_s, true},      {u"abc_1"_s, false},
     };
     for (const auto& c : cases)
         EXPECT_EQ(shared::IsAlphanumeric(c.text), c.expected) << c.text.toStdString();
@@ -35,49 +35,56 @@ TEST(FormHelpers, IsAlphanumeric)
 
 TEST(FormHelpers, CheckEmailAddressWithoutQuestion)
 {
-    const struct {
+    test::MessageRecorder messages;
+    const platform::MessageBox boxes(messages);
+    const struct
+    {
         QString text;
         int16_t expected;
     } cases[] = {
         {u""_s, 1},
         {u"   "_s, 1},
-        {u"a@b@c.com"_s, 1},           // two "@", even with special characters never asked
+        {u"a@b@c.com"_s, 1}, // two "@", even with special characters never asked
         {u"a_b@c@d.com"_s, 1},
-        {u"abc@domain"_s, 1},          // no dot
-        {u"a.b.c@d.e.f.g"_s, 1},       // five dots
-        {u"a.b.c@d.e.f"_s, 1},         // four dots
+        {u"abc@domain"_s, 1},    // no dot
+        {u"a.b.c@d.e.f.g"_s, 1}, // five dots
+        {u"a.b.c@d.e.f"_s, 1},   // four dots
         {u"abc@domain.com"_s, 0},
-        {u"a-b.c@mail.co.kr"_s, 0},    // three dots, a hyphen is no special character
-        {u"abc.def@x.y.z"_s, 0},       // three dots
+        {u"a-b.c@mail.co.kr"_s, 0}, // three dots, a hyphen is no special character
+        {u"abc.def@x.y.z"_s, 0},    // three dots
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(shared::CheckEmailAddress(c.text), c.expected) << c.text.toStdString();
+        EXPECT_EQ(shared::CheckEmailAddress(boxes, c.text), c.expected) << c.text.toStdString();
     }
-    EXPECT_TRUE(messages().entries().isEmpty());
+    EXPECT_TRUE(messages.entries().isEmpty());
 }
 
 TEST(FormHelpers, CheckEmailAddressAsksAboutSpecialCharacters)
 {
+    test::MessageRecorder messages;
+    const platform::MessageBox boxes(messages);
     // Yes goes on to the dot count; No refuses at once.
-    messages().answerYes();
-    EXPECT_EQ(shared::CheckEmailAddress(u"my_name@mail.co.kr"_s), shared::EmailAcceptable);
-    messages().answerNo();
-    EXPECT_EQ(shared::CheckEmailAddress(u"my_name@mail.co.kr"_s), shared::EmailRefused);
+    messages.answerYes();
+    EXPECT_EQ(shared::CheckEmailAddress(boxes, u"my_name@mail.co.kr"_s), shared::EmailAcceptable);
+    messages.answerNo();
+    EXPECT_EQ(shared::CheckEmailAddress(boxes, u"my_name@mail.co.kr"_s), shared::EmailRefused);
     // The question comes before the dot count: a Yes may still end malformed.
-    messages().answerYes();
-    EXPECT_EQ(shared::CheckEmailAddress(u"홍길동@mail"_s), shared::EmailMalformed);
+    messages.answerYes();
+    EXPECT_EQ(shared::CheckEmailAddress(boxes, u"홍길동@mail"_s), shared::EmailMalformed);
 
-    ASSERT_EQ(messages().entries().size(), 3);
-    for (const auto& e : messages().entries()) {
+    ASSERT_EQ(messages.entries().size(), 3);
+    for (const auto& e : messages.entries()) {
         EXPECT_EQ(e.title, u"확인"_s);
         EXPECT_EQ(e.text, kSpecialQuestion);
         EXPECT_EQ(e.buttons, platform::Buttons::YesNo);
     }
+    EXPECT_EQ(messages.unansweredScript(), 0);
 }
 
 TEST(FormHelpers, Base64EncodeBytes)
 {
-    const struct {
+    const struct
+    {
         QByteArray bytes;
         QString expected;
     } cases[] = {
@@ -96,7 +103,8 @@ TEST(FormHelpers, Base64EncodeBytes)
 
 TEST(FormHelpers, FormatThousandsAndSums)
 {
-    const struct {
+    const struct
+    {
         int64_t value;
         QString expected;
     } numbers[] = {
@@ -109,37 +117,39 @@ TEST(FormHelpers, FormatThousandsAndSums)
         {std::numeric_limits<int64_t>::min(), u"-9,223,372,036,854,775,808"_s},
     };
     for (const auto& c : numbers)
-        EXPECT_EQ(shared::FormatThousands(c.value), c.expected);
+        EXPECT_EQ(shared::formatThousands(c.value), c.expected);
 
-    EXPECT_EQ(shared::FormatSum(QVariant()), u"0"_s);
-    EXPECT_EQ(shared::FormatSum(QVariant(qlonglong(0))), u"0"_s);
-    EXPECT_EQ(shared::FormatSum(QVariant(qlonglong(-5000))), u"0"_s);
-    EXPECT_EQ(shared::FormatSum(QVariant(qlonglong(1250000))), u"1,250,000"_s);
-    EXPECT_EQ(shared::FormatSum(QVariant(u"12000"_s)), u"12,000"_s);
+    EXPECT_EQ(shared::formatSum(QVariant()), u"0"_s);
+    EXPECT_EQ(shared::formatSum(QVariant(qlonglong(0))), u"0"_s);
+    EXPECT_EQ(shared::formatSum(QVariant(qlonglong(-5000))), u"0"_s);
+    EXPECT_EQ(shared::formatSum(QVariant(qlonglong(1250000))), u"1,250,000"_s);
+    EXPECT_EQ(shared::formatSum(QVariant(u"12000"_s)), u"12,000"_s);
 }
 
 TEST(FormHelpers, BusinessNumberReachesThePageAsDigits)
 {
-    auto install = platform::InstallSettings::current();
+    platform::InstallSettings install;
     install.webBase = u"https://web.test"_s;
-    platform::InstallSettings::setCurrent(install);
 
     for (const QString& entered : {u"123-45-67890"_s, u"123.45.67890"_s, u"123,45/67890"_s, u"1234567890"_s}) {
-        const QString digits = shared::BusinessNumberDigits(entered);
+        const QString digits = shared::businessNumberDigits(entered);
         EXPECT_EQ(digits, u"1234567890"_s) << entered.toStdString();
-        EXPECT_EQ(shared::BusinessNumberPageUrl(digits),
+        EXPECT_EQ(shared::businessNumberPageUrl(install, digits),
                   u"https://web.test/dornkelt/cs_load/hometaxapi_chkcomnum_get.php?comnum=1234567890"_s);
     }
-    EXPECT_EQ(shared::PostcodePageUrl(), u"https://web.test/dornkelt/etc_load/daum_postcode_iframe.php"_s);
+    EXPECT_EQ(shared::postcodePageUrl(install), u"https://web.test/dornkelt/etc_load/daum_postcode_iframe.php"_s);
 }
 
-TEST(FormHelpers, FolderPickerStart)
+TEST(FormHelpers, folderPickerStart)
 {
-    EXPECT_EQ(shared::FolderPickerStart(u""_s), platform::dataRoot());
-    EXPECT_EQ(shared::FolderPickerStart(u"   "_s), platform::dataRoot());
-    EXPECT_TRUE(platform::dataRoot().endsWith(u'/'));
-    EXPECT_EQ(shared::FolderPickerStart(u" /home/user/backup "_s), u"/home/user/backup/"_s);
-    EXPECT_EQ(shared::FolderPickerStart(u"/home/user/backup/"_s), u"/home/user/backup/"_s);
+    platform::InstallSettings install;
+    install.dataRoot = u"/srv/velto"_s;
+    const QString root = platform::dataRoot(install);
+    EXPECT_EQ(root, u"/srv/velto/"_s);
+    EXPECT_EQ(shared::folderPickerStart(u""_s, root), root);
+    EXPECT_EQ(shared::folderPickerStart(u"   "_s, root), root);
+    EXPECT_EQ(shared::folderPickerStart(u" /home/user/backup "_s, root), u"/home/user/backup/"_s);
+    EXPECT_EQ(shared::folderPickerStart(u"/home/user/backup/"_s, root), u"/home/user/backup/"_s);
 }
 
 } // namespace

@@ -16,9 +16,9 @@ struct Member
 {
     qint64 inx;
     QString name;
-    QString divide;  // account_divide
+    QString divide; // account_divide
     QString remove;
-    QString status;  // cms_status
+    QString status; // cms_status
     qint64 agreement;
     qint64 paid;
     QString expectedRemove;
@@ -32,13 +32,13 @@ const QList<Member> kMembers = {
     {59, u"새한"_s, u"3"_s, u"1"_s, u"2"_s, 500, 700, u"2"_s, u"13"_s},
     {60, u"대한"_s, u"3"_s, u"1"_s, u"7"_s, 1000, 1000, u"2"_s, u"11"_s},
     {61, u"민국"_s, u"3"_s, u"1"_s, u"8"_s, 1000, 1001, u"2"_s, u"11"_s},
-    {62, u"미납"_s, u"3"_s, u"1"_s, u"3"_s, 1000, 999, u"1"_s, u"3"_s},      // not paid up
-    {63, u"발송중"_s, u"3"_s, u"1"_s, u"1"_s, 1000, 1000, u"1"_s, u"1"_s},   // a file is out
+    {62, u"미납"_s, u"3"_s, u"1"_s, u"3"_s, 1000, 999, u"1"_s, u"3"_s},    // not paid up
+    {63, u"발송중"_s, u"3"_s, u"1"_s, u"1"_s, 1000, 1000, u"1"_s, u"1"_s}, // a file is out
     {64, u"출금중"_s, u"3"_s, u"1"_s, u"6"_s, 1000, 1000, u"1"_s, u"6"_s},
     {65, u"해지대기"_s, u"3"_s, u"1"_s, u"11"_s, 1000, 1000, u"1"_s, u"11"_s},
-    {66, u"보류"_s, u"3"_s, u"3"_s, u"3"_s, 1000, 5000, u"3"_s, u"3"_s},     // held
-    {67, u"삭제"_s, u"3"_s, u"4"_s, u"0"_s, 1000, 5000, u"4"_s, u"0"_s},     // deleted
-    {68, u"월매출"_s, u"1"_s, u"1"_s, u"3"_s, 0, 0, u"1"_s, u"3"_s},         // not an instalment
+    {66, u"보류"_s, u"3"_s, u"3"_s, u"3"_s, 1000, 5000, u"3"_s, u"3"_s}, // held
+    {67, u"삭제"_s, u"3"_s, u"4"_s, u"0"_s, 1000, 5000, u"4"_s, u"0"_s}, // deleted
+    {68, u"월매출"_s, u"1"_s, u"1"_s, u"3"_s, 0, 0, u"1"_s, u"3"_s},     // not an instalment
 };
 
 class InstallmentClosingTest : public ::testing::Test
@@ -113,9 +113,8 @@ TEST_F(InstallmentClosingTest, ClosesPaidUpMembersAndLogsEachOnce)
     ASSERT_TRUE(CloseFinishedInstallments(t.db).ok());
 
     velto::core::Recordset rs;
-    t.db.OpenRecordset(u"SELECT member_inx, `remove`, cms_status FROM "_s + clientDb
-                           + u".member_user ORDER BY member_inx"_s,
-                       {}, rs);
+    t.db.OpenRecordset(
+        u"SELECT member_inx, `remove`, cms_status FROM "_s + clientDb + u".member_user ORDER BY member_inx"_s, {}, rs);
     ASSERT_EQ(rs.RecordCount(), kMembers.size());
     for (const Member& m : kMembers) {
         EXPECT_EQ(rs.number(0), m.inx);
@@ -129,12 +128,14 @@ TEST_F(InstallmentClosingTest, ClosesPaidUpMembersAndLogsEachOnce)
     ASSERT_EQ(rs.RecordCount(), 5);
     QStringList texts;
     for (rs.MoveFirst(); !rs.EOF_(); rs.MoveNext()) {
-        EXPECT_EQ(rs.number(0), QDateTime(QDate(2031, 5, 6), QTime(10, 11, 12), QTimeZone(9 * 3600)).toSecsSinceEpoch());
+        EXPECT_EQ(rs.number(0),
+                  QDateTime(QDate(2031, 5, 6), QTime(10, 11, 12), QTimeZone(9 * 3600)).toSecsSinceEpoch());
         EXPECT_EQ(rs.number(1), 3);
         texts << rs.text(2);
     }
     // The server composes the texts; apostrophes stay apostrophes.
-    EXPECT_TRUE(texts.contains(u"한빛상사 (0000000057) 할부금1,200,000원 납부완료. 해지회원으로 변경"_s)) << texts.join(u'\n').toStdString();
+    EXPECT_TRUE(texts.contains(u"한빛상사 (0000000057) 할부금1,200,000원 납부완료. 해지회원으로 변경"_s))
+        << texts.join(u'\n').toStdString();
     EXPECT_TRUE(texts.contains(u"O'Neil\\상회 (0000000058) 할부금0원 납부완료. 해지회원으로 변경"_s));
     EXPECT_TRUE(texts.contains(u"새한 (0000000059) 할부금500원 납부완료. 해지회원으로 변경"_s));
 
@@ -154,9 +155,9 @@ TEST_F(InstallmentClosingTest, AMemberWithoutANameIsStillLogged)
                               {u" (0000000070) 할부금10원 납부완료. 해지회원으로 변경"_s})
                   .toLongLong(),
               1);
-    EXPECT_EQ(t.db.QueryValue(u"SELECT cms_status FROM "_s + clientDb + u".member_user WHERE member_inx = 70"_s)
-                  .toString(),
-              u"13"_s);
+    EXPECT_EQ(
+        t.db.QueryValue(u"SELECT cms_status FROM "_s + clientDb + u".member_user WHERE member_inx = 70"_s).toString(),
+        u"13"_s);
 }
 
 } // namespace

@@ -65,11 +65,7 @@ bool isOpenHere(const QString& path)
 class OpenFileProbe final : public velto::platform::MessageSink
 {
 public:
-    explicit OpenFileProbe(QString path) : m_path(std::move(path))
-    {
-        m_previous = velto::platform::MessageBox::install(this);
-    }
-    ~OpenFileProbe() override { velto::platform::MessageBox::install(m_previous); }
+    explicit OpenFileProbe(QString path) : m_path(std::move(path)) {}
 
     velto::platform::Answer show(const QString& title, const QString& text, velto::platform::Buttons,
                                  velto::platform::Icon) override
@@ -81,7 +77,6 @@ public:
     }
 
     QString m_path;
-    velto::platform::MessageSink* m_previous = nullptr;
     QStringList m_titles;
     QStringList m_texts;
     bool m_openDuringBox = false;
@@ -155,8 +150,7 @@ TEST(KftcCmsFile, ReadsHeaderAndTrailer)
 
     const auto eb13 = KftcCmsFile::readTrailer(fixtureBytes(u"EB130315"_s).right(120));
     ASSERT_TRUE(eb13.ok());
-    EXPECT_EQ(eb13->totals,
-              (QStringList{u"00000002"_s, u"00000001"_s, u"00000000"_s, u"00000001"_s, u"00000000"_s}));
+    EXPECT_EQ(eb13->totals, (QStringList{u"00000002"_s, u"00000001"_s, u"00000000"_s, u"00000001"_s, u"00000000"_s}));
 
     EXPECT_FALSE(KftcCmsFile::readHeader(eb21.mid(150, 150)).ok()); // a data record
     EXPECT_FALSE(KftcCmsFile::readTrailer(eb21.left(150)).ok());
@@ -189,12 +183,13 @@ TEST(KftcFileDate, ReadsTheHeaderDate)
         {u"EB130315"_s, patched(u"EB130315"_s, 28, "250001"), u"20241201"_s},
         {u"EB130315"_s, patched(u"EB130315"_s, 28, "250232"), u"20250304"_s},
     };
+    velto::test::MessageRecorder messages;
     for (const Case& c : cases) {
-        const auto date = KftcFileDate(workFile(c.name, c.bytes));
+        const auto date = KftcFileDate(velto::platform::MessageBox(messages), workFile(c.name, c.bytes));
         ASSERT_TRUE(date.ok()) << qPrintable(date.error());
         EXPECT_EQ(*date, c.expected) << qPrintable(c.name);
     }
-    EXPECT_TRUE(velto::test::messages().entries().isEmpty());
+    EXPECT_TRUE(messages.entries().isEmpty());
 }
 
 TEST(KftcFileDate, UnreadableDateGivesTheMessageAndTheFieldAsItStands)
@@ -216,7 +211,7 @@ TEST(KftcFileDate, UnreadableDateGivesTheMessageAndTheFieldAsItStands)
     for (const Case& c : cases) {
         const QString path = workFile(c.name, c.bytes);
         OpenFileProbe probe(path);
-        const auto date = KftcFileDate(path);
+        const auto date = KftcFileDate(velto::platform::MessageBox(probe), path);
         ASSERT_TRUE(date.ok()) << qPrintable(date.error());
         EXPECT_EQ(*date, c.expected) << qPrintable(c.name);
         EXPECT_EQ(probe.m_texts, QStringList{FileFormatMessage}) << qPrintable(c.name);
@@ -230,11 +225,13 @@ TEST(KftcFileDate, UnreadableDateGivesTheMessageAndTheFieldAsItStands)
 
 TEST(KftcFileDate, EmptyPathAndMissingFile)
 {
-    EXPECT_EQ(KftcFileDate(QString()).value(), u""_s);
-    const auto missing = KftcFileDate(joinPath(velto::test::tempFolder(), u"EB130315"_s));
+    velto::test::MessageRecorder messages;
+    const velto::platform::MessageBox boxes(messages);
+    EXPECT_EQ(KftcFileDate(boxes, QString()).value(), u""_s);
+    const auto missing = KftcFileDate(boxes, joinPath(velto::test::tempFolder(), u"EB130315"_s));
     EXPECT_FALSE(missing.ok());
     EXPECT_FALSE(missing.error().isEmpty());
-    EXPECT_TRUE(velto::test::messages().entries().isEmpty());
+    EXPECT_TRUE(messages.entries().isEmpty());
 }
 
 TEST(KftcFileTotals, ReadsTheTrailerOfEachKind)
@@ -265,7 +262,6 @@ TEST(KftcFileTotals, ReadsTheTrailerOfEachKind)
         EXPECT_EQ(*totals, c.expected) << qPrintable(c.name);
     }
     EXPECT_EQ(KftcFileTotals(QString()).value(), u""_s);
-    EXPECT_TRUE(velto::test::messages().entries().isEmpty());
 }
 
 TEST(KftcFileTotals, FindsTheLastRecordByRoundingHalfToEven)

@@ -75,7 +75,7 @@ TEST_F(PayerNumbersTest, MakeAndApplyWithAndWithoutTheMap)
         {u"C-12", 12, u"0000000057", u"make", u"AB0000000057"},
         {u"C-12", 12, u"AB0000000057", u"apply", u"000000000057"},
         {u"C-12", 12, u"ab0000000057", u"apply", u"000000000057"}, // compared as the server compares
-        {u"C-12", 12, u"57", u"other", u"000000000057"},             // no lookup, only padding
+        {u"C-12", 12, u"57", u"other", u"000000000057"},           // no lookup, only padding
         {u"C-12", 12, u"AB0000000057", u"", u"AB0000000057"},
         // A row without a code gives the member no code of its own.
         {u"C-12", 12, u"99", u"make", u"000000000099"},
@@ -136,8 +136,8 @@ TEST_F(PayerNumbersTest, NumberLongerThanTheSystemIsRefusedNotCut)
     const Long cases[] = {
         {u"N-10", 10, u"12345678901", u"make", u"(10 자리)"},
         {u"N-10", 10, u"AB0000000057", u"apply", u"(10 자리)"}, // N-10 never looks up
-        {u"C-8", 8, u"57", u"make", u"(8 자리)"},          // the mapped code has twelve characters
-        {u"C-8", 8, u"123456789", u"apply", u"(8 자리)"}, // no row: the value itself is too long
+        {u"C-8", 8, u"57", u"make", u"(8 자리)"},               // the mapped code has twelve characters
+        {u"C-8", 8, u"123456789", u"apply", u"(8 자리)"},       // no row: the value itself is too long
     };
     for (const Long& c : cases) {
         SCOPED_TRACE(QString(str(c.style) + u' ' + str(c.value)).toStdString());

@@ -12,7 +12,6 @@
 using namespace Qt::StringLiterals;
 using velto::core::Recordset;
 using velto::shared::WriteProcessLog;
-using velto::test::messages;
 using velto::test::TestDatabase;
 
 namespace {
@@ -60,7 +59,7 @@ TEST_F(ProcessLogTest, EveryKindIsStoredWithTheServerClock)
         EXPECT_EQ(rs.text(u"prostxt"_s), u"종류 %1"_s.arg(kinds[i]));
         EXPECT_EQ(rs.number(u"regdate"_s), 1700000000) << "two rows of one second share their time";
     }
-    EXPECT_TRUE(messages().entries().isEmpty());
+    EXPECT_TRUE(t.messages.entries().isEmpty());
 }
 
 TEST_F(ProcessLogTest, ApostrophesAreStoredAsCaretsAndNothingElseChanges)
@@ -87,7 +86,7 @@ TEST_F(ProcessLogTest, BeforeSignInNothingIsWritten)
     }
     t.session.ClientNumber = own;
     EXPECT_EQ(readLog().RecordCount(), 0);
-    EXPECT_TRUE(messages().entries().isEmpty());
+    EXPECT_TRUE(t.messages.entries().isEmpty());
 }
 
 TEST_F(ProcessLogTest, AFailingInsertTakesTheFailurePathOnce)
@@ -95,8 +94,8 @@ TEST_F(ProcessLogTest, AFailingInsertTakesTheFailurePathOnce)
     t.runScript(u"DROP TABLE "_s + clientDb + u".pross_log"_s);
     EXPECT_PROGRAM_ENDS((void)WriteProcessLog(t.db, u"기록"_s, velto::shared::LogLedger));
     // One box: the failure path's own log write fails quietly and does not come back round.
-    ASSERT_EQ(messages().entries().size(), 1);
-    EXPECT_TRUE(messages().lastText().contains(u"- 오류 정보 : ["_s));
+    ASSERT_EQ(t.messages.entries().size(), 1);
+    EXPECT_TRUE(t.messages.lastText().contains(u"- 오류 정보 : ["_s));
     EXPECT_TRUE(t.db.IsOpen());
 }
 

@@ -31,7 +31,11 @@ protected:
         ASSERT_TRUE(t.connected());
         t.loadSchemaFile(u"dornsystem.sql"_s);
         // Other test programs may run this at the same moment: add a day only
-        // when it is missing, and never delete one.
+        // when it is missing, and never delete one. The check-and-insert of
+        // two programs at once could deadlock on the table's gap locks, so
+        // they take turns.
+        const velto::core::NamedLock turn(t.db, u"velto.test.holiday"_s, 30);
+        ASSERT_TRUE(turn.acquired());
         for (const QString& day : kHolidays) {
             t.db.ExecuteSql(u"INSERT INTO dornsystem.holiday (inday) SELECT ? FROM DUAL "
                             u"WHERE NOT EXISTS (SELECT 1 FROM dornsystem.holiday WHERE inday = ?)"_s,
@@ -40,10 +44,7 @@ protected:
     }
 
     // Moves the server clock of this connection (Korean time).
-    void setServerTime(const QString& when)
-    {
-        t.db.ExecuteSql(u"SET timestamp = UNIX_TIMESTAMP(?)"_s, {when});
-    }
+    void setServerTime(const QString& when) { t.db.ExecuteSql(u"SET timestamp = UNIX_TIMESTAMP(?)"_s, {when}); }
 
     velto::test::TestDatabase t;
 };
@@ -56,7 +57,7 @@ TEST_F(ServerClockFixture, ServerNowReadsTheServersClockAndRecentMonths)
     EXPECT_EQ(t.session.RecentMonths[0], u"33-03"_s);
     EXPECT_EQ(t.session.RecentMonths[1], u"33-02"_s);
     EXPECT_EQ(t.session.RecentMonths[2], u"33-01"_s);
-    EXPECT_EQ(shared::LastServerTime(t.session), QDateTime(march(31), QTime(23, 59, 58)));
+    EXPECT_EQ(shared::lastServerTime(t.session), QDateTime(march(31), QTime(23, 59, 58)));
 
     // Across the new year the months belong to the year before.
     setServerTime(u"2033-01-15 00:00:00"_s);
@@ -85,10 +86,10 @@ TEST_F(ServerClockFixture, StepsOverWeekendsAndHolidays)
         QDate expected;
     };
     const Step steps[] = {
-        {march(10), 1, march(11)}, {march(11), 1, march(14)}, {march(11), 2, march(15)},
-        {march(18), 1, march(22)}, // over the weekend and the holiday Monday
-        {march(17), 2, march(22)}, {march(12), 1, march(14)}, {march(29), 1, march(31)},
-        {march(12), 0, march(14)}, // below 1: the day itself, rolled to a business day
+        {march(10), 1, march(11)}, {march(11), 1, march(14)},
+        {march(11), 2, march(15)}, {march(18), 1, march(22)}, // over the weekend and the holiday Monday
+        {march(17), 2, march(22)}, {march(12), 1, march(14)},
+        {march(29), 1, march(31)}, {march(12), 0, march(14)}, // below 1: the day itself, rolled to a business day
         {march(10), 0, march(10)},
     };
     for (const Step& s : steps) {
@@ -115,12 +116,12 @@ struct RuleCase
 
 void PrintTo(const RuleCase& c, std::ostream* os)
 {
-    *os << c.name << " mode " << c.mode << (c.support ? " support" : "") << " at "
-        << c.serverTime.toStdString();
+    *os << c.name << " mode " << c.mode << (c.support ? " support" : "") << " at " << c.serverTime.toStdString();
 }
 
 class ProcessingDateTest : public ServerClockFixture, public ::testing::WithParamInterface<RuleCase>
-{};
+{
+};
 
 TEST_P(ProcessingDateTest, FollowsTheCutOffHours)
 {
@@ -139,37 +140,36 @@ const Rule cardPay = shared::CardPayDate;
 const Rule lookup = shared::ResultLookupDate;
 
 // Wednesday 9, Thursday 10, Friday 11, Saturday 12, Sunday 13 March.
-INSTANTIATE_TEST_SUITE_P(
-    Eb13, ProcessingDateTest,
-    ::testing::Values(
-        RuleCase{"eb13", eb13, "1", false, u"2033-03-09 11:59:59"_s, march(8)},
-        RuleCase{"eb13", eb13, "1", false, u"2033-03-09 12:00:00"_s, march(9)},
-        RuleCase{"eb13", eb13, "1", true, u"2033-03-09 14:59:59"_s, march(8)},
-        RuleCase{"eb13", eb13, "1", true, u"2033-03-09 15:00:00"_s, march(9)},
-        RuleCase{"eb13", eb13, "1", false, u"2033-03-12 10:00:00"_s, march(11)},
-        RuleCase{"eb13", eb13, "1", false, u"2033-03-12 16:00:00"_s, march(11)},
-        RuleCase{"eb13", eb13, "1", false, u"2033-03-21 13:00:00"_s, march(18)}, // holiday Monday
-        RuleCase{"eb13", eb13, "1", false, u"2033-03-22 11:00:00"_s, march(18)},
-        RuleCase{"eb13", eb13, "2", false, u"2033-03-11 11:59:59"_s, march(11)},
-        RuleCase{"eb13", eb13, "2", false, u"2033-03-11 12:00:00"_s, march(14)},
-        RuleCase{"eb13", eb13, "2", true, u"2033-03-11 12:00:00"_s, march(14)},
-        RuleCase{"eb13", eb13, "2", false, u"2033-03-12 10:00:00"_s, march(14)},
-        RuleCase{"eb13", eb13, "2", false, u"2033-03-18 12:00:00"_s, march(22)},
-        RuleCase{"eb13", eb13, "3", false, u"2033-03-09 12:00:00"_s, QDate()},
-        RuleCase{"eb13", eb13, "", false, u"2033-03-09 12:00:00"_s, QDate()}));
+INSTANTIATE_TEST_SUITE_P(Eb13, ProcessingDateTest,
+                         ::testing::Values(RuleCase{"eb13", eb13, "1", false, u"2033-03-09 11:59:59"_s, march(8)},
+                                           RuleCase{"eb13", eb13, "1", false, u"2033-03-09 12:00:00"_s, march(9)},
+                                           RuleCase{"eb13", eb13, "1", true, u"2033-03-09 14:59:59"_s, march(8)},
+                                           RuleCase{"eb13", eb13, "1", true, u"2033-03-09 15:00:00"_s, march(9)},
+                                           RuleCase{"eb13", eb13, "1", false, u"2033-03-12 10:00:00"_s, march(11)},
+                                           RuleCase{"eb13", eb13, "1", false, u"2033-03-12 16:00:00"_s, march(11)},
+                                           RuleCase{"eb13", eb13, "1", false, u"2033-03-21 13:00:00"_s,
+                                                    march(18)}, // holiday Monday
+                                           RuleCase{"eb13", eb13, "1", false, u"2033-03-22 11:00:00"_s, march(18)},
+                                           RuleCase{"eb13", eb13, "2", false, u"2033-03-11 11:59:59"_s, march(11)},
+                                           RuleCase{"eb13", eb13, "2", false, u"2033-03-11 12:00:00"_s, march(14)},
+                                           RuleCase{"eb13", eb13, "2", true, u"2033-03-11 12:00:00"_s, march(14)},
+                                           RuleCase{"eb13", eb13, "2", false, u"2033-03-12 10:00:00"_s, march(14)},
+                                           RuleCase{"eb13", eb13, "2", false, u"2033-03-18 12:00:00"_s, march(22)},
+                                           RuleCase{"eb13", eb13, "3", false, u"2033-03-09 12:00:00"_s, QDate()},
+                                           RuleCase{"eb13", eb13, "", false, u"2033-03-09 12:00:00"_s, QDate()}));
 
-INSTANTIATE_TEST_SUITE_P(
-    Ei13, ProcessingDateTest,
-    ::testing::Values(RuleCase{"ei13", ei13, "1", false, u"2033-03-09 11:59:59"_s, march(8)},
-                      RuleCase{"ei13", ei13, "1", false, u"2033-03-09 12:00:00"_s, march(9)},
-                      RuleCase{"ei13", ei13, "1", true, u"2033-03-09 14:59:59"_s, march(8)},
-                      RuleCase{"ei13", ei13, "1", true, u"2033-03-09 15:00:00"_s, march(9)},
-                      RuleCase{"ei13", ei13, "1", false, u"2033-03-13 09:00:00"_s, march(11)},
-                      RuleCase{"ei13", ei13, "2", false, u"2033-03-11 13:59:59"_s, march(11)},
-                      RuleCase{"ei13", ei13, "2", false, u"2033-03-11 14:00:00"_s, march(14)},
-                      RuleCase{"ei13", ei13, "2", true, u"2033-03-11 14:00:00"_s, march(14)},
-                      RuleCase{"ei13", ei13, "2", false, u"2033-03-30 09:00:00"_s, march(31)}, // holiday Wednesday
-                      RuleCase{"ei13", ei13, "0", false, u"2033-03-09 12:00:00"_s, QDate()}));
+INSTANTIATE_TEST_SUITE_P(Ei13, ProcessingDateTest,
+                         ::testing::Values(RuleCase{"ei13", ei13, "1", false, u"2033-03-09 11:59:59"_s, march(8)},
+                                           RuleCase{"ei13", ei13, "1", false, u"2033-03-09 12:00:00"_s, march(9)},
+                                           RuleCase{"ei13", ei13, "1", true, u"2033-03-09 14:59:59"_s, march(8)},
+                                           RuleCase{"ei13", ei13, "1", true, u"2033-03-09 15:00:00"_s, march(9)},
+                                           RuleCase{"ei13", ei13, "1", false, u"2033-03-13 09:00:00"_s, march(11)},
+                                           RuleCase{"ei13", ei13, "2", false, u"2033-03-11 13:59:59"_s, march(11)},
+                                           RuleCase{"ei13", ei13, "2", false, u"2033-03-11 14:00:00"_s, march(14)},
+                                           RuleCase{"ei13", ei13, "2", true, u"2033-03-11 14:00:00"_s, march(14)},
+                                           RuleCase{"ei13", ei13, "2", false, u"2033-03-30 09:00:00"_s,
+                                                    march(31)}, // holiday Wednesday
+                                           RuleCase{"ei13", ei13, "0", false, u"2033-03-09 12:00:00"_s, QDate()}));
 
 INSTANTIATE_TEST_SUITE_P(
     Withdraw, ProcessingDateTest,
@@ -205,16 +205,16 @@ INSTANTIATE_TEST_SUITE_P(
                       RuleCase{"cardPay", cardPay, "2", false, u"2033-03-09 17:00:00"_s, march(11)},
                       RuleCase{"cardPay", cardPay, "", false, u"2033-03-29 10:00:00"_s, march(31)}));
 
-INSTANTIATE_TEST_SUITE_P(
-    Lookup, ProcessingDateTest,
-    ::testing::Values(RuleCase{"lookup", lookup, "1", false, u"2033-03-09 11:00:00"_s, march(7)},
-                      RuleCase{"lookup", lookup, "1", false, u"2033-03-09 11:59:59"_s, march(7)},
-                      RuleCase{"lookup", lookup, "1", false, u"2033-03-09 12:00:00"_s, march(8)},
-                      RuleCase{"lookup", lookup, "1", true, u"2033-03-09 14:00:00"_s, march(8)},
-                      RuleCase{"lookup", lookup, "1", false, u"2033-03-14 09:00:00"_s, march(11)},
-                      RuleCase{"lookup", lookup, "1", false, u"2033-03-14 15:00:00"_s, march(11)},
-                      RuleCase{"lookup", lookup, "2", false, u"2033-03-22 09:00:00"_s, march(18)},
-                      RuleCase{"lookup", lookup, "2", false, u"2033-03-22 15:00:00"_s, march(18)},
-                      RuleCase{"lookup", lookup, "2", false, u"2033-03-31 15:00:00"_s, march(29)}));
+INSTANTIATE_TEST_SUITE_P(Lookup, ProcessingDateTest,
+                         ::testing::Values(RuleCase{"lookup", lookup, "1", false, u"2033-03-09 11:00:00"_s, march(7)},
+                                           RuleCase{"lookup", lookup, "1", false, u"2033-03-09 11:59:59"_s, march(7)},
+                                           RuleCase{"lookup", lookup, "1", false, u"2033-03-09 12:00:00"_s, march(8)},
+                                           RuleCase{"lookup", lookup, "1", true, u"2033-03-09 14:00:00"_s, march(8)},
+                                           RuleCase{"lookup", lookup, "1", false, u"2033-03-14 09:00:00"_s, march(11)},
+                                           RuleCase{"lookup", lookup, "1", false, u"2033-03-14 15:00:00"_s, march(11)},
+                                           RuleCase{"lookup", lookup, "2", false, u"2033-03-22 09:00:00"_s, march(18)},
+                                           RuleCase{"lookup", lookup, "2", false, u"2033-03-22 15:00:00"_s, march(18)},
+                                           RuleCase{"lookup", lookup, "2", false, u"2033-03-31 15:00:00"_s,
+                                                    march(29)}));
 
 } // namespace

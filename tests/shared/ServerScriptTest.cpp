@@ -1,6 +1,7 @@
 #include "shared/ServerScript.h"
 
 #include "support/Peers.h"
+#include "support/TestContext.h"
 #include "support/TestEnvironment.h"
 
 #include <QDateTime>
@@ -50,12 +51,10 @@ protected:
     }
     void SetUp() override { ASSERT_NE(s_peer, nullptr); }
 
-    static QString script(const QString& query)
-    {
-        return s_peer->baseUrl() + u"/dornkelt/cs_load/work.php?"_s + query;
-    }
+    static QString script(const QString& query) { return s_peer->baseUrl() + u"/dornkelt/cs_load/work.php?"_s + query; }
 
     static velto::test::Peer* s_peer;
+    velto::test::SettableClock m_clock;
 };
 
 velto::test::Peer* ServerScriptTest::s_peer = nullptr;
@@ -74,7 +73,7 @@ TEST_F(ServerScriptTest, AnswersAreTrimmedOfSpacesOnly)
         {u"say="_s, QString()},
     };
     for (const Case& c : cases) {
-        const ServerAnswer a = HttpGetText(script(c.query));
+        const ServerAnswer a = HttpGetText(m_clock, script(c.query));
         EXPECT_TRUE(a.ok) << c.query.toStdString() << ": " << a.error.toStdString();
         EXPECT_EQ(a.status, 200);
         EXPECT_EQ(a.text, c.text) << c.query.toStdString();
@@ -87,80 +86,79 @@ TEST_F(ServerScriptTest, LongHangulAnswerComesBackWhole)
     // 3 bytes of ASCII then Hangul: the 1000-byte pieces of the old reader
     // would split a character; the answer must not show it.
     const QString unit = u"a가나다라마"_s;
-    const ServerAnswer a = HttpGetText(script(u"say="_s + UrlEncodeAnsi(unit) + u"&repeat=400"_s));
+    const ServerAnswer a = HttpGetText(m_clock, script(u"say="_s + UrlEncodeAnsi(unit) + u"&repeat=400"_s));
     ASSERT_TRUE(a.ok) << a.error.toStdString();
     EXPECT_EQ(a.text, unit.repeated(400));
 }
 
 TEST_F(ServerScriptTest, TransportFailureIsToldApartFromAnEmptyAnswer)
 {
-    const ServerAnswer empty = HttpGetText(script(u"say="_s));
+    const ServerAnswer empty = HttpGetText(m_clock, script(u"say="_s));
     EXPECT_TRUE(empty.ok);
     EXPECT_TRUE(empty.text.isEmpty());
 
-    const ServerAnswer refused = HttpGetText(u"http://127.0.0.1:"_s + QString::number(velto::test::unusedPort())
-                                             + u"/dornkelt/cs_load/work.php?x=1"_s);
+    const ServerAnswer refused =
+        HttpGetText(m_clock, u"http://127.0.0.1:"_s + QString::number(velto::test::unusedPort())
+                                 + u"/dornkelt/cs_load/work.php?x=1"_s);
     EXPECT_FALSE(refused.ok);
     EXPECT_EQ(refused.status, 0);
     EXPECT_TRUE(refused.text.isEmpty());
     EXPECT_FALSE(refused.error.isEmpty());
 
-    const ServerAnswer nothing = HttpGetText(QString());
+    const ServerAnswer nothing = HttpGetText(m_clock, QString());
     EXPECT_FALSE(nothing.ok);
     EXPECT_TRUE(nothing.text.isEmpty());
 }
 
 TEST_F(ServerScriptTest, ErrorPageAndCutAnswerKeepTheirTextButFail)
 {
-    const ServerAnswer page = HttpGetText(script(u"status=500&say="_s + UrlEncodeAnsi(u"서버 오류"_s)));
+    const ServerAnswer page = HttpGetText(m_clock, script(u"status=500&say="_s + UrlEncodeAnsi(u"서버 오류"_s)));
     EXPECT_FALSE(page.ok);
     EXPECT_EQ(page.status, 500);
     EXPECT_EQ(page.text, u"서버 오류"_s);
     EXPECT_FALSE(page.error.isEmpty());
 
-    const ServerAnswer cut = HttpGetText(script(u"cut=1&say="_s + UrlEncodeAnsi(u"처리"_s)));
+    const ServerAnswer cut = HttpGetText(m_clock, script(u"cut=1&say="_s + UrlEncodeAnsi(u"처리"_s)));
     EXPECT_FALSE(cut.ok);
     EXPECT_EQ(cut.text, u"처리"_s);
 }
 
 TEST_F(ServerScriptTest, SlowScriptTimesOut)
 {
-    const ServerAnswer a = HttpGetText(script(u"delay=4"_s), 1000);
+    const ServerAnswer a = HttpGetText(m_clock, script(u"delay=4"_s), 1000);
     EXPECT_FALSE(a.ok);
     EXPECT_FALSE(a.error.isEmpty());
 }
 
 TEST_F(ServerScriptTest, TimeStampOfThePcClockIsAppended)
 {
-    const QDateTime before = QDateTime::currentDateTime();
-    const ServerAnswer a = HttpGetText(s_peer->baseUrl() + u"/dornkelt/cs_load/echo.php?loginuserid=kelt_7"_s);
-    const QDateTime after = QDateTime::currentDateTime();
+    m_clock.set(QDateTime(QDate(2026, 2, 3), QTime(14, 5, 9)));
+    const ServerAnswer a = HttpGetText(m_clock, s_peer->baseUrl() + u"/dornkelt/cs_load/echo.php?loginuserid=kelt_7"_s);
     ASSERT_TRUE(a.ok);
-    const auto m = QRegularExpression(u"^loginuserid=kelt_7&real=(\\d{12})$"_s).match(a.text);
-    ASSERT_TRUE(m.hasMatch()) << a.text.toStdString();
-    const QString stamp = m.captured(1);
-    EXPECT_TRUE(stamp == before.toString(u"yyMMddHHmmss"_s) || stamp == after.toString(u"yyMMddHHmmss"_s))
-        << stamp.toStdString();
+    EXPECT_EQ(a.text, u"loginuserid=kelt_7&real=260203140509"_s);
+    // An address without a query gets one.
+    const ServerAnswer bare = HttpGetText(m_clock, s_peer->baseUrl() + u"/dornkelt/cs_load/echo.php"_s);
+    EXPECT_EQ(bare.text, u"real=260203140509"_s);
 }
 
 TEST_F(ServerScriptTest, EncodedValuesReachTheScriptUnchanged)
 {
     const QString value = u"홍 길동 & co=1"_s;
     const ServerAnswer ansi =
-        HttpGetText(s_peer->baseUrl() + u"/dornkelt/cs_load/value.php?value="_s + UrlEncodeAnsi(value));
+        HttpGetText(m_clock, s_peer->baseUrl() + u"/dornkelt/cs_load/value.php?value="_s + UrlEncodeAnsi(value));
     EXPECT_EQ(ansi.text, value);
     const ServerAnswer utf8 =
-        HttpGetText(s_peer->baseUrl() + u"/dornkelt/cs_load/value_utf8.php?value="_s + UrlEncodeUtf8(value));
+        HttpGetText(m_clock, s_peer->baseUrl() + u"/dornkelt/cs_load/value_utf8.php?value="_s + UrlEncodeUtf8(value));
     EXPECT_EQ(utf8.text, value);
     // An address holding Hangul as it stands goes out as its CP949 bytes.
-    const ServerAnswer raw = HttpGetText(s_peer->baseUrl() + u"/dornkelt/cs_load/value.php?value=가나"_s);
+    const ServerAnswer raw = HttpGetText(m_clock, s_peer->baseUrl() + u"/dornkelt/cs_load/value.php?value=가나"_s);
     EXPECT_TRUE(raw.ok);
     EXPECT_EQ(raw.text, u"가나"_s);
 }
 
 TEST_F(ServerScriptTest, PublicAddressPage)
 {
-    const ServerAnswer a = HttpGetText(s_peer->baseUrl() + u"/dornkelt/cs_load/ipcheck.php?ipchk=veltocms"_s);
+    const ServerAnswer a = HttpGetText(m_clock, s_peer->baseUrl() + u"/dornkelt/cs_load/ipcheck.php?ipchk=veltocms"_s);
     EXPECT_TRUE(a.ok);
     EXPECT_EQ(a.text, u"127.0.0.1"_s);
 }

@@ -70,27 +70,16 @@ protected:
         m_temp = test::tempFolder();
         m_oldTmp = qgetenv("TMPDIR");
         qputenv("TMPDIR", QFile::encodeName(m_temp));
-        auto install = platform::InstallSettings::current();
+        platform::InstallSettings& install = m_t.install;
         install.webBase = u"https://web.example.test/"_s;
-        platform::InstallSettings::setCurrent(install);
 
         m_starts.answer = platform::StartResult::NotRunnable;
+        m_starts.answers.insert(u"xdg-open"_s, platform::StartResult::Started); // the desktop opens pages
         g_page = {};
-        m_previousWait = shared::InstallPageWait([](int ms) {
-            EXPECT_EQ(ms, 3000);
-            const QString path = shared::WebFileManagerPagePath();
-            g_page.existed = QFileInfo::exists(path);
-            g_page.bytes = test::readFileOrEmpty(path);
-            g_page.permissions = QFile::permissions(path);
-        });
-        m_previousModule = shared::InstallTransferScreen(shared::TransferScreen::KftcModule, {});
-        m_previousRelay = shared::InstallTransferScreen(shared::TransferScreen::Relay, {});
+        m_links.pageWait = &seePage;
     }
     void TearDown() override
     {
-        shared::InstallPageWait(m_previousWait);
-        shared::InstallTransferScreen(shared::TransferScreen::KftcModule, m_previousModule);
-        shared::InstallTransferScreen(shared::TransferScreen::Relay, m_previousRelay);
         qputenv("TMPDIR", m_oldTmp);
         if (m_t.connected())
             m_t.db.ExecuteSql(u"DELETE FROM dornsystem.admin_company WHERE inx = ?"_s, {m_inx});
@@ -100,16 +89,24 @@ protected:
     {
         m_t.db.ExecuteSql(u"UPDATE dornsystem.admin_company SET CMSPRO_abled = ? WHERE inx = ?"_s, {mode, m_inx});
     }
-    void run() { shared::StartTransferProgram(m_t.db); }
+    void run() { shared::StartTransferProgram(m_t.db, m_links); }
+
+    // The hold while the browser has the page: what the page looked like then.
+    static void seePage(int ms)
+    {
+        EXPECT_EQ(ms, 3000);
+        const QString path = shared::webFileManagerPagePath();
+        g_page.existed = QFileInfo::exists(path);
+        g_page.bytes = test::readFileOrEmpty(path);
+        g_page.permissions = QFile::permissions(path);
+    }
 
     test::TestDatabase m_t;
     int m_inx = 0;
     QString m_temp;
     QByteArray m_oldTmp;
-    test::StartRecorder m_starts;
-    shared::PageWait m_previousWait;
-    shared::TransferScreenOpener m_previousModule;
-    shared::TransferScreenOpener m_previousRelay;
+    test::StartRecorder& m_starts = m_t.starts;
+    shared::TransferLinks m_links; // no transfer screens yet
 };
 
 TEST_F(TransferStartTest, EachLinkModeOpensItsLinkOrSaysWhatIsMissing)
@@ -137,7 +134,7 @@ TEST_F(TransferStartTest, EachLinkModeOpensItsLinkOrSaysWhatIsMissing)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.mode.toStdString() + (c.programFile ? " program" : "") + (c.moduleFile ? " module" : ""));
-        test::messages().clear();
+        m_t.messages.clear();
         m_starts.starts.clear();
         QFile::remove(joinPath(m_t.session.CmsProFolder, u"clogin_prg.EXE"_s));
         QFile::remove(joinPath(m_t.session.AppFolder, u"cmscommdll.DLL"_s));
@@ -149,11 +146,11 @@ TEST_F(TransferStartTest, EachLinkModeOpensItsLinkOrSaysWhatIsMissing)
         m_t.session.KftcLinkMode = u"9"_s;
         setLinkMode(c.mode);
         run();
-        EXPECT_EQ(test::messages().texts(), c.messages);
+        EXPECT_EQ(m_t.messages.texts(), c.messages);
         EXPECT_EQ(m_starts.starts.size(), c.starts);
         EXPECT_EQ(m_t.session.KftcLinkMode, c.mode) << "taken from the company record exactly as stored";
         EXPECT_EQ(m_t.session.OrgPassword, u"pw123456"_s) << "first eight characters of the trimmed value";
-        for (const auto& e : test::messages().entries())
+        for (const auto& e : m_t.messages.entries())
             EXPECT_EQ(e.title, u"확인"_s);
     }
 }
@@ -164,16 +161,16 @@ TEST_F(TransferStartTest, ClientProgramGetsItsRegistryKeysAndIsStartedWithoutArg
     touch(program);
     m_starts.answer = platform::StartResult::Started;
     run();
-    EXPECT_TRUE(test::messages().texts().isEmpty());
+    EXPECT_TRUE(m_t.messages.texts().isEmpty());
     ASSERT_EQ(m_starts.starts.size(), 1);
     EXPECT_EQ(QFileInfo(m_starts.starts[0].program).canonicalFilePath(), QFileInfo(program).canonicalFilePath());
     EXPECT_TRUE(m_starts.starts[0].args.isEmpty());
-    EXPECT_EQ(core::ReadRegistryValue(core::RegRoot::CurrentUser, u"Software\\CMSPro\\CMSPro\\Login"_s,
-                                         u"ID"_s),
+    EXPECT_EQ(core::ReadRegistryValue(m_t.userSettings, core::RegRoot::CurrentUser,
+                                      u"Software\\CMSPro\\CMSPro\\Login"_s, u"ID"_s),
               u"9912345678"_s);
-    EXPECT_EQ(core::ReadRegistryValue(core::RegRoot::CurrentUser, u"Software\\CMSPro\\CMSPro\\Config"_s,
-                                         u"FilePath"_s),
-              joinPath(core::SystemDriveRoot(), u"morvacms"_s, u"kimcms"_s));
+    EXPECT_EQ(core::ReadRegistryValue(m_t.userSettings, core::RegRoot::CurrentUser,
+                                      u"Software\\CMSPro\\CMSPro\\Config"_s, u"FilePath"_s),
+              joinPath(core::SystemDriveRoot(m_t.install), u"morvacms"_s, u"kimcms"_s));
 }
 
 // The DIRUve2 folder under the 32-bit program folder: used as set where the
@@ -181,7 +178,7 @@ TEST_F(TransferStartTest, ClientProgramGetsItsRegistryKeysAndIsStartedWithoutArg
 // spelled in other letter case is never rewritten.
 TEST_F(TransferStartTest, ClientFolderUnderThe32BitProgramFolderFallsBackToThePlainOne)
 {
-    const QString root = core::SystemDriveRoot();
+    const QString root = core::SystemDriveRoot(m_t.install);
     const QString x86 = joinPath(root, u"Program Files (x86)"_s, u"RUZEraR2"_s);
     const QString plain = joinPath(root, u"Program Files"_s, u"RUZEraR2"_s);
     const QString otherCase = joinPath(root, u"program files (x86)"_s, u"RUZEraR2"_s);
@@ -190,7 +187,7 @@ TEST_F(TransferStartTest, ClientFolderUnderThe32BitProgramFolderFallsBackToThePl
 
     m_t.session.CmsProFolder = x86;
     run();
-    EXPECT_TRUE(test::messages().texts().isEmpty());
+    EXPECT_TRUE(m_t.messages.texts().isEmpty());
     ASSERT_EQ(m_starts.starts.size(), 1);
     EXPECT_EQ(QFileInfo(m_starts.starts[0].program).canonicalFilePath(),
               QFileInfo(joinPath(plain, u"CLOGIN_PRG.exe"_s)).canonicalFilePath());
@@ -199,16 +196,16 @@ TEST_F(TransferStartTest, ClientFolderUnderThe32BitProgramFolderFallsBackToThePl
     m_starts.starts.clear();
     m_t.session.CmsProFolder = otherCase;
     run();
-    EXPECT_EQ(test::messages().texts(), QStringList{kClientMissing});
+    EXPECT_EQ(m_t.messages.texts(), QStringList{kClientMissing});
     EXPECT_TRUE(m_starts.starts.isEmpty());
     EXPECT_EQ(m_t.session.CmsProFolder, otherCase);
 
     // With the 32-bit folder present the setting is used as it stands.
-    test::messages().clear();
+    m_t.messages.clear();
     touch(joinPath(x86, u"CLOGIN_PRG.exe"_s));
     m_t.session.CmsProFolder = x86;
     run();
-    EXPECT_TRUE(test::messages().texts().isEmpty());
+    EXPECT_TRUE(m_t.messages.texts().isEmpty());
     ASSERT_EQ(m_starts.starts.size(), 1);
     EXPECT_EQ(QFileInfo(m_starts.starts[0].program).canonicalFilePath(),
               QFileInfo(joinPath(x86, u"CLOGIN_PRG.exe"_s)).canonicalFilePath());
@@ -217,13 +214,13 @@ TEST_F(TransferStartTest, ClientFolderUnderThe32BitProgramFolderFallsBackToThePl
 
 TEST_F(TransferStartTest, WebFileManagerPagePostsTheCompanyIndexAndCarriesNoSecret)
 {
-    const QString page = shared::WebFileManagerPagePath();
+    const QString page = shared::webFileManagerPagePath();
     EXPECT_TRUE(page.startsWith(m_temp));
     touch(page, "left by an earlier call"); // still held by a browser back then
     setLinkMode(u"2"_s);
     run();
 
-    EXPECT_TRUE(test::messages().texts().isEmpty());
+    EXPECT_TRUE(m_t.messages.texts().isEmpty());
     ASSERT_EQ(m_starts.starts.size(), 1);
     EXPECT_EQ(m_starts.starts[0].program, u"xdg-open"_s);
     EXPECT_EQ(m_starts.starts[0].args, QStringList{page}) << "the page file itself, not an address with values";
@@ -247,15 +244,15 @@ TEST_F(TransferStartTest, PageIsNeverWrittenThroughALinkLeftUnderItsName)
 {
     const QString victim = joinPath(test::tempFolder(), u"victim.txt"_s);
     touch(victim, "keep me");
-    ASSERT_TRUE(QFile::link(victim, shared::WebFileManagerPagePath()));
-    shared::OpenWebFileManager(u"42"_s);
+    ASSERT_TRUE(QFile::link(victim, shared::webFileManagerPagePath()));
+    shared::OpenWebFileManager(m_t.ctx, u"42"_s, &seePage);
     EXPECT_EQ(test::readFile(victim), QByteArray("keep me"));
     EXPECT_TRUE(g_page.bytes.contains("value='42'"));
 }
 
 TEST_F(TransferStartTest, PageAttributesCannotBeBrokenOutOf)
 {
-    const QString line = shared::WebFileManagerPageLine(u"https://h/p?a=1&b=2"_s, u"1' onclick='x"_s);
+    const QString line = shared::webFileManagerPageLine(u"https://h/p?a=1&b=2"_s, u"1' onclick='x"_s);
     EXPECT_TRUE(line.contains(u"action='https://h/p?a=1&amp;b=2'"_s));
     EXPECT_TRUE(line.contains(u"value='1&#39; onclick=&#39;x'"_s));
 }
@@ -265,9 +262,9 @@ TEST_F(TransferStartTest, PageThatCannotBeWrittenEndsTheStartWithTheErrorBox)
     qputenv("TMPDIR", QFile::encodeName(joinPath(m_temp, u"no-such-folder"_s)));
     setLinkMode(u"2"_s);
     run();
-    ASSERT_EQ(test::messages().entries().size(), 1);
-    EXPECT_TRUE(test::messages().lastText().startsWith(u"Error: 75 "_s));
-    EXPECT_EQ(test::messages().entries()[0].title, platform::MessageBox::programTitle());
+    ASSERT_EQ(m_t.messages.entries().size(), 1);
+    EXPECT_TRUE(m_t.messages.lastText().startsWith(u"Error: 75 "_s));
+    EXPECT_EQ(m_t.messages.entries()[0].title, platform::MessageBox::programTitle());
     EXPECT_TRUE(m_starts.starts.isEmpty()) << "nothing is opened after a failed write";
 }
 
@@ -275,9 +272,9 @@ TEST_F(TransferStartTest, MissingCompanyRowShowsTheErrorBoxAndOpensNothing)
 {
     m_t.db.ExecuteSql(u"DELETE FROM dornsystem.admin_company WHERE inx = ?"_s, {m_inx});
     run();
-    ASSERT_EQ(test::messages().entries().size(), 1);
-    EXPECT_TRUE(test::messages().lastText().startsWith(u"Error: 3021 "_s));
-    EXPECT_EQ(test::messages().entries()[0].title, platform::MessageBox::programTitle());
+    ASSERT_EQ(m_t.messages.entries().size(), 1);
+    EXPECT_TRUE(m_t.messages.lastText().startsWith(u"Error: 3021 "_s));
+    EXPECT_EQ(m_t.messages.entries()[0].title, platform::MessageBox::programTitle());
     EXPECT_TRUE(m_starts.starts.isEmpty());
 }
 
@@ -285,8 +282,8 @@ TEST_F(TransferStartTest, LaterScreensOpenThroughTheirRegisteredWindows)
 {
     int moduleOpened = 0;
     int relayOpened = 0;
-    shared::InstallTransferScreen(shared::TransferScreen::KftcModule, [&](core::Database&) { ++moduleOpened; });
-    shared::InstallTransferScreen(shared::TransferScreen::Relay, [&](core::Database&) { ++relayOpened; });
+    m_links.kftcModule = [&](core::Database&) { ++moduleOpened; };
+    m_links.relay = [&](core::Database&) { ++relayOpened; };
 
     touch(joinPath(m_t.session.AppFolder, u"CMSCommDLL.dll"_s));
     setLinkMode(u"1"_s);
@@ -301,16 +298,16 @@ TEST_F(TransferStartTest, LaterScreensOpenThroughTheirRegisteredWindows)
     run();
     EXPECT_EQ(relayOpened, 1);
     EXPECT_EQ(moduleOpened, 1);
-    EXPECT_TRUE(test::messages().texts().isEmpty());
+    EXPECT_TRUE(m_t.messages.texts().isEmpty());
 
     // Unregistered, the relay says so; any other transfer mode does nothing at all.
-    shared::InstallTransferScreen(shared::TransferScreen::Relay, {});
+    m_links.relay = {};
     run();
-    EXPECT_EQ(test::messages().texts(), QStringList{kRelayScreenMissing});
-    test::messages().clear();
+    EXPECT_EQ(m_t.messages.texts(), QStringList{kRelayScreenMissing});
+    m_t.messages.clear();
     m_t.session.TransferMode = u"3"_s;
     run();
-    EXPECT_TRUE(test::messages().texts().isEmpty());
+    EXPECT_TRUE(m_t.messages.texts().isEmpty());
     EXPECT_TRUE(m_starts.starts.isEmpty());
 }
 

@@ -37,17 +37,21 @@ protected:
         ASSERT_TRUE(m_t.connected());
         m_db = m_t.createClientDatabase();
         const QString db = u"kelt_"_s + m_db;
-        m_t.runScript(u"CREATE TABLE IF NOT EXISTS "_s + db +
-                      u".file_ea11 (inx INT AUTO_INCREMENT PRIMARY KEY, reg_date VARCHAR(8), pross_stat CHAR(1));\n"
-                      u"CREATE TABLE IF NOT EXISTS "_s + db +
-                      u".ea13 (inx INT AUTO_INCREMENT PRIMARY KEY, filename VARCHAR(10), pross_stat CHAR(1));\n"
-                      u"CREATE TABLE IF NOT EXISTS "_s + db +
-                      u".ea21 (inx INT AUTO_INCREMENT PRIMARY KEY, filename VARCHAR(10), pross_stat CHAR(1));\n"
-                      u"CREATE TABLE IF NOT EXISTS "_s + db +
-                      u".ei13 (inx INT AUTO_INCREMENT PRIMARY KEY, filename VARCHAR(10), send_stat CHAR(1));\n"
-                      u"CREATE TABLE IF NOT EXISTS "_s + db +
-                      u".file_ei13 (inx INT AUTO_INCREMENT PRIMARY KEY, reg_date VARCHAR(6), user_no VARCHAR(20), "
-                      u"bank_code VARCHAR(10), account_no VARCHAR(20), sign_date VARCHAR(8));\n"_s);
+        m_t.runScript(u"CREATE TABLE IF NOT EXISTS "_s + db
+                      + u".file_ea11 (inx INT AUTO_INCREMENT PRIMARY KEY, reg_date VARCHAR(8), pross_stat CHAR(1));\n"
+                        u"CREATE TABLE IF NOT EXISTS "_s
+                      + db
+                      + u".ea13 (inx INT AUTO_INCREMENT PRIMARY KEY, filename VARCHAR(10), pross_stat CHAR(1));\n"
+                        u"CREATE TABLE IF NOT EXISTS "_s
+                      + db
+                      + u".ea21 (inx INT AUTO_INCREMENT PRIMARY KEY, filename VARCHAR(10), pross_stat CHAR(1));\n"
+                        u"CREATE TABLE IF NOT EXISTS "_s
+                      + db
+                      + u".ei13 (inx INT AUTO_INCREMENT PRIMARY KEY, filename VARCHAR(10), send_stat CHAR(1));\n"
+                        u"CREATE TABLE IF NOT EXISTS "_s
+                      + db
+                      + u".file_ei13 (inx INT AUTO_INCREMENT PRIMARY KEY, reg_date VARCHAR(6), user_no VARCHAR(20), "
+                        u"bank_code VARCHAR(10), account_no VARCHAR(20), sign_date VARCHAR(8));\n"_s);
         m_t.session.LoginId = u"tester"_s;
         m_t.session.BackupFolder = joinPath(test::tempFolder(), u"backup"_s);
         for (const char16_t* kind : {u"EB11", u"EB12", u"EB13", u"EB14", u"EB15", u"EB16", u"EB21", u"EB22"})
@@ -58,7 +62,7 @@ protected:
 
     QString work(const QString& kind) const
     {
-        return joinPath(core::SystemDriveRoot(), u"morvacms"_s, u"tester"_s, kind);
+        return joinPath(core::SystemDriveRoot(m_t.install), u"morvacms"_s, u"tester"_s, kind);
     }
     QString archive(const QString& kind, const QString& year = u"2025"_s) const
     {
@@ -302,7 +306,7 @@ TEST_F(WorkFoldersTest, MisnamedAndEmptyFilesArePutAsideAndLogged)
     const QString rejected = joinPath(m_t.session.BackupFolder, u"tester"_s, u"EB13"_s, u"rejected"_s);
     writeFile(joinPath(rejected, u"EB13031"_s), "rejected before");
 
-    const auto kept = shared::TidyWorkFolder(m_t.db, u"EB13"_s, true);
+    const auto kept = shared::tidyWorkFolder(m_t.db, u"EB13"_s, true);
     ASSERT_TRUE(kept) << kept.error().toStdString();
     EXPECT_EQ(*kept, (QStringList{u"EB130315"_s, u"eb130316"_s}));
     EXPECT_EQ(readFile(joinPath(rejected, u"EB13031"_s)), "rejected before") << "an earlier rejected file is kept";
@@ -311,14 +315,14 @@ TEST_F(WorkFoldersTest, MisnamedAndEmptyFilesArePutAsideAndLogged)
     EXPECT_EQ(readFile(joinPath(rejected, u"EB130317"_s)), "");
     EXPECT_EQ(QDir(folder).entryList(QDir::Files).size(), 2);
 
-    const QVariant logged = m_t.db.QueryValue(
-        u"SELECT COUNT(*) FROM kelt_"_s + m_db + u".pross_log WHERE prosnum = 5 AND prostxt LIKE ?"_s,
-        {u"%EB13/EB140315%"_s});
+    const QVariant logged =
+        m_t.db.QueryValue(u"SELECT COUNT(*) FROM kelt_"_s + m_db + u".pross_log WHERE prosnum = 5 AND prostxt LIKE ?"_s,
+                          {u"%EB13/EB140315%"_s});
     EXPECT_EQ(logged.toLongLong(), 1);
 
     // Without the emptiness rule an empty file is left for its screen to decide.
     writeFile(joinPath(folder, u"EB130318"_s), "");
-    const auto again = shared::TidyWorkFolder(m_t.db, u"EB13"_s, false);
+    const auto again = shared::tidyWorkFolder(m_t.db, u"EB13"_s, false);
     ASSERT_TRUE(again);
     EXPECT_TRUE(again->contains(u"EB130318"_s));
 }
@@ -329,7 +333,7 @@ TEST_F(WorkFoldersTest, FileKeyIsTheHeaderYearAndTheNamesDate)
     const auto header = shared::KftcCmsFile::headerRecord(u"EB13", u"9990000001"_s, QDate(2025, 3, 15));
     ASSERT_TRUE(header);
     writeFile(good, *header);
-    const auto key = shared::WorkFileKey(good);
+    const auto key = shared::workFileKey(m_t.ctx.messages(), good);
     ASSERT_TRUE(key) << key.error().toStdString();
     EXPECT_EQ(*key, u"20250315"_s);
 
@@ -337,6 +341,6 @@ TEST_F(WorkFoldersTest, FileKeyIsTheHeaderYearAndTheNamesDate)
     broken.replace(27, 6, "ABCDEF");
     const QString bad = joinPath(work(u"EB13"_s), u"EB130316"_s);
     writeFile(bad, broken);
-    EXPECT_FALSE(shared::WorkFileKey(bad)) << "a header date of letters makes no key";
-    test::messages().clear();
+    EXPECT_FALSE(shared::workFileKey(m_t.ctx.messages(), bad)) << "a header date of letters makes no key";
+    EXPECT_EQ(m_t.messages.texts(), QStringList{u"처리할 수 없는 형식의 파일입니다."_s});
 }

@@ -12,19 +12,19 @@ namespace {
 
 TEST(WorkTableId, IsTenDigitsAtLeast)
 {
-    EXPECT_EQ(shared::FormatWorkTableId(7), u"0000000007"_s);
-    EXPECT_EQ(shared::FormatWorkTableId(123), u"0000000123"_s);
-    EXPECT_EQ(shared::FormatWorkTableId(9999999999ULL), u"9999999999"_s);
-    EXPECT_EQ(shared::FormatWorkTableId(12345678901ULL), u"12345678901"_s);
+    EXPECT_EQ(shared::formatWorkTableId(7), u"0000000007"_s);
+    EXPECT_EQ(shared::formatWorkTableId(123), u"0000000123"_s);
+    EXPECT_EQ(shared::formatWorkTableId(9999999999ULL), u"9999999999"_s);
+    EXPECT_EQ(shared::formatWorkTableId(12345678901ULL), u"12345678901"_s);
 }
 
 TEST(WorkTableId, OnlyDigitStringsNameATable)
 {
-    EXPECT_EQ(shared::WorkTableName(u"0000000007"_s), u"dornsystem.back_0000000007"_s);
-    EXPECT_EQ(shared::WorkTableName(QString()), QString());
-    EXPECT_EQ(shared::WorkTableName(u"12a"_s), QString());
-    EXPECT_EQ(shared::WorkTableName(u"1; DROP TABLE x"_s), QString());
-    EXPECT_EQ(shared::WorkTableName(u"１２"_s), QString()); // full-width digits
+    EXPECT_EQ(shared::workTableName(u"0000000007"_s), u"dornsystem.back_0000000007"_s);
+    EXPECT_EQ(shared::workTableName(QString()), QString());
+    EXPECT_EQ(shared::workTableName(u"12a"_s), QString());
+    EXPECT_EQ(shared::workTableName(u"1; DROP TABLE x"_s), QString());
+    EXPECT_EQ(shared::workTableName(u"１２"_s), QString()); // full-width digits
 }
 
 class WorkTablesFixture : public ::testing::Test
@@ -58,7 +58,7 @@ protected:
         return count(u"SELECT COUNT(*) FROM information_schema.TABLES WHERE TABLE_SCHEMA = ? AND TABLE_NAME = ? "
                      u"AND ENGINE = 'InnoDB' AND TABLE_COLLATION = 'utf8mb3_unicode_ci'"_s,
                      {schema, table})
-            == 1;
+               == 1;
     }
 
     qlonglong columnCount(const QString& schema, const QString& table)
@@ -85,7 +85,7 @@ protected:
 struct KindCase
 {
     int kind;
-    int backColumns;                 // 0: no per-run table
+    int backColumns; // 0: no per-run table
     QList<std::pair<QString, int>> clientTables;
 };
 
@@ -95,7 +95,8 @@ void PrintTo(const KindCase& c, std::ostream* os)
 }
 
 class WorkTableKindTest : public WorkTablesFixture, public ::testing::WithParamInterface<KindCase>
-{};
+{
+};
 
 TEST_P(WorkTableKindTest, MakesItsTablesAndCanBeCalledAgain)
 {
@@ -107,7 +108,7 @@ TEST_P(WorkTableKindTest, MakesItsTablesAndCanBeCalledAgain)
             EXPECT_EQ(id, QString());
         } else {
             ASSERT_GE(id.size(), 10);
-            EXPECT_FALSE(shared::WorkTableName(id).isEmpty());
+            EXPECT_FALSE(shared::workTableName(id).isEmpty());
             // The reservation is this login's and the id is its key.
             EXPECT_EQ(t.db.QueryValue(u"SELECT back_loginid FROM dornsystem.back_table WHERE back_inx = ?"_s,
                                       {id.toLongLong()})
@@ -135,13 +136,14 @@ TEST_P(WorkTableKindTest, MakesItsTablesAndCanBeCalledAgain)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Kinds, WorkTableKindTest,
-    ::testing::Values(KindCase{1, 60, {}}, KindCase{2, 9, {}}, KindCase{5, 19, {}},
-                      KindCase{8, 18, {{u"file_ea13_run"_s, 3}}}, KindCase{9, 19, {{u"file_ea21_run"_s, 4}}},
-                      KindCase{10, 0, {{u"newpay"_s, 6}, {u"newpay2"_s, 6}}},
-                      KindCase{11, 0, {{u"giftbill"_s, 9}, {u"giftsubbill"_s, 39}}},
-                      KindCase{12, 0, {{u"txtadd"_s, 14}}}, KindCase{13, 0, {{u"cmsinx_list"_s, 3}}}));
+INSTANTIATE_TEST_SUITE_P(Kinds, WorkTableKindTest,
+                         ::testing::Values(KindCase{1, 60, {}}, KindCase{2, 9, {}}, KindCase{5, 19, {}},
+                                           KindCase{8, 18, {{u"file_ea13_run"_s, 3}}},
+                                           KindCase{9, 19, {{u"file_ea21_run"_s, 4}}},
+                                           KindCase{10, 0, {{u"newpay"_s, 6}, {u"newpay2"_s, 6}}},
+                                           KindCase{11, 0, {{u"giftbill"_s, 9}, {u"giftsubbill"_s, 39}}},
+                                           KindCase{12, 0, {{u"txtadd"_s, 14}}},
+                                           KindCase{13, 0, {{u"cmsinx_list"_s, 3}}}));
 
 TEST_F(WorkTablesFixture, StagingTablesAreEmptiedOnEveryCall)
 {
@@ -178,14 +180,14 @@ TEST_F(WorkTablesFixture, StagingTablesAreEmptiedOnEveryCall)
 TEST_F(WorkTablesFixture, BulkRegisterTableTakesMemberNumbersAndDefaults)
 {
     const QString id = ensure(WorkTableKind::BulkRegister);
-    const QString table = shared::WorkTableName(id);
+    const QString table = shared::workTableName(id);
     // The caller moves the numbering past the client's members; rows then take the next numbers.
     t.db.ExecuteSql(u"ALTER TABLE "_s + table + u" AUTO_INCREMENT = 58"_s);
     t.db.ExecuteSql(u"INSERT INTO "_s + table + u" (username) VALUES (?)"_s, {u"홍길동"_s});
     velto::core::Recordset rs;
     // Zerofill: the server writes the number with leading zeros to ten digits.
-    t.db.OpenRecordset(u"SELECT CAST(member_inx AS CHAR), `remove`, ui_pay, settle_accounts, cms_status FROM "_s + table,
-                       {}, rs);
+    t.db.OpenRecordset(
+        u"SELECT CAST(member_inx AS CHAR), `remove`, ui_pay, settle_accounts, cms_status FROM "_s + table, {}, rs);
     ASSERT_EQ(rs.RecordCount(), 1);
     EXPECT_EQ(rs.text(0), u"0000000058"_s);
     EXPECT_EQ(rs.text(1), u"1"_s);

@@ -31,10 +31,4 @@ void MessageRecorder::clear()
     m_script.clear();
 }
 
-MessageRecorder& messages()
-{
-    static MessageRecorder recorder;
-    return recorder;
-}
-
 } // namespace velto::test

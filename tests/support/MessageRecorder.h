@@ -9,7 +9,8 @@
 namespace velto::test {
 
 // Keeps every message box the code under test shows, and answers Yes/No
-// prompts from a script. A prompt nobody scripted fails the test.
+// prompts from a script. A prompt nobody scripted fails the test; so does a
+// scripted answer nobody asked for, when its TestContext goes.
 class MessageRecorder final : public platform::MessageSink
 {
 public:
@@ -38,8 +39,5 @@ private:
     QList<Entry> m_entries;
     QList<platform::Answer> m_script;
 };
-
-// The recorder installed for every test; cleared before each test starts.
-MessageRecorder& messages();
 
 } // namespace velto::test

@@ -2,28 +2,12 @@
 
 namespace velto::test {
 
-namespace {
-
-StartRecorder* g_active = nullptr;
-
-platform::StartResult recordStart(const QString& program, const QStringList& args)
+platform::StartResult StartRecorder::start(const QString& program, const QStringList& args)
 {
-    g_active->starts.append({program, args});
-    return g_active->answer;
-}
-
-} // namespace
-
-StartRecorder::StartRecorder() : m_outer(g_active)
-{
-    g_active = this;
-    m_previousHook = platform::OutsideProgram::installHook(&recordStart);
-}
-
-StartRecorder::~StartRecorder()
-{
-    platform::OutsideProgram::installHook(m_previousHook);
-    g_active = m_outer;
+    starts.append({program, args});
+    if (forwardTo)
+        return forwardTo->start(program, args);
+    return answers.value(program, answer);
 }
 
 } // namespace velto::test

@@ -2,15 +2,17 @@
 
 #include "platform/OutsideProgram.h"
 
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
 
 namespace velto::test {
 
-// While it lives, every start of an outside program is recorded instead of
-// made, and answered with `answer`. The one before it comes back at its end.
-class StartRecorder final
+// The outside programs of a test context: every start is recorded instead of
+// made, and answered with `answer`; or, with forwardTo set, recorded and
+// handed on, and answered as the starter it was handed to answers.
+class StartRecorder final : public platform::ProgramStarter
 {
 public:
     struct Start
@@ -19,17 +21,13 @@ public:
         QStringList args;
     };
 
-    StartRecorder();
-    ~StartRecorder();
-    StartRecorder(const StartRecorder&) = delete;
-    StartRecorder& operator=(const StartRecorder&) = delete;
+    platform::StartResult start(const QString& program, const QStringList& args = {}) override;
 
     QList<Start> starts;
     platform::StartResult answer = platform::StartResult::Started;
-
-private:
-    platform::OutsideProgram::Hook m_previousHook = nullptr;
-    StartRecorder* m_outer = nullptr;
+    // Answers for particular programs, before `answer`.
+    QHash<QString, platform::StartResult> answers;
+    platform::ProgramStarter* forwardTo = nullptr;
 };
 
 } // namespace velto::test

@@ -2,25 +2,24 @@
 
 #include "core/Database.h"
 #include "core/SessionState.h"
+#include "support/TestContext.h"
 
 #include <QString>
 #include <QStringList>
 
 namespace velto::test {
 
-// A session connected to the test server that tools/test.sh starts (its
-// settings come from VELTO_INSTALL_SETTINGS). A missing server fails the test.
-// Client databases made through it are dropped again when it goes.
-class TestDatabase final
+// A test context whose central connection is open to the test server that
+// tools/test.sh starts (its settings come from VELTO_INSTALL_SETTINGS). A
+// missing server fails the test. Client databases made through it are
+// dropped again when it goes.
+class TestDatabase final : public TestContext
 {
 public:
     TestDatabase();
     ~TestDatabase();
     TestDatabase(const TestDatabase&) = delete;
     TestDatabase& operator=(const TestDatabase&) = delete;
-
-    core::SessionState session;
-    core::Database db{session};
 
     bool connected() const { return m_connected; }
 

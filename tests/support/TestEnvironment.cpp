@@ -1,20 +1,12 @@
 #include "support/TestEnvironment.h"
 
-#include "platform/InstallSettings.h"
-#include "platform/MessageBox.h"
 #include "platform/Paths.h"
-#include "platform/ProgramEnd.h"
-#include "platform/UserSettings.h"
-#include "core/LoginIni.h"
-#include "support/MessageRecorder.h"
 
 #include <QDir>
 #include <QLocale>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
-
-#include <memory>
 
 using namespace Qt::StringLiterals;
 
@@ -30,33 +22,11 @@ QTemporaryDir& scratch()
 
 int g_counter = 0;
 
-class SeamListener final : public ::testing::EmptyTestEventListener
-{
-    void OnTestStart(const ::testing::TestInfo&) override
-    {
-        messages().clear();
-        const QString folder = tempFolder();
-        platform::UserSettings::setCurrentPath(platform::joinPath(folder, u"user.ini"_s));
-        core::LoginIni::setFolder(folder + u'/');
-        auto install = platform::InstallSettings::load();
-        install.dataRoot = platform::joinPath(folder, u"root"_s);
-        QDir().mkpath(install.dataRoot);
-        platform::InstallSettings::setCurrent(install);
-    }
-    void OnTestEnd(const ::testing::TestInfo&) override
-    {
-        EXPECT_EQ(messages().unansweredScript(), 0) << "scripted answers left unused";
-    }
-};
-
 } // namespace
 
-void installSeams()
+void prepareTestProgram()
 {
     QLocale::setDefault(QLocale(QLocale::Korean, QLocale::SouthKorea));
-    platform::MessageBox::install(&messages());
-    platform::ProgramEnd::setThrowing(true);
-    ::testing::UnitTest::GetInstance()->listeners().Append(new SeamListener);
 }
 
 QString tempFolder()

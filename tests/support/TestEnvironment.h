@@ -6,9 +6,9 @@
 
 namespace velto::test {
 
-// Installs the scripted seams: message recorder, program end that throws,
-// a throwaway per-user settings file and Login.ini folder for each test.
-void installSeams();
+// Pins the locale. The seams and settings a test's code reaches come with its
+// TestContext, fresh for each one.
+void prepareTestProgram();
 
 // A fresh temporary folder that lives until the test program ends.
 QString tempFolder();

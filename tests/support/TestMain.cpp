@@ -8,6 +8,6 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
-    velto::test::installSeams();
+    velto::test::prepareTestProgram();
     return RUN_ALL_TESTS();
 }

@@ -14,6 +14,6 @@ int main(int argc, char** argv)
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
-    velto::test::installSeams();
+    velto::test::prepareTestProgram();
     return RUN_ALL_TESTS();
 }

@@ -64,9 +64,10 @@ void DialogFrame::setTitle(const QString& title)
 void DialogFrame::setBackground(const QString& colour)
 {
     // By type, not by object name: a form may rename the parts to its own control names.
-    setStyleSheet(u"velto--core--DialogFrame { background-color: "_s + colour + u"; }"
-                  "QLabel { color: white; font-weight: bold; }"
-                  "QToolButton { color: white; font-weight: bold; border: none; }"_s);
+    setStyleSheet(u"velto--core--DialogFrame { background-color: "_s + colour
+                  + u"; }"
+                    "QLabel { color: white; font-weight: bold; }"
+                    "QToolButton { color: white; font-weight: bold; border: none; }"_s);
 }
 
 void DialogFrame::mousePressEvent(QMouseEvent* event)

@@ -7,11 +7,13 @@
 
 namespace velto::core {
 
-PopupDialog::PopupDialog(QWidget* parent, Wheel wheel, Qt::WindowType kind)
-    : QDialog(parent, kind | Qt::FramelessWindowHint)
+PopupDialog::PopupDialog(QWidget* parent, Qt::WindowType kind) : QDialog(parent, kind | Qt::FramelessWindowHint) {}
+
+PopupDialog::PopupDialog(QWidget* parent, WheelHook& wheel, Wheel follow, Qt::WindowType kind)
+    : QDialog(parent, kind | Qt::FramelessWindowHint), m_wheel(&wheel)
 {
-    if (wheel == Wheel::FollowActivation)
-        WheelHook::followActivation(this);
+    if (follow == Wheel::FollowActivation)
+        wheel.followActivation(this);
 }
 
 PopupDialog::~PopupDialog() = default;
@@ -28,7 +30,8 @@ DialogFrame* PopupDialog::installFrame(const QString& title)
 
 void PopupDialog::followWheel(QAbstractScrollArea* list)
 {
-    WheelHook::follow(list);
+    Q_ASSERT(m_wheel);
+    m_wheel->follow(list);
 }
 
 } // namespace velto::core

@@ -1,6 +1,7 @@
 #include "core/ui/SplashWindow.h"
 
 #include "platform/InstallSettings.h"
+#include "core/AppContext.h"
 
 #include <QCloseEvent>
 #include <QFrame>
@@ -27,7 +28,7 @@ QLabel* label(QWidget* parent, const char16_t* name, const QString& text, const 
 
 } // namespace
 
-SplashWindow::SplashWindow(QWidget* parent)
+SplashWindow::SplashWindow(const AppContext& context, QWidget* parent)
     : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
 {
     setObjectName(u"frmSplash"_s);
@@ -48,7 +49,7 @@ SplashWindow::SplashWindow(QWidget* parent)
     m_block->setFixedSize(8, 12);
     m_block->setStyleSheet(u"background-color: black;"_s);
     m_step = label(this, u"Label6", QString(), u"color: yellow;"_s);
-    const platform::InstallSettings& install = platform::InstallSettings::current();
+    const platform::InstallSettings& install = context.install();
     QString centre = u"고객센터 "_s + install.centrePhone;
     if (!install.centreFax.isEmpty())
         centre += u"  팩스 "_s + install.centreFax;

@@ -8,6 +8,8 @@ class QTimer;
 
 namespace velto::core {
 
+class AppContext;
+
 // The small wait window shown while the slow steps after sign-in run, and by
 // other long steps that put their own line into it.
 class SplashWindow final : public QWidget
@@ -16,7 +18,8 @@ class SplashWindow final : public QWidget
     Q_DISABLE_COPY_MOVE(SplashWindow)
 
 public:
-    explicit SplashWindow(QWidget* parent = nullptr);
+    // The customer centre it names comes from the context's installation settings.
+    explicit SplashWindow(const AppContext& context, QWidget* parent = nullptr);
     ~SplashWindow() override;
 
     // The line under the title (Label3); closing the window sets it back.

@@ -2,104 +2,72 @@
 
 #include <QAbstractScrollArea>
 #include <QEvent>
-#include <QPointer>
 
 namespace velto::core {
 
 namespace {
 
-bool g_enabled = false;
-QPointer<QWidget> g_hooked;
-QPointer<QWidget> g_target;
-
-// Watches the lists (and their viewports, which receive the pointer).
-class PointerWatch final : public QObject
-{
-public:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() != QEvent::MouseMove && event->type() != QEvent::Enter)
-            return false;
-        if (!g_enabled)
-            return false;
-        auto* widget = qobject_cast<QWidget*>(watched);
-        if (!widget)
-            return false;
-        QWidget* list = widget->property("velto_wheel_list").value<QWidget*>();
-        if (!list)
-            list = widget;
-        if (g_target != list)
-            list->setFocus(Qt::MouseFocusReason);
-        g_target = list;
-        return false;
-    }
-};
-
-PointerWatch& watch()
-{
-    static PointerWatch w;
-    return w;
-}
-
 // Lives as a child of its window, so the window's end unhooks it too.
 class ActivationWatch final : public QObject
 {
 public:
-    explicit ActivationWatch(QWidget* window) : QObject(window), m_window(window) { window->installEventFilter(this); }
-    ~ActivationWatch() override { WheelHook::deactivate(m_window); }
+    ActivationWatch(WheelHook& hook, QWidget* window) : QObject(window), m_hook(&hook), m_window(window)
+    {
+        window->installEventFilter(this);
+    }
+    ~ActivationWatch() override
+    {
+        if (m_hook)
+            m_hook->deactivate(m_window);
+    }
     Q_DISABLE_COPY_MOVE(ActivationWatch)
 
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (watched == m_window) {
+        if (watched == m_window && m_hook) {
             if (event->type() == QEvent::WindowActivate)
-                WheelHook::activate(m_window);
+                m_hook->activate(m_window);
             else if (event->type() == QEvent::WindowDeactivate)
-                WheelHook::deactivate(m_window);
+                m_hook->deactivate(m_window);
         }
         return false;
     }
 
 private:
+    QPointer<WheelHook> m_hook; // a window may outlive the program's hook at the very end
     QWidget* m_window;
 };
 
 } // namespace
 
+WheelHook::WheelHook(QObject* parent) : QObject(parent) {}
+
+WheelHook::~WheelHook() = default;
+
 void WheelHook::setEnabled(bool on)
 {
-    g_enabled = on;
+    m_enabled = on;
     if (!on)
-        g_hooked = nullptr;
-}
-
-bool WheelHook::enabled()
-{
-    return g_enabled;
+        m_hooked = nullptr;
 }
 
 void WheelHook::activate(QWidget* window)
 {
-    if (!g_enabled)
+    if (!m_enabled)
         return;
-    g_hooked = window;
+    m_hooked = window;
 }
 
 void WheelHook::deactivate(QWidget* window)
 {
-    if (g_hooked == window)
-        g_hooked = nullptr;
-}
-
-QWidget* WheelHook::hookedWindow()
-{
-    return g_hooked;
+    if (m_hooked == window)
+        m_hooked = nullptr;
 }
 
 void WheelHook::followActivation(QWidget* window)
 {
     if (window)
-        new ActivationWatch(window);
+        new ActivationWatch(*this, window);
 }
 
 void WheelHook::follow(QAbstractScrollArea* list)
@@ -109,13 +77,26 @@ void WheelHook::follow(QAbstractScrollArea* list)
     QWidget* viewport = list->viewport();
     viewport->setProperty("velto_wheel_list", QVariant::fromValue<QWidget*>(list));
     viewport->setMouseTracking(true);
-    viewport->installEventFilter(&watch());
-    list->installEventFilter(&watch());
+    viewport->installEventFilter(this);
+    list->installEventFilter(this);
 }
 
-QWidget* WheelHook::target()
+bool WheelHook::eventFilter(QObject* watched, QEvent* event)
 {
-    return g_target;
+    if (event->type() != QEvent::MouseMove && event->type() != QEvent::Enter)
+        return false;
+    if (!m_enabled)
+        return false;
+    auto* widget = qobject_cast<QWidget*>(watched);
+    if (!widget)
+        return false;
+    QWidget* list = widget->property("velto_wheel_list").value<QWidget*>();
+    if (!list)
+        list = widget;
+    if (m_target != list)
+        list->setFocus(Qt::MouseFocusReason);
+    m_target = list;
+    return false;
 }
 
 } // namespace velto::core

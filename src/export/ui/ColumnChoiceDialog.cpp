@@ -1,17 +1,18 @@
 #include "export/ui/ColumnChoiceDialog.h"
 
-#include "export/GridExport.h"
 #include "platform/MessageBox.h"
 #include "platform/ui/CheckList.h"
+#include "core/AppContext.h"
 #include "core/Database.h"
 #include "core/SessionState.h"
 #include "core/ui/DialogFrame.h"
+#include "export/GridExport.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
-#include <QKeyEvent>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -19,10 +20,15 @@ using namespace Qt::StringLiterals;
 
 namespace velto::exporting {
 
-ColumnChoiceDialog::ColumnChoiceDialog(core::Database& db, const QList<OfferedColumn>& columns, QWidget* parent)
-    : PopupDialog(parent, Wheel::Off, Qt::Tool), m_db(db), m_scrmenu0(new QPushButton(this)),
-      m_scrBTN0(new QToolButton(this)), m_Label1(new QLabel(u"계좌정보 및 주민번호 제외됨"_s, this)),
-      m_Check1(new QCheckBox(u"전체선택"_s, this)), m_LV1(new platform::CheckList(this))
+ColumnChoiceDialog::ColumnChoiceDialog(core::AppContext& context, const QList<OfferedColumn>& columns, QWidget* parent)
+    : PopupDialog(parent, Qt::Tool),
+      m_context(context),
+      m_db(context.db()),
+      m_scrmenu0(new QPushButton(this)),
+      m_scrBTN0(new QToolButton(this)),
+      m_Label1(new QLabel(u"계좌정보 및 주민번호 제외됨"_s, this)),
+      m_Check1(new QCheckBox(u"전체선택"_s, this)),
+      m_LV1(new platform::CheckList(this))
 {
     setObjectName(u"frmMSHtoExcel"_s);
     setModal(true);
@@ -95,9 +101,9 @@ void ColumnChoiceDialog::save()
     QList<ChoiceItem> items;
     for (int i = 0; i < m_LV1->ListCount(); ++i)
         items.append({m_LV1->ItemKey(i), m_LV1->List(i), m_LV1->Selected(i)});
-    const QString choice = ColumnChoiceFrom(items, permit, session.SupportMode);
+    const QString choice = columnChoiceFrom(items, permit, session.SupportMode);
     if (choice.isEmpty()) {
-        platform::MessageBox::show(u"하나 이상의 항목을 체크 하십시오."_s);
+        m_context.messages().show(u"하나 이상의 항목을 체크 하십시오."_s);
         return;
     }
     m_choice = choice;
@@ -119,8 +125,8 @@ void ColumnChoiceDialog::selectAll(bool ticked)
 
 void ColumnChoiceDialog::showPrivacyInfo()
 {
-    platform::MessageBox::show(u"계좌정보 또는 주민번호 엑셀변환을 원하시는 경우"_s + u"\r\n"_s +
-                               u"도른CMS(1600-0000)로 문의주시기 바랍니다."_s);
+    m_context.messages().show(u"계좌정보 또는 주민번호 엑셀변환을 원하시는 경우"_s + u"\r\n"_s
+                              + u"도른CMS(1600-0000)로 문의주시기 바랍니다."_s);
 }
 
 void ColumnChoiceDialog::keyPressEvent(QKeyEvent* event)

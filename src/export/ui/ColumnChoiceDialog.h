@@ -13,6 +13,7 @@ class QPushButton;
 class QToolButton;
 
 namespace velto::core {
+class AppContext;
 class DialogFrame;
 class Database;
 } // namespace velto::core
@@ -33,7 +34,7 @@ class ColumnChoiceDialog final : public core::PopupDialog
     Q_OBJECT
 
 public:
-    ColumnChoiceDialog(core::Database& db, const QList<OfferedColumn>& columns, QWidget* parent = nullptr);
+    ColumnChoiceDialog(core::AppContext& context, const QList<OfferedColumn>& columns, QWidget* parent = nullptr);
     Q_DISABLE_COPY_MOVE(ColumnChoiceDialog)
 
     // Shows the dialog modally and answers the choice it was saved with.
@@ -56,6 +57,7 @@ private:
     // Appends an item for a column: key "TM" + column, the title as text, ticked.
     void addColumn(int column, const QString& title);
 
+    core::AppContext& m_context;
     core::Database& m_db;
     core::DialogFrame* m_Image1 = nullptr;
     QLabel* m_Label7 = nullptr;

@@ -1,20 +1,21 @@
 #include "export/ui/ExportGridToExcel.h"
 
-#include "export/HtmlTableXls.h"
-#include "export/ui/ColumnChoiceDialog.h"
-#include "export/ui/ExportProgressWindow.h"
 #include "platform/FileDialog.h"
 #include "platform/MessageBox.h"
 #include "platform/OutsideProgram.h"
 #include "platform/Paths.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/UiYield.h"
+#include "core/AppContext.h"
+#include "core/Clock.h"
 #include "core/Database.h"
 #include "core/LoginIni.h"
 #include "core/SessionState.h"
 #include "shared/FileOps.h"
+#include "export/HtmlTableXls.h"
+#include "export/ui/ColumnChoiceDialog.h"
+#include "export/ui/ExportProgressWindow.h"
 
-#include <QDateTime>
 #include <QDir>
 #include <QLabel>
 #include <QProgressBar>
@@ -30,15 +31,16 @@ namespace {
 
 // One export at a time: the progress window lets the screens' events run, and
 // a second click on an export button must not start another one inside it.
-bool g_exportRunning = false;
-
 class RunningFlag final
 {
 public:
-    RunningFlag() { g_exportRunning = true; }
-    ~RunningFlag() { g_exportRunning = false; }
+    explicit RunningFlag(bool& flag) : m_flag(flag) { m_flag = true; }
+    ~RunningFlag() { m_flag = false; }
     RunningFlag(const RunningFlag&) = delete;
     RunningFlag& operator=(const RunningFlag&) = delete;
+
+private:
+    bool& m_flag;
 };
 
 QString progressText(int total, int row)
@@ -48,7 +50,7 @@ QString progressText(int total, int row)
 
 } // namespace
 
-ExportTable TableOf(const platform::FlexGrid& grid)
+ExportTable tableOf(const platform::FlexGrid& grid)
 {
     ExportTable table;
     table.fixedRows = grid.FixedRows();
@@ -65,30 +67,31 @@ ExportTable TableOf(const platform::FlexGrid& grid)
     return table;
 }
 
-void ExportGridToExcel(core::Database& db, platform::FlexGrid& grid, const QString& title, int lastCol,
+void ExportGridToExcel(core::AppContext& context, platform::FlexGrid& grid, const QString& title, int lastCol,
                        bool maskPrivate)
 {
-    if (g_exportRunning)
+    core::SessionState& session = context.session();
+    if (session.ExportRunning)
         return;
-    const RunningFlag running;
-    const core::SessionState& session = db.session();
+    const RunningFlag running(session.ExportRunning);
+    core::Database& db = context.db();
     if (grid.TextMatrix(0, 0).isEmpty() || grid.FixedRows() == 0)
         return;
 
     const QString permit = ReadExcelPermit(db);
     std::optional<QString> choice;
     {
-        const ExportTable table = TableOf(grid);
-        ColumnChoiceDialog dialog(db, ColumnsToOffer(table, lastCol, permit, session.SupportMode, maskPrivate),
+        const ExportTable table = tableOf(grid);
+        ColumnChoiceDialog dialog(context, columnsToOffer(table, lastCol, permit, session.SupportMode, maskPrivate),
                                   grid.window());
         choice = dialog.execChoice();
     }
     if (!choice)
         return;
 
-    if (!WriteGridWorkbook(db, grid, title, *choice)) {
-        platform::MessageBox::show(u"Excel파일 생성이 중단 또는 실패했습니다. 다시 시도해주십시오."_s,
-                                   platform::Buttons::Ok, platform::MessageBox::programTitle());
+    if (!WriteGridWorkbook(context, grid, title, *choice)) {
+        context.messages().show(u"Excel파일 생성이 중단 또는 실패했습니다. 다시 시도해주십시오."_s,
+                                platform::Buttons::Ok, platform::MessageBox::programTitle());
     }
     const platform::UiYield yield({});
     yield();
@@ -97,26 +100,26 @@ void ExportGridToExcel(core::Database& db, platform::FlexGrid& grid, const QStri
         QDir::setCurrent(session.AppFolder);
 }
 
-bool WriteGridWorkbook(core::Database& db, const platform::FlexGrid& grid, const QString& title,
+bool WriteGridWorkbook(core::AppContext& context, const platform::FlexGrid& grid, const QString& title,
                        const QString& columnChoice)
 {
-    const core::SessionState& session = db.session();
+    const core::SessionState& session = context.session();
     // A failure before the dialog does not stop the dialog, but nothing is written after it.
     bool failed = !shared::MakeFolderIfMissing(session.ExcelFolder).ok();
     if (!shared::MakeFolderIfMissing(platform::joinPath(session.ExcelFolder, u"excel"_s)).ok())
         failed = true;
 
     platform::FileDialogRequest request;
-    request.folder = platform::joinPath(core::SystemDriveRoot(), u"dornsystem"_s, u"excel"_s);
-    request.title = title + u'_' + ExportTimeStamp(QDateTime::currentDateTime()) + u" Excel 파일"_s;
+    request.folder = platform::joinPath(core::SystemDriveRoot(context.install()), u"dornsystem"_s, u"excel"_s);
+    request.title = title + u'_' + exportTimeStamp(context.clock().pcNow()) + u" Excel 파일"_s;
     request.filter = u"Excel 파일(*.xls)|*.xls"_s;
-    request.fileName = title + u'_' + ExportTimeStamp(QDateTime::currentDateTime()) + u".xls"_s;
-    const QString path = platform::FileDialog::saveFile(request);
+    request.fileName = title + u'_' + exportTimeStamp(context.clock().pcNow()) + u".xls"_s;
+    const QString path = context.fileDialogs().saveFile(request);
     if (path.isEmpty() || failed)
         return false;
 
-    const ExportTable table = TableOf(grid);
-    const QList<int> columns = ParseColumnChoice(columnChoice);
+    const ExportTable table = tableOf(grid);
+    const QList<int> columns = parseColumnChoice(columnChoice);
     const int total = table.rows() - 1;
 
     const platform::UiYield yield({});
@@ -142,10 +145,10 @@ bool WriteGridWorkbook(core::Database& db, const platform::FlexGrid& grid, const
     if (!written || !file.commit())
         return false;
 
-    const QString question = u"총 "_s + QString::number(total) + u"건 중 "_s + QString::number(total) +
-                             u"건의 엑셀파일 생성을 완료했습니다."_s + u"\r\n"_s + u"엑셀파일을 열어보시겠습니까?"_s;
-    if (platform::MessageBox::ask(question))
-        platform::OutsideProgram::openWithDefault(path);
+    const QString question = u"총 "_s + QString::number(total) + u"건 중 "_s + QString::number(total)
+                             + u"건의 엑셀파일 생성을 완료했습니다."_s + u"\r\n"_s + u"엑셀파일을 열어보시겠습니까?"_s;
+    if (context.messages().ask(question))
+        context.openInDefaultProgram(path);
     return true;
 }
 

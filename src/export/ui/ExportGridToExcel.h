@@ -5,7 +5,7 @@
 #include <QString>
 
 namespace velto::core {
-class Database;
+class AppContext;
 } // namespace velto::core
 
 namespace velto::platform {
@@ -15,20 +15,21 @@ class FlexGrid;
 namespace velto::exporting {
 
 // The grid as the exporter reads it: every cell, the fixed rows, the alignments.
-ExportTable TableOf(const platform::FlexGrid& grid);
+ExportTable tableOf(const platform::FlexGrid& grid);
 
 // The export button of every list screen: offers the grid's columns 0 to
 // lastCol (0: all but the grid's last column) in the column choice, asks where
 // to save, writes the chosen columns as an HTML-table .xls and offers to open
 // it. Privacy columns are not even offered when maskPrivate is set and the
-// company may not export them; they are never written in that case.
-void ExportGridToExcel(core::Database& db, platform::FlexGrid& grid, const QString& title, int lastCol,
+// company may not export them; they are never written in that case. One export
+// runs at a time: a second button pressed while it runs does nothing.
+void ExportGridToExcel(core::AppContext& context, platform::FlexGrid& grid, const QString& title, int lastCol,
                        bool maskPrivate);
 
 // Writes the columns of columnChoice (the column choice's answer, "1,3,5")
 // behind a progress window. False when the save dialog was cancelled, an
 // export folder could not be made, or the file could not be written.
-bool WriteGridWorkbook(core::Database& db, const platform::FlexGrid& grid, const QString& title,
+bool WriteGridWorkbook(core::AppContext& context, const platform::FlexGrid& grid, const QString& title,
                        const QString& columnChoice);
 
 } // namespace velto::exporting

@@ -1,9 +1,10 @@
 #include "mainwin/ui/Eb11Panel.h"
 
-#include "mainwin/Eb11Status.h"
+#include "core/AppContext.h"
+#include "core/Clock.h"
 #include "core/Database.h"
+#include "mainwin/Eb11Status.h"
 
-#include <QDateTime>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -39,8 +40,11 @@ QLabel* rowLabel(QWidget* parent, const QString& name, const QString& text, cons
 
 } // namespace
 
-Eb11Panel::Eb11Panel(core::Database& db, QWidget* parent)
-    : QGroupBox(u"EB11 요약"_s, parent), m_db(db), m_check(std::make_unique<UnavailableEb11KftcCheck>())
+Eb11Panel::Eb11Panel(core::AppContext& context, QWidget* parent)
+    : QGroupBox(u"EB11 요약"_s, parent),
+      m_context(context),
+      m_db(context.db()),
+      m_check(std::make_unique<UnavailableEb11KftcCheck>())
 {
     setObjectName(u"Frame_eb11"_s);
 
@@ -91,7 +95,7 @@ void Eb11Panel::RefreshEb11Summary()
         m_latest->setText(summary.latest);
     }
     m_link->setToolTip(u"마지막 조회시각 : "_s
-                       + QLocale::system().toString(QDateTime::currentDateTime(), QLocale::ShortFormat));
+                       + QLocale::system().toString(m_context.clock().pcNow(), QLocale::ShortFormat));
 }
 
 void Eb11Panel::clearLinkUnderline()
@@ -121,8 +125,8 @@ bool Eb11Panel::eventFilter(QObject* watched, QEvent* event)
     if (watched == m_link) {
         if (event->type() == QEvent::Enter)
             setLinkUnderline(true);
-        else if (event->type() == QEvent::MouseButtonRelease &&
-                 static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+        else if (event->type() == QEvent::MouseButtonRelease
+                 && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
             RefreshEb11Summary();
             return true;
         }

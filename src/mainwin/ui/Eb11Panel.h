@@ -8,6 +8,7 @@ class QLabel;
 class QLineEdit;
 
 namespace velto::core {
+class AppContext;
 class Database;
 } // namespace velto::core
 
@@ -23,7 +24,7 @@ class Eb11Panel final : public QGroupBox
     Q_DISABLE_COPY_MOVE(Eb11Panel)
 
 public:
-    explicit Eb11Panel(core::Database& db, QWidget* parent = nullptr);
+    explicit Eb11Panel(core::AppContext& context, QWidget* parent = nullptr);
     ~Eb11Panel() override;
 
     // Refreshes both rows; the main window calls it once on its member start,
@@ -48,6 +49,7 @@ private:
     void setPendingColour(bool highlighted);
     void setLinkUnderline(bool on);
 
+    core::AppContext& m_context;
     core::Database& m_db;
     std::unique_ptr<Eb11KftcCheck> m_check;
     QLabel* m_holder = nullptr;

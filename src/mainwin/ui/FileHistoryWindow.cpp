@@ -1,10 +1,11 @@
 #include "mainwin/ui/FileHistoryWindow.h"
 
 #include "platform/ui/FlexGrid.h"
+#include "core/AppContext.h"
 #include "core/Database.h"
-#include "shared/ServerClock.h"
 #include "core/ui/DialogFrame.h"
 #include "core/ui/GridColumns.h"
+#include "shared/ServerClock.h"
 
 #include <QDateEdit>
 #include <QGroupBox>
@@ -19,8 +20,11 @@ using namespace Qt::StringLiterals;
 
 namespace velto::mainwin {
 
-FileHistoryWindow::FileHistoryWindow(core::Database& db, CardReader card, QWidget* parent)
-    : PopupDialog(parent, Wheel::FollowActivation), m_db(db), m_card(std::move(card))
+FileHistoryWindow::FileHistoryWindow(core::AppContext& context, CardReader card, QWidget* parent)
+    : PopupDialog(parent, context.wheelHook(), Wheel::FollowActivation),
+      m_context(context),
+      m_db(context.db()),
+      m_card(std::move(card))
 {
     setObjectName(u"frmSearchFile"_s);
     setModal(true);
@@ -74,7 +78,7 @@ FileHistoryWindow::FileHistoryWindow(core::Database& db, CardReader card, QWidge
 
     // Load: the period around today by the server's date, then the first search.
     shared::ServerNow(m_db);
-    const auto [from, to] = DefaultHistoryPeriod(shared::LastServerTime(m_db.session()).date());
+    const auto [from, to] = defaultHistoryPeriod(shared::lastServerTime(m_db.session()).date());
     m_period[0]->setDate(from);
     m_period[1]->setDate(to);
     if (m_card().externalKey.trimmed().isEmpty())

@@ -1,8 +1,7 @@
 #pragma once
 
-#include "mainwin/FileHistory.h"
-
 #include "core/ui/PopupDialog.h"
+#include "mainwin/FileHistory.h"
 
 #include <array>
 #include <functional>
@@ -17,6 +16,7 @@ class FlexGrid;
 } // namespace velto::platform
 
 namespace velto::core {
+class AppContext;
 class Database;
 } // namespace velto::core
 
@@ -34,7 +34,7 @@ public:
     // it is asked afresh at every search.
     using CardReader = std::function<FileHistoryCard()>;
 
-    FileHistoryWindow(core::Database& db, CardReader card, QWidget* parent = nullptr);
+    FileHistoryWindow(core::AppContext& context, CardReader card, QWidget* parent = nullptr);
 
     // Runs the history query of the card's current kind and fills the grid.
     bool searchFile();
@@ -42,6 +42,7 @@ public:
     platform::FlexGrid* grid() const { return m_grid; }
 
 private:
+    core::AppContext& m_context;
     core::Database& m_db;
     CardReader m_card;
     std::array<QRadioButton*, 2> m_basis{};

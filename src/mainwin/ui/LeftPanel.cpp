@@ -1,9 +1,8 @@
 #include "mainwin/ui/LeftPanel.h"
 
+#include "mainwin/ui/Eb11Panel.h"
 #include "mainwin/ui/FilePanel.h"
 #include "mainwin/ui/PanelLook.h"
-
-#include "mainwin/ui/Eb11Panel.h"
 #include "mainwin/ui/ReceivablesPanel.h"
 #include "mainwin/ui/RemoteSupportPanel.h"
 
@@ -30,9 +29,9 @@ int blockHeight(const QWidget* block, int fallback)
 }
 
 template<typename Panel>
-QWidget* blockOr(core::Database* db, QWidget* parent, const QString& name, int fallbackHeight)
+QWidget* blockOr(core::AppContext* context, QWidget* parent, const QString& name, int fallbackHeight)
 {
-    QWidget* block = db ? static_cast<QWidget*>(new Panel(*db, parent)) : new QWidget(parent);
+    QWidget* block = context ? static_cast<QWidget*>(new Panel(*context, parent)) : new QWidget(parent);
     block->setObjectName(name);
     block->resize(PanelLook::px(kLeftPanelWidth), blockHeight(block, fallbackHeight));
     return block;
@@ -40,7 +39,7 @@ QWidget* blockOr(core::Database* db, QWidget* parent, const QString& name, int f
 
 } // namespace
 
-LeftPanel::LeftPanel(core::Database* db, QWidget* parent) : QWidget(parent)
+LeftPanel::LeftPanel(core::AppContext* context, QWidget* parent) : QWidget(parent)
 {
     setObjectName(u"leftView"_s);
     setMouseTracking(true);
@@ -74,9 +73,9 @@ LeftPanel::LeftPanel(core::Database* db, QWidget* parent) : QWidget(parent)
     m_filePanel->hide();
     connect(m_filePanel, &FilePanel::sectionsPlaced, this, &LeftPanel::stackBottomBlocks);
 
-    m_eb11 = blockOr<Eb11Panel>(db, this, u"Frame_eb11"_s, 90);
-    m_receivables = blockOr<ReceivablesPanel>(db, this, u"sbbinfo"_s, 150);
-    m_remote = blockOr<RemoteSupportPanel>(db, this, u"viewStat"_s, 50);
+    m_eb11 = blockOr<Eb11Panel>(context, this, u"Frame_eb11"_s, 90);
+    m_receivables = blockOr<ReceivablesPanel>(context, this, u"sbbinfo"_s, 150);
+    m_remote = blockOr<RemoteSupportPanel>(context, this, u"viewStat"_s, 50);
     stackBottomBlocks();
 }
 

@@ -10,7 +10,7 @@ class QLabel;
 class QPushButton;
 
 namespace velto::core {
-class Database;
+class AppContext;
 } // namespace velto::core
 
 namespace velto::mainwin {
@@ -27,8 +27,9 @@ class LeftPanel final : public QWidget
     Q_DISABLE_COPY_MOVE(LeftPanel)
 
 public:
-    // Without a database the three bottom blocks stay empty placeholders.
-    explicit LeftPanel(core::Database* db, QWidget* parent = nullptr);
+    // Without a context (the session has no central connection) the three
+    // bottom blocks stay empty placeholders.
+    explicit LeftPanel(core::AppContext* context, QWidget* parent = nullptr);
 
     QLabel* title() const { return m_title; }
     QWidget* buttonList() const { return m_buttonList; }

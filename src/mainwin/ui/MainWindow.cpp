@@ -1,5 +1,13 @@
 #include "mainwin/ui/MainWindow.h"
 
+#include "platform/MessageBox.h"
+#include "platform/OutsideProgram.h"
+#include "platform/ProgramEnd.h"
+#include "core/AppContext.h"
+#include "core/Database.h"
+#include "core/Registry.h"
+#include "core/SessionState.h"
+#include "core/ui/WheelHook.h"
 #include "mainwin/MenuLayout.h"
 #include "mainwin/StartScreen.h"
 #include "mainwin/ui/FilePanel.h"
@@ -9,14 +17,6 @@
 #include "mainwin/ui/PanelLook.h"
 #include "mainwin/ui/ScreenHost.h"
 #include "mainwin/ui/TopBar.h"
-#include "core/ui/WheelHook.h"
-#include "platform/MessageBox.h"
-#include "platform/OutsideProgram.h"
-#include "platform/ProgramEnd.h"
-#include "core/AppContext.h"
-#include "core/Database.h"
-#include "core/Registry.h"
-#include "core/SessionState.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -44,7 +44,8 @@ constexpr int kMinHeight = 768;
 Q_LOGGING_CATEGORY(lcMainWindow, "velto.mainwin.mainwindow")
 
 // The program ends whatever fails on the way out; what failed goes to the log.
-template <typename Fn> void ignoringFailures(const char* step, Fn&& fn)
+template<typename Fn>
+void ignoringFailures(const char* step, Fn&& fn)
 {
     try {
         fn();
@@ -58,8 +59,12 @@ template <typename Fn> void ignoringFailures(const char* step, Fn&& fn)
 } // namespace
 
 MainWindow::MainWindow(core::AppContext& context, const core::ScreenRegistry& screens, QWidget* parent)
-    : QMainWindow(parent), m_context(context), m_session(context.session()), m_registry(screens),
-      m_sites(OutsideSites::current()), m_mdi(new QMdiArea(this))
+    : QMainWindow(parent),
+      m_context(context),
+      m_session(context.session()),
+      m_registry(screens),
+      m_sites(OutsideSites::of(context.install())),
+      m_mdi(new QMdiArea(this))
 {
     setObjectName(u"frmMain"_s);
     m_mdi->setObjectName(u"mdiArea"_s);
@@ -68,7 +73,7 @@ MainWindow::MainWindow(core::AppContext& context, const core::ScreenRegistry& sc
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
 
-    core::WheelHook::setEnabled(m_session.WheelHookEnabled);
+    m_context.wheelHook().setEnabled(m_session.WheelHookEnabled);
     buildShell();
     loadStartScreen();
 }
@@ -82,7 +87,7 @@ void MainWindow::buildShell()
     m_top->setStyleSheet(PanelLook::styleSheet());
     addToolBar(Qt::TopToolBarArea, m_top);
 
-    m_left = new LeftPanel(database(), this);
+    m_left = new LeftPanel(database() ? &m_context : nullptr, this);
     m_left->setStyleSheet(PanelLook::styleSheet());
     auto* dock = new QDockWidget(this);
     dock->setObjectName(u"leftDock"_s);
@@ -104,7 +109,7 @@ void MainWindow::buildShell()
 
 void MainWindow::loadStartScreen()
 {
-    const StartChoice start = ChooseStartScreen(m_session);
+    const StartChoice start = chooseStartScreen(m_context);
     if (start.kind == StartKind::PendingFiles) {
         // The EB11 summary keeps its first texts on this road.
         BuildSubMenu(kFileGroup);
@@ -195,12 +200,12 @@ void MainWindow::navigateBrowser(const QUrl& url)
 {
     if (url.isEmpty() || url.toString() == u"about:blank"_s)
         return;
-    platform::OutsideProgram::openWithDefault(url.toString());
+    m_context.openInDefaultProgram(url.toString());
 }
 
 bool MainWindow::queryUnload()
 {
-    if (!platform::MessageBox::ask(u"프로그램을 종료 하시겠습니까?"_s))
+    if (!m_context.messages().ask(u"프로그램을 종료 하시겠습니까?"_s))
         return false;
     navigateBrowser(QUrl(u"about:blank"_s));
     QCoreApplication::processEvents();
@@ -215,22 +220,21 @@ void MainWindow::unload()
     });
     if (!isMinimized())
         ignoringFailures("saving the window placement", [this] { savePlacement(); });
-    platform::ProgramEnd::now(0);
+    m_context.programEnd().now(0);
 }
 
 void MainWindow::savePlacement()
 {
-    const QString app = platform::MessageBox::programTitle();
-    const QString section = u"Settings"_s;
+    platform::UserSettings& store = m_context.userSettings();
     const bool maximized = isMaximized();
-    core::SaveUserSetting(app, section, u"MeMax"_s, maximized ? u"2"_s : u"0"_s);
+    core::SaveUserSetting(store, core::UserSettingKeys::MainMaximized, maximized ? u"2"_s : u"0"_s);
     // The normal-state placement, also of a maximised window.
     const QRect r = maximized ? normalGeometry() : geometry();
     auto twips = [](int pixels) { return QString::number(static_cast<qint64>(pixels) * 15); };
-    core::SaveUserSetting(app, section, u"MainLeft"_s, twips(r.x()));
-    core::SaveUserSetting(app, section, u"MainTop"_s, twips(r.y()));
-    core::SaveUserSetting(app, section, u"MainWidth"_s, twips(r.width()));
-    core::SaveUserSetting(app, section, u"MainHeight"_s, twips(r.height()));
+    core::SaveUserSetting(store, core::UserSettingKeys::MainLeft, twips(r.x()));
+    core::SaveUserSetting(store, core::UserSettingKeys::MainTop, twips(r.y()));
+    core::SaveUserSetting(store, core::UserSettingKeys::MainWidth, twips(r.width()));
+    core::SaveUserSetting(store, core::UserSettingKeys::MainHeight, twips(r.height()));
 }
 
 void MainWindow::closeEvent(QCloseEvent* event)

@@ -42,6 +42,7 @@ public:
     QString caption() const;
 
     QMdiArea* mdiArea() const { return m_mdi; }
+    core::AppContext& context() const { return m_context; }
     core::SessionState& session() const { return m_session; }
     core::Database* database() const;
     const OutsideSites& sites() const { return m_sites; }

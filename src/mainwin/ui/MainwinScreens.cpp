@@ -9,7 +9,7 @@ namespace velto::mainwin {
 void registerMainwinScreens(core::ScreenRegistry& screens)
 {
     screens.registerScreen(core::ScreenId::ResourcesPane,
-                           [](core::AppContext& context) -> QWidget* { return new ResourcesWindow(context.db()); });
+                           [](core::AppContext& context) -> QWidget* { return new ResourcesWindow(context); });
 }
 
 } // namespace velto::mainwin

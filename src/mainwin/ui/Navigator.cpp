@@ -1,12 +1,12 @@
 #include "mainwin/ui/Navigator.h"
 
+#include "core/ScreenCatalogue.h"
+#include "core/SessionState.h"
 #include "mainwin/MenuLayout.h"
 #include "mainwin/ScreenDispatch.h"
 #include "mainwin/ui/LeftPanel.h"
 #include "mainwin/ui/MainWindow.h"
 #include "mainwin/ui/ScreenHost.h"
-#include "core/ScreenCatalogue.h"
-#include "core/SessionState.h"
 
 #include <QPushButton>
 
@@ -48,7 +48,7 @@ bool Navigator::refused(const DispatchResult& r)
 
 void Navigator::fileMenuEntry(int index)
 {
-    if (refused(EnterFileGroup(m_main.session())))
+    if (refused(enterFileGroup(m_main.session())))
         return;
     const int section = index + 1;
     fileButton(FirstFileButton(section));
@@ -69,7 +69,7 @@ void Navigator::topButton(int group)
         m_main.BuildSubMenu(1);
         break;
     case 2:
-        if (refused(EnterFileGroup(m_main.session())))
+        if (refused(enterFileGroup(m_main.session())))
             return;
         m_main.frmShow(30, 0);
         m_main.BuildSubMenu(kFileGroup);
@@ -105,7 +105,7 @@ void Navigator::leftButton(int index)
     if (s.MenuGroup < 0 || s.MenuGroup == kFileGroup || s.MenuGroup >= kExitGroup)
         return;
     const int group = dispatchGroup(s.MenuGroup);
-    if (refused(PressPanelButton(group, index, s)))
+    if (refused(pressPanelButton(group, index, s)))
         return;
     m_main.frmShow(group, index);
     // A notice leaves the lit button as it was.
@@ -119,7 +119,7 @@ void Navigator::fileButton(int index)
 {
     m_main.HighlightFileTab(index);
     const core::SessionState& s = m_main.session();
-    const DispatchResult action = DispatchFileAction(index, s);
+    const DispatchResult action = dispatchFileAction(index, s);
     if (action.kind != DispatchKind::Stay) {
         m_main.screens()->carryOut(action);
         return;

@@ -1,12 +1,13 @@
 #include "mainwin/ui/NoSaleListWindow.h"
 
-#include "export/ui/ExportGridToExcel.h"
-#include "mainwin/ReceivablesSummary.h"
 #include "platform/ui/FlexGrid.h"
+#include "core/AppContext.h"
 #include "core/Database.h"
 #include "core/SessionState.h"
 #include "core/ui/DialogFrame.h"
 #include "core/ui/GridColumns.h"
+#include "export/ui/ExportGridToExcel.h"
+#include "mainwin/ReceivablesSummary.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -20,8 +21,8 @@ using namespace Qt::StringLiterals;
 
 namespace velto::mainwin {
 
-NoSaleListWindow::NoSaleListWindow(core::Database& db, QWidget* parent)
-    : PopupDialog(parent, Wheel::FollowActivation), m_db(db)
+NoSaleListWindow::NoSaleListWindow(core::AppContext& context, QWidget* parent)
+    : PopupDialog(parent, context.wheelHook(), Wheel::FollowActivation), m_context(context), m_db(context.db())
 {
     setObjectName(u"popupNoneView"_s);
     setModal(true);
@@ -78,14 +79,14 @@ void NoSaleListWindow::loadList()
 
     m_count->setText(QString::number(list.rows.RecordCount()) + u" 건"_s);
     if (list.rows.RecordCount() > 0) {
-        m_totals[0]->setText(GroupedMoneyText(list.scheduledTotal));
-        m_totals[1]->setText(GroupedMoneyText(list.notRaisedTotal));
+        m_totals[0]->setText(groupedMoneyText(list.scheduledTotal));
+        m_totals[1]->setText(groupedMoneyText(list.notRaisedTotal));
     }
 }
 
 void NoSaleListWindow::exportList()
 {
-    exporting::ExportGridToExcel(m_db, *m_grid, u"당월미발생매출"_s, m_grid->Cols() - 1, true);
+    exporting::ExportGridToExcel(m_context, *m_grid, u"당월미발생매출"_s, m_grid->Cols() - 1, true);
 }
 
 } // namespace velto::mainwin

@@ -13,6 +13,7 @@ class FlexGrid;
 } // namespace velto::platform
 
 namespace velto::core {
+class AppContext;
 class Database;
 } // namespace velto::core
 
@@ -26,7 +27,7 @@ class NoSaleListWindow final : public core::PopupDialog
     Q_DISABLE_COPY_MOVE(NoSaleListWindow)
 
 public:
-    explicit NoSaleListWindow(core::Database& db, QWidget* parent = nullptr);
+    explicit NoSaleListWindow(core::AppContext& context, QWidget* parent = nullptr);
 
     // Fills the grid, the count and the totals from the database.
     void loadList();
@@ -36,6 +37,7 @@ public:
     platform::FlexGrid* grid() const { return m_grid; }
 
 private:
+    core::AppContext& m_context;
     core::Database& m_db;
     QLabel* m_count = nullptr;
     platform::FlexGrid* m_grid = nullptr;

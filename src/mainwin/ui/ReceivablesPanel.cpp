@@ -1,10 +1,11 @@
 #include "mainwin/ui/ReceivablesPanel.h"
 
-#include "mainwin/ReceivablesSummary.h"
-#include "mainwin/ui/NoSaleListWindow.h"
 #include "platform/ui/UiYield.h"
+#include "core/AppContext.h"
 #include "core/Database.h"
 #include "core/ui/SplashWindow.h"
+#include "mainwin/ReceivablesSummary.h"
+#include "mainwin/ui/NoSaleListWindow.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -38,7 +39,8 @@ constexpr int kNoSaleBox = 2;
 
 } // namespace
 
-ReceivablesPanel::ReceivablesPanel(core::Database& db, QWidget* parent) : QFrame(parent), m_db(db)
+ReceivablesPanel::ReceivablesPanel(core::AppContext& context, QWidget* parent)
+    : QFrame(parent), m_context(context), m_db(context.db())
 {
     setObjectName(u"sbbinfo"_s);
     setFrameShape(QFrame::StyledPanel);
@@ -88,17 +90,17 @@ ReceivablesPanel::ReceivablesPanel(core::Database& db, QWidget* parent) : QFrame
 void ReceivablesPanel::RefreshReceivablesSummary()
 {
     const platform::UiYield yield({m_title});
-    auto splash = std::make_unique<core::SplashWindow>();
+    auto splash = std::make_unique<core::SplashWindow>(m_context);
     splash->setMessage(u"CMS 요약 조회중 입니다."_s);
     splash->show();
     splash->repaint();
     yield();
 
     const ReceivableFigures f = ComputeReceivables(m_db);
-    m_boxes[0]->setText(SummaryMoneyText(f.arrears));
-    m_boxes[1]->setText(SummaryMoneyText(f.regular));
-    m_boxes[2]->setText(SummaryMoneyText(f.notRaised));
-    m_boxes[3]->setText(SummaryMoneyText(f.scheduled));
+    m_boxes[0]->setText(summaryMoneyText(f.arrears));
+    m_boxes[1]->setText(summaryMoneyText(f.regular));
+    m_boxes[2]->setText(summaryMoneyText(f.notRaised));
+    m_boxes[3]->setText(summaryMoneyText(f.scheduled));
 
     yield();
     splash->close(); // also puts its usual line back
@@ -106,14 +108,14 @@ void ReceivablesPanel::RefreshReceivablesSummary()
 
 void ReceivablesPanel::showNoSaleList()
 {
-    NoSaleListWindow list(m_db, window());
+    NoSaleListWindow list(m_context, window());
     list.exec();
 }
 
 bool ReceivablesPanel::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == m_boxes[kNoSaleBox] && event->type() == QEvent::MouseButtonRelease &&
-        static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+    if (watched == m_boxes[kNoSaleBox] && event->type() == QEvent::MouseButtonRelease
+        && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
         showNoSaleList();
         return true;
     }

@@ -9,6 +9,7 @@ class QLineEdit;
 class QPushButton;
 
 namespace velto::core {
+class AppContext;
 class Database;
 } // namespace velto::core
 
@@ -23,7 +24,7 @@ class ReceivablesPanel final : public QFrame
     Q_DISABLE_COPY_MOVE(ReceivablesPanel)
 
 public:
-    explicit ReceivablesPanel(core::Database& db, QWidget* parent = nullptr);
+    explicit ReceivablesPanel(core::AppContext& context, QWidget* parent = nullptr);
 
     // The title's click: recomputes and shows the four figures.
     void RefreshReceivablesSummary();
@@ -36,6 +37,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    core::AppContext& m_context;
     core::Database& m_db;
     QPushButton* m_title = nullptr;
     std::array<QLineEdit*, 4> m_boxes{};

@@ -1,9 +1,10 @@
 #include "mainwin/ui/RemoteNoticeWindow.h"
 
-#include "mainwin/RemoteSupport.h"
 #include "platform/InstallSettings.h"
 #include "platform/OutsideProgram.h"
+#include "core/AppContext.h"
 #include "core/ui/DialogFrame.h"
+#include "mainwin/RemoteSupport.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -34,8 +35,9 @@ QPushButton* button(QWidget* parent, int index, const QString& text)
 
 } // namespace
 
-RemoteNoticeWindow::RemoteNoticeWindow(const QString& first, const QString& second, QWidget* parent)
-    : PopupDialog(parent, Wheel::FollowActivation)
+RemoteNoticeWindow::RemoteNoticeWindow(core::AppContext& context, const QString& first, const QString& second,
+                                       QWidget* parent)
+    : PopupDialog(parent, context.wheelHook(), Wheel::FollowActivation), m_context(context)
 {
     setObjectName(u"frmRemote"_s);
     setModal(true);
@@ -44,7 +46,7 @@ RemoteNoticeWindow::RemoteNoticeWindow(const QString& first, const QString& seco
     auto* site = button(this, 2, u"사이트 열기"_s);
     auto* close = button(this, 0, u"닫   기"_s);
 
-    const platform::InstallSettings& install = platform::InstallSettings::current();
+    const platform::InstallSettings& install = m_context.install();
     QString centre = u"고객센터 "_s + install.centrePhone;
     if (!install.centreFax.isEmpty())
         centre += u"  팩스 "_s + install.centreFax;
@@ -74,12 +76,12 @@ RemoteNoticeWindow::RemoteNoticeWindow(const QString& first, const QString& seco
 
 void RemoteNoticeWindow::downloadInstaller()
 {
-    platform::OutsideProgram::openWithDefault(RemoteSupportInstallerUrl());
+    m_context.openInDefaultProgram(RemoteSupportInstallerUrl(OutsideSites::of(m_context.install())));
 }
 
 void RemoteNoticeWindow::openSite()
 {
-    platform::OutsideProgram::openWithDefault(RemoteSupportConnectPage());
+    m_context.openInDefaultProgram(RemoteSupportConnectPage(OutsideSites::of(m_context.install())));
 }
 
 } // namespace velto::mainwin

@@ -2,6 +2,10 @@
 
 #include "core/ui/PopupDialog.h"
 
+namespace velto::core {
+class AppContext;
+} // namespace velto::core
+
 namespace velto::mainwin {
 
 // frmRemote: the notice shown when the remote-support client cannot be
@@ -13,12 +17,16 @@ class RemoteNoticeWindow final : public core::PopupDialog
 
 public:
     // first and second are the notice's two lines (Label3 and Label4).
-    RemoteNoticeWindow(const QString& first, const QString& second, QWidget* parent = nullptr);
+    RemoteNoticeWindow(core::AppContext& context, const QString& first, const QString& second,
+                       QWidget* parent = nullptr);
 
     // scrBTN(1): the installer, offered by the browser for download.
     void downloadInstaller();
     // scrBTN(2): the vendor's connection page.
     void openSite();
+
+private:
+    core::AppContext& m_context;
 };
 
 } // namespace velto::mainwin

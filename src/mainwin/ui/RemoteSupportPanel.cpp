@@ -1,8 +1,8 @@
 #include "mainwin/ui/RemoteSupportPanel.h"
 
+#include "platform/ui/UiYield.h"
 #include "mainwin/RemoteSupport.h"
 #include "mainwin/ui/RemoteNoticeWindow.h"
-#include "platform/ui/UiYield.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -15,12 +15,11 @@ namespace velto::mainwin {
 namespace {
 
 const QString kNormal = u"QLabel { background-color: #466198; color: white; font-weight: bold; padding: 6px; }"_s;
-const QString kHighlighted =
-    u"QLabel { background-color: #5B7BBE; color: yellow; font-weight: bold; padding: 6px; }"_s;
+const QString kHighlighted = u"QLabel { background-color: #5B7BBE; color: yellow; font-weight: bold; padding: 6px; }"_s;
 
 } // namespace
 
-RemoteSupportPanel::RemoteSupportPanel(core::Database& /*db*/, QWidget* parent) : QFrame(parent)
+RemoteSupportPanel::RemoteSupportPanel(core::AppContext& context, QWidget* parent) : QFrame(parent), m_context(context)
 {
     setObjectName(u"viewStat"_s);
     auto* layout = new QHBoxLayout(this);
@@ -43,9 +42,9 @@ void RemoteSupportPanel::remoteClicked(int index)
 {
     if (index != 0)
         return;
-    if (StartRemoteSupport() == RemoteSupportStart::NotInstalled) {
-        RemoteNoticeWindow notice(u"설치된 원격지원 프로그램이 없습니다."_s, u"프로그램을 설치해주시기 바랍니다."_s,
-                                  window());
+    if (StartRemoteSupport(m_context) == RemoteSupportStart::NotInstalled) {
+        RemoteNoticeWindow notice(m_context, u"설치된 원격지원 프로그램이 없습니다."_s,
+                                  u"프로그램을 설치해주시기 바랍니다."_s, window());
         notice.exec();
     }
     const platform::UiYield yield({});
@@ -63,15 +62,20 @@ bool RemoteSupportPanel::eventFilter(QObject* watched, QEvent* event)
         if (watched != m_buttons[i])
             continue;
         switch (event->type()) {
-        case QEvent::Enter: setHighlighted(true); break;
-        case QEvent::Leave: setHighlighted(false); break;
+        case QEvent::Enter:
+            setHighlighted(true);
+            break;
+        case QEvent::Leave:
+            setHighlighted(false);
+            break;
         case QEvent::MouseButtonRelease:
             if (static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
                 remoteClicked(i);
                 return true;
             }
             break;
-        default: break;
+        default:
+            break;
         }
     }
     return QFrame::eventFilter(watched, event);

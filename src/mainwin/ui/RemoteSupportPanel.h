@@ -7,7 +7,7 @@
 class QLabel;
 
 namespace velto::core {
-class Database;
+class AppContext;
 } // namespace velto::core
 
 namespace velto::mainwin {
@@ -20,7 +20,7 @@ class RemoteSupportPanel final : public QFrame
     Q_DISABLE_COPY_MOVE(RemoteSupportPanel)
 
 public:
-    explicit RemoteSupportPanel(core::Database& db, QWidget* parent = nullptr);
+    explicit RemoteSupportPanel(core::AppContext& context, QWidget* parent = nullptr);
 
     // The click on Btn_Remote(index): 0 starts remote support, 1 does nothing.
     void remoteClicked(int index);
@@ -33,6 +33,7 @@ protected:
 private:
     void setHighlighted(bool on);
 
+    core::AppContext& m_context;
     std::array<QLabel*, 2> m_buttons{};
 };
 

@@ -20,7 +20,7 @@ constexpr int kBarTwips = 495;
 
 } // namespace
 
-ResourcesWindow::ResourcesWindow(core::Database& /*db*/, QWidget* parent) : QWidget(parent)
+ResourcesWindow::ResourcesWindow(core::AppContext& /*context*/, QWidget* parent) : QWidget(parent)
 {
     setObjectName(u"frmDoc60"_s);
 
@@ -92,8 +92,8 @@ void ResourcesWindow::RefreshPage(int mode)
 
 bool ResourcesWindow::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::KeyRelease && static_cast<QKeyEvent*>(event)->key() == Qt::Key_F5 &&
-        !static_cast<QKeyEvent*>(event)->isAutoRepeat()) {
+    if (event->type() == QEvent::KeyRelease && static_cast<QKeyEvent*>(event)->key() == Qt::Key_F5
+        && !static_cast<QKeyEvent*>(event)->isAutoRepeat()) {
         auto* widget = qobject_cast<QWidget*>(watched);
         if (widget && (widget == this || isAncestorOf(widget))) {
             RefreshPage(0);

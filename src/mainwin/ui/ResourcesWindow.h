@@ -11,7 +11,7 @@ class QToolButton;
 class QWebEngineView;
 
 namespace velto::core {
-class Database;
+class AppContext;
 } // namespace velto::core
 
 namespace velto::mainwin {
@@ -24,7 +24,7 @@ class ResourcesWindow final : public QWidget
     Q_DISABLE_COPY_MOVE(ResourcesWindow)
 
 public:
-    explicit ResourcesWindow(core::Database& db, QWidget* parent = nullptr);
+    explicit ResourcesWindow(core::AppContext& context, QWidget* parent = nullptr);
     ~ResourcesWindow() override;
 
     // The dispatcher's call before it shows the pane: the title and the page.

@@ -1,7 +1,5 @@
 #include "mainwin/ui/ScreenHost.h"
 
-#include "mainwin/ui/MainWindow.h"
-#include "mainwin/ui/ResourcesWindow.h"
 #include "platform/MessageBox.h"
 #include "platform/OutsideProgram.h"
 #include "platform/ProgramEnd.h"
@@ -10,6 +8,8 @@
 #include "core/SessionState.h"
 #include "core/ui/ScreenRegistry.h"
 #include "core/ui/ScreenRoles.h"
+#include "mainwin/ui/MainWindow.h"
+#include "mainwin/ui/ResourcesWindow.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -81,8 +81,8 @@ void ScreenHost::carryOut(const DispatchResult& r, int lastKey)
 {
     switch (r.kind) {
     case DispatchKind::Refuse:
-        platform::MessageBox::show(r.message, platform::Buttons::Ok, platform::MessageBox::defaultTitle(),
-                                   r.errorIcon ? platform::Icon::Error : platform::Icon::Plain);
+        m_main.context().messages().show(r.message, platform::Buttons::Ok, platform::MessageBox::defaultTitle(),
+                                         r.errorIcon ? platform::Icon::Error : platform::Icon::Plain);
         return;
     case DispatchKind::CustomerCard:
         customerCard();
@@ -97,7 +97,7 @@ void ScreenHost::carryOut(const DispatchResult& r, int lastKey)
         finalStep(lastKey);
         return;
     case DispatchKind::Run:
-        if (!r.question.isEmpty() && !platform::MessageBox::ask(r.question))
+        if (!r.question.isEmpty() && !m_main.context().messages().ask(r.question))
             return;
         runAction(r.id);
         return;
@@ -111,7 +111,7 @@ void ScreenHost::openResult(const DispatchResult& r)
     if (r.litFirstFileButton)
         m_main.HighlightFileTab(0);
     if (!r.outsidePage.isEmpty())
-        platform::OutsideProgram::openWithDefault(r.outsidePage);
+        m_main.context().openInDefaultProgram(r.outsidePage);
 
     if (r.boardPage.isEmpty()) {
         m_main.setActiveFrmName(r.screen);
@@ -148,9 +148,9 @@ void ScreenHost::customerCard()
         found = list->recordCnt();
         key = list->selectedMemberKey();
     }
-    const CardChoice choice = ChooseCustomerCard(active, found, key);
+    const CardChoice choice = chooseCustomerCard(active, found, key);
     if (!choice.message.isEmpty()) {
-        platform::MessageBox::show(choice.message);
+        m_main.context().messages().show(choice.message);
         return;
     }
     // The search stays open beneath the card and stays the active screen.
@@ -171,9 +171,9 @@ void ScreenHost::finalStep(int lastKey)
     const QString active = m_main.activeFrmName();
     if (active.isEmpty())
         return;
-    if (NeedsWebEditionLogout(active, m_main.session().WebEditionOpen))
+    if (needsWebEditionLogout(active, m_main.session().WebEditionOpen))
         logoutWebEdition();
-    const QString previous = WindowToClose(openInLoadOrder(), active);
+    const QString previous = windowToClose(openInLoadOrder(), active);
     if (!previous.isEmpty())
         ignoringFailures([&] { close(previous); });
 }

@@ -21,7 +21,7 @@ FlexGrid::FlexGrid(QWidget* parent) : QTableView(parent), m_model(new FlexGridMo
     horizontalHeader()->setSectionsClickable(true);
     horizontalHeader()->setHighlightSections(false);
     horizontalHeader()->setMinimumSectionSize(1); // narrow code columns are common
-    setSortingEnabled(false); // the header click is ours: see headerClicked
+    setSortingEnabled(false);                     // the header click is ours: see headerClicked
     connect(horizontalHeader(), &QHeaderView::sectionClicked, this, &FlexGrid::headerClicked);
     connect(selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this](const QModelIndex& current, const QModelIndex&) { currentCellChanged(current); });

@@ -1,7 +1,8 @@
 #include "session/ui/BoardWindow.h"
 
-#include "session/Startup.h"
+#include "core/AppContext.h"
 #include "core/ui/DialogFrame.h"
+#include "session/Startup.h"
 
 #include <QCheckBox>
 #include <QKeyEvent>
@@ -14,7 +15,7 @@ using namespace Qt::StringLiterals;
 
 namespace velto::session {
 
-BoardWindow::BoardWindow(QWidget* parent) : PopupDialog(parent)
+BoardWindow::BoardWindow(core::AppContext& context, QWidget* parent) : PopupDialog(parent), m_context(context)
 {
     setObjectName(u"frmBoard"_s);
     setAttribute(Qt::WA_DeleteOnClose);
@@ -41,7 +42,7 @@ BoardWindow::BoardWindow(QWidget* parent) : PopupDialog(parent)
 void BoardWindow::openNotice(const QString& subject, const QString& number)
 {
     frame()->setTitle(subject);
-    m_pageUrl = NoticePageUrl(number);
+    m_pageUrl = noticePageUrl(m_context.install(), number);
     m_browser->setUrl(QUrl(m_pageUrl));
     m_boardInx = QString(number).remove(u' ').toInt();
 }
@@ -49,7 +50,7 @@ void BoardWindow::openNotice(const QString& subject, const QString& number)
 void BoardWindow::done(int result)
 {
     if (m_dontShow->isChecked())
-        SaveBoardKey(m_boardInx);
+        SaveBoardKey(m_context.userSettings(), m_boardInx);
     PopupDialog::done(result);
 }
 

@@ -7,6 +7,10 @@
 class QCheckBox;
 class QWebEngineView;
 
+namespace velto::core {
+class AppContext;
+} // namespace velto::core
+
 namespace velto::session {
 
 // frmBoard: one notice of the operator, its page shown in an embedded browser.
@@ -17,7 +21,7 @@ class BoardWindow final : public core::PopupDialog
     Q_DISABLE_COPY_MOVE(BoardWindow)
 
 public:
-    explicit BoardWindow(QWidget* parent = nullptr);
+    explicit BoardWindow(core::AppContext& context, QWidget* parent = nullptr);
 
     // Label2 gets the subject, WB1 opens the notice page, the number is kept
     // for the tick. The window may show one notice after another.
@@ -35,6 +39,7 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    core::AppContext& m_context;
     QWebEngineView* m_browser = nullptr;
     QCheckBox* m_dontShow = nullptr;
     QString m_pageUrl;

@@ -134,7 +134,7 @@ void DownloadWindow::ShowDownloadingMainProgram()
 
 void DownloadWindow::ShowDownloadProgress(qint64 done, qint64 total)
 {
-    m_percent = DownloadPercent(done, total);
+    m_percent = downloadPercent(done, total);
     const QString text = u"("_s + QString::number(m_percent) + u"%)"_s;
     m_statOnBar->setText(text);
     m_statInBox->setText(text);

@@ -1,18 +1,19 @@
 #include "session/ui/InitSessionFlow.h"
 
-#include "export/MemberColumns.h"
 #include "platform/InstallSettings.h"
 #include "platform/MessageBox.h"
 #include "platform/ProgramEnd.h"
+#include "core/AppContext.h"
 #include "core/Database.h"
-#include "session/InitSession.h"
 #include "core/Registry.h"
 #include "core/SessionState.h"
 #include "core/ui/SplashWindow.h"
 #include "shared/CodeLists.h"
 #include "shared/InstallmentClosing.h"
 #include "shared/ServerClock.h"
+#include "export/MemberColumns.h"
 #include "sms/SmsSender.h"
+#include "session/InitSession.h"
 
 #include <QCoreApplication>
 
@@ -31,18 +32,19 @@ void letEventsRun()
 
 } // namespace
 
-QWidget* InitSession(core::Database& db, const MainWindowFactory& makeMainWindow)
+QWidget* InitSession(core::AppContext& context, sms::SmsModule& sms, const MainWindowFactory& makeMainWindow)
 {
-    core::SessionState& s = db.session();
+    core::Database& db = context.db();
+    core::SessionState& s = context.session();
 
     if (s.isHeadOffice()) {
-        MakeHeadOfficeFolders(s);
-        core::WriteCmsProRegistry(s);
+        MakeHeadOfficeFolders(context);
+        core::WriteCmsProRegistry(context);
     }
-    SyncProgramStatus(s);
-    s.BankCodeKey = BankCodeKeyFor(s.TransferMode);
+    SyncProgramStatus(context);
+    s.BankCodeKey = bankCodeKeyFor(s.TransferMode);
 
-    auto splash = std::make_unique<core::SplashWindow>();
+    auto splash = std::make_unique<core::SplashWindow>(context);
     splash->show();
     splash->repaint();
     letEventsRun();
@@ -51,18 +53,17 @@ QWidget* InitSession(core::Database& db, const MainWindowFactory& makeMainWindow
     // database would end the program with the general database box instead.
     if (!ClientDatabaseExists(db)) {
         splash->close();
-        platform::MessageBox::show(
-            u"데이타 데이스를 찾을수 없습니다. 도른CMS(1600-0000)로 문의주시기 바랍니다."_s);
-        platform::ProgramEnd::now(0);
+        context.messages().show(u"데이타 데이스를 찾을수 없습니다. 도른CMS(1600-0000)로 문의주시기 바랍니다."_s);
+        context.programEnd().now(0);
     }
 
     // The checks above make sure of the client; a catalogue that cannot be built still ends here.
-    const auto endUnless = [&splash](const core::Result<void>& built) {
+    const auto endUnless = [&splash, &context](const core::Result<void>& built) {
         if (built)
             return;
         splash->close();
-        platform::MessageBox::show(built.error());
-        platform::ProgramEnd::now(0);
+        context.messages().show(built.error());
+        context.programEnd().now(0);
     };
     endUnless(shared::BuildCodeCaseSql(db));
     shared::ServerNow(db);
@@ -73,20 +74,20 @@ QWidget* InitSession(core::Database& db, const MainWindowFactory& makeMainWindow
         db, [splashWindow](const QString& text) { splashWindow->setStep(text); }, letEventsRun);
     letEventsRun();
 
-    s.WheelHookEnabled = WheelHookFor(QCoreApplication::applicationFilePath());
+    s.WheelHookEnabled = wheelHookFor(QCoreApplication::applicationFilePath());
 
-    std::unique_ptr<QWidget> main(makeMainWindow(s, MainCaption(s)));
+    std::unique_ptr<QWidget> main(makeMainWindow(context, mainCaption(s)));
 
     splash->close();
     splash.reset();
 
-    s.MakerSiteUrl = platform::InstallSettings::current().makerSiteUrl;
+    s.MakerSiteUrl = context.install().makerSiteUrl;
     if (const core::Result<void> closed = shared::CloseFinishedInstallments(db); !closed)
-        platform::MessageBox::show(closed.error());
+        context.messages().show(closed.error());
     CancelExpiredPeriodMembers(db);
     if (LeadingNumber(s.TransferMode) != 2)
         ClearMemberCertificates(db);
-    sms::LoadSmsSender(db);
+    sms.LoadSmsSender();
 
     main->show();
     return main.release();

@@ -3,6 +3,7 @@
 #include "platform/MessageBox.h"
 #include "platform/ProgramEnd.h"
 #include "platform/ui/UiYield.h"
+#include "core/AppContext.h"
 #include "core/Database.h"
 #include "core/Registry.h"
 #include "core/SessionState.h"
@@ -66,22 +67,26 @@ void centreOnScreen(QWidget* window)
 
 } // namespace
 
-LoginWindow::Steps LoginWindow::defaultSteps(MainWindowFactory makeMainWindow)
+LoginWindow::Steps LoginWindow::defaultSteps(sms::SmsModule& sms, MainWindowFactory makeMainWindow)
 {
-    return {&CheckLogin, [makeMainWindow = std::move(makeMainWindow)](core::Database& db) {
-                return InitSession(db, makeMainWindow);
+    return {[](core::Database& db, const QString& id, const QString& password) { return CheckLogin(db, id, password); },
+            [&sms, makeMainWindow = std::move(makeMainWindow)](core::AppContext& context) {
+                return InitSession(context, sms, makeMainWindow);
             }};
 }
 
-LoginWindow::LoginWindow(core::Database& db, Steps steps, QWidget* parent)
-    : QWidget(parent, Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                          Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
-      m_db(db), m_session(db.session()), m_steps(std::move(steps))
+LoginWindow::LoginWindow(core::AppContext& context, Steps steps, QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint
+                          | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
+      m_context(context),
+      m_db(context.db()),
+      m_session(context.session()),
+      m_steps(std::move(steps))
 {
     setObjectName(u"frmlogin"_s);
     if (m_session.ProgramVersion.isEmpty())
-        m_session.ProgramVersion = ProgramVersionStamp();
-    setWindowTitle(ProgramCaption(m_session.ProgramVersion));
+        m_session.ProgramVersion = programVersionStamp();
+    setWindowTitle(programCaption(m_session.ProgramVersion));
     setAttribute(Qt::WA_StyledBackground);
     setStyleSheet(u"QWidget#frmlogin { background-color: #466198; }"
                   "QLabel { color: white; font-weight: bold; }"
@@ -146,8 +151,8 @@ LoginWindow::~LoginWindow()
 
 void LoginWindow::load(const SupportStart& support)
 {
-    RunOrEnd([this] {
-        m_session.LoginId = core::RememberedLoginId();
+    runOrEnd(m_context, [this] {
+        m_session.LoginId = core::rememberedLoginId(m_context.userSettings());
         fillNotices(ReadLatestNotices(m_db));
     });
 
@@ -185,12 +190,12 @@ void LoginWindow::login()
     const QString id = m_id->text().trimmed();
     const QString password = m_password->text().trimmed();
     if (id.isEmpty()) {
-        platform::MessageBox::show(u"로그인 아이디를 입력하십시오."_s);
+        m_context.messages().show(u"로그인 아이디를 입력하십시오."_s);
         m_id->setFocus();
         return;
     }
     if (password.isEmpty()) {
-        platform::MessageBox::show(u"로그인 비밀번호를 입력하십시오."_s);
+        m_context.messages().show(u"로그인 비밀번호를 입력하십시오."_s);
         m_password->setFocus();
         return;
     }
@@ -209,9 +214,9 @@ void LoginWindow::login()
     }
     m_session.LoginSucceeded = false;
     if (result != SignedIn) {
-        const QString message = result ? LoginRefusalMessage(*result) : QString();
+        const QString message = result ? loginRefusalMessage(*result) : QString();
         if (!message.isEmpty())
-            platform::MessageBox::show(message);
+            m_context.messages().show(message);
         m_session.LoginId = id;
         return;
     }
@@ -225,7 +230,7 @@ void LoginWindow::login()
     QList<Notice> first;
     if (const QTreeWidgetItem* row = m_notices->topLevelItem(0))
         first.append({row->text(NumberColumn), row->text(SubjectColumn), row->text(DateColumn)});
-    m_session.LatestNotice = LatestNoticeOf(first);
+    m_session.LatestNotice = latestNoticeOf(first);
     m_session.LoginId = id;
     m_session.LoginPassword = password;
 
@@ -233,7 +238,7 @@ void LoginWindow::login()
         const QScopedValueRollback initialising(m_initialising, true);
         // A failure that is not the query core's shows its text and ends the
         // program: it must not go on without its main window.
-        RunOrEnd([this] { m_mainWindow = m_steps.initSession(m_db); });
+        runOrEnd(m_context, [this] { m_mainWindow = m_steps.initSession(m_context); });
     }
     close();
 }
@@ -258,13 +263,13 @@ void LoginWindow::unload()
 
     if (!m_session.LoginSucceeded) {
         m_db.Close();
-        platform::ProgramEnd::now(0);
+        m_context.programEnd().now(0);
     }
 
     try {
-        core::SaveRememberedLoginId(m_signedInId);
+        core::saveRememberedLoginId(m_context.userSettings(), m_signedInId);
         const QTreeWidgetItem* newest = m_notices->topLevelItem(0);
-        if (newest && !NoticeAlreadySeen(newest->text(NumberColumn)))
+        if (newest && !noticeAlreadySeen(m_context.userSettings(), newest->text(NumberColumn)))
             showNoticePopup();
     } catch (const platform::ProgramEnded&) {
         throw;
@@ -278,8 +283,8 @@ void LoginWindow::unload()
 
 void LoginWindow::showNoticePopup()
 {
-    const Notice latest = SplitLatestNotice(m_session.LatestNotice);
-    auto* popup = new BoardWindow(m_mainWindow);
+    const Notice latest = splitLatestNotice(m_session.LatestNotice);
+    auto* popup = new BoardWindow(m_context, m_mainWindow);
     popup->openNotice(latest.subject, latest.number);
     centreOnScreen(popup);
     popup->setWindowModality(Qt::ApplicationModal);
@@ -296,7 +301,7 @@ void LoginWindow::openNoticeFromList(QTreeWidgetItem* item)
         if (!item || item->text(NumberColumn).trimmed().isEmpty())
             return;
         if (!m_listBoard)
-            m_listBoard = new BoardWindow(this);
+            m_listBoard = new BoardWindow(m_context, this);
         m_listBoard->openNotice(item->text(SubjectColumn), item->text(NumberColumn));
         // Over the login window it was opened from, wherever that stands.
         m_listBoard->adjustSize();

@@ -2,8 +2,8 @@
 
 #include "session/SignIn.h"
 #include "session/Startup.h"
-#include "session/ui/InitSessionFlow.h"
 #include "session/ui/BoardWindow.h"
+#include "session/ui/InitSessionFlow.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -17,12 +17,12 @@ class QTreeWidget;
 class QTreeWidgetItem;
 
 namespace velto::core {
+class AppContext;
 class Database;
 struct SessionState;
 } // namespace velto::core
 
 namespace velto::session {
-
 
 // frmlogin: the first window. It lists the newest notices, signs the user in
 // and hands over to the post-login initialisation; closing it without a
@@ -37,12 +37,13 @@ public:
     struct Steps
     {
         std::function<SignInResult(core::Database&, const QString&, const QString&)> checkLogin;
-        std::function<QWidget*(core::Database&)> initSession;
+        std::function<QWidget*(core::AppContext&)> initSession;
     };
-    // The program's own steps, with the main window made by makeMainWindow.
-    static Steps defaultSteps(MainWindowFactory makeMainWindow);
+    // The program's own steps, with the main window made by makeMainWindow and
+    // the SMS sender read into sms.
+    static Steps defaultSteps(sms::SmsModule& sms, MainWindowFactory makeMainWindow);
 
-    LoginWindow(core::Database& db, Steps steps, QWidget* parent = nullptr);
+    LoginWindow(core::AppContext& context, Steps steps, QWidget* parent = nullptr);
     ~LoginWindow() override;
 
     // The rest of the start-up once the update has run: the remembered login
@@ -72,6 +73,7 @@ private:
     void openNoticeFromList(QTreeWidgetItem* item);
     void showNoticePopup();
 
+    core::AppContext& m_context;
     core::Database& m_db;
     core::SessionState& m_session;
     Steps m_steps;

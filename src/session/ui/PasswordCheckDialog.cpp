@@ -1,7 +1,9 @@
 #include "session/ui/PasswordCheckDialog.h"
 
 #include "platform/MessageBox.h"
+#include "core/AppContext.h"
 #include "core/ui/DialogFrame.h"
+#include "session/SignIn.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -18,8 +20,9 @@ using namespace Qt::StringLiterals;
 
 namespace velto::session {
 
-PasswordCheckDialog::PasswordCheckDialog(const QString& currentPassword, const QString& newPassword, QWidget* parent)
-    : PopupDialog(parent)
+PasswordCheckDialog::PasswordCheckDialog(core::AppContext& context, const QString& newPassword,
+                                         CurrentPasswordCheck check, QWidget* parent)
+    : PopupDialog(parent), m_context(context), m_check(std::move(check))
 {
     setObjectName(u"frmpassChk"_s);
     setModal(true);
@@ -38,8 +41,8 @@ PasswordCheckDialog::PasswordCheckDialog(const QString& currentPassword, const Q
         box->setObjectName(u"txtPassword_"_s + QString::number(index));
         box->setEchoMode(QLineEdit::Password);
         box->installEventFilter(this);
-        // The caller's values are what it will save: only the confirmation is typed here.
-        box->setReadOnly(index != 1);
+        // The new password is the caller's; the current one and the confirmation are typed here.
+        box->setReadOnly(index == 0);
         m_boxes.at(static_cast<size_t>(index)) = box;
         grid->addWidget(new QLabel(caption, this), row, 0);
         grid->addWidget(box, row, 1);
@@ -71,16 +74,24 @@ PasswordCheckDialog::PasswordCheckDialog(const QString& currentPassword, const Q
     connect(ok, &QPushButton::clicked, this, &PasswordCheckDialog::confirm);
     connect(no, &QPushButton::clicked, this, &PasswordCheckDialog::reject);
 
-    txtPassword(2)->setText(currentPassword);
     txtPassword(0)->setText(newPassword);
+    if (!m_check)
+        m_check = [this](const QString& typed) { return currentPasswordMatches(m_context.db(), typed); };
 }
 
 void PasswordCheckDialog::confirm()
 {
+    QLineEdit* current = txtPassword(2);
+    if (!m_check(current->text())) {
+        m_context.messages().show(u"기존 비밀번호가 맞지 않습니다."_s, platform::Buttons::Ok, u"비밀번호 확인"_s);
+        current->setFocus();
+        current->selectAll();
+        return;
+    }
     QLineEdit* confirmation = txtPassword(1);
     if (txtPassword(0)->text() != confirmation->text()) {
-        platform::MessageBox::show(u"암호가 잘못되었습니다. 다시 시도하십시오"_s, platform::Buttons::Ok,
-                                   u"비밀번호 확인"_s);
+        m_context.messages().show(u"암호가 잘못되었습니다. 다시 시도하십시오"_s, platform::Buttons::Ok,
+                                  u"비밀번호 확인"_s);
         confirmation->setFocus();
         confirmation->selectAll();
         return;
@@ -90,8 +101,9 @@ void PasswordCheckDialog::confirm()
 
 void PasswordCheckDialog::showEvent(QShowEvent* event)
 {
+    txtPassword(2)->clear();
     txtPassword(1)->clear();
-    txtPassword(1)->setFocus();
+    txtPassword(2)->setFocus();
     QDialog::showEvent(event);
 }
 

@@ -3,16 +3,23 @@
 #include "core/ui/PopupDialog.h"
 
 #include <array>
+#include <functional>
 
 class QLineEdit;
 class QPushButton;
 
+namespace velto::core {
+class AppContext;
+} // namespace velto::core
+
 namespace velto::session {
 
-// frmpassChk: confirms a new password by having it typed a second time.
-// The caller gives the current and the new password, which the dialog shows
-// in txtPassword(2) and txtPassword(0); exec() answers Accepted only when the
-// user typed the new password again correctly. Cancel, the close image and
+// frmpassChk: confirms a password change. The caller gives the new password,
+// shown in txtPassword(0); the user types the current password into
+// txtPassword(2) and the new one again into txtPassword(1). exec() answers
+// Accepted only when the current password is the login's own on the server
+// and the new one was typed again correctly: anyone at an unlocked PC must
+// still know the current password to change it. Cancel, the close image and
 // Escape answer Rejected. The dialog hides instead of unloading, so it can be
 // shown again.
 class PasswordCheckDialog final : public core::PopupDialog
@@ -21,7 +28,12 @@ class PasswordCheckDialog final : public core::PopupDialog
     Q_DISABLE_COPY_MOVE(PasswordCheckDialog)
 
 public:
-    PasswordCheckDialog(const QString& currentPassword, const QString& newPassword, QWidget* parent = nullptr);
+    // Whether the typed text is the signed-in login's current password.
+    using CurrentPasswordCheck = std::function<bool(const QString& typed)>;
+
+    // Without a check of its own the dialog asks the server (currentPasswordMatches).
+    PasswordCheckDialog(core::AppContext& context, const QString& newPassword, CurrentPasswordCheck check = {},
+                        QWidget* parent = nullptr);
 
     // 0 the new password, 1 its confirmation, 2 the current password.
     QLineEdit* txtPassword(int index) const { return m_boxes.at(static_cast<size_t>(index)); }
@@ -34,7 +46,9 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    core::AppContext& m_context;
     std::array<QLineEdit*, 3> m_boxes{};
+    CurrentPasswordCheck m_check;
 };
 
 } // namespace velto::session

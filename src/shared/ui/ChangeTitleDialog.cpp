@@ -2,6 +2,7 @@
 
 #include "platform/MessageBox.h"
 #include "platform/ui/CheckList.h"
+#include "core/AppContext.h"
 #include "shared/TitleDialogs.h"
 
 #include <QHBoxLayout>
@@ -15,9 +16,9 @@ using namespace Qt::StringLiterals;
 
 namespace velto::shared {
 
-ChangeTitleDialog::ChangeTitleDialog(core::Database& db, const QString& chginx, const QString& itemName,
+ChangeTitleDialog::ChangeTitleDialog(core::AppContext& context, const QString& chginx, const QString& itemName,
                                      platform::CheckList* pv1, QWidget* parent)
-    : PopupDialog(parent), m_db(db), m_chginx(chginx), m_ledgerList(pv1)
+    : PopupDialog(parent), m_context(context), m_db(context.db()), m_chginx(chginx), m_ledgerList(pv1)
 {
     setObjectName(u"frmChgTitle"_s);
     setModal(true);
@@ -51,15 +52,15 @@ ChangeTitleDialog::ChangeTitleDialog(core::Database& db, const QString& chginx, 
 void ChangeTitleDialog::apply()
 {
     // The column is strict: a name that does not fit is refused here with a message, and stays in the box.
-    const QString problem = ItemNameProblem(m_chgTitle->text());
+    const QString problem = itemNameProblem(m_chgTitle->text());
     if (!problem.isEmpty()) {
-        platform::MessageBox::show(problem);
+        m_context.messages().show(problem);
         m_chgTitle->setFocus();
         return;
     }
     const core::Result<QString> name = SaveItemName(m_db, m_chginx, m_chgTitle->text());
     if (!name) {
-        platform::MessageBox::show(name.error());
+        m_context.messages().show(name.error());
         return;
     }
     if (m_ledgerList && m_ledgerList->ListIndex() >= 0)

@@ -9,6 +9,7 @@ class QLineEdit;
 class QPushButton;
 
 namespace velto::core {
+class AppContext;
 class Database;
 } // namespace velto::core
 
@@ -29,8 +30,8 @@ public:
     // chginx is the posting's key (pay_inx), itemName the name the box starts
     // with; pv1, when given, is the ledger list whose selected row gets the
     // new name in its column 1.
-    ChangeTitleDialog(core::Database& db, const QString& chginx, const QString& itemName, platform::CheckList* pv1,
-                      QWidget* parent = nullptr);
+    ChangeTitleDialog(core::AppContext& context, const QString& chginx, const QString& itemName,
+                      platform::CheckList* pv1, QWidget* parent = nullptr);
 
     // The box that holds the item name.
     QLineEdit* chgTitle() const { return m_chgTitle; }
@@ -43,6 +44,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    core::AppContext& m_context;
     core::Database& m_db;
     const QString m_chginx;
     QLineEdit* m_chgTitle = nullptr;

@@ -44,8 +44,7 @@ core::Result<void> FillClientCodeCombo(core::Database& db, QComboBox* combo, con
     return {};
 }
 
-void FillCentralCodeCombo(core::Database& db, QComboBox* combo, const QString& combodivide,
-                          const QString& firstItem)
+void FillCentralCodeCombo(core::Database& db, QComboBox* combo, const QString& combodivide, const QString& firstItem)
 {
     fill(combo, firstItem, ReadCentralCodeList(db, combodivide));
 }
@@ -59,7 +58,7 @@ void SelectComboByData(QComboBox* combo, const QString& code)
         return;
     }
     combo->setProperty(kTag, code);
-    const auto number = CodeNumber(code);
+    const auto number = codeNumber(code);
     if (!number)
         return;
     for (int i = 0; i < combo->count(); ++i) {

@@ -23,8 +23,7 @@ core::Result<void> FillClientCodeCombo(core::Database& db, QComboBox* combo, con
 
 // From the central list (a bank list: pass BankCodeKey); a non-empty
 // firstItem comes first with item data 0.
-void FillCentralCodeCombo(core::Database& db, QComboBox* combo, const QString& combodivide,
-                          const QString& firstItem);
+void FillCentralCodeCombo(core::Database& db, QComboBox* combo, const QString& combodivide, const QString& firstItem);
 
 // Selects the entry whose item data is the code (its whole part); with several,
 // the last one. An empty code selects the first entry. The code is kept in the

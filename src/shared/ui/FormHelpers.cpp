@@ -1,7 +1,9 @@
 #include "shared/ui/FormHelpers.h"
 
 #include "platform/FileDialog.h"
+#include "platform/Paths.h"
 #include "platform/ui/UiYield.h"
+#include "core/AppContext.h"
 #include "shared/FormHelpers.h"
 
 #include <QApplication>
@@ -41,13 +43,14 @@ void NudgeCaret()
     pressKey(Qt::Key_Left);
 }
 
-QString BrowseFolderInto(QLineEdit* folderBox)
+QString BrowseFolderInto(core::AppContext& context, QLineEdit* folderBox)
 {
-    const QString start = FolderPickerStart(folderBox ? folderBox->text() : QString());
+    const QString start =
+        folderPickerStart(folderBox ? folderBox->text() : QString(), platform::dataRoot(context.install()));
     platform::FileDialogRequest request;
     request.folder = start;
     request.title = u"대상 폴더를 선택 하십시오."_s;
-    const QString chosen = platform::FileDialog::chooseFolder(request);
+    const QString chosen = context.fileDialogs().chooseFolder(request);
     if (!chosen.isEmpty() && folderBox) {
         // As the system gives a folder: no trailing separator except for the root.
         folderBox->setText(QDir::cleanPath(chosen));

@@ -7,6 +7,10 @@
 class QLineEdit;
 class QWidget;
 
+namespace velto::core {
+class AppContext;
+} // namespace velto::core
+
 namespace velto::shared {
 
 // Window helpers shared by the small dialogs and wait windows.
@@ -19,6 +23,6 @@ void NudgeCaret();
 // Lets the user pick a folder for a folder box, starting at the box's folder
 // (the data root when the box is empty). A confirmed choice is written into
 // the box; a cancel leaves it. Answers the start folder, ending in "/".
-QString BrowseFolderInto(QLineEdit* folderBox);
+QString BrowseFolderInto(core::AppContext& context, QLineEdit* folderBox);
 
 } // namespace velto::shared

@@ -1,12 +1,13 @@
 #include "shared/ui/FreeViewWindow.h"
 
 #include "platform/MessageBox.h"
+#include "core/AppContext.h"
+#include "core/Clock.h"
 #include "core/Database.h"
 #include "core/SessionState.h"
 #include "shared/OperatorPages.h"
 #include "shared/TitleDialogs.h"
 
-#include <QDate>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -19,8 +20,8 @@ using namespace Qt::StringLiterals;
 
 namespace velto::shared {
 
-FreeViewWindow::FreeViewWindow(core::Database& db, QWebEngineView* previewBrowser, QWidget* parent)
-    : PopupDialog(parent), m_db(db), m_previewBrowser(previewBrowser)
+FreeViewWindow::FreeViewWindow(core::AppContext& context, QWebEngineView* previewBrowser, QWidget* parent)
+    : PopupDialog(parent), m_context(context), m_db(context.db()), m_previewBrowser(previewBrowser)
 {
     setObjectName(u"frmFreeView"_s);
     setModal(true);
@@ -68,7 +69,7 @@ FreeViewWindow::FreeViewWindow(core::Database& db, QWebEngineView* previewBrowse
     connect(m_previewButton, &QPushButton::clicked, this, &FreeViewWindow::preview);
     connect(m_applyButton, &QPushButton::clicked, this, &FreeViewWindow::apply);
 
-    const QStringList lines = ReadBillLines(m_db, m_db.session().CompanyIndex).value_or(DefaultBillLines());
+    const QStringList lines = ReadBillLines(m_db, m_db.session().CompanyIndex).value_or(defaultBillLines());
     for (int i = 0; i < 4; ++i)
         m_boxes[i]->setPlainText(lines.value(i));
 }
@@ -77,22 +78,26 @@ QStringList FreeViewWindow::cleanedLines() const
 {
     QStringList lines;
     for (const QPlainTextEdit* box : m_boxes)
-        lines.append(CleanBillText(box->toPlainText()));
+        lines.append(cleanBillText(box->toPlainText()));
     return lines;
 }
 
 void FreeViewWindow::preview()
 {
-    const QString url = BillPreviewUrl(m_db.session().CompanyIndex, QDate::currentDate(), cleanedLines());
+    const QString url =
+        billPreviewUrl(m_context.install(), m_db.session().CompanyIndex, m_context.clock().pcToday(), cleanedLines());
+    // Without the main window's browser the preview opens in the default one.
     if (m_previewBrowser)
         m_previewBrowser->setUrl(QUrl(url));
+    else
+        m_context.openInDefaultProgram(url);
     Q_EMIT previewOpened(url);
 }
 
 void FreeViewWindow::apply()
 {
     SaveBillLines(m_db, m_db.session().CompanyIndex, cleanedLines());
-    platform::MessageBox::show(u"정상 적용하였습니다."_s);
+    m_context.messages().show(u"정상 적용하였습니다."_s);
 }
 
 } // namespace velto::shared

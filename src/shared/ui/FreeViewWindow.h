@@ -12,6 +12,7 @@ class QPushButton;
 class QWebEngineView;
 
 namespace velto::core {
+class AppContext;
 class Database;
 } // namespace velto::core
 
@@ -27,7 +28,8 @@ class FreeViewWindow final : public core::PopupDialog
 public:
     // Shows the client's newest stored lines, or the defaults when it has
     // none. previewBrowser, the main window's browser, shows the preview.
-    explicit FreeViewWindow(core::Database& db, QWebEngineView* previewBrowser = nullptr, QWidget* parent = nullptr);
+    explicit FreeViewWindow(core::AppContext& context, QWebEngineView* previewBrowser = nullptr,
+                            QWidget* parent = nullptr);
 
     // The box of line 0 to 3 (SvTxt(0) to SvTxt(3)).
     QPlainTextEdit* SvTxt(int index) const { return m_boxes.value(index); }
@@ -44,6 +46,7 @@ Q_SIGNALS:
 private:
     QStringList cleanedLines() const;
 
+    core::AppContext& m_context;
     core::Database& m_db;
     QList<QPlainTextEdit*> m_boxes;
     QPushButton* m_previewButton = nullptr;

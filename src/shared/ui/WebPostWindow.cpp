@@ -1,5 +1,6 @@
 #include "shared/ui/WebPostWindow.h"
 
+#include "core/AppContext.h"
 #include "shared/OperatorPages.h"
 
 #include <QJsonArray>
@@ -57,8 +58,7 @@ public:
     }
 
 protected:
-    void javaScriptConsoleMessage(JavaScriptConsoleMessageLevel, const QString& message, int,
-                                  const QString&) override
+    void javaScriptConsoleMessage(JavaScriptConsoleMessageLevel, const QString& message, int, const QString&) override
     {
         if (message.startsWith(m_token))
             m_onReport(message.mid(m_token.size()));
@@ -69,7 +69,7 @@ private:
     std::function<void(const QString&)> m_onReport;
 };
 
-WebPostWindow::WebPostWindow(QWidget* parent) : PopupDialog(parent)
+WebPostWindow::WebPostWindow(core::AppContext& context, QWidget* parent) : PopupDialog(parent), m_context(context)
 {
     setObjectName(u"frmWebPost"_s);
     setModal(true);
@@ -78,7 +78,8 @@ WebPostWindow::WebPostWindow(QWidget* parent) : PopupDialog(parent)
     m_token = u"velto-post:"_s + QUuid::createUuid().toString(QUuid::WithoutBraces) + u':';
     m_browser = new QWebEngineView(this);
     m_browser->setObjectName(u"WB1"_s);
-    m_page = new Page(m_token, [this](const QString& report) { readDocument(report); }, m_browser);
+    m_page = new Page(
+        m_token, [this](const QString& report) { readDocument(report); }, m_browser);
     m_browser->setPage(m_page);
 
     QWebEngineScript reader;
@@ -104,7 +105,7 @@ void WebPostWindow::setPost(QLineEdit* postnumctl, QLineEdit* addressctl, QLineE
     m_addressctl = addressctl;
     m_addressdtlctl = addressdtlctl;
     m_written = false;
-    m_pageUrl = PostcodePageUrl();
+    m_pageUrl = postcodePageUrl(m_context.install());
     m_browser->setUrl(QUrl(m_pageUrl));
     exec();
 }

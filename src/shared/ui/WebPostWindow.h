@@ -8,6 +8,10 @@
 class QLineEdit;
 class QWebEngineView;
 
+namespace velto::core {
+class AppContext;
+} // namespace velto::core
+
 namespace velto::shared {
 
 // frmWebPost: the operator's postcode search page in an embedded browser.
@@ -19,7 +23,7 @@ class WebPostWindow final : public core::PopupDialog
     Q_DISABLE_COPY_MOVE(WebPostWindow)
 
 public:
-    explicit WebPostWindow(QWidget* parent = nullptr);
+    explicit WebPostWindow(core::AppContext& context, QWidget* parent = nullptr);
     ~WebPostWindow() override;
 
     // Keeps the caller's postcode, address and detail-address boxes, opens the
@@ -39,6 +43,7 @@ private:
 
     void readDocument(const QString& report);
 
+    core::AppContext& m_context;
     QWebEngineView* m_browser = nullptr;
     Page* m_page = nullptr;
     QPointer<QLineEdit> m_postnumctl;

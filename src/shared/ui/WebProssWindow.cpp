@@ -1,5 +1,6 @@
 #include "shared/ui/WebProssWindow.h"
 
+#include "core/AppContext.h"
 #include "shared/OperatorPages.h"
 
 #include <QPointer>
@@ -10,18 +11,16 @@ using namespace Qt::StringLiterals;
 
 namespace velto::shared {
 
-namespace {
-QPointer<WebProssWindow> g_open;
-}
-
-WebProssWindow* WebProssWindow::instance(const QString& comNum, QWidget* parent)
+WebProssWindow* WebProssWindow::openIn(QPointer<WebProssWindow>& slot, core::AppContext& context, const QString& comNum,
+                                       QWidget* parent)
 {
-    if (!g_open)
-        g_open = new WebProssWindow(comNum, parent);
-    return g_open;
+    if (!slot)
+        slot = new WebProssWindow(context, comNum, parent);
+    return slot;
 }
 
-WebProssWindow::WebProssWindow(const QString& comNum, QWidget* parent) : PopupDialog(parent), m_comNum(comNum)
+WebProssWindow::WebProssWindow(core::AppContext& context, const QString& comNum, QWidget* parent)
+    : PopupDialog(parent), m_context(context), m_comNum(comNum)
 {
     setObjectName(u"frmWebPross"_s);
     setAttribute(Qt::WA_DeleteOnClose);
@@ -41,7 +40,7 @@ WebProssWindow::WebProssWindow(const QString& comNum, QWidget* parent) : PopupDi
 void WebProssWindow::showWindow()
 {
     if (m_pageUrl.isEmpty()) {
-        m_pageUrl = BusinessNumberPageUrl(m_comNum);
+        m_pageUrl = businessNumberPageUrl(m_context.install(), m_comNum);
         m_browser->setUrl(QUrl(m_pageUrl));
     }
     show();

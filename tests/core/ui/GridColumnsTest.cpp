@@ -1,7 +1,7 @@
 #include "core/ui/GridColumns.h"
 
-#include "core/Recordset.h"
 #include "platform/ui/FlexGrid.h"
+#include "core/Recordset.h"
 
 #include <gtest/gtest.h>
 

@@ -23,7 +23,8 @@ namespace {
 class Popup final : public PopupDialog
 {
 public:
-    explicit Popup(Wheel wheel = Wheel::Off, Qt::WindowType kind = Qt::Dialog) : PopupDialog(nullptr, wheel, kind)
+    explicit Popup(WheelHook& hook, Wheel wheel = Wheel::Off, Qt::WindowType kind = Qt::Dialog)
+        : PopupDialog(nullptr, hook, wheel, kind)
     {
         auto* layout = new QVBoxLayout(this);
         box = new QLineEdit(this);
@@ -49,7 +50,7 @@ void send(QObject* to, QEvent::Type type)
 class PopupDialogTest : public ::testing::Test
 {
 protected:
-    void TearDown() override { WheelHook::setEnabled(false); }
+    WheelHook hook;
 };
 
 } // namespace
@@ -61,7 +62,7 @@ TEST_F(PopupDialogTest, ABorderlessDialogWithTheStripOnTopOfItsControls)
         Qt::WindowType kind;
     } cases[] = {{Qt::Dialog}, {Qt::Tool}};
     for (const auto& c : cases) {
-        Popup popup(PopupDialog::Wheel::Off, c.kind);
+        Popup popup(hook, PopupDialog::Wheel::Off, c.kind);
         EXPECT_TRUE(popup.windowFlags().testFlag(Qt::FramelessWindowHint));
         EXPECT_EQ(popup.windowType(), c.kind);
         EXPECT_EQ(popup.windowTitle(), u"코드 선택"_s);
@@ -74,7 +75,7 @@ TEST_F(PopupDialogTest, ABorderlessDialogWithTheStripOnTopOfItsControls)
 
 TEST_F(PopupDialogTest, TheCloseImageRejects)
 {
-    Popup popup;
+    Popup popup(hook);
     popup.show();
     popup.findChild<QToolButton*>(u"imgClose"_s)->click();
     EXPECT_EQ(popup.result(), QDialog::Rejected);
@@ -83,30 +84,30 @@ TEST_F(PopupDialogTest, TheCloseImageRejects)
 
 TEST_F(PopupDialogTest, OnlyAPopupThatFollowsActivationHooksTheWheel)
 {
-    WheelHook::setEnabled(true);
+    hook.setEnabled(true);
     for (const auto wheel : {PopupDialog::Wheel::Off, PopupDialog::Wheel::FollowActivation}) {
         const bool follows = wheel == PopupDialog::Wheel::FollowActivation;
         SCOPED_TRACE(follows);
         {
-            Popup popup(wheel);
+            Popup popup(hook, wheel);
             popup.show();
             send(&popup, QEvent::WindowActivate);
-            EXPECT_EQ(WheelHook::hookedWindow(), follows ? &popup : nullptr);
+            EXPECT_EQ(hook.hookedWindow(), follows ? &popup : nullptr);
             send(&popup, QEvent::WindowDeactivate);
-            EXPECT_EQ(WheelHook::hookedWindow(), nullptr);
+            EXPECT_EQ(hook.hookedWindow(), nullptr);
             send(&popup, QEvent::WindowActivate);
         }
-        EXPECT_EQ(WheelHook::hookedWindow(), nullptr) << "a popup that goes unhooks itself";
+        EXPECT_EQ(hook.hookedWindow(), nullptr) << "a popup that goes unhooks itself";
     }
 }
 
 TEST_F(PopupDialogTest, ItsListsFollowTheWheel)
 {
-    WheelHook::setEnabled(true);
-    Popup popup;
+    hook.setEnabled(true);
+    Popup popup(hook);
     popup.show();
     popup.box->setFocus();
     send(popup.list->viewport(), QEvent::Enter);
-    EXPECT_EQ(WheelHook::target(), popup.list);
+    EXPECT_EQ(hook.target(), popup.list);
     EXPECT_EQ(popup.focusWidget(), popup.list);
 }

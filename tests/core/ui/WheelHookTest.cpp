@@ -23,18 +23,17 @@ protected:
         second = new QTableView(&screen);
         layout->addWidget(first);
         layout->addWidget(second);
-        WheelHook::follow(first);
-        WheelHook::follow(second);
+        hook.follow(first);
+        hook.follow(second);
         screen.show();
     }
-    void TearDown() override { WheelHook::setEnabled(false); }
-
     static void pointerOnto(QTableView* list)
     {
         QEvent enter(QEvent::Enter);
         QCoreApplication::sendEvent(list->viewport(), &enter);
     }
 
+    WheelHook hook;
     QWidget screen;
     QTableView* first = nullptr;
     QTableView* second = nullptr;
@@ -44,19 +43,19 @@ protected:
 
 TEST_F(WheelHookTest, WithTheHookOffThePointerMovesNoFocus)
 {
-    WheelHook::setEnabled(false);
+    hook.setEnabled(false);
     pointerOnto(second);
     EXPECT_NE(screen.focusWidget(), second);
-    WheelHook::activate(&screen);
-    EXPECT_EQ(WheelHook::hookedWindow(), nullptr);
+    hook.activate(&screen);
+    EXPECT_EQ(hook.hookedWindow(), nullptr);
 }
 
 TEST_F(WheelHookTest, WithTheHookOnTheListUnderThePointerTakesTheFocusOnce)
 {
-    WheelHook::setEnabled(true);
+    hook.setEnabled(true);
     pointerOnto(second);
     EXPECT_EQ(screen.focusWidget(), second);
-    EXPECT_EQ(WheelHook::target(), second);
+    EXPECT_EQ(hook.target(), second);
 
     // The user clicks elsewhere; moving again over the same list leaves the focus alone.
     first->setFocus();
@@ -64,42 +63,63 @@ TEST_F(WheelHookTest, WithTheHookOnTheListUnderThePointerTakesTheFocusOnce)
     EXPECT_EQ(screen.focusWidget(), first);
 
     pointerOnto(first);
-    EXPECT_EQ(WheelHook::target(), first);
+    EXPECT_EQ(hook.target(), first);
 
     // One hooked window at a time.
     QWidget other;
-    WheelHook::activate(&screen);
-    WheelHook::activate(&other);
-    EXPECT_EQ(WheelHook::hookedWindow(), &other);
-    WheelHook::deactivate(&screen);
-    EXPECT_EQ(WheelHook::hookedWindow(), &other);
-    WheelHook::deactivate(&other);
-    EXPECT_EQ(WheelHook::hookedWindow(), nullptr);
+    hook.activate(&screen);
+    hook.activate(&other);
+    EXPECT_EQ(hook.hookedWindow(), &other);
+    hook.deactivate(&screen);
+    EXPECT_EQ(hook.hookedWindow(), &other);
+    hook.deactivate(&other);
+    EXPECT_EQ(hook.hookedWindow(), nullptr);
 }
 
 TEST_F(WheelHookTest, AWindowThatFollowsActivationIsHookedWhileActiveAndUnhookedAtItsEnd)
 {
-    WheelHook::setEnabled(true);
+    hook.setEnabled(true);
     const auto send = [](QWidget* window, QEvent::Type type) {
         QEvent event(type);
         QCoreApplication::sendEvent(window, &event);
     };
     auto* dialog = new QWidget;
-    WheelHook::followActivation(dialog);
+    hook.followActivation(dialog);
     send(dialog, QEvent::WindowActivate);
-    EXPECT_EQ(WheelHook::hookedWindow(), dialog);
+    EXPECT_EQ(hook.hookedWindow(), dialog);
     send(dialog, QEvent::WindowDeactivate);
-    EXPECT_EQ(WheelHook::hookedWindow(), nullptr);
+    EXPECT_EQ(hook.hookedWindow(), nullptr);
 
     // Another window's activation takes the hook; the dialog's end leaves it there.
     send(dialog, QEvent::WindowActivate);
-    WheelHook::activate(&screen);
+    hook.activate(&screen);
     delete dialog;
-    EXPECT_EQ(WheelHook::hookedWindow(), &screen);
+    EXPECT_EQ(hook.hookedWindow(), &screen);
 
     auto* closing = new QWidget;
-    WheelHook::followActivation(closing);
+    hook.followActivation(closing);
     send(closing, QEvent::WindowActivate);
     delete closing;
-    EXPECT_EQ(WheelHook::hookedWindow(), nullptr);
+    EXPECT_EQ(hook.hookedWindow(), nullptr);
+}
+
+TEST_F(WheelHookTest, EachHookKeepsItsOwnStateAndAWindowMayOutliveIt)
+{
+    hook.setEnabled(true);
+    hook.activate(&screen);
+    WheelHook other;
+    EXPECT_FALSE(other.enabled());
+    EXPECT_EQ(other.hookedWindow(), nullptr);
+    other.setEnabled(true);
+    other.activate(first);
+    EXPECT_EQ(hook.hookedWindow(), &screen);
+
+    auto* window = new QWidget;
+    {
+        WheelHook shortLived;
+        shortLived.setEnabled(true);
+        shortLived.followActivation(window);
+    }
+    delete window; // its watch finds the hook gone and leaves it alone
+    EXPECT_EQ(hook.hookedWindow(), &screen);
 }

@@ -22,7 +22,6 @@
 using namespace Qt::StringLiterals;
 using velto::exporting::ColumnChoiceDialog;
 using velto::test::find;
-using velto::test::messages;
 
 namespace {
 
@@ -76,7 +75,7 @@ protected:
     Shown dialogWith(const QList<std::pair<int, QString>>& columns)
     {
         Shown shown;
-        shown.dialog = std::make_unique<ColumnChoiceDialog>(m_t.db, offered(columns));
+        shown.dialog = std::make_unique<ColumnChoiceDialog>(m_t.ctx, offered(columns));
         shown.chosen = std::make_unique<QSignalSpy>(shown.dialog.get(), &ColumnChoiceDialog::columnsChosen);
         shown.dialog->show();
         return shown;
@@ -93,8 +92,8 @@ TEST_F(ColumnChoiceDialogTest, OpensWithEveryOfferedColumnTickedAndNamedControls
 {
     auto d = dialogWith({{0, u"고객명"_s}, {7, u"금액"_s}});
     EXPECT_EQ(d->objectName(), u"frmMSHtoExcel"_s);
-    for (const char16_t* name : {u"Label7", u"Image1", u"scrmenu_0", u"Label10", u"img2", u"scrBTN_0", u"Label1",
-                                 u"Check1", u"LV1"})
+    for (const char16_t* name :
+         {u"Label7", u"Image1", u"scrmenu_0", u"Label10", u"img2", u"scrBTN_0", u"Label1", u"Check1", u"LV1"})
         EXPECT_NE(d->findChild<QWidget*>(QString::fromUtf16(name)), nullptr) << QString::fromUtf16(name).toStdString();
     EXPECT_TRUE(find<QCheckBox>(d.dialog.get(), u"Check1"_s)->isChecked());
     EXPECT_EQ(d->list()->ItemKey(1), u"TM7"_s);
@@ -110,7 +109,7 @@ TEST_F(ColumnChoiceDialogTest, SaveDropsPrivacyColumnsForACompanyThatMayNotExpor
     clickSave(*d);
     EXPECT_EQ(d.answer(), u"1"_s);
     EXPECT_EQ(d->result(), QDialog::Accepted);
-    EXPECT_TRUE(messages().entries().isEmpty());
+    EXPECT_TRUE(m_t.messages.entries().isEmpty());
 }
 
 TEST_F(ColumnChoiceDialogTest, OnlyPrivacyColumnsTickedAsksForOneMore)
@@ -118,8 +117,8 @@ TEST_F(ColumnChoiceDialogTest, OnlyPrivacyColumnsTickedAsksForOneMore)
     auto d = dialogWith({{1, u"고객명"_s}, {3, u"주민번호"_s}, {5, u"계좌번호"_s}});
     d->list()->setSelected(0, false);
     clickSave(*d);
-    EXPECT_EQ(messages().texts(), QStringList{kTickOne});
-    EXPECT_EQ(messages().entries().first().title, u"확인"_s);
+    EXPECT_EQ(m_t.messages.texts(), QStringList{kTickOne});
+    EXPECT_EQ(m_t.messages.entries().first().title, u"확인"_s);
     EXPECT_TRUE(d->isVisible()) << "the dialog stays open";
     EXPECT_TRUE(d->list()->Selected(1)) << "the user's ticks stay";
     EXPECT_TRUE(d.chosen->isEmpty());
@@ -146,7 +145,7 @@ TEST_F(ColumnChoiceDialogTest, SelectAllTicksAndUnticksEveryItem)
     EXPECT_FALSE(d->list()->Selected(0));
     EXPECT_FALSE(d->list()->Selected(1));
     clickSave(*d);
-    EXPECT_EQ(messages().texts(), QStringList{kTickOne});
+    EXPECT_EQ(m_t.messages.texts(), QStringList{kTickOne});
     all->click();
     EXPECT_TRUE(d->list()->Selected(0));
     EXPECT_TRUE(d->list()->Selected(1));
@@ -171,8 +170,9 @@ TEST_F(ColumnChoiceDialogTest, InformationButtonTellsWhomToAsk)
 {
     auto d = dialogWith({{0, u"고객명"_s}});
     find<QToolButton>(d.dialog.get(), u"scrBTN_0"_s)->click();
-    EXPECT_EQ(messages().texts(),
-              QStringList{u"계좌정보 또는 주민번호 엑셀변환을 원하시는 경우\r\n도른CMS(1600-0000)로 문의주시기 바랍니다."_s});
+    EXPECT_EQ(
+        m_t.messages.texts(),
+        QStringList{u"계좌정보 또는 주민번호 엑셀변환을 원하시는 경우\r\n도른CMS(1600-0000)로 문의주시기 바랍니다."_s});
     EXPECT_TRUE(d->isVisible());
 }
 
@@ -188,7 +188,7 @@ TEST_F(ColumnChoiceDialogTest, ExecAnswersTheChoiceOrNothing)
         {"closed", [](ColumnChoiceDialog& d) { d.findChild<QToolButton*>(u"img2"_s)->click(); }, std::nullopt},
     };
     for (const auto& c : cases) {
-        ColumnChoiceDialog d(m_t.db, offered({{0, u"고객명"_s}, {2, u"금액"_s}}));
+        ColumnChoiceDialog d(m_t.ctx, offered({{0, u"고객명"_s}, {2, u"금액"_s}}));
         QTimer::singleShot(0, &d, [&] { c.act(d); });
         EXPECT_EQ(d.execChoice(), c.expected) << c.way;
     }

@@ -13,7 +13,6 @@
 
 using namespace Qt::StringLiterals;
 using namespace velto;
-using test::messages;
 
 namespace {
 
@@ -56,7 +55,7 @@ protected:
 
 TEST_F(Eb11PanelTest, FirstRefreshReadsTheStoredStatusLaterClicksAsk)
 {
-    mainwin::Eb11Panel panel(t.db);
+    mainwin::Eb11Panel panel(t.ctx);
     int calls = 0;
     panel.setKftcCheck(std::make_unique<CountingCheck>(&calls));
     EXPECT_EQ(panel.objectName(), u"Frame_eb11"_s);
@@ -65,7 +64,7 @@ TEST_F(Eb11PanelTest, FirstRefreshReadsTheStoredStatusLaterClicksAsk)
     EXPECT_EQ(panel.latestBox()->text(), u"EB110102 [0]"_s);
 
     panel.RefreshEb11Summary();
-    EXPECT_TRUE(messages().entries().isEmpty());
+    EXPECT_TRUE(t.messages.entries().isEmpty());
     EXPECT_EQ(calls, 0);
     EXPECT_EQ(panel.pendingBox()->text(), u"EB111215 ●[3]"_s);
     EXPECT_FALSE(panel.pendingHighlighted());
@@ -75,16 +74,16 @@ TEST_F(Eb11PanelTest, FirstRefreshReadsTheStoredStatusLaterClicksAsk)
     EXPECT_TRUE(panel.searchLink()->toolTip().startsWith(u"마지막 조회시각 : "_s));
 
     // A click on "조회" asks first; Yes stores KFTC's answer, shown in yellow.
-    messages().answerYes();
+    t.messages.answerYes();
     QTest::mouseClick(panel.searchLink(), Qt::LeftButton);
-    EXPECT_EQ(messages().entries().size(), 1);
+    EXPECT_EQ(t.messages.entries().size(), 1);
     EXPECT_EQ(calls, 1);
     EXPECT_EQ(panel.pendingBox()->text(), u"EB111216 ×[4]"_s);
     EXPECT_TRUE(panel.pendingHighlighted());
     EXPECT_EQ(panel.pendingBox()->palette().color(QPalette::Text), QColor(0xFF, 0xFF, 0x00));
 
     // No keeps and re-reads it; the colour is reset first and set again by the mark.
-    messages().answerNo();
+    t.messages.answerNo();
     panel.RefreshEb11Summary();
     EXPECT_EQ(calls, 1);
     EXPECT_TRUE(panel.pendingHighlighted());
@@ -92,7 +91,7 @@ TEST_F(Eb11PanelTest, FirstRefreshReadsTheStoredStatusLaterClicksAsk)
 
 TEST_F(Eb11PanelTest, LinkUnderlinesOnHoverUntilThePanelClearsIt)
 {
-    mainwin::Eb11Panel panel(t.db);
+    mainwin::Eb11Panel panel(t.ctx);
     QEvent enter(QEvent::Enter);
     QApplication::sendEvent(panel.searchLink(), &enter);
     EXPECT_TRUE(panel.searchLink()->font().underline());

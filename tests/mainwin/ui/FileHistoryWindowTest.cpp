@@ -29,8 +29,8 @@ protected:
         t.session.TransferMode = u"1"_s;
         card = {u"0000000012"_s, QString(), FileKindEb13()};
         t.db.ExecuteSql(u"INSERT INTO "_s + clientDb
-                            + u".file_ea21 (reg_date, result, amount, user_no) VALUES"
-                              u" ('241101', '', 10000, '12'), ('241231', '', 20000, '12'), ('241031', '', 5, '12')"_s);
+                        + u".file_ea21 (reg_date, result, amount, user_no) VALUES"
+                          u" ('241101', '', 10000, '12'), ('241231', '', 20000, '12'), ('241031', '', 5, '12')"_s);
     }
     void TearDown() override
     {
@@ -50,7 +50,7 @@ protected:
 
 TEST_F(FileHistoryWindowTest, OpensOnThePayerNumberOverLastAndThisMonth)
 {
-    FileHistoryWindow window(t.db, reader());
+    FileHistoryWindow window(t.ctx, reader());
     EXPECT_EQ(window.objectName(), u"frmSearchFile"_s);
     EXPECT_EQ(find<QDateEdit>(window, u"DT1_0"_s)->date(), QDate(2024, 11, 1));
     EXPECT_EQ(find<QDateEdit>(window, u"DT1_1"_s)->date(), QDate(2024, 12, 31));
@@ -77,7 +77,7 @@ TEST_F(FileHistoryWindowTest, OpensOnThePayerNumberOverLastAndThisMonth)
 TEST_F(FileHistoryWindowTest, ExternalKeyIsOfferedWhenTheMemberHasOne)
 {
     card.externalKey = u"K-9"_s;
-    FileHistoryWindow window(t.db, reader());
+    FileHistoryWindow window(t.ctx, reader());
     EXPECT_TRUE(find<QRadioButton>(window, u"Option1_1"_s)->isEnabled());
 }
 

@@ -1,15 +1,5 @@
 #include "mainwin/ui/MainWindow.h"
 
-#include "mainwin/ui/Eb11Panel.h"
-#include "mainwin/ui/FilePanel.h"
-#include "mainwin/ui/LeftPanel.h"
-#include "mainwin/ui/MainMenus.h"
-#include "mainwin/ui/MainwinScreens.h"
-#include "mainwin/ui/ReceivablesPanel.h"
-#include "mainwin/ui/RemoteSupportPanel.h"
-#include "mainwin/ui/ResourcesWindow.h"
-#include "mainwin/ui/ScreenHost.h"
-#include "mainwin/ui/TopBar.h"
 #include "platform/MessageBox.h"
 #include "platform/OutsideProgram.h"
 #include "platform/Paths.h"
@@ -22,6 +12,16 @@
 #include "core/SessionState.h"
 #include "core/ui/ScreenRegistry.h"
 #include "core/ui/ScreenRoles.h"
+#include "mainwin/ui/Eb11Panel.h"
+#include "mainwin/ui/FilePanel.h"
+#include "mainwin/ui/LeftPanel.h"
+#include "mainwin/ui/MainMenus.h"
+#include "mainwin/ui/MainwinScreens.h"
+#include "mainwin/ui/ReceivablesPanel.h"
+#include "mainwin/ui/RemoteSupportPanel.h"
+#include "mainwin/ui/ResourcesWindow.h"
+#include "mainwin/ui/ScreenHost.h"
+#include "mainwin/ui/TopBar.h"
 #include "support/MessageRecorder.h"
 #include "support/TestDatabase.h"
 #include "support/TestEnvironment.h"
@@ -43,6 +43,7 @@
 
 #include <map>
 #include <memory>
+#include <vector>
 
 using namespace Qt::StringLiterals;
 using namespace velto;
@@ -109,18 +110,6 @@ T* madeAs(const QString& name)
     return dynamic_cast<T*>(made()[name].data());
 }
 
-QStringList& opened()
-{
-    static QStringList o;
-    return o;
-}
-
-platform::StartResult recordStart(const QString&, const QStringList& args)
-{
-    opened().append(args.value(0));
-    return platform::StartResult::Started;
-}
-
 QList<mainwin::FormPost>& posts()
 {
     static QList<mainwin::FormPost> p;
@@ -172,13 +161,13 @@ protected:
     void SetUp() override
     {
         made().clear();
-        opened().clear();
         posts().clear();
-        m_hook = platform::OutsideProgram::installHook(&recordStart);
         registerFakes(registry,
                       {u"frmDoc10"_s, u"frmDoc10_1"_s, u"frmDoc12"_s, u"frmDoc13"_s, u"frmDoc15"_s, u"frmDoc20"_s,
                        u"frmDoc20_1"_s, u"frmDoc22"_s, u"frmDoc27"_s, u"frmDoc30"_s, u"frmDoc31"_s, u"frmDoc32"_s,
                        u"frmDoc35"_s, u"frmDoc41"_s, u"frmDoc53"_s, u"frmDoc59_1"_s, u"frmDoc60"_s});
+        // These windows run without the central connection: the left panel's summaries stay empty.
+        s.Connection = nullptr;
         s.LoginId = u"head01"_s;
         s.CompanyStatus = u"1"_s;
         s.AgreementFilesEnabled = true;
@@ -187,12 +176,11 @@ protected:
     {
         main.reset();
         settle();
-        platform::OutsideProgram::installHook(m_hook);
     }
 
     MainWindow& open()
     {
-        main = std::make_unique<MainWindow>(context, registry);
+        main = std::make_unique<MainWindow>(m_t.ctx, registry);
         main->screens()->setFormPoster([](const mainwin::FormPost& p) { posts().append(p); });
         main->show();
         settle();
@@ -209,20 +197,28 @@ protected:
     QPushButton* fileButton(int i) const { return main->leftPanel()->filePanel()->button(i); }
     static bool lit(const QWidget* w) { return w->property("lit").toBool(); }
 
-    core::SessionState s;
-    // Never connected: the screens here are fakes and the left panel stays empty.
-    core::Database db{s};
-    core::AppContext context{s, db};
+    // What was handed to the desktop to open.
+    QStringList opened() const
+    {
+        QStringList out;
+        for (const test::StartRecorder::Start& start : m_t.starts.starts)
+            out.append(start.args.value(0));
+        return out;
+    }
+
+    test::TestContext m_t;
+    core::SessionState& s = m_t.session;
     core::ScreenRegistry registry;
     std::unique_ptr<MainWindow> main;
-    platform::OutsideProgram::Hook m_hook = nullptr;
 };
 
 } // namespace
 
 TEST_F(MainWindowTest, AHeadOfficeStartsOnTheMemberGroupAndSearch)
 {
+    s.WheelHookEnabled = true;
     MainWindow& w = open();
+    EXPECT_TRUE(m_t.wheelHook.enabled()) << "the context's hook follows the session";
     EXPECT_EQ(w.objectName(), u"frmMain"_s);
     EXPECT_EQ(w.activeFrmName(), u"frmDoc20"_s);
     EXPECT_EQ(screens(), QStringList{u"frmDoc20"_s});
@@ -244,13 +240,13 @@ TEST_F(MainWindowTest, AHeadOfficeStartsOnTheMemberGroupAndSearch)
     EXPECT_FALSE(w.leftPanel()->buttonList()->isHidden());
     EXPECT_TRUE(w.leftPanel()->filePanel()->isHidden());
     EXPECT_EQ(w.leftPanel()->width(), 2685 / 15);
-    EXPECT_TRUE(test::messages().entries().isEmpty());
+    EXPECT_TRUE(m_t.messages.entries().isEmpty());
 }
 
 TEST_F(MainWindowTest, APendingResultFileOpensTheFilePanelAndPendingFiles)
 {
     s.ProgramOptions[2] = 1;
-    const QString folder = platform::joinPath(core::SystemDriveRoot(), u"morvacms"_s, s.LoginId, u"EB14"_s);
+    const QString folder = platform::joinPath(core::SystemDriveRoot(m_t.install), u"morvacms"_s, s.LoginId, u"EB14"_s);
     ASSERT_TRUE(QDir().mkpath(folder));
     QFile file(platform::joinPath(folder, u"EB140315"_s));
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
@@ -293,7 +289,7 @@ TEST_F(MainWindowTest, OneChildScreenAtATime)
     // A refusal keeps everything as it was.
     s.BranchIndex = 3;
     w.frmShow(10, 5);
-    EXPECT_EQ(test::messages().lastText(), u"지사/대리점은 프로그램 설정을 하실 수 없습니다."_s);
+    EXPECT_EQ(m_t.messages.lastText(), u"지사/대리점은 프로그램 설정을 하실 수 없습니다."_s);
     EXPECT_EQ(screens(), QStringList{u"frmDoc13"_s});
     s.SupportMode = true;
     w.frmShow(10, 5);
@@ -317,11 +313,11 @@ TEST_F(MainWindowTest, TheCustomerCardOpensOverTheSearchWhichGoesNext)
 
     // Away from the search, or with an empty search, the card is refused.
     w.frmShow(20, 2);
-    EXPECT_EQ(test::messages().lastText(), u"변경할 회원을 선택 하십시요."_s);
+    EXPECT_EQ(m_t.messages.lastText(), u"변경할 회원을 선택 하십시요."_s);
     w.frmShow(20, 0);
     madeAs<FakeMemberList>(u"frmDoc20"_s)->found = 0;
     w.frmShow(20, 2);
-    EXPECT_EQ(test::messages().lastText(), u"변경할 대상이 없습니다."_s);
+    EXPECT_EQ(m_t.messages.lastText(), u"변경할 대상이 없습니다."_s);
 }
 
 TEST_F(MainWindowTest, MemberSearchTakesTheWithdrawalScreensTargetListAlong)
@@ -394,28 +390,28 @@ TEST_F(MainWindowTest, MenusFollowTheRulesOfEachLogin)
 
     // A refused menu entry still switches the panel and lights the entry.
     w.menus()->entry(0, 1)->trigger();
-    EXPECT_EQ(test::messages().lastText(), u"지사/대리점은 서비스 정보를 보실 수 없습니다."_s);
+    EXPECT_EQ(m_t.messages.lastText(), u"지사/대리점은 서비스 정보를 보실 수 없습니다."_s);
     EXPECT_EQ(s.MenuGroup, 0);
     EXPECT_TRUE(lit(left(1)));
     EXPECT_EQ(screens(), QStringList{u"frmDoc20"_s});
 
     // The file group refuses a branch from the top bar and the menu; nothing moves.
-    test::messages().clear();
+    m_t.messages.clear();
     w.topBar()->button(2)->click();
     w.menus()->entry(2, 1)->trigger();
     const QString refused = u"지사/대리점인 경우 파일생성을 하실 수 없습니다.(본사만 처리가능)"_s;
-    EXPECT_EQ(test::messages().texts(), (QStringList{refused, refused}));
+    EXPECT_EQ(m_t.messages.texts(), (QStringList{refused, refused}));
     EXPECT_EQ(s.MenuGroup, 0);
     EXPECT_EQ(screens(), QStringList{u"frmDoc20"_s});
 
     // The e-tax module refuses a branch from the panel only.
     w.topBar()->button(4)->click();
-    test::messages().clear();
+    m_t.messages.clear();
     left(5)->click();
-    EXPECT_EQ(test::messages().lastText(), u"지점/대리점은 세금계산서 프로그램에 로그인 하실 수 없습니다."_s);
+    EXPECT_EQ(m_t.messages.lastText(), u"지점/대리점은 세금계산서 프로그램에 로그인 하실 수 없습니다."_s);
     left(9)->click();
-    EXPECT_TRUE(test::messages().lastText().startsWith(u"VeltoBill 세금계산서 프로그램은 지원이 종료되었습니다."_s));
-    EXPECT_EQ(test::messages().entries().last().icon, platform::Icon::Error);
+    EXPECT_TRUE(m_t.messages.lastText().startsWith(u"VeltoBill 세금계산서 프로그램은 지원이 종료되었습니다."_s));
+    EXPECT_EQ(m_t.messages.entries().last().icon, platform::Icon::Error);
     w.menus()->entry(4, 5)->trigger();
     EXPECT_EQ(w.activeFrmName(), u"frmDoc59_1"_s);
 }
@@ -454,24 +450,23 @@ TEST_F(MainWindowTest, FilePanelButtons)
     EXPECT_FALSE(fileButton(4)->isEnabled());
 
     // A test account is asked about EA12; No only lights the button.
-    test::messages().answerNo();
+    m_t.messages.answerNo();
     fileButton(3)->click();
-    EXPECT_EQ(test::messages().lastText(),
-              u"테스트 계정인경우 EA12 작성만 처리합니다. EA12파일을 작성 하시겠습니까?"_s);
+    EXPECT_EQ(m_t.messages.lastText(), u"테스트 계정인경우 EA12 작성만 처리합니다. EA12파일을 작성 하시겠습니까?"_s);
     EXPECT_TRUE(lit(fileButton(3)));
     EXPECT_EQ(w.activeFrmName(), u"frmDoc20"_s);
 
     // No card merchant: the relay screen is refused.
     fileButton(14)->click();
-    EXPECT_EQ(test::messages().lastText(), u"신용카드 미사용 업체인 경우 송수신프로그램을 실행 할 수 없습니다."_s);
+    EXPECT_EQ(m_t.messages.lastText(), u"신용카드 미사용 업체인 경우 송수신프로그램을 실행 할 수 없습니다."_s);
 
     // The tab of the open section does nothing; another tab opens its first screen.
-    test::messages().clear();
+    m_t.messages.clear();
     w.leftPanel()->filePanel()->tab(1)->click();
     EXPECT_EQ(w.activeFrmName(), u"frmDoc20"_s);
     w.leftPanel()->filePanel()->tab(2)->click();
     EXPECT_EQ(w.activeFrmName(), u"frmDoc35"_s);
-    EXPECT_TRUE(test::messages().entries().isEmpty());
+    EXPECT_TRUE(m_t.messages.entries().isEmpty());
 }
 
 // The file panel's direct actions run what the registry holds for them, under
@@ -479,11 +474,13 @@ TEST_F(MainWindowTest, FilePanelButtons)
 // the head-office rules.
 TEST_F(MainWindowTest, FilePanelButtonsRunTheirRegisteredActions)
 {
-    QList<core::ScreenId> ran;
+    // Plain vectors: comparing two empty QLists of an enum hands memcmp a null
+    // pointer, which the sanitizer pass refuses.
+    std::vector<core::ScreenId> ran;
     for (core::ScreenId id : {core::ScreenId::Ea12Create, core::ScreenId::TransferProgram, core::ScreenId::CardRelay})
         registry.registerAction(id, [this, &ran, id](core::AppContext& c) {
             EXPECT_EQ(&c.session(), &s);
-            ran.append(id);
+            ran.push_back(id);
         });
     const QString noTransfer = u"지점/대리점인 경우 송수신프로그램를 실행 할 수 없습니다."_s;
     const QString noCard = u"신용카드 미사용 업체인 경우 송수신프로그램을 실행 할 수 없습니다."_s;
@@ -496,7 +493,7 @@ TEST_F(MainWindowTest, FilePanelButtonsRunTheirRegisteredActions)
         QString merchant; // CardMerchantId
         bool yes;         // the answer to a question
         QStringList messages;
-        QList<core::ScreenId> ran;
+        std::vector<core::ScreenId> ran;
     } cases[] = {
         {5, 0, u"1"_s, {}, false, {}, {core::ScreenId::TransferProgram}},
         {5, 3, u"1"_s, {}, false, {noTransfer}, {}},
@@ -511,19 +508,19 @@ TEST_F(MainWindowTest, FilePanelButtonsRunTheirRegisteredActions)
     w.BuildSubMenu(2);
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "button " << c.button << " branch " << c.branch);
-        test::messages().clear();
+        m_t.messages.clear();
         ran.clear();
         s.BranchIndex = c.branch;
         s.CompanyStatus = c.status;
         s.CardMerchantId = c.merchant;
         if (c.messages.contains(ea12)) {
             if (c.yes)
-                test::messages().answerYes();
+                m_t.messages.answerYes();
             else
-                test::messages().answerNo();
+                m_t.messages.answerNo();
         }
         fileButton(c.button)->click();
-        EXPECT_EQ(test::messages().texts(), c.messages);
+        EXPECT_EQ(m_t.messages.texts(), c.messages);
         EXPECT_EQ(ran, c.ran);
         EXPECT_TRUE(lit(fileButton(c.button)));
         EXPECT_EQ(w.activeFrmName(), u"frmDoc20"_s);
@@ -542,7 +539,7 @@ TEST_F(MainWindowTest, TheCardRoadFindsTheListAndTheCardByTheirRoles)
     });
     MainWindow& w = open();
     w.frmShow(20, 2);
-    EXPECT_EQ(test::messages().lastText(), u"변경할 대상이 없습니다."_s);
+    EXPECT_EQ(m_t.messages.lastText(), u"변경할 대상이 없습니다."_s);
     EXPECT_EQ(made().count(u"frmDoc22"_s), 0U);
 
     // The second search style's list: its selected key, trimmed; a totals row selects nobody.
@@ -553,7 +550,7 @@ TEST_F(MainWindowTest, TheCardRoadFindsTheListAndTheCardByTheirRoles)
     ASSERT_NE(madeAs<FakeMemberList>(u"frmDoc20_1"_s), nullptr);
     madeAs<FakeMemberList>(u"frmDoc20_1"_s)->selected = u"합계"_s;
     again.frmShow(20, 2);
-    EXPECT_EQ(test::messages().lastText(), u"변경할 회원을 선택 하십시요."_s);
+    EXPECT_EQ(m_t.messages.lastText(), u"변경할 회원을 선택 하십시요."_s);
     madeAs<FakeMemberList>(u"frmDoc20_1"_s)->selected = u" 17 "_s;
     again.frmShow(20, 2);
     ASSERT_NE(madeAs<FakeCard>(u"frmDoc22"_s), nullptr);
@@ -564,12 +561,12 @@ TEST_F(MainWindowTest, TheCardRoadFindsTheListAndTheCardByTheirRoles)
 TEST_F(MainWindowTest, ExitAnsweredNoChangesNothing)
 {
     MainWindow& w = open();
-    test::messages().answerNo();
+    m_t.messages.answerNo();
     EXPECT_FALSE(w.close());
-    EXPECT_EQ(test::messages().lastText(), u"프로그램을 종료 하시겠습니까?"_s);
+    EXPECT_EQ(m_t.messages.lastText(), u"프로그램을 종료 하시겠습니까?"_s);
     EXPECT_TRUE(w.isVisible());
     EXPECT_EQ(screens(), QStringList{u"frmDoc20"_s});
-    EXPECT_TRUE(core::GetUserSetting(platform::MessageBox::programTitle(), u"Settings"_s, u"MeMax"_s).isEmpty());
+    EXPECT_TRUE(m_t.userSettings.get(platform::MessageBox::programTitle(), u"Settings"_s, u"MeMax"_s).isEmpty());
 }
 
 TEST_F(MainWindowTest, ExitAnsweredYesClosesScreensAndWritesThePlacement)
@@ -577,13 +574,13 @@ TEST_F(MainWindowTest, ExitAnsweredYesClosesScreensAndWritesThePlacement)
     MainWindow& w = open();
     w.setGeometry(40, 60, 1100, 800);
     settle();
-    test::messages().answerYes();
+    m_t.messages.answerYes();
     EXPECT_TRUE(w.queryUnload());
     EXPECT_TRUE(screens().isEmpty());
     EXPECT_PROGRAM_ENDS(w.unload());
 
     const QString app = platform::MessageBox::programTitle();
-    auto setting = [&app](const QString& key) { return core::GetUserSetting(app, u"Settings"_s, key); };
+    auto setting = [&](const QString& key) { return m_t.userSettings.get(app, u"Settings"_s, key); };
     EXPECT_EQ(setting(u"MeMax"_s), u"0"_s);
     EXPECT_EQ(setting(u"MainWidth"_s), u"16500"_s);
     EXPECT_EQ(setting(u"MainHeight"_s), u"12000"_s);
@@ -600,16 +597,16 @@ TEST_F(MainWindowTest, AMaximisedWindowWritesItsNormalPlacement)
     ASSERT_TRUE(w.isMaximized());
     EXPECT_PROGRAM_ENDS(w.unload());
     const QString app = platform::MessageBox::programTitle();
-    EXPECT_EQ(core::GetUserSetting(app, u"Settings"_s, u"MeMax"_s), u"2"_s);
-    EXPECT_EQ(core::GetUserSetting(app, u"Settings"_s, u"MainWidth"_s), u"16500"_s);
-    EXPECT_EQ(core::GetUserSetting(app, u"Settings"_s, u"MainHeight"_s), u"12000"_s);
+    EXPECT_EQ(m_t.userSettings.get(app, u"Settings"_s, u"MeMax"_s), u"2"_s);
+    EXPECT_EQ(m_t.userSettings.get(app, u"Settings"_s, u"MainWidth"_s), u"16500"_s);
+    EXPECT_EQ(m_t.userSettings.get(app, u"Settings"_s, u"MainHeight"_s), u"12000"_s);
 }
 
 TEST_F(MainWindowTest, AChildThatRefusesToCloseCancelsTheExit)
 {
     MainWindow& w = open();
     made()[u"frmDoc20"_s]->refuseClose = true;
-    test::messages().answerYes();
+    m_t.messages.answerYes();
     EXPECT_FALSE(w.queryUnload());
     EXPECT_EQ(screens(), QStringList{u"frmDoc20"_s});
 }
@@ -625,14 +622,14 @@ TEST_F(MainWindowTest, ARefusalAfterOtherScreensKeepsEveryScreenOpen)
     const QStringList before = screens();
     ASSERT_EQ(before.size(), 3) << before.join(u","_s).toStdString();
     made()[before.at(1)]->refuseClose = true;
-    test::messages().answerYes();
+    m_t.messages.answerYes();
     EXPECT_FALSE(w.queryUnload());
     EXPECT_EQ(screens(), before);
     EXPECT_EQ(made()[before.at(0)]->asked, 1) << "the screens are asked before any closes";
 
     // Once none refuses, all of them close.
     made()[before.at(1)]->refuseClose = false;
-    test::messages().answerYes();
+    m_t.messages.answerYes();
     EXPECT_TRUE(w.queryUnload());
     EXPECT_TRUE(screens().isEmpty());
 }
@@ -645,7 +642,7 @@ TEST_F(MainWindowTest, MinimisedWindowWritesNoPlacement)
     if (!w.isMinimized())
         GTEST_SKIP() << "this platform plugin does not minimise windows";
     EXPECT_PROGRAM_ENDS(w.unload());
-    EXPECT_TRUE(core::GetUserSetting(platform::MessageBox::programTitle(), u"Settings"_s, u"MeMax"_s).isEmpty());
+    EXPECT_TRUE(m_t.userSettings.get(platform::MessageBox::programTitle(), u"Settings"_s, u"MeMax"_s).isEmpty());
 }
 
 TEST_F(MainWindowTest, TheNormalWindowKeepsItsSmallestSize)
@@ -669,10 +666,9 @@ TEST(MainWindowDatabaseTest, TheLeftPanelCarriesTheSummaries)
     t.db.ExecuteSql(u"INSERT INTO dornsystem.admin_company (inx, id, eb11chk) VALUES (?, ?, ?)"_s,
                     {n, t.session.LoginId, u"EB110315 ○[3]"_s});
     {
-        core::AppContext context(t.session, t.db);
         core::ScreenRegistry registry;
         mainwin::registerMainwinScreens(registry);
-        MainWindow w(context, registry);
+        MainWindow w(t.ctx, registry);
         EXPECT_NE(qobject_cast<mainwin::ReceivablesPanel*>(w.leftPanel()->receivablesBlock()), nullptr);
         EXPECT_NE(qobject_cast<mainwin::RemoteSupportPanel*>(w.leftPanel()->remoteBlock()), nullptr);
         auto* eb11 = qobject_cast<mainwin::Eb11Panel*>(w.leftPanel()->eb11Block());
@@ -686,7 +682,7 @@ TEST(MainWindowDatabaseTest, TheLeftPanelCarriesTheSummaries)
         ASSERT_NE(pane, nullptr);
         EXPECT_EQ(pane->title(), u"▶ FAQ"_s);
         EXPECT_TRUE(pane->pageUrl().toString().endsWith(u"member_board.php?act=dornboard5"_s));
-        EXPECT_TRUE(test::messages().entries().isEmpty()) << test::messages().lastText().toStdString();
+        EXPECT_TRUE(t.messages.entries().isEmpty()) << t.messages.lastText().toStdString();
     }
     t.db.ExecuteSql(u"DELETE FROM dornsystem.admin_company WHERE inx = ?"_s, {n});
 }

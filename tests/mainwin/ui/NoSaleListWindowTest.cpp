@@ -1,7 +1,5 @@
 #include "mainwin/ui/NoSaleListWindow.h"
 
-#include "export/MemberColumns.h"
-#include "export/ui/ColumnChoiceDialog.h"
 #include "platform/Cp949.h"
 #include "platform/FileDialog.h"
 #include "platform/Paths.h"
@@ -9,6 +7,8 @@
 #include "platform/ui/FlexGrid.h"
 #include "shared/CodeLists.h"
 #include "shared/ServerClock.h"
+#include "export/MemberColumns.h"
+#include "export/ui/ColumnChoiceDialog.h"
 #include "support/Files.h"
 #include "support/Find.h"
 #include "support/MessageRecorder.h"
@@ -29,7 +29,6 @@
 
 using namespace Qt::StringLiterals;
 using namespace velto;
-using test::messages;
 using velto::test::find;
 
 namespace {
@@ -77,11 +76,9 @@ protected:
         ASSERT_TRUE(shared::BuildCodeCaseSql(t.db).ok());
         shared::ServerNow(t.db);
         ASSERT_TRUE(exporting::BuildMemberColumns(t.session, exporting::MemberColumnSources{}).ok());
-        m_previousDialog = platform::FileDialog::install(&files);
     }
     void TearDown() override
     {
-        platform::FileDialog::install(m_previousDialog);
         if (!t.connected())
             return;
         t.runScript(u"SET timestamp = DEFAULT"_s);
@@ -97,15 +94,15 @@ protected:
     }
     void addSale(qlonglong inx, qlonglong amount)
     {
-        t.db.ExecuteSql(u"INSERT INTO "_s + clientDb
-                            + u".pay_pross (userlink_inx, paystat, input_pay, signdate) VALUES (?, '0', ?, '24-12-02')"_s,
-                        {inx, amount});
+        t.db.ExecuteSql(
+            u"INSERT INTO "_s + clientDb
+                + u".pay_pross (userlink_inx, paystat, input_pay, signdate) VALUES (?, '0', ?, '24-12-02')"_s,
+            {inx, amount});
     }
 
     test::TestDatabase t;
     QString clientDb;
-    test::ScriptedFileDialog files;
-    platform::FileDialogSink* m_previousDialog = nullptr;
+    test::ScriptedFileDialog& files = t.fileDialogs;
 };
 
 TEST_F(NoSaleListWindowTest, LoadsTheListTheCountAndBothTotals)
@@ -115,7 +112,7 @@ TEST_F(NoSaleListWindowTest, LoadsTheListTheCountAndBothTotals)
     addMember(2, u"<김>&이"_s, 1234000);
     addMember(3, u"해지"_s, 50000, u"2"_s);
 
-    mainwin::NoSaleListWindow window(t.db);
+    mainwin::NoSaleListWindow window(t.ctx);
     EXPECT_EQ(window.objectName(), u"popupNoneView"_s);
     EXPECT_EQ(find<QLabel>(window, u"rtnSearch"_s)->text(), u"2 건"_s);
     EXPECT_EQ(find<QLineEdit>(window, u"indata_0"_s)->text(), u"1,249,000"_s);
@@ -140,7 +137,7 @@ TEST_F(NoSaleListWindowTest, FrozenColumnsOnlyWhenFewerThanTheGridHas)
     addMember(1, u"한명"_s, 1000);
     for (const auto& [setting, frozen] : {std::pair{2, 2}, {19, 0}, {0, 0}}) {
         t.session.FixedGridColumns = static_cast<int16_t>(setting);
-        mainwin::NoSaleListWindow window(t.db);
+        mainwin::NoSaleListWindow window(t.ctx);
         EXPECT_EQ(window.grid()->FixedCols(), frozen) << setting;
     }
 }
@@ -148,7 +145,7 @@ TEST_F(NoSaleListWindowTest, FrozenColumnsOnlyWhenFewerThanTheGridHas)
 TEST_F(NoSaleListWindowTest, EmptyListKeepsOneBlankRowAndNoTotals)
 {
     addMember(1, u"보류"_s, 10000, u"3"_s);
-    mainwin::NoSaleListWindow window(t.db);
+    mainwin::NoSaleListWindow window(t.ctx);
     EXPECT_EQ(find<QLabel>(window, u"rtnSearch"_s)->text(), u"0 건"_s);
     EXPECT_EQ(window.grid()->Rows(), 2);
     EXPECT_EQ(window.grid()->TextMatrix(0, 0), u"납부자번호"_s);
@@ -166,9 +163,9 @@ TEST_F(NoSaleListWindowTest, ExportOffersEveryColumnAndEscapesCells)
     t.session.AppFolder = QDir::currentPath();
     const QString saved = platform::joinPath(folder, u"당월미발생매출.xls"_s);
     files.answer(saved);
-    messages().answerNo(); // do not open the file afterwards
+    t.messages.answerNo(); // do not open the file afterwards
 
-    mainwin::NoSaleListWindow window(t.db);
+    mainwin::NoSaleListWindow window(t.ctx);
     ChoiceDriver driver;
     find<QPushButton>(window, u"imgSubmnu_0"_s)->click();
 
@@ -184,8 +181,8 @@ TEST_F(NoSaleListWindowTest, ExportOffersEveryColumnAndEscapesCells)
     EXPECT_FALSE(text.contains(u"<김>"_s));
     EXPECT_TRUE(text.contains(u">12월매출액</TD>"_s));
     EXPECT_TRUE(text.contains(u">할부수금액</TD>"_s));
-    ASSERT_FALSE(messages().entries().isEmpty());
-    EXPECT_EQ(messages().entries().last().text,
+    ASSERT_FALSE(t.messages.entries().isEmpty());
+    EXPECT_EQ(t.messages.entries().last().text,
               u"총 1건 중 1건의 엑셀파일 생성을 완료했습니다.\r\n엑셀파일을 열어보시겠습니까?"_s);
 }
 
@@ -194,7 +191,7 @@ TEST_F(NoSaleListWindowTest, HeaderClicksSortUpThenDown)
     addMember(1, u"가"_s, 3000);
     addMember(2, u"다"_s, 1000);
     addMember(3, u"나"_s, 2000);
-    mainwin::NoSaleListWindow window(t.db);
+    mainwin::NoSaleListWindow window(t.ctx);
     platform::FlexGrid* grid = window.grid();
     const auto names = [grid] {
         QStringList out;

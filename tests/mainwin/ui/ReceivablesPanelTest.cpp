@@ -1,8 +1,8 @@
 #include "mainwin/ui/ReceivablesPanel.h"
 
-#include "export/MemberColumns.h"
 #include "shared/CodeLists.h"
 #include "shared/ServerClock.h"
+#include "export/MemberColumns.h"
 #include "support/Find.h"
 #include "support/TestDatabase.h"
 
@@ -34,10 +34,11 @@ protected:
         shared::ServerNow(t.db);
         ASSERT_TRUE(exporting::BuildMemberColumns(t.session, exporting::MemberColumnSources{}).ok());
         t.db.ExecuteSql(u"INSERT INTO "_s + clientDb
-                            + u".member_user (member_inx, pay_nonpayment, pay_monthdefault, start_date)"
-                              u" VALUES (1, 1250000, 1000000, '2024-01'), (2, 0, 500, '2024-01')"_s);
-        t.db.ExecuteSql(u"INSERT INTO "_s + clientDb
-                            + u".pay_pross (userlink_inx, paystat, input_pay, signdate) VALUES (1, '0', 1000000, '24-12-01')"_s);
+                        + u".member_user (member_inx, pay_nonpayment, pay_monthdefault, start_date)"
+                          u" VALUES (1, 1250000, 1000000, '2024-01'), (2, 0, 500, '2024-01')"_s);
+        t.db.ExecuteSql(
+            u"INSERT INTO "_s + clientDb
+            + u".pay_pross (userlink_inx, paystat, input_pay, signdate) VALUES (1, '0', 1000000, '24-12-01')"_s);
     }
     void TearDown() override
     {
@@ -51,7 +52,7 @@ protected:
 
 TEST_F(ReceivablesPanelTest, FiguresAppearOnlyWhenTheTitleIsClicked)
 {
-    mainwin::ReceivablesPanel panel(t.db);
+    mainwin::ReceivablesPanel panel(t.ctx);
     EXPECT_EQ(panel.objectName(), u"sbbinfo"_s);
     for (int i = 0; i < 4; ++i)
         EXPECT_TRUE(panel.figureBox(i)->text().isEmpty()) << "nothing is summed at start-up";
@@ -69,7 +70,7 @@ TEST_F(ReceivablesPanelTest, FiguresAppearOnlyWhenTheTitleIsClicked)
 
 TEST_F(ReceivablesPanelTest, ClickOnTheNotRaisedFigureOpensTheList)
 {
-    mainwin::ReceivablesPanel panel(t.db);
+    mainwin::ReceivablesPanel panel(t.ctx);
     panel.show();
     QString count;
     bool seen = false;

@@ -4,6 +4,7 @@
 #include "core/Database.h"
 #include "core/SessionState.h"
 #include "support/Find.h"
+#include "support/TestContext.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -20,13 +21,6 @@ using namespace velto;
 using velto::test::find;
 
 namespace {
-
-QStringList g_opened;
-platform::StartResult recordStart(const QString& program, const QStringList& args)
-{
-    g_opened.append(program + u' ' + args.join(u' '));
-    return platform::StartResult::Started;
-}
 
 // Acts on the notice once it shows modally; nothing happens when it never shows.
 class NoticeDriver final
@@ -58,21 +52,21 @@ private:
 class RemoteSupportPanelTest : public ::testing::Test
 {
 protected:
-    void SetUp() override
+    // Each start as the program and its arguments.
+    QStringList opened() const
     {
-        g_opened.clear();
-        m_previous = platform::OutsideProgram::installHook(&recordStart);
+        QStringList out;
+        for (const test::StartRecorder::Start& start : t.starts.starts)
+            out.append(start.program + u' ' + start.args.join(u' '));
+        return out;
     }
-    void TearDown() override { platform::OutsideProgram::installHook(m_previous); }
 
-    core::SessionState state;
-    core::Database db{state};
-    platform::OutsideProgram::Hook m_previous = nullptr;
+    test::TestContext t;
 };
 
 TEST_F(RemoteSupportPanelTest, WithoutTheClientTheNoticeOffersInstallerAndSite)
 {
-    mainwin::RemoteSupportPanel panel(db);
+    mainwin::RemoteSupportPanel panel(t.ctx);
     panel.show();
     QStringList lines;
     NoticeDriver driver([&lines](QWidget& notice) {
@@ -86,20 +80,20 @@ TEST_F(RemoteSupportPanelTest, WithoutTheClientTheNoticeOffersInstallerAndSite)
 
     ASSERT_TRUE(driver.seen());
     EXPECT_EQ(lines, (QStringList{u"설치된 원격지원 프로그램이 없습니다."_s, u"프로그램을 설치해주시기 바랍니다."_s}));
-    ASSERT_EQ(g_opened.size(), 2);
-    EXPECT_TRUE(g_opened[0].startsWith(u"xdg-open "_s));
-    EXPECT_TRUE(g_opened[0].endsWith(u"/download/SetupClientDirect.exe"_s));
-    EXPECT_TRUE(g_opened[1].endsWith(u"/dorn"_s));
+    ASSERT_EQ(opened().size(), 2);
+    EXPECT_TRUE(opened()[0].startsWith(u"xdg-open "_s));
+    EXPECT_TRUE(opened()[0].endsWith(u"/download/SetupClientDirect.exe"_s));
+    EXPECT_TRUE(opened()[1].endsWith(u"/dorn"_s));
 }
 
 TEST_F(RemoteSupportPanelTest, TheSecondPanelDoesNothing)
 {
-    mainwin::RemoteSupportPanel panel(db);
+    mainwin::RemoteSupportPanel panel(t.ctx);
     NoticeDriver driver([](QWidget& notice) { notice.close(); });
     panel.remoteClicked(1);
     QTest::qWait(20);
     EXPECT_FALSE(driver.seen());
-    EXPECT_TRUE(g_opened.isEmpty());
+    EXPECT_TRUE(opened().isEmpty());
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "core/SessionState.h"
 #include "support/Files.h"
 #include "support/Find.h"
+#include "support/TestContext.h"
 #include "support/TestEnvironment.h"
 
 #include <QFile>
@@ -12,8 +13,8 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
-#include <QWebEngineView>
 #include <QWebEngineHistory>
+#include <QWebEngineView>
 
 #include <gtest/gtest.h>
 
@@ -28,13 +29,12 @@ namespace {
 class ResourcesWindowTest : public ::testing::Test
 {
 protected:
-    core::SessionState state;
-    core::Database db{state};
+    test::TestContext t;
 };
 
 TEST_F(ResourcesWindowTest, TheDispatcherSetsTitleAndPage)
 {
-    mainwin::ResourcesWindow pane(db);
+    mainwin::ResourcesWindow pane(t.ctx);
     EXPECT_EQ(pane.objectName(), u"frmDoc60"_s);
     EXPECT_EQ(pane.title(), u"▶ 자료실"_s);
     EXPECT_NE(pane.findChild<QWebEngineView*>(u"WB1"_s), nullptr);
@@ -60,7 +60,7 @@ TEST_F(ResourcesWindowTest, BackAndForwardWalkThePagesSeen)
         page.write("<html><body>board</body></html>");
         pages[i] = QUrl::fromLocalFile(path);
     }
-    mainwin::ResourcesWindow pane(db);
+    mainwin::ResourcesWindow pane(t.ctx);
     pane.resize(800, 600);
     pane.show();
     auto button = [&](int i) { return pane.findChild<QToolButton*>(u"Image1_"_s + QString::number(i)); };
@@ -84,7 +84,7 @@ TEST_F(ResourcesWindowTest, F5AndTheRefreshButtonReloadThePage)
 {
     const QString path = test::tempFolder() + u"/page.html"_s;
     test::writeFile(path, "<html><body>board</body></html>");
-    mainwin::ResourcesWindow pane(db);
+    mainwin::ResourcesWindow pane(t.ctx);
     pane.resize(800, 600);
     pane.show();
     QSignalSpy finished(pane.browser(), &QWebEngineView::loadFinished);

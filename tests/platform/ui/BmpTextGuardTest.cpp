@@ -1,12 +1,12 @@
 #include "platform/ui/BmpTextGuard.h"
-#include "platform/ui/ProgramStyle.h"
 
-#include <QStyle>
+#include "platform/ui/ProgramStyle.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QStyle>
 #include <QTest>
 #include <QTextEdit>
 

@@ -1,4 +1,5 @@
 #include "platform/ui/FlexGrid.h"
+
 #include "platform/ui/FlexGridModel.h"
 
 #include <QAbstractItemModelTester>
@@ -206,12 +207,12 @@ TEST(FlexGridTest, CellComparisonPutsEmptyThenNumbersThenText)
         const char16_t* b;
         int sign;
     } cases[] = {
-        {u"9", u"10", -1},   {u"1,000", u"999", 1}, {u"-1", u"0", -1}, {u"", u"0", -1},
-        {u"5", u"abc", -1},  {u"가", u"나", -1},     {u"2.5", u"2.50", 0}, {u"1e3", u"2", 1},
+        {u"9", u"10", -1},  {u"1,000", u"999", 1}, {u"-1", u"0", -1},    {u"", u"0", -1},
+        {u"5", u"abc", -1}, {u"가", u"나", -1},    {u"2.5", u"2.50", 0}, {u"1e3", u"2", 1},
     };
     for (const auto& c : cases) {
         const int got = FlexGridModel::compareCells(QString::fromUtf16(c.a), QString::fromUtf16(c.b));
-        EXPECT_EQ((got > 0) - (got < 0), c.sign) << QString::fromUtf16(c.a).toStdString() << " vs "
-                                                 << QString::fromUtf16(c.b).toStdString();
+        EXPECT_EQ((got > 0) - (got < 0), c.sign)
+            << QString::fromUtf16(c.a).toStdString() << " vs " << QString::fromUtf16(c.b).toStdString();
     }
 }

@@ -1,11 +1,12 @@
 #include "platform/ui/QtFileDialog.h"
+
+#include "platform/ui/QtMessageBox.h"
 #include "platform/ui/QtTranslations.h"
 
 #include <QCoreApplication>
 #include <QLabel>
 #include <QMessageBox>
 #include <QWidget>
-#include "platform/ui/QtMessageBox.h"
 
 #include <gtest/gtest.h>
 
@@ -44,9 +45,8 @@ TEST(QtMessageBox, ABoxOverAStyledWindowKeepsItsOwnLook)
     login.setStyleSheet(u"QLabel { color: white }"_s);
     login.setGeometry(100, 100, 600, 400);
     login.show();
-    const auto box = velto::platform::QtMessageSink::makeBox(&login, u"확인"_s, u"미등록된 아이디 입니다."_s,
-                                                             velto::platform::Buttons::Ok,
-                                                             velto::platform::Icon::Plain);
+    const auto box = velto::platform::QtMessageSink::makeBox(
+        &login, u"확인"_s, u"미등록된 아이디 입니다."_s, velto::platform::Buttons::Ok, velto::platform::Icon::Plain);
     box->show();
     auto* label = box->findChild<QLabel*>(u"qt_msgbox_label"_s);
     ASSERT_NE(label, nullptr);

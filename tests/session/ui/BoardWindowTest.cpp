@@ -3,6 +3,7 @@
 #include "platform/InstallSettings.h"
 #include "session/Startup.h"
 #include "support/Find.h"
+#include "support/TestContext.h"
 #include "support/TestEnvironment.h"
 
 #include <QCheckBox>
@@ -23,13 +24,10 @@ using velto::test::find;
 
 namespace {
 
-QPointer<BoardWindow> openBoard(const QString& number)
+QPointer<BoardWindow> openBoard(test::TestContext& t, const QString& number)
 {
-    auto install = platform::InstallSettings::current();
-    install.supportBoardSite = u"https://board.test"_s;
-    platform::InstallSettings::setCurrent(install);
-
-    auto* board = new BoardWindow;
+    t.install.supportBoardSite = u"https://board.test"_s;
+    auto* board = new BoardWindow(t.ctx);
     board->openNotice(u"정기 점검 안내"_s, number);
     board->show();
     return board;
@@ -43,7 +41,8 @@ void closeByImage(BoardWindow& board)
 
 TEST(BoardWindow, ShowsTheNoticeAndItsPage)
 {
-    QPointer<BoardWindow> board = openBoard(u" 77 "_s);
+    test::TestContext t;
+    QPointer<BoardWindow> board = openBoard(t, u" 77 "_s);
     EXPECT_EQ(find<QLabel>(board, u"Label2"_s)->text(), u"정기 점검 안내"_s);
     EXPECT_EQ(board->boardInx(), 77);
     EXPECT_EQ(board->pageUrl(), u"https://board.test/dornkelt/dorn_board/notice_vlx.php?no=77"_s);
@@ -52,10 +51,10 @@ TEST(BoardWindow, ShowsTheNoticeAndItsPage)
     EXPECT_NE(board->findChild<QWidget*>(u"Image1"_s), nullptr);
 
     // Closing without the tick leaves the stored notice alone, and unloads the window.
-    SaveBoardKey(12);
+    SaveBoardKey(t.userSettings, 12);
     closeByImage(*board);
     EXPECT_TRUE(board.isNull());
-    EXPECT_EQ(ReadBoardKey(), u"12"_s);
+    EXPECT_EQ(ReadBoardKey(t.userSettings), u"12"_s);
 }
 
 TEST(BoardWindow, TickedCloseStoresTheNoticeNumber)
@@ -71,25 +70,27 @@ TEST(BoardWindow, TickedCloseStoresTheNoticeNumber)
         {"by the image", u"79"_s, [](BoardWindow& b) { b.findChild<QToolButton*>(u"img2"_s)->click(); }},
     };
     for (const auto& c : cases) {
-        SaveBoardKey(12);
-        QPointer<BoardWindow> board = openBoard(c.number);
+        test::TestContext t;
+        SaveBoardKey(t.userSettings, 12);
+        QPointer<BoardWindow> board = openBoard(t, c.number);
         board->findChild<QCheckBox*>(u"Check1"_s)->setChecked(true);
         c.close(*board);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         EXPECT_TRUE(board.isNull()) << c.way;
-        EXPECT_EQ(ReadBoardKey(), c.number) << c.way;
-        EXPECT_TRUE(NoticeAlreadySeen(c.number)) << c.way;
+        EXPECT_EQ(ReadBoardKey(t.userSettings), c.number) << c.way;
+        EXPECT_TRUE(noticeAlreadySeen(t.userSettings, c.number)) << c.way;
     }
 }
 
 TEST(BoardWindow, EscapeLeavesTheNoticeOpen)
 {
-    SaveBoardKey(12);
-    QPointer<BoardWindow> board = openBoard(u"80"_s);
+    test::TestContext t;
+    SaveBoardKey(t.userSettings, 12);
+    QPointer<BoardWindow> board = openBoard(t, u"80"_s);
     board->findChild<QCheckBox*>(u"Check1"_s)->setChecked(true);
     QTest::keyClick(board.data(), Qt::Key_Escape);
     EXPECT_TRUE(board->isVisible());
-    EXPECT_EQ(ReadBoardKey(), u"12"_s);
+    EXPECT_EQ(ReadBoardKey(t.userSettings), u"12"_s);
     closeByImage(*board);
     EXPECT_TRUE(board.isNull());
 }

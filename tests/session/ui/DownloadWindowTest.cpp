@@ -29,7 +29,7 @@ TEST(DownloadWindow, ProgressOfTheMainProgram)
     UpdateProgress& progress = w;
     progress.showWindow();
     EXPECT_TRUE(w.isVisible());
-    progress.setStampCaption(StampCaption(u"2004090601"_s));
+    progress.setStampCaption(stampCaption(u"2004090601"_s));
     EXPECT_EQ(text(w, u"Label3"), u"Auto-UpGrade V1.5   2004.09.06/01h"_s);
 
     progress.started(4000);

@@ -1,21 +1,22 @@
 #include "session/ui/LoginWindow.h"
 
 #include "platform/InstallSettings.h"
-#include "platform/UserSettings.h"
 #include "platform/ProgramEnd.h"
+#include "platform/UserSettings.h"
 #include "core/Registry.h"
 #include "session/SignIn.h"
 #include "session/ui/BoardWindow.h"
 #include "support/Find.h"
 #include "support/MessageRecorder.h"
+#include "support/TestContext.h"
 #include "support/TestDatabase.h"
 #include "support/TestEnvironment.h"
 #include "support/WarningRecorder.h"
 
 #include <QApplication>
-#include <QFile>
 #include <QCheckBox>
 #include <QCoreApplication>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
@@ -58,7 +59,6 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(t.connected());
-        m_previousFetch = InstallPublicAddressFetch(&noAddress);
         t.loadSchemaFile(u"dornsystem.sql"_s);
         t.loadSchemaFile(u"dornsystem_old.sql"_s);
         seedAccounts();
@@ -66,11 +66,10 @@ protected:
 
     void TearDown() override
     {
-        InstallPublicAddressFetch(m_previousFetch);
         for (const char* table : {"admin_company", "company_branch", "company_agency", "saveip"}) {
             const QString column = QString::fromLatin1(table) == u"saveip"_s ? u"login_id"_s : u"id"_s;
-            t.db.ExecuteSql(u"DELETE FROM dornsystem."_s + QString::fromLatin1(table) + u" WHERE "_s + column +
-                                u" LIKE ?"_s,
+            t.db.ExecuteSql(u"DELETE FROM dornsystem."_s + QString::fromLatin1(table) + u" WHERE "_s + column
+                                + u" LIKE ?"_s,
                             {QString(accounts.prefix + u'%')});
         }
     }
@@ -94,11 +93,10 @@ protected:
             {1, live, 0, accounts.id(u"agnone"), u"pw1"_s, u"연결없는대리점"_s});
     }
 
-    static void setInstallBoard()
+    void setInstallBoard()
     {
-        auto install = platform::InstallSettings::current();
+        platform::InstallSettings& install = t.install;
         install.supportBoardSite = u"https://board.test"_s;
-        platform::InstallSettings::setCurrent(install);
     }
 
     // The notice table is shared by every test program that reads it.
@@ -121,9 +119,9 @@ protected:
     {
         return {[this](core::Database& db, const QString& id, const QString& password) {
                     ++checks;
-                    return CheckLogin(db, id, password);
+                    return CheckLogin(db, id, password, &noAddress);
                 },
-                [this](core::Database&) -> QWidget* {
+                [this](core::AppContext&) -> QWidget* {
                     ++inits;
                     mainWindow = std::make_unique<QMainWindow>();
                     return mainWindow.get();
@@ -142,9 +140,6 @@ protected:
     int checks = 0;
     int inits = 0;
     std::unique_ptr<QMainWindow> mainWindow;
-
-private:
-    PublicAddressFetch m_previousFetch = nullptr;
 };
 
 TEST_F(LoginWindowTest, EachRefusalShowsItsMessageAndKeepsTheBoxes)
@@ -160,16 +155,17 @@ TEST_F(LoginWindowTest, EachRefusalShowsItsMessageAndKeepsTheBoxes)
         {accounts.id(u"head"), u"wrong"_s, u"비밀번호가 일치 하지 않습니다."_s},
         {accounts.id(u"off"), u"pw1"_s, u"사용이 금지된 계정입니다."_s},
         {accounts.id(u"brnone"), u"pw1"_s, u"본사계정이 정지되었거나 사용할 수 없는 계정입니다."_s},
-        {accounts.id(u"brtest"), u"pw1"_s, u"본사계정이 현재 TEST중입니다. TEST완료후 지사에서 로그인 하실 수 있습니다."_s},
+        {accounts.id(u"brtest"), u"pw1"_s,
+         u"본사계정이 현재 TEST중입니다. TEST완료후 지사에서 로그인 하실 수 있습니다."_s},
         {accounts.id(u"agnone"), u"pw1"_s, u"대리점-지점의 연결이 잘못된 계정입니다."_s},
     };
-    LoginWindow w(t.db, steps());
+    LoginWindow w(t.ctx, steps());
     for (const Case& c : cases) {
         SCOPED_TRACE(c.id.toStdString());
-        test::messages().clear();
+        t.messages.clear();
         signIn(w, u"  "_s + c.id + u" "_s, c.password);
-        ASSERT_EQ(test::messages().texts(), QStringList{c.message});
-        EXPECT_EQ(test::messages().entries().first().title, u"확인"_s);
+        ASSERT_EQ(t.messages.texts(), QStringList{c.message});
+        EXPECT_EQ(t.messages.entries().first().title, u"확인"_s);
         EXPECT_EQ(t.session.LoginId, c.id); // trimmed
         EXPECT_FALSE(t.session.LoginSucceeded);
         EXPECT_EQ(find<QLineEdit>(w, u"Text1"_s)->text(), u"  "_s + c.id + u" "_s);
@@ -178,18 +174,18 @@ TEST_F(LoginWindowTest, EachRefusalShowsItsMessageAndKeepsTheBoxes)
     EXPECT_EQ(inits, 0);
 
     // After a wrong password a second press retries with what the boxes hold.
-    test::messages().clear();
+    t.messages.clear();
     find<QToolButton>(w, u"Image1"_s)->click();
     find<QLineEdit>(w, u"Text1"_s)->setText(accounts.id(u"head"));
     find<QLineEdit>(w, u"Text2"_s)->setText(u"pw1"_s);
     find<QToolButton>(w, u"Image1"_s)->click();
-    EXPECT_EQ(test::messages().texts(), QStringList{u"대리점-지점의 연결이 잘못된 계정입니다."_s});
+    EXPECT_EQ(t.messages.texts(), QStringList{u"대리점-지점의 연결이 잘못된 계정입니다."_s});
     EXPECT_EQ(inits, 1);
     EXPECT_TRUE(t.session.LoginSucceeded);
-    EXPECT_EQ(core::RememberedLoginId(), accounts.id(u"head"));
+    EXPECT_EQ(core::rememberedLoginId(t.userSettings), accounts.id(u"head"));
 
     // The id is remembered; the password that signed in is kept nowhere on the PC.
-    QFile store(platform::UserSettings::current().filePath());
+    QFile store(t.userSettings.filePath());
     ASSERT_TRUE(store.open(QIODevice::ReadOnly));
     const QByteArray kept = store.readAll();
     EXPECT_TRUE(kept.contains(accounts.id(u"head").toUtf8()));
@@ -198,17 +194,17 @@ TEST_F(LoginWindowTest, EachRefusalShowsItsMessageAndKeepsTheBoxes)
 
 TEST_F(LoginWindowTest, EmptyBoxesAreRefusedBeforeTheCheck)
 {
-    LoginWindow w(t.db, steps());
+    LoginWindow w(t.ctx, steps());
     signIn(w, u"   "_s, u"pw1"_s);
     signIn(w, accounts.id(u"head"), u"  "_s);
-    EXPECT_EQ(test::messages().texts(),
+    EXPECT_EQ(t.messages.texts(),
               (QStringList{u"로그인 아이디를 입력하십시오."_s, u"로그인 비밀번호를 입력하십시오."_s}));
     EXPECT_EQ(checks, 0);
 }
 
 TEST_F(LoginWindowTest, EnterKeys)
 {
-    LoginWindow w(t.db, steps());
+    LoginWindow w(t.ctx, steps());
     w.show();
     w.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
@@ -224,7 +220,7 @@ TEST_F(LoginWindowTest, EnterKeys)
     password->setText(u"pw1"_s);
     QTest::keyClick(password, Qt::Key_Enter);
     EXPECT_EQ(checks, 0);
-    EXPECT_TRUE(test::messages().entries().isEmpty());
+    EXPECT_TRUE(t.messages.entries().isEmpty());
 
     id->setText(accounts.id(u"head"));
     QTest::keyClick(id, Qt::Key_Return);
@@ -236,7 +232,7 @@ TEST_F(LoginWindowTest, EnterKeys)
     password->setText(u"wrong"_s);
     QTest::keyClick(password, Qt::Key_Return);
     EXPECT_EQ(checks, 1);
-    EXPECT_EQ(test::messages().texts(), QStringList{u"비밀번호가 일치 하지 않습니다."_s});
+    EXPECT_EQ(t.messages.texts(), QStringList{u"비밀번호가 일치 하지 않습니다."_s});
     EXPECT_EQ(password->text(), u"wrong"_s);
 }
 
@@ -249,7 +245,7 @@ TEST_F(LoginWindowTest, NoticesAreListedAndTheNewestPopsUpOnce)
     addNotice(9, u"새 버전 <b>배포</b>"_s);
 
     {
-        LoginWindow w(t.db, steps());
+        LoginWindow w(t.ctx, steps());
         w.load({});
         auto* list = find<QTreeWidget>(w, u"LV1"_s);
         ASSERT_EQ(list->topLevelItemCount(), 3);
@@ -269,7 +265,7 @@ TEST_F(LoginWindowTest, NoticesAreListedAndTheNewestPopsUpOnce)
         EXPECT_EQ(t.session.LatestNotice, u"새 버전 배포[S]9"_s);
         EXPECT_EQ(t.session.LoginId, accounts.id(u"head"));
         EXPECT_EQ(t.session.LoginPassword, u"pw1"_s);
-        EXPECT_EQ(core::RememberedLoginId(), accounts.id(u"head"));
+        EXPECT_EQ(core::rememberedLoginId(t.userSettings), accounts.id(u"head"));
         EXPECT_FALSE(w.isVisible());
 
         QPointer<BoardWindow> popup = w.noticePopup();
@@ -283,12 +279,12 @@ TEST_F(LoginWindowTest, NoticesAreListedAndTheNewestPopsUpOnce)
         // "다음에 표시 않함." keeps this notice from coming back.
         find<QCheckBox>(*popup, u"Check1"_s)->setChecked(true);
         find<QToolButton>(*popup, u"img2"_s)->click();
-        EXPECT_EQ(ReadBoardKey(), u"9"_s);
+        EXPECT_EQ(ReadBoardKey(t.userSettings), u"9"_s);
     }
     mainWindow.reset();
 
     // The next start fills the remembered id, selected; the seen notice stays away.
-    LoginWindow again(t.db, steps());
+    LoginWindow again(t.ctx, steps());
     again.load({});
     auto* id = find<QLineEdit>(again, u"Text1"_s);
     EXPECT_EQ(id->text(), accounts.id(u"head"));
@@ -299,7 +295,7 @@ TEST_F(LoginWindowTest, NoticesAreListedAndTheNewestPopsUpOnce)
 
     // A newer notice shows again.
     addNotice(10, u"새 공지"_s);
-    LoginWindow third(t.db, steps());
+    LoginWindow third(t.ctx, steps());
     third.load({});
     signIn(third, accounts.id(u"head"), u"pw1"_s);
     ASSERT_NE(third.noticePopup(), nullptr);
@@ -310,7 +306,7 @@ TEST_F(LoginWindowTest, NoticesAreListedAndTheNewestPopsUpOnce)
 TEST_F(LoginWindowTest, EmptyNoticeTableGivesNoPopup)
 {
     const auto guard = lockNotices();
-    LoginWindow w(t.db, steps());
+    LoginWindow w(t.ctx, steps());
     w.load({});
     EXPECT_EQ(find<QTreeWidget>(w, u"LV1"_s)->topLevelItemCount(), 0);
     signIn(w, accounts.id(u"head"), u"pw1"_s);
@@ -324,8 +320,8 @@ TEST_F(LoginWindowTest, ListNoticeOpensOverTheLoginWindowAndClosesAtSignIn)
     setInstallBoard();
     const auto guard = lockNotices();
     addNotice(21, u"목록 공지"_s);
-    SaveBoardKey(21); // no popup after the sign-in, so only the list's window counts
-    LoginWindow w(t.db, steps());
+    SaveBoardKey(t.userSettings, 21); // no popup after the sign-in, so only the list's window counts
+    LoginWindow w(t.ctx, steps());
     w.load({});
     w.move(300, 200);
     w.show();
@@ -347,13 +343,12 @@ TEST_F(LoginWindowTest, ListNoticeOpensOverTheLoginWindowAndClosesAtSignIn)
 
 TEST_F(LoginWindowTest, SupportCommandLineSignsInAtOnce)
 {
-    auto install = platform::InstallSettings::current();
+    platform::InstallSettings& install = t.install;
     install.supportAccessCode = kCode;
-    platform::InstallSettings::setCurrent(install);
 
-    const SupportStart support = ParseSupportCommandLine(kCode + accounts.id(u"head") + u"/pw1"_s, kCode);
+    const SupportStart support = parseSupportCommandLine(kCode + accounts.id(u"head") + u"/pw1"_s, kCode);
     t.session.SupportMode = support.supportMode;
-    LoginWindow w(t.db, steps());
+    LoginWindow w(t.ctx, steps());
     w.load(support);
     EXPECT_TRUE(t.session.SupportMode);
     EXPECT_EQ(find<QLineEdit>(w, u"Text1"_s)->text(), accounts.id(u"head"));
@@ -363,30 +358,30 @@ TEST_F(LoginWindowTest, SupportCommandLineSignsInAtOnce)
     delete w.noticePopup();
 
     // A wrong code: a normal start with the remembered id and an empty password.
-    const SupportStart wrong = ParseSupportCommandLine(u"98765432100"_s + accounts.id(u"head") + u"/pw1"_s, kCode);
+    const SupportStart wrong = parseSupportCommandLine(u"98765432100"_s + accounts.id(u"head") + u"/pw1"_s, kCode);
     EXPECT_FALSE(wrong.supportMode);
     t.session.LoginSucceeded = false;
-    LoginWindow normal(t.db, steps());
+    LoginWindow normal(t.ctx, steps());
     normal.load(wrong);
     EXPECT_EQ(find<QLineEdit>(normal, u"Text1"_s)->text(), accounts.id(u"head"));
     EXPECT_TRUE(find<QLineEdit>(normal, u"Text2"_s)->text().isEmpty());
     EXPECT_EQ(inits, 1);
     EXPECT_FALSE(t.session.LoginSucceeded);
-    EXPECT_TRUE(test::messages().entries().isEmpty());
+    EXPECT_TRUE(t.messages.entries().isEmpty());
 }
 
 TEST(LoginWindowClose, WithoutSignInEndsTheProgramSilently)
 {
-    core::SessionState session;
-    core::Database db(session);
+    test::TestContext t;
+    core::Database& db = t.db;
     int checks = 0;
-    LoginWindow w(db, {[&](core::Database&, const QString&, const QString&) { return ++checks, UnknownId; },
-                       [](core::Database&) -> QWidget* { return nullptr; }});
+    LoginWindow w(t.ctx, {[&](core::Database&, const QString&, const QString&) { return ++checks, UnknownId; },
+                          [](core::AppContext&) -> QWidget* { return nullptr; }});
     EXPECT_EQ(w.windowTitle(), u" VeltoCMS VER.26020315"_s);
     EXPECT_PROGRAM_ENDS(w.unload());
-    EXPECT_TRUE(test::messages().entries().isEmpty());
+    EXPECT_TRUE(t.messages.entries().isEmpty());
     EXPECT_FALSE(db.IsOpen());
-    EXPECT_TRUE(core::RememberedLoginId().isEmpty());
+    EXPECT_TRUE(core::rememberedLoginId(t.userSettings).isEmpty());
 }
 
 } // namespace
@@ -404,8 +399,8 @@ protected:
         w.login();
     }
 
-    core::SessionState session;
-    core::Database db{session};
+    test::TestContext t;
+    core::SessionState& session = t.session;
     int checks = 0;
     int inits = 0;
     std::unique_ptr<QMainWindow> mainWindow;
@@ -421,20 +416,20 @@ TEST_F(LoginWindowSteps, ASecondPressWhileSigningInStartsNothing)
         QTest::keyClick(find<QLineEdit>(window, u"Text2"_s), Qt::Key_Return);
     };
     bool stillOpen = false;
-    LoginWindow w(db, {[&](core::Database&, const QString&, const QString&) {
-                           if (++checks == 1)
-                               meddle();
-                           return SignedIn;
-                       },
-                       [&](core::Database&) -> QWidget* {
-                           if (++inits == 1) {
-                               meddle();
-                               window->close();
-                               stillOpen = window->isVisible();
-                           }
-                           mainWindow = std::make_unique<QMainWindow>();
-                           return mainWindow.get();
-                       }});
+    LoginWindow w(t.ctx, {[&](core::Database&, const QString&, const QString&) {
+                              if (++checks == 1)
+                                  meddle();
+                              return SignedIn;
+                          },
+                          [&](core::AppContext&) -> QWidget* {
+                              if (++inits == 1) {
+                                  meddle();
+                                  window->close();
+                                  stillOpen = window->isVisible();
+                              }
+                              mainWindow = std::make_unique<QMainWindow>();
+                              return mainWindow.get();
+                          }});
     window = &w;
     w.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
@@ -445,23 +440,23 @@ TEST_F(LoginWindowSteps, ASecondPressWhileSigningInStartsNothing)
     EXPECT_TRUE(stillOpen); // the close waited for the main window
     EXPECT_FALSE(w.isVisible());
     EXPECT_TRUE(session.LoginSucceeded);
-    EXPECT_EQ(core::RememberedLoginId(), u"head01"_s);
-    EXPECT_TRUE(test::messages().entries().isEmpty());
+    EXPECT_EQ(core::rememberedLoginId(t.userSettings), u"head01"_s);
+    EXPECT_TRUE(t.messages.entries().isEmpty());
 }
 
 TEST_F(LoginWindowSteps, FailuresWithoutAResult)
 {
     bool checkFails = true;
-    LoginWindow w(db, {[&](core::Database&, const QString&, const QString&) -> SignInResult {
-                           ++checks;
-                           if (checkFails)
-                               throw std::runtime_error("no result");
-                           return SignedIn;
-                       },
-                       [&](core::Database&) -> QWidget* {
-                           ++inits;
-                           throw std::runtime_error("메인 화면을 열지 못했습니다.");
-                       }});
+    LoginWindow w(t.ctx, {[&](core::Database&, const QString&, const QString&) -> SignInResult {
+                              ++checks;
+                              if (checkFails)
+                                  throw std::runtime_error("no result");
+                              return SignedIn;
+                          },
+                          [&](core::AppContext&) -> QWidget* {
+                              ++inits;
+                              throw std::runtime_error("메인 화면을 열지 못했습니다.");
+                          }});
 
     // A check that fails without a result is a refusal with no message of its own;
     // what failed goes to the log.
@@ -475,15 +470,15 @@ TEST_F(LoginWindowSteps, FailuresWithoutAResult)
     EXPECT_EQ(inits, 0);
     EXPECT_FALSE(session.LoginSucceeded);
     EXPECT_EQ(session.LoginId, u"head01"_s);
-    EXPECT_TRUE(test::messages().entries().isEmpty());
+    EXPECT_TRUE(t.messages.entries().isEmpty());
     EXPECT_TRUE(find<QToolButton>(w, u"Image1"_s)->isEnabled());
 
     // The user may try again; an initialisation that fails shows its text and ends the program.
     checkFails = false;
     EXPECT_PROGRAM_ENDS(press(w, u"head01"_s, u"pw1"_s));
     EXPECT_EQ(checks, 2);
-    EXPECT_EQ(test::messages().texts(), QStringList{u"메인 화면을 열지 못했습니다."_s});
-    EXPECT_EQ(test::messages().entries().first().title, u"확인"_s);
+    EXPECT_EQ(t.messages.texts(), QStringList{u"메인 화면을 열지 못했습니다."_s});
+    EXPECT_EQ(t.messages.entries().first().title, u"확인"_s);
 }
 
 } // namespace

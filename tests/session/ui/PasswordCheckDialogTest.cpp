@@ -2,6 +2,8 @@
 
 #include "support/Find.h"
 #include "support/MessageRecorder.h"
+#include "support/TestContext.h"
+#include "support/TestDatabase.h"
 #include "support/TestEnvironment.h"
 
 #include <QLabel>
@@ -24,16 +26,19 @@ class PasswordCheckDialogTest : public ::testing::Test
 {
 protected:
     // The modal show, without waiting for its answer.
+    // The modal show, without waiting for its answer; the current password typed right.
     void open()
     {
         dialog.open();
         ASSERT_TRUE(dialog.isVisible());
+        dialog.txtPassword(2)->setText(u"old-pw"_s);
     }
     void press(const char16_t* button) { find<QPushButton>(dialog, QString::fromUtf16(button))->click(); }
     bool confirmed() const { return dialog.result() == QDialog::Accepted; }
 
-    // What a caller does: the current and the new password in.
-    PasswordCheckDialog dialog{u"old-pw"_s, u"NewPw9"_s};
+    test::TestContext t;
+    // What a caller does: the new password in. The server's answer stands in a check.
+    PasswordCheckDialog dialog{t.ctx, u"NewPw9"_s, [](const QString& typed) { return typed == u"old-pw"_s; }};
 };
 
 TEST_F(PasswordCheckDialogTest, ControlsAsCallersFindThem)
@@ -44,12 +49,13 @@ TEST_F(PasswordCheckDialogTest, ControlsAsCallersFindThem)
         ASSERT_EQ(box, dialog.txtPassword(i));
         EXPECT_EQ(box->echoMode(), QLineEdit::Password);
     }
-    // The caller's passwords stand in their boxes; only the confirmation is typed.
-    EXPECT_EQ(dialog.txtPassword(2)->text(), u"old-pw"_s);
+    // The new password stands in its box; the current one and the confirmation are typed.
+    EXPECT_TRUE(dialog.txtPassword(2)->text().isEmpty());
     EXPECT_EQ(dialog.txtPassword(0)->text(), u"NewPw9"_s);
     EXPECT_TRUE(dialog.txtPassword(1)->text().isEmpty());
     EXPECT_TRUE(dialog.txtPassword(0)->isReadOnly());
     EXPECT_FALSE(dialog.txtPassword(1)->isReadOnly());
+    EXPECT_FALSE(dialog.txtPassword(2)->isReadOnly());
 }
 
 TEST_F(PasswordCheckDialogTest, ExecAnswersWhetherTheNewPasswordWasConfirmed)
@@ -58,6 +64,7 @@ TEST_F(PasswordCheckDialogTest, ExecAnswersWhetherTheNewPasswordWasConfirmed)
         SCOPED_TRACE(typedRight);
         QTimer::singleShot(0, &dialog, [this, typedRight] {
             if (typedRight) {
+                dialog.txtPassword(2)->setText(u"old-pw"_s);
                 dialog.txtPassword(1)->setText(u"NewPw9"_s);
                 press(u"scrBTN_0");
             } else {
@@ -77,22 +84,36 @@ TEST_F(PasswordCheckDialogTest, MatchingConfirmationSucceeds)
     EXPECT_FALSE(dialog.isVisible());
     // Hidden, not unloaded: its boxes stay as they were.
     EXPECT_EQ(dialog.txtPassword(0)->text(), u"NewPw9"_s);
-    EXPECT_TRUE(test::messages().entries().isEmpty());
+    EXPECT_TRUE(t.messages.entries().isEmpty());
 }
 
 TEST_F(PasswordCheckDialogTest, MismatchKeepsTheDialogOpen)
 {
     open();
     for (const QString& typed : {u"newpw9"_s, u"NewPw9 "_s}) {
-        test::messages().clear();
+        t.messages.clear();
         dialog.txtPassword(1)->setText(typed);
         press(u"scrBTN_0");
-        ASSERT_EQ(test::messages().entries().size(), 1);
-        EXPECT_EQ(test::messages().lastText(), u"암호가 잘못되었습니다. 다시 시도하십시오"_s);
-        EXPECT_EQ(test::messages().entries().last().title, u"비밀번호 확인"_s);
+        ASSERT_EQ(t.messages.entries().size(), 1);
+        EXPECT_EQ(t.messages.lastText(), u"암호가 잘못되었습니다. 다시 시도하십시오"_s);
+        EXPECT_EQ(t.messages.entries().last().title, u"비밀번호 확인"_s);
         EXPECT_TRUE(dialog.isVisible());
         EXPECT_FALSE(confirmed());
         EXPECT_EQ(dialog.txtPassword(1)->selectedText(), typed);
+    }
+}
+
+TEST_F(PasswordCheckDialogTest, AWrongCurrentPasswordChangesNothing)
+{
+    open();
+    for (const QString& typed : {u""_s, u"OLD-PW"_s, u"someone-else"_s}) {
+        t.messages.clear();
+        dialog.txtPassword(2)->setText(typed);
+        dialog.txtPassword(1)->setText(u"NewPw9"_s);
+        press(u"scrBTN_0");
+        EXPECT_EQ(t.messages.texts(), QStringList{u"기존 비밀번호가 맞지 않습니다."_s});
+        EXPECT_TRUE(dialog.isVisible());
+        EXPECT_FALSE(confirmed());
     }
 }
 
@@ -101,7 +122,7 @@ TEST_F(PasswordCheckDialogTest, EnterConfirmsOnlyWithAConfirmation)
     open();
     QTest::keyClick(dialog.txtPassword(1), Qt::Key_Return);
     EXPECT_TRUE(dialog.isVisible());
-    EXPECT_TRUE(test::messages().entries().isEmpty());
+    EXPECT_TRUE(t.messages.entries().isEmpty());
 
     dialog.txtPassword(1)->setText(u"NewPw9"_s);
     QTest::keyClick(dialog.txtPassword(2), Qt::Key_Enter); // from any of the three boxes
@@ -120,12 +141,12 @@ TEST_F(PasswordCheckDialogTest, CancelAndCloseAnswerFalseWhateverCameBefore)
         ASSERT_TRUE(confirmed());
 
         // The next show starts with an empty confirmation; a wrong try, then cancel.
-        test::messages().clear();
+        t.messages.clear();
         open();
         EXPECT_TRUE(dialog.txtPassword(1)->text().isEmpty());
         dialog.txtPassword(1)->setText(u"nope"_s);
         press(u"scrBTN_0");
-        EXPECT_EQ(test::messages().entries().size(), 1);
+        EXPECT_EQ(t.messages.entries().size(), 1);
         if (QString::fromUtf16(way) == u"img2"_s)
             find<QToolButton>(dialog, u"img2"_s)->click();
         else
@@ -133,6 +154,30 @@ TEST_F(PasswordCheckDialogTest, CancelAndCloseAnswerFalseWhateverCameBefore)
         EXPECT_FALSE(confirmed());
         EXPECT_FALSE(dialog.isVisible());
     }
+}
+
+TEST(PasswordCheckDialogOnTheServer, TheCurrentPasswordIsTheSignedInLoginsOwn)
+{
+    test::TestDatabase t;
+    t.loadSchemaFile(u"dornsystem.sql"_s);
+    const QString n = t.createClientDatabase();
+    const QString login = u"pwchk"_s + n;
+    t.db.ExecuteSql(u"INSERT INTO dornsystem.admin_company (inx, id, pw_org) VALUES (?, ?, 'Right-pw1')"_s, {n, login});
+    t.session.LoginId = login;
+    PasswordCheckDialog dialog(t.ctx, u"NewPw9"_s);
+    dialog.open();
+    dialog.txtPassword(1)->setText(u"NewPw9"_s);
+    for (const QString& wrong : {u"right-pw1"_s, u"x' OR '1'='1"_s}) {
+        dialog.txtPassword(2)->setText(wrong);
+        find<QPushButton>(dialog, u"scrBTN_0"_s)->click();
+        EXPECT_TRUE(dialog.isVisible()) << wrong.toStdString();
+    }
+    dialog.txtPassword(2)->setText(u"Right-pw1"_s);
+    find<QPushButton>(dialog, u"scrBTN_0"_s)->click();
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(t.messages.texts(),
+              (QStringList{u"기존 비밀번호가 맞지 않습니다."_s, u"기존 비밀번호가 맞지 않습니다."_s}));
+    t.db.ExecuteSql(u"DELETE FROM dornsystem.admin_company WHERE inx = ?"_s, {n});
 }
 
 } // namespace

@@ -33,7 +33,8 @@ protected:
 
     void addClientRow(const QString& divide, const QString& code, const QString& text)
     {
-        t.db.ExecuteSql(u"INSERT INTO "_s + clientDb + u".comboload (combodivide, combodata, combotext) VALUES (?, ?, ?)"_s,
+        t.db.ExecuteSql(u"INSERT INTO "_s + clientDb
+                            + u".comboload (combodivide, combodata, combotext) VALUES (?, ?, ?)"_s,
                         {divide, code, text});
     }
 
@@ -127,8 +128,8 @@ class CodeComboSelect : public ::testing::Test
 protected:
     void SetUp() override
     {
-        for (const auto& [text, data] : {std::pair{u"전체"_s, 0}, {u"CMS"_s, 1}, {u"카드"_s, 12}, {u"지로"_s, 3},
-                                         {u"지로"_s, 12}})
+        for (const auto& [text, data] :
+             {std::pair{u"전체"_s, 0}, {u"CMS"_s, 1}, {u"카드"_s, 12}, {u"지로"_s, 3}, {u"지로"_s, 12}})
             combo.addItem(text, data);
         combo.setCurrentIndex(1);
     }
@@ -145,10 +146,10 @@ TEST_F(CodeComboSelect, ByData)
         int expected;
     };
     const Case cases[] = {
-        {QString(), 2, 0},  // empty: the first entry, even "전체"
-        {u"3"_s, 0, 3},     {u"12.9"_s, 0, 4}, // whole part; of two entries the later one
-        {u"12"_s, 0, 4},    {u"77"_s, 1, 1},   // nobody carries it: unchanged
-        {u"abc"_s, 2, 2},   {u" 1 "_s, 0, 1},
+        {QString(), 2, 0},                    // empty: the first entry, even "전체"
+        {u"3"_s, 0, 3},    {u"12.9"_s, 0, 4}, // whole part; of two entries the later one
+        {u"12"_s, 0, 4},   {u"77"_s, 1, 1},   // nobody carries it: unchanged
+        {u"abc"_s, 2, 2},  {u" 1 "_s, 0, 1},
     };
     for (const Case& c : cases) {
         combo.setCurrentIndex(c.start);

@@ -3,6 +3,7 @@
 #include "platform/FileDialog.h"
 #include "platform/Paths.h"
 #include "support/ScriptedFileDialog.h"
+#include "support/TestContext.h"
 #include "support/TestEnvironment.h"
 
 #include <QApplication>
@@ -18,7 +19,6 @@ using namespace velto;
 
 namespace {
 
-
 // Keeps the key presses and releases a box receives.
 class KeyLog final : public QObject
 {
@@ -30,7 +30,9 @@ protected:
     {
         if (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) {
             const int key = static_cast<QKeyEvent*>(event)->key();
-            keys << QString(key == Qt::Key_Right ? u"Right"_s : key == Qt::Key_Left ? u"Left"_s : u"?"_s)
+            keys << QString(key == Qt::Key_Right  ? u"Right"_s
+                            : key == Qt::Key_Left ? u"Left"_s
+                                                  : u"?"_s)
                         + (event->type() == QEvent::KeyPress ? u" down"_s : u" up"_s);
         }
         return QObject::eventFilter(watched, event);
@@ -61,22 +63,17 @@ TEST(FormHelpersUi, NudgeCaretPressesRightThenLeftInTheFocusedBox)
 class BrowseFolder : public ::testing::Test
 {
 protected:
-    void SetUp() override { m_previous = platform::FileDialog::install(&folders); }
-    void TearDown() override { platform::FileDialog::install(m_previous); }
-
-    test::ScriptedFileDialog folders;
+    test::TestContext t;
+    test::ScriptedFileDialog& folders = t.fileDialogs;
     QLineEdit box;
-
-private:
-    platform::FileDialogSink* m_previous = nullptr;
 };
 
 TEST_F(BrowseFolder, EmptyBoxOpensAtTheDataRootAndCancelLeavesItEmpty)
 {
     folders.cancel();
-    EXPECT_EQ(shared::BrowseFolderInto(&box), platform::dataRoot());
+    EXPECT_EQ(shared::BrowseFolderInto(t.ctx, &box), platform::dataRoot(t.install));
     ASSERT_EQ(folders.requests.size(), 1);
-    EXPECT_EQ(folders.requests[0].folder, platform::dataRoot());
+    EXPECT_EQ(folders.requests[0].folder, platform::dataRoot(t.install));
     EXPECT_EQ(folders.requests[0].title, u"대상 폴더를 선택 하십시오."_s);
     EXPECT_EQ(box.text(), u""_s);
 }
@@ -85,13 +82,13 @@ TEST_F(BrowseFolder, OpensAtTheBoxFolderAndWritesTheChoice)
 {
     box.setText(u" /home/user/backup "_s);
     folders.answer(u"/home/user/archive/"_s);
-    EXPECT_EQ(shared::BrowseFolderInto(&box), u"/home/user/backup/"_s);
+    EXPECT_EQ(shared::BrowseFolderInto(t.ctx, &box), u"/home/user/backup/"_s);
     EXPECT_EQ(folders.requests.value(0).folder, u"/home/user/backup/"_s);
     // As the system gives a folder: without a trailing separator, the root excepted.
     EXPECT_EQ(box.text(), u"/home/user/archive"_s);
 
     folders.answer(u"/"_s);
-    shared::BrowseFolderInto(&box);
+    shared::BrowseFolderInto(t.ctx, &box);
     EXPECT_EQ(box.text(), u"/"_s);
 }
 
@@ -99,7 +96,7 @@ TEST_F(BrowseFolder, CancelKeepsTheBox)
 {
     box.setText(u"/srv/data"_s);
     folders.cancel();
-    EXPECT_EQ(shared::BrowseFolderInto(&box), u"/srv/data/"_s);
+    EXPECT_EQ(shared::BrowseFolderInto(t.ctx, &box), u"/srv/data/"_s);
     EXPECT_EQ(box.text(), u"/srv/data"_s);
 }
 

@@ -1,9 +1,10 @@
 #include "shared/ui/WebPostWindow.h"
-#include "shared/ui/WebProssWindow.h"
 
 #include "platform/InstallSettings.h"
 #include "core/ui/DialogFrame.h"
+#include "shared/ui/WebProssWindow.h"
 #include "support/Find.h"
+#include "support/TestContext.h"
 #include "support/TestEnvironment.h"
 
 #include <QHash>
@@ -94,9 +95,7 @@ class WebPost : public ::testing::Test
 protected:
     void SetUp() override
     {
-        auto install = platform::InstallSettings::current();
-        install.webBase = server.base();
-        platform::InstallSettings::setCurrent(install);
+        t.install.webBase = server.base();
         postnum.setText(u"00000"_s);
         address.setText(u"이전 주소"_s);
         detail.setText(u"이전 상세"_s);
@@ -119,7 +118,8 @@ protected:
     }
 
     PageServer server;
-    shared::WebPostWindow window;
+    test::TestContext t;
+    shared::WebPostWindow window{t.ctx};
     QLineEdit postnum;
     QLineEdit address;
     QLineEdit detail;
@@ -208,14 +208,14 @@ TEST_F(WebPost, TitleStripCarriesTheTitle)
 
 TEST(WebPross, OneWindowKeepsTheNumberItWasLoadedWith)
 {
+    test::TestContext t;
+    QPointer<shared::WebProssWindow> slot; // the opener's
     PageServer server;
     server.page(u"/dornkelt/cs_load/hometaxapi_chkcomnum_get.php"_s, u"<html><body>계속사업자</body></html>"_s);
-    auto install = platform::InstallSettings::current();
-    install.webBase = server.base();
-    platform::InstallSettings::setCurrent(install);
+    t.install.webBase = server.base();
     const QString expected = server.base() + u"/dornkelt/cs_load/hometaxapi_chkcomnum_get.php?comnum=1234567890"_s;
 
-    QPointer<shared::WebProssWindow> first = shared::WebProssWindow::instance(u"1234567890"_s);
+    QPointer<shared::WebProssWindow> first = shared::WebProssWindow::openIn(slot, t.ctx, u"1234567890"_s);
     first->showWindow();
     EXPECT_TRUE(first->isVisible());
     EXPECT_FALSE(first->isModal());
@@ -225,7 +225,7 @@ TEST(WebPross, OneWindowKeepsTheNumberItWasLoadedWith)
     EXPECT_EQ(server.requested().value(0), u"/dornkelt/cs_load/hometaxapi_chkcomnum_get.php?comnum=1234567890"_s);
 
     // A second lookup while it is open only brings the same window forward.
-    shared::WebProssWindow* second = shared::WebProssWindow::instance(u"9876543210"_s);
+    shared::WebProssWindow* second = shared::WebProssWindow::openIn(slot, t.ctx, u"9876543210"_s);
     EXPECT_EQ(second, first.data());
     second->showWindow();
     EXPECT_EQ(second->pageUrl(), expected);
@@ -236,7 +236,7 @@ TEST(WebPross, OneWindowKeepsTheNumberItWasLoadedWith)
     find<QToolButton>(first, u"imgClose"_s)->click();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(first.isNull());
-    QPointer<shared::WebProssWindow> third = shared::WebProssWindow::instance(u"9876543210"_s);
+    QPointer<shared::WebProssWindow> third = shared::WebProssWindow::openIn(slot, t.ctx, u"9876543210"_s);
     third->showWindow();
     EXPECT_TRUE(third->pageUrl().endsWith(u"comnum=9876543210"_s));
     third->close();
