@@ -162,14 +162,17 @@ bool dropLoginWorkTables(core::Database& db, const QString& loginId)
         return false;
     core::Recordset rs;
     db.OpenRecordset(u"SELECT back_inx FROM dornsystem.back_table WHERE back_loginid = ?"_s, {loginId}, rs);
-    QList<QVariant> reserved;
-    for (; !rs.EOF_(); rs.MoveNext())
-        reserved.append(rs.value(0));
-    rs.close();
-    for (const QVariant& inx : std::as_const(reserved)) {
-        DropWorkTable(db, formatWorkTableId(inx.toULongLong()));
-        db.ExecuteSql(u"DELETE FROM dornsystem.back_table WHERE back_inx = ?"_s, {inx});
+    quint64 last = 0;
+    for (; !rs.EOF_(); rs.MoveNext()) {
+        const quint64 inx = rs.value(0).toULongLong();
+        DropWorkTable(db, formatWorkTableId(inx));
+        last = std::max(last, inx);
     }
+    rs.close();
+    // The reservations go in one statement; one made meanwhile (a later number) stays.
+    if (last > 0)
+        db.ExecuteSql(u"DELETE FROM dornsystem.back_table WHERE back_loginid = ? AND back_inx <= ?"_s,
+                      {loginId, QVariant::fromValue(last)});
     return true;
 }
 
