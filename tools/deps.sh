@@ -11,6 +11,7 @@ packages=(
     libcurl4-openssl-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     libfreexl-dev
+    libqt6printsupport6 poppler-utils
     fonts-noto-cjk xvfb xauth xdg-utils qt6-translations-l10n
     python3 python3-pyftpdlib
     clang-format

@@ -53,6 +53,7 @@ const Field kFields[] = {
     {u"centre/fax", &InstallSettings::centreFax},
     {u"paths/dataroot", &InstallSettings::dataRoot},
     {u"ftp/tls", &InstallSettings::ftpTls},
+    {u"print/command", &InstallSettings::printCommand},
 };
 
 // One line of the file as it stands, with what it says.

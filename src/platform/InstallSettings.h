@@ -57,6 +57,8 @@ struct InstallSettings
     // FTP of the update and evidence servers: "required" refuses a server
     // without TLS; anything else tries TLS and goes on without it.
     QString ftpTls;
+    // The print program that lays out the print hand-off file; empty: veltocms-print in the program folder.
+    QString printCommand;
 
     bool ftpTlsRequired() const;
 
