@@ -7,6 +7,13 @@ namespace velto::print {
 namespace {
 constexpr double kFooterHeight = 10;
 constexpr double kCaptionWidth = 27;
+
+// A form's amounts ("30,000", "0") stand right; numbers that name things
+// (account holder numbers, months) stay left.
+bool isFormAmount(const QString& value)
+{
+    return isNumberCell(value) && (value.contains(u',') || value.trimmed().size() <= 3);
+}
 } // namespace
 
 PageComposer::PageComposer(const PrintDocument& document, PaperSize paper, PageSink* sink, int pageCount)
@@ -102,7 +109,7 @@ void PageComposer::formRow(const QList<std::pair<QString, QString>>& pairs, doub
                 text({x + 1.2, m_y, kCaptionWidth - 2.4, height}, pairs.at(i).first, Align::Center, pointSize, true);
                 const QString& value = pairs.at(i).second;
                 text({x + kCaptionWidth + 1.5, m_y, pairWidth - kCaptionWidth - 3, height}, value,
-                     isNumberCell(value) ? Align::Right : Align::Left, pointSize, false);
+                     isFormAmount(value) ? Align::Right : Align::Left, pointSize, false);
             }
         }
     }

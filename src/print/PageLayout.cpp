@@ -303,6 +303,9 @@ bool isNumberCell(QStringView text)
     if (t.isEmpty())
         return false;
     bool digit = false;
+    // Leading zeros make a key (payer number, postcode), not an amount.
+    if (t.size() > 1 && t.at(0) == u'0' && t.at(1).isDigit())
+        return false;
     for (qsizetype i = 0; i < t.size(); ++i) {
         const QChar c = t.at(i);
         if (c.isDigit() && c.unicode() < 0x80)

@@ -83,7 +83,8 @@ int runPrintProgram(const QStringList& arguments, const QString& programFolder, 
     QPrinter printer(QPrinter::HighResolution);
     preparePrinter(printer, *document);
     QPrintPreviewDialog preview(&printer);
-    preview.setWindowTitle(u"인쇄 미리보기 - "_s + (document->title.isEmpty() ? document->company : document->title));
+    preview.setWindowTitle(u"인쇄 미리보기 - "_s
+                           + (document->title.trimmed().isEmpty() ? document->company : document->title.trimmed()));
     preview.resize(1000, 720);
     QObject::connect(&preview, &QPrintPreviewDialog::paintRequested, &preview,
                      [&document](QPrinter* target) { printDocument(*target, *document); });
