@@ -304,7 +304,10 @@ TEST(HandOffFileTest, PrintStartsTheConfiguredCommandWithTheTemplate)
     EXPECT_EQ(starts.starts[0].args, QStringList{u"DORNSystem6"_s});
     EXPECT_EQ(test::readFile(folder + u"/prnlist.prn"_s).left(23), QByteArray("DORNSystem Print File\r\n"));
 
-    install.printCommand = u"/opt/print/other-print"_s;
+    // The installation names another print program in its [print] section.
+    test::writeFile(folder + u"/install.ini"_s, "[print]\ncommand=/opt/print/other-print\n");
+    install = platform::InstallSettings::load(folder + u"/install.ini"_s);
+    EXPECT_EQ(print::printProgram(install, folder), u"/opt/print/other-print"_s);
     ASSERT_TRUE(print::handOffToPrint(starts, install, folder, 10, {kCompany, {}, {}}).ok());
     EXPECT_EQ(starts.starts[1].program, u"/opt/print/other-print"_s);
     EXPECT_EQ(starts.starts[1].args, QStringList{u"DORNSystem10"_s});

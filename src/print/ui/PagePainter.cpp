@@ -106,7 +106,11 @@ void preparePrinter(QPrinter& printer, const PrintDocument& document)
 {
     printer.setFullPage(true);
     printer.setPageLayout(pageLayoutFor(document));
-    printer.setDocName(document.title.isEmpty() ? document.company : document.title);
+    // The print dialog offers the document name as the PDF's file name: no folder separators in it.
+    QString name = (document.title.trimmed().isEmpty() ? document.company : document.title).trimmed();
+    name.replace(u'/', u'-');
+    name.replace(u'\\', u'-');
+    printer.setDocName(name);
 }
 
 void printDocument(QPrinter& printer, const PrintDocument& document)
