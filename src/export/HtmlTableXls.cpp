@@ -327,47 +327,121 @@ bool HtmlTableXls::wholeNumber(const QString& text, QString* digits, bool* negat
     return true;
 }
 
+namespace {
+
+QString tableCell(const QString& classPart, const QString& shown)
+{
+    return u"<TD "_s + classPart + u" >"_s + shown + u"</TD>"_s;
+}
+
+// A left or centre cell's text: one leading apostrophe (kept by the lists to
+// hold number-like text as text) removed, an empty text shown as one blank.
+QString textCellText(const QString& text, bool dropLineBreaks)
+{
+    QString t = text;
+    if (dropLineBreaks) {
+        t.remove(u'\n');
+        t.remove(u'\r');
+    }
+    QString shown = escaped(withoutLeadingApostrophe(t));
+    if (shown.isEmpty())
+        shown = u" "_s;
+    return shown;
+}
+
+// A right cell: a non-zero whole number with thousands separators and one
+// blank after it; zero and texts that are no number as zeroText.
+QString rightCell(const QString& text, const QString& zeroText)
+{
+    QString digits;
+    bool negative = false;
+    if (!HtmlTableXls::wholeNumber(text, &digits, &negative) || digits == u"0"_s)
+        return tableCell(u" class=xl26 x:num=\"0\" "_s + kNumberStyle, zeroText);
+    const QString sign = negative ? u"-"_s : QString();
+    return tableCell(u" class=xl26 x:num=\""_s + sign + digits + u"\" "_s + kNumberStyle,
+                     sign + groupedThousands(digits) + u' ');
+}
+
+} // namespace
+
 QString HtmlTableXls::cell(const QString& text, bool headerRow, int alignment)
 {
-    QString classPart;
-    QString shown;
-    if (headerRow) {
-        classPart = u" class=xl25 "_s;
-        shown = escaped(text);
-    } else {
-        switch (ruleOf(alignment)) {
-        case CellRule::Left: {
-            QString t = text;
-            t.remove(u'\n');
-            t.remove(u'\r');
-            shown = escaped(withoutLeadingApostrophe(t));
-            if (shown.isEmpty())
-                shown = u" "_s;
-            classPart = u" class=xl24 "_s;
-            break;
-        }
-        case CellRule::Centre:
-            shown = escaped(withoutLeadingApostrophe(text));
-            if (shown.isEmpty())
-                shown = u" "_s;
-            classPart = u" class=xl25  "_s;
-            break;
-        case CellRule::Right: {
-            QString digits;
-            bool negative = false;
-            if (!wholeNumber(text, &digits, &negative) || digits == u"0"_s) {
-                classPart = u" class=xl26 x:num=\"0\" "_s + kNumberStyle;
-                shown = u"0"_s;
-            } else {
-                const QString sign = negative ? u"-"_s : QString();
-                classPart = u" class=xl26 x:num=\""_s + sign + digits + u"\" "_s + kNumberStyle;
-                shown = sign + groupedThousands(digits) + u' ';
-            }
-            break;
-        }
-        }
+    if (headerRow)
+        return tableCell(u" class=xl25 "_s, escaped(text));
+    switch (ruleOf(alignment)) {
+    case CellRule::Left:
+        return tableCell(u" class=xl24 "_s, textCellText(text, true));
+    case CellRule::Centre:
+        return tableCell(u" class=xl25  "_s, textCellText(text, false));
+    case CellRule::Right:
+        break;
     }
-    return u"<TD "_s + classPart + u" >"_s + shown + u"</TD>"_s;
+    return rightCell(text, u"0"_s);
+}
+
+QString HtmlTableXls::listHeading(const QString& heading)
+{
+    return escaped(heading);
+}
+
+QString HtmlTableXls::listHeaderCell(const QString& heading)
+{
+    return tableCell(u" class=xl25"_s, textCellText(heading, false));
+}
+
+QString HtmlTableXls::listCell(const QString& text, int alignment)
+{
+    switch (alignment) {
+    case 1:
+        return cell(text, false, 4);
+    case 2:
+        return rightCell(text, u"0 "_s);
+    default: // 0, and codes a list should not carry, are written as text
+        return cell(text, false, 1);
+    }
+}
+
+QString HtmlTableXls::listHeaderRow(const ListTable& table, const QList<int>& columns)
+{
+    QString out = u"<TR>"_s;
+    for (const int col : columns)
+        out += listHeaderCell(table.headings.value(col));
+    return out + u"</TR>"_s;
+}
+
+QString HtmlTableXls::listRow(const ListTable& table, int row, const QList<int>& columns)
+{
+    QString out = u"<TR>"_s;
+    for (const int col : columns)
+        out += listCell(table.text(row, col), table.alignment(col));
+    return out + u"</TR>"_s;
+}
+
+std::optional<int> HtmlTableXls::writeList(QIODevice& out, const ListTable& table, const QList<int>& columns,
+                                           const QString& heading, const std::function<bool(int)>& include,
+                                           const std::function<void(int)>& progress)
+{
+    using platform::Cp949;
+    const auto put = [&out](const QString& text) {
+        const QByteArray bytes = Cp949::encode(text);
+        return out.write(bytes) == bytes.size();
+    };
+    if (!put(head() + listHeading(heading) + kCrLf + tableOpen() + kCrLf + listHeaderRow(table, columns) + kCrLf))
+        return std::nullopt;
+    int exported = table.rows();
+    for (int r = 0; r < table.rows(); ++r) {
+        if (include && !include(r)) {
+            --exported;
+            continue;
+        }
+        if (progress)
+            progress(r);
+        if (!put(listRow(table, r, columns) + kCrLf))
+            return std::nullopt;
+    }
+    if (!put(closing()))
+        return std::nullopt;
+    return exported;
 }
 
 QString HtmlTableXls::row(const ExportTable& table, int row, const QList<int>& columns)
