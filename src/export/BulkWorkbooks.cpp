@@ -12,8 +12,7 @@ namespace velto::exporting {
 
 QString bulkWorkbookPath(const QString& appFolder, int excelKey)
 {
-    return platform::joinPath(appFolder, u"expexcel"_s,
-                              excelKey != 0 ? u"editmeminfo.xls"_s : u"adduser.xls"_s);
+    return platform::joinPath(appFolder, u"expexcel"_s, excelKey != 0 ? u"editmeminfo.xls"_s : u"adduser.xls"_s);
 }
 
 QString bulkWorkbookOpeningText(int excelKey)

@@ -20,8 +20,11 @@ using namespace Qt::StringLiterals;
 namespace velto::exporting {
 
 ExcelOpenWindow::ExcelOpenWindow(core::AppContext& context, int excelKey, QWidget* parent)
-    : PopupDialog(parent), m_context(context), m_excelKey(excelKey),
-      m_message(new QLabel(bulkWorkbookOpeningText(excelKey), this)), m_Timer1(new QTimer(this))
+    : PopupDialog(parent),
+      m_context(context),
+      m_excelKey(excelKey),
+      m_message(new QLabel(bulkWorkbookOpeningText(excelKey), this)),
+      m_Timer1(new QTimer(this))
 {
     setObjectName(u"frmExpExcel"_s);
     setModal(true);
@@ -61,8 +64,10 @@ void ExcelOpenWindow::openWorkbook()
 }
 
 CollectionKindWindow::CollectionKindWindow(core::AppContext& context, QWidget* parent)
-    : PopupDialog(parent), m_Option1_0(new QRadioButton(u"CMS"_s, this)),
-      m_Option1_1(new QRadioButton(u"OCR지로"_s, this)), m_Option1_2(new QRadioButton(u"전화결제"_s, this)),
+    : PopupDialog(parent),
+      m_Option1_0(new QRadioButton(u"CMS"_s, this)),
+      m_Option1_1(new QRadioButton(u"OCR지로"_s, this)),
+      m_Option1_2(new QRadioButton(u"전화결제"_s, this)),
       m_Option1_4(new QRadioButton(u"ARS결재"_s, this))
 {
     setObjectName(u"frmExpExcel2"_s);

@@ -60,9 +60,8 @@ void ExportListToExcel(core::AppContext& context, platform::CheckList& list, con
     const QString permit = ReadExcelPermit(context.db());
     std::optional<QString> choice;
     {
-        ColumnChoiceDialog dialog(context,
-                                  listColumnsToOffer(tableOf(list), lastCol, title, permit, session.SupportMode),
-                                  list.window());
+        ColumnChoiceDialog dialog(
+            context, listColumnsToOffer(tableOf(list), lastCol, title, permit, session.SupportMode), list.window());
         choice = dialog.execChoice();
     }
     if (!choice || choice->isEmpty())

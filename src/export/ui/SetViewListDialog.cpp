@@ -50,8 +50,11 @@ QToolButton* makeButton(QWidget* parent, int index, const QString& text)
 } // namespace
 
 SetViewListDialog::SetViewListDialog(core::AppContext& context, QWidget* parent)
-    : PopupDialog(parent), m_context(context), m_LV1_2(makeList(this, u"LV1_2"_s)),
-      m_LV1_3(makeList(this, u"LV1_3"_s)), m_scrmenu(new QPushButton(u"설정 저장(F5)"_s, this))
+    : PopupDialog(parent),
+      m_context(context),
+      m_LV1_2(makeList(this, u"LV1_2"_s)),
+      m_LV1_3(makeList(this, u"LV1_3"_s)),
+      m_scrmenu(new QPushButton(u"설정 저장(F5)"_s, this))
 {
     setObjectName(u"frmSetViewList"_s);
     setModal(true);
