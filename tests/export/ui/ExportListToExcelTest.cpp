@@ -4,7 +4,10 @@
 #include "platform/MessageBox.h"
 #include "platform/Paths.h"
 #include "platform/ui/CheckList.h"
+#include "core/Recordset.h"
 #include "export/HtmlTableXls.h"
+#include "export/ListColumns.h"
+#include "export/MemberColumns.h"
 #include "export/ui/ColumnChoiceDialog.h"
 #include "support/Files.h"
 #include "support/Find.h"
@@ -261,4 +264,58 @@ TEST_F(ExportListToExcelTest, AWriteFailureSaysSoAndLeavesNoHalfFile)
         }
     }
     EXPECT_EQ(opened(), 0);
+}
+
+// A report screen as the later ones work: its fixed columns, the saved set
+// appended to its query and its lists of widths and alignments, the rows in a
+// check-box list, then exported.
+TEST_F(ExportListToExcelTest, AScreenLoadsItsSavedColumnsIntoItsQueryAndExportsThem)
+{
+    m_t.createClientDatabase();
+    core::SessionState& s = m_t.session;
+    s.CompanyIndex = inx().toLongLong();
+    s.RecentMonths = {u"26-03"_s, u"26-02"_s, u"26-01"_s};
+    s.CodeCaseSql.fill(u"(CASE branch_inx WHEN 0 THEN '본사' END)"_s);
+    ASSERT_TRUE(exporting::BuildMemberColumns(s, {}).ok());
+    const QString db = s.clientDatabase();
+    m_t.db.ExecuteSql(u"INSERT INTO "_s + db
+                      + u".member_user (member_inx, username, jumin, branch_inx, pay_monthdefault) VALUES "
+                        u"(1, '김하나', '8001011234567', 0, 1234567), (2, '<이둘>', '', 0, 0)"_s);
+    m_t.db.ExecuteSql(u"INSERT INTO "_s + db
+                      + u".comboload (combodivide, combotext, combodata) VALUES ('frmDoc32_CMS', '2/14/41', '3')"_s);
+
+    const auto load = [&](const QString& div) { return exporting::Load_ListStr(m_t.db, u"frmDoc32"_s, div, u"CMS"_s); };
+    core::Recordset rs;
+    m_t.db.OpenRecordset(u"SELECT member_user.member_inx AS `번호`, member_user.username AS `고객명`"_s
+                             + load(u"L_sql"_s) + u" FROM "_s + db + u".member_user member_user ORDER BY member_inx"_s,
+                         {}, rs);
+    const QStringList widths = QString(u"600,1500"_s + load(u"L_wth"_s)).split(u',');
+    const QStringList aligns = QString(u"4,1"_s + load(u"L_aln"_s)).split(u',');
+    ASSERT_EQ(rs.fieldCount(), 5);
+    ASSERT_EQ(widths.size(), 5);
+    ASSERT_EQ(aligns.size(), 5);
+    platform::CheckList list;
+    for (int c = 0; c < rs.fieldCount(); ++c) {
+        const int grid = aligns[c].toInt();
+        list.AddColumn(rs.fieldName(c), widths[c].toInt(), grid == 7 ? 2 : grid == 4 ? 1 : 0);
+    }
+    for (; !rs.EOF_(); rs.MoveNext()) {
+        QStringList cells;
+        for (int c = 0; c < rs.fieldCount(); ++c)
+            cells.append(rs.text(c));
+        list.AddItem(cells.join(u'\t'));
+    }
+
+    const QString path = platform::joinPath(m_folder, u"report.xls"_s);
+    m_t.fileDialogs.answer(path);
+    m_t.messages.answerNo();
+    ChoiceDriver driver;
+    exporting::ExportListToExcel(m_t.ctx, list, u"원장정보"_s, static_cast<int16_t>(list.Cols() - 1), u"보고서"_s);
+    EXPECT_EQ(driver.offered, (QStringList{u"번호"_s, u"고객명"_s, u"지사"_s, u"주민/법인번호"_s, u"매출예정액"_s}));
+    const QString file = written(path);
+    EXPECT_TRUE(file.contains(u"<TD  class=xl25 >주민/법인번호</TD><TD  class=xl25 >매출예정액</TD></TR>"_s));
+    EXPECT_TRUE(file.contains(u"<TD  class=xl24  >8001011234567</TD>"_s)) << "the leading apostrophe is dropped";
+    EXPECT_TRUE(file.contains(u" >1,234,567 </TD></TR>"_s));
+    EXPECT_TRUE(file.contains(u"&lt;이둘&gt;"_s));
+    EXPECT_TRUE(file.contains(u" >0 </TD></TR>"_s));
 }
