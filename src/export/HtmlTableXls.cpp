@@ -221,13 +221,6 @@ QString escaped(const QString& text)
     return out;
 }
 
-QString withoutLeadingApostrophe(QString text)
-{
-    if (text.startsWith(u'\''))
-        text.remove(0, 1);
-    return text;
-}
-
 QString groupedThousands(const QString& digits)
 {
     QString out;
@@ -329,54 +322,118 @@ bool HtmlTableXls::wholeNumber(const QString& text, QString* digits, bool* negat
 
 namespace {
 
-QString tableCell(const QString& classPart, const QString& shown)
+// Cells are appended to their row as they are made: a large list is written
+// row by row, and a temporary text per cell part would cost more than the
+// conversion to CP949 itself.
+
+// A cell's text with "&", "<" and ">" as entities; a first "'" (kept by the
+// lists to hold number-like text as text) dropped after any line breaks that
+// are dropped; an empty result shown as one blank.
+void appendShownText(QString& out, QStringView text, bool dropApostrophe, bool dropLineBreaks)
 {
-    return u"<TD "_s + classPart + u" >"_s + shown + u"</TD>"_s;
+    const auto isBreak = [dropLineBreaks](QChar c) { return dropLineBreaks && (c == u'\n' || c == u'\r'); };
+    qsizetype i = 0;
+    if (dropApostrophe) {
+        while (i < text.size() && isBreak(text[i]))
+            ++i;
+        if (i < text.size() && text[i] == u'\'')
+            ++i;
+    }
+    const qsizetype before = out.size();
+    for (; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (c == u'&')
+            out += u"&amp;";
+        else if (c == u'<')
+            out += u"&lt;";
+        else if (c == u'>')
+            out += u"&gt;";
+        else if (!isBreak(c))
+            out += c;
+    }
+    if (out.size() == before)
+        out += u' ';
 }
 
-// A left or centre cell's text: one leading apostrophe (kept by the lists to
-// hold number-like text as text) removed, an empty text shown as one blank.
-QString textCellText(const QString& text, bool dropLineBreaks)
+void appendTextCell(QString& out, QStringView classPart, QStringView text, bool dropLineBreaks)
 {
-    QString t = text;
-    if (dropLineBreaks) {
-        t.remove(u'\n');
-        t.remove(u'\r');
-    }
-    QString shown = escaped(withoutLeadingApostrophe(t));
-    if (shown.isEmpty())
-        shown = u" "_s;
-    return shown;
+    out += u"<TD ";
+    out += classPart;
+    out += u" >";
+    appendShownText(out, text, true, dropLineBreaks);
+    out += u"</TD>";
 }
 
 // A right cell: a non-zero whole number with thousands separators and one
 // blank after it; zero and texts that are no number as zeroText.
-QString rightCell(const QString& text, const QString& zeroText)
+void appendRightCell(QString& out, const QString& text, QStringView zeroText)
 {
     QString digits;
     bool negative = false;
-    if (!HtmlTableXls::wholeNumber(text, &digits, &negative) || digits == u"0"_s)
-        return tableCell(u" class=xl26 x:num=\"0\" "_s + kNumberStyle, zeroText);
-    const QString sign = negative ? u"-"_s : QString();
-    return tableCell(u" class=xl26 x:num=\""_s + sign + digits + u"\" "_s + kNumberStyle,
-                     sign + groupedThousands(digits) + u' ');
+    out += u"<TD  class=xl26 x:num=\"";
+    if (!HtmlTableXls::wholeNumber(text, &digits, &negative) || digits == u"0"_s) {
+        out += u"0\" ";
+        out += kNumberStyle;
+        out += u" >";
+        out += zeroText;
+    } else {
+        if (negative)
+            out += u'-';
+        out += digits;
+        out += u"\" ";
+        out += kNumberStyle;
+        out += u" >";
+        if (negative)
+            out += u'-';
+        out += groupedThousands(digits);
+        out += u' ';
+    }
+    out += u"</TD>";
+}
+
+void appendGridCell(QString& out, const QString& text, bool headerRow, int alignment)
+{
+    if (headerRow) {
+        out += u"<TD  class=xl25  >";
+        out += escaped(text);
+        out += u"</TD>";
+        return;
+    }
+    switch (ruleOf(alignment)) {
+    case CellRule::Left:
+        appendTextCell(out, u" class=xl24 ", text, true);
+        return;
+    case CellRule::Centre:
+        appendTextCell(out, u" class=xl25  ", text, false);
+        return;
+    case CellRule::Right:
+        appendRightCell(out, text, u"0");
+        return;
+    }
+}
+
+void appendListCell(QString& out, const QString& text, int alignment)
+{
+    switch (alignment) {
+    case 1:
+        appendTextCell(out, u" class=xl25  ", text, false);
+        return;
+    case 2:
+        appendRightCell(out, text, u"0 ");
+        return;
+    default: // 0, and codes a list should not carry, are written as text
+        appendTextCell(out, u" class=xl24 ", text, true);
+        return;
+    }
 }
 
 } // namespace
 
 QString HtmlTableXls::cell(const QString& text, bool headerRow, int alignment)
 {
-    if (headerRow)
-        return tableCell(u" class=xl25 "_s, escaped(text));
-    switch (ruleOf(alignment)) {
-    case CellRule::Left:
-        return tableCell(u" class=xl24 "_s, textCellText(text, true));
-    case CellRule::Centre:
-        return tableCell(u" class=xl25  "_s, textCellText(text, false));
-    case CellRule::Right:
-        break;
-    }
-    return rightCell(text, u"0"_s);
+    QString out;
+    appendGridCell(out, text, headerRow, alignment);
+    return out;
 }
 
 QString HtmlTableXls::listHeading(const QString& heading)
@@ -386,19 +443,16 @@ QString HtmlTableXls::listHeading(const QString& heading)
 
 QString HtmlTableXls::listHeaderCell(const QString& heading)
 {
-    return tableCell(u" class=xl25"_s, textCellText(heading, false));
+    QString out = u"<TD  class=xl25 >"_s;
+    appendShownText(out, heading, true, false);
+    return out + u"</TD>"_s;
 }
 
 QString HtmlTableXls::listCell(const QString& text, int alignment)
 {
-    switch (alignment) {
-    case 1:
-        return cell(text, false, 4);
-    case 2:
-        return rightCell(text, u"0 "_s);
-    default: // 0, and codes a list should not carry, are written as text
-        return cell(text, false, 1);
-    }
+    QString out;
+    appendListCell(out, text, alignment);
+    return out;
 }
 
 QString HtmlTableXls::listHeaderRow(const ListTable& table, const QList<int>& columns)
@@ -411,10 +465,19 @@ QString HtmlTableXls::listHeaderRow(const ListTable& table, const QList<int>& co
 
 QString HtmlTableXls::listRow(const ListTable& table, int row, const QList<int>& columns)
 {
-    QString out = u"<TR>"_s;
-    for (const int col : columns)
-        out += listCell(table.text(row, col), table.alignment(col));
-    return out + u"</TR>"_s;
+    QString out;
+    out.reserve(8 + 96 * columns.size());
+    out += u"<TR>";
+    if (row >= 0 && row < table.rows()) {
+        const QStringList& cells = table.cells[row];
+        for (const int col : columns)
+            appendListCell(out, col >= 0 && col < cells.size() ? cells[col] : QString(), table.alignment(col));
+    } else {
+        for (const int col : columns)
+            appendListCell(out, QString(), table.alignment(col));
+    }
+    out += u"</TR>";
+    return out;
 }
 
 std::optional<int> HtmlTableXls::writeList(QIODevice& out, const ListTable& table, const QList<int>& columns,
@@ -446,11 +509,14 @@ std::optional<int> HtmlTableXls::writeList(QIODevice& out, const ListTable& tabl
 
 QString HtmlTableXls::row(const ExportTable& table, int row, const QList<int>& columns)
 {
-    QString out = u"<TR>"_s;
+    QString out;
+    out.reserve(8 + 96 * columns.size());
+    out += u"<TR>";
     const bool headerRow = row < table.fixedRows;
     for (const int col : columns)
-        out += cell(table.text(row, col), headerRow, table.alignment(col));
-    return out + u"</TR>"_s;
+        appendGridCell(out, table.text(row, col), headerRow, table.alignment(col));
+    out += u"</TR>";
+    return out;
 }
 
 bool HtmlTableXls::write(QIODevice& out, const ExportTable& table, const QList<int>& columns,
