@@ -48,6 +48,11 @@ INSERT IGNORE INTO kelt_1.comboload (cboinx, combodivide, combotext, combodata) 
     (20, 'c_info', '(회원) 구분', '1'), (21, 'c_info', '관리(B)', '2'), (22, 'c_info', '관리(C)', '3'),
     (23, 'c_info', '관리(D)', '4'), (24, 'c_info', '관리(E)', '5'), (25, 'c_info', '관리(F)', '6');
 
+-- Saved list columns of the withdrawal-file detail (지사, 휴대폰, 매출예정액, 월청구제한) and of the report
+-- per customer (휴대폰, 주소, 미수금).
+INSERT IGNORE INTO kelt_1.comboload (cboinx, combodivide, combotext, combodata) VALUES
+    (40, 'frmDoc32_CMS', '2/23/41/63', '4'), (41, 'frmDoc44_ALL', '23/19/42', '3');
+
 INSERT IGNORE INTO kelt_1.member_user (member_inx, ext_key, branch_inx, agency_inx, client_company, username,
     private_tel, signdate, settle_accounts, bank_code, account_no, account_name, account_jumin, start_date,
     `remove`, cms_status, account_divide, p_tax, pay_monthdefault, pay_nonpayment, total_prosspay, total_payment,

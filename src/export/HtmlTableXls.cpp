@@ -221,13 +221,6 @@ QString escaped(const QString& text)
     return out;
 }
 
-QString withoutLeadingApostrophe(QString text)
-{
-    if (text.startsWith(u'\''))
-        text.remove(0, 1);
-    return text;
-}
-
 QString groupedThousands(const QString& digits)
 {
     QString out;
@@ -327,56 +320,203 @@ bool HtmlTableXls::wholeNumber(const QString& text, QString* digits, bool* negat
     return true;
 }
 
+namespace {
+
+// Cells are appended to their row as they are made: a large list is written
+// row by row, and a temporary text per cell part would cost more than the
+// conversion to CP949 itself.
+
+// A cell's text with "&", "<" and ">" as entities; a first "'" (kept by the
+// lists to hold number-like text as text) dropped after any line breaks that
+// are dropped; an empty result shown as one blank.
+void appendShownText(QString& out, QStringView text, bool dropApostrophe, bool dropLineBreaks)
+{
+    const auto isBreak = [dropLineBreaks](QChar c) { return dropLineBreaks && (c == u'\n' || c == u'\r'); };
+    qsizetype i = 0;
+    if (dropApostrophe) {
+        while (i < text.size() && isBreak(text[i]))
+            ++i;
+        if (i < text.size() && text[i] == u'\'')
+            ++i;
+    }
+    const qsizetype before = out.size();
+    for (; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (c == u'&')
+            out += u"&amp;";
+        else if (c == u'<')
+            out += u"&lt;";
+        else if (c == u'>')
+            out += u"&gt;";
+        else if (!isBreak(c))
+            out += c;
+    }
+    if (out.size() == before)
+        out += u' ';
+}
+
+void appendTextCell(QString& out, QStringView classPart, QStringView text, bool dropLineBreaks)
+{
+    out += u"<TD ";
+    out += classPart;
+    out += u" >";
+    appendShownText(out, text, true, dropLineBreaks);
+    out += u"</TD>";
+}
+
+// A right cell: a non-zero whole number with thousands separators and one
+// blank after it; zero and texts that are no number as zeroText.
+void appendRightCell(QString& out, const QString& text, QStringView zeroText)
+{
+    QString digits;
+    bool negative = false;
+    out += u"<TD  class=xl26 x:num=\"";
+    if (!HtmlTableXls::wholeNumber(text, &digits, &negative) || digits == u"0"_s) {
+        out += u"0\" ";
+        out += kNumberStyle;
+        out += u" >";
+        out += zeroText;
+    } else {
+        if (negative)
+            out += u'-';
+        out += digits;
+        out += u"\" ";
+        out += kNumberStyle;
+        out += u" >";
+        if (negative)
+            out += u'-';
+        out += groupedThousands(digits);
+        out += u' ';
+    }
+    out += u"</TD>";
+}
+
+void appendGridCell(QString& out, const QString& text, bool headerRow, int alignment)
+{
+    if (headerRow) {
+        out += u"<TD  class=xl25  >";
+        out += escaped(text);
+        out += u"</TD>";
+        return;
+    }
+    switch (ruleOf(alignment)) {
+    case CellRule::Left:
+        appendTextCell(out, u" class=xl24 ", text, true);
+        return;
+    case CellRule::Centre:
+        appendTextCell(out, u" class=xl25  ", text, false);
+        return;
+    case CellRule::Right:
+        appendRightCell(out, text, u"0");
+        return;
+    }
+}
+
+void appendListCell(QString& out, const QString& text, int alignment)
+{
+    switch (alignment) {
+    case 1:
+        appendTextCell(out, u" class=xl25  ", text, false);
+        return;
+    case 2:
+        appendRightCell(out, text, u"0 ");
+        return;
+    default: // 0, and codes a list should not carry, are written as text
+        appendTextCell(out, u" class=xl24 ", text, true);
+        return;
+    }
+}
+
+} // namespace
+
 QString HtmlTableXls::cell(const QString& text, bool headerRow, int alignment)
 {
-    QString classPart;
-    QString shown;
-    if (headerRow) {
-        classPart = u" class=xl25 "_s;
-        shown = escaped(text);
+    QString out;
+    appendGridCell(out, text, headerRow, alignment);
+    return out;
+}
+
+QString HtmlTableXls::listHeading(const QString& heading)
+{
+    return escaped(heading);
+}
+
+QString HtmlTableXls::listHeaderCell(const QString& heading)
+{
+    QString out = u"<TD  class=xl25 >"_s;
+    appendShownText(out, heading, true, false);
+    return out + u"</TD>"_s;
+}
+
+QString HtmlTableXls::listCell(const QString& text, int alignment)
+{
+    QString out;
+    appendListCell(out, text, alignment);
+    return out;
+}
+
+QString HtmlTableXls::listHeaderRow(const ListTable& table, const QList<int>& columns)
+{
+    QString out = u"<TR>"_s;
+    for (const int col : columns)
+        out += listHeaderCell(table.headings.value(col));
+    return out + u"</TR>"_s;
+}
+
+QString HtmlTableXls::listRow(const ListTable& table, int row, const QList<int>& columns)
+{
+    QString out;
+    out.reserve(8 + 96 * columns.size());
+    out += u"<TR>";
+    if (row >= 0 && row < table.rows()) {
+        const QStringList& cells = table.cells[row];
+        for (const int col : columns)
+            appendListCell(out, col >= 0 && col < cells.size() ? cells[col] : QString(), table.alignment(col));
     } else {
-        switch (ruleOf(alignment)) {
-        case CellRule::Left: {
-            QString t = text;
-            t.remove(u'\n');
-            t.remove(u'\r');
-            shown = escaped(withoutLeadingApostrophe(t));
-            if (shown.isEmpty())
-                shown = u" "_s;
-            classPart = u" class=xl24 "_s;
-            break;
-        }
-        case CellRule::Centre:
-            shown = escaped(withoutLeadingApostrophe(text));
-            if (shown.isEmpty())
-                shown = u" "_s;
-            classPart = u" class=xl25  "_s;
-            break;
-        case CellRule::Right: {
-            QString digits;
-            bool negative = false;
-            if (!wholeNumber(text, &digits, &negative) || digits == u"0"_s) {
-                classPart = u" class=xl26 x:num=\"0\" "_s + kNumberStyle;
-                shown = u"0"_s;
-            } else {
-                const QString sign = negative ? u"-"_s : QString();
-                classPart = u" class=xl26 x:num=\""_s + sign + digits + u"\" "_s + kNumberStyle;
-                shown = sign + groupedThousands(digits) + u' ';
-            }
-            break;
-        }
-        }
+        for (const int col : columns)
+            appendListCell(out, QString(), table.alignment(col));
     }
-    return u"<TD "_s + classPart + u" >"_s + shown + u"</TD>"_s;
+    out += u"</TR>";
+    return out;
+}
+
+std::optional<int> HtmlTableXls::writeList(QIODevice& out, const ListTable& table, const QList<int>& columns,
+                                           const QString& heading, const std::function<bool(int)>& include,
+                                           const std::function<void(int)>& progress)
+{
+    using platform::Cp949;
+    const auto put = [&out](const QString& text) {
+        const QByteArray bytes = Cp949::encode(text);
+        return out.write(bytes) == bytes.size();
+    };
+    if (!put(head() + listHeading(heading) + kCrLf + tableOpen() + kCrLf + listHeaderRow(table, columns) + kCrLf))
+        return std::nullopt;
+    int exported = table.rows();
+    for (int r = 0; r < table.rows(); ++r) {
+        if (include && !include(r)) {
+            --exported;
+            continue;
+        }
+        if (progress)
+            progress(r);
+        if (!put(listRow(table, r, columns) + kCrLf))
+            return std::nullopt;
+    }
+    if (!put(closing()))
+        return std::nullopt;
+    return exported;
 }
 
 QString HtmlTableXls::row(const ExportTable& table, int row, const QList<int>& columns)
 {
-    QString out = u"<TR>"_s;
+    QString out;
+    out.reserve(8 + 96 * columns.size());
+    out += u"<TR>";
     const bool headerRow = row < table.fixedRows;
     for (const int col : columns)
-        out += cell(table.text(row, col), headerRow, table.alignment(col));
-    return out + u"</TR>"_s;
+        appendGridCell(out, table.text(row, col), headerRow, table.alignment(col));
+    out += u"</TR>";
+    return out;
 }
 
 bool HtmlTableXls::write(QIODevice& out, const ExportTable& table, const QList<int>& columns,

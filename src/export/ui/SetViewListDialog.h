@@ -1,0 +1,72 @@
+#pragma once
+
+#include "core/ui/PopupDialog.h"
+
+#include <QString>
+#include <QStringList>
+
+class QLabel;
+class QPushButton;
+class QToolButton;
+
+namespace velto::core {
+class AppContext;
+class DialogFrame;
+} // namespace velto::core
+
+namespace velto::platform {
+class CheckList;
+} // namespace velto::platform
+
+namespace velto::exporting {
+
+// The column set dialog of the file and report screens (frmSetViewList): the
+// columns a screen allows but does not show ("미표시 항목", LV1_2) and the ones
+// it shows in order ("표시 항목", LV1_3). A screen calls preLoad with its form
+// name and list variant, shows the dialog modally and loads its list the next
+// time through Load_ListStr (export/ListColumns.h); nothing is reloaded when
+// the dialog closes. Saving keeps the dialog open.
+class SetViewListDialog final : public core::PopupDialog
+{
+    Q_OBJECT
+
+public:
+    explicit SetViewListDialog(core::AppContext& context, QWidget* parent = nullptr);
+    Q_DISABLE_COPY_MOVE(SetViewListDialog)
+
+    // Fills both lists for the screen from its allowed columns and saved set;
+    // saved numbers the screen does not allow are skipped. Answers "".
+    QString preLoad(const QString& formName, const QString& variant);
+
+    platform::CheckList* hiddenList() const { return m_LV1_2; }
+    platform::CheckList* shownList() const { return m_LV1_3; }
+    // The column numbers of a list, in list order.
+    static QStringList numbersOf(const platform::CheckList& list);
+
+    void moveUp();       // scrBTN_4
+    void moveDown();     // scrBTN_5
+    void showSelected(); // scrBTN_6, double-click on 미표시 항목
+    void showAll();      // scrBTN_7
+    void hideSelected(); // scrBTN_8, double-click on 표시 항목
+    void hideAll();      // scrBTN_9
+    void save();         // scrmenu, F5
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void addColumnItem(platform::CheckList& list, const QString& key, const QString& number, const QString& title);
+    // Moves a row to the end of the other list.
+    void moveRow(platform::CheckList& from, int row, platform::CheckList& to);
+
+    core::AppContext& m_context;
+    QString m_formName;
+    QString m_variant;
+    core::DialogFrame* m_Image1 = nullptr;
+    QToolButton* m_img2 = nullptr;
+    platform::CheckList* m_LV1_2;
+    platform::CheckList* m_LV1_3;
+    QPushButton* m_scrmenu;
+};
+
+} // namespace velto::exporting
