@@ -95,14 +95,21 @@ TEST_F(ItemListTest, EachSearchFieldNarrowsAndRemovedItemsNeverShow)
     EXPECT_EQ(member::itemSearchFields(ItemPickerKind::WithSaleDefaults).last(), u"수금예정일"_s);
 }
 
-TEST_F(ItemListTest, AnEmptyListReadsNoRows)
+TEST_F(ItemListTest, OneCountThenOneListAndNoListWhenEmpty)
 {
     addItem(1, u"폐기상품"_s, 5000, 500, 1, 0, u"Y"_s);
-    const qlonglong before = t.statementsSent();
-    const member::ItemList list = member::loadItemList(t.db, ItemPickerKind::Plain, 1, u"상품"_s);
+    qlonglong before = t.statementsSent();
+    const member::ItemList none = member::loadItemList(t.db, ItemPickerKind::Plain, 1, u"상품"_s);
     EXPECT_EQ(t.statementsSent() - before, 1); // the count alone
-    EXPECT_EQ(list.count, 0);
-    EXPECT_EQ(list.rows.RecordCount(), 0);
+    EXPECT_EQ(none.count, 0);
+    EXPECT_EQ(none.rows.RecordCount(), 0);
+
+    for (int i = 2; i < 12; ++i)
+        addItem(i, u"상품"_s + QString::number(i), 1000, 100, 1, 0);
+    before = t.statementsSent();
+    const member::ItemList ten = member::loadItemList(t.db, ItemPickerKind::WithSaleDefaults, 1, u"상품"_s);
+    EXPECT_EQ(t.statementsSent() - before, 2);
+    EXPECT_EQ(ten.rows.RecordCount(), 10);
 }
 
 TEST(ItemPickTest, RowsAndSaleDefaultsFromAListRow)

@@ -33,7 +33,7 @@ ItemPickerWindow::ItemPickerWindow(core::AppContext& context, ItemPickerKind kin
     const bool withDefaults = kind == ItemPickerKind::WithSaleDefaults;
     setObjectName(withDefaults ? u"selectitem1"_s : u"selectitem2"_s);
     setModal(true);
-    resize(withDefaults ? 900 : 700, 440);
+    resize(withDefaults ? 900 : 740, 440);
 
     m_quantity = new QLineEdit(u"1"_s, this);
     m_quantity->setObjectName(u"Text1"_s);

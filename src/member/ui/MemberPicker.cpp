@@ -35,21 +35,27 @@ MemberPicker::MemberPicker(core::AppContext& context, MemberOpener& opener, QWid
 
     m_caption = new QLabel(this);
     m_caption->setObjectName(u"Label1"_s);
-    const QString headings[] = {QString(), u"상      호"_s, u"고  객  명"_s, u"예 금 주 명"_s, u"상 태"_s};
-    auto* headingRow = new QHBoxLayout;
-    for (int i = 0; i < 5; ++i) {
-        m_headings[i] = new QLabel(headings[i], this);
-        m_headings[i]->setObjectName(u"Label4_"_s + QString::number(i));
-        m_headings[i]->setAlignment(Qt::AlignCenter);
-        headingRow->addWidget(m_headings[i], 1);
-    }
 
     m_list = new platform::CheckList(this);
     m_list->setObjectName(u"LV1"_s);
     for (const Column& c : kColumns)
         m_list->AddColumn(c.heading, c.width, 0);
+    // The labels above the list are its visible headings, the first naming the searched field.
+    m_list->setHeaderHidden(true);
     m_list->installEventFilter(this);
     followWheel(m_list);
+
+    const QString headings[] = {QString(), u"상      호"_s, u"고  객  명"_s, u"예 금 주 명"_s, u"상 태"_s};
+    auto* headingRow = new QHBoxLayout;
+    headingRow->setSpacing(0);
+    headingRow->addSpacing(kColumns[0].width / platform::CheckList::kTwipsPerPixel + 2);
+    for (int i = 0; i < 5; ++i) {
+        m_headings[i] = new QLabel(headings[i], this);
+        m_headings[i]->setObjectName(u"Label4_"_s + QString::number(i));
+        m_headings[i]->setFixedWidth(kColumns[i + 1].width / platform::CheckList::kTwipsPerPixel);
+        headingRow->addWidget(m_headings[i]);
+    }
+    headingRow->addStretch();
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(6, 1, 6, 6);
