@@ -6,6 +6,7 @@
 
 #include <QButtonGroup>
 #include <QComboBox>
+#include <QEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -85,6 +86,7 @@ PostcodePicker::PostcodePicker(core::AppContext& context, QWidget* parent)
 
     m_list = new platform::CheckList(this);
     m_list->setObjectName(u"pv1"_s);
+    m_list->installEventFilter(this);
     followWheel(m_list);
 
     auto* layout = new QVBoxLayout(this);
@@ -166,8 +168,15 @@ void PostcodePicker::search()
         return;
     }
     m_list->setListIndex(0);
-    // The list hands its focus on to Text1, where the next search is typed.
-    m_place->setFocus();
+    m_list->setFocus();
+}
+
+bool PostcodePicker::eventFilter(QObject* watched, QEvent* event)
+{
+    // The list passes any focus it gets on to Text1, where the next search is typed.
+    if (watched == m_list && event->type() == QEvent::FocusIn)
+        m_place->setFocus();
+    return PopupDialog::eventFilter(watched, event);
 }
 
 void PostcodePicker::pick(int row)

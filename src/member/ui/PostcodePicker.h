@@ -46,6 +46,9 @@ public:
 
     platform::CheckList* list() const { return m_list; }
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void provinceChosen(int index);
     void kindChosen();

@@ -5,6 +5,7 @@
 #include "support/MessageRecorder.h"
 #include "support/TestDatabase.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -135,10 +136,19 @@ TEST_F(PostcodePickerTest, EscapeLeavesTheCallersBoxes)
 {
     member::PostcodePicker w(t.ctx);
     w.setTarget({&postcode, &address, &detail});
+    w.show();
+    QApplication::setActiveWindow(&w);
     find<QComboBox>(w, u"Combo1"_s)->setCurrentIndex(kSeoul);
     find<QComboBox>(w, u"Combo2"_s)->setCurrentIndex(kGangnam);
     find<QLineEdit>(w, u"Text1"_s)->setText(street);
     find<QPushButton>(w, u"search1"_s)->click();
+    QApplication::processEvents();
+    EXPECT_EQ(w.list()->ListCount(), 1);
+    // The focus ends in Text1, ready for the next search, even when the list is clicked.
+    EXPECT_EQ(QApplication::focusWidget(), find<QLineEdit>(w, u"Text1"_s));
+    w.list()->setFocus();
+    QApplication::processEvents();
+    EXPECT_EQ(QApplication::focusWidget(), find<QLineEdit>(w, u"Text1"_s));
     QTest::keyClick(&w, Qt::Key_Escape);
     EXPECT_EQ(w.result(), QDialog::Rejected);
     expectBoxesUnchanged();
