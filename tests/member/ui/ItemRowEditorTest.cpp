@@ -66,8 +66,7 @@ TEST_F(ItemRowEditorTest, OpensOnTheCallersRowWithItsCellsAndNarrowerColumns)
     EXPECT_EQ(rowOf(*editor.grid(), 4), rowOf(caller, 4));
     const int widths[] = {3217, 1304, 1565, 1043, 1652};
     for (int c = 0; c < 5; ++c) {
-        EXPECT_EQ(editor.grid()->ColWidth(c) / platform::FlexGrid::kTwipsPerPixel,
-                  widths[c] / platform::FlexGrid::kTwipsPerPixel);
+        EXPECT_EQ(editor.grid()->ColWidth(c), widths[c]);
         EXPECT_EQ(editor.grid()->ColAlignment(c), caller.ColAlignment(c));
     }
     EXPECT_EQ(box(editor, 0)->text(), u"품목3"_s);
