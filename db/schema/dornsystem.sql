@@ -117,6 +117,20 @@ CREATE TABLE IF NOT EXISTS dornsystem.comboload (
     KEY combodivide (combodivide)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb3 COLLATE=utf8mb3_unicode_ci;
 
+-- The parcel-number (지번) address table of the postcode picker; bungi is the
+-- parcel number, shown but never written into an address.
+CREATE TABLE IF NOT EXISTS dornsystem.zipcode (
+    inx INT NOT NULL AUTO_INCREMENT,
+    zipcode VARCHAR(7) NOT NULL DEFAULT '',
+    sido VARCHAR(20) NOT NULL DEFAULT '',
+    gugun VARCHAR(20) NOT NULL DEFAULT '',
+    dong VARCHAR(40) NOT NULL DEFAULT '',
+    ri VARCHAR(40) NOT NULL DEFAULT '',
+    bungi VARCHAR(30) NOT NULL DEFAULT '',
+    PRIMARY KEY (inx),
+    KEY zipcode (zipcode)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb3 COLLATE=utf8mb3_unicode_ci;
+
 -- Bill lines of each client (bill name, two message lines, notice); a history
 -- of rows per client, the highest inx is the one in force.
 CREATE TABLE IF NOT EXISTS dornsystem.cash_title (

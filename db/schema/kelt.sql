@@ -101,6 +101,27 @@ CREATE TABLE IF NOT EXISTS @CLIENT_DB@.comboload (
     KEY combodivide (combodivide)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb3 COLLATE=utf8mb3_unicode_ci;
 
+-- The client's item master (price list). The total of an item is item_pay + item_tax;
+-- item_agreement is the instalment total (sales kind 3) or the months (kind 4).
+-- remove_item 'Y' marks a removed item, which the pickers never list.
+CREATE TABLE IF NOT EXISTS @CLIENT_DB@.item (
+    item_inx INT NOT NULL AUTO_INCREMENT,
+    item_name VARCHAR(32) NOT NULL DEFAULT '',
+    item_stan VARCHAR(14) NOT NULL DEFAULT '',
+    item_pay BIGINT NOT NULL DEFAULT 0,
+    item_tax BIGINT NOT NULL DEFAULT 0,
+    item_agreement BIGINT NOT NULL DEFAULT 0,
+    item_saleday VARCHAR(2) NOT NULL DEFAULT '',
+    item_collday VARCHAR(2) NOT NULL DEFAULT '',
+    item_memo VARCHAR(30) NOT NULL DEFAULT '',
+    account_divide CHAR(1) NOT NULL DEFAULT '1',
+    settle_accounts VARCHAR(3) NOT NULL DEFAULT '1',
+    p_tax VARCHAR(3) NOT NULL DEFAULT '0',
+    remove_item CHAR(1) NOT NULL DEFAULT 'N',
+    PRIMARY KEY (item_inx),
+    KEY remove_item (remove_item)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb3 COLLATE=utf8mb3_unicode_ci;
+
 -- Data records of received EB11 files (applications lodged at banks); reg_date is "yyyymmdd".
 CREATE TABLE IF NOT EXISTS @CLIENT_DB@.file_ea11 (
     ea11_inx BIGINT NOT NULL AUTO_INCREMENT,
