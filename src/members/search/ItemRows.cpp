@@ -1,0 +1,83 @@
+#include "members/search/ItemRows.h"
+
+#include "shared/FormHelpers.h"
+
+#include <cmath>
+
+using namespace Qt::StringLiterals;
+
+namespace velto::members {
+
+std::optional<double> readNumber(const QString& text)
+{
+    QString t = text.trimmed();
+    t.remove(u',');
+    if (t.isEmpty())
+        return std::nullopt;
+    bool ok = false;
+    const double value = t.toDouble(&ok);
+    if (!ok || !std::isfinite(value) || std::abs(value) >= 9.0e15)
+        return std::nullopt;
+    return value;
+}
+
+std::optional<int64_t> wholePart(const QString& text)
+{
+    const std::optional<double> value = readNumber(text);
+    if (!value)
+        return std::nullopt;
+    return static_cast<int64_t>(std::floor(*value));
+}
+
+QString pickQuantity(const QString& text)
+{
+    const std::optional<int64_t> whole = wholePart(text);
+    return whole && *whole >= 1 ? text : u"1"_s;
+}
+
+std::optional<QString> lineAmount(const QString& unitPrice, const QString& quantity)
+{
+    const std::optional<int64_t> price = wholePart(unitPrice);
+    const std::optional<int64_t> count = wholePart(quantity);
+    if (!price || !count)
+        return std::nullopt;
+    return shared::formatThousands(*price * *count);
+}
+
+QString formattedPrice(const QString& text)
+{
+    const std::optional<double> value = readNumber(text);
+    return shared::formatThousands(value ? static_cast<int64_t>(std::llround(*value)) : 0);
+}
+
+QString plainPrice(const QString& text)
+{
+    const std::optional<double> value = readNumber(text);
+    return value ? QString::number(std::llround(*value)) : text;
+}
+
+ItemRowCheck checkEditedRow(const QString& name, const QString& spec, const QString& price, const QString& quantity)
+{
+    ItemRowCheck check;
+    if (name.trimmed().isEmpty()) {
+        check.message = u"품목명을 입력하십시요."_s;
+        check.focus = ItemRowCheck::Focus::Name;
+        return check;
+    }
+    const QString unit = formattedPrice(price);
+    const std::optional<int64_t> count = wholePart(quantity);
+    if (!count) {
+        check.message = u"수량이 잘못되었습니다."_s;
+        check.focus = ItemRowCheck::Focus::Quantity;
+        return check;
+    }
+    if (*count < 1) {
+        check.message = u"수량이 잘못되었습니다.(1이상)"_s;
+        check.focus = ItemRowCheck::Focus::Quantity;
+        return check;
+    }
+    check.row = ItemRow{name, spec, unit, quantity, lineAmount(unit, quantity).value_or(QString())};
+    return check;
+}
+
+} // namespace velto::members

@@ -1,0 +1,60 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <cstdint>
+#include <optional>
+
+namespace velto::members {
+
+// The rules of the item rows of the registration screen and the customer card
+// (columns 품목명, 규격, 공급가액, 수량, 합계금액), shared by the item pickers and
+// the item-row editor.
+
+// One row of a caller's item grid, as its five cells.
+struct ItemRow
+{
+    QString name;
+    QString spec;
+    QString unitPrice; // with thousands separators
+    QString quantity;  // as typed
+    QString amount;    // "#,0"
+
+    QStringList cells() const { return {name, spec, unitPrice, quantity, amount}; }
+};
+
+// A text read as a number the way the boxes show them: blanks around it and
+// thousands separators accepted. Nothing for any other text.
+std::optional<double> readNumber(const QString& text);
+// The whole part (rounded down) of a text that reads as a number.
+std::optional<int64_t> wholePart(const QString& text);
+
+// The quantity a pick gives: the box's text, or "1" when it is not a number or
+// its whole part is below 1.
+QString pickQuantity(const QString& text);
+
+// The line amount: the whole part of the unit price times the whole part of
+// the quantity, in the format "#,0"; nothing when either is not a number.
+std::optional<QString> lineAmount(const QString& unitPrice, const QString& quantity);
+
+// The unit price as "변경" writes it: "0" for an empty or non-numeric text,
+// otherwise the number rounded to a whole and formatted "#,0".
+QString formattedPrice(const QString& text);
+// The price box's text while the user is in it: a number without separators
+// (format "0"); any other text stays as it is.
+QString plainPrice(const QString& text);
+
+// What "변경" of the item-row editor makes of its four boxes: the row to write,
+// or the message and the box to go back to.
+struct ItemRowCheck
+{
+    enum class Focus { None, Name, Quantity };
+
+    std::optional<ItemRow> row;
+    QString message;
+    Focus focus = Focus::None;
+};
+ItemRowCheck checkEditedRow(const QString& name, const QString& spec, const QString& price, const QString& quantity);
+
+} // namespace velto::members

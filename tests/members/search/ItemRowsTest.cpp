@@ -1,0 +1,82 @@
+#include "members/search/ItemRows.h"
+
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+using namespace velto;
+
+namespace {
+
+TEST(ItemRowsTest, LineAmountTakesTheWholePartsOfPriceAndQuantity)
+{
+    struct Case
+    {
+        QString price, quantity;
+        std::optional<QString> amount;
+    };
+    const Case cases[] = {
+        {u"11,000"_s, u"3"_s, u"33,000"_s},
+        {u"11000"_s, u"1.5"_s, u"11,000"_s},
+        {u" 1,200,000 "_s, u"2"_s, u"2,400,000"_s},
+        {u"999.9"_s, u"2"_s, u"1,998"_s},
+        {u"abc"_s, u"2"_s, std::nullopt},
+        {u"1000"_s, u""_s, std::nullopt},
+        {u"0"_s, u"7"_s, u"0"_s},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(members::lineAmount(c.price, c.quantity), c.amount)
+            << c.price.toStdString() << " x " << c.quantity.toStdString();
+}
+
+TEST(ItemRowsTest, PickQuantityFallsBackToOne)
+{
+    const std::pair<QString, QString> cases[] = {{u"3"_s, u"3"_s},     {u"0"_s, u"1"_s},    {u"0.9"_s, u"1"_s},
+                                                 {u"x"_s, u"1"_s},     {u""_s, u"1"_s},     {u"-2"_s, u"1"_s},
+                                                 {u"1.5"_s, u"1.5"_s}, {u"500"_s, u"500"_s}};
+    for (const auto& [typed, taken] : cases)
+        EXPECT_EQ(members::pickQuantity(typed), taken) << typed.toStdString();
+}
+
+TEST(ItemRowsTest, PriceFormatsForTheBoxAndForTheRow)
+{
+    EXPECT_EQ(members::formattedPrice(u"abc"_s), u"0"_s);
+    EXPECT_EQ(members::formattedPrice(u""_s), u"0"_s);
+    EXPECT_EQ(members::formattedPrice(u"1234567"_s), u"1,234,567"_s);
+    EXPECT_EQ(members::formattedPrice(u"1,000.5"_s), u"1,001"_s);
+    EXPECT_EQ(members::plainPrice(u"11,000"_s), u"11000"_s);
+    EXPECT_EQ(members::plainPrice(u"abc"_s), u"abc"_s);
+}
+
+TEST(ItemRowsTest, ChangeChecksNameThenQuantity)
+{
+    using Focus = members::ItemRowCheck::Focus;
+    struct Case
+    {
+        QString name, price, quantity;
+        QString message;
+        Focus focus;
+    };
+    const Case refused[] = {
+        {u"  "_s, u"1000"_s, u"1"_s, u"품목명을 입력하십시요."_s, Focus::Name},
+        {u"회비"_s, u"1000"_s, u"0"_s, u"수량이 잘못되었습니다.(1이상)"_s, Focus::Quantity},
+        {u"회비"_s, u"1000"_s, u"x"_s, u"수량이 잘못되었습니다."_s, Focus::Quantity},
+    };
+    for (const Case& c : refused) {
+        const members::ItemRowCheck check = members::checkEditedRow(c.name, u""_s, c.price, c.quantity);
+        EXPECT_FALSE(check.row);
+        EXPECT_EQ(check.message, c.message);
+        EXPECT_EQ(check.focus, c.focus);
+    }
+
+    const members::ItemRowCheck zeroPrice = members::checkEditedRow(u"회비"_s, u"규격"_s, u"abc"_s, u"2"_s);
+    ASSERT_TRUE(zeroPrice.row);
+    EXPECT_EQ(zeroPrice.row->cells(), (QStringList{u"회비"_s, u"규격"_s, u"0"_s, u"2"_s, u"0"_s}));
+
+    const members::ItemRowCheck fraction = members::checkEditedRow(u"회비"_s, u""_s, u"10000"_s, u"1.5"_s);
+    ASSERT_TRUE(fraction.row);
+    EXPECT_EQ(fraction.row->quantity, u"1.5"_s);
+    EXPECT_EQ(fraction.row->unitPrice, u"10,000"_s);
+    EXPECT_EQ(fraction.row->amount, u"10,000"_s);
+}
+
+} // namespace
