@@ -4,12 +4,14 @@
 #include "shared/ui/SharedScreens.h"
 #include "mainwin/ui/MainWindow.h"
 #include "mainwin/ui/MainwinScreens.h"
+#include "members/search/ui/MemberSearchScreens.h"
 
 namespace velto::app {
 
 void registerAllScreens(core::ScreenRegistry& screens)
 {
     shared::registerSharedScreens(screens);
+    members::registerMemberSearchScreens(screens);
     mainwin::registerMainwinScreens(screens);
 }
 

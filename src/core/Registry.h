@@ -85,6 +85,8 @@ inline constexpr UserSettingKey MainLeft{u"VeltoCMS", u"Settings", u"MainLeft"};
 inline constexpr UserSettingKey MainTop{u"VeltoCMS", u"Settings", u"MainTop"};
 inline constexpr UserSettingKey MainWidth{u"VeltoCMS", u"Settings", u"MainWidth"};
 inline constexpr UserSettingKey MainHeight{u"VeltoCMS", u"Settings", u"MainHeight"};
+// The member search's saved list positions: the key is this name followed by the list's number.
+inline constexpr UserSettingKey SearchComboKey{u"VeltoCMS", u"Settings", u"ComboKey", u"0"};
 // The login id of the last successful sign-in.
 inline constexpr UserSettingKey rememberedLoginId{u"dornsystem", u"saveid", u"id"};
 } // namespace UserSettingKeys

@@ -35,6 +35,11 @@ FlexGrid::FlexGrid(QWidget* parent) : QTableView(parent), m_model(new FlexGridMo
     connect(m_model, &QAbstractItemModel::rowsInserted, this, follow);
     connect(m_model, &QAbstractItemModel::rowsRemoved, this, follow);
     m_twips = QList<int>(Cols(), -1);
+    connect(m_model, &QAbstractItemModel::modelReset, this, &FlexGrid::scheduleMerge);
+    connect(m_model, &QAbstractItemModel::layoutChanged, this, &FlexGrid::scheduleMerge);
+    connect(m_model, &QAbstractItemModel::rowsInserted, this, &FlexGrid::scheduleMerge);
+    connect(m_model, &QAbstractItemModel::rowsRemoved, this, &FlexGrid::scheduleMerge);
+    connect(m_model, &QAbstractItemModel::dataChanged, this, &FlexGrid::scheduleMerge);
 }
 
 FlexGrid::~FlexGrid() = default;
@@ -198,8 +203,49 @@ void FlexGrid::Sort(int col, bool ascending)
 
 void FlexGrid::headerClicked(int section)
 {
+    Q_EMIT headerColumnClicked(section);
+    if (!m_sortOnHeaderClick)
+        return;
     const bool ascending = !(section == m_sortCol && m_sortAscending);
     Sort(section, ascending);
+}
+
+void FlexGrid::setMergeCol(int col, bool merge)
+{
+    m_mergeCols.removeAll(col);
+    if (merge)
+        m_mergeCols.append(col);
+    applyMerges();
+}
+
+// A fill writes cell after cell: the spans are laid once, after it.
+void FlexGrid::scheduleMerge()
+{
+    if (m_mergeCols.isEmpty() || m_mergePending)
+        return;
+    m_mergePending = true;
+    QMetaObject::invokeMethod(this, &FlexGrid::applyMerges, Qt::QueuedConnection);
+}
+
+void FlexGrid::applyMerges()
+{
+    m_mergePending = false;
+    clearSpans();
+    const int rows = m_model->rowCount();
+    for (const int col : std::as_const(m_mergeCols)) {
+        if (col < 0 || col >= Cols())
+            continue;
+        int first = 0;
+        for (int r = 1; r <= rows; ++r) {
+            const bool same =
+                r < rows && m_model->text(m_model->toGridRow(r), col) == m_model->text(m_model->toGridRow(first), col);
+            if (same)
+                continue;
+            if (r - first > 1)
+                setSpan(first, col, r - first, 1);
+            first = r;
+        }
+    }
 }
 
 } // namespace velto::platform

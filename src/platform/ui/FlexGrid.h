@@ -12,7 +12,8 @@ class FlexGridModel;
 // use: rows and columns counted from the fixed (header) rows, widths in twips
 // (15 to a pixel), alignment codes 1 left, 4 centre, 7 right (9, the default,
 // puts numbers right and text left). A click on a header sorts by that column,
-// ascending first and descending on a second click on the same column.
+// ascending first and descending on a second click on the same column, unless
+// the screen takes the header click to sort on its own terms.
 class FlexGrid final : public QTableView
 {
     Q_OBJECT
@@ -57,9 +58,20 @@ public:
     // The header click's sort, also for screens that sort on their own.
     void Sort(int col, bool ascending);
 
+    // Off: a header click only announces headerColumnClicked and the screen
+    // sorts (it prepares the cells first and restores them after). On by default.
+    void setSortOnHeaderClick(bool on) { m_sortOnHeaderClick = on; }
+    bool sortOnHeaderClick() const { return m_sortOnHeaderClick; }
+
+    // Equal neighbours in a merged column show as one cell over their rows.
+    void setMergeCol(int col, bool merge);
+    bool MergeCol(int col) const { return m_mergeCols.contains(col); }
+
     FlexGridModel* gridModel() const { return m_model; }
 
 Q_SIGNALS:
+    // A click on a header (the fixed rows), whether or not the grid sorts.
+    void headerColumnClicked(int col);
     // A double click on a data row, in grid coordinates.
     void rowDoubleClicked(int row);
 
@@ -68,6 +80,8 @@ private:
     void currentCellChanged(const QModelIndex& current);
     void applyCurrent();
     void applyWidths();
+    void scheduleMerge();
+    void applyMerges();
 
     FlexGridModel* m_model;
     QList<int> m_twips; // per column; -1: the view's default width
@@ -75,6 +89,9 @@ private:
     int m_col = 1;
     int m_sortCol = -1;
     bool m_sortAscending = true;
+    bool m_sortOnHeaderClick = true;
+    QList<int> m_mergeCols;
+    bool m_mergePending = false;
 };
 
 } // namespace velto::platform

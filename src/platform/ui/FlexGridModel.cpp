@@ -310,10 +310,37 @@ void FlexGridModel::sortRows(int col, bool ascending)
         return;
     Q_EMIT layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
     const int n = rowCount();
+    // Each cell is read once, as compareCells reads it: empty, number or text.
+    struct Key
+    {
+        int kind = 0; // 0 empty, 1 number, 2 text
+        double number = 0;
+        QString text;
+    };
+    QList<Key> keys(n);
+    for (int i = 0; i < n; ++i) {
+        const QString& cell = m_cells[toGridRow(i)][col];
+        Key& key = keys[i];
+        if (cell.trimmed().isEmpty())
+            key.kind = 0;
+        else if (readNumber(cell, &key.number))
+            key.kind = 1;
+        else
+            key = {2, 0, cell};
+    }
+    const auto compare = [&keys](int l, int r) {
+        const Key& a = keys[l];
+        const Key& b = keys[r];
+        if (a.kind != b.kind)
+            return a.kind < b.kind ? -1 : 1;
+        if (a.kind == 1)
+            return a.number < b.number ? -1 : (a.number > b.number ? 1 : 0);
+        return a.kind == 2 ? a.text.compare(b.text, Qt::CaseInsensitive) : 0;
+    };
     QList<int> order(n);
     std::iota(order.begin(), order.end(), 0);
     std::stable_sort(order.begin(), order.end(), [&](int l, int r) {
-        const int c = compareCells(m_cells[toGridRow(l)][col], m_cells[toGridRow(r)][col]);
+        const int c = compare(l, r);
         return ascending ? c < 0 : c > 0;
     });
     QList<QStringList> sorted;
