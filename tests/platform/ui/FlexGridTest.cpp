@@ -3,6 +3,7 @@
 #include "platform/ui/FlexGridModel.h"
 
 #include <QAbstractItemModelTester>
+#include <QCoreApplication>
 #include <QHeaderView>
 #include <QTest>
 
@@ -154,6 +155,46 @@ TEST(FlexGridTest, HeaderClickSortsAscendingThenDescendingNumbersAsNumbers)
     EXPECT_EQ(column(grid, 0), (QStringList{u"마"_s, u"라"_s, u"다"_s, u"나"_s, u"가"_s}));
     clickHeader(grid, 0);
     EXPECT_EQ(column(grid, 0), (QStringList{u"가"_s, u"나"_s, u"다"_s, u"라"_s, u"마"_s}));
+}
+
+TEST(FlexGridTest, HeaderClickHandedToTheScreenLeavesTheRowsToIt)
+{
+    FlexGrid grid;
+    grid.resize(600, 300);
+    grid.show();
+    fill(grid, u"이름\t금액"_s, {u"다\t1,200"_s, u"가\t95"_s});
+    QList<int> clicked;
+    QObject::connect(&grid, &FlexGrid::headerColumnClicked, &grid, [&clicked](int col) { clicked.append(col); });
+
+    clickHeader(grid, 0);
+    EXPECT_EQ(column(grid, 0), (QStringList{u"가"_s, u"다"_s})) << "the grid sorts on its own by default";
+    grid.setSortOnHeaderClick(false);
+    clickHeader(grid, 1);
+    clickHeader(grid, 0);
+    EXPECT_EQ(column(grid, 0), (QStringList{u"가"_s, u"다"_s}))
+        << "a screen that sorts itself gets the rows as they are";
+    EXPECT_EQ(clicked, (QList<int>{0, 1, 0}));
+}
+
+TEST(FlexGridTest, MergedColumnShowsEqualNeighboursAsOneCell)
+{
+    FlexGrid grid;
+    fill(grid, u"키\t이름"_s, {u"A\t1"_s, u"A\t2"_s, u"B\t3"_s, u"A\t4"_s, u"C\t5"_s, u"C\t6"_s, u"C\t7"_s});
+    grid.setMergeCol(0, true);
+    EXPECT_TRUE(grid.MergeCol(0));
+    // Model rows: A A B A C C C.
+    const std::tuple<int, int> spans[] = {{0, 2}, {2, 1}, {3, 1}, {4, 3}};
+    for (const auto& [row, span] : spans)
+        EXPECT_EQ(grid.rowSpan(row, 0), span) << row;
+    EXPECT_EQ(grid.rowSpan(0, 1), 1) << "other columns stay cell by cell";
+
+    // A later fill lays the spans anew once the cells are in.
+    grid.setTextMatrix(3, 0, u"B"_s);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(grid.rowSpan(2, 0), 2);
+    grid.setMergeCol(0, false);
+    EXPECT_EQ(grid.rowSpan(0, 0), 1);
+    EXPECT_EQ(grid.rowSpan(4, 0), 1);
 }
 
 TEST(FlexGridTest, CurrentCellFollowsTheSelection)
