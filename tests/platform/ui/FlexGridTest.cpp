@@ -189,7 +189,7 @@ TEST(FlexGridTest, MergedColumnShowsEqualNeighboursAsOneCell)
     EXPECT_EQ(grid.rowSpan(0, 1), 1) << "other columns stay cell by cell";
 
     // A later fill lays the spans anew once the cells are in.
-    grid.setTextMatrix(3, 0, u"B"_s);
+    grid.setTextMatrix(4, 0, u"B"_s); // model row 3
     QCoreApplication::processEvents();
     EXPECT_EQ(grid.rowSpan(2, 0), 2);
     grid.setMergeCol(0, false);

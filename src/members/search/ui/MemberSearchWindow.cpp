@@ -249,7 +249,7 @@ void MemberSearchWindow::buildControls()
     connect(m_cbo[5], &QComboBox::currentIndexChanged, this, [this] { salesKindChanged(); });
     connect(m_cbo[9], &QComboBox::currentIndexChanged, this, [this] { cmsStateChanged(); });
     connect(m_infoButton, &QToolButton::clicked, this, [this] {
-        m_infoPanel->setVisible(!m_infoPanel->isVisible());
+        m_infoPanel->setVisible(m_infoPanel->isHidden());
         m_infoPanel->raise();
     });
     connect(close, &QPushButton::clicked, m_infoPanel, &QWidget::hide);
