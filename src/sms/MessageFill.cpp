@@ -39,10 +39,10 @@ QString convertOldForm(QString text)
 {
     // The order matters only in that it is the order templates were always
     // converted in: "[$pm0" is caught by "[$pm" first, with the same outcome.
-    const char16_t* lower[14] = {u"[$pm", u"[@PM", u"[$c",   u"[@C",    u"[$u",  u"[@U",   u"[$p",
-                                 u"[@P",  u"[$d", u"[@D",    u"[$pm0",  u"[@PM0", u"[$p0", u"[@P0"};
-    const char16_t* upper[14] = {u"[$PM", u"[@PM", u"[$C",   u"[@C",    u"[$U",  u"[@U",   u"[$P",
-                                 u"[@P",  u"[$D", u"[@D",    u"[$PM0",  u"[@PM0", u"[$P0", u"[@P0"};
+    const char16_t* lower[14] = {u"[$pm", u"[@PM", u"[$c", u"[@C",   u"[$u",   u"[@U",  u"[$p",
+                                 u"[@P",  u"[$d",  u"[@D", u"[$pm0", u"[@PM0", u"[$p0", u"[@P0"};
+    const char16_t* upper[14] = {u"[$PM", u"[@PM", u"[$C", u"[@C",   u"[$U",   u"[@U",  u"[$P",
+                                 u"[@P",  u"[$D",  u"[@D", u"[$PM0", u"[@PM0", u"[$P0", u"[@P0"};
     replaceAll(text, lower);
     replaceAll(text, upper);
     return text;
@@ -50,8 +50,8 @@ QString convertOldForm(QString text)
 
 QString raiseCase(QString text)
 {
-    const char16_t* pairs[14] = {u"[@pm", u"[@PM", u"[@c",  u"[@C",   u"[@u",   u"[@U",  u"[@p",
-                                 u"[@P",  u"[@d",  u"[@D",  u"[@pm0", u"[@PM0", u"[@p0", u"[@P0"};
+    const char16_t* pairs[14] = {u"[@pm", u"[@PM", u"[@c", u"[@C",   u"[@u",   u"[@U",  u"[@p",
+                                 u"[@P",  u"[@d",  u"[@D", u"[@pm0", u"[@PM0", u"[@p0", u"[@P0"};
     replaceAll(text, pairs);
     return text;
 }
@@ -109,8 +109,8 @@ QString overLimitMessage(int32_t count, int limit)
 {
     const QString what = limit == kLmsLimit ? u"한글 1000자, 영문 2000자"_s : u"한글 45자, 영문 90자"_s;
     return u"고객 별 보낼 메세지 중 "_s + QString::number(count) + u" 건이 제한 길이보다 길어\n"_s
-           + u"메세지 끝부분이 잘려 보내지게 됩니다.\n\n"_s + u"※ 제한 길이 : "_s + QString::number(limit)
-           + u"Byte ("_s + what + u")\n\n"_s + u"보낼 메세지를 수정하시거나 LMS를 이용해 주시기 바랍니다."_s;
+           + u"메세지 끝부분이 잘려 보내지게 됩니다.\n\n"_s + u"※ 제한 길이 : "_s + QString::number(limit) + u"Byte ("_s
+           + what + u")\n\n"_s + u"보낼 메세지를 수정하시거나 LMS를 이용해 주시기 바랍니다."_s;
 }
 
 } // namespace velto::sms

@@ -1,9 +1,8 @@
 #include "sms/QueueRows.h"
 
-#include "sms/SmsSender.h"
-
 #include "core/AppContext.h"
 #include "core/Clock.h"
+#include "sms/SmsSender.h"
 
 #include <QThread>
 
@@ -70,7 +69,8 @@ QString BizMsgQueue::insertSql(MessageType type, int rows)
                         u"DEST_NAME, SEND_PHONE, SEND_NAME, SUBJECT, MSG_BODY, CINFO) VALUES "_s
                       : u"INSERT INTO bizclient.BIZ_MSG (MSG_TYPE, CMID, REQUEST_TIME, SEND_TIME, DEST_PHONE, "
                         u"DEST_NAME, SEND_PHONE, SEND_NAME, MSG_BODY, CINFO) VALUES "_s;
-    const QString one = lms ? u"(?, ?, NOW(), NOW(), ?, ?, ?, ?, ?, ?, ?)"_s : u"(?, ?, NOW(), NOW(), ?, ?, ?, ?, ?, ?)"_s;
+    const QString one =
+        lms ? u"(?, ?, NOW(), NOW(), ?, ?, ?, ?, ?, ?, ?)"_s : u"(?, ?, NOW(), NOW(), ?, ?, ?, ?, ?, ?)"_s;
     sql.reserve(sql.size() + rows * (one.size() + 2));
     for (int i = 0; i < rows; ++i) {
         if (i > 0)

@@ -1,8 +1,7 @@
 #pragma once
 
-#include "sms/MessageFill.h"
-
 #include "core/Database.h"
+#include "sms/MessageFill.h"
 
 #include <QDateTime>
 #include <QList>

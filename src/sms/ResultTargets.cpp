@@ -1,9 +1,8 @@
 #include "sms/ResultTargets.h"
 
-#include "sms/MessageFill.h"
-
 #include "core/Recordset.h"
 #include "core/SessionState.h"
+#include "sms/MessageFill.h"
 
 using namespace Qt::StringLiterals;
 
@@ -157,8 +156,8 @@ QString fileDateOf(const QString& searchFileName)
 
 QString resultCountSql(const QString& clientDb, int16_t kind, int resultType)
 {
-    QString sql = u"SELECT COUNT(DISTINCT m.member_inx)"_s + fromClause(clientDb, kind)
-                  + registrationCondition(kind, resultType);
+    QString sql =
+        u"SELECT COUNT(DISTINCT m.member_inx)"_s + fromClause(clientDb, kind) + registrationCondition(kind, resultType);
     if (needsPositiveSum(kind))
         sql += u" AND ("_s + rowValue(kind, resultType) + u") > 0"_s;
     return sql;
@@ -169,10 +168,10 @@ ResultTargets resultTargetQueries(const QString& clientDb, int16_t kind, int res
     ResultTargets out;
     out.amountTitle = amountTitleOf(kind, resultType);
     out.titledLabels = summing(kind);
-    out.guideLine = summing(kind) ? u"메시지 작성 : [@C] 업체명 [@U] 고객명 [@PM] "_s + out.amountTitle
-                                        + u" [@P] 미수금 [@D] 이체예정일 [@PM0] "_s + out.amountTitle
-                                        + u"(,) [@P0] 미수금(,)"_s
-                                  : generalGuideLine();
+    out.guideLine = summing(kind)
+                        ? u"메시지 작성 : [@C] 업체명 [@U] 고객명 [@PM] "_s + out.amountTitle
+                              + u" [@P] 미수금 [@D] 이체예정일 [@PM0] "_s + out.amountTitle + u"(,) [@P0] 미수금(,)"_s
+                        : generalGuideLine();
     const QString key = kind == NoticeKind::DonationReceipt ? searchFileName.trimmed() : fileDateOf(searchFileName);
     out.values = {key};
     const QString title = u"`"_s + out.amountTitle + u"`"_s;

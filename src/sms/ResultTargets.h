@@ -12,13 +12,13 @@ namespace velto::sms {
 
 // The notices the file screens send, by the number they pass to SetSMS2.
 namespace NoticeKind {
-inline constexpr int16_t BankRegistration = 1;   // EB13, file_ea13
-inline constexpr int16_t BankRequest = 2;        // EB21 before its result, file_ea21
-inline constexpr int16_t BankResult = 3;         // EB21 with its EB22 result applied
-inline constexpr int16_t CardRegistration = 4;   // CMEM, cdmem_detail
-inline constexpr int16_t CardRequest = 5;        // CPAY before its result, cdpay_detail
-inline constexpr int16_t CardResult = 6;         // CPAY with its result
-inline constexpr int16_t DonationReceipt = 7;    // a receipt run, giftsubbill
+inline constexpr int16_t BankRegistration = 1; // EB13, file_ea13
+inline constexpr int16_t BankRequest = 2;      // EB21 before its result, file_ea21
+inline constexpr int16_t BankResult = 3;       // EB21 with its EB22 result applied
+inline constexpr int16_t CardRegistration = 4; // CMEM, cdmem_detail
+inline constexpr int16_t CardRequest = 5;      // CPAY before its result, cdpay_detail
+inline constexpr int16_t CardResult = 6;       // CPAY with its result
+inline constexpr int16_t DonationReceipt = 7;  // a receipt run, giftsubbill
 } // namespace NoticeKind
 
 bool isNoticeKind(int16_t kind);

@@ -5,6 +5,8 @@
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QItemSelectionModel>
+#include <QTextLayout>
+#include <QtMath>
 
 #include <algorithm>
 
@@ -184,8 +186,21 @@ void FlexGrid::setRowHeightTwips(int row, int twips)
 int FlexGrid::textHeightTwips(int col, const QString& text) const
 {
     const int width = std::max(1, ColWidth(col) / kTwipsPerPixel - 6); // the cell's margins
-    const QRect needed = fontMetrics().boundingRect(QRect(0, 0, width, 0), Qt::TextWordWrap, text);
-    return std::max(needed.height(), fontMetrics().height()) * kTwipsPerPixel;
+    // Wrapped as the view wraps a cell: at word boundaries, inside a word that is too long.
+    QString lines = text;
+    lines.replace(u'\n', QChar::LineSeparator);
+    QTextLayout layout(lines, font());
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
+    qreal height = 0;
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(width);
+        height += line.height();
+    }
+    layout.endLayout();
+    return std::max(qCeil(height), fontMetrics().height()) * kTwipsPerPixel;
 }
 
 void FlexGrid::setRedraw(bool on)

@@ -1,13 +1,12 @@
 #include "sms/ui/Lms2Window.h"
 
-#include "sms/ResultTargets.h"
-#include "sms/SendCheck.h"
-
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/UiYield.h"
 #include "core/AppContext.h"
 #include "core/LoginIni.h"
 #include "core/Recordset.h"
+#include "sms/ResultTargets.h"
+#include "sms/SendCheck.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -33,7 +32,8 @@ Lms2Window::Lms2Window(core::AppContext& context, SmsModule& sms, QWidget* paren
     setObjectName(u"frmLMS2"_s);
     setWindowTitle(u"전송 대상 선택"_s);
     m_Option1_1->setText(u"LMS (2,000byte/44원)"_s);
-    m_Label10->setText(u"※ 자동 완성 변수나 특수문자에 따라 고객별 보낼 메세지에 표기된 내용보다 더 잘릴 수 있습니다."_s);
+    m_Label10->setText(
+        u"※ 자동 완성 변수나 특수문자에 따라 고객별 보낼 메세지에 표기된 내용보다 더 잘릴 수 있습니다."_s);
     setCountLine(countLine(0, 0));
     m_Combo1->setObjectName(u"Combo1"_s);
     m_Combo1->setMinimumWidth(110);

@@ -1,10 +1,9 @@
 #include "sms/ui/LmsWindow.h"
 
-#include "sms/SendCheck.h"
-
 #include "core/AppContext.h"
 #include "core/LoginIni.h"
 #include "core/Recordset.h"
+#include "sms/SendCheck.h"
 
 using namespace Qt::StringLiterals;
 

@@ -1,10 +1,5 @@
 #include "sms/ui/SendScreen.h"
 
-#include "sms/QueueRows.h"
-#include "sms/SendCheck.h"
-#include "sms/SmsSender.h"
-#include "sms/ui/PopupSms.h"
-
 #include "platform/MessageBox.h"
 #include "platform/ProgramEnd.h"
 #include "platform/ui/FlexGrid.h"
@@ -17,6 +12,10 @@
 #include "core/ui/WheelHook.h"
 #include "shared/ByteString.h"
 #include "shared/ui/FormHelpers.h"
+#include "sms/QueueRows.h"
+#include "sms/SendCheck.h"
+#include "sms/SmsSender.h"
+#include "sms/ui/PopupSms.h"
 
 #include <QCheckBox>
 #include <QEvent>
@@ -60,9 +59,8 @@ struct Placeholder
     const char16_t* label;
 };
 constexpr Placeholder kPlaceholders[7] = {
-    {u"[@C]", u"업체명 :"},         {u"[@U]", u"고객명 :"},       {u"[@PM]", u"매출예정액 :"},
-    {u"[@P]", u"미수금 :"},         {u"[@D]", u"이체예정일 :"},   {u"[@PM0]", u"매출예정액(,) :"},
-    {u"[@P0]", u"미수금(,) :"},
+    {u"[@C]", u"업체명 :"},     {u"[@U]", u"고객명 :"},          {u"[@PM]", u"매출예정액 :"}, {u"[@P]", u"미수금 :"},
+    {u"[@D]", u"이체예정일 :"}, {u"[@PM0]", u"매출예정액(,) :"}, {u"[@P0]", u"미수금(,) :"},
 };
 
 QLabel* label(const QString& name, const QString& text, QWidget* parent)
@@ -103,8 +101,9 @@ SendScreen::SendScreen(core::AppContext& context, SmsModule& sms, Variant varian
 {
     m_Option1_1 = new QRadioButton(u"LMS(2,000byte/44원)"_s, this);
     m_Label3 = label(u"Label3"_s, generalGuideLine(), this);
-    m_Label10 = label(u"Label10"_s, u"※ 자동완성 변수나 특수문자에 따라 고객별 보낼 메세지에 표기된 내용보다 더 잘릴 수 있습니다."_s,
-                      this);
+    m_Label10 =
+        label(u"Label10"_s,
+              u"※ 자동완성 변수나 특수문자에 따라 고객별 보낼 메세지에 표기된 내용보다 더 잘릴 수 있습니다."_s, this);
     buildLayout();
 
     // Loading: placement, starting template, the SMS connection, subject and SMS.
@@ -220,8 +219,9 @@ void SendScreen::buildLayout()
     m_PicHowto->setAutoFillBackground(true);
     auto* help = new QPlainTextEdit(m_PicHowto);
     help->setReadOnly(true);
-    help->setPlainText(u"메시지 작성 : \n[@C] 업체명 \n[@U] 고객명 \n[@PM] 매출예정액 \n[@P] 미수금  \n[@D] 이체예정일 \n"
-                       u"[@PM0] 매출예정액(,) \n[@P0] 미수금(,)"_s);
+    help->setPlainText(
+        u"메시지 작성 : \n[@C] 업체명 \n[@U] 고객명 \n[@PM] 매출예정액 \n[@P] 미수금  \n[@D] 이체예정일 \n"
+        u"[@PM0] 매출예정액(,) \n[@P0] 미수금(,)"_s);
     (new QVBoxLayout(m_PicHowto))->addWidget(help);
     m_PicHowto->resize(220, 190);
     m_PicHowto->hide();
