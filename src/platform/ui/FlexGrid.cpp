@@ -2,8 +2,11 @@
 
 #include "platform/ui/FlexGridModel.h"
 
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QItemSelectionModel>
+#include <QTextLayout>
+#include <QtMath>
 
 #include <algorithm>
 
@@ -133,6 +136,83 @@ int FlexGrid::ColAlignment(int col) const
 void FlexGrid::setColAlignment(int col, int code)
 {
     m_model->setAlignment(col, code);
+}
+
+QColor FlexGrid::CellForeColor(int row, int col) const
+{
+    return m_model->style(row, col).fore;
+}
+
+void FlexGrid::setCellForeColor(int row, int col, const QColor& colour)
+{
+    FlexGridModel::CellStyle style = m_model->style(row, col);
+    style.fore = colour;
+    m_model->setStyle(row, col, style);
+}
+
+QColor FlexGrid::CellBackColor(int row, int col) const
+{
+    return m_model->style(row, col).back;
+}
+
+void FlexGrid::setCellBackColor(int row, int col, const QColor& colour)
+{
+    FlexGridModel::CellStyle style = m_model->style(row, col);
+    style.back = colour;
+    m_model->setStyle(row, col, style);
+}
+
+bool FlexGrid::CellFontBold(int row, int col) const
+{
+    return m_model->style(row, col).bold;
+}
+
+void FlexGrid::setCellFontBold(int row, int col, bool bold)
+{
+    FlexGridModel::CellStyle style = m_model->style(row, col);
+    style.bold = bold;
+    m_model->setStyle(row, col, style);
+}
+
+int FlexGrid::RowHeight(int row) const
+{
+    if (row < FixedRows())
+        return horizontalHeader()->height() * kTwipsPerPixel;
+    return rowHeight(m_model->toModelRow(row)) * kTwipsPerPixel;
+}
+
+void FlexGrid::setRowHeightTwips(int row, int twips)
+{
+    if (row < FixedRows() || row >= Rows())
+        return;
+    setRowHeight(m_model->toModelRow(row), std::max(1, (twips + kTwipsPerPixel / 2) / kTwipsPerPixel));
+}
+
+int FlexGrid::textHeightTwips(int col, const QString& text) const
+{
+    const int width = std::max(1, ColWidth(col) / kTwipsPerPixel - 6); // the cell's margins
+    // Wrapped as the view wraps a cell: at word boundaries, inside a word that is too long.
+    QString lines = text;
+    lines.replace(u'\n', QChar::LineSeparator);
+    QTextLayout layout(lines, font());
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
+    qreal height = 0;
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(width);
+        height += line.height();
+    }
+    layout.endLayout();
+    return std::max(qCeil(height), fontMetrics().height()) * kTwipsPerPixel;
+}
+
+void FlexGrid::setRedraw(bool on)
+{
+    viewport()->setUpdatesEnabled(on);
+    if (on)
+        viewport()->update();
 }
 
 int FlexGrid::Row() const

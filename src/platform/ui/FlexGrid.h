@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QColor>
 #include <QList>
 #include <QString>
 #include <QTableView>
@@ -42,6 +43,25 @@ public:
     void setColWidth(int col, int twips);
     int ColAlignment(int col) const;
     void setColAlignment(int col, int code);
+
+    // A cell's own text colour, background and bold type; an invalid colour
+    // gives the grid's own back. They move with their row when it is sorted.
+    QColor CellForeColor(int row, int col) const;
+    void setCellForeColor(int row, int col, const QColor& colour);
+    QColor CellBackColor(int row, int col) const;
+    void setCellBackColor(int row, int col, const QColor& colour);
+    bool CellFontBold(int row, int col) const;
+    void setCellFontBold(int row, int col, bool bold);
+
+    // A data row's height in twips (the header rows keep the header's).
+    int RowHeight(int row) const;
+    void setRowHeightTwips(int row, int twips);
+    // The height, in twips, that text takes in the grid's font when wrapped
+    // at the width of a column.
+    int textHeightTwips(int col, const QString& text) const;
+
+    // Off suspends repainting through a long fill; on repaints once.
+    void setRedraw(bool on);
 
     // The current cell in grid coordinates.
     int Row() const;

@@ -4,6 +4,8 @@
 
 #include <QAbstractItemModelTester>
 #include <QCoreApplication>
+#include <QBrush>
+#include <QFont>
 #include <QHeaderView>
 #include <QTest>
 
@@ -256,4 +258,72 @@ TEST(FlexGridTest, CellComparisonPutsEmptyThenNumbersThenText)
         EXPECT_EQ((got > 0) - (got < 0), c.sign)
             << QString::fromUtf16(c.a).toStdString() << " vs " << QString::fromUtf16(c.b).toStdString();
     }
+}
+
+namespace {
+
+QVariant roleOf(const FlexGrid& grid, int row, int col, int role)
+{
+    FlexGridModel* model = grid.gridModel();
+    return model->data(model->index(model->toModelRow(row), col), role);
+}
+
+} // namespace
+
+TEST(FlexGridTest, CellStylesShowInTheirCellAndMoveWithTheirRowWhenSorted)
+{
+    FlexGrid grid;
+    fill(grid, u"이름\t바이트"_s, {u"가\t100"_s, u"나\t20"_s, u"다\t95"_s});
+    const QColor red(255, 0, 0);
+    const QColor green(192, 255, 192);
+    grid.setCellForeColor(1, 1, red);
+    grid.setCellBackColor(1, 1, green);
+    grid.setCellFontBold(1, 1, true);
+    grid.setCellForeColor(3, 1, red);
+
+    EXPECT_EQ(grid.CellForeColor(1, 1), red);
+    EXPECT_EQ(grid.CellBackColor(1, 1), green);
+    EXPECT_TRUE(grid.CellFontBold(1, 1));
+    EXPECT_FALSE(grid.CellFontBold(2, 1));
+    EXPECT_FALSE(grid.CellForeColor(2, 1).isValid());
+    EXPECT_EQ(roleOf(grid, 1, 1, Qt::ForegroundRole).value<QBrush>().color(), red);
+    EXPECT_EQ(roleOf(grid, 1, 1, Qt::BackgroundRole).value<QBrush>().color(), green);
+    EXPECT_TRUE(roleOf(grid, 1, 1, Qt::FontRole).value<QFont>().bold());
+    EXPECT_FALSE(roleOf(grid, 2, 1, Qt::ForegroundRole).isValid());
+
+    // Ascending by the byte column: 20, 95, 100; the styles go with 95 and 100.
+    grid.Sort(1, true);
+    EXPECT_EQ(column(grid, 0), (QStringList{u"나"_s, u"다"_s, u"가"_s}));
+    EXPECT_FALSE(grid.CellForeColor(1, 1).isValid());
+    EXPECT_EQ(grid.CellForeColor(2, 1), red);
+    EXPECT_FALSE(grid.CellFontBold(2, 1));
+    EXPECT_EQ(grid.CellForeColor(3, 1), red);
+    EXPECT_TRUE(grid.CellFontBold(3, 1));
+
+    // Removing a row takes its style; Clear takes them all.
+    grid.RemoveItem(2);
+    EXPECT_EQ(grid.CellForeColor(2, 1), red);
+    EXPECT_TRUE(grid.CellFontBold(2, 1));
+    grid.Clear();
+    EXPECT_FALSE(grid.CellForeColor(2, 1).isValid());
+    EXPECT_FALSE(grid.CellFontBold(2, 1));
+}
+
+TEST(FlexGridTest, RowHeightsAreTwipsAndTextHeightFollowsTheColumnWidth)
+{
+    FlexGrid grid;
+    fill(grid, u"메세지"_s, {u"짧은 글"_s, u"둘째"_s});
+    grid.setColWidth(0, 1500);
+    grid.setRowHeightTwips(1, 900);
+    EXPECT_EQ(grid.RowHeight(1), 900);
+    EXPECT_NE(grid.RowHeight(2), 900);
+    grid.setRowHeightTwips(0, 2000); // the header row keeps the header's height
+    EXPECT_NE(grid.RowHeight(0), 2000);
+
+    const int oneLine = grid.textHeightTwips(0, u"가"_s);
+    const int wrapped = grid.textHeightTwips(0, QString(60, u'가'));
+    EXPECT_GE(oneLine, grid.fontMetrics().height() * FlexGrid::kTwipsPerPixel);
+    EXPECT_GE(wrapped, 3 * oneLine);
+    grid.setColWidth(0, 15000);
+    EXPECT_LT(grid.textHeightTwips(0, QString(60, u'가')), wrapped);
 }
