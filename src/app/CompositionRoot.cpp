@@ -8,16 +8,16 @@
 
 namespace velto::app {
 
-void registerAllScreens(core::ScreenRegistry& screens)
+void registerAllScreens(core::ScreenRegistry& screens, sms::SmsModule* sms)
 {
     shared::registerSharedScreens(screens);
-    members::registerMemberSearchScreens(screens);
+    members::registerMemberSearchScreens(screens, sms);
     mainwin::registerMainwinScreens(screens);
 }
 
-CompositionRoot::CompositionRoot(core::AppContext& context) : m_context(context)
+CompositionRoot::CompositionRoot(core::AppContext& context, sms::SmsModule* sms) : m_context(context)
 {
-    registerAllScreens(m_screens);
+    registerAllScreens(m_screens, sms);
 }
 
 QWidget* CompositionRoot::makeMainWindow(core::AppContext& context, const QString& caption)

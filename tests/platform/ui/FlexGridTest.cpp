@@ -3,8 +3,8 @@
 #include "platform/ui/FlexGridModel.h"
 
 #include <QAbstractItemModelTester>
-#include <QCoreApplication>
 #include <QBrush>
+#include <QCoreApplication>
 #include <QFont>
 #include <QHeaderView>
 #include <QTest>

@@ -7,13 +7,13 @@
 
 namespace velto::members {
 
-void registerMemberSearchScreens(core::ScreenRegistry& screens)
+void registerMemberSearchScreens(core::ScreenRegistry& screens, sms::SmsModule* sms)
 {
     using core::ScreenId;
     screens.registerScreen(ScreenId::MemberSearch,
-                           [](core::AppContext& context) { return new MemberSearchWindow(context); });
+                           [sms](core::AppContext& context) { return new MemberSearchWindow(context, sms); });
     screens.registerScreen(ScreenId::MemberSearchOther,
-                           [](core::AppContext& context) { return new MemberSearchVariantWindow(context); });
+                           [sms](core::AppContext& context) { return new MemberSearchVariantWindow(context, sms); });
     screens.registerScreen(ScreenId::DuplicateMembers,
                            [](core::AppContext& context) { return new DuplicateMembersWindow(context); });
 }

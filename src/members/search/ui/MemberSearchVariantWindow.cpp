@@ -37,8 +37,8 @@ bool hasOwnList(int column)
 
 } // namespace
 
-MemberSearchVariantWindow::MemberSearchVariantWindow(core::AppContext& context, QWidget* parent)
-    : QWidget(parent), m_context(context)
+MemberSearchVariantWindow::MemberSearchVariantWindow(core::AppContext& context, sms::SmsModule* sms, QWidget* parent)
+    : QWidget(parent), m_context(context), m_sms(sms)
 {
     setObjectName(u"frmDoc20_1"_s);
     buildControls();
@@ -364,7 +364,7 @@ void MemberSearchVariantWindow::exportToExcel()
 
 void MemberSearchVariantWindow::sendSms()
 {
-    sendSmsToFoundMembers(m_context, m_recordCnt, m_sendWhere, this);
+    sendSmsToFoundMembers(m_context, m_sms, m_recordCnt, m_sendWhere, this);
 }
 
 } // namespace velto::members

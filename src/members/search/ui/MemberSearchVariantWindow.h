@@ -19,6 +19,10 @@ namespace velto::core {
 class AppContext;
 } // namespace velto::core
 
+namespace velto::sms {
+class SmsModule;
+} // namespace velto::sms
+
 namespace velto::platform {
 class FlexGrid;
 } // namespace velto::platform
@@ -35,7 +39,9 @@ class MemberSearchVariantWindow final : public QWidget, public core::MemberListR
     Q_PROPERTY(qint64 recordCnt READ recordCnt)
 
 public:
-    explicit MemberSearchVariantWindow(core::AppContext& context, QWidget* parent = nullptr);
+    // sms: the program's SMS module, for the SMS button.
+    explicit MemberSearchVariantWindow(core::AppContext& context, sms::SmsModule* sms = nullptr,
+                                       QWidget* parent = nullptr);
 
     qint64 recordCnt() const override { return m_recordCnt; }
     QString selectedMemberKey() const override;
@@ -59,6 +65,7 @@ private:
     VariantFilters filters() const;
 
     core::AppContext& m_context;
+    sms::SmsModule* m_sms = nullptr;
     core::ScreenOpener* m_opener = nullptr;
     std::array<QComboBox*, 5> m_cbo{};
     QComboBox* m_field = nullptr;

@@ -77,7 +77,8 @@ void fitDropDown(QComboBox* combo)
 
 } // namespace
 
-MemberSearchWindow::MemberSearchWindow(core::AppContext& context, QWidget* parent) : QWidget(parent), m_context(context)
+MemberSearchWindow::MemberSearchWindow(core::AppContext& context, sms::SmsModule* sms, QWidget* parent)
+    : QWidget(parent), m_context(context), m_sms(sms)
 {
     setObjectName(u"frmDoc20"_s);
     buildControls();
@@ -567,7 +568,7 @@ void MemberSearchWindow::exportToExcel()
 
 void MemberSearchWindow::sendSms()
 {
-    sendSmsToFoundMembers(m_context, m_recordCnt, m_sendWhere, this);
+    sendSmsToFoundMembers(m_context, m_sms, m_recordCnt, m_sendWhere, this);
 }
 
 } // namespace velto::members

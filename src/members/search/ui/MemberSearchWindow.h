@@ -20,6 +20,10 @@ namespace velto::core {
 class AppContext;
 } // namespace velto::core
 
+namespace velto::sms {
+class SmsModule;
+} // namespace velto::sms
+
 namespace velto::platform {
 class FlexGrid;
 } // namespace velto::platform
@@ -38,7 +42,8 @@ class MemberSearchWindow final : public QWidget, public core::MemberListRole, pu
     Q_PROPERTY(qint64 recordCnt READ recordCnt)
 
 public:
-    explicit MemberSearchWindow(core::AppContext& context, QWidget* parent = nullptr);
+    // sms: the program's SMS module, for the SMS button.
+    explicit MemberSearchWindow(core::AppContext& context, sms::SmsModule* sms = nullptr, QWidget* parent = nullptr);
     ~MemberSearchWindow() override;
 
     qint64 recordCnt() const override { return m_recordCnt; }
@@ -75,6 +80,7 @@ private:
     SearchFilters filters() const;
 
     core::AppContext& m_context;
+    sms::SmsModule* m_sms = nullptr;
     core::ScreenOpener* m_opener = nullptr;
     std::array<QComboBox*, 15> m_cbo{}; // cbo1(i); 6 and 8 are not used
     QCheckBox* m_installmentFull = nullptr;

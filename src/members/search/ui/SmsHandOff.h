@@ -8,15 +8,22 @@ namespace velto::core {
 class AppContext;
 } // namespace velto::core
 
+namespace velto::sms {
+class SmsModule;
+} // namespace velto::sms
+
 namespace velto::members {
 
 // The SMS button of both member search screens: refuses without a result or
 // without any member found who has a mobile number, else hands the members
-// with one to the general send screen.
-void sendSmsToFoundMembers(core::AppContext& context, qint64 recordCnt, const SendWhere& send, QWidget* parent);
+// with one to the general send screen. sms: the program's SMS module; without
+// one (a screen made on its own) the send gets a module of its own.
+void sendSmsToFoundMembers(core::AppContext& context, sms::SmsModule* sms, qint64 recordCnt, const SendWhere& send,
+                           QWidget* parent);
 
-// Shows the general send screen modally over parent, listing the recipients
-// of send (count of them). False when the send screen is not part of the program.
-bool openSmsSendScreen(core::AppContext& context, const SendWhere& send, qint64 count, QWidget* parent);
+// Shows the general send screen frmLMS modally over parent, listing the
+// recipients of send with the member search's widths and alignments. False
+// when it found nobody to list.
+bool openSmsSendScreen(core::AppContext& context, sms::SmsModule* sms, const SendWhere& send, QWidget* parent);
 
 } // namespace velto::members

@@ -3,6 +3,7 @@
 #include "platform/ui/FlexGrid.h"
 #include "core/Registry.h"
 #include "core/ui/ScreenRegistry.h"
+#include "sms/SmsSender.h"
 #include "mainwin/ui/MainWindow.h"
 #include "support/Find.h"
 #include "../MemberSeed.h"
@@ -10,6 +11,7 @@
 #include "members/search/ui/MemberSearchScreens.h"
 #include "members/search/ui/MemberSearchVariantWindow.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
@@ -18,6 +20,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
@@ -290,6 +293,37 @@ TEST_F(MemberSearchWindowTest, DoubleClickOpensTheCardOfAMemberRowOnly)
     EXPECT_EQ(opener.card.keys, QStringList{u"1000"_s});
     EXPECT_EQ(opener.shows, QList<core::ScreenId>{core::ScreenId::CustomerCard});
     EXPECT_EQ(t.session.CardPanelIndex, 0);
+}
+
+TEST_F(MemberSearchWindowTest, SmsHandsTheFoundMembersWithAMobileNumberToTheSendScreen)
+{
+    sms::SmsModule module(t.ctx);
+    MemberSearchWindow w(t.ctx, &module);
+    find<QPushButton>(w, u"scrBTN_0"_s)->click();
+    ASSERT_EQ(w.recordCnt(), 3);
+    QStringList keys;
+    QString countLine;
+    int messageWidth = 0;
+    QString shownName;
+    QTimer::singleShot(0, &w, [&] {
+        QWidget* send = QApplication::activeModalWidget();
+        if (!send)
+            return;
+        shownName = send->objectName();
+        if (auto* grid = send->findChild<platform::FlexGrid*>(u"MSH1"_s)) {
+            for (int r = grid->FixedRows(); r < grid->Rows(); ++r)
+                keys.append(grid->TextMatrix(r, 4));
+            messageWidth = grid->ColWidth(2);
+        }
+        if (auto* label = send->findChild<QLabel*>(u"Label9"_s))
+            countLine = label->text();
+        send->close();
+    });
+    find<QToolButton>(w, u"imgSubmnu_1"_s)->click();
+    EXPECT_EQ(shownName, u"frmLMS"_s);
+    EXPECT_EQ(keys, (QStringList{u"1000"_s, u"1"_s})) << "member 2 has only dashes for a number";
+    EXPECT_EQ(countLine, u"총 2 건 중 2 건 선택됨"_s);
+    EXPECT_EQ(messageWidth, 8200);
 }
 
 // The main window reaches both search styles through the registry and reads
