@@ -9,6 +9,7 @@
 #include "export/ui/ExportGridToExcel.h"
 #include "members/search/MemberSearch.h"
 #include "members/search/MemberValueLists.h"
+#include "members/search/ui/BoldOnHover.h"
 #include "members/search/ui/SmsHandOff.h"
 
 #include <QCheckBox>
@@ -85,6 +86,7 @@ void MemberSearchVariantWindow::buildControls()
     m_within->setObjectName(u"Check1"_s);
     m_searchButton = new QPushButton(u"조회"_s, this);
     m_searchButton->setObjectName(u"scrBTN_0"_s);
+    BoldOnHover::install(m_searchButton);
     m_count = new QLabel(u"0 건"_s, this);
     m_count->setObjectName(u"rtnSearch"_s);
     const QString submenuTexts[] = {u"엑셀"_s, u"SMS"_s};

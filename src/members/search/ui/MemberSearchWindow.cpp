@@ -12,6 +12,7 @@
 #include "export/ui/ExportGridToExcel.h"
 #include "members/search/MemberSearch.h"
 #include "members/search/MemberValueLists.h"
+#include "members/search/ui/BoldOnHover.h"
 #include "members/search/ui/SmsHandOff.h"
 
 #include <QAbstractItemView>
@@ -175,6 +176,7 @@ void MemberSearchWindow::buildControls()
     for (int i = 0; i < 2; ++i) {
         m_buttons[i] = new QPushButton(buttonTexts[i], this);
         m_buttons[i]->setObjectName(u"scrBTN_"_s + QString::number(i));
+        BoldOnHover::install(m_buttons[i]);
     }
     m_count = new QLabel(u"0 건"_s, this);
     m_count->setObjectName(u"rtnSearch"_s);

@@ -177,8 +177,15 @@ TEST_F(MemberSearchWindowTest, SearchFillsMembersTotalsAndKeys)
     find<QToolButton>(w, u"imgSubmnu_1"_s)->click();
     EXPECT_EQ(t.messages.lastText(), u"조회된 회원 중 핸드폰이 등록된 회원이 없습니다."_s);
 
-    // Reset: the lists refilled and the header only.
-    find<QPushButton>(w, u"scrBTN_1"_s)->click();
+    // Reset: the lists refilled and the header only; its caption is bold while the pointer is over it.
+    auto* resetButton = find<QPushButton>(w, u"scrBTN_1"_s);
+    QEvent enter(QEvent::Enter);
+    QCoreApplication::sendEvent(resetButton, &enter);
+    EXPECT_TRUE(resetButton->font().bold());
+    QEvent leave(QEvent::Leave);
+    QCoreApplication::sendEvent(resetButton, &leave);
+    EXPECT_FALSE(resetButton->font().bold());
+    resetButton->click();
     EXPECT_EQ(g->Rows(), 2);
     EXPECT_TRUE(box->text().isEmpty());
     EXPECT_EQ(cbo(w, 4)->currentIndex(), 1);
