@@ -90,7 +90,7 @@ TEST_F(Lms2WindowTest, WithdrawalResultsGoToTheChosenResultType)
     find<QPushButton>(w, u"btnsearch"_s)->click();
     EXPECT_EQ(grid->TextMatrix(2, 2), u"한빛 최민지 700원 미납"_s);
 
-    answerConfirmation(&w, true);
+    answerConfirmation(true);
     find<QPushButton>(w, u"btnSMS"_s)->click();
     EXPECT_EQ(t.messages.lastText(), u"2건 중 2 건을 전송 하였습니다."_s);
     core::Recordset rs = queued();

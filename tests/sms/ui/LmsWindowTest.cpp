@@ -96,13 +96,13 @@ TEST_F(LmsWindowTest, ApplyFillsEveryRowAndTheSendQueuesTheAcceptedOnes)
     EXPECT_EQ(grid->TextMatrix(1, 3), u"29"_s);
 
     // A cancelled confirmation writes nothing.
-    answerConfirmation(&w, false);
+    answerConfirmation(false);
     click(w, u"btnSMS"_s);
     EXPECT_TRUE(m_confirmationShown);
     EXPECT_EQ(queued().RecordCount(), 0);
 
     t.messages.clear();
-    answerConfirmation(&w, true);
+    answerConfirmation(true);
     click(w, u"btnSMS"_s);
     EXPECT_TRUE(m_confirmationShown);
     EXPECT_EQ(t.messages.texts(), QStringList{u"3건 중 2 건을 전송 하였습니다."_s});
@@ -193,14 +193,14 @@ TEST_F(LmsWindowTest, LmsSubjectIsAskedForAndKept)
     click(w, u"btnsearch"_s);
     QLineEdit* subject = find<QLineEdit>(w, u"txt_LMS_title"_s);
     subject->setText(u"a"_s + QString(32, u'가'));
-    answerConfirmation(&w, true);
+    answerConfirmation(true);
     click(w, u"btnSMS"_s);
     EXPECT_TRUE(t.messages.lastText().startsWith(u"LMS 제목의 길이가 제한 길이 보다 깁니다."_s));
     EXPECT_EQ(queued().RecordCount(), 0);
 
     subject->clear();
     t.messages.answerYes();
-    answerConfirmation(&w, true);
+    answerConfirmation(true);
     click(w, u"btnSMS"_s);
     EXPECT_EQ(t.messages.entries().at(t.messages.entries().size() - 2).title, u"LMS 제목 미입력 안내"_s);
     core::Recordset rs = queued();

@@ -21,6 +21,9 @@ void SendScreenFixture::SetUp()
     t.session.CompanyName = u"한빛상사"_s;
     m_sms.SmsSenderNumber = u"02-555-0101"_s;
     m_sms.SmsSenderName = u"한빛"_s;
+    m_watch.setInterval(10);
+    QObject::connect(&m_watch, &QTimer::timeout, &m_watch, [this] { watchConfirmation(); });
+    m_watch.start();
 }
 
 void SendScreenFixture::TearDown()
@@ -29,18 +32,24 @@ void SendScreenFixture::TearDown()
     m_sms.CloseSmsConnection();
 }
 
-void SendScreenFixture::answerConfirmation(QObject* context, bool send)
+void SendScreenFixture::answerConfirmation(bool send)
 {
     m_confirmationShown = false;
-    QTimer::singleShot(0, context, [this, send] {
-        for (QWidget* w : QApplication::topLevelWidgets()) {
-            if (w->objectName() == u"popupSMS"_s && w->isVisible()) {
-                m_confirmationShown = true;
-                find<QPushButton>(w, send ? u"scrBTN_0"_s : u"scrBTN_1"_s)->click();
-                return;
-            }
-        }
-    });
+    m_confirmation = send;
+}
+
+void SendScreenFixture::watchConfirmation()
+{
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (w->objectName() != u"popupSMS"_s || !w->isVisible())
+            continue;
+        if (!m_confirmation)
+            ADD_FAILURE() << "a send confirmation nobody scripted";
+        m_confirmationShown = true;
+        find<QPushButton>(w, m_confirmation.value_or(false) ? u"scrBTN_0"_s : u"scrBTN_1"_s)->click();
+        m_confirmation.reset();
+        return;
+    }
 }
 
 core::Recordset SendScreenFixture::queued()

@@ -6,8 +6,11 @@
 
 #include <QObject>
 #include <QString>
+#include <QTimer>
 
 #include <gtest/gtest.h>
+
+#include <optional>
 
 namespace velto::test {
 
@@ -18,8 +21,9 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
-    // Presses the confirmation dialog's send (or cancel) button once it shows.
-    void answerConfirmation(QObject* context, bool send);
+    // Presses the confirmation dialog's send (or cancel) button when it next
+    // shows. A confirmation nobody scripted fails the test and is cancelled.
+    void answerConfirmation(bool send);
 
     // The queued rows of this client: DEST_PHONE, MSG_BODY, SUBJECT, MSG_TYPE.
     core::Recordset queued();
@@ -28,6 +32,12 @@ protected:
     sms::SmsModule m_sms{t.ctx};
     QString client;
     bool m_confirmationShown = false;
+
+private:
+    void watchConfirmation();
+
+    std::optional<bool> m_confirmation;
+    QTimer m_watch;
 };
 
 } // namespace velto::test
