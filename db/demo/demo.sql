@@ -72,6 +72,39 @@ VALUES
      '30212345678', '정우진', '7503031', '2025-11', '2', '13', '1', '0', 10000, 0, 30000, 30000, 25, 25, '3',
      '정회원', 0, 0);
 
+-- More members for the member search: both branches' people with their managers,
+-- 관리 values, sale and withdrawal days that differ, members without a mobile
+-- number, duplicates of each kind (holder number with member 1, account number
+-- with member 2, a shared external key) and one deleted member.
+UPDATE kelt_1.member_user SET client_manager = '홍길동' WHERE member_inx IN (1, 2) AND client_manager = '';
+UPDATE kelt_1.member_user SET client_manager = '김영희' WHERE member_inx IN (3, 4) AND client_manager = '';
+
+INSERT IGNORE INTO kelt_1.member_user (member_inx, ext_key, branch_inx, agency_inx, client_manager, client_info1,
+    client_company, username, private_tel, signdate, settle_accounts, bank_code, account_no, account_name,
+    account_jumin, start_date, `remove`, cms_status, account_divide, p_tax, pay_monthdefault, pay_nonpayment,
+    total_prosspay, total_payment, payday, inday)
+VALUES
+    (6, 'A-006', 0, 0, '홍길동', '정회원', '', '김하늘', '010-2345-0006', UNIX_TIMESTAMP('2025-09-01 10:00:00'), '1',
+     '0040001', '55566677788', '김민준', '8001011', '2025-10', '1', '7', '1', '0', 30000, 0, 120000, 120000, 20,
+     25),
+    (7, 'A-007', 0, 0, '홍길동', '준회원', '', '윤도윤', '', UNIX_TIMESTAMP('2025-09-15 10:00:00'), '1', '0880001',
+     '11022233344', '윤도윤', '6507071', '2025-10', '1', '7', '1', '0', 9000, 9000, 36000, 27000, 5, 10),
+    (8, 'B-100', 1, 0, '김영희', '후원', '강남상사', '한지민', '010-2345-0008',
+     UNIX_TIMESTAMP('2025-08-20 10:00:00'), '1', '0200001', '1002003004999', '한지민', '8808081', '2025-09', '1',
+     '7', '1', '0', 12000, 12000, 48000, 36000, 10, 15),
+    (9, 'B-100', 1, 1, '박서준', '후원', '역삼문구', '오세훈', '010-2345-0009',
+     UNIX_TIMESTAMP('2025-07-10 10:00:00'), '1', '0110001', '30299988877', '오세훈', '7909091', '2025-08', '1',
+     '7', '1', '0', 25000, 50000, 150000, 100000, 15, 20),
+    (10, 'A-010', 1, 1, '박서준', '', '', '서지우', '---', UNIX_TIMESTAMP('2025-06-05 10:00:00'), '1', '0040001',
+     '44455566677', '서지우', '9110101', '2025-07', '3', '3', '1', '0', 18000, 0, 0, 0, 25, 25),
+    (11, 'A-011', 0, 0, '홍길동', '정회원', '', '임나연', '010-2345-0011', UNIX_TIMESTAMP('2025-05-01 10:00:00'),
+     '1', '0040001', '12345678901', '임나연', '8001011', '2025-06', '4', '13', '1', '0', 30000, 0, 0, 0, 25, 25),
+    (12, 'A-012', 0, 0, '', '', '', '장하은', '010-2345-0012', UNIX_TIMESTAMP('2026-03-02 10:00:00'), '2', '', '',
+     '', '', '2026-03', '1', '0', '2', '998', 1000, 1000, 1000, 0, 0, 0),
+    (1000, 'A-1000', 0, 0, '김영희', '준회원', '천마산악회', '강동원', '010-2345-1000',
+     UNIX_TIMESTAMP('2026-03-10 10:00:00'), '1', '0880001', '11099988877', '강동원', '7212121', '2026-04', '1',
+     '3', '1', '0', 40000, 40000, 40000, 0, 10, 15);
+
 INSERT IGNORE INTO kelt_1.pay_pross (pay_inx, userlink_inx, paystat, input_pay, signdate, item_name) VALUES
     (1, 1, '0', 30000, '26-01-25', '회비'), (2, 1, '1', 30000, '26-01-25', '회비'),
     (3, 1, '0', 30000, '26-02-25', '회비'), (4, 1, '1', 30000, '26-02-25', '회비'),

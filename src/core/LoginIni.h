@@ -102,6 +102,8 @@ inline constexpr LoginIniKey SmsMsg2{u"SMS", u"MSG2"};
 inline constexpr LoginIniKey SmsMsg3{u"SMS", u"MSG3"};
 inline constexpr LoginIniKey SmsMsg4{u"SMS", u"MSG4"};
 inline constexpr LoginIniKey SmsMsg5{u"SMS", u"MSG5"};
+// The subject of the last LMS send.
+inline constexpr LoginIniKey SmsLmsSubject{u"SMS", u"LMSSUBJECT"};
 } // namespace LoginIniKeys
 
 // The INI files of the program folder: Login.ini, the update stamps file named

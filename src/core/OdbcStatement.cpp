@@ -455,7 +455,10 @@ std::optional<OdbcDiagnostic> fetchByBlocks(SQLHSTMT stmt, std::vector<Column>& 
     return std::nullopt;
 }
 
-std::optional<OdbcDiagnostic> readInChunks(SQLHSTMT stmt, const Column& c, SQLUSMALLINT n, QVariant& out)
+// chunk: the caller's buffer, reused for every value of a fetch (clearing a
+// fresh one per value cost more than the whole transfer of a wide result).
+std::optional<OdbcDiagnostic> readInChunks(SQLHSTMT stmt, const Column& c, SQLUSMALLINT n, std::vector<char>& chunk,
+                                           QVariant& out)
 {
     SQLLEN indicator = 0;
     switch (c.kind) {
@@ -475,7 +478,6 @@ std::optional<OdbcDiagnostic> readInChunks(SQLHSTMT stmt, const Column& c, SQLUS
     const bool binary = c.cType == SQL_C_BINARY;
     const SQLLEN terminator = binary ? 0 : 1;
     QByteArray bytes;
-    std::vector<char> chunk(size_t(64) * 1024);
     for (;;) {
         const SQLRETURN rc = SQLGetData(stmt, n, c.cType, chunk.data(), SQLLEN(chunk.size()), &indicator);
         if (rc == SQL_NO_DATA)
@@ -506,6 +508,7 @@ std::optional<OdbcDiagnostic> readInChunks(SQLHSTMT stmt, const Column& c, SQLUS
 std::optional<OdbcDiagnostic> fetchRowByRow(SQLHSTMT stmt, const std::vector<Column>& columns,
                                             QList<QList<QVariant>>& rows)
 {
+    std::vector<char> chunk(size_t(64) * 1024);
     for (;;) {
         const SQLRETURN rc = SQLFetch(stmt);
         if (rc == SQL_NO_DATA)
@@ -516,7 +519,7 @@ std::optional<OdbcDiagnostic> fetchRowByRow(SQLHSTMT stmt, const std::vector<Col
         row.reserve(qsizetype(columns.size()));
         for (size_t i = 0; i < columns.size(); ++i) {
             QVariant v;
-            if (auto failure = readInChunks(stmt, columns[i], SQLUSMALLINT(i + 1), v))
+            if (auto failure = readInChunks(stmt, columns[i], SQLUSMALLINT(i + 1), chunk, v))
                 return failure;
             row.append(std::move(v));
         }

@@ -85,6 +85,14 @@ inline constexpr UserSettingKey MainLeft{u"VeltoCMS", u"Settings", u"MainLeft"};
 inline constexpr UserSettingKey MainTop{u"VeltoCMS", u"Settings", u"MainTop"};
 inline constexpr UserSettingKey MainWidth{u"VeltoCMS", u"Settings", u"MainWidth"};
 inline constexpr UserSettingKey MainHeight{u"VeltoCMS", u"Settings", u"MainHeight"};
+// The member search's saved list positions: the key is this name followed by the list's number.
+inline constexpr UserSettingKey SearchComboKey{u"VeltoCMS", u"Settings", u"ComboKey", u"0"};
+// The send screens' placement, in twips, and their window state ("2" maximised, else "0").
+inline constexpr UserSettingKey SendLeft{u"VeltoCMS", u"Settings2", u"MainLeft", u"1000"};
+inline constexpr UserSettingKey SendTop{u"VeltoCMS", u"Settings2", u"MainTop", u"1000"};
+inline constexpr UserSettingKey SendWidth{u"VeltoCMS", u"Settings2", u"MainWidth", u"6500"};
+inline constexpr UserSettingKey SendHeight{u"VeltoCMS", u"Settings2", u"MainHeight", u"6500"};
+inline constexpr UserSettingKey SendWindowState{u"VeltoCMS", u"Settings2", u"MeMax", u"0"};
 // The login id of the last successful sign-in.
 inline constexpr UserSettingKey rememberedLoginId{u"dornsystem", u"saveid", u"id"};
 } // namespace UserSettingKeys

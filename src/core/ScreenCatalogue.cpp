@@ -344,15 +344,12 @@ QList<ScreenId> screensNotBuiltYet()
         Organisation,
         ProgramSettings,
         // 회원관리
-        MemberSearch,
-        MemberSearchOther,
         NewMember,
         CustomerCard,
         BulkSales,
         BulkCollection,
         ReceivablesRemoval,
         PlannedSalesRemoval,
-        DuplicateMembers,
         Schedule,
         AgreementBulkSetting,
         // 파일관리, with the EA12 file and the card relay

@@ -41,6 +41,8 @@ public:
     QString SmsSenderName;
     QString SmsConnectionString;                   // never shown: it carries the database login
     std::unique_ptr<core::Database> SmsConnection; // held from OpenSmsConnection to CloseSmsConnection
+    // The CMID stamp of this session's last send; the next send waits for a new second.
+    QString lastSendStamp;
 
     // Reads the sender number and name of the login's own row (head office,
     // branch or agency) on the central connection and writes the default text
@@ -60,6 +62,8 @@ public:
                           std::source_location where = std::source_location::current());
     int64_t ExecuteSms(const QString& sql, const core::SqlValues& values = {},
                        std::source_location where = std::source_location::current());
+
+    core::AppContext& context() { return m_context; }
 
 private:
     core::Database* usableSmsConnection(const QString& sql);

@@ -1,6 +1,10 @@
 #pragma once
 
+#include "core/ScreenCatalogue.h"
+
 #include <QString>
+
+class QWidget;
 
 namespace velto::core {
 
@@ -41,6 +45,28 @@ public:
 
     // Loads the member with that key into the card.
     virtual void readData(const QString& memberKey) = 0;
+};
+
+// What opens the client area's screens (the main window's host): a screen
+// that leads to another asks it, so the other opens as if from its menu.
+class ScreenOpener
+{
+public:
+    virtual ~ScreenOpener() = default;
+
+    // The open screen of that entry, made when it is not open; nullptr when none.
+    virtual QWidget* load(ScreenId id) = 0;
+    // Loads the screen and shows it on top.
+    virtual QWidget* show(ScreenId id) = 0;
+};
+
+// A screen that opens other screens; the host hands itself in when it loads it.
+class OpensScreensRole
+{
+public:
+    virtual ~OpensScreensRole() = default;
+
+    virtual void setScreenOpener(ScreenOpener* opener) = 0;
 };
 
 } // namespace velto::core

@@ -205,6 +205,8 @@ QWidget* ScreenHost::load(core::ScreenId id)
     if (!screen)
         return nullptr;
     screen->setObjectName(name);
+    if (auto* opens = dynamic_cast<core::OpensScreensRole*>(screen))
+        opens->setScreenOpener(this);
     QMdiSubWindow* frame = m_mdi->addSubWindow(screen, Qt::SubWindow | Qt::FramelessWindowHint);
     frame->setAttribute(Qt::WA_DeleteOnClose);
     m_loaded.append(screen);

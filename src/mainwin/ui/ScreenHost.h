@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/ui/ScreenRoles.h"
 #include "mainwin/OutsideSites.h"
 #include "mainwin/ScreenDispatch.h"
 
@@ -30,7 +31,7 @@ using FormPoster = std::function<void(const FormPost&)>;
 // maximised MDI child and closes the previous one. Screens come from the
 // registry by catalogue id; an entry whose screen is not registered opens
 // nothing, and so does an action that is not.
-class ScreenHost final : public QObject
+class ScreenHost final : public QObject, public core::ScreenOpener
 {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(ScreenHost)
@@ -50,9 +51,9 @@ public:
 
     // The open screen of that entry, made (and not shown) when it is not open;
     // nullptr when no screen is registered for it or it failed to load.
-    QWidget* load(core::ScreenId id);
+    QWidget* load(core::ScreenId id) override;
     // Loads and shows a screen maximised in the client area, on top.
-    QWidget* show(core::ScreenId id);
+    QWidget* show(core::ScreenId id) override;
     // The open window of that name, a catalogue screen or a window a screen opened.
     QWidget* find(const QString& name) const;
     // Asks the screen to close; false when it refused or is not open.

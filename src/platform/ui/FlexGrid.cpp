@@ -2,8 +2,11 @@
 
 #include "platform/ui/FlexGridModel.h"
 
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QItemSelectionModel>
+#include <QTextLayout>
+#include <QtMath>
 
 #include <algorithm>
 
@@ -35,6 +38,11 @@ FlexGrid::FlexGrid(QWidget* parent) : QTableView(parent), m_model(new FlexGridMo
     connect(m_model, &QAbstractItemModel::rowsInserted, this, follow);
     connect(m_model, &QAbstractItemModel::rowsRemoved, this, follow);
     m_twips = QList<int>(Cols(), -1);
+    connect(m_model, &QAbstractItemModel::modelReset, this, &FlexGrid::scheduleMerge);
+    connect(m_model, &QAbstractItemModel::layoutChanged, this, &FlexGrid::scheduleMerge);
+    connect(m_model, &QAbstractItemModel::rowsInserted, this, &FlexGrid::scheduleMerge);
+    connect(m_model, &QAbstractItemModel::rowsRemoved, this, &FlexGrid::scheduleMerge);
+    connect(m_model, &QAbstractItemModel::dataChanged, this, &FlexGrid::scheduleMerge);
 }
 
 FlexGrid::~FlexGrid() = default;
@@ -130,6 +138,83 @@ void FlexGrid::setColAlignment(int col, int code)
     m_model->setAlignment(col, code);
 }
 
+QColor FlexGrid::CellForeColor(int row, int col) const
+{
+    return m_model->style(row, col).fore;
+}
+
+void FlexGrid::setCellForeColor(int row, int col, const QColor& colour)
+{
+    FlexGridModel::CellStyle style = m_model->style(row, col);
+    style.fore = colour;
+    m_model->setStyle(row, col, style);
+}
+
+QColor FlexGrid::CellBackColor(int row, int col) const
+{
+    return m_model->style(row, col).back;
+}
+
+void FlexGrid::setCellBackColor(int row, int col, const QColor& colour)
+{
+    FlexGridModel::CellStyle style = m_model->style(row, col);
+    style.back = colour;
+    m_model->setStyle(row, col, style);
+}
+
+bool FlexGrid::CellFontBold(int row, int col) const
+{
+    return m_model->style(row, col).bold;
+}
+
+void FlexGrid::setCellFontBold(int row, int col, bool bold)
+{
+    FlexGridModel::CellStyle style = m_model->style(row, col);
+    style.bold = bold;
+    m_model->setStyle(row, col, style);
+}
+
+int FlexGrid::RowHeight(int row) const
+{
+    if (row < FixedRows())
+        return horizontalHeader()->height() * kTwipsPerPixel;
+    return rowHeight(m_model->toModelRow(row)) * kTwipsPerPixel;
+}
+
+void FlexGrid::setRowHeightTwips(int row, int twips)
+{
+    if (row < FixedRows() || row >= Rows())
+        return;
+    setRowHeight(m_model->toModelRow(row), std::max(1, (twips + kTwipsPerPixel / 2) / kTwipsPerPixel));
+}
+
+int FlexGrid::textHeightTwips(int col, const QString& text) const
+{
+    const int width = std::max(1, ColWidth(col) / kTwipsPerPixel - 6); // the cell's margins
+    // Wrapped as the view wraps a cell: at word boundaries, inside a word that is too long.
+    QString lines = text;
+    lines.replace(u'\n', QChar::LineSeparator);
+    QTextLayout layout(lines, font());
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
+    qreal height = 0;
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(width);
+        height += line.height();
+    }
+    layout.endLayout();
+    return std::max(qCeil(height), fontMetrics().height()) * kTwipsPerPixel;
+}
+
+void FlexGrid::setRedraw(bool on)
+{
+    viewport()->setUpdatesEnabled(on);
+    if (on)
+        viewport()->update();
+}
+
 int FlexGrid::Row() const
 {
     return m_row;
@@ -198,8 +283,49 @@ void FlexGrid::Sort(int col, bool ascending)
 
 void FlexGrid::headerClicked(int section)
 {
+    Q_EMIT headerColumnClicked(section);
+    if (!m_sortOnHeaderClick)
+        return;
     const bool ascending = !(section == m_sortCol && m_sortAscending);
     Sort(section, ascending);
+}
+
+void FlexGrid::setMergeCol(int col, bool merge)
+{
+    m_mergeCols.removeAll(col);
+    if (merge)
+        m_mergeCols.append(col);
+    applyMerges();
+}
+
+// A fill writes cell after cell: the spans are laid once, after it.
+void FlexGrid::scheduleMerge()
+{
+    if (m_mergeCols.isEmpty() || m_mergePending)
+        return;
+    m_mergePending = true;
+    QMetaObject::invokeMethod(this, &FlexGrid::applyMerges, Qt::QueuedConnection);
+}
+
+void FlexGrid::applyMerges()
+{
+    m_mergePending = false;
+    clearSpans();
+    const int rows = m_model->rowCount();
+    for (const int col : std::as_const(m_mergeCols)) {
+        if (col < 0 || col >= Cols())
+            continue;
+        int first = 0;
+        for (int r = 1; r <= rows; ++r) {
+            const bool same =
+                r < rows && m_model->text(m_model->toGridRow(r), col) == m_model->text(m_model->toGridRow(first), col);
+            if (same)
+                continue;
+            if (r - first > 1)
+                setSpan(first, col, r - first, 1);
+            first = r;
+        }
+    }
 }
 
 } // namespace velto::platform

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QColor>
 #include <QList>
 #include <QString>
 #include <QTableView>
@@ -12,7 +13,8 @@ class FlexGridModel;
 // use: rows and columns counted from the fixed (header) rows, widths in twips
 // (15 to a pixel), alignment codes 1 left, 4 centre, 7 right (9, the default,
 // puts numbers right and text left). A click on a header sorts by that column,
-// ascending first and descending on a second click on the same column.
+// ascending first and descending on a second click on the same column, unless
+// the screen takes the header click to sort on its own terms.
 class FlexGrid final : public QTableView
 {
     Q_OBJECT
@@ -42,6 +44,25 @@ public:
     int ColAlignment(int col) const;
     void setColAlignment(int col, int code);
 
+    // A cell's own text colour, background and bold type; an invalid colour
+    // gives the grid's own back. They move with their row when it is sorted.
+    QColor CellForeColor(int row, int col) const;
+    void setCellForeColor(int row, int col, const QColor& colour);
+    QColor CellBackColor(int row, int col) const;
+    void setCellBackColor(int row, int col, const QColor& colour);
+    bool CellFontBold(int row, int col) const;
+    void setCellFontBold(int row, int col, bool bold);
+
+    // A data row's height in twips (the header rows keep the header's).
+    int RowHeight(int row) const;
+    void setRowHeightTwips(int row, int twips);
+    // The height, in twips, that text takes in the grid's font when wrapped
+    // at the width of a column.
+    int textHeightTwips(int col, const QString& text) const;
+
+    // Off suspends repainting through a long fill; on repaints once.
+    void setRedraw(bool on);
+
     // The current cell in grid coordinates.
     int Row() const;
     void setRow(int row);
@@ -57,9 +78,20 @@ public:
     // The header click's sort, also for screens that sort on their own.
     void Sort(int col, bool ascending);
 
+    // Off: a header click only announces headerColumnClicked and the screen
+    // sorts (it prepares the cells first and restores them after). On by default.
+    void setSortOnHeaderClick(bool on) { m_sortOnHeaderClick = on; }
+    bool sortOnHeaderClick() const { return m_sortOnHeaderClick; }
+
+    // Equal neighbours in a merged column show as one cell over their rows.
+    void setMergeCol(int col, bool merge);
+    bool MergeCol(int col) const { return m_mergeCols.contains(col); }
+
     FlexGridModel* gridModel() const { return m_model; }
 
 Q_SIGNALS:
+    // A click on a header (the fixed rows), whether or not the grid sorts.
+    void headerColumnClicked(int col);
     // A double click on a data row, in grid coordinates.
     void rowDoubleClicked(int row);
 
@@ -68,6 +100,8 @@ private:
     void currentCellChanged(const QModelIndex& current);
     void applyCurrent();
     void applyWidths();
+    void scheduleMerge();
+    void applyMerges();
 
     FlexGridModel* m_model;
     QList<int> m_twips; // per column; -1: the view's default width
@@ -75,6 +109,9 @@ private:
     int m_col = 1;
     int m_sortCol = -1;
     bool m_sortAscending = true;
+    bool m_sortOnHeaderClick = true;
+    QList<int> m_mergeCols;
+    bool m_mergePending = false;
 };
 
 } // namespace velto::platform

@@ -2,6 +2,7 @@
 
 #include <QBrush>
 #include <QColor>
+#include <QFont>
 
 #include <algorithm>
 #include <numeric>
@@ -69,6 +70,7 @@ FlexGridModel::FlexGridModel(QObject* parent) : QAbstractTableModel(parent)
 {
     // A new grid has two rows and two columns, the first of each fixed.
     m_cells = {QStringList(m_cols), QStringList(m_cols)};
+    m_styles.resize(m_cells.size());
     m_alignments = QList<int>(m_cols, kGeneralAlignment);
 }
 
@@ -94,10 +96,25 @@ QVariant FlexGridModel::data(const QModelIndex& index, int role) const
         return m_cells[row][col];
     case Qt::TextAlignmentRole:
         return QVariant::fromValue(qtAlignment(m_alignments[col], m_cells[row][col]));
-    case Qt::BackgroundRole:
+    case Qt::BackgroundRole: {
+        const CellStyle own = style(row, col);
+        if (own.back.isValid())
+            return QBrush(own.back);
         if (col < m_fixedCols)
             return QBrush(QColor(0xE0, 0xE0, 0xE0));
         return {};
+    }
+    case Qt::ForegroundRole: {
+        const CellStyle own = style(row, col);
+        return own.fore.isValid() ? QVariant(QBrush(own.fore)) : QVariant();
+    }
+    case Qt::FontRole: {
+        if (!style(row, col).bold)
+            return {};
+        QFont bold;
+        bold.setBold(true);
+        return bold;
+    }
     default:
         return {};
     }
@@ -142,6 +159,9 @@ void FlexGridModel::resetShape(int rows, int cols)
     for (QStringList& line : m_cells)
         line.resize(cols);
     m_cells.resize(rows, QStringList(cols));
+    m_styles.resize(rows);
+    for (QHash<int, CellStyle>& line : m_styles)
+        line.removeIf([cols](const auto& it) { return it.key() >= cols; });
     m_alignments.resize(cols, kGeneralAlignment);
     m_cols = cols;
     m_fixedRows = std::min(m_fixedRows, rows);
@@ -164,10 +184,12 @@ void FlexGridModel::setGridRows(int rows)
     if (rows > oldRows) {
         beginInsertRows({}, toModelRow(oldRows), toModelRow(rows) - 1);
         m_cells.resize(rows, QStringList(m_cols));
+        m_styles.resize(rows);
         endInsertRows();
     } else {
         beginRemoveRows({}, toModelRow(rows), toModelRow(oldRows) - 1);
         m_cells.resize(rows);
+        m_styles.resize(rows);
         endRemoveRows();
     }
 }
@@ -242,10 +264,31 @@ void FlexGridModel::setAlignment(int col, int code)
         Q_EMIT dataChanged(index(0, col), index(rowCount() - 1, col), {Qt::TextAlignmentRole});
 }
 
+FlexGridModel::CellStyle FlexGridModel::style(int row, int col) const
+{
+    return validCell(row, col) ? m_styles[row].value(col) : CellStyle{};
+}
+
+void FlexGridModel::setStyle(int row, int col, const CellStyle& style)
+{
+    if (!validCell(row, col))
+        return;
+    if (style.isPlain())
+        m_styles[row].remove(col);
+    else
+        m_styles[row].insert(col, style);
+    if (row >= m_fixedRows) {
+        const QModelIndex at = index(toModelRow(row), col);
+        Q_EMIT dataChanged(at, at, {Qt::ForegroundRole, Qt::BackgroundRole, Qt::FontRole});
+    }
+}
+
 void FlexGridModel::clearText()
 {
     for (QStringList& line : m_cells)
         line.fill(QString());
+    for (QHash<int, CellStyle>& line : m_styles)
+        line.clear();
     if (m_cols == 0)
         return;
     Q_EMIT headerDataChanged(Qt::Horizontal, 0, m_cols - 1);
@@ -263,11 +306,13 @@ void FlexGridModel::addItem(const QString& tabbedText, int row)
         // Inserting among the fixed rows changes the header: rebuild the view.
         beginResetModel();
         m_cells.insert(row, line);
+        m_styles.insert(row, {});
         endResetModel();
         return;
     }
     beginInsertRows({}, toModelRow(row), toModelRow(row));
     m_cells.insert(row, line);
+    m_styles.insert(row, {});
     endInsertRows();
 }
 
@@ -278,12 +323,14 @@ void FlexGridModel::removeItem(int row)
     if (row < m_fixedRows) {
         beginResetModel();
         m_cells.removeAt(row);
+        m_styles.removeAt(row);
         m_fixedRows = std::min(m_fixedRows, gridRows());
         endResetModel();
         return;
     }
     beginRemoveRows({}, toModelRow(row), toModelRow(row));
     m_cells.removeAt(row);
+    m_styles.removeAt(row);
     endRemoveRows();
 }
 
@@ -310,22 +357,55 @@ void FlexGridModel::sortRows(int col, bool ascending)
         return;
     Q_EMIT layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
     const int n = rowCount();
+    // Each cell is read once, as compareCells reads it: empty, number or text.
+    struct Key
+    {
+        int kind = 0; // 0 empty, 1 number, 2 text
+        double number = 0;
+        QString text;
+    };
+    QList<Key> keys(n);
+    for (int i = 0; i < n; ++i) {
+        const QString& cell = m_cells[toGridRow(i)][col];
+        Key& key = keys[i];
+        if (cell.trimmed().isEmpty())
+            key.kind = 0;
+        else if (readNumber(cell, &key.number))
+            key.kind = 1;
+        else
+            key = {2, 0, cell};
+    }
+    const auto compare = [&keys](int l, int r) {
+        const Key& a = keys[l];
+        const Key& b = keys[r];
+        if (a.kind != b.kind)
+            return a.kind < b.kind ? -1 : 1;
+        if (a.kind == 1)
+            return a.number < b.number ? -1 : (a.number > b.number ? 1 : 0);
+        return a.kind == 2 ? a.text.compare(b.text, Qt::CaseInsensitive) : 0;
+    };
     QList<int> order(n);
     std::iota(order.begin(), order.end(), 0);
     std::stable_sort(order.begin(), order.end(), [&](int l, int r) {
-        const int c = compareCells(m_cells[toGridRow(l)][col], m_cells[toGridRow(r)][col]);
+        const int c = compare(l, r);
         return ascending ? c < 0 : c > 0;
     });
     QList<QStringList> sorted;
+    QList<QHash<int, CellStyle>> sortedStyles;
     sorted.reserve(gridRows());
-    for (int r = 0; r < m_fixedRows; ++r)
+    sortedStyles.reserve(gridRows());
+    for (int r = 0; r < m_fixedRows; ++r) {
         sorted.append(m_cells[r]);
+        sortedStyles.append(m_styles[r]);
+    }
     QList<int> newPlace(n);
     for (int i = 0; i < n; ++i) {
         sorted.append(m_cells[toGridRow(order[i])]);
+        sortedStyles.append(m_styles[toGridRow(order[i])]);
         newPlace[order[i]] = i;
     }
     m_cells = std::move(sorted);
+    m_styles = std::move(sortedStyles);
     const QModelIndexList before = persistentIndexList();
     QModelIndexList after;
     after.reserve(before.size());

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QAbstractTableModel>
+#include <QColor>
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -37,7 +39,18 @@ public:
     int alignment(int col) const;
     void setAlignment(int col, int code);
 
-    // Empties every cell; the numbers of rows and columns stay.
+    // A cell's own text colour, background and weight; an invalid colour is the grid's.
+    struct CellStyle
+    {
+        QColor fore;
+        QColor back;
+        bool bold = false;
+        bool isPlain() const { return !fore.isValid() && !back.isValid() && !bold; }
+    };
+    CellStyle style(int row, int col) const;
+    void setStyle(int row, int col, const CellStyle& style);
+
+    // Empties every cell and its style; the numbers of rows and columns stay.
     void clearText();
     // Inserts a row from tab-separated texts at a grid row (-1: at the end).
     void addItem(const QString& tabbedText, int row = -1);
@@ -58,6 +71,8 @@ private:
     void resetShape(int rows, int cols);
 
     QList<QStringList> m_cells;
+    // Per grid row, only the cells that carry a style of their own; moves with its row.
+    QList<QHash<int, CellStyle>> m_styles;
     QList<int> m_alignments;
     int m_cols = 2;
     int m_fixedRows = 1;

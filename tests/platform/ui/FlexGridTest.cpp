@@ -3,6 +3,9 @@
 #include "platform/ui/FlexGridModel.h"
 
 #include <QAbstractItemModelTester>
+#include <QBrush>
+#include <QCoreApplication>
+#include <QFont>
 #include <QHeaderView>
 #include <QTest>
 
@@ -156,6 +159,46 @@ TEST(FlexGridTest, HeaderClickSortsAscendingThenDescendingNumbersAsNumbers)
     EXPECT_EQ(column(grid, 0), (QStringList{u"가"_s, u"나"_s, u"다"_s, u"라"_s, u"마"_s}));
 }
 
+TEST(FlexGridTest, HeaderClickHandedToTheScreenLeavesTheRowsToIt)
+{
+    FlexGrid grid;
+    grid.resize(600, 300);
+    grid.show();
+    fill(grid, u"이름\t금액"_s, {u"다\t1,200"_s, u"가\t95"_s});
+    QList<int> clicked;
+    QObject::connect(&grid, &FlexGrid::headerColumnClicked, &grid, [&clicked](int col) { clicked.append(col); });
+
+    clickHeader(grid, 0);
+    EXPECT_EQ(column(grid, 0), (QStringList{u"가"_s, u"다"_s})) << "the grid sorts on its own by default";
+    grid.setSortOnHeaderClick(false);
+    clickHeader(grid, 1);
+    clickHeader(grid, 0);
+    EXPECT_EQ(column(grid, 0), (QStringList{u"가"_s, u"다"_s}))
+        << "a screen that sorts itself gets the rows as they are";
+    EXPECT_EQ(clicked, (QList<int>{0, 1, 0}));
+}
+
+TEST(FlexGridTest, MergedColumnShowsEqualNeighboursAsOneCell)
+{
+    FlexGrid grid;
+    fill(grid, u"키\t이름"_s, {u"A\t1"_s, u"A\t2"_s, u"B\t3"_s, u"A\t4"_s, u"C\t5"_s, u"C\t6"_s, u"C\t7"_s});
+    grid.setMergeCol(0, true);
+    EXPECT_TRUE(grid.MergeCol(0));
+    // Model rows: A A B A C C C.
+    const std::tuple<int, int> spans[] = {{0, 2}, {2, 1}, {3, 1}, {4, 3}};
+    for (const auto& [row, span] : spans)
+        EXPECT_EQ(grid.rowSpan(row, 0), span) << row;
+    EXPECT_EQ(grid.rowSpan(0, 1), 1) << "other columns stay cell by cell";
+
+    // A later fill lays the spans anew once the cells are in.
+    grid.setTextMatrix(4, 0, u"B"_s); // model row 3
+    QCoreApplication::processEvents();
+    EXPECT_EQ(grid.rowSpan(2, 0), 2);
+    grid.setMergeCol(0, false);
+    EXPECT_EQ(grid.rowSpan(0, 0), 1);
+    EXPECT_EQ(grid.rowSpan(4, 0), 1);
+}
+
 TEST(FlexGridTest, CurrentCellFollowsTheSelection)
 {
     FlexGrid grid;
@@ -215,4 +258,72 @@ TEST(FlexGridTest, CellComparisonPutsEmptyThenNumbersThenText)
         EXPECT_EQ((got > 0) - (got < 0), c.sign)
             << QString::fromUtf16(c.a).toStdString() << " vs " << QString::fromUtf16(c.b).toStdString();
     }
+}
+
+namespace {
+
+QVariant roleOf(const FlexGrid& grid, int row, int col, int role)
+{
+    FlexGridModel* model = grid.gridModel();
+    return model->data(model->index(model->toModelRow(row), col), role);
+}
+
+} // namespace
+
+TEST(FlexGridTest, CellStylesShowInTheirCellAndMoveWithTheirRowWhenSorted)
+{
+    FlexGrid grid;
+    fill(grid, u"이름\t바이트"_s, {u"가\t100"_s, u"나\t20"_s, u"다\t95"_s});
+    const QColor red(255, 0, 0);
+    const QColor green(192, 255, 192);
+    grid.setCellForeColor(1, 1, red);
+    grid.setCellBackColor(1, 1, green);
+    grid.setCellFontBold(1, 1, true);
+    grid.setCellForeColor(3, 1, red);
+
+    EXPECT_EQ(grid.CellForeColor(1, 1), red);
+    EXPECT_EQ(grid.CellBackColor(1, 1), green);
+    EXPECT_TRUE(grid.CellFontBold(1, 1));
+    EXPECT_FALSE(grid.CellFontBold(2, 1));
+    EXPECT_FALSE(grid.CellForeColor(2, 1).isValid());
+    EXPECT_EQ(roleOf(grid, 1, 1, Qt::ForegroundRole).value<QBrush>().color(), red);
+    EXPECT_EQ(roleOf(grid, 1, 1, Qt::BackgroundRole).value<QBrush>().color(), green);
+    EXPECT_TRUE(roleOf(grid, 1, 1, Qt::FontRole).value<QFont>().bold());
+    EXPECT_FALSE(roleOf(grid, 2, 1, Qt::ForegroundRole).isValid());
+
+    // Ascending by the byte column: 20, 95, 100; the styles go with 95 and 100.
+    grid.Sort(1, true);
+    EXPECT_EQ(column(grid, 0), (QStringList{u"나"_s, u"다"_s, u"가"_s}));
+    EXPECT_FALSE(grid.CellForeColor(1, 1).isValid());
+    EXPECT_EQ(grid.CellForeColor(2, 1), red);
+    EXPECT_FALSE(grid.CellFontBold(2, 1));
+    EXPECT_EQ(grid.CellForeColor(3, 1), red);
+    EXPECT_TRUE(grid.CellFontBold(3, 1));
+
+    // Removing a row takes its style; Clear takes them all.
+    grid.RemoveItem(2);
+    EXPECT_EQ(grid.CellForeColor(2, 1), red);
+    EXPECT_TRUE(grid.CellFontBold(2, 1));
+    grid.Clear();
+    EXPECT_FALSE(grid.CellForeColor(2, 1).isValid());
+    EXPECT_FALSE(grid.CellFontBold(2, 1));
+}
+
+TEST(FlexGridTest, RowHeightsAreTwipsAndTextHeightFollowsTheColumnWidth)
+{
+    FlexGrid grid;
+    fill(grid, u"메세지"_s, {u"짧은 글"_s, u"둘째"_s});
+    grid.setColWidth(0, 1500);
+    grid.setRowHeightTwips(1, 900);
+    EXPECT_EQ(grid.RowHeight(1), 900);
+    EXPECT_NE(grid.RowHeight(2), 900);
+    grid.setRowHeightTwips(0, 2000); // the header row keeps the header's height
+    EXPECT_NE(grid.RowHeight(0), 2000);
+
+    const int oneLine = grid.textHeightTwips(0, u"가"_s);
+    const int wrapped = grid.textHeightTwips(0, QString(60, u'가'));
+    EXPECT_GE(oneLine, grid.fontMetrics().height() * FlexGrid::kTwipsPerPixel);
+    EXPECT_GE(wrapped, 3 * oneLine);
+    grid.setColWidth(0, 15000);
+    EXPECT_LT(grid.textHeightTwips(0, QString(60, u'가')), wrapped);
 }

@@ -1,0 +1,372 @@
+#include "members/search/ui/MemberSearchVariantWindow.h"
+
+#include "platform/ui/FlexGrid.h"
+#include "platform/ui/UiYield.h"
+#include "core/AppContext.h"
+#include "core/SessionState.h"
+#include "core/ui/WheelHook.h"
+#include "shared/ui/CodeCombo.h"
+#include "export/ui/ExportGridToExcel.h"
+#include "members/search/MemberSearch.h"
+#include "members/search/MemberValueLists.h"
+#include "members/search/ui/BoldOnHover.h"
+#include "members/search/ui/SmsHandOff.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+namespace velto::members {
+
+namespace {
+
+// Columns with lists of their own, not offered by the field chooser:
+// 지사, 대리점, 회원상태, 수금방식, CMS상태.
+bool hasOwnList(int column)
+{
+    return column == 2 || column == 3 || column == 34 || column == 35 || column == 36;
+}
+
+} // namespace
+
+MemberSearchVariantWindow::MemberSearchVariantWindow(core::AppContext& context, sms::SmsModule* sms, QWidget* parent)
+    : QWidget(parent), m_context(context), m_sms(sms)
+{
+    setObjectName(u"frmDoc20_1"_s);
+    buildControls();
+    LoadVariantFilters();
+    m_sendWhere = {};
+    if (m_cbo[3]->count() > 1)
+        m_cbo[3]->setCurrentIndex(1);
+    m_cbo[4]->setCurrentIndex(0);
+    m_context.wheelHook().followActivation(this);
+    m_context.wheelHook().follow(m_grid);
+}
+
+void MemberSearchVariantWindow::buildControls()
+{
+    auto* title = new QLabel(u"▶ 회원관리 > 조회"_s, this);
+    title->setObjectName(u"Label1"_s);
+    QFont bold = title->font();
+    bold.setBold(true);
+    title->setFont(bold);
+
+    const QString captions[] = {u"회원 상태"_s, u"지     사"_s, u"대  리  점"_s, u"수금 방식"_s, u"CMS  상태"_s};
+    auto* filters = new QHBoxLayout;
+    for (int i = 0; i < 5; ++i) {
+        m_cbo[i] = new QComboBox(this);
+        m_cbo[i]->setObjectName(u"cbo1_"_s + QString::number(i));
+        m_cbo[i]->setFixedWidth(110);
+        filters->addWidget(new QLabel(captions[i], this));
+        filters->addWidget(m_cbo[i]);
+    }
+    filters->addStretch();
+    m_cbo[0]->addItems({u"전체"_s, u"정상"_s, u"보류"_s, u"해지"_s});
+
+    m_field = new QComboBox(this);
+    m_field->setObjectName(u"Combo1"_s);
+    m_field->setFixedWidth(130);
+    m_search = new QLineEdit(this);
+    m_search->setObjectName(u"search"_s);
+    m_search->setFixedWidth(160);
+    m_values = new QComboBox(this);
+    m_values->setObjectName(u"searchCbo"_s);
+    m_values->setFixedWidth(160);
+    m_values->hide();
+    m_within = new QCheckBox(u"결과내"_s, this);
+    m_within->setObjectName(u"Check1"_s);
+    m_searchButton = new QPushButton(u"조회"_s, this);
+    m_searchButton->setObjectName(u"scrBTN_0"_s);
+    BoldOnHover::install(m_searchButton);
+    m_count = new QLabel(u"0 건"_s, this);
+    m_count->setObjectName(u"rtnSearch"_s);
+    const QString submenuTexts[] = {u"엑셀"_s, u"SMS"_s};
+    const QString submenuTips[] = {u"엑셀(텍스트)변환"_s, u"SMS 발송"_s};
+    auto* searchRow = new QHBoxLayout;
+    searchRow->addWidget(new QLabel(u"조     회"_s, this));
+    searchRow->addWidget(m_field);
+    searchRow->addWidget(m_search);
+    searchRow->addWidget(m_values);
+    searchRow->addWidget(m_within);
+    searchRow->addWidget(m_searchButton);
+    searchRow->addSpacing(12);
+    searchRow->addWidget(m_count);
+    searchRow->addStretch();
+    for (int i = 0; i < 2; ++i) {
+        m_submenu[i] = new QToolButton(this);
+        m_submenu[i]->setObjectName(u"imgSubmnu_"_s + QString::number(i));
+        m_submenu[i]->setText(submenuTexts[i]);
+        m_submenu[i]->setToolTip(submenuTips[i]);
+        searchRow->addWidget(m_submenu[i]);
+    }
+
+    m_grid = new platform::FlexGrid(this);
+    m_grid->setObjectName(u"MSH1"_s);
+    m_grid->setSortOnHeaderClick(false);
+    m_grid->horizontalHeader()->setCursor(Qt::PointingHandCursor);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(6, 6, 6, 6);
+    layout->addWidget(title);
+    layout->addLayout(filters);
+    layout->addLayout(searchRow);
+    layout->addWidget(m_grid, 1);
+
+    m_busy = new QLabel(u"데이타를 조회중입니다. 잠시만 기다려 주십시오."_s, this);
+    m_busy->setObjectName(u"span1"_s);
+    m_busy->setAlignment(Qt::AlignCenter);
+    m_busy->setAutoFillBackground(true);
+    m_busy->setFrameShape(QFrame::Box);
+    m_busy->hide();
+
+    connect(m_cbo[1], &QComboBox::currentIndexChanged, this, [this](int i) {
+        if (i >= 0)
+            branchChanged();
+    });
+    connect(m_field, &QComboBox::currentIndexChanged, this, [this](int i) {
+        if (i >= 0)
+            fieldChanged();
+    });
+    connect(m_search, &QLineEdit::textChanged, this, [this](const QString& text) {
+        const QString clean = cleanSearchText(text);
+        if (clean != text)
+            m_search->setText(clean);
+    });
+    connect(m_search, &QLineEdit::returnPressed, this, [this] {
+        if (!m_search->text().isEmpty())
+            RunMemberSearchVariant(false);
+    });
+    connect(m_searchButton, &QPushButton::clicked, this, &MemberSearchVariantWindow::search);
+    connect(m_submenu[0], &QToolButton::clicked, this, &MemberSearchVariantWindow::exportToExcel);
+    connect(m_submenu[1], &QToolButton::clicked, this, &MemberSearchVariantWindow::sendSms);
+    connect(m_grid, &platform::FlexGrid::headerColumnClicked, this, &MemberSearchVariantWindow::sortByColumn);
+    connect(m_grid, &platform::FlexGrid::rowDoubleClicked, this, &MemberSearchVariantWindow::openMember);
+}
+
+void MemberSearchVariantWindow::LoadVariantFilters()
+{
+    core::Database& db = m_context.db();
+    const core::SessionState& s = m_context.session();
+    (void)shared::FillClientCodeCombo(db, m_cbo[3], u"settleacnt"_s, true);
+    shared::FillCentralCodeCombo(db, m_cbo[4], u"cmsstat"_s, u"전체"_s);
+    m_cbo[0]->setCurrentIndex(Normal);
+
+    QComboBox* branch = m_cbo[1];
+    {
+        const QSignalBlocker block(branch);
+        branch->clear();
+        branch->addItem(u"전체"_s, -1);
+        branch->addItem(u"본사"_s, 0);
+        branch->setCurrentIndex(0);
+    }
+    branchChanged();
+    branch->setEnabled(true);
+    for (const OrgUnit& unit : readBranches(db)) {
+        branch->addItem(unit.name, unit.index);
+        if (s.BranchIndex > 0 && unit.index == s.BranchIndex) {
+            branch->setCurrentIndex(branch->count() - 1);
+            branch->setEnabled(false);
+        }
+    }
+
+    m_columns = readViewColumns(m_context.loginIni());
+    {
+        const QSignalBlocker block(m_field);
+        m_field->clear();
+        for (const int c : std::as_const(m_columns)) {
+            if (!hasOwnList(c))
+                m_field->addItem(s.MemberColumnTitles[c], c);
+        }
+        m_field->setCurrentIndex(m_field->count() > 0 ? 0 : -1);
+    }
+    if (m_field->count() > 0)
+        fieldChanged();
+    m_search->clear();
+    RunMemberSearchVariant(true);
+}
+
+void MemberSearchVariantWindow::branchChanged()
+{
+    const core::SessionState& s = m_context.session();
+    QComboBox* agency = m_cbo[2];
+    agency->clear();
+    agency->addItem(u"전체"_s, -1);
+    agency->addItem(u"없음"_s, 0);
+    agency->setEnabled(true);
+    std::optional<int> under;
+    if (m_cbo[1]->currentIndex() > 0)
+        under = m_cbo[1]->currentData().toInt();
+    for (const OrgUnit& unit : readAgencies(m_context.db(), under)) {
+        agency->addItem(unit.name, unit.index);
+        if (s.AgencyIndex > 0 && unit.index == s.AgencyIndex) {
+            agency->setCurrentIndex(agency->count() - 1);
+            agency->setEnabled(false);
+        }
+    }
+    if (agency->currentIndex() < 0)
+        agency->setCurrentIndex(0);
+}
+
+void MemberSearchVariantWindow::fieldChanged()
+{
+    const int column = m_field->currentData().toInt();
+    if (!isValueListColumn(column)) {
+        m_values->hide();
+        m_search->show();
+        m_search->setFocus();
+        return;
+    }
+    core::Database& db = m_context.db();
+    m_search->clear();
+    m_search->hide();
+    m_values->clear();
+    m_values->addItem(u"전체"_s, 0);
+    switch (column) {
+    case 5:
+    case 6:
+    case 7:
+        m_values->addItems(infoValues(db, column - 4));
+        break;
+    case 32:
+        m_values->addItems(dayValues(db, u"payday"_s));
+        break;
+    case 33: // 이체예정일: the withdrawal day
+        m_values->addItems(dayValues(db, u"inday"_s));
+        break;
+    case 38:
+        m_values->addItems(salesKindChoices());
+        break;
+    case 42:
+        m_values->addItems(receivableChoices());
+        break;
+    case 47:
+        (void)shared::FillClientCodeCombo(db, m_values, u"tallysheet"_s, true);
+        break;
+    default:
+        break;
+    }
+    m_values->setCurrentIndex(0);
+    m_values->show();
+    m_values->setFocus();
+}
+
+VariantFilters MemberSearchVariantWindow::filters() const
+{
+    VariantFilters f;
+    f.memberState = std::max(0, m_cbo[0]->currentIndex());
+    if (m_cbo[1]->currentIndex() > 0)
+        f.branch = m_cbo[1]->currentData().toInt();
+    if (m_cbo[2]->currentIndex() > 0)
+        f.agency = m_cbo[2]->currentData().toInt();
+    if (m_cbo[3]->currentIndex() > 0)
+        f.settle = m_cbo[3]->currentData().toLongLong();
+    if (m_cbo[4]->currentIndex() > 0)
+        f.cms = m_cbo[4]->currentData().toLongLong();
+    f.fieldColumn = m_field->currentIndex() >= 0 ? m_field->currentData().toInt() : -1;
+    f.fieldIsList = isValueListColumn(f.fieldColumn);
+    if (f.fieldIsList && m_values->currentIndex() > 0) {
+        f.listText = m_values->currentText();
+        f.listPosition = m_values->currentIndex();
+        f.listCode = m_values->currentData().toLongLong();
+    }
+    f.searchText = m_search->text();
+    return f;
+}
+
+void MemberSearchVariantWindow::search()
+{
+    const platform::UiYield yield({m_searchButton, m_submenu[0], m_submenu[1]});
+    m_busy->setGeometry(m_grid->geometry());
+    m_busy->show();
+    m_busy->raise();
+    yield();
+    RunMemberSearchVariant(false);
+    yield();
+    m_busy->hide();
+}
+
+void MemberSearchVariantWindow::RunMemberSearchVariant(bool headerOnly)
+{
+    m_recordCnt = 0;
+    m_columns = readViewColumns(m_context.loginIni());
+    const MemberConditions previous = m_within->isChecked() ? m_lastWhere : MemberConditions{};
+    m_lastWhere = {};
+    const int k = static_cast<int>(m_columns.size());
+    if (headerOnly) {
+        resetMemberGrid(*m_grid, k);
+        m_count->setText(u"0 건"_s);
+        layoutMemberGrid(*m_grid, m_context.session(), m_columns);
+        return;
+    }
+    if (!m_search->isHidden()) {
+        const QString clean = cleanSearchText(m_search->text());
+        if (clean != m_search->text())
+            m_search->setText(clean);
+    }
+    const BuiltConditions built = variantConditions(m_context.session(), filters(), previous, m_within->isChecked());
+    m_lastWhere = built.where;
+    if (built.refused()) {
+        m_context.messages().show(built.refusal);
+        return;
+    }
+    const MemberSearchResult result =
+        runMemberSearch(m_context.db(), m_columns, built.where, MemberOrder::KeyDescending);
+    m_recordCnt = result.count;
+    resetMemberGrid(*m_grid, k);
+    if (result.count == 0) {
+        m_count->setText(u"0 건"_s);
+        m_sendWhere = {};
+    } else {
+        m_count->setText(QString::number(result.count) + u" 건"_s);
+        fillMemberGrid(*m_grid, result);
+        m_sendWhere = {built.where, MemberOrder::None};
+    }
+    layoutMemberGrid(*m_grid, m_context.session(), m_columns);
+}
+
+QString MemberSearchVariantWindow::selectedMemberKey() const
+{
+    return m_grid->TextMatrix(m_grid->Row(), m_grid->Cols() - 1);
+}
+
+void MemberSearchVariantWindow::sortByColumn(int gridCol)
+{
+    m_sorter.sort(*m_grid, readViewColumns(m_context.loginIni()), gridCol);
+}
+
+void MemberSearchVariantWindow::openMember(int gridRow)
+{
+    if (gridRow < 2)
+        return;
+    const QString key = m_grid->TextMatrix(m_grid->Row(), m_grid->Cols() - 1);
+    bool numeric = false;
+    key.toLongLong(&numeric);
+    if (!numeric || !m_opener)
+        return;
+    QWidget* card = m_opener->load(core::ScreenId::CustomerCard);
+    if (auto* role = dynamic_cast<core::CustomerCardRole*>(card)) {
+        role->readData(key);
+        m_opener->show(core::ScreenId::CustomerCard);
+    }
+}
+
+void MemberSearchVariantWindow::exportToExcel()
+{
+    exporting::ExportGridToExcel(m_context, *m_grid, u"회원정보"_s, m_grid->Cols() - 2, true);
+}
+
+void MemberSearchVariantWindow::sendSms()
+{
+    sendSmsToFoundMembers(m_context, m_sms, m_recordCnt, m_sendWhere, this);
+}
+
+} // namespace velto::members

@@ -1,0 +1,104 @@
+#pragma once
+
+#include "core/ui/ScreenRoles.h"
+#include "members/search/MemberConditions.h"
+#include "members/search/ui/MemberGrid.h"
+
+#include <QWidget>
+
+#include <array>
+
+class QCheckBox;
+class QComboBox;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QToolButton;
+
+namespace velto::core {
+class AppContext;
+} // namespace velto::core
+
+namespace velto::sms {
+class SmsModule;
+} // namespace velto::sms
+
+namespace velto::platform {
+class FlexGrid;
+} // namespace velto::platform
+
+namespace velto::members {
+
+// frmDoc20, "▶ 회원관리 > 조회": the member search with thirteen filter lists,
+// the instalment check box, a text search on a chosen column, the result
+// grid MSH1 with totals, the title sort, the card on a double click, the
+// Excel export and the SMS hand-off. The branch list's position is kept for
+// the next opening.
+class MemberSearchWindow final : public QWidget, public core::MemberListRole, public core::OpensScreensRole
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(MemberSearchWindow)
+    Q_PROPERTY(qint64 recordCnt READ recordCnt)
+
+public:
+    // sms: the program's SMS module, for the SMS button.
+    explicit MemberSearchWindow(core::AppContext& context, sms::SmsModule* sms = nullptr, QWidget* parent = nullptr);
+    ~MemberSearchWindow() override;
+
+    qint64 recordCnt() const override { return m_recordCnt; }
+    QString selectedMemberKey() const override;
+    void setScreenOpener(core::ScreenOpener* opener) override { m_opener = opener; }
+
+    const SendWhere& sendWhere() const { return m_sendWhere; }
+
+    // The search button (busy panel around it), the reset button, Enter.
+    void search();
+    void reset();
+    // Filters refilled and the grid back to its header.
+    void LoadSearchFilters();
+    void RunMemberSearch(bool headerOnly);
+    // The title click and the double click, by grid position.
+    void sortByColumn(int gridCol);
+    void openMember(int gridRow);
+    void exportToExcel();
+    void sendSms();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void buildControls();
+    void branchChanged();
+    void agencyChanged();
+    void salesKindChanged();
+    void cmsStateChanged();
+    void fillDayAndInfoLists();
+    void fillFieldList();
+    void restoreSavedBranch();
+    void savePositions();
+    SearchFilters filters() const;
+
+    core::AppContext& m_context;
+    sms::SmsModule* m_sms = nullptr;
+    core::ScreenOpener* m_opener = nullptr;
+    std::array<QComboBox*, 15> m_cbo{}; // cbo1(i); 6 and 8 are not used
+    QCheckBox* m_installmentFull = nullptr;
+    QToolButton* m_infoButton = nullptr;
+    QFrame* m_infoPanel = nullptr;
+    std::array<QLabel*, 3> m_infoCaptions{};
+    QComboBox* m_field = nullptr;
+    QLineEdit* m_search = nullptr;
+    std::array<QPushButton*, 2> m_buttons{};
+    std::array<QToolButton*, 2> m_submenu{};
+    QLabel* m_count = nullptr;
+    QLabel* m_busy = nullptr;
+    platform::FlexGrid* m_grid = nullptr;
+    qint64 m_recordCnt = 0;
+    SendWhere m_sendWhere;
+    QList<int> m_columns;
+    MemberGridSorter m_sorter;
+    bool m_saved = false;
+};
+
+} // namespace velto::members

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "members/search/MemberConditions.h"
+
+class QWidget;
+
+namespace velto::core {
+class AppContext;
+} // namespace velto::core
+
+namespace velto::sms {
+class SmsModule;
+} // namespace velto::sms
+
+namespace velto::members {
+
+// The SMS button of both member search screens: refuses without a result or
+// without any member found who has a mobile number, else hands the members
+// with one to the general send screen. sms: the program's SMS module; without
+// one (a screen made on its own) the send gets a module of its own.
+void sendSmsToFoundMembers(core::AppContext& context, sms::SmsModule* sms, qint64 recordCnt, const SendWhere& send,
+                           QWidget* parent);
+
+// Shows the general send screen frmLMS modally over parent, listing the
+// recipients of send with the member search's widths and alignments. False
+// when it found nobody to list.
+bool openSmsSendScreen(core::AppContext& context, sms::SmsModule* sms, const SendWhere& send, QWidget* parent);
+
+} // namespace velto::members

@@ -1,0 +1,102 @@
+#include "sms/ui/Lms2Window.h"
+
+#include "platform/ui/FlexGrid.h"
+#include "platform/ui/UiYield.h"
+#include "core/AppContext.h"
+#include "core/LoginIni.h"
+#include "core/Recordset.h"
+#include "sms/ResultTargets.h"
+#include "sms/SendCheck.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QLabel>
+#include <QRadioButton>
+
+using namespace Qt::StringLiterals;
+
+namespace velto::sms {
+
+namespace {
+
+const QList<int> kWidths = {500, 1200, 8200, 1200, 1200, 1400, 1200, 1200, 1200};
+const QList<int> kAlignments = {4, 1, 1, 7, 4, 4, 7, 7, 4};
+
+} // namespace
+
+Lms2Window::Lms2Window(core::AppContext& context, SmsModule& sms, QWidget* parent)
+    : SendScreen(context, sms, Variant::ResultNotice, context.loginIni().read(core::LoginIniKeys::SmsMsg3).trimmed(),
+                 parent),
+      m_Combo1(new QComboBox(this))
+{
+    setObjectName(u"frmLMS2"_s);
+    setWindowTitle(u"전송 대상 선택"_s);
+    m_Option1_1->setText(u"LMS (2,000byte/44원)"_s);
+    m_Label10->setText(
+        u"※ 자동 완성 변수나 특수문자에 따라 고객별 보낼 메세지에 표기된 내용보다 더 잘릴 수 있습니다."_s);
+    setCountLine(countLine(0, 0));
+    m_Combo1->setObjectName(u"Combo1"_s);
+    m_Combo1->setMinimumWidth(110);
+    optionArea()->addWidget(m_Combo1, 0, 3);
+    clearGrid();
+    connect(m_Combo1, &QComboBox::currentIndexChanged, this, &Lms2Window::resultTypeChanged);
+}
+
+void Lms2Window::SetSMS2(int16_t fileKey)
+{
+    {
+        const QSignalBlocker quiet(m_Combo1);
+        m_Combo1->clear();
+    }
+    m_kind = fileKey;
+    if (!isNoticeKind(fileKey))
+        return;
+    const QStringList types = resultTypesOf(fileKey);
+    if (!types.isEmpty()) {
+        {
+            const QSignalBlocker quiet(m_Combo1);
+            m_Combo1->addItems(types);
+            m_Combo1->setCurrentIndex(-1);
+        }
+        m_Combo1->setCurrentIndex(0); // runs the result-type change
+        return;
+    }
+    m_Combo1->hide();
+    if (fileKey == NoticeKind::DonationReceipt)
+        setTemplateText(convertOldForm(donationTemplate()));
+    loadResultTargets();
+}
+
+void Lms2Window::resultTypeChanged(int index)
+{
+    if (index < 0)
+        return;
+    setTemplateText(convertOldForm(resultTemplate(context().loginIni(), m_kind, index)));
+    loadResultTargets();
+}
+
+void Lms2Window::loadResultTargets()
+{
+    const int resultType = std::max(0, m_Combo1->currentIndex());
+    const ResultTargets t = LoadResultTargets(context().db(), m_kind, resultType, searchFileName);
+    m_Label3->setText(t.guideLine);
+    if (t.titledLabels) {
+        m_Label13->setText(t.amountTitle + u" :"_s);
+        m_Label16->setText(t.amountTitle + u"(,) :"_s);
+    }
+    clearGrid();
+    setCountLine(countLine(t.count, t.count));
+    platform::UiYield({})();
+    if (t.count > 0) {
+        core::Recordset rs;
+        context().db().OpenRecordset(t.listSql, t.values, rs);
+        fillGrid(rs, kWidths, kAlignments);
+        setCommandsEnabled(true);
+        return;
+    }
+    context().messages().show(u"조회 대상이 없거나 조회된 회원 중 핸드폰이 등록된 회원이 없습니다."_s);
+    clearGrid();
+    setCommandsEnabled(false);
+}
+
+} // namespace velto::sms

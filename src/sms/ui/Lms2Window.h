@@ -1,0 +1,36 @@
+#pragma once
+
+#include "sms/ui/SendScreen.h"
+
+#include <cstdint>
+
+class QComboBox;
+
+namespace velto::sms {
+
+// frmLMS2: the result notice of a file. The caller sets searchFileName (the
+// file name, or the run number of a donation-receipt run), calls SetSMS2 with
+// the notice kind and shows the screen with exec().
+class Lms2Window final : public SendScreen
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(Lms2Window)
+
+public:
+    explicit Lms2Window(core::AppContext& context, SmsModule& sms, QWidget* parent = nullptr);
+
+    QString searchFileName;
+
+    // Result types, template and recipients of a notice kind (1 to 7); any
+    // other kind only empties the result-type list.
+    void SetSMS2(int16_t fileKey);
+
+private:
+    void resultTypeChanged(int index);
+    void loadResultTargets();
+
+    QComboBox* m_Combo1;
+    int16_t m_kind = 0;
+};
+
+} // namespace velto::sms

@@ -1,0 +1,134 @@
+#pragma once
+
+#include "sms/MessageFill.h"
+
+#include <QDialog>
+#include <QList>
+#include <QString>
+
+class QCheckBox;
+class QFrame;
+class QGridLayout;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QProgressBar;
+class QPushButton;
+class QRadioButton;
+
+namespace velto::platform {
+class FlexGrid;
+} // namespace velto::platform
+
+namespace velto::core {
+class AppContext;
+class Recordset;
+} // namespace velto::core
+
+namespace velto::sms {
+
+class SmsModule;
+
+// What the two send screens share: the recipient grid, the template with its
+// byte counter and placeholder buttons, the SMS/LMS switch, the fill, the
+// send with its checks, the busy and progress panels, the hover preview and
+// the window placement. frmLMS and frmLMS2 differ in where their recipients
+// come from and in a few rules, which they choose through Variant.
+class SendScreen : public QDialog
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(SendScreen)
+
+public:
+    ~SendScreen() override;
+
+    platform::FlexGrid* grid() const { return m_MSH1; }
+    MessageType messageType() const { return m_type; }
+
+    // The handlers of the controls, callable as the user's actions are.
+    void apply();
+    void send();
+    void switchType(MessageType type);
+    void selectAll(bool on);
+    void toggleRow(int row);
+    void insertPlaceholder(const QString& code);
+    void adjustRowHeights();
+
+protected:
+    enum class Variant {
+        General,      // frmLMS: nudges the caret, fills only a changed text
+        ResultNotice, // frmLMS2: fills on every apply
+    };
+
+    // Loads the placement and the template, opens the SMS connection (ending
+    // the program when it cannot), sets the subject and selects SMS.
+    SendScreen(core::AppContext& context, SmsModule& sms, Variant variant, const QString& startTemplate,
+               QWidget* parent);
+
+    core::AppContext& context() { return m_context; }
+    void setTemplateText(const QString& text);
+    // Header row and one empty row.
+    void clearGrid();
+    // The recipient rows of rs under its field names, with the columns' widths and alignments.
+    void fillGrid(const core::Recordset& rs, const QList<int>& widths, const QList<int>& alignments);
+    void setCommandsEnabled(bool on);
+    void setCountLine(const QString& text);
+    // Where a screen adds its own controls beside the SMS/LMS switch.
+    QGridLayout* optionArea() const { return m_optionArea; }
+
+    QLabel* m_Label3 = nullptr;
+    QLabel* m_Label13 = nullptr;
+    QLabel* m_Label16 = nullptr;
+    QLabel* m_Label10 = nullptr;
+    QRadioButton* m_Option1_1 = nullptr;
+
+    void done(int result) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void buildLayout();
+    void loadPlacement();
+    void savePlacement();
+    void unload();
+    void fillRecipientMessages();
+    void templateKeyReleased();
+    void subjectClicked();
+    void showHelp();
+    void hover(const QPoint& at);
+    void placeOverlays();
+    void nudge();
+    int markedRows() const;
+
+    core::AppContext& m_context;
+    SmsModule& m_sms;
+    Variant m_variant;
+    MessageType m_type = MessageType::Sms;
+    QString m_lastApplied; // the template's tag: the text of the last apply
+    bool m_unloaded = false;
+
+    platform::FlexGrid* m_MSH1;
+    QLabel* m_Label9;
+    QCheckBox* m_Check1;
+    QCheckBox* m_chkCellHeight;
+    QPlainTextEdit* m_MSGTXT;
+    QLabel* m_Label8;
+    QRadioButton* m_Option1_0;
+    QLineEdit* m_txtLmsTitle;
+    QLabel* m_Label18;
+    QLabel* m_Label2;
+    QPushButton* m_btnsearch;
+    QPushButton* m_btnSMS;
+    QPushButton* m_btHowto;
+    QFrame* m_PicHowto;
+    QLabel* m_PicProcessing;
+    QFrame* m_span1;
+    QProgressBar* m_PB1;
+    QLabel* m_lblPB;
+    QFrame* m_PicPopupMsg;
+    QLabel* m_LblPopupMsg;
+    QGridLayout* m_optionArea = nullptr;
+};
+
+} // namespace velto::sms
