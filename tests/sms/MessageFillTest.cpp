@@ -49,6 +49,9 @@ TEST(MessageFillTest, TemplatesAreNormalised)
         EXPECT_EQ(convertOldForm(in), out) << in.toStdString();
     EXPECT_EQ(raiseCase(u"[@pm][@c][@u][@p][@d][@pm0][@p0]"_s), u"[@PM][@C][@U][@P][@D][@PM0][@P0]"_s);
     EXPECT_EQ(thousands(u"-1234.6"_s), u"-1,235"_s);
+    EXPECT_EQ(thousands(u" 0 "_s), u"0"_s);
+    EXPECT_EQ(thousands(u"-100000"_s), u"-100,000"_s);
+    EXPECT_EQ(thousands(u"999"_s), u"999"_s);
     EXPECT_EQ(thousands(u"없음"_s), u"없음"_s);
     EXPECT_EQ(thousands(u""_s), u""_s);
 }
