@@ -201,7 +201,8 @@ void SendScreen::buildLayout()
     commands->addWidget(m_btnsearch);
     commands->addWidget(m_btnSMS);
     commands->addWidget(m_btHowto);
-    codes->addLayout(commands, 8, 0, 1, 2);
+    codes->setRowStretch(8, 1);
+    codes->addLayout(commands, 9, 0, 1, 2);
 
     auto* bottom = new QHBoxLayout;
     bottom->addLayout(message, 1);
