@@ -117,6 +117,9 @@ SendScreen::SendScreen(core::AppContext& context, SmsModule& sms, Variant varian
     m_Option1_0->setChecked(true);
     switchType(MessageType::Sms);
 
+    // With the hook on, the header shows the pointer that says "click to sort".
+    if (m_context.session().WheelHookEnabled)
+        m_MSH1->horizontalHeader()->setCursor(Qt::PointingHandCursor);
     core::WheelHook& hook = m_context.wheelHook();
     hook.followActivation(this);
     hook.follow(m_MSH1);
