@@ -13,7 +13,7 @@ void registerAllScreens(core::ScreenRegistry& screens)
     mainwin::registerMainwinScreens(screens);
 }
 
-CompositionRoot::CompositionRoot(core::AppContext& context) : m_context(context)
+CompositionRoot::CompositionRoot(core::AppContext& context) : m_context(context), m_sms(context)
 {
     registerAllScreens(m_screens);
 }

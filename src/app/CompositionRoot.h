@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/ui/ScreenRegistry.h"
+#include "sms/SmsSender.h"
 #include "session/ui/InitSessionFlow.h"
 
 #include <QString>
@@ -27,6 +28,8 @@ public:
     CompositionRoot& operator=(const CompositionRoot&) = delete;
 
     core::ScreenRegistry& screens() { return m_screens; }
+    // The session's SMS module: the sign-in loads its sender, the screens that send use it.
+    sms::SmsModule& sms() { return m_sms; }
     const core::ScreenRegistry& screens() const { return m_screens; }
 
     // The main window of a signed-in session, its caption set, not yet shown.
@@ -38,6 +41,7 @@ public:
 
 private:
     core::AppContext& m_context;
+    sms::SmsModule m_sms;
     core::ScreenRegistry m_screens;
 };
 
