@@ -15,9 +15,9 @@ void registerAllScreens(core::ScreenRegistry& screens, sms::SmsModule* sms)
     mainwin::registerMainwinScreens(screens);
 }
 
-CompositionRoot::CompositionRoot(core::AppContext& context, sms::SmsModule* sms) : m_context(context)
+CompositionRoot::CompositionRoot(core::AppContext& context) : m_context(context), m_sms(context)
 {
-    registerAllScreens(m_screens, sms);
+    registerAllScreens(m_screens, &m_sms);
 }
 
 QWidget* CompositionRoot::makeMainWindow(core::AppContext& context, const QString& caption)

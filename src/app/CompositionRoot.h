@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/ui/ScreenRegistry.h"
+#include "sms/SmsSender.h"
 #include "session/ui/InitSessionFlow.h"
 
 #include <QString>
@@ -27,11 +28,13 @@ void registerAllScreens(core::ScreenRegistry& screens, sms::SmsModule* sms = nul
 class CompositionRoot final
 {
 public:
-    explicit CompositionRoot(core::AppContext& context, sms::SmsModule* sms = nullptr);
+    explicit CompositionRoot(core::AppContext& context);
     CompositionRoot(const CompositionRoot&) = delete;
     CompositionRoot& operator=(const CompositionRoot&) = delete;
 
     core::ScreenRegistry& screens() { return m_screens; }
+    // The session's SMS module: the sign-in loads its sender, the screens that send use it.
+    sms::SmsModule& sms() { return m_sms; }
     const core::ScreenRegistry& screens() const { return m_screens; }
 
     // The main window of a signed-in session, its caption set, not yet shown.
@@ -43,6 +46,7 @@ public:
 
 private:
     core::AppContext& m_context;
+    sms::SmsModule m_sms;
     core::ScreenRegistry m_screens;
 };
 

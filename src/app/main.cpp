@@ -14,7 +14,6 @@
 #include "core/Database.h"
 #include "core/SessionState.h"
 #include "core/ui/WheelHook.h"
-#include "sms/SmsSender.h"
 #include "session/Startup.h"
 #include "session/Update.h"
 #include "session/ui/DownloadWindow.h"
@@ -52,7 +51,6 @@ int main(int argc, char* argv[])
     core::SessionState& session = context.session();
     core::Database& db = context.db();
     programEnd.addCleanup([&db] { db.Close(); });
-    sms::SmsModule sms(context);
     // Every text box refuses what the server cannot store, as it is typed or pasted.
     platform::BmpTextGuard textGuard([&context](const QString& message) { context.messages().show(message); });
     app.installEventFilter(&textGuard);
@@ -70,10 +68,10 @@ int main(int argc, char* argv[])
         });
     }
 
-    app::CompositionRoot root(context, &sms);
+    app::CompositionRoot root(context);
     // The login window is kept (hidden after the sign-in) because it holds the main window it started.
     auto login = std::make_unique<session::LoginWindow>(
-        context, session::LoginWindow::defaultSteps(sms, root.mainWindowFactory()));
+        context, session::LoginWindow::defaultSteps(root.sms(), root.mainWindowFactory()));
     login->load(support);
     if (!session.LoginSucceeded)
         login->show();

@@ -2,8 +2,6 @@
 
 #include "shared/ByteString.h"
 
-#include <QLocale>
-
 #include <cmath>
 
 using namespace Qt::StringLiterals;
@@ -58,45 +56,103 @@ QString raiseCase(QString text)
 
 QString thousands(const QString& value)
 {
-    const QString t = value.trimmed();
-    bool ok = false;
-    const double number = t.toDouble(&ok);
-    if (!ok || !std::isfinite(number))
-        return value;
-    // Whole units, half away from zero; QLocale::C has no group separator.
-    const auto whole = static_cast<qint64>(std::llround(number));
-    QLocale en(QLocale::English, QLocale::UnitedStates);
-    return en.toString(whole);
+    const QStringView t = QStringView(value).trimmed();
+    qint64 whole = 0;
+    bool ok = !t.isEmpty();
+    // Whole numbers, the usual case, without a trip through floating point.
+    const qsizetype digitsFrom = (ok && (t[0] == u'-' || t[0] == u'+')) ? 1 : 0;
+    ok = ok && t.size() > digitsFrom && t.size() - digitsFrom <= 18;
+    for (qsizetype i = digitsFrom; ok && i < t.size(); ++i)
+        ok = t[i] >= u'0' && t[i] <= u'9';
+    if (ok) {
+        whole = t.sliced(digitsFrom).toLongLong();
+        if (t[0] == u'-')
+            whole = -whole;
+    } else {
+        const double number = t.toDouble(&ok);
+        if (!ok || !std::isfinite(number) || std::fabs(number) > 9e17)
+            return value;
+        // Whole units, half away from zero.
+        whole = static_cast<qint64>(std::llround(number));
+    }
+    // Digits from the right, a comma before every third.
+    char16_t buffer[32];
+    char16_t* at = buffer + 32;
+    quint64 rest = whole < 0 ? 0 - static_cast<quint64>(whole) : static_cast<quint64>(whole);
+    int written = 0;
+    do {
+        if (written > 0 && written % 3 == 0)
+            *--at = u',';
+        *--at = static_cast<char16_t>(u'0' + rest % 10);
+        rest /= 10;
+        ++written;
+    } while (rest != 0);
+    if (whole < 0)
+        *--at = u'-';
+    return QString(reinterpret_cast<const QChar*>(at), buffer + 32 - at);
 }
 
-MessageFiller::MessageFiller(QString templateText, QString senderName, int limit)
-    : m_template(std::move(templateText)), m_sender(std::move(senderName)), m_limit(limit)
+MessageFiller::MessageFiller(const QString& templateText, QString senderName, int limit)
+    : m_sender(std::move(senderName)), m_senderBytes(shared::ByteLength(m_sender)), m_limit(limit)
 {
-    for (int i = 0; i < 7; ++i)
-        m_has[i] = m_template.contains(QString::fromUtf16(kCodes[i]));
+    QString literal;
+    const auto flush = [this, &literal] {
+        if (!literal.isEmpty())
+            m_pieces.append({literal, -1, shared::ByteLength(literal)});
+        literal.clear();
+    };
+    const QStringView text(templateText);
+    for (qsizetype i = 0; i < text.size();) {
+        int found = -1;
+        if (text[i] == u'[') {
+            for (int c = 0; c < 7 && found < 0; ++c) {
+                if (text.mid(i).startsWith(QStringView(kCodes[c])))
+                    found = c;
+            }
+        }
+        if (found < 0) {
+            literal.append(text[i]);
+            ++i;
+            continue;
+        }
+        flush();
+        m_pieces.append({{}, found, 0});
+        m_has[found] = true;
+        i += QStringView(kCodes[found]).size();
+    }
+    flush();
 }
 
 FilledMessage MessageFiller::fill(const RecipientFields& row) const
 {
-    QString text = m_template;
-    const QString values[7] = {
-        m_sender,
-        row.name,
-        row.amount,
-        row.unpaid,
-        row.day,
-        m_has[5] ? thousands(row.amount) : QString(),
-        m_has[6] ? thousands(row.unpaid) : QString(),
-    };
+    QString values[7];
+    qsizetype valueBytes[7] = {};
+    const QString* sources[7] = {&m_sender, &row.name, &row.amount, &row.unpaid, &row.day, &row.amount, &row.unpaid};
     for (int i = 0; i < 7; ++i) {
-        if (m_has[i])
-            text.replace(QString::fromUtf16(kCodes[i]), values[i], Qt::CaseSensitive);
+        if (!m_has[i])
+            continue;
+        values[i] = (i == 5 || i == 6) ? thousands(*sources[i]) : *sources[i];
+        valueBytes[i] = i == 0 ? m_senderBytes : shared::ByteLength(values[i]);
+    }
+    // The text is cut as it is joined: past the limit only the bytes are counted.
+    QString text;
+    text.reserve(m_limit + 16);
+    qsizetype bytes = 0;
+    for (const Piece& p : m_pieces) {
+        const QString& piece = p.code < 0 ? p.text : values[p.code];
+        const qsizetype size = p.code < 0 ? p.bytes : valueBytes[p.code];
+        if (bytes + size <= m_limit) {
+            text += piece;
+        } else if (bytes < m_limit) {
+            // ByteMid fails only for a negative start or length, never here.
+            text += shared::ByteMid(piece, 1, static_cast<int>(m_limit - bytes)).valueOr(QString());
+        }
+        bytes += size;
     }
     FilledMessage out;
-    out.bytes = shared::ByteLength(text);
-    out.over = out.bytes > m_limit;
-    // ByteMid fails only for a negative start or length, never here.
-    out.text = out.over ? shared::ByteMid(text, 1, m_limit).valueOr(QString()) : text;
+    out.text = std::move(text);
+    out.bytes = bytes;
+    out.over = bytes > m_limit;
     return out;
 }
 

@@ -46,20 +46,30 @@ struct FilledMessage
     bool over = false;
 };
 
-// Fills a template for recipient after recipient. Codes the template does not
-// contain are never looked up, so a plain text costs one copy per row.
+// Fills a template for recipient after recipient. The template is read for
+// its codes once; a row then costs one pass that joins the texts between the
+// codes with the row's values, and codes the template does not contain are
+// never looked up. A value is taken as it stands: a code inside a member's
+// name is not replaced.
 class MessageFiller final
 {
 public:
     // senderName stands for [@C]; the caller has already put the company name
     // in its place when it was empty.
-    MessageFiller(QString templateText, QString senderName, int limit);
+    MessageFiller(const QString& templateText, QString senderName, int limit);
 
     FilledMessage fill(const RecipientFields& row) const;
 
 private:
-    QString m_template;
+    struct Piece
+    {
+        QString text;  // literal text, or empty for a code
+        int code = -1; // index into the codes, -1 for literal text
+        qsizetype bytes = 0;
+    };
+    QList<Piece> m_pieces;
     QString m_sender;
+    qsizetype m_senderBytes = 0;
     int m_limit;
     bool m_has[7] = {};
 };

@@ -65,23 +65,31 @@ BizMsgQueue::BizMsgQueue(SmsModule& sms, MessageType type, QString senderName, Q
 QString BizMsgQueue::insertSql(MessageType type, int rows)
 {
     const bool lms = type == MessageType::Lms;
+    // The values that are the same for every row of the batch are bound once,
+    // which halves the markers the server has to take; the rows go in in the
+    // order they were added (seq, a number of ours, not a value). A derived
+    // table of SELECTs, not a VALUES list: the server leaves markers inside
+    // VALUES of a prepared statement empty.
     QString sql = lms ? u"INSERT INTO bizclient.BIZ_MSG (MSG_TYPE, CMID, REQUEST_TIME, SEND_TIME, DEST_PHONE, "
-                        u"DEST_NAME, SEND_PHONE, SEND_NAME, SUBJECT, MSG_BODY, CINFO) VALUES "_s
+                        u"DEST_NAME, SEND_PHONE, SEND_NAME, SUBJECT, MSG_BODY, CINFO) SELECT ?, cmid, NOW(), NOW(), "
+                        u"phone, name, ?, ?, ?, body, ? FROM (SELECT 0 AS seq, ? AS cmid, ? AS phone, ? AS name, "
+                        u"? AS body"_s
                       : u"INSERT INTO bizclient.BIZ_MSG (MSG_TYPE, CMID, REQUEST_TIME, SEND_TIME, DEST_PHONE, "
-                        u"DEST_NAME, SEND_PHONE, SEND_NAME, MSG_BODY, CINFO) VALUES "_s;
-    const QString one =
-        lms ? u"(?, ?, NOW(), NOW(), ?, ?, ?, ?, ?, ?, ?)"_s : u"(?, ?, NOW(), NOW(), ?, ?, ?, ?, ?, ?)"_s;
-    sql.reserve(sql.size() + rows * (one.size() + 2));
-    for (int i = 0; i < rows; ++i) {
-        if (i > 0)
-            sql += u", "_s;
-        sql += one;
-    }
+                        u"DEST_NAME, SEND_PHONE, SEND_NAME, MSG_BODY, CINFO) SELECT ?, cmid, NOW(), NOW(), "
+                        u"phone, name, ?, ?, body, ? FROM (SELECT 0 AS seq, ? AS cmid, ? AS phone, ? AS name, "
+                        u"? AS body"_s;
+    sql.reserve(sql.size() + rows * 40 + 40);
+    for (int i = 1; i < rows; ++i)
+        sql += u" UNION ALL SELECT "_s + QString::number(i) + u", ?, ?, ?, ?"_s;
+    sql += u") v ORDER BY seq"_s;
     return sql;
 }
 
 void BizMsgQueue::add(const BizMsgRow& row)
 {
+    // The sender and the subject are bound once per statement.
+    if (!m_batch.isEmpty() && (row.sendPhone != m_batch.first().sendPhone || row.subject != m_batch.first().subject))
+        flush();
     m_batch.append(row);
 }
 
@@ -90,15 +98,14 @@ void BizMsgQueue::flush()
     if (m_batch.isEmpty())
         return;
     const bool lms = m_type == MessageType::Lms;
-    const QString type = QString::number(static_cast<int>(m_type));
     core::SqlValues values;
-    values.reserve(m_batch.size() * (lms ? 9 : 8));
-    for (const BizMsgRow& r : std::as_const(m_batch)) {
-        values << type << r.cmid << r.destPhone << r.destName << r.sendPhone << m_senderName;
-        if (lms)
-            values << r.subject;
-        values << r.body << m_clientNumber;
-    }
+    values.reserve(m_batch.size() * 4 + 5);
+    values << QString::number(static_cast<int>(m_type)) << m_batch.first().sendPhone << m_senderName;
+    if (lms)
+        values << m_batch.first().subject;
+    values << m_clientNumber;
+    for (const BizMsgRow& r : std::as_const(m_batch))
+        values << r.cmid << r.destPhone << r.destName << r.body;
     m_sms.ExecuteSms(insertSql(m_type, static_cast<int>(m_batch.size())), values);
     ++m_statements;
     m_batch.clear();

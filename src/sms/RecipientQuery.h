@@ -22,6 +22,9 @@ struct RecipientQuery
 // caller adds its own conditions and its order. Only members whose mobile
 // number holds a digit belong in the list: see mobileCondition.
 QString recipientSelect(const QString& clientDb);
+// The first seven of those columns (mark to 미수금), each followed by ", ":
+// the result notices add their own amount and the transfer day.
+QString recipientLeadColumns();
 // The condition every recipient query carries.
 QString mobileCondition();
 

@@ -3,6 +3,7 @@
 #include "core/Recordset.h"
 #include "core/SessionState.h"
 #include "sms/MessageFill.h"
+#include "sms/RecipientQuery.h"
 
 using namespace Qt::StringLiterals;
 
@@ -88,7 +89,7 @@ QString fromClause(const QString& clientDb, int16_t kind)
     const KindSource src = sourceOf(kind);
     return u" FROM "_s + clientDb + u"."_s + QString::fromUtf16(src.table) + u" d LEFT JOIN "_s + clientDb
            + u".member_user m ON m.member_inx = d."_s + QString::fromUtf16(src.memberKey) + u" WHERE d."_s
-           + QString::fromUtf16(src.fileColumn) + u" = ? AND m.private_tel REGEXP '[0-9]'"_s;
+           + QString::fromUtf16(src.fileColumn) + u" = ? AND "_s + mobileCondition();
 }
 
 bool summing(int16_t kind)
@@ -101,11 +102,6 @@ bool needsPositiveSum(int16_t kind)
 {
     return kind == NoticeKind::BankResult || kind == NoticeKind::CardResult;
 }
-
-const QString kMemberColumns = u"SELECT '보냄' AS `보냄`, "
-                               u"IF(IFNULL(m.username, '') = '', m.client_company, m.username) AS `고객명`, "
-                               u"'' AS `고객별 보낼 메세지`, '' AS `메세지Byte`, m.member_inx AS `납부자번호`, "
-                               u"m.private_tel AS `휴대번호`, m.pay_nonpayment AS `미수금`, "_s;
 
 } // namespace
 
@@ -176,14 +172,14 @@ ResultTargets resultTargetQueries(const QString& clientDb, int16_t kind, int res
     out.values = {key};
     const QString title = u"`"_s + out.amountTitle + u"`"_s;
     if (summing(kind)) {
-        out.listSql = kMemberColumns + u"SUM("_s + rowValue(kind, resultType) + u") AS "_s + title
+        out.listSql = recipientLeadColumns() + u"SUM("_s + rowValue(kind, resultType) + u") AS "_s + title
                       + u", m.inday AS `이체예정일`"_s + fromClause(clientDb, kind)
                       + u" GROUP BY m.member_inx, m.username, m.client_company, m.private_tel, m.pay_nonpayment, "
                         u"m.inday"_s;
         if (needsPositiveSum(kind))
             out.listSql += u" HAVING SUM("_s + rowValue(kind, resultType) + u") > 0"_s;
     } else {
-        out.listSql = kMemberColumns + u"m.pay_monthdefault AS "_s + title + u", m.inday AS `이체예정일`"_s
+        out.listSql = recipientLeadColumns() + u"m.pay_monthdefault AS "_s + title + u", m.inday AS `이체예정일`"_s
                       + fromClause(clientDb, kind) + registrationCondition(kind, resultType);
     }
     out.listSql += u" ORDER BY m.member_inx"_s;

@@ -18,7 +18,8 @@ SendVerdict refuse(const QString& text, bool focusSubject = false)
 bool senderNumberUsable(const QString& senderNumber)
 {
     const QString digits = senderNumber.trimmed().remove(u'-');
-    if (digits.size() <= 6)
+    // SEND_PHONE holds 16 characters: a longer number would be refused by the server.
+    if (digits.size() <= 6 || digits.size() > kSenderNumberMax)
         return false;
     for (const QChar c : digits) {
         if (c < u'0' || c > u'9')

@@ -42,7 +42,11 @@ struct SendVerdict
 // the send answers its message.
 SendVerdict checkSend(const SendState& state);
 
-// A usable sender number: digits only once hyphens are removed, more than six.
+// The longest sender number the queue's SEND_PHONE column takes.
+inline constexpr int kSenderNumberMax = 16;
+
+// A usable sender number: digits only once hyphens are removed, more than six
+// and no more than the queue's column holds.
 bool senderNumberUsable(const QString& senderNumber);
 
 // The subject an LMS gets when the user leaves it empty.

@@ -49,6 +49,9 @@ TEST(MessageFillTest, TemplatesAreNormalised)
         EXPECT_EQ(convertOldForm(in), out) << in.toStdString();
     EXPECT_EQ(raiseCase(u"[@pm][@c][@u][@p][@d][@pm0][@p0]"_s), u"[@PM][@C][@U][@P][@D][@PM0][@P0]"_s);
     EXPECT_EQ(thousands(u"-1234.6"_s), u"-1,235"_s);
+    EXPECT_EQ(thousands(u" 0 "_s), u"0"_s);
+    EXPECT_EQ(thousands(u"-100000"_s), u"-100,000"_s);
+    EXPECT_EQ(thousands(u"999"_s), u"999"_s);
     EXPECT_EQ(thousands(u"없음"_s), u"없음"_s);
     EXPECT_EQ(thousands(u""_s), u""_s);
 }
@@ -117,6 +120,9 @@ TEST(SendCheckTest, TheChecksStopAtTheFirstFailingStep)
         {"empty sender", [](SendState& s) { s.senderNumber.clear(); }, SendStep::Refuse, badSender},
         {"six digits", [](SendState& s) { s.senderNumber = u"12-3456"_s; }, SendStep::Refuse, badSender},
         {"seven digits", [](SendState& s) { s.senderNumber = u"123-4567"_s; }, SendStep::Go, {}},
+        {"sixteen digits", [](SendState& s) { s.senderNumber = u"0000-0000-0000-0000"_s; }, SendStep::Go, {}},
+        {"seventeen digits", [](SendState& s) { s.senderNumber = u"00000-0000-0000-0000"_s; }, SendStep::Refuse,
+         badSender},
         {"a sign", [](SendState& s) { s.senderNumber = u"+0255501010"_s; }, SendStep::Refuse, badSender},
         {"a decimal point", [](SendState& s) { s.senderNumber = u"025550.101"_s; }, SendStep::Refuse, badSender},
         {"an exponent", [](SendState& s) { s.senderNumber = u"2555e0101"_s; }, SendStep::Refuse, badSender},

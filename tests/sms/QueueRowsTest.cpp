@@ -123,7 +123,7 @@ TEST_F(QueueRowsDbTest, BatchesHoldAHundredRowsAndRunningNumbersSkipNothing)
             EXPECT_EQ(rs.number(9), 1);
         }
     }
-    EXPECT_EQ(BizMsgQueue::insertSql(MessageType::Sms, 2).count(u"NOW()"_s), 4);
+    EXPECT_EQ(BizMsgQueue::insertSql(MessageType::Sms, 3).count(u'?'), 3 * 4 + 4);
     EXPECT_FALSE(BizMsgQueue::insertSql(MessageType::Sms, 1).contains(u"SUBJECT"_s));
     EXPECT_TRUE(BizMsgQueue::insertSql(MessageType::Lms, 1).contains(u"SUBJECT"_s));
 }

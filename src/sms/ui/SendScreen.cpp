@@ -117,6 +117,9 @@ SendScreen::SendScreen(core::AppContext& context, SmsModule& sms, Variant varian
     m_Option1_0->setChecked(true);
     switchType(MessageType::Sms);
 
+    // With the hook on, the header shows the pointer that says "click to sort".
+    if (m_context.session().WheelHookEnabled)
+        m_MSH1->horizontalHeader()->setCursor(Qt::PointingHandCursor);
     core::WheelHook& hook = m_context.wheelHook();
     hook.followActivation(this);
     hook.follow(m_MSH1);
@@ -201,7 +204,8 @@ void SendScreen::buildLayout()
     commands->addWidget(m_btnsearch);
     commands->addWidget(m_btnSMS);
     commands->addWidget(m_btHowto);
-    codes->addLayout(commands, 8, 0, 1, 2);
+    codes->setRowStretch(8, 1);
+    codes->addLayout(commands, 9, 0, 1, 2);
 
     auto* bottom = new QHBoxLayout;
     bottom->addLayout(message, 1);

@@ -8,9 +8,11 @@
 #include "support/TestEnvironment.h"
 #include "SendScreenFixture.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -287,6 +289,59 @@ TEST_F(LmsWindowTest, NoSmsConnectionEndsTheProgram)
     t.install.dbPort = test::unusedPort();
     EXPECT_PROGRAM_ENDS(LmsWindow(t.ctx, m_sms, recipients()));
     EXPECT_EQ(t.messages.lastText(), u"SMS 서버에 연결하지 못했습니다. 잠시후 다시 시도 하십시오."_s);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(LmsWindowTest, PlaceholdersGoInAtTheCaretAndTheDefaultSubjectGoesOnAClick)
+{
+    LmsWindow w(t.ctx, m_sms, recipients());
+    QPlainTextEdit* box = templateBox(w);
+    box->setPlainText(u"앞뒤"_s);
+    QTextCursor caret = box->textCursor();
+    caret.setPosition(1);
+    box->setTextCursor(caret);
+    click(w, u"SSPanel3"_s);
+    EXPECT_EQ(box->toPlainText(), u"앞[@PM]뒤"_s);
+    EXPECT_EQ(box->textCursor().position(), 6);
+    caret.setPosition(0);
+    caret.setPosition(1, QTextCursor::KeepAnchor); // a selection is replaced
+    box->setTextCursor(caret);
+    click(w, u"SSPanel7"_s);
+    EXPECT_EQ(box->toPlainText(), u"[@P0][@PM]뒤"_s);
+
+    QLineEdit* subject = find<QLineEdit>(w, u"txt_LMS_title"_s);
+    find<QRadioButton>(w, u"Option1_1"_s)->click();
+    QTest::mouseClick(subject, Qt::LeftButton);
+    EXPECT_EQ(subject->text(), u""_s);
+    subject->setText(u"공지"_s);
+    QTest::mouseClick(subject, Qt::LeftButton);
+    EXPECT_EQ(subject->text(), u"공지"_s);
+}
+
+TEST_F(LmsWindowTest, TheHoverPreviewShowsACellsWholeTextWithTheWheelHookOn)
+{
+    LmsWindow w(t.ctx, m_sms, recipients());
+    w.resize(1000, 700);
+    w.show();
+    FlexGrid* grid = w.grid();
+    QWidget* preview = find<QWidget>(w, u"Pic_PopupMsg"_s);
+    const QPoint nameCell = grid->visualRect(grid->model()->index(0, 1)).center();
+    const QPoint markCell = grid->visualRect(grid->model()->index(0, 0)).center();
+    for (const bool hooked : {false, true}) {
+        t.session.WheelHookEnabled = hooked;
+        QMouseEvent move(QEvent::MouseMove, nameCell, grid->viewport()->mapToGlobal(nameCell), Qt::NoButton,
+                         Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(grid->viewport(), &move);
+        EXPECT_EQ(preview->isVisible(), hooked);
+    }
+    EXPECT_EQ(find<QLabel>(w, u"Lbl_PopupMsg"_s)->text(), u"김철수"_s);
+    QMouseEvent onMark(QEvent::MouseMove, markCell, grid->viewport()->mapToGlobal(markCell), Qt::NoButton, Qt::NoButton,
+                       Qt::NoModifier);
+    QApplication::sendEvent(grid->viewport(), &onMark);
+    EXPECT_FALSE(preview->isVisible()); // column 0 is never previewed
 }
 
 } // namespace
