@@ -38,6 +38,22 @@ CREATE TABLE IF NOT EXISTS dornsystem.admin_company (
     credit_account_title VARCHAR(20) DEFAULT NULL,
     xls_acnt_permit CHAR(1) DEFAULT '0',
     eb11chk VARCHAR(255) DEFAULT NULL,
+    -- Program settings: withdrawal-request switches and the automatic withdrawal
+    -- days per service ("[d]" five times, "[0]" for no day), set by the operator
+    -- (settle_div, the *_auto_use switches, kftc_autofileflags) or the client.
+    checkexcept_use CHAR(1) NOT NULL DEFAULT 'N',
+    ignorenonpay_use CHAR(1) NOT NULL DEFAULT 'N',
+    settle_div VARCHAR(10) NOT NULL DEFAULT '0000',
+    autofirtday VARCHAR(30) NOT NULL DEFAULT '[0],[0],[0],[0],[0]',
+    autosectday VARCHAR(30) NOT NULL DEFAULT '[0],[0],[0],[0],[0]',
+    autoopt CHAR(1) NOT NULL DEFAULT 'N',
+    credit_auto_use CHAR(1) NOT NULL DEFAULT 'N',
+    credit_autoday VARCHAR(30) NOT NULL DEFAULT '[0],[0],[0],[0],[0]',
+    credit_autoopt CHAR(1) NOT NULL DEFAULT 'N',
+    kftc_auto_use CHAR(1) NOT NULL DEFAULT 'N',
+    kftc_autoday VARCHAR(30) NOT NULL DEFAULT '[0],[0],[0],[0],[0]',
+    kftc_autoopt CHAR(1) NOT NULL DEFAULT 'N',
+    kftc_autofileflags VARCHAR(10) NOT NULL DEFAULT 'NN',
     PRIMARY KEY (inx),
     KEY id (id)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb3 COLLATE=utf8mb3_unicode_ci;

@@ -4,18 +4,20 @@
 #include "shared/ui/SharedScreens.h"
 #include "mainwin/ui/MainWindow.h"
 #include "mainwin/ui/MainwinScreens.h"
+#include "settings/ui/SettingsScreens.h"
 
 namespace velto::app {
 
-void registerAllScreens(core::ScreenRegistry& screens)
+void registerAllScreens(core::ScreenRegistry& screens, sms::SmsModule* sms)
 {
     shared::registerSharedScreens(screens);
+    settings::registerSettingsScreens(screens, sms);
     mainwin::registerMainwinScreens(screens);
 }
 
-CompositionRoot::CompositionRoot(core::AppContext& context) : m_context(context)
+CompositionRoot::CompositionRoot(core::AppContext& context, sms::SmsModule* sms) : m_context(context)
 {
-    registerAllScreens(m_screens);
+    registerAllScreens(m_screens, sms);
 }
 
 QWidget* CompositionRoot::makeMainWindow(core::AppContext& context, const QString& caption)

@@ -11,10 +11,16 @@ namespace velto::core {
 class AppContext;
 } // namespace velto::core
 
+namespace velto::sms {
+class SmsModule;
+} // namespace velto::sms
+
 namespace velto::app {
 
 // Registers the screens and actions of every subsystem that builds some.
-void registerAllScreens(core::ScreenRegistry& screens);
+// sms: the running program's SMS module, for the screens that change its
+// sender; tests go without.
+void registerAllScreens(core::ScreenRegistry& screens, sms::SmsModule* sms = nullptr);
 
 // What the running program is put together from: the application context it
 // was given and the screens of every subsystem, registered once. It must
@@ -22,7 +28,7 @@ void registerAllScreens(core::ScreenRegistry& screens);
 class CompositionRoot final
 {
 public:
-    explicit CompositionRoot(core::AppContext& context);
+    explicit CompositionRoot(core::AppContext& context, sms::SmsModule* sms = nullptr);
     CompositionRoot(const CompositionRoot&) = delete;
     CompositionRoot& operator=(const CompositionRoot&) = delete;
 

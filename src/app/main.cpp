@@ -70,7 +70,7 @@ int main(int argc, char* argv[])
         });
     }
 
-    app::CompositionRoot root(context);
+    app::CompositionRoot root(context, &sms);
     // The login window is kept (hidden after the sign-in) because it holds the main window it started.
     auto login = std::make_unique<session::LoginWindow>(
         context, session::LoginWindow::defaultSteps(sms, root.mainWindowFactory()));

@@ -342,7 +342,6 @@ QList<ScreenId> screensNotBuiltYet()
         BaseCodes,
         Items,
         Organisation,
-        ProgramSettings,
         // 회원관리
         MemberSearch,
         MemberSearchOther,

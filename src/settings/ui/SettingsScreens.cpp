@@ -1,0 +1,16 @@
+#include "settings/ui/SettingsScreens.h"
+
+#include "core/AppContext.h"
+#include "core/ui/ScreenRegistry.h"
+#include "settings/ui/ProgramSettingsWindow.h"
+
+namespace velto::settings {
+
+void registerSettingsScreens(core::ScreenRegistry& screens, sms::SmsModule* sms)
+{
+    screens.registerScreen(core::ScreenId::ProgramSettings, [sms](core::AppContext& context) -> QWidget* {
+        return new ProgramSettingsWindow(context, sms);
+    });
+}
+
+} // namespace velto::settings
