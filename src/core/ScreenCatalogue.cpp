@@ -339,7 +339,6 @@ QList<ScreenId> screensNotBuiltYet()
         BasicInfo,
         BasicInfoOfBranch,
         ServiceInfo,
-        BaseCodes,
         Items,
         Organisation,
         // 회원관리
