@@ -337,7 +337,6 @@ QList<ScreenId> screensNotBuiltYet()
     return {
         // 기초환경
         BasicInfo,
-        BasicInfoOfBranch,
         ServiceInfo,
         Items,
         Organisation,

@@ -3,6 +3,7 @@
 #include "core/AppContext.h"
 #include "core/ui/ScreenRegistry.h"
 #include "settings/ui/BaseCodesWindow.h"
+#include "settings/ui/BranchProfileWindow.h"
 #include "settings/ui/ProgramSettingsWindow.h"
 
 namespace velto::settings {
@@ -11,6 +12,9 @@ void registerSettingsScreens(core::ScreenRegistry& screens, sms::SmsModule* sms)
 {
     screens.registerScreen(core::ScreenId::ProgramSettings, [sms](core::AppContext& context) -> QWidget* {
         return new ProgramSettingsWindow(context, sms);
+    });
+    screens.registerScreen(core::ScreenId::BasicInfoOfBranch, [sms](core::AppContext& context) -> QWidget* {
+        return new BranchProfileWindow(context, sms);
     });
     screens.registerScreen(core::ScreenId::BaseCodes,
                            [](core::AppContext& context) -> QWidget* { return new BaseCodesWindow(context); });
