@@ -21,3 +21,16 @@ UPDATE dornsystem.company_agency
 SET master_name = '이대리', company_number = '120-12-34567', zipcode = '06234',
     address = '서울 강남구 역삼로 180', addressdetail = '2층', company_phone = '02-555-0202'
 WHERE rootinx = 1 AND aginx = 1;
+
+-- What the operator set up for the demo head office, as its service information shows it.
+INSERT IGNORE INTO dornsystem.bank_branch (bbinx, bankcode, bankname) VALUES
+    (1, '004', '국민은행'), (3, '011', '농협은행'), (4, '088', '신한은행'),
+    (5, '020', '우리은행');
+
+UPDATE dornsystem.admin_company
+SET bank_code = '004', account_code = '123-456-789012', month_out_limit = 50000000, one_out_limit = 1500000,
+    ok_commission = '250', no_commission = '50', vir_bank = 11, vir_account = '301-0123-4567-81',
+    vir_rantal = 10000, vir_commision = 300, Credit_bank_code = '088', Credit_Account = '110-222-333444',
+    Credit_month_out_limit = '30000000', Credit_one_out_limit = '',
+    credit_commission = '3.2'
+WHERE inx = 1;

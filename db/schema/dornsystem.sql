@@ -54,6 +54,23 @@ CREATE TABLE IF NOT EXISTS dornsystem.admin_company (
     kftc_autoday VARCHAR(30) NOT NULL DEFAULT '[0],[0],[0],[0],[0]',
     kftc_autoopt CHAR(1) NOT NULL DEFAULT 'N',
     kftc_autofileflags VARCHAR(10) NOT NULL DEFAULT 'NN',
+    -- The services the operator set up for the client (shown read-only):
+    -- withdrawal account and limits, virtual-account settlement, card settlement.
+    bank_code VARCHAR(10) DEFAULT NULL,
+    account_code VARCHAR(20) DEFAULT NULL,
+    month_out_limit BIGINT DEFAULT NULL,
+    one_out_limit BIGINT DEFAULT NULL,
+    ok_commission VARCHAR(20) DEFAULT NULL,
+    no_commission VARCHAR(20) DEFAULT NULL,
+    vir_bank INT DEFAULT NULL,
+    vir_account VARCHAR(20) DEFAULT NULL,
+    vir_rantal BIGINT DEFAULT NULL,
+    vir_commision BIGINT DEFAULT NULL,
+    Credit_bank_code VARCHAR(10) DEFAULT NULL,
+    Credit_Account VARCHAR(20) DEFAULT NULL,
+    Credit_month_out_limit VARCHAR(20) DEFAULT NULL,
+    Credit_one_out_limit VARCHAR(20) DEFAULT NULL,
+    credit_commission VARCHAR(10) DEFAULT NULL,
     PRIMARY KEY (inx),
     KEY id (id)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb3 COLLATE=utf8mb3_unicode_ci;
@@ -129,6 +146,15 @@ CREATE TABLE IF NOT EXISTS dornsystem.company_agency (
     PRIMARY KEY (tbinx),
     KEY id (id),
     KEY rootinx (rootinx, aginx)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb3 COLLATE=utf8mb3_unicode_ci;
+
+-- Banks and their branches by code (the first three characters name the bank).
+CREATE TABLE IF NOT EXISTS dornsystem.bank_branch (
+    bbinx INT NOT NULL AUTO_INCREMENT,
+    bankcode VARCHAR(10) NOT NULL DEFAULT '',
+    bankname VARCHAR(60) NOT NULL DEFAULT '',
+    PRIMARY KEY (bbinx),
+    KEY bankcode (bankcode)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb3 COLLATE=utf8mb3_unicode_ci;
 
 -- Login log: one row per client, login id and public address.

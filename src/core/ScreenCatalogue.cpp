@@ -337,7 +337,6 @@ QList<ScreenId> screensNotBuiltYet()
     return {
         // 기초환경
         BasicInfo,
-        ServiceInfo,
         Items,
         Organisation,
         // 회원관리

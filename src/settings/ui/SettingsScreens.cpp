@@ -5,6 +5,7 @@
 #include "settings/ui/BaseCodesWindow.h"
 #include "settings/ui/BranchProfileWindow.h"
 #include "settings/ui/ProgramSettingsWindow.h"
+#include "settings/ui/ServiceInfoWindow.h"
 
 namespace velto::settings {
 
@@ -16,6 +17,8 @@ void registerSettingsScreens(core::ScreenRegistry& screens, sms::SmsModule* sms)
     screens.registerScreen(core::ScreenId::BasicInfoOfBranch, [sms](core::AppContext& context) -> QWidget* {
         return new BranchProfileWindow(context, sms);
     });
+    screens.registerScreen(core::ScreenId::ServiceInfo,
+                           [](core::AppContext& context) -> QWidget* { return new ServiceInfoWindow(context); });
     screens.registerScreen(core::ScreenId::BaseCodes,
                            [](core::AppContext& context) -> QWidget* { return new BaseCodesWindow(context); });
 }
