@@ -31,6 +31,9 @@ QTreeWidget* makeList(QWidget* parent, const QString& name, const QStringList& h
     list->header()->setDefaultAlignment(Qt::AlignCenter);
     list->setSelectionMode(QAbstractItemView::SingleSelection);
     list->setMinimumHeight(150);
+    list->setColumnWidth(0, 48);
+    if (headers.size() > 2)
+        list->setColumnWidth(1, 60);
     return list;
 }
 

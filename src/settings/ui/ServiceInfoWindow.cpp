@@ -170,6 +170,14 @@ ServiceInfoWindow::ServiceInfoWindow(core::AppContext& context, QWidget* parent)
                 ++row;
         }
     }
+    // Numbers no section uses have no box on the screen.
+    std::array<bool, kServiceBoxes> placed{};
+    for (const Section& section : sections) {
+        for (const Cell& cell : section.cells)
+            placed[cell.box] = true;
+    }
+    for (int i = 0; i < kServiceBoxes; ++i)
+        m_boxes[i]->setVisible(placed[i]);
     m_pan->setFixedWidth(760);
     m_pan->adjustSize();
 

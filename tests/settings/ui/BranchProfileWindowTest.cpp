@@ -1,5 +1,6 @@
 #include "settings/ui/BranchProfileWindow.h"
 
+#include "session/ui/PasswordCheckDialog.h"
 #include "support/Find.h"
 #include "support/TestDatabase.h"
 
@@ -7,6 +8,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -110,6 +112,37 @@ TEST_F(BranchProfileWindowTest, ThePasswordChangesOnlyWhenTheDialogConfirms)
     change->click();
     EXPECT_EQ(stored(u"pw"_s), u"next22"_s);
     EXPECT_EQ(stored(u"company"_s), u"강남지사"_s) << "the password change writes nothing else";
+}
+
+TEST_F(BranchProfileWindowTest, TheDialogAsksForTheCurrentPassword)
+{
+    settings::BranchProfileWindow w(t.ctx, nullptr);
+    find<QLineEdit>(w, u"indata_1"_s)->setText(u"next22"_s);
+    // First a wrong current password (the dialog stays), then a cancel.
+    QTimer::singleShot(0, &w, [this] {
+        auto* dialog = qobject_cast<session::PasswordCheckDialog*>(QApplication::activeModalWidget());
+        ASSERT_TRUE(dialog);
+        EXPECT_TRUE(dialog->txtPassword(2)->text().isEmpty());
+        EXPECT_EQ(dialog->txtPassword(0)->text(), u"next22"_s);
+        dialog->txtPassword(2)->setText(u"wrong1"_s);
+        dialog->txtPassword(1)->setText(u"next22"_s);
+        dialog->confirm();
+        EXPECT_TRUE(dialog->isVisible());
+        dialog->reject();
+    });
+    find<QPushButton>(w, u"scrBTN_0"_s)->click();
+    EXPECT_EQ(t.messages.lastText(), u"비밀번호 변경을 취소 하였습니다."_s);
+    EXPECT_EQ(stored(u"pw"_s), u"pass1"_s);
+
+    QTimer::singleShot(0, &w, [] {
+        auto* dialog = qobject_cast<session::PasswordCheckDialog*>(QApplication::activeModalWidget());
+        ASSERT_TRUE(dialog);
+        dialog->txtPassword(2)->setText(u"pass1"_s);
+        dialog->txtPassword(1)->setText(u"next22"_s);
+        dialog->confirm();
+    });
+    find<QPushButton>(w, u"scrBTN_0"_s)->click();
+    EXPECT_EQ(stored(u"pw"_s), u"next22"_s);
 }
 
 } // namespace

@@ -7,7 +7,9 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -173,6 +175,30 @@ TEST_F(ProgramSettingsWindowTest, ABranchInSupportModeKeepsToItsOwnControls)
     find<QCheckBox>(w, u"Check1_1"_s)->click();
     EXPECT_EQ(t.ctx.loginIni().read(core::LoginIniKeys::AutoLogin),
               find<QCheckBox>(w, u"Check1_1"_s)->isChecked() ? u"YES"_s : u"NO"_s);
+}
+
+TEST_F(ProgramSettingsWindowTest, FoldersSaveWhatWasPicked)
+{
+    t.session.LoginId = u"folders"_s;
+    t.session.ExcelFolder = QDir(t.folder).filePath(u"excel"_s);
+    t.session.CmsProFolder = QDir(t.folder).filePath(u"cmspro"_s);
+    settings::ProgramSettingsWindow w(t.ctx, &m_sms);
+    // The Excel folder already set: nothing is written.
+    t.fileDialogs.answer(t.session.ExcelFolder);
+    find<QPushButton>(w, u"scrBTN_0"_s)->click();
+    EXPECT_FALSE(iniText().contains(u"EXCEL="_s));
+    EXPECT_EQ(t.fileDialogs.requests.last().folder, t.session.ExcelFolder + u"/"_s) << "the pick starts at the box";
+    // A new backup folder gets its tree.
+    const QString backup = QDir(t.folder).filePath(u"back"_s);
+    t.fileDialogs.answer(backup);
+    find<QPushButton>(w, u"scrBTN_1"_s)->click();
+    EXPECT_EQ(t.session.BackupFolder, backup);
+    EXPECT_TRUE(QFileInfo(backup + u"/folders/EI13"_s).isDir());
+    // A cancelled DIRUve2 pick writes the box's text again.
+    t.fileDialogs.cancel();
+    find<QPushButton>(w, u"scrBTN_2"_s)->click();
+    EXPECT_EQ(t.ctx.loginIni().read(core::LoginIniKeys::CmsPro), t.session.CmsProFolder);
+    EXPECT_TRUE(iniText().contains(u"CMSPRO="_s));
 }
 
 TEST_F(ProgramSettingsWindowTest, TheSmsPanelOpensAndClosesOnAClick)
