@@ -16,6 +16,17 @@ namespace velto::settings {
 
 using core::Database;
 
+ProgramSettingsEnabling programSettingsEnabling(const core::SessionState& session)
+{
+    ProgramSettingsEnabling e;
+    const bool relay = session.TransferMode == u"2"_s;
+    e.headOfficeSwitches = session.isHeadOffice();
+    e.withdrawalKinds = session.isHeadOffice() && !relay;
+    e.supportSwitches = session.SupportMode;
+    e.monthChoice = session.isHeadOffice() && session.SupportMode && !relay;
+    return e;
+}
+
 int cmsSetDigit(const QString& cmsSet, int position)
 {
     if (position < 1 || position > cmsSet.size())

@@ -29,6 +29,18 @@ inline constexpr int ScreenStyle = 11;   // shown only
 inline constexpr int ItemsUnused = 15;   // "0" items not used, "1" used
 } // namespace CmsSet
 
+// Who may change what on the program settings screen: a head office
+// (BranchIndex 0) the company's switches, the support mode the operator's.
+// Controls not named here are open to every login that reaches the screen.
+struct ProgramSettingsEnabling
+{
+    bool headOfficeSwitches = false; // Check1(0, 2, 3, 5), Combo7, Combo8, Combo3(0 To 2)
+    bool withdrawalKinds = false;    // Combo4(0 To 2): not for the relay, which withdraws in full
+    bool supportSwitches = false;    // Check1(7 To 9), Combo5 (until "전월" is chosen)
+    bool monthChoice = false;        // Option1(0), Option1(1)
+};
+ProgramSettingsEnabling programSettingsEnabling(const core::SessionState& session);
+
 // The digit at a position as a number; -1 when the text is shorter or holds no digit there.
 int cmsSetDigit(const QString& cmsSet, int position);
 

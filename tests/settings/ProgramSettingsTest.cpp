@@ -88,6 +88,37 @@ TEST_F(ProgramSettingsTest, TwoConnectionsWritingTwoPositionsKeepBoth)
     EXPECT_EQ(stored(u"cms_set"_s), u"200000000100001"_s);
 }
 
+TEST(ProgramSettingsEnablingRules, FollowTheLoginTheSupportModeAndTheTransferMode)
+{
+    struct Case
+    {
+        const char* what;
+        int branch;
+        bool support;
+        QString mode;
+        bool headOffice, withdrawalKinds, supportSwitches, monthChoice;
+    };
+    const Case cases[] = {
+        {"KFTC head office", 0, false, u"1"_s, true, true, false, false},
+        {"KFTC head office in support mode", 0, true, u"1"_s, true, true, true, true},
+        {"relay head office in support mode", 0, true, u"2"_s, true, false, true, false},
+        {"branch in support mode", 3, true, u"1"_s, false, false, true, false},
+        {"branch", 3, false, u"1"_s, false, false, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        core::SessionState s;
+        s.BranchIndex = c.branch;
+        s.SupportMode = c.support;
+        s.TransferMode = c.mode;
+        const ProgramSettingsEnabling e = programSettingsEnabling(s);
+        EXPECT_EQ(e.headOfficeSwitches, c.headOffice);
+        EXPECT_EQ(e.withdrawalKinds, c.withdrawalKinds);
+        EXPECT_EQ(e.supportSwitches, c.supportSwitches);
+        EXPECT_EQ(e.monthChoice, c.monthChoice);
+    }
+}
+
 TEST_F(ProgramSettingsTest, DigitsReadAsTheListsShowThem)
 {
     EXPECT_EQ(cmsSetDigit(u"2010"_s, 1), 2);

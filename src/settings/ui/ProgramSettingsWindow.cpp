@@ -334,7 +334,6 @@ void ProgramSettingsWindow::load()
                 } else {
                     // The relay withdraws in full: the stored digits stay as they are.
                     m_withdrawal[i]->setCurrentIndex(0);
-                    m_withdrawal[i]->setEnabled(false);
                 }
             }
             selectDigit(m_autoSales, cmsSetDigit(row->cmsSet, CmsSet::AutoSales));
@@ -349,34 +348,23 @@ void ProgramSettingsWindow::load()
     }
     showPassbookPreview();
     m_month[s.MonthDivide ? 0 : 1]->setChecked(true);
-    if (s.TransferMode == u"2"_s) {
-        m_month[0]->setEnabled(false);
-        m_month[1]->setEnabled(false);
-    }
     m_loaded = true;
 }
 
 void ProgramSettingsWindow::enableForLogin()
 {
-    const core::SessionState& s = m_context.session();
-    if (!s.isHeadOffice()) {
-        for (QWidget* w :
-             std::initializer_list<QWidget*>{m_check[0], m_check[5], m_check[2], m_check[3], m_month[0], m_month[1],
-                                             m_virtual, m_searchStyle, m_screenStyle, m_passbook, m_autoSales})
-            w->setEnabled(false);
-        for (int i = 0; i < 3; ++i) {
-            m_billing[i]->setEnabled(false);
-            m_withdrawal[i]->setEnabled(false);
-        }
-    } else if (s.SupportMode) {
-        m_month[0]->setEnabled(true);
-        m_month[1]->setEnabled(true);
-    }
-    const bool support = s.SupportMode;
+    const ProgramSettingsEnabling e = programSettingsEnabling(m_context.session());
+    for (QWidget* w : std::initializer_list<QWidget*>{m_check[0], m_check[2], m_check[3], m_check[5], m_virtual,
+                                                      m_searchStyle, m_billing[0], m_billing[1], m_billing[2]})
+        w->setEnabled(e.headOfficeSwitches);
+    for (QComboBox* box : m_withdrawal)
+        box->setEnabled(e.withdrawalKinds);
     for (int i = 7; i < 10; ++i)
-        m_check[i]->setEnabled(support);
-    m_autoSales->setEnabled(support);
-    m_askNote->setStyleSheet(support ? u"color: rgb(64, 64, 64);"_s : u"color: palette(dark);"_s);
+        m_check[i]->setEnabled(e.supportSwitches);
+    m_autoSales->setEnabled(e.supportSwitches);
+    m_month[0]->setEnabled(e.monthChoice);
+    m_month[1]->setEnabled(e.monthChoice);
+    m_askNote->setStyleSheet(e.supportSwitches ? u"color: rgb(64, 64, 64);"_s : u"color: palette(dark);"_s);
 }
 
 void ProgramSettingsWindow::optionClicked(int index)
