@@ -1,5 +1,6 @@
 #include "settings/ProgramSettings.h"
 
+#include "platform/Paths.h"
 #include "core/AppContext.h"
 #include "core/Database.h"
 #include "core/LoginIni.h"
@@ -7,8 +8,6 @@
 #include "core/SessionState.h"
 #include "shared/FileOps.h"
 #include "export/MemberColumns.h"
-
-#include <QDir>
 
 using namespace Qt::StringLiterals;
 
@@ -223,11 +222,11 @@ core::Result<bool> setBackupFolder(core::AppContext& context, const QString& bef
         return false;
     context.session().BackupFolder = now;
     context.loginIni().write(core::LoginIniKeys::FileBack, now);
-    const QString login = QDir(now).filePath(context.session().LoginId);
+    const QString login = platform::joinPath(now, context.session().LoginId);
     if (auto made = shared::MakeFolderIfMissing(login); !made)
         return core::Failure{made.error()};
     for (const char16_t* kind : {u"EB11", u"EB12", u"EB13", u"EB14", u"EB15", u"EB16", u"EB21", u"EB22", u"EI13"}) {
-        if (auto made = shared::MakeFolderIfMissing(QDir(login).filePath(QString::fromUtf16(kind))); !made)
+        if (auto made = shared::MakeFolderIfMissing(platform::joinPath(login, QString::fromUtf16(kind))); !made)
             return core::Failure{made.error()};
     }
     return true;
