@@ -38,6 +38,39 @@ CREATE TABLE IF NOT EXISTS dornsystem.admin_company (
     credit_account_title VARCHAR(20) DEFAULT NULL,
     xls_acnt_permit CHAR(1) DEFAULT '0',
     eb11chk VARCHAR(255) DEFAULT NULL,
+    -- Program settings: withdrawal-request switches and the automatic withdrawal
+    -- days per service ("[d]" five times, "[0]" for no day), set by the operator
+    -- (settle_div, the *_auto_use switches, kftc_autofileflags) or the client.
+    checkexcept_use CHAR(1) NOT NULL DEFAULT 'N',
+    ignorenonpay_use CHAR(1) NOT NULL DEFAULT 'N',
+    settle_div VARCHAR(10) NOT NULL DEFAULT '0000',
+    autofirtday VARCHAR(30) NOT NULL DEFAULT '[0],[0],[0],[0],[0]',
+    autosectday VARCHAR(30) NOT NULL DEFAULT '[0],[0],[0],[0],[0]',
+    autoopt CHAR(1) NOT NULL DEFAULT 'N',
+    credit_auto_use CHAR(1) NOT NULL DEFAULT 'N',
+    credit_autoday VARCHAR(30) NOT NULL DEFAULT '[0],[0],[0],[0],[0]',
+    credit_autoopt CHAR(1) NOT NULL DEFAULT 'N',
+    kftc_auto_use CHAR(1) NOT NULL DEFAULT 'N',
+    kftc_autoday VARCHAR(30) NOT NULL DEFAULT '[0],[0],[0],[0],[0]',
+    kftc_autoopt CHAR(1) NOT NULL DEFAULT 'N',
+    kftc_autofileflags VARCHAR(10) NOT NULL DEFAULT 'NN',
+    -- The services the operator set up for the client (shown read-only):
+    -- withdrawal account and limits, virtual-account settlement, card settlement.
+    bank_code VARCHAR(10) DEFAULT NULL,
+    account_code VARCHAR(20) DEFAULT NULL,
+    month_out_limit BIGINT DEFAULT NULL,
+    one_out_limit BIGINT DEFAULT NULL,
+    ok_commission VARCHAR(20) DEFAULT NULL,
+    no_commission VARCHAR(20) DEFAULT NULL,
+    vir_bank INT DEFAULT NULL,
+    vir_account VARCHAR(20) DEFAULT NULL,
+    vir_rantal BIGINT DEFAULT NULL,
+    vir_commision BIGINT DEFAULT NULL,
+    Credit_bank_code VARCHAR(10) DEFAULT NULL,
+    Credit_Account VARCHAR(20) DEFAULT NULL,
+    Credit_month_out_limit VARCHAR(20) DEFAULT NULL,
+    Credit_one_out_limit VARCHAR(20) DEFAULT NULL,
+    credit_commission VARCHAR(10) DEFAULT NULL,
     PRIMARY KEY (inx),
     KEY id (id)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb3 COLLATE=utf8mb3_unicode_ci;
@@ -54,6 +87,25 @@ CREATE TABLE IF NOT EXISTS dornsystem.company_branch (
     month_max SMALLINT NOT NULL DEFAULT 0,
     sendphone VARCHAR(20) DEFAULT NULL,
     sendname VARCHAR(40) DEFAULT NULL,
+    -- The profile the branch or agency keeps itself (widths as its screen accepts them).
+    master_name VARCHAR(30) DEFAULT NULL,
+    company_number VARCHAR(20) DEFAULT NULL,
+    company_acntno VARCHAR(20) DEFAULT NULL,
+    zipcode VARCHAR(7) DEFAULT NULL,
+    address VARCHAR(255) DEFAULT NULL,
+    addressdetail VARCHAR(255) DEFAULT NULL,
+    business_condition VARCHAR(50) DEFAULT NULL,
+    industry VARCHAR(50) DEFAULT NULL,
+    company_phone VARCHAR(14) DEFAULT NULL,
+    company_fax VARCHAR(14) DEFAULT NULL,
+    master_phone VARCHAR(14) DEFAULT NULL,
+    accept_zipcode VARCHAR(7) DEFAULT NULL,
+    accept_address VARCHAR(255) DEFAULT NULL,
+    accept_addressdetail VARCHAR(255) DEFAULT NULL,
+    master_email VARCHAR(30) DEFAULT NULL,
+    admin_name VARCHAR(32) DEFAULT NULL,
+    admin_phone VARCHAR(14) DEFAULT NULL,
+    admin_email VARCHAR(30) DEFAULT NULL,
     PRIMARY KEY (tbinx),
     KEY id (id),
     KEY perinx (perinx, brinx)
@@ -72,9 +124,37 @@ CREATE TABLE IF NOT EXISTS dornsystem.company_agency (
     month_max SMALLINT NOT NULL DEFAULT 0,
     sendphone VARCHAR(20) DEFAULT NULL,
     sendname VARCHAR(40) DEFAULT NULL,
+    -- The profile the branch or agency keeps itself (widths as its screen accepts them).
+    master_name VARCHAR(30) DEFAULT NULL,
+    company_number VARCHAR(20) DEFAULT NULL,
+    company_acntno VARCHAR(20) DEFAULT NULL,
+    zipcode VARCHAR(7) DEFAULT NULL,
+    address VARCHAR(255) DEFAULT NULL,
+    addressdetail VARCHAR(255) DEFAULT NULL,
+    business_condition VARCHAR(50) DEFAULT NULL,
+    industry VARCHAR(50) DEFAULT NULL,
+    company_phone VARCHAR(14) DEFAULT NULL,
+    company_fax VARCHAR(14) DEFAULT NULL,
+    master_phone VARCHAR(14) DEFAULT NULL,
+    accept_zipcode VARCHAR(7) DEFAULT NULL,
+    accept_address VARCHAR(255) DEFAULT NULL,
+    accept_addressdetail VARCHAR(255) DEFAULT NULL,
+    master_email VARCHAR(30) DEFAULT NULL,
+    admin_name VARCHAR(32) DEFAULT NULL,
+    admin_phone VARCHAR(14) DEFAULT NULL,
+    admin_email VARCHAR(30) DEFAULT NULL,
     PRIMARY KEY (tbinx),
     KEY id (id),
     KEY rootinx (rootinx, aginx)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb3 COLLATE=utf8mb3_unicode_ci;
+
+-- Banks and their branches by code (the first three characters name the bank).
+CREATE TABLE IF NOT EXISTS dornsystem.bank_branch (
+    bbinx INT NOT NULL AUTO_INCREMENT,
+    bankcode VARCHAR(10) NOT NULL DEFAULT '',
+    bankname VARCHAR(60) NOT NULL DEFAULT '',
+    PRIMARY KEY (bbinx),
+    KEY bankcode (bankcode)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb3 COLLATE=utf8mb3_unicode_ci;
 
 -- Login log: one row per client, login id and public address.

@@ -5,6 +5,7 @@
 #include "mainwin/ui/MainWindow.h"
 #include "mainwin/ui/MainwinScreens.h"
 #include "members/search/ui/MemberSearchScreens.h"
+#include "settings/ui/SettingsScreens.h"
 
 namespace velto::app {
 
@@ -12,6 +13,7 @@ void registerAllScreens(core::ScreenRegistry& screens, sms::SmsModule* sms)
 {
     shared::registerSharedScreens(screens);
     members::registerMemberSearchScreens(screens, sms);
+    settings::registerSettingsScreens(screens, sms);
     mainwin::registerMainwinScreens(screens);
 }
 

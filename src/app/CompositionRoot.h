@@ -12,14 +12,11 @@ namespace velto::core {
 class AppContext;
 } // namespace velto::core
 
-namespace velto::sms {
-class SmsModule;
-} // namespace velto::sms
-
 namespace velto::app {
 
-// Registers the screens and actions of every subsystem that builds some;
-// sms is the program's SMS module for the screens that send.
+// Registers the screens and actions of every subsystem that builds some.
+// sms: the running program's SMS module, for the screens that send or change
+// its sender; tests go without.
 void registerAllScreens(core::ScreenRegistry& screens, sms::SmsModule* sms = nullptr);
 
 // What the running program is put together from: the application context it

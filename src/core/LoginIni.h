@@ -70,6 +70,8 @@ inline constexpr LoginIniKey DevidePay{u"PRGSTAT", u"DEVIDEPAY", u"YES"};
 inline constexpr LoginIniKey ProgramStat{u"PRGSTAT", u"PROGRAMSTAT", u"실시"};
 inline constexpr LoginIniKey DbConnIp{u"SYSTEM", u"DBCONNIP", nullptr, &defaultDatabaseServer};
 inline constexpr LoginIniKey View1{u"VIEW", u"V1", u"1/2/3/4/12/33/34/35/36"};
+// The SMS sender name the program settings save; nothing reads it at start-up.
+inline constexpr LoginIniKey SmsSendName{u"SMS", u"SENDNAME"};
 
 // The switches behind ProgramOptions(0 To 5), by element.
 inline constexpr std::array<LoginIniKey, 6> ProgramOptionSwitches{CmsProOpen, AutoLogin, OpenFileMain,

@@ -337,12 +337,8 @@ QList<ScreenId> screensNotBuiltYet()
     return {
         // 기초환경
         BasicInfo,
-        BasicInfoOfBranch,
-        ServiceInfo,
-        BaseCodes,
         Items,
         Organisation,
-        ProgramSettings,
         // 회원관리
         NewMember,
         CustomerCard,

@@ -1,0 +1,58 @@
+#pragma once
+
+#include "settings/ServiceInfo.h"
+
+#include <QWidget>
+
+#include <array>
+#include <functional>
+
+class QComboBox;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QScrollBar;
+
+namespace velto::core {
+class AppContext;
+} // namespace velto::core
+
+namespace velto::settings {
+
+// frmDoc11 "CMS 및 입출금 정보 관리": what the operator set up for the
+// client, read-only; a panel copies a passbook notation to the clipboard.
+class ServiceInfoWindow final : public QWidget
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(ServiceInfoWindow)
+
+public:
+    // Where a copied text goes: the system clipboard unless a test records it.
+    using ClipboardWriter = std::function<void(const QString&)>;
+
+    explicit ServiceInfoWindow(core::AppContext& context, QWidget* parent = nullptr);
+
+    void setClipboardWriter(ClipboardWriter writer) { m_clipboard = std::move(writer); }
+
+    void togglePassbookPanel();
+    void copyPassbook();
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void placePanel();
+
+    core::AppContext& m_context;
+    ClipboardWriter m_clipboard;
+    QWidget* m_pan = nullptr; // rePan
+    std::array<QLineEdit*, kServiceBoxes> m_boxes{};
+    QLabel* m_virtualCaption = nullptr; // Label5
+    QLabel* m_payerStyle = nullptr;     // Label11
+    QWidget* m_passbookHelp = nullptr;  // Btn_AcntPrt_PI
+    QFrame* m_passbookPanel = nullptr;  // Pic_Info_AcntPrt
+    QComboBox* m_passbookList = nullptr;
+    QScrollBar* m_scroll = nullptr; // VScroll1
+};
+
+} // namespace velto::settings
