@@ -4,12 +4,14 @@
 #include "shared/ui/SharedScreens.h"
 #include "mainwin/ui/MainWindow.h"
 #include "mainwin/ui/MainwinScreens.h"
+#include "kftcfiles/eb11/ui/KftcfilesScreens.h"
 
 namespace velto::app {
 
 void registerAllScreens(core::ScreenRegistry& screens)
 {
     shared::registerSharedScreens(screens);
+    kftcfiles::registerKftcfilesScreens(screens);
     mainwin::registerMainwinScreens(screens);
 }
 

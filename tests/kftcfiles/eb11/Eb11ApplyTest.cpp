@@ -1,0 +1,230 @@
+#include "kftcfiles/eb11/Eb11Apply.h"
+
+#include "support/TestEnvironment.h"
+#include "Eb11Fixture.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+using namespace velto;
+using test::Eb11Request;
+
+namespace {
+
+const QString kRegistered = u"신규처리(은행/계좌/예금주번호) 완료"_s;
+const QString kCancelled = u"해지 처리 완료"_s;
+const QString kWaiting = u"~신청중인 회원입니다.(처리대기중)"_s;
+
+QStringList ok(const QString& text)
+{
+    return {text, QString(), QString()};
+}
+QStringList no(const QString& text, const QString& code = u"A013"_s)
+{
+    return {text, u"N"_s, code};
+}
+
+class Eb11ApplyTest : public ::testing::Test
+{
+protected:
+    // Applies one file of the given MMDD made of these data records.
+    kftcfiles::Eb11RunReport run(const QString& mmdd, const QList<Eb11Request>& requests)
+    {
+        const QString name = u"EB11"_s + mmdd;
+        QList<QByteArray> records{f.header(name, u"26"_s + mmdd)};
+        for (const Eb11Request& r : requests)
+            records.append(f.data(r));
+        records.append(f.trailer(name));
+        f.writeEb11(name, records);
+        return kftcfiles::File_save(f.t.db, {{name, u"2026-"_s + mmdd.left(2) + u'-' + mmdd.right(2), {}}}, {}, {});
+    }
+    static Eb11Request req(const QString& kind, qlonglong payer, const QString& bank, const QString& account,
+                           const QString& marker = {}, const QString& holder = u"900101"_s)
+    {
+        Eb11Request r;
+        r.kind = kind;
+        r.payer = QString::number(payer).rightJustified(10, u'0');
+        r.bank = bank;
+        r.account = account;
+        r.marker = marker;
+        r.holder = holder;
+        return r;
+    }
+
+    test::Eb11Fixture f;
+};
+
+TEST_F(Eb11ApplyTest, RequestsGetTheirOutcomesAndMembersTheirChanges)
+{
+    struct Case
+    {
+        const char* what;
+        QList<std::tuple<qlonglong, QString, QString, QString, QString, QString>>
+            members; // inx bank acct remove cms settle
+        QList<Eb11Request> requests;
+        QList<QStringList> outcomes;
+        QList<std::pair<qlonglong, QStringList>> after; // member columns after the run
+        qlonglong history;
+    };
+    const QString chng = u"CHNG"_s;
+    QList<Case> cases;
+    cases.append({"CHNG pair applied",
+                  {{11, u"0880000"_s, u"111"_s, u"1"_s, u"3"_s, u"1"_s}},
+                  {req(u"3"_s, 11, u"088"_s, u"111"_s, chng), req(u"1"_s, 11, u"004"_s, u"999"_s, chng)},
+                  {ok(kCancelled), ok(kRegistered)},
+                  {{11, {u"0040000"_s, u"999"_s, u"900101"_s, u"1"_s, u"3"_s, u"P"_s}}},
+                  2});
+    cases.append({"CHNG pair while the member is in progress",
+                  {{12, u"0880000"_s, u"111"_s, u"1"_s, u"6"_s, u"1"_s}},
+                  {req(u"3"_s, 12, u"088"_s, u"111"_s, chng), req(u"1"_s, 12, u"004"_s, u"999"_s, chng)},
+                  {ok(kWaiting), ok(kWaiting)},
+                  {{12, {u"0880000"_s, u"111"_s, u"800101"_s, u"1"_s, u"6"_s, u"0"_s}}},
+                  0});
+    cases.append({"CHNG pair whose account differs",
+                  {{13, u"0880000"_s, u"111"_s, u"1"_s, u"3"_s, u"1"_s}},
+                  {req(u"3"_s, 13, u"088"_s, u"112"_s, chng), req(u"1"_s, 13, u"004"_s, u"999"_s, chng)},
+                  {no(u"해지대상의 정보(계좌번호) 가 파일정보와 다릅니다."_s),
+                   no(u"해지대상의 정보(계좌번호) 가 파일정보와 다릅니다."_s)},
+                  {{13, {u"0880000"_s, u"111"_s, u"800101"_s, u"1"_s, u"3"_s, u"0"_s}}},
+                  0});
+    cases.append(
+        {"carried result stays with its payer",
+         {{14, u"0880000"_s, u"111"_s, u"1"_s, u"3"_s, u"1"_s}, {15, u"0880000"_s, u"555"_s, u"1"_s, u"3"_s, u"1"_s}},
+         {req(u"3"_s, 14, u"004"_s, u"222"_s, chng), req(u"3"_s, 15, u"088"_s, u"555"_s, chng)},
+         {no(u"해지대상의 정보(은행,계좌번호) 가 파일정보와 다릅니다."_s), ok(kCancelled)},
+         {{15, {u"0880000"_s, u"555"_s, u"800101"_s, u"2"_s, u"13"_s, u"0"_s}}},
+         1});
+    cases.append({"lone CHNG registration skips the in-progress test",
+                  {{16, u"0880000"_s, u"111"_s, u"1"_s, u"1"_s, u"1"_s}},
+                  {req(u"1"_s, 16, u"004"_s, u"777"_s, chng)},
+                  {ok(kRegistered)},
+                  {{16, {u"0040000"_s, u"777"_s, u"900101"_s, u"1"_s, u"3"_s, u"P"_s}}},
+                  1});
+    cases.append({"plain cancellation of a cancelled member",
+                  {{17, u"0880000"_s, u"111"_s, u"2"_s, u"13"_s, u"1"_s}},
+                  {req(u"3"_s, 17, u"088"_s, u"111"_s)},
+                  {ok(u"이미 해지된 회원입니다."_s)},
+                  {{17, {u"0880000"_s, u"111"_s, u"800101"_s, u"2"_s, u"13"_s, u"0"_s}}},
+                  0});
+    cases.append({"registration of a deleted member",
+                  {{18, u"0880000"_s, u"111"_s, u"4"_s, u"3"_s, u"1"_s}},
+                  {req(u"1"_s, 18, u"004"_s, u"999"_s)},
+                  {no(u"삭제된 회원입니다.(처리불가)"_s, u"A017"_s)},
+                  {},
+                  0});
+    cases.append({"plain registration while in progress waits",
+                  {{19, u"0880000"_s, u"111"_s, u"1"_s, u"1"_s, u"1"_s}},
+                  {req(u"1"_s, 19, u"004"_s, u"999"_s)},
+                  {ok(kWaiting)},
+                  {},
+                  0});
+    cases.append({"bank 0000000, blank account and holder keep the member's",
+                  {{20, u"0880000"_s, u"111"_s, u"3"_s, u"3"_s, u"1"_s}},
+                  {req(u"1"_s, 20, u"000"_s, u"   "_s, {}, u" "_s)},
+                  {ok(kRegistered)},
+                  {{20, {u"0880000"_s, u"111"_s, u"800101"_s, u"3"_s, u"3"_s, u"P"_s}}},
+                  1});
+    cases.append({"not a CMS member",
+                  {{21, u"0880000"_s, u"111"_s, u"1"_s, u"3"_s, u"2"_s}},
+                  {req(u"3"_s, 21, u"088"_s, u"111"_s)},
+                  {no(u"CMS회원이 아닙니다."_s)},
+                  {},
+                  0});
+    cases.append({"cms_status 15 refused at intake",
+                  {{22, u"0880000"_s, u"111"_s, u"1"_s, u"15"_s, u"1"_s}},
+                  {req(u"3"_s, 22, u"088"_s, u"111"_s)},
+                  {no(u"삭제된 회원입니다.(처리불가)"_s, u"A017"_s)},
+                  {},
+                  0});
+    cases.append({"no such member",
+                  {},
+                  {req(u"3"_s, 23, u"088"_s, u"111"_s)},
+                  {no(u"미등록된 회원입니다.(처리불가)"_s)},
+                  {},
+                  0});
+    Eb11Request shortPayer = req(u"1"_s, 24, u"088"_s, u"111"_s);
+    shortPayer.payer = u"24"_s;
+    Eb11Request longPayer = req(u"1"_s, 24, u"088"_s, u"111"_s);
+    longPayer.payer = u"123456789012"_s;
+    cases.append(
+        {"wrong payer length, over-long payer",
+         {{24, u"0880000"_s, u"111"_s, u"1"_s, u"3"_s, u"1"_s}},
+         {shortPayer, longPayer},
+         {no(u"자릿수체계가 잘못된 회원입니다.(처리불가)"_s), no(u"자릿수체계가 잘못된 회원입니다.(처리불가)"_s)},
+         {{24, {u"0880000"_s, u"111"_s, u"800101"_s, u"1"_s, u"3"_s, u"0"_s}}},
+         0});
+
+    int day = 1;
+    for (const Case& c : cases) {
+        for (const auto& [inx, bank, account, remove, cms, settle] : c.members)
+            f.addMember(inx, bank, account, remove, cms, settle);
+        const QString mmdd = u"03"_s + QString::number(day++).rightJustified(2, u'0');
+        const qlonglong historyBefore = f.count(u"SELECT COUNT(*) FROM @C.iltable"_s);
+        run(mmdd, c.requests);
+        EXPECT_EQ(f.outcomes(u"2026"_s + mmdd), c.outcomes)
+            << c.what << " " << f.outcomes(u"2026"_s + mmdd).value(0).join(u'|').toStdString();
+        for (const auto& [inx, columns] : c.after)
+            EXPECT_EQ(f.member(inx), columns) << c.what;
+        EXPECT_EQ(f.count(u"SELECT COUNT(*) FROM @C.iltable"_s) - historyBefore, c.history) << c.what;
+    }
+    // The over-long payer number is kept whole, never cut into another member's.
+    EXPECT_EQ(f.count(u"SELECT COUNT(*) FROM @C.file_ea11 WHERE user_no = '123456789012'"_s), 1);
+    // The history of the applied pair names the banks and both accounts.
+    EXPECT_EQ(
+        f.count(u"SELECT COUNT(*) FROM @C.iltable WHERE illinkinx = 11 AND ilcombo = 'EB11-계좌변경' AND ilsang = "
+                u"'신한은행(111)/(800101) 에서 국민은행(999)/(900101) 로 변경'"_s),
+        1);
+    EXPECT_EQ(f.count(u"SELECT COUNT(*) FROM @C.iltable WHERE illinkinx = 11 AND ilcombo = 'EB11-회원상태변경' AND "
+                      u"ilsang = '납부자번호 : [0000000011], 회원상태 : [정상]->[해지] 로 변경'"_s),
+              1);
+}
+
+TEST_F(Eb11ApplyTest, FilesAreArchivedAnsweredAndLogged)
+{
+    f.addMember(31, u"0880000"_s, u"111"_s, u"1"_s, u"3"_s);
+    f.t.session.ProgramOptions[0] = 1;
+    // Two files, the first the client ever applies: both answered, one offer.
+    const QString a = u"EB110401"_s;
+    const QString b = u"EB110402"_s;
+    f.writeEb11(a, {f.header(a, u"260401"_s), f.data(req(u"3"_s, 31, u"088"_s, u"111"_s)), f.trailer(a)});
+    f.writeEb11(b, {f.header(b, u"260402"_s), f.data(req(u"1"_s, 32, u"088"_s, u"111"_s)), f.trailer(b, u"MACB"_s),
+                    f.data(req(u"1"_s, 33, u"088"_s, u"111"_s))});
+    // A header whose date is unlike the name: nothing stored, archived all the same.
+    const QString c = u"EB110403"_s;
+    f.writeEb11(c, {f.header(c, u"260404"_s), f.data(req(u"3"_s, 31, u"088"_s, u"111"_s)), f.trailer(c)});
+    f.t.messages.answerNo();
+    const auto report = kftcfiles::File_save(
+        f.t.db, {{a, u"2026-04-01"_s, {}}, {b, u"2026-04-02"_s, {}}, {c, u"2026-04-04"_s, {}}}, {}, {});
+    EXPECT_EQ(report.applied, (QStringList{a, b}));
+    EXPECT_EQ(report.answered, 2);
+    EXPECT_TRUE(report.offered);
+    EXPECT_EQ(f.t.messages.texts().size(), 1);
+    EXPECT_TRUE(QFileInfo::exists(QDir(f.eb12Folder()).filePath(u"EB120401"_s)));
+    EXPECT_TRUE(QFileInfo::exists(QDir(f.eb12Folder()).filePath(u"EB120402"_s)));
+    EXPECT_TRUE(QDir(f.eb11Folder()).entryList(QDir::Files).isEmpty());
+    EXPECT_EQ(f.count(u"SELECT COUNT(*) FROM @C.file_ea11 WHERE reg_date = '20260404'"_s), 0);
+    EXPECT_EQ(f.count(u"SELECT COUNT(*) FROM @C.pross_log WHERE prosnum = 5 AND prostxt LIKE 'EB11%'"_s), 2);
+    // The record after the trailer is stored without a MAC.
+    EXPECT_EQ(f.count(u"SELECT COUNT(*) FROM @C.file_ea11 WHERE reg_date = '20260402' AND mac_value IS NULL"_s), 1);
+    EXPECT_EQ(f.count(u"SELECT COUNT(*) FROM @C.file_ea11 WHERE reg_date = '20260402' AND mac_value = 'MACB'"_s), 1);
+}
+
+TEST_F(Eb11ApplyTest, AFailureHalfWayStoresNothingAndKeepsTheFile)
+{
+    f.addMember(41, u"0880000"_s, u"111"_s, u"1"_s, u"3"_s);
+    const QString name = u"EB110501"_s;
+    const QString path =
+        f.writeEb11(name, {f.header(name, u"260501"_s), f.data(req(u"3"_s, 41, u"088"_s, u"111"_s)), f.trailer(name)});
+    // The history table is gone: its insert, after the rows and the member, fails.
+    f.t.db.ExecuteSql(u"DROP TABLE "_s + f.client + u".iltable"_s);
+    EXPECT_PROGRAM_ENDS(kftcfiles::File_save(f.t.db, {{name, u"2026-05-01"_s, {}}}, {}, {}));
+    f.t.messages.clear();
+    EXPECT_EQ(f.count(u"SELECT COUNT(*) FROM @C.file_ea11"_s), 0);
+    EXPECT_EQ(f.member(41), (QStringList{u"0880000"_s, u"111"_s, u"800101"_s, u"1"_s, u"3"_s, u"0"_s}));
+    EXPECT_TRUE(QFileInfo::exists(path));
+}
+
+} // namespace
