@@ -383,8 +383,10 @@ void Eb11Screen::File_save()
         return;
     Eb11RunReport report;
     {
-        Busy busy(this);
+        // The commands first: the yield gives back the state it found, which
+        // the disabled screen would hide.
         const platform::UiYield yield({m_menu[0], m_menu[1], m_menu[2], m_menu[3]});
+        Busy busy(this);
         report = kftcfiles::File_save(
             m_db, m_pending, [&yield] { yield(); }, m_links);
     }
