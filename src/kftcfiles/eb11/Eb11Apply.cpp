@@ -10,6 +10,7 @@
 #include "shared/CodeLists.h"
 #include "shared/PayerNumbers.h"
 #include "shared/ProcessLog.h"
+#include "shared/WorkTables.h"
 #include "kftcfiles/eb11/Eb12File.h"
 
 #include <QDir>
@@ -480,6 +481,11 @@ Eb11RunReport File_save(core::Database& db, const QList<PendingFile>& listed, co
         messages.show(u"처리할 파일이 없습니다."_s);
         return report;
     }
+    // The history table is made on first use; its DDL must stand outside every file's transaction.
+    if (const core::Result<void> made = shared::EnsureScheduleTables(db); !made) {
+        messages.show(made.error());
+        return report;
+    }
     const QString folder = shared::KftcWorkFolder(db.context(), u"EB11"_s);
     for (const PendingFile& item : listed) {
         if (yield)
@@ -520,7 +526,7 @@ Eb11RunReport File_save(core::Database& db, const QList<PendingFile>& listed, co
 void Pross_EB11Waiting(core::Database& db)
 {
     const QString client = clientOf(db);
-    if (client.isEmpty())
+    if (client.isEmpty() || !shared::EnsureScheduleTables(db))
         return;
     core::Transaction unit(db);
     core::Recordset rs;

@@ -218,8 +218,9 @@ TEST_F(Eb11ApplyTest, AFailureHalfWayStoresNothingAndKeepsTheFile)
     const QString name = u"EB110501"_s;
     const QString path =
         f.writeEb11(name, {f.header(name, u"260501"_s), f.data(req(u"3"_s, 41, u"088"_s, u"111"_s)), f.trailer(name)});
-    // The history table is gone: its insert, after the rows and the member, fails.
+    // A history table of another shape: its insert, after the rows and the member, fails.
     f.t.db.ExecuteSql(u"DROP TABLE "_s + f.client + u".iltable"_s);
+    f.t.db.ExecuteSql(u"CREATE TABLE "_s + f.client + u".iltable (ilkey INT PRIMARY KEY)"_s);
     EXPECT_PROGRAM_ENDS(kftcfiles::File_save(f.t.db, {{name, u"2026-05-01"_s, {}}}, {}, {}));
     f.t.messages.clear();
     EXPECT_EQ(f.count(u"SELECT COUNT(*) FROM @C.file_ea11"_s), 0);

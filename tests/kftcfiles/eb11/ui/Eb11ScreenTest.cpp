@@ -34,6 +34,8 @@ protected:
         f.t.runScript(u"SET timestamp = UNIX_TIMESTAMP('2026-02-10 09:00:00')"_s);
         f.addMember(1, u"0880000"_s, u"1112223333"_s, u"1"_s, u"3"_s, u"1"_s, u"김예금"_s);
         f.addMember(2, u"0880000"_s, u"5556667777"_s, u"1"_s, u"3"_s, u"1"_s, QString());
+        // A client that has never kept a member history: the run makes its table.
+        f.t.db.ExecuteSql(u"DROP TABLE "_s + f.client + u".iltable"_s);
     }
     void TearDown() override { f.t.runScript(u"SET timestamp = DEFAULT"_s); }
 
