@@ -473,7 +473,7 @@ core::Result<bool> applyEb11File(core::Database& db, const QString& path, const 
 }
 
 Eb11RunReport File_save(core::Database& db, const QList<PendingFile>& listed, const shared::YieldTurn& yield,
-                        const shared::TransferLinks& links)
+                        const shared::TransferLinks& links, const std::function<void()>& rebuilt)
 {
     Eb11RunReport report;
     const platform::MessageBox messages = db.context().messages();
@@ -516,6 +516,8 @@ Eb11RunReport File_save(core::Database& db, const QList<PendingFile>& listed, co
                 ++report.answered;
         }
     }
+    if (rebuilt)
+        rebuilt();
     if (report.answered > 0) {
         report.offered = true;
         EB12_SendFile_MSGBOX(db, links);

@@ -9,6 +9,8 @@
 #include <QString>
 #include <QVariant>
 
+#include <functional>
+
 namespace velto::core {
 class Clock;
 class Database;
@@ -115,10 +117,10 @@ struct Eb11RunReport
 };
 
 // File_save: every listed file once, in list order: checked afresh, applied
-// or refused, archived and answered; then the send offer when an answer was
-// written. The screen rebuilds its lists afterwards.
+// or refused, archived and answered; then rebuilt runs (the screen's list
+// loader, when there is one) and the send offer follows when an answer was written.
 Eb11RunReport File_save(core::Database& db, const QList<PendingFile>& listed, const shared::YieldTurn& yield,
-                        const shared::TransferLinks& links);
+                        const shared::TransferLinks& links, const std::function<void()>& rebuilt = {});
 
 // Pross_EB11Waiting: judges every waiting row of any date again.
 void Pross_EB11Waiting(core::Database& db);

@@ -25,6 +25,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <optional>
+
 using namespace Qt::StringLiterals;
 
 namespace velto::kftcfiles {
@@ -381,19 +383,22 @@ void Eb11Screen::File_save()
 {
     if (m_menu[0]->isHidden())
         return;
-    Eb11RunReport report;
-    {
-        // The commands first: the yield gives back the state it found, which
-        // the disabled screen would hide.
-        const platform::UiYield yield({m_menu[0], m_menu[1], m_menu[2], m_menu[3]});
-        Busy busy(this);
-        report = kftcfiles::File_save(
-            m_db, m_pending, [&yield] { yield(); }, m_links);
-    }
-    if (m_pending.isEmpty())
-        return;
-    clearDetail();
-    setFileList();
+    // The commands first: the yield gives back the state it found, which the
+    // disabled screen would hide.
+    std::optional<platform::UiYield> yield(std::in_place, QList<QWidget*>{m_menu[0], m_menu[1], m_menu[2], m_menu[3]});
+    std::optional<Busy> busy(std::in_place, this);
+    const bool listed = !m_pending.isEmpty();
+    // The lists are rebuilt and the screen enabled before the send offer.
+    kftcfiles::File_save(
+        m_db, m_pending, [&yield] { (*yield)(); }, m_links,
+        [&] {
+            busy.reset();
+            yield.reset();
+            if (!listed)
+                return;
+            clearDetail();
+            setFileList();
+        });
 }
 
 void Eb11Screen::Pross_EB11Waiting()
