@@ -127,6 +127,12 @@ TEST_F(Eb11ApplyTest, RequestsGetTheirOutcomesAndMembersTheirChanges)
                   {ok(kRegistered)},
                   {{20, {u"0880000"_s, u"111"_s, u"800101"_s, u"3"_s, u"3"_s, u"P"_s}}},
                   1});
+    cases.append({"a merged bank compares as its representative",
+                  {{25, u"0210000"_s, u"111"_s, u"1"_s, u"3"_s, u"1"_s}},
+                  {req(u"3"_s, 25, u"088"_s, u" 111 "_s)},
+                  {ok(kCancelled)},
+                  {{25, {u"0210000"_s, u"111"_s, u"800101"_s, u"2"_s, u"13"_s, u"0"_s}}},
+                  1});
     cases.append({"not a CMS member",
                   {{21, u"0880000"_s, u"111"_s, u"1"_s, u"3"_s, u"2"_s}},
                   {req(u"3"_s, 21, u"088"_s, u"111"_s)},
