@@ -1,5 +1,8 @@
 #include "kftcfiles/eb11/Eb11Apply.h"
 
+#include "platform/Cp949.h"
+#include "core/Recordset.h"
+#include "support/Files.h"
 #include "support/TestEnvironment.h"
 #include "Eb11Fixture.h"
 
@@ -216,6 +219,24 @@ TEST_F(Eb11ApplyTest, FilesAreArchivedAnsweredAndLogged)
     // The record after the trailer is stored without a MAC.
     EXPECT_EQ(f.count(u"SELECT COUNT(*) FROM @C.file_ea11 WHERE reg_date = '20260402' AND mac_value IS NULL"_s), 1);
     EXPECT_EQ(f.count(u"SELECT COUNT(*) FROM @C.file_ea11 WHERE reg_date = '20260402' AND mac_value = 'MACB'"_s), 1);
+}
+
+TEST_F(Eb11ApplyTest, TheGoldenFileIsStoredWholeAndAnsweredByteForByte)
+{
+    f.addMember(1, u"0880000"_s, u"111"_s, u"1"_s, u"3"_s);
+    f.addMember(2, u"0880000"_s, u"222"_s, u"1"_s, u"3"_s);
+    const QByteArray request = test::readFile(test::fixture(u"kftc/EB110210"_s));
+    test::writeFile(QDir(f.eb11Folder()).filePath(u"EB110210"_s), request);
+    const auto report = kftcfiles::File_save(f.t.db, {{u"EB110210"_s, u"2026-02-10"_s, {}}}, {}, {});
+    EXPECT_EQ(report.answered, 1);
+    EXPECT_EQ(test::readFile(QDir(f.eb12Folder()).filePath(u"EB120210"_s)),
+              test::readFile(test::fixture(u"kftc/EB120210"_s)));
+    // Each stored record encodes back to the bytes of the file.
+    core::Recordset rs;
+    f.t.db.OpenRecordset(u"SELECT file_orig_msg FROM "_s + f.client + u".file_ea11 ORDER BY ea11_inx"_s, {}, rs);
+    ASSERT_EQ(rs.RecordCount(), 3);
+    for (int i = 0; !rs.EOF_(); rs.MoveNext(), ++i)
+        EXPECT_EQ(platform::Cp949::encode(rs.text(0)), request.mid(120 * (i + 1), 120) + ';');
 }
 
 TEST_F(Eb11ApplyTest, AFailureHalfWayStoresNothingAndKeepsTheFile)
