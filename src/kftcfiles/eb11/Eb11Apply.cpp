@@ -259,6 +259,13 @@ QString markers(qsizetype count)
     return text;
 }
 
+core::Result<void> rejectOf(const core::Result<QString>& moved)
+{
+    if (!moved)
+        return core::Failure{moved.error()};
+    return {};
+}
+
 } // namespace
 
 QString Eb11Row::marker() const
@@ -506,8 +513,14 @@ Eb11RunReport File_save(core::Database& db, const QList<PendingFile>& listed, co
             }
             applied = *done;
         }
+        // A file without a date (empty, or a header that is no date) has no
+        // year folder in the archive: it is put aside with the rejected ones.
+        bool dated = fileDate.size() == 8;
+        for (QChar ch : fileDate)
+            dated = dated && ch.isDigit();
         const core::Result<void> archived =
-            shared::ArchiveSentFile(db, u"11"_s + fileDate.left(4) + item.name.right(4));
+            dated ? shared::ArchiveSentFile(db, u"11"_s + fileDate.left(4) + item.name.right(4))
+                  : core::Result<void>(rejectOf(shared::rejectWorkFile(db, u"EB11"_s, item.name, u"일자 없음"_s)));
         if (!archived)
             messages.show(archived.error());
         if (applied) {

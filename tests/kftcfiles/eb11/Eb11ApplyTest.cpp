@@ -2,6 +2,7 @@
 
 #include "platform/Cp949.h"
 #include "core/Recordset.h"
+#include "shared/WorkFolders.h"
 #include "support/Files.h"
 #include "support/TestEnvironment.h"
 #include "Eb11Fixture.h"
@@ -204,9 +205,15 @@ TEST_F(Eb11ApplyTest, FilesAreArchivedAnsweredAndLogged)
     // A header whose date is unlike the name: nothing stored, archived all the same.
     const QString c = u"EB110403"_s;
     f.writeEb11(c, {f.header(c, u"260404"_s), f.data(req(u"3"_s, 31, u"088"_s, u"111"_s)), f.trailer(c)});
+    // An empty file has no date: put aside with the rejected files.
+    f.writeEb11(u"EB110405"_s, {});
     f.t.messages.answerNo();
-    const auto report = kftcfiles::File_save(
-        f.t.db, {{a, u"2026-04-01"_s, {}}, {b, u"2026-04-02"_s, {}}, {c, u"2026-04-04"_s, {}}}, {}, {});
+    const auto report = kftcfiles::File_save(f.t.db,
+                                             {{a, u"2026-04-01"_s, {}},
+                                              {b, u"2026-04-02"_s, {}},
+                                              {c, u"2026-04-04"_s, {}},
+                                              {u"EB110405"_s, u"-04-05"_s, {}}},
+                                             {}, {});
     EXPECT_EQ(report.applied, (QStringList{a, b}));
     EXPECT_EQ(report.answered, 2);
     EXPECT_TRUE(report.offered);
@@ -214,6 +221,7 @@ TEST_F(Eb11ApplyTest, FilesAreArchivedAnsweredAndLogged)
     EXPECT_TRUE(QFileInfo::exists(QDir(f.eb12Folder()).filePath(u"EB120401"_s)));
     EXPECT_TRUE(QFileInfo::exists(QDir(f.eb12Folder()).filePath(u"EB120402"_s)));
     EXPECT_TRUE(QDir(f.eb11Folder()).entryList(QDir::Files).isEmpty());
+    EXPECT_TRUE(QFileInfo::exists(shared::kftcRejectedFolder(f.t.session, u"EB11"_s) + u"/EB110405"_s));
     EXPECT_EQ(f.count(u"SELECT COUNT(*) FROM @C.file_ea11 WHERE reg_date = '20260404'"_s), 0);
     EXPECT_EQ(f.count(u"SELECT COUNT(*) FROM @C.pross_log WHERE prosnum = 5 AND prostxt LIKE 'EB11%'"_s), 2);
     // The record after the trailer is stored without a MAC.
