@@ -2,9 +2,11 @@
 
 #include "platform/ui/CheckList.h"
 #include "platform/ui/FlexGrid.h"
+#include "export/ui/ColumnChoiceDialog.h"
 #include "support/Find.h"
 #include "../Eb11Fixture.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
@@ -16,8 +18,12 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTimer>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 using namespace Qt::StringLiterals;
 using namespace velto;
@@ -325,6 +331,70 @@ TEST_F(Eb11ScreenTest, TheRelayRoadReadsTheAccountStatusRows)
     ASSERT_EQ(dates->ListCount(), 1);
     EXPECT_EQ(dates->Cell(0, 1), u"EB110204"_s);
     f.t.db.ExecuteSql(u"DELETE FROM ravo.acnt_status_check WHERE asc_cominx = ?"_s, {f.t.session.CompanyIndex});
+}
+
+} // namespace
+
+namespace {
+
+// Saves in the column choice once the exporter shows it, keeping the columns it offered.
+class ColumnChoiceSaver final
+{
+public:
+    ColumnChoiceSaver()
+    {
+        m_timer.setInterval(5);
+        QObject::connect(&m_timer, &QTimer::timeout, &m_timer, [this] {
+            for (QWidget* w : QApplication::topLevelWidgets()) {
+                auto* d = qobject_cast<exporting::ColumnChoiceDialog*>(w);
+                if (d && d->isVisible()) {
+                    m_timer.stop();
+                    for (int i = 0; i < d->list()->ListCount(); ++i)
+                        offered.append(d->list()->List(i));
+                    find<QPushButton>(*d, u"scrmenu_0"_s)->click();
+                    return;
+                }
+            }
+        });
+        m_timer.start();
+    }
+    QStringList offered;
+
+private:
+    QTimer m_timer;
+};
+
+TEST_F(Eb11ScreenTest, TheExportIsTitledByTheView)
+{
+    const QVariant company = f.t.session.CompanyIndex;
+    f.t.db.ExecuteSql(u"DELETE FROM dornsystem.admin_company WHERE inx = ?"_s, {company});
+    f.t.db.ExecuteSql(u"INSERT INTO dornsystem.admin_company (inx, xls_acnt_permit) VALUES (?, '0')"_s, {company});
+    f.t.session.ExcelFolder = f.t.folder + u"/dornsystem"_s;
+    f.t.db.ExecuteSql(u"INSERT INTO "_s + f.client
+                      + u".file_ea11 (reg_date, reg_kind, user_no, account_no, result) VALUES ('20260105', '1', "
+                        u"'0000000001', '123', '')"_s);
+    kftcfiles::Eb11Screen screen(f.t.ctx);
+    const auto exportTitle = [&] {
+        f.t.fileDialogs.requests.clear();
+        f.t.messages.clear();
+        f.t.fileDialogs.answer(QString()); // cancelled: the title was asked all the same
+        ColumnChoiceSaver saver;
+        find<QToolButton>(screen, u"imgSubmnu_0"_s)->click();
+        EXPECT_FALSE(f.t.fileDialogs.requests.isEmpty());
+        return std::pair{f.t.fileDialogs.requests.value(0).title.section(u'_', 0, 0), saver.offered};
+    };
+    const auto [plain, offered] = exportTitle();
+    EXPECT_EQ(plain, u"EB11File"_s);
+    // Up to the grid's column count less 3, without the private columns of this company.
+    EXPECT_EQ(offered, (QStringList{u"신청구분"_s, u"납부자번호"_s, u"예금주명"_s, u"은행코드"_s, u"처리결과"_s,
+                                    u"신청일자"_s, u"번호"_s}));
+    find<QPushButton>(screen, u"cmd_FindSet"_s)->click();
+    find<QComboBox>(screen, u"Cmb_FindSet"_s)->setCurrentIndex(1);
+    find<QLineEdit>(screen, u"Txt_FindSet"_s)->setText(u"12"_s);
+    find<QCheckBox>(screen, u"Chk_SFS_One"_s)->setChecked(true);
+    find<QPushButton>(screen, u"scrBTN_FindSet"_s)->click();
+    EXPECT_EQ(exportTitle().first, u"EB11설정조회결과"_s);
+    f.t.db.ExecuteSql(u"DELETE FROM dornsystem.admin_company WHERE inx = ?"_s, {company});
 }
 
 } // namespace
