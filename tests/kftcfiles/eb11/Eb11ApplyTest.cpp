@@ -6,6 +6,7 @@
 #include "support/Files.h"
 #include "support/TestEnvironment.h"
 #include "Eb11Fixture.h"
+#include "Eb11RowByRow.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -34,16 +35,20 @@ QStringList no(const QString& text, const QString& code = u"A013"_s)
 class Eb11ApplyTest : public ::testing::Test
 {
 protected:
-    // Applies one file of the given MMDD made of these data records.
-    kftcfiles::Eb11RunReport run(const QString& mmdd, const QList<Eb11Request>& requests)
+    // Applies one file of the given MMDD made of these data records, by the
+    // run or by the rules statement by statement.
+    void run(const QString& mmdd, const QList<Eb11Request>& requests, bool rowByRow = false)
     {
         const QString name = u"EB11"_s + mmdd;
         QList<QByteArray> records{f.header(name, u"26"_s + mmdd)};
         for (const Eb11Request& r : requests)
             records.append(f.data(r));
         records.append(f.trailer(name));
-        f.writeEb11(name, records);
-        return kftcfiles::File_save(f.t.db, {{name, u"2026-"_s + mmdd.left(2) + u'-' + mmdd.right(2), {}}}, {}, {});
+        const QString path = f.writeEb11(name, records);
+        if (rowByRow)
+            test::applyRowByRow(f.t.db, path, name, u"2026"_s + mmdd);
+        else
+            kftcfiles::File_save(f.t.db, {{name, u"2026-"_s + mmdd.left(2) + u'-' + mmdd.right(2), {}}}, {}, {});
     }
     static Eb11Request req(const QString& kind, qlonglong payer, const QString& bank, const QString& account,
                            const QString& marker = {}, const QString& holder = u"900101"_s)
@@ -61,7 +66,19 @@ protected:
     test::Eb11Fixture f;
 };
 
-TEST_F(Eb11ApplyTest, RequestsGetTheirOutcomesAndMembersTheirChanges)
+// The same cases through the run, which decides in memory, and through the
+// rules applied statement by statement: both must come to the same rows,
+// members and history.
+class Eb11ApplyRulesTest : public Eb11ApplyTest, public ::testing::WithParamInterface<bool>
+{
+};
+
+INSTANTIATE_TEST_SUITE_P(Eb11, Eb11ApplyRulesTest, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& param) {
+                             return param.param ? "RowByRow" : "InMemory";
+                         });
+
+TEST_P(Eb11ApplyRulesTest, RequestsGetTheirOutcomesAndMembersTheirChanges)
 {
     struct Case
     {
@@ -173,7 +190,7 @@ TEST_F(Eb11ApplyTest, RequestsGetTheirOutcomesAndMembersTheirChanges)
             f.addMember(inx, bank, account, remove, cms, settle);
         const QString mmdd = u"03"_s + QString::number(day++).rightJustified(2, u'0');
         const qlonglong historyBefore = f.count(u"SELECT COUNT(*) FROM @C.iltable"_s);
-        run(mmdd, c.requests);
+        run(mmdd, c.requests, GetParam());
         EXPECT_EQ(f.outcomes(u"2026"_s + mmdd), c.outcomes)
             << c.what << " " << f.outcomes(u"2026"_s + mmdd).value(0).join(u'|').toStdString();
         for (const auto& [inx, columns] : c.after)
@@ -261,6 +278,80 @@ TEST_F(Eb11ApplyTest, AFailureHalfWayStoresNothingAndKeepsTheFile)
     EXPECT_EQ(f.count(u"SELECT COUNT(*) FROM @C.file_ea11"_s), 0);
     EXPECT_EQ(f.member(41), (QStringList{u"0880000"_s, u"111"_s, u"800101"_s, u"1"_s, u"3"_s, u"0"_s}));
     EXPECT_TRUE(QFileInfo::exists(path));
+}
+
+} // namespace
+
+namespace {
+
+// A mixed file of many payers, some with several requests, some with account
+// changes, over members in every state: the run and the rules statement by
+// statement come to the same rows, members and history.
+TEST(Eb11ApplyEquivalenceTest, TheRunEqualsTheRulesOnAMixedFile)
+{
+    test::Eb11Fixture inMemory;
+    test::Eb11Fixture rowByRow;
+    quint32 seed = 12345;
+    const auto next = [&seed](int n) {
+        seed = seed * 1103515245u + 12345u;
+        return static_cast<int>((seed >> 16) % static_cast<quint32>(n));
+    };
+    const QString states[][2] = {{u"1"_s, u"3"_s}, {u"1"_s, u"6"_s},  {u"2"_s, u"13"_s}, {u"4"_s, u"3"_s},
+                                 {u"3"_s, u"3"_s}, {u"1"_s, u"12"_s}, {u"1"_s, u"15"_s}, {u"2"_s, u"1"_s}};
+    const QString banks[] = {u"088"_s, u"004"_s, u"021"_s, u"000"_s};
+    for (int m = 1; m <= 60; ++m) {
+        const auto& st = states[next(8)];
+        const QString settle = next(10) == 0 ? u"2"_s : u"1"_s;
+        const QString bank = banks[next(2)] + u"0000"_s;
+        for (test::Eb11Fixture* f : {&inMemory, &rowByRow})
+            f->addMember(m, bank, u"A"_s + QString::number(m), st[0], st[1], settle);
+    }
+    const QString name = u"EB110601"_s;
+    QList<QByteArray> records{inMemory.header(name, u"260601"_s)};
+    int seq = 0;
+    for (int i = 0; i < 150; ++i) {
+        const int payer = 1 + next(66); // a few payers are no member
+        Eb11Request r;
+        r.seq = ++seq;
+        r.payer = QString::number(payer).rightJustified(10, u'0');
+        r.bank = banks[next(4)];
+        r.account = next(4) == 0 ? u"X"_s : u"A"_s + QString::number(payer);
+        r.holder = next(3) == 0 ? QString() : u"9001011"_s;
+        if (next(3) == 0) {
+            r.marker = u"CHNG"_s;
+            r.kind = u"3"_s;
+            records.append(inMemory.data(r));
+            r.seq = ++seq;
+            r.kind = u"1"_s;
+            r.account = u"N"_s + QString::number(payer);
+        } else {
+            const QString kinds[] = {u"1"_s, u"3"_s, u"7"_s, u"2"_s};
+            r.kind = kinds[next(4)];
+        }
+        records.append(inMemory.data(r));
+    }
+    records.append(inMemory.trailer(name));
+    inMemory.writeEb11(name, records);
+    rowByRow.writeEb11(name, records);
+    kftcfiles::File_save(inMemory.t.db, {{name, u"2026-06-01"_s, {}}}, {}, {});
+    test::applyRowByRow(rowByRow.t.db, QDir(rowByRow.eb11Folder()).filePath(name), name, u"20260601"_s);
+
+    EXPECT_EQ(inMemory.outcomes(u"20260601"_s), rowByRow.outcomes(u"20260601"_s));
+    EXPECT_EQ(inMemory.outcomes(u"20260601"_s).size(), seq);
+    for (int m = 1; m <= 60; ++m)
+        EXPECT_EQ(inMemory.member(m), rowByRow.member(m)) << m;
+    const auto history = [](test::Eb11Fixture& f) {
+        core::Recordset rs;
+        f.t.db.OpenRecordset(u"SELECT illinkinx, ilcombo, ilsang FROM "_s + f.client
+                                 + u".iltable ORDER BY illinkinx, ilcombo, ilsang"_s,
+                             {}, rs);
+        QStringList out;
+        for (; !rs.EOF_(); rs.MoveNext())
+            out << rs.text(0) + u'|' + rs.text(1) + u'|' + rs.text(2);
+        return out;
+    };
+    EXPECT_EQ(history(inMemory), history(rowByRow));
+    EXPECT_FALSE(history(inMemory).isEmpty());
 }
 
 } // namespace
