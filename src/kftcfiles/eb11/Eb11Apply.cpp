@@ -57,7 +57,7 @@ QString memberBank7(const QString& code)
     return ok ? QString::number(n).rightJustified(7, u'0') : code.trimmed();
 }
 
-// F: the differing items of a cancellation row, or an empty outcome.
+// The differing items of a cancellation row and its member, or an empty outcome.
 Eb11Outcome compareAccounts(const Eb11Row& row, const Eb11Member& m)
 {
     const bool bank = BankCodeChk_EB11(memberBank7(m.bankCode)).left(3) != row.bankCode.left(3);
@@ -67,7 +67,7 @@ Eb11Outcome compareAccounts(const Eb11Row& row, const Eb11Member& m)
     return outcomes::mismatch(bank, account);
 }
 
-// E1: the new account data; blank fields of the file keep the member's own.
+// A registration: the new account data; blank fields of the file keep the member's own.
 void applyRegistration(const Eb11Row& row, qlonglong key, Eb11Member& m, const QString& removalState,
                        const BankNames& banks, QList<Eb11History>& history)
 {
@@ -91,7 +91,7 @@ void applyRegistration(const Eb11Row& row, qlonglong key, Eb11Member& m, const Q
     history.append({u"EB11-계좌변경"_s, text, key});
 }
 
-// E2: the member cancelled.
+// A cancellation: the member is cancelled.
 void applyCancellation(qlonglong key, Eb11Member& m, QList<Eb11History>& history)
 {
     const QString text = u"납부자번호 : ["_s + memberNumber10(key) + u"], 회원상태 : ["_s + removeText(m.remove)
@@ -187,7 +187,7 @@ void accountChangePass(QList<Eb11Row>& rows, Eb11Members& members, const BankNam
     }
 }
 
-// Pass D, and the waiting rows again: no carried refusal and no comparison then.
+// The remaining rows, and the waiting rows again: these carry no refusal and skip the comparison.
 void remainingPass(Eb11Pass pass, QList<Eb11Row>& rows, Eb11Members& members, const BankNames& banks,
                    QList<Eb11History>& history)
 {
@@ -448,7 +448,7 @@ core::Result<bool> applyEb11File(core::Database& db, const QString& path, const 
         return false;
     QList<Eb11Row> rows = intake->rows;
     Eb11Members members = readEb11Members(db, rows);
-    // I3, after the members are known.
+    // Deleted and retired members, once the members are known.
     for (Eb11Row& row : rows) {
         const auto member = members.constFind(eb11MemberKey(row.userNo));
         if (member != members.cend() && (member->remove == u"4" || member->cmsStatus == u"15"))

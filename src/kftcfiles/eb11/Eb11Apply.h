@@ -66,8 +66,8 @@ struct Eb11History
 
 // The passes of the apply over rows held in memory.
 enum class Eb11Pass {
-    AccountChange, // the CHNG rows (pass C)
-    Remaining,     // every row still without a result (pass D)
+    AccountChange, // the CHNG rows, first
+    Remaining,     // every row still without a result
     Waiting,       // the waiting rows again (Pross_EB11Waiting)
 };
 
@@ -91,7 +91,7 @@ BankNames readBankNames(core::Database& db, const QList<Eb11Row>& rows, const Eb
 void writeEb11Changes(core::Database& db, const Eb11Members& members, const QList<Eb11History>& history,
                       const core::Clock& clock);
 
-// Intake of one work file (algorithm B): the stored rows with their intake
+// Intake of one work file: the stored rows with their intake
 // outcomes; headerRefused when the header does not name the file, its date or
 // the institution (nothing is then stored).
 struct Eb11Intake
