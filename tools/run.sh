@@ -100,6 +100,8 @@ accesscode=$(python3 -c 'import secrets; print("".join(str(secrets.randbelow(10)
 dataroot=$run/root
 INI
 export VELTO_INSTALL_SETTINGS="$settings"
+# A bank-lodged application file (EB11) for the demo login to apply.
+/usr/bin/python3 tools/demo-eb11.py "$run/root"
 export VELTO_USER_SETTINGS="$run/user.ini"
 # The embedded browser's sandbox refuses to start for root.
 if [ "$(id -u)" -eq 0 ]; then export QTWEBENGINE_CHROMIUM_FLAGS="${QTWEBENGINE_CHROMIUM_FLAGS:---no-sandbox}"; fi

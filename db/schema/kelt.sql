@@ -125,17 +125,28 @@ CREATE TABLE IF NOT EXISTS @CLIENT_DB@.item (
 -- Data records of received EB11 files (applications lodged at banks); reg_date is "yyyymmdd".
 CREATE TABLE IF NOT EXISTS @CLIENT_DB@.file_ea11 (
     ea11_inx BIGINT NOT NULL AUTO_INCREMENT,
+    seq_num INT DEFAULT 0,
     reg_date VARCHAR(8) NOT NULL DEFAULT '',
     reg_kind CHAR(1) DEFAULT '',
     result VARCHAR(100) DEFAULT '',
+    result_char CHAR(1) DEFAULT '',
+    -- NULL where a row was stored without a code; the EB12 writer reads blanks.
+    result_code VARCHAR(4) DEFAULT NULL,
     pross_stat CHAR(1) DEFAULT '0',
     bank_code VARCHAR(7) DEFAULT '',
     account_no VARCHAR(16) DEFAULT '',
     id_no VARCHAR(16) DEFAULT '',
     user_no VARCHAR(20) DEFAULT '',
+    money_kind VARCHAR(2) DEFAULT '',
+    user_phone VARCHAR(12) DEFAULT '',
+    pros_date VARCHAR(8) DEFAULT '',
+    -- The whole data record as text and ";": it encodes back to the same 120 bytes.
     file_orig_msg VARCHAR(200) DEFAULT '',
+    -- The MAC of the file's trailer; NULL for a record read after it.
+    mac_value VARCHAR(10) DEFAULT NULL,
     PRIMARY KEY (ea11_inx),
-    KEY reg_date (reg_date)
+    KEY reg_date (reg_date),
+    KEY user_no (user_no)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb3 COLLATE=utf8mb3_unicode_ci;
 
 -- EB13 registration files, one row per file; filename is "EB13" + yymmdd.

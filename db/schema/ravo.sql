@@ -11,6 +11,7 @@ CREATE TABLE IF NOT EXISTS ravo.acnt_status_check (
     asc_result CHAR(1) DEFAULT '',
     asc_new_bankcode VARCHAR(7) DEFAULT '',
     asc_new_account_no VARCHAR(20) DEFAULT '',
+    asc_pre_account_no VARCHAR(20) DEFAULT '',
     asc_id_no VARCHAR(16) DEFAULT '',
     asc_user_no VARCHAR(20) DEFAULT '',
     PRIMARY KEY (asc_inx),

@@ -4,6 +4,7 @@
 #include "shared/ui/SharedScreens.h"
 #include "mainwin/ui/MainWindow.h"
 #include "mainwin/ui/MainwinScreens.h"
+#include "kftcfiles/eb11/ui/KftcfilesScreens.h"
 #include "members/search/ui/MemberSearchScreens.h"
 #include "settings/ui/SettingsScreens.h"
 
@@ -14,6 +15,7 @@ void registerAllScreens(core::ScreenRegistry& screens, sms::SmsModule* sms)
     shared::registerSharedScreens(screens);
     members::registerMemberSearchScreens(screens, sms);
     settings::registerSettingsScreens(screens, sms);
+    kftcfiles::registerKftcfilesScreens(screens);
     mainwin::registerMainwinScreens(screens);
 }
 

@@ -352,7 +352,6 @@ QList<ScreenId> screensNotBuiltYet()
         PendingFiles,
         NewAndClosed,
         WithdrawalRequests,
-        BankReceipts,
         BankReceiptsByBank,
         Ea12Create,
         AgreementEvidence,

@@ -1,0 +1,128 @@
+#pragma once
+
+#include "shared/TransferStart.h"
+#include "shared/WorkFolders.h"
+#include "kftcfiles/eb11/Eb11Records.h"
+
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <QVariant>
+
+#include <functional>
+
+namespace velto::core {
+class Clock;
+class Database;
+} // namespace velto::core
+
+namespace velto::kftcfiles {
+
+// One file_ea11 row while it is judged; inx is 0 until it is stored.
+struct Eb11Row
+{
+    qint64 inx = 0;
+    qint64 seqNum = 0;
+    QString regDate;
+    QString regKind;
+    QString userNo;
+    QString bankCode;
+    QString accountNo;
+    QString idNo;
+    QString moneyKind;
+    QString userPhone;
+    QString prosDate;
+    QString origMsg;
+    QVariant macValue; // null: no trailer was read before the record
+    Eb11Outcome outcome;
+
+    // The change marker (characters 86-89 of the stored record).
+    QString marker() const;
+};
+
+// The member columns the passes read and change.
+struct Eb11Member
+{
+    QString bankCode;
+    QString accountNo;
+    QString accountJumin;
+    QString remove;
+    QString cmsStatus;
+    QString settleAccounts;
+    QString agreeStatus;
+    bool changed = false;
+};
+
+// Members by member number.
+using Eb11Members = QHash<qlonglong, Eb11Member>;
+
+// One iltable entry of an applied request.
+struct Eb11History
+{
+    QString combo;
+    QString text;
+    qlonglong member = 0;
+};
+
+// The passes of the apply over rows held in memory.
+enum class Eb11Pass {
+    AccountChange, // the CHNG rows, first
+    Remaining,     // every row still without a result
+    Waiting,       // the waiting rows again (Pross_EB11Waiting)
+};
+
+// Bank names by the first three digits of a code.
+using BankNames = QHash<QString, QString>;
+
+// Judges the rows a pass takes, in the pass's order, changing the members
+// in memory and adding a history entry per applied request.
+void runEb11Pass(Eb11Pass pass, QList<Eb11Row>& rows, Eb11Members& members, const BankNames& banks,
+                 QList<Eb11History>& history);
+
+// The member number a stored user_no names; -1 for none.
+qlonglong eb11MemberKey(const QString& userNo);
+
+// Reads the members of the given numbers (locked for the transaction) and
+// the bank names of their and the rows' codes.
+Eb11Members readEb11Members(core::Database& db, const QList<Eb11Row>& rows);
+BankNames readBankNames(core::Database& db, const QList<Eb11Row>& rows, const Eb11Members& members);
+
+// Writes the changed members and the history entries (PC clock stamps).
+void writeEb11Changes(core::Database& db, const Eb11Members& members, const QList<Eb11History>& history,
+                      const core::Clock& clock);
+
+// Intake of one work file: the stored rows with their intake
+// outcomes; headerRefused when the header does not name the file, its date or
+// the institution (nothing is then stored).
+struct Eb11Intake
+{
+    bool headerRefused = false;
+    QList<Eb11Row> rows;
+};
+core::Result<Eb11Intake> readEb11Intake(core::Database& db, const QString& path, const QString& fileName,
+                                        const QString& fileDate);
+
+// Applies one work file in one transaction: rows, both passes, member
+// changes, history and the log line commit together. Answers whether the
+// file was applied (false: refused at its header).
+core::Result<bool> applyEb11File(core::Database& db, const QString& path, const QString& fileName,
+                                 const QString& fileDate);
+
+// What a File_save run did.
+struct Eb11RunReport
+{
+    QStringList applied;  // names of the applied files
+    int answered = 0;     // EB12 files written
+    bool offered = false; // the send offer was made
+};
+
+// File_save: every listed file once, in list order: checked afresh, applied
+// or refused, archived and answered; then rebuilt runs (the screen's list
+// loader, when there is one) and the send offer follows when an answer was written.
+Eb11RunReport File_save(core::Database& db, const QList<PendingFile>& listed, const shared::YieldTurn& yield,
+                        const shared::TransferLinks& links, const std::function<void()>& rebuilt = {});
+
+// Pross_EB11Waiting: judges every waiting row of any date again.
+void Pross_EB11Waiting(core::Database& db);
+
+} // namespace velto::kftcfiles

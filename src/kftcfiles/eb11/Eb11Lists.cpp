@@ -1,0 +1,352 @@
+#include "kftcfiles/eb11/Eb11Lists.h"
+
+#include "core/AppContext.h"
+#include "core/Database.h"
+#include "core/Recordset.h"
+#include "core/SessionState.h"
+#include "shared/ByteString.h"
+#include "shared/KftcFile.h"
+#include "shared/PayerNumbers.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+using namespace Qt::StringLiterals;
+
+namespace velto::kftcfiles {
+
+namespace {
+
+bool relayRoad(const core::SessionState& s)
+{
+    return s.TransferMode == u"2";
+}
+
+// The search condition on one source's columns, its values appended.
+QString searchCondition(const Eb11Search& search, bool relay, const QString& client, core::SqlValues& values)
+{
+    if (!search.active)
+        return {};
+    static const char16_t* const ownColumns[] = {u"f.user_no", u"f.account_no", u"f.id_no", u"f.user_no"};
+    static const char16_t* const relayColumns[] = {u"a.asc_user_no", u"a.asc_pre_account_no", u"a.asc_id_no",
+                                                   u"a.asc_user_no"};
+    const int field = qBound(0, search.field, 3);
+    const QString column = QString::fromUtf16(relay ? relayColumns[field] : ownColumns[field]);
+    if (field == Eb11Search::ExternalKey) {
+        values.append(search.text);
+        return u" AND "_s + column + u" IN (SELECT member_inx FROM "_s + client + u".member_user WHERE ext_key = ?)"_s;
+    }
+    if (search.exact) {
+        values.append(search.text);
+        return u" AND "_s + column + u" = ?"_s;
+    }
+    // "%" and "_" typed in keep their LIKE meaning, as in the member search.
+    values.append(QString(u'%' + search.text + u'%'));
+    return u" AND "_s + column + u" LIKE ?"_s;
+}
+
+QString periodCondition(const Eb11Search& search, const QString& column, core::SqlValues& values)
+{
+    if (!search.active)
+        return {};
+    values.append(search.from.toString(u"yyyyMMdd"_s));
+    values.append(search.to.toString(u"yyyyMMdd"_s));
+    return u" AND "_s + column + u" BETWEEN ? AND ?"_s;
+}
+
+// FROM and the base condition of the applied rows of either road.
+QString appliedSource(core::Database& db, core::SqlValues& values, QString& dateColumn)
+{
+    const core::SessionState& s = db.session();
+    if (relayRoad(s)) {
+        dateColumn = u"a.asc_reg_date"_s;
+        values.append(s.CompanyIndex);
+        return u" FROM ravo.acnt_status_check a WHERE a.asc_cominx = ?"_s;
+    }
+    dateColumn = u"f.reg_date"_s;
+    return u" FROM "_s + s.clientDatabase() + u".file_ea11 f WHERE 1 = 1"_s;
+}
+
+QStringList firstColumn(core::Database& db, const QString& sql, const core::SqlValues& values)
+{
+    core::Recordset rs;
+    db.OpenRecordset(sql, values, rs);
+    QStringList list;
+    for (; !rs.EOF_(); rs.MoveNext())
+        list.append(rs.text(0));
+    return list;
+}
+
+QString zeroedBank(QString code)
+{
+    return code.replace(u' ', u'0');
+}
+
+void count(Eb11View& view, const QString& kind)
+{
+    if (kind == u"1")
+        ++view.registrations;
+    else if (kind == u"3")
+        ++view.cancellations;
+    else if (kind == u"7")
+        ++view.arbitrary;
+}
+
+QString relayStatusText(const QString& status)
+{
+    static const char16_t* const texts[] = {u"처리전", u"처리중", u"처리대기중", u"처리완료", u"처리불가"};
+    bool ok = false;
+    const int n = status.toInt(&ok);
+    return ok && status.size() == 1 && n >= 0 && n <= 4 ? QString::fromUtf16(texts[n]) : QString();
+}
+
+} // namespace
+
+QDate eb11PeriodFrom(QDate serverDate)
+{
+    const QDate next = serverDate.addMonths(1);
+    return QDate(next.year(), next.month(), 1).addMonths(-4);
+}
+
+QDate eb11PeriodTo(QDate serverDate)
+{
+    const QDate next = serverDate.addMonths(1);
+    return QDate(next.year(), next.month(), 1).addDays(-1);
+}
+
+core::Result<QList<PendingFile>> loadPendingFiles(core::Database& db, const shared::YieldTurn& yield)
+{
+    const platform::MessageBox messages = db.context().messages();
+    const QString eb11 = shared::KftcWorkFolder(db.context(), u"EB11"_s);
+    const QString eb12 = shared::KftcWorkFolder(db.context(), u"EB12"_s);
+    QDir().mkpath(eb11);
+    QDir().mkpath(eb12);
+
+    const core::Result<QStringList> answers = shared::tidyWorkFolder(db, u"EB12"_s, true);
+    if (!answers)
+        return core::Failure{answers.error()};
+    for (const QString& name : *answers) {
+        const core::Result<QString> key = shared::workFileKey(messages, QDir(eb12).filePath(name));
+        if (key) {
+            if (const core::Result<void> moved = shared::ArchiveEb12File(db, *key, yield); !moved)
+                return core::Failure{moved.error()};
+        }
+    }
+    const core::Result<QStringList> requests = shared::tidyWorkFolder(db, u"EB11"_s, false);
+    if (!requests)
+        return core::Failure{requests.error()};
+    for (const QString& name : *requests) {
+        const QString path = QDir(eb11).filePath(name);
+        if (QFileInfo(path).size() == 0)
+            continue; // an empty file stays listed until a run archives it
+        const core::Result<QString> key = shared::workFileKey(messages, path);
+        if (key) {
+            if (const core::Result<void> moved = shared::ArchiveEb11File(db, *key, yield); !moved)
+                return core::Failure{moved.error()};
+        }
+    }
+
+    QList<PendingFile> files;
+    const core::Result<QStringList> left = shared::tidyWorkFolder(db, u"EB11"_s, false);
+    if (!left)
+        return core::Failure{left.error()};
+    for (const QString& name : *left) {
+        const QString path = QDir(eb11).filePath(name);
+        QString year;
+        if (QFileInfo(path).size() > 0)
+            year = shared::KftcFileDate(messages, path).valueOr(QString()).left(4);
+        files.append({name, year + u'-' + name.mid(4, 2) + u'-' + name.mid(6, 2), QString()});
+    }
+    return files;
+}
+
+void chkEB11Apply(core::Database& db, QList<PendingFile>& files)
+{
+    const QString folder = shared::KftcWorkFolder(db.context(), u"EB11"_s);
+    for (PendingFile& file : files)
+        file.status = checkEb11File(db, shared::findEntry(folder, file.name), file);
+}
+
+QStringList appliedYears(core::Database& db, const Eb11Search& search)
+{
+    if (db.session().clientDatabase().isEmpty())
+        return {};
+    core::SqlValues values;
+    QString dateColumn;
+    QString sql = appliedSource(db, values, dateColumn);
+    sql += periodCondition(search, dateColumn, values);
+    sql += searchCondition(search, relayRoad(db.session()), db.session().clientDatabase(), values);
+    return firstColumn(db, u"SELECT DISTINCT LEFT("_s + dateColumn + u", 4) AS y"_s + sql + u" ORDER BY y DESC"_s,
+                       values);
+}
+
+QStringList appliedDates(core::Database& db, const QString& year, const Eb11Search& search)
+{
+    if (db.session().clientDatabase().isEmpty())
+        return {};
+    core::SqlValues values;
+    QString dateColumn;
+    QString sql = appliedSource(db, values, dateColumn);
+    if (!search.oneScreenView()) {
+        sql += u" AND LEFT("_s + dateColumn + u", 4) = ?"_s;
+        values.append(year);
+    }
+    sql += periodCondition(search, dateColumn, values);
+    sql += searchCondition(search, relayRoad(db.session()), db.session().clientDatabase(), values);
+    return firstColumn(db, u"SELECT DISTINCT "_s + dateColumn + u" AS d"_s + sql + u" ORDER BY d DESC"_s, values);
+}
+
+QString eb11WaitingNote()
+{
+    return u"※ 처리결과가 '(처리대기중)'인 고객은 신규, 출금파일 결과적용시 자동처리됨"_s;
+}
+
+Eb11View viewPendingFile(core::Database& db, const QString& path, const PendingFile& file)
+{
+    Eb11View view;
+    const QString org = db.session().OrgCode.trimmed();
+    const QList<QByteArray> records = readEb11Records(path).valueOr({});
+    for (const QByteArray& record : records) {
+        const char type = record.isEmpty() ? '\0' : record.at(0);
+        if (type == 'H') {
+            if (shared::FieldOf(record, 20, 8).trimmed().compare(file.name, Qt::CaseInsensitive) != 0)
+                view.caption = u"파일명과 파일일자가 맞지 않습니다.(처리불가능)"_s;
+            else if (shared::FieldOf(record, 10, 10).trimmed() != org)
+                view.caption = u"이용기관코드가 다른파일입니다.(처리불가능)"_s;
+        } else if (type == 'R') {
+            if (shared::FieldOf(record, 10, 10).trimmed() != org) {
+                view.caption = u"이용기관코드가 다른파일입니다.(처리불가능)"_s;
+            } else {
+                const QString kind = shared::FieldOf(record, 26, 1);
+                count(view, kind);
+                const QString payer = shared::FieldOf(record, 27, 20).trimmed();
+                QString member = shared::ConvertPayerNumber(db, payer, u"apply"_s).valueOr(payer);
+                member = member.size() > 10 ? member.right(10) : member.rightJustified(10, u'0');
+                const QString kindText = eb11KindText(kind);
+                view.rows.append(
+                    {kindText, member, u"적용전 확인불가"_s, zeroedBank(shared::FieldOf(record, 47, 7)),
+                     shared::FieldOf(record, 54, 16), shared::FieldOf(record, 70, 16), u"파일 미적용"_s,
+                     shared::FieldOf(record, 20, 6), shared::FieldOf(record, 2, 8), shared::FieldOf(record, 86, 4),
+                     eb11ChannelText(shared::FieldOf(record, 110, 1), shared::FieldOf(record, 86, 4), kindText)});
+            }
+        } else if (type == 'T') {
+            break;
+        } else {
+            view.caption = u"잘못된 승인의뢰(EB11)파일 입니다.(처리불가능)"_s;
+        }
+        if (!view.caption.isEmpty())
+            break;
+    }
+    if (!view.caption.isEmpty()) {
+        view.refused = true;
+        view.rows.clear();
+        view.registrations = view.cancellations = view.arbitrary = 0;
+        return view;
+    }
+    if (file.status == u"2") {
+        view.caption = u"파일 상세정보 (부분처리가능)"_s;
+        view.note = true;
+    } else if (file.status == u"1") {
+        view.caption = u"이미 적용된 파일입니다.(처리불가능)"_s;
+    } else if (file.status == u"3") {
+        view.caption = u"처리할 신청내역이 없는 파일입니다.(처리불가능)"_s;
+    } else {
+        view.caption = u"파일 상세정보 (처리가능)"_s;
+    }
+    return view;
+}
+
+Eb11View viewAppliedDate(core::Database& db, const QString& date, const Eb11Search& search)
+{
+    Eb11View view;
+    view.caption = u"파일 상세정보"_s;
+    const core::SessionState& s = db.session();
+    const QString client = s.clientDatabase();
+    if (client.isEmpty())
+        return view;
+    const bool relay = relayRoad(s);
+    view.twelfthColumn = search.oneScreenView();
+    core::SqlValues values;
+    QString dateColumn;
+    QString sql = appliedSource(db, values, dateColumn);
+    if (!view.twelfthColumn) {
+        sql += u" AND "_s + dateColumn + u" = ?"_s;
+        values.append(date);
+    } else {
+        sql += periodCondition(search, dateColumn, values);
+    }
+    sql += searchCondition(search, relay, client, values);
+    core::Recordset rs;
+    if (relay) {
+        db.OpenRecordset(u"SELECT a.asc_reg_kind, a.asc_user_no, m.account_name, a.asc_new_bankcode, "
+                         u"a.asc_new_account_no, a.asc_id_no, a.asc_pross_status, a.asc_reg_date"_s
+                             + sql.replace(u" FROM ravo.acnt_status_check a"_s,
+                                           u" FROM ravo.acnt_status_check a LEFT JOIN "_s + client
+                                               + u".member_user m ON a.asc_user_no = m.member_inx"_s)
+                             + u" ORDER BY a.asc_inx"_s,
+                         values, rs);
+        for (; !rs.EOF_(); rs.MoveNext()) {
+            const QString kind = rs.text(0);
+            const bool cancel = kind == u"D";
+            // The relay's kinds: an account change counts as a registration, "D" as a cancellation.
+            if (kind == u"C")
+                ++view.registrations;
+            else if (cancel)
+                ++view.cancellations;
+            const QString name = rs.text(2);
+            QStringList row{kind == u"C" ? u"계좌변경"_s
+                            : cancel     ? u"해지"_s
+                                         : QString(),
+                            rs.text(1),
+                            name.isEmpty() ? u"예금주명 미등록"_s : name,
+                            cancel ? QString() : rs.text(3) + u"0000"_s,
+                            cancel ? QString() : rs.text(4),
+                            rs.text(5),
+                            relayStatusText(rs.text(6)),
+                            rs.text(7),
+                            kind,
+                            QString(),
+                            u"접수채널 정보없음"_s};
+            if (view.twelfthColumn)
+                row.append(u"EB11"_s + rs.text(7));
+            view.rows.append(row);
+        }
+        return view;
+    }
+    db.OpenRecordset(
+        u"SELECT f.reg_kind, f.user_no, m.account_name, f.bank_code, f.account_no, f.id_no, f.result, "
+        u"f.reg_date, f.file_orig_msg, f.pross_stat"_s
+            + sql.replace(u".file_ea11 f WHERE"_s,
+                          u".file_ea11 f LEFT JOIN "_s + client + u".member_user m ON f.user_no = m.member_inx WHERE"_s)
+            + u" ORDER BY f.ea11_inx"_s,
+        values, rs);
+    view.answerButtons = true;
+    for (; !rs.EOF_(); rs.MoveNext()) {
+        const QString kind = rs.text(0);
+        count(view, kind);
+        const QString kindText = eb11KindText(kind);
+        const QString orig = rs.text(8);
+        const QString name = rs.text(2);
+        QStringList row{kindText,
+                        rs.text(1),
+                        name.isEmpty() ? u"예금주명 미등록"_s : name,
+                        zeroedBank(rs.text(3)),
+                        rs.text(4),
+                        rs.text(5),
+                        rs.text(6),
+                        rs.text(7),
+                        kind,
+                        orig.mid(85, 4),
+                        eb11ChannelText(orig.mid(109, 1), orig.mid(85, 4), kindText)};
+        if (view.twelfthColumn)
+            row.append(u"EB11"_s + rs.text(7));
+        view.rows.append(row);
+        if (rs.text(9) == u"1")
+            view.answerButtons = false;
+        if (rs.text(6).trimmed().contains(waitingMark()))
+            view.note = true;
+    }
+    return view;
+}
+
+} // namespace velto::kftcfiles

@@ -1,0 +1,73 @@
+#pragma once
+
+#include "shared/WorkFolders.h"
+#include "kftcfiles/eb11/Eb11Records.h"
+
+#include <QDate>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+namespace velto::core {
+class Database;
+} // namespace velto::core
+
+namespace velto::kftcfiles {
+
+// The EB11 screen's search setting; in force while active.
+struct Eb11Search
+{
+    enum Field { PayerNumber = 0, AccountNumber = 1, HolderNumber = 2, ExternalKey = 3 };
+    bool active = false;
+    int field = PayerNumber;
+    QString text;
+    bool exact = false;     // "모두 일치"; the external key always matches exactly
+    bool oneScreen = false; // "내역 - 한화면"
+    QDate from;
+    QDate to;
+
+    bool oneScreenView() const { return active && oneScreen; }
+};
+
+// The search period of a screen opened on the server date: the first day of
+// the month three months back to the last day of the current month.
+QDate eb11PeriodFrom(QDate serverDate);
+QDate eb11PeriodTo(QDate serverDate);
+
+// The list loader's folder work and the pending list: misnamed EB11 and EB12
+// files and empty EB12 files are put aside as rejected, answered EB12 and
+// applied EB11 files go to the archive, and every EB11 file left is listed
+// (an empty one too) with its date "yyyy-mm-dd". Statuses are not yet set.
+core::Result<QList<PendingFile>> loadPendingFiles(core::Database& db, const shared::YieldTurn& yield = {});
+
+// chkEB11Apply over the listed files.
+void chkEB11Apply(core::Database& db, QList<PendingFile>& files);
+
+// The years of applied dates, newest first, and the dates ("yyyymmdd",
+// newest first) of one year, from file_ea11 or, on the relay road
+// (TransferMode "2"), from the relay's account status rows.
+QStringList appliedYears(core::Database& db, const Eb11Search& search);
+QStringList appliedDates(core::Database& db, const QString& year, const Eb11Search& search);
+
+// What the viewer puts on the screen for one pending file or applied date.
+struct Eb11View
+{
+    QString caption;         // Label2; a refusal when refused
+    bool refused = false;    // the detail is cleared, the counters untouched
+    QList<QStringList> rows; // 11 cells, 12 in the one-screen view
+    bool twelfthColumn = false;
+    qint64 registrations = 0;   // indata(0)
+    qint64 cancellations = 0;   // indata(1)
+    qint64 arbitrary = 0;       // indata(3)
+    bool note = false;          // Label7 shows the waiting note
+    bool answerButtons = false; // EB12생성 (and EB12완료 in support mode)
+
+    qint64 total() const { return registrations + cancellations + arbitrary; }
+};
+
+QString eb11WaitingNote();
+
+Eb11View viewPendingFile(core::Database& db, const QString& path, const PendingFile& file);
+Eb11View viewAppliedDate(core::Database& db, const QString& date, const Eb11Search& search);
+
+} // namespace velto::kftcfiles

@@ -1,0 +1,222 @@
+#include "kftcfiles/eb11/Eb11Records.h"
+
+#include "core/Database.h"
+#include "core/Recordset.h"
+#include "core/SessionState.h"
+#include "shared/ByteString.h"
+#include "shared/PayerNumbers.h"
+
+#include <QFile>
+#include <QSet>
+
+#include <array>
+#include <initializer_list>
+
+using namespace Qt::StringLiterals;
+
+namespace velto::kftcfiles {
+
+namespace outcomes {
+Eb11Outcome otherInstitution()
+{
+    return {u"이용기관코드가 잘못된 회원입니다.(처리불가)"_s, u"N"_s, u"A013"_s};
+}
+Eb11Outcome wrongPayerLength()
+{
+    return {u"자릿수체계가 잘못된 회원입니다.(처리불가)"_s, u"N"_s, u"A013"_s};
+}
+Eb11Outcome deletedAtIntake()
+{
+    return {u"삭제된 회원입니다.(처리불가)"_s, u"N"_s, u"A017"_s};
+}
+Eb11Outcome notRegistered()
+{
+    return {u"미등록된 회원입니다.(처리불가)"_s, u"N"_s, u"A013"_s};
+}
+Eb11Outcome notCmsMember()
+{
+    return {u"CMS회원이 아닙니다."_s, u"N"_s, u"A013"_s};
+}
+Eb11Outcome deleted()
+{
+    return {u"삭제된 회원입니다."_s, u"N"_s, u"A017"_s};
+}
+Eb11Outcome mismatch(bool bankDiffers, bool accountDiffers)
+{
+    QStringList items;
+    if (bankDiffers)
+        items.append(u"은행"_s);
+    if (accountDiffers)
+        items.append(u"계좌번호"_s);
+    return {u"해지대상의 정보("_s + items.join(u',') + u") 가 파일정보와 다릅니다."_s, u"N"_s, u"A013"_s};
+}
+Eb11Outcome waiting()
+{
+    return {u"~신청중인 회원입니다."_s + waitingMark(), {}, {}};
+}
+Eb11Outcome alreadyCancelled()
+{
+    return {u"이미 해지된 회원입니다."_s, {}, {}};
+}
+Eb11Outcome registered()
+{
+    return {u"신규처리(은행/계좌/예금주번호) 완료"_s, {}, {}};
+}
+Eb11Outcome cancelled()
+{
+    return {u"해지 처리 완료"_s, {}, {}};
+}
+} // namespace outcomes
+
+QString waitingMark()
+{
+    return u"(처리대기중)"_s;
+}
+
+core::Result<QList<QByteArray>> readEb11Records(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return core::Failure{u"파일을 읽을 수 없습니다. ("_s + path + u')'};
+    const QByteArray data = file.readAll();
+    const qsizetype count = (data.size() + kEb11RecordLength / 2) / kEb11RecordLength;
+    QList<QByteArray> records;
+    records.reserve(count);
+    for (qsizetype i = 0; i < count; ++i)
+        records.append(data.mid(i * kEb11RecordLength, kEb11RecordLength));
+    return records;
+}
+
+QString BankCodeChk_EB11(const QString& bankCode)
+{
+    struct Group
+    {
+        const char16_t* representative;
+        std::initializer_list<const char16_t*> merged;
+    };
+    static const std::array<Group, 15> groups{{
+        {u"0040000", {u"0060000", u"0190000", u"0290000", u"0780000", u"0790000"}},
+        {u"0110000", {u"0100000", u"0160000"}},
+        {u"0120000", {u"0130000", u"0140000", u"0150000", u"0170000", u"0180000"}},
+        {u"0200000", {u"0840000", u"0220000", u"0240000", u"0830000", u"0410000"}},
+        {u"0880000", {u"0210000", u"0260000", u"0280000"}},
+        {u"0270000", {u"0360000", u"0530000"}},
+        {u"0450000", {u"0460000", u"0850000", u"0860000"}},
+        {u"0480000", {u"0490000", u"0470000"}},
+        {u"0710000", {u"0720000", u"0730000", u"0740000", u"0750000"}},
+        {u"0810000", {u"0250000", u"0330000", u"0820000", u"0800000", u"0050000"}},
+        {u"2470000", {u"2890000"}},
+        {u"2380000", {u"2300000"}},
+        {u"0070000", {u"0090000"}},
+        {u"0300000", {u"0690000", u"0700000"}},
+        {u"0030000", {u"0430000"}},
+    }};
+    for (const Group& group : groups) {
+        for (const char16_t* code : group.merged) {
+            if (bankCode == QStringView(code))
+                return QString::fromUtf16(group.representative);
+        }
+    }
+    return bankCode;
+}
+
+QString eb11KindText(const QString& kind)
+{
+    if (kind == u"1")
+        return u"신규"_s;
+    if (kind == u"3")
+        return u"해지"_s;
+    if (kind == u"7")
+        return u"임의해지"_s;
+    return {};
+}
+
+QString eb11ChannelText(const QString& channel, const QString& marker, const QString& kindText)
+{
+    const QString ch = channel.trimmed();
+    const QString mark = marker.trimmed();
+    if (ch.isEmpty())
+        return u"접수채널 정보없음"_s;
+    bool digits = !mark.isEmpty();
+    for (QChar c : mark)
+        digits = digits && c.isDigit();
+    if (ch == u"1") {
+        if (mark == u"CHNG")
+            return u"참가기관 계좌변경"_s;
+        if (digits)
+            return u"참가기관 "_s + kindText;
+        return u"참가기관 접수처리"_s;
+    }
+    if (ch == u"4") {
+        if (mark == u"CHNG")
+            return u"통합관리서비스 계좌변경"_s;
+        if (mark == u"CNCL")
+            return u"통합관리서비스 "_s + kindText;
+        return u"통합관리서비스 접수처리"_s;
+    }
+    return {};
+}
+
+QString checkEb11File(core::Database& db, const QString& path, const PendingFile& file)
+{
+    const core::SessionState& s = db.session();
+    const QString client = s.clientDatabase();
+    QString fileDate = file.date;
+    fileDate.remove(u'-');
+    const bool applied =
+        !client.isEmpty()
+        && db.QueryValue(u"SELECT 1 FROM "_s + client + u".file_ea11 WHERE reg_date = ? LIMIT 1"_s, {fileDate})
+               .isValid();
+    const QString org = s.OrgCode.trimmed();
+    bool refused = false;
+    int counted = 0;
+    QSet<QString> payers;
+    const core::Result<QList<QByteArray>> records = readEb11Records(path);
+    for (const QByteArray& record : records.valueOr({})) {
+        const char type = record.isEmpty() ? '\0' : record.at(0);
+        if (type == 'H') {
+            if (shared::FieldOf(record, 20, 8).trimmed().compare(file.name, Qt::CaseInsensitive) != 0
+                || shared::FieldOf(record, 10, 10).trimmed() != org) {
+                refused = true;
+                break;
+            }
+        } else if (type == 'R') {
+            if (shared::FieldOf(record, 10, 10).trimmed() != org) {
+                refused = true;
+                break;
+            }
+            const core::Result<QString> member =
+                shared::ConvertPayerNumber(db, shared::FieldOf(record, 27, 20).trimmed(), u"apply"_s);
+            if (member)
+                payers.insert(*member);
+            const QString kind = shared::FieldOf(record, 26, 1);
+            if (kind == u"1" || kind == u"3" || kind == u"7")
+                ++counted;
+        } else if (type == 'T') {
+            break;
+        } else {
+            refused = true;
+            break;
+        }
+    }
+    bool inProgress = false;
+    if (!payers.isEmpty() && !client.isEmpty()) {
+        // One read for the whole file: the members of its payers in progress.
+        QString markers;
+        core::SqlValues values;
+        for (const QString& payer : payers) {
+            markers += markers.isEmpty() ? u"?"_s : u",?"_s;
+            values.append(payer);
+        }
+        inProgress = db.QueryValue(u"SELECT 1 FROM "_s + client + u".member_user WHERE member_inx IN ("_s + markers
+                                       + u") AND cms_status IN ('1','6','12') LIMIT 1"_s,
+                                   values)
+                         .isValid();
+    }
+    QString status = applied ? u"1"_s : inProgress ? u"2"_s : refused ? u"1"_s : u"0"_s;
+    if (counted == 0)
+        status = u"3"_s;
+    return status;
+}
+
+} // namespace velto::kftcfiles

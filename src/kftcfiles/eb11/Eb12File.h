@@ -1,0 +1,27 @@
+#pragma once
+
+#include "shared/TransferStart.h"
+
+#include <QString>
+
+namespace velto::core {
+class Database;
+} // namespace velto::core
+
+namespace velto::kftcfiles {
+
+// The EB12 answer of one applied EB11 date: header, one record per refused
+// row, trailer, 120 bytes each. fileName is the answered "EB11" + MMDD,
+// answerDate its date yyyymmdd; datesListed false (no applied date listed)
+// refuses as the screen does. Shows its refusals; answers whether it wrote
+// the file. The file is built whole before it is written, so a refusal half-way
+// leaves no file.
+bool File_make(core::Database& db, const QString& fileName, const QString& answerDate, bool datesListed);
+
+// Offers to start the transfer link (CMSPROOPEN on), refusing branch logins.
+void EB12_SendFile_MSGBOX(core::Database& db, const shared::TransferLinks& links);
+
+// Marks every pending row of the date completed; answers whether it did.
+bool EB12_Pross_Complete(core::Database& db, const QString& fileName, const QString& answerDate, bool datesListed);
+
+} // namespace velto::kftcfiles

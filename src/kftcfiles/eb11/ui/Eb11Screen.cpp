@@ -1,0 +1,491 @@
+#include "kftcfiles/eb11/ui/Eb11Screen.h"
+
+#include "platform/ui/CheckList.h"
+#include "platform/ui/FlexGrid.h"
+#include "platform/ui/UiYield.h"
+#include "core/AppContext.h"
+#include "core/Database.h"
+#include "core/SessionState.h"
+#include "core/ui/WheelHook.h"
+#include "shared/ServerClock.h"
+#include "export/ui/ExportGridToExcel.h"
+#include "kftcfiles/eb11/Eb11Apply.h"
+#include "kftcfiles/eb11/Eb12File.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPushButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <optional>
+
+using namespace Qt::StringLiterals;
+
+namespace velto::kftcfiles {
+
+namespace {
+
+struct ColumnSpec
+{
+    const char16_t* title;
+    int width;
+    int alignment; // 4 centre, 1 left
+};
+
+constexpr std::array<ColumnSpec, 12> kColumns{{
+    {u"신청구분", 900, 4},
+    {u"납부자번호", 1400, 4},
+    {u"예금주명", 1500, 1},
+    {u"은행코드", 900, 4},
+    {u"계좌번호", 1500, 1},
+    {u"예금주번호", 1100, 1},
+    {u"처리결과", 4500, 1},
+    {u"신청일자", 0, 4},
+    {u"번호", 0, 4},
+    {u"취급점코드", 1200, 4},
+    {u"접수채널", 2300, 1},
+    {u"파일명", 1200, 1},
+}};
+
+platform::CheckList* makeList(QWidget* parent, const QString& name)
+{
+    auto* list = new platform::CheckList(parent);
+    list->setObjectName(name);
+    list->AddColumn(QString(), 0);
+    list->AddColumn(u"파일명"_s, 1300);
+    list->AddColumn(u"일자"_s, 1500);
+    list->AddColumn(QString(), 0);
+    list->setColHidden(0, true);
+    list->setColHidden(3, true);
+    return list;
+}
+
+// The screen stays disabled while a file operation runs and is enabled on every way out.
+class Busy final
+{
+public:
+    explicit Busy(QWidget* screen) : m_screen(screen) { m_screen->setEnabled(false); }
+    ~Busy() { m_screen->setEnabled(true); }
+    Busy(const Busy&) = delete;
+    Busy& operator=(const Busy&) = delete;
+
+private:
+    QWidget* m_screen;
+};
+
+} // namespace
+
+Eb11Screen::Eb11Screen(core::AppContext& context, QWidget* parent)
+    : QWidget(parent), m_context(context), m_db(context.db())
+{
+    setObjectName(u"frmDoc33"_s);
+    const core::SessionState& s = m_db.session();
+
+    auto* path = new QLabel(u"▶ 파일관리 > CMS > 은행접수분처리(EB11)"_s, this);
+    path->setObjectName(u"Label1"_s);
+    auto* titlePanel = new QFrame(this);
+    titlePanel->setObjectName(u"rePan"_s);
+    titlePanel->setFrameShape(QFrame::StyledPanel);
+    auto* titleLayout = new QHBoxLayout(titlePanel);
+    auto* caption = new QLabel(u"은행접수분처리(EB11)"_s, titlePanel);
+    QFont bold = caption->font();
+    bold.setBold(true);
+    caption->setFont(bold);
+    m_title = new QLabel(titlePanel);
+    m_title->setObjectName(u"Label2"_s);
+    titleLayout->addWidget(caption);
+    titleLayout->addWidget(m_title, 1);
+
+    // Left: the pending files, the year list over its heading, the applied dates.
+    m_lists[0] = makeList(this, u"LV1_0"_s);
+    m_lists[1] = makeList(this, u"LV1_1"_s);
+    m_years = new QComboBox(this);
+    m_years->setObjectName(u"Combo1"_s);
+    auto* yearRow = new QHBoxLayout;
+    yearRow->addWidget(new QLabel(u"◈"_s, this));
+    yearRow->addWidget(m_years);
+    yearRow->addWidget(new QLabel(u"년 적용완료"_s, this));
+    yearRow->addStretch();
+    auto* left = new QVBoxLayout;
+    left->addWidget(new QLabel(u"◈ 미적용 파일"_s, this));
+    left->addWidget(m_lists[0], 1);
+    left->addLayout(yearRow);
+    left->addWidget(m_lists[1], 2);
+
+    // Right: the detail, its counts, the buttons.
+    m_heading = new QLabel(u"◈ 파일상세"_s, this);
+    m_heading->setObjectName(u"Label3"_s);
+    m_grid = new platform::FlexGrid(this);
+    m_grid->setObjectName(u"MSH1"_s);
+    auto* counts = new QHBoxLayout;
+    const QString countTitles[] = {u"신규 건수"_s, u"해지 건수"_s, u"총 건수"_s, u"임의해지 건수"_s};
+    for (int i : {0, 1, 3, 2}) {
+        m_counts[i] = new QLineEdit(this);
+        m_counts[i]->setObjectName(u"indata_"_s + QString::number(i));
+        m_counts[i]->setReadOnly(true);
+        m_counts[i]->setAlignment(Qt::AlignRight);
+        m_counts[i]->setMaximumWidth(80);
+        counts->addWidget(new QLabel(countTitles[i], this));
+        counts->addWidget(m_counts[i]);
+    }
+    counts->addStretch();
+    m_note = new QLabel(this);
+    m_note->setObjectName(u"Label7"_s);
+
+    auto* buttons = new QHBoxLayout;
+    const QString menuTexts[] = {u"EB11적용"_s, u"EB12생성"_s, u"EB12완료"_s, u"처리대기중 처리"_s};
+    for (int i = 0; i < 4; ++i) {
+        m_menu[i] = new QPushButton(menuTexts[i], this);
+        m_menu[i]->setObjectName(u"scrmenu_"_s + QString::number(i));
+        m_menu[i]->setVisible(i == 0);
+        buttons->addWidget(m_menu[i]);
+        connect(m_menu[i], &QPushButton::clicked, this, [this, i] { scrmenu_Click(i); });
+    }
+    m_findSet = new QPushButton(u"조회 설정"_s, this);
+    m_findSet->setObjectName(u"cmd_FindSet"_s);
+    m_sms = new QPushButton(u"안내문자전송"_s, this);
+    m_sms->setObjectName(u"cmd_SMS"_s);
+    m_export = new QToolButton(this);
+    m_export->setObjectName(u"imgSubmnu_0"_s);
+    m_export->setText(u"엑셀저장"_s);
+    buttons->addStretch();
+    buttons->addWidget(m_findSet);
+    buttons->addWidget(m_sms);
+    buttons->addWidget(m_export);
+
+    // The search-setting panel.
+    m_findPanel = new QFrame(this);
+    m_findPanel->setObjectName(u"Pic_FindSet"_s);
+    m_findPanel->setFrameShape(QFrame::StyledPanel);
+    auto* find = new QGridLayout(m_findPanel);
+    m_findField = new QComboBox(m_findPanel);
+    m_findField->setObjectName(u"Cmb_FindSet"_s);
+    m_findField->addItems({u"납부자번호"_s, u"계좌번호"_s, u"예금주번호"_s, u"외부참조키"_s});
+    m_findField->setCurrentIndex(-1);
+    m_findText = new QLineEdit(m_findPanel);
+    m_findText->setObjectName(u"Txt_FindSet"_s);
+    m_findExact = new QCheckBox(u"모두 일치"_s, m_findPanel);
+    m_findExact->setObjectName(u"Chk_FindSet"_s);
+    m_findExact->setToolTip(u"체크시 [모두 일치]된 항목만 조회,\r\n 체크 해제시 [일부 일치]된 항목 모두 조회"_s);
+    m_oneScreen = new QCheckBox(u"내역 - 한화면"_s, m_findPanel);
+    m_oneScreen->setObjectName(u"Chk_SFS_One"_s);
+    for (int i = 0; i < 2; ++i) {
+        m_period[i] = new QDateEdit(m_findPanel);
+        m_period[i]->setObjectName(u"DT1_"_s + QString::number(i));
+        m_period[i]->setCalendarPopup(true);
+        m_period[i]->setDisplayFormat(u"yyyy-MM-dd"_s);
+    }
+    m_findButton = new QPushButton(u"조회"_s, m_findPanel);
+    m_findButton->setObjectName(u"scrBTN_FindSet"_s);
+    m_findClose = new QToolButton(m_findPanel);
+    m_findClose->setObjectName(u"Img_FindSet"_s);
+    m_findClose->setText(u"X"_s);
+    auto* guide = new QLabel(
+        u" ※ 안내\r\n설정한 데이터만 조회하는 기능입니다.\r\n창을 닫은 후에도 설정값이 유지됩니다."_s, m_findPanel);
+    guide->setObjectName(u"Label8"_s);
+    find->addWidget(new QLabel(u"세부 조회 설정"_s, m_findPanel), 0, 0, 1, 3);
+    find->addWidget(m_findClose, 0, 3, Qt::AlignRight);
+    find->addWidget(m_findField, 1, 0);
+    find->addWidget(m_findText, 1, 1, 1, 2);
+    find->addWidget(m_findExact, 1, 3);
+    find->addWidget(new QLabel(u"조회 기간 : "_s, m_findPanel), 2, 0);
+    find->addWidget(m_period[0], 2, 1);
+    find->addWidget(new QLabel(u"∼"_s, m_findPanel), 2, 2);
+    find->addWidget(m_period[1], 2, 3);
+    find->addWidget(m_oneScreen, 3, 0);
+    find->addWidget(m_findButton, 3, 3);
+    find->addWidget(guide, 4, 0, 1, 4);
+    m_findPanel->hide();
+
+    auto* right = new QVBoxLayout;
+    right->addWidget(m_heading);
+    right->addWidget(m_grid, 1);
+    right->addLayout(counts);
+    right->addWidget(m_note);
+    right->addWidget(m_findPanel);
+    right->addLayout(buttons);
+
+    auto* body = new QHBoxLayout;
+    body->addLayout(left, 2);
+    body->addLayout(right, 7);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(path);
+    layout->addWidget(titlePanel);
+    layout->addLayout(body, 1);
+
+    connect(m_years, &QComboBox::currentIndexChanged, this, [this](int) { Combo1_Click(); });
+    for (int i = 0; i < 2; ++i) {
+        connect(m_lists[i], &QTreeWidget::itemClicked, this,
+                [this, i](QTreeWidgetItem* item, int) { LV1_ItemClick(i, m_lists[i]->indexOfTopLevelItem(item)); });
+    }
+    connect(m_findSet, &QPushButton::clicked, this, [this] { toggleFindPanel(); });
+    connect(m_findClose, &QToolButton::clicked, m_findPanel, &QWidget::hide);
+    connect(m_findButton, &QPushButton::clicked, this, [this] { scrBTN_FindSet_Click(); });
+    connect(m_export, &QToolButton::clicked, this, [this] { exportGrid(); });
+
+    if (context.session().WheelHookEnabled) {
+        context.wheelHook().followActivation(this);
+        context.wheelHook().follow(m_grid);
+    }
+
+    // Load: the grid, the period of the server date, the support-mode commands, the lists.
+    setGridColumns(false);
+    clearDetail();
+    shared::ServerNow(m_db);
+    const QDate today = shared::lastServerTime(s).date();
+    m_period[0]->setDate(eb11PeriodFrom(today));
+    m_period[1]->setDate(eb11PeriodTo(today));
+    m_menu[3]->setVisible(s.SupportMode);
+    m_findSet->setVisible(s.SupportMode);
+    m_sms->setVisible(s.SupportMode);
+    setFileList();
+}
+
+Eb11Screen::~Eb11Screen() = default;
+
+void Eb11Screen::setGridColumns(bool twelfth)
+{
+    const int cols = twelfth ? 12 : 11;
+    m_grid->setCols(cols);
+    m_grid->setFixedRows(1);
+    m_grid->setFixedCols(0);
+    for (int c = 0; c < cols; ++c) {
+        m_grid->setTextMatrix(0, c, QString::fromUtf16(kColumns[c].title));
+        m_grid->setColWidth(c, kColumns[c].width);
+        m_grid->setColAlignment(c, kColumns[c].alignment);
+    }
+}
+
+void Eb11Screen::clearDetail()
+{
+    for (QLineEdit* box : m_counts)
+        box->clear();
+    m_grid->setRows(2);
+    for (int c = 0; c < m_grid->Cols(); ++c)
+        m_grid->setTextMatrix(1, c, QString());
+}
+
+void Eb11Screen::setCount(int box, qint64 value)
+{
+    m_counts[box]->setText(QLocale(QLocale::English).toString(value));
+}
+
+void Eb11Screen::setFileList()
+{
+    const core::Result<QList<PendingFile>> pending = loadPendingFiles(m_db);
+    if (!pending)
+        m_context.messages().show(pending.error());
+    m_pending = pending.valueOr({});
+
+    const QStringList years = appliedYears(m_db, m_search);
+    {
+        const QSignalBlocker quiet(m_years);
+        m_years->clear();
+        m_years->addItems(years);
+        m_years->setCurrentIndex(-1);
+    }
+    m_years->setEnabled(!years.isEmpty());
+    m_lists[1]->setEnabled(!years.isEmpty());
+    if (years.isEmpty())
+        m_lists[1]->Clear();
+    else
+        m_years->setCurrentIndex(0); // runs Combo1_Click
+
+    m_lists[0]->Clear();
+    if (!m_pending.isEmpty()) {
+        chkEB11Apply(m_db, m_pending);
+        for (int i = 0; i < m_pending.size(); ++i) {
+            const PendingFile& f = m_pending[i];
+            m_lists[0]->AddItem(u'\t' + f.name + u'\t' + f.date + u'\t' + f.status, u"TM"_s + QString::number(i + 1));
+        }
+        m_lists[0]->setListIndex(0);
+        m_menu[0]->setVisible(true);
+        m_lists[0]->setEnabled(true);
+        LV1_ItemClick(0, 0);
+    } else {
+        m_lists[0]->setEnabled(false);
+        if (m_lists[1]->ListCount() > 0)
+            LV1_ItemClick(1, m_lists[1]->ListIndex());
+    }
+}
+
+void Eb11Screen::Combo1_Click()
+{
+    m_lists[1]->Clear();
+    const QStringList dates = appliedDates(m_db, m_years->currentText(), m_search);
+    for (int i = 0; i < dates.size(); ++i) {
+        const QString& d = dates[i];
+        m_lists[1]->AddItem(u"\tEB11"_s + d.right(4) + u'\t' + d.left(4) + u'-' + d.mid(4, 2) + u'-' + d.mid(6, 2),
+                            u"TM"_s + QString::number(i + 1));
+    }
+    m_lists[1]->setEnabled(true);
+    if (!dates.isEmpty()) {
+        m_lists[1]->setListIndex(0);
+        LV1_ItemClick(1, 0);
+    }
+}
+
+void Eb11Screen::showView(const Eb11View& view, const QString& heading)
+{
+    m_title->setText(view.caption);
+    if (view.refused) {
+        clearDetail();
+        return;
+    }
+    setGridColumns(view.twelfthColumn);
+    m_grid->setRows(1 + std::max<qsizetype>(1, view.rows.size()));
+    for (int r = 0; r < view.rows.size(); ++r) {
+        for (int c = 0; c < view.rows[r].size() && c < m_grid->Cols(); ++c)
+            m_grid->setTextMatrix(r + 1, c, view.rows[r][c]);
+    }
+    setCount(0, view.registrations);
+    setCount(1, view.cancellations);
+    setCount(3, view.arbitrary);
+    setCount(2, view.total());
+    m_heading->setText(u"◈ "_s + heading + u" 파일상세"_s);
+    m_note->setText(view.note ? eb11WaitingNote() : QString());
+}
+
+void Eb11Screen::LV1_ItemClick(int index, int row)
+{
+    m_menu[1]->hide();
+    m_menu[2]->hide();
+    m_note->clear();
+    platform::CheckList* list = m_lists[index == 0 ? 0 : 1];
+    if (index != 0 && list->ListCount() == 0)
+        return;
+    if (row < 0 || row >= list->ListCount())
+        return;
+    setGridColumns(false);
+    clearDetail();
+    if (index == 0) {
+        const PendingFile file{list->Cell(row, 1), list->Cell(row, 2), list->Cell(row, 3)};
+        const QString path = shared::findEntry(shared::KftcWorkFolder(m_context, u"EB11"_s), file.name);
+        showView(viewPendingFile(m_db, path, file), file.name);
+        return;
+    }
+    const Eb11View view = viewAppliedDate(m_db, QString(list->Cell(row, 2)).remove(u'-'), m_search);
+    showView(view, list->Cell(row, 1));
+    const bool ownRoad = m_db.session().TransferMode != u"2";
+    m_menu[1]->setVisible(ownRoad && view.answerButtons);
+    m_menu[2]->setVisible(ownRoad && view.answerButtons && m_db.session().SupportMode);
+}
+
+void Eb11Screen::File_save()
+{
+    if (m_menu[0]->isHidden())
+        return;
+    // The commands first: the yield gives back the state it found, which the
+    // disabled screen would hide.
+    std::optional<platform::UiYield> yield(std::in_place, QList<QWidget*>{m_menu[0], m_menu[1], m_menu[2], m_menu[3]});
+    std::optional<Busy> busy(std::in_place, this);
+    const bool listed = !m_pending.isEmpty();
+    // The lists are rebuilt and the screen enabled before the send offer.
+    kftcfiles::File_save(
+        m_db, m_pending, [&yield] { (*yield)(); }, m_links,
+        [&] {
+            busy.reset();
+            yield.reset();
+            if (!listed)
+                return;
+            clearDetail();
+            setFileList();
+        });
+}
+
+void Eb11Screen::Pross_EB11Waiting()
+{
+    Busy busy(this);
+    kftcfiles::Pross_EB11Waiting(m_db);
+    setFileList();
+}
+
+void Eb11Screen::scrmenu_Click(int index)
+{
+    const int row = m_lists[1]->ListIndex();
+    const QString name = row >= 0 ? m_lists[1]->Cell(row, 1) : QString();
+    const QString date = row >= 0 ? QString(m_lists[1]->Cell(row, 2)).remove(u'-') : QString();
+    const bool listed = m_lists[1]->ListCount() > 0;
+    switch (index) {
+    case 0:
+        File_save();
+        break;
+    case 1: {
+        bool written = false;
+        {
+            Busy busy(this);
+            // The answer date is the selected item's own date.
+            written = File_make(m_db, name, date, listed);
+        }
+        setFileList();
+        if (written)
+            EB12_SendFile_MSGBOX(m_db, m_links);
+        break;
+    }
+    case 2: {
+        {
+            Busy busy(this);
+            EB12_Pross_Complete(m_db, name, date, listed);
+        }
+        setFileList();
+        break;
+    }
+    case 3:
+        Pross_EB11Waiting();
+        break;
+    default:
+        break;
+    }
+}
+
+void Eb11Screen::toggleFindPanel()
+{
+    if (m_search.active && m_rememberedField >= 0)
+        m_findField->setCurrentIndex(m_rememberedField);
+    else if (m_findField->currentIndex() < 0)
+        m_findField->setCurrentIndex(0);
+    m_findPanel->setVisible(m_findPanel->isHidden());
+}
+
+void Eb11Screen::scrBTN_FindSet_Click()
+{
+    const QString text = m_findText->text().trimmed();
+    if (text.isEmpty())
+        return;
+    m_rememberedField = m_findField->currentIndex();
+    const bool cancel = m_search.active;
+    if (cancel) {
+        m_search = {};
+        m_rememberedField = -1;
+        m_findButton->setText(u"조회"_s);
+    } else {
+        m_search.active = true;
+        m_search.field = std::max(0, m_findField->currentIndex());
+        m_search.text = text;
+        m_search.exact = m_findExact->isChecked();
+        m_search.oneScreen = m_oneScreen->isChecked();
+        m_search.from = m_period[0]->date();
+        m_search.to = m_period[1]->date();
+        m_findButton->setText(u"설정 취소"_s);
+        m_findPanel->hide();
+    }
+    for (QWidget* w : std::initializer_list<QWidget*>{m_findField, m_findText, m_findExact, m_oneScreen})
+        w->setEnabled(cancel);
+    setFileList();
+}
+
+void Eb11Screen::exportGrid()
+{
+    const QString title = m_search.oneScreenView() ? u"EB11설정조회결과"_s : u"EB11File"_s;
+    exporting::ExportGridToExcel(m_context, *m_grid, title, m_grid->Cols() - 3, true);
+}
+
+} // namespace velto::kftcfiles

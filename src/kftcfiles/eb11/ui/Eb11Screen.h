@@ -1,0 +1,95 @@
+#pragma once
+
+#include "shared/TransferStart.h"
+#include "kftcfiles/eb11/Eb11Lists.h"
+
+#include <QWidget>
+
+#include <array>
+
+class QCheckBox;
+class QComboBox;
+class QDateEdit;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QToolButton;
+
+namespace velto::core {
+class AppContext;
+class Database;
+} // namespace velto::core
+
+namespace velto::platform {
+class CheckList;
+class FlexGrid;
+} // namespace velto::platform
+
+namespace velto::kftcfiles {
+
+// frmDoc33: the bank-lodged applications (EB11) of the work folder and the
+// applied dates, the detail of the one selected, the apply run, the EB12
+// answer and its completion.
+class Eb11Screen final : public QWidget
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(Eb11Screen)
+
+public:
+    explicit Eb11Screen(core::AppContext& context, QWidget* parent = nullptr);
+    ~Eb11Screen() override;
+
+    // The list loader: folders tidied and archived, both lists rebuilt and checked.
+    void setFileList();
+    // Count boxes emptied, the grid back to its title row and one empty row.
+    void clearDetail();
+    // The apply run over the listed pending files (also without a shown window).
+    void File_save();
+    void Pross_EB11Waiting();
+    // Where the send offer hands over; the program's defaults announce the
+    // screens not built yet.
+    void setTransferLinks(const shared::TransferLinks& links) { m_links = links; }
+
+    const QList<PendingFile>& pendingFiles() const { return m_pending; }
+
+private:
+    void Combo1_Click();
+    void LV1_ItemClick(int index, int row);
+    void scrmenu_Click(int index);
+    void toggleFindPanel();
+    void scrBTN_FindSet_Click();
+    void exportGrid();
+    void setGridColumns(bool twelfth);
+    void showView(const Eb11View& view, const QString& heading);
+    void setCount(int box, qint64 value);
+
+    core::AppContext& m_context;
+    core::Database& m_db;
+    shared::TransferLinks m_links;
+    QList<PendingFile> m_pending;
+    Eb11Search m_search;
+    int m_rememberedField = -1;
+
+    QLabel* m_title = nullptr;   // Label2
+    QLabel* m_heading = nullptr; // Label3
+    QLabel* m_note = nullptr;    // Label7
+    std::array<platform::CheckList*, 2> m_lists{};
+    QComboBox* m_years = nullptr;
+    platform::FlexGrid* m_grid = nullptr;
+    std::array<QLineEdit*, 4> m_counts{};
+    std::array<QPushButton*, 4> m_menu{};
+    QToolButton* m_export = nullptr;
+    QPushButton* m_findSet = nullptr;
+    QPushButton* m_sms = nullptr;
+    QFrame* m_findPanel = nullptr;
+    QComboBox* m_findField = nullptr;
+    QLineEdit* m_findText = nullptr;
+    QCheckBox* m_findExact = nullptr;
+    QCheckBox* m_oneScreen = nullptr;
+    std::array<QDateEdit*, 2> m_period{};
+    QPushButton* m_findButton = nullptr;
+    QToolButton* m_findClose = nullptr;
+};
+
+} // namespace velto::kftcfiles
