@@ -249,4 +249,13 @@ bool EvidenceStore::FTPCheck_AgreeFile(const QString& sRemote)
     return found;
 }
 
+bool EvidenceStore::FTPConfirm_AgreeFile(const QString& sRemote, qint64 size)
+{
+    bool confirmed = false;
+    if (size >= 0 && platform::isPlainFileName(sRemote) && openOperation())
+        confirmed = m_link->fileSize(below(m_folder, sRemote)) == size;
+    closeOperation();
+    return confirmed;
+}
+
 } // namespace velto::shared

@@ -53,6 +53,11 @@ public:
     // True when a stored name begins with sRemote; the last such name in the
     // server's order goes to FTPCheck_AgreeFile_NM.
     bool FTPCheck_AgreeFile(const QString& sRemote);
+    // True when a file of exactly the name sRemote is stored with exactly size
+    // bytes: the confirmation after an upload, which a file left under the same
+    // name by an earlier upload cannot give in place of a failed one. One size
+    // question, no listing; a server that cannot tell the size confirms nothing.
+    bool FTPConfirm_AgreeFile(const QString& sRemote, qint64 size);
     // Fetches every stored file whose name begins with sRemote into the folder sLocal.
     void FTPDownLoad_AgreeFile_Single(const QString& sRemote, const QString& sLocal);
 
