@@ -1,7 +1,5 @@
 #include "evidence/AgreementBulk.h"
 
-#include "evidence/EvidenceFile.h"
-
 #include "platform/FileList.h"
 #include "platform/Paths.h"
 #include "core/AppContext.h"
@@ -12,6 +10,7 @@
 #include "shared/EvidenceStore.h"
 #include "shared/FileOps.h"
 #include "shared/ProcessLog.h"
+#include "evidence/EvidenceFile.h"
 
 #include <QFile>
 #include <QHash>
@@ -145,9 +144,9 @@ QHash<QString, QList<QVariant>> lookUpMembers(core::Database& db, const QStringL
     QStringList wanted; // normalised, each once
     QSet<QString> seen;
     for (const QString& key : keys) {
-        const QString norm = byMemberNumber ? (memberNumberOf(key) > 0 ? QString::number(memberNumberOf(key))
-                                                                       : QString())
-                                            : extKeyOf(key);
+        const QString norm = byMemberNumber
+                                 ? (memberNumberOf(key) > 0 ? QString::number(memberNumberOf(key)) : QString())
+                                 : extKeyOf(key);
         // An empty key never matches, also one of blanks only.
         if (norm.trimmed().isEmpty() || seen.contains(norm))
             continue;
@@ -174,8 +173,8 @@ QHash<QString, QList<QVariant>> lookUpMembers(core::Database& db, const QStringL
         db.OpenRecordset(sql, values, rs);
         for (int i = 0; i < rs.RecordCount(); ++i) {
             const QList<QVariant>& row = rs.row(i);
-            const QString key = byMemberNumber ? QString::number(row.value(0).toLongLong())
-                                               : extKeyOf(row.value(1).toString());
+            const QString key =
+                byMemberNumber ? QString::number(row.value(0).toLongLong()) : extKeyOf(row.value(1).toString());
             if (!found.contains(key))
                 found.insert(key, row);
         }
@@ -219,7 +218,8 @@ core::Result<AgreementSheet> readSheetFile(const QString& path)
             return false;
         text = cellText(cell);
         if (blank)
-            *blank = cell.type == FREEXL_CELL_NULL || ((cell.type == FREEXL_CELL_TEXT || cell.type == FREEXL_CELL_SST_TEXT) && text.isEmpty());
+            *blank = cell.type == FREEXL_CELL_NULL
+                     || ((cell.type == FREEXL_CELL_TEXT || cell.type == FREEXL_CELL_SST_TEXT) && text.isEmpty());
         return true;
     };
     if (rows == 0)
@@ -450,12 +450,8 @@ int ApplyAgreementFiles(core::AppContext& context, shared::EvidenceStore& store,
                 row.setCell(ColError, u"회원상태 또는 CMS상태 오류"_s);
             } else {
                 SetEvidenceRequest request;
-                request.name = {member,
-                                bank3FromStored(row.cell(ColBankCode)),
-                                row.cell(ColAccountNo),
-                                today,
-                                row.cell(ColKind).left(1).toInt(),
-                                extensionOf(row.cell(ColPath))};
+                request.name = {member, bank3FromStored(row.cell(ColBankCode)), row.cell(ColAccountNo),
+                                today,  row.cell(ColKind).left(1).toInt(),      extensionOf(row.cell(ColPath))};
                 request.sourcePath = row.cell(ColPath);
                 request.localCopy = false;
                 request.zeroOnFailure = false;

@@ -75,9 +75,9 @@ core::Result<AgreementSheet> readSheetFile(const QString& path);
 struct AgreementReading
 {
     QList<AgreementRow> rows;
-    QString message;            // shown when not empty; the grid stays empty then
-    int blankKeyRows = 0;       // sheet rows whose key cell is blank: never matched, reported
-    QList<int> columnBytes;     // the longest text of columns 0 to 10 in CP949 bytes, headers included
+    QString message;        // shown when not empty; the grid stays empty then
+    int blankKeyRows = 0;   // sheet rows whose key cell is blank: never matched, reported
+    QList<int> columnBytes; // the longest text of columns 0 to 10 in CP949 bytes, headers included
 };
 
 // Sheet mode. The titles decide the key (납부자번호: member_inx, 외부참조키:

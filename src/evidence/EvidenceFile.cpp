@@ -7,11 +7,11 @@
 #include "core/SessionState.h"
 #include "shared/EvidenceStore.h"
 #include "shared/FileOps.h"
+#include "shared/FormHelpers.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QLocale>
 
 using namespace Qt::StringLiterals;
 
@@ -19,8 +19,8 @@ namespace velto::evidence {
 
 const QStringList& kindTexts()
 {
-    static const QStringList texts{u"1_서면"_s,  u"2_공인전자서명"_s, u"3_일반전자서명"_s,
-                                   u"4_녹취"_s,  u"5_ARS"_s,          u"6_기타문서"_s};
+    static const QStringList texts{u"1_서면"_s, u"2_공인전자서명"_s, u"3_일반전자서명"_s,
+                                   u"4_녹취"_s, u"5_ARS"_s,          u"6_기타문서"_s};
     return texts;
 }
 
@@ -116,7 +116,7 @@ QString sizeForBulk(qint64 size)
 {
     if (size <= 0)
         return {};
-    return QLocale::c().toString(size).replace(QLocale::c().groupSeparator(), u","_s);
+    return shared::formatThousands(size);
 }
 
 namespace {
@@ -149,7 +149,8 @@ core::Result<QString> EvidenceName(const EvidenceNameParts& parts)
     if (!usableField(parts.ext))
         return badField(u"확장자"_s);
     return QString(QString::number(parts.memberInx) + u'_' + parts.bank3 + u'_' + parts.accountNo + u'_'
-           + parts.date.toString(u"yyyyMMdd"_s) + u'_' + QString::number(parts.kind) + u'.' + parts.ext.toLower());
+                   + parts.date.toString(u"yyyyMMdd"_s) + u'_' + QString::number(parts.kind) + u'.'
+                   + parts.ext.toLower());
 }
 
 QString memberPrefix(qint64 memberInx)
@@ -210,8 +211,8 @@ QString chgstrStyle(int16_t inStyle, const QString& inString)
 
 const QStringList& columnTitles()
 {
-    static const QStringList titles{u"납부자번호"_s, u"외부참조키"_s, u"상호"_s,         u"고객명"_s,
-                                    u"은행코드"_s,   u"계좌번호"_s,   u"예금주명"_s,     u"예금주번호"_s,
+    static const QStringList titles{u"납부자번호"_s,   u"외부참조키"_s,  u"상호"_s,     u"고객명"_s,
+                                    u"은행코드"_s,     u"계좌번호"_s,    u"예금주명"_s, u"예금주번호"_s,
                                     u"동의자료구분"_s, u"동의자료경로"_s};
     return titles;
 }
@@ -239,8 +240,8 @@ SetEvidenceResult SetEvidence(core::AppContext& context, shared::EvidenceStore& 
     }
     if (request.localCopy) {
         const QString folder = store.localFolder();
-        const core::Result<void> made = folder.isEmpty() ? core::Result<void>(core::Failure{u"morvacms"_s})
-                                                         : shared::MakeFolderIfMissing(folder);
+        const core::Result<void> made =
+            folder.isEmpty() ? core::Result<void>(core::Failure{u"morvacms"_s}) : shared::MakeFolderIfMissing(folder);
         const QString copy = platform::joinPath(folder, *name);
         if (made)
             QFile::remove(copy);

@@ -23,12 +23,12 @@ namespace velto::evidence {
 
 // Kind digits; the digit is the last field of the name.
 enum EvidenceKind : int {
-    KindPaper = 1,         // 서면
-    KindCertified = 2,     // 공인전자서명, never accepted
+    KindPaper = 1,          // 서면
+    KindCertified = 2,      // 공인전자서명, never accepted
     KindPlainSignature = 3, // 일반전자서명
-    KindRecording = 4,     // 녹취
-    KindArs = 5,           // ARS
-    KindOther = 6,         // 기타문서, only in the bulk sheet, never accepted
+    KindRecording = 4,      // 녹취
+    KindArs = 5,            // ARS
+    KindOther = 6,          // 기타문서, only in the bulk sheet, never accepted
 };
 
 // The kind texts of the bulk sheet and grid ("1_서면" ... "6_기타문서"), index = digit - 1.

@@ -278,3 +278,16 @@ TEST_F(EvidenceStoreTest, UnreachableServerFailsQuietlyExceptForTheUpload)
 }
 
 } // namespace
+
+TEST_F(EvidenceStoreTest, ConfirmationWantsTheExactNameWithTheLocalSize)
+{
+    startPeer();
+    const QString scan = local(u"scan.jpg"_s); // "scan scan.jpg": 13 bytes
+    store({u"12_004_1_20250101_1.jpg"_s});     // "image of ...": another size
+    EXPECT_FALSE(m_store.FTPConfirm_AgreeFile(u"12_004_1_20250101_1.jpg"_s, 13));
+    EXPECT_FALSE(m_store.FTPConfirm_AgreeFile(u"12_004_1_20250101_1"_s, 13)) << "a prefix confirms nothing";
+    ASSERT_TRUE(m_store.FTPUpLoad_AgreeFile(scan, u"12_004_1_20250101_1.jpg"_s));
+    EXPECT_TRUE(m_store.FTPConfirm_AgreeFile(u"12_004_1_20250101_1.jpg"_s, 13));
+    EXPECT_FALSE(m_store.FTPConfirm_AgreeFile(u"12_004_1_20250101_9.jpg"_s, 13));
+    EXPECT_FALSE(m_store.FTPConfirm_AgreeFile(u"../12_004_1_20250101_1.jpg"_s, 13));
+}
