@@ -4,12 +4,14 @@
 #include "shared/ui/SharedScreens.h"
 #include "mainwin/ui/MainWindow.h"
 #include "mainwin/ui/MainwinScreens.h"
+#include "evidence/ui/EvidenceScreens.h"
 
 namespace velto::app {
 
 void registerAllScreens(core::ScreenRegistry& screens)
 {
     shared::registerSharedScreens(screens);
+    evidence::registerEvidenceScreens(screens);
     mainwin::registerMainwinScreens(screens);
 }
 

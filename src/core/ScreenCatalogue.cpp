@@ -354,7 +354,6 @@ QList<ScreenId> screensNotBuiltYet()
         PlannedSalesRemoval,
         DuplicateMembers,
         Schedule,
-        AgreementBulkSetting,
         // 파일관리, with the EA12 file and the card relay
         PendingFiles,
         NewAndClosed,
