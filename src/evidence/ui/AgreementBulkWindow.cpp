@@ -250,11 +250,14 @@ void AgreementBulkWindow::ReadAgreementSheet(const QString& path)
 {
     m_apply->setEnabled(false);
     ResetAgreementGrid();
-    platform::UiYield yield({m_open, m_apply, m_export, m_formDown, m_sheetMode, m_folderMode});
-    const AgreementReading reading = evidence::ReadAgreementSheet(m_context.db(), path, [&](int done, int total) {
-        progressTo(done, total, u" / "_s);
-        yield();
-    });
+    AgreementReading reading;
+    {
+        platform::UiYield yield({m_open, m_apply, m_export, m_formDown, m_sheetMode, m_folderMode});
+        reading = evidence::ReadAgreementSheet(m_context.db(), path, [&](int done, int total) {
+            progressTo(done, total, u" / "_s);
+            yield();
+        });
+    }
     showReading(reading, 1600);
 }
 
@@ -262,11 +265,14 @@ void AgreementBulkWindow::ListAgreementFolder(const QString& folder)
 {
     m_apply->setEnabled(false);
     ResetAgreementGrid();
-    platform::UiYield yield({m_open, m_apply, m_export, m_formDown, m_sheetMode, m_folderMode});
-    const AgreementReading reading = evidence::ListAgreementFolder(m_context.db(), folder, [&](int done, int total) {
-        progressTo(done, total, u" / "_s);
-        yield();
-    });
+    AgreementReading reading;
+    {
+        platform::UiYield yield({m_open, m_apply, m_export, m_formDown, m_sheetMode, m_folderMode});
+        reading = evidence::ListAgreementFolder(m_context.db(), folder, [&](int done, int total) {
+            progressTo(done, total, u" / "_s);
+            yield();
+        });
+    }
     showReading(reading, 2000);
 }
 
