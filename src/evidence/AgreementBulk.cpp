@@ -433,6 +433,8 @@ int ApplyAgreementFiles(core::AppContext& context, shared::EvidenceStore& store,
     const QDate today = context.clock().pcNow().date();
     const int total = static_cast<int>(rows.size());
     int applied = 0;
+    // One login for the run: each row is then one upload and one size question.
+    const shared::EvidenceStore::Batch batch(store);
     for (int i = 0; i < total; ++i) {
         AgreementRow& row = rows[i];
         if (row.cell(ColError).isEmpty()) {

@@ -31,6 +31,22 @@ public:
     EvidenceStore(const EvidenceStore&) = delete;
     EvidenceStore& operator=(const EvidenceStore&) = delete;
 
+    // Keeps one login and the walk to the client's folder for a run of
+    // operations (a bulk apply): while one lives, each operation reuses the
+    // connection instead of logging in again. A failed login or transfer drops
+    // the connection, and the next operation logs in afresh.
+    class Batch final
+    {
+    public:
+        explicit Batch(EvidenceStore& store);
+        ~Batch();
+        Batch(const Batch&) = delete;
+        Batch& operator=(const Batch&) = delete;
+
+    private:
+        EvidenceStore& m_store;
+    };
+
     // The full name found by the last check that found one.
     QString FTPCheck_AgreeFile_NM;
 
@@ -72,6 +88,8 @@ public:
 
 private:
     bool openOperation();
+    // The end of one operation: the connection stays while a batch lives.
+    void endOperation();
     void closeOperation();
     QStringList listing();
     bool fetch(const QString& name, const QString& localFile);
@@ -81,8 +99,10 @@ private:
     const core::SessionState& m_session;
     EvidenceLinkFactory m_links;
     std::unique_ptr<EvidenceLink> m_link;
-    QString m_folder;     // the current folder of the open connection
-    QString m_loginError; // why the last login failed
+    QString m_folder;        // the current folder of the open connection
+    QString m_loginError;    // why the last login failed
+    int m_batches = 0;       // batches alive
+    bool m_inFolder = false; // the open connection stands in the client's folder
 };
 
 } // namespace velto::shared

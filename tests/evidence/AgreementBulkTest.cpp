@@ -347,14 +347,15 @@ protected:
             lines.append(rs.text(0));
         return lines;
     }
-    QStringList stored() const
+    QStringList stored() const { return commands("STOR "); }
+    QStringList commands(const QByteArray& verb) const
     {
-        QStringList stor;
+        QStringList found;
         for (const QByteArray& line : test::readFileOrEmpty(m_log).split('\n')) {
-            if (line.startsWith("STOR "))
-                stor.append(QString::fromUtf8(line.mid(5)));
+            if (line.startsWith(verb))
+                found.append(QString::fromUtf8(line.mid(verb.size())));
         }
-        return stor;
+        return found;
     }
 
     QString m_root;
@@ -390,6 +391,11 @@ TEST_F(AgreementApplyTest, StoredRowsAreMarkedInTheGridsOrderWithoutLocalCopies)
     EXPECT_EQ(stored(), (QStringList{u"1234_020_888_20260401_4.mp3"_s, u"102_088_222-3_20260401_1.jpg"_s,
                                      u"101_004_111_20260401_3.pdf"_s}));
     EXPECT_EQ(test::readFile(served(u"102_088_222-3_20260401_1.jpg"_s)).size(), 200);
+    // One login for the run, one size question per upload and no listing.
+    EXPECT_EQ(commands("USER ").size(), 1);
+    EXPECT_EQ(commands("SIZE ").size(), 3);
+    EXPECT_TRUE(commands("NLST").isEmpty());
+    EXPECT_TRUE(commands("LIST").isEmpty());
     EXPECT_EQ(rows[2].cell(ColError), u"회원상태 또는 CMS상태 오류"_s);
     for (const QString& m : {u"1234"_s, u"102"_s, u"101"_s})
         EXPECT_EQ(agree(m), u"1"_s) << m.toStdString();
