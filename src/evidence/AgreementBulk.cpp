@@ -14,11 +14,14 @@
 
 #include <QFile>
 #include <QHash>
+#include <QJsonArray>
+#include <QJsonDocument>
 
 #include <freexl.h>
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 using namespace Qt::StringLiterals;
 
@@ -28,7 +31,8 @@ namespace {
 
 const QString kFormatRefused = u"EXCEL파일의 형식이 기준에 맞지 않습니다. "_s;
 const QString kNothingToDo = u"처리가능한 데이타가 없습니다."_s;
-constexpr int kKeysPerStatement = 1000;
+// Keys per lookup statement: a 5,000-row sheet takes one, the largest grid four.
+constexpr int kKeysPerStatement = 10000;
 
 const QString kMemberColumns = u"member_inx, ext_key, client_company, username, bank_code, account_no, "
                                u"account_name, account_jumin"_s;
@@ -59,6 +63,16 @@ void fillMember(AgreementRow& row, const QList<QVariant>& member)
         row.setCell(ColMember + i, member.value(i).toString());
 }
 
+// CP949 bytes of a text; ASCII, most of a sheet, is one byte a character.
+int bytesOf(const QString& text)
+{
+    for (const QChar ch : text) {
+        if (ch.unicode() >= 0x80)
+            return static_cast<int>(shared::ByteLength(text));
+    }
+    return static_cast<int>(text.size());
+}
+
 QList<int> columnBytesOf(const QList<AgreementRow>& rows)
 {
     QList<int> bytes(ColSequence, 0);
@@ -66,7 +80,7 @@ QList<int> columnBytesOf(const QList<AgreementRow>& rows)
         bytes[col] = static_cast<int>(shared::ByteLength(columnTitles().value(col - 1)));
     for (const AgreementRow& row : rows) {
         for (int col = 1; col < ColSequence; ++col)
-            bytes[col] = std::max(bytes[col], static_cast<int>(shared::ByteLength(row.cell(col))));
+            bytes[col] = std::max(bytes[col], bytesOf(row.cell(col)));
     }
     return bytes;
 }
@@ -120,6 +134,10 @@ private:
 qint64 memberNumberOf(const QString& key)
 {
     bool ok = false;
+    // Plain digits, as nearly every sheet holds them, without the slower number parser.
+    const qint64 whole = key.toLongLong(&ok);
+    if (ok)
+        return whole > 0 ? whole : 0;
     const double v = key.trimmed().toDouble(&ok);
     if (!ok || v < 1 || v != std::floor(v) || v > 9e15)
         return 0;
@@ -138,45 +156,78 @@ QString extKeyOf(const QString& key)
 // The lookup of every key of the sheet, one statement per 1,000 keys. Each
 // found key maps to the member row (the eight columns and settle_accounts)
 // with the lowest member number among the new members sharing it.
+// The key as the lookup compares it: the member number in decimal, or the
+// folded external key; empty for a key that can match nothing.
+QString normalisedKey(const QString& key, bool byMemberNumber)
+{
+    if (byMemberNumber) {
+        const qint64 number = memberNumberOf(key);
+        return number > 0 ? QString::number(number) : QString();
+    }
+    const QString folded = extKeyOf(key);
+    // An empty key never matches, also one of blanks only.
+    return folded.trimmed().isEmpty() ? QString() : folded;
+}
+
+// The lookup of every key of the sheet (normalised), one statement per 1,000
+// keys. Each found key maps to the member row (the eight columns and
+// settle_accounts) with the lowest member number among the new members sharing it.
 QHash<QString, QList<QVariant>> lookUpMembers(core::Database& db, const QStringList& keys, bool byMemberNumber)
 {
     QHash<QString, QList<QVariant>> found;
-    QStringList wanted; // normalised, each once
+    QStringList wanted; // each once
     QSet<QString> seen;
+    seen.reserve(keys.size());
     for (const QString& key : keys) {
-        const QString norm = byMemberNumber
-                                 ? (memberNumberOf(key) > 0 ? QString::number(memberNumberOf(key)) : QString())
-                                 : extKeyOf(key);
-        // An empty key never matches, also one of blanks only.
-        if (norm.trimmed().isEmpty() || seen.contains(norm))
+        if (key.isEmpty() || seen.contains(key))
             continue;
-        seen.insert(norm);
-        wanted.append(norm);
+        seen.insert(key);
+        wanted.append(key);
     }
+    found.reserve(wanted.size());
     for (qsizetype start = 0; start < wanted.size(); start += kKeysPerStatement) {
-        const QStringList part = wanted.mid(start, kKeysPerStatement);
-        core::SqlValues values;
-        QStringList markers;
-        for (const QString& key : part) {
-            markers.append(u"?"_s);
-            if (byMemberNumber)
-                values.append(key.toLongLong());
-            else
-                values.append(key);
+        // The keys go as one bound JSON array that the server unpacks: one
+        // value per statement however many keys, looked up by the key's index.
+        QJsonArray keyArray;
+        qint64 lowest = std::numeric_limits<qint64>::max();
+        qint64 highest = 0;
+        for (const QString& key : wanted.mid(start, kKeysPerStatement)) {
+            if (byMemberNumber) {
+                const qint64 number = key.toLongLong();
+                keyArray.append(number);
+                lowest = std::min(lowest, number);
+                highest = std::max(highest, number);
+            } else {
+                keyArray.append(key);
+            }
         }
+        core::SqlValues values{QString::fromUtf8(QJsonDocument(keyArray).toJson(QJsonDocument::Compact))};
+        const QString keyColumn = byMemberNumber ? u"k BIGINT PATH '$'"_s
+                                                 : u"k VARCHAR(32) CHARACTER SET utf8mb3 COLLATE utf8mb3_unicode_ci "
+                                                   u"PATH '$'"_s;
         QString sql = u"SELECT "_s + kMemberColumns + u", settle_accounts FROM "_s + memberTable(db)
                       + u" WHERE `remove` = '1' AND cms_status = '0' AND "_s
-                      + (byMemberNumber ? u"member_inx"_s : u"ext_key"_s) + u" IN ("_s + markers.join(u',') + u')';
+                      + (byMemberNumber ? u"member_inx"_s : u"ext_key"_s)
+                      + u" IN (SELECT k FROM JSON_TABLE(?, '$[*]' COLUMNS("_s + keyColumn + u")) AS keys_)"_s;
+        if (byMemberNumber) {
+            // The members' range lets the server walk the key instead of probing it per number.
+            sql += u" AND member_inx BETWEEN ? AND ?"_s;
+            values.append(lowest);
+            values.append(highest);
+        }
         sql += scopeCondition(db.session(), values);
-        sql += u" ORDER BY member_inx"_s;
         core::Recordset rs;
         db.OpenRecordset(sql, values, rs);
         for (int i = 0; i < rs.RecordCount(); ++i) {
             const QList<QVariant>& row = rs.row(i);
             const QString key =
                 byMemberNumber ? QString::number(row.value(0).toLongLong()) : extKeyOf(row.value(1).toString());
-            if (!found.contains(key))
+            // The lowest member number among the members sharing a key.
+            auto at = found.find(key);
+            if (at == found.end())
                 found.insert(key, row);
+            else if (row.value(0).toLongLong() < at->value(0).toLongLong())
+                *at = row;
         }
     }
     return found;
@@ -265,16 +316,16 @@ AgreementReading ReadAgreementSheet(core::Database& db, const AgreementSheet& sh
         return reading;
     }
 
-    QStringList keys;
-    for (const SheetCells& cells : sheet.rows) {
-        if (!cells.keyBlank)
-            keys.append(cells.text[0]);
-    }
+    QStringList keys; // normalised, one per sheet row
+    keys.reserve(sheet.rows.size());
+    for (const SheetCells& cells : sheet.rows)
+        keys.append(cells.keyBlank ? QString() : normalisedKey(cells.text[0], byMemberNumber));
     const QHash<QString, QList<QVariant>> members = lookUpMembers(db, keys, byMemberNumber);
 
     const int total = static_cast<int>(sheet.rows.size());
     int done = 0;
     for (const SheetCells& cells : sheet.rows) {
+        const QString& key = keys[done];
         ++done;
         if (cells.keyBlank) {
             // Reported by the screen as "데이터 없음"; the grid keeps no row for it.
@@ -284,9 +335,8 @@ AgreementReading ReadAgreementSheet(core::Database& db, const AgreementSheet& sh
             continue;
         }
         AgreementRow row;
-        const QString key = byMemberNumber ? QString::number(memberNumberOf(cells.text[0])) : extKeyOf(cells.text[0]);
-        const auto member = key.trimmed().isEmpty() || key == u"0" ? members.end() : members.find(key);
-        if (member == members.end()) {
+        const auto member = key.isEmpty() ? members.constEnd() : members.constFind(key);
+        if (member == members.constEnd()) {
             row.setCell(ColError, u"신규상태인 "_s + keyTitle + u" 확인 불가"_s);
             row.setCell(byMemberNumber ? ColMember : ColExtKey, cells.text[0]);
             row.setCell(ColKind, cells.text[1]);

@@ -181,18 +181,27 @@ TEST_F(AgreementBulkTest, BranchLoginsMatchOnlyTheirOwnMembers)
     EXPECT_EQ(reading.rows[1].cell(ColError), QString());
 }
 
-TEST_F(AgreementBulkTest, LookupsGoInBatchesOfAThousandKeys)
+TEST_F(AgreementBulkTest, LookupsAreBatchedAndMatchTheLowestMember)
 {
     QList<QStringList> rows;
-    for (int i = 0; i < 2500; ++i)
+    for (int i = 0; i < 12500; ++i)
         rows.append({QString::number(i < 3 ? 101 + i : 5000 + i), u"1_서면"_s, u"a.jpg"_s});
     const qlonglong before = t.statementsSent();
     const AgreementReading reading = ReadAgreementSheet(t.db, sheetOf(u"납부자번호"_s, rows));
-    EXPECT_EQ(t.statementsSent() - before, 3);
-    ASSERT_EQ(reading.rows.size(), 2500);
+    EXPECT_EQ(t.statementsSent() - before, 2) << "at most one statement per 1,000 keys";
+    ASSERT_EQ(reading.rows.size(), 12500);
     EXPECT_EQ(reading.rows[1].cell(ColMember), u"102"_s);
     EXPECT_EQ(reading.rows[2].cell(ColError), u"CMS고객 아님"_s);
-    EXPECT_EQ(reading.rows[2499].cell(ColError), u"신규상태인 납부자번호 확인 불가"_s);
+    EXPECT_EQ(reading.rows[12499].cell(ColError), u"신규상태인 납부자번호 확인 불가"_s);
+
+    // Keys shared by several new members, in any letter case, find the lowest of them.
+    t.runScript(u"INSERT INTO "_s + db
+                + u".member_user (member_inx, ext_key, `remove`, cms_status) VALUES "
+                  u"(90, 'E2', '1', '0'), (95, 'e2', '1', '0')"_s);
+    const AgreementReading shared = ReadAgreementSheet(t.db, sheetOf(u"외부참조키"_s, {{u"E2 "_s}, {u"e1"_s}}));
+    ASSERT_EQ(shared.rows.size(), 2);
+    EXPECT_EQ(shared.rows[0].cell(ColMember), u"90"_s);
+    EXPECT_EQ(shared.rows[1].cell(ColMember), u"101"_s);
 }
 
 TEST_F(AgreementBulkTest, FileCheckTakesTheFirstRuleThatApplies)
