@@ -7,7 +7,10 @@
 //
 // The server comes from the installation settings (VELTO_INSTALL_SETTINGS); the
 // client database kelt_990001 is made once and kept. The FTP store is the
-// tests' peer, started here on loopback.
+// tests' peer, started here on loopback. Each upload run leaves a thousand data
+// connections waiting out their close, which slows the next runs on the same
+// machine: the two upload benchmarks run once each, best a minute apart
+// (--benchmark_filter=Curl, then =Apply).
 
 #include "platform/FileDialog.h"
 #include "platform/InstallSettings.h"
@@ -286,5 +289,5 @@ void BM_CurlUploadOneSession(benchmark::State& state)
 BENCHMARK(BM_ReadAgreementSheet)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 BENCHMARK(BM_ReadSheetFile)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0);
 BENCHMARK(BM_RawSheetPlusOneSelect)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
-BENCHMARK(BM_ApplyAgreementFiles)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
-BENCHMARK(BM_CurlUploadOneSession)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_ApplyAgreementFiles)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+BENCHMARK(BM_CurlUploadOneSession)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
