@@ -69,12 +69,46 @@ VELTO_DEMO_FTP_PASSWORD=$ftp_password /usr/bin/python3 tests/peers/ftp_peer.py -
     --password-env VELTO_DEMO_FTP_PASSWORD --port-file "$run/ftp.port" --lifetime $lifetime >/dev/null 2>&1 9>&- &
 pids+=($!)
 unset VELTO_DEMO_FTP_PASSWORD
+# The agreement-evidence store: a second FTP peer with its own root and login,
+# kept between runs like the database; a few evidence files to set in bulk.
+evidence="$run/evidence-store"
+mkdir -p "$evidence/html/veltocmskr/web_velto/data/ea_file"
+rm -f "$run/evidence.port"
+VELTO_DEMO_EVIDENCE_PASSWORD=$(python3 -c 'import secrets; print(secrets.token_hex(8))')
+evidence_password=$VELTO_DEMO_EVIDENCE_PASSWORD
+VELTO_DEMO_EVIDENCE_PASSWORD=$evidence_password /usr/bin/python3 tests/peers/ftp_peer.py --root "$evidence" \
+    --user evidence --password-env VELTO_DEMO_EVIDENCE_PASSWORD --port-file "$run/evidence.port" \
+    --lifetime $lifetime >/dev/null 2>&1 9>&- &
+pids+=($!)
+unset VELTO_DEMO_EVIDENCE_PASSWORD
+samples="$run/evidence-samples"
+mkdir -p "$samples"
+/usr/bin/python3 - "$samples" <<'PY'
+import os, sys, struct, zlib
+folder = sys.argv[1]
+def png(w, h, rgb):
+    raw = b"".join(b"\0" + bytes(rgb) * w for _ in range(h))
+    chunk = lambda t, d: struct.pack(">I", len(d)) + t + d + struct.pack(">I", zlib.crc32(t + d) & 0xffffffff)
+    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", w, h, 8, 2, 0, 0, 0))
+            + chunk(b"IDAT", zlib.compress(raw)) + chunk(b"IEND", b""))
+# Pictures under the .jpg name the evidence rules want; the preview reads them by their content.
+for name, rgb in (("01_agree.jpg", (230, 240, 255)), ("02_agree.jpg", (255, 245, 220))):
+    path = os.path.join(folder, name)
+    if not os.path.exists(path):
+        open(path, "wb").write(png(120, 170, rgb) + b"\0" * 200)
+path = os.path.join(folder, "03_call.wav")
+if not os.path.exists(path):
+    data = b"\x80" * 4000
+    open(path, "wb").write(b"RIFF" + struct.pack("<I", 36 + len(data)) + b"WAVEfmt " + struct.pack("<IHHIIHH", 16, 1, 1, 8000, 8000, 1, 8)
+                           + b"data" + struct.pack("<I", len(data)) + data)
+PY
 for _ in $(seq 1 100); do
-    [ -s "$run/http.port" ] && [ -s "$run/ftp.port" ] && break
+    [ -s "$run/http.port" ] && [ -s "$run/ftp.port" ] && [ -s "$run/evidence.port" ] && break
     sleep 0.1
 done
 http_port=$(cat "$run/http.port")
 ftp_port=$(cat "$run/ftp.port")
+evidence_port=$(cat "$run/evidence.port")
 
 # Installation settings: the database login from the server script, the peers,
 # and a data root inside the demo folder.
@@ -88,6 +122,11 @@ port=$ftp_port
 user=update
 password=$ftp_password
 folder=/
+[evidence]
+host=127.0.0.1
+port=$evidence_port
+user=evidence
+password=$evidence_password
 [web]
 base=http://127.0.0.1:$http_port
 mailbase=http://127.0.0.1:$http_port
@@ -132,6 +171,7 @@ app="$build/src/app"
 echo
 echo "Demo login: id \"demo\", password \"demo1234\" (branch \"demobr\", agency \"demoag\", same password)"
 echo "The demo database is kept between runs; tools/run.sh --fresh starts over."
+echo "Evidence files for 동의자료 일괄설정 (폴더설정): $samples"
 echo
 
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then

@@ -5,6 +5,7 @@
 #include "mainwin/ui/MainWindow.h"
 #include "mainwin/ui/MainwinScreens.h"
 #include "kftcfiles/eb11/ui/KftcfilesScreens.h"
+#include "members/registration/ui/EvidenceScreens.h"
 #include "members/search/ui/MemberSearchScreens.h"
 #include "settings/ui/SettingsScreens.h"
 
@@ -16,6 +17,7 @@ void registerAllScreens(core::ScreenRegistry& screens, sms::SmsModule* sms)
     members::registerMemberSearchScreens(screens, sms);
     settings::registerSettingsScreens(screens, sms);
     kftcfiles::registerKftcfilesScreens(screens);
+    members::registerEvidenceScreens(screens);
     mainwin::registerMainwinScreens(screens);
 }
 

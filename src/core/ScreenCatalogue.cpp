@@ -347,7 +347,6 @@ QList<ScreenId> screensNotBuiltYet()
         ReceivablesRemoval,
         PlannedSalesRemoval,
         Schedule,
-        AgreementBulkSetting,
         // 파일관리, with the EA12 file and the card relay
         PendingFiles,
         NewAndClosed,

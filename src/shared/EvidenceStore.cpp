@@ -114,6 +114,8 @@ bool EvidenceStore::openOperation()
 {
     if (clientFolder().isEmpty())
         return false;
+    if (m_batches > 0 && m_link && m_inFolder)
+        return true;
     const platform::InstallSettings& settings = m_context.install();
     if (!OpenConnection(settings.evidenceHost, QString::number(settings.evidencePort), settings.evidenceUser,
                         settings.evidencePassword))
@@ -123,13 +125,32 @@ bool EvidenceStore::openOperation()
         CreateFTPDirectory(level);
         SetFTPDirectory(level);
     }
+    m_inFolder = true;
     return true;
+}
+
+void EvidenceStore::endOperation()
+{
+    if (m_batches == 0)
+        closeOperation();
 }
 
 void EvidenceStore::closeOperation()
 {
     m_link.reset();
     m_folder.clear();
+    m_inFolder = false;
+}
+
+EvidenceStore::Batch::Batch(EvidenceStore& store) : m_store(store)
+{
+    ++m_store.m_batches;
+}
+
+EvidenceStore::Batch::~Batch()
+{
+    if (--m_store.m_batches == 0)
+        m_store.closeOperation();
 }
 
 // The names of the current folder, as read from the server at this moment, in
@@ -188,7 +209,10 @@ bool EvidenceStore::FTPUpLoad_AgreeFile(const QString& sLocal, const QString& sR
     } else {
         error = m_loginError;
     }
-    closeOperation();
+    if (stored)
+        endOperation();
+    else
+        closeOperation();
     if (!stored) {
         m_context.messages().show(u"[서버] 동의자료 파일 업로드에 실패하였습니다.\n"_s
                                   + u"시스템관리자에게 문의 바랍니다. \n\n"_s
@@ -216,7 +240,7 @@ void EvidenceStore::fetchAll(const QString& prefix, const QString& folder, bool 
                 fetch(name, platform::joinPath(folder, name));
         }
     }
-    closeOperation();
+    endOperation();
 }
 
 int EvidenceStore::FTPDelete_AgreeFile(const QString& sRemote)
@@ -230,7 +254,7 @@ int EvidenceStore::FTPDelete_AgreeFile(const QString& sRemote)
             ++count;
         }
     }
-    closeOperation();
+    endOperation();
     return count;
 }
 
@@ -245,8 +269,17 @@ bool EvidenceStore::FTPCheck_AgreeFile(const QString& sRemote)
             }
         }
     }
-    closeOperation();
+    endOperation();
     return found;
+}
+
+bool EvidenceStore::FTPConfirm_AgreeFile(const QString& sRemote, qint64 size)
+{
+    bool confirmed = false;
+    if (size >= 0 && platform::isPlainFileName(sRemote) && openOperation())
+        confirmed = m_link->fileSize(below(m_folder, sRemote)) == size;
+    endOperation();
+    return confirmed;
 }
 
 } // namespace velto::shared

@@ -31,6 +31,22 @@ public:
     EvidenceStore(const EvidenceStore&) = delete;
     EvidenceStore& operator=(const EvidenceStore&) = delete;
 
+    // Keeps one login and the walk to the client's folder for a run of
+    // operations (a bulk apply): while one lives, each operation reuses the
+    // connection instead of logging in again. A failed login or transfer drops
+    // the connection, and the next operation logs in afresh.
+    class Batch final
+    {
+    public:
+        explicit Batch(EvidenceStore& store);
+        ~Batch();
+        Batch(const Batch&) = delete;
+        Batch& operator=(const Batch&) = delete;
+
+    private:
+        EvidenceStore& m_store;
+    };
+
     // The full name found by the last check that found one.
     QString FTPCheck_AgreeFile_NM;
 
@@ -53,6 +69,11 @@ public:
     // True when a stored name begins with sRemote; the last such name in the
     // server's order goes to FTPCheck_AgreeFile_NM.
     bool FTPCheck_AgreeFile(const QString& sRemote);
+    // True when a file of exactly the name sRemote is stored with exactly size
+    // bytes: the confirmation after an upload, which a file left under the same
+    // name by an earlier upload cannot give in place of a failed one. One size
+    // question, no listing; a server that cannot tell the size confirms nothing.
+    bool FTPConfirm_AgreeFile(const QString& sRemote, qint64 size);
     // Fetches every stored file whose name begins with sRemote into the folder sLocal.
     void FTPDownLoad_AgreeFile_Single(const QString& sRemote, const QString& sLocal);
 
@@ -67,6 +88,8 @@ public:
 
 private:
     bool openOperation();
+    // The end of one operation: the connection stays while a batch lives.
+    void endOperation();
     void closeOperation();
     QStringList listing();
     bool fetch(const QString& name, const QString& localFile);
@@ -76,8 +99,10 @@ private:
     const core::SessionState& m_session;
     EvidenceLinkFactory m_links;
     std::unique_ptr<EvidenceLink> m_link;
-    QString m_folder;     // the current folder of the open connection
-    QString m_loginError; // why the last login failed
+    QString m_folder;        // the current folder of the open connection
+    QString m_loginError;    // why the last login failed
+    int m_batches = 0;       // batches alive
+    bool m_inFolder = false; // the open connection stands in the client's folder
 };
 
 } // namespace velto::shared

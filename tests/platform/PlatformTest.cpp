@@ -1,4 +1,5 @@
 #include "platform/Cp949.h"
+#include "platform/FileList.h"
 #include "platform/InstallSettings.h"
 #include "platform/InstanceLock.h"
 #include "platform/OutsideProgram.h"
@@ -334,4 +335,19 @@ TEST(OutsideProgram, OpeningWithTheDefaultProgramIsAStartOfXdgOpen)
     ASSERT_EQ(starts.starts.size(), 1);
     EXPECT_EQ(starts.starts[0].program, u"xdg-open"_s);
     EXPECT_EQ(starts.starts[0].args, QStringList{u"/data/엑셀 파일.xls"_s});
+}
+
+TEST(FileList, OrdinaryFilesOfThePatternsInNameOrderWhateverTheirCase)
+{
+    const QString folder = velto::test::tempFolder();
+    for (const char* name : {"b.JPG", "A.wav", "c.jpeg", ".hidden.jpg", "d.txt", "e.Mp3", "a.gif"})
+        velto::test::writeFile(joinPath(folder, QString::fromLatin1(name)), "x");
+    QDir(folder).mkdir(u"f.jpg"_s);
+    EXPECT_EQ(listFiles(folder, u"*.jpg;*.jpeg;*.gif;*.mp3;*.wav"_s),
+              (QStringList{u"a.gif"_s, u"A.wav"_s, u"b.JPG"_s, u"c.jpeg"_s, u"e.Mp3"_s}));
+    EXPECT_TRUE(listFiles(joinPath(folder, u"missing"_s), u"*.jpg"_s).isEmpty());
+    EXPECT_TRUE(isListedFile(joinPath(folder, u"b.JPG"_s)));
+    EXPECT_FALSE(isListedFile(joinPath(folder, u".hidden.jpg"_s)));
+    EXPECT_FALSE(isListedFile(joinPath(folder, u"f.jpg"_s)));
+    EXPECT_FALSE(isListedFile(QString()));
 }

@@ -278,3 +278,36 @@ TEST_F(EvidenceStoreTest, UnreachableServerFailsQuietlyExceptForTheUpload)
 }
 
 } // namespace
+
+TEST_F(EvidenceStoreTest, ConfirmationWantsTheExactNameWithTheLocalSize)
+{
+    startPeer();
+    const QString scan = local(u"scan.jpg"_s); // "scan scan.jpg": 13 bytes
+    store({u"12_004_1_20250101_1.jpg"_s});     // "image of ...": another size
+    EXPECT_FALSE(m_store.FTPConfirm_AgreeFile(u"12_004_1_20250101_1.jpg"_s, 13));
+    EXPECT_FALSE(m_store.FTPConfirm_AgreeFile(u"12_004_1_20250101_1"_s, 13)) << "a prefix confirms nothing";
+    ASSERT_TRUE(m_store.FTPUpLoad_AgreeFile(scan, u"12_004_1_20250101_1.jpg"_s));
+    EXPECT_TRUE(m_store.FTPConfirm_AgreeFile(u"12_004_1_20250101_1.jpg"_s, 13));
+    EXPECT_FALSE(m_store.FTPConfirm_AgreeFile(u"12_004_1_20250101_9.jpg"_s, 13));
+    EXPECT_FALSE(m_store.FTPConfirm_AgreeFile(u"../12_004_1_20250101_1.jpg"_s, 13));
+}
+
+TEST_F(EvidenceStoreTest, ABatchLogsInOnceForItsOperations)
+{
+    const QString log = joinPath(test::tempFolder(), u"ftp.log"_s);
+    startPeer({u"--command-log"_s, log});
+    const QString scan = local(u"scan.jpg"_s);
+    auto logins = [&] { return QString::fromUtf8(test::readFileOrEmpty(log)).count(u"USER "_s); };
+    {
+        const shared::EvidenceStore::Batch batch(m_store);
+        EXPECT_TRUE(m_store.FTPUpLoad_AgreeFile(scan, u"12_a.jpg"_s));
+        EXPECT_TRUE(m_store.FTPConfirm_AgreeFile(u"12_a.jpg"_s, 13));
+        EXPECT_TRUE(m_store.FTPCheck_AgreeFile(u"12_"_s));
+        EXPECT_EQ(logins(), 1);
+    }
+    EXPECT_TRUE(m_store.FTPCheck_AgreeFile(u"12_"_s));
+    const int afterOne = logins();
+    EXPECT_GT(afterOne, 1);
+    EXPECT_TRUE(m_store.FTPCheck_AgreeFile(u"12_"_s));
+    EXPECT_GT(logins(), afterOne) << "without a batch, every operation logs in";
+}

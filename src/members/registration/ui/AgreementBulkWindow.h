@@ -1,0 +1,93 @@
+#pragma once
+
+#include "members/registration/AgreementBulk.h"
+
+#include <QList>
+#include <QWidget>
+
+class QComboBox;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QProgressBar;
+class QPushButton;
+class QRadioButton;
+class QToolButton;
+
+namespace velto::core {
+class AppContext;
+} // namespace velto::core
+
+namespace velto::platform {
+class FlexGrid;
+} // namespace velto::platform
+
+namespace velto::members {
+
+// frmDoc21_1, "동의자료 일괄설정": the evidence of many new CMS members at
+// once, from an agreement sheet or by pairing a folder's files with members.
+class AgreementBulkWindow final : public QWidget
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(AgreementBulkWindow)
+
+public:
+    explicit AgreementBulkWindow(core::AppContext& context, QWidget* parent = nullptr);
+    ~AgreementBulkWindow() override;
+
+    // Option1: false the sheet mode, true the folder mode.
+    void setFolderMode(bool folder);
+    // The vlxopen click: pick a sheet or a folder and read it.
+    void pickAndRead();
+    // scrmenu(0): ApplyAgreementFiles.
+    void applyRows();
+    // imgSubmnu(0): the grid to an .xls, while "일괄적용" is enabled.
+    void exportGrid();
+    // FormDown: the empty agreement sheet.
+    void downloadTemplate();
+    // A double click on a data row.
+    void previewRow(int row);
+    // Cmb_FileDiv chosen on the current cell of column 9.
+    void chooseKindFor(int index);
+
+    void ResetAgreementGrid();
+    // The grid's data rows as the logic sees them, in the grid's order.
+    QList<AgreementRow> gridRows() const;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void buildLayout();
+    void ReadAgreementSheet(const QString& path);
+    void ListAgreementFolder(const QString& folder);
+    void showReading(const AgreementReading& reading, int kindWidth);
+    void CheckAgreementFiles();
+    void setPhase(const QString& text);
+    void showProgress(bool shown);
+    void progressTo(int done, int total, const QString& separator);
+    void currentCellChanged();
+    void placeKindEditor();
+
+    core::AppContext& m_context;
+    QRadioButton* m_sheetMode = nullptr;
+    QRadioButton* m_folderMode = nullptr;
+    QLabel* m_title = nullptr;
+    QLabel* m_pathCaption = nullptr;
+    QLineEdit* m_path = nullptr;
+    QPushButton* m_open = nullptr;
+    QPushButton* m_formDown = nullptr;
+    QPushButton* m_apply = nullptr;
+    QToolButton* m_export = nullptr;
+    platform::FlexGrid* m_grid = nullptr;
+    QComboBox* m_kindEditor = nullptr;
+    QComboBox* m_bulkKind = nullptr;
+    QFrame* m_progressPanel = nullptr;
+    QProgressBar* m_progressBar = nullptr;
+    QLabel* m_phase = nullptr;
+    QLabel* m_counter = nullptr;
+    QString m_sheetPath;
+    bool m_placingEditor = false;
+};
+
+} // namespace velto::members
