@@ -11,6 +11,9 @@ namespace velto::settings {
 
 namespace {
 
+// How long an add waits for another PC's add of a code to finish.
+constexpr int kCodeLockWait = 2;
+
 QString divideOf(CodeKind kind)
 {
     return kind == CodeKind::CollectionMethod ? u"settleacnt"_s : u"tallysheet"_s;
@@ -68,6 +71,11 @@ core::Result<void> addCode(core::Database& db, CodeKind kind, const QString& cod
     if (holdsCode(listed, *code))
         return refuse(duplicate);
 
+    // Two PCs adding the same code at once: the re-read and the insert run
+    // under the client's code-list lock, so the second one sees the first.
+    core::NamedLock lock(db, core::NamedLock::forTable(db.session().ClientNumber, u"comboload"_s), kCodeLockWait);
+    if (!lock.acquired())
+        return refuse(u"다른 컴퓨터에서 코드를 추가하고 있습니다. 잠시 후 다시 하십시오."_s);
     const core::Result<QList<CodeRow>> stored = readCodeRows(db, kind);
     if (!stored)
         return core::Failure{stored.error()};

@@ -4,6 +4,7 @@
 #include "core/Recordset.h"
 #include "core/SessionState.h"
 #include "shared/FormHelpers.h"
+#include "members/search/VirtualAccounts.h"
 
 #include <QHash>
 
@@ -97,13 +98,18 @@ ServiceInfo LoadServiceInfo(core::Database& db)
         b[14] = rs.isNull(11) ? QString() : shared::formatThousands(rs.number(11));
         b[11] = QString::number(virBank).rightJustified(2, u'0');
         b[10] = builtInBankName(virBank);
+        // Unused means free as the account picker sees it: held by no member,
+        // neither closed nor released.
+        const QString client = QString::number(s.CompanyIndex);
+        const QString free = members::freeVirtualAccountCondition();
         core::Recordset counts;
         db.OpenRecordset(u"SELECT COUNT(*), "
-                         u"SUM(vir_bank = '농협' AND user_key <= 0), SUM(vir_bank = '농협'), "
-                         u"SUM(vir_bank = '신한' AND user_key <= 0), SUM(vir_bank = '신한'), "
-                         u"SUM(vir_bank = '우리' AND user_key <= 0), SUM(vir_bank = '우리') "
-                         u"FROM virk.virinfo WHERE user_dbname = ? GROUP BY user_dbname"_s,
-                         {QString::number(s.CompanyIndex)}, counts);
+                         u"SUM(vir_bank = '농협' AND "_s
+                             + free + u"), SUM(vir_bank = '농협'), "_s + u"SUM(vir_bank = '신한' AND "_s + free
+                             + u"), SUM(vir_bank = '신한'), "_s + u"SUM(vir_bank = '우리' AND "_s + free
+                             + u"), SUM(vir_bank = '우리') "_s
+                             + u"FROM virk.virinfo WHERE user_dbname = ? GROUP BY user_dbname"_s,
+                         {client, client, client, client}, counts);
         info.virtualCaptionTail = u" "_s;
         if (!counts.EOF_()) {
             auto n = [&](int i) { return QString::number(counts.number(i)); };

@@ -1,5 +1,6 @@
 #include "settings/BaseCodes.h"
 
+#include "core/Database.h"
 #include "core/Recordset.h"
 #include "support/TestDatabase.h"
 
@@ -111,6 +112,24 @@ TEST_F(BaseCodesTest, ACodeAnotherPcAddedMeanwhileIsADuplicate)
                               + u".comboload WHERE combodivide = 'settleacnt' AND combodata = '20'"_s)
                   .toInt(),
               1);
+}
+
+TEST_F(BaseCodesTest, AnAddWaitsForAnotherPcsAddAndRefusesWhenItDoesNotEnd)
+{
+    const QList<CodeRow> shown = rows(CodeKind::CollectionMethod);
+    velto::test::TestDatabase other;
+    {
+        core::NamedLock theirs(other.db, core::NamedLock::forTable(t.session.ClientNumber, u"comboload"_s));
+        ASSERT_TRUE(theirs.acquired());
+        const auto r = addCode(t.db, CodeKind::CollectionMethod, u"21"_s, u"이쪽"_s, shown);
+        ASSERT_FALSE(r.ok());
+        EXPECT_EQ(r.error(), u"다른 컴퓨터에서 코드를 추가하고 있습니다. 잠시 후 다시 하십시오."_s);
+    }
+    const QString count =
+        u"SELECT COUNT(*) FROM "_s + client + u".comboload WHERE combodivide = 'settleacnt' AND combodata = '21'"_s;
+    EXPECT_EQ(t.db.QueryValue(count).toInt(), 0);
+    EXPECT_TRUE(addCode(t.db, CodeKind::CollectionMethod, u"21"_s, u"이쪽"_s, shown).ok()) << "free again";
+    EXPECT_EQ(t.db.QueryValue(count).toInt(), 1);
 }
 
 TEST_F(BaseCodesTest, BuiltInAndUsedCodesStay)

@@ -67,9 +67,11 @@ TEST_F(ServiceInfoTest, VirtualAccountBanksAreNamedFromTheBuiltInTable)
         QString name;
     };
     const Case cases[] = {{11, u"11"_s, u"농협중앙회"_s}, {4, u"04"_s, u"국민"_s}, {77, u"77"_s, u""_s}};
-    t.db.ExecuteSql(u"INSERT INTO virk.virinfo (vir_bank, vir_account, user_dbname, user_key) VALUES "
-                    u"('농협', 'a1', ?, 0), ('농협', 'a2', ?, 5), ('우리', 'a3', ?, 0)"_s,
-                    {n, n, n});
+    // Closed and released accounts count in the whole, not as unused.
+    t.db.ExecuteSql(u"INSERT INTO virk.virinfo (vir_bank, vir_account, user_dbname, user_key, end_date, userend_date) "
+                    u"VALUES ('농협', 'a1', ?, 0, '', ''), ('농협', 'a2', ?, 5, '', ''), ('우리', 'a3', ?, 0, '', ''), "
+                    u"('농협', 'a4', ?, 0, '2026-01-31', ''), ('우리', 'a5', ?, 0, '', '2026-02-28')"_s,
+                    {n, n, n, n, n});
     for (const Case& c : cases) {
         set(u"vir_bank = "_s + QString::number(c.bank) + u", vir_rantal = 10000, vir_commision = 0"_s);
         const ServiceInfo info = LoadServiceInfo(t.db);
@@ -77,7 +79,7 @@ TEST_F(ServiceInfoTest, VirtualAccountBanksAreNamedFromTheBuiltInTable)
         EXPECT_EQ(info.boxes[10], c.name);
         EXPECT_EQ(info.boxes[13], u"10,000"_s);
         EXPECT_EQ(info.boxes[14], u"0"_s);
-        EXPECT_EQ(info.virtualCaptionTail, u" 전체 : 3 건, 미사용/전체 : [농협:1/2, 신한:0/0, 우리:1/1]"_s);
+        EXPECT_EQ(info.virtualCaptionTail, u" 전체 : 5 건, 미사용/전체 : [농협:1/3, 신한:0/0, 우리:1/2]"_s);
     }
     set(u"vir_bank = 0"_s);
     EXPECT_TRUE(LoadServiceInfo(t.db).boxes[11].isEmpty());

@@ -153,7 +153,7 @@ QString extKeyOf(const QString& key)
     return k.toCaseFolded();
 }
 
-// The lookup of every key of the sheet, one statement per 1,000 keys. Each
+// The lookup of every key of the sheet, one statement per 10,000 keys. Each
 // found key maps to the member row (the eight columns and settle_accounts)
 // with the lowest member number among the new members sharing it.
 // The key as the lookup compares it: the member number in decimal, or the

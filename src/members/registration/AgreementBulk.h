@@ -83,7 +83,7 @@ struct AgreementReading
 // Sheet mode. The titles decide the key (납부자번호: member_inx, 외부참조키:
 // ext_key); each row is matched to a new member (remove 1, cms_status 0) of
 // the login's scope, the lowest member number where several share the key.
-// The lookups go in batches of at most 1,000 keys. A failed lookup ends the
+// The lookups go in batches of at most 10,000 keys. A failed lookup ends the
 // program in the query core.
 AgreementReading ReadAgreementSheet(core::Database& db, const AgreementSheet& sheet, const Progress& progress = {});
 // The same from the file; a file that cannot be read gives the format box.
