@@ -95,7 +95,6 @@ TEST(Eb11CheckTest, FilesGetTheirStatus)
     }
 }
 
-
 // The viewer of a pending file: a file it can read shows its requests and a
 // caption by the check's status; a date already applied outranks a payer in
 // progress, a file without a request outranks both.
@@ -175,7 +174,8 @@ TEST(Eb11CheckTest, PendingCaptionsFollowTheStatus)
         EXPECT_FALSE(view.refused) << c.what;
         EXPECT_EQ(view.note, c.note) << c.what;
         EXPECT_EQ(view.rows.size(), c.rows) << c.what;
-        EXPECT_EQ(view.rows.value(0).value(1), c.rows > 0 ? QString::fromLatin1(c.records[1].mid(26, 10)) : QString()) << c.what;
+        EXPECT_EQ(view.rows.value(0).value(1), c.rows > 0 ? QString::fromLatin1(c.records[1].mid(26, 10)) : QString())
+            << c.what;
     }
 }
 
