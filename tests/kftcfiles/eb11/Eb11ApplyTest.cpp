@@ -246,6 +246,69 @@ TEST_F(Eb11ApplyTest, FilesAreArchivedAnsweredAndLogged)
     EXPECT_EQ(f.count(u"SELECT COUNT(*) FROM @C.file_ea11 WHERE reg_date = '20260402' AND mac_value = 'MACB'"_s), 1);
 }
 
+TEST_F(Eb11ApplyTest, TheIntakeKeepsTheFileFieldsAsTheyStand)
+{
+    // file_ea11 keeps the account and holder fields of the record as they
+    // stand; the member gets them trimmed, and a blank holder keeps its own.
+    // The requested date YYMMDD is stored as 20YYMMDD.
+    struct Case
+    {
+        const char* what;
+        QString account;
+        QString holder;
+        QByteArray requested; // bytes 20-25 of the record
+        QStringList stored;   // account_no, id_no, pros_date
+        QStringList member;   // account_no, account_jumin
+    };
+    const QString blank16(16, u' ');
+    const Case cases[] = {
+        {"padded fields",
+         u" 777"_s,
+         u" 900101"_s,
+         "260210",
+         {u" 777"_s + QString(12, u' '), u" 900101"_s + QString(9, u' '), u"20260210"_s},
+         {u"777"_s, u"900101"_s}},
+        {"blank holder",
+         u"778"_s,
+         QString(),
+         "991231",
+         {u"778"_s + QString(13, u' '), blank16, u"20991231"_s},
+         {u"778"_s, u"800101"_s}},
+        {"no requested date",
+         u"779"_s,
+         u"900102"_s,
+         "      ",
+         {u"779"_s + QString(13, u' '), u"900102"_s + QString(10, u' '), QString()},
+         {u"779"_s, u"900102"_s}},
+        {"account and holder full width",
+         u"1234567890123456"_s,
+         u"6543210987654321"_s,
+         "000101",
+         {u"1234567890123456"_s, u"6543210987654321"_s, u"20000101"_s},
+         {u"1234567890123456"_s, u"6543210987654321"_s}},
+    };
+    int day = 1;
+    for (const Case& c : cases) {
+        const qlonglong inx = 50 + day;
+        f.addMember(inx, u"0880000"_s, u"111"_s, u"1"_s, u"3"_s);
+        const QString mmdd = u"08"_s + QString::number(day++).rightJustified(2, u'0');
+        const QString name = u"EB11"_s + mmdd;
+        Eb11Request r = req(u"1"_s, inx, u"004"_s, c.account, {}, c.holder);
+        QByteArray record = f.data(r);
+        record.replace(19, 6, c.requested);
+        f.writeEb11(name, {f.header(name, u"26"_s + mmdd), record, f.trailer(name)});
+        kftcfiles::File_save(f.t.db, {{name, u"2026-"_s + mmdd.left(2) + u'-' + mmdd.right(2), {}}}, {}, {});
+        core::Recordset rs;
+        f.t.db.OpenRecordset(u"SELECT account_no, id_no, pros_date, result FROM "_s + f.client
+                                 + u".file_ea11 WHERE reg_date = ?"_s,
+                             {QString(u"2026"_s + mmdd)}, rs);
+        ASSERT_EQ(rs.RecordCount(), 1) << c.what;
+        EXPECT_EQ((QStringList{rs.text(0), rs.text(1), rs.text(2)}), c.stored) << c.what;
+        EXPECT_EQ(rs.text(3), kRegistered) << c.what;
+        EXPECT_EQ(f.member(inx).mid(1, 2), c.member) << c.what;
+    }
+}
+
 TEST_F(Eb11ApplyTest, TheGoldenFileIsStoredWholeAndAnsweredByteForByte)
 {
     f.addMember(1, u"0880000"_s, u"111"_s, u"1"_s, u"3"_s);

@@ -1,4 +1,5 @@
 #include "Eb11Fixture.h"
+#include "kftcfiles/eb11/Eb11Lists.h"
 #include "kftcfiles/eb11/Eb11Records.h"
 
 #include <gtest/gtest.h>
@@ -90,6 +91,90 @@ TEST(Eb11CheckTest, FilesGetTheirStatus)
         const QString path = f.writeEb11(name, c.records);
         EXPECT_EQ(kftcfiles::checkEb11File(f.t.db, path, {name, u"2026-02-10"_s, {}}).toStdString(),
                   c.status.toStdString())
+            << c.what;
+    }
+}
+
+// The viewer of a pending file: a file it can read shows its requests and a
+// caption by the check's status; a date already applied outranks a payer in
+// progress, a file without a request outranks both.
+TEST(Eb11CheckTest, PendingCaptionsFollowTheStatus)
+{
+    test::Eb11Fixture f;
+    f.addMember(1, u"0880000"_s, u"111"_s, u"1"_s, u"3"_s);
+    f.addMember(2, u"0880000"_s, u"222"_s, u"1"_s, u"6"_s); // in progress
+    const QString name = u"EB110210"_s;
+    const auto r = [&f](int seq, const QString& kind, const QString& payer) {
+        Eb11Request q;
+        q.seq = seq;
+        q.kind = kind;
+        q.payer = payer;
+        return f.data(q);
+    };
+    const QByteArray h = f.header(name, u"260210"_s);
+    const QByteArray tr = f.trailer(name);
+    struct Case
+    {
+        const char* what;
+        QList<QByteArray> records;
+        bool applied;
+        QString status;
+        QString caption;
+        bool note;
+        int rows;
+    };
+    const QList<Case> cases = {
+        {"ready", {h, r(1, u"1"_s, u"0000000001"_s), tr}, false, u"0"_s, u"파일 상세정보 (처리가능)"_s, false, 1},
+        {"already applied",
+         {h, r(1, u"1"_s, u"0000000001"_s), r(2, u"3"_s, u"0000000001"_s), tr},
+         true,
+         u"1"_s,
+         u"이미 적용된 파일입니다.(처리불가능)"_s,
+         false,
+         2},
+        {"already applied, payer in progress",
+         {h, r(1, u"1"_s, u"0000000002"_s), tr},
+         true,
+         u"1"_s,
+         u"이미 적용된 파일입니다.(처리불가능)"_s,
+         false,
+         1},
+        {"payer in progress",
+         {h, r(1, u"1"_s, u"0000000002"_s), tr},
+         false,
+         u"2"_s,
+         u"파일 상세정보 (부분처리가능)"_s,
+         true,
+         1},
+        {"already applied, no request",
+         {h, tr},
+         true,
+         u"3"_s,
+         u"처리할 신청내역이 없는 파일입니다.(처리불가능)"_s,
+         false,
+         0},
+        {"kind 2 only",
+         {h, r(1, u"2"_s, u"0000000001"_s), tr},
+         false,
+         u"3"_s,
+         u"처리할 신청내역이 없는 파일입니다.(처리불가능)"_s,
+         false,
+         1},
+    };
+    for (const Case& c : cases) {
+        f.t.db.ExecuteSql(u"DELETE FROM "_s + f.client + u".file_ea11"_s);
+        if (c.applied)
+            f.t.db.ExecuteSql(u"INSERT INTO "_s + f.client + u".file_ea11 (reg_date) VALUES ('20260210')"_s);
+        const QString path = f.writeEb11(name, c.records);
+        kftcfiles::PendingFile file{name, u"2026-02-10"_s, {}};
+        file.status = kftcfiles::checkEb11File(f.t.db, path, file);
+        EXPECT_EQ(file.status, c.status) << c.what;
+        const kftcfiles::Eb11View view = kftcfiles::viewPendingFile(f.t.db, path, file);
+        EXPECT_EQ(view.caption, c.caption) << c.what;
+        EXPECT_FALSE(view.refused) << c.what;
+        EXPECT_EQ(view.note, c.note) << c.what;
+        EXPECT_EQ(view.rows.size(), c.rows) << c.what;
+        EXPECT_EQ(view.rows.value(0).value(1), c.rows > 0 ? QString::fromLatin1(c.records[1].mid(26, 10)) : QString())
             << c.what;
     }
 }

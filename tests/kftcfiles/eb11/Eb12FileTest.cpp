@@ -89,6 +89,40 @@ TEST_F(Eb12FileTest, AnswersAreByteExact)
     EXPECT_EQ(two.right(10), "M         ");
 }
 
+TEST_F(Eb12FileTest, NullCodesAndMacsAreWrittenAsBlanks)
+{
+    // A refused row stored without its code, with and without a MAC: the
+    // answer is written all the same, with blanks where the NULLs were.
+    struct Case
+    {
+        const char* what;
+        QVariant code;
+        QVariant mac;
+        QByteArray result; // result_char and result_code in the record
+        QByteArray trailerMac;
+    };
+    const Case cases[] = {
+        {"NULL code", QVariant(), u"MAC0123456"_s, "N    ", "MAC0123456"},
+        {"NULL code and MAC", QVariant(), QVariant(), "N    ", QByteArray(10, ' ')},
+        {"empty code", u""_s, u"MAC0123456"_s, "N    ", "MAC0123456"},
+        {"code kept", u"A017"_s, QVariant(), "NA017", QByteArray(10, ' ')},
+    };
+    int day = 1;
+    for (const Case& c : cases) {
+        const QString mmdd = u"07"_s + QString::number(day++).rightJustified(2, u'0');
+        row(u"3"_s, u"N"_s, c.code, stored(1, u"3"_s), c.mac, u"2026"_s + mmdd);
+        row(u"1"_s, u""_s, QVariant(), stored(2, u"1"_s), c.mac, u"2026"_s + mmdd);
+        f.t.messages.clear();
+        ASSERT_TRUE(kftcfiles::File_make(f.t.db, u"EB11"_s + mmdd, u"2026"_s + mmdd, true)) << c.what;
+        EXPECT_TRUE(f.t.messages.texts().isEmpty()) << c.what;
+        const QByteArray written = answer(u"EB12"_s + mmdd);
+        ASSERT_EQ(written.size(), 360) << c.what;
+        const QByteArray record = platform::Cp949::encode(stored(1, u"3"_s)).left(120);
+        EXPECT_EQ(written.mid(120, 120), record.left(91) + c.result + record.mid(96, 24)) << c.what;
+        EXPECT_EQ(written.right(10), c.trailerMac) << c.what;
+    }
+}
+
 TEST_F(Eb12FileTest, RefusalsLeaveNoFile)
 {
     // An answered row without its record, after two good ones.

@@ -16,6 +16,7 @@
 #include <QFile>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
+#include <QPrinter>
 #include <QProcess>
 #include <QTest>
 #include <QTimer>
@@ -235,10 +236,12 @@ TEST(PrintProgramTest, WithoutPdfTheProgramOpensThePrintPreview)
     test::MessageRecorder messages;
     int pages = 0;
     QString caption;
+    QString docName;
     QTimer::singleShot(0, qApp, [&] {
         for (QWidget* w : QApplication::topLevelWidgets()) {
             if (auto* preview = qobject_cast<QPrintPreviewDialog*>(w); preview && preview->isVisible()) {
                 caption = preview->windowTitle();
+                docName = preview->printer()->docName();
                 pages = test::find<QPrintPreviewWidget>(preview)->pageCount();
                 preview->reject();
             }
@@ -247,7 +250,37 @@ TEST(PrintProgramTest, WithoutPdfTheProgramOpensThePrintPreview)
     EXPECT_EQ(print::runPrintProgram({u"DORNSystem7"_s}, folder, messages), 0);
     EXPECT_EQ(caption, u"인쇄 미리보기 - [0000000001 / 홍길동] 매출/수금 원장"_s);
     EXPECT_EQ(pages, 1); // laid out by the program's own painting
+    // "Save as PDF" offers the document name as the file name: no folder separators.
+    EXPECT_EQ(docName, u"[0000000001 - 홍길동] 매출-수금 원장"_s);
     EXPECT_TRUE(messages.entries().isEmpty());
+}
+
+// The print dialog offers the document name as the PDF's file name: a "/" or
+// "\\" of the title or company name would make it a path.
+TEST(PrintProgramTest, TheDocumentNameHasNoFolderSeparators)
+{
+    struct Case
+    {
+        QString title;
+        QString company;
+        QString docName;
+    };
+    const Case cases[] = {
+        {u"매출/수금 원장"_s, u"한빛상사"_s, u"매출-수금 원장"_s},
+        {u"C:\\보고서\\월간"_s, u"한빛상사"_s, u"C:-보고서-월간"_s},
+        {u"../../etc/passwd"_s, QString(), u"..-..-etc-passwd"_s},
+        {QString(), u"한빛/상사\\본점"_s, u"한빛-상사-본점"_s},
+        {u"  "_s, u" 한빛상사 "_s, u"한빛상사"_s},
+        {u" 월간 보고서 "_s, u"한빛상사"_s, u"월간 보고서"_s},
+    };
+    for (const Case& c : cases) {
+        print::PrintDocument document;
+        document.title = c.title;
+        document.company = c.company;
+        QPrinter printer;
+        print::preparePrinter(printer, document);
+        EXPECT_EQ(printer.docName(), c.docName) << c.title.toStdString();
+    }
 }
 
 // A printing screen writes the hand-off file and starts the configured print

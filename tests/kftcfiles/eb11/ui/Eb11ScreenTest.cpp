@@ -1,7 +1,9 @@
 #include "kftcfiles/eb11/ui/Eb11Screen.h"
 
+#include "platform/Cp949.h"
 #include "platform/ui/CheckList.h"
 #include "platform/ui/FlexGrid.h"
+#include "shared/WorkFolders.h"
 #include "export/ui/ColumnChoiceDialog.h"
 #include "support/Find.h"
 #include "../Eb11Fixture.h"
@@ -131,6 +133,16 @@ TEST_F(Eb11ScreenTest, TheListLoaderTidiesTheWorkFolders)
     EXPECT_EQ(pending->Cell(0, 1), u"EB110301"_s);
     EXPECT_EQ(pending->ItemKey(0), u"TM1"_s);
     EXPECT_EQ(pending->Cell(0, 3), u"3"_s);
+    // The misnamed and empty files are in the rejected folders, whole.
+    const auto rejectedFiles = [this](const QString& kind) {
+        return QDir(shared::kftcRejectedFolder(f.t.session, kind)).entryList(QDir::Files, QDir::Name);
+    };
+    EXPECT_EQ(rejectedFiles(u"EB12"_s), (QStringList{u"EB120101"_s, u"EB121"_s}));
+    EXPECT_EQ(rejectedFiles(u"EB11"_s), QStringList{u"EB11012"_s});
+    QFile misnamed(shared::kftcRejectedFolder(f.t.session, u"EB12"_s) + u"/EB121"_s);
+    ASSERT_TRUE(misnamed.open(QIODevice::ReadOnly));
+    EXPECT_EQ(misnamed.readAll(), "x");
+    EXPECT_EQ(QFileInfo(shared::kftcRejectedFolder(f.t.session, u"EB11"_s) + u"/EB11012"_s).size(), 120);
 }
 
 TEST_F(Eb11ScreenTest, AFileIsViewedAppliedAnsweredAndCompleted)
@@ -236,6 +248,75 @@ TEST_F(Eb11ScreenTest, PendingCaptionsFollowTheCheck)
     }
 }
 
+TEST_F(Eb11ScreenTest, TheAnswerCarriesTheDateOfItsOwnFile)
+{
+    // Applied dates in two years; the newest year is listed first.
+    const auto stored = [this](const QString& date, int seq) {
+        Eb11Request r;
+        r.seq = seq;
+        r.kind = u"3"_s;
+        r.payer = u"0000000001"_s;
+        r.account = u"1112223333"_s;
+        f.t.db.ExecuteSql(u"INSERT INTO "_s + f.client
+                              + u".file_ea11 (reg_date, reg_kind, user_no, result, result_char, result_code, "
+                                u"file_orig_msg, pros_date) VALUES (?, '3', '0000000001', 'x', 'N', 'A013', ?, ?)"_s,
+                          {date, QString(platform::Cp949::decode(f.data(r)) + u';'), date});
+    };
+    stored(u"20260105"_s, 1);
+    stored(u"20251130"_s, 2);
+    stored(u"20250601"_s, 3);
+    struct Case
+    {
+        const char* what;
+        int year; // index in Combo1
+        int date; // row of LV1_1
+        QString answer;
+        QByteArray headerDate;
+        QByteArray seq; // the refused record's sequence number
+    };
+    const Case cases[] = {
+        {"newest year", 0, 0, u"EB120105"_s, "260105", "00000001"},
+        {"older year, latest date", 1, 0, u"EB121130"_s, "251130", "00000002"},
+        {"older year, earlier date", 1, 1, u"EB120601"_s, "250601", "00000003"},
+    };
+    const auto answer = [this](const QString& file) {
+        QFile in(QDir(f.eb12Folder()).filePath(file));
+        return in.open(QIODevice::ReadOnly) ? in.readAll() : QByteArray();
+    };
+    for (const Case& c : cases) {
+        kftcfiles::Eb11Screen screen(f.t.ctx);
+        find<QComboBox>(screen, u"Combo1"_s)->setCurrentIndex(c.year);
+        auto* dates = find<platform::CheckList>(screen, u"LV1_1"_s);
+        click(dates, c.date);
+        ASSERT_EQ(dates->Cell(c.date, 1), u"EB11"_s + c.answer.right(4)) << c.what;
+        find<QPushButton>(screen, u"scrmenu_1"_s)->click();
+        const QByteArray written = answer(c.answer);
+        ASSERT_EQ(written.size(), 360) << c.what << " " << f.t.messages.lastText().toStdString();
+        EXPECT_EQ(written.mid(19, 14), c.answer.toLatin1() + c.headerDate) << c.what;
+        EXPECT_EQ(written.mid(121, 8), c.seq) << c.what;
+    }
+
+    // A pending 31 December file applied when the newest applied year is the
+    // next one: answered with its own date.
+    const QString name = u"EB111231"_s;
+    Eb11Request r;
+    r.kind = u"3"_s;
+    r.payer = u"0000000001"_s;
+    r.account = u"9990000000"_s; // unlike member 1's: refused
+    f.t.session.PayerNumberLength = 10;
+    f.writeEb11(name, {f.header(name, u"251231"_s), f.data(r), f.trailer(name)});
+    kftcfiles::Eb11Screen screen(f.t.ctx);
+    EXPECT_EQ(find<platform::CheckList>(screen, u"LV1_0"_s)->Cell(0, 2), u"2025-12-31"_s);
+    f.t.messages.clear();
+    find<QPushButton>(screen, u"scrmenu_0"_s)->click();
+    EXPECT_TRUE(f.t.messages.texts().isEmpty()) << f.t.messages.lastText().toStdString();
+    EXPECT_EQ(f.count(u"SELECT COUNT(*) FROM @C.file_ea11 WHERE reg_date = '20251231' AND result_char = 'N'"_s), 1);
+    const QByteArray written = answer(u"EB121231"_s);
+    ASSERT_EQ(written.size(), 360);
+    EXPECT_EQ(written.mid(19, 14), "EB121231251231");
+    EXPECT_EQ(find<QComboBox>(screen, u"Combo1"_s)->currentText(), u"2026"_s);
+}
+
 TEST_F(Eb11ScreenTest, TheSearchSettingNarrowsTheDates)
 {
     f.t.session.SupportMode = true;
@@ -317,12 +398,17 @@ TEST_F(Eb11ScreenTest, TheRelayRoadReadsTheAccountStatusRows)
     EXPECT_EQ(gridRow(grid, 1),
               (QStringList{u"해지"_s, u"0000000002"_s, u"예금주명 미등록"_s, QString(), QString(), u"800102"_s,
                            QString(), u"20260204"_s, u"D"_s, QString(), u"접수채널 정보없음"_s}));
+    // "D" counts as 해지, "C" as 신규.
+    EXPECT_EQ((QStringList{count(screen, 0), count(screen, 1), count(screen, 3), count(screen, 2)}),
+              (QStringList{u"0"_s, u"1"_s, u"0"_s, u"1"_s}));
     EXPECT_TRUE(find<QPushButton>(screen, u"scrmenu_1"_s)->isHidden());
     click(dates, 1);
     EXPECT_EQ(grid->TextMatrix(1, 0), u"계좌변경"_s);
     EXPECT_EQ(grid->TextMatrix(1, 3), u"0040000"_s);
     EXPECT_EQ(grid->TextMatrix(1, 6), u"처리완료"_s);
     EXPECT_EQ(count(screen, 0), u"1"_s);
+    EXPECT_EQ((QStringList{count(screen, 1), count(screen, 3), count(screen, 2)}),
+              (QStringList{u"0"_s, u"0"_s, u"1"_s}));
     // The account condition reads the account before the change.
     find<QPushButton>(screen, u"cmd_FindSet"_s)->click();
     find<QComboBox>(screen, u"Cmb_FindSet"_s)->setCurrentIndex(1);
