@@ -11,12 +11,18 @@ are CP949 text, as the operator's scripts send them.
   /dornkelt/cs_load/value.php          the query's "value" decoded from CP949
   /dornkelt/cs_load/value_utf8.php     the query's "value" decoded from UTF-8
   /dornkelt/dorn_board/member_board.php  with --demo: the list of the board named by "act"
+  /web_velto/agree_img_compressor_vb.php the image-size page of the agreement evidence
+  /html/af_viewer.html                 the evidence viewer: its title names the query's
+                                       "comid" and "afn", decoded from UTF-8
   any other path                       a script answering by its query:
       say=<text, CP949-encoded>  the answer (default "처리완료")
       status=<n>                 the HTTP status (default 200)
       repeat=<n>                 the answer n times over
       delay=<seconds>            wait before answering
       cut=1                      promise more bytes than are sent, then hang up
+
+With --request-log every request's path, query as received, goes to that file
+as one line before the answer.
 """
 import argparse
 import os
@@ -69,6 +75,8 @@ def demo_page(title, body):
 class Handler(BaseHTTPRequestHandler):
     public_ip = "127.0.0.1"
     demo = False
+    request_log = None
+    log_lock = threading.Lock()
 
     def log_message(self, fmt, *args):
         pass
@@ -85,8 +93,19 @@ class Handler(BaseHTTPRequestHandler):
             self.close_connection = True
 
     def do_GET(self):
+        if self.request_log:
+            with self.log_lock, open(self.request_log, "a", encoding="latin-1") as log:
+                log.write(self.path + "\n")
         path = self.path.split("?", 1)[0]
         query = query_of(self.path)
+        if path == "/web_velto/agree_img_compressor_vb.php":
+            return self.answer(demo_page("이미지 크기 줄이기", "<p>사진을 올리면 300KB 미만으로 줄여 드립니다.</p>"),
+                               content_type="text/html; charset=euc-kr")
+        if path == "/html/af_viewer.html":
+            v = values(query, "utf-8")
+            comid, afn = v.get("comid", [""])[0], v.get("afn", [""])[0]
+            return self.answer(demo_page("동의자료 보기 %s / %s" % (comid, afn), "<p>%s</p>" % html_escape(afn)),
+                               content_type="text/html; charset=euc-kr")
         if path == "/dornkelt/cs_load/ipcheck.php":
             return self.answer(self.public_ip)
         if path == "/dornkelt/dorn_board/notice_vlx.php" and self.demo:
@@ -127,9 +146,11 @@ def main():
     p.add_argument("--lifetime", type=float, default=120.0)
     p.add_argument("--public-ip", default="127.0.0.1")
     p.add_argument("--demo", action="store_true")
+    p.add_argument("--request-log")
     a = p.parse_args()
     Handler.public_ip = a.public_ip
     Handler.demo = a.demo
+    Handler.request_log = a.request_log
 
     server = ThreadingHTTPServer(("127.0.0.1", 0), Handler)
     server.daemon_threads = True

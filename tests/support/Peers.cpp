@@ -1,7 +1,9 @@
 #include "support/Peers.h"
 
 #include "platform/Paths.h"
+#include "support/TestEnvironment.h"
 
+#include <QFile>
 #include <QFileInfo>
 
 #include <gtest/gtest.h>
@@ -35,7 +37,8 @@ QString peerScript(const QString& name)
 std::unique_ptr<Peer> Peer::startHttp(const QStringList& extraArgs)
 {
     std::unique_ptr<Peer> peer(new Peer);
-    if (!peer->start(u"http_peer.py"_s, extraArgs))
+    peer->m_requestLog = platform::joinPath(tempFolder(), u"http_requests.log"_s);
+    if (!peer->start(u"http_peer.py"_s, QStringList{u"--request-log"_s, peer->m_requestLog} + extraArgs))
         return nullptr;
     return peer;
 }
@@ -91,6 +94,16 @@ Peer::~Peer()
 QString Peer::baseUrl() const
 {
     return u"http://127.0.0.1:"_s + QString::number(m_port);
+}
+
+QStringList Peer::requests() const
+{
+    if (m_requestLog.isEmpty())
+        return {};
+    QFile log(m_requestLog);
+    if (!log.open(QIODevice::ReadOnly))
+        return {};
+    return QString::fromLatin1(log.readAll()).split(u'\n', Qt::SkipEmptyParts);
 }
 
 int unusedPort()

@@ -27,6 +27,9 @@ public:
     int port() const { return m_port; }
     // "http://127.0.0.1:<port>" for the web server.
     QString baseUrl() const;
+    // The web server: the requests it received so far, oldest first, each as
+    // its path with the query exactly as it came ("/a/b.php?x=1%26y").
+    QStringList requests() const;
 
 private:
     Peer() = default;
@@ -34,6 +37,7 @@ private:
 
     QProcess m_process;
     int m_port = 0;
+    QString m_requestLog;
 };
 
 // A port on 127.0.0.1 that nothing listens on (it was free a moment ago).

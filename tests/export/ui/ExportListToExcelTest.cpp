@@ -266,6 +266,27 @@ TEST_F(ExportListToExcelTest, AWriteFailureSaysSoAndLeavesNoHalfFile)
     EXPECT_EQ(opened(), 0);
 }
 
+TEST_F(ExportListToExcelTest, ASuccessfulExportReplacesAnExistingFileWithoutAsking)
+{
+    QBuffer expected;
+    expected.open(QIODevice::WriteOnly);
+    const QString heading = u"매 출 / 수 금"_s;
+    ASSERT_TRUE(exporting::HtmlTableXls::writeList(expected, exporting::tableOf(m_list), {0, 1, 4}, heading));
+    const QString path = platform::joinPath(m_folder, u"원장정보.xls"_s);
+    // Longer than the new file, so that a tail of it would show.
+    test::writeFile(path, QByteArray(expected.data().size() + 1000, 'x'));
+    m_t.fileDialogs.answer(path);
+    m_t.messages.answerNo();
+
+    EXPECT_TRUE(exporting::WriteListWorkbook(m_t.ctx, m_list, u"원장정보"_s, heading, u"0,1,4"_s));
+    EXPECT_EQ(m_t.messages.texts(), QStringList{u"총 10건 중 10건의 엑셀파일 생성을 완료했습니다.\r\n"_s
+                                                u"엑셀파일을 열어보시겠습니까?"_s})
+        << "the closing question only: nothing asks before the file is replaced";
+    EXPECT_EQ(test::readFileOrEmpty(path), expected.data());
+    EXPECT_EQ(QDir(m_folder).entryList(QDir::Files), QStringList{u"원장정보.xls"_s}) << "no temporary file left";
+    EXPECT_EQ(opened(), 0);
+}
+
 // A report screen as the later ones work: its fixed columns, the saved set
 // appended to its query and its lists of widths and alignments, the rows in a
 // check-box list, then exported.

@@ -1,6 +1,7 @@
 #include "members/search/MemberSearch.h"
 
 #include "core/Recordset.h"
+#include "support/WarningRecorder.h"
 #include "MemberSeed.h"
 #include "members/search/MemberValueLists.h"
 
@@ -159,6 +160,22 @@ TEST_F(MemberSearchTest, ViewColumnsFromV1)
     EXPECT_EQ(readViewColumns(t.ctx.loginIni()), defaults) << "no V1 in Login.ini";
     ASSERT_TRUE(t.ctx.loginIni().write(core::LoginIniKeys::View1, u"18"_s));
     EXPECT_EQ(readViewColumns(t.ctx.loginIni()), QList<int>{17});
+}
+
+// V1 is read at every search: a faulty text is logged the first time only,
+// each faulty text once, a sound one never.
+TEST(MemberSearchViewColumnsTest, AFaultyV1IsLoggedOncePerText)
+{
+    const test::WarningRecorder log;
+    for (int search = 0; search < 3; ++search) {
+        EXPECT_EQ(parseViewColumns(u"5/99"_s), QList<int>{4});
+        EXPECT_EQ(parseViewColumns(u"7/8"_s), (QList<int>{6, 7}));
+    }
+    EXPECT_EQ(parseViewColumns(u"0"_s), (QList<int>{0, 1, 2, 3, 11, 32, 33, 34, 35})) << "nothing valid: the defaults";
+    const QStringList lines = log.of("velto.members.search");
+    ASSERT_EQ(lines.size(), 2) << lines.join(u'\n').toStdString();
+    EXPECT_TRUE(lines[0].contains(u"5/99"_s));
+    EXPECT_TRUE(lines[1].endsWith(u"\"0\""_s)) << lines[1].toStdString();
 }
 
 TEST_F(MemberSearchTest, ResultColumnsAndTotalsComeFromTheDatabase)

@@ -6,6 +6,8 @@
 #include "sms/MessageFill.h"
 #include "sms/ResultTargets.h"
 #include "support/Find.h"
+#include "support/Peers.h"
+#include "support/TestEnvironment.h"
 #include "SendScreenFixture.h"
 
 #include <QComboBox>
@@ -173,6 +175,15 @@ TEST_F(Lms2WindowTest, SendingBeforeApplyIsRefusedWithTheScreensOwnText)
     find<QPushButton>(w, u"btnsearch"_s)->click();
     find<QPushButton>(w, u"btnSMS"_s)->click();
     EXPECT_EQ(t.messages.lastText(), u"전송할 SMS메시지가 없습니다."_s);
+}
+
+TEST_F(Lms2WindowTest, NoSmsConnectionEndsTheProgram)
+{
+    t.install.dbServer = u"127.0.0.1"_s;
+    t.install.dbPort = test::unusedPort();
+    EXPECT_PROGRAM_ENDS(Lms2Window(t.ctx, m_sms));
+    EXPECT_EQ(t.messages.lastText(), u"SMS 서버에 연결하지 못했습니다. 잠시후 다시 시도 하십시오."_s);
+    EXPECT_FALSE(m_sms.SmsConnection && m_sms.SmsConnection->IsOpen());
 }
 
 } // namespace

@@ -16,6 +16,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <QSignalSpy>
 #include <QWebEngineView>
 
 #include <gtest/gtest.h>
@@ -301,6 +302,49 @@ TEST_F(AgreementEvidencePopupTest, CardAtSetShowsTheStoredFileInTheViewer)
     card.state = u"전송함"_s;
     popup = AgreementEvidencePopup::open(t.ctx, card);
     EXPECT_EQ(popup->viewerUrl(), QUrl(kUrlCompressor));
+}
+
+// The viewing area loads its pages from the operator's web server: the
+// image-size page for the registration screen, and for a card at "설정함" the
+// stored file in the viewer, its query values percent-encoded on the way.
+TEST_F(AgreementEvidencePopupTest, ViewerPagesLoadFromTheWebServer)
+{
+    std::unique_ptr<test::Peer> web = test::Peer::startHttp();
+    ASSERT_NE(web, nullptr);
+    t.install.webBase = web->baseUrl();
+    t.install.webEditionSite = web->baseUrl();
+    t.session.HeadOfficeId = u"dorn&01 a"_s;
+    const auto load = [](AgreementEvidencePopup* popup) {
+        QSignalSpy loaded(popup->webViewer(), &QWebEngineView::loadFinished);
+        EXPECT_TRUE(loaded.wait(20000) || !loaded.isEmpty());
+        return !loaded.isEmpty() && loaded.last().value(0).toBool();
+    };
+
+    TestCaller registration(21);
+    AgreementEvidencePopup* popup = AgreementEvidencePopup::open(t.ctx, registration);
+    ASSERT_TRUE(load(popup));
+    EXPECT_EQ(popup->webViewer()->title(), u"이미지 크기 줄이기"_s);
+    EXPECT_TRUE(web->requests().contains(u"/web_velto/agree_img_compressor_vb.php"_s))
+        << web->requests().join(u' ').toStdString();
+    AgreementEvidencePopup::closeAll();
+
+    const QString root = test::tempFolder();
+    const QString stored = u"1234_004_110-22_20260301_1.jpg"_s;
+    test::writeFile(joinPath(root, u"html/veltocmskr/web_velto/data/ea_file/dorn&01 a/ei13/agreefile"_s, stored),
+                    "stored");
+    std::unique_ptr<test::Peer> store = test::Peer::startFtp(root, u"evid"_s, u"evid-pass"_s);
+    ASSERT_NE(store, nullptr);
+    t.install.evidenceHost = u"127.0.0.1"_s;
+    t.install.evidencePort = store->port();
+    t.install.evidenceUser = u"evid"_s;
+    t.install.evidencePassword = u"evid-pass"_s;
+    TestCaller card(22);
+    card.state = u"설정함"_s;
+    popup = AgreementEvidencePopup::open(t.ctx, card);
+    ASSERT_TRUE(load(popup));
+    EXPECT_EQ(popup->webViewer()->title(), u"동의자료 보기 dorn&01 a / "_s + stored) << "both values arrive whole";
+    EXPECT_TRUE(web->requests().contains(u"/html/af_viewer.html?comid=dorn%2601+a&afn="_s + stored))
+        << web->requests().join(u' ').toStdString();
 }
 
 } // namespace
