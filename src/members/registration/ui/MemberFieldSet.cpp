@@ -74,8 +74,11 @@ QComboBox* MemberFieldSet::makeCombo(int n, bool editable)
     combo->setEditable(editable);
     combo->setMinimumWidth(kBoxWidth);
     combo->installEventFilter(this);
-    if (editable)
+    if (editable) {
+        // Typed text stays as typed: no completion from the entries.
+        combo->setCompleter(nullptr);
         combo->lineEdit()->installEventFilter(this);
+    }
     m_cbo1[static_cast<size_t>(n)] = combo;
     connect(combo, &QComboBox::currentIndexChanged, this, [this, n] { cbo1_Click(n); });
     return combo;
@@ -172,6 +175,13 @@ void MemberFieldSet::build()
     m_grid->addWidget(makeBox(32, 30), 7, 1);
     indata(32)->hide();
     pair(7, 1, makeLabel(u"매 출 구 분"_s), makeCombo(5, false));
+    {
+        const QSignalBlocker quiet(cbo1(5));
+        const QString kinds[] = {u"월매출"_s, u"수시매출"_s, u"할부매출"_s, u"기간매출"_s};
+        for (int k = 0; k < 4; ++k)
+            cbo1(5)->addItem(kinds[k], QString::number(k + 1));
+        cbo1(5)->setCurrentIndex(-1);
+    }
     auto* agreement = new QWidget(this);
     auto* agreementRow = new QHBoxLayout(agreement);
     agreementRow->setContentsMargins(0, 0, 0, 0);

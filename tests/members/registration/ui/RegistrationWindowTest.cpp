@@ -3,9 +3,11 @@
 #include "platform/Cp949.h"
 #include "platform/Paths.h"
 #include "platform/ui/FlexGrid.h"
+#include "shared/CodeLists.h"
 #include "support/Files.h"
 #include "support/Find.h"
 #include "support/TestDatabase.h"
+#include "support/TestEnvironment.h"
 #include "members/registration/ui/MemberFieldSet.h"
 #include "members/search/ui/ItemPickerWindow.h"
 
@@ -130,8 +132,9 @@ TEST_F(RegistrationWindowTest, StartUpFillsEveryListFromTheServer)
         EXPECT_EQ(entries(f->cbo1(8)).size(), c.days.size());
         EXPECT_EQ(f->cbo1(11)->count(), c.freeEntries) << c.fast.toStdString();
         EXPECT_EQ(f->cbo1(3)->count(), c.managers) << c.fast.toStdString();
-        if (c.fast == u"N"_s) // a 40-byte value asks for 310 px; 300 is the most
+        if (c.fast == u"N"_s) { // a 40-byte value asks for 310 px; 300 is the most
             EXPECT_EQ(f->cbo1(11)->view()->minimumWidth(), 300);
+        }
         EXPECT_EQ(f->cbo1(12)->view()->minimumWidth(), f->cbo1(12)->minimumWidth() - 1);
     }
     RegistrationWindow w(t.ctx);
@@ -218,7 +221,7 @@ TEST_F(RegistrationWindowTest, CollectionMethodSwitchLaysTheFormOut)
         choose(f->cbo1(4), u"OCR지로"_s);
         EXPECT_TRUE(f->giroPanel()->isVisible());
         choose(f->cbo1(4), c.method);
-        const std::string what = (c.method + u' ' + c.mode).toStdString();
+        const std::string what = QString(c.method + u' ' + c.mode).toStdString();
         EXPECT_EQ(f->indata(31)->isVisible(), c.phoneShown) << what;
         EXPECT_EQ(f->phoneBoxInAccountPanel(), c.phoneInPanel) << what;
         EXPECT_EQ(f->label4(18)->text(), c.phoneCaption) << what;
@@ -245,6 +248,8 @@ TEST_F(RegistrationWindowTest, FieldHandlers)
 {
     RegistrationWindow w(t.ctx);
     w.show();
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
     MemberFieldSet* f = w.fields();
 
     // A cash receipt for a card member is refused and the first kind comes back.
@@ -271,8 +276,11 @@ TEST_F(RegistrationWindowTest, FieldHandlers)
     EXPECT_EQ(f->cbo1(7)->currentText(), u"2"_s);
     QTest::keyClick(f->cbo1(8)->lineEdit(), Qt::Key_5);
     EXPECT_EQ(f->cbo1(7)->currentText(), u"25"_s);
-    choose(f->cbo1(8), u"10"_s);
-    EXPECT_EQ(f->cbo1(7)->currentIndex(), f->cbo1(7)->findText(u"10"_s));
+    choose(f->cbo1(8), u"25"_s);
+    EXPECT_EQ(f->cbo1(7)->currentIndex(), f->cbo1(7)->findText(u"25"_s));
+    choose(f->cbo1(8), u"15"_s); // not a known sale day: the text only
+    EXPECT_EQ(f->cbo1(7)->currentText(), u"15"_s);
+    EXPECT_EQ(f->cbo1(7)->currentIndex(), f->cbo1(7)->findText(u"25"_s));
 
     // The limit display.
     struct Limit
@@ -336,6 +344,7 @@ TEST_F(RegistrationWindowTest, ItemsThroughThePickers)
                   u"(1, '월회비', '월', 30000, 0, 0, '25', '20', '1', '1', '0'), "
                   u"(2, '교재비', '권', 20000, 2000, 0, '5', '5', '1', '1', '0'), "
                   u"(3, '후원금', '', 10000, 0, 0, '5', '5', '1', '1', '0')"_s);
+    ASSERT_TRUE(shared::BuildCodeCaseSql(t.db).ok());
     RegistrationWindow w(t.ctx);
     w.show();
     platform::FlexGrid* grid = w.items();
@@ -398,15 +407,19 @@ TEST_F(RegistrationWindowTest, RegisterResetAndPrint)
     t.session.ProgramOptions[6] = 1;
     RegistrationWindow w(t.ctx);
     w.show();
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
     MemberFieldSet* f = w.fields();
     EXPECT_TRUE(w.itemsNotice()->isVisibleTo(&w));
     EXPECT_FALSE(f->indata(27)->isReadOnly());
+    f->indata(8)->setFocus();
     f->indata(8)->setText(u"김철수"_s);
+    f->indata(27)->setFocus(); // leaving 고객명 copies it to 예금주명
     f->indata(27)->setText(u"20,000"_s);
     choose(f->cbo1(6), u"국민은행"_s);
     f->indata(23)->setText(u"111-222-333333"_s);
     f->indata(24)->setText(u"900101"_s);
-    f->cbo1(8)->setEditText(u"25"_s);
+    f->cbo1(8)->setEditText(u"7"_s);
     choose(w.virtualBanks(), u"농협"_s);
     w.resetAfterSave()->setChecked(true);
     t.messages.answerYes();
@@ -416,11 +429,12 @@ TEST_F(RegistrationWindowTest, RegisterResetAndPrint)
     EXPECT_EQ(t.db.QueryValue(u"SELECT CONCAT(username, '/', account_no, '/', virtual_no, '/', payday, '/', "
                               u"account_name) FROM "_s
                               + db + u".member_user WHERE username = '김철수'"_s)
-                  .toString(),
-              u"김철수/111222333333/79010000000001/25/김철수"_s);
+                  .toString()
+                  .toStdString(),
+              "김철수/111222333333/79010000000001/7/김철수");
     EXPECT_EQ(t.db.QueryValue(u"SELECT ui_name FROM "_s + db + u".user_item"_s).toString(), u"회비"_s);
     EXPECT_TRUE(f->indata(8)->text().isEmpty()) << "reset after the save";
-    EXPECT_EQ(entries(f->cbo1(8)), (QStringList{QString(), u"10"_s, u"25"_s}));
+    EXPECT_EQ(entries(f->cbo1(8)), (QStringList{QString(), u"7"_s, u"15"_s, u"25"_s})) << "the new day is known";
 
     // A refusal names the field: the name is required.
     t.messages.answerYes();
