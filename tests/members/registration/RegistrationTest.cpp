@@ -343,6 +343,25 @@ TEST_F(RegistrationTest, MemberRowItemsPostingAndLog)
     EXPECT_EQ(t.messages.lastText(), u"정상 저장하였습니다. "_s);
 }
 
+TEST_F(RegistrationTest, ASaveRunsTheSameStatementsWhateverTheItems)
+{
+    const auto statementsFor = [this](int items) {
+        MemberForm form = cmsForm();
+        form.items.clear();
+        for (int k = 0; k < items; ++k)
+            form.items.append(ItemRow{u"품목"_s + QString::number(k), {}, u"1,000"_s, u"1"_s, u"1,000"_s});
+        form.box(24) = QString::number(800100 + items); // no duplicate question
+        form.box(23) = QString::number(1000000 + items);
+        EXPECT_EQ(validate(t.db, t.clock, form).kind, Kind::Passed);
+        shared::EvidenceStore store(t.ctx);
+        const qlonglong before = t.statementsSent();
+        saveMember(t.ctx, store, form);
+        return t.statementsSent() - before;
+    };
+    EXPECT_EQ(statementsFor(1), statementsFor(12));
+    EXPECT_EQ(count(u"user_item"_s), 13);
+}
+
 TEST_F(RegistrationTest, MethodColumns)
 {
     // A phone-bill member: the carrier, the memo of the posting.
