@@ -119,8 +119,8 @@ struct Fixture
         for (int r = 1; r <= kMembers; ++r) {
             rows.append({QVariant(r), QVariant(u"회원"_s + QString::number(r)), QVariant(1 + r % 28),
                          QVariant(1 + (r + 5) % 28), QVariant(u"구분"_s + QString::number(r % 40)),
-                         QVariant(u"지역"_s + QString::number(r % 17)), QVariant(QString()),
-                         QVariant(names[r % 4]), QVariant(r % 50 == 0 ? u"4"_s : u"1"_s)});
+                         QVariant(u"지역"_s + QString::number(r % 17)), QVariant(QString()), QVariant(names[r % 4]),
+                         QVariant(r % 50 == 0 ? u"4"_s : u"1"_s)});
         }
         db->ExecuteBatch(u"INSERT INTO "_s + kClientDb
                              + u".member_user (member_inx, username, payday, inday, client_info1, client_info2, "

@@ -170,6 +170,19 @@ TEST_F(RegistrationWindowTest, StartUpFillsEveryListFromTheServer)
     EXPECT_EQ(entries(w.virtualBanks()), (QStringList{u"은행선택"_s, u"신한"_s}));
     EXPECT_EQ(w.virtualNote()->text(), u"※ 신규등록시 계좌 자동생성 (사용가능업체)"_s);
 
+    // The passbook texts: the account title alone, then none at all.
+    t.db.ExecuteSql(u"UPDATE dornsystem.admin_company SET cms_print = '', credit_account_title = '벨토카드' "
+                    u"WHERE inx = ?"_s,
+                    {company});
+    w.InitRegistrationScreen();
+    EXPECT_EQ(entries(f->cbo1(9)), QStringList{u"회비"_s});
+    EXPECT_FALSE(f->cbo1(9)->isEnabled());
+    EXPECT_EQ(entries(f->cbo1(17)), QStringList{u"벨토카드"_s});
+    t.db.ExecuteSql(u"UPDATE dornsystem.admin_company SET account_title = '' WHERE inx = ?"_s, {company});
+    w.InitRegistrationScreen();
+    EXPECT_EQ(f->cbo1(9)->count(), 0);
+    EXPECT_EQ(f->cbo1(9)->currentIndex(), -1);
+
     // A branch login: its own branch, locked; the agencies under it.
     t.session.BranchIndex = 2;
     RegistrationWindow branch(t.ctx);
@@ -325,6 +338,13 @@ TEST_F(RegistrationWindowTest, FieldHandlers)
     EXPECT_EQ(f->indata(2)->text(), u"홍길동"_s);
     EXPECT_EQ(f->indata(25)->text(), u" "_s);
 
+    // The help boxes follow the focus and the method.
+    f->indata(24)->setFocus();
+    EXPECT_TRUE(f->helpBox24()->isVisible());
+    EXPECT_EQ(f->helpBox24()->text(), u"개인계좌인 경우 [생년월일] 6자리\n법인 또는 사업용 계좌인 경우 [사업자번호]"_s);
+    f->indata(9)->setFocus();
+    EXPECT_FALSE(f->helpBox24()->isVisible());
+
     // Enter moves on; in 상세주소 it asks to register (No: the focus to 고객명).
     f->indata(9)->setFocus();
     QTest::keyClick(f->indata(9), Qt::Key_Return);
@@ -441,6 +461,26 @@ TEST_F(RegistrationWindowTest, RegisterResetAndPrint)
     find<QPushButton>(w, u"scrBTN_1"_s)->click();
     EXPECT_EQ(t.messages.lastText(), u"고객명은 필수 입력 사항입니다."_s);
     EXPECT_TRUE(f->indata(8)->hasFocus());
+
+    // The evidence the popup handed back goes with the save: a file gone by
+    // then is the pending error, after the member was written.
+    t.session.AgreementFilesEnabled = true;
+    t.session.ProgramOptions[6] = 0;
+    w.InitRegistrationScreen();
+    f->indata(8)->setText(u"이영희"_s);
+    choose(f->cbo1(6), u"국민은행"_s);
+    f->indata(23)->setText(u"444555666"_s);
+    f->indata(24)->setText(u"900102"_s);
+    f->indata(27)->setReadOnly(false);
+    f->indata(27)->setText(u"0"_s);
+    f->cbo1(8)->setEditText(u"5"_s);
+    w.takeEvidence({QDateTime(QDate(2026, 12, 1), QTime(9, 0)), 1, u"jpg"_s,
+                    platform::joinPath(test::tempFolder(), u"gone.jpg"_s)});
+    EXPECT_EQ(f->evidenceStatus()->text(), u"선택함"_s);
+    t.messages.answerYes();
+    find<QPushButton>(w, u"scrBTN_1"_s)->click();
+    EXPECT_TRUE(t.messages.lastText().startsWith(u"아래 오류내용을 시스템관리자에게 문의 바랍니다."_s));
+    EXPECT_EQ(f->indata(8)->text(), u"이영희"_s) << "no reset after a pending error";
 
     // The empty card: four lines, then the print program with "DORNSystem6".
     find<QToolButton>(w, u"imgSubmnu_2"_s)->click();
