@@ -53,7 +53,7 @@ CREATE TABLE IF NOT EXISTS @CLIENT_DB@.member_user (
     total_prosspay BIGINT(20) DEFAULT 0,
     total_payment BIGINT(20) DEFAULT 0,
     userdate VARCHAR(9) DEFAULT '',
-    cms_printkey CHAR(1) NOT NULL DEFAULT '0',
+    cms_printkey VARCHAR(2) NOT NULL DEFAULT '0',
     payday INT(2) DEFAULT 0,
     inday INT(2) DEFAULT 0,
     pay_monthdefault INT(11) DEFAULT 0,
@@ -61,7 +61,7 @@ CREATE TABLE IF NOT EXISTS @CLIENT_DB@.member_user (
     pay_prossagreement INT(11) DEFAULT 0,
     settle_accounts VARCHAR(2) DEFAULT '1',
     account_divide CHAR(1) DEFAULT '1',
-    p_tax CHAR(1) DEFAULT '0',
+    p_tax VARCHAR(3) DEFAULT '0',
     p_seday VARCHAR(6) DEFAULT '',
     month_max INT(3) DEFAULT 0,
     virtual_bank VARCHAR(4) DEFAULT '',
@@ -87,8 +87,27 @@ CREATE TABLE IF NOT EXISTS @CLIENT_DB@.pay_pross (
     input_pay BIGINT NOT NULL DEFAULT 0,
     signdate VARCHAR(8) NOT NULL DEFAULT '',
     item_name VARCHAR(60) NOT NULL DEFAULT '',
+    pros_nonpayment BIGINT NOT NULL DEFAULT 0,
+    settle_title VARCHAR(20) NOT NULL DEFAULT '',
+    settle_code VARCHAR(3) NOT NULL DEFAULT '',
+    regdate INT UNSIGNED NOT NULL DEFAULT 0,
+    memo VARCHAR(100) NOT NULL DEFAULT '',
+    item_cnt INT NOT NULL DEFAULT 0,
     PRIMARY KEY (pay_inx),
     KEY userlink (userlink_inx, paystat, signdate)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb3 COLLATE=utf8mb3_unicode_ci;
+
+-- The billing items of each member (user_item), read back in ui_inx order.
+CREATE TABLE IF NOT EXISTS @CLIENT_DB@.user_item (
+    ui_inx BIGINT NOT NULL AUTO_INCREMENT,
+    ui_perinx BIGINT NOT NULL DEFAULT 0,
+    ui_name VARCHAR(60) NOT NULL DEFAULT '',
+    ui_stan VARCHAR(30) NOT NULL DEFAULT '',
+    ui_pay BIGINT NOT NULL DEFAULT 0,
+    ui_cnt INT NOT NULL DEFAULT 0,
+    ui_payment BIGINT NOT NULL DEFAULT 0,
+    PRIMARY KEY (ui_inx),
+    KEY member (ui_perinx)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb3 COLLATE=utf8mb3_unicode_ci;
 
 -- The client's own code lists (settleacnt, tallysheet ...), same shape as the central one.

@@ -12,7 +12,7 @@ CREATE TABLE IF NOT EXISTS virk.virinfo (
     user_dbname VARCHAR(10) NOT NULL DEFAULT '',
     user_key BIGINT NOT NULL DEFAULT 0,
     user_name VARCHAR(32) NOT NULL DEFAULT '',
-    user_date VARCHAR(10) NOT NULL DEFAULT '',
+    user_date VARCHAR(12) NOT NULL DEFAULT '',
     start_date VARCHAR(10) NOT NULL DEFAULT '',
     end_date VARCHAR(10) NOT NULL DEFAULT '',
     userend_date VARCHAR(10) NOT NULL DEFAULT '',

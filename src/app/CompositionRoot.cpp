@@ -6,6 +6,7 @@
 #include "mainwin/ui/MainwinScreens.h"
 #include "kftcfiles/eb11/ui/KftcfilesScreens.h"
 #include "members/registration/ui/EvidenceScreens.h"
+#include "members/registration/ui/RegistrationScreens.h"
 #include "members/search/ui/MemberSearchScreens.h"
 #include "settings/ui/SettingsScreens.h"
 
@@ -18,6 +19,7 @@ void registerAllScreens(core::ScreenRegistry& screens, sms::SmsModule* sms)
     settings::registerSettingsScreens(screens, sms);
     kftcfiles::registerKftcfilesScreens(screens);
     members::registerEvidenceScreens(screens);
+    members::registerRegistrationScreens(screens);
     mainwin::registerMainwinScreens(screens);
 }
 

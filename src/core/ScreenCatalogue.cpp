@@ -340,7 +340,6 @@ QList<ScreenId> screensNotBuiltYet()
         Items,
         Organisation,
         // 회원관리
-        NewMember,
         CustomerCard,
         BulkSales,
         BulkCollection,

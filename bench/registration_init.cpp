@@ -1,0 +1,235 @@
+// The registration screen's start-up over 50,000 generated members: one run
+// of InitRegistrationScreen (every list read afresh, the fast-selection switch
+// off so that the member lists are read) against the same reading statements
+// through the server's command-line client in batch mode. The counter
+// "statements" shows that a start-up runs a fixed number of statements.
+//
+// The server comes from the installation settings (VELTO_INSTALL_SETTINGS);
+// the client database kelt_990002 is made once and kept for later runs.
+
+#include "platform/FileDialog.h"
+#include "platform/InstallSettings.h"
+#include "platform/MessageBox.h"
+#include "platform/OutsideProgram.h"
+#include "platform/ProgramEnd.h"
+#include "platform/UserSettings.h"
+#include "core/AppContext.h"
+#include "core/Clock.h"
+#include "core/Database.h"
+#include "core/Recordset.h"
+#include "core/SessionState.h"
+#include "core/ui/WheelHook.h"
+#include "members/registration/ui/RegistrationWindow.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+using namespace Qt::StringLiterals;
+using velto::core::Database;
+using velto::core::Recordset;
+using velto::core::SqlValues;
+using velto::platform::InstallSettings;
+namespace members = velto::members;
+
+namespace {
+
+constexpr int kMembers = 50000;
+constexpr int kCompany = 990002;
+const QString kClient = u"990002"_s;
+const QString kClientDb = u"kelt_990002"_s;
+
+struct Fixture
+{
+    QTemporaryDir scratch;
+    velto::platform::ConsoleMessageSink messages;
+    velto::platform::NoFileDialogs fileDialogs;
+    velto::platform::OutsideProgram programs;
+    velto::platform::ProgramEnd programEnd;
+    InstallSettings install = InstallSettings::load();
+    velto::platform::UserSettings userSettings{scratch.filePath(u"user.ini"_s)};
+    velto::core::SystemClock clock;
+    velto::core::WheelHook wheelHook;
+    velto::core::AppContext context{
+        {messages, fileDialogs, programs, programEnd, userSettings, install, clock, &wheelHook}, scratch.path()};
+    Database* db = &context.db();
+    QString optionFile;
+    bool ready = false;
+
+    Fixture()
+    {
+        if (!db->ConnectDatabase())
+            return;
+        velto::core::SessionState& s = context.session();
+        s.ClientNumber = kClient;
+        s.CompanyIndex = kCompany;
+        s.BankCodeKey = u"bank"_s;
+        s.TransferMode = u"1"_s;
+        s.FastSearchUse = u"N"_s;
+        const QVariant tables = db->QueryValue(
+            u"SELECT COUNT(*) FROM information_schema.tables WHERE table_schema = ? AND table_name = 'user_item'"_s,
+            {kClientDb});
+        if (tables.toLongLong() == 0
+            || db->QueryValue(u"SELECT COUNT(*) FROM "_s + kClientDb + u".member_user"_s).toLongLong() != kMembers)
+            fill();
+        writeOptionFile();
+        ready = true;
+    }
+
+    void run(const QString& sqlText)
+    {
+        QString statement;
+        for (const QString& line : sqlText.split(u'\n')) {
+            if (line.trimmed().startsWith(u"--"_s))
+                continue;
+            statement += line + u'\n';
+            if (line.trimmed().endsWith(u';')) {
+                statement = statement.trimmed();
+                statement.chop(1);
+                if (!statement.isEmpty())
+                    db->ExecuteSql(statement);
+                statement.clear();
+            }
+        }
+    }
+
+    void fill()
+    {
+        db->ExecuteSql(u"DROP DATABASE IF EXISTS "_s + kClientDb);
+        db->ExecuteSql(u"CREATE DATABASE "_s + kClientDb + u" CHARACTER SET utf8mb3 COLLATE utf8mb3_unicode_ci"_s);
+        QFile schema(QStringLiteral(VELTO_SOURCE_DIR) + u"/db/schema/kelt.sql"_s);
+        if (!schema.open(QIODevice::ReadOnly))
+            return;
+        run(QString::fromUtf8(schema.readAll()).replace(u"@CLIENT_DB@"_s, kClientDb));
+        db->ExecuteSql(u"INSERT INTO "_s + kClientDb
+                       + u".comboload (combodivide, combotext, combodata) VALUES ('settleacnt', 'CMS출금', '1'), "
+                         u"('settleacnt', '신용카드결제', '5'), ('tallysheet', '미발행', '0')"_s);
+        db->ExecuteSql(u"DELETE FROM dornsystem.admin_company WHERE inx = ?"_s, {kCompany});
+        db->ExecuteSql(u"INSERT INTO dornsystem.admin_company (inx, account_title, cms_print) "
+                       u"VALUES (?, '회비', '후원금,교재비,')"_s,
+                       {kCompany});
+        const QString names[] = {u"김담당"_s, u"이담당"_s, u"박담당"_s, u"최담당"_s};
+        QList<SqlValues> rows;
+        rows.reserve(kMembers);
+        for (int r = 1; r <= kMembers; ++r) {
+            rows.append({QVariant(r), QVariant(u"회원"_s + QString::number(r)), QVariant(1 + r % 28),
+                         QVariant(1 + (r + 5) % 28), QVariant(u"구분"_s + QString::number(r % 40)),
+                         QVariant(u"지역"_s + QString::number(r % 17)), QVariant(QString()), QVariant(names[r % 4]),
+                         QVariant(r % 50 == 0 ? u"4"_s : u"1"_s)});
+        }
+        db->ExecuteBatch(u"INSERT INTO "_s + kClientDb
+                             + u".member_user (member_inx, username, payday, inday, client_info1, client_info2, "
+                               u"client_info3, client_manager, `remove`) VALUES "_s,
+                         u"(?,?,?,?,?,?,?,?,?)"_s, rows);
+    }
+
+    void writeOptionFile()
+    {
+        optionFile = scratch.filePath(u"client.cnf"_s);
+        QFile f(optionFile);
+        if (f.open(QIODevice::WriteOnly)) {
+            f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+            f.write("[client]\npassword=\"" + install.dbPassword.toUtf8() + "\"\n");
+        }
+    }
+
+    // The start-up's reading statements, the values written in.
+    QStringList clientArguments() const
+    {
+        const QString members = u" FROM "_s + kClientDb + u".member_user WHERE `remove` <> '4' ORDER BY v;"_s;
+        QString script;
+        script += u"SELECT combotext, combodata FROM "_s + kClientDb
+                  + u".comboload WHERE combodivide = 'settleacnt' ORDER BY combodata+0;"_s;
+        script += u"SELECT combotext, combodata FROM "_s + kClientDb
+                  + u".comboload WHERE combodivide = 'tallysheet' ORDER BY combodata+0;"_s;
+        script += u"SELECT combotext, combodata FROM dornsystem.comboload WHERE combodivide = 'bank';"_s;
+        script += u"SELECT company, brinx FROM dornsystem.company_branch WHERE perinx = 990002 ORDER BY brinx;"_s;
+        script += u"SELECT company, aginx FROM dornsystem.company_agency WHERE rootinx = 990002 ORDER BY aginx;"_s;
+        script += u"SELECT DISTINCT IFNULL(client_manager, '') AS v"_s + members;
+        script += u"SELECT DISTINCT payday AS v"_s + members;
+        script += u"SELECT DISTINCT inday AS v"_s + members;
+        for (int n = 1; n <= 3; ++n)
+            script += u"SELECT DISTINCT IFNULL(client_info"_s + QString::number(n) + u", '') AS v"_s + members;
+        script += u"SELECT account_title, cms_print, credit_account_title FROM dornsystem.admin_company "
+                  u"WHERE inx = 990002;"_s;
+        script += u"SELECT DATE_FORMAT(NOW(), '%Y-%m-%d %H:%i:%s');"_s;
+        script += u"SELECT COUNT(*) FROM virk.virinfo WHERE user_dbname = '990002';"_s;
+        QStringList args{u"--defaults-extra-file="_s + optionFile, u"--batch"_s, u"--host="_s + install.dbServer,
+                         u"--user="_s + install.dbUser};
+        if (install.dbPort != 0)
+            args.append(u"--port="_s + QString::number(install.dbPort));
+        args.append({u"-e"_s, script});
+        return args;
+    }
+
+    qlonglong questions()
+    {
+        Recordset rs;
+        db->OpenRecordset(u"SHOW SESSION STATUS LIKE 'Questions'"_s, {}, rs);
+        return rs.number(1);
+    }
+};
+
+Fixture& fixture()
+{
+    static int argc = 1;
+    static char name[] = "registration_init";
+    static char* argv[] = {name, nullptr};
+    static const bool offscreen = qputenv("QT_QPA_PLATFORM", "offscreen");
+    static QApplication app(argc, argv);
+    static Fixture f;
+    (void)offscreen;
+    return f;
+}
+
+void BM_InitRegistrationScreen(benchmark::State& state)
+{
+    Fixture& f = fixture();
+    if (!f.ready) {
+        state.SkipWithError("the database server is not reachable");
+        return;
+    }
+    members::RegistrationWindow window(f.context);
+    qlonglong statements = 0;
+    qlonglong previous = -1;
+    for (auto _ : state) {
+        const qlonglong before = f.questions();
+        window.InitRegistrationScreen();
+        statements = f.questions() - before - 1;
+        if (previous >= 0 && statements != previous)
+            state.SkipWithError("the statement count changed between runs");
+        previous = statements;
+    }
+    state.counters["statements"] = static_cast<double>(statements);
+    state.SetItemsProcessed(state.iterations() * kMembers);
+}
+
+void BM_ClientSameStatements(benchmark::State& state)
+{
+    Fixture& f = fixture();
+    if (!f.ready) {
+        state.SkipWithError("the database server is not reachable");
+        return;
+    }
+    const QStringList args = f.clientArguments();
+    for (auto _ : state) {
+        QProcess run;
+        run.setStandardOutputFile(QProcess::nullDevice());
+        run.start(u"mariadb"_s, args);
+        if (!run.waitForFinished(-1) || run.exitStatus() != QProcess::NormalExit || run.exitCode() != 0) {
+            state.SkipWithError("the mariadb client failed");
+            break;
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * kMembers);
+}
+
+} // namespace
+
+BENCHMARK(BM_InitRegistrationScreen)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
+BENCHMARK(BM_ClientSameStatements)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);

@@ -1,0 +1,93 @@
+#pragma once
+
+#include "members/search/ItemRows.h"
+
+#include <QDate>
+#include <QList>
+#include <QMap>
+#include <QString>
+
+#include <array>
+
+namespace velto::members {
+
+// Field numbers name a control of the member field set: 0 to 100 the text box
+// indata(n), above 100 the list cbo1(n - 100).
+inline constexpr int kNoField = -1;
+inline constexpr int kComboField = 100;
+// The giro panel's lookup-number box (Giro_No), which has no index of its own.
+inline constexpr int kGiroNoField = 200;
+inline constexpr int kTextBoxes = 33; // indata(0) .. indata(32)
+inline constexpr int kCombos = 18;    // cbo1(0) .. cbo1(17)
+
+// Collection methods (settle_accounts) with fields of their own.
+inline constexpr int kMethodCms = 1;
+inline constexpr int kMethodGiro = 3;
+inline constexpr int kMethodPhone = 4;
+inline constexpr int kMethodCard = 5;
+
+// Positions of the sales-kind list (account_divide minus 1).
+enum SalesKind : int { SalesMonthly = 0, SalesOccasional = 1, SalesInstalment = 2, SalesPeriod = 3 };
+
+// What one list of the field set shows: its text, the code kept with the
+// chosen entry and the chosen position (-1 when none).
+struct ComboValue
+{
+    QString text;
+    QString code;
+    int position = -1;
+};
+
+// The questions of the registration checks, in the order they come.
+enum class MemberQuestion {
+    EmailSpecialCharacters,
+    ExpiredCardValidity,
+    DuplicateCardNumber,
+    DuplicateCardPhone,
+    DuplicateAccount,
+    DuplicateHolderNumber,
+    CashReceiptFromMobile,
+    NoEvidence,
+};
+
+// The registration screen's field set copied into plain values. The checks
+// clean some of them in place; the screen writes the cleaned texts back.
+struct MemberForm
+{
+    std::array<QString, kTextBoxes> indata;
+    std::array<ComboValue, kCombos> cbo1;
+    QString giroNo;     // Giro_No
+    QString monthLimit; // mppMax
+
+    // The item grid's rows below the header (an empty grid has one empty row).
+    QList<ItemRow> items;
+
+    // The virtual-account choice: vir_cbo and Vir_Account.
+    bool virtualListEnabled = false;
+    int virtualBankPosition = 0;
+    QString virtualBank;
+    QString virtualAccount;       // as the picker showed it
+    qint64 virtualAccountTag = 0; // r_inx of the picked account
+
+    // The evidence handed back by the evidence popup (Lbl_EIstatus and
+    // Lbl_EIFileKind); complete when chosen and every part is there.
+    bool evidenceChosen = false;
+    QDate evidenceDate;
+    QString evidencePath;
+    int evidenceKind = 0;
+    QString evidenceExt;
+    bool evidenceComplete() const;
+
+    // The user's answers so far, so that a check run again goes past them.
+    QMap<MemberQuestion, bool> answers;
+
+    QString& box(int n) { return indata[static_cast<size_t>(n)]; }
+    const QString& box(int n) const { return indata[static_cast<size_t>(n)]; }
+    const ComboValue& combo(int n) const { return cbo1[static_cast<size_t>(n)]; }
+    ComboValue& combo(int n) { return cbo1[static_cast<size_t>(n)]; }
+    // The code of the chosen collection method, receipt kind, bank: 0 when none.
+    int method() const;
+    int bankCode() const;
+};
+
+} // namespace velto::members

@@ -1,0 +1,62 @@
+#pragma once
+
+#include "members/registration/MemberForm.h"
+
+#include <QString>
+
+#include <optional>
+
+namespace velto::core {
+class AppContext;
+class Clock;
+class Database;
+} // namespace velto::core
+
+namespace velto::members {
+
+// What the registration checks answer, one step at a time: a refusal, a box
+// that ends the save, the next question, or that every check has passed.
+struct MemberVerdict
+{
+    enum class Kind {
+        Passed,  // write the member; a notice may come first
+        Refused, // msgFocus(text, field)
+        Box,     // a box titled "확인", the focus to field when there is one, and the save ends
+        Asked,   // ask text (Yes/No); record the answer in form.answers and check again
+    };
+    Kind kind = Kind::Passed;
+    QString text;
+    int field = kNoField;
+    std::optional<MemberQuestion> question;
+    // A question whose No ends the save; the focus then goes to field (when there is one).
+    bool endsOnNo = true;
+    // Passed with a notice: a box, then the focus to noticeField, and the save goes on.
+    QString notice;
+    int noticeField = kNoField;
+};
+
+// The registration's checks in their fixed order, up to the first refusal or
+// unanswered question. The boxes it reads are cleaned in place. Reads the
+// duplicate counts from the signed-in client's members; writes nothing.
+MemberVerdict validate(core::Database& db, const core::Clock& pcClock, MemberForm& form);
+
+// The checks with their questions asked through the context's boxes (titled
+// "확인"), each answer recorded and the checks run again. Ends on Passed, on
+// a refusal or box (not shown: the caller shows it with its focus), or on a
+// question whose No ends the save (kind Asked; the focus goes to field).
+MemberVerdict checkMember(core::AppContext& context, MemberForm& form);
+
+// The last month of a period sale: the start month moved on
+// by count - 1, or nothing when the start is not a year and month.
+std::optional<QDate> periodLastMonth(const QString& startYear, const QString& startMonth, qint64 count);
+// The start month as stored: "YYYY-MM".
+QString startMonthText(const MemberForm& form);
+
+// The text cleaning of the number boxes: ".", ",", "-", "/", TAB, CR and LF
+// removed, then trimmed.
+QString cleanNumberText(const QString& text);
+// TAB, CR and LF removed.
+QString withoutBreaks(const QString& text);
+bool isDigits(const QString& text);
+
+} // namespace velto::members

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "members/registration/MemberForm.h"
+
+#include <QString>
+
+namespace velto::core {
+class AppContext;
+class Database;
+} // namespace velto::core
+
+namespace velto::shared {
+class EvidenceStore;
+} // namespace velto::shared
+
+namespace velto::members {
+
+// What the save did, for the screen: whether it counts as saved (the screen
+// then resets when "등록후 초기화" is ticked) and the evidence caption to show.
+struct MemberSaveResult
+{
+    bool saved = false;
+    qint64 memberInx = 0;
+    QString evidenceCaption; // "설정함", "미설정", or empty: unchanged
+};
+
+// Writes a checked form (validate() passed): the member, its items, the
+// opening posting and the log lines in one transaction, the virtual-account
+// claim inside it, then the evidence. Shows its own boxes, the closing
+// "정상 저장하였습니다. " included. A failing statement ends the program after
+// rolling everything back.
+MemberSaveResult saveMember(core::AppContext& context, shared::EvidenceStore& store, const MemberForm& form);
+
+// The claim of one free stock row for a member: a guarded update that goes on
+// only when exactly this row was still free. Answers whether it was taken.
+bool claimVirtualAccount(core::Database& db, qint64 rInx, qint64 memberInx, const QString& userName);
+
+} // namespace velto::members

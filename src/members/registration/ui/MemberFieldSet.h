@@ -1,0 +1,130 @@
+#pragma once
+
+#include "members/registration/MemberForm.h"
+
+#include <QList>
+#include <QWidget>
+
+#include <array>
+
+class QComboBox;
+class QGridLayout;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace velto::core {
+class AppContext;
+} // namespace velto::core
+
+namespace velto::members {
+
+// The member field set that the registration screen and the customer card
+// share: the boxes indata(n), the lists cbo1(n) and their captions, laid out in
+// rows of three label-and-box pairs, with the handlers both screens bind to
+// them (Enter, cleaning and name copy, help boxes, the sale-day coupling, the
+// branch-agency-manager cascade, the collection-method, sales-kind and
+// receipt-kind switches, the period end month and the limit display).
+class MemberFieldSet final : public QWidget
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(MemberFieldSet)
+
+public:
+    explicit MemberFieldSet(core::AppContext& context, QWidget* parent = nullptr);
+
+    QLineEdit* indata(int n) const { return m_indata[static_cast<size_t>(n)]; }
+    QComboBox* cbo1(int n) const { return m_cbo1[static_cast<size_t>(n)]; }
+    QLabel* label4(int n) const;
+    QLineEdit* giroNo() const { return m_giroNo; }
+    QLineEdit* mppMax() const { return m_mppMax; }
+    QLineEdit* mppMaxExt() const { return m_mppMaxExt; }
+    QLineEdit* txtSeday() const { return m_txtSeday; }
+    QWidget* accountPanel() const { return m_accountPanel; }
+    QWidget* giroPanel() const { return m_giroPanel; }
+    QLabel* helpBox24() const { return m_help24; }
+    QLabel* helpBox31() const { return m_help31; }
+    QPushButton* evidenceButton() const { return m_evidenceButton; }
+    QLabel* evidenceStatus() const { return m_evidenceStatus; }
+    QLabel* evidenceKind() const { return m_evidenceKind; }
+    QLabel* chgLBL(int n) const { return m_chgLbl[static_cast<size_t>(n)]; }
+    // The required look of a label cell (#FFFFC0 behind #C00000).
+    static bool hasRequiredLook(const QLabel* label);
+    // Where indata(31) stands: in its own row, or in the bank list's place.
+    bool phoneBoxInAccountPanel() const;
+
+    // The screen's own parts in the rows the field set keeps for them.
+    void setItemsArea(QWidget* area);
+    void setVirtualArea(QWidget* area);
+    void setAddressButtons(QWidget* buttons);
+    // The manager list is read from the members at each agency choice only
+    // while this is on (registration: FastSearchUse "N").
+    void setManagerScan(bool on) { m_managerScan = on; }
+
+    // Field numbers: 0 to 100 indata(n), above 100 cbo1(n - 100), 200 Giro_No.
+    QWidget* field(int number) const;
+    // The box titled "확인", then the focus to the field when it can take it.
+    void msgFocus(const QString& text, int number);
+    void focusField(int number);
+
+    // The handlers, run by the controls' events and callable from code.
+    void cbo1_Click(int index);
+    void branchStep();
+    void agencyStep();
+    void collectionMethodSwitch();
+    void salesKindSwitch();
+    void receiptKindSwitch();
+    void withdrawalDayChosen();
+    void Txt_seday_Change();
+    void mppMax_Change();
+
+    // The controls copied into a form (items, virtual account and evidence
+    // are the screen's), and the cleaned texts written back.
+    void readInto(MemberForm& form) const;
+    void writeBack(const MemberForm& form);
+
+Q_SIGNALS:
+    // Enter in 상세주소: the screen's button 1.
+    void button1Requested();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void build();
+    QLabel* makeLabel(const QString& caption, const QString& name = {});
+    QLineEdit* makeBox(int n, int length);
+    QComboBox* makeCombo(int n, bool editable);
+    void moveToNext(QWidget* from);
+    void boxLeft(int n);
+    void showHelp(QLabel* help, QWidget* under);
+    void placePhoneBox(bool inAccountPanel);
+    void setRequiredLook(QLabel* label, bool required);
+    int chosenMethod() const;
+    QString chosenReceipt() const;
+
+    core::AppContext& m_context;
+    std::array<QLineEdit*, kTextBoxes> m_indata{};
+    std::array<QComboBox*, kCombos> m_cbo1{};
+    QList<QLabel*> m_label4;
+    std::array<QLabel*, 6> m_chgLbl{};
+    QLineEdit* m_giroNo = nullptr;
+    QLineEdit* m_mppMax = nullptr;
+    QLineEdit* m_mppMaxExt = nullptr;
+    QLineEdit* m_txtSeday = nullptr;
+    QLabel* m_monthsLabel = nullptr;
+    QWidget* m_accountPanel = nullptr;
+    QWidget* m_giroPanel = nullptr;
+    QGridLayout* m_grid = nullptr;
+    QGridLayout* m_accountGrid = nullptr;
+    QLabel* m_help24 = nullptr;
+    QLabel* m_help31 = nullptr;
+    QPushButton* m_evidenceButton = nullptr;
+    QLabel* m_evidenceStatus = nullptr;
+    QLabel* m_evidenceKind = nullptr;
+    QList<QWidget*> m_tabOrder;
+    bool m_managerScan = true;
+    bool m_sedayRunning = false;
+};
+
+} // namespace velto::members

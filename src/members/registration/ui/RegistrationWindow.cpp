@@ -1,0 +1,608 @@
+#include "members/registration/ui/RegistrationWindow.h"
+
+#include "platform/MessageBox.h"
+#include "platform/ui/FlexGrid.h"
+#include "core/AppContext.h"
+#include "core/SessionState.h"
+#include "core/ui/WheelHook.h"
+#include "shared/ByteString.h"
+#include "shared/EvidenceStore.h"
+#include "shared/FormHelpers.h"
+#include "shared/ServerClock.h"
+#include "shared/ui/CodeCombo.h"
+#include "shared/ui/WebPostWindow.h"
+#include "shared/ui/WebProssWindow.h"
+#include "members/registration/CardPrint.h"
+#include "members/registration/RegistrationCheck.h"
+#include "members/registration/RegistrationLists.h"
+#include "members/registration/RegistrationSave.h"
+#include "members/registration/ui/MemberFieldSet.h"
+#include "members/search/MemberValueLists.h"
+#include "members/search/ui/BoldOnHover.h"
+#include "members/search/ui/ItemPickerWindow.h"
+#include "members/search/ui/ItemRowEditor.h"
+#include "members/search/ui/PostcodePicker.h"
+#include "members/search/ui/VirtualAccountPicker.h"
+#include "print/PrintCommand.h"
+
+#include <QAbstractItemView>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QItemSelectionModel>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStackedLayout>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+using namespace Qt::StringLiterals;
+
+namespace velto::members {
+
+namespace {
+
+constexpr int kDropDownLimit = 300;
+// The card statement text of a company without one of its own.
+const QString kCardStatementDefault = u"카드결제"_s;
+
+QPushButton* makeButton(QWidget* parent, const QString& name, const QString& caption)
+{
+    auto* button = new QPushButton(caption, parent);
+    button->setObjectName(name);
+    BoldOnHover::install(button);
+    return button;
+}
+
+// Chooses the first entry; when it is chosen already its handler still runs,
+// as choosing it does.
+void chooseFirst(MemberFieldSet* fields, int n)
+{
+    QComboBox* combo = fields->cbo1(n);
+    if (combo->count() == 0)
+        return;
+    if (combo->currentIndex() == 0)
+        fields->cbo1_Click(n);
+    else
+        combo->setCurrentIndex(0);
+}
+
+} // namespace
+
+RegistrationWindow::RegistrationWindow(core::AppContext& context, QWidget* parent) : QWidget(parent), m_context(context)
+{
+    setObjectName(u"frmDoc21"_s);
+    setWindowTitle(u"▶ 회원관리 > 신규등록"_s);
+    build();
+    m_context.wheelHook().followActivation(this);
+    m_context.wheelHook().follow(m_items);
+
+    InitRegistrationScreen();
+    const core::SessionState& s = m_context.session();
+    // Form_Load: the items switch and the account holder's mobile.
+    const bool withoutItems = s.ProgramOptions[6] == 1;
+    m_itemStack->setCurrentIndex(withoutItems ? 1 : 0);
+    m_fields->indata(27)->setReadOnly(!withoutItems);
+    const bool relay = s.TransferMode == u"2"_s;
+    m_fields->label4(18)->setVisible(relay);
+    if (relay)
+        m_fields->indata(31)->show();
+    else if (m_fields->cbo1(4)->currentData().toInt() != kMethodCard)
+        m_fields->indata(31)->hide();
+}
+
+RegistrationWindow::~RegistrationWindow() = default;
+
+void RegistrationWindow::build()
+{
+    // The panel stays centred: stretches on both sides.
+    auto* outer = new QHBoxLayout(this);
+    outer->addStretch(1);
+    m_panel = new QWidget(this);
+    m_panel->setObjectName(u"rePan"_s);
+    outer->addWidget(m_panel);
+    outer->addStretch(1);
+    auto* column = new QVBoxLayout(m_panel);
+    auto* title = new QLabel(u"▶ 회원관리 > 신규등록"_s, m_panel);
+    title->setStyleSheet(u"font-weight: bold;"_s);
+    column->addWidget(title);
+
+    auto* buttons = new QHBoxLayout;
+    auto* save = makeButton(m_panel, u"scrBTN_1"_s, u"등록"_s);
+    auto* reset = makeButton(m_panel, u"scrBTN_2"_s, u"초기화"_s);
+    auto* status = makeButton(m_panel, u"scrBTN_7"_s, u"상태조회"_s);
+    m_check1 = new QCheckBox(u"등록후 초기화"_s, m_panel);
+    m_check1->setObjectName(u"Check1_0"_s);
+    auto* print = new QToolButton(m_panel);
+    print->setObjectName(u"imgSubmnu_2"_s);
+    print->setText(u"인쇄"_s);
+    print->setToolTip(u"고객카드출력(빈내용)"_s);
+    buttons->addWidget(save);
+    buttons->addWidget(reset);
+    buttons->addWidget(status);
+    buttons->addWidget(m_check1);
+    buttons->addStretch(1);
+    buttons->addWidget(print);
+    column->addLayout(buttons);
+
+    m_fields = new MemberFieldSet(m_context, m_panel);
+    m_fields->setManagerScan(m_context.session().FastSearchUse == u"N"_s);
+    m_fields->setItemsArea(buildItemsArea());
+    m_fields->setVirtualArea(buildVirtualArea());
+    auto* address = new QWidget;
+    auto* addressRow = new QHBoxLayout(address);
+    addressRow->setContentsMargins(0, 0, 0, 0);
+    auto* lookup = makeButton(address, u"scrBTN_4"_s, u"조회"_s);
+    auto* web = makeButton(address, u"scrBTN_6"_s, u"웹조회"_s);
+    addressRow->addWidget(lookup);
+    addressRow->addWidget(web);
+    m_fields->setAddressButtons(address);
+    column->addWidget(m_fields);
+    column->addStretch(1);
+
+    connect(save, &QPushButton::clicked, this, [this] { scrBTN_Click(1); });
+    connect(reset, &QPushButton::clicked, this, [this] { scrBTN_Click(2); });
+    connect(lookup, &QPushButton::clicked, this, [this] { scrBTN_Click(4); });
+    connect(m_fields->evidenceButton(), &QPushButton::clicked, this, [this] { scrBTN_Click(5); });
+    connect(web, &QPushButton::clicked, this, [this] { scrBTN_Click(6); });
+    connect(status, &QPushButton::clicked, this, [this] { scrBTN_Click(7); });
+    connect(print, &QToolButton::clicked, this, &RegistrationWindow::printEmptyCard);
+    connect(m_fields, &MemberFieldSet::button1Requested, this, [this] { scrBTN_Click(1); });
+}
+
+QWidget* RegistrationWindow::buildItemsArea()
+{
+    auto* area = new QWidget;
+    auto* stack = new QStackedLayout(area);
+    m_itemStack = stack;
+    auto* page = new QWidget(area);
+    auto* row = new QHBoxLayout(page);
+    row->setContentsMargins(0, 0, 0, 0);
+    m_items = new platform::FlexGrid(page);
+    m_items->setObjectName(u"MSH1"_s);
+    m_items->setMinimumHeight(90);
+    row->addWidget(m_items, 1);
+    auto* side = new QVBoxLayout;
+    const QString captions[] = {u"품목등록"_s, u"품목삭제"_s, u"품목수정"_s};
+    for (int k = 0; k < 3; ++k) {
+        auto* button = makeButton(page, u"itemBTN_"_s + QString::number(k), captions[k]);
+        side->addWidget(button);
+        connect(button, &QPushButton::clicked, this, [this, k] { itemBTN_Click(k); });
+    }
+    side->addStretch(1);
+    row->addLayout(side);
+    stack->addWidget(page);
+    m_notPhm = new QLabel(u"※ 품목명 사용 안함."_s, area);
+    m_notPhm->setObjectName(u"NotPHM"_s);
+    m_notPhm->setAlignment(Qt::AlignCenter);
+    stack->addWidget(m_notPhm);
+    connect(m_items, &platform::FlexGrid::rowDoubleClicked, this, [this](int r) {
+        if (r >= 1)
+            itemBTN_Click(2);
+    });
+    connect(m_items->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            &RegistrationWindow::recomputeScheduledAmount);
+    m_saleDefaults = std::make_unique<ComboSaleDefaults>(m_fields->cbo1(7), m_fields->cbo1(8), m_fields->cbo1(5),
+                                                         m_fields->cbo1(4), m_fields->cbo1(10), m_fields->indata(28));
+    return area;
+}
+
+QWidget* RegistrationWindow::buildVirtualArea()
+{
+    auto* area = new QWidget;
+    auto* row = new QHBoxLayout(area);
+    row->setContentsMargins(0, 0, 0, 0);
+    auto* caption = new QLabel(u"가 상 계 좌"_s, area);
+    row->addWidget(caption);
+    m_virCbo = new QComboBox(area);
+    m_virCbo->setObjectName(u"vir_cbo"_s);
+    row->addWidget(m_virCbo);
+    row->addWidget(new QLabel(u"은행"_s, area));
+    m_label11 = new QLabel(area);
+    m_label11->setObjectName(u"Label11"_s);
+    row->addWidget(m_label11, 1);
+    m_virCreate = new QWidget(area);
+    m_virCreate->setObjectName(u"Vir_Create"_s);
+    auto* lookup = new QHBoxLayout(m_virCreate);
+    lookup->setContentsMargins(0, 0, 0, 0);
+    m_virAccount = new QLineEdit(m_virCreate);
+    m_virAccount->setObjectName(u"Vir_Account"_s);
+    m_virAccount->setReadOnly(true);
+    lookup->addWidget(m_virAccount, 1);
+    auto* scrVir = makeButton(m_virCreate, u"scrVIR"_s, u"조회"_s);
+    lookup->addWidget(scrVir);
+    row->addWidget(m_virCreate, 1);
+    m_virCreate->hide();
+    connect(m_virCbo, &QComboBox::currentIndexChanged, this, &RegistrationWindow::vir_cbo_Click);
+    connect(scrVir, &QPushButton::clicked, this, &RegistrationWindow::scrVIR_Click);
+    return area;
+}
+
+void RegistrationWindow::InitRegistrationScreen()
+{
+    core::Database& db = m_context.db();
+    const core::SessionState& s = m_context.session();
+    MemberFieldSet* f = m_fields;
+
+    // 1. Code lists.
+    (void)shared::FillClientCodeCombo(db, f->cbo1(4), u"settleacnt"_s, false);
+    (void)shared::FillClientCodeCombo(db, f->cbo1(10), u"tallysheet"_s, false);
+    shared::FillCentralCodeCombo(db, f->cbo1(6), s.BankCodeKey, u"선택"_s);
+    // 2. Monthly limit.
+    f->mppMax()->setText(QString::number(s.MonthMax));
+    f->mppMaxExt()->clear();
+    // 3. Member state.
+    if (f->cbo1(0)->count() == 0) {
+        f->cbo1(0)->addItem(u"정상"_s, u"1"_s);
+        f->cbo1(0)->addItem(u"보류"_s, u"3"_s);
+    }
+    f->cbo1(0)->setCurrentIndex(0);
+    // 4. The virtual-account note.
+    m_label11->show();
+    m_virCreate->hide();
+    // 5. Branches.
+    {
+        QComboBox* branch = f->cbo1(1);
+        const QSignalBlocker quiet(branch);
+        branch->clear();
+        branch->addItem(u"본사"_s, 0);
+        branch->setCurrentIndex(0);
+        const QList<OrgUnit> branches = readBranches(db);
+        branch->setEnabled(!branches.isEmpty());
+        for (const OrgUnit& unit : branches) {
+            branch->addItem(unit.name, unit.index);
+            if (s.BranchIndex != 0 && unit.index == s.BranchIndex) {
+                branch->setCurrentIndex(branch->count() - 1);
+                branch->setEnabled(false);
+            }
+        }
+    }
+    f->branchStep();
+    // 6, 7. The day lists.
+    const bool fast = s.FastSearchUse == u"Y"_s;
+    for (const auto& [n, column] : {std::pair{7, u"payday"_s}, std::pair{8, u"inday"_s}}) {
+        QComboBox* days = f->cbo1(n);
+        const QSignalBlocker quiet(days);
+        days->clear();
+        days->addItem(QString());
+        days->addItems(fast ? QStringList{u"5"_s} : knownDays(db, column));
+    }
+    // 8. The free-field lists.
+    fillFreeFieldLists();
+    // 9. Passbook texts.
+    {
+        const PassbookTexts texts = readPassbookTexts(db);
+        QComboBox* passbook = f->cbo1(9);
+        const QSignalBlocker quiet(passbook);
+        passbook->clear();
+        passbook->addItems(texts.passbook);
+        passbook->setEnabled(passbook->count() > 1);
+        passbook->setCurrentIndex(passbook->count() > 0 ? 0 : -1);
+        QComboBox* card = f->cbo1(17);
+        const QSignalBlocker quietCard(card);
+        card->clear();
+        card->addItem(texts.cardStatement.isEmpty() ? kCardStatementDefault : texts.cardStatement);
+    }
+    // 10, 11. The start month, from the server's date.
+    fillStartMonth(shared::ServerNow(db));
+    // 12. First entries, each running its handler.
+    for (int n : {3, 4, 5, 7, 8, 10, 11, 12, 13, 17})
+        chooseFirst(f, n);
+    // 13. The items grid.
+    resetItemGrid();
+    // 14. Every box empty.
+    for (int n = 0; n < kTextBoxes; ++n)
+        f->indata(n)->clear();
+    // 15. The client's names of the free fields.
+    for (int k = 0; k < 6; ++k) {
+        const QString& title = s.MemberColumnTitles[static_cast<size_t>(5 + k)];
+        if (!title.isEmpty())
+            f->chgLBL(k)->setText(title);
+    }
+    // 16. The virtual-account banks.
+    buildVirtualList();
+    // 17. The evidence state.
+    resetEvidence();
+}
+
+void RegistrationWindow::fillFreeFieldLists()
+{
+    core::Database& db = m_context.db();
+    const bool scan = m_context.session().FastSearchUse == u"N"_s;
+    for (int k = 0; k < 3; ++k) {
+        QComboBox* list = m_fields->cbo1(11 + k);
+        int width = list->minimumWidth() - 1;
+        const QSignalBlocker quiet(list);
+        list->clear();
+        list->addItem(QString());
+        if (scan) {
+            for (const QString& value : knownInfoValues(db, k + 1)) {
+                list->addItem(value);
+                width = std::max(width, static_cast<int>(shared::ByteLength(value)) * 8 - 10);
+            }
+        }
+        list->view()->setMinimumWidth(std::min(width, kDropDownLimit));
+    }
+}
+
+void RegistrationWindow::fillStartMonth(const QString& serverToday)
+{
+    // The years start at the server's year, so the server's year is always chosen.
+    const int year = 2000 + serverToday.left(2).toInt();
+    const int month = serverToday.mid(3, 2).toInt();
+    QComboBox* years = m_fields->cbo1(14);
+    QComboBox* months = m_fields->cbo1(15);
+    {
+        const QSignalBlocker quietYears(years);
+        const QSignalBlocker quietMonths(months);
+        years->clear();
+        for (int k = 0; k <= 5; ++k)
+            years->addItem(QString::number(year + k) + u" 년"_s, QString::number(year + k));
+        months->clear();
+        for (int m = 1; m <= 12; ++m)
+            months->addItem(QString::number(m).rightJustified(2, u' ') + u" 월"_s, QString::number(m));
+        years->setCurrentIndex(0);
+        months->setCurrentIndex(month >= 1 && month <= 12 ? month - 1 : -1);
+    }
+}
+
+void RegistrationWindow::resetItemGrid()
+{
+    m_items->Clear();
+    m_items->setRows(2);
+    m_items->setCols(5);
+    m_items->setFixedRows(1);
+    m_items->setFixedCols(0);
+    const QString titles[] = {u"품목명"_s, u"규격"_s, u"공급가액"_s, u"수량"_s, u"합계금액"_s};
+    const int widths[] = {3700, 1500, 1800, 1200, 1900};
+    const int alignments[] = {1, 1, 7, 7, 7};
+    for (int c = 0; c < 5; ++c) {
+        m_items->setTextMatrix(0, c, titles[c]);
+        m_items->setColWidth(c, widths[c]);
+        m_items->setColAlignment(c, alignments[c]);
+    }
+}
+
+void RegistrationWindow::resetEvidence()
+{
+    QLabel* status = m_fields->evidenceStatus();
+    status->setText(u"미설정"_s);
+    status->setStyleSheet(u"color: rgb(255, 0, 0);"_s);
+    status->setProperty("Tag", QString());
+    status->setToolTip(QString());
+    m_fields->evidenceKind()->clear();
+    m_fields->evidenceKind()->setProperty("Tag", QString());
+}
+
+void RegistrationWindow::buildVirtualList()
+{
+    const VirtualStock stock = readVirtualStock(m_context.db());
+    const bool lookupMode = m_context.session().VirtualAccountUse;
+    {
+        const QSignalBlocker quiet(m_virCbo);
+        m_virCbo->clear();
+        if (stock.free <= 0) {
+            m_virCbo->addItem(u"선택불가"_s);
+            m_virCbo->setEnabled(false);
+            m_label11->setText(stock.free < 0 ? u"※ 가상계좌 사용불가"_s
+                                              : u"※ 사용가능한 가상계좌가 없습니다. (사용가능업체)"_s);
+        } else {
+            m_virCbo->setEnabled(true);
+            m_label11->setText(lookupMode ? u"※ 은행지정후 계좌 조회 (사용가능업체)"_s
+                                          : u"※ 신규등록시 계좌 자동생성 (사용가능업체)"_s);
+            m_virCbo->addItem(u"은행선택"_s);
+            m_virCbo->addItems(stock.banksWithFree);
+        }
+        m_virCbo->setCurrentIndex(0);
+    }
+    vir_cbo_Click();
+}
+
+void RegistrationWindow::vir_cbo_Click()
+{
+    if (!m_context.session().VirtualAccountUse)
+        return;
+    if (m_virCbo->currentIndex() <= 0) {
+        m_label11->show();
+        m_virCreate->hide();
+        m_virAccount->clear();
+        VirtualAccountTarget::setTag(m_virAccount, 0);
+        return;
+    }
+    m_label11->hide();
+    m_virCreate->show();
+}
+
+void RegistrationWindow::scrVIR_Click()
+{
+    VirtualAccountPicker picker(m_context, this);
+    picker.readCbo(m_virCbo->currentText(), VirtualAccountTarget{m_virAccount});
+    picker.exec();
+}
+
+void RegistrationWindow::itemBTN_Click(int index)
+{
+    if (index == 0) {
+        const bool hasItems = m_items->Rows() > 1 && !m_items->TextMatrix(1, 0).isEmpty();
+        ItemPickerWindow picker(m_context, hasItems ? ItemPickerKind::Plain : ItemPickerKind::WithSaleDefaults,
+                                ItemGridTarget{m_items, hasItems ? nullptr : m_saleDefaults.get()}, this);
+        picker.exec();
+    } else if (index == 1) {
+        const int row = m_items->Row();
+        if (row < 1 || m_items->TextMatrix(row, 0).isEmpty())
+            return;
+        if (!m_context.messages().ask(m_items->TextMatrix(row, 0) + u"을 삭제 하시겠습니까? "_s))
+            return;
+        const int last = m_items->Rows() - 1;
+        if (row == last) {
+            for (int c = 0; c < 5; ++c)
+                m_items->setTextMatrix(row, c, QString());
+        } else {
+            for (int r = row; r < last; ++r) {
+                for (int c = 0; c < 5; ++c)
+                    m_items->setTextMatrix(r, c, m_items->TextMatrix(r + 1, c));
+            }
+        }
+        if (m_items->Rows() > 2)
+            m_items->setRows(m_items->Rows() - 1);
+    } else if (index == 2) {
+        ItemRowEditor::editItemRows(m_context, *m_items, this);
+    }
+    recomputeScheduledAmount();
+}
+
+void RegistrationWindow::recomputeScheduledAmount()
+{
+    if (m_items->Rows() < 2)
+        return;
+    int64_t sum = 0;
+    for (int r = 1; r < m_items->Rows(); ++r)
+        sum += wholePart(m_items->TextMatrix(r, 4)).value_or(0);
+    const int current = m_items->Row();
+    if (current < 1 || current >= m_items->Rows() || m_items->TextMatrix(current, 0).isEmpty())
+        return;
+    m_fields->indata(27)->setText(sum > 0 ? shared::formatThousands(sum) : u"0"_s);
+}
+
+QString RegistrationWindow::customerName() const
+{
+    return m_fields->indata(8)->text();
+}
+
+void RegistrationWindow::takeEvidence(const EvidenceChoice& choice)
+{
+    QLabel* status = m_fields->evidenceStatus();
+    status->setText(u"선택함"_s);
+    status->setProperty("Tag", choice.date.date().toString(u"yyyy-MM-dd"_s));
+    status->setToolTip(choice.path);
+    m_fields->evidenceKind()->setText(QString::number(choice.kind));
+    m_fields->evidenceKind()->setProperty("Tag", choice.ext);
+}
+
+void RegistrationWindow::collectForm(MemberForm& form) const
+{
+    m_fields->readInto(form);
+    for (int r = 1; r < m_items->Rows(); ++r) {
+        form.items.append(ItemRow{m_items->TextMatrix(r, 0), m_items->TextMatrix(r, 1), m_items->TextMatrix(r, 2),
+                                  m_items->TextMatrix(r, 3), m_items->TextMatrix(r, 4)});
+    }
+    form.virtualListEnabled = m_virCbo->isEnabled();
+    form.virtualBankPosition = m_virCbo->currentIndex();
+    form.virtualBank = m_virCbo->currentText();
+    form.virtualAccount = m_virAccount->text();
+    form.virtualAccountTag = VirtualAccountTarget::tag(m_virAccount);
+    const QLabel* status = m_fields->evidenceStatus();
+    form.evidenceChosen = status->text() == u"선택함"_s;
+    form.evidenceDate = QDate::fromString(status->property("Tag").toString(), u"yyyy-MM-dd"_s);
+    form.evidencePath = status->toolTip();
+    form.evidenceKind = m_fields->evidenceKind()->text().toInt();
+    form.evidenceExt = m_fields->evidenceKind()->property("Tag").toString();
+}
+
+bool RegistrationWindow::SaveNewMember()
+{
+    MemberForm form;
+    collectForm(form);
+    const MemberVerdict verdict = checkMember(m_context, form);
+    m_fields->writeBack(form);
+    switch (verdict.kind) {
+    case MemberVerdict::Kind::Refused:
+        m_fields->msgFocus(verdict.text, verdict.field);
+        return false;
+    case MemberVerdict::Kind::Box:
+        m_context.messages().show(verdict.text);
+        m_fields->focusField(verdict.field);
+        return false;
+    case MemberVerdict::Kind::Asked:
+        m_fields->focusField(verdict.field);
+        return false;
+    case MemberVerdict::Kind::Passed:
+        break;
+    }
+    if (m_context.session().ProgramOptions[6] == 1 && !form.items.isEmpty()) {
+        const QStringList cells = form.items.first().cells();
+        m_items->setRows(2);
+        for (int c = 0; c < 5; ++c)
+            m_items->setTextMatrix(1, c, cells[c]);
+    }
+    if (!verdict.notice.isEmpty())
+        m_fields->msgFocus(verdict.notice, verdict.noticeField);
+
+    shared::EvidenceStore store(m_context);
+    const MemberSaveResult result = saveMember(m_context, store, form);
+    if (!result.evidenceCaption.isEmpty())
+        m_fields->evidenceStatus()->setText(result.evidenceCaption);
+    return result.saved;
+}
+
+void RegistrationWindow::scrBTN_Click(int index)
+{
+    switch (index) {
+    case 1:
+        if (!m_context.messages().ask(u"신규회원을 등록 하시겠습니까?"_s)) {
+            m_fields->focusField(8);
+            return;
+        }
+        if (SaveNewMember() && m_check1->isChecked())
+            InitRegistrationScreen();
+        break;
+    case 2:
+        InitRegistrationScreen();
+        break;
+    case 4:
+        pickAddress(false);
+        break;
+    case 5:
+        openEvidencePopup();
+        break;
+    case 6:
+        pickAddress(true);
+        break;
+    case 7:
+        openStatusPage();
+        break;
+    default:
+        break;
+    }
+}
+
+void RegistrationWindow::pickAddress(bool web)
+{
+    QLineEdit* postcode = m_fields->indata(13);
+    QLineEdit* address = m_fields->indata(14);
+    QLineEdit* detail = m_fields->indata(15);
+    if (web) {
+        shared::WebPostWindow window(m_context, this);
+        window.setPost(postcode, address, detail);
+    } else {
+        PostcodePicker picker(m_context, this);
+        picker.setPost(AddressTarget{postcode, address, detail});
+    }
+    m_fields->focusField(15);
+}
+
+void RegistrationWindow::openEvidencePopup()
+{
+    AgreementEvidencePopup::open(m_context, *this);
+}
+
+void RegistrationWindow::openStatusPage()
+{
+    shared::WebProssWindow* page = shared::WebProssWindow::openIn(
+        m_statusPage, m_context, shared::businessNumberDigits(m_fields->indata(4)->text()), this);
+    page->showWindow();
+}
+
+void RegistrationWindow::printEmptyCard()
+{
+    const core::SessionState& s = m_context.session();
+    const core::Result<void> printed = print::handOffToPrint(m_context.programs(), m_context.install(), s.AppFolder,
+                                                             kCardTemplate, emptyCardHandOff(s.CompanyName));
+    if (!printed)
+        m_context.messages().show(printed.error());
+}
+
+} // namespace velto::members

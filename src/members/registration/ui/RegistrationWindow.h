@@ -1,0 +1,105 @@
+#pragma once
+
+#include "members/registration/ui/AgreementEvidencePopup.h"
+#include "members/search/ui/PickerTargets.h"
+
+#include <QPointer>
+#include <QWidget>
+
+#include <memory>
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QStackedLayout;
+class QToolButton;
+
+namespace velto::core {
+class AppContext;
+} // namespace velto::core
+
+namespace velto::platform {
+class FlexGrid;
+} // namespace velto::platform
+
+namespace velto::shared {
+class WebProssWindow;
+} // namespace velto::shared
+
+namespace velto::members {
+
+class MemberFieldSet;
+struct MemberForm;
+
+// frmDoc21, "▶ 회원관리 > 신규등록": one new member with every field of the
+// member record, its items, a virtual account and its agreement evidence.
+class RegistrationWindow final : public QWidget, public AgreementEvidenceCaller
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(RegistrationWindow)
+
+public:
+    explicit RegistrationWindow(core::AppContext& context, QWidget* parent = nullptr);
+    ~RegistrationWindow() override;
+
+    MemberFieldSet* fields() const { return m_fields; }
+    platform::FlexGrid* items() const { return m_items; }
+    QComboBox* virtualBanks() const { return m_virCbo; }
+    QLineEdit* virtualAccount() const { return m_virAccount; }
+    QLabel* virtualNote() const { return m_label11; }
+    QWidget* virtualLookup() const { return m_virCreate; }
+    QCheckBox* resetAfterSave() const { return m_check1; }
+    QLabel* itemsNotice() const { return m_notPhm; }
+
+    // Every list and default built afresh.
+    void InitRegistrationScreen();
+    // scrBTN(n) and the print icon.
+    void scrBTN_Click(int index);
+    void printEmptyCard();
+    // The checks, their questions, the save and its messages; true when saved.
+    bool SaveNewMember();
+    // itemBTN(n): add, delete, change; and the scheduled amount.
+    void itemBTN_Click(int index);
+    void recomputeScheduledAmount();
+    void vir_cbo_Click();
+    void scrVIR_Click();
+
+    // AgreementEvidenceCaller
+    QWidget* callerWindow() override { return this; }
+    int popupCaller() const override { return 21; }
+    QString customerName() const override;
+    QString shownMemberKey() const override { return {}; }
+    void takeEvidence(const EvidenceChoice& choice) override;
+
+private:
+    void build();
+    QWidget* buildItemsArea();
+    QWidget* buildVirtualArea();
+    void buildVirtualList();
+    void fillFreeFieldLists();
+    void fillStartMonth(const QString& serverToday);
+    void resetItemGrid();
+    void resetEvidence();
+    void openEvidencePopup();
+    void openStatusPage();
+    void pickAddress(bool web);
+    void collectForm(MemberForm& form) const;
+
+    core::AppContext& m_context;
+    QWidget* m_panel = nullptr;
+    MemberFieldSet* m_fields = nullptr;
+    platform::FlexGrid* m_items = nullptr;
+    QLabel* m_notPhm = nullptr;
+    QStackedLayout* m_itemStack = nullptr;
+    std::unique_ptr<ComboSaleDefaults> m_saleDefaults;
+    QComboBox* m_virCbo = nullptr;
+    QLabel* m_label11 = nullptr;
+    QWidget* m_virCreate = nullptr;
+    QLineEdit* m_virAccount = nullptr;
+    QCheckBox* m_check1 = nullptr;
+    QPointer<shared::WebProssWindow> m_statusPage;
+};
+
+} // namespace velto::members

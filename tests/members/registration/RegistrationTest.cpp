@@ -1,0 +1,589 @@
+#include "platform/Paths.h"
+#include "core/Database.h"
+#include "shared/EvidenceStore.h"
+#include "support/Files.h"
+#include "support/Peers.h"
+#include "support/TestDatabase.h"
+#include "support/TestEnvironment.h"
+#include "members/registration/RegistrationCheck.h"
+#include "members/registration/RegistrationSave.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+using namespace Qt::StringLiterals;
+using namespace velto;
+using namespace velto::members;
+using Kind = MemberVerdict::Kind;
+
+namespace {
+
+// A CMS member of a KFTC client with one item, every check passing.
+MemberForm cmsForm()
+{
+    MemberForm f;
+    f.box(8) = u"홍길동"_s;
+    f.box(27) = u"30,000"_s;
+    f.combo(0) = {u"정상"_s, u"1"_s, 0};
+    f.combo(4) = {u"CMS출금"_s, u"1"_s, 0};
+    f.combo(5) = {u"월매출"_s, u"1"_s, 0};
+    f.combo(6) = {u"국민은행"_s, u"4"_s, 1};
+    f.box(23) = u"123-456-789012"_s;
+    f.box(25) = u"홍길동"_s;
+    f.box(24) = u"800101"_s;
+    f.combo(7) = {u"25"_s, {}, 1};
+    f.combo(8) = {u"25"_s, {}, 1};
+    f.combo(9) = {u"회비"_s, {}, 0};
+    f.combo(10) = {u"미발행"_s, u"0"_s, 0};
+    f.combo(14) = {u"2026 년"_s, u"2026"_s, 0};
+    f.combo(15) = {u"12 월"_s, u"12"_s, 11};
+    f.combo(1) = {u"본사"_s, u"0"_s, 0};
+    f.combo(2) = {u"없음"_s, u"0"_s, 0};
+    f.items = {ItemRow{u"정회원 월회비"_s, u"월"_s, u"30,000"_s, u"1"_s, u"30,000"_s}};
+    f.monthLimit = u"0"_s;
+    return f;
+}
+
+MemberForm cardForm()
+{
+    MemberForm f = cmsForm();
+    f.combo(4) = {u"신용카드결제"_s, u"5"_s, 4};
+    f.box(23) = u"9410123412341234"_s;
+    f.box(24) = u"2907"_s;
+    f.box(31) = u"010-1234-5678"_s;
+    f.combo(17) = {u"카드결제"_s, {}, 0};
+    return f;
+}
+
+class RegistrationTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(t.connected());
+        t.createClientDatabase();
+        t.loadSchemaFile(u"virk.sql"_s);
+        t.session.TransferMode = u"1"_s;
+        t.session.CashReceiptCode = u"999"_s;
+        t.session.ReceiptCode = u"998"_s;
+        t.session.HeadOfficeId = u"dorn01"_s;
+        t.clock.set(QDateTime(QDate(2026, 12, 17), QTime(10, 0)));
+    }
+    void TearDown() override
+    {
+        if (t.connected())
+            t.db.ExecuteSql(u"DELETE FROM virk.virinfo WHERE user_dbname = ?"_s, {t.session.ClientNumber});
+    }
+    QString table(const QString& name) const { return t.session.clientDatabase() + u'.' + name; }
+    qlonglong count(const QString& name, const QString& where = u"1"_s)
+    {
+        return t.db.QueryValue(u"SELECT COUNT(*) FROM "_s + table(name) + u" WHERE "_s + where).toLongLong();
+    }
+    QString member(const QString& column, qint64 inx)
+    {
+        return t.db
+            .QueryValue(u"SELECT "_s + column + u" FROM "_s + table(u"member_user"_s) + u" WHERE member_inx = ?"_s,
+                        {inx})
+            .toString();
+    }
+    // Checks (every question answered Yes) and saves.
+    MemberSaveResult save(MemberForm form)
+    {
+        for (;;) {
+            const MemberVerdict v = validate(t.db, t.clock, form);
+            if (v.kind == Kind::Asked) {
+                form.answers.insert(*v.question, true);
+                continue;
+            }
+            EXPECT_EQ(v.kind, Kind::Passed) << v.text.toStdString();
+            break;
+        }
+        shared::EvidenceStore store(t.ctx);
+        return saveMember(t.ctx, store, form);
+    }
+    qlonglong addAccount(const QString& bank, const QString& account, qlonglong key = 0)
+    {
+        t.db.ExecuteSql(u"INSERT INTO virk.virinfo (vir_bank, vir_account, user_dbname, user_key, start_date) "
+                        u"VALUES (?, ?, ?, ?, '2401')"_s,
+                        {bank, account, t.session.ClientNumber, key});
+        return t.db.QueryValue(u"SELECT LAST_INSERT_ID()"_s).toLongLong();
+    }
+
+    test::TestDatabase t;
+};
+
+TEST_F(RegistrationTest, RefusalsComeInOrderWithTheirFieldAndWriteNothing)
+{
+    struct Case
+    {
+        const char* what;
+        std::function<MemberForm()> form;
+        Kind kind;
+        QString text;
+        int field;
+    };
+    const auto with = [](MemberForm f, const std::function<void(MemberForm&)>& change) {
+        change(f);
+        return f;
+    };
+    const QList<Case> cases = {
+        {"blank name",
+         [&] {
+             return with(cmsForm(), [](MemberForm& f) {
+                 f.box(8) = u"  "_s;
+                 f.box(26) = u"x"_s;
+             });
+         },
+         Kind::Refused, u"고객명은 필수 입력 사항입니다."_s, 8},
+        {"negative receivable", [&] { return with(cmsForm(), [](MemberForm& f) { f.box(26) = u"-100"_s; }); },
+         Kind::Refused, u"초기미수금이 잘못 되었습니다."_s, 26},
+        {"receivable text", [&] { return with(cmsForm(), [](MemberForm& f) { f.box(26) = u"일만"_s; }); },
+         Kind::Refused, u"초기미수금이 잘못 되었습니다."_s, 26},
+        {"instalment text", [&] { return with(cmsForm(), [](MemberForm& f) { f.box(28) = u"x"_s; }); }, Kind::Refused,
+         u"할부매출액/기간이 잘못 되었습니다."_s, 28},
+        {"no scheduled amount", [&] { return with(cmsForm(), [](MemberForm& f) { f.box(27) = u" - "_s; }); },
+         Kind::Refused, u"품목을 추가하시고 매출예정액을 0원으로 변경 하십시오."_s, 27},
+        {"no withdrawal day", [&] { return with(cmsForm(), [](MemberForm& f) { f.combo(8).text.clear(); }); },
+         Kind::Refused, u"이체예정일을 입력 하십시오."_s, 108},
+        {"no sale day", [&] { return with(cmsForm(), [](MemberForm& f) { f.combo(7).text = u"x"_s; }); }, Kind::Refused,
+         u"매출예정일을 입력 하십시오."_s, 107},
+        {"bad e-mail", [&] { return with(cmsForm(), [](MemberForm& f) { f.box(12) = u"abc.kr"_s; }); }, Kind::Refused,
+         u"잘못된 이메일 형식 입니다."_s, 12},
+        {"account +1234", [&] { return with(cmsForm(), [](MemberForm& f) { f.box(23) = u"+1234"_s; }); }, Kind::Refused,
+         u"계좌번호는 숫자만 사용가능합니다."_s, 23},
+        {"account 1e5", [&] { return with(cmsForm(), [](MemberForm& f) { f.box(23) = u"1e5"_s; }); }, Kind::Refused,
+         u"계좌번호는 숫자만 사용가능합니다."_s, 23},
+        {"card number", [&] { return with(cardForm(), [](MemberForm& f) { f.box(23) = u"9410 12x"_s; }); },
+         Kind::Refused, u"카드번호는 숫자만 사용가능합니다."_s, 23},
+        {"jumin", [&] { return with(cmsForm(), [](MemberForm& f) { f.box(7) = u"800101-1a"_s; }); }, Kind::Refused,
+         u"주민/법인번호는 숫자와 '-' 만 사용가능합니다."_s, 7},
+        {"holder +1", [&] { return with(cmsForm(), [](MemberForm& f) { f.box(24) = u"+80101"_s; }); }, Kind::Refused,
+         u"예금주번호는 숫자만 사용가능합니다."_s, 24},
+        {"holder 11 digits", [&] { return with(cmsForm(), [](MemberForm& f) { f.box(24) = u"12345678901"_s; }); },
+         Kind::Refused, u"예금주번호는 [생년월일] 또는 [사업자번호] 만 사용가능합니다."_s, 24},
+        {"validity 2513", [&] { return with(cardForm(), [](MemberForm& f) { f.box(24) = u"2513"_s; }); }, Kind::Refused,
+         u"유효년월은 년월(YYMM) 순서로 입력해야 합니다."_s, 24},
+        {"validity 2500", [&] { return with(cardForm(), [](MemberForm& f) { f.box(24) = u"2500"_s; }); }, Kind::Refused,
+         u"유효년월은 년월(YYMM) 순서로 입력해야 합니다."_s, 24},
+        {"validity 123", [&] { return with(cardForm(), [](MemberForm& f) { f.box(24) = u"123"_s; }); }, Kind::Refused,
+         u"유효년월은 년월(YYMM) 순서로 입력해야 합니다."_s, 24},
+        {"business number", [&] { return with(cmsForm(), [](MemberForm& f) { f.box(4) = u"123-45+6"_s; }); },
+         Kind::Refused, u"사업자번호는 숫자와 '-' 만 사용가능합니다."_s, 4},
+        {"instalment with receivable",
+         [&] {
+             return with(cmsForm(), [](MemberForm& f) {
+                 f.combo(5) = {u"할부매출"_s, u"3"_s, 2};
+                 f.box(28) = u"360000"_s;
+                 f.box(26) = u"1000"_s;
+             });
+         },
+         Kind::Refused, u"할부매출인 경우 초기미수금을 등록 하실수 없습니다."_s, 26},
+        {"instalment of two items",
+         [&] {
+             return with(cmsForm(), [](MemberForm& f) {
+                 f.combo(5) = {u"할부매출"_s, u"3"_s, 2};
+                 f.box(28) = u"360000"_s;
+                 f.box(27) = u"40,000"_s;
+                 f.items.append(ItemRow{u"후원금"_s, {}, u"10,000"_s, u"1"_s, u"10,000"_s});
+             });
+         },
+         Kind::Refused, u"매출구분이 할부매출인경우 품목은 하나만 선택가능합니다."_s, 8},
+        {"period of 0 months",
+         [&] { return with(cmsForm(), [](MemberForm& f) {
+                   f.combo(5) = {u"기간매출"_s, u"4"_s, 3};
+               }); }, Kind::Refused,
+         u"할부매출 기간(개월수)을 입력 하십시요."_s, 28},
+        {"card without mobile", [&] { return with(cardForm(), [](MemberForm& f) { f.box(31) = u" "_s; }); },
+         Kind::Refused, u"신용카드결제인경우 카드주휴대폰은 필수 입력 사항입니다."_s, 31},
+        {"card receipt goods name",
+         [&] {
+             return with(cardForm(), [](MemberForm& f) {
+                 f.combo(10) = {u"영수증"_s, u"998"_s, 1};
+                 f.box(12) = u"a@b.kr"_s;
+                 f.box(32) = u"가나다라마바사아자차카타파하가나"_s;
+             });
+         },
+         Kind::Refused,
+         u"영수증상품명 자릿수 오류입니다.\r\n\r\n영수증상품명은 최대 30Byte(영문 30자리, 한글 15자리) 까지\r\n"
+         u"입력할 수 있습니다."_s,
+         32},
+        {"phone bill without carrier",
+         [&] {
+             return with(cmsForm(), [](MemberForm& f) {
+                 f.combo(4) = {u"전화결제"_s, u"4"_s, 3};
+                 f.combo(6) = {u"선택"_s, {}, 0};
+             });
+         },
+         Kind::Refused, u"전화결제인경우 결제통신사는 반드시 선택해야 합니다."_s, 106},
+        {"CMS without bank",
+         [&] { return with(cmsForm(), [](MemberForm& f) {
+                   f.combo(6) = {u"선택"_s, u"0"_s, 0};
+               }); }, Kind::Refused,
+         u"CMS출금인경우 거래은행은 반드시 선택해야 합니다."_s, 106},
+        {"KFTC merged bank",
+         [&] { return with(cmsForm(), [](MemberForm& f) {
+                   f.combo(6) = {u"신한"_s, u"26"_s, 3};
+               }); }, Kind::Box,
+         u"은행대표코드로 등록해주시기 바랍니다.\r\n\r\n이용가능 은행(은행대표코드) : 통합신한(088)"_s, -1},
+        {"CMS without holder number", [&] { return with(cmsForm(), [](MemberForm& f) { f.box(24).clear(); }); },
+         Kind::Refused, u"CMS출금인경우 예금주번호는 필수 입력 사항입니다."_s, 24},
+        {"address too long", [&] { return with(cmsForm(), [](MemberForm& f) { f.box(14) = QString(61, u'가'); }); },
+         Kind::Refused, u"주소은(는) 60자까지 입력할 수 있습니다."_s, 14},
+        {"giro number",
+         [&] {
+             return with(cmsForm(), [](MemberForm& f) {
+                 f.combo(4) = {u"OCR지로"_s, u"3"_s, 2};
+                 f.giroNo = u"12a"_s;
+             });
+         },
+         Kind::Box, u"잘못된 OCR지로 고객조회번호 입니다."_s, kGiroNoField},
+    };
+    for (const Case& c : cases) {
+        MemberForm form = c.form();
+        const MemberVerdict v = validate(t.db, t.clock, form);
+        EXPECT_EQ(v.kind, c.kind) << c.what;
+        EXPECT_EQ(v.text, c.text) << c.what;
+        EXPECT_EQ(v.field, c.field) << c.what;
+    }
+    EXPECT_EQ(count(u"member_user"_s), 0);
+
+    // A relay client: bank 21 is named by its representative code.
+    t.session.TransferMode = u"2"_s;
+    MemberForm relay = with(cmsForm(), [](MemberForm& f) { f.combo(6) = {u"신한"_s, u"21"_s, 3}; });
+    const MemberVerdict v = validate(t.db, t.clock, relay);
+    EXPECT_EQ(v.kind, Kind::Box);
+    EXPECT_EQ(v.text, u"은행대표코드로 등록해주시기 바랍니다.\r\n\r\n이용가능 은행(은행대표코드) : 신한(026)"_s);
+}
+
+TEST_F(RegistrationTest, CleaningAndQuestions)
+{
+    MemberForm form = cmsForm();
+    form.box(26) = u"12.7"_s;
+    form.box(27) = u"1.000"_s;
+    form.box(25) = u" 홍\t길동 "_s;
+    MemberVerdict v = validate(t.db, t.clock, form);
+    ASSERT_EQ(v.kind, Kind::Passed) << v.text.toStdString();
+    EXPECT_EQ(form.box(26), u"12"_s);
+    EXPECT_EQ(form.box(27), u"1000"_s);
+    EXPECT_EQ(form.box(23), u"123456789012"_s);
+    EXPECT_EQ(form.box(25), u"홍길동"_s);
+
+    // A duplicate account is a question; No puts the focus on the account.
+    t.runScript(u"INSERT INTO "_s + table(u"member_user"_s)
+                + u" (account_no, account_jumin, `remove`) VALUES ('123456789012', '1', '1'), "
+                  u"('123456789012', '2', '4')"_s);
+    form = cmsForm();
+    t.messages.answerNo();
+    v = checkMember(t.ctx, form);
+    EXPECT_EQ(v.kind, Kind::Asked);
+    EXPECT_EQ(v.field, 23);
+    EXPECT_EQ(t.messages.lastText(), u"동일한 계좌번호가 1건 등록 되어 있습니다. 무시하고 등록하시겠습니까?"_s);
+
+    // An expired validity only asks; the e-mail's special characters ask with no focus.
+    form = cardForm();
+    form.box(24) = u"2611"_s;
+    form.box(12) = u"홍@b.kr"_s;
+    t.messages.clear();
+    t.messages.answerYes();
+    t.messages.answerNo();
+    v = checkMember(t.ctx, form);
+    EXPECT_EQ(v.kind, Kind::Asked);
+    EXPECT_EQ(v.field, 24);
+    EXPECT_EQ(t.messages.lastText(), u"만료된 유효년월입니다.\r\n\r\n입력하신 정보가 맞습니까?"_s);
+
+    // A cash receipt takes the mobile number on Yes (after the duplicate account's question).
+    form = cmsForm();
+    form.combo(10) = {u"현금영수증"_s, u"999"_s, 2};
+    form.box(11) = u"(010)1234-5678"_s;
+    t.messages.clear();
+    t.messages.answerYes();
+    t.messages.answerYes();
+    v = checkMember(t.ctx, form);
+    EXPECT_EQ(v.kind, Kind::Passed) << v.text.toStdString();
+    EXPECT_EQ(form.box(32), u"01012345678"_s);
+}
+
+TEST_F(RegistrationTest, MemberRowItemsPostingAndLog)
+{
+    MemberForm form = cmsForm();
+    form.combo(5) = {u"기간매출"_s, u"4"_s, 3};
+    form.box(28) = u"12"_s;
+    form.combo(14) = {u"2024 년"_s, u"2024"_s, 0};
+    form.combo(15) = {u"11 월"_s, u"11"_s, 10};
+    form.box(26) = u"5,000"_s;
+    form.items.append(ItemRow{u"교재비"_s, u"권"_s, u"22,000"_s, u"2"_s, u"44,000"_s});
+    form.items.append(ItemRow{});
+    t.runScript(u"SET timestamp = UNIX_TIMESTAMP('2026-12-17 10:00:00')"_s);
+    const MemberSaveResult r = save(form);
+    ASSERT_TRUE(r.saved);
+    EXPECT_EQ(member(u"p_seday"_s, r.memberInx), u"25-10"_s);
+    EXPECT_EQ(member(u"start_date"_s, r.memberInx), u"2024-11"_s);
+    EXPECT_EQ(member(u"pay_agreement"_s, r.memberInx), u"12"_s);
+    EXPECT_EQ(member(u"bank_code"_s, r.memberInx), u"0040000"_s);
+    EXPECT_EQ(member(u"pay_nonpayment"_s, r.memberInx), u"5000"_s);
+    EXPECT_EQ(member(u"total_prosspay"_s, r.memberInx), u"5000"_s);
+    EXPECT_EQ(member(u"cms_status"_s, r.memberInx), u"0"_s);
+    EXPECT_EQ(member(u"certificate_kind"_s, r.memberInx), QString());
+    EXPECT_EQ(count(u"user_item"_s, u"ui_perinx = "_s + QString::number(r.memberInx)), 2) << "no empty row";
+    EXPECT_EQ(t.db.QueryValue(u"SELECT GROUP_CONCAT(ui_name, ui_pay, '/', ui_cnt ORDER BY ui_inx) FROM "_s
+                              + table(u"user_item"_s))
+                  .toString(),
+              u"정회원 월회비30000/1,교재비22000/2"_s);
+    EXPECT_EQ(t.db.QueryValue(u"SELECT CONCAT(input_pay, '|', pros_nonpayment, '|', memo, '|', settle_code) FROM "_s
+                              + table(u"pay_pross"_s))
+                  .toString(),
+              u"5000|5000|회원신규등록 초기미수금|1"_s);
+    EXPECT_EQ(t.db.QueryValue(u"SELECT prostxt FROM "_s + table(u"pross_log"_s)).toString(),
+              u"홍길동 / ("_s + QString::number(r.memberInx).rightJustified(10, u'0')
+                  + u") 신규등록 초기미수금 5000원 "_s);
+    EXPECT_EQ(t.messages.lastText(), u"정상 저장하였습니다. "_s);
+}
+
+TEST_F(RegistrationTest, ASaveRunsTheSameStatementsWhateverTheItems)
+{
+    const auto statementsFor = [this](int items) {
+        MemberForm form = cmsForm();
+        form.items.clear();
+        for (int k = 0; k < items; ++k)
+            form.items.append(ItemRow{u"품목"_s + QString::number(k), {}, u"1,000"_s, u"1"_s, u"1,000"_s});
+        form.box(24) = QString::number(800100 + items); // no duplicate question
+        form.box(23) = QString::number(1000000 + items);
+        EXPECT_EQ(validate(t.db, t.clock, form).kind, Kind::Passed);
+        shared::EvidenceStore store(t.ctx);
+        const qlonglong before = t.statementsSent();
+        saveMember(t.ctx, store, form);
+        return t.statementsSent() - before;
+    };
+    EXPECT_EQ(statementsFor(1), statementsFor(12));
+    EXPECT_EQ(count(u"user_item"_s), 13);
+}
+
+TEST_F(RegistrationTest, MethodColumns)
+{
+    // A phone-bill member: the carrier, the memo of the posting.
+    MemberForm phone = cmsForm();
+    phone.combo(4) = {u"전화결제"_s, u"4"_s, 3};
+    phone.combo(6) = {u"SKT : 11"_s, {}, 2};
+    phone.box(26) = u"1000"_s;
+    MemberSaveResult r = save(phone);
+    EXPECT_EQ(member(u"bank_code"_s, r.memberInx), u"11"_s);
+    EXPECT_EQ(
+        t.db.QueryValue(u"SELECT memo FROM "_s + table(u"pay_pross"_s) + u" WHERE userlink_inx = ?"_s, {r.memberInx})
+            .toString(),
+        u"회원신규등록 초기미수금 [승인전]"_s);
+
+    // The authentication pair: KFTC empty, relay per AccountPhoneUse and the mobile.
+    struct Auth
+    {
+        QString mode;
+        bool phoneUse;
+        QString mobile;
+        QString kind;
+        QString status;
+    };
+    const QList<Auth> auths = {
+        {u"1"_s, true, u"01012345678"_s, {}, {}},
+        {u"2"_s, true, {}, u"1"_s, u"0"_s},
+        {u"2"_s, false, u"01012345678"_s, u"1"_s, u"0"_s},
+        {u"2"_s, false, {}, {}, u"0"_s},
+    };
+    for (const Auth& a : auths) {
+        t.session.TransferMode = a.mode;
+        t.session.AccountPhoneUse = a.phoneUse;
+        MemberForm form = cardForm();
+        form.box(31) = a.mobile.isEmpty() ? u"010"_s : a.mobile;
+        if (a.mode == u"2"_s && a.mobile.isEmpty()) {
+            form = phone;
+            form.box(26).clear();
+        }
+        r = save(form);
+        EXPECT_EQ(member(u"certificate_kind"_s, r.memberInx), a.kind) << a.mode.toStdString() << a.phoneUse;
+        EXPECT_EQ(member(u"certificate_status"_s, r.memberInx), a.status) << a.mode.toStdString() << a.phoneUse;
+    }
+
+    // A client without items: one item named after the card statement text.
+    t.session.ProgramOptions[6] = 1;
+    MemberForm noItems = cardForm();
+    noItems.items = {ItemRow{}};
+    noItems.box(27) = u"15,000"_s;
+    r = save(noItems);
+    EXPECT_EQ(t.db.QueryValue(u"SELECT GROUP_CONCAT(ui_name, '/', ui_pay, '/', ui_payment) FROM "_s
+                                  + table(u"user_item"_s) + u" WHERE ui_perinx = ?"_s,
+                              {r.memberInx})
+                  .toString(),
+              u"카드결제/15000/15000"_s);
+
+    // A giro lookup number keeps its numeric value only; the same value is a duplicate.
+    t.session.ProgramOptions[6] = 0;
+    MemberForm giro = cmsForm();
+    giro.combo(4) = {u"OCR지로"_s, u"3"_s, 2};
+    giro.giroNo = u"0012345"_s;
+    r = save(giro);
+    EXPECT_EQ(member(u"account_name"_s, r.memberInx), u"12345"_s);
+    EXPECT_EQ(member(u"account_no"_s, r.memberInx), QString());
+    giro.giroNo = u"12345"_s;
+    const MemberVerdict v = validate(t.db, t.clock, giro);
+    EXPECT_EQ(v.text, u"이미 사용중인 고객조회번호 입니다. "_s);
+}
+
+TEST_F(RegistrationTest, VirtualAccountClaims)
+{
+    const qlonglong low = addAccount(u"농협"_s, u"79010000000001"_s);
+    const qlonglong high = addAccount(u"농협"_s, u"79010000000009"_s);
+    const qlonglong held = addAccount(u"신한"_s, u"56200000000001"_s, 77);
+
+    // Automatic mode: the lowest free account of the bank.
+    MemberForm form = cmsForm();
+    form.virtualListEnabled = true;
+    form.virtualBankPosition = 1;
+    form.virtualBank = u"농협 "_s;
+    MemberSaveResult r = save(form);
+    EXPECT_EQ(member(u"virtual_no"_s, r.memberInx), u"79010000000001"_s);
+    EXPECT_EQ(member(u"virtual_bank"_s, r.memberInx), u"농협"_s);
+    EXPECT_EQ(member(u"virtual_code"_s, r.memberInx), u"2401"_s);
+    EXPECT_EQ(t.db.QueryValue(u"SELECT user_key FROM virk.virinfo WHERE r_inx = ?"_s, {low}).toLongLong(), r.memberInx);
+
+    // Lookup mode: gone, taken, then the picked one.
+    t.session.VirtualAccountUse = true;
+    struct Pick
+    {
+        qlonglong tag;
+        QString bank;
+        QString message;
+        bool claimed;
+    };
+    const QList<Pick> picks = {
+        {high, u"신한"_s, u"잘못된 가상계좌 번호 입니다. (회원정보 변경에서 재 등록 하십시오)"_s, false},
+        {held, u"신한"_s, u"가상계좌 번호가 이미 사용 중입니다. (회원정보 변경에서 재 등록 하십시오)"_s, false},
+        {high, u"농협"_s, u"정상 저장하였습니다. "_s, true},
+    };
+    for (const Pick& p : picks) {
+        form.virtualBank = p.bank;
+        form.virtualAccount = u"x"_s;
+        form.virtualAccountTag = p.tag;
+        t.messages.clear();
+        r = save(form);
+        EXPECT_TRUE(r.saved);
+        EXPECT_EQ(t.messages.lastText(), p.message);
+        EXPECT_EQ(member(u"virtual_no"_s, r.memberInx).isEmpty(), !p.claimed);
+    }
+
+    // Two PCs picked the same account: the second claim finds it taken.
+    EXPECT_FALSE(claimVirtualAccount(t.db, high, 999, u"다른PC"_s));
+
+    // Automatic mode with nothing left: saved, then told.
+    t.session.VirtualAccountUse = false;
+    form.virtualBank = u"농협"_s;
+    t.messages.clear();
+    r = save(form);
+    EXPECT_EQ(t.messages.texts(), (QStringList{u"정상 저장하였습니다. "_s, u"사용가능한 [농협] 계좌가 없습니다."_s}));
+    EXPECT_TRUE(member(u"virtual_no"_s, r.memberInx).isEmpty());
+}
+
+TEST_F(RegistrationTest, TwoConnectionsClaimOneAccountOnce)
+{
+    const qlonglong only = addAccount(u"우리"_s, u"10000000000001"_s);
+    test::TestDatabase other;
+    ASSERT_TRUE(other.connected());
+    other.session.ClientNumber = t.session.ClientNumber;
+    EXPECT_TRUE(claimVirtualAccount(other.db, only, 1, u"가"_s));
+    EXPECT_FALSE(claimVirtualAccount(t.db, only, 2, u"나"_s));
+    EXPECT_EQ(t.db.QueryValue(u"SELECT user_key FROM virk.virinfo WHERE r_inx = ?"_s, {only}).toLongLong(), 1);
+}
+
+TEST_F(RegistrationTest, AFailureAfterTheMemberInsertLeavesNoRow)
+{
+    t.runScript(u"DROP TABLE "_s + table(u"user_item"_s));
+    MemberForm form = cmsForm();
+    ASSERT_EQ(validate(t.db, t.clock, form).kind, Kind::Passed);
+    shared::EvidenceStore store(t.ctx);
+    EXPECT_PROGRAM_ENDS(saveMember(t.ctx, store, form));
+    EXPECT_EQ(count(u"member_user"_s), 0);
+    EXPECT_EQ(count(u"pross_log"_s, u"prosnum = 3"_s), 0);
+}
+
+// The evidence against the FTP peer.
+class RegistrationEvidenceTest : public RegistrationTest
+{
+protected:
+    void SetUp() override
+    {
+        RegistrationTest::SetUp();
+        m_root = test::tempFolder();
+        QDir().mkpath(platform::joinPath(m_root, u"html/veltocmskr/web_velto/data/ea_file"_s));
+        m_peer = test::Peer::startFtp(m_root, u"evid"_s, u"evid-pass"_s);
+        ASSERT_NE(m_peer, nullptr);
+        t.install.evidenceHost = u"127.0.0.1"_s;
+        t.install.evidencePort = m_peer->port();
+        t.install.evidenceUser = u"evid"_s;
+        t.install.evidencePassword = u"evid-pass"_s;
+        t.session.AgreementFilesEnabled = true;
+        m_source = platform::joinPath(test::tempFolder(), u"scan.JPG"_s);
+        test::writeFile(m_source, QByteArray(150, 'j'));
+    }
+    MemberForm withEvidence()
+    {
+        MemberForm f = cmsForm();
+        f.evidenceChosen = true;
+        f.evidenceDate = QDate(2026, 12, 17);
+        f.evidencePath = m_source;
+        f.evidenceKind = 1;
+        f.evidenceExt = u"jpg"_s;
+        return f;
+    }
+    QString m_root;
+    QString m_source;
+    std::unique_ptr<test::Peer> m_peer;
+};
+
+TEST_F(RegistrationEvidenceTest, ConfirmedFailedAndLostEvidence)
+{
+    MemberSaveResult r = save(withEvidence());
+    EXPECT_EQ(r.evidenceCaption, u"설정함"_s);
+    EXPECT_EQ(member(u"cms_agree_status"_s, r.memberInx), u"1"_s);
+    const QString name = QString::number(r.memberInx) + u"_004_123456789012_20261217_1.jpg"_s;
+    EXPECT_TRUE(QFileInfo::exists(
+        platform::joinPath(m_root, u"html/veltocmskr/web_velto/data/ea_file/dorn01/ei13/agreefile"_s, name)));
+    EXPECT_EQ(count(u"pross_log"_s, u"prostxt LIKE '%동의자료설정'"_s), 1);
+
+    // A refused lookup claim runs the evidence step first, then tells about the account.
+    t.session.VirtualAccountUse = true;
+    MemberForm refused = withEvidence();
+    refused.virtualListEnabled = true;
+    refused.virtualBankPosition = 1;
+    refused.virtualBank = u"농협"_s;
+    refused.virtualAccount = u"x"_s;
+    refused.virtualAccountTag = 999999;
+    t.messages.clear();
+    r = save(refused);
+    EXPECT_TRUE(r.saved);
+    EXPECT_EQ(member(u"cms_agree_status"_s, r.memberInx), u"1"_s);
+    EXPECT_EQ(t.messages.texts(), QStringList{u"잘못된 가상계좌 번호 입니다. (회원정보 변경에서 재 등록 하십시오)"_s});
+    t.session.VirtualAccountUse = false;
+
+    // The peer gone: the member stays with state '0' and the save reports success.
+    m_peer.reset();
+    t.messages.clear();
+    r = save(withEvidence());
+    EXPECT_TRUE(r.saved);
+    EXPECT_EQ(r.evidenceCaption, u"미설정"_s);
+    EXPECT_EQ(member(u"cms_agree_status"_s, r.memberInx), u"0"_s);
+    EXPECT_EQ(t.messages.lastText(), u"정상 저장하였습니다. "_s);
+    EXPECT_TRUE(t.messages.texts().contains(
+        u"동의자료 업로드에 실패하였습니다.\r\n수정화면에서 다시한번 설정해주시기 바랍니다."_s));
+
+    // A chosen file that is gone by the save: the pending-error box.
+    MemberForm lost = withEvidence();
+    lost.evidencePath = platform::joinPath(test::tempFolder(), u"gone.jpg"_s);
+    t.messages.clear();
+    r = save(lost);
+    EXPECT_FALSE(r.saved);
+    EXPECT_TRUE(t.messages.lastText().startsWith(u"아래 오류내용을 시스템관리자에게 문의 바랍니다. \r\n\r\n"_s));
+    EXPECT_EQ(count(u"member_user"_s), 4) << "the member itself is written";
+}
+
+} // namespace
