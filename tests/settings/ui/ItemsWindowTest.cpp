@@ -5,6 +5,7 @@
 #include "support/Find.h"
 #include "support/TestDatabase.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -88,6 +89,17 @@ TEST_F(ItemsWindowTest, AmountsFollowTheModeAndTheVatChoice)
     kind->setCurrentIndex(0);
     EXPECT_TRUE(box(w, 7)->text().isEmpty());
     EXPECT_FALSE(box(w, 7)->isEnabled());
+    // Enter moves on as Tab; in the instalment box it goes back to the name.
+    w.show();
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    box(w, 1)->setFocus();
+    QTest::keyClick(box(w, 1), Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), box(w, 2));
+    kind->setCurrentIndex(2);
+    box(w, 7)->setFocus();
+    QTest::keyClick(box(w, 7), Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), box(w, 1));
     find<QComboBox>(w, u"cbo1_3"_s)->setCurrentText(u"10"_s);
     EXPECT_EQ(find<QComboBox>(w, u"cbo1_4"_s)->currentText(), u"10"_s);
     find<QComboBox>(w, u"cbo1_4"_s)->setCurrentText(u"25"_s);
