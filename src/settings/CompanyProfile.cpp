@@ -95,10 +95,10 @@ void copyContactChange(core::Database& db, const QStringList& databases, const M
                        const ManagerContacts& typed, const QDateTime& now)
 {
     const ContactChange change = contactChange(remembered, typed);
-    const QString orgCode = db.session().OrgCode.trimmed();
+    const QString orgCode = db.session().OrgCode;
     // Without an institution code the lookup would take any register member
     // whose code is empty: nothing is sought.
-    if (!change.any() || orgCode.isEmpty())
+    if (!change.any() || orgCode.trimmed().isEmpty())
         return;
     const QString text = contactChangeText(remembered, typed, change);
     const QString when = now.toString(u"yyyy-MM-dd HH:mm"_s);

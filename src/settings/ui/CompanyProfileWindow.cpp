@@ -49,6 +49,9 @@ CompanyProfileWindow::CompanyProfileWindow(core::AppContext& context, QWidget* p
     pan->setObjectName(u"rePan"_s);
     pan->setMaximumWidth(820);
     m_boxes = new ProfileBoxes(pan, [this] { saveClicked(); });
+    // The identity and registration data are the operator's to change.
+    for (int box = ProfileBox::Company; box <= ProfileBox::RegistrationNumber; ++box)
+        m_boxes->box(box)->setReadOnly(true);
 
     std::array<QPushButton*, 7> buttons{};
     const std::pair<int, QString> captions[] = {

@@ -74,6 +74,9 @@ TEST_F(CompanyProfileWindowTest, SavesBehindTheQuestionAndCopiesAManagerChange)
     EXPECT_EQ(find<QLineEdit>(w, u"indata_15"_s)->text(), u"서울 강남구"_s);
     EXPECT_EQ(find<QLineEdit>(w, u"indata_5"_s)->text(), u"*******"_s);
     EXPECT_TRUE(find<QLineEdit>(w, u"indata_1"_s)->text().isEmpty());
+    for (int box : {0, 2, 3, 4, 5})
+        EXPECT_TRUE(find<QLineEdit>(w, u"indata_"_s + QString::number(box))->isReadOnly()) << box;
+    EXPECT_FALSE(find<QLineEdit>(w, u"indata_6"_s)->isReadOnly());
 
     auto* phone = find<QLineEdit>(w, u"indata_11"_s);
     phone->setFocus();
