@@ -23,6 +23,13 @@ QList<core::GridColumn> itemColumns()
     QList<core::GridColumn> columns = members::itemListColumns(kKind);
     for (int c = 13; c < columns.size(); ++c)
         columns[c].width = 0;
+    // An instalment total is listed here as stored, without the picker's separators.
+    columns[5].format = [](const QVariant& value, const QList<QVariant>& row) {
+        QString text = value.toString();
+        if (row.value(13).toString().trimmed() == u"3"_s)
+            text.remove(u',');
+        return text;
+    };
     return columns;
 }
 

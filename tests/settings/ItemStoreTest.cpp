@@ -75,6 +75,8 @@ TEST_F(ItemStoreTest, InsertUpdateAndRemoveByTheNumberBox)
     change.agreement = 240000;
     ASSERT_TRUE(saveItem(t.db, change));
     EXPECT_EQ(row(first), u"월회비 특별|20000|2000|240000|3|N"_s);
+    const QList<QStringList> listed = core::gridTexts(listItems(t.db, 0, QString::number(first)).rows, itemColumns());
+    EXPECT_EQ(listed.value(0).value(5), u"240000"_s) << "an instalment total without separators";
     EXPECT_EQ(t.db.QueryValue(u"SELECT COUNT(*) FROM "_s + client + u".item"_s).toInt(), 2);
 
     // Removed meanwhile, then changed: the row is updated and stays removed and hidden.

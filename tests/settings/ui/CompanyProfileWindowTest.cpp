@@ -197,6 +197,11 @@ TEST_F(CompanyProfileWindowTest, ThePasswordNeedsTheCurrentOneAndSignsInAfterwar
     EXPECT_EQ(stored(u"pw_org"_s), u"New2026"_s);
     EXPECT_EQ(stored(u"pw"_s), t.db.QueryValue(u"SELECT MD5('New2026')"_s).toString());
     EXPECT_TRUE(session::currentPasswordMatches(t.db, u"New2026"_s)) << "the sign-in's comparison takes it";
+    const auto noAddress = [](const QString&) { return shared::ServerAnswer{}; };
+    const QString id = t.session.LoginId;
+    EXPECT_EQ(session::CheckLogin(t.db, id, u"Old1"_s, noAddress), session::WrongPassword);
+    EXPECT_EQ(session::CheckLogin(t.db, id, u"new2026"_s, noAddress), session::WrongPassword);
+    EXPECT_EQ(session::CheckLogin(t.db, id, u"New2026"_s, noAddress), session::SignedIn);
     EXPECT_EQ(find<QLineEdit>(w, u"indata_9"_s)->text(), u"미저장"_s) << "the screen is not reloaded";
     EXPECT_EQ(stored(u"business_condition"_s), u"NULL"_s);
 }
