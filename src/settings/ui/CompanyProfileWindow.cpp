@@ -31,9 +31,10 @@ namespace {
 // own row, as the sign-in compares it.
 bool showPasswordDialog(core::AppContext& context, const QString& newPassword)
 {
-    session::PasswordCheckDialog dialog(context, newPassword, [&context](const QString& typed) {
-        return session::currentPasswordMatches(context.db(), typed);
-    });
+    session::PasswordCheckDialog dialog(
+        context, newPassword,
+        [&context](const QString& typed) { return session::currentPasswordMatches(context.db(), typed); }, nullptr,
+        u"암호가 잘못되었습니다. 다시 시도하십시오"_s);
     return dialog.exec() == QDialog::Accepted;
 }
 

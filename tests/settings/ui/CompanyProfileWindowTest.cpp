@@ -169,7 +169,7 @@ TEST_F(CompanyProfileWindowTest, ThePasswordNeedsTheCurrentOneAndSignsInAfterwar
 
     // A wrong current password keeps the dialog open; cancelling writes nothing.
     box->setText(u" New2026 "_s);
-    QTimer::singleShot(0, &w, [] {
+    QTimer::singleShot(0, &w, [this] {
         auto* dialog = qobject_cast<session::PasswordCheckDialog*>(QApplication::activeModalWidget());
         ASSERT_TRUE(dialog);
         EXPECT_TRUE(dialog->txtPassword(2)->text().isEmpty());
@@ -178,6 +178,7 @@ TEST_F(CompanyProfileWindowTest, ThePasswordNeedsTheCurrentOneAndSignsInAfterwar
         dialog->txtPassword(1)->setText(u"New2026"_s);
         dialog->confirm();
         EXPECT_TRUE(dialog->isVisible());
+        EXPECT_EQ(t.messages.lastText(), u"암호가 잘못되었습니다. 다시 시도하십시오"_s);
         dialog->reject();
     });
     change->click();
