@@ -71,6 +71,26 @@ CREATE TABLE IF NOT EXISTS dornsystem.admin_company (
     Credit_month_out_limit VARCHAR(20) DEFAULT NULL,
     Credit_one_out_limit VARCHAR(20) DEFAULT NULL,
     credit_commission VARCHAR(10) DEFAULT NULL,
+    -- The head office's own profile (widths as its screen accepts them) and the
+    -- MD5 of its password, which the operator's site keeps beside pw_org.
+    pw VARCHAR(32) NOT NULL DEFAULT '',
+    master_name VARCHAR(30) DEFAULT NULL,
+    company_acntno VARCHAR(20) DEFAULT NULL,
+    zipcode VARCHAR(7) DEFAULT NULL,
+    address VARCHAR(255) DEFAULT NULL,
+    addressdetail VARCHAR(255) DEFAULT NULL,
+    business_condition VARCHAR(50) DEFAULT NULL,
+    industry VARCHAR(50) DEFAULT NULL,
+    company_phone VARCHAR(14) DEFAULT NULL,
+    company_fax VARCHAR(14) DEFAULT NULL,
+    master_phone VARCHAR(14) DEFAULT NULL,
+    accept_zipcode VARCHAR(7) DEFAULT NULL,
+    accept_address VARCHAR(255) DEFAULT NULL,
+    accept_addressdetail VARCHAR(255) DEFAULT NULL,
+    master_email VARCHAR(30) DEFAULT NULL,
+    admin_name VARCHAR(32) DEFAULT NULL,
+    admin_phone VARCHAR(14) DEFAULT NULL,
+    admin_email VARCHAR(30) DEFAULT NULL,
     PRIMARY KEY (inx),
     KEY id (id)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb3 COLLATE=utf8mb3_unicode_ci;

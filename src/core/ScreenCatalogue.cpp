@@ -335,10 +335,6 @@ QList<ScreenId> screensNotBuiltYet()
 {
     using enum ScreenId;
     return {
-        // 기초환경
-        BasicInfo,
-        Items,
-        Organisation,
         // 회원관리
         CustomerCard,
         BulkSales,

@@ -47,6 +47,7 @@ const Field kFields[] = {
     {u"sites/kftccms", &InstallSettings::kftcCmsSite},
     {u"sites/hyosungedi", &InstallSettings::hyosungEdiSite},
     {u"sites/remotevendor", &InstallSettings::remoteVendorSite},
+    {u"register/databases", &InstallSettings::operatorRegisterDatabases},
     {u"support/accesscode", &InstallSettings::supportAccessCode},
     {u"support/rollbackpassword", &InstallSettings::rollbackPassword},
     {u"centre/phone", &InstallSettings::centrePhone},

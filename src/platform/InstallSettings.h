@@ -44,6 +44,11 @@ struct InstallSettings
     QString hyosungEdiSite = QStringLiteral("https://www.hyosungcms.co.kr");
     QString remoteVendorSite = QStringLiteral("https://127.0.0.1");
 
+    // The client databases of the operator's own customer register, where a
+    // head office's change of CMS manager is recorded: names separated by ",",
+    // each "kelt_" and digits (any other is left out).
+    QString operatorRegisterDatabases = QStringLiteral("kelt_10001,kelt_11247");
+
     // Support start and rollbacks
     QString supportAccessCode;
     QString rollbackPassword;

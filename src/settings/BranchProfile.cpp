@@ -89,12 +89,17 @@ std::optional<LoadedProfile> LoadBranchInfo(core::Database& db)
     const auto key = rowKey(db.session());
     if (!key)
         return std::nullopt;
+    return loadProfileRow(db, key->table, key->condition, key->values, true);
+}
+
+std::optional<LoadedProfile> loadProfileRow(core::Database& db, const QString& table, const QString& condition,
+                                            const core::SqlValues& values, bool withPassword)
+{
     QStringList columns;
     for (int box = 0; box < kProfileBoxes; ++box)
-        columns << column(box);
+        columns << (box == ProfileBox::Password && !withPassword ? u"NULL"_s : column(box));
     core::Recordset rs;
-    db.OpenRecordset(u"SELECT "_s + columns.join(u", "_s) + u" FROM "_s + key->table + u" WHERE "_s + key->condition,
-                     key->values, rs);
+    db.OpenRecordset(u"SELECT "_s + columns.join(u", "_s) + u" FROM "_s + table + u" WHERE "_s + condition, values, rs);
     if (rs.EOF_())
         return std::nullopt;
     LoadedProfile p;
@@ -121,8 +126,9 @@ void fillMailFromBusiness(ProfileTexts& boxes)
         boxes[ProfileBox::MailZipcode + i] = boxes[ProfileBox::Zipcode + i].trimmed();
 }
 
-ProfileRefusal checkProfile(const platform::MessageBox& messages, const ProfileTexts& trimmed)
+ProfileRefusal checkProfile(const platform::MessageBox& messages, const ProfileTexts& trimmed, ProfileOwner owner)
 {
+    const bool headOffice = owner == ProfileOwner::HeadOffice;
     struct Rule
     {
         int box;
@@ -141,6 +147,11 @@ ProfileRefusal checkProfile(const platform::MessageBox& messages, const ProfileT
     };
     for (const Rule& r : kRules) {
         const QString& text = trimmed[r.box];
+        if (text.isEmpty() && headOffice && r.box == ProfileBox::AdminEmail) {
+            if (!messages.ask(u"담당자 이메일 미입력시 세금계산서가 발행되지 않습니다.\r\n변경을 진행하시겠습니까?"_s))
+                return {r.box, QString()};
+            continue;
+        }
         if (text.isEmpty())
             continue;
         if (!r.email) {
@@ -155,7 +166,7 @@ ProfileRefusal checkProfile(const platform::MessageBox& messages, const ProfileT
             return {r.box, QString()};
     }
     // The columns' widths: the field is named so the user knows what to shorten.
-    for (int box = ProfileBox::Company; box < kProfileBoxes; ++box) {
+    for (int box = headOffice ? ProfileBox::Zipcode : ProfileBox::Company; box < kProfileBoxes; ++box) {
         if (trimmed[box].size() > kFields[box].width)
             return {box, QString::fromUtf16(kFields[box].caption) + u"은(는) "_s + QString::number(kFields[box].width)
                              + u"자까지 입력할 수 있습니다."_s};

@@ -1,12 +1,13 @@
 #pragma once
 
+#include "core/Database.h"
+
 #include <QString>
 
 #include <array>
 #include <optional>
 
 namespace velto::core {
-class Database;
 struct SessionState;
 } // namespace velto::core
 
@@ -26,6 +27,11 @@ inline constexpr int RegistrationNumber = 5; // company_acntno, shown masked
 inline constexpr int Zipcode = 6;
 inline constexpr int Address = 7;
 inline constexpr int AddressDetail = 8;
+inline constexpr int BusinessCondition = 9;
+inline constexpr int Industry = 10;
+inline constexpr int MasterEmail = 17;
+inline constexpr int AdminName = 18;
+inline constexpr int AdminPhone = 19;
 inline constexpr int MailZipcode = 14;
 inline constexpr int MailAddress = 15;
 inline constexpr int MailAddressDetail = 16;
@@ -55,6 +61,12 @@ struct LoadedProfile
 // head office or when the row is missing.
 std::optional<LoadedProfile> LoadBranchInfo(core::Database& db);
 
+// One profile row read into the boxes by the rules above: table and condition
+// name the row, values are the condition's. Without withPassword the password
+// box is not read and stays empty.
+std::optional<LoadedProfile> loadProfileRow(core::Database& db, const QString& table, const QString& condition,
+                                            const core::SqlValues& values, bool withPassword);
+
 // The first seven characters of the number followed by seven asterisks.
 QString maskRegistration(const std::optional<QString>& number);
 
@@ -62,13 +74,17 @@ QString maskRegistration(const std::optional<QString>& number);
 void fillMailFromBusiness(ProfileTexts& boxes);
 
 // The checks of a save, in their order. box -1: the save may go on; a box
-// with an empty message: the user declined the e-mail warning.
+// with an empty message: the user declined a question and the save ends.
 struct ProfileRefusal
 {
     int box = -1;
     QString message;
 };
-ProfileRefusal checkProfile(const platform::MessageBox& messages, const ProfileTexts& trimmed);
+// Whose profile is checked: the head office asks before saving without a
+// manager e-mail, and writes only the boxes from the postcode on.
+enum class ProfileOwner { BranchOrAgency, HeadOffice };
+ProfileRefusal checkProfile(const platform::MessageBox& messages, const ProfileTexts& trimmed,
+                            ProfileOwner owner = ProfileOwner::BranchOrAgency);
 
 // Updates the row; company_acntno only when the box holds another text than the mask.
 void SaveBranchInfo(core::Database& db, const ProfileTexts& trimmed, const QString& maskedRegistration);

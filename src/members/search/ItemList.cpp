@@ -27,6 +27,21 @@ const QString kConditions[] = {
     u"item_collday = ?"_s,
 };
 
+// The fields compared for equality with a number column.
+const QList<int> kNumericFields = {0, 4, 5, 6, 7};
+
+// Digits with optional thousands separators and blanks around them.
+std::optional<qlonglong> wholeNumber(const QString& text)
+{
+    static const QRegularExpression pattern(u"^\\s*(\\d{1,3}(,\\d{3})+|\\d+)\\s*$"_s);
+    const QRegularExpressionMatch m = pattern.match(text);
+    if (!m.hasMatch())
+        return std::nullopt;
+    bool ok = false;
+    const qlonglong value = m.captured(1).remove(u',').toLongLong(&ok);
+    return ok ? std::optional<qlonglong>(value) : std::nullopt;
+}
+
 core::GridColumn column(const QString& title, int width, int alignment)
 {
     core::GridColumn c;
@@ -86,7 +101,16 @@ ItemList loadItemList(core::Database& db, ItemPickerKind kind, int field, const 
     core::SqlValues values;
     if (!text.isEmpty() && field >= 0 && field < fields) {
         where += u" AND "_s + kConditions[field];
-        values << text;
+        if (kNumericFields.contains(field)) {
+            // A number field compared with text that is no whole number would
+            // match whatever the server makes of its leading digits ("12a" as 12).
+            const std::optional<qlonglong> number = wholeNumber(text);
+            if (!number)
+                return list;
+            values << *number;
+        } else {
+            values << text;
+        }
     }
     list.count = db.QueryValue(u"SELECT COUNT(*)"_s + where, values).toLongLong();
     if (list.count > 0)

@@ -27,7 +27,9 @@ QList<core::GridColumn> itemListColumns(ItemPickerKind kind);
 
 // The client's active items (remove_item 'N'), newest first, narrowed by the
 // search field when text is not empty. Counted first; the rows are read only
-// when there are any.
+// when there are any. A number field (일련번호, 단가, 합계액, the two days)
+// with text that is no whole number lists nothing and asks the server nothing;
+// "%" and "_" in a contains field keep their LIKE meaning.
 struct ItemList
 {
     qlonglong count = 0;

@@ -21,8 +21,11 @@ using namespace Qt::StringLiterals;
 namespace velto::session {
 
 PasswordCheckDialog::PasswordCheckDialog(core::AppContext& context, const QString& newPassword,
-                                         CurrentPasswordCheck check, QWidget* parent)
-    : PopupDialog(parent), m_context(context), m_check(std::move(check))
+                                         CurrentPasswordCheck check, QWidget* parent, QString wrongCurrentText)
+    : PopupDialog(parent),
+      m_context(context),
+      m_check(std::move(check)),
+      m_wrongCurrentText(wrongCurrentText.isEmpty() ? u"기존 비밀번호가 맞지 않습니다."_s : std::move(wrongCurrentText))
 {
     setObjectName(u"frmpassChk"_s);
     setModal(true);
@@ -83,7 +86,7 @@ void PasswordCheckDialog::confirm()
 {
     QLineEdit* current = txtPassword(2);
     if (!m_check(current->text())) {
-        m_context.messages().show(u"기존 비밀번호가 맞지 않습니다."_s, platform::Buttons::Ok, u"비밀번호 확인"_s);
+        m_context.messages().show(m_wrongCurrentText, platform::Buttons::Ok, u"비밀번호 확인"_s);
         current->setFocus();
         current->selectAll();
         return;

@@ -32,8 +32,10 @@ public:
     using CurrentPasswordCheck = std::function<bool(const QString& typed)>;
 
     // Without a check of its own the dialog asks the server (currentPasswordMatches).
+    // wrongCurrentText is the refusal of a wrong current password (the caller's screen
+    // chooses it; without one "기존 비밀번호가 맞지 않습니다.").
     PasswordCheckDialog(core::AppContext& context, const QString& newPassword, CurrentPasswordCheck check = {},
-                        QWidget* parent = nullptr);
+                        QWidget* parent = nullptr, QString wrongCurrentText = {});
 
     // 0 the new password, 1 its confirmation, 2 the current password.
     QLineEdit* txtPassword(int index) const { return m_boxes.at(static_cast<size_t>(index)); }
@@ -49,6 +51,7 @@ private:
     core::AppContext& m_context;
     std::array<QLineEdit*, 3> m_boxes{};
     CurrentPasswordCheck m_check;
+    QString m_wrongCurrentText;
 };
 
 } // namespace velto::session

@@ -8,7 +8,6 @@
 #include <functional>
 #include <memory>
 
-class QFrame;
 class QLineEdit;
 class QPushButton;
 
@@ -21,6 +20,8 @@ class SmsModule;
 } // namespace velto::sms
 
 namespace velto::settings {
+
+class ProfileBoxes;
 
 // frmDoc10_1 "회사기본정보(지점/대리점)": the profile of a branch or agency
 // login, its own row only, and its password.
@@ -44,21 +45,16 @@ public:
     void saveBranchInfo();
     void changePassword();
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 private:
     void pickPostcode(int first, bool web);
-    void showFocusFrame(QLineEdit* box);
 
     core::AppContext& m_context;
     std::unique_ptr<sms::SmsModule> m_ownSms;
     sms::SmsModule* m_sms = nullptr;
-    std::array<QLineEdit*, kProfileBoxes> m_boxes{};
+    ProfileBoxes* m_boxes = nullptr;
     std::array<QLineEdit*, 2> m_smsBoxes{};
     QString m_loadedPassword;
     QString m_maskedRegistration;
-    QFrame* m_focusFrame = nullptr; // infocus
     PasswordConfirm m_confirm;
 };
 

@@ -1,0 +1,72 @@
+#pragma once
+
+#include "settings/ItemRules.h"
+
+#include <QWidget>
+
+#include <array>
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+
+namespace velto::core {
+class AppContext;
+} // namespace velto::core
+
+namespace velto::platform {
+class FlexGrid;
+} // namespace velto::platform
+
+namespace velto::settings {
+
+// frmDoc13 "품목 관리": the item master. Lists and searches the live items,
+// adds one, changes one loaded by a double click and removes one; the VAT and
+// the total are worked out while an amount is typed. Branch and agency logins
+// list and view only.
+class ItemsWindow final : public QWidget
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(ItemsWindow)
+
+public:
+    explicit ItemsWindow(core::AppContext& context, QWidget* parent = nullptr);
+
+    void FillCodeCombos();
+    void ListItems();
+    void newItem();
+    void saveItem();
+    void removeItem();
+    void loadItem(int row);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void amountChanged(int index);
+    void vatSwitched();
+    void modeSwitched();
+    void salesKindSwitched();
+    void msgFocus(const QString& message, int box);
+    AmountMode mode() const;
+    AmountBoxes amounts() const;
+    void setAmounts(const AmountBoxes& boxes);
+    ItemForm form() const;
+
+    core::AppContext& m_context;
+    std::array<QLineEdit*, 8> m_indata{};
+    std::array<QComboBox*, 5> m_cbo1{};
+    std::array<QRadioButton*, 2> m_option1{}; // 있음, 없음
+    std::array<QRadioButton*, 2> m_option2{}; // 단가, 합계금액
+    std::array<QPushButton*, 5> m_scrBTN{};
+    QLabel* m_instalmentLabel = nullptr; // Label4(11)
+    QLabel* m_monthsLabel = nullptr;     // Label4(13)
+    QComboBox* m_field = nullptr;        // Combo1
+    QLineEdit* m_search = nullptr;
+    platform::FlexGrid* m_list = nullptr; // MSH1
+    bool m_applying = false;
+};
+
+} // namespace velto::settings
