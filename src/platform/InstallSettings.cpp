@@ -49,6 +49,8 @@ const Field kFields[] = {
     {u"sites/remotevendor", &InstallSettings::remoteVendorSite},
     {u"support/accesscode", &InstallSettings::supportAccessCode},
     {u"support/rollbackpassword", &InstallSettings::rollbackPassword},
+    {u"relay/partner1", &InstallSettings::relayPartnerFirst},
+    {u"relay/partner2", &InstallSettings::relayPartnerSecond},
     {u"centre/phone", &InstallSettings::centrePhone},
     {u"centre/fax", &InstallSettings::centreFax},
     {u"paths/dataroot", &InstallSettings::dataRoot},
