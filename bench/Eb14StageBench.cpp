@@ -19,6 +19,7 @@
 #include "core/Clock.h"
 #include "core/Database.h"
 #include "core/SessionState.h"
+#include "shared/CodeLists.h"
 #include "shared/WorkTables.h"
 #include "kftcfiles/eb13/Eb13Detail.h"
 #include "kftcfiles/eb13/Eb14Apply.h"
@@ -202,9 +203,9 @@ void BM_LoadDataFloor(benchmark::State& state)
         state.PauseTiming();
         f.emptyStaging();
         state.ResumeTiming();
-        f.db.ExecuteSql(u"LOAD DATA INFILE ? INTO TABLE kelt_"_s + kClient
-                            + u".file_ea13_run (seq_num, result, result_code)"_s,
-                        {f.tsv});
+        // The statement takes no marker for its file: the path is our own scratch file.
+        f.db.ExecuteSql(u"LOAD DATA INFILE "_s + velto::shared::quoteSqlText(f.tsv) + u" INTO TABLE kelt_"_s + kClient
+                        + u".file_ea13_run (seq_num, result, result_code)"_s);
     }
     state.SetItemsProcessed(state.iterations() * kLines);
 }
