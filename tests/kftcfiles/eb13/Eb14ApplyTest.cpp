@@ -3,6 +3,7 @@
 #include "core/Recordset.h"
 #include "shared/WorkTables.h"
 #include "support/Peers.h"
+#include "support/TestEnvironment.h"
 #include "Eb13Fixture.h"
 
 #include <QDir>
@@ -68,6 +69,13 @@ TEST(Eb14Records, ReadingChecksTheFrameAndTakesFailedLinesOnly)
         EXPECT_EQ(read.refusal, c.refusal) << c.what;
         EXPECT_EQ(read.failed, c.failed) << c.what;
     }
+}
+
+TEST(Eb14Records, TheFixtureIsReadByBytePositions)
+{
+    const Eb14Read read = readEb14File(test::fixture(u"kftc/EB141210"_s), u"EB141210"_s, u"261210"_s);
+    EXPECT_TRUE(read.refusal.isEmpty()) << read.refusal.toStdString();
+    EXPECT_EQ(read.failed, (QList<Eb14Line>{{2, u"N"_s, u"0011"_s}}));
 }
 
 class Eb14ApplyTest : public ::testing::Test

@@ -7,9 +7,11 @@
 #include "../Eb13Fixture.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QDateEdit>
 #include <QElapsedTimer>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
@@ -235,6 +237,27 @@ TEST_F(Eb13RelayScreenTest, ReQueryIsAnsweredByTheRelay)
     EXPECT_EQ(f.t.messages.lastText(), u"인증결과 : [실패] 입니다."_s);
     EXPECT_FALSE(w.waitingWindow()->isVisible());
     EXPECT_EQ(w.waitingWindow()->message(), core::SplashWindow::defaultMessage());
+}
+
+TEST_F(Eb13RelayScreenTest, TheOneScreenViewReadsTheSameTitledCells)
+{
+    f.t.session.SupportMode = true;
+    kftcfiles::Eb13Screen w(f.t.ctx);
+    find<QPushButton>(w, u"cmd_FindSet"_s)->click();
+    find<QLineEdit>(w, u"Txt_FindSet"_s)->setText(u"0000000002"_s);
+    find<QCheckBox>(w, u"Chk_SFS_One"_s)->setChecked(true);
+    find<QPushButton>(w, u"scrBTN_FindSet"_s)->click();
+    w.ListdataLoad();
+    auto* detail = find<platform::FlexGrid>(w, u"MSH2"_s);
+    EXPECT_EQ(detail->TextMatrix(0, 0), u"파일명"_s);
+    EXPECT_EQ(detail->TextMatrix(1, 0), u"EB13261210"_s);
+    EXPECT_EQ(detail->TextMatrix(1, 4), u"0000000002"_s);
+    EXPECT_TRUE(menu(w, 2)->isEnabled());
+    f.t.messages.answerYes();
+    menu(w, 2)->click();
+    EXPECT_EQ(f.t.messages.entries().first().text, u"선택된 [이영희]고객님의 인증결과를 재조회 하시겠습니까?"_s);
+    EXPECT_GT(w.queryKey(), 0);
+    w.close();
 }
 
 TEST_F(Eb13RelayScreenTest, HolidaysAndClosingTheScreen)
