@@ -60,7 +60,12 @@ rm -rf "$update" && mkdir -p "$update"
 } > "$update/dornsystem.ini"
 lifetime=$((12 * 3600))
 rm -f "$run/http.port" "$run/ftp.port"
-/usr/bin/python3 tests/peers/http_peer.py --demo --port-file "$run/http.port" --lifetime $lifetime >/dev/null 2>&1 9>&- &
+/usr/bin/python3 tests/peers/http_peer.py --demo --db-settings "$VELTO_DB_DIR/install.ini" \
+    --port-file "$run/http.port" --lifetime $lifetime >/dev/null 2>&1 9>&- &
+pids+=($!)
+# The relay service of the relay head office (demorelay): answers authentication re-queries.
+/usr/bin/python3 tests/peers/relay_sim.py --db-settings "$VELTO_DB_DIR/install.ini" --delay 3 \
+    --lifetime $lifetime >/dev/null 2>&1 9>&- &
 pids+=($!)
 # The FTP password goes through the environment, never on a command line.
 VELTO_DEMO_FTP_PASSWORD=$(python3 -c 'import secrets; print(secrets.token_hex(8))')
@@ -137,10 +142,15 @@ publicip=http://127.0.0.1:$http_port/dornkelt/cs_load/ipcheck.php
 accesscode=$(python3 -c 'import secrets; print("".join(str(secrets.randbelow(10)) for _ in range(11)))')
 [paths]
 dataroot=$run/root
+[relay]
+partner1=VELTODEMO
+partner2=RELAY00001
 INI
 export VELTO_INSTALL_SETTINGS="$settings"
 # A bank-lodged application file (EB11) for the demo login to apply.
 /usr/bin/python3 tools/demo-eb11.py "$run/root"
+# The EB14 answer to the demo's registration file EB13261210.
+/usr/bin/python3 tools/demo-eb14.py "$run/root"
 export VELTO_USER_SETTINGS="$run/user.ini"
 # The embedded browser's sandbox refuses to start for root.
 if [ "$(id -u)" -eq 0 ]; then export QTWEBENGINE_CHROMIUM_FLAGS="${QTWEBENGINE_CHROMIUM_FLAGS:---no-sandbox}"; fi
@@ -169,7 +179,7 @@ app="$build/src/app"
 } > "$app/Login.ini"
 
 echo
-echo "Demo login: id \"demo\", password \"demo1234\" (branch \"demobr\", agency \"demoag\", same password)"
+echo "Demo login: id \"demo\", password \"demo1234\" (branch \"demobr\", agency \"demoag\", relay head office \"demorelay\", same password)"
 echo "The demo database is kept between runs; tools/run.sh --fresh starts over."
 echo "Evidence files for 동의자료 일괄설정 (폴더설정): $samples"
 echo

@@ -172,7 +172,15 @@ CREATE TABLE IF NOT EXISTS @CLIENT_DB@.file_ea11 (
 CREATE TABLE IF NOT EXISTS @CLIENT_DB@.ea13 (
     inx BIGINT NOT NULL AUTO_INCREMENT,
     filename VARCHAR(20) NOT NULL DEFAULT '',
+    create_cnt INT DEFAULT 0,
+    delete_cnt INT DEFAULT 0,
+    total_cnt INT DEFAULT 0,
+    createok_cnt INT DEFAULT 0,
+    deleteok_cnt INT DEFAULT 0,
+    false_cnt INT DEFAULT 0,
+    makedate BIGINT DEFAULT 0,
     pross_stat CHAR(1) DEFAULT '0',
+    send_stat INT DEFAULT 0,
     PRIMARY KEY (inx),
     KEY filename (filename)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb3 COLLATE=utf8mb3_unicode_ci;
@@ -180,8 +188,10 @@ CREATE TABLE IF NOT EXISTS @CLIENT_DB@.ea13 (
 -- Data records of EB13 files; reg_date is "yymmdd".
 CREATE TABLE IF NOT EXISTS @CLIENT_DB@.file_ea13 (
     ea13_inx BIGINT NOT NULL AUTO_INCREMENT,
+    seq_num INT DEFAULT 0,
     reg_date VARCHAR(6) NOT NULL DEFAULT '',
     reg_kind CHAR(1) DEFAULT '1',
+    result CHAR(1) DEFAULT '',
     result_code VARCHAR(8) DEFAULT '',
     rp_err VARCHAR(255) DEFAULT '',
     bank_code VARCHAR(7) DEFAULT '',

@@ -17,3 +17,35 @@ CREATE TABLE IF NOT EXISTS ravo.acnt_status_check (
     PRIMARY KEY (asc_inx),
     KEY asc_cominx (asc_cominx, asc_reg_date)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb3 COLLATE=utf8mb3_unicode_ci;
+
+-- The relay queue of request files: one row per file and client (`id` the
+-- institution code); the program writes `stat` 0 and 1, the relay service the rest.
+CREATE TABLE IF NOT EXISTS ravo.filerun (
+    inx BIGINT NOT NULL AUTO_INCREMENT,
+    id VARCHAR(10) NOT NULL DEFAULT '',
+    cominx INT NOT NULL DEFAULT 0,
+    filename VARCHAR(20) NOT NULL DEFAULT '',
+    stat INT NOT NULL DEFAULT 0,
+    recvdate VARCHAR(6) DEFAULT '',
+    PRIMARY KEY (inx),
+    KEY id_filename (id, filename)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb3 COLLATE=utf8mb3_unicode_ci;
+
+-- Account-holder authentication queries: the program queues a row with a_stat
+-- 1, the relay service answers it (a_stat 9 with the letter in a_rtn, or 3, 6, 11).
+CREATE TABLE IF NOT EXISTS ravo.rsch_auth (
+    auth_inx BIGINT NOT NULL AUTO_INCREMENT,
+    a_org_code VARCHAR(10) DEFAULT '',
+    a_company VARCHAR(64) DEFAULT '',
+    a_com_inx VARCHAR(10) DEFAULT '',
+    a_user_inx VARCHAR(20) DEFAULT '',
+    a_file13_inx VARCHAR(20) DEFAULT '',
+    a_stat VARCHAR(2) DEFAULT '1',
+    a_sendtime VARCHAR(14) DEFAULT '',
+    a_recvtime VARCHAR(14) DEFAULT '',
+    a_record VARCHAR(182) DEFAULT '',
+    a_rtn VARCHAR(35) DEFAULT '',
+    a_end VARCHAR(83) DEFAULT '',
+    PRIMARY KEY (auth_inx),
+    KEY a_stat (a_stat)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb3 COLLATE=utf8mb3_unicode_ci;

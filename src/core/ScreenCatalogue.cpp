@@ -344,7 +344,6 @@ QList<ScreenId> screensNotBuiltYet()
         Schedule,
         // 파일관리, with the EA12 file and the card relay
         PendingFiles,
-        NewAndClosed,
         WithdrawalRequests,
         BankReceiptsByBank,
         Ea12Create,

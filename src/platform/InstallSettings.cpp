@@ -50,6 +50,8 @@ const Field kFields[] = {
     {u"register/databases", &InstallSettings::operatorRegisterDatabases},
     {u"support/accesscode", &InstallSettings::supportAccessCode},
     {u"support/rollbackpassword", &InstallSettings::rollbackPassword},
+    {u"relay/partner1", &InstallSettings::relayPartnerFirst},
+    {u"relay/partner2", &InstallSettings::relayPartnerSecond},
     {u"centre/phone", &InstallSettings::centrePhone},
     {u"centre/fax", &InstallSettings::centreFax},
     {u"paths/dataroot", &InstallSettings::dataRoot},

@@ -53,6 +53,11 @@ struct InstallSettings
     QString supportAccessCode;
     QString rollbackPassword;
 
+    // The relay partner pair: two 10-character fields that name the operator
+    // to the relay service in the records that carry them
+    QString relayPartnerFirst;
+    QString relayPartnerSecond;
+
     // Customer centre, shown in the splash window
     QString centrePhone = QStringLiteral("1600-0000");
     QString centreFax;

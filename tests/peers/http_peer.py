@@ -21,11 +21,23 @@ are CP949 text, as the operator's scripts send them.
       delay=<seconds>            wait before answering
       cut=1                      promise more bytes than are sent, then hang up
 
+  /dornkelt/cs_load/updatevlx8_EBver_upg1.php  the EB14 script: reads the staged
+      failed lines (kelt_<n>.file_ea13_run) and the work table back_<dboldid>,
+      fills the results of the file_ea13 lines of fileday, the counts of the
+      ea13 row and the members' states, and answers "" (--eb14 ok); or answers
+      --eb14-text (--eb14 fail), status 500 (--eb14 status500), or hangs up
+      without an answer (--eb14 silent). It reaches the database through the
+      mariadb client with the login of --db-settings (default
+      $VELTO_INSTALL_SETTINGS).
+
 With --request-log every request's path, query as received, goes to that file
 as one line before the answer.
 """
 import argparse
+import configparser
 import os
+import re
+import subprocess
 import sys
 import threading
 import time
@@ -72,11 +84,53 @@ def demo_page(title, body):
             % (html_escape(title), html_escape(title), body))
 
 
+class Database:
+    """The test or demo server, through the mariadb client."""
+
+    def __init__(self, settings):
+        self.settings = settings
+
+    def run(self, sql):
+        ini = configparser.ConfigParser(interpolation=None)
+        ini.read(self.settings)
+        db = ini["database"]
+        env = dict(os.environ, MYSQL_PWD=db.get("password", ""))
+        out = subprocess.run(["mariadb", "--no-defaults", "--protocol=TCP", "-h", db.get("server", "127.0.0.1"),
+                              "-P", db.get("port", "3306"), "-u", db.get("user", "velto"), "-N", "-B",
+                              "--default-character-set=utf8mb4", "-e", sql],
+                             env=env, capture_output=True, text=True)
+        if out.returncode != 0:
+            raise RuntimeError(out.stderr.strip())
+        return [line.split("\t") for line in out.stdout.splitlines()]
+
+
+def apply_eb14(database, client_db, work_id, day):
+    """What the operator's script does with one staged EB14 file."""
+    database.run("SELECT COUNT(*) FROM dornsystem.back_%s" % work_id)
+    f = client_db + ".file_ea13"
+    database.run(";".join([
+        "UPDATE %s SET result = '', result_code = '0000' WHERE reg_date = '%s'" % (f, day),
+        "UPDATE %s f JOIN %s.file_ea13_run r ON f.seq_num = r.seq_num SET f.result = r.result, "
+        "f.result_code = r.result_code WHERE f.reg_date = '%s'" % (f, client_db, day),
+        "UPDATE %s.member_user m JOIN %s f ON m.member_inx = f.user_no SET m.cms_status = CASE "
+        "WHEN f.reg_kind = '1' AND f.result = '' THEN '3' WHEN f.reg_kind = '1' THEN '2' "
+        "WHEN f.result = '' THEN '13' ELSE '14' END WHERE f.reg_date = '%s'" % (client_db, f, day),
+        "UPDATE %s.ea13 SET createok_cnt = (SELECT COUNT(*) FROM %s WHERE reg_date = '%s' AND reg_kind = '1' "
+        "AND result = ''), deleteok_cnt = (SELECT COUNT(*) FROM %s WHERE reg_date = '%s' AND reg_kind = '3' "
+        "AND result = ''), false_cnt = (SELECT COUNT(*) FROM %s WHERE reg_date = '%s' AND result = 'N'), "
+        "pross_stat = '1' WHERE filename = 'EB13%s' AND pross_stat = '9'"
+        % (client_db, f, day, f, day, f, day, day),
+    ]))
+
+
 class Handler(BaseHTTPRequestHandler):
     public_ip = "127.0.0.1"
     demo = False
     request_log = None
     log_lock = threading.Lock()
+    database = None
+    eb14 = "ok"
+    eb14_text = "적용 실패"
 
     def log_message(self, fmt, *args):
         pass
@@ -125,6 +179,8 @@ class Handler(BaseHTTPRequestHandler):
             no = values(query, "cp949").get("no", [""])[0]
             page = "<html><body><h1>공지사항 %s</h1><p>공지 내용입니다.</p></body></html>" % no
             return self.answer(page, content_type="text/html; charset=euc-kr")
+        if path == "/dornkelt/cs_load/updatevlx8_EBver_upg1.php":
+            return self.eb14_script(values(query, "cp949"))
         if path == "/dornkelt/cs_load/echo.php":
             return self.answer(query)
         if path == "/dornkelt/cs_load/value.php":
@@ -140,6 +196,28 @@ class Handler(BaseHTTPRequestHandler):
         return self.answer(say, status=int(v.get("status", ["200"])[0]), cut=v.get("cut", ["0"])[0] == "1")
 
 
+    def eb14_script(self, v):
+        if self.eb14 == "silent":
+            self.close_connection = True
+            self.connection.shutdown(2)
+            return
+        if self.eb14 == "status500":
+            return self.answer("Internal Server Error", status=500)
+        if self.eb14 == "fail":
+            return self.answer(self.eb14_text)
+        client_db = v.get("loginuserid", [""])[0]
+        work_id = v.get("dboldid", [""])[0]
+        day = v.get("fileday", [""])[0]
+        if not (re.fullmatch(r"kelt_\d+", client_db) and re.fullmatch(r"\d+", work_id)
+                and re.fullmatch(r"\d{6}", day)):
+            return self.answer("잘못된 요청입니다.")
+        try:
+            apply_eb14(self.database, client_db, work_id, day)
+        except Exception as e:  # the script's failure text
+            return self.answer("적용 오류: %s" % e)
+        return self.answer("")
+
+
 def main():
     p = argparse.ArgumentParser()
     p.add_argument("--port-file")
@@ -147,10 +225,16 @@ def main():
     p.add_argument("--public-ip", default="127.0.0.1")
     p.add_argument("--demo", action="store_true")
     p.add_argument("--request-log")
+    p.add_argument("--db-settings", default=os.environ.get("VELTO_INSTALL_SETTINGS", ""))
+    p.add_argument("--eb14", choices=["ok", "fail", "status500", "silent"], default="ok")
+    p.add_argument("--eb14-text", default="적용 실패")
     a = p.parse_args()
     Handler.public_ip = a.public_ip
     Handler.demo = a.demo
     Handler.request_log = a.request_log
+    Handler.database = Database(a.db_settings)
+    Handler.eb14 = a.eb14
+    Handler.eb14_text = a.eb14_text
 
     server = ThreadingHTTPServer(("127.0.0.1", 0), Handler)
     server.daemon_threads = True

@@ -43,6 +43,14 @@ std::unique_ptr<Peer> Peer::startHttp(const QStringList& extraArgs)
     return peer;
 }
 
+std::unique_ptr<Peer> Peer::startRelay(const QStringList& extraArgs)
+{
+    std::unique_ptr<Peer> peer(new Peer);
+    if (!peer->start(u"relay_sim.py"_s, extraArgs))
+        return nullptr;
+    return peer;
+}
+
 std::unique_ptr<Peer> Peer::startFtp(const QString& root, const QString& user, const QString& password,
                                      const QStringList& extraArgs)
 {

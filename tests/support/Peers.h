@@ -17,6 +17,9 @@ public:
     // The web server: scripts, the public-address page and notice pages.
     static std::unique_ptr<Peer> startHttp(const QStringList& extraArgs = {});
     // The update server over FTP, serving root with the given login.
+    // The relay service (relay_sim.py): answers the relay tables of the test
+    // server; it listens on no port (port() is its process id).
+    static std::unique_ptr<Peer> startRelay(const QStringList& extraArgs = {});
     static std::unique_ptr<Peer> startFtp(const QString& root, const QString& user, const QString& password,
                                           const QStringList& extraArgs = {});
 

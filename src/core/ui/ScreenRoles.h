@@ -47,6 +47,17 @@ public:
     virtual void readData(const QString& memberKey) = 0;
 };
 
+// The registration-file screen (EB13/EB14): the pending-files screen applies
+// the waiting EB14 files through it, the send and creation screens reload it.
+class RegistrationFilesRole
+{
+public:
+    virtual ~RegistrationFilesRole() = default;
+
+    virtual void ListdataLoad() = 0;
+    virtual void pross_EB14() = 0;
+};
+
 // What opens the client area's screens (the main window's host): a screen
 // that leads to another asks it, so the other opens as if from its menu.
 class ScreenOpener

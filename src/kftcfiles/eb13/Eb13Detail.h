@@ -1,0 +1,66 @@
+#pragma once
+
+#include "core/Database.h"
+#include "core/GridColumn.h"
+#include "kftcfiles/eb13/Eb13List.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+namespace velto::kftcfiles {
+
+// The result filter of the detail: "전체", "정상", "불능".
+enum class Eb13ResultFilter { All = 0, Normal = 1, Failed = 2 };
+
+// What the detail of one file (or, in the one-screen view, of the period) asks for.
+struct Eb13DetailQuery
+{
+    QString fileName; // "EB13" + YYMMDD, column 0 of the file row
+    Eb13Period period;
+    Eb13Find find;
+    Eb13ResultFilter filter = Eb13ResultFilter::All;
+};
+
+// The lines of a file as the detail grid shows them.
+struct Eb13Detail
+{
+    QString heading; // "[" + file name + "] 파일 상세 내역"
+    QList<core::GridColumn> columns;
+    QList<QStringList> rows;
+    bool oneScreen = false;
+    // The re-query is possible for files after 2014-06-10 only.
+    bool requeryByDate = false;
+
+    QString countText() const;
+    // The position of the first column of that title; -1 when there is none.
+    int column(const QString& title) const;
+};
+
+// The statement of a detail with the columns it fills (rows still empty).
+struct Eb13DetailStatement
+{
+    Eb13Detail detail;
+    QString sql;
+    core::SqlValues values;
+    int fixedColumns = 0; // the saved columns follow these
+    QStringList savedWidths;
+    QStringList savedAlignments;
+};
+Eb13DetailStatement eb13DetailStatement(core::Database& db, const Eb13DetailQuery& query);
+
+// The detail of a file (ListEb13Detail): fixed columns of the road, the saved
+// column set of "frmDoc31" / "CMS" behind them; on the relay road the line's
+// key (ea13_inx) follows 예금주명 as a hidden column.
+Eb13Detail ListEb13Detail(core::Database& db, const Eb13DetailQuery& query);
+
+// The holder number as the detail shows it: whole with the permission or in
+// support mode, and for 10- or 6-character values (business numbers, birth
+// dates); otherwise its first six characters followed by "*******".
+QString maskHolderNumber(const QString& value, const core::SessionState& session);
+
+// A line may be re-queried when its processing state is empty and its
+// authentication result is "실패", "반려" or "처리중".
+bool requeryQualifies(const QString& stateCell, const QString& authCell);
+
+} // namespace velto::kftcfiles

@@ -1,0 +1,229 @@
+#include "kftcfiles/eb13/Eb13List.h"
+
+#include "core/AppContext.h"
+#include "core/Recordset.h"
+#include "core/SessionState.h"
+#include "shared/FileOps.h"
+#include "shared/KftcFile.h"
+#include "kftcfiles/eb13/TransferStatusCodes.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <algorithm>
+
+using namespace Qt::StringLiterals;
+
+namespace velto::kftcfiles {
+
+namespace {
+
+bool relayRoad(const core::SessionState& s)
+{
+    return s.TransferMode == u"2";
+}
+
+// The relay road's usable authentication methods: a mobile number, a fax, a
+// written agreement or none needed; an empty method counts for every member
+// unless account-holder phones are in use, when only cancellations go without.
+QString relayAuthenticationCondition(const core::SessionState& s)
+{
+    const QString empty = s.AccountPhoneUse ? u"(IFNULL(certificate_kind, '') = '' AND `remove` = '2')"_s
+                                            : u"IFNULL(certificate_kind, '') = ''"_s;
+    return u" AND ((certificate_kind = '1' AND LEFT(certificate_number, 3) IN "
+           u"('010', '011', '016', '017', '018', '019') AND CHAR_LENGTH(certificate_number) IN (10, 11))"
+           u" OR certificate_kind IN ('2', '3', '4') OR "_s
+           + empty + u')';
+}
+
+} // namespace
+
+QString eb13FindCondition(const Eb13Find& find, const QString& clientDb, const QString& prefix, core::SqlValues& values)
+{
+    if (!find.active || find.text.isEmpty())
+        return {};
+    static const char16_t* const columns[] = {u"user_no", u"account_no", u"id_no", u"user_no"};
+    const int field = qBound(0, find.field, 3);
+    const QString column = prefix + QString::fromUtf16(columns[field]);
+    if (field == Eb13Find::ExternalKey) {
+        values.append(find.text);
+        return u" AND "_s + column + u" IN (SELECT member_inx FROM "_s + clientDb
+               + u".member_user WHERE ext_key = ?)"_s;
+    }
+    if (find.exact) {
+        values.append(find.text);
+        return u" AND "_s + column + u" = ?"_s;
+    }
+    // "%" and "_" typed in keep their LIKE meaning, as in the member search.
+    values.append(QString(u'%' + find.text + u'%'));
+    return u" AND "_s + column + u" LIKE ?"_s;
+}
+
+core::Result<QStringList> checkEb14Folder(core::Database& db, const shared::YieldTurn& yield)
+{
+    const QString folder = shared::KftcWorkFolder(db.context(), u"EB14"_s);
+    if (auto made = shared::MakeFolderIfMissing(folder); !made)
+        return core::Failure{made.error()};
+    const auto tidy = shared::tidyWorkFolder(db, u"EB14"_s, true);
+    if (!tidy)
+        return core::Failure{tidy.error()};
+    const platform::MessageBox messages = db.context().messages();
+    QString failure;
+    for (auto it = tidy->crbegin(); it != tidy->crend(); ++it) {
+        const QString path = shared::findEntry(folder, *it);
+        const auto key = shared::workFileKey(messages, path);
+        if (!key) {
+            // A header date that cannot be read names no EB13 file: the file is put aside.
+            if (auto aside = shared::rejectWorkFile(db, u"EB14"_s, *it, u"헤더의 일자를 읽을 수 없음"_s); !aside)
+                failure = aside.error();
+            continue;
+        }
+        if (auto archived = shared::ArchiveEb13Files(db, *key, yield); !archived)
+            failure = archived.error();
+    }
+    if (!failure.isEmpty())
+        return core::Failure{failure};
+    return QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+}
+
+qint64 awaitingMembers(core::Database& db)
+{
+    const core::SessionState& s = db.session();
+    const QString clientDb = s.clientDatabase();
+    if (clientDb.isEmpty())
+        return 0;
+    QString sql = u"SELECT COUNT(*) FROM "_s + clientDb + u".member_user WHERE settle_accounts = '1'"_s;
+    if (s.AgreementFilesEnabled)
+        sql += u" AND (cms_status <> '0' OR cms_agree_status IN ('2', '3'))"_s;
+    const QString retired = relayRoad(s) ? u"cms_status = '15'"_s : u"cms_status IN ('3', '7', '8', '15')"_s;
+    sql +=
+        u" AND ((cms_status IN ('0', '11') AND `remove` IN ('1', '2')) OR (`remove` = '4' AND "_s + retired + u"))"_s;
+    if (relayRoad(s))
+        sql += relayAuthenticationCondition(s);
+    return db.QueryValue(sql).toLongLong();
+}
+
+QList<core::GridColumn> eb13FileColumns()
+{
+    struct Spec
+    {
+        const char16_t* title;
+        int width;
+        int alignment;
+    };
+    static constexpr Spec specs[] = {
+        {u"파일명", 1400, 4},       {u"신규건수", 1200, 7},     {u"해지건수", 1200, 7}, {u"전체건수", 1200, 7},
+        {u"신규성공건수", 1200, 7}, {u"해지성공건수", 1200, 7}, {u"실패건수", 1200, 7}, {u"처리상태", 1500, 1},
+        {u"생성일자", 1800, 4},     {u"pross_stat", 0, 1},
+    };
+    QList<core::GridColumn> columns;
+    for (const Spec& s : specs)
+        columns.append({QString::fromUtf16(s.title), s.width, s.alignment, -1, {}});
+    return columns;
+}
+
+QString Eb13List::heading() const
+{
+    return u"미처리: "_s + QString::number(waiting()) + u"건 / 미수신: "_s + QString::number(unreceived) + u"건"_s;
+}
+
+QString Eb13List::countText() const
+{
+    return QString::number(rows.size()) + u" 건 "_s;
+}
+
+void markWaitingEb14(QList<QStringList>& rows, const QStringList& waitingFiles)
+{
+    for (QStringList& row : rows) {
+        if (row.value(kEb13ProssColumn) == TransferStatusCodes::Applied)
+            break;
+        for (const QString& file : waitingFiles) {
+            if (!row.value(0).isEmpty() && row.value(0).right(4) == file.right(4))
+                row[kEb13StateColumn] = file.left(4) + u" 처리전"_s;
+        }
+    }
+}
+
+Eb13List ListdataLoad(core::Database& db, const Eb13Period& period, const Eb13Find& find,
+                      const shared::YieldTurn& yield)
+{
+    Eb13List list;
+    const core::SessionState& s = db.session();
+    const QString clientDb = s.clientDatabase();
+    const auto folder = checkEb14Folder(db, yield);
+    if (folder)
+        list.waitingFiles = *folder;
+    else
+        list.folderError = folder.error();
+    if (clientDb.isEmpty())
+        return list;
+
+    // The file filter of a find setting: the dates of the period's lines it admits.
+    bool filtered = false;
+    QStringList dates;
+    if (find.active && !find.text.isEmpty()) {
+        filtered = true;
+        core::SqlValues values{period.from.toString(u"yyMMdd"_s), period.to.toString(u"yyMMdd"_s)};
+        const QString condition = eb13FindCondition(find, clientDb, QString(), values);
+        core::Recordset rs;
+        db.OpenRecordset(u"SELECT DISTINCT reg_date FROM "_s + clientDb + u".file_ea13 WHERE reg_date BETWEEN ? AND ?"_s
+                             + condition,
+                         values, rs);
+        for (; !rs.EOF_(); rs.MoveNext())
+            dates.append(u"EB13"_s + rs.text(0));
+    }
+
+    list.awaiting = awaitingMembers(db);
+    list.unreceived =
+        db.QueryValue(u"SELECT COUNT(*) FROM "_s + clientDb + u".ea13 WHERE pross_stat = ?"_s, {u"0"_s}).toLongLong();
+
+    if (!filtered || !dates.isEmpty()) {
+        const bool relay = relayRoad(s);
+        core::SqlValues values;
+        QString relayColumns;
+        if (relay) {
+            const QString relayRow = u" FROM ravo.filerun r WHERE r.filename = SUBSTRING(e.filename, 3) AND r.id = ? "
+                                     u"ORDER BY r.inx DESC LIMIT 1)"_s;
+            relayColumns = u", (SELECT r.stat"_s + relayRow + u", (SELECT r.recvdate"_s + relayRow;
+            values << s.OrgCode << s.OrgCode;
+        } else {
+            relayColumns = u", NULL, NULL"_s;
+        }
+        QString sql = u"SELECT e.filename, e.create_cnt, e.delete_cnt, e.total_cnt, e.createok_cnt, e.deleteok_cnt, "
+                      u"e.false_cnt, e.pross_stat, e.send_stat, FROM_UNIXTIME(e.makedate, '%Y-%m-%d %H:%i:%s')"_s
+                      + relayColumns + u" FROM "_s + clientDb
+                      + u".ea13 e WHERE FROM_UNIXTIME(e.makedate, '%y-%m-%d') BETWEEN ? AND ?"_s;
+        values << period.from.toString(u"yy-MM-dd"_s) << period.to.toString(u"yy-MM-dd"_s);
+        if (filtered) {
+            QStringList markers;
+            for (const QString& name : std::as_const(dates)) {
+                markers.append(u"?"_s);
+                values.append(name);
+            }
+            sql += u" AND e.filename IN ("_s + markers.join(u", "_s) + u')';
+        }
+        sql += u" ORDER BY e.pross_stat, e.makedate DESC"_s;
+        core::Recordset rs;
+        db.OpenRecordset(sql, values, rs);
+        for (; !rs.EOF_(); rs.MoveNext()) {
+            TransferStatusCodes::FileState state;
+            state.transferMode = s.TransferMode;
+            state.fileName = rs.text(0);
+            state.prossStat = rs.text(7);
+            state.sendStat = static_cast<int>(rs.number(8));
+            if (!rs.isNull(10))
+                state.relayStat = static_cast<int>(rs.number(10));
+            state.recvdate = rs.text(11);
+            const bool applied = state.prossStat == TransferStatusCodes::Applied;
+            list.rows.append({rs.text(0), rs.text(1), rs.text(2), rs.text(3), applied ? rs.text(4) : QString(),
+                              applied ? rs.text(5) : QString(), applied ? rs.text(6) : QString(),
+                              TransferStatusCodes::statusText(TransferStatusCodes::StatusList::Eb13, state), rs.text(9),
+                              state.prossStat});
+        }
+    }
+    list.listed = list.rows.size();
+    markWaitingEb14(list.rows, list.waitingFiles);
+    return list;
+}
+
+} // namespace velto::kftcfiles

@@ -1,0 +1,79 @@
+#pragma once
+
+#include "core/Database.h"
+#include "core/GridColumn.h"
+#include "shared/WorkFolders.h"
+
+#include <QDate>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+namespace velto::kftcfiles {
+
+// The find setting of the EB13 screen (support mode): a condition on the
+// lines of the files, in force while active.
+struct Eb13Find
+{
+    enum Field { PayerNumber = 0, AccountNumber = 1, HolderNumber = 2, ExternalKey = 3 };
+    bool active = false;
+    int field = PayerNumber;
+    QString text;
+    bool exact = false;     // "모두 일치"; the external key always matches exactly
+    bool oneScreen = false; // "내역 - 한화면"
+
+    bool oneScreenView() const { return active && oneScreen; }
+};
+
+// The period of the file list: from and to, both ends included.
+struct Eb13Period
+{
+    QDate from;
+    QDate to;
+};
+
+// The find condition on file_ea13 columns named prefix + column (" AND ..."),
+// its values appended; empty while no setting is active.
+QString eb13FindCondition(const Eb13Find& find, const QString& clientDb, const QString& prefix,
+                          core::SqlValues& values);
+
+// The EB14 work folder made when missing and checked: misnamed and empty files
+// and those whose header date cannot be read are put aside as rejected,
+// answered ones go to the archive with their EB13 file. Answers the names
+// left waiting, in folder order.
+core::Result<QStringList> checkEb14Folder(core::Database& db, const shared::YieldTurn& yield = {});
+
+// M: the members awaiting a registration or cancellation request.
+qint64 awaitingMembers(core::Database& db);
+
+// The columns of the file list (MSH1).
+QList<core::GridColumn> eb13FileColumns();
+inline constexpr int kEb13StateColumn = 7;
+inline constexpr int kEb13ProssColumn = 9;
+
+// What ListdataLoad leaves for the screen.
+struct Eb13List
+{
+    QStringList waitingFiles; // the EB14 files left in the work folder
+    qint64 awaiting = 0;      // M
+    qint64 listed = 0;        // N
+    qint64 unreceived = 0;    // U
+    QList<QStringList> rows;  // 10 cells each, in list order
+    QString folderError;      // what the folder check could not do; empty when all went well
+
+    int waiting() const { return static_cast<int>(waitingFiles.size()); } // W
+    // "미처리: " W "건 / 미수신: " U "건"
+    QString heading() const;
+    // The rows + " 건 "
+    QString countText() const;
+};
+
+// The file list of the period with its status texts and EB14 marks.
+Eb13List ListdataLoad(core::Database& db, const Eb13Period& period, const Eb13Find& find,
+                      const shared::YieldTurn& yield = {});
+
+// Marks the unapplied rows whose EB14 answer waits, from the top down to the
+// first applied row.
+void markWaitingEb14(QList<QStringList>& rows, const QStringList& waitingFiles);
+
+} // namespace velto::kftcfiles

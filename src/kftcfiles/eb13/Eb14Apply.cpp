@@ -1,0 +1,248 @@
+#include "kftcfiles/eb13/Eb14Apply.h"
+
+#include "platform/InstallSettings.h"
+#include "core/AppContext.h"
+#include "core/SessionState.h"
+#include "core/Text.h"
+#include "shared/ByteString.h"
+#include "shared/KftcFile.h"
+#include "shared/ProcessLog.h"
+#include "shared/ServerScript.h"
+#include "shared/WorkTables.h"
+#include "kftcfiles/eb11/Eb11Apply.h"
+#include "kftcfiles/eb13/Eb13List.h"
+
+#include <QFile>
+
+#include <cmath>
+
+using namespace Qt::StringLiterals;
+
+namespace velto::kftcfiles {
+
+namespace {
+
+const QString kInvalidFile = u"잘못된 승인의뢰(EB14)파일 입니다.(처리불가능)"_s;
+
+QString field(QByteArrayView record, int start, int length)
+{
+    return core::trimSpaces(shared::FieldOf(record, start, length));
+}
+
+QString guardMessage(const QString& day)
+{
+    return u"[EB13"_s + day + u"] 파일이 적용 진행 중이므로 적용작업을 중단합니다.\r\n\r\n"_s
+           + u"※ 다른 컴퓨터에서 적용 중인지 확인해보시기 바랍니다.\r\n"_s
+           + u"※ 위의 경우 외에는 도른고객센터(1600-0000)로 연락주시기 바랍니다."_s;
+}
+
+QString guardTitle(const QString& day)
+{
+    return u"[EB13"_s + day + u"] 파일 적용 처리불가"_s;
+}
+
+// A refused or unanswered file leaves the work folder for the rejected folder,
+// not the archive: support can apply it again after a rollback.
+void putAside(core::Database& db, const QString& name, const QString& reason)
+{
+    if (auto aside = shared::rejectWorkFile(db, u"EB14"_s, name, reason); !aside)
+        db.context().messages().show(aside.error());
+}
+
+} // namespace
+
+Eb14Read readEb14Records(const QByteArray& bytes, const QString& name, const QString& fileDay)
+{
+    Eb14Read read;
+    const auto records = static_cast<qsizetype>(std::llround(static_cast<double>(bytes.size()) / kEb14RecordLength));
+    bool trailer = false;
+    for (qsizetype i = 0; i < records; ++i) {
+        const QByteArrayView record = QByteArrayView(bytes)
+                                          .sliced(i * kEb14RecordLength)
+                                          .first(std::min<qsizetype>(100, bytes.size() - i * kEb14RecordLength));
+        const char kind = record.isEmpty() ? ' ' : record.front();
+        if (i == 0 && kind != 'H') {
+            read.refusal = kInvalidFile;
+            break;
+        }
+        if (kind == 'H') {
+            if (field(record, 20, 8) != name) {
+                read.refusal = u"승인의뢰(EB14) 헤더의 파일명이 다른 파일 입니다.(처리불가능)"_s;
+                break;
+            }
+            if (field(record, 28, 6) != fileDay) {
+                read.refusal = u"승인의뢰(EB14) 헤더의 일자가 다른 파일 입니다.(처리불가능)"_s;
+                break;
+            }
+        } else if (kind == 'R') {
+            if (field(record, 92, 1) != u"N")
+                continue;
+            bool numeric = false;
+            const QString seqText = field(record, 2, 8);
+            const qint64 seq = seqText.toLongLong(&numeric);
+            if (!numeric || seq < 0) {
+                read.refusal = kInvalidFile;
+                break;
+            }
+            read.failed.append({seq, u"N"_s, field(record, 93, 4)});
+        } else if (kind == 'T') {
+            trailer = true;
+            break;
+        } else {
+            read.refusal = kInvalidFile;
+            break;
+        }
+    }
+    if (read.refusal.isEmpty() && !trailer)
+        read.refusal = kInvalidFile;
+    if (!read.refusal.isEmpty())
+        read.failed.clear();
+    return read;
+}
+
+Eb14Read readEb14File(const QString& path, const QString& name, const QString& fileDay)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {{}, kInvalidFile};
+    return readEb14Records(file.readAll(), name, fileDay);
+}
+
+int stageFailedLines(core::Database& db, const QList<Eb14Line>& lines)
+{
+    const QString clientDb = db.session().clientDatabase();
+    if (clientDb.isEmpty() || lines.isEmpty())
+        return 0;
+    const QString head = u"INSERT INTO "_s + clientDb + u".file_ea13_run (seq_num, result, result_code) VALUES "_s;
+    int statements = 0;
+    for (qsizetype from = 0; from < lines.size(); from += kEb14StagingBlock) {
+        const qsizetype to = std::min(lines.size(), from + kEb14StagingBlock);
+        QString markers;
+        core::SqlValues values;
+        for (qsizetype i = from; i < to; ++i) {
+            markers += i == from ? u"(?, ?, ?)"_s : u", (?, ?, ?)"_s;
+            values << lines[i].seq << lines[i].result << lines[i].code;
+        }
+        db.ExecuteSql(head + markers, values);
+        ++statements;
+    }
+    return statements;
+}
+
+QString eb14ScriptUrl(const platform::InstallSettings& install, const QString& clientNumber, const QString& workTableId,
+                      const QString& fileDay)
+{
+    return install.webBase + u"/dornkelt/cs_load/updatevlx8_EBver_upg1.php?loginuserid="_s
+           + shared::UrlEncodeAnsi(u"kelt_"_s + clientNumber) + u"&dboldid="_s + shared::UrlEncodeAnsi(workTableId)
+           + u"&fileday="_s + shared::UrlEncodeAnsi(fileDay);
+}
+
+Eb14Run pross_EB14(core::Database& db, const Eb14Hooks& hooks)
+{
+    Eb14Run run;
+    core::AppContext& context = db.context();
+    const platform::MessageBox messages = context.messages();
+    const core::SessionState& s = db.session();
+    const QString clientDb = s.clientDatabase();
+
+    const auto folder = checkEb14Folder(db, hooks.yield);
+    if (!folder) {
+        messages.show(folder.error());
+        return run;
+    }
+    run.waiting = static_cast<int>(folder->size());
+    if (run.waiting == 0 || clientDb.isEmpty())
+        return run;
+
+    const auto yield = [&] {
+        if (hooks.yield)
+            hooks.yield();
+    };
+    const auto panel = [&](bool shown) {
+        if (hooks.busyPanel)
+            hooks.busyPanel(shown);
+    };
+    panel(true);
+    yield();
+
+    const QString workFolder = shared::KftcWorkFolder(context, u"EB14"_s);
+    for (auto it = folder->crbegin(); it != folder->crend(); ++it) {
+        const QString& name = *it;
+        if (!name.startsWith(u"EB14"_s, Qt::CaseInsensitive)) {
+            ++run.failed;
+            continue;
+        }
+        const QString path = shared::findEntry(workFolder, name);
+        const auto date = shared::KftcFileDate(messages, path);
+        if (!date) {
+            ++run.failed;
+            continue;
+        }
+        const QString day = date->mid(2, 6);
+        const QString ea13Name = u"EB13"_s + day;
+
+        // Staging and the script call of one client run one at a time: another
+        // PC's file would overwrite the staged lines.
+        core::NamedLock lock(db, core::NamedLock::forTable(s.ClientNumber, u"file_ea13_run"_s));
+        const qlonglong waiting = lock.acquired()
+                                      ? db.QueryValue(u"SELECT COUNT(*) FROM "_s + clientDb
+                                                          + u".ea13 WHERE filename = ? AND pross_stat = ?"_s,
+                                                      {ea13Name, u"0"_s})
+                                            .toLongLong()
+                                      : 0;
+        const bool claimed = waiting == 1
+                             && db.ExecuteSql(u"UPDATE "_s + clientDb
+                                                  + u".ea13 SET pross_stat = ? WHERE filename = ? AND pross_stat = ?"_s,
+                                              {u"9"_s, ea13Name, u"0"_s})
+                                    == 1;
+        if (!claimed) {
+            messages.show(guardMessage(day), platform::Buttons::Ok, guardTitle(day));
+            panel(false);
+            run.stopped = true;
+            return run;
+        }
+
+        const auto id = shared::EnsureWorkTable(db, shared::WorkTableKind::RegisterResult);
+        if (!id) {
+            messages.show(id.error());
+            ++run.failed;
+            continue;
+        }
+        const Eb14Read read = readEb14File(path, name, day);
+        if (!read.refusal.isEmpty()) {
+            messages.show(read.refusal, platform::Buttons::Ok, u"["_s + path + u"] 처리불가"_s);
+            (void)shared::WriteProcessLog(db, name + u" 파일처리 실패"_s, shared::LogKftcFile);
+            putAside(db, name, read.refusal);
+            ++run.failed;
+        } else {
+            stageFailedLines(db, read.failed);
+            const shared::ServerAnswer answer =
+                shared::HttpGetText(context.clock(), eb14ScriptUrl(context.install(), s.ClientNumber, *id, day));
+            if (!answer.ok) {
+                (void)shared::WriteProcessLog(db, name + u" 파일처리 실패 : 서버 응답 없음"_s, shared::LogKftcFile);
+                putAside(db, name, u"서버 응답 없음"_s);
+                ++run.failed;
+            } else if (answer.text.isEmpty()) {
+                (void)shared::WriteProcessLog(db, name + u" 파일처리 완료"_s, shared::LogKftcFile);
+                ++run.succeeded;
+                Pross_EB11Waiting(db);
+            } else {
+                (void)shared::WriteProcessLog(db, name + u" 파일처리 실패 : "_s + answer.text, shared::LogKftcFile);
+                ++run.failed;
+            }
+        }
+        shared::DropWorkTable(db, *id);
+        yield();
+    }
+
+    panel(false);
+    yield();
+    messages.show(u"EB14(승인의뢰결과) 파일을 모두 처리 하였습니다.\r\n\r\n처리결과 : 전체파일 "_s
+                  + QString::number(run.succeeded + run.failed) + u" 건중 ("_s + QString::number(run.succeeded)
+                  + u" 건 성공, "_s + QString::number(run.failed) + u" 건 실패)"_s);
+    if (hooks.reload)
+        hooks.reload();
+    return run;
+}
+
+} // namespace velto::kftcfiles

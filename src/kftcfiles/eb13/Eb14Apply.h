@@ -1,0 +1,79 @@
+#pragma once
+
+#include "core/Database.h"
+#include "shared/WorkFolders.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+
+#include <functional>
+
+namespace velto::platform {
+struct InstallSettings;
+} // namespace velto::platform
+
+namespace velto::kftcfiles {
+
+// The EB14 result file as the program reads it: 120-byte CP949 records (only
+// the first 100 bytes of each are looked at), one header "H", data records
+// "R", one trailer "T"; reading ends at the first trailer.
+inline constexpr int kEb14RecordLength = 120;
+inline constexpr int kEb14StagingBlock = 100;
+
+// One failed line: its sequence number, "N" and the KFTC result code.
+struct Eb14Line
+{
+    qint64 seq = 0;
+    QString result;
+    QString code;
+    bool operator==(const Eb14Line&) const = default;
+};
+
+// What reading a file gave: the failed lines, or the refusal that makes the
+// file invalid (then nothing of it is staged or sent).
+struct Eb14Read
+{
+    QList<Eb14Line> failed;
+    QString refusal;
+};
+
+// Reads the records of an EB14 file named name whose file day (YYMMDD) is
+// fileDay. A file whose first record is not a header, that holds no trailer,
+// a record of another kind, a header naming another file or day, or a failed
+// line without a numeric sequence number is refused.
+Eb14Read readEb14Records(const QByteArray& bytes, const QString& name, const QString& fileDay);
+Eb14Read readEb14File(const QString& path, const QString& name, const QString& fileDay);
+
+// Inserts the failed lines into the client's file_ea13_run, 100 rows to a
+// statement; answers the number of statements.
+int stageFailedLines(core::Database& db, const QList<Eb14Line>& lines);
+
+// The address of the server script that applies one staged file.
+QString eb14ScriptUrl(const platform::InstallSettings& install, const QString& clientNumber, const QString& workTableId,
+                      const QString& fileDay);
+
+// What the screen gives the run: its yield, its busy panel and its reload.
+struct Eb14Hooks
+{
+    shared::YieldTurn yield;
+    std::function<void(bool shown)> busyPanel;
+    std::function<void()> reload; // ListdataLoad, after the totals
+};
+
+// What a run did.
+struct Eb14Run
+{
+    int waiting = 0; // files in the folder after its check
+    int succeeded = 0;
+    int failed = 0;
+    bool stopped = false; // the guard ended the run
+};
+
+// pross_EB14: every EB14 file of the work folder, from the last name to the
+// first, staged and applied by the server script; the waiting EB11 records
+// are judged again after each applied file. The totals box and the reload
+// follow unless nothing waited or the guard stopped the run.
+Eb14Run pross_EB14(core::Database& db, const Eb14Hooks& hooks = {});
+
+} // namespace velto::kftcfiles

@@ -1,0 +1,633 @@
+#include "kftcfiles/eb13/ui/Eb13Screen.h"
+
+#include "platform/ui/FlexGrid.h"
+#include "platform/ui/UiYield.h"
+#include "core/AppContext.h"
+#include "core/Clock.h"
+#include "core/Database.h"
+#include "core/SessionState.h"
+#include "core/ui/SplashWindow.h"
+#include "core/ui/WheelHook.h"
+#include "core/ui/WindowHelpers.h"
+#include "shared/ServerClock.h"
+#include "export/ui/ExportGridToExcel.h"
+#include "export/ui/SetViewListDialog.h"
+#include "sms/ResultTargets.h"
+#include "sms/SmsSender.h"
+#include "sms/ui/Lms2Window.h"
+#include "kftcfiles/eb11/Eb11Lists.h"
+#include "kftcfiles/eb13/AuthRequery.h"
+#include "kftcfiles/eb13/Eb14Apply.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QShortcut>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <memory>
+#include <optional>
+
+using namespace Qt::StringLiterals;
+
+namespace velto::kftcfiles {
+
+namespace {
+
+void fillRows(platform::FlexGrid& grid, const QList<core::GridColumn>& columns, const QList<QStringList>& rows)
+{
+    const int cols = static_cast<int>(columns.size());
+    grid.Clear();
+    grid.setFixedRows(1);
+    grid.setFixedCols(0);
+    grid.setRows(std::max<int>(2, static_cast<int>(rows.size()) + 1));
+    grid.setCols(cols);
+    for (int c = 0; c < cols; ++c) {
+        grid.setTextMatrix(0, c, columns[c].title);
+        grid.setColWidth(c, columns[c].width);
+        grid.setColAlignment(c, columns[c].alignment);
+    }
+    grid.setUpdatesEnabled(false);
+    for (int r = 0; r < rows.size(); ++r)
+        for (int c = 0; c < cols && c < rows[r].size(); ++c)
+            grid.setTextMatrix(r + 1, c, rows[r][c]);
+    grid.setUpdatesEnabled(true);
+    grid.setRow(1);
+}
+
+const QString kWaitingText = u"인증결과 조회 중...(최대 1분 소요)"_s;
+
+} // namespace
+
+Eb13Screen::Eb13Screen(core::AppContext& context, sms::SmsModule* sms, QWidget* parent)
+    : QWidget(parent), m_context(context), m_db(context.db()), m_sms(sms)
+{
+    setObjectName(u"frmDoc31"_s);
+    buildControls();
+    const core::SessionState& s = m_db.session();
+
+    if (s.WheelHookEnabled) {
+        context.wheelHook().followActivation(this);
+        context.wheelHook().follow(m_files);
+        context.wheelHook().follow(m_detailGrid);
+    }
+
+    // Load: the support-mode commands, the period of the server date, the road's command, the lists.
+    m_rollback->setVisible(s.SupportMode);
+    m_findSet->setVisible(s.SupportMode);
+    shared::ServerNow(m_db);
+    const QDate today = shared::lastServerTime(s).date();
+    {
+        const QSignalBlocker a(m_period[0]);
+        const QSignalBlocker b(m_period[1]);
+        m_period[1]->setDate(eb11PeriodTo(today));
+        m_period[0]->setDate(eb11PeriodFrom(today));
+    }
+    const bool relay = s.TransferMode == u"2";
+    m_menu[1]->setVisible(!relay);
+    m_menu[2]->setVisible(relay);
+    m_find = {};
+    ListdataLoad();
+}
+
+Eb13Screen::~Eb13Screen()
+{
+    closeWaitingWindow();
+    delete m_splash;
+}
+
+void Eb13Screen::buildControls()
+{
+    auto* path = new QLabel(u"▶ 파일관리 > CMS > 신규해지(EB13/14)"_s, this);
+    path->setObjectName(u"Label1"_s);
+    auto* titlePanel = new QFrame(this);
+    titlePanel->setObjectName(u"rePan"_s);
+    titlePanel->setFrameShape(QFrame::StyledPanel);
+    auto* titleLayout = new QHBoxLayout(titlePanel);
+    auto* caption = new QLabel(u"신규해지 (EB13/EB14)"_s, titlePanel);
+    caption->setObjectName(u"Label2"_s);
+    QFont bold = caption->font();
+    bold.setBold(true);
+    caption->setFont(bold);
+    titleLayout->addStretch();
+    titleLayout->addWidget(caption);
+    titleLayout->addStretch();
+
+    // The period and the file list.
+    auto* periodRow = new QHBoxLayout;
+    auto* periodLabel = new QLabel(u"◈ EB13파일 일자 검색"_s, this);
+    periodLabel->setObjectName(u"Label4_2"_s);
+    periodRow->addWidget(periodLabel);
+    for (int i = 0; i < 2; ++i) {
+        m_period[i] = new QDateEdit(this);
+        m_period[i]->setObjectName(u"DT1_"_s + QString::number(i));
+        m_period[i]->setCalendarPopup(true);
+        m_period[i]->setDisplayFormat(u"yyyy-MM-dd"_s);
+        m_period[i]->installEventFilter(this);
+        connect(m_period[i], &QDateEdit::dateChanged, this, [this, i](const QDate&) { periodChanged(i); });
+    }
+    auto* tilde = new QLabel(u"∼"_s, this);
+    tilde->setObjectName(u"Label5"_s);
+    m_search = new QPushButton(u"조회"_s, this);
+    m_search->setObjectName(u"btnsearch"_s);
+    periodRow->addWidget(m_period[0]);
+    periodRow->addWidget(tilde);
+    periodRow->addWidget(m_period[1]);
+    periodRow->addWidget(m_search);
+    periodRow->addStretch();
+    m_count = new QLabel(u"건 "_s, this);
+    m_count->setObjectName(u"rtnSearch"_s);
+    m_exportFiles = new QToolButton(this);
+    m_exportFiles->setObjectName(u"imgSubmnu"_s);
+    m_exportFiles->setText(u"엑셀"_s);
+    m_exportFiles->setToolTip(u"엑셀(텍스트)변환"_s);
+    m_smsButton = new QToolButton(this);
+    m_smsButton->setObjectName(u"imgsms"_s);
+    m_smsButton->setText(u"SMS"_s);
+    m_smsButton->setToolTip(u"SMS 발송"_s);
+    periodRow->addWidget(m_count);
+    periodRow->addWidget(m_smsButton);
+    periodRow->addWidget(m_exportFiles);
+
+    m_files = new platform::FlexGrid(this);
+    m_files->setObjectName(u"MSH1"_s);
+
+    // The detail heading, the result filter and the detail.
+    auto* detailRow = new QHBoxLayout;
+    m_heading = new QLabel(u"◈ 신규신청/해지 파일상세"_s, this);
+    m_heading->setObjectName(u"Label3"_s);
+    detailRow->addWidget(m_heading);
+    detailRow->addStretch();
+    const QString filterTexts[] = {u"전체"_s, u"정상"_s, u"불능"_s};
+    for (int i = 0; i < 3; ++i) {
+        m_filters[i] = new QRadioButton(filterTexts[i], this);
+        m_filters[i]->setObjectName(u"Option1_"_s + QString::number(i));
+        detailRow->addWidget(m_filters[i]);
+        connect(m_filters[i], &QRadioButton::clicked, this, [this, i] { resultFilterChosen(i); });
+    }
+    m_filters[0]->setChecked(true);
+    m_count2 = new QLabel(u"건 "_s, this);
+    m_count2->setObjectName(u"rtnSearch2"_s);
+    detailRow->addWidget(m_count2);
+    const QString detailTips[] = {u"엑셀(텍스트)변환"_s, u"조회 항목 설정"_s};
+    const QString detailTexts[] = {u"엑셀"_s, u"항목"_s};
+    for (int i = 0; i < 2; ++i) {
+        m_detailButtons[i] = new QToolButton(this);
+        m_detailButtons[i]->setObjectName(u"imgSubmnu2_"_s + QString::number(i));
+        m_detailButtons[i]->setText(detailTexts[i]);
+        m_detailButtons[i]->setToolTip(detailTips[i]);
+        detailRow->addWidget(m_detailButtons[i]);
+    }
+    m_detailGrid = new platform::FlexGrid(this);
+    m_detailGrid->setObjectName(u"MSH2"_s);
+
+    // The menu.
+    auto* menuRow = new QHBoxLayout;
+    const QString menuTexts[] = {u"EB13생성"_s, u"EB14적용"_s, u"인증결과조회"_s};
+    for (int i = 0; i < 3; ++i) {
+        m_menu[i] = new QPushButton(menuTexts[i], this);
+        m_menu[i]->setObjectName(u"scrmenu_"_s + QString::number(i));
+        m_menu[i]->installEventFilter(this);
+        menuRow->addWidget(m_menu[i]);
+        connect(m_menu[i], &QPushButton::clicked, this, [this, i] { scrmenu_Click(i); });
+    }
+    menuRow->addStretch();
+    m_findSet = new QPushButton(u"조회 설정"_s, this);
+    m_findSet->setObjectName(u"cmd_FindSet"_s);
+    m_rollback = new QPushButton(u"EB13 롤백"_s, this);
+    m_rollback->setObjectName(u"cmdroll13"_s);
+    menuRow->addWidget(m_findSet);
+    menuRow->addWidget(m_rollback);
+
+    // The find panel (support mode).
+    m_findPanel = new QFrame(this);
+    m_findPanel->setObjectName(u"Pic_FindSet"_s);
+    m_findPanel->setFrameShape(QFrame::StyledPanel);
+    auto* find = new QGridLayout(m_findPanel);
+    auto* findHeading = new QLabel(u"세부 조회 설정"_s, m_findPanel);
+    findHeading->setObjectName(u"Label26"_s);
+    m_findField = new QComboBox(m_findPanel);
+    m_findField->setObjectName(u"Cmb_FindSet"_s);
+    m_findField->addItems({u"납부자번호"_s, u"계좌번호"_s, u"예금주번호"_s, u"외부참조키"_s});
+    m_findField->setCurrentIndex(-1);
+    m_findText = new QLineEdit(m_findPanel);
+    m_findText->setObjectName(u"Txt_FindSet"_s);
+    m_findExact = new QCheckBox(u"모두 일치"_s, m_findPanel);
+    m_findExact->setObjectName(u"Chk_FindSet"_s);
+    m_findExact->setToolTip(u"체크시 [모두 일치]된 항목만 조회,\r\n 체크 해제시 [일부 일치]된 항목 모두 조회"_s);
+    m_oneScreen = new QCheckBox(u"내역 - 한화면"_s, m_findPanel);
+    m_oneScreen->setObjectName(u"Chk_SFS_One"_s);
+    m_findButton = new QPushButton(u"설정"_s, m_findPanel);
+    m_findButton->setObjectName(u"scrBTN_FindSet"_s);
+    m_findClose = new QToolButton(m_findPanel);
+    m_findClose->setObjectName(u"Img_FindSet"_s);
+    m_findClose->setText(u"X"_s);
+    find->addWidget(findHeading, 0, 0, 1, 3);
+    find->addWidget(m_findClose, 0, 3, Qt::AlignRight);
+    find->addWidget(m_findField, 1, 0);
+    find->addWidget(m_findText, 1, 1, 1, 2);
+    find->addWidget(m_findExact, 1, 3);
+    find->addWidget(m_oneScreen, 2, 0);
+    find->addWidget(m_findButton, 2, 3);
+    find->addWidget(new QLabel(u"설정한 데이터만 조회하는 기능입니다."_s, m_findPanel), 3, 0, 1, 4);
+    m_findPanel->hide();
+
+    // The busy panel of the EB14 application.
+    m_busy = new QFrame(this);
+    m_busy->setObjectName(u"span2"_s);
+    m_busy->setFrameShape(QFrame::StyledPanel);
+    auto* busyLayout = new QHBoxLayout(m_busy);
+    auto* busyText = new QLabel(u"EB14화일을 적용하고 있습니다. 잠시만 기다려 주십시오"_s, m_busy);
+    busyText->setObjectName(u"Label7"_s);
+    busyLayout->addWidget(busyText, 0, Qt::AlignCenter);
+    m_busy->hide();
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(path);
+    layout->addWidget(titlePanel);
+    layout->addLayout(periodRow);
+    layout->addWidget(m_files, 2);
+    layout->addWidget(m_busy);
+    layout->addLayout(detailRow);
+    layout->addWidget(m_detailGrid, 3);
+    layout->addWidget(m_findPanel);
+    layout->addLayout(menuRow);
+
+    m_timer = new QTimer(this);
+    m_timer->setObjectName(u"Timer1"_s);
+    m_timer->setInterval(100);
+    connect(m_timer, &QTimer::timeout, this, &Eb13Screen::pollAnswer);
+
+    connect(m_search, &QPushButton::clicked, this, &Eb13Screen::ListdataLoad);
+    connect(m_files, &QTableView::clicked, this, [this](const QModelIndex&) { fileClicked(); });
+    connect(m_detailGrid, &QTableView::clicked, this, [this](const QModelIndex&) { detailClicked(); });
+    connect(m_findSet, &QPushButton::clicked, this, &Eb13Screen::toggleFindPanel);
+    connect(m_findClose, &QToolButton::clicked, m_findPanel, &QWidget::hide);
+    connect(m_findButton, &QPushButton::clicked, this, &Eb13Screen::scrBTN_FindSet_Click);
+    connect(m_smsButton, &QToolButton::clicked, this, &Eb13Screen::sendSms);
+    connect(m_exportFiles, &QToolButton::clicked, this, &Eb13Screen::exportFiles);
+    connect(m_detailButtons[0], &QToolButton::clicked, this, &Eb13Screen::exportDetail);
+    connect(m_detailButtons[1], &QToolButton::clicked, this, &Eb13Screen::chooseColumns);
+    connect(m_rollback, &QPushButton::clicked, this, &Eb13Screen::openRollback);
+    auto* shortcut = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_F10), this);
+    shortcut->setObjectName(u"rollbackShortcut"_s);
+    shortcut->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(shortcut, &QShortcut::activated, this, &Eb13Screen::rollbackShortcut);
+}
+
+Eb13Period Eb13Screen::period() const
+{
+    return {m_period[0]->date(), m_period[1]->date()};
+}
+
+void Eb13Screen::periodChanged(int box)
+{
+    Q_UNUSED(box);
+    if (m_period[0]->date() > m_period[1]->date())
+        m_period[0]->setDate(m_period[1]->date());
+}
+
+bool Eb13Screen::eventFilter(QObject* watched, QEvent* event)
+{
+    // Enter in a date box moves on to the next control.
+    if (event->type() == QEvent::KeyPress && (watched == m_period[0] || watched == m_period[1])) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+            focusNextChild();
+            return true;
+        }
+    }
+    // The pointer over a menu button makes its caption bold.
+    for (QPushButton* button : m_menu) {
+        if (watched != button)
+            continue;
+        if (event->type() == QEvent::Enter || event->type() == QEvent::Leave) {
+            QFont font = button->font();
+            font.setBold(event->type() == QEvent::Enter);
+            button->setFont(font);
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void Eb13Screen::ListdataLoad()
+{
+    {
+        // The commands come back as they were before the enabling rules below decide.
+        const platform::UiYield yield({m_menu[0], m_menu[1], m_menu[2], m_search});
+        m_list = kftcfiles::ListdataLoad(m_db, period(), m_find, [&yield] { yield(); });
+    }
+    if (!m_list.folderError.isEmpty())
+        m_context.messages().show(m_list.folderError);
+    m_menu[1]->setEnabled(m_list.waiting() > 0);
+    m_menu[0]->setEnabled(m_list.awaiting > 0);
+    m_heading->setText(m_list.heading());
+    fillRows(*m_files, eb13FileColumns(), m_list.rows);
+    m_count->setText(m_list.countText());
+    if (m_list.listed < 1) {
+        clearDetail();
+        return;
+    }
+    ListEb13Detail(1);
+}
+
+void Eb13Screen::clearDetail()
+{
+    m_detail = {};
+    m_count2->clear();
+    m_detailGrid->Clear();
+    m_detailGrid->setFixedRows(1);
+    m_detailGrid->setRows(2);
+    m_menu[2]->setEnabled(false);
+}
+
+void Eb13Screen::ListEb13Detail(int row)
+{
+    if (row < 1 || row >= m_files->Rows())
+        return;
+    const QString name = m_files->TextMatrix(row, 0);
+    Eb13DetailQuery query;
+    query.fileName = name;
+    query.period = period();
+    query.find = m_find;
+    query.find.oneScreen = m_find.active && m_oneScreen->isChecked();
+    query.filter = static_cast<Eb13ResultFilter>(m_filter);
+    m_detail = kftcfiles::ListEb13Detail(m_db, query);
+    m_menu[2]->setEnabled(m_detail.requeryByDate);
+    m_heading->setText(m_detail.heading);
+    fillRows(*m_detailGrid, m_detail.columns, m_detail.rows);
+    m_count2->setText(m_detail.countText());
+    detailClicked();
+}
+
+QString Eb13Screen::detailCell(int row, const QString& title) const
+{
+    const int col = m_detail.column(title);
+    if (col < 0 || row < 1 || row >= m_detailGrid->Rows())
+        return {};
+    return m_detailGrid->TextMatrix(row, col);
+}
+
+void Eb13Screen::detailClicked()
+{
+    if (m_db.session().TransferMode != u"2" || m_detailGrid->Cols() <= 2)
+        return;
+    const int row = m_detailGrid->Row();
+    m_menu[2]->setEnabled(requeryQualifies(detailCell(row, u"처리상태"_s), detailCell(row, u"인증결과"_s)));
+}
+
+void Eb13Screen::fileClicked()
+{
+    const int row = m_files->Row();
+    if (row < 1 || m_files->TextMatrix(row, 0).isEmpty())
+        return;
+    ListEb13Detail(row);
+}
+
+void Eb13Screen::resultFilterChosen(int filter)
+{
+    if (filter == m_filter)
+        return;
+    m_filter = filter;
+    const int row = m_files->Row();
+    if (row >= 1 && !m_files->TextMatrix(row, 0).isEmpty())
+        ListEb13Detail(row);
+}
+
+void Eb13Screen::scrmenu_Click(int index)
+{
+    switch (index) {
+    case 0:
+        if (m_list.awaiting > 0) {
+            if (m_links.createFile)
+                m_links.createFile(m_context);
+        } else {
+            m_context.messages().show(u"신규신청 또는 해지 대상이 없습니다."_s);
+        }
+        break;
+    case 1:
+        if (m_list.waiting() > 0) {
+            m_menu[1]->setEnabled(false);
+            QApplication::processEvents();
+            pross_EB14();
+            QApplication::processEvents();
+        } else {
+            m_context.messages().show(u"EB14(승인의뢰결과) 파일이 없습니다."_s);
+        }
+        break;
+    case 2:
+        requery();
+        break;
+    default:
+        break;
+    }
+}
+
+void Eb13Screen::pross_EB14()
+{
+    std::optional<platform::UiYield> yield(std::in_place,
+                                           QList<QWidget*>{m_menu[0], m_menu[1], m_menu[2], m_search, m_rollback});
+    Eb14Hooks hooks;
+    hooks.yield = [&yield] {
+        if (yield)
+            (*yield)();
+    };
+    hooks.busyPanel = [this](bool shown) { m_busy->setVisible(shown); };
+    hooks.reload = [this, &yield] {
+        yield.reset();
+        ListdataLoad();
+    };
+    const Eb14Run run = kftcfiles::pross_EB14(m_db, hooks);
+    yield.reset();
+    if (run.waiting == 0)
+        m_menu[1]->setEnabled(false);
+    else if (run.stopped)
+        m_menu[1]->setEnabled(true);
+}
+
+void Eb13Screen::requery()
+{
+    const int row = m_detailGrid->Row();
+    const platform::MessageBox messages = m_context.messages();
+    if (!messages.ask(u"선택된 ["_s + detailCell(row, u"예금주명"_s) + u"]고객님의 인증결과를 재조회 하시겠습니까?"_s))
+        return;
+    if (shared::IsHoliday(m_db, m_context.clock().pcToday())) {
+        messages.show(u"휴일은 인증결과를 재조회 할 수 없습니다."_s, platform::Buttons::Ok, u"인증결과 재조회 불가"_s);
+        return;
+    }
+    if (!m_splash)
+        m_splash = new core::SplashWindow(m_context);
+    core::SetTopmost(m_splash, true);
+    m_splash->setMessage(kWaitingText);
+    m_splash->show();
+    m_splash->repaint();
+    QApplication::processEvents();
+
+    const QString memInx = detailCell(row, u"납부자번호"_s);
+    // The line's key stands hidden right after 예금주명.
+    const int holder = m_detail.column(u"예금주명"_s);
+    const QString file13Inx =
+        holder >= 0 && holder + 1 < m_detailGrid->Cols() ? m_detailGrid->TextMatrix(row, holder + 1) : QString();
+    bool numeric = false;
+    memInx.trimmed().toLongLong(&numeric);
+    if (!numeric) {
+        closeWaitingWindow();
+        return;
+    }
+    if (requeryQualifies(detailCell(row, u"처리상태"_s), detailCell(row, u"인증결과"_s))) {
+        m_menu[2]->setEnabled(false);
+        QApplication::processEvents();
+        m_queryKey =
+            ReSearch_Auth(m_db, memInx, file13Inx, RelayPartner::of(m_context.install()), m_context.clock().pcToday());
+        m_timer->start();
+        m_menu[2]->setEnabled(true);
+        QApplication::processEvents();
+        return;
+    }
+    messages.show(u"신규신청이 완료되었으나 인증하지 못한 데이터만 조회가능합니다."_s);
+    closeWaitingWindow();
+}
+
+bool Eb13Screen::polling() const
+{
+    return m_timer->isActive();
+}
+
+void Eb13Screen::pollAnswer()
+{
+    if (m_queryKey == 0)
+        return;
+    const AuthAnswer answer = readAuthAnswer(m_db, m_queryKey);
+    if (answer.state == AuthState::Pending)
+        return;
+    m_timer->stop();
+    if (answer.state == AuthState::Answered) {
+        const QString text = authAnswerText(answer.letter);
+        if (!text.isEmpty())
+            m_context.messages().show(text, platform::Buttons::Ok, u"인증조회 결과"_s);
+    } else {
+        m_context.messages().show(authFailureText());
+    }
+    closeWaitingWindow();
+}
+
+void Eb13Screen::closeWaitingWindow()
+{
+    if (m_splash) {
+        core::SetTopmost(m_splash, false);
+        m_splash->close();
+    }
+}
+
+void Eb13Screen::closeEvent(QCloseEvent* event)
+{
+    // The poll and its waiting window end with the screen.
+    m_timer->stop();
+    closeWaitingWindow();
+    QWidget::closeEvent(event);
+}
+
+void Eb13Screen::toggleFindPanel()
+{
+    if (m_find.active && m_rememberedField >= 0)
+        m_findField->setCurrentIndex(m_rememberedField);
+    else if (m_findField->currentIndex() < 0)
+        m_findField->setCurrentIndex(0);
+    m_findPanel->setVisible(m_findPanel->isHidden());
+}
+
+void Eb13Screen::scrBTN_FindSet_Click()
+{
+    const QString text = m_findText->text().trimmed();
+    if (text.isEmpty())
+        return;
+    m_rememberedField = m_findField->currentIndex();
+    const bool setting = m_findButton->text() == u"설정";
+    if (setting) {
+        m_find.active = true;
+        m_find.field = std::max(0, m_findField->currentIndex());
+        m_find.text = text;
+        m_find.exact = m_findExact->isChecked();
+        m_findButton->setText(u"설정 취소"_s);
+        m_findPanel->hide();
+    } else {
+        m_find = {};
+        m_rememberedField = -1;
+        m_findButton->setText(u"설정"_s);
+    }
+    for (QWidget* w : std::initializer_list<QWidget*>{m_findField, m_findText, m_findExact, m_oneScreen})
+        w->setEnabled(!setting);
+}
+
+void Eb13Screen::sendSms()
+{
+    const int row = m_files->Row();
+    const QString name = row >= 1 ? m_files->TextMatrix(row, 0) : QString();
+    if (name.isEmpty()) {
+        m_context.messages().show(u"SMS 대상이 없습니다."_s);
+        return;
+    }
+    if (m_files->TextMatrix(row, 4).isEmpty() && m_files->TextMatrix(row, 5).isEmpty()) {
+        m_context.messages().show(u"EB13파일은 신규신청 완료, 해지신청완료만 SMS전송이 가능합니다."_s);
+        return;
+    }
+    std::unique_ptr<sms::SmsModule> own;
+    sms::SmsModule* module = m_sms;
+    if (!module) {
+        own = std::make_unique<sms::SmsModule>(m_context);
+        own->LoadSmsSender();
+        module = own.get();
+    }
+    sms::Lms2Window notice(m_context, *module, this);
+    notice.searchFileName = name;
+    notice.SetSMS2(sms::NoticeKind::BankRegistration);
+    QApplication::processEvents();
+    notice.exec();
+}
+
+void Eb13Screen::exportFiles()
+{
+    exporting::ExportGridToExcel(m_context, *m_files, u"EB13LIST"_s, m_files->Cols() - 2, false);
+}
+
+void Eb13Screen::exportDetail()
+{
+    const int row = m_files->Row();
+    const QString title =
+        m_find.active && !m_oneScreen->isChecked() && row >= 1 ? m_files->TextMatrix(row, 0) : u"EB13설정조회결과"_s;
+    exporting::ExportGridToExcel(m_context, *m_detailGrid, title, m_detailGrid->Cols() - 1, true);
+}
+
+void Eb13Screen::chooseColumns()
+{
+    exporting::SetViewListDialog dialog(m_context, this);
+    (void)dialog.preLoad(u"frmDoc31"_s, u"CMS"_s);
+    dialog.exec();
+}
+
+void Eb13Screen::openRollback()
+{
+    if (m_links.rollback)
+        m_links.rollback(m_context);
+    ListdataLoad();
+}
+
+void Eb13Screen::rollbackShortcut()
+{
+    if (!m_links.rollbackPassword || !m_links.rollbackPassword(m_context))
+        return;
+    openRollback();
+}
+
+} // namespace velto::kftcfiles

@@ -1,0 +1,135 @@
+#pragma once
+
+#include "core/ui/ScreenRoles.h"
+#include "kftcfiles/eb13/Eb13Detail.h"
+#include "kftcfiles/eb13/Eb13List.h"
+
+#include <QWidget>
+
+#include <array>
+#include <functional>
+
+class QCheckBox;
+class QComboBox;
+class QDateEdit;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class QTimer;
+class QToolButton;
+
+namespace velto::core {
+class AppContext;
+class Database;
+class SplashWindow;
+} // namespace velto::core
+
+namespace velto::platform {
+class FlexGrid;
+} // namespace velto::platform
+
+namespace velto::sms {
+class SmsModule;
+} // namespace velto::sms
+
+namespace velto::kftcfiles {
+
+// Windows of other screens this one opens; each is left empty until the
+// screen exists, and its button then opens nothing.
+struct Eb13Links
+{
+    std::function<void(core::AppContext&)> createFile;       // frmDoc31_1, not waited for
+    std::function<void(core::AppContext&)> rollback;         // frmEa13roolback, modal
+    std::function<bool(core::AppContext&)> rollbackPassword; // frmRollBack: its pwdSucceeded
+};
+
+// frmDoc31: the EB13 registration files of a period with their transfer
+// status, the lines of the selected file, the EB14 application and, on the
+// relay road, the account-holder authentication re-query.
+class Eb13Screen final : public QWidget, public core::RegistrationFilesRole
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(Eb13Screen)
+
+public:
+    explicit Eb13Screen(core::AppContext& context, sms::SmsModule* sms = nullptr, QWidget* parent = nullptr);
+    ~Eb13Screen() override;
+
+    void setLinks(const Eb13Links& links) { m_links = links; }
+
+    void ListdataLoad() override;
+    void pross_EB14() override;
+    void ListEb13Detail(int row);
+    // The re-query of the selected detail line ("인증결과조회").
+    void requery();
+
+    const Eb13List& list() const { return m_list; }
+    qint64 queryKey() const { return m_queryKey; }
+    bool polling() const;
+    core::SplashWindow* waitingWindow() const { return m_splash; }
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void buildControls();
+    void periodChanged(int box);
+    void fileClicked();
+    void detailClicked();
+    void scrmenu_Click(int index);
+    void toggleFindPanel();
+    void scrBTN_FindSet_Click();
+    void sendSms();
+    void exportFiles();
+    void exportDetail();
+    void chooseColumns();
+    void openRollback();
+    void rollbackShortcut();
+    void resultFilterChosen(int filter);
+    void pollAnswer();
+    void closeWaitingWindow();
+    void clearDetail();
+    QString detailCell(int row, const QString& title) const;
+    Eb13Period period() const;
+
+    core::AppContext& m_context;
+    core::Database& m_db;
+    sms::SmsModule* m_sms;
+    Eb13Links m_links;
+    Eb13List m_list;
+    Eb13Detail m_detail;
+    Eb13Find m_find;
+    int m_rememberedField = -1;
+    int m_filter = 0;
+    qint64 m_queryKey = 0;
+
+    QLabel* m_heading = nullptr; // Label3
+    QLabel* m_count = nullptr;   // rtnSearch
+    QLabel* m_count2 = nullptr;  // rtnSearch2
+    std::array<QDateEdit*, 2> m_period{};
+    QPushButton* m_search = nullptr;
+    platform::FlexGrid* m_files = nullptr;      // MSH1
+    platform::FlexGrid* m_detailGrid = nullptr; // MSH2
+    std::array<QRadioButton*, 3> m_filters{};
+    std::array<QPushButton*, 3> m_menu{};
+    QToolButton* m_exportFiles = nullptr;
+    QToolButton* m_smsButton = nullptr;
+    std::array<QToolButton*, 2> m_detailButtons{};
+    QPushButton* m_findSet = nullptr;
+    QPushButton* m_rollback = nullptr;
+    QFrame* m_findPanel = nullptr;
+    QComboBox* m_findField = nullptr;
+    QLineEdit* m_findText = nullptr;
+    QCheckBox* m_findExact = nullptr;
+    QCheckBox* m_oneScreen = nullptr;
+    QPushButton* m_findButton = nullptr;
+    QToolButton* m_findClose = nullptr;
+    QFrame* m_busy = nullptr;  // span2
+    QTimer* m_timer = nullptr; // Timer1
+    core::SplashWindow* m_splash = nullptr;
+};
+
+} // namespace velto::kftcfiles

@@ -1,0 +1,253 @@
+#include "kftcfiles/eb13/Eb14Apply.h"
+
+#include "core/Recordset.h"
+#include "shared/WorkTables.h"
+#include "support/Peers.h"
+#include "support/TestEnvironment.h"
+#include "Eb13Fixture.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+using namespace velto;
+using namespace velto::kftcfiles;
+using test::Eb13Fixture;
+
+namespace {
+
+const QString kTotalsHead = u"EB14(승인의뢰결과) 파일을 모두 처리 하였습니다.\r\n\r\n처리결과 : 전체파일 "_s;
+const QString kInvalid = u"잘못된 승인의뢰(EB14)파일 입니다.(처리불가능)"_s;
+
+QByteArray join(const QList<QByteArray>& records)
+{
+    QByteArray out;
+    for (const QByteArray& r : records)
+        out += r;
+    return out;
+}
+
+TEST(Eb14Records, ReadingChecksTheFrameAndTakesFailedLinesOnly)
+{
+    const QByteArray h = Eb13Fixture::header(u"EB141210"_s, u"261210"_s);
+    const QByteArray t = Eb13Fixture::trailer();
+    struct Case
+    {
+        const char* what;
+        QByteArray bytes;
+        QString refusal;
+        QList<Eb14Line> failed;
+    };
+    const QList<Case> cases = {
+        {"good",
+         join({h, Eb13Fixture::data(1, u" "_s), Eb13Fixture::data(2, u"N"_s, u"0011"_s), t}),
+         {},
+         {{2, u"N"_s, u"0011"_s}}},
+        {"lower-case n succeeded", join({h, Eb13Fixture::data(3, u"n"_s), t}), {}, {}},
+        {"trailer ends the reading", join({h, t, Eb13Fixture::data(4, u"N"_s)}), {}, {}},
+        {"no header", join({Eb13Fixture::data(1, u"N"_s), t}), kInvalid, {}},
+        {"no trailer", join({h, Eb13Fixture::data(1, u"N"_s)}), kInvalid, {}},
+        {"empty", QByteArray(), kInvalid, {}},
+        {"unknown kind", join({h, QByteArray(120, 'X'), t}), kInvalid, {}},
+        {"other name",
+         join({Eb13Fixture::header(u"EB141211"_s, u"261210"_s), t}),
+         u"승인의뢰(EB14) 헤더의 파일명이 다른 파일 입니다.(처리불가능)"_s,
+         {}},
+        {"other day",
+         join({Eb13Fixture::header(u"EB141210"_s, u"251210"_s), t}),
+         u"승인의뢰(EB14) 헤더의 일자가 다른 파일 입니다.(처리불가능)"_s,
+         {}},
+        {"sequence not a number",
+         join({h, QByteArray("R0000A001") + QByteArray(82, ' ') + "N0011" + QByteArray(23, ' '), t}),
+         kInvalid,
+         {}},
+    };
+    for (const Case& c : cases) {
+        const Eb14Read read = readEb14Records(c.bytes, u"EB141210"_s, u"261210"_s);
+        EXPECT_EQ(read.refusal, c.refusal) << c.what;
+        EXPECT_EQ(read.failed, c.failed) << c.what;
+    }
+}
+
+TEST(Eb14Records, TheFixtureIsReadByBytePositions)
+{
+    const Eb14Read read = readEb14File(test::fixture(u"kftc/EB141210"_s), u"EB141210"_s, u"261210"_s);
+    EXPECT_TRUE(read.refusal.isEmpty()) << read.refusal.toStdString();
+    EXPECT_EQ(read.failed, (QList<Eb14Line>{{2, u"N"_s, u"0011"_s}}));
+}
+
+class Eb14ApplyTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { f.t.install.webBase = u"http://127.0.0.1:1"_s; }
+
+    void startScript(const QStringList& args = {})
+    {
+        m_peer = test::Peer::startHttp(args);
+        ASSERT_TRUE(m_peer);
+        f.t.install.webBase = m_peer->baseUrl();
+    }
+
+    // An EB13 file of day with count lines, and its EB14 answer whose failed lines are given.
+    void prepare(const QString& day, int lines, const QList<int>& failed)
+    {
+        f.addFile(u"EB13"_s + day, u"0"_s, 5, QDateTime::currentDateTime(), lines);
+        QList<QByteArray> records{Eb13Fixture::header(u"EB14"_s + day.right(4), day)};
+        QList<QList<QVariant>> rows;
+        for (int seq = 1; seq <= lines; ++seq) {
+            rows.append({day, seq, seq % 2 ? u"1"_s : u"3"_s, QString::number(seq).rightJustified(10, u'0')});
+            records.append(Eb13Fixture::data(seq, failed.contains(seq) ? u"N"_s : u" "_s, u"0011"_s));
+        }
+        if (!rows.isEmpty())
+            f.t.db.ExecuteBatch(u"INSERT INTO "_s + f.client
+                                    + u".file_ea13 (reg_date, seq_num, reg_kind, user_no) VALUES "_s,
+                                u"(?, ?, ?, ?)"_s, rows);
+        records.append(Eb13Fixture::trailer());
+        f.writeEb14(u"EB14"_s + day.right(4), records);
+    }
+
+    QStringList files() { return QDir(f.eb14Folder()).entryList(QDir::Files, QDir::Name); }
+
+    test::Eb13Fixture f;
+    std::unique_ptr<test::Peer> m_peer;
+};
+
+TEST_F(Eb14ApplyTest, StagingGoesOneHundredRowsToAStatement)
+{
+    ASSERT_TRUE(shared::EnsureWorkTable(f.t.db, shared::WorkTableKind::RegisterResult).ok());
+    for (const auto& [count, statements] : {std::pair{250, 3}, {100, 1}, {0, 0}, {101, 2}}) {
+        f.t.runScript(u"TRUNCATE TABLE "_s + f.client + u".file_ea13_run;"_s);
+        QList<Eb14Line> lines;
+        for (int i = 1; i <= count; ++i)
+            lines.append({i, u"N"_s, u"0011"_s});
+        const qlonglong before = f.t.statementsSent();
+        EXPECT_EQ(stageFailedLines(f.t.db, lines), statements) << count;
+        EXPECT_EQ(f.t.statementsSent() - before, statements) << count;
+        EXPECT_EQ(f.count(u"SELECT COUNT(*) FROM @C.file_ea13_run"_s), count);
+    }
+}
+
+TEST_F(Eb14ApplyTest, FilesAreAppliedFromTheLastNameToTheFirstThroughTheScript)
+{
+    startScript();
+    QList<int> many;
+    for (int i = 1; i <= 250; ++i)
+        many.append(i * 2);
+    prepare(u"261201"_s, 500, many);
+    prepare(u"261202"_s, 3, {});
+    prepare(u"261203"_s, 4, {2, 3});
+    // A waiting EB11 request of member 1, whose registration the first file finishes.
+    f.addMember(1, u"김철수"_s, u"1"_s, u"1"_s);
+    f.t.runScript(
+        u"INSERT INTO "_s + f.client
+        + u".file_ea11 (reg_date, reg_kind, user_no, bank_code, result) VALUES ('20261130', '3', '0000000001', "
+          u"'0880001', '~신청중인 회원입니다.(처리대기중)');"_s);
+    int reloads = 0;
+    QList<bool> panel;
+    const Eb14Run run = pross_EB14(f.t.db, {{}, [&](bool shown) { panel.append(shown); }, [&] { ++reloads; }});
+    EXPECT_EQ(run.succeeded, 3);
+    EXPECT_EQ(run.failed, 0);
+    EXPECT_EQ(f.t.messages.lastText(), kTotalsHead + u"3 건중 (3 건 성공, 0 건 실패)"_s);
+    EXPECT_EQ(reloads, 1);
+    EXPECT_EQ(panel, (QList<bool>{true, false}));
+    EXPECT_EQ(f.logLines(),
+              (QStringList{u"EB141203 파일처리 완료"_s, u"EB141202 파일처리 완료"_s, u"EB141201 파일처리 완료"_s}));
+    EXPECT_EQ(f.count(u"SELECT COUNT(*) FROM @C.file_ea13 WHERE reg_date = '261201' AND result = 'N'"_s), 250);
+    EXPECT_EQ(f.count(u"SELECT false_cnt FROM @C.ea13 WHERE filename = 'EB13261203'"_s), 2);
+    EXPECT_EQ(f.count(u"SELECT createok_cnt FROM @C.ea13 WHERE filename = 'EB13261203'"_s), 1);
+    EXPECT_EQ(f.prossStat(u"EB13261202"_s), u"1"_s); // a file without a failed line still went to the script
+    EXPECT_EQ(f.count(u"SELECT COUNT(*) FROM @C.file_ea11 WHERE result LIKE '%(처리대기중)'"_s), 0);
+    // The work tables are gone; the answered files wait for the next folder check.
+    EXPECT_EQ(f.count(u"SELECT COUNT(*) FROM information_schema.TABLES WHERE TABLE_SCHEMA = 'dornsystem' AND "
+                      u"TABLE_NAME IN (SELECT CONCAT('back_', LPAD(back_inx, 10, '0')) FROM dornsystem.back_table "
+                      u"WHERE back_loginid = ?)"_s,
+                      {f.t.session.LoginId}),
+              0);
+    EXPECT_EQ(files().size(), 3);
+}
+
+TEST_F(Eb14ApplyTest, AFailureAnswerCountsAsFailedAndKeepsTheRowApplying)
+{
+    startScript({u"--eb14"_s, u"fail"_s, u"--eb14-text"_s, u"처리완료"_s});
+    prepare(u"261205"_s, 2, {1});
+    const Eb14Run run = pross_EB14(f.t.db);
+    EXPECT_EQ(run.failed, 1);
+    EXPECT_EQ(f.logLines(), (QStringList{u"EB141205 파일처리 실패 : 처리완료"_s}));
+    EXPECT_EQ(f.prossStat(u"EB13261205"_s), u"9"_s);
+    EXPECT_EQ(f.t.messages.lastText(), kTotalsHead + u"1 건중 (0 건 성공, 1 건 실패)"_s);
+    EXPECT_EQ(files(), QStringList{u"EB141205"_s});
+}
+
+TEST_F(Eb14ApplyTest, NoAnswerIsAFailureAndTheFileIsPutAside)
+{
+    for (const QString& mode : {u"status500"_s, u"silent"_s}) {
+        startScript({u"--eb14"_s, mode});
+        f.t.runScript(u"DELETE FROM "_s + f.client + u".ea13;\nDELETE FROM "_s + f.client + u".pross_log;"_s);
+        prepare(u"261206"_s, 2, {});
+        const Eb14Run run = pross_EB14(f.t.db);
+        EXPECT_EQ(run.failed, 1) << mode.toStdString();
+        EXPECT_EQ(run.succeeded, 0) << mode.toStdString();
+        EXPECT_EQ(f.logLines().value(0), u"EB141206 파일처리 실패 : 서버 응답 없음"_s) << mode.toStdString();
+        EXPECT_EQ(f.prossStat(u"EB13261206"_s), u"9"_s);
+        EXPECT_TRUE(files().isEmpty());
+        EXPECT_FALSE(QDir(f.eb14Rejected()).entryList(QDir::Files).isEmpty());
+    }
+}
+
+TEST_F(Eb14ApplyTest, InvalidFilesAreRefusedNotSentAndTheRunGoesOn)
+{
+    startScript({u"--eb14"_s, u"fail"_s, u"--eb14-text"_s, u"호출됨"_s});
+    f.addFile(u"EB13261207"_s, u"0"_s, 5, QDateTime::currentDateTime());
+    f.writeEb14(u"EB141207"_s, {Eb13Fixture::header(u"EB141207"_s, u"261207"_s), Eb13Fixture::data(1, u"N"_s)});
+    f.addFile(u"EB13261208"_s, u"0"_s, 5, QDateTime::currentDateTime());
+    f.writeEb14(u"EB141208"_s, {Eb13Fixture::header(u"EB141299"_s, u"261208"_s), Eb13Fixture::trailer()});
+    const Eb14Run run = pross_EB14(f.t.db);
+    EXPECT_EQ(run.failed, 2);
+    const QList<test::MessageRecorder::Entry>& boxes = f.t.messages.entries();
+    ASSERT_EQ(boxes.size(), 3);
+    EXPECT_EQ(boxes[0].text, u"승인의뢰(EB14) 헤더의 파일명이 다른 파일 입니다.(처리불가능)"_s);
+    EXPECT_TRUE(boxes[0].title.endsWith(u"EB141208] 처리불가"_s));
+    EXPECT_EQ(boxes[1].text, kInvalid);
+    // Neither reached the script (its answer would be in the log).
+    EXPECT_EQ(f.logLines(), (QStringList{u"EB141208 파일처리 실패"_s, u"EB141207 파일처리 실패"_s}));
+    EXPECT_EQ(f.count(u"SELECT COUNT(*) FROM @C.file_ea13_run"_s), 0);
+    EXPECT_EQ(QDir(f.eb14Rejected()).entryList(QDir::Files, QDir::Name), (QStringList{u"EB141207"_s, u"EB141208"_s}));
+}
+
+TEST_F(Eb14ApplyTest, TheGuardStopsTheRunOnTwoRowsOrAClaimTakenElsewhere)
+{
+    startScript();
+    prepare(u"261209"_s, 1, {});
+    f.addFile(u"EB13261209"_s, u"0"_s, 5, QDateTime::currentDateTime()); // a second "0" row
+    int reloads = 0;
+    const Eb14Run twice = pross_EB14(f.t.db, {{}, {}, [&] { ++reloads; }});
+    EXPECT_TRUE(twice.stopped);
+    EXPECT_EQ(reloads, 0);
+    ASSERT_EQ(f.t.messages.entries().size(), 1);
+    EXPECT_EQ(f.t.messages.entries()[0].title, u"[EB13261209] 파일 적용 처리불가"_s);
+    EXPECT_TRUE(f.t.messages.lastText().startsWith(u"[EB13261209] 파일이 적용 진행 중이므로 적용작업을 중단합니다."_s));
+    EXPECT_EQ(f.count(u"SELECT COUNT(*) FROM @C.ea13 WHERE pross_stat = '0'"_s), 2);
+
+    // Another PC holds the step's lock: the same message, nothing claimed.
+    f.t.runScript(u"DELETE FROM "_s + f.client + u".ea13 WHERE inx = (SELECT MAX(inx) FROM (SELECT inx FROM "_s
+                  + f.client + u".ea13) x);"_s);
+    test::TestDatabase other;
+    ASSERT_TRUE(other.connected());
+    core::NamedLock held(other.db, core::NamedLock::forTable(f.t.session.ClientNumber, u"file_ea13_run"_s));
+    ASSERT_TRUE(held.acquired());
+    f.t.messages.clear();
+    EXPECT_TRUE(pross_EB14(f.t.db).stopped);
+    EXPECT_EQ(f.t.messages.entries().size(), 1);
+    EXPECT_EQ(f.prossStat(u"EB13261209"_s), u"0"_s);
+}
+
+TEST_F(Eb14ApplyTest, AnEmptyFolderDoesNothing)
+{
+    const Eb14Run run = pross_EB14(f.t.db);
+    EXPECT_EQ(run.waiting, 0);
+    EXPECT_TRUE(f.t.messages.entries().isEmpty());
+}
+
+} // namespace
