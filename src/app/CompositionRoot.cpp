@@ -16,7 +16,7 @@ void registerAllScreens(core::ScreenRegistry& screens, sms::SmsModule* sms)
     shared::registerSharedScreens(screens);
     members::registerMemberSearchScreens(screens, sms);
     settings::registerSettingsScreens(screens, sms);
-    kftcfiles::registerKftcfilesScreens(screens);
+    kftcfiles::registerKftcfilesScreens(screens, sms);
     members::registerEvidenceScreens(screens);
     mainwin::registerMainwinScreens(screens);
 }

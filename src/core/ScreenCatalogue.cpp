@@ -351,8 +351,6 @@ QList<ScreenId> screensNotBuiltYet()
         PendingFiles,
         NewAndClosed,
         WithdrawalRequests,
-        BankReceiptsByBank,
-        Ea12Create,
         AgreementEvidence,
         PhoneMemberRequests,
         PhoneApprovals,

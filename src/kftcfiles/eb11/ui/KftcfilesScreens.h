@@ -4,9 +4,15 @@ namespace velto::core {
 class ScreenRegistry;
 } // namespace velto::core
 
+namespace velto::sms {
+class SmsModule;
+} // namespace velto::sms
+
 namespace velto::kftcfiles {
 
-// The KFTC file screens this subsystem builds: the EB11 screen (frmDoc33).
-void registerKftcfilesScreens(core::ScreenRegistry& screens);
+// The KFTC file screens this subsystem builds: the EB11 screen (frmDoc33),
+// its bank-receipt form (frmDoc33_1) and a test account's EA12 file
+// (frmEa12Create). sms: the session's SMS module, for the guidance message.
+void registerKftcfilesScreens(core::ScreenRegistry& screens, sms::SmsModule* sms = nullptr);
 
 } // namespace velto::kftcfiles
