@@ -82,7 +82,11 @@ SQL
     # The demo data goes in once, when the server's data folder is made: what a
     # user enters in the demo stays from one start to the next.
     if [ "$demo" = 1 ] && [ $fresh -eq 1 ]; then
-        sed 's/@CLIENT_DB@/kelt_1/g' "$top/db/schema/kelt.sql" | client
+        # kelt_1 the demo head office, kelt_2 the bank-receipt office, kelt_3 the
+        # test account, kelt_9 the operator's customer register.
+        for n in 1 2 3 9; do
+            sed "s/@CLIENT_DB@/kelt_$n/g" "$top/db/schema/kelt.sql" | client
+        done
         for f in "$top"/db/demo/*.sql; do client < "$f"; done
     fi
 

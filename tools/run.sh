@@ -137,6 +137,8 @@ publicip=http://127.0.0.1:$http_port/dornkelt/cs_load/ipcheck.php
 accesscode=$(python3 -c 'import secrets; print("".join(str(secrets.randbelow(10)) for _ in range(11)))')
 [paths]
 dataroot=$run/root
+[operator]
+register=kelt_9
 INI
 export VELTO_INSTALL_SETTINGS="$settings"
 # A bank-lodged application file (EB11) for the demo login to apply.
@@ -170,6 +172,7 @@ app="$build/src/app"
 
 echo
 echo "Demo login: id \"demo\", password \"demo1234\" (branch \"demobr\", agency \"demoag\", same password)"
+echo "Bank-receipt login \"demobank\", test-account login \"demotest\" (same password)"
 echo "The demo database is kept between runs; tools/run.sh --fresh starts over."
 echo "Evidence files for 동의자료 일괄설정 (폴더설정): $samples"
 echo
