@@ -290,6 +290,69 @@ TEST_F(Eb11ReceiptTest, AFailureHalfWayStoresNothingAndKeepsTheFile)
     EXPECT_TRUE(QFileInfo::exists(path));
 }
 
+// The run judges a file in memory and writes it in a few statements: a mixed
+// file must come out as its records applied one by one, each as a file of its own.
+TEST_F(Eb11ReceiptTest, OneFileEqualsItsRecordsOneByOne)
+{
+    f.t.session.ProgramOptions[0] = 0;
+    const QList<Eb11Request> requests = {
+        req(u"3"_s, u"0000000081"_s),                             // cancelled
+        req(u"1"_s, u"0000000081"_s, u"004"_s, u"999"_s),         // then re-activated
+        req(u"1"_s, u"0000000082"_s),                             // refused: registered
+        req(u"3"_s, u"0000000082"_s),                             // then cancelled
+        req(u"1"_s, u"0000000083"_s, u"020"_s, u"333"_s),         // made
+        req(u"3"_s, u"0000000083"_s, u"020"_s, u"333"_s),         // then cancelled
+        req(u"1"_s, u"0000000083"_s, u"088"_s, QString()),        // and re-activated
+        req(u"3"_s, u"0000000084"_s, u"088"_s, u"111"_s, u"1"_s), // holder differs
+        req(u"1"_s, u"0000000085"_s, u"004"_s, u"555"_s),         // made
+        req(u"7"_s, u"0000000086"_s),                             // no member
+    };
+    const auto seed = [&] {
+        for (const QString& table : {u"member_user"_s, u"user_item"_s, u"file_ea11"_s})
+            f.t.db.ExecuteSql(u"DELETE FROM "_s + f.client + u'.' + table + u" WHERE 1 = 1"_s);
+        f.addMember(81, u"0880000"_s, u"111"_s, u"1"_s, u"3"_s);
+        f.addMember(82, u"0880000"_s, u"111"_s, u"1"_s, u"3"_s);
+        f.addMember(84, u"0880000"_s, u"111"_s, u"1"_s, u"3"_s);
+    };
+    const auto state = [&] {
+        QStringList out;
+        core::Recordset rs;
+        f.t.db.OpenRecordset(u"SELECT member_inx + 0, bank_code, account_no, account_jumin, `remove`, cms_status, "
+                             u"payday, inday, start_date, comment FROM "_s
+                                 + f.client + u".member_user ORDER BY member_inx"_s,
+                             {}, rs);
+        for (; !rs.EOF_(); rs.MoveNext()) {
+            QStringList row;
+            for (int i = 0; i < rs.fieldCount(); ++i)
+                row << rs.text(i);
+            out << row.join(u'|');
+        }
+        f.t.db.OpenRecordset(u"SELECT ui_perinx + 0, ui_name FROM "_s + f.client + u".user_item ORDER BY ui_inx"_s, {},
+                             rs);
+        for (; !rs.EOF_(); rs.MoveNext())
+            out << rs.text(0) + u'|' + rs.text(1);
+        f.t.db.OpenRecordset(u"SELECT user_no, result, result_char, result_code FROM "_s + f.client
+                                 + u".file_ea11 ORDER BY ea11_inx"_s,
+                             {}, rs);
+        for (; !rs.EOF_(); rs.MoveNext())
+            out << rs.text(0) + u'|' + rs.text(1) + u'|' + rs.text(2) + u'|' + rs.text(3);
+        return out;
+    };
+    seed();
+    for (qsizetype i = 0; i < requests.size(); ++i) {
+        const QString mmdd = u"09"_s + QString::number(i + 1).rightJustified(2, u'0');
+        write(mmdd, {requests[i]});
+        run({listed(mmdd)});
+    }
+    const QStringList oneByOne = state();
+    seed();
+    write(u"1001"_s, requests);
+    run({listed(u"1001"_s)});
+    f.t.messages.clear();
+    EXPECT_EQ(state(), oneByOne);
+    EXPECT_EQ(oneByOne.size(), 5 + 2 + 10); // members, items of the two made, rows
+}
+
 TEST(Eb11ReceiptBankTest, TheSmallerTableMergesFewerBanks)
 {
     const std::pair<QString, QString> cases[] = {
