@@ -4,6 +4,9 @@
 // the same 10,000 file_ea11 rows on the same server. The run should stay
 // within four times that floor and at most 20 round trips per 1,000 records.
 //
+// The bank-receipt run (BM_ReceiptFileSave) takes a file of the same size that
+// makes 5,000 members (with their items) and cancels 5,000.
+//
 // The server comes from the installation settings (VELTO_INSTALL_SETTINGS);
 // the client database kelt_990011 is made afresh for every run.
 
@@ -72,6 +75,7 @@ struct Fixture
                                     scratch.path()};
     velto::core::Database& db = context.db();
     QByteArray file;
+    QByteArray receiptFile;
     QList<SqlValues> ea11Rows; // the rows the run stores, for the floor
     bool ready = false;
 
@@ -104,6 +108,12 @@ struct Fixture
                               + "BENCHMAC01"));
         for (const QByteArray& r : records)
             file += r;
+        receiptFile = record("H00000000" + field(kOrg, 10) + "EB110315260315");
+        for (int m = 1; m <= kMembers; ++m)
+            receiptFile +=
+                dataRecord(m, m <= kMembers / 2 ? '3' : '1', m, u"088"_s, u"111"_s + QString::number(m), false);
+        receiptFile += record("T99999999" + field(kOrg, 10) + "EB110315" + QByteArray(40, '0') + QByteArray(43, ' ')
+                              + "BENCHMAC01");
         for (int i = 1; i + 1 < records.size(); ++i) {
             const QByteArray& r = records[i];
             ea11Rows.append({i, u"20260315"_s, QString(QChar::fromLatin1(r[25])), QString::fromLatin1(r.mid(26, 10)),
@@ -115,8 +125,9 @@ struct Fixture
     }
 
     // A fresh client database with its members, and the work file in place.
-    void reset()
+    void reset(bool receipt = false)
     {
+        context.session().BankReceiptMode = receipt;
         const QString c = u"kelt_"_s + kClient;
         db.ExecuteSql(u"DROP DATABASE IF EXISTS "_s + c);
         db.ExecuteSql(u"CREATE DATABASE "_s + c + u" CHARACTER SET utf8mb3 COLLATE utf8mb3_unicode_ci"_s);
@@ -134,18 +145,20 @@ struct Fixture
         }
         (void)velto::shared::EnsureScheduleTables(db);
         QList<SqlValues> members;
-        for (int m = 1; m <= kMembers; ++m)
+        // The bank-receipt file cancels the first half and makes the second.
+        for (int m = 1; m <= (receipt ? kMembers / 2 : kMembers); ++m)
             members.append({m, u"0880000"_s, QString(u"111"_s + QString::number(m)), u"1"_s, u"3"_s});
         db.ExecuteBatch(u"INSERT INTO "_s + c
-                            + u".member_user (member_inx, bank_code, account_no, `remove`, cms_status) VALUES "_s,
-                        u"(?,?,?,?,?)"_s, members);
+                            + u".member_user (member_inx, bank_code, account_no, `remove`, cms_status, account_jumin) "
+                              u"VALUES "_s,
+                        u"(?,?,?,?,?,'800101')"_s, members);
         QDir(scratch.filePath(u"root"_s)).removeRecursively();
         QDir(scratch.filePath(u"backup"_s)).removeRecursively();
         const QString folder = velto::shared::KftcWorkFolder(context, u"EB11"_s);
         QDir().mkpath(folder);
         QFile work(QDir(folder).filePath(kName));
         work.open(QIODevice::WriteOnly);
-        work.write(file);
+        work.write(receipt ? receiptFile : file);
     }
 
     qlonglong questions()
@@ -192,6 +205,39 @@ void BM_FileSave(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * f.ea11Rows.size());
 }
 
+void BM_ReceiptFileSave(benchmark::State& state)
+{
+    Fixture& f = fixture();
+    if (!f.ready) {
+        state.SkipWithError("the database server is not reachable");
+        return;
+    }
+    qlonglong trips = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        f.reset(true);
+        const qlonglong before = f.questions();
+        state.ResumeTiming();
+        const auto report =
+            velto::kftcfiles::File_save(f.db, {{kName, u"2026-03-15"_s, {}}}, {}, velto::shared::TransferLinks{}, {},
+                                        velto::kftcfiles::Eb11Variant::BankReceipt);
+        state.PauseTiming();
+        trips = f.questions() - before - 1;
+        const QString c = u"kelt_"_s + kClient;
+        const bool made = f.db.QueryValue(u"SELECT COUNT(*) FROM "_s + c + u".user_item"_s).toInt() == kMembers / 2
+                          && f.db.QueryValue(u"SELECT COUNT(*) FROM "_s + c
+                                             + u".member_user WHERE `remove` = '2' AND cms_status = '13'"_s)
+                                     .toInt()
+                                 == kMembers / 2;
+        f.context.session().BankReceiptMode = false;
+        if (report.applied.size() != 1 || report.answered != 1 || !made)
+            state.SkipWithError("the file was not applied and answered");
+        state.ResumeTiming();
+    }
+    state.counters["round_trips_per_1000"] = static_cast<double>(trips) * 1000.0 / kMembers;
+    state.SetItemsProcessed(state.iterations() * kMembers);
+}
+
 void BM_PlainInsert(benchmark::State& state)
 {
     Fixture& f = fixture();
@@ -215,4 +261,5 @@ void BM_PlainInsert(benchmark::State& state)
 } // namespace
 
 BENCHMARK(BM_FileSave)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+BENCHMARK(BM_ReceiptFileSave)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 BENCHMARK(BM_PlainInsert)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);

@@ -82,8 +82,12 @@ SQL
     # The demo data goes in once, when the server's data folder is made: what a
     # user enters in the demo stays from one start to the next.
     if [ "$demo" = 1 ] && [ $fresh -eq 1 ]; then
-        # kelt_1: the demo head office on the KFTC road; kelt_2: the demo relay head office.
-        for n in 1 2; do sed "s/@CLIENT_DB@/kelt_$n/g" "$top/db/schema/kelt.sql" | client; done
+        # kelt_1 the demo head office, kelt_2 the bank-receipt office, kelt_3 the
+        # test account, kelt_5 the relay head office, kelt_9 the operator's
+        # customer register.
+        for n in 1 2 3 5 9; do
+            sed "s/@CLIENT_DB@/kelt_$n/g" "$top/db/schema/kelt.sql" | client
+        done
         for f in "$top"/db/demo/*.sql; do client < "$f"; done
     fi
 

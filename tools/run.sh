@@ -145,6 +145,8 @@ dataroot=$run/root
 [relay]
 partner1=VELTODEMO
 partner2=RELAY00001
+[operator]
+register=kelt_9
 INI
 export VELTO_INSTALL_SETTINGS="$settings"
 # A bank-lodged application file (EB11) for the demo login to apply.
@@ -180,6 +182,7 @@ app="$build/src/app"
 
 echo
 echo "Demo login: id \"demo\", password \"demo1234\" (branch \"demobr\", agency \"demoag\", relay head office \"demorelay\", same password)"
+echo "Bank-receipt login \"demobank\", test-account login \"demotest\" (same password)"
 echo "The demo database is kept between runs; tools/run.sh --fresh starts over."
 echo "Evidence files for 동의자료 일괄설정 (폴더설정): $samples"
 echo

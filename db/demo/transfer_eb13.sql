@@ -1,7 +1,7 @@
 -- Registration files (EB13/EB14) of the demo head office: the applied file of
 -- the result notice with its counts, a file whose EB14 answer waits in the work
 -- folder (tools/demo-eb14.py puts it there), and a file not sent yet. The demo
--- relay head office (demorelay, TransferMode "2", client 2) has a file the
+-- relay head office (demorelay, TransferMode "2", client 5) has a file the
 -- relay service applied, with a new registration whose holder was not
 -- authenticated (re-query it: relay_sim answers), and one expected back.
 
@@ -28,17 +28,17 @@ VALUES
     (14, 4, '261210', '3', '', '', '0110001', '30212345678', '7503031', '0000000005'),
     (15, 1, '261216', '1', '', '', '0110001', '30298765432', '9512122', '0000000009');
 
--- The demo relay head office and its client database kelt_2.
+-- The demo relay head office and its client database kelt_5.
 INSERT IGNORE INTO dornsystem.admin_company (inx, id, pw_org, usetag, company, org_code, stat_company, monthdivide,
     cmsrunprg, company_number, cms_set, bank_receipt, vir_prgcre, giro_account, phn_account, add_info6, month_max,
     CMSPRO_abled, credit_id, credit_pw, alter_db_structure, cash_receipt_use, ei_date, acntphn_use, cmsinx_style,
     fast_sel_use, installment_chk_use, sendphone, sendname, cms_print, account_title, credit_account_title,
     xls_acnt_permit)
-VALUES (2, 'demorelay', 'demo1234', 'Y', '벨토중계데모', '9900000002', '1', 'Y', '2', '123-45-67891',
+VALUES (5, 'demorelay', 'demo1234', 'Y', '벨토중계데모', '9900000005', '1', 'Y', '2', '123-45-67891',
     '000000000000000', 'N', '1', '', '', '5678', 3, '1', '', '', '67', '1', '200101', 'Y', 'N-10', 'N', 'Y',
     '02-1600-0001', '벨토중계데모', '회비,', '벨토중계', '벨토카드', '0');
 
-INSERT IGNORE INTO kelt_2.member_user (member_inx, ext_key, username, private_tel, signdate, settle_accounts,
+INSERT IGNORE INTO kelt_5.member_user (member_inx, ext_key, username, private_tel, signdate, settle_accounts,
     bank_code, account_no, account_name, account_jumin, `remove`, cms_status, certificate_kind, certificate_number,
     certificate_status, pay_monthdefault, payday, inday)
 VALUES
@@ -49,13 +49,13 @@ VALUES
     (3, 'R-003', '배유나', '010-2222-0003', UNIX_TIMESTAMP('2026-12-14 10:00:00'), '1', '0200001', '1002009998887',
      '배유나', '9707072', '1', '1', '3', '', '', 10000, 25, 25);
 
-INSERT IGNORE INTO kelt_2.ea13 (inx, filename, create_cnt, delete_cnt, total_cnt, createok_cnt, deleteok_cnt,
+INSERT IGNORE INTO kelt_5.ea13 (inx, filename, create_cnt, delete_cnt, total_cnt, createok_cnt, deleteok_cnt,
     false_cnt, makedate, pross_stat, send_stat)
 VALUES
     (1, 'EB13261202', 2, 0, 2, 2, 0, 0, UNIX_TIMESTAMP('2026-12-02 10:00:00'), '1', 0),
     (2, 'EB13261215', 1, 0, 1, 0, 0, 0, UNIX_TIMESTAMP('2026-12-15 10:00:00'), '0', 0);
 
-INSERT IGNORE INTO kelt_2.file_ea13 (ea13_inx, seq_num, reg_date, reg_kind, result, result_code, rp_err, bank_code,
+INSERT IGNORE INTO kelt_5.file_ea13 (ea13_inx, seq_num, reg_date, reg_kind, result, result_code, rp_err, bank_code,
     account_no, id_no, user_no, user_phone, certifi_kind, certifi_result, certifi_errmsg)
 VALUES
     (1, 1, '261202', '1', '', '0000', '', '0880001', '11077788899', '9003031', '0000000001', '01022220001', '1',
@@ -65,5 +65,5 @@ VALUES
     (3, 1, '261215', '1', '', '', '', '0200001', '1002009998887', '9707072', '0000000003', '', '3', '', '');
 
 INSERT IGNORE INTO ravo.filerun (inx, id, cominx, filename, stat, recvdate) VALUES
-    (1, '9900000002', 2, '13261202', 11, '261204'),
-    (2, '9900000002', 2, '13261215', 5, '261217');
+    (1, '9900000005', 5, '13261202', 11, '261204'),
+    (2, '9900000005', 5, '13261215', 5, '261217');

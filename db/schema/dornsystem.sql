@@ -33,6 +33,9 @@ CREATE TABLE IF NOT EXISTS dornsystem.admin_company (
     installment_chk_use CHAR(1) NOT NULL DEFAULT 'N',
     sendphone VARCHAR(20) DEFAULT NULL,
     sendname VARCHAR(40) DEFAULT NULL,
+    -- The operator's own number of the client (도른관리번호): the ext_key of the
+    -- client's member row in the operator's customer register.
+    dorn_idx VARCHAR(20) DEFAULT '0',
     cms_print VARCHAR(255) DEFAULT NULL,
     account_title VARCHAR(20) DEFAULT NULL,
     credit_account_title VARCHAR(20) DEFAULT NULL,

@@ -345,8 +345,6 @@ QList<ScreenId> screensNotBuiltYet()
         // 파일관리, with the EA12 file and the card relay
         PendingFiles,
         WithdrawalRequests,
-        BankReceiptsByBank,
-        Ea12Create,
         AgreementEvidence,
         PhoneMemberRequests,
         PhoneApprovals,

@@ -37,7 +37,7 @@ bool privacyColumnsAllowed(const QString& permit, bool supportMode)
 }
 
 QList<OfferedColumn> columnsToOffer(const ExportTable& table, int lastCol, const QString& permit, bool supportMode,
-                                    bool maskPrivate)
+                                    bool maskPrivate, const QStringList& ownPrivate)
 {
     if (lastCol == 0)
         lastCol = table.cols() - 2;
@@ -46,7 +46,7 @@ QList<OfferedColumn> columnsToOffer(const ExportTable& table, int lastCol, const
     QList<OfferedColumn> out;
     for (int c = 0; c <= lastCol; ++c) {
         const QString header = table.text(0, c);
-        if (hidePrivacy && isPrivacyHeader(header))
+        if (hidePrivacy && (isPrivacyHeader(header) || ownPrivate.contains(header.trimmed())))
             continue;
         out.append({c, header.trimmed()});
     }

@@ -45,9 +45,10 @@ struct OfferedColumn
 
 // The columns the choice dialog offers, 0 to lastCol in order (lastCol 0: all
 // but the grid's last column). Privacy columns are left out only when they may
-// not be written and the caller asked to mask them.
+// not be written and the caller asked to mask them; a screen may name titles
+// of its own that are withheld with them.
 QList<OfferedColumn> columnsToOffer(const ExportTable& table, int lastCol, const QString& permit, bool supportMode,
-                                    bool maskPrivate);
+                                    bool maskPrivate, const QStringList& ownPrivate = {});
 
 // One item of the choice dialog's list: key "TM" + column number.
 struct ChoiceItem

@@ -57,6 +57,11 @@ const Field kFields[] = {
     {u"paths/dataroot", &InstallSettings::dataRoot},
     {u"ftp/tls", &InstallSettings::ftpTls},
     {u"print/command", &InstallSettings::printCommand},
+    {u"operator/client", &InstallSettings::operatorClient},
+    {u"operator/register", &InstallSettings::operatorRegister},
+    {u"operator/sendernumber", &InstallSettings::operatorSenderNumber},
+    {u"operator/sendername", &InstallSettings::operatorSenderName},
+    {u"operator/cmidsuffix", &InstallSettings::operatorCmidSuffix},
 };
 
 // One line of the file as it stands, with what it says.

@@ -62,6 +62,17 @@ struct InstallSettings
     QString centrePhone = QStringLiteral("1600-0000");
     QString centreFax;
 
+    // The operator's own client record, which support staff send guidance
+    // messages in the name of: its client number (the gateway bills it, its
+    // company row is admin_company's), its customer register (the client
+    // database in which the client companies are members), the sender, and
+    // the tail of every message id.
+    QString operatorClient = QStringLiteral("11247");
+    QString operatorRegister = QStringLiteral("kelt_11247");
+    QString operatorSenderNumber = QStringLiteral("16000000");
+    QString operatorSenderName = QStringLiteral("(주)도른켈트");
+    QString operatorCmidSuffix = QStringLiteral("1124700001");
+
     // The data root standing in for the system drive root; empty: a folder in the user's home
     QString dataRoot;
     // FTP of the update and evidence servers: "required" refuses a server

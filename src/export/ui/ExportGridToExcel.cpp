@@ -68,7 +68,7 @@ ExportTable tableOf(const platform::FlexGrid& grid)
 }
 
 void ExportGridToExcel(core::AppContext& context, platform::FlexGrid& grid, const QString& title, int lastCol,
-                       bool maskPrivate)
+                       bool maskPrivate, const QStringList& ownPrivate)
 {
     core::SessionState& session = context.session();
     if (session.ExportRunning)
@@ -82,7 +82,8 @@ void ExportGridToExcel(core::AppContext& context, platform::FlexGrid& grid, cons
     std::optional<QString> choice;
     {
         const ExportTable table = tableOf(grid);
-        ColumnChoiceDialog dialog(context, columnsToOffer(table, lastCol, permit, session.SupportMode, maskPrivate),
+        ColumnChoiceDialog dialog(context,
+                                  columnsToOffer(table, lastCol, permit, session.SupportMode, maskPrivate, ownPrivate),
                                   grid.window());
         choice = dialog.execChoice();
     }

@@ -24,7 +24,7 @@ ExportTable tableOf(const platform::FlexGrid& grid);
 // company may not export them; they are never written in that case. One export
 // runs at a time: a second button pressed while it runs does nothing.
 void ExportGridToExcel(core::AppContext& context, platform::FlexGrid& grid, const QString& title, int lastCol,
-                       bool maskPrivate);
+                       bool maskPrivate, const QStringList& ownPrivate = {});
 
 // Writes the columns of columnChoice (the column choice's answer, "1,3,5")
 // behind a progress window. False when the save dialog was cancelled, an

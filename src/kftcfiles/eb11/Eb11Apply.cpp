@@ -246,6 +246,17 @@ void remainingPass(Eb11Pass pass, QList<Eb11Row>& rows, Eb11Members& members, co
     }
 }
 
+// A bank-receipt cancellation against its member: bank, account and holder number.
+Eb11Outcome compareReceipt(const Eb11Row& row, const Eb11Member& m)
+{
+    const bool bank = BankCodeChk_Receipt(memberBank7(m.bankCode)).left(3) != row.bankCode.left(3);
+    const bool account = m.accountNo.trimmed() != row.accountNo;
+    const bool holder = m.accountJumin.trimmed() != row.idNo;
+    if (!bank && !account && !holder)
+        return {};
+    return outcomes::receipt::mismatch(bank, account, holder);
+}
+
 QString clientOf(core::Database& db)
 {
     return db.session().clientDatabase();
@@ -289,6 +300,129 @@ void runEb11Pass(Eb11Pass pass, QList<Eb11Row>& rows, Eb11Members& members, cons
         remainingPass(pass, rows, members, banks, history);
 }
 
+void runBankReceiptPass(QList<Eb11Row>& rows, Eb11Members& members)
+{
+    namespace receipt = outcomes::receipt;
+    for (qsizetype i = 0; i < rows.size(); ++i) {
+        Eb11Row& row = rows[i];
+        const QString& kind = row.regKind;
+        // user_no 0 stands for a payer field that is not a whole number: it names no member.
+        const qlonglong key = row.userNo == u"0" ? -1 : eb11MemberKey(row.userNo);
+        const auto member = key >= 0 ? members.find(key) : members.end();
+        Eb11Outcome outcome;
+        if (member != members.end()) {
+            Eb11Member& m = *member;
+            if (m.remove == u"4") {
+                outcome = receipt::deleted();
+            } else if (m.settleAccounts != u"1") {
+                outcome = outcomes::notCmsMember();
+            } else if (kind == u"1") {
+                if (m.remove != u"2") {
+                    outcome = receipt::alreadyRegistered();
+                } else {
+                    if (row.bankCode != u"0000000")
+                        m.bankCode = row.bankCode;
+                    if (!row.accountNo.isEmpty())
+                        m.accountNo = row.accountNo;
+                    if (!row.idNo.isEmpty())
+                        m.accountJumin = row.idNo;
+                    m.remove = u"1"_s;
+                    m.cmsStatus = u"3"_s;
+                    m.changed = true;
+                    outcome = receipt::reactivated();
+                }
+            } else if (isCancellation(kind)) {
+                if (m.remove == u"2" && m.cmsStatus == u"13")
+                    outcome = outcomes::alreadyCancelled();
+                if (const Eb11Outcome differs = compareReceipt(row, m); !differs.result.isEmpty())
+                    outcome = differs;
+                if (outcome.result.isEmpty()) {
+                    m.remove = u"2"_s;
+                    m.cmsStatus = u"13"_s;
+                    m.changed = true;
+                    outcome = outcomes::cancelled();
+                }
+            }
+        } else if (isCancellation(kind)) {
+            outcome = receipt::notRegistered();
+        } else if (kind == u"1") {
+            // Member numbers run up to ten digits; from 9000000000 on they are the operator's.
+            if (key < 0 && row.userNo.size() <= 10) {
+                outcome = receipt::payerNotANumber();
+            } else if (row.userNo.size() > 10 || key >= 9000000000LL) {
+                outcome = receipt::reservedPayer();
+            } else {
+                Eb11Member made;
+                made.bankCode = row.bankCode;
+                made.accountNo = row.accountNo;
+                made.accountJumin = row.idNo;
+                made.remove = u"1"_s;
+                made.cmsStatus = u"3"_s;
+                made.settleAccounts = u"1"_s;
+                made.agreeStatus = u"0"_s;
+                made.created = true;
+                made.createdAt = i;
+                made.requestDate = row.prosDate.mid(2, 6);
+                members.insert(key, made);
+                outcome = receipt::created();
+            }
+        }
+        row.outcome = outcome;
+    }
+}
+
+QString halfWidth(const QString& text)
+{
+    QString out = text;
+    for (QChar& c : out) {
+        const char16_t u = c.unicode();
+        if (u >= 0xFF01 && u <= 0xFF5E)
+            c = QChar(static_cast<char16_t>(u - 0xFEE0));
+        else if (u == 0x3000)
+            c = u' ';
+    }
+    return out;
+}
+
+QString receiptItemName(core::Database& db)
+{
+    return halfWidth(db.QueryValue(u"SELECT IFNULL(account_title, '') FROM dornsystem.admin_company WHERE id = ?"_s,
+                                   {db.session().LoginId})
+                         .toString());
+}
+
+void writeReceiptChanges(core::Database& db, const Eb11Members& members, const QString& itemName)
+{
+    const QString client = clientOf(db);
+    QList<std::pair<qsizetype, qlonglong>> made;
+    for (auto it = members.begin(); it != members.end(); ++it) {
+        if (it->created)
+            made.append({it->createdAt, it.key()});
+    }
+    std::sort(made.begin(), made.end());
+    if (!made.isEmpty()) {
+        QList<core::SqlValues> rows;
+        QList<core::SqlValues> items;
+        rows.reserve(made.size());
+        items.reserve(made.size());
+        for (const auto& [at, key] : made) {
+            const Eb11Member& m = members[key];
+            rows.append({key, m.bankCode, m.accountNo, m.accountJumin, m.remove, m.cmsStatus,
+                         QString(u"20"_s + m.requestDate.left(2) + u'-' + m.requestDate.mid(2, 2)),
+                         QString(u"은행접수 ("_s + m.requestDate + u')')});
+            items.append({key, itemName});
+        }
+        db.ExecuteBatch(u"INSERT INTO "_s + client
+                            + u".member_user (member_inx, bank_code, account_no, account_jumin, `remove`, "
+                              u"cms_status, payday, inday, signdate, start_date, comment) VALUES "_s,
+                        u"(?,?,?,?,?,?,25,25,UNIX_TIMESTAMP(),?,?)"_s, rows);
+        db.ExecuteBatch(u"INSERT INTO "_s + client
+                            + u".user_item (ui_perinx, ui_name, ui_pay, ui_cnt, ui_payment, ui_stan) VALUES "_s,
+                        u"(?,?,0,1,0,'')"_s, items);
+    }
+    writeEb11Changes(db, members, {}, db.context().clock());
+}
+
 Eb11Members readEb11Members(core::Database& db, const QList<Eb11Row>& rows)
 {
     Eb11Members members;
@@ -315,8 +449,15 @@ Eb11Members readEb11Members(core::Database& db, const QList<Eb11Row>& rows)
                              + (db.inTransaction() ? u" FOR UPDATE"_s : QString()),
                          values, rs);
         for (; !rs.EOF_(); rs.MoveNext()) {
-            members.insert(rs.number(0), Eb11Member{rs.text(1), rs.text(2), rs.text(3), rs.text(4), rs.text(5),
-                                                    rs.text(6), rs.text(7)});
+            Eb11Member m;
+            m.bankCode = rs.text(1);
+            m.accountNo = rs.text(2);
+            m.accountJumin = rs.text(3);
+            m.remove = rs.text(4);
+            m.cmsStatus = rs.text(5);
+            m.settleAccounts = rs.text(6);
+            m.agreeStatus = rs.text(7);
+            members.insert(rs.number(0), m);
         }
     }
     return members;
@@ -355,7 +496,7 @@ void writeEb11Changes(core::Database& db, const Eb11Members& members, const QLis
     QList<core::SqlValues> changed;
     for (auto it = members.begin(); it != members.end(); ++it) {
         const Eb11Member& m = *it;
-        if (m.changed) {
+        if (m.changed && !m.created) {
             changed.append({it.key(), m.bankCode, m.accountNo, m.accountJumin, m.remove, m.cmsStatus, m.agreeStatus});
         }
     }
@@ -381,8 +522,9 @@ void writeEb11Changes(core::Database& db, const Eb11Members& members, const QLis
 }
 
 core::Result<Eb11Intake> readEb11Intake(core::Database& db, const QString& path, const QString& fileName,
-                                        const QString& fileDate)
+                                        const QString& fileDate, Eb11Variant variant)
 {
+    const bool receipt = variant == Eb11Variant::BankReceipt;
     const core::Result<QList<QByteArray>> records = readEb11Records(path);
     if (!records)
         return core::Failure{records.error()};
@@ -395,7 +537,7 @@ core::Result<Eb11Intake> readEb11Intake(core::Database& db, const QString& path,
             const QString headerDate = fileDate.mid(2, 2) + fileName.right(4);
             if (shared::FieldOf(record, 20, 8).trimmed().compare(fileName, Qt::CaseInsensitive) != 0
                 || shared::FieldOf(record, 28, 6).trimmed() != headerDate
-                || shared::FieldOf(record, 10, 10).trimmed() != org) {
+                || (!receipt && shared::FieldOf(record, 10, 10).trimmed() != org)) {
                 intake.headerRefused = true;
                 intake.rows.clear();
                 return intake;
@@ -406,6 +548,21 @@ core::Result<Eb11Intake> readEb11Intake(core::Database& db, const QString& path,
             row.regDate = fileDate;
             row.regKind = shared::FieldOf(record, 26, 1);
             const QString payer = shared::FieldOf(record, 27, 20).trimmed();
+            const QString requested = shared::FieldOf(record, 20, 6).trimmed();
+            row.prosDate = requested.isEmpty() ? QString() : u"20"_s + requested;
+            row.moneyKind = shared::FieldOf(record, 90, 2);
+            row.userPhone = shared::FieldOf(record, 98, 12);
+            row.origMsg = platform::Cp949::decode(record) + u';';
+            if (receipt) {
+                // The payer number is the member number itself; its fields are stored trimmed.
+                const ReceiptPayer number = receiptPayer(payer);
+                row.userNo = number.number.isEmpty() ? u"0"_s : number.number;
+                row.bankCode = BankCodeChk_Receipt(shared::FieldOf(record, 47, 3) + u"0000"_s);
+                row.accountNo = shared::FieldOf(record, 54, 16).trimmed();
+                row.idNo = shared::FieldOf(record, 70, 16).trimmed();
+                intake.rows.append(row);
+                continue;
+            }
             const core::Result<QString> member = shared::ConvertPayerNumber(db, payer, u"apply"_s);
             if (member) {
                 QString number = *member;
@@ -418,11 +575,6 @@ core::Result<Eb11Intake> readEb11Intake(core::Database& db, const QString& path,
             row.bankCode = BankCodeChk_EB11(shared::FieldOf(record, 47, 3) + u"0000"_s);
             row.accountNo = shared::FieldOf(record, 54, 16);
             row.idNo = shared::FieldOf(record, 70, 16);
-            row.moneyKind = shared::FieldOf(record, 90, 2);
-            row.userPhone = shared::FieldOf(record, 98, 12);
-            const QString requested = shared::FieldOf(record, 20, 6).trimmed();
-            row.prosDate = requested.isEmpty() ? QString() : u"20"_s + requested;
-            row.origMsg = platform::Cp949::decode(record) + u';';
             if (shared::FieldOf(record, 10, 10).trimmed() != org)
                 row.outcome = outcomes::otherInstitution();
             if (payer.size() != s.PayerNumberLength || !member)
@@ -438,26 +590,32 @@ core::Result<Eb11Intake> readEb11Intake(core::Database& db, const QString& path,
 }
 
 core::Result<bool> applyEb11File(core::Database& db, const QString& path, const QString& fileName,
-                                 const QString& fileDate)
+                                 const QString& fileDate, Eb11Variant variant)
 {
+    const bool receipt = variant == Eb11Variant::BankReceipt;
+    const QString itemName = receipt ? receiptItemName(db) : QString();
     core::Transaction unit(db);
-    core::Result<Eb11Intake> intake = readEb11Intake(db, path, fileName, fileDate);
+    core::Result<Eb11Intake> intake = readEb11Intake(db, path, fileName, fileDate, variant);
     if (!intake)
         return core::Failure{intake.error()};
     if (intake->headerRefused)
         return false;
     QList<Eb11Row> rows = intake->rows;
     Eb11Members members = readEb11Members(db, rows);
-    // Deleted and retired members, once the members are known.
-    for (Eb11Row& row : rows) {
-        const auto member = members.constFind(eb11MemberKey(row.userNo));
-        if (member != members.cend() && (member->remove == u"4" || member->cmsStatus == u"15"))
-            row.outcome = outcomes::deletedAtIntake();
-    }
-    const BankNames banks = readBankNames(db, rows, members);
     QList<Eb11History> history;
-    runEb11Pass(Eb11Pass::AccountChange, rows, members, banks, history);
-    runEb11Pass(Eb11Pass::Remaining, rows, members, banks, history);
+    if (receipt) {
+        runBankReceiptPass(rows, members);
+    } else {
+        // Deleted and retired members, once the members are known.
+        for (Eb11Row& row : rows) {
+            const auto member = members.constFind(eb11MemberKey(row.userNo));
+            if (member != members.cend() && (member->remove == u"4" || member->cmsStatus == u"15"))
+                row.outcome = outcomes::deletedAtIntake();
+        }
+        const BankNames banks = readBankNames(db, rows, members);
+        runEb11Pass(Eb11Pass::AccountChange, rows, members, banks, history);
+        runEb11Pass(Eb11Pass::Remaining, rows, members, banks, history);
+    }
 
     QList<core::SqlValues> stored;
     stored.reserve(rows.size());
@@ -473,15 +631,20 @@ core::Result<bool> applyEb11File(core::Database& db, const QString& path, const 
                               u"file_orig_msg, mac_value) VALUES "_s,
                         u"(?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)"_s, stored);
     }
-    writeEb11Changes(db, members, history, db.context().clock());
+    if (receipt)
+        writeReceiptChanges(db, members, itemName);
+    else
+        writeEb11Changes(db, members, history, db.context().clock());
     (void)shared::WriteProcessLog(db, fileName + u" 파일처리 완료"_s, shared::LogKftcFile);
     unit.commit();
     return true;
 }
 
 Eb11RunReport File_save(core::Database& db, const QList<PendingFile>& listed, const shared::YieldTurn& yield,
-                        const shared::TransferLinks& links, const std::function<void()>& rebuilt)
+                        const shared::TransferLinks& links, const std::function<void()>& rebuilt, Eb11Variant variant)
 {
+    const bool receipt = variant == Eb11Variant::BankReceipt;
+    bool lastApplied = false;
     Eb11RunReport report;
     const platform::MessageBox messages = db.context().messages();
     if (listed.isEmpty()) {
@@ -503,21 +666,28 @@ Eb11RunReport File_save(core::Database& db, const QList<PendingFile>& listed, co
         if (!QFileInfo::exists(path))
             continue; // archived meanwhile by a rebuild
         const QString fileDate = QString(item.date).remove(u'-');
-        const QString status = checkEb11File(db, path, item);
+        const QString status = checkEb11File(db, path, item, variant);
+        // A file without a date (empty, or a header that is no date) has no
+        // year folder in the archive: it is never applied, but put aside with the rejected ones.
+        bool dated = fileDate.size() == 8;
+        for (QChar ch : fileDate)
+            dated = dated && ch.isDigit();
+        // The bank-receipt rules apply a file only when none of its payers is in
+        // progress, and leave it untouched otherwise.
+        if (receipt && dated && status == u"2") {
+            lastApplied = false;
+            continue;
+        }
         bool applied = false;
-        if (status != u"1" && status != u"3") {
-            const core::Result<bool> done = applyEb11File(db, path, item.name, fileDate);
+        if (dated && status != u"1" && status != u"3") {
+            const core::Result<bool> done = applyEb11File(db, path, item.name, fileDate, variant);
             if (!done) {
                 messages.show(done.error());
                 continue;
             }
             applied = *done;
         }
-        // A file without a date (empty, or a header that is no date) has no
-        // year folder in the archive: it is put aside with the rejected ones.
-        bool dated = fileDate.size() == 8;
-        for (QChar ch : fileDate)
-            dated = dated && ch.isDigit();
+        lastApplied = applied;
         const core::Result<void> archived =
             dated ? shared::ArchiveSentFile(db, u"11"_s + fileDate.left(4) + item.name.right(4))
                   : core::Result<void>(rejectOf(shared::rejectWorkFile(db, u"EB11"_s, item.name, u"일자 없음"_s)));
@@ -525,13 +695,13 @@ Eb11RunReport File_save(core::Database& db, const QList<PendingFile>& listed, co
             messages.show(archived.error());
         if (applied) {
             report.applied.append(item.name);
-            if (File_make(db, item.name, fileDate.left(4) + item.name.right(4), true))
+            if (File_make(db, item.name, fileDate.left(4) + item.name.right(4), true, variant))
                 ++report.answered;
         }
     }
     if (rebuilt)
         rebuilt();
-    if (report.answered > 0) {
+    if (report.answered > 0 && (!receipt || lastApplied)) {
         report.offered = true;
         EB12_SendFile_MSGBOX(db, links);
     }

@@ -51,6 +51,10 @@ struct Eb11Member
     QString settleAccounts;
     QString agreeStatus;
     bool changed = false;
+    // Made by a bank-receipt registration: inserted, not updated.
+    bool created = false;
+    qsizetype createdAt = 0; // the row that made it, for the file's order
+    QString requestDate;     // YYMMDD of the request that made it
 };
 
 // Members by member number.
@@ -91,6 +95,20 @@ BankNames readBankNames(core::Database& db, const QList<Eb11Row>& rows, const Eb
 void writeEb11Changes(core::Database& db, const Eb11Members& members, const QList<Eb11History>& history,
                       const core::Clock& clock);
 
+// The bank-receipt rules over the rows of one file, in file order, one pass:
+// members are made, re-activated and cancelled in memory (a made member is
+// marked created); no history entry and no waiting state.
+void runBankReceiptPass(QList<Eb11Row>& rows, Eb11Members& members);
+
+// The item name of members the bank-receipt rules make: the company's
+// account title, full-width characters turned half-width.
+QString receiptItemName(core::Database& db);
+QString halfWidth(const QString& text);
+
+// Writes what the bank-receipt pass changed: made members (with their
+// opening columns and one item named itemName each) and changed members.
+void writeReceiptChanges(core::Database& db, const Eb11Members& members, const QString& itemName);
+
 // Intake of one work file: the stored rows with their intake
 // outcomes; headerRefused when the header does not name the file, its date or
 // the institution (nothing is then stored).
@@ -100,13 +118,13 @@ struct Eb11Intake
     QList<Eb11Row> rows;
 };
 core::Result<Eb11Intake> readEb11Intake(core::Database& db, const QString& path, const QString& fileName,
-                                        const QString& fileDate);
+                                        const QString& fileDate, Eb11Variant variant = Eb11Variant::Standard);
 
 // Applies one work file in one transaction: rows, both passes, member
 // changes, history and the log line commit together. Answers whether the
 // file was applied (false: refused at its header).
 core::Result<bool> applyEb11File(core::Database& db, const QString& path, const QString& fileName,
-                                 const QString& fileDate);
+                                 const QString& fileDate, Eb11Variant variant = Eb11Variant::Standard);
 
 // What a File_save run did.
 struct Eb11RunReport
@@ -119,8 +137,12 @@ struct Eb11RunReport
 // File_save: every listed file once, in list order: checked afresh, applied
 // or refused, archived and answered; then rebuilt runs (the screen's list
 // loader, when there is one) and the send offer follows when an answer was written.
+// The bank-receipt run differs in its rules, its answer texts, in leaving a
+// file with a payer in progress untouched and in offering the send only when
+// the last file taken was applied.
 Eb11RunReport File_save(core::Database& db, const QList<PendingFile>& listed, const shared::YieldTurn& yield,
-                        const shared::TransferLinks& links, const std::function<void()>& rebuilt = {});
+                        const shared::TransferLinks& links, const std::function<void()>& rebuilt = {},
+                        Eb11Variant variant = Eb11Variant::Standard);
 
 // Pross_EB11Waiting: judges every waiting row of any date again.
 void Pross_EB11Waiting(core::Database& db);

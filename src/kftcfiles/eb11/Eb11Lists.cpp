@@ -55,10 +55,11 @@ QString periodCondition(const Eb11Search& search, const QString& column, core::S
 }
 
 // FROM and the base condition of the applied rows of either road.
-QString appliedSource(core::Database& db, core::SqlValues& values, QString& dateColumn)
+QString appliedSource(core::Database& db, core::SqlValues& values, QString& dateColumn,
+                      Eb11Variant variant = Eb11Variant::Standard)
 {
     const core::SessionState& s = db.session();
-    if (relayRoad(s)) {
+    if (variant == Eb11Variant::Standard && relayRoad(s)) {
         dateColumn = u"a.asc_reg_date"_s;
         values.append(s.CompanyIndex);
         return u" FROM ravo.acnt_status_check a WHERE a.asc_cominx = ?"_s;
@@ -114,8 +115,10 @@ QDate eb11PeriodTo(QDate serverDate)
     return QDate(next.year(), next.month(), 1).addDays(-1);
 }
 
-core::Result<QList<PendingFile>> loadPendingFiles(core::Database& db, const shared::YieldTurn& yield)
+core::Result<QList<PendingFile>> loadPendingFiles(core::Database& db, const shared::YieldTurn& yield,
+                                                  Eb11Variant variant)
 {
+    const bool receipt = variant == Eb11Variant::BankReceipt;
     const platform::MessageBox messages = db.context().messages();
     const QString eb11 = shared::KftcWorkFolder(db.context(), u"EB11"_s);
     const QString eb12 = shared::KftcWorkFolder(db.context(), u"EB12"_s);
@@ -132,7 +135,7 @@ core::Result<QList<PendingFile>> loadPendingFiles(core::Database& db, const shar
                 return core::Failure{moved.error()};
         }
     }
-    const core::Result<QStringList> requests = shared::tidyWorkFolder(db, u"EB11"_s, false);
+    const core::Result<QStringList> requests = shared::tidyWorkFolder(db, u"EB11"_s, receipt);
     if (!requests)
         return core::Failure{requests.error()};
     for (const QString& name : *requests) {
@@ -160,33 +163,33 @@ core::Result<QList<PendingFile>> loadPendingFiles(core::Database& db, const shar
     return files;
 }
 
-void chkEB11Apply(core::Database& db, QList<PendingFile>& files)
+void chkEB11Apply(core::Database& db, QList<PendingFile>& files, Eb11Variant variant)
 {
     const QString folder = shared::KftcWorkFolder(db.context(), u"EB11"_s);
     for (PendingFile& file : files)
-        file.status = checkEb11File(db, shared::findEntry(folder, file.name), file);
+        file.status = checkEb11File(db, shared::findEntry(folder, file.name), file, variant);
 }
 
-QStringList appliedYears(core::Database& db, const Eb11Search& search)
+QStringList appliedYears(core::Database& db, const Eb11Search& search, Eb11Variant variant)
 {
     if (db.session().clientDatabase().isEmpty())
         return {};
     core::SqlValues values;
     QString dateColumn;
-    QString sql = appliedSource(db, values, dateColumn);
+    QString sql = appliedSource(db, values, dateColumn, variant);
     sql += periodCondition(search, dateColumn, values);
     sql += searchCondition(search, relayRoad(db.session()), db.session().clientDatabase(), values);
     return firstColumn(db, u"SELECT DISTINCT LEFT("_s + dateColumn + u", 4) AS y"_s + sql + u" ORDER BY y DESC"_s,
                        values);
 }
 
-QStringList appliedDates(core::Database& db, const QString& year, const Eb11Search& search)
+QStringList appliedDates(core::Database& db, const QString& year, const Eb11Search& search, Eb11Variant variant)
 {
     if (db.session().clientDatabase().isEmpty())
         return {};
     core::SqlValues values;
     QString dateColumn;
-    QString sql = appliedSource(db, values, dateColumn);
+    QString sql = appliedSource(db, values, dateColumn, variant);
     if (!search.oneScreenView()) {
         sql += u" AND LEFT("_s + dateColumn + u", 4) = ?"_s;
         values.append(year);
@@ -201,8 +204,9 @@ QString eb11WaitingNote()
     return u"※ 처리결과가 '(처리대기중)'인 고객은 신규, 출금파일 결과적용시 자동처리됨"_s;
 }
 
-Eb11View viewPendingFile(core::Database& db, const QString& path, const PendingFile& file)
+Eb11View viewPendingFile(core::Database& db, const QString& path, const PendingFile& file, Eb11Variant variant)
 {
+    const bool receipt = variant == Eb11Variant::BankReceipt;
     Eb11View view;
     const QString org = db.session().OrgCode.trimmed();
     const QList<QByteArray> records = readEb11Records(path).valueOr({});
@@ -220,6 +224,14 @@ Eb11View viewPendingFile(core::Database& db, const QString& path, const PendingF
                 const QString kind = shared::FieldOf(record, 26, 1);
                 count(view, kind);
                 const QString payer = shared::FieldOf(record, 27, 20).trimmed();
+                if (receipt) {
+                    const ReceiptPayer number = receiptPayer(payer);
+                    view.rows.append({eb11KindText(kind), number.number.isEmpty() ? payer : number.number,
+                                      zeroedBank(shared::FieldOf(record, 47, 7)), shared::FieldOf(record, 54, 16),
+                                      shared::FieldOf(record, 70, 16), u"파일 미적용"_s, shared::FieldOf(record, 20, 6),
+                                      shared::FieldOf(record, 2, 8)});
+                    continue;
+                }
                 QString member = shared::ConvertPayerNumber(db, payer, u"apply"_s).valueOr(payer);
                 member = member.size() > 10 ? member.right(10) : member.rightJustified(10, u'0');
                 const QString kindText = eb11KindText(kind);
@@ -243,6 +255,15 @@ Eb11View viewPendingFile(core::Database& db, const QString& path, const PendingF
         view.registrations = view.cancellations = view.arbitrary = 0;
         return view;
     }
+    if (receipt) {
+        if (file.status == u"2")
+            view.caption = u"신규신청, 해지신청, 출금신청중인 회원이 있습니다. (처리불가능)"_s;
+        else if (file.status == u"1")
+            view.caption = u"이미 적용된 파일입니다.(처리불가능)"_s;
+        else
+            view.caption = u"파일 상세정보  (처리가능)"_s;
+        return view;
+    }
     if (file.status == u"2") {
         view.caption = u"파일 상세정보 (부분처리가능)"_s;
         view.note = true;
@@ -252,6 +273,32 @@ Eb11View viewPendingFile(core::Database& db, const QString& path, const PendingF
         view.caption = u"처리할 신청내역이 없는 파일입니다.(처리불가능)"_s;
     } else {
         view.caption = u"파일 상세정보 (처리가능)"_s;
+    }
+    return view;
+}
+
+Eb11View viewReceiptDate(core::Database& db, const QString& date)
+{
+    Eb11View view;
+    view.caption = u"파일 상세정보"_s;
+    const QString client = db.session().clientDatabase();
+    if (client.isEmpty())
+        return view;
+    core::Recordset rs;
+    db.OpenRecordset(u"SELECT reg_kind, user_no, bank_code, account_no, id_no, result, reg_date, pross_stat FROM "_s
+                         + client + u".file_ea11 WHERE reg_date = ? ORDER BY ea11_inx"_s,
+                     {date}, rs);
+    view.answerButtons = true;
+    for (; !rs.EOF_(); rs.MoveNext()) {
+        const QString kind = rs.text(0);
+        if (kind == u"1")
+            ++view.registrations;
+        else if (kind == u"3" || kind == u"7")
+            ++view.cancellations;
+        view.rows.append({eb11KindText(kind), rs.text(1).rightJustified(10, u'0'), zeroedBank(rs.text(2)), rs.text(3),
+                          rs.text(4), rs.text(5), rs.text(6), QString()});
+        if (rs.text(7) == u"1")
+            view.answerButtons = false;
     }
     return view;
 }

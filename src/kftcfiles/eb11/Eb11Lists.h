@@ -38,16 +38,20 @@ QDate eb11PeriodTo(QDate serverDate);
 // files and empty EB12 files are put aside as rejected, answered EB12 and
 // applied EB11 files go to the archive, and every EB11 file left is listed
 // (an empty one too) with its date "yyyy-mm-dd". Statuses are not yet set.
-core::Result<QList<PendingFile>> loadPendingFiles(core::Database& db, const shared::YieldTurn& yield = {});
+// The bank-receipt screen puts an empty EB11 file aside too: it has no date.
+core::Result<QList<PendingFile>> loadPendingFiles(core::Database& db, const shared::YieldTurn& yield = {},
+                                                  Eb11Variant variant = Eb11Variant::Standard);
 
 // chkEB11Apply over the listed files.
-void chkEB11Apply(core::Database& db, QList<PendingFile>& files);
+void chkEB11Apply(core::Database& db, QList<PendingFile>& files, Eb11Variant variant = Eb11Variant::Standard);
 
 // The years of applied dates, newest first, and the dates ("yyyymmdd",
 // newest first) of one year, from file_ea11 or, on the relay road
 // (TransferMode "2"), from the relay's account status rows.
-QStringList appliedYears(core::Database& db, const Eb11Search& search);
-QStringList appliedDates(core::Database& db, const QString& year, const Eb11Search& search);
+// The bank-receipt screen reads file_ea11 only, whatever the transfer road.
+QStringList appliedYears(core::Database& db, const Eb11Search& search, Eb11Variant variant = Eb11Variant::Standard);
+QStringList appliedDates(core::Database& db, const QString& year, const Eb11Search& search,
+                         Eb11Variant variant = Eb11Variant::Standard);
 
 // What the viewer puts on the screen for one pending file or applied date.
 struct Eb11View
@@ -67,7 +71,11 @@ struct Eb11View
 
 QString eb11WaitingNote();
 
-Eb11View viewPendingFile(core::Database& db, const QString& path, const PendingFile& file);
+// The bank-receipt screen's own viewer shows eight cells a row: 신청구분,
+// 납부자번호, 은행코드, 계좌번호, 주민/법인번호, 처리결과, 신청일자, 번호.
+Eb11View viewPendingFile(core::Database& db, const QString& path, const PendingFile& file,
+                         Eb11Variant variant = Eb11Variant::Standard);
+Eb11View viewReceiptDate(core::Database& db, const QString& date);
 Eb11View viewAppliedDate(core::Database& db, const QString& date, const Eb11Search& search);
 
 } // namespace velto::kftcfiles

@@ -66,6 +66,47 @@ Eb11Outcome cancelled()
 {
     return {u"해지 처리 완료"_s, {}, {}};
 }
+namespace receipt {
+Eb11Outcome deleted()
+{
+    return {u"삭제된 납부자번호 입니다."_s, u"N"_s, u"A013"_s};
+}
+Eb11Outcome alreadyRegistered()
+{
+    return {u"기 등록 회원입니다."_s, u"N"_s, u"A013"_s};
+}
+Eb11Outcome reactivated()
+{
+    return {u"회원변경(은행/계좌/생년월일) 완료"_s, {}, {}};
+}
+Eb11Outcome mismatch(bool bankDiffers, bool accountDiffers, bool holderDiffers)
+{
+    QStringList items;
+    if (bankDiffers)
+        items.append(u"은행"_s);
+    if (accountDiffers)
+        items.append(u"계좌번호"_s);
+    if (holderDiffers)
+        items.append(u"생년월일(법인)번호"_s);
+    return {u"해지대상의 정보("_s + items.join(u',') + u") 가 파일정보와 다릅니다."_s, u"N"_s, u"A013"_s};
+}
+Eb11Outcome notRegistered()
+{
+    return {u"미 등록된 회원 입니다."_s, u"N"_s, u"A013"_s};
+}
+Eb11Outcome payerNotANumber()
+{
+    return {u"납부자 번호 체계 오류"_s, u"N"_s, u"A013"_s};
+}
+Eb11Outcome reservedPayer()
+{
+    return {u"신규등록 불가 납부자번호 (9000000000 이상임)"_s, u"N"_s, u"A013"_s};
+}
+Eb11Outcome created()
+{
+    return {u"신규처리 완료"_s, {}, {}};
+}
+} // namespace receipt
 } // namespace outcomes
 
 QString waitingMark()
@@ -120,6 +161,61 @@ QString BankCodeChk_EB11(const QString& bankCode)
     return bankCode;
 }
 
+QString BankCodeChk_Receipt(const QString& bankCode)
+{
+    struct Group
+    {
+        const char16_t* representative;
+        std::initializer_list<const char16_t*> merged;
+    };
+    static const std::array<Group, 11> groups{{
+        {u"0040000", {u"0060000", u"0190000", u"0290000", u"0790000"}},
+        {u"0110000", {u"0100000", u"0160000"}},
+        {u"0120000", {u"0130000", u"0140000", u"0150000", u"0170000", u"0180000"}},
+        {u"0200000", {u"0840000", u"0220000", u"0240000", u"0830000", u"0410000"}},
+        {u"0880000", {u"0210000", u"0260000", u"0280000"}},
+        {u"0270000", {u"0360000", u"0530000"}},
+        {u"0450000", {u"0460000", u"0850000", u"0860000"}},
+        {u"0480000", {u"0490000", u"0470000"}},
+        {u"0710000", {u"0720000", u"0730000", u"0740000", u"0750000"}},
+        {u"0810000", {u"0250000", u"0330000", u"0820000", u"0800000"}},
+        {u"2470000", {u"2890000"}},
+    }};
+    for (const Group& group : groups) {
+        for (const char16_t* code : group.merged) {
+            if (bankCode == QStringView(code))
+                return QString::fromUtf16(group.representative);
+        }
+    }
+    return bankCode;
+}
+
+QString mergedBankCode(Eb11Variant variant, const QString& bankCode)
+{
+    return variant == Eb11Variant::BankReceipt ? BankCodeChk_Receipt(bankCode) : BankCodeChk_EB11(bankCode);
+}
+
+ReceiptPayer receiptPayer(const QString& field)
+{
+    ReceiptPayer payer;
+    const QString text = field.trimmed();
+    if (text.isEmpty())
+        return payer;
+    for (QChar c : text) {
+        if (c < u'0' || c > u'9')
+            return payer;
+    }
+    qsizetype first = 0;
+    while (first < text.size() - 1 && text.at(first) == u'0')
+        ++first;
+    payer.number = text.mid(first);
+    // Ten digits at most are a member number; every longer one lies past 9000000000.
+    payer.reserved = payer.number.size() > 10 || payer.number.toLongLong() >= 9000000000LL;
+    if (payer.number.size() <= 18)
+        payer.key = payer.number.toLongLong();
+    return payer;
+}
+
 QString eb11KindText(const QString& kind)
 {
     if (kind == u"1")
@@ -157,8 +253,9 @@ QString eb11ChannelText(const QString& channel, const QString& marker, const QSt
     return {};
 }
 
-QString checkEb11File(core::Database& db, const QString& path, const PendingFile& file)
+QString checkEb11File(core::Database& db, const QString& path, const PendingFile& file, Eb11Variant variant)
 {
+    const bool receipt = variant == Eb11Variant::BankReceipt;
     const core::SessionState& s = db.session();
     const QString client = s.clientDatabase();
     QString fileDate = file.date;
@@ -185,10 +282,16 @@ QString checkEb11File(core::Database& db, const QString& path, const PendingFile
                 refused = true;
                 break;
             }
-            const core::Result<QString> member =
-                shared::ConvertPayerNumber(db, shared::FieldOf(record, 27, 20).trimmed(), u"apply"_s);
-            if (member)
-                payers.insert(*member);
+            if (receipt) {
+                // The payer number is the member number itself.
+                if (const ReceiptPayer payer = receiptPayer(shared::FieldOf(record, 27, 20)); payer.key >= 0)
+                    payers.insert(QString::number(payer.key));
+            } else {
+                const core::Result<QString> member =
+                    shared::ConvertPayerNumber(db, shared::FieldOf(record, 27, 20).trimmed(), u"apply"_s);
+                if (member)
+                    payers.insert(*member);
+            }
             const QString kind = shared::FieldOf(record, 26, 1);
             if (kind == u"1" || kind == u"3" || kind == u"7")
                 ++counted;
@@ -213,6 +316,8 @@ QString checkEb11File(core::Database& db, const QString& path, const PendingFile
                                    values)
                          .isValid();
     }
+    if (receipt)
+        return inProgress ? u"2"_s : (applied || refused) ? u"1"_s : u"0"_s;
     QString status = applied ? u"1"_s : inProgress ? u"2"_s : refused ? u"1"_s : u"0"_s;
     if (counted == 0)
         status = u"3"_s;

@@ -17,6 +17,11 @@ namespace velto::kftcfiles {
 // data records, one trailer. Positions are 1-based byte positions.
 inline constexpr int kEb11RecordLength = 120;
 
+// The two rule sets of bank-lodged applications: the standard one, and the one
+// of a client that accepts new registrations lodged at the bank (its members
+// are made from the file, payer numbers are member numbers).
+enum class Eb11Variant { Standard, BankReceipt };
+
 // The texts a row of file_ea11 ends with (result, result_char, result_code).
 struct Eb11Outcome
 {
@@ -41,6 +46,17 @@ Eb11Outcome waiting();
 Eb11Outcome alreadyCancelled();
 Eb11Outcome registered();
 Eb11Outcome cancelled();
+// The bank-receipt rules' own outcomes.
+namespace receipt {
+Eb11Outcome deleted();
+Eb11Outcome alreadyRegistered();
+Eb11Outcome reactivated();
+Eb11Outcome mismatch(bool bankDiffers, bool accountDiffers, bool holderDiffers);
+Eb11Outcome notRegistered();
+Eb11Outcome payerNotANumber();
+Eb11Outcome reservedPayer();
+Eb11Outcome created();
+} // namespace receipt
 } // namespace outcomes
 
 // The text that marks a waiting row at its end.
@@ -53,6 +69,21 @@ core::Result<QList<QByteArray>> readEb11Records(const QString& path);
 // The representative bank of a merged bank: the whole 7-character code is
 // matched; any other code comes back unchanged.
 QString BankCodeChk_EB11(const QString& bankCode);
+// The bank-receipt rules merge fewer banks; the same matching on their own table.
+QString BankCodeChk_Receipt(const QString& bankCode);
+QString mergedBankCode(Eb11Variant variant, const QString& bankCode);
+
+// The payer number of a bank-receipt record (bytes 27-46 trimmed) as the
+// member number it names: its whole-number value, leading zeros dropped; empty
+// when it is not a whole number. key is the number as a member key, -1 when
+// it names none (not a number, or past any member number).
+struct ReceiptPayer
+{
+    QString number;
+    qlonglong key = -1;
+    bool reserved = false; // 9000000000 or more
+};
+ReceiptPayer receiptPayer(const QString& field);
 
 // "신규", "해지", "임의해지" for kinds "1", "3", "7"; empty for any other.
 QString eb11KindText(const QString& kind);
@@ -71,7 +102,9 @@ struct PendingFile
 
 // The check of one pending file ("0" to "3", chkEB11Apply): refused records,
 // another institution's file, a date already applied, payers in progress and
-// files without a request.
-QString checkEb11File(core::Database& db, const QString& path, const PendingFile& file);
+// files without a request. The bank-receipt rules know no "3", and a payer in
+// progress keeps any file in the folder ("2").
+QString checkEb11File(core::Database& db, const QString& path, const PendingFile& file,
+                      Eb11Variant variant = Eb11Variant::Standard);
 
 } // namespace velto::kftcfiles

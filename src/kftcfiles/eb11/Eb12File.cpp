@@ -21,9 +21,24 @@ namespace velto::kftcfiles {
 
 namespace {
 
-QString noAnswerText()
+// The texts of the writer's refusals, by the screen that runs it.
+struct Eb12Texts
 {
-    return u"해당일자에 EB12파일을 생성 할 내역이 없습니다."_s;
+    const char16_t* nothingListed;
+    const char16_t* nothingToAnswer;
+    const char16_t* alreadyWritten;
+};
+
+const Eb12Texts& textsOf(Eb11Variant variant)
+{
+    static const Eb12Texts standard{
+        u"해당일자에 EB12파일을 생성 할 내역이 없습니다.", u"해당일자에 EB12파일을 생성 할 내역이 없습니다.",
+        u"해당일자에 EB12파일이 이미 생성되어 있습니다. 재생성할 경우에는 해당파일을 삭제 후 다시 생성하시기 "
+        u"바랍니다."};
+    static const Eb12Texts receipt{
+        u"처리할 파일이 없습니다.", u"해당일자에 EB12파일을 생성 할 수 없습니다.",
+        u"해당일자에 EB12파일이 이미 생성되어 있습니다. 재생성시 해당파일 삭제 후 다시 생성하시기 바랍니다."};
+    return variant == Eb11Variant::BankReceipt ? receipt : standard;
 }
 
 QByteArray counted(qint64 n)
@@ -33,13 +48,15 @@ QByteArray counted(qint64 n)
 
 } // namespace
 
-bool File_make(core::Database& db, const QString& fileName, const QString& answerDate, bool datesListed)
+bool File_make(core::Database& db, const QString& fileName, const QString& answerDate, bool datesListed,
+               Eb11Variant variant)
 {
+    const Eb12Texts& texts = textsOf(variant);
     const platform::MessageBox messages = db.context().messages();
     const core::SessionState& s = db.session();
     const QString client = s.clientDatabase();
     if (fileName.isEmpty() || !datesListed || client.isEmpty()) {
-        messages.show(noAnswerText());
+        messages.show(QString::fromUtf16(texts.nothingListed));
         return false;
     }
     const QString mmdd = fileName.mid(4, 4);
@@ -48,7 +65,7 @@ bool File_make(core::Database& db, const QString& fileName, const QString& answe
                          + u".file_ea11 WHERE reg_date = ? AND pros_date <> ''"_s,
                      {answerDate}, head);
     if (head.number(0) == 0) {
-        messages.show(noAnswerText());
+        messages.show(QString::fromUtf16(texts.nothingToAnswer));
         return false;
     }
     const QString mac = head.text(1);
@@ -61,8 +78,7 @@ bool File_make(core::Database& db, const QString& fileName, const QString& answe
     QDir().mkpath(folder);
     const QString name = u"EB12"_s + mmdd;
     if (QFileInfo::exists(shared::findEntry(folder, name))) {
-        messages.show(u"해당일자에 EB12파일이 이미 생성되어 있습니다. 재생성할 경우에는 해당파일을 삭제 후 다시 "
-                      u"생성하시기 바랍니다."_s);
+        messages.show(QString::fromUtf16(texts.alreadyWritten));
         return false;
     }
     const QString org = s.OrgCode.trimmed();

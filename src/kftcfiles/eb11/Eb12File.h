@@ -1,6 +1,7 @@
 #pragma once
 
 #include "shared/TransferStart.h"
+#include "kftcfiles/eb11/Eb11Records.h"
 
 #include <QString>
 
@@ -16,7 +17,9 @@ namespace velto::kftcfiles {
 // refuses as the screen does. Shows its refusals; answers whether it wrote
 // the file. The file is built whole before it is written, so a refusal half-way
 // leaves no file.
-bool File_make(core::Database& db, const QString& fileName, const QString& answerDate, bool datesListed);
+// The bank-receipt screen answers with the same file under its own texts.
+bool File_make(core::Database& db, const QString& fileName, const QString& answerDate, bool datesListed,
+               Eb11Variant variant = Eb11Variant::Standard);
 
 // Offers to start the transfer link (CMSPROOPEN on), refusing branch logins.
 void EB12_SendFile_MSGBOX(core::Database& db, const shared::TransferLinks& links);

@@ -11,10 +11,12 @@
 #include "export/ui/ExportGridToExcel.h"
 #include "kftcfiles/eb11/Eb11Apply.h"
 #include "kftcfiles/eb11/Eb12File.h"
+#include "kftcfiles/eb11/ui/Eb11GuidancePanel.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QEvent>
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -55,6 +57,18 @@ constexpr std::array<ColumnSpec, 12> kColumns{{
     {u"파일명", 1200, 1},
 }};
 
+// The bank-receipt screen's grid.
+constexpr std::array<ColumnSpec, 8> kReceiptColumns{{
+    {u"신청구분", 900, 4},
+    {u"납부자번호", 1400, 4},
+    {u"은행코드", 1000, 4},
+    {u"계좌번호", 1500, 1},
+    {u"주민/법인번호", 1400, 1},
+    {u"처리결과", 4500, 1},
+    {u"신청일자", 0, 4},
+    {u"번호", 0, 4},
+}};
+
 platform::CheckList* makeList(QWidget* parent, const QString& name)
 {
     auto* list = new platform::CheckList(parent);
@@ -83,13 +97,16 @@ private:
 
 } // namespace
 
-Eb11Screen::Eb11Screen(core::AppContext& context, QWidget* parent)
-    : QWidget(parent), m_context(context), m_db(context.db())
+Eb11Screen::Eb11Screen(core::AppContext& context, Eb11Variant variant, sms::SmsModule* sms, QWidget* parent)
+    : QWidget(parent), m_context(context), m_db(context.db()), m_variant(variant)
 {
-    setObjectName(u"frmDoc33"_s);
+    const bool receipt = variant == Eb11Variant::BankReceipt;
+    setObjectName(receipt ? u"frmDoc33_1"_s : u"frmDoc33"_s);
     const core::SessionState& s = m_db.session();
 
-    auto* path = new QLabel(u"▶ 파일관리 > CMS > 은행접수분처리(EB11)"_s, this);
+    auto* path = new QLabel(receipt ? u"▶ 파일관리 > CMS > 은행접수분처리(EB11) - (은행신규 신청 가능)"_s
+                                    : u"▶ 파일관리 > CMS > 은행접수분처리(EB11)"_s,
+                            this);
     path->setObjectName(u"Label1"_s);
     auto* titlePanel = new QFrame(this);
     titlePanel->setObjectName(u"rePan"_s);
@@ -133,8 +150,13 @@ Eb11Screen::Eb11Screen(core::AppContext& context, QWidget* parent)
         m_counts[i]->setReadOnly(true);
         m_counts[i]->setAlignment(Qt::AlignRight);
         m_counts[i]->setMaximumWidth(80);
-        counts->addWidget(new QLabel(countTitles[i], this));
+        m_counts[i]->installEventFilter(this);
+        auto* label = new QLabel(countTitles[i], this);
+        counts->addWidget(label);
         counts->addWidget(m_counts[i]);
+        // The bank-receipt screen counts arbitrary cancellations with the cancellations.
+        label->setVisible(!receipt || i != 3);
+        m_counts[i]->setVisible(!receipt || i != 3);
     }
     counts->addStretch();
     m_note = new QLabel(this);
@@ -205,12 +227,15 @@ Eb11Screen::Eb11Screen(core::AppContext& context, QWidget* parent)
     find->addWidget(guide, 4, 0, 1, 4);
     m_findPanel->hide();
 
+    m_guidance = new Eb11GuidancePanel(context, sms, this);
+
     auto* right = new QVBoxLayout;
     right->addWidget(m_heading);
     right->addWidget(m_grid, 1);
     right->addLayout(counts);
     right->addWidget(m_note);
     right->addWidget(m_findPanel);
+    right->addWidget(m_guidance);
     right->addLayout(buttons);
 
     auto* body = new QHBoxLayout;
@@ -230,6 +255,8 @@ Eb11Screen::Eb11Screen(core::AppContext& context, QWidget* parent)
     connect(m_findClose, &QToolButton::clicked, m_findPanel, &QWidget::hide);
     connect(m_findButton, &QPushButton::clicked, this, [this] { scrBTN_FindSet_Click(); });
     connect(m_export, &QToolButton::clicked, this, [this] { exportGrid(); });
+    connect(m_sms, &QPushButton::clicked, this, [this] { cmd_SMS_Click(); });
+    connect(m_grid, &platform::FlexGrid::rowDoubleClicked, this, [this](int) { MSH1_DblClick(); });
 
     if (context.session().WheelHookEnabled) {
         context.wheelHook().followActivation(this);
@@ -243,9 +270,9 @@ Eb11Screen::Eb11Screen(core::AppContext& context, QWidget* parent)
     const QDate today = shared::lastServerTime(s).date();
     m_period[0]->setDate(eb11PeriodFrom(today));
     m_period[1]->setDate(eb11PeriodTo(today));
-    m_menu[3]->setVisible(s.SupportMode);
-    m_findSet->setVisible(s.SupportMode);
-    m_sms->setVisible(s.SupportMode);
+    m_menu[3]->setVisible(s.SupportMode && !receipt);
+    m_findSet->setVisible(s.SupportMode && !receipt);
+    m_sms->setVisible(s.SupportMode && !receipt);
     setFileList();
 }
 
@@ -253,14 +280,16 @@ Eb11Screen::~Eb11Screen() = default;
 
 void Eb11Screen::setGridColumns(bool twelfth)
 {
-    const int cols = twelfth ? 12 : 11;
+    const bool receipt = m_variant == Eb11Variant::BankReceipt;
+    const int cols = receipt ? 8 : twelfth ? 12 : 11;
     m_grid->setCols(cols);
     m_grid->setFixedRows(1);
     m_grid->setFixedCols(0);
     for (int c = 0; c < cols; ++c) {
-        m_grid->setTextMatrix(0, c, QString::fromUtf16(kColumns[c].title));
-        m_grid->setColWidth(c, kColumns[c].width);
-        m_grid->setColAlignment(c, kColumns[c].alignment);
+        const ColumnSpec& spec = receipt ? kReceiptColumns[c] : kColumns[c];
+        m_grid->setTextMatrix(0, c, QString::fromUtf16(spec.title));
+        m_grid->setColWidth(c, spec.width);
+        m_grid->setColAlignment(c, spec.alignment);
     }
 }
 
@@ -280,12 +309,12 @@ void Eb11Screen::setCount(int box, qint64 value)
 
 void Eb11Screen::setFileList()
 {
-    const core::Result<QList<PendingFile>> pending = loadPendingFiles(m_db);
+    const core::Result<QList<PendingFile>> pending = loadPendingFiles(m_db, {}, m_variant);
     if (!pending)
         m_context.messages().show(pending.error());
     m_pending = pending.valueOr({});
 
-    const QStringList years = appliedYears(m_db, m_search);
+    const QStringList years = appliedYears(m_db, m_search, m_variant);
     {
         const QSignalBlocker quiet(m_years);
         m_years->clear();
@@ -301,7 +330,7 @@ void Eb11Screen::setFileList()
 
     m_lists[0]->Clear();
     if (!m_pending.isEmpty()) {
-        chkEB11Apply(m_db, m_pending);
+        chkEB11Apply(m_db, m_pending, m_variant);
         for (int i = 0; i < m_pending.size(); ++i) {
             const PendingFile& f = m_pending[i];
             m_lists[0]->AddItem(u'\t' + f.name + u'\t' + f.date + u'\t' + f.status, u"TM"_s + QString::number(i + 1));
@@ -320,7 +349,7 @@ void Eb11Screen::setFileList()
 void Eb11Screen::Combo1_Click()
 {
     m_lists[1]->Clear();
-    const QStringList dates = appliedDates(m_db, m_years->currentText(), m_search);
+    const QStringList dates = appliedDates(m_db, m_years->currentText(), m_search, m_variant);
     for (int i = 0; i < dates.size(); ++i) {
         const QString& d = dates[i];
         m_lists[1]->AddItem(u"\tEB11"_s + d.right(4) + u'\t' + d.left(4) + u'-' + d.mid(4, 2) + u'-' + d.mid(6, 2),
@@ -369,10 +398,18 @@ void Eb11Screen::LV1_ItemClick(int index, int row)
     if (index == 0) {
         const PendingFile file{list->Cell(row, 1), list->Cell(row, 2), list->Cell(row, 3)};
         const QString path = shared::findEntry(shared::KftcWorkFolder(m_context, u"EB11"_s), file.name);
-        showView(viewPendingFile(m_db, path, file), file.name);
+        showView(viewPendingFile(m_db, path, file, m_variant), file.name);
         return;
     }
-    const Eb11View view = viewAppliedDate(m_db, QString(list->Cell(row, 2)).remove(u'-'), m_search);
+    const QString date = QString(list->Cell(row, 2)).remove(u'-');
+    if (m_variant == Eb11Variant::BankReceipt) {
+        const Eb11View view = viewReceiptDate(m_db, date);
+        showView(view, list->Cell(row, 1));
+        m_menu[1]->setVisible(view.answerButtons);
+        m_menu[2]->setVisible(view.answerButtons);
+        return;
+    }
+    const Eb11View view = viewAppliedDate(m_db, date, m_search);
     showView(view, list->Cell(row, 1));
     const bool ownRoad = m_db.session().TransferMode != u"2";
     m_menu[1]->setVisible(ownRoad && view.answerButtons);
@@ -388,7 +425,8 @@ void Eb11Screen::File_save()
     std::optional<platform::UiYield> yield(std::in_place, QList<QWidget*>{m_menu[0], m_menu[1], m_menu[2], m_menu[3]});
     std::optional<Busy> busy(std::in_place, this);
     const bool listed = !m_pending.isEmpty();
-    // The lists are rebuilt and the screen enabled before the send offer.
+    // The lists are rebuilt and the screen enabled before the send offer; the
+    // bank-receipt screen leaves its detail empty afterwards.
     kftcfiles::File_save(
         m_db, m_pending, [&yield] { (*yield)(); }, m_links,
         [&] {
@@ -396,9 +434,15 @@ void Eb11Screen::File_save()
             yield.reset();
             if (!listed)
                 return;
+            if (m_variant == Eb11Variant::BankReceipt) {
+                setFileList();
+                clearDetail();
+                return;
+            }
             clearDetail();
             setFileList();
-        });
+        },
+        m_variant);
 }
 
 void Eb11Screen::Pross_EB11Waiting()
@@ -423,7 +467,7 @@ void Eb11Screen::scrmenu_Click(int index)
         {
             Busy busy(this);
             // The answer date is the selected item's own date.
-            written = File_make(m_db, name, date, listed);
+            written = File_make(m_db, name, date, listed, m_variant);
         }
         setFileList();
         if (written)
@@ -484,8 +528,63 @@ void Eb11Screen::scrBTN_FindSet_Click()
 
 void Eb11Screen::exportGrid()
 {
-    const QString title = m_search.oneScreenView() ? u"EB11설정조회결과"_s : u"EB11File"_s;
-    exporting::ExportGridToExcel(m_context, *m_grid, title, m_grid->Cols() - 3, true);
+    const QString title = m_variant == Eb11Variant::BankReceipt ? u"EB11FIle"_s
+                          : m_search.oneScreenView()            ? u"EB11설정조회결과"_s
+                                                                : u"EB11File"_s;
+    // The bank-receipt grid's holder numbers are withheld with the accounts.
+    const QStringList ownPrivate =
+        m_variant == Eb11Variant::BankReceipt ? QStringList{u"주민/법인번호"_s} : QStringList{};
+    exporting::ExportGridToExcel(m_context, *m_grid, title, m_grid->Cols() - 3, true, ownPrivate);
+}
+
+QList<GuidanceRow> Eb11Screen::guidanceRows() const
+{
+    QList<GuidanceRow> rows;
+    for (int r = 1; r < m_grid->Rows(); ++r)
+        rows.append(
+            {m_grid->TextMatrix(r, 0), m_grid->TextMatrix(r, 1), m_grid->TextMatrix(r, 2), m_grid->TextMatrix(r, 6)});
+    return rows;
+}
+
+void Eb11Screen::cmd_SMS_Click()
+{
+    if (!m_db.session().SupportMode || m_variant != Eb11Variant::Standard)
+        return;
+    m_guidance->cmd_SMS_Click([this] { indata_DblClick(2); });
+}
+
+void Eb11Screen::MSH1_DblClick()
+{
+    if (!m_db.session().SupportMode || m_variant != Eb11Variant::Standard)
+        return;
+    m_guidance->setMessage(guidanceRowText(guidanceFileName(m_heading->text()), guidanceRows(), m_grid->Row() - 1));
+}
+
+void Eb11Screen::indata_DblClick(int index)
+{
+    if (index != 2 || !m_db.session().SupportMode || m_variant != Eb11Variant::Standard)
+        return;
+    const SummaryResult summary = composeSummary(guidanceFileName(m_heading->text()), m_counts[0]->text(),
+                                                 m_counts[1]->text(), m_counts[3]->text(), guidanceRows());
+    if (summary.kind == SummaryResult::Text) {
+        m_guidance->setMessage(summary.text);
+    } else if (summary.kind == SummaryResult::Row) {
+        m_grid->setRow(static_cast<int>(summary.row) + 1);
+        MSH1_DblClick();
+    }
+}
+
+bool Eb11Screen::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::MouseButtonDblClick) {
+        for (int i = 0; i < static_cast<int>(m_counts.size()); ++i) {
+            if (watched == m_counts[i]) {
+                indata_DblClick(i);
+                break;
+            }
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 } // namespace velto::kftcfiles

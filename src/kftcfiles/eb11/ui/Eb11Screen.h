@@ -1,6 +1,7 @@
 #pragma once
 
 #include "shared/TransferStart.h"
+#include "kftcfiles/eb11/Eb11Guidance.h"
 #include "kftcfiles/eb11/Eb11Lists.h"
 
 #include <QWidget>
@@ -26,18 +27,28 @@ class CheckList;
 class FlexGrid;
 } // namespace velto::platform
 
+namespace velto::sms {
+class SmsModule;
+} // namespace velto::sms
+
 namespace velto::kftcfiles {
+
+class Eb11GuidancePanel;
 
 // frmDoc33: the bank-lodged applications (EB11) of the work folder and the
 // applied dates, the detail of the one selected, the apply run, the EB12
-// answer and its completion.
+// answer and its completion; in support mode the guidance message.
+// frmDoc33_1 is its reduced form for a client that accepts registrations
+// lodged at the bank (Eb11Variant::BankReceipt): eight columns, its own rules,
+// no search, no guidance, no waiting records.
 class Eb11Screen final : public QWidget
 {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(Eb11Screen)
 
 public:
-    explicit Eb11Screen(core::AppContext& context, QWidget* parent = nullptr);
+    explicit Eb11Screen(core::AppContext& context, Eb11Variant variant = Eb11Variant::Standard,
+                        sms::SmsModule* sms = nullptr, QWidget* parent = nullptr);
     ~Eb11Screen() override;
 
     // The list loader: folders tidied and archived, both lists rebuilt and checked.
@@ -53,6 +64,16 @@ public:
 
     const QList<PendingFile>& pendingFiles() const { return m_pending; }
 
+    // Support mode: the guidance panel, the text of the grid's current row,
+    // and the double click of a count box (the total box composes the text
+    // of the file or date on show).
+    void cmd_SMS_Click();
+    void MSH1_DblClick();
+    void indata_DblClick(int index);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void Combo1_Click();
     void LV1_ItemClick(int index, int row);
@@ -64,8 +85,12 @@ private:
     void showView(const Eb11View& view, const QString& heading);
     void setCount(int box, qint64 value);
 
+    QList<GuidanceRow> guidanceRows() const;
+
     core::AppContext& m_context;
     core::Database& m_db;
+    Eb11Variant m_variant;
+    Eb11GuidancePanel* m_guidance = nullptr;
     shared::TransferLinks m_links;
     QList<PendingFile> m_pending;
     Eb11Search m_search;

@@ -2,6 +2,7 @@
 
 #include "core/AppContext.h"
 #include "core/ui/ScreenRegistry.h"
+#include "kftcfiles/eb11/ui/Ea12Dialog.h"
 #include "kftcfiles/eb11/ui/Eb11Screen.h"
 #include "kftcfiles/eb13/ui/Eb13Screen.h"
 
@@ -11,8 +12,16 @@ void registerKftcfilesScreens(core::ScreenRegistry& screens, sms::SmsModule* sms
 {
     screens.registerScreen(core::ScreenId::NewAndClosed,
                            [sms](core::AppContext& context) -> QWidget* { return new Eb13Screen(context, sms); });
-    screens.registerScreen(core::ScreenId::BankReceipts,
-                           [](core::AppContext& context) -> QWidget* { return new Eb11Screen(context); });
+    screens.registerScreen(core::ScreenId::BankReceipts, [sms](core::AppContext& context) -> QWidget* {
+        return new Eb11Screen(context, Eb11Variant::Standard, sms);
+    });
+    screens.registerScreen(core::ScreenId::BankReceiptsByBank, [](core::AppContext& context) -> QWidget* {
+        return new Eb11Screen(context, Eb11Variant::BankReceipt);
+    });
+    screens.registerAction(core::ScreenId::Ea12Create, [](core::AppContext& context) {
+        Ea12Dialog dialog(context);
+        dialog.exec();
+    });
 }
 
 } // namespace velto::kftcfiles

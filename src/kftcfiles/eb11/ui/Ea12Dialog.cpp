@@ -1,0 +1,116 @@
+#include "kftcfiles/eb11/ui/Ea12Dialog.h"
+
+#include "platform/ui/FlexGrid.h"
+#include "core/AppContext.h"
+#include "core/ui/DialogFrame.h"
+
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+namespace velto::kftcfiles {
+
+namespace {
+
+struct Column
+{
+    const char16_t* title;
+    int width;
+    int alignment;
+};
+
+constexpr std::array<Column, 8> kColumns{{
+    {u"신청구분", 900, 4},
+    {u"납부자번호", 1400, 4},
+    {u"은행코드", 1000, 4},
+    {u"계좌번호", 1500, 1},
+    {u"예금주번호", 1400, 1},
+    {u"처리결과", 4500, 1},
+    {u"신청일자", 0, 4},
+    {u"번호", 0, 4},
+}};
+
+} // namespace
+
+Ea12Dialog::Ea12Dialog(core::AppContext& context, QWidget* parent)
+    : PopupDialog(parent, context.wheelHook(), Wheel::FollowActivation), m_context(context)
+{
+    setObjectName(u"frmEa12Create"_s);
+    auto* layout = new QVBoxLayout(this);
+    auto* boxes = new QHBoxLayout;
+    const QString titles[] = {u"화일명"_s, u"신규 건수"_s, u"해지 건수"_s};
+    for (int i = 0; i < 3; ++i) {
+        m_boxes[i] = new QLineEdit(this);
+        m_boxes[i]->setObjectName(u"indata_"_s + QString::number(i));
+        boxes->addWidget(new QLabel(titles[i], this));
+        boxes->addWidget(m_boxes[i]);
+    }
+    m_boxes[0]->setReadOnly(true);
+    m_command = new QPushButton(u"EA12생성 (F5)"_s, this);
+    m_command->setObjectName(u"scrmenu"_s);
+    boxes->addWidget(m_command);
+    boxes->addStretch();
+    m_message = new QLabel(u"금결원에서 요청한 EA12 신규및해지건수를 입력하여 주십시오."_s, this);
+    m_message->setObjectName(u"Label2"_s);
+    m_grid = new platform::FlexGrid(this);
+    m_grid->setObjectName(u"MSH1"_s);
+    layout->addLayout(boxes);
+    layout->addWidget(m_message);
+    layout->addWidget(m_grid, 1);
+
+    core::DialogFrame* strip = installFrame(u"EA12 생성"_s);
+    strip->setObjectName(u"Image1"_s);
+    strip->closeImage()->setObjectName(u"img2"_s);
+    followWheel(m_grid);
+    connect(m_command, &QPushButton::clicked, this, &Ea12Dialog::scrmenu_Click);
+    setWindowState(Qt::WindowMaximized);
+    LoadEa11File();
+}
+
+Ea12Dialog::~Ea12Dialog() = default;
+
+void Ea12Dialog::LoadEa11File()
+{
+    m_listing = kftcfiles::LoadEa11File(m_context.db());
+    m_grid->setCols(static_cast<int>(kColumns.size()));
+    m_grid->setFixedRows(1);
+    m_grid->setFixedCols(0);
+    m_grid->setRows(1 + std::max<int>(1, static_cast<int>(m_listing.rows.size())));
+    for (int c = 0; c < static_cast<int>(kColumns.size()); ++c) {
+        m_grid->setTextMatrix(0, c, QString::fromUtf16(kColumns[c].title));
+        m_grid->setColWidth(c, kColumns[c].width);
+        m_grid->setColAlignment(c, kColumns[c].alignment);
+    }
+    for (int r = 0; r < m_listing.rows.size(); ++r) {
+        for (int c = 0; c < m_listing.rows[r].size(); ++c)
+            m_grid->setTextMatrix(r + 1, c, m_listing.rows[r][c]);
+    }
+    m_boxes[0]->setText(m_listing.fileName);
+    m_message->setText(m_listing.message);
+    m_command->setVisible(m_listing.commandShown);
+}
+
+void Ea12Dialog::scrmenu_Click()
+{
+    if (!m_command->isVisible() && !m_command->isVisibleTo(this))
+        return;
+    if (writeEa12File(m_context.db(), m_listing, m_boxes[1]->text(), m_boxes[2]->text()))
+        accept();
+}
+
+void Ea12Dialog::keyReleaseEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_F5) {
+        scrmenu_Click();
+        return;
+    }
+    PopupDialog::keyReleaseEvent(event);
+}
+
+} // namespace velto::kftcfiles

@@ -1,0 +1,50 @@
+#pragma once
+
+#include "core/ui/PopupDialog.h"
+#include "kftcfiles/eb11/Ea12File.h"
+
+#include <array>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace velto::core {
+class AppContext;
+} // namespace velto::core
+
+namespace velto::platform {
+class FlexGrid;
+} // namespace velto::platform
+
+namespace velto::kftcfiles {
+
+// frmEa12Create: a test account answers KFTC's EA11 file with the EA12 file
+// that refuses as many registrations and cancellations as KFTC asked for.
+class Ea12Dialog final : public core::PopupDialog
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(Ea12Dialog)
+
+public:
+    explicit Ea12Dialog(core::AppContext& context, QWidget* parent = nullptr);
+    ~Ea12Dialog() override;
+
+    // "EA12생성 (F5)": the EA12 file written, the screen closed.
+    void scrmenu_Click();
+
+protected:
+    void keyReleaseEvent(QKeyEvent* event) override;
+
+private:
+    void LoadEa11File();
+
+    core::AppContext& m_context;
+    Ea11Listing m_listing;
+    std::array<QLineEdit*, 3> m_boxes{};
+    platform::FlexGrid* m_grid = nullptr;
+    QLabel* m_message = nullptr; // Label2
+    QPushButton* m_command = nullptr;
+};
+
+} // namespace velto::kftcfiles

@@ -1,0 +1,58 @@
+#pragma once
+
+#include <QFrame>
+
+#include <functional>
+#include <memory>
+
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+
+namespace velto::core {
+class AppContext;
+} // namespace velto::core
+
+namespace velto::sms {
+class SmsModule;
+} // namespace velto::sms
+
+namespace velto::kftcfiles {
+
+// Pic_SMS: the support staff's guidance message to the client's manager,
+// opened from the EB11 screen's "안내문자전송" in support mode.
+class Eb11GuidancePanel final : public QFrame
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(Eb11GuidancePanel)
+
+public:
+    // sms: the session's SMS module; without one the panel opens its own.
+    Eb11GuidancePanel(core::AppContext& context, sms::SmsModule* sms, QWidget* parent = nullptr);
+    ~Eb11GuidancePanel() override;
+
+    // cmd_SMS_Click: the manager's number looked up, the text of the file or
+    // date on show composed by compose, the panel shown or hidden.
+    void cmd_SMS_Click(const std::function<void()>& compose);
+
+    QString message() const;
+    void setMessage(const QString& text);
+
+private:
+    void updateCounter();
+    void scrBTN_SMSSend_Click();
+
+    core::AppContext& m_context;
+    sms::SmsModule* m_sms;
+    std::unique_ptr<sms::SmsModule> m_ownSms;
+    QLineEdit* m_receiver = nullptr;   // Txt_RecvPhnNum
+    QLineEdit* m_sender = nullptr;     // Txt_DornSendPhn
+    QLineEdit* m_memberInx = nullptr;  // Txt_RecvMemInx
+    QLineEdit* m_memberName = nullptr; // Txt_RecvUsrName
+    QPlainTextEdit* m_text = nullptr;  // Txt_SMSmsg
+    QLabel* m_bytes = nullptr;         // Lbl_SMSbyte
+    QPushButton* m_send = nullptr;     // scrBTN_SMSSend
+};
+
+} // namespace velto::kftcfiles
