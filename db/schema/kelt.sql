@@ -79,19 +79,6 @@ CREATE TABLE IF NOT EXISTS @CLIENT_DB@.member_user (
     KEY ext_key (ext_key)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb3 COLLATE=utf8mb3_unicode_ci;
 
--- Billing items of a member, read back in ui_inx order.
-CREATE TABLE IF NOT EXISTS @CLIENT_DB@.user_item (
-    ui_inx BIGINT NOT NULL AUTO_INCREMENT,
-    ui_perinx BIGINT(10) UNSIGNED ZEROFILL NOT NULL DEFAULT 0,
-    ui_name VARCHAR(40) DEFAULT '',
-    ui_stan VARCHAR(40) DEFAULT '',
-    ui_pay BIGINT DEFAULT 0,
-    ui_cnt INT DEFAULT 0,
-    ui_payment BIGINT DEFAULT 0,
-    PRIMARY KEY (ui_inx),
-    KEY ui_perinx (ui_perinx)
-) ENGINE=InnoDB DEFAULT CHARSET=utf8mb3 COLLATE=utf8mb3_unicode_ci;
-
 -- Ledger postings: paystat '0' a sale, '1' a collection.
 CREATE TABLE IF NOT EXISTS @CLIENT_DB@.pay_pross (
     pay_inx BIGINT NOT NULL AUTO_INCREMENT,
