@@ -201,3 +201,17 @@ CREATE TABLE IF NOT EXISTS @CLIENT_DB@.file_ea21 (
     KEY reg_date (reg_date),
     KEY user_no (user_no)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb3 COLLATE=utf8mb3_unicode_ci;
+
+-- A member's billing items (품목), read back in the order of ui_inx; ui_perinx
+-- is the member. Amounts in whole won.
+CREATE TABLE IF NOT EXISTS @CLIENT_DB@.user_item (
+    ui_inx BIGINT NOT NULL AUTO_INCREMENT,
+    ui_perinx BIGINT(10) UNSIGNED ZEROFILL NOT NULL DEFAULT 0,
+    ui_name VARCHAR(60) NOT NULL DEFAULT '',
+    ui_stan VARCHAR(30) NOT NULL DEFAULT '',
+    ui_pay BIGINT NOT NULL DEFAULT 0,
+    ui_cnt INT NOT NULL DEFAULT 1,
+    ui_payment BIGINT NOT NULL DEFAULT 0,
+    PRIMARY KEY (ui_inx),
+    KEY ui_perinx (ui_perinx)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb3 COLLATE=utf8mb3_unicode_ci;
