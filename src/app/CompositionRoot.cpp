@@ -4,6 +4,7 @@
 #include "shared/ui/SharedScreens.h"
 #include "mainwin/ui/MainWindow.h"
 #include "mainwin/ui/MainwinScreens.h"
+#include "bulkmembers/sheet/ui/BulkMembersScreens.h"
 #include "kftcfiles/eb11/ui/KftcfilesScreens.h"
 #include "members/registration/ui/EvidenceScreens.h"
 #include "members/search/ui/MemberSearchScreens.h"
@@ -18,6 +19,7 @@ void registerAllScreens(core::ScreenRegistry& screens, sms::SmsModule* sms)
     settings::registerSettingsScreens(screens, sms);
     kftcfiles::registerKftcfilesScreens(screens);
     members::registerEvidenceScreens(screens);
+    bulkmembers::registerBulkMembersScreens(screens);
     mainwin::registerMainwinScreens(screens);
 }
 
