@@ -137,7 +137,12 @@ publicip=http://127.0.0.1:$http_port/dornkelt/cs_load/ipcheck.php
 accesscode=$(python3 -c 'import secrets; print("".join(str(secrets.randbelow(10)) for _ in range(11)))')
 [paths]
 dataroot=$run/root
+[bulk]
+applicationkindlogins=demo
 INI
+# The registration sheet of 엑셀신규/해지(XLS), to open from the data root.
+mkdir -p "$run/root"
+cp db/demo/신규0315.xls "$run/root/"
 export VELTO_INSTALL_SETTINGS="$settings"
 # A bank-lodged application file (EB11) for the demo login to apply.
 /usr/bin/python3 tools/demo-eb11.py "$run/root"
@@ -172,6 +177,7 @@ echo
 echo "Demo login: id \"demo\", password \"demo1234\" (branch \"demobr\", agency \"demoag\", same password)"
 echo "The demo database is kept between runs; tools/run.sh --fresh starts over."
 echo "Evidence files for 동의자료 일괄설정 (폴더설정): $samples"
+echo "Sheet for 엑셀신규/해지(XLS): $run/root/신규0315.xls"
 echo
 
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
