@@ -3,6 +3,7 @@
 #include "platform/BiffFormulas.h"
 
 #include <QFile>
+#include <QHash>
 
 #include <freexl.h>
 
@@ -113,16 +114,32 @@ std::optional<SheetTable> readSheet1(const QString& path)
     // Every row as read; the empty rows and columns at the end go afterwards.
     QList<QStringList> all(rows, QStringList(cols));
     bool anyNull = false;
+    // A shared string reads through the same pointer wherever it stands: it
+    // is converted once and its text shared by every cell that holds it.
+    QHash<const char*, QString> shared;
+    QList<QString> small(1000);
     for (unsigned int r = 0; r < rows; ++r) {
         QStringList& line = all[r];
         for (unsigned short c = 0; c < cols; ++c) {
             FreeXL_CellValue cell{};
             if (freexl_get_cell_value(h, r, c, &cell) != FREEXL_OK)
                 return std::nullopt;
-            if (cell.type == FREEXL_CELL_NULL)
+            if (cell.type == FREEXL_CELL_NULL) {
                 anyNull = true;
-            else
+            } else if (cell.type == FREEXL_CELL_SST_TEXT && cell.value.text_value) {
+                auto at = shared.find(cell.value.text_value);
+                if (at == shared.end())
+                    at = shared.insert(cell.value.text_value, QString::fromUtf8(cell.value.text_value));
+                line[c] = *at;
+            } else if (cell.type == FREEXL_CELL_INT && cell.value.int_value >= 0 && cell.value.int_value < 1000) {
+                // Days, codes and counts: the same few numbers over and over.
+                QString& text = small[cell.value.int_value];
+                if (text.isNull())
+                    text = QString::number(cell.value.int_value);
+                line[c] = text;
+            } else {
                 line[c] = cellText(cell);
+            }
         }
     }
     // FreeXL reads a formula cell as empty: its cached result comes from the

@@ -47,15 +47,31 @@ bool outsideBmp(const QString& text)
     return std::any_of(text.cbegin(), text.cend(), [](QChar ch) { return ch.isSurrogate(); });
 }
 
-// CP949 bytes of a text; ASCII, most of a sheet, is one byte a character.
+// CP949 bytes of a text: ASCII one byte, a Hangul syllable two (CP949
+// holds all of them); anything else is counted by the encoder.
 int bytesOf(const QString& text)
 {
+    int bytes = 0;
     for (const QChar ch : text) {
-        if (ch.unicode() >= 0x80)
+        const char16_t u = ch.unicode();
+        if (u < 0x80)
+            bytes += 1;
+        else if (u >= 0xAC00 && u <= 0xD7A3)
+            bytes += 2;
+        else
             return static_cast<int>(shared::ByteLength(text));
     }
-    return static_cast<int>(text.size());
+    return bytes;
 }
+
+// The last text of a column and its value: a column repeats its text from
+// row to row more often than not.
+struct LastCell
+{
+    QString text;
+    QString value;
+    bool valid = false;
+};
 
 // Whether a value goes into its member column as it is: a text within the
 // column's length, an amount within the column's range, a code within its
@@ -167,6 +183,7 @@ SheetReading ReadRegistrationSheet(const platform::SheetTable& sheet, const Shee
     for (int i = 0; i < n; ++i)
         bytes[i] = bytesOf(sheet.titles[i]);
     reading.rows.reserve(total);
+    QList<LastCell> last(n);
     for (int r = 0; r < total; ++r) {
         const QStringList& line = sheet.rows[r];
         const QString settleText = c.settleColumn >= 0 ? cleaned(line.value(c.settleColumn)) : QString();
@@ -175,10 +192,15 @@ SheetReading ReadRegistrationSheet(const platform::SheetTable& sheet, const Shee
         QStringList row(n + 2);
         QString errors;
         for (int i = 0; i < n; ++i) {
-            const QString text = cleaned(line.value(i));
+            const QString text = i < line.size() ? cleaned(line.at(i)) : QString();
             const int cat = c.catalogueIndex[i];
+            // These cells' rules also read the row's settle method or receipt kind.
+            const bool byRow =
+                cat == CatAccountJumin || cat == CatHolderPhone || cat == CatCashReceipt || cat == CatPassbook;
             QString value;
-            if (cat < 0) {
+            if (!byRow && last[i].valid && last[i].text == text) {
+                value = last[i].value;
+            } else if (cat < 0) {
                 value = rules.chgstrStyle(0, text);
             } else {
                 switch (cat) {
@@ -209,13 +231,16 @@ SheetReading ReadRegistrationSheet(const platform::SheetTable& sheet, const Shee
                 if (value != errorMark() && (outsideBmp(value) || !fitsMemberColumn(rules, cat, value, cms)))
                     value = errorMark();
             }
+            if (!byRow)
+                last[i] = {text, value, true};
             if (cat >= 0 && value == errorMark()) {
                 errors += s.titles[cat] + u',';
                 row[i + 1] = text;
             } else {
                 row[i + 1] = value;
             }
-            bytes[i] = std::max(bytes[i], bytesOf(text));
+            if (text.size() * 2 > bytes[i]) // no text takes more than two bytes a character
+                bytes[i] = std::max(bytes[i], bytesOf(text));
         }
         row[0] = errors;
         row[n + 1] = QString::number(r + 1);

@@ -29,6 +29,21 @@ const QStringList kReceiptKinds{u"미발행"_s, u"세금계산서"_s, u"계산�
 // The number a text reads as, the way the sheet's numbers are typed.
 std::optional<double> numberOf(const QString& text)
 {
+    // Plain digits, as most cells hold them, without the number parser.
+    if (!text.isEmpty()) {
+        double whole = 0;
+        bool digits = true;
+        for (const QChar ch : text) {
+            const char16_t u = ch.unicode();
+            if (u < u'0' || u > u'9') {
+                digits = false;
+                break;
+            }
+            whole = whole * 10 + (u - u'0');
+        }
+        if (digits)
+            return whole;
+    }
     bool ok = false;
     const double v = text.trimmed().toDouble(&ok);
     if (!ok || !std::isfinite(v))
