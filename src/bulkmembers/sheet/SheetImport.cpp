@@ -42,7 +42,7 @@ struct InsertPlan
     QString markers;
 };
 
-InsertPlan planInsert(const SheetColumns& columns, const QString& clientDb)
+InsertPlan planInsert(const SheetColumns& columns, const QString& clientDb, bool relay)
 {
     // A catalogue entry on two sheet columns is taken from the later one.
     QList<int> chosen(kCatalogueSize, -1);
@@ -73,9 +73,13 @@ InsertPlan planInsert(const SheetColumns& columns, const QString& clientDb)
     }
     for (const AccountColumn& a : std::as_const(plan.accounts))
         names.append(a.member);
+    // Without the relay a member keeps no certificate kind: the repair would
+    // empty it right after, so new members start without one.
     plan.head = u"INSERT INTO "_s + clientDb + u".member_user ("_s + names.join(u", "_s)
-                + u", `remove`, `cms_status`, `certificate_status`, `signdate`) VALUES "_s;
-    plan.markers = u"("_s + QString(u"?,"_s).repeated(names.size()) + u"'1', '0', ?, UNIX_TIMESTAMP())"_s;
+                + u", `remove`, `cms_status`, `certificate_status`, `signdate`"_s
+                + (relay ? QString() : u", `certificate_kind`"_s) + u") VALUES "_s;
+    plan.markers = u"("_s + QString(u"?,"_s).repeated(names.size()) + u"'1', '0', ?, UNIX_TIMESTAMP()"_s
+                   + (relay ? QString() : u", ''"_s) + u")"_s;
     return plan;
 }
 
@@ -214,7 +218,7 @@ ImportOutcome ImportRegistrationSheet(core::Database& db, const SheetRules& rule
     settings.receiptKinds = ReadReceiptKinds(db);
     const SheetRules runRules(settings);
 
-    const InsertPlan plan = planInsert(columns, *clientDb);
+    const InsertPlan plan = planInsert(columns, *clientDb, settings.transferMode.trimmed().toInt() == 2);
     const QString members = *clientDb + u".member_user"_s;
     core::Transaction transaction(db);
     QList<core::SqlValues> pending;
