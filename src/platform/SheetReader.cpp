@@ -3,12 +3,12 @@
 #include "platform/BiffFormulas.h"
 
 #include <QFile>
-#include <QHash>
 
 #include <freexl.h>
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 using namespace Qt::StringLiterals;
 
@@ -114,9 +114,9 @@ std::optional<SheetTable> readSheet1(const QString& path)
     // Every row as read; the empty rows and columns at the end go afterwards.
     QList<QStringList> all(rows, QStringList(cols));
     bool anyNull = false;
-    // A shared string reads through the same pointer wherever it stands: it
-    // is converted once and its text shared by every cell that holds it.
-    QHash<const char*, QString> shared;
+    // A shared string reads through the same pointer wherever it stands: a
+    // column that repeats the one above converts it once and shares its text.
+    QList<std::pair<const char*, QString>> above(cols, {nullptr, QString()});
     QList<QString> small(1000);
     for (unsigned int r = 0; r < rows; ++r) {
         QStringList& line = all[r];
@@ -127,10 +127,12 @@ std::optional<SheetTable> readSheet1(const QString& path)
             if (cell.type == FREEXL_CELL_NULL) {
                 anyNull = true;
             } else if (cell.type == FREEXL_CELL_SST_TEXT && cell.value.text_value) {
-                auto at = shared.find(cell.value.text_value);
-                if (at == shared.end())
-                    at = shared.insert(cell.value.text_value, QString::fromUtf8(cell.value.text_value));
-                line[c] = *at;
+                auto& [pointer, text] = above[c];
+                if (pointer != cell.value.text_value) {
+                    pointer = cell.value.text_value;
+                    text = QString::fromUtf8(pointer);
+                }
+                line[c] = text;
             } else if (cell.type == FREEXL_CELL_INT && cell.value.int_value >= 0 && cell.value.int_value < 1000) {
                 // Days, codes and counts: the same few numbers over and over.
                 QString& text = small[cell.value.int_value];

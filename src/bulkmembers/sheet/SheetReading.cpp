@@ -24,18 +24,22 @@ constexpr int kColumnLength[kCatalogueSize] = {32, 32, 32, 32, 32, 32, 32,  32, 
                                                0,  0,  0,  0,  0,  0,  0,   16, 32, 16, 16, 20, 0};
 constexpr qint64 kIntColumnMax = 2147483647;
 
+// Whether a text holds what the reading removes: tabs, backslashes (of a
+// doubled pair) and line breaks. Most cells hold none.
+bool needsCleaning(const QString& raw)
+{
+    for (const QChar ch : raw) {
+        const char16_t u = ch.unicode();
+        if (u == u'\t' || u == u'\\' || u == u'\r' || u == u'\n')
+            return true;
+    }
+    return false;
+}
+
 // The text as read, less tabs, doubled backslashes and line breaks.
 QString cleaned(const QString& raw)
 {
-    bool any = false;
-    for (const QChar ch : raw) {
-        const char16_t u = ch.unicode();
-        if (u == u'\t' || u == u'\\' || u == u'\r' || u == u'\n') {
-            any = true;
-            break;
-        }
-    }
-    if (!any)
+    if (!needsCleaning(raw))
         return raw;
     QString text = raw;
     text.remove(u'\t').remove(u"\\\\"_s).remove(u'\r').remove(u'\n');
@@ -189,16 +193,22 @@ SheetReading ReadRegistrationSheet(const platform::SheetTable& sheet, const Shee
         const QString settleText = c.settleColumn >= 0 ? cleaned(line.value(c.settleColumn)) : QString();
         const QString receiptText = c.receiptColumn >= 0 ? cleaned(line.value(c.receiptColumn)) : QString();
         const bool cms = settleText == u"CMS";
-        QStringList row(n + 2);
+        QStringList row;
+        row.reserve(n + 2);
+        row.append(QString()); // the error list, below
         QString errors;
         for (int i = 0; i < n; ++i) {
-            const QString text = i < line.size() ? cleaned(line.at(i)) : QString();
+            static const QString none;
+            const QString& raw = i < line.size() ? line.at(i) : none;
+            QString stripped;
+            const QString& text = needsCleaning(raw) ? (stripped = cleaned(raw)) : raw;
             const int cat = c.catalogueIndex[i];
             // These cells' rules also read the row's settle method or receipt kind.
             const bool byRow =
                 cat == CatAccountJumin || cat == CatHolderPhone || cat == CatCashReceipt || cat == CatPassbook;
             QString value;
-            if (!byRow && last[i].valid && last[i].text == text) {
+            const bool known = !byRow && last[i].valid && last[i].text == text;
+            if (known) {
                 value = last[i].value;
             } else if (cat < 0) {
                 value = rules.chgstrStyle(0, text);
@@ -231,19 +241,19 @@ SheetReading ReadRegistrationSheet(const platform::SheetTable& sheet, const Shee
                 if (value != errorMark() && (outsideBmp(value) || !fitsMemberColumn(rules, cat, value, cms)))
                     value = errorMark();
             }
-            if (!byRow)
+            if (!byRow && !known)
                 last[i] = {text, value, true};
             if (cat >= 0 && value == errorMark()) {
                 errors += s.titles[cat] + u',';
-                row[i + 1] = text;
+                row.append(text);
             } else {
-                row[i + 1] = value;
+                row.append(std::move(value));
             }
             if (text.size() * 2 > bytes[i]) // no text takes more than two bytes a character
                 bytes[i] = std::max(bytes[i], bytesOf(text));
         }
-        row[0] = errors;
-        row[n + 1] = QString::number(r + 1);
+        row[0] = std::move(errors);
+        row.append(QString::number(r + 1));
         reading.rows.append(std::move(row));
         if (progress)
             progress(r + 1, total);
