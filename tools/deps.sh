@@ -13,7 +13,7 @@ packages=(
     libfreexl-dev
     libqt6printsupport6 poppler-utils
     fonts-noto-cjk xvfb xauth xdg-utils qt6-translations-l10n
-    python3 python3-pyftpdlib
+    python3 python3-pyftpdlib python3-xlwt python3-xlrd
     clang-format
 )
 

@@ -147,7 +147,12 @@ partner1=VELTODEMO
 partner2=RELAY00001
 [operator]
 register=kelt_9
+[bulk]
+applicationkindlogins=demo
 INI
+# The registration sheet of 엑셀신규/해지(XLS), to open from the data root.
+mkdir -p "$run/root"
+cp db/demo/신규0315.xls "$run/root/"
 export VELTO_INSTALL_SETTINGS="$settings"
 # A bank-lodged application file (EB11) for the demo login to apply.
 /usr/bin/python3 tools/demo-eb11.py "$run/root"
@@ -185,6 +190,7 @@ echo "Demo login: id \"demo\", password \"demo1234\" (branch \"demobr\", agency 
 echo "Bank-receipt login \"demobank\", test-account login \"demotest\" (same password)"
 echo "The demo database is kept between runs; tools/run.sh --fresh starts over."
 echo "Evidence files for 동의자료 일괄설정 (폴더설정): $samples"
+echo "Sheet for 엑셀신규/해지(XLS): $run/root/신규0315.xls"
 echo
 
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then

@@ -4,6 +4,7 @@
 #include "shared/ui/SharedScreens.h"
 #include "mainwin/ui/MainWindow.h"
 #include "mainwin/ui/MainwinScreens.h"
+#include "bulkmembers/sheet/ui/BulkMembersScreens.h"
 #include "kftcfiles/eb11/ui/KftcfilesScreens.h"
 #include "members/registration/ui/EvidenceScreens.h"
 #include "members/registration/ui/RegistrationScreens.h"
@@ -20,6 +21,7 @@ void registerAllScreens(core::ScreenRegistry& screens, sms::SmsModule* sms)
     kftcfiles::registerKftcfilesScreens(screens, sms);
     members::registerEvidenceScreens(screens);
     members::registerRegistrationScreens(screens);
+    bulkmembers::registerBulkMembersScreens(screens);
     mainwin::registerMainwinScreens(screens);
 }
 

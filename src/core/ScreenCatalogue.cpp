@@ -362,7 +362,6 @@ QList<ScreenId> screensNotBuiltYet()
         SmsUsage,
         // 부가서비스
         ExcelBulkRegistration,
-        ExcelNewAndClosed,
         TextSalesCollection,
         BulkChange,
         TaxInvoiceExcel,

@@ -20,6 +20,7 @@ struct Field
     const char16_t* key;
     QString InstallSettings::*text = nullptr;
     int InstallSettings::*number = nullptr;
+    QStringList InstallSettings::*list = nullptr; // comma-separated, blanks around items dropped
 };
 
 const Field kFields[] = {
@@ -62,6 +63,7 @@ const Field kFields[] = {
     {u"operator/sendernumber", &InstallSettings::operatorSenderNumber},
     {u"operator/sendername", &InstallSettings::operatorSenderName},
     {u"operator/cmidsuffix", &InstallSettings::operatorCmidSuffix},
+    {u"bulk/applicationkindlogins", nullptr, nullptr, &InstallSettings::applicationKindLogins},
 };
 
 // One line of the file as it stands, with what it says.
@@ -184,10 +186,18 @@ InstallSettings InstallSettings::load(const QString& path)
         if (at < 0)
             continue;
         const QString value = lines.at(at).value;
-        if (f.text)
+        if (f.text) {
             out.*f.text = value;
-        else
+        } else if (f.list) {
+            QStringList items;
+            for (const QString& item : value.split(u',')) {
+                if (!item.trimmed().isEmpty())
+                    items.append(item.trimmed());
+            }
+            out.*f.list = items;
+        } else {
             out.*f.number = value.toInt();
+        }
     }
     return out;
 }
@@ -202,7 +212,9 @@ bool InstallSettings::save(const QString& path) const
         lines = parse(QString::fromUtf8(in.readAll()));
     }
     for (const Field& f : kFields) {
-        const QString value = f.text ? this->*f.text : QString::number(this->*f.number);
+        const QString value = f.text   ? this->*f.text
+                              : f.list ? (this->*f.list).join(u',')
+                                       : QString::number(this->*f.number);
         if (value.contains(u'\n') || value.contains(u'\r'))
             return false;
         put(lines, QString::fromUtf16(f.key), value);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 namespace velto::platform {
 
@@ -80,6 +81,9 @@ struct InstallSettings
     QString ftpTls;
     // The print program that lays out the print hand-off file; empty: veltocms-print in the program folder.
     QString printCommand;
+    // Logins whose registration sheet may terminate members (its "신청구분" column
+    // is honoured); written comma-separated, empty by default.
+    QStringList applicationKindLogins;
 
     bool ftpTlsRequired() const;
 

@@ -14,6 +14,7 @@ are CP949 text, as the operator's scripts send them.
   /web_velto/agree_img_compressor_vb.php the image-size page of the agreement evidence
   /html/af_viewer.html                 the evidence viewer: its title names the query's
                                        "comid" and "afn", decoded from UTF-8
+  /upgrade/xlsbundleform.xls           with --demo: the registration sheet's template (db/demo)
   any other path                       a script answering by its query:
       say=<text, CP949-encoded>  the answer (default "처리완료")
       status=<n>                 the HTTP status (default 200)
@@ -175,6 +176,17 @@ class Handler(BaseHTTPRequestHandler):
             table = ("<table border=\"1\" cellpadding=\"4\" style=\"border-collapse: collapse\">"
                      "<tr><th>번호</th><th>제목</th><th>등록일</th></tr>%s</table>" % cells)
             return self.answer(demo_page(title, table), content_type="text/html; charset=euc-kr")
+        if path == "/upgrade/xlsbundleform.xls" and self.demo:
+            template = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "db", "demo",
+                                    "xlsbundleform.xls")
+            with open(template, "rb") as f:
+                data = f.read()
+            self.send_response(200)
+            self.send_header("Content-Type", "application/vnd.ms-excel")
+            self.send_header("Content-Length", str(len(data)))
+            self.end_headers()
+            self.wfile.write(data)
+            return None
         if path == "/dornkelt/dorn_board/notice_vlx.php":
             no = values(query, "cp949").get("no", [""])[0]
             page = "<html><body><h1>공지사항 %s</h1><p>공지 내용입니다.</p></body></html>" % no

@@ -227,6 +227,7 @@ TEST(InstallSettings, SaveIsOwnerOnlyAndLoadKeepsDefaultsForMissingKeys)
     s.updatePassword = u"  blanks kept  "_s;
     s.supportAccessCode = u"\"quoted\""_s;
     s.centreFax = u"02-000-0000"_s;
+    s.applicationKindLogins = {u"demo"_s, u"kim01"_s};
     ASSERT_TRUE(s.save(path));
     EXPECT_EQ(fileMode(path), 0600);
 
@@ -237,6 +238,7 @@ TEST(InstallSettings, SaveIsOwnerOnlyAndLoadKeepsDefaultsForMissingKeys)
     EXPECT_EQ(back.updatePassword, s.updatePassword);
     EXPECT_EQ(back.supportAccessCode, s.supportAccessCode);
     EXPECT_EQ(back.centreFax, s.centreFax);
+    EXPECT_EQ(back.applicationKindLogins, s.applicationKindLogins);
 
     // A file with a few keys (as the server script writes it): the rest keep their defaults.
     const InstallSettings defaults;
@@ -253,6 +255,7 @@ TEST(InstallSettings, SaveIsOwnerOnlyAndLoadKeepsDefaultsForMissingKeys)
     EXPECT_EQ(p.updateFolder, defaults.updateFolder);
     EXPECT_EQ(p.centrePhone, defaults.centrePhone);
     EXPECT_EQ(p.webBase, defaults.webBase);
+    EXPECT_TRUE(p.applicationKindLogins.isEmpty());
 
     const InstallSettings none = InstallSettings::load(joinPath(test::tempFolder(), u"missing.ini"_s));
     EXPECT_EQ(none.dbServer, defaults.dbServer);

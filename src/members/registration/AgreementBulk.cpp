@@ -2,6 +2,7 @@
 
 #include "platform/FileList.h"
 #include "platform/Paths.h"
+#include "platform/SheetReader.h"
 #include "core/AppContext.h"
 #include "core/Clock.h"
 #include "core/Database.h"
@@ -12,12 +13,9 @@
 #include "shared/ProcessLog.h"
 #include "members/registration/EvidenceFile.h"
 
-#include <QFile>
 #include <QHash>
 #include <QJsonArray>
 #include <QJsonDocument>
-
-#include <freexl.h>
 
 #include <algorithm>
 #include <cmath>
@@ -84,50 +82,6 @@ QList<int> columnBytesOf(const QList<AgreementRow>& rows)
     }
     return bytes;
 }
-
-QString cellText(const FreeXL_CellValue& cell)
-{
-    switch (cell.type) {
-    case FREEXL_CELL_INT:
-        return QString::number(cell.value.int_value);
-    case FREEXL_CELL_DOUBLE: {
-        const double v = cell.value.double_value;
-        if (std::isfinite(v) && v == std::floor(v) && std::fabs(v) < 1e15)
-            return QString::number(static_cast<qint64>(v));
-        return QString::number(v, 'g', 15);
-    }
-    case FREEXL_CELL_TEXT:
-    case FREEXL_CELL_SST_TEXT:
-    case FREEXL_CELL_DATE:
-    case FREEXL_CELL_DATETIME:
-    case FREEXL_CELL_TIME:
-        return cell.value.text_value ? QString::fromUtf8(cell.value.text_value) : QString();
-    default:
-        return {};
-    }
-}
-
-// The workbook's handle, closed whatever way the reading ends.
-class Workbook final
-{
-public:
-    explicit Workbook(const QString& path)
-    {
-        if (freexl_open(QFile::encodeName(path).constData(), &m_handle) != FREEXL_OK)
-            m_handle = nullptr;
-    }
-    ~Workbook()
-    {
-        if (m_handle)
-            freexl_close(m_handle);
-    }
-    Workbook(const Workbook&) = delete;
-    Workbook& operator=(const Workbook&) = delete;
-    const void* handle() const { return m_handle; }
-
-private:
-    const void* m_handle = nullptr;
-};
 
 // The member number a key text stands for as the server compares it with
 // member_inx; 0 when it stands for none.
@@ -237,53 +191,18 @@ QHash<QString, QList<QVariant>> lookUpMembers(core::Database& db, const QStringL
 
 core::Result<AgreementSheet> readSheetFile(const QString& path)
 {
-    const Workbook book(path);
-    if (!book.handle())
-        return core::Failure{kFormatRefused};
-    unsigned int sheets = 0;
-    if (freexl_get_info(book.handle(), FREEXL_BIFF_SHEET_COUNT, &sheets) != FREEXL_OK)
-        return core::Failure{kFormatRefused};
-    int index = -1;
-    for (unsigned int i = 0; i < sheets && index < 0; ++i) {
-        const char* name = nullptr;
-        if (freexl_get_worksheet_name(book.handle(), static_cast<unsigned short>(i), &name) == FREEXL_OK && name
-            && QString::fromUtf8(name).compare(u"sheet1"_s, Qt::CaseInsensitive) == 0)
-            index = static_cast<int>(i);
-    }
-    if (index < 0 || freexl_select_active_worksheet(book.handle(), static_cast<unsigned short>(index)) != FREEXL_OK)
-        return core::Failure{kFormatRefused};
-    unsigned int rows = 0;
-    unsigned short cols = 0;
-    if (freexl_worksheet_dimensions(book.handle(), &rows, &cols) != FREEXL_OK)
+    const std::optional<platform::SheetTable> table = platform::readSheet1(path);
+    if (!table)
         return core::Failure{kFormatRefused};
     AgreementSheet sheet;
-    auto read = [&](unsigned int r, unsigned short c, QString& text, bool* blank) {
-        FreeXL_CellValue cell{};
-        if (c >= cols) {
-            text.clear();
-            if (blank)
-                *blank = true;
-            return true;
-        }
-        if (freexl_get_cell_value(book.handle(), r, c, &cell) != FREEXL_OK)
-            return false;
-        text = cellText(cell);
-        if (blank)
-            *blank = cell.type == FREEXL_CELL_NULL
-                     || ((cell.type == FREEXL_CELL_TEXT || cell.type == FREEXL_CELL_SST_TEXT) && text.isEmpty());
-        return true;
-    };
-    if (rows == 0)
-        return sheet;
-    for (unsigned short c = 0; c < 3; ++c) {
-        if (!read(0, c, sheet.titles[c], nullptr))
-            return core::Failure{kFormatRefused};
-    }
-    for (unsigned int r = 1; r < rows; ++r) {
+    for (int c = 0; c < 3; ++c)
+        sheet.titles[c] = table->titles.value(c);
+    sheet.rows.reserve(table->rows.size());
+    for (const QStringList& line : table->rows) {
         SheetCells cells;
-        if (!read(r, 0, cells.text[0], &cells.keyBlank) || !read(r, 1, cells.text[1], nullptr)
-            || !read(r, 2, cells.text[2], nullptr))
-            return core::Failure{kFormatRefused};
+        for (int c = 0; c < 3; ++c)
+            cells.text[c] = line.value(c);
+        cells.keyBlank = cells.text[0].isEmpty();
         sheet.rows.append(cells);
     }
     return sheet;

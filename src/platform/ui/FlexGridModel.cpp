@@ -137,6 +137,14 @@ QVariant FlexGridModel::headerData(int section, Qt::Orientation orientation, int
     }
     if (role == Qt::TextAlignmentRole)
         return QVariant::fromValue(Qt::Alignment(Qt::AlignCenter));
+    if (role == Qt::ForegroundRole) {
+        // A header cell's own colour (a title marked red) colours its section.
+        for (int r = 0; r < m_fixedRows && r < gridRows(); ++r) {
+            const CellStyle own = style(r, section);
+            if (own.fore.isValid())
+                return QBrush(own.fore);
+        }
+    }
     return {};
 }
 
@@ -280,6 +288,8 @@ void FlexGridModel::setStyle(int row, int col, const CellStyle& style)
     if (row >= m_fixedRows) {
         const QModelIndex at = index(toModelRow(row), col);
         Q_EMIT dataChanged(at, at, {Qt::ForegroundRole, Qt::BackgroundRole, Qt::FontRole});
+    } else {
+        Q_EMIT headerDataChanged(Qt::Horizontal, col, col);
     }
 }
 

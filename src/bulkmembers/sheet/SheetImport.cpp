@@ -1,0 +1,251 @@
+#include "bulkmembers/sheet/SheetImport.h"
+
+#include "core/Database.h"
+#include "core/SessionState.h"
+#include "shared/CodeLists.h"
+
+#include <algorithm>
+#include <utility>
+
+using namespace Qt::StringLiterals;
+
+namespace velto::bulkmembers {
+
+namespace {
+
+bool isAccountEntry(int cat)
+{
+    return (cat >= CatAccountNo && cat <= CatAccountJumin) || (cat >= CatCardNo && cat <= CatCardExpiry);
+}
+
+QString noLineBreaks(QString text)
+{
+    return text.remove(u'\r').remove(u'\n');
+}
+
+// One member column of the account part and the sheet columns it takes its
+// value from on a CMS row and on a card row (-1: the sheet has none).
+struct AccountColumn
+{
+    QString member;
+    int cmsColumn = -1;
+    int cardColumn = -1;
+};
+
+// The statement head and where each value comes from.
+struct InsertPlan
+{
+    QList<std::pair<int, int>> columns; // (sheet column, catalogue index), in sheet order
+    QList<AccountColumn> accounts;
+    int settleColumn = -1;
+    QString head;
+    QString markers;
+};
+
+InsertPlan planInsert(const SheetColumns& columns, const QString& clientDb, bool relay)
+{
+    // A catalogue entry on two sheet columns is taken from the later one.
+    QList<int> chosen(kCatalogueSize, -1);
+    for (int j = 0; j < columns.catalogueIndex.size(); ++j) {
+        const int cat = columns.catalogueIndex[j];
+        if (j != columns.applicationKindColumn && cat >= 0)
+            chosen[cat] = j;
+    }
+    InsertPlan plan;
+    plan.settleColumn = chosen[CatSettle];
+    QStringList names;
+    for (int j = 0; j < columns.catalogueIndex.size(); ++j) {
+        const int cat = columns.catalogueIndex[j];
+        if (j == columns.applicationKindColumn || cat < 0)
+            continue;
+        if (isAccountEntry(cat)) {
+            const QString member = memberColumns()[cat];
+            const bool known = std::any_of(plan.accounts.cbegin(), plan.accounts.cend(),
+                                           [&](const AccountColumn& a) { return a.member == member; });
+            if (!known) {
+                const int cms = cat <= CatAccountJumin ? cat : cat - (CatCardNo - CatAccountNo);
+                plan.accounts.append({member, chosen[cms], chosen[cms + (CatCardNo - CatAccountNo)]});
+            }
+        } else if (chosen[cat] == j) {
+            plan.columns.append({j, cat});
+            names.append(memberColumns()[cat]);
+        }
+    }
+    for (const AccountColumn& a : std::as_const(plan.accounts))
+        names.append(a.member);
+    // Without the relay a member keeps no certificate kind: the repair would
+    // empty it right after, so new members start without one.
+    plan.head = u"INSERT INTO "_s + clientDb + u".member_user ("_s + names.join(u", "_s)
+                + u", `remove`, `cms_status`, `certificate_status`, `signdate`"_s
+                + (relay ? QString() : u", `certificate_kind`"_s) + u") VALUES "_s;
+    plan.markers = u"("_s + QString(u"?,"_s).repeated(names.size()) + u"'1', '0', ?, UNIX_TIMESTAMP()"_s
+                   + (relay ? QString() : u", ''"_s) + u")"_s;
+    return plan;
+}
+
+core::SqlValues tupleOf(const InsertPlan& plan, const SheetRules& rules, const QStringList& row)
+{
+    const SheetSettings& s = rules.settings();
+    const QString settle = plan.settleColumn >= 0 ? row.value(plan.settleColumn + 1) : QString();
+    const bool cms = settle == u"CMS";
+    const bool card = settle == u"신용카드결제";
+    const bool relay = s.transferMode.trimmed().toInt() == 2;
+    core::SqlValues values;
+    values.reserve(plan.columns.size() + plan.accounts.size() + 1);
+    for (const auto& [column, cat] : plan.columns) {
+        const QString cell = row.value(column + 1);
+        switch (cat) {
+        case CatBankCode:
+            values.append(cms ? rules.rtnsavM(cat, cell) : QString());
+            break;
+        case CatHolderPhone:
+            values.append(card || (cms && relay) ? cell : QString());
+            break;
+        case CatPassbook:
+            values.append(cms && !cell.isEmpty() ? rules.rtnsavM(cat, cell) : u"0"_s);
+            break;
+        default:
+            values.append(rules.rtnsavM(cat, cell));
+            break;
+        }
+    }
+    for (const AccountColumn& a : plan.accounts) {
+        const int column = cms ? a.cmsColumn : (card ? a.cardColumn : -1);
+        values.append(column >= 0 ? noLineBreaks(row.value(column + 1)) : QString());
+    }
+    values.append(cms && relay ? u"0"_s : QString());
+    return values;
+}
+
+// The branch and agency of the login: theirs are the only members it may terminate.
+QString scopeCondition(const core::SessionState& session, core::SqlValues& values)
+{
+    QString sql;
+    if (session.BranchIndex > 0) {
+        sql += u" AND branch_inx = ?"_s;
+        values.append(session.BranchIndex);
+    }
+    if (session.AgencyIndex > 0) {
+        sql += u" AND agency_inx = ?"_s;
+        values.append(session.AgencyIndex);
+    }
+    return sql;
+}
+
+// Terminates the members on the row's account; false when none matched. An
+// account value that is missing or empty matches nothing.
+bool terminate(core::Database& db, const QString& members, const SheetColumns& columns, QStringList& row)
+{
+    QStringList account;
+    for (const int key : {KeyAccountNo, KeyAccountName, KeyAccountJumin}) {
+        const int column = columns.keys[key];
+        account.append(column >= 0 ? row.value(column + 1) : QString());
+    }
+    if (std::any_of(account.cbegin(), account.cend(), [](const QString& v) { return v.isEmpty(); })) {
+        row[0] += u"해지불가:계좌정보 없음,"_s;
+        return false;
+    }
+    // Members registered at the bank await their cancellation (11); the others are cancelled (13).
+    core::SqlValues values{account[0], account[1], account[2]};
+    QString sql = u"UPDATE "_s + members
+                  + u" SET `remove` = '2', cms_status = IF(cms_status IN ('3','6','7','8'), '11', '13')"
+                    u" WHERE `remove` IN ('1','2') AND cms_status IN ('0','1','2','3','6','7','8')"
+                    u" AND account_no = ? AND account_name = ? AND account_jumin = ?"_s;
+    sql += scopeCondition(db.session(), values);
+    if (db.ExecuteSql(sql, values) > 0)
+        return true;
+    row[0] += u"해지불가:미등록 고객,"_s;
+    return false;
+}
+
+void repair(core::Database& db, const QString& clientDb, const SheetSettings& s, const QString& cardTitle)
+{
+    const QString members = clientDb + u".member_user"_s;
+    db.ExecuteSql(u"UPDATE "_s + members
+                  + u" SET p_seday = MID(ADDDATE(CONCAT(start_date, '-01'), INTERVAL pay_agreement - 1 MONTH), 3, 5)"
+                    u" WHERE account_divide = '4' AND cms_status = '0' AND `remove` = '1' AND pay_agreement > 0"_s);
+    db.ExecuteSql(u"INSERT INTO "_s + clientDb
+                      + u".user_item (ui_perinx, ui_name, ui_pay, ui_cnt, ui_payment, ui_stan)"
+                        u" SELECT m.member_inx, IF(m.settle_accounts = '5', ?, "_s
+                      + s.passbookTitleCase + u"), m.pay_monthdefault, 1, m.pay_monthdefault, '' FROM "_s + members
+                      + u" m WHERE NOT EXISTS (SELECT 1 FROM "_s + clientDb
+                      + u".user_item i WHERE i.ui_perinx = m.member_inx)"_s,
+                  {halfWidth(cardTitle)});
+    db.ExecuteSql(u"UPDATE "_s + members
+                  + u" SET inday = payday WHERE inday = 0 AND payday <> 0 AND inday <> payday"_s);
+    db.ExecuteSql(u"UPDATE "_s + members
+                  + u" SET payday = inday WHERE payday = 0 AND inday <> 0 AND inday <> payday"_s);
+    if (s.transferMode.trimmed().toInt() != 2) {
+        db.ExecuteSql(u"UPDATE "_s + members
+                      + u" SET certificate_kind = '', certificate_status = '' WHERE certificate_kind <> ''"_s);
+        return;
+    }
+    db.ExecuteSql(u"UPDATE "_s + members
+                  + u" SET certificate_kind = '1' WHERE TRIM(certificate_kind) IN ('', '0')"
+                    u" AND TRIM(certificate_number) <> '' AND settle_accounts = '1' AND cms_status = '0'"_s);
+    db.ExecuteSql(u"UPDATE "_s + members
+                  + u" SET certificate_kind = '' WHERE TRIM(certificate_kind) = '0'"
+                    u" AND TRIM(certificate_number) = '' AND settle_accounts = '1' AND cms_status = '0'"_s);
+}
+
+} // namespace
+
+const QString& importDoneMessage()
+{
+    static const QString text = u"처리가 완료 되었습니다."_s;
+    return text;
+}
+
+const QString& importQuestion()
+{
+    static const QString text = u"오류내역이 없는 회원은 정상 처리합니다. 진행 하시겠습니까?"_s;
+    return text;
+}
+
+ImportOutcome ImportRegistrationSheet(core::Database& db, const SheetRules& rules, const SheetColumns& columns,
+                                      QList<QStringList>& rows)
+{
+    ImportOutcome outcome;
+    const core::Result<QString> clientDb = db.session().requireClientDatabase();
+    if (!clientDb)
+        return outcome;
+    const QString cardTitle =
+        db.QueryValue(u"SELECT credit_account_title FROM dornsystem.admin_company WHERE inx = ?"_s,
+                      {db.session().CompanyIndex})
+            .toString();
+    // The receipt kinds as they stand now, read once for the run.
+    SheetSettings settings = rules.settings();
+    settings.receiptKinds = ReadReceiptKinds(db);
+    const SheetRules runRules(settings);
+
+    const InsertPlan plan = planInsert(columns, *clientDb, settings.transferMode.trimmed().toInt() == 2);
+    const QString members = *clientDb + u".member_user"_s;
+    core::Transaction transaction(db);
+    QList<core::SqlValues> pending;
+    auto send = [&] {
+        db.ExecuteBatch(plan.head, plan.markers, pending);
+        outcome.insertBatches.append(static_cast<int>(pending.size()));
+        pending.clear();
+    };
+    for (QStringList& row : rows) {
+        const int kind = columns.applicationKindColumn;
+        if (kind >= 0 && row.value(kind + 1) == u"해지") {
+            if (terminate(db, members, columns, row))
+                ++outcome.terminations;
+            continue;
+        }
+        if (!row.value(0).isEmpty())
+            continue;
+        ++outcome.accepted;
+        pending.append(tupleOf(plan, runRules, row));
+        if (pending.size() == kRowsPerInsert)
+            send();
+    }
+    if (!pending.isEmpty())
+        send();
+    repair(db, *clientDb, settings, cardTitle);
+    transaction.commit();
+    return outcome;
+}
+
+} // namespace velto::bulkmembers

@@ -1,0 +1,86 @@
+#pragma once
+
+#include "bulkmembers/sheet/SheetReading.h"
+#include "bulkmembers/sheet/SheetRules.h"
+
+#include <QWidget>
+
+#include <memory>
+
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QProgressBar;
+class QPushButton;
+class QToolButton;
+
+namespace velto::core {
+class AppContext;
+} // namespace velto::core
+
+namespace velto::platform {
+class FlexGrid;
+} // namespace velto::platform
+
+namespace velto::bulkmembers {
+
+// frmDoc55, "엑셀신규/해지(XLS)": reads the registration sheet into its grid,
+// marks what is wrong, and registers the clean rows and carries out the
+// terminations.
+class RegistrationSheetWindow final : public QWidget
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(RegistrationSheetWindow)
+
+public:
+    explicit RegistrationSheetWindow(core::AppContext& context, QWidget* parent = nullptr);
+    ~RegistrationSheetWindow() override;
+
+    // vlxopen: choose a workbook and read it.
+    void pickAndRead();
+    void ReadRegistrationSheet(const QString& path);
+    // scrmenu(0): the import.
+    void runImport();
+    // imgSubmnu(0): the grid, back in sheet order, to an .xls.
+    void exportGrid();
+    // FormDown: the template workbook.
+    void downloadTemplate();
+    // A click on a header: ascending, then descending on the same column.
+    void sortByHeader(int col);
+
+    void ResetSheetGrid();
+    const SheetRules& rules() const { return *m_rules; }
+    const QString& sheetFileTitle() const { return m_fileTitle; }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void buildLayout();
+    void showReading(const SheetReading& reading);
+    void showProgress(bool shown);
+    void progressTo(int done, int total);
+    QList<QStringList> gridRows() const;
+
+    core::AppContext& m_context;
+    SheetSettings m_settings;
+    std::unique_ptr<SheetRules> m_rules;
+    SheetColumns m_columns;
+    QLabel* m_title = nullptr;
+    QLineEdit* m_path = nullptr;
+    QPushButton* m_open = nullptr;
+    QPushButton* m_formDown = nullptr;
+    QPushButton* m_execute = nullptr;
+    QToolButton* m_export = nullptr;
+    platform::FlexGrid* m_grid = nullptr;
+    QFrame* m_progressPanel = nullptr;
+    QProgressBar* m_progressBar = nullptr;
+    QLabel* m_phase = nullptr;
+    QLabel* m_counter = nullptr;
+    QString m_sheetPath;
+    QString m_fileTitle;
+    int m_sortColumn = 0;
+    int m_sortAscending = 0;
+};
+
+} // namespace velto::bulkmembers
