@@ -203,6 +203,10 @@ QWidget* RegistrationWindow::buildVirtualArea()
     row->addWidget(new QLabel(u"은행"_s, area));
     m_label11 = new QLabel(area);
     m_label11->setObjectName(u"Label11"_s);
+    // The note wraps rather than widening the form past a 1024-pixel screen.
+    m_label11->setWordWrap(true);
+    m_label11->setMinimumWidth(0);
+    m_label11->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     row->addWidget(m_label11, 1);
     m_virCreate = new QWidget(area);
     m_virCreate->setObjectName(u"Vir_Create"_s);
