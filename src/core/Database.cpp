@@ -40,7 +40,14 @@ QString withoutLogin(QString text, const QString& login)
 constexpr qsizetype kStatementLogLimit = 230;
 // The server takes up to 65535 markers in one statement, but the driver
 // counts them in a signed 16-bit number and fails past 32767.
+#ifndef VELTO_SANITIZED
 constexpr qsizetype kMaxMarkersPerStatement = 30000;
+#else
+// The driver grows its parameter records a few at a time, and under
+// AddressSanitizer every reallocation copies the whole array: one statement of
+// 30,000 markers takes minutes there. The checked build splits sooner.
+constexpr qsizetype kMaxMarkersPerStatement = 3000;
+#endif
 constexpr qsizetype kMaxRowsPerStatement = 5000;
 constexpr int kLockNameLimit = 64;
 
