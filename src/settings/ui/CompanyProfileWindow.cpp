@@ -81,22 +81,7 @@ CompanyProfileWindow::CompanyProfileWindow(core::AppContext& context, QWidget* p
     panLayout->addLayout(saveRow);
     panLayout->addStretch();
 
-    auto* holder = new QWidget;
-    auto* centre = new QHBoxLayout(holder);
-    centre->addStretch();
-    centre->addWidget(pan, 100);
-    centre->addStretch();
-    auto* scroll = new QScrollArea(this);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidget(holder);
-    auto* path = new QLabel(u"▶ 기초환경 > 회사기본정보"_s, this);
-    path->setObjectName(u"lblPath"_s);
-    path->setStyleSheet(u"background-color: #466198; color: white; font-weight: bold; padding: 4px;"_s);
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(path);
-    layout->addWidget(scroll, 1);
+    ProfileBoxes::placePanel(this, pan);
 
     connect(buttons[0], &QPushButton::clicked, this, &CompanyProfileWindow::changePassword);
     connect(buttons[1], &QPushButton::clicked, this, &CompanyProfileWindow::saveClicked);

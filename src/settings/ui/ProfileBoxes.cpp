@@ -8,6 +8,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QVBoxLayout>
 
 #include <algorithm>
 
@@ -177,6 +179,26 @@ bool ProfileBoxes::eventFilter(QObject* watched, QEvent* event)
         m_focusFrame->hide();
     }
     return QObject::eventFilter(watched, event);
+}
+
+void ProfileBoxes::placePanel(QWidget* screen, QWidget* pan)
+{
+    auto* holder = new QWidget;
+    auto* centre = new QHBoxLayout(holder);
+    centre->addStretch();
+    centre->addWidget(pan, 100);
+    centre->addStretch();
+    auto* scroll = new QScrollArea(screen);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidget(holder);
+    auto* path = new QLabel(u"▶ 기초환경 > 회사기본정보"_s, screen);
+    path->setObjectName(u"lblPath"_s);
+    path->setStyleSheet(u"background-color: #466198; color: white; font-weight: bold; padding: 4px;"_s);
+    auto* layout = new QVBoxLayout(screen);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(path);
+    layout->addWidget(scroll, 1);
 }
 
 } // namespace velto::settings

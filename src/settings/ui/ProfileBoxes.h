@@ -47,6 +47,10 @@ public:
     // Fills the boxes of a load: a box whose column was NULL keeps its text.
     void fill(const LoadedProfile& loaded);
 
+    // Lays a profile screen out: the path strip "▶ 기초환경 > 회사기본정보" on top
+    // and the panel centred below it, scrolling when the screen is smaller.
+    static void placePanel(QWidget* screen, QWidget* pan);
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
