@@ -439,7 +439,7 @@ bool ItemsWindow::eventFilter(QObject* watched, QEvent* event)
         m_indata[1]->setFocus();
         return true;
     }
-    // The tab order of the boxes: name, specification, remark, supply, tax, total, instalment.
+    // The tab order of the boxes: name, standard (규격), remark, supply, tax, total, instalment.
     for (int next = index + 1; next <= kInstalment; ++next) {
         QLineEdit* box = m_indata[static_cast<size_t>(next)];
         if (box->isEnabled() && !box->isReadOnly()) {
