@@ -246,15 +246,23 @@ QString problemNotice(const PrintDocument& document)
     return u"인쇄 파일의 다음 줄은 양식에 맞지 않아 빼고 인쇄합니다: "_s + numbers.join(u", "_s);
 }
 
+QString cellText(const QString& value)
+{
+    QString v = value;
+    v.replace(u"\r\n"_s, u" "_s);
+    for (const QChar c : {u'\r', u'\n', u'\t'})
+        v.replace(c, u' ');
+    v.replace(u"--[NEXT]--"_s, u"-- [NEXT]--"_s);
+    v.replace(u"[S]"_s, u"[ S]"_s);
+    v.replace(u"[M]"_s, u"[ M]"_s);
+    return v;
+}
+
 QString joinCells(const QStringList& values, bool openEnded)
 {
     QString line;
     for (qsizetype i = 0; i < values.size(); ++i) {
-        QString v = values.at(i);
-        v.replace(u"\r\n"_s, u" "_s);
-        v.replace(u'\r', u' ');
-        v.replace(u'\n', u' ');
-        line += v;
+        line += cellText(values.at(i));
         if (!openEnded || i + 1 < values.size())
             line += QStringView(kCellEnd);
     }

@@ -112,9 +112,12 @@ struct HandOff
     QStringList body;
 };
 
-// Joins values into one line, each followed by "[S]"; an open-ended line
-// leaves the marker off its last value. A line break inside a value becomes a
-// blank, so that it cannot split the line and shift every value after it.
+// A value as one cell carries it: CR, LF and TAB become a blank and the file's
+// markers ("[S]", "[M]", "--[NEXT]--") are broken up, so that no typed text can
+// split its line and shift every value after it.
+QString cellText(const QString& value);
+// Joins values into one line, each as cellText gives it and followed by "[S]";
+// an open-ended line leaves the marker off its last value.
 QString joinCells(const QStringList& values, bool openEnded = false);
 // A section: "[M]" + title, its lines, "--[NEXT]--".
 QStringList sectionLines(const QString& title, const QStringList& lines);

@@ -21,18 +21,6 @@ constexpr int kItemSlots = 4;
 
 } // namespace
 
-QString cardPrintValue(const QString& value)
-{
-    QString v = value;
-    v.replace(u"\r\n"_s, u" "_s);
-    for (const QChar c : {u'\r', u'\n', u'\t'})
-        v.replace(c, u' ');
-    v.replace(u"--[NEXT]--"_s, u"-- [NEXT]--"_s);
-    v.replace(u"[S]"_s, u"[ S]"_s);
-    v.replace(u"[M]"_s, u"[ M]"_s);
-    return v;
-}
-
 QStringList cardPrintValues(const MemberForm& form, const std::array<QString, 6>& captions)
 {
     const auto box = [&form](int n) { return form.box(n); };
@@ -81,8 +69,6 @@ QStringList cardPrintValues(const MemberForm& form, const std::array<QString, 6>
     v << box(13) << box(14) << box(15);
     for (const QString& caption : captions)
         v << caption;
-    for (QString& value : v)
-        value = cardPrintValue(value);
     return v;
 }
 
@@ -90,7 +76,7 @@ print::HandOff cardHandOff(const QString& company, const MemberForm& form, const
 {
     const QString name = form.box(8).isEmpty() ? form.box(2) : form.box(8);
     return {company,
-            cardPrintValue(u"고객카드 ["_s + form.box(0) + u" / "_s + name + u"]"_s),
+            print::cellText(u"고객카드 ["_s + form.box(0) + u" / "_s + name + u"]"_s),
             {print::joinCells(cardPrintValues(form, captions))}};
 }
 

@@ -14,10 +14,6 @@ namespace velto::members {
 // registration screen prints it empty, the customer card with its member.
 inline constexpr int kCardTemplate = 6;
 
-// A value as the card line carries it: CR, LF and TAB become a blank and the
-// file's markers are broken up, so that no typed text can split the line.
-QString cardPrintValue(const QString& value);
-
 // The 74 values of the card line. captions are the six names shown for the
 // client fields A to F; registrationLine is the card's indata(22).
 QStringList cardPrintValues(const MemberForm& form, const std::array<QString, 6>& captions);
