@@ -25,24 +25,10 @@ bool relayRoad(const core::SessionState& s)
 // The search condition on one source's columns, its values appended.
 QString searchCondition(const Eb11Search& search, bool relay, const QString& client, core::SqlValues& values)
 {
-    if (!search.active)
-        return {};
-    static const char16_t* const ownColumns[] = {u"f.user_no", u"f.account_no", u"f.id_no", u"f.user_no"};
-    static const char16_t* const relayColumns[] = {u"a.asc_user_no", u"a.asc_pre_account_no", u"a.asc_id_no",
-                                                   u"a.asc_user_no"};
-    const int field = qBound(0, search.field, 3);
-    const QString column = QString::fromUtf16(relay ? relayColumns[field] : ownColumns[field]);
-    if (field == Eb11Search::ExternalKey) {
-        values.append(search.text);
-        return u" AND "_s + column + u" IN (SELECT member_inx FROM "_s + client + u".member_user WHERE ext_key = ?)"_s;
-    }
-    if (search.exact) {
-        values.append(search.text);
-        return u" AND "_s + column + u" = ?"_s;
-    }
-    // "%" and "_" typed in keep their LIKE meaning, as in the member search.
-    values.append(QString(u'%' + search.text + u'%'));
-    return u" AND "_s + column + u" LIKE ?"_s;
+    static const std::array<QString, 4> ownColumns{u"f.user_no"_s, u"f.account_no"_s, u"f.id_no"_s, u"f.user_no"_s};
+    static const std::array<QString, 4> relayColumns{u"a.asc_user_no"_s, u"a.asc_pre_account_no"_s, u"a.asc_id_no"_s,
+                                                     u"a.asc_user_no"_s};
+    return lineFindCondition(search, relay ? relayColumns : ownColumns, client, values);
 }
 
 QString periodCondition(const Eb11Search& search, const QString& column, core::SqlValues& values)

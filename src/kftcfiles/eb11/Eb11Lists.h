@@ -1,6 +1,7 @@
 #pragma once
 
 #include "shared/WorkFolders.h"
+#include "kftcfiles/LineFind.h"
 #include "kftcfiles/eb11/Eb11Records.h"
 
 #include <QDate>
@@ -14,19 +15,11 @@ class Database;
 
 namespace velto::kftcfiles {
 
-// The EB11 screen's search setting; in force while active.
-struct Eb11Search
+// The EB11 screen's search setting with its period; in force while active.
+struct Eb11Search : LineFind
 {
-    enum Field { PayerNumber = 0, AccountNumber = 1, HolderNumber = 2, ExternalKey = 3 };
-    bool active = false;
-    int field = PayerNumber;
-    QString text;
-    bool exact = false;     // "모두 일치"; the external key always matches exactly
-    bool oneScreen = false; // "내역 - 한화면"
     QDate from;
     QDate to;
-
-    bool oneScreenView() const { return active && oneScreen; }
 };
 
 // The search period of a screen opened on the server date: the first day of

@@ -40,23 +40,9 @@ QString relayAuthenticationCondition(const core::SessionState& s)
 
 QString eb13FindCondition(const Eb13Find& find, const QString& clientDb, const QString& prefix, core::SqlValues& values)
 {
-    if (!find.active || find.text.isEmpty())
-        return {};
-    static const char16_t* const columns[] = {u"user_no", u"account_no", u"id_no", u"user_no"};
-    const int field = qBound(0, find.field, 3);
-    const QString column = prefix + QString::fromUtf16(columns[field]);
-    if (field == Eb13Find::ExternalKey) {
-        values.append(find.text);
-        return u" AND "_s + column + u" IN (SELECT member_inx FROM "_s + clientDb
-               + u".member_user WHERE ext_key = ?)"_s;
-    }
-    if (find.exact) {
-        values.append(find.text);
-        return u" AND "_s + column + u" = ?"_s;
-    }
-    // "%" and "_" typed in keep their LIKE meaning, as in the member search.
-    values.append(QString(u'%' + find.text + u'%'));
-    return u" AND "_s + column + u" LIKE ?"_s;
+    return lineFindCondition(
+        find, {prefix + u"user_no"_s, prefix + u"account_no"_s, prefix + u"id_no"_s, prefix + u"user_no"_s}, clientDb,
+        values);
 }
 
 core::Result<QStringList> checkEb14Folder(core::Database& db, const shared::YieldTurn& yield)

@@ -3,6 +3,7 @@
 #include "core/Database.h"
 #include "core/GridColumn.h"
 #include "shared/WorkFolders.h"
+#include "kftcfiles/LineFind.h"
 
 #include <QDate>
 #include <QList>
@@ -11,19 +12,8 @@
 
 namespace velto::kftcfiles {
 
-// The find setting of the EB13 screen (support mode): a condition on the
-// lines of the files, in force while active.
-struct Eb13Find
-{
-    enum Field { PayerNumber = 0, AccountNumber = 1, HolderNumber = 2, ExternalKey = 3 };
-    bool active = false;
-    int field = PayerNumber;
-    QString text;
-    bool exact = false;     // "모두 일치"; the external key always matches exactly
-    bool oneScreen = false; // "내역 - 한화면"
-
-    bool oneScreenView() const { return active && oneScreen; }
-};
+// The find setting of the EB13 screen (support mode).
+using Eb13Find = LineFind;
 
 // The period of the file list: from and to, both ends included.
 struct Eb13Period

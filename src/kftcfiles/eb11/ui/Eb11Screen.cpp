@@ -12,6 +12,7 @@
 #include "kftcfiles/eb11/Eb11Apply.h"
 #include "kftcfiles/eb11/Eb12File.h"
 #include "kftcfiles/eb11/ui/Eb11GuidancePanel.h"
+#include "kftcfiles/ui/LineFindPanel.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -183,49 +184,18 @@ Eb11Screen::Eb11Screen(core::AppContext& context, Eb11Variant variant, sms::SmsM
     buttons->addWidget(m_sms);
     buttons->addWidget(m_export);
 
-    // The search-setting panel.
-    m_findPanel = new QFrame(this);
-    m_findPanel->setObjectName(u"Pic_FindSet"_s);
-    m_findPanel->setFrameShape(QFrame::StyledPanel);
-    auto* find = new QGridLayout(m_findPanel);
-    m_findField = new QComboBox(m_findPanel);
-    m_findField->setObjectName(u"Cmb_FindSet"_s);
-    m_findField->addItems({u"납부자번호"_s, u"계좌번호"_s, u"예금주번호"_s, u"외부참조키"_s});
-    m_findField->setCurrentIndex(-1);
-    m_findText = new QLineEdit(m_findPanel);
-    m_findText->setObjectName(u"Txt_FindSet"_s);
-    m_findExact = new QCheckBox(u"모두 일치"_s, m_findPanel);
-    m_findExact->setObjectName(u"Chk_FindSet"_s);
-    m_findExact->setToolTip(u"체크시 [모두 일치]된 항목만 조회,\r\n 체크 해제시 [일부 일치]된 항목 모두 조회"_s);
-    m_oneScreen = new QCheckBox(u"내역 - 한화면"_s, m_findPanel);
-    m_oneScreen->setObjectName(u"Chk_SFS_One"_s);
+    // The search-setting panel with its period.
+    m_findPanel = new LineFindPanel(
+        u"조회"_s, u" ※ 안내\r\n설정한 데이터만 조회하는 기능입니다.\r\n창을 닫은 후에도 설정값이 유지됩니다."_s, this);
+    m_findPanel->setGuideObjectName(u"Label8"_s);
     for (int i = 0; i < 2; ++i) {
         m_period[i] = new QDateEdit(m_findPanel);
         m_period[i]->setObjectName(u"DT1_"_s + QString::number(i));
         m_period[i]->setCalendarPopup(true);
         m_period[i]->setDisplayFormat(u"yyyy-MM-dd"_s);
     }
-    m_findButton = new QPushButton(u"조회"_s, m_findPanel);
-    m_findButton->setObjectName(u"scrBTN_FindSet"_s);
-    m_findClose = new QToolButton(m_findPanel);
-    m_findClose->setObjectName(u"Img_FindSet"_s);
-    m_findClose->setText(u"X"_s);
-    auto* guide = new QLabel(
-        u" ※ 안내\r\n설정한 데이터만 조회하는 기능입니다.\r\n창을 닫은 후에도 설정값이 유지됩니다."_s, m_findPanel);
-    guide->setObjectName(u"Label8"_s);
-    find->addWidget(new QLabel(u"세부 조회 설정"_s, m_findPanel), 0, 0, 1, 3);
-    find->addWidget(m_findClose, 0, 3, Qt::AlignRight);
-    find->addWidget(m_findField, 1, 0);
-    find->addWidget(m_findText, 1, 1, 1, 2);
-    find->addWidget(m_findExact, 1, 3);
-    find->addWidget(new QLabel(u"조회 기간 : "_s, m_findPanel), 2, 0);
-    find->addWidget(m_period[0], 2, 1);
-    find->addWidget(new QLabel(u"∼"_s, m_findPanel), 2, 2);
-    find->addWidget(m_period[1], 2, 3);
-    find->addWidget(m_oneScreen, 3, 0);
-    find->addWidget(m_findButton, 3, 3);
-    find->addWidget(guide, 4, 0, 1, 4);
-    m_findPanel->hide();
+    m_findPanel->addScreenRow(
+        {new QLabel(u"조회 기간 : "_s, m_findPanel), m_period[0], new QLabel(u"∼"_s, m_findPanel), m_period[1]});
 
     m_guidance = new Eb11GuidancePanel(context, sms, this);
 
@@ -251,9 +221,8 @@ Eb11Screen::Eb11Screen(core::AppContext& context, Eb11Variant variant, sms::SmsM
         connect(m_lists[i], &QTreeWidget::itemClicked, this,
                 [this, i](QTreeWidgetItem* item, int) { LV1_ItemClick(i, m_lists[i]->indexOfTopLevelItem(item)); });
     }
-    connect(m_findSet, &QPushButton::clicked, this, [this] { toggleFindPanel(); });
-    connect(m_findClose, &QToolButton::clicked, m_findPanel, &QWidget::hide);
-    connect(m_findButton, &QPushButton::clicked, this, [this] { scrBTN_FindSet_Click(); });
+    connect(m_findSet, &QPushButton::clicked, this, [this] { m_findPanel->toggle(m_search.active); });
+    connect(m_findPanel, &LineFindPanel::applyClicked, this, [this] { scrBTN_FindSet_Click(); });
     connect(m_export, &QToolButton::clicked, this, [this] { exportGrid(); });
     connect(m_sms, &QPushButton::clicked, this, [this] { cmd_SMS_Click(); });
     connect(m_grid, &platform::FlexGrid::rowDoubleClicked, this, [this](int) { MSH1_DblClick(); });
@@ -490,39 +459,14 @@ void Eb11Screen::scrmenu_Click(int index)
     }
 }
 
-void Eb11Screen::toggleFindPanel()
-{
-    if (m_search.active && m_rememberedField >= 0)
-        m_findField->setCurrentIndex(m_rememberedField);
-    else if (m_findField->currentIndex() < 0)
-        m_findField->setCurrentIndex(0);
-    m_findPanel->setVisible(m_findPanel->isHidden());
-}
-
 void Eb11Screen::scrBTN_FindSet_Click()
 {
-    const QString text = m_findText->text().trimmed();
-    if (text.isEmpty())
+    if (!m_findPanel->apply(m_search))
         return;
-    m_rememberedField = m_findField->currentIndex();
-    const bool cancel = m_search.active;
-    if (cancel) {
-        m_search = {};
-        m_rememberedField = -1;
-        m_findButton->setText(u"조회"_s);
-    } else {
-        m_search.active = true;
-        m_search.field = std::max(0, m_findField->currentIndex());
-        m_search.text = text;
-        m_search.exact = m_findExact->isChecked();
-        m_search.oneScreen = m_oneScreen->isChecked();
+    if (m_search.active) {
         m_search.from = m_period[0]->date();
         m_search.to = m_period[1]->date();
-        m_findButton->setText(u"설정 취소"_s);
-        m_findPanel->hide();
     }
-    for (QWidget* w : std::initializer_list<QWidget*>{m_findField, m_findText, m_findExact, m_oneScreen})
-        w->setEnabled(cancel);
     setFileList();
 }
 

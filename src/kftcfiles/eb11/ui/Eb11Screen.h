@@ -33,6 +33,8 @@ class SmsModule;
 
 namespace velto::kftcfiles {
 
+class LineFindPanel;
+
 class Eb11GuidancePanel;
 
 // frmDoc33: the bank-lodged applications (EB11) of the work folder and the
@@ -78,7 +80,6 @@ private:
     void Combo1_Click();
     void LV1_ItemClick(int index, int row);
     void scrmenu_Click(int index);
-    void toggleFindPanel();
     void scrBTN_FindSet_Click();
     void exportGrid();
     void setGridColumns(bool twelfth);
@@ -94,7 +95,6 @@ private:
     shared::TransferLinks m_links;
     QList<PendingFile> m_pending;
     Eb11Search m_search;
-    int m_rememberedField = -1;
 
     QLabel* m_title = nullptr;   // Label2
     QLabel* m_heading = nullptr; // Label3
@@ -107,14 +107,8 @@ private:
     QToolButton* m_export = nullptr;
     QPushButton* m_findSet = nullptr;
     QPushButton* m_sms = nullptr;
-    QFrame* m_findPanel = nullptr;
-    QComboBox* m_findField = nullptr;
-    QLineEdit* m_findText = nullptr;
-    QCheckBox* m_findExact = nullptr;
-    QCheckBox* m_oneScreen = nullptr;
+    LineFindPanel* m_findPanel = nullptr;
     std::array<QDateEdit*, 2> m_period{};
-    QPushButton* m_findButton = nullptr;
-    QToolButton* m_findClose = nullptr;
 };
 
 } // namespace velto::kftcfiles

@@ -18,6 +18,7 @@
 #include "kftcfiles/eb11/Eb11Lists.h"
 #include "kftcfiles/eb13/AuthRequery.h"
 #include "kftcfiles/eb13/Eb14Apply.h"
+#include "kftcfiles/ui/LineFindPanel.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -211,37 +212,7 @@ void Eb13Screen::buildControls()
     menuRow->addWidget(m_rollback);
 
     // The find panel (support mode).
-    m_findPanel = new QFrame(this);
-    m_findPanel->setObjectName(u"Pic_FindSet"_s);
-    m_findPanel->setFrameShape(QFrame::StyledPanel);
-    auto* find = new QGridLayout(m_findPanel);
-    auto* findHeading = new QLabel(u"세부 조회 설정"_s, m_findPanel);
-    findHeading->setObjectName(u"Label26"_s);
-    m_findField = new QComboBox(m_findPanel);
-    m_findField->setObjectName(u"Cmb_FindSet"_s);
-    m_findField->addItems({u"납부자번호"_s, u"계좌번호"_s, u"예금주번호"_s, u"외부참조키"_s});
-    m_findField->setCurrentIndex(-1);
-    m_findText = new QLineEdit(m_findPanel);
-    m_findText->setObjectName(u"Txt_FindSet"_s);
-    m_findExact = new QCheckBox(u"모두 일치"_s, m_findPanel);
-    m_findExact->setObjectName(u"Chk_FindSet"_s);
-    m_findExact->setToolTip(u"체크시 [모두 일치]된 항목만 조회,\r\n 체크 해제시 [일부 일치]된 항목 모두 조회"_s);
-    m_oneScreen = new QCheckBox(u"내역 - 한화면"_s, m_findPanel);
-    m_oneScreen->setObjectName(u"Chk_SFS_One"_s);
-    m_findButton = new QPushButton(u"설정"_s, m_findPanel);
-    m_findButton->setObjectName(u"scrBTN_FindSet"_s);
-    m_findClose = new QToolButton(m_findPanel);
-    m_findClose->setObjectName(u"Img_FindSet"_s);
-    m_findClose->setText(u"X"_s);
-    find->addWidget(findHeading, 0, 0, 1, 3);
-    find->addWidget(m_findClose, 0, 3, Qt::AlignRight);
-    find->addWidget(m_findField, 1, 0);
-    find->addWidget(m_findText, 1, 1, 1, 2);
-    find->addWidget(m_findExact, 1, 3);
-    find->addWidget(m_oneScreen, 2, 0);
-    find->addWidget(m_findButton, 2, 3);
-    find->addWidget(new QLabel(u"설정한 데이터만 조회하는 기능입니다."_s, m_findPanel), 3, 0, 1, 4);
-    m_findPanel->hide();
+    m_findPanel = new LineFindPanel(u"설정"_s, u"설정한 데이터만 조회하는 기능입니다."_s, this);
 
     // The busy panel of the EB14 application.
     m_busy = new QFrame(this);
@@ -272,9 +243,8 @@ void Eb13Screen::buildControls()
     connect(m_search, &QPushButton::clicked, this, &Eb13Screen::ListdataLoad);
     connect(m_files, &QTableView::clicked, this, [this](const QModelIndex&) { fileClicked(); });
     connect(m_detailGrid, &QTableView::clicked, this, [this](const QModelIndex&) { detailClicked(); });
-    connect(m_findSet, &QPushButton::clicked, this, &Eb13Screen::toggleFindPanel);
-    connect(m_findClose, &QToolButton::clicked, m_findPanel, &QWidget::hide);
-    connect(m_findButton, &QPushButton::clicked, this, &Eb13Screen::scrBTN_FindSet_Click);
+    connect(m_findSet, &QPushButton::clicked, this, [this] { m_findPanel->toggle(m_find.active); });
+    connect(m_findPanel, &LineFindPanel::applyClicked, this, [this] { m_findPanel->apply(m_find); });
     connect(m_smsButton, &QToolButton::clicked, this, &Eb13Screen::sendSms);
     connect(m_exportFiles, &QToolButton::clicked, this, &Eb13Screen::exportFiles);
     connect(m_detailButtons[0], &QToolButton::clicked, this, &Eb13Screen::exportDetail);
@@ -361,7 +331,7 @@ void Eb13Screen::ListEb13Detail(int row)
     query.fileName = name;
     query.period = period();
     query.find = m_find;
-    query.find.oneScreen = m_find.active && m_oneScreen->isChecked();
+
     query.filter = static_cast<Eb13ResultFilter>(m_filter);
     m_detail = kftcfiles::ListEb13Detail(m_db, query);
     m_menu[2]->setEnabled(m_detail.requeryByDate);
@@ -538,38 +508,6 @@ void Eb13Screen::closeEvent(QCloseEvent* event)
     QWidget::closeEvent(event);
 }
 
-void Eb13Screen::toggleFindPanel()
-{
-    if (m_find.active && m_rememberedField >= 0)
-        m_findField->setCurrentIndex(m_rememberedField);
-    else if (m_findField->currentIndex() < 0)
-        m_findField->setCurrentIndex(0);
-    m_findPanel->setVisible(m_findPanel->isHidden());
-}
-
-void Eb13Screen::scrBTN_FindSet_Click()
-{
-    const QString text = m_findText->text().trimmed();
-    if (text.isEmpty())
-        return;
-    m_rememberedField = m_findField->currentIndex();
-    const bool setting = m_findButton->text() == u"설정";
-    if (setting) {
-        m_find.active = true;
-        m_find.field = std::max(0, m_findField->currentIndex());
-        m_find.text = text;
-        m_find.exact = m_findExact->isChecked();
-        m_findButton->setText(u"설정 취소"_s);
-        m_findPanel->hide();
-    } else {
-        m_find = {};
-        m_rememberedField = -1;
-        m_findButton->setText(u"설정"_s);
-    }
-    for (QWidget* w : std::initializer_list<QWidget*>{m_findField, m_findText, m_findExact, m_oneScreen})
-        w->setEnabled(!setting);
-}
-
 void Eb13Screen::sendSms()
 {
     const int row = m_files->Row();
@@ -605,7 +543,7 @@ void Eb13Screen::exportDetail()
 {
     const int row = m_files->Row();
     const QString title =
-        m_find.active && !m_oneScreen->isChecked() && row >= 1 ? m_files->TextMatrix(row, 0) : u"EB13설정조회결과"_s;
+        m_find.active && !m_find.oneScreen && row >= 1 ? m_files->TextMatrix(row, 0) : u"EB13설정조회결과"_s;
     exporting::ExportGridToExcel(m_context, *m_detailGrid, title, m_detailGrid->Cols() - 1, true);
 }
 

@@ -36,6 +36,8 @@ class SmsModule;
 
 namespace velto::kftcfiles {
 
+class LineFindPanel;
+
 // Windows of other screens this one opens; each is left empty until the
 // screen exists, and its button then opens nothing.
 struct Eb13Links
@@ -80,8 +82,6 @@ private:
     void fileClicked();
     void detailClicked();
     void scrmenu_Click(int index);
-    void toggleFindPanel();
-    void scrBTN_FindSet_Click();
     void sendSms();
     void exportFiles();
     void exportDetail();
@@ -102,7 +102,6 @@ private:
     Eb13List m_list;
     Eb13Detail m_detail;
     Eb13Find m_find;
-    int m_rememberedField = -1;
     int m_filter = 0;
     qint64 m_queryKey = 0;
 
@@ -120,13 +119,7 @@ private:
     std::array<QToolButton*, 2> m_detailButtons{};
     QPushButton* m_findSet = nullptr;
     QPushButton* m_rollback = nullptr;
-    QFrame* m_findPanel = nullptr;
-    QComboBox* m_findField = nullptr;
-    QLineEdit* m_findText = nullptr;
-    QCheckBox* m_findExact = nullptr;
-    QCheckBox* m_oneScreen = nullptr;
-    QPushButton* m_findButton = nullptr;
-    QToolButton* m_findClose = nullptr;
+    LineFindPanel* m_findPanel = nullptr;
     QFrame* m_busy = nullptr;  // span2
     QTimer* m_timer = nullptr; // Timer1
     core::SplashWindow* m_splash = nullptr;
