@@ -13,6 +13,7 @@
 #include "members/search/MemberSearch.h"
 #include "members/search/MemberValueLists.h"
 #include "members/search/ui/BoldOnHover.h"
+#include "members/search/ui/OrgFilters.h"
 #include "members/search/ui/SmsHandOff.h"
 
 #include <QAbstractItemView>
@@ -282,23 +283,7 @@ void MemberSearchWindow::LoadSearchFilters()
     shared::FillCentralCodeCombo(db, m_cbo[9], u"cmsstat"_s, u"전체"_s);
     m_cbo[0]->setCurrentIndex(Normal);
 
-    QComboBox* branch = m_cbo[1];
-    {
-        const QSignalBlocker block(branch);
-        branch->clear();
-        branch->addItem(u"전체"_s, -1);
-        branch->addItem(u"본사"_s, 0);
-        branch->setCurrentIndex(0);
-    }
-    branchChanged();
-    branch->setEnabled(true);
-    for (const OrgUnit& unit : readBranches(db)) {
-        branch->addItem(unit.name, unit.index);
-        if (s.BranchIndex > 0 && unit.index == s.BranchIndex) {
-            branch->setCurrentIndex(branch->count() - 1);
-            branch->setEnabled(false);
-        }
-    }
+    fillBranchFilter(db, s, m_cbo[1], [this] { branchChanged(); });
 
     fillDayAndInfoLists();
     for (const int i : {3, 5, 7, 9, 11, 12, 13, 14})
@@ -346,27 +331,7 @@ void MemberSearchWindow::fillFieldList()
 
 void MemberSearchWindow::branchChanged()
 {
-    const core::SessionState& s = m_context.session();
-    QComboBox* agency = m_cbo[2];
-    {
-        const QSignalBlocker block(agency);
-        agency->clear();
-        agency->addItem(u"전체"_s, -1);
-        agency->addItem(u"없음"_s, 0);
-        agency->setEnabled(true);
-        std::optional<int> under;
-        if (m_cbo[1]->currentIndex() > 0)
-            under = indexData(m_cbo[1]);
-        for (const OrgUnit& unit : readAgencies(m_context.db(), under)) {
-            agency->addItem(unit.name, unit.index);
-            if (s.AgencyIndex > 0 && unit.index == s.AgencyIndex) {
-                agency->setCurrentIndex(agency->count() - 1);
-                agency->setEnabled(false);
-            }
-        }
-        if (agency->currentIndex() < 0)
-            agency->setCurrentIndex(0);
-    }
+    fillAgencyFilter(m_context.db(), m_context.session(), m_cbo[2], m_cbo[1]);
     agencyChanged();
 }
 
