@@ -136,11 +136,7 @@ class Checker
 public:
     Checker(core::Database& db, shared::EvidenceStore& store, Ei13Road road, const QString& folder,
             const QStringList& listing)
-        : m_db(db),
-          m_store(store),
-          m_road(road),
-          m_clientDb(db.session().clientDatabase()),
-          m_folder(folder, listing)
+        : m_db(db), m_store(store), m_road(road), m_clientDb(db.session().clientDatabase()), m_folder(folder, listing)
     {
     }
 
@@ -447,10 +443,11 @@ Ei13Selection SelectEi13Evidence(core::Database& db, shared::EvidenceStore& stor
         messages.show(ei13AlreadyMadeText());
         return {};
     }
-    db.ExecuteSql(u"UPDATE "_s + clientDb
-                  + u".member_user SET cms_status = '2', cms_error = ? WHERE settle_accounts = '1' AND cms_status = "
-                    u"'0' AND `remove` = '1' AND CHAR_LENGTH(IFNULL(bank_code, '')) <> 7"_s,
-                  {u"은행코드오류"_s});
+    db.ExecuteSql(
+        u"UPDATE "_s + clientDb
+            + u".member_user SET cms_status = '2', cms_error = ? WHERE settle_accounts = '1' AND cms_status = "
+              u"'0' AND `remove` = '1' AND CHAR_LENGTH(IFNULL(bank_code, '')) <> 7"_s,
+        {u"은행코드오류"_s});
     return selectEvidenceFiles(db, store, Ei13Road::Kftc, hooks);
 }
 

@@ -133,8 +133,7 @@ core::Result<QByteArray> ei13TrailerBlock(const QString& orgCode, int parts, qin
     return block;
 }
 
-bool writeEi13Parts(core::Database& db, const QDate& fileDate, const Ei13Selection& selection,
-                    const Ei13Hooks& hooks)
+bool writeEi13Parts(core::Database& db, const QDate& fileDate, const Ei13Selection& selection, const Ei13Hooks& hooks)
 {
     const auto yield = [&] {
         if (hooks.yield)
@@ -284,9 +283,10 @@ bool writeEi13Parts(core::Database& db, const QDate& fileDate, const Ei13Selecti
     reload();
 
     if (s.ProgramOptions[0] == 1) {
-        const bool send = messages.ask(u"총 '"_s + QString::number(seq) + u"' 건의 [EI13"_s + mmdd
-                                       + u"] 파일을 생성하였습니다.\r\n\r\n생성한 파일을 바로 올려주시지 않으면,\r\n송신시 "
-                                         u"데이터 오류가 발생할 수 있습니다.\r\n\r\n작성한 파일을 송신 하시겠습니까?"_s);
+        const bool send =
+            messages.ask(u"총 '"_s + QString::number(seq) + u"' 건의 [EI13"_s + mmdd
+                         + u"] 파일을 생성하였습니다.\r\n\r\n생성한 파일을 바로 올려주시지 않으면,\r\n송신시 "
+                           u"데이터 오류가 발생할 수 있습니다.\r\n\r\n작성한 파일을 송신 하시겠습니까?"_s);
         if (send) {
             if (s.BranchIndex != 0) {
                 messages.show(u"지점/대리점인 경우 파일송수신 프로그램을 실행 할 수 없습니다."_s);

@@ -48,7 +48,6 @@ void WriteEi13File(core::Database& db, shared::EvidenceStore& store, const QDate
 
 // The second phase alone, from a selection that did not stop: answers whether
 // the file and its rows were made.
-bool writeEi13Parts(core::Database& db, const QDate& fileDate, const Ei13Selection& selection,
-                    const Ei13Hooks& hooks);
+bool writeEi13Parts(core::Database& db, const QDate& fileDate, const Ei13Selection& selection, const Ei13Hooks& hooks);
 
 } // namespace velto::kftcfiles

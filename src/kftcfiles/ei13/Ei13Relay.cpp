@@ -46,10 +46,11 @@ void markUnfitMembers(core::Database& db, const QString& clientDb)
     const QString head = u"UPDATE "_s + clientDb
                          + u".member_user SET cms_status = '2', cms_error = ? WHERE settle_accounts = '1' AND "
                            u"cms_status = '0' AND `remove` = '1' AND "_s;
-    db.ExecuteSql(head
-                      + u"certificate_kind = '1' AND (LEFT(IFNULL(certificate_number, ''), 3) NOT IN ('010', '011', "
-                        u"'016', '017', '018', '019') OR CHAR_LENGTH(IFNULL(certificate_number, '')) NOT IN (10, 11))"_s,
-                  {u"계좌주휴대폰오류"_s});
+    db.ExecuteSql(
+        head
+            + u"certificate_kind = '1' AND (LEFT(IFNULL(certificate_number, ''), 3) NOT IN ('010', '011', "
+              u"'016', '017', '018', '019') OR CHAR_LENGTH(IFNULL(certificate_number, '')) NOT IN (10, 11))"_s,
+        {u"계좌주휴대폰오류"_s});
     db.ExecuteSql(head + u"CHAR_LENGTH(IFNULL(bank_code, '')) <> 7"_s, {u"은행코드오류"_s});
     db.ExecuteSql(head
                       + u"(CHAR_LENGTH(IFNULL(account_jumin, '')) NOT IN (6, 10) OR CHAR_LENGTH(IFNULL(account_no, "
@@ -62,9 +63,8 @@ void markUnfitMembers(core::Database& db, const QString& clientDb)
 QString relayHeaderRecord(const RelayEvidenceHeader& h)
 {
     return u"S"_s + padded(h.orgCode, 10) + padded(h.orgPassword, 10) + padded(h.partner.first, 10)
-           + padded(h.partner.second, 10) + h.fileDate.toString(u"yyyyMMdd"_s) + u"1000100B"_s
-           + padded(h.member, 20) + padded(h.kindCode, 2) + padded(h.ext, 5)
-           + QString::number(h.fileBytes).rightJustified(6, u'0');
+           + padded(h.partner.second, 10) + h.fileDate.toString(u"yyyyMMdd"_s) + u"1000100B"_s + padded(h.member, 20)
+           + padded(h.kindCode, 2) + padded(h.ext, 5) + QString::number(h.fileBytes).rightJustified(6, u'0');
 }
 
 QStringList relayPieceRecords(const QString& orgCode, const QString& member, const QString& base64)
@@ -107,17 +107,18 @@ int queueEi13Relay(core::Database& db, const QDate& fileDate, const Ei13Selectio
         const auto flush = [&] {
             if (members.isEmpty())
                 return;
-            db.ExecuteBatch(u"INSERT INTO "_s + clientDb
-                                + u".file_ei13 (seq_num, reg_date, user_no, bank_code, account_no, sign_date) VALUES "_s,
-                            u"(?, ?, ?, ?, ?, ?)"_s, rows);
+            db.ExecuteBatch(
+                u"INSERT INTO "_s + clientDb
+                    + u".file_ei13 (seq_num, reg_date, user_no, bank_code, account_no, sign_date) VALUES "_s,
+                u"(?, ?, ?, ?, ?, ?)"_s, rows);
             QString markers;
             core::SqlValues values;
             for (const qint64 m : std::as_const(members)) {
                 markers += markers.isEmpty() ? u"?"_s : u", ?"_s;
                 values.append(m);
             }
-            db.ExecuteSql(u"UPDATE "_s + clientDb
-                              + u".member_user SET cms_agree_status = '2' WHERE member_inx IN ("_s + markers + u')',
+            db.ExecuteSql(u"UPDATE "_s + clientDb + u".member_user SET cms_agree_status = '2' WHERE member_inx IN ("_s
+                              + markers + u')',
                           values);
             rows.clear();
             members.clear();
@@ -131,8 +132,8 @@ int queueEi13Relay(core::Database& db, const QDate& fileDate, const Ei13Selectio
                 continue;
             ++seq;
             rows.append({seq, yymmdd, parts->member,
-                         QString(QString::number(parts->bankNumber).rightJustified(3, u'0') + u"0000"_s), parts->account,
-                         parts->date});
+                         QString(QString::number(parts->bankNumber).rightJustified(3, u'0') + u"0000"_s),
+                         parts->account, parts->date});
             members.append(parts->memberNumber);
             if (i == last || i % 100 == 0)
                 flush();
@@ -160,9 +161,9 @@ int queueEi13Relay(core::Database& db, const QDate& fileDate, const Ei13Selectio
                 failed = true;
                 break;
             }
-            const QString header = relayHeaderRecord({s.OrgCode, s.OrgPassword, partner, fileDate, parts->member,
-                                                      relayKindCode(parts->kindNumber), parts->ext,
-                                                      static_cast<qint64>(size)});
+            const QString header =
+                relayHeaderRecord({s.OrgCode, s.OrgPassword, partner, fileDate, parts->member,
+                                   relayKindCode(parts->kindNumber), parts->ext, static_cast<qint64>(size)});
             db.ExecuteSql(u"INSERT INTO ravo.agreefilerun (filename, cominx, id, company, userno, stat, senddate) "
                           u"VALUES (?, ?, ?, ?, ?, '0', ?)"_s,
                           {fileName, QString::number(s.CompanyIndex), s.OrgCode, s.CompanyName, parts->member,
@@ -171,8 +172,7 @@ int queueEi13Relay(core::Database& db, const QDate& fileDate, const Ei13Selectio
             db.ExecuteSql(u"INSERT INTO ravo.agreefiledetail (u_inx, u_seq, u_detail, u_rtn, u_end) VALUES (?, ?, ?, "
                           u"'', '')"_s,
                           {runKey, QString(10, u' '), header});
-            const QStringList records =
-                relayPieceRecords(s.OrgCode, parts->member, shared::Base64EncodeBytes(*bytes));
+            const QStringList records = relayPieceRecords(s.OrgCode, parts->member, shared::Base64EncodeBytes(*bytes));
             ++queued;
             for (qsizetype k = 0; k < records.size(); ++k) {
                 piece = QString::number(k + 1);
@@ -227,8 +227,7 @@ void makeEI13Relay(core::Database& db, shared::EvidenceStore& store, const QDate
 
     if (hooks.yield)
         hooks.yield();
-    (void)shared::WriteProcessLog(db, u"EI13"_s + fileDate.toString(u"yyMMdd"_s) + u" 파일생성"_s,
-                                  shared::LogKftcFile);
+    (void)shared::WriteProcessLog(db, u"EI13"_s + fileDate.toString(u"yyMMdd"_s) + u" 파일생성"_s, shared::LogKftcFile);
     reload();
     if (s.ProgramOptions[0] == 1) {
         const bool send =

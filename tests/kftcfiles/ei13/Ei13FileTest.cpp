@@ -1,9 +1,9 @@
 #include "kftcfiles/ei13/Ei13File.h"
 
-#include "Ei13Fixture.h"
 #include "core/Database.h"
 #include "shared/ProcessLog.h"
 #include "support/Files.h"
+#include "Ei13Fixture.h"
 
 #include <QDir>
 #include <QFile>
@@ -167,7 +167,8 @@ TEST(Ei13File, QuestionsOfferAndLock)
         test::writeFile(old, "old");
         f.t.messages.answerNo();
         WriteEi13File(f.t.db, *f.store, kDay, f.hooks());
-        EXPECT_EQ(f.t.messages.entries().first().text, u"EI131216 파일이 이미 생성되어 있습니다. 재생성 하시겠습니까?"_s);
+        EXPECT_EQ(f.t.messages.entries().first().text,
+                  u"EI131216 파일이 이미 생성되어 있습니다. 재생성 하시겠습니까?"_s);
         EXPECT_EQ(test::readFile(old), "old");
         EXPECT_EQ(f.count(u"SELECT COUNT(*) FROM @C.file_ei13"_s), 0);
         EXPECT_EQ(f.agree(1), u"1"_s);
@@ -182,8 +183,9 @@ TEST(Ei13File, QuestionsOfferAndLock)
         EXPECT_EQ(test::readFile(old).size(), 3 * 1024);
         const QStringList texts = f.t.messages.texts();
         ASSERT_EQ(texts.size(), 4);
-        EXPECT_EQ(texts[2], u"총 '1' 건의 [EI131216] 파일을 생성하였습니다.\r\n\r\n생성한 파일을 바로 올려주시지 "
-                            u"않으면,\r\n송신시 데이터 오류가 발생할 수 있습니다.\r\n\r\n작성한 파일을 송신 하시겠습니까?"_s);
+        EXPECT_EQ(texts[2],
+                  u"총 '1' 건의 [EI131216] 파일을 생성하였습니다.\r\n\r\n생성한 파일을 바로 올려주시지 "
+                  u"않으면,\r\n송신시 데이터 오류가 발생할 수 있습니다.\r\n\r\n작성한 파일을 송신 하시겠습니까?"_s);
         EXPECT_EQ(texts[3], u"지점/대리점인 경우 파일송수신 프로그램을 실행 할 수 없습니다."_s);
         EXPECT_TRUE(f.t.starts.starts.isEmpty());
     }

@@ -1,10 +1,10 @@
 #include "kftcfiles/ei13/Ei13Relay.h"
 
-#include "Ei13Fixture.h"
 #include "core/Database.h"
 #include "core/Recordset.h"
 #include "shared/FormHelpers.h"
 #include "shared/ProcessLog.h"
+#include "Ei13Fixture.h"
 
 #include <QFile>
 
@@ -56,8 +56,8 @@ TEST(Ei13Relay, RecordsAndPieces)
         }
     }
 
-    const QString header = relayHeaderRecord({u"9900000001"_s, u"pw"_s, {u"P1"_s, u"P2"_s}, kDay, u"1234"_s,
-                                              relayKindCode(3), u"jpeg"_s, 299999});
+    const QString header = relayHeaderRecord(
+        {u"9900000001"_s, u"pw"_s, {u"P1"_s, u"P2"_s}, kDay, u"1234"_s, relayKindCode(3), u"jpeg"_s, 299999});
     ASSERT_EQ(header.size(), 90);
     EXPECT_EQ(header.left(41), u"S9900000001pw        P1        P2        "_s);
     EXPECT_EQ(header.mid(41, 16), u"202612161000100B"_s);
@@ -102,7 +102,8 @@ TEST(Ei13Relay, QueuesFilesOncePerDayBeforeNoon)
     const QStringList log = f.logLines(shared::LogMember);
     EXPECT_TRUE(log.contains(u"이이 (0000000022) 출금동의자료 제거, 중복 파일(22_004_22223333_20241201_4.mp3)"_s))
         << log.join(u'\n').toStdString();
-    EXPECT_TRUE(log.contains(u"기타 (0000000006) 출금동의자료[6_004_66667777_20241201_6.pdf] 제외, 파일구분(6) 전송불가"_s));
+    EXPECT_TRUE(
+        log.contains(u"기타 (0000000006) 출금동의자료[6_004_66667777_20241201_6.pdf] 제외, 파일구분(6) 전송불가"_s));
     EXPECT_EQ(f.agree(6), u"1"_s);
 
     core::Recordset runs;
@@ -154,8 +155,9 @@ TEST(Ei13Relay, QueuesFilesOncePerDayBeforeNoon)
 
     setServerTime(f, u"2026-12-16 12:00:00"_s);
     makeEI13Relay(f.t.db, *f.store, kDay.addDays(1), f.hooks());
-    EXPECT_EQ(f.t.messages.lastText(),
-              u"12시(정오) 이후에는 EI13파일을 생성할 수 없습니다.\r\n다음 은행영업일 오전에 생성하여 송신하시기 바랍니다."_s);
+    EXPECT_EQ(
+        f.t.messages.lastText(),
+        u"12시(정오) 이후에는 EI13파일을 생성할 수 없습니다.\r\n다음 은행영업일 오전에 생성하여 송신하시기 바랍니다."_s);
     EXPECT_EQ(f.count(u"SELECT COUNT(*) FROM @C.ei13"_s), 1);
     f.t.runScript(u"SET timestamp = DEFAULT"_s);
 }

@@ -1,7 +1,6 @@
-#include "kftcfiles/ei13/Ei13Evidence.h"
-
-#include "Ei13Fixture.h"
 #include "shared/ProcessLog.h"
+#include "Ei13Fixture.h"
+#include "kftcfiles/ei13/Ei13Evidence.h"
 
 #include <QDir>
 
@@ -45,6 +44,7 @@ TEST(Ei13Selection, OneFolderOfCases)
     f.addMember(M{9, u"윤구"_s, u"0040001"_s, u"999"_s, u"1"_s, u"0"_s, u"3"_s});
     f.addMember(M{10, u"장십"_s, u"0040001"_s, u"1010"_s, u"1"_s, u"1"_s});
     f.addMember(M{11, u"한일"_s, u"0040001"_s, u"1111"_s, u"1"_s, u"0"_s, u"1"_s, u"2"_s}); // not a CMS member
+    f.addMember(M{12, u"십이"_s, u"0040001"_s, u"1212"_s});
 
     // Member 1: two days; the earlier goes, here and on the store; its .bak stays.
     f.stored(u"1_004_111_20241201_1.jpg"_s, body);
@@ -59,6 +59,9 @@ TEST(Ei13Selection, OneFolderOfCases)
     // Member 4: an old account beside the current one; no reset.
     f.stored(u"4_004_999_20241101_1.jpg"_s, body);
     f.stored(u"4_004_444_20241201_1.jpg"_s, body);
+    // Member 12: the old account's file is the newer one; the current file still stays.
+    f.stored(u"12_004_1212_20241101_1.jpg"_s, body);
+    f.stored(u"12_004_9999_20241201_1.jpg"_s, body);
     f.stored(u"5_004_555_20241201_0.jpg"_s, body);
     f.stored(u"6_004_666_20241201_1.jpg"_s, QByteArray());
     f.stored(u"7_4_777_20241201_1.jpg"_s, body);
@@ -71,10 +74,11 @@ TEST(Ei13Selection, OneFolderOfCases)
     const Ei13Selection s = SelectEi13Evidence(f.t.db, *f.store, kDay, f.hooks());
     ASSERT_FALSE(s.stopped) << f.t.messages.texts().join(u'|').toStdString();
     EXPECT_TRUE(f.t.messages.entries().isEmpty());
-    EXPECT_EQ(chosenOf(s), (QStringList{u"10_004_1010_20241201_4.mp3"_s, u"1_004_111_20241202_1.jpg"_s,
-                                        u"2_004_222_20241201_3.jpg"_s, u"3_004_333_20241201_1.pdf"_s,
-                                        u"4_004_444_20241201_1.jpg"_s, u"7_4_777_20241201_1.jpg"_s}));
-    EXPECT_EQ(s.count, 6);
+    EXPECT_EQ(chosenOf(s),
+              (QStringList{u"10_004_1010_20241201_4.mp3"_s, u"12_004_1212_20241101_1.jpg"_s,
+                           u"1_004_111_20241202_1.jpg"_s, u"2_004_222_20241201_3.jpg"_s, u"3_004_333_20241201_1.pdf"_s,
+                           u"4_004_444_20241201_1.jpg"_s, u"7_4_777_20241201_1.jpg"_s}));
+    EXPECT_EQ(s.count, 7);
     EXPECT_TRUE(s.excluded.contains(9));
 
     struct Gone
@@ -85,8 +89,8 @@ TEST(Ei13Selection, OneFolderOfCases)
     for (const Gone& g : {Gone{u"1_004_111_20241201_1.jpg"_s, false}, Gone{u"2_004_222_20241201_1.jpg"_s, false},
                           Gone{u"3_004_333_20241201_1.jpg"_s, false}, Gone{u"4_004_999_20241101_1.jpg"_s, false},
                           Gone{u"5_004_555_20241201_0.jpg"_s, false}, Gone{u"6_004_666_20241201_1.jpg"_s, false},
-                          Gone{u"8_004_111-222_20241201_1.jpg"_s, false},
-                          Gone{u"11_004_1111_20241201_1.jpg"_s, true}}) {
+                          Gone{u"8_004_111-222_20241201_1.jpg"_s, false}, Gone{u"11_004_1111_20241201_1.jpg"_s, true},
+                          Gone{u"12_004_9999_20241201_1.jpg"_s, false}}) {
         EXPECT_FALSE(f.isLocal(g.name)) << g.name.toStdString();
         EXPECT_EQ(f.onStore(g.name), g.stillStored) << g.name.toStdString();
     }
@@ -97,6 +101,7 @@ TEST(Ei13Selection, OneFolderOfCases)
     EXPECT_TRUE(f.onStore(u"9_004_999_20241201_1.jpg"_s));
 
     EXPECT_EQ(f.agree(4), u"1"_s);
+    EXPECT_EQ(f.agree(12), u"1"_s);
     EXPECT_EQ(f.agree(5), u"0"_s);
     EXPECT_EQ(f.agree(6), u"0"_s);
     EXPECT_EQ(f.agree(8), u"0"_s);
@@ -115,10 +120,11 @@ TEST(Ei13Selection, OneFolderOfCases)
           u"조팔 (0000000008) 출금동의자료[8_004_111-222_20241201_1.jpg] 제거, 계좌번호(111222/111-222) 다름, "
           u"상태값 미설정으로 변경됨"_s,
           u"출금동의자료[11_004_1111_20241201_1.jpg] PC 사본 제거, CMS회원 없음(서버 보관)"_s,
+          u"십이 (0000000012) 출금동의자료[12_004_9999_20241201_1.jpg] 제거, 계좌번호(1212/9999) 다름"_s,
           u"출금동의자료[abc_004.jpg] 제외, 파일명 형식 오류"_s}) {
         EXPECT_TRUE(log.contains(line)) << line.toStdString() << "\n in: " << log.join(u'\n').toStdString();
     }
-    EXPECT_EQ(log.size(), 9) << log.join(u'\n').toStdString();
+    EXPECT_EQ(log.size(), 10) << log.join(u'\n').toStdString();
 }
 
 // The refusals come before any change; with nothing to write the run says so
