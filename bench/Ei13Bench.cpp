@@ -171,13 +171,15 @@ struct Fixture
         QFile::remove(velto::platform::joinPath(velto::shared::KftcWorkFolder(context, u"EI13"_s), u"EI131216"_s));
     }
 
-    qlonglong questions()
+    qlonglong status(const QString& name)
     {
         return db
-            .QueryValue(u"SELECT VARIABLE_VALUE FROM information_schema.SESSION_STATUS WHERE VARIABLE_NAME = "
-                        u"'Questions'"_s)
+            .QueryValue(u"SELECT VARIABLE_VALUE FROM information_schema.SESSION_STATUS WHERE VARIABLE_NAME = ?"_s,
+                        {name})
             .toLongLong();
     }
+    qlonglong questions() { return status(u"Questions"_s); }
+    qlonglong inserts() { return status(u"Com_insert"_s); }
 };
 
 Fixture& fixture()
@@ -198,19 +200,24 @@ void BM_Ei13File(benchmark::State& state)
         return;
     }
     qlonglong statements = 0;
+    qlonglong inserts = 0;
     for (auto _ : state) {
         state.PauseTiming();
         f.resetRows();
         const qlonglong before = f.questions();
+        const qlonglong insertsBefore = f.inserts();
         state.ResumeTiming();
         const bool made = velto::kftcfiles::writeEi13Parts(f.db, kDay, f.files, {});
         state.PauseTiming();
-        statements = f.questions() - before - 1;
+        statements = f.questions() - before - 2;
+        inserts = f.inserts() - insertsBefore;
         if (!made)
             state.SkipWithError("the file was not made");
         state.ResumeTiming();
     }
     state.counters["statements"] = static_cast<double>(statements);
+    // The file_ei13 inserts and the ei13 row.
+    state.counters["inserts"] = static_cast<double>(inserts);
     state.SetBytesProcessed(state.iterations() * qint64(kFiles) * kFileBytes);
 }
 
