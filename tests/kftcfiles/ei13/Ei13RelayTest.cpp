@@ -84,6 +84,7 @@ TEST(Ei13Relay, QueuesFilesOncePerDayBeforeNoon)
     f.addMember({1, u"김일"_s, u"0040001"_s, u"11112222"_s});
     f.addMember({22, u"이이"_s, u"0040001"_s, u"22223333"_s});
     f.addMember({6, u"기타"_s, u"0040001"_s, u"66667777"_s});
+    f.addMember({7, u"칠"_s, u"0040001"_s, u"77778888"_s});
     QByteArray big(299999, '\0');
     for (qsizetype i = 0; i < big.size(); ++i)
         big[i] = static_cast<char>(i * 7);
@@ -91,6 +92,7 @@ TEST(Ei13Relay, QueuesFilesOncePerDayBeforeNoon)
     f.stored(u"22_004_22223333_20241201_4.mp3"_s, "voice");
     f.stored(u"22_004_22223333_20241201_5.mp3"_s, "ars");
     f.stored(u"6_004_66667777_20241201_6.pdf"_s, "other kind");
+    f.stored(u"7_004_77778888_0_1.jpg"_s, "no date");
     setServerTime(f, u"2026-12-16 11:59:00"_s);
 
     makeEI13Relay(f.t.db, *f.store, kDay, f.hooks());
@@ -105,6 +107,10 @@ TEST(Ei13Relay, QueuesFilesOncePerDayBeforeNoon)
     EXPECT_TRUE(
         log.contains(u"기타 (0000000006) 출금동의자료[6_004_66667777_20241201_6.pdf] 제외, 파일구분(6) 전송불가"_s));
     EXPECT_EQ(f.agree(6), u"1"_s);
+    // A refused file's line names no file on this road.
+    EXPECT_TRUE(log.contains(u"칠 (0000000007) 출금동의자료 제거, 신청일자(0) 오류, 상태값 미설정으로 변경됨"_s));
+    EXPECT_FALSE(f.onStore(u"7_004_77778888_0_1.jpg"_s));
+    EXPECT_EQ(f.agree(7), u"0"_s);
 
     core::Recordset runs;
     f.t.db.OpenRecordset(u"SELECT inx, filename, cominx, id, company, userno, stat, senddate FROM ravo.agreefilerun "
