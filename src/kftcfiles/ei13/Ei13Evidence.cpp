@@ -172,6 +172,9 @@ QString Checker::keptOutReason(const Ei13NameParts& parts, qint64 size)
     const qint64 pieces = (((size + 2) / 3) * 4 + kRelayPieceChars - 1) / kRelayPieceChars;
     if (size > kRelayLargestFile || pieces > kRelayMostPieces)
         return u"파일크기("_s + QString::number(size) + u" byte) 초과"_s;
+    // The agreement date goes into an eight-character column.
+    if (parts.date.size() > 8)
+        return u"신청일자("_s + parts.date + u") 자릿수 초과"_s;
     if (relayKindCode(parts.kindNumber).isEmpty())
         return u"파일구분("_s + QString::number(parts.kindNumber) + u") 전송불가"_s;
     return {};

@@ -85,6 +85,7 @@ TEST(Ei13Relay, QueuesFilesOncePerDayBeforeNoon)
     f.addMember({22, u"이이"_s, u"0040001"_s, u"22223333"_s});
     f.addMember({6, u"기타"_s, u"0040001"_s, u"66667777"_s});
     f.addMember({7, u"칠"_s, u"0040001"_s, u"77778888"_s});
+    f.addMember({8, u"팔"_s, u"0040001"_s, u"88889999"_s});
     QByteArray big(299999, '\0');
     for (qsizetype i = 0; i < big.size(); ++i)
         big[i] = static_cast<char>(i * 7);
@@ -93,6 +94,7 @@ TEST(Ei13Relay, QueuesFilesOncePerDayBeforeNoon)
     f.stored(u"22_004_22223333_20241201_5.mp3"_s, "ars");
     f.stored(u"6_004_66667777_20241201_6.pdf"_s, "other kind");
     f.stored(u"7_004_77778888_0_1.jpg"_s, "no date");
+    f.stored(u"8_004_88889999_202412011_1.jpg"_s, "long date");
     setServerTime(f, u"2026-12-16 11:59:00"_s);
 
     makeEI13Relay(f.t.db, *f.store, kDay, f.hooks());
@@ -111,6 +113,9 @@ TEST(Ei13Relay, QueuesFilesOncePerDayBeforeNoon)
     EXPECT_TRUE(log.contains(u"칠 (0000000007) 출금동의자료 제거, 신청일자(0) 오류, 상태값 미설정으로 변경됨"_s));
     EXPECT_FALSE(f.onStore(u"7_004_77778888_0_1.jpg"_s));
     EXPECT_EQ(f.agree(7), u"0"_s);
+    EXPECT_TRUE(log.contains(
+        u"팔 (0000000008) 출금동의자료[8_004_88889999_202412011_1.jpg] 제외, 신청일자(202412011) 자릿수 초과"_s));
+    EXPECT_EQ(f.agree(8), u"1"_s);
 
     core::Recordset runs;
     f.t.db.OpenRecordset(u"SELECT inx, filename, cominx, id, company, userno, stat, senddate FROM ravo.agreefilerun "
