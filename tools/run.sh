@@ -37,6 +37,8 @@ export VELTO_DB_DIR="$run/db"
 tools/dbserver.sh stop >/dev/null 2>&1 || true
 if [ "$fresh" = 1 ]; then
     rm -rf "$VELTO_DB_DIR" "$run/root" "$run/user.ini"
+    # The demo's EI13 members come back at '1': their evidence goes back on the store.
+    rm -f "$run/evidence-store/.demo-ei13"
 fi
 
 pids=()
@@ -86,6 +88,8 @@ VELTO_DEMO_EVIDENCE_PASSWORD=$evidence_password /usr/bin/python3 tests/peers/ftp
     --lifetime $lifetime >/dev/null 2>&1 9>&- &
 pids+=($!)
 unset VELTO_DEMO_EVIDENCE_PASSWORD
+# The evidence of the members waiting for their EI13 file (db/demo/ei13.sql).
+/usr/bin/python3 tools/demo-ei13.py "$evidence"
 samples="$run/evidence-samples"
 mkdir -p "$samples"
 /usr/bin/python3 - "$samples" <<'PY'

@@ -207,6 +207,31 @@ CREATE TABLE IF NOT EXISTS @CLIENT_DB@.file_ea13 (
     KEY user_no (user_no)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb3 COLLATE=utf8mb3_unicode_ci;
 
+-- EI13 agreement-evidence files, one row per file; filename is "EI13" + yymmdd.
+CREATE TABLE IF NOT EXISTS @CLIENT_DB@.ei13 (
+    inx BIGINT NOT NULL AUTO_INCREMENT,
+    filename VARCHAR(20) NOT NULL DEFAULT '',
+    total_cnt INT DEFAULT 0,
+    makedate BIGINT DEFAULT 0,
+    send_stat CHAR(1) DEFAULT '0',
+    PRIMARY KEY (inx),
+    KEY filename (filename)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb3 COLLATE=utf8mb3_unicode_ci;
+
+-- Evidence parts of EI13 files; reg_date is "yymmdd", bank_code three digits and "0000".
+CREATE TABLE IF NOT EXISTS @CLIENT_DB@.file_ei13 (
+    inx BIGINT NOT NULL AUTO_INCREMENT,
+    seq_num INT DEFAULT 0,
+    reg_date VARCHAR(6) NOT NULL DEFAULT '',
+    user_no VARCHAR(20) DEFAULT '',
+    bank_code VARCHAR(7) DEFAULT '',
+    account_no VARCHAR(20) DEFAULT '',
+    sign_date VARCHAR(8) DEFAULT '',
+    PRIMARY KEY (inx),
+    KEY reg_date (reg_date),
+    KEY user_no (user_no)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb3 COLLATE=utf8mb3_unicode_ci;
+
 -- EB21 withdrawal files, one row per file; filename is "EB21" + yymmdd.
 CREATE TABLE IF NOT EXISTS @CLIENT_DB@.ea21 (
     inx BIGINT NOT NULL AUTO_INCREMENT,

@@ -49,3 +49,50 @@ CREATE TABLE IF NOT EXISTS ravo.rsch_auth (
     PRIMARY KEY (auth_inx),
     KEY a_stat (a_stat)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb3 COLLATE=utf8mb3_unicode_ci;
+
+-- The relay queue of agreement evidence: one row per evidence file (`cominx` the
+-- client, `filename` "EI13" + yymmdd); the program writes `stat` 0 and 1, the
+-- relay service the rest and `err_code` / `err_msg`.
+CREATE TABLE IF NOT EXISTS ravo.agreefilerun (
+    inx BIGINT NOT NULL AUTO_INCREMENT,
+    filename VARCHAR(20) NOT NULL DEFAULT '',
+    cominx VARCHAR(10) NOT NULL DEFAULT '',
+    id VARCHAR(10) DEFAULT '',
+    company VARCHAR(64) DEFAULT '',
+    userno VARCHAR(20) DEFAULT '',
+    stat VARCHAR(2) DEFAULT '0',
+    senddate VARCHAR(8) DEFAULT '',
+    err_code VARCHAR(8) DEFAULT '',
+    err_msg VARCHAR(255) DEFAULT '',
+    PRIMARY KEY (inx),
+    KEY filename_cominx (filename, cominx)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb3 COLLATE=utf8mb3_unicode_ci;
+
+-- The records of one queued evidence file: a header row (u_seq blank) and one
+-- row per piece of 60,000 Base64 characters behind its 100-character head.
+CREATE TABLE IF NOT EXISTS ravo.agreefiledetail (
+    d_inx BIGINT NOT NULL AUTO_INCREMENT,
+    u_inx BIGINT NOT NULL DEFAULT 0,
+    u_seq VARCHAR(10) DEFAULT '',
+    u_detail MEDIUMTEXT,
+    u_rtn VARCHAR(35) DEFAULT '',
+    u_end VARCHAR(12) DEFAULT '',
+    PRIMARY KEY (d_inx),
+    KEY u_inx (u_inx)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb3 COLLATE=utf8mb3_unicode_ci;
+
+-- Evidence queue rows taken back by the EI13 rollback, with its note.
+CREATE TABLE IF NOT EXISTS ravo.agreefilerun_rollback (
+    inx BIGINT NOT NULL,
+    filename VARCHAR(20) NOT NULL DEFAULT '',
+    cominx VARCHAR(10) NOT NULL DEFAULT '',
+    id VARCHAR(10) DEFAULT '',
+    company VARCHAR(64) DEFAULT '',
+    userno VARCHAR(20) DEFAULT '',
+    stat VARCHAR(2) DEFAULT '0',
+    senddate VARCHAR(8) DEFAULT '',
+    err_code VARCHAR(8) DEFAULT '',
+    err_msg VARCHAR(255) DEFAULT '',
+    stat_txt VARCHAR(32) DEFAULT '',
+    KEY filename_cominx (filename, cominx)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb3 COLLATE=utf8mb3_unicode_ci;

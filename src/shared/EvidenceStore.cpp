@@ -258,6 +258,20 @@ int EvidenceStore::FTPDelete_AgreeFile(const QString& sRemote)
     return count;
 }
 
+bool EvidenceStore::FTPDeleteExact_AgreeFile(const QString& sName)
+{
+    bool deleted = false;
+    if (platform::isPlainFileName(sName) && openOperation()) {
+        for (const QString& name : listing()) {
+            if (name.compare(sName, Qt::CaseInsensitive) == 0) {
+                deleted = m_link->remove(below(m_folder, name)) || deleted;
+            }
+        }
+    }
+    endOperation();
+    return deleted;
+}
+
 bool EvidenceStore::FTPCheck_AgreeFile(const QString& sRemote)
 {
     bool found = false;

@@ -66,6 +66,10 @@ public:
     // Deletes every stored file whose name begins with sRemote (letter case
     // aside); answers how many names matched, deleted or not.
     int FTPDelete_AgreeFile(const QString& sRemote);
+    // Deletes the one stored file named exactly sName (letter case aside, as
+    // the listing names it), never a longer name that begins with it: "x.jpg"
+    // leaves "x.jpg.bak" alone. Answers whether a file was deleted.
+    bool FTPDeleteExact_AgreeFile(const QString& sName);
     // True when a stored name begins with sRemote; the last such name in the
     // server's order goes to FTPCheck_AgreeFile_NM.
     bool FTPCheck_AgreeFile(const QString& sRemote);
