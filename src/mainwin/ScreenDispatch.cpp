@@ -1,6 +1,7 @@
 #include "mainwin/ScreenDispatch.h"
 
 #include "core/SessionState.h"
+#include "shared/FormHelpers.h"
 
 #include <QUrl>
 
@@ -66,17 +67,6 @@ void fillResourcesPane(DispatchResult& r, int lastKey, const core::SessionState&
     default:
         break;
     }
-}
-
-bool allDigits(const QString& text)
-{
-    if (text.isEmpty())
-        return false;
-    for (const QChar c : text) {
-        if (c < u'0' || c > u'9')
-            return false;
-    }
-    return true;
 }
 
 } // namespace
@@ -153,7 +143,7 @@ CardChoice chooseCustomerCard(const QString& activeFrmName, qint64 recordCnt, co
         return {{}, u"변경할 대상이 없습니다."_s};
     // A header or totals row holds no member number.
     const QString key = selectedKey.trimmed();
-    if (!allDigits(key))
+    if (!shared::IsDigits(key))
         return {{}, kSelect};
     return {key, {}};
 }

@@ -7,6 +7,7 @@
 #include "core/Recordset.h"
 #include "core/SessionState.h"
 #include "shared/FileOps.h"
+#include "shared/FormHelpers.h"
 #include "export/MemberColumns.h"
 
 using namespace Qt::StringLiterals;
@@ -181,10 +182,8 @@ std::optional<int16_t> parseMonthLimit(const QString& typed)
     const QString t = typed.trimmed();
     if (t.isEmpty())
         return std::nullopt;
-    for (const QChar c : t) {
-        if (c < u'0' || c > u'9')
-            return std::nullopt;
-    }
+    if (!shared::IsDigits(t))
+        return std::nullopt;
     bool ok = false;
     const int value = t.toInt(&ok);
     if (!ok || value > 32767)

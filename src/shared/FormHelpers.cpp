@@ -27,6 +27,17 @@ bool IsAlphanumeric(const QString& text)
     return true;
 }
 
+bool IsDigits(QStringView text)
+{
+    if (text.isEmpty())
+        return false;
+    for (const QChar c : text) {
+        if (c < u'0' || c > u'9')
+            return false;
+    }
+    return true;
+}
+
 int16_t CheckEmailAddress(const platform::MessageBox& messages, const QString& text)
 {
     if (text.trimmed().isEmpty())

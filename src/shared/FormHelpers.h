@@ -19,6 +19,10 @@ namespace velto::shared {
 // blanks only, or holds a blank, a hyphen, Hangul or any other character.
 bool IsAlphanumeric(const QString& text);
 
+// True for a text made only of the digits 0-9; false when it is empty or holds
+// anything else (a blank, a sign, a hyphen, another script's digits).
+bool IsDigits(QStringView text);
+
 // Answers of CheckEmailAddress.
 enum EmailCheck : int16_t {
     EmailAcceptable = 0,

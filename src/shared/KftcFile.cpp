@@ -2,6 +2,7 @@
 
 #include "platform/Cp949.h"
 #include "platform/MessageBox.h"
+#include "shared/FormHelpers.h"
 
 #include <QFile>
 
@@ -83,13 +84,7 @@ Result<QByteArray> readAt(const QString& path, qint64 offset, qint64 count)
 
 bool isSixDigits(const QString& text)
 {
-    if (text.size() != 6)
-        return false;
-    for (QChar c : text) {
-        if (c < u'0' || c > u'9')
-            return false;
-    }
-    return true;
+    return text.size() == 6 && IsDigits(text);
 }
 
 // The last record of a file of fixed-length records: length / recordLength,

@@ -2,6 +2,7 @@
 
 #include "core/Database.h"
 #include "core/SessionState.h"
+#include "shared/FormHelpers.h"
 
 #include <algorithm>
 
@@ -10,15 +11,6 @@ using namespace Qt::StringLiterals;
 namespace velto::shared {
 
 namespace {
-
-bool isDigits(const QString& text)
-{
-    for (QChar ch : text) {
-        if (ch < u'0' || ch > u'9')
-            return false;
-    }
-    return !text.isEmpty();
-}
 
 // The mapped value, or the value itself when the map has no row for it.
 // Looking up needs the client's map: without a usable client number that is a
@@ -29,7 +21,7 @@ Result<QString> lookUp(core::Database& db, const QString& value, const QString& 
         return value;
     // Member numbers are digits; any other text would be compared as the
     // number 0 and find the rows of no member.
-    if ((direction == u"make" && !isDigits(value)) || (direction != u"make" && direction != u"apply"))
+    if ((direction == u"make" && !shared::IsDigits(value)) || (direction != u"make" && direction != u"apply"))
         return value;
     const Result<QString> client = db.session().requireClientDatabase();
     if (!client)

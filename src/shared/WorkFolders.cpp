@@ -7,6 +7,7 @@
 #include "core/Recordset.h"
 #include "core/SessionState.h"
 #include "shared/FileOps.h"
+#include "shared/FormHelpers.h"
 #include "shared/KftcFile.h"
 #include "shared/ProcessLog.h"
 
@@ -25,18 +26,10 @@ namespace {
 // are archived without asking the database.
 const QString kFirstRecordedEb11 = u"20040303"_s;
 
-bool allDigits(const QString& text)
-{
-    for (const QChar c : text)
-        if (c < u'0' || c > u'9')
-            return false;
-    return !text.isEmpty();
-}
-
 // A key becomes part of folder and file names: only eight digits may.
 Result<void> checkKey(const QString& key)
 {
-    if (key.size() != 8 || !allDigits(key))
+    if (key.size() != 8 || !shared::IsDigits(key))
         return Failure{u"KFTC 파일의 날짜가 올바르지 않습니다: %1"_s.arg(key)};
     return {};
 }
@@ -394,7 +387,7 @@ Result<void> ArchiveEi13AgreeImages(core::Database& db, const QString& key, cons
 Result<void> ArchiveSentFile(core::Database& db, const QString& kindAndKey)
 {
     const QString digits = kindAndKey.left(2);
-    if (digits.size() != 2 || !allDigits(digits))
+    if (digits.size() != 2 || !shared::IsDigits(digits))
         return Failure{u"KFTC 파일 종류가 올바르지 않습니다: %1"_s.arg(kindAndKey)};
     const QString key = kindAndKey.mid(2);
     return withChecks(db, key, [&](core::SessionState&, const QString&) {

@@ -3,6 +3,7 @@
 #include "core/Database.h"
 #include "core/Recordset.h"
 #include "core/SessionState.h"
+#include "shared/FormHelpers.h"
 #include "shared/WorkTableDdl.h"
 
 using namespace Qt::StringLiterals;
@@ -10,17 +11,6 @@ using namespace Qt::StringLiterals;
 namespace velto::shared {
 
 namespace {
-
-bool isDigits(const QString& text)
-{
-    if (text.isEmpty())
-        return false;
-    for (QChar c : text) {
-        if (c < u'0' || c > u'9')
-            return false;
-    }
-    return true;
-}
 
 // Reserves a new id: the server hands out the key, and the last-inserted-id
 // question is answered per connection, so two PCs never get the same id.
@@ -72,7 +62,7 @@ QString formatWorkTableId(uint64_t reservation)
 
 QString workTableName(const QString& id)
 {
-    if (!isDigits(id))
+    if (!shared::IsDigits(id))
         return {};
     return u"dornsystem.back_"_s + id;
 }

@@ -1,6 +1,7 @@
 #include "sms/SendCheck.h"
 
 #include "shared/ByteString.h"
+#include "shared/FormHelpers.h"
 
 using namespace Qt::StringLiterals;
 
@@ -21,11 +22,7 @@ bool senderNumberUsable(const QString& senderNumber)
     // SEND_PHONE holds 16 characters: a longer number would be refused by the server.
     if (digits.size() <= 6 || digits.size() > kSenderNumberMax)
         return false;
-    for (const QChar c : digits) {
-        if (c < u'0' || c > u'9')
-            return false;
-    }
-    return true;
+    return shared::IsDigits(digits);
 }
 
 QString defaultSubject(const QString& senderName)

@@ -5,6 +5,7 @@
 #include "core/Database.h"
 #include "core/SessionState.h"
 #include "shared/ByteString.h"
+#include "shared/FormHelpers.h"
 #include "shared/ProcessLog.h"
 #include "shared/WorkFolders.h"
 
@@ -37,17 +38,6 @@ QList<QByteArray> readEa11Records(const QString& path)
     return records;
 }
 
-bool digitsOnly(const QString& text)
-{
-    if (text.isEmpty())
-        return false;
-    for (QChar c : text) {
-        if (c < u'0' || c > u'9')
-            return false;
-    }
-    return true;
-}
-
 QByteArray seven(qint64 n)
 {
     return shared::ZeroPad(n, 7).valueOr(QByteArray(7, '9'));
@@ -58,7 +48,7 @@ QByteArray seven(qint64 n)
 void archiveEa11(core::Database& db, const Ea11Listing& listing, const QByteArray& header)
 {
     const QString six = shared::FieldOf(header, 27, 6);
-    if (!digitsOnly(six) || six.size() != 6) {
+    if (!shared::IsDigits(six) || six.size() != 6) {
         (void)shared::rejectWorkFile(db, u"EA11"_s, listing.fileName, u"일자 없음"_s);
         return;
     }
@@ -120,7 +110,7 @@ Ea11Listing LoadEa11File(core::Database& db)
                 ++listing.cancellations;
             }
             QString payer = shared::FieldOf(record, 26, 20).trimmed();
-            if (digitsOnly(payer)) {
+            if (shared::IsDigits(payer)) {
                 while (payer.size() > 1 && payer.startsWith(u'0'))
                     payer.remove(0, 1);
             }

@@ -7,6 +7,7 @@
 #include "core/Database.h"
 #include "core/Recordset.h"
 #include "core/SessionState.h"
+#include "shared/FormHelpers.h"
 #include "sms/SmsSender.h"
 
 #include <functional>
@@ -39,17 +40,6 @@ int countOf(const QString& box)
     bool ok = false;
     const int n = QString(box).remove(u',').trimmed().toInt(&ok);
     return ok ? n : 0;
-}
-
-bool allDigits(const QString& text)
-{
-    if (text.isEmpty())
-        return false;
-    for (QChar c : text) {
-        if (c < u'0' || c > u'9')
-            return false;
-    }
-    return true;
 }
 
 struct Description
@@ -145,7 +135,7 @@ QString guidanceRowText(const QString& fileName, const QList<GuidanceRow>& rows,
         action = u") CMS 계좌변경 "_s;
     }
     QString payer = row.payer;
-    if (allDigits(payer)) {
+    if (shared::IsDigits(payer)) {
         while (payer.size() > 1 && payer.startsWith(u'0'))
             payer.remove(0, 1);
     }
@@ -254,7 +244,7 @@ GuidanceContact readGuidanceContact(core::Database& db)
         return contact;
     // The register's name is the installation's: it stands in the statement only as kelt_<digits>.
     const QString registerDb = op.operatorRegister.trimmed();
-    if (!registerDb.startsWith(u"kelt_"_s) || !allDigits(registerDb.mid(5)))
+    if (!registerDb.startsWith(u"kelt_"_s) || !shared::IsDigits(registerDb.mid(5)))
         return contact;
     core::Recordset rs;
     db.OpenRecordset(u"SELECT member_inx, IFNULL(private_tel, ''), IFNULL(username, '') FROM "_s + registerDb

@@ -9,6 +9,7 @@
 #include "core/SessionState.h"
 #include "shared/EvidenceStore.h"
 #include "shared/FileOps.h"
+#include "shared/FormHelpers.h"
 #include "shared/PayerNumbers.h"
 #include "shared/ProcessLog.h"
 #include "members/registration/EvidenceFile.h"
@@ -30,17 +31,6 @@ constexpr qint64 kKftcLargestFile = 9'999'999;
 constexpr qint64 kRelayLargestFile = 999'999;
 constexpr qint64 kRelayPieceChars = 60'000;
 constexpr qint64 kRelayMostPieces = 99;
-
-bool allDigits(const QString& text)
-{
-    if (text.isEmpty())
-        return false;
-    for (const QChar c : text) {
-        if (c < u'0' || c > u'9')
-            return false;
-    }
-    return true;
-}
 
 // The integer value of a text as the checks read it: 0 when it is no number.
 qint64 valueOf(const QString& text)
@@ -330,7 +320,7 @@ std::optional<Ei13NameParts> parseEvidenceName(const QString& name)
     p.ext = pieces.value(1);
     bool memberOk = false;
     p.memberNumber = p.member.toLongLong(&memberOk);
-    if (!allDigits(p.member) || !memberOk || !allDigits(p.bank.trimmed()) || !allDigits(p.kind))
+    if (!shared::IsDigits(p.member) || !memberOk || !shared::IsDigits(p.bank.trimmed()) || !shared::IsDigits(p.kind))
         return std::nullopt;
     p.bankNumber = p.bank.trimmed().toInt();
     p.kindNumber = p.kind.toInt();

@@ -172,17 +172,6 @@ QString withoutBreaks(const QString& text)
     return t;
 }
 
-bool isDigits(const QString& text)
-{
-    if (text.isEmpty())
-        return false;
-    for (const QChar c : text) {
-        if (c < u'0' || c > u'9')
-            return false;
-    }
-    return true;
-}
-
 QString startMonthText(const MemberForm& form)
 {
     return form.combo(14).code + u"-"_s + form.combo(15).code.rightJustified(2, u'0');
@@ -262,12 +251,12 @@ MemberVerdict validate(core::Database& db, const core::Clock& pcClock, MemberFor
 
     // 10. The account, card or telephone number: digits only.
     form.box(23) = cleanNumberText(form.box(23));
-    if (!form.box(23).isEmpty() && !isDigits(form.box(23))) {
+    if (!form.box(23).isEmpty() && !shared::IsDigits(form.box(23))) {
         return refuse(card ? u"카드번호는 숫자만 사용가능합니다."_s : u"계좌번호는 숫자만 사용가능합니다."_s, 23);
     }
 
     // 11. The resident or corporate number: digits and "-".
-    if (!form.box(7).isEmpty() && !isDigits(QString(form.box(7)).remove(u'-')))
+    if (!form.box(7).isEmpty() && !shared::IsDigits(QString(form.box(7)).remove(u'-')))
         return refuse(u"주민/법인번호는 숫자와 '-' 만 사용가능합니다."_s, 7);
 
     // 12. The holder name.
@@ -277,7 +266,7 @@ MemberVerdict validate(core::Database& db, const core::Clock& pcClock, MemberFor
     form.box(24) = cleanNumberText(form.box(24));
     if (!form.box(24).isEmpty()) {
         const QString& v = form.box(24);
-        if (!isDigits(v)) {
+        if (!shared::IsDigits(v)) {
             return refuse(card ? u"유효년월은 숫자만 사용가능합니다."_s : u"예금주번호는 숫자만 사용가능합니다."_s, 24);
         }
         if (method == kMethodCms && v.size() > 10)
@@ -295,7 +284,7 @@ MemberVerdict validate(core::Database& db, const core::Clock& pcClock, MemberFor
     }
 
     // 14. The business number: digits and "-".
-    if (!form.box(4).isEmpty() && !isDigits(QString(form.box(4)).remove(u'-')))
+    if (!form.box(4).isEmpty() && !shared::IsDigits(QString(form.box(4)).remove(u'-')))
         return refuse(u"사업자번호는 숫자와 '-' 만 사용가능합니다."_s, 4);
 
     // 15. A bank chosen for a virtual account picked in lookup mode.

@@ -57,6 +57,5 @@ QString startMonthText(const MemberForm& form);
 QString cleanNumberText(const QString& text);
 // TAB, CR and LF removed.
 QString withoutBreaks(const QString& text);
-bool isDigits(const QString& text);
 
 } // namespace velto::members

@@ -3,6 +3,7 @@
 #include "core/Database.h"
 #include "core/LoginIni.h"
 #include "core/SessionState.h"
+#include "shared/FormHelpers.h"
 
 #include <QLoggingCategory>
 #include <QSet>
@@ -110,17 +111,6 @@ void addReceivable(MemberConditions& where, const SessionState& s, int position)
     }
 }
 
-bool isPlainNumber(const QString& text)
-{
-    if (text.isEmpty())
-        return false;
-    for (const QChar c : text) {
-        if (c < u'0' || c > u'9')
-            return false;
-    }
-    return true;
-}
-
 QString refusedPayerNumber()
 {
     return u"잘못된 납부자 번호 입니다."_s;
@@ -137,7 +127,7 @@ bool addTextSearch(MemberConditions& where, const SessionState& s, int column, c
     const bool exact = title == u"납부자번호"_s || (numericForOcr && title == u"OCR지로고객번호"_s);
     if (exact) {
         const QString number = text.trimmed();
-        if (!isPlainNumber(number))
+        if (!shared::IsDigits(number))
             return false;
         where.add(raw(s, column) + u" = ?"_s, {number});
         return true;
