@@ -2,6 +2,7 @@
 #include "ledger/Postings.h"
 
 #include "LedgerSeed.h"
+#include "support/TestEnvironment.h"
 
 #include <gtest/gtest.h>
 
@@ -193,6 +194,22 @@ TEST_F(PostingsTest, AStaleCancelIsRefusedAndChangesNothing)
     EXPECT_EQ(stored(1), before);
     EXPECT_EQ(seed.value(u"SELECT COUNT(*) FROM @C.pay_pross"_s), 2);
     EXPECT_EQ(seed.value(u"SELECT COUNT(*) FROM @C.pross_log"_s), logs);
+}
+
+// The member totals, the posting and the log line go together: when the log
+// line cannot be written, the program ends and nothing of the cancel stays.
+TEST_F(PostingsTest, ACancelWhoseLogLineFailsLeavesTheLedgerAsItWas)
+{
+    seed.member(1, u"김민준"_s, u"1"_s);
+    ASSERT_TRUE(Post(t.db, posting(1, PostingKind::Sale, 30000)).ok());
+    const core::Result<LedgerView> view = LoadLedger(t.db, u"1"_s, {}, QDate(2026, 5, 3));
+    ASSERT_TRUE(view.ok() && view->latest);
+    const Figures before = stored(1);
+    t.runScript(u"DROP TABLE "_s + seed.client + u".pross_log"_s);
+    EXPECT_PROGRAM_ENDS((void)cancelByHand(t.db, *view->latest));
+    EXPECT_FALSE(t.db.inTransaction());
+    EXPECT_EQ(stored(1), before);
+    EXPECT_EQ(seed.value(u"SELECT COUNT(*) FROM @C.pay_pross"_s), 1);
 }
 
 } // namespace
