@@ -1,10 +1,10 @@
 #include "ledger/HandPosting.h"
 
 #include "core/Database.h"
-#include "ledger/Amounts.h"
-#include "ledger/LedgerFilter.h"
 #include "shared/ProcessLog.h"
 #include "shared/TitleDialogs.h"
+#include "ledger/Amounts.h"
+#include "ledger/LedgerFilter.h"
 
 #include <limits>
 
@@ -157,11 +157,11 @@ core::Result<StoredPosting> cancelByHand(core::Database& db, const StoredPosting
         return removed;
     removeRunRow(db, *removed);
     const QString word = removed->kind == PostingKind::Sale ? u"매출"_s : u"수금"_s;
-    const core::Result<void> logged = shared::WriteProcessLog(
-        db,
-        memberLabel(member->name, member->member) + word + u"취소 "_s + removed->signdate + u"일자 "_s + word
-            + u"액 "_s + thousands(removed->amount) + u" 원 취소처리"_s,
-        shared::LogLedger);
+    const core::Result<void> logged =
+        shared::WriteProcessLog(db,
+                                memberLabel(member->name, member->member) + word + u"취소 "_s + removed->signdate
+                                    + u"일자 "_s + word + u"액 "_s + thousands(removed->amount) + u" 원 취소처리"_s,
+                                shared::LogLedger);
     if (!logged)
         return core::Failure{logged.error()};
     tx.commit();

@@ -39,8 +39,8 @@ struct PanelState
     QString name; // client_company
     int settleAccounts = 0;
     QString accountDivide;
-    Won remainder = 0;  // pay_agreement − pay_prossagreement
-    Won nonpayment = 0; // pay_nonpayment
+    Won remainder = 0;      // pay_agreement − pay_prossagreement
+    Won nonpayment = 0;     // pay_nonpayment
     QString totalSalesText; // the 총매출액 box as shown
 
     bool isInstalment() const { return accountDivide == QStringView(kInstalmentDivide); }

@@ -16,8 +16,7 @@ QStringList prefixes(core::Database& db, int length)
     if (client.isEmpty())
         return out;
     core::Recordset rs;
-    db.OpenRecordset(u"SELECT DISTINCT LEFT(signdate, ?) AS p FROM "_s + client
-                         + u".pay_pross ORDER BY p DESC"_s,
+    db.OpenRecordset(u"SELECT DISTINCT LEFT(signdate, ?) AS p FROM "_s + client + u".pay_pross ORDER BY p DESC"_s,
                      {length}, rs);
     for (rs.MoveFirst(); !rs.EOF_(); rs.MoveNext())
         out.append(rs.text(0));

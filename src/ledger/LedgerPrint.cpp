@@ -57,11 +57,10 @@ core::Result<print::HandOff> ledgerHandOff(const QString& company, const LedgerP
     for (int i = 0; i < 6; ++i)
         totals.append(printFigure(input.totals[static_cast<size_t>(i)], i < 4 ? 0 : 1));
 
-    QStringList body = print::sectionLines(
-        u"합계"_s,
-        {print::joinCells({u"고객명"_s, u"총매출액"_s, u"총수금액"_s, u"매출예정액"_s, u"미수금"_s, u"매출회차"_s,
-                           u"수금회차"_s, QString()}),
-         print::joinCells(totals)});
+    QStringList body =
+        print::sectionLines(u"합계"_s, {print::joinCells({u"고객명"_s, u"총매출액"_s, u"총수금액"_s, u"매출예정액"_s,
+                                                          u"미수금"_s, u"매출회차"_s, u"수금회차"_s, QString()}),
+                                        print::joinCells(totals)});
     QStringList lines{print::joinCells(padded(input.columnTitles.mid(0, kPrintedColumns), kPrintedColumns))};
     for (const QStringList& row : input.rows)
         lines.append(print::joinCells(padded(row.mid(0, kPrintedColumns), kPrintedColumns), true));
@@ -133,8 +132,18 @@ std::array<QString, 6> clientCaptions(const core::SessionState& session)
 print::HandOff workLogHandOff(const QString& company, const WorkLogPrint& input)
 {
     const WorkLogMember& m = input.member;
-    QStringList member{m.username, m.tel,    m.fax, m.privateTel, m.email, m.company, memberNumberText(m.member),
-                       m.extKey,   QString(), input.branchText, input.agencyText, m.manager};
+    QStringList member{m.username,
+                       m.tel,
+                       m.fax,
+                       m.privateTel,
+                       m.email,
+                       m.company,
+                       memberNumberText(m.member),
+                       m.extKey,
+                       QString(),
+                       input.branchText,
+                       input.agencyText,
+                       m.manager};
     member.append(toList(m.info));
     member.append(m.comment);
     member.append(toList(input.extraCombos));

@@ -24,11 +24,11 @@ inline constexpr int kWorkLogTemplate = 8;
 // What the ledger print takes from the card window.
 struct LedgerPrintInput
 {
-    QString header;                    // the ledger's title line (userinfo), as shown
-    QString customerName;              // the card's customer name
-    std::array<QString, 6> totals;     // the six total boxes, as shown
-    QStringList columnTitles;          // the list's titles; columns 0 to 7 are printed
-    QList<QStringList> rows;           // the list's rows in its order
+    QString header;                // the ledger's title line (userinfo), as shown
+    QString customerName;          // the card's customer name
+    std::array<QString, 6> totals; // the six total boxes, as shown
+    QStringList columnTitles;      // the list's titles; columns 0 to 7 are printed
+    QList<QStringList> rows;       // the list's rows in its order
 };
 
 // The ledger print file (template 7): the title without its first character,
@@ -68,8 +68,8 @@ struct WorkLogPrint
     std::array<QString, 6> clientCaptions; // MemberColumnTitles entries 5 to 10
     std::array<QString, 16> extraTitles;   // saved ExtTitle(0..15)
     WorkLogMember member;
-    QString branchText; // the branch chooser's text
-    QString agencyText; // the agency chooser's text
+    QString branchText;                 // the branch chooser's text
+    QString agencyText;                 // the agency chooser's text
     std::array<QString, 4> extraCombos; // saved ExtCbo1(0..3)
     std::array<QString, 12> extraTexts; // saved ExtText(0..11)
     QList<QStringList> entries;         // the list's rows: 작업일시, 상태, 작업구분, 상세내역, 키

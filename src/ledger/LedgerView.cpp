@@ -162,11 +162,11 @@ core::Result<LedgerView> LoadLedger(core::Database& db, const QString& memberKey
     const FilterCondition condition = filterCondition(filter);
     core::SqlValues values{key};
     values.append(condition.values);
-    db.OpenRecordset(u"SELECT paystat, item_name, signdate, input_pay, pros_nonpayment, pay_prossag, settle_title, memo,"
-                     u" pay_inx FROM "_s
-                         + postings + u" WHERE userlink_inx = ?"_s + condition.sql
-                         + u" ORDER BY regdate DESC, pay_inx DESC"_s,
-                     values, rs);
+    db.OpenRecordset(
+        u"SELECT paystat, item_name, signdate, input_pay, pros_nonpayment, pay_prossag, settle_title, memo,"
+        u" pay_inx FROM "_s
+            + postings + u" WHERE userlink_inx = ?"_s + condition.sql + u" ORDER BY regdate DESC, pay_inx DESC"_s,
+        values, rs);
     v.rows.reserve(rs.RecordCount());
     for (rs.MoveFirst(); !rs.EOF_(); rs.MoveNext()) {
         const QString paystat = rs.text(0).trimmed();

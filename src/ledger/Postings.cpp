@@ -18,7 +18,6 @@ QString table(core::Database& db, const QString& name)
 const QString kMethodTitle = u"IFNULL((SELECT LEFT(c.combotext, 20) FROM %1 c WHERE c.combodivide = 'settleacnt'"
                              u" AND c.combodata = m.settle_accounts ORDER BY c.cboinx LIMIT 1), '')"_s;
 
-
 std::optional<MemberTotals> readMember(core::Database& db, int64_t member, bool lock)
 {
     if (db.session().clientDatabase().isEmpty())
@@ -27,11 +26,12 @@ std::optional<MemberTotals> readMember(core::Database& db, int64_t member, bool 
     db.OpenRecordset(u"SELECT member_inx, IFNULL(client_company, ''), IFNULL(account_divide, ''), IFNULL(`remove`, ''),"
                      u" IFNULL(pay_nonpayment, 0), IFNULL(total_prosspay, 0), IFNULL(total_payment, 0),"
                      u" IFNULL(pay_agreement, 0), IFNULL(pay_prossagreement, 0) FROM "_s
-                         + table(db, u"member_user"_s) + u" WHERE member_inx = ?"_s + (lock ? u" FOR UPDATE"_s : QString()),
+                         + table(db, u"member_user"_s) + u" WHERE member_inx = ?"_s
+                         + (lock ? u" FOR UPDATE"_s : QString()),
                      {qlonglong(member)}, rs);
     if (rs.EOF_())
         return std::nullopt;
-    return MemberTotals{rs.number(0), rs.text(1), rs.text(2), rs.text(3), rs.number(4),
+    return MemberTotals{rs.number(0), rs.text(1),   rs.text(2),   rs.text(3),  rs.number(4),
                         rs.number(5), rs.number(6), rs.number(7), rs.number(8)};
 }
 
@@ -42,8 +42,8 @@ std::optional<StoredPosting> readLatest(core::Database& db, int64_t member, bool
     core::Recordset rs;
     db.OpenRecordset(u"SELECT pay_inx, userlink_inx, paystat, input_pay, signdate, settle_code, settle_title, memo,"
                      u" IFNULL(addkey, 0) FROM "_s
-                         + table(db, u"pay_pross"_s)
-                         + u" WHERE userlink_inx = ? ORDER BY pay_inx DESC LIMIT 1"_s + (lock ? u" FOR UPDATE"_s : QString()),
+                         + table(db, u"pay_pross"_s) + u" WHERE userlink_inx = ? ORDER BY pay_inx DESC LIMIT 1"_s
+                         + (lock ? u" FOR UPDATE"_s : QString()),
                      {qlonglong(member)}, rs);
     if (rs.EOF_())
         return std::nullopt;
@@ -118,7 +118,8 @@ core::Result<int64_t> Post(core::Database& db, const NewPosting& posting)
         title = kMethodTitle.arg(table(db, u"comboload"_s));
     values << posting.signdate << posting.memo << posting.itemName << posting.itemStan << posting.itemCount
            << qlonglong(posting.addKey) << qlonglong(posting.addMusKey) << member;
-    // The order of the values follows the markers: paystat, amount, [title], date, memo, item, stan, count, keys, member.
+    // The order of the values follows the markers: paystat, amount, [title], date, memo, item, stan, count, keys,
+    // member.
     db.ExecuteSql(u"INSERT INTO "_s + table(db, u"pay_pross"_s)
                       + u" (userlink_inx, paystat, input_pay, pros_nonpayment, pay_prossag, settle_code, settle_title,"
                         u" signdate, memo, regdate, item_name, item_stan, item_cnt, addkey, addmuskey)"

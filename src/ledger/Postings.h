@@ -48,10 +48,10 @@ struct MemberTotals
     QString name; // client_company
     QString accountDivide;
     QString remove;
-    Won nonpayment = 0;       // pay_nonpayment
-    Won totalSales = 0;       // total_prosspay
-    Won totalCollections = 0; // total_payment
-    Won agreement = 0;        // pay_agreement
+    Won nonpayment = 0;         // pay_nonpayment
+    Won totalSales = 0;         // total_prosspay
+    Won totalCollections = 0;   // total_payment
+    Won agreement = 0;          // pay_agreement
     Won collectedAgreement = 0; // pay_prossagreement
 
     bool isInstalment() const { return accountDivide == QStringView(kInstalmentDivide); }

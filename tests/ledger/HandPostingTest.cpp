@@ -134,9 +134,9 @@ TEST_F(HandPostingTest, CancelsAskRefuseAndLogTheCancelledPostingsDate)
     EXPECT_FALSE(asked.refusal);
     EXPECT_EQ(asked.question, u"대체수금 수금액(30,000)원을 취소 하시겠습니까?"_s);
     ASSERT_TRUE(cancelByHand(t.db, *view->latest).ok());
-    EXPECT_EQ(t.db.QueryValue(u"SELECT prostxt FROM "_s + seed.client + u".pross_log ORDER BY inx DESC LIMIT 1"_s)
-                  .toString(),
-              u"김민준 (0000000001) 수금취소 26-03-26일자 수금액 30,000 원 취소처리"_s);
+    EXPECT_EQ(
+        t.db.QueryValue(u"SELECT prostxt FROM "_s + seed.client + u".pross_log ORDER BY inx DESC LIMIT 1"_s).toString(),
+        u"김민준 (0000000001) 수금취소 26-03-26일자 수금액 30,000 원 취소처리"_s);
     EXPECT_EQ(seed.value(u"SELECT pay_nonpayment FROM @C.member_user WHERE member_inx = 1"_s), 30000);
 
     const core::Result<LedgerView> after = LoadLedger(t.db, u"1"_s, {}, QDate(2026, 5, 3));

@@ -1,9 +1,9 @@
 #include "ledger/LedgerPrint.h"
 
-#include "ledger/LedgerView.h"
 #include "support/Files.h"
 #include "support/TestDatabase.h"
 #include "support/TestEnvironment.h"
+#include "ledger/LedgerView.h"
 
 #include <gtest/gtest.h>
 
@@ -53,9 +53,14 @@ TEST(LedgerPrint, PrintFiguresKeepTextThatIsNoNumber)
         QString expected;
     };
     const QList<Case> cases = {
-        {u"1234567"_s, 0, u"1,234,567"_s}, {u"1,234.5"_s, 0, u"1,235"_s}, {u"-5000"_s, 0, u"-5,000"_s},
-        {u""_s, 0, u""_s},                 {u"x"_s, 1, u"x"_s},           {u"2.95"_s, 1, u"3.0"_s},
-        {u"1234"_s, 1, u"1,234.0"_s},      {u"0.04"_s, 1, u"0.0"_s},
+        {u"1234567"_s, 0, u"1,234,567"_s},
+        {u"1,234.5"_s, 0, u"1,235"_s},
+        {u"-5000"_s, 0, u"-5,000"_s},
+        {u""_s, 0, u""_s},
+        {u"x"_s, 1, u"x"_s},
+        {u"2.95"_s, 1, u"3.0"_s},
+        {u"1234"_s, 1, u"1,234.0"_s},
+        {u"0.04"_s, 1, u"0.0"_s},
     };
     for (const Case& c : cases)
         EXPECT_EQ(printFigure(c.text, c.decimals), c.expected) << c.text.toStdString();
@@ -68,8 +73,17 @@ TEST(LedgerPrint, WorkLogPrintIsCutAtTwentyEntries)
     in.clientCaptions = {u"관리(A)"_s, u"구분"_s, u"관리(C)"_s, u"관리(D)"_s, u"관리(E)"_s, u"관리(F)"_s};
     for (int i = 0; i < 16; ++i)
         in.extraTitles[static_cast<size_t>(i)] = u"항목"_s + QString::number(i + 1);
-    in.member = {u"김민준"_s, u"02-555-0001"_s, {}, u"010-1234-0001"_s, u"a@b.kr"_s, u"강남상회"_s, 1, u"A-001"_s,
-                 u"홍길동"_s, {u"정회원"_s, {}, {}, {}, {}, u"F값"_s}, u"메모 [M]"_s};
+    in.member = {u"김민준"_s,
+                 u"02-555-0001"_s,
+                 {},
+                 u"010-1234-0001"_s,
+                 u"a@b.kr"_s,
+                 u"강남상회"_s,
+                 1,
+                 u"A-001"_s,
+                 u"홍길동"_s,
+                 {u"정회원"_s, {}, {}, {}, {}, u"F값"_s},
+                 u"메모 [M]"_s};
     in.branchText = u"강남지사"_s;
     in.agencyText = u"전체"_s;
     in.extraCombos = {u"콤보1"_s, {}, {}, u"콤보4"_s};
@@ -92,8 +106,9 @@ TEST(LedgerPrint, WorkLogMemberRowAndChooserTexts)
     test::TestDatabase t;
     ASSERT_TRUE(t.connected());
     const QString client = u"kelt_"_s + t.createClientDatabase();
-    t.db.ExecuteSql(u"INSERT INTO "_s + client
-                        + u".member_user (member_inx, username, ext_key, client_info6, comment) VALUES (7, '김', NULL, 'F', NULL)"_s);
+    t.db.ExecuteSql(
+        u"INSERT INTO "_s + client
+        + u".member_user (member_inx, username, ext_key, client_info6, comment) VALUES (7, '김', NULL, 'F', NULL)"_s);
     const core::Result<WorkLogMember> m = ReadWorkLogMember(t.db, u"7"_s);
     ASSERT_TRUE(m.ok());
     EXPECT_EQ(m->username, u"김"_s);

@@ -19,10 +19,11 @@ void LedgerSeed::member(int64_t inx, const QString& name, const QString& divide,
                         qlonglong agreement, qlonglong collected, qlonglong nonpayment, qlonglong monthDefault,
                         const QString& remove)
 {
-    t.db.ExecuteSql(u"INSERT INTO "_s + client
-                        + u".member_user (member_inx, client_company, account_divide, settle_accounts, pay_agreement,"
-                          u" pay_prossagreement, pay_nonpayment, pay_monthdefault, `remove`) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"_s,
-                    {qlonglong(inx), name, divide, settle, agreement, collected, nonpayment, monthDefault, remove});
+    t.db.ExecuteSql(
+        u"INSERT INTO "_s + client
+            + u".member_user (member_inx, client_company, account_divide, settle_accounts, pay_agreement,"
+              u" pay_prossagreement, pay_nonpayment, pay_monthdefault, `remove`) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"_s,
+        {qlonglong(inx), name, divide, settle, agreement, collected, nonpayment, monthDefault, remove});
 }
 
 int64_t LedgerSeed::posting(int64_t member, int paystat, qlonglong amount, const QString& signdate,

@@ -83,8 +83,8 @@ TEST_F(LedgerViewTest, TotalsAreSummedFromThePostingsAndTheRoundsFromTheSchedule
     seed.posting(1, 1, 25000, u"26-02-25"_s, u"1"_s, u"CMS출금"_s, 201);
 
     const LedgerView v = load(u"1"_s);
-    EXPECT_EQ(v.totals, (std::array<QString, 6>{u"90,000"_s, u"55,000"_s, u"30,000"_s, u"30,000"_s, u"3.0"_s,
-                                               u"1.8"_s}));
+    EXPECT_EQ(v.totals,
+              (std::array<QString, 6>{u"90,000"_s, u"55,000"_s, u"30,000"_s, u"30,000"_s, u"3.0"_s, u"1.8"_s}));
     EXPECT_EQ(v.header, u"◈ [0000000001 / 김민준] 매출/수금 원장"_s);
     EXPECT_EQ(v.cancel, CancelButton::None) << "the latest is a CMS withdrawal collection";
     EXPECT_FALSE(v.instalmentLine);
@@ -141,7 +141,9 @@ TEST_F(LedgerViewTest, FilterKindsListTheMatchingPostingsInOrderOfEntry)
               (QStringList{u"CMS출금"_s, u"OCR지로"_s, u"전화결제"_s, u"현금"_s}));
 
     const auto filtered = [](FilterKind kind, int index, const QString& text, const QDate& day = {},
-                             const QString& memo = {}) { return LedgerFilter{kind, index, text, day, memo}; };
+                             const QString& memo = {}) {
+        return LedgerFilter{kind, index, text, day, memo};
+    };
     struct Case
     {
         LedgerFilter filter;
@@ -155,8 +157,8 @@ TEST_F(LedgerViewTest, FilterKindsListTheMatchingPostingsInOrderOfEntry)
         {filtered(FilterKind::Month, 2, u"23-07"_s), {u"[CMS출금] 첫 매출"_s}},
         {filtered(FilterKind::Day, -1, {}, QDate(2024, 2, 3)), {u"[CMS출금] 1000원"_s}},
         {filtered(FilterKind::Method, 3, u"현금"_s), {u"[현금] 100% 할인"_s}},
-        {filtered(FilterKind::Memo, -1, {}, {}, u"  "_s), {u"[대체수금] 늦게 입력"_s, u"[현금] 100% 할인"_s,
-                                                         u"[CMS출금] 1000원"_s, u"[CMS출금] 첫 매출"_s}},
+        {filtered(FilterKind::Memo, -1, {}, {}, u"  "_s),
+         {u"[대체수금] 늦게 입력"_s, u"[현금] 100% 할인"_s, u"[CMS출금] 1000원"_s, u"[CMS출금] 첫 매출"_s}},
         // "%" keeps its LIKE meaning: "0%할" is a 0, anything, then 할.
         {filtered(FilterKind::Memo, -1, {}, {}, u" 0%할 "_s), {u"[현금] 100% 할인"_s}},
         {filtered(FilterKind::Memo, -1, {}, {}, u"' OR '1'='1"_s), {}},
@@ -174,11 +176,9 @@ TEST_F(LedgerViewTest, AFullyPaidInstalmentClosesOnlyWithTheSwitchOn)
         InstalmentNotice::Kind expected;
     };
     const QList<Case> cases = {
-        {u"1"_s, u"Y"_s, InstalmentNotice::Kind::Closing},
-        {u"1"_s, u"N"_s, InstalmentNotice::Kind::KeepBilling},
+        {u"1"_s, u"Y"_s, InstalmentNotice::Kind::Closing},     {u"1"_s, u"N"_s, InstalmentNotice::Kind::KeepBilling},
         {u"1"_s, {}, InstalmentNotice::Kind::KeepBilling}, // an empty switch no longer closes the window
-        {u"1"_s, u"y"_s, InstalmentNotice::Kind::KeepBilling},
-        {u"2"_s, u"Y"_s, InstalmentNotice::Kind::Locked},
+        {u"1"_s, u"y"_s, InstalmentNotice::Kind::KeepBilling}, {u"2"_s, u"Y"_s, InstalmentNotice::Kind::Locked},
         {u"3"_s, u"Y"_s, InstalmentNotice::Kind::None}, // on hold
     };
     int64_t member = 20;

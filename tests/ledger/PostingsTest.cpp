@@ -1,8 +1,8 @@
-#include "ledger/HandPosting.h"
 #include "ledger/Postings.h"
 
-#include "LedgerSeed.h"
 #include "support/TestEnvironment.h"
+#include "LedgerSeed.h"
+#include "ledger/HandPosting.h"
 
 #include <gtest/gtest.h>
 
@@ -90,8 +90,9 @@ TEST_F(PostingsTest, RandomSequencesKeepTheMemberAndItsPostingsConsistent)
                 }
                 EXPECT_EQ(stored(member), model) << "posting at step " << step;
                 if (!sale) {
-                    EXPECT_EQ(seed.value(u"SELECT pay_prossag FROM @C.pay_pross WHERE pay_inx = ?"_s, {qlonglong(*payInx)}),
-                              instalment ? model.collected : 0);
+                    EXPECT_EQ(
+                        seed.value(u"SELECT pay_prossag FROM @C.pay_pross WHERE pay_inx = ?"_s, {qlonglong(*payInx)}),
+                        instalment ? model.collected : 0);
                 }
             }
             const qlonglong count =
