@@ -3,6 +3,7 @@
 #include "core/Database.h"
 #include "core/SessionState.h"
 #include "ledger/Amounts.h"
+#include "ledger/Postings.h"
 
 using namespace Qt::StringLiterals;
 
@@ -84,7 +85,7 @@ core::Result<WorkLogMember> ReadWorkLogMember(core::Database& db, const QString&
                          {key}, rs);
     }
     if (!ok || rs.EOF_())
-        return core::Failure{u"회원정보를 찾을 수 없습니다."_s};
+        return core::Failure{QString::fromUtf16(kMemberMissing)};
     WorkLogMember m;
     m.username = rs.text(0);
     m.tel = rs.text(1);

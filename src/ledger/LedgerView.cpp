@@ -2,6 +2,7 @@
 
 #include "core/Database.h"
 #include "core/SessionState.h"
+#include "shared/InstallmentClosing.h"
 #include "ledger/Amounts.h"
 
 #include <QRegularExpression>
@@ -112,6 +113,13 @@ InstalmentNotice instalmentNotice(const LedgerMember& member, const QString& ins
                  u"- 출금을 원하지 않는 경우 회원상태를 해지로 변경하시기 바랍니다."_s;
     }
     return n;
+}
+
+core::Result<void> closeAfterNotice(core::Database& db, const InstalmentNotice& notice)
+{
+    if (!notice.closesWindow())
+        return {};
+    return shared::CloseFinishedInstallments(db);
 }
 
 QList<LedgerColumn> ledgerColumns()

@@ -67,6 +67,10 @@ struct InstalmentNotice
 // Only "Y" closes: an empty or unknown switch keeps the member as "N" does.
 InstalmentNotice instalmentNotice(const LedgerMember& member, const QString& installmentAutoClose);
 
+// After the box of a Closing notice: every finished instalment member of the
+// client is closed (shared::CloseFinishedInstallments); any other notice runs nothing.
+core::Result<void> closeAfterNotice(core::Database& db, const InstalmentNotice& notice);
+
 // One column of the ledger list: title, width, alignment (0 left, 1 centre, 2 right).
 struct LedgerColumn
 {

@@ -175,12 +175,16 @@ TEST_F(LedgerViewTest, AFullyPaidInstalmentClosesOnlyWithTheSwitchOn)
         QString closing; // InstallmentAutoClose
         InstalmentNotice::Kind expected;
     };
+    // Closing last: until then the other paid-up member must stay open.
     const QList<Case> cases = {
-        {u"1"_s, u"Y"_s, InstalmentNotice::Kind::Closing},     {u"1"_s, u"N"_s, InstalmentNotice::Kind::KeepBilling},
-        {u"1"_s, {}, InstalmentNotice::Kind::KeepBilling}, // an empty switch no longer closes the window
-        {u"1"_s, u"y"_s, InstalmentNotice::Kind::KeepBilling}, {u"2"_s, u"Y"_s, InstalmentNotice::Kind::Locked},
+        {u"2"_s, u"Y"_s, InstalmentNotice::Kind::Locked},
         {u"3"_s, u"Y"_s, InstalmentNotice::Kind::None}, // on hold
+        {u"1"_s, u"N"_s, InstalmentNotice::Kind::KeepBilling},
+        {u"1"_s, {}, InstalmentNotice::Kind::KeepBilling}, // an empty switch no longer closes the window
+        {u"1"_s, u"y"_s, InstalmentNotice::Kind::KeepBilling},
+        {u"1"_s, u"Y"_s, InstalmentNotice::Kind::Closing},
     };
+    seed.member(99, u"다른할부"_s, u"3"_s, u"1"_s, 500, 500, 0);
     int64_t member = 20;
     for (const Case& c : cases) {
         seed.member(++member, u"할부"_s, u"3"_s, u"1"_s, 600000, 600000, 0, 50000, c.remove);
@@ -192,6 +196,10 @@ TEST_F(LedgerViewTest, AFullyPaidInstalmentClosesOnlyWithTheSwitchOn)
         }
         EXPECT_EQ(v.notice.closesWindow(), c.expected == InstalmentNotice::Kind::Closing);
         EXPECT_EQ(v.notice.disablesEntry(), c.expected == InstalmentNotice::Kind::Locked);
+        ASSERT_TRUE(closeAfterNotice(t.db, v.notice).ok());
+        const bool closed =
+            seed.value(u"SELECT `remove` = '2' AND cms_status = '13' FROM @C.member_user WHERE member_inx = 99"_s) == 1;
+        EXPECT_EQ(closed, c.expected == InstalmentNotice::Kind::Closing) << "only the closing notice closes members";
     }
 
     seed.member(40, u"정수기"_s, u"3"_s, u"1"_s, 1200000, 400000, 100000);
