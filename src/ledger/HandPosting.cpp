@@ -42,6 +42,11 @@ PanelState panelState(const LedgerView& view)
     return s;
 }
 
+EntryCaptions entryCaptions(bool sale)
+{
+    return sale ? EntryCaptions{u"매 출 액"_s, u"매출추가"_s} : EntryCaptions{u"수 금 액"_s, u"수금추가"_s};
+}
+
 QString tidyMemo(const QString& memo)
 {
     QString t = memo;

@@ -47,6 +47,14 @@ struct PanelState
 };
 PanelState panelState(const LedgerView& view);
 
+// The captions the kind options give the entry area: the amount label and the post button.
+struct EntryCaptions
+{
+    QString amountLabel; // "매 출 액" or "수 금 액"
+    QString postButton;  // "매출추가" or "수금추가"
+};
+EntryCaptions entryCaptions(bool sale);
+
 // The memo as a posting takes it: double quotes and apostrophes removed, trimmed.
 QString tidyMemo(const QString& memo);
 // The longest memo a hand posting keeps.

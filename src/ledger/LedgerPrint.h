@@ -21,6 +21,11 @@ namespace velto::ledger {
 inline constexpr int kLedgerTemplate = 7;
 inline constexpr int kWorkLogTemplate = 8;
 
+// The ledger export: the file's title and the heading above its table. It
+// offers the list's columns up to its column count minus 3 (0 to 7).
+inline constexpr char16_t kLedgerExportTitle[] = u"원장정보";
+inline constexpr char16_t kLedgerExportHeading[] = u"매 출 / 수 금";
+
 // What the ledger print takes from the card window.
 struct LedgerPrintInput
 {
