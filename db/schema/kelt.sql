@@ -255,3 +255,44 @@ CREATE TABLE IF NOT EXISTS @CLIENT_DB@.file_ea21 (
     KEY reg_date (reg_date),
     KEY user_no (user_no)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb3 COLLATE=utf8mb3_unicode_ci;
+
+-- ---- Member ledger: the run links and instalment figure of a posting, and the run rows a cancel removes ----
+-- addkey names the run row that produced a posting (payadd for a sale of a bulk-sales run, paymus for a
+-- collection of a bulk-collection run), addmuskey the run; pay_prossag is the instalment amount collected
+-- so far after a collection; bill_div '6' marks a posting taken into a donation receipt.
+ALTER TABLE @CLIENT_DB@.pay_pross
+    ADD COLUMN IF NOT EXISTS pay_prossag BIGINT NOT NULL DEFAULT 0,
+    ADD COLUMN IF NOT EXISTS item_stan VARCHAR(30) NOT NULL DEFAULT '',
+    ADD COLUMN IF NOT EXISTS addkey BIGINT DEFAULT 0,
+    ADD COLUMN IF NOT EXISTS addmuskey BIGINT DEFAULT 0,
+    ADD COLUMN IF NOT EXISTS bill_div CHAR(1) NOT NULL DEFAULT '0';
+
+-- One row per member of a bulk-sales run.
+CREATE TABLE IF NOT EXISTS @CLIENT_DB@.payadd (
+    payadd_inx BIGINT NOT NULL AUTO_INCREMENT,
+    add_runkey BIGINT NOT NULL DEFAULT 0,
+    create_date VARCHAR(8) NOT NULL DEFAULT '',
+    add_usrnum BIGINT NOT NULL DEFAULT 0,
+    add_monthdefault BIGINT NOT NULL DEFAULT 0,
+    add_err VARCHAR(255) NOT NULL DEFAULT '',
+    add_errcode VARCHAR(4) NOT NULL DEFAULT '',
+    PRIMARY KEY (payadd_inx),
+    KEY add_runkey (add_runkey),
+    KEY add_usrnum (add_usrnum)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb3 COLLATE=utf8mb3_unicode_ci;
+
+-- One row per member of a bulk-collection run; add_errcode "0" collected, "1" not collected,
+-- "2" collected and not cancellable.
+CREATE TABLE IF NOT EXISTS @CLIENT_DB@.paymus (
+    payadd_inx BIGINT NOT NULL AUTO_INCREMENT,
+    add_runkey BIGINT NOT NULL DEFAULT 0,
+    create_date VARCHAR(8) NOT NULL DEFAULT '',
+    add_usrnum BIGINT NOT NULL DEFAULT 0,
+    add_monthdefault BIGINT NOT NULL DEFAULT 0,
+    add_err VARCHAR(255) NOT NULL DEFAULT '',
+    add_errcode VARCHAR(4) NOT NULL DEFAULT '',
+    PRIMARY KEY (payadd_inx),
+    KEY add_runkey (add_runkey),
+    KEY add_usrnum (add_usrnum)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb3 COLLATE=utf8mb3_unicode_ci;
+-- ---- end of the member ledger block ----

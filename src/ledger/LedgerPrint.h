@@ -1,0 +1,90 @@
+#pragma once
+
+#include "core/Result.h"
+#include "print/HandOffFile.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <array>
+#include <cstdint>
+#include <utility>
+
+namespace velto::core {
+class Database;
+struct SessionState;
+} // namespace velto::core
+
+namespace velto::ledger {
+
+inline constexpr int kLedgerTemplate = 7;
+inline constexpr int kWorkLogTemplate = 8;
+
+// The ledger export: the file's title and the heading above its table. It
+// offers the list's columns up to its column count minus 3 (0 to 7).
+inline constexpr char16_t kLedgerExportTitle[] = u"원장정보";
+inline constexpr char16_t kLedgerExportHeading[] = u"매 출 / 수 금";
+
+// What the ledger print takes from the card window.
+struct LedgerPrintInput
+{
+    QString header;                // the ledger's title line (userinfo), as shown
+    QString customerName;          // the card's customer name
+    std::array<QString, 6> totals; // the six total boxes, as shown
+    QStringList columnTitles;      // the list's titles; columns 0 to 7 are printed
+    QList<QStringList> rows;       // the list's rows in its order
+};
+
+// The ledger print file (template 7): the title without its first character,
+// "[M]합계" with the totals, "[M]원장 내역" with the titles and one line per
+// row, the last cell of a row without "[S]". An empty list is refused with
+// "인쇄할 데이타가 없습니다.".
+core::Result<print::HandOff> ledgerHandOff(const QString& company, const LedgerPrintInput& input);
+
+// A box's text in a print format: read as a number (separators allowed) and
+// written "#,0" (decimals 0) or "#,0.0" (decimals 1); an empty text stays
+// empty and a text that is no number stays as it is.
+QString printFigure(const QString& text, int decimals);
+
+// The member's row as the work-log print reads it when it prints.
+struct WorkLogMember
+{
+    QString username, tel, fax, privateTel, email, company;
+    int64_t member = 0;
+    QString extKey;
+    QString manager;
+    std::array<QString, 6> info; // client_info1 to client_info6
+    QString comment;
+};
+
+// Nothing-found is answered when the member row is gone.
+core::Result<WorkLogMember> ReadWorkLogMember(core::Database& db, const QString& memberKey);
+
+// The texts the work-log print shows for the branch and agency choosers when
+// the search screen has not narrowed them: head office "전체"/"전체", a branch
+// its name and "전체", an agency its branch's and its own name.
+std::pair<QString, QString> ReadChooserTexts(core::Database& db);
+
+// Everything the work-log print writes, as the work-log panel or window holds
+// it: saved copies of the titles and extra fields, and the list as shown.
+struct WorkLogPrint
+{
+    std::array<QString, 6> clientCaptions; // MemberColumnTitles entries 5 to 10
+    std::array<QString, 16> extraTitles;   // saved ExtTitle(0..15)
+    WorkLogMember member;
+    QString branchText;                 // the branch chooser's text
+    QString agencyText;                 // the agency chooser's text
+    std::array<QString, 4> extraCombos; // saved ExtCbo1(0..3)
+    std::array<QString, 12> extraTexts; // saved ExtText(0..11)
+    QList<QStringList> entries;         // the list's rows: 작업일시, 상태, 작업구분, 상세내역, 키
+};
+
+// The six captions of the client fields from the session's member column titles.
+std::array<QString, 6> clientCaptions(const core::SessionState& session);
+
+// The work-log print file (template 8): captions, extra titles, the 35 member
+// cells, then the first 20 entries with the key cell open-ended.
+print::HandOff workLogHandOff(const QString& company, const WorkLogPrint& input);
+
+} // namespace velto::ledger
