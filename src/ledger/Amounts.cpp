@@ -108,17 +108,4 @@ QString memberNumberText(int64_t member)
     return QString::number(member).rightJustified(10, u'0');
 }
 
-QString halfWidth(const QString& text)
-{
-    QString out = text;
-    for (QChar& ch : out) {
-        const char16_t u = ch.unicode();
-        if (u >= 0xFF01 && u <= 0xFF5E)
-            ch = QChar(static_cast<char16_t>(u - 0xFEE0));
-        else if (u == 0x3000)
-            ch = QChar(u' ');
-    }
-    return out;
-}
-
 } // namespace velto::ledger

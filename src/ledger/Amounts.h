@@ -45,8 +45,4 @@ QString ratioOneDecimal(Won numerator, Won denominator);
 // The member number as ten digits with leading zeros.
 QString memberNumberText(int64_t member);
 
-// Full-width Latin letters, digits and signs as their ASCII forms and the
-// ideographic space as a blank; every other character stays.
-QString halfWidth(const QString& text);
-
 } // namespace velto::ledger

@@ -2,6 +2,7 @@
 
 #include "core/Database.h"
 #include "core/SessionState.h"
+#include "shared/FormHelpers.h"
 #include "shared/InstallmentClosing.h"
 #include "ledger/Amounts.h"
 
@@ -215,7 +216,7 @@ ItemChoices LoadItemChoices(core::Database& db, const ItemChoiceInput& input)
     ItemChoices c;
     if (!input.usesItems) {
         const QString& text = input.cardSettleMethod == kCardMethod ? input.cardStatementText : input.passbookText;
-        c.entries = {halfWidth(text).trimmed()};
+        c.entries = {shared::HalfWidth(text).trimmed()};
         c.selected = 0;
         return c;
     }

@@ -38,6 +38,19 @@ bool IsDigits(QStringView text)
     return true;
 }
 
+QString HalfWidth(const QString& text)
+{
+    QString out = text;
+    for (QChar& ch : out) {
+        const char16_t u = ch.unicode();
+        if (u >= 0xFF01 && u <= 0xFF5E)
+            ch = QChar(static_cast<char16_t>(u - 0xFEE0));
+        else if (u == 0x3000)
+            ch = QChar(u' ');
+    }
+    return out;
+}
+
 int16_t CheckEmailAddress(const platform::MessageBox& messages, const QString& text)
 {
     if (text.trimmed().isEmpty())

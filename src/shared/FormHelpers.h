@@ -23,6 +23,10 @@ bool IsAlphanumeric(const QString& text);
 // anything else (a blank, a sign, a hyphen, another script's digits).
 bool IsDigits(QStringView text);
 
+// Full-width Latin letters, digits and signs as their ASCII forms and the
+// ideographic space as a blank; every other character stays.
+QString HalfWidth(const QString& text);
+
 // Answers of CheckEmailAddress.
 enum EmailCheck : int16_t {
     EmailAcceptable = 0,

@@ -1,5 +1,7 @@
 #include "bulkmembers/sheet/SheetRules.h"
 
+#include "shared/FormHelpers.h"
+
 #include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
@@ -157,5 +159,5 @@ TEST(SheetRules, StoredValuesAndTitles)
     EXPECT_EQ(rules.chktitle(u"관리A"_s), 2);
     EXPECT_EQ(memberColumns()[CatSaleDay], u"`payday`"_s);
     EXPECT_EQ(memberColumns()[CatWithdrawDay], u"`inday`"_s);
-    EXPECT_EQ(halfWidth(u"ＣＭＳ　회비"_s), u"CMS 회비"_s);
+    EXPECT_EQ(velto::shared::HalfWidth(u"ＣＭＳ　회비"_s), u"CMS 회비"_s);
 }

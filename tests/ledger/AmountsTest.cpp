@@ -1,5 +1,7 @@
 #include "ledger/Amounts.h"
 
+#include "shared/FormHelpers.h"
+
 #include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
@@ -62,7 +64,7 @@ TEST(Amounts, RatiosMemberNumbersAndHalfWidth)
     EXPECT_EQ(ratioOneDecimal(-45000, 30000), u"-1.5"_s);
     EXPECT_EQ(ratioOneDecimal(1, 0), QString());
     EXPECT_EQ(memberNumberText(42), u"0000000042"_s);
-    EXPECT_EQ(halfWidth(u"ＡＢＣ　１２３！（주）～가"_s), u"ABC 123!(주)~가"_s);
+    EXPECT_EQ(velto::shared::HalfWidth(u"ＡＢＣ　１２３！（주）～가"_s), u"ABC 123!(주)~가"_s);
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "core/Database.h"
 #include "core/SessionState.h"
 #include "shared/CodeLists.h"
+#include "shared/FormHelpers.h"
 
 #include <algorithm>
 #include <utility>
@@ -170,7 +171,7 @@ void repair(core::Database& db, const QString& clientDb, const SheetSettings& s,
                       + s.passbookTitleCase + u"), m.pay_monthdefault, 1, m.pay_monthdefault, '' FROM "_s + members
                       + u" m WHERE NOT EXISTS (SELECT 1 FROM "_s + clientDb
                       + u".user_item i WHERE i.ui_perinx = m.member_inx)"_s,
-                  {halfWidth(cardTitle)});
+                  {shared::HalfWidth(cardTitle)});
     db.ExecuteSql(u"UPDATE "_s + members
                   + u" SET inday = payday WHERE inday = 0 AND payday <> 0 AND inday <> payday"_s);
     db.ExecuteSql(u"UPDATE "_s + members

@@ -4,6 +4,7 @@
 #include "core/Recordset.h"
 #include "core/SessionState.h"
 #include "shared/CodeLists.h"
+#include "shared/FormHelpers.h"
 
 #include <QDate>
 
@@ -267,19 +268,6 @@ QString SheetRules::rtnsavM(int selkey, const QString& inTxt) const
     }
 }
 
-QString halfWidth(const QString& text)
-{
-    QString out = text;
-    for (QChar& ch : out) {
-        const char16_t u = ch.unicode();
-        if (u >= 0xFF01 && u <= 0xFF5E)
-            ch = QChar(static_cast<char16_t>(u - 0xFEE0));
-        else if (u == 0x3000)
-            ch = QChar(u' ');
-    }
-    return out;
-}
-
 QHash<QString, QString> ReadReceiptKinds(core::Database& db)
 {
     QHash<QString, QString> kinds;
@@ -336,14 +324,14 @@ SheetSettings LoadSheetSettings(core::Database& db, bool honoured)
     const QString printItems = titles.RecordCount() > 0 ? titles.row(0).value(1).toString() : QString();
     s.passbookTitles.texts.append(accountTitle);
     s.passbookTitles.codes.append(u"0"_s);
-    QString caseSql = u"CASE `cms_printkey` WHEN '0' THEN "_s + shared::quoteSqlText(halfWidth(accountTitle));
+    QString caseSql = u"CASE `cms_printkey` WHEN '0' THEN "_s + shared::quoteSqlText(shared::HalfWidth(accountTitle));
     if (!printItems.isEmpty()) {
         const QStringList items = printItems.split(u',');
         for (qsizetype k = 0; k < items.size(); ++k) {
             s.passbookTitles.texts.append(items[k]);
             s.passbookTitles.codes.append(QString::number(k + 1));
             caseSql += u" WHEN "_s + shared::quoteSqlText(QString::number(k + 1)) + u" THEN "_s
-                       + shared::quoteSqlText(halfWidth(items[k]));
+                       + shared::quoteSqlText(shared::HalfWidth(items[k]));
         }
     }
     s.passbookTitleCase = caseSql + u" ELSE "_s + shared::quoteSqlText(s.companyName) + u" END"_s;

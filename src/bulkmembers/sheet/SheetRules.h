@@ -134,7 +134,4 @@ private:
     const SheetSettings& m_s;
 };
 
-// Full-width characters as their half-width forms (titles that name items).
-QString halfWidth(const QString& text);
-
 } // namespace velto::bulkmembers

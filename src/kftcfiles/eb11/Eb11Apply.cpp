@@ -8,6 +8,7 @@
 #include "core/SessionState.h"
 #include "shared/ByteString.h"
 #include "shared/CodeLists.h"
+#include "shared/FormHelpers.h"
 #include "shared/PayerNumbers.h"
 #include "shared/ProcessLog.h"
 #include "shared/WorkTables.h"
@@ -371,24 +372,12 @@ void runBankReceiptPass(QList<Eb11Row>& rows, Eb11Members& members)
     }
 }
 
-QString halfWidth(const QString& text)
-{
-    QString out = text;
-    for (QChar& c : out) {
-        const char16_t u = c.unicode();
-        if (u >= 0xFF01 && u <= 0xFF5E)
-            c = QChar(static_cast<char16_t>(u - 0xFEE0));
-        else if (u == 0x3000)
-            c = u' ';
-    }
-    return out;
-}
-
 QString receiptItemName(core::Database& db)
 {
-    return halfWidth(db.QueryValue(u"SELECT IFNULL(account_title, '') FROM dornsystem.admin_company WHERE id = ?"_s,
-                                   {db.session().LoginId})
-                         .toString());
+    return shared::HalfWidth(
+        db.QueryValue(u"SELECT IFNULL(account_title, '') FROM dornsystem.admin_company WHERE id = ?"_s,
+                      {db.session().LoginId})
+            .toString());
 }
 
 void writeReceiptChanges(core::Database& db, const Eb11Members& members, const QString& itemName)

@@ -103,7 +103,6 @@ void runBankReceiptPass(QList<Eb11Row>& rows, Eb11Members& members);
 // The item name of members the bank-receipt rules make: the company's
 // account title, full-width characters turned half-width.
 QString receiptItemName(core::Database& db);
-QString halfWidth(const QString& text);
 
 // Writes what the bank-receipt pass changed: made members (with their
 // opening columns and one item named itemName each) and changed members.

@@ -1,4 +1,5 @@
 #include "core/Recordset.h"
+#include "shared/FormHelpers.h"
 #include "shared/WorkFolders.h"
 #include "support/TestEnvironment.h"
 #include "Eb11Fixture.h"
@@ -361,7 +362,7 @@ TEST(Eb11ReceiptBankTest, TheSmallerTableMergesFewerBanks)
     };
     for (const auto& [code, expected] : cases)
         EXPECT_EQ(kftcfiles::BankCodeChk_Receipt(code), expected) << code.toStdString();
-    EXPECT_EQ(kftcfiles::halfWidth(u"ＣＭＳ　이용료１"_s), u"CMS 이용료1"_s);
+    EXPECT_EQ(shared::HalfWidth(u"ＣＭＳ　이용료１"_s), u"CMS 이용료1"_s);
 }
 
 } // namespace
