@@ -19,6 +19,9 @@
 #include <QFileInfo>
 #include <QHash>
 
+#include <filesystem>
+#include <fstream>
+
 using namespace Qt::StringLiterals;
 
 namespace velto::kftcfiles {
@@ -442,6 +445,46 @@ Ei13Selection SelectEi13Evidence(core::Database& db, shared::EvidenceStore& stor
               u"'0' AND `remove` = '1' AND CHAR_LENGTH(IFNULL(bank_code, '')) <> 7"_s,
         {u"은행코드오류"_s});
     return selectEvidenceFiles(db, store, Ei13Road::Kftc, hooks);
+}
+
+std::optional<QByteArray> readEvidenceBytes(const QString& path)
+{
+    const std::filesystem::path p(path.toStdString());
+    std::error_code ec;
+    const auto size = std::filesystem::file_size(p, ec);
+    std::ifstream in(p, std::ios::binary);
+    if (ec || !in)
+        return std::nullopt;
+    QByteArray bytes(static_cast<qsizetype>(size), Qt::Uninitialized);
+    if (size > 0 && !in.read(bytes.data(), static_cast<std::streamsize>(size)))
+        return std::nullopt;
+    return bytes;
+}
+
+void Ei13RowBatch::add(QList<QVariant> row, qint64 member)
+{
+    m_rows.append(std::move(row));
+    m_members.append(member);
+}
+
+void Ei13RowBatch::flush()
+{
+    if (m_members.isEmpty())
+        return;
+    m_db.ExecuteBatch(u"INSERT INTO "_s + m_clientDb
+                          + u".file_ei13 (seq_num, reg_date, user_no, bank_code, account_no, sign_date) VALUES "_s,
+                      u"(?, ?, ?, ?, ?, ?)"_s, m_rows);
+    QString markers;
+    core::SqlValues values;
+    for (const qint64 member : std::as_const(m_members)) {
+        markers += markers.isEmpty() ? u"?"_s : u", ?"_s;
+        values.append(member);
+    }
+    m_db.ExecuteSql(u"UPDATE "_s + m_clientDb + u".member_user SET cms_agree_status = '2' WHERE member_inx IN ("_s
+                        + markers + u')',
+                    values);
+    m_rows.clear();
+    m_members.clear();
 }
 
 } // namespace velto::kftcfiles

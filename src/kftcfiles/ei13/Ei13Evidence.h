@@ -3,11 +3,13 @@
 #include "shared/TransferStart.h"
 #include "shared/WorkFolders.h"
 
+#include <QByteArray>
 #include <QDate>
 #include <QList>
 #include <QSet>
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 
 #include <functional>
 #include <optional>
@@ -96,6 +98,28 @@ qlonglong ei13FilesOf(core::Database& db, const QDate& fileDate);
 
 // The lock that holds off a second run of the client's EI13 writers.
 QString ei13LockName(core::Database& db);
+
+// Reads one evidence file whole; nothing when it cannot be read.
+std::optional<QByteArray> readEvidenceBytes(const QString& path);
+
+// The file_ei13 rows and members gathered since the last batch point of
+// either road: flush() inserts the rows in one batch and marks the members'
+// agreement as sent ('2').
+class Ei13RowBatch
+{
+public:
+    Ei13RowBatch(core::Database& db, const QString& clientDb) : m_db(db), m_clientDb(clientDb) {}
+
+    void add(QList<QVariant> row, qint64 member);
+    bool empty() const { return m_members.isEmpty(); }
+    void flush();
+
+private:
+    core::Database& m_db;
+    QString m_clientDb;
+    QList<QList<QVariant>> m_rows;
+    QList<qint64> m_members;
+};
 
 // The box of an unexpected failure while a file is written or queued:
 // "Error[<where> Line]: <number> <text>".

@@ -39,62 +39,6 @@ struct WriteFailure
     QString text;
 };
 
-// Reads one evidence file whole.
-std::optional<QByteArray> readWhole(const QString& path)
-{
-    std::ifstream in(fsPath(path), std::ios::binary);
-    if (!in)
-        return std::nullopt;
-    std::error_code ec;
-    const auto size = std::filesystem::file_size(fsPath(path), ec);
-    if (ec)
-        return std::nullopt;
-    QByteArray bytes(static_cast<qsizetype>(size), Qt::Uninitialized);
-    if (size > 0 && !in.read(bytes.data(), static_cast<std::streamsize>(size)))
-        return std::nullopt;
-    return bytes;
-}
-
-// The rows and members gathered since the last batch point.
-class RowBatch
-{
-public:
-    RowBatch(core::Database& db, const QString& clientDb) : m_db(db), m_clientDb(clientDb) {}
-
-    void add(core::SqlValues row, qint64 member)
-    {
-        m_rows.append(std::move(row));
-        m_members.append(member);
-    }
-    bool empty() const { return m_members.isEmpty(); }
-
-    void flush()
-    {
-        if (m_members.isEmpty())
-            return;
-        m_db.ExecuteBatch(u"INSERT INTO "_s + m_clientDb
-                              + u".file_ei13 (seq_num, reg_date, user_no, bank_code, account_no, sign_date) VALUES "_s,
-                          u"(?, ?, ?, ?, ?, ?)"_s, m_rows);
-        QString markers;
-        core::SqlValues values;
-        for (const qint64 member : std::as_const(m_members)) {
-            markers += markers.isEmpty() ? u"?"_s : u", ?"_s;
-            values.append(member);
-        }
-        m_db.ExecuteSql(u"UPDATE "_s + m_clientDb + u".member_user SET cms_agree_status = '2' WHERE member_inx IN ("_s
-                            + markers + u')',
-                        values);
-        m_rows.clear();
-        m_members.clear();
-    }
-
-private:
-    core::Database& m_db;
-    QString m_clientDb;
-    QList<core::SqlValues> m_rows;
-    QList<qint64> m_members;
-};
-
 } // namespace
 
 qint64 ei13PartBlocks(qint64 fileBytes)
@@ -189,7 +133,7 @@ bool writeEi13Parts(core::Database& db, const QDate& fileDate, const Ei13Selecti
     qint64 blocks = 0;
     {
         core::Transaction unit(db);
-        RowBatch batch(db, clientDb);
+        Ei13RowBatch batch(db, clientDb);
         std::ofstream out(guard.path, std::ios::binary | std::ios::trunc);
         const auto put = [&](const QByteArray& bytes) {
             if (failure)
@@ -214,7 +158,7 @@ bool writeEi13Parts(core::Database& db, const QDate& fileDate, const Ei13Selecti
                 const QString name = selection.listing[i];
                 const std::optional<Ei13NameParts> parts = parseEvidenceName(name);
                 const std::optional<QByteArray> bytes =
-                    parts ? readWhole(platform::joinPath(selection.folder, name)) : std::nullopt;
+                    parts ? readEvidenceBytes(platform::joinPath(selection.folder, name)) : std::nullopt;
                 if (!bytes) {
                     failure = WriteFailure{kErrFileNotFound, u"파일을 찾을 수 없습니다."_s};
                     break;

@@ -26,20 +26,6 @@ QString padded(const QString& text, int width)
     return text.leftJustified(width, u' ', true);
 }
 
-std::optional<QByteArray> readWhole(const QString& path)
-{
-    const std::filesystem::path p(path.toStdString());
-    std::error_code ec;
-    const auto size = std::filesystem::file_size(p, ec);
-    std::ifstream in(p, std::ios::binary);
-    if (ec || !in)
-        return std::nullopt;
-    QByteArray bytes(static_cast<qsizetype>(size), Qt::Uninitialized);
-    if (size > 0 && !in.read(bytes.data(), static_cast<std::streamsize>(size)))
-        return std::nullopt;
-    return bytes;
-}
-
 // The three markings of new members whose data the relay would refuse.
 void markUnfitMembers(core::Database& db, const QString& clientDb)
 {
@@ -102,26 +88,11 @@ int queueEi13Relay(core::Database& db, const QDate& fileDate, const Ei13Selectio
         // and leaves the date free for another run.
         core::Transaction unit(db);
         int seq = 0;
-        QList<core::SqlValues> rows;
-        QList<qint64> members;
+        Ei13RowBatch batch(db, clientDb);
         const auto flush = [&] {
-            if (members.isEmpty())
+            if (batch.empty())
                 return;
-            db.ExecuteBatch(
-                u"INSERT INTO "_s + clientDb
-                    + u".file_ei13 (seq_num, reg_date, user_no, bank_code, account_no, sign_date) VALUES "_s,
-                u"(?, ?, ?, ?, ?, ?)"_s, rows);
-            QString markers;
-            core::SqlValues values;
-            for (const qint64 m : std::as_const(members)) {
-                markers += markers.isEmpty() ? u"?"_s : u", ?"_s;
-                values.append(m);
-            }
-            db.ExecuteSql(u"UPDATE "_s + clientDb + u".member_user SET cms_agree_status = '2' WHERE member_inx IN ("_s
-                              + markers + u')',
-                          values);
-            rows.clear();
-            members.clear();
+            batch.flush();
             yield();
         };
         for (int i = 0; i <= last; ++i) {
@@ -131,10 +102,10 @@ int queueEi13Relay(core::Database& db, const QDate& fileDate, const Ei13Selectio
             if (!parts)
                 continue;
             ++seq;
-            rows.append({seq, yymmdd, parts->member,
-                         QString(QString::number(parts->bankNumber).rightJustified(3, u'0') + u"0000"_s),
-                         parts->account, parts->date});
-            members.append(parts->memberNumber);
+            batch.add({seq, yymmdd, parts->member,
+                       QString(QString::number(parts->bankNumber).rightJustified(3, u'0') + u"0000"_s), parts->account,
+                       parts->date},
+                      parts->memberNumber);
             if (i == last || i % 100 == 0)
                 flush();
         }
@@ -155,7 +126,7 @@ int queueEi13Relay(core::Database& db, const QDate& fileDate, const Ei13Selectio
             std::error_code ec;
             const auto size = std::filesystem::file_size(std::filesystem::path(path.toStdString()), ec);
             yield();
-            const std::optional<QByteArray> bytes = ec ? std::nullopt : readWhole(path);
+            const std::optional<QByteArray> bytes = ec ? std::nullopt : readEvidenceBytes(path);
             if (!bytes) {
                 showEi13Failure(db, piece, kErrFileNotFound, u"파일을 찾을 수 없습니다."_s);
                 failed = true;
