@@ -395,7 +395,7 @@ constexpr std::string_view kNumberStyle = "style='mso-number-format:\"\\#\\,\\#\
 // A cell's text with "&", "<" and ">" as entities; a first "'" (kept by the
 // lists to hold number-like text as text) dropped after any line breaks that
 // are dropped; an empty result shown as one blank.
-template <class Sink>
+template<class Sink>
 void appendShownText(Sink& out, QStringView text, bool dropApostrophe, bool dropLineBreaks)
 {
     const auto isBreak = [dropLineBreaks](QChar c) { return dropLineBreaks && (c == u'\n' || c == u'\r'); };
@@ -422,7 +422,7 @@ void appendShownText(Sink& out, QStringView text, bool dropApostrophe, bool drop
         out.put(u' ');
 }
 
-template <class Sink>
+template<class Sink>
 void appendTextCell(Sink& out, std::string_view classPart, QStringView text, bool dropLineBreaks)
 {
     out.ascii("<TD ");
@@ -434,7 +434,7 @@ void appendTextCell(Sink& out, std::string_view classPart, QStringView text, boo
 
 // A right cell: a non-zero whole number with thousands separators and one
 // blank after it; zero and texts that are no number as zeroText.
-template <class Sink>
+template<class Sink>
 void appendRightCell(Sink& out, QStringView text, std::string_view zeroText)
 {
     Digits digits;
@@ -466,7 +466,7 @@ void appendRightCell(Sink& out, QStringView text, std::string_view zeroText)
     out.ascii("</TD>");
 }
 
-template <class Sink>
+template<class Sink>
 void appendGridCell(Sink& out, const QString& text, bool headerRow, int alignment)
 {
     if (headerRow) {
@@ -497,7 +497,7 @@ void appendGridCell(Sink& out, const QString& text, bool headerRow, int alignmen
     }
 }
 
-template <class Sink>
+template<class Sink>
 void appendListCell(Sink& out, QStringView text, int alignment)
 {
     switch (alignment) {
@@ -514,7 +514,7 @@ void appendListCell(Sink& out, QStringView text, int alignment)
 }
 
 // The cells of one list row, QString() for each cell the row lacks.
-template <class Visit>
+template<class Visit>
 void forEachListCell(const ListTable& table, int row, const QList<int>& columns, Visit visit)
 {
     if (row >= 0 && row < table.rows()) {
@@ -527,13 +527,12 @@ void forEachListCell(const ListTable& table, int row, const QList<int>& columns,
     }
 }
 
-template <class Sink>
+template<class Sink>
 void appendListRow(Sink& out, const ListTable& table, int row, const QList<int>& columns)
 {
     out.ascii("<TR>");
-    forEachListCell(table, row, columns, [&out](QStringView text, int alignment) {
-        appendListCell(out, text, alignment);
-    });
+    forEachListCell(table, row, columns,
+                    [&out](QStringView text, int alignment) { appendListCell(out, text, alignment); });
     out.ascii("</TR>");
 }
 
@@ -542,9 +541,8 @@ void appendListRow(Sink& out, const ListTable& table, int row, const QList<int>&
 qsizetype listRowBytes(QByteArray& buffer, const ListTable& table, int row, const QList<int>& columns)
 {
     qsizetype most = 16;
-    forEachListCell(table, row, columns, [&most](QStringView text, int) {
-        most += kCellMarkupBytes + kBytesPerCharacter * text.size();
-    });
+    forEachListCell(table, row, columns,
+                    [&most](QStringView text, int) { most += kCellMarkupBytes + kBytesPerCharacter * text.size(); });
     if (buffer.size() < most)
         buffer.resize(most);
     Cp949Sink out(buffer.data());
@@ -607,8 +605,8 @@ std::optional<int> HtmlTableXls::writeList(QIODevice& out, const ListTable& tabl
 {
     using platform::Cp949;
     const auto put = [&out](const char* bytes, qsizetype size) { return out.write(bytes, size) == size; };
-    const QByteArray start =
-        Cp949::encode(head() + listHeading(heading) + kCrLf + tableOpen() + kCrLf + listHeaderRow(table, columns) + kCrLf);
+    const QByteArray start = Cp949::encode(head() + listHeading(heading) + kCrLf + tableOpen() + kCrLf
+                                           + listHeaderRow(table, columns) + kCrLf);
     if (!put(start.constData(), start.size()))
         return std::nullopt;
     int exported = table.rows();

@@ -1,7 +1,7 @@
 #include "export/ListExport.h"
 
-#include "export/HtmlTableXls.h"
 #include "platform/Cp949.h"
+#include "export/HtmlTableXls.h"
 #include "support/Files.h"
 #include "support/TestEnvironment.h"
 
