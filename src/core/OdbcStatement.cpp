@@ -399,8 +399,14 @@ std::optional<OdbcDiagnostic> fetchByBlocks(SQLHSTMT stmt, std::vector<Column>& 
     SQLLEN rowBytes = 0;
     for (const Column& c : columns)
         rowBytes += c.width + SQLLEN(sizeof(SQLLEN));
-    const SQLULEN blockRows =
-        std::clamp<SQLULEN>(SQLULEN(kBlockBytes / std::max<SQLLEN>(rowBytes, 1)), 1, kMaxBlockRows);
+    // The driver holds the whole result already and knows its size: a small
+    // answer (a count, one member) gets buffers of its own size, not a block's.
+    SQLLEN total = 0;
+    if (!SQL_SUCCEEDED(SQLRowCount(stmt, &total)))
+        total = 0;
+    SQLULEN blockRows = std::clamp<SQLULEN>(SQLULEN(kBlockBytes / std::max<SQLLEN>(rowBytes, 1)), 1, kMaxBlockRows);
+    if (total > 0 && SQLULEN(total) < blockRows)
+        blockRows = SQLULEN(total);
     const auto aligned = [](size_t n) { return (n + 15) & ~size_t(15); };
     size_t halfBytes = 0;
     for (Column& c : columns) {
@@ -428,9 +434,7 @@ std::optional<OdbcDiagnostic> fetchByBlocks(SQLHSTMT stmt, std::vector<Column>& 
                                       reinterpret_cast<SQLLEN*>(base + c.indicatorOffset))))
             return diagnostic(stmt);
     }
-    // The driver holds the whole result already and knows its size.
-    SQLLEN total = 0;
-    if (SQL_SUCCEEDED(SQLRowCount(stmt, &total)) && total > 0)
+    if (total > 0)
         rows.reserve(qsizetype(total));
 
     const auto convert = [&columns, &rows](const char* half, SQLULEN count) {
