@@ -30,6 +30,8 @@ namespace {
 const QString kNormalLook = u"QLabel { background: #EFF3F7; color: #404040; padding: 2px; }"_s;
 const QString kRequiredLook = u"QLabel { background: #FFFFC0; color: #C00000; padding: 2px; }"_s;
 const QString kHolderTip = u"개인계좌인 경우 [생년월일] 6자리\r\n법인 또는 사업용 계좌인 경우 [사업자번호]"_s;
+const QString kCardHolderTip = u" 개인계좌인 경우 [생년월일] 6자리\r\n 법인 또는 사업용 계좌인 경우 [사업자번호]"_s;
+constexpr const char* kTagProperty = "Tag";
 constexpr int kBoxWidth = 157; // 2355 twips
 
 // The Tab sequence of the registration screen: indata(n) as n, cbo1(n) as
@@ -40,10 +42,114 @@ constexpr int kTabSequence[] = {8,   9,  10,  11,  12, 104, 100, 200, 106, 23,  
 
 } // namespace
 
-MemberFieldSet::MemberFieldSet(core::AppContext& context, QWidget* parent) : QWidget(parent), m_context(context)
+MemberFieldSet::MemberFieldSet(core::AppContext& context, QWidget* parent, Variant variant)
+    : QWidget(parent), m_context(context), m_variant(variant)
 {
     setObjectName(u"MemberFieldSet"_s);
     build();
+    if (isCard())
+        buildCardParts();
+}
+
+QString MemberFieldSet::tagOf(const QWidget* control)
+{
+    return control ? control->property(kTagProperty).toString() : QString();
+}
+
+void MemberFieldSet::setTag(QWidget* control, const QString& tag)
+{
+    if (control)
+        control->setProperty(kTagProperty, tag);
+}
+
+void MemberFieldSet::buildCardParts()
+{
+    // The card-cancel state after "/" beside the CMS state.
+    auto* stateRow = new QWidget(this);
+    auto* stateLayout = new QHBoxLayout(stateRow);
+    stateLayout->setContentsMargins(0, 0, 0, 0);
+    m_grid->removeWidget(indata(17));
+    indata(17)->setParent(stateRow);
+    stateLayout->addWidget(indata(17), 1);
+    m_label13 = new QLabel(u"/"_s, stateRow);
+    m_label13->setObjectName(u"Label13"_s);
+    stateLayout->addWidget(m_label13);
+    stateLayout->addWidget(makeBox(35, 0), 1);
+    indata(35)->setParent(stateRow);
+    indata(35)->setReadOnly(true);
+    indata(35)->setAlignment(Qt::AlignCenter);
+    m_label13->hide();
+    indata(35)->hide();
+    m_grid->addWidget(stateRow, 3, 5);
+
+    // The authentication button and, below it, the result panel.
+    auto* authRow = new QHBoxLayout;
+    m_certificate = new QPushButton(u"결과"_s, this);
+    m_certificate->setObjectName(u"certificateBTN"_s);
+    m_certificate->hide();
+    m_label16 = new QLabel(this);
+    m_label16->setObjectName(u"Label16"_s);
+    m_label16->hide();
+    authRow->addWidget(m_certificate);
+    authRow->addWidget(m_label16);
+    authRow->addStretch(1);
+    m_grid->addLayout(authRow, 18, 4, 1, 2);
+    m_authPanel = new QWidget(this);
+    m_authPanel->setObjectName(u"Pic_AuthRst"_s);
+    auto* auth = new QGridLayout(m_authPanel);
+    auth->setContentsMargins(0, 0, 0, 0);
+    auth->addWidget(makeLabel(u"인증 구분/상태"_s), 0, 0);
+    auth->addWidget(makeBox(36, 0), 0, 1);
+    auth->addWidget(new QLabel(u"/"_s, m_authPanel), 0, 2);
+    auth->addWidget(makeBox(33, 0), 0, 3);
+    auth->addWidget(makeLabel(u"인증오류메시지"_s), 1, 0);
+    auth->addWidget(makeBox(34, 0), 1, 1, 1, 3);
+    for (int n : {33, 34, 36}) {
+        indata(n)->setParent(m_authPanel);
+        indata(n)->setReadOnly(true);
+    }
+    m_authPanel->hide();
+    m_grid->addWidget(m_authPanel, 19, 0, 1, 6);
+
+    // The code and receiver boxes: the card's panels take them.
+    makeBox(37, 0)->setReadOnly(true);
+    makeBox(38, 20);
+    makeBox(39, 0);
+    makeBox(40, 0)->setReadOnly(true);
+    for (int n = 37; n <= 40; ++n)
+        indata(n)->hide();
+    connect(indata(38), &QLineEdit::textChanged, this, &MemberFieldSet::newPayerCodeChanged);
+
+    indata(22)->setReadOnly(true);
+    indata(22)->setAlignment(Qt::AlignRight);
+    indata(0)->setAlignment(Qt::AlignCenter);
+    indata(25)->setMaxLength(20);
+    indata(26)->setReadOnly(true);
+    m_evidenceButton->setObjectName(u"scrBTN_7"_s);
+    label4(24)->setToolTip(kCardHolderTip);
+}
+
+void MemberFieldSet::memberStateChosen()
+{
+    const QString stored = tagOf(cbo1(0));
+    if (stored.isEmpty() || stored != u"2"_s)
+        return;
+    if (cbo1(0)->currentData().toInt() == 1 && tagOf(cbo1(5)) == u"3"_s) {
+        cbo1(5)->setCurrentIndex(0);
+        m_context.messages().show(u"할부매출 고객이 해지에서 정상으로 이동되면 월매출 고객으로 변경됩니다."_s);
+    }
+}
+
+void MemberFieldSet::newPayerCodeChanged()
+{
+    QLineEdit* box = indata(38);
+    const QString upper = box->text().toUpper();
+    if (upper != box->text()) {
+        const QSignalBlocker quiet(box);
+        box->setText(upper);
+    }
+    box->setFocus(Qt::OtherFocusReason);
+    box->setCursorPosition(static_cast<int>(box->text().size()));
 }
 
 QLabel* MemberFieldSet::makeLabel(const QString& caption, const QString& name)
@@ -169,7 +275,7 @@ void MemberFieldSet::build()
 
     pair(6, 0, makeLabel(u"이체예정일"_s), makeCombo(8, true));
     pair(6, 1, makeLabel(u"영수처리방식"_s), makeCombo(10, false));
-    pair(6, 2, makeLabel(u"초기미수금"_s), makeBox(26, 13));
+    pair(6, 2, makeLabel(m_variant == Variant::Card ? u"미수금"_s : u"초기미수금"_s), makeBox(26, 13));
     indata(26)->setAlignment(Qt::AlignRight);
     pair(7, 0, switched(33, u"매출예정일"_s), makeCombo(7, true));
     m_grid->addWidget(makeBox(32, 30), 7, 1);
@@ -330,7 +436,7 @@ QWidget* MemberFieldSet::field(int number) const
         return m_giroNo;
     if (number > kComboField && number - kComboField < kCombos)
         return cbo1(number - kComboField);
-    if (number >= 0 && number < kTextBoxes)
+    if (number >= 0 && number < (isCard() ? kCardTextBoxes : kTextBoxes))
         return indata(number);
     return nullptr;
 }
@@ -394,6 +500,10 @@ void MemberFieldSet::cbo1_Click(int index)
     if (cbo1(index)->currentIndex() < 0)
         return;
     switch (index) {
+    case 0:
+        if (isCard())
+            memberStateChosen();
+        break;
     case 1:
         branchStep();
         break;
@@ -458,7 +568,24 @@ void MemberFieldSet::agencyStep()
     const QSignalBlocker quiet(manager);
     manager->clear();
     manager->addItem(QString());
-    if (m_managerScan) {
+    if (isCard()) {
+        // The card always reads its managers; a fast-selection client only the shown member's.
+        const auto shown = [this]() -> std::optional<qint64> {
+            bool ok = false;
+            const qint64 key = m_shownMember.trimmed().toLongLong(&ok);
+            return ok ? std::optional<qint64>(key) : std::optional<qint64>(-1);
+        };
+        QStringList names;
+        if (m_context.session().FastSearchUse == u"Y"_s) {
+            names = knownManagers(m_context.db(), 0, 0, shown());
+        } else {
+            const int agency = cbo1(2)->currentIndex() > 0 ? cbo1(2)->currentData().toInt() : 0;
+            const int branch = cbo1(1)->currentIndex() > 0 ? cbo1(1)->currentData().toInt() : 0;
+            names = knownManagers(m_context.db(), branch, agency);
+        }
+        for (const QString& name : names)
+            manager->addItem(name.isEmpty() ? u"없음"_s : name);
+    } else if (m_managerScan) {
         const int agency = cbo1(2)->currentIndex() > 0 ? cbo1(2)->currentData().toInt() : 0;
         const int branch = cbo1(1)->currentIndex() > 0 ? cbo1(1)->currentData().toInt() : 0;
         for (const QString& name : knownManagers(m_context.db(), branch, agency))
@@ -481,9 +608,13 @@ void MemberFieldSet::collectionMethodSwitch()
     m_help31->hide();
     setRequiredLook(label4(29), false);
     cbo1(6)->show();
-    label4(24)->setToolTip(kHolderTip);
+    label4(24)->setToolTip(isCard() ? kCardHolderTip : kHolderTip);
     m_evidenceButton->hide();
     m_evidenceStatus->hide();
+    if (isCard())
+        resetCardLayout();
+    const QString storedCms = tagOf(indata(17)).trimmed();
+    const bool storedNew = storedCms == u"0"_s || storedCms == u"2"_s;
     // The withdrawal day fixed by a phone bill is free again for any other method.
     if (m != kMethodPhone)
         cbo1(8)->setEnabled(true);
@@ -502,6 +633,11 @@ void MemberFieldSet::collectionMethodSwitch()
             cbo1(6)->clear();
             for (const QString& carrier : {u"선택"_s, u"KT  : 00"_s, u"SKT : 11"_s, u"KTF : 16"_s, u"LGT : 19"_s})
                 cbo1(6)->addItem(carrier, carrier.right(2));
+            if (isCard()) {
+                const int codes[] = {-1, 0, 11, 16, 19};
+                for (int k = 0; k < 5; ++k)
+                    cbo1(6)->setItemData(k, codes[k]);
+            }
         }
         cbo1(6)->setCurrentIndex(0);
         m_accountPanel->show();
@@ -522,6 +658,12 @@ void MemberFieldSet::collectionMethodSwitch()
         cbo1(17)->show();
         placePhoneBox(true);
         indata(31)->show();
+        if (isCard()) {
+            indata(31)->setEnabled(storedNew);
+            indata(17)->setFixedWidth(79); // 1185 twips
+            m_label13->show();
+            indata(35)->show();
+        }
         if (!s.ReceiptCode.isEmpty() && chosenReceipt() == s.ReceiptCode) {
             cbo1(7)->hide();
             indata(32)->show();
@@ -539,7 +681,22 @@ void MemberFieldSet::collectionMethodSwitch()
             if (s.AccountPhoneUse)
                 setRequiredLook(label4(18), true);
             label4(18)->setText(u"계좌주휴대폰"_s);
-            indata(31)->show();
+            if (!isCard()) {
+                indata(31)->show();
+            } else {
+                m_certificate->show();
+                if (tagOf(indata(36)).trimmed() == u"1"_s) {
+                    indata(31)->show();
+                    const QString auth = tagOf(indata(33)).trimmed();
+                    if (auth == u"Y"_s || auth == u"I"_s || auth == u"P"_s)
+                        indata(31)->setEnabled(false);
+                }
+                const QString auth = tagOf(indata(33)).trimmed();
+                if (storedCms != u"2"_s && (auth == u"F"_s || auth == u"Z"_s)) {
+                    m_certificate->setStyleSheet(u"color: #FF8080;"_s);
+                    m_authPanel->show();
+                }
+            }
         }
         if (s.AgreementFilesEnabled && m == kMethodCms) {
             m_evidenceButton->show();
@@ -549,6 +706,17 @@ void MemberFieldSet::collectionMethodSwitch()
     // Cash receipts exist for CMS members only.
     if (m != kMethodCms && !s.CashReceiptCode.isEmpty() && chosenReceipt() == s.CashReceiptCode)
         cbo1(10)->setCurrentIndex(0);
+}
+
+void MemberFieldSet::resetCardLayout()
+{
+    m_certificate->hide();
+    m_certificate->setStyleSheet(u"color: #FFFFFF;"_s);
+    indata(17)->setMinimumWidth(0);
+    indata(17)->setMaximumWidth(QWIDGETSIZE_MAX);
+    indata(17)->setFixedWidth(167); // 2505 twips
+    m_label13->hide();
+    indata(35)->hide();
 }
 
 void MemberFieldSet::salesKindSwitch()
@@ -562,7 +730,10 @@ void MemberFieldSet::salesKindSwitch()
     case SalesInstalment:
         label4(32)->setText(u"할 부 총 액"_s);
         box->setEnabled(true);
-        box->setFocus(Qt::OtherFocusReason);
+        if (isCard())
+            box->setText(tagOf(cbo1(5)).trimmed() == u"3"_s ? tagOf(box) : u"0"_s);
+        else
+            box->setFocus(Qt::OtherFocusReason);
         break;
     case SalesPeriod:
         label4(32)->setText(u"할 부 기 간"_s);
@@ -570,7 +741,10 @@ void MemberFieldSet::salesKindSwitch()
         box->setEnabled(true);
         m_monthsLabel->show();
         m_txtSeday->show();
-        box->setFocus(Qt::OtherFocusReason);
+        if (isCard())
+            box->setText(tagOf(cbo1(5)).trimmed() == u"4"_s ? tagOf(box) : u"0"_s);
+        else
+            box->setFocus(Qt::OtherFocusReason);
         break;
     default:
         label4(32)->setText(u"할부액/기간"_s);
@@ -597,11 +771,14 @@ void MemberFieldSet::receiptKindSwitch()
         cbo1(7)->hide();
         indata(32)->show();
         label4(33)->setText(u"영수발행정보"_s);
+    } else if (isCard() && cbo1(4)->currentIndex() < 0) {
+        return;
     } else if (!s.ReceiptCode.isEmpty() && r == s.ReceiptCode && m == kMethodCard) {
         cbo1(7)->hide();
         indata(32)->show();
         label4(33)->setText(u"영수증상품명"_s);
-        indata(32)->setFocus(Qt::OtherFocusReason);
+        if (!isCard())
+            indata(32)->setFocus(Qt::OtherFocusReason);
     } else {
         cbo1(7)->show();
         indata(32)->hide();
@@ -729,13 +906,16 @@ bool MemberFieldSet::eventFilter(QObject* watched, QEvent* event)
         m_help31->hide();
         const bool card = chosenMethod() == kMethodCard;
         if (n == 24) {
-            m_help24->setText(card ? u"입력방식(YYMM), Y:년, M:월\n예시) 카드 07/29 > 유효년월 2907 기입"_s
+            m_help24->setText(card ? (isCard() ? u"입력방식(YYMM), Y:년,M:월\n예시) 카드 07/29 > 유효년월 2907 기입"_s
+                                               : u"입력방식(YYMM), Y:년, M:월\n예시) 카드 07/29 > 유효년월 2907 기입"_s)
                                    : u"개인계좌인 경우 [생년월일] 6자리\n법인 또는 사업용 계좌인 경우 [사업자번호]"_s);
             showHelp(m_help24, box);
         } else if (n == 31) {
             m_help31->setText(card ? u"신용카드결제시 카드주휴대폰 필수\n조회화면 항목명 [계좌주휴대폰]"_s
                                    : u"CMS결제시 계좌주휴대폰 "_s
-                                         + (m_context.session().AccountPhoneUse ? u"필수"_s : u"선택(필수아님)"_s)
+                                         + (m_context.session().AccountPhoneUse ? u"필수"_s
+                                                                             : isCard() ? u"선택"_s
+                                                                                        : u"선택(필수아님)"_s)
                                          + u" 입력"_s);
             showHelp(m_help31, box);
         }
