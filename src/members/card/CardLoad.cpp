@@ -1,5 +1,7 @@
 #include "members/card/CardLoad.h"
 
+#include "members/card/CardActions.h"
+
 #include "core/Database.h"
 #include "core/Recordset.h"
 #include "core/SessionState.h"
@@ -165,7 +167,7 @@ std::optional<int> periodMonths(const QString& startDate, const QString& pSeday)
 
 int cardStateKey(const QString& remove, const QString& cmsStatus)
 {
-    return (remove.trimmed() + cmsStatus.trimmed()).toInt();
+    return QString(remove.trimmed() + cmsStatus.trimmed()).toInt();
 }
 
 std::optional<QStringList> readCardVirtualBanks(core::Database& db)
@@ -243,7 +245,8 @@ core::Result<CardModel> loadCard(core::Database& db, const CardLoadInputs& in)
     m.look(u"cbo1_9"_s).visible = true;
     m.look(u"cbo1_17"_s).visible = false;
     m.look(u"Shape1_36"_s).background = kGrey;
-    m.look(u"Label4_18"_s) = {.caption = QString(), .color = kDarkGrey};
+    m.look(u"Label4_18"_s).caption = QString();
+    m.look(u"Label4_18"_s).color = kDarkGrey;
     m.look(u"indata_31"_s).visible = false;
     m.look(u"Shape1_56"_s).background = kGrey;
     m.look(u"Label4_29"_s).color = kDarkGrey;
@@ -384,19 +387,11 @@ core::Result<CardModel> loadCard(core::Database& db, const CardLoadInputs& in)
     if (!m.virtualAccount.isEmpty()) {
         m.look(u"scrBTN_5"_s).enabled = true;
         m.look(u"scrBTN_3"_s).caption = u"수취정보"_s;
-        core::Recordset receiver;
-        db.OpenRecordset(u"SELECT IFNULL(prt_recipient, ''), IFNULL(div_chkpay, '') FROM virk.virinfo "
-                         u"WHERE vir_account = ? AND user_dbname = ? ORDER BY r_inx DESC LIMIT 1"_s,
-                         {QString(m.virtualAccount).remove(u'-'), s.ClientNumber}, receiver);
-        if (!receiver.EOF_()) {
-            m.receiverFound = true;
-            m.box(39) = {receiver.text(0), receiver.text(0)};
-            m.amountCheckTag = receiver.text(1);
-            m.amountCheckOn = receiver.text(1).trimmed() != u"0"_s;
-        }
-        const QVariant payset =
-            db.QueryValue(u"SELECT vir_payset FROM dornsystem.admin_company WHERE inx = ?"_s, {s.CompanyIndex});
-        m.box(40).text = payset.toString().trimmed().toInt() == 0 ? u"매출예정액"_s : u"미수금"_s;
+        const ReceiverSettings receiver = readReceiverSettings(db, m.virtualAccount);
+        m.box(39) = {receiver.recipient, receiver.recipient};
+        m.amountCheckTag = receiver.amountCheck;
+        m.amountCheckOn = receiver.amountCheckOn;
+        m.box(40).text = receiver.basis;
     } else {
         m.look(u"scrBTN_5"_s).enabled = false;
         m.look(u"scrBTN_3"_s).caption = u"계좌등록"_s;

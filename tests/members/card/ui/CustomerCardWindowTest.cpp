@@ -1,0 +1,5 @@
+#include "members/card/ui/CustomerCardWindow.h"
+
+#include <gtest/gtest.h>
+
+TEST(CustomerCardWindowPlaceholder, Builds) {}
