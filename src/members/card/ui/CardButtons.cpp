@@ -114,7 +114,7 @@ void CustomerCardWindow::virtualAccountButton()
     const CardMember member = shownMember(m_memberSetinx, *m_fields);
     switch (accountButtonCase(m_virAccount->text(), m_context.session().VirtualAccountUse)) {
     case AccountButtonCase::ReceiverPanel: {
-        const ReceiverPanelView view = toggleReceiverPanel(m_picReceiver->isVisible());
+        const ReceiverPanelView view = toggleReceiverPanel(!m_picReceiver->isHidden());
         m_picReceiver->setVisible(view.shown);
         m_shape205->setFixedWidth(view.frameWidthTwips / 15);
         m_scrBtn[11]->setVisible(view.changeButtonVisible);
@@ -218,7 +218,7 @@ void CustomerCardWindow::pickAddress(bool web)
 
 void CustomerCardWindow::codePanel()
 {
-    if (m_picCmsCode->isVisible()) {
+    if (!m_picCmsCode->isHidden()) {
         m_picCmsCode->hide();
         return;
     }
@@ -337,7 +337,7 @@ void CustomerCardWindow::memberSearch()
 void CustomerCardWindow::certificateBTN_Click()
 {
     QWidget* panel = m_fields->authPanel();
-    panel->setVisible(!panel->isVisible());
+    panel->setVisible(panel->isHidden());
 }
 
 void CustomerCardWindow::Command1_Click()

@@ -412,6 +412,10 @@ void CustomerCardWindow::initCard()
     MemberFieldSet* f = m_fields;
     const bool fast = s.FastSearchUse == u"Y"_s;
     const qint64 member = memberKeyValue(m_memberSetinx).value_or(-1);
+    // The switches the first entries run read the stored states: those of the
+    // member shown before must not lay out the next one.
+    for (int n : {17, 33})
+        MemberFieldSet::setTag(f->indata(n), QString());
 
     // 1. Code lists.
     m_settleList = shared::ReadClientCodeList(db, u"settleacnt"_s).valueOr({});
