@@ -2,8 +2,8 @@
 
 #include "core/AppContext.h"
 #include "shared/ui/SharedScreens.h"
-#include "mainwin/ui/MainWindow.h"
 #include "mainwin/ui/FileHistoryWindow.h"
+#include "mainwin/ui/MainWindow.h"
 #include "mainwin/ui/MainwinScreens.h"
 #include "bulkmembers/sheet/ui/BulkMembersScreens.h"
 #include "kftcfiles/eb11/ui/KftcfilesScreens.h"

@@ -1,14 +1,13 @@
 #include "members/card/CardLoad.h"
 
-#include "members/card/CardActions.h"
-
 #include "core/Database.h"
 #include "core/Recordset.h"
 #include "core/SessionState.h"
-#include "members/search/MemberConditions.h"
-#include "members/search/VirtualAccounts.h"
+#include "members/card/CardActions.h"
 #include "members/registration/MemberForm.h"
 #include "members/registration/RegistrationLists.h"
+#include "members/search/MemberConditions.h"
+#include "members/search/VirtualAccounts.h"
 
 #include <QRegularExpression>
 
@@ -52,8 +51,8 @@ const QString kDarkRed = u"#C00000"_s;
 
 QString memberQuery(const core::SessionState& s)
 {
-    const QString cmsText = s.CodeCaseSql[shared::CmsStatusCase].isEmpty() ? u"''"_s
-                                                                            : s.CodeCaseSql[shared::CmsStatusCase];
+    const QString cmsText =
+        s.CodeCaseSql[shared::CmsStatusCase].isEmpty() ? u"''"_s : s.CodeCaseSql[shared::CmsStatusCase];
     return u"SELECT LPAD(member_user.member_inx, 10, '0'), ext_key, client_company, president, company_number, "
            u"business_condition, industry, jumin, username, tel, fax, private_tel, user_email, zipcode, address, "
            u"addressDetail, comment, "_s
@@ -365,8 +364,8 @@ core::Result<CardModel> loadCard(core::Database& db, const CardLoadInputs& in)
             if (m.evidenceCaption == u"미설정"_s)
                 label.color = u"#FF0000"_s;
         }
-        const bool closed = m.evidenceCaption == u"전송함"_s || m.evidenceCaption == u"전송전"_s
-                            || m.evidenceCaption == u"해당무"_s;
+        const bool closed =
+            m.evidenceCaption == u"전송함"_s || m.evidenceCaption == u"전송전"_s || m.evidenceCaption == u"해당무"_s;
         if (closed || cms.toInt() >= 11) {
             label.color = kBorderColour;
             button.enabled = false;
@@ -422,8 +421,7 @@ core::Result<CardModel> loadCard(core::Database& db, const CardLoadInputs& in)
         if (!s.CashReceiptCode.isEmpty() && v(PosReceipt).trimmed() == s.CashReceiptCode && settle == u"1"_s) {
             caption = u"영수발행정보"_s;
             boxShown = true;
-        } else if (!s.ReceiptCode.isEmpty() && QString::number(receiptChosen) == s.ReceiptCode
-                   && settle == u"5"_s) {
+        } else if (!s.ReceiptCode.isEmpty() && QString::number(receiptChosen) == s.ReceiptCode && settle == u"5"_s) {
             caption = u"영수증상품명"_s;
             boxShown = true;
         }
@@ -494,8 +492,7 @@ core::Result<CardModel> loadCard(core::Database& db, const CardLoadInputs& in)
         if (isNewState(cms))
             m.box(36).tag = u"1"_s;
         const QString auth = m.box(33).tag.trimmed();
-        const bool locked = cms == u"1"_s || ((auth == u"I"_s || auth == u"Y"_s) && !isNewState(cms))
-                            || auth == u"P"_s;
+        const bool locked = cms == u"1"_s || ((auth == u"I"_s || auth == u"Y"_s) && !isNewState(cms)) || auth == u"P"_s;
         m.look(u"indata_31"_s).enabled = !locked;
         if (!locked && (auth == u"Z"_s || auth == u"F"_s) && cms != u"2"_s) {
             m.look(u"certificateBTN"_s).color = u"#FF8080"_s;

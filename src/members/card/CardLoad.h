@@ -31,11 +31,11 @@ QString noMemberMessage();
 // built and the virtual-account banks of the client.
 struct CardLoadInputs
 {
-    QString key;                             // LoadKey, leading zeros allowed
-    QList<shared::CodeEntry> settleList;     // cbo1(4) in its order
-    QList<shared::CodeEntry> receiptList;    // cbo1(10) in its order
-    QStringList virtualBankEntries;          // vir_cbo as chkVirAcnt built it
-    QDate today;                             // the PC's date (the start-year list)
+    QString key;                          // LoadKey, leading zeros allowed
+    QList<shared::CodeEntry> settleList;  // cbo1(4) in its order
+    QList<shared::CodeEntry> receiptList; // cbo1(10) in its order
+    QStringList virtualBankEntries;       // vir_cbo as chkVirAcnt built it
+    QDate today;                          // the PC's date (the start-year list)
     // The cancellation-date text of a cancelled member, by its ten-digit number.
     std::function<QString(const QString&)> cancelDate;
 };

@@ -75,7 +75,7 @@ struct CardModel
     std::array<CardChoice, kCardChosenLists> choices;
     CardValue mppMax;
     CardValue giroNo;
-    QString periodEnd; // Txt_seday of a period member
+    QString periodEnd;     // Txt_seday of a period member
     QList<int> startYears; // cbo1(14)
     PhoneBoxPlace phonePlace = PhoneBoxPlace::OwnRow;
 

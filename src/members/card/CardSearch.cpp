@@ -41,18 +41,18 @@ bool completeCancellation(core::Database& db, const QString& memberKey, const QS
     MemberConditions where;
     where.add(u"member_inx = ?"_s, {*key});
     addLoginScope(where, db.session());
-    const int64_t changed = db.ExecuteSql(u"UPDATE "_s + memberTable(db.session())
-                                              + u" SET `remove` = '2', cms_status = '13', "
-                                                u"cms_error = CONCAT('[', DATE_FORMAT(NOW(), '%y-%m-%d'), '] 은행해지') "
-                                                u"WHERE "_s
-                                              + where.sql(),
-                                          where.values);
+    const int64_t changed =
+        db.ExecuteSql(u"UPDATE "_s + memberTable(db.session())
+                          + u" SET `remove` = '2', cms_status = '13', "
+                            u"cms_error = CONCAT('[', DATE_FORMAT(NOW(), '%y-%m-%d'), '] 은행해지') "
+                            u"WHERE "_s
+                          + where.sql(),
+                      where.values);
     if (changed == 0)
         return false;
-    (void)shared::WriteProcessLog(db,
-                                  memberName + u" ("_s + QString::number(*key).rightJustified(10, u'0')
-                                      + u") 은행해지 처리"_s,
-                                  shared::LogMember);
+    (void)shared::WriteProcessLog(
+        db, memberName + u" ("_s + QString::number(*key).rightJustified(10, u'0') + u") 은행해지 처리"_s,
+        shared::LogMember);
     return true;
 }
 

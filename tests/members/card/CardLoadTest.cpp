@@ -1,7 +1,7 @@
 #include "members/card/CardLoad.h"
 
-#include "CardSeed.h"
 #include "support/TestDatabase.h"
+#include "CardSeed.h"
 
 #include <QStringList>
 
@@ -134,8 +134,8 @@ TEST_F(CardLoadTest, StatesAndMethodsGiveTheirTextsTagsAndLocks)
         EXPECT_EQ(m.box(17).tag, c.row[u"cms_status"_s].toString());
         // Only a cancelled member asks for its cancellation date, by its ten-digit number.
         const bool cancelled = c.row[u"cms_status"_s].toString() == u"13"_s;
-        EXPECT_EQ(cancelAsked, cancelled ? QStringList{QString::number(c.key).rightJustified(10, u'0')}
-                                         : QStringList{});
+        EXPECT_EQ(cancelAsked,
+                  cancelled ? QStringList{QString::number(c.key).rightJustified(10, u'0')} : QStringList{});
         EXPECT_EQ(m.box(22).text.endsWith(u", 은행해지일자 : 2025-03-04"_s), cancelled);
         EXPECT_TRUE(m.box(22).text.startsWith(u"등록일자 : "_s));
     }
@@ -211,10 +211,8 @@ TEST_F(CardLoadTest, EvidenceCaptionAndColourFollowItsStateAndTheCmsState)
         bool buttonEnabled;
     };
     const QList<Case> cases = {
-        {u"1"_s, u"3"_s, u"설정함"_s, u"#000000"_s, true},
-        {u"0"_s, u"3"_s, u"미설정"_s, u"#FF0000"_s, true},
-        {u"3"_s, u"3"_s, u"전송함"_s, kBorderColour, false},
-        {u"P"_s, u"0"_s, u"해당무"_s, kBorderColour, false},
+        {u"1"_s, u"3"_s, u"설정함"_s, u"#000000"_s, true},    {u"0"_s, u"3"_s, u"미설정"_s, u"#FF0000"_s, true},
+        {u"3"_s, u"3"_s, u"전송함"_s, kBorderColour, false},  {u"P"_s, u"0"_s, u"해당무"_s, kBorderColour, false},
         {u"1"_s, u"13"_s, u"설정함"_s, kBorderColour, false},
     };
     int key = 100;
@@ -229,7 +227,9 @@ TEST_F(CardLoadTest, EvidenceCaptionAndColourFollowItsStateAndTheCmsState)
 
 TEST_F(CardLoadTest, VirtualAccountAndPayerCode)
 {
-    seed.addMember({{u"member_inx"_s, 21}, {u"virtual_bank"_s, u"신한"_s}, {u"virtual_no"_s, u"56200012345678"_s},
+    seed.addMember({{u"member_inx"_s, 21},
+                    {u"virtual_bank"_s, u"신한"_s},
+                    {u"virtual_no"_s, u"56200012345678"_s},
                     {u"cms_status"_s, u"3"_s}});
     seed.addAccount(u"신한"_s, u"56200012345678"_s, 21, u"벨토수취"_s, u"1"_s);
     seed.addMember({{u"member_inx"_s, 22}, {u"virtual_bank"_s, u"국민"_s}, {u"virtual_no"_s, u"11112222333"_s}});
@@ -276,9 +276,14 @@ TEST_F(CardLoadTest, KeysOutsideTheLoginOrWithoutARowLoadNothing)
 
 TEST_F(CardLoadTest, NullsInRequiredColumnsReadAsEmpty)
 {
-    seed.addMember({{u"member_inx"_s, 41}, {u"username"_s, QVariant()}, {u"cms_status"_s, QVariant()},
-                    {u"remove"_s, QVariant()}, {u"settle_accounts"_s, QVariant()}, {u"start_date"_s, QVariant()},
-                    {u"card_cancel_status"_s, u"9"_s}, {u"month_max"_s, QVariant()}});
+    seed.addMember({{u"member_inx"_s, 41},
+                    {u"username"_s, QVariant()},
+                    {u"cms_status"_s, QVariant()},
+                    {u"remove"_s, QVariant()},
+                    {u"settle_accounts"_s, QVariant()},
+                    {u"start_date"_s, QVariant()},
+                    {u"card_cancel_status"_s, u"9"_s},
+                    {u"month_max"_s, QVariant()}});
     const CardModel m = load(u"41"_s);
     EXPECT_EQ(m.memberName, QString());
     EXPECT_EQ(m.box(35).text, QString());

@@ -25,12 +25,13 @@ CardSeed::CardSeed(TestDatabase& db) : t(db)
     s.PayerNumberStyle = u"N-10"_s;
     s.CodeCaseSql[3] = u"(CASE member_user.cms_status WHEN 0 THEN '신규' WHEN 3 THEN '신규신청완료' "
                        u"WHEN 6 THEN '출금의뢰' WHEN 13 THEN '해지완료' ELSE '' END)"_s;
-    t.db.ExecuteSql(u"INSERT INTO "_s + clientDb
-                    + u".comboload (combodivide, combotext, combodata) VALUES "
-                      u"('settleacnt', 'CMS출금', '1'), ('settleacnt', 'OCR지로', '3'), ('settleacnt', '전화결제', '4'),"
-                      u"('settleacnt', '신용카드결제', '5'), ('settleacnt', '현금', '10'),"
-                      u"('tallysheet', '미발행', '0'), ('tallysheet', '영수증', '998'), "
-                      u"('tallysheet', '현금영수증', '999')"_s);
+    t.db.ExecuteSql(
+        u"INSERT INTO "_s + clientDb
+        + u".comboload (combodivide, combotext, combodata) VALUES "
+          u"('settleacnt', 'CMS출금', '1'), ('settleacnt', 'OCR지로', '3'), ('settleacnt', '전화결제', '4'),"
+          u"('settleacnt', '신용카드결제', '5'), ('settleacnt', '현금', '10'),"
+          u"('tallysheet', '미발행', '0'), ('tallysheet', '영수증', '998'), "
+          u"('tallysheet', '현금영수증', '999')"_s);
     t.db.ExecuteSql(u"INSERT INTO dornsystem.comboload (combodivide, combotext, combodata) VALUES "
                     u"(?, '국민은행', '4'), (?, '농협은행', '11'), (?, '신한은행', '88')"_s,
                     {s.BankCodeKey, s.BankCodeKey, s.BankCodeKey});

@@ -1,8 +1,6 @@
 // The customer card's buttons, its member search box and its cancellation
 // completion: the window asks and shows, CardActions and CardSearch write.
 
-#include "members/card/ui/CustomerCardWindow.h"
-
 #include "platform/MessageBox.h"
 #include "core/AppContext.h"
 #include "core/SessionState.h"
@@ -12,6 +10,7 @@
 #include "members/card/CardActions.h"
 #include "members/card/CardLoad.h"
 #include "members/card/CardSearch.h"
+#include "members/card/ui/CustomerCardWindow.h"
 #include "members/registration/ui/AgreementEvidencePopup.h"
 #include "members/registration/ui/MemberFieldSet.h"
 #include "members/search/ui/MemberPicker.h"
@@ -99,8 +98,8 @@ void CustomerCardWindow::deleteMember()
 {
     if (!m_context.messages().ask(u"삭제된 회원은 복구 하실 수 없습니다. 삭제하시겠습니까?"_s))
         return;
-    const DeleteResult result = members::deleteMember(m_context.db(), shownMember(m_memberSetinx, *m_fields),
-                                                      m_virAccount->text());
+    const DeleteResult result =
+        members::deleteMember(m_context.db(), shownMember(m_memberSetinx, *m_fields), m_virAccount->text());
     if (result.outcome != DeleteOutcome::Deleted) {
         if (!result.message.isEmpty())
             m_context.messages().show(result.message);

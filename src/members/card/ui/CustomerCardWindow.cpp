@@ -105,8 +105,8 @@ void CustomerCardWindow::build()
     column->addWidget(buildTopLine());
 
     auto* buttons = new QHBoxLayout;
-    const std::pair<int, QString> rowButtons[] = {{0, u"삭제"_s},   {1, u"변경"_s},     {2, u"초기화"_s},
-                                                  {6, u"계좌변경"_s}, {12, u"상태조회"_s}};
+    const std::pair<int, QString> rowButtons[] = {
+        {0, u"삭제"_s}, {1, u"변경"_s}, {2, u"초기화"_s}, {6, u"계좌변경"_s}, {12, u"상태조회"_s}};
     for (const auto& [n, caption] : rowButtons) {
         m_scrBtn[static_cast<size_t>(n)] = makeButton(m_card, u"scrBTN_"_s + QString::number(n), caption);
         buttons->addWidget(m_scrBtn[static_cast<size_t>(n)]);
@@ -586,8 +586,10 @@ void CustomerCardWindow::choose(int n, const CardChoice& c)
         MemberFieldSet::setTag(combo, c.tag);
         break;
     }
-    // Choosing the entry already chosen runs its handler all the same.
-    if (combo->currentIndex() == before && before >= 0)
+    // Choosing the entry already chosen runs its handler all the same where
+    // the handler reads the member's stored values; the branch and agency
+    // steps depend on the choice alone, which stands.
+    if (combo->currentIndex() == before && before >= 0 && n != 1 && n != 2)
         m_fields->cbo1_Click(n);
 }
 

@@ -1,10 +1,10 @@
 #pragma once
 
 #include "core/ui/ScreenRoles.h"
+#include "shared/CodeLists.h"
 #include "members/card/CardModel.h"
 #include "members/card/ui/CardPanels.h"
 #include "members/registration/ui/AgreementEvidencePopup.h"
-#include "shared/CodeLists.h"
 
 #include <QPointer>
 #include <QWidget>

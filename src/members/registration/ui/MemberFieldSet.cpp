@@ -914,8 +914,8 @@ bool MemberFieldSet::eventFilter(QObject* watched, QEvent* event)
             m_help31->setText(card ? u"신용카드결제시 카드주휴대폰 필수\n조회화면 항목명 [계좌주휴대폰]"_s
                                    : u"CMS결제시 계좌주휴대폰 "_s
                                          + (m_context.session().AccountPhoneUse ? u"필수"_s
-                                                                             : isCard() ? u"선택"_s
-                                                                                        : u"선택(필수아님)"_s)
+                                            : isCard()                          ? u"선택"_s
+                                                                                : u"선택(필수아님)"_s)
                                          + u" 입력"_s);
             showHelp(m_help31, box);
         }

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "members/registration/MemberForm.h"
 #include "members/card/CardModel.h"
+#include "members/registration/MemberForm.h"
 
 #include <QList>
 #include <QWidget>

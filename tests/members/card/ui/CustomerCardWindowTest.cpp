@@ -1,10 +1,10 @@
 #include "members/card/ui/CustomerCardWindow.h"
 
-#include "../CardSeed.h"
 #include "platform/ui/CheckList.h"
 #include "platform/ui/FlexGrid.h"
 #include "support/Find.h"
 #include "support/TestDatabase.h"
+#include "../CardSeed.h"
 #include "members/registration/ui/MemberFieldSet.h"
 #include "members/search/ui/MemberPicker.h"
 
@@ -46,30 +46,67 @@ protected:
     // The members of every method and state the demo holds.
     void addDemoLikeMembers()
     {
-        seed.addMember({{u"member_inx"_s, 1}, {u"username"_s, u"김씨엠"_s}, {u"client_company"_s, u"씨엠상사"_s},
-                        {u"settle_accounts"_s, u"1"_s}, {u"cms_status"_s, u"3"_s}, {u"bank_code"_s, u"088"_s},
-                        {u"account_no"_s, u"110123456789"_s}, {u"account_name"_s, u"김씨엠"_s},
-                        {u"payday"_s, 25}, {u"inday"_s, 25}, {u"start_date"_s, u"2025-03"_s},
-                        {u"client_manager"_s, u"박담당"_s}, {u"branch_inx"_s, 1}, {u"cms_agree_status"_s, u"1"_s}});
-        seed.addMember({{u"member_inx"_s, 2}, {u"username"_s, u"이카드"_s}, {u"settle_accounts"_s, u"5"_s},
-                        {u"cms_status"_s, u"3"_s}, {u"account_no"_s, u"9410123412341234"_s},
-                        {u"certificate_number"_s, u"01012345678"_s}, {u"card_cancel_status"_s, u"0"_s},
+        seed.addMember({{u"member_inx"_s, 1},
+                        {u"username"_s, u"김씨엠"_s},
+                        {u"client_company"_s, u"씨엠상사"_s},
+                        {u"settle_accounts"_s, u"1"_s},
+                        {u"cms_status"_s, u"3"_s},
+                        {u"bank_code"_s, u"088"_s},
+                        {u"account_no"_s, u"110123456789"_s},
+                        {u"account_name"_s, u"김씨엠"_s},
+                        {u"payday"_s, 25},
+                        {u"inday"_s, 25},
+                        {u"start_date"_s, u"2025-03"_s},
+                        {u"client_manager"_s, u"박담당"_s},
+                        {u"branch_inx"_s, 1},
+                        {u"cms_agree_status"_s, u"1"_s}});
+        seed.addMember({{u"member_inx"_s, 2},
+                        {u"username"_s, u"이카드"_s},
+                        {u"settle_accounts"_s, u"5"_s},
+                        {u"cms_status"_s, u"3"_s},
+                        {u"account_no"_s, u"9410123412341234"_s},
+                        {u"certificate_number"_s, u"01012345678"_s},
+                        {u"card_cancel_status"_s, u"0"_s},
                         {u"start_date"_s, u"2025-01"_s}});
-        seed.addMember({{u"member_inx"_s, 3}, {u"username"_s, u"박전화"_s}, {u"settle_accounts"_s, u"4"_s},
-                        {u"cms_status"_s, u"0"_s}, {u"bank_code"_s, u"11"_s}, {u"account_no"_s, u"0105551234"_s},
-                        {u"start_date"_s, u"2025-02"_s}, {u"inday"_s, 15}});
-        seed.addMember({{u"member_inx"_s, 4}, {u"username"_s, u"최지로"_s}, {u"settle_accounts"_s, u"3"_s},
-                        {u"account_name"_s, u"000123"_s}, {u"start_date"_s, u"2025-02"_s}});
-        seed.addMember({{u"member_inx"_s, 5}, {u"username"_s, u"정해지"_s}, {u"settle_accounts"_s, u"1"_s},
-                        {u"remove"_s, u"2"_s}, {u"cms_status"_s, u"13"_s}, {u"account_divide"_s, u"3"_s},
-                        {u"pay_agreement"_s, 600000}, {u"start_date"_s, u"2024-05"_s}});
-        seed.addMember({{u"member_inx"_s, 6}, {u"username"_s, u"한가상"_s}, {u"settle_accounts"_s, u"1"_s},
-                        {u"cms_status"_s, u"3"_s}, {u"virtual_bank"_s, u"농협"_s},
-                        {u"virtual_no"_s, u"79012345678901"_s}, {u"start_date"_s, u"2025-04"_s}});
-        seed.addMember({{u"member_inx"_s, 7}, {u"username"_s, u"삭제됨"_s}, {u"remove"_s, u"4"_s},
-                        {u"cms_status"_s, u"3"_s}, {u"start_date"_s, u"2025-04"_s}});
-        seed.addMember({{u"member_inx"_s, 8}, {u"username"_s, u"기간회원"_s}, {u"account_divide"_s, u"4"_s},
-                        {u"start_date"_s, u"2024-01"_s}, {u"p_seday"_s, u"24-12"_s}, {u"cms_status"_s, u"0"_s}});
+        seed.addMember({{u"member_inx"_s, 3},
+                        {u"username"_s, u"박전화"_s},
+                        {u"settle_accounts"_s, u"4"_s},
+                        {u"cms_status"_s, u"0"_s},
+                        {u"bank_code"_s, u"11"_s},
+                        {u"account_no"_s, u"0105551234"_s},
+                        {u"start_date"_s, u"2025-02"_s},
+                        {u"inday"_s, 15}});
+        seed.addMember({{u"member_inx"_s, 4},
+                        {u"username"_s, u"최지로"_s},
+                        {u"settle_accounts"_s, u"3"_s},
+                        {u"account_name"_s, u"000123"_s},
+                        {u"start_date"_s, u"2025-02"_s}});
+        seed.addMember({{u"member_inx"_s, 5},
+                        {u"username"_s, u"정해지"_s},
+                        {u"settle_accounts"_s, u"1"_s},
+                        {u"remove"_s, u"2"_s},
+                        {u"cms_status"_s, u"13"_s},
+                        {u"account_divide"_s, u"3"_s},
+                        {u"pay_agreement"_s, 600000},
+                        {u"start_date"_s, u"2024-05"_s}});
+        seed.addMember({{u"member_inx"_s, 6},
+                        {u"username"_s, u"한가상"_s},
+                        {u"settle_accounts"_s, u"1"_s},
+                        {u"cms_status"_s, u"3"_s},
+                        {u"virtual_bank"_s, u"농협"_s},
+                        {u"virtual_no"_s, u"79012345678901"_s},
+                        {u"start_date"_s, u"2025-04"_s}});
+        seed.addMember({{u"member_inx"_s, 7},
+                        {u"username"_s, u"삭제됨"_s},
+                        {u"remove"_s, u"4"_s},
+                        {u"cms_status"_s, u"3"_s},
+                        {u"start_date"_s, u"2025-04"_s}});
+        seed.addMember({{u"member_inx"_s, 8},
+                        {u"username"_s, u"기간회원"_s},
+                        {u"account_divide"_s, u"4"_s},
+                        {u"start_date"_s, u"2024-01"_s},
+                        {u"p_seday"_s, u"24-12"_s},
+                        {u"cms_status"_s, u"0"_s}});
         seed.addAccount(u"농협"_s, u"79012345678901"_s, 6, u"벨토수취"_s);
         seed.addAccount(u"농협"_s, u"79012345678999"_s);
     }
@@ -226,7 +263,9 @@ TEST_F(CustomerCardWindowTest, SwitchingTheSalesKindBackRestoresTheStoredValue)
 TEST_F(CustomerCardWindowTest, ManagersUnderFastSelectionAreTheMembersOwn)
 {
     addDemoLikeMembers();
-    seed.addMember({{u"member_inx"_s, 20}, {u"username"_s, u"타담당"_s}, {u"client_manager"_s, u"이담당"_s},
+    seed.addMember({{u"member_inx"_s, 20},
+                    {u"username"_s, u"타담당"_s},
+                    {u"client_manager"_s, u"이담당"_s},
                     {u"branch_inx"_s, 1}});
     t.session.FastSearchUse = u"Y"_s;
     CustomerCardWindow w(t.ctx);
@@ -265,8 +304,11 @@ TEST_F(CustomerCardWindowTest, MobileNumberLocksFollowTheStoredStates)
         {54, u"3"_s, u"3"_s, u"Y"_s, false, false, false},
     };
     for (const Case& c : cases) {
-        seed.addMember({{u"member_inx"_s, c.key}, {u"settle_accounts"_s, u"1"_s}, {u"cms_status"_s, c.cms},
-                        {u"certificate_kind"_s, c.kind}, {u"certificate_status"_s, c.auth}});
+        seed.addMember({{u"member_inx"_s, c.key},
+                        {u"settle_accounts"_s, u"1"_s},
+                        {u"cms_status"_s, c.cms},
+                        {u"certificate_kind"_s, c.kind},
+                        {u"certificate_status"_s, c.auth}});
     }
     CustomerCardWindow w(t.ctx);
     MemberFieldSet* f = w.fields();
@@ -362,8 +404,11 @@ TEST_F(CustomerCardWindowTest, TheMemberListOpensThePickOrReloadsThePanelsOfTheM
 
 TEST_F(CustomerCardWindowTest, CancellationCompletionOnlyInSupportModeForRelayCmsMembers)
 {
-    seed.addMember({{u"member_inx"_s, 61}, {u"username"_s, u"해지대상"_s}, {u"settle_accounts"_s, u"1"_s},
-                    {u"cms_status"_s, u"11"_s}, {u"remove"_s, u"1"_s}});
+    seed.addMember({{u"member_inx"_s, 61},
+                    {u"username"_s, u"해지대상"_s},
+                    {u"settle_accounts"_s, u"1"_s},
+                    {u"cms_status"_s, u"11"_s},
+                    {u"remove"_s, u"1"_s}});
     t.session.TransferMode = u"2"_s;
     t.session.SupportMode = false;
     CustomerCardWindow w(t.ctx);
@@ -387,10 +432,9 @@ TEST_F(CustomerCardWindowTest, CancellationCompletionOnlyInSupportModeForRelayCm
     EXPECT_EQ(rs.text(0), u"2"_s);
     EXPECT_EQ(rs.text(1), u"13"_s);
     EXPECT_EQ(rs.text(2), u"[26-12-17] 은행해지"_s);
-    EXPECT_EQ(t.db.QueryValue(u"SELECT prostxt FROM "_s + seed.clientDb
-                              + u".pross_log ORDER BY 1 DESC LIMIT 1"_s)
-                  .toString(),
-              u"해지대상 (0000000061) 은행해지 처리"_s);
+    EXPECT_EQ(
+        t.db.QueryValue(u"SELECT prostxt FROM "_s + seed.clientDb + u".pross_log ORDER BY 1 DESC LIMIT 1"_s).toString(),
+        u"해지대상 (0000000061) 은행해지 처리"_s);
     EXPECT_EQ(w.fields()->cbo1(0)->currentText(), u"해지"_s);
     EXPECT_EQ(w.fields()->indata(30)->text(), u"[26-12-17] 은행해지"_s);
     EXPECT_TRUE(w.command1()->isVisibleTo(&w)); // 13 is not excluded: it can be pressed again
