@@ -136,6 +136,7 @@ enum class PayerCodeOutcome {
     Changed,     // the member's row updated; log line "[old] > [new]"
     WrongLength, // not PayerNumberLength characters: nothing written
     HeldByOther, // another member's row has this code: nothing written
+    NoClient,    // no usable client signed in: nothing written
 };
 
 struct PayerCodeChange
