@@ -1,17 +1,22 @@
 // The card's buttons through the window: the questions, boxes, captions and
 // reloads around the card actions.
 
-#include "members/card/ui/CustomerCardWindow.h"
-
-#include "../CardSeed.h"
+#include "platform/ui/CheckList.h"
 #include "support/Find.h"
 #include "support/TestDatabase.h"
+#include "../CardSeed.h"
+#include "members/card/ui/CustomerCardWindow.h"
+#include "members/registration/ui/AgreementEvidencePopup.h"
 #include "members/registration/ui/MemberFieldSet.h"
+#include "members/search/ui/VirtualAccountPicker.h"
 
+#include <QApplication>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -27,11 +32,20 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(t.connected());
-        seed.addMember({{u"member_inx"_s, 7}, {u"username"_s, u"한가상"_s}, {u"client_company"_s, u"가상상사"_s},
-                        {u"settle_accounts"_s, u"1"_s}, {u"cms_status"_s, u"3"_s}, {u"virtual_bank"_s, u"농협"_s},
-                        {u"virtual_no"_s, u"79010000000007"_s}, {u"start_date"_s, u"2025-04"_s}});
-        seed.addMember({{u"member_inx"_s, 8}, {u"username"_s, u"신규회원"_s}, {u"client_company"_s, u"신규상사"_s},
-                        {u"settle_accounts"_s, u"1"_s}, {u"cms_status"_s, u"0"_s}, {u"start_date"_s, u"2025-04"_s}});
+        seed.addMember({{u"member_inx"_s, 7},
+                        {u"username"_s, u"한가상"_s},
+                        {u"client_company"_s, u"가상상사"_s},
+                        {u"settle_accounts"_s, u"1"_s},
+                        {u"cms_status"_s, u"3"_s},
+                        {u"virtual_bank"_s, u"농협"_s},
+                        {u"virtual_no"_s, u"79010000000007"_s},
+                        {u"start_date"_s, u"2025-04"_s}});
+        seed.addMember({{u"member_inx"_s, 8},
+                        {u"username"_s, u"신규회원"_s},
+                        {u"client_company"_s, u"신규상사"_s},
+                        {u"settle_accounts"_s, u"1"_s},
+                        {u"cms_status"_s, u"0"_s},
+                        {u"start_date"_s, u"2025-04"_s}});
         seed.addAccount(u"농협"_s, u"79010000000007"_s, 7, u"벨토수취"_s, u"1"_s);
         seed.addAccount(u"농협"_s, u"79010000000300"_s);
         seed.addAccount(u"농협"_s, u"79010000000200"_s);
@@ -181,6 +195,95 @@ TEST_F(CardButtonsTest, SaveWaitsForItsIssueReloadDropsEditsAndTheChangeOpensNot
     w.scrBTN(2)->click();
     EXPECT_EQ(w.fields()->indata(8)->text(), u"신규회원"_s);
     EXPECT_EQ(memberValue(8, u"username"_s), u"신규회원"_s);
+}
+
+// The picker, shown modally by the card, picks the account ending in digits (or closes).
+void pickInPicker(QObject* context, const QString& digits)
+{
+    QTimer::singleShot(0, context, [digits] {
+        auto* picker = qobject_cast<VirtualAccountPicker*>(QApplication::activeModalWidget());
+        ASSERT_NE(picker, nullptr);
+        if (digits.isEmpty()) {
+            picker->reject();
+            return;
+        }
+        test::find<QLineEdit>(picker, u"Text1"_s)->setText(digits);
+        picker->filter();
+        ASSERT_EQ(picker->list()->ListCount(), 1);
+        picker->pick(0);
+    });
+}
+
+TEST_F(CardButtonsTest, LookupModeAsksBeforeItClaimsAndClearsThePickOnNoOrATakenAccount)
+{
+    t.session.VirtualAccountUse = true;
+    CustomerCardWindow w(t.ctx);
+    w.readData(u"8"_s);
+    w.virCbo()->setCurrentIndex(1); // 농협
+
+    pickInPicker(&w, {}); // closed without a pick
+    w.scrBTN(3)->click();
+    EXPECT_TRUE(t.messages.texts().isEmpty());
+
+    pickInPicker(&w, u"300"_s);
+    t.messages.answerNo();
+    w.scrBTN(3)->click();
+    EXPECT_EQ(t.messages.lastText(), u"신규회원 고객의 가상계좌(7901-0000-000300) 를 등록하시겠습니까?"_s);
+    EXPECT_EQ(w.virAccount()->text(), QString());
+    EXPECT_EQ(w.virCbo()->currentIndex(), 0);
+    EXPECT_EQ(memberValue(8, u"virtual_no"_s), QString());
+
+    // Another PC takes the account between the pick and the claim.
+    w.virCbo()->setCurrentIndex(1);
+    QTimer::singleShot(0, &w, [this] {
+        auto* picker = qobject_cast<VirtualAccountPicker*>(QApplication::activeModalWidget());
+        ASSERT_NE(picker, nullptr);
+        test::find<QLineEdit>(picker, u"Text1"_s)->setText(u"300"_s);
+        picker->filter();
+        ASSERT_EQ(picker->list()->ListCount(), 1);
+        t.db.ExecuteSql(u"UPDATE virk.virinfo SET user_key = 77 WHERE vir_account = '79010000000300'"_s);
+        picker->pick(0);
+    });
+    t.messages.answerYes();
+    w.scrBTN(3)->click();
+    EXPECT_EQ(t.messages.lastText(), u"가상계좌 번호가 이미 사용 중입니다. (가상계좌를 재조회 하십시오)"_s);
+    EXPECT_EQ(w.virAccount()->text(), QString());
+
+    w.virCbo()->setCurrentIndex(1);
+    pickInPicker(&w, u"200"_s);
+    t.messages.answerYes();
+    w.scrBTN(3)->click();
+    EXPECT_EQ(t.messages.lastText(), u"정상적으로 등록 하였습니다."_s);
+    EXPECT_EQ(memberValue(8, u"virtual_no"_s), u"79010000000200"_s);
+    // Lookup mode leaves the buttons as they were until the next load.
+    EXPECT_EQ(w.scrBTN(3)->text(), u"계좌등록"_s);
+}
+
+TEST_F(CardButtonsTest, TheFileHistoryReadsTheCardAndTheEvidencePopupNamesTheMember)
+{
+    QList<CardFileQuery> asked;
+    CardServices services;
+    services.fileHistory = [&asked](core::AppContext&, QWidget*, CardFileReader reader) { asked << reader(); };
+    CustomerCardWindow w(t.ctx, services);
+    w.readData(u"8"_s);
+    w.cbosearchfile()->setCurrentIndex(1);
+    test::find<QPushButton>(w, u"btnsearch_2"_s)->click();
+    ASSERT_EQ(asked.size(), 1);
+    EXPECT_EQ(asked[0].payerNumber, u"0000000008"_s);
+    EXPECT_EQ(asked[0].fileKind, u"출금 (EB21)"_s);
+
+    ASSERT_TRUE(w.scrBTN(7)->isEnabled());
+    w.scrBTN(7)->click();
+    AgreementEvidencePopup* popup = nullptr;
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (auto* p = qobject_cast<AgreementEvidencePopup*>(window); p && p->isVisible())
+            popup = p;
+    }
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(test::find<QLabel>(popup, u"Label2"_s)->text(), u"CMS 출금동의자료 설정 [신규회원]"_s);
+    EXPECT_EQ(w.popupCaller(), 22);
+    EXPECT_EQ(w.shownMemberKey(), u"8"_s);
+    delete popup;
 }
 
 } // namespace
