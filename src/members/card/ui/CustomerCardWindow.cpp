@@ -144,6 +144,17 @@ void CustomerCardWindow::build()
     connect(m_fields, &MemberFieldSet::button1Requested, this, [this] { scrBTN_Click(1); });
     connect(m_fields->certificateButton(), &QPushButton::clicked, this, &CustomerCardWindow::certificateBTN_Click);
     connect(m_ledger->reloadButton(), &QPushButton::clicked, this, [this] { btnsearch_Click(1); });
+    // The panel tabs (subMenu): the chosen panel is remembered for the next opening and the print.
+    connect(m_tabs, &QTabWidget::currentChanged, this,
+            [this](int index) { m_context.session().CardPanelIndex = static_cast<int16_t>(index); });
+}
+
+void CustomerCardWindow::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    const int panel = m_context.session().CardPanelIndex;
+    if (panel >= 0 && panel < m_tabs->count())
+        m_tabs->setCurrentIndex(panel);
 }
 
 QWidget* CustomerCardWindow::buildTopLine()

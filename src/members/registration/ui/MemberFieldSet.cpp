@@ -631,6 +631,7 @@ void MemberFieldSet::collectionMethodSwitch()
         {
             const QSignalBlocker quiet(cbo1(6));
             cbo1(6)->clear();
+            m_bankListHeld = false;
             for (const QString& carrier : {u"선택"_s, u"KT  : 00"_s, u"SKT : 11"_s, u"KTF : 16"_s, u"LGT : 19"_s})
                 cbo1(6)->addItem(carrier, carrier.right(2));
             if (isCard()) {
@@ -674,7 +675,14 @@ void MemberFieldSet::collectionMethodSwitch()
         label4(25)->setText(u"계 좌 번 호"_s);
         label4(29)->setText(u"예 금 주 명"_s);
         label4(24)->setText(u"예금주 번호"_s);
-        shared::FillCentralCodeCombo(m_context.db(), cbo1(6), s.BankCodeKey, u"선택"_s);
+        // The card reads the bank list once per member; a switch back to the
+        // banks within the same load finds it in place.
+        if (!isCard() || !m_bankListHeld) {
+            shared::FillCentralCodeCombo(m_context.db(), cbo1(6), s.BankCodeKey, u"선택"_s);
+            m_bankListHeld = true;
+        } else if (cbo1(6)->count() > 0) {
+            cbo1(6)->setCurrentIndex(0);
+        }
         m_accountPanel->show();
         m_giroPanel->hide();
         if (s.TransferMode == u"2"_s && m == kMethodCms) {

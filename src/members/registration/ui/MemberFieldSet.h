@@ -77,7 +77,11 @@ public:
     QWidget* authPanel() const { return m_authPanel; }
     // The member shown on the card (MemberSetinx): the manager list of a
     // FastSearchUse "Y" client is that member's own.
-    void setShownMember(const QString& key) { m_shownMember = key; }
+    void setShownMember(const QString& key)
+    {
+        m_shownMember = key;
+        m_bankListHeld = false;
+    }
     // A box's or list's Tag: the value as loaded or the stored code.
     static QString tagOf(const QWidget* control);
     static void setTag(QWidget* control, const QString& tag);
@@ -159,6 +163,7 @@ private:
     QLabel* m_label16 = nullptr;
     QWidget* m_authPanel = nullptr;
     QString m_shownMember;
+    bool m_bankListHeld = false;
 };
 
 } // namespace velto::members

@@ -202,6 +202,24 @@ TEST_F(CustomerCardWindowTest, DemoLikeMembersOpenWithTheirFields)
     EXPECT_TRUE(t.messages.texts().isEmpty()) << t.messages.lastText().toStdString();
 }
 
+TEST_F(CustomerCardWindowTest, ALoadRunsAFixedNumberOfStatementsEachListReadOnce)
+{
+    addDemoLikeMembers();
+    CustomerCardWindow w(t.ctx);
+    // A CMS member of the head office without an account: the two code lists, the banks, the
+    // branches, agencies and managers, two day lists, three free-field lists, the passbook
+    // texts, the member and its items.
+    for (int round = 0; round < 2; ++round) {
+        const qlonglong before = t.statementsSent();
+        w.readData(u"8"_s);
+        EXPECT_EQ(t.statementsSent() - before, 14) << round;
+    }
+    // The virtual-account holder adds its receiver settings and the amount-check basis.
+    const qlonglong before = t.statementsSent();
+    w.readData(u"6"_s);
+    EXPECT_EQ(t.statementsSent() - before, 16);
+}
+
 TEST_F(CustomerCardWindowTest, AnEmptyKeyChangesNothingAndAMissingMemberLeavesNothingOfThePrevious)
 {
     addDemoLikeMembers();
