@@ -10,10 +10,12 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTabWidget>
 #include <QTest>
 #include <QTimer>
 
@@ -107,6 +109,11 @@ protected:
                         {u"start_date"_s, u"2024-01"_s},
                         {u"p_seday"_s, u"24-12"_s},
                         {u"cms_status"_s, u"0"_s}});
+        seed.addMember({{u"member_inx"_s, 9},
+                        {u"username"_s, u"새카드"_s},
+                        {u"settle_accounts"_s, u"5"_s},
+                        {u"cms_status"_s, u"0"_s},
+                        {u"start_date"_s, u"2025-01"_s}});
         seed.addAccount(u"농협"_s, u"79012345678901"_s, 6, u"벨토수취"_s);
         seed.addAccount(u"농협"_s, u"79012345678999"_s);
     }
@@ -156,6 +163,13 @@ TEST_F(CustomerCardWindowTest, DemoLikeMembersOpenWithTheirFields)
     EXPECT_EQ(w.scrBTN(6)->text(), u"카드변경"_s);
     EXPECT_FALSE(f->cbo1(6)->isVisibleTo(&w));
     EXPECT_TRUE(f->cbo1(17)->isVisibleTo(&w));
+    w.readData(u"9"_s); // a new card member: the holder's mobile can be edited
+    EXPECT_TRUE(f->indata(31)->isVisibleTo(&w));
+    EXPECT_TRUE(f->indata(31)->isEnabled());
+    // Switching a card member to CMS hides "/" and the card-cancel state.
+    f->cbo1(4)->setCurrentIndex(0);
+    EXPECT_FALSE(f->indata(35)->isVisibleTo(&w));
+    EXPECT_FALSE(f->label13()->isVisibleTo(&w));
 
     // Phone bill: the carrier of code 11, the withdrawal day fixed.
     w.readData(u"3"_s);
@@ -200,6 +214,40 @@ TEST_F(CustomerCardWindowTest, DemoLikeMembersOpenWithTheirFields)
     EXPECT_EQ(f->indata(29)->text(), u"0"_s);
     EXPECT_EQ(f->txtSeday()->text(), u"2024년 12월 까지"_s);
     EXPECT_TRUE(t.messages.texts().isEmpty()) << t.messages.lastText().toStdString();
+}
+
+TEST_F(CustomerCardWindowTest, StartUpPreparesThePanelsAndTheLists)
+{
+    addDemoLikeMembers();
+    t.clock.set(QDateTime(QDate(2026, 12, 20), QTime(9, 0)));
+    t.session.MemberColumnTitles[5] = u"회비구분"_s;
+    CustomerCardWindow w(t.ctx);
+    EXPECT_EQ(w.objectName(), u"frmDoc22"_s);
+    EXPECT_EQ(w.cbosearch()->currentText(), u"납부자번호"_s);
+    EXPECT_EQ(w.cbosearch()->count(), 20);
+    EXPECT_EQ(entries(w.cbosearchfile()),
+              (QStringList{u"신규해지 (EB13)"_s, u"출금 (EB21)"_s, u"은행접수분 (EB11)"_s}));
+    EXPECT_EQ(entries(w.ledger()->cbowon()),
+              (QStringList{u"전체"_s, u"구분"_s, u"처리년도"_s, u"처리월"_s, u"처리일"_s, u"수금방식"_s, u"비고"_s}));
+    EXPECT_EQ(w.ledger()->DT2()->date(), QDate(2026, 12, 17));    // the server's date
+    EXPECT_EQ(w.workLog()->ILDT1(0)->date(), QDate(2026, 9, 20)); // the PC's, three months back
+    EXPECT_EQ(w.workLog()->ILDT2(1)->date(), QDate(2026, 12, 20));
+    EXPECT_EQ(entries(w.workLog()->Combo1()), (QStringList{u"기간조회"_s, u"상세내역"_s}));
+    EXPECT_EQ(w.fields()->chgLBL(0)->text(), u"회비구분"_s);
+    // TransferMode 1: no holder's mobile, no authentication button.
+    EXPECT_EQ(w.fields()->label4(18)->text(), QString());
+    EXPECT_FALSE(w.fields()->certificateButton()->isVisibleTo(&w));
+    EXPECT_TRUE(w.cmsCodePanel()->isHidden());
+    EXPECT_TRUE(w.receiverPanel()->isHidden());
+
+    // FastSearchUse "N": every known value of the client, the free-field lists too.
+    w.readData(u"8"_s);
+    EXPECT_EQ(entries(w.fields()->cbo1(7)), (QStringList{QString(), u"0"_s, u"25"_s}));
+    EXPECT_EQ(entries(w.fields()->cbo1(11)), QStringList{QString()} << QString());
+    EXPECT_EQ(entries(w.fields()->cbo1(9)), (QStringList{u"회비"_s, u"후원금"_s, u"교재비"_s}));
+    // The panel chosen is kept for the next opening.
+    w.panels()->setCurrentIndex(1);
+    EXPECT_EQ(t.session.CardPanelIndex, 1);
 }
 
 TEST_F(CustomerCardWindowTest, ALoadRunsAFixedNumberOfStatementsEachListReadOnce)
