@@ -184,6 +184,9 @@ void CustomerCardWindow::initCard()
         f->indata(n)->clear();
         MemberFieldSet::setTag(f->indata(n), QString());
     }
+    // The giro number is no box of the set: emptied with them.
+    f->giroNo()->clear();
+    MemberFieldSet::setTag(f->giroNo(), QString());
     // 17. The evidence state.
     QLabel* status = f->evidenceStatus();
     status->setText(u"미설정"_s);
@@ -349,14 +352,13 @@ void CustomerCardWindow::apply(const CardModel& m)
     m_virAccount->setText(m.virtualAccount);
     VirtualAccountTarget::setTag(m_virAccount, 0);
     m_virCbo->setProperty("Tag", QString::number(m_virCbo->currentIndex()));
-    if (!m.virtualAccount.isEmpty()) {
-        for (int n : {39, 40}) {
-            f->indata(n)->setText(m.box(n).text);
-            MemberFieldSet::setTag(f->indata(n), m.box(n).tag);
-        }
-        m_virPaychk[m.amountCheckOn ? 1 : 0]->setChecked(true);
-        m_virPaychk[0]->setProperty("Tag", m.amountCheckTag);
+    // A member without an account keeps nothing of the receiver settings shown before.
+    for (int n : {39, 40}) {
+        f->indata(n)->setText(m.box(n).text);
+        MemberFieldSet::setTag(f->indata(n), m.box(n).tag);
     }
+    m_virPaychk[m.amountCheckOn ? 1 : 0]->setChecked(true);
+    m_virPaychk[0]->setProperty("Tag", m.amountCheckTag);
     // 12.
     showItems(m.items);
     // 13., 16., 17. The state list.

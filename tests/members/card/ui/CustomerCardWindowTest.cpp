@@ -199,9 +199,13 @@ TEST_F(CustomerCardWindowTest, DemoLikeMembersOpenWithTheirFields)
     EXPECT_EQ(w.virAccount()->text(), u"7901-2345-678901"_s);
     EXPECT_TRUE(w.scrBTN(5)->isEnabled());
     EXPECT_EQ(w.scrBTN(3)->text(), u"수취정보"_s);
+    EXPECT_EQ(f->indata(39)->text(), u"벨토수취"_s);
+    EXPECT_EQ(f->indata(40)->text(), u"미수금"_s);
 
     // A deleted member: an empty, locked state.
     w.readData(u"7"_s);
+    EXPECT_EQ(f->indata(39)->text(), QString()); // the holder's receiver is gone
+    EXPECT_EQ(f->giroNo()->text(), QString());
     EXPECT_EQ(f->cbo1(0)->currentIndex(), -1);
     EXPECT_FALSE(f->cbo1(0)->isEnabled());
     // Back to a member without an account: nothing of the holder stays.
