@@ -96,6 +96,8 @@ protected:
 TEST_F(CardActionsTest, DeleteWaitsForTheReleaseOfTheVirtualAccount)
 {
     const qlonglong held = addAccount(u"농협"_s, u"11110000000001"_s);
+    addMember(); // a member number of two digits and more sets it apart from the code
+    addMember();
     CardMember m = addMember(u"1"_s, u"농협"_s, u"11110000000001"_s);
     ASSERT_TRUE(claimVirtualAccount(t.db, held, m.memberInx, m.customerName));
 
