@@ -184,8 +184,12 @@ TEST_F(CustomerCardWindowTest, DemoLikeMembersOpenWithTheirFields)
     EXPECT_FALSE(f->accountPanel()->isVisibleTo(&w));
     EXPECT_EQ(f->indata(25)->text(), QString());
 
-    // Cancelled instalment member: "해지" chosen among two, its stored total shown.
+    // Cancelled instalment member: "해지" chosen among two, its stored total shown, and
+    // the date of its EB13 cancellation line after the registration date.
+    t.db.ExecuteSql(u"INSERT INTO "_s + seed.clientDb
+                    + u".file_ea13 (reg_date, reg_kind, user_no) VALUES ('260115', '3', '0000000005')"_s);
     w.readData(u"5"_s);
+    EXPECT_TRUE(f->indata(22)->text().endsWith(u"해지일자 : 2026-01-15"_s)) << f->indata(22)->text().toStdString();
     EXPECT_EQ(entries(f->cbo1(0)), (QStringList{u"정상"_s, u"해지"_s}));
     EXPECT_EQ(f->cbo1(0)->currentText(), u"해지"_s);
     EXPECT_TRUE(f->cbo1(0)->isEnabled());
