@@ -200,19 +200,25 @@ QWidget* CustomerCardWindow::buildVirtualArea()
     row->addWidget(new QLabel(u"가 상 계 좌"_s, area));
     m_virCbo = new QComboBox(area);
     m_virCbo->setObjectName(u"vir_cbo"_s);
+    m_virCbo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    m_virCbo->setMinimumContentsLength(4);
     row->addWidget(m_virCbo);
     row->addWidget(new QLabel(u"계좌번호 :"_s, area));
     m_virAccount = new QLineEdit(area);
     m_virAccount->setObjectName(u"Vir_Account"_s);
     m_virAccount->setReadOnly(true);
+    m_virAccount->setMinimumWidth(116); // 4-4-6 digits
     row->addWidget(m_virAccount, 1);
     m_scrBtn[3] = makeButton(area, u"scrBTN_3"_s, u"계좌등록"_s);
     m_scrBtn[5] = makeButton(area, u"scrBTN_5"_s, u"계좌해지"_s);
     m_scrBtn[9] = makeButton(area, u"scrBTN_9"_s, u"코드"_s);
     m_scrBtn[9]->hide();
-    row->addWidget(m_scrBtn[3]);
-    row->addWidget(m_scrBtn[5]);
-    row->addWidget(m_scrBtn[9]);
+    row->setSpacing(2);
+    for (int n : {3, 5, 9}) {
+        m_scrBtn[static_cast<size_t>(n)]->setMinimumWidth(0);
+        m_scrBtn[static_cast<size_t>(n)]->setMaximumWidth(64);
+        row->addWidget(m_scrBtn[static_cast<size_t>(n)]);
+    }
     return area;
 }
 
