@@ -22,6 +22,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QRadioButton>
 
@@ -105,7 +106,11 @@ void CustomerCardWindow::deleteMember()
             m_context.messages().show(result.message);
         return;
     }
-    close();
+    // The card's frame in the client area goes with it.
+    if (auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget()))
+        frame->close();
+    else
+        close();
 }
 
 void CustomerCardWindow::virtualAccountButton()

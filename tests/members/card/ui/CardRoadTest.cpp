@@ -10,7 +10,10 @@
 #include "members/registration/ui/MemberFieldSet.h"
 #include "members/search/ui/MemberSearchScreens.h"
 
+#include <QCoreApplication>
 #include <QLineEdit>
+#include <QMdiSubWindow>
+#include <QPointer>
 #include <QPushButton>
 
 #include <gtest/gtest.h>
@@ -49,4 +52,13 @@ TEST(CardRoadTest, TheMenuEntryOnASearchRowOpensThatMember)
     EXPECT_EQ(card->fields()->indata(0)->text(), key.rightJustified(10, u'0'));
     EXPECT_EQ(card->fields()->indata(8)->text(), u"회원"_s + QString::number(key.toLongLong()));
     EXPECT_EQ(main.activeFrmName(), u"frmDoc20"_s);
+
+    // Deleting the member closes the card with its frame in the client area.
+    QPointer<QWidget> frame = card->parentWidget();
+    ASSERT_TRUE(qobject_cast<QMdiSubWindow*>(frame.data()));
+    card->scrBTN(0)->setEnabled(true);
+    t.messages.answerYes();
+    card->scrBTN(0)->click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(frame.isNull());
 }
