@@ -2,16 +2,35 @@
 
 #include "core/AppContext.h"
 #include "shared/ui/SharedScreens.h"
+#include "mainwin/ui/FileHistoryWindow.h"
 #include "mainwin/ui/MainWindow.h"
 #include "mainwin/ui/MainwinScreens.h"
 #include "bulkmembers/sheet/ui/BulkMembersScreens.h"
 #include "kftcfiles/eb11/ui/KftcfilesScreens.h"
+#include "members/card/ui/CardScreens.h"
 #include "members/registration/ui/EvidenceScreens.h"
 #include "members/registration/ui/RegistrationScreens.h"
 #include "members/search/ui/MemberSearchScreens.h"
 #include "settings/ui/SettingsScreens.h"
 
 namespace velto::app {
+
+namespace {
+
+// The customer card's file history is the main window's frmSearchFile.
+void showCardFileHistory(core::AppContext& context, QWidget* parent, members::CardFileReader reader)
+{
+    mainwin::FileHistoryWindow window(
+        context,
+        [reader] {
+            const members::CardFileQuery q = reader();
+            return mainwin::FileHistoryCard{q.payerNumber, q.externalKey, q.fileKind};
+        },
+        parent);
+    window.exec();
+}
+
+} // namespace
 
 void registerAllScreens(core::ScreenRegistry& screens, sms::SmsModule* sms)
 {
@@ -21,6 +40,7 @@ void registerAllScreens(core::ScreenRegistry& screens, sms::SmsModule* sms)
     kftcfiles::registerKftcfilesScreens(screens, sms);
     members::registerEvidenceScreens(screens);
     members::registerRegistrationScreens(screens);
+    members::registerCardScreens(screens, &showCardFileHistory);
     bulkmembers::registerBulkMembersScreens(screens);
     mainwin::registerMainwinScreens(screens);
 }
