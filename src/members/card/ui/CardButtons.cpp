@@ -5,7 +5,6 @@
 #include "core/AppContext.h"
 #include "core/SessionState.h"
 #include "shared/FormHelpers.h"
-#include "shared/ui/WebPostWindow.h"
 #include "shared/ui/WebProssWindow.h"
 #include "members/card/CardActions.h"
 #include "members/card/CardLoad.h"
@@ -15,7 +14,6 @@
 #include "members/registration/ui/MemberFieldSet.h"
 #include "members/search/ui/MemberPicker.h"
 #include "members/search/ui/PickerTargets.h"
-#include "members/search/ui/PostcodePicker.h"
 #include "members/search/ui/VirtualAccountPicker.h"
 
 #include <QComboBox>
@@ -207,17 +205,7 @@ void CustomerCardWindow::releaseAccount()
 
 void CustomerCardWindow::pickAddress(bool web)
 {
-    QLineEdit* postcode = m_fields->indata(13);
-    QLineEdit* address = m_fields->indata(14);
-    QLineEdit* detail = m_fields->indata(15);
-    if (web) {
-        shared::WebPostWindow window(m_context, this);
-        window.setPost(postcode, address, detail);
-    } else {
-        PostcodePicker picker(m_context, this);
-        picker.setPost(AddressTarget{postcode, address, detail});
-    }
-    m_fields->focusField(15);
+    m_fields->pickAddress(web);
 }
 
 void CustomerCardWindow::codePanel()

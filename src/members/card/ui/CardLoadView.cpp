@@ -121,23 +121,7 @@ void CustomerCardWindow::initCard()
         state->setCurrentIndex(0);
     }
     // 5. Branches.
-    {
-        QComboBox* branch = f->cbo1(1);
-        const QSignalBlocker quiet(branch);
-        branch->clear();
-        branch->addItem(u"본사"_s, 0);
-        branch->setCurrentIndex(0);
-        const QList<OrgUnit> branches = readBranches(db);
-        branch->setEnabled(!branches.isEmpty());
-        for (const OrgUnit& unit : branches) {
-            branch->addItem(unit.name, unit.index);
-            if (s.BranchIndex != 0 && unit.index == s.BranchIndex) {
-                branch->setCurrentIndex(branch->count() - 1);
-                branch->setEnabled(false);
-            }
-        }
-    }
-    f->branchStep();
+    f->fillBranches();
     // 6., 7., 8.
     fillDayLists(fast, member);
     fillFreeFieldLists(fast, member);

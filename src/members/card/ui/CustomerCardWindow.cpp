@@ -405,12 +405,7 @@ QString CustomerCardWindow::loadedAccountNo() const
 
 void CustomerCardWindow::takeEvidence(const EvidenceChoice& choice)
 {
-    QLabel* status = m_fields->evidenceStatus();
-    status->setText(u"선택함"_s);
-    status->setProperty("Tag", choice.date.date().toString(u"yyyy-MM-dd"_s));
-    status->setToolTip(choice.path);
-    m_fields->evidenceKind()->setText(QString::number(choice.kind));
-    m_fields->evidenceKind()->setProperty("Tag", choice.ext);
+    m_fields->showEvidence(choice);
 }
 
 } // namespace velto::members

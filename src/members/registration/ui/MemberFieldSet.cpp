@@ -5,12 +5,16 @@
 #include "core/SessionState.h"
 #include "shared/FormHelpers.h"
 #include "shared/ui/CodeCombo.h"
+#include "shared/ui/WebPostWindow.h"
 #include "members/registration/RegistrationCheck.h"
 #include "members/registration/RegistrationLists.h"
+#include "members/registration/ui/AgreementEvidencePopup.h"
 #include "members/search/MemberValueLists.h"
 #include "members/search/ui/BoldOnHover.h"
+#include "members/search/ui/PostcodePicker.h"
 
 #include <QComboBox>
+#include <QDateTime>
 #include <QEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -18,6 +22,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSignalBlocker>
 
 #include <cmath>
 
@@ -852,6 +857,52 @@ void MemberFieldSet::writeBack(const MemberForm& form)
         m_giroNo->setText(form.giroNo);
     if (m_mppMax->text() != form.monthLimit)
         m_mppMax->setText(form.monthLimit);
+}
+
+void MemberFieldSet::fillBranches()
+{
+    QComboBox* branch = cbo1(1);
+    {
+        const QSignalBlocker quiet(branch);
+        branch->clear();
+        branch->addItem(u"본사"_s, 0);
+        branch->setCurrentIndex(0);
+        const QList<OrgUnit> branches = readBranches(m_context.db());
+        branch->setEnabled(!branches.isEmpty());
+        const int own = m_context.session().BranchIndex;
+        for (const OrgUnit& unit : branches) {
+            branch->addItem(unit.name, unit.index);
+            if (own != 0 && unit.index == own) {
+                branch->setCurrentIndex(branch->count() - 1);
+                branch->setEnabled(false);
+            }
+        }
+    }
+    branchStep();
+}
+
+void MemberFieldSet::pickAddress(bool web)
+{
+    QLineEdit* postcode = indata(13);
+    QLineEdit* address = indata(14);
+    QLineEdit* detail = indata(15);
+    if (web) {
+        shared::WebPostWindow window(m_context, this);
+        window.setPost(postcode, address, detail);
+    } else {
+        PostcodePicker picker(m_context, this);
+        picker.setPost(AddressTarget{postcode, address, detail});
+    }
+    focusField(15);
+}
+
+void MemberFieldSet::showEvidence(const EvidenceChoice& choice)
+{
+    m_evidenceStatus->setText(u"선택함"_s);
+    m_evidenceStatus->setProperty("Tag", choice.date.date().toString(u"yyyy-MM-dd"_s));
+    m_evidenceStatus->setToolTip(choice.path);
+    m_evidenceKind->setText(QString::number(choice.kind));
+    m_evidenceKind->setProperty("Tag", choice.ext);
 }
 
 } // namespace velto::members

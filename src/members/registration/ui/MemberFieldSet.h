@@ -20,6 +20,8 @@ class AppContext;
 
 namespace velto::members {
 
+struct EvidenceChoice;
+
 // The member field set that the registration screen and the customer card
 // share: the boxes indata(n), the lists cbo1(n) and their captions, laid out in
 // rows of three label-and-box pairs, with the handlers both screens bind to
@@ -106,6 +108,15 @@ public:
     void withdrawalDayChosen();
     void Txt_seday_Change();
     void mppMax_Change();
+
+    // Step 5 of both start-ups: "본사" and the client's branches (a branch
+    // login's own chosen and locked), then the agency step.
+    void fillBranches();
+    // The postcode picker, or the postcode web page, into 우편번호, 주소 and
+    // 상세주소; the focus then goes to 상세주소.
+    void pickAddress(bool web);
+    // The evidence the popup handed back, shown in its two labels.
+    void showEvidence(const EvidenceChoice& choice);
 
     // The controls copied into a form (items, virtual account and evidence
     // are the screen's), and the cleaned texts written back.
