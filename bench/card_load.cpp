@@ -23,11 +23,11 @@
 #include "core/SessionState.h"
 #include "core/ui/WheelHook.h"
 #include "shared/WorkTables.h"
+#include "BenchSupport.h"
 #include "members/card/ui/CustomerCardWindow.h"
 
 #include <QApplication>
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -85,37 +85,15 @@ struct Fixture
         if (tables.toLongLong() == 0
             || db->QueryValue(u"SELECT COUNT(*) FROM "_s + kClientDb + u".member_user"_s).toLongLong() != kMembers)
             fill();
-        writeOptionFile();
+        optionFile = velto::bench::writeClientOptionFile(scratch.path(), install);
         ready = true;
-    }
-
-    void run(const QString& sqlText)
-    {
-        QString statement;
-        for (const QString& line : sqlText.split(u'\n')) {
-            if (line.trimmed().startsWith(u"--"_s))
-                continue;
-            statement += line + u'\n';
-            if (line.trimmed().endsWith(u';')) {
-                statement = statement.trimmed();
-                statement.chop(1);
-                if (!statement.isEmpty())
-                    db->ExecuteSql(statement);
-                statement.clear();
-            }
-        }
     }
 
     void fill()
     {
-        db->ExecuteSql(u"DROP DATABASE IF EXISTS "_s + kClientDb);
-        db->ExecuteSql(u"CREATE DATABASE "_s + kClientDb + u" CHARACTER SET utf8mb3 COLLATE utf8mb3_unicode_ci"_s);
-        for (const QString& file : {u"kelt.sql"_s, u"virk.sql"_s, u"ravo.sql"_s}) {
-            QFile schema(QStringLiteral(VELTO_SOURCE_DIR) + u"/db/schema/"_s + file);
-            if (!schema.open(QIODevice::ReadOnly))
-                return;
-            run(QString::fromUtf8(schema.readAll()).replace(u"@CLIENT_DB@"_s, kClientDb));
-        }
+        velto::bench::makeClientDatabase(*db, kClientDb);
+        velto::bench::runSchema(*db, u"virk.sql"_s, kClientDb);
+        velto::bench::runSchema(*db, u"ravo.sql"_s, kClientDb);
         (void)velto::shared::EnsureWorkTable(*db, velto::shared::WorkTableKind::PayerNumberMap);
         db->ExecuteSql(u"INSERT INTO "_s + kClientDb
                        + u".comboload (combodivide, combotext, combodata) VALUES ('settleacnt', 'CMS출금', '1'), "
@@ -154,16 +132,6 @@ struct Fixture
         db->ExecuteSql(u"INSERT INTO virk.virinfo (vir_bank, vir_account, user_dbname, user_key, prt_recipient) "
                        u"VALUES ('농협', '79010000025000', ?, ?, '벨토'), ('농협', '79010000025001', ?, 0, '')"_s,
                        {kClient, kLoaded, kClient});
-    }
-
-    void writeOptionFile()
-    {
-        optionFile = scratch.filePath(u"client.cnf"_s);
-        QFile f(optionFile);
-        if (f.open(QIODevice::WriteOnly)) {
-            f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-            f.write("[client]\npassword=\"" + install.dbPassword.toUtf8() + "\"\n");
-        }
     }
 
     qlonglong questions()
@@ -216,12 +184,7 @@ struct Fixture
 
     QStringList clientArguments(const QStringList& statements) const
     {
-        QStringList args{u"--defaults-extra-file="_s + optionFile, u"--batch"_s, u"--host="_s + install.dbServer,
-                         u"--user="_s + install.dbUser};
-        if (install.dbPort != 0)
-            args.append(u"--port="_s + QString::number(install.dbPort));
-        args.append({u"-e"_s, statements.join(u";\n"_s) + u';'});
-        return args;
+        return velto::bench::mariadbArguments(optionFile, install, {u"--batch"_s}, statements.join(u";\n"_s) + u';');
     }
 };
 
@@ -282,11 +245,9 @@ void BM_ClientSameStatements(benchmark::State& state)
     }
     const QStringList args = f.clientArguments(statements);
     for (auto _ : state) {
-        QProcess run;
-        run.setStandardOutputFile(QProcess::nullDevice());
-        run.start(u"mariadb"_s, args);
-        if (!run.waitForFinished(-1) || run.exitStatus() != QProcess::NormalExit || run.exitCode() != 0) {
-            std::fprintf(stderr, "%s\n", run.readAllStandardError().constData());
+        QByteArray errors;
+        if (!velto::bench::runMariadb(args, &errors)) {
+            std::fprintf(stderr, "%s\n", errors.constData());
             state.SkipWithError("the mariadb client failed");
             break;
         }
