@@ -87,6 +87,11 @@ void CustomerCardWindow::build()
         buttons->addWidget(m_scrBtn[static_cast<size_t>(n)]);
     }
     buttons->addStretch(1);
+    QLineEdit* signdate = m_fields->indata(22);
+    signdate->setParent(m_card);
+    signdate->show();
+    signdate->setMinimumWidth(200);
+    buttons->addWidget(signdate);
     column->addLayout(buttons);
 
     m_fields->setItemsArea(buildItemsArea());
@@ -160,11 +165,6 @@ QWidget* CustomerCardWindow::buildTopLine()
     m_command1->hide();
     row->addWidget(m_command1);
     row->addStretch(1);
-    QLineEdit* signdate = m_fields->indata(22);
-    signdate->setParent(line);
-    signdate->show();
-    signdate->setMinimumWidth(260);
-    row->addWidget(signdate);
 
     connect(m_search, &QLineEdit::textChanged, this, &CustomerCardWindow::search_Change);
     connect(m_btnsearch0, &QPushButton::clicked, this, [this] { btnsearch_Click(0); });
@@ -194,31 +194,35 @@ QWidget* CustomerCardWindow::buildItemsArea()
 
 QWidget* CustomerCardWindow::buildVirtualArea()
 {
+    // Three short lines, so that the card keeps to the width of its middle column.
     auto* area = new QWidget;
-    auto* row = new QHBoxLayout(area);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->addWidget(new QLabel(u"가 상 계 좌"_s, area));
+    auto* grid = new QGridLayout(area);
+    grid->setContentsMargins(0, 0, 0, 0);
+    grid->setHorizontalSpacing(2);
+    grid->setVerticalSpacing(2);
+    grid->addWidget(new QLabel(u"가 상 계 좌"_s, area), 0, 0);
     m_virCbo = new QComboBox(area);
     m_virCbo->setObjectName(u"vir_cbo"_s);
     m_virCbo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     m_virCbo->setMinimumContentsLength(4);
-    row->addWidget(m_virCbo);
-    row->addWidget(new QLabel(u"계좌번호 :"_s, area));
+    grid->addWidget(m_virCbo, 0, 1);
+    grid->addWidget(new QLabel(u"계좌번호 :"_s, area), 1, 0);
     m_virAccount = new QLineEdit(area);
     m_virAccount->setObjectName(u"Vir_Account"_s);
     m_virAccount->setReadOnly(true);
     m_virAccount->setMinimumWidth(116); // 4-4-6 digits
-    row->addWidget(m_virAccount, 1);
+    grid->addWidget(m_virAccount, 1, 1);
     m_scrBtn[3] = makeButton(area, u"scrBTN_3"_s, u"계좌등록"_s);
     m_scrBtn[5] = makeButton(area, u"scrBTN_5"_s, u"계좌해지"_s);
     m_scrBtn[9] = makeButton(area, u"scrBTN_9"_s, u"코드"_s);
     m_scrBtn[9]->hide();
-    row->setSpacing(2);
-    for (int n : {3, 5, 9}) {
-        m_scrBtn[static_cast<size_t>(n)]->setMinimumWidth(0);
-        m_scrBtn[static_cast<size_t>(n)]->setMaximumWidth(64);
-        row->addWidget(m_scrBtn[static_cast<size_t>(n)]);
-    }
+    auto* buttons = new QHBoxLayout;
+    buttons->setSpacing(2);
+    buttons->addStretch(1);
+    for (int n : {3, 5, 9})
+        buttons->addWidget(m_scrBtn[static_cast<size_t>(n)]);
+    grid->addLayout(buttons, 2, 0, 1, 2);
+    grid->setColumnStretch(1, 1);
     return area;
 }
 
