@@ -48,7 +48,8 @@ core::Result<void> ApplyGr15File(core::Database& db, const Gr15ApplyInput& input
     const QString c = db.session().clientDatabase();
     const QString fileName = u"GR15"_s + input.fileDate;
     const QString lineKey = u"20"_s + input.fileDate;
-    const QString ledgerDate = input.fileDate.left(2) + u'-' + input.fileDate.mid(2, 2) + u'-' + input.fileDate.mid(4, 2);
+    const QString ledgerDate =
+        input.fileDate.left(2) + u'-' + input.fileDate.mid(2, 2) + u'-' + input.fileDate.mid(4, 2);
     const QString memo = u"["_s + ledgerDate.left(5) + u"] OCR지로 수금처리"_s;
 
     core::NamedLock lock(db, core::NamedLock::forTable(db.session().ClientNumber, u"gr15"_s), lockWaitSeconds);
@@ -65,9 +66,10 @@ core::Result<void> ApplyGr15File(core::Database& db, const Gr15ApplyInput& input
 
     const int lines = static_cast<int>(input.rows.size());
     step(0, lines, u"파일내역을 저장중입니다."_s);
-    const QString insertHead = u"INSERT INTO "_s + c
-                               + u".file_gr15 (seq_num, wondate, filedate, bank_code, bank_code_ext, giro_idx, giro_no, "
-                                 u"amount, su_commi, su_title, su_stat, lnk_inx) VALUES "_s;
+    const QString insertHead =
+        u"INSERT INTO "_s + c
+        + u".file_gr15 (seq_num, wondate, filedate, bank_code, bank_code_ext, giro_idx, giro_no, "
+          u"amount, su_commi, su_title, su_stat, lnk_inx) VALUES "_s;
     const QString markers = u"(?,?,?,?,?,?,?,?,?,?,?,0)"_s;
     QList<core::SqlValues> batch;
     for (int i = 0; i < lines; ++i) {

@@ -1,11 +1,10 @@
 #include "channels/Gr15File.h"
 
-#include "channels/Gr15Lists.h"
-
 #include "core/Database.h"
 #include "core/SessionState.h"
 #include "shared/ByteString.h"
 #include "shared/FormHelpers.h"
+#include "channels/Gr15Lists.h"
 
 #include <optional>
 
@@ -33,19 +32,32 @@ QString dashedDate(qint64 value)
 QString channelText(QChar code)
 {
     switch (code.unicode()) {
-    case ' ': return u"정상분"_s;
-    case 'R': return u"Reject분"_s;
-    case 'A': return u"A장표"_s;
-    case 'T': return u"전송분"_s;
-    case 'F': return u"인터넷뱅킹입력납부"_s;
-    case 'G': return u"인터넷지로입력납부"_s;
-    case 'J': return u"CD/ATM자동수납"_s;
-    case 'E': return u"인터넷지로분"_s;
-    case 'H': return u"창구텔러조회수납분"_s;
-    case 'P': return u"은행전용단말분"_s;
-    case 'C': return u"추가처리"_s;
-    case 'D': return u"반송수납분"_s;
-    default: return {};
+    case ' ':
+        return u"정상분"_s;
+    case 'R':
+        return u"Reject분"_s;
+    case 'A':
+        return u"A장표"_s;
+    case 'T':
+        return u"전송분"_s;
+    case 'F':
+        return u"인터넷뱅킹입력납부"_s;
+    case 'G':
+        return u"인터넷지로입력납부"_s;
+    case 'J':
+        return u"CD/ATM자동수납"_s;
+    case 'E':
+        return u"인터넷지로분"_s;
+    case 'H':
+        return u"창구텔러조회수납분"_s;
+    case 'P':
+        return u"은행전용단말분"_s;
+    case 'C':
+        return u"추가처리"_s;
+    case 'D':
+        return u"반송수납분"_s;
+    default:
+        return {};
     }
 }
 
@@ -73,11 +85,19 @@ QString readData(QByteArrayView r, const QString& fileDate, QStringList& row)
             return QString::fromUtf16(f.failure);
         }
         switch (f.column) {
-        case 0: row[0] = QString::number(*n); break;
+        case 0:
+            row[0] = QString::number(*n);
+            break;
         case 1:
-        case 2: row[f.column] = dashedDate(*n); break;
-        case 5: row[5] = QString::number(*n).rightJustified(12, u'0'); break;
-        default: row[f.column] = QString::number(*n).rightJustified(7, u'0'); break;
+        case 2:
+            row[f.column] = dashedDate(*n);
+            break;
+        case 5:
+            row[5] = QString::number(*n).rightJustified(12, u'0');
+            break;
+        default:
+            row[f.column] = QString::number(*n).rightJustified(7, u'0');
+            break;
         }
         // Lines are found by the file's date: one of another day would never be applied.
         if (f.column == 2 && QString::number(*n).rightJustified(8, u'0') != u"20"_s + fileDate) {
@@ -130,8 +150,8 @@ QString readTrailer(QByteArrayView r, std::array<QString, 5>& totals, qint64& co
         const char16_t* failure;
     };
     static const TotalField fields[] = {
-        {3, 7, u"파일오류 (TR, 총 건수)"},       {17, 14, u"파일오류 (TR, 총 수납금액)"},
-        {31, 14, u"파일오류 (TR, 총 수수료)"},   {45, 14, u"파일오류 (TR, 총 차감액)"},
+        {3, 7, u"파일오류 (TR, 총 건수)"},     {17, 14, u"파일오류 (TR, 총 수납금액)"},
+        {31, 14, u"파일오류 (TR, 총 수수료)"}, {45, 14, u"파일오류 (TR, 총 차감액)"},
         {59, 14, u"파일오류 (TR, 합계액)"},
     };
     for (int i = 0; i < 5; ++i) {

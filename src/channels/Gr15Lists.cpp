@@ -32,9 +32,9 @@ Listing ListGr15Files(core::Database& db, const QDate& from, const QDate& to)
 {
     const QString c = db.session().clientDatabase();
     Listing list;
-    list.columns = gridColumns({u"처리일자"_s, u"파일명"_s, u"수금건수"_s, u"수금액"_s, u"수수료"_s, u"차감이체액"_s,
-                                u"합계"_s},
-                               u"1200,1600,1200,1600,1600,1600,1800"_s, u"4,4,7,7,7,7,7"_s);
+    list.columns =
+        gridColumns({u"처리일자"_s, u"파일명"_s, u"수금건수"_s, u"수금액"_s, u"수수료"_s, u"차감이체액"_s, u"합계"_s},
+                    u"1200,1600,1200,1600,1600,1600,1800"_s, u"4,4,7,7,7,7,7"_s);
     db.OpenRecordset(u"SELECT FROM_UNIXTIME(makedate, '%y-%m-%d'), filename, a_cnt, a_money, a_commi, a_fmoney, "
                      u"total_money FROM "_s
                          + c
@@ -49,11 +49,10 @@ Gr15Detail ListGr15Detail(core::Database& db, const QString& fileName, Gr15Filte
     const QString key = u"20"_s + fileName.mid(4);
     Gr15Detail detail;
     detail.heading = u"["_s + fileName + u"] 파일 상세 내역"_s;
-    detail.lines.columns = gridColumns({u"고객명"_s, u"고객조회번호"_s, u"수금액"_s, u"수수료"_s, u"처리상태"_s,
-                                        u"원수납일자"_s, u"색인번호"_s, u"수납구분"_s, u"납부자번호"_s,
-                                        u"외부참조키"_s, u"상호"_s, u"담당자"_s},
-                                       u"1400,2000,1200,1000,1000,1100,1200,1800,1400,1400,1800,1100"_s,
-                                       u"1,1,1,1,1,7,7,1,1,1,1,1"_s);
+    detail.lines.columns =
+        gridColumns({u"고객명"_s, u"고객조회번호"_s, u"수금액"_s, u"수수료"_s, u"처리상태"_s, u"원수납일자"_s,
+                     u"색인번호"_s, u"수납구분"_s, u"납부자번호"_s, u"외부참조키"_s, u"상호"_s, u"담당자"_s},
+                    u"1400,2000,1200,1000,1000,1100,1200,1800,1400,1400,1800,1100"_s, u"1,1,1,1,1,7,7,1,1,1,1,1"_s);
     static const char16_t* const statuses[] = {nullptr, u"", u"R", u"A", u"X"};
     core::SqlValues values{key};
     QString where = u" WHERE f.filedate = ?"_s;

@@ -34,9 +34,14 @@ QString fileFilter(const QString& table, const QDate& from, const QDate& to, cor
 QString resultFilter(PhoneResultFilter filter, const QString& column, core::SqlValues& values)
 {
     switch (filter) {
-    case PhoneResultFilter::Normal: values.append(u""_s); break;
-    case PhoneResultFilter::Failed: values.append(u"N"_s); break;
-    case PhoneResultFilter::All: return {};
+    case PhoneResultFilter::Normal:
+        values.append(u""_s);
+        break;
+    case PhoneResultFilter::Failed:
+        values.append(u"N"_s);
+        break;
+    case PhoneResultFilter::All:
+        return {};
     }
     return u" AND "_s + column + u" = ?"_s;
 }
@@ -65,14 +70,15 @@ Listing ListPhn13Files(core::Database& db, const QDate& from, const QDate& to)
 {
     Listing list;
     list.columns = gridColumns({u"생성일자"_s, u"파일명"_s, u"신규건수"_s, u"해지건수"_s, u"전체건수"_s,
-                              u"신규성공건수"_s, u"해지성공건수"_s, u"실패건수"_s, u"처리상태"_s, u"pross_stat"_s},
-                             u"1800,1400,1200,1200,1200,1200,1200,1200,1500,0"_s, u"4,4,7,7,7,7,7,7,1,1"_s);
+                                u"신규성공건수"_s, u"해지성공건수"_s, u"실패건수"_s, u"처리상태"_s, u"pross_stat"_s},
+                               u"1800,1400,1200,1200,1200,1200,1200,1200,1500,0"_s, u"4,4,7,7,7,7,7,7,1,1"_s);
     core::SqlValues values;
     const QString from_ = fileFilter(db.session().clientDatabase() + u".phn13"_s, from, to, values);
     db.OpenRecordset(u"SELECT FROM_UNIXTIME(makedate), filename, create_cnt, delete_cnt, total_cnt, "
                      u"IF(pross_stat = '1', createok_cnt, ''), IF(pross_stat = '1', deleteok_cnt, ''), "
                      u"IF(pross_stat = '1', false_cnt, ''), IF(pross_stat = '1', '파일처리 완료', '결과 미수신'), "
-                     u"pross_stat"_s + from_,
+                     u"pross_stat"_s
+                         + from_,
                      values, list.rs);
     return list;
 }
@@ -81,8 +87,8 @@ Listing ListPhn21Files(core::Database& db, const QDate& from, const QDate& to)
 {
     Listing list;
     list.columns = gridColumns({u"생성일자"_s, u"파일명"_s, u"청구건수"_s, u"신청금액"_s, u"승인총액"_s, u"불능금액"_s,
-                              u"처리수수료"_s, u"입금예정액"_s, u"처리상태"_s, u"pross_stat"_s},
-                             u"1200,1400,1200,1400,1400,1400,1000,1400,1500,0"_s, u"4,4,7,7,7,7,7,7,1,1"_s);
+                                u"처리수수료"_s, u"입금예정액"_s, u"처리상태"_s, u"pross_stat"_s},
+                               u"1200,1400,1200,1400,1400,1400,1000,1400,1500,0"_s, u"4,4,7,7,7,7,7,7,1,1"_s);
     // A file without a result shows its count and amount grouped; any other
     // state groups every figure it shows.
     for (int col = 2; col <= 7; ++col) {
@@ -108,9 +114,9 @@ Listing ListPhn13Detail(core::Database& db, const QString& fileName, PhoneResult
     const QString c = db.session().clientDatabase();
     Listing list;
     list.columns = gridColumns({u"고객명"_s, u"상호"_s, u"처리"_s, u"납부자번호"_s, u"외부참조키"_s, u"통신사"_s,
-                              u"전화번호"_s, u"주민번호"_s, u"처리상태"_s, u"명의자성명"_s},
-                             u"1800,1800,800,1400,1600,1600,1600,1400,3500,1400,1400,1100,1000"_s,
-                             u"1,1,4,4,1,1,1,1,1,1,1,1,1"_s);
+                                u"전화번호"_s, u"주민번호"_s, u"처리상태"_s, u"명의자성명"_s},
+                               u"1800,1800,800,1400,1600,1600,1600,1400,3500,1400,1400,1100,1000"_s,
+                               u"1,1,4,4,1,1,1,1,1,1,1,1,1"_s);
     list.columns[5].format = kCarrier;
     core::SqlValues values{fileName.mid(5)};
     const QString result = resultFilter(filter, u"f.result"_s, values);
@@ -127,11 +133,10 @@ Listing ListPhn21Detail(core::Database& db, const QString& fileName, const QStri
 {
     const QString c = db.session().clientDatabase();
     Listing list;
-    list.columns = gridColumns({u"고객명"_s, u"외부참조키"_s, u"상호"_s, u"담당자"_s, u"예금주명"_s, u"신청금액"_s,
-                              u"승인금액"_s, u"불능금액"_s, u"오류내역"_s, u"납부자번호"_s, u"통신사"_s,
-                              u"전화번호"_s, u"주민번호"_s},
-                             u"1400,1400,1800,1100,1000,1400,1400,1400,3500,1600,1200,1600,1600,0,0"_s,
-                             u"1,1,1,1,1,7,7,7,1,4,4,1,1,1,1"_s);
+    list.columns = gridColumns(
+        {u"고객명"_s, u"외부참조키"_s, u"상호"_s, u"담당자"_s, u"예금주명"_s, u"신청금액"_s, u"승인금액"_s,
+         u"불능금액"_s, u"오류내역"_s, u"납부자번호"_s, u"통신사"_s, u"전화번호"_s, u"주민번호"_s},
+        u"1400,1400,1800,1100,1000,1400,1400,1400,3500,1600,1200,1600,1600,0,0"_s, u"1,1,1,1,1,7,7,7,1,4,4,1,1,1,1"_s);
     const bool noResult = state == u"0"_s;
     list.columns[5].format = [](const QVariant& v, const QList<QVariant>&) { return grouped(v); };
     for (int col = 6; col <= 8; ++col) {

@@ -7,8 +7,8 @@
 #include "core/ui/GridColumns.h"
 #include "core/ui/WheelHook.h"
 #include "shared/ServerClock.h"
-#include "kftcfiles/eb11/Eb11Lists.h"
 #include "channels/Gr15Lists.h"
+#include "kftcfiles/eb11/Eb11Lists.h"
 
 #include <QDateEdit>
 #include <QFrame>
@@ -36,8 +36,7 @@ QToolButton* excelButton(const QString& name, QWidget* parent)
 
 } // namespace
 
-FileScreenFrame::FileScreenFrame(core::AppContext& context, const FileScreenTexts& texts, bool enabled,
-                                 QWidget* parent)
+FileScreenFrame::FileScreenFrame(core::AppContext& context, const FileScreenTexts& texts, bool enabled, QWidget* parent)
     : QWidget(parent), m_context(context), m_db(context.db())
 {
     setObjectName(texts.window);

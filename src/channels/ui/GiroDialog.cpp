@@ -123,9 +123,9 @@ void GiroDialog::findFile()
     m_apply->setEnabled(false);
 
     core::LoginIni& ini = m_context.loginIni();
-    const QString chosen = m_context.fileDialogs().openFile(
-        {ini.read(core::LoginIniKeys::PickFolder), u"OCR지로 수납명세서(GR15) 파일 열기"_s, u"GR15*|GR15*"_s,
-         u"GR15*"_s});
+    const QString chosen =
+        m_context.fileDialogs().openFile({ini.read(core::LoginIniKeys::PickFolder),
+                                          u"OCR지로 수납명세서(GR15) 파일 열기"_s, u"GR15*|GR15*"_s, u"GR15*"_s});
     if (chosen.isEmpty()) {
         clearPick();
         return;

@@ -88,8 +88,8 @@ void GiroScreen::exportList()
 void GiroScreen::exportDetail()
 {
     if (m_giro)
-        exporting::ExportGridToExcel(m_context, *m_detail, m_list->TextMatrix(m_list->Row(), 1),
-                                     m_detail->Cols() - 1, false);
+        exporting::ExportGridToExcel(m_context, *m_detail, m_list->TextMatrix(m_list->Row(), 1), m_detail->Cols() - 1,
+                                     false);
 }
 
 } // namespace velto::channels

@@ -40,7 +40,8 @@ bool phoneBill(const core::AppContext& context)
 
 PhoneMemberScreen::PhoneMemberScreen(core::AppContext& context, QWidget* parent)
     : FileScreenFrame(context,
-                      phoneTexts(u"frmDoc35"_s, u"전화결제  회원 신청/결과"_s, u"▶ 파일관리 > 전화결제 > 회원 신청/결과"_s,
+                      phoneTexts(u"frmDoc35"_s, u"전화결제  회원 신청/결과"_s,
+                                 u"▶ 파일관리 > 전화결제 > 회원 신청/결과"_s,
                                  u"※ 회원신청 및 결과를 자동 처리합니다. "_s, u"◈ 회원 신청일자"_s, true),
                       phoneBill(context), parent)
 {
@@ -74,11 +75,12 @@ void PhoneMemberScreen::exportDetail()
 }
 
 PhoneApprovalScreen::PhoneApprovalScreen(core::AppContext& context, QWidget* parent)
-    : FileScreenFrame(context,
-                      phoneTexts(u"frmDoc36"_s, u"전화결제  승인 신청/결과"_s, u"▶ 파일관리 > 전화결제 > 승인 신청/결과"_s,
-                                 u"※ 승인신청 및 결과를 자동 처리합니다.  (승인신청 마감은 매월15일 이후 첫 영업일 입니다.)"_s,
-                                 u"◈ 승인 신청일자"_s, true),
-                      phoneBill(context), parent)
+    : FileScreenFrame(
+        context,
+        phoneTexts(u"frmDoc36"_s, u"전화결제  승인 신청/결과"_s, u"▶ 파일관리 > 전화결제 > 승인 신청/결과"_s,
+                   u"※ 승인신청 및 결과를 자동 처리합니다.  (승인신청 마감은 매월15일 이후 첫 영업일 입니다.)"_s,
+                   u"◈ 승인 신청일자"_s, true),
+        phoneBill(context), parent)
 {
 }
 
