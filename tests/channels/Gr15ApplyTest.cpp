@@ -30,7 +30,7 @@ protected:
         channels::CreateGiroTables(t.db);
         // Giro members: 1 (30,000 owed), 2 an instalment member, 3 owing less than it pays;
         // 4 deleted and 5 paying by CMS, both with a giro number that a line carries.
-        giro(1, u"1700001"_s, u"1"_s, 30000);
+        giro(1, u"1700001"_s, u"1"_s, 30000, 5000);
         giro(2, u"1700002"_s, u"3"_s, 50000, 20000);
         giro(3, u"170001"_s, u"1"_s, 1000);
         giro(4, u"1700004"_s, u"1"_s, 10000, 0, u"4"_s);
