@@ -22,6 +22,7 @@
 #include "core/Database.h"
 #include "core/Recordset.h"
 #include "core/SessionState.h"
+#include "support/MariadbClient.h"
 #include "bulkmembers/sheet/SheetImport.h"
 
 #include <QFile>
@@ -109,7 +110,7 @@ struct Fixture
         reading = bulkmembers::ReadRegistrationSheet(sheet, *rules);
         if (!reading.message.isEmpty() || reading.rows.size() != kRows || !reading.rows[0][0].isEmpty())
             return;
-        writeOptionFile();
+        optionFile = bench::writeClientOptionFile(scratch.path(), install);
         writeTsv();
         ready = true;
     }
@@ -142,16 +143,6 @@ struct Fixture
         db->ExecuteSql(u"INSERT INTO dornsystem.admin_company (inx, account_title, cms_print, credit_account_title)"
                        u" VALUES (?, '벤치회비', '회비,후원금', '카드회비')"_s,
                        {kClient.toInt()});
-    }
-
-    void writeOptionFile()
-    {
-        optionFile = scratch.filePath(u"client.cnf"_s);
-        QFile f(optionFile);
-        if (f.open(QIODevice::WriteOnly)) {
-            f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-            f.write("[client]\npassword=\"" + install.dbPassword.toUtf8() + "\"\n");
-        }
     }
 
     // The same member rows as the import stores them, as tab-separated text.
@@ -302,19 +293,14 @@ void BM_LoadDataLocalInfile(benchmark::State& state)
         state.SkipWithError("the fixture could not be made");
         return;
     }
-    QStringList args{u"--defaults-extra-file="_s + f.optionFile, u"--local-infile=1"_s,
-                     u"--host="_s + f.install.dbServer, u"--user="_s + f.install.dbUser};
-    if (f.install.dbPort != 0)
-        args.append(u"--port="_s + QString::number(f.install.dbPort));
-    args.append({u"-e"_s, f.loadStatement()});
+    const QStringList args = bench::clientArguments(f.install, f.optionFile, f.loadStatement());
     for (auto _ : state) {
         state.PauseTiming();
         f.emptyMembers();
         state.ResumeTiming();
-        QProcess run;
-        run.start(u"mariadb"_s, args);
-        if (!run.waitForFinished(-1) || run.exitStatus() != QProcess::NormalExit || run.exitCode() != 0) {
-            state.SkipWithError(run.readAllStandardError().constData());
+        const QString error = bench::runClient(args);
+        if (!error.isEmpty()) {
+            state.SkipWithError(error.toLocal8Bit().constData());
             break;
         }
     }

@@ -20,13 +20,13 @@
 #include "core/Clock.h"
 #include "core/Database.h"
 #include "core/SessionState.h"
+#include "support/MariadbClient.h"
 #include "channels/ChannelTables.h"
 #include "channels/Gr15Apply.h"
 #include "channels/Gr15File.h"
 
 #include <QCoreApplication>
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -101,7 +101,7 @@ struct Fixture
     core::Database& db = context.db();
     channels::Gr15ApplyInput input;
     QString tsv = scratch.filePath(u"file_gr15.tsv"_s);
-    QString optionFile = scratch.filePath(u"client.cnf"_s);
+    QString optionFile;
     bool ready = false;
 
     Fixture()
@@ -123,12 +123,8 @@ struct Fixture
             rows.write(cells.join(u'\t').toUtf8() + '\n');
         }
         rows.close();
-        QFile options(optionFile);
-        if (!options.open(QIODevice::WriteOnly))
-            return;
-        options.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-        options.write("[client]\npassword=\"" + install.dbPassword.toUtf8() + "\"\n");
-        ready = true;
+        optionFile = bench::writeClientOptionFile(scratch.path(), install);
+        ready = !optionFile.isEmpty();
     }
 
     // A fresh client database: its member and ledger tables, the giro tables, the members.
@@ -247,19 +243,14 @@ void BM_LoadDataFloor(benchmark::State& state)
         state.SkipWithError("the database server is not reachable");
         return;
     }
-    QStringList args{u"--defaults-extra-file="_s + f.optionFile, u"--local-infile=1"_s,
-                     u"--host="_s + f.install.dbServer, u"--user="_s + f.install.dbUser};
-    if (f.install.dbPort != 0)
-        args.append(u"--port="_s + QString::number(f.install.dbPort));
-    args.append({u"-e"_s, f.floorScript()});
+    const QStringList args = bench::clientArguments(f.install, f.optionFile, f.floorScript());
     for (auto _ : state) {
         state.PauseTiming();
         f.reset();
         state.ResumeTiming();
-        QProcess run;
-        run.start(u"mariadb"_s, args);
-        if (!run.waitForFinished(-1) || run.exitStatus() != QProcess::NormalExit || run.exitCode() != 0) {
-            state.SkipWithError(run.readAllStandardError().constData());
+        const QString error = bench::runClient(args);
+        if (!error.isEmpty()) {
+            state.SkipWithError(error.toLocal8Bit().constData());
             break;
         }
         state.PauseTiming();
