@@ -22,6 +22,7 @@
 #include "core/SessionState.h"
 #include "shared/WorkFolders.h"
 #include "shared/WorkTables.h"
+#include "support/MariadbClient.h"
 #include "kftcfiles/eb11/Eb11Apply.h"
 
 #include <QCoreApplication>
@@ -161,13 +162,7 @@ struct Fixture
         work.write(receipt ? receiptFile : file);
     }
 
-    qlonglong questions()
-    {
-        return db
-            .QueryValue(u"SELECT VARIABLE_VALUE FROM information_schema.SESSION_STATUS WHERE VARIABLE_NAME = "
-                        u"'Questions'"_s)
-            .toLongLong();
-    }
+    qlonglong questions() { return velto::bench::statementsSent(db); }
 };
 
 Fixture& fixture()

@@ -158,13 +158,7 @@ struct Fixture
                         u"(?,?,?,'3',30000)"_s, members);
     }
 
-    qlonglong questions()
-    {
-        return db
-            .QueryValue(u"SELECT VARIABLE_VALUE FROM information_schema.SESSION_STATUS WHERE VARIABLE_NAME = "
-                        u"'Questions'"_s)
-            .toLongLong();
-    }
+    qlonglong questions() { return velto::bench::statementsSent(db); }
 
     // The floor's script: the rows loaded at once, then the set-based steps.
     QString floorScript() const

@@ -1,6 +1,7 @@
 #include "support/MariadbClient.h"
 
 #include "platform/InstallSettings.h"
+#include "core/Database.h"
 
 #include <QDir>
 #include <QFile>
@@ -41,6 +42,13 @@ QString runClient(const QStringList& arguments)
         return error.isEmpty() ? u"the mariadb client failed"_s : error;
     }
     return {};
+}
+
+qlonglong statementsSent(core::Database& db)
+{
+    return db
+        .QueryValue(u"SELECT VARIABLE_VALUE FROM information_schema.SESSION_STATUS WHERE VARIABLE_NAME = 'Questions'"_s)
+        .toLongLong();
 }
 
 } // namespace velto::bench

@@ -3,6 +3,10 @@
 #include <QString>
 #include <QStringList>
 
+namespace velto::core {
+class Database;
+} // namespace velto::core
+
 namespace velto::platform {
 struct InstallSettings;
 } // namespace velto::platform
@@ -21,5 +25,8 @@ QStringList clientArguments(const platform::InstallSettings& install, const QStr
 
 // Runs the client to its end: empty text when it succeeded, else its error output.
 QString runClient(const QStringList& arguments);
+
+// How many statements the connection has sent so far (its Questions), this reading included.
+qlonglong statementsSent(core::Database& db);
 
 } // namespace velto::bench
