@@ -74,4 +74,11 @@ bool runMariadb(const QStringList& arguments, QByteArray* errors)
     return ok;
 }
 
+qlonglong statementsSent(core::Database& db)
+{
+    return db
+        .QueryValue(u"SELECT VARIABLE_VALUE FROM information_schema.SESSION_STATUS WHERE VARIABLE_NAME = 'Questions'"_s)
+        .toLongLong();
+}
+
 } // namespace velto::bench

@@ -36,4 +36,7 @@ QStringList mariadbArguments(const QString& optionFile, const platform::InstallS
 // failed, with its error output in errors when asked.
 bool runMariadb(const QStringList& arguments, QByteArray* errors = nullptr);
 
+// How many statements the connection has sent so far (its Questions), this reading included.
+qlonglong statementsSent(core::Database& db);
+
 } // namespace velto::bench

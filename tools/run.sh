@@ -162,6 +162,8 @@ export VELTO_INSTALL_SETTINGS="$settings"
 /usr/bin/python3 tools/demo-eb11.py "$run/root"
 # The EB14 answer to the demo's registration file EB13261210.
 /usr/bin/python3 tools/demo-eb14.py "$run/root"
+# The OCR giro statement GR15261215 for 수납명세서(GR15), where its dialog opens.
+/usr/bin/python3 tools/demo-gr15.py "$run/root"
 export VELTO_USER_SETTINGS="$run/user.ini"
 # The embedded browser's sandbox refuses to start for root.
 if [ "$(id -u)" -eq 0 ]; then export QTWEBENGINE_CHROMIUM_FLAGS="${QTWEBENGINE_CHROMIUM_FLAGS:---no-sandbox}"; fi
@@ -195,6 +197,7 @@ echo "Bank-receipt login \"demobank\", test-account login \"demotest\" (same pas
 echo "The demo database is kept between runs; tools/run.sh --fresh starts over."
 echo "Evidence files for 동의자료 일괄설정 (폴더설정): $samples"
 echo "Sheet for 엑셀신규/해지(XLS): $run/root/신규0315.xls"
+echo "OCR giro statement for 수납명세서(GR15): $run/root/GR15261215"
 echo
 
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then

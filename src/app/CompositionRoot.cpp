@@ -6,6 +6,7 @@
 #include "mainwin/ui/MainWindow.h"
 #include "mainwin/ui/MainwinScreens.h"
 #include "bulkmembers/sheet/ui/BulkMembersScreens.h"
+#include "channels/ui/ChannelsScreens.h"
 #include "kftcfiles/eb11/ui/KftcfilesScreens.h"
 #include "members/card/ui/CardScreens.h"
 #include "members/registration/ui/EvidenceScreens.h"
@@ -38,6 +39,7 @@ void registerAllScreens(core::ScreenRegistry& screens, sms::SmsModule* sms)
     members::registerMemberSearchScreens(screens, sms);
     settings::registerSettingsScreens(screens, sms);
     kftcfiles::registerKftcfilesScreens(screens, sms);
+    channels::registerChannelsScreens(screens);
     members::registerEvidenceScreens(screens);
     members::registerRegistrationScreens(screens);
     members::registerCardScreens(screens, &showCardFileHistory);

@@ -60,6 +60,8 @@ namespace LoginIniKeys {
 inline constexpr LoginIniKey FileBack{u"FILEFOLDER", u"FILEBACK", nullptr, &defaultBackupFolder};
 inline constexpr LoginIniKey Excel{u"FILEFOLDER", u"EXCEL", nullptr, &defaultExcelFolder};
 inline constexpr LoginIniKey CmsPro{u"FILEFOLDER", u"CMSPRO", nullptr, &defaultCmsProFolder};
+// The folder of the last collection statement picked (GR15), with its trailing separator.
+inline constexpr LoginIniKey PickFolder{u"FILEFOLDER", u"PICKFOLDER", nullptr, &SystemDriveRoot};
 inline constexpr LoginIniKey FixingCol{u"PRGSTAT", u"FIXINGCOL", u"2"};
 inline constexpr LoginIniKey CmsProOpen{u"PRGSTAT", u"CMSPROOPEN", u"YES"};
 inline constexpr LoginIniKey AutoLogin{u"PRGSTAT", u"AUTOLOGIN", u"NO"};

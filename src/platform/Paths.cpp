@@ -33,14 +33,21 @@ QString joinPath(const QStringList& pieces)
     return out;
 }
 
+QString withTrailingSeparator(const QString& folder)
+{
+    QString out = folder;
+    out.replace(u'\\', u'/');
+    while (out.endsWith(u'/'))
+        out.chop(1);
+    return out + u'/';
+}
+
 QString dataRoot(const InstallSettings& install)
 {
     QString root = install.dataRoot;
     if (root.isEmpty())
         root = joinPath(QDir::homePath(), u"VeltoCMS"_s);
-    if (!root.endsWith(u'/'))
-        root += u'/';
-    return root;
+    return withTrailingSeparator(root);
 }
 
 bool sameFileName(const QString& a, const QString& b)

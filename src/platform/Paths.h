@@ -16,6 +16,9 @@ QString joinPath(const QString& first, const Pieces&... rest)
     return joinPath(QStringList{first, QString(rest)...});
 }
 
+// The folder with exactly one trailing "/" (a folder of a file picked, kept for the next pick).
+QString withTrailingSeparator(const QString& folder);
+
 // The data root that stands in for the system drive root: the installation's
 // setting, else the folder "VeltoCMS" in the user's home. Always ends in "/".
 QString dataRoot(const InstallSettings& install);

@@ -1,0 +1,106 @@
+#pragma once
+
+#include <QDate>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QWidget>
+
+#include <array>
+
+class QDateEdit;
+class QHBoxLayout;
+class QLabel;
+class QPushButton;
+class QRadioButton;
+class QToolButton;
+
+namespace velto::core {
+class AppContext;
+class Database;
+} // namespace velto::core
+
+namespace velto::platform {
+class FlexGrid;
+} // namespace velto::platform
+
+namespace velto::channels {
+
+struct Listing;
+
+// The captions of one file screen.
+struct FileScreenTexts
+{
+    QString window;        // the window's name, e.g. "frmDoc35"
+    QString path;          // "▶ 파일관리 > …"
+    QString title;         // the title panel
+    QString note;          // the line under the title; empty for none
+    QString periodCaption; // "◈ 회원 신청일자"
+    QString detailCaption; // Label3 before the first detail
+    QStringList options;   // the result options Option1_0…; empty for none
+};
+
+// The frame the channel file screens share: a period from the server's date
+// (this month and the three before it), the search button, the list MSH1 with
+// its count, the detail MSH2 with its heading, count and result options, and
+// an export button over each grid. A click on a list row shows that row's
+// detail; a click on the detail's header sorts it. A screen says what its
+// list and detail are; the frame does the rest.
+class FileScreenFrame : public QWidget
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(FileScreenFrame)
+
+public:
+    ~FileScreenFrame() override;
+
+    // The search button (btnsearch): the list of the period, then the first row's detail.
+    void search();
+    // The detail of a list row; rows below 1 or past the list do nothing.
+    void showDetail(int row);
+
+protected:
+    // enabled: the channel's account is set; without it the search stays off.
+    FileScreenFrame(core::AppContext& context, const FileScreenTexts& texts, bool enabled, QWidget* parent);
+
+    // The list of the period into MSH1 (fill it with fillList).
+    virtual void loadList(const QDate& from, const QDate& to) = 0;
+    // The detail of a list row into MSH2 (fill it with fillDetail).
+    virtual void loadDetail(int row) = 0;
+    virtual void exportList() = 0;
+    virtual void exportDetail() = 0;
+    // Whether the detail under the result options may reload: by default while the search is on.
+    virtual bool optionsApply() const;
+
+    void fillList(const Listing& list);
+    void fillDetail(const Listing& list);
+    void clearDetail();
+    // The count of the list's rows found by the last search.
+    int listed() const { return m_listed; }
+    int option() const { return m_option; }
+    QRadioButton* optionButton(int index) const { return m_options.value(index); }
+    // A row of commands under the detail, for the screen's own buttons.
+    QHBoxLayout* commandRow() const { return m_commands; }
+
+    core::AppContext& m_context;
+    core::Database& m_db;
+    QLabel* m_count = nullptr;   // rtnSearch
+    QLabel* m_count2 = nullptr;  // rtnSearch2
+    QLabel* m_heading = nullptr; // Label3
+    std::array<QDateEdit*, 2> m_period{};
+    QPushButton* m_search = nullptr;
+    platform::FlexGrid* m_list = nullptr;   // MSH1
+    platform::FlexGrid* m_detail = nullptr; // MSH2
+    QToolButton* m_exportList = nullptr;    // imgSubmnu
+    QToolButton* m_exportDetail = nullptr;  // imgSubmnu2
+
+private:
+    void optionClicked(int index);
+
+    QList<QRadioButton*> m_options;
+    QHBoxLayout* m_commands = nullptr;
+    int m_listed = 0;
+    int m_option = 0;
+};
+
+} // namespace velto::channels

@@ -1,0 +1,59 @@
+#pragma once
+
+#include "core/ui/PopupDialog.h"
+#include "channels/Gr15File.h"
+
+#include <array>
+
+class QLabel;
+class QLineEdit;
+class QProgressBar;
+class QPushButton;
+class QFrame;
+
+namespace velto::core {
+class AppContext;
+} // namespace velto::core
+
+namespace velto::platform {
+class FlexGrid;
+} // namespace velto::platform
+
+namespace velto::channels {
+
+// popupGIRO: picks an OCR giro statement (GR15), reads it into the grid and,
+// after a read without error, applies it. Closing writes nothing.
+class GiroDialog final : public core::PopupDialog
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(GiroDialog)
+
+public:
+    explicit GiroDialog(core::AppContext& context, QWidget* parent = nullptr);
+    ~GiroDialog() override;
+
+    // "찾기": the file dialog, the name and duplicate checks, the read.
+    void findFile();
+    // "적  용": the question, then the apply; the dialog closes after it.
+    void applyFile();
+
+private:
+    void clearPick();
+    void showRead(const Gr15Read& read);
+
+    core::AppContext& m_context;
+    QString m_fileDate;
+    QLineEdit* m_path = nullptr;          // inidta_0
+    QLabel* m_title = nullptr;            // lblTitle
+    QLabel* m_outcome = nullptr;          // ErrComment
+    platform::FlexGrid* m_grid = nullptr; // MSH1
+    std::array<QLineEdit*, 5> m_totals{}; // indata_0 … indata_4
+    QPushButton* m_apply = nullptr;       // scrBTN_0
+    QPushButton* m_cancel = nullptr;      // scrBTN_1
+    QPushButton* m_find = nullptr;        // findFile
+    QFrame* m_progressPanel = nullptr;    // span1
+    QProgressBar* m_bar = nullptr;        // PB1
+    QLabel* m_step = nullptr;             // Label1
+};
+
+} // namespace velto::channels
