@@ -338,9 +338,6 @@ QList<ScreenId> screensNotBuiltYet()
         // 회원관리
         CustomerCard,
         BulkSales,
-        BulkCollection,
-        ReceivablesRemoval,
-        PlannedSalesRemoval,
         Schedule,
         // 파일관리, with the EA12 file and the card relay
         PendingFiles,

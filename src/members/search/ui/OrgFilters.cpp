@@ -34,12 +34,13 @@ void fillBranchFilter(core::Database& db, const core::SessionState& s, QComboBox
     }
 }
 
-void fillAgencyFilter(core::Database& db, const core::SessionState& s, QComboBox* agency, const QComboBox* branch)
+void fillAgencyFilter(core::Database& db, const core::SessionState& s, QComboBox* agency, const QComboBox* branch,
+                      const QString& noAgency)
 {
     const QSignalBlocker block(agency);
     agency->clear();
     agency->addItem(u"전체"_s, -1);
-    agency->addItem(u"없음"_s, 0);
+    agency->addItem(noAgency, 0);
     agency->setEnabled(true);
     std::optional<int> under;
     if (branch->currentIndex() > 0)

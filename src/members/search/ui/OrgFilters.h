@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QString>
+
 #include <functional>
 
 class QComboBox;
@@ -17,9 +19,11 @@ namespace velto::members {
 void fillBranchFilter(core::Database& db, const core::SessionState& s, QComboBox* branch,
                       const std::function<void()>& afterReset);
 
-// The agency filter under the branch chosen in branch: "전체" (-1) and "없음"
-// (0), then the agencies; an agency login's own agency is chosen and locked,
-// otherwise "전체". The filter's signals are held while it fills.
-void fillAgencyFilter(core::Database& db, const core::SessionState& s, QComboBox* agency, const QComboBox* branch);
+// The agency filter under the branch chosen in branch: "전체" (-1) and
+// noAgency (0: members under no agency), then the agencies; an agency login's
+// own agency is chosen and locked, otherwise "전체". The filter's signals are
+// held while it fills.
+void fillAgencyFilter(core::Database& db, const core::SessionState& s, QComboBox* agency, const QComboBox* branch,
+                      const QString& noAgency = QStringLiteral("없음"));
 
 } // namespace velto::members
