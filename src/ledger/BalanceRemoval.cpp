@@ -71,14 +71,19 @@ void removeScheduledAmounts(core::Database& db, const MemberFilter& filter, cons
                       + u" WHERE ui_perinx IN (SELECT ui_perinx FROM (SELECT ui_perinx FROM "_s + items
                       + u" GROUP BY ui_perinx HAVING COUNT(*) > 1) several)"_s);
     }
-    // Key '1' names the first alternative text, '2' the second...; '0' and any other the account title.
-    QString title = u"(CASE cms_printkey"_s;
+    // Key '1' names the first alternative text, '2' the second...; '0' and any
+    // other the account title. An empty text may travel as NULL; a name never is.
+    QString title = u"?"_s;
     core::SqlValues values;
-    for (int i = 1; i < passbookTitles.size(); ++i) {
-        title += u" WHEN ? THEN ?"_s;
-        values << QString::number(i) << passbookTitles[i];
+    if (passbookTitles.size() > 1) {
+        title = u"CASE cms_printkey"_s;
+        for (int i = 1; i < passbookTitles.size(); ++i) {
+            title += u" WHEN ? THEN ?"_s;
+            values << QString::number(i) << passbookTitles[i];
+        }
+        title += u" ELSE ? END"_s;
     }
-    title += u" ELSE ? END)"_s;
+    title = u"IFNULL("_s + title + u", '')"_s;
     values << (passbookTitles.isEmpty() ? QString() : passbookTitles[0]);
     db.ExecuteSql(u"INSERT INTO "_s + items
                       + u" (ui_perinx, ui_name, ui_pay, ui_cnt, ui_payment, ui_stan) SELECT m.member_inx, "_s + title
