@@ -118,7 +118,8 @@ TEST_F(BulkCollectionRunsWindowTest, AFailedScriptCallIsReportedAndChangesNothin
     find<platform::FlexGrid>(*w, u"MSH1"_s)->setRow(2);
     t.messages.answerYes();
     find<QPushButton>(*w, u"scrmenu_1"_s)->click();
-    EXPECT_EQ(t.messages.lastText(), u"일괄수금취소 작업에 실패하였습니다.\r\n도른CMS(1600-0000)로 문의주시기 바랍니다."_s);
+    EXPECT_EQ(t.messages.lastText(),
+              u"일괄수금취소 작업에 실패하였습니다.\r\n도른CMS(1600-0000)로 문의주시기 바랍니다."_s);
     EXPECT_EQ(seed.codes(5).size(), 3);
     EXPECT_EQ(seed.codes(5).value(3), u"2"_s);
 }

@@ -29,7 +29,10 @@ protected:
     {
         return std::make_unique<BalanceRemovalWindow>(t.ctx, kind);
     }
-    static QComboBox* combo(BalanceRemovalWindow& w, int i) { return find<QComboBox>(w, u"cbo1_"_s + QString::number(i)); }
+    static QComboBox* combo(BalanceRemovalWindow& w, int i)
+    {
+        return find<QComboBox>(w, u"cbo1_"_s + QString::number(i));
+    }
     static void choose(BalanceRemovalWindow& w, int i, const QString& text)
     {
         QComboBox* c = combo(w, i);
@@ -49,7 +52,10 @@ protected:
         return out;
     }
     static QString count(BalanceRemovalWindow& w) { return find<QLabel>(w, u"rtnSearch"_s)->text(); }
-    qlonglong value(const QString& sql) { return t.db.QueryValue(QString(sql).replace(u"@C"_s, seed.clientDb)).toLongLong(); }
+    qlonglong value(const QString& sql)
+    {
+        return t.db.QueryValue(QString(sql).replace(u"@C"_s, seed.clientDb)).toLongLong();
+    }
 
     test::TestDatabase t;
     test::MemberSeed seed{t};
