@@ -258,18 +258,7 @@ void BalanceRemovalWindow::branchChanged()
 
 void BalanceRemovalWindow::agencyChanged()
 {
-    QComboBox* managers = m_cbo[3];
-    const QSignalBlocker block(managers);
-    managers->clear();
-    managers->addItem(u"전체"_s);
-    std::optional<int> branch;
-    std::optional<int> agency;
-    if (m_cbo[1]->currentIndex() > 0)
-        branch = m_cbo[1]->currentData().toInt();
-    if (m_cbo[2]->currentIndex() > 0)
-        agency = m_cbo[2]->currentData().toInt();
-    managers->addItems(managerValues(m_context.db(), branch, agency));
-    managers->setCurrentIndex(0);
+    fillManagerFilter(m_context.db(), m_cbo[3], m_cbo[1], m_cbo[2]);
 }
 
 void BalanceRemovalWindow::restoreSelections()
@@ -279,7 +268,7 @@ void BalanceRemovalWindow::restoreSelections()
         m_info[i]->setText(s.MemberColumnTitles[5 + i]);
     const auto& key = core::UserSettingKeys::RemovalComboKey;
     platform::UserSettings& store = m_context.userSettings();
-    for (int i = 0; i < 16; ++i) {
+    for (int i = 0; i < 15; ++i) {
         QComboBox* combo = m_cbo[i];
         if (!combo || !combo->isEnabled())
             continue;
@@ -300,7 +289,7 @@ void BalanceRemovalWindow::saveSelections()
     m_saved = true;
     const auto& key = core::UserSettingKeys::RemovalComboKey;
     platform::UserSettings& store = m_context.userSettings();
-    for (int i = 0; i < 16; ++i) {
+    for (int i = 0; i < 15; ++i) {
         if (m_cbo[i])
             store.save(QString::fromUtf16(key.app), QString::fromUtf16(key.section), keyName(i),
                        QString::number(m_cbo[i]->currentIndex()));
@@ -336,29 +325,7 @@ void BalanceRemovalWindow::searchLoad(bool headerOnly)
 
     core::Recordset rs;
     if (!headerOnly) {
-        const auto picked = [this](int i) { return m_cbo[i]->currentIndex() > 0; };
-        SearchFilters f;
-        f.memberState = std::max(0, m_cbo[0]->currentIndex());
-        if (picked(1))
-            f.branch = m_cbo[1]->currentData().toInt();
-        if (picked(2))
-            f.agency = m_cbo[2]->currentData().toInt();
-        if (picked(3))
-            f.manager = m_cbo[3]->currentText();
-        if (picked(4))
-            f.settle = m_cbo[4]->currentData().toLongLong();
-        f.salesKind = std::max(0, m_cbo[5]->currentIndex());
-        f.receivable = std::max(0, m_cbo[11]->currentIndex());
-        if (picked(7))
-            f.withdrawalDay = m_cbo[7]->currentText();
-        for (int i = 0; i < 3; ++i) {
-            if (picked(12 + i))
-                f.info[i] = m_cbo[12 + i]->currentText();
-        }
-        if (picked(10))
-            f.receipt = m_cbo[10]->currentData().toLongLong();
-        if (picked(9))
-            f.cms = m_cbo[9]->currentData().toLongLong();
+        SearchFilters f = filtersOfLists(m_cbo);
         f.searchColumn = m_field->currentIndex() >= 0 ? m_field->currentData().toInt() : -1;
         f.searchText = m_search->text();
         const BuiltConditions built = searchConditions(s, f);

@@ -61,7 +61,7 @@ private:
 
     core::AppContext& m_context;
     RemovalKind m_kind;
-    std::array<QComboBox*, 16> m_cbo{}; // cbo1(i); 6, 8 and 15 do not exist
+    std::array<QComboBox*, 15> m_cbo{}; // cbo1(i); 6 and 8 (and 15) do not exist
     std::array<QLabel*, 3> m_info{};
     QComboBox* m_field = nullptr;
     QLineEdit* m_search = nullptr;

@@ -39,11 +39,6 @@ namespace {
 
 constexpr int kTwips = platform::FlexGrid::kTwipsPerPixel;
 
-int indexData(const QComboBox* combo)
-{
-    return combo->currentData().toInt();
-}
-
 // Catalogue columns that have lists of their own on this screen and so are not offered for the text search.
 bool hasOwnList(int entry, bool fastSearch)
 {
@@ -337,20 +332,7 @@ void MemberSearchWindow::branchChanged()
 
 void MemberSearchWindow::agencyChanged()
 {
-    QComboBox* managers = m_cbo[3];
-    const QSignalBlocker block(managers);
-    managers->clear();
-    managers->addItem(u"전체"_s);
-    if (m_context.session().FastSearchUse == u"N"_s) {
-        std::optional<int> branch;
-        std::optional<int> agency;
-        if (m_cbo[1]->currentIndex() > 0)
-            branch = indexData(m_cbo[1]);
-        if (m_cbo[2]->currentIndex() > 0)
-            agency = indexData(m_cbo[2]);
-        managers->addItems(managerValues(m_context.db(), branch, agency));
-    }
-    managers->setCurrentIndex(0);
+    fillManagerFilter(m_context.db(), m_cbo[3], m_cbo[1], m_cbo[2], m_context.session().FastSearchUse == u"N"_s);
 }
 
 void MemberSearchWindow::salesKindChanged()
@@ -418,30 +400,8 @@ void MemberSearchWindow::closeEvent(QCloseEvent* event)
 
 SearchFilters MemberSearchWindow::filters() const
 {
-    const auto picked = [this](int i) { return m_cbo[i]->currentIndex() > 0; };
-    SearchFilters f;
-    f.memberState = std::max(0, m_cbo[0]->currentIndex());
-    if (picked(1))
-        f.branch = indexData(m_cbo[1]);
-    if (picked(2))
-        f.agency = indexData(m_cbo[2]);
-    if (picked(3))
-        f.manager = m_cbo[3]->currentText();
-    if (picked(4))
-        f.settle = m_cbo[4]->currentData().toLongLong();
-    f.salesKind = std::max(0, m_cbo[5]->currentIndex());
+    SearchFilters f = filtersOfLists(m_cbo);
     f.installmentFull = m_installmentFull->isChecked();
-    f.receivable = std::max(0, m_cbo[11]->currentIndex());
-    if (picked(7))
-        f.withdrawalDay = m_cbo[7]->currentText();
-    for (int i = 0; i < 3; ++i) {
-        if (picked(12 + i))
-            f.info[i] = m_cbo[12 + i]->currentText();
-    }
-    if (picked(10))
-        f.receipt = m_cbo[10]->currentData().toLongLong();
-    if (picked(9))
-        f.cms = m_cbo[9]->currentData().toLongLong();
     f.searchColumn = m_field->currentIndex() >= 0 ? m_field->currentData().toInt() : -1;
     f.searchText = m_search->text();
     return f;
