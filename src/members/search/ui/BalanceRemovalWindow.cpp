@@ -318,10 +318,6 @@ void BalanceRemovalWindow::searchLoad(bool headerOnly)
 {
     const core::SessionState& s = m_context.session();
     const QList<int> columns = readViewColumns(m_context.loginIni());
-    QList<core::GridColumn> gridColumns;
-    for (const int c : columns)
-        gridColumns.append(
-            {s.MemberColumnTitles[c], s.MemberColumnWidth[c].toInt(), s.MemberColumnAlign[c].toInt(), -1, {}});
 
     core::Recordset rs;
     if (!headerOnly) {
@@ -333,15 +329,8 @@ void BalanceRemovalWindow::searchLoad(bool headerOnly)
             m_context.messages().show(built.refusal);
             return;
         }
-        core::Database& db = m_context.db();
-        const QString from = u" FROM "_s + memberTable(s) + u" WHERE "_s + built.where.sql();
-        const qlonglong count = db.QueryValue(u"SELECT COUNT(member_inx)"_s + from, built.where.values).toLongLong();
+        const qint64 count = runMemberList(m_context.db(), columns, built.where, rs);
         if (count > 0) {
-            QStringList select;
-            for (int i = 0; i < columns.size(); ++i)
-                select.append(s.MemberColumnSql[columns[i]] + u" AS c"_s + QString::number(i));
-            db.OpenRecordset(u"SELECT "_s + select.join(u", "_s) + from + orderClause(MemberOrder::KeyDescending),
-                             built.where.values, rs);
             m_listWhere = built.where;
             m_count->setText(QString::number(count) + u" 건"_s);
         } else {
@@ -351,7 +340,7 @@ void BalanceRemovalWindow::searchLoad(bool headerOnly)
     } else {
         m_count->setText(u"0 건"_s);
     }
-    core::fillGrid(*m_grid, rs, gridColumns);
+    core::fillGrid(*m_grid, rs, memberListColumns(s, columns));
     m_grid->setFixedCols(s.FixedGridColumns < m_grid->Cols() ? std::max<int>(0, s.FixedGridColumns) : 0);
     m_grid->setRow(1);
 }
