@@ -23,6 +23,7 @@
 #include "core/ui/GridColumns.h"
 #include "shared/ServerScript.h"
 #include "export/MemberColumns.h"
+#include "BenchContext.h"
 #include "ledger/BalanceRemoval.h"
 #include "ledger/RunCancel.h"
 #include "members/search/MemberSearch.h"
@@ -50,20 +51,8 @@ constexpr qlonglong kRunKey = 77;
 const QString kClient = u"990020"_s;
 const QString kClientDb = u"kelt_990020"_s;
 
-struct Fixture
+struct Fixture : velto::bench::BenchContext
 {
-    QTemporaryDir scratch;
-    velto::platform::ConsoleMessageSink messages;
-    velto::platform::NoFileDialogs fileDialogs;
-    velto::platform::OutsideProgram programs;
-    velto::platform::ProgramEnd programEnd;
-    InstallSettings install = InstallSettings::load();
-    velto::platform::UserSettings userSettings{scratch.filePath(u"user.ini"_s)};
-    velto::core::SystemClock clock;
-    velto::core::AppContext context{{messages, fileDialogs, programs, programEnd, userSettings, install, clock},
-                                    scratch.path()};
-    Database* db = &context.db();
-    QString optionFile;
     members::MemberConditions where; // every member in use
     QList<int> columns;
     QProcess peer;
@@ -100,7 +89,6 @@ struct Fixture
         all.memberState = members::AllStates;
         where = members::searchConditions(s, all).where;
         columns = members::parseViewColumns(QString::fromUtf16(velto::core::LoginIniKeys::View1.fixedDefault));
-        writeOptionFile();
         ready = startPeer();
     }
 
@@ -112,25 +100,7 @@ struct Fixture
 
     void fill()
     {
-        db->ExecuteSql(u"DROP DATABASE IF EXISTS "_s + kClientDb);
-        db->ExecuteSql(u"CREATE DATABASE "_s + kClientDb + u" CHARACTER SET utf8mb3 COLLATE utf8mb3_unicode_ci"_s);
-        QFile schema(QStringLiteral(VELTO_SOURCE_DIR) + u"/db/schema/kelt.sql"_s);
-        if (!schema.open(QIODevice::ReadOnly))
-            return;
-        QString text = QString::fromUtf8(schema.readAll()).replace(u"@CLIENT_DB@"_s, kClientDb);
-        QString statement;
-        for (const QString& line : text.split(u'\n')) {
-            if (line.trimmed().startsWith(u"--"_s))
-                continue;
-            statement += line + u'\n';
-            if (line.trimmed().endsWith(u';')) {
-                statement = statement.trimmed();
-                statement.chop(1);
-                if (!statement.isEmpty())
-                    db->ExecuteSql(statement);
-                statement.clear();
-            }
-        }
+        makeClientDatabase(kClientDb);
         QList<SqlValues> rows;
         rows.reserve(kMembers);
         for (int r = 1; r <= kMembers; ++r) {
@@ -145,16 +115,6 @@ struct Fixture
                          u"(?,?,?,?,?,?,?,?,?,?,?,?)"_s, rows);
     }
 
-    void writeOptionFile()
-    {
-        optionFile = scratch.filePath(u"client.cnf"_s);
-        QFile f(optionFile);
-        if (f.open(QIODevice::WriteOnly)) {
-            f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-            f.write("[client]\npassword=\"" + install.dbPassword.toUtf8() + "\"\n");
-        }
-    }
-
     bool startPeer()
     {
         peer.start(u"python3"_s,
@@ -164,28 +124,6 @@ struct Fixture
         const int port = QString::fromLatin1(peer.readLine()).trimmed().toInt();
         install.webBase = u"http://127.0.0.1:"_s + QString::number(port);
         return port > 0;
-    }
-
-    // Runs a script through the client; false when it failed.
-    bool client(const QString& script) const
-    {
-        // The program's connection names a default database, as the client's does here.
-        QStringList args{u"--defaults-extra-file="_s + optionFile, u"--batch"_s, u"--host="_s + install.dbServer,
-                         u"--user="_s + install.dbUser, u"--database="_s + kClientDb};
-        if (install.dbPort != 0)
-            args.append(u"--port="_s + QString::number(install.dbPort));
-        args.append({u"-e"_s, script});
-        QProcess run;
-        run.setStandardOutputFile(QProcess::nullDevice());
-        run.start(u"mariadb"_s, args);
-        return run.waitForFinished(-1) && run.exitStatus() == QProcess::NormalExit && run.exitCode() == 0;
-    }
-
-    qlonglong questions()
-    {
-        Recordset rs;
-        db->OpenRecordset(u"SHOW SESSION STATUS LIKE 'Questions'"_s, {}, rs);
-        return rs.number(1);
     }
 
     // A run of kRunRows members, nine in ten collected, with their postings.
@@ -267,7 +205,7 @@ void BM_ListLoadClient(benchmark::State& state)
     const QString script = u"SELECT COUNT(member_inx)"_s + from + u"; SELECT "_s + select.join(u", "_s) + from
                            + members::orderClause(members::MemberOrder::KeyDescending) + u';';
     for (auto _ : state) {
-        if (!f.client(script))
+        if (!f.client(script, kClientDb))
             state.SkipWithError("the mariadb client failed");
     }
     state.SetItemsProcessed(state.iterations() * kMembers);
@@ -309,7 +247,7 @@ void BM_RemoveReceivablesClient(benchmark::State& state)
         + u".member_user SET total_prosspay = total_prosspay - pay_nonpayment, pay_nonpayment = 0 WHERE "_s + w
         + u"; COMMIT;"_s;
     for (auto _ : state) {
-        if (!f.client(script))
+        if (!f.client(script, kClientDb))
             state.SkipWithError("the mariadb client failed");
     }
     state.SetItemsProcessed(state.iterations() * kMembers);
@@ -357,7 +295,7 @@ void BM_RemoveScheduledAmountsClient(benchmark::State& state)
         + u" SET ui_pay = 0, ui_cnt = 1, ui_payment = 0 WHERE ui_perinx IN (SELECT member_inx FROM "_s + m
         + u" WHERE "_s + w + u"); UPDATE "_s + m + u" SET pay_monthdefault = 0 WHERE "_s + w + u"; COMMIT;"_s;
     for (auto _ : state) {
-        if (!f.client(script))
+        if (!f.client(script, kClientDb))
             state.SkipWithError("the mariadb client failed");
     }
     state.SetItemsProcessed(state.iterations() * kMembers);
@@ -412,7 +350,7 @@ void BM_CancelRunClient(benchmark::State& state)
         state.PauseTiming();
         f.seedRun();
         state.ResumeTiming();
-        if (!f.client(before)) {
+        if (!f.client(before, kClientDb)) {
             state.SkipWithError("the client's first part failed");
             break;
         }
@@ -420,7 +358,7 @@ void BM_CancelRunClient(benchmark::State& state)
             state.SkipWithError("the script call failed");
             break;
         }
-        if (!f.client(after)) {
+        if (!f.client(after, kClientDb)) {
             state.SkipWithError("the client's second part failed");
             break;
         }

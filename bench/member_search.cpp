@@ -23,6 +23,7 @@
 #include "core/Recordset.h"
 #include "core/SessionState.h"
 #include "export/MemberColumns.h"
+#include "BenchContext.h"
 #include "members/search/MemberSearch.h"
 #include "members/search/ui/MemberGrid.h"
 
@@ -49,20 +50,8 @@ constexpr int kMembers = 50000;
 const QString kClient = u"990001"_s;
 const QString kClientDb = u"kelt_990001"_s;
 
-struct Fixture
+struct Fixture : velto::bench::BenchContext
 {
-    QTemporaryDir scratch;
-    velto::platform::ConsoleMessageSink messages;
-    velto::platform::NoFileDialogs fileDialogs;
-    velto::platform::OutsideProgram programs;
-    velto::platform::ProgramEnd programEnd;
-    InstallSettings install = InstallSettings::load();
-    velto::platform::UserSettings userSettings{scratch.filePath(u"user.ini"_s)};
-    velto::core::SystemClock clock;
-    velto::core::AppContext context{{messages, fileDialogs, programs, programEnd, userSettings, install, clock},
-                                    scratch.path()};
-    Database* db = &context.db();
-    QString optionFile;
     members::MemberConditions where; // "전체": every member not deleted
     bool ready = false;
 
@@ -100,31 +89,12 @@ struct Fixture
         members::SearchFilters all;
         all.memberState = members::AllStates;
         where = members::searchConditions(s, all).where;
-        writeOptionFile();
         ready = true;
     }
 
     void fill()
     {
-        db->ExecuteSql(u"DROP DATABASE IF EXISTS "_s + kClientDb);
-        db->ExecuteSql(u"CREATE DATABASE "_s + kClientDb + u" CHARACTER SET utf8mb3 COLLATE utf8mb3_unicode_ci"_s);
-        QFile schema(QStringLiteral(VELTO_SOURCE_DIR) + u"/db/schema/kelt.sql"_s);
-        if (!schema.open(QIODevice::ReadOnly))
-            return;
-        QString text = QString::fromUtf8(schema.readAll()).replace(u"@CLIENT_DB@"_s, kClientDb);
-        QString statement;
-        for (const QString& line : text.split(u'\n')) {
-            if (line.trimmed().startsWith(u"--"_s))
-                continue;
-            statement += line + u'\n';
-            if (line.trimmed().endsWith(u';')) {
-                statement = statement.trimmed();
-                statement.chop(1);
-                if (!statement.isEmpty())
-                    db->ExecuteSql(statement);
-                statement.clear();
-            }
-        }
+        makeClientDatabase(kClientDb);
         const QString names[] = {u"김민준"_s, u"이서연"_s, u"박지훈"_s, u"최수아"_s, u"정우진"_s};
         QList<SqlValues> rows;
         rows.reserve(kMembers);
@@ -151,16 +121,6 @@ struct Fixture
                          u"(?,?,?,?)"_s, ledger);
     }
 
-    void writeOptionFile()
-    {
-        optionFile = scratch.filePath(u"client.cnf"_s);
-        QFile f(optionFile);
-        if (f.open(QIODevice::WriteOnly)) {
-            f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-            f.write("[client]\npassword=\"" + install.dbPassword.toUtf8() + "\"\n");
-        }
-    }
-
     // The search's three statements as one script for the client; the
     // conditions of "전체" bind no values, so the text is the statement.
     QStringList clientArguments(const QList<int>& columns) const
@@ -171,19 +131,7 @@ struct Fixture
                                + members::resultSelectList(s, columns) + from
                                + members::orderClause(members::MemberOrder::KeyAsTextDescending) + u"; SELECT "_s
                                + members::totalsSelectList(s, columns) + from + u';';
-        QStringList args{u"--defaults-extra-file="_s + optionFile, u"--batch"_s, u"--host="_s + install.dbServer,
-                         u"--user="_s + install.dbUser};
-        if (install.dbPort != 0)
-            args.append(u"--port="_s + QString::number(install.dbPort));
-        args.append({u"-e"_s, script});
-        return args;
-    }
-
-    qlonglong questions()
-    {
-        Recordset rs;
-        db->OpenRecordset(u"SHOW SESSION STATUS LIKE 'Questions'"_s, {}, rs);
-        return rs.number(1);
+        return BenchContext::clientArguments(script);
     }
 };
 

@@ -19,6 +19,7 @@
 #include "core/Recordset.h"
 #include "core/SessionState.h"
 #include "core/ui/WheelHook.h"
+#include "BenchContext.h"
 #include "members/registration/ui/RegistrationWindow.h"
 
 #include <QApplication>
@@ -44,21 +45,8 @@ constexpr int kCompany = 990002;
 const QString kClient = u"990002"_s;
 const QString kClientDb = u"kelt_990002"_s;
 
-struct Fixture
+struct Fixture : velto::bench::BenchContext
 {
-    QTemporaryDir scratch;
-    velto::platform::ConsoleMessageSink messages;
-    velto::platform::NoFileDialogs fileDialogs;
-    velto::platform::OutsideProgram programs;
-    velto::platform::ProgramEnd programEnd;
-    InstallSettings install = InstallSettings::load();
-    velto::platform::UserSettings userSettings{scratch.filePath(u"user.ini"_s)};
-    velto::core::SystemClock clock;
-    velto::core::WheelHook wheelHook;
-    velto::core::AppContext context{
-        {messages, fileDialogs, programs, programEnd, userSettings, install, clock, &wheelHook}, scratch.path()};
-    Database* db = &context.db();
-    QString optionFile;
     bool ready = false;
 
     Fixture()
@@ -77,35 +65,12 @@ struct Fixture
         if (tables.toLongLong() == 0
             || db->QueryValue(u"SELECT COUNT(*) FROM "_s + kClientDb + u".member_user"_s).toLongLong() != kMembers)
             fill();
-        writeOptionFile();
         ready = true;
-    }
-
-    void run(const QString& sqlText)
-    {
-        QString statement;
-        for (const QString& line : sqlText.split(u'\n')) {
-            if (line.trimmed().startsWith(u"--"_s))
-                continue;
-            statement += line + u'\n';
-            if (line.trimmed().endsWith(u';')) {
-                statement = statement.trimmed();
-                statement.chop(1);
-                if (!statement.isEmpty())
-                    db->ExecuteSql(statement);
-                statement.clear();
-            }
-        }
     }
 
     void fill()
     {
-        db->ExecuteSql(u"DROP DATABASE IF EXISTS "_s + kClientDb);
-        db->ExecuteSql(u"CREATE DATABASE "_s + kClientDb + u" CHARACTER SET utf8mb3 COLLATE utf8mb3_unicode_ci"_s);
-        QFile schema(QStringLiteral(VELTO_SOURCE_DIR) + u"/db/schema/kelt.sql"_s);
-        if (!schema.open(QIODevice::ReadOnly))
-            return;
-        run(QString::fromUtf8(schema.readAll()).replace(u"@CLIENT_DB@"_s, kClientDb));
+        makeClientDatabase(kClientDb);
         db->ExecuteSql(u"INSERT INTO "_s + kClientDb
                        + u".comboload (combodivide, combotext, combodata) VALUES ('settleacnt', 'CMS출금', '1'), "
                          u"('settleacnt', '신용카드결제', '5'), ('tallysheet', '미발행', '0')"_s);
@@ -126,16 +91,6 @@ struct Fixture
                              + u".member_user (member_inx, username, payday, inday, client_info1, client_info2, "
                                u"client_info3, client_manager, `remove`) VALUES "_s,
                          u"(?,?,?,?,?,?,?,?,?)"_s, rows);
-    }
-
-    void writeOptionFile()
-    {
-        optionFile = scratch.filePath(u"client.cnf"_s);
-        QFile f(optionFile);
-        if (f.open(QIODevice::WriteOnly)) {
-            f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-            f.write("[client]\npassword=\"" + install.dbPassword.toUtf8() + "\"\n");
-        }
     }
 
     // The start-up's reading statements, the values written in.
@@ -159,19 +114,7 @@ struct Fixture
                   u"WHERE inx = 990002;"_s;
         script += u"SELECT DATE_FORMAT(NOW(), '%Y-%m-%d %H:%i:%s');"_s;
         script += u"SELECT COUNT(*) FROM virk.virinfo WHERE user_dbname = '990002';"_s;
-        QStringList args{u"--defaults-extra-file="_s + optionFile, u"--batch"_s, u"--host="_s + install.dbServer,
-                         u"--user="_s + install.dbUser};
-        if (install.dbPort != 0)
-            args.append(u"--port="_s + QString::number(install.dbPort));
-        args.append({u"-e"_s, script});
-        return args;
-    }
-
-    qlonglong questions()
-    {
-        Recordset rs;
-        db->OpenRecordset(u"SHOW SESSION STATUS LIKE 'Questions'"_s, {}, rs);
-        return rs.number(1);
+        return BenchContext::clientArguments(script);
     }
 };
 

@@ -15,6 +15,7 @@
 #include "members/search/MemberSearch.h"
 #include "members/search/MemberValueLists.h"
 #include "members/search/ui/BoldOnHover.h"
+#include "members/search/ui/FilterLists.h"
 #include "members/search/ui/OrgFilters.h"
 
 #include <QCloseEvent>
@@ -51,11 +52,6 @@ RemovalScreen screenOf(RemovalKind kind)
     return {u"frmDoc27_1"_s, u"▶ 회원관리 > 매출예정액 제거 (0원 처리)"_s, u"매출액 제거"_s, 0};
 }
 
-bool exists(int i)
-{
-    return i >= 0 && i < 15 && i != 6 && i != 8;
-}
-
 // Catalogue numbers with a list of their own on this page, and the bank name: not offered for the text search.
 bool hasOwnList(int number)
 {
@@ -78,11 +74,6 @@ bool hasOwnList(int number)
     default:
         return false;
     }
-}
-
-QString keyName(int i)
-{
-    return QString::fromUtf16(core::UserSettingKeys::RemovalComboKey.key) + QString::number(i);
 }
 
 } // namespace
@@ -112,42 +103,10 @@ void BalanceRemovalWindow::buildControls()
     bold.setBold(true);
     title->setFont(bold);
 
-    for (int i = 0; i < 15; ++i) {
-        if (!exists(i))
-            continue;
-        m_cbo[i] = new QComboBox(this);
-        m_cbo[i]->setObjectName(u"cbo1_"_s + QString::number(i));
-        m_cbo[i]->setFixedWidth(120);
-    }
-    m_cbo[0]->addItems({u"전체"_s, u"정상"_s, u"보류"_s, u"해지"_s});
-    m_cbo[5]->addItem(u"전체"_s);
-    m_cbo[5]->addItems(salesKindChoices());
-    m_cbo[11]->addItem(u"전체"_s);
-    m_cbo[11]->addItems(receivableChoices());
-
-    auto* filters = new QGridLayout;
-    filters->setHorizontalSpacing(6);
-    const auto place = [&](int row, int col, const QString& caption, int index) {
-        auto* label = new QLabel(caption, this);
-        filters->addWidget(label, row, col * 2);
-        filters->addWidget(m_cbo[index], row, col * 2 + 1);
-        return label;
-    };
-    place(0, 0, u"회원 상태"_s, 0);
-    place(0, 1, u"지     사"_s, 1);
-    place(0, 2, u"대  리  점"_s, 2);
-    place(0, 3, u"담  당  자"_s, 3);
-    place(1, 0, u"수금 방식"_s, 4);
-    place(1, 1, u"매출 구분"_s, 5);
-    place(1, 2, u"미  수  금"_s, 11);
-    place(1, 3, u"이체예정일"_s, 7);
-    const QString infoCaptions[] = {u"관 리 (A)"_s, u"관 리 (B)"_s, u"관 리 (C)"_s};
-    for (int i = 0; i < 3; ++i) {
-        m_info[i] = place(2, i, infoCaptions[i], 12 + i);
-        m_info[i]->setObjectName(u"info_"_s + QString::number(i));
-    }
-    place(2, 3, u"영수처리방식"_s, 10);
-    place(3, 0, u"CMS  상태"_s, 9);
+    const FilterLists lists = buildFilterLists(this);
+    m_cbo = lists.cbo;
+    m_info = lists.infoCaptions;
+    QGridLayout* filters = lists.grid;
 
     m_field = new QComboBox(this);
     m_field->setObjectName(u"Combo1"_s);
@@ -266,18 +225,12 @@ void BalanceRemovalWindow::restoreSelections()
     const core::SessionState& s = m_context.session();
     for (int i = 0; i < 3; ++i)
         m_info[i]->setText(s.MemberColumnTitles[5 + i]);
-    const auto& key = core::UserSettingKeys::RemovalComboKey;
-    platform::UserSettings& store = m_context.userSettings();
     for (int i = 0; i < 15; ++i) {
         QComboBox* combo = m_cbo[i];
         if (!combo || !combo->isEnabled())
             continue;
-        bool number = false;
-        const int saved = store
-                              .get(QString::fromUtf16(key.app), QString::fromUtf16(key.section), keyName(i),
-                                   QString::fromUtf16(key.fixedDefault))
-                              .toInt(&number);
-        if (number && saved >= 0 && saved < combo->count())
+        const int saved = savedListPosition(m_context.userSettings(), core::UserSettingKeys::RemovalComboKey, i);
+        if (saved >= 0 && saved < combo->count())
             combo->setCurrentIndex(saved);
     }
 }
@@ -287,13 +240,7 @@ void BalanceRemovalWindow::saveSelections()
     if (m_saved)
         return;
     m_saved = true;
-    const auto& key = core::UserSettingKeys::RemovalComboKey;
-    platform::UserSettings& store = m_context.userSettings();
-    for (int i = 0; i < 15; ++i) {
-        if (m_cbo[i])
-            store.save(QString::fromUtf16(key.app), QString::fromUtf16(key.section), keyName(i),
-                       QString::number(m_cbo[i]->currentIndex()));
-    }
+    saveListPositions(m_context.userSettings(), core::UserSettingKeys::RemovalComboKey, m_cbo);
 }
 
 void BalanceRemovalWindow::closeEvent(QCloseEvent* event)
