@@ -2,6 +2,7 @@
 
 #include "platform/ui/FlexGrid.h"
 #include "support/Find.h"
+#include "support/Grids.h"
 #include "support/Peers.h"
 #include "../RunSeed.h"
 
@@ -18,24 +19,11 @@
 using namespace Qt::StringLiterals;
 using namespace velto;
 using namespace velto::ledger;
+using velto::test::clickHeader;
+using velto::test::column;
 using velto::test::find;
 
 namespace {
-
-QStringList column(const platform::FlexGrid& grid, int col)
-{
-    QStringList out;
-    for (int r = grid.FixedRows(); r < grid.Rows(); ++r)
-        out.append(grid.TextMatrix(r, col));
-    return out;
-}
-
-void clickHeader(platform::FlexGrid& grid, int col)
-{
-    QHeaderView* header = grid.horizontalHeader();
-    const int x = header->sectionViewportPosition(col) + header->sectionSize(col) / 2;
-    QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, QPoint(x, header->height() / 2));
-}
 
 class BulkCollectionRunsWindowTest : public ::testing::Test
 {
