@@ -1,7 +1,9 @@
 #include "BenchContext.h"
 
 #include "core/Recordset.h"
+#include "core/SessionState.h"
 
+#include <QApplication>
 #include <QFile>
 #include <QProcess>
 
@@ -70,6 +72,33 @@ qlonglong BenchContext::questions()
     core::Recordset rs;
     db->OpenRecordset(u"SHOW SESSION STATUS LIKE 'Questions'"_s, {}, rs);
     return rs.number(1);
+}
+
+void BenchContext::useClient(const QString& clientNumber)
+{
+    core::SessionState& s = context.session();
+    s.ClientNumber = clientNumber;
+    s.CompanyIndex = clientNumber.toInt();
+    s.RecentMonths = {u"26-03"_s, u"26-02"_s, u"26-01"_s};
+    s.CodeCaseSql = {
+        u"(CASE member_user.branch_inx WHEN 0 THEN '본사' WHEN 1 THEN '강남' END)"_s,
+        u"(CASE member_user.agency_inx WHEN 0 THEN '' WHEN 1 THEN '역삼' END)"_s,
+        u"(CASE member_user.settle_accounts WHEN 1 THEN 'CMS출금' WHEN 2 THEN '무통장입금' END)"_s,
+        u"(CASE member_user.cms_status WHEN 3 THEN '신규신청완료' WHEN 7 THEN '출금완료' END)"_s,
+        u"(CASE member_user.account_divide WHEN 1 THEN '월매출' WHEN 3 THEN '할부매출' END)"_s,
+        u"(CASE member_user.p_tax WHEN 0 THEN '미발행' END)"_s,
+        u"(CASE LEFT(member_user.bank_code, 3) WHEN '004' THEN '국민' WHEN '088' THEN '신한' END)"_s,
+    };
+}
+
+void startOffscreenApplication()
+{
+    static int argc = 1;
+    static char name[] = "bench";
+    static char* argv[] = {name, nullptr};
+    static const bool offscreen = qputenv("QT_QPA_PLATFORM", "offscreen");
+    static QApplication app(argc, argv);
+    (void)offscreen;
 }
 
 } // namespace velto::bench

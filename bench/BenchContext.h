@@ -49,6 +49,21 @@ struct BenchContext
     bool client(const QString& script, const QString& database = {}) const;
     // The statements this connection has sent so far.
     qlonglong questions();
+    // Signs the session in to a client with the months and code lists of the
+    // list benchmarks (branches 강남, agencies 역삼, two methods...).
+    void useClient(const QString& clientNumber);
 };
+
+// The offscreen application the grids need, made once.
+void startOffscreenApplication();
+
+// One fixture of type F for the whole run, made after the application.
+template<typename F>
+F& offscreenFixture()
+{
+    startOffscreenApplication();
+    static F fixture;
+    return fixture;
+}
 
 } // namespace velto::bench

@@ -63,18 +63,7 @@ struct Fixture : velto::bench::BenchContext
         if (!db->ConnectDatabase())
             return;
         velto::core::SessionState& s = context.session();
-        s.ClientNumber = kClient;
-        s.CompanyIndex = kClient.toInt();
-        s.RecentMonths = {u"26-03"_s, u"26-02"_s, u"26-01"_s};
-        s.CodeCaseSql = {
-            u"(CASE member_user.branch_inx WHEN 0 THEN '본사' WHEN 1 THEN '강남' END)"_s,
-            u"(CASE member_user.agency_inx WHEN 0 THEN '' WHEN 1 THEN '역삼' END)"_s,
-            u"(CASE member_user.settle_accounts WHEN 1 THEN 'CMS출금' WHEN 2 THEN '무통장입금' END)"_s,
-            u"(CASE member_user.cms_status WHEN 3 THEN '신규신청완료' WHEN 7 THEN '출금완료' END)"_s,
-            u"(CASE member_user.account_divide WHEN 1 THEN '월매출' WHEN 3 THEN '할부매출' END)"_s,
-            u"(CASE member_user.p_tax WHEN 0 THEN '미발행' END)"_s,
-            u"(CASE LEFT(member_user.bank_code, 3) WHEN '004' THEN '국민' WHEN '088' THEN '신한' END)"_s,
-        };
+        useClient(kClient);
         velto::exporting::MemberColumnSources sources;
         sources.infoCaptions = {u"회원구분"_s, u"지역"_s, u"반"_s};
         if (!velto::exporting::BuildMemberColumns(s, sources).ok())
@@ -153,14 +142,7 @@ struct Fixture : velto::bench::BenchContext
 
 Fixture& fixture()
 {
-    static int argc = 1;
-    static char name[] = "bulk_collection";
-    static char* argv[] = {name, nullptr};
-    static const bool offscreen = qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QApplication app(argc, argv);
-    static Fixture f;
-    (void)offscreen;
-    return f;
+    return velto::bench::offscreenFixture<Fixture>();
 }
 
 bool usable(benchmark::State& state)

@@ -120,14 +120,7 @@ struct Fixture : velto::bench::BenchContext
 
 Fixture& fixture()
 {
-    static int argc = 1;
-    static char name[] = "registration_init";
-    static char* argv[] = {name, nullptr};
-    static const bool offscreen = qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QApplication app(argc, argv);
-    static Fixture f;
-    (void)offscreen;
-    return f;
+    return velto::bench::offscreenFixture<Fixture>();
 }
 
 void BM_InitRegistrationScreen(benchmark::State& state)
