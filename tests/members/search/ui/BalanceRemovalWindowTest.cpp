@@ -187,6 +187,16 @@ TEST_F(BalanceRemovalWindowTest, BranchLoginsSeeTheirOwnMembersOnly)
         w->searchLoad(false);
         EXPECT_EQ(listed(*w), (QList<qlonglong>{3, 2}));
     }
+    t.session.AgencyIndex = 11;
+    {
+        auto w = open();
+        EXPECT_FALSE(combo(*w, 2)->isEnabled());
+        EXPECT_EQ(combo(*w, 2)->currentText(), u"역삼"_s);
+        EXPECT_EQ(combo(*w, 3)->count(), 2); // "전체" and the agency's one manager
+        w->searchLoad(false);
+        EXPECT_EQ(listed(*w), QList<qlonglong>{3});
+    }
+    t.session.AgencyIndex = 0;
     t.session.BranchIndex = 7;
     auto w = open();
     EXPECT_TRUE(combo(*w, 1)->isEnabled());
