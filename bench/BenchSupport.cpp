@@ -10,14 +10,10 @@ using namespace Qt::StringLiterals;
 
 namespace velto::bench {
 
-void runSchema(core::Database& db, const QString& fileName, const QString& clientDb)
+void runStatements(core::Database& db, const QString& sqlText)
 {
-    QFile schema(QStringLiteral(VELTO_SCHEMA_DIR) + u'/' + fileName);
-    if (!schema.open(QIODevice::ReadOnly))
-        return;
-    const QString text = QString::fromUtf8(schema.readAll()).replace(u"@CLIENT_DB@"_s, clientDb);
     QString statement;
-    for (const QString& line : text.split(u'\n')) {
+    for (const QString& line : sqlText.split(u'\n')) {
         if (line.trimmed().startsWith(u"--"_s))
             continue;
         statement += line + u'\n';
@@ -29,6 +25,13 @@ void runSchema(core::Database& db, const QString& fileName, const QString& clien
             statement.clear();
         }
     }
+}
+
+void runSchema(core::Database& db, const QString& fileName, const QString& clientDb)
+{
+    QFile schema(QStringLiteral(VELTO_SCHEMA_DIR) + u'/' + fileName);
+    if (schema.open(QIODevice::ReadOnly))
+        runStatements(db, QString::fromUtf8(schema.readAll()).replace(u"@CLIENT_DB@"_s, clientDb));
 }
 
 void makeClientDatabase(core::Database& db, const QString& clientDb, bool keep)

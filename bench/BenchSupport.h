@@ -15,6 +15,10 @@ struct InstallSettings;
 // mariadb client as the floor they are measured against.
 namespace velto::bench {
 
+// Runs every statement of a script: lines starting "--" left out, a
+// statement ended by ";" at the end of a line.
+void runStatements(core::Database& db, const QString& sqlText);
+
 // Runs every statement of a file of db/schema: lines starting "--" left out,
 // a statement ended by ";" at the end of a line, @CLIENT_DB@ standing for clientDb.
 void runSchema(core::Database& db, const QString& fileName, const QString& clientDb = {});

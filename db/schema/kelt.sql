@@ -266,6 +266,8 @@ ALTER TABLE @CLIENT_DB@.pay_pross
     ADD COLUMN IF NOT EXISTS addkey BIGINT DEFAULT 0,
     ADD COLUMN IF NOT EXISTS addmuskey BIGINT DEFAULT 0,
     ADD COLUMN IF NOT EXISTS bill_div CHAR(1) NOT NULL DEFAULT '0';
+-- A bulk-collection cancel finds the run's postings by addmuskey.
+ALTER TABLE @CLIENT_DB@.pay_pross ADD INDEX IF NOT EXISTS addmuskey (addmuskey);
 
 -- One row per member of a bulk-sales run.
 CREATE TABLE IF NOT EXISTS @CLIENT_DB@.payadd (

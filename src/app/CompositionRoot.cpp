@@ -8,9 +8,11 @@
 #include "bulkmembers/sheet/ui/BulkMembersScreens.h"
 #include "channels/ui/ChannelsScreens.h"
 #include "kftcfiles/eb11/ui/KftcfilesScreens.h"
+#include "ledger/ui/LedgerScreens.h"
 #include "members/card/ui/CardScreens.h"
 #include "members/registration/ui/EvidenceScreens.h"
 #include "members/registration/ui/RegistrationScreens.h"
+#include "members/search/ui/BalanceRemovalScreens.h"
 #include "members/search/ui/MemberSearchScreens.h"
 #include "settings/ui/SettingsScreens.h"
 
@@ -37,6 +39,8 @@ void registerAllScreens(core::ScreenRegistry& screens, sms::SmsModule* sms)
 {
     shared::registerSharedScreens(screens);
     members::registerMemberSearchScreens(screens, sms);
+    ledger::registerLedgerScreens(screens);
+    members::registerBalanceRemovalScreens(screens);
     settings::registerSettingsScreens(screens, sms);
     kftcfiles::registerKftcfilesScreens(screens, sms);
     channels::registerChannelsScreens(screens);

@@ -337,9 +337,6 @@ QList<ScreenId> screensNotBuiltYet()
     return {
         // 회원관리
         BulkSales,
-        BulkCollection,
-        ReceivablesRemoval,
-        PlannedSalesRemoval,
         Schedule,
         // 파일관리, with the EA12 file and the card relay
         PendingFiles,

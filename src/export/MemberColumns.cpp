@@ -173,14 +173,8 @@ public:
 
     QString passbookTitle() const
     {
-        const QString t0 = m_src.accountTitle.isEmpty() ? QString() : normalisePassbookTitle(m_src.accountTitle);
-        QStringList titles;
-        if (!m_src.cmsPrint.isEmpty()) {
-            // Every title is stored with a closing comma; the last one is dropped before the split.
-            const QStringList pieces = m_src.cmsPrint.left(m_src.cmsPrint.size() - 1).split(u',');
-            for (const QString& piece : pieces)
-                titles.append(normalisePassbookTitle(piece));
-        }
+        QStringList titles = passbookTitles(m_src.accountTitle, m_src.cmsPrint);
+        const QString t0 = titles.takeFirst();
         QString plain = u"(CASE cms_printkey WHEN '0' THEN "_s + sqlText(t0);
         for (int i = 0; i < titles.size(); ++i)
             plain += u" WHEN "_s + sqlText(QString::number(i + 1)) + u" THEN "_s + sqlText(titles[i]);
@@ -217,6 +211,18 @@ QString normalisePassbookTitle(const QString& title)
             c = QChar(static_cast<char16_t>(u + 0xFEE0));
     }
     return t;
+}
+
+QStringList passbookTitles(const QString& accountTitle, const QString& cmsPrint)
+{
+    QStringList titles{accountTitle.isEmpty() ? QString() : normalisePassbookTitle(accountTitle)};
+    if (!cmsPrint.isEmpty()) {
+        // Every title is stored with a closing comma; the last one is dropped before the split.
+        const QStringList pieces = cmsPrint.left(cmsPrint.size() - 1).split(u',');
+        for (const QString& piece : pieces)
+            titles.append(normalisePassbookTitle(piece));
+    }
+    return titles;
 }
 
 MemberColumnSources ReadMemberColumnSources(core::Database& db)

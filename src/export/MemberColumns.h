@@ -39,4 +39,9 @@ core::Result<void> BuildMemberColumns(core::SessionState& session);
 // characters, upper-cased, half-width signs turned full-width.
 QString normalisePassbookTitle(const QString& title);
 
+// The company's passbook texts, normalised: T0 from account_title (empty when
+// it is), then one for each piece of cms_print (every piece written with a
+// closing comma), so that cms_printkey i names the i-th.
+QStringList passbookTitles(const QString& accountTitle, const QString& cmsPrint);
+
 } // namespace velto::exporting

@@ -31,6 +31,13 @@ are CP949 text, as the operator's scripts send them.
       mariadb client with the login of --db-settings (default
       $VELTO_INSTALL_SETTINGS).
 
+  /dornkelt/cs_load/updatevlx32.php  the bulk-collection cancel script: among the
+      rows of run tablekey still coded "0" it marks those of the members in
+      --vlx32-keep (comma-separated member numbers) "2", and for every other such
+      row it takes the row's collection posting back out of its member's totals;
+      answers "처리완료" (--vlx32 ok), nothing (--vlx32 empty), status 500
+      (--vlx32 status500) or hangs up without an answer (--vlx32 silent).
+
 With --request-log every request's path, query as received, goes to that file
 as one line before the answer.
 """
@@ -124,6 +131,25 @@ def apply_eb14(database, client_db, work_id, day):
     ]))
 
 
+def apply_vlx32(database, client_db, run_key, keep):
+    """What the operator's script does before the program cancels a bulk collection."""
+    p = client_db + ".paymus"
+    statements = []
+    if keep:
+        statements.append("UPDATE %s SET add_errcode = '2' WHERE add_runkey = %s AND add_errcode = '0' "
+                          "AND add_usrnum IN (%s)" % (p, run_key, ",".join(str(int(k)) for k in keep)))
+    # The totals of the members whose collections go: the receivable back up, the
+    # collections (and an instalment's collected amount) back down.
+    statements.append(
+        "UPDATE %s.member_user m JOIN (SELECT pp.userlink_inx AS member, SUM(pp.input_pay) AS amount "
+        "FROM %s.pay_pross pp JOIN %s r ON r.payadd_inx = pp.addkey WHERE pp.addmuskey = %s AND r.add_runkey = %s "
+        "AND r.add_errcode = '0' GROUP BY pp.userlink_inx) x ON x.member = m.member_inx "
+        "SET m.pay_nonpayment = m.pay_nonpayment + x.amount, m.total_payment = m.total_payment - x.amount, "
+        "m.pay_prossagreement = m.pay_prossagreement - IF(m.account_divide = '3', x.amount, 0)"
+        % (client_db, client_db, p, run_key, run_key))
+    database.run(";".join(statements))
+
+
 class Handler(BaseHTTPRequestHandler):
     public_ip = "127.0.0.1"
     demo = False
@@ -132,6 +158,8 @@ class Handler(BaseHTTPRequestHandler):
     database = None
     eb14 = "ok"
     eb14_text = "적용 실패"
+    vlx32 = "ok"
+    vlx32_keep = []
 
     def log_message(self, fmt, *args):
         pass
@@ -193,6 +221,8 @@ class Handler(BaseHTTPRequestHandler):
             return self.answer(page, content_type="text/html; charset=euc-kr")
         if path == "/dornkelt/cs_load/updatevlx8_EBver_upg1.php":
             return self.eb14_script(values(query, "cp949"))
+        if path == "/dornkelt/cs_load/updatevlx32.php":
+            return self.vlx32_script(values(query, "cp949"))
         if path == "/dornkelt/cs_load/echo.php":
             return self.answer(query)
         if path == "/dornkelt/cs_load/value.php":
@@ -207,6 +237,23 @@ class Handler(BaseHTTPRequestHandler):
             time.sleep(delay)
         return self.answer(say, status=int(v.get("status", ["200"])[0]), cut=v.get("cut", ["0"])[0] == "1")
 
+
+    def vlx32_script(self, v):
+        if self.vlx32 == "silent":
+            self.close_connection = True
+            self.connection.shutdown(2)
+            return None
+        if self.vlx32 == "status500":
+            return self.answer("Internal Server Error", status=500)
+        client_db = v.get("loginuserid", [""])[0]
+        run_key = v.get("tablekey", [""])[0]
+        if not (re.fullmatch(r"kelt_\d+", client_db) and re.fullmatch(r"\d+", run_key)):
+            return self.answer("잘못된 요청입니다.")
+        try:
+            apply_vlx32(self.database, client_db, run_key, self.vlx32_keep)
+        except Exception as e:  # the script's failure text
+            return self.answer("적용 오류: %s" % e)
+        return self.answer("" if self.vlx32 == "empty" else "처리완료")
 
     def eb14_script(self, v):
         if self.eb14 == "silent":
@@ -240,6 +287,8 @@ def main():
     p.add_argument("--db-settings", default=os.environ.get("VELTO_INSTALL_SETTINGS", ""))
     p.add_argument("--eb14", choices=["ok", "fail", "status500", "silent"], default="ok")
     p.add_argument("--eb14-text", default="적용 실패")
+    p.add_argument("--vlx32", choices=["ok", "empty", "status500", "silent"], default="ok")
+    p.add_argument("--vlx32-keep", default="")
     a = p.parse_args()
     Handler.public_ip = a.public_ip
     Handler.demo = a.demo
@@ -247,6 +296,8 @@ def main():
     Handler.database = Database(a.db_settings)
     Handler.eb14 = a.eb14
     Handler.eb14_text = a.eb14_text
+    Handler.vlx32 = a.vlx32
+    Handler.vlx32_keep = [k for k in a.vlx32_keep.split(",") if k.strip()]
 
     server = ThreadingHTTPServer(("127.0.0.1", 0), Handler)
     server.daemon_threads = True

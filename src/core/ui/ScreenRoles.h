@@ -58,6 +58,16 @@ public:
     virtual void pross_EB14() = 0;
 };
 
+// The bulk-collection runs screen: the bulk-collection screen reloads its
+// list through it after a run.
+class BulkCollectionRunsRole
+{
+public:
+    virtual ~BulkCollectionRunsRole() = default;
+
+    virtual void ListdataLoad() = 0;
+};
+
 // What opens the client area's screens (the main window's host): a screen
 // that leads to another asks it, so the other opens as if from its menu.
 class ScreenOpener

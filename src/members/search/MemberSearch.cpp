@@ -362,6 +362,29 @@ MemberSearchResult runMemberSearch(core::Database& db, const QList<int>& columns
     return out;
 }
 
+qint64 runMemberList(core::Database& db, const QList<int>& columns, const MemberConditions& where, core::Recordset& rs)
+{
+    const SessionState& s = db.session();
+    const QString from = u" FROM "_s + memberTable(s) + u" WHERE "_s + where.sql();
+    const qint64 count = db.QueryValue(u"SELECT COUNT(member_inx)"_s + from, where.values).toLongLong();
+    if (count == 0)
+        return 0;
+    QStringList select;
+    for (int i = 0; i < columns.size(); ++i)
+        select.append(s.MemberColumnSql[columns[i]] + u" AS c"_s + QString::number(i));
+    db.OpenRecordset(u"SELECT "_s + select.join(u", "_s) + from + orderClause(MemberOrder::KeyDescending), where.values,
+                     rs);
+    return count;
+}
+
+QList<core::GridColumn> memberListColumns(const SessionState& s, const QList<int>& columns)
+{
+    QList<core::GridColumn> out;
+    for (const int c : columns)
+        out.append({s.MemberColumnTitles[c], s.MemberColumnWidth[c].toInt(), s.MemberColumnAlign[c].toInt(), -1, {}});
+    return out;
+}
+
 MemberConditions recipientConditions(const SendWhere& send)
 {
     MemberConditions where = send.where;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/GridColumn.h"
 #include "core/Recordset.h"
 #include "members/search/MemberConditions.h"
 
@@ -116,6 +117,12 @@ struct MemberSearchResult
 // Count, then (only when members match) the rows and the totals: three statements at most.
 MemberSearchResult runMemberSearch(core::Database& db, const QList<int>& columns, const MemberConditions& where,
                                    MemberOrder order);
+
+// The member list of the removal screens: the count, then (only when members
+// match) the display expressions of the columns in rs, newest member first.
+qint64 runMemberList(core::Database& db, const QList<int>& columns, const MemberConditions& where, core::Recordset& rs);
+// Its grid columns: titles, widths and alignments from the catalogue.
+QList<core::GridColumn> memberListColumns(const core::SessionState& session, const QList<int>& columns);
 
 // The SMS recipients of a search: its members whose mobile number holds a
 // digit once dashes are removed, nine columns under the send screen's titles.

@@ -13,6 +13,7 @@
 #include "members/search/MemberSearch.h"
 #include "members/search/MemberValueLists.h"
 #include "members/search/ui/BoldOnHover.h"
+#include "members/search/ui/FilterLists.h"
 #include "members/search/ui/OrgFilters.h"
 #include "members/search/ui/SmsHandOff.h"
 
@@ -38,11 +39,6 @@ namespace velto::members {
 namespace {
 
 constexpr int kTwips = platform::FlexGrid::kTwipsPerPixel;
-
-int indexData(const QComboBox* combo)
-{
-    return combo->currentData().toInt();
-}
 
 // Catalogue columns that have lists of their own on this screen and so are not offered for the text search.
 bool hasOwnList(int entry, bool fastSearch)
@@ -113,19 +109,6 @@ void MemberSearchWindow::buildControls()
     bold.setBold(true);
     title->setFont(bold);
 
-    for (int i = 0; i < 15; ++i) {
-        if (i == 6 || i == 8)
-            continue;
-        m_cbo[i] = new QComboBox(this);
-        m_cbo[i]->setObjectName(u"cbo1_"_s + QString::number(i));
-        m_cbo[i]->setFixedWidth(120);
-    }
-    m_cbo[0]->addItems({u"전체"_s, u"정상"_s, u"보류"_s, u"해지"_s});
-    m_cbo[5]->addItem(u"전체"_s);
-    m_cbo[5]->addItems(salesKindChoices());
-    m_cbo[11]->addItem(u"전체"_s);
-    m_cbo[11]->addItems(receivableChoices());
-
     m_installmentFull = new QCheckBox(this);
     m_installmentFull->setObjectName(u"chk_InstallmentFull"_s);
     m_installmentFull->setToolTip(u"팝업 설명창을 닫으려면 팝업 설명창을 클릭해주세요."_s);
@@ -135,37 +118,10 @@ void MemberSearchWindow::buildControls()
     m_installmentFull->hide();
     m_infoButton->hide();
 
-    auto* filters = new QGridLayout;
-    filters->setHorizontalSpacing(6);
-    const auto place = [&](int row, int col, const QString& caption, int index, QLabel** label = nullptr) {
-        auto* l = new QLabel(caption, this);
-        l->setObjectName(u"Label4_"_s + QString::number(index));
-        if (label)
-            *label = l;
-        filters->addWidget(l, row, col * 2);
-        filters->addWidget(m_cbo[index], row, col * 2 + 1);
-    };
-    place(0, 0, u"회원 상태"_s, 0);
-    place(0, 1, u"지     사"_s, 1);
-    place(0, 2, u"대  리  점"_s, 2);
-    place(0, 3, u"담  당  자"_s, 3);
-    place(1, 0, u"수금 방식"_s, 4);
-    filters->addWidget(new QLabel(u"매출 구분"_s, this), 1, 2);
-    auto* salesKind = new QHBoxLayout;
-    salesKind->setSpacing(2);
-    salesKind->addWidget(m_cbo[5]);
-    salesKind->addWidget(m_installmentFull);
-    salesKind->addWidget(m_infoButton);
-    salesKind->addStretch();
-    filters->addLayout(salesKind, 1, 3);
-    place(1, 2, u"미  수  금"_s, 11);
-    place(1, 3, u"이체예정일"_s, 7);
-    for (int i = 0; i < 3; ++i) {
-        place(2, i, QString(), 12 + i, &m_infoCaptions[i]);
-        m_infoCaptions[i]->setObjectName(u"info_"_s + QString::number(i));
-    }
-    place(2, 3, u"영수처리방식"_s, 10);
-    place(3, 0, u"CMS  상태"_s, 9);
+    const FilterLists lists = buildFilterLists(this, {m_installmentFull, m_infoButton});
+    m_cbo = lists.cbo;
+    m_infoCaptions = lists.infoCaptions;
+    QGridLayout* filters = lists.grid;
 
     m_field = new QComboBox(this);
     m_field->setObjectName(u"Combo1"_s);
@@ -337,20 +293,7 @@ void MemberSearchWindow::branchChanged()
 
 void MemberSearchWindow::agencyChanged()
 {
-    QComboBox* managers = m_cbo[3];
-    const QSignalBlocker block(managers);
-    managers->clear();
-    managers->addItem(u"전체"_s);
-    if (m_context.session().FastSearchUse == u"N"_s) {
-        std::optional<int> branch;
-        std::optional<int> agency;
-        if (m_cbo[1]->currentIndex() > 0)
-            branch = indexData(m_cbo[1]);
-        if (m_cbo[2]->currentIndex() > 0)
-            agency = indexData(m_cbo[2]);
-        managers->addItems(managerValues(m_context.db(), branch, agency));
-    }
-    managers->setCurrentIndex(0);
+    fillManagerFilter(m_context.db(), m_cbo[3], m_cbo[1], m_cbo[2], m_context.session().FastSearchUse == u"N"_s);
 }
 
 void MemberSearchWindow::salesKindChanged()
@@ -401,13 +344,7 @@ void MemberSearchWindow::savePositions()
     if (m_saved)
         return;
     m_saved = true;
-    const auto& key = core::UserSettingKeys::SearchComboKey;
-    platform::UserSettings& store = m_context.userSettings();
-    for (int i = 0; i < 15; ++i) {
-        if (m_cbo[i])
-            store.save(QString::fromUtf16(key.app), QString::fromUtf16(key.section),
-                       QString::fromUtf16(key.key) + QString::number(i), QString::number(m_cbo[i]->currentIndex()));
-    }
+    saveListPositions(m_context.userSettings(), core::UserSettingKeys::SearchComboKey, m_cbo);
 }
 
 void MemberSearchWindow::closeEvent(QCloseEvent* event)
@@ -418,30 +355,8 @@ void MemberSearchWindow::closeEvent(QCloseEvent* event)
 
 SearchFilters MemberSearchWindow::filters() const
 {
-    const auto picked = [this](int i) { return m_cbo[i]->currentIndex() > 0; };
-    SearchFilters f;
-    f.memberState = std::max(0, m_cbo[0]->currentIndex());
-    if (picked(1))
-        f.branch = indexData(m_cbo[1]);
-    if (picked(2))
-        f.agency = indexData(m_cbo[2]);
-    if (picked(3))
-        f.manager = m_cbo[3]->currentText();
-    if (picked(4))
-        f.settle = m_cbo[4]->currentData().toLongLong();
-    f.salesKind = std::max(0, m_cbo[5]->currentIndex());
+    SearchFilters f = filtersOfLists(m_cbo);
     f.installmentFull = m_installmentFull->isChecked();
-    f.receivable = std::max(0, m_cbo[11]->currentIndex());
-    if (picked(7))
-        f.withdrawalDay = m_cbo[7]->currentText();
-    for (int i = 0; i < 3; ++i) {
-        if (picked(12 + i))
-            f.info[i] = m_cbo[12 + i]->currentText();
-    }
-    if (picked(10))
-        f.receipt = m_cbo[10]->currentData().toLongLong();
-    if (picked(9))
-        f.cms = m_cbo[9]->currentData().toLongLong();
     f.searchColumn = m_field->currentIndex() >= 0 ? m_field->currentData().toInt() : -1;
     f.searchText = m_search->text();
     return f;

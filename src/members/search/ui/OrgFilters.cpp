@@ -34,12 +34,13 @@ void fillBranchFilter(core::Database& db, const core::SessionState& s, QComboBox
     }
 }
 
-void fillAgencyFilter(core::Database& db, const core::SessionState& s, QComboBox* agency, const QComboBox* branch)
+void fillAgencyFilter(core::Database& db, const core::SessionState& s, QComboBox* agency, const QComboBox* branch,
+                      const QString& noAgency)
 {
     const QSignalBlocker block(agency);
     agency->clear();
     agency->addItem(u"전체"_s, -1);
-    agency->addItem(u"없음"_s, 0);
+    agency->addItem(noAgency, 0);
     agency->setEnabled(true);
     std::optional<int> under;
     if (branch->currentIndex() > 0)
@@ -53,6 +54,53 @@ void fillAgencyFilter(core::Database& db, const core::SessionState& s, QComboBox
     }
     if (agency->currentIndex() < 0)
         agency->setCurrentIndex(0);
+}
+
+void fillManagerFilter(core::Database& db, QComboBox* managers, const QComboBox* branch, const QComboBox* agency,
+                       bool withValues)
+{
+    const QSignalBlocker block(managers);
+    managers->clear();
+    managers->addItem(u"전체"_s);
+    if (withValues) {
+        std::optional<int> underBranch;
+        std::optional<int> underAgency;
+        if (branch->currentIndex() > 0)
+            underBranch = branch->currentData().toInt();
+        if (agency->currentIndex() > 0)
+            underAgency = agency->currentData().toInt();
+        managers->addItems(managerValues(db, underBranch, underAgency));
+    }
+    managers->setCurrentIndex(0);
+}
+
+SearchFilters filtersOfLists(const std::array<QComboBox*, 15>& cbo)
+{
+    const auto picked = [&cbo](int i) { return cbo[i] && cbo[i]->currentIndex() > 0; };
+    const auto position = [&cbo](int i) { return cbo[i] ? std::max(0, cbo[i]->currentIndex()) : 0; };
+    SearchFilters f;
+    f.memberState = position(0);
+    if (picked(1))
+        f.branch = cbo[1]->currentData().toInt();
+    if (picked(2))
+        f.agency = cbo[2]->currentData().toInt();
+    if (picked(3))
+        f.manager = cbo[3]->currentText();
+    if (picked(4))
+        f.settle = cbo[4]->currentData().toLongLong();
+    f.salesKind = position(5);
+    f.receivable = position(11);
+    if (picked(7))
+        f.withdrawalDay = cbo[7]->currentText();
+    for (int i = 0; i < 3; ++i) {
+        if (picked(12 + i))
+            f.info[i] = cbo[12 + i]->currentText();
+    }
+    if (picked(10))
+        f.receipt = cbo[10]->currentData().toLongLong();
+    if (picked(9))
+        f.cms = cbo[9]->currentData().toLongLong();
+    return f;
 }
 
 } // namespace velto::members

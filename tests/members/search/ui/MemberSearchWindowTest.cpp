@@ -6,6 +6,7 @@
 #include "sms/SmsSender.h"
 #include "mainwin/ui/MainWindow.h"
 #include "support/Find.h"
+#include "support/Grids.h"
 #include "../MemberSeed.h"
 #include "SearchTestSupport.h"
 #include "members/search/ui/MemberSearchScreens.h"
@@ -28,6 +29,8 @@
 using namespace Qt::StringLiterals;
 using namespace velto;
 using namespace velto::members;
+using velto::test::clickHeader;
+using velto::test::column;
 using velto::test::find;
 
 namespace {
@@ -38,21 +41,6 @@ QStringList items(const QComboBox* combo)
     for (int i = 0; i < combo->count(); ++i)
         out.append(combo->itemText(i));
     return out;
-}
-
-QStringList column(const platform::FlexGrid& grid, int col)
-{
-    QStringList out;
-    for (int r = grid.FixedRows(); r < grid.Rows(); ++r)
-        out.append(grid.TextMatrix(r, col));
-    return out;
-}
-
-void clickHeader(platform::FlexGrid& grid, int col)
-{
-    QHeaderView* header = grid.horizontalHeader();
-    const int x = header->sectionViewportPosition(col) + header->sectionSize(col) / 2;
-    QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, QPoint(x, header->height() / 2));
 }
 
 class MemberSearchWindowTest : public ::testing::Test

@@ -1,0 +1,150 @@
+#include "ledger/BulkCollectionRuns.h"
+
+#include "core/Database.h"
+#include "core/SessionState.h"
+#include "ledger/Amounts.h"
+
+using namespace Qt::StringLiterals;
+
+namespace velto::ledger {
+
+namespace {
+
+using core::GridColumn;
+
+constexpr int kLeft = 1;
+constexpr int kCentre = 4;
+constexpr int kRight = 7;
+
+QString table(const core::SessionState& s, const QString& name)
+{
+    return s.clientDatabase() + u'.' + name;
+}
+
+// The rows of paymus p a login reaches: all of them for the head office, else
+// those joined to one of its own members (m).
+struct Scope
+{
+    QString from;
+    QString where; // " AND ..." or empty
+    core::SqlValues values;
+};
+
+Scope scopeOf(const core::SessionState& s)
+{
+    Scope scope;
+    scope.from = table(s, u"paymus"_s) + u" p"_s;
+    if (s.BranchIndex == 0)
+        return scope;
+    scope.from += u" JOIN "_s + table(s, u"member_user"_s) + u" m ON m.member_inx = p.add_usrnum"_s;
+    scope.where = u" AND m.branch_inx = ?"_s;
+    scope.values.append(s.BranchIndex);
+    if (s.AgencyIndex > 0) {
+        scope.where += u" AND m.agency_inx = ?"_s;
+        scope.values.append(s.AgencyIndex);
+    }
+    return scope;
+}
+
+GridColumn::Format money()
+{
+    return [](const QVariant& v, const QList<QVariant>&) { return v.isNull() ? QString() : thousands(v.toLongLong()); };
+}
+
+} // namespace
+
+RunRange defaultRunRange(const QDate& today)
+{
+    const QDate first(today.year(), today.month(), 1);
+    return {first.addMonths(-3), first.addMonths(1).addDays(-1)};
+}
+
+QString runDateText(const QDate& date)
+{
+    return date.toString(u"yy-MM-dd"_s);
+}
+
+void loadRuns(core::Database& db, const RunRange& range, core::Recordset& rs)
+{
+    const Scope scope = scopeOf(db.session());
+    core::SqlValues values{runDateText(range.from), runDateText(range.to)};
+    values.append(scope.values);
+    db.OpenRecordset(
+        u"SELECT p.add_runkey, MAX(p.create_date), "
+        u"SUM(CASE WHEN p.add_errcode IN ('0', '2') THEN p.add_monthdefault ELSE 0 END), "
+        u"SUM(CASE WHEN p.add_errcode = '1' THEN p.add_monthdefault ELSE 0 END), SUM(p.add_monthdefault), "
+        u"SUM(p.add_usrnum > 0), COUNT(*), SUM(p.add_errcode IN ('0', '2')), SUM(p.add_errcode = '1') FROM "_s
+            + scope.from + u" WHERE p.create_date BETWEEN ? AND ?"_s + scope.where
+            + u" GROUP BY p.add_runkey ORDER BY p.add_runkey DESC"_s,
+        values, rs);
+}
+
+QList<GridColumn> runColumns()
+{
+    return {
+        {u"번호"_s, 800, kRight, -1, {}},
+        {u"수금일자"_s, 1000, kCentre, -1, {}},
+        {u"정상수금"_s, 1600, kRight, -1, money()},
+        {u"불능수금"_s, 1600, kRight, -1, money()},
+        {u"일괄수금액"_s, 1700, kRight, -1, money()},
+        {u"회원수"_s, 1200, kRight, -1, money()},
+        {u"의뢰건수"_s, 1400, kRight, -1, money()},
+        {u"정상건수"_s, 1400, kRight, -1, money()},
+        {u"불능건수"_s, 1400, kRight, -1, money()},
+    };
+}
+
+void loadRunDetail(core::Database& db, int64_t runKey, RunResultFilter filter, core::Recordset& rs)
+{
+    const core::SessionState& s = db.session();
+    Scope scope = scopeOf(s);
+    if (s.BranchIndex == 0)
+        scope.from += u" LEFT JOIN "_s + table(s, u"member_user"_s) + u" m ON m.member_inx = p.add_usrnum"_s;
+    QString result;
+    if (filter == RunResultFilter::Collected)
+        result = u" AND p.add_errcode IN ('0', '2')"_s;
+    else if (filter == RunResultFilter::Failed)
+        result = u" AND p.add_errcode = '1'"_s;
+    core::SqlValues values{qlonglong(runKey)};
+    values.append(scope.values);
+    db.OpenRecordset(u"SELECT p.create_date, p.add_usrnum, m.ext_key, m.client_company, m.username, "
+                     u"p.add_monthdefault, CASE WHEN p.add_errcode IN ('0', '2') THEN p.add_monthdefault ELSE 0 END, "
+                     u"CASE WHEN p.add_errcode = '1' THEN p.add_monthdefault ELSE 0 END, p.add_err FROM "_s
+                         + scope.from + u" WHERE p.add_runkey = ?"_s + scope.where + result
+                         + u" ORDER BY p.add_usrnum DESC, p.payadd_inx"_s,
+                     values, rs);
+}
+
+QList<GridColumn> runDetailColumns()
+{
+    return {
+        {u"수금일자"_s, 1000, kCentre, -1, {}},     {u"납부자번호"_s, 1200, kCentre, -1, {}},
+        {u"외부참조키"_s, 1600, kLeft, -1, {}},     {u"상호"_s, 1400, kLeft, -1, {}},
+        {u"고객명"_s, 1400, kLeft, -1, {}},         {u"수금신청액"_s, 1400, kRight, -1, money()},
+        {u"정상수금"_s, 1400, kRight, -1, money()}, {u"불능수금"_s, 1400, kRight, -1, money()},
+        {u"처리결과"_s, 3600, kLeft, -1, {}},
+    };
+}
+
+bool runHasNothingCollected(core::Database& db, int64_t runKey)
+{
+    const Scope scope = scopeOf(db.session());
+    core::SqlValues values{qlonglong(runKey)};
+    values.append(scope.values);
+    return db.QueryValue(u"SELECT COUNT(*) FROM "_s + scope.from + u" WHERE p.add_runkey = ? AND p.add_errcode <> '1'"_s
+                             + scope.where,
+                         values)
+               .toLongLong()
+           == 0;
+}
+
+int64_t deleteRunRecord(core::Database& db, int64_t runKey)
+{
+    const Scope scope = scopeOf(db.session());
+    core::SqlValues values{qlonglong(runKey)};
+    values.append(scope.values);
+    return db.ExecuteSql(
+        u"DELETE p FROM "_s + scope.from + u" WHERE p.add_runkey = ? AND p.add_errcode = '1'"_s + scope.where, values);
+}
+
+} // namespace velto::ledger

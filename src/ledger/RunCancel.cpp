@@ -1,0 +1,146 @@
+#include "ledger/RunCancel.h"
+
+#include "platform/InstallSettings.h"
+#include "core/AppContext.h"
+#include "core/Database.h"
+#include "core/SessionState.h"
+#include "shared/ProcessLog.h"
+#include "shared/ServerScript.h"
+
+#include <QStringList>
+
+using namespace Qt::StringLiterals;
+
+namespace velto::ledger {
+
+namespace {
+
+void say(const CancelSteps& steps, const QString& text)
+{
+    if (steps)
+        steps(text);
+}
+
+// Rows set aside carry "3" before their own code; exactly that one character goes.
+void restoreSetAside(core::Database& db, const QString& paymus, int64_t runKey)
+{
+    db.ExecuteSql(u"UPDATE "_s + paymus
+                      + u" SET add_errcode = SUBSTRING(add_errcode, 2) WHERE add_runkey = ? "
+                        u"AND LEFT(add_errcode, 1) = '3' AND CHAR_LENGTH(add_errcode) > 1"_s,
+                  {qlonglong(runKey)});
+}
+
+// A branch or agency login never cancels rows that are not its own members'
+// (nor rows whose member row is gone): they are set aside for the script and the deletes.
+void setAsideOthers(core::Database& db, const QString& paymus, int64_t runKey)
+{
+    const core::SessionState& s = db.session();
+    if (s.BranchIndex == 0)
+        return;
+    QString own = u"m.member_inx = p.add_usrnum AND m.branch_inx = ?"_s;
+    core::SqlValues values{qlonglong(runKey), s.BranchIndex};
+    if (s.AgencyIndex > 0) {
+        own += u" AND m.agency_inx = ?"_s;
+        values.append(s.AgencyIndex);
+    }
+    db.ExecuteSql(u"UPDATE "_s + paymus
+                      + u" p SET p.add_errcode = CONCAT('3', p.add_errcode) "
+                        u"WHERE p.add_runkey = ? AND NOT EXISTS (SELECT 1 FROM "_s
+                      + s.clientDatabase() + u".member_user m WHERE "_s + own + u')',
+                  values);
+}
+
+QList<qlonglong> keysCodedTwo(core::Database& db, const QString& paymus, int64_t runKey)
+{
+    core::Recordset rs;
+    db.OpenRecordset(u"SELECT payadd_inx FROM "_s + paymus + u" WHERE add_runkey = ? AND add_errcode = '2'"_s,
+                     {qlonglong(runKey)}, rs);
+    QList<qlonglong> keys;
+    for (; !rs.EOF_(); rs.MoveNext())
+        keys.append(rs.number(0));
+    return keys;
+}
+
+void recodeTwo(core::Database& db, const QString& paymus, const QList<qlonglong>& keys)
+{
+    if (keys.isEmpty())
+        return;
+    QStringList marks;
+    core::SqlValues values;
+    for (const qlonglong key : keys) {
+        marks.append(u"?"_s);
+        values.append(key);
+    }
+    db.ExecuteSql(u"UPDATE "_s + paymus + u" SET add_errcode = '2' WHERE add_errcode = '0' AND payadd_inx IN ("_s
+                      + marks.join(u", "_s) + u')',
+                  values);
+}
+
+} // namespace
+
+QString cancelScriptUrl(const QString& webBase, const QString& clientNumber, int64_t runKey)
+{
+    return webBase + u"/dornkelt/cs_load/updatevlx32.php?loginuserid="_s
+           + shared::UrlEncodeAnsi(u"kelt_"_s + clientNumber) + u"&tablekey="_s + QString::number(runKey);
+}
+
+CancelOutcome cancelRun(core::Database& db, const RunToCancel& run, const CancelSteps& steps)
+{
+    const core::SessionState& s = db.session();
+    const QString paymus = s.clientDatabase() + u".paymus"_s;
+    const core::NamedLock lock(db, core::NamedLock::forTable(s.ClientNumber, u"paymus"_s) + u'.'
+                                       + QString::number(run.runKey));
+    if (!lock.acquired())
+        return CancelOutcome::Busy;
+
+    say(steps, u"수금내역 정리중.."_s);
+    QList<qlonglong> recoded;
+    {
+        core::Transaction tx(db);
+        // A cancel that broke off earlier may have left rows set aside.
+        restoreSetAside(db, paymus, run.runKey);
+        setAsideOthers(db, paymus, run.runKey);
+        recoded = keysCodedTwo(db, paymus, run.runKey);
+        db.ExecuteSql(u"UPDATE "_s + paymus + u" SET add_errcode = '0' WHERE add_runkey = ? AND add_errcode = '2'"_s,
+                      {qlonglong(run.runKey)});
+        // The script must see the rows as they now are.
+        tx.commit();
+    }
+
+    say(steps, u"수금취소불가능 정리중.."_s);
+    core::AppContext& context = db.context();
+    const shared::ServerAnswer answer =
+        shared::HttpGetText(context.clock(), cancelScriptUrl(context.install().webBase, s.ClientNumber, run.runKey));
+    if (!answer.ok) {
+        core::Transaction tx(db);
+        recodeTwo(db, paymus, recoded);
+        restoreSetAside(db, paymus, run.runKey);
+        (void)shared::WriteProcessLog(db, run.date + u" 일괄수금 취소 실패 : 서버 응답 없음"_s, shared::LogLedger);
+        tx.commit();
+        return CancelOutcome::ScriptFailed;
+    }
+
+    {
+        core::Transaction tx(db);
+        const qlonglong key = run.runKey;
+        db.ExecuteSql(u"DELETE pp FROM "_s + s.clientDatabase() + u".pay_pross pp JOIN "_s + paymus
+                          + u" p ON p.payadd_inx = pp.addkey "
+                            u"WHERE pp.addmuskey = ? AND p.add_runkey = ? AND p.add_errcode = '0'"_s,
+                      {key, key});
+        db.ExecuteSql(u"DELETE FROM "_s + paymus + u" WHERE add_runkey = ? AND add_errcode = '0'"_s, {key});
+        restoreSetAside(db, paymus, run.runKey);
+        (void)shared::WriteProcessLog(db, run.date + u" 일괄수금 취소"_s, shared::LogLedger);
+        // A run with nothing collected left keeps no record.
+        const qlonglong kept =
+            db.QueryValue(u"SELECT COUNT(*) FROM "_s + paymus + u" WHERE add_runkey = ? AND add_errcode <> '1'"_s,
+                          {key})
+                .toLongLong();
+        if (kept == 0)
+            db.ExecuteSql(u"DELETE FROM "_s + paymus + u" WHERE add_runkey = ?"_s, {key});
+        tx.commit();
+    }
+    say(steps, u"수금취소 완료"_s);
+    return CancelOutcome::Done;
+}
+
+} // namespace velto::ledger

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QString>
+
+#include <cstdint>
+#include <functional>
+
+namespace velto::core {
+class Database;
+} // namespace velto::core
+
+namespace velto::ledger {
+
+// The run a cancel works on, as the run list shows it.
+struct RunToCancel
+{
+    int64_t runKey = 0;
+    QString date; // create_date, "yy-mm-dd"
+};
+
+enum class CancelOutcome {
+    Done,         // the collected rows the script left "0" are gone with their postings
+    Busy,         // another PC is cancelling the same run: nothing changed
+    ScriptFailed, // the script could not be reached: nothing was deleted, the codes are back
+};
+
+// Step texts for the wait panel.
+using CancelSteps = std::function<void(const QString& step)>;
+
+// Cancels a bulk collection. Under a named lock on the run: rows a broken
+// earlier cancel left set aside ("3" + code) get their code back; rows of
+// members outside a branch or agency login (or whose member row is missing)
+// are set aside and collected rows coded "2" are coded "0" again, committed
+// before the server script (updatevlx32.php) is called with the run key. The
+// script marks the rows that must stay "2" and corrects the totals of the
+// members of the others. Then, in one transaction: the postings of rows still
+// "0" and those rows are deleted, the set-aside rows get their codes back, the
+// log line is written, and a run with nothing but failed rows left loses them
+// too. When the script cannot be reached the rows go back as they were, a log
+// line says so and nothing is deleted.
+CancelOutcome cancelRun(core::Database& db, const RunToCancel& run, const CancelSteps& steps = {});
+
+// The address of the script for the client's run.
+QString cancelScriptUrl(const QString& webBase, const QString& clientNumber, int64_t runKey);
+
+inline constexpr char16_t kCancelDone[] = u"일괄수금취소 작업이 완료 되었습니다.";
+inline constexpr char16_t kCancelFailed[] = u"일괄수금취소 작업에 실패하였습니다.";
+inline constexpr char16_t kCancelBusy[] = u"다른 PC에서 같은 일괄수금을 취소하고 있습니다. 잠시 후 다시 시도하십시오.";
+
+} // namespace velto::ledger

@@ -1,0 +1,77 @@
+#pragma once
+
+#include "core/ui/ScreenRoles.h"
+#include "ledger/BulkCollectionRuns.h"
+
+#include <QWidget>
+
+#include <array>
+
+class QDateEdit;
+class QFrame;
+class QLabel;
+class QPushButton;
+class QRadioButton;
+class QToolButton;
+
+namespace velto::core {
+class AppContext;
+} // namespace velto::core
+
+namespace velto::platform {
+class FlexGrid;
+} // namespace velto::platform
+
+namespace velto::ledger {
+
+// frmDoc26, "▶ 회원관리 > 수금관리": the bulk-collection runs of a date range
+// (MSH1), the rows of one run (MSH2) under a result filter, their exports, the
+// cancel of a run and the deletion of a run in which nothing was collected.
+class BulkCollectionRunsWindow final : public QWidget,
+                                       public core::BulkCollectionRunsRole,
+                                       public core::OpensScreensRole
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(BulkCollectionRunsWindow)
+
+public:
+    explicit BulkCollectionRunsWindow(core::AppContext& context, QWidget* parent = nullptr);
+    ~BulkCollectionRunsWindow() override;
+
+    void setScreenOpener(core::ScreenOpener* opener) override { m_opener = opener; }
+
+    // The runs of the range, then the detail of the first.
+    void ListdataLoad() override;
+    // The detail of the run on that row of the run grid.
+    void detailLoad(int row);
+
+    void openBulkCollection();
+    void cancelRun();
+    void deleteRunRecord();
+    void exportRuns();
+    void exportDetail();
+    void chooseFilter(int index);
+    void runClicked();
+
+private:
+    void buildControls();
+    bool rowHoldsRun(int row) const;
+
+    core::AppContext& m_context;
+    core::ScreenOpener* m_opener = nullptr;
+    std::array<QDateEdit*, 2> m_dates{};
+    QPushButton* m_search = nullptr;
+    platform::FlexGrid* m_runs = nullptr;
+    platform::FlexGrid* m_detail = nullptr;
+    QLabel* m_runCount = nullptr;
+    QLabel* m_detailTitle = nullptr;
+    QLabel* m_detailCount = nullptr;
+    std::array<QRadioButton*, 3> m_filters{};
+    std::array<QPushButton*, 3> m_menu{};
+    std::array<QToolButton*, 2> m_exports{};
+    QFrame* m_wait = nullptr;
+    QLabel* m_waitStep = nullptr;
+    int m_filter = 0;
+};
+
+} // namespace velto::ledger

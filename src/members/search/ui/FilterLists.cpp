@@ -1,0 +1,99 @@
+#include "members/search/ui/FilterLists.h"
+
+#include "platform/UserSettings.h"
+#include "core/Registry.h"
+#include "members/search/MemberSearch.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+
+using namespace Qt::StringLiterals;
+
+namespace velto::members {
+
+namespace {
+
+QString keyName(const core::UserSettingKey& key, int list)
+{
+    return QString::fromUtf16(key.key) + QString::number(list);
+}
+
+} // namespace
+
+FilterLists buildFilterLists(QWidget* parent, const QList<QWidget*>& salesKindExtras)
+{
+    FilterLists out;
+    auto& cbo = out.cbo;
+    for (int i = 0; i < 15; ++i) {
+        if (i == 6 || i == 8)
+            continue;
+        cbo[i] = new QComboBox(parent);
+        cbo[i]->setObjectName(u"cbo1_"_s + QString::number(i));
+        cbo[i]->setFixedWidth(120);
+    }
+    cbo[0]->addItems({u"전체"_s, u"정상"_s, u"보류"_s, u"해지"_s});
+    cbo[5]->addItem(u"전체"_s);
+    cbo[5]->addItems(salesKindChoices());
+    cbo[11]->addItem(u"전체"_s);
+    cbo[11]->addItems(receivableChoices());
+
+    auto* grid = new QGridLayout;
+    grid->setHorizontalSpacing(6);
+    out.grid = grid;
+    const auto place = [&](int row, int col, const QString& caption, int index) {
+        auto* label = new QLabel(caption, parent);
+        label->setObjectName(u"Label4_"_s + QString::number(index));
+        grid->addWidget(label, row, col * 2);
+        grid->addWidget(cbo[index], row, col * 2 + 1);
+        return label;
+    };
+    place(0, 0, u"회원 상태"_s, 0);
+    place(0, 1, u"지     사"_s, 1);
+    place(0, 2, u"대  리  점"_s, 2);
+    place(0, 3, u"담  당  자"_s, 3);
+    place(1, 0, u"수금 방식"_s, 4);
+    place(1, 1, u"매출 구분"_s, 5);
+    if (!salesKindExtras.isEmpty()) {
+        auto* salesKind = new QHBoxLayout;
+        salesKind->setSpacing(2);
+        salesKind->addWidget(cbo[5]);
+        for (QWidget* extra : salesKindExtras)
+            salesKind->addWidget(extra);
+        salesKind->addStretch();
+        grid->addLayout(salesKind, 1, 3);
+    }
+    place(1, 2, u"미  수  금"_s, 11);
+    place(1, 3, u"이체예정일"_s, 7);
+    const QString infoCaptions[] = {u"관 리 (A)"_s, u"관 리 (B)"_s, u"관 리 (C)"_s};
+    for (int i = 0; i < 3; ++i) {
+        out.infoCaptions[i] = place(2, i, infoCaptions[i], 12 + i);
+        out.infoCaptions[i]->setObjectName(u"info_"_s + QString::number(i));
+    }
+    place(2, 3, u"영수처리방식"_s, 10);
+    place(3, 0, u"CMS  상태"_s, 9);
+    return out;
+}
+
+int savedListPosition(const platform::UserSettings& store, const core::UserSettingKey& key, int list)
+{
+    const QString fallback = QString::fromUtf16(key.fixedDefault);
+    bool number = false;
+    const int saved =
+        store.get(QString::fromUtf16(key.app), QString::fromUtf16(key.section), keyName(key, list), fallback)
+            .toInt(&number);
+    return number ? saved : fallback.toInt();
+}
+
+void saveListPositions(platform::UserSettings& store, const core::UserSettingKey& key,
+                       const std::array<QComboBox*, 15>& cbo)
+{
+    for (int i = 0; i < 15; ++i) {
+        if (cbo[i])
+            store.save(QString::fromUtf16(key.app), QString::fromUtf16(key.section), keyName(key, i),
+                       QString::number(cbo[i]->currentIndex()));
+    }
+}
+
+} // namespace velto::members

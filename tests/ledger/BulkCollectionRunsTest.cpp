@@ -1,0 +1,238 @@
+#include "ledger/BulkCollectionRuns.h"
+
+#include "core/Database.h"
+#include "support/Peers.h"
+#include "RunSeed.h"
+#include "ledger/RunCancel.h"
+
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+using namespace velto;
+using namespace velto::ledger;
+
+namespace {
+
+using Codes = QMap<int64_t, QString>;
+
+class BulkCollectionRunsTest : public ::testing::Test
+{
+protected:
+    QList<QStringList> runs(const RunRange& range = {QDate(2026, 5, 1), QDate(2026, 5, 31)})
+    {
+        core::Recordset rs;
+        loadRuns(t.db, range, rs);
+        return core::gridTexts(rs, runColumns());
+    }
+    QList<QStringList> detail(int64_t run, RunResultFilter filter = RunResultFilter::All)
+    {
+        core::Recordset rs;
+        loadRunDetail(t.db, run, filter, rs);
+        return core::gridTexts(rs, runDetailColumns());
+    }
+
+    test::TestDatabase t;
+    test::RunSeed seed{t};
+};
+
+// Sums and counts per run follow the login: the head office sees every row,
+// a branch its branch's members (its agencies' included), an agency its own.
+TEST_F(BulkCollectionRunsTest, RunListSumsAndCountsFollowTheLogin)
+{
+    seed.row(7, 1, u"0"_s, 10000);
+    seed.row(7, 3, u"2"_s, 20000);
+    seed.row(7, 4, u"1"_s, 30000);
+    seed.row(7, 5, u"0"_s, 40000);
+    seed.row(8, 1, u"1"_s, 5000, u"26-05-31"_s);
+    struct Case
+    {
+        int branch, agency;
+        QList<QStringList> rows;
+    };
+    const Case cases[] = {
+        {0,
+         0,
+         {{u"8"_s, u"26-05-31"_s, u"0"_s, u"5,000"_s, u"5,000"_s, u"1"_s, u"1"_s, u"0"_s, u"1"_s},
+          {u"7"_s, u"26-05-20"_s, u"70,000"_s, u"30,000"_s, u"100,000"_s, u"4"_s, u"4"_s, u"3"_s, u"1"_s}}},
+        {1, 0, {{u"7"_s, u"26-05-20"_s, u"20,000"_s, u"30,000"_s, u"50,000"_s, u"2"_s, u"2"_s, u"1"_s, u"1"_s}}},
+        {1, 11, {{u"7"_s, u"26-05-20"_s, u"0"_s, u"30,000"_s, u"30,000"_s, u"1"_s, u"1"_s, u"0"_s, u"1"_s}}},
+    };
+    for (const Case& c : cases) {
+        seed.login(c.branch, c.agency);
+        EXPECT_EQ(runs(), c.rows) << "branch " << c.branch << " agency " << c.agency;
+    }
+}
+
+TEST_F(BulkCollectionRunsTest, DateRangeEndsAreInclusiveAndTheDefaultCoversFourMonths)
+{
+    seed.row(1, 1, u"0"_s, 1000, u"26-04-30"_s);
+    seed.row(2, 1, u"0"_s, 1000, u"26-05-01"_s);
+    seed.row(3, 1, u"0"_s, 1000, u"26-05-31"_s);
+    seed.row(4, 1, u"0"_s, 1000, u"26-06-01"_s);
+    QStringList keys;
+    for (const QStringList& r : runs())
+        keys.append(r[0]);
+    EXPECT_EQ(keys, (QStringList{u"3"_s, u"2"_s}));
+
+    const RunRange range = defaultRunRange(QDate(2026, 5, 17));
+    EXPECT_EQ(range.from, QDate(2026, 2, 1));
+    EXPECT_EQ(range.to, QDate(2026, 5, 31));
+    EXPECT_EQ(defaultRunRange(QDate(2026, 1, 31)).from, QDate(2025, 10, 1));
+}
+
+TEST_F(BulkCollectionRunsTest, DetailFollowsTheFilterAndTheLoginAndTheDeleteRuleItsScope)
+{
+    seed.row(7, 1, u"0"_s, 10000);
+    seed.row(7, 3, u"2"_s, 20000);
+    seed.row(7, 4, u"1"_s, 30000);
+    seed.row(7, 99, u"1"_s, 7000); // a member that no longer exists
+    const QList<QStringList> all = detail(7);
+    ASSERT_EQ(all.size(), 4);
+    EXPECT_EQ(all[0], (QStringList{u"26-05-20"_s, u"99"_s, u""_s, u""_s, u""_s, u"7,000"_s, u"0"_s, u"7,000"_s,
+                                   u"잔액부족"_s}));
+    EXPECT_EQ(all[1], (QStringList{u"26-05-20"_s, u"4"_s, u"X-4"_s, u"회원4"_s, u"이름4"_s, u"30,000"_s, u"0"_s,
+                                   u"30,000"_s, u"잔액부족"_s}));
+    EXPECT_EQ(all[3][6], u"10,000"_s);
+    EXPECT_EQ(detail(7, RunResultFilter::Collected).size(), 2);
+    EXPECT_EQ(detail(7, RunResultFilter::Failed).size(), 2);
+    EXPECT_FALSE(runHasNothingCollected(t.db, 7));
+
+    // The agency sees only its member's failed row: it may delete its record, and no other.
+    seed.login(1, 11);
+    EXPECT_EQ(detail(7).size(), 1);
+    EXPECT_TRUE(runHasNothingCollected(t.db, 7));
+    EXPECT_EQ(deleteRunRecord(t.db, 7), 1);
+    EXPECT_EQ(seed.codes(7), (Codes{{1, u"0"_s}, {3, u"2"_s}, {99, u"1"_s}}));
+    seed.login(1, 0);
+    EXPECT_FALSE(runHasNothingCollected(t.db, 7));
+}
+
+// One cancel per case: the login, the script's behaviour and the rows before
+// give the codes left, the postings left and the members' receivables.
+TEST_F(BulkCollectionRunsTest, CancelTable)
+{
+    struct Case
+    {
+        const char* name;
+        int branch, agency;
+        QStringList peer;
+        Codes before;
+        CancelOutcome outcome;
+        Codes after;
+        QList<int64_t> postingsLeft; // members whose collection of the run stays
+        QList<int64_t> owing;        // members owing 10,000 again
+    };
+    const Case cases[] = {
+        {"head office, the script keeps member 2",
+         0,
+         0,
+         {u"--vlx32-keep=2"_s},
+         {{1, u"0"_s}, {2, u"2"_s}, {3, u"1"_s}, {5, u"0"_s}},
+         CancelOutcome::Done,
+         {{2, u"2"_s}, {3, u"1"_s}},
+         {2},
+         {1, 3, 4, 5}},
+        {"branch with two branches' rows",
+         1,
+         0,
+         {},
+         {{1, u"0"_s}, {3, u"0"_s}, {4, u"2"_s}, {5, u"0"_s}, {99, u"0"_s}},
+         CancelOutcome::Done,
+         {{1, u"0"_s}, {5, u"0"_s}, {99, u"0"_s}},
+         {1, 5, 99},
+         {2, 3, 4}},
+        {"agency",
+         1,
+         11,
+         {u"--vlx32=empty"_s},
+         {{3, u"0"_s}, {4, u"0"_s}},
+         CancelOutcome::Done,
+         {{3, u"0"_s}},
+         {3},
+         {1, 2, 4, 5}},
+        {"all-failed remainder goes",
+         0,
+         0,
+         {},
+         {{1, u"0"_s}, {3, u"1"_s}},
+         CancelOutcome::Done,
+         {},
+         {},
+         {1, 2, 3, 4, 5}},
+        {"status 500: nothing deleted, codes back",
+         1,
+         0,
+         {u"--vlx32=status500"_s},
+         {{1, u"0"_s}, {3, u"2"_s}, {4, u"0"_s}},
+         CancelOutcome::ScriptFailed,
+         {{1, u"0"_s}, {3, u"2"_s}, {4, u"0"_s}},
+         {1, 3, 4},
+         {2, 5}},
+        {"no answer at all",
+         0,
+         0,
+         {u"--vlx32=silent"_s},
+         {{1, u"2"_s}},
+         CancelOutcome::ScriptFailed,
+         {{1, u"2"_s}},
+         {1},
+         {2, 3, 4, 5}},
+        {"rows stranded by a broken cancel are repaired first",
+         0,
+         0,
+         {u"--vlx32-keep=3"_s},
+         {{1, u"30"_s}, {2, u"31"_s}, {3, u"0"_s}},
+         CancelOutcome::Done,
+         {{2, u"1"_s}, {3, u"2"_s}},
+         {3},
+         {1, 2, 4, 5}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::TestDatabase td;
+        test::RunSeed s{td};
+        for (auto it = c.before.cbegin(); it != c.before.cend(); ++it)
+            s.row(9, it.key(), it.value());
+        const auto peer = test::Peer::startHttp(c.peer);
+        td.install.webBase = peer->baseUrl();
+        s.login(c.branch, c.agency);
+        QStringList steps;
+        EXPECT_EQ(cancelRun(td.db, {9, u"26-05-20"_s}, [&](const QString& step) { steps.append(step); }), c.outcome);
+        EXPECT_EQ(s.codes(9), c.after);
+        for (const int64_t m : {1, 2, 3, 4, 5}) {
+            EXPECT_EQ(s.postings(9, m), c.postingsLeft.contains(m) ? 1 : 0) << "member " << m;
+            EXPECT_EQ(s.receivable(m), c.owing.contains(m) ? 10000 : 0) << "member " << m;
+            EXPECT_EQ(s.collections(m), c.owing.contains(m) ? 0 : 10000) << "member " << m;
+        }
+        ASSERT_EQ(peer->requests().size(), 1);
+        EXPECT_EQ(peer->requests()[0].section(u"&real="_s, 0, 0).toStdString(),
+                  QString(u"/dornkelt/cs_load/updatevlx32.php?loginuserid=kelt%5F"_s + td.session.ClientNumber
+                          + u"&tablekey=9"_s)
+                      .toStdString());
+        const bool done = c.outcome == CancelOutcome::Done;
+        EXPECT_EQ(s.logLines(u"26-05-20 일괄수금 취소"_s), done ? 1 : 0);
+        EXPECT_EQ(s.logLines(u"26-05-20 일괄수금 취소 실패 : 서버 응답 없음"_s), done ? 0 : 1);
+        EXPECT_EQ(steps.size(), done ? 3 : 2);
+    }
+}
+
+// A second PC cancelling the same run meanwhile: this one changes nothing.
+TEST_F(BulkCollectionRunsTest, TwoCancelsOfOneRunAreSerialised)
+{
+    seed.row(9, 1, u"2"_s);
+    test::TestDatabase other;
+    other.session.ClientNumber = t.session.ClientNumber;
+    const core::NamedLock held(other.db, core::NamedLock::forTable(t.session.ClientNumber, u"paymus"_s) + u".9"_s);
+    ASSERT_TRUE(held.acquired());
+    t.install.webBase = u"http://127.0.0.1:1"_s;
+    EXPECT_EQ(cancelRun(t.db, {9, u"26-05-20"_s}), CancelOutcome::Busy);
+    EXPECT_EQ(seed.codes(9), (Codes{{1, u"2"_s}}));
+    // Another run is not held up.
+    seed.row(10, 2, u"1"_s);
+    const auto peer = test::Peer::startHttp();
+    t.install.webBase = peer->baseUrl();
+    EXPECT_EQ(cancelRun(t.db, {10, u"26-05-20"_s}), CancelOutcome::Done);
+    EXPECT_TRUE(seed.codes(10).isEmpty());
+}
+
+} // namespace
