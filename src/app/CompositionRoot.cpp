@@ -6,6 +6,7 @@
 #include "mainwin/ui/MainwinScreens.h"
 #include "bulkmembers/sheet/ui/BulkMembersScreens.h"
 #include "kftcfiles/eb11/ui/KftcfilesScreens.h"
+#include "kftcfiles/registration/ui/RegistrationFileScreens.h"
 #include "members/registration/ui/EvidenceScreens.h"
 #include "members/registration/ui/RegistrationScreens.h"
 #include "members/search/ui/MemberSearchScreens.h"
@@ -19,6 +20,7 @@ void registerAllScreens(core::ScreenRegistry& screens, sms::SmsModule* sms)
     members::registerMemberSearchScreens(screens, sms);
     settings::registerSettingsScreens(screens, sms);
     kftcfiles::registerKftcfilesScreens(screens, sms);
+    kftcfiles::registerRegistrationFileScreens(screens);
     members::registerEvidenceScreens(screens);
     members::registerRegistrationScreens(screens);
     bulkmembers::registerBulkMembersScreens(screens);

@@ -6,6 +6,7 @@
 #include "core/Clock.h"
 #include "core/Database.h"
 #include "core/SessionState.h"
+#include "core/ui/GridColumns.h"
 #include "core/ui/SplashWindow.h"
 #include "core/ui/WheelHook.h"
 #include "core/ui/WindowHelpers.h"
@@ -19,6 +20,7 @@
 #include "kftcfiles/eb13/AuthRequery.h"
 #include "kftcfiles/eb13/Eb14Apply.h"
 #include "kftcfiles/ui/LineFindPanel.h"
+#include "transfer/ui/RollbackPasswordDialog.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -45,27 +47,6 @@ using namespace Qt::StringLiterals;
 namespace velto::kftcfiles {
 
 namespace {
-
-void fillRows(platform::FlexGrid& grid, const QList<core::GridColumn>& columns, const QList<QStringList>& rows)
-{
-    const int cols = static_cast<int>(columns.size());
-    grid.Clear();
-    grid.setFixedRows(1);
-    grid.setFixedCols(0);
-    grid.setRows(std::max<int>(2, static_cast<int>(rows.size()) + 1));
-    grid.setCols(cols);
-    for (int c = 0; c < cols; ++c) {
-        grid.setTextMatrix(0, c, columns[c].title);
-        grid.setColWidth(c, columns[c].width);
-        grid.setColAlignment(c, columns[c].alignment);
-    }
-    grid.setUpdatesEnabled(false);
-    for (int r = 0; r < rows.size(); ++r)
-        for (int c = 0; c < cols && c < rows[r].size(); ++c)
-            grid.setTextMatrix(r + 1, c, rows[r][c]);
-    grid.setUpdatesEnabled(true);
-    grid.setRow(1);
-}
 
 const QString kWaitingText = u"인증결과 조회 중...(최대 1분 소요)"_s;
 
@@ -303,7 +284,8 @@ void Eb13Screen::ListdataLoad()
     m_menu[1]->setEnabled(m_list.waiting() > 0);
     m_menu[0]->setEnabled(m_list.awaiting > 0);
     m_heading->setText(m_list.heading());
-    fillRows(*m_files, eb13FileColumns(), m_list.rows);
+    core::fillGrid(*m_files, eb13FileColumns(), m_list.rows);
+    m_files->setRow(1);
     m_count->setText(m_list.countText());
     if (m_list.listed < 1) {
         clearDetail();
@@ -336,7 +318,8 @@ void Eb13Screen::ListEb13Detail(int row)
     m_detail = kftcfiles::ListEb13Detail(m_db, query);
     m_menu[2]->setEnabled(m_detail.requeryByDate);
     m_heading->setText(m_detail.heading);
-    fillRows(*m_detailGrid, m_detail.columns, m_detail.rows);
+    core::fillGrid(*m_detailGrid, m_detail.columns, m_detail.rows);
+    m_detailGrid->setRow(1);
     m_count2->setText(m_detail.countText());
     detailClicked();
 }
@@ -380,8 +363,8 @@ void Eb13Screen::scrmenu_Click(int index)
     switch (index) {
     case 0:
         if (m_list.awaiting > 0) {
-            if (m_links.createFile)
-                m_links.createFile(m_context);
+            if (m_opener)
+                m_opener->show(core::ScreenId::NewAndClosedCreate);
         } else {
             m_context.messages().show(u"신규신청 또는 해지 대상이 없습니다."_s);
         }
@@ -556,14 +539,14 @@ void Eb13Screen::chooseColumns()
 
 void Eb13Screen::openRollback()
 {
-    if (m_links.rollback)
-        m_links.rollback(m_context);
+    if (m_opener)
+        m_opener->run(core::ScreenId::Eb13Rollback);
     ListdataLoad();
 }
 
 void Eb13Screen::rollbackShortcut()
 {
-    if (!m_links.rollbackPassword || !m_links.rollbackPassword(m_context))
+    if (!transfer::askRollbackPassword(m_context, this))
         return;
     openRollback();
 }
