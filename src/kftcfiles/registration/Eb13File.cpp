@@ -94,7 +94,7 @@ public:
             return;
         m_db.ExecuteBatch(m_head, m_markers, m_rows);
         QStringList marks(m_members.size(), u"?"_s);
-        m_db.ExecuteSql(m_update + marks.join(u','), m_members);
+        m_db.ExecuteSql(m_update + marks.join(u',') + u')', m_members);
         m_rows.clear();
         m_members.clear();
     }
