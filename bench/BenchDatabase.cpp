@@ -9,6 +9,23 @@ using namespace Qt::StringLiterals;
 
 namespace velto::bench {
 
+void loadClientSchema(core::Database& db, const QString& clientDb, const QString& sourceDir)
+{
+    QFile schema(sourceDir + u"/db/schema/kelt.sql"_s);
+    if (!schema.open(QIODevice::ReadOnly))
+        return;
+    const QString text = QString::fromUtf8(schema.readAll()).replace(u"@CLIENT_DB@"_s, clientDb);
+    for (const QString& statement : text.split(u";\n"_s)) {
+        QStringList lines;
+        for (const QString& line : statement.split(u'\n')) {
+            if (!line.trimmed().startsWith(u"--"_s))
+                lines.append(line);
+        }
+        if (!lines.join(u' ').trimmed().isEmpty())
+            db.ExecuteSql(lines.join(u'\n'));
+    }
+}
+
 BenchDatabase::BenchDatabase(const QString& clientNumber, const QString& sourceDir)
 {
     install.dataRoot = scratch.filePath(u"root"_s);
@@ -22,19 +39,7 @@ BenchDatabase::BenchDatabase(const QString& clientNumber, const QString& sourceD
     const QString c = clientDb();
     db.ExecuteSql(u"DROP DATABASE IF EXISTS "_s + c);
     db.ExecuteSql(u"CREATE DATABASE "_s + c + u" CHARACTER SET utf8mb3 COLLATE utf8mb3_unicode_ci"_s);
-    QFile schema(sourceDir + u"/db/schema/kelt.sql"_s);
-    if (!schema.open(QIODevice::ReadOnly))
-        return;
-    const QString text = QString::fromUtf8(schema.readAll()).replace(u"@CLIENT_DB@"_s, c);
-    for (const QString& statement : text.split(u";\n"_s)) {
-        QStringList lines;
-        for (const QString& line : statement.split(u'\n')) {
-            if (!line.trimmed().startsWith(u"--"_s))
-                lines.append(line);
-        }
-        if (!lines.join(u' ').trimmed().isEmpty())
-            db.ExecuteSql(lines.join(u'\n'));
-    }
+    loadClientSchema(db, c, sourceDir);
     m_optionFile = scratch.filePath(u"client.cnf"_s);
     QFile f(m_optionFile);
     if (f.open(QIODevice::WriteOnly)) {

@@ -16,6 +16,9 @@
 
 namespace velto::bench {
 
+// Makes the tables of db/schema/kelt.sql (below sourceDir) in the client database clientDb.
+void loadClientSchema(core::Database& db, const QString& clientDb, const QString& sourceDir);
+
 // A program without windows on the server of the installation settings
 // (VELTO_INSTALL_SETTINGS), with a scratch folder as its data root and a
 // fresh client database of the schema in the checkout.

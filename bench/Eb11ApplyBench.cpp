@@ -22,6 +22,7 @@
 #include "core/SessionState.h"
 #include "shared/WorkFolders.h"
 #include "shared/WorkTables.h"
+#include "BenchDatabase.h"
 #include "kftcfiles/eb11/Eb11Apply.h"
 
 #include <QCoreApplication>
@@ -131,18 +132,7 @@ struct Fixture
         const QString c = u"kelt_"_s + kClient;
         db.ExecuteSql(u"DROP DATABASE IF EXISTS "_s + c);
         db.ExecuteSql(u"CREATE DATABASE "_s + c + u" CHARACTER SET utf8mb3 COLLATE utf8mb3_unicode_ci"_s);
-        QFile schema(QStringLiteral(VELTO_SOURCE_DIR) + u"/db/schema/kelt.sql"_s);
-        schema.open(QIODevice::ReadOnly);
-        const QString text = QString::fromUtf8(schema.readAll()).replace(u"@CLIENT_DB@"_s, c);
-        for (const QString& statement : text.split(u";\n"_s)) {
-            QStringList lines;
-            for (const QString& line : statement.split(u'\n')) {
-                if (!line.trimmed().startsWith(u"--"_s))
-                    lines.append(line);
-            }
-            if (!lines.join(u' ').trimmed().isEmpty())
-                db.ExecuteSql(lines.join(u'\n'));
-        }
+        velto::bench::loadClientSchema(db, c, QStringLiteral(VELTO_SOURCE_DIR));
         (void)velto::shared::EnsureScheduleTables(db);
         QList<SqlValues> members;
         // The bank-receipt file cancels the first half and makes the second.

@@ -23,6 +23,7 @@
 #include "shared/CodeLists.h"
 #include "shared/FormHelpers.h"
 #include "shared/WorkFolders.h"
+#include "BenchDatabase.h"
 #include "kftcfiles/ei13/Ei13File.h"
 #include "kftcfiles/ei13/Ei13Relay.h"
 
@@ -94,18 +95,7 @@ struct Fixture
     {
         db.ExecuteSql(u"DROP DATABASE IF EXISTS "_s + client);
         db.ExecuteSql(u"CREATE DATABASE "_s + client + u" CHARACTER SET utf8mb3 COLLATE utf8mb3_unicode_ci"_s);
-        QFile schema(QStringLiteral(VELTO_SOURCE_DIR) + u"/db/schema/kelt.sql"_s);
-        schema.open(QIODevice::ReadOnly);
-        const QString text = QString::fromUtf8(schema.readAll()).replace(u"@CLIENT_DB@"_s, client);
-        for (const QString& statement : text.split(u";\n"_s)) {
-            QStringList lines;
-            for (const QString& line : statement.split(u'\n')) {
-                if (!line.trimmed().startsWith(u"--"_s))
-                    lines.append(line);
-            }
-            if (!lines.join(u' ').trimmed().isEmpty())
-                db.ExecuteSql(lines.join(u'\n'));
-        }
+        velto::bench::loadClientSchema(db, client, QStringLiteral(VELTO_SOURCE_DIR));
         QList<SqlValues> members;
         for (int m = 1; m <= kFiles; ++m)
             members.append({m, QString(u"회원"_s + QString::number(m)), u"0040001"_s, u"1"_s});

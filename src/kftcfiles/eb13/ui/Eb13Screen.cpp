@@ -19,6 +19,7 @@
 #include "kftcfiles/eb11/Eb11Lists.h"
 #include "kftcfiles/eb13/AuthRequery.h"
 #include "kftcfiles/eb13/Eb14Apply.h"
+#include "kftcfiles/ui/FileScreenParts.h"
 #include "kftcfiles/ui/LineFindPanel.h"
 #include "transfer/ui/RollbackPasswordDialog.h"
 
@@ -91,34 +92,17 @@ Eb13Screen::~Eb13Screen()
 
 void Eb13Screen::buildControls()
 {
-    auto* path = new QLabel(u"▶ 파일관리 > CMS > 신규해지(EB13/14)"_s, this);
-    path->setObjectName(u"Label1"_s);
-    auto* titlePanel = new QFrame(this);
-    titlePanel->setObjectName(u"rePan"_s);
-    titlePanel->setFrameShape(QFrame::StyledPanel);
-    auto* titleLayout = new QHBoxLayout(titlePanel);
-    auto* caption = new QLabel(u"신규해지 (EB13/EB14)"_s, titlePanel);
-    caption->setObjectName(u"Label2"_s);
-    QFont bold = caption->font();
-    bold.setBold(true);
-    caption->setFont(bold);
-    titleLayout->addStretch();
-    titleLayout->addWidget(caption);
-    titleLayout->addStretch();
+    auto* layout = new QVBoxLayout(this);
+    addScreenHeading(layout, this, u"▶ 파일관리 > CMS > 신규해지(EB13/14)"_s, u"신규해지 (EB13/EB14)"_s);
 
     // The period and the file list.
     auto* periodRow = new QHBoxLayout;
     auto* periodLabel = new QLabel(u"◈ EB13파일 일자 검색"_s, this);
     periodLabel->setObjectName(u"Label4_2"_s);
     periodRow->addWidget(periodLabel);
-    for (int i = 0; i < 2; ++i) {
-        m_period[i] = new QDateEdit(this);
-        m_period[i]->setObjectName(u"DT1_"_s + QString::number(i));
-        m_period[i]->setCalendarPopup(true);
-        m_period[i]->setDisplayFormat(u"yyyy-MM-dd"_s);
-        m_period[i]->installEventFilter(this);
+    m_period = makePeriodBoxes(this);
+    for (int i = 0; i < 2; ++i)
         connect(m_period[i], &QDateEdit::dateChanged, this, [this, i](const QDate&) { periodChanged(i); });
-    }
     auto* tilde = new QLabel(u"∼"_s, this);
     tilde->setObjectName(u"Label5"_s);
     m_search = new QPushButton(u"조회"_s, this);
@@ -205,9 +189,6 @@ void Eb13Screen::buildControls()
     busyLayout->addWidget(busyText, 0, Qt::AlignCenter);
     m_busy->hide();
 
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(path);
-    layout->addWidget(titlePanel);
     layout->addLayout(periodRow);
     layout->addWidget(m_files, 2);
     layout->addWidget(m_busy);
@@ -251,14 +232,6 @@ void Eb13Screen::periodChanged(int box)
 
 bool Eb13Screen::eventFilter(QObject* watched, QEvent* event)
 {
-    // Enter in a date box moves on to the next control.
-    if (event->type() == QEvent::KeyPress && (watched == m_period[0] || watched == m_period[1])) {
-        const auto* key = static_cast<QKeyEvent*>(event);
-        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
-            focusNextChild();
-            return true;
-        }
-    }
     // The pointer over a menu button makes its caption bold.
     for (QPushButton* button : m_menu) {
         if (watched != button)

@@ -9,12 +9,12 @@
 #include "core/ui/GridColumns.h"
 #include "core/ui/WheelHook.h"
 #include "shared/ServerClock.h"
+#include "kftcfiles/ui/FileScreenParts.h"
 #include "members/search/ui/BoldOnHover.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QDateEdit>
-#include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMdiSubWindow>
@@ -44,20 +44,8 @@ Eb13CreateScreen::~Eb13CreateScreen() = default;
 
 void Eb13CreateScreen::buildControls()
 {
-    auto* path = new QLabel(u"▶ 파일관리 > CMS > 신규/해지 생성"_s, this);
-    path->setObjectName(u"Label1"_s);
-    auto* titlePanel = new QFrame(this);
-    titlePanel->setObjectName(u"rePan"_s);
-    titlePanel->setFrameShape(QFrame::StyledPanel);
-    auto* titleLayout = new QHBoxLayout(titlePanel);
-    auto* caption = new QLabel(u"CMS 신규/해지 생성"_s, titlePanel);
-    caption->setObjectName(u"Label2"_s);
-    QFont bold = caption->font();
-    bold.setBold(true);
-    caption->setFont(bold);
-    titleLayout->addStretch();
-    titleLayout->addWidget(caption);
-    titleLayout->addStretch();
+    auto* layout = new QVBoxLayout(this);
+    addScreenHeading(layout, this, u"▶ 파일관리 > CMS > 신규/해지 생성"_s, u"CMS 신규/해지 생성"_s);
 
     auto* dateRow = new QHBoxLayout;
     auto* dateLabel = new QLabel(u"◈ EB13생성일자"_s, this);
@@ -93,9 +81,6 @@ void Eb13CreateScreen::buildControls()
     }
     menuRow->addStretch();
 
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(path);
-    layout->addWidget(titlePanel);
     layout->addLayout(dateRow);
     layout->addWidget(m_notice);
     layout->addWidget(m_grid, 1);

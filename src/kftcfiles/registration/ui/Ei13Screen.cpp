@@ -18,13 +18,12 @@
 #include "kftcfiles/ei13/Ei13File.h"
 #include "kftcfiles/ei13/Ei13Relay.h"
 #include "kftcfiles/registration/RegistrationTargets.h"
+#include "kftcfiles/ui/FileScreenParts.h"
 #include "members/search/ui/BoldOnHover.h"
 #include "transfer/ui/RollbackPasswordDialog.h"
 
 #include <QDateEdit>
-#include <QFrame>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QShortcut>
@@ -69,33 +68,17 @@ Ei13Screen::~Ei13Screen() = default;
 
 void Ei13Screen::buildControls()
 {
-    auto* path = new QLabel(u"▶ 파일관리 > CMS > 출금동의 증빙자료(EI13)"_s, this);
-    path->setObjectName(u"Label1"_s);
-    auto* titlePanel = new QFrame(this);
-    titlePanel->setObjectName(u"rePan"_s);
-    titlePanel->setFrameShape(QFrame::StyledPanel);
-    auto* titleLayout = new QHBoxLayout(titlePanel);
-    auto* caption = new QLabel(u"출금동의 증빙자료(EI13)"_s, titlePanel);
-    caption->setObjectName(u"Label2"_s);
-    QFont bold = caption->font();
-    bold.setBold(true);
-    caption->setFont(bold);
-    titleLayout->addStretch();
-    titleLayout->addWidget(caption);
-    titleLayout->addStretch();
+    auto* layout = new QVBoxLayout(this);
+    addScreenHeading(layout, this, u"▶ 파일관리 > CMS > 출금동의 증빙자료(EI13)"_s, u"출금동의 증빙자료(EI13)"_s);
 
     auto* periodRow = new QHBoxLayout;
     auto* periodLabel = new QLabel(u"◈ EI13파일 일자 검색"_s, this);
     periodLabel->setObjectName(u"Label4"_s);
     periodRow->addWidget(periodLabel);
-    for (int i = 0; i < 2; ++i) {
-        m_period[i] = new QDateEdit(this);
-        m_period[i]->setObjectName(u"DT1_"_s + QString::number(i));
-        m_period[i]->setCalendarPopup(true);
-        m_period[i]->setDisplayFormat(u"yyyy-MM-dd"_s);
-        m_period[i]->installEventFilter(this);
-        connect(m_period[i], &QDateEdit::dateChanged, this, &Ei13Screen::periodChanged);
-        connect(m_period[i], &QDateEdit::editingFinished, this, &Ei13Screen::periodChanged);
+    m_period = makePeriodBoxes(this);
+    for (QDateEdit* box : m_period) {
+        connect(box, &QDateEdit::dateChanged, this, &Ei13Screen::periodChanged);
+        connect(box, &QDateEdit::editingFinished, this, &Ei13Screen::periodChanged);
     }
     auto* tilde = new QLabel(u"∼"_s, this);
     m_search = new QPushButton(u"조회"_s, this);
@@ -150,9 +133,6 @@ void Ei13Screen::buildControls()
     m_rollback->setObjectName(u"cmdroll13"_s);
     menuRow->addWidget(m_rollback);
 
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(path);
-    layout->addWidget(titlePanel);
     layout->addLayout(periodRow);
     layout->addWidget(m_files, 2);
     layout->addLayout(detailRow);
@@ -187,19 +167,6 @@ void Ei13Screen::periodChanged()
 {
     if (m_period[0]->date() > m_period[1]->date())
         m_period[0]->setDate(m_period[1]->date());
-}
-
-bool Ei13Screen::eventFilter(QObject* watched, QEvent* event)
-{
-    // Enter in a date box moves on to the next control.
-    if (event->type() == QEvent::KeyPress && (watched == m_period[0] || watched == m_period[1])) {
-        const auto* key = static_cast<QKeyEvent*>(event);
-        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
-            focusNextChild();
-            return true;
-        }
-    }
-    return QWidget::eventFilter(watched, event);
 }
 
 void Ei13Screen::ListdataLoad()

@@ -46,9 +46,6 @@ public:
     QDate ei13Date() const { return m_ei13Date; }
     qint64 pendingEvidenceCount() const { return m_pending; }
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 private:
     void buildControls();
     void periodChanged();
