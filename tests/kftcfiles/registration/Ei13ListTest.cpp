@@ -103,14 +103,17 @@ TEST(Ei13List, ReleasePressedTwiceReleasesOnce)
 {
     RegistrationFixture f;
     f.t.session.TransferMode = u"2"_s;
-    f.t.session.CompanyIndex = 41;
+    const QString company = QString::number(f.t.session.CompanyIndex);
     addFile(f, u"EI13261215"_s, u"2026-12-15 09:00:00"_s, u"0"_s);
-    f.t.db.ExecuteSql(u"INSERT INTO ravo.agreefilerun (filename, cominx, stat) VALUES ('EI13261215', '41', '0'), "
-                      u"('EI13261215', '41', '0'), ('EI13261215', '42', '0'), ('EI13261214', '41', '0')"_s);
+    f.t.db.ExecuteSql(u"INSERT INTO ravo.agreefilerun (filename, cominx, stat) VALUES ('EI13261215', ?, '0'), "
+                      u"('EI13261215', ?, '0'), ('EI13261215', ?, '0'), ('EI13261214', ?, '0')"_s,
+                      {company, company, f.otherCompany(), company});
     const QDate day(2026, 12, 15);
     EXPECT_EQ(kftcfiles::releaseEi13(f.t.db, day, 11), u"[EI13261215] 파일을 전송하였습니다."_s);
     EXPECT_EQ(f.text(u"SELECT send_stat FROM @C.ei13"_s), u"1"_s);
-    EXPECT_EQ(f.text(u"SELECT GROUP_CONCAT(stat ORDER BY inx) FROM ravo.agreefilerun"_s), u"1,1,0,0"_s);
+    EXPECT_EQ(f.text(u"SELECT GROUP_CONCAT(stat ORDER BY inx) FROM ravo.agreefilerun WHERE cominx IN (?, ?)"_s,
+                     {company, f.otherCompany()}),
+              u"1,1,0,0"_s);
     EXPECT_EQ(kftcfiles::releaseEi13(f.t.db, day, 12), u"전송할 파일이 없습니다."_s);
     // Releasing at noon or later adds the night note.
     f.t.runScript(u"UPDATE "_s + f.client + u".ei13 SET send_stat = '0'"_s);

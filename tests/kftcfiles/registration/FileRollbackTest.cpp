@@ -21,6 +21,8 @@ namespace {
 class FileRollbackTest : public ::testing::Test
 {
 protected:
+    void SetUp() override { f.t.session.OrgCode = f.ownOrg(); }
+
     // An EB13 file of 26-12-10 with three lines: a new member (0 → 1), a
     // cancellation (11 → 12), and a new member changed since (now 3).
     void eb13File()
@@ -44,12 +46,11 @@ protected:
                             u"(1, '261210', '1', '0000000001', '0'), (2, '261210', '3', '0000000002', '11'), "
                             u"(3, '261210', '1', '0000000003', '0'), (1, '261209', '1', '0000000009', '0')"_s);
         f.t.db.ExecuteSql(u"INSERT INTO kftc.filerun (filename, orgcode, stat, senddate) VALUES "
-                          u"('EB13261210', ?, 5, '20261210'), ('EB13261210', '1111111111', 5, ''), "
-                          u"('EB21261210', ?, 5, '')"_s,
-                          {RegistrationFixture::org(), RegistrationFixture::org()});
+                          u"('EB13261210', ?, 5, '20261210'), ('EB13261210', ?, 5, ''), ('EB21261210', ?, 5, '')"_s,
+                          {f.ownOrg(), f.otherOrg(), f.ownOrg()});
         f.t.db.ExecuteSql(u"INSERT INTO ravo.filerun (id, filename, stat, ravover) VALUES (?, '13261210', 7, 'v2'), "
-                          u"('1111111111', '13261210', 7, '')"_s,
-                          {RegistrationFixture::org()});
+                          u"(?, '13261210', 7, '')"_s,
+                          {f.ownOrg(), f.otherOrg()});
         QDir().mkpath(f.workFolder(u"EB13"_s));
         test::writeFile(platform::joinPath(f.workFolder(u"EB13"_s), u"eb131210"_s), "the file");
     }
@@ -74,14 +75,14 @@ TEST_F(FileRollbackTest, Eb13RollbackPerRoad)
     struct Case
     {
         QString mode;
-        QString kftcLeft;  // kftc.filerun rows left, by orgcode
+        QString kftcLeft;  // kftc.filerun rows left, by orgcode (o: own, x: other)
         QString relayLeft; // ravo.filerun rows left, by id
         QString movedNote;
         QString certificate; // of member 1
     };
     const Case cases[] = {
-        {u"1"_s, u"1111111111,9900000001"_s, u"1111111111,9900000001"_s, u"EB13261210:5:공파일전송 전"_s, u"I"_s},
-        {u"2"_s, u"1111111111,9900000001,9900000001"_s, u"1111111111"_s, u"13261210:7:공파일전송 전:v2"_s, u"0"_s},
+        {u"1"_s, u"o,x"_s, u"o,x"_s, u"EB13261210:5:공파일전송 전"_s, u"I"_s},
+        {u"2"_s, u"o,o,x"_s, u"x"_s, u"13261210:7:공파일전송 전:v2"_s, u"0"_s},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.mode.toStdString());
@@ -104,13 +105,22 @@ TEST_F(FileRollbackTest, Eb13RollbackPerRoad)
         EXPECT_EQ(f.count(u"SELECT COUNT(*) FROM @C.ea13 WHERE filename = 'EB13261210'"_s), 0);
         EXPECT_EQ(f.count(u"SELECT COUNT(*) FROM @C.file_ea13 WHERE reg_date = '261210'"_s), 0);
         EXPECT_EQ(f.count(u"SELECT COUNT(*) FROM @C.file_ea13"_s), 1);
-        EXPECT_EQ(f.text(u"SELECT GROUP_CONCAT(orgcode ORDER BY orgcode) FROM kftc.filerun"_s), c.kftcLeft);
-        EXPECT_EQ(f.text(u"SELECT GROUP_CONCAT(id ORDER BY id) FROM ravo.filerun"_s), c.relayLeft);
-        const QString moved =
-            c.mode == u"1"
-                ? f.text(u"SELECT CONCAT(filename, ':', stat, ':', stat_txt) FROM kftc.filerun_rollback"_s)
-                : f.text(
-                    u"SELECT CONCAT(filename, ':', stat, ':', stat_txt, ':', ravover) FROM ravo.filerun_rollback"_s);
+        const core::SqlValues orgs = {f.ownOrg(), f.otherOrg()};
+        const core::SqlValues marks = {f.ownOrg(), f.ownOrg(), f.ownOrg(), f.otherOrg()};
+        EXPECT_EQ(f.text(u"SELECT GROUP_CONCAT(IF(orgcode = ?, 'o', 'x') ORDER BY orgcode <> ?) FROM kftc.filerun "
+                         u"WHERE orgcode IN (?, ?)"_s,
+                         marks),
+                  c.kftcLeft);
+        EXPECT_EQ(f.text(u"SELECT GROUP_CONCAT(IF(id = ?, 'o', 'x') ORDER BY id <> ?) FROM ravo.filerun WHERE id IN "
+                         u"(?, ?)"_s,
+                         marks),
+                  c.relayLeft);
+        const QString moved = c.mode == u"1" ? f.text(u"SELECT CONCAT(filename, ':', stat, ':', stat_txt) FROM "
+                                                      u"kftc.filerun_rollback WHERE orgcode IN (?, ?)"_s,
+                                                      orgs)
+                                             : f.text(u"SELECT CONCAT(filename, ':', stat, ':', stat_txt, ':', "
+                                                      u"ravover) FROM ravo.filerun_rollback WHERE id IN (?, ?)"_s,
+                                                      orgs);
         EXPECT_EQ(moved, c.movedNote);
         // The work file is put aside, not deleted.
         EXPECT_FALSE(QFileInfo::exists(platform::joinPath(f.workFolder(u"EB13"_s), u"eb131210"_s)));
@@ -156,7 +166,7 @@ TEST_F(FileRollbackTest, Ei13ListsTheFirstFileOfFifteenDays)
 TEST_F(FileRollbackTest, Ei13RollbackOfARelayClient)
 {
     f.t.session.TransferMode = u"2"_s;
-    f.t.session.CompanyIndex = 41;
+    const QString company = QString::number(f.t.session.CompanyIndex);
     RegistrationFixture::Member m;
     for (const auto& [inx, agree] : QList<std::pair<int, QString>>{{1, u"2"_s}, {2, u"3"_s}, {3, u"1"_s}}) {
         m.inx = inx;
@@ -169,8 +179,9 @@ TEST_F(FileRollbackTest, Ei13RollbackOfARelayClient)
     f.t.db.ExecuteSql(u"INSERT INTO "_s + f.client
                       + u".file_ei13 (seq_num, reg_date, user_no) VALUES (1, '261214', '1'), (2, '261214', '2'), "
                         u"(3, '261214', '3')"_s);
-    f.t.db.ExecuteSql(u"INSERT INTO ravo.agreefilerun (filename, cominx, userno, stat) VALUES ('EI13261214', '41', "
-                      u"'1', '1'), ('EI13261214', '42', '1', '0')"_s);
+    f.t.db.ExecuteSql(u"INSERT INTO ravo.agreefilerun (filename, cominx, userno, stat) VALUES ('EI13261214', ?, '1', "
+                      u"'1'), ('EI13261214', ?, '1', '0')"_s,
+                      {company, f.otherCompany()});
     FileRollback rollback(f.t.db, RollbackKind::ei13());
     const kftcfiles::RollbackRun run = rollback.rollBack({u"EI13261214"_s});
     EXPECT_EQ(run.files, 1);
@@ -178,9 +189,13 @@ TEST_F(FileRollbackTest, Ei13RollbackOfARelayClient)
     EXPECT_EQ(run.leftAlone, QStringList{u"3"_s});
     EXPECT_EQ(f.count(u"SELECT COUNT(*) FROM @C.ei13"_s), 0);
     EXPECT_EQ(f.count(u"SELECT COUNT(*) FROM @C.file_ei13"_s), 0);
-    EXPECT_EQ(f.text(u"SELECT GROUP_CONCAT(cominx) FROM ravo.agreefilerun"_s), u"42"_s);
-    EXPECT_EQ(f.text(u"SELECT CONCAT(cominx, ':', stat, ':', stat_txt) FROM ravo.agreefilerun_rollback"_s),
-              u"41:1:공파일전송 전"_s);
+    const core::SqlValues companies = {company, f.otherCompany()};
+    EXPECT_EQ(f.text(u"SELECT GROUP_CONCAT(cominx) FROM ravo.agreefilerun WHERE cominx IN (?, ?)"_s, companies),
+              f.otherCompany());
+    EXPECT_EQ(f.text(u"SELECT CONCAT(cominx, ':', stat, ':', stat_txt) FROM ravo.agreefilerun_rollback WHERE cominx IN "
+                     u"(?, ?)"_s,
+                     companies),
+              company + u":1:공파일전송 전"_s);
 }
 
 } // namespace

@@ -27,9 +27,29 @@ RegistrationFixture::RegistrationFixture()
 RegistrationFixture::~RegistrationFixture()
 {
     t.runScript(u"SET timestamp = DEFAULT"_s);
-    t.runScript(u"DELETE FROM kftc.filerun;\nDELETE FROM kftc.filerun_rollback;\nDELETE FROM ravo.filerun;\n"
-                u"DELETE FROM ravo.filerun_rollback;\nDELETE FROM ravo.agreefilerun;\n"
-                u"DELETE FROM ravo.agreefilerun_rollback"_s);
+    // Only this client's rows of the shared tables: other test programs run at the same time.
+    for (const QString& table : {u"kftc.filerun"_s, u"kftc.filerun_rollback"_s})
+        t.db.ExecuteSql(u"DELETE FROM "_s + table + u" WHERE orgcode IN (?, ?)"_s, {ownOrg(), otherOrg()});
+    for (const QString& table : {u"ravo.filerun"_s, u"ravo.filerun_rollback"_s})
+        t.db.ExecuteSql(u"DELETE FROM "_s + table + u" WHERE id IN (?, ?)"_s, {ownOrg(), otherOrg()});
+    for (const QString& table : {u"ravo.agreefilerun"_s, u"ravo.agreefilerun_rollback"_s})
+        t.db.ExecuteSql(u"DELETE FROM "_s + table + u" WHERE cominx IN (?, ?)"_s,
+                        {QString::number(t.session.CompanyIndex), otherCompany()});
+}
+
+QString RegistrationFixture::ownOrg() const
+{
+    return u"97"_s + t.session.ClientNumber.rightJustified(8, u'0');
+}
+
+QString RegistrationFixture::otherOrg() const
+{
+    return u"98"_s + t.session.ClientNumber.rightJustified(8, u'0');
+}
+
+QString RegistrationFixture::otherCompany() const
+{
+    return u"o"_s + t.session.ClientNumber;
 }
 
 void RegistrationFixture::addMember(const Member& m)

@@ -19,6 +19,11 @@ public:
     ~RegistrationFixture();
 
     static QString org() { return QStringLiteral("9900000001"); }
+    // Keys of the shared kftc and ravo tables that no other test program uses:
+    // an institution code of this client, another one, and another company.
+    QString ownOrg() const;
+    QString otherOrg() const;
+    QString otherCompany() const;
     // 2026-12-15, a Tuesday: past noon the day is its own EB13 file date.
     static QDate today() { return {2026, 12, 15}; }
 

@@ -128,7 +128,6 @@ TEST_F(Ei13ScreenTest, SupportModeCountsAndTheRelayRelease)
 {
     f.t.session.SupportMode = true;
     f.t.session.TransferMode = u"2"_s;
-    f.t.session.CompanyIndex = 41;
     RegistrationFixture::Member m;
     m.inx = 5;
     m.agree = u"1"_s;
