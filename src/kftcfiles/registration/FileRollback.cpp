@@ -27,6 +27,8 @@ RollbackKind RollbackKind::eb13(bool relay)
     RollbackKind k;
     k.kind = u"EB13"_s;
     k.fileTable = u"ea13"_s;
+    // A file whose answer was applied meanwhile is no longer rolled back.
+    k.stillOpen = u" AND pross_stat = '0'"_s;
     k.lineTable = u"file_ea13"_s;
     k.listSql = u"SELECT FROM_UNIXTIME(makedate, '%Y-%m-%d %H:%i:%s'), filename, create_cnt, delete_cnt, total_cnt, "
                 u"'eb14파일 적용전' FROM @DB@.ea13 WHERE pross_stat = '0' ORDER BY pross_stat, makedate DESC"_s;
@@ -116,8 +118,15 @@ bool FileRollback::rollBackOne(const QString& name, RollbackRun& run)
     const bool restorePerLine = m_kind.readLinesSql.contains(u"oldcms_status"_s);
     {
         core::Transaction unit(m_db);
+        // The file row goes first: a file that may no longer be rolled back stops here, with nothing changed.
+        if (m_db.ExecuteSql(
+                inClient(m_db, u"DELETE FROM @DB@."_s + m_kind.fileTable + u" WHERE filename = ?"_s + m_kind.stillOpen),
+                {name})
+            == 0)
+            return false;
         core::Recordset lines;
         m_db.OpenRecordset(inClient(m_db, m_kind.readLinesSql), {yymmdd}, lines);
+        QStringList leftAlone;
         for (int i = 0; i < lines.RecordCount(); ++i) {
             const QString member = lines.text(0);
             core::SqlValues values;
@@ -126,9 +135,8 @@ bool FileRollback::rollBackOne(const QString& name, RollbackRun& run)
             values << member.toLongLong();
             lines.MoveNext();
             if (m_db.ExecuteSql(inClient(m_db, m_kind.restoreSql), values) == 0)
-                run.leftAlone.append(member);
+                leftAlone.append(member);
         }
-        m_db.ExecuteSql(inClient(m_db, u"DELETE FROM @DB@."_s + m_kind.fileTable + u" WHERE filename = ?"_s), {name});
         m_db.ExecuteSql(inClient(m_db, u"DELETE FROM @DB@."_s + m_kind.lineTable + u" WHERE reg_date = ?"_s), {yymmdd});
 
         // The transfer-status rows move to their rollback table with the note.
@@ -160,6 +168,7 @@ bool FileRollback::rollBackOne(const QString& name, RollbackRun& run)
             m_db.ExecuteSql(u"DELETE FROM "_s + table + where, keys);
         }
         unit.commit();
+        run.leftAlone += leftAlone;
     }
 
     // The work file is put aside, never deleted.

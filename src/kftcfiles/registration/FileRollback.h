@@ -19,6 +19,7 @@ struct RollbackKind
 {
     QString kind;      // "EB13": the file's kind, its work folder and the prefix of its name
     QString fileTable; // ea13
+    QString stillOpen; // the condition on the file row that lets it be rolled back (" AND ...")
     QString lineTable; // file_ea13
     QString listSql;   // the listed files: creation time, name, then the kind's columns
     QString countSql;  // the count that enables the rollback button

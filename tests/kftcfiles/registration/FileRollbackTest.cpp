@@ -131,12 +131,18 @@ TEST_F(FileRollbackTest, Eb13RollbackPerRoad)
     }
 }
 
-TEST_F(FileRollbackTest, NothingTickedChangesNothing)
+TEST_F(FileRollbackTest, NothingTickedOrAppliedMeanwhileChangesNothing)
 {
     eb13File();
     FileRollback rollback(f.t.db, RollbackKind::eb13(false));
     EXPECT_EQ(rollback.rollBack({}).files, 0);
     EXPECT_EQ(f.count(u"SELECT COUNT(*) FROM @C.file_ea13"_s), 4);
+    // A file applied since the list was read is passed over.
+    f.t.runScript(u"UPDATE "_s + f.client + u".ea13 SET pross_stat = '9' WHERE filename = 'EB13261210'"_s);
+    EXPECT_EQ(rollback.rollBack({u"EB13261210"_s}).files, 0);
+    EXPECT_EQ(f.count(u"SELECT COUNT(*) FROM @C.file_ea13"_s), 4);
+    EXPECT_EQ(f.count(u"SELECT COUNT(*) FROM @C.ea13"_s), 2);
+    EXPECT_TRUE(QFileInfo::exists(platform::joinPath(f.workFolder(u"EB13"_s), u"eb131210"_s)));
     EXPECT_EQ(f.memberField(1, u"cms_status"_s), u"1"_s);
 }
 
