@@ -1,6 +1,7 @@
 #include "platform/Paths.h"
 #include "platform/ui/CheckList.h"
 #include "platform/ui/FlexGrid.h"
+#include "core/ui/ScreenRoles.h"
 #include "shared/EvidenceStore.h"
 #include "support/Files.h"
 #include "support/Find.h"
@@ -73,6 +74,62 @@ TEST(Eb13CreateScreen, DateRulesAndTheButtonsChecks)
     EXPECT_EQ(w.lastOutcome(), kftcfiles::Eb13Outcome::Written);
     EXPECT_EQ(f.memberField(1, u"cms_status"_s), u"1"_s);
     EXPECT_EQ(find<QLabel>(w, u"rtnSearch"_s)->text(), u"0 건"_s) << "No lists the targets again";
+}
+
+// The EB13 file screen and the host as the request screen reaches them.
+struct FakeFiles final : QWidget, core::RegistrationFilesRole
+{
+    void ListdataLoad() override { ++reloads; }
+    void pross_EB14() override {}
+    int reloads = 0;
+};
+
+struct FakeHost final : core::ScreenOpener
+{
+    QWidget* load(core::ScreenId) override { return nullptr; }
+    QWidget* show(core::ScreenId id) override
+    {
+        shown.append(id);
+        return nullptr;
+    }
+    QWidget* findOpen(core::ScreenId id) override { return id == core::ScreenId::NewAndClosed ? &files : nullptr; }
+    bool close(core::ScreenId id) override
+    {
+        closed.append(id);
+        return true;
+    }
+    FakeFiles files;
+    QList<core::ScreenId> shown;
+    QList<core::ScreenId> closed;
+};
+
+TEST(Eb13CreateScreen, ClosingReloadsTheFileScreenAndEi13FirstLeadsToTheEi13Screen)
+{
+    RegistrationFixture f;
+    f.t.session.AgreementFilesEnabled = true;
+    RegistrationFixture::Member m;
+    m.inx = 1;
+    f.addMember(m);
+    FakeHost host;
+    {
+        kftcfiles::Eb13CreateScreen w(f.t.ctx);
+        w.setScreenOpener(&host);
+        w.show();
+        EXPECT_EQ(w.targetCount(), 1);
+        // A new member without the day's EI13 file: Yes leads to the EI13 screen.
+        f.t.messages.answerYes();
+        menu(w, 0)->click();
+        EXPECT_EQ(w.lastOutcome(), kftcfiles::Eb13Outcome::Ei13First);
+        EXPECT_FALSE(w.isVisible()) << "the request screen closed";
+        EXPECT_EQ(host.files.reloads, 1) << "closing reloads the EB13 file screen";
+        EXPECT_EQ(host.closed, QList<core::ScreenId>{core::ScreenId::NewAndClosed});
+        EXPECT_EQ(host.shown, QList<core::ScreenId>{core::ScreenId::AgreementEvidence});
+        // "이전화면" closes it as well.
+        w.show();
+        menu(w, 2)->click();
+        EXPECT_EQ(host.files.reloads, 2);
+    }
+    EXPECT_EQ(f.memberField(1, u"cms_status"_s), u"0"_s);
 }
 
 class Ei13ScreenTest : public ::testing::Test
