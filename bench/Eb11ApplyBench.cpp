@@ -22,7 +22,7 @@
 #include "core/SessionState.h"
 #include "shared/WorkFolders.h"
 #include "shared/WorkTables.h"
-#include "BenchDatabase.h"
+#include "BenchSupport.h"
 #include "kftcfiles/eb11/Eb11Apply.h"
 
 #include <QCoreApplication>
@@ -130,9 +130,7 @@ struct Fixture
     {
         context.session().BankReceiptMode = receipt;
         const QString c = u"kelt_"_s + kClient;
-        db.ExecuteSql(u"DROP DATABASE IF EXISTS "_s + c);
-        db.ExecuteSql(u"CREATE DATABASE "_s + c + u" CHARACTER SET utf8mb3 COLLATE utf8mb3_unicode_ci"_s);
-        velto::bench::loadClientSchema(db, c, QStringLiteral(VELTO_SOURCE_DIR));
+        velto::bench::makeClientDatabase(db, c);
         (void)velto::shared::EnsureScheduleTables(db);
         QList<SqlValues> members;
         // The bank-receipt file cancels the first half and makes the second.

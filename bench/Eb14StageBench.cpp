@@ -21,14 +21,13 @@
 #include "core/SessionState.h"
 #include "shared/CodeLists.h"
 #include "shared/WorkTables.h"
-#include "BenchDatabase.h"
+#include "BenchSupport.h"
 #include "kftcfiles/eb13/Eb13Detail.h"
 #include "kftcfiles/eb13/Eb14Apply.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -98,16 +97,14 @@ struct Fixture
         // The server reads the file as the same user; the folder is ours only.
         QFile::setPermissions(scratch.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
         reset();
-        writeOptionFile();
+        optionFile = velto::bench::writeClientOptionFile(scratch.path(), install);
         ready = true;
     }
 
     void reset()
     {
         const QString c = u"kelt_"_s + kClient;
-        db.ExecuteSql(u"DROP DATABASE IF EXISTS "_s + c);
-        db.ExecuteSql(u"CREATE DATABASE "_s + c + u" CHARACTER SET utf8mb3 COLLATE utf8mb3_unicode_ci"_s);
-        velto::bench::loadClientSchema(db, c, QStringLiteral(VELTO_SOURCE_DIR));
+        velto::bench::makeClientDatabase(db, c);
         (void)velto::shared::EnsureWorkTable(db, velto::shared::WorkTableKind::RegisterResult);
         QList<SqlValues> members;
         QList<SqlValues> lines;
@@ -124,16 +121,6 @@ struct Fixture
                             + u".file_ea13 (seq_num, reg_date, reg_kind, user_no, bank_code, account_no, id_no, "
                               u"result, result_code) VALUES "_s,
                         u"(?,?,?,?,?,?,?,?,?)"_s, lines);
-    }
-
-    void writeOptionFile()
-    {
-        optionFile = scratch.filePath(u"client.cnf"_s);
-        QFile f(optionFile);
-        if (f.open(QIODevice::WriteOnly)) {
-            f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-            f.write("[client]\npassword=\"" + install.dbPassword.toUtf8() + "\"\n");
-        }
     }
 
     qlonglong questions()
@@ -232,16 +219,10 @@ void BM_Eb13DetailMariadbClient(benchmark::State& state)
     const auto statement = velto::kftcfiles::eb13DetailStatement(f.db, detailQuery());
     QString sql = statement.sql;
     sql.replace(sql.indexOf(u'?'), 1, u'\'' + statement.values.value(0).toString() + u'\'');
-    QStringList args{u"--defaults-extra-file="_s + f.optionFile, u"--batch"_s, u"--host="_s + f.install.dbServer,
-                     u"--user="_s + f.install.dbUser, u"--default-character-set=utf8mb4"_s};
-    if (f.install.dbPort != 0)
-        args.append(u"--port="_s + QString::number(f.install.dbPort));
-    args.append({u"-e"_s, sql});
+    const QStringList args = velto::bench::mariadbArguments(f.optionFile, f.install,
+                                                            {u"--batch"_s, u"--default-character-set=utf8mb4"_s}, sql);
     for (auto _ : state) {
-        QProcess client;
-        client.setStandardOutputFile(QProcess::nullDevice());
-        client.start(u"mariadb"_s, args);
-        if (!client.waitForFinished(-1) || client.exitStatus() != QProcess::NormalExit || client.exitCode() != 0) {
+        if (!velto::bench::runMariadb(args)) {
             state.SkipWithError("the mariadb client failed");
             break;
         }

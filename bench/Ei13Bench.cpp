@@ -23,7 +23,7 @@
 #include "shared/CodeLists.h"
 #include "shared/FormHelpers.h"
 #include "shared/WorkFolders.h"
-#include "BenchDatabase.h"
+#include "BenchSupport.h"
 #include "kftcfiles/ei13/Ei13File.h"
 #include "kftcfiles/ei13/Ei13Relay.h"
 
@@ -93,9 +93,7 @@ struct Fixture
 
     void makeDatabase()
     {
-        db.ExecuteSql(u"DROP DATABASE IF EXISTS "_s + client);
-        db.ExecuteSql(u"CREATE DATABASE "_s + client + u" CHARACTER SET utf8mb3 COLLATE utf8mb3_unicode_ci"_s);
-        velto::bench::loadClientSchema(db, client, QStringLiteral(VELTO_SOURCE_DIR));
+        velto::bench::makeClientDatabase(db, client);
         QList<SqlValues> members;
         for (int m = 1; m <= kFiles; ++m)
             members.append({m, QString(u"회원"_s + QString::number(m)), u"0040001"_s, u"1"_s});

@@ -27,6 +27,7 @@
 #include "core/Recordset.h"
 #include "core/SessionState.h"
 #include "shared/EvidenceStore.h"
+#include "BenchSupport.h"
 #include "members/registration/AgreementBulk.h"
 
 #include <QCoreApplication>
@@ -91,25 +92,7 @@ struct Fixture
     void makeClient()
     {
         const QString dbName = u"kelt_"_s + kClient;
-        QFile schema(QStringLiteral(VELTO_SOURCE_DIR "/db/schema/kelt.sql"));
-        if (!schema.open(QIODevice::ReadOnly))
-            return;
-        db->ExecuteSql(u"CREATE DATABASE IF NOT EXISTS "_s + dbName
-                       + u" CHARACTER SET utf8mb3 COLLATE utf8mb3_unicode_ci"_s);
-        QString text = QString::fromUtf8(schema.readAll()).replace(u"@CLIENT_DB@"_s, dbName);
-        QString statement;
-        for (const QString& line : text.split(u'\n')) {
-            if (line.trimmed().startsWith(u"--"))
-                continue;
-            statement += line + u'\n';
-            if (line.trimmed().endsWith(u';')) {
-                statement = statement.trimmed();
-                statement.chop(1);
-                if (!statement.isEmpty())
-                    db->ExecuteSql(statement);
-                statement.clear();
-            }
-        }
+        velto::bench::makeClientDatabase(*db, dbName, true);
         if (db->QueryValue(u"SELECT COUNT(*) FROM "_s + dbName + u".member_user"_s).toLongLong() == kMembers)
             return;
         db->ExecuteSql(u"DELETE FROM "_s + dbName + u".member_user"_s);

@@ -18,10 +18,9 @@
 #include "core/LoginIni.h"
 #include "core/Recordset.h"
 #include "core/SessionState.h"
+#include "BenchSupport.h"
 
 #include <QCoreApplication>
-#include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -65,7 +64,7 @@ struct Fixture
             u"SELECT COUNT(*) FROM information_schema.tables WHERE table_schema = 'velto_bench' AND table_name = 'wide'"_s);
         if (count.toLongLong() == 0 || db->QueryValue(u"SELECT COUNT(*) FROM velto_bench.wide"_s).toLongLong() != kRows)
             fill();
-        writeOptionFile();
+        optionFile = velto::bench::writeClientOptionFile(scratch.path(), install);
         ready = true;
     }
 
@@ -96,26 +95,9 @@ struct Fixture
         db->ExecuteBatch(u"INSERT INTO velto_bench.wide VALUES "_s, markers, rows);
     }
 
-    void writeOptionFile()
-    {
-        optionFile = scratch.filePath(u"client.cnf"_s);
-        QFile f(optionFile);
-        if (f.open(QIODevice::WriteOnly)) {
-            f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-            const InstallSettings& s = install;
-            f.write("[client]\npassword=\"" + s.dbPassword.toUtf8() + "\"\n");
-        }
-    }
-
     QStringList clientArguments() const
     {
-        const InstallSettings& s = install;
-        QStringList args{u"--defaults-extra-file="_s + optionFile, u"--batch"_s, u"--host="_s + s.dbServer,
-                         u"--user="_s + s.dbUser};
-        if (s.dbPort != 0)
-            args.append(u"--port="_s + QString::number(s.dbPort));
-        args.append({u"-e"_s, kQuery});
-        return args;
+        return velto::bench::mariadbArguments(optionFile, install, {u"--batch"_s}, kQuery);
     }
 };
 
@@ -155,10 +137,7 @@ void BM_MariadbClientBatch(benchmark::State& state)
     }
     const QStringList args = f.clientArguments();
     for (auto _ : state) {
-        QProcess client;
-        client.setStandardOutputFile(QProcess::nullDevice());
-        client.start(u"mariadb"_s, args);
-        if (!client.waitForFinished(-1) || client.exitStatus() != QProcess::NormalExit || client.exitCode() != 0) {
+        if (!velto::bench::runMariadb(args)) {
             state.SkipWithError("the mariadb client failed");
             break;
         }

@@ -22,6 +22,7 @@
 #include "core/Database.h"
 #include "core/Recordset.h"
 #include "core/SessionState.h"
+#include "BenchSupport.h"
 #include "bulkmembers/sheet/SheetImport.h"
 
 #include <QFile>
@@ -109,32 +110,14 @@ struct Fixture
         reading = bulkmembers::ReadRegistrationSheet(sheet, *rules);
         if (!reading.message.isEmpty() || reading.rows.size() != kRows || !reading.rows[0][0].isEmpty())
             return;
-        writeOptionFile();
+        optionFile = velto::bench::writeClientOptionFile(scratch.path(), install);
         writeTsv();
         ready = true;
     }
 
     void makeClient()
     {
-        QFile schema(QStringLiteral(VELTO_SOURCE_DIR "/db/schema/kelt.sql"));
-        if (!schema.open(QIODevice::ReadOnly))
-            return;
-        db->ExecuteSql(u"DROP DATABASE IF EXISTS "_s + kClientDb);
-        db->ExecuteSql(u"CREATE DATABASE "_s + kClientDb + u" CHARACTER SET utf8mb3 COLLATE utf8mb3_unicode_ci"_s);
-        QString statement;
-        for (const QString& line :
-             QString::fromUtf8(schema.readAll()).replace(u"@CLIENT_DB@"_s, kClientDb).split(u'\n')) {
-            if (line.trimmed().startsWith(u"--"))
-                continue;
-            statement += line + u'\n';
-            if (line.trimmed().endsWith(u';')) {
-                statement = statement.trimmed();
-                statement.chop(1);
-                if (!statement.isEmpty())
-                    db->ExecuteSql(statement);
-                statement.clear();
-            }
-        }
+        velto::bench::makeClientDatabase(*db, kClientDb);
         db->ExecuteSql(u"INSERT INTO "_s + kClientDb
                        + u".comboload (combodivide, combotext, combodata) VALUES ('settleacnt', 'CMS', '1'),"
                          u" ('tallysheet', '미발행', '0')"_s);
@@ -142,16 +125,6 @@ struct Fixture
         db->ExecuteSql(u"INSERT INTO dornsystem.admin_company (inx, account_title, cms_print, credit_account_title)"
                        u" VALUES (?, '벤치회비', '회비,후원금', '카드회비')"_s,
                        {kClient.toInt()});
-    }
-
-    void writeOptionFile()
-    {
-        optionFile = scratch.filePath(u"client.cnf"_s);
-        QFile f(optionFile);
-        if (f.open(QIODevice::WriteOnly)) {
-            f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-            f.write("[client]\npassword=\"" + install.dbPassword.toUtf8() + "\"\n");
-        }
     }
 
     // The same member rows as the import stores them, as tab-separated text.
@@ -302,19 +275,15 @@ void BM_LoadDataLocalInfile(benchmark::State& state)
         state.SkipWithError("the fixture could not be made");
         return;
     }
-    QStringList args{u"--defaults-extra-file="_s + f.optionFile, u"--local-infile=1"_s,
-                     u"--host="_s + f.install.dbServer, u"--user="_s + f.install.dbUser};
-    if (f.install.dbPort != 0)
-        args.append(u"--port="_s + QString::number(f.install.dbPort));
-    args.append({u"-e"_s, f.loadStatement()});
+    const QStringList args =
+        velto::bench::mariadbArguments(f.optionFile, f.install, {u"--local-infile=1"_s}, f.loadStatement());
     for (auto _ : state) {
         state.PauseTiming();
         f.emptyMembers();
         state.ResumeTiming();
-        QProcess run;
-        run.start(u"mariadb"_s, args);
-        if (!run.waitForFinished(-1) || run.exitStatus() != QProcess::NormalExit || run.exitCode() != 0) {
-            state.SkipWithError(run.readAllStandardError().constData());
+        QByteArray errors;
+        if (!velto::bench::runMariadb(args, &errors)) {
+            state.SkipWithError(errors.constData());
             break;
         }
     }

@@ -23,12 +23,11 @@
 #include "core/Recordset.h"
 #include "core/SessionState.h"
 #include "export/MemberColumns.h"
+#include "BenchSupport.h"
 #include "members/search/MemberSearch.h"
 #include "members/search/ui/MemberGrid.h"
 
 #include <QApplication>
-#include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -100,31 +99,13 @@ struct Fixture
         members::SearchFilters all;
         all.memberState = members::AllStates;
         where = members::searchConditions(s, all).where;
-        writeOptionFile();
+        optionFile = velto::bench::writeClientOptionFile(scratch.path(), install);
         ready = true;
     }
 
     void fill()
     {
-        db->ExecuteSql(u"DROP DATABASE IF EXISTS "_s + kClientDb);
-        db->ExecuteSql(u"CREATE DATABASE "_s + kClientDb + u" CHARACTER SET utf8mb3 COLLATE utf8mb3_unicode_ci"_s);
-        QFile schema(QStringLiteral(VELTO_SOURCE_DIR) + u"/db/schema/kelt.sql"_s);
-        if (!schema.open(QIODevice::ReadOnly))
-            return;
-        QString text = QString::fromUtf8(schema.readAll()).replace(u"@CLIENT_DB@"_s, kClientDb);
-        QString statement;
-        for (const QString& line : text.split(u'\n')) {
-            if (line.trimmed().startsWith(u"--"_s))
-                continue;
-            statement += line + u'\n';
-            if (line.trimmed().endsWith(u';')) {
-                statement = statement.trimmed();
-                statement.chop(1);
-                if (!statement.isEmpty())
-                    db->ExecuteSql(statement);
-                statement.clear();
-            }
-        }
+        velto::bench::makeClientDatabase(*db, kClientDb);
         const QString names[] = {u"김민준"_s, u"이서연"_s, u"박지훈"_s, u"최수아"_s, u"정우진"_s};
         QList<SqlValues> rows;
         rows.reserve(kMembers);
@@ -151,16 +132,6 @@ struct Fixture
                          u"(?,?,?,?)"_s, ledger);
     }
 
-    void writeOptionFile()
-    {
-        optionFile = scratch.filePath(u"client.cnf"_s);
-        QFile f(optionFile);
-        if (f.open(QIODevice::WriteOnly)) {
-            f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-            f.write("[client]\npassword=\"" + install.dbPassword.toUtf8() + "\"\n");
-        }
-    }
-
     // The search's three statements as one script for the client; the
     // conditions of "전체" bind no values, so the text is the statement.
     QStringList clientArguments(const QList<int>& columns) const
@@ -171,12 +142,7 @@ struct Fixture
                                + members::resultSelectList(s, columns) + from
                                + members::orderClause(members::MemberOrder::KeyAsTextDescending) + u"; SELECT "_s
                                + members::totalsSelectList(s, columns) + from + u';';
-        QStringList args{u"--defaults-extra-file="_s + optionFile, u"--batch"_s, u"--host="_s + install.dbServer,
-                         u"--user="_s + install.dbUser};
-        if (install.dbPort != 0)
-            args.append(u"--port="_s + QString::number(install.dbPort));
-        args.append({u"-e"_s, script});
-        return args;
+        return velto::bench::mariadbArguments(optionFile, install, {u"--batch"_s}, script);
     }
 
     qlonglong questions()
@@ -241,10 +207,7 @@ void client(benchmark::State& state, const QList<int>& columns)
     }
     const QStringList args = f.clientArguments(columns);
     for (auto _ : state) {
-        QProcess run;
-        run.setStandardOutputFile(QProcess::nullDevice());
-        run.start(u"mariadb"_s, args);
-        if (!run.waitForFinished(-1) || run.exitStatus() != QProcess::NormalExit || run.exitCode() != 0) {
+        if (!velto::bench::runMariadb(args)) {
             state.SkipWithError("the mariadb client failed");
             break;
         }

@@ -19,11 +19,10 @@
 #include "core/Recordset.h"
 #include "core/SessionState.h"
 #include "core/ui/WheelHook.h"
+#include "BenchSupport.h"
 #include "members/registration/ui/RegistrationWindow.h"
 
 #include <QApplication>
-#include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -77,35 +76,13 @@ struct Fixture
         if (tables.toLongLong() == 0
             || db->QueryValue(u"SELECT COUNT(*) FROM "_s + kClientDb + u".member_user"_s).toLongLong() != kMembers)
             fill();
-        writeOptionFile();
+        optionFile = velto::bench::writeClientOptionFile(scratch.path(), install);
         ready = true;
-    }
-
-    void run(const QString& sqlText)
-    {
-        QString statement;
-        for (const QString& line : sqlText.split(u'\n')) {
-            if (line.trimmed().startsWith(u"--"_s))
-                continue;
-            statement += line + u'\n';
-            if (line.trimmed().endsWith(u';')) {
-                statement = statement.trimmed();
-                statement.chop(1);
-                if (!statement.isEmpty())
-                    db->ExecuteSql(statement);
-                statement.clear();
-            }
-        }
     }
 
     void fill()
     {
-        db->ExecuteSql(u"DROP DATABASE IF EXISTS "_s + kClientDb);
-        db->ExecuteSql(u"CREATE DATABASE "_s + kClientDb + u" CHARACTER SET utf8mb3 COLLATE utf8mb3_unicode_ci"_s);
-        QFile schema(QStringLiteral(VELTO_SOURCE_DIR) + u"/db/schema/kelt.sql"_s);
-        if (!schema.open(QIODevice::ReadOnly))
-            return;
-        run(QString::fromUtf8(schema.readAll()).replace(u"@CLIENT_DB@"_s, kClientDb));
+        velto::bench::makeClientDatabase(*db, kClientDb);
         db->ExecuteSql(u"INSERT INTO "_s + kClientDb
                        + u".comboload (combodivide, combotext, combodata) VALUES ('settleacnt', 'CMS출금', '1'), "
                          u"('settleacnt', '신용카드결제', '5'), ('tallysheet', '미발행', '0')"_s);
@@ -126,16 +103,6 @@ struct Fixture
                              + u".member_user (member_inx, username, payday, inday, client_info1, client_info2, "
                                u"client_info3, client_manager, `remove`) VALUES "_s,
                          u"(?,?,?,?,?,?,?,?,?)"_s, rows);
-    }
-
-    void writeOptionFile()
-    {
-        optionFile = scratch.filePath(u"client.cnf"_s);
-        QFile f(optionFile);
-        if (f.open(QIODevice::WriteOnly)) {
-            f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-            f.write("[client]\npassword=\"" + install.dbPassword.toUtf8() + "\"\n");
-        }
     }
 
     // The start-up's reading statements, the values written in.
@@ -159,12 +126,7 @@ struct Fixture
                   u"WHERE inx = 990002;"_s;
         script += u"SELECT DATE_FORMAT(NOW(), '%Y-%m-%d %H:%i:%s');"_s;
         script += u"SELECT COUNT(*) FROM virk.virinfo WHERE user_dbname = '990002';"_s;
-        QStringList args{u"--defaults-extra-file="_s + optionFile, u"--batch"_s, u"--host="_s + install.dbServer,
-                         u"--user="_s + install.dbUser};
-        if (install.dbPort != 0)
-            args.append(u"--port="_s + QString::number(install.dbPort));
-        args.append({u"-e"_s, script});
-        return args;
+        return velto::bench::mariadbArguments(optionFile, install, {u"--batch"_s}, script);
     }
 
     qlonglong questions()
@@ -218,10 +180,7 @@ void BM_ClientSameStatements(benchmark::State& state)
     }
     const QStringList args = f.clientArguments();
     for (auto _ : state) {
-        QProcess run;
-        run.setStandardOutputFile(QProcess::nullDevice());
-        run.start(u"mariadb"_s, args);
-        if (!run.waitForFinished(-1) || run.exitStatus() != QProcess::NormalExit || run.exitCode() != 0) {
+        if (!velto::bench::runMariadb(args)) {
             state.SkipWithError("the mariadb client failed");
             break;
         }

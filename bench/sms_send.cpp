@@ -27,9 +27,9 @@
 #include "sms/QueueRows.h"
 #include "sms/ResultTargets.h"
 #include "sms/SmsSender.h"
+#include "BenchSupport.h"
 
 #include <QCoreApplication>
-#include <QFile>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -75,8 +75,8 @@ struct Fixture
         s.Connection = db;
         s.ClientNumber = QString::number(kClient);
         s.CompanyIndex = kClient;
-        runSchema(u"bizclient.sql"_s, {});
-        runSchema(u"kelt.sql"_s, s.clientDatabase());
+        velto::bench::runSchema(*db, u"bizclient.sql"_s);
+        velto::bench::runSchema(*db, u"kelt.sql"_s, s.clientDatabase());
         smsModule.SmsSenderNumber = u"02-555-0101"_s;
         smsModule.SmsSenderName = u"벨토후원회"_s;
         if (!smsModule.OpenSmsConnection())
@@ -93,27 +93,6 @@ struct Fixture
         }
         fillWithdrawalFile();
         ready = true;
-    }
-
-    void runSchema(const QString& name, const QString& clientDb)
-    {
-        QFile f(QStringLiteral(VELTO_SCHEMA_DIR) + u"/"_s + name);
-        if (!f.open(QIODevice::ReadOnly))
-            return;
-        QString text = QString::fromUtf8(f.readAll());
-        text.replace(u"@CLIENT_DB@"_s, clientDb);
-        QString statement;
-        for (const QString& line : text.split(u'\n')) {
-            if (line.trimmed().startsWith(u"--"_s))
-                continue;
-            statement += line + u'\n';
-            if (line.trimmed().endsWith(u';')) {
-                statement = statement.trimmed();
-                statement.chop(1);
-                db->ExecuteSql(statement);
-                statement.clear();
-            }
-        }
     }
 
     // A withdrawal file of 10,000 lines over 5,000 members, kept between runs.

@@ -24,9 +24,58 @@ namespace {
 
 constexpr int kTargets = 10000;
 
+const QString kClient = u"990113"_s;
+
+// The program's seams without windows, a scratch data root and the client database made afresh.
+struct BenchDatabase
+{
+    QTemporaryDir scratch;
+    velto::platform::ConsoleMessageSink messages;
+    velto::platform::NoFileDialogs fileDialogs;
+    velto::platform::OutsideProgram programs;
+    velto::platform::ProgramEnd programEnd;
+    velto::platform::InstallSettings install = velto::platform::InstallSettings::load();
+    velto::platform::UserSettings userSettings{scratch.filePath(u"user.ini"_s)};
+    velto::core::SystemClock clock;
+    velto::core::AppContext context{{messages, fileDialogs, programs, programEnd, userSettings, install, clock},
+                                    scratch.path()};
+    velto::core::Database& db = context.db();
+    QString optionFile;
+    bool connected = false;
+
+    BenchDatabase()
+    {
+        install.dataRoot = scratch.filePath(u"root"_s);
+        // The server reads local files as the same user; the folder is ours only.
+        QFile::setPermissions(scratch.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        if (!db.ConnectDatabase())
+            return;
+        velto::core::SessionState& s = context.session();
+        s.ClientNumber = kClient;
+        s.CompanyIndex = kClient.toInt();
+        velto::bench::makeClientDatabase(db, clientDb());
+        optionFile = velto::bench::writeClientOptionFile(scratch.path(), install);
+        connected = true;
+    }
+
+    QString clientDb() const { return u"kelt_"_s + kClient; }
+    qlonglong questions()
+    {
+        return db
+            .QueryValue(
+                u"SELECT VARIABLE_VALUE FROM information_schema.SESSION_STATUS WHERE VARIABLE_NAME = 'Questions'"_s)
+            .toLongLong();
+    }
+    bool runInClient(const QString& sql)
+    {
+        return velto::bench::runMariadb(
+            velto::bench::mariadbArguments(optionFile, install, {u"--batch"_s, u"--local-infile=1"_s}, sql));
+    }
+};
+
 struct Fixture
 {
-    velto::bench::BenchDatabase base{u"990113"_s, QStringLiteral(VELTO_SOURCE_DIR)};
+    BenchDatabase base;
     QList<velto::kftcfiles::RegistrationTarget> targets;
     QDate day;
     QString tsv;

@@ -17,6 +17,7 @@ CREATE TABLE IF NOT EXISTS dornsystem.admin_company (
     cms_set VARCHAR(40) NOT NULL DEFAULT '',
     bank_receipt CHAR(1) NOT NULL DEFAULT 'N',
     vir_prgcre CHAR(1) NOT NULL DEFAULT '0',
+    vir_payset CHAR(1) NOT NULL DEFAULT '0',
     giro_account VARCHAR(20) NOT NULL DEFAULT '',
     phn_account VARCHAR(20) NOT NULL DEFAULT '',
     add_info6 VARCHAR(20) NOT NULL DEFAULT '',

@@ -15,7 +15,7 @@ CREATE TABLE IF NOT EXISTS virk.virinfo (
     user_date VARCHAR(12) NOT NULL DEFAULT '',
     start_date VARCHAR(10) NOT NULL DEFAULT '',
     end_date VARCHAR(10) NOT NULL DEFAULT '',
-    userend_date VARCHAR(10) NOT NULL DEFAULT '',
+    userend_date VARCHAR(12) NOT NULL DEFAULT '',
     prt_recipient VARCHAR(32) NOT NULL DEFAULT '',
     div_chkpay CHAR(1) NOT NULL DEFAULT '0',
     PRIMARY KEY (r_inx),

@@ -2,17 +2,36 @@
 
 #include "core/AppContext.h"
 #include "shared/ui/SharedScreens.h"
+#include "mainwin/ui/FileHistoryWindow.h"
 #include "mainwin/ui/MainWindow.h"
 #include "mainwin/ui/MainwinScreens.h"
 #include "bulkmembers/sheet/ui/BulkMembersScreens.h"
 #include "kftcfiles/eb11/ui/KftcfilesScreens.h"
 #include "kftcfiles/registration/ui/RegistrationFileScreens.h"
+#include "members/card/ui/CardScreens.h"
 #include "members/registration/ui/EvidenceScreens.h"
 #include "members/registration/ui/RegistrationScreens.h"
 #include "members/search/ui/MemberSearchScreens.h"
 #include "settings/ui/SettingsScreens.h"
 
 namespace velto::app {
+
+namespace {
+
+// The customer card's file history is the main window's frmSearchFile.
+void showCardFileHistory(core::AppContext& context, QWidget* parent, members::CardFileReader reader)
+{
+    mainwin::FileHistoryWindow window(
+        context,
+        [reader] {
+            const members::CardFileQuery q = reader();
+            return mainwin::FileHistoryCard{q.payerNumber, q.externalKey, q.fileKind};
+        },
+        parent);
+    window.exec();
+}
+
+} // namespace
 
 void registerAllScreens(core::ScreenRegistry& screens, sms::SmsModule* sms)
 {
@@ -23,6 +42,7 @@ void registerAllScreens(core::ScreenRegistry& screens, sms::SmsModule* sms)
     kftcfiles::registerRegistrationFileScreens(screens);
     members::registerEvidenceScreens(screens);
     members::registerRegistrationScreens(screens);
+    members::registerCardScreens(screens, &showCardFileHistory);
     bulkmembers::registerBulkMembersScreens(screens);
     mainwin::registerMainwinScreens(screens);
 }

@@ -101,6 +101,7 @@ struct Database::Impl
 
     void disconnect()
     {
+        forgetBatch();
         if (connected)
             SQLDisconnect(dbc);
         connected = false;
@@ -121,6 +122,40 @@ struct Database::Impl
     {
         const SQLULEN value = on ? SQL_AUTOCOMMIT_ON : SQL_AUTOCOMMIT_OFF;
         return SQL_SUCCEEDED(SQLSetConnectAttr(dbc, SQL_ATTR_AUTOCOMMIT, reinterpret_cast<SQLPOINTER>(value), 0));
+    }
+
+    // The statement of the last batch stays prepared: a bulk insert sends the
+    // same text of many markers again and again, and reading that text anew
+    // each time costs the driver more than the server's whole insert.
+    QString batchSql;
+    std::unique_ptr<OdbcStatement> batchStatement;
+
+    void forgetBatch()
+    {
+        batchStatement.reset();
+        batchSql.clear();
+    }
+
+    std::optional<OdbcDiagnostic> runBatch(const QString& sql, const SqlValues& values, int64_t* rowsChanged)
+    {
+        if (!connected)
+            return notConnected();
+        if (!batchStatement || batchSql != sql || !batchStatement->bindsAlike(values)) {
+            forgetBatch();
+            auto statement = std::make_unique<OdbcStatement>(dbc);
+            if (auto failure = statement->prepare(sql))
+                return failure;
+            batchStatement = std::move(statement);
+            batchSql = sql;
+        }
+        std::optional<OdbcDiagnostic> failure = batchStatement->executePrepared(values);
+        if (!failure) {
+            *rowsChanged = batchStatement->rowsChanged();
+            failure = batchStatement->drain();
+        }
+        if (failure)
+            forgetBatch();
+        return failure;
     }
 
     std::optional<OdbcDiagnostic> run(const QString& sql, const SqlValues& values, int64_t* rowsChanged,
@@ -295,7 +330,10 @@ int64_t Database::ExecuteBatch(const QString& head, const QString& rowMarkers, c
             values += rows[first + i];
         }
         sql += tail;
-        changed += ExecuteSql(sql, values, where);
+        int64_t rowsChanged = 0;
+        if (auto failure = m_impl->runBatch(sql, values, &rowsChanged))
+            fail(failure->message, sql, false, where);
+        changed += rowsChanged;
     }
     return changed;
 }

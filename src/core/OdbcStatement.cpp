@@ -136,6 +136,40 @@ OdbcDiagnostic readOdbcDiagnostic(SQLSMALLINT type, SQLHANDLE handle)
     return d;
 }
 
+namespace {
+
+// How Parameter::bind binds a value: null, signed, unsigned, real, binary or text.
+char bindingKind(const QVariant& v)
+{
+    if (!v.isValid() || v.isNull())
+        return 'n';
+    switch (v.typeId()) {
+    case QMetaType::Bool:
+    case QMetaType::Char:
+    case QMetaType::SChar:
+    case QMetaType::UChar:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::Long:
+    case QMetaType::LongLong:
+        return 'i';
+    case QMetaType::ULong:
+    case QMetaType::ULongLong:
+        return 'u';
+    case QMetaType::Float:
+    case QMetaType::Double:
+        return 'd';
+    case QMetaType::QByteArray:
+        return 'b';
+    default:
+        return 't';
+    }
+}
+
+} // namespace
+
 struct OdbcStatement::Parameter
 {
     QString text;
@@ -365,8 +399,14 @@ std::optional<OdbcDiagnostic> fetchByBlocks(SQLHSTMT stmt, std::vector<Column>& 
     SQLLEN rowBytes = 0;
     for (const Column& c : columns)
         rowBytes += c.width + SQLLEN(sizeof(SQLLEN));
-    const SQLULEN blockRows =
-        std::clamp<SQLULEN>(SQLULEN(kBlockBytes / std::max<SQLLEN>(rowBytes, 1)), 1, kMaxBlockRows);
+    // The driver holds the whole result already and knows its size: a small
+    // answer (a count, one member) gets buffers of its own size, not a block's.
+    SQLLEN total = 0;
+    if (!SQL_SUCCEEDED(SQLRowCount(stmt, &total)))
+        total = 0;
+    SQLULEN blockRows = std::clamp<SQLULEN>(SQLULEN(kBlockBytes / std::max<SQLLEN>(rowBytes, 1)), 1, kMaxBlockRows);
+    if (total > 0 && SQLULEN(total) < blockRows)
+        blockRows = SQLULEN(total);
     const auto aligned = [](size_t n) { return (n + 15) & ~size_t(15); };
     size_t halfBytes = 0;
     for (Column& c : columns) {
@@ -394,9 +434,7 @@ std::optional<OdbcDiagnostic> fetchByBlocks(SQLHSTMT stmt, std::vector<Column>& 
                                       reinterpret_cast<SQLLEN*>(base + c.indicatorOffset))))
             return diagnostic(stmt);
     }
-    // The driver holds the whole result already and knows its size.
-    SQLLEN total = 0;
-    if (SQL_SUCCEEDED(SQLRowCount(stmt, &total)) && total > 0)
+    if (total > 0)
         rows.reserve(qsizetype(total));
 
     const auto convert = [&columns, &rows](const char* half, SQLULEN count) {
@@ -549,8 +587,22 @@ OdbcDiagnostic OdbcStatement::diagnostic() const
     return readOdbcDiagnostic(SQL_HANDLE_STMT, m_stmt);
 }
 
+bool OdbcStatement::bindsAlike(const SqlValues& values) const
+{
+    if (values.size() != m_kinds.size())
+        return false;
+    for (qsizetype i = 0; i < values.size(); ++i) {
+        if (bindingKind(values[i]) != m_kinds[i])
+            return false;
+    }
+    return true;
+}
+
 SQLRETURN OdbcStatement::bindParameters(const SqlValues& values)
 {
+    m_kinds.resize(values.size());
+    for (qsizetype i = 0; i < values.size(); ++i)
+        m_kinds[i] = bindingKind(values[i]);
     m_parameters.resize(static_cast<size_t>(values.size()));
     for (qsizetype i = 0; i < values.size(); ++i) {
         const SQLRETURN rc = m_parameters[size_t(i)].bind(m_stmt, static_cast<SQLUSMALLINT>(i + 1), values[i]);
@@ -568,6 +620,28 @@ std::optional<OdbcDiagnostic> OdbcStatement::execute(const QString& sql, const S
         return diagnostic();
     const SQLRETURN rc = SQLExecDirectW(m_stmt, odbcText(sql), static_cast<SQLINTEGER>(sql.size()));
     if (rc == SQL_NO_DATA) // a searched UPDATE or DELETE that touched no row
+        return std::nullopt;
+    if (!SQL_SUCCEEDED(rc))
+        return diagnostic();
+    return std::nullopt;
+}
+
+std::optional<OdbcDiagnostic> OdbcStatement::prepare(const QString& sql)
+{
+    if (m_stmt == SQL_NULL_HSTMT)
+        return readOdbcDiagnostic(SQL_HANDLE_DBC, m_dbc);
+    if (!SQL_SUCCEEDED(SQLPrepareW(m_stmt, odbcText(sql), static_cast<SQLINTEGER>(sql.size()))))
+        return diagnostic();
+    return std::nullopt;
+}
+
+std::optional<OdbcDiagnostic> OdbcStatement::executePrepared(const SqlValues& values)
+{
+    SQLFreeStmt(m_stmt, SQL_CLOSE);
+    if (!SQL_SUCCEEDED(bindParameters(values)))
+        return diagnostic();
+    const SQLRETURN rc = SQLExecute(m_stmt);
+    if (rc == SQL_NO_DATA)
         return std::nullopt;
     if (!SQL_SUCCEEDED(rc))
         return diagnostic();

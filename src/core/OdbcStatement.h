@@ -54,6 +54,14 @@ public:
     OdbcStatement& operator=(const OdbcStatement&) = delete;
 
     std::optional<OdbcDiagnostic> execute(const QString& sql, const SqlValues& values);
+    // The same in two steps, for a text run many times with new values: the
+    // driver reads the text and the server prepares it once.
+    // The driver keeps a prepared statement's parameter types from its first
+    // run: one is run again only with values of the same kinds (see bindsAlike).
+    std::optional<OdbcDiagnostic> prepare(const QString& sql);
+    std::optional<OdbcDiagnostic> executePrepared(const SqlValues& values);
+    // True when values bind as the same SQL types, marker by marker, as those of the last run.
+    bool bindsAlike(const SqlValues& values) const;
     int64_t rowsChanged() const;
     // Reads the rest of a statement's answers so the connection is free again.
     std::optional<OdbcDiagnostic> drain();
@@ -70,6 +78,7 @@ private:
     SQLHDBC m_dbc;
     SQLHSTMT m_stmt = SQL_NULL_HSTMT;
     std::vector<Parameter> m_parameters;
+    QByteArray m_kinds; // the binding kind of each value of the last run
 };
 
 } // namespace velto::core

@@ -340,7 +340,6 @@ QList<ScreenId> screensNotBuiltYet()
     using enum ScreenId;
     return {
         // 회원관리
-        CustomerCard,
         BulkSales,
         BulkCollection,
         ReceivablesRemoval,

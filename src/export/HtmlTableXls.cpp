@@ -3,8 +3,11 @@
 #include "platform/Cp949.h"
 
 #include <QIODevice>
+#include <QVarLengthArray>
 
+#include <cstring>
 #include <iterator>
+#include <string_view>
 
 using namespace Qt::StringLiterals;
 
@@ -200,8 +203,6 @@ constexpr HeadLine kHead[] = {
 
 static_assert(std::size(kHead) == 174);
 
-const QString kNumberStyle = u"style='mso-number-format:\"\\#\\,\\#\\#0_ \";' "_s;
-
 // Cell texts go into HTML: markup characters are written as entities so that a
 // name such as "<주>" or "A&B" shows as it stands instead of breaking the sheet.
 QString escaped(const QString& text)
@@ -217,18 +218,6 @@ QString escaped(const QString& text)
             out += u"&gt;"_s;
         else
             out += c;
-    }
-    return out;
-}
-
-QString groupedThousands(const QString& digits)
-{
-    QString out;
-    const qsizetype n = digits.size();
-    for (qsizetype i = 0; i < n; ++i) {
-        if (i > 0 && (n - i) % 3 == 0)
-            out += u',';
-        out += digits[i];
     }
     return out;
 }
@@ -266,16 +255,22 @@ QString HtmlTableXls::closing()
     return u"</TABLE>"_s + kCrLf + u"</BODY>"_s + kCrLf + u"</HTML>"_s + kCrLf;
 }
 
-bool HtmlTableXls::wholeNumber(const QString& text, QString* digits, bool* negative)
+namespace {
+
+// The digits of a whole number as wholeNumber() reads it, without a text per call:
+// the list writer asks this of every right cell.
+using Digits = QVarLengthArray<char, 32>;
+
+bool parseWhole(QStringView text, Digits& whole, bool* negative)
 {
-    const QString t = text.trimmed();
+    const QStringView t = text.trimmed();
     qsizetype i = 0;
     *negative = false;
     if (i < t.size() && (t[i] == u'+' || t[i] == u'-')) {
         *negative = t[i] == u'-';
         ++i;
     }
-    QString whole;
+    whole.clear();
     QChar firstDecimal = u'0';
     bool point = false;
     bool anyDigit = false;
@@ -285,7 +280,7 @@ bool HtmlTableXls::wholeNumber(const QString& text, QString* digits, bool* negat
         if (c >= u'0' && c <= u'9') {
             anyDigit = true;
             if (!point) {
-                whole += c;
+                whole.append(static_cast<char>(c.unicode()));
             } else if (!firstDecimalSeen) {
                 firstDecimal = c;
                 firstDecimalSeen = true;
@@ -303,33 +298,105 @@ bool HtmlTableXls::wholeNumber(const QString& text, QString* digits, bool* negat
     // Round half away from zero on the digits themselves: no width limit, no binary fractions.
     if (firstDecimal >= u'5') {
         qsizetype k = whole.size() - 1;
-        while (k >= 0 && whole[k] == u'9') {
-            whole[k] = u'0';
+        while (k >= 0 && whole[k] == '9') {
+            whole[k] = '0';
             --k;
         }
         if (k < 0)
-            whole.prepend(u'1');
+            whole.insert(whole.cbegin(), '1');
         else
-            whole[k] = QChar(whole[k].unicode() + 1);
+            ++whole[k];
     }
-    while (whole.size() > 1 && whole.startsWith(u'0'))
-        whole.remove(0, 1);
+    qsizetype zeros = 0;
+    while (whole.size() - zeros > 1 && whole[zeros] == '0')
+        ++zeros;
+    whole.remove(0, zeros);
     if (whole.isEmpty())
-        whole = u"0"_s;
-    *digits = whole;
+        whole.append('0');
+    return true;
+}
+
+} // namespace
+
+bool HtmlTableXls::wholeNumber(const QString& text, QString* digits, bool* negative)
+{
+    Digits whole;
+    if (!parseWhole(text, whole, negative))
+        return false;
+    *digits = QString::fromLatin1(whole.constData(), whole.size());
     return true;
 }
 
 namespace {
 
-// Cells are appended to their row as they are made: a large list is written
-// row by row, and a temporary text per cell part would cost more than the
-// conversion to CP949 itself.
+// Cells are appended to their row as they are made. A row goes either into a
+// text (the builders below that answer a QString) or straight into CP949
+// bytes (the list writer): a large list is written row by row, and a text per
+// row, converted afterwards, would cost more than building the cells.
+
+// Appends to a text.
+class TextSink
+{
+public:
+    explicit TextSink(QString& out) : m_out(out) {}
+    void ascii(std::string_view part) { m_out.append(QLatin1StringView(part.data(), std::ssize(part))); }
+    void put(QChar c) { m_out.append(c); }
+    qsizetype size() const { return m_out.size(); }
+
+private:
+    QString& m_out;
+};
+
+// Writes CP949 bytes into a buffer the caller made large enough, giving the
+// bytes Cp949::encode() gives for the same text: a character CP949 lacks is
+// one "?", a surrogate pair too.
+class Cp949Sink
+{
+public:
+    explicit Cp949Sink(char* at) : m_begin(at), m_at(at) {}
+    void ascii(std::string_view part)
+    {
+        std::memcpy(m_at, part.data(), part.size());
+        m_at += part.size();
+        m_afterHigh = false;
+    }
+    void put(QChar c)
+    {
+        const char16_t u = c.unicode();
+        if (u < 0x80) {
+            *m_at++ = static_cast<char>(u);
+            m_afterHigh = false;
+        } else if (const quint16 pair = platform::Cp949::unicodeToPair(u)) {
+            *m_at++ = static_cast<char>(pair >> 8);
+            *m_at++ = static_cast<char>(pair & 0xFF);
+            m_afterHigh = false;
+        } else {
+            const bool low = u >= 0xDC00 && u < 0xE000;
+            if (!(low && m_afterHigh))
+                *m_at++ = '?';
+            m_afterHigh = !low && u >= 0xD800 && u < 0xDC00;
+        }
+    }
+    qsizetype size() const { return m_at - m_begin; }
+
+private:
+    char* m_begin;
+    char* m_at;
+    bool m_afterHigh = false;
+};
+
+// The most bytes a cell of a text of this length can take: its markup, and
+// five bytes a character (an entity) for the text or the number.
+constexpr qsizetype kCellMarkupBytes = 160;
+constexpr qsizetype kBytesPerCharacter = 5;
+
+constexpr std::string_view kNumberStyle = "style='mso-number-format:\"\\#\\,\\#\\#0_ \";' ";
 
 // A cell's text with "&", "<" and ">" as entities; a first "'" (kept by the
 // lists to hold number-like text as text) dropped after any line breaks that
 // are dropped; an empty result shown as one blank.
-void appendShownText(QString& out, QStringView text, bool dropApostrophe, bool dropLineBreaks)
+template<class Sink>
+void appendShownText(Sink& out, QStringView text, bool dropApostrophe, bool dropLineBreaks)
 {
     const auto isBreak = [dropLineBreaks](QChar c) { return dropLineBreaks && (c == u'\n' || c == u'\r'); };
     qsizetype i = 0;
@@ -343,88 +410,145 @@ void appendShownText(QString& out, QStringView text, bool dropApostrophe, bool d
     for (; i < text.size(); ++i) {
         const QChar c = text[i];
         if (c == u'&')
-            out += u"&amp;";
+            out.ascii("&amp;");
         else if (c == u'<')
-            out += u"&lt;";
+            out.ascii("&lt;");
         else if (c == u'>')
-            out += u"&gt;";
+            out.ascii("&gt;");
         else if (!isBreak(c))
-            out += c;
+            out.put(c);
     }
     if (out.size() == before)
-        out += u' ';
+        out.put(u' ');
 }
 
-void appendTextCell(QString& out, QStringView classPart, QStringView text, bool dropLineBreaks)
+template<class Sink>
+void appendTextCell(Sink& out, std::string_view classPart, QStringView text, bool dropLineBreaks)
 {
-    out += u"<TD ";
-    out += classPart;
-    out += u" >";
+    out.ascii("<TD ");
+    out.ascii(classPart);
+    out.ascii(" >");
     appendShownText(out, text, true, dropLineBreaks);
-    out += u"</TD>";
+    out.ascii("</TD>");
 }
 
 // A right cell: a non-zero whole number with thousands separators and one
 // blank after it; zero and texts that are no number as zeroText.
-void appendRightCell(QString& out, const QString& text, QStringView zeroText)
+template<class Sink>
+void appendRightCell(Sink& out, QStringView text, std::string_view zeroText)
 {
-    QString digits;
+    Digits digits;
     bool negative = false;
-    out += u"<TD  class=xl26 x:num=\"";
-    if (!HtmlTableXls::wholeNumber(text, &digits, &negative) || digits == u"0"_s) {
-        out += u"0\" ";
-        out += kNumberStyle;
-        out += u" >";
-        out += zeroText;
+    out.ascii("<TD  class=xl26 x:num=\"");
+    if (!parseWhole(text, digits, &negative) || (digits.size() == 1 && digits[0] == '0')) {
+        out.ascii("0\" ");
+        out.ascii(kNumberStyle);
+        out.ascii(" >");
+        out.ascii(zeroText);
     } else {
+        const std::string_view shown(digits.constData(), static_cast<std::size_t>(digits.size()));
         if (negative)
-            out += u'-';
-        out += digits;
-        out += u"\" ";
-        out += kNumberStyle;
-        out += u" >";
+            out.ascii("-");
+        out.ascii(shown);
+        out.ascii("\" ");
+        out.ascii(kNumberStyle);
+        out.ascii(" >");
         if (negative)
-            out += u'-';
-        out += groupedThousands(digits);
-        out += u' ';
+            out.ascii("-");
+        const std::size_t n = shown.size();
+        for (std::size_t i = 0; i < n; ++i) {
+            if (i > 0 && (n - i) % 3 == 0)
+                out.put(u',');
+            out.put(QLatin1Char(shown[i]));
+        }
+        out.put(u' ');
     }
-    out += u"</TD>";
+    out.ascii("</TD>");
 }
 
-void appendGridCell(QString& out, const QString& text, bool headerRow, int alignment)
+template<class Sink>
+void appendGridCell(Sink& out, const QString& text, bool headerRow, int alignment)
 {
     if (headerRow) {
-        out += u"<TD  class=xl25  >";
-        out += escaped(text);
-        out += u"</TD>";
+        out.ascii("<TD  class=xl25  >");
+        for (const QChar c : text) {
+            if (c == u'&')
+                out.ascii("&amp;");
+            else if (c == u'<')
+                out.ascii("&lt;");
+            else if (c == u'>')
+                out.ascii("&gt;");
+            else
+                out.put(c);
+        }
+        out.ascii("</TD>");
         return;
     }
     switch (ruleOf(alignment)) {
     case CellRule::Left:
-        appendTextCell(out, u" class=xl24 ", text, true);
+        appendTextCell(out, " class=xl24 ", text, true);
         return;
     case CellRule::Centre:
-        appendTextCell(out, u" class=xl25  ", text, false);
+        appendTextCell(out, " class=xl25  ", text, false);
         return;
     case CellRule::Right:
-        appendRightCell(out, text, u"0");
+        appendRightCell(out, text, "0");
         return;
     }
 }
 
-void appendListCell(QString& out, const QString& text, int alignment)
+template<class Sink>
+void appendListCell(Sink& out, QStringView text, int alignment)
 {
     switch (alignment) {
     case 1:
-        appendTextCell(out, u" class=xl25  ", text, false);
+        appendTextCell(out, " class=xl25  ", text, false);
         return;
     case 2:
-        appendRightCell(out, text, u"0 ");
+        appendRightCell(out, text, "0 ");
         return;
     default: // 0, and codes a list should not carry, are written as text
-        appendTextCell(out, u" class=xl24 ", text, true);
+        appendTextCell(out, " class=xl24 ", text, true);
         return;
     }
+}
+
+// The cells of one list row, QString() for each cell the row lacks.
+template<class Visit>
+void forEachListCell(const ListTable& table, int row, const QList<int>& columns, Visit visit)
+{
+    if (row >= 0 && row < table.rows()) {
+        const QStringList& cells = table.cells[row];
+        for (const int col : columns)
+            visit(col >= 0 && col < cells.size() ? QStringView(cells[col]) : QStringView(), table.alignment(col));
+    } else {
+        for (const int col : columns)
+            visit(QStringView(), table.alignment(col));
+    }
+}
+
+template<class Sink>
+void appendListRow(Sink& out, const ListTable& table, int row, const QList<int>& columns)
+{
+    out.ascii("<TR>");
+    forEachListCell(table, row, columns,
+                    [&out](QStringView text, int alignment) { appendListCell(out, text, alignment); });
+    out.ascii("</TR>");
+}
+
+// One list row and its line end as CP949 bytes in buffer, which grows as
+// needed; answers the number of bytes.
+qsizetype listRowBytes(QByteArray& buffer, const ListTable& table, int row, const QList<int>& columns)
+{
+    qsizetype most = 16;
+    forEachListCell(table, row, columns,
+                    [&most](QStringView text, int) { most += kCellMarkupBytes + kBytesPerCharacter * text.size(); });
+    if (buffer.size() < most)
+        buffer.resize(most);
+    Cp949Sink out(buffer.data());
+    appendListRow(out, table, row, columns);
+    out.ascii("\r\n");
+    return out.size();
 }
 
 } // namespace
@@ -432,7 +556,8 @@ void appendListCell(QString& out, const QString& text, int alignment)
 QString HtmlTableXls::cell(const QString& text, bool headerRow, int alignment)
 {
     QString out;
-    appendGridCell(out, text, headerRow, alignment);
+    TextSink sink(out);
+    appendGridCell(sink, text, headerRow, alignment);
     return out;
 }
 
@@ -444,14 +569,16 @@ QString HtmlTableXls::listHeading(const QString& heading)
 QString HtmlTableXls::listHeaderCell(const QString& heading)
 {
     QString out = u"<TD  class=xl25 >"_s;
-    appendShownText(out, heading, true, false);
+    TextSink sink(out);
+    appendShownText(sink, heading, true, false);
     return out + u"</TD>"_s;
 }
 
 QString HtmlTableXls::listCell(const QString& text, int alignment)
 {
     QString out;
-    appendListCell(out, text, alignment);
+    TextSink sink(out);
+    appendListCell(sink, text, alignment);
     return out;
 }
 
@@ -467,16 +594,8 @@ QString HtmlTableXls::listRow(const ListTable& table, int row, const QList<int>&
 {
     QString out;
     out.reserve(8 + 96 * columns.size());
-    out += u"<TR>";
-    if (row >= 0 && row < table.rows()) {
-        const QStringList& cells = table.cells[row];
-        for (const int col : columns)
-            appendListCell(out, col >= 0 && col < cells.size() ? cells[col] : QString(), table.alignment(col));
-    } else {
-        for (const int col : columns)
-            appendListCell(out, QString(), table.alignment(col));
-    }
-    out += u"</TR>";
+    TextSink sink(out);
+    appendListRow(sink, table, row, columns);
     return out;
 }
 
@@ -485,13 +604,13 @@ std::optional<int> HtmlTableXls::writeList(QIODevice& out, const ListTable& tabl
                                            const std::function<void(int)>& progress)
 {
     using platform::Cp949;
-    const auto put = [&out](const QString& text) {
-        const QByteArray bytes = Cp949::encode(text);
-        return out.write(bytes) == bytes.size();
-    };
-    if (!put(head() + listHeading(heading) + kCrLf + tableOpen() + kCrLf + listHeaderRow(table, columns) + kCrLf))
+    const auto put = [&out](const char* bytes, qsizetype size) { return out.write(bytes, size) == size; };
+    const QByteArray start = Cp949::encode(head() + listHeading(heading) + kCrLf + tableOpen() + kCrLf
+                                           + listHeaderRow(table, columns) + kCrLf);
+    if (!put(start.constData(), start.size()))
         return std::nullopt;
     int exported = table.rows();
+    QByteArray line; // one row's bytes, kept for the next row
     for (int r = 0; r < table.rows(); ++r) {
         if (include && !include(r)) {
             --exported;
@@ -499,10 +618,11 @@ std::optional<int> HtmlTableXls::writeList(QIODevice& out, const ListTable& tabl
         }
         if (progress)
             progress(r);
-        if (!put(listRow(table, r, columns) + kCrLf))
+        if (!put(line.constData(), listRowBytes(line, table, r, columns)))
             return std::nullopt;
     }
-    if (!put(closing()))
+    const QByteArray end = Cp949::encode(closing());
+    if (!put(end.constData(), end.size()))
         return std::nullopt;
     return exported;
 }
@@ -511,11 +631,12 @@ QString HtmlTableXls::row(const ExportTable& table, int row, const QList<int>& c
 {
     QString out;
     out.reserve(8 + 96 * columns.size());
-    out += u"<TR>";
+    TextSink sink(out);
+    sink.ascii("<TR>");
     const bool headerRow = row < table.fixedRows;
     for (const int col : columns)
-        appendGridCell(out, table.text(row, col), headerRow, table.alignment(col));
-    out += u"</TR>";
+        appendGridCell(sink, table.text(row, col), headerRow, table.alignment(col));
+    sink.ascii("</TR>");
     return out;
 }
 

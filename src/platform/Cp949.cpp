@@ -87,6 +87,11 @@ char16_t Cp949::pairToUnicode(unsigned char lead, unsigned char trail)
     return lookup(tables(), lead, trail);
 }
 
+quint16 Cp949::unicodeToPair(char16_t unit)
+{
+    return unit < 0x80 ? 0 : tables().fromUnicode[unit];
+}
+
 QByteArray Cp949::encode(const QString& text)
 {
     if (text.isEmpty())

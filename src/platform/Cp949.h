@@ -21,6 +21,9 @@ public:
 
     // The character of a two-byte sequence, or 0 when the two bytes do not form one.
     static char16_t pairToUnicode(unsigned char lead, unsigned char trail);
+    // The two bytes (lead << 8 | trail) of a character from 0x80 up, or 0 when
+    // CP949 has none: for writers that put out their bytes piece by piece.
+    static quint16 unicodeToPair(char16_t unit);
     // The number of bytes encode(text) gives, without building them.
     static qsizetype encodedSize(QStringView text);
 };

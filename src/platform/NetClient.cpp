@@ -79,6 +79,49 @@ int onProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) noexc
     return 0;
 }
 
+// The longest the transfer loop waits before it lets libcurl look at its state
+// again. libcurl 7.88 can leave a step it could take at once (opening the data
+// connection after the server's passive-mode answer) until its next wake-up,
+// which without a timer of its own comes a whole second later; the cap turns
+// that second into a few milliseconds.
+constexpr int kPollCapMs = 5;
+
+// One transfer of the easy handle, run to its end through the multi handle
+// (whose connection cache keeps the login between transfers), never waiting
+// longer than kPollCapMs between two looks at libcurl's state.
+CURLcode runTransfer(CURL* easy, CURLM* multi)
+{
+    if (!multi || curl_multi_add_handle(multi, easy) != CURLM_OK)
+        return CURLE_FAILED_INIT;
+    CURLcode result = CURLE_OK;
+    bool done = false;
+    int running = 1;
+    while (!done) {
+        if (curl_multi_perform(multi, &running) != CURLM_OK) {
+            result = CURLE_RECV_ERROR;
+            break;
+        }
+        int left = 0;
+        while (CURLMsg* message = curl_multi_info_read(multi, &left)) {
+            if (message->msg == CURLMSG_DONE && message->easy_handle == easy) {
+                result = message->data.result;
+                done = true;
+            }
+        }
+        if (done || running == 0)
+            break;
+        long timeout = -1;
+        curl_multi_timeout(multi, &timeout);
+        const int wait = timeout < 0 || timeout > kPollCapMs ? kPollCapMs : static_cast<int>(timeout);
+        if (curl_multi_poll(multi, nullptr, 0, wait, nullptr) != CURLM_OK) {
+            result = CURLE_RECV_ERROR;
+            break;
+        }
+    }
+    curl_multi_remove_handle(multi, easy);
+    return result;
+}
+
 QString describe(CURLcode rc, const char* detail)
 {
     const QString d = QString::fromLocal8Bit(detail);
@@ -110,6 +153,8 @@ bool isOneLine(const QString& s)
 struct NetClient::Impl
 {
     CURL* curl = nullptr;
+    // The FTP login's connection lives in this handle's cache between calls.
+    CURLM* multi = nullptr;
     char error[CURL_ERROR_SIZE] = {};
     Transfer transfer;
     QString entryPath; // the login's start folder, as the server reported it
@@ -123,12 +168,15 @@ NetClient::NetClient(FtpLogin login, int connectTimeoutMs, int idleTimeoutMs)
 {
     globalInit();
     m_impl->curl = curl_easy_init();
+    m_impl->multi = curl_multi_init();
 }
 
 NetClient::~NetClient()
 {
     if (m_impl->curl)
         curl_easy_cleanup(m_impl->curl);
+    if (m_impl->multi)
+        curl_multi_cleanup(m_impl->multi);
 }
 
 QString NetClient::remotePath(const QString& folder, const QString& name)
@@ -211,7 +259,7 @@ bool NetClient::perform(const QString& path, bool nobody, const QStringList& quo
     curl_easy_setopt(c, CURLOPT_QUOTE, commands);
 
     m_impl->error[0] = 0;
-    const CURLcode rc = curl_easy_perform(c);
+    const CURLcode rc = runTransfer(c, m_impl->multi);
     curl_slist_free_all(commands);
     if (contentLength) {
         curl_off_t length = -1;

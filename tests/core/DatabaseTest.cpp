@@ -416,6 +416,45 @@ TEST_F(DatabaseTest, ExecuteBatchKeepsWideRowsUnderTheDriversPlaceholderLimit)
     EXPECT_TRUE(t.messages.entries().isEmpty()) << t.messages.lastText().toStdString();
 }
 
+// A batch of the same text reuses its prepared statement: it must still be
+// right after a reconnect, a rollback, a failed batch and between other
+// statements, and when a value changes kind (text, number, NULL) at a marker.
+TEST_F(DatabaseTest, RepeatedBatchesStayRightAcrossReconnectsRollbacksAndFailures)
+{
+    t.runScript(u"CREATE TABLE "_s + clientDb + u".again (id INT PRIMARY KEY, v VARCHAR(20) NULL) ENGINE=InnoDB"_s);
+    const QString head = u"INSERT INTO "_s + clientDb + u".again (id, v) VALUES "_s;
+    const auto batch = [&](int first, const QVariant& second) {
+        return t.db.ExecuteBatch(head, u"(?,?)"_s, {{first, u"v%1"_s.arg(first)}, {first + 1, second}});
+    };
+    EXPECT_EQ(batch(1, u"b"_s), 2);
+    EXPECT_EQ(batch(3, 44), 2) << "a number where text stood";
+    EXPECT_EQ(batch(5, QVariant()), 2) << "NULL where a number stood";
+    EXPECT_EQ(batch(7, 88), 2) << "a number where NULL stood";
+    t.db.Close();
+    ASSERT_TRUE(t.db.ConnectDatabase());
+    EXPECT_EQ(batch(9, 99), 2) << "after a reconnect";
+    {
+        Transaction undone(t.db);
+        EXPECT_EQ(batch(11, u"l"_s), 2);
+    }
+    EXPECT_EQ(t.db.ExecuteSql(u"UPDATE "_s + clientDb + u".again SET v = 'x' WHERE id = 1"_s), 1);
+    EXPECT_EQ(batch(13, u"n"_s), 2) << "after a rollback and another statement";
+    EXPECT_PROGRAM_ENDS(batch(13, u"dup"_s));
+    if (!t.db.IsOpen()) {
+        ASSERT_TRUE(t.db.ConnectDatabase());
+    }
+    EXPECT_EQ(batch(15, u"p"_s), 2) << "after a failed batch";
+
+    Recordset rs;
+    t.db.OpenRecordset(u"SELECT CONCAT(id, '=', IFNULL(v, 'NULL')) FROM "_s + clientDb + u".again ORDER BY id"_s, {},
+                       rs);
+    QStringList rows;
+    for (int i = 0; i < rs.RecordCount(); ++i)
+        rows.append(rs.row(i).value(0).toString());
+    EXPECT_EQ(rows, (QStringList{u"1=x"_s, u"2=b"_s, u"3=v3"_s, u"4=44"_s, u"5=v5"_s, u"6=NULL"_s, u"7=v7"_s, u"8=88"_s,
+                                 u"9=v9"_s, u"10=99"_s, u"13=v13"_s, u"14=n"_s, u"15=v15"_s, u"16=p"_s}));
+}
+
 // --- Snapshots --------------------------------------------------------------
 
 TEST_F(DatabaseTest, RecordsetSnapshotTypesMovesAndSorts)

@@ -1,5 +1,6 @@
 #include "export/ListExport.h"
 
+#include "platform/Cp949.h"
 #include "export/HtmlTableXls.h"
 #include "support/Files.h"
 #include "support/TestEnvironment.h"
@@ -196,4 +197,46 @@ TEST(ListExportTest, AFailingDeviceIsReported)
 {
     QBuffer closed; // never opened: every write fails
     EXPECT_FALSE(HtmlTableXls::writeList(closed, sampleList(), {0, 1}, u"x"_s).has_value());
+}
+
+// The writer puts each row out as CP949 bytes without a text in between: the
+// bytes must be those of the row texts converted, also for characters CP949
+// lacks (one "?" each, one for a surrogate pair, also a pair that only meets
+// once a line break is dropped) and for every kind of number.
+TEST(ListExportTest, WrittenRowsAreTheRowTextsInCp949)
+{
+    const QString high(QChar(0xD83D));
+    const QString low(QChar(0xDE00));
+    const QString pair = high + low;
+    ListTable table;
+    table.headings = {u"왼쪽"_s, u"가운데"_s, u"금액"_s};
+    table.alignments = {0, 1, 2};
+    table.cells = {
+        {u"a\n"_s + high + u"\r\n"_s + low + u"b"_s, u"a\n"_s + high + u"\n"_s + low, u"999.5"_s},
+        {pair + u"홍"_s, high + high + low + u"x"_s + high, u"-99999.9"_s},
+        {low + u"\u0E01&<>"_s, u"\r\n'둘"_s, u" 1,234 "_s},
+        {u"\r\n'x"_s, u"'"_s, u"-0.4"_s},
+        {u"'"_s + pair, QString(), u"1,2.5,"_s},
+        {u"k"_s, u"m"_s, u"000123456789012345678901234"_s},
+        {u"k"_s}, // a row shorter than the columns
+    };
+    const QList<int> columns{0, 1, 2, 7};
+    QString text = HtmlTableXls::head() + HtmlTableXls::listHeading(u"목록"_s) + u"\r\n"_s + HtmlTableXls::tableOpen()
+                   + u"\r\n"_s + HtmlTableXls::listHeaderRow(table, columns) + u"\r\n"_s;
+    for (int r = 0; r < table.rows(); ++r)
+        text += HtmlTableXls::listRow(table, r, columns) + u"\r\n"_s;
+    text += HtmlTableXls::closing();
+    ASSERT_TRUE(text.contains(u">1,000 </TD>"_s) && text.contains(u">-100,000 </TD>"_s)) << "the numbers as shown";
+
+    QBuffer out;
+    out.open(QIODevice::WriteOnly);
+    ASSERT_EQ(HtmlTableXls::writeList(out, table, columns, u"목록"_s), table.rows());
+    const QByteArray expected = velto::platform::Cp949::encode(text);
+    const QByteArray got = out.data();
+    EXPECT_TRUE(got == expected) << "first difference at byte "
+                                 << std::distance(
+                                        got.begin(),
+                                        std::mismatch(got.begin(), got.end(), expected.begin(), expected.end()).first)
+                                 << " of " << expected.size();
+    EXPECT_EQ(got.count('?'), 10) << "the characters CP949 lacks";
 }

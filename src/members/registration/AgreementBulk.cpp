@@ -31,6 +31,9 @@ const QString kFormatRefused = u"EXCEL파일의 형식이 기준에 맞지 않�
 const QString kNothingToDo = u"처리가능한 데이타가 없습니다."_s;
 // Keys per lookup statement: a 5,000-row sheet takes one, the largest grid four.
 constexpr int kKeysPerStatement = 10000;
+// Member numbers of a statement spread over less than this many times their
+// count are read as one range.
+constexpr qint64 kRangeSpread = 2;
 
 const QString kMemberColumns = u"member_inx, ext_key, client_company, username, bank_code, account_no, "
                                u"account_name, account_jumin"_s;
@@ -155,19 +158,30 @@ QHash<QString, QList<QVariant>> lookUpMembers(core::Database& db, const QStringL
                 keyArray.append(key);
             }
         }
-        core::SqlValues values{QString::fromUtf8(QJsonDocument(keyArray).toJson(QJsonDocument::Compact))};
-        const QString keyColumn = byMemberNumber ? u"k BIGINT PATH '$'"_s
-                                                 : u"k VARCHAR(32) CHARACTER SET utf8mb3 COLLATE utf8mb3_unicode_ci "
-                                                   u"PATH '$'"_s;
+        // Member numbers that lie close together are read as their range, the
+        // rows of other numbers in it left aside here: the server walks a range
+        // several times faster than it probes a list of keys.
+        const qint64 keyCount = std::min<qint64>(kKeysPerStatement, wanted.size() - start);
+        const bool asRange = byMemberNumber && highest - lowest < kRangeSpread * keyCount;
+        core::SqlValues values;
         QString sql = u"SELECT "_s + kMemberColumns + u", settle_accounts FROM "_s + memberTable(db)
-                      + u" WHERE `remove` = '1' AND cms_status = '0' AND "_s
-                      + (byMemberNumber ? u"member_inx"_s : u"ext_key"_s)
-                      + u" IN (SELECT k FROM JSON_TABLE(?, '$[*]' COLUMNS("_s + keyColumn + u")) AS keys_)"_s;
-        if (byMemberNumber) {
-            // The members' range lets the server walk the key instead of probing it per number.
-            sql += u" AND member_inx BETWEEN ? AND ?"_s;
-            values.append(lowest);
-            values.append(highest);
+                      + u" WHERE `remove` = '1' AND cms_status = '0' AND "_s;
+        if (asRange) {
+            sql += u"member_inx BETWEEN ? AND ?"_s;
+            values = {lowest, highest};
+        } else {
+            values.append(QString::fromUtf8(QJsonDocument(keyArray).toJson(QJsonDocument::Compact)));
+            const QString keyColumn = byMemberNumber ? u"k BIGINT PATH '$'"_s
+                                                     : u"k VARCHAR(32) CHARACTER SET utf8mb3 COLLATE "
+                                                       u"utf8mb3_unicode_ci PATH '$'"_s;
+            sql += (byMemberNumber ? u"member_inx"_s : u"ext_key"_s)
+                   + u" IN (SELECT k FROM JSON_TABLE(?, '$[*]' COLUMNS("_s + keyColumn + u")) AS keys_)"_s;
+            if (byMemberNumber) {
+                // The members' range lets the server walk the key instead of probing it per number.
+                sql += u" AND member_inx BETWEEN ? AND ?"_s;
+                values.append(lowest);
+                values.append(highest);
+            }
         }
         sql += scopeCondition(db.session(), values);
         core::Recordset rs;
@@ -176,6 +190,8 @@ QHash<QString, QList<QVariant>> lookUpMembers(core::Database& db, const QStringL
             const QList<QVariant>& row = rs.row(i);
             const QString key =
                 byMemberNumber ? QString::number(row.value(0).toLongLong()) : extKeyOf(row.value(1).toString());
+            if (asRange && !seen.contains(key))
+                continue;
             // The lowest member number among the members sharing a key.
             auto at = found.find(key);
             if (at == found.end())

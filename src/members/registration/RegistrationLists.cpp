@@ -12,8 +12,11 @@ namespace velto::members {
 
 namespace {
 
-QStringList distinctMemberValues(core::Database& db, const QString& expr, MemberConditions where)
+QStringList distinctMemberValues(core::Database& db, const QString& expr, MemberConditions where,
+                                 std::optional<qint64> member)
 {
+    if (member)
+        where.add(u"member_inx = ?"_s, {*member});
     where.add(u"`remove` <> '4'"_s);
     addLoginScope(where, db.session());
     core::Recordset rs;
@@ -28,28 +31,28 @@ QStringList distinctMemberValues(core::Database& db, const QString& expr, Member
 
 } // namespace
 
-QStringList knownDays(core::Database& db, const QString& column)
+QStringList knownDays(core::Database& db, const QString& column, std::optional<qint64> member)
 {
     if (column != u"payday"_s && column != u"inday"_s)
         return {};
-    return distinctMemberValues(db, column, {});
+    return distinctMemberValues(db, column, {}, member);
 }
 
-QStringList knownInfoValues(core::Database& db, int n)
+QStringList knownInfoValues(core::Database& db, int n, std::optional<qint64> member)
 {
     if (n < 1 || n > 3)
         return {};
-    return distinctMemberValues(db, u"IFNULL(client_info"_s + QString::number(n) + u", '')"_s, {});
+    return distinctMemberValues(db, u"IFNULL(client_info"_s + QString::number(n) + u", '')"_s, {}, member);
 }
 
-QStringList knownManagers(core::Database& db, int branch, int agency)
+QStringList knownManagers(core::Database& db, int branch, int agency, std::optional<qint64> member)
 {
     MemberConditions where;
     if (branch != 0)
         where.add(u"branch_inx = ?"_s, {branch});
     if (agency != 0)
         where.add(u"agency_inx = ?"_s, {agency});
-    return distinctMemberValues(db, u"IFNULL(client_manager, '')"_s, where);
+    return distinctMemberValues(db, u"IFNULL(client_manager, '')"_s, where, member);
 }
 
 PassbookTexts readPassbookTexts(core::Database& db)

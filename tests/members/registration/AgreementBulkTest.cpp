@@ -204,6 +204,35 @@ TEST_F(AgreementBulkTest, LookupsAreBatchedAndMatchTheLowestMember)
     EXPECT_EQ(shared.rows[1].cell(ColMember), u"101"_s);
 }
 
+// Member numbers close together are read as their range, scattered ones by
+// their list: both find exactly the new members the sheet names.
+TEST_F(AgreementBulkTest, CloseAndScatteredMemberNumbersFindTheSameMembers)
+{
+    const struct
+    {
+        const char* name;
+        QStringList keys;
+        QStringList members; // per sheet row; empty: not found
+    } cases[] = {
+        {"close", {u"101"_s, u"103"_s, u"105"_s, u"106"_s}, {u"101"_s, u"103"_s, QString(), u"106"_s}},
+        {"scattered", {u"1234"_s, u"101"_s}, {u"1234"_s, u"101"_s}},
+        {"one", {u"106"_s}, {u"106"_s}},
+    };
+    for (const auto& c : cases) {
+        QList<QStringList> rows;
+        for (const QString& key : c.keys)
+            rows.append({key, u"1_서면"_s, u"a.jpg"_s});
+        const AgreementReading reading = ReadAgreementSheet(t.db, sheetOf(u"납부자번호"_s, rows));
+        ASSERT_EQ(reading.rows.size(), c.keys.size()) << c.name;
+        for (int i = 0; i < c.keys.size(); ++i) {
+            const AgreementRow& row = reading.rows[i];
+            EXPECT_EQ(row.cell(ColMember), c.members[i].isEmpty() ? c.keys[i] : c.members[i]) << c.name << " " << i;
+            EXPECT_EQ(row.cell(ColError).startsWith(u"신규상태인"_s), c.members[i].isEmpty()) << c.name << " " << i;
+            EXPECT_EQ(row.cell(ColAccountNo).isEmpty(), c.members[i].isEmpty()) << c.name << " " << i;
+        }
+    }
+}
+
 TEST_F(AgreementBulkTest, FileCheckTakesTheFirstRuleThatApplies)
 {
     struct Case

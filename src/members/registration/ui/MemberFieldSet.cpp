@@ -5,12 +5,16 @@
 #include "core/SessionState.h"
 #include "shared/FormHelpers.h"
 #include "shared/ui/CodeCombo.h"
+#include "shared/ui/WebPostWindow.h"
 #include "members/registration/RegistrationCheck.h"
 #include "members/registration/RegistrationLists.h"
+#include "members/registration/ui/AgreementEvidencePopup.h"
 #include "members/search/MemberValueLists.h"
 #include "members/search/ui/BoldOnHover.h"
+#include "members/search/ui/PostcodePicker.h"
 
 #include <QComboBox>
+#include <QDateTime>
 #include <QEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -18,6 +22,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSignalBlocker>
 
 #include <cmath>
 
@@ -30,6 +35,7 @@ namespace {
 const QString kNormalLook = u"QLabel { background: #EFF3F7; color: #404040; padding: 2px; }"_s;
 const QString kRequiredLook = u"QLabel { background: #FFFFC0; color: #C00000; padding: 2px; }"_s;
 const QString kHolderTip = u"개인계좌인 경우 [생년월일] 6자리\r\n법인 또는 사업용 계좌인 경우 [사업자번호]"_s;
+const QString kCardHolderTip = u" 개인계좌인 경우 [생년월일] 6자리\r\n 법인 또는 사업용 계좌인 경우 [사업자번호]"_s;
 constexpr int kBoxWidth = 157; // 2355 twips
 
 // The Tab sequence of the registration screen: indata(n) as n, cbo1(n) as
@@ -40,10 +46,13 @@ constexpr int kTabSequence[] = {8,   9,  10,  11,  12, 104, 100, 200, 106, 23,  
 
 } // namespace
 
-MemberFieldSet::MemberFieldSet(core::AppContext& context, QWidget* parent) : QWidget(parent), m_context(context)
+MemberFieldSet::MemberFieldSet(core::AppContext& context, QWidget* parent, Variant variant)
+    : QWidget(parent), m_context(context), m_variant(variant)
 {
     setObjectName(u"MemberFieldSet"_s);
     build();
+    if (isCard())
+        buildCardParts();
 }
 
 QLabel* MemberFieldSet::makeLabel(const QString& caption, const QString& name)
@@ -169,7 +178,7 @@ void MemberFieldSet::build()
 
     pair(6, 0, makeLabel(u"이체예정일"_s), makeCombo(8, true));
     pair(6, 1, makeLabel(u"영수처리방식"_s), makeCombo(10, false));
-    pair(6, 2, makeLabel(u"초기미수금"_s), makeBox(26, 13));
+    pair(6, 2, makeLabel(m_variant == Variant::Card ? u"미수금"_s : u"초기미수금"_s), makeBox(26, 13));
     indata(26)->setAlignment(Qt::AlignRight);
     pair(7, 0, switched(33, u"매출예정일"_s), makeCombo(7, true));
     m_grid->addWidget(makeBox(32, 30), 7, 1);
@@ -330,7 +339,7 @@ QWidget* MemberFieldSet::field(int number) const
         return m_giroNo;
     if (number > kComboField && number - kComboField < kCombos)
         return cbo1(number - kComboField);
-    if (number >= 0 && number < kTextBoxes)
+    if (number >= 0 && number < (isCard() ? kCardTextBoxes : kTextBoxes))
         return indata(number);
     return nullptr;
 }
@@ -394,6 +403,10 @@ void MemberFieldSet::cbo1_Click(int index)
     if (cbo1(index)->currentIndex() < 0)
         return;
     switch (index) {
+    case 0:
+        if (isCard())
+            memberStateChosen();
+        break;
     case 1:
         branchStep();
         break;
@@ -458,7 +471,24 @@ void MemberFieldSet::agencyStep()
     const QSignalBlocker quiet(manager);
     manager->clear();
     manager->addItem(QString());
-    if (m_managerScan) {
+    if (isCard()) {
+        // The card always reads its managers; a fast-selection client only the shown member's.
+        const auto shown = [this]() -> std::optional<qint64> {
+            bool ok = false;
+            const qint64 key = m_shownMember.trimmed().toLongLong(&ok);
+            return ok ? std::optional<qint64>(key) : std::optional<qint64>(-1);
+        };
+        QStringList names;
+        if (m_context.session().FastSearchUse == u"Y"_s) {
+            names = knownManagers(m_context.db(), 0, 0, shown());
+        } else {
+            const int agency = cbo1(2)->currentIndex() > 0 ? cbo1(2)->currentData().toInt() : 0;
+            const int branch = cbo1(1)->currentIndex() > 0 ? cbo1(1)->currentData().toInt() : 0;
+            names = knownManagers(m_context.db(), branch, agency);
+        }
+        for (const QString& name : names)
+            manager->addItem(name.isEmpty() ? u"없음"_s : name);
+    } else if (m_managerScan) {
         const int agency = cbo1(2)->currentIndex() > 0 ? cbo1(2)->currentData().toInt() : 0;
         const int branch = cbo1(1)->currentIndex() > 0 ? cbo1(1)->currentData().toInt() : 0;
         for (const QString& name : knownManagers(m_context.db(), branch, agency))
@@ -481,9 +511,13 @@ void MemberFieldSet::collectionMethodSwitch()
     m_help31->hide();
     setRequiredLook(label4(29), false);
     cbo1(6)->show();
-    label4(24)->setToolTip(kHolderTip);
+    label4(24)->setToolTip(isCard() ? kCardHolderTip : kHolderTip);
     m_evidenceButton->hide();
     m_evidenceStatus->hide();
+    if (isCard())
+        resetCardLayout();
+    const QString storedCms = tagOf(indata(17)).trimmed();
+    const bool storedNew = storedCms == u"0"_s || storedCms == u"2"_s;
     // The withdrawal day fixed by a phone bill is free again for any other method.
     if (m != kMethodPhone)
         cbo1(8)->setEnabled(true);
@@ -500,8 +534,14 @@ void MemberFieldSet::collectionMethodSwitch()
         {
             const QSignalBlocker quiet(cbo1(6));
             cbo1(6)->clear();
+            m_bankListHeld = false;
             for (const QString& carrier : {u"선택"_s, u"KT  : 00"_s, u"SKT : 11"_s, u"KTF : 16"_s, u"LGT : 19"_s})
                 cbo1(6)->addItem(carrier, carrier.right(2));
+            if (isCard()) {
+                const int codes[] = {-1, 0, 11, 16, 19};
+                for (int k = 0; k < 5; ++k)
+                    cbo1(6)->setItemData(k, codes[k]);
+            }
         }
         cbo1(6)->setCurrentIndex(0);
         m_accountPanel->show();
@@ -522,6 +562,12 @@ void MemberFieldSet::collectionMethodSwitch()
         cbo1(17)->show();
         placePhoneBox(true);
         indata(31)->show();
+        if (isCard()) {
+            indata(31)->setEnabled(storedNew);
+            indata(17)->setFixedWidth(79); // 1185 twips
+            m_label13->show();
+            indata(35)->show();
+        }
         if (!s.ReceiptCode.isEmpty() && chosenReceipt() == s.ReceiptCode) {
             cbo1(7)->hide();
             indata(32)->show();
@@ -532,14 +578,36 @@ void MemberFieldSet::collectionMethodSwitch()
         label4(25)->setText(u"계 좌 번 호"_s);
         label4(29)->setText(u"예 금 주 명"_s);
         label4(24)->setText(u"예금주 번호"_s);
-        shared::FillCentralCodeCombo(m_context.db(), cbo1(6), s.BankCodeKey, u"선택"_s);
+        // The card reads the bank list once per member; a switch back to the
+        // banks within the same load finds it in place.
+        if (!isCard() || !m_bankListHeld) {
+            shared::FillCentralCodeCombo(m_context.db(), cbo1(6), s.BankCodeKey, u"선택"_s);
+            m_bankListHeld = true;
+        } else if (cbo1(6)->count() > 0) {
+            cbo1(6)->setCurrentIndex(0);
+        }
         m_accountPanel->show();
         m_giroPanel->hide();
         if (s.TransferMode == u"2"_s && m == kMethodCms) {
             if (s.AccountPhoneUse)
                 setRequiredLook(label4(18), true);
             label4(18)->setText(u"계좌주휴대폰"_s);
-            indata(31)->show();
+            if (!isCard()) {
+                indata(31)->show();
+            } else {
+                m_certificate->show();
+                if (tagOf(indata(36)).trimmed() == u"1"_s) {
+                    indata(31)->show();
+                    const QString auth = tagOf(indata(33)).trimmed();
+                    if (auth == u"Y"_s || auth == u"I"_s || auth == u"P"_s)
+                        indata(31)->setEnabled(false);
+                }
+                const QString auth = tagOf(indata(33)).trimmed();
+                if (storedCms != u"2"_s && (auth == u"F"_s || auth == u"Z"_s)) {
+                    m_certificate->setStyleSheet(u"color: #FF8080;"_s);
+                    m_authPanel->show();
+                }
+            }
         }
         if (s.AgreementFilesEnabled && m == kMethodCms) {
             m_evidenceButton->show();
@@ -562,7 +630,10 @@ void MemberFieldSet::salesKindSwitch()
     case SalesInstalment:
         label4(32)->setText(u"할 부 총 액"_s);
         box->setEnabled(true);
-        box->setFocus(Qt::OtherFocusReason);
+        if (isCard())
+            box->setText(tagOf(cbo1(5)).trimmed() == u"3"_s ? tagOf(box) : u"0"_s);
+        else
+            box->setFocus(Qt::OtherFocusReason);
         break;
     case SalesPeriod:
         label4(32)->setText(u"할 부 기 간"_s);
@@ -570,7 +641,10 @@ void MemberFieldSet::salesKindSwitch()
         box->setEnabled(true);
         m_monthsLabel->show();
         m_txtSeday->show();
-        box->setFocus(Qt::OtherFocusReason);
+        if (isCard())
+            box->setText(tagOf(cbo1(5)).trimmed() == u"4"_s ? tagOf(box) : u"0"_s);
+        else
+            box->setFocus(Qt::OtherFocusReason);
         break;
     default:
         label4(32)->setText(u"할부액/기간"_s);
@@ -597,11 +671,14 @@ void MemberFieldSet::receiptKindSwitch()
         cbo1(7)->hide();
         indata(32)->show();
         label4(33)->setText(u"영수발행정보"_s);
+    } else if (isCard() && cbo1(4)->currentIndex() < 0) {
+        return;
     } else if (!s.ReceiptCode.isEmpty() && r == s.ReceiptCode && m == kMethodCard) {
         cbo1(7)->hide();
         indata(32)->show();
         label4(33)->setText(u"영수증상품명"_s);
-        indata(32)->setFocus(Qt::OtherFocusReason);
+        if (!isCard())
+            indata(32)->setFocus(Qt::OtherFocusReason);
     } else {
         cbo1(7)->show();
         indata(32)->hide();
@@ -729,13 +806,16 @@ bool MemberFieldSet::eventFilter(QObject* watched, QEvent* event)
         m_help31->hide();
         const bool card = chosenMethod() == kMethodCard;
         if (n == 24) {
-            m_help24->setText(card ? u"입력방식(YYMM), Y:년, M:월\n예시) 카드 07/29 > 유효년월 2907 기입"_s
+            m_help24->setText(card ? (isCard() ? u"입력방식(YYMM), Y:년,M:월\n예시) 카드 07/29 > 유효년월 2907 기입"_s
+                                               : u"입력방식(YYMM), Y:년, M:월\n예시) 카드 07/29 > 유효년월 2907 기입"_s)
                                    : u"개인계좌인 경우 [생년월일] 6자리\n법인 또는 사업용 계좌인 경우 [사업자번호]"_s);
             showHelp(m_help24, box);
         } else if (n == 31) {
             m_help31->setText(card ? u"신용카드결제시 카드주휴대폰 필수\n조회화면 항목명 [계좌주휴대폰]"_s
                                    : u"CMS결제시 계좌주휴대폰 "_s
-                                         + (m_context.session().AccountPhoneUse ? u"필수"_s : u"선택(필수아님)"_s)
+                                         + (m_context.session().AccountPhoneUse ? u"필수"_s
+                                            : isCard()                          ? u"선택"_s
+                                                                                : u"선택(필수아님)"_s)
                                          + u" 입력"_s);
             showHelp(m_help31, box);
         }
@@ -777,6 +857,52 @@ void MemberFieldSet::writeBack(const MemberForm& form)
         m_giroNo->setText(form.giroNo);
     if (m_mppMax->text() != form.monthLimit)
         m_mppMax->setText(form.monthLimit);
+}
+
+void MemberFieldSet::fillBranches()
+{
+    QComboBox* branch = cbo1(1);
+    {
+        const QSignalBlocker quiet(branch);
+        branch->clear();
+        branch->addItem(u"본사"_s, 0);
+        branch->setCurrentIndex(0);
+        const QList<OrgUnit> branches = readBranches(m_context.db());
+        branch->setEnabled(!branches.isEmpty());
+        const int own = m_context.session().BranchIndex;
+        for (const OrgUnit& unit : branches) {
+            branch->addItem(unit.name, unit.index);
+            if (own != 0 && unit.index == own) {
+                branch->setCurrentIndex(branch->count() - 1);
+                branch->setEnabled(false);
+            }
+        }
+    }
+    branchStep();
+}
+
+void MemberFieldSet::pickAddress(bool web)
+{
+    QLineEdit* postcode = indata(13);
+    QLineEdit* address = indata(14);
+    QLineEdit* detail = indata(15);
+    if (web) {
+        shared::WebPostWindow window(m_context, this);
+        window.setPost(postcode, address, detail);
+    } else {
+        PostcodePicker picker(m_context, this);
+        picker.setPost(AddressTarget{postcode, address, detail});
+    }
+    focusField(15);
+}
+
+void MemberFieldSet::showEvidence(const EvidenceChoice& choice)
+{
+    m_evidenceStatus->setText(u"선택함"_s);
+    m_evidenceStatus->setProperty("Tag", choice.date.date().toString(u"yyyy-MM-dd"_s));
+    m_evidenceStatus->setToolTip(choice.path);
+    m_evidenceKind->setText(QString::number(choice.kind));
+    m_evidenceKind->setProperty("Tag", choice.ext);
 }
 
 } // namespace velto::members

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "members/card/CardModel.h"
 #include "members/registration/MemberForm.h"
 
 #include <QList>
@@ -19,6 +20,8 @@ class AppContext;
 
 namespace velto::members {
 
+struct EvidenceChoice;
+
 // The member field set that the registration screen and the customer card
 // share: the boxes indata(n), the lists cbo1(n) and their captions, laid out in
 // rows of three label-and-box pairs, with the handlers both screens bind to
@@ -31,8 +34,15 @@ class MemberFieldSet final : public QWidget
     Q_DISABLE_COPY_MOVE(MemberFieldSet)
 
 public:
-    explicit MemberFieldSet(core::AppContext& context, QWidget* parent = nullptr);
+    // The registration screen's set, or the customer card's with its own
+    // boxes indata(22) and indata(33) to indata(40) and its handler differences.
+    enum class Variant { Registration, Card };
 
+    explicit MemberFieldSet(core::AppContext& context, QWidget* parent = nullptr,
+                            Variant variant = Variant::Registration);
+
+    bool isCard() const { return m_variant == Variant::Card; }
+    // indata(n); the card's boxes 33 to 40 are nullptr on the registration screen.
     QLineEdit* indata(int n) const { return m_indata[static_cast<size_t>(n)]; }
     QComboBox* cbo1(int n) const { return m_cbo1[static_cast<size_t>(n)]; }
     QLabel* label4(int n) const;
@@ -61,6 +71,27 @@ public:
     // while this is on (registration: FastSearchUse "N").
     void setManagerScan(bool on) { m_managerScan = on; }
 
+    // The card's own parts the switches lay out: the authentication button,
+    // the "/" before the card-cancel state, the authentication panel.
+    QPushButton* certificateButton() const { return m_certificate; }
+    QLabel* label13() const { return m_label13; }
+    QLabel* label16() const { return m_label16; }
+    QWidget* authPanel() const { return m_authPanel; }
+    // The member shown on the card (MemberSetinx): the manager list of a
+    // FastSearchUse "Y" client is that member's own.
+    void setShownMember(const QString& key)
+    {
+        m_shownMember = key;
+        m_bankListHeld = false;
+    }
+    // A box's or list's Tag: the value as loaded or the stored code.
+    static QString tagOf(const QWidget* control);
+    static void setTag(QWidget* control, const QString& tag);
+    // Where the mobile box stands (the card keeps its own row for CMS members).
+    void placePhoneBoxAt(PhoneBoxPlace place) { placePhoneBox(place == PhoneBoxPlace::CardPlace); }
+    // The card's member-state rule and the upper-casing of a new payer code.
+    void memberStateChosen();
+    void newPayerCodeChanged();
     // Field numbers: 0 to 100 indata(n), above 100 cbo1(n - 100), 200 Giro_No.
     QWidget* field(int number) const;
     // The box titled "확인", then the focus to the field when it can take it.
@@ -77,6 +108,15 @@ public:
     void withdrawalDayChosen();
     void Txt_seday_Change();
     void mppMax_Change();
+
+    // Step 5 of both start-ups: "본사" and the client's branches (a branch
+    // login's own chosen and locked), then the agency step.
+    void fillBranches();
+    // The postcode picker, or the postcode web page, into 우편번호, 주소 and
+    // 상세주소; the focus then goes to 상세주소.
+    void pickAddress(bool web);
+    // The evidence the popup handed back, shown in its two labels.
+    void showEvidence(const EvidenceChoice& choice);
 
     // The controls copied into a form (items, virtual account and evidence
     // are the screen's), and the cleaned texts written back.
@@ -103,8 +143,12 @@ private:
     int chosenMethod() const;
     QString chosenReceipt() const;
 
+    void buildCardParts();
+    void resetCardLayout();
+
     core::AppContext& m_context;
-    std::array<QLineEdit*, kTextBoxes> m_indata{};
+    Variant m_variant = Variant::Registration;
+    std::array<QLineEdit*, kCardTextBoxes> m_indata{};
     std::array<QComboBox*, kCombos> m_cbo1{};
     QList<QLabel*> m_label4;
     std::array<QLabel*, 6> m_chgLbl{};
@@ -125,6 +169,12 @@ private:
     QList<QWidget*> m_tabOrder;
     bool m_managerScan = true;
     bool m_sedayRunning = false;
+    QPushButton* m_certificate = nullptr;
+    QLabel* m_label13 = nullptr;
+    QLabel* m_label16 = nullptr;
+    QWidget* m_authPanel = nullptr;
+    QString m_shownMember;
+    bool m_bankListHeld = false;
 };
 
 } // namespace velto::members

@@ -10,7 +10,6 @@
 #include "shared/FormHelpers.h"
 #include "shared/ServerClock.h"
 #include "shared/ui/CodeCombo.h"
-#include "shared/ui/WebPostWindow.h"
 #include "shared/ui/WebProssWindow.h"
 #include "members/registration/CardPrint.h"
 #include "members/registration/RegistrationCheck.h"
@@ -21,7 +20,6 @@
 #include "members/search/ui/BoldOnHover.h"
 #include "members/search/ui/ItemPickerWindow.h"
 #include "members/search/ui/ItemRowEditor.h"
-#include "members/search/ui/PostcodePicker.h"
 #include "members/search/ui/VirtualAccountPicker.h"
 #include "print/PrintCommand.h"
 
@@ -248,23 +246,7 @@ void RegistrationWindow::InitRegistrationScreen()
     m_label11->show();
     m_virCreate->hide();
     // 5. Branches.
-    {
-        QComboBox* branch = f->cbo1(1);
-        const QSignalBlocker quiet(branch);
-        branch->clear();
-        branch->addItem(u"본사"_s, 0);
-        branch->setCurrentIndex(0);
-        const QList<OrgUnit> branches = readBranches(db);
-        branch->setEnabled(!branches.isEmpty());
-        for (const OrgUnit& unit : branches) {
-            branch->addItem(unit.name, unit.index);
-            if (s.BranchIndex != 0 && unit.index == s.BranchIndex) {
-                branch->setCurrentIndex(branch->count() - 1);
-                branch->setEnabled(false);
-            }
-        }
-    }
-    f->branchStep();
+    f->fillBranches();
     // 6, 7. The day lists.
     const bool fast = s.FastSearchUse == u"Y"_s;
     for (const auto& [n, column] : {std::pair{7, u"payday"_s}, std::pair{8, u"inday"_s}}) {
@@ -478,12 +460,7 @@ QString RegistrationWindow::customerName() const
 
 void RegistrationWindow::takeEvidence(const EvidenceChoice& choice)
 {
-    QLabel* status = m_fields->evidenceStatus();
-    status->setText(u"선택함"_s);
-    status->setProperty("Tag", choice.date.date().toString(u"yyyy-MM-dd"_s));
-    status->setToolTip(choice.path);
-    m_fields->evidenceKind()->setText(QString::number(choice.kind));
-    m_fields->evidenceKind()->setProperty("Tag", choice.ext);
+    m_fields->showEvidence(choice);
 }
 
 void RegistrationWindow::collectForm(MemberForm& form) const
@@ -575,17 +552,7 @@ void RegistrationWindow::scrBTN_Click(int index)
 
 void RegistrationWindow::pickAddress(bool web)
 {
-    QLineEdit* postcode = m_fields->indata(13);
-    QLineEdit* address = m_fields->indata(14);
-    QLineEdit* detail = m_fields->indata(15);
-    if (web) {
-        shared::WebPostWindow window(m_context, this);
-        window.setPost(postcode, address, detail);
-    } else {
-        PostcodePicker picker(m_context, this);
-        picker.setPost(AddressTarget{postcode, address, detail});
-    }
-    m_fields->focusField(15);
+    m_fields->pickAddress(web);
 }
 
 void RegistrationWindow::openEvidencePopup()

@@ -1,0 +1,77 @@
+#include "BenchSupport.h"
+
+#include "platform/InstallSettings.h"
+#include "core/Database.h"
+
+#include <QFile>
+#include <QProcess>
+
+using namespace Qt::StringLiterals;
+
+namespace velto::bench {
+
+void runSchema(core::Database& db, const QString& fileName, const QString& clientDb)
+{
+    QFile schema(QStringLiteral(VELTO_SCHEMA_DIR) + u'/' + fileName);
+    if (!schema.open(QIODevice::ReadOnly))
+        return;
+    const QString text = QString::fromUtf8(schema.readAll()).replace(u"@CLIENT_DB@"_s, clientDb);
+    QString statement;
+    for (const QString& line : text.split(u'\n')) {
+        if (line.trimmed().startsWith(u"--"_s))
+            continue;
+        statement += line + u'\n';
+        if (line.trimmed().endsWith(u';')) {
+            statement = statement.trimmed();
+            statement.chop(1);
+            if (!statement.isEmpty())
+                db.ExecuteSql(statement);
+            statement.clear();
+        }
+    }
+}
+
+void makeClientDatabase(core::Database& db, const QString& clientDb, bool keep)
+{
+    if (!keep)
+        db.ExecuteSql(u"DROP DATABASE IF EXISTS "_s + clientDb);
+    db.ExecuteSql(u"CREATE DATABASE "_s + (keep ? u"IF NOT EXISTS "_s : QString()) + clientDb
+                  + u" CHARACTER SET utf8mb3 COLLATE utf8mb3_unicode_ci"_s);
+    runSchema(db, u"kelt.sql"_s, clientDb);
+}
+
+QString writeClientOptionFile(const QString& folder, const platform::InstallSettings& install)
+{
+    const QString path = folder + u"/client.cnf"_s;
+    QFile f(path);
+    if (f.open(QIODevice::WriteOnly)) {
+        f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        f.write("[client]\npassword=\"" + install.dbPassword.toUtf8() + "\"\n");
+    }
+    return path;
+}
+
+QStringList mariadbArguments(const QString& optionFile, const platform::InstallSettings& install,
+                             const QStringList& options, const QString& statements)
+{
+    QStringList args{u"--defaults-extra-file="_s + optionFile};
+    args += options;
+    args += {u"--host="_s + install.dbServer, u"--user="_s + install.dbUser};
+    if (install.dbPort != 0)
+        args.append(u"--port="_s + QString::number(install.dbPort));
+    args += {u"-e"_s, statements};
+    return args;
+}
+
+bool runMariadb(const QStringList& arguments, QByteArray* errors)
+{
+    QProcess client;
+    client.setStandardOutputFile(QProcess::nullDevice());
+    client.start(u"mariadb"_s, arguments);
+    const bool ok = client.waitForFinished(-1) && client.exitStatus() == QProcess::NormalExit && client.exitCode() == 0;
+    if (!ok && errors)
+        *errors = client.readAllStandardError();
+    return ok;
+}
+
+} // namespace velto::bench

@@ -1,0 +1,348 @@
+// The customer card's buttons, its member search box and its cancellation
+// completion: the window asks and shows, CardActions and CardSearch write.
+
+#include "platform/MessageBox.h"
+#include "core/AppContext.h"
+#include "core/SessionState.h"
+#include "shared/FormHelpers.h"
+#include "shared/ui/WebProssWindow.h"
+#include "members/card/CardActions.h"
+#include "members/card/CardLoad.h"
+#include "members/card/CardSearch.h"
+#include "members/card/ui/CustomerCardWindow.h"
+#include "members/registration/ui/AgreementEvidencePopup.h"
+#include "members/registration/ui/MemberFieldSet.h"
+#include "members/search/ui/MemberPicker.h"
+#include "members/search/ui/PickerTargets.h"
+#include "members/search/ui/VirtualAccountPicker.h"
+
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QRadioButton>
+
+using namespace Qt::StringLiterals;
+
+namespace velto::members {
+
+namespace {
+
+CardMember shownMember(const QString& memberSetinx, const MemberFieldSet& f)
+{
+    CardMember m;
+    m.memberInx = memberKeyValue(memberSetinx).value_or(0);
+    m.businessName = f.indata(2)->text();
+    m.customerName = f.indata(8)->text();
+    m.removeAsLoaded = MemberFieldSet::tagOf(f.cbo1(0));
+    return m;
+}
+
+} // namespace
+
+void CustomerCardWindow::scrBTN_Click(int index)
+{
+    switch (index) {
+    case 0:
+        deleteMember();
+        break;
+    case 1:
+        if (!m_context.messages().ask(u"회원정보를 변경 하시겠습니까?"_s))
+            return;
+        // Until the card's save is given, the card keeps what the user typed.
+        if (m_services.saver && m_services.saver->saveData(false))
+            readData(m_memberSetinx);
+        break;
+    case 2:
+        readData(m_memberSetinx);
+        break;
+    case 3:
+        virtualAccountButton();
+        break;
+    case 4:
+        pickAddress(false);
+        break;
+    case 5:
+        releaseAccount();
+        break;
+    case 6:
+        openAccountChange();
+        break;
+    case 7:
+        if (AgreementEvidencePopup* popup = AgreementEvidencePopup::open(m_context, *this)) {
+            if (auto* title = popup->findChild<QLabel*>(u"Label2"_s))
+                title->setText(u"CMS 출금동의자료 설정 ["_s + m_fields->indata(8)->text() + u"]"_s);
+        }
+        break;
+    case 8:
+        pickAddress(true);
+        break;
+    case 9:
+        codePanel();
+        break;
+    case 10:
+        changeCode();
+        break;
+    case 12:
+        openStatusPage();
+        break;
+    default:
+        break;
+    }
+}
+
+void CustomerCardWindow::deleteMember()
+{
+    if (!m_context.messages().ask(u"삭제된 회원은 복구 하실 수 없습니다. 삭제하시겠습니까?"_s))
+        return;
+    const DeleteResult result =
+        members::deleteMember(m_context.db(), shownMember(m_memberSetinx, *m_fields), m_virAccount->text());
+    if (result.outcome != DeleteOutcome::Deleted) {
+        if (!result.message.isEmpty())
+            m_context.messages().show(result.message);
+        return;
+    }
+    // The card's frame in the client area goes with it.
+    if (auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget()))
+        frame->close();
+    else
+        close();
+}
+
+void CustomerCardWindow::virtualAccountButton()
+{
+    const CardMember member = shownMember(m_memberSetinx, *m_fields);
+    switch (accountButtonCase(m_virAccount->text(), m_context.session().VirtualAccountUse)) {
+    case AccountButtonCase::ReceiverPanel: {
+        const ReceiverPanelView view = toggleReceiverPanel(!m_picReceiver->isHidden());
+        m_picReceiver->setVisible(view.shown);
+        m_shape205->setFixedWidth(view.frameWidthTwips / 15);
+        m_scrBtn[11]->setVisible(view.changeButtonVisible);
+        m_fields->indata(39)->setReadOnly(view.recipientLocked);
+        for (QRadioButton* option : m_virPaychk)
+            option->setEnabled(view.amountCheckEnabled);
+        return;
+    }
+    case AccountButtonCase::Lookup: {
+        const auto clearPick = [this] {
+            m_virCbo->setCurrentIndex(0);
+            m_virAccount->clear();
+            VirtualAccountTarget::setTag(m_virAccount, 0);
+        };
+        {
+            VirtualAccountPicker picker(m_context, this);
+            picker.readCbo(m_virCbo->currentText(), VirtualAccountTarget{m_virAccount});
+            picker.exec();
+        }
+        if (m_virAccount->text().isEmpty())
+            return;
+        if (!m_context.messages().ask(m_fields->indata(8)->text() + u" 고객의 가상계좌("_s + m_virAccount->text()
+                                      + u") 를 등록하시겠습니까?"_s)) {
+            clearPick();
+            return;
+        }
+        const AccountRegistration r = registerPickedAccount(
+            m_context.db(), member, VirtualAccountTarget::tag(m_virAccount), m_virCbo->currentText());
+        if (r.outcome != AccountOutcome::Registered) {
+            if (!r.message.isEmpty())
+                m_context.messages().show(r.message);
+            clearPick();
+            return;
+        }
+        m_fields->indata(39)->setText(r.recipient);
+        m_context.messages().show(r.message);
+        return;
+    }
+    case AccountButtonCase::Automatic: {
+        AutomaticChoice choice;
+        choice.chosenPosition = m_virCbo->currentIndex();
+        choice.rememberedPosition = m_virCbo->property("Tag").toString().toInt();
+        choice.bankText = m_virCbo->currentText();
+        const AccountRegistration r = registerAutomaticAccount(m_context.db(), member, choice);
+        switch (r.outcome) {
+        case AccountOutcome::NoBank:
+            return;
+        case AccountOutcome::NoneFree:
+            m_context.messages().show(r.message);
+            m_virCbo->setCurrentIndex(choice.rememberedPosition);
+            return;
+        case AccountOutcome::Registered:
+            break;
+        default:
+            if (!r.message.isEmpty())
+                m_context.messages().show(r.message);
+            return;
+        }
+        m_virAccount->setText(r.account);
+        m_fields->indata(39)->setText(r.recipient);
+        chkVirAcnt();
+        const int at = m_virCbo->findText(r.bank);
+        m_virCbo->setCurrentIndex(at > 0 ? at : 0);
+        m_virCbo->setProperty("Tag", QString::number(m_virCbo->currentIndex()));
+        m_scrBtn[5]->setEnabled(true);
+        m_scrBtn[3]->setText(u"수취정보"_s);
+        m_context.messages().show(r.message);
+        return;
+    }
+    }
+}
+
+void CustomerCardWindow::releaseAccount()
+{
+    if (!m_context.messages().ask(u"등록된 가상계좌를 해지 하시겠습니까?"_s))
+        return;
+    releaseVirtualAccount(m_context.db(), shownMember(m_memberSetinx, *m_fields), m_virCbo->currentText(),
+                          m_virAccount->text());
+    m_virAccount->clear();
+    chkVirAcnt();
+    m_virCbo->setCurrentIndex(0);
+    m_virCbo->setProperty("Tag", u"0"_s);
+    m_scrBtn[5]->setEnabled(false);
+    m_scrBtn[3]->setText(u"계좌등록"_s);
+}
+
+void CustomerCardWindow::pickAddress(bool web)
+{
+    m_fields->pickAddress(web);
+}
+
+void CustomerCardWindow::codePanel()
+{
+    if (!m_picCmsCode->isHidden()) {
+        m_picCmsCode->hide();
+        return;
+    }
+    m_picCmsCode->show();
+    const QString code = readPayerCode(m_context.db(), memberKeyValue(m_memberSetinx).value_or(0));
+    m_fields->indata(37)->setText(code);
+    m_fields->indata(38)->setText(code);
+    m_fields->indata(38)->setFocus(Qt::OtherFocusReason);
+}
+
+void CustomerCardWindow::changeCode()
+{
+    if (!m_context.messages().ask(u"CMS코드(파일내 납부자번호)를 변경 하시겠습니까?"_s))
+        return;
+    const PayerCodeChange r = changePayerCode(m_context.db(), shownMember(m_memberSetinx, *m_fields),
+                                              m_fields->indata(37)->text(), m_fields->indata(38)->text());
+    if (m_fields->indata(38)->text() != r.code)
+        m_fields->indata(38)->setText(r.code);
+    switch (r.outcome) {
+    case PayerCodeOutcome::Added:
+    case PayerCodeOutcome::Changed:
+        m_fields->indata(37)->setText(r.code);
+        m_context.messages().show(r.message, platform::Buttons::Ok, platform::MessageBox::programTitle());
+        break;
+    default:
+        if (!r.message.isEmpty())
+            m_context.messages().show(r.message);
+        break;
+    }
+}
+
+void CustomerCardWindow::openAccountChange()
+{
+    if (m_memberSetinx.isEmpty())
+        return;
+    // Until the account or card change is given, the button opens nothing.
+    if (m_services.accountChange)
+        m_services.accountChange->popupFrm22(this);
+}
+
+void CustomerCardWindow::openStatusPage()
+{
+    shared::WebProssWindow* page = shared::WebProssWindow::openIn(
+        m_statusPage, m_context, shared::businessNumberDigits(m_fields->indata(4)->text()), this);
+    page->showWindow();
+}
+
+void CustomerCardWindow::search_Change()
+{
+    const QString cleaned = cleanSearchText(m_search->text());
+    if (cleaned != m_search->text())
+        m_search->setText(cleaned);
+}
+
+bool CustomerCardWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_search) {
+        if (event->type() == QEvent::KeyPress) {
+            const auto* key = static_cast<QKeyEvent*>(event);
+            if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+                btnsearch_Click(0);
+                return true; // no character, no beep
+            }
+        } else if (event->type() == QEvent::FocusOut) {
+            search_Change();
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void CustomerCardWindow::btnsearch_Click(int index)
+{
+    switch (index) {
+    case 0:
+        memberSearch();
+        break;
+    case 1:
+        m_ledger->reLoad(m_memberSetinx);
+        break;
+    case 2:
+        if (m_services.fileHistory) {
+            m_services.fileHistory(m_context, this, [this] {
+                return CardFileQuery{m_fields->indata(0)->text(), m_fields->indata(1)->text(),
+                                     m_cbosearchfile->currentText()};
+            });
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+void CustomerCardWindow::memberSearch()
+{
+    search_Change();
+    if (m_search->text().trimmed().isEmpty()) {
+        m_context.messages().show(emptySearchMessage());
+        m_search->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    {
+        MemberPicker picker(m_context, *this, this);
+        if (!picker.searchUser(m_cbosearch->currentText(), m_search->text())) {
+            m_search->setFocus(Qt::OtherFocusReason);
+            return;
+        }
+        picker.exec();
+    }
+    // For the member picked, or the one still shown.
+    m_ledger->reLoad(m_memberSetinx);
+    m_card->update();
+    m_workLog->update();
+    m_workLog->ILBTN_Click(3);
+}
+
+void CustomerCardWindow::certificateBTN_Click()
+{
+    QWidget* panel = m_fields->authPanel();
+    panel->setVisible(panel->isHidden());
+}
+
+void CustomerCardWindow::Command1_Click()
+{
+    const core::SessionState& s = m_context.session();
+    // The button's own conditions, checked again when it is pressed.
+    if (!cancellationCompletionAllowed(s.SupportMode, s.TransferMode, MemberFieldSet::tagOf(m_fields->cbo1(4)),
+                                       MemberFieldSet::tagOf(m_fields->indata(17))))
+        return;
+    if (!completeCancellation(m_context.db(), m_memberSetinx, m_memberName))
+        return;
+    readData(m_memberSetinx);
+    m_ledger->reLoad(m_memberSetinx);
+}
+
+} // namespace velto::members

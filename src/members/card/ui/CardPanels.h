@@ -1,0 +1,112 @@
+#pragma once
+
+#include <QString>
+#include <QWidget>
+
+#include <array>
+#include <functional>
+
+class QComboBox;
+class QDateEdit;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace velto::core {
+class AppContext;
+} // namespace velto::core
+
+namespace velto::members {
+
+// What the customer card asks of its ledger panel: load the member's ledger.
+class CardLedger
+{
+public:
+    virtual ~CardLedger() = default;
+    virtual void reLoad(const QString& memberKey) = 0;
+};
+
+// What the customer card asks of its work-log panel: fill its lists, and list
+// the shown member's entries (its button 3).
+class CardWorkLog
+{
+public:
+    virtual ~CardWorkLog() = default;
+    virtual void loadIlCombo() = 0;
+    virtual void ILBTN_Click(int index) = 0;
+};
+
+// The card's save: true when saved (it shows its own messages).
+class CardSaver
+{
+public:
+    virtual ~CardSaver() = default;
+    virtual bool saveData(bool silent) = 0;
+};
+
+// The account or card change, opened modally over the card.
+class AccountChange
+{
+public:
+    virtual ~AccountChange() = default;
+    virtual void popupFrm22(QWidget* card) = 0;
+};
+
+// rePan(1): the member's ledger, its controls as the card's start-up fills
+// them. The postings come with the ledger's own screen work; until then a
+// reload lists nothing.
+class LedgerPage final : public QWidget, public CardLedger
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(LedgerPage)
+
+public:
+    explicit LedgerPage(QWidget* parent = nullptr);
+
+    QComboBox* cbowon() const { return m_cbowon; }
+    QDateEdit* DT2() const { return m_dt2; }
+    QPushButton* reloadButton() const { return m_reload; }
+    QLabel* userinfo() const { return m_userinfo; }
+
+    void reLoad(const QString& memberKey) override;
+    int reloads() const { return m_reloads; }
+
+private:
+    QComboBox* m_cbowon = nullptr;
+    QDateEdit* m_dt2 = nullptr;
+    QPushButton* m_reload = nullptr;
+    QLabel* m_userinfo = nullptr;
+    std::array<QLineEdit*, 6> m_wondta{};
+    int m_reloads = 0;
+};
+
+// rePan(2): the member's work log, its controls as the card's start-up fills
+// them. The entries come with the work log's own screen work.
+class WorkLogPage final : public QWidget, public CardWorkLog
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(WorkLogPage)
+
+public:
+    explicit WorkLogPage(QWidget* parent = nullptr);
+
+    QComboBox* Combo1() const { return m_combo1; }
+    QDateEdit* ILDT1(int n) const { return m_ildt1[static_cast<size_t>(n)]; }
+    QDateEdit* ILDT2(int n) const { return m_ildt2[static_cast<size_t>(n)]; }
+    QComboBox* ILstat() const { return m_ilstat; }
+    QLabel* ILUsrInfo() const { return m_usrInfo; }
+
+    void loadIlCombo() override;
+    void ILBTN_Click(int index) override;
+    int listings() const { return m_listings; }
+
+private:
+    QComboBox* m_combo1 = nullptr;
+    std::array<QDateEdit*, 2> m_ildt1{};
+    std::array<QDateEdit*, 2> m_ildt2{};
+    QComboBox* m_ilstat = nullptr;
+    QLabel* m_usrInfo = nullptr;
+    int m_listings = 0;
+};
+
+} // namespace velto::members

@@ -1,0 +1,411 @@
+#include "members/card/ui/CustomerCardWindow.h"
+
+#include "platform/MessageBox.h"
+#include "platform/ui/FlexGrid.h"
+#include "core/AppContext.h"
+#include "core/Clock.h"
+#include "core/SessionState.h"
+#include "shared/ServerClock.h"
+#include "shared/WorkTables.h"
+#include "shared/ui/CodeCombo.h"
+#include "members/card/CancelDate.h"
+#include "members/card/CardLoad.h"
+#include "members/registration/RegistrationLists.h"
+#include "members/registration/ui/MemberFieldSet.h"
+#include "members/search/MemberLookup.h"
+#include "members/search/MemberValueLists.h"
+#include "members/search/ui/BoldOnHover.h"
+#include "members/search/ui/PickerTargets.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QEvent>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPalette>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QResizeEvent>
+#include <QScrollArea>
+#include <QStackedLayout>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+namespace velto::members {
+
+namespace {
+
+QPushButton* makeButton(QWidget* parent, const QString& name, const QString& caption)
+{
+    auto* button = new QPushButton(caption, parent);
+    button->setObjectName(name);
+    BoldOnHover::install(button);
+    return button;
+}
+
+} // namespace
+
+CustomerCardWindow::CustomerCardWindow(core::AppContext& context, CardServices services, QWidget* parent)
+    : QWidget(parent), m_context(context), m_services(std::move(services))
+{
+    setObjectName(u"frmDoc22"_s);
+    setWindowTitle(u"고객카드"_s);
+    build();
+    Form_Load();
+}
+
+CustomerCardWindow::~CustomerCardWindow() = default;
+
+void CustomerCardWindow::build()
+{
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    m_tabs = new QTabWidget(this);
+    m_tabs->setObjectName(u"panels"_s);
+    outer->addWidget(m_tabs);
+
+    // rePan(0): the card.
+    auto* scroll = new QScrollArea(m_tabs);
+    scroll->setWidgetResizable(true);
+    m_card = new QWidget;
+    m_card->setObjectName(u"rePan_0"_s);
+    auto* column = new QVBoxLayout(m_card);
+    m_fields = new MemberFieldSet(m_context, m_card, MemberFieldSet::Variant::Card);
+    column->addWidget(buildTopLine());
+
+    auto* buttons = new QHBoxLayout;
+    const std::pair<int, QString> rowButtons[] = {
+        {0, u"삭제"_s}, {1, u"변경"_s}, {2, u"초기화"_s}, {6, u"계좌변경"_s}, {12, u"상태조회"_s}};
+    for (const auto& [n, caption] : rowButtons) {
+        m_scrBtn[static_cast<size_t>(n)] = makeButton(m_card, u"scrBTN_"_s + QString::number(n), caption);
+        buttons->addWidget(m_scrBtn[static_cast<size_t>(n)]);
+    }
+    buttons->addStretch(1);
+    column->addLayout(buttons);
+
+    m_fields->setItemsArea(buildItemsArea());
+    m_fields->setVirtualArea(buildVirtualArea());
+    auto* address = new QWidget;
+    auto* addressRow = new QHBoxLayout(address);
+    addressRow->setContentsMargins(0, 0, 0, 0);
+    m_scrBtn[4] = makeButton(address, u"scrBTN_4"_s, u"조회"_s);
+    m_scrBtn[8] = makeButton(address, u"scrBTN_8"_s, u"웹조회"_s);
+    addressRow->addWidget(m_scrBtn[4]);
+    addressRow->addWidget(m_scrBtn[8]);
+    m_fields->setAddressButtons(address);
+    column->addWidget(m_fields);
+    column->addWidget(buildCodePanel());
+    column->addWidget(buildReceiverPanel());
+    column->addStretch(1);
+    m_scrBtn[7] = m_fields->evidenceButton();
+    scroll->setWidget(m_card);
+    m_tabs->addTab(scroll, u"고객카드"_s);
+
+    m_ledger = new LedgerPage(m_tabs);
+    m_tabs->addTab(m_ledger, u"매출/수금 원장"_s);
+    m_workLog = new WorkLogPage(m_tabs);
+    m_tabs->addTab(m_workLog, u"업무일지"_s);
+
+    for (int n = 0; n < 13; ++n) {
+        if (QPushButton* button = m_scrBtn[static_cast<size_t>(n)])
+            connect(button, &QPushButton::clicked, this, [this, n] { scrBTN_Click(n); });
+    }
+    connect(m_fields, &MemberFieldSet::button1Requested, this, [this] { scrBTN_Click(1); });
+    connect(m_fields->certificateButton(), &QPushButton::clicked, this, &CustomerCardWindow::certificateBTN_Click);
+    connect(m_ledger->reloadButton(), &QPushButton::clicked, this, [this] { btnsearch_Click(1); });
+    // The panel tabs (subMenu): the chosen panel is remembered for the next opening and the print.
+    connect(m_tabs, &QTabWidget::currentChanged, this,
+            [this](int index) { m_context.session().CardPanelIndex = static_cast<int16_t>(index); });
+}
+
+void CustomerCardWindow::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    const int panel = m_context.session().CardPanelIndex;
+    if (panel >= 0 && panel < m_tabs->count())
+        m_tabs->setCurrentIndex(panel);
+}
+
+QWidget* CustomerCardWindow::buildTopLine()
+{
+    auto* line = new QWidget(m_card);
+    auto* row = new QHBoxLayout(line);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->addWidget(new QLabel(u"회원조회"_s, line));
+    m_cbosearch = new QComboBox(line);
+    m_cbosearch->setObjectName(u"cbosearch"_s);
+    m_cbosearch->addItems(memberSearchFields());
+    row->addWidget(m_cbosearch);
+    m_search = new QLineEdit(line);
+    m_search->setObjectName(u"search"_s);
+    m_search->installEventFilter(this);
+    row->addWidget(m_search);
+    m_btnsearch0 = makeButton(line, u"btnsearch_0"_s, u"조회"_s);
+    row->addWidget(m_btnsearch0);
+    row->addSpacing(12);
+    row->addWidget(new QLabel(u"파일조회"_s, line));
+    m_cbosearchfile = new QComboBox(line);
+    m_cbosearchfile->setObjectName(u"cbosearchfile"_s);
+    m_cbosearchfile->addItems({u"신규해지 (EB13)"_s, u"출금 (EB21)"_s, u"은행접수분 (EB11)"_s});
+    row->addWidget(m_cbosearchfile);
+    m_btnsearch2 = makeButton(line, u"btnsearch_2"_s, u"조회"_s);
+    row->addWidget(m_btnsearch2);
+    m_command1 = makeButton(line, u"Command1"_s, u"해지완료처리"_s);
+    m_command1->hide();
+    row->addWidget(m_command1);
+    row->addStretch(1);
+    QLineEdit* signdate = m_fields->indata(22);
+    signdate->setParent(line);
+    signdate->show();
+    signdate->setMinimumWidth(260);
+    row->addWidget(signdate);
+
+    connect(m_search, &QLineEdit::textChanged, this, &CustomerCardWindow::search_Change);
+    connect(m_btnsearch0, &QPushButton::clicked, this, [this] { btnsearch_Click(0); });
+    connect(m_btnsearch2, &QPushButton::clicked, this, [this] { btnsearch_Click(2); });
+    connect(m_command1, &QPushButton::clicked, this, &CustomerCardWindow::Command1_Click);
+    return line;
+}
+
+QWidget* CustomerCardWindow::buildItemsArea()
+{
+    auto* area = new QWidget;
+    auto* stack = new QStackedLayout(area);
+    m_itemsPage = new QWidget(area);
+    auto* row = new QHBoxLayout(m_itemsPage);
+    row->setContentsMargins(0, 0, 0, 0);
+    m_items = new platform::FlexGrid(m_itemsPage);
+    m_items->setObjectName(u"MSH1"_s);
+    m_items->setMinimumHeight(90);
+    row->addWidget(m_items, 1);
+    stack->addWidget(m_itemsPage);
+    m_notPhm = new QLabel(u"※ 품목명 사용 안함."_s, area);
+    m_notPhm->setObjectName(u"NotPHM"_s);
+    m_notPhm->setAlignment(Qt::AlignCenter);
+    stack->addWidget(m_notPhm);
+    return area;
+}
+
+QWidget* CustomerCardWindow::buildVirtualArea()
+{
+    auto* area = new QWidget;
+    auto* row = new QHBoxLayout(area);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->addWidget(new QLabel(u"가 상 계 좌"_s, area));
+    m_virCbo = new QComboBox(area);
+    m_virCbo->setObjectName(u"vir_cbo"_s);
+    m_virCbo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    m_virCbo->setMinimumContentsLength(4);
+    row->addWidget(m_virCbo);
+    row->addWidget(new QLabel(u"계좌번호 :"_s, area));
+    m_virAccount = new QLineEdit(area);
+    m_virAccount->setObjectName(u"Vir_Account"_s);
+    m_virAccount->setReadOnly(true);
+    m_virAccount->setMinimumWidth(116); // 4-4-6 digits
+    row->addWidget(m_virAccount, 1);
+    m_scrBtn[3] = makeButton(area, u"scrBTN_3"_s, u"계좌등록"_s);
+    m_scrBtn[5] = makeButton(area, u"scrBTN_5"_s, u"계좌해지"_s);
+    m_scrBtn[9] = makeButton(area, u"scrBTN_9"_s, u"코드"_s);
+    m_scrBtn[9]->hide();
+    row->setSpacing(2);
+    for (int n : {3, 5, 9}) {
+        m_scrBtn[static_cast<size_t>(n)]->setMinimumWidth(0);
+        m_scrBtn[static_cast<size_t>(n)]->setMaximumWidth(64);
+        row->addWidget(m_scrBtn[static_cast<size_t>(n)]);
+    }
+    return area;
+}
+
+QWidget* CustomerCardWindow::buildCodePanel()
+{
+    m_picCmsCode = new QWidget(m_card);
+    m_picCmsCode->setObjectName(u"Pic_CMSCode"_s);
+    auto* row = new QHBoxLayout(m_picCmsCode);
+    row->addWidget(new QLabel(u"기존 CMS코드"_s, m_picCmsCode));
+    for (int n : {37, 38}) {
+        QLineEdit* box = m_fields->indata(n);
+        box->setParent(m_picCmsCode);
+        box->show();
+        if (n == 38)
+            row->addWidget(new QLabel(u"변경 CMS코드"_s, m_picCmsCode));
+        row->addWidget(box);
+    }
+    m_scrBtn[10] = makeButton(m_picCmsCode, u"scrBTN_10"_s, u"CMS코드 변경"_s);
+    row->addWidget(m_scrBtn[10]);
+    row->addStretch(1);
+    m_picCmsCode->hide();
+    return m_picCmsCode;
+}
+
+QWidget* CustomerCardWindow::buildReceiverPanel()
+{
+    m_picReceiver = new QWidget(m_card);
+    m_picReceiver->setObjectName(u"Pic_VIRRecvInfo"_s);
+    auto* grid = new QGridLayout(m_picReceiver);
+    grid->addWidget(new QLabel(u"수취인 명"_s, m_picReceiver), 0, 0);
+    QLineEdit* recipient = m_fields->indata(39);
+    recipient->setParent(m_picReceiver);
+    recipient->show();
+    grid->addWidget(recipient, 0, 1, 1, 2);
+    grid->addWidget(new QLabel(u"금액 체크"_s, m_picReceiver), 1, 0);
+    const QString checks[] = {u"사용안함"_s, u"사용함"_s};
+    for (int k = 0; k < 2; ++k) {
+        m_virPaychk[static_cast<size_t>(k)] = new QRadioButton(checks[k], m_picReceiver);
+        m_virPaychk[static_cast<size_t>(k)]->setObjectName(u"Vir_paychk_"_s + QString::number(k));
+        grid->addWidget(m_virPaychk[static_cast<size_t>(k)], 1, 1 + k);
+    }
+    m_shape205 = new QWidget(m_picReceiver);
+    m_shape205->setObjectName(u"Shape1_205"_s);
+    auto* third = new QHBoxLayout(m_shape205);
+    third->setContentsMargins(0, 0, 0, 0);
+    third->addWidget(new QLabel(u"금액체크기준"_s, m_shape205));
+    QLineEdit* basis = m_fields->indata(40);
+    basis->setParent(m_shape205);
+    basis->show();
+    third->addWidget(basis);
+    grid->addWidget(m_shape205, 2, 0, 1, 3);
+    m_scrBtn[11] = makeButton(m_picReceiver, u"scrBTN_11"_s, u"수취정보 변경"_s);
+    m_scrBtn[11]->hide();
+    grid->addWidget(m_scrBtn[11], 0, 3);
+    m_picReceiver->hide();
+    return m_picReceiver;
+}
+
+void CustomerCardWindow::Form_Load()
+{
+    core::Database& db = m_context.db();
+    const core::SessionState& s = m_context.session();
+    // 1.
+    m_cbosearch->setCurrentIndex(0);
+    m_cbosearchfile->setCurrentIndex(0);
+    // 2., 3.
+    QComboBox* cbowon = m_ledger->cbowon();
+    {
+        const QSignalBlocker quiet(cbowon);
+        cbowon->clear();
+        cbowon->addItems({u"전체"_s, u"구분"_s, u"처리년도"_s, u"처리월"_s, u"처리일"_s, u"수금방식"_s, u"비고"_s});
+        cbowon->setCurrentIndex(-1);
+    }
+    for (int k = 0; k < 6; ++k) {
+        const QString& title = s.MemberColumnTitles[static_cast<size_t>(5 + k)];
+        if (!title.isEmpty())
+            m_fields->chgLBL(k)->setText(title);
+    }
+    cbowon->setCurrentIndex(0);
+    // 4. The posting date from the server's clock ("yy-mm-dd").
+    const QDate serverToday = QDate::fromString(u"20"_s + shared::ServerNow(db).left(8), u"yyyy-MM-dd"_s);
+    m_ledger->DT2()->setDate(serverToday);
+    // 5.
+    chkVirAcnt();
+    // 6. Items.
+    const bool withoutItems = s.ProgramOptions[6] == 1;
+    static_cast<QStackedLayout*>(m_itemsPage->parentWidget()->layout())->setCurrentIndex(withoutItems ? 1 : 0);
+    m_fields->indata(27)->setReadOnly(!withoutItems);
+    // 7. The account holder's mobile and its authentication.
+    if (s.TransferMode == u"2"_s) {
+        m_fields->label4(18)->setText(u"계좌주휴대폰"_s);
+        m_fields->certificateButton()->show();
+        if (MemberFieldSet::tagOf(m_fields->indata(36)).trimmed() == u"1"_s)
+            m_fields->indata(31)->show();
+    } else {
+        m_fields->label4(18)->setText(QString());
+        m_fields->certificateButton()->hide();
+        m_fields->indata(31)->hide();
+    }
+    // 8. The work log's search mode and dates.
+    QComboBox* mode = m_workLog->Combo1();
+    {
+        const QSignalBlocker quiet(mode);
+        mode->clear();
+        mode->addItems({u"기간조회"_s, u"상세내역"_s});
+        mode->setCurrentIndex(-1);
+    }
+    mode->setCurrentIndex(0);
+    const QDate pcToday = m_context.clock().pcNow().date();
+    m_workLog->ILDT1(0)->setDate(pcToday.addMonths(-3));
+    for (QDateEdit* date : {m_workLog->ILDT1(1), m_workLog->ILDT2(0), m_workLog->ILDT2(1)})
+        date->setDate(pcToday);
+    // 9., 10., 11.
+    (void)shared::EnsureScheduleTables(db);
+    m_workLog->loadIlCombo();
+    m_workLog->ILstat()->setCurrentIndex(0);
+    // The payer-code map the load reads, made once here rather than at every load.
+    if (s.PayerNumberStyle != u"N-10"_s)
+        (void)shared::EnsureWorkTable(db, shared::WorkTableKind::PayerNumberMap);
+}
+
+void CustomerCardWindow::resizeEvent(QResizeEvent* event)
+{
+    // Form_Resize: the panels stay centred; the tab widget's layout centres
+    // the card's page, whose width is its content's.
+    QWidget::resizeEvent(event);
+    const int width = event->size().width();
+    const int panel = std::min(width, m_card->sizeHint().width());
+    m_card->setMaximumWidth(std::max(panel, m_card->minimumSizeHint().width()));
+    if (auto* scroll = qobject_cast<QScrollArea*>(m_card->parentWidget()->parentWidget()))
+        scroll->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+}
+
+void CustomerCardWindow::chkVirAcnt()
+{
+    const std::optional<QStringList> banks = readCardVirtualBanks(m_context.db());
+    const QSignalBlocker quiet(m_virCbo);
+    m_virCbo->clear();
+    if (!banks) {
+        m_virCbo->addItem(u"선택불가"_s);
+        m_virCbo->setCurrentIndex(0);
+        m_virCbo->setEnabled(false);
+        m_scrBtn[3]->setEnabled(false);
+        m_scrBtn[5]->hide();
+        return;
+    }
+    m_scrBtn[3]->setEnabled(true);
+    m_scrBtn[5]->show();
+    m_virCbo->setEnabled(true);
+    m_virCbo->addItem(u"은행선택"_s);
+    m_virCbo->addItems(*banks);
+    m_virCbo->setCurrentIndex(0);
+}
+
+QString CustomerCardWindow::cardNumber() const
+{
+    return m_fields->indata(0)->text();
+}
+
+QString CustomerCardWindow::customerName() const
+{
+    return m_fields->indata(8)->text();
+}
+
+QString CustomerCardWindow::agreeStateCaption() const
+{
+    return m_fields->evidenceStatus()->text();
+}
+
+QString CustomerCardWindow::loadedPayerNumber() const
+{
+    return m_fields->indata(0)->text();
+}
+
+QString CustomerCardWindow::loadedBankCode() const
+{
+    return MemberFieldSet::tagOf(m_fields->cbo1(6));
+}
+
+QString CustomerCardWindow::loadedAccountNo() const
+{
+    return MemberFieldSet::tagOf(m_fields->indata(23));
+}
+
+void CustomerCardWindow::takeEvidence(const EvidenceChoice& choice)
+{
+    m_fields->showEvidence(choice);
+}
+
+} // namespace velto::members

@@ -1,0 +1,176 @@
+#pragma once
+
+#include "core/ui/ScreenRoles.h"
+#include "shared/CodeLists.h"
+#include "members/card/CardModel.h"
+#include "members/card/ui/CardPanels.h"
+#include "members/registration/ui/AgreementEvidencePopup.h"
+
+#include <QPointer>
+#include <QWidget>
+
+#include <array>
+#include <functional>
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class QTabWidget;
+
+namespace velto::core {
+class AppContext;
+} // namespace velto::core
+
+namespace velto::platform {
+class FlexGrid;
+} // namespace velto::platform
+
+namespace velto::shared {
+class WebProssWindow;
+} // namespace velto::shared
+
+namespace velto::members {
+
+class MemberFieldSet;
+
+// What the file-history window reads from the card when it searches.
+struct CardFileQuery
+{
+    QString payerNumber; // indata(0)
+    QString externalKey; // indata(1)
+    QString fileKind;    // cbosearchfile's text
+};
+using CardFileReader = std::function<CardFileQuery()>;
+// Shows the member's KFTC file history modally over the card.
+using FileHistoryOpener = std::function<void(core::AppContext&, QWidget* parent, CardFileReader)>;
+
+// What the card is built with beyond its context: the file history, and the
+// save and account change, which keep the card as it is until they are given.
+struct CardServices
+{
+    FileHistoryOpener fileHistory;
+    CardSaver* saver = nullptr;
+    AccountChange* accountChange = nullptr;
+};
+
+// frmDoc22, the customer card: one member's card (rePan(0)), ledger (rePan(1))
+// and work log (rePan(2)). readData opens a member; the callers show the window.
+class CustomerCardWindow final : public QWidget, public core::CustomerCardRole, public AgreementEvidenceCaller
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(CustomerCardWindow)
+
+public:
+    explicit CustomerCardWindow(core::AppContext& context, CardServices services = {}, QWidget* parent = nullptr);
+    ~CustomerCardWindow() override;
+
+    // CustomerCardRole
+    Q_INVOKABLE void readData(const QString& memberKey) override;
+
+    const QString& memberSetinx() const { return m_memberSetinx; }
+    const QString& memberName() const { return m_memberName; }
+    const CardModel& model() const { return m_model; }
+
+    MemberFieldSet* fields() const { return m_fields; }
+    platform::FlexGrid* items() const { return m_items; }
+    QComboBox* virCbo() const { return m_virCbo; }
+    QLineEdit* virAccount() const { return m_virAccount; }
+    QPushButton* scrBTN(int n) const { return m_scrBtn[static_cast<size_t>(n)]; }
+    QComboBox* cbosearch() const { return m_cbosearch; }
+    QLineEdit* search() const { return m_search; }
+    QComboBox* cbosearchfile() const { return m_cbosearchfile; }
+    QPushButton* command1() const { return m_command1; }
+    QWidget* cmsCodePanel() const { return m_picCmsCode; }
+    QWidget* receiverPanel() const { return m_picReceiver; }
+    QRadioButton* virPaychk(int n) const { return m_virPaychk[static_cast<size_t>(n)]; }
+    LedgerPage* ledger() const { return m_ledger; }
+    WorkLogPage* workLog() const { return m_workLog; }
+    QTabWidget* panels() const { return m_tabs; }
+
+    // The card's start-up steps, its list of virtual-account banks and its buttons.
+    void initCard();
+    void chkVirAcnt();
+    void scrBTN_Click(int index);
+    void btnsearch_Click(int index);
+    void certificateBTN_Click();
+    void Command1_Click();
+    void search_Change();
+
+    // AgreementEvidenceCaller
+    QWidget* callerWindow() override { return this; }
+    int popupCaller() const override { return 22; }
+    QString customerName() const override;
+    QString shownMemberKey() const override { return m_memberSetinx; }
+    QString agreeStateCaption() const override;
+    QString loadedPayerNumber() const override;
+    QString loadedBankCode() const override;
+    QString loadedAccountNo() const override;
+    void takeEvidence(const EvidenceChoice& choice) override;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void build();
+    QWidget* buildTopLine();
+    QWidget* buildItemsArea();
+    QWidget* buildVirtualArea();
+    QWidget* buildCodePanel();
+    QWidget* buildReceiverPanel();
+    void Form_Load();
+    void fillDayLists(bool fast, qint64 member);
+    void fillFreeFieldLists(bool fast, qint64 member);
+    void clearShownMember();
+    void apply(const CardModel& m);
+    void applyLooks(const CardModel& m);
+    void applyLook(const QString& name, const CardLook& look);
+    void choose(int n, const CardChoice& choice);
+    void showItems(const QList<ItemRow>& rows);
+    void memberSearch();
+    void pickAddress(bool web);
+    void deleteMember();
+    void virtualAccountButton();
+    void releaseAccount();
+    void codePanel();
+    void changeCode();
+    void openAccountChange();
+    void openStatusPage();
+    QString cardNumber() const;
+
+    core::AppContext& m_context;
+    CardServices m_services;
+    QString m_memberSetinx;
+    QString m_memberName;
+    CardModel m_model;
+    QList<shared::CodeEntry> m_settleList;
+    QList<shared::CodeEntry> m_receiptList;
+
+    QTabWidget* m_tabs = nullptr;
+    QWidget* m_card = nullptr;
+    MemberFieldSet* m_fields = nullptr;
+    LedgerPage* m_ledger = nullptr;
+    WorkLogPage* m_workLog = nullptr;
+    platform::FlexGrid* m_items = nullptr;
+    QLabel* m_notPhm = nullptr;
+    QWidget* m_itemsPage = nullptr;
+    QComboBox* m_virCbo = nullptr;
+    QLineEdit* m_virAccount = nullptr;
+    std::array<QPushButton*, 13> m_scrBtn{};
+    QComboBox* m_cbosearch = nullptr;
+    QLineEdit* m_search = nullptr;
+    QPushButton* m_btnsearch0 = nullptr;
+    QComboBox* m_cbosearchfile = nullptr;
+    QPushButton* m_btnsearch2 = nullptr;
+    QPushButton* m_command1 = nullptr;
+    QWidget* m_picCmsCode = nullptr;
+    QWidget* m_picReceiver = nullptr;
+    QWidget* m_shape205 = nullptr;
+    std::array<QRadioButton*, 2> m_virPaychk{};
+    QPointer<shared::WebProssWindow> m_statusPage;
+};
+
+} // namespace velto::members

@@ -1,0 +1,138 @@
+// The customer card's parts of the member field set: its own boxes and
+// panels, the member-state rule and the upper-cased payer code.
+
+#include "platform/MessageBox.h"
+#include "core/AppContext.h"
+#include "members/registration/ui/MemberFieldSet.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+using namespace Qt::StringLiterals;
+
+namespace velto::members {
+
+namespace {
+
+const QString kCardHolderTip = u" 개인계좌인 경우 [생년월일] 6자리\r\n 법인 또는 사업용 계좌인 경우 [사업자번호]"_s;
+constexpr const char* kTagProperty = "Tag";
+
+} // namespace
+
+QString MemberFieldSet::tagOf(const QWidget* control)
+{
+    return control ? control->property(kTagProperty).toString() : QString();
+}
+
+void MemberFieldSet::setTag(QWidget* control, const QString& tag)
+{
+    if (control)
+        control->setProperty(kTagProperty, tag);
+}
+
+void MemberFieldSet::buildCardParts()
+{
+    // The card-cancel state after "/" beside the CMS state.
+    auto* stateRow = new QWidget(this);
+    auto* stateLayout = new QHBoxLayout(stateRow);
+    stateLayout->setContentsMargins(0, 0, 0, 0);
+    m_grid->removeWidget(indata(17));
+    indata(17)->setParent(stateRow);
+    stateLayout->addWidget(indata(17), 1);
+    m_label13 = new QLabel(u"/"_s, stateRow);
+    m_label13->setObjectName(u"Label13"_s);
+    stateLayout->addWidget(m_label13);
+    stateLayout->addWidget(makeBox(35, 0), 1);
+    indata(35)->setParent(stateRow);
+    indata(35)->setReadOnly(true);
+    indata(35)->setAlignment(Qt::AlignCenter);
+    m_label13->hide();
+    indata(35)->hide();
+    m_grid->addWidget(stateRow, 3, 5);
+
+    // The authentication button and, below it, the result panel.
+    auto* authRow = new QHBoxLayout;
+    m_certificate = new QPushButton(u"결과"_s, this);
+    m_certificate->setObjectName(u"certificateBTN"_s);
+    m_certificate->hide();
+    m_label16 = new QLabel(this);
+    m_label16->setObjectName(u"Label16"_s);
+    m_label16->hide();
+    authRow->addWidget(m_certificate);
+    authRow->addWidget(m_label16);
+    authRow->addStretch(1);
+    m_grid->addLayout(authRow, 18, 4, 1, 2);
+    m_authPanel = new QWidget(this);
+    m_authPanel->setObjectName(u"Pic_AuthRst"_s);
+    auto* auth = new QGridLayout(m_authPanel);
+    auth->setContentsMargins(0, 0, 0, 0);
+    auth->addWidget(makeLabel(u"인증 구분/상태"_s), 0, 0);
+    auth->addWidget(makeBox(36, 0), 0, 1);
+    auth->addWidget(new QLabel(u"/"_s, m_authPanel), 0, 2);
+    auth->addWidget(makeBox(33, 0), 0, 3);
+    auth->addWidget(makeLabel(u"인증오류메시지"_s), 1, 0);
+    auth->addWidget(makeBox(34, 0), 1, 1, 1, 3);
+    for (int n : {33, 34, 36}) {
+        indata(n)->setParent(m_authPanel);
+        indata(n)->setReadOnly(true);
+    }
+    m_authPanel->hide();
+    m_grid->addWidget(m_authPanel, 19, 0, 1, 6);
+
+    // The code and receiver boxes: the card's panels take them.
+    makeBox(37, 0)->setReadOnly(true);
+    makeBox(38, 20);
+    makeBox(39, 0);
+    makeBox(40, 0)->setReadOnly(true);
+    for (int n = 37; n <= 40; ++n)
+        indata(n)->hide();
+    connect(indata(38), &QLineEdit::textChanged, this, &MemberFieldSet::newPayerCodeChanged);
+
+    indata(22)->setReadOnly(true);
+    indata(22)->setAlignment(Qt::AlignRight);
+    indata(0)->setAlignment(Qt::AlignCenter);
+    indata(25)->setMaxLength(20);
+    indata(26)->setReadOnly(true);
+    m_evidenceButton->setObjectName(u"scrBTN_7"_s);
+    label4(24)->setToolTip(kCardHolderTip);
+}
+
+void MemberFieldSet::memberStateChosen()
+{
+    const QString stored = tagOf(cbo1(0));
+    if (stored.isEmpty() || stored != u"2"_s)
+        return;
+    if (cbo1(0)->currentData().toInt() == 1 && tagOf(cbo1(5)) == u"3"_s) {
+        cbo1(5)->setCurrentIndex(0);
+        m_context.messages().show(u"할부매출 고객이 해지에서 정상으로 이동되면 월매출 고객으로 변경됩니다."_s);
+    }
+}
+
+void MemberFieldSet::newPayerCodeChanged()
+{
+    QLineEdit* box = indata(38);
+    const QString upper = box->text().toUpper();
+    if (upper != box->text()) {
+        const QSignalBlocker quiet(box);
+        box->setText(upper);
+    }
+    box->setFocus(Qt::OtherFocusReason);
+    box->setCursorPosition(static_cast<int>(box->text().size()));
+}
+
+void MemberFieldSet::resetCardLayout()
+{
+    m_certificate->hide();
+    m_certificate->setStyleSheet(u"color: #FFFFFF;"_s);
+    indata(17)->setMinimumWidth(0);
+    indata(17)->setMaximumWidth(QWIDGETSIZE_MAX);
+    indata(17)->setFixedWidth(167); // 2505 twips
+    m_label13->hide();
+    indata(35)->hide();
+}
+
+} // namespace velto::members
