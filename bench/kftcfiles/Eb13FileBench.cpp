@@ -7,13 +7,23 @@
 // The server comes from the installation settings (VELTO_INSTALL_SETTINGS);
 // the client database kelt_990113 is made afresh for every run.
 
+#include "platform/FileDialog.h"
+#include "platform/InstallSettings.h"
+#include "platform/MessageBox.h"
+#include "platform/OutsideProgram.h"
+#include "platform/ProgramEnd.h"
+#include "platform/UserSettings.h"
+#include "core/AppContext.h"
+#include "core/Clock.h"
+#include "core/Database.h"
 #include "core/SessionState.h"
 #include "shared/ServerClock.h"
-#include "BenchDatabase.h"
+#include "BenchSupport.h"
 #include "kftcfiles/registration/Eb13File.h"
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
