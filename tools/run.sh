@@ -123,6 +123,8 @@ evidence_port=$(cat "$run/evidence.port")
 # and a data root inside the demo folder.
 settings="$run/install.ini"
 cp "$VELTO_DB_DIR/install.ini" "$settings"
+# The rollback password of the file screens' Ctrl+F10, new for every run.
+rollback_password=$(python3 -c 'import secrets; print("rb-" + secrets.token_hex(3))')
 chmod 600 "$settings"
 cat >> "$settings" <<INI
 [update]
@@ -144,6 +146,7 @@ makersite=http://127.0.0.1:$http_port
 publicip=http://127.0.0.1:$http_port/dornkelt/cs_load/ipcheck.php
 [support]
 accesscode=$(python3 -c 'import secrets; print("".join(str(secrets.randbelow(10)) for _ in range(11)))')
+rollbackpassword=$rollback_password
 [paths]
 dataroot=$run/root
 [relay]
@@ -194,6 +197,7 @@ app="$build/src/app"
 echo
 echo "Demo login: id \"demo\", password \"demo1234\" (branch \"demobr\", agency \"demoag\", relay head office \"demorelay\", same password)"
 echo "Bank-receipt login \"demobank\", test-account login \"demotest\" (same password)"
+echo "Rollback password (Ctrl+F10 on 신규해지(EB13/14) and 동의증빙자료(EI13)): $rollback_password"
 echo "The demo database is kept between runs; tools/run.sh --fresh starts over."
 echo "Evidence files for 동의자료 일괄설정 (폴더설정): $samples"
 echo "Sheet for 엑셀신규/해지(XLS): $run/root/신규0315.xls"

@@ -17,7 +17,10 @@ INSERT IGNORE INTO kelt_1.ea13 (inx, filename, create_cnt, delete_cnt, total_cnt
     false_cnt, makedate, pross_stat, send_stat)
 VALUES
     (2, 'EB13261210', 3, 1, 4, 0, 0, 0, UNIX_TIMESTAMP('2026-12-10 11:05:00'), '0', 5),
-    (3, 'EB13261216', 1, 0, 1, 0, 0, 0, UNIX_TIMESTAMP('2026-12-16 15:40:00'), '0', 0);
+    -- A week before the server's date, so that today's file date (the day before
+    -- until noon) is always free for the registration request of the demo.
+    (3, CONCAT('EB13', DATE_FORMAT(CURDATE() - INTERVAL 7 DAY, '%y%m%d')), 1, 0, 1, 0, 0, 0,
+     UNIX_TIMESTAMP(CURDATE() - INTERVAL 7 DAY + INTERVAL 15 HOUR), '0', 0);
 
 INSERT IGNORE INTO kelt_1.file_ea13 (ea13_inx, seq_num, reg_date, reg_kind, result, result_code, bank_code,
     account_no, id_no, user_no)
@@ -26,7 +29,8 @@ VALUES
     (12, 2, '261210', '1', '', '', '0880001', '11055566677', '9107072', '0000000007'),
     (13, 3, '261210', '1', '', '', '0200001', '1002003004099', '7709091', '0000000008'),
     (14, 4, '261210', '3', '', '', '0110001', '30212345678', '7503031', '0000000005'),
-    (15, 1, '261216', '1', '', '', '0110001', '30298765432', '9512122', '0000000009');
+    (15, 1, DATE_FORMAT(CURDATE() - INTERVAL 7 DAY, '%y%m%d'), '1', '', '', '0110001', '30298765432', '9512122',
+     '0000000009');
 
 -- The demo relay head office and its client database kelt_5.
 INSERT IGNORE INTO dornsystem.admin_company (inx, id, pw_org, usetag, company, org_code, stat_company, monthdivide,

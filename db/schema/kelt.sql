@@ -200,6 +200,9 @@ CREATE TABLE IF NOT EXISTS @CLIENT_DB@.file_ea13 (
     user_no VARCHAR(20) DEFAULT '',
     certifi_kind CHAR(1) DEFAULT '',
     user_phone VARCHAR(20) DEFAULT '',
+    -- The account holder's name as the relay upload reads it; the member's state before the request.
+    account_name VARCHAR(40) DEFAULT '',
+    oldcms_status VARCHAR(2) DEFAULT '',
     certifi_result CHAR(1) DEFAULT '',
     certifi_errmsg VARCHAR(255) DEFAULT '',
     PRIMARY KEY (ea13_inx),

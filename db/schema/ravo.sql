@@ -25,9 +25,33 @@ CREATE TABLE IF NOT EXISTS ravo.filerun (
     id VARCHAR(10) NOT NULL DEFAULT '',
     cominx INT NOT NULL DEFAULT 0,
     filename VARCHAR(20) NOT NULL DEFAULT '',
+    filediv VARCHAR(4) DEFAULT '',
+    company VARCHAR(64) DEFAULT '',
     stat INT NOT NULL DEFAULT 0,
+    senddate VARCHAR(14) DEFAULT '',
     recvdate VARCHAR(6) DEFAULT '',
+    err_code VARCHAR(8) DEFAULT '',
+    err_msg VARCHAR(255) DEFAULT '',
+    ravover VARCHAR(10) DEFAULT '',
     PRIMARY KEY (inx),
+    KEY id_filename (id, filename)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb3 COLLATE=utf8mb3_unicode_ci;
+
+-- Relay queue rows taken back by a registration or withdrawal rollback, with its note.
+CREATE TABLE IF NOT EXISTS ravo.filerun_rollback (
+    inx BIGINT NOT NULL,
+    id VARCHAR(10) NOT NULL DEFAULT '',
+    cominx INT NOT NULL DEFAULT 0,
+    filename VARCHAR(20) NOT NULL DEFAULT '',
+    filediv VARCHAR(4) DEFAULT '',
+    company VARCHAR(64) DEFAULT '',
+    stat INT NOT NULL DEFAULT 0,
+    senddate VARCHAR(14) DEFAULT '',
+    recvdate VARCHAR(6) DEFAULT '',
+    err_code VARCHAR(8) DEFAULT '',
+    err_msg VARCHAR(255) DEFAULT '',
+    ravover VARCHAR(10) DEFAULT '',
+    stat_txt VARCHAR(32) DEFAULT '',
     KEY id_filename (id, filename)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb3 COLLATE=utf8mb3_unicode_ci;
 

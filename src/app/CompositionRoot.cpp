@@ -9,6 +9,7 @@
 #include "channels/ui/ChannelsScreens.h"
 #include "kftcfiles/eb11/ui/KftcfilesScreens.h"
 #include "ledger/ui/LedgerScreens.h"
+#include "kftcfiles/registration/ui/RegistrationFileScreens.h"
 #include "members/card/ui/CardScreens.h"
 #include "members/registration/ui/EvidenceScreens.h"
 #include "members/registration/ui/RegistrationScreens.h"
@@ -44,6 +45,7 @@ void registerAllScreens(core::ScreenRegistry& screens, sms::SmsModule* sms)
     settings::registerSettingsScreens(screens, sms);
     kftcfiles::registerKftcfilesScreens(screens, sms);
     channels::registerChannelsScreens(screens);
+    kftcfiles::registerRegistrationFileScreens(screens);
     members::registerEvidenceScreens(screens);
     members::registerRegistrationScreens(screens);
     members::registerCardScreens(screens, &showCardFileHistory);

@@ -162,6 +162,10 @@ QList<ScreenEntry> buildTable()
         screen(AgreementEvidence, u"frmDoc34"_s, 30, 4)
             .panel(u"동의증빙자료(EI13)"_s)
             .needs(Need::AgreementFiles, u"동의자료 제출 실시 업체만 이용할 수 있습니다."_s),
+        // Reached from the EB13 and EI13 file screens, never from a menu.
+        screen(NewAndClosedCreate, u"frmDoc31_1"_s, 0, -1),
+        action(Eb13Rollback, u"frmEa13roolback"_s, 0, -1),
+        action(Ei13Rollback, u"frmEi13roolback"_s, 0, -1),
         action(TransferProgram, u"StartTransferProgram"_s, 30, 5)
             .panel(u"파일 송수신"_s)
             .onlyFor(head, transferForHeadOfficeOnly),
@@ -341,7 +345,6 @@ QList<ScreenId> screensNotBuiltYet()
         // 파일관리, with the EA12 file and the card relay
         PendingFiles,
         WithdrawalRequests,
-        AgreementEvidence,
         CardMemberRequests,
         CardWithdrawals,
         CardRelay,

@@ -42,6 +42,9 @@ enum class ScreenId {
     BankReceiptsByBank,  // frmDoc33_1, the bank-receipt mode
     Ea12Create,          // frmEa12Create, a test account's EA12 file
     AgreementEvidence,   // frmDoc34 (EI13)
+    NewAndClosedCreate,  // frmDoc31_1, the registration request of frmDoc31
+    Eb13Rollback,        // frmEa13roolback, from frmDoc31
+    Ei13Rollback,        // frmEi13roolback, from frmDoc34
     TransferProgram,     // StartTransferProgram
     PhoneMemberRequests, // frmDoc35
     PhoneApprovals,      // frmDoc36

@@ -4,6 +4,7 @@
 #include "core/Database.h"
 #include "core/Recordset.h"
 #include "core/SessionState.h"
+#include "shared/FormHelpers.h"
 
 #include <QStringList>
 
@@ -60,22 +61,6 @@ bool isAllowedName(const QString& name)
     return true;
 }
 
-QString toFullWidth(const QString& text)
-{
-    QString out;
-    out.reserve(text.size());
-    for (const QChar c : text) {
-        const char16_t u = c.unicode();
-        if (u == 0x20)
-            out.append(QChar(0x3000));
-        else if (u >= 0x21 && u <= 0x7E)
-            out.append(QChar(static_cast<char16_t>(u + 0xFEE0)));
-        else
-            out.append(c);
-    }
-    return out;
-}
-
 core::Result<void> saveInfoNames(core::Database& db, const std::array<QString, 6>& typed, const InfoNames& loaded,
                                  std::array<QString, 6>& saved)
 {
@@ -98,7 +83,7 @@ void restoreInfoNames(core::Database& db, const InfoNames& loaded)
 {
     for (int k = 0; k < 6; ++k) {
         const QString name = loaded[k].value_or(QString());
-        setInfoName(db, k, toFullWidth(name));
+        setInfoName(db, k, shared::FullWidth(name));
         db.session().MemberColumnTitles[kFirstInfoColumn + k] = name;
     }
 }

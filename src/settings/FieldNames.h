@@ -26,8 +26,6 @@ InfoNames loadInfoNames(core::Database& db);
 // A name may hold ASCII letters and digits and two-byte characters of CP949
 // (Hangul, Hanja, full-width forms); nothing else, blanks and signs included.
 bool isAllowedName(const QString& name);
-// The full-width form: ASCII 0x21 to 0x7E become U+FF01 to U+FF5E, the blank U+3000.
-QString toFullWidth(const QString& text);
 
 inline const QString kBranchNamesRefusal = QStringLiteral(u"지점 및 대리점은 항목명을 정의 할 수 없습니다.");
 inline const QString kSignsRefusal = QStringLiteral(u"특수문자는 입력할 수 없습니다.");

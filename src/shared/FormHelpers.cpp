@@ -51,6 +51,19 @@ QString HalfWidth(const QString& text)
     return out;
 }
 
+QString FullWidth(const QString& text)
+{
+    QString out = text;
+    for (QChar& ch : out) {
+        const char16_t u = ch.unicode();
+        if (u == 0x20)
+            ch = QChar(char16_t(0x3000));
+        else if (u >= 0x21 && u <= 0x7E)
+            ch = QChar(static_cast<char16_t>(u + 0xFEE0));
+    }
+    return out;
+}
+
 int16_t CheckEmailAddress(const platform::MessageBox& messages, const QString& text)
 {
     if (text.trimmed().isEmpty())

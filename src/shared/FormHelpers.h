@@ -26,6 +26,8 @@ bool IsDigits(QStringView text);
 // Full-width Latin letters, digits and signs as their ASCII forms and the
 // ideographic space as a blank; every other character stays.
 QString HalfWidth(const QString& text);
+// The reverse: ASCII 0x21 to 0x7E become U+FF01 to U+FF5E, the blank U+3000.
+QString FullWidth(const QString& text);
 
 // Answers of CheckEmailAddress.
 enum EmailCheck : int16_t {

@@ -1,5 +1,6 @@
 #include "settings/FieldNames.h"
 
+#include "shared/FormHelpers.h"
 #include "support/TestDatabase.h"
 
 #include <gtest/gtest.h>
@@ -18,7 +19,7 @@ TEST(FieldNameRules, OnlyLettersDigitsAndTwoByteCharacters)
     };
     for (const auto& [name, allowed] : cases)
         EXPECT_EQ(isAllowedName(name), allowed) << name.toStdString();
-    EXPECT_EQ(toFullWidth(u"A1 (가)~"_s), u"Ａ１　（가）～"_s);
+    EXPECT_EQ(shared::FullWidth(u"A1 (가)~"_s), u"Ａ１　（가）～"_s);
 }
 
 TEST(FieldNameRules, ViewColumnsSkipRepeatsAndUnknownIds)

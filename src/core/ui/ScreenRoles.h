@@ -79,6 +79,24 @@ public:
     virtual QWidget* load(ScreenId id) = 0;
     // Loads the screen and shows it on top.
     virtual QWidget* show(ScreenId id) = 0;
+    // The open screen of that entry; nullptr when it is not open.
+    virtual QWidget* findOpen(ScreenId id)
+    {
+        (void)id;
+        return nullptr;
+    }
+    // Asks the open screen of that entry to close; false when it is not open or refused.
+    virtual bool close(ScreenId id)
+    {
+        (void)id;
+        return false;
+    }
+    // Runs the entry's modal window to its end; false when none is registered.
+    virtual bool run(ScreenId id)
+    {
+        (void)id;
+        return false;
+    }
 };
 
 // A screen that opens other screens; the host hands itself in when it loads it.

@@ -303,6 +303,21 @@ bool ScreenHost::closeAll()
     return true;
 }
 
+QWidget* ScreenHost::findOpen(core::ScreenId id)
+{
+    return find(core::windowOf(id));
+}
+
+bool ScreenHost::close(core::ScreenId id)
+{
+    return close(core::windowOf(id));
+}
+
+bool ScreenHost::run(core::ScreenId id)
+{
+    return runAction(id);
+}
+
 bool ScreenHost::runAction(core::ScreenId id)
 {
     return m_screens.runAction(id, m_context);

@@ -54,6 +54,9 @@ public:
     QWidget* load(core::ScreenId id) override;
     // Loads and shows a screen maximised in the client area, on top.
     QWidget* show(core::ScreenId id) override;
+    QWidget* findOpen(core::ScreenId id) override;
+    bool close(core::ScreenId id) override;
+    bool run(core::ScreenId id) override;
     // The open window of that name, a catalogue screen or a window a screen opened.
     QWidget* find(const QString& name) const;
     // Asks the screen to close; false when it refused or is not open.

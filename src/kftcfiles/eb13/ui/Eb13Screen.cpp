@@ -6,6 +6,7 @@
 #include "core/Clock.h"
 #include "core/Database.h"
 #include "core/SessionState.h"
+#include "core/ui/GridColumns.h"
 #include "core/ui/SplashWindow.h"
 #include "core/ui/WheelHook.h"
 #include "core/ui/WindowHelpers.h"
@@ -18,7 +19,9 @@
 #include "kftcfiles/eb11/Eb11Lists.h"
 #include "kftcfiles/eb13/AuthRequery.h"
 #include "kftcfiles/eb13/Eb14Apply.h"
+#include "kftcfiles/ui/FileScreenParts.h"
 #include "kftcfiles/ui/LineFindPanel.h"
+#include "transfer/ui/RollbackPasswordDialog.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -45,27 +48,6 @@ using namespace Qt::StringLiterals;
 namespace velto::kftcfiles {
 
 namespace {
-
-void fillRows(platform::FlexGrid& grid, const QList<core::GridColumn>& columns, const QList<QStringList>& rows)
-{
-    const int cols = static_cast<int>(columns.size());
-    grid.Clear();
-    grid.setFixedRows(1);
-    grid.setFixedCols(0);
-    grid.setRows(std::max<int>(2, static_cast<int>(rows.size()) + 1));
-    grid.setCols(cols);
-    for (int c = 0; c < cols; ++c) {
-        grid.setTextMatrix(0, c, columns[c].title);
-        grid.setColWidth(c, columns[c].width);
-        grid.setColAlignment(c, columns[c].alignment);
-    }
-    grid.setUpdatesEnabled(false);
-    for (int r = 0; r < rows.size(); ++r)
-        for (int c = 0; c < cols && c < rows[r].size(); ++c)
-            grid.setTextMatrix(r + 1, c, rows[r][c]);
-    grid.setUpdatesEnabled(true);
-    grid.setRow(1);
-}
 
 const QString kWaitingText = u"인증결과 조회 중...(최대 1분 소요)"_s;
 
@@ -110,34 +92,17 @@ Eb13Screen::~Eb13Screen()
 
 void Eb13Screen::buildControls()
 {
-    auto* path = new QLabel(u"▶ 파일관리 > CMS > 신규해지(EB13/14)"_s, this);
-    path->setObjectName(u"Label1"_s);
-    auto* titlePanel = new QFrame(this);
-    titlePanel->setObjectName(u"rePan"_s);
-    titlePanel->setFrameShape(QFrame::StyledPanel);
-    auto* titleLayout = new QHBoxLayout(titlePanel);
-    auto* caption = new QLabel(u"신규해지 (EB13/EB14)"_s, titlePanel);
-    caption->setObjectName(u"Label2"_s);
-    QFont bold = caption->font();
-    bold.setBold(true);
-    caption->setFont(bold);
-    titleLayout->addStretch();
-    titleLayout->addWidget(caption);
-    titleLayout->addStretch();
+    auto* layout = new QVBoxLayout(this);
+    addScreenHeading(layout, this, u"▶ 파일관리 > CMS > 신규해지(EB13/14)"_s, u"신규해지 (EB13/EB14)"_s);
 
     // The period and the file list.
     auto* periodRow = new QHBoxLayout;
     auto* periodLabel = new QLabel(u"◈ EB13파일 일자 검색"_s, this);
     periodLabel->setObjectName(u"Label4_2"_s);
     periodRow->addWidget(periodLabel);
-    for (int i = 0; i < 2; ++i) {
-        m_period[i] = new QDateEdit(this);
-        m_period[i]->setObjectName(u"DT1_"_s + QString::number(i));
-        m_period[i]->setCalendarPopup(true);
-        m_period[i]->setDisplayFormat(u"yyyy-MM-dd"_s);
-        m_period[i]->installEventFilter(this);
+    m_period = makePeriodBoxes(this);
+    for (int i = 0; i < 2; ++i)
         connect(m_period[i], &QDateEdit::dateChanged, this, [this, i](const QDate&) { periodChanged(i); });
-    }
     auto* tilde = new QLabel(u"∼"_s, this);
     tilde->setObjectName(u"Label5"_s);
     m_search = new QPushButton(u"조회"_s, this);
@@ -224,9 +189,6 @@ void Eb13Screen::buildControls()
     busyLayout->addWidget(busyText, 0, Qt::AlignCenter);
     m_busy->hide();
 
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(path);
-    layout->addWidget(titlePanel);
     layout->addLayout(periodRow);
     layout->addWidget(m_files, 2);
     layout->addWidget(m_busy);
@@ -270,14 +232,6 @@ void Eb13Screen::periodChanged(int box)
 
 bool Eb13Screen::eventFilter(QObject* watched, QEvent* event)
 {
-    // Enter in a date box moves on to the next control.
-    if (event->type() == QEvent::KeyPress && (watched == m_period[0] || watched == m_period[1])) {
-        const auto* key = static_cast<QKeyEvent*>(event);
-        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
-            focusNextChild();
-            return true;
-        }
-    }
     // The pointer over a menu button makes its caption bold.
     for (QPushButton* button : m_menu) {
         if (watched != button)
@@ -303,7 +257,8 @@ void Eb13Screen::ListdataLoad()
     m_menu[1]->setEnabled(m_list.waiting() > 0);
     m_menu[0]->setEnabled(m_list.awaiting > 0);
     m_heading->setText(m_list.heading());
-    fillRows(*m_files, eb13FileColumns(), m_list.rows);
+    core::fillGrid(*m_files, eb13FileColumns(), m_list.rows);
+    m_files->setRow(1);
     m_count->setText(m_list.countText());
     if (m_list.listed < 1) {
         clearDetail();
@@ -336,7 +291,8 @@ void Eb13Screen::ListEb13Detail(int row)
     m_detail = kftcfiles::ListEb13Detail(m_db, query);
     m_menu[2]->setEnabled(m_detail.requeryByDate);
     m_heading->setText(m_detail.heading);
-    fillRows(*m_detailGrid, m_detail.columns, m_detail.rows);
+    core::fillGrid(*m_detailGrid, m_detail.columns, m_detail.rows);
+    m_detailGrid->setRow(1);
     m_count2->setText(m_detail.countText());
     detailClicked();
 }
@@ -380,8 +336,8 @@ void Eb13Screen::scrmenu_Click(int index)
     switch (index) {
     case 0:
         if (m_list.awaiting > 0) {
-            if (m_links.createFile)
-                m_links.createFile(m_context);
+            if (m_opener)
+                m_opener->show(core::ScreenId::NewAndClosedCreate);
         } else {
             m_context.messages().show(u"신규신청 또는 해지 대상이 없습니다."_s);
         }
@@ -556,14 +512,14 @@ void Eb13Screen::chooseColumns()
 
 void Eb13Screen::openRollback()
 {
-    if (m_links.rollback)
-        m_links.rollback(m_context);
+    if (m_opener)
+        m_opener->run(core::ScreenId::Eb13Rollback);
     ListdataLoad();
 }
 
 void Eb13Screen::rollbackShortcut()
 {
-    if (!m_links.rollbackPassword || !m_links.rollbackPassword(m_context))
+    if (!transfer::askRollbackPassword(m_context, this))
         return;
     openRollback();
 }

@@ -38,19 +38,12 @@ namespace velto::kftcfiles {
 
 class LineFindPanel;
 
-// Windows of other screens this one opens; each is left empty until the
-// screen exists, and its button then opens nothing.
-struct Eb13Links
-{
-    std::function<void(core::AppContext&)> createFile;       // frmDoc31_1, not waited for
-    std::function<void(core::AppContext&)> rollback;         // frmEa13roolback, modal
-    std::function<bool(core::AppContext&)> rollbackPassword; // frmRollBack: its pwdSucceeded
-};
-
 // frmDoc31: the EB13 registration files of a period with their transfer
 // status, the lines of the selected file, the EB14 application and, on the
 // relay road, the account-holder authentication re-query.
-class Eb13Screen final : public QWidget, public core::RegistrationFilesRole
+// The registration request (frmDoc31_1) and the EB13 rollback
+// (frmEa13roolback) open through the host as catalogue entries.
+class Eb13Screen final : public QWidget, public core::RegistrationFilesRole, public core::OpensScreensRole
 {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(Eb13Screen)
@@ -59,7 +52,7 @@ public:
     explicit Eb13Screen(core::AppContext& context, sms::SmsModule* sms = nullptr, QWidget* parent = nullptr);
     ~Eb13Screen() override;
 
-    void setLinks(const Eb13Links& links) { m_links = links; }
+    void setScreenOpener(core::ScreenOpener* opener) override { m_opener = opener; }
 
     void ListdataLoad() override;
     void pross_EB14() override;
@@ -98,7 +91,7 @@ private:
     core::AppContext& m_context;
     core::Database& m_db;
     sms::SmsModule* m_sms;
-    Eb13Links m_links;
+    core::ScreenOpener* m_opener = nullptr;
     Eb13List m_list;
     Eb13Detail m_detail;
     Eb13Find m_find;

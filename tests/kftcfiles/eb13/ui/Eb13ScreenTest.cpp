@@ -5,6 +5,7 @@
 #include "support/Find.h"
 #include "support/Peers.h"
 #include "../Eb13Fixture.h"
+#include "transfer/ui/RollbackPasswordDialog.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -15,6 +16,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
@@ -125,23 +127,46 @@ TEST_F(Eb13ScreenTest, SupportModeAndTheRollbackShortcut)
     kftcfiles::Eb13Screen w(f.t.ctx);
     EXPECT_TRUE(find<QPushButton>(w, u"cmd_FindSet"_s)->isVisibleTo(&w));
     EXPECT_TRUE(find<QPushButton>(w, u"cmdroll13"_s)->isVisibleTo(&w));
-    int asked = 0;
-    int rollbacks = 0;
-    bool password = false;
-    w.setLinks({{},
-                [&](core::AppContext&) { ++rollbacks; },
-                [&](core::AppContext&) {
-                    ++asked;
-                    return password;
-                }});
+    // The rollback opens through the host, behind the password on Ctrl+F10.
+    struct Host final : core::ScreenOpener
+    {
+        QWidget* load(core::ScreenId) override { return nullptr; }
+        QWidget* show(core::ScreenId id) override
+        {
+            shown.append(id);
+            return nullptr;
+        }
+        bool run(core::ScreenId id) override
+        {
+            runs.append(id);
+            return true;
+        }
+        QList<core::ScreenId> shown;
+        QList<core::ScreenId> runs;
+    } host;
+    w.setScreenOpener(&host);
+    f.t.install.rollbackPassword = u"secret-9"_s;
+    transfer::RollbackPasswordDialog& password = transfer::rollbackPasswordDialog(f.t.ctx);
+    password.setFailurePause({});
     w.show();
     QApplication::setActiveWindow(&w);
+    QTimer::singleShot(0, &password, [&password] { find<QPushButton>(password, u"cmdCancel"_s)->click(); });
     QTest::keyClick(&w, Qt::Key_F10, Qt::ControlModifier);
-    EXPECT_EQ(asked, 1);
-    EXPECT_EQ(rollbacks, 0);
-    password = true;
+    EXPECT_TRUE(host.runs.isEmpty());
+    QApplication::setActiveWindow(&w);
+    QTimer::singleShot(0, &password, [&password] {
+        find<QLineEdit>(password, u"txtPassword"_s)->setText(u"secret-9"_s);
+        find<QPushButton>(password, u"cmdOK"_s)->click();
+    });
     QTest::keyClick(&w, Qt::Key_F10, Qt::ControlModifier);
-    EXPECT_EQ(rollbacks, 1);
+    EXPECT_EQ(host.runs, QList<core::ScreenId>{core::ScreenId::Eb13Rollback});
+    find<QPushButton>(w, u"cmdroll13"_s)->click();
+    EXPECT_EQ(host.runs.size(), 2) << "the support-mode button opens it without the password";
+    // The registration button opens the request screen when members are due.
+    f.addMember(7, u"박새롬"_s, u"1"_s, u"0"_s);
+    w.ListdataLoad();
+    menu(w, 0)->click();
+    EXPECT_EQ(host.shown, QList<core::ScreenId>{core::ScreenId::NewAndClosedCreate});
 
     // The find setting narrows the list to the files of matching lines.
     find<QPushButton>(w, u"cmd_FindSet"_s)->click();

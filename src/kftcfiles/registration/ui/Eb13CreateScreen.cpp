@@ -1,0 +1,185 @@
+#include "kftcfiles/registration/ui/Eb13CreateScreen.h"
+
+#include "platform/MessageBox.h"
+#include "platform/ui/FlexGrid.h"
+#include "platform/ui/UiYield.h"
+#include "core/AppContext.h"
+#include "core/Database.h"
+#include "core/SessionState.h"
+#include "core/ui/GridColumns.h"
+#include "core/ui/WheelHook.h"
+#include "shared/ServerClock.h"
+#include "kftcfiles/ui/FileScreenParts.h"
+#include "members/search/ui/BoldOnHover.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QDateEdit>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+namespace velto::kftcfiles {
+
+Eb13CreateScreen::Eb13CreateScreen(core::AppContext& context, QWidget* parent)
+    : QWidget(parent), m_context(context), m_db(context.db())
+{
+    setObjectName(u"frmDoc31_1"_s);
+    buildControls();
+    const core::SessionState& s = m_db.session();
+    if (s.WheelHookEnabled) {
+        context.wheelHook().followActivation(this);
+        context.wheelHook().follow(m_grid);
+    }
+    setFileDate(shared::Eb13FileDate(m_db), false);
+    m_notice->setVisible(s.AgreementFilesEnabled);
+    loadRegistrationTargets();
+}
+
+Eb13CreateScreen::~Eb13CreateScreen() = default;
+
+void Eb13CreateScreen::buildControls()
+{
+    auto* layout = new QVBoxLayout(this);
+    addScreenHeading(layout, this, u"▶ 파일관리 > CMS > 신규/해지 생성"_s, u"CMS 신규/해지 생성"_s);
+
+    auto* dateRow = new QHBoxLayout;
+    auto* dateLabel = new QLabel(u"◈ EB13생성일자"_s, this);
+    dateLabel->setObjectName(u"Label5"_s);
+    m_date = new QDateEdit(this);
+    m_date->setObjectName(u"DT1"_s);
+    m_date->setCalendarPopup(true);
+    m_date->setDisplayFormat(u"yyyy-MM-dd"_s);
+    m_anyDate = new QCheckBox(u"생성일자 강제 지정(생성일자에 파일을 업로드해야 합니다.)"_s, this);
+    m_anyDate->setObjectName(u"Check2"_s);
+    m_count = new QLabel(u"0 건"_s, this);
+    m_count->setObjectName(u"rtnSearch"_s);
+    dateRow->addWidget(dateLabel);
+    dateRow->addWidget(m_date);
+    dateRow->addWidget(m_anyDate);
+    dateRow->addStretch();
+    dateRow->addWidget(m_count);
+
+    m_notice =
+        new QLabel(u"* EI13파일을 생성한 신규고객만(동의자료설정상태 : 전송전,전송함) 신규신청이 가능합니다."_s, this);
+    m_notice->setObjectName(u"Label3"_s);
+    m_grid = new platform::FlexGrid(this);
+    m_grid->setObjectName(u"MSH1"_s);
+
+    auto* menuRow = new QHBoxLayout;
+    const QString texts[] = {u"EB13생성"_s, u"취소"_s, u"이전화면"_s};
+    for (int i = 0; i < 3; ++i) {
+        m_menu[i] = new QPushButton(texts[i], this);
+        m_menu[i]->setObjectName(u"scrmenu_"_s + QString::number(i));
+        members::BoldOnHover::install(m_menu[i]);
+        menuRow->addWidget(m_menu[i]);
+        connect(m_menu[i], &QPushButton::clicked, this, [this, i] { scrmenu_Click(i); });
+    }
+    menuRow->addStretch();
+
+    layout->addLayout(dateRow);
+    layout->addWidget(m_notice);
+    layout->addWidget(m_grid, 1);
+    layout->addLayout(menuRow);
+
+    connect(m_anyDate, &QCheckBox::clicked, this, &Eb13CreateScreen::Check2_Click);
+}
+
+void Eb13CreateScreen::setFileDate(const QDate& date, bool open)
+{
+    // Widen the bounds before the value, so the value is never clamped to the old ones.
+    m_date->setDateRange(date, open ? QDate(9999, 12, 31) : date);
+    m_date->setDate(date);
+}
+
+void Eb13CreateScreen::Check2_Click()
+{
+    setFileDate(shared::Eb13FileDate(m_db), m_anyDate->isChecked());
+}
+
+void Eb13CreateScreen::loadRegistrationTargets()
+{
+    m_targets = kftcfiles::loadRegistrationTargets(m_db);
+    core::fillGrid(*m_grid, m_targets.columns, m_targets.cells);
+    m_grid->setRow(1);
+    m_count->setText(QString::number(m_targets.targetCount()) + u" 건"_s);
+}
+
+void Eb13CreateScreen::scrmenu_Click(int index)
+{
+    switch (index) {
+    case 0:
+        createFile();
+        break;
+    case 1:
+        loadRegistrationTargets();
+        break;
+    case 2:
+        closeScreen();
+        break;
+    default:
+        break;
+    }
+}
+
+void Eb13CreateScreen::createFile()
+{
+    const platform::MessageBox messages = m_context.messages();
+    if (shared::IsHoliday(m_db, m_date->date())) {
+        messages.show(u"토,일 (지정휴일) 인경우 파일을 생성 할 수 없습니다."_s);
+        return;
+    }
+    if (m_targets.targetCount() <= 0) {
+        messages.show(u"신규/해지 대상 회원이 없습니다."_s);
+        return;
+    }
+    std::optional<platform::UiYield> yield(std::in_place, QList<QWidget*>{m_menu[0], m_menu[1], m_menu[2], m_anyDate});
+    Eb13Hooks hooks;
+    hooks.yield = [&yield] {
+        if (yield)
+            (*yield)();
+    };
+    hooks.setDate = [this](const QDate& date) { setFileDate(date, m_anyDate->isChecked()); };
+    hooks.closeScreen = [this, &yield] {
+        yield.reset();
+        closeScreen();
+    };
+    hooks.reloadTargets = [this, &yield] {
+        yield.reset();
+        loadRegistrationTargets();
+    };
+    hooks.openEi13Screen = [this, &yield] {
+        yield.reset();
+        core::ScreenOpener* opener = m_opener;
+        closeScreen();
+        if (opener) {
+            opener->close(core::ScreenId::NewAndClosed);
+            opener->show(core::ScreenId::AgreementEvidence);
+        }
+    };
+    m_outcome = WriteEb13File(m_db, m_date->date(), m_targets.targets, hooks);
+}
+
+void Eb13CreateScreen::closeScreen()
+{
+    if (auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget()))
+        frame->close();
+    else
+        close();
+}
+
+void Eb13CreateScreen::closeEvent(QCloseEvent* event)
+{
+    // The EB13 file screen shows the new file.
+    if (m_opener) {
+        if (auto* files = dynamic_cast<core::RegistrationFilesRole*>(m_opener->findOpen(core::ScreenId::NewAndClosed)))
+            files->ListdataLoad();
+    }
+    QWidget::closeEvent(event);
+}
+
+} // namespace velto::kftcfiles

@@ -1,0 +1,72 @@
+#pragma once
+
+#include "core/ui/ScreenRoles.h"
+#include "kftcfiles/registration/Eb13File.h"
+#include "kftcfiles/registration/RegistrationTargets.h"
+
+#include <QWidget>
+
+#include <array>
+
+class QCheckBox;
+class QDateEdit;
+class QLabel;
+class QPushButton;
+
+namespace velto::core {
+class AppContext;
+class Database;
+} // namespace velto::core
+
+namespace velto::platform {
+class FlexGrid;
+} // namespace velto::platform
+
+namespace velto::kftcfiles {
+
+// frmDoc31_1 "CMS 신규/해지 생성": the members due for a registration or a
+// cancellation, the file date and "EB13생성". Closing it reloads the EB13
+// file screen.
+class Eb13CreateScreen final : public QWidget, public core::OpensScreensRole
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(Eb13CreateScreen)
+
+public:
+    explicit Eb13CreateScreen(core::AppContext& context, QWidget* parent = nullptr);
+    ~Eb13CreateScreen() override;
+
+    void setScreenOpener(core::ScreenOpener* opener) override { m_opener = opener; }
+
+    void loadRegistrationTargets();
+    void scrmenu_Click(int index);
+    void Check2_Click();
+
+    const RegistrationTargetList& targets() const { return m_targets; }
+    int targetCount() const { return m_targets.targetCount(); }
+    Eb13Outcome lastOutcome() const { return m_outcome; }
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void buildControls();
+    void createFile();
+    void closeScreen();
+    void setFileDate(const QDate& date, bool open);
+
+    core::AppContext& m_context;
+    core::Database& m_db;
+    core::ScreenOpener* m_opener = nullptr;
+    RegistrationTargetList m_targets;
+    Eb13Outcome m_outcome = Eb13Outcome::Failed;
+
+    QDateEdit* m_date = nullptr;          // DT1
+    QCheckBox* m_anyDate = nullptr;       // Check2
+    QLabel* m_notice = nullptr;           // Label3
+    QLabel* m_count = nullptr;            // rtnSearch
+    platform::FlexGrid* m_grid = nullptr; // MSH1
+    std::array<QPushButton*, 3> m_menu{};
+};
+
+} // namespace velto::kftcfiles

@@ -1,0 +1,99 @@
+#include "core/Recordset.h"
+#include "support/Find.h"
+#include "support/TestDatabase.h"
+#include "transfer/ui/RollbackPasswordDialog.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+using namespace velto;
+using test::find;
+
+namespace {
+
+class RollbackPasswordTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(t.connected());
+        t.createClientDatabase();
+        t.install.rollbackPassword = u"Roll-Back7"_s;
+        transfer::rollbackPasswordDialog(t.ctx).setFailurePause([this](int ms) { pauses.append(ms); });
+    }
+
+    // Shows the dialog; act runs inside its modal loop and must dismiss it.
+    bool ask(const std::function<void(transfer::RollbackPasswordDialog&)>& act)
+    {
+        transfer::RollbackPasswordDialog& d = transfer::rollbackPasswordDialog(t.ctx);
+        QTimer::singleShot(0, &d, [&d, &act] { act(d); });
+        return transfer::askRollbackPassword(t.ctx, nullptr);
+    }
+    static void type(transfer::RollbackPasswordDialog& d, const QString& text)
+    {
+        auto* box = find<QLineEdit>(d, u"txtPassword"_s);
+        EXPECT_TRUE(box->text().isEmpty()) << "the box is empty on every showing";
+        box->setText(text);
+    }
+    QStringList logLines()
+    {
+        core::Recordset rs;
+        t.db.OpenRecordset(u"SELECT prostxt FROM "_s + t.session.clientDatabase() + u".pross_log ORDER BY inx"_s, {},
+                           rs);
+        QStringList out;
+        for (int i = 0; i < rs.RecordCount(); ++i)
+            out << rs.row(i).value(0).toString();
+        return out;
+    }
+
+    test::TestDatabase t;
+    QList<int> pauses;
+};
+
+TEST_F(RollbackPasswordTest, OnlyTheWholeSecretInItsOwnCaseOpens)
+{
+    // A wrong case, then the right text with Enter.
+    const bool opened = ask([](transfer::RollbackPasswordDialog& d) {
+        type(d, u"roll-back7"_s);
+        find<QPushButton>(d, u"cmdOK"_s)->click();
+        auto* box = find<QLineEdit>(d, u"txtPassword"_s);
+        EXPECT_EQ(box->selectedText(), u"roll-back7"_s) << "the wrong text is selected for typing over";
+        box->setText(u"Roll-Back7"_s);
+        QTest::keyClick(box, Qt::Key_Return);
+    });
+    EXPECT_TRUE(opened);
+    EXPECT_EQ(t.messages.texts(), QStringList{u"암호가 잘못되었습니다. 다시 시도하십시오"_s});
+    EXPECT_EQ(pauses, QList<int>{1000});
+    // One line per attempt, never the typed text.
+    EXPECT_EQ(logLines(), (QStringList{u"롤백권한 확인 실패"_s, u"롤백권한 확인 성공"_s}));
+
+    // Cancel after a success: no success carries over; Esc cancels as well.
+    EXPECT_FALSE(ask([](transfer::RollbackPasswordDialog& d) {
+        type(d, u"Roll-Back7"_s);
+        find<QPushButton>(d, u"cmdCancel"_s)->click();
+    }));
+    EXPECT_FALSE(ask([](transfer::RollbackPasswordDialog& d) {
+        type(d, u"x"_s);
+        QTest::keyClick(find<QLineEdit>(d, u"txtPassword"_s), Qt::Key_Escape);
+    }));
+    EXPECT_EQ(logLines().size(), 2) << "a cancel tries nothing";
+}
+
+TEST_F(RollbackPasswordTest, AnEmptySettingNeverMatches)
+{
+    t.install.rollbackPassword.clear();
+    EXPECT_FALSE(ask([](transfer::RollbackPasswordDialog& d) {
+        type(d, QString());
+        find<QPushButton>(d, u"cmdOK"_s)->click();
+        find<QPushButton>(d, u"cmdCancel"_s)->click();
+    }));
+    EXPECT_EQ(t.messages.texts(), QStringList{u"암호가 잘못되었습니다. 다시 시도하십시오"_s});
+    EXPECT_EQ(logLines(), QStringList{u"롤백권한 확인 실패"_s});
+}
+
+} // namespace
