@@ -32,6 +32,7 @@
 #include <QResizeEvent>
 #include <QScrollArea>
 #include <QStackedLayout>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -68,6 +69,8 @@ void CustomerCardWindow::build()
     outer->setContentsMargins(0, 0, 0, 0);
     m_tabs = new QTabWidget(this);
     m_tabs->setObjectName(u"panels"_s);
+    m_tabs->tabBar()->hide();
+    outer->addWidget(buildTabs());
     outer->addWidget(m_tabs);
 
     // rePan(0): the card.
@@ -112,7 +115,7 @@ void CustomerCardWindow::build()
     scroll->setWidget(m_card);
     m_tabs->addTab(scroll, u"고객카드"_s);
 
-    m_ledger = new LedgerPage(m_tabs);
+    m_ledger = new LedgerPage(m_context, *this, m_tabs);
     m_tabs->addTab(m_ledger, u"매출/수금 원장"_s);
     m_workLog = new WorkLogPage(m_tabs);
     m_tabs->addTab(m_workLog, u"업무일지"_s);
@@ -133,8 +136,11 @@ void CustomerCardWindow::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
     const int panel = m_context.session().CardPanelIndex;
-    if (panel >= 0 && panel < m_tabs->count())
-        m_tabs->setCurrentIndex(panel);
+    if (panel >= 0 && panel < m_tabs->count()) {
+        showTab(panel);
+        if (panel == 1 && !m_memberSetinx.isEmpty())
+            m_ledger->reLoad(m_memberSetinx);
+    }
 }
 
 QWidget* CustomerCardWindow::buildTopLine()
