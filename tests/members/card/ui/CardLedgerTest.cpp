@@ -4,6 +4,7 @@
 #include "platform/Paths.h"
 #include "platform/ui/CheckList.h"
 #include "platform/ui/FlexGrid.h"
+#include "shared/ui/ChangeTitleDialog.h"
 #include "export/ui/ColumnChoiceDialog.h"
 #include "support/Files.h"
 #include "support/Find.h"
@@ -207,6 +208,30 @@ TEST_F(CardLedgerTest, AStaleCancelIsRefusedAndTheFilterKeepsTheCancelDecision)
     EXPECT_EQ(l->pv1()->ListCount(), 6);
     EXPECT_FALSE(l->scrmenu(1)->isEnabled());
     EXPECT_TRUE(l->scrmenu(2)->isEnabled()) << "a collection of code 10 can be cancelled";
+}
+
+TEST_F(CardLedgerTest, DoubleClickingAPostingRenamesItsItem)
+{
+    w.subMenu_Click(1);
+    platform::CheckList* pv1 = w.ledger()->pv1();
+    QString shown;
+    QTimer::singleShot(0, &w, [&shown] {
+        auto* dialog = qobject_cast<shared::ChangeTitleDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        shown = dialog->chgTitle()->text();
+        dialog->chgTitle()->setText(u"연회비"_s);
+        dialog->apply();
+    });
+    Q_EMIT pv1->rowDoubleClicked(2);
+    EXPECT_EQ(shown, u"회비"_s);
+    EXPECT_EQ(pv1->Cell(2, 1), u"연회비"_s);
+    EXPECT_EQ(t.db.QueryValue(u"SELECT item_name FROM "_s + seed.clientDb + u".pay_pross WHERE pay_inx = ?"_s,
+                              {pv1->Cell(2, 8).toLongLong()})
+                  .toString(),
+              u"연회비"_s);
+    EXPECT_EQ(
+        t.db.QueryValue(u"SELECT COUNT(*) FROM "_s + seed.clientDb + u".pay_pross WHERE item_name = '회비'"_s).toInt(),
+        3);
 }
 
 TEST_F(CardLedgerTest, AMissingMemberOrAClosedInstalmentClosesTheCard)
