@@ -1,5 +1,7 @@
 #include "members/card/ui/CardPanels.h"
 
+#include "members/search/ui/BoldOnHover.h"
+
 #include <QComboBox>
 #include <QDateEdit>
 #include <QGridLayout>
@@ -11,8 +13,6 @@ using namespace Qt::StringLiterals;
 
 namespace velto::members {
 
-namespace {
-
 QDateEdit* makeDate(QWidget* parent, const QString& name)
 {
     auto* date = new QDateEdit(parent);
@@ -22,7 +22,13 @@ QDateEdit* makeDate(QWidget* parent, const QString& name)
     return date;
 }
 
-} // namespace
+QPushButton* makeButton(QWidget* parent, const QString& name, const QString& caption)
+{
+    auto* button = new QPushButton(caption, parent);
+    button->setObjectName(name);
+    BoldOnHover::install(button);
+    return button;
+}
 
 WorkLogPage::WorkLogPage(QWidget* parent) : QWidget(parent)
 {

@@ -20,6 +20,10 @@ class AppContext;
 
 namespace velto::members {
 
+// The card's date boxes ("yyyy-MM-dd" with a calendar) and its buttons, bold under the pointer.
+QDateEdit* makeDate(QWidget* parent, const QString& name);
+QPushButton* makeButton(QWidget* parent, const QString& name, const QString& caption);
+
 // What the customer card asks of its ledger panel: load the member's ledger.
 class CardLedger
 {

@@ -14,7 +14,6 @@
 #include "members/registration/ui/MemberFieldSet.h"
 #include "members/search/MemberLookup.h"
 #include "members/search/MemberValueLists.h"
-#include "members/search/ui/BoldOnHover.h"
 #include "members/search/ui/PickerTargets.h"
 
 #include <QApplication>
@@ -39,18 +38,6 @@
 using namespace Qt::StringLiterals;
 
 namespace velto::members {
-
-namespace {
-
-QPushButton* makeButton(QWidget* parent, const QString& name, const QString& caption)
-{
-    auto* button = new QPushButton(caption, parent);
-    button->setObjectName(name);
-    BoldOnHover::install(button);
-    return button;
-}
-
-} // namespace
 
 CustomerCardWindow::CustomerCardWindow(core::AppContext& context, CardServices services, QWidget* parent)
     : QWidget(parent), m_context(context), m_services(std::move(services))

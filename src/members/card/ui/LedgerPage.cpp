@@ -9,7 +9,6 @@
 #include "export/ui/ExportListToExcel.h"
 #include "ledger/HandPosting.h"
 #include "ledger/LedgerFilter.h"
-#include "members/search/ui/BoldOnHover.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -25,27 +24,6 @@
 using namespace Qt::StringLiterals;
 
 namespace velto::members {
-
-namespace {
-
-QDateEdit* makeDate(QWidget* parent, const QString& name)
-{
-    auto* date = new QDateEdit(parent);
-    date->setObjectName(name);
-    date->setCalendarPopup(true);
-    date->setDisplayFormat(u"yyyy-MM-dd"_s);
-    return date;
-}
-
-QPushButton* makeButton(QWidget* parent, const QString& name, const QString& caption)
-{
-    auto* button = new QPushButton(caption, parent);
-    button->setObjectName(name);
-    BoldOnHover::install(button);
-    return button;
-}
-
-} // namespace
 
 LedgerPage::LedgerPage(core::AppContext& context, LedgerCard& card, QWidget* parent)
     : QWidget(parent), m_context(context), m_card(card)
@@ -279,6 +257,13 @@ void LedgerPage::scrmenu_Click(int index)
         cancelLatest();
 }
 
+void LedgerPage::showRefusal(const ledger::Notice& refusal)
+{
+    // A refusal without a title of its own carries the program's.
+    m_context.messages().show(refusal.text, platform::Buttons::Ok,
+                              refusal.title.isEmpty() ? platform::MessageBox::programTitle() : refusal.title);
+}
+
 void LedgerPage::post()
 {
     ledger::PostingForm form;
@@ -293,9 +278,7 @@ void LedgerPage::post()
     m_wonindata[1]->setText(checked.memoBox);
     const platform::MessageBox box = m_context.messages();
     if (checked.refusal) {
-        const QString& title = checked.refusal->title;
-        box.show(checked.refusal->text, platform::Buttons::Ok,
-                 title.isEmpty() ? platform::MessageBox::programTitle() : title);
+        showRefusal(*checked.refusal);
         return;
     }
     if (!box.ask(checked.question, u"확인"_s))
@@ -324,9 +307,7 @@ void LedgerPage::cancelLatest()
     const ledger::CancelCheck check = ledger::checkCancel(described);
     const platform::MessageBox box = m_context.messages();
     if (check.refusal) {
-        const QString& title = check.refusal->title;
-        box.show(check.refusal->text, platform::Buttons::Ok,
-                 title.isEmpty() ? platform::MessageBox::programTitle() : title);
+        showRefusal(*check.refusal);
         return;
     }
     if (!box.ask(check.question, u"확인"_s))

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ledger/HandPosting.h"
 #include "ledger/LedgerPrint.h"
 #include "ledger/LedgerView.h"
 #include "members/card/ui/CardPanels.h"
@@ -86,6 +87,7 @@ private:
     void chooseFilter(int kind);
     ledger::LedgerFilter shownFilter();
     void show(const ledger::LedgerView& view);
+    void showRefusal(const ledger::Notice& refusal);
     void post();
     void cancelLatest();
     void reloadAfterAction();

@@ -1,6 +1,7 @@
 // The ledger page of the customer card, its tabs and the prints started from the card.
 
 #include "platform/Cp949.h"
+#include "platform/MessageBox.h"
 #include "platform/Paths.h"
 #include "platform/ui/CheckList.h"
 #include "platform/ui/FlexGrid.h"
@@ -131,6 +132,12 @@ TEST_F(CardLedgerTest, TheLedgerTabListsTheMemberAndPostsAndCancelsByHand)
     EXPECT_EQ(t.messages.entries()[0].title, u"확인"_s);
     EXPECT_EQ(l->wonindata(1)->text(), u"새 교재"_s) << "the tidied memo is written back";
     EXPECT_EQ(l->pv1()->ListCount(), 4);
+    // A refusal without a title of its own carries the program's.
+    l->wonindata(0)->setText(u"-5"_s);
+    l->scrmenu(0)->click();
+    EXPECT_EQ(t.messages.lastText(), u"0원 이상의 금액을 입력하십시오."_s);
+    EXPECT_EQ(t.messages.entries().last().title, platform::MessageBox::programTitle());
+    l->wonindata(0)->setText(u"15,000"_s);
 
     // Posted after the question: the new sale heads the list and can be cancelled.
     l->cbo5()->setCurrentIndex(l->cbo5()->findText(u"교재비"_s));
