@@ -44,6 +44,10 @@ are CP949 text, as the operator's scripts send them.
       moves their members to '7' (withdrawn) or '8' (not withdrawn); answers
       "처리완료".
 
+  /dornkelt/cs_load/updatevlx21_upg.php  the withdrawal-targets script (ours): puts
+      the sales of --vlx21-rows ("member:yy-mm-dd:amount:sequence", comma-
+      separated) into kelt_<n>.newpay and answers "처리완료".
+
   --answer <script>=<text> (repeatable) overrides the answer of a script named by
       its file name: the text as it stands, or "status500" for an error page and
       "silent" for hanging up without an answer. Nothing else of the script runs.
@@ -183,6 +187,7 @@ class Handler(BaseHTTPRequestHandler):
     vlx32 = "ok"
     vlx32_keep = []
     answers = {}
+    vlx21_rows = []
 
     def log_message(self, fmt, *args):
         pass
@@ -252,6 +257,8 @@ class Handler(BaseHTTPRequestHandler):
             if said == "status500":
                 return self.answer("Internal Server Error", status=500)
             return self.answer(said)
+        if path == "/dornkelt/cs_load/updatevlx21_upg.php":
+            return self.vlx21_script(values(query, "cp949"))
         if path == "/dornkelt/cs_load/updatevlx9_EBver_upg1.php":
             return self.eb22_script(values(query, "cp949"))
         if path == "/dornkelt/cs_load/updatevlx8_EBver_upg1.php":
@@ -272,6 +279,22 @@ class Handler(BaseHTTPRequestHandler):
             time.sleep(delay)
         return self.answer(say, status=int(v.get("status", ["200"])[0]), cut=v.get("cut", ["0"])[0] == "1")
 
+
+    def vlx21_script(self, v):
+        client_db = v.get("loginuserid", [""])[0]
+        if not re.fullmatch(r"kelt_\d+", client_db):
+            return self.answer("잘못된 요청입니다.")
+        rows = []
+        for item in self.vlx21_rows:
+            member, day, amount, seq = item.split(":")
+            rows.append("(%d, '%s', %d, %d)" % (int(member), re.sub(r"[^0-9-]", "", day), int(amount), int(seq)))
+        try:
+            if rows:
+                self.database.run("INSERT INTO %s.newpay (userinx, rep_day, firstpay, addcount) VALUES %s"
+                                  % (client_db, ",".join(rows)))
+        except Exception as e:  # the script's failure text
+            return self.answer("적용 오류: %s" % e)
+        return self.answer("처리완료")
 
     def eb22_script(self, v):
         client_db = v.get("loginuserid", [""])[0]
@@ -338,6 +361,7 @@ def main():
     p.add_argument("--vlx32", choices=["ok", "empty", "status500", "silent"], default="ok")
     p.add_argument("--vlx32-keep", default="")
     p.add_argument("--answer", action="append", default=[])
+    p.add_argument("--vlx21-rows", default="")
     a = p.parse_args()
     Handler.public_ip = a.public_ip
     Handler.demo = a.demo
@@ -348,6 +372,7 @@ def main():
     Handler.vlx32 = a.vlx32
     Handler.vlx32_keep = [k for k in a.vlx32_keep.split(",") if k.strip()]
     Handler.answers = dict(item.split("=", 1) for item in a.answer)
+    Handler.vlx21_rows = [r for r in a.vlx21_rows.split(",") if r.strip()]
 
     server = ThreadingHTTPServer(("127.0.0.1", 0), Handler)
     server.daemon_threads = True
