@@ -12,6 +12,7 @@
 #include "shared/PayerNumbers.h"
 #include "shared/ProcessLog.h"
 #include "export/MemberColumns.h"
+#include "kftcfiles/RequestReport.h"
 #include "kftcfiles/registration/Eb13File.h"
 
 #include <QFileInfo>
@@ -272,27 +273,7 @@ Eb21Outcome WriteEb21File(core::Database& db, const QDate& fileDate, QList<Targe
 
     // 10. The report and what comes next.
     panel(false);
-    const QString report = u"총 '"_s + QString::number(seq) + u"' 건의 [EB21"_s + mmdd
-                           + u"] 파일을 생성하였습니다.\r\n\r\n생성한 파일을 바로 올려주시지 않으면,\r\n송신시 "
-                             u"데이터 오류가 발생할 수 있습니다.\r\n\r\n"_s;
-    if (s.ProgramOptions[0] != 1) {
-        if (messages.ask(report + u"이전화면으로 이동 하시겠습니까?"_s)) {
-            if (hooks.closeScreen)
-                hooks.closeScreen();
-        } else if (hooks.reloadTargets) {
-            hooks.reloadTargets();
-        }
-        return Eb21Outcome::Written;
-    }
-    if (hooks.closeScreen)
-        hooks.closeScreen();
-    // The transfer link is offered to head-office logins only.
-    if (messages.ask(report + u"작성한 파일을 송신 하시겠습니까?"_s)) {
-        if (s.isHeadOffice())
-            shared::StartTransferProgram(db, hooks.links);
-        else
-            messages.show(u"지점/대리점인 경우 CMSPro를 실행 할 수 없습니다."_s);
-    }
+    reportRequestFile(db, u"EB21"_s + mmdd, seq, hooks.links, hooks.closeScreen, hooks.reloadTargets);
     return Eb21Outcome::Written;
 }
 

@@ -12,6 +12,7 @@
 #include "shared/ProcessLog.h"
 #include "shared/ServerScript.h"
 #include "shared/WorkTables.h"
+#include "kftcfiles/ResultRun.h"
 #include "kftcfiles/eb11/Eb11Apply.h"
 
 #include <QDir>
@@ -35,18 +36,6 @@ bool wholeNumber(const QString& text, qint64& value)
     bool numeric = false;
     value = text.toLongLong(&numeric);
     return numeric && value >= 0;
-}
-
-QString guardMessage(const QString& day)
-{
-    return u"[EB21"_s + day + u"] 파일이 적용 진행 중이므로 적용작업을 중단합니다.\r\n\r\n"_s
-           + u"※ 다른 컴퓨터에서 적용 중인지 확인해보시기 바랍니다.\r\n"_s
-           + u"※ 위의 경우 외에는 도른고객센터(1600-0000)로 연락주시기 바랍니다."_s;
-}
-
-QString guardTitle(const QString& day)
-{
-    return u"[EB21"_s + day + u"] 파일 적용 처리불가"_s;
 }
 
 Eb22Expect expectationOf(core::Database& db, const QString& name, const QString& yymmdd)
@@ -137,22 +126,12 @@ int stageResultLines(core::Database& db, const QList<Eb22Line>& lines)
     const QString clientDb = db.session().clientDatabase();
     if (clientDb.isEmpty() || lines.isEmpty())
         return 0;
-    const QString head =
-        u"INSERT INTO "_s + clientDb + u".file_ea21_run (seq_num, result, result_code, div_amount) VALUES "_s;
-    int statements = 0;
-    for (qsizetype from = 0; from < lines.size(); from += kEb22StagingBlock) {
-        const qsizetype to = std::min(lines.size(), from + kEb22StagingBlock);
-        QString markers;
-        core::SqlValues values;
-        for (qsizetype i = from; i < to; ++i) {
-            markers += i == from ? u"(?, ?, ?, ?)"_s : u", (?, ?, ?, ?)"_s;
-            const Eb22Line& l = lines[i];
-            values << l.seq << l.result << l.code << (l.result == u"P" ? l.amount : 0);
-        }
-        db.ExecuteSql(head + markers, values);
-        ++statements;
-    }
-    return statements;
+    QList<core::SqlValues> rows;
+    for (const Eb22Line& l : lines)
+        rows.append({l.seq, l.result, l.code, l.result == u"P" ? l.amount : 0});
+    return stageInBlocks(
+        db, u"INSERT INTO "_s + clientDb + u".file_ea21_run (seq_num, result, result_code, div_amount) VALUES "_s,
+        u"(?, ?, ?, ?)"_s, rows, kEb22StagingBlock);
 }
 
 QString eb22ScriptUrl(const platform::InstallSettings& install, const QString& clientNumber, const QString& workTableId,
@@ -172,34 +151,8 @@ bool eb22Applied(bool ok, const QString& text)
 
 core::Result<QStringList> checkEb22Folder(core::Database& db, const shared::YieldTurn& yield)
 {
-    const QString folder = shared::KftcWorkFolder(db.context(), u"EB22"_s);
-    if (auto made = shared::MakeFolderIfMissing(folder); !made)
-        return core::Failure{made.error()};
-    const auto tidy = shared::tidyWorkFolder(db, u"EB22"_s, true);
-    if (!tidy)
-        return core::Failure{tidy.error()};
-    const platform::MessageBox messages = db.context().messages();
-    QString failure;
-    for (const QString& name : *tidy) {
-        // The names are compared as written: "eb22..." is no result file of ours.
-        if (!name.startsWith(u"EB22"_s)) {
-            if (auto aside = shared::rejectWorkFile(db, u"EB22"_s, name, u"파일 이름이 다름"_s); !aside)
-                failure = aside.error();
-            continue;
-        }
-        const QString path = shared::findEntry(folder, name);
-        const auto key = shared::workFileKey(messages, path);
-        if (!key) {
-            if (auto aside = shared::rejectWorkFile(db, u"EB22"_s, name, u"헤더의 일자를 읽을 수 없음"_s); !aside)
-                failure = aside.error();
-            continue;
-        }
-        if (auto archived = shared::ArchiveEb21Files(db, *key, yield); !archived)
-            failure = archived.error();
-    }
-    if (!failure.isEmpty())
-        return core::Failure{failure};
-    return QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+    // The names are compared as written: "eb22..." is no result file of ours.
+    return checkResultFolder(db, u"EB22"_s, &shared::ArchiveEb21Files, true, yield);
 }
 
 Eb22Run pross_EB22(core::Database& db, const Eb22Hooks& hooks)
@@ -243,7 +196,7 @@ Eb22Run pross_EB22(core::Database& db, const Eb22Hooks& hooks)
         const QString day = date ? date->mid(2, 6) : QString();
         const QString ea21Name = u"EB21"_s + day;
         const auto stop = [&] {
-            messages.show(guardMessage(day), platform::Buttons::Ok, guardTitle(day));
+            messages.show(resultGuardMessage(ea21Name), platform::Buttons::Ok, resultGuardTitle(ea21Name));
             panel(false);
             run.stopped = true;
             return run;
@@ -313,9 +266,7 @@ Eb22Run pross_EB22(core::Database& db, const Eb22Hooks& hooks)
 
     panel(false);
     yield();
-    messages.show(u"EB22(승인의뢰결과) 파일을 모두 처리 하였습니다.\r\n\r\n처리결과 : 전체파일 "_s
-                  + QString::number(run.succeeded + run.failed) + u" 건중 ("_s + QString::number(run.succeeded)
-                  + u" 건 성공, "_s + QString::number(run.failed) + u" 건 실패)"_s);
+    messages.show(resultTotalsText(u"EB22"_s, run.succeeded, run.failed));
     if (hooks.reload)
         hooks.reload();
     return run;
