@@ -1,6 +1,7 @@
 #include "kftcfiles/withdrawal/Eb22Apply.h"
 
 #include "shared/WorkFolders.h"
+#include "support/Files.h"
 #include "support/Peers.h"
 #include "support/TestEnvironment.h"
 #include "WithdrawalFixture.h"
@@ -19,13 +20,7 @@ namespace {
 const QString kInvalid = u"잘못된 승인의뢰(EB22)파일 입니다.(처리불가능)"_s;
 const QString kScript = u"updatevlx9_EBver_upg1.php"_s;
 
-QByteArray join(const QList<QByteArray>& records)
-{
-    QByteArray out;
-    for (const QByteArray& r : records)
-        out += r;
-    return out;
-}
+using test::joinRecords;
 
 TEST(Eb22Records, ReadingChecksTheFileAgainstItsRequest)
 {
@@ -43,37 +38,37 @@ TEST(Eb22Records, ReadingChecksTheFileAgainstItsRequest)
     };
     const QList<Case> cases = {
         {"good",
-         join({h, F::data(1, 1000), F::data(2, 2000, u"N"_s, u"0011"_s), F::data(3, 3000, u"N"_s, u"0012"_s),
-               F::trailer(3)}),
+         joinRecords({h, F::data(1, 1000), F::data(2, 2000, u"N"_s, u"0011"_s), F::data(3, 3000, u"N"_s, u"0012"_s),
+                      F::trailer(3)}),
          {},
          2,
          1,
          5000},
         {"partly",
-         join({h, F::data(1, 1000), F::data(2, 2000), F::data(3, 30000, u"P"_s), F::trailer(3)}),
+         joinRecords({h, F::data(1, 1000), F::data(2, 2000), F::data(3, 30000, u"P"_s), F::trailer(3)}),
          {},
          0,
          0,
          30000},
-        {"truncated", join({h, F::data(1, 1000), F::data(2, 2000), F::data(3, 3000), F::trailer(3)}).chopped(10),
+        {"truncated", joinRecords({h, F::data(1, 1000), F::data(2, 2000), F::data(3, 3000), F::trailer(3)}).chopped(10),
          kInvalid},
-        {"no trailer", join({h, F::data(1, 1000), F::data(2, 2000), F::data(3, 3000)}), kInvalid},
-        {"trailer not last", join({h, F::data(1, 1000), F::data(2, 2000), F::data(3, 3000), F::trailer(3), h}),
+        {"no trailer", joinRecords({h, F::data(1, 1000), F::data(2, 2000), F::data(3, 3000)}), kInvalid},
+        {"trailer not last", joinRecords({h, F::data(1, 1000), F::data(2, 2000), F::data(3, 3000), F::trailer(3), h}),
          kInvalid},
-        {"duplicate sequence", join({h, F::data(1, 1000), F::data(1, 1000), F::data(3, 3000), F::trailer(3)}),
+        {"duplicate sequence", joinRecords({h, F::data(1, 1000), F::data(1, 1000), F::data(3, 3000), F::trailer(3)}),
          kInvalid},
-        {"sequence of no line", join({h, F::data(1, 1000), F::data(2, 2000), F::data(4, 3000), F::trailer(3)}),
+        {"sequence of no line", joinRecords({h, F::data(1, 1000), F::data(2, 2000), F::data(4, 3000), F::trailer(3)}),
          kInvalid},
         {"foreign institution",
-         join({F::header(u"EB221215"_s, u"261215"_s, u"1111111111"_s), F::data(1, 1000), F::data(2, 2000),
-               F::data(3, 3000), F::trailer(3)}),
+         joinRecords({F::header(u"EB221215"_s, u"261215"_s, u"1111111111"_s), F::data(1, 1000), F::data(2, 2000),
+                      F::data(3, 3000), F::trailer(3)}),
          kInvalid},
-        {"bad record mid-file", join({h, F::data(1, 1000), QByteArray(150, 'X'), F::data(3, 3000), F::trailer(3)}),
-         kInvalid},
-        {"count mismatch", join({h, F::data(1, 1000), F::data(2, 2000), F::trailer(2)}), kInvalid},
-        {"other name", join({F::header(u"EB221216"_s, u"261215"_s), F::trailer(0)}),
+        {"bad record mid-file",
+         joinRecords({h, F::data(1, 1000), QByteArray(150, 'X'), F::data(3, 3000), F::trailer(3)}), kInvalid},
+        {"count mismatch", joinRecords({h, F::data(1, 1000), F::data(2, 2000), F::trailer(2)}), kInvalid},
+        {"other name", joinRecords({F::header(u"EB221216"_s, u"261215"_s), F::trailer(0)}),
          u"승인의뢰(EB22) 헤더의 파일명이 다른 파일 입니다.(처리불가능)"_s},
-        {"other day", join({F::header(u"EB221215"_s, u"251215"_s), F::trailer(0)}),
+        {"other day", joinRecords({F::header(u"EB221215"_s, u"251215"_s), F::trailer(0)}),
          u"승인의뢰(EB22) 헤더의 일자가 다른 파일 입니다.(처리불가능)"_s},
     };
     for (const Case& c : cases) {
