@@ -258,6 +258,28 @@ CREATE TABLE IF NOT EXISTS @CLIENT_DB@.file_ea21 (
     KEY reg_date (reg_date),
     KEY user_no (user_no)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb3 COLLATE=utf8mb3_unicode_ci;
+-- The file's totals, unit fees (totals once applied), send state and creation time.
+ALTER TABLE @CLIENT_DB@.ea21
+    ADD COLUMN IF NOT EXISTS makedate BIGINT NOT NULL DEFAULT 0,
+    ADD COLUMN IF NOT EXISTS total_cnt INT NOT NULL DEFAULT 0,
+    ADD COLUMN IF NOT EXISTS total_money BIGINT NOT NULL DEFAULT 0,
+    ADD COLUMN IF NOT EXISTS ok_commission BIGINT NOT NULL DEFAULT 0,
+    ADD COLUMN IF NOT EXISTS false_commission BIGINT NOT NULL DEFAULT 0,
+    ADD COLUMN IF NOT EXISTS rtnok_money BIGINT NOT NULL DEFAULT 0,
+    ADD COLUMN IF NOT EXISTS rtnfalse_money BIGINT NOT NULL DEFAULT 0,
+    ADD COLUMN IF NOT EXISTS send_stat CHAR(1) NOT NULL DEFAULT '0';
+-- A request line as written: the payer's account, the passbook text, the kind of
+-- withdrawal and the member's state before the file (restored by a rollback).
+ALTER TABLE @CLIENT_DB@.file_ea21
+    ADD COLUMN IF NOT EXISTS seq_num INT NOT NULL DEFAULT 0,
+    ADD COLUMN IF NOT EXISTS bank_code VARCHAR(7) DEFAULT '',
+    ADD COLUMN IF NOT EXISTS account_no VARCHAR(16) DEFAULT '',
+    ADD COLUMN IF NOT EXISTS id_no VARCHAR(16) DEFAULT '',
+    ADD COLUMN IF NOT EXISTS title VARCHAR(16) DEFAULT '',
+    ADD COLUMN IF NOT EXISTS amount_kind CHAR(1) DEFAULT '2',
+    ADD COLUMN IF NOT EXISTS oldcms_status CHAR(2) DEFAULT '',
+    ADD COLUMN IF NOT EXISTS cash_rcpt_info VARCHAR(20) DEFAULT '';
+
 
 -- ---- Member ledger: the run links and instalment figure of a posting, and the run rows a cancel removes ----
 -- addkey names the run row that produced a posting (payadd for a sale of a bulk-sales run, paymus for a

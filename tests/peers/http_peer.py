@@ -38,6 +38,20 @@ are CP949 text, as the operator's scripts send them.
       answers "처리완료" (--vlx32 ok), nothing (--vlx32 empty), status 500
       (--vlx32 status500) or hangs up without an answer (--vlx32 silent).
 
+  /dornkelt/cs_load/updatevlx9_EBver_upg1.php  the EB22 script (ours, not the
+      operator's rules): checks the work table back_<dboldid>, copies the staged
+      results of kelt_<n>.file_ea21_run onto the file_ea21 lines of fileday, and
+      moves their members to '7' (withdrawn) or '8' (not withdrawn); answers
+      "처리완료".
+
+  /dornkelt/cs_load/updatevlx21_upg.php  the withdrawal-targets script (ours): puts
+      the sales of --vlx21-rows ("member:yy-mm-dd:amount:sequence", comma-
+      separated) into kelt_<n>.newpay and answers "처리완료".
+
+  --answer <script>=<text> (repeatable) overrides the answer of a script named by
+      its file name: the text as it stands, or "status500" for an error page and
+      "silent" for hanging up without an answer. Nothing else of the script runs.
+
 With --request-log every request's path, query as received, goes to that file
 as one line before the answer.
 """
@@ -150,6 +164,18 @@ def apply_vlx32(database, client_db, run_key, keep):
     database.run(";".join(statements))
 
 
+def apply_eb22(database, client_db, work_id, day):
+    """A small stand-in of what the operator's script does with one staged EB22 file."""
+    database.run("SELECT COUNT(*) FROM dornsystem.back_%s" % work_id)
+    f = client_db + ".file_ea21"
+    database.run(";".join([
+        "UPDATE %s f JOIN %s.file_ea21_run r ON f.seq_num = r.seq_num SET f.result = r.result, "
+        "f.result_code = r.result_code, f.div_amount = r.div_amount WHERE f.reg_date = '%s'" % (f, client_db, day),
+        "UPDATE %s.member_user m JOIN %s f ON m.member_inx = f.user_no SET m.cms_status = "
+        "IF(f.result = 'N', '8', '7') WHERE f.reg_date = '%s' AND m.cms_status = '6'" % (client_db, f, day),
+    ]))
+
+
 class Handler(BaseHTTPRequestHandler):
     public_ip = "127.0.0.1"
     demo = False
@@ -160,6 +186,8 @@ class Handler(BaseHTTPRequestHandler):
     eb14_text = "적용 실패"
     vlx32 = "ok"
     vlx32_keep = []
+    answers = {}
+    vlx21_rows = []
 
     def log_message(self, fmt, *args):
         pass
@@ -219,6 +247,20 @@ class Handler(BaseHTTPRequestHandler):
             no = values(query, "cp949").get("no", [""])[0]
             page = "<html><body><h1>공지사항 %s</h1><p>공지 내용입니다.</p></body></html>" % no
             return self.answer(page, content_type="text/html; charset=euc-kr")
+        script = path.rsplit("/", 1)[-1]
+        if script in self.answers:
+            said = self.answers[script]
+            if said == "silent":
+                self.close_connection = True
+                self.connection.shutdown(2)
+                return None
+            if said == "status500":
+                return self.answer("Internal Server Error", status=500)
+            return self.answer(said)
+        if path == "/dornkelt/cs_load/updatevlx21_upg.php":
+            return self.vlx21_script(values(query, "cp949"))
+        if path == "/dornkelt/cs_load/updatevlx9_EBver_upg1.php":
+            return self.eb22_script(values(query, "cp949"))
         if path == "/dornkelt/cs_load/updatevlx8_EBver_upg1.php":
             return self.eb14_script(values(query, "cp949"))
         if path == "/dornkelt/cs_load/updatevlx32.php":
@@ -237,6 +279,35 @@ class Handler(BaseHTTPRequestHandler):
             time.sleep(delay)
         return self.answer(say, status=int(v.get("status", ["200"])[0]), cut=v.get("cut", ["0"])[0] == "1")
 
+
+    def vlx21_script(self, v):
+        client_db = v.get("loginuserid", [""])[0]
+        if not re.fullmatch(r"kelt_\d+", client_db):
+            return self.answer("잘못된 요청입니다.")
+        rows = []
+        for item in self.vlx21_rows:
+            member, day, amount, seq = item.split(":")
+            rows.append("(%d, '%s', %d, %d)" % (int(member), re.sub(r"[^0-9-]", "", day), int(amount), int(seq)))
+        try:
+            if rows:
+                self.database.run("INSERT INTO %s.newpay (userinx, rep_day, firstpay, addcount) VALUES %s"
+                                  % (client_db, ",".join(rows)))
+        except Exception as e:  # the script's failure text
+            return self.answer("적용 오류: %s" % e)
+        return self.answer("처리완료")
+
+    def eb22_script(self, v):
+        client_db = v.get("loginuserid", [""])[0]
+        work_id = v.get("dboldid", [""])[0]
+        day = v.get("fileday", [""])[0]
+        if not (re.fullmatch(r"kelt_\d+", client_db) and re.fullmatch(r"\d+", work_id)
+                and re.fullmatch(r"\d{6}", day)):
+            return self.answer("잘못된 요청입니다.")
+        try:
+            apply_eb22(self.database, client_db, work_id, day)
+        except Exception as e:  # the script's failure text
+            return self.answer("적용 오류: %s" % e)
+        return self.answer("처리완료")
 
     def vlx32_script(self, v):
         if self.vlx32 == "silent":
@@ -289,6 +360,8 @@ def main():
     p.add_argument("--eb14-text", default="적용 실패")
     p.add_argument("--vlx32", choices=["ok", "empty", "status500", "silent"], default="ok")
     p.add_argument("--vlx32-keep", default="")
+    p.add_argument("--answer", action="append", default=[])
+    p.add_argument("--vlx21-rows", default="")
     a = p.parse_args()
     Handler.public_ip = a.public_ip
     Handler.demo = a.demo
@@ -298,6 +371,8 @@ def main():
     Handler.eb14_text = a.eb14_text
     Handler.vlx32 = a.vlx32
     Handler.vlx32_keep = [k for k in a.vlx32_keep.split(",") if k.strip()]
+    Handler.answers = dict(item.split("=", 1) for item in a.answer)
+    Handler.vlx21_rows = [r for r in a.vlx21_rows.split(",") if r.strip()]
 
     server = ThreadingHTTPServer(("127.0.0.1", 0), Handler)
     server.daemon_threads = True

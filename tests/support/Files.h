@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
 
 namespace velto::test {
@@ -15,5 +16,14 @@ QByteArray readFileOrEmpty(const QString& path);
 // Writes the bytes as the whole file, making its folder first. A file that
 // cannot be written fails the test.
 void writeFile(const QString& path, const QByteArray& bytes);
+
+// Records written back to back, as a KFTC file holds them.
+inline QByteArray joinRecords(const QList<QByteArray>& records)
+{
+    QByteArray out;
+    for (const QByteArray& r : records)
+        out += r;
+    return out;
+}
 
 } // namespace velto::test

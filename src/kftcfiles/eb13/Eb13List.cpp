@@ -5,6 +5,7 @@
 #include "core/SessionState.h"
 #include "shared/FileOps.h"
 #include "shared/KftcFile.h"
+#include "kftcfiles/ResultRun.h"
 #include "kftcfiles/eb13/TransferStatusCodes.h"
 
 #include <QDir>
@@ -47,29 +48,7 @@ QString eb13FindCondition(const Eb13Find& find, const QString& clientDb, const Q
 
 core::Result<QStringList> checkEb14Folder(core::Database& db, const shared::YieldTurn& yield)
 {
-    const QString folder = shared::KftcWorkFolder(db.context(), u"EB14"_s);
-    if (auto made = shared::MakeFolderIfMissing(folder); !made)
-        return core::Failure{made.error()};
-    const auto tidy = shared::tidyWorkFolder(db, u"EB14"_s, true);
-    if (!tidy)
-        return core::Failure{tidy.error()};
-    const platform::MessageBox messages = db.context().messages();
-    QString failure;
-    for (auto it = tidy->crbegin(); it != tidy->crend(); ++it) {
-        const QString path = shared::findEntry(folder, *it);
-        const auto key = shared::workFileKey(messages, path);
-        if (!key) {
-            // A header date that cannot be read names no EB13 file: the file is put aside.
-            if (auto aside = shared::rejectWorkFile(db, u"EB14"_s, *it, u"헤더의 일자를 읽을 수 없음"_s); !aside)
-                failure = aside.error();
-            continue;
-        }
-        if (auto archived = shared::ArchiveEb13Files(db, *key, yield); !archived)
-            failure = archived.error();
-    }
-    if (!failure.isEmpty())
-        return core::Failure{failure};
-    return QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+    return checkResultFolder(db, u"EB14"_s, &shared::ArchiveEb13Files, false, yield);
 }
 
 qint64 awaitingMembers(core::Database& db)

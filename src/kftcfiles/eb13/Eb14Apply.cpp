@@ -9,6 +9,7 @@
 #include "shared/ProcessLog.h"
 #include "shared/ServerScript.h"
 #include "shared/WorkTables.h"
+#include "kftcfiles/ResultRun.h"
 #include "kftcfiles/eb11/Eb11Apply.h"
 #include "kftcfiles/eb13/Eb13List.h"
 
@@ -27,18 +28,6 @@ const QString kInvalidFile = u"잘못된 승인의뢰(EB14)파일 입니다.(처
 QString field(QByteArrayView record, int start, int length)
 {
     return core::trimSpaces(shared::FieldOf(record, start, length));
-}
-
-QString guardMessage(const QString& day)
-{
-    return u"[EB13"_s + day + u"] 파일이 적용 진행 중이므로 적용작업을 중단합니다.\r\n\r\n"_s
-           + u"※ 다른 컴퓨터에서 적용 중인지 확인해보시기 바랍니다.\r\n"_s
-           + u"※ 위의 경우 외에는 도른고객센터(1600-0000)로 연락주시기 바랍니다."_s;
-}
-
-QString guardTitle(const QString& day)
-{
-    return u"[EB13"_s + day + u"] 파일 적용 처리불가"_s;
 }
 
 // A refused or unanswered file leaves the work folder for the rejected folder,
@@ -113,20 +102,11 @@ int stageFailedLines(core::Database& db, const QList<Eb14Line>& lines)
     const QString clientDb = db.session().clientDatabase();
     if (clientDb.isEmpty() || lines.isEmpty())
         return 0;
-    const QString head = u"INSERT INTO "_s + clientDb + u".file_ea13_run (seq_num, result, result_code) VALUES "_s;
-    int statements = 0;
-    for (qsizetype from = 0; from < lines.size(); from += kEb14StagingBlock) {
-        const qsizetype to = std::min(lines.size(), from + kEb14StagingBlock);
-        QString markers;
-        core::SqlValues values;
-        for (qsizetype i = from; i < to; ++i) {
-            markers += i == from ? u"(?, ?, ?)"_s : u", (?, ?, ?)"_s;
-            values << lines[i].seq << lines[i].result << lines[i].code;
-        }
-        db.ExecuteSql(head + markers, values);
-        ++statements;
-    }
-    return statements;
+    QList<core::SqlValues> rows;
+    for (const Eb14Line& l : lines)
+        rows.append({l.seq, l.result, l.code});
+    return stageInBlocks(db, u"INSERT INTO "_s + clientDb + u".file_ea13_run (seq_num, result, result_code) VALUES "_s,
+                         u"(?, ?, ?)"_s, rows, kEb14StagingBlock);
 }
 
 QString eb14ScriptUrl(const platform::InstallSettings& install, const QString& clientNumber, const QString& workTableId,
@@ -196,7 +176,7 @@ Eb14Run pross_EB14(core::Database& db, const Eb14Hooks& hooks)
                                               {u"9"_s, ea13Name, u"0"_s})
                                     == 1;
         if (!claimed) {
-            messages.show(guardMessage(day), platform::Buttons::Ok, guardTitle(day));
+            messages.show(resultGuardMessage(ea13Name), platform::Buttons::Ok, resultGuardTitle(ea13Name));
             panel(false);
             run.stopped = true;
             return run;
@@ -237,9 +217,7 @@ Eb14Run pross_EB14(core::Database& db, const Eb14Hooks& hooks)
 
     panel(false);
     yield();
-    messages.show(u"EB14(승인의뢰결과) 파일을 모두 처리 하였습니다.\r\n\r\n처리결과 : 전체파일 "_s
-                  + QString::number(run.succeeded + run.failed) + u" 건중 ("_s + QString::number(run.succeeded)
-                  + u" 건 성공, "_s + QString::number(run.failed) + u" 건 실패)"_s);
+    messages.show(resultTotalsText(u"EB14"_s, run.succeeded, run.failed));
     if (hooks.reload)
         hooks.reload();
     return run;

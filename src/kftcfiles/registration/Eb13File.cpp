@@ -11,6 +11,7 @@
 #include "shared/PayerNumbers.h"
 #include "shared/ProcessLog.h"
 #include "shared/ServerClock.h"
+#include "kftcfiles/RequestReport.h"
 
 #include <QFileInfo>
 #include <QSaveFile>
@@ -308,26 +309,7 @@ Eb13Outcome WriteEb13File(core::Database& db, const QDate& fileDate, const QList
     (void)shared::WriteProcessLog(db, u"EB13"_s + yymmdd + u" 파일생성"_s, shared::LogKftcFile);
 
     // 10. The report and what comes next.
-    const QString report = u"총 '"_s + QString::number(seq) + u"' 건의 [EB13"_s + mmdd
-                           + u"] 파일을 생성하였습니다.\r\n\r\n생성한 파일을 바로 올려주시지 않으면,\r\n송신시 "
-                             u"데이터 오류가 발생할 수 있습니다.\r\n\r\n"_s;
-    if (s.ProgramOptions[0] != 1) {
-        if (messages.ask(report + u"이전화면으로 이동 하시겠습니까?"_s)) {
-            if (hooks.closeScreen)
-                hooks.closeScreen();
-        } else if (hooks.reloadTargets) {
-            hooks.reloadTargets();
-        }
-        return Eb13Outcome::Written;
-    }
-    if (hooks.closeScreen)
-        hooks.closeScreen();
-    if (messages.ask(report + u"작성한 파일을 송신 하시겠습니까?"_s)) {
-        if (s.isHeadOffice())
-            shared::StartTransferProgram(db, hooks.links);
-        else
-            messages.show(u"지점/대리점인 경우 CMSPro를 실행 할 수 없습니다."_s);
-    }
+    reportRequestFile(db, u"EB13"_s + mmdd, seq, hooks.links, hooks.closeScreen, hooks.reloadTargets);
     return Eb13Outcome::Written;
 }
 

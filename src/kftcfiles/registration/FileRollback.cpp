@@ -75,6 +75,35 @@ RollbackKind RollbackKind::ei13()
     return k;
 }
 
+RollbackKind RollbackKind::eb21()
+{
+    RollbackKind k;
+    k.kind = u"EB21"_s;
+    k.fileTable = u"ea21"_s;
+    // A file whose result is being applied or was applied is no longer rolled back.
+    k.stillOpen = u" AND pross_stat = '0'"_s;
+    k.lineTable = u"file_ea21"_s;
+    k.listSql = u"SELECT FROM_UNIXTIME(makedate, '%Y-%m-%d %H:%i:%s'), filename, total_cnt, total_money, "
+                u"'eb22파일 적용전' FROM @DB@.ea21 WHERE pross_stat = '0' ORDER BY pross_stat, makedate DESC"_s;
+    k.countSql = u"SELECT COUNT(*) FROM @DB@.ea21 WHERE pross_stat = '0'"_s;
+    k.columns = {{u"생성일자"_s, 2000, 4, -1, {}},
+                 {u"파일명"_s, 1400, 4, -1, {}},
+                 {u"출금건수"_s, 1000, 7, -1, {}},
+                 {u"총출금액"_s, 1400, 7, -1, {}},
+                 {QString(), 1600, 4, -1, {}}};
+    k.readLinesSql = u"SELECT user_no, oldcms_status FROM @DB@.file_ea21 WHERE reg_date = ? ORDER BY seq_num"_s;
+    // Only a member still at withdrawal sent goes back.
+    k.restoreSql = u"UPDATE @DB@.member_user SET cms_status = ? WHERE member_inx = ? AND cms_status = '6'"_s;
+    k.relayTable = u"ravo.filerun"_s;
+    k.relayRollback = u"ravo.filerun_rollback"_s;
+    k.relayColumns = {u"inx"_s,      u"filename"_s, u"filediv"_s,  u"id"_s,      u"company"_s, u"stat"_s,
+                      u"senddate"_s, u"recvdate"_s, u"err_code"_s, u"err_msg"_s, u"ravover"_s};
+    k.relayNameFrom = 3;
+    k.kftcStatusRows = false;
+    k.pairedKinds = {u"EA21"_s};
+    return k;
+}
+
 FileRollback::FileRollback(core::Database& db, RollbackKind kind) : m_db(db), m_kind(std::move(kind)) {}
 
 namespace {
@@ -145,7 +174,7 @@ bool FileRollback::rollBackOne(const QString& name, RollbackRun& run)
         QStringList columns;
         QString where;
         core::SqlValues keys;
-        if (s.TransferMode == u"1") {
+        if (s.TransferMode == u"1" && m_kind.kftcStatusRows) {
             table = u"kftc.filerun"_s;
             rollback = u"kftc.filerun_rollback"_s;
             columns = kKftcColumns;
@@ -171,12 +200,14 @@ bool FileRollback::rollBackOne(const QString& name, RollbackRun& run)
         run.leftAlone += leftAlone;
     }
 
-    // The work file is put aside, never deleted.
-    const QString folder = shared::KftcWorkFolder(m_db.context(), m_kind.kind);
-    const QString work = shared::findEntry(folder, m_kind.kind + name.mid(6, 4));
-    if (QFileInfo::exists(work)) {
-        if (auto aside = shared::rejectWorkFile(m_db, m_kind.kind, QFileInfo(work).fileName(), u"롤백"_s); !aside)
-            run.workFileFailures.append(aside.error());
+    // The work files are put aside, never deleted.
+    for (const QString& kind : m_kind.pairedKinds + QStringList{m_kind.kind}) {
+        const QString folder = shared::KftcWorkFolder(m_db.context(), kind);
+        const QString work = shared::findEntry(folder, kind + name.mid(6, 4));
+        if (QFileInfo::exists(work)) {
+            if (auto aside = shared::rejectWorkFile(m_db, kind, QFileInfo(work).fileName(), u"롤백"_s); !aside)
+                run.workFileFailures.append(aside.error());
+        }
     }
     (void)shared::WriteProcessLog(m_db, name + u" 파일롤백"_s, shared::LogKftcFile);
     return true;

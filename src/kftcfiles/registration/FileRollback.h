@@ -32,9 +32,12 @@ struct RollbackKind
     QStringList relayColumns;
     bool relayByCompany = false; // the relay rows are found by the company (cominx) rather than the institution code
     int relayNameFrom = 1;       // the relay name is the file name from this character (1-based)
+    bool kftcStatusRows = true;  // the KFTC road's rows in kftc.filerun move too
+    QStringList pairedKinds;     // further work folders whose file of the same MMDD is put aside too
 
     static RollbackKind eb13(bool relay);
     static RollbackKind ei13();
+    static RollbackKind eb21();
 };
 
 // One listed file.

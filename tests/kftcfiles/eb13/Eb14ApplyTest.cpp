@@ -2,6 +2,7 @@
 
 #include "core/Recordset.h"
 #include "shared/WorkTables.h"
+#include "support/Files.h"
 #include "support/Peers.h"
 #include "support/TestEnvironment.h"
 #include "Eb13Fixture.h"
@@ -21,13 +22,7 @@ namespace {
 const QString kTotalsHead = u"EB14(승인의뢰결과) 파일을 모두 처리 하였습니다.\r\n\r\n처리결과 : 전체파일 "_s;
 const QString kInvalid = u"잘못된 승인의뢰(EB14)파일 입니다.(처리불가능)"_s;
 
-QByteArray join(const QList<QByteArray>& records)
-{
-    QByteArray out;
-    for (const QByteArray& r : records)
-        out += r;
-    return out;
-}
+using test::joinRecords;
 
 TEST(Eb14Records, ReadingChecksTheFrameAndTakesFailedLinesOnly)
 {
@@ -42,25 +37,25 @@ TEST(Eb14Records, ReadingChecksTheFrameAndTakesFailedLinesOnly)
     };
     const QList<Case> cases = {
         {"good",
-         join({h, Eb13Fixture::data(1, u" "_s), Eb13Fixture::data(2, u"N"_s, u"0011"_s), t}),
+         joinRecords({h, Eb13Fixture::data(1, u" "_s), Eb13Fixture::data(2, u"N"_s, u"0011"_s), t}),
          {},
          {{2, u"N"_s, u"0011"_s}}},
-        {"lower-case n succeeded", join({h, Eb13Fixture::data(3, u"n"_s), t}), {}, {}},
-        {"trailer ends the reading", join({h, t, Eb13Fixture::data(4, u"N"_s)}), {}, {}},
-        {"no header", join({Eb13Fixture::data(1, u"N"_s), t}), kInvalid, {}},
-        {"no trailer", join({h, Eb13Fixture::data(1, u"N"_s)}), kInvalid, {}},
+        {"lower-case n succeeded", joinRecords({h, Eb13Fixture::data(3, u"n"_s), t}), {}, {}},
+        {"trailer ends the reading", joinRecords({h, t, Eb13Fixture::data(4, u"N"_s)}), {}, {}},
+        {"no header", joinRecords({Eb13Fixture::data(1, u"N"_s), t}), kInvalid, {}},
+        {"no trailer", joinRecords({h, Eb13Fixture::data(1, u"N"_s)}), kInvalid, {}},
         {"empty", QByteArray(), kInvalid, {}},
-        {"unknown kind", join({h, QByteArray(120, 'X'), t}), kInvalid, {}},
+        {"unknown kind", joinRecords({h, QByteArray(120, 'X'), t}), kInvalid, {}},
         {"other name",
-         join({Eb13Fixture::header(u"EB141211"_s, u"261210"_s), t}),
+         joinRecords({Eb13Fixture::header(u"EB141211"_s, u"261210"_s), t}),
          u"승인의뢰(EB14) 헤더의 파일명이 다른 파일 입니다.(처리불가능)"_s,
          {}},
         {"other day",
-         join({Eb13Fixture::header(u"EB141210"_s, u"251210"_s), t}),
+         joinRecords({Eb13Fixture::header(u"EB141210"_s, u"251210"_s), t}),
          u"승인의뢰(EB14) 헤더의 일자가 다른 파일 입니다.(처리불가능)"_s,
          {}},
         {"sequence not a number",
-         join({h, QByteArray("R0000A001") + QByteArray(82, ' ') + "N0011" + QByteArray(23, ' '), t}),
+         joinRecords({h, QByteArray("R0000A001") + QByteArray(82, ' ') + "N0011" + QByteArray(23, ' '), t}),
          kInvalid,
          {}},
     };

@@ -1,0 +1,275 @@
+#include "kftcfiles/withdrawal/Eb22Apply.h"
+
+#include "platform/InstallSettings.h"
+#include "platform/MessageBox.h"
+#include "core/AppContext.h"
+#include "core/Recordset.h"
+#include "core/SessionState.h"
+#include "core/Text.h"
+#include "shared/ByteString.h"
+#include "shared/FileOps.h"
+#include "shared/KftcFile.h"
+#include "shared/ProcessLog.h"
+#include "shared/ServerScript.h"
+#include "shared/WorkTables.h"
+#include "kftcfiles/ResultRun.h"
+#include "kftcfiles/eb11/Eb11Apply.h"
+
+#include <QDir>
+#include <QFile>
+
+using namespace Qt::StringLiterals;
+
+namespace velto::kftcfiles {
+
+namespace {
+
+const QString kInvalidFile = u"잘못된 승인의뢰(EB22)파일 입니다.(처리불가능)"_s;
+
+QString field(QByteArrayView record, int start, int length)
+{
+    return core::trimSpaces(shared::FieldOf(record, start, length));
+}
+
+bool wholeNumber(const QString& text, qint64& value)
+{
+    bool numeric = false;
+    value = text.toLongLong(&numeric);
+    return numeric && value >= 0;
+}
+
+Eb22Expect expectationOf(core::Database& db, const QString& name, const QString& yymmdd)
+{
+    const core::SessionState& s = db.session();
+    const QString clientDb = s.clientDatabase();
+    Eb22Expect e;
+    e.name = name;
+    e.yymmdd = yymmdd;
+    e.orgCode = s.OrgCode;
+    e.totalCount = db.QueryValue(u"SELECT total_cnt FROM "_s + clientDb + u".ea21 WHERE filename = ?"_s,
+                                 {QString(u"EB21"_s + yymmdd)})
+                       .toLongLong();
+    core::Recordset rs;
+    db.OpenRecordset(u"SELECT seq_num FROM "_s + clientDb + u".file_ea21 WHERE reg_date = ?"_s, {yymmdd}, rs);
+    for (; !rs.EOF_(); rs.MoveNext())
+        e.sequences.insert(rs.value(0).toLongLong());
+    return e;
+}
+
+} // namespace
+
+bool isNoFeeCode(const QString& code)
+{
+    static const QStringList codes = {u"A012"_s, u"0011"_s, u"0096"_s, u"0061"_s, u"0062"_s, u"0068"_s, u"0075"_s,
+                                      u"0081"_s, u"0087"_s, u"0088"_s, u"0089"_s, u"0090"_s, u"0098"_s, u"9999"_s};
+    return codes.contains(code);
+}
+
+Eb22Read readEb22Records(const QByteArray& bytes, const Eb22Expect& expect)
+{
+    Eb22Read read;
+    const auto refuse = [&read](const QString& text) {
+        read.refusal = text;
+        read.lines.clear();
+        read.failedLines = read.feeLines = 0;
+        read.failureAmount = 0;
+        return read;
+    };
+    if (bytes.isEmpty() || bytes.size() % kEb22RecordLength != 0)
+        return refuse(kInvalidFile);
+    const qsizetype records = bytes.size() / kEb22RecordLength;
+    QSet<qint64> seen;
+    for (qsizetype i = 0; i < records; ++i) {
+        const QByteArrayView record = QByteArrayView(bytes).sliced(i * kEb22RecordLength, kEb22RecordLength);
+        const char kind = record.front();
+        if ((i == 0) != (kind == 'H'))
+            return refuse(kInvalidFile);
+        if (kind == 'H') {
+            if (field(record, 20, 8) != expect.name)
+                return refuse(u"승인의뢰(EB22) 헤더의 파일명이 다른 파일 입니다.(처리불가능)"_s);
+            if (field(record, 28, 6) != expect.yymmdd)
+                return refuse(u"승인의뢰(EB22) 헤더의 일자가 다른 파일 입니다.(처리불가능)"_s);
+            if (field(record, 10, 10) != expect.orgCode)
+                return refuse(kInvalidFile);
+        } else if (kind == 'R') {
+            Eb22Line line;
+            if (!wholeNumber(field(record, 2, 8), line.seq) || !wholeNumber(field(record, 43, 13), line.amount)
+                || seen.contains(line.seq) || !expect.sequences.contains(line.seq))
+                return refuse(kInvalidFile);
+            seen.insert(line.seq);
+            line.result = field(record, 69, 1);
+            line.code = field(record, 70, 4);
+            if (line.result == u"N") {
+                ++read.failedLines;
+                if (!isNoFeeCode(line.code))
+                    ++read.feeLines;
+                read.failureAmount += line.amount;
+            } else if (line.result == u"P") {
+                read.failureAmount += line.amount;
+            }
+            read.lines.append(line);
+        } else if (kind == 'T') {
+            qint64 count = 0;
+            if (i != records - 1 || !wholeNumber(field(record, 28, 8), count) || count != read.lines.size()
+                || count != expect.totalCount)
+                return refuse(kInvalidFile);
+            return read;
+        } else {
+            return refuse(kInvalidFile);
+        }
+    }
+    return refuse(kInvalidFile); // no trailer
+}
+
+int stageResultLines(core::Database& db, const QList<Eb22Line>& lines)
+{
+    const QString clientDb = db.session().clientDatabase();
+    if (clientDb.isEmpty() || lines.isEmpty())
+        return 0;
+    QList<core::SqlValues> rows;
+    for (const Eb22Line& l : lines)
+        rows.append({l.seq, l.result, l.code, l.result == u"P" ? l.amount : 0});
+    return stageInBlocks(
+        db, u"INSERT INTO "_s + clientDb + u".file_ea21_run (seq_num, result, result_code, div_amount) VALUES "_s,
+        u"(?, ?, ?, ?)"_s, rows, kEb22StagingBlock);
+}
+
+QString eb22ScriptUrl(const platform::InstallSettings& install, const QString& clientNumber, const QString& workTableId,
+                      const QString& yymmdd)
+{
+    const QString saveday = yymmdd.left(2) + u'-' + yymmdd.mid(2, 2) + u'-' + yymmdd.mid(4, 2);
+    return install.webBase + u"/dornkelt/cs_load/updatevlx9_EBver_upg1.php?loginuserid="_s
+           + shared::UrlEncodeAnsi(u"kelt_"_s + clientNumber) + u"&dboldid="_s + shared::UrlEncodeAnsi(workTableId)
+           + u"&fileday="_s + shared::UrlEncodeAnsi(yymmdd) + u"&saveday="_s + shared::UrlEncodeAnsi(saveday);
+}
+
+bool eb22Applied(bool ok, const QString& text)
+{
+    // Only blanks around the answer are forgiven; a line break after it is no success.
+    return ok && core::trimSpaces(text) == u"처리완료";
+}
+
+core::Result<QStringList> checkEb22Folder(core::Database& db, const shared::YieldTurn& yield)
+{
+    // The names are compared as written: "eb22..." is no result file of ours.
+    return checkResultFolder(db, u"EB22"_s, &shared::ArchiveEb21Files, true, yield);
+}
+
+Eb22Run pross_EB22(core::Database& db, const Eb22Hooks& hooks)
+{
+    Eb22Run run;
+    core::AppContext& context = db.context();
+    const platform::MessageBox messages = context.messages();
+    const core::SessionState& s = db.session();
+    const QString clientDb = s.clientDatabase();
+
+    const auto folder = checkEb22Folder(db, hooks.yield);
+    if (!folder) {
+        messages.show(folder.error());
+        return run;
+    }
+    run.waiting = static_cast<int>(folder->size());
+    if (hooks.waiting)
+        hooks.waiting(run.waiting);
+    if (run.waiting == 0 || clientDb.isEmpty())
+        return run;
+
+    const auto yield = [&] {
+        if (hooks.yield)
+            hooks.yield();
+    };
+    const auto panel = [&](bool shown) {
+        if (hooks.busyPanel)
+            hooks.busyPanel(shown);
+    };
+    panel(true);
+    yield();
+
+    const QString workFolder = shared::KftcWorkFolder(context, u"EB22"_s);
+    for (const QString& name : *folder) {
+        if (!name.startsWith(u"EB22"_s)) {
+            ++run.failed;
+            continue;
+        }
+        const QString path = shared::findEntry(workFolder, name);
+        const auto date = shared::KftcFileDate(messages, path);
+        const QString day = date ? date->mid(2, 6) : QString();
+        const QString ea21Name = u"EB21"_s + day;
+        const auto stop = [&] {
+            messages.show(resultGuardMessage(ea21Name), platform::Buttons::Ok, resultGuardTitle(ea21Name));
+            panel(false);
+            run.stopped = true;
+            return run;
+        };
+        const qlonglong open =
+            db.QueryValue(u"SELECT COUNT(*) FROM "_s + clientDb + u".ea21 WHERE filename = ? AND pross_stat = ?"_s,
+                          {ea21Name, u"0"_s})
+                .toLongLong();
+        if (open != 1)
+            return stop();
+
+        // The file is checked whole before its request is claimed: a bad file leaves the request open.
+        QFile file(path);
+        const QByteArray bytes = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+        file.close();
+        const Eb22Read read = readEb22Records(bytes, expectationOf(db, name, day));
+        if (!read.refusal.isEmpty()) {
+            messages.show(read.refusal, platform::Buttons::Ok, u"["_s + path + u"] 처리불가"_s);
+            (void)shared::WriteProcessLog(db, name + u" 파일처리 실패"_s, shared::LogCollectionResult);
+            if (auto aside = shared::rejectWorkFile(db, u"EB22"_s, name, read.refusal); !aside)
+                messages.show(aside.error());
+            ++run.failed;
+            continue;
+        }
+
+        // Staging and the script call of one client run one at a time: another
+        // PC's file would overwrite the staged lines.
+        core::NamedLock lock(db, core::NamedLock::forTable(s.ClientNumber, u"file_ea21_run"_s));
+        if (!lock.acquired())
+            return stop();
+        if (db.ExecuteSql(u"UPDATE "_s + clientDb + u".ea21 SET pross_stat = ? WHERE filename = ? AND pross_stat = ?"_s,
+                          {u"9"_s, ea21Name, u"0"_s})
+            != 1)
+            return stop();
+        db.ExecuteSql(u"UPDATE "_s + clientDb + u".file_ea21 SET result = '', result_code = '' WHERE reg_date = ?"_s,
+                      {day});
+        const auto id = shared::EnsureWorkTable(db, shared::WorkTableKind::WithdrawResult);
+        if (!id) {
+            messages.show(id.error());
+            ++run.failed;
+            continue;
+        }
+        stageResultLines(db, read.lines);
+        const shared::ServerAnswer answer =
+            shared::HttpGetText(context.clock(), eb22ScriptUrl(context.install(), s.ClientNumber, *id, day));
+        if (eb22Applied(answer.ok, answer.text)) {
+            ++run.succeeded;
+            db.ExecuteSql(u"UPDATE "_s + clientDb
+                              + u".ea21 SET rtnok_money = total_money - ?, rtnfalse_money = ?, pross_stat = '1', "
+                                u"ok_commission = ok_commission * (total_cnt - ?), "
+                                u"false_commission = false_commission * ? WHERE filename = ?"_s,
+                          {read.failureAmount, read.failureAmount, read.failedLines, read.feeLines, ea21Name});
+            (void)shared::WriteProcessLog(db, name + u" 파일처리 완료"_s, shared::LogCollectionResult);
+            Pross_EB11Waiting(db);
+        } else {
+            ++run.failed;
+            messages.show(u"["_s + path
+                              + u"] 처리중 오류\r\n이 오류메세지를 종료하지 마시고 도른CMS(1600-0000)로 "
+                                u"문의주시기 바랍니다."_s,
+                          platform::Buttons::Ok, u"["_s + path + u"] 파일처리 실패"_s);
+            (void)shared::WriteProcessLog(db, name + u" 파일처리 실패 : "_s + (answer.ok ? answer.text : answer.error),
+                                          shared::LogCollectionResult);
+        }
+        shared::DropWorkTable(db, *id);
+        yield();
+    }
+
+    panel(false);
+    yield();
+    messages.show(resultTotalsText(u"EB22"_s, run.succeeded, run.failed));
+    if (hooks.reload)
+        hooks.reload();
+    return run;
+}
+
+} // namespace velto::kftcfiles

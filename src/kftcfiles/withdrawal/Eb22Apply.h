@@ -1,0 +1,100 @@
+#pragma once
+
+#include "core/Database.h"
+#include "shared/WorkFolders.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QSet>
+#include <QString>
+
+#include <functional>
+
+namespace velto::platform {
+struct InstallSettings;
+} // namespace velto::platform
+
+namespace velto::kftcfiles {
+
+// The EB22 result file: 150-byte CP949 records, one header "H", a data record
+// "R" per request line, one trailer "T" last.
+inline constexpr int kEb22RecordLength = 150;
+inline constexpr int kEb22StagingBlock = 100;
+
+// One result line as staged in file_ea21_run.
+struct Eb22Line
+{
+    qint64 seq = 0;
+    QString result;    // "" withdrawn, "N" not withdrawn, "P" partly withdrawn
+    QString code;      // the KFTC result code
+    qint64 amount = 0; // the line's amount
+    bool operator==(const Eb22Line&) const = default;
+};
+
+// What the file must match: its request file's lines and count.
+struct Eb22Expect
+{
+    QString name;           // "EB22" + MMDD
+    QString yymmdd;         // the request file's date
+    QString orgCode;        // the client's institution code
+    qint64 totalCount = 0;  // ea21.total_cnt
+    QSet<qint64> sequences; // the seq_num of the request's lines
+};
+
+// What reading a file gave: its lines and counters, or the refusal that makes
+// the file invalid (then nothing of it is staged or sent).
+struct Eb22Read
+{
+    QList<Eb22Line> lines;
+    int failedLines = 0;      // "N"
+    int feeLines = 0;         // "N" lines outside the codes without a failure fee
+    qint64 failureAmount = 0; // the amounts of the "N" and "P" lines
+    QString refusal;
+};
+
+// Whether an "N" line with this code carries no failure fee.
+bool isNoFeeCode(const QString& code);
+
+// Reads and checks an EB22 file against its request: one header first naming
+// the file, its date and the institution, one trailer last whose count is the
+// count of the data records and of the request, sequence numbers each once and
+// all of the request.
+Eb22Read readEb22Records(const QByteArray& bytes, const Eb22Expect& expect);
+
+// Inserts the lines into the client's file_ea21_run, 100 rows to a statement;
+// answers the number of statements.
+int stageResultLines(core::Database& db, const QList<Eb22Line>& lines);
+
+// The address of the server script that applies one staged file.
+QString eb22ScriptUrl(const platform::InstallSettings& install, const QString& clientNumber, const QString& workTableId,
+                      const QString& yymmdd);
+
+// Whether the server script's answer says the file was applied.
+bool eb22Applied(bool ok, const QString& text);
+
+// The work folder after its clean-up: misnamed and empty files put aside,
+// files whose request was applied archived with it. Answers the names left.
+core::Result<QStringList> checkEb22Folder(core::Database& db, const shared::YieldTurn& yield = {});
+
+struct Eb22Hooks
+{
+    shared::YieldTurn yield;
+    std::function<void(bool shown)> busyPanel; // span2
+    std::function<void(int waiting)> waiting;  // WaitingResultCount, and the button it enables
+    std::function<void()> reload;              // ListdataLoad
+};
+
+struct Eb22Run
+{
+    int waiting = 0;
+    int succeeded = 0;
+    int failed = 0;
+    bool stopped = false; // the guard ended the run
+};
+
+// pross_EB22: every EB22 file of the work folder checked, claimed, staged and
+// applied by the server script; the waiting EB11 records are judged again
+// after each applied file.
+Eb22Run pross_EB22(core::Database& db, const Eb22Hooks& hooks = {});
+
+} // namespace velto::kftcfiles

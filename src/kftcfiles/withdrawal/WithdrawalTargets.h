@@ -1,0 +1,71 @@
+#pragma once
+
+#include "shared/WorkFolders.h"
+#include "kftcfiles/withdrawal/TargetList.h"
+
+#include <QDate>
+#include <QList>
+#include <QString>
+
+#include <functional>
+
+namespace velto::core {
+class Database;
+} // namespace velto::core
+
+namespace velto::kftcfiles {
+
+// The options of the withdrawal target screen that decide the list.
+struct TargetOptions
+{
+    QDate requestDate;     // DT1, the withdrawal date
+    int target = 0;        // Combo1: 0 정기+미납분, 1 정기분, 2 미납분
+    int claimKind = 0;     // Combo2: 0..6
+    int fullPartial = 0;   // Combo3: 0 완전출금, 1 부분출금, 2 미납분부분
+    int passbook = 0;      // Combo4: 0 설정값사용, 1 회차표기, 2 월분표기
+    QString transferMonth; // "yyyy-mm-dd" of the bulk-sales step, empty without it
+    int transferDay = 0;   // go32_searchDay, 1..31
+    bool excludeLaterSales = false;
+    qint64 perWithdrawalLimit = 0; // 0: no cap
+};
+
+struct TargetHooks
+{
+    shared::YieldTurn yield;
+    std::function<void(const QString& status)> status; // lblPub1
+    std::function<void(int done, int total)> progress; // PB2
+};
+
+enum class TargetLoadOutcome {
+    Loaded,
+    ScriptFailed, // the screen closes
+    Busy,         // another login of the client is listing its targets
+};
+
+struct TargetLoad
+{
+    TargetLoadOutcome outcome = TargetLoadOutcome::Loaded;
+    QList<TargetRow> rows;
+};
+
+// The text of the claim kinds, by index.
+QString claimKindText(int kind);
+
+// The reference month "yy-mm" that splits regular from unpaid sales.
+QString referenceMonth(const QString& transferMonth, const QString& serverToday);
+
+// The passbook memo of a row (column 10).
+QString passbookMemo(int option, const QString& memberTitle, const QString& sequence, const QString& repDay);
+
+// The 완전부분 cell of a row.
+QString fullPartialCell(int option, int target, int claimKind, const QString& repmon);
+
+// UncheckLaterSales: unchecks the rows whose sale falls after the transfer cut-off.
+void uncheckLaterSales(QList<TargetRow>& rows, int claimKind, const QString& transferMonth, int transferDay);
+
+// freLoad: the month's sales through the server script, classified, regrouped,
+// selected under the options and capped at the per-withdrawal limit; every row
+// checked but those after the cut-off.
+TargetLoad freLoad(core::Database& db, const TargetOptions& options, const TargetHooks& hooks = {});
+
+} // namespace velto::kftcfiles

@@ -1,0 +1,226 @@
+#include "kftcfiles/withdrawal/Eb22Apply.h"
+
+#include "shared/WorkFolders.h"
+#include "support/Files.h"
+#include "support/Peers.h"
+#include "support/TestEnvironment.h"
+#include "WithdrawalFixture.h"
+
+#include <QDir>
+
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+using namespace velto;
+using namespace velto::kftcfiles;
+using test::WithdrawalFixture;
+
+namespace {
+
+const QString kInvalid = u"잘못된 승인의뢰(EB22)파일 입니다.(처리불가능)"_s;
+const QString kScript = u"updatevlx9_EBver_upg1.php"_s;
+
+using test::joinRecords;
+
+TEST(Eb22Records, ReadingChecksTheFileAgainstItsRequest)
+{
+    using F = WithdrawalFixture;
+    const QByteArray h = F::header(u"EB221215"_s, u"261215"_s);
+    const Eb22Expect expect{u"EB221215"_s, u"261215"_s, F::org(), 3, {1, 2, 3}};
+    struct Case
+    {
+        const char* what;
+        QByteArray bytes;
+        QString refusal;
+        int failed = 0;
+        int fee = 0;
+        qint64 failure = 0;
+    };
+    const QList<Case> cases = {
+        {"good",
+         joinRecords({h, F::data(1, 1000), F::data(2, 2000, u"N"_s, u"0011"_s), F::data(3, 3000, u"N"_s, u"0012"_s),
+                      F::trailer(3)}),
+         {},
+         2,
+         1,
+         5000},
+        {"partly",
+         joinRecords({h, F::data(1, 1000), F::data(2, 2000), F::data(3, 30000, u"P"_s), F::trailer(3)}),
+         {},
+         0,
+         0,
+         30000},
+        {"truncated", joinRecords({h, F::data(1, 1000), F::data(2, 2000), F::data(3, 3000), F::trailer(3)}).chopped(10),
+         kInvalid},
+        {"no trailer", joinRecords({h, F::data(1, 1000), F::data(2, 2000), F::data(3, 3000)}), kInvalid},
+        {"trailer not last", joinRecords({h, F::data(1, 1000), F::data(2, 2000), F::data(3, 3000), F::trailer(3), h}),
+         kInvalid},
+        {"duplicate sequence", joinRecords({h, F::data(1, 1000), F::data(1, 1000), F::data(3, 3000), F::trailer(3)}),
+         kInvalid},
+        {"sequence of no line", joinRecords({h, F::data(1, 1000), F::data(2, 2000), F::data(4, 3000), F::trailer(3)}),
+         kInvalid},
+        {"foreign institution",
+         joinRecords({F::header(u"EB221215"_s, u"261215"_s, u"1111111111"_s), F::data(1, 1000), F::data(2, 2000),
+                      F::data(3, 3000), F::trailer(3)}),
+         kInvalid},
+        {"bad record mid-file",
+         joinRecords({h, F::data(1, 1000), QByteArray(150, 'X'), F::data(3, 3000), F::trailer(3)}), kInvalid},
+        {"count mismatch", joinRecords({h, F::data(1, 1000), F::data(2, 2000), F::trailer(2)}), kInvalid},
+        {"other name", joinRecords({F::header(u"EB221216"_s, u"261215"_s), F::trailer(0)}),
+         u"승인의뢰(EB22) 헤더의 파일명이 다른 파일 입니다.(처리불가능)"_s},
+        {"other day", joinRecords({F::header(u"EB221215"_s, u"251215"_s), F::trailer(0)}),
+         u"승인의뢰(EB22) 헤더의 일자가 다른 파일 입니다.(처리불가능)"_s},
+    };
+    for (const Case& c : cases) {
+        const Eb22Read read = readEb22Records(c.bytes, expect);
+        EXPECT_EQ(read.refusal, c.refusal) << c.what;
+        EXPECT_EQ(read.failedLines, c.failed) << c.what;
+        EXPECT_EQ(read.feeLines, c.fee) << c.what;
+        EXPECT_EQ(read.failureAmount, c.failure) << c.what;
+        EXPECT_EQ(read.lines.size(), c.refusal.isEmpty() ? 3 : 0) << c.what;
+    }
+}
+
+TEST(Eb22Records, OnlyBlanksAroundTheAnswerAreForgiven)
+{
+    EXPECT_TRUE(eb22Applied(true, u" 처리완료 "_s));
+    EXPECT_FALSE(eb22Applied(true, u"처리완료\r\n"_s));
+    EXPECT_FALSE(eb22Applied(true, QString()));
+    EXPECT_FALSE(eb22Applied(false, u"처리완료"_s));
+}
+
+class Eb22ApplyTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { f.t.install.webBase = u"http://127.0.0.1:1"_s; }
+    void startScript(const QStringList& args = {})
+    {
+        m_peer = test::Peer::startHttp(args);
+        ASSERT_TRUE(m_peer);
+        f.t.install.webBase = m_peer->baseUrl();
+    }
+    QString prossStat(const QString& name)
+    {
+        return f.text(u"SELECT pross_stat FROM @C.ea21 WHERE filename = ?"_s, {name});
+    }
+    QStringList files() { return QDir(f.workFolder(u"EB22"_s)).entryList(QDir::Files, QDir::Name); }
+    QStringList rejected()
+    {
+        return QDir(shared::kftcRejectedFolder(f.t.session, u"EB22"_s)).entryList(QDir::Files, QDir::Name);
+    }
+    // Process-log texts of kind 7.
+    QStringList resultLog()
+    {
+        QStringList out;
+        for (int i = 0;; ++i) {
+            const QString line =
+                f.text(u"SELECT prostxt FROM @C.pross_log WHERE prosnum = 7 ORDER BY inx LIMIT 1 OFFSET "_s
+                       + QString::number(i));
+            if (line.isEmpty())
+                return out;
+            out << line;
+        }
+    }
+
+    WithdrawalFixture f;
+    std::unique_ptr<test::Peer> m_peer;
+};
+
+TEST_F(Eb22ApplyTest, AGoodFileIsStagedAppliedAndItsFeesCounted)
+{
+    startScript();
+    f.addRequest(u"261215"_s, 250, 10000);
+    QList<QByteArray> records{WithdrawalFixture::header(u"EB221215"_s, u"261215"_s)};
+    for (int seq = 1; seq <= 250; ++seq) {
+        if (seq == 10)
+            records.append(WithdrawalFixture::data(seq, 10000, u"N"_s, u"0011"_s)); // no fee
+        else if (seq == 20)
+            records.append(WithdrawalFixture::data(seq, 10000, u"N"_s, u"0012"_s));
+        else if (seq == 30)
+            records.append(WithdrawalFixture::data(seq, 3000, u"P"_s));
+        else
+            records.append(WithdrawalFixture::data(seq, 10000));
+    }
+    records.append(WithdrawalFixture::trailer(250));
+    f.writeEb22(u"EB221215"_s, records);
+    int reloads = 0;
+    const Eb22Run run = pross_EB22(f.t.db, {{}, {}, {}, [&] { ++reloads; }});
+    EXPECT_EQ(run.succeeded, 1);
+    EXPECT_EQ(run.failed, 0);
+    EXPECT_EQ(reloads, 1);
+    EXPECT_EQ(f.t.messages.lastText(),
+              u"EB22(승인의뢰결과) 파일을 모두 처리 하였습니다.\r\n\r\n처리결과 : 전체파일 1 건중 "
+              u"(1 건 성공, 0 건 실패)"_s);
+    EXPECT_EQ(f.text(u"SELECT CONCAT_WS('/', pross_stat, rtnok_money, rtnfalse_money, ok_commission, false_commission) "
+                     u"FROM @C.ea21 WHERE filename = 'EB21261215'"_s),
+              u"1/2477000/23000/99200/300"_s);
+    EXPECT_EQ(f.count(u"SELECT COUNT(*) FROM @C.file_ea21_run"_s), 250);
+    EXPECT_EQ(f.count(u"SELECT div_amount FROM @C.file_ea21_run WHERE seq_num = 30"_s), 3000);
+    EXPECT_EQ(f.count(u"SELECT COUNT(*) FROM @C.member_user WHERE cms_status = '8'"_s), 2);
+    EXPECT_EQ(resultLog(), QStringList{u"EB221215 파일처리 완료"_s});
+    EXPECT_TRUE(m_peer->requests().value(0).contains(u"fileday=261215&saveday=26%2D12%2D15"_s));
+}
+
+TEST_F(Eb22ApplyTest, AFailedAnswerKeepsTheRequestApplying)
+{
+    for (const QString& answer : {u"적용 실패"_s, u"silent"_s}) {
+        f.t.runScript(u"DELETE FROM "_s + f.client + u".ea21;\nDELETE FROM "_s + f.client
+                      + u".file_ea21;\nDELETE FROM "_s + f.client + u".pross_log;"_s);
+        startScript({u"--answer"_s, kScript + u'=' + answer});
+        f.addRequest(u"261216"_s, 1);
+        f.writeEb22(u"EB221216"_s, {WithdrawalFixture::header(u"EB221216"_s, u"261216"_s),
+                                    WithdrawalFixture::data(1, 10000), WithdrawalFixture::trailer(1)});
+        const Eb22Run run = pross_EB22(f.t.db);
+        EXPECT_EQ(run.failed, 1) << answer.toStdString();
+        EXPECT_EQ(prossStat(u"EB21261216"_s), u"9"_s) << answer.toStdString();
+        EXPECT_TRUE(resultLog().value(0).startsWith(u"EB221216 파일처리 실패 : "_s)) << answer.toStdString();
+        EXPECT_EQ(files(), QStringList{u"EB221216"_s});
+        QFile::remove(f.workFolder(u"EB22"_s) + u"/EB221216"_s);
+    }
+}
+
+TEST_F(Eb22ApplyTest, ABadFileIsPutAsideAndItsRequestStaysOpen)
+{
+    startScript({u"--answer"_s, kScript + u"=호출됨"_s});
+    f.addRequest(u"261217"_s, 2);
+    f.writeEb22(u"EB221217"_s,
+                {WithdrawalFixture::header(u"EB221217"_s, u"261217"_s), WithdrawalFixture::data(1, 10000),
+                 WithdrawalFixture::data(1, 10000), WithdrawalFixture::trailer(2)});
+    f.writeEb22(u"eb221218"_s, {WithdrawalFixture::header(u"EB221218"_s, u"261218"_s)});
+    const Eb22Run run = pross_EB22(f.t.db);
+    EXPECT_EQ(run.failed, 1);
+    EXPECT_EQ(prossStat(u"EB21261217"_s), u"0"_s);
+    EXPECT_EQ(resultLog(), QStringList{u"EB221217 파일처리 실패"_s});
+    EXPECT_TRUE(files().isEmpty());
+    EXPECT_EQ(rejected(), (QStringList{u"EB221217"_s, u"eb221218"_s}));
+    EXPECT_TRUE(m_peer->requests().isEmpty());
+}
+
+TEST_F(Eb22ApplyTest, OnlyOneOfTwoConnectionsClaimsAFile)
+{
+    startScript();
+    f.addRequest(u"261218"_s, 1);
+    f.writeEb22(u"EB221218"_s, {WithdrawalFixture::header(u"EB221218"_s, u"261218"_s),
+                                WithdrawalFixture::data(1, 10000), WithdrawalFixture::trailer(1)});
+    // Another PC holds the staging lock: the guard message, nothing claimed or emptied.
+    test::TestDatabase other;
+    ASSERT_TRUE(other.connected());
+    {
+        core::NamedLock held(other.db, core::NamedLock::forTable(f.t.session.ClientNumber, u"file_ea21_run"_s));
+        ASSERT_TRUE(held.acquired());
+        EXPECT_TRUE(pross_EB22(f.t.db).stopped);
+        EXPECT_EQ(f.t.messages.entries().value(0).title, u"[EB21261218] 파일 적용 처리불가"_s);
+        EXPECT_EQ(prossStat(u"EB21261218"_s), u"0"_s);
+    }
+    // It claimed the file meanwhile.
+    f.t.db.ExecuteSql(u"UPDATE "_s + f.client + u".ea21 SET pross_stat = '9'"_s);
+    f.t.messages.clear();
+    EXPECT_TRUE(pross_EB22(f.t.db).stopped);
+    EXPECT_TRUE(m_peer->requests().isEmpty());
+    // Once it has been applied the next check archives the pair.
+    f.t.db.ExecuteSql(u"UPDATE "_s + f.client + u".ea21 SET pross_stat = '1'"_s);
+    EXPECT_EQ(pross_EB22(f.t.db).waiting, 0);
+    EXPECT_TRUE(files().isEmpty());
+}
+
+} // namespace
