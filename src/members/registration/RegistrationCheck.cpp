@@ -479,21 +479,8 @@ MemberVerdict validate(core::Database& db, const core::Clock& pcClock, MemberFor
         form.monthLimit = u"0"_s;
 
     // The columns' widths.
-    for (const ColumnWidth& w : kWidths) {
-        const QString& value = w.field > kComboField ? form.combo(w.field - kComboField).text : form.box(w.field);
-        if (value.size() <= w.width)
-            continue;
-        const QString caption = w.field == 31 && card ? u"카드주휴대폰"_s : QString::fromUtf16(w.caption);
-        return refuse(widthText(caption, w.width), w.field);
-    }
-    if (method == kMethodGiro && form.giroNo.size() > 32)
-        return box(widthText(u"고객조회번호"_s, 32), kGiroNoField);
-    for (const ItemRow& item : form.items) {
-        if (item.name.size() > 60)
-            return refuse(widthText(u"품목명"_s, 60), 8);
-        if (item.spec.size() > 30)
-            return refuse(widthText(u"규격"_s, 30), 8);
-    }
+    if (MemberVerdict wide = checkColumnWidths(form); wide.kind != Kind::Passed)
+        return wide;
 
     MemberVerdict passed;
     // 20. A donation receipt wants the resident or corporate number.
@@ -503,6 +490,27 @@ MemberVerdict validate(core::Database& db, const core::Clock& pcClock, MemberFor
         passed.noticeField = 7;
     }
     return passed;
+}
+
+MemberVerdict checkColumnWidths(const MemberForm& form)
+{
+    const bool card = form.method() == kMethodCard;
+    for (const ColumnWidth& w : kWidths) {
+        const QString& value = w.field > kComboField ? form.combo(w.field - kComboField).text : form.box(w.field);
+        if (value.size() <= w.width)
+            continue;
+        const QString caption = w.field == 31 && card ? u"카드주휴대폰"_s : QString::fromUtf16(w.caption);
+        return refuse(widthText(caption, w.width), w.field);
+    }
+    if (form.method() == kMethodGiro && form.giroNo.size() > 32)
+        return box(widthText(u"고객조회번호"_s, 32), kGiroNoField);
+    for (const ItemRow& item : form.items) {
+        if (item.name.size() > 60)
+            return refuse(widthText(u"품목명"_s, 60), 8);
+        if (item.spec.size() > 30)
+            return refuse(widthText(u"규격"_s, 30), 8);
+    }
+    return {};
 }
 
 MemberVerdict checkMember(core::AppContext& context, MemberForm& form)

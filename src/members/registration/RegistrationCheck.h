@@ -46,6 +46,10 @@ MemberVerdict validate(core::Database& db, const core::Clock& pcClock, MemberFor
 // question whose No ends the save (kind Asked; the focus goes to field).
 MemberVerdict checkMember(core::AppContext& context, MemberForm& form);
 
+// The widths of the columns the typed texts go to: the first text that does
+// not fit is refused with its field named (the connection is strict).
+MemberVerdict checkColumnWidths(const MemberForm& form);
+
 // The last month of a period sale: the start month moved on
 // by count - 1, or nothing when the start is not a year and month.
 std::optional<QDate> periodLastMonth(const QString& startYear, const QString& startMonth, qint64 count);

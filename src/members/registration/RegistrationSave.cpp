@@ -77,19 +77,6 @@ qint64 whole(const QString& text)
     return wholePart(text).value_or(0);
 }
 
-QString bankCodeValue(const MemberForm& form)
-{
-    const ComboValue& bank = form.combo(6);
-    if (form.method() == kMethodPhone) {
-        if (bank.position >= 1 && bank.position <= 4)
-            return QString::fromUtf16(kCarrierCodes[bank.position - 1]);
-        return u"000000"_s;
-    }
-    if (bank.position <= 0)
-        return {};
-    return QString::number(form.bankCode()).rightJustified(3, u'0') + u"0000"_s;
-}
-
 QString periodEnd(const MemberForm& form)
 {
     if (form.combo(5).position != SalesPeriod)
@@ -220,6 +207,19 @@ Claim claimAccount(core::Database& db, const MemberForm& form, qint64 memberInx)
 }
 
 } // namespace
+
+QString bankCodeValue(const MemberForm& form)
+{
+    const ComboValue& bank = form.combo(6);
+    if (form.method() == kMethodPhone) {
+        if (bank.position >= 1 && bank.position <= 4)
+            return QString::fromUtf16(kCarrierCodes[bank.position - 1]);
+        return u"000000"_s;
+    }
+    if (bank.position <= 0)
+        return {};
+    return QString::number(form.bankCode()).rightJustified(3, u'0') + u"0000"_s;
+}
 
 bool claimVirtualAccount(core::Database& db, qint64 rInx, qint64 memberInx, const QString& userName)
 {

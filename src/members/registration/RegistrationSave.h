@@ -31,6 +31,11 @@ struct MemberSaveResult
 // rolling everything back.
 MemberSaveResult saveMember(core::AppContext& context, shared::EvidenceStore& store, const MemberForm& form);
 
+// bank_code as stored: a phone-bill member's carrier code by the position of
+// cbo1(6) ("000000" for none), any other member's bank as three digits and
+// "0000" (empty with the first entry chosen).
+QString bankCodeValue(const MemberForm& form);
+
 // The claim of one free stock row for a member: a guarded update that goes on
 // only when exactly this row was still free. Answers whether it was taken.
 bool claimVirtualAccount(core::Database& db, qint64 rInx, qint64 memberInx, const QString& userName);

@@ -2,6 +2,7 @@
 
 #include "core/ui/ScreenRoles.h"
 #include "shared/CodeLists.h"
+#include "shared/EvidenceLink.h"
 #include "members/card/CardModel.h"
 #include "members/card/ui/CardPanels.h"
 #include "members/registration/ui/AgreementEvidencePopup.h"
@@ -46,18 +47,24 @@ using CardFileReader = std::function<CardFileQuery()>;
 // Shows the member's KFTC file history modally over the card.
 using FileHistoryOpener = std::function<void(core::AppContext&, QWidget* parent, CardFileReader)>;
 
-// What the card is built with beyond its context: the file history, and the
-// save and account change, which keep the card as it is until they are given.
+// What the card is built with beyond its context: the file history, the
+// account change, which keeps the card as it is until it is given, and the
+// evidence store's link (the program's own when empty). The card saves itself
+// unless another saver is given.
 struct CardServices
 {
     FileHistoryOpener fileHistory;
     CardSaver* saver = nullptr;
+    shared::EvidenceLinkFactory evidenceLinks;
     AccountChange* accountChange = nullptr;
 };
 
 // frmDoc22, the customer card: one member's card (rePan(0)), ledger (rePan(1))
 // and work log (rePan(2)). readData opens a member; the callers show the window.
-class CustomerCardWindow final : public QWidget, public core::CustomerCardRole, public AgreementEvidenceCaller
+class CustomerCardWindow final : public QWidget,
+                                 public core::CustomerCardRole,
+                                 public AgreementEvidenceCaller,
+                                 public CardSaver
 {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(CustomerCardWindow)
@@ -97,6 +104,9 @@ public:
     void certificateBTN_Click();
     void Command1_Click();
     void search_Change();
+
+    // CardSaver: the card's save (button 1, Enter, the card print).
+    bool saveData(bool silent) override;
 
     // AgreementEvidenceCaller
     QWidget* callerWindow() override { return this; }
