@@ -4,7 +4,6 @@
 #include "core/Database.h"
 #include "core/SessionState.h"
 #include "shared/BankClassifiers.h"
-#include "shared/ByteString.h"
 #include "shared/FormHelpers.h"
 #include "members/card/CardSave.h"
 #include "members/registration/RegistrationCheck.h"
@@ -337,14 +336,8 @@ CardChecked checkCard(core::AppContext& context, CardForm& card)
             }
         }
     } else if (method == kMethodPhone) {
-        if (f.combo(6).position < 1)
-            return refuse(u"전화결제인경우 결제통신사는 반드시 선택해야 합니다."_s, kCombo(6));
-        if (f.box(23).isEmpty())
-            return refuse(u"전화결제인경우 전화번호는 필수 입력 사항입니다."_s, 23);
-        if (f.box(25).isEmpty())
-            return refuse(u"전화결제인경우 명의자 성명은 필수 입력 사항입니다."_s, 25);
-        if (f.box(24).isEmpty())
-            return refuse(u"전화결제인경우 명의자 주민등록번호는 필수 입력 사항입니다."_s, 24);
+        if (const MemberVerdict phone = checkPhoneBill(f); phone.kind != MemberVerdict::Kind::Passed)
+            return refuse(phone.text, phone.field);
     } else if (cardMember) {
         if (f.box(23).isEmpty())
             return refuse(u"신용카드결제인경우 카드번호는 필수 입력 사항입니다."_s, 23);
@@ -357,17 +350,8 @@ CardChecked checkCard(core::AppContext& context, CardForm& card)
             return refuse(u"카드주휴대폰은 숫자만 사용가능합니다."_s, 31);
         if (f.box(31).size() < 10 || f.box(31).size() > 12)
             return refuse(u"카드주휴대폰 자릿수 오류입니다."_s, 31);
-        f.box(32) = withoutBreaks(f.box(32));
-        if (!s.ReceiptCode.isEmpty() && f.combo(10).code == s.ReceiptCode) {
-            if (isBlank(f.box(12)))
-                return refuse(u"영수처리방식이 영수증인 경우 이메일은 필수 입력 사항입니다."_s, 12);
-            if (isBlank(f.box(32)))
-                return refuse(u"카드결제시 영수처리방식이 영수증인 경우\r\n영수증상품명은 필수 입력 사항입니다."_s, 32);
-            if (shared::ByteLength(f.box(32)) > 30)
-                return refuse(u"영수증상품명 자릿수 오류입니다.\r\n\r\n"
-                              u"영수증상품명은 최대 30Byte(영문 30자리, 한글 15자리) 까지\r\n입력할 수 있습니다."_s,
-                              32);
-        }
+        if (const MemberVerdict receipt = checkCardReceipt(s, f); receipt.kind != MemberVerdict::Kind::Passed)
+            return refuse(receipt.text, receipt.field);
     }
 
     // The columns' widths (the connection is strict).
