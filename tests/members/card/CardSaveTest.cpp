@@ -680,8 +680,12 @@ TEST_F(CardSaveTest, AReissueMovesTheMemberAndItsRowsToANewNumber)
             column(u"SELECT COUNT(*) FROM "_s + client + u'.' + tableName + u" WHERE "_s + key + u" = ?"_s, {fresh}),
             QStringList{u"1"_s});
     }
-    EXPECT_EQ(column(u"SELECT user_dbname FROM virk.virinfo WHERE user_key = ?"_s, {fresh}),
-              QStringList{t.session.ClientNumber});
+    // virk.virinfo is shared: only this client's row moves, another client's row keeps the number.
+    EXPECT_EQ(column(u"SELECT COUNT(*) FROM virk.virinfo WHERE user_key = ? AND user_dbname = ?"_s,
+                     {fresh, t.session.ClientNumber}),
+              QStringList{u"1"_s});
+    EXPECT_EQ(column(u"SELECT COUNT(*) FROM virk.virinfo WHERE user_key = ? AND user_dbname = 'zz'"_s, {old}),
+              QStringList{u"1"_s});
     EXPECT_EQ(column(u"SELECT ilsang FROM "_s + client + u".iltable WHERE illinkinx = ? ORDER BY ilkey"_s, {fresh}),
               (QStringList{u"x"_s, u"납부자번호 : ["_s + QString::number(old).rightJustified(10, u'0') + u"]->["_s
                                        + QString::number(fresh).rightJustified(10, u'0')
