@@ -73,6 +73,7 @@ CREATE TABLE IF NOT EXISTS @CLIENT_DB@.member_user (
     certificate_status VARCHAR(1) DEFAULT '',
     certificate_error VARCHAR(60) DEFAULT '',
     cash_receipt_info VARCHAR(20) DEFAULT '',
+    nownonpay BIGINT(20) DEFAULT 0,
     cms_agree_status VARCHAR(1) DEFAULT '0',
     PRIMARY KEY (member_inx),
     KEY user (`remove`),

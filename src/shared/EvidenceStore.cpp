@@ -245,10 +245,15 @@ void EvidenceStore::fetchAll(const QString& prefix, const QString& folder, bool 
 
 int EvidenceStore::FTPDelete_AgreeFile(const QString& sRemote)
 {
+    return FTPDeleteExcept_AgreeFile(sRemote, QString());
+}
+
+int EvidenceStore::FTPDeleteExcept_AgreeFile(const QString& sRemote, const QString& sKeep)
+{
     int count = 0;
     if (openOperation()) {
         for (const QString& name : listing()) {
-            if (!matches(name, sRemote))
+            if (!matches(name, sRemote) || name.compare(sKeep, Qt::CaseInsensitive) == 0)
                 continue;
             m_link->remove(below(m_folder, name));
             ++count;

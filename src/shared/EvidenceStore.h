@@ -66,6 +66,11 @@ public:
     // Deletes every stored file whose name begins with sRemote (letter case
     // aside); answers how many names matched, deleted or not.
     int FTPDelete_AgreeFile(const QString& sRemote);
+    // Deletes every stored file whose name begins with sRemote except the one
+    // named exactly sKeep (letter case aside): a replacement clears the
+    // member's earlier files once the new one is confirmed. Answers how many
+    // names it deleted or tried to.
+    int FTPDeleteExcept_AgreeFile(const QString& sRemote, const QString& sKeep);
     // Deletes the one stored file named exactly sName (letter case aside, as
     // the listing names it), never a longer name that begins with it: "x.jpg"
     // leaves "x.jpg.bak" alone. Answers whether a file was deleted.

@@ -346,27 +346,11 @@ MemberVerdict validate(core::Database& db, const core::Clock& pcClock, MemberFor
                            31);
             }
         }
-        form.box(32) = withoutBreaks(form.box(32));
-        if (form.combo(10).code == s.ReceiptCode && !s.ReceiptCode.isEmpty()) {
-            if (isBlank(form.box(12)))
-                return refuse(u"영수처리방식이 영수증인 경우 이메일은 필수 입력 사항입니다."_s, 12);
-            if (isBlank(form.box(32)))
-                return refuse(u"카드결제시 영수처리방식이 영수증인 경우\r\n영수증상품명은 필수 입력 사항입니다."_s, 32);
-            if (shared::ByteLength(form.box(32)) > 30) {
-                return refuse(u"영수증상품명 자릿수 오류입니다.\r\n\r\n"
-                              u"영수증상품명은 최대 30Byte(영문 30자리, 한글 15자리) 까지\r\n입력할 수 있습니다."_s,
-                              32);
-            }
-        }
+        if (MemberVerdict receipt = checkCardReceipt(s, form); receipt.kind != Kind::Passed)
+            return receipt;
     } else if (method == kMethodPhone) {
-        if (form.combo(6).position <= 0)
-            return refuse(u"전화결제인경우 결제통신사는 반드시 선택해야 합니다."_s, kCombo(6));
-        if (form.box(23).isEmpty())
-            return refuse(u"전화결제인경우 전화번호는 필수 입력 사항입니다."_s, 23);
-        if (form.box(25).isEmpty())
-            return refuse(u"전화결제인경우 명의자 성명은 필수 입력 사항입니다."_s, 25);
-        if (form.box(24).isEmpty())
-            return refuse(u"전화결제인경우 명의자 주민등록번호는 필수 입력 사항입니다."_s, 24);
+        if (MemberVerdict phone = checkPhoneBill(form); phone.kind != Kind::Passed)
+            return phone;
     } else if (method == kMethodGiro) {
         const std::optional<double> giro = readNumber(form.giroNo);
         if (!giro || *giro < 0)
@@ -479,21 +463,8 @@ MemberVerdict validate(core::Database& db, const core::Clock& pcClock, MemberFor
         form.monthLimit = u"0"_s;
 
     // The columns' widths.
-    for (const ColumnWidth& w : kWidths) {
-        const QString& value = w.field > kComboField ? form.combo(w.field - kComboField).text : form.box(w.field);
-        if (value.size() <= w.width)
-            continue;
-        const QString caption = w.field == 31 && card ? u"카드주휴대폰"_s : QString::fromUtf16(w.caption);
-        return refuse(widthText(caption, w.width), w.field);
-    }
-    if (method == kMethodGiro && form.giroNo.size() > 32)
-        return box(widthText(u"고객조회번호"_s, 32), kGiroNoField);
-    for (const ItemRow& item : form.items) {
-        if (item.name.size() > 60)
-            return refuse(widthText(u"품목명"_s, 60), 8);
-        if (item.spec.size() > 30)
-            return refuse(widthText(u"규격"_s, 30), 8);
-    }
+    if (MemberVerdict wide = checkColumnWidths(form); wide.kind != Kind::Passed)
+        return wide;
 
     MemberVerdict passed;
     // 20. A donation receipt wants the resident or corporate number.
@@ -503,6 +474,57 @@ MemberVerdict validate(core::Database& db, const core::Clock& pcClock, MemberFor
         passed.noticeField = 7;
     }
     return passed;
+}
+
+MemberVerdict checkCardReceipt(const core::SessionState& s, MemberForm& form)
+{
+    form.box(32) = withoutBreaks(form.box(32));
+    if (form.combo(10).code != s.ReceiptCode || s.ReceiptCode.isEmpty())
+        return {};
+    if (isBlank(form.box(12)))
+        return refuse(u"영수처리방식이 영수증인 경우 이메일은 필수 입력 사항입니다."_s, 12);
+    if (isBlank(form.box(32)))
+        return refuse(u"카드결제시 영수처리방식이 영수증인 경우\r\n영수증상품명은 필수 입력 사항입니다."_s, 32);
+    if (shared::ByteLength(form.box(32)) > 30) {
+        return refuse(u"영수증상품명 자릿수 오류입니다.\r\n\r\n"
+                      u"영수증상품명은 최대 30Byte(영문 30자리, 한글 15자리) 까지\r\n입력할 수 있습니다."_s,
+                      32);
+    }
+    return {};
+}
+
+MemberVerdict checkPhoneBill(const MemberForm& form)
+{
+    if (form.combo(6).position <= 0)
+        return refuse(u"전화결제인경우 결제통신사는 반드시 선택해야 합니다."_s, kCombo(6));
+    if (form.box(23).isEmpty())
+        return refuse(u"전화결제인경우 전화번호는 필수 입력 사항입니다."_s, 23);
+    if (form.box(25).isEmpty())
+        return refuse(u"전화결제인경우 명의자 성명은 필수 입력 사항입니다."_s, 25);
+    if (form.box(24).isEmpty())
+        return refuse(u"전화결제인경우 명의자 주민등록번호는 필수 입력 사항입니다."_s, 24);
+    return {};
+}
+
+MemberVerdict checkColumnWidths(const MemberForm& form)
+{
+    const bool card = form.method() == kMethodCard;
+    for (const ColumnWidth& w : kWidths) {
+        const QString& value = w.field > kComboField ? form.combo(w.field - kComboField).text : form.box(w.field);
+        if (value.size() <= w.width)
+            continue;
+        const QString caption = w.field == 31 && card ? u"카드주휴대폰"_s : QString::fromUtf16(w.caption);
+        return refuse(widthText(caption, w.width), w.field);
+    }
+    if (form.method() == kMethodGiro && form.giroNo.size() > 32)
+        return box(widthText(u"고객조회번호"_s, 32), kGiroNoField);
+    for (const ItemRow& item : form.items) {
+        if (item.name.size() > 60)
+            return refuse(widthText(u"품목명"_s, 60), 8);
+        if (item.spec.size() > 30)
+            return refuse(widthText(u"규격"_s, 30), 8);
+    }
+    return {};
 }
 
 MemberVerdict checkMember(core::AppContext& context, MemberForm& form)

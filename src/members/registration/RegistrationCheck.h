@@ -10,6 +10,7 @@ namespace velto::core {
 class AppContext;
 class Clock;
 class Database;
+struct SessionState;
 } // namespace velto::core
 
 namespace velto::members {
@@ -45,6 +46,16 @@ MemberVerdict validate(core::Database& db, const core::Clock& pcClock, MemberFor
 // a refusal or box (not shown: the caller shows it with its focus), or on a
 // question whose No ends the save (kind Asked; the focus goes to field).
 MemberVerdict checkMember(core::AppContext& context, MemberForm& form);
+
+// A card member's receipt: the product name's line breaks removed, then with
+// the receipt kind 영수증 the e-mail and a product name of at most 30 bytes.
+MemberVerdict checkCardReceipt(const core::SessionState& s, MemberForm& form);
+// A phone-bill member's carrier, number, owner's name and resident number.
+MemberVerdict checkPhoneBill(const MemberForm& form);
+
+// The widths of the columns the typed texts go to: the first text that does
+// not fit is refused with its field named (the connection is strict).
+MemberVerdict checkColumnWidths(const MemberForm& form);
 
 // The last month of a period sale: the start month moved on
 // by count - 1, or nothing when the start is not a year and month.

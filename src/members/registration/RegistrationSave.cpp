@@ -17,77 +17,34 @@ namespace {
 
 // The member row's columns in the order of the insert; signdate is the
 // server's clock and takes no value.
-const QStringList kMemberColumns = {
-    u"ext_key"_s,
-    u"branch_inx"_s,
-    u"agency_inx"_s,
-    u"client_manager"_s,
-    u"client_info1"_s,
-    u"client_info2"_s,
-    u"client_info3"_s,
-    u"client_info4"_s,
-    u"client_info5"_s,
-    u"client_info6"_s,
-    u"client_company"_s,
-    u"president"_s,
-    u"company_number"_s,
-    u"jumin"_s,
-    u"business_condition"_s,
-    u"industry"_s,
-    u"username"_s,
-    u"zipcode"_s,
-    u"address"_s,
-    u"addressDetail"_s,
-    u"tel"_s,
-    u"fax"_s,
-    u"private_tel"_s,
-    u"comment"_s,
-    u"user_email"_s,
-    u"signdate"_s,
-    u"bank_code"_s,
-    u"account_no"_s,
-    u"account_name"_s,
-    u"account_jumin"_s,
-    u"start_date"_s,
-    u"`remove`"_s,
-    u"cms_status"_s,
-    u"cms_error"_s,
-    u"pay_nonpayment"_s,
-    u"cms_printkey"_s,
-    u"payday"_s,
-    u"inday"_s,
-    u"pay_monthdefault"_s,
-    u"pay_agreement"_s,
-    u"settle_accounts"_s,
-    u"account_divide"_s,
-    u"p_tax"_s,
-    u"p_seday"_s,
-    u"month_max"_s,
-    u"total_prosspay"_s,
-    u"certificate_kind"_s,
-    u"certificate_status"_s,
-    u"certificate_number"_s,
-    u"cash_receipt_info"_s,
-};
+const QStringList kMemberColumns = memberDataColumns()
+                                   + QStringList{
+                                       u"`remove`"_s,
+                                       u"cms_status"_s,
+                                       u"cms_error"_s,
+                                       u"pay_nonpayment"_s,
+                                       u"cms_printkey"_s,
+                                       u"payday"_s,
+                                       u"inday"_s,
+                                       u"pay_monthdefault"_s,
+                                       u"pay_agreement"_s,
+                                       u"settle_accounts"_s,
+                                       u"account_divide"_s,
+                                       u"p_tax"_s,
+                                       u"p_seday"_s,
+                                       u"month_max"_s,
+                                       u"total_prosspay"_s,
+                                       u"certificate_kind"_s,
+                                       u"certificate_status"_s,
+                                       u"certificate_number"_s,
+                                       u"cash_receipt_info"_s,
+                                   };
 
 constexpr char16_t kCarrierCodes[][3] = {u"00", u"11", u"16", u"19"};
 
 qint64 whole(const QString& text)
 {
     return wholePart(text).value_or(0);
-}
-
-QString bankCodeValue(const MemberForm& form)
-{
-    const ComboValue& bank = form.combo(6);
-    if (form.method() == kMethodPhone) {
-        if (bank.position >= 1 && bank.position <= 4)
-            return QString::fromUtf16(kCarrierCodes[bank.position - 1]);
-        return u"000000"_s;
-    }
-    if (bank.position <= 0)
-        return {};
-    return QString::number(form.bankCode()).rightJustified(3, u'0') + u"0000"_s;
 }
 
 QString periodEnd(const MemberForm& form)
@@ -220,6 +177,57 @@ Claim claimAccount(core::Database& db, const MemberForm& form, qint64 memberInx)
 }
 
 } // namespace
+
+const QStringList& memberDataColumns()
+{
+    static const QStringList columns{
+        u"ext_key"_s,
+        u"branch_inx"_s,
+        u"agency_inx"_s,
+        u"client_manager"_s,
+        u"client_info1"_s,
+        u"client_info2"_s,
+        u"client_info3"_s,
+        u"client_info4"_s,
+        u"client_info5"_s,
+        u"client_info6"_s,
+        u"client_company"_s,
+        u"president"_s,
+        u"company_number"_s,
+        u"jumin"_s,
+        u"business_condition"_s,
+        u"industry"_s,
+        u"username"_s,
+        u"zipcode"_s,
+        u"address"_s,
+        u"addressDetail"_s,
+        u"tel"_s,
+        u"fax"_s,
+        u"private_tel"_s,
+        u"comment"_s,
+        u"user_email"_s,
+        u"signdate"_s,
+        u"bank_code"_s,
+        u"account_no"_s,
+        u"account_name"_s,
+        u"account_jumin"_s,
+        u"start_date"_s,
+    };
+    return columns;
+}
+
+QString bankCodeValue(const MemberForm& form)
+{
+    const ComboValue& bank = form.combo(6);
+    if (form.method() == kMethodPhone) {
+        if (bank.position >= 1 && bank.position <= 4)
+            return QString::fromUtf16(kCarrierCodes[bank.position - 1]);
+        return u"000000"_s;
+    }
+    if (bank.position <= 0)
+        return {};
+    return QString::number(form.bankCode()).rightJustified(3, u'0') + u"0000"_s;
+}
 
 bool claimVirtualAccount(core::Database& db, qint64 rInx, qint64 memberInx, const QString& userName)
 {

@@ -3,6 +3,7 @@
 #include "members/registration/MemberForm.h"
 
 #include <QString>
+#include <QStringList>
 
 namespace velto::core {
 class AppContext;
@@ -30,6 +31,15 @@ struct MemberSaveResult
 // "정상 저장하였습니다. " included. A failing statement ends the program after
 // rolling everything back.
 MemberSaveResult saveMember(core::AppContext& context, shared::EvidenceStore& store, const MemberForm& form);
+
+// The member row's data columns from ext_key to start_date, in the order the
+// registration inserts them and a re-key copies them.
+const QStringList& memberDataColumns();
+
+// bank_code as stored: a phone-bill member's carrier code by the position of
+// cbo1(6) ("000000" for none), any other member's bank as three digits and
+// "0000" (empty with the first entry chosen).
+QString bankCodeValue(const MemberForm& form);
 
 // The claim of one free stock row for a member: a guarded update that goes on
 // only when exactly this row was still free. Answers whether it was taken.

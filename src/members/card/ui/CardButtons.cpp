@@ -51,7 +51,7 @@ void CustomerCardWindow::scrBTN_Click(int index)
     case 1:
         if (!m_context.messages().ask(u"회원정보를 변경 하시겠습니까?"_s))
             return;
-        // Until the card's save is given, the card keeps what the user typed.
+        // A refused save keeps what the user typed.
         if (m_services.saver && m_services.saver->saveData(false))
             readData(m_memberSetinx);
         break;

@@ -44,6 +44,8 @@ CustomerCardWindow::CustomerCardWindow(core::AppContext& context, CardServices s
 {
     setObjectName(u"frmDoc22"_s);
     setWindowTitle(u"고객카드"_s);
+    if (!m_services.saver)
+        m_services.saver = this;
     build();
     Form_Load();
 }

@@ -2,6 +2,7 @@
 
 #include "core/ui/ScreenRoles.h"
 #include "shared/CodeLists.h"
+#include "shared/EvidenceLink.h"
 #include "members/card/CardModel.h"
 #include "members/card/ui/CardPanels.h"
 #include "members/card/ui/LedgerPage.h"
@@ -47,12 +48,15 @@ using CardFileReader = std::function<CardFileQuery()>;
 // Shows the member's KFTC file history modally over the card.
 using FileHistoryOpener = std::function<void(core::AppContext&, QWidget* parent, CardFileReader)>;
 
-// What the card is built with beyond its context: the file history, and the
-// save and account change, which keep the card as it is until they are given.
+// What the card is built with beyond its context: the file history, the
+// account change, which keeps the card as it is until it is given, and the
+// evidence store's link (the program's own when empty). The card saves itself
+// unless another saver is given.
 struct CardServices
 {
     FileHistoryOpener fileHistory;
     CardSaver* saver = nullptr;
+    shared::EvidenceLinkFactory evidenceLinks;
     AccountChange* accountChange = nullptr;
 };
 
@@ -61,7 +65,8 @@ struct CardServices
 class CustomerCardWindow final : public QWidget,
                                  public core::CustomerCardRole,
                                  public AgreementEvidenceCaller,
-                                 public LedgerCard
+                                 public LedgerCard,
+                                 public CardSaver
 {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(CustomerCardWindow)
@@ -108,6 +113,9 @@ public:
     void subMenu_Click(int index);
     // The icons: 0 the ledger export, 2 the print of the current panel.
     void imgSubmnu_Click(int index);
+
+    // CardSaver: the card's save (button 1, Enter, the card print).
+    bool saveData(bool silent) override;
 
     // AgreementEvidenceCaller
     QWidget* callerWindow() override { return this; }

@@ -847,6 +847,24 @@ void MemberFieldSet::readInto(MemberForm& form) const
     form.monthLimit = m_mppMax->text();
 }
 
+void MemberFieldSet::readEvidence(MemberForm& form) const
+{
+    form.evidenceChosen = m_evidenceStatus->text() == u"선택함"_s;
+    form.evidenceDate = QDate::fromString(m_evidenceStatus->property("Tag").toString(), u"yyyy-MM-dd"_s);
+    form.evidencePath = m_evidenceStatus->toolTip();
+    form.evidenceKind = m_evidenceKind->text().toInt();
+    form.evidenceExt = m_evidenceKind->property("Tag").toString();
+}
+
+void MemberFieldSet::setAgreeLabel()
+{
+    m_evidenceStatus->setText(u"미설정"_s);
+    m_evidenceStatus->setToolTip(QString());
+    m_evidenceStatus->setProperty("Tag", QString());
+    m_evidenceKind->clear();
+    m_evidenceKind->setProperty("Tag", QString());
+}
+
 void MemberFieldSet::writeBack(const MemberForm& form)
 {
     for (int n : {8, 23, 24, 25, 26, 27, 28, 31, 32}) {

@@ -121,6 +121,10 @@ public:
     // The controls copied into a form (items, virtual account and evidence
     // are the screen's), and the cleaned texts written back.
     void readInto(MemberForm& form) const;
+    // The evidence the popup handed back, from Lbl_EIstatus and Lbl_EIFileKind.
+    void readEvidence(MemberForm& form) const;
+    // setAgreeLabel: the caption back to "미설정", the chosen file forgotten.
+    void setAgreeLabel();
     void writeBack(const MemberForm& form);
 
 Q_SIGNALS:

@@ -354,13 +354,8 @@ void RegistrationWindow::resetItemGrid()
 
 void RegistrationWindow::resetEvidence()
 {
-    QLabel* status = m_fields->evidenceStatus();
-    status->setText(u"미설정"_s);
-    status->setStyleSheet(u"color: rgb(255, 0, 0);"_s);
-    status->setProperty("Tag", QString());
-    status->setToolTip(QString());
-    m_fields->evidenceKind()->clear();
-    m_fields->evidenceKind()->setProperty("Tag", QString());
+    m_fields->setAgreeLabel();
+    m_fields->evidenceStatus()->setStyleSheet(u"color: rgb(255, 0, 0);"_s);
 }
 
 void RegistrationWindow::buildVirtualList()
@@ -475,12 +470,7 @@ void RegistrationWindow::collectForm(MemberForm& form) const
     form.virtualBank = m_virCbo->currentText();
     form.virtualAccount = m_virAccount->text();
     form.virtualAccountTag = VirtualAccountTarget::tag(m_virAccount);
-    const QLabel* status = m_fields->evidenceStatus();
-    form.evidenceChosen = status->text() == u"선택함"_s;
-    form.evidenceDate = QDate::fromString(status->property("Tag").toString(), u"yyyy-MM-dd"_s);
-    form.evidencePath = status->toolTip();
-    form.evidenceKind = m_fields->evidenceKind()->text().toInt();
-    form.evidenceExt = m_fields->evidenceKind()->property("Tag").toString();
+    m_fields->readEvidence(form);
 }
 
 bool RegistrationWindow::SaveNewMember()

@@ -181,20 +181,60 @@ TEST_F(CardButtonsTest, PayerCodeLengthOtherMembersCodeAndANewRow)
     EXPECT_TRUE(w.cmsCodePanel()->isHidden());
 }
 
-TEST_F(CardButtonsTest, SaveWaitsForItsIssueReloadDropsEditsAndTheChangeOpensNothing)
+TEST_F(CardButtonsTest, ARefusedSaveKeepsTheEditsReloadDropsThemAndTheChangeOpensNothing)
 {
     CustomerCardWindow w(t.ctx);
     w.readData(u"8"_s);
     w.fields()->indata(8)->setText(u"고친이름"_s);
+    w.fields()->indata(26)->setText(u"1,000"_s);
     t.messages.answerYes();
     w.scrBTN(1)->click();
-    EXPECT_EQ(t.messages.lastText(), u"회원정보를 변경 하시겠습니까?"_s);
+    EXPECT_EQ(t.messages.texts(),
+              (QStringList{u"회원정보를 변경 하시겠습니까?"_s, u"CMS출금인경우 거래은행은 반드시 선택해야 합니다."_s}));
     EXPECT_EQ(w.fields()->indata(8)->text(), u"고친이름"_s);
+    EXPECT_EQ(w.fields()->indata(26)->text(), u"1000"_s);
+    EXPECT_EQ(memberValue(8, u"username"_s), u"신규회원"_s);
     w.scrBTN(6)->setEnabled(true);
     w.scrBTN(6)->click();
     w.scrBTN(2)->click();
     EXPECT_EQ(w.fields()->indata(8)->text(), u"신규회원"_s);
     EXPECT_EQ(memberValue(8, u"username"_s), u"신규회원"_s);
+}
+
+TEST_F(CardButtonsTest, SaveWritesTheChangedMemberAndReloadsIt)
+{
+    seed.addMember({{u"member_inx"_s, 9},
+                    {u"username"_s, u"저장회원"_s},
+                    {u"client_company"_s, u"저장상사"_s},
+                    {u"settle_accounts"_s, u"1"_s},
+                    {u"cms_status"_s, u"3"_s},
+                    {u"bank_code"_s, u"0040000"_s},
+                    {u"account_no"_s, u"1234567890"_s},
+                    {u"account_jumin"_s, u"800101"_s},
+                    {u"account_name"_s, u"저장회원"_s},
+                    {u"payday"_s, 10},
+                    {u"inday"_s, 10},
+                    {u"pay_monthdefault"_s, 15000},
+                    {u"start_date"_s, u"2025-04"_s}});
+    t.db.ExecuteSql(
+        u"INSERT INTO "_s + seed.clientDb
+        + u".user_item (ui_perinx, ui_name, ui_pay, ui_cnt, ui_payment) VALUES (9, '회비', 15000, 1, 15000)"_s);
+    CustomerCardWindow w(t.ctx);
+    w.readData(u"9"_s);
+    w.fields()->indata(8)->setText(u"고친회원"_s);
+    w.fields()->indata(14)->setText(u"서울시 중구"_s);
+    t.messages.answerYes();
+    w.scrBTN(1)->click();
+    EXPECT_EQ(t.messages.lastText(), u"정상 저장하였습니다. "_s);
+    EXPECT_EQ(memberValue(9, u"username"_s), u"고친회원"_s);
+    EXPECT_EQ(memberValue(9, u"address"_s), u"서울시 중구"_s);
+    EXPECT_EQ(memberValue(9, u"bank_code"_s), u"0040000"_s);
+    EXPECT_EQ(memberValue(9, u"pay_monthdefault"_s), u"15000"_s);
+    EXPECT_EQ(
+        t.db.QueryValue(u"SELECT GROUP_CONCAT(ui_name) FROM "_s + seed.clientDb + u".user_item WHERE ui_perinx = 9"_s)
+            .toString(),
+        u"회비"_s);
+    EXPECT_EQ(w.fields()->indata(8)->text(), u"고친회원"_s);
 }
 
 // The picker, shown modally by the card, picks the account ending in digits (or closes).

@@ -1,0 +1,473 @@
+#include "platform/MessageBox.h"
+#include "platform/Paths.h"
+#include "core/AppContext.h"
+#include "core/Clock.h"
+#include "core/Database.h"
+#include "core/SessionState.h"
+#include "shared/EvidenceStore.h"
+#include "shared/InstallmentClosing.h"
+#include "shared/ProcessLog.h"
+#include "members/card/CardActions.h"
+#include "members/card/CardLoad.h"
+#include "members/card/CardSave.h"
+#include "members/registration/EvidenceFile.h"
+#include "members/registration/RegistrationSave.h"
+
+#include <QFile>
+
+#include <optional>
+
+using namespace Qt::StringLiterals;
+
+namespace velto::members {
+
+namespace {
+
+qint64 whole(const QString& text)
+{
+    return wholePart(QString(text).remove(u',')).value_or(0);
+}
+
+QString stateLabel(const QString& remove)
+{
+    if (remove == u"1"_s)
+        return u"정상"_s;
+    if (remove == u"2"_s)
+        return u"해지"_s;
+    if (remove == u"3"_s)
+        return u"보류"_s;
+    return {};
+}
+
+QString agreeCode(const QString& caption)
+{
+    if (caption == u"설정함"_s)
+        return u"1"_s;
+    if (caption == u"전송전"_s)
+        return u"2"_s;
+    if (caption == u"전송함"_s)
+        return u"3"_s;
+    if (caption == u"해당무"_s)
+        return u"P"_s;
+    return u"0"_s;
+}
+
+bool blankRow(const ItemRow& row)
+{
+    for (const QString& cell : row.cells()) {
+        if (!cell.trimmed().isEmpty())
+            return false;
+    }
+    return true;
+}
+
+// setAgreeLabel: the caption back to "미설정", the chosen file forgotten.
+void setAgreeLabel(CardForm& card, CardSaveOutcome& out)
+{
+    card.evidenceCaption = u"미설정"_s;
+    card.form.evidenceChosen = false;
+    card.form.evidencePath.clear();
+    card.form.evidenceDate = {};
+    card.form.evidenceKind = 0;
+    card.form.evidenceExt.clear();
+    out.labelReset = true;
+    out.evidenceCaption = card.evidenceCaption;
+}
+
+void historyRow(core::Database& db, const core::Clock& clock, qint64 member, const QString& combo, const QString& text)
+{
+    db.ExecuteSql(u"INSERT INTO "_s + db.session().clientDatabase()
+                      + u".iltable (ildate, ilstat, ilcombo, ilsang, illinkinx) VALUES (?, '3', ?, ?, ?)"_s,
+                  {clock.pcNow().toString(u"yyyy-MM-dd HH:mm"_s), combo, text, member});
+}
+
+// What the write step decided about the agreement evidence.
+struct EvidenceReset
+{
+    bool column = false;      // cms_agree_status = '0'
+    bool removeFiles = false; // the member's files go after the commit
+    QString kept;             // the caption a return from cancellation kept
+};
+
+EvidenceReset resetTriggers(const core::SessionState& s, CardForm& card, const CardDecision& d, CardSaveOutcome& out)
+{
+    EvidenceReset r;
+    const MemberForm& f = card.form;
+    const QString oldState = card.comboTags[0].trimmed();
+    const QString oldStatus = card.tags[17].trimmed();
+    const bool chosen = card.evidenceCaption == u"선택함"_s;
+    if (s.AgreementFilesEnabled && f.method() == kMethodCms
+        && (whole(f.combo(6).code.trimmed()) != whole(card.comboTags[6]) || f.box(24) != card.tags[24]
+            || f.box(23) != card.tags[23])) {
+        r.column = true;
+        r.removeFiles = true;
+        if (!chosen)
+            setAgreeLabel(card, out);
+    }
+    const QString label = card.evidenceCaption;
+    if (oldState == u"2"_s && d.newRemove == u"1"_s && oldStatus != u"11"_s
+        && (label == u"해당무"_s || label == u"전송함"_s)) {
+        r.column = true;
+        r.kept = label;
+        setAgreeLabel(card, out);
+    }
+    if (oldState == u"1"_s && d.newRemove == u"3"_s && (oldStatus == u"0"_s || oldStatus == u"2"_s)) {
+        r.column = true;
+        r.removeFiles = true;
+        setAgreeLabel(card, out);
+    }
+    return r;
+}
+
+void writeMember(core::Database& db, const CardForm& card, const CardChecked& checked, const CardDecision& d,
+                 const EvidenceReset& reset, qint64 member)
+{
+    const core::SessionState& s = db.session();
+    const MemberForm& f = card.form;
+    const int method = f.method();
+    const bool giro = method == kMethodGiro;
+    QStringList sets;
+    core::SqlValues values;
+    const auto set = [&](const QString& column, const QVariant& value) {
+        sets.append(column + u" = ?"_s);
+        values.append(value);
+    };
+    set(u"ext_key"_s, f.box(1));
+    set(u"branch_inx"_s, f.combo(1).position > 0 ? f.combo(1).code.toLongLong() : 0);
+    set(u"agency_inx"_s, f.combo(2).position > 0 ? f.combo(2).code.toLongLong() : 0);
+    set(u"client_manager"_s, f.combo(3).text);
+    set(u"client_info1"_s, f.combo(11).text);
+    set(u"client_info2"_s, f.combo(12).text);
+    set(u"client_info3"_s, f.combo(13).text);
+    set(u"client_info4"_s, f.box(18));
+    set(u"client_info5"_s, f.box(19));
+    set(u"client_info6"_s, f.box(20));
+    set(u"client_company"_s, f.box(2));
+    set(u"president"_s, f.box(3));
+    set(u"company_number"_s, f.box(4));
+    set(u"jumin"_s, f.box(7));
+    set(u"business_condition"_s, f.box(5));
+    set(u"industry"_s, f.box(6));
+    set(u"username"_s, f.box(8));
+    set(u"zipcode"_s, f.box(13));
+    set(u"address"_s, f.box(14));
+    set(u"addressDetail"_s, f.box(15));
+    set(u"tel"_s, f.box(9));
+    set(u"fax"_s, f.box(10));
+    set(u"private_tel"_s, f.box(11));
+    set(u"comment"_s, f.box(16));
+    set(u"user_email"_s, f.box(12));
+    set(u"month_max"_s, whole(f.monthLimit));
+    set(u"bank_code"_s, bankCodeValue(f));
+    set(u"account_no"_s, giro ? QString() : f.box(23));
+    set(u"account_name"_s, giro ? f.giroNo : f.box(25));
+    set(u"account_jumin"_s, giro ? QString() : f.box(24));
+    set(u"start_date"_s, checked.startMonth);
+    if (card.stateEnabled) {
+        set(u"`remove`"_s, d.newRemove);
+        set(u"cms_status"_s, d.newCmsStatus);
+    }
+    const int printKey = method == kMethodCard ? f.combo(17).position : f.combo(9).position;
+    set(u"cms_printkey"_s, std::max(printKey, 0));
+    set(u"payday"_s, whole(f.combo(7).text));
+    set(u"inday"_s, whole(f.combo(8).text));
+    set(u"pay_monthdefault"_s, whole(f.box(27)));
+
+    // The instalment rule: a member that becomes an instalment member owes
+    // its receivable as the row holds it plus the entered total.
+    const bool wasInstalment = whole(card.comboTags[5]) == kDivideInstalment;
+    const bool isInstalment = f.combo(5).code.trimmed().toInt() == kDivideInstalment;
+    if (wasInstalment && !isInstalment) {
+        set(u"pay_agreement"_s, 0);
+        set(u"pay_prossagreement"_s, 0);
+    } else if (!wasInstalment && isInstalment) {
+        sets.append(u"pay_agreement = IFNULL(pay_nonpayment, 0) + ?"_s);
+        values.append(whole(f.box(28)));
+    } else {
+        set(u"pay_agreement"_s, isInstalment ? whole(f.box(28)) : 0);
+    }
+    set(u"settle_accounts"_s, f.combo(4).code);
+    set(u"account_divide"_s, f.combo(5).code);
+    set(u"p_tax"_s, f.combo(10).code);
+    set(u"p_seday"_s, checked.periodEnd);
+    QString authKind;
+    if (s.TransferMode == u"2"_s && !f.box(31).trimmed().isEmpty())
+        authKind = d.authKind;
+    set(u"certificate_kind"_s, authKind);
+    set(u"certificate_number"_s, f.box(31));
+    if (reset.column)
+        sets.append(u"cms_agree_status = '0'"_s);
+    set(u"cash_receipt_info"_s, f.box(32));
+    values.append(member);
+    db.ExecuteSql(u"UPDATE "_s + s.clientDatabase() + u".member_user SET "_s + sets.join(u", "_s)
+                      + u" WHERE member_inx = ?"_s,
+                  values);
+
+    // The items: one delete, then one insert in grid order.
+    const QString items = s.clientDatabase() + u".user_item"_s;
+    db.ExecuteSql(u"DELETE FROM "_s + items + u" WHERE ui_perinx = ?"_s, {member});
+    QList<core::SqlValues> rows;
+    for (const ItemRow& row : f.items) {
+        if (blankRow(row))
+            continue;
+        rows.append({member, row.name, row.spec, whole(row.unitPrice), whole(row.quantity), whole(row.amount)});
+    }
+    if (!rows.isEmpty()) {
+        db.ExecuteBatch(u"INSERT INTO "_s + items
+                            + u" (ui_perinx, ui_name, ui_stan, ui_pay, ui_cnt, ui_payment) VALUES "_s,
+                        u"(?, ?, ?, ?, ?, ?)"_s, rows);
+    }
+}
+
+void failedEvidence(core::AppContext& context, qint64 member)
+{
+    context.messages().show(u"동의자료 업로드에 실패하였습니다.\r\n다시한번 설정해주시기 바랍니다."_s,
+                            platform::Buttons::Ok, platform::MessageBox::programTitle());
+    context.db().ExecuteSql(u"UPDATE "_s + context.session().clientDatabase()
+                                + u".member_user SET cms_agree_status = '0' WHERE member_inx = ?"_s,
+                            {member});
+}
+
+// The evidence step: the chosen file stored under its name, the member's
+// earlier evidence replaced once the new file is confirmed.
+void storeEvidence(core::AppContext& context, shared::EvidenceStore& store, CardForm& card, qint64 member,
+                   CardSaveOutcome& out)
+{
+    const core::SessionState& s = context.session();
+    MemberForm& f = card.form;
+    if (card.evidenceCaption != u"선택함"_s || f.evidenceKind <= 0 || f.evidencePath.isEmpty()
+        || !f.evidenceDate.isValid() || !s.AgreementFilesEnabled)
+        return;
+    const QString prefix = memberPrefix(member);
+    const QString folder = store.localFolder();
+    SetEvidenceRequest request;
+    request.name = {member, bank3FromCode(f.combo(6).code), f.box(23), f.evidenceDate, f.evidenceKind, f.evidenceExt};
+    request.sourcePath = f.evidencePath;
+
+    const bool earlier = store.FTPCheck_AgreeFile(prefix.toUpper()) || !localEvidenceCopies(folder, member).isEmpty();
+    bool goOn = true;
+    if (earlier)
+        goOn = context.messages().ask(u"출금동의자료 파일이 이미 설정되어 있습니다. 재설정하시겠습니까?"_s);
+    if (goOn) {
+        // A replacement keeps the earlier evidence and its state until the new
+        // file is confirmed.
+        request.zeroOnFailure = !earlier;
+        const SetEvidenceResult result = SetEvidence(context, store, request);
+        if (result.outcome == EvidenceOutcome::Stored) {
+            if (earlier) {
+                const int stored = store.FTPDeleteExcept_AgreeFile(prefix, result.name);
+                int local = 0;
+                for (const QString& name : localEvidenceCopies(folder, member)) {
+                    if (name.compare(result.name, Qt::CaseInsensitive) != 0
+                        && QFile::remove(platform::joinPath(folder, name)))
+                        ++local;
+                }
+                context.messages().show(u"송신대기중이던 기존 출금동의자료 파일 "_s + QString::number(local)
+                                        + u"(서버:"_s + QString::number(stored)
+                                        + u")건 삭제후\r\n새로운 출금동의자료 파일로 설정되었습니다."_s);
+            }
+            (void)shared::WriteProcessLog(
+                context.db(), f.box(2) + u" ("_s + cardMemberNumber(member) + u") 동의자료설정"_s, shared::LogMember);
+        } else {
+            if (!result.name.isEmpty())
+                QFile::remove(platform::joinPath(folder, result.name));
+            if (earlier) {
+                context.messages().show(u"동의자료 업로드에 실패하였습니다.\r\n다시한번 설정해주시기 바랍니다."_s,
+                                        platform::Buttons::Ok, platform::MessageBox::programTitle());
+            } else {
+                failedEvidence(context, member);
+                setAgreeLabel(card, out);
+            }
+        }
+    }
+    // The chosen file is forgotten; the caption stays until the card reloads.
+    f.evidenceChosen = card.evidenceCaption == u"선택함"_s;
+    f.evidencePath.clear();
+    f.evidenceDate = {};
+    f.evidenceKind = 0;
+    f.evidenceExt.clear();
+    out.selectionCleared = true;
+}
+
+} // namespace
+
+CardSaveOutcome saveCard(core::AppContext& context, shared::EvidenceStore& store, CardForm& card, bool silent)
+{
+    CardSaveOutcome out;
+    out.memberKey = card.memberSetinx;
+    const CardChecked checked = checkCard(context, card);
+    if (!checked.passed) {
+        out.focus = checked.focus;
+        return out;
+    }
+    const CardDecision decision = decideState(context, card);
+    out.focus = decision.focus;
+
+    core::Database& db = context.db();
+    const core::SessionState& s = context.session();
+    const qint64 member = memberKeyValue(card.memberSetinx.trimmed()).value_or(0);
+    EvidenceReset reset;
+    {
+        // The member row, its items, the history and the log line stand or
+        // fall together; the state read locks the row until they are written.
+        std::optional<core::Transaction> unit(std::in_place, db);
+        if (member <= 0 || !chkMemStat(db, card)) {
+            unit.reset();
+            context.messages().show(
+                u"본사 또는 지사에서 편집중인 회원의 CMS상태를 변경하였습니다. 재조회후 변경하십시오."_s);
+            return out;
+        }
+        reset = resetTriggers(s, card, decision, out);
+        writeMember(db, card, checked, decision, reset, member);
+
+        const QString oldRemove = card.comboTags[0].trimmed();
+        if (decision.newRemove != oldRemove && !decision.reissue) {
+            historyRow(db, context.clock(), member, u"회원상태변경"_s,
+                       u"["_s + stateLabel(oldRemove) + u"]->["_s + card.form.combo(0).text.trimmed() + u"] 변경"_s);
+        }
+        const QString changes = changeList(card, decision.newRemove, checked.startMonth, decision.reissue);
+        if (!changes.isEmpty()) {
+            (void)shared::WriteProcessLog(
+                db, card.form.box(2) + u" ("_s + cardMemberNumber(member) + u") 중요정보변경 "_s + changes,
+                shared::LogMember);
+        }
+        unit->commit();
+    }
+    if (reset.removeFiles)
+        deleteMemberEvidence(store, member);
+
+    // A re-keyed member's chosen file is not stored under the old number.
+    if (!decision.reissue)
+        storeEvidence(context, store, card, member, out);
+
+    out.saved = true;
+    if (decision.reissue) {
+        if (const qint64 newInx = reissueMember(context, store, member, card.form.box(31), card.form.method()))
+            out.memberKey = QString::number(newInx);
+    }
+    if (!silent)
+        context.messages().show(u"정상 저장하였습니다. "_s);
+
+    // A fully paid instalment member.
+    const MemberForm& f = card.form;
+    if (decision.newRemove == u"1"_s && f.combo(5).code.trimmed().toInt() == kDivideInstalment
+        && whole(f.box(28)) - whole(f.box(21)) < 1) {
+        if (s.InstallmentAutoClose != u"N"_s) {
+            context.messages().show(u"현재 회원은 할부금을 완납한 상태이므로 회원상태를 해지로 변경합니다."_s,
+                                    platform::Buttons::Ok, u"할부완납 안내"_s);
+            (void)shared::CloseFinishedInstallments(db);
+            const QString table = s.clientDatabase() + u".member_user"_s;
+            const bool closed =
+                db.QueryValue(u"SELECT `remove` FROM "_s + table + u" WHERE member_inx = ?"_s, {member}).toString()
+                == u"2"_s;
+            if (closed && !decision.reissue && !reset.kept.isEmpty()) {
+                db.ExecuteSql(u"UPDATE "_s + table + u" SET cms_agree_status = ? WHERE member_inx = ?"_s,
+                              {agreeCode(reset.kept), member});
+            }
+        } else {
+            context.messages().show(
+                u"현재 회원은 할부금을 완납한 상태이며 더이상 매출 발생되지 않습니다.\r\n\r\n"
+                u"- 이어서 출금을 원하시는 경우 [고객카드]>[매출구분]의 값을 [월매출]로 수정하시기 바랍니다.\r\n"
+                u"- 출금을 원하지 않는 경우 회원상태를 해지로 변경하시기 바랍니다."_s,
+                platform::Buttons::Ok, u"할부완납 안내"_s);
+        }
+    }
+    return out;
+}
+
+qint64 reissueMember(core::AppContext& context, shared::EvidenceStore& store, qint64 oldInx, const QString& authNumber,
+                     int method)
+{
+    core::Database& db = context.db();
+    const core::SessionState& s = context.session();
+    const QString table = s.clientDatabase() + u".member_user"_s;
+    static const QStringList kCopied = memberDataColumns()
+                                       + QStringList{u"cms_error"_s,
+                                                     u"pay_nonpayment"_s,
+                                                     u"total_prosspay"_s,
+                                                     u"total_payment"_s,
+                                                     u"userdate"_s,
+                                                     u"cms_printkey"_s,
+                                                     u"payday"_s,
+                                                     u"inday"_s,
+                                                     u"pay_monthdefault"_s,
+                                                     u"pay_agreement"_s,
+                                                     u"pay_prossagreement"_s,
+                                                     u"settle_accounts"_s,
+                                                     u"account_divide"_s,
+                                                     u"p_tax"_s,
+                                                     u"p_seday"_s,
+                                                     u"virtual_bank"_s,
+                                                     u"virtual_no"_s,
+                                                     u"virtual_code"_s,
+                                                     u"month_max"_s,
+                                                     u"nownonpay"_s,
+                                                     u"cash_receipt_info"_s};
+
+    // The certificate columns of the new row.
+    QString kind, number, status;
+    if (s.TransferMode == u"2"_s) {
+        const QString auth = authNumber.trimmed();
+        status = u"0"_s;
+        if (!auth.isEmpty() && auth != u"해당없음"_s) {
+            kind = u"1"_s;
+            number = authNumber;
+        }
+    }
+
+    core::Transaction unit(db);
+    const QString oldCompany =
+        db.QueryValue(u"SELECT client_company FROM "_s + table + u" WHERE member_inx = ? FOR UPDATE"_s, {oldInx})
+            .toString();
+    db.ExecuteSql(u"INSERT INTO "_s + table + u" ("_s + kCopied.join(u", "_s)
+                      + u", `remove`, cms_status, certificate_kind, certificate_number, certificate_status, "
+                        u"certificate_error) SELECT "_s
+                      + kCopied.join(u", "_s) + u", '1', '0', ?, ?, ?, '' FROM "_s + table + u" WHERE member_inx = ?"_s,
+                  {kind, number, status, oldInx});
+    const qint64 newInx = db.QueryValue(u"SELECT LAST_INSERT_ID()"_s).toLongLong();
+    if (newInx <= 0 || newInx == oldInx)
+        return 0;
+
+    // The retired row names both numbers within the column's 32 bytes.
+    const QString suffix = u"("_s + QString::number(oldInx) + u"->"_s + QString::number(newInx) + u" 변경)"_s;
+    const qsizetype room = std::max<qsizetype>(0, 32 - suffix.toUtf8().size());
+    db.ExecuteSql(
+        u"UPDATE "_s + table
+            + u" SET `remove` = '4', account_name = LEFT(CONCAT('회원상태변경-', IFNULL(account_name, '')), 32), "
+              u"client_company = ? WHERE member_inx = ?"_s,
+        {QString(oldCompany.left(room) + suffix), oldInx});
+    db.ExecuteSql(u"UPDATE "_s + table
+                      + u" SET `remove` = '1', cms_status = '0', certificate_kind = ?, certificate_status = ?, "
+                        u"certificate_error = '' WHERE member_inx = ?"_s,
+                  {kind, status, newInx});
+
+    const QString client = s.clientDatabase();
+    const struct
+    {
+        const char16_t* table;
+        const char16_t* key;
+    } children[] = {{u"iltable", u"illinkinx"}, {u"iltable_ext", u"extlinkinx"}, {u"pay_pross", u"userlink_inx"},
+                    {u"payadd", u"add_usrnum"}, {u"paymus", u"add_usrnum"},      {u"user_item", u"ui_perinx"}};
+    for (const auto& child : children) {
+        db.ExecuteSql(u"UPDATE "_s + client + u'.' + QString::fromUtf16(child.table) + u" SET "_s
+                          + QString::fromUtf16(child.key) + u" = ? WHERE "_s + QString::fromUtf16(child.key)
+                          + u" = ?"_s,
+                      {newInx, oldInx});
+    }
+    db.ExecuteSql(u"UPDATE virk.virinfo SET user_key = ? WHERE user_key = ? AND user_dbname = ?"_s,
+                  {newInx, oldInx, s.ClientNumber});
+
+    const QString oldTen = cardMemberNumber(oldInx);
+    const QString newTen = cardMemberNumber(newInx);
+    (void)shared::WriteProcessLog(db, u" ("_s + oldTen + u") 회원상태변경 (2>1) ["_s + newTen + u"]"_s,
+                                  shared::LogMember);
+    historyRow(db, context.clock(), newInx, u"회원상태변경"_s,
+               u"납부자번호 : ["_s + oldTen + u"]->["_s + newTen + u"], 회원상태 : [해지]->[정상] 으로 변경"_s);
+    unit.commit();
+
+    if (s.AgreementFilesEnabled && method == kMethodCms)
+        deleteMemberEvidence(store, oldInx);
+    return newInx;
+}
+
+} // namespace velto::members
