@@ -1,0 +1,22 @@
+#pragma once
+
+#include "support/TestDatabase.h"
+
+#include <QString>
+
+namespace velto::test {
+
+// A client with the work-log tables, its title row, and members 1 to 3
+// (member 3 under branch 2 and agency 5) without work entries.
+struct WorkLogSeed
+{
+    explicit WorkLogSeed(TestDatabase& t);
+
+    // Adds an entry and answers its key.
+    qlonglong entry(qlonglong member, const QString& date, const QString& state, const QString& kind,
+                    const QString& detail = {});
+    QString client;
+    TestDatabase& t;
+};
+
+} // namespace velto::test
