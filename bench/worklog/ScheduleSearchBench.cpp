@@ -7,12 +7,12 @@
 // The server comes from the installation settings (VELTO_INSTALL_SETTINGS);
 // the client database kelt_990081 is made once and kept for later runs.
 
+#include "platform/ui/FlexGrid.h"
 #include "core/Recordset.h"
 #include "core/ui/GridColumns.h"
-#include "platform/ui/FlexGrid.h"
+#include "shared/WorkTables.h"
 #include "BenchContext.h"
 #include "BenchSupport.h"
-#include "shared/WorkTables.h"
 #include "worklog/ScheduleSearch.h"
 
 #include <benchmark/benchmark.h>
@@ -59,8 +59,9 @@ struct Fixture
         QList<core::SqlValues> rows;
         rows.reserve(kMembers);
         for (int r = 1; r <= kMembers; ++r) {
-            rows.append({QVariant(r), QVariant(u"회원"_s + QString::number(r)), QVariant(u"상호"_s + QString::number(r % 97)),
-                         QVariant(QString::number(1 + r % 3)), QVariant(r % 3 == 0 ? 1 : 0)});
+            rows.append({QVariant(r), QVariant(u"회원"_s + QString::number(r)),
+                         QVariant(u"상호"_s + QString::number(r % 97)), QVariant(QString::number(1 + r % 3)),
+                         QVariant(r % 3 == 0 ? 1 : 0)});
         }
         b.db->ExecuteBatch(u"INSERT INTO "_s + kDb
                                + u".member_user (member_inx, username, client_company, `remove`, branch_inx) VALUES "_s,
@@ -101,6 +102,23 @@ void BM_MemberViewSearchIntoGrid(benchmark::State& state)
     state.counters["statements"] = static_cast<double>(statements);
 }
 
+// The same two statements through the query core without the grid: what the grid adds.
+void BM_MemberViewStatementsOnly(benchmark::State& state)
+{
+    Fixture& f = fixture();
+    if (!f.ready) {
+        state.SkipWithError("no server or client");
+        return;
+    }
+    for (auto _ : state) {
+        const qlonglong count = f.b.db->QueryValue(f.statements.count.sql, f.statements.count.values).toLongLong();
+        core::Recordset rs;
+        f.b.db->OpenRecordset(f.statements.list.sql, f.statements.list.values, rs);
+        benchmark::DoNotOptimize(count);
+        benchmark::DoNotOptimize(rs.RecordCount());
+    }
+}
+
 void BM_MemberViewThroughMariadbClient(benchmark::State& state)
 {
     Fixture& f = fixture();
@@ -120,4 +138,5 @@ void BM_MemberViewThroughMariadbClient(benchmark::State& state)
 } // namespace
 
 BENCHMARK(BM_MemberViewSearchIntoGrid)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_MemberViewStatementsOnly)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_MemberViewThroughMariadbClient)->Unit(benchmark::kMillisecond)->Iterations(5);
