@@ -22,6 +22,11 @@ public:
     {
         add(column + u" LIKE ?"_s, {QString(u"%"_s + text + u"%"_s)});
     }
+    void nameOrCompany(const QString& text)
+    {
+        const QString pattern = u"%"_s + text + u"%"_s;
+        add(u"(member_user.username LIKE ? OR member_user.client_company LIKE ?)"_s, {pattern, pattern});
+    }
     QString sql() const { return u" WHERE "_s + m_parts.join(u" AND "_s); }
     const core::SqlValues& values() const { return m_values; }
 
@@ -97,8 +102,7 @@ SearchStatements buildScheduleSearch(const core::SessionState& s, const Schedule
         choiceConditions(w, f);
         if (!text.isEmpty()) {
             if (f.field == 0)
-                w.add(u"(member_user.username LIKE ? OR member_user.client_company LIKE ?)"_s,
-                      {QString(u"%"_s + text + u"%"_s), QString(u"%"_s + text + u"%"_s)});
+                w.nameOrCompany(text);
             else if (f.field == 1)
                 numberCondition(w, u"member_user.member_inx"_s, text);
             else if (f.field >= 2 && f.field <= 13)
@@ -122,8 +126,7 @@ SearchStatements buildScheduleSearch(const core::SessionState& s, const Schedule
         w.add(u"iltable.ilcombo = ?"_s, {f.kind});
     if (!text.isEmpty()) {
         if (f.field == 0)
-            w.add(u"(member_user.username LIKE ? OR member_user.client_company LIKE ?)"_s,
-                  {QString(u"%"_s + text + u"%"_s), QString(u"%"_s + text + u"%"_s)});
+            w.nameOrCompany(text);
         else if (f.field == 1)
             numberCondition(w, u"iltable.illinkinx"_s, text);
         else if (f.field == 2)

@@ -46,14 +46,7 @@ TEST(WorkLogPrint, WritesTemplateEightAndStartsThePrintProgram)
     test::WorkLogSeed seed(t);
     t.session.AppFolder = t.folder;
     t.session.CompanyName = u"벨토상사"_s;
-    const int32_t company = t.session.CompanyIndex;
-    t.db.ExecuteSql(u"DELETE FROM dornsystem.company_branch WHERE perinx = ?"_s, {company});
-    t.db.ExecuteSql(u"DELETE FROM dornsystem.company_agency WHERE rootinx = ?"_s, {company});
-    t.db.ExecuteSql(u"INSERT INTO dornsystem.company_branch (perinx, brinx, company) VALUES (?, 2, '강남지사')"_s,
-                    {company});
-    t.db.ExecuteSql(
-        u"INSERT INTO dornsystem.company_agency (rootinx, rootbrinx, aginx, company) VALUES (?, 2, 5, '역삼대리점')"_s,
-        {company});
+    seed.branchAndAgencies();
 
     struct Case
     {

@@ -20,6 +20,18 @@ WorkLogSeed::WorkLogSeed(TestDatabase& db) : t(db)
                       u" (3, '박지호', '지호공방', 'C3', 1, 2, 5, '3', '1')"_s);
 }
 
+void WorkLogSeed::branchAndAgencies()
+{
+    const int32_t company = t.session.CompanyIndex;
+    t.db.ExecuteSql(u"DELETE FROM dornsystem.company_branch WHERE perinx = ?"_s, {company});
+    t.db.ExecuteSql(u"DELETE FROM dornsystem.company_agency WHERE rootinx = ?"_s, {company});
+    t.db.ExecuteSql(u"INSERT INTO dornsystem.company_branch (perinx, brinx, company) VALUES (?, 2, '강남지사')"_s,
+                    {company});
+    t.db.ExecuteSql(u"INSERT INTO dornsystem.company_agency (rootinx, rootbrinx, aginx, company) VALUES"
+                    u" (?, 2, 5, '역삼대리점'), (?, 0, 6, '본사직영')"_s,
+                    {company, company});
+}
+
 qlonglong WorkLogSeed::entry(qlonglong member, const QString& date, const QString& state, const QString& kind,
                              const QString& detail)
 {

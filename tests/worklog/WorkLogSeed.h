@@ -15,6 +15,9 @@ struct WorkLogSeed
     // Adds an entry and answers its key.
     qlonglong entry(qlonglong member, const QString& date, const QString& state, const QString& kind,
                     const QString& detail = {});
+    // The client's only branch 강남지사 (2) with its agency 역삼대리점 (5), and
+    // 본사직영 (6) straight under the head office.
+    void branchAndAgencies();
     QString client;
     TestDatabase& t;
 };

@@ -211,13 +211,7 @@ QString WorkLogPanel::mode() const
 
 void WorkLogPanel::frontStartUp(const QDateTime& now)
 {
-    {
-        const QSignalBlocker quiet(m_combo1);
-        m_combo1->clear();
-        m_combo1->addItems({u"기간조회"_s, u"상세내역"_s});
-        m_combo1->setCurrentIndex(-1);
-    }
-    m_combo1->setCurrentIndex(0);
+    members::fillWorkLogModes(m_combo1);
     const QDate today = now.date();
     m_ildt1[0]->setDate(today.addMonths(-3));
     m_ildt1[1]->setDate(today.addDays(m_editor.policy().endDayOffset));

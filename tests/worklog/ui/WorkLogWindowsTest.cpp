@@ -154,14 +154,7 @@ TEST(ScheduleSearchWindow, CombosByLoginSearchAndHandOver)
     test::TestDatabase t;
     ASSERT_TRUE(t.connected());
     test::WorkLogSeed seed(t);
-    const int32_t company = t.session.CompanyIndex;
-    t.db.ExecuteSql(u"DELETE FROM dornsystem.company_branch WHERE perinx = ?"_s, {company});
-    t.db.ExecuteSql(u"DELETE FROM dornsystem.company_agency WHERE rootinx = ?"_s, {company});
-    t.db.ExecuteSql(u"INSERT INTO dornsystem.company_branch (perinx, brinx, company) VALUES (?, 2, '강남지사')"_s,
-                    {company});
-    t.db.ExecuteSql(u"INSERT INTO dornsystem.company_agency (rootinx, rootbrinx, aginx, company) VALUES"
-                    u" (?, 2, 5, '역삼대리점'), (?, 0, 6, '본사직영')"_s,
-                    {company, company});
+    seed.branchAndAgencies();
     t.clock.set(QDateTime(QDate(2024, 2, 10), QTime(9, 0)));
     seed.entry(3, u"2024-02-03 10:00"_s, u"2"_s, u"방문"_s);
 

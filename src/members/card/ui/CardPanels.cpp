@@ -83,15 +83,20 @@ WorkLogPage::WorkLogPage(QWidget* parent) : QWidget(parent)
     grid->setRowStretch(3, 1);
 }
 
-void WorkLogPage::frontStartUp(const QDateTime& now)
+void fillWorkLogModes(QComboBox* combo1)
 {
     {
-        const QSignalBlocker quiet(m_combo1);
-        m_combo1->clear();
-        m_combo1->addItems({u"기간조회"_s, u"상세내역"_s});
-        m_combo1->setCurrentIndex(-1);
+        const QSignalBlocker quiet(combo1);
+        combo1->clear();
+        combo1->addItems({u"기간조회"_s, u"상세내역"_s});
+        combo1->setCurrentIndex(-1);
     }
-    m_combo1->setCurrentIndex(0);
+    combo1->setCurrentIndex(0);
+}
+
+void WorkLogPage::frontStartUp(const QDateTime& now)
+{
+    fillWorkLogModes(m_combo1);
     const QDate today = now.date();
     m_ildt1[0]->setDate(today.addMonths(-3));
     for (QDateEdit* date : {m_ildt1[1], m_ildt2[0], m_ildt2[1]})

@@ -46,6 +46,9 @@ public:
     virtual void printPanel() {}
 };
 
+// The work log's filter modes in Combo1, "기간조회" chosen as a click would choose it.
+void fillWorkLogModes(QComboBox* combo1);
+
 // The card's save: true when saved (it shows its own messages).
 class CardSaver
 {
