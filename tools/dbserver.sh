@@ -88,7 +88,11 @@ SQL
         for n in 1 2 3 5 9; do
             sed "s/@CLIENT_DB@/kelt_$n/g" "$top/db/schema/kelt.sql" | client
         done
-        for f in "$top"/db/demo/*.sql; do client < "$f"; done
+        # The base rows first: every other demo file adds to them or changes them.
+        client < "$top/db/demo/demo.sql"
+        for f in "$top"/db/demo/*.sql; do
+            [ "$f" = "$top/db/demo/demo.sql" ] || client < "$f"
+        done
     fi
 
     (umask 077; cat > "$settings" <<INI

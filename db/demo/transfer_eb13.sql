@@ -13,14 +13,18 @@ UPDATE kelt_1.ea13 SET create_cnt = 2, delete_cnt = 1, total_cnt = 3, createok_c
     WHERE filename = 'EB13261201' AND makedate = 0;
 UPDATE kelt_1.file_ea13 SET seq_num = ea13_inx WHERE reg_date = '261201' AND seq_num = 0;
 
+-- The day of the unsent file: a week before the server's date, one more day back
+-- when that is the day of one of the files sent on 2026-12-01 and 2026-12-10.
+SET @unsent = CURDATE() - INTERVAL (7 + (CURDATE() - INTERVAL 7 DAY IN ('2026-12-01', '2026-12-10'))) DAY;
+
 INSERT IGNORE INTO kelt_1.ea13 (inx, filename, create_cnt, delete_cnt, total_cnt, createok_cnt, deleteok_cnt,
     false_cnt, makedate, pross_stat, send_stat)
 VALUES
     (2, 'EB13261210', 3, 1, 4, 0, 0, 0, UNIX_TIMESTAMP('2026-12-10 11:05:00'), '0', 5),
     -- A week before the server's date, so that today's file date (the day before
     -- until noon) is always free for the registration request of the demo.
-    (3, CONCAT('EB13', DATE_FORMAT(CURDATE() - INTERVAL 7 DAY, '%y%m%d')), 1, 0, 1, 0, 0, 0,
-     UNIX_TIMESTAMP(CURDATE() - INTERVAL 7 DAY + INTERVAL 15 HOUR), '0', 0);
+    (3, CONCAT('EB13', DATE_FORMAT(@unsent, '%y%m%d')), 1, 0, 1, 0, 0, 0,
+     UNIX_TIMESTAMP(@unsent + INTERVAL 15 HOUR), '0', 0);
 
 INSERT IGNORE INTO kelt_1.file_ea13 (ea13_inx, seq_num, reg_date, reg_kind, result, result_code, bank_code,
     account_no, id_no, user_no)
@@ -29,7 +33,7 @@ VALUES
     (12, 2, '261210', '1', '', '', '0880001', '11055566677', '9107072', '0000000007'),
     (13, 3, '261210', '1', '', '', '0200001', '1002003004099', '7709091', '0000000008'),
     (14, 4, '261210', '3', '', '', '0110001', '30212345678', '7503031', '0000000005'),
-    (15, 1, DATE_FORMAT(CURDATE() - INTERVAL 7 DAY, '%y%m%d'), '1', '', '', '0110001', '30298765432', '9512122',
+    (15, 1, DATE_FORMAT(@unsent, '%y%m%d'), '1', '', '', '0110001', '30298765432', '9512122',
      '0000000009');
 
 -- The demo relay head office and its client database kelt_5.

@@ -80,7 +80,9 @@ ProgramRun runProgram(const QStringList& args)
     env.insert(u"QT_QPA_PLATFORM"_s, u"offscreen"_s);
     p.setProcessEnvironment(env);
     p.start(printProgramFile(), args);
-    if (!p.waitForFinished(60000)) {
+    // A long report under the sanitizers on a busy two-core machine takes well
+    // over a minute; the test run's own timeout still ends a hung program.
+    if (!p.waitForFinished(240000)) {
         ADD_FAILURE() << "the print program did not end";
         p.kill();
         p.waitForFinished();
