@@ -1,10 +1,14 @@
 #include "platform/ui/CheckList.h"
 #include "platform/ui/FlexGrid.h"
+#include "shared/WorkTables.h"
 #include "support/TestDatabase.h"
+#include "../../members/card/CardSeed.h"
 #include "../WorkLogSeed.h"
+#include "members/card/ui/CustomerCardWindow.h"
 #include "worklog/ui/ScheduleSearchWindow.h"
 #include "worklog/ui/WorkLogPanel.h"
 #include "worklog/ui/WorkLogWindow.h"
+#include "worklog/ui/WorklogScreens.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -13,6 +17,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTabWidget>
 
 #include <gtest/gtest.h>
 
@@ -231,6 +236,36 @@ TEST(ScheduleSearchWindow, CombosByLoginSearchAndHandOver)
     EXPECT_EQ(w.MSH1()->TextMatrix(1, 2).toInt(), 1);
     w.MSH1_HeaderClick(2);
     EXPECT_EQ(w.MSH1()->TextMatrix(1, 2).toInt(), 3);
+}
+
+} // namespace
+
+namespace {
+
+TEST(WorkLogPanel, FillsTheCustomerCardsWorkLogPage)
+{
+    test::TestDatabase t;
+    ASSERT_TRUE(t.connected());
+    test::CardSeed seed(t);
+    seed.addMember({{u"member_inx"_s, 1}, {u"username"_s, u"김씨엠"_s}, {u"ext_key"_s, u"K1"_s}});
+    t.clock.set(QDateTime(QDate(2026, 12, 20), QTime(9, 0)));
+    ASSERT_TRUE(shared::EnsureScheduleTables(t.db).ok());
+    t.db.ExecuteSql(
+        u"INSERT INTO "_s + seed.clientDb
+        + u".iltable (illinkinx, ildate, ilcombo, ilsang, ilstat) VALUES (1, '2026-11-02 10:00', '방문', '', '2')"_s);
+    members::CardServices services;
+    services.workLog = &makeCardWorkLog;
+    members::CustomerCardWindow card(t.ctx, services);
+    auto* panel = dynamic_cast<WorkLogPanel*>(card.workLogPanel());
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(card.workLog(), nullptr) << "no stand-in page beside the panel";
+    EXPECT_NE(card.panels()->indexOf(panel), -1);
+    EXPECT_EQ(panel->ILDT1(0)->date(), QDate(2026, 9, 20));
+    card.readData(u"0000000001"_s);
+    panel->ILBTN_Click(3);
+    EXPECT_EQ(panel->ILUsrInfo()->text(), u"◆ 고객명 : 김씨엠, 납부자번호 : 0000000001 (K1)"_s);
+    ASSERT_EQ(panel->PV2()->ListCount(), 1);
+    EXPECT_EQ(panel->PV2()->Cell(0, 2), u"방문"_s);
 }
 
 } // namespace
