@@ -8,6 +8,18 @@
 
 namespace velto::worklog {
 
+ledger::WorkLogPrint panelPrintInput(const WorkLogSnapshot& snapshot)
+{
+    ledger::WorkLogPrint in;
+    in.extraTitles = snapshot.titles;
+    for (size_t i = 0; i < in.extraCombos.size(); ++i)
+        in.extraCombos[i] = snapshot.values[i];
+    for (size_t i = 0; i < in.extraTexts.size(); ++i)
+        in.extraTexts[i] = snapshot.values[kChoiceFields + i];
+    in.entries = snapshot.entries;
+    return in;
+}
+
 std::pair<QString, QString> printChooserTexts(core::Database& db,
                                               const std::optional<std::pair<QString, QString>>& openScreen)
 {
@@ -20,18 +32,12 @@ print::HandOff workLogPrintFile(core::Database& db, const WorkLogSnapshot& snaps
                                 const std::pair<QString, QString>& chooserTexts)
 {
     const core::SessionState& s = db.session();
-    ledger::WorkLogPrint in;
+    ledger::WorkLogPrint in = panelPrintInput(snapshot);
     in.clientCaptions = ledger::clientCaptions(s);
-    in.extraTitles = snapshot.titles;
     if (core::Result<ledger::WorkLogMember> m = ledger::ReadWorkLogMember(db, snapshot.member); m.ok())
         in.member = *m;
     in.branchText = chooserTexts.first;
     in.agencyText = chooserTexts.second;
-    for (size_t i = 0; i < in.extraCombos.size(); ++i)
-        in.extraCombos[i] = snapshot.values[i];
-    for (size_t i = 0; i < in.extraTexts.size(); ++i)
-        in.extraTexts[i] = snapshot.values[kChoiceFields + i];
-    in.entries = snapshot.entries;
     return ledger::workLogHandOff(s.CompanyName, in);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/Result.h"
+#include "ledger/LedgerPrint.h"
 #include "print/HandOffFile.h"
 #include "worklog/WorkLogEditor.h"
 
@@ -26,6 +27,9 @@ struct WorkLogSnapshot
     ExtraValues values;
     QList<EntryRow> entries;
 };
+
+// The panel's part of the print: the saved titles and values and the list.
+ledger::WorkLogPrint panelPrintInput(const WorkLogSnapshot& snapshot);
 
 // The branch and agency texts of the print: those of the open search screen
 // when it is open, else the login's own (ReadChooserTexts).

@@ -3,8 +3,6 @@
 #include "platform/ui/CheckList.h"
 #include "core/AppContext.h"
 #include "core/Clock.h"
-#include "core/ScreenCatalogue.h"
-#include "core/ui/ScreenRoles.h"
 #include "shared/WorkTables.h"
 
 #include <QButtonGroup>
@@ -454,21 +452,9 @@ void WorkLogPanel::print(const std::optional<std::pair<QString, QString>>& texts
         m_context.messages().show(printed.error());
 }
 
-void WorkLogPanel::printPanel()
+ledger::WorkLogPrint WorkLogPanel::workLogPrint() const
 {
-    print(openScheduleTexts(this));
-}
-
-std::optional<std::pair<QString, QString>> openScheduleTexts(QWidget* from)
-{
-    if (!from)
-        return std::nullopt;
-    const QList<QWidget*> found = from->window()->findChildren<QWidget*>(core::windowOf(core::ScreenId::Schedule));
-    for (QWidget* screen : found) {
-        if (const auto* role = dynamic_cast<const core::ScheduleFiltersRole*>(screen))
-            return std::make_pair(role->branchFilterText(), role->agencyFilterText());
-    }
-    return std::nullopt;
+    return panelPrintInput(snapshot());
 }
 
 } // namespace velto::worklog

@@ -46,7 +46,7 @@ public:
     void showMember(const QString& memberKey, const QString& memberLine) override;
     void loadIlCombo() override;
     void ILBTN_Click(int index) override;
-    void printPanel() override;
+    ledger::WorkLogPrint workLogPrint() const override;
 
     QString MemberSetinx() const { return m_member; }
     void setMemberSetinx(const QString& member) { m_member = member; }
@@ -117,10 +117,5 @@ private:
     QWidget* m_shape135 = nullptr;
     QWidget* m_shape137 = nullptr;
 };
-
-// The open schedule search screen's branch and agency texts, found from a
-// widget of the same main window through the screen's role; nothing when the
-// screen is not open.
-std::optional<std::pair<QString, QString>> openScheduleTexts(QWidget* from);
 
 } // namespace velto::worklog

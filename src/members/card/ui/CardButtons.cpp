@@ -104,6 +104,11 @@ void CustomerCardWindow::deleteMember()
             m_context.messages().show(result.message);
         return;
     }
+    closeCard();
+}
+
+void CustomerCardWindow::closeCard()
+{
     // The card's frame in the client area goes with it.
     if (auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget()))
         frame->close();

@@ -1,5 +1,7 @@
 #include "members/card/ui/CardPanels.h"
 
+#include "members/search/ui/BoldOnHover.h"
+
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDateTime>
@@ -13,8 +15,6 @@ using namespace Qt::StringLiterals;
 
 namespace velto::members {
 
-namespace {
-
 QDateEdit* makeDate(QWidget* parent, const QString& name)
 {
     auto* date = new QDateEdit(parent);
@@ -24,40 +24,12 @@ QDateEdit* makeDate(QWidget* parent, const QString& name)
     return date;
 }
 
-} // namespace
-
-LedgerPage::LedgerPage(QWidget* parent) : QWidget(parent)
+QPushButton* makeButton(QWidget* parent, const QString& name, const QString& caption)
 {
-    setObjectName(u"rePan_1"_s);
-    auto* grid = new QGridLayout(this);
-    m_userinfo = new QLabel(this);
-    m_userinfo->setObjectName(u"userinfo"_s);
-    grid->addWidget(m_userinfo, 0, 0, 1, 6);
-    m_cbowon = new QComboBox(this);
-    m_cbowon->setObjectName(u"cbowon"_s);
-    grid->addWidget(m_cbowon, 1, 0);
-    m_reload = new QPushButton(u"조회"_s, this);
-    m_reload->setObjectName(u"btnsearch_1"_s);
-    grid->addWidget(m_reload, 1, 1);
-    grid->addWidget(new QLabel(u"처리일자"_s, this), 1, 2);
-    m_dt2 = makeDate(this, u"DT2"_s);
-    grid->addWidget(m_dt2, 1, 3);
-    const QString totals[] = {u"총매출"_s, u"총수금"_s, u"매출예정액"_s, u"미수금"_s, u"매출건수"_s, u"수금건수"_s};
-    for (int k = 0; k < 6; ++k) {
-        grid->addWidget(new QLabel(totals[k], this), 2 + k / 3, (k % 3) * 2);
-        auto* box = new QLineEdit(this);
-        box->setObjectName(u"wondta_"_s + QString::number(k));
-        box->setReadOnly(true);
-        box->setAlignment(Qt::AlignRight);
-        m_wondta[static_cast<size_t>(k)] = box;
-        grid->addWidget(box, 2 + k / 3, (k % 3) * 2 + 1);
-    }
-    grid->setRowStretch(4, 1);
-}
-
-void LedgerPage::reLoad(const QString&)
-{
-    ++m_reloads;
+    auto* button = new QPushButton(caption, parent);
+    button->setObjectName(name);
+    BoldOnHover::install(button);
+    return button;
 }
 
 WorkLogPage::WorkLogPage(QWidget* parent) : QWidget(parent)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ledger/LedgerPrint.h"
+
 #include <QString>
 #include <QWidget>
 
@@ -18,6 +20,10 @@ class AppContext;
 } // namespace velto::core
 
 namespace velto::members {
+
+// The card's date boxes ("yyyy-MM-dd" with a calendar) and its buttons, bold under the pointer.
+QDateEdit* makeDate(QWidget* parent, const QString& name);
+QPushButton* makeButton(QWidget* parent, const QString& name, const QString& caption);
 
 // What the customer card asks of its ledger panel: load the member's ledger.
 class CardLedger
@@ -42,8 +48,9 @@ public:
     virtual void showMember(const QString& memberKey, const QString& memberLine) = 0;
     virtual void loadIlCombo() = 0;
     virtual void ILBTN_Click(int index) = 0;
-    // The card's print of the panel (template 8); the stand-in prints nothing.
-    virtual void printPanel() {}
+    // What the work-log print takes from the panel: the saved copies of the
+    // titles and extra fields and the list as shown. Nothing until the panel lists entries.
+    virtual ledger::WorkLogPrint workLogPrint() const { return {}; }
 };
 
 // The work log's filter modes in Combo1, "기간조회" chosen as a click would choose it.
@@ -63,34 +70,6 @@ class AccountChange
 public:
     virtual ~AccountChange() = default;
     virtual void popupFrm22(QWidget* card) = 0;
-};
-
-// rePan(1): the member's ledger, its controls as the card's start-up fills
-// them. The postings come with the ledger's own screen work; until then a
-// reload lists nothing.
-class LedgerPage final : public QWidget, public CardLedger
-{
-    Q_OBJECT
-    Q_DISABLE_COPY_MOVE(LedgerPage)
-
-public:
-    explicit LedgerPage(QWidget* parent = nullptr);
-
-    QComboBox* cbowon() const { return m_cbowon; }
-    QDateEdit* DT2() const { return m_dt2; }
-    QPushButton* reloadButton() const { return m_reload; }
-    QLabel* userinfo() const { return m_userinfo; }
-
-    void reLoad(const QString& memberKey) override;
-    int reloads() const { return m_reloads; }
-
-private:
-    QComboBox* m_cbowon = nullptr;
-    QDateEdit* m_dt2 = nullptr;
-    QPushButton* m_reload = nullptr;
-    QLabel* m_userinfo = nullptr;
-    std::array<QLineEdit*, 6> m_wondta{};
-    int m_reloads = 0;
 };
 
 // rePan(2): the member's work log, its controls as the card's start-up fills

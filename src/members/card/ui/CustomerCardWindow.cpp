@@ -14,7 +14,6 @@
 #include "members/registration/ui/MemberFieldSet.h"
 #include "members/search/MemberLookup.h"
 #include "members/search/MemberValueLists.h"
-#include "members/search/ui/BoldOnHover.h"
 #include "members/search/ui/PickerTargets.h"
 
 #include <QApplication>
@@ -32,24 +31,13 @@
 #include <QResizeEvent>
 #include <QScrollArea>
 #include <QStackedLayout>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
 
 namespace velto::members {
-
-namespace {
-
-QPushButton* makeButton(QWidget* parent, const QString& name, const QString& caption)
-{
-    auto* button = new QPushButton(caption, parent);
-    button->setObjectName(name);
-    BoldOnHover::install(button);
-    return button;
-}
-
-} // namespace
 
 CustomerCardWindow::CustomerCardWindow(core::AppContext& context, CardServices services, QWidget* parent)
     : QWidget(parent), m_context(context), m_services(std::move(services))
@@ -68,6 +56,8 @@ void CustomerCardWindow::build()
     outer->setContentsMargins(0, 0, 0, 0);
     m_tabs = new QTabWidget(this);
     m_tabs->setObjectName(u"panels"_s);
+    m_tabs->tabBar()->hide();
+    outer->addWidget(buildTabs());
     outer->addWidget(m_tabs);
 
     // rePan(0): the card.
@@ -112,7 +102,7 @@ void CustomerCardWindow::build()
     scroll->setWidget(m_card);
     m_tabs->addTab(scroll, u"고객카드"_s);
 
-    m_ledger = new LedgerPage(m_tabs);
+    m_ledger = new LedgerPage(m_context, *this, m_tabs);
     m_tabs->addTab(m_ledger, u"매출/수금 원장"_s);
     if (m_services.workLog) {
         m_workLog = m_services.workLog(m_context, m_tabs);
@@ -138,8 +128,11 @@ void CustomerCardWindow::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
     const int panel = m_context.session().CardPanelIndex;
-    if (panel >= 0 && panel < m_tabs->count())
-        m_tabs->setCurrentIndex(panel);
+    if (panel >= 0 && panel < m_tabs->count()) {
+        showTab(panel);
+        if (panel == 1 && !m_memberSetinx.isEmpty())
+            m_ledger->reLoad(m_memberSetinx);
+    }
 }
 
 QWidget* CustomerCardWindow::buildTopLine()

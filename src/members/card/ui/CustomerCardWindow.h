@@ -4,6 +4,7 @@
 #include "shared/CodeLists.h"
 #include "members/card/CardModel.h"
 #include "members/card/ui/CardPanels.h"
+#include "members/card/ui/LedgerPage.h"
 #include "members/registration/ui/AgreementEvidencePopup.h"
 
 #include <QPointer>
@@ -60,7 +61,10 @@ struct CardServices
 
 // frmDoc22, the customer card: one member's card (rePan(0)), ledger (rePan(1))
 // and work log (rePan(2)). readData opens a member; the callers show the window.
-class CustomerCardWindow final : public QWidget, public core::CustomerCardRole, public AgreementEvidenceCaller
+class CustomerCardWindow final : public QWidget,
+                                 public core::CustomerCardRole,
+                                 public AgreementEvidenceCaller,
+                                 public LedgerCard
 {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(CustomerCardWindow)
@@ -93,6 +97,9 @@ public:
     WorkLogPage* workLog() const { return m_workLogPage; }
     CardWorkLog* workLogPanel() const { return m_workLog; }
     QTabWidget* panels() const { return m_tabs; }
+    // The panel tabs subMenu(0) to subMenu(3) and the print icon imgSubmnu(2).
+    QPushButton* subMenu(int n) const { return m_subMenu[static_cast<size_t>(n)]; }
+    QPushButton* printIcon() const { return m_printIcon; }
 
     // The card's start-up steps, its list of virtual-account banks and its buttons.
     void initCard();
@@ -102,6 +109,10 @@ public:
     void certificateBTN_Click();
     void Command1_Click();
     void search_Change();
+    // The tabs: 0 card, 1 ledger, 2 work log, 3 closes the card without saving.
+    void subMenu_Click(int index);
+    // The icons: 0 the ledger export, 2 the print of the current panel.
+    void imgSubmnu_Click(int index);
 
     // AgreementEvidenceCaller
     QWidget* callerWindow() override { return this; }
@@ -113,6 +124,12 @@ public:
     QString loadedBankCode() const override;
     QString loadedAccountNo() const override;
     void takeEvidence(const EvidenceChoice& choice) override;
+
+    // LedgerCard
+    ledger::ItemChoiceInput itemChoiceInput() const override;
+    QString cardMemberKey() const override { return m_memberSetinx; }
+    void reloadCard() override { readData(m_memberSetinx); }
+    void closeCard() override;
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -145,6 +162,12 @@ private:
     void openAccountChange();
     void openStatusPage();
     QString cardNumber() const;
+    QWidget* buildTabs();
+    void showTab(int index);
+    void printCard();
+    void printLedger();
+    void printWorkLog();
+    void handOff(int templateNumber, const print::HandOff& file);
 
     core::AppContext& m_context;
     CardServices m_services;
@@ -155,6 +178,8 @@ private:
     QList<shared::CodeEntry> m_receiptList;
 
     QTabWidget* m_tabs = nullptr;
+    std::array<QPushButton*, 4> m_subMenu{};
+    QPushButton* m_printIcon = nullptr;
     QWidget* m_card = nullptr;
     MemberFieldSet* m_fields = nullptr;
     LedgerPage* m_ledger = nullptr;

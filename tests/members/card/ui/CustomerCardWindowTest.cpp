@@ -441,7 +441,7 @@ TEST_F(CustomerCardWindowTest, TheSearchBoxCleansRefusesBlanksAndKeepsTheCardWit
     EXPECT_EQ(t.messages.texts(), QStringList{u"조회결과가 없습니다. 다시 입력하십시오."_s});
     EXPECT_EQ(search->text(), u"없는사람"_s);
     EXPECT_EQ(w.memberSetinx(), u"1"_s);
-    EXPECT_EQ(w.ledger()->reloads(), 0);
+    EXPECT_EQ(w.ledger()->userinfo()->text(), QString()) << "the ledger is not read";
     EXPECT_EQ(w.workLog()->listings(), 0);
 }
 
@@ -461,7 +461,7 @@ TEST_F(CustomerCardWindowTest, TheMemberListOpensThePickOrReloadsThePanelsOfTheM
     });
     w.btnsearch_Click(0);
     EXPECT_EQ(w.memberSetinx(), u"1"_s);
-    EXPECT_EQ(w.ledger()->reloads(), 1);
+    EXPECT_EQ(w.ledger()->userinfo()->text(), u"◈ [0000000001 / 씨엠상사] 매출/수금 원장"_s);
     EXPECT_EQ(w.workLog()->listings(), 1);
 
     // Picked: the card shows that member.
@@ -473,7 +473,7 @@ TEST_F(CustomerCardWindowTest, TheMemberListOpensThePickOrReloadsThePanelsOfTheM
     w.btnsearch_Click(0);
     EXPECT_EQ(w.fields()->indata(8)->text(), u"정해지"_s);
     EXPECT_EQ(w.memberSetinx().toInt(), 5);
-    EXPECT_EQ(w.ledger()->reloads(), 2);
+    EXPECT_EQ(w.ledger()->userinfo()->text(), u"◈ [0000000005 / ] 매출/수금 원장"_s);
 }
 
 TEST_F(CustomerCardWindowTest, CancellationCompletionOnlyInSupportModeForRelayCmsMembers)
@@ -512,7 +512,7 @@ TEST_F(CustomerCardWindowTest, CancellationCompletionOnlyInSupportModeForRelayCm
     EXPECT_EQ(w.fields()->cbo1(0)->currentText(), u"해지"_s);
     EXPECT_EQ(w.fields()->indata(30)->text(), u"[26-12-17] 은행해지"_s);
     EXPECT_TRUE(w.command1()->isVisibleTo(&w)); // 13 is not excluded: it can be pressed again
-    EXPECT_EQ(w.ledger()->reloads(), 1);
+    EXPECT_EQ(w.ledger()->userinfo()->text(), u"◈ [0000000061 / ] 매출/수금 원장"_s);
 }
 
 } // namespace

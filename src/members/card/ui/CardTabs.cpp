@@ -1,0 +1,194 @@
+// The customer card's panel tabs, its icons and the three prints started from it.
+
+#include "platform/MessageBox.h"
+#include "platform/ui/FlexGrid.h"
+#include "core/AppContext.h"
+#include "core/SessionState.h"
+#include "ledger/LedgerPrint.h"
+#include "members/card/ui/CustomerCardWindow.h"
+#include "members/registration/CardPrint.h"
+#include "members/registration/ui/MemberFieldSet.h"
+#include "print/PrintCommand.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+
+using namespace Qt::StringLiterals;
+
+namespace velto::members {
+
+namespace {
+
+const QColor kChosenTab(162, 178, 213);
+const QColor kOtherTab(239, 243, 247);
+
+} // namespace
+
+QWidget* CustomerCardWindow::buildTabs()
+{
+    auto* strip = new QWidget(this);
+    auto* row = new QHBoxLayout(strip);
+    row->setContentsMargins(4, 4, 4, 0);
+    const QString captions[] = {u"고객카드"_s, u"매출/수금 원장"_s, u"업무일지"_s, u"닫기"_s};
+    for (int n = 0; n < 4; ++n) {
+        auto* tab = new QPushButton(captions[n], strip);
+        tab->setObjectName(u"subMenu_"_s + QString::number(n));
+        tab->setAutoFillBackground(true);
+        m_subMenu[static_cast<size_t>(n)] = tab;
+        row->addWidget(tab);
+        connect(tab, &QPushButton::clicked, this, [this, n] { subMenu_Click(n); });
+    }
+    row->addStretch(1);
+    m_printIcon = new QPushButton(u"인쇄"_s, strip);
+    m_printIcon->setObjectName(u"imgSubmnu_2"_s);
+    row->addWidget(m_printIcon);
+    connect(m_printIcon, &QPushButton::clicked, this, [this] { imgSubmnu_Click(2); });
+    return strip;
+}
+
+void CustomerCardWindow::showTab(int index)
+{
+    for (int n = 0; n < 3; ++n) {
+        QPushButton* tab = m_subMenu[static_cast<size_t>(n)];
+        QPalette palette = tab->palette();
+        palette.setColor(QPalette::Button, n == index ? kChosenTab : kOtherTab);
+        tab->setPalette(palette);
+    }
+    m_printIcon->show();
+    const QString tips[] = {u"고객카드출력"_s, u"고객원장출력"_s, u"고객일정출력"_s};
+    m_printIcon->setToolTip(tips[index]);
+    m_tabs->setCurrentIndex(index);
+}
+
+void CustomerCardWindow::subMenu_Click(int index)
+{
+    if (index == 3) {
+        closeCard();
+        return;
+    }
+    if (index < 0 || index > 3)
+        return;
+    showTab(index);
+    core::SessionState& s = m_context.session();
+    switch (index) {
+    case 0:
+        m_fields->indata(8)->setFocus(Qt::OtherFocusReason);
+        s.CardPanelIndex = 0;
+        break;
+    case 1:
+        m_ledger->reLoad(m_memberSetinx);
+        m_ledger->cbowon()->setFocus(Qt::OtherFocusReason);
+        s.CardPanelIndex = 1;
+        break;
+    case 2:
+        s.CardPanelIndex = 2;
+        m_workLog->ILBTN_Click(3);
+        break;
+    default:
+        break;
+    }
+}
+
+void CustomerCardWindow::imgSubmnu_Click(int index)
+{
+    if (index == 0) {
+        m_ledger->exportList();
+        return;
+    }
+    if (index != 2)
+        return;
+    switch (m_context.session().CardPanelIndex) {
+    case 0:
+        printCard();
+        break;
+    case 1:
+        printLedger();
+        break;
+    case 2:
+        printWorkLog();
+        break;
+    default:
+        break;
+    }
+}
+
+ledger::ItemChoiceInput CustomerCardWindow::itemChoiceInput() const
+{
+    ledger::ItemChoiceInput input;
+    input.usesItems = m_context.session().ProgramOptions[6] != 1;
+    input.passbookText = m_fields->cbo1(9)->currentText();
+    input.cardStatementText = m_fields->cbo1(17)->currentText();
+    input.cardSettleMethod = m_fields->cbo1(4)->currentData().toInt();
+    if (m_items->Rows() > 1 && m_items->Cols() > 0)
+        input.firstItemName = m_items->TextMatrix(1, 0);
+    return input;
+}
+
+void CustomerCardWindow::handOff(int templateNumber, const print::HandOff& file)
+{
+    QApplication::processEvents();
+    const core::SessionState& s = m_context.session();
+    const core::Result<void> printed =
+        print::handOffToPrint(m_context.programs(), m_context.install(), s.AppFolder, templateNumber, file);
+    if (!printed)
+        m_context.messages().show(printed.error());
+}
+
+void CustomerCardWindow::printCard()
+{
+    // The card is saved first, quietly; a refused save has shown its own messages.
+    const QString keyBefore = m_memberSetinx;
+    if (!m_services.saver || !m_services.saver->saveData(true))
+        return;
+    // A save that gave the member a new key: the card shows the member under it, not the retired number.
+    if (m_memberSetinx != keyBefore)
+        readData(m_memberSetinx);
+    if (m_fields->indata(0)->text().isEmpty()) {
+        m_context.messages().show(u"납부자번호가 없는 경우 인쇄 하실 수 없습니다."_s, platform::Buttons::Ok, u"확인"_s);
+        return;
+    }
+    MemberForm form;
+    m_fields->readInto(form);
+    for (int r = 1; r < m_items->Rows(); ++r) {
+        const ItemRow item{m_items->TextMatrix(r, 0), m_items->TextMatrix(r, 1), m_items->TextMatrix(r, 2),
+                           m_items->TextMatrix(r, 3), m_items->TextMatrix(r, 4)};
+        form.items.append(item);
+    }
+    std::array<QString, 6> captions;
+    for (int k = 0; k < 6; ++k)
+        captions[static_cast<size_t>(k)] = m_fields->chgLBL(k)->text();
+    handOff(kCardTemplate, cardHandOff(m_context.session().CompanyName, form, captions));
+}
+
+void CustomerCardWindow::printLedger()
+{
+    const core::Result<print::HandOff> file =
+        ledger::ledgerHandOff(m_context.session().CompanyName, m_ledger->printInput(m_fields->indata(8)->text()));
+    if (!file) {
+        m_context.messages().show(file.error(), platform::Buttons::Ok, u"확인"_s);
+        return;
+    }
+    handOff(ledger::kLedgerTemplate, *file);
+}
+
+void CustomerCardWindow::printWorkLog()
+{
+    core::Database& db = m_context.db();
+    ledger::WorkLogPrint input = m_workLog->workLogPrint();
+    const core::Result<ledger::WorkLogMember> member = ledger::ReadWorkLogMember(db, m_memberSetinx);
+    if (!member) {
+        m_context.messages().show(member.error());
+        return;
+    }
+    input.member = *member;
+    input.clientCaptions = ledger::clientCaptions(m_context.session());
+    std::tie(input.branchText, input.agencyText) = ledger::ReadChooserTexts(db);
+    handOff(ledger::kWorkLogTemplate, ledger::workLogHandOff(m_context.session().CompanyName, input));
+}
+
+} // namespace velto::members
