@@ -16,6 +16,7 @@
 #include "members/search/ui/BalanceRemovalScreens.h"
 #include "members/search/ui/MemberSearchScreens.h"
 #include "settings/ui/SettingsScreens.h"
+#include "worklog/ui/WorklogScreens.h"
 
 namespace velto::app {
 
@@ -48,7 +49,8 @@ void registerAllScreens(core::ScreenRegistry& screens, sms::SmsModule* sms)
     kftcfiles::registerRegistrationFileScreens(screens);
     members::registerEvidenceScreens(screens);
     members::registerRegistrationScreens(screens);
-    members::registerCardScreens(screens, &showCardFileHistory);
+    members::registerCardScreens(screens, &showCardFileHistory, &worklog::makeCardWorkLog);
+    worklog::registerWorklogScreens(screens);
     bulkmembers::registerBulkMembersScreens(screens);
     mainwin::registerMainwinScreens(screens);
 }

@@ -341,7 +341,6 @@ QList<ScreenId> screensNotBuiltYet()
     return {
         // 회원관리
         BulkSales,
-        Schedule,
         // 파일관리, with the EA12 file and the card relay
         PendingFiles,
         WithdrawalRequests,

@@ -47,6 +47,17 @@ public:
     virtual void readData(const QString& memberKey) = 0;
 };
 
+// The schedule search screen: the texts its branch and agency filters show,
+// which the work-log prints carry while it is open.
+class ScheduleFiltersRole
+{
+public:
+    virtual ~ScheduleFiltersRole() = default;
+
+    virtual QString branchFilterText() const = 0;
+    virtual QString agencyFilterText() const = 0;
+};
+
 // The registration-file screen (EB13/EB14): the pending-files screen applies
 // the waiting EB14 files through it, the send and creation screens reload it.
 class RegistrationFilesRole

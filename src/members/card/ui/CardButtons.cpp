@@ -327,7 +327,7 @@ void CustomerCardWindow::memberSearch()
     // For the member picked, or the one still shown.
     m_ledger->reLoad(m_memberSetinx);
     m_card->update();
-    m_workLog->update();
+    m_workLog->widget()->update();
     m_workLog->ILBTN_Click(3);
 }
 

@@ -294,7 +294,7 @@ void CustomerCardWindow::apply(const CardModel& m)
 {
     MemberFieldSet* f = m_fields;
     // 3.
-    m_workLog->ILUsrInfo()->setText(m.workLogCaption);
+    m_workLog->showMember(m_memberSetinx, m.workLogCaption);
     m_memberName = m.memberName;
     // 4., 5.
     for (int n = 0; n <= 30; ++n) {

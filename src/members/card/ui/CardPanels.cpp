@@ -4,10 +4,12 @@
 
 #include <QComboBox>
 #include <QDateEdit>
+#include <QDateTime>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSignalBlocker>
 
 using namespace Qt::StringLiterals;
 
@@ -51,6 +53,33 @@ WorkLogPage::WorkLogPage(QWidget* parent) : QWidget(parent)
     m_ilstat->addItems({u"전   체"_s, u"처리전"_s, u"처리중"_s, u"처리완료"_s});
     grid->addWidget(m_ilstat, 1, 3);
     grid->setRowStretch(3, 1);
+}
+
+void fillWorkLogModes(QComboBox* combo1)
+{
+    {
+        const QSignalBlocker quiet(combo1);
+        combo1->clear();
+        combo1->addItems({u"기간조회"_s, u"상세내역"_s});
+        combo1->setCurrentIndex(-1);
+    }
+    combo1->setCurrentIndex(0);
+}
+
+void WorkLogPage::frontStartUp(const QDateTime& now)
+{
+    fillWorkLogModes(m_combo1);
+    const QDate today = now.date();
+    m_ildt1[0]->setDate(today.addMonths(-3));
+    for (QDateEdit* date : {m_ildt1[1], m_ildt2[0], m_ildt2[1]})
+        date->setDate(today);
+    loadIlCombo();
+    m_ilstat->setCurrentIndex(0);
+}
+
+void WorkLogPage::showMember(const QString&, const QString& memberLine)
+{
+    m_usrInfo->setText(memberLine);
 }
 
 void WorkLogPage::loadIlCombo() {}

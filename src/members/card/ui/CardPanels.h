@@ -9,6 +9,7 @@
 #include <functional>
 
 class QComboBox;
+class QDateTime;
 class QDateEdit;
 class QLabel;
 class QLineEdit;
@@ -32,18 +33,28 @@ public:
     virtual void reLoad(const QString& memberKey) = 0;
 };
 
-// What the customer card asks of its work-log panel: fill its lists, and list
-// the shown member's entries (its button 3).
+// What the customer card asks of its work-log panel (rePan(2)): its start-up
+// when the card loads, the member the card shows, its lists, and its buttons
+// (3 lists the shown member's entries). The panel itself comes from the work
+// log's own library through CardServices; without one the card keeps
+// WorkLogPage, which lists nothing.
 class CardWorkLog
 {
 public:
     virtual ~CardWorkLog() = default;
+    virtual QWidget* widget() = 0;
+    virtual void frontStartUp(const QDateTime& now) = 0;
+    // The card's member and its line "◆ 고객명 : …" once the card is loaded.
+    virtual void showMember(const QString& memberKey, const QString& memberLine) = 0;
     virtual void loadIlCombo() = 0;
     virtual void ILBTN_Click(int index) = 0;
     // What the work-log print takes from the panel: the saved copies of the
     // titles and extra fields and the list as shown. Nothing until the panel lists entries.
     virtual ledger::WorkLogPrint workLogPrint() const { return {}; }
 };
+
+// The work log's filter modes in Combo1, "기간조회" chosen as a click would choose it.
+void fillWorkLogModes(QComboBox* combo1);
 
 // The card's save: true when saved (it shows its own messages).
 class CardSaver
@@ -77,6 +88,9 @@ public:
     QComboBox* ILstat() const { return m_ilstat; }
     QLabel* ILUsrInfo() const { return m_usrInfo; }
 
+    QWidget* widget() override { return this; }
+    void frontStartUp(const QDateTime& now) override;
+    void showMember(const QString& memberKey, const QString& memberLine) override;
     void loadIlCombo() override;
     void ILBTN_Click(int index) override;
     int listings() const { return m_listings; }

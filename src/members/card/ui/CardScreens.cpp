@@ -5,11 +5,13 @@
 
 namespace velto::members {
 
-void registerCardScreens(core::ScreenRegistry& screens, FileHistoryOpener fileHistory)
+void registerCardScreens(core::ScreenRegistry& screens, FileHistoryOpener fileHistory,
+                         std::function<CardWorkLog*(core::AppContext&, QWidget*)> workLog)
 {
-    screens.registerScreen(core::ScreenId::CustomerCard, [fileHistory](core::AppContext& context) -> QWidget* {
+    screens.registerScreen(core::ScreenId::CustomerCard, [fileHistory, workLog](core::AppContext& context) -> QWidget* {
         CardServices services;
         services.fileHistory = fileHistory;
+        services.workLog = workLog;
         return new CustomerCardWindow(context, services);
     });
 }

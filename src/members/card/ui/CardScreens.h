@@ -9,7 +9,9 @@ class ScreenRegistry;
 namespace velto::members {
 
 // The customer card (고객카드). The file history belongs to the main window's
-// subsystem: the composition root hands in the way to open it.
-void registerCardScreens(core::ScreenRegistry& screens, FileHistoryOpener fileHistory);
+// subsystem and the work-log panel to the work log's: the composition root
+// hands in the way to open the one and to make the other.
+void registerCardScreens(core::ScreenRegistry& screens, FileHistoryOpener fileHistory,
+                         std::function<CardWorkLog*(core::AppContext&, QWidget*)> workLog = {});
 
 } // namespace velto::members

@@ -106,8 +106,13 @@ void CustomerCardWindow::build()
 
     m_ledger = new LedgerPage(m_context, *this, m_tabs);
     m_tabs->addTab(m_ledger, u"매출/수금 원장"_s);
-    m_workLog = new WorkLogPage(m_tabs);
-    m_tabs->addTab(m_workLog, u"업무일지"_s);
+    if (m_services.workLog) {
+        m_workLog = m_services.workLog(m_context, m_tabs);
+    } else {
+        m_workLogPage = new WorkLogPage(m_tabs);
+        m_workLog = m_workLogPage;
+    }
+    m_tabs->addTab(m_workLog->widget(), u"업무일지"_s);
 
     for (int n = 0; n < 13; ++n) {
         if (QPushButton* button = m_scrBtn[static_cast<size_t>(n)])
@@ -317,23 +322,9 @@ void CustomerCardWindow::Form_Load()
         m_fields->certificateButton()->hide();
         m_fields->indata(31)->hide();
     }
-    // 8. The work log's search mode and dates.
-    QComboBox* mode = m_workLog->Combo1();
-    {
-        const QSignalBlocker quiet(mode);
-        mode->clear();
-        mode->addItems({u"기간조회"_s, u"상세내역"_s});
-        mode->setCurrentIndex(-1);
-    }
-    mode->setCurrentIndex(0);
-    const QDate pcToday = m_context.clock().pcNow().date();
-    m_workLog->ILDT1(0)->setDate(pcToday.addMonths(-3));
-    for (QDateEdit* date : {m_workLog->ILDT1(1), m_workLog->ILDT2(0), m_workLog->ILDT2(1)})
-        date->setDate(pcToday);
-    // 9., 10., 11.
+    // 8. to 11. The work log's search mode, dates, tables and lists.
     (void)shared::EnsureScheduleTables(db);
-    m_workLog->loadIlCombo();
-    m_workLog->ILstat()->setCurrentIndex(0);
+    m_workLog->frontStartUp(m_context.clock().pcNow());
     // The payer-code map the load reads, made once here rather than at every load.
     if (s.PayerNumberStyle != u"N-10"_s)
         (void)shared::EnsureWorkTable(db, shared::WorkTableKind::PayerNumberMap);

@@ -58,6 +58,9 @@ struct CardServices
     CardSaver* saver = nullptr;
     shared::EvidenceLinkFactory evidenceLinks;
     AccountChange* accountChange = nullptr;
+    // Makes the work-log panel (rePan(2)) inside the card; without it the card
+    // shows WorkLogPage.
+    std::function<CardWorkLog*(core::AppContext&, QWidget* parent)> workLog;
 };
 
 // frmDoc22, the customer card: one member's card (rePan(0)), ledger (rePan(1))
@@ -95,7 +98,9 @@ public:
     QWidget* receiverPanel() const { return m_picReceiver; }
     QRadioButton* virPaychk(int n) const { return m_virPaychk[static_cast<size_t>(n)]; }
     LedgerPage* ledger() const { return m_ledger; }
-    WorkLogPage* workLog() const { return m_workLog; }
+    // The stand-in page when no panel was given, else null.
+    WorkLogPage* workLog() const { return m_workLogPage; }
+    CardWorkLog* workLogPanel() const { return m_workLog; }
     QTabWidget* panels() const { return m_tabs; }
     // The panel tabs subMenu(0) to subMenu(3) and the print icon imgSubmnu(2).
     QPushButton* subMenu(int n) const { return m_subMenu[static_cast<size_t>(n)]; }
@@ -186,7 +191,8 @@ private:
     QWidget* m_card = nullptr;
     MemberFieldSet* m_fields = nullptr;
     LedgerPage* m_ledger = nullptr;
-    WorkLogPage* m_workLog = nullptr;
+    CardWorkLog* m_workLog = nullptr;
+    WorkLogPage* m_workLogPage = nullptr;
     platform::FlexGrid* m_items = nullptr;
     QLabel* m_notPhm = nullptr;
     QWidget* m_itemsPage = nullptr;

@@ -91,7 +91,7 @@ protected:
     test::TestDatabase t;
     test::CardSeed seed{t};
     ScriptedSaver saver;
-    CustomerCardWindow w{t.ctx, CardServices{{}, &saver, nullptr}};
+    CustomerCardWindow w{t.ctx, CardServices{{}, &saver, nullptr, {}}};
 };
 
 TEST_F(CardLedgerTest, TheLedgerTabListsTheMemberAndPostsAndCancelsByHand)

@@ -1,0 +1,369 @@
+#include "worklog/ui/ScheduleSearchWindow.h"
+
+#include "platform/ui/FlexGrid.h"
+#include "core/AppContext.h"
+#include "core/Clock.h"
+#include "core/Recordset.h"
+#include "core/ui/GridColumns.h"
+#include "shared/WorkTables.h"
+#include "shared/ui/CodeCombo.h"
+#include "export/ui/ExportGridToExcel.h"
+#include "members/search/ui/OrgFilters.h"
+#include "worklog/WorkLogEditor.h"
+#include "worklog/ui/WorkLogWindow.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSignalBlocker>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+namespace velto::worklog {
+
+namespace {
+
+QString indexed(const QString& name, int n)
+{
+    return name + u'_' + QString::number(n);
+}
+
+QComboBox* makeCombo(QWidget* parent, const QString& name)
+{
+    auto* combo = new QComboBox(parent);
+    combo->setObjectName(name);
+    combo->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    return combo;
+}
+
+QDateEdit* makeDate(QWidget* parent, int n, const QString& format)
+{
+    auto* date = new QDateEdit(parent);
+    date->setObjectName(indexed(u"DT1"_s, n));
+    date->setCalendarPopup(true);
+    date->setDisplayFormat(format);
+    return date;
+}
+
+} // namespace
+
+ScheduleSearchWindow::ScheduleSearchWindow(core::AppContext& context, QWidget* parent)
+    : QWidget(parent), m_context(context)
+{
+    setObjectName(u"frmDoc28"_s);
+    m_openWorkLog = [this](const WorkLogOpening& opening) {
+        WorkLogWindow window(m_context, opening, this, this);
+        window.exec();
+    };
+    build();
+    openSequence();
+}
+
+void ScheduleSearchWindow::build()
+{
+    auto* column = new QVBoxLayout(this);
+    auto* title = new QLabel(u"▶ 회원관리 > 일정조회"_s, this);
+    title->setObjectName(u"lblTitle"_s);
+    column->addWidget(title);
+
+    auto* filters = new QGridLayout;
+    m_option[0] = new QRadioButton(u"회원조회"_s, this);
+    m_option[1] = new QRadioButton(u"일정조회"_s, this);
+    for (int k = 0; k < 2; ++k) {
+        m_option[static_cast<size_t>(k)]->setObjectName(indexed(u"Option1"_s, k));
+        filters->addWidget(m_option[static_cast<size_t>(k)], 0, k);
+    }
+    m_option[1]->setChecked(true);
+    filters->addWidget(new QLabel(u"지사"_s, this), 0, 2);
+    m_branch = makeCombo(this, u"emp_1"_s);
+    filters->addWidget(m_branch, 0, 3);
+    filters->addWidget(new QLabel(u"대리점"_s, this), 0, 4);
+    m_agency = makeCombo(this, u"emp_2"_s);
+    filters->addWidget(m_agency, 0, 5);
+    filters->addWidget(new QLabel(u"회원 상태"_s, this), 0, 6);
+    for (int k = 0; k < 3; ++k) {
+        m_cms[static_cast<size_t>(k)] = makeCombo(this, indexed(u"cmscbo1"_s, k));
+        filters->addWidget(m_cms[static_cast<size_t>(k)], 0, 7 + k);
+    }
+    m_cms[0]->addItems({u"전체"_s, u"정상"_s, u"해지"_s, u"보류"_s});
+    for (int k = 0; k < 4; ++k) {
+        m_extTitle[static_cast<size_t>(k)] = new QLabel(u"추가"_s + QString::number(k + 1), this);
+        m_extTitle[static_cast<size_t>(k)]->setObjectName(indexed(u"ExtTitle"_s, k));
+        m_extCbo[static_cast<size_t>(k)] = makeCombo(this, indexed(u"ExtCbo1"_s, k));
+        filters->addWidget(m_extTitle[static_cast<size_t>(k)], 1, k * 2);
+        filters->addWidget(m_extCbo[static_cast<size_t>(k)], 1, k * 2 + 1);
+    }
+    filters->addWidget(new QLabel(u"상    태"_s, this), 2, 0);
+    m_ilstat = makeCombo(this, u"ILstat"_s);
+    m_ilstat->addItems({QString::fromUtf16(kAllStates), u"처리전"_s, u"처리중"_s, u"처리완료"_s});
+    filters->addWidget(m_ilstat, 2, 1);
+    filters->addWidget(new QLabel(u"작업구분"_s, this), 2, 2);
+    m_ilSeCbo = makeCombo(this, u"ILSeCbo"_s);
+    filters->addWidget(m_ilSeCbo, 2, 3);
+    m_cbo1 = makeCombo(this, u"cbo1"_s);
+    m_cbo2 = makeCombo(this, u"cbo2"_s);
+    m_cbo2->hide();
+    filters->addWidget(m_cbo1, 2, 4);
+    filters->addWidget(m_cbo2, 2, 4);
+    m_ilSearch = new QLineEdit(this);
+    m_ilSearch->setObjectName(u"ILSearch"_s);
+    filters->addWidget(m_ilSearch, 2, 5, 1, 2);
+    m_searchBtn = new QPushButton(u"조회"_s, this);
+    m_searchBtn->setObjectName(u"searchBtn"_s);
+    filters->addWidget(m_searchBtn, 2, 7);
+    column->addLayout(filters);
+
+    m_searPic = new QWidget(this);
+    m_searPic->setObjectName(u"SearPic"_s);
+    auto* dates = new QHBoxLayout(m_searPic);
+    dates->setContentsMargins(0, 0, 0, 0);
+    m_combo1 = makeCombo(m_searPic, u"Combo1"_s);
+    m_combo1->addItems({u"월단위 "_s, u"일자단위"_s});
+    dates->addWidget(m_combo1);
+    m_dt1[0] = makeDate(m_searPic, 0, u"yyyy-MM-dd"_s);
+    m_dt1[1] = makeDate(m_searPic, 1, u"yyyy-MM-dd"_s);
+    m_picture1 = new QWidget(m_searPic);
+    m_picture1->setObjectName(u"Picture1"_s);
+    auto* months = new QHBoxLayout(m_picture1);
+    months->setContentsMargins(0, 0, 0, 0);
+    m_dt1[2] = makeDate(m_picture1, 2, u"yyyy-MM"_s);
+    m_dt1[3] = makeDate(m_picture1, 3, u"yyyy-MM"_s);
+    months->addWidget(m_dt1[2]);
+    months->addWidget(new QLabel(u"∼"_s, m_picture1));
+    months->addWidget(m_dt1[3]);
+    dates->addWidget(m_dt1[0]);
+    dates->addWidget(m_dt1[1]);
+    dates->addWidget(m_picture1);
+    m_check1 = new QCheckBox(u"지정일까지"_s, m_searPic);
+    m_check1->setObjectName(u"Check1"_s);
+    m_check1->setChecked(true);
+    dates->addWidget(m_check1);
+    dates->addStretch(1);
+    column->addWidget(m_searPic);
+
+    auto* bar = new QHBoxLayout;
+    auto* hint = new QLabel(u"조회된 내역을 더블클릭시 해당 고객의 일정관리를 확인할 수 있습니다."_s, this);
+    hint->setObjectName(u"Label5"_s);
+    bar->addWidget(hint);
+    bar->addStretch(1);
+    m_rtnSearch = new QLabel(this);
+    m_rtnSearch->setObjectName(u"rtnSearch"_s);
+    bar->addWidget(m_rtnSearch);
+    m_export = new QToolButton(this);
+    m_export->setObjectName(u"imgSubmnu_0"_s);
+    m_export->setText(u"엑셀"_s);
+    m_export->setToolTip(u"엑셀(텍스트)변환"_s);
+    bar->addWidget(m_export);
+    column->addLayout(bar);
+
+    m_grid = new platform::FlexGrid(this);
+    m_grid->setObjectName(u"MSH1"_s);
+    column->addWidget(m_grid, 1);
+
+    connect(m_option[0], &QRadioButton::clicked, this, &ScheduleSearchWindow::viewSwitch);
+    connect(m_option[1], &QRadioButton::clicked, this, &ScheduleSearchWindow::viewSwitch);
+    connect(m_branch, &QComboBox::activated, this, &ScheduleSearchWindow::branchChanged);
+    connect(m_combo1, &QComboBox::currentIndexChanged, this, &ScheduleSearchWindow::dateMode);
+    connect(m_check1, &QCheckBox::toggled, this, &ScheduleSearchWindow::dateMode);
+    connect(m_cms[1], &QComboBox::activated, this, &ScheduleSearchWindow::cmsStateChanged);
+    connect(m_ilSearch, &QLineEdit::returnPressed, this, &ScheduleSearchWindow::searchBtn_Click);
+    connect(m_searchBtn, &QPushButton::clicked, this, &ScheduleSearchWindow::searchBtn_Click);
+    connect(m_grid, &platform::FlexGrid::headerColumnClicked, this, &ScheduleSearchWindow::MSH1_HeaderClick);
+    connect(m_grid, &platform::FlexGrid::rowDoubleClicked, this, [this] { MSH1_DblClick(); });
+    connect(m_export, &QToolButton::clicked, this, &ScheduleSearchWindow::exportList);
+}
+
+void ScheduleSearchWindow::openSequence()
+{
+    core::Database& db = m_context.db();
+    const core::SessionState& s = m_context.session();
+    (void)shared::EnsureScheduleTables(db);
+    m_combo1->setCurrentIndex(0);
+    dateMode();
+    m_ilstat->setCurrentIndex(0);
+    members::fillBranchFilter(db, s, m_branch, [this] { branchChanged(); });
+    // An agency straight under the head office is held to "본사".
+    if (s.BranchIndex == 0 && s.AgencyIndex != 0) {
+        m_branch->setCurrentIndex(1);
+        m_branch->setEnabled(false);
+    }
+    branchChanged();
+    m_cms[0]->setCurrentIndex(1);
+    shared::FillCentralCodeCombo(db, m_cms[1], u"cmsstat"_s, u"전체"_s);
+    (void)shared::FillClientCodeCombo(db, m_cms[2], u"settleacnt"_s, true);
+    const QDate today = m_context.clock().pcNow().date();
+    const QDate first(today.year(), today.month(), 1);
+    m_dt1[1]->setDate(first.addMonths(1).addDays(-1));
+    m_dt1[0]->setDate(first);
+    m_dt1[3]->setDate(first);
+    m_dt1[2]->setDate(first.addMonths(-1));
+    loadExtraFieldTitles();
+}
+
+void ScheduleSearchWindow::loadExtraFieldTitles()
+{
+    WorkLogEditor editor(m_context.db(), Front::Window);
+    const EditorLists lists = editor.loadLists(QString());
+    m_ilSeCbo->clear();
+    m_ilSeCbo->addItem(u"전체"_s);
+    m_ilSeCbo->addItems(lists.kinds);
+    m_ilSeCbo->setCurrentIndex(0);
+    m_titles = lists.titles;
+    for (int k = 0; k < 4; ++k) {
+        m_extTitle[static_cast<size_t>(k)]->setText(m_titles[static_cast<size_t>(k)]);
+        QComboBox* choice = m_extCbo[static_cast<size_t>(k)];
+        choice->clear();
+        choice->addItem(u"전체"_s);
+        choice->addItems(lists.choices[static_cast<size_t>(k)]);
+        choice->setCurrentIndex(0);
+    }
+    m_cbo1->clear();
+    m_cbo1->addItems(scheduleSearchFields(m_titles));
+    m_cbo1->setCurrentIndex(0);
+    m_cbo2->clear();
+    m_cbo2->addItems(memberSearchFields(m_titles));
+    m_cbo2->setCurrentIndex(0);
+}
+
+void ScheduleSearchWindow::branchChanged()
+{
+    members::fillAgencyFilter(m_context.db(), m_context.session(), m_agency, m_branch);
+}
+
+SearchView ScheduleSearchWindow::chosenView() const
+{
+    return m_option[0]->isChecked() ? SearchView::Members : SearchView::Schedule;
+}
+
+void ScheduleSearchWindow::viewSwitch()
+{
+    const bool schedule = chosenView() == SearchView::Schedule;
+    m_searPic->setVisible(schedule);
+    for (QComboBox* combo : {m_ilSeCbo, m_ilstat}) {
+        combo->setCurrentIndex(0);
+        combo->setEnabled(schedule);
+    }
+    m_cbo2->setVisible(!schedule);
+    m_cbo1->setVisible(schedule);
+}
+
+void ScheduleSearchWindow::dateMode()
+{
+    const bool months = m_combo1->currentIndex() == 0;
+    m_picture1->setVisible(months);
+    m_dt1[0]->setVisible(!months);
+    m_dt1[1]->setVisible(!months && m_check1->isChecked());
+    m_dt1[3]->setVisible(m_check1->isChecked());
+}
+
+void ScheduleSearchWindow::cmsStateChanged()
+{
+    if (m_cms[0]->currentIndex() <= 0 || m_cms[1]->currentIndex() <= 0)
+        return;
+    m_cms[0]->setCurrentIndex(coupledMemberState(m_cms[0]->currentIndex(), m_cms[1]->currentData().toLongLong()));
+}
+
+ScheduleFilter ScheduleSearchWindow::filter() const
+{
+    ScheduleFilter f;
+    f.view = chosenView();
+    f.branch = m_branch->currentIndex() > 0 ? m_branch->currentData().toInt() : -1;
+    f.agency = m_agency->currentIndex() > 0 ? m_agency->currentData().toInt() : -1;
+    f.memberState = std::max(0, m_cms[0]->currentIndex());
+    if (m_cms[1]->currentIndex() > 0)
+        f.cmsState = m_cms[1]->currentData().toLongLong();
+    if (m_cms[2]->currentIndex() > 0)
+        f.settle = m_cms[2]->currentData().toLongLong();
+    for (int k = 0; k < 4; ++k) {
+        const QComboBox* choice = m_extCbo[static_cast<size_t>(k)];
+        if (choice->currentIndex() > 0)
+            f.choices[static_cast<size_t>(k)] = choice->currentText();
+    }
+    f.field = std::max(0, (f.view == SearchView::Members ? m_cbo2 : m_cbo1)->currentIndex());
+    f.text = m_ilSearch->text();
+    f.state = std::max(0, m_ilstat->currentIndex());
+    f.kind = m_ilSeCbo->currentIndex() > 0 ? m_ilSeCbo->currentText() : QString();
+    f.dayUnits = m_combo1->currentIndex() == 1;
+    f.untilSecond = m_check1->isChecked();
+    for (int k = 0; k < 4; ++k)
+        f.dates[static_cast<size_t>(k)] = m_dt1[static_cast<size_t>(k)]->date();
+    return f;
+}
+
+void ScheduleSearchWindow::searchBtn_Click()
+{
+    const ScheduleFilter f = filter();
+    const QList<core::GridColumn> columns = searchColumns(f.view, m_titles);
+    m_lastView = f.view;
+    m_sortCol = -1;
+    if (m_context.session().clientDatabase().isEmpty())
+        return;
+    core::Database& db = m_context.db();
+    const SearchStatements statements = buildScheduleSearch(m_context.session(), f);
+    const qlonglong count = db.QueryValue(statements.count.sql, statements.count.values).toLongLong();
+    m_rtnSearch->setText(QString::number(count) + u" 건"_s);
+    if (count == 0) {
+        core::fillGrid(*m_grid, columns, {});
+        return;
+    }
+    core::Recordset rs;
+    db.OpenRecordset(statements.list.sql, statements.list.values, rs);
+    core::fillGrid(*m_grid, rs, columns);
+}
+
+void ScheduleSearchWindow::MSH1_HeaderClick(int col)
+{
+    const bool ascending = !(col == m_sortCol && m_sortAscending);
+    m_grid->setCol(col);
+    m_grid->Sort(col, ascending);
+    m_sortCol = col;
+    m_sortAscending = ascending;
+}
+
+void ScheduleSearchWindow::MSH1_DblClick()
+{
+    if (!m_lastView || m_grid->Row() < m_grid->FixedRows())
+        return;
+    const QString member = m_grid->TextMatrix(m_grid->Row(), memberColumn(*m_lastView)).trimmed();
+    if (member.isEmpty())
+        return;
+    WorkLogOpening opening;
+    opening.member = member;
+    if (*m_lastView == SearchView::Schedule) {
+        std::array<QDate, 4> dates;
+        for (int k = 0; k < 4; ++k)
+            dates[static_cast<size_t>(k)] = m_dt1[static_cast<size_t>(k)]->date();
+        opening.period = handedPeriod(m_combo1->currentIndex() == 1, dates);
+    } else {
+        opening.byDetail = true;
+    }
+    if (m_openWorkLog)
+        m_openWorkLog(opening);
+}
+
+void ScheduleSearchWindow::exportList()
+{
+    const SearchView view = m_lastView.value_or(SearchView::Members);
+    exporting::ExportGridToExcel(m_context, *m_grid, QString::fromUtf16(kScheduleExportTitle),
+                                 exportLastColumn(view, m_grid->Cols()), true);
+}
+
+QString ScheduleSearchWindow::branchFilterText() const
+{
+    return m_branch->currentText();
+}
+
+QString ScheduleSearchWindow::agencyFilterText() const
+{
+    return m_agency->currentText();
+}
+
+} // namespace velto::worklog

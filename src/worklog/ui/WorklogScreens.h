@@ -1,0 +1,23 @@
+#pragma once
+
+#include "members/card/ui/CardPanels.h"
+
+#include <functional>
+
+class QWidget;
+
+namespace velto::core {
+class AppContext;
+class ScreenRegistry;
+} // namespace velto::core
+
+namespace velto::worklog {
+
+// The work log's screens: 회원관리 > 일정관리 (frmDoc28).
+void registerWorklogScreens(core::ScreenRegistry& screens);
+
+// The work-log panel the customer card shows as rePan(2); the composition
+// root hands it to the card, which sits below this library.
+members::CardWorkLog* makeCardWorkLog(core::AppContext& context, QWidget* parent);
+
+} // namespace velto::worklog

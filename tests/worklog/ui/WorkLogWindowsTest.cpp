@@ -1,0 +1,271 @@
+#include "platform/ui/CheckList.h"
+#include "platform/ui/FlexGrid.h"
+#include "shared/WorkTables.h"
+#include "support/TestDatabase.h"
+#include "../../members/card/CardSeed.h"
+#include "../WorkLogSeed.h"
+#include "members/card/ui/CustomerCardWindow.h"
+#include "worklog/ui/ScheduleSearchWindow.h"
+#include "worklog/ui/WorkLogPanel.h"
+#include "worklog/ui/WorkLogWindow.h"
+#include "worklog/ui/WorklogScreens.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+using namespace velto;
+using namespace velto::worklog;
+
+namespace {
+
+QStringList entries(const QComboBox* combo)
+{
+    QStringList l;
+    for (int i = 0; i < combo->count(); ++i)
+        l.append(combo->itemText(i));
+    return l;
+}
+
+void selectRow(platform::CheckList* list, int row)
+{
+    list->setListIndex(row);
+    Q_EMIT list->itemClicked(list->topLevelItem(row), 0);
+}
+
+TEST(WorkLogPanel, CardFrontAddsChangesDeletesAndSavesExtraFields)
+{
+    test::TestDatabase t;
+    ASSERT_TRUE(t.connected());
+    test::WorkLogSeed seed(t);
+    t.clock.set(QDateTime(QDate(2024, 3, 20), QTime(9, 30)));
+    seed.entry(1, u"2024-03-01 10:00"_s, u"3"_s, u"회원상태변경"_s, u"정상->해지"_s);
+    WorkLogPanel panel(t.ctx, Front::Card);
+    panel.frontStartUp(t.clock.pcNow());
+    EXPECT_EQ(panel.ILDT1(1)->date(), QDate(2024, 3, 20)) << "the card ends today";
+    panel.ILBTN_Click(3);
+    EXPECT_EQ(panel.PV2()->ListCount(), 0) << "no member shown: the list does nothing";
+    panel.showMember(u"1"_s, QString());
+    panel.ILBTN_Click(3);
+    EXPECT_EQ(panel.ILUsrInfo()->text(), u"◆ 고객명 : 김민준, 납부자번호 : 0000000001 (A1)"_s);
+    ASSERT_EQ(panel.PV2()->ListCount(), 1);
+
+    // Kind of spaces: the message, nothing saved.
+    panel.ilCombo()->setEditText(u"  "_s);
+    panel.ILBTN_Click(0);
+    EXPECT_EQ(t.messages.texts(), QStringList{u"작업구분을 입력하십시오."_s});
+    EXPECT_EQ(panel.PV2()->ListCount(), 1);
+
+    // Add: no question on the card.
+    panel.ilCombo()->setEditText(u"방문"_s);
+    panel.ILtxt()->setText(u"O'Brien 방문"_s);
+    panel.ILOPT(1)->click();
+    panel.ILBTN_Click(0);
+    ASSERT_EQ(panel.PV2()->ListCount(), 2);
+    EXPECT_EQ(panel.PV2()->Cell(0, 0), u"2024-03-20 09:30"_s);
+    EXPECT_EQ(panel.PV2()->Cell(0, 1), u"처리중"_s);
+    EXPECT_EQ(panel.PV2()->Cell(0, 3), u"O'Brien 방문"_s);
+    EXPECT_TRUE(panel.ILtxt()->text().isEmpty());
+    EXPECT_EQ(entries(panel.ILSeCbo()).value(0), u"전체"_s);
+
+    // Change the history entry.
+    selectRow(panel.PV2(), 1);
+    EXPECT_EQ(panel.mode(), u"변경"_s);
+    EXPECT_EQ(panel.Shape1(135)->palette().color(QPalette::Window), QColor(255, 255, 192));
+    EXPECT_TRUE(panel.ILOPT(2)->isChecked());
+    panel.ILtxt()->setText(u"확인함"_s);
+    panel.ILBTN_Click(0);
+    EXPECT_EQ(panel.mode(), u"등록"_s);
+    EXPECT_EQ(panel.Shape1(137)->palette().color(QPalette::Window), QColor(239, 243, 247));
+    EXPECT_EQ(panel.PV2()->Cell(1, 3), u"확인함"_s);
+
+    // After a reload in 변경 without a selection, save does nothing.
+    selectRow(panel.PV2(), 1);
+    panel.ILBTN_Click(3);
+    panel.ILtxt()->setText(u"바뀌면 안 됨"_s);
+    panel.ILBTN_Click(0);
+    EXPECT_EQ(panel.PV2()->Cell(1, 3), u"확인함"_s);
+
+    // Delete: No keeps it, Yes deletes.
+    selectRow(panel.PV2(), 0);
+    t.messages.answerNo();
+    panel.ILBTN_Click(2);
+    EXPECT_EQ(panel.PV2()->ListCount(), 2);
+    selectRow(panel.PV2(), 0);
+    t.messages.answerYes();
+    panel.ILBTN_Click(2);
+    EXPECT_EQ(panel.PV2()->ListCount(), 1);
+
+    // Extra fields: insert, then the saved values print while the screen holds edits.
+    panel.ExtTitle(0)->setText(u"등급"_s);
+    panel.ExtCbo1(0)->setEditText(u"VIP"_s);
+    panel.ExtText(0)->setText(u"서울"_s);
+    t.messages.answerYes();
+    panel.ILBTN_Click(4);
+    EXPECT_EQ(panel.ExtCbo1(0)->currentText(), u"VIP"_s);
+    EXPECT_EQ(entries(panel.ExtCbo1(0)), QStringList{u"VIP"_s});
+    panel.ExtText(0)->setText(u"저장 안 함"_s);
+    panel.ExtTitle(1)->setText(u"저장 안 한 제목"_s);
+    const WorkLogSnapshot s = panel.snapshot();
+    EXPECT_EQ(s.values[4], u"서울"_s);
+    EXPECT_EQ(s.titles[0], u"등급"_s);
+    EXPECT_EQ(s.titles[1], u"정보-2"_s);
+    EXPECT_EQ(s.entries.size(), 1);
+}
+
+TEST(WorkLogWindow, AsksBeforeSavingAndListsFromTheDayBefore)
+{
+    test::TestDatabase t;
+    ASSERT_TRUE(t.connected());
+    test::WorkLogSeed seed(t);
+    t.clock.set(QDateTime(QDate(2024, 3, 20), QTime(9, 30)));
+    seed.entry(1, u"2024-03-09 10:00"_s, u"1"_s, u"방문"_s);
+    seed.entry(1, u"2024-03-08 10:00"_s, u"1"_s, u"방문"_s);
+    WorkLogOpening opening;
+    opening.member = u"1"_s;
+    opening.period = std::make_pair(QDate(2024, 3, 10), QDate(2024, 3, 20));
+    WorkLogWindow window(t.ctx, opening);
+    WorkLogPanel* panel = window.panel();
+    ASSERT_EQ(panel->PV2()->ListCount(), 1);
+    EXPECT_EQ(panel->PV2()->Cell(0, 0), u"2024-03-09 10:00"_s);
+
+    panel->ilCombo()->setEditText(u"전화"_s);
+    t.messages.answerNo();
+    panel->ILBTN_Click(0);
+    EXPECT_EQ(t.messages.entries().last().text, u"일정을 등록  하시겠습니까?"_s);
+    EXPECT_EQ(panel->PV2()->ListCount(), 1);
+    t.messages.answerYes();
+    panel->ILBTN_Click(0);
+    EXPECT_EQ(panel->PV2()->ListCount(), 2);
+
+    WorkLogOpening whole;
+    whole.member = u"1"_s;
+    whole.byDetail = true;
+    WorkLogWindow all(t.ctx, whole);
+    EXPECT_EQ(all.panel()->PV2()->ListCount(), 3) << "from the member view: the whole log";
+    EXPECT_EQ(all.panel()->ILDT1(1)->date(), QDate(2024, 3, 21)) << "the window ends tomorrow";
+}
+
+TEST(ScheduleSearchWindow, CombosByLoginSearchAndHandOver)
+{
+    test::TestDatabase t;
+    ASSERT_TRUE(t.connected());
+    test::WorkLogSeed seed(t);
+    seed.branchAndAgencies();
+    t.clock.set(QDateTime(QDate(2024, 2, 10), QTime(9, 0)));
+    seed.entry(3, u"2024-02-03 10:00"_s, u"2"_s, u"방문"_s);
+
+    struct Login
+    {
+        int32_t branch, agency;
+        QString branchText, agencyText;
+        bool branchEnabled, agencyEnabled;
+    };
+    const QList<Login> logins = {
+        {0, 0, u"전체"_s, u"전체"_s, true, true},
+        {2, 0, u"강남지사"_s, u"전체"_s, false, true},
+        {2, 5, u"강남지사"_s, u"역삼대리점"_s, false, false},
+        {0, 6, u"본사"_s, u"본사직영"_s, false, false},
+    };
+    for (const Login& l : logins) {
+        t.session.BranchIndex = l.branch;
+        t.session.AgencyIndex = l.agency;
+        ScheduleSearchWindow w(t.ctx);
+        EXPECT_EQ(w.branchFilterText(), l.branchText) << l.branch << l.agency;
+        EXPECT_EQ(w.agencyFilterText(), l.agencyText) << l.branch << l.agency;
+        EXPECT_EQ(w.emp(1)->isEnabled(), l.branchEnabled) << l.branch << l.agency;
+        EXPECT_EQ(w.emp(2)->isEnabled(), l.agencyEnabled) << l.branch << l.agency;
+    }
+
+    t.session.BranchIndex = 0;
+    t.session.AgencyIndex = 0;
+    ScheduleSearchWindow w(t.ctx);
+    std::optional<WorkLogOpening> opened;
+    w.setWorkLogOpener([&opened](const WorkLogOpening& o) { opened = o; });
+    EXPECT_EQ(w.DT1(2)->date(), QDate(2024, 1, 1));
+    EXPECT_EQ(w.DT1(1)->date(), QDate(2024, 2, 29));
+    w.MSH1_DblClick();
+    EXPECT_FALSE(opened) << "before the first search nothing opens";
+    w.searchBtn_Click();
+    EXPECT_EQ(w.rtnSearch()->text(), u"1 건"_s);
+    EXPECT_EQ(w.MSH1()->Cols(), 24);
+    w.MSH1()->setRow(1);
+    w.MSH1_DblClick();
+    ASSERT_TRUE(opened);
+    EXPECT_EQ(opened->member, u"3"_s);
+    EXPECT_FALSE(opened->byDetail);
+    EXPECT_EQ(opened->period, std::make_pair(QDate(2024, 1, 1), QDate(2024, 2, 29)));
+
+    // The member view, then a switch back without searching: the row still opens its member.
+    w.Option1(0)->click();
+    w.cmscbo1(0)->setCurrentIndex(0);
+    w.searchBtn_Click();
+    EXPECT_EQ(w.rtnSearch()->text(), u"3 건"_s);
+    EXPECT_EQ(w.MSH1()->Cols(), 22);
+    w.Option1(1)->click();
+    w.MSH1()->setRow(1);
+    opened.reset();
+    w.MSH1_DblClick();
+    ASSERT_TRUE(opened);
+    EXPECT_EQ(opened->member, u"3"_s);
+    EXPECT_TRUE(opened->byDetail);
+
+    // Nothing found: "0 건" and one empty row that opens nothing.
+    w.ILSearch()->setText(u"없는 이름"_s);
+    w.searchBtn_Click();
+    EXPECT_EQ(w.rtnSearch()->text(), u"0 건"_s);
+    EXPECT_EQ(w.MSH1()->Rows(), 2);
+    opened.reset();
+    w.MSH1()->setRow(1);
+    w.MSH1_DblClick();
+    EXPECT_FALSE(opened);
+
+    // Header sort: ascending, then descending.
+    w.ILSearch()->clear();
+    w.Option1(0)->click();
+    w.searchBtn_Click();
+    w.MSH1_HeaderClick(2);
+    EXPECT_EQ(w.MSH1()->TextMatrix(1, 2).toInt(), 1);
+    w.MSH1_HeaderClick(2);
+    EXPECT_EQ(w.MSH1()->TextMatrix(1, 2).toInt(), 3);
+}
+
+} // namespace
+
+namespace {
+
+TEST(WorkLogPanel, FillsTheCustomerCardsWorkLogPage)
+{
+    test::TestDatabase t;
+    ASSERT_TRUE(t.connected());
+    test::CardSeed seed(t);
+    seed.addMember({{u"member_inx"_s, 1}, {u"username"_s, u"김씨엠"_s}, {u"ext_key"_s, u"K1"_s}});
+    t.clock.set(QDateTime(QDate(2026, 12, 20), QTime(9, 0)));
+    ASSERT_TRUE(shared::EnsureScheduleTables(t.db).ok());
+    t.db.ExecuteSql(
+        u"INSERT INTO "_s + seed.clientDb
+        + u".iltable (illinkinx, ildate, ilcombo, ilsang, ilstat) VALUES (1, '2026-11-02 10:00', '방문', '', '2')"_s);
+    members::CardServices services;
+    services.workLog = &makeCardWorkLog;
+    members::CustomerCardWindow card(t.ctx, services);
+    auto* panel = dynamic_cast<WorkLogPanel*>(card.workLogPanel());
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(card.workLog(), nullptr) << "no stand-in page beside the panel";
+    EXPECT_NE(card.panels()->indexOf(panel), -1);
+    EXPECT_EQ(panel->ILDT1(0)->date(), QDate(2026, 9, 20));
+    card.readData(u"0000000001"_s);
+    panel->ILBTN_Click(3);
+    EXPECT_EQ(panel->ILUsrInfo()->text(), u"◆ 고객명 : 김씨엠, 납부자번호 : 0000000001 (K1)"_s);
+    ASSERT_EQ(panel->PV2()->ListCount(), 1);
+    EXPECT_EQ(panel->PV2()->Cell(0, 2), u"방문"_s);
+}
+
+} // namespace
