@@ -91,7 +91,13 @@ protected:
     test::TestDatabase t;
     test::CardSeed seed{t};
     ScriptedSaver saver;
-    CustomerCardWindow w{t.ctx, CardServices{{}, &saver, nullptr, {}}};
+    CardServices services()
+    {
+        CardServices s;
+        s.saver = &saver;
+        return s;
+    }
+    CustomerCardWindow w{t.ctx, services()};
 };
 
 TEST_F(CardLedgerTest, TheLedgerTabListsTheMemberAndPostsAndCancelsByHand)
