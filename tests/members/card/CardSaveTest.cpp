@@ -640,9 +640,13 @@ TEST_F(CardSaveTest, AReissueMovesTheMemberAndItsRowsToANewNumber)
     t.db.ExecuteSql(
         u"INSERT INTO virk.virinfo (vir_bank, vir_account, user_dbname, user_key) VALUES ('농협', ?, ?, ?)"_s,
         {u"79%1"_s.arg(old), t.session.ClientNumber, old});
+    // Another client's account held by the same member number; the stock table
+    // is shared by every test run, so that client's name is this run's own.
+    const QString otherClient = u"x"_s + t.session.ClientNumber;
+    t.db.ExecuteSql(u"DELETE FROM virk.virinfo WHERE user_dbname = ?"_s, {otherClient});
     t.db.ExecuteSql(
-        u"INSERT INTO virk.virinfo (vir_bank, vir_account, user_dbname, user_key) VALUES ('농협', ?, 'zz', ?)"_s,
-        {u"78%1"_s.arg(old), old});
+        u"INSERT INTO virk.virinfo (vir_bank, vir_account, user_dbname, user_key) VALUES ('농협', ?, ?, ?)"_s,
+        {u"78%1"_s.arg(old), otherClient, old});
     fake.files.insert(QString::number(old) + u"_004_1_20260105_3.pdf"_s, 10);
 
     CardForm card = cmsCard(old);
@@ -684,7 +688,7 @@ TEST_F(CardSaveTest, AReissueMovesTheMemberAndItsRowsToANewNumber)
     EXPECT_EQ(column(u"SELECT COUNT(*) FROM virk.virinfo WHERE user_key = ? AND user_dbname = ?"_s,
                      {fresh, t.session.ClientNumber}),
               QStringList{u"1"_s});
-    EXPECT_EQ(column(u"SELECT COUNT(*) FROM virk.virinfo WHERE user_key = ? AND user_dbname = 'zz'"_s, {old}),
+    EXPECT_EQ(column(u"SELECT COUNT(*) FROM virk.virinfo WHERE user_key = ? AND user_dbname = ?"_s, {old, otherClient}),
               QStringList{u"1"_s});
     EXPECT_EQ(column(u"SELECT ilsang FROM "_s + client + u".iltable WHERE illinkinx = ? ORDER BY ilkey"_s, {fresh}),
               (QStringList{u"x"_s, u"납부자번호 : ["_s + QString::number(old).rightJustified(10, u'0') + u"]->["_s
