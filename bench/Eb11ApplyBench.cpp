@@ -149,13 +149,7 @@ struct Fixture
         work.write(receipt ? receiptFile : file);
     }
 
-    qlonglong questions()
-    {
-        return db
-            .QueryValue(u"SELECT VARIABLE_VALUE FROM information_schema.SESSION_STATUS WHERE VARIABLE_NAME = "
-                        u"'Questions'"_s)
-            .toLongLong();
-    }
+    qlonglong questions() { return velto::bench::statementsSent(db); }
 };
 
 Fixture& fixture()

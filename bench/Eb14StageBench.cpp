@@ -123,13 +123,7 @@ struct Fixture
                         u"(?,?,?,?,?,?,?,?,?)"_s, lines);
     }
 
-    qlonglong questions()
-    {
-        return db
-            .QueryValue(u"SELECT VARIABLE_VALUE FROM information_schema.SESSION_STATUS WHERE VARIABLE_NAME = "
-                        u"'Questions'"_s)
-            .toLongLong();
-    }
+    qlonglong questions() { return velto::bench::statementsSent(db); }
 
     void emptyStaging() { db.ExecuteSql(u"TRUNCATE TABLE kelt_"_s + kClient + u".file_ea13_run"_s); }
 };

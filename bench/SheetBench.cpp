@@ -171,12 +171,7 @@ struct Fixture
         db->ExecuteSql(u"TRUNCATE TABLE "_s + kClientDb + u".user_item"_s);
     }
 
-    qlonglong questions()
-    {
-        core::Recordset rs;
-        db->OpenRecordset(u"SHOW SESSION STATUS LIKE 'Questions'"_s, {}, rs);
-        return rs.number(1);
-    }
+    qlonglong questions() { return velto::bench::statementsSent(*db); }
 };
 
 Fixture& fixture()

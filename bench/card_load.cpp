@@ -134,12 +134,7 @@ struct Fixture
                        {kClient, kLoaded, kClient});
     }
 
-    qlonglong questions()
-    {
-        Recordset rs;
-        db->OpenRecordset(u"SHOW SESSION STATUS LIKE 'Questions'"_s, {}, rs);
-        return rs.number(1);
-    }
+    qlonglong questions() { return velto::bench::statementsSent(*db); }
 
     // The statements one load sends, with their values, from the server's general log.
     QStringList capture(members::CustomerCardWindow& window)

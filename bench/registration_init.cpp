@@ -129,12 +129,7 @@ struct Fixture
         return velto::bench::mariadbArguments(optionFile, install, {u"--batch"_s}, script);
     }
 
-    qlonglong questions()
-    {
-        Recordset rs;
-        db->OpenRecordset(u"SHOW SESSION STATUS LIKE 'Questions'"_s, {}, rs);
-        return rs.number(1);
-    }
+    qlonglong questions() { return velto::bench::statementsSent(*db); }
 };
 
 Fixture& fixture()
