@@ -166,6 +166,9 @@ QList<ScreenEntry> buildTable()
         screen(NewAndClosedCreate, u"frmDoc31_1"_s, 0, -1),
         action(Eb13Rollback, u"frmEa13roolback"_s, 0, -1),
         action(Ei13Rollback, u"frmEi13roolback"_s, 0, -1),
+        screen(WithdrawalTargets, u"frmDoc32_1"_s, 0, -1),
+        action(WithdrawalBulkSales, u"popupEA21"_s, 0, -1),
+        action(Eb21Rollback, u"frmEa21roolback"_s, 0, -1),
         action(TransferProgram, u"StartTransferProgram"_s, 30, 5)
             .panel(u"파일 송수신"_s)
             .onlyFor(head, transferForHeadOfficeOnly),
@@ -344,6 +347,9 @@ QList<ScreenId> screensNotBuiltYet()
         // 파일관리, with the EA12 file and the card relay
         PendingFiles,
         WithdrawalRequests,
+        WithdrawalTargets,
+        WithdrawalBulkSales,
+        Eb21Rollback,
         CardMemberRequests,
         CardWithdrawals,
         CardRelay,

@@ -45,6 +45,9 @@ enum class ScreenId {
     NewAndClosedCreate,  // frmDoc31_1, the registration request of frmDoc31
     Eb13Rollback,        // frmEa13roolback, from frmDoc31
     Ei13Rollback,        // frmEi13roolback, from frmDoc34
+    WithdrawalTargets,   // frmDoc32_1, the withdrawal request of frmDoc32
+    WithdrawalBulkSales, // popupEA21, the month's sales before a withdrawal request
+    Eb21Rollback,        // frmEa21roolback, from frmDoc32
     TransferProgram,     // StartTransferProgram
     PhoneMemberRequests, // frmDoc35
     PhoneApprovals,      // frmDoc36

@@ -69,6 +69,42 @@ public:
     virtual void pross_EB14() = 0;
 };
 
+// The withdrawal file screen (EB21/EB22): the bulk-sales popup hands it the
+// month's choices, the withdrawal target screen reads them, and the
+// pending-files screen applies the waiting EB22 files through it.
+class WithdrawalFilesRole
+{
+public:
+    virtual ~WithdrawalFilesRole() = default;
+
+    // The withdrawal date and the transfer month of the bulk-sales step as date
+    // texts, and its transfer day (1-31) as text; empty when the step was not used.
+    virtual QString go32_1() const = 0;
+    virtual QString go32_2() const = 0;
+    virtual QString go32_searchDay() const = 0;
+    // The bulk-sales step's hand-over after a successful run.
+    virtual void setBulkSalesChoice(const QString& withdrawDate, const QString& transferMonth,
+                                    const QString& searchDay) = 0;
+    // "err" when the step's server posting failed; emptied by every menu action.
+    virtual QString pross_status() const = 0;
+    virtual void setProssStatus(const QString& status) = 0;
+
+    virtual void ListdataLoad() = 0;
+    virtual void scrmenu_Click(int index) = 0;
+    virtual void pross_EB22() = 0;
+};
+
+// The withdrawal target screen: the file screen sets its exclusion criterion
+// (entry 6 is "제외안함") and has it list the month's targets.
+class WithdrawalTargetsRole
+{
+public:
+    virtual ~WithdrawalTargetsRole() = default;
+
+    virtual void setExclusionCriterion(int entry) = 0;
+    virtual void freLoad() = 0;
+};
+
 // The bulk-collection runs screen: the bulk-collection screen reloads its
 // list through it after a run.
 class BulkCollectionRunsRole
