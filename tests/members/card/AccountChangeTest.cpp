@@ -361,9 +361,14 @@ TEST_F(AccountChangeTest, CmsChangeCopiesTheMemberRetiresTheOldRowAndMovesItsRow
     r.usrInfo[1] = longName;
     r.box(0) = u"98765-43210"_s;
     r.box(2) = u"750-505"_s;
+    const qlonglong before = t.statementsSent();
     const AccountChangeResult out = change(r);
     ASSERT_EQ(out.outcome, AccountChangeResult::Outcome::Changed) << t.messages.lastText().toStdString();
     EXPECT_TRUE(t.messages.texts().isEmpty());
+    // A fixed count: the two locked reads, the copy, its number, the retirement,
+    // the seven moves, the log and history rows, and the three of the transaction
+    // (autocommit off, commit, autocommit on).
+    EXPECT_EQ(t.statementsSent() - before, 17);
     const qint64 fresh = out.newMember;
     ASSERT_GT(fresh, 123);
 
