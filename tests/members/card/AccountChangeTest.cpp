@@ -124,13 +124,7 @@ protected:
         r.box(3) = u"01033334444"_s;
         return r;
     }
-    QString member(const QString& column, qint64 inx)
-    {
-        return t.db
-            .QueryValue(u"SELECT "_s + column + u" FROM "_s + table(u"member_user"_s) + u" WHERE member_inx = ?"_s,
-                        {inx})
-            .toString();
-    }
+    QString member(const QString& column, qint64 inx) { return seed.member(inx, column); }
     qint64 count(const QString& sql, const core::SqlValues& values = {})
     {
         return t.db.QueryValue(sql, values).toLongLong();

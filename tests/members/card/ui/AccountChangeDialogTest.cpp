@@ -8,6 +8,7 @@
 #include "shared/WorkTables.h"
 #include "export/MemberColumns.h"
 #include "support/Find.h"
+#include "support/Grids.h"
 #include "support/TestDatabase.h"
 #include "../CardSeed.h"
 #include "members/card/ui/CustomerCardWindow.h"
@@ -30,17 +31,10 @@
 using namespace Qt::StringLiterals;
 using namespace velto;
 using namespace velto::members;
+using test::entries;
 using test::find;
 
 namespace {
-
-QStringList entries(const QComboBox* combo)
-{
-    QStringList out;
-    for (int i = 0; i < combo->count(); ++i)
-        out << combo->itemText(i);
-    return out;
-}
 
 QStringList captions(AccountChangeDialog* d)
 {
@@ -99,13 +93,6 @@ protected:
         card.scrBTN(6)->click();
         EXPECT_TRUE(seen);
     }
-    QString memberValue(qint64 key, const QString& column)
-    {
-        return t.db
-            .QueryValue(u"SELECT "_s + column + u" FROM "_s + seed.clientDb + u".member_user WHERE member_inx = ?"_s,
-                        {key})
-            .toString();
-    }
 
     test::TestDatabase t;
     test::CardSeed seed{t};
@@ -153,7 +140,7 @@ TEST_F(AccountChangeDialogTest, EachModeShowsItsCaptionsBoxesAndCopies)
         EXPECT_TRUE(d->indata(3)->text().isEmpty());
         find<QPushButton>(d, u"scrBTN_1"_s)->click();
     });
-    EXPECT_EQ(memberValue(7, u"`remove`"_s), u"1"_s);
+    EXPECT_EQ(seed.member(7, u"`remove`"_s), u"1"_s);
 
     // The card member of a relay client that does not require the mobile number.
     t.session.TransferMode = u"2"_s;
@@ -185,7 +172,7 @@ TEST_F(AccountChangeDialogTest, EachModeShowsItsCaptionsBoxesAndCopies)
         EXPECT_EQ(d->indata(3)->text(), u"01011112222"_s);
         find<QToolButton>(d, u"img2"_s)->click();
     });
-    EXPECT_EQ(memberValue(8, u"`remove`"_s), u"1"_s);
+    EXPECT_EQ(seed.member(8, u"`remove`"_s), u"1"_s);
 }
 
 TEST_F(AccountChangeDialogTest, AChangeShowsTheNewMemberOnTheCardAndTheListHidesTheOldRow)
@@ -220,7 +207,7 @@ TEST_F(AccountChangeDialogTest, AChangeShowsTheNewMemberOnTheCardAndTheListHides
     EXPECT_EQ(w.fields()->indata(23)->text(), u"111222333333"_s);
     EXPECT_EQ(w.fields()->indata(25)->text(), u"김철수"_s);
     EXPECT_EQ(w.fields()->cbo1(6)->currentText(), u"국민은행"_s);
-    EXPECT_EQ(memberValue(7, u"CONCAT(`remove`, '/', cms_status)"_s), u"4/15"_s);
+    EXPECT_EQ(seed.member(7, u"CONCAT(`remove`, '/', cms_status)"_s), u"4/15"_s);
 
     // The member list shows the new row and no longer the retired one.
     core::SessionState& s = t.session;

@@ -57,13 +57,7 @@ protected:
         return t.db.QueryValue(u"SELECT prostxt FROM "_s + seed.clientDb + u".pross_log ORDER BY inx DESC LIMIT 1"_s)
             .toString();
     }
-    QString memberValue(int key, const QString& column)
-    {
-        return t.db
-            .QueryValue(u"SELECT "_s + column + u" FROM "_s + seed.clientDb + u".member_user WHERE member_inx = ?"_s,
-                        {key})
-            .toString();
-    }
+    QString memberValue(int key, const QString& column) { return seed.member(key, column); }
 
     test::TestDatabase t;
     test::CardSeed seed{t};
