@@ -225,3 +225,25 @@ TEST_F(AccountChangeDialogTest, AChangeShowsTheNewMemberOnTheCardAndTheListHides
 }
 
 } // namespace
+
+TEST_F(AccountChangeDialogTest, AMemberChangedElsewhereClosesTheDialogAndTheCardKeepsIt)
+{
+    CustomerCardWindow w(t.ctx);
+    w.readData(u"8"_s);
+    onDialog(w, [this](AccountChangeDialog* d) {
+        t.db.ExecuteSql(u"UPDATE "_s + seed.clientDb + u".member_user SET cms_status = '3' WHERE member_inx = 8"_s);
+        d->indata(3)->setText(u"01099990000"_s);
+        d->indata(0)->setText(u"9999888877776666"_s);
+        d->indata(1)->setText(u"이카드"_s);
+        d->indata(2)->setText(u"3001"_s);
+        find<QPushButton>(d, u"scrBTN_0"_s)->click();
+        EXPECT_EQ(t.messages.lastText(),
+                  u"본사 또는 지사에서 편집중인 회원의 CMS상태를 변경하였습니다. 재조회후 변경하십시오."_s);
+        EXPECT_FALSE(d->isVisible());
+        if (d->isVisible())
+            d->reject();
+    });
+    EXPECT_EQ(w.memberSetinx(), u"8"_s);
+    EXPECT_EQ(seed.member(8, u"CONCAT(`remove`, '/', account_no)"_s), u"1/1234567812345678"_s);
+    EXPECT_EQ(t.db.QueryValue(u"SELECT COUNT(*) FROM "_s + seed.clientDb + u".member_user"_s).toInt(), 2);
+}
