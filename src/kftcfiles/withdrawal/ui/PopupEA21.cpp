@@ -8,10 +8,11 @@
 
 #include <QComboBox>
 #include <QDateEdit>
-#include <QFontMetrics>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -27,17 +28,25 @@ const QString kDateLine = u"대하여              일자로 출금신청을 의
 constexpr int kLeft = 16;
 constexpr int kLineHeight = 30;
 
-// An input sits in the gap of blanks that follows prefix in its label.
-void putInGap(QLabel* label, const QString& prefix, QWidget* input)
+// One line of the sentence: the label's text cut at its gaps (runs of blanks),
+// with the inputs in the gaps in their order. The line is named as the label,
+// its pieces name_0, name_1, ...
+QWidget* sentenceLine(QWidget* panel, const QString& name, const QString& text, const QList<QWidget*>& inputs)
 {
-    const QFontMetrics metrics(label->font());
-    const QString line = label->text();
-    int end = static_cast<int>(prefix.size());
-    while (end < line.size() && line.at(end) == u' ')
-        ++end;
-    const int x = metrics.horizontalAdvance(prefix);
-    const int width = metrics.horizontalAdvance(line.left(end)) - x;
-    input->setGeometry(label->x() + x + 2, label->y() + (label->height() - 24) / 2, width - 4, 24);
+    auto* line = new QWidget(panel);
+    line->setObjectName(name);
+    auto* row = new QHBoxLayout(line);
+    row->setContentsMargins(0, 0, 0, 0);
+    const QStringList pieces = text.split(QRegularExpression(u" {2,}"_s));
+    for (qsizetype i = 0; i < pieces.size(); ++i) {
+        auto* piece = new QLabel(pieces[i], line);
+        piece->setObjectName(name + u'_' + QString::number(i));
+        row->addWidget(piece);
+        if (i < inputs.size())
+            row->addWidget(inputs[i]);
+    }
+    row->addStretch();
+    return line;
 }
 
 } // namespace
@@ -77,22 +86,7 @@ PopupEA21::~PopupEA21() = default;
 
 void PopupEA21::buildSentence(QWidget* panel)
 {
-    // One sentence of labels with the inputs in its gaps; blanks made wide enough for them.
-    QFont sentenceFont = panel->font();
-    sentenceFont.setWordSpacing(QFontMetrics(sentenceFont).horizontalAdvance(u"0000"_s) / 3.0);
-
-    auto* monthLine = new QLabel(kMonthLine, panel);
-    monthLine->setObjectName(u"Label3"_s);
-    auto* dateLine = new QLabel(kDateLine, panel);
-    dateLine->setObjectName(u"Label1"_s);
-    int y = 8;
-    for (QLabel* line : {monthLine, dateLine}) {
-        line->setFont(sentenceFont);
-        line->adjustSize();
-        line->setGeometry(kLeft, y, line->width(), kLineHeight);
-        y += kLineHeight + 4;
-    }
-
+    // One sentence of labels with the inputs in their gaps.
     m_transferMonth = new QDateEdit(panel);
     m_transferMonth->setObjectName(u"DT2"_s);
     m_transferMonth->setDisplayFormat(u"yyyy-MM"_s);
@@ -105,9 +99,12 @@ void PopupEA21::buildSentence(QWidget* panel)
     m_withdrawDate->setObjectName(u"DT1"_s);
     m_withdrawDate->setDisplayFormat(u"yyyy-MM-dd"_s);
     m_withdrawDate->setCalendarPopup(true);
-    putInGap(monthLine, u"이체월"_s, m_transferMonth);
-    putInGap(monthLine, u"이체월            이체일"_s, m_day);
-    putInGap(dateLine, u"대하여"_s, m_withdrawDate);
+    int y = 8;
+    for (QWidget* line : {sentenceLine(panel, u"Label3"_s, kMonthLine, {m_transferMonth, m_day}),
+                          sentenceLine(panel, u"Label1"_s, kDateLine, {m_withdrawDate})}) {
+        line->setGeometry(kLeft, y, panel->width() - 2 * kLeft, kLineHeight);
+        y += kLineHeight + 4;
+    }
 
     auto* note =
         new QLabel(u"선택하신 출금일자의 고객이 없는 경우 미납자에 대하여 출금신청 파일을 생성 합니다."_s, panel);

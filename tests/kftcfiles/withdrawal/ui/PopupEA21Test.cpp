@@ -96,8 +96,12 @@ TEST_F(PopupEA21Test, DefaultsAndTheEarliestDates)
     auto* day = find<QComboBox>(w, u"Combo1"_s);
     EXPECT_EQ(day->count(), 31);
     EXPECT_EQ(day->currentText(), QString::number(requestDate.day()));
-    EXPECT_EQ(find<QLabel>(w, u"Label3"_s)->text(), u"이체월            이체일       이전인 회원에"_s);
-    EXPECT_EQ(find<QLabel>(w, u"Label1"_s)->text(), u"대하여              일자로 출금신청을 의뢰합니다."_s);
+    // The sentence reads with the inputs in its gaps.
+    const auto piece = [&w](const QString& name) { return find<QLabel>(w, name)->text(); };
+    EXPECT_EQ(
+        (QStringList{piece(u"Label3_0"_s), piece(u"Label3_1"_s), piece(u"Label3_2"_s), piece(u"Label1_0"_s),
+                     piece(u"Label1_1"_s)}),
+        (QStringList{u"이체월"_s, u"이체일"_s, u"이전인 회원에"_s, u"대하여"_s, u"일자로 출금신청을 의뢰합니다."_s}));
     EXPECT_EQ(find<QPushButton>(w, u"scrBTN_0"_s)->text(), u"생  성"_s);
     EXPECT_EQ(find<QPushButton>(w, u"scrBTN_1"_s)->text(), u"취  소"_s);
     EXPECT_FALSE(find<QProgressBar>(w, u"PB1"_s)->isVisibleTo(&w));
