@@ -2,8 +2,12 @@
 
 #include "shared/RunKey.h"
 #include "shared/ServerScript.h"
+#include "support/Files.h"
 #include "support/Peers.h"
+#include "support/TestEnvironment.h"
 #include "WithdrawalFixture.h"
+
+#include <QDir>
 
 #include <gtest/gtest.h>
 
@@ -221,6 +225,24 @@ TEST_F(MonthSalesTest, AnyOtherAnswerFailsAndKeepsTheStagedRows)
                                            + QString::number(key) + u"&dt1=26-12-01)"_s);
         EXPECT_EQ(staged(key), (QStringList{u"1:30000:회비::0"_s}));
     }
+}
+
+TEST_F(MonthSalesTest, TheDemoMembersShowWhatTheRunDoes)
+{
+    const QDir top(QDir(test::fixture(u"."_s)).absoluteFilePath(u"../.."_s));
+    QString sql = QString::fromUtf8(test::readFile(top.absoluteFilePath(u"db/demo/month_sales.sql"_s)));
+    // The client's own rows only: the company row is the demo server's.
+    sql = sql.mid(sql.indexOf(u"INSERT IGNORE INTO kelt_1."_s)).replace(u"kelt_1."_s, f.client + u'.');
+    f.t.runScript(sql);
+    const MonthSalesRun run = RaiseMonthSales(f.t.db, choice({2026, 12, 1}, 1));
+    ASSERT_EQ(run.outcome, MonthSalesOutcome::Posted);
+    EXPECT_EQ(
+        staged(run.runKey),
+        (QStringList{u"3065:20000:정회원 월회비::0"_s, u"3064:25000:정회원 월회비:이체개시월 [2027-02] 오류 / :1"_s,
+                     u"3063:0:정수기 할부:매출예정액 1000원 이하 / 할부완납 회원 / :1"_s,
+                     u"3062:50000:안마의자 할부::0"_s, u"3061:30000:정회원 월회비::0"_s, u"3061:15000:교재비::0"_s}));
+    EXPECT_EQ(f.count(u"SELECT pros_nonpayment FROM @C.pay_pross WHERE pay_inx = 30653"_s), 20000);
+    EXPECT_EQ(f.memberField(3065, u"pay_nonpayment"_s), u"40000"_s);
 }
 
 } // namespace
