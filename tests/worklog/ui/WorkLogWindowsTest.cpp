@@ -246,6 +246,22 @@ TEST(ScheduleSearchWindow, CombosByLoginSearchAndHandOver)
     EXPECT_EQ(w.MSH1()->TextMatrix(1, 2).toInt(), 1);
     w.MSH1_HeaderClick(2);
     EXPECT_EQ(w.MSH1()->TextMatrix(1, 2).toInt(), 3);
+
+    // The CMS state turns the member state: 13 to 해지, 3 back to 정상, 15 leaves it.
+    const auto chooseCms = [&w](int code) {
+        QComboBox* cms = w.cmscbo1(1);
+        cms->addItem(u"코드"_s + QString::number(code), code);
+        cms->setCurrentIndex(cms->count() - 1);
+        Q_EMIT cms->activated(cms->currentIndex());
+        return w.cmscbo1(0)->currentText();
+    };
+    w.cmscbo1(0)->setCurrentIndex(1);
+    EXPECT_EQ(chooseCms(13), u"해지"_s);
+    EXPECT_EQ(chooseCms(3), u"정상"_s);
+    w.cmscbo1(0)->setCurrentIndex(2);
+    EXPECT_EQ(chooseCms(15), u"해지"_s);
+    w.cmscbo1(0)->setCurrentIndex(0);
+    EXPECT_EQ(chooseCms(13), u"전체"_s) << "with the member state at 전체 nothing changes";
 }
 
 } // namespace
