@@ -294,10 +294,6 @@ TEST(WorkLogPanel, FillsTheCustomerCardsWorkLogPage)
     EXPECT_EQ(panel->PV2()->Cell(0, 2), u"방문"_s);
 }
 
-} // namespace
-
-namespace {
-
 // The main window's host as far as the card asks it: which screen is open.
 class OpenScreens final : public core::ScreenOpener
 {
@@ -343,10 +339,6 @@ TEST(WorkLogPanel, TheCardsPrintTakesTheOpenScheduleScreensFilterTexts)
     EXPECT_EQ(memberCells().mid(9, 2), (QStringList{u"본사"_s, u"없음"_s}));
     EXPECT_EQ(t.starts.starts.size(), 2);
 }
-
-} // namespace
-
-namespace {
 
 TEST(ScheduleSearchWindow, TheWheelHookAndTheHeaderPointerFollowTheSetting)
 {
