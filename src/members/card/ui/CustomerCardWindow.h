@@ -67,7 +67,8 @@ class CustomerCardWindow final : public QWidget,
                                  public core::CustomerCardRole,
                                  public AgreementEvidenceCaller,
                                  public LedgerCard,
-                                 public CardSaver
+                                 public CardSaver,
+                                 public core::OpensScreensRole
 {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(CustomerCardWindow)
@@ -137,6 +138,9 @@ public:
     void reloadCard() override { readData(m_memberSetinx); }
     void closeCard() override;
 
+    // OpensScreensRole: the work-log print reads the open schedule screen's filters.
+    void setScreenOpener(core::ScreenOpener* opener) override { m_opener = opener; }
+
 protected:
     void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
@@ -177,6 +181,7 @@ private:
 
     core::AppContext& m_context;
     CardServices m_services;
+    core::ScreenOpener* m_opener = nullptr;
     QString m_memberSetinx;
     QString m_memberName;
     CardModel m_model;
