@@ -1,0 +1,15 @@
+#include "kftcfiles/withdrawal/ui/WithdrawalScreens.h"
+
+#include "core/AppContext.h"
+#include "core/ui/ScreenRegistry.h"
+#include "kftcfiles/withdrawal/ui/WithdrawalTargetsScreen.h"
+
+namespace velto::kftcfiles {
+
+void registerWithdrawalScreens(core::ScreenRegistry& screens)
+{
+    screens.registerScreen(core::ScreenId::WithdrawalTargets,
+                           [](core::AppContext& context) -> QWidget* { return new WithdrawalTargetsScreen(context); });
+}
+
+} // namespace velto::kftcfiles
