@@ -207,10 +207,7 @@ void WithdrawalTargetsScreen::buildControls()
         connect(m_menu[i], &QPushButton::clicked, this, [this, i] { scrmenu_Click(i); });
         auto* key = new QShortcut(keys[i], this);
         key->setContext(Qt::WidgetWithChildrenShortcut);
-        connect(key, &QShortcut::activated, this, [this, i] {
-            if (m_menu[i]->isEnabled())
-                scrmenu_Click(i);
-        });
+        connect(key, &QShortcut::activated, this, [this, i] { scrmenu_Click(i); });
     }
     menuRow->addStretch();
     layout->addLayout(menuRow);
