@@ -17,6 +17,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
 
 using namespace Qt::StringLiterals;
 
@@ -126,12 +128,26 @@ int stageResultLines(core::Database& db, const QList<Eb22Line>& lines)
     const QString clientDb = db.session().clientDatabase();
     if (clientDb.isEmpty() || lines.isEmpty())
         return 0;
-    QList<core::SqlValues> rows;
-    for (const Eb22Line& l : lines)
-        rows.append({l.seq, l.result, l.code, l.result == u"P" ? l.amount : 0});
-    return stageInBlocks(
-        db, u"INSERT INTO "_s + clientDb + u".file_ea21_run (seq_num, result, result_code, div_amount) VALUES "_s,
-        u"(?, ?, ?, ?)"_s, rows, kEb22StagingBlock);
+    // The lines travel as one bound JSON text per block, read back by the server
+    // as rows: one marker a statement instead of four a line, which the server
+    // would otherwise parse and bind one by one.
+    const QString sql = u"INSERT INTO "_s + clientDb
+                        + u".file_ea21_run (seq_num, result, result_code, div_amount) SELECT seq, res, code, amt "
+                          u"FROM JSON_TABLE(?, '$[*]' COLUMNS(seq BIGINT PATH '$[0]', "
+                          u"res VARCHAR(1) CHARACTER SET utf8mb3 PATH '$[1]', "
+                          u"code VARCHAR(4) CHARACTER SET utf8mb3 PATH '$[2]', amt BIGINT PATH '$[3]')) AS lines_"_s;
+    // One commit for the file's lines: the script reads them all or none.
+    core::Transaction unit(db);
+    int statements = 0;
+    for (qsizetype from = 0; from < lines.size(); from += kEb22StagingBlock) {
+        QJsonArray block;
+        for (const Eb22Line& l : lines.mid(from, kEb22StagingBlock))
+            block.append(QJsonArray{l.seq, l.result, l.code, l.result == u"P" ? l.amount : 0});
+        db.ExecuteSql(sql, {QString::fromUtf8(QJsonDocument(block).toJson(QJsonDocument::Compact))});
+        ++statements;
+    }
+    unit.commit();
+    return statements;
 }
 
 QString eb22ScriptUrl(const platform::InstallSettings& install, const QString& clientNumber, const QString& workTableId,
