@@ -31,6 +31,8 @@
 #include <QFile>
 #include <QLocale>
 
+#include <benchmark/benchmark.h>
+
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <poll.h>
@@ -40,8 +42,6 @@
 #include <atomic>
 #include <functional>
 #include <thread>
-
-#include <benchmark/benchmark.h>
 
 using namespace Qt::StringLiterals;
 using namespace velto;
@@ -159,8 +159,10 @@ struct Fixture
         makeEb22();
         makeSales();
         standIn = std::make_unique<ScriptStandIn>([this] {
-            script.db->ExecuteSql(u"INSERT INTO "_s + kDb + u".newpay (userinx, rep_day, firstpay, addcount) "
-                                  u"SELECT userinx, rep_day, firstpay, addcount FROM "_s + kDb + u".newpay_seed"_s);
+            script.db->ExecuteSql(u"INSERT INTO "_s + kDb
+                                  + u".newpay (userinx, rep_day, firstpay, addcount) "
+                                    u"SELECT userinx, rep_day, firstpay, addcount FROM "_s
+                                  + kDb + u".newpay_seed"_s);
         });
         b.install.webBase = standIn->baseUrl();
         options.requestDate = kFileDate;
@@ -190,8 +192,8 @@ struct Fixture
             members.append({m, r.cells[kftcfiles::TcName], u"0880001"_s, r.cells[kftcfiles::TcAccount], u"3"_s,
                             (m % 28) + 1, 10000 + m});
             lines += QString(QString::number(m) + u"\t261216\t0880000\t"_s + r.cells[kftcfiles::TcAccount] + u'\t'
-                             + QString::number(10000 + m) + u'\t' + r.cells[kftcfiles::TcHolderId]
-                             + u"\t회비\t"_s + r.cells[kftcfiles::TcPayer] + u"\t1\t3\t\n"_s)
+                             + QString::number(10000 + m) + u'\t' + r.cells[kftcfiles::TcHolderId] + u"\t회비\t"_s
+                             + r.cells[kftcfiles::TcPayer] + u"\t1\t3\t\n"_s)
                          .toUtf8();
             numbers << QString::number(m);
         }
@@ -382,9 +384,9 @@ void BM_FreLoadSelectMariadbClient(benchmark::State& state)
         state.SkipWithError("the targets were not all listed");
         return;
     }
-    const QStringList args = bench::mariadbArguments(
-        f.b.optionFile, f.b.install, {u"--batch"_s, u"--default-character-set=utf8mb4"_s},
-        kftcfiles::targetSelectSql(f.b.context.session(), f.options));
+    const QStringList args =
+        bench::mariadbArguments(f.b.optionFile, f.b.install, {u"--batch"_s, u"--default-character-set=utf8mb4"_s},
+                                kftcfiles::targetSelectSql(f.b.context.session(), f.options));
     for (auto _ : state) {
         if (!bench::runMariadb(args)) {
             state.SkipWithError("the mariadb client failed");
@@ -403,8 +405,10 @@ void BM_ScriptStandInFill(benchmark::State& state)
         state.PauseTiming();
         f.b.db->ExecuteSql(u"DELETE FROM "_s + kDb + u".newpay"_s);
         state.ResumeTiming();
-        f.b.db->ExecuteSql(u"INSERT INTO "_s + kDb + u".newpay (userinx, rep_day, firstpay, addcount) "
-                           u"SELECT userinx, rep_day, firstpay, addcount FROM "_s + kDb + u".newpay_seed"_s);
+        f.b.db->ExecuteSql(u"INSERT INTO "_s + kDb
+                           + u".newpay (userinx, rep_day, firstpay, addcount) "
+                             u"SELECT userinx, rep_day, firstpay, addcount FROM "_s
+                           + kDb + u".newpay_seed"_s);
     }
     state.SetItemsProcessed(state.iterations() * kLines);
 }

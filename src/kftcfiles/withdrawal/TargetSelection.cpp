@@ -114,7 +114,7 @@ QString selectionTotalsText(const SelectionTotals& totals)
 
 QStringList exclusionCriteria()
 {
-    return {u"이체예정일"_s, u"출금액(이상)"_s, u"출금액(이하)"_s,   u"CMS상태"_s,     u"지점"_s,
+    return {u"이체예정일"_s, u"출금액(이상)"_s, u"출금액(이하)"_s,  u"CMS상태"_s,     u"지점"_s,
             u"대리점"_s,     u"제외안함"_s,     u"CMS오류메세지"_s, u"지정개월수외"_s};
 }
 

@@ -18,11 +18,11 @@ namespace velto::kftcfiles {
 // withdrawal date, the limits and the option defaults.
 struct WithdrawLimits
 {
-    QDate requestDate;             // DT1, also the earliest date the picker takes
-    QString monthLimitText;        // viewdata(0): month_out_limit as read, with separators
-    qint64 perWithdrawalLimit = 0; // one_out_limit
-    qint64 monthLimit = 0;         // month_out_limit
-    QString cmsSettings;           // cms_set
+    QDate requestDate;              // DT1, also the earliest date the picker takes
+    QString monthLimitText;         // viewdata(0): month_out_limit as read, with separators
+    qint64 perWithdrawalLimit = 0;  // one_out_limit
+    qint64 monthLimit = 0;          // month_out_limit
+    QString cmsSettings;            // cms_set
     bool excludeLaterSales = false; // checkexcept_use "Y"
 };
 
@@ -60,15 +60,15 @@ QString selectionTotalsText(const SelectionTotals& totals);
 
 // The exclusion criteria of cbo1(0).
 enum ExclusionCriterion : int {
-    ExcludeByInday = 0,        // 이체예정일
-    ExcludeAmountAtLeast = 1,  // 출금액(이상)
-    ExcludeAmountAtMost = 2,   // 출금액(이하)
-    ExcludeByCmsState = 3,     // CMS상태
-    ExcludeByBranch = 4,       // 지점
-    ExcludeByAgency = 5,       // 대리점
-    ExcludeNothing = 6,        // 제외안함
-    ExcludeByCmsError = 7,     // CMS오류메세지
-    ExcludeBeyondMonths = 8,   // 지정개월수외
+    ExcludeByInday = 0,       // 이체예정일
+    ExcludeAmountAtLeast = 1, // 출금액(이상)
+    ExcludeAmountAtMost = 2,  // 출금액(이하)
+    ExcludeByCmsState = 3,    // CMS상태
+    ExcludeByBranch = 4,      // 지점
+    ExcludeByAgency = 5,      // 대리점
+    ExcludeNothing = 6,       // 제외안함
+    ExcludeByCmsError = 7,    // CMS오류메세지
+    ExcludeBeyondMonths = 8,  // 지정개월수외
 };
 QStringList exclusionCriteria();
 

@@ -12,8 +12,8 @@ using test::WithdrawalFixture;
 namespace {
 
 // A listed row: payer, amount text, CMS state text, CMS error, branch, agency, transfer day.
-TargetRow listed(int payer, const QString& amount, const QString& state = u"신규신청완료"_s,
-                 const QString& error = {}, int branch = 0, int agency = 0, int inday = 5)
+TargetRow listed(int payer, const QString& amount, const QString& state = u"신규신청완료"_s, const QString& error = {},
+                 int branch = 0, int agency = 0, int inday = 5)
 {
     TargetRow r;
     r.cells = QStringList(TargetColumnCount, QString());
@@ -68,7 +68,7 @@ TEST(TargetSelection, NineCriteriaUncheckAndNeverCheck)
         {ExcludeByCmsError, {}, u" 0011 "_s, u"111101"_s},
         {ExcludeByCmsError, {}, u"계좌"_s, u"111110"_s},
         {ExcludeByCmsError, {}, u"잔액부족 (0011) 더"_s, u"111111"_s}, // contained, not containing
-        {ExcludeBeyondMonths, {}, u"2"_s, u"110011"_s},               // the first two of member 1 stay
+        {ExcludeBeyondMonths, {}, u"2"_s, u"110011"_s},                // the first two of member 1 stay
         {ExcludeBeyondMonths, {}, u"1"_s, u"100011"_s},
         {ExcludeBeyondMonths, {}, u"0"_s, u"000000"_s},
     };
@@ -119,9 +119,9 @@ TEST(TargetSelection, TotalsAgainstTheMonthlyLimit)
         qint64 limit;
         qint64 over;
     } cases[] = {
-        {0, 0, 1510000},          // a limit of 0: any amount passes it
-        {490000, 2000000, 0},     // exactly the limit: no warning
-        {490001, 2000000, 1},     // one won more
+        {0, 0, 1510000},      // a limit of 0: any amount passes it
+        {490000, 2000000, 0}, // exactly the limit: no warning
+        {490001, 2000000, 1}, // one won more
         {0, 50000000, 0},
     };
     for (const auto& c : cases) {

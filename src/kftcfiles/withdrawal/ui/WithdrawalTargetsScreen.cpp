@@ -41,16 +41,16 @@ namespace {
 struct ListColumn
 {
     const char16_t* title;
-    int width; // in the list's units (pixels)
+    int width;     // in the list's units (pixels)
     int alignment; // 0 left, 1 centre, 2 right
 };
 
 constexpr ListColumn kColumns[TargetColumnCount] = {
-    {u"납부자번호", 100, 1},   {u"고객명/상호", 150, 0}, {u"출금신청액", 100, 2},   {u"매출일자", 80, 1},
-    {u"회차", 60, 2},           {u"구분", 60, 1},         {u"CMS상태", 100, 0},      {u"CMS에러", 300, 0},
-    {u"은행명", 100, 0},        {u"계좌번호", 100, 0},    {u"통장기장내역", 100, 0}, {u"은행코드", 100, 0},
-    {u"예금주번호", 100, 0},    {u"완전부분", 100, 0},    {u"CMS상태코드", 100, 0},  {u"지사", 100, 0},
-    {u"대리점", 100, 0},        {u"이체예정일", 100, 0},  {u"매출예정액", 100, 0},   {u"현금영수발행정보", 100, 0},
+    {u"납부자번호", 100, 1}, {u"고객명/상호", 150, 0}, {u"출금신청액", 100, 2},   {u"매출일자", 80, 1},
+    {u"회차", 60, 2},        {u"구분", 60, 1},         {u"CMS상태", 100, 0},      {u"CMS에러", 300, 0},
+    {u"은행명", 100, 0},     {u"계좌번호", 100, 0},    {u"통장기장내역", 100, 0}, {u"은행코드", 100, 0},
+    {u"예금주번호", 100, 0}, {u"완전부분", 100, 0},    {u"CMS상태코드", 100, 0},  {u"지사", 100, 0},
+    {u"대리점", 100, 0},     {u"이체예정일", 100, 0},  {u"매출예정액", 100, 0},   {u"현금영수발행정보", 100, 0},
     {u"담당자", 100, 0},
 };
 
@@ -190,8 +190,8 @@ void WithdrawalTargetsScreen::buildControls()
     m_list->setColHidden(TcMonthDefault, true);
     m_loading = busyPanel(this, u"span1"_s, u"데이타를 조회중입니다. 잠시만 기다려 주십시오."_s, m_loadingStatus,
                           m_loadingBar, u"lblPub1"_s, u"PB2"_s);
-    m_writing = busyPanel(this, u"span2"_s, u"EB21화일을 작성하고 있습니다. 잠시만 기다려 주십시오"_s,
-                          m_writingStatus, m_writingBar, u"lblPB"_s, u"PB1"_s);
+    m_writing = busyPanel(this, u"span2"_s, u"EB21화일을 작성하고 있습니다. 잠시만 기다려 주십시오"_s, m_writingStatus,
+                          m_writingBar, u"lblPB"_s, u"PB1"_s);
     layout->addWidget(m_list, 1);
     layout->addWidget(m_loading, 1);
     layout->addWidget(m_writing, 1);

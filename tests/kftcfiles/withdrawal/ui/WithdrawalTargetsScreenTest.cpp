@@ -1,10 +1,11 @@
+#include "kftcfiles/withdrawal/ui/WithdrawalTargetsScreen.h"
+
 #include "platform/Paths.h"
 #include "platform/ui/CheckList.h"
 #include "core/ui/ScreenRoles.h"
 #include "support/Find.h"
 #include "support/Peers.h"
 #include "../WithdrawalFixture.h"
-#include "kftcfiles/withdrawal/ui/WithdrawalTargetsScreen.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -92,7 +93,8 @@ protected:
     {
         QString out;
         for (const kftcfiles::TargetRow& r : w.listedRows())
-            out += r.cell(kftcfiles::TcPayer).right(1) + u':' + r.cell(kftcfiles::TcAmount) + (r.checked ? u"+ "_s : u"- "_s);
+            out += r.cell(kftcfiles::TcPayer).right(1) + u':' + r.cell(kftcfiles::TcAmount)
+                   + (r.checked ? u"+ "_s : u"- "_s);
         return out.trimmed();
     }
 
@@ -104,10 +106,11 @@ protected:
 TEST_F(WithdrawalTargetsScreenTest, OpeningListingExclusionAndTotals)
 {
     // Period members: one ended last month, one without an end month, one ending this month.
-    f.t.db.ExecuteSql(u"INSERT INTO "_s + f.client
-                      + u".member_user (member_inx, username, account_divide, settle_accounts, `remove`, cms_status, "
-                        u"p_seday, certificate_kind) VALUES (11, '기간끝', '4', '1', '1', '3', '26-11', '1'), "
-                        u"(12, '기간없음', '4', '1', '1', '3', '', ''), (13, '이번달', '4', '1', '1', '0', '26-12', '')"_s);
+    f.t.db.ExecuteSql(
+        u"INSERT INTO "_s + f.client
+        + u".member_user (member_inx, username, account_divide, settle_accounts, `remove`, cms_status, "
+          u"p_seday, certificate_kind) VALUES (11, '기간끝', '4', '1', '1', '3', '26-11', '1'), "
+          u"(12, '기간없음', '4', '1', '1', '3', '', ''), (13, '이번달', '4', '1', '1', '0', '26-12', '')"_s);
     auto w = open();
     EXPECT_EQ(f.text(u"SELECT GROUP_CONCAT(CONCAT(`remove`, cms_status) ORDER BY member_inx) FROM @C.member_user "
                      u"WHERE member_inx > 10"_s),
@@ -203,7 +206,8 @@ TEST_F(WithdrawalTargetsScreenTest, Eb21RefusalsThenTheFile)
     date = find<QDateEdit>(*w, u"DT1"_s);
     date->setDate(QDate(2026, 12, 17));
     QTest::keyClick(w.get(), Qt::Key_F1);
-    EXPECT_EQ(f.t.messages.lastText(), u"해당월의 총 출금액과 현재 출금예정액의 합계가 월출금한도를 초과 하였습니다."_s);
+    EXPECT_EQ(f.t.messages.lastText(),
+              u"해당월의 총 출금액과 현재 출금예정액의 합계가 월출금한도를 초과 하였습니다."_s);
     f.t.db.ExecuteSql(u"UPDATE dornsystem.admin_company SET month_out_limit = 1000000 WHERE inx = ?"_s,
                       {f.t.session.CompanyIndex});
     w->close();
