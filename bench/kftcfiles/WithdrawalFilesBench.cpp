@@ -278,6 +278,23 @@ bool skipUnlessReady(benchmark::State& state, const Fixture& f)
     return f.ready;
 }
 
+// The mariadb client run to its end each iteration, with the untimed reset before it.
+void timeClient(benchmark::State& state, const QStringList& args, const std::function<void()>& reset = {})
+{
+    for (auto _ : state) {
+        if (reset) {
+            state.PauseTiming();
+            reset();
+            state.ResumeTiming();
+        }
+        if (!bench::runMariadb(args)) {
+            state.SkipWithError("the mariadb client failed");
+            break;
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * kLines);
+}
+
 void BM_WriteEb21File(benchmark::State& state)
 {
     Fixture& f = fixture();
@@ -315,16 +332,7 @@ void BM_Eb21LoadDataAndOneUpdate(benchmark::State& state)
                         + kDb + u".member_user SET cms_status = '6' WHERE member_inx IN ("_s + f.memberList + u")"_s;
     const QStringList args =
         bench::mariadbArguments(f.b.optionFile, f.b.install, {u"--batch"_s, u"--local-infile=1"_s}, sql);
-    for (auto _ : state) {
-        state.PauseTiming();
-        f.resetRequest();
-        state.ResumeTiming();
-        if (!bench::runMariadb(args)) {
-            state.SkipWithError("the mariadb client failed");
-            break;
-        }
-    }
-    state.SetItemsProcessed(state.iterations() * kLines);
+    timeClient(state, args, [&f] { f.resetRequest(); });
 }
 
 void BM_Eb22ReadAndStage(benchmark::State& state)
@@ -387,13 +395,7 @@ void BM_FreLoadSelectMariadbClient(benchmark::State& state)
     const QStringList args =
         bench::mariadbArguments(f.b.optionFile, f.b.install, {u"--batch"_s, u"--default-character-set=utf8mb4"_s},
                                 kftcfiles::targetSelectSql(f.b.context.session(), f.options));
-    for (auto _ : state) {
-        if (!bench::runMariadb(args)) {
-            state.SkipWithError("the mariadb client failed");
-            break;
-        }
-    }
-    state.SetItemsProcessed(state.iterations() * kLines);
+    timeClient(state, args);
 }
 
 void BM_ScriptStandInFill(benchmark::State& state)

@@ -24,7 +24,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMdiSubWindow>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QShortcut>
@@ -593,10 +592,7 @@ bool WithdrawalTargetsScreen::onlyTickedRows() const
 
 void WithdrawalTargetsScreen::closeScreen()
 {
-    if (auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget()))
-        frame->close();
-    else
-        close();
+    closeScreenWindow(this);
 }
 
 void WithdrawalTargetsScreen::closeEvent(QCloseEvent* event)
