@@ -17,8 +17,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QJsonArray>
-#include <QJsonDocument>
 
 using namespace Qt::StringLiterals;
 
@@ -38,6 +36,24 @@ bool wholeNumber(const QString& text, qint64& value)
     bool numeric = false;
     value = text.toLongLong(&numeric);
     return numeric && value >= 0;
+}
+
+// A JSON string of text: quotes, backslashes and control characters escaped.
+QString jsonText(const QString& text)
+{
+    QString out;
+    out.reserve(text.size() + 2);
+    out += u'"';
+    for (const QChar c : text) {
+        if (c == u'"' || c == u'\\')
+            out += u'\\';
+        if (c.unicode() < 0x20)
+            out += u"\\u"_s + QString::number(c.unicode(), 16).rightJustified(4, u'0');
+        else
+            out += c;
+    }
+    out += u'"';
+    return out;
 }
 
 Eb22Expect expectationOf(core::Database& db, const QString& name, const QString& yymmdd)
@@ -140,10 +156,18 @@ int stageResultLines(core::Database& db, const QList<Eb22Line>& lines)
     core::Transaction unit(db);
     int statements = 0;
     for (qsizetype from = 0; from < lines.size(); from += kEb22StagingBlock) {
-        QJsonArray block;
-        for (const Eb22Line& l : lines.mid(from, kEb22StagingBlock))
-            block.append(QJsonArray{l.seq, l.result, l.code, l.result == u"P" ? l.amount : 0});
-        db.ExecuteSql(sql, {QString::fromUtf8(QJsonDocument(block).toJson(QJsonDocument::Compact))});
+        QString block;
+        block.reserve(32 * kEb22StagingBlock);
+        block += u'[';
+        for (qsizetype i = from; i < std::min(from + kEb22StagingBlock, lines.size()); ++i) {
+            const Eb22Line& l = lines[i];
+            if (i > from)
+                block += u',';
+            block += u'[' + QString::number(l.seq) + u',' + jsonText(l.result) + u',' + jsonText(l.code) + u','
+                     + QString::number(l.result == u"P" ? l.amount : 0) + u']';
+        }
+        block += u']';
+        db.ExecuteSql(sql, {block});
         ++statements;
     }
     unit.commit();
