@@ -2,6 +2,7 @@
 
 #include "core/AppContext.h"
 #include "core/ui/ScreenRegistry.h"
+#include "kftcfiles/withdrawal/ui/PopupEA21.h"
 #include "kftcfiles/withdrawal/ui/WithdrawalTargetsScreen.h"
 
 namespace velto::kftcfiles {
@@ -10,6 +11,11 @@ void registerWithdrawalScreens(core::ScreenRegistry& screens)
 {
     screens.registerScreen(core::ScreenId::WithdrawalTargets,
                            [](core::AppContext& context) -> QWidget* { return new WithdrawalTargetsScreen(context); });
+    screens.registerOpenerAction(core::ScreenId::WithdrawalBulkSales,
+                                 [](core::AppContext& context, core::ScreenOpener* opener) {
+                                     PopupEA21 popup(context, opener);
+                                     popup.exec();
+                                 });
 }
 
 } // namespace velto::kftcfiles

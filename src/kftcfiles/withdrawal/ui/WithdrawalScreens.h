@@ -6,7 +6,7 @@ class ScreenRegistry;
 
 namespace velto::kftcfiles {
 
-// The monthly withdrawal screens: the withdrawal targets (frmDoc32_1).
+// The monthly withdrawal screens: the withdrawal file screen and the windows it opens.
 void registerWithdrawalScreens(core::ScreenRegistry& screens);
 
 } // namespace velto::kftcfiles
