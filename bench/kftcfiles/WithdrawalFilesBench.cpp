@@ -253,6 +253,8 @@ struct Fixture
         b.db->ExecuteBatch(u"INSERT INTO "_s + kDb + u".newpay_seed VALUES "_s, u"(?,?,?,?)"_s, sales);
     }
 
+    void emptyStaging() { b.db->ExecuteSql(u"TRUNCATE TABLE "_s + kDb + u".file_ea21_run"_s); }
+
     void resetRequest()
     {
         b.db->ExecuteSql(u"DELETE FROM "_s + kDb + u".ea21"_s);
@@ -342,7 +344,7 @@ void BM_Eb22ReadAndStage(benchmark::State& state)
         return;
     for (auto _ : state) {
         state.PauseTiming();
-        f.b.db->ExecuteSql(u"TRUNCATE TABLE "_s + kDb + u".file_ea21_run"_s);
+        f.emptyStaging();
         state.ResumeTiming();
         const kftcfiles::Eb22Read read = kftcfiles::readEb22Records(f.eb22, f.expect);
         kftcfiles::stageResultLines(*f.b.db, read.lines);
@@ -359,7 +361,7 @@ void BM_Eb22LoadData(benchmark::State& state)
         return;
     for (auto _ : state) {
         state.PauseTiming();
-        f.b.db->ExecuteSql(u"TRUNCATE TABLE "_s + kDb + u".file_ea21_run"_s);
+        f.emptyStaging();
         state.ResumeTiming();
         // The statement takes no marker for its file: the path is our own scratch file.
         f.b.db->ExecuteSql(u"LOAD DATA INFILE "_s + shared::quoteSqlText(f.stagedTsv) + u" INTO TABLE "_s + kDb
