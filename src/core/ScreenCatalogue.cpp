@@ -346,10 +346,8 @@ QList<ScreenId> screensNotBuiltYet()
         BulkSales,
         // 파일관리, with the EA12 file and the card relay
         PendingFiles,
-        WithdrawalRequests,
         WithdrawalTargets,
         WithdrawalBulkSales,
-        Eb21Rollback,
         CardMemberRequests,
         CardWithdrawals,
         CardRelay,

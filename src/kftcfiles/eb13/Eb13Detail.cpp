@@ -139,12 +139,7 @@ Eb13DetailStatement eb13DetailStatement(core::Database& db, const Eb13DetailQuer
         return maskHolderNumber(value.toString(), s);
     };
 
-    // The saved columns come last, each with its own width and alignment.
-    const QString savedSql = exporting::Load_ListStr(db, u"frmDoc31"_s, exporting::kListSql, u"CMS"_s);
-    statement.savedWidths = savedEntries(exporting::Load_ListStr(db, u"frmDoc31"_s, exporting::kListWidths, u"CMS"_s));
-    statement.savedAlignments =
-        savedEntries(exporting::Load_ListStr(db, u"frmDoc31"_s, exporting::kListAlignments, u"CMS"_s));
-    statement.fixedColumns = static_cast<int>(detail.columns.size());
+    const QString savedSql = loadSavedColumns(db, u"frmDoc31"_s, statement);
 
     core::SqlValues& values = statement.values;
     QString where;
@@ -178,9 +173,17 @@ Eb13DetailStatement eb13DetailStatement(core::Database& db, const Eb13DetailQuer
     return statement;
 }
 
-Eb13Detail ListEb13Detail(core::Database& db, const Eb13DetailQuery& query)
+QString loadSavedColumns(core::Database& db, const QString& form, Eb13DetailStatement& statement)
 {
-    Eb13DetailStatement statement = eb13DetailStatement(db, query);
+    // The saved columns come last, each with its own width and alignment.
+    statement.savedWidths = savedEntries(exporting::Load_ListStr(db, form, exporting::kListWidths, u"CMS"_s));
+    statement.savedAlignments = savedEntries(exporting::Load_ListStr(db, form, exporting::kListAlignments, u"CMS"_s));
+    statement.fixedColumns = static_cast<int>(statement.detail.columns.size());
+    return exporting::Load_ListStr(db, form, exporting::kListSql, u"CMS"_s);
+}
+
+Eb13Detail runDetailStatement(core::Database& db, Eb13DetailStatement statement)
+{
     Eb13Detail& detail = statement.detail;
     if (statement.sql.isEmpty())
         return detail;
@@ -197,6 +200,11 @@ Eb13Detail ListEb13Detail(core::Database& db, const Eb13DetailQuery& query)
     }
     detail.rows = core::gridTexts(rs, detail.columns);
     return std::move(statement.detail);
+}
+
+Eb13Detail ListEb13Detail(core::Database& db, const Eb13DetailQuery& query)
+{
+    return runDetailStatement(db, eb13DetailStatement(db, query));
 }
 
 } // namespace velto::kftcfiles

@@ -49,6 +49,14 @@ struct Eb13DetailStatement
 };
 Eb13DetailStatement eb13DetailStatement(core::Database& db, const Eb13DetailQuery& query);
 
+// The saved column set of form / "CMS" for the columns behind the statement's
+// fixed ones: their widths and alignments go into the statement, the SELECT
+// items (",a,b") are answered.
+QString loadSavedColumns(core::Database& db, const QString& form, Eb13DetailStatement& statement);
+
+// Runs a detail statement: its fixed columns, then the saved ones as the query names them.
+Eb13Detail runDetailStatement(core::Database& db, Eb13DetailStatement statement);
+
 // The detail of a file (ListEb13Detail): fixed columns of the road, the saved
 // column set of "frmDoc31" / "CMS" behind them; on the relay road the line's
 // key (ea13_inx) follows 예금주명 as a hidden column.

@@ -46,6 +46,44 @@ QString eb13FindCondition(const Eb13Find& find, const QString& clientDb, const Q
         values);
 }
 
+std::optional<QStringList> filesOfFind(core::Database& db, const QString& kind, const Eb13Period& period,
+                                       const LineFind& find)
+{
+    if (!find.active || find.text.isEmpty())
+        return std::nullopt;
+    const QString clientDb = db.session().clientDatabase();
+    core::SqlValues values{period.from.toString(u"yyMMdd"_s), period.to.toString(u"yyMMdd"_s)};
+    const QString condition = eb13FindCondition(find, clientDb, QString(), values);
+    core::Recordset rs;
+    db.OpenRecordset(u"SELECT DISTINCT reg_date FROM "_s + clientDb + u".file_ea"_s + kind.mid(2)
+                         + u" WHERE reg_date BETWEEN ? AND ?"_s + condition,
+                     values, rs);
+    QStringList names;
+    for (; !rs.EOF_(); rs.MoveNext())
+        names.append(kind + rs.text(0));
+    return names;
+}
+
+QString fileNameIn(const QStringList& names, core::SqlValues& values)
+{
+    QStringList markers;
+    for (const QString& name : names) {
+        markers.append(u"?"_s);
+        values.append(name);
+    }
+    return u" AND e.filename IN ("_s + markers.join(u", "_s) + u')';
+}
+
+QString relayStateColumns(const core::SessionState& s, core::SqlValues& values)
+{
+    if (!relayRoad(s))
+        return u", NULL, NULL"_s;
+    const QString relayRow = u" FROM ravo.filerun r WHERE r.filename = SUBSTRING(e.filename, 3) AND r.id = ? "
+                             u"ORDER BY r.inx DESC LIMIT 1)"_s;
+    values << s.OrgCode << s.OrgCode;
+    return u", (SELECT r.stat"_s + relayRow + u", (SELECT r.recvdate"_s + relayRow;
+}
+
 core::Result<QStringList> checkEb14Folder(core::Database& db, const shared::YieldTurn& yield)
 {
     return checkResultFolder(db, u"EB14"_s, &shared::ArchiveEb13Files, false, yield);
@@ -123,50 +161,24 @@ Eb13List ListdataLoad(core::Database& db, const Eb13Period& period, const Eb13Fi
     if (clientDb.isEmpty())
         return list;
 
-    // The file filter of a find setting: the dates of the period's lines it admits.
-    bool filtered = false;
-    QStringList dates;
-    if (find.active && !find.text.isEmpty()) {
-        filtered = true;
-        core::SqlValues values{period.from.toString(u"yyMMdd"_s), period.to.toString(u"yyMMdd"_s)};
-        const QString condition = eb13FindCondition(find, clientDb, QString(), values);
-        core::Recordset rs;
-        db.OpenRecordset(u"SELECT DISTINCT reg_date FROM "_s + clientDb + u".file_ea13 WHERE reg_date BETWEEN ? AND ?"_s
-                             + condition,
-                         values, rs);
-        for (; !rs.EOF_(); rs.MoveNext())
-            dates.append(u"EB13"_s + rs.text(0));
-    }
+    const std::optional<QStringList> found = filesOfFind(db, u"EB13"_s, period, find);
+    const bool filtered = found.has_value();
+    const QStringList dates = found.value_or(QStringList());
 
     list.awaiting = awaitingMembers(db);
     list.unreceived =
         db.QueryValue(u"SELECT COUNT(*) FROM "_s + clientDb + u".ea13 WHERE pross_stat = ?"_s, {u"0"_s}).toLongLong();
 
     if (!filtered || !dates.isEmpty()) {
-        const bool relay = relayRoad(s);
         core::SqlValues values;
-        QString relayColumns;
-        if (relay) {
-            const QString relayRow = u" FROM ravo.filerun r WHERE r.filename = SUBSTRING(e.filename, 3) AND r.id = ? "
-                                     u"ORDER BY r.inx DESC LIMIT 1)"_s;
-            relayColumns = u", (SELECT r.stat"_s + relayRow + u", (SELECT r.recvdate"_s + relayRow;
-            values << s.OrgCode << s.OrgCode;
-        } else {
-            relayColumns = u", NULL, NULL"_s;
-        }
+        const QString relayColumns = relayStateColumns(s, values);
         QString sql = u"SELECT e.filename, e.create_cnt, e.delete_cnt, e.total_cnt, e.createok_cnt, e.deleteok_cnt, "
                       u"e.false_cnt, e.pross_stat, e.send_stat, FROM_UNIXTIME(e.makedate, '%Y-%m-%d %H:%i:%s')"_s
                       + relayColumns + u" FROM "_s + clientDb
                       + u".ea13 e WHERE FROM_UNIXTIME(e.makedate, '%y-%m-%d') BETWEEN ? AND ?"_s;
         values << period.from.toString(u"yy-MM-dd"_s) << period.to.toString(u"yy-MM-dd"_s);
-        if (filtered) {
-            QStringList markers;
-            for (const QString& name : std::as_const(dates)) {
-                markers.append(u"?"_s);
-                values.append(name);
-            }
-            sql += u" AND e.filename IN ("_s + markers.join(u", "_s) + u')';
-        }
+        if (filtered)
+            sql += fileNameIn(dates, values);
         sql += u" ORDER BY e.pross_stat, e.makedate DESC"_s;
         core::Recordset rs;
         db.OpenRecordset(sql, values, rs);

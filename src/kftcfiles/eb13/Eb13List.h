@@ -10,6 +10,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 namespace velto::kftcfiles {
 
 // The find setting of the EB13 screen (support mode).
@@ -26,6 +28,17 @@ struct Eb13Period
 // its values appended; empty while no setting is active.
 QString eb13FindCondition(const Eb13Find& find, const QString& clientDb, const QString& prefix,
                           core::SqlValues& values);
+
+// The files of the period ("EB13" + reg_date, from the lines of file_ea13 for
+// kind "EB13", of file_ea21 for "EB21") whose lines meet the find setting;
+// nullopt while no setting is active.
+std::optional<QStringList> filesOfFind(core::Database& db, const QString& kind, const Eb13Period& period,
+                                       const LineFind& find);
+// " AND e.filename IN (...)" over the names, their values appended.
+QString fileNameIn(const QStringList& names, core::SqlValues& values);
+// Two SELECT items over a file row "e": the stat and recvdate of its relay row
+// on the relay road, NULLs on the KFTC road; their values appended.
+QString relayStateColumns(const core::SessionState& s, core::SqlValues& values);
 
 // The EB14 work folder made when missing and checked: misnamed and empty files
 // and those whose header date cannot be read are put aside as rejected,

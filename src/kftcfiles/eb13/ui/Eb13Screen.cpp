@@ -92,110 +92,40 @@ Eb13Screen::~Eb13Screen()
 
 void Eb13Screen::buildControls()
 {
-    auto* layout = new QVBoxLayout(this);
-    addScreenHeading(layout, this, u"▶ 파일관리 > CMS > 신규해지(EB13/14)"_s, u"신규해지 (EB13/EB14)"_s);
+    FileScreenTexts texts;
+    texts.path = u"▶ 파일관리 > CMS > 신규해지(EB13/14)"_s;
+    texts.caption = u"신규해지 (EB13/EB14)"_s;
+    texts.periodLabel = u"◈ EB13파일 일자 검색"_s;
+    texts.detailHeading = u"◈ 신규신청/해지 파일상세"_s;
+    texts.filters = {u"전체"_s, u"정상"_s, u"불능"_s};
+    texts.menu = {u"EB13생성"_s, u"EB14적용"_s, u"인증결과조회"_s};
+    texts.rollback = u"EB13 롤백"_s;
+    texts.rollbackName = u"cmdroll13"_s;
+    texts.busy = u"EB14화일을 적용하고 있습니다. 잠시만 기다려 주십시오"_s;
+    const FileScreenControls c = buildFileScreen(this, texts);
+    m_heading = c.heading;
+    m_count = c.count;
+    m_count2 = c.count2;
+    m_period = c.period;
+    m_search = c.search;
+    m_files = c.files;
+    m_detailGrid = c.detail;
+    m_filters = c.filters;
+    m_menu = c.menu;
+    m_exportFiles = c.exportFiles;
+    m_smsButton = c.sms;
+    m_detailButtons = c.detailButtons;
+    m_findSet = c.findSet;
+    m_rollback = c.rollback;
+    m_findPanel = c.findPanel;
+    m_busy = c.busy;
 
-    // The period and the file list.
-    auto* periodRow = new QHBoxLayout;
-    auto* periodLabel = new QLabel(u"◈ EB13파일 일자 검색"_s, this);
-    periodLabel->setObjectName(u"Label4_2"_s);
-    periodRow->addWidget(periodLabel);
-    m_period = makePeriodBoxes(this);
     for (int i = 0; i < 2; ++i)
         connect(m_period[i], &QDateEdit::dateChanged, this, [this, i](const QDate&) { periodChanged(i); });
-    auto* tilde = new QLabel(u"∼"_s, this);
-    tilde->setObjectName(u"Label5"_s);
-    m_search = new QPushButton(u"조회"_s, this);
-    m_search->setObjectName(u"btnsearch"_s);
-    periodRow->addWidget(m_period[0]);
-    periodRow->addWidget(tilde);
-    periodRow->addWidget(m_period[1]);
-    periodRow->addWidget(m_search);
-    periodRow->addStretch();
-    m_count = new QLabel(u"건 "_s, this);
-    m_count->setObjectName(u"rtnSearch"_s);
-    m_exportFiles = new QToolButton(this);
-    m_exportFiles->setObjectName(u"imgSubmnu"_s);
-    m_exportFiles->setText(u"엑셀"_s);
-    m_exportFiles->setToolTip(u"엑셀(텍스트)변환"_s);
-    m_smsButton = new QToolButton(this);
-    m_smsButton->setObjectName(u"imgsms"_s);
-    m_smsButton->setText(u"SMS"_s);
-    m_smsButton->setToolTip(u"SMS 발송"_s);
-    periodRow->addWidget(m_count);
-    periodRow->addWidget(m_smsButton);
-    periodRow->addWidget(m_exportFiles);
-
-    m_files = new platform::FlexGrid(this);
-    m_files->setObjectName(u"MSH1"_s);
-
-    // The detail heading, the result filter and the detail.
-    auto* detailRow = new QHBoxLayout;
-    m_heading = new QLabel(u"◈ 신규신청/해지 파일상세"_s, this);
-    m_heading->setObjectName(u"Label3"_s);
-    detailRow->addWidget(m_heading);
-    detailRow->addStretch();
-    const QString filterTexts[] = {u"전체"_s, u"정상"_s, u"불능"_s};
-    for (int i = 0; i < 3; ++i) {
-        m_filters[i] = new QRadioButton(filterTexts[i], this);
-        m_filters[i]->setObjectName(u"Option1_"_s + QString::number(i));
-        detailRow->addWidget(m_filters[i]);
+    for (int i = 0; i < m_filters.size(); ++i)
         connect(m_filters[i], &QRadioButton::clicked, this, [this, i] { resultFilterChosen(i); });
-    }
-    m_filters[0]->setChecked(true);
-    m_count2 = new QLabel(u"건 "_s, this);
-    m_count2->setObjectName(u"rtnSearch2"_s);
-    detailRow->addWidget(m_count2);
-    const QString detailTips[] = {u"엑셀(텍스트)변환"_s, u"조회 항목 설정"_s};
-    const QString detailTexts[] = {u"엑셀"_s, u"항목"_s};
-    for (int i = 0; i < 2; ++i) {
-        m_detailButtons[i] = new QToolButton(this);
-        m_detailButtons[i]->setObjectName(u"imgSubmnu2_"_s + QString::number(i));
-        m_detailButtons[i]->setText(detailTexts[i]);
-        m_detailButtons[i]->setToolTip(detailTips[i]);
-        detailRow->addWidget(m_detailButtons[i]);
-    }
-    m_detailGrid = new platform::FlexGrid(this);
-    m_detailGrid->setObjectName(u"MSH2"_s);
-
-    // The menu.
-    auto* menuRow = new QHBoxLayout;
-    const QString menuTexts[] = {u"EB13생성"_s, u"EB14적용"_s, u"인증결과조회"_s};
-    for (int i = 0; i < 3; ++i) {
-        m_menu[i] = new QPushButton(menuTexts[i], this);
-        m_menu[i]->setObjectName(u"scrmenu_"_s + QString::number(i));
-        m_menu[i]->installEventFilter(this);
-        menuRow->addWidget(m_menu[i]);
+    for (int i = 0; i < m_menu.size(); ++i)
         connect(m_menu[i], &QPushButton::clicked, this, [this, i] { scrmenu_Click(i); });
-    }
-    menuRow->addStretch();
-    m_findSet = new QPushButton(u"조회 설정"_s, this);
-    m_findSet->setObjectName(u"cmd_FindSet"_s);
-    m_rollback = new QPushButton(u"EB13 롤백"_s, this);
-    m_rollback->setObjectName(u"cmdroll13"_s);
-    menuRow->addWidget(m_findSet);
-    menuRow->addWidget(m_rollback);
-
-    // The find panel (support mode).
-    m_findPanel = new LineFindPanel(u"설정"_s, u"설정한 데이터만 조회하는 기능입니다."_s, this);
-
-    // The busy panel of the EB14 application.
-    m_busy = new QFrame(this);
-    m_busy->setObjectName(u"span2"_s);
-    m_busy->setFrameShape(QFrame::StyledPanel);
-    auto* busyLayout = new QHBoxLayout(m_busy);
-    auto* busyText = new QLabel(u"EB14화일을 적용하고 있습니다. 잠시만 기다려 주십시오"_s, m_busy);
-    busyText->setObjectName(u"Label7"_s);
-    busyLayout->addWidget(busyText, 0, Qt::AlignCenter);
-    m_busy->hide();
-
-    layout->addLayout(periodRow);
-    layout->addWidget(m_files, 2);
-    layout->addWidget(m_busy);
-    layout->addLayout(detailRow);
-    layout->addWidget(m_detailGrid, 3);
-    layout->addWidget(m_findPanel);
-    layout->addLayout(menuRow);
 
     m_timer = new QTimer(this);
     m_timer->setObjectName(u"Timer1"_s);
@@ -212,10 +142,7 @@ void Eb13Screen::buildControls()
     connect(m_detailButtons[0], &QToolButton::clicked, this, &Eb13Screen::exportDetail);
     connect(m_detailButtons[1], &QToolButton::clicked, this, &Eb13Screen::chooseColumns);
     connect(m_rollback, &QPushButton::clicked, this, &Eb13Screen::openRollback);
-    auto* shortcut = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_F10), this);
-    shortcut->setObjectName(u"rollbackShortcut"_s);
-    shortcut->setContext(Qt::WidgetWithChildrenShortcut);
-    connect(shortcut, &QShortcut::activated, this, &Eb13Screen::rollbackShortcut);
+    connect(c.rollbackShortcut, &QShortcut::activated, this, &Eb13Screen::rollbackShortcut);
 }
 
 Eb13Period Eb13Screen::period() const
@@ -228,21 +155,6 @@ void Eb13Screen::periodChanged(int box)
     Q_UNUSED(box);
     if (m_period[0]->date() > m_period[1]->date())
         m_period[0]->setDate(m_period[1]->date());
-}
-
-bool Eb13Screen::eventFilter(QObject* watched, QEvent* event)
-{
-    // The pointer over a menu button makes its caption bold.
-    for (QPushButton* button : m_menu) {
-        if (watched != button)
-            continue;
-        if (event->type() == QEvent::Enter || event->type() == QEvent::Leave) {
-            QFont font = button->font();
-            font.setBold(event->type() == QEvent::Enter);
-            button->setFont(font);
-        }
-    }
-    return QWidget::eventFilter(watched, event);
 }
 
 void Eb13Screen::ListdataLoad()
@@ -476,18 +388,7 @@ void Eb13Screen::sendSms()
         m_context.messages().show(u"EB13파일은 신규신청 완료, 해지신청완료만 SMS전송이 가능합니다."_s);
         return;
     }
-    std::unique_ptr<sms::SmsModule> own;
-    sms::SmsModule* module = m_sms;
-    if (!module) {
-        own = std::make_unique<sms::SmsModule>(m_context);
-        own->LoadSmsSender();
-        module = own.get();
-    }
-    sms::Lms2Window notice(m_context, *module, this);
-    notice.searchFileName = name;
-    notice.SetSMS2(sms::NoticeKind::BankRegistration);
-    QApplication::processEvents();
-    notice.exec();
+    showFileNotice(m_context, m_sms, this, name, sms::NoticeKind::BankRegistration);
 }
 
 void Eb13Screen::exportFiles()

@@ -67,7 +67,6 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void buildControls();
@@ -105,8 +104,8 @@ private:
     QPushButton* m_search = nullptr;
     platform::FlexGrid* m_files = nullptr;      // MSH1
     platform::FlexGrid* m_detailGrid = nullptr; // MSH2
-    std::array<QRadioButton*, 3> m_filters{};
-    std::array<QPushButton*, 3> m_menu{};
+    QList<QRadioButton*> m_filters;
+    QList<QPushButton*> m_menu;
     QToolButton* m_exportFiles = nullptr;
     QToolButton* m_smsButton = nullptr;
     std::array<QToolButton*, 2> m_detailButtons{};

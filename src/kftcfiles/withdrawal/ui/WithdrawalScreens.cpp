@@ -1,0 +1,18 @@
+#include "kftcfiles/withdrawal/ui/WithdrawalScreens.h"
+
+#include "core/ui/ScreenRegistry.h"
+#include "kftcfiles/registration/ui/RollbackWindow.h"
+#include "kftcfiles/withdrawal/ui/WithdrawalFilesScreen.h"
+
+namespace velto::kftcfiles {
+
+void registerWithdrawalScreens(core::ScreenRegistry& screens, sms::SmsModule* sms)
+{
+    screens.registerScreen(core::ScreenId::WithdrawalRequests, [sms](core::AppContext& context) -> QWidget* {
+        return new WithdrawalFilesScreen(context, sms);
+    });
+    screens.registerAction(core::ScreenId::Eb21Rollback,
+                           [](core::AppContext& context) { showRollbackWindow(context, RollbackKind::eb21()); });
+}
+
+} // namespace velto::kftcfiles
