@@ -2,8 +2,11 @@
 
 #include "platform/ui/CheckList.h"
 #include "platform/ui/FlexGrid.h"
+#include "core/LoginIni.h"
+#include "support/Files.h"
 #include "support/Find.h"
 #include "support/Peers.h"
+#include "support/TestEnvironment.h"
 #include "../WithdrawalFixture.h"
 #include "kftcfiles/registration/ui/RollbackWindow.h"
 #include "transfer/ui/RollbackPasswordDialog.h"
@@ -11,9 +14,11 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDateEdit>
+#include <QDir>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
@@ -451,6 +456,55 @@ TEST_F(WithdrawalFilesScreenTest, TheFindSettingNarrowsTheList)
     find<QPushButton>(w, u"scrBTN_FindSet"_s)->click();
     w.ListdataLoad();
     EXPECT_EQ(label(w, u"rtnSearch"_s), u"0 건 "_s);
+}
+
+// The demo head office's withdrawal files: the applied November file and the
+// December file whose EB22 waits in the work folder, applied from the screen
+// through the peer's stand-in, which posts the collections.
+TEST(WithdrawalDemo, TheDecemberResultIsAppliedAndItsCollectionsPosted)
+{
+    WithdrawalFixture f;
+    const QDir top(QDir(test::fixture(u"."_s)).absoluteFilePath(u"../.."_s));
+    for (const QString& file : {u"db/demo/sms_notices.sql"_s, u"db/demo/withdrawal_files.sql"_s}) {
+        QString sql = QString::fromUtf8(test::readFile(top.absoluteFilePath(file)));
+        f.t.runScript(sql.replace(u"kelt_1."_s, f.client + u'.'));
+    }
+    f.t.session.LoginId = u"demo"_s;
+    f.t.session.OrgCode = WithdrawalFixture::org();
+    ASSERT_EQ(QProcess::execute(u"python3"_s,
+                                {top.absoluteFilePath(u"tools/demo-eb22.py"_s), core::SystemDriveRoot(f.t.install)}),
+              0);
+    f.t.runScript(u"SET timestamp = UNIX_TIMESTAMP('2026-12-17 09:00:00')"_s);
+    const auto peer = test::Peer::startHttp();
+    ASSERT_TRUE(peer);
+    f.t.install.webBase = peer->baseUrl();
+
+    WithdrawalFilesScreen w(f.t.ctx);
+    auto* list = find<platform::FlexGrid>(w, u"MSH1"_s);
+    ASSERT_EQ(list->Rows(), 3);
+    EXPECT_EQ(list->TextMatrix(1, 0), u"EB21261215"_s);
+    EXPECT_EQ(list->TextMatrix(1, 11), u"EB22 처리전"_s);
+    EXPECT_EQ(list->TextMatrix(2, 0), u"EB21261125"_s);
+    EXPECT_EQ(list->TextMatrix(2, 10), u"59,400"_s);
+    EXPECT_EQ(find<QLabel>(w, u"Label3"_s)->text(), u"[EB21261215] 파일 상세 내역"_s);
+
+    find<QPushButton>(w, u"scrmenu_1"_s)->click();
+    EXPECT_EQ(f.t.messages.lastText(),
+              u"EB22(승인의뢰결과) 파일을 모두 처리 하였습니다.\r\n\r\n처리결과 : 전체파일 1 건중 "
+              u"(1 건 성공, 0 건 실패)"_s);
+    EXPECT_EQ(list->TextMatrix(1, 11), u"파일처리 완료"_s);
+    EXPECT_EQ(list->TextMatrix(1, 3), u"2"_s);
+    EXPECT_EQ(list->TextMatrix(1, 5), u"1"_s);
+    auto* lines = find<platform::FlexGrid>(w, u"MSH2"_s);
+    EXPECT_EQ(lines->TextMatrix(1, 8), u"부분출금"_s);
+    EXPECT_EQ(lines->TextMatrix(2, 8), u"예금주 성명 불일치"_s);
+    EXPECT_EQ(f.text(u"SELECT GROUP_CONCAT(cms_status ORDER BY member_inx) FROM @C.member_user "
+                     u"WHERE member_inx BETWEEN 3201 AND 3203"_s),
+              u"7,8,7"_s);
+    EXPECT_EQ(f.text(u"SELECT GROUP_CONCAT(input_pay ORDER BY userlink_inx) FROM @C.pay_pross WHERE paystat = '1' "
+                     u"AND userlink_inx BETWEEN 3201 AND 3203"_s),
+              u"30000,20000"_s);
+    EXPECT_EQ(f.count(u"SELECT pay_nonpayment FROM @C.member_user WHERE member_inx = 3201"_s), 0);
 }
 
 } // namespace
