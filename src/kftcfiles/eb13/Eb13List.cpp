@@ -74,6 +74,20 @@ QString fileNameIn(const QStringList& names, core::SqlValues& values)
     return u" AND e.filename IN ("_s + markers.join(u", "_s) + u')';
 }
 
+TransferStatusCodes::FileState fileStateOf(const core::Recordset& rs, const core::SessionState& s, int prossField,
+                                           int relayField)
+{
+    TransferStatusCodes::FileState state;
+    state.transferMode = s.TransferMode;
+    state.fileName = rs.text(0);
+    state.prossStat = rs.text(prossField);
+    state.sendStat = static_cast<int>(rs.number(prossField + 1));
+    if (!rs.isNull(relayField))
+        state.relayStat = static_cast<int>(rs.number(relayField));
+    state.recvdate = rs.text(relayField + 1);
+    return state;
+}
+
 QString relayStateColumns(const core::SessionState& s, core::SqlValues& values)
 {
     if (!relayRoad(s))
@@ -106,45 +120,59 @@ qint64 awaitingMembers(core::Database& db)
     return db.QueryValue(sql).toLongLong();
 }
 
-QList<core::GridColumn> eb13FileColumns()
+QList<core::GridColumn> listColumns(std::span<const ListColumnSpec> specs)
 {
-    struct Spec
-    {
-        const char16_t* title;
-        int width;
-        int alignment;
-    };
-    static constexpr Spec specs[] = {
-        {u"파일명", 1400, 4},       {u"신규건수", 1200, 7},     {u"해지건수", 1200, 7}, {u"전체건수", 1200, 7},
-        {u"신규성공건수", 1200, 7}, {u"해지성공건수", 1200, 7}, {u"실패건수", 1200, 7}, {u"처리상태", 1500, 1},
-        {u"생성일자", 1800, 4},     {u"pross_stat", 0, 1},
-    };
     QList<core::GridColumn> columns;
-    for (const Spec& s : specs)
+    for (const ListColumnSpec& s : specs)
         columns.append({QString::fromUtf16(s.title), s.width, s.alignment, -1, {}});
     return columns;
 }
 
+QList<core::GridColumn> eb13FileColumns()
+{
+    static constexpr ListColumnSpec specs[] = {
+        {u"파일명", 1400, 4},       {u"신규건수", 1200, 7},     {u"해지건수", 1200, 7}, {u"전체건수", 1200, 7},
+        {u"신규성공건수", 1200, 7}, {u"해지성공건수", 1200, 7}, {u"실패건수", 1200, 7}, {u"처리상태", 1500, 1},
+        {u"생성일자", 1800, 4},     {u"pross_stat", 0, 1},
+    };
+    return listColumns(specs);
+}
+
+QString waitingHeading(qint64 waiting, qint64 unreceived)
+{
+    return u"미처리: "_s + QString::number(waiting) + u"건 / 미수신: "_s + QString::number(unreceived) + u"건"_s;
+}
+
+QString rowCountText(qsizetype rows)
+{
+    return QString::number(rows) + u" 건 "_s;
+}
+
 QString Eb13List::heading() const
 {
-    return u"미처리: "_s + QString::number(waiting()) + u"건 / 미수신: "_s + QString::number(unreceived) + u"건"_s;
+    return waitingHeading(waiting(), unreceived);
 }
 
 QString Eb13List::countText() const
 {
-    return QString::number(rows.size()) + u" 건 "_s;
+    return rowCountText(rows.size());
+}
+
+void markWaitingResults(QList<QStringList>& rows, const QStringList& waitingFiles, int stateColumn, int prossColumn)
+{
+    for (QStringList& row : rows) {
+        if (row.value(prossColumn) == TransferStatusCodes::Applied)
+            break;
+        for (const QString& file : waitingFiles) {
+            if (!row.value(0).isEmpty() && row.value(0).right(4) == file.right(4))
+                row[stateColumn] = file.left(4) + u" 처리전"_s;
+        }
+    }
 }
 
 void markWaitingEb14(QList<QStringList>& rows, const QStringList& waitingFiles)
 {
-    for (QStringList& row : rows) {
-        if (row.value(kEb13ProssColumn) == TransferStatusCodes::Applied)
-            break;
-        for (const QString& file : waitingFiles) {
-            if (!row.value(0).isEmpty() && row.value(0).right(4) == file.right(4))
-                row[kEb13StateColumn] = file.left(4) + u" 처리전"_s;
-        }
-    }
+    markWaitingResults(rows, waitingFiles, kEb13StateColumn, kEb13ProssColumn);
 }
 
 Eb13List ListdataLoad(core::Database& db, const Eb13Period& period, const Eb13Find& find,
@@ -183,14 +211,7 @@ Eb13List ListdataLoad(core::Database& db, const Eb13Period& period, const Eb13Fi
         core::Recordset rs;
         db.OpenRecordset(sql, values, rs);
         for (; !rs.EOF_(); rs.MoveNext()) {
-            TransferStatusCodes::FileState state;
-            state.transferMode = s.TransferMode;
-            state.fileName = rs.text(0);
-            state.prossStat = rs.text(7);
-            state.sendStat = static_cast<int>(rs.number(8));
-            if (!rs.isNull(10))
-                state.relayStat = static_cast<int>(rs.number(10));
-            state.recvdate = rs.text(11);
+            const TransferStatusCodes::FileState state = fileStateOf(rs, s, 7, 10);
             const bool applied = state.prossStat == TransferStatusCodes::Applied;
             list.rows.append({rs.text(0), rs.text(1), rs.text(2), rs.text(3), applied ? rs.text(4) : QString(),
                               applied ? rs.text(5) : QString(), applied ? rs.text(6) : QString(),

@@ -1,8 +1,14 @@
 #include "kftcfiles/ui/FileScreenParts.h"
 
 #include "platform/ui/FlexGrid.h"
+#include "core/AppContext.h"
+#include "core/Database.h"
+#include "core/SessionState.h"
+#include "core/ui/WheelHook.h"
+#include "shared/ServerClock.h"
 #include "sms/SmsSender.h"
 #include "sms/ui/Lms2Window.h"
+#include "kftcfiles/eb11/Eb11Lists.h"
 #include "kftcfiles/ui/LineFindPanel.h"
 
 #include <QApplication>
@@ -121,6 +127,13 @@ FileScreenControls buildFileScreen(QWidget* screen, const FileScreenTexts& texts
     periodLabel->setObjectName(u"Label4_2"_s);
     periodRow->addWidget(periodLabel);
     c.period = makePeriodBoxes(screen);
+    // A "from" date after the "to" date becomes the "to" date.
+    for (QDateEdit* box : c.period) {
+        QObject::connect(box, &QDateEdit::dateChanged, screen, [from = c.period[0], to = c.period[1]](const QDate&) {
+            if (from->date() > to->date())
+                from->setDate(to->date());
+        });
+    }
     auto* tilde = new QLabel(u"∼"_s, screen);
     tilde->setObjectName(u"Label5"_s);
     c.search = new QPushButton(u"조회"_s, screen);
@@ -207,6 +220,25 @@ FileScreenControls buildFileScreen(QWidget* screen, const FileScreenTexts& texts
     c.rollbackShortcut->setObjectName(u"rollbackShortcut"_s);
     c.rollbackShortcut->setContext(Qt::WidgetWithChildrenShortcut);
     return c;
+}
+
+void loadFileScreen(core::AppContext& context, QWidget* screen, const FileScreenControls& ui)
+{
+    core::Database& db = context.db();
+    const core::SessionState& s = db.session();
+    if (s.WheelHookEnabled) {
+        context.wheelHook().followActivation(screen);
+        context.wheelHook().follow(ui.files);
+        context.wheelHook().follow(ui.detail);
+    }
+    ui.rollback->setVisible(s.SupportMode);
+    ui.findSet->setVisible(s.SupportMode);
+    shared::ServerNow(db);
+    const QDate today = shared::lastServerTime(s).date();
+    const QSignalBlocker a(ui.period[0]);
+    const QSignalBlocker b(ui.period[1]);
+    ui.period[1]->setDate(eb11PeriodTo(today));
+    ui.period[0]->setDate(eb11PeriodFrom(today));
 }
 
 void showFileNotice(core::AppContext& context, sms::SmsModule* sms, QWidget* screen, const QString& fileName, int kind)

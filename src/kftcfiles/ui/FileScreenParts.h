@@ -80,6 +80,11 @@ struct FileScreenControls
 };
 FileScreenControls buildFileScreen(QWidget* screen, const FileScreenTexts& texts);
 
+// The load of a file screen: the wheel hook over its grids, the support-mode
+// commands, and the period of the server date (the first day of the month
+// three months back to the last day of this one).
+void loadFileScreen(core::AppContext& context, QWidget* screen, const FileScreenControls& ui);
+
 // The result notice of a file by SMS (frmLMS2 with SetSMS2(kind)), modal over
 // the screen; without the program's SMS module one is made for the notice.
 void showFileNotice(core::AppContext& context, sms::SmsModule* sms, QWidget* screen, const QString& fileName, int kind);

@@ -10,21 +10,13 @@ namespace velto::kftcfiles {
 
 namespace {
 
-struct FixedColumn
-{
-    const char16_t* title;
-    const char16_t* sql; // over the derived table member_user (line columns prefixed f_)
-    int width;
-    int alignment;
-};
-
-constexpr FixedColumn kNames[] = {
+constexpr DetailColumn kNames[] = {
     {u"고객명", u"member_user.username", 1400, 1},       {u"외부참조키", u"CONCAT('''', member_user.ext_key)", 1400, 1},
     {u"상호", u"member_user.client_company", 1800, 1},   {u"담당자", u"member_user.client_manager", 1100, 1},
     {u"예금주명", u"member_user.account_name", 1000, 1}, {u"청구금액", u"member_user.f_amount", 1400, 7},
 };
 
-constexpr FixedColumn kAccount[] = {
+constexpr DetailColumn kAccount[] = {
     {u"납부자번호", u"LPAD(member_user.f_user_no, 10, '0')", 1600, 4},
     {u"은행코드", u"member_user.f_bank_code", 1200, 4},
     {u"계좌번호", u"member_user.f_account_no", 1600, 1},
@@ -55,67 +47,46 @@ Eb13DetailStatement eb21DetailStatement(core::Database& db, const Eb21DetailQuer
     if (clientDb.isEmpty())
         return statement;
 
-    QStringList select;
-    auto add = [&](const QString& title, const QString& sql, int width, int alignment) {
-        select.append(sql + u" AS "_s + shared::quoteSqlText(title));
-        detail.columns.append({title, width, alignment, -1, {}});
-    };
-    const auto addAll = [&](const auto& columns) {
-        for (const FixedColumn& c : columns)
-            add(QString::fromUtf16(c.title), QString::fromUtf16(c.sql), c.width, c.alignment);
-    };
+    DetailSelect select(detail);
     if (detail.oneScreen)
-        add(u"파일명"_s, u"CONCAT('EB21', member_user.f_reg_date)"_s, 1200, 1);
-    addAll(kNames);
+        select.add(u"파일명"_s, u"CONCAT('EB21', member_user.f_reg_date)"_s, 1200, 1);
+    select.addAll(kNames);
     // The results stand only on an applied file.
     const QString none = u"''"_s;
-    add(u"출금액"_s,
-        query.applied ? u"(CASE member_user.f_result WHEN 'P' THEN member_user.f_div_amount WHEN 'N' THEN 0 "
-                        u"ELSE member_user.f_amount END)"_s
-                      : none,
-        1400, 7);
-    add(u"불능금액"_s,
-        query.applied ? u"(CASE member_user.f_result WHEN 'P' THEN member_user.f_amount - member_user.f_div_amount "
-                        u"WHEN 'N' THEN member_user.f_amount ELSE '' END)"_s
-                      : none,
-        1400, 7);
+    select.add(u"출금액"_s,
+               query.applied ? u"(CASE member_user.f_result WHEN 'P' THEN member_user.f_div_amount WHEN 'N' THEN 0 "
+                               u"ELSE member_user.f_amount END)"_s
+                             : none,
+               1400, 7);
+    select.add(u"불능금액"_s,
+               query.applied
+                   ? u"(CASE member_user.f_result WHEN 'P' THEN member_user.f_amount - member_user.f_div_amount "
+                     u"WHEN 'N' THEN member_user.f_amount ELSE '' END)"_s
+                   : none,
+               1400, 7);
     const QString kftcError = u"(CASE member_user.f_result WHEN 'P' THEN '부분출금' WHEN 'N' THEN "
                               u"IFNULL(ec.errtext, '출금오류(미등록된오류)') ELSE '' END)"_s;
-    add(u"오류내역"_s, !query.applied ? none : relay ? u"member_user.f_rp_err"_s : kftcError, 3500, 1);
-    addAll(kAccount);
+    select.add(u"오류내역"_s, !query.applied ? none : relay ? u"member_user.f_rp_err"_s : kftcError, 3500, 1);
+    select.addAll(kAccount);
     for (const QString& title : {u"청구금액"_s, u"출금액"_s, u"불능금액"_s})
         detail.columns[detail.column(title)].format = &amountText;
-    detail.columns[detail.column(u"예금주번호"_s)].format = [&s](const QVariant& value, const QList<QVariant>&) {
-        return maskHolderNumber(value.toString(), s);
-    };
+    maskHolderColumn(detail, s);
     const QString savedSql = loadSavedColumns(db, u"frmDoc32"_s, statement);
 
-    core::SqlValues& values = statement.values;
-    QString where;
-    if (detail.oneScreen) {
-        where = u"f.reg_date BETWEEN ? AND ?"_s;
-        values << query.period.from.toString(u"yyMMdd"_s) << query.period.to.toString(u"yyMMdd"_s);
-    } else {
-        where = u"f.reg_date = ?"_s;
-        values << query.fileName.mid(4);
-    }
-    if (query.filter == Eb21ResultFilter::Normal)
-        where += u" AND IFNULL(f.result, '') = ''"_s;
-    else if (query.filter == Eb21ResultFilter::Failed)
-        where += u" AND f.result = 'N'"_s;
-    else if (query.filter == Eb21ResultFilter::Partial)
-        where += u" AND f.result = 'P'"_s;
-    where += eb13FindCondition(query.find, clientDb, u"f."_s, values);
+    const QString result = query.filter == Eb21ResultFilter::Normal    ? u" AND IFNULL(f.result, '') = ''"_s
+                           : query.filter == Eb21ResultFilter::Failed  ? u" AND f.result = 'N'"_s
+                           : query.filter == Eb21ResultFilter::Partial ? u" AND f.result = 'P'"_s
+                                                                       : QString();
+    const QString where =
+        detailLinesWhere(query.fileName, query.period, query.find, result, clientDb, statement.values);
 
     QString& sql = statement.sql;
-    sql = u"SELECT "_s + select.join(u", "_s) + savedSql
-          + u" FROM (SELECT f.ea21_inx AS f_ea21_inx, f.seq_num AS f_seq_num, f.reg_date AS f_reg_date, "
-            u"f.user_no AS f_user_no, f.amount AS f_amount, f.div_amount AS f_div_amount, f.result AS f_result, "
-            u"f.result_code AS f_result_code, f.rp_err AS f_rp_err, f.bank_code AS f_bank_code, "
-            u"f.account_no AS f_account_no, f.id_no AS f_id_no, f.title AS f_title, "
-            u"f.cash_rcpt_info AS f_cash_rcpt_info, m.* FROM "_s
-          + clientDb + u".file_ea21 f LEFT JOIN "_s + clientDb + u".member_user m ON m.member_inx = f.user_no WHERE "_s
-          + where + u") AS member_user"_s;
+    sql = u"SELECT "_s + select.items() + savedSql
+          + detailLinesFrom(clientDb, u"file_ea21"_s,
+                            {u"ea21_inx"_s, u"seq_num"_s, u"reg_date"_s, u"user_no"_s, u"amount"_s, u"div_amount"_s,
+                             u"result"_s, u"result_code"_s, u"rp_err"_s, u"bank_code"_s, u"account_no"_s, u"id_no"_s,
+                             u"title"_s, u"cash_rcpt_info"_s},
+                            where);
     if (!relay && query.applied)
         sql += u" LEFT JOIN dornsystem.error_code ec ON ec.code = member_user.f_result_code"_s;
     sql += detail.oneScreen ? u" ORDER BY member_user.f_ea21_inx DESC"_s : u" ORDER BY member_user.f_seq_num DESC"_s;

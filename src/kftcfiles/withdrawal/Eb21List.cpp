@@ -24,13 +24,7 @@ QString figure(const QString& cell)
 
 QList<core::GridColumn> eb21FileColumns()
 {
-    struct Spec
-    {
-        const char16_t* title;
-        int width;
-        int alignment;
-    };
-    static constexpr Spec specs[] = {
+    static constexpr ListColumnSpec specs[] = {
         {u"파일명", 1400, 4},     {u"청구건수", 1200, 7},
         {u"청구금액", 1400, 7},   {u"출금건수", 1200, 7},
         {u"출금액", 1400, 7},     {u"불능건수", 1200, 7},
@@ -39,10 +33,7 @@ QList<core::GridColumn> eb21FileColumns()
         {u"실입금액", 1400, 7},   {u"처리상태", 1500, 1},
         {u"생성일자", 1200, 4},   {u"0", 0, 1},
     };
-    QList<core::GridColumn> columns;
-    for (const Spec& s : specs)
-        columns.append({QString::fromUtf16(s.title), s.width, s.alignment, -1, {}});
-    return columns;
+    return listColumns(specs);
 }
 
 qint64 receivableMembers(core::Database& db)
@@ -64,24 +55,12 @@ bool raisesSalesAtRequest(const core::SessionState& session, const QString& cmsS
 
 QString Eb21List::heading(qint64 waitingResults) const
 {
-    return u"미처리: "_s + QString::number(waitingResults) + u"건 / 미수신: "_s + QString::number(unreceived) + u"건"_s;
+    return waitingHeading(waitingResults, unreceived);
 }
 
 QString Eb21List::countText() const
 {
-    return QString::number(rows.size()) + u" 건 "_s;
-}
-
-void markWaitingEb22(QList<QStringList>& rows, const QStringList& waitingFiles)
-{
-    for (QStringList& row : rows) {
-        if (row.value(kEb21ProssColumn) == TransferStatusCodes::Applied)
-            break;
-        for (const QString& file : waitingFiles) {
-            if (!row.value(0).isEmpty() && row.value(0).right(4) == file.right(4))
-                row[kEb21StateColumn] = file.left(4) + u" 처리전"_s;
-        }
-    }
+    return rowCountText(rows.size());
 }
 
 Eb21List ListEb21Files(core::Database& db, const Eb21Period& period, const LineFind& find,
@@ -124,14 +103,7 @@ Eb21List ListEb21Files(core::Database& db, const Eb21Period& period, const LineF
     core::Recordset rs;
     db.OpenRecordset(sql, values, rs);
     for (; !rs.EOF_(); rs.MoveNext()) {
-        TransferStatusCodes::FileState state;
-        state.transferMode = s.TransferMode;
-        state.fileName = rs.text(0);
-        state.prossStat = rs.text(9);
-        state.sendStat = static_cast<int>(rs.number(10));
-        if (!rs.isNull(12))
-            state.relayStat = static_cast<int>(rs.number(12));
-        state.recvdate = rs.text(13);
+        const TransferStatusCodes::FileState state = fileStateOf(rs, s, 9, 12);
         const bool applied = state.prossStat == TransferStatusCodes::Applied;
         QStringList row{rs.text(0), rs.text(1), figure(rs.text(2))};
         if (applied) {
@@ -147,7 +119,7 @@ Eb21List ListEb21Files(core::Database& db, const Eb21Period& period, const LineF
             << state.prossStat;
         list.rows.append(row);
     }
-    markWaitingEb22(list.rows, list.waitingFiles);
+    markWaitingResults(list.rows, list.waitingFiles, kEb21StateColumn, kEb21ProssColumn);
     return list;
 }
 

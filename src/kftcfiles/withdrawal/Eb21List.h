@@ -51,8 +51,4 @@ struct Eb21List
 Eb21List ListEb21Files(core::Database& db, const Eb21Period& period, const LineFind& find,
                        const shared::YieldTurn& yield = {});
 
-// Marks the unapplied rows whose EB22 result waits, from the top down to the
-// first applied row.
-void markWaitingEb22(QList<QStringList>& rows, const QStringList& waitingFiles);
-
 } // namespace velto::kftcfiles

@@ -58,28 +58,12 @@ Eb13Screen::Eb13Screen(core::AppContext& context, sms::SmsModule* sms, QWidget* 
 {
     setObjectName(u"frmDoc31"_s);
     buildControls();
-    const core::SessionState& s = m_db.session();
-
-    if (s.WheelHookEnabled) {
-        context.wheelHook().followActivation(this);
-        context.wheelHook().follow(m_files);
-        context.wheelHook().follow(m_detailGrid);
-    }
-
     // Load: the support-mode commands, the period of the server date, the road's command, the lists.
-    m_rollback->setVisible(s.SupportMode);
-    m_findSet->setVisible(s.SupportMode);
-    shared::ServerNow(m_db);
-    const QDate today = shared::lastServerTime(s).date();
-    {
-        const QSignalBlocker a(m_period[0]);
-        const QSignalBlocker b(m_period[1]);
-        m_period[1]->setDate(eb11PeriodTo(today));
-        m_period[0]->setDate(eb11PeriodFrom(today));
-    }
+    loadFileScreen(context, this, m_ui);
+    const core::SessionState& s = m_db.session();
     const bool relay = s.TransferMode == u"2";
-    m_menu[1]->setVisible(!relay);
-    m_menu[2]->setVisible(relay);
+    m_ui.menu[1]->setVisible(!relay);
+    m_ui.menu[2]->setVisible(relay);
     m_find = {};
     ListdataLoad();
 }
@@ -102,76 +86,51 @@ void Eb13Screen::buildControls()
     texts.rollback = u"EB13 롤백"_s;
     texts.rollbackName = u"cmdroll13"_s;
     texts.busy = u"EB14화일을 적용하고 있습니다. 잠시만 기다려 주십시오"_s;
-    const FileScreenControls c = buildFileScreen(this, texts);
-    m_heading = c.heading;
-    m_count = c.count;
-    m_count2 = c.count2;
-    m_period = c.period;
-    m_search = c.search;
-    m_files = c.files;
-    m_detailGrid = c.detail;
-    m_filters = c.filters;
-    m_menu = c.menu;
-    m_exportFiles = c.exportFiles;
-    m_smsButton = c.sms;
-    m_detailButtons = c.detailButtons;
-    m_findSet = c.findSet;
-    m_rollback = c.rollback;
-    m_findPanel = c.findPanel;
-    m_busy = c.busy;
+    m_ui = buildFileScreen(this, texts);
 
-    for (int i = 0; i < 2; ++i)
-        connect(m_period[i], &QDateEdit::dateChanged, this, [this, i](const QDate&) { periodChanged(i); });
-    for (int i = 0; i < m_filters.size(); ++i)
-        connect(m_filters[i], &QRadioButton::clicked, this, [this, i] { resultFilterChosen(i); });
-    for (int i = 0; i < m_menu.size(); ++i)
-        connect(m_menu[i], &QPushButton::clicked, this, [this, i] { scrmenu_Click(i); });
+    for (int i = 0; i < m_ui.filters.size(); ++i)
+        connect(m_ui.filters[i], &QRadioButton::clicked, this, [this, i] { resultFilterChosen(i); });
+    for (int i = 0; i < m_ui.menu.size(); ++i)
+        connect(m_ui.menu[i], &QPushButton::clicked, this, [this, i] { scrmenu_Click(i); });
 
     m_timer = new QTimer(this);
     m_timer->setObjectName(u"Timer1"_s);
     m_timer->setInterval(100);
     connect(m_timer, &QTimer::timeout, this, &Eb13Screen::pollAnswer);
 
-    connect(m_search, &QPushButton::clicked, this, &Eb13Screen::ListdataLoad);
-    connect(m_files, &QTableView::clicked, this, [this](const QModelIndex&) { fileClicked(); });
-    connect(m_detailGrid, &QTableView::clicked, this, [this](const QModelIndex&) { detailClicked(); });
-    connect(m_findSet, &QPushButton::clicked, this, [this] { m_findPanel->toggle(m_find.active); });
-    connect(m_findPanel, &LineFindPanel::applyClicked, this, [this] { m_findPanel->apply(m_find); });
-    connect(m_smsButton, &QToolButton::clicked, this, &Eb13Screen::sendSms);
-    connect(m_exportFiles, &QToolButton::clicked, this, &Eb13Screen::exportFiles);
-    connect(m_detailButtons[0], &QToolButton::clicked, this, &Eb13Screen::exportDetail);
-    connect(m_detailButtons[1], &QToolButton::clicked, this, &Eb13Screen::chooseColumns);
-    connect(m_rollback, &QPushButton::clicked, this, &Eb13Screen::openRollback);
-    connect(c.rollbackShortcut, &QShortcut::activated, this, &Eb13Screen::rollbackShortcut);
+    connect(m_ui.search, &QPushButton::clicked, this, &Eb13Screen::ListdataLoad);
+    connect(m_ui.files, &QTableView::clicked, this, [this](const QModelIndex&) { fileClicked(); });
+    connect(m_ui.detail, &QTableView::clicked, this, [this](const QModelIndex&) { detailClicked(); });
+    connect(m_ui.findSet, &QPushButton::clicked, this, [this] { m_ui.findPanel->toggle(m_find.active); });
+    connect(m_ui.findPanel, &LineFindPanel::applyClicked, this, [this] { m_ui.findPanel->apply(m_find); });
+    connect(m_ui.sms, &QToolButton::clicked, this, &Eb13Screen::sendSms);
+    connect(m_ui.exportFiles, &QToolButton::clicked, this, &Eb13Screen::exportFiles);
+    connect(m_ui.detailButtons[0], &QToolButton::clicked, this, &Eb13Screen::exportDetail);
+    connect(m_ui.detailButtons[1], &QToolButton::clicked, this, &Eb13Screen::chooseColumns);
+    connect(m_ui.rollback, &QPushButton::clicked, this, &Eb13Screen::openRollback);
+    connect(m_ui.rollbackShortcut, &QShortcut::activated, this, &Eb13Screen::rollbackShortcut);
 }
 
 Eb13Period Eb13Screen::period() const
 {
-    return {m_period[0]->date(), m_period[1]->date()};
-}
-
-void Eb13Screen::periodChanged(int box)
-{
-    Q_UNUSED(box);
-    if (m_period[0]->date() > m_period[1]->date())
-        m_period[0]->setDate(m_period[1]->date());
+    return {m_ui.period[0]->date(), m_ui.period[1]->date()};
 }
 
 void Eb13Screen::ListdataLoad()
 {
     {
         // The commands come back as they were before the enabling rules below decide.
-        const platform::UiYield yield({m_menu[0], m_menu[1], m_menu[2], m_search});
+        const platform::UiYield yield({m_ui.menu[0], m_ui.menu[1], m_ui.menu[2], m_ui.search});
         m_list = kftcfiles::ListdataLoad(m_db, period(), m_find, [&yield] { yield(); });
     }
     if (!m_list.folderError.isEmpty())
         m_context.messages().show(m_list.folderError);
-    m_menu[1]->setEnabled(m_list.waiting() > 0);
-    m_menu[0]->setEnabled(m_list.awaiting > 0);
-    m_heading->setText(m_list.heading());
-    core::fillGrid(*m_files, eb13FileColumns(), m_list.rows);
-    m_files->setRow(1);
-    m_count->setText(m_list.countText());
+    m_ui.menu[1]->setEnabled(m_list.waiting() > 0);
+    m_ui.menu[0]->setEnabled(m_list.awaiting > 0);
+    m_ui.heading->setText(m_list.heading());
+    core::fillGrid(*m_ui.files, eb13FileColumns(), m_list.rows);
+    m_ui.files->setRow(1);
+    m_ui.count->setText(m_list.countText());
     if (m_list.listed < 1) {
         clearDetail();
         return;
@@ -182,18 +141,18 @@ void Eb13Screen::ListdataLoad()
 void Eb13Screen::clearDetail()
 {
     m_detail = {};
-    m_count2->clear();
-    m_detailGrid->Clear();
-    m_detailGrid->setFixedRows(1);
-    m_detailGrid->setRows(2);
-    m_menu[2]->setEnabled(false);
+    m_ui.count2->clear();
+    m_ui.detail->Clear();
+    m_ui.detail->setFixedRows(1);
+    m_ui.detail->setRows(2);
+    m_ui.menu[2]->setEnabled(false);
 }
 
 void Eb13Screen::ListEb13Detail(int row)
 {
-    if (row < 1 || row >= m_files->Rows())
+    if (row < 1 || row >= m_ui.files->Rows())
         return;
-    const QString name = m_files->TextMatrix(row, 0);
+    const QString name = m_ui.files->TextMatrix(row, 0);
     Eb13DetailQuery query;
     query.fileName = name;
     query.period = period();
@@ -201,34 +160,34 @@ void Eb13Screen::ListEb13Detail(int row)
 
     query.filter = static_cast<Eb13ResultFilter>(m_filter);
     m_detail = kftcfiles::ListEb13Detail(m_db, query);
-    m_menu[2]->setEnabled(m_detail.requeryByDate);
-    m_heading->setText(m_detail.heading);
-    core::fillGrid(*m_detailGrid, m_detail.columns, m_detail.rows);
-    m_detailGrid->setRow(1);
-    m_count2->setText(m_detail.countText());
+    m_ui.menu[2]->setEnabled(m_detail.requeryByDate);
+    m_ui.heading->setText(m_detail.heading);
+    core::fillGrid(*m_ui.detail, m_detail.columns, m_detail.rows);
+    m_ui.detail->setRow(1);
+    m_ui.count2->setText(m_detail.countText());
     detailClicked();
 }
 
 QString Eb13Screen::detailCell(int row, const QString& title) const
 {
     const int col = m_detail.column(title);
-    if (col < 0 || row < 1 || row >= m_detailGrid->Rows())
+    if (col < 0 || row < 1 || row >= m_ui.detail->Rows())
         return {};
-    return m_detailGrid->TextMatrix(row, col);
+    return m_ui.detail->TextMatrix(row, col);
 }
 
 void Eb13Screen::detailClicked()
 {
-    if (m_db.session().TransferMode != u"2" || m_detailGrid->Cols() <= 2)
+    if (m_db.session().TransferMode != u"2" || m_ui.detail->Cols() <= 2)
         return;
-    const int row = m_detailGrid->Row();
-    m_menu[2]->setEnabled(requeryQualifies(detailCell(row, u"처리상태"_s), detailCell(row, u"인증결과"_s)));
+    const int row = m_ui.detail->Row();
+    m_ui.menu[2]->setEnabled(requeryQualifies(detailCell(row, u"처리상태"_s), detailCell(row, u"인증결과"_s)));
 }
 
 void Eb13Screen::fileClicked()
 {
-    const int row = m_files->Row();
-    if (row < 1 || m_files->TextMatrix(row, 0).isEmpty())
+    const int row = m_ui.files->Row();
+    if (row < 1 || m_ui.files->TextMatrix(row, 0).isEmpty())
         return;
     ListEb13Detail(row);
 }
@@ -238,8 +197,8 @@ void Eb13Screen::resultFilterChosen(int filter)
     if (filter == m_filter)
         return;
     m_filter = filter;
-    const int row = m_files->Row();
-    if (row >= 1 && !m_files->TextMatrix(row, 0).isEmpty())
+    const int row = m_ui.files->Row();
+    if (row >= 1 && !m_ui.files->TextMatrix(row, 0).isEmpty())
         ListEb13Detail(row);
 }
 
@@ -256,7 +215,7 @@ void Eb13Screen::scrmenu_Click(int index)
         break;
     case 1:
         if (m_list.waiting() > 0) {
-            m_menu[1]->setEnabled(false);
+            m_ui.menu[1]->setEnabled(false);
             QApplication::processEvents();
             pross_EB14();
             QApplication::processEvents();
@@ -274,14 +233,14 @@ void Eb13Screen::scrmenu_Click(int index)
 
 void Eb13Screen::pross_EB14()
 {
-    std::optional<platform::UiYield> yield(std::in_place,
-                                           QList<QWidget*>{m_menu[0], m_menu[1], m_menu[2], m_search, m_rollback});
+    std::optional<platform::UiYield> yield(
+        std::in_place, QList<QWidget*>{m_ui.menu[0], m_ui.menu[1], m_ui.menu[2], m_ui.search, m_ui.rollback});
     Eb14Hooks hooks;
     hooks.yield = [&yield] {
         if (yield)
             (*yield)();
     };
-    hooks.busyPanel = [this](bool shown) { m_busy->setVisible(shown); };
+    hooks.busyPanel = [this](bool shown) { m_ui.busy->setVisible(shown); };
     hooks.reload = [this, &yield] {
         yield.reset();
         ListdataLoad();
@@ -289,14 +248,14 @@ void Eb13Screen::pross_EB14()
     const Eb14Run run = kftcfiles::pross_EB14(m_db, hooks);
     yield.reset();
     if (run.waiting == 0)
-        m_menu[1]->setEnabled(false);
+        m_ui.menu[1]->setEnabled(false);
     else if (run.stopped)
-        m_menu[1]->setEnabled(true);
+        m_ui.menu[1]->setEnabled(true);
 }
 
 void Eb13Screen::requery()
 {
-    const int row = m_detailGrid->Row();
+    const int row = m_ui.detail->Row();
     const platform::MessageBox messages = m_context.messages();
     if (!messages.ask(u"선택된 ["_s + detailCell(row, u"예금주명"_s) + u"]고객님의 인증결과를 재조회 하시겠습니까?"_s))
         return;
@@ -316,7 +275,7 @@ void Eb13Screen::requery()
     // The line's key stands hidden right after 예금주명.
     const int holder = m_detail.column(u"예금주명"_s);
     const QString file13Inx =
-        holder >= 0 && holder + 1 < m_detailGrid->Cols() ? m_detailGrid->TextMatrix(row, holder + 1) : QString();
+        holder >= 0 && holder + 1 < m_ui.detail->Cols() ? m_ui.detail->TextMatrix(row, holder + 1) : QString();
     bool numeric = false;
     memInx.trimmed().toLongLong(&numeric);
     if (!numeric) {
@@ -324,12 +283,12 @@ void Eb13Screen::requery()
         return;
     }
     if (requeryQualifies(detailCell(row, u"처리상태"_s), detailCell(row, u"인증결과"_s))) {
-        m_menu[2]->setEnabled(false);
+        m_ui.menu[2]->setEnabled(false);
         QApplication::processEvents();
         m_queryKey =
             ReSearch_Auth(m_db, memInx, file13Inx, RelayPartner::of(m_context.install()), m_context.clock().pcToday());
         m_timer->start();
-        m_menu[2]->setEnabled(true);
+        m_ui.menu[2]->setEnabled(true);
         QApplication::processEvents();
         return;
     }
@@ -378,13 +337,13 @@ void Eb13Screen::closeEvent(QCloseEvent* event)
 
 void Eb13Screen::sendSms()
 {
-    const int row = m_files->Row();
-    const QString name = row >= 1 ? m_files->TextMatrix(row, 0) : QString();
+    const int row = m_ui.files->Row();
+    const QString name = row >= 1 ? m_ui.files->TextMatrix(row, 0) : QString();
     if (name.isEmpty()) {
         m_context.messages().show(u"SMS 대상이 없습니다."_s);
         return;
     }
-    if (m_files->TextMatrix(row, 4).isEmpty() && m_files->TextMatrix(row, 5).isEmpty()) {
+    if (m_ui.files->TextMatrix(row, 4).isEmpty() && m_ui.files->TextMatrix(row, 5).isEmpty()) {
         m_context.messages().show(u"EB13파일은 신규신청 완료, 해지신청완료만 SMS전송이 가능합니다."_s);
         return;
     }
@@ -393,15 +352,15 @@ void Eb13Screen::sendSms()
 
 void Eb13Screen::exportFiles()
 {
-    exporting::ExportGridToExcel(m_context, *m_files, u"EB13LIST"_s, m_files->Cols() - 2, false);
+    exporting::ExportGridToExcel(m_context, *m_ui.files, u"EB13LIST"_s, m_ui.files->Cols() - 2, false);
 }
 
 void Eb13Screen::exportDetail()
 {
-    const int row = m_files->Row();
+    const int row = m_ui.files->Row();
     const QString title =
-        m_find.active && !m_find.oneScreen && row >= 1 ? m_files->TextMatrix(row, 0) : u"EB13설정조회결과"_s;
-    exporting::ExportGridToExcel(m_context, *m_detailGrid, title, m_detailGrid->Cols() - 1, true);
+        m_find.active && !m_find.oneScreen && row >= 1 ? m_ui.files->TextMatrix(row, 0) : u"EB13설정조회결과"_s;
+    exporting::ExportGridToExcel(m_context, *m_ui.detail, title, m_ui.detail->Cols() - 1, true);
 }
 
 void Eb13Screen::chooseColumns()

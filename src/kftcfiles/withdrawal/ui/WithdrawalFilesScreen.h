@@ -3,36 +3,21 @@
 #include "core/ui/ScreenRoles.h"
 #include "kftcfiles/LineFind.h"
 #include "kftcfiles/eb13/Eb13Detail.h"
+#include "kftcfiles/ui/FileScreenParts.h"
 #include "kftcfiles/withdrawal/Eb21List.h"
 
-#include <QList>
 #include <QWidget>
-
-#include <array>
-
-class QDateEdit;
-class QFrame;
-class QLabel;
-class QPushButton;
-class QRadioButton;
-class QToolButton;
 
 namespace velto::core {
 class AppContext;
 class Database;
 } // namespace velto::core
 
-namespace velto::platform {
-class FlexGrid;
-} // namespace velto::platform
-
 namespace velto::sms {
 class SmsModule;
 } // namespace velto::sms
 
 namespace velto::kftcfiles {
-
-class LineFindPanel;
 
 // frmDoc32: the EB21 withdrawal files of a period with their request and
 // result figures, the lines of the selected file, the withdrawal request
@@ -97,19 +82,7 @@ private:
     QString m_go32_searchDay;
     QString m_prossStatus;
 
-    QLabel* m_heading = nullptr; // Label3
-    QLabel* m_count = nullptr;   // rtnSearch
-    QLabel* m_count2 = nullptr;  // rtnSearch2
-    std::array<QDateEdit*, 2> m_period{};
-    QPushButton* m_search = nullptr;
-    platform::FlexGrid* m_files = nullptr;      // MSH1
-    platform::FlexGrid* m_detailGrid = nullptr; // MSH2
-    QList<QRadioButton*> m_filters;
-    QList<QPushButton*> m_menu;
-    QPushButton* m_findSet = nullptr;
-    QPushButton* m_rollback = nullptr;
-    LineFindPanel* m_findPanel = nullptr;
-    QFrame* m_busy = nullptr; // span2
+    FileScreenControls m_ui;
 };
 
 } // namespace velto::kftcfiles
