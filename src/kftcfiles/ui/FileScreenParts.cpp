@@ -196,7 +196,7 @@ FileScreenControls buildFileScreen(QWidget* screen, const FileScreenTexts& texts
     menuRow->addWidget(c.rollback);
 
     // The find panel (support mode).
-    c.findPanel = new LineFindPanel(u"설정"_s, u"설정한 데이터만 조회하는 기능입니다."_s, screen);
+    c.findPanel = new LineFindPanel(u"설정"_s, texts.findGuide, screen);
 
     // The busy panel of the result application.
     c.busy = new QFrame(screen);

@@ -52,6 +52,7 @@ struct FileScreenTexts
     QString rollback;      // the support-mode rollback button's caption
     QString rollbackName;  // and its object name
     QString busy;          // the text of the busy panel span2
+    QString findGuide = QStringLiteral("설정한 데이터만 조회하는 기능입니다."); // the find panel's note
 };
 
 // The controls of a request-file screen as buildFileScreen lays them out: the

@@ -67,6 +67,7 @@ void WithdrawalFilesScreen::buildControls()
     texts.rollback = u"EB21 롤백"_s;
     texts.rollbackName = u"cmdroll21"_s;
     texts.busy = u"EB22화일을 적용하고 있습니다. 잠시만 기다려 주십시오"_s;
+    texts.findGuide = u" ※ 안내\n설정한 데이터만 조회하는 기능입니다.\n창을 닫은 후에도 설정값이 유지됩니다."_s;
     m_ui = buildFileScreen(this, texts);
 
     for (int i = 0; i < m_ui.filters.size(); ++i)
