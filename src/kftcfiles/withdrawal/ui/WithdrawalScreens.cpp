@@ -1,7 +1,9 @@
 #include "kftcfiles/withdrawal/ui/WithdrawalScreens.h"
 
+#include "core/AppContext.h"
 #include "core/ui/ScreenRegistry.h"
 #include "kftcfiles/registration/ui/RollbackWindow.h"
+#include "kftcfiles/withdrawal/ui/PopupEA21.h"
 #include "kftcfiles/withdrawal/ui/WithdrawalFilesScreen.h"
 
 namespace velto::kftcfiles {
@@ -11,6 +13,11 @@ void registerWithdrawalScreens(core::ScreenRegistry& screens, sms::SmsModule* sm
     screens.registerScreen(core::ScreenId::WithdrawalRequests, [sms](core::AppContext& context) -> QWidget* {
         return new WithdrawalFilesScreen(context, sms);
     });
+    screens.registerOpenerAction(core::ScreenId::WithdrawalBulkSales,
+                                 [](core::AppContext& context, core::ScreenOpener* opener) {
+                                     PopupEA21 popup(context, opener);
+                                     popup.exec();
+                                 });
     screens.registerAction(core::ScreenId::Eb21Rollback,
                            [](core::AppContext& context) { showRollbackWindow(context, RollbackKind::eb21()); });
 }

@@ -10,8 +10,8 @@ class SmsModule;
 
 namespace velto::kftcfiles {
 
-// The monthly withdrawal screens: the withdrawal file screen, the target
-// screen, the bulk-sales popup and the EB21 rollback.
-void registerWithdrawalScreens(core::ScreenRegistry& screens, sms::SmsModule* sms);
+// The monthly withdrawal screens: the withdrawal file screen and the windows it
+// opens (the bulk-sales popup, the target screen, the EB21 rollback).
+void registerWithdrawalScreens(core::ScreenRegistry& screens, sms::SmsModule* sms = nullptr);
 
 } // namespace velto::kftcfiles
