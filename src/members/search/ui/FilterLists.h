@@ -3,6 +3,7 @@
 #include <QList>
 
 #include <array>
+#include <functional>
 
 class QComboBox;
 class QGridLayout;
@@ -10,6 +11,8 @@ class QLabel;
 class QWidget;
 
 namespace velto::core {
+class Database;
+struct SessionState;
 struct UserSettingKey;
 } // namespace velto::core
 
@@ -40,5 +43,33 @@ int savedListPosition(const platform::UserSettings& store, const core::UserSetti
 // Saves the position of every list that exists, disabled ones too.
 void saveListPositions(platform::UserSettings& store, const core::UserSettingKey& key,
                        const std::array<QComboBox*, 15>& cbo);
+
+// The code lists of the bar: 수금 방식 (settleacnt), 영수처리방식 (tallysheet)
+// and CMS 상태 (cmsstat), each "전체" first; the member state back to 정상.
+void fillCodeFilters(core::Database& db, const std::array<QComboBox*, 15>& cbo);
+
+// 이체예정일 (the withdrawal days in use) and 관리 A to C (the values in use),
+// each "전체" first. Without values the days are 1 to 31 and 관리 A to C hold
+// only "전체".
+void fillDayAndInfoFilters(core::Database& db, const std::array<QComboBox*, 15>& cbo, bool withValues);
+
+// The field chooser of a text search: the titles of columns (catalogue
+// positions, kept as the entries' data) that offered lets through, the first
+// one chosen.
+void fillFieldChooser(QComboBox* field, const core::SessionState& s, const QList<int>& columns,
+                      const std::function<bool(int column)>& offered);
+
+// The lists' positions saved under key once: at the window's close or at its
+// end, whichever comes first.
+class ListPositionsAtClose final
+{
+public:
+    explicit ListPositionsAtClose(const core::UserSettingKey& key) : m_key(key) {}
+    void save(platform::UserSettings& store, const std::array<QComboBox*, 15>& cbo);
+
+private:
+    const core::UserSettingKey& m_key;
+    bool m_saved = false;
+};
 
 } // namespace velto::members
