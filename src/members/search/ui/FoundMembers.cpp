@@ -11,6 +11,8 @@
 #include <QFrame>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
+#include <QToolButton>
 
 using namespace Qt::StringLiterals;
 
@@ -52,8 +54,35 @@ void exportMemberGrid(core::AppContext& context, platform::FlexGrid& grid, int l
     exporting::ExportGridToExcel(context, grid, u"회원정보"_s, lastCol, true);
 }
 
-FoundMembersList::FoundMembersList(core::AppContext& context, QWidget* screen) : m_context(context), m_screen(screen)
+void keepSearchTextClean(QLineEdit* search)
 {
+    QObject::connect(search, &QLineEdit::textChanged, search, [search](const QString& text) {
+        const QString clean = cleanSearchText(text);
+        if (clean != text)
+            search->setText(clean);
+    });
+}
+
+void cleanSearchField(QLineEdit* search)
+{
+    const QString clean = cleanSearchText(search->text());
+    if (clean != search->text())
+        search->setText(clean);
+}
+
+FoundMembersList::FoundMembersList(core::AppContext& context, QWidget* screen, sms::SmsModule* sms)
+    : m_context(context), m_screen(screen), m_sms(sms)
+{
+    const QString texts[] = {u"엑셀"_s, u"SMS"_s};
+    const QString tips[] = {u"엑셀(텍스트)변환"_s, u"SMS 발송"_s};
+    for (int i = 0; i < 2; ++i) {
+        m_buttons[i] = new QToolButton(screen);
+        m_buttons[i]->setObjectName(u"imgSubmnu_"_s + QString::number(i));
+        m_buttons[i]->setText(texts[i]);
+        m_buttons[i]->setToolTip(tips[i]);
+    }
+    QObject::connect(m_buttons[0], &QToolButton::clicked, screen, [this] { exportToExcel(); });
+    QObject::connect(m_buttons[1], &QToolButton::clicked, screen, [this] { sendSms(); });
     m_grid = new platform::FlexGrid(screen);
     m_grid->setObjectName(u"MSH1"_s);
     m_grid->setSortOnHeaderClick(false);
@@ -77,8 +106,13 @@ void FoundMembersList::showTitlesOnly()
     layoutMemberGrid(*m_grid, m_context.session(), m_columns);
 }
 
-void FoundMembersList::showSearch(const MemberConditions& where, MemberOrder order, MemberOrder sendOrder)
+void FoundMembersList::showSearch(const BuiltConditions& built, MemberOrder order, MemberOrder sendOrder)
 {
+    if (built.refused()) {
+        m_context.messages().show(built.refusal);
+        return;
+    }
+    const MemberConditions& where = built.where;
     const MemberSearchResult result = runMemberSearch(m_context.db(), m_columns, where, order);
     m_recordCnt = result.count;
     resetMemberGrid(*m_grid, static_cast<int>(m_columns.size()));
@@ -95,7 +129,7 @@ void FoundMembersList::showSearch(const MemberConditions& where, MemberOrder ord
 
 void FoundMembersList::whileSearching(const QList<QWidget*>& held, const std::function<void()>& step)
 {
-    runWithWaitPanel(m_busy, m_grid, held, step);
+    runWithWaitPanel(m_busy, m_grid, held + QList<QWidget*>{m_buttons[0], m_buttons[1]}, step);
 }
 
 QString FoundMembersList::selectedMemberKey() const
@@ -131,9 +165,9 @@ void FoundMembersList::exportToExcel()
     exportMemberGrid(m_context, *m_grid, m_grid->Cols() - 2);
 }
 
-void FoundMembersList::sendSms(sms::SmsModule* sms)
+void FoundMembersList::sendSms()
 {
-    sendSmsToFoundMembers(m_context, sms, m_recordCnt, m_sendWhere, m_screen);
+    sendSmsToFoundMembers(m_context, m_sms, m_recordCnt, m_sendWhere, m_screen);
 }
 
 } // namespace velto::members

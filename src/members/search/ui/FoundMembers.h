@@ -7,10 +7,13 @@
 #include <QList>
 #include <QString>
 
+#include <array>
 #include <functional>
 #include <optional>
 
 class QLabel;
+class QLineEdit;
+class QToolButton;
 class QWidget;
 
 namespace velto::core {
@@ -42,21 +45,29 @@ void runWithWaitPanel(QLabel* panel, const QWidget* grid, const QList<QWidget*>&
 // The Excel export of a member list grid, its columns up to lastCol.
 void exportMemberGrid(core::AppContext& context, platform::FlexGrid& grid, int lastCol);
 
+// The text search field: its text cleaned as it is typed.
+void keepSearchTextClean(QLineEdit* search);
+// The field's text cleaned now, before a search reads it.
+void cleanSearchField(QLineEdit* search);
+
 // The found members of both member search screens: the grid MSH1 (titles,
 // totals, one member a row, the key last; the title click sorts), its count,
-// the wait panel, the members kept for the SMS button, the card on a double
-// click and the Excel export. The screen places the controls and builds the
-// conditions; the screen's differences come as arguments.
+// the wait panel, the Excel and SMS buttons with the members kept for the SMS
+// button, and the card on a double click. The screen places the controls and
+// builds the conditions; the screen's differences come as arguments.
 class FoundMembersList final
 {
 public:
-    // Makes the grid, the count and the wait panel on screen.
-    FoundMembersList(core::AppContext& context, QWidget* screen);
+    // Makes the Excel and SMS buttons, the grid, the count and the wait panel
+    // on screen; sms: the program's SMS module, for the SMS button.
+    FoundMembersList(core::AppContext& context, QWidget* screen, sms::SmsModule* sms);
     FoundMembersList(const FoundMembersList&) = delete;
     FoundMembersList& operator=(const FoundMembersList&) = delete;
 
     platform::FlexGrid* grid() const { return m_grid; }
     QLabel* count() const { return m_count; }
+    // imgSubmnu_0 (엑셀) and imgSubmnu_1 (SMS).
+    const std::array<QToolButton*, 2>& buttons() const { return m_buttons; }
     qint64 recordCnt() const { return m_recordCnt; }
     const SendWhere& sendWhere() const { return m_sendWhere; }
     void forgetSendWhere() { m_sendWhere = {}; }
@@ -67,11 +78,13 @@ public:
     const QList<int>& columns() const { return m_columns; }
     // The grid empty to its titles and the count "0 건"; the members kept for the SMS button stay.
     void showTitlesOnly();
-    // The members of where in order, with their count and totals; the SMS
-    // button then reaches them in sendOrder (nobody when none was found).
-    void showSearch(const MemberConditions& where, MemberOrder order, MemberOrder sendOrder);
+    // The members of the conditions in order, with their count and totals;
+    // the SMS button then reaches them in sendOrder (nobody when none was
+    // found). Refused conditions only show their message and leave the grid.
+    void showSearch(const BuiltConditions& built, MemberOrder order, MemberOrder sendOrder);
 
-    // The search button's run: step with the wait panel over the grid and held disabled.
+    // The search button's run: step with the wait panel over the grid, held
+    // and the Excel and SMS buttons disabled.
     void whileSearching(const QList<QWidget*>& held, const std::function<void()>& step);
 
     // The key of the member in the grid's current row.
@@ -82,11 +95,13 @@ public:
     // screen opener; cardPanel, when given, is the card's panel to show.
     void openMember(int gridRow, std::optional<int> cardPanel);
     void exportToExcel();
-    void sendSms(sms::SmsModule* sms);
+    void sendSms();
 
 private:
     core::AppContext& m_context;
     QWidget* m_screen;
+    sms::SmsModule* m_sms;
+    std::array<QToolButton*, 2> m_buttons{};
     platform::FlexGrid* m_grid = nullptr;
     QLabel* m_count = nullptr;
     QLabel* m_busy = nullptr;

@@ -84,8 +84,6 @@ void MemberSearchVariantWindow::buildControls()
     m_searchButton = new QPushButton(u"조회"_s, this);
     m_searchButton->setObjectName(u"scrBTN_0"_s);
     BoldOnHover::install(m_searchButton);
-    const QString submenuTexts[] = {u"엑셀"_s, u"SMS"_s};
-    const QString submenuTips[] = {u"엑셀(텍스트)변환"_s, u"SMS 발송"_s};
     auto* searchRow = new QHBoxLayout;
     searchRow->addWidget(new QLabel(u"조     회"_s, this));
     searchRow->addWidget(m_field);
@@ -94,17 +92,11 @@ void MemberSearchVariantWindow::buildControls()
     searchRow->addWidget(m_within);
     searchRow->addWidget(m_searchButton);
     searchRow->addSpacing(12);
-    for (int i = 0; i < 2; ++i) {
-        m_submenu[i] = new QToolButton(this);
-        m_submenu[i]->setObjectName(u"imgSubmnu_"_s + QString::number(i));
-        m_submenu[i]->setText(submenuTexts[i]);
-        m_submenu[i]->setToolTip(submenuTips[i]);
-    }
-    m_found.emplace(m_context, this);
+    m_found.emplace(m_context, this, m_sms);
     searchRow->addWidget(m_found->count());
     searchRow->addStretch();
-    searchRow->addWidget(m_submenu[0]);
-    searchRow->addWidget(m_submenu[1]);
+    searchRow->addWidget(m_found->buttons()[0]);
+    searchRow->addWidget(m_found->buttons()[1]);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(6, 6, 6, 6);
@@ -118,18 +110,12 @@ void MemberSearchVariantWindow::buildControls()
         if (i >= 0)
             fieldChanged();
     });
-    connect(m_search, &QLineEdit::textChanged, this, [this](const QString& text) {
-        const QString clean = cleanSearchText(text);
-        if (clean != text)
-            m_search->setText(clean);
-    });
+    keepSearchTextClean(m_search);
     connect(m_search, &QLineEdit::returnPressed, this, [this] {
         if (!m_search->text().isEmpty())
             RunMemberSearchVariant(false);
     });
     connect(m_searchButton, &QPushButton::clicked, this, &MemberSearchVariantWindow::search);
-    connect(m_submenu[0], &QToolButton::clicked, this, &MemberSearchVariantWindow::exportToExcel);
-    connect(m_submenu[1], &QToolButton::clicked, this, &MemberSearchVariantWindow::sendSms);
     connect(m_found->grid(), &platform::FlexGrid::rowDoubleClicked, this, &MemberSearchVariantWindow::openMember);
 }
 
@@ -221,7 +207,7 @@ VariantFilters MemberSearchVariantWindow::filters() const
 
 void MemberSearchVariantWindow::search()
 {
-    m_found->whileSearching({m_searchButton, m_submenu[0], m_submenu[1]}, [this] { RunMemberSearchVariant(false); });
+    m_found->whileSearching({m_searchButton}, [this] { RunMemberSearchVariant(false); });
 }
 
 void MemberSearchVariantWindow::RunMemberSearchVariant(bool headerOnly)
@@ -233,38 +219,16 @@ void MemberSearchVariantWindow::RunMemberSearchVariant(bool headerOnly)
         m_found->showTitlesOnly();
         return;
     }
-    if (!m_search->isHidden()) {
-        const QString clean = cleanSearchText(m_search->text());
-        if (clean != m_search->text())
-            m_search->setText(clean);
-    }
+    if (!m_search->isHidden())
+        cleanSearchField(m_search);
     const BuiltConditions built = variantConditions(m_context.session(), filters(), previous, m_within->isChecked());
     m_lastWhere = built.where;
-    if (built.refused()) {
-        m_context.messages().show(built.refusal);
-        return;
-    }
-    m_found->showSearch(built.where, MemberOrder::KeyDescending, MemberOrder::None);
-}
-
-void MemberSearchVariantWindow::sortByColumn(int gridCol)
-{
-    m_found->sortByColumn(gridCol);
+    m_found->showSearch(built, MemberOrder::KeyDescending, MemberOrder::None);
 }
 
 void MemberSearchVariantWindow::openMember(int gridRow)
 {
     m_found->openMember(gridRow, std::nullopt);
-}
-
-void MemberSearchVariantWindow::exportToExcel()
-{
-    m_found->exportToExcel();
-}
-
-void MemberSearchVariantWindow::sendSms()
-{
-    m_found->sendSms(m_sms);
 }
 
 } // namespace velto::members

@@ -12,10 +12,8 @@
 
 class QCheckBox;
 class QComboBox;
-class QLabel;
 class QLineEdit;
 class QPushButton;
-class QToolButton;
 
 namespace velto::core {
 class AppContext;
@@ -24,10 +22,6 @@ class AppContext;
 namespace velto::sms {
 class SmsModule;
 } // namespace velto::sms
-
-namespace velto::platform {
-class FlexGrid;
-} // namespace velto::platform
 
 namespace velto::members {
 
@@ -55,10 +49,7 @@ public:
     void search();
     void LoadVariantFilters();
     void RunMemberSearchVariant(bool headerOnly);
-    void sortByColumn(int gridCol);
     void openMember(int gridRow);
-    void exportToExcel();
-    void sendSms();
 
 private:
     void buildControls();
@@ -74,7 +65,6 @@ private:
     QComboBox* m_values = nullptr;
     QCheckBox* m_within = nullptr;
     QPushButton* m_searchButton = nullptr;
-    std::array<QToolButton*, 2> m_submenu{};
     std::optional<FoundMembersList> m_found; // made with the controls
     MemberConditions m_lastWhere;
 };

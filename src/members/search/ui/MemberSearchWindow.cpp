@@ -126,15 +126,7 @@ void MemberSearchWindow::buildControls()
         m_buttons[i]->setObjectName(u"scrBTN_"_s + QString::number(i));
         BoldOnHover::install(m_buttons[i]);
     }
-    const QString submenuTexts[] = {u"엑셀"_s, u"SMS"_s};
-    const QString submenuTips[] = {u"엑셀(텍스트)변환"_s, u"SMS 발송"_s};
-    for (int i = 0; i < 2; ++i) {
-        m_submenu[i] = new QToolButton(this);
-        m_submenu[i]->setObjectName(u"imgSubmnu_"_s + QString::number(i));
-        m_submenu[i]->setText(submenuTexts[i]);
-        m_submenu[i]->setToolTip(submenuTips[i]);
-    }
-    m_found.emplace(m_context, this);
+    m_found.emplace(m_context, this, m_sms);
     auto* searchRow = new QHBoxLayout;
     searchRow->addWidget(m_field);
     searchRow->addWidget(m_search);
@@ -143,8 +135,8 @@ void MemberSearchWindow::buildControls()
     searchRow->addSpacing(12);
     searchRow->addWidget(m_found->count());
     searchRow->addStretch();
-    searchRow->addWidget(m_submenu[0]);
-    searchRow->addWidget(m_submenu[1]);
+    searchRow->addWidget(m_found->buttons()[0]);
+    searchRow->addWidget(m_found->buttons()[1]);
     filters->addLayout(searchRow, 3, 2, 1, 6);
     filters->setColumnStretch(8, 1);
 
@@ -186,17 +178,11 @@ void MemberSearchWindow::buildControls()
     connect(close, &QPushButton::clicked, m_infoPanel, &QWidget::hide);
     connect(m_buttons[0], &QPushButton::clicked, this, &MemberSearchWindow::search);
     connect(m_buttons[1], &QPushButton::clicked, this, &MemberSearchWindow::reset);
-    connect(m_search, &QLineEdit::textChanged, this, [this](const QString& text) {
-        const QString clean = cleanSearchText(text);
-        if (clean != text)
-            m_search->setText(clean);
-    });
+    keepSearchTextClean(m_search);
     connect(m_search, &QLineEdit::returnPressed, this, [this] {
         if (!m_search->text().isEmpty())
             RunMemberSearch(false);
     });
-    connect(m_submenu[0], &QToolButton::clicked, this, &MemberSearchWindow::exportToExcel);
-    connect(m_submenu[1], &QToolButton::clicked, this, &MemberSearchWindow::sendSms);
     connect(m_found->grid(), &platform::FlexGrid::rowDoubleClicked, this, &MemberSearchWindow::openMember);
 }
 
@@ -293,8 +279,7 @@ SearchFilters MemberSearchWindow::filters() const
 
 void MemberSearchWindow::search()
 {
-    m_found->whileSearching({m_buttons[0], m_buttons[1], m_submenu[0], m_submenu[1]},
-                            [this] { RunMemberSearch(false); });
+    m_found->whileSearching({m_buttons[0], m_buttons[1]}, [this] { RunMemberSearch(false); });
 }
 
 void MemberSearchWindow::reset()
@@ -313,35 +298,14 @@ void MemberSearchWindow::RunMemberSearch(bool headerOnly)
         m_found->forgetSendWhere();
         return;
     }
-    const QString clean = cleanSearchText(m_search->text());
-    if (clean != m_search->text())
-        m_search->setText(clean);
-    const BuiltConditions built = searchConditions(m_context.session(), filters());
-    if (built.refused()) {
-        m_context.messages().show(built.refusal);
-        return;
-    }
-    m_found->showSearch(built.where, MemberOrder::KeyAsTextDescending, MemberOrder::KeyAsTextDescending);
-}
-
-void MemberSearchWindow::sortByColumn(int gridCol)
-{
-    m_found->sortByColumn(gridCol);
+    cleanSearchField(m_search);
+    m_found->showSearch(searchConditions(m_context.session(), filters()), MemberOrder::KeyAsTextDescending,
+                        MemberOrder::KeyAsTextDescending);
 }
 
 void MemberSearchWindow::openMember(int gridRow)
 {
     m_found->openMember(gridRow, 0);
-}
-
-void MemberSearchWindow::exportToExcel()
-{
-    m_found->exportToExcel();
-}
-
-void MemberSearchWindow::sendSms()
-{
-    m_found->sendSms(m_sms);
 }
 
 } // namespace velto::members

@@ -28,10 +28,6 @@ namespace velto::sms {
 class SmsModule;
 } // namespace velto::sms
 
-namespace velto::platform {
-class FlexGrid;
-} // namespace velto::platform
-
 namespace velto::members {
 
 // frmDoc20, "▶ 회원관리 > 조회": the member search with thirteen filter lists,
@@ -62,11 +58,8 @@ public:
     // Filters refilled and the grid back to its header.
     void LoadSearchFilters();
     void RunMemberSearch(bool headerOnly);
-    // The title click and the double click, by grid position.
-    void sortByColumn(int gridCol);
+    // The double click, by grid position.
     void openMember(int gridRow);
-    void exportToExcel();
-    void sendSms();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -92,7 +85,6 @@ private:
     QComboBox* m_field = nullptr;
     QLineEdit* m_search = nullptr;
     std::array<QPushButton*, 2> m_buttons{};
-    std::array<QToolButton*, 2> m_submenu{};
     std::optional<FoundMembersList> m_found; // made with the controls
     ListPositionsAtClose m_positions{core::UserSettingKeys::SearchComboKey};
 };
