@@ -85,7 +85,7 @@ BalanceRemovalWindow::BalanceRemovalWindow(core::AppContext& context, RemovalKin
 
 BalanceRemovalWindow::~BalanceRemovalWindow()
 {
-    saveSelections();
+    m_positions.save(m_context.userSettings(), m_cbo);
 }
 
 void BalanceRemovalWindow::buildControls()
@@ -101,13 +101,9 @@ void BalanceRemovalWindow::buildControls()
     m_cbo = lists.cbo;
     m_info = lists.infoCaptions;
     QGridLayout* filters = lists.grid;
+    m_field = lists.field;
+    m_search = lists.search;
 
-    m_field = new QComboBox(this);
-    m_field->setObjectName(u"Combo1"_s);
-    m_field->setFixedWidth(120);
-    m_search = new QLineEdit(this);
-    m_search->setObjectName(u"search"_s);
-    m_search->setFixedWidth(150);
     m_count = makeCountLabel(this);
     auto* searchRow = new QHBoxLayout;
     searchRow->addWidget(m_field);
@@ -186,14 +182,9 @@ void BalanceRemovalWindow::restoreSelections()
     }
 }
 
-void BalanceRemovalWindow::saveSelections()
-{
-    m_positions.save(m_context.userSettings(), m_cbo);
-}
-
 void BalanceRemovalWindow::closeEvent(QCloseEvent* event)
 {
-    saveSelections();
+    m_positions.save(m_context.userSettings(), m_cbo);
     QWidget::closeEvent(event);
 }
 

@@ -58,7 +58,6 @@ private:
     void buildControls();
     void setFilter();
     void restoreSelections();
-    void saveSelections();
 
     core::AppContext& m_context;
     RemovalKind m_kind;

@@ -11,6 +11,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 
 using namespace Qt::StringLiterals;
 
@@ -76,6 +77,13 @@ FilterLists buildFilterLists(QWidget* parent, const QList<QWidget*>& salesKindEx
     }
     place(2, 3, u"영수처리방식"_s, 10);
     place(3, 0, u"CMS  상태"_s, 9);
+
+    out.field = new QComboBox(parent);
+    out.field->setObjectName(u"Combo1"_s);
+    out.field->setFixedWidth(120);
+    out.search = new QLineEdit(parent);
+    out.search->setObjectName(u"search"_s);
+    out.search->setFixedWidth(150);
     return out;
 }
 

@@ -8,6 +8,7 @@
 class QComboBox;
 class QGridLayout;
 class QLabel;
+class QLineEdit;
 class QWidget;
 
 namespace velto::core {
@@ -32,6 +33,9 @@ struct FilterLists
     std::array<QComboBox*, 15> cbo{};
     std::array<QLabel*, 3> infoCaptions{}; // info(0) to info(2)
     QGridLayout* grid = nullptr;           // columns 0 to 7; the fourth row's columns 2 on are the caller's
+    // The text search, for the caller to place: the field chooser Combo1 and the text.
+    QComboBox* field = nullptr;
+    QLineEdit* search = nullptr;
 };
 
 // salesKindExtras stand right of the sales-kind list (the instalment check box).

@@ -15,14 +15,6 @@ class QComboBox;
 class QLineEdit;
 class QPushButton;
 
-namespace velto::core {
-class AppContext;
-} // namespace velto::core
-
-namespace velto::sms {
-class SmsModule;
-} // namespace velto::sms
-
 namespace velto::members {
 
 // frmDoc20_1, the second member search: five filters, one field chosen for a

@@ -89,7 +89,7 @@ MemberSearchWindow::MemberSearchWindow(core::AppContext& context, sms::SmsModule
 
 MemberSearchWindow::~MemberSearchWindow()
 {
-    savePositions();
+    m_positions.save(m_context.userSettings(), m_cbo);
 }
 
 void MemberSearchWindow::buildControls()
@@ -113,13 +113,9 @@ void MemberSearchWindow::buildControls()
     m_cbo = lists.cbo;
     m_infoCaptions = lists.infoCaptions;
     QGridLayout* filters = lists.grid;
+    m_field = lists.field;
+    m_search = lists.search;
 
-    m_field = new QComboBox(this);
-    m_field->setObjectName(u"Combo1"_s);
-    m_field->setFixedWidth(120);
-    m_search = new QLineEdit(this);
-    m_search->setObjectName(u"search"_s);
-    m_search->setFixedWidth(150);
     const QString buttonTexts[] = {u"조회"_s, u"초기화"_s};
     for (int i = 0; i < 2; ++i) {
         m_buttons[i] = new QPushButton(buttonTexts[i], this);
@@ -257,14 +253,9 @@ void MemberSearchWindow::restoreSavedBranch()
     }
 }
 
-void MemberSearchWindow::savePositions()
-{
-    m_positions.save(m_context.userSettings(), m_cbo);
-}
-
 void MemberSearchWindow::closeEvent(QCloseEvent* event)
 {
-    savePositions();
+    m_positions.save(m_context.userSettings(), m_cbo);
     QWidget::closeEvent(event);
 }
 

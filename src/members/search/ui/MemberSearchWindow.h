@@ -20,14 +20,6 @@ class QLineEdit;
 class QPushButton;
 class QToolButton;
 
-namespace velto::core {
-class AppContext;
-} // namespace velto::core
-
-namespace velto::sms {
-class SmsModule;
-} // namespace velto::sms
-
 namespace velto::members {
 
 // frmDoc20, "▶ 회원관리 > 조회": the member search with thirteen filter lists,
@@ -71,7 +63,6 @@ private:
     void fillDayAndInfoLists();
     void fillFieldList();
     void restoreSavedBranch();
-    void savePositions();
     SearchFilters filters() const;
 
     core::AppContext& m_context;
