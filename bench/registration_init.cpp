@@ -35,8 +35,7 @@ struct Fixture : velto::bench::BenchContext
     {
         if (!connectForMemberScreens(kClient, kCompany))
             return;
-        velto::core::SessionState& s = context.session();
-        s.FastSearchUse = u"N"_s;
+        context.session().FastSearchUse = u"N"_s;
         if (!velto::bench::setUpKept(*db, kClientDb, u"user_item"_s, u"member_user"_s, kMembers))
             fill();
         ready = true;

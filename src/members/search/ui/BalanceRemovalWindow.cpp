@@ -46,28 +46,10 @@ RemovalScreen screenOf(RemovalKind kind)
     return {u"frmDoc27_1"_s, u"▶ 회원관리 > 매출예정액 제거 (0원 처리)"_s, u"매출액 제거"_s, 0};
 }
 
-// Catalogue numbers with a list of their own on this page, and the bank name: not offered for the text search.
+// The columns of the bar's lists (always filled here) and the bank name: not offered for the text search.
 bool hasOwnList(int number)
 {
-    switch (number) {
-    case 3:
-    case 4:
-    case 5:
-    case 6:
-    case 7:
-    case 8:
-    case 28:
-    case 33:
-    case 34:
-    case 35:
-    case 36:
-    case 37:
-    case 39:
-    case 48:
-        return true;
-    default:
-        return false;
-    }
+    return number == 28 || chosenByBarList(number, true);
 }
 
 } // namespace

@@ -135,6 +135,29 @@ void fillDayAndInfoFilters(core::Database& db, const std::array<QComboBox*, 15>&
     }
 }
 
+bool chosenByBarList(int number, bool withValues)
+{
+    switch (number) {
+    case 3:
+    case 4:
+    case 33:
+    case 34:
+    case 35:
+    case 36:
+    case 37:
+    case 39:
+    case 48:
+        return true;
+    case 5:
+    case 6:
+    case 7:
+    case 8:
+        return withValues;
+    default:
+        return false;
+    }
+}
+
 void fillFieldChooser(QComboBox* field, const core::SessionState& s, const QList<int>& columns,
                       const std::function<bool(int column)>& offered)
 {

@@ -57,6 +57,12 @@ void fillCodeFilters(core::Database& db, const std::array<QComboBox*, 15>& cbo);
 // only "전체".
 void fillDayAndInfoFilters(core::Database& db, const std::array<QComboBox*, 15>& cbo, bool withValues);
 
+// Whether the column of a catalogue number (position + 1) is chosen by one of
+// the bar's own lists and so not offered for the text search: 지사, 대리점 and
+// the lists of codes and fixed entries always; 담당자 and 관리 A to C when
+// their lists hold the values in use (withValues).
+bool chosenByBarList(int number, bool withValues);
+
 // The field chooser of a text search: the titles of columns (catalogue
 // positions, kept as the entries' data) that offered lets through, the first
 // one chosen.

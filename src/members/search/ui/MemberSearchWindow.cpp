@@ -31,30 +31,6 @@ namespace {
 
 constexpr int kTwips = platform::FlexGrid::kTwipsPerPixel;
 
-// Catalogue columns that have lists of their own on this screen and so are not offered for the text search.
-bool hasOwnList(int entry, bool fastSearch)
-{
-    switch (entry) {
-    case 3:
-    case 4:
-    case 33:
-    case 34:
-    case 35:
-    case 36:
-    case 37:
-    case 39:
-    case 48:
-        return true;
-    case 5:
-    case 6:
-    case 7:
-    case 8:
-        return !fastSearch;
-    default:
-        return false;
-    }
-}
-
 // The drop-down of a value list is as wide as its longest value (CP949 bytes × 8 − 10), at most 300 pixels.
 void fitDropDown(QComboBox* combo)
 {
@@ -207,7 +183,7 @@ void MemberSearchWindow::fillFieldList()
     const core::SessionState& s = m_context.session();
     const bool fastSearch = s.FastSearchUse == u"Y"_s;
     fillFieldChooser(m_field, s, readViewColumns(m_context.loginIni()),
-                     [fastSearch](int c) { return !hasOwnList(c + 1, fastSearch); });
+                     [fastSearch](int c) { return !chosenByBarList(c + 1, !fastSearch); });
 }
 
 void MemberSearchWindow::salesKindChanged()
