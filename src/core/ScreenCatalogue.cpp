@@ -348,7 +348,6 @@ QList<ScreenId> screensNotBuiltYet()
         PendingFiles,
         WithdrawalRequests,
         WithdrawalTargets,
-        WithdrawalBulkSales,
         Eb21Rollback,
         CardMemberRequests,
         CardWithdrawals,
