@@ -48,8 +48,7 @@ using CardFileReader = std::function<CardFileQuery()>;
 // Shows the member's KFTC file history modally over the card.
 using FileHistoryOpener = std::function<void(core::AppContext&, QWidget* parent, CardFileReader)>;
 
-// What the card is built with beyond its context: the file history, the
-// account change, which keeps the card as it is until it is given, and the
+// What the card is built with beyond its context: the file history and the
 // evidence store's link (the program's own when empty). The card saves itself
 // unless another saver is given.
 struct CardServices
@@ -57,7 +56,6 @@ struct CardServices
     FileHistoryOpener fileHistory;
     CardSaver* saver = nullptr;
     shared::EvidenceLinkFactory evidenceLinks;
-    AccountChange* accountChange = nullptr;
     // Makes the work-log panel (rePan(2)) inside the card; without it the card
     // shows WorkLogPage.
     std::function<CardWorkLog*(core::AppContext&, QWidget* parent)> workLog;
