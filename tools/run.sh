@@ -199,7 +199,7 @@ app="$build/src/app"
 echo
 echo "Demo login: id \"demo\", password \"demo1234\" (branch \"demobr\", agency \"demoag\", relay head office \"demorelay\", same password)"
 echo "Bank-receipt login \"demobank\", test-account login \"demotest\" (same password)"
-echo "Rollback password (Ctrl+F10 on 신규해지(EB13/14) and 동의증빙자료(EI13)): $rollback_password"
+echo "Rollback password (Ctrl+F10 on 신규해지(EB13/14), 출금신청(EB21/22) and 동의증빙자료(EI13)): $rollback_password"
 echo "The demo database is kept between runs; tools/run.sh --fresh starts over."
 echo "Evidence files for 동의자료 일괄설정 (폴더설정): $samples"
 echo "Sheet for 엑셀신규/해지(XLS): $run/root/신규0315.xls"
