@@ -471,4 +471,60 @@ HttpResult NetClient::httpGet(const QByteArray& url, const QByteArray& agent, in
     return out;
 }
 
+HttpResult NetClient::httpPost(const QByteArray& url, const QList<std::pair<QByteArray, QByteArray>>& fields,
+                               const QByteArray& agent, int timeoutMs)
+{
+    globalInit();
+    HttpResult out;
+    CURL* c = curl_easy_init();
+    if (!c) {
+        out.error = u"libcurl could not be started"_s;
+        return out;
+    }
+    QByteArray form;
+    for (const auto& [name, value] : fields) {
+        if (!form.isEmpty())
+            form += '&';
+        form +=
+            QUrl::toPercentEncoding(QString::fromUtf8(name)) + '=' + QUrl::toPercentEncoding(QString::fromUtf8(value));
+    }
+    char error[CURL_ERROR_SIZE] = {};
+    Transfer t;
+    t.body = &out.body;
+    const long seconds = std::max(1L, static_cast<long>((timeoutMs + 999) / 1000));
+    curl_slist* headers = nullptr;
+    headers = curl_slist_append(headers, "Content-Type: application/x-www-form-urlencoded");
+    headers = curl_slist_append(headers, "Expect:");
+
+    curl_easy_setopt(c, CURLOPT_URL, url.constData());
+    curl_easy_setopt(c, CURLOPT_USERAGENT, agent.constData());
+    curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(c, CURLOPT_NOPROXY, "*");
+    curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(c, CURLOPT_HTTPHEADER, headers);
+    curl_easy_setopt(c, CURLOPT_POST, 1L);
+    curl_easy_setopt(c, CURLOPT_POSTFIELDS, form.constData());
+    curl_easy_setopt(c, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(form.size()));
+    curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(timeoutMs));
+    curl_easy_setopt(c, CURLOPT_LOW_SPEED_LIMIT, 1L);
+    curl_easy_setopt(c, CURLOPT_LOW_SPEED_TIME, seconds);
+    curl_easy_setopt(c, CURLOPT_ERRORBUFFER, error);
+    curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, &onWrite);
+    curl_easy_setopt(c, CURLOPT_WRITEDATA, &t);
+
+    const CURLcode rc = curl_easy_perform(c);
+    long status = 0;
+    curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &status);
+    curl_slist_free_all(headers);
+    curl_easy_cleanup(c);
+
+    out.status = static_cast<int>(status);
+    if (rc != CURLE_OK)
+        out.error = describe(rc, error);
+    else if (status < 200 || status > 299)
+        out.error = u"HTTP status "_s + QString::number(status);
+    out.ok = out.error.isEmpty();
+    return out;
+}
+
 } // namespace velto::platform
