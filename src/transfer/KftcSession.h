@@ -70,6 +70,21 @@ public:
     QString errText;    // the module's last error text (TxtErrMsg)
     QString addServInx; // kas_inx of the add-on request being worked on
 
+    // The screen's turn of the message loop (its UiYield) and the first line of
+    // its busy caption; empty where no window shows the work.
+    std::function<void()> yieldTurn;
+    std::function<void(const QString&)> busyText;
+    void yield() const
+    {
+        if (yieldTurn)
+            yieldTurn();
+    }
+    void busy(const QString& firstLine) const
+    {
+        if (busyText)
+            busyText(firstLine);
+    }
+
 private:
     core::AppContext& m_context;
     KftcModule& m_module;
