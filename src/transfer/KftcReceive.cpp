@@ -1,10 +1,10 @@
 #include "transfer/KftcReceive.h"
 
-#include "core/AppContext.h"
-#include "core/SessionState.h"
 #include "platform/Cp949.h"
 #include "platform/MessageBox.h"
 #include "platform/Paths.h"
+#include "core/AppContext.h"
+#include "core/SessionState.h"
 #include "shared/FileOps.h"
 #include "shared/WorkFolders.h"
 #include "transfer/KftcSession.h"
@@ -68,8 +68,7 @@ QString recvStatusText(const QString& code)
 
 QString expiredEb11Folder(const core::SessionState& session, const QString& processingDate)
 {
-    return platform::joinPath(shared::kftcArchiveFolder(session, u"EB11"_s), u"ExpiredEB11"_s,
-                              processingDate.left(4));
+    return platform::joinPath(shared::kftcArchiveFolder(session, u"EB11"_s), u"ExpiredEB11"_s, processingDate.left(4));
 }
 
 std::optional<KftcListView> queryRecvList(KftcSession& session, RecvMode mode)
@@ -90,9 +89,8 @@ std::optional<KftcListView> queryRecvList(KftcSession& session, RecvMode mode)
     } else {
         session.busy(u"파일 수신 가능내역 조회 중입니다."_s);
         const char kind = mode == RecvMode::NotReceived ? 'M' : mode == RecvMode::ExpiredEb11 ? 'E' : 'A';
-        session.lastResult = session.module().CP_GetRecvFileContents(kKftcListCode, cp(from), cp(to), kind,
-                                                                     kKftcListSize, count, session.listInfo,
-                                                                     session.listBuf);
+        session.lastResult = session.module().CP_GetRecvFileContents(
+            kKftcListCode, cp(from), cp(to), kind, kKftcListSize, count, session.listInfo, session.listBuf);
         work = u"파일수신가능내역 조회("_s + from + u'-' + to + u')';
     }
     session.yield();
@@ -108,11 +106,14 @@ std::optional<KftcListView> queryRecvList(KftcSession& session, RecvMode mode)
     KftcListView view;
     view.count = count;
     if (mode == RecvMode::Reverse) {
-        view.titles = u"|파일명|파일경로|파일처리일자|파일크기|수신결과|전체건수|전체금액|정상건수|정상금액|송신시간"_s.split(u'|');
+        view.titles =
+            u"|파일명|파일경로|파일처리일자|파일크기|수신결과|전체건수|전체금액|정상건수|정상금액|송신시간"_s.split(
+                u'|');
         view.widths = numbers(u"300,1000,0,1300,1300,1200,900,1200,900,1200,1800"_s);
     } else {
         view.titles =
-            u"|파일명|파일경로|파일처리일자|파일크기|수신결과|전체건수|전체금액|부분출금건수|부분출금금액|수신완료시각"_s.split(u'|');
+            u"|파일명|파일경로|파일처리일자|파일크기|수신결과|전체건수|전체금액|부분출금건수|부분출금금액|수신완료시각"_s
+                .split(u'|');
         view.widths = numbers(u"300,1000,0,1300,1300,1200,900,1200,1300,1300,1800"_s);
     }
     view.aligns = numbers(u"0,2,0,2,1,2,1,1,1,1,2"_s);
@@ -121,8 +122,8 @@ std::optional<KftcListView> queryRecvList(KftcSession& session, RecvMode mode)
         if (mode != RecvMode::Reverse && at(0).startsWith(u"EB11"_s) && at(5).trimmed().toLongLong() == 0
             && !at(5).trimmed().isEmpty())
             continue;
-        QStringList row{QString(), at(0), at(1), fmtKftcDate(at(2)), kftcNumber(at(3)) + u"byte"_s,
-                        recvStatusText(at(4))};
+        QStringList row{
+            QString(), at(0), at(1), fmtKftcDate(at(2)), kftcNumber(at(3)) + u"byte"_s, recvStatusText(at(4))};
         for (int k = 5; k <= 8; ++k)
             row << kftcNumber(at(k));
         row << fmtKftcDate(at(9));
@@ -151,8 +152,8 @@ void receiveFiles(KftcSession& session, RecvMode mode, const QList<RecvTarget>& 
         } else if (mode == RecvMode::ExpiredEb11) {
             session.busy(t.name + u" 기간 만료된 파일수신 중입니다."_s);
             session.yield();
-            session.lastResult = session.module().CP_GetExpiredCMSFile(cp(t.name), cp(session.fileDate), expiredSize,
-                                                                       session.replyBuf);
+            session.lastResult =
+                session.module().CP_GetExpiredCMSFile(cp(t.name), cp(session.fileDate), expiredSize, session.replyBuf);
             session.yield();
             if (session.lastResult != 0) {
                 session.showKftcError(u"["_s + t.name + u"] 기간 만료된 파일수신"_s);
@@ -208,8 +209,8 @@ void depositNotice(KftcSession& session, const QString& name)
     std::int32_t billedCount = 0;
     std::int32_t withdrawnCount = 0;
     session.yield();
-    session.lastResult = session.module().CP_ReceiptInfoReq(cp(name), bank, date, billedCount, billed,
-                                                            withdrawnCount, withdrawn, fee, net);
+    session.lastResult = session.module().CP_ReceiptInfoReq(cp(name), bank, date, billedCount, billed, withdrawnCount,
+                                                            withdrawn, fee, net);
     session.yield();
     if (session.lastResult != 0) {
         session.showKftcError(u"["_s + name + u"] 출금이체 입금 통지서 내역조회"_s);

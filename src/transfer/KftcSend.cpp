@@ -1,12 +1,12 @@
 #include "transfer/KftcSend.h"
 
+#include "platform/Cp949.h"
+#include "platform/MessageBox.h"
+#include "platform/Paths.h"
 #include "core/AppContext.h"
 #include "core/Database.h"
 #include "core/Recordset.h"
 #include "core/SessionState.h"
-#include "platform/Cp949.h"
-#include "platform/MessageBox.h"
-#include "platform/Paths.h"
 #include "shared/FileOps.h"
 #include "shared/FormHelpers.h"
 #include "shared/KftcFile.h"
@@ -65,8 +65,7 @@ void closeEb12(KftcSession& session, const QString& name, const QString& rowDate
                   {undash(rowDate)});
     if (mark) {
         const QString summary =
-            db.QueryValue(u"SELECT eb11chk FROM dornsystem.admin_company WHERE inx = ?"_s, {s.CompanyIndex})
-                .toString();
+            db.QueryValue(u"SELECT eb11chk FROM dornsystem.admin_company WHERE inx = ?"_s, {s.CompanyIndex}).toString();
         const QString marked = summary.left(9) + u"●["_s + summary.mid(summary.lastIndexOf(u'[') + 1);
         db.ExecuteSql(u"UPDATE dornsystem.admin_company SET eb11chk = ? WHERE inx = ?"_s, {marked, s.CompanyIndex});
     }
@@ -77,8 +76,7 @@ void closeEb12(KftcSession& session, const QString& name, const QString& rowDate
 
 } // namespace
 
-std::optional<KftcListView> querySendList(KftcSession& session, bool cancellableOnly,
-                                          const QString& selectedSendName)
+std::optional<KftcListView> querySendList(KftcSession& session, bool cancellableOnly, const QString& selectedSendName)
 {
     const QString from = session.fromDate;
     const QString to = session.toDate;
@@ -88,17 +86,15 @@ std::optional<KftcListView> querySendList(KftcSession& session, bool cancellable
     if (cancellableOnly) {
         session.busy(u"송신취소 가능파일내역 조회 중입니다."_s);
         session.lastResult = session.module().CP_GetCancelFileCnf(kKftcListCode, cp(from), cp(to), kKftcListSize,
-                                                                  session.listCount, session.listInfo,
-                                                                  session.listBuf);
+                                                                  session.listCount, session.listInfo, session.listBuf);
     } else {
         session.busy(u"파일송신 결과확인내역 조회 중입니다."_s);
-        session.lastResult = session.module().CP_GetCnfResultSendFile(kKftcListCode, cp(from), cp(to),
-                                                                      kKftcListSize, session.listCount, "0",
-                                                                      session.listInfo, session.listBuf);
+        session.lastResult = session.module().CP_GetCnfResultSendFile(
+            kKftcListCode, cp(from), cp(to), kKftcListSize, session.listCount, "0", session.listInfo, session.listBuf);
     }
     session.yield();
-    const QString work = (cancellableOnly ? u"파일취소 가능 내역 조회("_s : u"파일송신 결과확인("_s) + from + u'-'
-                         + to + u')';
+    const QString work =
+        (cancellableOnly ? u"파일취소 가능 내역 조회("_s : u"파일송신 결과확인("_s) + from + u'-' + to + u')';
     if (session.lastResult != 0) {
         session.showKftcError(work);
         return std::nullopt;
@@ -112,12 +108,15 @@ std::optional<KftcListView> querySendList(KftcSession& session, bool cancellable
     KftcListView view;
     view.count = session.listCount;
     if (cancellableOnly) {
-        view.titles = u"0|파일명|파일경로|파일처리일자|파일크기|수신결과|전체건수|전체금액|정상건수|정상금액|송신시간"_s.split(u'|');
+        view.titles =
+            u"0|파일명|파일경로|파일처리일자|파일크기|수신결과|전체건수|전체금액|정상건수|정상금액|송신시간"_s.split(
+                u'|');
         view.widths = numbers(u"0,1000,0,1300,1400,1200,1000,1400,1000,1400,1800"_s);
         view.aligns = numbers(u"0,2,0,2,1,2,1,1,1,1,2"_s);
     } else {
         view.titles =
-            u"|파일명|업무형태|송신결과|전체건수|전체금액|정상건수|정상금액|센터오류건수|센터오류금액|오류확인|에러메시지|송신시각"_s.split(u'|');
+            u"|파일명|업무형태|송신결과|전체건수|전체금액|정상건수|정상금액|센터오류건수|센터오류금액|오류확인|에러메시지|송신시각"_s
+                .split(u'|');
         view.widths = numbers(u"0,1000,0,900,900,1200,900,1200,1300,1300,1000,2000,1800"_s);
         view.aligns = numbers(u"0,2,0,0,1,1,1,1,1,1,2,0,2"_s);
     }
@@ -167,8 +166,8 @@ void sendFile(KftcSession& session, const WorkFileRow& row, const KftcSendRefres
                                              {yymmdd})
                                    .toLongLong();
         if (sent == 0) {
-            messages.show(name + u" 파일의 동의자료인 EI13"_s + yymmdd.mid(2) + u" 파일이 송신되지 않았습니다.\r\n\r\n"_s
-                          + u"* EI13 파일부터 송신해야합니다."_s);
+            messages.show(name + u" 파일의 동의자료인 EI13"_s + yymmdd.mid(2)
+                          + u" 파일이 송신되지 않았습니다.\r\n\r\n"_s + u"* EI13 파일부터 송신해야합니다."_s);
             return;
         }
     }

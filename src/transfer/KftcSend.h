@@ -38,8 +38,7 @@ struct KftcSendRefresh
 // session's period. selectedSendName: the file selected in the send list,
 // whose rows with more than 100 centre errors stand out. Empty after a
 // failed call (reported) or an answer with fewer fields than its count.
-std::optional<KftcListView> querySendList(KftcSession& session, bool cancellableOnly,
-                                          const QString& selectedSendName);
+std::optional<KftcListView> querySendList(KftcSession& session, bool cancellableOnly, const QString& selectedSendName);
 
 // Sends one work file of the send list and walks its row through its send
 // states; shows its own boxes.

@@ -1,9 +1,9 @@
 #include "transfer/KftcWorkLists.h"
 
-#include "core/AppContext.h"
-#include "core/Database.h"
 #include "platform/Cp949.h"
 #include "platform/Paths.h"
+#include "core/AppContext.h"
+#include "core/Database.h"
 #include "shared/ByteString.h"
 #include "shared/FileOps.h"
 #include "shared/FormHelpers.h"
@@ -95,7 +95,10 @@ core::Result<QList<WorkFileRow>> loadRecvList(core::Database& db)
 
 QString eb11DetailChannel(const QString& channel, const QString& marker, const QString& kind)
 {
-    const QString kindText = kind == u"1"_s ? u"신규"_s : kind == u"3"_s ? u"해지"_s : kind == u"7"_s ? u"임의해지"_s : QString();
+    const QString kindText = kind == u"1"_s   ? u"신규"_s
+                             : kind == u"3"_s ? u"해지"_s
+                             : kind == u"7"_s ? u"임의해지"_s
+                                              : QString();
     if (channel.trimmed().isEmpty())
         return u"접수채널 정보없음"_s;
     bool number = false;
