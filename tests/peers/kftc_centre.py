@@ -83,6 +83,10 @@ class Centre:
         self.accounts = scenario.get("accounts", [])
         self.notices = scenario.get("notices", [])
         self.applications = scenario.get("eb11", [])
+        # "today" in an application's date is the centre's date at start.
+        for app in self.applications:
+            if app.get("date") == "today":
+                app["date"] = today
         self.sessions = {}
         self.sent = []     # request files handed over
         self.results = []  # result files waiting to be (or already) received

@@ -1,0 +1,34 @@
+#include "transfer/ui/TransferScreens.h"
+
+#include "core/AppContext.h"
+#include "core/ui/ScreenRegistry.h"
+#include "shared/TransferStart.h"
+#include "transfer/KftcLinkModule.h"
+#include "transfer/ui/KftcTransferScreen.h"
+
+#include <QApplication>
+
+namespace velto::transfer {
+
+void registerTransferScreens(core::ScreenRegistry& screens, AfterPendingLoad afterLoad)
+{
+    screens.registerScreen(core::ScreenId::PendingFiles, [afterLoad](core::AppContext& context) -> QWidget* {
+        return new PendingFilesScreen(context, afterLoad);
+    });
+}
+
+void installKftcTransferScreen(core::AppContext& context)
+{
+    shared::InstallTransferScreen(context, shared::TransferScreen::KftcModule, [](core::Database& db) {
+        core::AppContext& c = db.context();
+        if (!KftcTransferScreen::loadChecks(c))
+            return;
+        const std::unique_ptr<KftcModule> module = makeKftcModule(c.install());
+        if (!module)
+            return;
+        KftcTransferScreen screen(c, *module, {}, {}, &sleepKftcPause, QApplication::activeWindow());
+        screen.runModal();
+    });
+}
+
+} // namespace velto::transfer
