@@ -3,7 +3,9 @@
 --      with 동의자료 and save; the file goes to the local FTP evidence store
 --   22 new credit-card member: change its card number or expiry and save; the change list of the
 --      log shows the card number masked
--- Member 5 (cancelled, see members_card.sql) set back to 정상 is re-keyed under a new payer number.
+-- Member 20 (see members_card.sql) was cancelled at the bank: set back to 정상 it asks "은행해지고객을 정상으로
+-- 변경시 새 납부자번호가 발급됩니다." and, after 예, is re-keyed under a new payer number. Member 5 (cancelled by
+-- its own EB13 line) set back to 정상 stays under its number as a new registration.
 -- Safe to load again: every row carries its own key.
 
 INSERT IGNORE INTO kelt_1.member_user (member_inx, ext_key, branch_inx, agency_inx, client_manager, client_info1,
@@ -25,3 +27,12 @@ WHERE NOT EXISTS (SELECT 1 FROM kelt_1.user_item WHERE ui_perinx = 21);
 INSERT IGNORE INTO kelt_1.user_item (ui_perinx, ui_name, ui_stan, ui_pay, ui_cnt, ui_payment)
 SELECT 22, '월회비', '', 27000, 1, 27000 FROM DUAL
 WHERE NOT EXISTS (SELECT 1 FROM kelt_1.user_item WHERE ui_perinx = 22);
+
+-- The bank's cancellation of member 20, lodged after its own EB13 cancellation line.
+INSERT IGNORE INTO kelt_1.file_ea11 (ea11_inx, seq_num, reg_date, reg_kind, user_no, bank_code, account_no, id_no,
+    money_kind, result, user_phone, result_char, result_code, pros_date, file_orig_msg, mac_value, pross_stat)
+VALUES
+    (9020, 1, '20260212', '3', '0000000020', '0040000', '40056789012     ', '7706061         ', '01', '해지 처리 완료',
+     '01034560020', '', '', '20260212',
+     'R00000001990000000126021230000000020          004000040056789012     7706061             01      01034560020 4          ;',
+     'DEMOMAC000', '1');

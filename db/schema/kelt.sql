@@ -324,3 +324,19 @@ CREATE TABLE IF NOT EXISTS @CLIENT_DB@.paymus (
     KEY add_usrnum (add_usrnum)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb3 COLLATE=utf8mb3_unicode_ci;
 -- ---- end of the member ledger block ----
+
+-- ---- Bulk sales before a withdrawal request: what a staged run row keeps of its member and item ----
+-- A member without items is staged once, without item and without amount (add_monthdefault NULL), and
+-- the run's checks name it. add_create is the server's Unix time of the staging.
+ALTER TABLE @CLIENT_DB@.payadd
+    MODIFY COLUMN add_monthdefault BIGINT NULL DEFAULT 0,
+    ADD COLUMN IF NOT EXISTS add_startdate VARCHAR(7) NOT NULL DEFAULT '',
+    ADD COLUMN IF NOT EXISTS add_accountdivide CHAR(1) NOT NULL DEFAULT '1',
+    ADD COLUMN IF NOT EXISTS add_nonpayment BIGINT NOT NULL DEFAULT 0,
+    ADD COLUMN IF NOT EXISTS add_agreement BIGINT NOT NULL DEFAULT 0,
+    ADD COLUMN IF NOT EXISTS add_prossagreement BIGINT NOT NULL DEFAULT 0,
+    ADD COLUMN IF NOT EXISTS add_create INT UNSIGNED NOT NULL DEFAULT 0,
+    ADD COLUMN IF NOT EXISTS item_name VARCHAR(60) NOT NULL DEFAULT '',
+    ADD COLUMN IF NOT EXISTS item_stan VARCHAR(30) NOT NULL DEFAULT '',
+    ADD COLUMN IF NOT EXISTS item_cnt INT NOT NULL DEFAULT 0;
+-- ---- end of the bulk-sales block ----

@@ -10,6 +10,7 @@
 #include "channels/ui/ChannelsScreens.h"
 #include "kftcfiles/eb11/ui/KftcfilesScreens.h"
 #include "kftcfiles/registration/ui/RegistrationFileScreens.h"
+#include "kftcfiles/withdrawal/ui/WithdrawalScreens.h"
 #include "ledger/ui/LedgerScreens.h"
 #include "members/card/ui/CardScreens.h"
 #include "members/registration/ui/EvidenceScreens.h"
@@ -49,6 +50,7 @@ void registerAllScreens(core::ScreenRegistry& screens, sms::SmsModule* sms)
     kftcfiles::registerKftcfilesScreens(screens, sms);
     channels::registerChannelsScreens(screens);
     kftcfiles::registerRegistrationFileScreens(screens);
+    kftcfiles::registerWithdrawalScreens(screens);
     members::registerEvidenceScreens(screens);
     members::registerRegistrationScreens(screens);
     members::registerCardScreens(screens, &showCardFileHistory, &worklog::makeCardWorkLog);

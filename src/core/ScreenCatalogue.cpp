@@ -347,7 +347,6 @@ QList<ScreenId> screensNotBuiltYet()
         // 파일관리, with the EA12 file and the card relay
         WithdrawalRequests,
         WithdrawalTargets,
-        WithdrawalBulkSales,
         Eb21Rollback,
         CardMemberRequests,
         CardWithdrawals,

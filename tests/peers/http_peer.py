@@ -48,6 +48,12 @@ are CP949 text, as the operator's scripts send them.
       the sales of --vlx21-rows ("member:yy-mm-dd:amount:sequence", comma-
       separated) into kelt_<n>.newpay and answers "처리완료".
 
+  /dornkelt/cs_load/updatevlx30.php  the bulk-sales posting script (ours, not the
+      operator's rules): posts the rows of run tablekey in kelt_<n>.payadd that
+      passed their checks (add_errcode "0") as sales in the ledger, dated in the
+      month of dt1 (a day past its end on its last day), and adds them to the
+      members' receivables and sales totals; answers "처리완료".
+
   --answer <script>=<text> (repeatable) overrides the answer of a script named by
       its file name: the text as it stands, or "status500" for an error page and
       "silent" for hanging up without an answer. Nothing else of the script runs.
@@ -56,6 +62,7 @@ With --request-log every request's path, query as received, goes to that file
 as one line before the answer.
 """
 import argparse
+import calendar
 import configparser
 import os
 import re
@@ -176,6 +183,39 @@ def apply_eb22(database, client_db, work_id, day):
     ]))
 
 
+def sql_text(value):
+    return "'" + value.replace("\\", "\\\\").replace("'", "\\'") + "'"
+
+
+def apply_vlx30(database, client_db, run_key, dt1):
+    """A small stand-in of the operator's posting of one bulk-sales run."""
+    yy, mm, _ = dt1.split("-")
+    last_day = calendar.monthrange(2000 + int(yy), int(mm))[1]
+    rows = database.run(
+        "SELECT a.payadd_inx, a.add_usrnum, a.add_monthdefault, a.create_date, a.item_name, a.item_stan, a.item_cnt, "
+        "COALESCE(m.pay_nonpayment, 0) FROM %s.payadd a JOIN %s.member_user m ON m.member_inx = a.add_usrnum "
+        "WHERE a.add_runkey = %s AND a.add_errcode = '0' ORDER BY a.payadd_inx" % (client_db, client_db, run_key))
+    owed_before = {}
+    receivable = {}
+    postings = []
+    for inx, member, amount, create_date, name, stan, cnt, owed in rows:
+        owed_before.setdefault(member, int(owed))
+        running = receivable.get(member, int(owed)) + int(amount)
+        receivable[member] = running
+        day = min(int(create_date[6:8] or "1"), last_day)
+        postings.append("(%d, '0', %d, '%s-%s-%02d', %s, %s, %d, %d, UNIX_TIMESTAMP(), %s, %d, %s)" % (
+            int(member), int(amount), yy, mm, day, sql_text(name), sql_text(stan), int(cnt), running,
+            sql_text("%s년 %s월 일괄매출" % (yy, mm)), int(inx), run_key))
+    if not postings:
+        return
+    totals = ["UPDATE %s.member_user SET pay_nonpayment = %d, total_prosspay = total_prosspay + %d "
+              "WHERE member_inx = %d" % (client_db, running, running - owed_before[member], int(member))
+              for member, running in receivable.items()]
+    database.run(";".join(["INSERT INTO %s.pay_pross (userlink_inx, paystat, input_pay, signdate, item_name, "
+                           "item_stan, item_cnt, pros_nonpayment, regdate, memo, addkey, addmuskey) VALUES %s"
+                           % (client_db, ",".join(postings))] + totals))
+
+
 class Handler(BaseHTTPRequestHandler):
     public_ip = "127.0.0.1"
     demo = False
@@ -261,6 +301,8 @@ class Handler(BaseHTTPRequestHandler):
             return self.vlx21_script(values(query, "cp949"))
         if path == "/dornkelt/cs_load/updatevlx9_EBver_upg1.php":
             return self.eb22_script(values(query, "cp949"))
+        if path == "/dornkelt/cs_load/updatevlx30.php":
+            return self.vlx30_script(values(query, "cp949"))
         if path == "/dornkelt/cs_load/updatevlx8_EBver_upg1.php":
             return self.eb14_script(values(query, "cp949"))
         if path == "/dornkelt/cs_load/updatevlx32.php":
@@ -292,6 +334,19 @@ class Handler(BaseHTTPRequestHandler):
             if rows:
                 self.database.run("INSERT INTO %s.newpay (userinx, rep_day, firstpay, addcount) VALUES %s"
                                   % (client_db, ",".join(rows)))
+        except Exception as e:  # the script's failure text
+            return self.answer("적용 오류: %s" % e)
+        return self.answer("처리완료")
+
+    def vlx30_script(self, v):
+        client_db = v.get("loginuserid", [""])[0]
+        run_key = v.get("tablekey", [""])[0]
+        dt1 = v.get("dt1", [""])[0]
+        if not (re.fullmatch(r"kelt_\d+", client_db) and re.fullmatch(r"\d+", run_key)
+                and re.fullmatch(r"\d\d-\d\d-\d\d", dt1)):
+            return self.answer("잘못된 요청입니다.")
+        try:
+            apply_vlx30(self.database, client_db, run_key, dt1)
         except Exception as e:  # the script's failure text
             return self.answer("적용 오류: %s" % e)
         return self.answer("처리완료")

@@ -15,6 +15,14 @@ void ScreenRegistry::registerScreen(ScreenId id, ScreenFactory factory)
 void ScreenRegistry::registerAction(ScreenId id, Action action)
 {
     if (action)
+        m_actions[id] = [run = std::move(action)](AppContext& context, ScreenOpener*) { run(context); };
+    else
+        m_actions.erase(id);
+}
+
+void ScreenRegistry::registerOpenerAction(ScreenId id, OpenerAction action)
+{
+    if (action)
         m_actions[id] = std::move(action);
     else
         m_actions.erase(id);
@@ -38,10 +46,15 @@ QWidget* ScreenRegistry::makeScreen(ScreenId id, AppContext& context) const
 
 bool ScreenRegistry::runAction(ScreenId id, AppContext& context) const
 {
+    return runAction(id, context, nullptr);
+}
+
+bool ScreenRegistry::runAction(ScreenId id, AppContext& context, ScreenOpener* opener) const
+{
     const auto it = m_actions.find(id);
     if (it == m_actions.end())
         return false;
-    it->second(context);
+    it->second(context, opener);
     return true;
 }
 

@@ -10,6 +10,7 @@ class QWidget;
 namespace velto::core {
 
 class AppContext;
+class ScreenOpener;
 
 // The windows and actions the running program has, by catalogue id. The
 // composition root owns one and each subsystem's ui library fills it through
@@ -22,6 +23,10 @@ public:
     using ScreenFactory = std::function<QWidget*(AppContext& context)>;
     // Runs a modal window or an outside program to its end.
     using Action = std::function<void(AppContext& context)>;
+    // A modal window that works with the screen that ran it (hands its choice
+    // back through that screen's role): it gets the host that ran it, or
+    // nullptr when run without one.
+    using OpenerAction = std::function<void(AppContext& context, ScreenOpener* opener)>;
 
     ScreenRegistry() = default;
     ScreenRegistry(const ScreenRegistry&) = delete;
@@ -31,6 +36,7 @@ public:
     // factory or action removes it.
     void registerScreen(ScreenId id, ScreenFactory factory);
     void registerAction(ScreenId id, Action action);
+    void registerOpenerAction(ScreenId id, OpenerAction action);
 
     bool hasScreen(ScreenId id) const;
     bool hasAction(ScreenId id) const;
@@ -39,10 +45,11 @@ public:
     QWidget* makeScreen(ScreenId id, AppContext& context) const;
     // False when no action is registered for the id.
     bool runAction(ScreenId id, AppContext& context) const;
+    bool runAction(ScreenId id, AppContext& context, ScreenOpener* opener) const;
 
 private:
     std::map<ScreenId, ScreenFactory> m_screens;
-    std::map<ScreenId, Action> m_actions;
+    std::map<ScreenId, OpenerAction> m_actions;
 };
 
 } // namespace velto::core

@@ -320,7 +320,7 @@ bool ScreenHost::run(core::ScreenId id)
 
 bool ScreenHost::runAction(core::ScreenId id)
 {
-    return m_screens.runAction(id, m_context);
+    return m_screens.runAction(id, m_context, this);
 }
 
 } // namespace velto::mainwin

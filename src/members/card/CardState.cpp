@@ -41,7 +41,7 @@ CardDecision decideState(core::AppContext& context, CardForm& card)
                     d.newCmsStatus = u"3"_s;
             } else {
                 const bool hyosung = s.TransferMode == u"2"_s;
-                const bool asked = d.newRemove != u"2"_s && (hyosung || card.tags[22].contains(u"은행"_s));
+                const bool asked = d.newRemove != u"2"_s && (hyosung || f.indata[22].contains(u"은행"_s));
                 if (asked) {
                     const QString text = hyosung ? u"해지고객을 정상으로 변경시 새 납부자번호가 발급됩니다."_s
                                                  : u"은행해지고객을 정상으로 변경시 새 납부자번호가 발급됩니다."_s;

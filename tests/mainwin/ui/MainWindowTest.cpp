@@ -527,6 +527,17 @@ TEST_F(MainWindowTest, FilePanelButtonsRunTheirRegisteredActions)
     }
 }
 
+// A modal window that hands its choice back to the screen that ran it gets the host.
+TEST_F(MainWindowTest, AnActionRunByAScreenGetsTheHost)
+{
+    core::ScreenOpener* got = nullptr;
+    registry.registerOpenerAction(core::ScreenId::WithdrawalBulkSales,
+                                  [&got](core::AppContext&, core::ScreenOpener* opener) { got = opener; });
+    MainWindow& w = open();
+    EXPECT_TRUE(w.screens()->run(core::ScreenId::WithdrawalBulkSales));
+    EXPECT_EQ(got, w.screens());
+}
+
 // The card road knows the member search and the card only by their roles.
 TEST_F(MainWindowTest, TheCardRoadFindsTheListAndTheCardByTheirRoles)
 {

@@ -415,7 +415,7 @@ TEST_F(CardSaveTest, StateDecisionsFollowTheTransitionTable)
         card.comboTags[4] = QString::number(c.loadedMethod);
         card.form.combo(4).code = QString::number(c.loadedMethod);
         card.form.combo(0).code = c.chosen;
-        card.tags[22] = c.bankCancelled ? u"등록일자 : 2025-01-01, 은행해지일자 : 2025-06-01"_s : QString();
+        card.form.indata[22] = c.bankCancelled ? u"등록일자 : 2025-01-01, 은행해지일자 : 2025-06-01"_s : QString();
         if (c.answer >= 0)
             t.messages.answer(c.answer ? platform::Answer::Yes : platform::Answer::No);
         const CardDecision d = decideState(t.ctx, card);

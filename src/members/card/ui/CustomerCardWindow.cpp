@@ -82,7 +82,9 @@ void CustomerCardWindow::build()
     QLineEdit* signdate = m_fields->indata(22);
     signdate->setParent(m_card);
     signdate->show();
-    signdate->setMinimumWidth(200);
+    // Wide enough for a cancelled member's line with both dates.
+    signdate->setMinimumWidth(
+        signdate->fontMetrics().horizontalAdvance(u"등록일자 : 0000-00-00, 은행해지일자 : 0000-00-00"_s) + 16);
     buttons->addWidget(signdate);
     column->addLayout(buttons);
 

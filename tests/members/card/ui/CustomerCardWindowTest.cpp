@@ -516,3 +516,27 @@ TEST_F(CustomerCardWindowTest, CancellationCompletionOnlyInSupportModeForRelayCm
 }
 
 } // namespace
+
+TEST_F(CustomerCardWindowTest, AMemberCancelledAtTheBankIsAskedForANewPayerNumberOnTheWayBackToNormal)
+{
+    // The question reads the registration line the card shows, where the load
+    // put the bank's cancellation date.
+    addDemoLikeMembers();
+    t.session.TransferMode = u"1"_s;
+    t.db.ExecuteSql(u"INSERT INTO "_s + seed.clientDb
+                    + u".file_ea11 (seq_num, reg_date, reg_kind, user_no) VALUES (1, '20261201', '3', '0000000005')"_s);
+    t.db.ExecuteSql(u"UPDATE "_s + seed.clientDb
+                    + u".member_user SET bank_code = '088', account_no = '110123456788', account_name = '정해지', "
+                      "account_jumin = '7503031', payday = 25, inday = 25 WHERE member_inx = 5"_s);
+    CustomerCardWindow w(t.ctx);
+    MemberFieldSet* f = w.fields();
+    w.readData(u"5"_s);
+    ASSERT_TRUE(f->indata(22)->text().contains(u"은행해지일자"_s)) << f->indata(22)->text().toStdString();
+    f->cbo1(0)->setCurrentIndex(0);
+    t.messages.clear();
+    t.messages.answer(platform::Answer::No);
+    w.saveData(false);
+    EXPECT_TRUE(t.messages.texts().contains(
+        u"회원상태를 변경 하시겠습니까?\r\n\r\n은행해지고객을 정상으로 변경시 새 납부자번호가 발급됩니다."_s))
+        << t.messages.texts().join(u" | "_s).toStdString();
+}

@@ -1,0 +1,68 @@
+#pragma once
+
+#include "shared/WorkFolders.h"
+
+#include <QDate>
+#include <QString>
+
+#include <cstdint>
+#include <functional>
+
+namespace velto::core {
+class Database;
+} // namespace velto::core
+
+namespace velto::kftcfiles {
+
+// The choices of the bulk-sales popup before a withdrawal request.
+struct MonthSalesChoice
+{
+    QDate withdrawDate;  // DT1
+    QDate transferMonth; // DT2: the picker's date, normally the month's first day
+    int transferDay = 1; // Combo1, 1..31
+    // The company's ignorenonpay_use as the popup read it: "Y" lets only the
+    // month's bulk or automatic sales keep a member out of the run.
+    QString ignoreNonpay;
+};
+
+struct MonthSalesHooks
+{
+    shared::YieldTurn yield;
+    std::function<void(const QString& text)> status;    // Label5
+    std::function<void(int total)> progressStarted;     // PB1 shown, 0..total
+    std::function<void(int done)> progress;             // PB1 value
+    std::function<void(const QDate& moved)> monthMoved; // DT2 moved to its month's last day
+};
+
+enum class MonthSalesOutcome {
+    Posted,  // the server answered that the run is posted
+    Failed,  // the server did not: the staged rows stay
+    Refused, // no run key: another PC holds it or the key space is used up
+};
+
+struct MonthSalesRun
+{
+    MonthSalesOutcome outcome = MonthSalesOutcome::Refused;
+    int64_t runKey = 0;
+    QDate transferMonth; // DT2 after the run (moved for a day past the month's end)
+    int64_t staged = 0;  // payadd rows of the run
+};
+
+// The run's sale date: the transfer month "yy-mm" and the day as two digits,
+// text as it stands ("26-11-31" for day 31 of November).
+QString monthSaleDate(const QDate& transferMonth, int transferDay);
+
+// The company's ignorenonpay_use ("Y" or not), read for the popup's warning.
+QString loadIgnoreNonpay(core::Database& db);
+
+// The double-billing warning for the transfer month.
+QString nonpayIgnoreWarning(const QDate& transferMonth);
+
+// RaiseMonthSales: tidies the members' latest running receivable, stages the
+// month's sales of the members due up to the transfer day as one bulk-sales
+// run (payadd), checks the staged rows and has the server post the run. The
+// run key is held from its reading until the server answered. Messages and
+// log lines are its own; the popup hands over or signals "err" by the outcome.
+MonthSalesRun RaiseMonthSales(core::Database& db, const MonthSalesChoice& choice, const MonthSalesHooks& hooks = {});
+
+} // namespace velto::kftcfiles
