@@ -63,7 +63,6 @@ void registerAllScreens(core::ScreenRegistry& screens, sms::SmsModule* sms)
 CompositionRoot::CompositionRoot(core::AppContext& context) : m_context(context), m_sms(context)
 {
     registerAllScreens(m_screens, &m_sms);
-    transfer::installKftcTransferScreen(m_context);
 }
 
 QWidget* CompositionRoot::makeMainWindow(core::AppContext& context, const QString& caption)

@@ -5,8 +5,6 @@
 #include "core/LoginIni.h"
 #include "core/SessionState.h"
 
-#include <functional>
-
 namespace velto::platform {
 class FileDialogSink;
 class ProgramEnd;
@@ -75,18 +73,10 @@ public:
     // Only a context with windows has one; asking another ends the program.
     WheelHook& wheelHook() const;
 
-    // The windows a transfer start opens when its caller names none (0 the
-    // KFTC module screen, 1 the relay screen): installed by the program's
-    // composition root through shared::InstallTransferScreen; empty until then.
-    using TransferWindow = std::function<void(Database& db)>;
-    const TransferWindow& transferWindow(int which) const { return m_transferWindows[which & 1]; }
-    void setTransferWindow(int which, TransferWindow window) { m_transferWindows[which & 1] = std::move(window); }
-
 private:
     Seams m_seams;
     SessionState m_session;
     LoginIni m_loginIni;
-    TransferWindow m_transferWindows[2];
     Database m_db; // last: made with the rest of the context in place
 };
 

@@ -415,8 +415,12 @@ bool NetClient::rename(const QString& fromPath, const QString& toPath)
     return perform(QString(), true, {u"RNFR "_s + from, u"RNTO "_s + to});
 }
 
-HttpResult NetClient::httpGet(const QByteArray& url, const QByteArray& agent, int timeoutMs,
-                              const TransferProgress& progress)
+namespace {
+
+// One HTTP exchange: a GET (form null; redirects followed, no cache) or a
+// POST of the urlencoded form (no redirect).
+HttpResult httpRequest(const QByteArray& url, const QByteArray& agent, int timeoutMs, const TransferProgress& progress,
+                       const QByteArray* form)
 {
     globalInit();
     HttpResult out;
@@ -431,15 +435,22 @@ HttpResult NetClient::httpGet(const QByteArray& url, const QByteArray& agent, in
     t.progress = &progress;
     const long seconds = std::max(1L, static_cast<long>((timeoutMs + 999) / 1000));
     curl_slist* headers = nullptr;
-    headers = curl_slist_append(headers, "Cache-Control: no-cache");
-    headers = curl_slist_append(headers, "Pragma: no-cache");
-
     curl_easy_setopt(c, CURLOPT_URL, url.constData());
     curl_easy_setopt(c, CURLOPT_USERAGENT, agent.constData());
     curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(c, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(c, CURLOPT_MAXREDIRS, 5L);
+    if (form) {
+        headers = curl_slist_append(headers, "Content-Type: application/x-www-form-urlencoded");
+        headers = curl_slist_append(headers, "Expect:");
+        curl_easy_setopt(c, CURLOPT_POST, 1L);
+        curl_easy_setopt(c, CURLOPT_POSTFIELDS, form->constData());
+        curl_easy_setopt(c, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(form->size()));
+    } else {
+        headers = curl_slist_append(headers, "Cache-Control: no-cache");
+        headers = curl_slist_append(headers, "Pragma: no-cache");
+        curl_easy_setopt(c, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+        curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, 1L);
+        curl_easy_setopt(c, CURLOPT_MAXREDIRS, 5L);
+    }
     curl_easy_setopt(c, CURLOPT_NOPROXY, "*");
     curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(c, CURLOPT_HTTPHEADER, headers);
@@ -471,16 +482,17 @@ HttpResult NetClient::httpGet(const QByteArray& url, const QByteArray& agent, in
     return out;
 }
 
+} // namespace
+
+HttpResult NetClient::httpGet(const QByteArray& url, const QByteArray& agent, int timeoutMs,
+                              const TransferProgress& progress)
+{
+    return httpRequest(url, agent, timeoutMs, progress, nullptr);
+}
+
 HttpResult NetClient::httpPost(const QByteArray& url, const QList<std::pair<QByteArray, QByteArray>>& fields,
                                const QByteArray& agent, int timeoutMs)
 {
-    globalInit();
-    HttpResult out;
-    CURL* c = curl_easy_init();
-    if (!c) {
-        out.error = u"libcurl could not be started"_s;
-        return out;
-    }
     QByteArray form;
     for (const auto& [name, value] : fields) {
         if (!form.isEmpty())
@@ -488,43 +500,7 @@ HttpResult NetClient::httpPost(const QByteArray& url, const QList<std::pair<QByt
         form +=
             QUrl::toPercentEncoding(QString::fromUtf8(name)) + '=' + QUrl::toPercentEncoding(QString::fromUtf8(value));
     }
-    char error[CURL_ERROR_SIZE] = {};
-    Transfer t;
-    t.body = &out.body;
-    const long seconds = std::max(1L, static_cast<long>((timeoutMs + 999) / 1000));
-    curl_slist* headers = nullptr;
-    headers = curl_slist_append(headers, "Content-Type: application/x-www-form-urlencoded");
-    headers = curl_slist_append(headers, "Expect:");
-
-    curl_easy_setopt(c, CURLOPT_URL, url.constData());
-    curl_easy_setopt(c, CURLOPT_USERAGENT, agent.constData());
-    curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(c, CURLOPT_NOPROXY, "*");
-    curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(c, CURLOPT_HTTPHEADER, headers);
-    curl_easy_setopt(c, CURLOPT_POST, 1L);
-    curl_easy_setopt(c, CURLOPT_POSTFIELDS, form.constData());
-    curl_easy_setopt(c, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(form.size()));
-    curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(timeoutMs));
-    curl_easy_setopt(c, CURLOPT_LOW_SPEED_LIMIT, 1L);
-    curl_easy_setopt(c, CURLOPT_LOW_SPEED_TIME, seconds);
-    curl_easy_setopt(c, CURLOPT_ERRORBUFFER, error);
-    curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, &onWrite);
-    curl_easy_setopt(c, CURLOPT_WRITEDATA, &t);
-
-    const CURLcode rc = curl_easy_perform(c);
-    long status = 0;
-    curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &status);
-    curl_slist_free_all(headers);
-    curl_easy_cleanup(c);
-
-    out.status = static_cast<int>(status);
-    if (rc != CURLE_OK)
-        out.error = describe(rc, error);
-    else if (status < 200 || status > 299)
-        out.error = u"HTTP status "_s + QString::number(status);
-    out.ok = out.error.isEmpty();
-    return out;
+    return httpRequest(url, agent, timeoutMs, {}, &form);
 }
 
 } // namespace velto::platform

@@ -137,17 +137,10 @@ void openModuleScreen(core::Database& db, const TransferLinks& links)
                                      + u"* 다운로드방법은 도른CMS(1600-0000)로 문의주시기 바랍니다."_s);
         return;
     }
-    const TransferScreenOpener installed = db.context().transferWindow(static_cast<int>(TransferScreen::KftcModule));
-    openModal(links.kftcModule ? links.kftcModule : installed, u"금결원 송수신모듈 화면을 아직 사용할 수 없습니다."_s,
-              db);
+    openModal(links.kftcModule, u"금결원 송수신모듈 화면을 아직 사용할 수 없습니다."_s, db);
 }
 
 } // namespace
-
-void InstallTransferScreen(core::AppContext& context, TransferScreen which, TransferScreenOpener open)
-{
-    context.setTransferWindow(static_cast<int>(which), std::move(open));
-}
 
 void SleepWhileBrowserReads(int milliseconds)
 {
@@ -199,8 +192,7 @@ void StartTransferProgram(core::Database& db, const TransferLinks& links)
 {
     core::SessionState& s = db.session();
     if (s.TransferMode == u"2") {
-        const TransferScreenOpener installed = db.context().transferWindow(static_cast<int>(TransferScreen::Relay));
-        openModal(links.relay ? links.relay : installed, u"효성 중계 송수신 화면을 아직 사용할 수 없습니다."_s, db);
+        openModal(links.relay, u"효성 중계 송수신 화면을 아직 사용할 수 없습니다."_s, db);
         return;
     }
     if (s.TransferMode != u"1")

@@ -35,11 +35,6 @@ struct TransferLinks
     PageWait pageWait = &SleepWhileBrowserReads;
 };
 
-// The transfer windows a context can hold for every start whose links leave
-// them empty.
-enum class TransferScreen { KftcModule = 0, Relay = 1 };
-void InstallTransferScreen(core::AppContext& context, TransferScreen which, TransferScreenOpener open);
-
 // Hands over to the client's transfer link after a request file was written or
 // the transfer button was pressed. The KFTC link mode and the organisation's
 // transfer password are read afresh from the company record at every call, so

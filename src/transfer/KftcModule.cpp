@@ -53,6 +53,24 @@ bool splitKftcRecords(const QString& text, int count, int width, QStringList& fi
     return true;
 }
 
+QByteArray kftcBytes(const QString& text)
+{
+    return platform::Cp949::encode(text);
+}
+
+QString kftcUndash(QString date)
+{
+    return date.remove(u'-').remove(u'/');
+}
+
+QList<int> kftcNumberList(const QString& text)
+{
+    QList<int> out;
+    for (const QString& t : text.split(u','))
+        out.append(t.toInt());
+    return out;
+}
+
 QString fmtKftcDate(const QString& text)
 {
     const QString t = text.trimmed();

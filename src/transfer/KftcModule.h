@@ -129,6 +129,13 @@ QString kftcText(const KftcBuffer<N>& buffer)
 // that no record is read past the end. A negative count or width fails too.
 bool splitKftcRecords(const QString& text, int count, int width, QStringList& fields);
 
+// A text as the module's CP949 input.
+QByteArray kftcBytes(const QString& text);
+// A date of a list cell or a period without its "-" and "/".
+QString kftcUndash(QString date);
+// The comma-separated widths or alignments of a list's column set.
+QList<int> kftcNumberList(const QString& text);
+
 // A module date for the lists: yyyymmdd gives yyyy-mm-dd, yyyymmddhhmmss gives
 // yyyy-mm-dd hh:mm:ss (after trimming); any other text gives the empty text.
 QString fmtKftcDate(const QString& text);

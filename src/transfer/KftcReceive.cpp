@@ -21,24 +21,6 @@ namespace {
 
 constexpr int kRecvFields = 10;
 
-QList<int> numbers(const QString& text)
-{
-    QList<int> out;
-    for (const QString& t : text.split(u','))
-        out.append(t.toInt());
-    return out;
-}
-
-QByteArray cp(const QString& text)
-{
-    return platform::Cp949::encode(text);
-}
-
-QString undash(QString date)
-{
-    return date.remove(u'-').remove(u'/');
-}
-
 // Copies the work copy into the archive (through a temporary name, replacing
 // an older copy of the same year) and only then deletes the work copy.
 bool archiveExpired(const QString& from, const QString& to)
@@ -82,15 +64,17 @@ std::optional<KftcListView> queryRecvList(KftcSession& session, RecvMode mode)
     if (mode == RecvMode::Reverse) {
         session.busy(u"역수신 파일 가능내역 조회 중입니다."_s);
         session.listCount = 0;
-        session.lastResult = session.module().CP_GetReverseRecvFileCnf(
-            kKftcListCode, cp(from), cp(to), kKftcListSize, session.listCount, session.listInfo, session.listBuf);
+        session.lastResult =
+            session.module().CP_GetReverseRecvFileCnf(kKftcListCode, kftcBytes(from), kftcBytes(to), kKftcListSize,
+                                                      session.listCount, session.listInfo, session.listBuf);
         count = session.listCount;
         work = u"역수신 파일 가능내역 조회("_s + from + u'-' + to + u')';
     } else {
         session.busy(u"파일 수신 가능내역 조회 중입니다."_s);
         const char kind = mode == RecvMode::NotReceived ? 'M' : mode == RecvMode::ExpiredEb11 ? 'E' : 'A';
-        session.lastResult = session.module().CP_GetRecvFileContents(
-            kKftcListCode, cp(from), cp(to), kind, kKftcListSize, count, session.listInfo, session.listBuf);
+        session.lastResult =
+            session.module().CP_GetRecvFileContents(kKftcListCode, kftcBytes(from), kftcBytes(to), kind, kKftcListSize,
+                                                    count, session.listInfo, session.listBuf);
         work = u"파일수신가능내역 조회("_s + from + u'-' + to + u')';
     }
     session.yield();
@@ -109,14 +93,14 @@ std::optional<KftcListView> queryRecvList(KftcSession& session, RecvMode mode)
         view.titles =
             u"|파일명|파일경로|파일처리일자|파일크기|수신결과|전체건수|전체금액|정상건수|정상금액|송신시간"_s.split(
                 u'|');
-        view.widths = numbers(u"300,1000,0,1300,1300,1200,900,1200,900,1200,1800"_s);
+        view.widths = kftcNumberList(u"300,1000,0,1300,1300,1200,900,1200,900,1200,1800"_s);
     } else {
         view.titles =
             u"|파일명|파일경로|파일처리일자|파일크기|수신결과|전체건수|전체금액|부분출금건수|부분출금금액|수신완료시각"_s
                 .split(u'|');
-        view.widths = numbers(u"300,1000,0,1300,1300,1200,900,1200,1300,1300,1800"_s);
+        view.widths = kftcNumberList(u"300,1000,0,1300,1300,1200,900,1200,1300,1300,1800"_s);
     }
-    view.aligns = numbers(u"0,2,0,2,1,2,1,1,1,1,2"_s);
+    view.aligns = kftcNumberList(u"0,2,0,2,1,2,1,1,1,1,2"_s);
     for (int i = 0; i < count; ++i) {
         auto at = [&](int k) { return f.value(static_cast<qsizetype>(i) * kRecvFields + k); };
         if (mode != RecvMode::Reverse && at(0).startsWith(u"EB11"_s) && at(5).trimmed().toLongLong() == 0
@@ -138,22 +122,22 @@ void receiveFiles(KftcSession& session, RecvMode mode, const QList<RecvTarget>& 
     const platform::MessageBox messages = context.messages();
     double expiredSize = 0;
     for (const RecvTarget& t : ticked) {
-        session.fileDate = undash(t.dateColumn);
+        session.fileDate = kftcUndash(t.dateColumn);
         session.replyBuf.clear();
         if (mode == RecvMode::All || mode == RecvMode::NotReceived) {
             session.busy(t.name + u" 파일수신 중입니다."_s);
             double size = 0;
             session.yield();
             session.lastResult =
-                session.module().CP_GetCMSFile(cp(t.name), cp(session.fileDate), size, session.replyBuf);
+                session.module().CP_GetCMSFile(kftcBytes(t.name), kftcBytes(session.fileDate), size, session.replyBuf);
             session.yield();
             if (session.lastResult != 0)
                 session.showKftcError(u"["_s + t.name + u"] 파일수신"_s);
         } else if (mode == RecvMode::ExpiredEb11) {
             session.busy(t.name + u" 기간 만료된 파일수신 중입니다."_s);
             session.yield();
-            session.lastResult =
-                session.module().CP_GetExpiredCMSFile(cp(t.name), cp(session.fileDate), expiredSize, session.replyBuf);
+            session.lastResult = session.module().CP_GetExpiredCMSFile(kftcBytes(t.name), kftcBytes(session.fileDate),
+                                                                       expiredSize, session.replyBuf);
             session.yield();
             if (session.lastResult != 0) {
                 session.showKftcError(u"["_s + t.name + u"] 기간 만료된 파일수신"_s);
@@ -179,13 +163,13 @@ void receiveFiles(KftcSession& session, RecvMode mode, const QList<RecvTarget>& 
 
 void reverseReceive(KftcSession& session, const RecvTarget& target)
 {
-    session.fileDate = undash(target.dateColumn);
+    session.fileDate = kftcUndash(target.dateColumn);
     session.busy(target.name + u" 역수신 파일수신 중입니다."_s);
     double size = 0;
     session.replyBuf.clear();
     session.yield();
-    session.lastResult =
-        session.module().CP_GetReverseRecvFile(cp(target.name), cp(session.fileDate), size, session.replyBuf);
+    session.lastResult = session.module().CP_GetReverseRecvFile(kftcBytes(target.name), kftcBytes(session.fileDate),
+                                                                size, session.replyBuf);
     session.yield();
     if (session.lastResult != 0) {
         session.showKftcError(u"["_s + target.name + u"] 역수신 파일 수신"_s);
@@ -209,8 +193,8 @@ void depositNotice(KftcSession& session, const QString& name)
     std::int32_t billedCount = 0;
     std::int32_t withdrawnCount = 0;
     session.yield();
-    session.lastResult = session.module().CP_ReceiptInfoReq(cp(name), bank, date, billedCount, billed, withdrawnCount,
-                                                            withdrawn, fee, net);
+    session.lastResult = session.module().CP_ReceiptInfoReq(kftcBytes(name), bank, date, billedCount, billed,
+                                                            withdrawnCount, withdrawn, fee, net);
     session.yield();
     if (session.lastResult != 0) {
         session.showKftcError(u"["_s + name + u"] 출금이체 입금 통지서 내역조회"_s);

@@ -29,24 +29,6 @@ constexpr int kCancellableFields = 10;
 constexpr int kResultFields = 13;
 constexpr int kCentreErrorLimit = 100;
 
-QList<int> numbers(const QString& text)
-{
-    QList<int> out;
-    for (const QString& t : text.split(u','))
-        out.append(t.toInt());
-    return out;
-}
-
-QByteArray cp(const QString& text)
-{
-    return platform::Cp949::encode(text);
-}
-
-QString undash(QString date)
-{
-    return date.remove(u'-').remove(u'/');
-}
-
 bool alreadySentText(const QString& name, const QString& error)
 {
     return error == u"파일이 이미 송신되었습니다."_s || error == u"파일이 이미 기관송신 되었습니다."_s
@@ -62,7 +44,7 @@ void closeEb12(KftcSession& session, const QString& name, const QString& rowDate
     const core::SessionState& s = db.session();
     db.ExecuteSql(u"UPDATE "_s + s.clientDatabase()
                       + u".file_ea11 SET pross_stat = '1' WHERE reg_date = ? AND pross_stat = '0'"_s,
-                  {undash(rowDate)});
+                  {kftcUndash(rowDate)});
     if (mark) {
         const QString summary =
             db.QueryValue(u"SELECT eb11chk FROM dornsystem.admin_company WHERE inx = ?"_s, {s.CompanyIndex}).toString();
@@ -85,12 +67,14 @@ std::optional<KftcListView> querySendList(KftcSession& session, bool cancellable
     session.yield();
     if (cancellableOnly) {
         session.busy(u"송신취소 가능파일내역 조회 중입니다."_s);
-        session.lastResult = session.module().CP_GetCancelFileCnf(kKftcListCode, cp(from), cp(to), kKftcListSize,
-                                                                  session.listCount, session.listInfo, session.listBuf);
+        session.lastResult =
+            session.module().CP_GetCancelFileCnf(kKftcListCode, kftcBytes(from), kftcBytes(to), kKftcListSize,
+                                                 session.listCount, session.listInfo, session.listBuf);
     } else {
         session.busy(u"파일송신 결과확인내역 조회 중입니다."_s);
-        session.lastResult = session.module().CP_GetCnfResultSendFile(
-            kKftcListCode, cp(from), cp(to), kKftcListSize, session.listCount, "0", session.listInfo, session.listBuf);
+        session.lastResult =
+            session.module().CP_GetCnfResultSendFile(kKftcListCode, kftcBytes(from), kftcBytes(to), kKftcListSize,
+                                                     session.listCount, "0", session.listInfo, session.listBuf);
     }
     session.yield();
     const QString work =
@@ -111,14 +95,14 @@ std::optional<KftcListView> querySendList(KftcSession& session, bool cancellable
         view.titles =
             u"0|파일명|파일경로|파일처리일자|파일크기|수신결과|전체건수|전체금액|정상건수|정상금액|송신시간"_s.split(
                 u'|');
-        view.widths = numbers(u"0,1000,0,1300,1400,1200,1000,1400,1000,1400,1800"_s);
-        view.aligns = numbers(u"0,2,0,2,1,2,1,1,1,1,2"_s);
+        view.widths = kftcNumberList(u"0,1000,0,1300,1400,1200,1000,1400,1000,1400,1800"_s);
+        view.aligns = kftcNumberList(u"0,2,0,2,1,2,1,1,1,1,2"_s);
     } else {
         view.titles =
             u"|파일명|업무형태|송신결과|전체건수|전체금액|정상건수|정상금액|센터오류건수|센터오류금액|오류확인|에러메시지|송신시각"_s
                 .split(u'|');
-        view.widths = numbers(u"0,1000,0,900,900,1200,900,1200,1300,1300,1000,2000,1800"_s);
-        view.aligns = numbers(u"0,2,0,0,1,1,1,1,1,1,2,0,2"_s);
+        view.widths = kftcNumberList(u"0,1000,0,900,900,1200,900,1200,1300,1300,1000,2000,1800"_s);
+        view.aligns = kftcNumberList(u"0,2,0,0,1,1,1,1,1,1,2,0,2"_s);
     }
     for (int i = 0; i < session.listCount; ++i) {
         auto at = [&](int k) { return f.value(static_cast<qsizetype>(i) * width + k); };
@@ -179,7 +163,7 @@ void sendFile(KftcSession& session, const WorkFileRow& row, const KftcSendRefres
     const auto size = shared::FileSize(path);
     session.yield();
     session.replyBuf.clear();
-    session.lastResult = session.module().CP_SendCMSFile(cp(name), size ? *size : 0, session.replyBuf);
+    session.lastResult = session.module().CP_SendCMSFile(kftcBytes(name), size ? *size : 0, session.replyBuf);
     setSendStat(db, table, dbName, 2, 1);
     session.yield();
 
@@ -197,8 +181,8 @@ void sendFile(KftcSession& session, const WorkFileRow& row, const KftcSendRefres
     session.pause(1000);
     session.yield();
     session.listBuf.clear();
-    session.lastResult = session.module().CP_GetResultSendFile(kKftcListCode, cp(session.fileDate), cp(name),
-                                                               kKftcListSize, session.listInfo, session.listBuf);
+    session.lastResult = session.module().CP_GetResultSendFile(
+        kKftcListCode, kftcBytes(session.fileDate), kftcBytes(name), kKftcListSize, session.listInfo, session.listBuf);
     session.yield();
     if (session.lastResult != 0) {
         session.showKftcError(u"["_s + name + u"] 파일송신 결과"_s);
@@ -218,7 +202,7 @@ void sendFile(KftcSession& session, const WorkFileRow& row, const KftcSendRefres
         setSendStat(db, table, dbName, 0, 2);
         return;
     }
-    const QString error = kftcText(cp(f[11]));
+    const QString error = kftcText(kftcBytes(f[11]));
     QString text = u"파일명 : "_s + f[1] + u"\r\n송신결과 : "_s + f[3] + u"\r\n"_s;
     if (!error.isEmpty())
         text += u"에러메시지 : "_s + error + u"\r\n"_s;
@@ -237,7 +221,7 @@ void sendFile(KftcSession& session, const WorkFileRow& row, const KftcSendRefres
 
 QString cancelWindowStart(const QString& name, const QString& processingDate, const QDate& serverDate)
 {
-    QDate base = QDate::fromString(undash(processingDate).left(8), u"yyyyMMdd"_s);
+    QDate base = QDate::fromString(kftcUndash(processingDate).left(8), u"yyyyMMdd"_s);
     if (!base.isValid())
         base = serverDate;
     const int month = name.mid(4, 2).toInt();
@@ -256,15 +240,15 @@ void cancelSentFile(KftcSession& session, const QString& name, const QString& da
     core::AppContext& context = session.context();
     core::Database& db = context.db();
     const platform::MessageBox messages = context.messages();
-    session.fileDate = undash(dateColumn);
+    session.fileDate = kftcUndash(dateColumn);
     const QString table = fileTableOf(name);
     if (!messages.ask(name + u" 파일을 송신취소 하시겠습니까?"_s))
         return;
     session.busy(name + u" 파일송신취소 중입니다."_s);
     session.yield();
     session.replyBuf.clear();
-    session.lastResult =
-        session.module().CP_CancelSendFile(kKftcListCode, cp(session.fileDate), cp(name), session.replyBuf);
+    session.lastResult = session.module().CP_CancelSendFile(kKftcListCode, kftcBytes(session.fileDate), kftcBytes(name),
+                                                            session.replyBuf);
     session.yield();
     if (session.lastResult != 0) {
         session.showKftcError(u"["_s + name + u"] 파일 송신 취소"_s);

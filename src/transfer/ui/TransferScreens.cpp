@@ -2,7 +2,7 @@
 
 #include "core/AppContext.h"
 #include "core/ui/ScreenRegistry.h"
-#include "shared/TransferStart.h"
+#include "shared/ui/SharedScreens.h"
 #include "transfer/KftcLinkModule.h"
 #include "transfer/ui/KftcTransferScreen.h"
 
@@ -10,25 +10,35 @@
 
 namespace velto::transfer {
 
+namespace {
+
+void openKftcTransferScreen(core::Database& db)
+{
+    core::AppContext& c = db.context();
+    if (!KftcTransferScreen::loadChecks(c))
+        return;
+    const std::unique_ptr<KftcModule> module = makeKftcModule(c.install());
+    if (!module)
+        return;
+    KftcTransferScreen screen(c, *module, {}, {}, &sleepKftcPause, QApplication::activeWindow());
+    screen.runModal();
+}
+
+} // namespace
+
 void registerTransferScreens(core::ScreenRegistry& screens, AfterPendingLoad afterLoad)
 {
     screens.registerScreen(core::ScreenId::PendingFiles, [afterLoad](core::AppContext& context) -> QWidget* {
         return new PendingFilesScreen(context, afterLoad);
     });
+    shared::InstallTransferScreen(screens, shared::TransferScreen::KftcModule, &openKftcTransferScreen);
 }
 
-void installKftcTransferScreen(core::AppContext& context)
+shared::TransferLinks transferLinks()
 {
-    shared::InstallTransferScreen(context, shared::TransferScreen::KftcModule, [](core::Database& db) {
-        core::AppContext& c = db.context();
-        if (!KftcTransferScreen::loadChecks(c))
-            return;
-        const std::unique_ptr<KftcModule> module = makeKftcModule(c.install());
-        if (!module)
-            return;
-        KftcTransferScreen screen(c, *module, {}, {}, &sleepKftcPause, QApplication::activeWindow());
-        screen.runModal();
-    });
+    shared::TransferLinks links;
+    links.kftcModule = &openKftcTransferScreen;
+    return links;
 }
 
 } // namespace velto::transfer

@@ -1,20 +1,21 @@
 #pragma once
 
+#include "shared/TransferStart.h"
 #include "transfer/ui/PendingFilesScreen.h"
 
 namespace velto::core {
-class AppContext;
 class ScreenRegistry;
 } // namespace velto::core
 
 namespace velto::transfer {
 
-// The pending result files screen (30, 0).
+// The pending result files screen (30, 0), and the KFTC send and receive
+// window as the file panel's transfer program opens it on the module road.
 void registerTransferScreens(core::ScreenRegistry& screens, AfterPendingLoad afterLoad = {});
 
-// Installs the KFTC send and receive screen as the window every transfer
-// start opens for the KFTC module road: the load checks, the module of the
-// installation settings, the screen modally.
-void installKftcTransferScreen(core::AppContext& context);
+// The links a request file's "send now" hands over through: the KFTC send and
+// receive window (the load checks, the module of the installation settings,
+// the window modally).
+shared::TransferLinks transferLinks();
 
 } // namespace velto::transfer

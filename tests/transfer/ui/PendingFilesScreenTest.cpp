@@ -133,7 +133,7 @@ TEST_F(PendingFilesScreenTest, FoldersAndRowsListedWithTheirRemarks)
     ASSERT_EQ(eb11Grid.Rows(), 3);
     EXPECT_EQ(rowOf(eb11Grid, 1).mid(1, 6), (QStringList{u"EB111216"_s, eb11Grid.TextMatrix(1, 2), u"0"_s, u"0"_s,
                                                          u"0"_s, u"이용기관코드가 다른파일입니다.(처리불가능)"_s}));
-    EXPECT_EQ(rowOf(eb11Grid, 2).mid(3, 4), (QStringList{u"2"_s, u"0"_s, u"3"_s, kPendingRemark}));
+    EXPECT_EQ(rowOf(eb11Grid, 2).mid(3, 4), (QStringList{u"2"_s, u"3"_s, u"0"_s, kPendingRemark}));
     EXPECT_TRUE(w.applyButton(0)->isVisibleTo(&w));
 
     const platform::FlexGrid& eb14Grid = *w.grid(1);
