@@ -1,6 +1,7 @@
 // bench/worklog: a "회원조회" search of the schedule screen over 50,000 members
 // (half with an extra-field row) — its count and list statements through the
-// query core and the list into the grid — against the mariadb client fetching
+// query core and the list into the grid, by the screen's own searchIntoGrid —
+// against the mariadb client fetching
 // the same two statements in batch mode in the same run. The search should
 // stay within 1.5 times the client and send two statements, none per row.
 //
@@ -14,6 +15,7 @@
 #include "BenchContext.h"
 #include "BenchSupport.h"
 #include "worklog/ScheduleSearch.h"
+#include "worklog/ui/ScheduleSearchWindow.h"
 
 #include <benchmark/benchmark.h>
 
@@ -90,12 +92,14 @@ void BM_MemberViewSearchIntoGrid(benchmark::State& state)
     const QList<core::GridColumn> columns = worklog::searchColumns(worklog::SearchView::Members, f.titles);
     qlonglong statements = 0;
     for (auto _ : state) {
+        // Counting the statements asks the server too: it stays out of the time.
+        state.PauseTiming();
         const qlonglong before = f.b.questions();
-        const qlonglong count = f.b.db->QueryValue(f.statements.count.sql, f.statements.count.values).toLongLong();
-        core::Recordset rs;
-        f.b.db->OpenRecordset(f.statements.list.sql, f.statements.list.values, rs);
-        core::fillGrid(grid, rs, columns);
+        state.ResumeTiming();
+        const qlonglong count = worklog::searchIntoGrid(*f.b.db, grid, f.statements, columns);
+        state.PauseTiming();
         statements = f.b.questions() - before - 1; // the first reading counts itself
+        state.ResumeTiming();
         benchmark::DoNotOptimize(count);
     }
     state.counters["rows"] = grid.Rows() - 1;

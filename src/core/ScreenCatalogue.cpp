@@ -346,7 +346,6 @@ QList<ScreenId> screensNotBuiltYet()
         BulkSales,
         // 파일관리, with the EA12 file and the card relay
         WithdrawalRequests,
-        WithdrawalTargets,
         Eb21Rollback,
         CardMemberRequests,
         CardWithdrawals,

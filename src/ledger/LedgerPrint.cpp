@@ -102,8 +102,11 @@ core::Result<WorkLogMember> ReadWorkLogMember(core::Database& db, const QString&
     return m;
 }
 
-std::pair<QString, QString> ReadChooserTexts(core::Database& db)
+std::pair<QString, QString> ReadChooserTexts(core::Database& db,
+                                             const std::optional<std::pair<QString, QString>>& openScreen)
 {
+    if (openScreen)
+        return *openScreen;
     const core::SessionState& s = db.session();
     const QString all = u"전체"_s;
     if (s.BranchIndex == 0 && s.AgencyIndex == 0)

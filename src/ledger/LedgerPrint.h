@@ -9,6 +9,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <utility>
 
 namespace velto::core {
@@ -61,10 +62,13 @@ struct WorkLogMember
 // Nothing-found is answered when the member row is gone.
 core::Result<WorkLogMember> ReadWorkLogMember(core::Database& db, const QString& memberKey);
 
-// The texts the work-log print shows for the branch and agency choosers when
-// the search screen has not narrowed them: head office "전체"/"전체", a branch
-// its name and "전체", an agency its branch's and its own name.
-std::pair<QString, QString> ReadChooserTexts(core::Database& db);
+// The texts the work-log print shows for the branch and agency choosers: those
+// of the schedule search screen when it is open (openScreen), else what it
+// would show on opening: head office "전체"/"전체", a branch its name and
+// "전체", an agency its branch's and its own name. The screen is never loaded
+// for them.
+std::pair<QString, QString> ReadChooserTexts(core::Database& db,
+                                             const std::optional<std::pair<QString, QString>>& openScreen = {});
 
 // Everything the work-log print writes, as the work-log panel or window holds
 // it: saved copies of the titles and extra fields, and the list as shown.

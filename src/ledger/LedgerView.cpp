@@ -126,7 +126,8 @@ core::Result<void> closeAfterNotice(core::Database& db, const InstalmentNotice& 
 QList<LedgerColumn> ledgerColumns()
 {
     const QStringList titles = u"구분,품목명,일자,매출액,수금액,미수금,할부납부금,비고,,,"_s.split(u',');
-    const QStringList widths = u"60,120,60,70,70,70,90,400,0,0,0"_s.split(u',');
+    // The date column is wide enough for "yy-mm-dd" at the screen font; the note column gives way.
+    const QStringList widths = u"60,120,72,70,70,70,90,388,0,0,0"_s.split(u',');
     const QStringList aligns = u"1,0,1,2,2,2,2,0,0,0,0"_s.split(u',');
     QList<LedgerColumn> columns;
     for (int i = 0; i < kLedgerColumns; ++i)

@@ -203,30 +203,6 @@ void UpgradeClientData(core::Database& db, const std::function<void(const QStrin
               u"AND cms_status IN ('0', '2') AND cms_agree_status = 'P'"_s);
 }
 
-void CancelExpiredPeriodMembers(core::Database& db)
-{
-    const core::SessionState& s = db.session();
-    const QString client = s.clientDatabase();
-    if (client.isEmpty())
-        return;
-    // settle_accounts is compared with the text '10', as the server always has.
-    db.ExecuteSql(u"UPDATE "_s + client
-                      + u".member_user SET `remove` = '2', "
-                        u"cms_status = CASE WHEN cms_status IN ('0', '2') THEN '13' ELSE '11' END "
-                        u"WHERE settle_accounts < '10' AND account_divide = '4' AND p_seday < ? "
-                        u"AND `remove` = '1' AND cms_status IN ('0', '2', '3', '7', '8')"_s,
-                  {s.RecentMonths[0]});
-}
-
-void ClearMemberCertificates(core::Database& db)
-{
-    const QString client = db.session().clientDatabase();
-    if (client.isEmpty())
-        return;
-    db.ExecuteSql(u"UPDATE "_s + client
-                  + u".member_user SET certificate_kind = '', certificate_status = '', certificate_error = ''"_s);
-}
-
 bool wheelHookFor(const QString& programFile)
 {
     const QString name = QFileInfo(programFile).completeBaseName();

@@ -40,13 +40,6 @@ bool ClientDatabaseExists(core::Database& db);
 void UpgradeClientData(core::Database& db, const std::function<void(const QString&)>& progress = {},
                        const std::function<void()>& yield = {});
 
-// Period members whose period ended before this month are cancelled, or set
-// to be cancelled through the next registration file when the bank holds them.
-void CancelExpiredPeriodMembers(core::Database& db);
-
-// KFTC clients: the members' account-holder authentication fields are emptied.
-void ClearMemberCertificates(core::Database& db);
-
 // The mouse-wheel scrolling of the screens is on only for a program file named
 // exactly "dornsystem" or "DORNSystem" (without its extension).
 bool wheelHookFor(const QString& programFile);

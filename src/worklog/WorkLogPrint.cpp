@@ -20,14 +20,6 @@ ledger::WorkLogPrint panelPrintInput(const WorkLogSnapshot& snapshot)
     return in;
 }
 
-std::pair<QString, QString> printChooserTexts(core::Database& db,
-                                              const std::optional<std::pair<QString, QString>>& openScreen)
-{
-    if (openScreen)
-        return *openScreen;
-    return ledger::ReadChooserTexts(db);
-}
-
 print::HandOff workLogPrintFile(core::Database& db, const WorkLogSnapshot& snapshot,
                                 const std::pair<QString, QString>& chooserTexts)
 {
@@ -44,7 +36,7 @@ print::HandOff workLogPrintFile(core::Database& db, const WorkLogSnapshot& snaps
 core::Result<void> printWorkLog(core::AppContext& context, core::Database& db, const WorkLogSnapshot& snapshot,
                                 const std::optional<std::pair<QString, QString>>& openScreen)
 {
-    const print::HandOff file = workLogPrintFile(db, snapshot, printChooserTexts(db, openScreen));
+    const print::HandOff file = workLogPrintFile(db, snapshot, ledger::ReadChooserTexts(db, openScreen));
     return print::handOffToPrint(context.programs(), context.install(), db.session().AppFolder,
                                  ledger::kWorkLogTemplate, file);
 }

@@ -31,11 +31,6 @@ struct WorkLogSnapshot
 // The panel's part of the print: the saved titles and values and the list.
 ledger::WorkLogPrint panelPrintInput(const WorkLogSnapshot& snapshot);
 
-// The branch and agency texts of the print: those of the open search screen
-// when it is open, else the login's own (ReadChooserTexts).
-std::pair<QString, QString> printChooserTexts(core::Database& db,
-                                              const std::optional<std::pair<QString, QString>>& openScreen);
-
 // The template-8 file of a front; a member whose row is gone prints empty cells.
 print::HandOff workLogPrintFile(core::Database& db, const WorkLogSnapshot& snapshot,
                                 const std::pair<QString, QString>& chooserTexts);

@@ -4,6 +4,7 @@
 #include "platform/ProgramEnd.h"
 #include "core/LoginIni.h"
 #include "core/Recordset.h"
+#include "shared/PeriodClosing.h"
 #include "support/MessageRecorder.h"
 #include "support/TestContext.h"
 #include "support/TestDatabase.h"
@@ -169,6 +170,8 @@ TEST_F(UpgradeTest, PeriodMembersPastTheirPeriodAreCancelled)
         {u"26-02", u"7", u"1"}, // at the bank: to cancel
         {u"26-02", u"6", u"1"}, // withdrawal sent: waits
         {u"26-02", u"3", u"3"}, // '3' is not below '10' as text
+        {u"", u"3", u"1"},      // no end month: no ended period
+        {u"2602", u"0", u"1"},  // no "yy-mm": kept as well
     };
     for (const auto& r : rows) {
         t.db.ExecuteSql(u"INSERT INTO "_s + members
@@ -176,14 +179,18 @@ TEST_F(UpgradeTest, PeriodMembersPastTheirPeriodAreCancelled)
                         {QString::fromUtf16(r[0]), QString::fromUtf16(r[1]), QString::fromUtf16(r[2])});
     }
     t.session.RecentMonths = {u"26-03"_s, u"26-02"_s, u"26-01"_s};
-    session::CancelExpiredPeriodMembers(t.db);
+    shared::CancelExpiredPeriodMembers(t.db);
     core::Recordset rs;
     t.db.OpenRecordset(u"SELECT CONCAT(`remove`, ':', cms_status) FROM "_s + members + u" ORDER BY member_inx"_s, {},
                        rs);
     QStringList got;
     for (; !rs.EOF_(); rs.MoveNext())
         got.append(rs.text(0));
-    EXPECT_EQ(got, (QStringList{u"1:3"_s, u"2:13"_s, u"2:11"_s, u"1:6"_s, u"1:3"_s}));
+    EXPECT_EQ(got, (QStringList{u"1:3"_s, u"2:13"_s, u"2:11"_s, u"1:6"_s, u"1:3"_s, u"1:3"_s, u"1:0"_s}));
+    EXPECT_EQ(t.db.QueryValue(u"SELECT prostxt FROM "_s + t.session.clientDatabase()
+                              + u".pross_log ORDER BY inx DESC LIMIT 1"_s)
+                  .toString(),
+              u"기간만료 회원 해지처리 : 2건"_s);
 }
 
 TEST_F(UpgradeTest, ClientDatabaseIsFoundByItsExactName)
@@ -203,7 +210,7 @@ TEST_F(UpgradeTest, CertificatesAreEmptied)
     t.db.ExecuteSql(u"UPDATE "_s + members
                     + u" SET certificate_kind = '1', certificate_status = 'Y', "
                       u"certificate_error = 'x'"_s);
-    session::ClearMemberCertificates(t.db);
+    shared::ClearMemberCertificates(t.db);
     EXPECT_EQ(t.db.QueryValue(u"SELECT COUNT(*) FROM "_s + members
                               + u" WHERE certificate_kind <> '' "
                                 u"OR certificate_status <> '' OR certificate_error <> ''"_s)

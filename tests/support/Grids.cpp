@@ -2,6 +2,7 @@
 
 #include "platform/ui/FlexGrid.h"
 
+#include <QComboBox>
 #include <QHeaderView>
 #include <QTest>
 
@@ -12,6 +13,14 @@ QStringList column(const platform::FlexGrid& grid, int col)
     QStringList out;
     for (int r = grid.FixedRows(); r < grid.Rows(); ++r)
         out.append(grid.TextMatrix(r, col));
+    return out;
+}
+
+QStringList entries(const QComboBox* combo)
+{
+    QStringList out;
+    for (int i = 0; i < combo->count(); ++i)
+        out << combo->itemText(i);
     return out;
 }
 

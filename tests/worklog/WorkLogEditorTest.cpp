@@ -1,5 +1,6 @@
 #include "worklog/WorkLogEditor.h"
 
+#include "core/Database.h"
 #include "support/TestDatabase.h"
 #include "WorkLogSeed.h"
 
@@ -179,7 +180,10 @@ TEST(WorkLogEditor, ExtraFieldsInsertThenUpdateOneRowPerMember)
     EXPECT_EQ(lists.titles[4], QString(32, u'가')) << "a title keeps to its 32 characters";
 
     // Another PC inserted member 2's row after this screen listed it.
-    t.db.ExecuteSql(u"INSERT INTO "_s + seed.client + u".iltable_ext (extlinkinx, ext1) VALUES (2, '다른 PC')"_s);
+    core::Database otherPc(t.ctx);
+    ASSERT_TRUE(otherPc.ConnectDatabase());
+    otherPc.ExecuteSql(u"INSERT INTO "_s + seed.client + u".iltable_ext (extlinkinx, ext1) VALUES (2, '다른 PC')"_s);
+    otherPc.Close();
     ASSERT_TRUE(editor.saveExtraFields(u"2"_s, titles, values).ok());
     EXPECT_EQ(rowsOf(2), 1) << "still one row for the member";
     EXPECT_EQ((*editor.extraRow(u"2"_s))[4], u"값5"_s);

@@ -23,13 +23,17 @@ WorkLogSeed::WorkLogSeed(TestDatabase& db) : t(db)
 void WorkLogSeed::branchAndAgencies()
 {
     const int32_t company = t.session.CompanyIndex;
-    t.db.ExecuteSql(u"DELETE FROM dornsystem.company_branch WHERE perinx = ?"_s, {company});
-    t.db.ExecuteSql(u"DELETE FROM dornsystem.company_agency WHERE rootinx = ?"_s, {company});
-    t.db.ExecuteSql(u"INSERT INTO dornsystem.company_branch (perinx, brinx, company) VALUES (?, 2, '강남지사')"_s,
-                    {company});
-    t.db.ExecuteSql(u"INSERT INTO dornsystem.company_agency (rootinx, rootbrinx, aginx, company) VALUES"
-                    u" (?, 2, 5, '역삼대리점'), (?, 0, 6, '본사직영')"_s,
-                    {company, company});
+    // Another client (a number no real client has) with the same branch and agency numbers.
+    const int32_t other = -company;
+    t.db.ExecuteSql(u"DELETE FROM dornsystem.company_branch WHERE perinx IN (?, ?)"_s, {company, other});
+    t.db.ExecuteSql(u"DELETE FROM dornsystem.company_agency WHERE rootinx IN (?, ?)"_s, {company, other});
+    t.db.ExecuteSql(u"INSERT INTO dornsystem.company_branch (perinx, brinx, company) VALUES"
+                    u" (?, 2, '타사지사'), (?, 2, '강남지사')"_s,
+                    {other, company});
+    t.db.ExecuteSql(
+        u"INSERT INTO dornsystem.company_agency (rootinx, rootbrinx, aginx, company) VALUES"
+        u" (?, 2, 5, '타사대리점'), (?, 0, 6, '타사직영'), (?, 2, 5, '역삼대리점'), (?, 0, 6, '본사직영')"_s,
+        {other, other, company, company});
 }
 
 qlonglong WorkLogSeed::entry(qlonglong member, const QString& date, const QString& state, const QString& kind,

@@ -16,7 +16,8 @@ struct WorkLogSeed
     qlonglong entry(qlonglong member, const QString& date, const QString& state, const QString& kind,
                     const QString& detail = {});
     // The client's only branch 강남지사 (2) with its agency 역삼대리점 (5), and
-    // 본사직영 (6) straight under the head office.
+    // 본사직영 (6) straight under the head office; another client has a branch
+    // and agencies under the same numbers.
     void branchAndAgencies();
     QString client;
     TestDatabase& t;

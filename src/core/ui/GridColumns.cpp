@@ -13,11 +13,18 @@ namespace {
 void prepare(platform::FlexGrid& grid, const QList<GridColumn>& columns, int rows)
 {
     const int cols = static_cast<int>(columns.size());
+    const int gridRows = std::max(2, rows + 1);
     grid.Clear();
     grid.setFixedRows(1);
     grid.setFixedCols(0);
-    grid.setRows(std::max(2, rows + 1));
-    grid.setCols(cols);
+    // Each row is reshaped when the columns change: do it while the grid is the smaller.
+    if (gridRows > grid.Rows()) {
+        grid.setCols(cols);
+        grid.setRows(gridRows);
+    } else {
+        grid.setRows(gridRows);
+        grid.setCols(cols);
+    }
     for (int c = 0; c < cols; ++c) {
         grid.setTextMatrix(0, c, columns[c].title);
         grid.setColWidth(c, columns[c].width);
@@ -27,28 +34,28 @@ void prepare(platform::FlexGrid& grid, const QList<GridColumn>& columns, int row
 
 } // namespace
 
+// The cells go straight into the grid's rows, told to the view once: a list of
+// tens of thousands of members fills without a signal or an allocation per cell.
 void fillGrid(platform::FlexGrid& grid, const Recordset& rs, const QList<GridColumn>& columns)
 {
     const int cols = static_cast<int>(columns.size());
     prepare(grid, columns, rs.RecordCount());
-    grid.setUpdatesEnabled(false);
-    for (int r = 0; r < rs.RecordCount(); ++r) {
+    grid.writeRows(1, rs.RecordCount(), [&](int row, QStringList& cells) {
+        const QList<QVariant>& record = rs.row(row - 1);
         for (int c = 0; c < cols; ++c)
-            grid.setTextMatrix(r + 1, c, cellText(rs.row(r), columns[c], c));
-    }
-    grid.setUpdatesEnabled(true);
+            cells[c] = cellText(record, columns[c], c);
+    });
 }
 
 void fillGrid(platform::FlexGrid& grid, const QList<GridColumn>& columns, const QList<QStringList>& rows)
 {
     const int cols = static_cast<int>(columns.size());
     prepare(grid, columns, static_cast<int>(rows.size()));
-    grid.setUpdatesEnabled(false);
-    for (int r = 0; r < rows.size(); ++r) {
-        for (int c = 0; c < cols && c < rows[r].size(); ++c)
-            grid.setTextMatrix(r + 1, c, rows[r][c]);
-    }
-    grid.setUpdatesEnabled(true);
+    grid.writeRows(1, static_cast<int>(rows.size()), [&](int row, QStringList& cells) {
+        const QStringList& texts = rows[row - 1];
+        for (int c = 0; c < cols && c < texts.size(); ++c)
+            cells[c] = texts[c];
+    });
 }
 
 } // namespace velto::core

@@ -4,6 +4,9 @@
 
 #include <QString>
 
+#include <optional>
+#include <utility>
+
 class QWidget;
 
 namespace velto::core {
@@ -155,6 +158,10 @@ public:
         return false;
     }
 };
+
+// The branch and agency texts of the schedule search screen when the opener
+// finds it open; nothing when it is not (the screen is not loaded for them).
+std::optional<std::pair<QString, QString>> openScheduleFilterTexts(ScreenOpener* opener);
 
 // A screen that opens other screens; the host hands itself in when it loads it.
 class OpensScreensRole

@@ -5,6 +5,7 @@
 #include <QFrame>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMdiSubWindow>
 
 using namespace Qt::StringLiterals;
 
@@ -67,6 +68,14 @@ std::array<QDateEdit*, 2> makePeriodBoxes(QWidget* screen)
         boxes[i]->installEventFilter(enter);
     }
     return boxes;
+}
+
+void closeScreenWindow(QWidget* screen)
+{
+    if (auto* frame = qobject_cast<QMdiSubWindow*>(screen->parentWidget()))
+        frame->close();
+    else
+        screen->close();
 }
 
 } // namespace velto::kftcfiles

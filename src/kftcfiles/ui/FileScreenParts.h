@@ -18,4 +18,8 @@ void addScreenHeading(QBoxLayout* layout, QWidget* screen, const QString& path, 
 // down, and Enter moving on to the next control.
 std::array<QDateEdit*, 2> makePeriodBoxes(QWidget* screen);
 
+// Closes a screen together with its frame in the client area (or the screen
+// alone when it stands by itself).
+void closeScreenWindow(QWidget* screen);
+
 } // namespace velto::kftcfiles

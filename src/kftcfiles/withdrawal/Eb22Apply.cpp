@@ -38,6 +38,24 @@ bool wholeNumber(const QString& text, qint64& value)
     return numeric && value >= 0;
 }
 
+// A JSON string of text: quotes, backslashes and control characters escaped.
+QString jsonText(const QString& text)
+{
+    QString out;
+    out.reserve(text.size() + 2);
+    out += u'"';
+    for (const QChar c : text) {
+        if (c == u'"' || c == u'\\')
+            out += u'\\';
+        if (c.unicode() < 0x20)
+            out += u"\\u"_s + QString::number(c.unicode(), 16).rightJustified(4, u'0');
+        else
+            out += c;
+    }
+    out += u'"';
+    return out;
+}
+
 Eb22Expect expectationOf(core::Database& db, const QString& name, const QString& yymmdd)
 {
     const core::SessionState& s = db.session();
@@ -126,12 +144,34 @@ int stageResultLines(core::Database& db, const QList<Eb22Line>& lines)
     const QString clientDb = db.session().clientDatabase();
     if (clientDb.isEmpty() || lines.isEmpty())
         return 0;
-    QList<core::SqlValues> rows;
-    for (const Eb22Line& l : lines)
-        rows.append({l.seq, l.result, l.code, l.result == u"P" ? l.amount : 0});
-    return stageInBlocks(
-        db, u"INSERT INTO "_s + clientDb + u".file_ea21_run (seq_num, result, result_code, div_amount) VALUES "_s,
-        u"(?, ?, ?, ?)"_s, rows, kEb22StagingBlock);
+    // The lines travel as one bound JSON text per block, read back by the server
+    // as rows: one marker a statement instead of four a line, which the server
+    // would otherwise parse and bind one by one.
+    const QString sql = u"INSERT INTO "_s + clientDb
+                        + u".file_ea21_run (seq_num, result, result_code, div_amount) SELECT seq, res, code, amt "
+                          u"FROM JSON_TABLE(?, '$[*]' COLUMNS(seq BIGINT PATH '$[0]', "
+                          u"res VARCHAR(1) CHARACTER SET utf8mb3 PATH '$[1]', "
+                          u"code VARCHAR(4) CHARACTER SET utf8mb3 PATH '$[2]', amt BIGINT PATH '$[3]')) AS lines_"_s;
+    // One commit for the file's lines: the script reads them all or none.
+    core::Transaction unit(db);
+    int statements = 0;
+    for (qsizetype from = 0; from < lines.size(); from += kEb22StagingBlock) {
+        QString block;
+        block.reserve(32 * kEb22StagingBlock);
+        block += u'[';
+        for (qsizetype i = from; i < std::min(from + kEb22StagingBlock, lines.size()); ++i) {
+            const Eb22Line& l = lines[i];
+            if (i > from)
+                block += u',';
+            block += u'[' + QString::number(l.seq) + u',' + jsonText(l.result) + u',' + jsonText(l.code) + u','
+                     + QString::number(l.result == u"P" ? l.amount : 0) + u']';
+        }
+        block += u']';
+        db.ExecuteSql(sql, {block});
+        ++statements;
+    }
+    unit.commit();
+    return statements;
 }
 
 QString eb22ScriptUrl(const platform::InstallSettings& install, const QString& clientNumber, const QString& workTableId,

@@ -19,7 +19,7 @@ namespace velto::kftcfiles {
 // The EB22 result file: 150-byte CP949 records, one header "H", a data record
 // "R" per request line, one trailer "T" last.
 inline constexpr int kEb22RecordLength = 150;
-inline constexpr int kEb22StagingBlock = 100;
+inline constexpr int kEb22StagingBlock = 5000;
 
 // One result line as staged in file_ea21_run.
 struct Eb22Line
@@ -61,8 +61,8 @@ bool isNoFeeCode(const QString& code);
 // all of the request.
 Eb22Read readEb22Records(const QByteArray& bytes, const Eb22Expect& expect);
 
-// Inserts the lines into the client's file_ea21_run, 100 rows to a statement;
-// answers the number of statements.
+// Inserts the lines into the client's file_ea21_run, up to kEb22StagingBlock
+// lines a statement, committed together; answers the number of statements.
 int stageResultLines(core::Database& db, const QList<Eb22Line>& lines);
 
 // The address of the server script that applies one staged file.

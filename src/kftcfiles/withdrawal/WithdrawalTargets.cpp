@@ -143,6 +143,32 @@ void uncheckLaterSales(QList<TargetRow>& rows, int claimKind, const QString& tra
     }
 }
 
+QString targetSelectSql(const core::SessionState& s, const TargetOptions& o)
+{
+    const QString clientDb = s.clientDatabase();
+    const QString newpay = clientDb + u".newpay"_s;
+    const QString newpay2 = clientDb + u".newpay2"_s;
+    const QString source = o.claimKind == 3 || o.claimKind == 4 ? newpay2 : newpay;
+    const Selection sel = selectionOf(o.claimKind, o.target);
+    const bool grouped = !sel.groupBy.isEmpty();
+    const auto one = [grouped](const QString& column) { return grouped ? u"MIN("_s + column + u')' : column; };
+    const QString cmsText = s.CodeCaseSql[3].isEmpty() ? u"member_user.cms_status"_s : s.CodeCaseSql[3];
+    const QString bankText = s.CodeCaseSql[6].isEmpty() ? u"''"_s : s.CodeCaseSql[6];
+    return u"SELECT s.userinx, "_s + one(u"member_user.username"_s) + u", "_s + one(u"member_user.client_company"_s)
+           + u", "_s + sel.amount + u", "_s + sel.saleDate + u", "_s + sel.sequence + u", "_s + one(u"s.repmon"_s)
+           + u", "_s + one(cmsText) + u", "_s + one(u"member_user.cms_status"_s) + u", "_s
+           + one(u"member_user.cms_error"_s) + u", "_s + one(bankText) + u", "_s + one(u"member_user.account_no"_s)
+           + u", "_s + one(u"member_user.cms_printkey"_s) + u", "_s + one(u"member_user.bank_code"_s) + u", "_s
+           + one(u"member_user.account_jumin"_s) + u", "_s + one(u"member_user.branch_inx"_s) + u", "_s
+           + one(u"member_user.agency_inx"_s) + u", "_s + one(u"member_user.inday"_s) + u", "_s
+           + one(u"member_user.pay_monthdefault"_s) + u", "_s + one(u"member_user.cash_receipt_info"_s) + u", "_s
+           + one(u"member_user.p_tax"_s) + u", "_s + one(u"member_user.client_manager"_s) + u", "_s
+           + one(u"s.rep_day"_s) + u", "_s + one(u"s.addcount"_s) + u" FROM "_s + source + u" s LEFT JOIN "_s + clientDb
+           + u".member_user member_user ON member_user.member_inx = s.userinx WHERE "_s + targetFilter(o.target)
+           + sel.where + sel.groupBy + u" ORDER BY s.userinx DESC, "_s + one(u"s.addcount"_s) + u" ASC, "_s
+           + one(u"s.tbinx"_s);
+}
+
 TargetLoad freLoad(core::Database& db, const TargetOptions& o, const TargetHooks& hooks)
 {
     TargetLoad load;
@@ -231,25 +257,7 @@ TargetLoad freLoad(core::Database& db, const TargetOptions& o, const TargetHooks
 
     // 6. Selection.
     const QString source = o.claimKind == 3 || o.claimKind == 4 ? newpay2 : newpay;
-    const Selection sel = selectionOf(o.claimKind, o.target);
-    const bool grouped = !sel.groupBy.isEmpty();
-    const auto one = [grouped](const QString& column) { return grouped ? u"MIN("_s + column + u')' : column; };
-    const QString cmsText = s.CodeCaseSql[3].isEmpty() ? u"member_user.cms_status"_s : s.CodeCaseSql[3];
-    const QString bankText = s.CodeCaseSql[6].isEmpty() ? u"''"_s : s.CodeCaseSql[6];
-    const QString sql =
-        u"SELECT s.userinx, "_s + one(u"member_user.username"_s) + u", "_s + one(u"member_user.client_company"_s)
-        + u", "_s + sel.amount + u", "_s + sel.saleDate + u", "_s + sel.sequence + u", "_s + one(u"s.repmon"_s)
-        + u", "_s + one(cmsText) + u", "_s + one(u"member_user.cms_status"_s) + u", "_s
-        + one(u"member_user.cms_error"_s) + u", "_s + one(bankText) + u", "_s + one(u"member_user.account_no"_s)
-        + u", "_s + one(u"member_user.cms_printkey"_s) + u", "_s + one(u"member_user.bank_code"_s) + u", "_s
-        + one(u"member_user.account_jumin"_s) + u", "_s + one(u"member_user.branch_inx"_s) + u", "_s
-        + one(u"member_user.agency_inx"_s) + u", "_s + one(u"member_user.inday"_s) + u", "_s
-        + one(u"member_user.pay_monthdefault"_s) + u", "_s + one(u"member_user.cash_receipt_info"_s) + u", "_s
-        + one(u"member_user.p_tax"_s) + u", "_s + one(u"member_user.client_manager"_s) + u", "_s + one(u"s.rep_day"_s)
-        + u", "_s + one(u"s.addcount"_s) + u" FROM "_s + source + u" s LEFT JOIN "_s + clientDb
-        + u".member_user member_user ON member_user.member_inx = s.userinx WHERE "_s + targetFilter(o.target)
-        + sel.where + sel.groupBy + u" ORDER BY s.userinx DESC, "_s + one(u"s.addcount"_s) + u" ASC, "_s
-        + one(u"s.tbinx"_s);
+    const QString sql = targetSelectSql(s, o);
 
     // 7. Filling.
     const int total = static_cast<int>(

@@ -11,6 +11,7 @@
 
 namespace velto::core {
 class Database;
+struct SessionState;
 } // namespace velto::core
 
 namespace velto::kftcfiles {
@@ -62,6 +63,9 @@ QString fullPartialCell(int option, int target, int claimKind, const QString& re
 
 // UncheckLaterSales: unchecks the rows whose sale falls after the transfer cut-off.
 void uncheckLaterSales(QList<TargetRow>& rows, int claimKind, const QString& transferMonth, int transferDay);
+
+// The statement that lists the targets of the classified work tables (step 6).
+QString targetSelectSql(const core::SessionState& session, const TargetOptions& options);
 
 // freLoad: the month's sales through the server script, classified, regrouped,
 // selected under the options and capped at the per-withdrawal limit; every row

@@ -92,8 +92,13 @@ CardDecision decideState(core::AppContext& context, CardForm& card)
 
 bool chkMemStat(core::Database& db, const CardForm& card)
 {
-    const std::optional<qint64> key = memberKeyValue(card.memberSetinx.trimmed());
-    if (card.memberSetinx.trimmed().isEmpty() || !key)
+    return chkMemStat(db, card.memberSetinx, card.comboTags[0], card.tags[17]);
+}
+
+bool chkMemStat(core::Database& db, const QString& memberKey, const QString& loadedRemove, const QString& loadedStatus)
+{
+    const std::optional<qint64> key = memberKeyValue(memberKey.trimmed());
+    if (memberKey.trimmed().isEmpty() || !key)
         return false;
     core::Recordset rs;
     db.OpenRecordset(u"SELECT `remove`, cms_status FROM "_s + db.session().clientDatabase()
@@ -101,7 +106,7 @@ bool chkMemStat(core::Database& db, const CardForm& card)
                      {*key}, rs);
     if (rs.EOF_() || rs.value(0).isNull() || rs.value(1).isNull())
         return false;
-    return rs.text(0) == card.comboTags[0].trimmed() && rs.text(1) == card.tags[17].trimmed();
+    return rs.text(0) == loadedRemove.trimmed() && rs.text(1) == loadedStatus.trimmed();
 }
 
 QString maskCardNumber(const QString& number)

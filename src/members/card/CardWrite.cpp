@@ -10,6 +10,7 @@
 #include "members/card/CardActions.h"
 #include "members/card/CardLoad.h"
 #include "members/card/CardSave.h"
+#include "members/card/MemberRekey.h"
 #include "members/registration/EvidenceFile.h"
 #include "members/registration/RegistrationSave.h"
 
@@ -72,13 +73,6 @@ void setAgreeLabel(CardForm& card, CardSaveOutcome& out)
     card.form.evidenceExt.clear();
     out.labelReset = true;
     out.evidenceCaption = card.evidenceCaption;
-}
-
-void historyRow(core::Database& db, const core::Clock& clock, qint64 member, const QString& combo, const QString& text)
-{
-    db.ExecuteSql(u"INSERT INTO "_s + db.session().clientDatabase()
-                      + u".iltable (ildate, ilstat, ilcombo, ilsang, illinkinx) VALUES (?, '3', ?, ?, ?)"_s,
-                  {clock.pcNow().toString(u"yyyy-MM-dd HH:mm"_s), combo, text, member});
 }
 
 // What the write step decided about the agreement evidence.
@@ -322,8 +316,9 @@ CardSaveOutcome saveCard(core::AppContext& context, shared::EvidenceStore& store
 
         const QString oldRemove = card.comboTags[0].trimmed();
         if (decision.newRemove != oldRemove && !decision.reissue) {
-            historyRow(db, context.clock(), member, u"회원상태변경"_s,
-                       u"["_s + stateLabel(oldRemove) + u"]->["_s + card.form.combo(0).text.trimmed() + u"] 변경"_s);
+            writeHistoryRow(db, context.clock(), member, u"회원상태변경"_s,
+                            u"["_s + stateLabel(oldRemove) + u"]->["_s + card.form.combo(0).text.trimmed()
+                                + u"] 변경"_s);
         }
         const QString changes = changeList(card, decision.newRemove, checked.startMonth, decision.reissue);
         if (!changes.isEmpty()) {
@@ -380,29 +375,6 @@ qint64 reissueMember(core::AppContext& context, shared::EvidenceStore& store, qi
 {
     core::Database& db = context.db();
     const core::SessionState& s = context.session();
-    const QString table = s.clientDatabase() + u".member_user"_s;
-    static const QStringList kCopied = memberDataColumns()
-                                       + QStringList{u"cms_error"_s,
-                                                     u"pay_nonpayment"_s,
-                                                     u"total_prosspay"_s,
-                                                     u"total_payment"_s,
-                                                     u"userdate"_s,
-                                                     u"cms_printkey"_s,
-                                                     u"payday"_s,
-                                                     u"inday"_s,
-                                                     u"pay_monthdefault"_s,
-                                                     u"pay_agreement"_s,
-                                                     u"pay_prossagreement"_s,
-                                                     u"settle_accounts"_s,
-                                                     u"account_divide"_s,
-                                                     u"p_tax"_s,
-                                                     u"p_seday"_s,
-                                                     u"virtual_bank"_s,
-                                                     u"virtual_no"_s,
-                                                     u"virtual_code"_s,
-                                                     u"month_max"_s,
-                                                     u"nownonpay"_s,
-                                                     u"cash_receipt_info"_s};
 
     // The certificate columns of the new row.
     QString kind, number, status;
@@ -414,55 +386,28 @@ qint64 reissueMember(core::AppContext& context, shared::EvidenceStore& store, qi
             number = authNumber;
         }
     }
+    RekeyPlan plan;
+    plan.given = {{u"`remove`"_s, u"1"_s},           {u"cms_status"_s, u"0"_s},
+                  {u"certificate_kind"_s, kind},     {u"certificate_number"_s, number},
+                  {u"certificate_status"_s, status}, {u"certificate_error"_s, QString()}};
+    plan.holderPrefix = u"회원상태변경-"_s;
+    plan.suffixInBytes = true;
 
     core::Transaction unit(db);
-    const QString oldCompany =
-        db.QueryValue(u"SELECT client_company FROM "_s + table + u" WHERE member_inx = ? FOR UPDATE"_s, {oldInx})
-            .toString();
-    db.ExecuteSql(u"INSERT INTO "_s + table + u" ("_s + kCopied.join(u", "_s)
-                      + u", `remove`, cms_status, certificate_kind, certificate_number, certificate_status, "
-                        u"certificate_error) SELECT "_s
-                      + kCopied.join(u", "_s) + u", '1', '0', ?, ?, ?, '' FROM "_s + table + u" WHERE member_inx = ?"_s,
-                  {kind, number, status, oldInx});
-    const qint64 newInx = db.QueryValue(u"SELECT LAST_INSERT_ID()"_s).toLongLong();
-    if (newInx <= 0 || newInx == oldInx)
+    const qint64 newInx = rekeyMember(db, oldInx, plan);
+    if (newInx == 0)
         return 0;
-
-    // The retired row names both numbers within the column's 32 bytes.
-    const QString suffix = u"("_s + QString::number(oldInx) + u"->"_s + QString::number(newInx) + u" 변경)"_s;
-    const qsizetype room = std::max<qsizetype>(0, 32 - suffix.toUtf8().size());
-    db.ExecuteSql(
-        u"UPDATE "_s + table
-            + u" SET `remove` = '4', account_name = LEFT(CONCAT('회원상태변경-', IFNULL(account_name, '')), 32), "
-              u"client_company = ? WHERE member_inx = ?"_s,
-        {QString(oldCompany.left(room) + suffix), oldInx});
-    db.ExecuteSql(u"UPDATE "_s + table
-                      + u" SET `remove` = '1', cms_status = '0', certificate_kind = ?, certificate_status = ?, "
-                        u"certificate_error = '' WHERE member_inx = ?"_s,
+    db.ExecuteSql(u"UPDATE "_s + s.clientDatabase()
+                      + u".member_user SET `remove` = '1', cms_status = '0', certificate_kind = ?, "
+                        u"certificate_status = ?, certificate_error = '' WHERE member_inx = ?"_s,
                   {kind, status, newInx});
-
-    const QString client = s.clientDatabase();
-    const struct
-    {
-        const char16_t* table;
-        const char16_t* key;
-    } children[] = {{u"iltable", u"illinkinx"}, {u"iltable_ext", u"extlinkinx"}, {u"pay_pross", u"userlink_inx"},
-                    {u"payadd", u"add_usrnum"}, {u"paymus", u"add_usrnum"},      {u"user_item", u"ui_perinx"}};
-    for (const auto& child : children) {
-        db.ExecuteSql(u"UPDATE "_s + client + u'.' + QString::fromUtf16(child.table) + u" SET "_s
-                          + QString::fromUtf16(child.key) + u" = ? WHERE "_s + QString::fromUtf16(child.key)
-                          + u" = ?"_s,
-                      {newInx, oldInx});
-    }
-    db.ExecuteSql(u"UPDATE virk.virinfo SET user_key = ? WHERE user_key = ? AND user_dbname = ?"_s,
-                  {newInx, oldInx, s.ClientNumber});
 
     const QString oldTen = cardMemberNumber(oldInx);
     const QString newTen = cardMemberNumber(newInx);
     (void)shared::WriteProcessLog(db, u" ("_s + oldTen + u") 회원상태변경 (2>1) ["_s + newTen + u"]"_s,
                                   shared::LogMember);
-    historyRow(db, context.clock(), newInx, u"회원상태변경"_s,
-               u"납부자번호 : ["_s + oldTen + u"]->["_s + newTen + u"], 회원상태 : [해지]->[정상] 으로 변경"_s);
+    writeHistoryRow(db, context.clock(), newInx, u"회원상태변경"_s,
+                    u"납부자번호 : ["_s + oldTen + u"]->["_s + newTen + u"], 회원상태 : [해지]->[정상] 으로 변경"_s);
     unit.commit();
 
     if (s.AgreementFilesEnabled && method == kMethodCms)

@@ -122,11 +122,6 @@ constexpr ColumnWidth kWidths[] = {
     {7, u"주민/법인번호", 16}, {13, u"우편번호", 7},      {14, u"주소", 60},      {15, u"상세주소", 60},
 };
 
-QString widthText(const QString& caption, int width)
-{
-    return caption + u"은(는) "_s + QString::number(width) + u"자까지 입력할 수 있습니다."_s;
-}
-
 // The whole part of an amount box: empty is "0"; nothing when it is not a number.
 std::optional<qint64> amountOf(QString& text)
 {
@@ -514,17 +509,22 @@ MemberVerdict checkColumnWidths(const MemberForm& form)
         if (value.size() <= w.width)
             continue;
         const QString caption = w.field == 31 && card ? u"카드주휴대폰"_s : QString::fromUtf16(w.caption);
-        return refuse(widthText(caption, w.width), w.field);
+        return refuse(columnWidthText(caption, w.width), w.field);
     }
     if (form.method() == kMethodGiro && form.giroNo.size() > 32)
-        return box(widthText(u"고객조회번호"_s, 32), kGiroNoField);
+        return box(columnWidthText(u"고객조회번호"_s, 32), kGiroNoField);
     for (const ItemRow& item : form.items) {
         if (item.name.size() > 60)
-            return refuse(widthText(u"품목명"_s, 60), 8);
+            return refuse(columnWidthText(u"품목명"_s, 60), 8);
         if (item.spec.size() > 30)
-            return refuse(widthText(u"규격"_s, 30), 8);
+            return refuse(columnWidthText(u"규격"_s, 30), 8);
     }
     return {};
+}
+
+QString columnWidthText(const QString& caption, int width)
+{
+    return caption + u"은(는) "_s + QString::number(width) + u"자까지 입력할 수 있습니다."_s;
 }
 
 MemberVerdict checkMember(core::AppContext& context, MemberForm& form)

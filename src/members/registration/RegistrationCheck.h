@@ -56,6 +56,8 @@ MemberVerdict checkPhoneBill(const MemberForm& form);
 // The widths of the columns the typed texts go to: the first text that does
 // not fit is refused with its field named (the connection is strict).
 MemberVerdict checkColumnWidths(const MemberForm& form);
+// The refusal of a text longer than its column, naming the field.
+QString columnWidthText(const QString& caption, int width);
 
 // The last month of a period sale: the start month moved on
 // by count - 1, or nothing when the start is not a year and month.

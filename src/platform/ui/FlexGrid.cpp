@@ -101,6 +101,11 @@ void FlexGrid::setTextMatrix(int row, int col, const QString& text)
     m_model->setText(row, col, text);
 }
 
+void FlexGrid::writeRows(int firstRow, int count, const std::function<void(int row, QStringList& cells)>& write)
+{
+    m_model->writeRows(firstRow, count, write);
+}
+
 int FlexGrid::ColWidth(int col) const
 {
     if (col < 0 || col >= Cols())

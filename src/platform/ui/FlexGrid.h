@@ -3,7 +3,10 @@
 #include <QColor>
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <QTableView>
+
+#include <functional>
 
 namespace velto::platform {
 
@@ -37,6 +40,9 @@ public:
 
     QString TextMatrix(int row, int col) const;
     void setTextMatrix(int row, int col, const QString& text);
+    // A long fill of whole rows from a grid row on: the same cells as
+    // setTextMatrix cell by cell, told to the view once (FlexGridModel::writeRows).
+    void writeRows(int firstRow, int count, const std::function<void(int row, QStringList& cells)>& write);
 
     // Width in twips; 0 hides the column (a key column the user never sees).
     int ColWidth(int col) const;

@@ -258,6 +258,22 @@ void FlexGridModel::setText(int row, int col, const QString& text)
     }
 }
 
+void FlexGridModel::writeRows(int firstRow, int count, const RowWriter& write)
+{
+    if (firstRow < 0 || m_cols == 0)
+        return;
+    const int last = std::min(gridRows(), firstRow + count) - 1;
+    if (last < firstRow)
+        return;
+    for (int row = firstRow; row <= last; ++row)
+        write(row, m_cells[row]);
+    if (firstRow < m_fixedRows)
+        Q_EMIT headerDataChanged(Qt::Horizontal, 0, m_cols - 1);
+    const int firstData = std::max(firstRow, m_fixedRows);
+    if (firstData <= last)
+        Q_EMIT dataChanged(index(toModelRow(firstData), 0), index(toModelRow(last), m_cols - 1));
+}
+
 int FlexGridModel::alignment(int col) const
 {
     return (col >= 0 && col < m_cols) ? m_alignments[col] : kGeneralAlignment;

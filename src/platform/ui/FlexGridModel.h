@@ -7,6 +7,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 namespace velto::platform {
 
 // The cells of a FlexGrid. Grid coordinates count the fixed (header) rows
@@ -36,6 +38,12 @@ public:
 
     QString text(int row, int col) const;
     void setText(int row, int col, const QString& text);
+    // A long fill: write(row, cells) sets the texts of count rows from
+    // firstRow on, straight into each row's cells (one per column; the writer
+    // assigns to them and never resizes them), and the view is told once at the
+    // end. Rows past the grid's end are left out; styles stay.
+    using RowWriter = std::function<void(int row, QStringList& cells)>;
+    void writeRows(int firstRow, int count, const RowWriter& write);
     int alignment(int col) const;
     void setAlignment(int col, int code);
 

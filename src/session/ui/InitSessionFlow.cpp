@@ -10,6 +10,7 @@
 #include "core/ui/SplashWindow.h"
 #include "shared/CodeLists.h"
 #include "shared/InstallmentClosing.h"
+#include "shared/PeriodClosing.h"
 #include "shared/ServerClock.h"
 #include "export/MemberColumns.h"
 #include "sms/SmsSender.h"
@@ -84,9 +85,9 @@ QWidget* InitSession(core::AppContext& context, sms::SmsModule& sms, const MainW
     s.MakerSiteUrl = context.install().makerSiteUrl;
     if (const core::Result<void> closed = shared::CloseFinishedInstallments(db); !closed)
         context.messages().show(closed.error());
-    CancelExpiredPeriodMembers(db);
+    shared::CancelExpiredPeriodMembers(db);
     if (LeadingNumber(s.TransferMode) != 2)
-        ClearMemberCertificates(db);
+        shared::ClearMemberCertificates(db);
     sms.LoadSmsSender();
 
     main->show();

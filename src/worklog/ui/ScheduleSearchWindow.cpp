@@ -5,6 +5,7 @@
 #include "core/Clock.h"
 #include "core/Recordset.h"
 #include "core/ui/GridColumns.h"
+#include "core/ui/WheelHook.h"
 #include "shared/WorkTables.h"
 #include "shared/ui/CodeCombo.h"
 #include "export/ui/ExportGridToExcel.h"
@@ -17,6 +18,7 @@
 #include <QDateEdit>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -55,6 +57,20 @@ QDateEdit* makeDate(QWidget* parent, int n, const QString& format)
 
 } // namespace
 
+qlonglong searchIntoGrid(core::Database& db, platform::FlexGrid& grid, const SearchStatements& statements,
+                         const QList<core::GridColumn>& columns)
+{
+    const qlonglong count = db.QueryValue(statements.count.sql, statements.count.values).toLongLong();
+    // The last list goes before the next is read, so the two never stand in memory together.
+    core::fillGrid(grid, columns, {});
+    if (count == 0)
+        return count;
+    core::Recordset rs;
+    db.OpenRecordset(statements.list.sql, statements.list.values, rs);
+    core::fillGrid(grid, rs, columns);
+    return count;
+}
+
 ScheduleSearchWindow::ScheduleSearchWindow(core::AppContext& context, QWidget* parent)
     : QWidget(parent), m_context(context)
 {
@@ -64,6 +80,14 @@ ScheduleSearchWindow::ScheduleSearchWindow(core::AppContext& context, QWidget* p
         window.exec();
     };
     build();
+    // With the hook on, the window is hooked while active, the grid takes the
+    // focus when the pointer comes onto it, and its header row shows the
+    // pointer that says "click to sort" (the data rows keep the default one).
+    if (m_context.session().WheelHookEnabled) {
+        m_grid->horizontalHeader()->setCursor(Qt::PointingHandCursor);
+        m_context.wheelHook().followActivation(this);
+        m_context.wheelHook().follow(m_grid);
+    }
     openSequence();
 }
 
@@ -306,17 +330,9 @@ void ScheduleSearchWindow::searchBtn_Click()
     m_sortCol = -1;
     if (m_context.session().clientDatabase().isEmpty())
         return;
-    core::Database& db = m_context.db();
     const SearchStatements statements = buildScheduleSearch(m_context.session(), f);
-    const qlonglong count = db.QueryValue(statements.count.sql, statements.count.values).toLongLong();
+    const qlonglong count = searchIntoGrid(m_context.db(), *m_grid, statements, columns);
     m_rtnSearch->setText(QString::number(count) + u" 건"_s);
-    if (count == 0) {
-        core::fillGrid(*m_grid, columns, {});
-        return;
-    }
-    core::Recordset rs;
-    db.OpenRecordset(statements.list.sql, statements.list.values, rs);
-    core::fillGrid(*m_grid, rs, columns);
 }
 
 void ScheduleSearchWindow::MSH1_HeaderClick(int col)

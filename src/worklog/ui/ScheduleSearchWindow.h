@@ -20,6 +20,7 @@ class QToolButton;
 
 namespace velto::core {
 class AppContext;
+class Database;
 } // namespace velto::core
 
 namespace velto::platform {
@@ -29,6 +30,12 @@ class FlexGrid;
 namespace velto::worklog {
 
 struct WorkLogOpening;
+
+// A search into the grid, as the screen runs it: the count first; the grid is
+// then emptied to the view's captions, and only a count above 0 reads the list
+// into it. Answers the count.
+qlonglong searchIntoGrid(core::Database& db, platform::FlexGrid& grid, const SearchStatements& statements,
+                         const QList<core::GridColumn>& columns);
 
 // Opens the member work-log window modally; tests record the opening instead.
 using WorkLogOpener = std::function<void(const WorkLogOpening&)>;

@@ -1,7 +1,10 @@
 #include "core/ui/GridColumns.h"
 
 #include "platform/ui/FlexGrid.h"
+#include "platform/ui/FlexGridModel.h"
 #include "core/Recordset.h"
+
+#include <QSignalSpy>
 
 #include <gtest/gtest.h>
 
@@ -98,4 +101,25 @@ TEST(GridColumns, AnEmptyResultLeavesTheHeaderAndOneEmptyRow)
     EXPECT_EQ(rowOf(grid, 0).value(1), u"고객명"_s);
     EXPECT_EQ(rowOf(grid, 1), QStringList(5, QString()));
     EXPECT_TRUE(core::gridTexts(none, kColumns).isEmpty());
+}
+
+TEST(GridColumns, AFillTellsTheViewOnceNotCellByCell)
+{
+    platform::FlexGrid grid;
+    core::fillGrid(grid, members(), kColumns);
+    QSignalSpy changed(grid.gridModel(), &QAbstractItemModel::dataChanged);
+
+    // Rows shorter than the columns leave the rest empty; longer ones are cut.
+    QList<QStringList> rows = {{u"1"_s, u"가"_s}, {u"2"_s, u"나"_s, u"다"_s, u"라"_s, u"마"_s, u"넘침"_s}, {}};
+    for (int r = 3; r < 40; ++r)
+        rows.append({QString::number(r), u"회원"_s + QString::number(r), u"-"_s, u"-"_s, u"-"_s});
+    core::fillGrid(grid, kColumns, rows);
+
+    // The clearing, each column's alignment and the rows: not a signal per cell.
+    EXPECT_LE(changed.count(), kColumns.size() + 2);
+    EXPECT_EQ(grid.Rows(), 41);
+    EXPECT_EQ(rowOf(grid, 1), (QStringList{u"1"_s, u"가"_s, QString(), QString(), QString()}));
+    EXPECT_EQ(rowOf(grid, 2), (QStringList{u"2"_s, u"나"_s, u"다"_s, u"라"_s, u"마"_s}));
+    EXPECT_EQ(rowOf(grid, 3), QStringList(5, QString()));
+    EXPECT_EQ(rowOf(grid, 40).value(1), u"회원39"_s);
 }

@@ -1,6 +1,7 @@
 #include "kftcfiles/withdrawal/Eb22Apply.h"
 
 #include "shared/WorkFolders.h"
+#include "shared/WorkTables.h"
 #include "support/Files.h"
 #include "support/Peers.h"
 #include "support/TestEnvironment.h"
@@ -221,6 +222,25 @@ TEST_F(Eb22ApplyTest, OnlyOneOfTwoConnectionsClaimsAFile)
     f.t.db.ExecuteSql(u"UPDATE "_s + f.client + u".ea21 SET pross_stat = '1'"_s);
     EXPECT_EQ(pross_EB22(f.t.db).waiting, 0);
     EXPECT_TRUE(files().isEmpty());
+}
+
+} // namespace
+
+namespace {
+
+TEST(Eb22Staging, LinesArriveAsTheyWereRead)
+{
+    WithdrawalFixture f;
+    ASSERT_TRUE(shared::EnsureWorkTable(f.t.db, shared::WorkTableKind::WithdrawResult));
+    // Quotes, a backslash and a tab from a file must arrive as they were read.
+    QList<Eb22Line> lines{{1, u"N"_s, u"0\"\\1"_s, 10000}, {2, u"P"_s, u"\t"_s, 30000}, {3, {}, {}, 10000}};
+    for (qint64 seq = 4; seq <= kEb22StagingBlock + 2; ++seq)
+        lines.append({seq, {}, u"0000"_s, 5000});
+    EXPECT_EQ(stageResultLines(f.t.db, lines), 2);
+    EXPECT_EQ(f.text(u"SELECT GROUP_CONCAT(CONCAT_WS('/', seq_num, result, result_code, div_amount) ORDER BY seq_num "
+                     u"SEPARATOR ' ') FROM @C.file_ea21_run WHERE seq_num < 5"_s),
+              u"1/N/0\"\\1/0 2/P/\t/30000 3///0 4//0000/0"_s);
+    EXPECT_EQ(f.count(u"SELECT COUNT(*) FROM @C.file_ea21_run"_s), kEb22StagingBlock + 2);
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "shared/EvidenceStore.h"
 #include "shared/WorkTables.h"
 #include "support/TestDatabase.h"
+#include "MemoryEvidence.h"
 #include "members/registration/EvidenceFile.h"
 
 #include <QDir>
@@ -22,43 +23,8 @@ using namespace velto::members;
 
 namespace {
 
-// The evidence store held in memory: names with their sizes.
-struct FakeStore
-{
-    QMap<QString, qint64> files;
-    bool reachable = true;
-    bool uploads = true;
-};
-
-class FakeLink final : public shared::EvidenceLink
-{
-public:
-    explicit FakeLink(FakeStore& store) : m_store(store) {}
-    bool connect(const QString&) override { return m_store.reachable; }
-    bool list(const QString&, QStringList& names) override
-    {
-        names = m_store.files.keys();
-        return true;
-    }
-    bool makeFolder(const QString&) override { return true; }
-    bool upload(const QString& localFile, const QString& remotePath) override
-    {
-        if (!m_store.uploads)
-            return false;
-        m_store.files.insert(remotePath.section(u'/', -1), QFile(localFile).size());
-        return true;
-    }
-    bool download(const QString&, const QString&, qint64*) override { return false; }
-    qint64 fileSize(const QString& remotePath) override
-    {
-        return m_store.files.value(remotePath.section(u'/', -1), -1);
-    }
-    bool remove(const QString& remotePath) override { return m_store.files.remove(remotePath.section(u'/', -1)) > 0; }
-    QString lastError() const override { return u"refused"_s; }
-
-private:
-    FakeStore& m_store;
-};
+using FakeStore = test::MemoryStore;
+using FakeLink = test::MemoryLink;
 
 class CardSaveTest : public ::testing::Test
 {

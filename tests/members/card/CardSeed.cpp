@@ -74,6 +74,13 @@ void CardSeed::addMember(const QVariantMap& fields)
                     values);
 }
 
+QString CardSeed::member(qlonglong key, const QString& column)
+{
+    return t.db
+        .QueryValue(u"SELECT "_s + column + u" FROM "_s + clientDb + u".member_user WHERE member_inx = ?"_s, {key})
+        .toString();
+}
+
 void CardSeed::addAccount(const QString& bank, const QString& account, qlonglong key, const QString& recipient,
                           const QString& chkpay)
 {

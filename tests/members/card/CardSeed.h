@@ -19,6 +19,8 @@ public:
 
     // Inserts one member; fields name member_user columns, the rest keep their defaults.
     void addMember(const QVariantMap& fields);
+    // One value of a stored member, as text (empty when there is no such member).
+    QString member(qlonglong key, const QString& column);
     void addAccount(const QString& bank, const QString& account, qlonglong key = 0, const QString& recipient = {},
                     const QString& chkpay = QStringLiteral("0"));
 

@@ -228,6 +228,9 @@ TEST(FlexGridTest, ModelPassesTheItemModelTester)
     for (int r = 0; r < 6; ++r)
         for (int c = 0; c < 4; ++c)
             model.setText(r, c, QString::number((r * 7 + c * 3) % 5));
+    model.writeRows(0, 3, [](int row, QStringList& cells) { cells[0] = QString::number(row); });
+    model.writeRows(4, 9, [](int row, QStringList& cells) { cells[3] = QString::number(row); });
+    EXPECT_EQ(model.text(5, 3), u"5"_s) << "rows past the end are left out";
     model.sortRows(1, true);
     model.sortRows(1, false);
     model.addItem(u"a\tb"_s);

@@ -1,6 +1,9 @@
+#include "platform/Cp949.h"
+#include "platform/Paths.h"
 #include "platform/ui/CheckList.h"
 #include "platform/ui/FlexGrid.h"
 #include "shared/WorkTables.h"
+#include "support/Files.h"
 #include "support/TestDatabase.h"
 #include "../../members/card/CardSeed.h"
 #include "../WorkLogSeed.h"
@@ -12,7 +15,9 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDateEdit>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -183,6 +188,11 @@ TEST(ScheduleSearchWindow, CombosByLoginSearchAndHandOver)
         EXPECT_EQ(w.agencyFilterText(), l.agencyText) << l.branch << l.agency;
         EXPECT_EQ(w.emp(1)->isEnabled(), l.branchEnabled) << l.branch << l.agency;
         EXPECT_EQ(w.emp(2)->isEnabled(), l.agencyEnabled) << l.branch << l.agency;
+        if (l.branch == 0 && l.agency == 0) {
+            EXPECT_EQ(entries(w.emp(1)), (QStringList{u"전체"_s, u"본사"_s, u"강남지사"_s}))
+                << "another client's branch with the same number is never listed";
+            EXPECT_EQ(entries(w.emp(2)), (QStringList{u"전체"_s, u"없음"_s, u"역삼대리점"_s, u"본사직영"_s}));
+        }
     }
 
     t.session.BranchIndex = 0;
@@ -236,6 +246,22 @@ TEST(ScheduleSearchWindow, CombosByLoginSearchAndHandOver)
     EXPECT_EQ(w.MSH1()->TextMatrix(1, 2).toInt(), 1);
     w.MSH1_HeaderClick(2);
     EXPECT_EQ(w.MSH1()->TextMatrix(1, 2).toInt(), 3);
+
+    // The CMS state turns the member state: 13 to 해지, 3 back to 정상, 15 leaves it.
+    const auto chooseCms = [&w](int code) {
+        QComboBox* cms = w.cmscbo1(1);
+        cms->addItem(u"코드"_s + QString::number(code), code);
+        cms->setCurrentIndex(cms->count() - 1);
+        Q_EMIT cms->activated(cms->currentIndex());
+        return w.cmscbo1(0)->currentText();
+    };
+    w.cmscbo1(0)->setCurrentIndex(1);
+    EXPECT_EQ(chooseCms(13), u"해지"_s);
+    EXPECT_EQ(chooseCms(3), u"정상"_s);
+    w.cmscbo1(0)->setCurrentIndex(2);
+    EXPECT_EQ(chooseCms(15), u"해지"_s);
+    w.cmscbo1(0)->setCurrentIndex(0);
+    EXPECT_EQ(chooseCms(13), u"전체"_s) << "with the member state at 전체 nothing changes";
 }
 
 } // namespace
@@ -266,6 +292,74 @@ TEST(WorkLogPanel, FillsTheCustomerCardsWorkLogPage)
     EXPECT_EQ(panel->ILUsrInfo()->text(), u"◆ 고객명 : 김씨엠, 납부자번호 : 0000000001 (K1)"_s);
     ASSERT_EQ(panel->PV2()->ListCount(), 1);
     EXPECT_EQ(panel->PV2()->Cell(0, 2), u"방문"_s);
+}
+
+// The main window's host as far as the card asks it: which screen is open.
+class OpenScreens final : public core::ScreenOpener
+{
+public:
+    QWidget* load(core::ScreenId) override { return nullptr; }
+    QWidget* show(core::ScreenId) override { return nullptr; }
+    QWidget* findOpen(core::ScreenId id) override { return id == core::ScreenId::Schedule ? schedule : nullptr; }
+    QWidget* schedule = nullptr;
+};
+
+TEST(WorkLogPanel, TheCardsPrintTakesTheOpenScheduleScreensFilterTexts)
+{
+    test::TestDatabase t;
+    ASSERT_TRUE(t.connected());
+    test::CardSeed seed(t);
+    seed.addMember({{u"member_inx"_s, 1}, {u"username"_s, u"김씨엠"_s}});
+    t.session.AppFolder = t.folder;
+    t.clock.set(QDateTime(QDate(2026, 12, 20), QTime(9, 0)));
+    members::CardServices services;
+    services.workLog = &makeCardWorkLog;
+    members::CustomerCardWindow card(t.ctx, services);
+    OpenScreens screens;
+    card.setScreenOpener(&screens);
+    card.readData(u"0000000001"_s);
+    card.subMenu_Click(2);
+    const auto memberCells = [&t] {
+        const QStringList lines =
+            platform::Cp949::decode(test::readFile(platform::joinPath(t.folder, u"prnlist.prn"_s))).split(u"\r\n"_s);
+        return lines.value(4).split(u"[S]"_s);
+    };
+
+    // The schedule screen is not open: the login's own texts, and it is not loaded for them.
+    card.printIcon()->click();
+    EXPECT_EQ(memberCells().mid(9, 2), (QStringList{u"전체"_s, u"전체"_s}));
+
+    // Open, with its filters narrowed: the texts it shows.
+    ScheduleSearchWindow schedule(t.ctx);
+    schedule.emp(1)->setCurrentIndex(1);
+    Q_EMIT schedule.emp(1)->activated(1);
+    schedule.emp(2)->setCurrentIndex(1);
+    screens.schedule = &schedule;
+    card.printIcon()->click();
+    EXPECT_EQ(memberCells().mid(9, 2), (QStringList{u"본사"_s, u"없음"_s}));
+    EXPECT_EQ(t.starts.starts.size(), 2);
+}
+
+TEST(ScheduleSearchWindow, TheWheelHookAndTheHeaderPointerFollowTheSetting)
+{
+    test::TestDatabase t;
+    ASSERT_TRUE(t.connected());
+    test::WorkLogSeed seed(t);
+    for (const bool hooked : {false, true}) {
+        t.session.WheelHookEnabled = hooked;
+        t.wheelHook.setEnabled(hooked);
+        ScheduleSearchWindow w(t.ctx);
+        w.show();
+        EXPECT_EQ(w.MSH1()->horizontalHeader()->cursor().shape(), hooked ? Qt::PointingHandCursor : Qt::ArrowCursor);
+        EXPECT_EQ(w.MSH1()->viewport()->cursor().shape(), Qt::ArrowCursor) << "the data rows keep the default";
+        QEvent activate(QEvent::WindowActivate);
+        QCoreApplication::sendEvent(&w, &activate);
+        EXPECT_EQ(t.wheelHook.hookedWindow(), hooked ? &w : nullptr) << hooked;
+        w.ILSearch()->setFocus();
+        QEvent enter(QEvent::Enter);
+        QCoreApplication::sendEvent(w.MSH1()->viewport(), &enter);
+        EXPECT_EQ(w.focusWidget() == w.MSH1(), hooked) << "the grid takes the focus under the pointer";
+    }
 }
 
 } // namespace

@@ -17,7 +17,6 @@
 #include <QDateEdit>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -166,10 +165,7 @@ void Eb13CreateScreen::createFile()
 
 void Eb13CreateScreen::closeScreen()
 {
-    if (auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget()))
-        frame->close();
-    else
-        close();
+    closeScreenWindow(this);
 }
 
 void Eb13CreateScreen::closeEvent(QCloseEvent* event)

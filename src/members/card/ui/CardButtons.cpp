@@ -9,6 +9,7 @@
 #include "members/card/CardActions.h"
 #include "members/card/CardLoad.h"
 #include "members/card/CardSearch.h"
+#include "members/card/ui/AccountChangeDialog.h"
 #include "members/card/ui/CustomerCardWindow.h"
 #include "members/registration/ui/AgreementEvidencePopup.h"
 #include "members/registration/ui/MemberFieldSet.h"
@@ -251,9 +252,26 @@ void CustomerCardWindow::openAccountChange()
 {
     if (m_memberSetinx.isEmpty())
         return;
-    // Until the account or card change is given, the button opens nothing.
-    if (m_services.accountChange)
-        m_services.accountChange->popupFrm22(this);
+    // popupFrm22 shows the member as loaded, beside the bank or mobile number
+    // and the external key as the card shows them now.
+    const MemberFieldSet& f = *m_fields;
+    AccountChangeOpening opening;
+    opening.cardMode = f.cbo1(4)->currentData().toString().trimmed() == u"5"_s;
+    opening.captions = {MemberFieldSet::tagOf(f.indata(8)),
+                        MemberFieldSet::tagOf(f.indata(2)),
+                        m_memberSetinx.trimmed().rightJustified(10, u'0'),
+                        f.indata(1)->text(),
+                        opening.cardMode ? f.indata(31)->text() : f.cbo1(6)->currentText(),
+                        MemberFieldSet::tagOf(f.indata(23)),
+                        MemberFieldSet::tagOf(f.indata(25)),
+                        MemberFieldSet::tagOf(f.indata(24))};
+    opening.tags[0] = MemberFieldSet::tagOf(f.cbo1(0)).trimmed();
+    opening.tags[1] = MemberFieldSet::tagOf(f.indata(17)).trimmed();
+    if (!opening.cardMode)
+        opening.tags[4] = f.cbo1(6)->currentData().toString();
+    AccountChangeDialog dialog(m_context, opening, m_services.evidenceLinks, this);
+    if (dialog.exec() == QDialog::Accepted && dialog.newMember() > 0)
+        readData(QString::number(dialog.newMember()));
 }
 
 void CustomerCardWindow::openStatusPage()

@@ -64,14 +64,6 @@ public:
     virtual bool saveData(bool silent) = 0;
 };
 
-// The account or card change, opened modally over the card.
-class AccountChange
-{
-public:
-    virtual ~AccountChange() = default;
-    virtual void popupFrm22(QWidget* card) = 0;
-};
-
 // rePan(2): the member's work log, its controls as the card's start-up fills
 // them. The entries come with the work log's own screen work.
 class WorkLogPage final : public QWidget, public CardWorkLog

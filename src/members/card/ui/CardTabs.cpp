@@ -187,7 +187,8 @@ void CustomerCardWindow::printWorkLog()
     }
     input.member = *member;
     input.clientCaptions = ledger::clientCaptions(m_context.session());
-    std::tie(input.branchText, input.agencyText) = ledger::ReadChooserTexts(db);
+    std::tie(input.branchText, input.agencyText) =
+        ledger::ReadChooserTexts(db, core::openScheduleFilterTexts(m_opener));
     handOff(ledger::kWorkLogTemplate, ledger::workLogHandOff(m_context.session().CompanyName, input));
 }
 

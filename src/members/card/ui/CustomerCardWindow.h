@@ -48,8 +48,7 @@ using CardFileReader = std::function<CardFileQuery()>;
 // Shows the member's KFTC file history modally over the card.
 using FileHistoryOpener = std::function<void(core::AppContext&, QWidget* parent, CardFileReader)>;
 
-// What the card is built with beyond its context: the file history, the
-// account change, which keeps the card as it is until it is given, and the
+// What the card is built with beyond its context: the file history and the
 // evidence store's link (the program's own when empty). The card saves itself
 // unless another saver is given.
 struct CardServices
@@ -57,7 +56,6 @@ struct CardServices
     FileHistoryOpener fileHistory;
     CardSaver* saver = nullptr;
     shared::EvidenceLinkFactory evidenceLinks;
-    AccountChange* accountChange = nullptr;
     // Makes the work-log panel (rePan(2)) inside the card; without it the card
     // shows WorkLogPage.
     std::function<CardWorkLog*(core::AppContext&, QWidget* parent)> workLog;
@@ -69,7 +67,8 @@ class CustomerCardWindow final : public QWidget,
                                  public core::CustomerCardRole,
                                  public AgreementEvidenceCaller,
                                  public LedgerCard,
-                                 public CardSaver
+                                 public CardSaver,
+                                 public core::OpensScreensRole
 {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(CustomerCardWindow)
@@ -139,6 +138,9 @@ public:
     void reloadCard() override { readData(m_memberSetinx); }
     void closeCard() override;
 
+    // OpensScreensRole: the work-log print reads the open schedule screen's filters.
+    void setScreenOpener(core::ScreenOpener* opener) override { m_opener = opener; }
+
 protected:
     void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
@@ -179,6 +181,7 @@ private:
 
     core::AppContext& m_context;
     CardServices m_services;
+    core::ScreenOpener* m_opener = nullptr;
     QString m_memberSetinx;
     QString m_memberName;
     CardModel m_model;

@@ -12,6 +12,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -56,13 +57,7 @@ protected:
         return t.db.QueryValue(u"SELECT prostxt FROM "_s + seed.clientDb + u".pross_log ORDER BY inx DESC LIMIT 1"_s)
             .toString();
     }
-    QString memberValue(int key, const QString& column)
-    {
-        return t.db
-            .QueryValue(u"SELECT "_s + column + u" FROM "_s + seed.clientDb + u".member_user WHERE member_inx = ?"_s,
-                        {key})
-            .toString();
-    }
+    QString memberValue(int key, const QString& column) { return seed.member(key, column); }
 
     test::TestDatabase t;
     test::CardSeed seed{t};
@@ -181,7 +176,7 @@ TEST_F(CardButtonsTest, PayerCodeLengthOtherMembersCodeAndANewRow)
     EXPECT_TRUE(w.cmsCodePanel()->isHidden());
 }
 
-TEST_F(CardButtonsTest, ARefusedSaveKeepsTheEditsReloadDropsThemAndTheChangeOpensNothing)
+TEST_F(CardButtonsTest, ARefusedSaveKeepsTheEditsReloadDropsThemAndAClosedChangeWritesNothing)
 {
     CustomerCardWindow w(t.ctx);
     w.readData(u"8"_s);
@@ -194,8 +189,14 @@ TEST_F(CardButtonsTest, ARefusedSaveKeepsTheEditsReloadDropsThemAndTheChangeOpen
     EXPECT_EQ(w.fields()->indata(8)->text(), u"고친이름"_s);
     EXPECT_EQ(w.fields()->indata(26)->text(), u"1000"_s);
     EXPECT_EQ(memberValue(8, u"username"_s), u"신규회원"_s);
+    // The account change opens over the card; closed, it leaves the card and the member as they were.
+    QTimer::singleShot(0, &w, [] {
+        if (auto* popup = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
+            popup->findChild<QPushButton*>(u"scrBTN_1"_s)->click();
+    });
     w.scrBTN(6)->setEnabled(true);
     w.scrBTN(6)->click();
+    EXPECT_EQ(w.fields()->indata(8)->text(), u"고친이름"_s);
     w.scrBTN(2)->click();
     EXPECT_EQ(w.fields()->indata(8)->text(), u"신규회원"_s);
     EXPECT_EQ(memberValue(8, u"username"_s), u"신규회원"_s);

@@ -3,6 +3,7 @@
 #include "platform/ui/CheckList.h"
 #include "platform/ui/FlexGrid.h"
 #include "support/Find.h"
+#include "support/Grids.h"
 #include "support/TestDatabase.h"
 #include "../CardSeed.h"
 #include "members/registration/ui/MemberFieldSet.h"
@@ -24,17 +25,10 @@
 using namespace Qt::StringLiterals;
 using namespace velto;
 using namespace velto::members;
+using test::entries;
 using test::find;
 
 namespace {
-
-QStringList entries(const QComboBox* combo)
-{
-    QStringList out;
-    for (int i = 0; i < combo->count(); ++i)
-        out << combo->itemText(i);
-    return out;
-}
 
 class CustomerCardWindowTest : public ::testing::Test
 {

@@ -6,6 +6,7 @@
 #include "shared/CodeLists.h"
 #include "support/Files.h"
 #include "support/Find.h"
+#include "support/Grids.h"
 #include "support/TestDatabase.h"
 #include "support/TestEnvironment.h"
 #include "members/registration/ui/MemberFieldSet.h"
@@ -27,17 +28,10 @@
 using namespace Qt::StringLiterals;
 using namespace velto;
 using namespace velto::members;
+using test::entries;
 using test::find;
 
 namespace {
-
-QStringList entries(const QComboBox* combo)
-{
-    QStringList out;
-    for (int i = 0; i < combo->count(); ++i)
-        out << combo->itemText(i);
-    return out;
-}
 
 class RegistrationWindowTest : public ::testing::Test
 {

@@ -1,0 +1,428 @@
+// The monthly withdrawal files, each against its floor on the same server:
+// - WriteEb21File for 10,000 checked targets (the file, its lines in
+//   statements of 100 with their member updates, the file row, the log line)
+//   against one LOAD DATA LOCAL INFILE of the same 10,000 file_ea21 rows and one
+//   member UPDATE ... WHERE member_inx IN (...) through the mariadb client:
+//   within 2.5 times, at most 25 statements per 1,000 lines;
+// - reading a 10,000-line EB22 file and staging its lines in file_ea21_run
+//   against one LOAD DATA of the same rows: within 2 times;
+// - freLoad over 10,000 newpay rows (claim kind 분할청구, one list row per
+//   sale) against its listing statement through the mariadb client: within 2
+//   times. The server script is played in this program: it copies the 10,000
+//   sales into newpay with one INSERT ... SELECT on a connection of its own,
+//   measured alone as BM_ScriptStandInFill.
+//
+// The server comes from the installation settings (VELTO_INSTALL_SETTINGS);
+// the client database kelt_990021 is made afresh for every run.
+
+#include "platform/Cp949.h"
+#include "core/Recordset.h"
+#include "core/SessionState.h"
+#include "shared/CodeLists.h"
+#include "shared/ServerClock.h"
+#include "shared/WorkTables.h"
+#include "BenchContext.h"
+#include "BenchSupport.h"
+#include "kftcfiles/withdrawal/Eb21File.h"
+#include "kftcfiles/withdrawal/Eb22Apply.h"
+#include "kftcfiles/withdrawal/WithdrawalTargets.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QLocale>
+
+#include <benchmark/benchmark.h>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <functional>
+#include <thread>
+
+using namespace Qt::StringLiterals;
+using namespace velto;
+
+namespace {
+
+constexpr int kLines = 10000;
+const QString kClient = u"990021"_s;
+const QString kDb = u"kelt_990021"_s;
+const QDate kFileDate(2026, 12, 16);
+
+// The withdrawal-targets script on a loopback port: every request runs the
+// work, then answers "처리완료".
+class ScriptStandIn
+{
+public:
+    explicit ScriptStandIn(std::function<void()> work) : m_work(std::move(work))
+    {
+        m_fd = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof address;
+        if (m_fd < 0 || ::bind(m_fd, reinterpret_cast<sockaddr*>(&address), length) != 0 || ::listen(m_fd, 4) != 0
+            || ::getsockname(m_fd, reinterpret_cast<sockaddr*>(&address), &length) != 0)
+            return;
+        m_port = ntohs(address.sin_port);
+        m_thread = std::thread([this] { serve(); });
+    }
+    ~ScriptStandIn()
+    {
+        m_stop = true;
+        if (m_thread.joinable())
+            m_thread.join();
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    ScriptStandIn(const ScriptStandIn&) = delete;
+    ScriptStandIn& operator=(const ScriptStandIn&) = delete;
+
+    QString baseUrl() const { return u"http://127.0.0.1:"_s + QString::number(m_port); }
+    bool listening() const { return m_port != 0; }
+
+private:
+    void serve()
+    {
+        const QByteArray body = platform::Cp949::encode(u"처리완료"_s);
+        const QByteArray answer = "HTTP/1.1 200 OK\r\nContent-Type: text/plain; charset=euc-kr\r\nContent-Length: "
+                                  + QByteArray::number(body.size()) + "\r\nConnection: close\r\n\r\n" + body;
+        while (!m_stop) {
+            pollfd p{m_fd, POLLIN, 0};
+            if (::poll(&p, 1, 100) <= 0)
+                continue;
+            const int client = ::accept(m_fd, nullptr, nullptr);
+            if (client < 0)
+                continue;
+            QByteArray request;
+            char buffer[4096];
+            while (!request.contains("\r\n\r\n")) {
+                const ssize_t n = ::recv(client, buffer, sizeof buffer, 0);
+                if (n <= 0)
+                    break;
+                request.append(buffer, n);
+            }
+            m_work();
+            (void)::send(client, answer.constData(), static_cast<size_t>(answer.size()), MSG_NOSIGNAL);
+            ::close(client);
+        }
+    }
+
+    std::function<void()> m_work;
+    int m_fd = -1;
+    quint16 m_port = 0;
+    std::atomic<bool> m_stop{false};
+    std::thread m_thread;
+};
+
+struct Fixture
+{
+    bench::BenchContext b;
+    bench::BenchContext script; // the stand-in's own connection
+    std::unique_ptr<ScriptStandIn> standIn;
+    QList<kftcfiles::TargetRow> targets;
+    QString linesTsv;
+    QString memberList;
+    QByteArray eb22;
+    kftcfiles::Eb22Expect expect;
+    QString stagedTsv;
+    kftcfiles::TargetOptions options;
+    bool ready = false;
+
+    Fixture()
+    {
+        if (!b.db->ConnectDatabase() || !script.db->ConnectDatabase() || b.optionFile.isEmpty())
+            return;
+        b.install.dataRoot = b.scratch.filePath(u"root"_s);
+        // The server reads local files as the same user; the folder is ours only.
+        QFile::setPermissions(b.scratch.path(),
+                              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        b.useClient(kClient);
+        core::SessionState& s = b.context.session();
+        s.LoginId = u"benchuser"_s;
+        s.OrgCode = u"9900000021"_s;
+        s.TransferMode = u"1"_s;
+        s.PayerNumberStyle = u"N-10"_s;
+        s.PayerNumberLength = 10;
+        s.MonthDivide = true;
+        b.makeClientDatabase(kDb);
+        b.db->ExecuteSql(u"DELETE FROM dornsystem.admin_company WHERE inx = ?"_s, {s.CompanyIndex});
+        b.db->ExecuteSql(u"INSERT INTO dornsystem.admin_company (inx, ok_commission, no_commission, bank_code, "
+                         u"account_code, account_title, cms_print) VALUES (?, '100', '300', '0880000', '1002-33', "
+                         u"'벨토회비', '회비,후원금,')"_s,
+                         {s.CompanyIndex});
+        makeMembersAndTargets();
+        makeEb22();
+        makeSales();
+        standIn = std::make_unique<ScriptStandIn>([this] {
+            script.db->ExecuteSql(u"INSERT INTO "_s + kDb
+                                  + u".newpay (userinx, rep_day, firstpay, addcount) "
+                                    u"SELECT userinx, rep_day, firstpay, addcount FROM "_s
+                                  + kDb + u".newpay_seed"_s);
+        });
+        b.install.webBase = standIn->baseUrl();
+        options.requestDate = kFileDate;
+        options.claimKind = 1;
+        options.perWithdrawalLimit = 1000000;
+        ready = standIn->listening();
+    }
+
+    void makeMembersAndTargets()
+    {
+        QList<core::SqlValues> members;
+        QByteArray lines;
+        QStringList numbers;
+        for (int m = 1; m <= kLines; ++m) {
+            kftcfiles::TargetRow r;
+            r.cells = QStringList(kftcfiles::TargetColumnCount, QString());
+            r.cells[kftcfiles::TcPayer] = QString::number(m).rightJustified(10, u'0');
+            r.cells[kftcfiles::TcName] = u"회원"_s + QString::number(m);
+            r.cells[kftcfiles::TcAmount] = QLocale(QLocale::English).toString(10000 + m);
+            r.cells[kftcfiles::TcAccount] = u"1100"_s + QString::number(m).rightJustified(7, u'0');
+            r.cells[kftcfiles::TcPassbook] = m % 3 ? u"회비"_s : QString();
+            r.cells[kftcfiles::TcBankCode] = u"0880000"_s;
+            r.cells[kftcfiles::TcHolderId] = m % 2 ? u"8001011234567"_s : u"800101"_s;
+            r.cells[kftcfiles::TcFullPartial] = u"1"_s;
+            r.cells[kftcfiles::TcCmsStatus] = u"3"_s;
+            targets.append(r);
+            members.append({m, r.cells[kftcfiles::TcName], u"0880001"_s, r.cells[kftcfiles::TcAccount], u"3"_s,
+                            (m % 28) + 1, 10000 + m});
+            lines += QString(QString::number(m) + u"\t261216\t0880000\t"_s + r.cells[kftcfiles::TcAccount] + u'\t'
+                             + QString::number(10000 + m) + u'\t' + r.cells[kftcfiles::TcHolderId] + u"\t회비\t"_s
+                             + r.cells[kftcfiles::TcPayer] + u"\t1\t3\t\n"_s)
+                         .toUtf8();
+            numbers << QString::number(m);
+        }
+        b.db->ExecuteBatch(u"INSERT INTO "_s + kDb
+                               + u".member_user (member_inx, username, bank_code, account_no, cms_status, inday, "
+                                 u"pay_monthdefault) VALUES "_s,
+                           u"(?,?,?,?,?,?,?)"_s, members);
+        linesTsv = b.scratch.filePath(u"file_ea21.tsv"_s);
+        QFile out(linesTsv);
+        if (out.open(QIODevice::WriteOnly))
+            out.write(lines);
+        memberList = numbers.join(u',');
+    }
+
+    void makeEb22()
+    {
+        const auto record = [](const QByteArray& bytes) { return bytes + QByteArray(150 - bytes.size(), ' '); };
+        eb22 = record("H00000000"
+                      "9900000021"
+                      "EB221216"
+                      "261216");
+        QByteArray staged;
+        for (int seq = 1; seq <= kLines; ++seq) {
+            const bool failed = seq % 10 == 0;
+            eb22 += record("R" + QByteArray::number(seq).rightJustified(8, '0') + "9900000021" + "0880000"
+                           + QByteArray("11001234567").leftJustified(16, ' ')
+                           + QByteArray::number(10000 + seq).rightJustified(13, '0') + QByteArray(13, ' ')
+                           + (failed ? "N0011" : "     "));
+            staged += QByteArray::number(seq) + (failed ? "\tN\t0011\t0\n" : "\t\t\t0\n");
+            expect.sequences.insert(seq);
+        }
+        eb22 += record("T99999999"
+                       "9900000021"
+                       "EB221216"
+                       + QByteArray::number(kLines).rightJustified(8, '0'));
+        expect.name = u"EB221216"_s;
+        expect.yymmdd = u"261216"_s;
+        expect.orgCode = u"9900000021"_s;
+        expect.totalCount = kLines;
+        stagedTsv = b.scratch.filePath(u"file_ea21_run.tsv"_s);
+        QFile out(stagedTsv);
+        if (out.open(QIODevice::WriteOnly))
+            out.write(staged);
+        (void)shared::EnsureWorkTable(*b.db, shared::WorkTableKind::WithdrawResult);
+    }
+
+    // 10,000 sales of 5,000 members: this month's and last month's.
+    void makeSales()
+    {
+        b.db->ExecuteSql(u"CREATE TABLE "_s + kDb
+                         + u".newpay_seed (userinx INT, rep_day VARCHAR(8), firstpay INT, addcount INT)"_s);
+        QList<core::SqlValues> sales;
+        for (int i = 0; i < kLines; ++i) {
+            const int member = i / 2 + 1;
+            sales.append({member, i % 2 ? u"26-11-05"_s : u"26-12-05"_s, 10000 + i, i % 2 ? 4 : 5});
+        }
+        b.db->ExecuteBatch(u"INSERT INTO "_s + kDb + u".newpay_seed VALUES "_s, u"(?,?,?,?)"_s, sales);
+    }
+
+    void emptyStaging() { b.db->ExecuteSql(u"TRUNCATE TABLE "_s + kDb + u".file_ea21_run"_s); }
+
+    void resetRequest()
+    {
+        b.db->ExecuteSql(u"DELETE FROM "_s + kDb + u".ea21"_s);
+        b.db->ExecuteSql(u"DELETE FROM "_s + kDb + u".file_ea21"_s);
+        b.db->ExecuteSql(u"UPDATE "_s + kDb + u".member_user SET cms_status = '3'"_s);
+    }
+};
+
+Fixture& fixture()
+{
+    static int argc = 1;
+    static char name[] = "withdrawal_files";
+    static char* argv[] = {name, nullptr};
+    static QCoreApplication app(argc, argv);
+    static Fixture f;
+    return f;
+}
+
+bool skipUnlessReady(benchmark::State& state, const Fixture& f)
+{
+    if (!f.ready)
+        state.SkipWithError("the database server is not reachable");
+    return f.ready;
+}
+
+// The mariadb client run to its end each iteration, with the untimed reset before it.
+void timeClient(benchmark::State& state, const QStringList& args, const std::function<void()>& reset = {})
+{
+    for (auto _ : state) {
+        if (reset) {
+            state.PauseTiming();
+            reset();
+            state.ResumeTiming();
+        }
+        if (!bench::runMariadb(args)) {
+            state.SkipWithError("the mariadb client failed");
+            break;
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * kLines);
+}
+
+void BM_WriteEb21File(benchmark::State& state)
+{
+    Fixture& f = fixture();
+    if (!skipUnlessReady(state, f))
+        return;
+    qlonglong statements = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        f.resetRequest();
+        QList<kftcfiles::TargetRow> rows = f.targets;
+        const qlonglong before = f.b.questions();
+        state.ResumeTiming();
+        const auto outcome = kftcfiles::WriteEb21File(*f.b.db, kFileDate, rows, {});
+        state.PauseTiming();
+        statements = f.b.questions() - before - 1;
+        if (outcome != kftcfiles::Eb21Outcome::Written)
+            state.SkipWithError("the file was not written");
+        state.ResumeTiming();
+    }
+    state.counters["statements"] = static_cast<double>(statements);
+    state.counters["per_1000"] = static_cast<double>(statements) * 1000.0 / kLines;
+    state.SetItemsProcessed(state.iterations() * kLines);
+}
+
+void BM_Eb21LoadDataAndOneUpdate(benchmark::State& state)
+{
+    Fixture& f = fixture();
+    if (!skipUnlessReady(state, f))
+        return;
+    // Our own scratch file and the member numbers we made: nothing from outside enters the text.
+    const QString sql = u"LOAD DATA LOCAL INFILE '"_s + f.linesTsv + u"' INTO TABLE "_s + kDb
+                        + u".file_ea21 CHARACTER SET utf8mb3 FIELDS TERMINATED BY '\\t' (seq_num, reg_date, "
+                          u"bank_code, account_no, amount, id_no, title, user_no, amount_kind, oldcms_status, "
+                          u"cash_rcpt_info); UPDATE "_s
+                        + kDb + u".member_user SET cms_status = '6' WHERE member_inx IN ("_s + f.memberList + u")"_s;
+    const QStringList args =
+        bench::mariadbArguments(f.b.optionFile, f.b.install, {u"--batch"_s, u"--local-infile=1"_s}, sql);
+    timeClient(state, args, [&f] { f.resetRequest(); });
+}
+
+void BM_Eb22ReadAndStage(benchmark::State& state)
+{
+    Fixture& f = fixture();
+    if (!skipUnlessReady(state, f))
+        return;
+    for (auto _ : state) {
+        state.PauseTiming();
+        f.emptyStaging();
+        state.ResumeTiming();
+        const kftcfiles::Eb22Read read = kftcfiles::readEb22Records(f.eb22, f.expect);
+        kftcfiles::stageResultLines(*f.b.db, read.lines);
+        if (read.lines.size() != kLines)
+            state.SkipWithError("the lines were not all read");
+    }
+    state.SetItemsProcessed(state.iterations() * kLines);
+}
+
+void BM_Eb22LoadData(benchmark::State& state)
+{
+    Fixture& f = fixture();
+    if (!skipUnlessReady(state, f))
+        return;
+    for (auto _ : state) {
+        state.PauseTiming();
+        f.emptyStaging();
+        state.ResumeTiming();
+        // The statement takes no marker for its file: the path is our own scratch file.
+        f.b.db->ExecuteSql(u"LOAD DATA INFILE "_s + shared::quoteSqlText(f.stagedTsv) + u" INTO TABLE "_s + kDb
+                           + u".file_ea21_run (seq_num, result, result_code, div_amount)"_s);
+    }
+    state.SetItemsProcessed(state.iterations() * kLines);
+}
+
+void BM_FreLoad(benchmark::State& state)
+{
+    Fixture& f = fixture();
+    if (!skipUnlessReady(state, f))
+        return;
+    for (auto _ : state) {
+        const kftcfiles::TargetLoad load = kftcfiles::freLoad(*f.b.db, f.options);
+        if (load.outcome != kftcfiles::TargetLoadOutcome::Loaded || load.rows.size() != kLines)
+            state.SkipWithError("the targets were not all listed");
+        benchmark::DoNotOptimize(load.rows.last());
+    }
+    state.SetItemsProcessed(state.iterations() * kLines);
+}
+
+void BM_FreLoadSelectMariadbClient(benchmark::State& state)
+{
+    Fixture& f = fixture();
+    if (!skipUnlessReady(state, f))
+        return;
+    // The listing reads newpay as a run of freLoad leaves it.
+    if (kftcfiles::freLoad(*f.b.db, f.options).rows.size() != kLines) {
+        state.SkipWithError("the targets were not all listed");
+        return;
+    }
+    const QStringList args =
+        bench::mariadbArguments(f.b.optionFile, f.b.install, {u"--batch"_s, u"--default-character-set=utf8mb4"_s},
+                                kftcfiles::targetSelectSql(f.b.context.session(), f.options));
+    timeClient(state, args);
+}
+
+void BM_ScriptStandInFill(benchmark::State& state)
+{
+    Fixture& f = fixture();
+    if (!skipUnlessReady(state, f))
+        return;
+    for (auto _ : state) {
+        state.PauseTiming();
+        f.b.db->ExecuteSql(u"DELETE FROM "_s + kDb + u".newpay"_s);
+        state.ResumeTiming();
+        f.b.db->ExecuteSql(u"INSERT INTO "_s + kDb
+                           + u".newpay (userinx, rep_day, firstpay, addcount) "
+                             u"SELECT userinx, rep_day, firstpay, addcount FROM "_s
+                           + kDb + u".newpay_seed"_s);
+    }
+    state.SetItemsProcessed(state.iterations() * kLines);
+}
+
+} // namespace
+
+BENCHMARK(BM_WriteEb21File)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+BENCHMARK(BM_Eb21LoadDataAndOneUpdate)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+BENCHMARK(BM_Eb22ReadAndStage)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+BENCHMARK(BM_Eb22LoadData)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+BENCHMARK(BM_FreLoad)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
+BENCHMARK(BM_FreLoadSelectMariadbClient)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
+BENCHMARK(BM_ScriptStandInFill)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);

@@ -1,0 +1,101 @@
+#pragma once
+
+#include "core/Result.h"
+#include "kftcfiles/withdrawal/TargetList.h"
+
+#include <QDate>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+namespace velto::core {
+class Database;
+} // namespace velto::core
+
+namespace velto::kftcfiles {
+
+// What the withdrawal target screen reads of the company when it opens: the
+// withdrawal date, the limits and the option defaults.
+struct WithdrawLimits
+{
+    QDate requestDate;              // DT1, also the earliest date the picker takes
+    QString monthLimitText;         // viewdata(0): month_out_limit as read, with separators
+    qint64 perWithdrawalLimit = 0;  // one_out_limit
+    qint64 monthLimit = 0;          // month_out_limit
+    QString cmsSettings;            // cms_set
+    bool excludeLaterSales = false; // checkexcept_use "Y"
+};
+
+// LoadWithdrawLimits: the withdrawal date is the bulk-sales step's (go32_1,
+// "yyyy-mm-dd") when there is one, else the default request date.
+WithdrawLimits LoadWithdrawLimits(core::Database& db, const QString& go32_1);
+
+// The claim kind and full/partial option that cms_set gives a target option
+// (0 정기+미납분, 1 정기분, 2 미납분), and the passbook option it gives.
+struct OptionDefaults
+{
+    int claimKind = 0;
+    int fullPartial = 0;
+};
+OptionDefaults optionDefaultsFor(const QString& cmsSettings, int target);
+int passbookDefault(const QString& cmsSettings);
+
+// LoadMonthWithdrawn: what the month of the withdrawal date has already asked
+// for or collected through CMS: the request files not yet applied (those being
+// applied, '9', count too: their money is still out) and the month's CMS
+// collections of the ledger.
+qint64 LoadMonthWithdrawn(core::Database& db, const QDate& requestDate);
+
+// UpdateSelectionTotals: the checked rows' sum and count against the month.
+struct SelectionTotals
+{
+    qint64 sum = 0;
+    qint64 count = 0;
+    qint64 over = 0; // sum + month withdrawn past the monthly limit, or 0
+    bool overLimit() const { return over > 0; }
+};
+SelectionTotals UpdateSelectionTotals(const QList<TargetRow>& rows, qint64 monthWithdrawn, qint64 monthLimit);
+// spp5: "신청금액 : ( 1,000 원)  / 신청건수 : ( 1 건)".
+QString selectionTotalsText(const SelectionTotals& totals);
+
+// The exclusion criteria of cbo1(0).
+enum ExclusionCriterion : int {
+    ExcludeByInday = 0,       // 이체예정일
+    ExcludeAmountAtLeast = 1, // 출금액(이상)
+    ExcludeAmountAtMost = 2,  // 출금액(이하)
+    ExcludeByCmsState = 3,    // CMS상태
+    ExcludeByBranch = 4,      // 지점
+    ExcludeByAgency = 5,      // 대리점
+    ExcludeNothing = 6,       // 제외안함
+    ExcludeByCmsError = 7,    // CMS오류메세지
+    ExcludeBeyondMonths = 8,  // 지정개월수외
+};
+QStringList exclusionCriteria();
+
+// One entry of the criterion's value list cbo1(1).
+struct ExclusionChoice
+{
+    QString text;
+    qint64 value = 0;
+};
+// The value list of a criterion: the days, the CMS states, the branches (after
+// "본점") or the agencies of the client; empty for the typed criteria.
+QList<ExclusionChoice> exclusionChoices(core::Database& db, int criterion);
+
+// What "제외" applies: the chosen entry of cbo1(1) or the typed text of search.
+struct Exclusion
+{
+    int criterion = ExcludeNothing;
+    ExclusionChoice choice;
+    QString typed;
+};
+
+// The checks of "제외" on the typed value: the message that refuses it, or
+// nothing to say.
+QString exclusionRefusal(int criterion, const QString& typed);
+
+// ApplyExclusion: unchecks the rows that meet the criterion, never checks one;
+// answers how many it unchecked.
+int ApplyExclusion(QList<TargetRow>& rows, const Exclusion& exclusion);
+
+} // namespace velto::kftcfiles

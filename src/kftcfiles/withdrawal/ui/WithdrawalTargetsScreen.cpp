@@ -1,0 +1,606 @@
+#include "kftcfiles/withdrawal/ui/WithdrawalTargetsScreen.h"
+
+#include "platform/MessageBox.h"
+#include "platform/ui/CheckList.h"
+#include "platform/ui/UiYield.h"
+#include "core/AppContext.h"
+#include "core/Database.h"
+#include "core/SessionState.h"
+#include "core/ui/WheelHook.h"
+#include "shared/FormHelpers.h"
+#include "shared/PeriodClosing.h"
+#include "shared/ServerClock.h"
+#include "export/ui/ExportListToExcel.h"
+#include "kftcfiles/ui/FileScreenParts.h"
+#include "kftcfiles/withdrawal/WithdrawalTargets.h"
+#include "members/search/ui/BoldOnHover.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QShortcut>
+#include <QVBoxLayout>
+
+#include <optional>
+
+using namespace Qt::StringLiterals;
+
+namespace velto::kftcfiles {
+
+namespace {
+
+struct ListColumn
+{
+    const char16_t* title;
+    int width;     // in the list's units (pixels)
+    int alignment; // 0 left, 1 centre, 2 right
+};
+
+constexpr ListColumn kColumns[TargetColumnCount] = {
+    {u"납부자번호", 100, 1}, {u"고객명/상호", 150, 0}, {u"출금신청액", 100, 2},   {u"매출일자", 80, 1},
+    {u"회차", 60, 2},        {u"구분", 60, 1},         {u"CMS상태", 100, 0},      {u"CMS에러", 300, 0},
+    {u"은행명", 100, 0},     {u"계좌번호", 100, 0},    {u"통장기장내역", 100, 0}, {u"은행코드", 100, 0},
+    {u"예금주번호", 100, 0}, {u"완전부분", 100, 0},    {u"CMS상태코드", 100, 0},  {u"지사", 100, 0},
+    {u"대리점", 100, 0},     {u"이체예정일", 100, 0},  {u"매출예정액", 100, 0},   {u"현금영수발행정보", 100, 0},
+    {u"담당자", 100, 0},
+};
+
+const QString kOverLimit = u"해당월의 총 출금액과 현재 출금예정액의 합계가 월출금한도를 초과 하였습니다."_s;
+const QString kTitle = u"CMS 출금파일 생성"_s;
+
+QComboBox* comboOf(QWidget* parent, const QString& name, const QStringList& items)
+{
+    auto* combo = new QComboBox(parent);
+    combo->setObjectName(name);
+    combo->addItems(items);
+    return combo;
+}
+
+QFrame* busyPanel(QWidget* parent, const QString& name, const QString& caption, QLabel*& status, QProgressBar*& bar,
+                  const QString& statusName, const QString& barName)
+{
+    auto* panel = new QFrame(parent);
+    panel->setObjectName(name);
+    panel->setFrameShape(QFrame::Panel);
+    auto* layout = new QVBoxLayout(panel);
+    auto* text = new QLabel(caption, panel);
+    text->setAlignment(Qt::AlignCenter);
+    status = new QLabel(panel);
+    status->setObjectName(statusName);
+    status->setAlignment(Qt::AlignCenter);
+    bar = new QProgressBar(panel);
+    bar->setObjectName(barName);
+    layout->addStretch();
+    layout->addWidget(text);
+    layout->addWidget(status);
+    layout->addWidget(bar);
+    layout->addStretch();
+    panel->hide();
+    return panel;
+}
+
+} // namespace
+
+WithdrawalTargetsScreen::WithdrawalTargetsScreen(core::AppContext& context, QWidget* parent)
+    : QWidget(parent), m_context(context), m_db(context.db())
+{
+    setObjectName(u"frmDoc32_1"_s);
+    buildControls();
+    if (m_db.session().WheelHookEnabled) {
+        context.wheelHook().followActivation(this);
+        context.wheelHook().follow(m_list);
+    }
+}
+
+WithdrawalTargetsScreen::~WithdrawalTargetsScreen() = default;
+
+void WithdrawalTargetsScreen::buildControls()
+{
+    auto* layout = new QVBoxLayout(this);
+    addScreenHeading(layout, this, u"▶ 파일관리> CMS > 출금파일 생성"_s, kTitle);
+
+    // The options.
+    auto* options = new QGridLayout;
+    m_date = new QDateEdit(this);
+    m_date->setObjectName(u"DT1"_s);
+    m_date->setCalendarPopup(true);
+    m_date->setDisplayFormat(u"yyyy-MM-dd"_s);
+    m_target = comboOf(this, u"Combo1"_s, {u"정기+미납분"_s, u"정기분"_s, u"미납분"_s});
+    m_kind = comboOf(this, u"Combo2"_s, {});
+    for (int k = 0; k < 7; ++k)
+        m_kind->addItem(claimKindText(k));
+    m_full = comboOf(this, u"Combo3"_s, {u"완전출금"_s, u"부분출금"_s, u"미납분부분"_s});
+    m_memo = comboOf(this, u"Combo4"_s, {u"설정값사용"_s, u"회차표기"_s, u"월분표기"_s});
+    const std::pair<QString, QWidget*> fields[] = {{u"EB21 생성일"_s, m_date},
+                                                   {u"신 청 대 상"_s, m_target},
+                                                   {u"청 구 구 분"_s, m_kind},
+                                                   {u"완전/부분"_s, m_full},
+                                                   {u"통장기장내역"_s, m_memo}};
+    int col = 0;
+    for (const auto& [label, control] : fields) {
+        options->addWidget(new QLabel(label, this), 0, col);
+        options->addWidget(control, 1, col++);
+    }
+    // The month's limit and what it leaves.
+    const QString captions[] = {u"월 간 한 도"_s, u"당월출금액"_s, u"출금가능액"_s, u"한 도 초 과"_s};
+    for (int i = 0; i < 4; ++i) {
+        m_viewdata[i] = new QLabel(u"0"_s, this);
+        m_viewdata[i]->setObjectName(u"viewdata_"_s + QString::number(i));
+        m_viewdata[i]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        m_viewdata[i]->setFrameShape(QFrame::StyledPanel);
+        options->addWidget(new QLabel(captions[i], this), 0, col);
+        options->addWidget(m_viewdata[i], 1, col++);
+    }
+    layout->addLayout(options);
+
+    // The exclusion criteria and the selection.
+    auto* selection = new QHBoxLayout;
+    m_criterion = comboOf(this, u"cbo1_0"_s, exclusionCriteria());
+    m_choice = comboOf(this, u"cbo1_1"_s, {});
+    m_search = new QLineEdit(this);
+    m_search->setObjectName(u"search"_s);
+    m_won = new QLabel(u"원"_s, this);
+    m_won->setObjectName(u"spp3"_s);
+    m_exclude = new QPushButton(u"제외"_s, this);
+    m_exclude->setObjectName(u"btnUnCheck"_s);
+    m_all = new QCheckBox(u"전체선택"_s, this);
+    m_all->setObjectName(u"Check1"_s);
+    m_totals = new QLabel(u"신청금액 : (원)  / 신청건수 : (건)"_s, this);
+    m_totals->setObjectName(u"spp5"_s);
+    m_warning = new QLabel(this);
+    m_warning->setObjectName(u"spp2"_s);
+    m_warning->setStyleSheet(u"color: red; font-weight: bold;"_s);
+    m_warning->hide();
+    m_excel = new QPushButton(u"Excel"_s, this);
+    m_excel->setObjectName(u"imgSubmnu"_s);
+    m_onlyTicked = new QCheckBox(u"선택항목만 변환"_s, this);
+    m_onlyTicked->setObjectName(u"Chk_xls"_s);
+    selection->addWidget(m_all);
+    selection->addWidget(m_criterion);
+    selection->addWidget(m_choice);
+    selection->addWidget(m_search);
+    selection->addWidget(m_won);
+    selection->addWidget(m_exclude);
+    selection->addStretch();
+    selection->addWidget(m_totals);
+    selection->addWidget(m_warning);
+    selection->addWidget(m_excel);
+    selection->addWidget(m_onlyTicked);
+    layout->addLayout(selection);
+    m_choice->hide();
+    m_search->hide();
+    m_won->hide();
+
+    // The list, and the two panels that cover it while it loads or a file is written.
+    m_list = new platform::CheckList(this);
+    m_list->setObjectName(u"pv1"_s);
+    for (const ListColumn& c : kColumns)
+        m_list->AddColumn(QString::fromUtf16(c.title), c.width * platform::CheckList::kTwipsPerPixel, c.alignment);
+    for (int c = TcBankCode; c <= TcAgency; ++c)
+        m_list->setColHidden(c, true);
+    m_list->setColHidden(TcMonthDefault, true);
+    m_loading = busyPanel(this, u"span1"_s, u"데이타를 조회중입니다. 잠시만 기다려 주십시오."_s, m_loadingStatus,
+                          m_loadingBar, u"lblPub1"_s, u"PB2"_s);
+    m_writing = busyPanel(this, u"span2"_s, u"EB21화일을 작성하고 있습니다. 잠시만 기다려 주십시오"_s, m_writingStatus,
+                          m_writingBar, u"lblPB"_s, u"PB1"_s);
+    layout->addWidget(m_list, 1);
+    layout->addWidget(m_loading, 1);
+    layout->addWidget(m_writing, 1);
+
+    auto* menuRow = new QHBoxLayout;
+    const QString texts[] = {u"EB21생성"_s, u"취소"_s, u"이전화면"_s};
+    const QKeySequence keys[] = {Qt::Key_F1, Qt::Key_F5, Qt::Key_F6};
+    for (int i = 0; i < 3; ++i) {
+        m_menu[i] = new QPushButton(texts[i], this);
+        m_menu[i]->setObjectName(u"scrmenu_"_s + QString::number(i));
+        members::BoldOnHover::install(m_menu[i]);
+        menuRow->addWidget(m_menu[i]);
+        connect(m_menu[i], &QPushButton::clicked, this, [this, i] { scrmenu_Click(i); });
+        auto* key = new QShortcut(keys[i], this);
+        key->setContext(Qt::WidgetWithChildrenShortcut);
+        connect(key, &QShortcut::activated, this, [this, i] { scrmenu_Click(i); });
+    }
+    menuRow->addStretch();
+    layout->addLayout(menuRow);
+
+    connect(m_target, &QComboBox::currentIndexChanged, this, &WithdrawalTargetsScreen::Combo1_Click);
+    connect(m_date, &QDateEdit::dateChanged, this, &WithdrawalTargetsScreen::DT1_Change);
+    connect(m_criterion, &QComboBox::currentIndexChanged, this, &WithdrawalTargetsScreen::cbo1_Click);
+    connect(m_exclude, &QPushButton::clicked, this, &WithdrawalTargetsScreen::btnUnCheck_Click);
+    connect(m_all, &QCheckBox::clicked, this, &WithdrawalTargetsScreen::Check1_Click);
+    connect(m_excel, &QPushButton::clicked, this, &WithdrawalTargetsScreen::imgSubmnu_Click);
+    connect(m_list, &platform::CheckList::rowTicked, this, [this] {
+        if (!m_quietTicks)
+            UpdateSelectionTotals();
+    });
+}
+
+core::WithdrawalFilesRole* WithdrawalTargetsScreen::filesScreen() const
+{
+    return m_opener ? dynamic_cast<core::WithdrawalFilesRole*>(m_opener->findOpen(core::ScreenId::WithdrawalRequests))
+                    : nullptr;
+}
+
+void WithdrawalTargetsScreen::showEvent(QShowEvent* event)
+{
+    Form_Load();
+    QWidget::showEvent(event);
+}
+
+void WithdrawalTargetsScreen::Form_Load()
+{
+    if (m_loaded)
+        return;
+    m_loaded = true;
+    m_optionsReady = false;
+    const core::WithdrawalFilesRole* files = filesScreen();
+    m_transferMonth = files ? files->go32_2() : QString();
+
+    // Members whose billing period has ended are closed; KFTC clients keep no authentication fields.
+    shared::CancelExpiredPeriodMembers(m_db);
+    if (m_db.session().TransferMode.trimmed().toInt() != 2)
+        shared::ClearMemberCertificates(m_db);
+
+    // LoadWithdrawLimits.
+    m_limits = kftcfiles::LoadWithdrawLimits(m_db, files ? files->go32_1() : QString());
+    {
+        const QSignalBlocker quiet(m_date);
+        m_date->setMinimumDate(m_limits.requestDate);
+        m_date->setDate(m_limits.requestDate);
+    }
+    m_viewdata[0]->setText(m_limits.monthLimitText);
+    {
+        const QSignalBlocker quiet(m_target);
+        m_target->setCurrentIndex(0);
+    }
+    applyTargetDefaults(0);
+    m_lastTarget = 0;
+    m_memo->setCurrentIndex(std::clamp(passbookDefault(m_limits.cmsSettings), 0, m_memo->count() - 1));
+    m_optionsReady = true;
+}
+
+void WithdrawalTargetsScreen::applyTargetDefaults(int target)
+{
+    const OptionDefaults d = optionDefaultsFor(m_limits.cmsSettings, target);
+    m_kind->setCurrentIndex(std::clamp(d.claimKind, 0, m_kind->count() - 1));
+    m_full->setCurrentIndex(std::clamp(d.fullPartial, 0, m_full->count() - 1));
+}
+
+void WithdrawalTargetsScreen::Combo1_Click(int index)
+{
+    if (index == m_lastTarget || index < 0)
+        return;
+    applyTargetDefaults(index);
+    m_lastTarget = index;
+    UpdateSelectionTotals();
+    if (m_optionsReady)
+        freLoad();
+}
+
+void WithdrawalTargetsScreen::DT1_Change()
+{
+    if (!m_optionsReady)
+        return;
+    // Another month asks the server for that month's sales.
+    if (m_date->date().toString(u"yyyy-MM"_s) != m_loadedDate.left(7)) {
+        freLoad();
+        return;
+    }
+    LoadMonthWithdrawn();
+    UpdateSelectionTotals();
+}
+
+void WithdrawalTargetsScreen::LoadMonthWithdrawn()
+{
+    m_monthWithdrawn = kftcfiles::LoadMonthWithdrawn(m_db, m_date->date());
+    m_viewdata[1]->setText(shared::formatThousands(m_monthWithdrawn));
+    m_viewdata[2]->setText(shared::formatThousands(m_limits.monthLimit - m_monthWithdrawn));
+}
+
+bool WithdrawalTargetsScreen::UpdateSelectionTotals()
+{
+    QList<TargetRow> rows;
+    rows.reserve(m_list->ListCount());
+    for (int r = 0; r < m_list->ListCount(); ++r) {
+        TargetRow row;
+        row.cells = QStringList(TcAmount + 1);
+        row.cells[TcAmount] = m_list->Cell(r, TcAmount);
+        row.checked = m_list->Selected(r);
+        rows.append(row);
+    }
+    const SelectionTotals totals = kftcfiles::UpdateSelectionTotals(rows, m_monthWithdrawn, m_limits.monthLimit);
+    m_viewdata[3]->setText(shared::formatThousands(totals.over));
+    if (totals.overLimit()) {
+        m_warning->setText(u"월이체한도 초과"_s);
+        m_warning->show();
+    } else {
+        m_warning->clear();
+        m_warning->hide();
+    }
+    m_menu[0]->setEnabled(!totals.overLimit());
+    m_totals->setText(selectionTotalsText(totals));
+    return !totals.overLimit();
+}
+
+QList<TargetRow> WithdrawalTargetsScreen::listedRows() const
+{
+    QList<TargetRow> rows;
+    rows.reserve(m_list->ListCount());
+    for (int r = 0; r < m_list->ListCount(); ++r) {
+        TargetRow row;
+        row.cells.reserve(TargetColumnCount);
+        for (int c = 0; c < TargetColumnCount; ++c)
+            row.cells.append(m_list->Cell(r, c));
+        row.checked = m_list->Selected(r);
+        rows.append(row);
+    }
+    return rows;
+}
+
+void WithdrawalTargetsScreen::tickRows(const QList<TargetRow>& rows)
+{
+    m_quietTicks = true;
+    for (int r = 0; r < rows.size() && r < m_list->ListCount(); ++r)
+        m_list->setSelected(r, rows[r].checked);
+    m_quietTicks = false;
+}
+
+void WithdrawalTargetsScreen::fillList(const QList<TargetRow>& rows)
+{
+    ++m_listGeneration;
+    m_list->hide();
+    m_quietTicks = true;
+    m_list->Clear();
+    for (const TargetRow& row : rows)
+        m_list->AddItem(row.cells.join(u'\t'), row.cell(TcPayer));
+    m_quietTicks = false;
+    tickRows(rows);
+    m_list->show();
+}
+
+void WithdrawalTargetsScreen::freLoad()
+{
+    Form_Load();
+    TargetOptions o;
+    o.requestDate = m_date->date();
+    o.target = m_target->currentIndex();
+    o.claimKind = m_kind->currentIndex();
+    o.fullPartial = m_full->currentIndex();
+    o.passbook = m_memo->currentIndex();
+    o.transferMonth = m_transferMonth;
+    if (const core::WithdrawalFilesRole* files = filesScreen())
+        o.transferDay = files->go32_searchDay().trimmed().toInt();
+    o.excludeLaterSales = m_limits.excludeLaterSales;
+    o.perWithdrawalLimit = m_limits.perWithdrawalLimit;
+
+    TargetLoad load;
+    {
+        m_loadingStatus->clear();
+        m_loadingBar->setValue(0);
+        m_list->hide();
+        m_loading->show();
+        const platform::UiYield yield(
+            {m_menu[0], m_menu[1], m_menu[2], m_exclude, m_all, m_target, m_date, m_criterion, m_excel});
+        TargetHooks hooks;
+        hooks.yield = [&yield] { yield(); };
+        hooks.status = [this](const QString& text) { m_loadingStatus->setText(text); };
+        hooks.progress = [this](int done, int total) {
+            m_loadingBar->setMaximum(total);
+            m_loadingBar->setValue(done);
+        };
+        load = kftcfiles::freLoad(m_db, o, hooks);
+        m_loadingBar->setValue(0);
+        m_loading->hide();
+        m_list->show();
+    }
+    if (load.outcome == TargetLoadOutcome::ScriptFailed) {
+        closeScreen();
+        return;
+    }
+    if (load.outcome != TargetLoadOutcome::Loaded)
+        return; // another login is listing: the list stays as it was
+    m_loadedDate = m_date->date().toString(u"yyyy-MM-dd"_s);
+    fillList(load.rows);
+    m_all->setChecked(true);
+    LoadMonthWithdrawn();
+    UpdateSelectionTotals();
+}
+
+void WithdrawalTargetsScreen::setExclusionCriterion(int entry)
+{
+    Form_Load();
+    {
+        const QSignalBlocker quiet(m_criterion);
+        m_criterion->setCurrentIndex(entry);
+    }
+    cbo1_Click(m_criterion->currentIndex());
+}
+
+void WithdrawalTargetsScreen::cbo1_Click(int criterion)
+{
+    m_won->hide();
+    m_choice->clear();
+    m_search->clear();
+    const QList<ExclusionChoice> choices = exclusionChoices(m_db, criterion);
+    for (const ExclusionChoice& c : choices)
+        m_choice->addItem(c.text, QVariant::fromValue<qlonglong>(c.value));
+    const bool listed = criterion == ExcludeByInday || criterion == ExcludeByCmsState || criterion == ExcludeByBranch
+                        || criterion == ExcludeByAgency;
+    const bool typed = criterion == ExcludeAmountAtLeast || criterion == ExcludeAmountAtMost
+                       || criterion == ExcludeByCmsError || criterion == ExcludeBeyondMonths;
+    m_choice->setVisible(listed);
+    m_search->setVisible(typed);
+    if (criterion == ExcludeByBranch)
+        m_choice->setEnabled(choices.size() > 1);
+    else if (criterion == ExcludeByAgency)
+        m_choice->setEnabled(!choices.isEmpty());
+    else
+        m_choice->setEnabled(listed);
+    if (listed && m_choice->count() > 0)
+        m_choice->setCurrentIndex(0);
+    if (criterion == ExcludeAmountAtLeast || criterion == ExcludeAmountAtMost)
+        m_won->show();
+    if (typed)
+        m_search->setFocus();
+}
+
+void WithdrawalTargetsScreen::btnUnCheck_Click()
+{
+    const int criterion = m_criterion->currentIndex();
+    Exclusion e;
+    e.criterion = criterion;
+    e.typed = m_search->text();
+    switch (criterion) {
+    case ExcludeByInday:
+    case ExcludeByBranch:
+    case ExcludeByAgency:
+        if (!m_choice->isEnabled() || m_choice->currentIndex() < 0)
+            return;
+        break;
+    case ExcludeByCmsState:
+        break;
+    case ExcludeNothing:
+        return;
+    default:
+        if (const QString refusal = exclusionRefusal(criterion, e.typed); !refusal.isEmpty()) {
+            m_context.messages().show(refusal);
+            return;
+        }
+        break;
+    }
+    e.choice = {m_choice->currentText(), m_choice->currentData().toLongLong()};
+    QList<TargetRow> rows = listedRows();
+    ApplyExclusion(rows, e);
+    tickRows(rows);
+    UpdateSelectionTotals();
+}
+
+void WithdrawalTargetsScreen::Check1_Click()
+{
+    m_quietTicks = true;
+    m_list->setAllSelected(m_all->isChecked());
+    m_quietTicks = false;
+    UpdateSelectionTotals();
+}
+
+void WithdrawalTargetsScreen::scrmenu_Click(int index)
+{
+    switch (index) {
+    case 0:
+        createFile();
+        break;
+    case 1:
+        freLoad();
+        break;
+    case 2:
+        closeScreen();
+        break;
+    default:
+        break;
+    }
+}
+
+void WithdrawalTargetsScreen::createFile()
+{
+    const platform::MessageBox messages = m_context.messages();
+    QList<TargetRow> rows = listedRows();
+    const auto checked = std::count_if(rows.cbegin(), rows.cend(), [](const TargetRow& r) { return r.checked; });
+    if (checked == 0) {
+        messages.show(u"선택된 회원이 없습니다."_s);
+        return;
+    }
+    const QDate day = m_date->date();
+    if (shared::IsHoliday(m_db, day)) {
+        messages.show(u"토,일 (지정휴일) 인경우 파일을 생성 할 수 없습니다."_s);
+        return;
+    }
+    if (!UpdateSelectionTotals()) {
+        messages.show(kOverLimit);
+        return;
+    }
+    if (m_db.QueryValue(u"SELECT COUNT(*) FROM "_s + m_db.session().clientDatabase()
+                            + u".ea21 WHERE SUBSTRING(filename, 5) = ?"_s,
+                        {day.toString(u"yyMMdd"_s)})
+            .toLongLong()
+        > 0) {
+        messages.show(u"선택한 일자로 이미 파일이 생성 되었습니다. 중복생성은 할 수 없습니다."_s);
+        return;
+    }
+    if (!messages.ask(u"총 '"_s + QString::number(checked) + u"' 건의 [EB21"_s + day.toString(u"MMdd"_s)
+                      + u"] 파일을 생성합니다.\r\n\r\n진행하시겠습니까?"_s))
+        return;
+
+    const int generation = m_listGeneration;
+    std::optional<platform::UiYield> yield(
+        std::in_place, QList<QWidget*>{m_menu[0], m_menu[1], m_menu[2], m_exclude, m_all, m_target, m_date});
+    Eb21Hooks hooks;
+    hooks.yield = [&yield] {
+        if (yield)
+            (*yield)();
+    };
+    hooks.selectionWithinLimit = [this] { return UpdateSelectionTotals(); };
+    hooks.busyPanel = [this](bool shown) {
+        m_list->setVisible(!shown);
+        m_writing->setVisible(shown);
+    };
+    hooks.progress = [this](int done, int total) {
+        m_writingBar->setMaximum(total + 1);
+        m_writingBar->setValue(done);
+        m_writingStatus->setText(u"("_s + QString::number(done) + u" / "_s + QString::number(total) + u" 건 진행)"_s);
+    };
+    hooks.closeScreen = [this, &yield] {
+        yield.reset();
+        closeScreen();
+    };
+    hooks.reloadTargets = [this, &yield] {
+        yield.reset();
+        freLoad();
+    };
+    m_outcome = WriteEb21File(m_db, day, rows, hooks);
+    yield.reset();
+    m_list->setVisible(true);
+    m_writing->hide();
+    // The writer put "1" where the kind was neither "1" nor "2"; a reloaded list has its own.
+    if (generation == m_listGeneration) {
+        for (int r = 0; r < rows.size() && r < m_list->ListCount(); ++r)
+            m_list->setCell(r, TcFullPartial, rows[r].cell(TcFullPartial));
+        UpdateSelectionTotals();
+    }
+}
+
+void WithdrawalTargetsScreen::imgSubmnu_Click()
+{
+    QString heading = kTitle;
+    if (const QString warning = m_warning->text().trimmed(); !warning.isEmpty())
+        heading += u" / "_s + warning;
+    exporting::ExportListToExcel(m_context, *m_list, u"출금대상내역"_s, static_cast<int16_t>(m_list->Cols() - 1),
+                                 heading, this);
+}
+
+bool WithdrawalTargetsScreen::onlyTickedRows() const
+{
+    return m_onlyTicked->isChecked();
+}
+
+void WithdrawalTargetsScreen::closeScreen()
+{
+    closeScreenWindow(this);
+}
+
+void WithdrawalTargetsScreen::closeEvent(QCloseEvent* event)
+{
+    // The withdrawal file screen shows the new file.
+    if (core::WithdrawalFilesRole* files = filesScreen())
+        files->ListdataLoad();
+    QWidget::closeEvent(event);
+}
+
+} // namespace velto::kftcfiles

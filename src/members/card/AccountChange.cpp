@@ -1,0 +1,305 @@
+#include "members/card/AccountChange.h"
+
+#include "platform/MessageBox.h"
+#include "core/AppContext.h"
+#include "core/Database.h"
+#include "core/SessionState.h"
+#include "shared/BankClassifiers.h"
+#include "shared/EvidenceStore.h"
+#include "shared/FormHelpers.h"
+#include "shared/ProcessLog.h"
+#include "shared/ServerClock.h"
+#include "members/card/CardActions.h"
+#include "members/card/CardLoad.h"
+#include "members/card/CardSave.h"
+#include "members/card/MemberRekey.h"
+#include "members/registration/EvidenceFile.h"
+#include "members/registration/RegistrationCheck.h"
+
+#include <QDir>
+
+#include <optional>
+
+using namespace Qt::StringLiterals;
+
+namespace velto::members {
+
+namespace {
+
+struct Refusal
+{
+    QString text;
+    int focus = kChangeFocusNone;
+};
+using Check = std::optional<Refusal>;
+
+// The numeric tests take digits only: the boxes hold numbers that the bank
+// and card files carry as they stand.
+bool isNumber(const QString& text)
+{
+    return shared::IsDigits(text);
+}
+
+QString withoutLineEnds(QString text)
+{
+    text.remove(u'\r');
+    text.remove(u'\n');
+    return text;
+}
+
+// The relay's cut-over day after which a holder number of 11 digits or more
+// (a resident number) is refused for relay clients as well.
+constexpr int kRelayHolderCutover = 140805;
+
+// CMS checks 1 to 10, before the member is read again.
+Check checkCmsFields(core::AppContext& context, AccountChangeRequest& r)
+{
+    const core::SessionState& s = context.session();
+    if (r.bankPosition <= 0)
+        return Refusal{u"출금은행을 선택 하십시오."_s, kChangeFocusBank};
+    if (r.box(0).isEmpty())
+        return Refusal{u"계좌번호를 입력하십시오."_s, 0};
+    r.box(0) = withoutLineEnds(QString(r.box(0)).remove(u'-').trimmed());
+    if (!isNumber(r.box(0)))
+        return Refusal{u"계좌번호는 숫자만 사용가능합니다."_s, 0};
+
+    const int bank = r.bankValue;
+    const QString account = r.box(0).trimmed();
+    if (s.TransferMode == u"1"_s) {
+        if (bank == 7 || bank == 30) {
+            const QString kind = shared::SuhyupAccountKind(account);
+            if (kind != QString::number(bank)) {
+                return Refusal{kind == u"7"_s ? u"입력하신 계좌는 거래은행을 [수협은행]로 등록하셔야 합니다."_s
+                                              : u"입력하신 계좌는 거래은행을 [수협중앙회]로 등록하셔야 합니다."_s,
+                               kChangeFocusBank};
+            }
+        }
+        if (bank == 11 || bank == 12) {
+            const QString kind = shared::NonghyupAccountKind(account);
+            if (kind == u"처리불가"_s) {
+                return Refusal{u"입력한 계좌번호가 농협(은행,중앙회)계좌구분체계에 맞지 않아 확인에 실패하였습니다."_s,
+                               kChangeFocusBank};
+            }
+            if (kind != QString::number(bank)) {
+                return Refusal{kind == u"11"_s ? u"입력하신 계좌는 거래은행을 [농협은행]로 등록하셔야 합니다."_s
+                                               : u"입력하신 계좌는 거래은행을 [농협중앙회]로 등록하셔야 합니다."_s,
+                               kChangeFocusBank};
+            }
+        }
+        const QString three = QString::number(bank).rightJustified(3, u'0');
+        if (const QString label = shared::MergedBankLabel(three); label != three) {
+            return Refusal{u"은행대표코드로 등록해주시기 바랍니다.\r\n\r\n이용가능 은행(은행대표코드) : "_s + label,
+                           kChangeFocusBank};
+        }
+    }
+
+    r.box(1) = withoutLineEnds(r.box(1));
+    if (r.box(1).trimmed().isEmpty())
+        return Refusal{u"예금주명을 입력 하십시오."_s, 1};
+    r.box(2) = withoutLineEnds(r.box(2));
+    if (r.box(2).isEmpty())
+        return Refusal{u"예금주번호를 입력하십시오."_s, 2};
+    r.box(2) = QString(r.box(2)).remove(u'-').trimmed();
+    if (!isNumber(r.box(2)))
+        return Refusal{u"예금주번호는 숫자만 사용가능합니다."_s, 2};
+    if (r.box(2).size() >= 11) {
+        // The server's date is read only for such a long number.
+        const bool refused =
+            s.TransferMode == u"1"_s
+            || (s.TransferMode == u"2"_s
+                && QString(shared::ServerNow(context.db())).remove(u'-').toInt() > kRelayHolderCutover);
+        if (refused)
+            return Refusal{u"예금주번호는 [생년월일] 또는 [사업자번호] 만 사용가능합니다."_s, 2};
+    }
+    return std::nullopt;
+}
+
+// CMS checks 12 to 14, after the member was read again.
+Check checkCmsChange(const core::SessionState& s, AccountChangeRequest& r)
+{
+    if (r.bankText == r.usrInfo[4] && r.box(0) == r.usrInfo[5] && r.box(2) == r.usrInfo[7])
+        return Refusal{u"기존정보와 변경내역이 동일합니다. (은행,계좌번호,예금주번호) "_s, kChangeFocusNone};
+    if (s.TransferMode == u"2"_s) {
+        r.box(4) = withoutLineEnds(r.box(4));
+        const QString mobile = r.box(4).trimmed();
+        if (s.AccountPhoneUse && mobile.isEmpty())
+            return Refusal{u"CMS결제시 계좌주휴대폰은 필수 입력 사항입니다."_s, kChangeFocusNone};
+        if (!mobile.isEmpty() && !isNumber(mobile))
+            return Refusal{u"계좌주휴대폰은 숫자만 사용가능합니다."_s, kChangeFocusNone};
+    }
+    return std::nullopt;
+}
+
+// Card checks 1 to 6.
+Check checkCardFields(AccountChangeRequest& r)
+{
+    if (r.box(3).trimmed().isEmpty())
+        return Refusal{u"카드주휴대폰을 입력 하십시오."_s, 3};
+    if (r.box(0).isEmpty())
+        return Refusal{u"카드번호를 입력하십시오."_s, 0};
+    r.box(0) = QString(r.box(0)).remove(u'-').trimmed();
+    if (!isNumber(r.box(0)))
+        return Refusal{u"카드번호는 숫자만 사용가능합니다."_s, 0};
+    if (r.box(1).trimmed().isEmpty())
+        return Refusal{u"예금주명을 입력 하십시오."_s, 1};
+    if (r.box(2).isEmpty())
+        return Refusal{u"유효년월를 입력하십시오."_s, 2};
+    r.box(2) = QString(r.box(2)).remove(u'/').remove(u'-').trimmed();
+    if (!isNumber(r.box(2)))
+        return Refusal{u"유효년월은 숫자만 사용가능합니다."_s, 2};
+    // The card save's rule: year and month as YYMM, so every later save takes it.
+    const int month = r.box(2).mid(2).toInt();
+    if (r.box(2).size() != 4 || month < 1 || month > 12)
+        return Refusal{u"유효년월은 년월(YYMM) 순서로 입력해야 합니다."_s, 2};
+    return std::nullopt;
+}
+
+// Card check 8.
+Check checkCardChange(const AccountChangeRequest& r)
+{
+    if (r.box(0) == r.usrInfo[5] && r.box(2) == r.usrInfo[7])
+        return Refusal{u"기존정보와 변경내역이 동일합니다. (카드번호,유효년월) "_s, kChangeFocusNone};
+    return std::nullopt;
+}
+
+// The columns are strict: a text longer than its column would end the program
+// half-way through the change.
+Check checkWidths(const core::SessionState& s, const AccountChangeRequest& r, bool cms)
+{
+    const struct
+    {
+        int box;
+        const char16_t* cms;
+        const char16_t* card;
+        int width;
+    } widths[] = {{0, u"계좌번호", u"카드번호", 16},
+                  {1, u"예금주명", u"카드주명", 32},
+                  {2, u"예금주번호", u"유효년월", 16},
+                  {3, nullptr, u"카드주휴대폰", 16},
+                  {4, u"계좌주휴대폰", nullptr, 16}};
+    for (const auto& w : widths) {
+        const char16_t* caption = cms ? w.cms : w.card;
+        if (caption == nullptr || (w.box == 4 && s.TransferMode != u"2"_s))
+            continue;
+        if (r.box(w.box).size() > w.width)
+            return Refusal{columnWidthText(QString::fromUtf16(caption), w.width), w.box};
+    }
+    return std::nullopt;
+}
+
+RekeyPlan changePlan(const core::SessionState& s, const AccountChangeRequest& r, bool cms)
+{
+    RekeyPlan plan;
+    plan.holderPrefix = u"계좌변경-"_s;
+    plan.retiredStatus = u"15"_s;
+    if (cms) {
+        plan.commentMark = u"->15 CMS상태변경-"_s;
+        QString kind, number, status;
+        if (s.TransferMode == u"2"_s) {
+            kind = r.box(4).trimmed().isEmpty() ? QString() : u"1"_s;
+            number = r.box(4);
+            status = u"0"_s;
+        }
+        plan.given = {{u"bank_code"_s, QString(QString::number(r.bankValue).rightJustified(3, u'0') + u"0000"_s)},
+                      {u"account_no"_s, r.box(0)},
+                      {u"account_name"_s, r.box(1)},
+                      {u"account_jumin"_s, r.box(2)},
+                      {u"`remove`"_s, u"1"_s},
+                      {u"cms_status"_s, u"0"_s},
+                      {u"certificate_kind"_s, kind},
+                      {u"certificate_number"_s, number},
+                      {u"certificate_status"_s, status},
+                      {u"certificate_error"_s, QString()}};
+    } else {
+        // certificate_error keeps the table's default; cash_receipt_info is copied.
+        plan.commentMark = u"->15 카드이체상태변경-"_s;
+        plan.given = {{u"bank_code"_s, QString()},
+                      {u"account_no"_s, r.box(0)},
+                      {u"account_name"_s, r.box(1)},
+                      {u"account_jumin"_s, r.box(2)},
+                      {u"`remove`"_s, u"1"_s},
+                      {u"cms_status"_s, u"0"_s},
+                      {u"certificate_kind"_s, QString()},
+                      {u"certificate_number"_s, r.box(3)},
+                      {u"certificate_status"_s, QString()}};
+    }
+    return plan;
+}
+
+} // namespace
+
+AccountChangeResult changeAccountOrCard(core::AppContext& context, shared::EvidenceStore& store,
+                                        AccountChangeRequest& request)
+{
+    const platform::MessageBox messages = context.messages();
+    const core::SessionState& s = context.session();
+    AccountChangeResult out;
+    const bool cms = request.modeTag == kChangeModeCms;
+    if (!cms && request.modeTag != kChangeModeCard) {
+        out.outcome = AccountChangeResult::Outcome::Closed;
+        return out;
+    }
+    const auto refuse = [&](const Refusal& r) {
+        messages.show(r.text);
+        out.focus = r.focus;
+        return out;
+    };
+    if (const Check r = cms ? checkCmsFields(context, request) : checkCardFields(request))
+        return refuse(*r);
+
+    core::Database& db = context.db();
+    const QString changedElsewhere =
+        u"본사 또는 지사에서 편집중인 회원의 CMS상태를 변경하였습니다. 재조회후 변경하십시오."_s;
+    const qint64 oldInx = memberKeyValue(request.usrInfo[2]).value_or(0);
+    qint64 newInx = 0;
+    {
+        // The state read locks the old row until the change is written; no box
+        // is shown while the lock is held.
+        std::optional<core::Transaction> unit(std::in_place, db);
+        if (oldInx <= 0 || !chkMemStat(db, request.usrInfo[2], request.usrInfoTags[0], request.usrInfoTags[1])) {
+            unit.reset();
+            messages.show(changedElsewhere);
+            out.outcome = AccountChangeResult::Outcome::Closed;
+            return out;
+        }
+        Check r = cms ? checkCmsChange(s, request) : checkCardChange(request);
+        if (!r)
+            r = checkWidths(s, request, cms);
+        if (r) {
+            unit.reset();
+            return refuse(*r);
+        }
+
+        newInx = rekeyMember(db, oldInx, changePlan(s, request, cms));
+        if (newInx == 0) {
+            unit.reset();
+            messages.show(changedElsewhere);
+            out.outcome = AccountChangeResult::Outcome::Closed;
+            return out;
+        }
+        const QString oldTen = cardMemberNumber(oldInx);
+        const QString newTen = cardMemberNumber(newInx);
+        (void)shared::WriteProcessLog(
+            db, u" ("_s + oldTen + (cms ? u") 계좌정보변경 ["_s : u") 신용카드변경 ["_s) + newTen + u"]"_s,
+            shared::LogMember);
+        const QString history =
+            cms ? QString(u"["_s + oldTen + u"]"_s + request.usrInfo[4] + u"("_s + request.usrInfo[5] + u") 에서 ["_s
+                          + newTen + u"]"_s + request.bankText + u"("_s + request.box(0) + u") 로 변경"_s)
+                : QString(u"["_s + oldTen + u"] ("_s + maskCardNumber(request.usrInfo[5]) + u") 에서 ["_s + newTen
+                          + u"] ("_s + maskCardNumber(request.box(0)) + u") 로 변경"_s);
+        writeHistoryRow(db, context.clock(), newInx, cms ? u"CMS계좌변경"_s : u"신용카드변경"_s, history);
+        unit->commit();
+    }
+
+    // The old number's evidence goes once the change stands.
+    if (cms && s.AgreementFilesEnabled) {
+        if (const QString folder = store.localFolder(); !folder.isEmpty())
+            QDir().mkpath(folder);
+        deleteMemberEvidence(store, oldInx);
+    }
+    out.outcome = AccountChangeResult::Outcome::Changed;
+    out.newMember = newInx;
+    return out;
+}
+
+} // namespace velto::members

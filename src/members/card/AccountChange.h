@@ -1,0 +1,71 @@
+#pragma once
+
+#include <QString>
+
+#include <array>
+
+namespace velto::core {
+class AppContext;
+} // namespace velto::core
+
+namespace velto::shared {
+class EvidenceStore;
+} // namespace velto::shared
+
+namespace velto::members {
+
+// The account or card change (popupFrm22): the member copied under a new payer
+// number with a new bank account (CMS mode) or credit card (card mode), the
+// old row retired, the member's rows moved. The dialog copies its controls
+// into an AccountChangeRequest; the change shows its own boxes through the
+// context and answers where the focus goes.
+
+// Label2's tag names the mode.
+inline const QString kChangeModeCms = QStringLiteral("CMS");
+inline const QString kChangeModeCard = QStringLiteral("신용카드");
+
+// The dialog's labels of the member's current values, UsrInfo(0) to UsrInfo(7):
+// captions and tags as the card filled them.
+inline constexpr int kUsrInfoLabels = 8;
+// The entry boxes indata(0) to indata(4).
+inline constexpr int kChangeBoxes = 5;
+
+// Where a refusal puts the focus: indata(n) for 0 to 4, the bank list, or nowhere.
+inline constexpr int kChangeFocusNone = -1;
+inline constexpr int kChangeFocusBank = 100;
+
+struct AccountChangeRequest
+{
+    QString modeTag; // Label2's tag
+    std::array<QString, kUsrInfoLabels> usrInfo;
+    std::array<QString, kUsrInfoLabels> usrInfoTags;
+    int bankPosition = -1; // cbo1's list index: 0 is "선택", -1 none chosen
+    int bankValue = 0;     // the chosen entry's bank code
+    QString bankText;      // the chosen entry's text
+    std::array<QString, kChangeBoxes> indata;
+
+    QString& box(int n) { return indata[static_cast<size_t>(n)]; }
+    const QString& box(int n) const { return indata[static_cast<size_t>(n)]; }
+};
+
+struct AccountChangeResult
+{
+    enum class Outcome {
+        Refused, // a check refused: the dialog stays open with the cleaned boxes
+        Closed,  // the member changed elsewhere, or no mode: the dialog closes, nothing written
+        Changed, // the member lives on under newMember; the card loads it and the dialog closes
+    };
+    Outcome outcome = Outcome::Refused;
+    int focus = kChangeFocusNone;
+    qint64 newMember = 0;
+};
+
+// Runs the checks of the mode in their order, then the copy, the retired row,
+// the moved rows, the log line and the history row in one transaction whose
+// first read locks the old row; the old number's agreement evidence (CMS mode,
+// when the service is on) goes after the commit. The boxes of the request are
+// left as the checks cleaned them.
+AccountChangeResult changeAccountOrCard(core::AppContext& context, shared::EvidenceStore& store,
+                                        AccountChangeRequest& request);
+
+} // namespace velto::members
