@@ -2,6 +2,7 @@
 
 #include "core/AppContext.h"
 #include "shared/ui/SharedScreens.h"
+#include "session/KftcModuleUpdate.h"
 #include "mainwin/ui/FileHistoryWindow.h"
 #include "mainwin/ui/MainWindow.h"
 #include "mainwin/ui/MainwinScreens.h"
@@ -17,6 +18,7 @@
 #include "members/search/ui/BalanceRemovalScreens.h"
 #include "members/search/ui/MemberSearchScreens.h"
 #include "settings/ui/SettingsScreens.h"
+#include "transfer/ui/TransferScreens.h"
 #include "worklog/ui/WorklogScreens.h"
 
 namespace velto::app {
@@ -54,6 +56,7 @@ void registerAllScreens(core::ScreenRegistry& screens, sms::SmsModule* sms)
     members::registerCardScreens(screens, &showCardFileHistory, &worklog::makeCardWorkLog);
     worklog::registerWorklogScreens(screens);
     bulkmembers::registerBulkMembersScreens(screens);
+    transfer::registerTransferScreens(screens, [](core::AppContext& context) { session::UpdateKftcModules(context); });
     mainwin::registerMainwinScreens(screens);
 }
 

@@ -345,7 +345,6 @@ QList<ScreenId> screensNotBuiltYet()
         // 회원관리
         BulkSales,
         // 파일관리, with the EA12 file and the card relay
-        PendingFiles,
         CardMemberRequests,
         CardWithdrawals,
         CardRelay,
