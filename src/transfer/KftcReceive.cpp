@@ -93,12 +93,12 @@ std::optional<KftcListView> queryRecvList(KftcSession& session, RecvMode mode)
         view.titles =
             u"|파일명|파일경로|파일처리일자|파일크기|수신결과|전체건수|전체금액|정상건수|정상금액|송신시간"_s.split(
                 u'|');
-        view.widths = kftcNumberList(u"300,1000,0,1300,1300,1200,900,1200,900,1200,1800"_s);
+        view.widths = kftcNumberList(u"300,1300,0,1300,1300,1200,900,1200,900,1200,1800"_s);
     } else {
         view.titles =
             u"|파일명|파일경로|파일처리일자|파일크기|수신결과|전체건수|전체금액|부분출금건수|부분출금금액|수신완료시각"_s
                 .split(u'|');
-        view.widths = kftcNumberList(u"300,1000,0,1300,1300,1200,900,1200,1300,1300,1800"_s);
+        view.widths = kftcNumberList(u"300,1300,0,1300,1300,1200,900,1200,1300,1300,1800"_s);
     }
     view.aligns = kftcNumberList(u"0,2,0,2,1,2,1,1,1,1,2"_s);
     for (int i = 0; i < count; ++i) {
