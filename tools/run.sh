@@ -165,6 +165,8 @@ export VELTO_INSTALL_SETTINGS="$settings"
 /usr/bin/python3 tools/demo-eb11.py "$run/root"
 # The EB14 answer to the demo's registration file EB13261210.
 /usr/bin/python3 tools/demo-eb14.py "$run/root"
+# The EB22 result of the demo's withdrawal file EB21261215.
+/usr/bin/python3 tools/demo-eb22.py "$run/root"
 # The OCR giro statement GR15261215 for 수납명세서(GR15), where its dialog opens.
 /usr/bin/python3 tools/demo-gr15.py "$run/root"
 export VELTO_USER_SETTINGS="$run/user.ini"

@@ -48,7 +48,7 @@ void registerAllScreens(core::ScreenRegistry& screens, sms::SmsModule* sms)
     kftcfiles::registerKftcfilesScreens(screens, sms);
     channels::registerChannelsScreens(screens);
     kftcfiles::registerRegistrationFileScreens(screens);
-    kftcfiles::registerWithdrawalScreens(screens);
+    kftcfiles::registerWithdrawalScreens(screens, sms);
     members::registerEvidenceScreens(screens);
     members::registerRegistrationScreens(screens);
     members::registerCardScreens(screens, &showCardFileHistory, &worklog::makeCardWorkLog);

@@ -48,9 +48,10 @@ are CP949 text, as the operator's scripts send them.
 
   /dornkelt/cs_load/updatevlx9_EBver_upg1.php  the EB22 script (ours, not the
       operator's rules): checks the work table back_<dboldid>, copies the staged
-      results of kelt_<n>.file_ea21_run onto the file_ea21 lines of fileday, and
-      moves their members to '7' (withdrawn) or '8' (not withdrawn); answers
-      "처리완료".
+      results of kelt_<n>.file_ea21_run onto the file_ea21 lines of fileday,
+      posts the withdrawn amounts as collections (pay_pross, the members'
+      receivable and paid totals), and moves the members to '7' (withdrawn) or
+      '8' (not withdrawn); answers "처리완료".
 
   /dornkelt/cs_load/updatevlx21_upg.php  the withdrawal-targets script (ours): puts
       the sales of --vlx21-rows ("member:yy-mm-dd:amount:sequence", comma-
@@ -190,9 +191,18 @@ def apply_eb22(database, client_db, work_id, day):
     """A small stand-in of what the operator's script does with one staged EB22 file."""
     database.run("SELECT COUNT(*) FROM dornsystem.back_%s" % work_id)
     f = client_db + ".file_ea21"
+    withdrawn = "IF(f.result = 'P', f.div_amount, f.amount)"
+    lines = "FROM %s f WHERE f.reg_date = '%s' AND IFNULL(f.result, '') <> 'N'" % (f, day)
     database.run(";".join([
         "UPDATE %s f JOIN %s.file_ea21_run r ON f.seq_num = r.seq_num SET f.result = r.result, "
         "f.result_code = r.result_code, f.div_amount = r.div_amount WHERE f.reg_date = '%s'" % (f, client_db, day),
+        # The withdrawn amounts become collections of their members.
+        "INSERT INTO %s.pay_pross (userlink_inx, paystat, input_pay, signdate, item_name, settle_title, regdate) "
+        "SELECT CAST(f.user_no AS UNSIGNED), '1', %s, DATE_FORMAT(NOW(), '%%y-%%m-%%d'), 'CMS출금', 'CMS', "
+        "UNIX_TIMESTAMP() %s" % (client_db, withdrawn, lines),
+        "UPDATE %s.member_user m JOIN (SELECT CAST(f.user_no AS UNSIGNED) AS member, SUM(%s) AS amount %s "
+        "GROUP BY member) x ON m.member_inx = x.member SET m.pay_nonpayment = m.pay_nonpayment - x.amount, "
+        "m.total_payment = m.total_payment + x.amount" % (client_db, withdrawn, lines),
         "UPDATE %s.member_user m JOIN %s f ON m.member_inx = f.user_no SET m.cms_status = "
         "IF(f.result = 'N', '8', '7') WHERE f.reg_date = '%s' AND m.cms_status = '6'" % (client_db, f, day),
     ]))

@@ -18,7 +18,8 @@ RollbackWindow::RollbackWindow(core::AppContext& context, RollbackKind kind, QWi
       m_rollback(context.db(), std::move(kind))
 {
     const QString fileKind = m_rollback.kind().kind;
-    setObjectName(fileKind == u"EI13" ? u"frmEi13roolback"_s : u"frmEa13roolback"_s);
+    // frmEa13roolback, frmEi13roolback, frmEa21roolback
+    setObjectName(fileKind == u"EI13" ? u"frmEi13roolback"_s : u"frmEa"_s + fileKind.mid(2) + u"roolback"_s);
     setWindowTitle(fileKind + u" 롤백"_s);
     auto* layout = new QVBoxLayout(this);
     m_list = new platform::CheckList(this);
