@@ -153,7 +153,7 @@ void loadTargets(core::Database& db, const TargetFilter& filter, BulkKind kind, 
     const core::SessionState& s = db.session();
     QStringList columns;
     for (const int n : targetColumnList(kind))
-        columns << s.MemberColumnSql[size_t(n - 1)];
+        columns << s.MemberColumnSql[size_t(n - 1)] + u" AS c"_s + QString::number(columns.size());
     db.OpenRecordset(u"SELECT "_s + columns.join(u", "_s) + u" FROM "_s + s.clientDatabase()
                          + u".member_user member_user WHERE "_s + filter.where
                          + u" ORDER BY member_user.member_inx DESC"_s,

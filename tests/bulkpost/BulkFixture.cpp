@@ -1,6 +1,7 @@
 #include "BulkFixture.h"
 
 #include "core/Recordset.h"
+#include "shared/CodeLists.h"
 #include "shared/ServerClock.h"
 #include "export/MemberColumns.h"
 
@@ -15,6 +16,7 @@ BulkFixture::BulkFixture()
     client = u"kelt_"_s + t.createClientDatabase();
     t.runScript(u"SET timestamp = UNIX_TIMESTAMP('2026-04-15 10:00:00')"_s);
     shared::ServerNow(t.db);
+    EXPECT_TRUE(shared::BuildCodeCaseSql(t.db).ok());
     EXPECT_TRUE(exporting::BuildMemberColumns(t.session, exporting::MemberColumnSources{}).ok());
 }
 
