@@ -346,7 +346,6 @@ QList<ScreenId> screensNotBuiltYet()
     using enum ScreenId;
     return {
         // 파일관리, with the EA12 file and the card relay
-        PendingFiles,
         CardMemberRequests,
         CardWithdrawals,
         CardRelay,

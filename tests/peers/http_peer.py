@@ -55,7 +55,9 @@ are CP949 text, as the operator's scripts send them.
 
   /dornkelt/cs_load/updatevlx21_upg.php  the withdrawal-targets script (ours): puts
       the sales of --vlx21-rows ("member:yy-mm-dd:amount:sequence", comma-
-      separated) into kelt_<n>.newpay and answers "처리완료".
+      separated) into kelt_<n>.newpay and answers "처리완료"; without them and with
+      --demo it puts one row per registered, normal CMS member who owes money
+      (the receivable, the latest sale's date, the count of sales).
 
   /dornkelt/cs_load/updatevlx30.php  the bulk-sales posting script (ours, not the
       operator's rules): posts the rows of run tablekey in kelt_<n>.payadd that
@@ -212,6 +214,18 @@ def sql_text(value):
     return "'" + value.replace("\\", "\\\\").replace("'", "\\'") + "'"
 
 
+def fill_demo_targets(database, client_db):
+    """Our demo stand-in of the targets script: one newpay row per registered,
+    normal CMS member who owes money, carrying the whole receivable, dated by the
+    member's latest sale and numbered by its count of sales."""
+    database.run(
+        "INSERT INTO %s.newpay (userinx, rep_day, firstpay, addcount) "
+        "SELECT m.member_inx, MAX(p.signdate), m.pay_nonpayment, COUNT(*) FROM %s.member_user m "
+        "JOIN %s.pay_pross p ON p.userlink_inx = m.member_inx AND p.paystat = '0' "
+        "WHERE m.settle_accounts = '1' AND m.`remove` = '1' AND m.cms_status IN ('3', '7', '8') "
+        "AND m.pay_nonpayment > 0 GROUP BY m.member_inx, m.pay_nonpayment" % (client_db, client_db, client_db))
+
+
 def apply_vlx30(database, client_db, run_key, dt1):
     """A small stand-in of the operator's posting of one bulk-sales run."""
     yy, mm, _ = dt1.split("-")
@@ -362,6 +376,8 @@ class Handler(BaseHTTPRequestHandler):
             if rows:
                 self.database.run("INSERT INTO %s.newpay (userinx, rep_day, firstpay, addcount) VALUES %s"
                                   % (client_db, ",".join(rows)))
+            elif self.demo:
+                fill_demo_targets(self.database, client_db)
         except Exception as e:  # the script's failure text
             return self.answer("적용 오류: %s" % e)
         return self.answer("처리완료")
