@@ -340,3 +340,8 @@ ALTER TABLE @CLIENT_DB@.payadd
     ADD COLUMN IF NOT EXISTS item_stan VARCHAR(30) NOT NULL DEFAULT '',
     ADD COLUMN IF NOT EXISTS item_cnt INT NOT NULL DEFAULT 0;
 -- ---- end of the bulk-sales block ----
+
+-- ---- Bulk collections: what a result row keeps of its member ----
+ALTER TABLE @CLIENT_DB@.paymus
+    ADD COLUMN IF NOT EXISTS add_accountdivide CHAR(1) NOT NULL DEFAULT '1';
+-- ---- end of the bulk-collection block ----

@@ -137,6 +137,9 @@ QList<ScreenEntry> buildTable()
         screen(CustomerCard, u"frmDoc22"_s, 20, 2).menu(u"고객카드(수정/원장)"_s),
         screen(BulkSales, u"frmDoc24"_s, 20, 3).menu(u"매출관리 (일괄매출)"_s).panel(u"매출관리"_s),
         screen(BulkCollection, u"frmDoc26"_s, 20, 4).menu(u"수금관리 (일괄수금)"_s).panel(u"수금관리"_s),
+        // Opened by the runs screens, never from a menu.
+        screen(BulkSalesTargets, u"frmDoc23"_s, 0, -1),
+        screen(BulkCollectionTargets, u"frmDoc25"_s, 0, -1),
         screen(ReceivablesRemoval, u"frmDoc27"_s, 20, 5).menu(u"미수금 제거"_s).panel(u"미수금제거"_s),
         screen(PlannedSalesRemoval, u"frmDoc27_1"_s, 20, 6).menu(u"매출예정액 제거"_s).panel(u"매출예정액제거"_s),
         screen(DuplicateMembers, u"frmDoc29"_s, 20, 7).menu(u"중복회원 체크"_s).panel(u"중복회원체크"_s),
@@ -342,8 +345,6 @@ QList<ScreenId> screensNotBuiltYet()
 {
     using enum ScreenId;
     return {
-        // 회원관리
-        BulkSales,
         // 파일관리, with the EA12 file and the card relay
         CardMemberRequests,
         CardWithdrawals,

@@ -23,17 +23,19 @@ enum class ScreenId {
     Organisation,      // frmDoc14
     ProgramSettings,   // frmDoc15
     // 회원관리 (group 20)
-    MemberSearch,         // frmDoc20
-    MemberSearchOther,    // frmDoc20_1, the second search style
-    NewMember,            // frmDoc21
-    CustomerCard,         // frmDoc22
-    BulkSales,            // frmDoc24
-    BulkCollection,       // frmDoc26
-    ReceivablesRemoval,   // frmDoc27
-    PlannedSalesRemoval,  // frmDoc27_1
-    DuplicateMembers,     // frmDoc29
-    Schedule,             // frmDoc28
-    AgreementBulkSetting, // frmDoc21_1
+    MemberSearch,          // frmDoc20
+    MemberSearchOther,     // frmDoc20_1, the second search style
+    NewMember,             // frmDoc21
+    CustomerCard,          // frmDoc22
+    BulkSales,             // frmDoc24
+    BulkCollection,        // frmDoc26
+    BulkSalesTargets,      // frmDoc23, the bulk sales of frmDoc24
+    BulkCollectionTargets, // frmDoc25, the bulk collections of frmDoc26
+    ReceivablesRemoval,    // frmDoc27
+    PlannedSalesRemoval,   // frmDoc27_1
+    DuplicateMembers,      // frmDoc29
+    Schedule,              // frmDoc28
+    AgreementBulkSetting,  // frmDoc21_1
     // 파일관리 (group 30; the entry is the file panel's button)
     PendingFiles,        // frmDoc30
     NewAndClosed,        // frmDoc31 (EB13/14)

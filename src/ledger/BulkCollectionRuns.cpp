@@ -30,10 +30,10 @@ struct Scope
     core::SqlValues values;
 };
 
-Scope scopeOf(const core::SessionState& s)
+Scope scopeOf(const core::SessionState& s, const RunBook& book)
 {
     Scope scope;
-    scope.from = table(s, u"paymus"_s) + u" p"_s;
+    scope.from = table(s, book.table) + u" p"_s;
     if (s.BranchIndex == 0)
         return scope;
     scope.from += u" JOIN "_s + table(s, u"member_user"_s) + u" m ON m.member_inx = p.add_usrnum"_s;
@@ -53,6 +53,18 @@ GridColumn::Format money()
 
 } // namespace
 
+const RunBook& collectionRuns()
+{
+    static const RunBook book{u"paymus"_s, u"updatevlx32.php"_s, u"수금"_s, {}};
+    return book;
+}
+
+const RunBook& salesRuns()
+{
+    static const RunBook book{u"payadd"_s, u"updatevlx31.php"_s, u"매출"_s, u"매출취소불가능 정리완료.. 취소처리중"_s};
+    return book;
+}
+
 RunRange defaultRunRange(const QDate& today)
 {
     const QDate first(today.year(), today.month(), 1);
@@ -64,9 +76,9 @@ QString runDateText(const QDate& date)
     return date.toString(u"yy-MM-dd"_s);
 }
 
-void loadRuns(core::Database& db, const RunRange& range, core::Recordset& rs)
+void loadRuns(core::Database& db, const RunRange& range, core::Recordset& rs, const RunBook& book)
 {
-    const Scope scope = scopeOf(db.session());
+    const Scope scope = scopeOf(db.session(), book);
     core::SqlValues values{runDateText(range.from), runDateText(range.to)};
     values.append(scope.values);
     db.OpenRecordset(
@@ -79,14 +91,15 @@ void loadRuns(core::Database& db, const RunRange& range, core::Recordset& rs)
         values, rs);
 }
 
-QList<GridColumn> runColumns()
+QList<GridColumn> runColumns(const RunBook& book)
 {
+    const QString& n = book.noun;
     return {
         {u"번호"_s, 800, kRight, -1, {}},
-        {u"수금일자"_s, 1000, kCentre, -1, {}},
-        {u"정상수금"_s, 1600, kRight, -1, money()},
-        {u"불능수금"_s, 1600, kRight, -1, money()},
-        {u"일괄수금액"_s, 1700, kRight, -1, money()},
+        {n + u"일자"_s, 1000, kCentre, -1, {}},
+        {u"정상"_s + n, 1600, kRight, -1, money()},
+        {u"불능"_s + n, 1600, kRight, -1, money()},
+        {u"일괄"_s + n + u"액"_s, 1700, kRight, -1, money()},
         {u"회원수"_s, 1200, kRight, -1, money()},
         {u"의뢰건수"_s, 1400, kRight, -1, money()},
         {u"정상건수"_s, 1400, kRight, -1, money()},
@@ -94,10 +107,10 @@ QList<GridColumn> runColumns()
     };
 }
 
-void loadRunDetail(core::Database& db, int64_t runKey, RunResultFilter filter, core::Recordset& rs)
+void loadRunDetail(core::Database& db, int64_t runKey, RunResultFilter filter, core::Recordset& rs, const RunBook& book)
 {
     const core::SessionState& s = db.session();
-    Scope scope = scopeOf(s);
+    Scope scope = scopeOf(s, book);
     if (s.BranchIndex == 0)
         scope.from += u" LEFT JOIN "_s + table(s, u"member_user"_s) + u" m ON m.member_inx = p.add_usrnum"_s;
     QString result;
@@ -115,20 +128,21 @@ void loadRunDetail(core::Database& db, int64_t runKey, RunResultFilter filter, c
                      values, rs);
 }
 
-QList<GridColumn> runDetailColumns()
+QList<GridColumn> runDetailColumns(const RunBook& book)
 {
+    const QString& n = book.noun;
     return {
-        {u"수금일자"_s, 1000, kCentre, -1, {}},     {u"납부자번호"_s, 1200, kCentre, -1, {}},
+        {n + u"일자"_s, 1000, kCentre, -1, {}},     {u"납부자번호"_s, 1200, kCentre, -1, {}},
         {u"외부참조키"_s, 1600, kLeft, -1, {}},     {u"상호"_s, 1400, kLeft, -1, {}},
-        {u"고객명"_s, 1400, kLeft, -1, {}},         {u"수금신청액"_s, 1400, kRight, -1, money()},
-        {u"정상수금"_s, 1400, kRight, -1, money()}, {u"불능수금"_s, 1400, kRight, -1, money()},
+        {u"고객명"_s, 1400, kLeft, -1, {}},         {n + u"신청액"_s, 1400, kRight, -1, money()},
+        {u"정상"_s + n, 1400, kRight, -1, money()}, {u"불능"_s + n, 1400, kRight, -1, money()},
         {u"처리결과"_s, 3600, kLeft, -1, {}},
     };
 }
 
-bool runHasNothingCollected(core::Database& db, int64_t runKey)
+bool runHasNothingCollected(core::Database& db, int64_t runKey, const RunBook& book)
 {
-    const Scope scope = scopeOf(db.session());
+    const Scope scope = scopeOf(db.session(), book);
     core::SqlValues values{qlonglong(runKey)};
     values.append(scope.values);
     return db.QueryValue(u"SELECT COUNT(*) FROM "_s + scope.from + u" WHERE p.add_runkey = ? AND p.add_errcode <> '1'"_s
@@ -138,9 +152,9 @@ bool runHasNothingCollected(core::Database& db, int64_t runKey)
            == 0;
 }
 
-int64_t deleteRunRecord(core::Database& db, int64_t runKey)
+int64_t deleteRunRecord(core::Database& db, int64_t runKey, const RunBook& book)
 {
-    const Scope scope = scopeOf(db.session());
+    const Scope scope = scopeOf(db.session(), book);
     core::SqlValues values{qlonglong(runKey)};
     values.append(scope.values);
     return db.ExecuteSql(

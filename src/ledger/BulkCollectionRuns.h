@@ -2,6 +2,7 @@
 
 #include "core/GridColumn.h"
 #include "core/Recordset.h"
+#include "ledger/RunBook.h"
 
 #include <QDate>
 #include <QList>
@@ -38,18 +39,19 @@ QString runDateText(const QDate& date);
 
 // One row per run in the range, newest key first: key, date, collected sum,
 // failed sum, total, members, rows, collected rows, failed rows.
-void loadRuns(core::Database& db, const RunRange& range, core::Recordset& rs);
-QList<core::GridColumn> runColumns();
+void loadRuns(core::Database& db, const RunRange& range, core::Recordset& rs, const RunBook& book = collectionRuns());
+QList<core::GridColumn> runColumns(const RunBook& book = collectionRuns());
 
 // The rows of one run in the login's scope under the filter, by member
 // descending then row key: date, member, external key, company, name, amount,
 // collected, failed, result text.
-void loadRunDetail(core::Database& db, int64_t runKey, RunResultFilter filter, core::Recordset& rs);
-QList<core::GridColumn> runDetailColumns();
+void loadRunDetail(core::Database& db, int64_t runKey, RunResultFilter filter, core::Recordset& rs,
+                   const RunBook& book = collectionRuns());
+QList<core::GridColumn> runDetailColumns(const RunBook& book = collectionRuns());
 
 // A run whose record may be deleted: none of its rows in the login's scope was collected.
-bool runHasNothingCollected(core::Database& db, int64_t runKey);
+bool runHasNothingCollected(core::Database& db, int64_t runKey, const RunBook& book = collectionRuns());
 // Deletes the run's failed rows in the login's scope; answers how many went.
-int64_t deleteRunRecord(core::Database& db, int64_t runKey);
+int64_t deleteRunRecord(core::Database& db, int64_t runKey, const RunBook& book = collectionRuns());
 
 } // namespace velto::ledger

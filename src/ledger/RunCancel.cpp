@@ -78,22 +78,45 @@ void recodeTwo(core::Database& db, const QString& paymus, const QList<qlonglong>
 
 } // namespace
 
-QString cancelScriptUrl(const QString& webBase, const QString& clientNumber, int64_t runKey)
+void restoreParkedRows(core::Database& db, const RunBook& book)
 {
-    return webBase + u"/dornkelt/cs_load/updatevlx32.php?loginuserid="_s
+    db.ExecuteSql(u"UPDATE "_s + db.session().clientDatabase() + u'.' + book.table
+                  + u" SET add_errcode = SUBSTRING(add_errcode, 2) WHERE LEFT(add_errcode, 1) = '3' "
+                    u"AND CHAR_LENGTH(add_errcode) > 1"_s);
+}
+
+QString cancelDoneText(const RunBook& book)
+{
+    return u"일괄"_s + book.noun + u"취소 작업이 완료 되었습니다."_s;
+}
+
+QString cancelFailedText(const RunBook& book)
+{
+    return u"일괄"_s + book.noun + u"취소 작업에 실패하였습니다."_s;
+}
+
+QString cancelBusyText(const RunBook& book)
+{
+    return u"다른 PC에서 같은 일괄"_s + book.noun + u"을 취소하고 있습니다. 잠시 후 다시 시도하십시오."_s;
+}
+
+QString cancelScriptUrl(const QString& webBase, const QString& clientNumber, int64_t runKey, const RunBook& book)
+{
+    return webBase + u"/dornkelt/cs_load/"_s + book.script + u"?loginuserid="_s
            + shared::UrlEncodeAnsi(u"kelt_"_s + clientNumber) + u"&tablekey="_s + QString::number(runKey);
 }
 
-CancelOutcome cancelRun(core::Database& db, const RunToCancel& run, const CancelSteps& steps)
+CancelOutcome cancelRun(core::Database& db, const RunToCancel& run, const CancelSteps& steps, const RunBook& book)
 {
     const core::SessionState& s = db.session();
-    const QString paymus = s.clientDatabase() + u".paymus"_s;
-    const core::NamedLock lock(db, core::NamedLock::forTable(s.ClientNumber, u"paymus"_s) + u'.'
+    const QString& n = book.noun;
+    const QString paymus = s.clientDatabase() + u'.' + book.table;
+    const core::NamedLock lock(db, core::NamedLock::forTable(s.ClientNumber, book.table) + u'.'
                                        + QString::number(run.runKey));
     if (!lock.acquired())
         return CancelOutcome::Busy;
 
-    say(steps, u"수금내역 정리중.."_s);
+    say(steps, n + u"내역 정리중.."_s);
     QList<qlonglong> recoded;
     {
         core::Transaction tx(db);
@@ -107,19 +130,22 @@ CancelOutcome cancelRun(core::Database& db, const RunToCancel& run, const Cancel
         tx.commit();
     }
 
-    say(steps, u"수금취소불가능 정리중.."_s);
+    say(steps, n + u"취소불가능 정리중.."_s);
     core::AppContext& context = db.context();
-    const shared::ServerAnswer answer =
-        shared::HttpGetText(context.clock(), cancelScriptUrl(context.install().webBase, s.ClientNumber, run.runKey));
+    const shared::ServerAnswer answer = shared::HttpGetText(
+        context.clock(), cancelScriptUrl(context.install().webBase, s.ClientNumber, run.runKey, book));
     if (!answer.ok) {
         core::Transaction tx(db);
         recodeTwo(db, paymus, recoded);
         restoreSetAside(db, paymus, run.runKey);
-        (void)shared::WriteProcessLog(db, run.date + u" 일괄수금 취소 실패 : 서버 응답 없음"_s, shared::LogLedger);
+        (void)shared::WriteProcessLog(db, run.date + u" 일괄"_s + n + u" 취소 실패 : 서버 응답 없음"_s,
+                                      shared::LogLedger);
         tx.commit();
         return CancelOutcome::ScriptFailed;
     }
 
+    if (!book.settledStep.isEmpty())
+        say(steps, book.settledStep);
     {
         core::Transaction tx(db);
         const qlonglong key = run.runKey;
@@ -129,7 +155,7 @@ CancelOutcome cancelRun(core::Database& db, const RunToCancel& run, const Cancel
                       {key, key});
         db.ExecuteSql(u"DELETE FROM "_s + paymus + u" WHERE add_runkey = ? AND add_errcode = '0'"_s, {key});
         restoreSetAside(db, paymus, run.runKey);
-        (void)shared::WriteProcessLog(db, run.date + u" 일괄수금 취소"_s, shared::LogLedger);
+        (void)shared::WriteProcessLog(db, run.date + u" 일괄"_s + n + u" 취소"_s, shared::LogLedger);
         // A run with nothing collected left keeps no record.
         const qlonglong kept =
             db.QueryValue(u"SELECT COUNT(*) FROM "_s + paymus + u" WHERE add_runkey = ? AND add_errcode <> '1'"_s,
@@ -139,7 +165,7 @@ CancelOutcome cancelRun(core::Database& db, const RunToCancel& run, const Cancel
             db.ExecuteSql(u"DELETE FROM "_s + paymus + u" WHERE add_runkey = ?"_s, {key});
         tx.commit();
     }
-    say(steps, u"수금취소 완료"_s);
+    say(steps, n + u"취소 완료"_s);
     return CancelOutcome::Done;
 }
 

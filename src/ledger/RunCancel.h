@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ledger/RunBook.h"
+
 #include <QString>
 
 #include <cstdint>
@@ -38,13 +40,24 @@ using CancelSteps = std::function<void(const QString& step)>;
 // log line is written, and a run with nothing but failed rows left loses them
 // too. When the script cannot be reached the rows go back as they were, a log
 // line says so and nothing is deleted.
-CancelOutcome cancelRun(core::Database& db, const RunToCancel& run, const CancelSteps& steps = {});
+// A bulk-sales run (salesRuns(), script updatevlx31.php) is cancelled the same way.
+CancelOutcome cancelRun(core::Database& db, const RunToCancel& run, const CancelSteps& steps = {},
+                        const RunBook& book = collectionRuns());
+
+// Rows a broken cancel left parked ("3" + code), in every run of the book, get their codes back.
+void restoreParkedRows(core::Database& db, const RunBook& book);
 
 // The address of the script for the client's run.
-QString cancelScriptUrl(const QString& webBase, const QString& clientNumber, int64_t runKey);
+QString cancelScriptUrl(const QString& webBase, const QString& clientNumber, int64_t runKey,
+                        const RunBook& book = collectionRuns());
 
 inline constexpr char16_t kCancelDone[] = u"일괄수금취소 작업이 완료 되었습니다.";
 inline constexpr char16_t kCancelFailed[] = u"일괄수금취소 작업에 실패하였습니다.";
 inline constexpr char16_t kCancelBusy[] = u"다른 PC에서 같은 일괄수금을 취소하고 있습니다. 잠시 후 다시 시도하십시오.";
+
+// The boxes of a cancel of the book's runs.
+QString cancelDoneText(const RunBook& book);
+QString cancelFailedText(const RunBook& book);
+QString cancelBusyText(const RunBook& book);
 
 } // namespace velto::ledger

@@ -83,7 +83,7 @@ TEST(ScreenCatalogueTest, TheWalkFailsOnAnEntryNeitherRegisteredNorListed)
 
     // And on a listed entry that is registered.
     app::registerAllScreens(screens);
-    screens.registerScreen(ScreenId::BulkSales, [](core::AppContext&) -> QWidget* { return nullptr; });
+    screens.registerScreen(core::screensNotBuiltYet().first(), [](core::AppContext&) -> QWidget* { return nullptr; });
     EXPECT_NONFATAL_FAILURE(walk(screens), "take it off screensNotBuiltYet()");
 }
 

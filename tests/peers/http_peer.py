@@ -38,6 +38,14 @@ are CP949 text, as the operator's scripts send them.
       answers "처리완료" (--vlx32 ok), nothing (--vlx32 empty), status 500
       (--vlx32 status500) or hangs up without an answer (--vlx32 silent).
 
+  /dornkelt/cs_load/updatevlx31.php  the bulk-sales cancel script (ours, not the
+      operator's rules): among the rows of run tablekey in kelt_<n>.payadd still
+      coded "0" it marks those of the members in --vlx31-keep (comma-separated
+      member numbers) "2"; answers "처리완료".
+
+  /dornkelt/cs_load/updatevlx20.php  the bulk-sales receivable clean-up (ours):
+      records the call and answers "처리완료"; the members are left as they are.
+
   /dornkelt/cs_load/updatevlx9_EBver_upg1.php  the EB22 script (ours, not the
       operator's rules): checks the work table back_<dboldid>, copies the staged
       results of kelt_<n>.file_ea21_run onto the file_ea21 lines of fileday,
@@ -174,6 +182,13 @@ def apply_vlx32(database, client_db, run_key, keep):
     database.run(";".join(statements))
 
 
+def apply_vlx31(database, client_db, run_key, keep):
+    """A small stand-in of what the operator's script does before the program cancels a bulk-sales run."""
+    if keep:
+        database.run("UPDATE %s.payadd SET add_errcode = '2' WHERE add_runkey = %s AND add_errcode = '0' "
+                     "AND add_usrnum IN (%s)" % (client_db, run_key, ",".join(str(int(k)) for k in keep)))
+
+
 def apply_eb22(database, client_db, work_id, day):
     """A small stand-in of what the operator's script does with one staged EB22 file."""
     database.run("SELECT COUNT(*) FROM dornsystem.back_%s" % work_id)
@@ -250,6 +265,7 @@ class Handler(BaseHTTPRequestHandler):
     eb14_text = "적용 실패"
     vlx32 = "ok"
     vlx32_keep = []
+    vlx31_keep = []
     answers = {}
     vlx21_rows = []
 
@@ -331,6 +347,8 @@ class Handler(BaseHTTPRequestHandler):
             return self.eb14_script(values(query, "cp949"))
         if path == "/dornkelt/cs_load/updatevlx32.php":
             return self.vlx32_script(values(query, "cp949"))
+        if path == "/dornkelt/cs_load/updatevlx31.php":
+            return self.vlx31_script(values(query, "cp949"))
         if path == "/dornkelt/cs_load/echo.php":
             return self.answer(query)
         if path == "/dornkelt/cs_load/value.php":
@@ -373,6 +391,17 @@ class Handler(BaseHTTPRequestHandler):
             return self.answer("잘못된 요청입니다.")
         try:
             apply_vlx30(self.database, client_db, run_key, dt1)
+        except Exception as e:  # the script's failure text
+            return self.answer("적용 오류: %s" % e)
+        return self.answer("처리완료")
+
+    def vlx31_script(self, v):
+        client_db = v.get("loginuserid", [""])[0]
+        run_key = v.get("tablekey", [""])[0]
+        if not (re.fullmatch(r"kelt_\d+", client_db) and re.fullmatch(r"\d+", run_key)):
+            return self.answer("잘못된 요청입니다.")
+        try:
+            apply_vlx31(self.database, client_db, run_key, self.vlx31_keep)
         except Exception as e:  # the script's failure text
             return self.answer("적용 오류: %s" % e)
         return self.answer("처리완료")
@@ -441,6 +470,7 @@ def main():
     p.add_argument("--eb14-text", default="적용 실패")
     p.add_argument("--vlx32", choices=["ok", "empty", "status500", "silent"], default="ok")
     p.add_argument("--vlx32-keep", default="")
+    p.add_argument("--vlx31-keep", default="")
     p.add_argument("--answer", action="append", default=[])
     p.add_argument("--vlx21-rows", default="")
     a = p.parse_args()
@@ -452,6 +482,7 @@ def main():
     Handler.eb14_text = a.eb14_text
     Handler.vlx32 = a.vlx32
     Handler.vlx32_keep = [k for k in a.vlx32_keep.split(",") if k.strip()]
+    Handler.vlx31_keep = [k for k in a.vlx31_keep.split(",") if k.strip()]
     Handler.answers = dict(item.split("=", 1) for item in a.answer)
     Handler.vlx21_rows = [r for r in a.vlx21_rows.split(",") if r.strip()]
 

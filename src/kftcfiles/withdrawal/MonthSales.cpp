@@ -32,10 +32,11 @@ struct Targets
 Targets targetsOf(const QString& client, const MonthSalesChoice& c, const QString& ym)
 {
     Targets t;
-    t.where = u"m.`remove` = '1' AND m.payday <> 0 AND m.payday <= ? AND m.pay_monthdefault > 999 "
-              u"AND m.settle_accounts = '1' AND COALESCE((SELECT SUM(p.input_pay) FROM "_s
+    t.where = u"member_user.`remove` = '1' AND member_user.payday <> 0 AND member_user.payday <= ? "
+              u"AND member_user.pay_monthdefault > 999 AND member_user.settle_accounts = '1' "
+              u"AND COALESCE((SELECT SUM(p.input_pay) FROM "_s
               + client
-              + u".pay_pross p WHERE p.userlink_inx = m.member_inx AND p.paystat = '0' "
+              + u".pay_pross p WHERE p.userlink_inx = member_user.member_inx AND p.paystat = '0' "
                 u"AND LEFT(p.signdate, 5) = ?"_s;
     t.values = {c.transferDay, ym};
     if (c.ignoreNonpay == u"Y") {
@@ -55,12 +56,12 @@ void tidyReceivables(core::Database& db, const QString& client, const Targets& t
 {
     status(u"매출 발생 전 미수금 정리를 위해 데이터 조회 중입니다. 잠시만 기다려 주십시오."_s);
     core::Recordset rs;
-    db.OpenRecordset(u"SELECT t.member_inx, t.receivable, t.latest FROM (SELECT m.member_inx, "
-                     u"COALESCE(m.pay_nonpayment, 0) AS receivable, (SELECT p.pay_inx FROM "_s
+    db.OpenRecordset(u"SELECT t.member_inx, t.receivable, t.latest FROM (SELECT member_user.member_inx, "
+                     u"COALESCE(member_user.pay_nonpayment, 0) AS receivable, (SELECT p.pay_inx FROM "_s
                          + client
-                         + u".pay_pross p WHERE p.userlink_inx = m.member_inx ORDER BY p.regdate DESC, "
+                         + u".pay_pross p WHERE p.userlink_inx = member_user.member_inx ORDER BY p.regdate DESC, "
                            u"p.paystat DESC, p.pay_inx DESC LIMIT 1) AS latest FROM "_s
-                         + client + u".member_user m WHERE "_s + targets.where + u") t JOIN "_s + client
+                         + client + u".member_user member_user WHERE "_s + targets.where + u") t JOIN "_s + client
                          + u".pay_pross l ON l.pay_inx = t.latest WHERE l.pros_nonpayment <> t.receivable "
                            u"ORDER BY t.member_inx DESC"_s,
                      targets.values, rs);
@@ -77,44 +78,6 @@ void tidyReceivables(core::Database& db, const QString& client, const Targets& t
         if (hooks.progress)
             hooks.progress(i + 1);
     }
-}
-
-// Steps 9 to 11: the run's rows, staged and checked together.
-int64_t stageRun(core::Database& db, const QString& client, const Targets& targets, const QString& saleDate,
-                 const QString& ym, int64_t key)
-{
-    core::Transaction unit(db);
-    core::SqlValues values{saleDate, qlonglong(key)};
-    values << targets.values;
-    const int64_t staged = db.ExecuteSql(
-        u"INSERT INTO "_s + client
-            + u".payadd (add_usrnum, create_date, add_runkey, add_startdate, add_accountdivide, add_monthdefault, "
-              u"add_nonpayment, add_agreement, add_prossagreement, add_create, item_name, item_stan, item_cnt) "
-              u"SELECT m.member_inx, ?, ?, COALESCE(m.start_date, ''), COALESCE(m.account_divide, ''), "
-              u"IF(m.account_divide = '3' AND i.ui_payment IS NOT NULL AND COALESCE(m.pay_agreement, 0) "
-              u"- COALESCE(m.pay_nonpayment, 0) - COALESCE(m.pay_prossagreement, 0) < i.ui_payment, "
-              u"COALESCE(m.pay_agreement, 0) - COALESCE(m.pay_nonpayment, 0) - COALESCE(m.pay_prossagreement, 0), "
-              u"i.ui_payment), COALESCE(m.pay_nonpayment, 0), COALESCE(m.pay_agreement, 0), "
-              u"COALESCE(m.pay_prossagreement, 0), UNIX_TIMESTAMP(), COALESCE(i.ui_name, ''), "
-              u"COALESCE(i.ui_stan, ''), COALESCE(i.ui_cnt, 0) FROM "_s
-            + client + u".member_user m LEFT JOIN "_s + client + u".user_item i ON i.ui_perinx = m.member_inx WHERE "_s
-            + targets.where + u" ORDER BY m.member_inx DESC, i.ui_inx"_s,
-        values);
-    // The assignments take effect from left to right, each seeing the text the one before left.
-    db.ExecuteSql(u"UPDATE "_s + client
-                      + u".payadd SET add_err = '', "
-                        u"add_err = IF(SUBSTRING(add_startdate, 3, 5) > ?, CONCAT(?, add_startdate, ?), add_err), "
-                        u"add_err = IF(add_monthdefault < 1000, CONCAT(add_err, ?), add_err), "
-                        u"add_err = IF(add_monthdefault IS NULL, CONCAT(add_err, ?), add_err), "
-                        u"add_err = IF(add_accountdivide = '3' AND (add_agreement - add_prossagreement) "
-                        u"- add_nonpayment < 1, CONCAT(add_err, ?), add_err) WHERE add_runkey = ?"_s,
-                  {ym, u"이체개시월 ["_s, u"] 오류 / "_s, u"매출예정액 1000원 이하 / "_s, u"매출예정액 오류 / "_s,
-                   u"할부완납 회원 / "_s, qlonglong(key)});
-    db.ExecuteSql(u"UPDATE "_s + client
-                      + u".payadd SET add_errcode = IF(add_err = '', '0', '1') WHERE add_runkey = ?"_s,
-                  {qlonglong(key)});
-    unit.commit();
-    return staged;
 }
 
 } // namespace
@@ -136,6 +99,44 @@ QString nonpayIgnoreWarning(const QDate& transferMonth)
 {
     return u"※ 주의 : 이체월 ["_s + transferMonth.toString(u"yyyy-MM"_s)
            + u"]의 원장매출 직접 추가분을 『무시』하고\r\n　 일괄매출 발생되므로 『이중 청구』되지 않도록 주의 바랍니다."_s;
+}
+
+int64_t StageSalesRun(core::Database& db, const SalesStaging& staging, int64_t key)
+{
+    const QString client = db.session().clientDatabase();
+    core::Transaction unit(db);
+    core::SqlValues values{staging.saleDate, qlonglong(key)};
+    values << staging.memberValues;
+    const int64_t staged = db.ExecuteSql(
+        u"INSERT INTO "_s + client
+            + u".payadd (add_usrnum, create_date, add_runkey, add_startdate, add_accountdivide, add_monthdefault, "
+              u"add_nonpayment, add_agreement, add_prossagreement, add_create, item_name, item_stan, item_cnt) "
+              u"SELECT m.member_inx, ?, ?, COALESCE(m.start_date, ''), COALESCE(m.account_divide, ''), "
+              u"IF(m.account_divide = '3' AND i.ui_payment IS NOT NULL AND COALESCE(m.pay_agreement, 0) "
+              u"- COALESCE(m.pay_nonpayment, 0) - COALESCE(m.pay_prossagreement, 0) < i.ui_payment, "
+              u"COALESCE(m.pay_agreement, 0) - COALESCE(m.pay_nonpayment, 0) - COALESCE(m.pay_prossagreement, 0), "
+              u"i.ui_payment), COALESCE(m.pay_nonpayment, 0), COALESCE(m.pay_agreement, 0), "
+              u"COALESCE(m.pay_prossagreement, 0), UNIX_TIMESTAMP(), COALESCE(i.ui_name, ''), "
+              u"COALESCE(i.ui_stan, ''), COALESCE(i.ui_cnt, 0) FROM (SELECT member_user.* FROM "_s
+            + client + u".member_user member_user WHERE "_s + staging.memberWhere + u") m "_s
+            + (staging.membersWithoutItems ? u"LEFT JOIN "_s : u"JOIN "_s) + client
+            + u".user_item i ON i.ui_perinx = m.member_inx ORDER BY m.member_inx DESC, i.ui_inx"_s,
+        values);
+    // The assignments take effect from left to right, each seeing the text the one before left.
+    db.ExecuteSql(u"UPDATE "_s + client
+                      + u".payadd SET add_err = '', "
+                        u"add_err = IF(SUBSTRING(add_startdate, 3, 5) > ?, CONCAT(?, add_startdate, ?), add_err), "
+                        u"add_err = IF(add_monthdefault < 1000, CONCAT(add_err, ?), add_err), "
+                        u"add_err = IF(add_monthdefault IS NULL, CONCAT(add_err, ?), add_err), "
+                        u"add_err = IF(add_accountdivide = '3' AND (add_agreement - add_prossagreement) "
+                        u"- add_nonpayment < 1, CONCAT(add_err, ?), add_err) WHERE add_runkey = ?"_s,
+                  {staging.month, u"이체개시월 ["_s, u"] 오류 / "_s, u"매출예정액 1000원 이하 / "_s,
+                   u"매출예정액 오류 / "_s, u"할부완납 회원 / "_s, qlonglong(key)});
+    db.ExecuteSql(u"UPDATE "_s + client
+                      + u".payadd SET add_errcode = IF(add_err = '', '0', '1') WHERE add_runkey = ?"_s,
+                  {qlonglong(key)});
+    unit.commit();
+    return staged;
 }
 
 MonthSalesRun RaiseMonthSales(core::Database& db, const MonthSalesChoice& choice, const MonthSalesHooks& hooks)
@@ -182,7 +183,7 @@ MonthSalesRun RaiseMonthSales(core::Database& db, const MonthSalesChoice& choice
     tidyReceivables(db, client, targets, hooks, status);
 
     status(u"매출 발생중입니다. 잠시만 기다려 주십시오."_s);
-    run.staged = stageRun(db, client, targets, saleDate, ym, run.runKey);
+    run.staged = StageSalesRun(db, {targets.where, targets.values, saleDate, ym, true}, run.runKey);
 
     const QString dt1 = run.transferMonth.toString(u"yy-MM-dd"_s);
     const shared::ServerAnswer answer = shared::HttpGetText(

@@ -3,7 +3,9 @@
 #include "shared/WorkFolders.h"
 
 #include <QDate>
+#include <QList>
 #include <QString>
+#include <QVariant>
 
 #include <cstdint>
 #include <functional>
@@ -57,6 +59,23 @@ QString loadIgnoreNonpay(core::Database& db);
 
 // The double-billing warning for the transfer month.
 QString nonpayIgnoreWarning(const QDate& transferMonth);
+
+// A bulk-sales run to stage in payadd: the members (the client's member_user,
+// named member_user in the condition) and what their rows carry.
+struct SalesStaging
+{
+    QString memberWhere;
+    QList<QVariant> memberValues; // bound in the order of memberWhere
+    QString saleDate;             // create_date of the rows
+    QString month;                // "yy-mm": a start month after it fails the row
+    // A member without items is staged once, without amount, so the checks name it.
+    bool membersWithoutItems = false;
+};
+
+// Stages one row per item of each member (newest member first), then checks
+// the rows and codes them ("0" normal, "1" failed), in one transaction.
+// Answers the number of rows staged.
+int64_t StageSalesRun(core::Database& db, const SalesStaging& staging, int64_t key);
 
 // RaiseMonthSales: tidies the members' latest running receivable, stages the
 // month's sales of the members due up to the transfer day as one bulk-sales

@@ -11,6 +11,7 @@
 #include "ledger/RunCancel.h"
 
 #include <QButtonGroup>
+#include <QCloseEvent>
 #include <QDateEdit>
 #include <QFrame>
 #include <QHBoxLayout>
@@ -25,11 +26,29 @@ using namespace Qt::StringLiterals;
 
 namespace velto::ledger {
 
-BulkCollectionRunsWindow::BulkCollectionRunsWindow(core::AppContext& context, QWidget* parent)
-    : QWidget(parent), m_context(context)
+namespace {
+
+bool isSales(const RunBook& book)
 {
-    setObjectName(u"frmDoc26"_s);
+    return &book == &salesRuns();
+}
+
+// The bulk screen the runs screen opens: frmDoc23 for the sales, frmDoc25 for the collections.
+core::ScreenId bulkScreenOf(const RunBook& book)
+{
+    return isSales(book) ? core::ScreenId::BulkSalesTargets : core::ScreenId::BulkCollectionTargets;
+}
+
+} // namespace
+
+BulkCollectionRunsWindow::BulkCollectionRunsWindow(core::AppContext& context, const RunBook& book, QWidget* parent)
+    : QWidget(parent), m_context(context), m_book(book)
+{
+    setObjectName(isSales(book) ? u"frmDoc24"_s : u"frmDoc26"_s);
     buildControls();
+    // Rows a broken cancel left parked get their codes back before anything is listed.
+    if (isSales(book))
+        restoreParkedRows(m_context.db(), book);
     const QString today = shared::ServerNow(m_context.db());
     const RunRange range = defaultRunRange(QDate::fromString(u"20"_s + today, u"yyyy-MM-dd"_s));
     m_dates[0]->setDate(range.from);
@@ -50,9 +69,9 @@ BulkCollectionRunsWindow::~BulkCollectionRunsWindow() = default;
 
 void BulkCollectionRunsWindow::buildControls()
 {
-    auto* path = new QLabel(u"▶ 회원관리 > 수금관리"_s, this);
+    auto* path = new QLabel(u"▶ 회원관리 > "_s + m_book.noun + u"관리"_s, this);
     path->setObjectName(u"Label1"_s);
-    auto* panel = new QLabel(u"수금관리(처리결과)"_s, this);
+    auto* panel = new QLabel(m_book.noun + u"관리(처리결과)"_s, this);
     panel->setObjectName(u"Label2"_s);
     QFont bold = panel->font();
     bold.setBold(true);
@@ -77,7 +96,7 @@ void BulkCollectionRunsWindow::buildControls()
         m_exports[i]->setText(u"엑셀"_s);
         m_exports[i]->setToolTip(u"엑셀(텍스트)변환"_s);
     }
-    period->addWidget(new QLabel(u"수금일자"_s, this));
+    period->addWidget(new QLabel(m_book.noun + u"일자"_s, this));
     period->addWidget(m_dates[0]);
     period->addWidget(new QLabel(u"~"_s, this));
     period->addWidget(m_dates[1]);
@@ -115,7 +134,7 @@ void BulkCollectionRunsWindow::buildControls()
     detailRow->addWidget(m_exports[1]);
 
     auto* menuRow = new QHBoxLayout;
-    const QString menuTexts[] = {u"일괄수금"_s, u"수금취소"_s, u"기록삭제"_s};
+    const QString menuTexts[] = {u"일괄"_s + m_book.noun, m_book.noun + u"취소"_s, u"기록삭제"_s};
     for (int i = 0; i < 3; ++i) {
         m_menu[i] = new QPushButton(menuTexts[i], this);
         m_menu[i]->setObjectName(u"scrmenu_"_s + QString::number(i));
@@ -130,7 +149,8 @@ void BulkCollectionRunsWindow::buildControls()
     m_wait->setAutoFillBackground(true);
     auto* waitLayout = new QVBoxLayout(m_wait);
     waitLayout->addStretch();
-    waitLayout->addWidget(new QLabel(u"수금 취소 처리중입니다. 잠시만 기다려 주십시오."_s, m_wait), 0, Qt::AlignCenter);
+    waitLayout->addWidget(new QLabel(m_book.noun + u" 취소 처리중입니다. 잠시만 기다려 주십시오."_s, m_wait), 0,
+                          Qt::AlignCenter);
     m_waitStep = new QLabel(m_wait);
     m_waitStep->setObjectName(u"Label6"_s);
     waitLayout->addWidget(m_waitStep, 0, Qt::AlignCenter);
@@ -169,15 +189,15 @@ bool BulkCollectionRunsWindow::rowHoldsRun(int row) const
 void BulkCollectionRunsWindow::ListdataLoad()
 {
     core::Recordset rs;
-    loadRuns(m_context.db(), {m_dates[0]->date(), m_dates[1]->date()}, rs);
+    loadRuns(m_context.db(), {m_dates[0]->date(), m_dates[1]->date()}, rs, m_book);
     m_runCount->setText(QString::number(rs.RecordCount()) + u" 건 "_s);
-    core::fillGrid(*m_runs, rs, runColumns());
+    core::fillGrid(*m_runs, rs, runColumns(m_book));
     m_runs->setRow(1);
     if (rs.RecordCount() > 0) {
         detailLoad(1);
     } else {
         const core::Recordset none;
-        core::fillGrid(*m_detail, none, runDetailColumns());
+        core::fillGrid(*m_detail, none, runDetailColumns(m_book));
         m_detailTitle->setText(u"상세 내역"_s);
         m_detailCount->setText(u"0 건 "_s);
         m_menu[2]->hide();
@@ -192,11 +212,11 @@ void BulkCollectionRunsWindow::detailLoad(int row)
     m_detailTitle->setText(u"["_s + m_runs->TextMatrix(row, 1) + u" / "_s + m_runs->TextMatrix(row, 0)
                            + u"] 상세 내역"_s);
     core::Recordset rs;
-    loadRunDetail(m_context.db(), runKey, static_cast<RunResultFilter>(m_filter), rs);
+    loadRunDetail(m_context.db(), runKey, static_cast<RunResultFilter>(m_filter), rs, m_book);
     m_detailCount->setText(QString::number(rs.RecordCount()) + u" 건 "_s);
-    core::fillGrid(*m_detail, rs, runDetailColumns());
+    core::fillGrid(*m_detail, rs, runDetailColumns(m_book));
     m_detail->setRow(1);
-    m_menu[2]->setVisible(runHasNothingCollected(m_context.db(), runKey));
+    m_menu[2]->setVisible(runHasNothingCollected(m_context.db(), runKey, m_book));
 }
 
 void BulkCollectionRunsWindow::runClicked()
@@ -216,7 +236,16 @@ void BulkCollectionRunsWindow::chooseFilter(int index)
 
 void BulkCollectionRunsWindow::openBulkCollection()
 {
-    // The bulk-collection screen is not part of this program yet: nothing opens.
+    if (m_opener)
+        m_opener->show(bulkScreenOf(m_book));
+}
+
+void BulkCollectionRunsWindow::closeEvent(QCloseEvent* event)
+{
+    // The bulk-sales screen goes with its runs screen.
+    if (m_opener && isSales(m_book))
+        m_opener->close(bulkScreenOf(m_book));
+    QWidget::closeEvent(event);
 }
 
 void BulkCollectionRunsWindow::cancelRun()
@@ -226,27 +255,30 @@ void BulkCollectionRunsWindow::cancelRun()
         return;
     const RunToCancel run{m_runs->TextMatrix(row, 0).toLongLong(), m_runs->TextMatrix(row, 1)};
     const platform::MessageBox messages = m_context.messages();
-    if (!messages.ask(u"일괄수금 ("_s + run.date + u" / "_s + QString::number(run.runKey)
+    if (!messages.ask(u"일괄"_s + m_book.noun + u" ("_s + run.date + u" / "_s + QString::number(run.runKey)
                       + u") 을 취소하시겠습니까?"_s))
         return;
     const platform::UiYield yield({m_search, m_menu[0], m_menu[1], m_menu[2], m_exports[0], m_exports[1]});
     m_wait->setGeometry(m_runs->geometry().united(m_detail->geometry()));
     m_wait->show();
     m_wait->raise();
-    const CancelOutcome outcome = ledger::cancelRun(m_context.db(), run, [this, &yield](const QString& step) {
-        m_waitStep->setText(step);
-        yield();
-    });
+    const CancelOutcome outcome = ledger::cancelRun(
+        m_context.db(), run,
+        [this, &yield](const QString& step) {
+            m_waitStep->setText(step);
+            yield();
+        },
+        m_book);
     m_wait->hide();
     switch (outcome) {
     case CancelOutcome::Busy:
-        messages.show(QString::fromUtf16(kCancelBusy));
+        messages.show(cancelBusyText(m_book));
         return;
     case CancelOutcome::ScriptFailed:
-        messages.show(QString::fromUtf16(kCancelFailed) + u"\r\n도른CMS(1600-0000)로 문의주시기 바랍니다."_s);
+        messages.show(cancelFailedText(m_book) + u"\r\n도른CMS(1600-0000)로 문의주시기 바랍니다."_s);
         break;
     case CancelOutcome::Done:
-        messages.show(QString::fromUtf16(kCancelDone));
+        messages.show(cancelDoneText(m_book));
         break;
     }
     ListdataLoad();
@@ -257,18 +289,19 @@ void BulkCollectionRunsWindow::deleteRunRecord()
     const int row = m_runs->Row();
     if (!rowHoldsRun(row))
         return;
-    ledger::deleteRunRecord(m_context.db(), m_runs->TextMatrix(row, 0).toLongLong());
+    ledger::deleteRunRecord(m_context.db(), m_runs->TextMatrix(row, 0).toLongLong(), m_book);
     ListdataLoad();
 }
 
 void BulkCollectionRunsWindow::exportRuns()
 {
-    exporting::ExportGridToExcel(m_context, *m_runs, u"일괄수금내역"_s, m_runs->Cols() - 1, false);
+    exporting::ExportGridToExcel(m_context, *m_runs, u"일괄"_s + m_book.noun + u"내역"_s, m_runs->Cols() - 1, false);
 }
 
 void BulkCollectionRunsWindow::exportDetail()
 {
-    exporting::ExportGridToExcel(m_context, *m_detail, u"일괄수금상세내역"_s, m_detail->Cols() - 1, false);
+    exporting::ExportGridToExcel(m_context, *m_detail, u"일괄"_s + m_book.noun + u"상세내역"_s, m_detail->Cols() - 1,
+                                 false);
 }
 
 } // namespace velto::ledger

@@ -7,6 +7,7 @@
 
 #include <array>
 
+class QCloseEvent;
 class QDateEdit;
 class QFrame;
 class QLabel;
@@ -27,6 +28,8 @@ namespace velto::ledger {
 // frmDoc26, "▶ 회원관리 > 수금관리": the bulk-collection runs of a date range
 // (MSH1), the rows of one run (MSH2) under a result filter, their exports, the
 // cancel of a run and the deletion of a run in which nothing was collected.
+// With the bulk-sales book it is frmDoc24, "▶ 회원관리 > 매출관리", the same
+// for the bulk-sales runs; its first button opens the bulk screen of its kind.
 class BulkCollectionRunsWindow final : public QWidget,
                                        public core::BulkCollectionRunsRole,
                                        public core::OpensScreensRole
@@ -35,7 +38,8 @@ class BulkCollectionRunsWindow final : public QWidget,
     Q_DISABLE_COPY_MOVE(BulkCollectionRunsWindow)
 
 public:
-    explicit BulkCollectionRunsWindow(core::AppContext& context, QWidget* parent = nullptr);
+    explicit BulkCollectionRunsWindow(core::AppContext& context, const RunBook& book = collectionRuns(),
+                                      QWidget* parent = nullptr);
     ~BulkCollectionRunsWindow() override;
 
     void setScreenOpener(core::ScreenOpener* opener) override { m_opener = opener; }
@@ -57,7 +61,10 @@ private:
     void buildControls();
     bool rowHoldsRun(int row) const;
 
+    void closeEvent(QCloseEvent* event) override;
+
     core::AppContext& m_context;
+    const RunBook& m_book;
     core::ScreenOpener* m_opener = nullptr;
     std::array<QDateEdit*, 2> m_dates{};
     QPushButton* m_search = nullptr;

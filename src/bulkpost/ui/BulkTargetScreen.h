@@ -1,0 +1,79 @@
+#pragma once
+
+#include "core/ui/ScreenRoles.h"
+#include "bulkpost/TargetFilter.h"
+
+#include <QWidget>
+
+#include <array>
+#include <map>
+
+class QCheckBox;
+class QComboBox;
+class QDateEdit;
+class QLabel;
+class QPushButton;
+class QRadioButton;
+class QToolButton;
+
+namespace velto::core {
+class AppContext;
+} // namespace velto::core
+
+namespace velto::platform {
+class FlexGrid;
+} // namespace velto::platform
+
+namespace velto::bulkpost {
+
+// frmDoc23 "일괄매출" and frmDoc25 "일괄수금": one filter panel, one search
+// and one target grid; the run button raises the sales or posts the
+// collections of the members the last search's filter selects at the run.
+class BulkTargetScreen final : public QWidget, public core::OpensScreensRole
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(BulkTargetScreen)
+
+public:
+    BulkTargetScreen(core::AppContext& context, BulkKind kind, QWidget* parent = nullptr);
+    ~BulkTargetScreen() override;
+
+    void setScreenOpener(core::ScreenOpener* opener) override { m_opener = opener; }
+
+    void filterLoad();
+    void search();
+    void targetLoad();
+    void run();
+    void exportTargets();
+    const TargetFilter& savedFilter() const { return m_saved; }
+
+private:
+    void buildControls();
+    void branchChosen();
+    void agencyChosen();
+    void paydayChosen();
+    TargetPanel panel() const;
+    void runSales();
+    void runCollections();
+    QComboBox* box(int index) const { return m_boxes.at(index); }
+
+    core::AppContext& m_context;
+    const BulkKind m_kind;
+    core::ScreenOpener* m_opener = nullptr;
+    std::map<int, QComboBox*> m_boxes; // cbo1(1) .. cbo1(14)
+    std::array<QLabel*, 3> m_infoCaptions{};
+    QDateEdit* m_date = nullptr;            // DT1
+    QCheckBox* m_unbilled = nullptr;        // Check1, bulk sales
+    std::array<QRadioButton*, 2> m_modes{}; // Option1, bulk collections
+    QComboBox* m_item = nullptr;            // cbo5, bulk collections
+    std::array<QPushButton*, 4> m_buttons{};
+    platform::FlexGrid* m_grid = nullptr;
+    QLabel* m_count = nullptr;
+    std::array<QLabel*, 2> m_totals{};
+    QLabel* m_step = nullptr; // Label5 of span2
+    QToolButton* m_export = nullptr;
+    TargetFilter m_saved;
+    bool m_filling = false;
+};
+
+} // namespace velto::bulkpost

@@ -1,0 +1,136 @@
+#include "support/Peers.h"
+#include "BulkFixture.h"
+#include "ledger/BulkCollectionRuns.h"
+#include "ledger/RunCancel.h"
+
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+using namespace velto;
+using namespace velto::ledger;
+using test::BulkFixture;
+
+namespace {
+
+class SalesRunCancelTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        f.member({.inx = 1});
+        f.member({.inx = 2});
+        f.member({.inx = 3, .branch = 1});
+        f.member({.inx = 4, .branch = 1, .agency = 11});
+        f.member({.inx = 5, .branch = 2});
+    }
+    // Rows of run 7 as member:code; a row whose code is (or was, parked) normal has its sale posted.
+    void seed(const QList<std::pair<qlonglong, QString>>& rows)
+    {
+        f.t.runScript(u"DELETE FROM "_s + f.client + u".payadd"_s);
+        f.t.runScript(u"DELETE FROM "_s + f.client + u".pay_pross"_s);
+        for (const auto& [member, code] : rows) {
+            f.t.db.ExecuteSql(u"INSERT INTO "_s + f.client
+                                  + u".payadd (add_runkey, create_date, add_usrnum, add_monthdefault, add_err, "
+                                    u"add_errcode) VALUES (7, '26-04-25', ?, 10000, '', ?)"_s,
+                              {member, code});
+            const QString own = code.startsWith(u'3') ? code.mid(1) : code;
+            if (own != u"1"_s)
+                f.t.db.ExecuteSql(u"INSERT INTO "_s + f.client
+                                      + u".pay_pross (userlink_inx, paystat, input_pay, signdate, addkey, addmuskey) "
+                                        u"VALUES (?, '0', 10000, '26-04-25', LAST_INSERT_ID(), 7)"_s,
+                                  {member});
+        }
+    }
+    QString state()
+    {
+        return f.list(u"SELECT CONCAT(a.add_usrnum, ':', a.add_errcode, IF(p.pay_inx IS NULL, '', '+')) FROM "
+                      u"@C.payadd a LEFT JOIN @C.pay_pross p ON p.addkey = a.payadd_inx AND p.addmuskey = 7 "
+                      u"ORDER BY a.add_usrnum"_s);
+    }
+
+    BulkFixture f;
+};
+
+TEST_F(SalesRunCancelTest, CancelTable)
+{
+    struct Case
+    {
+        const char* name;
+        QList<std::pair<qlonglong, QString>> rows;
+        int branch = 0;
+        int agency = 0;
+        QStringList peer;
+        CancelOutcome outcome = CancelOutcome::Done;
+        QString after;
+    };
+    const std::vector<Case> cases{
+        {"all normal", {{1, u"0"_s}, {2, u"0"_s}}, 0, 0, {}, CancelOutcome::Done, u""_s},
+        {"normal and failed: the run goes", {{1, u"0"_s}, {2, u"1"_s}}, 0, 0, {}, CancelOutcome::Done, u""_s},
+        {"all failed", {{1, u"1"_s}, {2, u"1"_s}}, 0, 0, {}, CancelOutcome::Done, u""_s},
+        {"the server keeps some",
+         {{1, u"0"_s}, {2, u"0"_s}, {3, u"1"_s}},
+         0,
+         0,
+         {u"--vlx31-keep"_s, u"1"_s},
+         CancelOutcome::Done,
+         u"1:2+,3:1"_s},
+        {"a branch login cancels its own members only",
+         {{1, u"0"_s}, {3, u"0"_s}, {4, u"1"_s}, {5, u"2"_s}},
+         1,
+         0,
+         {},
+         CancelOutcome::Done,
+         u"1:0+,4:1,5:2+"_s},
+        {"an agency login", {{3, u"0"_s}, {4, u"0"_s}}, 1, 11, {}, CancelOutcome::Done, u"3:0+"_s},
+        {"unreachable script",
+         {{1, u"2"_s}, {2, u"0"_s}, {3, u"0"_s}},
+         1,
+         0,
+         {u"--answer"_s, u"updatevlx31.php=silent"_s},
+         CancelOutcome::ScriptFailed,
+         u"1:2+,2:0+,3:0+"_s},
+        {"stray parked rows come back first", {{1, u"30"_s}, {2, u"31"_s}}, 0, 0, {}, CancelOutcome::Done, u""_s},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::unique_ptr<test::Peer> peer = test::Peer::startHttp(c.peer);
+        ASSERT_TRUE(peer);
+        f.t.install.webBase = peer->baseUrl();
+        f.t.session.BranchIndex = c.branch;
+        f.t.session.AgencyIndex = c.agency;
+        seed(c.rows);
+        QStringList steps;
+        EXPECT_EQ(cancelRun(
+                      f.t.db, {7, u"26-04-25"_s}, [&](const QString& s) { steps << s; }, salesRuns()),
+                  c.outcome);
+        EXPECT_EQ(state(), c.after);
+        EXPECT_TRUE(peer->requests().value(0).startsWith(u"/dornkelt/cs_load/updatevlx31.php?loginuserid=kelt%5F"_s
+                                                         + f.t.session.ClientNumber + u"&tablekey=7&"_s));
+        if (c.outcome == CancelOutcome::Done) {
+            EXPECT_EQ(steps, (QStringList{u"매출내역 정리중.."_s, u"매출취소불가능 정리중.."_s,
+                                          u"매출취소불가능 정리완료.. 취소처리중"_s, u"매출취소 완료"_s}));
+        }
+    }
+    EXPECT_EQ(f.value(u"SELECT COUNT(*) FROM @C.pross_log WHERE prosnum = 8 AND prostxt = '26-04-25 일괄매출 취소'"_s),
+              7);
+}
+
+TEST_F(SalesRunCancelTest, ListsAndDeletesRunsWithoutSales)
+{
+    seed({{1, u"31"_s}, {2, u"1"_s}});
+    restoreParkedRows(f.t.db, salesRuns());
+    EXPECT_EQ(state(), u"1:1,2:1"_s);
+    core::Recordset rs;
+    loadRuns(f.t.db, {QDate(2026, 4, 1), QDate(2026, 4, 30)}, rs, salesRuns());
+    QStringList titles;
+    for (const core::GridColumn& c : runColumns(salesRuns()))
+        titles << c.title;
+    EXPECT_EQ(titles.join(u'|'), u"번호|매출일자|정상매출|불능매출|일괄매출액|회원수|의뢰건수|정상건수|불능건수"_s);
+    EXPECT_EQ(core::gridTexts(rs, runColumns(salesRuns())).value(0).join(u'|'),
+              u"7|26-04-25|0|20,000|20,000|2|2|0|2"_s);
+    EXPECT_TRUE(runHasNothingCollected(f.t.db, 7, salesRuns()));
+    EXPECT_EQ(deleteRunRecord(f.t.db, 7, salesRuns()), 2);
+    EXPECT_EQ(state(), u""_s);
+}
+
+} // namespace

@@ -1,0 +1,120 @@
+#include "bulkpost/ui/BulkTargetScreen.h"
+
+#include "platform/ui/FlexGrid.h"
+#include "support/Find.h"
+#include "support/Peers.h"
+#include "../BulkFixture.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLabel>
+#include <QPushButton>
+
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+using namespace velto;
+using namespace velto::bulkpost;
+using velto::test::find;
+
+namespace {
+
+// Records the screens a bulk screen leads to.
+class RecordingOpener final : public core::ScreenOpener
+{
+public:
+    QWidget* load(core::ScreenId id) override { return show(id); }
+    QWidget* show(core::ScreenId id) override
+    {
+        shown << id;
+        return nullptr;
+    }
+    QList<core::ScreenId> shown;
+};
+
+class BulkTargetScreenTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_peer = test::Peer::startHttp();
+        ASSERT_TRUE(m_peer);
+        f.t.install.webBase = m_peer->baseUrl();
+        f.member({.inx = 1, .payday = 31, .receivable = 50000}, {{u"회비"_s, 30000}});
+        f.member({.inx = 2, .payday = 31, .receivable = 20000}, {{u"회비"_s, 20000}});
+        f.member({.inx = 3, .payday = 0, .receivable = 10000}, {{u"회비"_s, 30000}});
+    }
+    std::unique_ptr<BulkTargetScreen> open(BulkKind kind)
+    {
+        auto w = std::make_unique<BulkTargetScreen>(f.t.ctx, kind);
+        w->setScreenOpener(&opener);
+        return w;
+    }
+    QStringList entries(QComboBox* box)
+    {
+        QStringList out;
+        for (int i = 0; i < box->count(); ++i)
+            out << box->itemText(i);
+        return out;
+    }
+
+    test::BulkFixture f;
+    std::unique_ptr<test::Peer> m_peer;
+    RecordingOpener opener;
+};
+
+TEST_F(BulkTargetScreenTest, BulkSalesSearchRunAndTheResultsRoad)
+{
+    auto w = open(BulkKind::Sales);
+    auto* paydays = find<QComboBox>(*w, u"cbo1_7"_s);
+    EXPECT_EQ(entries(paydays), (QStringList{u"15"_s, u"31"_s, u"전체"_s}));
+    EXPECT_TRUE(find<QCheckBox>(*w, u"Check1"_s)->isChecked());
+    paydays->setCurrentIndex(1);
+    EXPECT_EQ(find<QDateEdit>(*w, u"DT1"_s)->date(), QDate(2026, 4, 30)) << "payday 31 in April";
+
+    // No search yet: the run refuses.
+    find<QPushButton>(*w, u"scrBTN_1"_s)->click();
+    EXPECT_EQ(f.t.messages.lastText(), u"일괄매출대상을 조회하신후 일괄매출을 하십시오."_s);
+
+    find<QPushButton>(*w, u"scrBTN_0"_s)->click();
+    EXPECT_EQ(find<QLabel>(*w, u"rtnSearch"_s)->text(), u"2 건"_s);
+    EXPECT_EQ(find<QLabel>(*w, u"indata_0"_s)->text(), u"60,000"_s);
+    EXPECT_EQ(find<platform::FlexGrid>(*w, u"MSH1"_s)->TextMatrix(1, 0), u"2"_s);
+
+    f.t.messages.answerYes();
+    f.t.messages.answerYes();
+    find<QPushButton>(*w, u"scrBTN_1"_s)->click();
+    EXPECT_EQ(f.list(u"SELECT CONCAT(add_usrnum, ':', create_date) FROM @C.payadd ORDER BY payadd_inx"_s),
+              u"2:26-04-31,1:26-04-31"_s);
+    EXPECT_EQ(f.t.messages.lastText(), u"2026-04-30일자로 일괄매출(정상: 2 건/불능: 0 건) 을 완료 하였습니다.\r\n\r\n"
+                                       u" 결과화면으로 이동 하시겠습니까?"_s)
+        << "ALLPAYMAIN is off";
+    EXPECT_EQ(opener.shown, (QList<core::ScreenId>{core::ScreenId::BulkSales}));
+}
+
+TEST_F(BulkTargetScreenTest, BulkCollectionsPostAndLeadToTheirRuns)
+{
+    f.t.session.ProgramOptions[3] = 1;
+    auto w = open(BulkKind::Collections);
+    EXPECT_EQ(entries(find<QComboBox>(*w, u"cbo1_7"_s)), (QStringList{u"없음"_s, u"31"_s, u"전체"_s}));
+    EXPECT_EQ(find<QComboBox>(*w, u"cbo1_7"_s)->currentText(), u"전체"_s);
+    find<QComboBox>(*w, u"cbo1_7"_s)->setCurrentIndex(0); // the empty payday
+    find<QPushButton>(*w, u"scrBTN_0"_s)->click();
+    EXPECT_EQ(find<QLabel>(*w, u"rtnSearch"_s)->text(), u"1 건"_s);
+
+    find<QComboBox>(*w, u"cbo5"_s)->setEditText(u" "_s);
+    find<QPushButton>(*w, u"scrBTN_1"_s)->click();
+    EXPECT_EQ(f.t.messages.lastText(), u"품목명을 입력 하십시오."_s);
+
+    find<QComboBox>(*w, u"cbo5"_s)->setEditText(u"회비"_s);
+    f.t.messages.answerYes();
+    f.t.messages.answerNo();
+    find<QPushButton>(*w, u"scrBTN_1"_s)->click();
+    EXPECT_EQ(f.list(u"SELECT CONCAT(add_usrnum, ':', add_monthdefault, ':', add_errcode) FROM @C.paymus"_s),
+              u"3:10000:0"_s);
+    EXPECT_EQ(f.value(u"SELECT pay_nonpayment FROM @C.member_user WHERE member_inx = 3"_s), 0);
+    EXPECT_TRUE(opener.shown.isEmpty()) << "No keeps the screen open";
+}
+
+} // namespace
