@@ -6,7 +6,7 @@ INSERT IGNORE INTO kelt_1.member_user (member_inx, ext_key, username, private_te
     bank_code, account_no, account_name, account_jumin, start_date, `remove`, cms_status, account_divide, p_tax,
     pay_monthdefault, payday, inday, cms_agree_status, p_seday, pay_agreement)
 VALUES
-    (3201, 'P-3201', '기간종료', '010-3200-0001', UNIX_TIMESTAMP('2025-09-01 10:00:00'), '1', '0040001',
+    (3501, 'P-3501', '기간종료', '010-3200-0001', UNIX_TIMESTAMP('2025-09-01 10:00:00'), '1', '0040001',
      '32010000001', '기간종료', '7001011', '2025-09', '1', '7', '4', '0', 20000, 25, 25, '3', '26-02', 6),
-    (3202, 'P-3202', '기간미정', '010-3200-0002', UNIX_TIMESTAMP('2026-01-05 10:00:00'), '1', '0880001',
+    (3502, 'P-3502', '기간미정', '010-3200-0002', UNIX_TIMESTAMP('2026-01-05 10:00:00'), '1', '0880001',
      '32020000002', '기간미정', '7102022', '2026-01', '1', '7', '4', '0', 15000, 25, 25, '3', '', 0);
