@@ -1,6 +1,7 @@
 #include "bulkpost/TextPostingFile.h"
 
 #include "platform/Cp949.h"
+#include "core/Text.h"
 #include "shared/FormHelpers.h"
 
 #include <QDate>
@@ -47,18 +48,6 @@ QList<QByteArray> splitLines(const QByteArray& bytes)
     if (!lines.isEmpty() && lines.last().isEmpty())
         lines.removeLast();
     return lines;
-}
-
-// Spaces only: tabs belong to the line.
-QString trimSpaces(const QString& text)
-{
-    qsizetype begin = 0;
-    qsizetype end = text.size();
-    while (begin < end && text.at(begin) == u' ')
-        ++begin;
-    while (end > begin && text.at(end - 1) == u' ')
-        --end;
-    return text.mid(begin, end - begin);
 }
 
 struct Refusal
@@ -179,7 +168,8 @@ TextPostingRead ReadTextPostingFile(const QByteArray& bytes, const QString& acco
     TextPostingRead read;
     int lineNumber = 0;
     for (const QByteArray& raw : splitLines(bytes)) {
-        QString line = trimSpaces(platform::Cp949::decode(raw));
+        // Spaces only: tabs belong to the line.
+        QString line = core::trimSpaces(platform::Cp949::decode(raw));
         if (line.isEmpty())
             continue;
         ++lineNumber;
