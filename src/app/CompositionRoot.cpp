@@ -6,6 +6,7 @@
 #include "mainwin/ui/MainWindow.h"
 #include "mainwin/ui/MainwinScreens.h"
 #include "bulkmembers/sheet/ui/BulkMembersScreens.h"
+#include "bulkpost/ui/BulkpostScreens.h"
 #include "channels/ui/ChannelsScreens.h"
 #include "kftcfiles/eb11/ui/KftcfilesScreens.h"
 #include "kftcfiles/registration/ui/RegistrationFileScreens.h"
@@ -54,6 +55,7 @@ void registerAllScreens(core::ScreenRegistry& screens, sms::SmsModule* sms)
     members::registerCardScreens(screens, &showCardFileHistory, &worklog::makeCardWorkLog);
     worklog::registerWorklogScreens(screens);
     bulkmembers::registerBulkMembersScreens(screens);
+    bulkpost::registerBulkpostScreens(screens);
     mainwin::registerMainwinScreens(screens);
 }
 

@@ -76,8 +76,9 @@ QString textTable(const core::SessionState& session)
 
 void OptimizeTextTable(core::Database& db)
 {
-    core::Recordset rs;
-    db.OpenRecordset(u"OPTIMIZE TABLE "_s + textTable(db.session()), {}, rs);
+    // What OPTIMIZE TABLE does to an InnoDB table, without the result rows
+    // that OPTIMIZE leaves on the connection.
+    db.ExecuteSql(u"ALTER TABLE "_s + textTable(db.session()) + u" FORCE"_s);
 }
 
 TextRunStart StartTextRun(core::Database& db)
