@@ -249,3 +249,14 @@ TEST(TextPostingFileTest, FileNames)
     EXPECT_FALSE(isTextPostingFileName(u"/a/b.csv"_s));
     EXPECT_FALSE(isTextPostingFileName(u"/a/btx"_s));
 }
+
+TEST(TextPostingFileTest, TheDemoFileReadsByPayerNumber)
+{
+    // tests/fixtures/../../db/demo: the file tools/run.sh puts under the data root
+    QFile file(test::fixture(u"../../db/demo/textpost.txt"_s));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const TextPostingRead read = ReadTextPostingFile(file.readAll(), kTitle, TextKeyKind::PayerNumber);
+    ASSERT_TRUE(read.ok()) << read.message().toStdString();
+    EXPECT_EQ(read.postings.size(), 5);
+    EXPECT_EQ(read.postings.at(3).amount, 15000);
+}
