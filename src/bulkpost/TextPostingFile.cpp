@@ -117,11 +117,6 @@ std::optional<Refusal> readFields(const QStringList& fields, TextKeyKind keyKind
 
 } // namespace
 
-QString TextPosting::memo() const
-{
-    return u"["_s + signDate + u"] TEXT일괄작업"_s;
-}
-
 QString TextPostingRead::message() const
 {
     if (refusal == TextRefusal::None)

@@ -31,7 +31,6 @@ struct TextPosting
     QString name;       // item name; the account title for a four-field line
     QString standard;   // empty for a four-field line
     int64_t quantity = 1;
-    QString memo() const; // "[" + signDate + "] TEXT일괄작업"
 };
 
 // Why a read stopped. Format: wrong field count, kind, date or a value too long

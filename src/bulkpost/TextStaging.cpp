@@ -18,18 +18,39 @@ QString clientDb(const core::SessionState& session)
 // The run's rows: its stamp and its file name.
 const QString kRun = u" WHERE bcm_regdate = ? AND bcm_filename = ?"_s;
 
+// The driver scans a statement's whole text once per marker: a few hundred
+// rows to a statement keep that scan short.
+constexpr qsizetype kRowsPerInsert = 100;
+
+// The memo of a row, "[" + posting date + "] TEXT일괄작업", made from its date column.
+QString memoSql(const QString& dateColumn)
+{
+    return u"CONCAT('[', "_s + dateColumn + u", '] TEXT일괄작업')"_s;
+}
+
+// The file name and stamp are the same on every row: the name is bound once
+// into a variable of the connection, the stamp is a number of ours.
 void stageByPayerNumber(core::Database& db, const QString& table, const QList<TextPosting>& postings,
                         const QString& fileName, const QString& stamp)
 {
+    db.ExecuteSql(u"SET @velto_text_file = ?"_s, {fileName});
+    const QString row = u"(?,?,?,?,?,?,?,@velto_text_file,"_s + QString::number(stamp.toLongLong()) + u","_s
+                        + memoSql(u"bcm_signdate"_s) + u")"_s;
+    const QString head = u"INSERT INTO "_s + table
+                         + u" (bcm_stat, bcm_member_inx, bcm_pay, bcm_signdate, bcm_name, bcm_stan, bcm_cnt,"
+                           u" bcm_filename, bcm_regdate, bcm_memo) VALUES "_s;
     QList<core::SqlValues> rows;
-    rows.reserve(postings.size());
-    for (const TextPosting& p : postings)
-        rows.append({p.stat, p.key.toLongLong(), qlonglong{p.amount}, p.signDate, p.name, p.standard,
-                     qlonglong{p.quantity}, fileName, stamp.toLongLong(), p.memo()});
-    db.ExecuteBatch(u"INSERT INTO "_s + table
-                        + u" (bcm_stat, bcm_member_inx, bcm_pay, bcm_signdate, bcm_name, bcm_stan, bcm_cnt,"
-                          u" bcm_filename, bcm_regdate, bcm_memo) VALUES "_s,
-                    u"(?,?,?,?,?,?,?,?,?,?)"_s, rows);
+    rows.reserve(kRowsPerInsert);
+    for (const TextPosting& p : postings) {
+        rows.append(
+            {p.stat, p.key.toLongLong(), qlonglong{p.amount}, p.signDate, p.name, p.standard, qlonglong{p.quantity}});
+        if (rows.size() == kRowsPerInsert) {
+            db.ExecuteBatch(head, row, rows);
+            rows.clear();
+        }
+    }
+    if (!rows.isEmpty())
+        db.ExecuteBatch(head, row, rows);
 }
 
 // One line may name several members: the lines go to a table of this
@@ -42,16 +63,15 @@ void stageByExternalKey(core::Database& db, const QString& client, const QList<T
     QList<core::SqlValues> rows;
     rows.reserve(postings.size());
     for (const TextPosting& p : postings)
-        rows.append(
-            {p.stat, p.key, qlonglong{p.amount}, p.signDate, p.name, p.standard, qlonglong{p.quantity}, p.memo()});
-    db.ExecuteBatch(u"INSERT INTO "_s + lines + u" (stat, ext_key, pay, signdate, name, stan, cnt, memo) VALUES "_s,
-                    u"(?,?,?,?,?,?,?,?)"_s, rows);
+        rows.append({p.stat, p.key, qlonglong{p.amount}, p.signDate, p.name, p.standard, qlonglong{p.quantity}});
+    db.ExecuteBatch(u"INSERT INTO "_s + lines + u" (stat, ext_key, pay, signdate, name, stan, cnt) VALUES "_s,
+                    u"(?,?,?,?,?,?,?)"_s, rows);
     db.ExecuteSql(u"INSERT INTO "_s + client
                       + u".txtadd (bcm_stat, bcm_ext_key, bcm_pay, bcm_signdate, bcm_name, bcm_stan, bcm_cnt,"
                         u" bcm_filename, bcm_regdate, bcm_memo, bcm_member_inx)"
-                        u" SELECT l.stat, l.ext_key, l.pay, l.signdate, l.name, l.stan, l.cnt, ?, ?, l.memo,"
-                        u" COALESCE(m.member_inx, 0) FROM "_s
-                      + lines + u" l LEFT JOIN "_s + client
+                        u" SELECT l.stat, l.ext_key, l.pay, l.signdate, l.name, l.stan, l.cnt, ?, ?, "_s
+                      + memoSql(u"l.signdate"_s) + u", COALESCE(m.member_inx, 0) FROM "_s + lines + u" l LEFT JOIN "_s
+                      + client
                       + u".member_user m ON l.ext_key <> '' AND m.ext_key = l.ext_key AND m.`remove` <> '4'"
                         u" ORDER BY l.id, m.member_inx"_s,
                   {fileName, stamp.toLongLong()});
@@ -63,7 +83,7 @@ void makeLinesTable(core::Database& db, const QString& client)
     db.ExecuteSql(u"DROP TEMPORARY TABLE IF EXISTS "_s + lines);
     db.ExecuteSql(u"CREATE TEMPORARY TABLE "_s + lines
                   + u" (id INT NOT NULL AUTO_INCREMENT PRIMARY KEY, stat CHAR(1), ext_key VARCHAR(32),"
-                    u" pay INT, signdate VARCHAR(8), name VARCHAR(30), stan VARCHAR(30), cnt INT, memo VARCHAR(60))"
+                    u" pay INT, signdate VARCHAR(8), name VARCHAR(30), stan VARCHAR(30), cnt INT)"
                     u" ENGINE=InnoDB DEFAULT CHARSET=utf8mb3 COLLATE=utf8mb3_unicode_ci"_s);
 }
 

@@ -65,7 +65,6 @@ TEST(TextPostingFileTest, BothFormsAreReadWithLineNumbersThatSkipBlankLines)
         EXPECT_EQ(p.standard, QLatin1StringView(want[i].standard));
         EXPECT_EQ(p.quantity, want[i].quantity);
     }
-    EXPECT_EQ(read.postings.at(0).memo(), u"[06-09-20] TEXT일괄작업"_s);
 }
 
 TEST(TextPostingFileTest, RefusalsNameTheLineAndWhatIsWrong)
