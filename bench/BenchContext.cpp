@@ -57,6 +57,26 @@ void BenchContext::useClient(const QString& clientNumber)
     };
 }
 
+bool BenchContext::connectAs(const QString& clientNumber)
+{
+    if (!db->ConnectDatabase())
+        return false;
+    useClient(clientNumber);
+    return true;
+}
+
+bool BenchContext::connectForMemberScreens(const QString& clientNumber, int companyIndex)
+{
+    if (!db->ConnectDatabase())
+        return false;
+    core::SessionState& s = context.session();
+    s.ClientNumber = clientNumber;
+    s.CompanyIndex = companyIndex;
+    s.BankCodeKey = u"bank"_s;
+    s.TransferMode = u"1"_s;
+    return true;
+}
+
 void startOffscreenApplication()
 {
     static int argc = 1;

@@ -52,6 +52,12 @@ struct BenchContext
     // Signs the session in to a client with the months and code lists of the
     // list benchmarks (branches 강남, agencies 역삼, two methods...).
     void useClient(const QString& clientNumber);
+    // Connects and signs in as useClient does; false without a server.
+    bool connectAs(const QString& clientNumber);
+    // Connects and signs the session in to a client for the member screens:
+    // its number and company, the bank list "bank" and transfer mode "1";
+    // false without a server.
+    bool connectForMemberScreens(const QString& clientNumber, int companyIndex);
 };
 
 // The offscreen application the grids need, made once.

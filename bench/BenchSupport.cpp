@@ -6,6 +6,10 @@
 #include <QFile>
 #include <QProcess>
 
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+
 using namespace Qt::StringLiterals;
 
 namespace velto::bench {
@@ -82,6 +86,51 @@ qlonglong statementsSent(core::Database& db)
     return db
         .QueryValue(u"SELECT VARIABLE_VALUE FROM information_schema.SESSION_STATUS WHERE VARIABLE_NAME = 'Questions'"_s)
         .toLongLong();
+}
+
+bool setUpKept(core::Database& db, const QString& database, const QString& marker, const QString& counted,
+               qlonglong rows)
+{
+    const QVariant tables =
+        db.QueryValue(u"SELECT COUNT(*) FROM information_schema.tables WHERE table_schema = ? AND table_name = ?"_s,
+                      {database, marker});
+    return tables.toLongLong() != 0
+           && db.QueryValue(u"SELECT COUNT(*) FROM "_s + database + u'.' + counted).toLongLong() == rows;
+}
+
+bool fixtureReady(benchmark::State& state, bool ready, const char* why)
+{
+    if (!ready)
+        state.SkipWithError(why);
+    return ready;
+}
+
+qlonglong timeStatements(benchmark::State& state, core::Database& db, const std::function<void()>& step,
+                         bool sameEachRun)
+{
+    qlonglong counted = 0;
+    qlonglong previous = -1;
+    for (auto _ : state) {
+        const qlonglong before = statementsSent(db);
+        step();
+        counted = statementsSent(db) - before - 1;
+        if (sameEachRun && previous >= 0 && counted != previous)
+            state.SkipWithError("the statement count changed between runs");
+        previous = counted;
+    }
+    return counted;
+}
+
+void timeMariadb(benchmark::State& state, const QStringList& arguments)
+{
+    for (auto _ : state) {
+        QByteArray errors;
+        if (!runMariadb(arguments, &errors)) {
+            std::fprintf(stderr, "%s\n", errors.constData());
+            state.SkipWithError("the mariadb client failed");
+            break;
+        }
+    }
 }
 
 } // namespace velto::bench

@@ -3,6 +3,12 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
+namespace benchmark {
+class State;
+} // namespace benchmark
+
 namespace velto::core {
 class Database;
 } // namespace velto::core
@@ -42,5 +48,24 @@ bool runMariadb(const QStringList& arguments, QByteArray* errors = nullptr);
 
 // How many statements the connection has sent so far (its Questions), this reading included.
 qlonglong statementsSent(core::Database& db);
+
+// True when database has the table marker (the last one a set-up makes) and
+// the table counted holds exactly rows rows: a set-up kept from an earlier
+// run, not to be made again.
+bool setUpKept(core::Database& db, const QString& database, const QString& marker, const QString& counted,
+               qlonglong rows);
+
+// False, the benchmark skipped with why, when its fixture is not ready.
+bool fixtureReady(benchmark::State& state, bool ready, const char* why = "the database server is not reachable");
+
+// Runs step once an iteration of state and answers how many statements one
+// run sent (the count's own reading left out). With sameEachRun a count that
+// changes between runs skips the benchmark with an error.
+qlonglong timeStatements(benchmark::State& state, core::Database& db, const std::function<void()>& step,
+                         bool sameEachRun);
+
+// Runs the mariadb client with arguments once an iteration of state; a failed
+// run prints the client's errors and skips the benchmark.
+void timeMariadb(benchmark::State& state, const QStringList& arguments);
 
 } // namespace velto::bench

@@ -12,29 +12,20 @@
 // machine: the two upload benchmarks run once each, best a minute apart
 // (--benchmark_filter=Curl, then =Apply).
 
-#include "platform/FileDialog.h"
 #include "platform/InstallSettings.h"
-#include "platform/MessageBox.h"
 #include "platform/NetClient.h"
-#include "platform/OutsideProgram.h"
 #include "platform/Paths.h"
-#include "platform/ProgramEnd.h"
-#include "platform/UserSettings.h"
-#include "core/AppContext.h"
-#include "core/Clock.h"
 #include "core/Database.h"
-#include "core/LoginIni.h"
 #include "core/Recordset.h"
 #include "core/SessionState.h"
 #include "shared/EvidenceStore.h"
+#include "BenchContext.h"
 #include "BenchSupport.h"
 #include "members/registration/AgreementBulk.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
-#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
@@ -52,19 +43,8 @@ constexpr int kApplied = 1000;
 const QString kClient = u"990001"_s;
 const QString kSheet = QStringLiteral(VELTO_BENCH_DIR "/fixtures/agree_5000.xls");
 
-struct Fixture
+struct Fixture : velto::bench::BenchContext
 {
-    QTemporaryDir scratch;
-    velto::platform::ConsoleMessageSink messages;
-    velto::platform::NoFileDialogs fileDialogs;
-    velto::platform::OutsideProgram programs;
-    velto::platform::ProgramEnd programEnd;
-    InstallSettings install = InstallSettings::load();
-    velto::platform::UserSettings userSettings{scratch.filePath(u"user.ini"_s)};
-    velto::core::SystemClock clock;
-    velto::core::AppContext context{{messages, fileDialogs, programs, programEnd, userSettings, install, clock},
-                                    scratch.path()};
-    velto::core::Database* db = &context.db();
     QProcess peer;
     QString storeRoot;
     QString files;
@@ -150,21 +130,19 @@ struct Fixture
 
 Fixture& fixture()
 {
-    static int argc = 1;
-    static char name[] = "velto_bench";
-    static char* argv[] = {name, nullptr};
-    static QCoreApplication app(argc, argv);
-    static Fixture f;
-    return f;
+    return velto::bench::offscreenFixture<Fixture>();
+}
+
+bool usable(benchmark::State& state)
+{
+    return velto::bench::fixtureReady(state, fixture().ready, "the database server or the FTP peer is not reachable");
 }
 
 void BM_ReadAgreementSheet(benchmark::State& state)
 {
-    Fixture& f = fixture();
-    if (!f.ready) {
-        state.SkipWithError("the database server or the FTP peer is not reachable");
+    if (!usable(state))
         return;
-    }
+    Fixture& f = fixture();
     for (auto _ : state) {
         const velto::members::AgreementReading reading = velto::members::ReadAgreementSheet(*f.db, kSheet);
         if (reading.rows.size() != kMembers || !reading.rows.last().cell(velto::members::ColError).isEmpty())
@@ -186,11 +164,9 @@ void BM_ReadSheetFile(benchmark::State& state)
 
 void BM_RawSheetPlusOneSelect(benchmark::State& state)
 {
-    Fixture& f = fixture();
-    if (!f.ready) {
-        state.SkipWithError("the database server or the FTP peer is not reachable");
+    if (!usable(state))
         return;
-    }
+    Fixture& f = fixture();
     const QByteArray path = QFile::encodeName(kSheet);
     for (auto _ : state) {
         const void* handle = nullptr;
@@ -227,11 +203,9 @@ void BM_RawSheetPlusOneSelect(benchmark::State& state)
 
 void BM_ApplyAgreementFiles(benchmark::State& state)
 {
-    Fixture& f = fixture();
-    if (!f.ready) {
-        state.SkipWithError("the database server or the FTP peer is not reachable");
+    if (!usable(state))
         return;
-    }
+    Fixture& f = fixture();
     for (auto _ : state) {
         state.PauseTiming();
         f.db->ExecuteSql(u"UPDATE kelt_"_s + kClient + u".member_user SET cms_agree_status = '0'"_s);
@@ -246,11 +220,9 @@ void BM_ApplyAgreementFiles(benchmark::State& state)
 
 void BM_CurlUploadOneSession(benchmark::State& state)
 {
-    Fixture& f = fixture();
-    if (!f.ready) {
-        state.SkipWithError("the database server or the FTP peer is not reachable");
+    if (!usable(state))
         return;
-    }
+    Fixture& f = fixture();
     const InstallSettings& s = f.install;
     for (auto _ : state) {
         velto::platform::NetClient net({s.evidenceHost, s.evidencePort, s.evidenceUser, s.evidencePassword, false});

@@ -6,32 +6,17 @@
 // The server comes from the installation settings (VELTO_INSTALL_SETTINGS);
 // the table is made once in the database velto_bench and kept for later runs.
 
-#include "platform/FileDialog.h"
-#include "platform/InstallSettings.h"
-#include "platform/MessageBox.h"
-#include "platform/OutsideProgram.h"
-#include "platform/ProgramEnd.h"
-#include "platform/UserSettings.h"
-#include "core/AppContext.h"
-#include "core/Clock.h"
 #include "core/Database.h"
-#include "core/LoginIni.h"
 #include "core/Recordset.h"
-#include "core/SessionState.h"
+#include "BenchContext.h"
 #include "BenchSupport.h"
 
-#include <QCoreApplication>
-#include <QTemporaryDir>
-
 #include <benchmark/benchmark.h>
-
-#include <memory>
 
 using namespace Qt::StringLiterals;
 using velto::core::Database;
 using velto::core::Recordset;
 using velto::core::SqlValues;
-using velto::platform::InstallSettings;
 
 namespace {
 
@@ -39,32 +24,17 @@ constexpr int kRows = 100000;
 const QString kQuery = u"SELECT * FROM velto_bench.wide ORDER BY id"_s;
 
 // One connection and the table, made on first use and kept for every benchmark.
-struct Fixture
+// No Login.ini in the scratch folder: the server is the installation's.
+struct Fixture : velto::bench::BenchContext
 {
-    QTemporaryDir scratch;
-    velto::platform::ConsoleMessageSink messages;
-    velto::platform::NoFileDialogs fileDialogs;
-    velto::platform::OutsideProgram programs;
-    velto::platform::ProgramEnd programEnd;
-    InstallSettings install = InstallSettings::load();
-    velto::platform::UserSettings userSettings{scratch.filePath(u"user.ini"_s)};
-    velto::core::SystemClock clock;
-    // No Login.ini in the scratch folder: the server is the installation's.
-    velto::core::AppContext context{{messages, fileDialogs, programs, programEnd, userSettings, install, clock},
-                                    scratch.path()};
-    Database* db = &context.db();
-    QString optionFile; // the client's password, in a file only we can read
     bool ready = false;
 
     Fixture()
     {
         if (!db->ConnectDatabase())
             return;
-        const QVariant count = db->QueryValue(
-            u"SELECT COUNT(*) FROM information_schema.tables WHERE table_schema = 'velto_bench' AND table_name = 'wide'"_s);
-        if (count.toLongLong() == 0 || db->QueryValue(u"SELECT COUNT(*) FROM velto_bench.wide"_s).toLongLong() != kRows)
+        if (!velto::bench::setUpKept(*db, u"velto_bench"_s, u"wide"_s, u"wide"_s, kRows))
             fill();
-        optionFile = velto::bench::writeClientOptionFile(scratch.path(), install);
         ready = true;
     }
 
@@ -94,30 +64,18 @@ struct Fixture
         QString markers = u"(?"_s + QString(u",?"_s).repeated(19) + u')';
         db->ExecuteBatch(u"INSERT INTO velto_bench.wide VALUES "_s, markers, rows);
     }
-
-    QStringList clientArguments() const
-    {
-        return velto::bench::mariadbArguments(optionFile, install, {u"--batch"_s}, kQuery);
-    }
 };
 
 Fixture& fixture()
 {
-    static int argc = 1;
-    static char name[] = "velto_bench";
-    static char* argv[] = {name, nullptr};
-    static QCoreApplication app(argc, argv);
-    static Fixture f;
-    return f;
+    return velto::bench::offscreenFixture<Fixture>();
 }
 
 void BM_OpenRecordset(benchmark::State& state)
 {
     Fixture& f = fixture();
-    if (!f.ready) {
-        state.SkipWithError("the database server is not reachable");
+    if (!velto::bench::fixtureReady(state, f.ready))
         return;
-    }
     for (auto _ : state) {
         Recordset rs;
         f.db->OpenRecordset(kQuery, {}, rs);
@@ -131,17 +89,9 @@ void BM_OpenRecordset(benchmark::State& state)
 void BM_MariadbClientBatch(benchmark::State& state)
 {
     Fixture& f = fixture();
-    if (!f.ready) {
-        state.SkipWithError("the database server is not reachable");
+    if (!velto::bench::fixtureReady(state, f.ready))
         return;
-    }
-    const QStringList args = f.clientArguments();
-    for (auto _ : state) {
-        if (!velto::bench::runMariadb(args)) {
-            state.SkipWithError("the mariadb client failed");
-            break;
-        }
-    }
+    velto::bench::timeMariadb(state, f.clientArguments(kQuery));
     state.SetItemsProcessed(state.iterations() * kRows);
 }
 

@@ -24,6 +24,7 @@
 #include "shared/ServerScript.h"
 #include "export/MemberColumns.h"
 #include "BenchContext.h"
+#include "BenchSupport.h"
 #include "ledger/BalanceRemoval.h"
 #include "ledger/RunCancel.h"
 #include "members/search/MemberSearch.h"
@@ -60,19 +61,14 @@ struct Fixture : velto::bench::BenchContext
 
     Fixture()
     {
-        if (!db->ConnectDatabase())
+        if (!connectAs(kClient))
             return;
         velto::core::SessionState& s = context.session();
-        useClient(kClient);
         velto::exporting::MemberColumnSources sources;
         sources.infoCaptions = {u"회원구분"_s, u"지역"_s, u"반"_s};
         if (!velto::exporting::BuildMemberColumns(s, sources).ok())
             return;
-        const QVariant tables = db->QueryValue(
-            u"SELECT COUNT(*) FROM information_schema.tables WHERE table_schema = ? AND table_name = 'paymus'"_s,
-            {kClientDb});
-        if (tables.toLongLong() == 0
-            || db->QueryValue(u"SELECT COUNT(*) FROM "_s + kClientDb + u".member_user"_s).toLongLong() != kMembers)
+        if (!velto::bench::setUpKept(*db, kClientDb, u"paymus"_s, u"member_user"_s, kMembers))
             fill();
         members::SearchFilters all;
         all.memberState = members::AllStates;
@@ -147,10 +143,7 @@ Fixture& fixture()
 
 bool usable(benchmark::State& state)
 {
-    if (fixture().ready)
-        return true;
-    state.SkipWithError("the database server or the web peer is not reachable");
-    return false;
+    return velto::bench::fixtureReady(state, fixture().ready, "the database server or the web peer is not reachable");
 }
 
 // (a) The search's count and list, and the rows into the grid.
@@ -161,15 +154,15 @@ void BM_ListLoad(benchmark::State& state)
     Fixture& f = fixture();
     velto::platform::FlexGrid grid;
     const QList<velto::core::GridColumn> gridColumns = members::memberListColumns(f.context.session(), f.columns);
-    qlonglong statements = 0;
-    for (auto _ : state) {
-        const qlonglong before = f.questions();
-        Recordset rs;
-        if (members::runMemberList(*f.db, f.columns, f.where, rs) != kMembers)
-            state.SkipWithError("unexpected result size");
-        velto::core::fillGrid(grid, rs, gridColumns);
-        statements = f.questions() - before - 1;
-    }
+    const qlonglong statements = velto::bench::timeStatements(
+        state, *f.db,
+        [&] {
+            Recordset rs;
+            if (members::runMemberList(*f.db, f.columns, f.where, rs) != kMembers)
+                state.SkipWithError("unexpected result size");
+            velto::core::fillGrid(grid, rs, gridColumns);
+        },
+        false);
     state.counters["statements"] = static_cast<double>(statements);
     state.SetItemsProcessed(state.iterations() * kMembers);
 }
@@ -186,10 +179,7 @@ void BM_ListLoadClient(benchmark::State& state)
     const QString from = u" FROM "_s + kClientDb + u".member_user WHERE "_s + f.where.sql();
     const QString script = u"SELECT COUNT(member_inx)"_s + from + u"; SELECT "_s + select.join(u", "_s) + from
                            + members::orderClause(members::MemberOrder::KeyDescending) + u';';
-    for (auto _ : state) {
-        if (!f.client(script, kClientDb))
-            state.SkipWithError("the mariadb client failed");
-    }
+    velto::bench::timeMariadb(state, f.clientArguments(script, kClientDb));
     state.SetItemsProcessed(state.iterations() * kMembers);
 }
 
@@ -205,12 +195,8 @@ void BM_RemoveReceivables(benchmark::State& state)
     if (!usable(state))
         return;
     Fixture& f = fixture();
-    qlonglong statements = 0;
-    for (auto _ : state) {
-        const qlonglong before = f.questions();
-        ledger::removeReceivables(*f.db, everyone());
-        statements = f.questions() - before - 1;
-    }
+    const qlonglong statements = velto::bench::timeStatements(
+        state, *f.db, [&f] { ledger::removeReceivables(*f.db, everyone()); }, false);
     state.counters["statements"] = static_cast<double>(statements);
     state.SetItemsProcessed(state.iterations() * kMembers);
 }
@@ -228,10 +214,7 @@ void BM_RemoveReceivablesClient(benchmark::State& state)
         + kClientDb + u".member_user WHERE "_s + w + u"; UPDATE "_s + kClientDb
         + u".member_user SET total_prosspay = total_prosspay - pay_nonpayment, pay_nonpayment = 0 WHERE "_s + w
         + u"; COMMIT;"_s;
-    for (auto _ : state) {
-        if (!f.client(script, kClientDb))
-            state.SkipWithError("the mariadb client failed");
-    }
+    velto::bench::timeMariadb(state, f.clientArguments(script, kClientDb));
     state.SetItemsProcessed(state.iterations() * kMembers);
 }
 
@@ -242,12 +225,8 @@ void BM_RemoveScheduledAmounts(benchmark::State& state)
         return;
     Fixture& f = fixture();
     const QStringList titles{velto::exporting::normalisePassbookTitle(u"벨토회비"_s)};
-    qlonglong statements = 0;
-    for (auto _ : state) {
-        const qlonglong before = f.questions();
-        ledger::removeScheduledAmounts(*f.db, everyone(), titles, true);
-        statements = f.questions() - before - 1;
-    }
+    const qlonglong statements = velto::bench::timeStatements(
+        state, *f.db, [&] { ledger::removeScheduledAmounts(*f.db, everyone(), titles, true); }, false);
     state.counters["statements"] = static_cast<double>(statements);
     state.SetItemsProcessed(state.iterations() * kMembers);
 }
@@ -276,10 +255,7 @@ void BM_RemoveScheduledAmountsClient(benchmark::State& state)
         + m + u" WHERE "_s + w + u"; UPDATE "_s + items
         + u" SET ui_pay = 0, ui_cnt = 1, ui_payment = 0 WHERE ui_perinx IN (SELECT member_inx FROM "_s + m
         + u" WHERE "_s + w + u"); UPDATE "_s + m + u" SET pay_monthdefault = 0 WHERE "_s + w + u"; COMMIT;"_s;
-    for (auto _ : state) {
-        if (!f.client(script, kClientDb))
-            state.SkipWithError("the mariadb client failed");
-    }
+    velto::bench::timeMariadb(state, f.clientArguments(script, kClientDb));
     state.SetItemsProcessed(state.iterations() * kMembers);
 }
 

@@ -10,36 +10,20 @@
 // The server comes from the installation settings (VELTO_INSTALL_SETTINGS);
 // the client database kelt_990003 is made once and kept for later runs.
 
-#include "platform/FileDialog.h"
-#include "platform/InstallSettings.h"
-#include "platform/MessageBox.h"
-#include "platform/OutsideProgram.h"
-#include "platform/ProgramEnd.h"
-#include "platform/UserSettings.h"
-#include "core/AppContext.h"
-#include "core/Clock.h"
 #include "core/Database.h"
 #include "core/Recordset.h"
 #include "core/SessionState.h"
-#include "core/ui/WheelHook.h"
 #include "shared/WorkTables.h"
+#include "BenchContext.h"
 #include "BenchSupport.h"
 #include "members/card/ui/CustomerCardWindow.h"
 
-#include <QApplication>
-#include <QFile>
-#include <QTemporaryDir>
-
 #include <benchmark/benchmark.h>
-
-#include <cstdio>
-#include <memory>
 
 using namespace Qt::StringLiterals;
 using velto::core::Database;
 using velto::core::Recordset;
 using velto::core::SqlValues;
-using velto::platform::InstallSettings;
 namespace members = velto::members;
 
 namespace {
@@ -50,48 +34,26 @@ constexpr int kLoaded = 25000;
 const QString kClient = u"990003"_s;
 const QString kClientDb = u"kelt_990003"_s;
 
-struct Fixture
+struct Fixture : velto::bench::BenchContext
 {
-    QTemporaryDir scratch;
-    velto::platform::ConsoleMessageSink messages;
-    velto::platform::NoFileDialogs fileDialogs;
-    velto::platform::OutsideProgram programs;
-    velto::platform::ProgramEnd programEnd;
-    InstallSettings install = InstallSettings::load();
-    velto::platform::UserSettings userSettings{scratch.filePath(u"user.ini"_s)};
-    velto::core::SystemClock clock;
-    velto::core::WheelHook wheelHook;
-    velto::core::AppContext context{
-        {messages, fileDialogs, programs, programEnd, userSettings, install, clock, &wheelHook}, scratch.path()};
-    Database* db = &context.db();
-    QString optionFile;
     bool ready = false;
 
     Fixture()
     {
-        if (!db->ConnectDatabase())
+        if (!connectForMemberScreens(kClient, kCompany))
             return;
         velto::core::SessionState& s = context.session();
-        s.ClientNumber = kClient;
-        s.CompanyIndex = kCompany;
-        s.BankCodeKey = u"bank"_s;
-        s.TransferMode = u"1"_s;
         s.PayerNumberStyle = u"A-10"_s;
         s.CodeCaseSql[3] = u"(CASE member_user.cms_status WHEN 3 THEN '신규신청완료' WHEN 13 THEN '해지완료' "
                            u"ELSE '' END)"_s;
-        const QVariant tables = db->QueryValue(
-            u"SELECT COUNT(*) FROM information_schema.tables WHERE table_schema = ? AND table_name = 'cmsinx_list'"_s,
-            {kClientDb});
-        if (tables.toLongLong() == 0
-            || db->QueryValue(u"SELECT COUNT(*) FROM "_s + kClientDb + u".member_user"_s).toLongLong() != kMembers)
+        if (!velto::bench::setUpKept(*db, kClientDb, u"cmsinx_list"_s, u"member_user"_s, kMembers))
             fill();
-        optionFile = velto::bench::writeClientOptionFile(scratch.path(), install);
         ready = true;
     }
 
     void fill()
     {
-        velto::bench::makeClientDatabase(*db, kClientDb);
+        makeClientDatabase(kClientDb);
         velto::bench::runSchema(*db, u"virk.sql"_s, kClientDb);
         velto::bench::runSchema(*db, u"ravo.sql"_s, kClientDb);
         (void)velto::shared::EnsureWorkTable(*db, velto::shared::WorkTableKind::PayerNumberMap);
@@ -134,8 +96,6 @@ struct Fixture
                        {kClient, kLoaded, kClient});
     }
 
-    qlonglong questions() { return velto::bench::statementsSent(*db); }
-
     // The statements one load sends, with their values, from the server's general log.
     QStringList capture(members::CustomerCardWindow& window)
     {
@@ -176,23 +136,11 @@ struct Fixture
         }
         return scans;
     }
-
-    QStringList clientArguments(const QStringList& statements) const
-    {
-        return velto::bench::mariadbArguments(optionFile, install, {u"--batch"_s}, statements.join(u";\n"_s) + u';');
-    }
 };
 
 Fixture& fixture()
 {
-    static int argc = 1;
-    static char name[] = "card_load";
-    static char* argv[] = {name, nullptr};
-    static const bool offscreen = qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QApplication app(argc, argv);
-    static Fixture f;
-    (void)offscreen;
-    return f;
+    return velto::bench::offscreenFixture<Fixture>();
 }
 
 QString fastSwitch(const benchmark::State& state)
@@ -203,23 +151,13 @@ QString fastSwitch(const benchmark::State& state)
 void BM_ReadData(benchmark::State& state)
 {
     Fixture& f = fixture();
-    if (!f.ready) {
-        state.SkipWithError("the database server is not reachable");
+    if (!velto::bench::fixtureReady(state, f.ready))
         return;
-    }
     f.context.session().FastSearchUse = fastSwitch(state);
     members::CustomerCardWindow window(f.context);
     const QStringList statements = f.capture(window);
-    qlonglong counted = 0;
-    qlonglong previous = -1;
-    for (auto _ : state) {
-        const qlonglong before = f.questions();
-        window.readData(QString::number(kLoaded));
-        counted = f.questions() - before - 1;
-        if (previous >= 0 && counted != previous)
-            state.SkipWithError("the statement count changed between runs");
-        previous = counted;
-    }
+    const qlonglong counted = velto::bench::timeStatements(
+        state, *f.db, [&window] { window.readData(QString::number(kLoaded)); }, true);
     state.counters["statements"] = static_cast<double>(counted);
     state.counters["logged"] = static_cast<double>(statements.size());
     state.counters["member_scans"] = f.memberScans(statements);
@@ -228,25 +166,15 @@ void BM_ReadData(benchmark::State& state)
 void BM_ClientSameStatements(benchmark::State& state)
 {
     Fixture& f = fixture();
-    if (!f.ready) {
-        state.SkipWithError("the database server is not reachable");
+    if (!velto::bench::fixtureReady(state, f.ready))
         return;
-    }
     f.context.session().FastSearchUse = fastSwitch(state);
     QStringList statements;
     {
         members::CustomerCardWindow window(f.context);
         statements = f.capture(window);
     }
-    const QStringList args = f.clientArguments(statements);
-    for (auto _ : state) {
-        QByteArray errors;
-        if (!velto::bench::runMariadb(args, &errors)) {
-            std::fprintf(stderr, "%s\n", errors.constData());
-            state.SkipWithError("the mariadb client failed");
-            break;
-        }
-    }
+    velto::bench::timeMariadb(state, f.clientArguments(statements.join(u";\n"_s) + u';'));
     state.counters["statements"] = static_cast<double>(statements.size());
 }
 

@@ -8,27 +8,16 @@
 // The server comes from the installation settings (VELTO_INSTALL_SETTINGS);
 // the client database kelt_990001 is made once and kept for later runs.
 
-#include "platform/FileDialog.h"
-#include "platform/InstallSettings.h"
-#include "platform/MessageBox.h"
-#include "platform/OutsideProgram.h"
-#include "platform/ProgramEnd.h"
-#include "platform/UserSettings.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/FlexGridModel.h"
-#include "core/AppContext.h"
-#include "core/Clock.h"
 #include "core/Database.h"
 #include "core/LoginIni.h"
-#include "core/Recordset.h"
 #include "core/SessionState.h"
 #include "export/MemberColumns.h"
+#include "BenchContext.h"
 #include "BenchSupport.h"
 #include "members/search/MemberSearch.h"
 #include "members/search/ui/MemberGrid.h"
-
-#include <QApplication>
-#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
@@ -37,9 +26,7 @@
 
 using namespace Qt::StringLiterals;
 using velto::core::Database;
-using velto::core::Recordset;
 using velto::core::SqlValues;
-using velto::platform::InstallSettings;
 namespace members = velto::members;
 
 namespace {
@@ -48,40 +35,16 @@ constexpr int kMembers = 50000;
 const QString kClient = u"990001"_s;
 const QString kClientDb = u"kelt_990001"_s;
 
-struct Fixture
+struct Fixture : velto::bench::BenchContext
 {
-    QTemporaryDir scratch;
-    velto::platform::ConsoleMessageSink messages;
-    velto::platform::NoFileDialogs fileDialogs;
-    velto::platform::OutsideProgram programs;
-    velto::platform::ProgramEnd programEnd;
-    InstallSettings install = InstallSettings::load();
-    velto::platform::UserSettings userSettings{scratch.filePath(u"user.ini"_s)};
-    velto::core::SystemClock clock;
-    velto::core::AppContext context{{messages, fileDialogs, programs, programEnd, userSettings, install, clock},
-                                    scratch.path()};
-    Database* db = &context.db();
-    QString optionFile;
     members::MemberConditions where; // "전체": every member not deleted
     bool ready = false;
 
     Fixture()
     {
-        if (!db->ConnectDatabase())
+        if (!connectAs(kClient))
             return;
         velto::core::SessionState& s = context.session();
-        s.ClientNumber = kClient;
-        s.CompanyIndex = kClient.toInt();
-        s.RecentMonths = {u"26-03"_s, u"26-02"_s, u"26-01"_s};
-        s.CodeCaseSql = {
-            u"(CASE member_user.branch_inx WHEN 0 THEN '본사' WHEN 1 THEN '강남' END)"_s,
-            u"(CASE member_user.agency_inx WHEN 0 THEN '' WHEN 1 THEN '역삼' END)"_s,
-            u"(CASE member_user.settle_accounts WHEN 1 THEN 'CMS출금' WHEN 2 THEN '무통장입금' END)"_s,
-            u"(CASE member_user.cms_status WHEN 3 THEN '신규신청완료' WHEN 7 THEN '출금완료' END)"_s,
-            u"(CASE member_user.account_divide WHEN 1 THEN '월매출' WHEN 3 THEN '할부매출' END)"_s,
-            u"(CASE member_user.p_tax WHEN 0 THEN '미발행' END)"_s,
-            u"(CASE LEFT(member_user.bank_code, 3) WHEN '004' THEN '국민' WHEN '088' THEN '신한' END)"_s,
-        };
         // A client's settings as the demo has them: the passbook titles of the catalogue are known texts.
         velto::exporting::MemberColumnSources sources;
         sources.cmsPrint = u"회비,후원금,"_s;
@@ -90,22 +53,17 @@ struct Fixture
         sources.infoCaptions = {u"회원구분"_s, u"지역"_s, u"반"_s};
         if (!velto::exporting::BuildMemberColumns(s, sources).ok())
             return;
-        const QVariant tables = db->QueryValue(
-            u"SELECT COUNT(*) FROM information_schema.tables WHERE table_schema = ? AND table_name = 'member_user'"_s,
-            {kClientDb});
-        if (tables.toLongLong() == 0
-            || db->QueryValue(u"SELECT COUNT(*) FROM "_s + kClientDb + u".member_user"_s).toLongLong() != kMembers)
+        if (!velto::bench::setUpKept(*db, kClientDb, u"member_user"_s, u"member_user"_s, kMembers))
             fill();
         members::SearchFilters all;
         all.memberState = members::AllStates;
         where = members::searchConditions(s, all).where;
-        optionFile = velto::bench::writeClientOptionFile(scratch.path(), install);
         ready = true;
     }
 
     void fill()
     {
-        velto::bench::makeClientDatabase(*db, kClientDb);
+        makeClientDatabase(kClientDb);
         const QString names[] = {u"김민준"_s, u"이서연"_s, u"박지훈"_s, u"최수아"_s, u"정우진"_s};
         QList<SqlValues> rows;
         rows.reserve(kMembers);
@@ -134,30 +92,19 @@ struct Fixture
 
     // The search's three statements as one script for the client; the
     // conditions of "전체" bind no values, so the text is the statement.
-    QStringList clientArguments(const QList<int>& columns) const
+    QString searchScript(const QList<int>& columns) const
     {
         const velto::core::SessionState& s = context.session();
         const QString from = u" FROM "_s + kClientDb + u".member_user WHERE "_s + where.sql();
-        const QString script = u"SELECT COUNT(member_inx)"_s + from + u"; SELECT "_s
-                               + members::resultSelectList(s, columns) + from
-                               + members::orderClause(members::MemberOrder::KeyAsTextDescending) + u"; SELECT "_s
-                               + members::totalsSelectList(s, columns) + from + u';';
-        return velto::bench::mariadbArguments(optionFile, install, {u"--batch"_s}, script);
+        return u"SELECT COUNT(member_inx)"_s + from + u"; SELECT "_s + members::resultSelectList(s, columns) + from
+               + members::orderClause(members::MemberOrder::KeyAsTextDescending) + u"; SELECT "_s
+               + members::totalsSelectList(s, columns) + from + u';';
     }
-
-    qlonglong questions() { return velto::bench::statementsSent(*db); }
 };
 
 Fixture& fixture()
 {
-    static int argc = 1;
-    static char name[] = "member_search";
-    static char* argv[] = {name, nullptr};
-    static const bool offscreen = qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QApplication app(argc, argv);
-    static Fixture f;
-    (void)offscreen;
-    return f;
+    return velto::bench::offscreenFixture<Fixture>();
 }
 
 QList<int> defaultColumns()
@@ -175,20 +122,18 @@ QList<int> allColumns()
 void search(benchmark::State& state, const QList<int>& columns)
 {
     Fixture& f = fixture();
-    if (!f.ready) {
-        state.SkipWithError("the database server is not reachable");
+    if (!velto::bench::fixtureReady(state, f.ready))
         return;
-    }
-    qlonglong statements = 0;
-    for (auto _ : state) {
-        const qlonglong before = f.questions();
-        const members::MemberSearchResult r =
-            members::runMemberSearch(*f.db, columns, f.where, members::MemberOrder::KeyAsTextDescending);
-        statements = f.questions() - before - 1;
-        if (r.count != kMembers || r.rows.RecordCount() != r.count)
-            state.SkipWithError("unexpected result size");
-        benchmark::DoNotOptimize(r.totals);
-    }
+    const qlonglong statements = velto::bench::timeStatements(
+        state, *f.db,
+        [&] {
+            const members::MemberSearchResult r =
+                members::runMemberSearch(*f.db, columns, f.where, members::MemberOrder::KeyAsTextDescending);
+            if (r.count != kMembers || r.rows.RecordCount() != r.count)
+                state.SkipWithError("unexpected result size");
+            benchmark::DoNotOptimize(r.totals);
+        },
+        false);
     state.counters["statements"] = static_cast<double>(statements);
     state.SetItemsProcessed(state.iterations() * kMembers);
 }
@@ -196,17 +141,9 @@ void search(benchmark::State& state, const QList<int>& columns)
 void client(benchmark::State& state, const QList<int>& columns)
 {
     Fixture& f = fixture();
-    if (!f.ready) {
-        state.SkipWithError("the database server is not reachable");
+    if (!velto::bench::fixtureReady(state, f.ready))
         return;
-    }
-    const QStringList args = f.clientArguments(columns);
-    for (auto _ : state) {
-        if (!velto::bench::runMariadb(args)) {
-            state.SkipWithError("the mariadb client failed");
-            break;
-        }
-    }
+    velto::bench::timeMariadb(state, f.clientArguments(f.searchScript(columns)));
     state.SetItemsProcessed(state.iterations() * kMembers);
 }
 
@@ -252,10 +189,8 @@ struct SortGrid
 
 void BM_TitleClickSort(benchmark::State& state)
 {
-    if (!fixture().ready) {
-        state.SkipWithError("the database server is not reachable");
+    if (!velto::bench::fixtureReady(state, fixture().ready))
         return;
-    }
     SortGrid g;
     members::MemberGridSorter sorter;
     for (auto _ : state)
@@ -266,10 +201,8 @@ void BM_TitleClickSort(benchmark::State& state)
 // The floor of any sort of these keys: numbers read once, then sorted.
 void BM_SortOfParsedNumbers(benchmark::State& state)
 {
-    if (!fixture().ready) {
-        state.SkipWithError("the database server is not reachable");
+    if (!velto::bench::fixtureReady(state, fixture().ready))
         return;
-    }
     SortGrid g;
     QList<double> numbers;
     for (QString key : g.cells())
@@ -289,10 +222,8 @@ void BM_SortOfParsedNumbers(benchmark::State& state)
 
 void BM_PlainSortOfTheSameKeys(benchmark::State& state)
 {
-    if (!fixture().ready) {
-        state.SkipWithError("the database server is not reachable");
+    if (!velto::bench::fixtureReady(state, fixture().ready))
         return;
-    }
     SortGrid g;
     const QStringList keys = g.cells();
     bool ascending = true;

@@ -7,33 +7,17 @@
 // The server comes from the installation settings (VELTO_INSTALL_SETTINGS);
 // the client database kelt_990002 is made once and kept for later runs.
 
-#include "platform/FileDialog.h"
-#include "platform/InstallSettings.h"
-#include "platform/MessageBox.h"
-#include "platform/OutsideProgram.h"
-#include "platform/ProgramEnd.h"
-#include "platform/UserSettings.h"
-#include "core/AppContext.h"
-#include "core/Clock.h"
 #include "core/Database.h"
-#include "core/Recordset.h"
 #include "core/SessionState.h"
-#include "core/ui/WheelHook.h"
+#include "BenchContext.h"
 #include "BenchSupport.h"
 #include "members/registration/ui/RegistrationWindow.h"
 
-#include <QApplication>
-#include <QTemporaryDir>
-
 #include <benchmark/benchmark.h>
-
-#include <memory>
 
 using namespace Qt::StringLiterals;
 using velto::core::Database;
-using velto::core::Recordset;
 using velto::core::SqlValues;
-using velto::platform::InstallSettings;
 namespace members = velto::members;
 
 namespace {
@@ -43,46 +27,23 @@ constexpr int kCompany = 990002;
 const QString kClient = u"990002"_s;
 const QString kClientDb = u"kelt_990002"_s;
 
-struct Fixture
+struct Fixture : velto::bench::BenchContext
 {
-    QTemporaryDir scratch;
-    velto::platform::ConsoleMessageSink messages;
-    velto::platform::NoFileDialogs fileDialogs;
-    velto::platform::OutsideProgram programs;
-    velto::platform::ProgramEnd programEnd;
-    InstallSettings install = InstallSettings::load();
-    velto::platform::UserSettings userSettings{scratch.filePath(u"user.ini"_s)};
-    velto::core::SystemClock clock;
-    velto::core::WheelHook wheelHook;
-    velto::core::AppContext context{
-        {messages, fileDialogs, programs, programEnd, userSettings, install, clock, &wheelHook}, scratch.path()};
-    Database* db = &context.db();
-    QString optionFile;
     bool ready = false;
 
     Fixture()
     {
-        if (!db->ConnectDatabase())
+        if (!connectForMemberScreens(kClient, kCompany))
             return;
-        velto::core::SessionState& s = context.session();
-        s.ClientNumber = kClient;
-        s.CompanyIndex = kCompany;
-        s.BankCodeKey = u"bank"_s;
-        s.TransferMode = u"1"_s;
-        s.FastSearchUse = u"N"_s;
-        const QVariant tables = db->QueryValue(
-            u"SELECT COUNT(*) FROM information_schema.tables WHERE table_schema = ? AND table_name = 'user_item'"_s,
-            {kClientDb});
-        if (tables.toLongLong() == 0
-            || db->QueryValue(u"SELECT COUNT(*) FROM "_s + kClientDb + u".member_user"_s).toLongLong() != kMembers)
+        context.session().FastSearchUse = u"N"_s;
+        if (!velto::bench::setUpKept(*db, kClientDb, u"user_item"_s, u"member_user"_s, kMembers))
             fill();
-        optionFile = velto::bench::writeClientOptionFile(scratch.path(), install);
         ready = true;
     }
 
     void fill()
     {
-        velto::bench::makeClientDatabase(*db, kClientDb);
+        makeClientDatabase(kClientDb);
         db->ExecuteSql(u"INSERT INTO "_s + kClientDb
                        + u".comboload (combodivide, combotext, combodata) VALUES ('settleacnt', 'CMS출금', '1'), "
                          u"('settleacnt', '신용카드결제', '5'), ('tallysheet', '미발행', '0')"_s);
@@ -106,7 +67,7 @@ struct Fixture
     }
 
     // The start-up's reading statements, the values written in.
-    QStringList clientArguments() const
+    QString readingScript() const
     {
         const QString members = u" FROM "_s + kClientDb + u".member_user WHERE `remove` <> '4' ORDER BY v;"_s;
         QString script;
@@ -126,42 +87,23 @@ struct Fixture
                   u"WHERE inx = 990002;"_s;
         script += u"SELECT DATE_FORMAT(NOW(), '%Y-%m-%d %H:%i:%s');"_s;
         script += u"SELECT COUNT(*) FROM virk.virinfo WHERE user_dbname = '990002';"_s;
-        return velto::bench::mariadbArguments(optionFile, install, {u"--batch"_s}, script);
+        return script;
     }
-
-    qlonglong questions() { return velto::bench::statementsSent(*db); }
 };
 
 Fixture& fixture()
 {
-    static int argc = 1;
-    static char name[] = "registration_init";
-    static char* argv[] = {name, nullptr};
-    static const bool offscreen = qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QApplication app(argc, argv);
-    static Fixture f;
-    (void)offscreen;
-    return f;
+    return velto::bench::offscreenFixture<Fixture>();
 }
 
 void BM_InitRegistrationScreen(benchmark::State& state)
 {
     Fixture& f = fixture();
-    if (!f.ready) {
-        state.SkipWithError("the database server is not reachable");
+    if (!velto::bench::fixtureReady(state, f.ready))
         return;
-    }
     members::RegistrationWindow window(f.context);
-    qlonglong statements = 0;
-    qlonglong previous = -1;
-    for (auto _ : state) {
-        const qlonglong before = f.questions();
-        window.InitRegistrationScreen();
-        statements = f.questions() - before - 1;
-        if (previous >= 0 && statements != previous)
-            state.SkipWithError("the statement count changed between runs");
-        previous = statements;
-    }
+    const qlonglong statements = velto::bench::timeStatements(
+        state, *f.db, [&window] { window.InitRegistrationScreen(); }, true);
     state.counters["statements"] = static_cast<double>(statements);
     state.SetItemsProcessed(state.iterations() * kMembers);
 }
@@ -169,17 +111,9 @@ void BM_InitRegistrationScreen(benchmark::State& state)
 void BM_ClientSameStatements(benchmark::State& state)
 {
     Fixture& f = fixture();
-    if (!f.ready) {
-        state.SkipWithError("the database server is not reachable");
+    if (!velto::bench::fixtureReady(state, f.ready))
         return;
-    }
-    const QStringList args = f.clientArguments();
-    for (auto _ : state) {
-        if (!velto::bench::runMariadb(args)) {
-            state.SkipWithError("the mariadb client failed");
-            break;
-        }
-    }
+    velto::bench::timeMariadb(state, f.clientArguments(f.readingScript()));
     state.SetItemsProcessed(state.iterations() * kMembers);
 }
 

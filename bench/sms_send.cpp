@@ -11,14 +11,6 @@
 // for the other benchmarks; the queue rows go under a client number of their
 // own and are removed after every run.
 
-#include "platform/FileDialog.h"
-#include "platform/InstallSettings.h"
-#include "platform/MessageBox.h"
-#include "platform/OutsideProgram.h"
-#include "platform/ProgramEnd.h"
-#include "platform/UserSettings.h"
-#include "core/AppContext.h"
-#include "core/Clock.h"
 #include "core/Database.h"
 #include "core/Recordset.h"
 #include "core/SessionState.h"
@@ -27,10 +19,8 @@
 #include "sms/QueueRows.h"
 #include "sms/ResultTargets.h"
 #include "sms/SmsSender.h"
+#include "BenchContext.h"
 #include "BenchSupport.h"
-
-#include <QCoreApplication>
-#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
@@ -40,7 +30,6 @@ using namespace Qt::StringLiterals;
 using velto::core::Database;
 using velto::core::Recordset;
 using velto::core::SqlValues;
-using velto::platform::InstallSettings;
 namespace sms = velto::sms;
 
 namespace {
@@ -49,19 +38,8 @@ constexpr int kRecipients = 10000;
 constexpr int kClient = 990001; // the bench's own client: kelt_990001 and its queue rows
 const QString kTemplate = u"[@C] [@U]님 [@D]일 출금 예정액 [@PM0]원(미수 [@P0]원, 원금 [@PM]/[@P]) 안내 드립니다."_s;
 
-struct Fixture
+struct Fixture : velto::bench::BenchContext
 {
-    QTemporaryDir scratch;
-    velto::platform::ConsoleMessageSink messages;
-    velto::platform::NoFileDialogs fileDialogs;
-    velto::platform::OutsideProgram programs;
-    velto::platform::ProgramEnd programEnd;
-    InstallSettings install = InstallSettings::load();
-    velto::platform::UserSettings userSettings{scratch.filePath(u"user.ini"_s)};
-    velto::core::SystemClock clock;
-    velto::core::AppContext context{{messages, fileDialogs, programs, programEnd, userSettings, install, clock},
-                                    scratch.path()};
-    Database* db = &context.db();
     sms::SmsModule smsModule{context};
     QList<sms::RecipientFields> recipients;
     QList<sms::OutgoingRow> outgoing;
@@ -125,24 +103,14 @@ struct Fixture
 
 Fixture& fixture()
 {
-    static int argc = 1;
-    static char name[] = "velto_bench";
-    static char* argv[] = {name, nullptr};
-    static QCoreApplication app(argc, argv);
-    static Fixture f;
-    return f;
+    return velto::bench::offscreenFixture<Fixture>();
 }
-
-#define REQUIRE_SERVER(f)                                                                                              \
-    if (!(f).ready) {                                                                                                  \
-        state.SkipWithError("the database server is not reachable");                                                   \
-        return;                                                                                                        \
-    }
 
 void BM_SmsFill(benchmark::State& state)
 {
     Fixture& f = fixture();
-    REQUIRE_SERVER(f)
+    if (!velto::bench::fixtureReady(state, f.ready))
+        return;
     for (auto _ : state) {
         const sms::MessageFiller filler(kTemplate, f.smsModule.SmsSenderName, sms::kSmsLimit);
         qsizetype bytes = 0;
@@ -157,7 +125,8 @@ void BM_SmsFill(benchmark::State& state)
 void BM_SmsIconvPass(benchmark::State& state)
 {
     Fixture& f = fixture();
-    REQUIRE_SERVER(f)
+    if (!velto::bench::fixtureReady(state, f.ready))
+        return;
     QList<QByteArray> utf8;
     for (const sms::OutgoingRow& r : std::as_const(f.outgoing))
         utf8.append(r.message.toUtf8());
@@ -182,7 +151,8 @@ void BM_SmsIconvPass(benchmark::State& state)
 void BM_SmsQueue(benchmark::State& state)
 {
     Fixture& f = fixture();
-    REQUIRE_SERVER(f)
+    if (!velto::bench::fixtureReady(state, f.ready))
+        return;
     int32_t statements = 0;
     for (auto _ : state) {
         const sms::QueueOutcome out = sms::queueMessages(f.smsModule, f.outgoing, sms::MessageType::Sms, {});
@@ -203,7 +173,8 @@ void BM_SmsQueue(benchmark::State& state)
 void BM_SmsOneInsert(benchmark::State& state)
 {
     Fixture& f = fixture();
-    REQUIRE_SERVER(f)
+    if (!velto::bench::fixtureReady(state, f.ready))
+        return;
     const QString sender = f.smsModule.SmsSenderNumber.remove(u'-');
     QString sql = u"INSERT INTO bizclient.BIZ_MSG (MSG_TYPE, CMID, REQUEST_TIME, SEND_TIME, DEST_PHONE, DEST_NAME, "
                   u"SEND_PHONE, SEND_NAME, MSG_BODY, CINFO) VALUES "_s;
@@ -227,7 +198,8 @@ void BM_SmsOneInsert(benchmark::State& state)
 void BM_SmsResultTargets(benchmark::State& state)
 {
     Fixture& f = fixture();
-    REQUIRE_SERVER(f)
+    if (!velto::bench::fixtureReady(state, f.ready))
+        return;
     int32_t count = 0;
     int listed = 0;
     for (auto _ : state) {

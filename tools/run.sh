@@ -88,6 +88,12 @@ VELTO_DEMO_EVIDENCE_PASSWORD=$evidence_password /usr/bin/python3 tests/peers/ftp
     --lifetime $lifetime >/dev/null 2>&1 9>&- &
 pids+=($!)
 unset VELTO_DEMO_EVIDENCE_PASSWORD
+# The simulated KFTC centre behind the module link: the demo institution, its
+# accounts, EB11 applications and notices; what is due is processed every 5 s.
+rm -f "$run/kftc.port"
+/usr/bin/python3 tests/peers/kftc_centre.py --scenario db/demo/kftc-centre.json --state "$run/kftc-centre" \
+    --auto 5 --port-file "$run/kftc.port" --lifetime $lifetime >/dev/null 2>&1 9>&- &
+pids+=($!)
 # The evidence of the members waiting for their EI13 file (db/demo/ei13.sql).
 /usr/bin/python3 tools/demo-ei13.py "$evidence"
 samples="$run/evidence-samples"
@@ -112,12 +118,13 @@ if not os.path.exists(path):
                            + b"data" + struct.pack("<I", len(data)) + data)
 PY
 for _ in $(seq 1 100); do
-    [ -s "$run/http.port" ] && [ -s "$run/ftp.port" ] && [ -s "$run/evidence.port" ] && break
+    [ -s "$run/http.port" ] && [ -s "$run/ftp.port" ] && [ -s "$run/evidence.port" ] && [ -s "$run/kftc.port" ] && break
     sleep 0.1
 done
 http_port=$(cat "$run/http.port")
 ftp_port=$(cat "$run/ftp.port")
 evidence_port=$(cat "$run/evidence.port")
+kftc_port=$(cat "$run/kftc.port")
 
 # Installation settings: the database login from the server script, the peers,
 # and a data root inside the demo folder.
@@ -149,6 +156,9 @@ accesscode=$(python3 -c 'import secrets; print("".join(str(secrets.randbelow(10)
 rollbackpassword=$rollback_password
 [paths]
 dataroot=$run/root
+[kftc]
+linkurl=http://127.0.0.1:$kftc_port
+partnerid=VELT000001
 [relay]
 partner1=VELTODEMO
 partner2=RELAY00001
@@ -167,6 +177,8 @@ export VELTO_INSTALL_SETTINGS="$settings"
 /usr/bin/python3 tools/demo-eb11.py "$run/root"
 # The EB14 answer to the demo's registration file EB13261210.
 /usr/bin/python3 tools/demo-eb14.py "$run/root"
+# The EB22 result of the demo's withdrawal file EB21261215.
+/usr/bin/python3 tools/demo-eb22.py "$run/root"
 # The OCR giro statement GR15261215 for 수납명세서(GR15), where its dialog opens.
 /usr/bin/python3 tools/demo-gr15.py "$run/root"
 export VELTO_USER_SETTINGS="$run/user.ini"
@@ -199,7 +211,7 @@ app="$build/src/app"
 echo
 echo "Demo login: id \"demo\", password \"demo1234\" (branch \"demobr\", agency \"demoag\", relay head office \"demorelay\", same password)"
 echo "Bank-receipt login \"demobank\", test-account login \"demotest\" (same password)"
-echo "Rollback password (Ctrl+F10 on 신규해지(EB13/14) and 동의증빙자료(EI13)): $rollback_password"
+echo "Rollback password (Ctrl+F10 on 신규해지(EB13/14), 출금신청(EB21/22) and 동의증빙자료(EI13)): $rollback_password"
 echo "The demo database is kept between runs; tools/run.sh --fresh starts over."
 echo "Evidence files for 동의자료 일괄설정 (폴더설정): $samples"
 echo "Sheet for 엑셀신규/해지(XLS): $run/root/신규0315.xls"

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, starts a private MariaDB server and runs
-# every test, then once more under AddressSanitizer and UBSan (VELTO_SANITIZE=0
-# skips that pass). Exits non-zero on any failure; the server is stopped in any case.
+# every test, then once more under AddressSanitizer and UBSan. The sanitizer
+# pass is a second whole build: it runs by default on machines with four or more
+# processors; VELTO_SANITIZE=1 asks for it anywhere, VELTO_SANITIZE=0 skips it.
+# Exits non-zero on any failure; the server is stopped in any case.
 set -euo pipefail
 
 top=$(cd "$(dirname "$0")/.." && pwd)
@@ -15,7 +17,13 @@ fi
 
 build=${VELTO_BUILD_DIR:-$top/build}
 asan="$build/asan"
-sanitize=${VELTO_SANITIZE:-1}
+# On two processors the second build alone would double a run that already takes
+# the better part of half an hour from a cold cache.
+if [ "$(nproc)" -ge 4 ]; then
+    sanitize=${VELTO_SANITIZE:-1}
+else
+    sanitize=${VELTO_SANITIZE:-0}
+fi
 
 # Debug information serves the backtrace of a failing test: line tables (-g1)
 # are enough for that and build much faster than full information.

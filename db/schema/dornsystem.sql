@@ -254,3 +254,16 @@ CREATE TABLE IF NOT EXISTS dornsystem.error_code (
     errtext VARCHAR(255) DEFAULT NULL,
     PRIMARY KEY (code)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb3 COLLATE=utf8mb3_unicode_ci;
+
+-- Response codes of KFTC's real-time add-on services and their texts (read only).
+CREATE TABLE IF NOT EXISTS dornsystem.addservice_code (
+    inx INT NOT NULL AUTO_INCREMENT,
+    rescode VARCHAR(10) NOT NULL DEFAULT '',
+    restext VARCHAR(255) DEFAULT '',
+    resdetail VARCHAR(255) DEFAULT '',
+    sel CHAR(1) DEFAULT '',
+    register CHAR(1) DEFAULT '',
+    fee INT DEFAULT 0,
+    PRIMARY KEY (inx),
+    KEY rescode (rescode)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb3 COLLATE=utf8mb3_unicode_ci;

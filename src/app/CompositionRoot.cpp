@@ -2,6 +2,7 @@
 
 #include "core/AppContext.h"
 #include "shared/ui/SharedScreens.h"
+#include "session/KftcModuleUpdate.h"
 #include "mainwin/ui/FileHistoryWindow.h"
 #include "mainwin/ui/MainWindow.h"
 #include "mainwin/ui/MainwinScreens.h"
@@ -18,6 +19,7 @@
 #include "members/search/ui/BalanceRemovalScreens.h"
 #include "members/search/ui/MemberSearchScreens.h"
 #include "settings/ui/SettingsScreens.h"
+#include "transfer/ui/TransferScreens.h"
 #include "worklog/ui/WorklogScreens.h"
 
 namespace velto::app {
@@ -49,13 +51,14 @@ void registerAllScreens(core::ScreenRegistry& screens, sms::SmsModule* sms)
     kftcfiles::registerKftcfilesScreens(screens, sms);
     channels::registerChannelsScreens(screens);
     kftcfiles::registerRegistrationFileScreens(screens);
-    kftcfiles::registerWithdrawalScreens(screens);
+    kftcfiles::registerWithdrawalScreens(screens, sms);
     members::registerEvidenceScreens(screens);
     members::registerRegistrationScreens(screens);
     members::registerCardScreens(screens, &showCardFileHistory, &worklog::makeCardWorkLog);
     worklog::registerWorklogScreens(screens);
     bulkmembers::registerBulkMembersScreens(screens);
     bulkpost::registerBulkpostScreens(screens);
+    transfer::registerTransferScreens(screens, [](core::AppContext& context) { session::UpdateKftcModules(context); });
     mainwin::registerMainwinScreens(screens);
 }
 

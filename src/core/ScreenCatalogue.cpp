@@ -346,9 +346,6 @@ QList<ScreenId> screensNotBuiltYet()
         // 회원관리
         BulkSales,
         // 파일관리, with the EA12 file and the card relay
-        PendingFiles,
-        WithdrawalRequests,
-        Eb21Rollback,
         CardMemberRequests,
         CardWithdrawals,
         CardRelay,

@@ -53,6 +53,8 @@ const Field kFields[] = {
     {u"support/rollbackpassword", &InstallSettings::rollbackPassword},
     {u"relay/partner1", &InstallSettings::relayPartnerFirst},
     {u"relay/partner2", &InstallSettings::relayPartnerSecond},
+    {u"kftc/linkurl", &InstallSettings::kftcLinkUrl},
+    {u"kftc/partnerid", &InstallSettings::kftcPartnerId},
     {u"centre/phone", &InstallSettings::centrePhone},
     {u"centre/fax", &InstallSettings::centreFax},
     {u"paths/dataroot", &InstallSettings::dataRoot},

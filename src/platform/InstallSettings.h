@@ -59,6 +59,13 @@ struct InstallSettings
     QString relayPartnerFirst;
     QString relayPartnerSecond;
 
+    // KFTC's communication module: the address of the link that stands in for
+    // it (scheme, host and port, no trailing slash; empty: no module on this
+    // PC) and the partner identifier the module session opens with (four
+    // capitals and six digits).
+    QString kftcLinkUrl;
+    QString kftcPartnerId;
+
     // Customer centre, shown in the splash window
     QString centrePhone = QStringLiteral("1600-0000");
     QString centreFax;

@@ -415,8 +415,12 @@ bool NetClient::rename(const QString& fromPath, const QString& toPath)
     return perform(QString(), true, {u"RNFR "_s + from, u"RNTO "_s + to});
 }
 
-HttpResult NetClient::httpGet(const QByteArray& url, const QByteArray& agent, int timeoutMs,
-                              const TransferProgress& progress)
+namespace {
+
+// One HTTP exchange: a GET (form null; redirects followed, no cache) or a
+// POST of the urlencoded form (no redirect).
+HttpResult httpRequest(const QByteArray& url, const QByteArray& agent, int timeoutMs, const TransferProgress& progress,
+                       const QByteArray* form)
 {
     globalInit();
     HttpResult out;
@@ -431,15 +435,22 @@ HttpResult NetClient::httpGet(const QByteArray& url, const QByteArray& agent, in
     t.progress = &progress;
     const long seconds = std::max(1L, static_cast<long>((timeoutMs + 999) / 1000));
     curl_slist* headers = nullptr;
-    headers = curl_slist_append(headers, "Cache-Control: no-cache");
-    headers = curl_slist_append(headers, "Pragma: no-cache");
-
     curl_easy_setopt(c, CURLOPT_URL, url.constData());
     curl_easy_setopt(c, CURLOPT_USERAGENT, agent.constData());
     curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(c, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(c, CURLOPT_MAXREDIRS, 5L);
+    if (form) {
+        headers = curl_slist_append(headers, "Content-Type: application/x-www-form-urlencoded");
+        headers = curl_slist_append(headers, "Expect:");
+        curl_easy_setopt(c, CURLOPT_POST, 1L);
+        curl_easy_setopt(c, CURLOPT_POSTFIELDS, form->constData());
+        curl_easy_setopt(c, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(form->size()));
+    } else {
+        headers = curl_slist_append(headers, "Cache-Control: no-cache");
+        headers = curl_slist_append(headers, "Pragma: no-cache");
+        curl_easy_setopt(c, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+        curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, 1L);
+        curl_easy_setopt(c, CURLOPT_MAXREDIRS, 5L);
+    }
     curl_easy_setopt(c, CURLOPT_NOPROXY, "*");
     curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(c, CURLOPT_HTTPHEADER, headers);
@@ -469,6 +480,27 @@ HttpResult NetClient::httpGet(const QByteArray& url, const QByteArray& agent, in
         out.error = u"HTTP status "_s + QString::number(status);
     out.ok = out.error.isEmpty();
     return out;
+}
+
+} // namespace
+
+HttpResult NetClient::httpGet(const QByteArray& url, const QByteArray& agent, int timeoutMs,
+                              const TransferProgress& progress)
+{
+    return httpRequest(url, agent, timeoutMs, progress, nullptr);
+}
+
+HttpResult NetClient::httpPost(const QByteArray& url, const QList<std::pair<QByteArray, QByteArray>>& fields,
+                               const QByteArray& agent, int timeoutMs)
+{
+    QByteArray form;
+    for (const auto& [name, value] : fields) {
+        if (!form.isEmpty())
+            form += '&';
+        form +=
+            QUrl::toPercentEncoding(QString::fromUtf8(name)) + '=' + QUrl::toPercentEncoding(QString::fromUtf8(value));
+    }
+    return httpRequest(url, agent, timeoutMs, {}, &form);
 }
 
 } // namespace velto::platform

@@ -1,11 +1,13 @@
 #pragma once
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
 #include <QStringList>
 
 #include <functional>
 #include <memory>
+#include <utility>
 
 namespace velto::platform {
 
@@ -49,6 +51,11 @@ public:
 
     static HttpResult httpGet(const QByteArray& url, const QByteArray& agent, int timeoutMs,
                               const TransferProgress& progress = {});
+    // One HTTP POST of form fields (name, value as UTF-8), sent
+    // application/x-www-form-urlencoded; no redirect is followed. timeoutMs
+    // bounds the connection and any silence of the answer.
+    static HttpResult httpPost(const QByteArray& url, const QList<std::pair<QByteArray, QByteArray>>& fields,
+                               const QByteArray& agent, int timeoutMs);
 
     // Logs in and changes to the folder (empty: the login's home); false when
     // the server cannot be reached or the login is refused.

@@ -130,9 +130,8 @@ void startClientProgram(core::AppContext& context)
 
 void openModuleScreen(core::Database& db, const TransferLinks& links)
 {
-    const core::SessionState& s = db.session();
-    const QString dll = s.AppFolder.isEmpty() ? QString() : findEntry(s.AppFolder, u"CMSCommDLL.dll"_s);
-    if (dll.isEmpty() || !QFileInfo(dll).isFile()) {
+    // The module is our link to KFTC: present once the installation names it.
+    if (db.context().install().kftcLinkUrl.trimmed().isEmpty()) {
         db.context().messages().show(u"송수신모듈을 찾을 수 없습니다.\n\n"_s
                                      + u"송수신모듈을 다운로드해주시기 바랍니다.\n"_s
                                      + u"* 다운로드방법은 도른CMS(1600-0000)로 문의주시기 바랍니다."_s);

@@ -40,13 +40,16 @@ are CP949 text, as the operator's scripts send them.
 
   /dornkelt/cs_load/updatevlx9_EBver_upg1.php  the EB22 script (ours, not the
       operator's rules): checks the work table back_<dboldid>, copies the staged
-      results of kelt_<n>.file_ea21_run onto the file_ea21 lines of fileday, and
-      moves their members to '7' (withdrawn) or '8' (not withdrawn); answers
-      "처리완료".
+      results of kelt_<n>.file_ea21_run onto the file_ea21 lines of fileday,
+      posts the withdrawn amounts as collections (pay_pross, the members'
+      receivable and paid totals), and moves the members to '7' (withdrawn) or
+      '8' (not withdrawn); answers "처리완료".
 
   /dornkelt/cs_load/updatevlx21_upg.php  the withdrawal-targets script (ours): puts
       the sales of --vlx21-rows ("member:yy-mm-dd:amount:sequence", comma-
-      separated) into kelt_<n>.newpay and answers "처리완료".
+      separated) into kelt_<n>.newpay and answers "처리완료"; without them and with
+      --demo it puts one row per registered, normal CMS member who owes money
+      (the receivable, the latest sale's date, the count of sales).
 
   /dornkelt/cs_load/updatevlx30.php  the bulk-sales posting script (ours, not the
       operator's rules): posts the rows of run tablekey in kelt_<n>.payadd that
@@ -182,9 +185,18 @@ def apply_eb22(database, client_db, work_id, day):
     """A small stand-in of what the operator's script does with one staged EB22 file."""
     database.run("SELECT COUNT(*) FROM dornsystem.back_%s" % work_id)
     f = client_db + ".file_ea21"
+    withdrawn = "IF(f.result = 'P', f.div_amount, f.amount)"
+    lines = "FROM %s f WHERE f.reg_date = '%s' AND IFNULL(f.result, '') <> 'N'" % (f, day)
     database.run(";".join([
         "UPDATE %s f JOIN %s.file_ea21_run r ON f.seq_num = r.seq_num SET f.result = r.result, "
         "f.result_code = r.result_code, f.div_amount = r.div_amount WHERE f.reg_date = '%s'" % (f, client_db, day),
+        # The withdrawn amounts become collections of their members.
+        "INSERT INTO %s.pay_pross (userlink_inx, paystat, input_pay, signdate, item_name, settle_title, regdate) "
+        "SELECT CAST(f.user_no AS UNSIGNED), '1', %s, DATE_FORMAT(NOW(), '%%y-%%m-%%d'), 'CMS출금', 'CMS', "
+        "UNIX_TIMESTAMP() %s" % (client_db, withdrawn, lines),
+        "UPDATE %s.member_user m JOIN (SELECT CAST(f.user_no AS UNSIGNED) AS member, SUM(%s) AS amount %s "
+        "GROUP BY member) x ON m.member_inx = x.member SET m.pay_nonpayment = m.pay_nonpayment - x.amount, "
+        "m.total_payment = m.total_payment + x.amount" % (client_db, withdrawn, lines),
         "UPDATE %s.member_user m JOIN %s f ON m.member_inx = f.user_no SET m.cms_status = "
         "IF(f.result = 'N', '8', '7') WHERE f.reg_date = '%s' AND m.cms_status = '6'" % (client_db, f, day),
     ]))
@@ -192,6 +204,18 @@ def apply_eb22(database, client_db, work_id, day):
 
 def sql_text(value):
     return "'" + value.replace("\\", "\\\\").replace("'", "\\'") + "'"
+
+
+def fill_demo_targets(database, client_db):
+    """Our demo stand-in of the targets script: one newpay row per registered,
+    normal CMS member who owes money, carrying the whole receivable, dated by the
+    member's latest sale and numbered by its count of sales."""
+    database.run(
+        "INSERT INTO %s.newpay (userinx, rep_day, firstpay, addcount) "
+        "SELECT m.member_inx, MAX(p.signdate), m.pay_nonpayment, COUNT(*) FROM %s.member_user m "
+        "JOIN %s.pay_pross p ON p.userlink_inx = m.member_inx AND p.paystat = '0' "
+        "WHERE m.settle_accounts = '1' AND m.`remove` = '1' AND m.cms_status IN ('3', '7', '8') "
+        "AND m.pay_nonpayment > 0 GROUP BY m.member_inx, m.pay_nonpayment" % (client_db, client_db, client_db))
 
 
 def apply_vlx30(database, client_db, run_key, dt1):
@@ -394,6 +418,8 @@ class Handler(BaseHTTPRequestHandler):
             if rows:
                 self.database.run("INSERT INTO %s.newpay (userinx, rep_day, firstpay, addcount) VALUES %s"
                                   % (client_db, ",".join(rows)))
+            elif self.demo:
+                fill_demo_targets(self.database, client_db)
         except Exception as e:  # the script's failure text
             return self.answer("적용 오류: %s" % e)
         return self.answer("처리완료")

@@ -137,12 +137,11 @@ TEST_F(TransferStartTest, EachLinkModeOpensItsLinkOrSaysWhatIsMissing)
         m_t.messages.clear();
         m_starts.starts.clear();
         QFile::remove(joinPath(m_t.session.CmsProFolder, u"clogin_prg.EXE"_s));
-        QFile::remove(joinPath(m_t.session.AppFolder, u"cmscommdll.DLL"_s));
         // Windows matches these names whatever their letter case.
         if (c.programFile)
             touch(joinPath(m_t.session.CmsProFolder, u"clogin_prg.EXE"_s));
-        if (c.moduleFile)
-            touch(joinPath(m_t.session.AppFolder, u"cmscommdll.DLL"_s));
+        // The module is present once the installation names its link.
+        m_t.install.kftcLinkUrl = c.moduleFile ? u"http://127.0.0.1:9"_s : QString();
         m_t.session.KftcLinkMode = u"9"_s;
         setLinkMode(c.mode);
         run();
@@ -285,7 +284,7 @@ TEST_F(TransferStartTest, LaterScreensOpenThroughTheirRegisteredWindows)
     m_links.kftcModule = [&](core::Database&) { ++moduleOpened; };
     m_links.relay = [&](core::Database&) { ++relayOpened; };
 
-    touch(joinPath(m_t.session.AppFolder, u"CMSCommDLL.dll"_s));
+    m_t.install.kftcLinkUrl = u"http://127.0.0.1:9"_s;
     setLinkMode(u"1"_s);
     run();
     EXPECT_EQ(moduleOpened, 1);

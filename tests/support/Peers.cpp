@@ -51,6 +51,15 @@ std::unique_ptr<Peer> Peer::startRelay(const QStringList& extraArgs)
     return peer;
 }
 
+std::unique_ptr<Peer> Peer::startKftcCentre(const QStringList& extraArgs)
+{
+    std::unique_ptr<Peer> peer(new Peer);
+    const QString state = platform::joinPath(tempFolder(), u"kftc_centre"_s);
+    if (!peer->start(u"kftc_centre.py"_s, QStringList{u"--state"_s, state} + extraArgs))
+        return nullptr;
+    return peer;
+}
+
 std::unique_ptr<Peer> Peer::startFtp(const QString& root, const QString& user, const QString& password,
                                      const QStringList& extraArgs)
 {

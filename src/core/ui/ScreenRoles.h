@@ -61,6 +61,16 @@ public:
     virtual QString agencyFilterText() const = 0;
 };
 
+// The bank-lodged application screens (EB11): the pending-files screen applies
+// the waiting EB11 files through the one it opens.
+class BankReceiptFilesRole
+{
+public:
+    virtual ~BankReceiptFilesRole() = default;
+
+    virtual void File_save() = 0;
+};
+
 // The registration-file screen (EB13/EB14): the pending-files screen applies
 // the waiting EB14 files through it, the send and creation screens reload it.
 class RegistrationFilesRole

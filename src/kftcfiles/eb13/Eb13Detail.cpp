@@ -12,15 +12,7 @@ namespace velto::kftcfiles {
 
 namespace {
 
-struct FixedColumn
-{
-    const char16_t* title;
-    const char16_t* sql; // over the derived table member_user (file columns prefixed f_)
-    int width;
-    int alignment;
-};
-
-constexpr FixedColumn kLeading[] = {
+constexpr DetailColumn kLeading[] = {
     {u"고객명", u"member_user.username", 1800, 1},
     {u"상호", u"member_user.client_company", 1000, 1},
     {u"처리", u"(CASE WHEN member_user.f_reg_kind = '1' THEN '신규' ELSE '해지' END)", 800, 4},
@@ -31,12 +23,12 @@ constexpr FixedColumn kLeading[] = {
     {u"예금주번호", u"member_user.f_id_no", 1400, 1},
 };
 
-constexpr FixedColumn kKftcTrailing[] = {
+constexpr DetailColumn kKftcTrailing[] = {
     {u"처리상태", u"IFNULL(ec.errtext, '')", 3500, 1},
     {u"예금주명", u"member_user.account_name", 1400, 1},
 };
 
-constexpr FixedColumn kRelayTrailing[] = {
+constexpr DetailColumn kRelayTrailing[] = {
     {u"처리상태", u"member_user.f_rp_err", 3500, 1},
     {u"회원인증방법",
      u"(CASE member_user.f_certifi_kind WHEN '0' THEN '미선택' WHEN '1' THEN '휴대전화' WHEN '2' THEN 'FAX' "
@@ -72,6 +64,22 @@ QStringList savedEntries(const QString& text)
 
 } // namespace
 
+void DetailSelect::add(const QString& title, const QString& sql, int width, int alignment)
+{
+    m_items.append(sql + u" AS "_s + shared::quoteSqlText(title));
+    m_detail.columns.append({title, width, alignment, -1, {}});
+}
+
+void DetailSelect::add(const DetailColumn& column)
+{
+    add(QString::fromUtf16(column.title), QString::fromUtf16(column.sql), column.width, column.alignment);
+}
+
+QString DetailSelect::items() const
+{
+    return m_items.join(u", "_s);
+}
+
 QString Eb13Detail::countText() const
 {
     return QString::number(rows.size()) + u" 건 "_s;
@@ -100,6 +108,38 @@ bool requeryQualifies(const QString& stateCell, const QString& authCell)
     return core::trimSpaces(stateCell).isEmpty() && (auth == u"실패" || auth == u"반려" || auth == u"처리중");
 }
 
+void maskHolderColumn(Eb13Detail& detail, const core::SessionState& session)
+{
+    detail.columns[detail.column(u"예금주번호"_s)].format = [&session](const QVariant& value, const QList<QVariant>&) {
+        return maskHolderNumber(value.toString(), session);
+    };
+}
+
+QString detailLinesFrom(const QString& clientDb, const QString& lineTable, const QStringList& lineColumns,
+                        const QString& where)
+{
+    QStringList items;
+    for (const QString& c : lineColumns)
+        items.append(u"f."_s + c + u" AS f_"_s + c);
+    return u" FROM (SELECT "_s + items.join(u", "_s) + u", m.* FROM "_s + clientDb + u'.' + lineTable
+           + u" f LEFT JOIN "_s + clientDb + u".member_user m ON m.member_inx = f.user_no WHERE "_s + where
+           + u") AS member_user"_s;
+}
+
+QString detailLinesWhere(const QString& fileName, const Eb13Period& period, const LineFind& find,
+                         const QString& resultCondition, const QString& clientDb, core::SqlValues& values)
+{
+    QString where;
+    if (find.oneScreenView()) {
+        where = u"f.reg_date BETWEEN ? AND ?"_s;
+        values << period.from.toString(u"yyMMdd"_s) << period.to.toString(u"yyMMdd"_s);
+    } else {
+        where = u"f.reg_date = ?"_s;
+        values << fileName.mid(4);
+    }
+    return where + resultCondition + eb13FindCondition(find, clientDb, u"f."_s, values);
+}
+
 Eb13DetailStatement eb13DetailStatement(core::Database& db, const Eb13DetailQuery& query)
 {
     const core::SessionState& s = db.session();
@@ -113,64 +153,36 @@ Eb13DetailStatement eb13DetailStatement(core::Database& db, const Eb13DetailQuer
     if (clientDb.isEmpty())
         return statement;
 
-    QStringList select;
-    auto add = [&](const QString& title, const QString& sql, int width, int alignment) {
-        select.append(sql + u" AS "_s + shared::quoteSqlText(title));
-        detail.columns.append({title, width, alignment, -1, {}});
-    };
+    DetailSelect select(detail);
     if (detail.oneScreen)
-        add(u"파일명"_s, u"CONCAT('EB13', member_user.f_reg_date)"_s, 1200, 1);
-    for (const FixedColumn& c : kLeading) {
+        select.add(u"파일명"_s, u"CONCAT('EB13', member_user.f_reg_date)"_s, 1200, 1);
+    for (const DetailColumn& c : kLeading) {
         if (c.title)
-            add(QString::fromUtf16(c.title), QString::fromUtf16(c.sql), c.width, c.alignment);
+            select.add(c);
         else
-            add(u"은행명"_s, bankNameSql(s), c.width, c.alignment);
+            select.add(u"은행명"_s, bankNameSql(s), c.width, c.alignment);
     }
-    const auto addAll = [&](const auto& columns) {
-        for (const FixedColumn& c : columns)
-            add(QString::fromUtf16(c.title), QString::fromUtf16(c.sql), c.width, c.alignment);
-    };
     if (relay)
-        addAll(kRelayTrailing);
+        select.addAll(kRelayTrailing);
     else
-        addAll(kKftcTrailing);
-    const int holderColumn = detail.column(u"예금주번호"_s);
-    detail.columns[holderColumn].format = [&s](const QVariant& value, const QList<QVariant>&) {
-        return maskHolderNumber(value.toString(), s);
-    };
+        select.addAll(kKftcTrailing);
+    maskHolderColumn(detail, s);
 
-    // The saved columns come last, each with its own width and alignment.
-    const QString savedSql = exporting::Load_ListStr(db, u"frmDoc31"_s, exporting::kListSql, u"CMS"_s);
-    statement.savedWidths = savedEntries(exporting::Load_ListStr(db, u"frmDoc31"_s, exporting::kListWidths, u"CMS"_s));
-    statement.savedAlignments =
-        savedEntries(exporting::Load_ListStr(db, u"frmDoc31"_s, exporting::kListAlignments, u"CMS"_s));
-    statement.fixedColumns = static_cast<int>(detail.columns.size());
+    const QString savedSql = loadSavedColumns(db, u"frmDoc31"_s, statement);
 
-    core::SqlValues& values = statement.values;
-    QString where;
-    if (detail.oneScreen) {
-        where = u"f.reg_date BETWEEN ? AND ?"_s;
-        values << query.period.from.toString(u"yyMMdd"_s) << query.period.to.toString(u"yyMMdd"_s);
-    } else {
-        where = u"f.reg_date = ?"_s;
-        values << query.fileName.mid(4);
-    }
-    if (query.filter == Eb13ResultFilter::Normal)
-        where += u" AND f.result = ''"_s;
-    else if (query.filter == Eb13ResultFilter::Failed)
-        where += u" AND f.result = 'N'"_s;
-    where += eb13FindCondition(query.find, clientDb, u"f."_s, values);
+    const QString result = query.filter == Eb13ResultFilter::Normal   ? u" AND f.result = ''"_s
+                           : query.filter == Eb13ResultFilter::Failed ? u" AND f.result = 'N'"_s
+                                                                      : QString();
+    const QString where =
+        detailLinesWhere(query.fileName, query.period, query.find, result, clientDb, statement.values);
 
     QString& sql = statement.sql;
-    sql = u"SELECT "_s + select.join(u", "_s) + savedSql
-          + u" FROM (SELECT f.ea13_inx AS f_ea13_inx, f.seq_num AS f_seq_num, f.reg_date AS f_reg_date, "
-            u"f.reg_kind AS f_reg_kind, f.user_no AS f_user_no, f.bank_code AS f_bank_code, "
-            u"f.account_no AS f_account_no, f.id_no AS f_id_no, f.result AS f_result, "
-            u"f.result_code AS f_result_code, f.rp_err AS f_rp_err, f.certifi_kind AS f_certifi_kind, "
-            u"f.user_phone AS f_user_phone, f.certifi_result AS f_certifi_result, "
-            u"f.certifi_errmsg AS f_certifi_errmsg, m.* FROM "_s
-          + clientDb + u".file_ea13 f LEFT JOIN "_s + clientDb + u".member_user m ON m.member_inx = f.user_no WHERE "_s
-          + where + u") AS member_user"_s;
+    sql = u"SELECT "_s + select.items() + savedSql
+          + detailLinesFrom(clientDb, u"file_ea13"_s,
+                            {u"ea13_inx"_s, u"seq_num"_s, u"reg_date"_s, u"reg_kind"_s, u"user_no"_s, u"bank_code"_s,
+                             u"account_no"_s, u"id_no"_s, u"result"_s, u"result_code"_s, u"rp_err"_s, u"certifi_kind"_s,
+                             u"user_phone"_s, u"certifi_result"_s, u"certifi_errmsg"_s},
+                            where);
     if (!relay)
         sql += u" LEFT JOIN dornsystem.error_code ec ON ec.code = member_user.f_result_code"_s;
     sql += detail.oneScreen ? u" ORDER BY member_user.f_ea13_inx DESC"_s : u" ORDER BY member_user.f_seq_num DESC"_s;
@@ -178,9 +190,17 @@ Eb13DetailStatement eb13DetailStatement(core::Database& db, const Eb13DetailQuer
     return statement;
 }
 
-Eb13Detail ListEb13Detail(core::Database& db, const Eb13DetailQuery& query)
+QString loadSavedColumns(core::Database& db, const QString& form, Eb13DetailStatement& statement)
 {
-    Eb13DetailStatement statement = eb13DetailStatement(db, query);
+    // The saved columns come last, each with its own width and alignment.
+    statement.savedWidths = savedEntries(exporting::Load_ListStr(db, form, exporting::kListWidths, u"CMS"_s));
+    statement.savedAlignments = savedEntries(exporting::Load_ListStr(db, form, exporting::kListAlignments, u"CMS"_s));
+    statement.fixedColumns = static_cast<int>(statement.detail.columns.size());
+    return exporting::Load_ListStr(db, form, exporting::kListSql, u"CMS"_s);
+}
+
+Eb13Detail runDetailStatement(core::Database& db, Eb13DetailStatement statement)
+{
     Eb13Detail& detail = statement.detail;
     if (statement.sql.isEmpty())
         return detail;
@@ -197,6 +217,11 @@ Eb13Detail ListEb13Detail(core::Database& db, const Eb13DetailQuery& query)
     }
     detail.rows = core::gridTexts(rs, detail.columns);
     return std::move(statement.detail);
+}
+
+Eb13Detail ListEb13Detail(core::Database& db, const Eb13DetailQuery& query)
+{
+    return runDetailStatement(db, eb13DetailStatement(db, query));
 }
 
 } // namespace velto::kftcfiles

@@ -8,6 +8,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <cstddef>
+
 namespace velto::kftcfiles {
 
 // The result filter of the detail: "전체", "정상", "불능".
@@ -37,6 +39,38 @@ struct Eb13Detail
     int column(const QString& title) const;
 };
 
+// A fixed column of a detail: its title and its SELECT item over the derived
+// table member_user (the file's line columns prefixed f_).
+struct DetailColumn
+{
+    const char16_t* title;
+    const char16_t* sql;
+    int width;
+    int alignment;
+};
+
+// The SELECT items of a detail's fixed columns, each with its grid column.
+class DetailSelect final
+{
+public:
+    explicit DetailSelect(Eb13Detail& detail) : m_detail(detail) {}
+
+    void add(const QString& title, const QString& sql, int width, int alignment);
+    void add(const DetailColumn& column);
+    template<std::size_t N>
+    void addAll(const DetailColumn (&columns)[N])
+    {
+        for (const DetailColumn& c : columns)
+            add(c);
+    }
+    // "a AS 'x', b AS 'y'"
+    QString items() const;
+
+private:
+    Eb13Detail& m_detail;
+    QStringList m_items;
+};
+
 // The statement of a detail with the columns it fills (rows still empty).
 struct Eb13DetailStatement
 {
@@ -48,6 +82,28 @@ struct Eb13DetailStatement
     QStringList savedAlignments;
 };
 Eb13DetailStatement eb13DetailStatement(core::Database& db, const Eb13DetailQuery& query);
+
+// The holder-number column of a detail masked as maskHolderNumber says.
+void maskHolderColumn(Eb13Detail& detail, const core::SessionState& session);
+
+// The FROM of a detail: the lines "f" of lineTable (the named columns as
+// f_<column>) meeting where, with their members, as the derived table member_user.
+QString detailLinesFrom(const QString& clientDb, const QString& lineTable, const QStringList& lineColumns,
+                        const QString& where);
+
+// The condition on the lines "f" of a detail: the period's lines in the
+// one-screen view, else those of the file (its date from the fifth character
+// of its name); then the result's condition and the find setting; values appended.
+QString detailLinesWhere(const QString& fileName, const Eb13Period& period, const LineFind& find,
+                         const QString& resultCondition, const QString& clientDb, core::SqlValues& values);
+
+// The saved column set of form / "CMS" for the columns behind the statement's
+// fixed ones: their widths and alignments go into the statement, the SELECT
+// items (",a,b") are answered.
+QString loadSavedColumns(core::Database& db, const QString& form, Eb13DetailStatement& statement);
+
+// Runs a detail statement: its fixed columns, then the saved ones as the query names them.
+Eb13Detail runDetailStatement(core::Database& db, Eb13DetailStatement statement);
 
 // The detail of a file (ListEb13Detail): fixed columns of the road, the saved
 // column set of "frmDoc31" / "CMS" behind them; on the relay road the line's

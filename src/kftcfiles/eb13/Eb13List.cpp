@@ -46,6 +46,58 @@ QString eb13FindCondition(const Eb13Find& find, const QString& clientDb, const Q
         values);
 }
 
+std::optional<QStringList> filesOfFind(core::Database& db, const QString& kind, const Eb13Period& period,
+                                       const LineFind& find)
+{
+    if (!find.active || find.text.isEmpty())
+        return std::nullopt;
+    const QString clientDb = db.session().clientDatabase();
+    core::SqlValues values{period.from.toString(u"yyMMdd"_s), period.to.toString(u"yyMMdd"_s)};
+    const QString condition = eb13FindCondition(find, clientDb, QString(), values);
+    core::Recordset rs;
+    db.OpenRecordset(u"SELECT DISTINCT reg_date FROM "_s + clientDb + u".file_ea"_s + kind.mid(2)
+                         + u" WHERE reg_date BETWEEN ? AND ?"_s + condition,
+                     values, rs);
+    QStringList names;
+    for (; !rs.EOF_(); rs.MoveNext())
+        names.append(kind + rs.text(0));
+    return names;
+}
+
+QString fileNameIn(const QStringList& names, core::SqlValues& values)
+{
+    QStringList markers;
+    for (const QString& name : names) {
+        markers.append(u"?"_s);
+        values.append(name);
+    }
+    return u" AND e.filename IN ("_s + markers.join(u", "_s) + u')';
+}
+
+TransferStatusCodes::FileState fileStateOf(const core::Recordset& rs, const core::SessionState& s, int prossField,
+                                           int relayField)
+{
+    TransferStatusCodes::FileState state;
+    state.transferMode = s.TransferMode;
+    state.fileName = rs.text(0);
+    state.prossStat = rs.text(prossField);
+    state.sendStat = static_cast<int>(rs.number(prossField + 1));
+    if (!rs.isNull(relayField))
+        state.relayStat = static_cast<int>(rs.number(relayField));
+    state.recvdate = rs.text(relayField + 1);
+    return state;
+}
+
+QString relayStateColumns(const core::SessionState& s, core::SqlValues& values)
+{
+    if (!relayRoad(s))
+        return u", NULL, NULL"_s;
+    const QString relayRow = u" FROM ravo.filerun r WHERE r.filename = SUBSTRING(e.filename, 3) AND r.id = ? "
+                             u"ORDER BY r.inx DESC LIMIT 1)"_s;
+    values << s.OrgCode << s.OrgCode;
+    return u", (SELECT r.stat"_s + relayRow + u", (SELECT r.recvdate"_s + relayRow;
+}
+
 core::Result<QStringList> checkEb14Folder(core::Database& db, const shared::YieldTurn& yield)
 {
     return checkResultFolder(db, u"EB14"_s, &shared::ArchiveEb13Files, false, yield);
@@ -68,45 +120,59 @@ qint64 awaitingMembers(core::Database& db)
     return db.QueryValue(sql).toLongLong();
 }
 
-QList<core::GridColumn> eb13FileColumns()
+QList<core::GridColumn> listColumns(std::span<const ListColumnSpec> specs)
 {
-    struct Spec
-    {
-        const char16_t* title;
-        int width;
-        int alignment;
-    };
-    static constexpr Spec specs[] = {
-        {u"파일명", 1400, 4},       {u"신규건수", 1200, 7},     {u"해지건수", 1200, 7}, {u"전체건수", 1200, 7},
-        {u"신규성공건수", 1200, 7}, {u"해지성공건수", 1200, 7}, {u"실패건수", 1200, 7}, {u"처리상태", 1500, 1},
-        {u"생성일자", 1800, 4},     {u"pross_stat", 0, 1},
-    };
     QList<core::GridColumn> columns;
-    for (const Spec& s : specs)
+    for (const ListColumnSpec& s : specs)
         columns.append({QString::fromUtf16(s.title), s.width, s.alignment, -1, {}});
     return columns;
 }
 
+QList<core::GridColumn> eb13FileColumns()
+{
+    static constexpr ListColumnSpec specs[] = {
+        {u"파일명", 1400, 4},       {u"신규건수", 1200, 7},     {u"해지건수", 1200, 7}, {u"전체건수", 1200, 7},
+        {u"신규성공건수", 1200, 7}, {u"해지성공건수", 1200, 7}, {u"실패건수", 1200, 7}, {u"처리상태", 1500, 1},
+        {u"생성일자", 1800, 4},     {u"pross_stat", 0, 1},
+    };
+    return listColumns(specs);
+}
+
+QString waitingHeading(qint64 waiting, qint64 unreceived)
+{
+    return u"미처리: "_s + QString::number(waiting) + u"건 / 미수신: "_s + QString::number(unreceived) + u"건"_s;
+}
+
+QString rowCountText(qsizetype rows)
+{
+    return QString::number(rows) + u" 건 "_s;
+}
+
 QString Eb13List::heading() const
 {
-    return u"미처리: "_s + QString::number(waiting()) + u"건 / 미수신: "_s + QString::number(unreceived) + u"건"_s;
+    return waitingHeading(waiting(), unreceived);
 }
 
 QString Eb13List::countText() const
 {
-    return QString::number(rows.size()) + u" 건 "_s;
+    return rowCountText(rows.size());
+}
+
+void markWaitingResults(QList<QStringList>& rows, const QStringList& waitingFiles, int stateColumn, int prossColumn)
+{
+    for (QStringList& row : rows) {
+        if (row.value(prossColumn) == TransferStatusCodes::Applied)
+            break;
+        for (const QString& file : waitingFiles) {
+            if (!row.value(0).isEmpty() && row.value(0).right(4) == file.right(4))
+                row[stateColumn] = file.left(4) + u" 처리전"_s;
+        }
+    }
 }
 
 void markWaitingEb14(QList<QStringList>& rows, const QStringList& waitingFiles)
 {
-    for (QStringList& row : rows) {
-        if (row.value(kEb13ProssColumn) == TransferStatusCodes::Applied)
-            break;
-        for (const QString& file : waitingFiles) {
-            if (!row.value(0).isEmpty() && row.value(0).right(4) == file.right(4))
-                row[kEb13StateColumn] = file.left(4) + u" 처리전"_s;
-        }
-    }
+    markWaitingResults(rows, waitingFiles, kEb13StateColumn, kEb13ProssColumn);
 }
 
 Eb13List ListdataLoad(core::Database& db, const Eb13Period& period, const Eb13Find& find,
@@ -123,62 +189,29 @@ Eb13List ListdataLoad(core::Database& db, const Eb13Period& period, const Eb13Fi
     if (clientDb.isEmpty())
         return list;
 
-    // The file filter of a find setting: the dates of the period's lines it admits.
-    bool filtered = false;
-    QStringList dates;
-    if (find.active && !find.text.isEmpty()) {
-        filtered = true;
-        core::SqlValues values{period.from.toString(u"yyMMdd"_s), period.to.toString(u"yyMMdd"_s)};
-        const QString condition = eb13FindCondition(find, clientDb, QString(), values);
-        core::Recordset rs;
-        db.OpenRecordset(u"SELECT DISTINCT reg_date FROM "_s + clientDb + u".file_ea13 WHERE reg_date BETWEEN ? AND ?"_s
-                             + condition,
-                         values, rs);
-        for (; !rs.EOF_(); rs.MoveNext())
-            dates.append(u"EB13"_s + rs.text(0));
-    }
+    const std::optional<QStringList> found = filesOfFind(db, u"EB13"_s, period, find);
+    const bool filtered = found.has_value();
+    const QStringList dates = found.value_or(QStringList());
 
     list.awaiting = awaitingMembers(db);
     list.unreceived =
         db.QueryValue(u"SELECT COUNT(*) FROM "_s + clientDb + u".ea13 WHERE pross_stat = ?"_s, {u"0"_s}).toLongLong();
 
     if (!filtered || !dates.isEmpty()) {
-        const bool relay = relayRoad(s);
         core::SqlValues values;
-        QString relayColumns;
-        if (relay) {
-            const QString relayRow = u" FROM ravo.filerun r WHERE r.filename = SUBSTRING(e.filename, 3) AND r.id = ? "
-                                     u"ORDER BY r.inx DESC LIMIT 1)"_s;
-            relayColumns = u", (SELECT r.stat"_s + relayRow + u", (SELECT r.recvdate"_s + relayRow;
-            values << s.OrgCode << s.OrgCode;
-        } else {
-            relayColumns = u", NULL, NULL"_s;
-        }
+        const QString relayColumns = relayStateColumns(s, values);
         QString sql = u"SELECT e.filename, e.create_cnt, e.delete_cnt, e.total_cnt, e.createok_cnt, e.deleteok_cnt, "
                       u"e.false_cnt, e.pross_stat, e.send_stat, FROM_UNIXTIME(e.makedate, '%Y-%m-%d %H:%i:%s')"_s
                       + relayColumns + u" FROM "_s + clientDb
                       + u".ea13 e WHERE FROM_UNIXTIME(e.makedate, '%y-%m-%d') BETWEEN ? AND ?"_s;
         values << period.from.toString(u"yy-MM-dd"_s) << period.to.toString(u"yy-MM-dd"_s);
-        if (filtered) {
-            QStringList markers;
-            for (const QString& name : std::as_const(dates)) {
-                markers.append(u"?"_s);
-                values.append(name);
-            }
-            sql += u" AND e.filename IN ("_s + markers.join(u", "_s) + u')';
-        }
+        if (filtered)
+            sql += fileNameIn(dates, values);
         sql += u" ORDER BY e.pross_stat, e.makedate DESC"_s;
         core::Recordset rs;
         db.OpenRecordset(sql, values, rs);
         for (; !rs.EOF_(); rs.MoveNext()) {
-            TransferStatusCodes::FileState state;
-            state.transferMode = s.TransferMode;
-            state.fileName = rs.text(0);
-            state.prossStat = rs.text(7);
-            state.sendStat = static_cast<int>(rs.number(8));
-            if (!rs.isNull(10))
-                state.relayStat = static_cast<int>(rs.number(10));
-            state.recvdate = rs.text(11);
+            const TransferStatusCodes::FileState state = fileStateOf(rs, s, 7, 10);
             const bool applied = state.prossStat == TransferStatusCodes::Applied;
             list.rows.append({rs.text(0), rs.text(1), rs.text(2), rs.text(3), applied ? rs.text(4) : QString(),
                               applied ? rs.text(5) : QString(), applied ? rs.text(6) : QString(),

@@ -4,11 +4,15 @@
 #include "core/GridColumn.h"
 #include "shared/WorkFolders.h"
 #include "kftcfiles/LineFind.h"
+#include "kftcfiles/eb13/TransferStatusCodes.h"
 
 #include <QDate>
 #include <QList>
 #include <QString>
 #include <QStringList>
+
+#include <optional>
+#include <span>
 
 namespace velto::kftcfiles {
 
@@ -27,6 +31,22 @@ struct Eb13Period
 QString eb13FindCondition(const Eb13Find& find, const QString& clientDb, const QString& prefix,
                           core::SqlValues& values);
 
+// The files of the period ("EB13" + reg_date, from the lines of file_ea13 for
+// kind "EB13", of file_ea21 for "EB21") whose lines meet the find setting;
+// nullopt while no setting is active.
+std::optional<QStringList> filesOfFind(core::Database& db, const QString& kind, const Eb13Period& period,
+                                       const LineFind& find);
+// " AND e.filename IN (...)" over the names, their values appended.
+QString fileNameIn(const QStringList& names, core::SqlValues& values);
+// Two SELECT items over a file row "e": the stat and recvdate of its relay row
+// on the relay road, NULLs on the KFTC road; their values appended.
+QString relayStateColumns(const core::SessionState& s, core::SqlValues& values);
+
+// The states of a file row of a list statement: its name first, pross_stat
+// and send_stat at prossField and after, the two relayStateColumns at relayField.
+TransferStatusCodes::FileState fileStateOf(const core::Recordset& rs, const core::SessionState& s, int prossField,
+                                           int relayField);
+
 // The EB14 work folder made when missing and checked: misnamed and empty files
 // and those whose header date cannot be read are put aside as rejected,
 // answered ones go to the archive with their EB13 file. Answers the names
@@ -35,6 +55,15 @@ core::Result<QStringList> checkEb14Folder(core::Database& db, const shared::Yiel
 
 // M: the members awaiting a registration or cancellation request.
 qint64 awaitingMembers(core::Database& db);
+
+// A column of a file screen's list as its fixed table gives it.
+struct ListColumnSpec
+{
+    const char16_t* title;
+    int width;
+    int alignment;
+};
+QList<core::GridColumn> listColumns(std::span<const ListColumnSpec> specs);
 
 // The columns of the file list (MSH1).
 QList<core::GridColumn> eb13FileColumns();
@@ -61,6 +90,16 @@ struct Eb13List
 // The file list of the period with its status texts and EB14 marks.
 Eb13List ListdataLoad(core::Database& db, const Eb13Period& period, const Eb13Find& find,
                       const shared::YieldTurn& yield = {});
+
+// "미처리: " W "건 / 미수신: " U "건", the counters of a file screen's heading.
+QString waitingHeading(qint64 waiting, qint64 unreceived);
+// The rows of a list + " 건 ".
+QString rowCountText(qsizetype rows);
+
+// Marks the unapplied rows (pross_stat in prossColumn) whose result file
+// waits, from the top down to the first applied row: the state cell shows the
+// result file's kind and " 처리전".
+void markWaitingResults(QList<QStringList>& rows, const QStringList& waitingFiles, int stateColumn, int prossColumn);
 
 // Marks the unapplied rows whose EB14 answer waits, from the top down to the
 // first applied row.

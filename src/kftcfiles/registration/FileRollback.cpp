@@ -33,7 +33,7 @@ RollbackKind RollbackKind::eb13(bool relay)
     k.listSql = u"SELECT FROM_UNIXTIME(makedate, '%Y-%m-%d %H:%i:%s'), filename, create_cnt, delete_cnt, total_cnt, "
                 u"'eb14파일 적용전' FROM @DB@.ea13 WHERE pross_stat = '0' ORDER BY pross_stat, makedate DESC"_s;
     k.countSql = u"SELECT COUNT(*) FROM @DB@.ea13 WHERE pross_stat = '0'"_s;
-    k.columns = {{u"생성일자"_s, 2000, 4, -1, {}}, {u"파일명"_s, 1400, 4, -1, {}},   {u"신규건수"_s, 1000, 7, -1, {}},
+    k.columns = {{u"생성일자"_s, 2400, 4, -1, {}}, {u"파일명"_s, 1400, 4, -1, {}},   {u"신규건수"_s, 1000, 7, -1, {}},
                  {u"해지건수"_s, 1000, 7, -1, {}}, {u"전체건수"_s, 1000, 7, -1, {}}, {QString(), 1600, 4, -1, {}}};
     k.readLinesSql = u"SELECT user_no, oldcms_status FROM @DB@.file_ea13 WHERE reg_date = ? ORDER BY seq_num"_s;
     // Only a member still in the state the writer gave it (1 or 12) goes back.
@@ -59,7 +59,7 @@ RollbackKind RollbackKind::ei13()
                 u"'파일송신 완료', '파일송신전')"_s
                 + recent + u" ORDER BY send_stat, makedate DESC LIMIT 1"_s;
     k.countSql = u"SELECT COUNT(*)"_s + recent;
-    k.columns = {{u"생성일자"_s, 2000, 4, -1, {}},
+    k.columns = {{u"생성일자"_s, 2400, 4, -1, {}},
                  {u"파일명"_s, 1400, 4, -1, {}},
                  {u"전체건수"_s, 1000, 7, -1, {}},
                  {u"처리상태"_s, 1600, 4, -1, {}}};
@@ -86,7 +86,7 @@ RollbackKind RollbackKind::eb21()
     k.listSql = u"SELECT FROM_UNIXTIME(makedate, '%Y-%m-%d %H:%i:%s'), filename, total_cnt, total_money, "
                 u"'eb22파일 적용전' FROM @DB@.ea21 WHERE pross_stat = '0' ORDER BY pross_stat, makedate DESC"_s;
     k.countSql = u"SELECT COUNT(*) FROM @DB@.ea21 WHERE pross_stat = '0'"_s;
-    k.columns = {{u"생성일자"_s, 2000, 4, -1, {}},
+    k.columns = {{u"생성일자"_s, 2400, 4, -1, {}},
                  {u"파일명"_s, 1400, 4, -1, {}},
                  {u"출금건수"_s, 1000, 7, -1, {}},
                  {u"총출금액"_s, 1400, 7, -1, {}},

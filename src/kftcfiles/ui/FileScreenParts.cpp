@@ -1,11 +1,29 @@
 #include "kftcfiles/ui/FileScreenParts.h"
 
+#include "platform/ui/FlexGrid.h"
+#include "core/AppContext.h"
+#include "core/Database.h"
+#include "core/SessionState.h"
+#include "core/ui/WheelHook.h"
+#include "shared/ServerClock.h"
+#include "sms/SmsSender.h"
+#include "sms/ui/Lms2Window.h"
+#include "kftcfiles/eb11/Eb11Lists.h"
+#include "kftcfiles/ui/LineFindPanel.h"
+
+#include <QApplication>
 #include <QBoxLayout>
 #include <QDateEdit>
 #include <QFrame>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMdiSubWindow>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QShortcut>
+#include <QToolButton>
+
+#include <memory>
 
 using namespace Qt::StringLiterals;
 
@@ -33,6 +51,34 @@ protected:
         return QObject::eventFilter(watched, event);
     }
 };
+
+// The pointer over a menu button makes its caption bold.
+class BoldOnHover final : public QObject
+{
+public:
+    explicit BoldOnHover(QObject* parent) : QObject(parent) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        auto* button = qobject_cast<QWidget*>(watched);
+        if (button && (event->type() == QEvent::Enter || event->type() == QEvent::Leave)) {
+            QFont font = button->font();
+            font.setBold(event->type() == QEvent::Enter);
+            button->setFont(font);
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+QToolButton* toolButton(QWidget* screen, const QString& name, const QString& text, const QString& tip)
+{
+    auto* button = new QToolButton(screen);
+    button->setObjectName(name);
+    button->setText(text);
+    button->setToolTip(tip);
+    return button;
+}
 
 } // namespace
 
@@ -76,6 +122,148 @@ void closeScreenWindow(QWidget* screen)
         frame->close();
     else
         screen->close();
+}
+
+FileScreenControls buildFileScreen(QWidget* screen, const FileScreenTexts& texts)
+{
+    FileScreenControls c;
+    auto* layout = new QVBoxLayout(screen);
+    addScreenHeading(layout, screen, texts.path, texts.caption);
+
+    // The period and the file list.
+    auto* periodRow = new QHBoxLayout;
+    auto* periodLabel = new QLabel(texts.periodLabel, screen);
+    periodLabel->setObjectName(u"Label4_2"_s);
+    periodRow->addWidget(periodLabel);
+    c.period = makePeriodBoxes(screen);
+    // A "from" date after the "to" date becomes the "to" date.
+    for (QDateEdit* box : c.period) {
+        QObject::connect(box, &QDateEdit::dateChanged, screen, [from = c.period[0], to = c.period[1]](const QDate&) {
+            if (from->date() > to->date())
+                from->setDate(to->date());
+        });
+    }
+    auto* tilde = new QLabel(u"∼"_s, screen);
+    tilde->setObjectName(u"Label5"_s);
+    c.search = new QPushButton(u"조회"_s, screen);
+    c.search->setObjectName(u"btnsearch"_s);
+    periodRow->addWidget(c.period[0]);
+    periodRow->addWidget(tilde);
+    periodRow->addWidget(c.period[1]);
+    periodRow->addWidget(c.search);
+    periodRow->addStretch();
+    c.count = new QLabel(u"건 "_s, screen);
+    c.count->setObjectName(u"rtnSearch"_s);
+    c.exportFiles = toolButton(screen, u"imgSubmnu"_s, u"엑셀"_s, u"엑셀(텍스트)변환"_s);
+    c.sms = toolButton(screen, u"imgsms"_s, u"SMS"_s, u"SMS 발송"_s);
+    periodRow->addWidget(c.count);
+    periodRow->addWidget(c.sms);
+    periodRow->addWidget(c.exportFiles);
+    c.files = new platform::FlexGrid(screen);
+    c.files->setObjectName(u"MSH1"_s);
+
+    // The detail heading, the result filter and the detail.
+    auto* detailRow = new QHBoxLayout;
+    c.heading = new QLabel(texts.detailHeading, screen);
+    c.heading->setObjectName(u"Label3"_s);
+    detailRow->addWidget(c.heading);
+    detailRow->addStretch();
+    for (int i = 0; i < texts.filters.size(); ++i) {
+        auto* option = new QRadioButton(texts.filters[i], screen);
+        option->setObjectName(u"Option1_"_s + QString::number(i));
+        detailRow->addWidget(option);
+        c.filters.append(option);
+    }
+    if (!c.filters.isEmpty())
+        c.filters[0]->setChecked(true);
+    c.count2 = new QLabel(u"건 "_s, screen);
+    c.count2->setObjectName(u"rtnSearch2"_s);
+    detailRow->addWidget(c.count2);
+    c.detailButtons[0] = toolButton(screen, u"imgSubmnu2_0"_s, u"엑셀"_s, u"엑셀(텍스트)변환"_s);
+    c.detailButtons[1] = toolButton(screen, u"imgSubmnu2_1"_s, u"항목"_s, u"조회 항목 설정"_s);
+    detailRow->addWidget(c.detailButtons[0]);
+    detailRow->addWidget(c.detailButtons[1]);
+    c.detail = new platform::FlexGrid(screen);
+    c.detail->setObjectName(u"MSH2"_s);
+
+    // The menu.
+    auto* menuRow = new QHBoxLayout;
+    auto* bold = new BoldOnHover(screen);
+    for (int i = 0; i < texts.menu.size(); ++i) {
+        auto* button = new QPushButton(texts.menu[i], screen);
+        button->setObjectName(u"scrmenu_"_s + QString::number(i));
+        button->installEventFilter(bold);
+        menuRow->addWidget(button);
+        c.menu.append(button);
+    }
+    menuRow->addStretch();
+    c.findSet = new QPushButton(u"조회 설정"_s, screen);
+    c.findSet->setObjectName(u"cmd_FindSet"_s);
+    c.rollback = new QPushButton(texts.rollback, screen);
+    c.rollback->setObjectName(texts.rollbackName);
+    menuRow->addWidget(c.findSet);
+    menuRow->addWidget(c.rollback);
+
+    // The find panel (support mode).
+    c.findPanel = new LineFindPanel(u"설정"_s, texts.findGuide, screen);
+
+    // The busy panel of the result application.
+    c.busy = new QFrame(screen);
+    c.busy->setObjectName(u"span2"_s);
+    c.busy->setFrameShape(QFrame::StyledPanel);
+    auto* busyLayout = new QHBoxLayout(c.busy);
+    auto* busyText = new QLabel(texts.busy, c.busy);
+    busyText->setObjectName(u"Label7"_s);
+    busyLayout->addWidget(busyText, 0, Qt::AlignCenter);
+    c.busy->hide();
+
+    layout->addLayout(periodRow);
+    layout->addWidget(c.files, 2);
+    layout->addWidget(c.busy);
+    layout->addLayout(detailRow);
+    layout->addWidget(c.detail, 3);
+    layout->addWidget(c.findPanel);
+    layout->addLayout(menuRow);
+
+    c.rollbackShortcut = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_F10), screen);
+    c.rollbackShortcut->setObjectName(u"rollbackShortcut"_s);
+    c.rollbackShortcut->setContext(Qt::WidgetWithChildrenShortcut);
+    return c;
+}
+
+void loadFileScreen(core::AppContext& context, QWidget* screen, const FileScreenControls& ui)
+{
+    core::Database& db = context.db();
+    const core::SessionState& s = db.session();
+    if (s.WheelHookEnabled) {
+        context.wheelHook().followActivation(screen);
+        context.wheelHook().follow(ui.files);
+        context.wheelHook().follow(ui.detail);
+    }
+    ui.rollback->setVisible(s.SupportMode);
+    ui.findSet->setVisible(s.SupportMode);
+    shared::ServerNow(db);
+    const QDate today = shared::lastServerTime(s).date();
+    const QSignalBlocker a(ui.period[0]);
+    const QSignalBlocker b(ui.period[1]);
+    ui.period[1]->setDate(eb11PeriodTo(today));
+    ui.period[0]->setDate(eb11PeriodFrom(today));
+}
+
+void showFileNotice(core::AppContext& context, sms::SmsModule* sms, QWidget* screen, const QString& fileName, int kind)
+{
+    std::unique_ptr<sms::SmsModule> own;
+    sms::SmsModule* module = sms;
+    if (!module) {
+        own = std::make_unique<sms::SmsModule>(context);
+        own->LoadSmsSender();
+        module = own.get();
+    }
+    sms::Lms2Window notice(context, *module, screen);
+    notice.searchFileName = fileName;
+    notice.SetSMS2(static_cast<int16_t>(kind));
+    QApplication::processEvents();
+    notice.exec();
 }
 
 } // namespace velto::kftcfiles

@@ -1,12 +1,32 @@
 #pragma once
 
+#include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <array>
 
 class QBoxLayout;
 class QDateEdit;
+class QFrame;
+class QLabel;
+class QPushButton;
+class QRadioButton;
+class QShortcut;
+class QToolButton;
 class QWidget;
+
+namespace velto::core {
+class AppContext;
+} // namespace velto::core
+
+namespace velto::platform {
+class FlexGrid;
+} // namespace velto::platform
+
+namespace velto::sms {
+class SmsModule;
+} // namespace velto::sms
 
 namespace velto::kftcfiles {
 
@@ -21,5 +41,56 @@ std::array<QDateEdit*, 2> makePeriodBoxes(QWidget* screen);
 // Closes a screen together with its frame in the client area (or the screen
 // alone when it stands by itself).
 void closeScreenWindow(QWidget* screen);
+class LineFindPanel;
+
+// The texts that make one request-file screen (EB13/EB14, EB21/EB22).
+struct FileScreenTexts
+{
+    QString path;          // Label1
+    QString caption;       // Label2
+    QString periodLabel;   // "◈ EB13파일 일자 검색"
+    QString detailHeading; // Label3 before the first listing
+    QStringList filters;   // Option1_0..
+    QStringList menu;      // scrmenu_0..
+    QString rollback;      // the support-mode rollback button's caption
+    QString rollbackName;  // and its object name
+    QString busy;          // the text of the busy panel span2
+    QString findGuide = QStringLiteral("설정한 데이터만 조회하는 기능입니다."); // the find panel's note
+};
+
+// The controls of a request-file screen as buildFileScreen lays them out: the
+// period and the list with its count and buttons, the detail with its result
+// filter, count and buttons, the menu with the support-mode commands, the find
+// panel and the busy panel. A pointer over a menu button makes its caption bold.
+struct FileScreenControls
+{
+    QLabel* heading = nullptr; // Label3
+    QLabel* count = nullptr;   // rtnSearch
+    QLabel* count2 = nullptr;  // rtnSearch2
+    std::array<QDateEdit*, 2> period{};
+    QPushButton* search = nullptr;        // btnsearch
+    platform::FlexGrid* files = nullptr;  // MSH1
+    platform::FlexGrid* detail = nullptr; // MSH2
+    QList<QRadioButton*> filters;
+    QList<QPushButton*> menu;
+    QToolButton* exportFiles = nullptr; // imgSubmnu
+    QToolButton* sms = nullptr;         // imgsms
+    std::array<QToolButton*, 2> detailButtons{};
+    QPushButton* findSet = nullptr;  // cmd_FindSet
+    QPushButton* rollback = nullptr; // cmdroll..
+    LineFindPanel* findPanel = nullptr;
+    QFrame* busy = nullptr;                // span2
+    QShortcut* rollbackShortcut = nullptr; // Ctrl+F10
+};
+FileScreenControls buildFileScreen(QWidget* screen, const FileScreenTexts& texts);
+
+// The load of a file screen: the wheel hook over its grids, the support-mode
+// commands, and the period of the server date (the first day of the month
+// three months back to the last day of this one).
+void loadFileScreen(core::AppContext& context, QWidget* screen, const FileScreenControls& ui);
+
+// The result notice of a file by SMS (frmLMS2 with SetSMS2(kind)), modal over
+// the screen; without the program's SMS module one is made for the notice.
+void showFileNotice(core::AppContext& context, sms::SmsModule* sms, QWidget* screen, const QString& fileName, int kind);
 
 } // namespace velto::kftcfiles

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/ui/ScreenRoles.h"
 #include "shared/TransferStart.h"
 #include "kftcfiles/eb11/Eb11Guidance.h"
 #include "kftcfiles/eb11/Eb11Lists.h"
@@ -43,7 +44,7 @@ class Eb11GuidancePanel;
 // frmDoc33_1 is its reduced form for a client that accepts registrations
 // lodged at the bank (Eb11Variant::BankReceipt): eight columns, its own rules,
 // no search, no guidance, no waiting records.
-class Eb11Screen final : public QWidget
+class Eb11Screen final : public QWidget, public core::BankReceiptFilesRole
 {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(Eb11Screen)
@@ -58,7 +59,7 @@ public:
     // Count boxes emptied, the grid back to its title row and one empty row.
     void clearDetail();
     // The apply run over the listed pending files (also without a shown window).
-    void File_save();
+    void File_save() override;
     void Pross_EB11Waiting();
     // Where the send offer hands over; the program's defaults announce the
     // screens not built yet.

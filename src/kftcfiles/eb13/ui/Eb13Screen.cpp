@@ -58,28 +58,12 @@ Eb13Screen::Eb13Screen(core::AppContext& context, sms::SmsModule* sms, QWidget* 
 {
     setObjectName(u"frmDoc31"_s);
     buildControls();
-    const core::SessionState& s = m_db.session();
-
-    if (s.WheelHookEnabled) {
-        context.wheelHook().followActivation(this);
-        context.wheelHook().follow(m_files);
-        context.wheelHook().follow(m_detailGrid);
-    }
-
     // Load: the support-mode commands, the period of the server date, the road's command, the lists.
-    m_rollback->setVisible(s.SupportMode);
-    m_findSet->setVisible(s.SupportMode);
-    shared::ServerNow(m_db);
-    const QDate today = shared::lastServerTime(s).date();
-    {
-        const QSignalBlocker a(m_period[0]);
-        const QSignalBlocker b(m_period[1]);
-        m_period[1]->setDate(eb11PeriodTo(today));
-        m_period[0]->setDate(eb11PeriodFrom(today));
-    }
+    loadFileScreen(context, this, m_ui);
+    const core::SessionState& s = m_db.session();
     const bool relay = s.TransferMode == u"2";
-    m_menu[1]->setVisible(!relay);
-    m_menu[2]->setVisible(relay);
+    m_ui.menu[1]->setVisible(!relay);
+    m_ui.menu[2]->setVisible(relay);
     m_find = {};
     ListdataLoad();
 }
@@ -92,174 +76,61 @@ Eb13Screen::~Eb13Screen()
 
 void Eb13Screen::buildControls()
 {
-    auto* layout = new QVBoxLayout(this);
-    addScreenHeading(layout, this, u"▶ 파일관리 > CMS > 신규해지(EB13/14)"_s, u"신규해지 (EB13/EB14)"_s);
+    FileScreenTexts texts;
+    texts.path = u"▶ 파일관리 > CMS > 신규해지(EB13/14)"_s;
+    texts.caption = u"신규해지 (EB13/EB14)"_s;
+    texts.periodLabel = u"◈ EB13파일 일자 검색"_s;
+    texts.detailHeading = u"◈ 신규신청/해지 파일상세"_s;
+    texts.filters = {u"전체"_s, u"정상"_s, u"불능"_s};
+    texts.menu = {u"EB13생성"_s, u"EB14적용"_s, u"인증결과조회"_s};
+    texts.rollback = u"EB13 롤백"_s;
+    texts.rollbackName = u"cmdroll13"_s;
+    texts.busy = u"EB14화일을 적용하고 있습니다. 잠시만 기다려 주십시오"_s;
+    m_ui = buildFileScreen(this, texts);
 
-    // The period and the file list.
-    auto* periodRow = new QHBoxLayout;
-    auto* periodLabel = new QLabel(u"◈ EB13파일 일자 검색"_s, this);
-    periodLabel->setObjectName(u"Label4_2"_s);
-    periodRow->addWidget(periodLabel);
-    m_period = makePeriodBoxes(this);
-    for (int i = 0; i < 2; ++i)
-        connect(m_period[i], &QDateEdit::dateChanged, this, [this, i](const QDate&) { periodChanged(i); });
-    auto* tilde = new QLabel(u"∼"_s, this);
-    tilde->setObjectName(u"Label5"_s);
-    m_search = new QPushButton(u"조회"_s, this);
-    m_search->setObjectName(u"btnsearch"_s);
-    periodRow->addWidget(m_period[0]);
-    periodRow->addWidget(tilde);
-    periodRow->addWidget(m_period[1]);
-    periodRow->addWidget(m_search);
-    periodRow->addStretch();
-    m_count = new QLabel(u"건 "_s, this);
-    m_count->setObjectName(u"rtnSearch"_s);
-    m_exportFiles = new QToolButton(this);
-    m_exportFiles->setObjectName(u"imgSubmnu"_s);
-    m_exportFiles->setText(u"엑셀"_s);
-    m_exportFiles->setToolTip(u"엑셀(텍스트)변환"_s);
-    m_smsButton = new QToolButton(this);
-    m_smsButton->setObjectName(u"imgsms"_s);
-    m_smsButton->setText(u"SMS"_s);
-    m_smsButton->setToolTip(u"SMS 발송"_s);
-    periodRow->addWidget(m_count);
-    periodRow->addWidget(m_smsButton);
-    periodRow->addWidget(m_exportFiles);
-
-    m_files = new platform::FlexGrid(this);
-    m_files->setObjectName(u"MSH1"_s);
-
-    // The detail heading, the result filter and the detail.
-    auto* detailRow = new QHBoxLayout;
-    m_heading = new QLabel(u"◈ 신규신청/해지 파일상세"_s, this);
-    m_heading->setObjectName(u"Label3"_s);
-    detailRow->addWidget(m_heading);
-    detailRow->addStretch();
-    const QString filterTexts[] = {u"전체"_s, u"정상"_s, u"불능"_s};
-    for (int i = 0; i < 3; ++i) {
-        m_filters[i] = new QRadioButton(filterTexts[i], this);
-        m_filters[i]->setObjectName(u"Option1_"_s + QString::number(i));
-        detailRow->addWidget(m_filters[i]);
-        connect(m_filters[i], &QRadioButton::clicked, this, [this, i] { resultFilterChosen(i); });
-    }
-    m_filters[0]->setChecked(true);
-    m_count2 = new QLabel(u"건 "_s, this);
-    m_count2->setObjectName(u"rtnSearch2"_s);
-    detailRow->addWidget(m_count2);
-    const QString detailTips[] = {u"엑셀(텍스트)변환"_s, u"조회 항목 설정"_s};
-    const QString detailTexts[] = {u"엑셀"_s, u"항목"_s};
-    for (int i = 0; i < 2; ++i) {
-        m_detailButtons[i] = new QToolButton(this);
-        m_detailButtons[i]->setObjectName(u"imgSubmnu2_"_s + QString::number(i));
-        m_detailButtons[i]->setText(detailTexts[i]);
-        m_detailButtons[i]->setToolTip(detailTips[i]);
-        detailRow->addWidget(m_detailButtons[i]);
-    }
-    m_detailGrid = new platform::FlexGrid(this);
-    m_detailGrid->setObjectName(u"MSH2"_s);
-
-    // The menu.
-    auto* menuRow = new QHBoxLayout;
-    const QString menuTexts[] = {u"EB13생성"_s, u"EB14적용"_s, u"인증결과조회"_s};
-    for (int i = 0; i < 3; ++i) {
-        m_menu[i] = new QPushButton(menuTexts[i], this);
-        m_menu[i]->setObjectName(u"scrmenu_"_s + QString::number(i));
-        m_menu[i]->installEventFilter(this);
-        menuRow->addWidget(m_menu[i]);
-        connect(m_menu[i], &QPushButton::clicked, this, [this, i] { scrmenu_Click(i); });
-    }
-    menuRow->addStretch();
-    m_findSet = new QPushButton(u"조회 설정"_s, this);
-    m_findSet->setObjectName(u"cmd_FindSet"_s);
-    m_rollback = new QPushButton(u"EB13 롤백"_s, this);
-    m_rollback->setObjectName(u"cmdroll13"_s);
-    menuRow->addWidget(m_findSet);
-    menuRow->addWidget(m_rollback);
-
-    // The find panel (support mode).
-    m_findPanel = new LineFindPanel(u"설정"_s, u"설정한 데이터만 조회하는 기능입니다."_s, this);
-
-    // The busy panel of the EB14 application.
-    m_busy = new QFrame(this);
-    m_busy->setObjectName(u"span2"_s);
-    m_busy->setFrameShape(QFrame::StyledPanel);
-    auto* busyLayout = new QHBoxLayout(m_busy);
-    auto* busyText = new QLabel(u"EB14화일을 적용하고 있습니다. 잠시만 기다려 주십시오"_s, m_busy);
-    busyText->setObjectName(u"Label7"_s);
-    busyLayout->addWidget(busyText, 0, Qt::AlignCenter);
-    m_busy->hide();
-
-    layout->addLayout(periodRow);
-    layout->addWidget(m_files, 2);
-    layout->addWidget(m_busy);
-    layout->addLayout(detailRow);
-    layout->addWidget(m_detailGrid, 3);
-    layout->addWidget(m_findPanel);
-    layout->addLayout(menuRow);
+    for (int i = 0; i < m_ui.filters.size(); ++i)
+        connect(m_ui.filters[i], &QRadioButton::clicked, this, [this, i] { resultFilterChosen(i); });
+    for (int i = 0; i < m_ui.menu.size(); ++i)
+        connect(m_ui.menu[i], &QPushButton::clicked, this, [this, i] { scrmenu_Click(i); });
 
     m_timer = new QTimer(this);
     m_timer->setObjectName(u"Timer1"_s);
     m_timer->setInterval(100);
     connect(m_timer, &QTimer::timeout, this, &Eb13Screen::pollAnswer);
 
-    connect(m_search, &QPushButton::clicked, this, &Eb13Screen::ListdataLoad);
-    connect(m_files, &QTableView::clicked, this, [this](const QModelIndex&) { fileClicked(); });
-    connect(m_detailGrid, &QTableView::clicked, this, [this](const QModelIndex&) { detailClicked(); });
-    connect(m_findSet, &QPushButton::clicked, this, [this] { m_findPanel->toggle(m_find.active); });
-    connect(m_findPanel, &LineFindPanel::applyClicked, this, [this] { m_findPanel->apply(m_find); });
-    connect(m_smsButton, &QToolButton::clicked, this, &Eb13Screen::sendSms);
-    connect(m_exportFiles, &QToolButton::clicked, this, &Eb13Screen::exportFiles);
-    connect(m_detailButtons[0], &QToolButton::clicked, this, &Eb13Screen::exportDetail);
-    connect(m_detailButtons[1], &QToolButton::clicked, this, &Eb13Screen::chooseColumns);
-    connect(m_rollback, &QPushButton::clicked, this, &Eb13Screen::openRollback);
-    auto* shortcut = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_F10), this);
-    shortcut->setObjectName(u"rollbackShortcut"_s);
-    shortcut->setContext(Qt::WidgetWithChildrenShortcut);
-    connect(shortcut, &QShortcut::activated, this, &Eb13Screen::rollbackShortcut);
+    connect(m_ui.search, &QPushButton::clicked, this, &Eb13Screen::ListdataLoad);
+    connect(m_ui.files, &QTableView::clicked, this, [this](const QModelIndex&) { fileClicked(); });
+    connect(m_ui.detail, &QTableView::clicked, this, [this](const QModelIndex&) { detailClicked(); });
+    connect(m_ui.findSet, &QPushButton::clicked, this, [this] { m_ui.findPanel->toggle(m_find.active); });
+    connect(m_ui.findPanel, &LineFindPanel::applyClicked, this, [this] { m_ui.findPanel->apply(m_find); });
+    connect(m_ui.sms, &QToolButton::clicked, this, &Eb13Screen::sendSms);
+    connect(m_ui.exportFiles, &QToolButton::clicked, this, &Eb13Screen::exportFiles);
+    connect(m_ui.detailButtons[0], &QToolButton::clicked, this, &Eb13Screen::exportDetail);
+    connect(m_ui.detailButtons[1], &QToolButton::clicked, this, &Eb13Screen::chooseColumns);
+    connect(m_ui.rollback, &QPushButton::clicked, this, &Eb13Screen::openRollback);
+    connect(m_ui.rollbackShortcut, &QShortcut::activated, this, &Eb13Screen::rollbackShortcut);
 }
 
 Eb13Period Eb13Screen::period() const
 {
-    return {m_period[0]->date(), m_period[1]->date()};
-}
-
-void Eb13Screen::periodChanged(int box)
-{
-    Q_UNUSED(box);
-    if (m_period[0]->date() > m_period[1]->date())
-        m_period[0]->setDate(m_period[1]->date());
-}
-
-bool Eb13Screen::eventFilter(QObject* watched, QEvent* event)
-{
-    // The pointer over a menu button makes its caption bold.
-    for (QPushButton* button : m_menu) {
-        if (watched != button)
-            continue;
-        if (event->type() == QEvent::Enter || event->type() == QEvent::Leave) {
-            QFont font = button->font();
-            font.setBold(event->type() == QEvent::Enter);
-            button->setFont(font);
-        }
-    }
-    return QWidget::eventFilter(watched, event);
+    return {m_ui.period[0]->date(), m_ui.period[1]->date()};
 }
 
 void Eb13Screen::ListdataLoad()
 {
     {
         // The commands come back as they were before the enabling rules below decide.
-        const platform::UiYield yield({m_menu[0], m_menu[1], m_menu[2], m_search});
+        const platform::UiYield yield({m_ui.menu[0], m_ui.menu[1], m_ui.menu[2], m_ui.search});
         m_list = kftcfiles::ListdataLoad(m_db, period(), m_find, [&yield] { yield(); });
     }
     if (!m_list.folderError.isEmpty())
         m_context.messages().show(m_list.folderError);
-    m_menu[1]->setEnabled(m_list.waiting() > 0);
-    m_menu[0]->setEnabled(m_list.awaiting > 0);
-    m_heading->setText(m_list.heading());
-    core::fillGrid(*m_files, eb13FileColumns(), m_list.rows);
-    m_files->setRow(1);
-    m_count->setText(m_list.countText());
+    m_ui.menu[1]->setEnabled(m_list.waiting() > 0);
+    m_ui.menu[0]->setEnabled(m_list.awaiting > 0);
+    m_ui.heading->setText(m_list.heading());
+    core::fillGrid(*m_ui.files, eb13FileColumns(), m_list.rows);
+    m_ui.files->setRow(1);
+    m_ui.count->setText(m_list.countText());
     if (m_list.listed < 1) {
         clearDetail();
         return;
@@ -270,18 +141,18 @@ void Eb13Screen::ListdataLoad()
 void Eb13Screen::clearDetail()
 {
     m_detail = {};
-    m_count2->clear();
-    m_detailGrid->Clear();
-    m_detailGrid->setFixedRows(1);
-    m_detailGrid->setRows(2);
-    m_menu[2]->setEnabled(false);
+    m_ui.count2->clear();
+    m_ui.detail->Clear();
+    m_ui.detail->setFixedRows(1);
+    m_ui.detail->setRows(2);
+    m_ui.menu[2]->setEnabled(false);
 }
 
 void Eb13Screen::ListEb13Detail(int row)
 {
-    if (row < 1 || row >= m_files->Rows())
+    if (row < 1 || row >= m_ui.files->Rows())
         return;
-    const QString name = m_files->TextMatrix(row, 0);
+    const QString name = m_ui.files->TextMatrix(row, 0);
     Eb13DetailQuery query;
     query.fileName = name;
     query.period = period();
@@ -289,34 +160,34 @@ void Eb13Screen::ListEb13Detail(int row)
 
     query.filter = static_cast<Eb13ResultFilter>(m_filter);
     m_detail = kftcfiles::ListEb13Detail(m_db, query);
-    m_menu[2]->setEnabled(m_detail.requeryByDate);
-    m_heading->setText(m_detail.heading);
-    core::fillGrid(*m_detailGrid, m_detail.columns, m_detail.rows);
-    m_detailGrid->setRow(1);
-    m_count2->setText(m_detail.countText());
+    m_ui.menu[2]->setEnabled(m_detail.requeryByDate);
+    m_ui.heading->setText(m_detail.heading);
+    core::fillGrid(*m_ui.detail, m_detail.columns, m_detail.rows);
+    m_ui.detail->setRow(1);
+    m_ui.count2->setText(m_detail.countText());
     detailClicked();
 }
 
 QString Eb13Screen::detailCell(int row, const QString& title) const
 {
     const int col = m_detail.column(title);
-    if (col < 0 || row < 1 || row >= m_detailGrid->Rows())
+    if (col < 0 || row < 1 || row >= m_ui.detail->Rows())
         return {};
-    return m_detailGrid->TextMatrix(row, col);
+    return m_ui.detail->TextMatrix(row, col);
 }
 
 void Eb13Screen::detailClicked()
 {
-    if (m_db.session().TransferMode != u"2" || m_detailGrid->Cols() <= 2)
+    if (m_db.session().TransferMode != u"2" || m_ui.detail->Cols() <= 2)
         return;
-    const int row = m_detailGrid->Row();
-    m_menu[2]->setEnabled(requeryQualifies(detailCell(row, u"처리상태"_s), detailCell(row, u"인증결과"_s)));
+    const int row = m_ui.detail->Row();
+    m_ui.menu[2]->setEnabled(requeryQualifies(detailCell(row, u"처리상태"_s), detailCell(row, u"인증결과"_s)));
 }
 
 void Eb13Screen::fileClicked()
 {
-    const int row = m_files->Row();
-    if (row < 1 || m_files->TextMatrix(row, 0).isEmpty())
+    const int row = m_ui.files->Row();
+    if (row < 1 || m_ui.files->TextMatrix(row, 0).isEmpty())
         return;
     ListEb13Detail(row);
 }
@@ -326,8 +197,8 @@ void Eb13Screen::resultFilterChosen(int filter)
     if (filter == m_filter)
         return;
     m_filter = filter;
-    const int row = m_files->Row();
-    if (row >= 1 && !m_files->TextMatrix(row, 0).isEmpty())
+    const int row = m_ui.files->Row();
+    if (row >= 1 && !m_ui.files->TextMatrix(row, 0).isEmpty())
         ListEb13Detail(row);
 }
 
@@ -344,7 +215,7 @@ void Eb13Screen::scrmenu_Click(int index)
         break;
     case 1:
         if (m_list.waiting() > 0) {
-            m_menu[1]->setEnabled(false);
+            m_ui.menu[1]->setEnabled(false);
             QApplication::processEvents();
             pross_EB14();
             QApplication::processEvents();
@@ -362,14 +233,14 @@ void Eb13Screen::scrmenu_Click(int index)
 
 void Eb13Screen::pross_EB14()
 {
-    std::optional<platform::UiYield> yield(std::in_place,
-                                           QList<QWidget*>{m_menu[0], m_menu[1], m_menu[2], m_search, m_rollback});
+    std::optional<platform::UiYield> yield(
+        std::in_place, QList<QWidget*>{m_ui.menu[0], m_ui.menu[1], m_ui.menu[2], m_ui.search, m_ui.rollback});
     Eb14Hooks hooks;
     hooks.yield = [&yield] {
         if (yield)
             (*yield)();
     };
-    hooks.busyPanel = [this](bool shown) { m_busy->setVisible(shown); };
+    hooks.busyPanel = [this](bool shown) { m_ui.busy->setVisible(shown); };
     hooks.reload = [this, &yield] {
         yield.reset();
         ListdataLoad();
@@ -377,14 +248,14 @@ void Eb13Screen::pross_EB14()
     const Eb14Run run = kftcfiles::pross_EB14(m_db, hooks);
     yield.reset();
     if (run.waiting == 0)
-        m_menu[1]->setEnabled(false);
+        m_ui.menu[1]->setEnabled(false);
     else if (run.stopped)
-        m_menu[1]->setEnabled(true);
+        m_ui.menu[1]->setEnabled(true);
 }
 
 void Eb13Screen::requery()
 {
-    const int row = m_detailGrid->Row();
+    const int row = m_ui.detail->Row();
     const platform::MessageBox messages = m_context.messages();
     if (!messages.ask(u"선택된 ["_s + detailCell(row, u"예금주명"_s) + u"]고객님의 인증결과를 재조회 하시겠습니까?"_s))
         return;
@@ -404,7 +275,7 @@ void Eb13Screen::requery()
     // The line's key stands hidden right after 예금주명.
     const int holder = m_detail.column(u"예금주명"_s);
     const QString file13Inx =
-        holder >= 0 && holder + 1 < m_detailGrid->Cols() ? m_detailGrid->TextMatrix(row, holder + 1) : QString();
+        holder >= 0 && holder + 1 < m_ui.detail->Cols() ? m_ui.detail->TextMatrix(row, holder + 1) : QString();
     bool numeric = false;
     memInx.trimmed().toLongLong(&numeric);
     if (!numeric) {
@@ -412,12 +283,12 @@ void Eb13Screen::requery()
         return;
     }
     if (requeryQualifies(detailCell(row, u"처리상태"_s), detailCell(row, u"인증결과"_s))) {
-        m_menu[2]->setEnabled(false);
+        m_ui.menu[2]->setEnabled(false);
         QApplication::processEvents();
         m_queryKey =
             ReSearch_Auth(m_db, memInx, file13Inx, RelayPartner::of(m_context.install()), m_context.clock().pcToday());
         m_timer->start();
-        m_menu[2]->setEnabled(true);
+        m_ui.menu[2]->setEnabled(true);
         QApplication::processEvents();
         return;
     }
@@ -466,41 +337,30 @@ void Eb13Screen::closeEvent(QCloseEvent* event)
 
 void Eb13Screen::sendSms()
 {
-    const int row = m_files->Row();
-    const QString name = row >= 1 ? m_files->TextMatrix(row, 0) : QString();
+    const int row = m_ui.files->Row();
+    const QString name = row >= 1 ? m_ui.files->TextMatrix(row, 0) : QString();
     if (name.isEmpty()) {
         m_context.messages().show(u"SMS 대상이 없습니다."_s);
         return;
     }
-    if (m_files->TextMatrix(row, 4).isEmpty() && m_files->TextMatrix(row, 5).isEmpty()) {
+    if (m_ui.files->TextMatrix(row, 4).isEmpty() && m_ui.files->TextMatrix(row, 5).isEmpty()) {
         m_context.messages().show(u"EB13파일은 신규신청 완료, 해지신청완료만 SMS전송이 가능합니다."_s);
         return;
     }
-    std::unique_ptr<sms::SmsModule> own;
-    sms::SmsModule* module = m_sms;
-    if (!module) {
-        own = std::make_unique<sms::SmsModule>(m_context);
-        own->LoadSmsSender();
-        module = own.get();
-    }
-    sms::Lms2Window notice(m_context, *module, this);
-    notice.searchFileName = name;
-    notice.SetSMS2(sms::NoticeKind::BankRegistration);
-    QApplication::processEvents();
-    notice.exec();
+    showFileNotice(m_context, m_sms, this, name, sms::NoticeKind::BankRegistration);
 }
 
 void Eb13Screen::exportFiles()
 {
-    exporting::ExportGridToExcel(m_context, *m_files, u"EB13LIST"_s, m_files->Cols() - 2, false);
+    exporting::ExportGridToExcel(m_context, *m_ui.files, u"EB13LIST"_s, m_ui.files->Cols() - 2, false);
 }
 
 void Eb13Screen::exportDetail()
 {
-    const int row = m_files->Row();
+    const int row = m_ui.files->Row();
     const QString title =
-        m_find.active && !m_find.oneScreen && row >= 1 ? m_files->TextMatrix(row, 0) : u"EB13설정조회결과"_s;
-    exporting::ExportGridToExcel(m_context, *m_detailGrid, title, m_detailGrid->Cols() - 1, true);
+        m_find.active && !m_find.oneScreen && row >= 1 ? m_ui.files->TextMatrix(row, 0) : u"EB13설정조회결과"_s;
+    exporting::ExportGridToExcel(m_context, *m_ui.detail, title, m_ui.detail->Cols() - 1, true);
 }
 
 void Eb13Screen::chooseColumns()

@@ -3,6 +3,7 @@
 #include "core/ui/ScreenRoles.h"
 #include "kftcfiles/eb13/Eb13Detail.h"
 #include "kftcfiles/eb13/Eb13List.h"
+#include "kftcfiles/ui/FileScreenParts.h"
 
 #include <QWidget>
 
@@ -67,11 +68,9 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void buildControls();
-    void periodChanged(int box);
     void fileClicked();
     void detailClicked();
     void scrmenu_Click(int index);
@@ -98,22 +97,7 @@ private:
     int m_filter = 0;
     qint64 m_queryKey = 0;
 
-    QLabel* m_heading = nullptr; // Label3
-    QLabel* m_count = nullptr;   // rtnSearch
-    QLabel* m_count2 = nullptr;  // rtnSearch2
-    std::array<QDateEdit*, 2> m_period{};
-    QPushButton* m_search = nullptr;
-    platform::FlexGrid* m_files = nullptr;      // MSH1
-    platform::FlexGrid* m_detailGrid = nullptr; // MSH2
-    std::array<QRadioButton*, 3> m_filters{};
-    std::array<QPushButton*, 3> m_menu{};
-    QToolButton* m_exportFiles = nullptr;
-    QToolButton* m_smsButton = nullptr;
-    std::array<QToolButton*, 2> m_detailButtons{};
-    QPushButton* m_findSet = nullptr;
-    QPushButton* m_rollback = nullptr;
-    LineFindPanel* m_findPanel = nullptr;
-    QFrame* m_busy = nullptr;  // span2
+    FileScreenControls m_ui;
     QTimer* m_timer = nullptr; // Timer1
     core::SplashWindow* m_splash = nullptr;
 };

@@ -11,6 +11,7 @@
 #include "shared/ServerClock.h"
 #include "kftcfiles/ui/FileScreenParts.h"
 #include "members/search/ui/BoldOnHover.h"
+#include "transfer/ui/TransferScreens.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -138,6 +139,7 @@ void Eb13CreateScreen::createFile()
     }
     std::optional<platform::UiYield> yield(std::in_place, QList<QWidget*>{m_menu[0], m_menu[1], m_menu[2], m_anyDate});
     Eb13Hooks hooks;
+    hooks.links = transfer::transferLinks();
     hooks.yield = [&yield] {
         if (yield)
             (*yield)();

@@ -18,7 +18,8 @@ RollbackWindow::RollbackWindow(core::AppContext& context, RollbackKind kind, QWi
       m_rollback(context.db(), std::move(kind))
 {
     const QString fileKind = m_rollback.kind().kind;
-    setObjectName(fileKind == u"EI13" ? u"frmEi13roolback"_s : u"frmEa13roolback"_s);
+    // frmEa13roolback, frmEi13roolback, frmEa21roolback
+    setObjectName(fileKind == u"EI13" ? u"frmEi13roolback"_s : u"frmEa"_s + fileKind.mid(2) + u"roolback"_s);
     setWindowTitle(fileKind + u" 롤백"_s);
     auto* layout = new QVBoxLayout(this);
     m_list = new platform::CheckList(this);
@@ -42,10 +43,14 @@ void RollbackWindow::loadRollbackList()
 {
     m_run->setEnabled(m_rollback.rollbackableCount() > 0);
     m_list->Clear();
-    for (const core::GridColumn& c : m_rollback.kind().columns) {
-        // The list's alignment codes: 0 left, 1 centred, 2 right.
-        const int alignment = c.alignment == 4 ? 1 : c.alignment == 7 ? 2 : 0;
-        m_list->AddColumn(c.title, c.width, alignment);
+    // The columns are laid out once; a reload after a rollback only refills the rows.
+    const QList<core::GridColumn>& columns = m_rollback.kind().columns;
+    if (m_list->Cols() < columns.size()) {
+        for (const core::GridColumn& c : columns) {
+            // The list's alignment codes: 0 left, 1 centred, 2 right.
+            const int alignment = c.alignment == 4 ? 1 : c.alignment == 7 ? 2 : 0;
+            m_list->AddColumn(c.title, c.width, alignment);
+        }
     }
     for (const RollbackFile& file : m_rollback.loadRollbackList())
         m_list->AddItem(file.cells.join(u'\t'), file.fileName);

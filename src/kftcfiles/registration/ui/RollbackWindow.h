@@ -16,7 +16,8 @@ class CheckList;
 
 namespace velto::kftcfiles {
 
-// frmEa13roolback "EB13 롤백" and frmEi13roolback "EI13 롤백": the files that
+// frmEa13roolback "EB13 롤백", frmEi13roolback "EI13 롤백" and
+// frmEa21roolback "EB21 롤백": the files that
 // may be rolled back, ticked rows rolled back by "선택한 파일 롤백 처리".
 class RollbackWindow final : public QDialog
 {

@@ -14,6 +14,7 @@
 #include "kftcfiles/ui/FileScreenParts.h"
 #include "kftcfiles/withdrawal/WithdrawalTargets.h"
 #include "members/search/ui/BoldOnHover.h"
+#include "transfer/ui/TransferScreens.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -45,7 +46,7 @@ struct ListColumn
 };
 
 constexpr ListColumn kColumns[TargetColumnCount] = {
-    {u"납부자번호", 100, 1}, {u"고객명/상호", 150, 0}, {u"출금신청액", 100, 2},   {u"매출일자", 80, 1},
+    {u"납부자번호", 120, 1}, {u"고객명/상호", 150, 0}, {u"출금신청액", 100, 2},   {u"매출일자", 80, 1},
     {u"회차", 60, 2},        {u"구분", 60, 1},         {u"CMS상태", 100, 0},      {u"CMS에러", 300, 0},
     {u"은행명", 100, 0},     {u"계좌번호", 100, 0},    {u"통장기장내역", 100, 0}, {u"은행코드", 100, 0},
     {u"예금주번호", 100, 0}, {u"완전부분", 100, 0},    {u"CMS상태코드", 100, 0},  {u"지사", 100, 0},
@@ -542,6 +543,7 @@ void WithdrawalTargetsScreen::createFile()
     std::optional<platform::UiYield> yield(
         std::in_place, QList<QWidget*>{m_menu[0], m_menu[1], m_menu[2], m_exclude, m_all, m_target, m_date});
     Eb21Hooks hooks;
+    hooks.links = transfer::transferLinks();
     hooks.yield = [&yield] {
         if (yield)
             (*yield)();

@@ -5,18 +5,13 @@
 #include "platform/ui/UiYield.h"
 #include "core/AppContext.h"
 #include "core/Database.h"
-#include "core/Registry.h"
 #include "core/SessionState.h"
 #include "core/ui/GridColumns.h"
 #include "core/ui/WheelHook.h"
-#include "shared/ui/CodeCombo.h"
-#include "export/ui/ExportGridToExcel.h"
 #include "ledger/BalanceRemoval.h"
 #include "members/search/MemberSearch.h"
-#include "members/search/MemberValueLists.h"
 #include "members/search/ui/BoldOnHover.h"
-#include "members/search/ui/FilterLists.h"
-#include "members/search/ui/OrgFilters.h"
+#include "members/search/ui/FoundMembers.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -26,7 +21,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QSignalBlocker>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -52,28 +46,10 @@ RemovalScreen screenOf(RemovalKind kind)
     return {u"frmDoc27_1"_s, u"▶ 회원관리 > 매출예정액 제거 (0원 처리)"_s, u"매출액 제거"_s, 0};
 }
 
-// Catalogue numbers with a list of their own on this page, and the bank name: not offered for the text search.
+// The columns of the bar's lists (always filled here) and the bank name: not offered for the text search.
 bool hasOwnList(int number)
 {
-    switch (number) {
-    case 3:
-    case 4:
-    case 5:
-    case 6:
-    case 7:
-    case 8:
-    case 28:
-    case 33:
-    case 34:
-    case 35:
-    case 36:
-    case 37:
-    case 39:
-    case 48:
-        return true;
-    default:
-        return false;
-    }
+    return number == 28 || chosenByBarList(number, true);
 }
 
 } // namespace
@@ -91,7 +67,7 @@ BalanceRemovalWindow::BalanceRemovalWindow(core::AppContext& context, RemovalKin
 
 BalanceRemovalWindow::~BalanceRemovalWindow()
 {
-    saveSelections();
+    m_positions.save(m_context.userSettings(), m_cbo);
 }
 
 void BalanceRemovalWindow::buildControls()
@@ -107,15 +83,10 @@ void BalanceRemovalWindow::buildControls()
     m_cbo = lists.cbo;
     m_info = lists.infoCaptions;
     QGridLayout* filters = lists.grid;
+    m_field = lists.field;
+    m_search = lists.search;
 
-    m_field = new QComboBox(this);
-    m_field->setObjectName(u"Combo1"_s);
-    m_field->setFixedWidth(120);
-    m_search = new QLineEdit(this);
-    m_search->setObjectName(u"search"_s);
-    m_search->setFixedWidth(150);
-    m_count = new QLabel(u"0 건"_s, this);
-    m_count->setObjectName(u"rtnSearch"_s);
+    m_count = makeCountLabel(this);
     auto* searchRow = new QHBoxLayout;
     searchRow->addWidget(m_field);
     searchRow->addWidget(m_search);
@@ -149,21 +120,9 @@ void BalanceRemovalWindow::buildControls()
     layout->addWidget(m_grid, 1);
     layout->addLayout(buttonRow);
 
-    m_wait = new QLabel(u"데이타를 조회중입니다. 잠시만 기다려 주십시오."_s, this);
-    m_wait->setObjectName(u"span1"_s);
-    m_wait->setAlignment(Qt::AlignCenter);
-    m_wait->setAutoFillBackground(true);
-    m_wait->setFrameShape(QFrame::Box);
-    m_wait->hide();
+    m_wait = makeWaitPanel(this);
 
-    connect(m_cbo[1], &QComboBox::currentIndexChanged, this, [this](int i) {
-        if (i >= 0)
-            branchChanged();
-    });
-    connect(m_cbo[2], &QComboBox::currentIndexChanged, this, [this](int i) {
-        if (i >= 0)
-            agencyChanged();
-    });
+    m_cascade.follow({m_cbo[1], m_cbo[2], m_cbo[3]}, this);
     connect(m_buttons[0], &QPushButton::clicked, this, &BalanceRemovalWindow::search);
     connect(m_buttons[1], &QPushButton::clicked, this, &BalanceRemovalWindow::remove);
     connect(m_export, &QToolButton::clicked, this, &BalanceRemovalWindow::exportToExcel);
@@ -175,24 +134,10 @@ void BalanceRemovalWindow::buildControls()
 
 void BalanceRemovalWindow::setFilter()
 {
-    core::Database& db = m_context.db();
-    const core::SessionState& s = m_context.session();
-    (void)shared::FillClientCodeCombo(db, m_cbo[4], u"settleacnt"_s, true);
-    (void)shared::FillClientCodeCombo(db, m_cbo[10], u"tallysheet"_s, true);
-    shared::FillCentralCodeCombo(db, m_cbo[9], u"cmsstat"_s, u"전체"_s);
-    m_cbo[0]->setCurrentIndex(Normal);
-    fillBranchFilter(db, s, m_cbo[1], [this] { branchChanged(); });
-
-    QComboBox* days = m_cbo[7];
-    days->clear();
-    days->addItem(u"전체"_s);
+    fillCodeFilters(m_context.db(), m_cbo);
+    m_cascade.fillBranches();
     // The list captioned 이체예정일 is the withdrawal day.
-    days->addItems(dayValues(db, u"inday"_s));
-    for (int i = 0; i < 3; ++i) {
-        m_cbo[12 + i]->clear();
-        m_cbo[12 + i]->addItem(u"전체"_s);
-        m_cbo[12 + i]->addItems(infoValues(db, i + 1));
-    }
+    fillDayAndInfoFilters(m_context.db(), m_cbo, true);
     for (const int i : {3, 5, 7, 9, 12, 13, 14})
         m_cbo[i]->setCurrentIndex(0);
     m_cbo[11]->setCurrentIndex(screenOf(m_kind).receivableDefault);
@@ -200,24 +145,8 @@ void BalanceRemovalWindow::setFilter()
     QList<int> columns = readViewColumns(m_context.loginIni());
     if (columns.isEmpty() || columns.first() != 0)
         columns.prepend(0);
-    m_field->clear();
-    for (const int c : std::as_const(columns)) {
-        if (!hasOwnList(c + 1))
-            m_field->addItem(s.MemberColumnTitles[c], c);
-    }
-    m_field->setCurrentIndex(0);
+    fillFieldChooser(m_field, m_context.session(), columns, [](int c) { return !hasOwnList(c + 1); });
     searchLoad(true);
-}
-
-void BalanceRemovalWindow::branchChanged()
-{
-    fillAgencyFilter(m_context.db(), m_context.session(), m_cbo[2], m_cbo[1], u"지사"_s);
-    agencyChanged();
-}
-
-void BalanceRemovalWindow::agencyChanged()
-{
-    fillManagerFilter(m_context.db(), m_cbo[3], m_cbo[1], m_cbo[2]);
 }
 
 void BalanceRemovalWindow::restoreSelections()
@@ -235,30 +164,15 @@ void BalanceRemovalWindow::restoreSelections()
     }
 }
 
-void BalanceRemovalWindow::saveSelections()
-{
-    if (m_saved)
-        return;
-    m_saved = true;
-    saveListPositions(m_context.userSettings(), core::UserSettingKeys::RemovalComboKey, m_cbo);
-}
-
 void BalanceRemovalWindow::closeEvent(QCloseEvent* event)
 {
-    saveSelections();
+    m_positions.save(m_context.userSettings(), m_cbo);
     QWidget::closeEvent(event);
 }
 
 void BalanceRemovalWindow::search()
 {
-    const platform::UiYield yield({m_buttons[0], m_buttons[1], m_export});
-    m_wait->setGeometry(m_grid->geometry());
-    m_wait->show();
-    m_wait->raise();
-    yield();
-    searchLoad(false);
-    yield();
-    m_wait->hide();
+    runWithWaitPanel(m_wait, m_grid, {m_buttons[0], m_buttons[1], m_export}, [this] { searchLoad(false); });
 }
 
 void BalanceRemovalWindow::searchLoad(bool headerOnly)
@@ -317,7 +231,7 @@ void BalanceRemovalWindow::remove()
 
 void BalanceRemovalWindow::exportToExcel()
 {
-    exporting::ExportGridToExcel(m_context, *m_grid, u"회원정보"_s, m_grid->Cols() - 1, true);
+    exportMemberGrid(m_context, *m_grid, m_grid->Cols() - 1);
 }
 
 } // namespace velto::members

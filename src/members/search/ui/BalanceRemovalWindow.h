@@ -1,6 +1,9 @@
 #pragma once
 
+#include "core/Registry.h"
 #include "members/search/MemberConditions.h"
+#include "members/search/ui/FilterLists.h"
+#include "members/search/ui/OrgFilters.h"
 
 #include <QList>
 #include <QWidget>
@@ -55,13 +58,11 @@ private:
     void buildControls();
     void setFilter();
     void restoreSelections();
-    void saveSelections();
-    void branchChanged();
-    void agencyChanged();
 
     core::AppContext& m_context;
     RemovalKind m_kind;
     std::array<QComboBox*, 15> m_cbo{}; // cbo1(i); 6 and 8 (and 15) do not exist
+    OrgFilterCascade m_cascade{m_context, QStringLiteral("지사")};
     std::array<QLabel*, 3> m_info{};
     QComboBox* m_field = nullptr;
     QLineEdit* m_search = nullptr;
@@ -71,7 +72,7 @@ private:
     QLabel* m_wait = nullptr;
     platform::FlexGrid* m_grid = nullptr;
     MemberConditions m_listWhere;
-    bool m_saved = false;
+    ListPositionsAtClose m_positions{core::UserSettingKeys::RemovalComboKey};
 };
 
 } // namespace velto::members

@@ -2,12 +2,16 @@
 
 #include "platform/UserSettings.h"
 #include "core/Registry.h"
+#include "core/SessionState.h"
+#include "shared/ui/CodeCombo.h"
 #include "members/search/MemberSearch.h"
+#include "members/search/MemberValueLists.h"
 
 #include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 
 using namespace Qt::StringLiterals;
 
@@ -73,6 +77,13 @@ FilterLists buildFilterLists(QWidget* parent, const QList<QWidget*>& salesKindEx
     }
     place(2, 3, u"영수처리방식"_s, 10);
     place(3, 0, u"CMS  상태"_s, 9);
+
+    out.field = new QComboBox(parent);
+    out.field->setObjectName(u"Combo1"_s);
+    out.field->setFixedWidth(120);
+    out.search = new QLineEdit(parent);
+    out.search->setObjectName(u"search"_s);
+    out.search->setFixedWidth(150);
     return out;
 }
 
@@ -94,6 +105,76 @@ void saveListPositions(platform::UserSettings& store, const core::UserSettingKey
             store.save(QString::fromUtf16(key.app), QString::fromUtf16(key.section), keyName(key, i),
                        QString::number(cbo[i]->currentIndex()));
     }
+}
+
+void fillCodeFilters(core::Database& db, const std::array<QComboBox*, 15>& cbo)
+{
+    (void)shared::FillClientCodeCombo(db, cbo[4], u"settleacnt"_s, true);
+    (void)shared::FillClientCodeCombo(db, cbo[10], u"tallysheet"_s, true);
+    shared::FillCentralCodeCombo(db, cbo[9], u"cmsstat"_s, u"전체"_s);
+    cbo[0]->setCurrentIndex(Normal);
+}
+
+void fillDayAndInfoFilters(core::Database& db, const std::array<QComboBox*, 15>& cbo, bool withValues)
+{
+    QComboBox* days = cbo[7];
+    days->clear();
+    days->addItem(u"전체"_s);
+    if (withValues) {
+        days->addItems(dayValues(db, u"inday"_s));
+    } else {
+        for (int d = 1; d <= 31; ++d)
+            days->addItem(QString::number(d));
+    }
+    for (int i = 0; i < 3; ++i) {
+        QComboBox* info = cbo[12 + i];
+        info->clear();
+        info->addItem(u"전체"_s);
+        if (withValues)
+            info->addItems(infoValues(db, i + 1));
+    }
+}
+
+bool chosenByBarList(int number, bool withValues)
+{
+    switch (number) {
+    case 3:
+    case 4:
+    case 33:
+    case 34:
+    case 35:
+    case 36:
+    case 37:
+    case 39:
+    case 48:
+        return true;
+    case 5:
+    case 6:
+    case 7:
+    case 8:
+        return withValues;
+    default:
+        return false;
+    }
+}
+
+void fillFieldChooser(QComboBox* field, const core::SessionState& s, const QList<int>& columns,
+                      const std::function<bool(int column)>& offered)
+{
+    field->clear();
+    for (const int c : columns) {
+        if (offered(c))
+            field->addItem(s.MemberColumnTitles[c], c);
+    }
+    field->setCurrentIndex(field->count() > 0 ? 0 : -1);
+}
+
+void ListPositionsAtClose::save(platform::UserSettings& store, const std::array<QComboBox*, 15>& cbo)
+{
+    if (m_saved)
+        return;
+    m_saved = true;
+    saveListPositions(store, m_key, cbo);
 }
 
 } // namespace velto::members

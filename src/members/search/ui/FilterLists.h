@@ -3,13 +3,17 @@
 #include <QList>
 
 #include <array>
+#include <functional>
 
 class QComboBox;
 class QGridLayout;
 class QLabel;
+class QLineEdit;
 class QWidget;
 
 namespace velto::core {
+class Database;
+struct SessionState;
 struct UserSettingKey;
 } // namespace velto::core
 
@@ -29,6 +33,9 @@ struct FilterLists
     std::array<QComboBox*, 15> cbo{};
     std::array<QLabel*, 3> infoCaptions{}; // info(0) to info(2)
     QGridLayout* grid = nullptr;           // columns 0 to 7; the fourth row's columns 2 on are the caller's
+    // The text search, for the caller to place: the field chooser Combo1 and the text.
+    QComboBox* field = nullptr;
+    QLineEdit* search = nullptr;
 };
 
 // salesKindExtras stand right of the sales-kind list (the instalment check box).
@@ -40,5 +47,39 @@ int savedListPosition(const platform::UserSettings& store, const core::UserSetti
 // Saves the position of every list that exists, disabled ones too.
 void saveListPositions(platform::UserSettings& store, const core::UserSettingKey& key,
                        const std::array<QComboBox*, 15>& cbo);
+
+// The code lists of the bar: 수금 방식 (settleacnt), 영수처리방식 (tallysheet)
+// and CMS 상태 (cmsstat), each "전체" first; the member state back to 정상.
+void fillCodeFilters(core::Database& db, const std::array<QComboBox*, 15>& cbo);
+
+// 이체예정일 (the withdrawal days in use) and 관리 A to C (the values in use),
+// each "전체" first. Without values the days are 1 to 31 and 관리 A to C hold
+// only "전체".
+void fillDayAndInfoFilters(core::Database& db, const std::array<QComboBox*, 15>& cbo, bool withValues);
+
+// Whether the column of a catalogue number (position + 1) is chosen by one of
+// the bar's own lists and so not offered for the text search: 지사, 대리점 and
+// the lists of codes and fixed entries always; 담당자 and 관리 A to C when
+// their lists hold the values in use (withValues).
+bool chosenByBarList(int number, bool withValues);
+
+// The field chooser of a text search: the titles of columns (catalogue
+// positions, kept as the entries' data) that offered lets through, the first
+// one chosen.
+void fillFieldChooser(QComboBox* field, const core::SessionState& s, const QList<int>& columns,
+                      const std::function<bool(int column)>& offered);
+
+// The lists' positions saved under key once: at the window's close or at its
+// end, whichever comes first.
+class ListPositionsAtClose final
+{
+public:
+    explicit ListPositionsAtClose(const core::UserSettingKey& key) : m_key(key) {}
+    void save(platform::UserSettings& store, const std::array<QComboBox*, 15>& cbo);
+
+private:
+    const core::UserSettingKey& m_key;
+    bool m_saved = false;
+};
 
 } // namespace velto::members

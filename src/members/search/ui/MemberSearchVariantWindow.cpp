@@ -1,22 +1,18 @@
 #include "members/search/ui/MemberSearchVariantWindow.h"
 
 #include "platform/ui/FlexGrid.h"
-#include "platform/ui/UiYield.h"
 #include "core/AppContext.h"
 #include "core/SessionState.h"
 #include "core/ui/WheelHook.h"
 #include "shared/ui/CodeCombo.h"
-#include "export/ui/ExportGridToExcel.h"
 #include "members/search/MemberSearch.h"
 #include "members/search/MemberValueLists.h"
 #include "members/search/ui/BoldOnHover.h"
-#include "members/search/ui/OrgFilters.h"
-#include "members/search/ui/SmsHandOff.h"
+#include "members/search/ui/FilterLists.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -45,12 +41,12 @@ MemberSearchVariantWindow::MemberSearchVariantWindow(core::AppContext& context, 
     setObjectName(u"frmDoc20_1"_s);
     buildControls();
     LoadVariantFilters();
-    m_sendWhere = {};
+    m_found->forgetSendWhere();
     if (m_cbo[3]->count() > 1)
         m_cbo[3]->setCurrentIndex(1);
     m_cbo[4]->setCurrentIndex(0);
     m_context.wheelHook().followActivation(this);
-    m_context.wheelHook().follow(m_grid);
+    m_context.wheelHook().follow(m_found->grid());
 }
 
 void MemberSearchVariantWindow::buildControls()
@@ -88,10 +84,6 @@ void MemberSearchVariantWindow::buildControls()
     m_searchButton = new QPushButton(u"조회"_s, this);
     m_searchButton->setObjectName(u"scrBTN_0"_s);
     BoldOnHover::install(m_searchButton);
-    m_count = new QLabel(u"0 건"_s, this);
-    m_count->setObjectName(u"rtnSearch"_s);
-    const QString submenuTexts[] = {u"엑셀"_s, u"SMS"_s};
-    const QString submenuTips[] = {u"엑셀(텍스트)변환"_s, u"SMS 발송"_s};
     auto* searchRow = new QHBoxLayout;
     searchRow->addWidget(new QLabel(u"조     회"_s, this));
     searchRow->addWidget(m_field);
@@ -100,88 +92,51 @@ void MemberSearchVariantWindow::buildControls()
     searchRow->addWidget(m_within);
     searchRow->addWidget(m_searchButton);
     searchRow->addSpacing(12);
-    searchRow->addWidget(m_count);
+    m_found.emplace(m_context, this, m_sms);
+    searchRow->addWidget(m_found->count());
     searchRow->addStretch();
-    for (int i = 0; i < 2; ++i) {
-        m_submenu[i] = new QToolButton(this);
-        m_submenu[i]->setObjectName(u"imgSubmnu_"_s + QString::number(i));
-        m_submenu[i]->setText(submenuTexts[i]);
-        m_submenu[i]->setToolTip(submenuTips[i]);
-        searchRow->addWidget(m_submenu[i]);
-    }
-
-    m_grid = new platform::FlexGrid(this);
-    m_grid->setObjectName(u"MSH1"_s);
-    m_grid->setSortOnHeaderClick(false);
-    m_grid->horizontalHeader()->setCursor(Qt::PointingHandCursor);
+    searchRow->addWidget(m_found->buttons()[0]);
+    searchRow->addWidget(m_found->buttons()[1]);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(6, 6, 6, 6);
     layout->addWidget(title);
     layout->addLayout(filters);
     layout->addLayout(searchRow);
-    layout->addWidget(m_grid, 1);
+    layout->addWidget(m_found->grid(), 1);
 
-    m_busy = new QLabel(u"데이타를 조회중입니다. 잠시만 기다려 주십시오."_s, this);
-    m_busy->setObjectName(u"span1"_s);
-    m_busy->setAlignment(Qt::AlignCenter);
-    m_busy->setAutoFillBackground(true);
-    m_busy->setFrameShape(QFrame::Box);
-    m_busy->hide();
-
-    connect(m_cbo[1], &QComboBox::currentIndexChanged, this, [this](int i) {
-        if (i >= 0)
-            branchChanged();
-    });
+    m_cascade.follow({m_cbo[1], m_cbo[2]}, this);
     connect(m_field, &QComboBox::currentIndexChanged, this, [this](int i) {
         if (i >= 0)
             fieldChanged();
     });
-    connect(m_search, &QLineEdit::textChanged, this, [this](const QString& text) {
-        const QString clean = cleanSearchText(text);
-        if (clean != text)
-            m_search->setText(clean);
-    });
+    keepSearchTextClean(m_search);
     connect(m_search, &QLineEdit::returnPressed, this, [this] {
         if (!m_search->text().isEmpty())
             RunMemberSearchVariant(false);
     });
     connect(m_searchButton, &QPushButton::clicked, this, &MemberSearchVariantWindow::search);
-    connect(m_submenu[0], &QToolButton::clicked, this, &MemberSearchVariantWindow::exportToExcel);
-    connect(m_submenu[1], &QToolButton::clicked, this, &MemberSearchVariantWindow::sendSms);
-    connect(m_grid, &platform::FlexGrid::headerColumnClicked, this, &MemberSearchVariantWindow::sortByColumn);
-    connect(m_grid, &platform::FlexGrid::rowDoubleClicked, this, &MemberSearchVariantWindow::openMember);
+    connect(m_found->grid(), &platform::FlexGrid::rowDoubleClicked, this, &MemberSearchVariantWindow::openMember);
 }
 
 void MemberSearchVariantWindow::LoadVariantFilters()
 {
     core::Database& db = m_context.db();
-    const core::SessionState& s = m_context.session();
     (void)shared::FillClientCodeCombo(db, m_cbo[3], u"settleacnt"_s, true);
     shared::FillCentralCodeCombo(db, m_cbo[4], u"cmsstat"_s, u"전체"_s);
     m_cbo[0]->setCurrentIndex(Normal);
 
-    fillBranchFilter(db, s, m_cbo[1], [this] { branchChanged(); });
+    m_cascade.fillBranches();
 
-    m_columns = readViewColumns(m_context.loginIni());
     {
         const QSignalBlocker block(m_field);
-        m_field->clear();
-        for (const int c : std::as_const(m_columns)) {
-            if (!hasOwnList(c))
-                m_field->addItem(s.MemberColumnTitles[c], c);
-        }
-        m_field->setCurrentIndex(m_field->count() > 0 ? 0 : -1);
+        fillFieldChooser(m_field, m_context.session(), readViewColumns(m_context.loginIni()),
+                         [](int c) { return !hasOwnList(c); });
     }
     if (m_field->count() > 0)
         fieldChanged();
     m_search->clear();
     RunMemberSearchVariant(true);
-}
-
-void MemberSearchVariantWindow::branchChanged()
-{
-    fillAgencyFilter(m_context.db(), m_context.session(), m_cbo[2], m_cbo[1]);
 }
 
 void MemberSearchVariantWindow::fieldChanged()
@@ -252,89 +207,28 @@ VariantFilters MemberSearchVariantWindow::filters() const
 
 void MemberSearchVariantWindow::search()
 {
-    const platform::UiYield yield({m_searchButton, m_submenu[0], m_submenu[1]});
-    m_busy->setGeometry(m_grid->geometry());
-    m_busy->show();
-    m_busy->raise();
-    yield();
-    RunMemberSearchVariant(false);
-    yield();
-    m_busy->hide();
+    m_found->whileSearching({m_searchButton}, [this] { RunMemberSearchVariant(false); });
 }
 
 void MemberSearchVariantWindow::RunMemberSearchVariant(bool headerOnly)
 {
-    m_recordCnt = 0;
-    m_columns = readViewColumns(m_context.loginIni());
+    m_found->begin();
     const MemberConditions previous = m_within->isChecked() ? m_lastWhere : MemberConditions{};
     m_lastWhere = {};
-    const int k = static_cast<int>(m_columns.size());
     if (headerOnly) {
-        resetMemberGrid(*m_grid, k);
-        m_count->setText(u"0 건"_s);
-        layoutMemberGrid(*m_grid, m_context.session(), m_columns);
+        m_found->showTitlesOnly();
         return;
     }
-    if (!m_search->isHidden()) {
-        const QString clean = cleanSearchText(m_search->text());
-        if (clean != m_search->text())
-            m_search->setText(clean);
-    }
+    if (!m_search->isHidden())
+        cleanSearchField(m_search);
     const BuiltConditions built = variantConditions(m_context.session(), filters(), previous, m_within->isChecked());
     m_lastWhere = built.where;
-    if (built.refused()) {
-        m_context.messages().show(built.refusal);
-        return;
-    }
-    const MemberSearchResult result =
-        runMemberSearch(m_context.db(), m_columns, built.where, MemberOrder::KeyDescending);
-    m_recordCnt = result.count;
-    resetMemberGrid(*m_grid, k);
-    if (result.count == 0) {
-        m_count->setText(u"0 건"_s);
-        m_sendWhere = {};
-    } else {
-        m_count->setText(QString::number(result.count) + u" 건"_s);
-        fillMemberGrid(*m_grid, result);
-        m_sendWhere = {built.where, MemberOrder::None};
-    }
-    layoutMemberGrid(*m_grid, m_context.session(), m_columns);
-}
-
-QString MemberSearchVariantWindow::selectedMemberKey() const
-{
-    return m_grid->TextMatrix(m_grid->Row(), m_grid->Cols() - 1);
-}
-
-void MemberSearchVariantWindow::sortByColumn(int gridCol)
-{
-    m_sorter.sort(*m_grid, readViewColumns(m_context.loginIni()), gridCol);
+    m_found->showSearch(built, MemberOrder::KeyDescending, MemberOrder::None);
 }
 
 void MemberSearchVariantWindow::openMember(int gridRow)
 {
-    if (gridRow < 2)
-        return;
-    const QString key = m_grid->TextMatrix(m_grid->Row(), m_grid->Cols() - 1);
-    bool numeric = false;
-    key.toLongLong(&numeric);
-    if (!numeric || !m_opener)
-        return;
-    QWidget* card = m_opener->load(core::ScreenId::CustomerCard);
-    if (auto* role = dynamic_cast<core::CustomerCardRole*>(card)) {
-        role->readData(key);
-        m_opener->show(core::ScreenId::CustomerCard);
-    }
-}
-
-void MemberSearchVariantWindow::exportToExcel()
-{
-    exporting::ExportGridToExcel(m_context, *m_grid, u"회원정보"_s, m_grid->Cols() - 2, true);
-}
-
-void MemberSearchVariantWindow::sendSms()
-{
-    sendSmsToFoundMembers(m_context, m_sms, m_recordCnt, m_sendWhere, this);
+    m_found->openMember(gridRow, std::nullopt);
 }
 
 } // namespace velto::members

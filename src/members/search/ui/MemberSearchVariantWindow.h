@@ -2,30 +2,18 @@
 
 #include "core/ui/ScreenRoles.h"
 #include "members/search/MemberConditions.h"
-#include "members/search/ui/MemberGrid.h"
+#include "members/search/ui/FoundMembers.h"
+#include "members/search/ui/OrgFilters.h"
 
 #include <QWidget>
 
 #include <array>
+#include <optional>
 
 class QCheckBox;
 class QComboBox;
-class QLabel;
 class QLineEdit;
 class QPushButton;
-class QToolButton;
-
-namespace velto::core {
-class AppContext;
-} // namespace velto::core
-
-namespace velto::sms {
-class SmsModule;
-} // namespace velto::sms
-
-namespace velto::platform {
-class FlexGrid;
-} // namespace velto::platform
 
 namespace velto::members {
 
@@ -43,45 +31,34 @@ public:
     explicit MemberSearchVariantWindow(core::AppContext& context, sms::SmsModule* sms = nullptr,
                                        QWidget* parent = nullptr);
 
-    qint64 recordCnt() const override { return m_recordCnt; }
-    QString selectedMemberKey() const override;
-    void setScreenOpener(core::ScreenOpener* opener) override { m_opener = opener; }
+    qint64 recordCnt() const override { return m_found->recordCnt(); }
+    QString selectedMemberKey() const override { return m_found->selectedMemberKey(); }
+    void setScreenOpener(core::ScreenOpener* opener) override { m_found->setScreenOpener(opener); }
 
-    const SendWhere& sendWhere() const { return m_sendWhere; }
+    const SendWhere& sendWhere() const { return m_found->sendWhere(); }
     const MemberConditions& lastWhere() const { return m_lastWhere; }
 
     void search();
     void LoadVariantFilters();
     void RunMemberSearchVariant(bool headerOnly);
-    void sortByColumn(int gridCol);
     void openMember(int gridRow);
-    void exportToExcel();
-    void sendSms();
 
 private:
     void buildControls();
-    void branchChanged();
     void fieldChanged();
     VariantFilters filters() const;
 
     core::AppContext& m_context;
     sms::SmsModule* m_sms = nullptr;
-    core::ScreenOpener* m_opener = nullptr;
     std::array<QComboBox*, 5> m_cbo{};
+    OrgFilterCascade m_cascade{m_context}; // branch and agency
     QComboBox* m_field = nullptr;
     QLineEdit* m_search = nullptr;
     QComboBox* m_values = nullptr;
     QCheckBox* m_within = nullptr;
     QPushButton* m_searchButton = nullptr;
-    std::array<QToolButton*, 2> m_submenu{};
-    QLabel* m_count = nullptr;
-    QLabel* m_busy = nullptr;
-    platform::FlexGrid* m_grid = nullptr;
-    qint64 m_recordCnt = 0;
-    SendWhere m_sendWhere;
+    std::optional<FoundMembersList> m_found; // made with the controls
     MemberConditions m_lastWhere;
-    QList<int> m_columns;
-    MemberGridSorter m_sorter;
 };
 
 } // namespace velto::members

@@ -1,12 +1,16 @@
 #pragma once
 
+#include "core/Registry.h"
 #include "core/ui/ScreenRoles.h"
 #include "members/search/MemberConditions.h"
-#include "members/search/ui/MemberGrid.h"
+#include "members/search/ui/FilterLists.h"
+#include "members/search/ui/FoundMembers.h"
+#include "members/search/ui/OrgFilters.h"
 
 #include <QWidget>
 
 #include <array>
+#include <optional>
 
 class QCheckBox;
 class QComboBox;
@@ -15,18 +19,6 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QToolButton;
-
-namespace velto::core {
-class AppContext;
-} // namespace velto::core
-
-namespace velto::sms {
-class SmsModule;
-} // namespace velto::sms
-
-namespace velto::platform {
-class FlexGrid;
-} // namespace velto::platform
 
 namespace velto::members {
 
@@ -46,11 +38,11 @@ public:
     explicit MemberSearchWindow(core::AppContext& context, sms::SmsModule* sms = nullptr, QWidget* parent = nullptr);
     ~MemberSearchWindow() override;
 
-    qint64 recordCnt() const override { return m_recordCnt; }
-    QString selectedMemberKey() const override;
-    void setScreenOpener(core::ScreenOpener* opener) override { m_opener = opener; }
+    qint64 recordCnt() const override { return m_found->recordCnt(); }
+    QString selectedMemberKey() const override { return m_found->selectedMemberKey(); }
+    void setScreenOpener(core::ScreenOpener* opener) override { m_found->setScreenOpener(opener); }
 
-    const SendWhere& sendWhere() const { return m_sendWhere; }
+    const SendWhere& sendWhere() const { return m_found->sendWhere(); }
 
     // The search button (busy panel around it), the reset button, Enter.
     void search();
@@ -58,31 +50,25 @@ public:
     // Filters refilled and the grid back to its header.
     void LoadSearchFilters();
     void RunMemberSearch(bool headerOnly);
-    // The title click and the double click, by grid position.
-    void sortByColumn(int gridCol);
+    // The double click, by grid position.
     void openMember(int gridRow);
-    void exportToExcel();
-    void sendSms();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
     void buildControls();
-    void branchChanged();
-    void agencyChanged();
     void salesKindChanged();
     void cmsStateChanged();
     void fillDayAndInfoLists();
     void fillFieldList();
     void restoreSavedBranch();
-    void savePositions();
     SearchFilters filters() const;
 
     core::AppContext& m_context;
     sms::SmsModule* m_sms = nullptr;
-    core::ScreenOpener* m_opener = nullptr;
     std::array<QComboBox*, 15> m_cbo{}; // cbo1(i); 6 and 8 are not used
+    OrgFilterCascade m_cascade{m_context, QStringLiteral("없음"), OrgFilterCascade::ManagerValues::WhenFastSearchOff};
     QCheckBox* m_installmentFull = nullptr;
     QToolButton* m_infoButton = nullptr;
     QFrame* m_infoPanel = nullptr;
@@ -90,15 +76,8 @@ private:
     QComboBox* m_field = nullptr;
     QLineEdit* m_search = nullptr;
     std::array<QPushButton*, 2> m_buttons{};
-    std::array<QToolButton*, 2> m_submenu{};
-    QLabel* m_count = nullptr;
-    QLabel* m_busy = nullptr;
-    platform::FlexGrid* m_grid = nullptr;
-    qint64 m_recordCnt = 0;
-    SendWhere m_sendWhere;
-    QList<int> m_columns;
-    MemberGridSorter m_sorter;
-    bool m_saved = false;
+    std::optional<FoundMembersList> m_found; // made with the controls
+    ListPositionsAtClose m_positions{core::UserSettingKeys::SearchComboKey};
 };
 
 } // namespace velto::members

@@ -1,5 +1,6 @@
 #include "members/search/ui/OrgFilters.h"
 
+#include "core/AppContext.h"
 #include "core/SessionState.h"
 #include "members/search/MemberValueLists.h"
 
@@ -7,6 +8,7 @@
 #include <QSignalBlocker>
 
 #include <optional>
+#include <utility>
 
 using namespace Qt::StringLiterals;
 
@@ -72,6 +74,45 @@ void fillManagerFilter(core::Database& db, QComboBox* managers, const QComboBox*
         managers->addItems(managerValues(db, underBranch, underAgency));
     }
     managers->setCurrentIndex(0);
+}
+
+OrgFilterCascade::OrgFilterCascade(core::AppContext& context, QString noAgency, ManagerValues managerValues)
+    : m_context(context), m_noAgency(std::move(noAgency)), m_managerValues(managerValues)
+{
+}
+
+void OrgFilterCascade::follow(Lists lists, QObject* receiver)
+{
+    m_lists = lists;
+    QObject::connect(m_lists.branch, &QComboBox::currentIndexChanged, receiver, [this](int i) {
+        if (i >= 0)
+            branchChanged();
+    });
+    if (!m_lists.manager)
+        return;
+    QObject::connect(m_lists.agency, &QComboBox::currentIndexChanged, receiver, [this](int i) {
+        if (i >= 0)
+            agencyChanged();
+    });
+}
+
+void OrgFilterCascade::fillBranches()
+{
+    fillBranchFilter(m_context.db(), m_context.session(), m_lists.branch, [this] { branchChanged(); });
+}
+
+void OrgFilterCascade::branchChanged()
+{
+    fillAgencyFilter(m_context.db(), m_context.session(), m_lists.agency, m_lists.branch, m_noAgency);
+    agencyChanged();
+}
+
+void OrgFilterCascade::agencyChanged()
+{
+    if (!m_lists.manager)
+        return;
+    const bool withValues = m_managerValues == ManagerValues::Always || m_context.session().FastSearchUse == u"N"_s;
+    fillManagerFilter(m_context.db(), m_lists.manager, m_lists.branch, m_lists.agency, withValues);
 }
 
 SearchFilters filtersOfLists(const std::array<QComboBox*, 15>& cbo)

@@ -8,8 +8,10 @@
 #include <functional>
 
 class QComboBox;
+class QObject;
 
 namespace velto::core {
+class AppContext;
 class Database;
 struct SessionState;
 } // namespace velto::core
@@ -33,6 +35,49 @@ void fillAgencyFilter(core::Database& db, const core::SessionState& s, QComboBox
 // values) the managers in use there, "전체" chosen. Its signals are held while it fills.
 void fillManagerFilter(core::Database& db, QComboBox* managers, const QComboBox* branch, const QComboBox* agency,
                        bool withValues = true);
+
+// The branch → agency → manager cascade of the member filters: the branches
+// filled (the agencies and managers refilled once the two fixed entries
+// stand), a branch chosen refills the agencies under it and then the
+// managers, an agency chosen refills the managers under both. Without a
+// manager list the cascade ends at the agencies. The lists belong to the
+// window that holds the cascade.
+class OrgFilterCascade final
+{
+public:
+    // Whether the manager list gets the managers in use or only "전체".
+    enum class ManagerValues {
+        Always,
+        WhenFastSearchOff, // only while the session's FastSearchUse is "N"
+    };
+
+    struct Lists
+    {
+        QComboBox* branch = nullptr;
+        QComboBox* agency = nullptr;
+        QComboBox* manager = nullptr; // may be missing
+    };
+
+    // noAgency: the agency list's entry for members under no agency.
+    explicit OrgFilterCascade(core::AppContext& context, QString noAgency = QStringLiteral("없음"),
+                              ManagerValues managerValues = ManagerValues::Always);
+    OrgFilterCascade(const OrgFilterCascade&) = delete;
+    OrgFilterCascade& operator=(const OrgFilterCascade&) = delete;
+
+    // Takes the window's lists and follows the choices of the branch and
+    // agency lists for as long as receiver lives.
+    void follow(Lists lists, QObject* receiver);
+    // The branch list afresh (fillBranchFilter), the lists under it refilled.
+    void fillBranches();
+    void branchChanged();
+    void agencyChanged();
+
+private:
+    core::AppContext& m_context;
+    Lists m_lists;
+    QString m_noAgency;
+    ManagerValues m_managerValues;
+};
 
 // The choices of the filter lists cbo1(i) of the member filter bars (the ones
 // that exist): member state, branch, agency, manager, method, sales kind,

@@ -226,6 +226,7 @@ TEST(RollbackWindow, NothingTickedThenOneFile)
     auto* list = find<platform::CheckList>(w, u"pv1"_s);
     ASSERT_EQ(list->ListCount(), 1);
     EXPECT_EQ(list->Cell(0, 1), u"EB13261214"_s);
+    const int columns = list->Cols();
     auto* run = find<QPushButton>(w, u"Command1"_s);
     EXPECT_TRUE(run->isEnabled());
     run->click();
@@ -235,6 +236,7 @@ TEST(RollbackWindow, NothingTickedThenOneFile)
     list->setSelected(0, true);
     run->click();
     EXPECT_EQ(list->ListCount(), 0);
+    EXPECT_EQ(list->Cols(), columns) << "the reloaded list keeps its columns once";
     EXPECT_FALSE(run->isEnabled());
     EXPECT_EQ(f.memberField(1, u"cms_status"_s), u"0"_s);
     EXPECT_TRUE(find<QPushButton>(w, u"Command2"_s)->isEnabled());

@@ -19,37 +19,26 @@ using namespace Qt::StringLiterals;
 using namespace velto;
 using namespace velto::members;
 using velto::test::find;
+using velto::test::items;
 
 namespace {
 
-QStringList items(const QComboBox* combo)
-{
-    QStringList out;
-    for (int i = 0; i < combo->count(); ++i)
-        out.append(combo->itemText(i));
-    return out;
-}
-
-class MemberSearchVariantWindowTest : public ::testing::Test
+class MemberSearchVariantWindowTest : public test::SearchScreenTest
 {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(t.connected());
-        seed.addStandardMembers();
+        SearchScreenTest::SetUp();
+        if (HasFatalFailure())
+            return;
         ASSERT_TRUE(t.ctx.loginIni().write(core::LoginIniKeys::View1, u"1/6/33/34/43/48/39/12/3"_s));
     }
-
-    QComboBox* cbo(const QWidget& w, int i) { return find<QComboBox>(w, u"cbo1_"_s + QString::number(i)); }
     void choose(const QWidget& w, const QString& field)
     {
         auto* chooser = find<QComboBox>(w, u"Combo1"_s);
         chooser->setCurrentIndex(chooser->findText(field));
     }
     void search(const QWidget& w) { find<QPushButton>(w, u"scrBTN_0"_s)->click(); }
-
-    test::TestDatabase t;
-    test::MemberSeed seed{t};
 };
 
 TEST_F(MemberSearchVariantWindowTest, FieldChooserOffersTextOrValues)

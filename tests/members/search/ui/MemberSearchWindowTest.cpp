@@ -32,28 +32,20 @@ using namespace velto::members;
 using velto::test::clickHeader;
 using velto::test::column;
 using velto::test::find;
+using velto::test::items;
 
 namespace {
 
-QStringList items(const QComboBox* combo)
-{
-    QStringList out;
-    for (int i = 0; i < combo->count(); ++i)
-        out.append(combo->itemText(i));
-    return out;
-}
-
-class MemberSearchWindowTest : public ::testing::Test
+class MemberSearchWindowTest : public test::SearchScreenTest
 {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(t.connected());
-        seed.addStandardMembers();
+        SearchScreenTest::SetUp();
+        if (HasFatalFailure())
+            return;
         t.session.FastSearchUse = u"N"_s;
     }
-
-    QComboBox* cbo(const QWidget& w, int i) { return find<QComboBox>(w, u"cbo1_"_s + QString::number(i)); }
     platform::FlexGrid* grid(const QWidget& w) { return find<platform::FlexGrid>(w, u"MSH1"_s); }
     void searchAll(MemberSearchWindow& w)
     {
@@ -73,9 +65,6 @@ protected:
         t.userSettings.save(QString::fromUtf16(key.app), QString::fromUtf16(key.section),
                             QString::fromUtf16(key.key) + QString::number(i), value);
     }
-
-    test::TestDatabase t;
-    test::MemberSeed seed{t};
 };
 
 TEST_F(MemberSearchWindowTest, OpensOnTheClientsListsWithTheHeaderOnly)

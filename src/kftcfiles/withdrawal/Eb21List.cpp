@@ -1,0 +1,126 @@
+#include "kftcfiles/withdrawal/Eb21List.h"
+
+#include "core/Recordset.h"
+#include "core/SessionState.h"
+#include "shared/FormHelpers.h"
+#include "kftcfiles/eb13/TransferStatusCodes.h"
+#include "kftcfiles/withdrawal/Eb22Apply.h"
+
+using namespace Qt::StringLiterals;
+
+namespace velto::kftcfiles {
+
+namespace {
+
+// A figure of the list with thousands separators; empty and text cells stay.
+QString figure(const QString& cell)
+{
+    bool number = false;
+    const qint64 value = cell.toLongLong(&number);
+    return number ? shared::formatThousands(value) : cell;
+}
+
+} // namespace
+
+QList<core::GridColumn> eb21FileColumns()
+{
+    static constexpr ListColumnSpec specs[] = {
+        {u"파일명", 1400, 4},     {u"청구건수", 1200, 7},
+        {u"청구금액", 1400, 7},   {u"출금건수", 1200, 7},
+        {u"출금액", 1400, 7},     {u"불능건수", 1200, 7},
+        {u"불능금액", 1400, 7},   {u"출금수수료", 1000, 7},
+        {u"불능수수료", 1000, 7}, {u"수수료합계", 1000, 7},
+        {u"실입금액", 1400, 7},   {u"처리상태", 1500, 1},
+        {u"생성일자", 1200, 4},   {u"0", 0, 1},
+    };
+    return listColumns(specs);
+}
+
+qint64 receivableMembers(core::Database& db)
+{
+    const QString clientDb = db.session().clientDatabase();
+    if (clientDb.isEmpty())
+        return 0;
+    return db
+        .QueryValue(u"SELECT COUNT(*) FROM "_s + clientDb
+                    + u".member_user WHERE settle_accounts = '1' AND cms_status IN ('3', '7', '8') "
+                      u"AND `remove` = '1' AND pay_nonpayment > 0"_s)
+        .toLongLong();
+}
+
+bool raisesSalesAtRequest(const core::SessionState& session, const QString& cmsSet)
+{
+    return session.MonthDivide && cmsSet.mid(6, 1) == u"0";
+}
+
+QString Eb21List::heading(qint64 waitingResults) const
+{
+    return waitingHeading(waitingResults, unreceived);
+}
+
+QString Eb21List::countText() const
+{
+    return rowCountText(rows.size());
+}
+
+Eb21List ListEb21Files(core::Database& db, const Eb21Period& period, const LineFind& find,
+                       const shared::YieldTurn& yield)
+{
+    Eb21List list;
+    const core::SessionState& s = db.session();
+    const QString clientDb = s.clientDatabase();
+    list.cmsSet =
+        db.QueryValue(u"SELECT IFNULL(cms_set, '') FROM dornsystem.admin_company WHERE inx = ?"_s, {s.CompanyIndex})
+            .toString();
+    const auto folder = checkEb22Folder(db, yield);
+    if (folder)
+        list.waitingFiles = *folder;
+    else
+        list.folderError = folder.error();
+    if (clientDb.isEmpty())
+        return list;
+
+    const std::optional<QStringList> found = filesOfFind(db, u"EB21"_s, period, find);
+    list.receivable = receivableMembers(db);
+    list.unreceived =
+        db.QueryValue(u"SELECT COUNT(*) FROM "_s + clientDb + u".ea21 WHERE pross_stat = ?"_s, {u"0"_s}).toLongLong();
+    if (found && found->isEmpty())
+        return list;
+
+    core::SqlValues values;
+    const QString relayColumns = relayStateColumns(s, values);
+    const QString lines = u"(SELECT COUNT(*) FROM "_s + clientDb
+                          + u".file_ea21 f WHERE f.reg_date = SUBSTRING(e.filename, 5) AND IFNULL(f.result, '') "_s;
+    QString sql = u"SELECT e.filename, e.total_cnt, e.total_money, "_s + lines + u"<> 'N'), e.rtnok_money, "_s + lines
+                  + u"= 'N'), e.rtnfalse_money, e.ok_commission, e.false_commission, e.pross_stat, e.send_stat, "
+                    u"FROM_UNIXTIME(e.makedate, '%y-%m-%d')"_s
+                  + relayColumns + u" FROM "_s + clientDb
+                  + u".ea21 e WHERE FROM_UNIXTIME(e.makedate, '%y-%m-%d') BETWEEN ? AND ?"_s;
+    values << period.from.toString(u"yy-MM-dd"_s) << period.to.toString(u"yy-MM-dd"_s);
+    if (found)
+        sql += fileNameIn(*found, values);
+    sql += u" ORDER BY e.makedate DESC, e.pross_stat"_s;
+    core::Recordset rs;
+    db.OpenRecordset(sql, values, rs);
+    for (; !rs.EOF_(); rs.MoveNext()) {
+        const TransferStatusCodes::FileState state = fileStateOf(rs, s, 9, 12);
+        const bool applied = state.prossStat == TransferStatusCodes::Applied;
+        QStringList row{rs.text(0), rs.text(1), figure(rs.text(2))};
+        if (applied) {
+            const qint64 fees = rs.number(7) + rs.number(8);
+            for (int i = 3; i <= 8; ++i)
+                row.append(figure(rs.text(i)));
+            row << shared::formatThousands(fees) << shared::formatThousands(rs.number(4) - fees);
+        } else {
+            for (int i = 3; i <= 10; ++i)
+                row.append(QString());
+        }
+        row << TransferStatusCodes::statusText(TransferStatusCodes::StatusList::Eb21, state) << rs.text(11)
+            << state.prossStat;
+        list.rows.append(row);
+    }
+    markWaitingResults(list.rows, list.waitingFiles, kEb21StateColumn, kEb21ProssColumn);
+    return list;
+}
+
+} // namespace velto::kftcfiles

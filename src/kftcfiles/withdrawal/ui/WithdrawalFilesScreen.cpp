@@ -1,0 +1,300 @@
+#include "kftcfiles/withdrawal/ui/WithdrawalFilesScreen.h"
+
+#include "platform/MessageBox.h"
+#include "platform/ui/FlexGrid.h"
+#include "platform/ui/UiYield.h"
+#include "core/AppContext.h"
+#include "core/Database.h"
+#include "core/SessionState.h"
+#include "core/ui/GridColumns.h"
+#include "core/ui/WheelHook.h"
+#include "shared/ServerClock.h"
+#include "export/ui/ExportGridToExcel.h"
+#include "export/ui/SetViewListDialog.h"
+#include "sms/ResultTargets.h"
+#include "kftcfiles/eb11/Eb11Lists.h"
+#include "kftcfiles/eb13/TransferStatusCodes.h"
+#include "kftcfiles/ui/FileScreenParts.h"
+#include "kftcfiles/ui/LineFindPanel.h"
+#include "kftcfiles/withdrawal/Eb21Detail.h"
+#include "kftcfiles/withdrawal/Eb22Apply.h"
+#include "transfer/ui/RollbackPasswordDialog.h"
+
+#include <QApplication>
+#include <QDateEdit>
+#include <QFrame>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QShortcut>
+#include <QToolButton>
+
+#include <optional>
+
+using namespace Qt::StringLiterals;
+
+namespace velto::kftcfiles {
+
+namespace {
+
+const QString kNoTargets = u"출금신청 대상이 없습니다.."_s;
+
+} // namespace
+
+WithdrawalFilesScreen::WithdrawalFilesScreen(core::AppContext& context, sms::SmsModule* sms, QWidget* parent)
+    : QWidget(parent), m_context(context), m_db(context.db()), m_sms(sms)
+{
+    setObjectName(u"frmDoc32"_s);
+    buildControls();
+    // Load: the support-mode commands, four months of the server date, the road's command, the list.
+    loadFileScreen(context, this, m_ui);
+    m_ui.menu[1]->setVisible(m_db.session().TransferMode != u"2");
+    m_find = {};
+    ListdataLoad();
+}
+
+WithdrawalFilesScreen::~WithdrawalFilesScreen() = default;
+
+void WithdrawalFilesScreen::buildControls()
+{
+    FileScreenTexts texts;
+    texts.path = u"▶ 파일관리 > CMS > 출금신청(EB21/22)"_s;
+    texts.caption = u"출금신청 (EB21/EB22)"_s;
+    texts.periodLabel = u"◈ EB21파일 일자 검색"_s;
+    texts.detailHeading = u"◈ 파일상세"_s;
+    texts.filters = {u"전체"_s, u"정상"_s, u"불능"_s, u"부분"_s};
+    texts.menu = {u"EB21생성"_s, u"EB22적용"_s};
+    texts.rollback = u"EB21 롤백"_s;
+    texts.rollbackName = u"cmdroll21"_s;
+    texts.busy = u"EB22화일을 적용하고 있습니다. 잠시만 기다려 주십시오"_s;
+    texts.findGuide = u" ※ 안내\n설정한 데이터만 조회하는 기능입니다.\n창을 닫은 후에도 설정값이 유지됩니다."_s;
+    m_ui = buildFileScreen(this, texts);
+
+    for (int i = 0; i < m_ui.filters.size(); ++i)
+        connect(m_ui.filters[i], &QRadioButton::clicked, this, [this, i] { resultFilterChosen(i); });
+    for (int i = 0; i < m_ui.menu.size(); ++i)
+        connect(m_ui.menu[i], &QPushButton::clicked, this, [this, i] { scrmenu_Click(i); });
+    connect(m_ui.search, &QPushButton::clicked, this, &WithdrawalFilesScreen::ListdataLoad);
+    connect(m_ui.files, &QTableView::clicked, this, [this](const QModelIndex&) { fileClicked(); });
+    connect(m_ui.findSet, &QPushButton::clicked, this, [this] { m_ui.findPanel->toggle(m_find.active); });
+    connect(m_ui.findPanel, &LineFindPanel::applyClicked, this, [this] { m_ui.findPanel->apply(m_find); });
+    connect(m_ui.sms, &QToolButton::clicked, this, &WithdrawalFilesScreen::sendSms);
+    connect(m_ui.exportFiles, &QToolButton::clicked, this, &WithdrawalFilesScreen::exportFiles);
+    connect(m_ui.detailButtons[0], &QToolButton::clicked, this, &WithdrawalFilesScreen::exportDetail);
+    connect(m_ui.detailButtons[1], &QToolButton::clicked, this, &WithdrawalFilesScreen::chooseColumns);
+    connect(m_ui.rollback, &QPushButton::clicked, this, &WithdrawalFilesScreen::openRollback);
+    connect(m_ui.rollbackShortcut, &QShortcut::activated, this, &WithdrawalFilesScreen::rollbackShortcut);
+}
+
+Eb21Period WithdrawalFilesScreen::period() const
+{
+    return {m_ui.period[0]->date(), m_ui.period[1]->date()};
+}
+
+void WithdrawalFilesScreen::setBulkSalesChoice(const QString& withdrawDate, const QString& transferMonth,
+                                               const QString& searchDay)
+{
+    m_go32_1 = withdrawDate;
+    m_go32_2 = transferMonth;
+    m_go32_searchDay = searchDay;
+}
+
+void WithdrawalFilesScreen::ListdataLoad()
+{
+    {
+        // The commands come back as they were before the enabling rules below decide.
+        const platform::UiYield yield({m_ui.menu[0], m_ui.menu[1], m_ui.search});
+        m_list = ListEb21Files(m_db, period(), m_find, [&yield] { yield(); });
+    }
+    if (!m_list.folderError.isEmpty())
+        m_context.messages().show(m_list.folderError);
+    m_ui.menu[1]->setEnabled(!m_list.waitingFiles.isEmpty());
+    if (m_waitingResults < 1)
+        m_waitingResults = m_list.waitingFiles.size();
+    m_ui.menu[0]->setEnabled(m_list.receivable > 0 || raisesSalesAtRequest(m_db.session(), m_list.cmsSet));
+    m_ui.heading->setText(m_list.heading(m_waitingResults));
+    core::fillGrid(*m_ui.files, eb21FileColumns(), m_list.rows);
+    m_ui.files->setRow(1);
+    m_ui.count->setText(m_list.countText());
+    if (m_list.listed() < 1) {
+        clearDetail();
+        return;
+    }
+    ListEb21Detail(1);
+}
+
+void WithdrawalFilesScreen::clearDetail()
+{
+    m_detail = {};
+    m_ui.count2->clear();
+    m_ui.detail->Clear();
+    m_ui.detail->setFixedRows(1);
+    m_ui.detail->setRows(2);
+}
+
+void WithdrawalFilesScreen::ListEb21Detail(int row)
+{
+    if (row < 1 || row >= m_ui.files->Rows())
+        return;
+    Eb21DetailQuery query;
+    query.fileName = m_ui.files->TextMatrix(row, 0);
+    query.applied = m_ui.files->TextMatrix(row, kEb21ProssColumn) == TransferStatusCodes::Applied;
+    query.period = period();
+    query.find = m_find;
+    query.filter = static_cast<Eb21ResultFilter>(m_filter);
+    m_detail = kftcfiles::ListEb21Detail(m_db, query);
+    m_ui.heading->setText(m_detail.heading);
+    core::fillGrid(*m_ui.detail, m_detail.columns, m_detail.rows);
+    m_ui.detail->setRow(1);
+    m_ui.count2->setText(m_detail.countText());
+}
+
+void WithdrawalFilesScreen::fileClicked()
+{
+    const int row = m_ui.files->Row();
+    if (row < 1 || m_ui.files->TextMatrix(row, 0).isEmpty())
+        return;
+    ListEb21Detail(row);
+}
+
+void WithdrawalFilesScreen::resultFilterChosen(int filter)
+{
+    if (filter == m_filter)
+        return;
+    m_filter = filter;
+    const int row = m_ui.files->Row();
+    if (row >= 1 && !m_ui.files->TextMatrix(row, 0).isEmpty())
+        ListEb21Detail(row);
+}
+
+void WithdrawalFilesScreen::scrmenu_Click(int index)
+{
+    m_prossStatus.clear();
+    switch (index) {
+    case 0:
+        if (raisesSalesAtRequest(m_db.session(), m_list.cmsSet)) {
+            // The month's sales first; the popup hands its choice back through the role.
+            m_go32_1.clear();
+            m_go32_2.clear();
+            if (m_opener)
+                m_opener->run(core::ScreenId::WithdrawalBulkSales);
+            if (!m_go32_1.isEmpty() && m_prossStatus != u"err")
+                openTargets();
+        } else if (m_list.receivable > 0) {
+            openTargets();
+        } else {
+            m_context.messages().show(kNoTargets);
+        }
+        break;
+    case 1:
+        if (m_waitingResults > 0) {
+            m_ui.menu[1]->setEnabled(false);
+            QApplication::processEvents();
+            pross_EB22();
+            QApplication::processEvents();
+        } else {
+            m_context.messages().show(u"EB22(출금의뢰결과) 파일이 없습니다."_s);
+        }
+        break;
+    case 3:
+        if (m_list.receivable > 0) {
+            if (m_opener)
+                m_opener->close(core::ScreenId::BulkSales);
+            openTargets();
+        } else {
+            m_context.messages().show(kNoTargets);
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+void WithdrawalFilesScreen::openTargets()
+{
+    QWidget* screen = m_opener ? m_opener->show(core::ScreenId::WithdrawalTargets) : nullptr;
+    auto* targets = dynamic_cast<core::WithdrawalTargetsRole*>(screen);
+    if (!targets)
+        return;
+    targets->setExclusionCriterion(6);
+    targets->freLoad();
+}
+
+void WithdrawalFilesScreen::pross_EB22()
+{
+    std::optional<platform::UiYield> yield(std::in_place,
+                                           QList<QWidget*>{m_ui.menu[0], m_ui.menu[1], m_ui.search, m_ui.rollback});
+    Eb22Hooks hooks;
+    hooks.yield = [&yield] {
+        if (yield)
+            (*yield)();
+    };
+    hooks.busyPanel = [this](bool shown) { m_ui.busy->setVisible(shown); };
+    hooks.waiting = [this](int waiting) { m_waitingResults = waiting; };
+    hooks.reload = [this, &yield] {
+        yield.reset();
+        ListdataLoad();
+    };
+    const Eb22Run run = kftcfiles::pross_EB22(m_db, hooks);
+    yield.reset();
+    if (run.waiting == 0)
+        m_ui.menu[1]->setEnabled(false);
+    else if (run.stopped)
+        m_ui.menu[1]->setEnabled(true);
+}
+
+void WithdrawalFilesScreen::closeEvent(QCloseEvent* event)
+{
+    // The target screen works for this one and closes with it.
+    if (m_opener)
+        m_opener->close(core::ScreenId::WithdrawalTargets);
+    QWidget::closeEvent(event);
+}
+
+void WithdrawalFilesScreen::sendSms()
+{
+    const int row = m_ui.files->Row();
+    if (row < 1 || m_ui.files->TextMatrix(row, 1).isEmpty()) {
+        m_context.messages().show(u"SMS 대상이 없습니다."_s);
+        return;
+    }
+    // After the result the notice tells it; before, it announces the request.
+    const bool result = !m_ui.files->TextMatrix(row, 3).isEmpty() || !m_ui.files->TextMatrix(row, 4).isEmpty();
+    showFileNotice(m_context, m_sms, this, m_ui.files->TextMatrix(row, 0),
+                   result ? sms::NoticeKind::BankResult : sms::NoticeKind::BankRequest);
+}
+
+void WithdrawalFilesScreen::exportFiles()
+{
+    exporting::ExportGridToExcel(m_context, *m_ui.files, u"EB21LIST"_s, kEb21DateColumn, false);
+}
+
+void WithdrawalFilesScreen::exportDetail()
+{
+    const int row = m_ui.files->Row();
+    const QString title =
+        m_find.active && !m_find.oneScreen && row >= 1 ? m_ui.files->TextMatrix(row, 0) : u"EB21설정조회결과"_s;
+    exporting::ExportGridToExcel(m_context, *m_ui.detail, title, m_ui.detail->Cols() - 1, true);
+}
+
+void WithdrawalFilesScreen::chooseColumns()
+{
+    exporting::SetViewListDialog dialog(m_context, this);
+    (void)dialog.preLoad(u"frmDoc32"_s, u"CMS"_s);
+    dialog.exec();
+}
+
+void WithdrawalFilesScreen::openRollback()
+{
+    if (m_opener)
+        m_opener->run(core::ScreenId::Eb21Rollback);
+    ListdataLoad();
+}
+
+void WithdrawalFilesScreen::rollbackShortcut()
+{
+    if (transfer::askRollbackPassword(m_context, this))
+        openRollback();
+}
+
+} // namespace velto::kftcfiles

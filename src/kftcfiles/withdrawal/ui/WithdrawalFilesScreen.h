@@ -1,0 +1,88 @@
+#pragma once
+
+#include "core/ui/ScreenRoles.h"
+#include "kftcfiles/LineFind.h"
+#include "kftcfiles/eb13/Eb13Detail.h"
+#include "kftcfiles/ui/FileScreenParts.h"
+#include "kftcfiles/withdrawal/Eb21List.h"
+
+#include <QWidget>
+
+namespace velto::core {
+class AppContext;
+class Database;
+} // namespace velto::core
+
+namespace velto::sms {
+class SmsModule;
+} // namespace velto::sms
+
+namespace velto::kftcfiles {
+
+// frmDoc32: the EB21 withdrawal files of a period with their request and
+// result figures, the lines of the selected file, the withdrawal request
+// (through the bulk-sales popup and the target screen), the EB22 application,
+// the result notices and the EB21 rollback. The popup, the target screen and
+// the rollback open through the host as catalogue entries.
+class WithdrawalFilesScreen final : public QWidget, public core::WithdrawalFilesRole, public core::OpensScreensRole
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(WithdrawalFilesScreen)
+
+public:
+    explicit WithdrawalFilesScreen(core::AppContext& context, sms::SmsModule* sms = nullptr, QWidget* parent = nullptr);
+    ~WithdrawalFilesScreen() override;
+
+    void setScreenOpener(core::ScreenOpener* opener) override { m_opener = opener; }
+
+    QString go32_1() const override { return m_go32_1; }
+    QString go32_2() const override { return m_go32_2; }
+    QString go32_searchDay() const override { return m_go32_searchDay; }
+    void setBulkSalesChoice(const QString& withdrawDate, const QString& transferMonth,
+                            const QString& searchDay) override;
+    QString pross_status() const override { return m_prossStatus; }
+    void setProssStatus(const QString& status) override { m_prossStatus = status; }
+
+    void ListdataLoad() override;
+    void scrmenu_Click(int index) override;
+    void pross_EB22() override;
+    void ListEb21Detail(int row);
+
+    const Eb21List& list() const { return m_list; }
+    qint64 waitingResultCount() const { return m_waitingResults; }
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void buildControls();
+    void fileClicked();
+    void resultFilterChosen(int filter);
+    void openTargets();
+    void sendSms();
+    void exportFiles();
+    void exportDetail();
+    void chooseColumns();
+    void openRollback();
+    void rollbackShortcut();
+    void clearDetail();
+    Eb21Period period() const;
+
+    core::AppContext& m_context;
+    core::Database& m_db;
+    sms::SmsModule* m_sms;
+    core::ScreenOpener* m_opener = nullptr;
+    Eb21List m_list;
+    Eb13Detail m_detail;
+    LineFind m_find;
+    int m_filter = 0;
+    qint64 m_waitingResults = 0; // WaitingResultCount
+    QString m_go32_1;
+    QString m_go32_2;
+    QString m_go32_searchDay;
+    QString m_prossStatus;
+
+    FileScreenControls m_ui;
+};
+
+} // namespace velto::kftcfiles

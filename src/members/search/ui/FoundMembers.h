@@ -1,0 +1,115 @@
+#pragma once
+
+#include "members/search/MemberConditions.h"
+#include "members/search/MemberSearch.h"
+#include "members/search/ui/MemberGrid.h"
+
+#include <QList>
+#include <QString>
+
+#include <array>
+#include <functional>
+#include <optional>
+
+class QLabel;
+class QLineEdit;
+class QToolButton;
+class QWidget;
+
+namespace velto::core {
+class AppContext;
+class ScreenOpener;
+} // namespace velto::core
+
+namespace velto::sms {
+class SmsModule;
+} // namespace velto::sms
+
+namespace velto::platform {
+class FlexGrid;
+} // namespace velto::platform
+
+namespace velto::members {
+
+// The count "N 건" (rtnSearch) of a member list screen, "0 건" at first.
+QLabel* makeCountLabel(QWidget* parent);
+
+// The wait panel span1 of a member list screen, hidden until a search runs.
+QLabel* makeWaitPanel(QWidget* parent);
+
+// Runs step with the wait panel over the grid and the held controls disabled,
+// the screen painted before and after.
+void runWithWaitPanel(QLabel* panel, const QWidget* grid, const QList<QWidget*>& held,
+                      const std::function<void()>& step);
+
+// The Excel export of a member list grid, its columns up to lastCol.
+void exportMemberGrid(core::AppContext& context, platform::FlexGrid& grid, int lastCol);
+
+// The text search field: its text cleaned as it is typed.
+void keepSearchTextClean(QLineEdit* search);
+// The field's text cleaned now, before a search reads it.
+void cleanSearchField(QLineEdit* search);
+
+// The found members of both member search screens: the grid MSH1 (titles,
+// totals, one member a row, the key last; the title click sorts), its count,
+// the wait panel, the Excel and SMS buttons with the members kept for the SMS
+// button, and the card on a double click. The screen places the controls and
+// builds the conditions; the screen's differences come as arguments.
+class FoundMembersList final
+{
+public:
+    // Makes the Excel and SMS buttons, the grid, the count and the wait panel
+    // on screen; sms: the program's SMS module, for the SMS button.
+    FoundMembersList(core::AppContext& context, QWidget* screen, sms::SmsModule* sms);
+    FoundMembersList(const FoundMembersList&) = delete;
+    FoundMembersList& operator=(const FoundMembersList&) = delete;
+
+    platform::FlexGrid* grid() const { return m_grid; }
+    QLabel* count() const { return m_count; }
+    // imgSubmnu_0 (엑셀) and imgSubmnu_1 (SMS).
+    const std::array<QToolButton*, 2>& buttons() const { return m_buttons; }
+    qint64 recordCnt() const { return m_recordCnt; }
+    const SendWhere& sendWhere() const { return m_sendWhere; }
+    void forgetSendWhere() { m_sendWhere = {}; }
+    void setScreenOpener(core::ScreenOpener* opener) { m_opener = opener; }
+
+    // A search begins: nothing counted yet, the chosen columns read afresh.
+    void begin();
+    const QList<int>& columns() const { return m_columns; }
+    // The grid empty to its titles and the count "0 건"; the members kept for the SMS button stay.
+    void showTitlesOnly();
+    // The members of the conditions in order, with their count and totals;
+    // the SMS button then reaches them in sendOrder (nobody when none was
+    // found). Refused conditions only show their message and leave the grid.
+    void showSearch(const BuiltConditions& built, MemberOrder order, MemberOrder sendOrder);
+
+    // The search button's run: step with the wait panel over the grid, held
+    // and the Excel and SMS buttons disabled.
+    void whileSearching(const QList<QWidget*>& held, const std::function<void()>& step);
+
+    // The key of the member in the grid's current row.
+    QString selectedMemberKey() const;
+    // The title click.
+    void sortByColumn(int gridCol);
+    // The double click on a member row: the card with that member, through the
+    // screen opener; cardPanel, when given, is the card's panel to show.
+    void openMember(int gridRow, std::optional<int> cardPanel);
+    void exportToExcel();
+    void sendSms();
+
+private:
+    core::AppContext& m_context;
+    QWidget* m_screen;
+    sms::SmsModule* m_sms;
+    std::array<QToolButton*, 2> m_buttons{};
+    platform::FlexGrid* m_grid = nullptr;
+    QLabel* m_count = nullptr;
+    QLabel* m_busy = nullptr;
+    core::ScreenOpener* m_opener = nullptr;
+    qint64 m_recordCnt = 0;
+    SendWhere m_sendWhere;
+    QList<int> m_columns;
+    MemberGridSorter m_sorter;
+};
+
+} // namespace velto::members

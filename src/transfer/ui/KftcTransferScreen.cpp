@@ -1,0 +1,577 @@
+#include "transfer/ui/KftcTransferScreen.h"
+
+#include "platform/MessageBox.h"
+#include "platform/Paths.h"
+#include "platform/ui/UiYield.h"
+#include "core/AppContext.h"
+#include "core/Database.h"
+#include "core/SessionState.h"
+#include "shared/ServerClock.h"
+#include "shared/WorkFolders.h"
+#include "transfer/KftcBookkeeping.h"
+#include "transfer/KftcWorkLists.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTextEdit>
+#include <QTimer>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+namespace velto::transfer {
+
+namespace {
+
+constexpr int kTwipsPerPixel = 15;
+const QString kWait = u"잠시만 기다려 주십시오."_s;
+const QStringList kFileColumns{QString(),
+                               u"파일명"_s,
+                               u"일자"_s,
+                               u"전체건수"_s,
+                               u"전액출금건수/신규"_s,
+                               u"전액출금금액/변경"_s,
+                               u"부분출금건수/해지"_s,
+                               u"부분출금금액/임의해지"_s};
+
+QTreeWidget* makeList(QWidget* parent, const QString& name)
+{
+    auto* list = new QTreeWidget(parent);
+    list->setObjectName(name);
+    list->setRootIsDecorated(false);
+    list->setUniformRowHeights(true);
+    list->setAllColumnsShowFocus(true);
+    return list;
+}
+
+void fillFiles(QTreeWidget* list, const QList<WorkFileRow>& rows)
+{
+    list->clear();
+    list->setHeaderLabels(kFileColumns);
+    for (const WorkFileRow& r : rows) {
+        auto* item = new QTreeWidgetItem(list, QStringList{QString(), r.name, r.date} + r.totals);
+        for (int c = 3; c < kFileColumns.size(); ++c)
+            item->setTextAlignment(c, Qt::AlignRight | Qt::AlignVCenter);
+        item->setTextAlignment(1, Qt::AlignCenter);
+        item->setTextAlignment(2, Qt::AlignCenter);
+    }
+}
+
+} // namespace
+
+KftcTransferScreen::KftcTransferScreen(core::AppContext& context, KftcModule& module, KftcSendRefresh refresh,
+                                       Eb11Export exportEb11, KftcPause pause, QWidget* parent)
+    : QDialog(parent),
+      m_context(context),
+      m_session(context, module, std::move(pause)),
+      m_refresh(std::move(refresh)),
+      m_exportEb11(std::move(exportEb11))
+{
+    setObjectName(u"frmFileSend_kftc"_s);
+    setWindowTitle(u"금결원 파일 송수신"_s);
+    buildControls();
+    m_session.busyText = [this](const QString& line) { m_busyText->setText(line + u"\n"_s + kWait); };
+    m_session.yieldTurn = [this] {
+        if (m_yield)
+            (*m_yield)();
+    };
+    shared::ServerNow(context.db());
+    const QDate today = shared::lastServerTime(context.session()).date();
+    m_dt1[0]->setDate(today.addDays(-14));
+    m_dt1[1]->setDate(today.addDays(7));
+    m_dt2[0]->setDate(today.addDays(-14));
+    m_dt2[1]->setDate(today.addDays(1));
+}
+
+KftcTransferScreen::~KftcTransferScreen()
+{
+    m_session.logout();
+}
+
+bool KftcTransferScreen::loadChecks(core::AppContext& context)
+{
+    const QString org = context.session().OrgCode;
+    if (org.size() != 10 || !org.startsWith(u"99"_s)) {
+        context.messages().show(u"잘못된 이용기관 코드입니다. 도른CMS(1600-0000)로 문의주시기 바랍니다."_s);
+        return false;
+    }
+    chkAddServTable(context.db());
+    return true;
+}
+
+void KftcTransferScreen::buildControls()
+{
+    auto* layout = new QVBoxLayout(this);
+    auto* menu = new QHBoxLayout;
+    const QStringList captions{u"송신 업무 (EB12/13/21)"_s, u"수신 업무 (EB11/14/22)"_s, u"실시간 조회/등록"_s,
+                               u"월간한도조회"_s, u"금결원 공지사항"_s};
+    for (int i = 0; i < 5; ++i) {
+        m_menu[static_cast<std::size_t>(i)] = new QPushButton(captions[i], this);
+        m_menu[static_cast<std::size_t>(i)]->setObjectName(u"scrBTN_menu"_s + QString::number(i));
+        menu->addWidget(m_menu[static_cast<std::size_t>(i)]);
+        connect(m_menu[static_cast<std::size_t>(i)], &QPushButton::clicked, this, [this, i] { scrBTN_menu_Click(i); });
+    }
+    layout->addLayout(menu);
+    m_frames = new QStackedWidget(this);
+    layout->addWidget(m_frames, 1);
+
+    auto button = [this](int index, const QString& caption, QWidget* parent) {
+        auto* b = new QPushButton(caption, parent);
+        b->setObjectName(u"scrBTN"_s + QString::number(index));
+        m_buttons[static_cast<std::size_t>(index)] = b;
+        connect(b, &QPushButton::clicked, this, [this, index] { scrBTN_Click(index); });
+        return b;
+    };
+    auto period = [this](std::array<QDateEdit*, 2>& edits, QWidget* parent, QHBoxLayout* row) {
+        row->addWidget(new QLabel(u"처리 일자"_s, parent));
+        for (int i = 0; i < 2; ++i) {
+            edits[static_cast<std::size_t>(i)] = new QDateEdit(parent);
+            edits[static_cast<std::size_t>(i)]->setDisplayFormat(u"yyyy-MM-dd"_s);
+            edits[static_cast<std::size_t>(i)]->setCalendarPopup(true);
+            row->addWidget(edits[static_cast<std::size_t>(i)]);
+            if (i == 0)
+                row->addWidget(new QLabel(u"∼"_s, parent));
+        }
+    };
+
+    // Frame_Send
+    auto* send = new QWidget(m_frames);
+    send->setObjectName(u"Frame_Send"_s);
+    auto* sendLayout = new QVBoxLayout(send);
+    auto* sendTop = new QHBoxLayout;
+    m_check1 = new QCheckBox(u"송신취소가능파일만 보기"_s, send);
+    sendTop->addWidget(m_check1);
+    period(m_dt1, send, sendTop);
+    sendTop->addWidget(button(1, u"조회"_s, send));
+    sendTop->addStretch();
+    sendLayout->addLayout(sendTop);
+    m_sendCount = new QLabel(u"0"_s, send);
+    sendLayout->addWidget(new QLabel(u"파일 송신 대상 내역"_s, send));
+    m_lv2 = makeList(send, u"LV2"_s);
+    fillFiles(m_lv2, {});
+    sendLayout->addWidget(m_lv2, 1);
+    auto* sendButtons = new QHBoxLayout;
+    sendButtons->addWidget(new QLabel(u"송신할 파일을 선택한 후 송신버튼을 클릭하여 파일을 송신합니다."_s, send), 1);
+    sendButtons->addWidget(m_sendCount);
+    sendButtons->addWidget(new QLabel(u"건"_s, send));
+    sendButtons->addWidget(button(3, u"파일 송신"_s, send));
+    sendLayout->addLayout(sendButtons);
+    sendLayout->addWidget(new QLabel(u"파일 송신 결과 내역"_s, send));
+    m_lv3 = makeList(send, u"LV3"_s);
+    sendLayout->addWidget(m_lv3, 1);
+    auto* cancelRow = new QHBoxLayout;
+    cancelRow->addWidget(new QLabel(u"취소할 파일을 선택한 후 취소버튼을 클릭하여 파일을 취소합니다."_s, send), 1);
+    m_sendDoneCount = new QLabel(u"0"_s, send);
+    cancelRow->addWidget(m_sendDoneCount);
+    cancelRow->addWidget(new QLabel(u"건"_s, send));
+    cancelRow->addWidget(button(4, u"송신 취소"_s, send));
+    sendLayout->addLayout(cancelRow);
+    connect(m_check1, &QCheckBox::clicked, this, [this] { scrBTN_Click(1); });
+    m_frames->addWidget(send);
+
+    // Frame_Recv
+    auto* recv = new QWidget(m_frames);
+    recv->setObjectName(u"Frame_Recv"_s);
+    auto* recvLayout = new QVBoxLayout(recv);
+    auto* recvTop = new QHBoxLayout;
+    recvTop->addWidget(new QLabel(u"조회 대상 설정"_s, recv));
+    m_cmbSend = new QComboBox(recv);
+    m_cmbSend->setObjectName(u"CmB_Send"_s);
+    m_cmbSend->addItems({u"전체"_s, u"미수신내역만 보기"_s, u"EB11기간만료내역만 보기"_s, u"역수신내역만 보기"_s});
+    m_cmbSend->setCurrentIndex(-1);
+    recvTop->addWidget(m_cmbSend);
+    period(m_dt2, recv, recvTop);
+    recvTop->addWidget(button(2, u"조회"_s, recv));
+    recvTop->addStretch();
+    recvLayout->addLayout(recvTop);
+    recvLayout->addWidget(new QLabel(u"파일 수신 대상 내역"_s, recv));
+    m_lv4 = makeList(recv, u"LV4"_s);
+    recvLayout->addWidget(m_lv4, 1);
+    auto* recvButtons = new QHBoxLayout;
+    recvButtons->addWidget(new QLabel(u"수신할 파일을 체크한 후 수신버튼을 클릭하여 파일을 수신합니다."_s, recv), 1);
+    m_recvCount = new QLabel(u"0"_s, recv);
+    recvButtons->addWidget(m_recvCount);
+    recvButtons->addWidget(new QLabel(u"건"_s, recv));
+    button(5, u"파일 수신"_s, recv)->setToolTip(u"체크박스에 선택된 내역을 모두 수신한다."_s);
+    button(6, u"파일 역수신"_s, recv)
+        ->setToolTip(u"체크박스에 선택된 내역에 관계없이 현재선택된 1건에 대한 파일을 역수신한다."_s);
+    button(8, u"출금내역"_s, recv)
+        ->setToolTip(u"체크박스에 선택된 내역에 관계없이 현재선택된 1건에 대한 출금내역을 요청한다."_s);
+    for (int i : {5, 6, 8})
+        recvButtons->addWidget(m_buttons[static_cast<std::size_t>(i)]);
+    recvLayout->addLayout(recvButtons);
+    recvLayout->addWidget(new QLabel(u"파일 수신 완료 내역"_s, recv));
+    m_lv5 = makeList(recv, u"LV5"_s);
+    fillFiles(m_lv5, {});
+    recvLayout->addWidget(m_lv5, 1);
+    m_recvDoneCount = new QLabel(u"0"_s, recv);
+    recvLayout->addWidget(m_recvDoneCount);
+    m_eb11Detail = makeList(recv, u"LV_EB11Detail"_s);
+    m_eb11Detail->setHeaderLabels({u"일련번호"_s, u"납부자번호(도른)"_s, u"납부자번호(원본)"_s, u"은행코드"_s,
+                                   u"계좌번호"_s, u"예금주번호"_s, u"신청일자"_s, u"취급점코드"_s, u"접수채널"_s});
+    m_eb11Detail->setVisible(false);
+    recvLayout->addWidget(m_eb11Detail, 1);
+    connect(m_cmbSend, &QComboBox::currentIndexChanged, this, [this](int) { scrBTN_Click(2); });
+    connect(m_lv5, &QTreeWidget::itemDoubleClicked, this, [this] { showEb11Detail(); });
+    m_frames->addWidget(recv);
+
+    // Frame_Serv: the real-time add-on services come with their own work.
+    auto* serv = new QWidget(m_frames);
+    serv->setObjectName(u"Frame_Serv"_s);
+    auto* servLayout = new QVBoxLayout(serv);
+    servLayout->addWidget(new QLabel(u"실시간 조회/등록"_s, serv));
+    servLayout->addStretch();
+    m_frames->addWidget(serv);
+
+    // Frame_Info
+    auto* info = new QWidget(m_frames);
+    info->setObjectName(u"Frame_Info"_s);
+    auto* infoLayout = new QVBoxLayout(info);
+    m_lv1 = makeList(info, u"LV1"_s);
+    m_lv1->setHeaderLabels({QString(), u"inx"_s, u"공지일자"_s, u"공지제목"_s});
+    m_lv1->setColumnHidden(1, true);
+    infoLayout->addWidget(m_lv1, 1);
+    m_text1 = new QTextEdit(info);
+    m_text1->setReadOnly(true);
+    infoLayout->addWidget(m_text1, 1);
+    infoLayout->addWidget(button(0, u"공지 새로고침"_s, info));
+    connect(m_lv1, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item) {
+        m_text1->setPlainText(m_noticeItems.value(4 * item->text(1).toInt() + 2));
+    });
+    m_frames->addWidget(info);
+
+    // Busy panel
+    m_busyPanel = new QFrame(this);
+    m_busyPanel->setObjectName(u"Picture2"_s);
+    m_busyPanel->setFrameShape(QFrame::Box);
+    auto* busyLayout = new QVBoxLayout(m_busyPanel);
+    m_busyFrame = new QLabel(m_busyPanel);
+    m_busyText = new QLabel(u"처리중입니다."_s, m_busyPanel);
+    busyLayout->addWidget(m_busyFrame);
+    busyLayout->addWidget(m_busyText);
+    m_busyPanel->setVisible(false);
+    layout->addWidget(m_busyPanel);
+    m_timer = new QTimer(this);
+    m_timer->setInterval(100);
+    connect(m_timer, &QTimer::timeout, this, &KftcTransferScreen::tick);
+    resize(1000, 700);
+}
+
+QList<QWidget*> KftcTransferScreen::commands() const
+{
+    QList<QWidget*> out;
+    for (QPushButton* b : m_menu)
+        out.append(b);
+    for (QPushButton* b : m_buttons)
+        if (b)
+            out.append(b);
+    out << m_check1 << m_cmbSend;
+    return out;
+}
+
+bool KftcTransferScreen::busy() const
+{
+    return m_timer->isActive();
+}
+
+void KftcTransferScreen::showBusy(bool on)
+{
+    m_busyPanel->setVisible(on);
+    if (on)
+        m_timer->start();
+    else
+        m_timer->stop();
+}
+
+void KftcTransferScreen::tick()
+{
+    static const QStringList frames{u"●○○○"_s, u"○●○○"_s, u"○○●○"_s, u"○○○●"_s};
+    if (m_loadingFrame == 0)
+        m_loadingFrame = 1;
+    m_busyFrame->setText(frames[(m_loadingFrame - 1) % frames.size()]);
+    if (m_loadingFrame == frames.size())
+        m_loadingFrame = 0;
+    ++m_loadingFrame;
+}
+
+bool KftcTransferScreen::initKftcSession()
+{
+    showBusy(true);
+    m_busyText->setText(u"금결원 송수신 초기화중입니다.\n"_s + kWait);
+    const bool open = m_session.open();
+    if (!open)
+        m_session.showKftcError(kKftcInitWork);
+    showBusy(false);
+    return open;
+}
+
+void KftcTransferScreen::runModal()
+{
+    if (!initKftcSession()) {
+        m_session.logout();
+        return;
+    }
+    scrBTN_menu_Click(1);
+    exec();
+}
+
+void KftcTransferScreen::closeEvent(QCloseEvent* event)
+{
+    if (busy() && m_session.lastResult != 15) {
+        m_context.messages().show(u"작업 중 화면 종료 불가"_s);
+        event->ignore();
+        return;
+    }
+    m_session.logout();
+    QDialog::closeEvent(event);
+}
+
+void KftcTransferScreen::reject()
+{
+    if (busy() && m_session.lastResult != 15) {
+        m_context.messages().show(u"작업 중 화면 종료 불가"_s);
+        return;
+    }
+    m_session.logout();
+    QDialog::reject();
+}
+
+void KftcTransferScreen::scrBTN_menu_Click(int index)
+{
+    if (index == 3) {
+        monthLimit();
+        return;
+    }
+    const int frame = index == 0 ? 0 : index == 1 ? 1 : index == 2 ? 2 : 3;
+    m_frames->setCurrentIndex(frame);
+    if (index == 0) {
+        scrBTN_Click(1);
+    } else if (index == 1) {
+        if (m_cmbSend->currentIndex() < 0)
+            m_cmbSend->setCurrentIndex(0); // its handler refreshes the frame
+        else
+            scrBTN_Click(2);
+    } else if (index == 4) {
+        scrBTN_Click(0);
+    }
+}
+
+void KftcTransferScreen::periodFrom(const std::array<QDateEdit*, 2>& period)
+{
+    m_session.fromDate = period[0]->date().toString(u"yyyyMMdd"_s);
+    m_session.toDate = period[1]->date().toString(u"yyyyMMdd"_s);
+}
+
+void KftcTransferScreen::query(QTreeWidget* list, const KftcListView& view, bool checks)
+{
+    list->clear();
+    list->setHeaderLabels(view.titles);
+    for (int c = 0; c < view.widths.size(); ++c) {
+        list->setColumnHidden(c, view.widths[c] == 0 && c > 0);
+        if (view.widths[c] > 0)
+            list->setColumnWidth(c, view.widths[c] / kTwipsPerPixel);
+    }
+    for (int r = 0; r < view.rows.size(); ++r) {
+        auto* item = new QTreeWidgetItem(list, view.rows[r]);
+        for (int c = 0; c < view.aligns.size(); ++c)
+            item->setTextAlignment(c, view.aligns[c] == 1   ? Qt::AlignRight | Qt::AlignVCenter
+                                      : view.aligns[c] == 2 ? Qt::AlignCenter
+                                                            : Qt::AlignLeft | Qt::AlignVCenter);
+        if (checks)
+            item->setCheckState(0, Qt::Checked);
+        if (view.emphasised.contains(r)) {
+            for (int c : {8, 9}) {
+                item->setForeground(c, Qt::red);
+                QFont f = item->font(c);
+                f.setBold(true);
+                item->setFont(c, f);
+            }
+        }
+    }
+}
+
+void KftcTransferScreen::loadSendList()
+{
+    m_busyText->setText(u"송신할 파일 내역 조회 중입니다.\n"_s + kWait);
+    const auto rows = transfer::loadSendList(m_context.db());
+    if (!rows) {
+        m_context.messages().show(rows.error());
+        return;
+    }
+    m_sendRows = *rows;
+    fillFiles(m_lv2, m_sendRows);
+    m_sendCount->setText(kftcNumber(QString::number(m_sendRows.size())));
+}
+
+void KftcTransferScreen::loadRecvList()
+{
+    m_busyText->setText(u"수신된 파일 내역 조회 중입니다.\n"_s + kWait);
+    const auto rows = transfer::loadRecvList(m_context.db());
+    if (!rows) {
+        m_context.messages().show(rows.error());
+        return;
+    }
+    fillFiles(m_lv5, *rows);
+    m_recvDoneCount->setText(kftcNumber(QString::number(rows->size())));
+}
+
+void KftcTransferScreen::scrBTN_Click(int index)
+{
+    if (m_yield) // a press while a call runs waits for it (its commands are disabled)
+        return;
+    platform::UiYield yield(commands());
+    m_yield = &yield;
+    showBusy(true);
+    m_busyText->setText(u"요청작업을 처리 중입니다.\n"_s + kWait);
+    const platform::MessageBox messages = m_context.messages();
+
+    auto querySend = [this] {
+        m_session.busy(u"송신파일내역 새로고침 중입니다."_s);
+        loadSendList();
+        periodFrom(m_dt1);
+        const QTreeWidgetItem* selected = m_lv2->currentItem();
+        const auto view = querySendList(m_session, m_check1->isChecked(), selected ? selected->text(1) : QString());
+        if (view) {
+            query(m_lv3, *view, false);
+            m_sendDoneCount->setText(kftcNumber(QString::number(view->count)));
+        }
+    };
+    auto queryRecv = [this] {
+        m_session.busy(u"수신파일내역 새로고침 중입니다."_s);
+        periodFrom(m_dt2);
+        const RecvMode mode = static_cast<RecvMode>(std::max(0, m_cmbSend->currentIndex()));
+        const auto view = queryRecvList(m_session, mode);
+        if (view) {
+            query(m_lv4, *view, mode != RecvMode::Reverse);
+            m_recvCount->setText(kftcNumber(QString::number(view->count)));
+        }
+        loadRecvList();
+    };
+
+    switch (index) {
+    case 0:
+        notices();
+        break;
+    case 1:
+        querySend();
+        break;
+    case 2:
+        queryRecv();
+        break;
+    case 3: {
+        const QTreeWidgetItem* item = m_lv2->currentItem();
+        const int row = item ? m_lv2->indexOfTopLevelItem(const_cast<QTreeWidgetItem*>(item)) : -1;
+        if (row < 0 || row >= m_sendRows.size()) {
+            messages.show(u"선택한 파일이 없습니다."_s);
+            break;
+        }
+        sendFile(m_session, m_sendRows[row], m_refresh);
+        querySend();
+        break;
+    }
+    case 4: {
+        const QTreeWidgetItem* item = m_lv3->currentItem();
+        if (!item) {
+            messages.show(u"선택한 파일이 없습니다."_s);
+            break;
+        }
+        cancelSentFile(m_session, item->text(1), item->text(3));
+        querySend();
+        break;
+    }
+    case 5: {
+        QList<RecvTarget> ticked;
+        for (int r = 0; r < m_lv4->topLevelItemCount(); ++r) {
+            const QTreeWidgetItem* item = m_lv4->topLevelItem(r);
+            if (item->checkState(0) == Qt::Checked)
+                ticked.append({item->text(1), item->text(3)});
+        }
+        if (ticked.isEmpty()) {
+            messages.show(u"선택한 파일이 없습니다."_s);
+            break;
+        }
+        receiveFiles(m_session, static_cast<RecvMode>(std::max(0, m_cmbSend->currentIndex())), ticked, m_exportEb11);
+        queryRecv();
+        break;
+    }
+    case 6:
+    case 8: {
+        const QTreeWidgetItem* item = m_lv4->currentItem();
+        if (!item) {
+            messages.show(u"선택한 파일이 없습니다."_s);
+            break;
+        }
+        if (index == 6)
+            reverseReceive(m_session, {item->text(1), item->text(3)});
+        else
+            depositNotice(m_session, item->text(1));
+        break;
+    }
+    default:
+        break;
+    }
+    showBusy(false);
+    m_yield = nullptr;
+}
+
+void KftcTransferScreen::monthLimit()
+{
+    m_busyText->setText(u"월간출금한도 정보 조회 중입니다.\n"_s + kWait);
+    KftcReplyBuffer limit, remainder;
+    m_session.lastResult = m_session.module().CP_MonthLimitReq(limit, remainder);
+    if (m_session.lastResult != 0) {
+        m_session.showKftcError(u"월간출금한도 정보 조회"_s);
+        return;
+    }
+    const qlonglong l = kftcText(limit).toLongLong();
+    const qlonglong r = kftcText(remainder).toLongLong();
+    m_context.messages().show(u"월간 출금한도 : "_s + kftcNumber(QString::number(l)) + u" 원\n\n월간 청구금액 : "_s
+                                  + kftcNumber(QString::number(l - r)) + u" 원\n\n잔여 출금한도 : "_s
+                                  + kftcNumber(QString::number(r)) + u" 원"_s,
+                              platform::Buttons::Ok, u"월간출금한도 정보 조회"_s);
+}
+
+void KftcTransferScreen::notices()
+{
+    m_session.busy(u"금결원 공지사항 조회 중입니다."_s);
+    std::int16_t count = 0;
+    m_session.listBuf.clear();
+    m_session.lastResult = m_session.module().CP_CMSNotice(kKftcListSize, count, m_session.listInfo, m_session.listBuf);
+    if (m_session.lastResult != 0) {
+        m_session.showKftcError(u"금결원 공지사항 조회"_s);
+        return;
+    }
+    QStringList f;
+    if (!splitKftcRecords(kftcText(m_session.listBuf), count, 4, f))
+        return;
+    m_noticeItems = f;
+    m_lv1->clear();
+    for (int i = 0; i < count; ++i)
+        new QTreeWidgetItem(m_lv1, {QString(), QString::number(i), fmtKftcDate(f[4 * i]), f[4 * i + 1]});
+}
+
+void KftcTransferScreen::showEb11Detail()
+{
+    const QTreeWidgetItem* item = m_lv5->currentItem();
+    if (!item || !item->text(1).startsWith(u"EB11"_s))
+        return;
+    const QString path = platform::joinPath(shared::KftcWorkFolder(m_context, u"EB11"_s), item->text(1));
+    const Eb11Detail detail = readEb11Detail(m_context.db(), path);
+    m_eb11Detail->clear();
+    for (const Eb11DetailRow& r : detail.rows)
+        new QTreeWidgetItem(m_eb11Detail, {r.seq, r.payerDorn, r.payerOriginal, r.bank, r.account, r.holder, r.date,
+                                           r.branch, r.channel});
+    m_eb11Detail->setVisible(true);
+}
+
+} // namespace velto::transfer

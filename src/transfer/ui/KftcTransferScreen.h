@@ -1,0 +1,120 @@
+#pragma once
+
+#include "transfer/KftcReceive.h"
+#include "transfer/KftcSend.h"
+#include "transfer/KftcSession.h"
+
+#include <QDialog>
+
+#include <array>
+
+class QCheckBox;
+class QComboBox;
+class QDateEdit;
+class QFrame;
+class QLabel;
+class QPushButton;
+class QStackedWidget;
+class QTextEdit;
+class QTimer;
+class QTreeWidget;
+
+namespace velto::core {
+class AppContext;
+} // namespace velto::core
+
+namespace velto::platform {
+class UiYield;
+} // namespace velto::platform
+
+namespace velto::transfer {
+
+// frmFileSend_kftc "금결원 파일 송수신": the head office's window onto KFTC's
+// module. The send frame sends the request files of the work folder and
+// cancels sent ones, the receive frame fetches the result files, the notice
+// frame reads KFTC's notices; the monthly limit is one button. One module
+// session per showing, one logout when it closes; the commands are disabled
+// while a call runs.
+class KftcTransferScreen final : public QDialog
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(KftcTransferScreen)
+
+public:
+    KftcTransferScreen(core::AppContext& context, KftcModule& module, KftcSendRefresh refresh = {},
+                       Eb11Export exportEb11 = {}, KftcPause pause = &sleepKftcPause, QWidget* parent = nullptr);
+    ~KftcTransferScreen() override;
+
+    // The load checks: the institution code ("99" and ten characters) and the
+    // add-on table. False (after its box) when the screen must not open.
+    static bool loadChecks(core::AppContext& context);
+
+    // Opens the module session; false (after the error box) when it failed,
+    // the screen then closes without showing.
+    bool initKftcSession();
+    // Runs the screen modally: the session, the receive frame, the user.
+    void runModal();
+
+    void scrBTN_menu_Click(int index);
+    void scrBTN_Click(int index);
+
+    KftcSession& session() { return m_session; }
+    QTreeWidget* sendList() const { return m_lv2; }
+    QTreeWidget* sendResults() const { return m_lv3; }
+    QTreeWidget* recvList() const { return m_lv4; }
+    QTreeWidget* receivedList() const { return m_lv5; }
+    QComboBox* recvMode() const { return m_cmbSend; }
+    QCheckBox* cancellableOnly() const { return m_check1; }
+    bool busy() const;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void reject() override;
+
+private:
+    void buildControls();
+    void showBusy(bool on);
+    void tick();
+    void loadSendList();
+    void loadRecvList();
+    void query(QTreeWidget* list, const KftcListView& view, bool checks);
+    void periodFrom(const std::array<QDateEdit*, 2>& period);
+    void monthLimit();
+    void notices();
+    void showEb11Detail();
+    QList<QWidget*> commands() const;
+
+    core::AppContext& m_context;
+    KftcSession m_session;
+    KftcSendRefresh m_refresh;
+    Eb11Export m_exportEb11;
+    QList<WorkFileRow> m_sendRows;
+    QStringList m_noticeItems;
+    int m_loadingFrame = 0;
+    platform::UiYield* m_yield = nullptr;
+
+    std::array<QPushButton*, 5> m_menu{};
+    QStackedWidget* m_frames = nullptr;
+    QCheckBox* m_check1 = nullptr;
+    std::array<QDateEdit*, 2> m_dt1{};
+    std::array<QDateEdit*, 2> m_dt2{};
+    QTreeWidget* m_lv1 = nullptr;
+    QTreeWidget* m_lv2 = nullptr;
+    QTreeWidget* m_lv3 = nullptr;
+    QTreeWidget* m_lv4 = nullptr;
+    QTreeWidget* m_lv5 = nullptr;
+    QTreeWidget* m_eb11Detail = nullptr;
+    QLabel* m_sendCount = nullptr;
+    QLabel* m_sendDoneCount = nullptr;
+    QLabel* m_recvCount = nullptr;
+    QLabel* m_recvDoneCount = nullptr;
+    QComboBox* m_cmbSend = nullptr;
+    QTextEdit* m_text1 = nullptr;
+    std::array<QPushButton*, 9> m_buttons{};
+    QFrame* m_busyPanel = nullptr;
+    QLabel* m_busyText = nullptr;
+    QLabel* m_busyFrame = nullptr;
+    QTimer* m_timer = nullptr;
+};
+
+} // namespace velto::transfer

@@ -1,0 +1,21 @@
+#pragma once
+
+#include "shared/TransferStart.h"
+#include "transfer/ui/PendingFilesScreen.h"
+
+namespace velto::core {
+class ScreenRegistry;
+} // namespace velto::core
+
+namespace velto::transfer {
+
+// The pending result files screen (30, 0), and the KFTC send and receive
+// window as the file panel's transfer program opens it on the module road.
+void registerTransferScreens(core::ScreenRegistry& screens, AfterPendingLoad afterLoad = {});
+
+// The links a request file's "send now" hands over through: the KFTC send and
+// receive window (the load checks, the module of the installation settings,
+// the window modally).
+shared::TransferLinks transferLinks();
+
+} // namespace velto::transfer

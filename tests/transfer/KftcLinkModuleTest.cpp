@@ -1,0 +1,271 @@
+#include "transfer/KftcLinkModule.h"
+
+#include "platform/Cp949.h"
+#include "platform/NetClient.h"
+#include "platform/Paths.h"
+#include "support/Peers.h"
+#include "support/TestEnvironment.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+using namespace Qt::StringLiterals;
+
+namespace velto::transfer {
+namespace {
+
+const QByteArray kOrg = "9912345678";
+
+// A 150-byte EB21 record set: H, one R per (bank, account, amount), T.
+QByteArray eb21File(const QByteArray& mmdd, const QList<std::tuple<QByteArray, QByteArray, qint64>>& lines)
+{
+    auto pad = [](QByteArray b, int n) { return b.leftJustified(n, ' ', true); };
+    auto zero = [](qint64 v, int n) { return QByteArray::number(v).rightJustified(n, '0'); };
+    QByteArray out = pad("H00000000" + kOrg + "EB21" + mmdd + "26" + mmdd, 150);
+    qint64 total = 0;
+    int seq = 0;
+    for (const auto& [bank, account, amount] : lines) {
+        out += pad("R" + zero(++seq, 8) + kOrg + bank + "0000" + pad(account, 16) + zero(amount, 13) + "800101", 150);
+        total += amount;
+    }
+    out += pad("T99999999" + kOrg + "EB21" + mmdd + zero(seq, 8) + zero(seq, 8) + zero(total, 13) + QByteArray(21, '0'),
+               150);
+    return out;
+}
+
+void writeFile(const QString& path, const QByteArray& bytes)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+class KftcLinkModuleTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_root = platform::joinPath(test::tempFolder(), u"morvacms/kimcms"_s);
+        const QString scenario = platform::joinPath(test::tempFolder(), u"scenario.json"_s);
+        writeFile(scenario, R"({
+          "institutions": [{"code": "9912345678", "password": "pw123456", "partner": "DORN000001",
+                            "monthLimit": 1000000, "bankName": "국민은행", "fee": 100}],
+          "accounts": [{"bank": "004", "account": "1111", "withdrawal": "ok"},
+                       {"bank": "004", "account": "2222", "withdrawal": "N0012"}],
+          "notices": [{"date": "20261201", "title": "점검 안내", "body": "12월 20일 점검"}],
+          "eb11": [{"institution": "9912345678", "date": "20261217", "expiry": "20261224",
+                    "records": [{"kind": "1", "payer": "0000000007", "bank": "004", "account": "3333",
+                                 "holder": "800101"}]}]
+        })");
+        m_centre = test::Peer::startKftcCentre({u"--scenario"_s, scenario, u"--today"_s, u"20261217"_s});
+        ASSERT_TRUE(m_centre);
+    }
+
+    void control(const QString& path)
+    {
+        const auto r = platform::NetClient::httpPost((m_centre->baseUrl() + path).toUtf8(), {}, "test", 5000);
+        ASSERT_TRUE(r.ok) << r.error.toStdString();
+    }
+
+    QString m_root;
+    std::unique_ptr<test::Peer> m_centre;
+};
+
+QStringList fieldsOf(const KftcListBuffer& buffer)
+{
+    return kftcText(buffer).split(u'|');
+}
+
+TEST_F(KftcLinkModuleTest, TwentyRoutinesAgainstTheCentre)
+{
+    writeFile(platform::joinPath(m_root, u"EB21/EB211217"_s),
+              eb21File("1217", {{"004", "1111", 10000}, {"004", "2222", 20000}}));
+    KftcLinkModule m(m_centre->baseUrl(), 5000);
+    const QByteArray root = platform::Cp949::encode(m_root);
+    KftcListBuffer list;
+    KftcReplyBuffer reply;
+    KftcReplyBuffer reply2;
+    std::int32_t info = 0;
+    std::int16_t count = 0;
+    std::int32_t count32 = 0;
+    double size = 0;
+
+    struct Step
+    {
+        const char* what;
+        std::function<std::int16_t()> call;
+        std::int16_t result;
+        std::function<void()> check;
+    };
+    const std::vector<Step> steps{
+        {"init with a wrong password",
+         [&] { return m.CP_CMSInit(root, kOrg, "wrong   ", "", "DORN000001", kKftcListSize, info, list); },
+         12,
+         {}},
+        {"init with a malformed partner id",
+         [&] { return m.CP_CMSInit(root, kOrg, "pw123456", "", "DORN00001", kKftcListSize, info, list); },
+         13,
+         {}},
+        {"a call without a session", [&] { return m.CP_MonthLimitReq(reply, reply2); }, 15, {}},
+        {"the last error text", [&] { return m.CP_GetLastErrorMesg(reply); }, 0,
+         [&] { EXPECT_EQ(kftcText(reply), u"세션이 종료되었습니다. 다시 접속하여 주십시오."_s); }},
+        {"init",
+         [&] { return m.CP_CMSInit(root, kOrg, "pw123456", "", "DORN000001", kKftcListSize, info, list); },
+         0,
+         {}},
+        {"notices", [&] { return m.CP_CMSNotice(kKftcListSize, count, info, list); }, 0,
+         [&] {
+             EXPECT_EQ(count, 1);
+             EXPECT_EQ(fieldsOf(list).mid(0, 3), (QStringList{u"20261201"_s, u"점검 안내"_s, u"12월 20일 점검"_s}));
+         }},
+        {"month limit", [&] { return m.CP_MonthLimitReq(reply, reply2); }, 0,
+         [&] {
+             EXPECT_EQ(kftcText(reply), u"1000000"_s);
+             EXPECT_EQ(kftcText(reply2), u"1000000"_s);
+         }},
+        {"send", [&] { return m.CP_SendCMSFile("EB211217", 600, reply); }, 0, {}},
+        {"second send of the same name and date", [&] { return m.CP_SendCMSFile("EB211217", 600, reply); }, 8,
+         [&] {
+             m.CP_GetLastErrorMesg(reply);
+             EXPECT_EQ(kftcText(reply), u"파일이 이미 송신되었습니다."_s);
+         }},
+        {"a name that is no work file", [&] { return m.CP_SendCMSFile("../EB2112", 600, reply); }, 99, {}},
+        {"result of the send",
+         [&] { return m.CP_GetResultSendFile(kKftcListCode, "20261217", "EB211217", kKftcListSize, info, list); }, 0,
+         [&] {
+             const QStringList f = fieldsOf(list);
+             ASSERT_GE(f.size(), 13);
+             EXPECT_EQ(f[0], u"970000"_s) << "remaining limit";
+             EXPECT_EQ(f[1], u"EB211217"_s);
+             EXPECT_EQ(f[10], u"N"_s);
+         }},
+        {"send results",
+         [&] {
+             return m.CP_GetCnfResultSendFile(kKftcListCode, "20261201", "20261231", kKftcListSize, count, "0", info,
+                                              list);
+         },
+         0,
+         [&] {
+             QStringList f;
+             ASSERT_TRUE(splitKftcRecords(kftcText(list), count, 12, f));
+             EXPECT_EQ(count, 1);
+             EXPECT_EQ(f[4], u"30000"_s);
+         }},
+        {"cancellable files",
+         [&] { return m.CP_GetCancelFileCnf(kKftcListCode, "20261201", "20261231", kKftcListSize, count, info, list); },
+         0, [&] { EXPECT_EQ(count, 1); }},
+        {"cancel", [&] { return m.CP_CancelSendFile(kKftcListCode, "20261217", "EB211217", reply); }, 0, {}},
+        {"send again after the cancel", [&] { return m.CP_SendCMSFile("EB211217", 600, reply); }, 0,
+         [&] { control(u"/control/process"_s); }},
+        {"receivable files",
+         [&] {
+             return m.CP_GetRecvFileContents(kKftcListCode, "20261201", "20261231", 'A', kKftcListSize, count, info,
+                                             list);
+         },
+         0,
+         [&] {
+             QStringList f;
+             ASSERT_TRUE(splitKftcRecords(kftcText(list), count, 10, f));
+             ASSERT_EQ(count, 2);
+             EXPECT_EQ(QStringList({f[0], f[10]}).join(u','), u"EB221217,EB111217"_s);
+             EXPECT_EQ(f[4], u"06"_s);
+         }},
+        {"receive the EB22", [&] { return m.CP_GetCMSFile("EB221217", "20261217", size, reply); }, 0,
+         [&] {
+             QFile f(platform::joinPath(m_root, u"EB22/EB221217"_s));
+             ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+             const QByteArray data = f.readAll();
+             ASSERT_EQ(data.size(), 600);
+             EXPECT_EQ(data.mid(19, 8), "EB221217");
+             EXPECT_EQ(data.mid(150 + 68, 5), " 0000");
+             EXPECT_EQ(data.mid(300 + 68, 5), "N0012");
+             EXPECT_EQ(data.mid(450 + 56, 21), "000000010000000010000") << "result count and amount";
+             EXPECT_EQ(size, 600.0);
+         }},
+        {"reverse-receivable files",
+         [&] {
+             return m.CP_GetReverseRecvFileCnf(kKftcListCode, "20261201", "20261231", kKftcListSize, count, info, list);
+         },
+         0, [&] { EXPECT_EQ(count, 1); }},
+        {"reverse receipt", [&] { return m.CP_GetReverseRecvFile("EB221217", "20261217", size, reply); }, 0, {}},
+        {"an EB11 that has not expired",
+         [&] { return m.CP_GetExpiredCMSFile("EB111217", "20261217", size, reply); },
+         23,
+         {}},
+        {"deposit notice",
+         [&] {
+             KftcReplyBuffer bank, date, billed, withdrawn, fee, net;
+             std::int32_t billedCount = 0, withdrawnCount = 0;
+             const auto r =
+                 m.CP_ReceiptInfoReq("EB221217", bank, date, billedCount, billed, withdrawnCount, withdrawn, fee, net);
+             EXPECT_EQ(kftcText(bank), u"국민은행"_s);
+             EXPECT_EQ(kftcText(date), u"20261218"_s);
+             EXPECT_EQ(billedCount, 2);
+             EXPECT_EQ(kftcText(billed), u"30000"_s);
+             EXPECT_EQ(withdrawnCount, 1);
+             EXPECT_EQ(kftcText(withdrawn), u"10000"_s);
+             EXPECT_EQ(kftcText(net), u"9900"_s);
+             return r;
+         },
+         0,
+         {}},
+        {"add-on list", [&] { return m.CP_AdditionalServiceInfoReq('2', "20261201", "20261231", count32, list); }, 0,
+         [&] { EXPECT_EQ(count32, 0); }},
+        {"add-on evidence",
+         [&] {
+             return m.CP_AdditionalServiceSendEimgFile('5', "0040000", "1111", "0000000007", "800101", "Y", '1', "jpg",
+                                                       0, reply);
+         },
+         0,
+         {}},
+        {"add-on request", [&] { return m.CP_AdditionalServiceReq('2', "0040000", "1111", "", "800101", reply); }, 0,
+         [&] { EXPECT_FALSE(kftcText(reply).isEmpty()); }},
+        {"add-on answer", [&] { return m.CP_AdditionalServiceRes('2', "key", reply, reply2); }, 0,
+         [&] { EXPECT_EQ(kftcText(reply), u"0000"_s); }},
+        {"logout", [&] { return m.CP_CMSLogout(0); }, 0, {}},
+        {"a call after the logout", [&] { return m.CP_MonthLimitReq(reply, reply2); }, 15, {}},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.what);
+        EXPECT_EQ(s.call(), s.result);
+        if (s.check)
+            s.check();
+    }
+
+    const auto state = platform::NetClient::httpGet((m_centre->baseUrl() + u"/control/state"_s).toUtf8(), "t", 5000);
+    ASSERT_TRUE(state.ok);
+    EXPECT_FALSE(state.body.contains("pw123456")) << "no password in the centre's output";
+    EXPECT_EQ(QString::fromUtf8(state.body).count(u"\"CP_"_s), 25)
+        << "every routine but the local error text is one POST";
+}
+
+TEST_F(KftcLinkModuleTest, NoAnswerIsNinetyNineWithAText)
+{
+    struct Case
+    {
+        const char* what;
+        QString url;
+    };
+    const Case cases[] = {
+        {"nothing listens", u"http://127.0.0.1:"_s + QString::number(test::unusedPort())},
+        {"an error status", m_centre->baseUrl() + u"/missing"_s},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        KftcLinkModule m(c.url, 3000);
+        KftcListBuffer list;
+        KftcReplyBuffer error;
+        std::int32_t info = 0;
+        EXPECT_EQ(m.CP_CMSInit("/tmp", kOrg, "pw123456", "", "DORN000001", kKftcListSize, info, list), 99);
+        m.CP_GetLastErrorMesg(error);
+        EXPECT_TRUE(kftcText(error).startsWith(u"금결원 송수신모듈에 연결할 수 없습니다."_s));
+    }
+}
+
+} // namespace
+} // namespace velto::transfer
