@@ -170,6 +170,8 @@ INI
 # The registration sheet of 엑셀신규/해지(XLS), to open from the data root.
 mkdir -p "$run/root"
 cp db/demo/신규0315.xls "$run/root/"
+# The text file of sales and collections for 매출수금일괄등록(TXT) (forms A and B, by payer number).
+cp db/demo/textpost.txt "$run/root/"
 export VELTO_INSTALL_SETTINGS="$settings"
 # A bank-lodged application file (EB11) for the demo login to apply.
 /usr/bin/python3 tools/demo-eb11.py "$run/root"
@@ -213,6 +215,7 @@ echo "Rollback password (Ctrl+F10 on 신규해지(EB13/14), 출금신청(EB21/22
 echo "The demo database is kept between runs; tools/run.sh --fresh starts over."
 echo "Evidence files for 동의자료 일괄설정 (폴더설정): $samples"
 echo "Sheet for 엑셀신규/해지(XLS): $run/root/신규0315.xls"
+echo "Text file for 매출수금일괄등록(TXT) (payer number): $run/root/textpost.txt"
 echo "OCR giro statement for 수납명세서(GR15): $run/root/GR15261215"
 echo
 

@@ -72,6 +72,8 @@ inline constexpr LoginIniKey DevidePay{u"PRGSTAT", u"DEVIDEPAY", u"YES"};
 inline constexpr LoginIniKey ProgramStat{u"PRGSTAT", u"PROGRAMSTAT", u"실시"};
 inline constexpr LoginIniKey DbConnIp{u"SYSTEM", u"DBCONNIP", nullptr, &defaultDatabaseServer};
 inline constexpr LoginIniKey View1{u"VIEW", u"V1", u"1/2/3/4/12/33/34/35/36"};
+// The key kind of the text import of sales and collections: "Y" payer number, else external key.
+inline constexpr LoginIniKey TextKeyDiv{u"PRGSTAT", u"TEXTKEYDIV", u"Y"};
 // The SMS sender name the program settings save; nothing reads it at start-up.
 inline constexpr LoginIniKey SmsSendName{u"SMS", u"SENDNAME"};
 

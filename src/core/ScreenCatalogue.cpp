@@ -205,6 +205,7 @@ QList<ScreenEntry> buildTable()
         screen(TextSalesCollection, u"frmDoc58"_s, 50, 2)
             .menu(u"매출수금일괄등록(TXT)"_s)
             .onlyFor(head, u"TEXT일괄매출수금 권한이 없습니다."_s),
+        screen(TextImport, u"frmDoc58_1"_s, 0, -1),
         screen(BulkChange, u"frmDoc51"_s, 50, 3).menu(u"일괄변경/수정"_s),
         screen(TaxInvoiceExcel, u"frmDoc59"_s, 50, 4).menu(u"전자세금계산서(엑셀)"_s),
         // The menu opens it for every login; only the panel's button refuses.
@@ -358,7 +359,6 @@ QList<ScreenId> screensNotBuiltYet()
         SmsUsage,
         // 부가서비스
         ExcelBulkRegistration,
-        TextSalesCollection,
         BulkChange,
         TaxInvoiceExcel,
         TaxInvoiceModule,

@@ -71,6 +71,7 @@ enum class ScreenId {
     ExcelBulkRegistration, // frmDoc50
     ExcelNewAndClosed,     // frmDoc55
     TextSalesCollection,   // frmDoc58
+    TextImport,            // frmDoc58_1, the text import of frmDoc58
     BulkChange,            // frmDoc51
     TaxInvoiceExcel,       // frmDoc59
     TaxInvoiceModule,      // frmDoc59_1, the web edition

@@ -65,6 +65,13 @@ are CP949 text, as the operator's scripts send them.
       month of dt1 (a day past its end on its last day), and adds them to the
       members' receivables and sales totals; answers "처리완료".
 
+  /dornkelt/cs_load/updatevlx40.php and updatevlx41.php  the text-batch apply and
+      cancel scripts (ours, not the operator's rules): the apply posts the pending
+      rows of run runfilecode in kelt_<dbname>.txtadd, in file order, as sales and
+      collections in the ledger (addkey = bcmkey) with the members' totals, and
+      marks them "1" and "2"; the cancel takes those postings and totals back and
+      deletes the run's rows. Both answer "처리완료".
+
   --answer <script>=<text> (repeatable) overrides the answer of a script named by
       its file name: the text as it stands, or "status500" for an error page and
       "silent" for hanging up without an answer. Nothing else of the script runs.
@@ -255,6 +262,57 @@ def apply_vlx30(database, client_db, run_key, dt1):
                            % (client_db, ",".join(postings))] + totals))
 
 
+def apply_vlx40(database, client_db, stamp):
+    """A small stand-in of the operator's posting of one text batch."""
+    t = client_db + ".txtadd"
+    rows = database.run(
+        "SELECT t.bcmkey, t.bcm_stat, t.bcm_member_inx, t.bcm_pay, t.bcm_signdate, t.bcm_name, t.bcm_stan, "
+        "t.bcm_cnt, t.bcm_memo, COALESCE(m.pay_nonpayment, 0) FROM %s t JOIN %s.member_user m "
+        "ON m.member_inx = t.bcm_member_inx WHERE t.bcm_regdate = %s AND t.bcm_stat IN ('3','4') "
+        "ORDER BY t.bcmkey" % (t, client_db, stamp))
+    owed = {}
+    sold = {}
+    paid = {}
+    postings = []
+    for key, stat, member, amount, day, name, stan, cnt, memo, before in rows:
+        member, amount = int(member), int(amount)
+        sale = stat == "3"
+        owed[member] = owed.get(member, int(before)) + (amount if sale else -amount)
+        (sold if sale else paid)[member] = (sold if sale else paid).get(member, 0) + amount
+        postings.append("(%d, '%s', %d, %s, %s, %s, %d, %d, UNIX_TIMESTAMP(), %s, %s, 0)" % (
+            member, "0" if sale else "1", amount, sql_text(day), sql_text(name), sql_text(stan), int(cnt),
+            owed[member], sql_text(memo), key))
+    statements = []
+    if postings:
+        statements.append("INSERT INTO %s.pay_pross (userlink_inx, paystat, input_pay, signdate, item_name, "
+                          "item_stan, item_cnt, pros_nonpayment, regdate, memo, addkey, addmuskey) VALUES %s"
+                          % (client_db, ",".join(postings)))
+    for member, balance in owed.items():
+        statements.append("UPDATE %s.member_user SET pay_nonpayment = %d, total_prosspay = total_prosspay + %d, "
+                          "total_payment = total_payment + %d WHERE member_inx = %d"
+                          % (client_db, balance, sold.get(member, 0), paid.get(member, 0), member))
+    statements.append("UPDATE %s SET bcm_stat = IF(bcm_stat = '3', '1', '2') WHERE bcm_regdate = %s "
+                      "AND bcm_stat IN ('3','4')" % (t, stamp))
+    database.run(";".join(statements))
+
+
+def apply_vlx41(database, client_db, stamp):
+    """A small stand-in of the operator's cancel of one applied text batch."""
+    t = client_db + ".txtadd"
+    joined = ("%s.pay_pross pp JOIN %s t ON pp.addmuskey = 0 AND pp.addkey = t.bcmkey AND pp.memo = t.bcm_memo "
+              "AND pp.userlink_inx = t.bcm_member_inx WHERE t.bcm_regdate = %s AND t.bcm_stat IN ('1','2')"
+              % (client_db, t, stamp))
+    database.run(";".join([
+        "USE %s" % client_db,  # the deleting join names its table by alias
+        "UPDATE %s.member_user m JOIN (SELECT pp.userlink_inx AS member, "
+        "SUM(IF(pp.paystat = '0', pp.input_pay, 0)) AS sold, SUM(IF(pp.paystat = '1', pp.input_pay, 0)) AS paid "
+        "FROM %s GROUP BY pp.userlink_inx) x ON x.member = m.member_inx "
+        "SET m.pay_nonpayment = m.pay_nonpayment - x.sold + x.paid, m.total_prosspay = m.total_prosspay - x.sold, "
+        "m.total_payment = m.total_payment - x.paid" % (client_db, joined),
+        "DELETE pp FROM %s" % joined,
+        "DELETE FROM %s WHERE bcm_regdate = %s AND bcm_stat IN ('1','2')" % (t, stamp)]))
+
+
 class Handler(BaseHTTPRequestHandler):
     public_ip = "127.0.0.1"
     demo = False
@@ -349,6 +407,8 @@ class Handler(BaseHTTPRequestHandler):
             return self.vlx32_script(values(query, "cp949"))
         if path == "/dornkelt/cs_load/updatevlx31.php":
             return self.vlx31_script(values(query, "cp949"))
+        if path in ("/dornkelt/cs_load/updatevlx40.php", "/dornkelt/cs_load/updatevlx41.php"):
+            return self.text_batch_script(path.endswith("40.php"), values(query, "cp949"))
         if path == "/dornkelt/cs_load/echo.php":
             return self.answer(query)
         if path == "/dornkelt/cs_load/value.php":
@@ -435,6 +495,17 @@ class Handler(BaseHTTPRequestHandler):
         except Exception as e:  # the script's failure text
             return self.answer("적용 오류: %s" % e)
         return self.answer("" if self.vlx32 == "empty" else "처리완료")
+
+    def text_batch_script(self, apply, v):
+        company = v.get("dbname", [""])[0]
+        stamp = v.get("runfilecode", [""])[0]
+        if not (re.fullmatch(r"\d+", company) and re.fullmatch(r"\d+", stamp)):
+            return self.answer("잘못된 요청입니다.")
+        try:
+            (apply_vlx40 if apply else apply_vlx41)(self.database, "kelt_%d" % int(company), stamp)
+        except Exception as e:  # the script's failure text
+            return self.answer("적용 오류: %s" % e)
+        return self.answer("처리완료")
 
     def eb14_script(self, v):
         if self.eb14 == "silent":

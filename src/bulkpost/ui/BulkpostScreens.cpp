@@ -1,7 +1,10 @@
 #include "bulkpost/ui/BulkpostScreens.h"
 
+#include "core/AppContext.h"
 #include "core/ui/ScreenRegistry.h"
 #include "bulkpost/ui/BulkTargetScreen.h"
+#include "bulkpost/ui/TextBatchesWindow.h"
+#include "bulkpost/ui/TextImportWindow.h"
 #include "ledger/ui/BulkCollectionRunsWindow.h"
 
 namespace velto::bulkpost {
@@ -17,6 +20,10 @@ void registerBulkpostScreens(core::ScreenRegistry& screens)
     screens.registerScreen(core::ScreenId::BulkCollectionTargets, [](core::AppContext& context) -> QWidget* {
         return new BulkTargetScreen(context, BulkKind::Collections);
     });
+    screens.registerScreen(core::ScreenId::TextSalesCollection,
+                           [](core::AppContext& context) -> QWidget* { return new TextBatchesWindow(context); });
+    screens.registerScreen(core::ScreenId::TextImport,
+                           [](core::AppContext& context) -> QWidget* { return new TextImportWindow(context); });
 }
 
 } // namespace velto::bulkpost
