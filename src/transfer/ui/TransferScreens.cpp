@@ -4,6 +4,7 @@
 #include "core/ui/ScreenRegistry.h"
 #include "shared/ui/SharedScreens.h"
 #include "transfer/KftcLinkModule.h"
+#include "transfer/ui/Eb11ToExcel.h"
 #include "transfer/ui/KftcTransferScreen.h"
 
 #include <QApplication>
@@ -20,7 +21,11 @@ void openKftcTransferScreen(core::Database& db)
     const std::unique_ptr<KftcModule> module = makeKftcModule(c.install());
     if (!module)
         return;
-    KftcTransferScreen screen(c, *module, {}, {}, &sleepKftcPause, QApplication::activeWindow());
+    QWidget* const owner = QApplication::activeWindow();
+    const Eb11Export exportEb11 = [&c, owner](const QString& path, const QString& name) {
+        return EB11toExcel(c, path, name, owner);
+    };
+    KftcTransferScreen screen(c, *module, {}, exportEb11, &sleepKftcPause, owner);
     screen.runModal();
 }
 
