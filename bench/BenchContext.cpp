@@ -1,5 +1,6 @@
 #include "BenchContext.h"
 
+#include "platform/HeapTuning.h"
 #include "core/Recordset.h"
 #include "core/SessionState.h"
 #include "BenchSupport.h"
@@ -10,7 +11,11 @@ using namespace Qt::StringLiterals;
 
 namespace velto::bench {
 
-BenchContext::BenchContext() : optionFile(writeClientOptionFile(scratch.path(), install)) {}
+BenchContext::BenchContext() : optionFile(writeClientOptionFile(scratch.path(), install))
+{
+    // As the program does at start-up.
+    platform::keepFreedHeap();
+}
 
 void BenchContext::runScript(const QString& sqlText)
 {

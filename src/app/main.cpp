@@ -1,3 +1,4 @@
+#include "platform/HeapTuning.h"
 #include "platform/InstallSettings.h"
 #include "platform/InstanceLock.h"
 #include "platform/MessageBox.h"
@@ -29,6 +30,7 @@ using namespace velto;
 
 int main(int argc, char* argv[])
 {
+    platform::keepFreedHeap();
     // The notice window's embedded browser needs the shared context before the application exists.
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);

@@ -170,9 +170,9 @@ QList<core::GridColumn> searchColumns(SearchView view, const std::array<QString,
         c = {column(u"고객명"_s, 1200, 1),  column(u"상호"_s, 1200, 1),    column(u"납부자번호"_s, 1000, 1),
              column(u"회원상태"_s, 900, 1), column(u"CMS상태"_s, 1200, 1), column(u"수금방식"_s, 1200, 1)};
     } else {
-        c = {column(u"작업일시"_s, 1500, 4),   column(u"고객명"_s, 1200, 1), column(u"상호"_s, 1200, 1),
+        c = {column(u"작업일시"_s, 2300, 4),   column(u"고객명"_s, 1200, 1), column(u"상호"_s, 1200, 1),
              column(u"납부자번호"_s, 1000, 1), column(u"상태"_s, 800, 1),    column(u"작업구분"_s, 2500, 1),
-             column(u"상세내역"_s, 6000, 1)};
+             column(u"상세내역"_s, 5200, 1)};
     }
     for (const QString& title : titles)
         c.append(column(title, 1200, 1));

@@ -192,6 +192,13 @@ void ScheduleSearchWindow::build()
     m_grid->setObjectName(u"MSH1"_s);
     column->addWidget(m_grid, 1);
 
+    // The filter lists take the width the screen gives them, not that of their
+    // longest entry, so the screen fits the client area at 1024 x 768.
+    for (QComboBox* list : findChildren<QComboBox*>()) {
+        list->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+        list->setMinimumContentsLength(4);
+    }
+
     connect(m_option[0], &QRadioButton::clicked, this, &ScheduleSearchWindow::viewSwitch);
     connect(m_option[1], &QRadioButton::clicked, this, &ScheduleSearchWindow::viewSwitch);
     connect(m_branch, &QComboBox::activated, this, &ScheduleSearchWindow::branchChanged);

@@ -113,7 +113,8 @@ void WorkLogPanel::build()
     m_pv2 = new platform::CheckList(this);
     m_pv2->setObjectName(u"PV2"_s);
     const QStringList headings = u"작업일시,상태,작업구분,상세내역,키"_s.split(u',');
-    const int widths[] = {120, 60, 250, 600, 10};
+    // The first column holds the tick box beside a whole "yyyy-mm-dd hh:mm".
+    const int widths[] = {150, 60, 230, 600, 10};
     const int alignments[] = {1, 0, 0, 0, 0};
     for (int c = 0; c < headings.size(); ++c)
         m_pv2->AddColumn(headings[c], widths[c] * platform::CheckList::kTwipsPerPixel, alignments[c]);
