@@ -62,13 +62,24 @@ public:
 };
 
 // The bank-lodged application screens (EB11): the pending-files screen applies
-// the waiting EB11 files through the one it opens.
+// the waiting EB11 files through the one it opens, a send refreshes it.
 class BankReceiptFilesRole
 {
 public:
     virtual ~BankReceiptFilesRole() = default;
 
     virtual void File_save() = 0;
+    // Re-reads the work folders and rebuilds the file lists (after a send).
+    virtual void setFileList() = 0;
+};
+
+// The EI13 file screen: a send of an EI13 file reloads its list.
+class AgreementFilesRole
+{
+public:
+    virtual ~AgreementFilesRole() = default;
+
+    virtual void ListdataLoad() = 0;
 };
 
 // The registration-file screen (EB13/EB14): the pending-files screen applies

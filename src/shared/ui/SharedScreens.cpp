@@ -12,12 +12,15 @@ void registerSharedScreens(core::ScreenRegistry& screens)
                            [](core::AppContext& context) { StartTransferProgram(context.db(), TransferLinks{}); });
 }
 
-void InstallTransferScreen(core::ScreenRegistry& screens, TransferScreen which, TransferScreenOpener open)
+void InstallTransferScreen(core::ScreenRegistry& screens, TransferScreen which, HostedTransferScreen open)
 {
-    TransferLinks links;
-    (which == TransferScreen::KftcModule ? links.kftcModule : links.relay) = std::move(open);
-    screens.registerAction(core::ScreenId::TransferProgram,
-                           [links](core::AppContext& context) { StartTransferProgram(context.db(), links); });
+    screens.registerOpenerAction(core::ScreenId::TransferProgram,
+                                 [which, open](core::AppContext& context, core::ScreenOpener* opener) {
+                                     TransferLinks links;
+                                     (which == TransferScreen::KftcModule ? links.kftcModule : links.relay) =
+                                         [open, opener](core::Database& db) { open(db, opener); };
+                                     StartTransferProgram(context.db(), links);
+                                 });
 }
 
 } // namespace velto::shared

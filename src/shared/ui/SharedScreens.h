@@ -2,7 +2,10 @@
 
 #include "shared/TransferStart.h"
 
+#include <functional>
+
 namespace velto::core {
+class ScreenOpener;
 class ScreenRegistry;
 } // namespace velto::core
 
@@ -15,9 +18,13 @@ void registerSharedScreens(core::ScreenRegistry& screens);
 // The transfer windows a start can hand over to.
 enum class TransferScreen { KftcModule, Relay };
 
+// A transfer window as the file panel's program opens it: with the host that
+// ran the program, so that it can reach the open screens (nullptr when none).
+using HostedTransferScreen = std::function<void(core::Database& db, core::ScreenOpener* opener)>;
+
 // Gives the file panel's transfer program the window of one road, which the
 // subsystem that has it installs (the other road stays announced as not yet
 // available).
-void InstallTransferScreen(core::ScreenRegistry& screens, TransferScreen which, TransferScreenOpener open);
+void InstallTransferScreen(core::ScreenRegistry& screens, TransferScreen which, HostedTransferScreen open);
 
 } // namespace velto::shared

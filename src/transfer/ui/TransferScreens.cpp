@@ -2,8 +2,10 @@
 
 #include "core/AppContext.h"
 #include "core/ui/ScreenRegistry.h"
+#include "core/ui/ScreenRoles.h"
 #include "shared/ui/SharedScreens.h"
 #include "transfer/KftcLinkModule.h"
+#include "transfer/ui/Eb11ToExcel.h"
 #include "transfer/ui/KftcTransferScreen.h"
 
 #include <QApplication>
@@ -12,7 +14,7 @@ namespace velto::transfer {
 
 namespace {
 
-void openKftcTransferScreen(core::Database& db)
+void openKftcTransferScreen(core::Database& db, core::ScreenOpener* opener)
 {
     core::AppContext& c = db.context();
     if (!KftcTransferScreen::loadChecks(c))
@@ -20,11 +22,41 @@ void openKftcTransferScreen(core::Database& db)
     const std::unique_ptr<KftcModule> module = makeKftcModule(c.install());
     if (!module)
         return;
-    KftcTransferScreen screen(c, *module, {}, {}, &sleepKftcPause, QApplication::activeWindow());
+    QWidget* const owner = QApplication::activeWindow();
+    const Eb11Export exportEb11 = [&c, owner](const QString& path, const QString& name) {
+        return EB11toExcel(c, path, name, owner);
+    };
+    KftcTransferScreen screen(c, *module, kftcSendRefresh(opener), exportEb11, &sleepKftcPause, owner);
     screen.runModal();
 }
 
+// Runs a role's method on the open screen of that entry, if any.
+template<class Role>
+void onOpen(core::ScreenOpener* opener, core::ScreenId id, void (Role::*method)())
+{
+    if (auto* role = dynamic_cast<Role*>(opener->findOpen(id)))
+        (role->*method)();
+}
+
 } // namespace
+
+KftcSendRefresh kftcSendRefresh(core::ScreenOpener* opener)
+{
+    KftcSendRefresh refresh;
+    if (!opener)
+        return refresh;
+    refresh.eb11 = [opener] {
+        onOpen(opener, core::ScreenId::BankReceipts, &core::BankReceiptFilesRole::setFileList);
+        onOpen(opener, core::ScreenId::BankReceiptsByBank, &core::BankReceiptFilesRole::setFileList);
+    };
+    refresh.eb13 = [opener] {
+        onOpen(opener, core::ScreenId::NewAndClosed, &core::RegistrationFilesRole::ListdataLoad);
+    };
+    refresh.ei13 = [opener] {
+        onOpen(opener, core::ScreenId::AgreementEvidence, &core::AgreementFilesRole::ListdataLoad);
+    };
+    return refresh;
+}
 
 void registerTransferScreens(core::ScreenRegistry& screens, AfterPendingLoad afterLoad)
 {
@@ -37,7 +69,7 @@ void registerTransferScreens(core::ScreenRegistry& screens, AfterPendingLoad aft
 shared::TransferLinks transferLinks()
 {
     shared::TransferLinks links;
-    links.kftcModule = &openKftcTransferScreen;
+    links.kftcModule = [](core::Database& db) { openKftcTransferScreen(db, nullptr); };
     return links;
 }
 

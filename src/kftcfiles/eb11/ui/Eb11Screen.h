@@ -55,7 +55,7 @@ public:
     ~Eb11Screen() override;
 
     // The list loader: folders tidied and archived, both lists rebuilt and checked.
-    void setFileList();
+    void setFileList() override;
     // Count boxes emptied, the grid back to its title row and one empty row.
     void clearDetail();
     // The apply run over the listed pending files (also without a shown window).

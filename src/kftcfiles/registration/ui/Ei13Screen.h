@@ -27,7 +27,7 @@ namespace velto::kftcfiles {
 // frmDoc34 "출금동의 증빙자료(EI13)": the EI13 files of a period with their
 // lines, the members whose evidence waits for a file, "EI13생성" and, for
 // relay clients, "EI13송신".
-class Ei13Screen final : public QWidget, public core::OpensScreensRole
+class Ei13Screen final : public QWidget, public core::OpensScreensRole, public core::AgreementFilesRole
 {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(Ei13Screen)
@@ -38,7 +38,7 @@ public:
 
     void setScreenOpener(core::ScreenOpener* opener) override { m_opener = opener; }
 
-    void ListdataLoad();
+    void ListdataLoad() override;
     void loadEi13Detail(int row);
     void scrmenu_Click(int index);
 

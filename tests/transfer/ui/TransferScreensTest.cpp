@@ -1,0 +1,86 @@
+#include "transfer/ui/TransferScreens.h"
+
+#include "core/ScreenCatalogue.h"
+#include "core/ui/ScreenRoles.h"
+
+#include <QStringList>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+using namespace Qt::StringLiterals;
+
+namespace velto::transfer {
+namespace {
+
+// Open screens that note what a send asked of them.
+struct FakeEb11 final : QWidget, core::BankReceiptFilesRole
+{
+    explicit FakeEb11(QStringList& out) : log(out) {}
+    void File_save() override { log << u"File_save"_s; }
+    void setFileList() override { log << u"EB11 setFileList"_s; }
+    QStringList& log;
+};
+
+struct FakeEb13 final : QWidget, core::RegistrationFilesRole
+{
+    explicit FakeEb13(QStringList& out) : log(out) {}
+    void ListdataLoad() override { log << u"EB13 ListdataLoad"_s; }
+    void pross_EB14() override { log << u"pross_EB14"_s; }
+    QStringList& log;
+};
+
+struct FakeEi13 final : QWidget, core::AgreementFilesRole
+{
+    explicit FakeEi13(QStringList& out) : log(out) {}
+    void ListdataLoad() override { log << u"EI13 ListdataLoad"_s; }
+    QStringList& log;
+};
+
+// An opener that finds only the screens it holds and never opens one.
+struct FakeOpener final : core::ScreenOpener
+{
+    QWidget* load(core::ScreenId) override { return nullptr; }
+    QWidget* show(core::ScreenId) override { return nullptr; }
+    QWidget* findOpen(core::ScreenId id) override
+    {
+        const auto it = open.find(id);
+        return it == open.end() ? nullptr : it->second;
+    }
+    std::map<core::ScreenId, QWidget*> open;
+};
+
+TEST(KftcSendRefresh, ReachesOnlyTheOpenFileScreens)
+{
+    QStringList log;
+    FakeEb11 eb11(log);
+    FakeEb13 eb13(log);
+    FakeEi13 ei13(log);
+    FakeOpener opener;
+
+    // Nothing open: every refresh passes silently.
+    KftcSendRefresh refresh = kftcSendRefresh(&opener);
+    ASSERT_TRUE(refresh.eb11 && refresh.eb13 && refresh.ei13);
+    refresh.eb11();
+    refresh.eb13();
+    refresh.ei13();
+    EXPECT_TRUE(log.isEmpty());
+
+    // The bank-receipt form of the EB11 screen is refreshed like the standard one.
+    opener.open = {{core::ScreenId::BankReceiptsByBank, &eb11},
+                   {core::ScreenId::NewAndClosed, &eb13},
+                   {core::ScreenId::AgreementEvidence, &ei13}};
+    refresh.eb11();
+    refresh.eb13();
+    refresh.ei13();
+    EXPECT_EQ(log, (QStringList{u"EB11 setFileList"_s, u"EB13 ListdataLoad"_s, u"EI13 ListdataLoad"_s}));
+
+    // Without a host there is nothing to refresh.
+    const KftcSendRefresh none = kftcSendRefresh(nullptr);
+    EXPECT_FALSE(none.eb11 || none.eb13 || none.ei13);
+}
+
+} // namespace
+} // namespace velto::transfer
