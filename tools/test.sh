@@ -54,9 +54,9 @@ if [ "$sanitize" != 0 ]; then
     cmake -S . -B "$asan" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVELTO_WERROR=ON -DVELTO_SANITIZE=ON \
         -DCMAKE_CXX_FLAGS_DEBUG="-O0 -g1" >/dev/null
     cmake --build "$asan" --target velto_test_programs
-    # Leak reports and Qt WebEngine's own new/delete mismatch are the libraries', not ours;
+    # Leak reports, the ODBC driver's own conversion overread and Qt WebEngine's own new/delete mismatch are the libraries', not ours;
     # so are the undefined-behaviour reports from the Qt headers named in the suppressions.
-    ASAN_OPTIONS=detect_leaks=0:new_delete_type_mismatch=0 \
+    ASAN_OPTIONS=detect_leaks=0:new_delete_type_mismatch=0:suppressions="$top/cmake/AsanSuppressions.txt" \
     UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1:suppressions="$top/cmake/UbsanSuppressions.txt" \
         ctest --test-dir "$asan" --output-on-failure -j"$jobs" --timeout 300
 fi
