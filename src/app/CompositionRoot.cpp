@@ -3,6 +3,8 @@
 #include "core/AppContext.h"
 #include "shared/ui/SharedScreens.h"
 #include "session/KftcModuleUpdate.h"
+#include "mainwin/Eb11Status.h"
+#include "mainwin/ui/Eb11Panel.h"
 #include "mainwin/ui/FileHistoryWindow.h"
 #include "mainwin/ui/MainWindow.h"
 #include "mainwin/ui/MainwinScreens.h"
@@ -39,7 +41,26 @@ void showCardFileHistory(core::AppContext& context, QWidget* parent, members::Ca
     window.exec();
 }
 
+// The main window's EB11 panel asks KFTC through the transfer link's hidden
+// send and receive window.
+class TransferEb11Check final : public mainwin::Eb11KftcCheck
+{
+public:
+    explicit TransferEb11Check(core::AppContext& context) : m_check(context) {}
+    QString check() override { return m_check.check(); }
+
+private:
+    transfer::KftcEb11Check m_check;
+};
+
 } // namespace
+
+void installEb11KftcCheck()
+{
+    mainwin::Eb11Panel::setKftcCheckFactory([](core::AppContext& context) -> std::unique_ptr<mainwin::Eb11KftcCheck> {
+        return std::make_unique<TransferEb11Check>(context);
+    });
+}
 
 void registerAllScreens(core::ScreenRegistry& screens, sms::SmsModule* sms)
 {
@@ -65,6 +86,7 @@ void registerAllScreens(core::ScreenRegistry& screens, sms::SmsModule* sms)
 CompositionRoot::CompositionRoot(core::AppContext& context) : m_context(context), m_sms(context)
 {
     registerAllScreens(m_screens, &m_sms);
+    installEb11KftcCheck();
 }
 
 QWidget* CompositionRoot::makeMainWindow(core::AppContext& context, const QString& caption)

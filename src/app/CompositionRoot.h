@@ -14,6 +14,9 @@ class AppContext;
 
 namespace velto::app {
 
+// The main window's EB11 panels ask KFTC through the transfer link from now on.
+void installEb11KftcCheck();
+
 // Registers the screens and actions of every subsystem that builds some.
 // sms: the running program's SMS module, for the screens that send or change
 // its sender; tests go without.

@@ -13,6 +13,7 @@
 #include "shared/ProcessLog.h"
 #include "shared/ServerClock.h"
 #include "shared/WorkFolders.h"
+#include "transfer/Eb11KftcSummary.h"
 #include "transfer/KftcBookkeeping.h"
 #include "transfer/KftcSession.h"
 
@@ -48,8 +49,8 @@ void closeEb12(KftcSession& session, const QString& name, const QString& rowDate
     if (mark) {
         const QString summary =
             db.QueryValue(u"SELECT eb11chk FROM dornsystem.admin_company WHERE inx = ?"_s, {s.CompanyIndex}).toString();
-        const QString marked = summary.left(9) + u"●["_s + summary.mid(summary.lastIndexOf(u'[') + 1);
-        db.ExecuteSql(u"UPDATE dornsystem.admin_company SET eb11chk = ? WHERE inx = ?"_s, {marked, s.CompanyIndex});
+        db.ExecuteSql(u"UPDATE dornsystem.admin_company SET eb11chk = ? WHERE inx = ?"_s,
+                      {eb11StatusAnswered(summary), s.CompanyIndex});
     }
     (void)shared::WriteProcessLog(db, name + u" 파일 처리 완료"_s, shared::LogKftcFile);
     if (refresh.eb11)

@@ -2,6 +2,7 @@
 
 #include <QGroupBox>
 
+#include <functional>
 #include <memory>
 
 class QLabel;
@@ -35,6 +36,12 @@ public:
 
     // The KFTC module's status check; by default the module is not available.
     void setKftcCheck(std::unique_ptr<Eb11KftcCheck> check);
+
+    // Makes the status check of every panel made afterwards; the composition
+    // root sets it once (the module's window lies below this library). Until
+    // then, and when it answers nothing, the module is not available.
+    using KftcCheckFactory = std::function<std::unique_ptr<Eb11KftcCheck>(core::AppContext&)>;
+    static void setKftcCheckFactory(KftcCheckFactory factory);
 
     QLineEdit* pendingBox() const { return m_pending; }
     QLineEdit* latestBox() const { return m_latest; }

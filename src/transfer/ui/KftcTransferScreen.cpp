@@ -6,8 +6,10 @@
 #include "core/AppContext.h"
 #include "core/Database.h"
 #include "core/SessionState.h"
+#include "core/ui/SplashWindow.h"
 #include "shared/ServerClock.h"
 #include "shared/WorkFolders.h"
+#include "transfer/Eb11KftcSummary.h"
 #include "transfer/KftcBookkeeping.h"
 #include "transfer/KftcWorkLists.h"
 
@@ -323,6 +325,25 @@ void KftcTransferScreen::runModal()
     }
     scrBTN_menu_Click(1);
     exec();
+}
+
+QString KftcTransferScreen::EB11KFTCCheck()
+{
+    std::unique_ptr<core::SplashWindow> splash;
+    Eb11CheckSplash hooks;
+    hooks.show = [this, &splash](const QString& text) {
+        splash = std::make_unique<core::SplashWindow>(m_context);
+        splash->setMessage(text);
+        splash->show();
+        splash->repaint();
+    };
+    hooks.close = [&splash] {
+        if (!splash)
+            return;
+        splash->close();
+        splash->setMessage(core::SplashWindow::defaultMessage());
+    };
+    return transfer::EB11KFTCCheck(m_session, hooks);
 }
 
 void KftcTransferScreen::closeEvent(QCloseEvent* event)

@@ -55,6 +55,10 @@ public:
     // Runs the screen modally: the session, the receive frame, the user.
     void runModal();
 
+    // The main window's EB11 summary on this window's session, without
+    // showing it; the wait window shows while it runs.
+    QString EB11KFTCCheck();
+
     void scrBTN_menu_Click(int index);
     void scrBTN_Click(int index);
 

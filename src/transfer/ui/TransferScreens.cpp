@@ -1,6 +1,7 @@
 #include "transfer/ui/TransferScreens.h"
 
 #include "core/AppContext.h"
+#include "core/SessionState.h"
 #include "core/ui/ScreenRegistry.h"
 #include "core/ui/ScreenRoles.h"
 #include "shared/ui/SharedScreens.h"
@@ -9,6 +10,8 @@
 #include "transfer/ui/KftcTransferScreen.h"
 
 #include <QApplication>
+
+using namespace Qt::StringLiterals;
 
 namespace velto::transfer {
 
@@ -71,6 +74,29 @@ shared::TransferLinks transferLinks()
     shared::TransferLinks links;
     links.kftcModule = [](core::Database& db) { openKftcTransferScreen(db, nullptr); };
     return links;
+}
+
+} // namespace velto::transfer
+
+namespace velto::transfer {
+
+KftcEb11Check::KftcEb11Check(core::AppContext& context, KftcModule* module) : m_context(context), m_module(module) {}
+
+KftcEb11Check::~KftcEb11Check() = default;
+
+QString KftcEb11Check::check()
+{
+    if (!m_screen) {
+        if (!m_module) {
+            m_ownModule = makeKftcModule(m_context.install());
+            m_module = m_ownModule.get();
+        }
+        if (!m_module)
+            return m_context.session().TransferMode.trimmed().toInt() == 1 ? u"초기화실패"_s : QString();
+        KftcTransferScreen::loadChecks(m_context);
+        m_screen = std::make_unique<KftcTransferScreen>(m_context, *m_module);
+    }
+    return m_screen->EB11KFTCCheck();
 }
 
 } // namespace velto::transfer
