@@ -345,3 +345,16 @@ ALTER TABLE @CLIENT_DB@.payadd
 ALTER TABLE @CLIENT_DB@.paymus
     ADD COLUMN IF NOT EXISTS add_accountdivide CHAR(1) NOT NULL DEFAULT '1';
 -- ---- end of the bulk-collection block ----
+
+-- Work-log entries of members (the schedule); real-time add-on requests write theirs here.
+CREATE TABLE IF NOT EXISTS @CLIENT_DB@.iltable (
+  `ilkey` bigint(10) unsigned zerofill NOT NULL AUTO_INCREMENT,
+  `illinkinx` bigint(10) DEFAULT 0,
+  `usrname` varchar(32) DEFAULT '',
+  `ildate` varchar(16) DEFAULT '',
+  `ilcombo` varchar(128) DEFAULT '',
+  `ilsang` text DEFAULT '',
+  `ilstat` char(1) DEFAULT '1',
+  PRIMARY KEY (`ilkey`),
+  KEY (`illinkinx`)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb3 COLLATE=utf8mb3_unicode_ci;

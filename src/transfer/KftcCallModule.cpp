@@ -273,23 +273,21 @@ std::int16_t KftcCallModule::CP_AdditionalServiceSendEimgFile(char service, cons
                                                               char evidenceKind, const QByteArray& extension,
                                                               double size, KftcReplyBuffer& buffer)
 {
-    // The evidence copy of the request: <root>/EVDC/<yyyymmdd>/, the newest
-    // file of the payer, bank and account with the kind and extension given.
+    // The evidence copy of the request: <root>/EVDC/<yyyymmdd>/<payer>.<extension>,
+    // of the newest date that holds one.
     QString path;
-    const QString prefix = platform::Cp949::decode(payerNumber) + u'_' + platform::Cp949::decode(bankCode).left(3)
-                           + u'_' + platform::Cp949::decode(account) + u'_';
-    const QString suffix = u'_' + QString(QChar::fromLatin1(evidenceKind)) + u'.' + platform::Cp949::decode(extension);
-    if (!m_root.isEmpty() && !payerNumber.isEmpty()) {
+    const QString name = platform::Cp949::decode(payerNumber) + u'.' + platform::Cp949::decode(extension);
+    static const QRegularExpression plain(u"^[0-9A-Za-z]+\\.[0-9A-Za-z]+$"_s);
+    if (!m_root.isEmpty() && !extension.isEmpty() && plain.match(name).hasMatch()) {
         QDir evidence(platform::joinPath(m_root, u"EVDC"_s));
         const QStringList days = evidence.entryList({u"[0-9][0-9][0-9][0-9][0-9][0-9][0-9][0-9]"_s}, QDir::Dirs,
                                                     QDir::Name | QDir::Reversed);
         for (const QString& day : days) {
-            const QStringList files = QDir(evidence.filePath(day)).entryList(QDir::Files, QDir::Name);
-            for (const QString& f : files)
-                if (f.startsWith(prefix) && f.endsWith(suffix, Qt::CaseInsensitive))
-                    path = platform::joinPath(evidence.filePath(day), f);
-            if (!path.isEmpty())
+            const QString candidate = platform::joinPath(evidence.filePath(day), name);
+            if (QFileInfo(candidate).isFile()) {
+                path = candidate;
                 break;
+            }
         }
     }
     const KftcAnswer a = run(

@@ -67,8 +67,9 @@ public:
     QString fromDate;
     QString toDate;
     QString fileDate;
-    QString errText;    // the module's last error text (TxtErrMsg)
-    QString addServInx; // kas_inx of the add-on request being worked on
+    QString errText;       // the module's last error text (TxtErrMsg)
+    QString addServInx;    // kas_inx of the add-on request being worked on
+    QString addServResult; // the result text of the last completed add-on request
 
     // The screen's turn of the message loop (its UiYield) and the first line of
     // its busy caption; empty where no window shows the work.

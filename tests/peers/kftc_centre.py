@@ -43,6 +43,8 @@ NOT_CANCELLABLE = 22
 NOT_RECEIVABLE = 23
 NOT_EB22 = 24
 BAD_REQUEST = 30
+EVIDENCE_REFUSED = 31
+UNKNOWN_REQUEST = 32
 
 TEXTS = {
     BAD_INSTITUTION: "등록되지 않은 이용기관입니다.",
@@ -54,6 +56,8 @@ TEXTS = {
     NOT_RECEIVABLE: "수신할 수 없는 파일입니다.",
     NOT_EB22: "출금결과 파일이 아닙니다.",
     BAD_REQUEST: "요청 형식이 올바르지 않습니다.",
+    EVIDENCE_REFUSED: "동의자료를 접수할 수 없습니다.",
+    UNKNOWN_REQUEST: "요청 내역이 없습니다.",
 }
 
 RECORD_LENGTH = {"EB11": 120, "EB12": 120, "EB13": 120, "EB14": 120, "EB21": 150, "EB22": 150}
@@ -91,6 +95,8 @@ class Centre:
         self.sent = []     # request files handed over
         self.results = []  # result files waiting to be (or already) received
         self.calls = []    # routine names, in order
+        self.evidence = [] # evidence files taken by the real-time services
+        self.requests = {} # real-time requests by their key
 
     # -- bookkeeping -------------------------------------------------------
     def save(self, folder, name, date, data):
@@ -123,6 +129,8 @@ class Centre:
                 "sent": [strip(f) for f in self.sent],
                 "results": [strip(f) for f in self.results],
                 "calls": list(self.calls),
+                "evidence": list(self.evidence),
+                "requests": [dict(r, key=k) for k, r in self.requests.items()],
             }
 
     # -- checks of a request file -----------------------------------------
@@ -400,7 +408,8 @@ class Centre:
             if f["institution"] == institution and f["name"] == a(3) and f["date"] == a(2):
                 limit = int(self.institutions[institution].get("monthLimit", 0))
                 remaining = max(0, limit - self.month_used(institution))
-                text = "재 전송요 (검증 오류)" if f["flag"] == "Y" else "처리중"
+                text = "재 전송요 (검증 오류)" if f["flag"] == "Y" else (
+                    "완료" if f["state"] == "processed" else "처리중")
                 fields = [remaining, f["name"], f["name"][:4], text, f["total"], f["amount"], f["total"], f["amount"],
                           0, 0, f["flag"], f["message"], f["sentTime"]]
                 return self.ok([0, "|".join(str(x) for x in fields)])
@@ -470,17 +479,50 @@ class Centre:
                                 str(withdrawn), str(fee), str(withdrawn - fee)])
         return self.fail(UNKNOWN_FILE)
 
+    # -- real-time add-on services (kinds 50 name check, 51 registration, 52 cancellation) --
+    @staticmethod
+    def service_kind(text):
+        return ord(text[0]) if text else 0
+
     def r_AdditionalServiceInfoReq(self, institution, a, form):
-        return self.ok([0, ""])
+        kind = self.service_kind(a(1))
+        rows = [r for r in self.requests.values()
+                if r["institution"] == institution and r["kind"] == kind and r["code"]
+                and a(2) <= r["date"] <= a(3)]
+        fields = []
+        for r in rows:
+            fields += [r["date"], r["bank"], r["payer"], r["account"], r["holderId"], r["code"], r["key"]]
+        return self.ok([len(rows), "|".join(fields)])
 
     def r_AdditionalServiceSendEimgFile(self, institution, a, form):
+        if self.account(a(2), a(3)).get("evidence") == "refuse":
+            return self.fail(EVIDENCE_REFUSED)
+        data = form.get("file", [""])[0]
+        try:
+            size = len(base64.b64decode(data, validate=True)) if data else 0
+        except ValueError:
+            return self.fail(BAD_REQUEST)
+        self.evidence.append({"institution": institution, "bank": a(2), "account": a(3), "payer": a(4),
+                              "holderId": a(5), "agreed": a(6), "kind": a(7), "extension": a(8), "size": size})
         return self.ok(["접수완료"])
 
     def r_AdditionalServiceReq(self, institution, a, form):
-        return self.ok([secrets.token_hex(6)])
+        kind = self.service_kind(a(1))
+        if kind not in (50, 51, 52) or not a(2) or not a(3):
+            return self.fail(BAD_REQUEST)
+        key = secrets.token_hex(6)
+        self.requests[key] = {"key": key, "institution": institution, "kind": kind, "bank": a(2), "account": a(3),
+                              "payer": a(4), "holderId": a(5), "date": self.today, "code": ""}
+        return self.ok([key])
 
     def r_AdditionalServiceRes(self, institution, a, form):
-        return self.ok(["0000", ""])
+        r = self.requests.get(a(2))
+        if r is None or r["institution"] != institution or r["kind"] != self.service_kind(a(1)):
+            return self.fail(UNKNOWN_REQUEST)
+        account = self.account(r["bank"], r["account"])
+        r["code"] = account.get("realtime", {}).get(str(r["kind"]), "0000")
+        holder = account.get("holder", "") if r["kind"] == 50 else ""
+        return self.ok([r["code"], holder])
 
 
 def main():

@@ -93,6 +93,7 @@ TEST_F(KftcLinkModuleTest, TwentyRoutinesAgainstTheCentre)
     std::int32_t info = 0;
     std::int16_t count = 0;
     std::int32_t count32 = 0;
+    QByteArray requestKey;
     double size = 0;
 
     struct Step
@@ -224,8 +225,15 @@ TEST_F(KftcLinkModuleTest, TwentyRoutinesAgainstTheCentre)
          0,
          {}},
         {"add-on request", [&] { return m.CP_AdditionalServiceReq('2', "0040000", "1111", "", "800101", reply); }, 0,
-         [&] { EXPECT_FALSE(kftcText(reply).isEmpty()); }},
-        {"add-on answer", [&] { return m.CP_AdditionalServiceRes('2', "key", reply, reply2); }, 0,
+         [&] {
+             requestKey = kftcText(reply).toLatin1();
+             EXPECT_FALSE(requestKey.isEmpty());
+         }},
+        {"add-on answer of an unknown key",
+         [&] { return m.CP_AdditionalServiceRes('2', "key", reply, reply2); },
+         32,
+         {}},
+        {"add-on answer", [&] { return m.CP_AdditionalServiceRes('2', requestKey, reply, reply2); }, 0,
          [&] { EXPECT_EQ(kftcText(reply), u"0000"_s); }},
         {"logout", [&] { return m.CP_CMSLogout(0); }, 0, {}},
         {"a call after the logout", [&] { return m.CP_MonthLimitReq(reply, reply2); }, 15, {}},
@@ -240,7 +248,7 @@ TEST_F(KftcLinkModuleTest, TwentyRoutinesAgainstTheCentre)
     const auto state = platform::NetClient::httpGet((m_centre->baseUrl() + u"/control/state"_s).toUtf8(), "t", 5000);
     ASSERT_TRUE(state.ok);
     EXPECT_FALSE(state.body.contains("pw123456")) << "no password in the centre's output";
-    EXPECT_EQ(QString::fromUtf8(state.body).count(u"\"CP_"_s), 25)
+    EXPECT_EQ(QString::fromUtf8(state.body).count(u"\"CP_"_s), 26)
         << "every routine but the local error text is one POST";
 }
 

@@ -1,0 +1,353 @@
+#include "transfer/KftcAddService.h"
+
+#include "platform/MessageBox.h"
+#include "platform/Paths.h"
+#include "core/AppContext.h"
+#include "core/Clock.h"
+#include "core/Database.h"
+#include "core/SessionState.h"
+#include "shared/BankClassifiers.h"
+#include "shared/EvidenceStore.h"
+#include "shared/FileOps.h"
+#include "shared/PayerNumbers.h"
+#include "shared/WorkFolders.h"
+#include "transfer/KftcBookkeeping.h"
+#include "transfer/KftcSession.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+using namespace Qt::StringLiterals;
+
+namespace velto::transfer {
+
+namespace {
+
+constexpr int kAccountWidth = 16;
+constexpr int kRequestKeyWidth = 20;
+constexpr int kResponseCodeWidth = 4;
+constexpr int kResponseTextWidth = 250;
+constexpr int kHolderNameWidth = 32;
+constexpr int kWaitRounds = 41;
+constexpr int kWaitMs = 500;
+
+const QString kRegisterHead = u"[신규신청(출금이체신청등록)]"_s;
+const QString kCancelHead = u"[해지신청(출금이체해지등록)]"_s;
+const QStringList kEvidenceExtensions{u"jpg"_s, u"jpeg"_s, u"gif"_s, u"tif"_s, u"mp3"_s, u"wav"_s, u"wma"_s, u"pdf"_s};
+
+// The request's values after trimming and cutting.
+struct Request
+{
+    int kind = kAddServiceNameCheck;
+    QString bankCode; // three digits
+    QString account;
+    QString payer;
+    QString social;
+    QString modulePayer;
+};
+
+// The agreement-evidence copy a registration prepared for the module.
+struct Evidence
+{
+    bool prepared = false;
+    QString prefix; // the member's store prefix, "<number>_"
+    QString path;   // the copy under the module payer number
+    QString kindDigit;
+    QString extension;
+};
+
+bool fails(core::AppContext& c, const QString& text)
+{
+    c.messages().show(text);
+    return true;
+}
+
+// Checks 1 to 7; true when one refused the request (its box shown).
+bool refused(core::AppContext& c, const AddServiceForm& form, const Request& r)
+{
+    if (form.bankCode.trimmed().isEmpty() || r.account.isEmpty() || r.social.isEmpty())
+        return fails(c, u"부가서비스 필수정보를 입력해주시기 바랍니다."_s);
+    if (r.account.size() < 8)
+        return fails(c, u"계좌번호를 자릿수(최소 8자리 이상)에 맞게 입력해주시기 바랍니다."_s);
+    if (r.social.size() != 6 && r.social.size() != 10)
+        return fails(c, u"예금주번호를 자릿수(사업자번호는 10자리, 생년월일은 6자리)에 맞게 입력해주시기 바랍니다."_s);
+    if (r.kind != kAddServiceNameCheck && r.payer.isEmpty())
+        return fails(c, u"[신규신청(출금이체신청등록)], [해지신청(출금이체해지등록)]\r\n"_s
+                        u"서비스 이용시 납부자번호는 반드시 입력해야합니다."_s);
+    const QString removeText = form.removeText.trimmed();
+    const QString cmsText = form.cmsStatusText.trimmed();
+    if (r.kind == kAddServiceRegister && (removeText != u"정상"_s || cmsText != u"신규"_s))
+        return fails(c, kRegisterHead
+                            + u"\r\n서비스 이용가능한 회원상태 또는 CMS상태가 아닙니다.\r\n\r\n"_s
+                              u"이용가능 회원상태 : 정상, CMS상태 : 신규"_s);
+    static const QStringList cancellable{u"신규신청완료"_s, u"출금불능"_s,   u"출금완료"_s,
+                                         u"해지"_s,         u"해지신청중"_s, u"해지불능"_s};
+    if (r.kind == kAddServiceCancel && !cancellable.contains(cmsText))
+        return fails(c, kCancelHead
+                            + u"\r\n서비스 이용가능한 CMS상태가 아닙니다.\r\n\r\n"_s
+                              u"이용가능 CMS상태 : 신규신청완료, 출금불능, 출금완료, 해지, 해지신청중, 해지불능"_s);
+    if (r.kind != kAddServiceCancel) {
+        const QString label = shared::MergedBankLabel(r.bankCode);
+        if (label != r.bankCode)
+            return fails(c, kRegisterHead
+                                + u"\r\n서비스 이용시 은행대표코드만 사용가능합니다.\r\n"_s
+                                  u"고객카드에서 은행대표코드로 수정 후 사용해주시기 바랍니다.\r\n\r\n"_s
+                                  u"이용가능 은행(은행대표코드) : "_s
+                                + label);
+    }
+    return false;
+}
+
+// Step 4: the member's one evidence file fetched from the store into today's
+// EVDC folder and renamed to the module payer number. False (after its box)
+// when the registration cannot go on.
+bool prepareEvidence(KftcSession& session, const AddServiceForm& form, Request& r, Evidence& e)
+{
+    core::AppContext& c = session.context();
+    if (form.agreeCode.trimmed() != u"1"_s)
+        return !fails(c, kRegisterHead
+                             + u"\r\n서비스 이용시 동의자료설정상태가 설정함인 경우에만 사용가능합니다.\r\n"_s
+                               u"고객카드에서 동의자료를 설정 후 사용해주시기 바랍니다."_s);
+    const QString evdc = shared::KftcWorkFolder(c, u"EVDC"_s);
+    const QString folder = platform::joinPath(evdc, c.clock().pcToday().toString(u"yyyyMMdd"_s));
+    for (const QString& f : {evdc, folder}) {
+        if (const auto made = shared::MakeFolderIfMissing(f); !made)
+            return !fails(c, made.error());
+    }
+    e.prefix = QString::number(r.payer.toLongLong()) + u'_';
+    shared::EvidenceStore store(c);
+    store.FTPDownLoad_AgreeFile_Single(e.prefix, folder);
+
+    QStringList patterns;
+    for (const QString& ext : kEvidenceExtensions)
+        patterns.append(u"*."_s + ext);
+    int found = 0;
+    QString last;
+    for (const QString& name : QDir(folder).entryList(patterns, QDir::Files, QDir::Name | QDir::IgnoreCase)) {
+        if (name.toUpper().startsWith(e.prefix.toUpper())) {
+            ++found;
+            last = name;
+        }
+    }
+    if (found >= 2)
+        return !fails(c, kRegisterHead
+                             + u"\r\n서비스 이용가능한 동의자료가 서버에 2건 이상 존재합니다.\r\n"_s
+                               u"중복파일 정리를 위해 도른(1600-0000)으로 연락주시기 바랍니다."_s);
+    if (found == 0) {
+        const bool stored = store.FTPCheck_AgreeFile(e.prefix);
+        return !fails(c, kRegisterHead + u"\r\n서비스 이용가능한 동의자료가"_s + (stored ? QString() : u" 서버에"_s)
+                             + u" 없습니다.\r\n고객카드에서 동의자료를 설정후 사용해주시기 바랍니다."_s);
+    }
+    const QString source = platform::joinPath(folder, last);
+    if (!QFileInfo::exists(source))
+        return !fails(c, kRegisterHead
+                             + u"\r\n서비스 이용가능한 동의자료가 없습니다.\r\n"_s
+                               u"고객카드에서 동의자료를 설정후 사용해주시기 바랍니다."_s);
+    const qsizetype dot = last.indexOf(u'.');
+    const QStringList parts = last.left(dot).split(u'_');
+    const auto payer = shared::ConvertPayerNumber(c.db(), parts.value(0), u"make"_s);
+    if (!payer)
+        return !fails(c, payer.error());
+    r.modulePayer = *payer;
+    e.extension = last.mid(dot + 1);
+    e.kindDigit = parts.value(4).left(1);
+    e.path = platform::joinPath(folder, r.modulePayer + u'.' + e.extension);
+    if (e.path != source) {
+        QFile::remove(e.path);
+        if (!QFile::rename(source, e.path))
+            return !fails(c, u"동의자료 파일을 준비할 수 없습니다.\r\n"_s + e.path);
+    }
+    e.prepared = true;
+    return true;
+}
+
+void setRow(core::Database& db, const QString& client, const QString& assignments, core::SqlValues values,
+            const QString& inx)
+{
+    values.append(inx.toLongLong());
+    db.ExecuteSql(u"UPDATE "_s + client + u".kftc_addserv SET "_s + assignments + u" WHERE kas_inx = ?"_s, values);
+}
+
+// Step 11: the member's new state and its work-log entry; the new
+// kas_post_cms_status.
+QString moveMember(core::Database& db, const QString& client, const AddServiceForm& form, const Request& r,
+                   const QString& code, const QString& text, bool evidenceAccepted, const Evidence& e)
+{
+    if (r.kind == kAddServiceNameCheck)
+        return {};
+    const qlonglong member = r.payer.toLongLong();
+    const QString cmsText = form.cmsStatusText.trimmed();
+    QString post;
+    QString title;
+    QString change;
+    core::Transaction tx(db);
+    if (r.kind == kAddServiceRegister) {
+        title = u"CMS 실시간 부가서비스 출금이체신청 처리결과"_s;
+        if (code == u"0000"_s) {
+            // Evidence KFTC did not take is still the member's only copy: its state and files stay.
+            db.ExecuteSql(u"UPDATE "_s + client + u".member_user SET cms_status = '3', cms_error = ''"_s
+                              + (evidenceAccepted ? u", cms_agree_status = '3'"_s : QString())
+                              + u" WHERE member_inx = ? AND `remove` = '1' AND cms_status + 0 < 3"_s,
+                          {member});
+            post = u"3"_s;
+        } else if (code == u"0016"_s) {
+            db.ExecuteSql(u"UPDATE "_s + client
+                              + u".member_user SET cms_status = '3', cms_error = ?, cms_agree_status = 'P'"_s
+                                u" WHERE member_inx = ? AND `remove` = '1' AND cms_status + 0 <= 3"_s,
+                          {text, member});
+            post = u"3"_s;
+        } else {
+            db.ExecuteSql(u"UPDATE "_s + client + u".member_user SET cms_status = '2', cms_error = ?"_s
+                              + u" WHERE member_inx = ? AND `remove` = '1' AND cms_status + 0 < 3"_s,
+                          {text, member});
+            post = u"2"_s;
+        }
+        change = u"CMS상태 ("_s + cmsText
+                 + (post == u"3"_s ? u") 에서 (신규신청완료) 로 변경"_s : u") 에서 (신규신청불능) 로 변경"_s);
+    } else {
+        title = u"CMS 실시간 부가서비스 출금해지 처리결과"_s;
+        const bool done = code == u"0000"_s;
+        post = done ? u"13"_s : u"14"_s;
+        db.ExecuteSql(u"UPDATE "_s + client
+                          + u".member_user SET `remove` = '2', cms_status = ?, cms_error = ? WHERE member_inx = ?"_s
+                            u" AND cms_status IN ('3', '7', '8', '11', '12', '14')"_s,
+                      {post, done ? QString() : text, member});
+        change = u"회원상태 ("_s + form.removeText.trimmed() + u") 에서 (해지), CMS상태 ("_s + cmsText
+                 + (done ? u") 에서 (해지완료) 로 변경"_s : u") 에서 (해지불능) 으로 변경"_s);
+    }
+    db.ExecuteSql(u"INSERT INTO "_s + client
+                      + u".iltable (ildate, ilstat, ilcombo, ilsang, illinkinx) VALUES (?, '3', ?, ?, ?)"_s,
+                  {db.context().clock().pcNow().toString(u"yyyy-MM-dd HH:mm"_s), title, change, member});
+    tx.commit();
+    if (r.kind == kAddServiceRegister && code == u"0000"_s && evidenceAccepted && e.prepared) {
+        shared::EvidenceStore store(db.context());
+        store.FTPDelete_AgreeFile(e.prefix);
+    }
+    return post;
+}
+
+} // namespace
+
+int addServiceKind(int requestPosition)
+{
+    return requestPosition == 2 ? kAddServiceRegister : requestPosition == 3 ? kAddServiceCancel : kAddServiceNameCheck;
+}
+
+void requestAddService(KftcSession& session, const AddServiceForm& form)
+{
+    core::AppContext& c = session.context();
+    core::Database& db = c.db();
+    const core::SessionState& s = c.session();
+    const QString client = s.clientDatabase();
+
+    Request r;
+    r.kind = addServiceKind(form.requestPosition);
+    r.bankCode = QString(u"00"_s + form.bankCode.trimmed()).right(3);
+    r.account = form.account.trimmed().left(kAccountWidth);
+    r.payer = r.kind == kAddServiceNameCheck ? QString() : form.payerNo.trimmed();
+    r.social = form.socialNo.trimmed();
+    if (refused(c, form, r))
+        return;
+    if (r.kind != kAddServiceNameCheck) {
+        const auto payer = shared::ConvertPayerNumber(db, r.payer, u"make"_s);
+        if (!payer) {
+            c.messages().show(payer.error());
+            return;
+        }
+        r.modulePayer = *payer;
+    }
+    Evidence e;
+    if (r.kind == kAddServiceRegister && s.AgreementFilesEnabled && !prepareEvidence(session, form, r, e))
+        return;
+
+    session.busy(u"CMS 실시간 부가서비스 정보 조회 중입니다."_s);
+    session.addServInx.clear();
+    db.ExecuteSql(u"INSERT INTO "_s + client
+                      + u".kftc_addserv (kas_member_inx, kas_extkey, kas_bank_code, kas_account_no, kas_account_name,"
+                        u" kas_account_jumin, kas_remove, kas_cms_status, kas_divcode, kas_stime)"
+                        u" VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, UNIX_TIMESTAMP())"_s,
+                  {r.payer.left(10).trimmed().toLongLong(), form.extKey.trimmed(), QString(r.bankCode + u"0000"_s),
+                   r.account, form.name.trimmed(), r.social, form.removeCode.trimmed(), form.cmsStatusCode.trimmed(),
+                   QString::number(r.kind)});
+    session.addServInx = db.QueryValue(u"SELECT LAST_INSERT_ID()"_s).toString();
+
+    const char kind = static_cast<char>(r.kind);
+    const QByteArray bank = kftcBytes(r.bankCode);
+    const QByteArray account = kftcBytes(r.account);
+    const QByteArray payer = kftcBytes(r.modulePayer);
+    const QByteArray social = kftcBytes(r.social);
+
+    session.replyBuf.clear();
+    session.yield();
+    const char evidenceKind = e.prepared && !e.kindDigit.isEmpty() ? e.kindDigit.at(0).toLatin1() : '0';
+    session.lastResult = session.module().CP_AdditionalServiceSendEimgFile(
+        static_cast<char>(53), bank, account, payer, social, s.AgreementFilesEnabled ? "Y" : "N", evidenceKind,
+        kftcBytes(e.extension), 0.0, session.replyBuf);
+    session.yield();
+    const bool evidenceAccepted = session.lastResult == 0;
+    if (!evidenceAccepted) {
+        const QString reply = kftcText(session.replyBuf);
+        session.showKftcError(kKftcAddServiceWork);
+        setRow(db, client, u"kas_resultcode = ?"_s, {reply.left(kRequestKeyWidth)}, session.addServInx);
+    } else if (e.prepared) {
+        QFile::remove(e.path);
+    }
+
+    session.replyBuf.clear();
+    session.yield();
+    session.lastResult = session.module().CP_AdditionalServiceReq(kind, bank, account, payer, social, session.replyBuf);
+    session.yield();
+    if (session.lastResult != 0) {
+        session.showKftcError(kKftcAddServiceWork);
+        return;
+    }
+    const QString key = kftcText(session.replyBuf);
+    setRow(db, client, u"kas_resultcode = ?"_s, {key.left(kRequestKeyWidth)}, session.addServInx);
+
+    for (int round = 0; round < kWaitRounds; ++round) {
+        session.yield();
+        session.pause(kWaitMs);
+    }
+    session.yield();
+
+    KftcReplyBuffer codeBuf;
+    KftcReplyBuffer dataBuf;
+    session.lastResult = session.module().CP_AdditionalServiceRes(kind, kftcBytes(key), codeBuf, dataBuf);
+    const QString code = kftcText(codeBuf);
+    setRow(db, client, u"kas_responsecode = ?, kas_etime = UNIX_TIMESTAMP()"_s, {code.left(kResponseCodeWidth)},
+           session.addServInx);
+    if (session.lastResult != 0) {
+        session.showKftcError(u"CMS 실시간 부가서비스 결과 (응답코드:"_s + code + u')');
+        return;
+    }
+
+    const QString holder = kftcText(dataBuf);
+    const QString text = addServiceText(db, code);
+    QString result = u"거래구분 : "_s + form.requestText + u"\r\n은행(코드) : "_s + form.bankText + u'(' + r.bankCode
+                     + u")\r\n지정출금계좌번호 : "_s + r.account + u"\r\n"_s;
+    if (r.kind != kAddServiceNameCheck)
+        result += u"납부자번호 : "_s + r.payer + u"\r\n고객명 : "_s + form.name.trimmed() + u"\r\n"_s;
+    result += u"예금주번호 : "_s + r.social + u"\r\n"_s;
+    if (r.kind == kAddServiceNameCheck && !holder.isEmpty())
+        result += u"고객실명 : "_s + holder + u"\r\n"_s;
+    result += u"응답코드 : "_s + code + u"\r\n응답메세지 : "_s + text;
+    session.addServResult = result;
+    c.messages().show(result, platform::Buttons::Ok, kAddServiceResultTitle);
+
+    const QString post = moveMember(db, client, form, r, code, text, evidenceAccepted, e);
+    if (r.kind == kAddServiceNameCheck && !holder.isEmpty())
+        setRow(db, client, u"kas_post_cms_status = ?, kas_responsestr = ?, kas_account_name = ?"_s,
+               {post, text.left(kResponseTextWidth), holder.left(kHolderNameWidth)}, session.addServInx);
+    else
+        setRow(db, client, u"kas_post_cms_status = ?, kas_responsestr = ?"_s, {post, text.left(kResponseTextWidth)},
+               session.addServInx);
+}
+
+void showLastAddServiceResult(KftcSession& session)
+{
+    if (!session.addServResult.isEmpty())
+        session.context().messages().show(session.addServResult, platform::Buttons::Ok, kAddServiceResultTitle);
+}
+
+} // namespace velto::transfer

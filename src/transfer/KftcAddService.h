@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QString>
+
+namespace velto::transfer {
+
+class KftcSession;
+
+// The request kinds of KFTC's real-time add-on services.
+inline constexpr int kAddServiceNameCheck = 50;
+inline constexpr int kAddServiceRegister = 51;
+inline constexpr int kAddServiceCancel = 52;
+
+// The request kind of a position of Cmb_ServiceReq: 2 registration, 3
+// cancellation, anything else the account-holder name check.
+int addServiceKind(int requestPosition);
+
+// The title of the result box.
+inline const QString kAddServiceResultTitle = QStringLiteral("CMS 실시간 부가서비스 결과");
+
+// The request fields of Frame_Serv as the screen reads them when its request
+// button is pressed: the texts as they stand (the request trims and cuts).
+struct AddServiceForm
+{
+    int requestPosition = 0; // Cmb_ServiceReq
+    QString requestText;     // its text, for the result box
+    QString bankText;        // the text of the bank chosen in Cmb_Servicebank
+    QString bankCode;        // Txt_BankCode
+    QString account;         // Txt_Account
+    QString payerNo;         // Txt_PayerNo
+    QString socialNo;        // Txt_SocialNo
+    QString name;            // Txt_UsrName
+    QString removeText;      // Txt_Remove
+    QString cmsStatusText;   // Txt_CmsStatus
+    QString extKey;          // Txt_Extkey
+    QString removeCode;      // Txt_RemoveCode
+    QString cmsStatusCode;   // Txt_CmsStatusCode
+    QString agreeCode;       // Txt_CmsAgreeStatusCode
+};
+
+// scrBTN(11): one real-time request of the kind chosen, through the session's
+// module. The checks end the press with their box before anything is written;
+// then the request row of kftc_addserv, the evidence copy and call, the request
+// call, the wait of 41 × 500 ms (the session's pause, the message loop running
+// between), the answer call, the result box (kept in the session's
+// addServResult) and, for a registration or cancellation, the member's new
+// state with its work-log entry. A failed request or answer call is reported
+// and ends the press with the member unchanged.
+void requestAddService(KftcSession& session, const AddServiceForm& form);
+
+// scrBTN(12): the result box of the last completed request again; nothing before one.
+void showLastAddServiceResult(KftcSession& session);
+
+} // namespace velto::transfer

@@ -1,0 +1,474 @@
+#include "transfer/KftcAddService.h"
+
+#include "platform/NetClient.h"
+#include "platform/Paths.h"
+#include "core/Recordset.h"
+#include "shared/WorkFolders.h"
+#include "support/Files.h"
+#include "support/Peers.h"
+#include "support/ScriptedKftcModule.h"
+#include "support/TestDatabase.h"
+#include "support/TestEnvironment.h"
+#include "transfer/KftcBookkeeping.h"
+#include "transfer/KftcLinkModule.h"
+#include "transfer/KftcSession.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
+
+// The case tables name only the fields that matter; the rest keep their defaults.
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+
+using namespace Qt::StringLiterals;
+using velto::platform::joinPath;
+
+namespace velto::transfer {
+namespace {
+
+const QString kStoreFolder = u"html/veltocmskr/web_velto/data/ea_file/tester/ei13/agreefile"_s;
+
+// A member of the client with the texts the customer list shows for it.
+struct Member
+{
+    qlonglong inx = 0;
+    QString bank = u"0040000"_s;
+    QString account;
+    QString remove = u"1"_s;
+    QString cms = u"0"_s;
+    QString agree = u"1"_s;
+};
+
+struct Expect
+{
+    QString memberInx; // kas_member_inx
+    QString bankCode;  // kas_bank_code
+    QString response;  // kas_responsecode
+    QString post;      // kas_post_cms_status
+    QString name;      // kas_account_name
+    QString remove;    // the member's row afterwards ("" without a member)
+    QString cms;
+    QString agree;
+    bool cmsError = false; // cms_error holds the response text
+    QString workLog;       // the entry's ilsang, "" for none
+};
+
+struct Case
+{
+    explicit Case(const char* w) : what(w) {}
+    const char* what;
+    AddServiceForm form;
+    std::optional<Member> member;
+    bool evidence = false;  // the client uses agreement evidence
+    QStringList storeFiles; // evidence on the store before the press
+    QStringList storeAfter; // what the press leaves there
+    QString box;            // the last box begins with this
+    bool row = true;        // a request row is written
+    Expect expect;
+    int evidenceTaken = -1; // the size of the evidence file the centre took; -1 none
+};
+
+Case request(const char* what, int position, const QString& bank, const QString& account, const QString& social,
+             const QString& payer = {})
+{
+    Case c(what);
+    c.form.requestPosition = position;
+    c.form.requestText = QStringList{u"선택"_s, u"계좌실명조회"_s, u"신규신청(출금이체신청등록)"_s,
+                                     u"해지신청(출금이체해지등록)"_s}[position];
+    c.form.bankText = u"국민"_s;
+    c.form.bankCode = bank;
+    c.form.account = account;
+    c.form.socialNo = social;
+    c.form.payerNo = payer;
+    return c;
+}
+
+// The member picked from the customer list: its codes and texts in the request fields.
+Case picked(Case c, const Member& m, const QString& removeText, const QString& cmsText)
+{
+    c.member = m;
+    c.form.payerNo = QString::number(m.inx);
+    c.form.name = u"김고객"_s;
+    c.form.removeText = removeText;
+    c.form.cmsStatusText = cmsText;
+    c.form.removeCode = m.remove;
+    c.form.cmsStatusCode = m.cms;
+    c.form.agreeCode = m.agree;
+    c.form.extKey = u"EXT-"_s + QString::number(m.inx);
+    return c;
+}
+
+void PrintTo(const Case& c, std::ostream* os)
+{
+    *os << c.what;
+}
+
+class KftcAddServiceTest : public ::testing::TestWithParam<Case>
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        s_t = new test::TestDatabase;
+        test::TestDatabase& t = *s_t;
+        t.createClientDatabase();
+        t.session.LoginId = u"tester"_s;
+        t.session.HeadOfficeId = u"tester"_s;
+        t.session.OrgCode = u"9900000001"_s;
+        t.session.OrgPassword = u"pw123456"_s;
+        t.session.TransferMode = u"1"_s;
+        t.session.PayerNumberStyle = u"N-10"_s;
+        t.session.PayerNumberLength = 10;
+        t.install.kftcPartnerId = u"DORN000001"_s;
+        chkAddServTable(t.db);
+        // The central code list is shared by every test program of the run: added once, never removed.
+        for (const auto& [code, text] :
+             {std::pair{u"0000"_s, u"정상처리"_s}, std::pair{u"0016"_s, u"기등록된 출금이체"_s},
+              std::pair{u"0021"_s, u"계좌 없음"_s}})
+            t.db.ExecuteSql(u"INSERT INTO dornsystem.addservice_code (rescode, restext) SELECT ?, ? FROM DUAL"
+                            u" WHERE NOT EXISTS (SELECT 1 FROM dornsystem.addservice_code WHERE rescode = ?)"_s,
+                            {code, text, code});
+
+        const QString scenario = joinPath(test::tempFolder(), u"addservice-scenario.json"_s);
+        test::writeFile(scenario, R"({
+          "institutions": [{"code": "9900000001", "password": "pw123456", "partner": "DORN000001"}],
+          "accounts": [
+            {"bank": "004", "account": "12345678", "holder": "홍길동"},
+            {"bank": "004", "account": "22223333", "realtime": {"51": "0016"}},
+            {"bank": "004", "account": "33334444", "realtime": {"51": "0021", "52": "0021"}},
+            {"bank": "004", "account": "44445555", "evidence": "refuse"}
+          ]
+        })");
+        s_centre = test::Peer::startKftcCentre({u"--scenario"_s, scenario}).release();
+        s_storeRoot = new QString(test::tempFolder());
+        QDir().mkpath(joinPath(*s_storeRoot, kStoreFolder));
+        s_ftp = test::Peer::startFtp(*s_storeRoot, u"evid"_s, u"evid-pass"_s).release();
+        t.install.evidenceHost = u"127.0.0.1"_s;
+        t.install.evidencePort = s_ftp ? s_ftp->port() : 0;
+        t.install.evidenceUser = u"evid"_s;
+        t.install.evidencePassword = u"evid-pass"_s;
+        s_module = new KftcLinkModule(s_centre ? s_centre->baseUrl() : QString());
+    }
+    static void TearDownTestSuite()
+    {
+        delete s_module;
+        delete s_ftp;
+        delete s_centre;
+        delete s_storeRoot;
+        delete s_t;
+    }
+
+    static QString client() { return s_t->session.clientDatabase(); }
+    static QString storePath(const QString& name) { return joinPath(*s_storeRoot, kStoreFolder, name); }
+    static QStringList storeNames()
+    {
+        return QDir(joinPath(*s_storeRoot, kStoreFolder)).entryList(QDir::Files, QDir::Name);
+    }
+    static QJsonObject centreState()
+    {
+        const auto r = platform::NetClient::httpGet((s_centre->baseUrl() + u"/control/state"_s).toUtf8(), "t", 5000);
+        return QJsonDocument::fromJson(r.body).object();
+    }
+
+    static test::TestDatabase* s_t;
+    static test::Peer* s_centre;
+    static test::Peer* s_ftp;
+    static QString* s_storeRoot;
+    static KftcLinkModule* s_module;
+};
+
+test::TestDatabase* KftcAddServiceTest::s_t = nullptr;
+test::Peer* KftcAddServiceTest::s_centre = nullptr;
+test::Peer* KftcAddServiceTest::s_ftp = nullptr;
+QString* KftcAddServiceTest::s_storeRoot = nullptr;
+KftcLinkModule* KftcAddServiceTest::s_module = nullptr;
+
+TEST_P(KftcAddServiceTest, RequestMovesRowMemberAndEvidence)
+{
+    const Case& c = GetParam();
+    ASSERT_TRUE(s_centre && s_ftp);
+    test::TestDatabase& t = *s_t;
+    for (const QString& table : {u"member_user"_s, u"kftc_addserv"_s, u"iltable"_s})
+        t.db.ExecuteSql(u"DELETE FROM "_s + client() + u'.' + table);
+    for (const QString& name : storeNames())
+        QFile::remove(storePath(name));
+    QDir(shared::KftcWorkFolder(t.ctx, u"EVDC"_s)).removeRecursively();
+    for (const QString& name : c.storeFiles)
+        test::writeFile(storePath(name), "evidence of " + name.toUtf8());
+    t.session.AgreementFilesEnabled = c.evidence;
+    if (c.member)
+        t.db.ExecuteSql(
+            u"INSERT INTO "_s + client()
+                + u".member_user (member_inx, username, bank_code, account_no, `remove`, cms_status,"
+                  u" cms_agree_status, settle_accounts, account_jumin) VALUES (?, '김고객', ?, ?, ?, ?, ?, '1',"
+                  u" '800101')"_s,
+            {c.member->inx, c.member->bank, c.member->account, c.member->remove, c.member->cms, c.member->agree});
+    const int evidenceBefore = static_cast<int>(centreState().value(u"evidence"_s).toArray().size());
+
+    QList<int> pauses;
+    KftcSession session(t.ctx, *s_module, [&](int ms) { pauses.append(ms); });
+    ASSERT_TRUE(session.open());
+    const qsizetype boxesBefore = t.messages.entries().size();
+    requestAddService(session, c.form);
+
+    const auto boxes = t.messages.entries().mid(boxesBefore);
+    ASSERT_FALSE(boxes.isEmpty());
+    EXPECT_TRUE(boxes.last().text.startsWith(c.box)) << boxes.last().text.toStdString();
+    core::Recordset rs;
+    t.db.OpenRecordset(u"SELECT kas_member_inx, kas_bank_code, kas_responsecode, kas_post_cms_status,"
+                       u" kas_account_name, kas_divcode, kas_resultcode, kas_etime FROM "_s
+                           + client() + u".kftc_addserv"_s,
+                       {}, rs);
+    EXPECT_EQ(rs.RecordCount(), c.row ? 1 : 0);
+    if (c.row && !rs.EOF_()) {
+        EXPECT_EQ(rs.text(0), c.expect.memberInx);
+        EXPECT_EQ(rs.text(1), c.expect.bankCode);
+        EXPECT_EQ(rs.text(2), c.expect.response);
+        EXPECT_EQ(rs.text(3), c.expect.post);
+        EXPECT_EQ(rs.text(4), c.expect.name);
+        EXPECT_EQ(rs.text(5), QString::number(addServiceKind(c.form.requestPosition)));
+        EXPECT_FALSE(rs.text(6).isEmpty()) << "the request key";
+        EXPECT_GT(rs.number(7), 0);
+        EXPECT_EQ(pauses, QList<int>(41, 500));
+        EXPECT_EQ(boxes.last().title, u"CMS 실시간 부가서비스 결과"_s);
+        EXPECT_EQ(session.addServResult, boxes.last().text);
+    } else {
+        EXPECT_TRUE(pauses.isEmpty());
+    }
+    if (c.member) {
+        core::Recordset m;
+        t.db.OpenRecordset(
+            u"SELECT `remove`, cms_status, cms_agree_status, cms_error FROM "_s + client() + u".member_user"_s, {}, m);
+        EXPECT_EQ(m.text(0), c.expect.remove);
+        EXPECT_EQ(m.text(1), c.expect.cms);
+        EXPECT_EQ(m.text(2), c.expect.agree);
+        EXPECT_EQ(!m.text(3).isEmpty(), c.expect.cmsError) << m.text(3).toStdString();
+    }
+    const QVariant log = t.db.QueryValue(u"SELECT ilsang FROM "_s + client() + u".iltable"_s);
+    EXPECT_EQ(log.toString(), c.expect.workLog);
+    EXPECT_EQ(storeNames(), c.storeAfter);
+    const QJsonArray evidence = centreState().value(u"evidence"_s).toArray();
+    if (c.evidenceTaken >= 0 && evidence.size() > evidenceBefore) {
+        const QJsonObject e = evidence.last().toObject();
+        EXPECT_EQ(e.value(u"size"_s).toInt(), c.evidenceTaken);
+        if (c.evidenceTaken > 0) {
+            EXPECT_EQ(e.value(u"payer"_s).toString(), u"0000000123"_s);
+            EXPECT_EQ(e.value(u"extension"_s).toString(), u"jpg"_s);
+            EXPECT_EQ(e.value(u"kind"_s).toString(), u"1"_s);
+            EXPECT_EQ(e.value(u"agreed"_s).toString(), u"Y"_s);
+        }
+    }
+}
+
+const Member kNew{.inx = 7, .account = u"12345678"_s};
+const QString kRegistered = u"신규신청완료"_s;
+
+Case withExpect(Case c, const Expect& e, const QString& box = u"거래구분 : "_s)
+{
+    c.expect = e;
+    c.box = box;
+    return c;
+}
+
+Case refusedWith(Case c, const QString& box)
+{
+    c.row = false;
+    c.box = box;
+    if (c.member)
+        c.expect = {.remove = c.member->remove, .cms = c.member->cms, .agree = c.member->agree};
+    return c;
+}
+
+Case withEvidence(Case c, const QStringList& store, const QStringList& after, int taken = -1)
+{
+    c.evidence = true;
+    c.storeFiles = store;
+    c.storeAfter = after;
+    c.evidenceTaken = taken;
+    return c;
+}
+
+const QString k123 = u"123_004_12345678_20261201_1.jpg"_s;
+const QString k1234 = u"1234_004_12345678_20261201_1.jpg"_s;
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, KftcAddServiceTest,
+    ::testing::Values(
+        withExpect(request("name check ignores a typed payer number", 1, u"4"_s, u"12345678"_s, u"800101"_s, u"77"_s),
+                   {.memberInx = u"0"_s, .bankCode = u"0040000"_s, .response = u"0000"_s, .name = u"홍길동"_s}),
+        refusedWith(request("account of seven", 1, u"4"_s, u"1234567"_s, u"800101"_s),
+                    u"계좌번호를 자릿수(최소 8자리 이상)에 맞게 입력해주시기 바랍니다."_s),
+        refusedWith(request("holder number of thirteen", 1, u"4"_s, u"12345678"_s, u"8001011234567"_s),
+                    u"예금주번호를 자릿수"_s),
+        refusedWith(request("nothing typed", 1, QString(), u"12345678"_s, u"800101"_s),
+                    u"부가서비스 필수정보를 입력해주시기 바랍니다."_s),
+        refusedWith(picked(request("registration of a merged bank", 2, u"6"_s, u"12345678"_s, u"800101"_s),
+                           {.inx = 7, .bank = u"0060000"_s, .account = u"12345678"_s}, u"정상"_s, u"신규"_s),
+                    u"[신규신청(출금이체신청등록)]\r\n서비스 이용시 은행대표코드만"_s),
+        withExpect(picked(request("cancellation of a merged bank", 3, u"6"_s, u"12345678"_s, u"800101"_s),
+                          {.inx = 7, .bank = u"0060000"_s, .account = u"12345678"_s, .cms = u"3"_s}, u"정상"_s,
+                          kRegistered),
+                   {.memberInx = u"7"_s,
+                    .bankCode = u"0060000"_s,
+                    .response = u"0000"_s,
+                    .post = u"13"_s,
+                    .name = u"김고객"_s,
+                    .remove = u"2"_s,
+                    .cms = u"13"_s,
+                    .agree = u"1"_s,
+                    .workLog = u"회원상태 (정상) 에서 (해지), CMS상태 (신규신청완료) 에서 (해지완료) 로 변경"_s}),
+        refusedWith(picked(request("registration of a registered member", 2, u"4"_s, u"12345678"_s, u"800101"_s),
+                           {.inx = 7, .account = u"12345678"_s, .cms = u"3"_s}, u"정상"_s, kRegistered),
+                    u"[신규신청(출금이체신청등록)]\r\n서비스 이용가능한 회원상태 또는 CMS상태가 아닙니다."_s),
+        withExpect(picked(request("registration", 2, u"4"_s, u"12345678"_s, u"800101"_s), kNew, u"정상"_s, u"신규"_s),
+                   {.memberInx = u"7"_s,
+                    .bankCode = u"0040000"_s,
+                    .response = u"0000"_s,
+                    .post = u"3"_s,
+                    .name = u"김고객"_s,
+                    .remove = u"1"_s,
+                    .cms = u"3"_s,
+                    .agree = u"3"_s,
+                    .workLog = u"CMS상태 (신규) 에서 (신규신청완료) 로 변경"_s}),
+        withExpect(picked(request("registration already known", 2, u"4"_s, u"22223333"_s, u"800101"_s),
+                          {.inx = 7, .account = u"22223333"_s}, u"정상"_s, u"신규"_s),
+                   {.memberInx = u"7"_s,
+                    .bankCode = u"0040000"_s,
+                    .response = u"0016"_s,
+                    .post = u"3"_s,
+                    .name = u"김고객"_s,
+                    .remove = u"1"_s,
+                    .cms = u"3"_s,
+                    .agree = u"P"_s,
+                    .cmsError = true,
+                    .workLog = u"CMS상태 (신규) 에서 (신규신청완료) 로 변경"_s}),
+        withExpect(picked(request("registration refused", 2, u"4"_s, u"33334444"_s, u"800101"_s),
+                          {.inx = 7, .account = u"33334444"_s}, u"정상"_s, u"신규"_s),
+                   {.memberInx = u"7"_s,
+                    .bankCode = u"0040000"_s,
+                    .response = u"0021"_s,
+                    .post = u"2"_s,
+                    .name = u"김고객"_s,
+                    .remove = u"1"_s,
+                    .cms = u"2"_s,
+                    .agree = u"1"_s,
+                    .cmsError = true,
+                    .workLog = u"CMS상태 (신규) 에서 (신규신청불능) 로 변경"_s}),
+        withExpect(picked(request("cancellation refused", 3, u"4"_s, u"33334444"_s, u"800101"_s),
+                          {.inx = 7, .account = u"33334444"_s, .cms = u"7"_s}, u"정상"_s, u"출금완료"_s),
+                   {.memberInx = u"7"_s,
+                    .bankCode = u"0040000"_s,
+                    .response = u"0021"_s,
+                    .post = u"14"_s,
+                    .name = u"김고객"_s,
+                    .remove = u"2"_s,
+                    .cms = u"14"_s,
+                    .agree = u"1"_s,
+                    .cmsError = true,
+                    .workLog = u"회원상태 (정상) 에서 (해지), CMS상태 (출금완료) 에서 (해지불능) 으로 변경"_s}),
+        refusedWith(withEvidence(picked(request("two evidence files", 2, u"4"_s, u"12345678"_s, u"800101"_s),
+                                        {.inx = 123, .account = u"12345678"_s}, u"정상"_s, u"신규"_s),
+                                 {k123, u"123_004_12345678_20261202_2.pdf"_s},
+                                 {k123, u"123_004_12345678_20261202_2.pdf"_s}),
+                    u"[신규신청(출금이체신청등록)]\r\n서비스 이용가능한 동의자료가 서버에 2건 이상 존재합니다."_s),
+        refusedWith(withEvidence(picked(request("no evidence stored", 2, u"4"_s, u"12345678"_s, u"800101"_s),
+                                        {.inx = 123, .account = u"12345678"_s}, u"정상"_s, u"신규"_s),
+                                 {k1234}, {k1234}),
+                    u"[신규신청(출금이체신청등록)]\r\n서비스 이용가능한 동의자료가 서버에 없습니다."_s),
+        refusedWith(withEvidence(picked(request("evidence not set", 2, u"4"_s, u"12345678"_s, u"800101"_s),
+                                        {.inx = 123, .account = u"12345678"_s, .agree = u"P"_s}, u"정상"_s, u"신규"_s),
+                                 {k123}, {k123}),
+                    u"[신규신청(출금이체신청등록)]\r\n서비스 이용시 동의자료설정상태가"_s),
+        withExpect(withEvidence(picked(request("evidence beside a longer number", 2, u"4"_s, u"12345678"_s,
+                                               u"800101"_s),
+                                       {.inx = 123, .account = u"12345678"_s}, u"정상"_s, u"신규"_s),
+                                {k123, k1234}, {k1234}, 43),
+                   {.memberInx = u"123"_s,
+                    .bankCode = u"0040000"_s,
+                    .response = u"0000"_s,
+                    .post = u"3"_s,
+                    .name = u"김고객"_s,
+                    .remove = u"1"_s,
+                    .cms = u"3"_s,
+                    .agree = u"3"_s,
+                    .workLog = u"CMS상태 (신규) 에서 (신규신청완료) 로 변경"_s}),
+        withExpect(withEvidence(picked(request("evidence refused", 2, u"4"_s, u"44445555"_s, u"800101"_s),
+                                       {.inx = 123, .account = u"44445555"_s}, u"정상"_s, u"신규"_s),
+                                {k123}, {k123}),
+                   {.memberInx = u"123"_s,
+                    .bankCode = u"0040000"_s,
+                    .response = u"0000"_s,
+                    .post = u"3"_s,
+                    .name = u"김고객"_s,
+                    .remove = u"1"_s,
+                    .cms = u"3"_s,
+                    .agree = u"1"_s,
+                    .workLog = u"CMS상태 (신규) 에서 (신규신청완료) 로 변경"_s})),
+    [](const ::testing::TestParamInfo<Case>& p) {
+        QString name = QString::fromLatin1(p.param.what);
+        name.replace(u' ', u'_');
+        return name.toStdString();
+    });
+
+// A request call the module refuses: the row keeps its code and the module's
+// text (cut to its column), the member stays, nothing waits, no result box.
+TEST(KftcAddServiceFailureTest, FailedRequestCallLeavesTheMemberAndKeepsTheError)
+{
+    test::TestDatabase t;
+    ASSERT_TRUE(t.connected());
+    t.createClientDatabase();
+    t.session.PayerNumberStyle = u"N-10"_s;
+    t.session.PayerNumberLength = 10;
+    chkAddServTable(t.db);
+    const QString client = t.session.clientDatabase();
+    t.db.ExecuteSql(u"INSERT INTO "_s + client
+                    + u".member_user (member_inx, bank_code, account_no, `remove`, cms_status, settle_accounts)"
+                      u" VALUES (9, '0040000', '12345678', '1', '0', '1')"_s);
+    test::ScriptedKftcModule module;
+    const QString longText = QString(300, u'오');
+    module.fail(u"CP_AdditionalServiceReq"_s, 33, longText);
+    QList<int> pauses;
+    KftcSession session(t.ctx, module, [&](int ms) { pauses.append(ms); });
+
+    AddServiceForm form;
+    form.requestPosition = 2;
+    form.bankCode = u"4"_s;
+    form.account = u"12345678"_s;
+    form.socialNo = u"800101"_s;
+    form.payerNo = u"9"_s;
+    form.removeText = u"정상"_s;
+    form.cmsStatusText = u"신규"_s;
+    form.removeCode = u"1"_s;
+    form.cmsStatusCode = u"0"_s;
+    requestAddService(session, form);
+
+    ASSERT_EQ(t.messages.entries().size(), 1);
+    EXPECT_TRUE(t.messages.lastText().contains(u"작업명 : CMS 실시간 부가서비스 요청"_s));
+    EXPECT_EQ(module.count(u"CP_AdditionalServiceRes"_s), 0);
+    EXPECT_TRUE(pauses.isEmpty());
+    core::Recordset rs;
+    t.db.OpenRecordset(
+        u"SELECT kas_responsecode, kas_responsestr, kas_post_cms_status FROM "_s + client + u".kftc_addserv"_s, {}, rs);
+    ASSERT_EQ(rs.RecordCount(), 1);
+    EXPECT_EQ(rs.text(0), u"33"_s);
+    EXPECT_EQ(rs.text(1), longText.left(250));
+    EXPECT_EQ(rs.text(2), QString());
+    EXPECT_EQ(t.db.QueryValue(u"SELECT cms_status FROM "_s + client + u".member_user"_s).toString(), u"0"_s);
+    EXPECT_TRUE(session.addServResult.isEmpty());
+
+    // The last result again: nothing before a completed request.
+    showLastAddServiceResult(session);
+    EXPECT_EQ(t.messages.entries().size(), 1);
+    session.addServResult = u"거래구분 : 계좌실명조회"_s;
+    showLastAddServiceResult(session);
+    EXPECT_EQ(t.messages.lastText(), session.addServResult);
+}
+
+} // namespace
+} // namespace velto::transfer
