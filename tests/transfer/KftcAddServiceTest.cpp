@@ -3,12 +3,14 @@
 #include "platform/NetClient.h"
 #include "platform/Paths.h"
 #include "core/Recordset.h"
+#include "shared/CodeLists.h"
 #include "shared/WorkFolders.h"
 #include "support/Files.h"
 #include "support/Peers.h"
 #include "support/ScriptedKftcModule.h"
 #include "support/TestDatabase.h"
 #include "support/TestEnvironment.h"
+#include "transfer/KftcAddServiceSearch.h"
 #include "transfer/KftcBookkeeping.h"
 #include "transfer/KftcLinkModule.h"
 #include "transfer/KftcSession.h"
@@ -18,6 +20,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QTimeZone>
 
 #include <gtest/gtest.h>
 
@@ -34,6 +37,16 @@ namespace velto::transfer {
 namespace {
 
 const QString kStoreFolder = u"html/veltocmskr/web_velto/data/ea_file/tester/ei13/agreefile"_s;
+
+// The central code list is shared by every test program of the run: added once, never removed.
+void addServiceCodes(core::Database& db)
+{
+    for (const auto& [code, text] : {std::pair{u"0000"_s, u"정상처리"_s}, std::pair{u"0016"_s, u"기등록된 출금이체"_s},
+                                     std::pair{u"0021"_s, u"계좌 없음"_s}})
+        db.ExecuteSql(u"INSERT INTO dornsystem.addservice_code (rescode, restext) SELECT ?, ? FROM DUAL"
+                      u" WHERE NOT EXISTS (SELECT 1 FROM dornsystem.addservice_code WHERE rescode = ?)"_s,
+                      {code, text, code});
+}
 
 // A member of the client with the texts the customer list shows for it.
 struct Member
@@ -468,6 +481,172 @@ TEST(KftcAddServiceFailureTest, FailedRequestCallLeavesTheMemberAndKeepsTheError
     session.addServResult = u"거래구분 : 계좌실명조회"_s;
     showLastAddServiceResult(session);
     EXPECT_EQ(t.messages.lastText(), session.addServResult);
+}
+
+// The lists of Frame_Serv: the customers to pick, the requests recorded and KFTC's record.
+class KftcAddServiceSearchTest : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        s_t = new test::TestDatabase;
+        test::TestDatabase& t = *s_t;
+        t.createClientDatabase();
+        chkAddServTable(t.db);
+        addServiceCodes(t.db);
+        t.session.CodeCaseSql[shared::BankCase] =
+            u"CASE LEFT(member_user.bank_code, 3) WHEN 4 THEN '국민' WHEN 88 THEN '신한' END"_s;
+        t.session.CodeCaseSql[shared::CmsStatusCase] =
+            u"CASE WHEN member_user.settle_accounts = 4 THEN CASE member_user.cms_status WHEN 0 THEN '신규승인' END"
+            u" ELSE CASE member_user.cms_status WHEN 0 THEN '신규' WHEN 3 THEN '신규신청완료' WHEN 13 THEN '해지완료'"
+            u" END END"_s;
+        const QString c = t.session.clientDatabase();
+        t.db.ExecuteSql(
+            u"INSERT INTO "_s + c
+            + u".member_user (member_inx, client_company, username, account_no, bank_code, account_jumin,"
+              u" `remove`, cms_status, cms_agree_status, ext_key, settle_accounts) VALUES"
+              u" (101, '가나상사', '김철수', '11112222', '0040000', '8001011234567', '1', '0', '1', 'K-1', '1'),"
+              u" (102, '다라상사', '이영희', '33334444', '0040000', '800202', '1', '3', 'P', 'K-2', '1'),"
+              u" (103, '마바상사', '박민수', '55556666', '0880000', '1234567890', '2', '13', '3', 'X-3', '1'),"
+              u" (104, '가나상사', '삭제됨', '77778888', '0040000', '800101', '4', '0', '1', 'K-4', '1'),"
+              u" (105, '가나상사', '카드', '99990000', '0040000', '800101', '1', '0', '1', 'K-5', '2')"_s);
+        t.db.ExecuteSql(
+            u"INSERT INTO "_s + c
+            + u".kftc_addserv (kas_member_inx, kas_account_name, kas_bank_code, kas_account_no,"
+              u" kas_account_jumin, kas_remove, kas_cms_status, kas_post_cms_status, kas_divcode,"
+              u" kas_responsestr, kas_extkey, kas_stime, kas_etime) VALUES"
+              u" (101, '김철수', '0040000', '11112222', '800101', '1', '0', '3', '51', '정상처리', 'K-1',"
+              u"  1797465600, 1797465621),"
+              u" (103, '박민수', '0880000', '55556666', '1234567890', '1', '3', '13', '52', '정상처리', 'X-3',"
+              u"  1797465700, 1797465721),"
+              u" (0, '홍길동', '0040000', '12345678', '800101', '', '', '', '50', '정상처리', '', 0, 0),"
+              u" (102, '이영희', '0040000', '33334444', '800202', '1', '0', '2', '51', '계좌 없음', 'K-2',"
+              u"  1797465800, 1797465821)"_s);
+    }
+    static void TearDownTestSuite() { delete s_t; }
+
+    static QStringList column(const std::optional<KftcListView>& v, int c)
+    {
+        QStringList out;
+        if (!v)
+            return out;
+        for (const QStringList& row : v->rows)
+            out.append(row.value(c));
+        return out;
+    }
+
+    static test::TestDatabase* s_t;
+};
+
+test::TestDatabase* KftcAddServiceSearchTest::s_t = nullptr;
+
+TEST_F(KftcAddServiceSearchTest, CustomerListByEachField)
+{
+    struct Row
+    {
+        const char* what;
+        AddServiceSearch search;
+        QStringList payers; // "" for no search at all
+    };
+    const std::optional<QString> all;
+    const Row rows[] = {
+        {"company", {0, u" 가나 "_s, all}, {u"0000000101"_s}},
+        {"company, a wildcard", {0, u"_"_s, all}, {u"0000000103"_s, u"0000000102"_s, u"0000000101"_s}},
+        {"company, nothing typed", {0, u"  "_s, all}, {}},
+        {"name", {1, u"영희"_s, all}, {u"0000000102"_s}},
+        {"account", {2, u"5556"_s, all}, {u"0000000103"_s}},
+        {"payer number", {3, u"103"_s, all}, {u"0000000103"_s}},
+        {"holder number", {4, u"800"_s, all}, {u"0000000102"_s, u"0000000101"_s}},
+        {"every CMS state", {5, QString(), all}, {u"0000000103"_s, u"0000000102"_s, u"0000000101"_s}},
+        {"one CMS state", {5, QString(), u"3"_s}, {u"0000000102"_s}},
+        {"external key", {6, u"K-"_s, all}, {u"0000000102"_s, u"0000000101"_s}},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        const auto v = searchAddServiceCustomers(s_t->db, r.search);
+        EXPECT_EQ(v.has_value(), !r.payers.isEmpty());
+        EXPECT_EQ(column(v, 7), r.payers);
+        EXPECT_EQ(v ? v->count : -1, v ? r.payers.size() : -1);
+    }
+    const auto v = searchAddServiceCustomers(s_t->db, {1, u"김철수"_s, all});
+    ASSERT_TRUE(v && v->rows.size() == 1);
+    EXPECT_EQ(v->titles.size(), 14);
+    EXPECT_EQ(v->rows[0],
+              (QStringList{QString(), u"가나상사"_s, u"김철수"_s, u"11112222"_s, u"국민"_s, u"0040000"_s, u"800101"_s,
+                           u"0000000101"_s, u"정상"_s, u"신규"_s, u"'K-1"_s, u"1"_s, u"0"_s, u"1"_s}));
+}
+
+TEST_F(KftcAddServiceSearchTest, RequestHistoryByEachField)
+{
+    struct Row
+    {
+        const char* what;
+        AddServiceSearch search;
+        QStringList payers;
+    };
+    const std::optional<QString> all;
+    const Row rows[] = {
+        {"holder name of a check without a member", {0, u"길동"_s, all}, {}},
+        {"holder name", {0, u"철수"_s, all}, {u"101"_s}},
+        {"nothing typed", {0, QString(), all}, {}},
+        {"external key", {1, u"X-"_s, all}, {u"103"_s}},
+        {"payer number", {2, u"103"_s, all}, {u"103"_s}},
+        {"account number", {3, u"3333"_s, all}, {u"102"_s}},
+        {"holder number", {4, u"1234"_s, all}, {u"103"_s}},
+        {"every CMS state", {5, QString(), all}, {u"102"_s, u"103"_s, u"101"_s}},
+        {"one CMS state", {5, QString(), u"3"_s}, {u"103"_s}},
+        {"state after", {6, QString(), u"13"_s}, {u"103"_s}},
+        {"kind", {7, QString(), u"52"_s}, {u"103"_s}},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        const auto v = searchAddServiceHistory(s_t->db, r.search);
+        EXPECT_EQ(column(v, 1), r.payers);
+    }
+    EXPECT_FALSE(searchAddServiceHistory(s_t->db, {0, QString(), all}));
+    const auto v = searchAddServiceHistory(s_t->db, {2, u"103"_s, all});
+    ASSERT_TRUE(v && v->rows.size() == 1);
+    EXPECT_EQ(v->titles.size(), 15);
+    const QStringList row = v->rows[0];
+    EXPECT_EQ(row.mid(1, 11),
+              (QStringList{u"103"_s, u"박민수"_s, u"신한"_s, u"0880000"_s, u"55556666"_s, u"1234567890"_s,
+                           u"출금해지"_s, u"정상"_s, u"신규신청완료"_s, u"해지완료"_s, u"정상처리"_s}));
+    EXPECT_EQ(row.value(13),
+              QDateTime::fromSecsSinceEpoch(1797465700, QTimeZone(9 * 3600)).toString(u"yyyy-MM-dd HH:mm:ss"_s));
+}
+
+TEST_F(KftcAddServiceSearchTest, KftcHistoryThroughTheModule)
+{
+    test::TestDatabase& t = *s_t;
+    test::ScriptedKftcModule module;
+    module.answer(u"CP_AdditionalServiceInfoReq"_s, {u"2"_s, u"20261217|004|0000000007|12345678|800101|0000|k1|"
+                                                             u"20261217|004|0000000008|22223333|800101|0021|k2 "_s});
+    module.fail(u"CP_AdditionalServiceInfoReq"_s, 15, u"세션이 종료되었습니다."_s);
+    module.answer(u"CP_AdditionalServiceInfoReq"_s, {u"0"_s, QString()});
+    KftcSession session(t.ctx, module, [](int) {});
+
+    EXPECT_FALSE(searchAddServiceKftc(session, 0, u"2026-12-01"_s, u"2026-12-31"_s));
+    EXPECT_EQ(t.messages.lastText(), u"부가서비스 구분 값을 선택해주시기 바랍니다."_s);
+    EXPECT_TRUE(module.calls.isEmpty());
+
+    const auto v = searchAddServiceKftc(session, 2, u"2026-12-01"_s, u"2026/12/31"_s);
+    ASSERT_TRUE(v);
+    EXPECT_EQ(module.calls.last().inputs, (QList<QByteArray>{"3", "20261201", "20261231"}));
+    EXPECT_EQ(v->count, 2);
+    ASSERT_EQ(v->rows.size(), 2);
+    EXPECT_EQ(v->rows[0], (QStringList{QString(), u"20261217"_s, u"004"_s, u"0000000007"_s, u"12345678"_s, u"800101"_s,
+                                       u"정상처리(0000)"_s, QString()}));
+    EXPECT_EQ(v->rows[1].mid(6), (QStringList{u"승인실패(0021)"_s, u"계좌 없음"_s}));
+
+    EXPECT_FALSE(searchAddServiceKftc(session, 1, u"20261201"_s, u"20261231"_s));
+    EXPECT_TRUE(t.messages.lastText().contains(
+        u"작업명 : CMS 실시간 부가서비스 내역 조회(금결원제공) 결과 (20261201-20261231)"_s));
+
+    const auto none = searchAddServiceKftc(session, 3, u"20261201"_s, u"20261231"_s);
+    ASSERT_TRUE(none);
+    EXPECT_EQ(none->count, 0);
+    EXPECT_TRUE(none->rows.isEmpty());
+    EXPECT_EQ(none->titles.size(), 8);
 }
 
 } // namespace
