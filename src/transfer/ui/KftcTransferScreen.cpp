@@ -12,6 +12,7 @@
 #include "transfer/Eb11KftcSummary.h"
 #include "transfer/KftcBookkeeping.h"
 #include "transfer/KftcWorkLists.h"
+#include "transfer/ui/AddServiceFrame.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -93,6 +94,7 @@ KftcTransferScreen::KftcTransferScreen(core::AppContext& context, KftcModule& mo
     m_dt1[1]->setDate(today.addDays(7));
     m_dt2[0]->setDate(today.addDays(-14));
     m_dt2[1]->setDate(today.addDays(1));
+    m_serv->load();
 }
 
 KftcTransferScreen::~KftcTransferScreen()
@@ -227,13 +229,10 @@ void KftcTransferScreen::buildControls()
     connect(m_lv5, &QTreeWidget::itemDoubleClicked, this, [this] { showEb11Detail(); });
     m_frames->addWidget(recv);
 
-    // Frame_Serv: the real-time add-on services come with their own work.
-    auto* serv = new QWidget(m_frames);
-    serv->setObjectName(u"Frame_Serv"_s);
-    auto* servLayout = new QVBoxLayout(serv);
-    servLayout->addWidget(new QLabel(u"실시간 조회/등록"_s, serv));
-    servLayout->addStretch();
-    m_frames->addWidget(serv);
+    // Frame_Serv
+    m_serv = new AddServiceFrame(
+        m_context, m_session, [this](int index) { scrBTN_Click(index); }, m_frames);
+    m_frames->addWidget(m_serv);
 
     // Frame_Info
     auto* info = new QWidget(m_frames);
@@ -247,9 +246,8 @@ void KftcTransferScreen::buildControls()
     m_text1->setReadOnly(true);
     infoLayout->addWidget(m_text1, 1);
     infoLayout->addWidget(button(0, u"공지 새로고침"_s, info));
-    connect(m_lv1, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item) {
-        m_text1->setPlainText(m_noticeItems.value(4 * item->text(1).toInt() + 2));
-    });
+    connect(m_lv1, &QTreeWidget::itemClicked, this,
+            [this](QTreeWidgetItem* item) { m_text1->setPlainText(m_notices.body(item->text(1).toInt())); });
     m_frames->addWidget(info);
 
     // Busy panel
@@ -278,6 +276,7 @@ QList<QWidget*> KftcTransferScreen::commands() const
         if (b)
             out.append(b);
     out << m_check1 << m_cmbSend;
+    out += m_serv->commands();
     return out;
 }
 
@@ -452,6 +451,7 @@ void KftcTransferScreen::scrBTN_Click(int index)
         return;
     platform::UiYield yield(commands());
     m_yield = &yield;
+    m_serv->hideRates();
     showBusy(true);
     m_busyText->setText(u"요청작업을 처리 중입니다.\n"_s + kWait);
     const platform::MessageBox messages = m_context.messages();
@@ -525,6 +525,18 @@ void KftcTransferScreen::scrBTN_Click(int index)
         queryRecv();
         break;
     }
+    case 7:
+        m_serv->showRates();
+        break;
+    case 10:
+        m_serv->search();
+        break;
+    case 11:
+        m_serv->request();
+        break;
+    case 12:
+        m_serv->lastResult();
+        break;
     case 6:
     case 8: {
         const QTreeWidgetItem* item = m_lv4->currentItem();
@@ -564,21 +576,15 @@ void KftcTransferScreen::monthLimit()
 
 void KftcTransferScreen::notices()
 {
-    m_session.busy(u"금결원 공지사항 조회 중입니다."_s);
-    std::int16_t count = 0;
-    m_session.listBuf.clear();
-    m_session.lastResult = m_session.module().CP_CMSNotice(kKftcListSize, count, m_session.listInfo, m_session.listBuf);
-    if (m_session.lastResult != 0) {
-        m_session.showKftcError(u"금결원 공지사항 조회"_s);
+    auto notices = fetchKftcNotices(m_session);
+    if (!notices)
         return;
-    }
-    QStringList f;
-    if (!splitKftcRecords(kftcText(m_session.listBuf), count, 4, f))
-        return;
-    m_noticeItems = f;
+    m_notices = std::move(*notices);
     m_lv1->clear();
-    for (int i = 0; i < count; ++i)
-        new QTreeWidgetItem(m_lv1, {QString(), QString::number(i), fmtKftcDate(f[4 * i]), f[4 * i + 1]});
+    for (const QStringList& row : m_notices.rows)
+        new QTreeWidgetItem(m_lv1, QStringList{QString()} + row);
+    if (!m_notices.rows.isEmpty())
+        m_text1->setPlainText(m_notices.body(0));
 }
 
 void KftcTransferScreen::showEb11Detail()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "transfer/KftcNotices.h"
 #include "transfer/KftcReceive.h"
 #include "transfer/KftcSend.h"
 #include "transfer/KftcSession.h"
@@ -28,6 +29,8 @@ class UiYield;
 } // namespace velto::platform
 
 namespace velto::transfer {
+
+class AddServiceFrame;
 
 // frmFileSend_kftc "금결원 파일 송수신": the head office's window onto KFTC's
 // module. The send frame sends the request files of the work folder and
@@ -68,6 +71,9 @@ public:
     QTreeWidget* recvList() const { return m_lv4; }
     QTreeWidget* receivedList() const { return m_lv5; }
     QComboBox* recvMode() const { return m_cmbSend; }
+    AddServiceFrame* addServiceFrame() const { return m_serv; }
+    QTreeWidget* noticeList() const { return m_lv1; }
+    QTextEdit* noticeText() const { return m_text1; }
     QCheckBox* cancellableOnly() const { return m_check1; }
     bool busy() const;
 
@@ -93,7 +99,7 @@ private:
     KftcSendRefresh m_refresh;
     Eb11Export m_exportEb11;
     QList<WorkFileRow> m_sendRows;
-    QStringList m_noticeItems;
+    KftcNotices m_notices;
     int m_loadingFrame = 0;
     platform::UiYield* m_yield = nullptr;
 
@@ -114,6 +120,7 @@ private:
     QLabel* m_recvDoneCount = nullptr;
     QComboBox* m_cmbSend = nullptr;
     QTextEdit* m_text1 = nullptr;
+    AddServiceFrame* m_serv = nullptr;
     std::array<QPushButton*, 9> m_buttons{};
     QFrame* m_busyPanel = nullptr;
     QLabel* m_busyText = nullptr;

@@ -1,0 +1,390 @@
+#include "transfer/ui/AddServiceFrame.h"
+
+#include "core/AppContext.h"
+#include "core/Clock.h"
+#include "core/Database.h"
+#include "core/SessionState.h"
+#include "shared/ui/CodeCombo.h"
+#include "transfer/KftcAddServiceSearch.h"
+#include "transfer/KftcNotices.h"
+#include "transfer/KftcSession.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+namespace velto::transfer {
+
+namespace {
+
+constexpr int kTwipsPerPixel = 15;
+const QStringList kRequestKinds{u"선택"_s, u"계좌실명조회"_s, u"신규신청(출금이체신청등록)"_s,
+                                u"해지신청(출금이체해지등록)"_s};
+
+QLineEdit* textBox(QWidget* parent, const QString& name, int maxLength = 32)
+{
+    auto* box = new QLineEdit(parent);
+    box->setObjectName(name);
+    box->setMaxLength(maxLength);
+    return box;
+}
+
+QComboBox* combo(QWidget* parent, const QString& name)
+{
+    auto* c = new QComboBox(parent);
+    c->setObjectName(name);
+    return c;
+}
+
+} // namespace
+
+AddServiceFrame::AddServiceFrame(core::AppContext& context, KftcSession& session, Press press, QWidget* parent)
+    : QWidget(parent), m_context(context), m_session(session), m_press(std::move(press))
+{
+    setObjectName(u"Frame_Serv"_s);
+    auto* layout = new QVBoxLayout(this);
+
+    auto button = [this](std::size_t slot, int index, const QString& caption) {
+        auto* b = new QPushButton(caption, this);
+        b->setObjectName(u"scrBTN"_s + QString::number(index));
+        m_buttons[slot] = b;
+        connect(b, &QPushButton::clicked, this, [this, index] { m_press(index); });
+        return b;
+    };
+
+    // The search row.
+    auto* top = new QHBoxLayout;
+    m_selDiv = combo(this, u"Cmb_SelDiv"_s);
+    m_selDiv->addItems({u"고객 조회"_s, u"도른-결과조회"_s, u"금결원-결과조회"_s});
+    m_selDiv->setCurrentIndex(-1);
+    m_search = combo(this, u"Cmb_Search"_s);
+    m_searchText = textBox(this, u"Txt_search"_s, 50);
+    m_cmsStatus = combo(this, u"Cmb_CmsStatus"_s);
+    m_selServiceReq = combo(this, u"Cmb_SelServiceReq"_s);
+    m_selServiceReq->addItems(kRequestKinds);
+    m_dates = new QWidget(this);
+    m_dates->setObjectName(u"Pic_ServReqDate"_s);
+    auto* dates = new QHBoxLayout(m_dates);
+    dates->setContentsMargins(0, 0, 0, 0);
+    const QDate today = context.clock().pcToday();
+    for (std::size_t i = 0; i < m_dt3.size(); ++i) {
+        m_dt3[i] = new QDateEdit(today, m_dates);
+        m_dt3[i]->setObjectName(u"DT3_"_s + QString::number(i));
+        m_dt3[i]->setDisplayFormat(u"yyyy-MM-dd"_s);
+        m_dt3[i]->setCalendarPopup(true);
+        dates->addWidget(m_dt3[i]);
+        if (i == 0)
+            dates->addWidget(new QLabel(u"∼"_s, m_dates));
+    }
+    m_dt3[0]->setDate(today.addDays(-7));
+    for (QWidget* w : {static_cast<QWidget*>(m_selDiv), static_cast<QWidget*>(m_search), m_dates,
+                       static_cast<QWidget*>(m_searchText), static_cast<QWidget*>(m_cmsStatus),
+                       static_cast<QWidget*>(m_selServiceReq)})
+        top->addWidget(w);
+    top->addWidget(button(1, 10, u"조회"_s));
+    top->addStretch();
+    top->addWidget(new QLabel(u"조회건수"_s, this));
+    m_count = new QLabel(u"0"_s, this);
+    m_count->setObjectName(u"LBL_SearchCnt"_s);
+    top->addWidget(m_count);
+    top->addWidget(button(0, 7, u"서비스요금안내"_s));
+    layout->addLayout(top);
+
+    m_list = new QTreeWidget(this);
+    m_list->setObjectName(u"LV_Search"_s);
+    m_list->setRootIsDecorated(false);
+    m_list->setAllColumnsShowFocus(true);
+    layout->addWidget(m_list, 1);
+
+    // The request fields.
+    auto* grid = new QGridLayout;
+    m_serviceReq = combo(this, u"Cmb_ServiceReq"_s);
+    m_serviceReq->addItems(kRequestKinds);
+    m_serviceReq->setCurrentIndex(-1);
+    m_bank = combo(this, u"Cmb_Servicebank"_s);
+    shared::FillCentralCodeCombo(context.db(), m_bank, context.session().BankCodeKey, u"선택"_s);
+    m_bankCode = textBox(this, u"Txt_BankCode"_s, 3);
+    m_account = textBox(this, u"Txt_Account"_s, 16);
+    m_payerNo = textBox(this, u"Txt_PayerNo"_s, 20);
+    m_socialNo = textBox(this, u"Txt_SocialNo"_s, 13);
+    m_userName = textBox(this, u"Txt_UsrName"_s, 32);
+    m_removeText = textBox(this, u"Txt_Remove"_s);
+    m_cmsText = textBox(this, u"Txt_CmsStatus"_s);
+    m_removeText->setReadOnly(true);
+    m_cmsText->setReadOnly(true);
+    m_extKey = textBox(this, u"Txt_Extkey"_s);
+    m_removeCode = textBox(this, u"Txt_RemoveCode"_s);
+    m_cmsCode = textBox(this, u"Txt_CmsStatusCode"_s);
+    m_agreeCode = textBox(this, u"Txt_CmsAgreeStatusCode"_s);
+    for (QLineEdit* hidden : {m_extKey, m_removeCode, m_cmsCode, m_agreeCode})
+        hidden->setVisible(false);
+    const QList<std::pair<QString, QWidget*>> fields{
+        {u"서비스 구분"_s, m_serviceReq}, {u"은행"_s, m_bank},           {u"은행코드"_s, m_bankCode},
+        {u"계좌번호"_s, m_account},       {u"납부자번호"_s, m_payerNo},  {u"예금주번호"_s, m_socialNo},
+        {u"고객명"_s, m_userName},        {u"회원상태"_s, m_removeText}, {u"CMS상태"_s, m_cmsText}};
+    for (int i = 0; i < fields.size(); ++i) {
+        grid->addWidget(new QLabel(fields[i].first, this), i / 3, (i % 3) * 2);
+        grid->addWidget(fields[i].second, i / 3, (i % 3) * 2 + 1);
+    }
+    layout->addLayout(grid);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(button(2, 11, u"선택대기"_s));
+    buttons->addWidget(button(3, 12, u"최종결과재확인"_s));
+    layout->addLayout(buttons);
+
+    // Pic_Srvpaypopup: the rates page opens in the browser; the panel says so.
+    m_rates = new QFrame(this);
+    m_rates->setObjectName(u"Pic_Srvpaypopup"_s);
+    m_rates->setFrameShape(QFrame::Box);
+    m_rates->setAutoFillBackground(true);
+    auto* rates = new QVBoxLayout(m_rates);
+    m_ratesCaption = new QLabel(m_rates);
+    m_ratesCaption->setObjectName(u"Label17"_s);
+    rates->addWidget(m_ratesCaption);
+    auto* note = new QLabel(u"요금안내 페이지를 기본 브라우저로 열었습니다."_s, m_rates);
+    note->setObjectName(u"LabelRatesNote"_s);
+    rates->addWidget(note);
+    auto* close = new QPushButton(u"닫기"_s, m_rates);
+    close->setObjectName(u"img2"_s);
+    rates->addWidget(close, 0, Qt::AlignRight);
+    connect(close, &QPushButton::clicked, this, &AddServiceFrame::hideRates);
+    m_rates->setVisible(false);
+    layout->addWidget(m_rates);
+
+    connect(m_selDiv, &QComboBox::currentIndexChanged, this, [this](int) { Cmb_SelDiv_Click(); });
+    connect(m_search, &QComboBox::currentIndexChanged, this, [this](int) { Cmb_Search_Click(); });
+    connect(m_serviceReq, &QComboBox::currentIndexChanged, this, [this](int) { Cmb_ServiceReq_Click(); });
+    connect(m_bank, &QComboBox::currentIndexChanged, this, [this](int) { Cmb_Servicebank_Click(); });
+    connect(m_list, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item) { LV_Search_ItemClick(item); });
+    connect(m_searchText, &QLineEdit::returnPressed, this, [this] { m_press(10); });
+}
+
+AddServiceFrame::~AddServiceFrame() = default;
+
+void AddServiceFrame::load()
+{
+    m_serviceReq->setCurrentIndex(0);
+    m_selDiv->setCurrentIndex(0);
+    m_search->setCurrentIndex(0);
+    Cmb_Search_Click();
+}
+
+QList<QWidget*> AddServiceFrame::commands() const
+{
+    QList<QWidget*> out;
+    for (QPushButton* b : m_buttons)
+        out.append(b);
+    out << m_selDiv << m_search << m_serviceReq << m_searchText;
+    return out;
+}
+
+void AddServiceFrame::fillCmsStatus()
+{
+    shared::FillCentralCodeCombo(m_context.db(), m_cmsStatus, u"cmsstat"_s, u"전체"_s);
+    m_cmsStatus->setCurrentIndex(0);
+}
+
+void AddServiceFrame::Cmb_SelDiv_Click()
+{
+    m_dates->setVisible(false);
+    const int div = m_selDiv->currentIndex();
+    const QSignalBlocker block(m_search);
+    m_search->clear();
+    m_search->addItems(addServiceSearchFields(div));
+    m_search->setCurrentIndex(0);
+    if (div == 0)
+        fillCmsStatus();
+    else if (div == 2)
+        m_dates->setVisible(true);
+    Cmb_Search_Click();
+}
+
+void AddServiceFrame::Cmb_Search_Click()
+{
+    m_cmsStatus->setVisible(false);
+    m_searchText->setVisible(false);
+    m_selServiceReq->setVisible(false);
+    const int div = m_selDiv->currentIndex();
+    const int field = m_search->currentIndex();
+    if (field == 5) {
+        fillCmsStatus();
+        m_cmsStatus->setVisible(true);
+    } else if (field == 6) {
+        if (div != 0) {
+            fillCmsStatus();
+            m_cmsStatus->setVisible(true);
+        } else {
+            m_searchText->setVisible(true);
+        }
+    } else if (field == 7) {
+        m_cmsStatus->setVisible(true);
+        if (div != 0) {
+            m_cmsStatus->clear();
+            m_cmsStatus->addItem(u"계좌조회"_s, kAddServiceNameCheck);
+            m_cmsStatus->addItem(u"출금이체신청"_s, kAddServiceRegister);
+            m_cmsStatus->addItem(u"출금해지"_s, kAddServiceCancel);
+            m_cmsStatus->setCurrentIndex(0);
+        } else {
+            fillCmsStatus();
+        }
+    } else if (div == 2) {
+        m_selServiceReq->setVisible(true);
+        m_selServiceReq->setCurrentIndex(0);
+    } else {
+        m_searchText->setVisible(true);
+    }
+}
+
+void AddServiceFrame::Cmb_ServiceReq_Click()
+{
+    const int item = m_serviceReq->currentIndex();
+    QPushButton* const send = m_buttons[2];
+    static const QStringList captions{u"선택대기"_s, u"계좌실명조회"_s, u"신규신청"_s, u"해지신청"_s};
+    send->setText(captions.value(std::max(0, item)));
+    send->setEnabled(item > 0);
+    const bool locked = item >= 2;
+    if (item >= 1)
+        m_payerNo->setEnabled(locked);
+    m_bank->setEnabled(!locked);
+    m_bankCode->setReadOnly(locked);
+    for (QLineEdit* box : {m_account, m_payerNo, m_socialNo})
+        box->setReadOnly(locked);
+}
+
+void AddServiceFrame::Cmb_Servicebank_Click()
+{
+    const QVariant code = m_bank->currentData();
+    m_bankCode->setText(code.isValid() ? QString::number(code.toLongLong()) : u"0"_s);
+}
+
+void AddServiceFrame::resetRequestFields()
+{
+    m_bank->setCurrentIndex(0);
+    m_bankCode->setText(u"0"_s);
+    for (QLineEdit* box : {m_account, m_payerNo, m_socialNo, m_userName, m_removeText, m_cmsText, m_extKey,
+                           m_removeCode, m_cmsCode, m_agreeCode})
+        box->clear();
+}
+
+void AddServiceFrame::LV_Search_ItemClick(QTreeWidgetItem* item)
+{
+    if (!item)
+        return;
+    if (m_selDiv->currentIndex() != 0) {
+        resetRequestFields();
+        return;
+    }
+    const QString bank = item->text(5).left(3);
+    shared::SelectComboByData(m_bank, bank);
+    m_bankCode->setText(bank);
+    m_account->setText(item->text(3));
+    m_payerNo->setText(item->text(7));
+    m_socialNo->setText(item->text(6));
+    m_userName->setText(item->text(2));
+    m_removeText->setText(item->text(8));
+    m_cmsText->setText(item->text(9));
+    m_extKey->setText(item->text(10).mid(1));
+    m_removeCode->setText(item->text(11));
+    m_cmsCode->setText(item->text(12));
+    m_agreeCode->setText(item->text(13));
+}
+
+void AddServiceFrame::fillList(const KftcListView& view)
+{
+    m_list->clear();
+    m_list->setColumnCount(static_cast<int>(view.titles.size()));
+    m_list->setHeaderLabels(view.titles);
+    for (int c = 0; c < view.widths.size(); ++c) {
+        m_list->setColumnHidden(c, view.widths[c] == 0);
+        if (view.widths[c] > 0)
+            m_list->setColumnWidth(c, view.widths[c] / kTwipsPerPixel);
+    }
+    for (const QStringList& row : view.rows) {
+        auto* item = new QTreeWidgetItem(m_list, row);
+        for (int c = 0; c < view.aligns.size(); ++c)
+            item->setTextAlignment(c, view.aligns[c] == 1   ? Qt::AlignRight | Qt::AlignVCenter
+                                      : view.aligns[c] == 2 ? Qt::AlignCenter
+                                                            : Qt::AlignLeft | Qt::AlignVCenter);
+    }
+    m_count->setText(QLocale(QLocale::English).toString(view.count));
+}
+
+void AddServiceFrame::search()
+{
+    const int div = m_selDiv->currentIndex();
+    if (div == 2) {
+        const auto view =
+            searchAddServiceKftc(m_session, m_selServiceReq->currentIndex(), m_dt3[0]->date().toString(u"yyyyMMdd"_s),
+                                 m_dt3[1]->date().toString(u"yyyyMMdd"_s));
+        if (view)
+            fillList(*view);
+        else if (m_selServiceReq->currentIndex() <= 0)
+            m_selServiceReq->setFocus();
+        return;
+    }
+    m_searchText->setText(m_searchText->text().trimmed());
+    AddServiceSearch s;
+    s.field = m_search->currentIndex();
+    s.text = m_searchText->text();
+    // "전체" stands first; the kinds of 처리구분 have no such entry.
+    if (s.field == 7 || m_cmsStatus->currentIndex() > 0)
+        s.cmsCode = QString::number(m_cmsStatus->currentData().toLongLong());
+    const auto view =
+        div == 0 ? searchAddServiceCustomers(m_context.db(), s) : searchAddServiceHistory(m_context.db(), s);
+    if (view)
+        fillList(*view);
+}
+
+AddServiceForm AddServiceFrame::form() const
+{
+    AddServiceForm f;
+    f.requestPosition = m_serviceReq->currentIndex();
+    f.requestText = m_serviceReq->currentText();
+    f.bankText = m_bank->currentText();
+    f.bankCode = m_bankCode->text();
+    f.account = m_account->text();
+    f.payerNo = m_payerNo->text();
+    f.socialNo = m_socialNo->text();
+    f.name = m_userName->text();
+    f.removeText = m_removeText->text();
+    f.cmsStatusText = m_cmsText->text();
+    f.extKey = m_extKey->text();
+    f.removeCode = m_removeCode->text();
+    f.cmsStatusCode = m_cmsCode->text();
+    f.agreeCode = m_agreeCode->text();
+    return f;
+}
+
+void AddServiceFrame::request()
+{
+    requestAddService(m_session, form());
+}
+
+void AddServiceFrame::lastResult()
+{
+    showLastAddServiceResult(m_session);
+}
+
+void AddServiceFrame::showRates()
+{
+    m_ratesCaption->setText(kKftcRatesCaption);
+    openKftcRatesPage(m_context);
+    m_rates->setVisible(true);
+}
+
+void AddServiceFrame::hideRates()
+{
+    m_rates->setVisible(false);
+}
+
+} // namespace velto::transfer
