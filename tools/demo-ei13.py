@@ -2,7 +2,8 @@
 """Puts the agreement evidence of the demo's EI13 members (db/demo/ei13.sql) on
 the demo's evidence store, once per store (tools/run.sh --fresh starts over):
 scans and a recording under the evidence file names, in the folders of the demo
-head office (demo) and of the relay head office (demorelay).
+head office (demo) and of the relay head office (demorelay); and the evidence
+of the member waiting for a real-time registration (db/demo/transfer_addservice.sql).
 
     tools/demo-ei13.py <evidence store root>
 """
@@ -43,15 +44,34 @@ FILES = {
 }
 
 
+# The evidence of the member waiting for a real-time registration
+# (db/demo/transfer_addservice.sql): put back whenever it is missing, since the
+# registration deletes it from the store.
+REALTIME = {
+    "demo": [("2201_004_40012344321_20261216_1.jpg", png(120, 170, (240, 240, 250)))],
+}
+
+
+def folder_of(root, head_office):
+    folder = os.path.join(root, "html", "veltocmskr", "web_velto", "data", "ea_file", head_office, "ei13",
+                          "agreefile")
+    os.makedirs(folder, exist_ok=True)
+    return folder
+
+
 def main():
     root = sys.argv[1]
+    for head_office, files in REALTIME.items():
+        for name, data in files:
+            path = os.path.join(folder_of(root, head_office), name)
+            if not os.path.exists(path):
+                with open(path, "wb") as f:
+                    f.write(data)
     marker = os.path.join(root, ".demo-ei13")
     if os.path.exists(marker):
         return
     for head_office, files in FILES.items():
-        folder = os.path.join(root, "html", "veltocmskr", "web_velto", "data", "ea_file", head_office, "ei13",
-                              "agreefile")
-        os.makedirs(folder, exist_ok=True)
+        folder = folder_of(root, head_office)
         for name, data in files:
             with open(os.path.join(folder, name), "wb") as f:
                 f.write(data)
