@@ -126,7 +126,7 @@ std::optional<KftcListView> searchAddServiceCustomers(core::Database& db, const 
                        QString(u'\'' + rs.text(6)).right(10), removeText(removeCode), rs.text(8), u'\'' + rs.text(9),
                        removeCode, rs.text(11), rs.text(10)});
     }
-    v.count = static_cast<int>(v.rows.size());
+    v.count = static_cast<std::size_t>(v.rows.size());
     return v;
 }
 
@@ -178,7 +178,7 @@ std::optional<KftcListView> searchAddServiceHistory(core::Database& db, const Ad
         v.rows.append({QString(), rs.text(0), rs.text(1), rs.text(2), rs.text(3), rs.text(4), holderShown(rs.text(5)),
                        kindText(rs.text(6)), removeText(rs.text(7)), rs.text(8), rs.text(9), rs.text(10), rs.text(11),
                        time(12), time(13)});
-    v.count = static_cast<int>(v.rows.size());
+    v.count = static_cast<std::size_t>(v.rows.size());
     return v;
 }
 
@@ -207,7 +207,7 @@ std::optional<KftcListView> searchAddServiceKftc(KftcSession& session, int kindP
     }
     KftcListView v = columns(u"0|작업일자|은행코드|납부자번호|계좌번호|예금주번호|결과(코드)|오류메시지"_s,
                              u"0,1100,1100,1400,1600,1400,1600,3600"_s, u"0,2,2,2,0,0,2,0"_s);
-    v.count = count;
+    v.count = static_cast<std::size_t>(std::max(0, count));
     QStringList f;
     if (!splitKftcRecords(kftcText(session.listBuf), count, kKftcHistoryFields, f))
         return v;

@@ -88,7 +88,7 @@ std::optional<KftcListView> queryRecvList(KftcSession& session, RecvMode mode)
         return std::nullopt;
     }
     KftcListView view;
-    view.count = count;
+    view.count = static_cast<std::size_t>(std::max<int>(0, count));
     if (mode == RecvMode::Reverse) {
         view.titles =
             u"|파일명|파일경로|파일처리일자|파일크기|수신결과|전체건수|전체금액|정상건수|정상금액|송신시간"_s.split(

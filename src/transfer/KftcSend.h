@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <cstddef>
 #include <functional>
 #include <optional>
 
@@ -23,7 +24,7 @@ struct KftcListView
     QList<int> aligns; // 0 left, 1 right, 2 centre
     QList<QStringList> rows;
     QList<int> emphasised;
-    int count = 0;
+    std::size_t count = 0; // the rows a list holds has no limit of its own
 };
 
 // The other file screens a send refreshes when they are open.

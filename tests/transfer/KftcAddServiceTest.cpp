@@ -298,6 +298,12 @@ Case refusedWith(Case c, const QString& box)
     return c;
 }
 
+Case withPayer(Case c, const QString& payer)
+{
+    c.form.payerNo = payer;
+    return c;
+}
+
 Case withEvidence(Case c, const QStringList& store, const QStringList& after, int taken = -1)
 {
     c.evidence = true;
@@ -339,6 +345,10 @@ INSTANTIATE_TEST_SUITE_P(
         refusedWith(picked(request("registration of a registered member", 2, u"4"_s, u"12345678"_s, u"800101"_s),
                            {.inx = 7, .account = u"12345678"_s, .cms = u"3"_s}, u"정상"_s, kRegistered),
                     u"[신규신청(출금이체신청등록)]\r\n서비스 이용가능한 회원상태 또는 CMS상태가 아닙니다."_s),
+        refusedWith(withPayer(picked(request("payer number too long", 3, u"4"_s, u"12345678"_s, u"800101"_s),
+                                     {.inx = 7, .account = u"12345678"_s, .cms = u"3"_s}, u"정상"_s, kRegistered),
+                              u"12345678901"_s),
+                    u"납부자번호(12345678901)가 납부자번호체계 자릿수(10 자리)보다 깁니다."_s),
         withExpect(picked(request("registration", 2, u"4"_s, u"12345678"_s, u"800101"_s), kNew, u"정상"_s, u"신규"_s),
                    {.memberInx = u"7"_s,
                     .bankCode = u"0040000"_s,

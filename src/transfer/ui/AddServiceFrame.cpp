@@ -316,7 +316,7 @@ void AddServiceFrame::fillList(const KftcListView& view)
                                       : view.aligns[c] == 2 ? Qt::AlignCenter
                                                             : Qt::AlignLeft | Qt::AlignVCenter);
     }
-    m_count->setText(QLocale(QLocale::English).toString(view.count));
+    m_count->setText(QLocale(QLocale::English).toString(static_cast<qulonglong>(view.count)));
 }
 
 void AddServiceFrame::search()
