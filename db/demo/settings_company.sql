@@ -56,17 +56,7 @@ CREATE DATABASE IF NOT EXISTS kelt_10001 CHARACTER SET utf8mb3 COLLATE utf8mb3_u
 CREATE DATABASE IF NOT EXISTS kelt_11247 CHARACTER SET utf8mb3 COLLATE utf8mb3_unicode_ci;
 CREATE TABLE IF NOT EXISTS kelt_10001.member_user LIKE kelt_1.member_user;
 CREATE TABLE IF NOT EXISTS kelt_11247.member_user LIKE kelt_1.member_user;
-CREATE TABLE IF NOT EXISTS kelt_10001.iltable (
-    `ilkey` bigint(10) unsigned zerofill NOT NULL AUTO_INCREMENT,
-    `illinkinx` bigint(10) DEFAULT 0,
-    `usrname` varchar(32) DEFAULT '',
-    `ildate` varchar(16) DEFAULT '',
-    `ilcombo` varchar(128) DEFAULT '',
-    `ilsang` text DEFAULT '',
-    `ilstat` char(1) DEFAULT '1',
-    PRIMARY KEY (`ilkey`),
-    KEY (`illinkinx`)
-) ENGINE=InnoDB DEFAULT CHARSET=utf8mb3 COLLATE=utf8mb3_unicode_ci;
+CREATE TABLE IF NOT EXISTS kelt_10001.iltable LIKE kelt_1.iltable;
 CREATE TABLE IF NOT EXISTS kelt_11247.iltable LIKE kelt_10001.iltable;
 
 INSERT IGNORE INTO kelt_10001.member_user (member_inx, username, client_company, client_manager, client_info6,
