@@ -246,7 +246,7 @@ TEST_F(WorkTablesFixture, UnknownKindsAndUnusableClientsMakeNothing)
     }
     t.session.ClientNumber = own;
     EXPECT_EQ(count(countSql, {t.session.LoginId}), 0);
-    EXPECT_FALSE(tableExists(clientDb, u"iltable"_s));
+    EXPECT_FALSE(tableExists(clientDb, u"iltable_ext"_s)); // iltable itself comes with the client schema
 }
 
 TEST_F(WorkTablesFixture, ScheduleTablesGetOneTitleRow)
