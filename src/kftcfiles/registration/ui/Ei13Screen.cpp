@@ -21,6 +21,7 @@
 #include "kftcfiles/ui/FileScreenParts.h"
 #include "members/search/ui/BoldOnHover.h"
 #include "transfer/ui/RollbackPasswordDialog.h"
+#include "transfer/ui/TransferScreens.h"
 
 #include <QDateEdit>
 #include <QHBoxLayout>
@@ -232,6 +233,7 @@ void Ei13Screen::createFile()
         return;
     std::optional<platform::UiYield> yield(std::in_place, QList<QWidget*>{m_menu[0], m_menu[1], m_search, m_rollback});
     Ei13Hooks hooks;
+    hooks.links = transfer::transferLinks();
     hooks.yield = [&yield] {
         if (yield)
             (*yield)();
