@@ -139,7 +139,7 @@ void Eb13CreateScreen::createFile()
     }
     std::optional<platform::UiYield> yield(std::in_place, QList<QWidget*>{m_menu[0], m_menu[1], m_menu[2], m_anyDate});
     Eb13Hooks hooks;
-    hooks.links = transfer::transferLinks();
+    hooks.links = transfer::transferLinks(m_opener);
     hooks.yield = [&yield] {
         if (yield)
             (*yield)();

@@ -233,7 +233,7 @@ void Ei13Screen::createFile()
         return;
     std::optional<platform::UiYield> yield(std::in_place, QList<QWidget*>{m_menu[0], m_menu[1], m_search, m_rollback});
     Ei13Hooks hooks;
-    hooks.links = transfer::transferLinks();
+    hooks.links = transfer::transferLinks(m_opener);
     hooks.yield = [&yield] {
         if (yield)
             (*yield)();

@@ -543,7 +543,7 @@ void WithdrawalTargetsScreen::createFile()
     std::optional<platform::UiYield> yield(
         std::in_place, QList<QWidget*>{m_menu[0], m_menu[1], m_menu[2], m_exclude, m_all, m_target, m_date});
     Eb21Hooks hooks;
-    hooks.links = transfer::transferLinks();
+    hooks.links = transfer::transferLinks(m_opener);
     hooks.yield = [&yield] {
         if (yield)
             (*yield)();
