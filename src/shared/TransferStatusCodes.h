@@ -4,7 +4,7 @@
 
 #include <optional>
 
-namespace velto::kftcfiles {
+namespace velto::shared {
 
 // The three states a KFTC request file passes through after it is written:
 // whether its result file has been applied (pross_stat "0", "9", "1"), how far
@@ -51,4 +51,4 @@ QString statusText(StatusList list, const FileState& state);
 
 } // namespace TransferStatusCodes
 
-} // namespace velto::kftcfiles
+} // namespace velto::shared
