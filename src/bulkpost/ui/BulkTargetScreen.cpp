@@ -6,6 +6,7 @@
 #include "core/Recordset.h"
 #include "core/SessionState.h"
 #include "core/ui/GridColumns.h"
+#include "core/ui/WheelHook.h"
 #include "shared/ServerClock.h"
 #include "shared/ui/CodeCombo.h"
 #include "shared/ui/FormHelpers.h"
@@ -22,6 +23,7 @@
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLocale>
 #include <QPushButton>
@@ -80,6 +82,8 @@ BulkTargetScreen::BulkTargetScreen(core::AppContext& context, BulkKind kind, QWi
     const core::SessionState& s = m_context.db().session();
     for (int i = 0; i < 3; ++i)
         m_infoCaptions[size_t(i)]->setText(s.MemberColumnTitles[size_t(5 + i)]);
+    m_context.wheelHook().followActivation(this);
+    m_context.wheelHook().follow(m_grid);
 }
 
 BulkTargetScreen::~BulkTargetScreen() = default;
@@ -167,6 +171,7 @@ void BulkTargetScreen::buildControls()
     m_grid = new platform::FlexGrid(this);
     m_grid->setObjectName(u"MSH1"_s);
     m_grid->setSortOnHeaderClick(false);
+    m_grid->horizontalHeader()->setCursor(Qt::PointingHandCursor);
     m_wait = members::makeWaitPanel(this);
     if (sales) {
         m_posting = new QFrame(this);

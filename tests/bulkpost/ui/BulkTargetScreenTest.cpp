@@ -1,6 +1,7 @@
 #include "bulkpost/ui/BulkTargetScreen.h"
 
 #include "platform/ui/FlexGrid.h"
+#include "core/ui/WheelHook.h"
 #include "support/Find.h"
 #include "support/Peers.h"
 #include "../BulkFixture.h"
@@ -183,6 +184,9 @@ TEST_F(BulkTargetScreenTest, PanelsHoverSortMemoryAndDropDownWidths)
     EXPECT_EQ(find<QLabel>(*sales, u"rtnSearch"_s)->text(), u"4 건"_s);
 
     auto* grid = find<platform::FlexGrid>(*sales, u"MSH1"_s);
+    f.t.ctx.wheelHook().setEnabled(true);
+    QCoreApplication::sendEvent(grid->viewport(), &enter);
+    EXPECT_EQ(f.t.ctx.wheelHook().target(), grid) << "the grid under the pointer takes the wheel";
     const auto clickHeader = [grid] { Q_EMIT grid->horizontalHeader()->sectionClicked(0); };
     clickHeader();
     EXPECT_EQ(grid->TextMatrix(1, 0), u"1"_s) << "ascending first";
