@@ -48,7 +48,7 @@ FILES = {
 # (db/demo/transfer_addservice.sql): put back whenever it is missing, since the
 # registration deletes it from the store.
 REALTIME = {
-    "demo": [("2201_004_40012344321_20261216_1.jpg", png(120, 170, (240, 240, 250)))],
+    "demo": [("2301_004_40012344321_20261216_1.jpg", png(120, 170, (240, 240, 250)))],
 }
 
 

@@ -17,7 +17,7 @@ INSERT IGNORE INTO kelt_1.member_user (member_inx, ext_key, username, private_te
     bank_code, account_no, account_name, account_jumin, start_date, `remove`, cms_status, account_divide, p_tax,
     pay_monthdefault, payday, inday, cms_agree_status, client_company, client_info1)
 VALUES
-    (2201, 'E-2201', '도현우', '010-3456-2201', UNIX_TIMESTAMP('2026-12-16 10:00:00'), '1', '0040001',
+    (2301, 'E-2301', '도현우', '010-3456-2301', UNIX_TIMESTAMP('2026-12-16 10:00:00'), '1', '0040001',
      '40012344321', '도현우', '850707', '2027-01', '1', '0', '1', '0', 30000, 25, 25, '1', '현우상회', '정회원'),
-    (2202, 'E-2202', '모지원', '010-3456-2202', UNIX_TIMESTAMP('2026-11-02 10:00:00'), '1', '0880001',
+    (2302, 'E-2302', '모지원', '010-3456-2302', UNIX_TIMESTAMP('2026-11-02 10:00:00'), '1', '0880001',
      '11055566677', '모지원', '910909', '2026-12', '1', '3', '1', '0', 20000, 25, 25, '3', '지원상사', '후원');
