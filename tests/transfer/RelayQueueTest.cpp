@@ -1,6 +1,7 @@
 #include "transfer/RelayQueue.h"
 
 #include "platform/Cp949.h"
+#include "support/Peers.h"
 #include "support/TestDatabase.h"
 #include "support/TestEnvironment.h"
 
@@ -340,6 +341,40 @@ TEST_F(RelayQueueTest, AFailureQueuesNothingAndLogsNoPassword)
         EXPECT_FALSE(log.contains(secret)) << secret.toStdString();
         EXPECT_FALSE(boxes.contains(secret)) << secret.toStdString();
     }
+}
+
+// The simulated relay service checks the queued records with its own byte
+// counts and moves a good file on to "파일 처리완료".
+TEST_F(RelayQueueTest, TheRelayServiceTakesGoodFilesAndRefusesBadRecords)
+{
+    addMemLines(u"250315"_s, 4);
+    addPayLines(u"250317"_s, 3);
+    const qint64 mem = queueRelayFile(m_t.db, u"EB13250315"_s, u"4"_s, u"0"_s, u"25031512"_s, u"25031712"_s);
+    const qint64 pay = queueRelayFile(m_t.db, u"EB21250317"_s, u"3"_s, u"30,006"_s, u"25031412"_s, u"25031812"_s);
+    const QStringList org{u"--org"_s, m_t.session.OrgCode};
+
+    EXPECT_EQ(test::Peer::relayStep(org), QString());
+    EXPECT_EQ(relayFileStatus(m_t.db, mem), 2);
+    EXPECT_EQ(relayFileStatus(m_t.db, pay), 2);
+    for (const int expected : {5, 6, 7, 10, 11, 11}) {
+        test::Peer::relayStep(org);
+        EXPECT_EQ(relayFileStatus(m_t.db, mem), expected);
+    }
+
+    // A D record one byte short, and a header count that the D records do not match.
+    removeRelayRows(m_t.db, u"EB13250315"_s);
+    const qint64 bad = queueRelayFile(m_t.db, u"EB13250315"_s, u"5"_s, u"0"_s, u"25031512"_s, u"25031712"_s);
+    m_t.db.ExecuteSql(
+        u"UPDATE ravo.filedetail SET u_detail = LEFT(u_detail, CHAR_LENGTH(u_detail) - 1) WHERE u_inx = ? AND u_seq = ?"_s,
+        {bad, u"2         "_s});
+    const QString faults = test::Peer::relayStep(org);
+    EXPECT_EQ(relayFileStatus(m_t.db, bad), 3);
+    const QString message = m_t.db.QueryValue(u"SELECT err_msg FROM ravo.filerun WHERE inx = ?"_s, {bad}).toString();
+    EXPECT_TRUE(message.contains(u"4번째 기록 길이 181"_s)) << message.toStdString();
+    EXPECT_TRUE(message.contains(u"H 건수와 D 기록 수가 다릅니다"_s)) << message.toStdString();
+    EXPECT_FALSE(faults.isEmpty());
+    for (const QString& secret : {u"orgpw123"_s, u"relaypw99"_s})
+        EXPECT_FALSE(faults.contains(secret) || message.contains(secret));
 }
 
 } // namespace
