@@ -38,7 +38,8 @@ u_seq; u_rtn of 35 and c_rtn of 61 spaces and u_end the record's own d_inx
 in 10 characters with CR LF. The S record's passwords are never printed:
 faults name positions, never record text.
 
-ravo.agreefilerun rows at '1' move on the same way, without the check.
+ravo.agreefilerun rows at '1' move on the same way, without the check. A
+running service moves on only the files it took from 1 itself.
 
 It reaches the database through the mariadb client with the login of
 --db-settings (default $VELTO_INSTALL_SETTINGS).
@@ -133,8 +134,10 @@ def check_records(run, inx, filename, filediv, org):
     return faults
 
 
-def file_step(run, rules, default, org, company):
-    """One step of every queued file (and evidence file) of the filter."""
+def file_step(run, rules, default, org, company, taken=None):
+    """One step of every queued file (and evidence file) of the filter. With
+    taken (a running service), only the files it took from 1 itself move on:
+    rows the demo data left at later states keep them."""
     where = ""
     if org:
         where += " AND id = '%s'" % org.replace("'", "")
@@ -144,6 +147,8 @@ def file_step(run, rules, default, org, company):
                + where + " ORDER BY inx") or []
     for inx, filename, filediv, rid, stat in rows:
         inx, stat = int(inx), int(stat)
+        if stat != 1 and taken is not None and inx not in taken:
+            continue
         if stat != 1:
             if stat == 2:
                 run("UPDATE ravo.filerun SET stat = 5, recvdate = IF(recvdate = '', "
@@ -167,6 +172,8 @@ def file_step(run, rules, default, org, company):
             stat, msg = int(fate), FATE_TEXT[fate]
         else:
             stat, msg = 2, ""
+        if taken is not None:
+            taken.add(inx)
         run("UPDATE ravo.filerun SET stat = %d, err_msg = '%s' WHERE inx = %d AND stat = 1"
             % (stat, msg.replace("'", ""), inx))
     evidence = run("SELECT inx, stat FROM ravo.agreefilerun WHERE stat IN ('1', '2', '5', '6', '7', '10')"
@@ -174,6 +181,10 @@ def file_step(run, rules, default, org, company):
     for inx, stat in evidence:
         if not inx.isdigit() or not stat.isdigit():
             continue
+        if stat != "1" and taken is not None and ("e", inx) not in taken:
+            continue
+        if taken is not None:
+            taken.add(("e", inx))
         to = 2 if stat == "1" else NEXT[int(stat)]
         run("UPDATE ravo.agreefilerun SET stat = '%d' WHERE inx = %s AND stat = '%s'" % (to, inx, stat))
 
@@ -221,6 +232,7 @@ def main():
     sys.stdout.flush()
 
     seen = {}
+    taken = set()
     next_files = 0.0
     while True:
         if a.files and time.monotonic() >= next_files:
