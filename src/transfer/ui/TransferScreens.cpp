@@ -8,6 +8,7 @@
 #include "transfer/KftcLinkModule.h"
 #include "transfer/ui/Eb11ToExcel.h"
 #include "transfer/ui/KftcTransferScreen.h"
+#include "transfer/ui/RelayUploadScreen.h"
 
 #include <QApplication>
 
@@ -31,6 +32,17 @@ void openKftcTransferScreen(core::Database& db, core::ScreenOpener* opener)
     };
     KftcTransferScreen screen(c, *module, kftcSendRefresh(opener), exportEb11, &sleepKftcPause, owner);
     screen.runModal();
+}
+
+void openRelayUploadScreen(core::Database& db, core::ScreenOpener* opener)
+{
+    {
+        RelayUploadScreen screen(db.context(), QApplication::activeWindow());
+        screen.runModal();
+    }
+    // An open EB13 screen shows the relay's status of the files just queued.
+    if (const KftcSendRefresh refresh = kftcSendRefresh(opener); refresh.eb13)
+        refresh.eb13();
 }
 
 // Runs a role's method on the open screen of that entry, if any.
@@ -66,13 +78,14 @@ void registerTransferScreens(core::ScreenRegistry& screens, AfterPendingLoad aft
     screens.registerScreen(core::ScreenId::PendingFiles, [afterLoad](core::AppContext& context) -> QWidget* {
         return new PendingFilesScreen(context, afterLoad);
     });
-    shared::InstallTransferScreen(screens, shared::TransferScreen::KftcModule, &openKftcTransferScreen);
+    shared::InstallTransferScreens(screens, &openKftcTransferScreen, &openRelayUploadScreen);
 }
 
 shared::TransferLinks transferLinks(core::ScreenOpener* opener)
 {
     shared::TransferLinks links;
     links.kftcModule = [opener](core::Database& db) { openKftcTransferScreen(db, opener); };
+    links.relay = [opener](core::Database& db) { openRelayUploadScreen(db, opener); };
     return links;
 }
 

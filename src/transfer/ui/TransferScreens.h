@@ -20,7 +20,8 @@ class KftcModule;
 class KftcTransferScreen;
 
 // The pending result files screen (30, 0), and the KFTC send and receive
-// window as the file panel's transfer program opens it on the module road.
+// window and the relay upload window as the file panel's transfer program
+// opens them on the module and relay roads.
 void registerTransferScreens(core::ScreenRegistry& screens, AfterPendingLoad afterLoad = {});
 
 // The refreshes of a send: the open EB11 (either form), EB13 and EI13 screens
@@ -29,7 +30,8 @@ KftcSendRefresh kftcSendRefresh(core::ScreenOpener* opener);
 
 // The links a request file's "send now" hands over through: the KFTC send and
 // receive window (the load checks, the module of the installation settings,
-// the window modally), refreshing what the opener finds open after a send.
+// the window modally) and the relay upload window, refreshing what the opener
+// finds open after a send.
 shared::TransferLinks transferLinks(core::ScreenOpener* opener = nullptr);
 
 } // namespace velto::transfer
