@@ -20,6 +20,7 @@
 #include "session/SignIn.h"
 #include "session/ui/InitSessionFlow.h"
 #include "mainwin/FileHistory.h"
+#include "mainwin/ReceivablesSummary.h"
 #include "mainwin/ui/FileHistoryWindow.h"
 #include "mainwin/ui/MainWindow.h"
 #include "mainwin/ui/ReceivablesPanel.h"
@@ -50,6 +51,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -255,6 +259,21 @@ protected:
                                              5000)
             .ok;
     }
+    // What the centre took in: "name flag total amount size" per file, oldest first.
+    QStringList centreReceived() const
+    {
+        const auto state =
+            platform::NetClient::httpGet((m_centre->baseUrl() + u"/control/state"_s).toUtf8(), "test", 5000);
+        QStringList out;
+        for (const QJsonValue& f : QJsonDocument::fromJson(state.body).object().value(u"sent"_s).toArray()) {
+            const QJsonObject o = f.toObject();
+            out << o.value(u"name"_s).toString() + u' ' + o.value(u"flag"_s).toString() + u' '
+                       + QString::number(o.value(u"total"_s).toInteger()) + u' '
+                       + QString::number(o.value(u"amount"_s).toInteger()) + u' '
+                       + QString::number(o.value(u"size"_s).toInteger());
+        }
+        return out;
+    }
     QStringList receive(transfer::KftcTransferScreen& w)
     {
         w.scrBTN_menu_Click(1);
@@ -346,7 +365,7 @@ TEST_F(MonthlyCycleTest, FromANewMemberToTheResultNotice)
     // ---------------------------------------------------------------- 2
     const qlonglong before = count(u"SELECT COALESCE(MAX(member_inx), 0) FROM @C.member_user"_s);
     const QList<NewMember> newMembers = {
-        {u"김민준"_s, u"CMS출금"_s, u"국민은행"_s, u"123-45-600001"_s, u"800101"_s, u"김민준"_s, u"30,000"_s,
+        {u"정하늘"_s, u"CMS출금"_s, u"국민은행"_s, u"123-45-600001"_s, u"800101"_s, u"정하늘"_s, u"30,000"_s,
          u"010-2000-0001"_s},
         {u"이서연"_s, u"CMS출금"_s, u"신한은행"_s, u"110-222-333444"_s, u"750505"_s, u"박영희"_s, u"20,000"_s,
          u"010-2000-0002"_s},
@@ -389,7 +408,7 @@ TEST_F(MonthlyCycleTest, FromANewMemberToTheResultNotice)
         EXPECT_EQ(inx[0], before + 1);
         EXPECT_EQ(member(inx[0], u"username, settle_accounts, bank_code, account_no, account_name, `remove`, "
                                  u"cms_status, pay_monthdefault, cms_agree_status"_s),
-                  "김민준/1/0040000/12345600001/김민준/1/0/30000/1");
+                  "정하늘/1/0040000/12345600001/정하늘/1/0/30000/1");
         EXPECT_EQ(member(inx[1], u"username, bank_code, account_name, account_jumin, cms_agree_status"_s),
                   "이서연/0880000/박영희/750505/1");
         EXPECT_EQ(member(inx[2], u"username, settle_accounts, account_no"_s), "최카드/5/9410123456789012");
@@ -476,6 +495,12 @@ TEST_F(MonthlyCycleTest, FromANewMemberToTheResultNotice)
             EXPECT_EQ(count(u"SELECT send_stat FROM @C.ea13 WHERE filename = ?"_s,
                             {QString(u"EB13"_s + fileDay.toString(u"yyMMdd"_s))}),
                       5);
+            // The centre holds both files as they were written, neither refused.
+            EXPECT_EQ(centreReceived().join(u" | "_s).toStdString(),
+                      QString(u"EI13"_s + mmdd + u" N 0 0 "_s + QString::number(ei13.size()) + u" | EB13"_s + mmdd
+                              + u" N "_s + QString::number(eb13.records.size() - 2) + u" 0 "_s
+                              + QString::number(eb13.records.size() * 120))
+                          .toStdString());
             ASSERT_TRUE(control("/control/process"));
             EXPECT_EQ(receive(w), QStringList{u"EB14"_s + mmdd});
         }
@@ -602,6 +627,10 @@ TEST_F(MonthlyCycleTest, FromANewMemberToTheResultNotice)
             transfer::KftcTransferScreen w(t.ctx, *m_module, {}, {}, [](int) {});
             ASSERT_TRUE(w.initKftcSession()) << t.messages.lastText().toStdString();
             send(w, {eb21Name});
+            EXPECT_EQ(centreReceived().join(u" | "_s).toStdString(),
+                      QString(eb21Name + u" N "_s + QString::number(checked) + u' ' + QString::number(sum) + u' '
+                              + QString::number(eb21.records.size() * 150))
+                          .toStdString());
             ASSERT_TRUE(control("/control/clock", {{"date", "20261218"}}));
             ASSERT_TRUE(control("/control/process"));
             EXPECT_EQ(receive(w), QStringList{u"EB22"_s + withdrawDay.toString(u"MMdd"_s)});
@@ -628,6 +657,100 @@ TEST_F(MonthlyCycleTest, FromANewMemberToTheResultNotice)
         EXPECT_TRUE(QFileInfo::exists(archived(u"EB22"_s, u"EB22"_s + withdrawDay.toString(u"MMdd"_s))));
         EXPECT_EQ(webRequests().filter(u"updatevlx9_EBver_upg1.php"_s).size(), 1);
         host->close(core::ScreenId::WithdrawalRequests);
+    }
+
+    // ---------------------------------------------------------------- 5
+    {
+        SCOPED_TRACE("step 5: the card and ledger of each member, the summaries and the file history");
+        auto* card = qobject_cast<members::CustomerCardWindow*>(host->show(core::ScreenId::CustomerCard));
+        ASSERT_NE(card, nullptr);
+        // What each ledger lists, newest first: kind and amount.
+        // A's refused registration still bears its sale; the card member is not billed by CMS.
+        const QList<QStringList> ledgers = {
+            {u"매출 30,000"_s},
+            {u"수금 15,000"_s, u"매출 20,000"_s},
+            {},
+        };
+        for (int i = 0; i < 3; ++i) {
+            SCOPED_TRACE(newMembers[i].name.toStdString());
+            card->readData(QString::number(inx[i]));
+            card->subMenu_Click(1);
+            members::LedgerPage* ledger = card->ledger();
+            EXPECT_TRUE(ledger->userinfo()->text().contains(QString::fromLatin1(payer[i])))
+                << ledger->userinfo()->text().toStdString();
+            QStringList rows;
+            for (int r = 0; r < ledger->pv1()->ListCount(); ++r)
+                rows << ledger->pv1()->Cell(r, 0) + u' '
+                            + ledger->pv1()->Cell(r, ledger->pv1()->Cell(r, 0) == u"수금"_s ? 4 : 3);
+            EXPECT_EQ(rows.join(u" | "_s).toStdString(), ledgers[i].join(u" | "_s).toStdString());
+            card->subMenu_Click(0);
+        }
+        host->close(core::ScreenId::CustomerCard);
+
+        // The main window's receivables, as the summary computes them from the ledger's totals.
+        auto* panel = main->findChild<mainwin::ReceivablesPanel*>();
+        ASSERT_NE(panel, nullptr);
+        panel->RefreshReceivablesSummary();
+        const mainwin::ReceivableFigures figures = mainwin::ComputeReceivables(t.db);
+        const std::array<int64_t, 4> expected{figures.arrears, figures.regular, figures.notRaised, figures.scheduled};
+        for (int i = 0; i < 4; ++i)
+            EXPECT_EQ(panel->figureBox(i)->text(), mainwin::summaryMoneyText(expected[static_cast<size_t>(i)])) << i;
+        EXPECT_EQ(figures.arrears + figures.regular,
+                  count(u"SELECT SUM(pay_nonpayment) FROM @C.member_user WHERE settle_accounts = '1' AND "
+                        u"`remove` = '1' AND pay_nonpayment > 0"_s));
+
+        // The file history of the card: B's lines in the registration and the withdrawal file.
+        for (const auto& [kind, lines] :
+             {std::pair{mainwin::FileKindEb13(), 1}, std::pair{mainwin::FileKindEb21(), 1}}) {
+            SCOPED_TRACE(kind.toStdString());
+            mainwin::FileHistoryWindow history(t.ctx, [&] {
+                return mainwin::FileHistoryCard{QString::fromLatin1(payer[1]), QString(), kind};
+            });
+            ASSERT_TRUE(history.searchFile());
+            EXPECT_EQ(history.grid()->Rows() - 1, lines);
+        }
+    }
+
+    // ---------------------------------------------------------------- 6
+    {
+        SCOPED_TRACE("step 6: the result notice of the refused line");
+        QTimer watch;
+        bool confirmed = false;
+        watch.setInterval(10);
+        QObject::connect(&watch, &QTimer::timeout, &watch, [&confirmed] {
+            for (QWidget* w : QApplication::topLevelWidgets()) {
+                if (w->objectName() == u"popupSMS"_s && w->isVisible()) {
+                    confirmed = true;
+                    find<QPushButton>(w, u"scrBTN_0"_s)->click();
+                }
+            }
+        });
+        watch.start();
+        sms::Lms2Window notice(t.ctx, m_sms);
+        notice.searchFileName = u"EB21"_s + withdrawDay.toString(u"yyMMdd"_s);
+        notice.SetSMS2(sms::NoticeKind::BankResult);
+        find<QComboBox>(notice, u"Combo1"_s)->setCurrentIndex(1);
+        QStringList listed;
+        for (int r = 1; r < notice.grid()->Rows(); ++r)
+            listed << notice.grid()->TextMatrix(r, 1);
+        const QString refusedName =
+            text(u"SELECT username FROM @C.member_user WHERE member_inx = ?"_s, {refusedMember});
+        EXPECT_EQ(listed.join(u',').toStdString(), refusedName.toStdString()) << "the refused line alone";
+        find<QPushButton>(notice, u"btnsearch"_s)->click();
+        find<QPushButton>(notice, u"btnSMS"_s)->click();
+        EXPECT_TRUE(confirmed);
+        core::Recordset rs;
+        t.db.OpenRecordset(u"SELECT DEST_PHONE, MSG_BODY FROM bizclient.BIZ_MSG WHERE CINFO = ? ORDER BY MSG_ID"_s,
+                           {t.session.ClientNumber}, rs);
+        QStringList queued;
+        for (; !rs.EOF_(); rs.MoveNext())
+            queued << rs.text(0) + u' ' + rs.text(1);
+        const QString refused =
+            text(u"SELECT CONCAT(REPLACE(m.private_tel, '-', ''), ' 벨토데모 ', f.amount, "
+                 u"'원이 미납되었습니다. 추후 재출금 됩니다.') FROM @C.member_user m JOIN @C.file_ea21 f "
+                 u"ON f.user_no + 0 = m.member_inx WHERE m.member_inx = ?"_s,
+                 {refusedMember});
+        EXPECT_EQ(queued.join(u" | "_s).toStdString(), refused.toStdString()) << shown();
     }
 }
 
