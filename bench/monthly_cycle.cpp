@@ -25,6 +25,7 @@
 #include "shared/WorkTables.h"
 #include "BenchContext.h"
 #include "BenchSupport.h"
+#include "kftcfiles/WithdrawalSetup.h"
 #include "kftcfiles/registration/Eb13File.h"
 #include "kftcfiles/registration/RegistrationTargets.h"
 #include "kftcfiles/withdrawal/Eb21File.h"
@@ -111,27 +112,17 @@ public:
             std::fprintf(stderr, "monthly_cycle: no database server through the proxy\n");
             return false;
         }
-        b.install.dataRoot = b.scratch.filePath(u"root"_s);
-        // The client reads its local files as this user; the folder is ours only.
-        QFile::setPermissions(b.scratch.path(),
-                              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-        b.useClient(kClient);
-        core::SessionState& s = b.context.session();
-        s.LoginId = u"benchcycle"_s;
-        s.OrgCode = u"9900000032"_s;
-        s.TransferMode = u"1"_s;
-        s.PayerNumberStyle = u"N-10"_s;
-        s.PayerNumberLength = 10;
-        s.MonthDivide = true;
-        b.makeClientDatabase(kDb);
-        b.db->ExecuteSql(u"DELETE FROM dornsystem.admin_company WHERE inx = ?"_s, {s.CompanyIndex});
-        b.db->ExecuteSql(u"INSERT INTO dornsystem.admin_company (inx, ok_commission, no_commission, bank_code, "
-                         u"account_code, account_title, cms_print) VALUES (?, '100', '300', '0880000', '1002-33', "
-                         u"'벨토회비', '회비,')"_s,
-                         {s.CompanyIndex});
+        bench::prepareWithdrawalClient(b, kClient, kDb, u"benchcycle"_s, u"9900000032"_s);
         makeMembers();
-        m_connectSeconds = timeClient(u"SELECT 1"_s);
-        return m_connectSeconds >= 0;
+        // The client's own start and connection through the proxy, the best of three.
+        m_connectSeconds = -1;
+        for (int i = 0; i < 3; ++i) {
+            const double once = timeClient(u"SELECT 1"_s);
+            if (once < 0)
+                return false;
+            m_connectSeconds = m_connectSeconds < 0 ? once : std::min(m_connectSeconds, once);
+        }
+        return true;
     }
 
     ~Cycle()
@@ -183,11 +174,18 @@ public:
         // The floor: the rows the step left, loaded into an empty copy of the table through the proxy.
         const QString tsv = b.scratch.filePath(name.simplified().replace(u' ', u'_') + u".tsv"_s);
         s.rows = dumpTable(*b.db, kDb + u'.' + table, tsv);
-        b.db->ExecuteSql(u"DROP TABLE IF EXISTS "_s + kDb + u".floor_copy"_s);
-        b.db->ExecuteSql(u"CREATE TABLE "_s + kDb + u".floor_copy LIKE "_s + kDb + u'.' + table);
-        // Our own scratch file and table names: nothing from outside enters the text.
-        const double load =
-            timeClient(u"LOAD DATA LOCAL INFILE '"_s + tsv + u"' INTO TABLE "_s + kDb + u".floor_copy"_s);
+        // The best of three loads, each into an empty copy. Our own scratch file
+        // and table names: nothing from outside enters the text.
+        double load = -1;
+        for (int i = 0; i < 3; ++i) {
+            b.db->ExecuteSql(u"DROP TABLE IF EXISTS "_s + kDb + u".floor_copy"_s);
+            b.db->ExecuteSql(u"CREATE TABLE "_s + kDb + u".floor_copy LIKE "_s + kDb + u'.' + table);
+            const double once =
+                timeClient(u"LOAD DATA LOCAL INFILE '"_s + tsv + u"' INTO TABLE "_s + kDb + u".floor_copy"_s);
+            if (once < 0)
+                break;
+            load = load < 0 ? once : std::min(load, once);
+        }
         s.loadSeconds = load < 0 ? -1 : std::max(0.001, load - m_connectSeconds);
         return s;
     }
@@ -228,18 +226,7 @@ public:
 
         QList<kftcfiles::TargetRow> rows;
         for (int m = 1; m <= m_members; ++m) {
-            kftcfiles::TargetRow r;
-            r.cells = QStringList(kftcfiles::TargetColumnCount, QString());
-            r.cells[kftcfiles::TcPayer] = QString::number(m).rightJustified(10, u'0');
-            r.cells[kftcfiles::TcName] = u"회원"_s + QString::number(m);
-            r.cells[kftcfiles::TcAmount] = QLocale(QLocale::English).toString(10000 + m);
-            r.cells[kftcfiles::TcAccount] = u"1100"_s + QString::number(m).rightJustified(7, u'0');
-            r.cells[kftcfiles::TcPassbook] = u"회비"_s;
-            r.cells[kftcfiles::TcBankCode] = u"0880000"_s;
-            r.cells[kftcfiles::TcHolderId] = u"800101"_s;
-            r.cells[kftcfiles::TcFullPartial] = u"1"_s;
-            r.cells[kftcfiles::TcCmsStatus] = u"3"_s;
-            rows.append(r);
+            rows.append(bench::withdrawalTarget(m));
         }
         steps.append(measure(u"EB21 write"_s, u"file_ea21"_s, [&] {
             return kftcfiles::WriteEb21File(db, kWithdrawDate, rows, {}) == kftcfiles::Eb21Outcome::Written;
