@@ -10,6 +10,7 @@
 #include "sms/ui/Lms2Window.h"
 #include "kftcfiles/eb11/Eb11Lists.h"
 #include "kftcfiles/ui/LineFindPanel.h"
+#include "members/search/ui/BoldOnHover.h"
 
 #include <QApplication>
 #include <QBoxLayout>
@@ -47,25 +48,6 @@ protected:
                 box->nextInFocusChain()->setFocus(Qt::TabFocusReason);
                 return true;
             }
-        }
-        return QObject::eventFilter(watched, event);
-    }
-};
-
-// The pointer over a menu button makes its caption bold.
-class BoldOnHover final : public QObject
-{
-public:
-    explicit BoldOnHover(QObject* parent) : QObject(parent) {}
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        auto* button = qobject_cast<QWidget*>(watched);
-        if (button && (event->type() == QEvent::Enter || event->type() == QEvent::Leave)) {
-            QFont font = button->font();
-            font.setBold(event->type() == QEvent::Enter);
-            button->setFont(font);
         }
         return QObject::eventFilter(watched, event);
     }
@@ -114,6 +96,38 @@ std::array<QDateEdit*, 2> makePeriodBoxes(QWidget* screen)
         boxes[i]->installEventFilter(enter);
     }
     return boxes;
+}
+
+QList<QPushButton*> addMenuButtons(QBoxLayout* row, QWidget* screen, const QStringList& texts,
+                                   const std::function<void(int index)>& click)
+{
+    QList<QPushButton*> buttons;
+    for (int i = 0; i < texts.size(); ++i) {
+        auto* button = new QPushButton(texts[i], screen);
+        button->setObjectName(u"scrmenu_"_s + QString::number(i));
+        members::BoldOnHover::install(button);
+        row->addWidget(button);
+        if (click)
+            QObject::connect(button, &QPushButton::clicked, screen, [click, i] { click(i); });
+        buttons.append(button);
+    }
+    return buttons;
+}
+
+std::function<void()> HeldCommands::turn()
+{
+    return [this] {
+        if (m_yield)
+            (*m_yield)();
+    };
+}
+
+std::function<void()> HeldCommands::releasing(std::function<void()> step)
+{
+    return [this, step = std::move(step)] {
+        m_yield.reset();
+        step();
+    };
 }
 
 void closeScreenWindow(QWidget* screen)
@@ -188,14 +202,7 @@ FileScreenControls buildFileScreen(QWidget* screen, const FileScreenTexts& texts
 
     // The menu.
     auto* menuRow = new QHBoxLayout;
-    auto* bold = new BoldOnHover(screen);
-    for (int i = 0; i < texts.menu.size(); ++i) {
-        auto* button = new QPushButton(texts.menu[i], screen);
-        button->setObjectName(u"scrmenu_"_s + QString::number(i));
-        button->installEventFilter(bold);
-        menuRow->addWidget(button);
-        c.menu.append(button);
-    }
+    c.menu = addMenuButtons(menuRow, screen, texts.menu);
     menuRow->addStretch();
     c.findSet = new QPushButton(u"조회 설정"_s, screen);
     c.findSet->setObjectName(u"cmd_FindSet"_s);

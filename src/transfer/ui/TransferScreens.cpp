@@ -66,10 +66,10 @@ void registerTransferScreens(core::ScreenRegistry& screens, AfterPendingLoad aft
     shared::InstallTransferScreen(screens, shared::TransferScreen::KftcModule, &openKftcTransferScreen);
 }
 
-shared::TransferLinks transferLinks()
+shared::TransferLinks transferLinks(core::ScreenOpener* opener)
 {
     shared::TransferLinks links;
-    links.kftcModule = [](core::Database& db) { openKftcTransferScreen(db, nullptr); };
+    links.kftcModule = [opener](core::Database& db) { openKftcTransferScreen(db, opener); };
     return links;
 }
 

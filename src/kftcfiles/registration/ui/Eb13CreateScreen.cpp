@@ -2,7 +2,6 @@
 
 #include "platform/MessageBox.h"
 #include "platform/ui/FlexGrid.h"
-#include "platform/ui/UiYield.h"
 #include "core/AppContext.h"
 #include "core/Database.h"
 #include "core/SessionState.h"
@@ -10,7 +9,6 @@
 #include "core/ui/WheelHook.h"
 #include "shared/ServerClock.h"
 #include "kftcfiles/ui/FileScreenParts.h"
-#include "members/search/ui/BoldOnHover.h"
 #include "transfer/ui/TransferScreens.h"
 
 #include <QCheckBox>
@@ -71,14 +69,8 @@ void Eb13CreateScreen::buildControls()
     m_grid->setObjectName(u"MSH1"_s);
 
     auto* menuRow = new QHBoxLayout;
-    const QString texts[] = {u"EB13생성"_s, u"취소"_s, u"이전화면"_s};
-    for (int i = 0; i < 3; ++i) {
-        m_menu[i] = new QPushButton(texts[i], this);
-        m_menu[i]->setObjectName(u"scrmenu_"_s + QString::number(i));
-        members::BoldOnHover::install(m_menu[i]);
-        menuRow->addWidget(m_menu[i]);
-        connect(m_menu[i], &QPushButton::clicked, this, [this, i] { scrmenu_Click(i); });
-    }
+    m_menu = addMenuButtons(menuRow, this, {u"EB13생성"_s, u"취소"_s, u"이전화면"_s},
+                            [this](int index) { scrmenu_Click(index); });
     menuRow->addStretch();
 
     layout->addLayout(dateRow);
@@ -137,31 +129,21 @@ void Eb13CreateScreen::createFile()
         messages.show(u"신규/해지 대상 회원이 없습니다."_s);
         return;
     }
-    std::optional<platform::UiYield> yield(std::in_place, QList<QWidget*>{m_menu[0], m_menu[1], m_menu[2], m_anyDate});
+    HeldCommands held({m_menu[0], m_menu[1], m_menu[2], m_anyDate});
     Eb13Hooks hooks;
-    hooks.links = transfer::transferLinks();
-    hooks.yield = [&yield] {
-        if (yield)
-            (*yield)();
-    };
+    hooks.links = transfer::transferLinks(m_opener);
+    hooks.yield = held.turn();
     hooks.setDate = [this](const QDate& date) { setFileDate(date, m_anyDate->isChecked()); };
-    hooks.closeScreen = [this, &yield] {
-        yield.reset();
-        closeScreen();
-    };
-    hooks.reloadTargets = [this, &yield] {
-        yield.reset();
-        loadRegistrationTargets();
-    };
-    hooks.openEi13Screen = [this, &yield] {
-        yield.reset();
+    hooks.closeScreen = held.releasing([this] { closeScreen(); });
+    hooks.reloadTargets = held.releasing([this] { loadRegistrationTargets(); });
+    hooks.openEi13Screen = held.releasing([this] {
         core::ScreenOpener* opener = m_opener;
         closeScreen();
         if (opener) {
             opener->close(core::ScreenId::NewAndClosed);
             opener->show(core::ScreenId::AgreementEvidence);
         }
-    };
+    });
     m_outcome = WriteEb13File(m_db, m_date->date(), m_targets.targets, hooks);
 }
 
