@@ -78,6 +78,15 @@ struct Database::Impl
     bool connected = false;
     QString redacted;
     QString login; // the database login, kept out of every message
+    bool counting = false;
+    int64_t sent = 0;
+
+    // One round trip to the server, counted when a test or benchmark asked for it.
+    void count()
+    {
+        if (counting)
+            ++sent;
+    }
 
     Impl()
     {
@@ -120,6 +129,7 @@ struct Database::Impl
 
     bool setAutocommit(bool on)
     {
+        count();
         const SQLULEN value = on ? SQL_AUTOCOMMIT_ON : SQL_AUTOCOMMIT_OFF;
         return SQL_SUCCEEDED(SQLSetConnectAttr(dbc, SQL_ATTR_AUTOCOMMIT, reinterpret_cast<SQLPOINTER>(value), 0));
     }
@@ -148,6 +158,7 @@ struct Database::Impl
             batchStatement = std::move(statement);
             batchSql = sql;
         }
+        count();
         std::optional<OdbcDiagnostic> failure = batchStatement->executePrepared(values);
         if (!failure) {
             *rowsChanged = batchStatement->rowsChanged();
@@ -164,6 +175,7 @@ struct Database::Impl
         if (!connected)
             return notConnected();
         OdbcStatement stmt(dbc);
+        count();
         if (auto failure = stmt.execute(sql, values))
             return failure;
         if (fields)
@@ -422,6 +434,17 @@ void Database::reportFailure(const QString& driverMessage, const QString& sql, b
     m_inFailure = false;
 }
 
+void Database::setStatementCounting(bool on)
+{
+    m_impl->counting = on;
+    m_impl->sent = 0;
+}
+
+int64_t Database::statementsSent() const
+{
+    return m_impl->sent;
+}
+
 void Database::beginTransaction(std::source_location where)
 {
     if (!IsOpen())
@@ -437,6 +460,7 @@ void Database::commitTransaction(std::source_location where)
         rollbackTransaction();
     if (!m_inTransaction)
         fail(u"트랜잭션이 이미 취소되었습니다."_s, u"COMMIT"_s, false, where);
+    m_impl->count();
     if (!SQL_SUCCEEDED(SQLEndTran(SQL_HANDLE_DBC, m_impl->dbc, SQL_COMMIT)))
         fail(readOdbcDiagnostic(SQL_HANDLE_DBC, m_impl->dbc).message, u"COMMIT"_s, false, where);
     m_inTransaction = false;
@@ -450,6 +474,7 @@ void Database::rollbackTransaction()
     m_doomed = false;
     if (!m_impl->connected)
         return;
+    m_impl->count();
     SQLEndTran(SQL_HANDLE_DBC, m_impl->dbc, SQL_ROLLBACK);
     m_impl->setAutocommit(true);
 }
@@ -459,8 +484,10 @@ void Database::abandonTransaction()
     if (!m_inTransaction)
         return;
     m_doomed = true;
-    if (m_impl->connected)
+    if (m_impl->connected) {
+        m_impl->count();
         SQLEndTran(SQL_HANDLE_DBC, m_impl->dbc, SQL_ROLLBACK);
+    }
 }
 
 Transaction::Transaction(Database& db, std::source_location where) : m_db(db), m_where(where)

@@ -89,6 +89,12 @@ public:
     bool inTransaction() const { return m_inTransaction; }
     bool transactionDoomed() const { return m_doomed; }
 
+    // The statement counter of tests and benchmarks, off unless switched on:
+    // every statement, prepared execution, commit, rollback and autocommit
+    // change sent to the server from then on counts one. Switching resets it.
+    void setStatementCounting(bool on);
+    int64_t statementsSent() const;
+
     // The connection string without its password, for messages and tests.
     QString redactedConnectionString() const;
 

@@ -392,6 +392,35 @@ TEST_F(DatabaseTest, ExecuteBatchKeepsOrderAndCountsRows)
     EXPECT_PROGRAM_ENDS(t.db.ExecuteBatch(head, u"(?,?,?)"_s, {{1, u"x"_s}}));
 }
 
+// The benchmarks read how many statements a step sends from the query core's
+// counter: it must agree with what the server itself counted.
+TEST_F(DatabaseTest, StatementCounterAgreesWithTheServer)
+{
+    t.runScript(u"CREATE TABLE "_s + clientDb + u".counted (a INT, b VARCHAR(20)) ENGINE=InnoDB"_s);
+    t.db.ExecuteSql(u"INSERT INTO "_s + clientDb + u".counted (a) VALUES (1)"_s);
+    EXPECT_EQ(t.db.statementsSent(), 0) << "off unless switched on";
+
+    QList<SqlValues> rows;
+    for (int i = 0; i < 12000; ++i) // two markers a row: 15,000 rows to a statement at most, 5,000 at most
+        rows.append({i, u"r"_s});
+    const qlonglong before = t.statementsSent();
+    t.db.setStatementCounting(true);
+    t.db.ExecuteSql(u"UPDATE "_s + clientDb + u".counted SET b = ? WHERE a = 1"_s, {u"x"_s});
+    EXPECT_EQ(t.db.QueryValue(u"SELECT COUNT(*) FROM "_s + clientDb + u".counted"_s).toInt(), 1);
+    t.db.ExecuteBatch(u"INSERT INTO "_s + clientDb + u".counted (a, b) VALUES "_s, u"(?,?)"_s, rows);
+    {
+        Transaction tx(t.db);
+        t.db.ExecuteSql(u"DELETE FROM "_s + clientDb + u".counted WHERE a > 10000"_s);
+        tx.commit();
+    }
+    const int64_t counted = t.db.statementsSent();
+    t.db.setStatementCounting(false);
+    EXPECT_EQ(counted, t.statementsSent() - before);
+    // 1 update, 1 query, 3 inserts of 5,000 rows at most, and autocommit off, 1 delete, commit, autocommit on.
+    EXPECT_EQ(counted, 1 + 1 + 3 + 4);
+    EXPECT_EQ(t.db.statementsSent(), 0) << "switching resets";
+}
+
 TEST_F(DatabaseTest, ExecuteBatchKeepsWideRowsUnderTheDriversPlaceholderLimit)
 {
     // Ten markers a row: 5,000 rows in one statement would be 50,000
