@@ -1,0 +1,145 @@
+#include "card/ui/CmemCreateScreen.h"
+
+#include "platform/ui/FlexGrid.h"
+#include "platform/ui/UiYield.h"
+#include "core/AppContext.h"
+#include "core/Database.h"
+#include "core/SessionState.h"
+#include "core/ui/GridColumns.h"
+#include "core/ui/WheelHook.h"
+#include "kftcfiles/ui/FileScreenParts.h"
+#include "members/search/ui/BoldOnHover.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QDateEdit>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include <optional>
+
+using namespace Qt::StringLiterals;
+
+namespace velto::card {
+
+CmemCreateScreen::CmemCreateScreen(core::AppContext& context, QWidget* parent)
+    : QWidget(parent), m_context(context), m_db(context.db())
+{
+    setObjectName(u"frmDoc38_1"_s);
+    auto* layout = new QVBoxLayout(this);
+    kftcfiles::addScreenHeading(layout, this, u"▶ 파일관리 > 신용카드 > 신규/해지 생성"_s, u"신용카드 신규/해지 생성"_s);
+
+    auto* dateRow = new QHBoxLayout;
+    auto* dateLabel = new QLabel(u"◈ 파일생성일자"_s, this);
+    dateLabel->setObjectName(u"Label5"_s);
+    m_date = new QDateEdit(this);
+    m_date->setObjectName(u"DT1"_s);
+    m_date->setCalendarPopup(true);
+    m_date->setDisplayFormat(u"yyyy-MM-dd"_s);
+    m_laterDate = new QCheckBox(u"생성일자 강제 지정(생성일자에 파일을 업로드해야 합니다.)"_s, this);
+    m_laterDate->setObjectName(u"Check2"_s);
+    m_count = new QLabel(u"0 건"_s, this);
+    m_count->setObjectName(u"rtnSearch"_s);
+    dateRow->addWidget(dateLabel);
+    dateRow->addWidget(m_date);
+    dateRow->addWidget(m_laterDate);
+    dateRow->addStretch();
+    dateRow->addWidget(m_count);
+
+    m_grid = new platform::FlexGrid(this);
+    m_grid->setObjectName(u"MSH1"_s);
+
+    auto* menuRow = new QHBoxLayout;
+    const QString texts[] = {u"신규해지 생성"_s, u"취소"_s, u"이전화면"_s};
+    for (int i = 0; i < 3; ++i) {
+        m_menu[i] = new QPushButton(texts[i], this);
+        m_menu[i]->setObjectName(u"scrmenu_"_s + QString::number(i));
+        members::BoldOnHover::install(m_menu[i]);
+        menuRow->addWidget(m_menu[i]);
+        connect(m_menu[i], &QPushButton::clicked, this, [this, i] { scrmenu_Click(i); });
+    }
+    menuRow->addStretch();
+    layout->addLayout(dateRow);
+    layout->addWidget(m_grid, 1);
+    layout->addLayout(menuRow);
+    connect(m_laterDate, &QCheckBox::clicked, this, &CmemCreateScreen::Check2_Click);
+
+    if (m_db.session().WheelHookEnabled) {
+        context.wheelHook().followActivation(this);
+        context.wheelHook().follow(m_grid);
+    }
+    Check2_Click();
+    ListCmemTargets();
+}
+
+CmemCreateScreen::~CmemCreateScreen() = default;
+
+void CmemCreateScreen::setFileDate(const QDate& date)
+{
+    // Widen the bounds before the value, so the value is never clamped to the old ones.
+    m_date->setDateRange(date, m_laterDate->isChecked() ? QDate(9999, 12, 31) : date);
+    m_date->setDate(date);
+}
+
+void CmemCreateScreen::Check2_Click()
+{
+    setFileDate(cardRegisterRange(m_db, m_laterDate->isChecked()).date);
+}
+
+void CmemCreateScreen::ListCmemTargets()
+{
+    m_targets = card::ListCmemTargets(m_db);
+    core::fillGrid(*m_grid, m_targets.columns, m_targets.cells);
+    m_grid->setRow(1);
+    m_count->setText(QString::number(m_targets.count()) + u" 건"_s);
+}
+
+void CmemCreateScreen::scrmenu_Click(int index)
+{
+    if (index == 1) {
+        ListCmemTargets();
+        return;
+    }
+    if (index == 2) {
+        kftcfiles::closeScreenWindow(this);
+        return;
+    }
+    if (index != 0)
+        return;
+    std::optional<platform::UiYield> yield(std::in_place,
+                                           QList<QWidget*>{m_menu[0], m_menu[1], m_menu[2], m_laterDate});
+    CmemHooks hooks;
+    hooks.yield = [&yield] {
+        if (yield)
+            (*yield)();
+    };
+    hooks.setDate = [this](const QDate& date) { setFileDate(date); };
+    core::ScreenOpener* opener = m_opener;
+    hooks.closeScreen = [this, &yield] {
+        yield.reset();
+        kftcfiles::closeScreenWindow(this);
+    };
+    hooks.reloadTargets = [this, &yield] {
+        yield.reset();
+        ListCmemTargets();
+    };
+    // The screen is closed by then: the send goes through the host kept beforehand.
+    hooks.openSender = [opener] {
+        if (opener)
+            opener->run(core::ScreenId::CardRelay);
+    };
+    m_outcome = MakeCmemFile(m_db, m_date->date(), m_targets, hooks);
+}
+
+void CmemCreateScreen::closeEvent(QCloseEvent* event)
+{
+    if (m_opener) {
+        if (auto* files = dynamic_cast<core::CardMemberFilesRole*>(m_opener->findOpen(core::ScreenId::CardMemberRequests)))
+            files->ListdataLoad();
+    }
+    QWidget::closeEvent(event);
+}
+
+} // namespace velto::card
