@@ -65,9 +65,10 @@ rm -f "$run/http.port" "$run/ftp.port"
 /usr/bin/python3 tests/peers/http_peer.py --demo --db-settings "$VELTO_DB_DIR/install.ini" \
     --port-file "$run/http.port" --lifetime $lifetime >/dev/null 2>&1 9>&- &
 pids+=($!)
-# The relay service of the relay head office (demorelay): answers authentication re-queries.
+# The relay service of the relay head office (demorelay): answers authentication re-queries
+# and steps its queued files every second, on to "파일 처리완료".
 /usr/bin/python3 tests/peers/relay_sim.py --db-settings "$VELTO_DB_DIR/install.ini" --delay 3 \
-    --lifetime $lifetime >/dev/null 2>&1 9>&- &
+    --files --file-every 1 --lifetime $lifetime >/dev/null 2>&1 9>&- &
 pids+=($!)
 # The FTP password goes through the environment, never on a command line.
 VELTO_DEMO_FTP_PASSWORD=$(python3 -c 'import secrets; print(secrets.token_hex(8))')

@@ -29,12 +29,30 @@ CREATE TABLE IF NOT EXISTS ravo.filerun (
     company VARCHAR(64) DEFAULT '',
     stat INT NOT NULL DEFAULT 0,
     senddate VARCHAR(14) DEFAULT '',
-    recvdate VARCHAR(6) DEFAULT '',
+    recvdate VARCHAR(8) DEFAULT '',
     err_code VARCHAR(8) DEFAULT '',
     err_msg VARCHAR(255) DEFAULT '',
     ravover VARCHAR(10) DEFAULT '',
     PRIMARY KEY (inx),
     KEY id_filename (id, filename)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb3 COLLATE=utf8mb3_unicode_ci;
+
+-- A server made before the send and result times took their hour.
+ALTER TABLE ravo.filerun MODIFY recvdate VARCHAR(8) DEFAULT '';
+
+-- The records of one queued file (u_inx its filerun.inx): S, H, the D records in
+-- line order and T, so d_inx follows record order; u_rtn, c_rtn and u_end are
+-- written by the closing, which marks the file complete.
+CREATE TABLE IF NOT EXISTS ravo.filedetail (
+    d_inx BIGINT NOT NULL AUTO_INCREMENT,
+    u_inx BIGINT NOT NULL DEFAULT 0,
+    u_seq VARCHAR(10) DEFAULT '',
+    u_detail TEXT,
+    u_rtn VARCHAR(35) DEFAULT '',
+    c_rtn VARCHAR(61) DEFAULT '',
+    u_end VARCHAR(12),
+    PRIMARY KEY (d_inx),
+    KEY u_inx (u_inx)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb3 COLLATE=utf8mb3_unicode_ci;
 
 -- Relay queue rows taken back by a registration or withdrawal rollback, with its note.
@@ -47,7 +65,7 @@ CREATE TABLE IF NOT EXISTS ravo.filerun_rollback (
     company VARCHAR(64) DEFAULT '',
     stat INT NOT NULL DEFAULT 0,
     senddate VARCHAR(14) DEFAULT '',
-    recvdate VARCHAR(6) DEFAULT '',
+    recvdate VARCHAR(8) DEFAULT '',
     err_code VARCHAR(8) DEFAULT '',
     err_msg VARCHAR(255) DEFAULT '',
     ravover VARCHAR(10) DEFAULT '',
@@ -120,3 +138,5 @@ CREATE TABLE IF NOT EXISTS ravo.agreefilerun_rollback (
     stat_txt VARCHAR(32) DEFAULT '',
     KEY filename_cominx (filename, cominx)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb3 COLLATE=utf8mb3_unicode_ci;
+-- The rollback copy holds what filerun holds.
+ALTER TABLE ravo.filerun_rollback MODIFY recvdate VARCHAR(8) DEFAULT '';

@@ -15,12 +15,36 @@ number (a_user_inx without leading zeros) or the default rule:
 An answer sets a_stat, a_rtn (the letter, padded to 35 characters) and
 a_recvtime. A rule with stat 1 leaves the row unanswered.
 
---company <n> answers only the rows of client number n (a_com_inx).
+--company <n> answers only the rows of client number n (a_com_inx; for the
+file runs filerun.cominx and agreefilerun.cominx).
+
+File runs (--files): every --file-every seconds, or once with --once, one
+step for each ravo.filerun row at stat 1, 2, 5, 6, 7 or 10 (of --org <code>
+only, when given):
+
+    1 -> the records are checked (below); a fault gives 3 with the faults in
+         err_msg; else the row's fate: 2 (ok), 3, 4 or 9 (with err_msg), or it
+         stays at 1 (hold) or the row is deleted (delete)
+    2 -> 5 (recvdate kept, or the next day at 12 when empty) -> 6 -> 7 -> 10 -> 11
+
+    --file-rule <filename>=<fate>   e.g. 13250315=3, 21250317=hold; * for every file
+    --file-default <fate>           ok, 3, 4, 9, hold or delete; default ok
+
+The check reads the records in d_inx order and counts their CP949 bytes with
+iconv: S, H, D..., T; S and T 243 bytes, H and D 182 (13) or 243 (21); the
+institution code in bytes 2-11 of every record; the kind, "A" and the file
+date of S; the count of H against the D records; the D records in ascending
+u_seq; u_rtn of 35 and c_rtn of 61 spaces and u_end the record's own d_inx
+in 10 characters with CR LF. The S record's passwords are never printed:
+faults name positions, never record text.
+
+ravo.agreefilerun rows at '1' move on the same way, without the check.
 
 It reaches the database through the mariadb client with the login of
 --db-settings (default $VELTO_INSTALL_SETTINGS).
 """
 import argparse
+import binascii
 import configparser
 import os
 import subprocess
@@ -46,6 +70,114 @@ def client(settings):
     return run
 
 
+FATES = ("ok", "3", "4", "9", "hold", "delete")
+NEXT = {2: 5, 5: 6, 6: 7, 7: 10, 10: 11}
+FATE_TEXT = {"3": "송신오류: 파일을 받지 못했습니다.", "4": "", "9": "처리불가: 이용기관 확인이 필요합니다."}
+
+
+def cp949_lengths(texts):
+    """The CP949 byte count of each text, by iconv."""
+    if not texts:
+        return []
+    out = subprocess.run(["iconv", "-f", "UTF-8", "-t", "CP949"], input="\n".join(texts).encode("utf-8"),
+                         capture_output=True)
+    if out.returncode != 0:
+        return [-1] * len(texts)
+    parts = out.stdout.split(b"\n")
+    return [len(p) for p in parts] if len(parts) == len(texts) else [-1] * len(texts)
+
+
+def cp949(text):
+    out = subprocess.run(["iconv", "-f", "UTF-8", "-t", "CP949"], input=text.encode("utf-8"), capture_output=True)
+    return out.stdout
+
+
+def unhex(value):
+    return binascii.unhexlify(value).decode("utf-8") if value and value != "NULL" else ""
+
+
+def check_records(run, inx, filename, filediv, org):
+    """The faults of a queued file's records, as texts without record content."""
+    rows = run("SELECT d_inx, HEX(u_seq), HEX(u_detail), HEX(u_rtn), HEX(c_rtn), HEX(u_end) FROM ravo.filedetail "
+               "WHERE u_inx = %d ORDER BY d_inx" % inx) or []
+    recs = [(int(r[0]), unhex(r[1]), unhex(r[2]), unhex(r[3]), unhex(r[4]), unhex(r[5])) for r in rows]
+    faults = []
+    if len(recs) < 3:
+        return ["기록이 %d건뿐입니다" % len(recs)]
+    kinds = "".join(r[2][:1] for r in recs)
+    if kinds[0] != "S" or kinds[1] != "H" or kinds[-1] != "T" or set(kinds[2:-1]) - {"D"}:
+        faults.append("기록 순서 오류")
+    lengths = cp949_lengths([r[2] for r in recs])
+    body = 182 if filediv == "13" else 243
+    org10 = org.ljust(10)[:10]
+    for i, (d_inx, seq, detail, rtn, crtn, end) in enumerate(recs):
+        want = 243 if i == 0 or i == len(recs) - 1 else body
+        if lengths[i] != want:
+            faults.append("%d번째 기록 길이 %d (%d바이트여야 함)" % (i + 1, lengths[i], want))
+        if detail[1:11] != org10:
+            faults.append("%d번째 기록 기관코드 오류" % (i + 1))
+        if rtn != " " * 35 or crtn != " " * 61 or end != str(d_inx).ljust(10) + "\r\n":
+            faults.append("%d번째 기록 마감 오류" % (i + 1))
+    start = cp949(recs[0][2])
+    kind = b"MEM" if filediv == "13" else b"PAY"
+    if start[41:44] != kind or start[44:45] != b"A" or start[45:53] != ("20" + filename[2:8]).encode():
+        faults.append("S 기록 42-53 오류")
+    header = cp949(recs[1][2])
+    count = header[11:17].strip()
+    details = recs[2:-1]
+    if not count.isdigit() or int(count) != len(details):
+        faults.append("H 건수와 D 기록 수가 다릅니다")
+    seqs = [r[1].strip() for r in details]
+    if any(not q.isdigit() for q in seqs) or [int(q) for q in seqs] != sorted(int(q) for q in seqs):
+        faults.append("D 기록 순서 오류")
+    return faults
+
+
+def file_step(run, rules, default, org, company):
+    """One step of every queued file (and evidence file) of the filter."""
+    where = ""
+    if org:
+        where += " AND id = '%s'" % org.replace("'", "")
+    if company.isdigit():
+        where += " AND cominx = '%s'" % company
+    rows = run("SELECT inx, filename, filediv, id, stat FROM ravo.filerun WHERE stat IN (1, 2, 5, 6, 7, 10)"
+               + where + " ORDER BY inx") or []
+    for inx, filename, filediv, rid, stat in rows:
+        inx, stat = int(inx), int(stat)
+        if stat != 1:
+            if stat == 2:
+                run("UPDATE ravo.filerun SET stat = 5, recvdate = IF(recvdate = '', "
+                    "DATE_FORMAT(NOW() + INTERVAL 1 DAY, '%%y%%m%%d12'), recvdate) WHERE inx = %d AND stat = 2" % inx)
+            else:
+                run("UPDATE ravo.filerun SET stat = %d WHERE inx = %d AND stat = %d" % (NEXT[stat], inx, stat))
+            continue
+        fate = rules.get(filename, rules.get("*", default))
+        if fate == "hold":
+            continue
+        if fate == "delete":
+            run("DELETE FROM ravo.filerun WHERE inx = %d" % inx)
+            continue
+        faults = check_records(run, inx, filename, filediv, rid)
+        if faults:
+            for f in faults:
+                sys.stdout.write("relay_sim: %s: %s\n" % (filename, f))
+            sys.stdout.flush()
+            stat, msg = 3, "; ".join(faults)[:255]
+        elif fate in FATE_TEXT:
+            stat, msg = int(fate), FATE_TEXT[fate]
+        else:
+            stat, msg = 2, ""
+        run("UPDATE ravo.filerun SET stat = %d, err_msg = '%s' WHERE inx = %d AND stat = 1"
+            % (stat, msg.replace("'", ""), inx))
+    evidence = run("SELECT inx, stat FROM ravo.agreefilerun WHERE stat IN ('1', '2', '5', '6', '7', '10')"
+                   + where + " ORDER BY inx") or []
+    for inx, stat in evidence:
+        if not inx.isdigit() or not stat.isdigit():
+            continue
+        to = 2 if stat == "1" else NEXT[int(stat)]
+        run("UPDATE ravo.agreefilerun SET stat = '%d' WHERE inx = %s AND stat = '%s'" % (to, inx, stat))
+
+
 def parse_answer(text):
     stat, _, letter = text.partition(":")
     return int(stat), letter[:1]
@@ -60,13 +192,27 @@ def main():
     p.add_argument("--rule", action="append", default=[])
     p.add_argument("--default", default="9:Y")
     p.add_argument("--company", default="")
+    p.add_argument("--files", action="store_true")
+    p.add_argument("--once", action="store_true")
+    p.add_argument("--file-every", type=float, default=1.0)
+    p.add_argument("--org", default="")
+    p.add_argument("--file-rule", action="append", default=[])
+    p.add_argument("--file-default", default="ok", choices=FATES)
     a = p.parse_args()
+    file_rules = {}
+    for r in a.file_rule:
+        name, _, fate = r.partition("=")
+        if fate in FATES:
+            file_rules[name] = fate
     rules = {}
     for r in a.rule:
         payer, _, answer = r.partition("=")
         rules[payer.lstrip("0") or "0"] = parse_answer(answer)
     default = parse_answer(a.default)
     run = client(a.db_settings)
+    if a.once:
+        file_step(run, file_rules, a.file_default, a.org, a.company)
+        return
 
     timer = threading.Timer(a.lifetime, lambda: os._exit(0))
     timer.daemon = True
@@ -75,7 +221,11 @@ def main():
     sys.stdout.flush()
 
     seen = {}
+    next_files = 0.0
     while True:
+        if a.files and time.monotonic() >= next_files:
+            next_files = time.monotonic() + a.file_every
+            file_step(run, file_rules, a.file_default, a.org, a.company)
         only = " AND a_com_inx = '%s'" % a.company if a.company.isdigit() else ""
         rows = run("SELECT auth_inx, a_user_inx FROM ravo.rsch_auth WHERE a_stat = '1'" + only) or []
         now = time.monotonic()
