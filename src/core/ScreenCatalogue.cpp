@@ -350,9 +350,8 @@ QList<ScreenId> screensNotBuiltYet()
 {
     using enum ScreenId;
     return {
-        // 파일관리, with the card relay
+        // 파일관리
         CardWithdrawals,
-        CardRelay,
         // 통계,보고서
         CollectionFileStatus,
         MonthlyStatus,

@@ -2,6 +2,7 @@
 
 #include "core/AppContext.h"
 #include "core/ui/ScreenRegistry.h"
+#include "card/ui/CardRelayDialog.h"
 #include "card/ui/CmemCreateScreen.h"
 #include "card/ui/CmemScreen.h"
 #include "kftcfiles/registration/ui/RollbackWindow.h"
@@ -15,6 +16,7 @@ void registerCardScreens(core::ScreenRegistry& screens, sms::SmsModule* sms)
                            [sms](core::AppContext& context) -> QWidget* { return new CmemScreen(context, sms); });
     screens.registerScreen(ScreenId::CardMemberCreate,
                            [](core::AppContext& context) -> QWidget* { return new CmemCreateScreen(context); });
+    screens.registerAction(ScreenId::CardRelay, [](core::AppContext& context) { showCardRelay(context); });
     screens.registerAction(ScreenId::CardMemberRollback, [](core::AppContext& context) {
         kftcfiles::showRollbackWindow(context, kftcfiles::RollbackKind::cmem());
     });

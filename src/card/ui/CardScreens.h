@@ -11,7 +11,8 @@ class SmsModule;
 namespace velto::card {
 
 // The card screens: the registration file list (frmDoc38) with its creation
-// (frmDoc38_1), and the card file rollbacks (frmCMEMroolback, frmCPAYroolback).
+// (frmDoc38_1), the card relay upload (frmCreditCardSend)
+// and the card file rollbacks (frmCMEMroolback, frmCPAYroolback).
 void registerCardScreens(core::ScreenRegistry& screens, sms::SmsModule* sms);
 
 } // namespace velto::card
