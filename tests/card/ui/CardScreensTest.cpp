@@ -4,6 +4,7 @@
 #include "core/ui/ScreenRoles.h"
 #include "support/Find.h"
 #include "../CardFileSeed.h"
+#include "card/ui/CardRelayDialog.h"
 #include "card/ui/CmemCreateScreen.h"
 #include "card/ui/CmemScreen.h"
 #include "kftcfiles/registration/ui/RollbackWindow.h"
@@ -12,6 +13,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDateEdit>
+#include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -224,6 +226,113 @@ TEST_F(CardScreensTest, CardRollbackWindowsNameTheFilesTheyCannotTake)
     EXPECT_EQ(pay.objectName(), u"frmCPAYroolback"_s);
     EXPECT_EQ(pay.windowTitle(), u"출금파일(CPAY) 롤백"_s);
     EXPECT_FALSE(find<QPushButton>(pay, u"Command1"_s)->isEnabled());
+}
+
+} // namespace
+
+namespace {
+
+class CardRelayDialogTest : public CardScreensTest
+{
+protected:
+    void makeFile(const QDate& date)
+    {
+        card::CmemTargets targets;
+        targets.cells.append({u"회원"_s, u""_s, u"25"_s, u"9410123412341234"_s, u"홍길동"_s, u"2812"_s, u"신규"_s,
+                              QString::number(700000 + date.day()), u""_s, u"0"_s, u"01012345678"_s, u""_s, u""_s});
+        card::CmemHooks hooks;
+        hooks.lockWaitSeconds = 0;
+        t.messages.answerNo();
+        ASSERT_EQ(card::MakeCmemFile(t.db, date, targets, hooks), card::CmemOutcome::Written);
+    }
+    void setStat(qint64 inx, int stat)
+    {
+        t.db.ExecuteSql(u"UPDATE quelo.filerun SET stat = ? WHERE inx = ?"_s, {stat, inx});
+    }
+    // Ticks until the wait reads the row (the tick of the last picture reads nothing).
+    static void tick(card::CardRelayDialog& d, int times = 2)
+    {
+        for (int i = 0; i < times; ++i)
+            d.waitTick();
+    }
+};
+
+TEST_F(CardRelayDialogTest, SendsTheTickedFilesAndWaitsOnTheLastOne)
+{
+    seed.at(koreanTime(2024, 6, 12, 10));
+    makeFile(QDate(2024, 6, 12));
+    seed.at(koreanTime(2024, 6, 12, 10, 1));
+    makeFile(QDate(2024, 6, 13));
+    card::CardRelayDialog d(t.ctx);
+    EXPECT_EQ(find<QLabel>(d, u"Label2"_s)->text(), u"신용카드 파일 업로드"_s);
+    auto* lv1 = find<platform::CheckList>(d, u"LV1"_s);
+    ASSERT_EQ(lv1->ListCount(), 2);
+    EXPECT_TRUE(lv1->Selected(0) && lv1->Selected(1));
+    EXPECT_EQ(lv1->Cell(0, 0), u"CMEM240613"_s);
+    EXPECT_EQ(lv1->Cell(0, 6), u"24061312"_s);
+    auto* send = find<QPushButton>(d, u"scrBTN_0"_s);
+    lv1->setAllSelected(false);
+    send->click();
+    EXPECT_EQ(t.messages.lastText(), u"선택한 파일이 없습니다."_s);
+    EXPECT_EQ(seed.count(u"quelo.filerun WHERE id = '"_s + t.session.CardMerchantId + u"'"_s), 0);
+
+    lv1->setAllSelected(true);
+    send->click();
+    const qint64 second =
+        t.db.QueryValue(u"SELECT inx FROM quelo.filerun WHERE filename = 'CMEM240612' AND id = ?"_s,
+                        {t.session.CardMerchantId})
+            .toLongLong();
+    EXPECT_EQ(d.sendInx(), second) << "the wait watches the last file queued";
+    EXPECT_TRUE(d.waiting());
+    EXPECT_FALSE(find<QFrame>(d, u"Picture1"_s)->isEnabled());
+    d.reject();
+    EXPECT_TRUE(d.waiting()) << "img2 does nothing while it waits";
+    tick(d, 8);
+    EXPECT_TRUE(d.waiting()) << "status 1 keeps it waiting";
+    setStat(second, 5);
+    tick(d);
+    EXPECT_FALSE(d.waiting());
+    EXPECT_EQ(t.messages.lastText(), u"파일전송을 완료 하였습니다."_s);
+    EXPECT_EQ(lv1->ListCount(), 0);
+    EXPECT_TRUE(find<QFrame>(d, u"Picture1"_s)->isEnabled());
+}
+
+TEST_F(CardRelayDialogTest, TheWaitEndsOnEveryStatusButOneAndOnAVanishedRow)
+{
+    seed.at(koreanTime(2024, 6, 12, 10));
+    const QString failure =
+        u"파일전송을 실패 하였습니다. 처리불가능한 파일입니다.\r\n\r\n도른CMS(1600-0000)로 문의주시기 바랍니다."_s;
+    struct Case
+    {
+        int stat; // -1: the row is deleted while the dialog waits
+        QString text;
+    };
+    const Case cases[] = {{2, u"파일전송을 완료 하였습니다."_s}, {3, failure}, {4, failure}, {5, u"파일전송을 완료 하였습니다."_s},
+                          {9, failure},                       {-1, failure}};
+    const int days[] = {12, 13, 14, 17, 18, 19}; // business days
+    int next = 0;
+    for (const Case& c : cases) {
+        const int day = days[next++];
+        t.db.ExecuteSql(u"DELETE FROM quelo.filerun WHERE id = ?"_s, {t.session.CardMerchantId});
+        makeFile(QDate(2024, 6, day));
+        t.db.ExecuteSql(u"DELETE FROM "_s + seed.client + u".cdmem WHERE filename <> ?"_s,
+                        {QString(u"CMEM2406"_s + QString::number(day))});
+        card::CardRelayDialog d(t.ctx);
+        find<QPushButton>(d, u"scrBTN_0"_s)->click();
+        ASSERT_TRUE(d.waiting());
+        if (c.stat < 0)
+            t.db.ExecuteSql(u"DELETE FROM quelo.filerun WHERE inx = ?"_s, {d.sendInx()});
+        else
+            setStat(d.sendInx(), c.stat);
+        tick(d);
+        EXPECT_FALSE(d.waiting()) << c.stat;
+        EXPECT_EQ(t.messages.lastText(), c.text) << c.stat;
+        const int blocked = find<platform::CheckList>(d, u"LV2"_s)->ListCount();
+        EXPECT_EQ(blocked, c.stat == 3 || c.stat == 4 || c.stat == 9 ? 1 : 0) << c.stat;
+        if (c.stat == 4) {
+            EXPECT_EQ(find<platform::CheckList>(d, u"LV2"_s)->Cell(0, 1), u"전송불가"_s);
+        }
+    }
 }
 
 } // namespace
