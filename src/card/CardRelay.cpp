@@ -300,11 +300,23 @@ QList<transfer::RelayRecord> cardRecords(core::Database& db, const QString& file
 
 CardSendRun sendCardFiles(core::Database& db, const QStringList& fileNames)
 {
+    QList<transfer::RelayListRow> files;
+    for (const QString& name : fileNames) {
+        transfer::RelayListRow row;
+        row.fileName = name;
+        files.append(row);
+    }
+    return sendCardFiles(db, files);
+}
+
+CardSendRun sendCardFiles(core::Database& db, const QList<transfer::RelayListRow>& files)
+{
     const core::SessionState& s = db.session();
     const platform::MessageBox messages = db.context().messages();
     const QString client = s.clientDatabase();
     CardSendRun run;
-    for (const QString& name : fileNames) {
+    for (const transfer::RelayListRow& file : files) {
+        const QString& name = file.fileName;
         // The re-send check.
         const qint64 queued = db.QueryValue(u"SELECT COUNT(*) FROM quelo.filerun WHERE filename = ? AND id = ?"_s,
                                             {name, s.CardMerchantId})
@@ -323,7 +335,9 @@ CardSendRun sendCardFiles(core::Database& db, const QStringList& fileNames)
             db.ExecuteSql(u"DELETE FROM quelo.filerun WHERE filename = ? AND id = ?"_s, {name, s.CardMerchantId});
         }
         const int style = cardStatementStyle(db);
-        const transfer::RelayDeadlines deadlines = cardDeadlines(db, name);
+        const transfer::RelayDeadlines deadlines = file.sendDeadline.isEmpty()
+                                                       ? cardDeadlines(db, name)
+                                                       : transfer::RelayDeadlines{file.sendDeadline, file.expectedResult};
         qint64 inx = 0;
         {
             core::Transaction unit(db);

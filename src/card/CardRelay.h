@@ -94,7 +94,9 @@ struct CardSendRun
 // Queues the ticked files of LV1 in list order, each in one transaction that
 // re-reads its header (a file gone or no longer at pross_stat '0' is skipped
 // and named). A file with a run row already: outside support mode the step
-// ends with the message; in support mode the user may queue it anew.
+// ends with the message; in support mode the user may queue it anew. The
+// deadlines are those the list showed (worked out afresh where a row has none).
+CardSendRun sendCardFiles(core::Database& db, const QList<transfer::RelayListRow>& files);
 CardSendRun sendCardFiles(core::Database& db, const QStringList& fileNames);
 
 } // namespace velto::card

@@ -120,6 +120,7 @@ bool CardRelayDialog::waiting() const
 void CardRelayDialog::loadRelayLists()
 {
     const transfer::RelayLists lists = loadCardRelayLists(m_db);
+    m_listed = lists.sendable;
     m_sendable->Clear();
     m_blocked->Clear();
     for (const transfer::RelayListRow& r : lists.sendable)
@@ -137,10 +138,10 @@ void CardRelayDialog::loadRelayLists()
 void CardRelayDialog::sendFiles()
 {
     m_sendInx = 0;
-    QStringList ticked;
+    QList<transfer::RelayListRow> ticked;
     for (int row = 0; row < m_sendable->ListCount(); ++row) {
         if (m_sendable->Selected(row))
-            ticked.append(m_sendable->ItemKey(row));
+            ticked.append(m_listed.value(row));
     }
     if (ticked.isEmpty()) {
         m_context.messages().show(u"선택한 파일이 없습니다."_s);

@@ -51,6 +51,7 @@ private:
     core::AppContext& m_context;
     core::Database& m_db;
     qint64 m_sendInx = 0;
+    QList<transfer::RelayListRow> m_listed; // the rows of LV1, in its order
     int m_picture = 0;
     platform::CheckList* m_sendable = nullptr; // LV1
     platform::CheckList* m_blocked = nullptr;  // LV2
