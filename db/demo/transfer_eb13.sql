@@ -42,7 +42,7 @@ INSERT IGNORE INTO dornsystem.admin_company (inx, id, pw_org, usetag, company, o
     CMSPRO_abled, credit_id, credit_pw, alter_db_structure, cash_receipt_use, ei_date, acntphn_use, cmsinx_style,
     fast_sel_use, installment_chk_use, sendphone, sendname, cms_print, account_title, credit_account_title,
     xls_acnt_permit)
-VALUES (5, 'demorelay', 'demo1234', 'Y', '벨토중계데모', '9900000005', '1', 'Y', '2', '123-45-67891',
+VALUES (5, 'demorelay', 'demo1234', 'Y', '벨토중계데모', 'HS990005', '1', 'Y', '2', '123-45-67891',
     '000000000000000', 'N', '1', '', '', '5678', 3, '1', '', '', '67', '1', '200101', 'Y', 'N-10', 'N', 'Y',
     '02-1600-0001', '벨토중계데모', '회비,', '벨토중계', '벨토카드', '0');
 
@@ -73,5 +73,5 @@ VALUES
     (3, 1, '261215', '1', '', '', '', '0200001', '1002009998887', '9707072', '0000000003', '', '3', '', '');
 
 INSERT IGNORE INTO ravo.filerun (inx, id, cominx, filename, stat, recvdate) VALUES
-    (1, '9900000005', 5, '13261202', 11, '261204'),
-    (2, '9900000005', 5, '13261215', 5, '261217');
+    (1, 'HS990005', 5, '13261202', 11, '26120412'),
+    (2, 'HS990005', 5, '13261215', 5, '26121712');

@@ -120,14 +120,20 @@ qint64 queueRelayRecords(core::Database& db, const RelayTables& tables, const Re
                   runValues);
     const qint64 inx = db.QueryValue(u"SELECT LAST_INSERT_ID()"_s).toLongLong();
 
+    // The closing values of the return columns go in with the records, and u_end
+    // as a placeholder of its final width, so that the closing rewrites each row
+    // in place. Nothing outside the transaction sees a record before the closing.
     QString head = u"INSERT INTO "_s + detailTable + u" (u_inx, u_seq, u_detail"_s;
     QString markers = u"(?, ?, ?"_s;
-    for (const auto& column : tables.detailClosing) {
-        head += u", "_s + column.first;
-        markers += u", ''"_s;
+    core::SqlValues fixedValues;
+    for (const auto& [name, value] : tables.detailClosing) {
+        head += u", "_s + name;
+        markers += u", ?"_s;
+        fixedValues << value;
     }
-    head += u") VALUES "_s;
-    markers += u')';
+    head += u", u_end) VALUES "_s;
+    markers += u", ?)"_s;
+    fixedValues << QString(kEndWidth + 2, u' ');
     QList<core::SqlValues> rows;
     rows.reserve(kRelayInsertRows);
     const auto flush = [&] {
@@ -137,22 +143,15 @@ qint64 queueRelayRecords(core::Database& db, const RelayTables& tables, const Re
         rows.clear();
     };
     for (const RelayRecord& r : records) {
-        rows.append({inx, r.seq, r.detail});
+        rows.append(core::SqlValues{inx, r.seq, r.detail} + fixedValues);
         if (rows.size() == kRelayInsertRows)
             flush();
     }
     flush();
 
-    QString closing = u"UPDATE "_s + detailTable + u" SET "_s;
-    core::SqlValues closingValues;
-    for (const auto& [name, value] : tables.detailClosing) {
-        closing += name + u" = ?, "_s;
-        closingValues << value;
-    }
-    closing +=
-        u"u_end = CONCAT(RPAD(CAST(d_inx AS CHAR), "_s + QString::number(kEndWidth) + u", ' '), ?) WHERE u_inx = ?"_s;
-    closingValues << u"\r\n"_s << inx;
-    db.ExecuteSql(closing, closingValues);
+    db.ExecuteSql(u"UPDATE "_s + detailTable + u" SET u_end = CONCAT(RPAD(CAST(d_inx AS CHAR), "_s
+                      + QString::number(kEndWidth) + u", ' '), ?) WHERE u_inx = ?"_s,
+                  {u"\r\n"_s, inx});
 
     QString done = u"UPDATE "_s + runTable + u" SET stat = '1'"_s;
     core::SqlValues doneValues;

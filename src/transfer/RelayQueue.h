@@ -25,9 +25,12 @@
 //      them, and the run columns the closing sets again;
 //    - queueRelayRecords() writes the run row at stat "0", the records in
 //      multi-row inserts of kRelayInsertRows in the order given (so d_inx
-//      follows record order), the closing (those columns and u_end = d_inx in
-//      10 characters + CR LF), and stat "1", all in one transaction: a failure
-//      leaves neither the run row nor any record.
+//      follows record order), the closing (u_end = d_inx in 10 characters +
+//      CR LF) and stat "1", all in one transaction: a failure leaves neither
+//      the run row nor any record, and no one sees a record before its
+//      closing, so the closing values of the other detail columns go in with
+//      the records (u_end as a placeholder of its width: the closing rewrites
+//      each row in place).
 //
 // 2. The bank relay (database ravo, EB13 as "MEM", EB21 as "PAY"): its
 //    layouts, record functions and the screen's operations (queueRelayFile,
@@ -82,8 +85,8 @@ struct RelayRecord
 struct RelayTables
 {
     QString database; // "ravo", "quelo"
-    // Detail columns written as the empty text at the insert, with the value
-    // the closing gives them.
+    // Detail columns and the value they hold once the file is closed (written
+    // with the records, inside the queueing's transaction).
     QList<std::pair<QString, QString>> detailClosing;
     // Run columns written at the insert and set again at the closing (ravover).
     QList<std::pair<QString, QVariant>> runClosing;

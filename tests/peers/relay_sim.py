@@ -38,7 +38,8 @@ u_seq; u_rtn of 35 and c_rtn of 61 spaces and u_end the record's own d_inx
 in 10 characters with CR LF. The S record's passwords are never printed:
 faults name positions, never record text.
 
-ravo.agreefilerun rows at '1' move on the same way, without the check.
+ravo.agreefilerun rows at '1' move on the same way, without the check. A
+running service moves on only the files it took from 1 itself.
 
 Card file runs (--cards): in the same steps, each quelo.filerun row (of
 --merchant <id> only, when given) at stat 1, 2, 5, 7 or 10:
@@ -165,8 +166,10 @@ def check_records(run, inx, filename, filediv, org):
     return faults
 
 
-def file_step(run, rules, default, org, company):
-    """One step of every queued file (and evidence file) of the filter."""
+def file_step(run, rules, default, org, company, taken=None):
+    """One step of every queued file (and evidence file) of the filter. With
+    taken (a running service), only the files it took from 1 itself move on:
+    rows the demo data left at later states keep them."""
     where = ""
     if org:
         where += " AND id = '%s'" % org.replace("'", "")
@@ -176,6 +179,8 @@ def file_step(run, rules, default, org, company):
                + where + " ORDER BY inx") or []
     for inx, filename, filediv, rid, stat in rows:
         inx, stat = int(inx), int(stat)
+        if stat != 1 and taken is not None and inx not in taken:
+            continue
         if stat != 1:
             if stat == 2:
                 run("UPDATE ravo.filerun SET stat = 5, recvdate = IF(recvdate = '', "
@@ -199,6 +204,8 @@ def file_step(run, rules, default, org, company):
             stat, msg = int(fate), FATE_TEXT[fate]
         else:
             stat, msg = 2, ""
+        if taken is not None:
+            taken.add(inx)
         run("UPDATE ravo.filerun SET stat = %d, err_msg = '%s' WHERE inx = %d AND stat = 1"
             % (stat, msg.replace("'", ""), inx))
     evidence = run("SELECT inx, stat FROM ravo.agreefilerun WHERE stat IN ('1', '2', '5', '6', '7', '10')"
@@ -206,6 +213,10 @@ def file_step(run, rules, default, org, company):
     for inx, stat in evidence:
         if not inx.isdigit() or not stat.isdigit():
             continue
+        if stat != "1" and taken is not None and ("e", inx) not in taken:
+            continue
+        if taken is not None:
+            taken.add(("e", inx))
         to = 2 if stat == "1" else NEXT[int(stat)]
         run("UPDATE ravo.agreefilerun SET stat = '%d' WHERE inx = %s AND stat = '%s'" % (to, inx, stat))
 
@@ -390,6 +401,7 @@ def main():
     sys.stdout.flush()
 
     seen = {}
+    taken = set()
     next_files = 0.0
     next_cards = 0.0
     while True:

@@ -14,13 +14,23 @@ void registerSharedScreens(core::ScreenRegistry& screens)
 
 void InstallTransferScreen(core::ScreenRegistry& screens, TransferScreen which, HostedTransferScreen open)
 {
-    screens.registerOpenerAction(core::ScreenId::TransferProgram,
-                                 [which, open](core::AppContext& context, core::ScreenOpener* opener) {
-                                     TransferLinks links;
-                                     (which == TransferScreen::KftcModule ? links.kftcModule : links.relay) =
-                                         [open, opener](core::Database& db) { open(db, opener); };
-                                     StartTransferProgram(context.db(), links);
-                                 });
+    if (which == TransferScreen::KftcModule)
+        InstallTransferScreens(screens, std::move(open), {});
+    else
+        InstallTransferScreens(screens, {}, std::move(open));
+}
+
+void InstallTransferScreens(core::ScreenRegistry& screens, HostedTransferScreen kftcModule, HostedTransferScreen relay)
+{
+    screens.registerOpenerAction(
+        core::ScreenId::TransferProgram, [kftcModule, relay](core::AppContext& context, core::ScreenOpener* opener) {
+            TransferLinks links;
+            if (kftcModule)
+                links.kftcModule = [kftcModule, opener](core::Database& db) { kftcModule(db, opener); };
+            if (relay)
+                links.relay = [relay, opener](core::Database& db) { relay(db, opener); };
+            StartTransferProgram(context.db(), links);
+        });
 }
 
 } // namespace velto::shared

@@ -26,5 +26,7 @@ using HostedTransferScreen = std::function<void(core::Database& db, core::Screen
 // subsystem that has it installs (the other road stays announced as not yet
 // available).
 void InstallTransferScreen(core::ScreenRegistry& screens, TransferScreen which, HostedTransferScreen open);
+// Both roads at once (a second InstallTransferScreen replaces the first).
+void InstallTransferScreens(core::ScreenRegistry& screens, HostedTransferScreen kftcModule, HostedTransferScreen relay);
 
 } // namespace velto::shared

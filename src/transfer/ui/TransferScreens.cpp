@@ -7,6 +7,7 @@
 #include "transfer/KftcLinkModule.h"
 #include "transfer/ui/Eb11ToExcel.h"
 #include "transfer/ui/KftcTransferScreen.h"
+#include "transfer/ui/RelayUploadScreen.h"
 
 #include <QApplication>
 
@@ -27,6 +28,12 @@ void openKftcTransferScreen(core::Database& db, core::ScreenOpener* opener)
         return EB11toExcel(c, path, name, owner);
     };
     KftcTransferScreen screen(c, *module, kftcSendRefresh(opener), exportEb11, &sleepKftcPause, owner);
+    screen.runModal();
+}
+
+void openRelayUploadScreen(core::Database& db, core::ScreenOpener* /*opener*/)
+{
+    RelayUploadScreen screen(db.context(), QApplication::activeWindow());
     screen.runModal();
 }
 
@@ -63,13 +70,14 @@ void registerTransferScreens(core::ScreenRegistry& screens, AfterPendingLoad aft
     screens.registerScreen(core::ScreenId::PendingFiles, [afterLoad](core::AppContext& context) -> QWidget* {
         return new PendingFilesScreen(context, afterLoad);
     });
-    shared::InstallTransferScreen(screens, shared::TransferScreen::KftcModule, &openKftcTransferScreen);
+    shared::InstallTransferScreens(screens, &openKftcTransferScreen, &openRelayUploadScreen);
 }
 
 shared::TransferLinks transferLinks()
 {
     shared::TransferLinks links;
     links.kftcModule = [](core::Database& db) { openKftcTransferScreen(db, nullptr); };
+    links.relay = [](core::Database& db) { openRelayUploadScreen(db, nullptr); };
     return links;
 }
 

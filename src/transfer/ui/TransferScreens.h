@@ -12,7 +12,8 @@ class ScreenRegistry;
 namespace velto::transfer {
 
 // The pending result files screen (30, 0), and the KFTC send and receive
-// window as the file panel's transfer program opens it on the module road.
+// window and the relay upload window as the file panel's transfer program
+// opens them on the module and relay roads.
 void registerTransferScreens(core::ScreenRegistry& screens, AfterPendingLoad afterLoad = {});
 
 // The refreshes of a send: the open EB11 (either form), EB13 and EI13 screens
@@ -21,7 +22,7 @@ KftcSendRefresh kftcSendRefresh(core::ScreenOpener* opener);
 
 // The links a request file's "send now" hands over through: the KFTC send and
 // receive window (the load checks, the module of the installation settings,
-// the window modally).
+// the window modally) and the relay upload window.
 shared::TransferLinks transferLinks();
 
 } // namespace velto::transfer

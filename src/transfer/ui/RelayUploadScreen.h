@@ -1,0 +1,81 @@
+#pragma once
+
+#include "transfer/RelayLists.h"
+
+#include <QDialog>
+
+class QFrame;
+class QLabel;
+class QProgressBar;
+class QPushButton;
+class QTimer;
+class QTreeWidget;
+
+namespace velto::core {
+class AppContext;
+class DialogFrame;
+} // namespace velto::core
+
+namespace velto::platform {
+class CheckList;
+} // namespace velto::platform
+
+namespace velto::transfer {
+
+// frmFileSend "효성FMS CMS 파일 업로드": a relay client's EB13 and EB21 files
+// that can still be sent (LV1, ticked) and those that cannot (LV2); "파일
+// 전송" queues the ticked ones on the relay, then the 100 ms timer animates
+// the waiting panel and polls the last file queued until the relay answers.
+class RelayUploadScreen final : public QDialog
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(RelayUploadScreen)
+
+public:
+    explicit RelayUploadScreen(core::AppContext& context, QWidget* parent = nullptr);
+
+    // The form's load: false (after the code box) when the institution code
+    // is not a relay code and the window must not show.
+    bool Form_Load();
+    // Runs the window modally after its load.
+    void runModal();
+
+    void loadRelayLists();
+    void scrBTN_Click(int index);
+    void Timer1_Timer();
+    // The close image: closes only while no file is watched.
+    void img2_Click();
+
+    platform::CheckList* sendList() const { return m_lv1; }
+    QTreeWidget* blockedList() const { return m_lv2; }
+    QPushButton* sendButton() const { return m_send; }
+    QFrame* progressPanel() const { return m_picture2; }
+    QTimer* timer() const { return m_timer; }
+    qint64 watchedInx() const { return m_watchedInx; }
+    bool watching() const;
+
+protected:
+    void reject() override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void buildControls();
+    void showProgress(bool on);
+
+    core::AppContext& m_context;
+    qint64 m_watchedInx = 0;
+    int m_loadingFrame = 0;
+
+    core::DialogFrame* m_frame = nullptr;
+    QFrame* m_picture1 = nullptr;
+    platform::CheckList* m_lv1 = nullptr;
+    QTreeWidget* m_lv2 = nullptr;
+    QPushButton* m_send = nullptr;
+    QFrame* m_picture2 = nullptr;
+    QLabel* m_picture3 = nullptr;
+    QProgressBar* m_pb2 = nullptr;
+    QLabel* m_label4 = nullptr;
+    QTimer* m_timer = nullptr;
+};
+
+} // namespace velto::transfer
