@@ -66,10 +66,19 @@ struct Fixture
         QStringList numbers;
         for (int m = 1; m <= kLines; ++m) {
             const bool fresh = m % 4 != 0;
-            const QStringList cells = {u"회원"_s + QString::number(m), u""_s, u"25"_s,
-                                       u"9410"_s + QString::number(m).rightJustified(12, u'0'), u"홍길동"_s, u"2812"_s,
-                                       fresh ? u"신규"_s : u"해지"_s, QString::number(m).rightJustified(10, u'0'),
-                                       u""_s, fresh ? u"0"_s : u"11"_s, u"01012345678"_s, u""_s, u""_s};
+            const QStringList cells = {u"회원"_s + QString::number(m),
+                                       u""_s,
+                                       u"25"_s,
+                                       u"9410"_s + QString::number(m).rightJustified(12, u'0'),
+                                       u"홍길동"_s,
+                                       u"2812"_s,
+                                       fresh ? u"신규"_s : u"해지"_s,
+                                       QString::number(m).rightJustified(10, u'0'),
+                                       u""_s,
+                                       fresh ? u"0"_s : u"11"_s,
+                                       u"01012345678"_s,
+                                       u""_s,
+                                       u""_s};
             targets.cells.append(cells);
             members.append({m, cells[0], QString(fresh ? u"1"_s : u"2"_s), cells[9]});
             const QList<QVariant> line = velto::card::cmemLine(m, u"261215"_s, cells);
@@ -157,8 +166,8 @@ void BM_LoadDataAndOneUpdate(benchmark::State& state)
         state.PauseTiming();
         f.reset();
         state.ResumeTiming();
-        if (!velto::bench::runMariadb(velto::bench::mariadbArguments(
-                f.base.optionFile, f.base.install, {u"--batch"_s, u"--local-infile=1"_s}, sql))) {
+        if (!velto::bench::runMariadb(velto::bench::mariadbArguments(f.base.optionFile, f.base.install,
+                                                                     {u"--batch"_s, u"--local-infile=1"_s}, sql))) {
             state.SkipWithError("the mariadb client failed");
             break;
         }
@@ -174,8 +183,8 @@ void makeCpay(Fixture& f)
     made = true;
     const QString c = f.clientDb();
     f.db().ExecuteSql(u"INSERT INTO "_s + c
-                      + u".cdpay (makedate, filename, total_cnt, total_money, sale_cnt, sale_money, pross_stat) "
-                        u"VALUES (UNIX_TIMESTAMP(), 'CPAY261216', ?, ?, ?, ?, '0')"_s,
+                          + u".cdpay (makedate, filename, total_cnt, total_money, sale_cnt, sale_money, pross_stat) "
+                            u"VALUES (UNIX_TIMESTAMP(), 'CPAY261216', ?, ?, ?, ?, '0')"_s,
                       {kLines, kLines * 1000, kLines, kLines * 1000});
     QList<SqlValues> lines;
     for (int i = 1; i <= kLines; ++i)

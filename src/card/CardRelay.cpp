@@ -76,7 +76,8 @@ const QString kCancelledRow = u"파일이 삭제되었거나 이미 처리되었
 
 const transfer::RelayTables& cardRelayTables()
 {
-    static const transfer::RelayTables tables{u"quelo"_s, {{u"u_rtn"_s, QString(35, u' ')}, {u"u_approval_rtn"_s, QString()}}, {}};
+    static const transfer::RelayTables tables{
+        u"quelo"_s, {{u"u_rtn"_s, QString(35, u' ')}, {u"u_approval_rtn"_s, QString()}}, {}};
     return tables;
 }
 
@@ -107,8 +108,8 @@ const RecordLayout& cardMemDetailLayout()
 
 const RecordLayout& cardPayDetailLayout()
 {
-    static const RecordLayout layout = layoutOf({L(1), L(8), L(8), Z(6), L(1), L(20), L(20), L(2), L(10), L(170), L(8),
-                                                 L(16), L(10), L(1), L(6), L(1)});
+    static const RecordLayout layout = layoutOf(
+        {L(1), L(8), L(8), Z(6), L(1), L(20), L(20), L(2), L(10), L(170), L(8), L(16), L(10), L(1), L(6), L(1)});
     return layout;
 }
 
@@ -144,8 +145,8 @@ QString cardMemDetailRecord(const QString& merchantId, const CardMemLine& line)
                << goodsField(line.goodsName) << QString() << line.cardNo.trimmed() << line.validYymm.trimmed()
                << QString();
     } else {
-        values << QString() << QString() << QString() << QString() << QString() << QString() << QString()
-               << QString() << QString();
+        values << QString() << QString() << QString() << QString() << QString() << QString() << QString() << QString()
+               << QString();
     }
     values << u"C"_s;
     return transfer::buildRecord(cardMemDetailLayout(), values);
@@ -167,19 +168,19 @@ QString statementSuffix(const QString& title)
 QString cardPayDetailRecord(const QString& merchantId, const CardPayLine& line, int style)
 {
     const bool sale = line.purchaseKind == u"0"_s;
-    return transfer::buildRecord(
-        cardPayDetailLayout(),
-        {u"D"_s, transfer::padRight(merchantId, 8), QString(), line.seqNum, sale ? u"N"_s : u"C"_s, line.userNo.trimmed(),
-         recordText(line.accountName), style > 0 ? statementSuffix(line.title) : QString(), line.amount.trimmed(),
-         QString(170, u'0'), sale ? QString() : line.cancelDate.trimmed(), QString(),
-         sale ? QString() : line.approvalNo.trimmed(), u"N"_s, QString(), u"C"_s});
+    return transfer::buildRecord(cardPayDetailLayout(),
+                                 {u"D"_s, transfer::padRight(merchantId, 8), QString(), line.seqNum,
+                                  sale ? u"N"_s : u"C"_s, line.userNo.trimmed(), recordText(line.accountName),
+                                  style > 0 ? statementSuffix(line.title) : QString(), line.amount.trimmed(),
+                                  QString(170, u'0'), sale ? QString() : line.cancelDate.trimmed(), QString(),
+                                  sale ? QString() : line.approvalNo.trimmed(), u"N"_s, QString(), u"C"_s});
 }
 
 int cardStatementStyle(core::Database& db)
 {
-    const QString set = db.QueryValue(u"SELECT cms_set FROM dornsystem.admin_company WHERE inx = ?"_s,
-                                      {db.session().CompanyIndex})
-                            .toString();
+    const QString set =
+        db.QueryValue(u"SELECT cms_set FROM dornsystem.admin_company WHERE inx = ?"_s, {db.session().CompanyIndex})
+            .toString();
     const QChar c = set.size() >= 9 ? set[8] : QChar();
     return c.isDigit() ? c.digitValue() : 0;
 }
@@ -286,9 +287,10 @@ QList<transfer::RelayRecord> cardRecords(core::Database& db, const QString& file
             detail = cardMemDetailRecord(merchant.id, {seq, text(rs, 1), text(rs, 2), text(rs, 3), text(rs, 4),
                                                        text(rs, 5), text(rs, 6), text(rs, 7), text(rs, 8)});
         } else {
-            detail = cardPayDetailRecord(merchant.id, {seq, text(rs, 1), text(rs, 2), text(rs, 3), text(rs, 4),
-                                                       text(rs, 5), text(rs, 6), text(rs, 7)},
-                                         style);
+            detail = cardPayDetailRecord(
+                merchant.id,
+                {seq, text(rs, 1), text(rs, 2), text(rs, 3), text(rs, 4), text(rs, 5), text(rs, 6), text(rs, 7)},
+                style);
         }
         records.append({seq.leftJustified(10, u' ', true), detail});
     }
@@ -323,7 +325,8 @@ CardSendRun sendCardFiles(core::Database& db, const QList<transfer::RelayListRow
                                   .toLongLong();
         if (queued > 0) {
             if (!s.SupportMode) {
-                messages.show(u"이미 전송한 파일입니다. 잘못된 파일인 경우 도른CMS(1600-0000)로 문의주시기 바랍니다."_s);
+                messages.show(
+                    u"이미 전송한 파일입니다. 잘못된 파일인 경우 도른CMS(1600-0000)로 문의주시기 바랍니다."_s);
                 run.stopped = true;
                 return run;
             }
@@ -335,9 +338,9 @@ CardSendRun sendCardFiles(core::Database& db, const QList<transfer::RelayListRow
             db.ExecuteSql(u"DELETE FROM quelo.filerun WHERE filename = ? AND id = ?"_s, {name, s.CardMerchantId});
         }
         const int style = cardStatementStyle(db);
-        const transfer::RelayDeadlines deadlines = file.sendDeadline.isEmpty()
-                                                       ? cardDeadlines(db, name)
-                                                       : transfer::RelayDeadlines{file.sendDeadline, file.expectedResult};
+        const transfer::RelayDeadlines deadlines =
+            file.sendDeadline.isEmpty() ? cardDeadlines(db, name)
+                                        : transfer::RelayDeadlines{file.sendDeadline, file.expectedResult};
         qint64 inx = 0;
         {
             core::Transaction unit(db);
@@ -355,7 +358,7 @@ CardSendRun sendCardFiles(core::Database& db, const QList<transfer::RelayListRow
             const QList<transfer::RelayRecord> records =
                 cardRecords(db, name, header.number(0), header.number(1), style);
             const transfer::RelayRunColumns columns = {
-                {u"filename"_s, name},          {u"filediv"_s, name.mid(1, 3)},       {u"id"_s, s.CardMerchantId},
+                {u"filename"_s, name},         {u"filediv"_s, name.mid(1, 3)},  {u"id"_s, s.CardMerchantId},
                 {u"company"_s, s.CompanyName}, {u"senddate"_s, deadlines.send}, {u"recvdate"_s, deadlines.expected}};
             inx = transfer::queueRelayRecords(db, cardRelayTables(), columns, records);
             unit.commit();

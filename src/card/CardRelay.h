@@ -86,9 +86,9 @@ transfer::RelayLists loadCardRelayLists(core::Database& db);
 // What one send step did.
 struct CardSendRun
 {
-    qint64 lastInx = 0;      // the run row of the last file queued; 0 when none
-    QStringList queued;      // files queued
-    bool stopped = false;    // the re-send check ended the step
+    qint64 lastInx = 0;   // the run row of the last file queued; 0 when none
+    QStringList queued;   // files queued
+    bool stopped = false; // the re-send check ended the step
 };
 
 // Queues the ticked files of LV1 in list order, each in one transaction that

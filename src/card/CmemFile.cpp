@@ -26,10 +26,12 @@ const QString kNewUnsent = u"settle_accounts = '5' AND cms_status = '0' AND `rem
 
 QList<core::GridColumn> targetColumns()
 {
-    return {{u"고객명"_s, 1400, 1, -1, {}},     {u"상호"_s, 1400, 1, -1, {}},        {u"이체예정일"_s, 1200, 4, -1, {}},
-            {u"카드번호"_s, 1700, 1, -1, {}},   {u"예금주명"_s, 1400, 1, -1, {}},    {u"유효년월"_s, 900, 4, -1, {}},
-            {u"처리"_s, 700, 4, -1, {}},        {u"납부자번호"_s, 1200, 4, -1, {}},  {u"CMS에러"_s, 3000, 1, -1, {}},
-            {u"cms_status"_s, 0, 1, -1, {}},    {u"카드주휴대폰"_s, 1400, 1, -1, {}}, {u"이메일_영수증"_s, 1400, 1, -1, {}},
+    return {{u"고객명"_s, 1400, 1, -1, {}},       {u"상호"_s, 1400, 1, -1, {}},
+            {u"이체예정일"_s, 1200, 4, -1, {}},   {u"카드번호"_s, 1700, 1, -1, {}},
+            {u"예금주명"_s, 1400, 1, -1, {}},     {u"유효년월"_s, 900, 4, -1, {}},
+            {u"처리"_s, 700, 4, -1, {}},          {u"납부자번호"_s, 1200, 4, -1, {}},
+            {u"CMS에러"_s, 3000, 1, -1, {}},      {u"cms_status"_s, 0, 1, -1, {}},
+            {u"카드주휴대폰"_s, 1400, 1, -1, {}}, {u"이메일_영수증"_s, 1400, 1, -1, {}},
             {u"상품명_영수증"_s, 1400, 1, -1, {}}};
 }
 
@@ -109,8 +111,7 @@ CardDateRange cardRegisterRange(core::Database& db, bool laterAllowed)
     return {date, laterAllowed ? QDate(9999, 12, 31) : date};
 }
 
-CmemOutcome MakeCmemFile(core::Database& db, const QDate& fileDate, const CmemTargets& targets,
-                         const CmemHooks& hooks)
+CmemOutcome MakeCmemFile(core::Database& db, const QDate& fileDate, const CmemTargets& targets, const CmemHooks& hooks)
 {
     const core::SessionState& s = db.session();
     const platform::MessageBox messages = db.context().messages();
@@ -194,8 +195,8 @@ CmemOutcome MakeCmemFile(core::Database& db, const QDate& fileDate, const CmemTa
     const kftcfiles::RequestReportTexts texts{
         u"생성한 파일을 바로 송신하지 않으면,\r\n파일 송신시 데이터 오류가 발생할 수 있습니다."_s,
         u"지점/대리점인 경우 송신프로그램을 실행 할 수 없습니다."_s};
-    kftcfiles::reportRequestFile(db, u"CMEM"_s + fileDate.toString(u"MMdd"_s), targets.count(), texts,
-                                 hooks.openSender, hooks.closeScreen, hooks.reloadTargets);
+    kftcfiles::reportRequestFile(db, u"CMEM"_s + fileDate.toString(u"MMdd"_s), targets.count(), texts, hooks.openSender,
+                                 hooks.closeScreen, hooks.reloadTargets);
     return CmemOutcome::Written;
 }
 

@@ -22,19 +22,19 @@ inline constexpr int kCmemRowBatch = 100;
 
 // The columns of the target list, in the order the file takes them.
 enum CmemTargetColumn : int {
-    TargetName = 0,     // 고객명
-    TargetCompany = 1,  // 상호
-    TargetDay = 2,      // 이체예정일 (the member's inday)
-    TargetCard = 3,     // 카드번호
-    TargetHolder = 4,   // 예금주명
-    TargetValid = 5,    // 유효년월
-    TargetKind = 6,     // 처리: "신규" or "해지"
-    TargetPayer = 7,    // 납부자번호, ten digits
-    TargetError = 8,    // CMS에러
-    TargetStatus = 9,   // cms_status, hidden
-    TargetPhone = 10,   // 카드주휴대폰 without "-"
-    TargetEmail = 11,   // 이메일_영수증
-    TargetGoods = 12,   // 상품명_영수증
+    TargetName = 0,    // 고객명
+    TargetCompany = 1, // 상호
+    TargetDay = 2,     // 이체예정일 (the member's inday)
+    TargetCard = 3,    // 카드번호
+    TargetHolder = 4,  // 예금주명
+    TargetValid = 5,   // 유효년월
+    TargetKind = 6,    // 처리: "신규" or "해지"
+    TargetPayer = 7,   // 납부자번호, ten digits
+    TargetError = 8,   // CMS에러
+    TargetStatus = 9,  // cms_status, hidden
+    TargetPhone = 10,  // 카드주휴대폰 without "-"
+    TargetEmail = 11,  // 이메일_영수증
+    TargetGoods = 12,  // 상품명_영수증
 };
 
 // The members due for a card registration file, as the list shows them.
@@ -93,7 +93,6 @@ enum class CmemOutcome {
 // Lines, member states and the cdmem row are written in one transaction under
 // the client's cdmem lock, the one-per-date check repeated inside it: a
 // failure leaves none of them. Then the log line, the report and the question.
-CmemOutcome MakeCmemFile(core::Database& db, const QDate& fileDate, const CmemTargets& targets,
-                         const CmemHooks& hooks);
+CmemOutcome MakeCmemFile(core::Database& db, const QDate& fileDate, const CmemTargets& targets, const CmemHooks& hooks);
 
 } // namespace velto::card

@@ -12,8 +12,9 @@ namespace velto::kftcfiles {
 void reportRequestFile(core::Database& db, const QString& kindAndMmdd, int count, const shared::TransferLinks& links,
                        const std::function<void()>& closeScreen, const std::function<void()>& reloadTargets)
 {
-    const RequestReportTexts texts{u"생성한 파일을 바로 올려주시지 않으면,\r\n송신시 데이터 오류가 발생할 수 있습니다."_s,
-                                   u"지점/대리점인 경우 CMSPro를 실행 할 수 없습니다."_s};
+    const RequestReportTexts texts{
+        u"생성한 파일을 바로 올려주시지 않으면,\r\n송신시 데이터 오류가 발생할 수 있습니다."_s,
+        u"지점/대리점인 경우 CMSPro를 실행 할 수 없습니다."_s};
     reportRequestFile(
         db, kindAndMmdd, count, texts, [&db, &links] { shared::StartTransferProgram(db, links); }, closeScreen,
         reloadTargets);

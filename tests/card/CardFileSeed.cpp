@@ -45,8 +45,7 @@ void CardFileSeed::member(const Member& m)
 
 QString CardFileSeed::memberField(qlonglong inx, const QString& column)
 {
-    return t.db
-        .QueryValue(u"SELECT "_s + column + u" FROM "_s + client + u".member_user WHERE member_inx = ?"_s, {inx})
+    return t.db.QueryValue(u"SELECT "_s + column + u" FROM "_s + client + u".member_user WHERE member_inx = ?"_s, {inx})
         .toString();
 }
 
@@ -65,7 +64,7 @@ void CardFileSeed::cdmem(const QString& name, const QString& prossStat, qlonglon
 }
 
 void CardFileSeed::cdmemLine(const QString& yymmdd, int seq, qlonglong user, const QString& kind, const QString& old,
-                         const QString& result)
+                             const QString& result)
 {
     t.db.ExecuteSql(u"INSERT INTO "_s + client
                         + u".cdmem_detail (seq_num, reg_date, reg_kind, user_no, card_no, valid_yymm, oldcms_status, "

@@ -1,10 +1,11 @@
+#include "card/CardRelay.h"
+
 #include "platform/Cp949.h"
 #include "core/Database.h"
 #include "core/SessionState.h"
 #include "support/Peers.h"
 #include "support/TestEnvironment.h"
 #include "CardFileSeed.h"
-#include "card/CardRelay.h"
 #include "card/CmemFile.h"
 
 #include <gtest/gtest.h>
@@ -41,9 +42,9 @@ TEST(CardRecords, RegistrationAndCancellationLines)
     EXPECT_EQ(bytes(h).mid(1), bytes(t).mid(1));
     EXPECT_EQ(bytes(t).size(), 288);
 
-    card::CardMemLine reg{u"7"_s,           u"1"_s,           u"12"_s, u"김똠방"_s + kIdeo.repeated(7),
-                          u"9410123412341234"_s, u"2812"_s, u"01012345678"_s, u"a@b.kr"_s,
-                          u"후원금"_s + kIdeo.repeated(10)};
+    card::CardMemLine reg{
+        u"7"_s,    u"1"_s,           u"12"_s,     u"김똠방"_s + kIdeo.repeated(7), u"9410123412341234"_s,
+        u"2812"_s, u"01012345678"_s, u"a@b.kr"_s, u"후원금"_s + kIdeo.repeated(10)};
     const QString d = card::cardMemDetailRecord(merchant.id, reg);
     ASSERT_EQ(bytes(d).size(), 288) << "a syllable CP949 has and EUC-KR lacks counts two bytes";
     EXPECT_EQ(at(d, 18, 24), QByteArray("000007N"));
@@ -69,7 +70,8 @@ TEST(CardRecords, WithdrawalLinesSumAndStatementSuffix)
 {
     const QString h = card::cardHeaderRecord(u'H', u"DEMO01"_s, u"CPAY240612"_s, 3, 18000);
     EXPECT_EQ(at(h, 11, 31), QByteArray("000003000000000018000"));
-    card::CardPayLine sale{u"1"_s, u"0"_s, u"5"_s, u"홍길동"_s + kIdeo.repeated(7), u"벨토회비 05"_s, u"10000"_s, u"0"_s, u""_s};
+    card::CardPayLine sale{u"1"_s,           u"0"_s,     u"5"_s, u"홍길동"_s + kIdeo.repeated(7),
+                           u"벨토회비 05"_s, u"10000"_s, u"0"_s, u""_s};
     struct Case
     {
         QString title;
@@ -77,8 +79,12 @@ TEST(CardRecords, WithdrawalLinesSumAndStatementSuffix)
         QByteArray suffix;
     };
     const Case cases[] = {
-        {u"벨토회비 05"_s, 0, "  "}, {u"벨토회비 05"_s, 1, "05"},   {u"벨토회비 06  "_s, 2, "06"},
-        {u"1"_s, 1, "  "},          {u""_s, 1, "  "},               {u"벨토회비０５"_s, 1, "  "},
+        {u"벨토회비 05"_s, 0, "  "},
+        {u"벨토회비 05"_s, 1, "05"},
+        {u"벨토회비 06  "_s, 2, "06"},
+        {u"1"_s, 1, "  "},
+        {u""_s, 1, "  "},
+        {u"벨토회비０５"_s, 1, "  "},
         {u"회비가"_s, 2, "  "},
     };
     for (const Case& c : cases) {
@@ -126,15 +132,15 @@ protected:
     void cpayFile(const QString& yymmdd, qlonglong made)
     {
         t.db.ExecuteSql(u"INSERT INTO "_s + seed.client
-                        + u".cdpay (makedate, filename, total_cnt, total_money, sale_cnt, sale_money, cancel_cnt, "
-                          u"cancel_money, pross_stat) VALUES (?, ?, 3, 12000, 2, 15000, 1, 3000, '0')"_s,
+                            + u".cdpay (makedate, filename, total_cnt, total_money, sale_cnt, sale_money, cancel_cnt, "
+                              u"cancel_money, pross_stat) VALUES (?, ?, 3, 12000, 2, 15000, 1, 3000, '0')"_s,
                         {made, QString(u"CPAY"_s + yymmdd)});
         t.db.ExecuteSql(u"INSERT INTO "_s + seed.client
-                        + u".cdpay_detail (seq_num, reg_date, card_no, amount, valid_yymm, user_no, account_name, "
-                          u"purchase_kind, title, cancel_date, approval_no) VALUES "
-                          u"(1, ?, '9410', 10000, '2812', 1, '홍길동', '0', '회비 05', 0, ''), "
-                          u"(2, ?, '9410', 5000, '2812', 2, '홍길동', '0', '회비 05', 0, ''), "
-                          u"(3, ?, '9410', 3000, '2812', 3, '홍길동', '1', '회비 04', 20240510, '77778888')"_s,
+                            + u".cdpay_detail (seq_num, reg_date, card_no, amount, valid_yymm, user_no, account_name, "
+                              u"purchase_kind, title, cancel_date, approval_no) VALUES "
+                              u"(1, ?, '9410', 10000, '2812', 1, '홍길동', '0', '회비 05', 0, ''), "
+                              u"(2, ?, '9410', 5000, '2812', 2, '홍길동', '0', '회비 05', 0, ''), "
+                              u"(3, ?, '9410', 3000, '2812', 3, '홍길동', '1', '회비 04', 20240510, '77778888')"_s,
                         {yymmdd, yymmdd, yymmdd});
     }
 
@@ -214,14 +220,12 @@ TEST_F(CardRelayTest, SendQueuesCheckedRecordsAndTheRelayCarriesThemThrough)
     EXPECT_LE(t.statementsSent() - before, 20);
     run = card::sendCardFiles(t.db, {u"CPAY240614"_s});
     EXPECT_EQ(run.queued, (QStringList{u"CPAY240614"_s}));
-    const qint64 cmemInx =
-        t.db.QueryValue(u"SELECT inx FROM quelo.filerun WHERE filename = 'CMEM240612' AND id = ?"_s,
-                        {t.session.CardMerchantId})
-            .toLongLong();
-    EXPECT_EQ(run.lastInx,
-              t.db.QueryValue(u"SELECT inx FROM quelo.filerun WHERE filename = 'CPAY240614' AND id = ?"_s,
-                              {t.session.CardMerchantId})
-                  .toLongLong());
+    const qint64 cmemInx = t.db.QueryValue(u"SELECT inx FROM quelo.filerun WHERE filename = 'CMEM240612' AND id = ?"_s,
+                                           {t.session.CardMerchantId})
+                               .toLongLong();
+    EXPECT_EQ(run.lastInx, t.db.QueryValue(u"SELECT inx FROM quelo.filerun WHERE filename = 'CPAY240614' AND id = ?"_s,
+                                           {t.session.CardMerchantId})
+                               .toLongLong());
     core::Recordset rs;
     t.db.OpenRecordset(u"SELECT u_seq, LEFT(u_detail, 1) FROM quelo.filedetail WHERE u_inx = ? ORDER BY d_inx"_s,
                        {cmemInx}, rs);
@@ -268,9 +272,8 @@ TEST_F(CardRelayTest, ReSendCheckAndAFileRolledBackMeanwhile)
     t.messages.answerYes();
     run = card::sendCardFiles(t.db, {u"CMEM240613"_s});
     EXPECT_EQ(run.queued, QStringList{u"CMEM240613"_s});
-    EXPECT_EQ(seed.count(u"quelo.filerun WHERE filename = 'CMEM240613' AND id = '"_s + t.session.CardMerchantId
-                         + u"'"_s),
-              1);
+    EXPECT_EQ(
+        seed.count(u"quelo.filerun WHERE filename = 'CMEM240613' AND id = '"_s + t.session.CardMerchantId + u"'"_s), 1);
     // A file rolled back after the list was loaded is skipped and named.
     t.db.ExecuteSql(u"DELETE FROM "_s + seed.client + u".cdmem WHERE filename = 'CMEM240612'"_s);
     t.db.ExecuteSql(u"DELETE FROM quelo.filerun WHERE filename = 'CMEM240612'"_s);

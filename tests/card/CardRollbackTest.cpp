@@ -42,11 +42,21 @@ TEST_F(CardFilesTest, ListStateTextsByResultAndRelayStatus)
         QString text;
     };
     const Case cases[] = {
-        {u"0"_s, -1, u""_s},        {u"0"_s, 0, u"파일송신전"_s},   {u"0"_s, 1, u"송신중"_s},
-        {u"0"_s, 2, u"송신중"_s},   {u"0"_s, 3, u"송신오류"_s},     {u"0"_s, 4, u""_s},
-        {u"0"_s, 5, u"06/13 수신예정"_s}, {u"0"_s, 6, u"수신중"_s}, {u"0"_s, 7, u"수신완료"_s},
-        {u"0"_s, 8, u"수신오류"_s}, {u"0"_s, 9, u"처리불가"_s},     {u"0"_s, 10, u"파일적용중"_s},
-        {u"0"_s, 11, u"파일 처리완료"_s}, {u"0"_s, 12, u"파일처리 오류"_s}, {u"1"_s, 5, u"파일처리 완료"_s},
+        {u"0"_s, -1, u""_s},
+        {u"0"_s, 0, u"파일송신전"_s},
+        {u"0"_s, 1, u"송신중"_s},
+        {u"0"_s, 2, u"송신중"_s},
+        {u"0"_s, 3, u"송신오류"_s},
+        {u"0"_s, 4, u""_s},
+        {u"0"_s, 5, u"06/13 수신예정"_s},
+        {u"0"_s, 6, u"수신중"_s},
+        {u"0"_s, 7, u"수신완료"_s},
+        {u"0"_s, 8, u"수신오류"_s},
+        {u"0"_s, 9, u"처리불가"_s},
+        {u"0"_s, 10, u"파일적용중"_s},
+        {u"0"_s, 11, u"파일 처리완료"_s},
+        {u"0"_s, 12, u"파일처리 오류"_s},
+        {u"1"_s, 5, u"파일처리 완료"_s},
     };
     // One file per case, a minute apart, the first made last.
     const qlonglong base = koreanTime(2024, 6, 1, 9).toSecsSinceEpoch();
@@ -134,17 +144,19 @@ TEST_F(CardFilesTest, CmemRollbackRestoresMovesTheRelayRowAndNamesWhatItLeft)
     // Member 2 went back to 11 with the first file; the second file (15) finds it no longer at 12.
     EXPECT_EQ(seed.memberField(2, u"cms_status"_s), u"11"_s);
     EXPECT_EQ(run.leftAlone, (QStringList{u"3"_s, u"2"_s}));
-    EXPECT_EQ(kftcfiles::leftAloneText(run),
-              u"[CMEM240610] 파일은 결과가 적용 중이거나 적용되어 롤백할 수 없습니다.\r\n파일 생성 후 상태가 바뀐 회원은 "
-              u"되돌리지 않았습니다.\r\n(납부자번호: 3, 2)"_s);
+    EXPECT_EQ(
+        kftcfiles::leftAloneText(run),
+        u"[CMEM240610] 파일은 결과가 적용 중이거나 적용되어 롤백할 수 없습니다.\r\n파일 생성 후 상태가 바뀐 회원은 "
+        u"되돌리지 않았습니다.\r\n(납부자번호: 3, 2)"_s);
     EXPECT_EQ(seed.count(u"@C@.cdmem WHERE filename IN ('CMEM240612', 'CMEM240611')"_s), 0);
     EXPECT_EQ(seed.count(u"@C@.cdmem WHERE filename = 'CMEM240610'"_s), 1);
     EXPECT_EQ(seed.count(u"@C@.cdmem_detail"_s), 0);
     EXPECT_EQ(seed.count(u"quelo.filerun WHERE id = '"_s + t.session.CardMerchantId + u"'"_s), 0);
-    EXPECT_EQ(t.db.QueryValue(u"SELECT CONCAT(stat, ':', stat_txt, ':', filediv) FROM quelo.filerun_rollback WHERE id = ?"_s,
-                              {t.session.CardMerchantId})
-                  .toString(),
-              u"5:빈파일전송 전:MEM"_s);
+    EXPECT_EQ(
+        t.db.QueryValue(u"SELECT CONCAT(stat, ':', stat_txt, ':', filediv) FROM quelo.filerun_rollback WHERE id = ?"_s,
+                        {t.session.CardMerchantId})
+            .toString(),
+        u"5:빈파일전송 전:MEM"_s);
     EXPECT_EQ(seed.count(u"@C@.pross_log WHERE prosnum = 11 AND prostxt LIKE '% 파일롤백'"_s), 2);
 }
 

@@ -1,9 +1,10 @@
+#include "card/CmemFile.h"
+
 #include "core/Database.h"
 #include "core/SessionState.h"
 #include "shared/FormHelpers.h"
 #include "support/TestEnvironment.h"
 #include "CardFileSeed.h"
-#include "card/CmemFile.h"
 #include "card/CmemList.h"
 
 #include <gtest/gtest.h>
@@ -123,7 +124,9 @@ TEST_F(CmemFileTest, MarkingPriorityAndTheThirteenColumnTargets)
         x.mobile = u"0161234567"_s;
     }));
     seed.member(m(2, [](M& x) { x.valid = u"28123"_s; }));
-    seed.member(m(3, [](M& x) { x.cardNo = u"941012341234123가"_s; /* 16 characters, 18 bytes */ }));
+    seed.member(m(3, [](M& x) {
+        x.cardNo = u"941012341234123가"_s; /* 16 characters, 18 bytes */
+    }));
     seed.member(m(4, [](M& x) { x.mobile = u"02-123-4567"_s; }));
     seed.member(m(5, [](M& x) { x.mobile = u"010-1234-5678"_s; }));
     seed.member(m(6, [](M& x) {
@@ -154,8 +157,8 @@ TEST_F(CmemFileTest, MarkingPriorityAndTheThirteenColumnTargets)
     };
     const QString cardText = u"카드자릿수오류 또는 유효년월 오류"_s;
     const QString mobileText = u"카드주휴대폰오류"_s;
-    const Mark marks[] = {{1, u"0"_s, u""_s},        {2, u"2"_s, cardText},   {3, u"2"_s, cardText},
-                          {4, u"2"_s, mobileText},   {5, u"2"_s, mobileText}, {6, u"2"_s, cardText},
+    const Mark marks[] = {{1, u"0"_s, u""_s},      {2, u"2"_s, cardText},   {3, u"2"_s, cardText},
+                          {4, u"2"_s, mobileText}, {5, u"2"_s, mobileText}, {6, u"2"_s, cardText},
                           {9, u"11"_s, u""_s}};
     for (const Mark& k : marks) {
         EXPECT_EQ(seed.memberField(k.inx, u"cms_status"_s), k.status) << k.inx;
@@ -205,9 +208,10 @@ TEST_F(CmemFileTest, MakesLinesMembersHeaderLogAndReport)
     t.messages.answerYes();
     EXPECT_EQ(card::MakeCmemFile(t.db, QDate(2024, 6, 12), targets, quietHooks()), card::CmemOutcome::Written);
     EXPECT_EQ(closed, 1);
-    EXPECT_EQ(t.messages.lastText(),
-              u"총 '3' 건의 [CMEM0612] 파일을 생성하였습니다.\r\n\r\n생성한 파일을 바로 송신하지 않으면,\r\n파일 송신시 "
-              u"데이터 오류가 발생할 수 있습니다.\r\n\r\n이전화면으로 이동 하시겠습니까?"_s);
+    EXPECT_EQ(
+        t.messages.lastText(),
+        u"총 '3' 건의 [CMEM0612] 파일을 생성하였습니다.\r\n\r\n생성한 파일을 바로 송신하지 않으면,\r\n파일 송신시 "
+        u"데이터 오류가 발생할 수 있습니다.\r\n\r\n이전화면으로 이동 하시겠습니까?"_s);
 
     core::Recordset rs;
     t.db.OpenRecordset(u"SELECT seq_num, reg_date, reg_kind, user_no, account_name, oldcms_status, user_email, "
@@ -233,8 +237,8 @@ TEST_F(CmemFileTest, MakesLinesMembersHeaderLogAndReport)
                            + u".cdmem"_s,
                        {}, rs);
     ASSERT_EQ(rs.RecordCount(), 1);
-    EXPECT_EQ(rs.row(0), (QList<QVariant>{u"CMEM240612"_s, 1, 2, 3, u"0"_s,
-                                          koreanTime(2024, 6, 12, 10).toSecsSinceEpoch()}));
+    EXPECT_EQ(rs.row(0),
+              (QList<QVariant>{u"CMEM240612"_s, 1, 2, 3, u"0"_s, koreanTime(2024, 6, 12, 10).toSecsSinceEpoch()}));
     EXPECT_EQ(t.db.QueryValue(u"SELECT CONCAT(prosnum, ':', prostxt) FROM "_s + seed.client
                               + u".pross_log ORDER BY inx DESC LIMIT 1"_s)
                   .toString(),
@@ -323,8 +327,7 @@ TEST_F(CmemFileTest, ASecondPcOfTheSameDateFindsTheLockHeldAndWritesNothing)
     other.session.ClientNumber = t.session.ClientNumber;
     core::NamedLock held(other.db, core::NamedLock::forTable(t.session.ClientNumber, u"cdmem"_s));
     ASSERT_TRUE(held.acquired());
-    EXPECT_EQ(card::MakeCmemFile(t.db, QDate(2024, 6, 12), synthetic(3), quietHooks()),
-              card::CmemOutcome::AlreadyMade);
+    EXPECT_EQ(card::MakeCmemFile(t.db, QDate(2024, 6, 12), synthetic(3), quietHooks()), card::CmemOutcome::AlreadyMade);
     EXPECT_EQ(seed.count(u"@C@.cdmem_detail"_s), 0);
 }
 

@@ -6,9 +6,9 @@
 #include "core/Database.h"
 #include "core/SessionState.h"
 #include "core/ui/DialogFrame.h"
-#include "transfer/RelayQueue.h"
 #include "card/CardRelay.h"
 #include "card/CardTables.h"
+#include "transfer/RelayQueue.h"
 
 #include <QApplication>
 #include <QFrame>
@@ -33,8 +33,8 @@ platform::CheckList* relayList(QWidget* parent, const QString& name, bool withEr
 {
     auto* list = new platform::CheckList(parent);
     list->setObjectName(name);
-    const QStringList titles = {u"파일명"_s,       u"상태"_s,   u"건수"_s,       u"신규/출금액"_s,
-                                u"해지/취소금액"_s, u"금액"_s,   u"송신예정일"_s, u"수신예정일"_s};
+    const QStringList titles = {u"파일명"_s,        u"상태"_s, u"건수"_s,       u"신규/출금액"_s,
+                                u"해지/취소금액"_s, u"금액"_s, u"송신예정일"_s, u"수신예정일"_s};
     const int widths[] = {1500, 1000, 900, 1300, 1300, 1300, 1200, 1200};
     const int alignments[] = {1, 1, 2, 2, 2, 2, 1, 1};
     for (int i = 0; i < titles.size(); ++i)
@@ -84,7 +84,8 @@ CardRelayDialog::CardRelayDialog(core::AppContext& context, QWidget* parent)
     m_picture3->setObjectName(u"Picture3"_s);
     m_progress = new QProgressBar(m_wait);
     m_progress->setObjectName(u"PB2"_s);
-    auto* waitText = new QLabel(u"파일처리중입니다.\n잠시만 기다려 주십시오.\n\n송신작업은 최대 1분이 소요됩니다."_s, m_wait);
+    auto* waitText =
+        new QLabel(u"파일처리중입니다.\n잠시만 기다려 주십시오.\n\n송신작업은 최대 1분이 소요됩니다."_s, m_wait);
     waitText->setObjectName(u"Label4"_s);
     waitLayout->addWidget(m_picture3, 0, Qt::AlignCenter);
     waitLayout->addWidget(m_progress);

@@ -29,7 +29,8 @@ CmemCreateScreen::CmemCreateScreen(core::AppContext& context, QWidget* parent)
 {
     setObjectName(u"frmDoc38_1"_s);
     auto* layout = new QVBoxLayout(this);
-    kftcfiles::addScreenHeading(layout, this, u"▶ 파일관리 > 신용카드 > 신규/해지 생성"_s, u"신용카드 신규/해지 생성"_s);
+    kftcfiles::addScreenHeading(layout, this, u"▶ 파일관리 > 신용카드 > 신규/해지 생성"_s,
+                                u"신용카드 신규/해지 생성"_s);
 
     auto* dateRow = new QHBoxLayout;
     auto* dateLabel = new QLabel(u"◈ 파일생성일자"_s, this);
@@ -136,7 +137,8 @@ void CmemCreateScreen::scrmenu_Click(int index)
 void CmemCreateScreen::closeEvent(QCloseEvent* event)
 {
     if (m_opener) {
-        if (auto* files = dynamic_cast<core::CardMemberFilesRole*>(m_opener->findOpen(core::ScreenId::CardMemberRequests)))
+        if (auto* files =
+                dynamic_cast<core::CardMemberFilesRole*>(m_opener->findOpen(core::ScreenId::CardMemberRequests)))
             files->ListdataLoad();
     }
     QWidget::closeEvent(event);

@@ -134,7 +134,8 @@ void CmemScreen::sendSms()
         m_context.messages().show(u"SMS 대상이 없습니다."_s);
         return;
     }
-    if (m_ui.files->TextMatrix(row, kCmemCreatedOk).isEmpty() && m_ui.files->TextMatrix(row, kCmemDeletedOk).isEmpty()) {
+    if (m_ui.files->TextMatrix(row, kCmemCreatedOk).isEmpty()
+        && m_ui.files->TextMatrix(row, kCmemDeletedOk).isEmpty()) {
         m_context.messages().show(u"신규해지파일은 신규신청완료, 해지신청완료만 SMS전송이 가능합니다."_s);
         return;
     }
@@ -153,7 +154,8 @@ void CmemScreen::exportDetail()
     if (m_db.session().CardMerchantId.isEmpty())
         return;
     const int row = m_ui.files->Row();
-    exporting::ExportGridToExcel(m_context, *m_ui.detail, row >= 1 ? m_ui.files->TextMatrix(row, kCmemFileName) : QString(),
+    exporting::ExportGridToExcel(m_context, *m_ui.detail,
+                                 row >= 1 ? m_ui.files->TextMatrix(row, kCmemFileName) : QString(),
                                  m_ui.detail->Cols() - 1, false);
 }
 

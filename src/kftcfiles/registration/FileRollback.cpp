@@ -105,8 +105,8 @@ RollbackKind RollbackKind::eb21()
 
 namespace {
 
-const QStringList kCardRelayColumns = {u"inx"_s,      u"filename"_s, u"filediv"_s,  u"id"_s,      u"company"_s,
-                                       u"stat"_s,     u"senddate"_s, u"recvdate"_s, u"err_code"_s, u"err_msg"_s};
+const QStringList kCardRelayColumns = {u"inx"_s,  u"filename"_s, u"filediv"_s,  u"id"_s,       u"company"_s,
+                                       u"stat"_s, u"senddate"_s, u"recvdate"_s, u"err_code"_s, u"err_msg"_s};
 
 RollbackKind cardKind(const QString& kind)
 {
@@ -242,8 +242,8 @@ bool FileRollback::rollBackOne(const QString& name, RollbackRun& run)
             values << member;
             int64_t restored = m_db.ExecuteSql(inClient(m_db, m_kind.restoreSql), values);
             for (int i = 0; i < m_kind.moreRestoreSql.size(); ++i)
-                restored += m_db.ExecuteSql(inClient(m_db, m_kind.moreRestoreSql[i]),
-                                            {line.value(2 + i).toString(), member});
+                restored +=
+                    m_db.ExecuteSql(inClient(m_db, m_kind.moreRestoreSql[i]), {line.value(2 + i).toString(), member});
             if (restored == 0)
                 leftAlone.append(line.value(0).toString());
         }
@@ -310,8 +310,9 @@ QString leftAloneText(const RollbackRun& run)
 {
     QString text = run.skipped.join(u"\r\n"_s);
     if (!run.leftAlone.isEmpty())
-        text += (text.isEmpty() ? QString() : u"\r\n"_s) + u"파일 생성 후 상태가 바뀐 회원은 되돌리지 않았습니다.\r\n(납부자번호: "_s + run.leftAlone.join(u", "_s)
-               + u")"_s;
+        text += (text.isEmpty() ? QString() : u"\r\n"_s)
+                + u"파일 생성 후 상태가 바뀐 회원은 되돌리지 않았습니다.\r\n(납부자번호: "_s
+                + run.leftAlone.join(u", "_s) + u")"_s;
     for (const QString& failure : run.workFileFailures)
         text += (text.isEmpty() ? QString() : u"\r\n"_s) + failure;
     return text;

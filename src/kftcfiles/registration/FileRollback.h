@@ -24,8 +24,8 @@ struct RollbackKind
     QString listSql;   // the listed files: creation time, name, then the kind's columns
     QString countSql;  // the count that enables the rollback button
     QList<core::GridColumn> columns;
-    int nameColumn = 1;    // the column that holds the file name
-    QString restoreSql;    // member update by the line's member; "?" values: the restored value (when any), member
+    int nameColumn = 1; // the column that holds the file name
+    QString restoreSql; // member update by the line's member; "?" values: the restored value (when any), member
     // Further member updates, each on its own: "?" values the line's column 2 + i, then the member.
     QStringList moreRestoreSql;
     // A statement per line after the members ("?": the line's column lineStepColumn).
@@ -43,8 +43,8 @@ struct RollbackKind
     // id, whatever the transfer mode; there are no work files.
     bool cardRelay = false;
     QString rollbackNote = QStringLiteral("공파일전송 전"); // stat_txt of the moved rows
-    int logKind = 5;                                       // the process-log kind of the rollback line
-    QString windowName;                                    // the window, when not derived from the kind
+    int logKind = 5;                                        // the process-log kind of the rollback line
+    QString windowName;                                     // the window, when not derived from the kind
     QString caption;
     // The text after "[" + file name that names a file no longer open; empty: such files are not named.
     QString skippedNote;

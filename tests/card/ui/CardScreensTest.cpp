@@ -278,10 +278,9 @@ TEST_F(CardRelayDialogTest, SendsTheTickedFilesAndWaitsOnTheLastOne)
 
     lv1->setAllSelected(true);
     send->click();
-    const qint64 second =
-        t.db.QueryValue(u"SELECT inx FROM quelo.filerun WHERE filename = 'CMEM240612' AND id = ?"_s,
-                        {t.session.CardMerchantId})
-            .toLongLong();
+    const qint64 second = t.db.QueryValue(u"SELECT inx FROM quelo.filerun WHERE filename = 'CMEM240612' AND id = ?"_s,
+                                          {t.session.CardMerchantId})
+                              .toLongLong();
     EXPECT_EQ(d.sendInx(), second) << "the wait watches the last file queued";
     EXPECT_TRUE(d.waiting());
     EXPECT_FALSE(find<QFrame>(d, u"Picture1"_s)->isEnabled());
@@ -307,8 +306,8 @@ TEST_F(CardRelayDialogTest, TheWaitEndsOnEveryStatusButOneAndOnAVanishedRow)
         int stat; // -1: the row is deleted while the dialog waits
         QString text;
     };
-    const Case cases[] = {{2, u"파일전송을 완료 하였습니다."_s}, {3, failure}, {4, failure}, {5, u"파일전송을 완료 하였습니다."_s},
-                          {9, failure},                       {-1, failure}};
+    const Case cases[] = {{2, u"파일전송을 완료 하였습니다."_s}, {3, failure}, {4, failure},
+                          {5, u"파일전송을 완료 하였습니다."_s}, {9, failure}, {-1, failure}};
     const int days[] = {12, 13, 14, 17, 18, 19}; // business days
     int next = 0;
     for (const Case& c : cases) {
