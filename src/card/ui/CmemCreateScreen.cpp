@@ -8,7 +8,6 @@
 #include "core/ui/GridColumns.h"
 #include "core/ui/WheelHook.h"
 #include "kftcfiles/ui/FileScreenParts.h"
-#include "members/search/ui/BoldOnHover.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -28,43 +27,16 @@ CmemCreateScreen::CmemCreateScreen(core::AppContext& context, QWidget* parent)
     : QWidget(parent), m_context(context), m_db(context.db())
 {
     setObjectName(u"frmDoc38_1"_s);
-    auto* layout = new QVBoxLayout(this);
-    kftcfiles::addScreenHeading(layout, this, u"▶ 파일관리 > 신용카드 > 신규/해지 생성"_s,
-                                u"신용카드 신규/해지 생성"_s);
-
-    auto* dateRow = new QHBoxLayout;
-    auto* dateLabel = new QLabel(u"◈ 파일생성일자"_s, this);
-    dateLabel->setObjectName(u"Label5"_s);
-    m_date = new QDateEdit(this);
-    m_date->setObjectName(u"DT1"_s);
-    m_date->setCalendarPopup(true);
-    m_date->setDisplayFormat(u"yyyy-MM-dd"_s);
-    m_laterDate = new QCheckBox(u"생성일자 강제 지정(생성일자에 파일을 업로드해야 합니다.)"_s, this);
-    m_laterDate->setObjectName(u"Check2"_s);
-    m_count = new QLabel(u"0 건"_s, this);
-    m_count->setObjectName(u"rtnSearch"_s);
-    dateRow->addWidget(dateLabel);
-    dateRow->addWidget(m_date);
-    dateRow->addWidget(m_laterDate);
-    dateRow->addStretch();
-    dateRow->addWidget(m_count);
-
-    m_grid = new platform::FlexGrid(this);
-    m_grid->setObjectName(u"MSH1"_s);
-
-    auto* menuRow = new QHBoxLayout;
-    const QString texts[] = {u"신규해지 생성"_s, u"취소"_s, u"이전화면"_s};
-    for (int i = 0; i < 3; ++i) {
-        m_menu[i] = new QPushButton(texts[i], this);
-        m_menu[i]->setObjectName(u"scrmenu_"_s + QString::number(i));
-        members::BoldOnHover::install(m_menu[i]);
-        menuRow->addWidget(m_menu[i]);
+    const kftcfiles::FileCreateControls c = kftcfiles::buildFileCreateScreen(
+        this, u"▶ 파일관리 > 신용카드 > 신규/해지 생성"_s, u"신용카드 신규/해지 생성"_s, u"◈ 파일생성일자"_s,
+        {u"신규해지 생성"_s, u"취소"_s, u"이전화면"_s});
+    m_date = c.date;
+    m_laterDate = c.laterDate;
+    m_count = c.count;
+    m_grid = c.grid;
+    m_menu = c.menu;
+    for (int i = 0; i < 3; ++i)
         connect(m_menu[i], &QPushButton::clicked, this, [this, i] { scrmenu_Click(i); });
-    }
-    menuRow->addStretch();
-    layout->addLayout(dateRow);
-    layout->addWidget(m_grid, 1);
-    layout->addLayout(menuRow);
     connect(m_laterDate, &QCheckBox::clicked, this, &CmemCreateScreen::Check2_Click);
 
     if (m_db.session().WheelHookEnabled) {
@@ -79,9 +51,7 @@ CmemCreateScreen::~CmemCreateScreen() = default;
 
 void CmemCreateScreen::setFileDate(const QDate& date)
 {
-    // Widen the bounds before the value, so the value is never clamped to the old ones.
-    m_date->setDateRange(date, m_laterDate->isChecked() ? QDate(9999, 12, 31) : date);
-    m_date->setDate(date);
+    kftcfiles::setFileDate(m_date, date, m_laterDate->isChecked());
 }
 
 void CmemCreateScreen::Check2_Click()
