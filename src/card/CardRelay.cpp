@@ -176,12 +176,9 @@ QString cardPayDetailRecord(const QString& merchantId, const CardPayLine& line, 
                                   sale ? QString() : line.approvalNo.trimmed(), u"N"_s, QString(), u"C"_s});
 }
 
-int cardStatementStyle(core::Database& db)
+int cardStatementStyle(const QString& cmsSet)
 {
-    const QString set =
-        db.QueryValue(u"SELECT cms_set FROM dornsystem.admin_company WHERE inx = ?"_s, {db.session().CompanyIndex})
-            .toString();
-    const QChar c = set.size() >= 9 ? set[8] : QChar();
+    const QChar c = cmsSet.size() >= 9 ? cmsSet[8] : QChar();
     return c.isDigit() ? c.digitValue() : 0;
 }
 
@@ -337,7 +334,6 @@ CardSendRun sendCardFiles(core::Database& db, const QList<transfer::RelayListRow
             // The old records stay under their old number.
             db.ExecuteSql(u"DELETE FROM quelo.filerun WHERE filename = ? AND id = ?"_s, {name, s.CardMerchantId});
         }
-        const int style = cardStatementStyle(db);
         const transfer::RelayDeadlines deadlines =
             file.sendDeadline.isEmpty() ? cardDeadlines(db, name)
                                         : transfer::RelayDeadlines{file.sendDeadline, file.expectedResult};
@@ -345,16 +341,19 @@ CardSendRun sendCardFiles(core::Database& db, const QList<transfer::RelayListRow
         {
             core::Transaction unit(db);
             // The header once more: a file rolled back or applied since the list was loaded is not sent.
+            // The company's card statement style comes with it, read just before the queue row is written.
             core::Recordset header;
             db.OpenRecordset(u"SELECT total_cnt, "_s + (isMem(name) ? u"0"_s : u"sale_money + cancel_money"_s)
-                                 + u" FROM "_s + client + u"."_s + (isMem(name) ? u"cdmem"_s : u"cdpay"_s)
+                                 + u", (SELECT cms_set FROM dornsystem.admin_company WHERE inx = ?) FROM "_s + client
+                                 + u"."_s + (isMem(name) ? u"cdmem"_s : u"cdpay"_s)
                                  + u" WHERE filename = ? AND pross_stat = '0' FOR UPDATE"_s,
-                             {name}, header);
+                             {s.CompanyIndex, name}, header);
             if (header.RecordCount() == 0) {
                 unit.commit();
                 messages.show(u"["_s + name + u"] "_s + kCancelledRow);
                 continue;
             }
+            const int style = cardStatementStyle(text(header, 2));
             const QList<transfer::RelayRecord> records =
                 cardRecords(db, name, header.number(0), header.number(1), style);
             const transfer::RelayRunColumns columns = {

@@ -71,8 +71,8 @@ QString cardPayDetailRecord(const QString& merchantId, const CardPayLine& line, 
 // after trailing ASCII blanks when both take one byte; else two blanks.
 QString statementSuffix(const QString& title);
 
-// The company's card statement style.
-int cardStatementStyle(core::Database& db);
+// The card statement style of the company's cms_set (its ninth character; 0 when not a digit).
+int cardStatementStyle(const QString& cmsSet);
 
 // The send deadline and the expected answer of a card file ("yymmddhh"): a
 // CMEM file by noon of its own date, a CPAY file by 17:00 of the business day

@@ -93,6 +93,10 @@ TEST(CardRecords, WithdrawalLinesSumAndStatementSuffix)
         ASSERT_EQ(bytes(d).size(), 288) << c.title.toStdString();
         EXPECT_EQ(at(d, 65, 66), c.suffix) << c.title.toStdString() << " style " << c.style;
     }
+    // The style is the ninth character of cms_set; anything but a digit is 0.
+    EXPECT_EQ(card::cardStatementStyle(u"000000002000000"_s), 2);
+    EXPECT_EQ(card::cardStatementStyle(u"00000000X"_s), 0);
+    EXPECT_EQ(card::cardStatementStyle(u"0000"_s), 0);
     const QString d = card::cardPayDetailRecord(u"DEMO01"_s, sale, 0);
     EXPECT_EQ(at(d, 24, 24), QByteArray("N"));
     EXPECT_EQ(at(d, 67, 76), QByteArray("10000     "));
