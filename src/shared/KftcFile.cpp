@@ -295,4 +295,15 @@ Result<QString> KftcFileTotals(const QString& path)
     return KftcCmsFile::totalsOf(*record, number).join(u',');
 }
 
+QString eb11KindText(const QString& kind)
+{
+    if (kind == u"1")
+        return u"신규"_s;
+    if (kind == u"3")
+        return u"해지"_s;
+    if (kind == u"7")
+        return u"임의해지"_s;
+    return {};
+}
+
 } // namespace velto::shared

@@ -102,4 +102,8 @@ Result<QString> KftcFileDate(const platform::MessageBox& messages, const QString
 // trailer ("T" record).
 Result<QString> KftcFileTotals(const QString& path);
 
+// The 신청구분 of an EB11 record: "신규", "해지", "임의해지" for kinds "1", "3",
+// "7"; empty for any other.
+QString eb11KindText(const QString& kind);
+
 } // namespace velto::shared

@@ -1,6 +1,7 @@
 #include "transfer/Eb11Workbook.h"
 
 #include "shared/ByteString.h"
+#include "shared/KftcFile.h"
 #include "shared/PayerNumbers.h"
 #include "export/HtmlTableXls.h"
 
@@ -41,17 +42,6 @@ QString row(const std::array<QString, 8>& values)
     return out + u"</TR>\r\n"_s;
 }
 
-QString kindText(const QString& kind)
-{
-    if (kind == u"1")
-        return u"신규"_s;
-    if (kind == u"3")
-        return u"해지"_s;
-    if (kind == u"7")
-        return u"임의해지"_s;
-    return {};
-}
-
 } // namespace
 
 Eb11Workbook makeEb11Workbook(core::Database& db, const QByteArray& bytes, const QString& fileName,
@@ -87,7 +77,7 @@ Eb11Workbook makeEb11Workbook(core::Database& db, const QByteArray& bytes, const
                 book.failure = otherOrg;
             } else {
                 const QString payer = shared::FieldOf(record, 27, 20).trimmed();
-                book.text += row({kindText(shared::FieldOf(record, 26, 1)),
+                book.text += row({shared::eb11KindText(shared::FieldOf(record, 26, 1)),
                                   shared::ConvertPayerNumber(db, payer, u"apply"_s).valueOr(payer),
                                   shared::FieldOf(record, 47, 7).replace(u' ', u'0'), shared::FieldOf(record, 54, 16),
                                   shared::FieldOf(record, 70, 16), u"기관만료내역-파일 미적용"_s,

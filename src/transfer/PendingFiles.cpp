@@ -9,6 +9,7 @@
 #include "shared/FileOps.h"
 #include "shared/FormHelpers.h"
 #include "shared/ServerClock.h"
+#include "shared/TransferStatusCodes.h"
 #include "shared/WorkFolders.h"
 
 #include <QDateTime>
@@ -21,6 +22,8 @@ using namespace Qt::StringLiterals;
 namespace velto::transfer {
 
 namespace {
+
+namespace Status = shared::TransferStatusCodes;
 
 using Step = core::Result<void> (*)(core::Database&, const QString&, const shared::YieldTurn&);
 
@@ -55,56 +58,6 @@ QString wholeOrZero(const QString& field)
 QString stamp(qlonglong unixTime)
 {
     return QDateTime::fromSecsSinceEpoch(unixTime).toString(u"yyyy-MM-dd HH:mm:ss"_s);
-}
-
-QString sendStatText(const QString& prossStat, int sendStat)
-{
-    if (prossStat == u"9"_s)
-        return u"파일적용중"_s;
-    switch (sendStat) {
-    case 0:
-        return u"파일송신전"_s;
-    case 1:
-        return u"파일송신중"_s;
-    case 2:
-        return u"파일송신결과 확인중(이 상태가 1분 이상 지속될 경우 도른 고객센터로 문의바람)"_s;
-    default:
-        return {};
-    }
-}
-
-QString relayText(const QVariant& stat, const QString& recvdate, bool eb13)
-{
-    if (stat.isNull())
-        return {};
-    switch (stat.toInt()) {
-    case 0:
-        return u"파일송신전"_s;
-    case 1:
-    case 2:
-        return u"송신중"_s;
-    case 3:
-        return u"송신오류"_s;
-    case 5:
-        return recvdate.mid(2, 2) + u"월"_s + recvdate.mid(4, 2)
-               + (eb13 ? u"일 13시  수신예정 자동처리됩니다."_s : u"일 13시 수신예정 자동처리됩니다."_s);
-    case 6:
-        return u"수신중"_s;
-    case 7:
-        return u"수신완료"_s;
-    case 8:
-        return u"수신오류"_s;
-    case 9:
-        return u"처리불가"_s;
-    case 10:
-        return u"파일적용중"_s;
-    case 11:
-        return u"파일 처리완료"_s;
-    case 12:
-        return u"파일처리 오류"_s;
-    default:
-        return {};
-    }
 }
 
 struct RequestKind
@@ -148,6 +101,7 @@ PendingSection loadRequests(core::Database& db, const QDate& today, const Reques
     }
     core::Recordset rs;
     db.OpenRecordset(sql, values, rs);
+    const Status::StatusList list = k.eb13 ? Status::StatusList::PendingEb13 : Status::StatusList::PendingEb21;
     int waiting = 0;
     for (; !rs.EOF_(); rs.MoveNext()) {
         const QString name = rs.text(1);
@@ -159,9 +113,10 @@ PendingSection loadRequests(core::Database& db, const QDate& today, const Reques
             const QString recv = rs.text(7);
             if (!recv.isEmpty())
                 row[2] = recv.mid(0, 2) + u'-' + recv.mid(2, 2) + u'-' + recv.mid(4, 2);
-            row[5] = relayText(rs.value(6), recv, k.eb13);
+            const std::optional<int> stat = rs.value(6).isNull() ? std::nullopt : std::optional(rs.value(6).toInt());
+            row[5] = Status::relayStatText(list, stat, recv);
         } else {
-            row[5] = sendStatText(rs.text(4), rs.value(5).toInt());
+            row[5] = Status::statusText(list, {s.TransferMode, rs.text(4), rs.value(5).toInt(), {}, {}, name});
             const QDate fileDate = QDate::fromString(u"20"_s + name.mid(4, 6), u"yyyyMMdd"_s);
             if (fileDate.isValid()) {
                 QDate expected;

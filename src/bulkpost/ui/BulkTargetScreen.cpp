@@ -6,22 +6,29 @@
 #include "core/Recordset.h"
 #include "core/SessionState.h"
 #include "core/ui/GridColumns.h"
+#include "core/ui/WheelHook.h"
 #include "shared/ServerClock.h"
 #include "shared/ui/CodeCombo.h"
+#include "shared/ui/FormHelpers.h"
 #include "export/ui/ExportGridToExcel.h"
 #include "bulkpost/BulkCollectionRun.h"
 #include "bulkpost/BulkSalesRun.h"
 #include "members/search/MemberSearch.h"
+#include "members/search/ui/BoldOnHover.h"
+#include "members/search/ui/FoundMembers.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLocale>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QResizeEvent>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -75,6 +82,8 @@ BulkTargetScreen::BulkTargetScreen(core::AppContext& context, BulkKind kind, QWi
     const core::SessionState& s = m_context.db().session();
     for (int i = 0; i < 3; ++i)
         m_infoCaptions[size_t(i)]->setText(s.MemberColumnTitles[size_t(5 + i)]);
+    m_context.wheelHook().followActivation(this);
+    m_context.wheelHook().follow(m_grid);
 }
 
 BulkTargetScreen::~BulkTargetScreen() = default;
@@ -140,6 +149,7 @@ void BulkTargetScreen::buildControls()
     for (int i : {0, 1, 3}) {
         m_buttons[size_t(i)] = new QPushButton(texts[i], this);
         m_buttons[size_t(i)]->setObjectName(u"scrBTN_"_s + QString::number(i));
+        members::BoldOnHover::install(m_buttons[size_t(i)]);
         bar->addWidget(m_buttons[size_t(i)]);
     }
     m_count = new QLabel(u"건 "_s, this);
@@ -152,9 +162,6 @@ void BulkTargetScreen::buildControls()
         bar->addWidget(new QLabel(i == 0 ? (sales ? u"매출예정액계"_s : u"수금예정액계"_s) : u"미발생매출분"_s, this));
         bar->addWidget(m_totals[size_t(i)]);
     }
-    m_step = new QLabel(this);
-    m_step->setObjectName(u"Label5"_s);
-    bar->addWidget(m_step);
     bar->addStretch();
     m_export = new QToolButton(this);
     m_export->setObjectName(u"imgSubmnu_0"_s);
@@ -163,6 +170,25 @@ void BulkTargetScreen::buildControls()
 
     m_grid = new platform::FlexGrid(this);
     m_grid->setObjectName(u"MSH1"_s);
+    m_grid->setSortOnHeaderClick(false);
+    m_grid->horizontalHeader()->setCursor(Qt::PointingHandCursor);
+    m_wait = members::makeWaitPanel(this);
+    if (sales) {
+        m_posting = new QFrame(this);
+        m_posting->setObjectName(u"span2"_s);
+        m_posting->setFrameShape(QFrame::Box);
+        m_posting->setAutoFillBackground(true);
+        auto* posting = new QVBoxLayout(m_posting);
+        auto* caption = new QLabel(u"일괄매출을 발생시키고 있습니다. 잠시만 기다려 주십시요."_s, m_posting);
+        caption->setObjectName(u"Label3"_s);
+        m_step = new QLabel(m_posting);
+        m_step->setObjectName(u"Label5"_s);
+        posting->addStretch();
+        posting->addWidget(caption, 0, Qt::AlignCenter);
+        posting->addWidget(m_step, 0, Qt::AlignCenter);
+        posting->addStretch();
+        m_posting->hide();
+    }
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(path);
     layout->addLayout(form);
@@ -177,6 +203,31 @@ void BulkTargetScreen::buildControls()
     connect(m_buttons[1], &QPushButton::clicked, this, &BulkTargetScreen::run);
     connect(m_buttons[3], &QPushButton::clicked, this, &QWidget::close);
     connect(m_export, &QToolButton::clicked, this, &BulkTargetScreen::exportTargets);
+    connect(m_grid, &platform::FlexGrid::headerColumnClicked, this, &BulkTargetScreen::sortByHeader);
+}
+
+void BulkTargetScreen::coverGrid(QWidget* panel) const
+{
+    panel->setGeometry(m_grid->geometry());
+    panel->raise();
+}
+
+void BulkTargetScreen::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    for (QWidget* panel : {static_cast<QWidget*>(m_wait), static_cast<QWidget*>(m_posting)}) {
+        if (panel && panel->isVisible())
+            coverGrid(panel);
+    }
+}
+
+void BulkTargetScreen::sortByHeader(int col)
+{
+    const bool ascending = !(col == m_sortCol && m_sortAscending);
+    m_grid->setCol(col);
+    m_grid->Sort(col, ascending);
+    m_sortCol = col;
+    m_sortAscending = ascending;
 }
 
 void BulkTargetScreen::filterLoad()
@@ -229,6 +280,8 @@ void BulkTargetScreen::filterLoad()
                              + u".member_user WHERE `remove` <> '4' ORDER BY "_s + column,
                          {}, rs);
         addValues(info, rs, u"없음"_s);
+        if (sales)
+            shared::FitDropDownToValues(info);
     }
     if (m_item) {
         m_item->clear();
@@ -338,9 +391,7 @@ TargetPanel BulkTargetScreen::panel() const
 void BulkTargetScreen::search()
 {
     expirePeriodsAndCertificates(m_context.db());
-    const platform::UiYield yield({m_buttons[0]});
-    yield();
-    targetLoad();
+    members::runWithWaitPanel(m_wait, m_grid, {m_buttons[0]}, [this] { targetLoad(); });
 }
 
 void BulkTargetScreen::targetLoad()
@@ -386,6 +437,8 @@ void BulkTargetScreen::runSales()
                       + u"일인 데이터의 일괄매출을 발생 하시겠습니까?"_s))
         return;
     m_buttons[1]->setEnabled(false);
+    coverGrid(m_posting);
+    m_posting->show();
     BulkSalesHooks hooks;
     hooks.status = [this](const QString& step) {
         m_step->setText(step);
@@ -393,6 +446,7 @@ void BulkTargetScreen::runSales()
         yield();
     };
     const BulkSalesResult result = BulkSalesRun(m_context.db(), m_saved, choice, hooks);
+    m_posting->hide();
     if (result.outcome != BulkSalesOutcome::Posted)
         return; // the run button stays disabled until the screen opens again
     m_buttons[1]->setEnabled(true);

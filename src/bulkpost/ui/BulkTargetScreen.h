@@ -11,6 +11,7 @@
 class QCheckBox;
 class QComboBox;
 class QDateEdit;
+class QFrame;
 class QLabel;
 class QPushButton;
 class QRadioButton;
@@ -47,8 +48,13 @@ public:
     void exportTargets();
     const TargetFilter& savedFilter() const { return m_saved; }
 
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
     void buildControls();
+    void sortByHeader(int col);
+    void coverGrid(QWidget* panel) const;
     void branchChosen();
     void agencyChosen();
     void paydayChosen();
@@ -70,10 +76,15 @@ private:
     platform::FlexGrid* m_grid = nullptr;
     QLabel* m_count = nullptr;
     std::array<QLabel*, 2> m_totals{};
-    QLabel* m_step = nullptr; // Label5 of span2
+    QLabel* m_wait = nullptr;    // span1, over the grid while a search runs
+    QFrame* m_posting = nullptr; // span2, over the grid while a bulk sales run posts
+    QLabel* m_step = nullptr;    // Label5 of span2
     QToolButton* m_export = nullptr;
     TargetFilter m_saved;
     bool m_filling = false;
+    // The last header sort, kept across searches until the screen closes.
+    int m_sortCol = -1;
+    bool m_sortAscending = false;
 };
 
 } // namespace velto::bulkpost

@@ -1,16 +1,9 @@
 #pragma once
 
 #include "core/ui/ScreenRoles.h"
+#include "ledger/ui/RunListParts.h"
 
 #include <QWidget>
-
-#include <array>
-
-class QDateEdit;
-class QLabel;
-class QPushButton;
-class QRadioButton;
-class QToolButton;
 
 namespace velto::core {
 class AppContext;
@@ -52,16 +45,7 @@ private:
 
     core::AppContext& m_context;
     core::ScreenOpener* m_opener = nullptr;
-    std::array<QDateEdit*, 2> m_dates{};
-    QPushButton* m_search = nullptr;
-    platform::FlexGrid* m_batches = nullptr;
-    platform::FlexGrid* m_detail = nullptr;
-    QLabel* m_batchCount = nullptr;
-    QLabel* m_detailTitle = nullptr;
-    QLabel* m_detailCount = nullptr;
-    std::array<QRadioButton*, 3> m_filters{};
-    std::array<QPushButton*, 2> m_menu{};
-    std::array<QToolButton*, 2> m_exports{};
+    ledger::RunListControls m_ui;
     int m_filter = 0;
 };
 

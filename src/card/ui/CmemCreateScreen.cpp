@@ -1,7 +1,6 @@
 #include "card/ui/CmemCreateScreen.h"
 
 #include "platform/ui/FlexGrid.h"
-#include "platform/ui/UiYield.h"
 #include "core/AppContext.h"
 #include "core/Database.h"
 #include "core/SessionState.h"
@@ -17,8 +16,6 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include <optional>
-
 using namespace Qt::StringLiterals;
 
 namespace velto::card {
@@ -29,14 +26,12 @@ CmemCreateScreen::CmemCreateScreen(core::AppContext& context, QWidget* parent)
     setObjectName(u"frmDoc38_1"_s);
     const kftcfiles::FileCreateControls c = kftcfiles::buildFileCreateScreen(
         this, u"▶ 파일관리 > 신용카드 > 신규/해지 생성"_s, u"신용카드 신규/해지 생성"_s, u"◈ 파일생성일자"_s,
-        {u"신규해지 생성"_s, u"취소"_s, u"이전화면"_s});
+        {u"신규해지 생성"_s, u"취소"_s, u"이전화면"_s}, [this](int index) { scrmenu_Click(index); });
     m_date = c.date;
     m_laterDate = c.laterDate;
     m_count = c.count;
     m_grid = c.grid;
     m_menu = c.menu;
-    for (int i = 0; i < 3; ++i)
-        connect(m_menu[i], &QPushButton::clicked, this, [this, i] { scrmenu_Click(i); });
     connect(m_laterDate, &QCheckBox::clicked, this, &CmemCreateScreen::Check2_Click);
 
     if (m_db.session().WheelHookEnabled) {
@@ -79,23 +74,13 @@ void CmemCreateScreen::scrmenu_Click(int index)
     }
     if (index != 0)
         return;
-    std::optional<platform::UiYield> yield(std::in_place,
-                                           QList<QWidget*>{m_menu[0], m_menu[1], m_menu[2], m_laterDate});
+    kftcfiles::HeldCommands held({m_menu[0], m_menu[1], m_menu[2], m_laterDate});
     CmemHooks hooks;
-    hooks.yield = [&yield] {
-        if (yield)
-            (*yield)();
-    };
+    hooks.yield = held.turn();
     hooks.setDate = [this](const QDate& date) { setFileDate(date); };
     core::ScreenOpener* opener = m_opener;
-    hooks.closeScreen = [this, &yield] {
-        yield.reset();
-        kftcfiles::closeScreenWindow(this);
-    };
-    hooks.reloadTargets = [this, &yield] {
-        yield.reset();
-        ListCmemTargets();
-    };
+    hooks.closeScreen = held.releasing([this] { kftcfiles::closeScreenWindow(this); });
+    hooks.reloadTargets = held.releasing([this] { ListCmemTargets(); });
     // The screen is closed by then: the send goes through the host kept beforehand.
     hooks.openSender = [opener] {
         if (opener)

@@ -5,8 +5,6 @@
 
 #include <QWidget>
 
-#include <array>
-
 class QCheckBox;
 class QDateEdit;
 class QLabel;
@@ -58,7 +56,7 @@ private:
     QCheckBox* m_laterDate = nullptr;     // Check2
     QLabel* m_count = nullptr;            // rtnSearch
     platform::FlexGrid* m_grid = nullptr; // MSH1
-    std::array<QPushButton*, 3> m_menu{};
+    QList<QPushButton*> m_menu;           // scrmenu_0..2
 };
 
 } // namespace velto::card

@@ -216,17 +216,6 @@ ReceiptPayer receiptPayer(const QString& field)
     return payer;
 }
 
-QString eb11KindText(const QString& kind)
-{
-    if (kind == u"1")
-        return u"신규"_s;
-    if (kind == u"3")
-        return u"해지"_s;
-    if (kind == u"7")
-        return u"임의해지"_s;
-    return {};
-}
-
 QString eb11ChannelText(const QString& channel, const QString& marker, const QString& kindText)
 {
     const QString ch = channel.trimmed();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/Result.h"
+#include "shared/KftcFile.h"
 
 #include <QByteArray>
 #include <QByteArrayView>
@@ -85,8 +86,7 @@ struct ReceiptPayer
 };
 ReceiptPayer receiptPayer(const QString& field);
 
-// "신규", "해지", "임의해지" for kinds "1", "3", "7"; empty for any other.
-QString eb11KindText(const QString& kind);
+using shared::eb11KindText;
 
 // The reception channel text of a record from its channel (byte 110) and
 // change marker (bytes 86-89); kindText is the row's 신청구분.

@@ -10,6 +10,7 @@
 #include "sms/ui/Lms2Window.h"
 #include "kftcfiles/eb11/Eb11Lists.h"
 #include "kftcfiles/ui/LineFindPanel.h"
+#include "members/search/ui/BoldOnHover.h"
 
 #include <QApplication>
 #include <QBoxLayout>
@@ -48,25 +49,6 @@ protected:
                 box->nextInFocusChain()->setFocus(Qt::TabFocusReason);
                 return true;
             }
-        }
-        return QObject::eventFilter(watched, event);
-    }
-};
-
-// The pointer over a menu button makes its caption bold.
-class BoldOnHover final : public QObject
-{
-public:
-    explicit BoldOnHover(QObject* parent) : QObject(parent) {}
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        auto* button = qobject_cast<QWidget*>(watched);
-        if (button && (event->type() == QEvent::Enter || event->type() == QEvent::Leave)) {
-            QFont font = button->font();
-            font.setBold(event->type() == QEvent::Enter);
-            button->setFont(font);
         }
         return QObject::eventFilter(watched, event);
     }
@@ -118,8 +100,8 @@ std::array<QDateEdit*, 2> makePeriodBoxes(QWidget* screen)
 }
 
 FileCreateControls buildFileCreateScreen(QWidget* screen, const QString& path, const QString& caption,
-                                         const QString& dateLabel, const std::array<QString, 3>& menu,
-                                         const QString& notice)
+                                         const QString& dateLabel, const QStringList& menu,
+                                         const std::function<void(int index)>& click, const QString& notice)
 {
     FileCreateControls c;
     auto* layout = new QVBoxLayout(screen);
@@ -153,13 +135,7 @@ FileCreateControls buildFileCreateScreen(QWidget* screen, const QString& path, c
     layout->addWidget(c.grid, 1);
 
     auto* menuRow = new QHBoxLayout;
-    auto* bold = new BoldOnHover(screen);
-    for (int i = 0; i < 3; ++i) {
-        c.menu[i] = new QPushButton(menu[i], screen);
-        c.menu[i]->setObjectName(u"scrmenu_"_s + QString::number(i));
-        c.menu[i]->installEventFilter(bold);
-        menuRow->addWidget(c.menu[i]);
-    }
+    c.menu = addMenuButtons(menuRow, screen, menu, click);
     menuRow->addStretch();
     layout->addLayout(menuRow);
     return c;
@@ -170,6 +146,38 @@ void setFileDate(QDateEdit* box, const QDate& date, bool laterAllowed)
     // Widen the bounds before the value, so the value is never clamped to the old ones.
     box->setDateRange(date, laterAllowed ? QDate(9999, 12, 31) : date);
     box->setDate(date);
+}
+
+QList<QPushButton*> addMenuButtons(QBoxLayout* row, QWidget* screen, const QStringList& texts,
+                                   const std::function<void(int index)>& click)
+{
+    QList<QPushButton*> buttons;
+    for (int i = 0; i < texts.size(); ++i) {
+        auto* button = new QPushButton(texts[i], screen);
+        button->setObjectName(u"scrmenu_"_s + QString::number(i));
+        members::BoldOnHover::install(button);
+        row->addWidget(button);
+        if (click)
+            QObject::connect(button, &QPushButton::clicked, screen, [click, i] { click(i); });
+        buttons.append(button);
+    }
+    return buttons;
+}
+
+std::function<void()> HeldCommands::turn()
+{
+    return [this] {
+        if (m_yield)
+            (*m_yield)();
+    };
+}
+
+std::function<void()> HeldCommands::releasing(std::function<void()> step)
+{
+    return [this, step = std::move(step)] {
+        m_yield.reset();
+        step();
+    };
 }
 
 void closeScreenWindow(QWidget* screen)
@@ -244,14 +252,7 @@ FileScreenControls buildFileScreen(QWidget* screen, const FileScreenTexts& texts
 
     // The menu.
     auto* menuRow = new QHBoxLayout;
-    auto* bold = new BoldOnHover(screen);
-    for (int i = 0; i < texts.menu.size(); ++i) {
-        auto* button = new QPushButton(texts.menu[i], screen);
-        button->setObjectName(u"scrmenu_"_s + QString::number(i));
-        button->installEventFilter(bold);
-        menuRow->addWidget(button);
-        c.menu.append(button);
-    }
+    c.menu = addMenuButtons(menuRow, screen, texts.menu);
     menuRow->addStretch();
     c.findSet = new QPushButton(u"조회 설정"_s, screen);
     c.findSet->setObjectName(u"cmd_FindSet"_s);

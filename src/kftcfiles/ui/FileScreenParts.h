@@ -1,10 +1,14 @@
 #pragma once
 
+#include "platform/ui/UiYield.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
 
 #include <array>
+#include <functional>
+#include <optional>
 
 class QBoxLayout;
 class QCheckBox;
@@ -36,6 +40,29 @@ namespace velto::kftcfiles {
 // (rePan) with the bold caption (Label2) in its middle.
 void addScreenHeading(QBoxLayout* layout, QWidget* screen, const QString& path, const QString& caption);
 
+// Menu buttons scrmenu_0.. on a row, one a text, each caption bold under the
+// pointer; click, when given, runs with the index of the button clicked.
+QList<QPushButton*> addMenuButtons(QBoxLayout* row, QWidget* screen, const QStringList& texts,
+                                   const std::function<void(int index)>& click = {});
+
+// The commands held while a file step runs: disabled, with the screen painted
+// at each of the step's turns (turn). A hook by which the step hands the
+// screen back (a reload, closing the screen) lets them go first (releasing).
+class HeldCommands final
+{
+public:
+    explicit HeldCommands(const QList<QWidget*>& commands) : m_yield(std::in_place, commands) {}
+    HeldCommands(const HeldCommands&) = delete;
+    HeldCommands& operator=(const HeldCommands&) = delete;
+
+    std::function<void()> turn();
+    std::function<void()> releasing(std::function<void()> step);
+    void release() { m_yield.reset(); }
+
+private:
+    std::optional<platform::UiYield> m_yield;
+};
+
 // The two date boxes of a list period (DT1_0, DT1_1): a calendar to drop
 // down, and Enter moving on to the next control.
 std::array<QDateEdit*, 2> makePeriodBoxes(QWidget* screen);
@@ -51,11 +78,11 @@ struct FileCreateControls
     QLabel* count = nullptr;            // rtnSearch
     QLabel* notice = nullptr;           // Label3, when a text is given
     platform::FlexGrid* grid = nullptr; // MSH1
-    std::array<QPushButton*, 3> menu{};
+    QList<QPushButton*> menu;
 };
 FileCreateControls buildFileCreateScreen(QWidget* screen, const QString& path, const QString& caption,
-                                         const QString& dateLabel, const std::array<QString, 3>& menu,
-                                         const QString& notice = {});
+                                         const QString& dateLabel, const QStringList& menu,
+                                         const std::function<void(int index)>& click, const QString& notice = {});
 
 // The file date and its allowed range: that day alone, or any later day too.
 void setFileDate(QDateEdit* box, const QDate& date, bool laterAllowed);

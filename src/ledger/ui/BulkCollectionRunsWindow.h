@@ -2,18 +2,15 @@
 
 #include "core/ui/ScreenRoles.h"
 #include "ledger/BulkCollectionRuns.h"
+#include "ledger/ui/RunListParts.h"
 
 #include <QWidget>
 
 #include <array>
 
 class QCloseEvent;
-class QDateEdit;
 class QFrame;
 class QLabel;
-class QPushButton;
-class QRadioButton;
-class QToolButton;
 
 namespace velto::core {
 class AppContext;
@@ -66,16 +63,7 @@ private:
     core::AppContext& m_context;
     const RunBook& m_book;
     core::ScreenOpener* m_opener = nullptr;
-    std::array<QDateEdit*, 2> m_dates{};
-    QPushButton* m_search = nullptr;
-    platform::FlexGrid* m_runs = nullptr;
-    platform::FlexGrid* m_detail = nullptr;
-    QLabel* m_runCount = nullptr;
-    QLabel* m_detailTitle = nullptr;
-    QLabel* m_detailCount = nullptr;
-    std::array<QRadioButton*, 3> m_filters{};
-    std::array<QPushButton*, 3> m_menu{};
-    std::array<QToolButton*, 2> m_exports{};
+    RunListControls m_ui;
     QFrame* m_wait = nullptr;
     QLabel* m_waitStep = nullptr;
     int m_filter = 0;

@@ -4,15 +4,20 @@
 #include "platform/Paths.h"
 #include "platform/ui/UiYield.h"
 #include "core/AppContext.h"
+#include "shared/ByteString.h"
 #include "shared/FormHelpers.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QGuiApplication>
 #include <QInputMethod>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QWindow>
+
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
@@ -56,6 +61,15 @@ QString BrowseFolderInto(core::AppContext& context, QLineEdit* folderBox)
         folderBox->setText(QDir::cleanPath(chosen));
     }
     return start;
+}
+
+void FitDropDownToValues(QComboBox* combo)
+{
+    constexpr int kLimit = 300;
+    int width = combo->width() - 1;
+    for (int i = 1; i < combo->count(); ++i)
+        width = std::max(width, static_cast<int>(ByteLength(combo->itemText(i)) * 8 - 10));
+    combo->view()->setMinimumWidth(std::min(width, kLimit));
 }
 
 } // namespace velto::shared

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+class QComboBox;
 class QLineEdit;
 class QWidget;
 
@@ -24,5 +25,10 @@ void NudgeCaret();
 // (the data root when the box is empty). A confirmed choice is written into
 // the box; a cancel leaves it. Answers the start folder, ending in "/".
 QString BrowseFolderInto(core::AppContext& context, QLineEdit* folderBox);
+
+// Widens the drop-down of a value list to its longest value after the first
+// ("전체") entry: the box's own width minus 1, or the value's CP949 bytes × 8
+// − 10 pixels where that is more, at most 300 pixels.
+void FitDropDownToValues(QComboBox* combo);
 
 } // namespace velto::shared

@@ -27,6 +27,8 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
 namespace velto::transfer {
@@ -397,6 +399,14 @@ void KftcTransferScreen::query(QTreeWidget* list, const KftcListView& view, bool
                 item->setFont(c, f);
             }
         }
+    }
+    // The widths are laid out for the module's own font; a wider one would cut the file names.
+    for (int c = 1; c < view.widths.size(); ++c) {
+        if (list->isColumnHidden(c))
+            continue;
+        const int laidOut = list->columnWidth(c);
+        list->resizeColumnToContents(c);
+        list->setColumnWidth(c, std::max(laidOut, list->columnWidth(c)));
     }
 }
 

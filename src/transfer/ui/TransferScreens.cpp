@@ -73,11 +73,11 @@ void registerTransferScreens(core::ScreenRegistry& screens, AfterPendingLoad aft
     shared::InstallTransferScreens(screens, &openKftcTransferScreen, &openRelayUploadScreen);
 }
 
-shared::TransferLinks transferLinks()
+shared::TransferLinks transferLinks(core::ScreenOpener* opener)
 {
     shared::TransferLinks links;
-    links.kftcModule = [](core::Database& db) { openKftcTransferScreen(db, nullptr); };
-    links.relay = [](core::Database& db) { openRelayUploadScreen(db, nullptr); };
+    links.kftcModule = [opener](core::Database& db) { openKftcTransferScreen(db, opener); };
+    links.relay = [opener](core::Database& db) { openRelayUploadScreen(db, opener); };
     return links;
 }
 

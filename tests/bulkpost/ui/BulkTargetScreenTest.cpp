@@ -1,13 +1,17 @@
 #include "bulkpost/ui/BulkTargetScreen.h"
 
 #include "platform/ui/FlexGrid.h"
+#include "core/ui/WheelHook.h"
 #include "support/Find.h"
 #include "support/Peers.h"
 #include "../BulkFixture.h"
 
+#include <QAbstractItemView>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QEvent>
+#include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
 
@@ -31,6 +35,37 @@ public:
         return nullptr;
     }
     QList<core::ScreenId> shown;
+};
+
+// Records when the panels over the grid come and go, with the step text span2 shows as it goes.
+class PanelWatch final : public QObject
+{
+public:
+    explicit PanelWatch(QWidget& screen) : m_screen(screen)
+    {
+        for (const QString& name : {u"span1"_s, u"span2"_s}) {
+            if (auto* panel = m_screen.findChild<QWidget*>(name))
+                panel->installEventFilter(this);
+        }
+    }
+    QStringList seen;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show)
+            seen << watched->objectName() + u" shown"_s;
+        if (event->type() == QEvent::Hide) {
+            QString entry = watched->objectName() + u" hidden"_s;
+            if (watched->objectName() == u"span2"_s)
+                entry += u" at "_s + find<QLabel>(m_screen, u"Label5"_s)->text();
+            seen << entry;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QWidget& m_screen;
 };
 
 class BulkTargetScreenTest : public ::testing::Test
@@ -115,6 +150,60 @@ TEST_F(BulkTargetScreenTest, BulkCollectionsPostAndLeadToTheirRuns)
               u"3:10000:0"_s);
     EXPECT_EQ(f.value(u"SELECT pay_nonpayment FROM @C.member_user WHERE member_inx = 3"_s), 0);
     EXPECT_TRUE(opener.shown.isEmpty()) << "No keeps the screen open";
+}
+
+// The panels over the grid, the bold button captions under the pointer, the
+// header sort that a new search does not forget, and the management-field
+// drop-downs that only the bulk sales screen widens.
+TEST_F(BulkTargetScreenTest, PanelsHoverSortMemoryAndDropDownWidths)
+{
+    f.member({.inx = 4, .info1 = u"가나다라마바사아자차"_s, .payday = 31}, {{u"회비"_s, 10000}});
+    f.member({.inx = 5, .info1 = QString(32, u'가'), .payday = 31}, {});
+    auto sales = open(BulkKind::Sales);
+    auto collections = open(BulkKind::Collections);
+    EXPECT_EQ(find<QComboBox>(*sales, u"cbo1_12"_s)->view()->minimumWidth(), 300) << "64 bytes, capped";
+    EXPECT_EQ(find<QComboBox>(*collections, u"cbo1_12"_s)->view()->minimumWidth(), 0) << "frmDoc25 keeps its own";
+    EXPECT_EQ(find<QComboBox>(*sales, u"cbo1_13"_s)->view()->minimumWidth(),
+              find<QComboBox>(*sales, u"cbo1_13"_s)->width() - 1)
+        << "no value longer than the box";
+    sales->resize(1024, 768);
+    sales->show();
+
+    auto* search = find<QPushButton>(*sales, u"scrBTN_0"_s);
+    QEvent enter(QEvent::Enter);
+    QEvent leave(QEvent::Leave);
+    QCoreApplication::sendEvent(search, &enter);
+    EXPECT_TRUE(search->font().bold());
+    QCoreApplication::sendEvent(search, &leave);
+    EXPECT_FALSE(search->font().bold());
+
+    PanelWatch watch(*sales);
+    find<QComboBox>(*sales, u"cbo1_7"_s)->setCurrentText(u"31"_s);
+    search->click();
+    EXPECT_EQ(watch.seen, (QStringList{u"span1 shown"_s, u"span1 hidden"_s}));
+    EXPECT_EQ(find<QLabel>(*sales, u"rtnSearch"_s)->text(), u"4 건"_s);
+
+    auto* grid = find<platform::FlexGrid>(*sales, u"MSH1"_s);
+    f.t.ctx.wheelHook().setEnabled(true);
+    QCoreApplication::sendEvent(grid->viewport(), &enter);
+    EXPECT_EQ(f.t.ctx.wheelHook().target(), grid) << "the grid under the pointer takes the wheel";
+    const auto clickHeader = [grid] { Q_EMIT grid->horizontalHeader()->sectionClicked(0); };
+    clickHeader();
+    EXPECT_EQ(grid->TextMatrix(1, 0), u"1"_s) << "ascending first";
+    search->click();
+    EXPECT_EQ(grid->TextMatrix(1, 0), u"5"_s) << "a search lists the newest member first";
+    clickHeader();
+    EXPECT_EQ(grid->TextMatrix(1, 0), u"5"_s) << "the screen remembers the ascending sort: descending now";
+    clickHeader();
+    EXPECT_EQ(grid->TextMatrix(1, 0), u"1"_s);
+
+    watch.seen.clear();
+    f.t.messages.answerYes();
+    f.t.messages.answerNo();
+    find<QPushButton>(*sales, u"scrBTN_1"_s)->click();
+    EXPECT_EQ(watch.seen, (QStringList{u"span2 shown"_s, u"span2 hidden at 매출 처리 완료"_s}));
+    EXPECT_FALSE(find<QWidget>(*sales, u"span2"_s)->isVisible());
+    EXPECT_EQ(find<QLabel>(*sales, u"Label3"_s)->text(), u"일괄매출을 발생시키고 있습니다. 잠시만 기다려 주십시요."_s);
 }
 
 } // namespace

@@ -233,20 +233,13 @@ void Eb13Screen::scrmenu_Click(int index)
 
 void Eb13Screen::pross_EB14()
 {
-    std::optional<platform::UiYield> yield(
-        std::in_place, QList<QWidget*>{m_ui.menu[0], m_ui.menu[1], m_ui.menu[2], m_ui.search, m_ui.rollback});
+    HeldCommands held({m_ui.menu[0], m_ui.menu[1], m_ui.menu[2], m_ui.search, m_ui.rollback});
     Eb14Hooks hooks;
-    hooks.yield = [&yield] {
-        if (yield)
-            (*yield)();
-    };
+    hooks.yield = held.turn();
     hooks.busyPanel = [this](bool shown) { m_ui.busy->setVisible(shown); };
-    hooks.reload = [this, &yield] {
-        yield.reset();
-        ListdataLoad();
-    };
+    hooks.reload = held.releasing([this] { ListdataLoad(); });
     const Eb14Run run = kftcfiles::pross_EB14(m_db, hooks);
-    yield.reset();
+    held.release();
     if (run.waiting == 0)
         m_ui.menu[1]->setEnabled(false);
     else if (run.stopped)

@@ -2,7 +2,6 @@
 
 #include "platform/MessageBox.h"
 #include "platform/ui/FlexGrid.h"
-#include "platform/ui/UiYield.h"
 #include "core/AppContext.h"
 #include "core/Database.h"
 #include "core/SessionState.h"
@@ -45,7 +44,7 @@ void Eb13CreateScreen::buildControls()
 {
     const FileCreateControls c = buildFileCreateScreen(
         this, u"▶ 파일관리 > CMS > 신규/해지 생성"_s, u"CMS 신규/해지 생성"_s, u"◈ EB13생성일자"_s,
-        {u"EB13생성"_s, u"취소"_s, u"이전화면"_s},
+        {u"EB13생성"_s, u"취소"_s, u"이전화면"_s}, [this](int index) { scrmenu_Click(index); },
         u"* EI13파일을 생성한 신규고객만(동의자료설정상태 : 전송전,전송함) 신규신청이 가능합니다."_s);
     m_date = c.date;
     m_anyDate = c.laterDate;
@@ -53,8 +52,6 @@ void Eb13CreateScreen::buildControls()
     m_notice = c.notice;
     m_grid = c.grid;
     m_menu = c.menu;
-    for (int i = 0; i < 3; ++i)
-        connect(m_menu[i], &QPushButton::clicked, this, [this, i] { scrmenu_Click(i); });
     connect(m_anyDate, &QCheckBox::clicked, this, &Eb13CreateScreen::Check2_Click);
 }
 
@@ -104,31 +101,21 @@ void Eb13CreateScreen::createFile()
         messages.show(u"신규/해지 대상 회원이 없습니다."_s);
         return;
     }
-    std::optional<platform::UiYield> yield(std::in_place, QList<QWidget*>{m_menu[0], m_menu[1], m_menu[2], m_anyDate});
+    HeldCommands held({m_menu[0], m_menu[1], m_menu[2], m_anyDate});
     Eb13Hooks hooks;
-    hooks.links = transfer::transferLinks();
-    hooks.yield = [&yield] {
-        if (yield)
-            (*yield)();
-    };
+    hooks.links = transfer::transferLinks(m_opener);
+    hooks.yield = held.turn();
     hooks.setDate = [this](const QDate& date) { setFileDate(date, m_anyDate->isChecked()); };
-    hooks.closeScreen = [this, &yield] {
-        yield.reset();
-        closeScreen();
-    };
-    hooks.reloadTargets = [this, &yield] {
-        yield.reset();
-        loadRegistrationTargets();
-    };
-    hooks.openEi13Screen = [this, &yield] {
-        yield.reset();
+    hooks.closeScreen = held.releasing([this] { closeScreen(); });
+    hooks.reloadTargets = held.releasing([this] { loadRegistrationTargets(); });
+    hooks.openEi13Screen = held.releasing([this] {
         core::ScreenOpener* opener = m_opener;
         closeScreen();
         if (opener) {
             opener->close(core::ScreenId::NewAndClosed);
             opener->show(core::ScreenId::AgreementEvidence);
         }
-    };
+    });
     m_outcome = WriteEb13File(m_db, m_date->date(), m_targets.targets, hooks);
 }
 

@@ -66,7 +66,7 @@ private:
     QLabel* m_notice = nullptr;           // Label3
     QLabel* m_count = nullptr;            // rtnSearch
     platform::FlexGrid* m_grid = nullptr; // MSH1
-    std::array<QPushButton*, 3> m_menu{};
+    QList<QPushButton*> m_menu;           // scrmenu_0..2
 };
 
 } // namespace velto::kftcfiles

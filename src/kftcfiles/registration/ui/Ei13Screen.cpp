@@ -19,8 +19,8 @@
 #include "kftcfiles/ei13/Ei13Relay.h"
 #include "kftcfiles/registration/RegistrationTargets.h"
 #include "kftcfiles/ui/FileScreenParts.h"
-#include "members/search/ui/BoldOnHover.h"
 #include "transfer/ui/RollbackPasswordDialog.h"
+#include "transfer/ui/TransferScreens.h"
 
 #include <QDateEdit>
 #include <QHBoxLayout>
@@ -119,15 +119,9 @@ void Ei13Screen::buildControls()
     m_detail->setSortOnHeaderClick(false);
 
     auto* menuRow = new QHBoxLayout;
-    const QString texts[] = {u"EI13생성"_s, u"EI13송신"_s};
-    for (int i = 0; i < 2; ++i) {
-        m_menu[i] = new QPushButton(texts[i], this);
-        m_menu[i]->setObjectName(u"scrmenu_"_s + QString::number(i));
-        m_menu[i]->setEnabled(false);
-        members::BoldOnHover::install(m_menu[i]);
-        menuRow->addWidget(m_menu[i]);
-        connect(m_menu[i], &QPushButton::clicked, this, [this, i] { scrmenu_Click(i); });
-    }
+    m_menu = addMenuButtons(menuRow, this, {u"EI13생성"_s, u"EI13송신"_s}, [this](int index) { scrmenu_Click(index); });
+    for (QPushButton* button : m_menu)
+        button->setEnabled(false);
     menuRow->addStretch();
     m_rollback = new QPushButton(u"EI13 롤백"_s, this);
     m_rollback->setObjectName(u"cmdroll13"_s);
@@ -230,20 +224,12 @@ void Ei13Screen::createFile()
 {
     if (!m_context.messages().ask(u"EI13"_s + m_ei13Date.toString(u"MMdd"_s) + u" 파일을 생성 하시겠습니까?"_s))
         return;
-    std::optional<platform::UiYield> yield(std::in_place, QList<QWidget*>{m_menu[0], m_menu[1], m_search, m_rollback});
+    HeldCommands held({m_menu[0], m_menu[1], m_search, m_rollback});
     Ei13Hooks hooks;
-    hooks.yield = [&yield] {
-        if (yield)
-            (*yield)();
-    };
-    hooks.reload = [this, &yield] {
-        yield.reset();
-        ListdataLoad();
-    };
-    hooks.sendCommand = [this, &yield] {
-        yield.reset();
-        scrmenu_Click(1);
-    };
+    hooks.links = transfer::transferLinks(m_opener);
+    hooks.yield = held.turn();
+    hooks.reload = held.releasing([this] { ListdataLoad(); });
+    hooks.sendCommand = held.releasing([this] { scrmenu_Click(1); });
     shared::EvidenceStore store(m_context);
     if (m_db.session().TransferMode == u"2")
         makeEI13Relay(m_db, store, m_ei13Date, hooks);

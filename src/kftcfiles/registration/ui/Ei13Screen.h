@@ -69,7 +69,7 @@ private:
     QLabel* m_heading = nullptr;            // Label3
     QLabel* m_count = nullptr;              // rtnSearch
     QLabel* m_count2 = nullptr;             // rtnSearch2
-    std::array<QPushButton*, 2> m_menu{};   // scrmenu
+    QList<QPushButton*> m_menu;             // scrmenu
     QToolButton* m_exportFiles = nullptr;   // imgSubmnu
     QToolButton* m_exportDetail = nullptr;  // imgSubmnu2
     QPushButton* m_rollback = nullptr;      // cmdroll13

@@ -222,21 +222,14 @@ void WithdrawalFilesScreen::openTargets()
 
 void WithdrawalFilesScreen::pross_EB22()
 {
-    std::optional<platform::UiYield> yield(std::in_place,
-                                           QList<QWidget*>{m_ui.menu[0], m_ui.menu[1], m_ui.search, m_ui.rollback});
+    HeldCommands held({m_ui.menu[0], m_ui.menu[1], m_ui.search, m_ui.rollback});
     Eb22Hooks hooks;
-    hooks.yield = [&yield] {
-        if (yield)
-            (*yield)();
-    };
+    hooks.yield = held.turn();
     hooks.busyPanel = [this](bool shown) { m_ui.busy->setVisible(shown); };
     hooks.waiting = [this](int waiting) { m_waitingResults = waiting; };
-    hooks.reload = [this, &yield] {
-        yield.reset();
-        ListdataLoad();
-    };
+    hooks.reload = held.releasing([this] { ListdataLoad(); });
     const Eb22Run run = kftcfiles::pross_EB22(m_db, hooks);
-    yield.reset();
+    held.release();
     if (run.waiting == 0)
         m_ui.menu[1]->setEnabled(false);
     else if (run.stopped)

@@ -13,7 +13,6 @@
 #include "export/ui/ExportListToExcel.h"
 #include "kftcfiles/ui/FileScreenParts.h"
 #include "kftcfiles/withdrawal/WithdrawalTargets.h"
-#include "members/search/ui/BoldOnHover.h"
 #include "transfer/ui/TransferScreens.h"
 
 #include <QCheckBox>
@@ -197,14 +196,10 @@ void WithdrawalTargetsScreen::buildControls()
     layout->addWidget(m_writing, 1);
 
     auto* menuRow = new QHBoxLayout;
-    const QString texts[] = {u"EB21생성"_s, u"취소"_s, u"이전화면"_s};
+    m_menu = addMenuButtons(menuRow, this, {u"EB21생성"_s, u"취소"_s, u"이전화면"_s},
+                            [this](int index) { scrmenu_Click(index); });
     const QKeySequence keys[] = {Qt::Key_F1, Qt::Key_F5, Qt::Key_F6};
     for (int i = 0; i < 3; ++i) {
-        m_menu[i] = new QPushButton(texts[i], this);
-        m_menu[i]->setObjectName(u"scrmenu_"_s + QString::number(i));
-        members::BoldOnHover::install(m_menu[i]);
-        menuRow->addWidget(m_menu[i]);
-        connect(m_menu[i], &QPushButton::clicked, this, [this, i] { scrmenu_Click(i); });
         auto* key = new QShortcut(keys[i], this);
         key->setContext(Qt::WidgetWithChildrenShortcut);
         connect(key, &QShortcut::activated, this, [this, i] { scrmenu_Click(i); });
@@ -540,14 +535,10 @@ void WithdrawalTargetsScreen::createFile()
         return;
 
     const int generation = m_listGeneration;
-    std::optional<platform::UiYield> yield(
-        std::in_place, QList<QWidget*>{m_menu[0], m_menu[1], m_menu[2], m_exclude, m_all, m_target, m_date});
+    HeldCommands held({m_menu[0], m_menu[1], m_menu[2], m_exclude, m_all, m_target, m_date});
     Eb21Hooks hooks;
-    hooks.links = transfer::transferLinks();
-    hooks.yield = [&yield] {
-        if (yield)
-            (*yield)();
-    };
+    hooks.links = transfer::transferLinks(m_opener);
+    hooks.yield = held.turn();
     hooks.selectionWithinLimit = [this] { return UpdateSelectionTotals(); };
     hooks.busyPanel = [this](bool shown) {
         m_list->setVisible(!shown);
@@ -558,16 +549,10 @@ void WithdrawalTargetsScreen::createFile()
         m_writingBar->setValue(done);
         m_writingStatus->setText(u"("_s + QString::number(done) + u" / "_s + QString::number(total) + u" 건 진행)"_s);
     };
-    hooks.closeScreen = [this, &yield] {
-        yield.reset();
-        closeScreen();
-    };
-    hooks.reloadTargets = [this, &yield] {
-        yield.reset();
-        freLoad();
-    };
+    hooks.closeScreen = held.releasing([this] { closeScreen(); });
+    hooks.reloadTargets = held.releasing([this] { freLoad(); });
     m_outcome = WriteEb21File(m_db, day, rows, hooks);
-    yield.reset();
+    held.release();
     m_list->setVisible(true);
     m_writing->hide();
     // The writer put "1" where the kind was neither "1" nor "2"; a reloaded list has its own.

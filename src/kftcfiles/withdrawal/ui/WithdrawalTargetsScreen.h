@@ -107,17 +107,17 @@ private:
     QComboBox* m_full = nullptr;   // Combo3
     QComboBox* m_memo = nullptr;   // Combo4
     std::array<QLabel*, 4> m_viewdata{};
-    QLabel* m_totals = nullptr;        // spp5
-    QLabel* m_warning = nullptr;       // spp2
-    QComboBox* m_criterion = nullptr;  // cbo1(0)
-    QComboBox* m_choice = nullptr;     // cbo1(1)
-    QLineEdit* m_search = nullptr;     // search
-    QLabel* m_won = nullptr;           // spp3
-    QPushButton* m_exclude = nullptr;  // btnUnCheck
-    QCheckBox* m_all = nullptr;        // Check1
-    QPushButton* m_excel = nullptr;    // imgSubmnu
-    QCheckBox* m_onlyTicked = nullptr; // Chk_xls
-    std::array<QPushButton*, 3> m_menu{};
+    QLabel* m_totals = nullptr;            // spp5
+    QLabel* m_warning = nullptr;           // spp2
+    QComboBox* m_criterion = nullptr;      // cbo1(0)
+    QComboBox* m_choice = nullptr;         // cbo1(1)
+    QLineEdit* m_search = nullptr;         // search
+    QLabel* m_won = nullptr;               // spp3
+    QPushButton* m_exclude = nullptr;      // btnUnCheck
+    QCheckBox* m_all = nullptr;            // Check1
+    QPushButton* m_excel = nullptr;        // imgSubmnu
+    QCheckBox* m_onlyTicked = nullptr;     // Chk_xls
+    QList<QPushButton*> m_menu;            // scrmenu_0..2
     platform::CheckList* m_list = nullptr; // pv1
     QFrame* m_loading = nullptr;           // span1
     QLabel* m_loadingStatus = nullptr;     // lblPub1

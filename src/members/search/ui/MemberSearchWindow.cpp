@@ -6,7 +6,7 @@
 #include "core/Registry.h"
 #include "core/SessionState.h"
 #include "core/ui/WheelHook.h"
-#include "shared/ByteString.h"
+#include "shared/ui/FormHelpers.h"
 #include "members/search/MemberSearch.h"
 #include "members/search/ui/BoldOnHover.h"
 
@@ -30,15 +30,6 @@ namespace velto::members {
 namespace {
 
 constexpr int kTwips = platform::FlexGrid::kTwipsPerPixel;
-
-// The drop-down of a value list is as wide as its longest value (CP949 bytes × 8 − 10), at most 300 pixels.
-void fitDropDown(QComboBox* combo)
-{
-    int width = combo->width() - 1;
-    for (int i = 1; i < combo->count(); ++i)
-        width = std::max(width, static_cast<int>(shared::ByteLength(combo->itemText(i)) * 8 - 10));
-    combo->view()->setMinimumWidth(std::min(width, 300));
-}
 
 } // namespace
 
@@ -175,7 +166,7 @@ void MemberSearchWindow::fillDayAndInfoLists()
 {
     fillDayAndInfoFilters(m_context.db(), m_cbo, m_context.session().FastSearchUse == u"N"_s);
     for (int i = 0; i < 3; ++i)
-        fitDropDown(m_cbo[12 + i]);
+        shared::FitDropDownToValues(m_cbo[12 + i]);
 }
 
 void MemberSearchWindow::fillFieldList()

@@ -1,8 +1,8 @@
-#include "kftcfiles/eb13/TransferStatusCodes.h"
+#include "shared/TransferStatusCodes.h"
 
 using namespace Qt::StringLiterals;
 
-namespace velto::kftcfiles::TransferStatusCodes {
+namespace velto::shared::TransferStatusCodes {
 
 namespace {
 
@@ -143,4 +143,4 @@ QString statusText(StatusList list, const FileState& state)
     return sendStatText(list, state.sendStat, state.fileName);
 }
 
-} // namespace velto::kftcfiles::TransferStatusCodes
+} // namespace velto::shared::TransferStatusCodes

@@ -1,9 +1,9 @@
-#include "kftcfiles/eb13/TransferStatusCodes.h"
+#include "shared/TransferStatusCodes.h"
 
 #include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
-using namespace velto::kftcfiles::TransferStatusCodes;
+using namespace velto::shared::TransferStatusCodes;
 
 namespace {
 
