@@ -125,15 +125,12 @@ qint64 queueRelayRecords(core::Database& db, const RelayTables& tables, const Re
     // in place. Nothing outside the transaction sees a record before the closing.
     QString head = u"INSERT INTO "_s + detailTable + u" (u_inx, u_seq, u_detail"_s;
     QString markers = u"(?, ?, ?"_s;
-    core::SqlValues fixedValues;
-    for (const auto& [name, value] : tables.detailClosing) {
+    for (const auto& [name, spaces] : tables.detailClosing) {
         head += u", "_s + name;
-        markers += u", ?"_s;
-        fixedValues << value;
+        markers += u", '"_s + QString(spaces, u' ') + u'\'';
     }
     head += u", u_end) VALUES "_s;
-    markers += u", ?)"_s;
-    fixedValues << QString(kEndWidth + 2, u' ');
+    markers += u", '"_s + QString(kEndWidth + 2, u' ') + u"')"_s;
     QList<core::SqlValues> rows;
     rows.reserve(kRelayInsertRows);
     const auto flush = [&] {
@@ -143,7 +140,7 @@ qint64 queueRelayRecords(core::Database& db, const RelayTables& tables, const Re
         rows.clear();
     };
     for (const RelayRecord& r : records) {
-        rows.append(core::SqlValues{inx, r.seq, r.detail} + fixedValues);
+        rows.append({inx, r.seq, r.detail});
         if (rows.size() == kRelayInsertRows)
             flush();
     }
@@ -176,7 +173,7 @@ const RelayTables& bankRelayTables()
 {
     static const RelayTables tables{
         u"ravo"_s,
-        {{u"u_rtn"_s, QString(35, u' ')}, {u"c_rtn"_s, QString(61, u' ')}},
+        {{u"u_rtn"_s, 35}, {u"c_rtn"_s, 61}},
         {{u"ravover"_s, QString::fromUtf16(kRavoVersion)}},
     };
     return tables;

@@ -38,10 +38,12 @@
 //
 // A second record set (the card relay in quelo) plugs in with its own
 // RecordLayouts (288-byte S, H, D, T), its RelayTables (database "quelo",
-// u_rtn and u_approval_rtn empty at the insert, u_rtn 35 spaces at the
-// closing, no run closing columns) and its run columns (filename, filediv,
-// id, company, senddate, recvdate), then calls queueRelayRecords() with the
-// records it built by buildRecord(). Nothing of layer 2 is needed for that.
+// detailClosing {{"u_rtn", 35}, {"u_approval_rtn", 0}}, no runClosing) and
+// its run columns (filename, filediv, id, company, senddate, recvdate), then
+// calls queueRelayRecords() with the records it built by buildRecord(), e.g.
+//     static const RelayTables card{u"quelo"_s, {{u"u_rtn"_s, 35}, {u"u_approval_rtn"_s, 0}}, {}};
+//     queueRelayRecords(db, card, {{u"filename"_s, name}, ...}, records);
+// Nothing of layer 2 is needed for that.
 
 namespace velto::platform {
 struct InstallSettings;
@@ -85,9 +87,10 @@ struct RelayRecord
 struct RelayTables
 {
     QString database; // "ravo", "quelo"
-    // Detail columns and the value they hold once the file is closed (written
-    // with the records, inside the queueing's transaction).
-    QList<std::pair<QString, QString>> detailClosing;
+    // Detail columns and how many spaces they hold once the file is closed
+    // (written with the records, inside the queueing's transaction; 0 for a
+    // column that stays empty).
+    QList<std::pair<QString, int>> detailClosing;
     // Run columns written at the insert and set again at the closing (ravover).
     QList<std::pair<QString, QVariant>> runClosing;
 };

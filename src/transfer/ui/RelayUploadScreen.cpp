@@ -27,7 +27,7 @@ namespace {
 const QStringList kColumns{u"파일명"_s, u"상태"_s, u"건수"_s,       u"신규"_s,
                            u"해지"_s,   u"금액"_s, u"송신예정일"_s, u"수신예정일"_s};
 // Column widths in twips, the numbers right-aligned (code 2).
-constexpr int kWidths[] = {1500, 1100, 900, 800, 800, 1400, 1200, 1200};
+constexpr int kWidths[] = {2000, 1100, 900, 800, 800, 1400, 1200, 1200};
 constexpr int kAlign[] = {0, 1, 2, 2, 2, 2, 1, 1};
 // The frames of the waiting animation (ImgList_loading).
 const QStringList kFrames{u"●○○○○○"_s, u"○●○○○○"_s, u"○○●○○○"_s, u"○○○●○○"_s, u"○○○○●○"_s, u"○○○○○●"_s};
@@ -118,7 +118,7 @@ bool RelayUploadScreen::Form_Load()
         return false;
     }
     loadRelayLists();
-    m_label4->setText(u"파일처리중입니다.\r잠시만 기다려 주십시오.\r\r송신작업은 최대 1분이 소요됩니다."_s);
+    m_label4->setText(u"파일처리중입니다.\n잠시만 기다려 주십시오.\n\n송신작업은 최대 1분이 소요됩니다."_s);
     return true;
 }
 

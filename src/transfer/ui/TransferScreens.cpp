@@ -31,10 +31,15 @@ void openKftcTransferScreen(core::Database& db, core::ScreenOpener* opener)
     screen.runModal();
 }
 
-void openRelayUploadScreen(core::Database& db, core::ScreenOpener* /*opener*/)
+void openRelayUploadScreen(core::Database& db, core::ScreenOpener* opener)
 {
-    RelayUploadScreen screen(db.context(), QApplication::activeWindow());
-    screen.runModal();
+    {
+        RelayUploadScreen screen(db.context(), QApplication::activeWindow());
+        screen.runModal();
+    }
+    // An open EB13 screen shows the relay's status of the files just queued.
+    if (const KftcSendRefresh refresh = kftcSendRefresh(opener); refresh.eb13)
+        refresh.eb13();
 }
 
 // Runs a role's method on the open screen of that entry, if any.

@@ -22,7 +22,8 @@ KftcSendRefresh kftcSendRefresh(core::ScreenOpener* opener);
 
 // The links a request file's "send now" hands over through: the KFTC send and
 // receive window (the load checks, the module of the installation settings,
-// the window modally) and the relay upload window, refreshing what the opener finds open after a send.
+// the window modally) and the relay upload window, refreshing what the opener
+// finds open after a send.
 shared::TransferLinks transferLinks(core::ScreenOpener* opener = nullptr);
 
 } // namespace velto::transfer

@@ -1,7 +1,10 @@
 #include "transfer/ui/TransferScreens.h"
 
 #include "core/ScreenCatalogue.h"
+#include "core/SessionState.h"
+#include "core/ui/ScreenRegistry.h"
 #include "core/ui/ScreenRoles.h"
+#include "support/TestContext.h"
 
 #include <QStringList>
 #include <QWidget>
@@ -80,6 +83,27 @@ TEST(KftcSendRefresh, ReachesOnlyTheOpenFileScreens)
     // Without a host there is nothing to refresh.
     const KftcSendRefresh none = kftcSendRefresh(nullptr);
     EXPECT_FALSE(none.eb11 || none.eb13 || none.ei13);
+}
+
+// The file panel's transfer program reaches both roads: the relay window is
+// installed beside the KFTC one (its code check answers, not the "not yet
+// available" box).
+TEST(TransferScreensRegistration, TheTransferProgramOpensTheRelayWindowForRelayClients)
+{
+    test::TestContext t;
+    core::ScreenRegistry screens;
+    registerTransferScreens(screens);
+    t.session.TransferMode = u"2"_s;
+    t.session.OrgCode = u"9912345678"_s;
+    ASSERT_TRUE(screens.runAction(core::ScreenId::TransferProgram, t.ctx, nullptr));
+    EXPECT_EQ(t.messages.texts(),
+              QStringList{u"잘못된 이용기관 코드입니다. 도른CMS(1600-0000)로 문의주시기 바랍니다."_s});
+
+    t.messages.clear();
+    const shared::TransferLinks links = transferLinks();
+    ASSERT_TRUE(links.relay);
+    links.relay(t.db);
+    EXPECT_EQ(t.messages.texts().size(), 1);
 }
 
 } // namespace
