@@ -76,8 +76,7 @@ const QString kCancelledRow = u"파일이 삭제되었거나 이미 처리되었
 
 const transfer::RelayTables& cardRelayTables()
 {
-    static const transfer::RelayTables tables{
-        u"quelo"_s, {{u"u_rtn"_s, QString(35, u' ')}, {u"u_approval_rtn"_s, QString()}}, {}};
+    static const transfer::RelayTables tables{u"quelo"_s, {{u"u_rtn"_s, 35}, {u"u_approval_rtn"_s, 0}}, {}};
     return tables;
 }
 
