@@ -315,41 +315,42 @@ CardSendRun sendCardFiles(core::Database& db, const QList<transfer::RelayListRow
     CardSendRun run;
     for (const transfer::RelayListRow& file : files) {
         const QString& name = file.fileName;
-        // The re-send check.
-        const qint64 queued = db.QueryValue(u"SELECT COUNT(*) FROM quelo.filerun WHERE filename = ? AND id = ?"_s,
-                                            {name, s.CardMerchantId})
-                                  .toLongLong();
-        if (queued > 0) {
-            if (!s.SupportMode) {
-                messages.show(
-                    u"이미 전송한 파일입니다. 잘못된 파일인 경우 도른CMS(1600-0000)로 문의주시기 바랍니다."_s);
-                run.stopped = true;
-                return run;
-            }
-            if (!messages.ask(u"이미 전송한 파일입니다. 재 전송 하시겠습니까?"_s)) {
-                run.stopped = true;
-                return run;
-            }
-            // The old records stay under their old number.
-            db.ExecuteSql(u"DELETE FROM quelo.filerun WHERE filename = ? AND id = ?"_s, {name, s.CardMerchantId});
-        }
         const transfer::RelayDeadlines deadlines =
             file.sendDeadline.isEmpty() ? cardDeadlines(db, name)
                                         : transfer::RelayDeadlines{file.sendDeadline, file.expectedResult};
-        qint64 inx = 0;
-        {
+        bool resendAgreed = false;
+        for (;;) {
             core::Transaction unit(db);
             // The header once more: a file rolled back or applied since the list was loaded is not sent.
-            // The company's card statement style comes with it, read just before the queue row is written.
+            // The company's card statement style and the file's queue rows (the re-send check) come with it.
             core::Recordset header;
             db.OpenRecordset(u"SELECT total_cnt, "_s + (isMem(name) ? u"0"_s : u"sale_money + cancel_money"_s)
-                                 + u", (SELECT cms_set FROM dornsystem.admin_company WHERE inx = ?) FROM "_s + client
-                                 + u"."_s + (isMem(name) ? u"cdmem"_s : u"cdpay"_s)
+                                 + u", (SELECT cms_set FROM dornsystem.admin_company WHERE inx = ?), (SELECT "
+                                   u"COUNT(*) FROM quelo.filerun WHERE filename = ? AND id = ?) FROM "_s
+                                 + client + u"."_s + (isMem(name) ? u"cdmem"_s : u"cdpay"_s)
                                  + u" WHERE filename = ? AND pross_stat = '0' FOR UPDATE"_s,
-                             {s.CompanyIndex, name}, header);
+                             {s.CompanyIndex, name, s.CardMerchantId, name}, header);
             if (header.RecordCount() == 0) {
                 unit.commit();
                 messages.show(u"["_s + name + u"] "_s + kCancelledRow);
+                break;
+            }
+            if (header.number(3) > 0 && !resendAgreed) {
+                // Nothing is written yet; the question waits without holding the header.
+                unit.commit();
+                if (!s.SupportMode) {
+                    messages.show(
+                        u"이미 전송한 파일입니다. 잘못된 파일인 경우 도른CMS(1600-0000)로 문의주시기 바랍니다."_s);
+                    run.stopped = true;
+                    return run;
+                }
+                if (!messages.ask(u"이미 전송한 파일입니다. 재 전송 하시겠습니까?"_s)) {
+                    run.stopped = true;
+                    return run;
+                }
+                // The old records stay under their old number.
+                db.ExecuteSql(u"DELETE FROM quelo.filerun WHERE filename = ? AND id = ?"_s, {name, s.CardMerchantId});
+                resendAgreed = true;
                 continue;
             }
             const int style = cardStatementStyle(text(header, 2));
@@ -358,11 +359,11 @@ CardSendRun sendCardFiles(core::Database& db, const QList<transfer::RelayListRow
             const transfer::RelayRunColumns columns = {
                 {u"filename"_s, name},         {u"filediv"_s, name.mid(1, 3)},  {u"id"_s, s.CardMerchantId},
                 {u"company"_s, s.CompanyName}, {u"senddate"_s, deadlines.send}, {u"recvdate"_s, deadlines.expected}};
-            inx = transfer::queueRelayRecords(db, cardRelayTables(), columns, records);
+            run.lastInx = transfer::queueRelayRecords(db, cardRelayTables(), columns, records);
             unit.commit();
+            run.queued.append(name);
+            break;
         }
-        run.lastInx = inx;
-        run.queued.append(name);
     }
     return run;
 }
