@@ -66,9 +66,10 @@ rm -f "$run/http.port" "$run/ftp.port"
     --port-file "$run/http.port" --lifetime $lifetime >/dev/null 2>&1 9>&- &
 pids+=($!)
 # The relay service of the relay head office (demorelay): answers authentication re-queries
-# and steps its queued files every second, on to "파일 처리완료".
+# and steps its queued files every second, on to "파일 처리완료"; the card relay's files of the
+# demo head office (DEMOCARD) likewise, with the operator's result applied to them.
 /usr/bin/python3 tests/peers/relay_sim.py --db-settings "$VELTO_DB_DIR/install.ini" --delay 3 \
-    --files --file-every 1 --lifetime $lifetime >/dev/null 2>&1 9>&- &
+    --files --cards --file-every 1 --lifetime $lifetime >/dev/null 2>&1 9>&- &
 pids+=($!)
 # The FTP password goes through the environment, never on a command line.
 VELTO_DEMO_FTP_PASSWORD=$(python3 -c 'import secrets; print(secrets.token_hex(8))')

@@ -10,6 +10,7 @@
 #include "mainwin/ui/MainwinScreens.h"
 #include "bulkmembers/sheet/ui/BulkMembersScreens.h"
 #include "bulkpost/ui/BulkpostScreens.h"
+#include "card/ui/CardScreens.h"
 #include "channels/ui/ChannelsScreens.h"
 #include "kftcfiles/eb11/ui/KftcfilesScreens.h"
 #include "kftcfiles/registration/ui/RegistrationFileScreens.h"
@@ -71,6 +72,7 @@ void registerAllScreens(core::ScreenRegistry& screens, sms::SmsModule* sms)
     settings::registerSettingsScreens(screens, sms);
     kftcfiles::registerKftcfilesScreens(screens, sms);
     channels::registerChannelsScreens(screens);
+    card::registerCardScreens(screens, sms);
     kftcfiles::registerRegistrationFileScreens(screens);
     kftcfiles::registerWithdrawalScreens(screens, sms);
     members::registerEvidenceScreens(screens);

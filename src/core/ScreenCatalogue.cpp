@@ -189,6 +189,10 @@ QList<ScreenEntry> buildTable()
             .panel(u"내역 송수신"_s)
             .needs(Need::CardMerchant, u"신용카드 미사용 업체인 경우 송수신프로그램을 실행 할 수 없습니다."_s)
             .onlyFor(head, transferForHeadOfficeOnly),
+        // Reached from the card file screens, never from a menu.
+        screen(CardMemberCreate, u"frmDoc38_1"_s, 0, -1),
+        action(CardMemberRollback, u"frmCMEMroolback"_s, 0, -1),
+        action(CardPayRollback, u"frmCPAYroolback"_s, 0, -1),
 
         // 통계,보고서
         inert(MonthlyClosing, 40, 0).menu(u"월별마감현황"_s).panel(u"월별마감 현황"_s),
@@ -346,10 +350,8 @@ QList<ScreenId> screensNotBuiltYet()
 {
     using enum ScreenId;
     return {
-        // 파일관리, with the EA12 file and the card relay
-        CardMemberRequests,
+        // 파일관리
         CardWithdrawals,
-        CardRelay,
         // 통계,보고서
         CollectionFileStatus,
         MonthlyStatus,

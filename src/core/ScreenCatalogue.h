@@ -59,6 +59,9 @@ enum class ScreenId {
     CardMemberRequests,  // frmDoc38
     CardWithdrawals,     // frmDoc39
     CardRelay,           // frmCreditCardSend
+    CardMemberCreate,    // frmDoc38_1, the registration file of frmDoc38
+    CardMemberRollback,  // frmCMEMroolback, from frmDoc38
+    CardPayRollback,     // frmCPAYroolback, from frmDoc39
     // 통계,보고서 (group 40)
     MonthlyClosing,       // opens nothing
     CollectionFileStatus, // frmDoc41

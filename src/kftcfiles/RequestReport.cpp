@@ -12,11 +12,22 @@ namespace velto::kftcfiles {
 void reportRequestFile(core::Database& db, const QString& kindAndMmdd, int count, const shared::TransferLinks& links,
                        const std::function<void()>& closeScreen, const std::function<void()>& reloadTargets)
 {
+    const RequestReportTexts texts{
+        u"생성한 파일을 바로 올려주시지 않으면,\r\n송신시 데이터 오류가 발생할 수 있습니다."_s,
+        u"지점/대리점인 경우 CMSPro를 실행 할 수 없습니다."_s};
+    reportRequestFile(
+        db, kindAndMmdd, count, texts, [&db, &links] { shared::StartTransferProgram(db, links); }, closeScreen,
+        reloadTargets);
+}
+
+void reportRequestFile(core::Database& db, const QString& kindAndMmdd, int count, const RequestReportTexts& texts,
+                       const std::function<void()>& send, const std::function<void()>& closeScreen,
+                       const std::function<void()>& reloadTargets)
+{
     const core::SessionState& s = db.session();
     const platform::MessageBox messages = db.context().messages();
     const QString report = u"총 '"_s + QString::number(count) + u"' 건의 ["_s + kindAndMmdd
-                           + u"] 파일을 생성하였습니다.\r\n\r\n생성한 파일을 바로 올려주시지 않으면,\r\n송신시 "
-                             u"데이터 오류가 발생할 수 있습니다.\r\n\r\n"_s;
+                           + u"] 파일을 생성하였습니다.\r\n\r\n"_s + texts.warning + u"\r\n\r\n"_s;
     if (s.ProgramOptions[0] != 1) {
         if (messages.ask(report + u"이전화면으로 이동 하시겠습니까?"_s)) {
             if (closeScreen)
@@ -29,10 +40,10 @@ void reportRequestFile(core::Database& db, const QString& kindAndMmdd, int count
     if (closeScreen)
         closeScreen();
     if (messages.ask(report + u"작성한 파일을 송신 하시겠습니까?"_s)) {
-        if (s.isHeadOffice())
-            shared::StartTransferProgram(db, links);
-        else
-            messages.show(u"지점/대리점인 경우 CMSPro를 실행 할 수 없습니다."_s);
+        if (!s.isHeadOffice())
+            messages.show(texts.branchRefusal);
+        else if (send)
+            send();
     }
 }
 

@@ -19,4 +19,17 @@ namespace velto::kftcfiles {
 void reportRequestFile(core::Database& db, const QString& kindAndMmdd, int count, const shared::TransferLinks& links,
                        const std::function<void()>& closeScreen, const std::function<void()>& reloadTargets);
 
+// What differs between the file kinds in that close: the warning after the
+// count and the refusal a branch or agency login gets instead of the send.
+struct RequestReportTexts
+{
+    QString warning;
+    QString branchRefusal;
+};
+
+// The same close with the kind's own texts; send hands the file over.
+void reportRequestFile(core::Database& db, const QString& kindAndMmdd, int count, const RequestReportTexts& texts,
+                       const std::function<void()>& send, const std::function<void()>& closeScreen,
+                       const std::function<void()>& reloadTargets);
+
 } // namespace velto::kftcfiles

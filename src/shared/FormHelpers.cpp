@@ -64,6 +64,11 @@ QString FullWidth(const QString& text)
     return out;
 }
 
+QString FullWidth(const QString& text, int n)
+{
+    return FullWidth(text.trimmed() + QString(10, u' ')).left(n);
+}
+
 int16_t CheckEmailAddress(const platform::MessageBox& messages, const QString& text)
 {
     if (text.trimmed().isEmpty())

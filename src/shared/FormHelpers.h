@@ -28,6 +28,10 @@ bool IsDigits(QStringView text);
 QString HalfWidth(const QString& text);
 // The reverse: ASCII 0x21 to 0x7E become U+FF01 to U+FF5E, the blank U+3000.
 QString FullWidth(const QString& text);
+// The full-width form of n characters that the card files store: the text
+// without surrounding blanks and with ten blanks after it, in full-width
+// form, cut to n characters. Hangul and other wide characters stay as they are.
+QString FullWidth(const QString& text, int n);
 
 // Answers of CheckEmailAddress.
 enum EmailCheck : int16_t {

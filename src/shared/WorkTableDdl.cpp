@@ -16,6 +16,11 @@ QString create(const QString& table, const QString& body, bool ifMissing)
 
 } // namespace
 
+QString createIfMissing(const QString& table, const QString& body)
+{
+    return create(table, body, true);
+}
+
 QString bulkRegister(const QString& table)
 {
     return create(table, uR"(

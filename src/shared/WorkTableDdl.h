@@ -7,6 +7,10 @@ namespace velto::shared::ddl {
 // CREATE statements of the work-table shapes. `table` is the qualified name,
 // already checked by the caller. Per-run shapes (back_<id>) are plain creates,
 // the table being new; per-client shapes are made only when missing.
+// The CREATE ... IF NOT EXISTS of a per-client table made on demand (the card
+// and channel file tables): body is its column and key list.
+QString createIfMissing(const QString& table, const QString& body);
+
 QString bulkRegister(const QString& table);
 QString bulkChange(const QString& table);
 QString contactEdit(const QString& table);

@@ -347,9 +347,10 @@ void removeRelayRows(core::Database& db, const QString& fileName)
     db.ExecuteSql(u"DELETE FROM ravo.filerun WHERE filename = ? AND id = ?"_s, {fileName.mid(2), db.session().OrgCode});
 }
 
-std::optional<int> relayFileStatus(core::Database& db, qint64 inx)
+std::optional<int> relayFileStatus(core::Database& db, qint64 inx, const QString& database)
 {
-    const QVariant stat = db.QueryValue(u"SELECT stat FROM ravo.filerun WHERE inx = ?"_s, {inx});
+    // The database is one of the program's own names, never input.
+    const QVariant stat = db.QueryValue(u"SELECT stat FROM "_s + database + u".filerun WHERE inx = ?"_s, {inx});
     if (stat.isNull())
         return std::nullopt;
     return stat.toInt();

@@ -173,6 +173,7 @@ QList<qint64> relayRowsOfFile(core::Database& db, const QString& fileName);
 // Deletes those run rows; their records stay.
 void removeRelayRows(core::Database& db, const QString& fileName);
 // The stat of run row inx; none when the row is gone or holds no status.
-std::optional<int> relayFileStatus(core::Database& db, qint64 inx);
+// The card relay's rows lie in database "quelo".
+std::optional<int> relayFileStatus(core::Database& db, qint64 inx, const QString& database = QStringLiteral("ravo"));
 
 } // namespace velto::transfer

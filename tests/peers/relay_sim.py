@@ -41,6 +41,26 @@ faults name positions, never record text.
 ravo.agreefilerun rows at '1' move on the same way, without the check. A
 running service moves on only the files it took from 1 itself.
 
+Card file runs (--cards): in the same steps, each quelo.filerun row (of
+--merchant <id> only, when given) at stat 1, 2, 5, 7 or 10:
+
+    1 -> the records are checked: 288 CP949 bytes each (by iconv); S, H, D...,
+         T in d_inx order; u_rtn 35 spaces and u_end the own d_inx in 10
+         characters with CR LF; the count of H (and T) against the D records,
+         and for a PAY file the sum at 17-31 against the D amounts; T equal to
+         H but for its first letter. A fault gives 3; else the fate as above
+         (--card-rule, --card-default), 2 for ok.
+    2 -> 5 (recvdate kept, or the next day at 15) -> 7 -> 10 -> the result
+         applied (below) -> 11
+
+The result application stands in for the operator's server: the file's
+header goes to pross_stat '9', the lines get their results (--card-refuse
+<payer> refuses that payer's lines with 'N'), approval numbers on accepted
+sales, the members their states (CMEM: 1 -> 3, 12 -> 13, refused 1 -> 2; CPAY:
+6 -> 7 or 8, cancellations card_cancel_status 3), the header its counts,
+money and a fee of 3 %, then pross_stat '1'. The client database is --card-db,
+or kelt_ + the inx of the admin_company whose credit_id is the row's id.
+
 It reaches the database through the mariadb client with the login of
 --db-settings (default $VELTO_INSTALL_SETTINGS).
 """
@@ -91,6 +111,18 @@ def cp949_lengths(texts):
 def cp949(text):
     out = subprocess.run(["iconv", "-f", "UTF-8", "-t", "CP949"], input=text.encode("utf-8"), capture_output=True)
     return out.stdout
+
+
+def cp949_all(texts):
+    """The CP949 bytes of each text, by one iconv run; None for a text iconv refuses."""
+    if not texts:
+        return []
+    out = subprocess.run(["iconv", "-f", "UTF-8", "-t", "CP949"], input="\n".join(texts).encode("utf-8"),
+                         capture_output=True)
+    parts = out.stdout.split(b"\n")
+    if out.returncode != 0 or len(parts) != len(texts):
+        return [None] * len(texts)
+    return parts
 
 
 def unhex(value):
@@ -189,6 +221,127 @@ def file_step(run, rules, default, org, company, taken=None):
         run("UPDATE ravo.agreefilerun SET stat = '%d' WHERE inx = %s AND stat = '%s'" % (to, inx, stat))
 
 
+def card_check(run, inx, filediv):
+    """The faults of a queued card file's records, as texts without record content."""
+    rows = run("SELECT d_inx, HEX(u_seq), HEX(u_detail), HEX(u_rtn), HEX(u_end) FROM quelo.filedetail "
+               "WHERE u_inx = %d ORDER BY d_inx" % inx) or []
+    recs = [(int(r[0]), unhex(r[1]), unhex(r[2]), unhex(r[3]), unhex(r[4])) for r in rows]
+    if len(recs) < 3:
+        return ["기록이 %d건뿐입니다" % len(recs)]
+    faults = []
+    kinds = "".join(r[2][:1] for r in recs)
+    if kinds[0] != "S" or kinds[1] != "H" or kinds[-1] != "T" or set(kinds[2:-1]) - {"D"}:
+        faults.append("기록 순서 오류")
+    encoded = cp949_all([r[2] for r in recs])
+    for i, record in enumerate(encoded):
+        if record is None or len(record) != 288:
+            faults.append("%d번째 기록 길이 %d (288바이트여야 함)" % (i + 1, -1 if record is None else len(record)))
+    for i, (d_inx, seq, detail, rtn, end) in enumerate(recs):
+        if rtn != " " * 35 or end != str(d_inx).ljust(10) + "\r\n":
+            faults.append("%d번째 기록 마감 오류" % (i + 1))
+    if any(r is None for r in encoded):
+        return faults
+    header = encoded[1]
+    trailer = encoded[-1]
+    if header[1:] != trailer[1:]:
+        faults.append("T 기록이 H 기록과 다릅니다")
+    details = encoded[2:-1]
+    count = header[10:16]
+    if not count.isdigit() or int(count) != len(details):
+        faults.append("H 건수와 D 기록 수가 다릅니다")
+    if filediv == "PAY":
+        total = header[16:31]
+        amounts = [d[66:76].strip() for d in details]
+        if not total.isdigit() or any(not a.isdigit() for a in amounts) or int(total) != sum(int(a) for a in amounts):
+            faults.append("H 금액과 D 금액 합계가 다릅니다")
+    return faults
+
+
+def card_db(run, rid, given):
+    if given:
+        return given
+    rows = run("SELECT inx FROM dornsystem.admin_company WHERE credit_id = '%s' LIMIT 1" % rid.replace("'", "")) or []
+    return "kelt_%s" % rows[0][0] if rows and rows[0][0].isdigit() else ""
+
+
+def card_apply(run, db, filename, refused):
+    """The operator's server applying the card partner's result to one file."""
+    date = filename[4:10]
+    refuse = ",".join(str(int(p)) for p in refused) or "-1"
+    if filename.startswith("CMEM"):
+        run("UPDATE {d}.cdmem SET pross_stat = '9' WHERE filename = '{f}' AND pross_stat = '0'".format(d=db, f=filename))
+        run("UPDATE {d}.cdmem_detail SET result = IF(user_no IN ({r}), 'N', ''), result_code = IF(user_no IN ({r}), "
+            "'0101', '0000'), rp_err = IF(user_no IN ({r}), '카드번호오류', IF(reg_kind = '1', '신규완료', '해지완료')) "
+            "WHERE reg_date = '{t}'".format(d=db, r=refuse, t=date))
+        run("UPDATE {d}.member_user m JOIN {d}.cdmem_detail l ON l.user_no = m.member_inx AND l.reg_date = '{t}' "
+            "SET m.cms_status = CASE WHEN l.result = 'N' AND m.cms_status = '1' THEN '2' WHEN m.cms_status = '1' "
+            "THEN '3' WHEN m.cms_status = '12' THEN '13' ELSE m.cms_status END".format(d=db, t=date))
+        run("UPDATE {d}.cdmem SET createok_cnt = (SELECT COUNT(*) FROM {d}.cdmem_detail WHERE reg_date = '{t}' AND "
+            "reg_kind = '1' AND result = ''), deleteok_cnt = (SELECT COUNT(*) FROM {d}.cdmem_detail WHERE reg_date = "
+            "'{t}' AND reg_kind = '3' AND result = ''), false_cnt = (SELECT COUNT(*) FROM {d}.cdmem_detail WHERE "
+            "reg_date = '{t}' AND result = 'N'), pross_stat = '1' WHERE filename = '{f}' AND pross_stat = '9'"
+            .format(d=db, t=date, f=filename))
+        return
+    run("UPDATE {d}.cdpay SET pross_stat = '9' WHERE filename = '{f}' AND pross_stat = '0'".format(d=db, f=filename))
+    run("UPDATE {d}.cdpay_detail SET result = IF(user_no IN ({r}), 'N', ''), result_code = IF(user_no IN ({r}), "
+        "'0201', '0000'), rp_err = IF(user_no IN ({r}), '한도초과', '정상승인'), approval_no = IF(purchase_kind = '0' "
+        "AND user_no NOT IN ({r}), LPAD(cdp_inx, 8, '0'), approval_no) WHERE reg_date = '{t}'"
+        .format(d=db, r=refuse, t=date))
+    run("UPDATE {d}.member_user m JOIN {d}.cdpay_detail l ON l.user_no = m.member_inx AND l.reg_date = '{t}' "
+        "SET m.cms_status = IF(l.purchase_kind = '0' AND m.cms_status = '6', IF(l.result = 'N', '8', '7'), "
+        "m.cms_status), m.card_cancel_status = IF(l.purchase_kind = '1' AND m.card_cancel_status = '1', "
+        "IF(l.result = 'N', '2', '3'), m.card_cancel_status)".format(d=db, t=date))
+    sums = ("(SELECT IFNULL(SUM(amount), 0) FROM {d}.cdpay_detail WHERE reg_date = '{t}' AND purchase_kind = '%s' "
+            "AND result %s)").format(d=db, t=date)
+    run("UPDATE {d}.cdpay SET rtnok_money = {ok}, rtnfalse_money = {no}, cancel_rtnok_money = {cok}, "
+        "cancel_rtnfalse_money = {cno}, commission = ROUND({ok} * 0.03), pross_stat = '1' WHERE filename = '{f}' "
+        "AND pross_stat = '9'".format(d=db, f=filename, ok=sums % ("0", "= ''"), no=sums % ("0", "= 'N'"),
+                                      cok=sums % ("1", "= ''"), cno=sums % ("1", "= 'N'")))
+
+
+CARD_NEXT = {2: 5, 5: 7, 7: 10}
+
+
+def card_step(run, rules, default, merchant, given_db, refused):
+    """One step of every queued card file of the filter."""
+    where = " AND id = '%s'" % merchant.replace("'", "") if merchant else ""
+    rows = run("SELECT inx, filename, filediv, id, stat FROM quelo.filerun WHERE stat IN (1, 2, 5, 7, 10)"
+               + where + " ORDER BY inx") or []
+    for inx, filename, filediv, rid, stat in rows:
+        inx, stat = int(inx), int(stat)
+        if stat == 2:
+            run("UPDATE quelo.filerun SET stat = 5, recvdate = IF(recvdate = '', "
+                "DATE_FORMAT(NOW() + INTERVAL 1 DAY, '%%y%%m%%d15'), recvdate) WHERE inx = %d AND stat = 2" % inx)
+            continue
+        if stat in CARD_NEXT:
+            run("UPDATE quelo.filerun SET stat = %d WHERE inx = %d AND stat = %d" % (CARD_NEXT[stat], inx, stat))
+            continue
+        if stat == 10:
+            db = card_db(run, rid, given_db)
+            if db:
+                card_apply(run, db, filename, refused)
+            run("UPDATE quelo.filerun SET stat = 11 WHERE inx = %d AND stat = 10" % inx)
+            continue
+        fate = rules.get(filename, rules.get("*", default))
+        if fate == "hold":
+            continue
+        if fate == "delete":
+            run("DELETE FROM quelo.filerun WHERE inx = %d" % inx)
+            continue
+        faults = card_check(run, inx, filediv)
+        if faults:
+            for f in faults:
+                sys.stdout.write("relay_sim: %s: %s\n" % (filename, f))
+            sys.stdout.flush()
+            stat, msg = 3, "; ".join(faults)[:255]
+        elif fate in FATE_TEXT:
+            stat, msg = int(fate), FATE_TEXT[fate]
+        else:
+            stat, msg = 2, ""
+        run("UPDATE quelo.filerun SET stat = %d, err_msg = '%s' WHERE inx = %d AND stat = 1"
+            % (stat, msg.replace("'", ""), inx))
+
+
 def parse_answer(text):
     stat, _, letter = text.partition(":")
     return int(stat), letter[:1]
@@ -209,7 +362,20 @@ def main():
     p.add_argument("--org", default="")
     p.add_argument("--file-rule", action="append", default=[])
     p.add_argument("--file-default", default="ok", choices=FATES)
+    p.add_argument("--cards", action="store_true")
+    p.add_argument("--merchant", default="")
+    p.add_argument("--card-db", default="")
+    p.add_argument("--card-rule", action="append", default=[])
+    p.add_argument("--card-default", default="ok", choices=FATES)
+    p.add_argument("--card-refuse", action="append", default=[])
     a = p.parse_args()
+    card_rules = {}
+    for r in a.card_rule:
+        name, _, fate = r.partition("=")
+        if fate in FATES:
+            card_rules[name] = fate
+    refused = [r for r in a.card_refuse if r.isdigit()]
+    card_db_name = a.card_db if a.card_db.replace("_", "").isalnum() else ""
     file_rules = {}
     for r in a.file_rule:
         name, _, fate = r.partition("=")
@@ -222,7 +388,10 @@ def main():
     default = parse_answer(a.default)
     run = client(a.db_settings)
     if a.once:
-        file_step(run, file_rules, a.file_default, a.org, a.company)
+        if a.files:
+            file_step(run, file_rules, a.file_default, a.org, a.company)
+        if a.cards:
+            card_step(run, card_rules, a.card_default, a.merchant, card_db_name, refused)
         return
 
     timer = threading.Timer(a.lifetime, lambda: os._exit(0))
@@ -234,10 +403,14 @@ def main():
     seen = {}
     taken = set()
     next_files = 0.0
+    next_cards = 0.0
     while True:
         if a.files and time.monotonic() >= next_files:
             next_files = time.monotonic() + a.file_every
             file_step(run, file_rules, a.file_default, a.org, a.company)
+        if a.cards and time.monotonic() >= next_cards:
+            next_cards = time.monotonic() + a.file_every
+            card_step(run, card_rules, a.card_default, a.merchant, card_db_name, refused)
         only = " AND a_com_inx = '%s'" % a.company if a.company.isdigit() else ""
         rows = run("SELECT auth_inx, a_user_inx FROM ravo.rsch_auth WHERE a_stat = '1'" + only) or []
         now = time.monotonic()

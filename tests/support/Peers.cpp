@@ -60,6 +60,15 @@ QString Peer::relayStep(const QStringList& extraArgs)
     return QString::fromUtf8(step.readAllStandardOutput());
 }
 
+QString Peer::cardRelayStep(const QStringList& extraArgs)
+{
+    QProcess step;
+    step.start(python(), QStringList{peerScript(u"relay_sim.py"_s), u"--once"_s, u"--cards"_s} + extraArgs);
+    if (!step.waitForFinished(60000) || step.exitCode() != 0)
+        ADD_FAILURE() << "relay_sim step failed: " << step.readAllStandardError().toStdString();
+    return QString::fromUtf8(step.readAllStandardOutput());
+}
+
 std::unique_ptr<Peer> Peer::startKftcCentre(const QStringList& extraArgs)
 {
     std::unique_ptr<Peer> peer(new Peer);

@@ -23,6 +23,8 @@ public:
     // One step of the relay service's file runs (relay_sim.py --once --files),
     // run to its end; answers what it printed (its faults).
     static QString relayStep(const QStringList& extraArgs = {});
+    // One step of the card relay's file runs (relay_sim.py --once --cards).
+    static QString cardRelayStep(const QStringList& extraArgs = {});
     // The simulated KFTC centre (kftc_centre.py) behind the module link:
     // baseUrl() is the link address; its state folder lies in the test's temporary folder.
     static std::unique_ptr<Peer> startKftcCentre(const QStringList& extraArgs = {});

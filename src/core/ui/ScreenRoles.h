@@ -129,6 +129,15 @@ public:
     virtual void freLoad() = 0;
 };
 
+// The card registration file list (frmDoc38): its creation screen reloads it on closing.
+class CardMemberFilesRole
+{
+public:
+    virtual ~CardMemberFilesRole() = default;
+
+    virtual void ListdataLoad() = 0;
+};
+
 // The bulk-collection runs screen: the bulk-collection screen reloads its
 // list through it after a run.
 class BulkCollectionRunsRole

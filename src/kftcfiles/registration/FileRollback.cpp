@@ -8,14 +8,13 @@
 #include "shared/WorkFolders.h"
 
 #include <QFileInfo>
+#include <QHash>
 
 using namespace Qt::StringLiterals;
 
 namespace velto::kftcfiles {
 
 namespace {
-
-const QString kRollbackNote = u"공파일전송 전"_s;
 
 const QStringList kKftcColumns = {u"kftc_fr_inx"_s, u"filename"_s, u"cominx"_s,   u"orgcode"_s,  u"company"_s,
                                   u"stat"_s,        u"senddate"_s, u"recvdate"_s, u"err_code"_s, u"err_msg"_s};
@@ -104,6 +103,74 @@ RollbackKind RollbackKind::eb21()
     return k;
 }
 
+namespace {
+
+const QStringList kCardRelayColumns = {u"inx"_s,  u"filename"_s, u"filediv"_s,  u"id"_s,       u"company"_s,
+                                       u"stat"_s, u"senddate"_s, u"recvdate"_s, u"err_code"_s, u"err_msg"_s};
+
+RollbackKind cardKind(const QString& kind)
+{
+    RollbackKind k;
+    k.kind = kind;
+    k.stillOpen = u" AND pross_stat = '0'"_s;
+    k.relayTable = u"quelo.filerun"_s;
+    k.relayRollback = u"quelo.filerun_rollback"_s;
+    k.relayColumns = kCardRelayColumns;
+    k.kftcStatusRows = false;
+    k.cardRelay = true;
+    k.rollbackNote = u"빈파일전송 전"_s;
+    k.windowName = u"frm"_s + kind + u"roolback"_s;
+    k.skippedNote = u"] 파일은 결과가 적용 중이거나 적용되어 롤백할 수 없습니다."_s;
+    return k;
+}
+
+} // namespace
+
+RollbackKind RollbackKind::cmem()
+{
+    RollbackKind k = cardKind(u"CMEM"_s);
+    k.fileTable = u"cdmem"_s;
+    k.lineTable = u"cdmem_detail"_s;
+    k.caption = u"신규해지(CMEM) 롤백"_s;
+    k.listSql = u"SELECT FROM_UNIXTIME(makedate, '%Y-%m-%d %H:%i:%s'), filename, create_cnt, delete_cnt, total_cnt, "
+                u"'결과 적용전' FROM @DB@.cdmem WHERE pross_stat = '0' ORDER BY pross_stat, makedate DESC"_s;
+    k.countSql = u"SELECT COUNT(*) FROM @DB@.cdmem WHERE pross_stat = '0'"_s;
+    k.columns = {{u"생성일자"_s, 2400, 4, -1, {}}, {u"파일명"_s, 1400, 4, -1, {}},   {u"신규건수"_s, 1000, 7, -1, {}},
+                 {u"해지건수"_s, 1000, 7, -1, {}}, {u"전체건수"_s, 1000, 7, -1, {}}, {u"파일상태"_s, 1600, 4, -1, {}}};
+    k.readLinesSql = u"SELECT user_no, oldcms_status FROM @DB@.cdmem_detail WHERE reg_date = ? ORDER BY seq_num"_s;
+    // Only a member still at registration or cancellation sent goes back.
+    k.restoreSql = u"UPDATE @DB@.member_user SET cms_status = ? WHERE member_inx = ? AND cms_status IN ('1', '12')"_s;
+    k.logKind = shared::LogCardMember;
+    return k;
+}
+
+RollbackKind RollbackKind::cpay()
+{
+    RollbackKind k = cardKind(u"CPAY"_s);
+    k.fileTable = u"cdpay"_s;
+    k.lineTable = u"cdpay_detail"_s;
+    k.caption = u"출금파일(CPAY) 롤백"_s;
+    k.listSql = u"SELECT FROM_UNIXTIME(makedate, '%Y-%m-%d %H:%i:%s'), filename, total_cnt, total_money, "
+                u"'결과 적용전' FROM @DB@.cdpay WHERE pross_stat = '0' ORDER BY pross_stat, makedate DESC"_s;
+    k.countSql = u"SELECT COUNT(*) FROM @DB@.cdpay WHERE pross_stat = '0'"_s;
+    k.columns = {{u"생성일자"_s, 2400, 4, -1, {}},
+                 {u"파일명"_s, 1400, 4, -1, {}},
+                 {u"출금건수"_s, 1000, 7, -1, {}},
+                 {u"총출금액"_s, 1400, 7, -1, {}},
+                 {u"파일상태"_s, 1600, 4, -1, {}}};
+    k.readLinesSql = u"SELECT user_no, oldcms_status, oldcard_cancel_status, cancel_cdp_inx FROM @DB@.cdpay_detail "
+                     u"WHERE reg_date = ? ORDER BY seq_num"_s;
+    // Each member value goes back only while it holds what the file set.
+    k.restoreSql = u"UPDATE @DB@.member_user SET cms_status = ? WHERE member_inx = ? AND cms_status = '6'"_s;
+    k.moreRestoreSql = {u"UPDATE @DB@.member_user SET card_cancel_status = ? WHERE member_inx = ? AND "
+                        u"card_cancel_status = '1'"_s};
+    // The sales whose cancellation the file carried wait again for the next file.
+    k.lineStepSql = u"UPDATE @DB@.cdpay_detail SET cancel_status = 'Y' WHERE cdp_inx = ? AND cancel_status = 'C'"_s;
+    k.lineStepColumn = 3;
+    k.logKind = shared::LogCardPayment;
+    return k;
+}
+
 FileRollback::FileRollback(core::Database& db, RollbackKind kind) : m_db(db), m_kind(std::move(kind)) {}
 
 namespace {
@@ -136,6 +203,8 @@ RollbackRun FileRollback::rollBack(const QStringList& fileNames)
     for (const QString& name : fileNames) {
         if (rollBackOne(name, run))
             ++run.files;
+        else if (!m_kind.skippedNote.isEmpty())
+            run.skipped.append(u"["_s + name + m_kind.skippedNote);
     }
     return run;
 }
@@ -155,16 +224,32 @@ bool FileRollback::rollBackOne(const QString& name, RollbackRun& run)
             return false;
         core::Recordset lines;
         m_db.OpenRecordset(inClient(m_db, m_kind.readLinesSql), {yymmdd}, lines);
-        QStringList leftAlone;
+        // A member of several lines takes the old values of its last line, once.
+        QList<qlonglong> order;
+        QHash<qlonglong, int> lastLine;
         for (int i = 0; i < lines.RecordCount(); ++i) {
-            const QString member = lines.text(0);
+            const qlonglong member = lines.row(i).value(0).toLongLong();
+            if (!lastLine.contains(member))
+                order.append(member);
+            lastLine[member] = i;
+        }
+        QStringList leftAlone;
+        for (const qlonglong member : order) {
+            const QList<QVariant>& line = lines.row(lastLine.value(member));
             core::SqlValues values;
             if (restorePerLine)
-                values << lines.text(1);
-            values << member.toLongLong();
-            lines.MoveNext();
-            if (m_db.ExecuteSql(inClient(m_db, m_kind.restoreSql), values) == 0)
-                leftAlone.append(member);
+                values << line.value(1).toString();
+            values << member;
+            int64_t restored = m_db.ExecuteSql(inClient(m_db, m_kind.restoreSql), values);
+            for (int i = 0; i < m_kind.moreRestoreSql.size(); ++i)
+                restored +=
+                    m_db.ExecuteSql(inClient(m_db, m_kind.moreRestoreSql[i]), {line.value(2 + i).toString(), member});
+            if (restored == 0)
+                leftAlone.append(line.value(0).toString());
+        }
+        if (!m_kind.lineStepSql.isEmpty()) {
+            for (int i = 0; i < lines.RecordCount(); ++i)
+                m_db.ExecuteSql(inClient(m_db, m_kind.lineStepSql), {lines.row(i).value(m_kind.lineStepColumn)});
         }
         m_db.ExecuteSql(inClient(m_db, u"DELETE FROM @DB@."_s + m_kind.lineTable + u" WHERE reg_date = ?"_s), {yymmdd});
 
@@ -174,7 +259,13 @@ bool FileRollback::rollBackOne(const QString& name, RollbackRun& run)
         QStringList columns;
         QString where;
         core::SqlValues keys;
-        if (s.TransferMode == u"1" && m_kind.kftcStatusRows) {
+        if (m_kind.cardRelay) {
+            table = m_kind.relayTable;
+            rollback = m_kind.relayRollback;
+            columns = m_kind.relayColumns;
+            where = u" WHERE filename = ? AND id = ?"_s;
+            keys = {name, s.CardMerchantId};
+        } else if (s.TransferMode == u"1" && m_kind.kftcStatusRows) {
             table = u"kftc.filerun"_s;
             rollback = u"kftc.filerun_rollback"_s;
             columns = kKftcColumns;
@@ -193,7 +284,7 @@ bool FileRollback::rollBackOne(const QString& name, RollbackRun& run)
             const QString list = columns.join(u", "_s);
             m_db.ExecuteSql(u"INSERT INTO "_s + rollback + u" ("_s + list + u", stat_txt) SELECT "_s + list
                                 + u", ? FROM "_s + table + where,
-                            core::SqlValues{kRollbackNote} + keys);
+                            core::SqlValues{m_kind.rollbackNote} + keys);
             m_db.ExecuteSql(u"DELETE FROM "_s + table + where, keys);
         }
         unit.commit();
@@ -201,24 +292,27 @@ bool FileRollback::rollBackOne(const QString& name, RollbackRun& run)
     }
 
     // The work files are put aside, never deleted.
-    for (const QString& kind : m_kind.pairedKinds + QStringList{m_kind.kind}) {
-        const QString folder = shared::KftcWorkFolder(m_db.context(), kind);
-        const QString work = shared::findEntry(folder, kind + name.mid(6, 4));
-        if (QFileInfo::exists(work)) {
-            if (auto aside = shared::rejectWorkFile(m_db, kind, QFileInfo(work).fileName(), u"롤백"_s); !aside)
-                run.workFileFailures.append(aside.error());
+    if (!m_kind.cardRelay) {
+        for (const QString& kind : m_kind.pairedKinds + QStringList{m_kind.kind}) {
+            const QString folder = shared::KftcWorkFolder(m_db.context(), kind);
+            const QString work = shared::findEntry(folder, kind + name.mid(6, 4));
+            if (QFileInfo::exists(work)) {
+                if (auto aside = shared::rejectWorkFile(m_db, kind, QFileInfo(work).fileName(), u"롤백"_s); !aside)
+                    run.workFileFailures.append(aside.error());
+            }
         }
     }
-    (void)shared::WriteProcessLog(m_db, name + u" 파일롤백"_s, shared::LogKftcFile);
+    (void)shared::WriteProcessLog(m_db, name + u" 파일롤백"_s, m_kind.logKind);
     return true;
 }
 
 QString leftAloneText(const RollbackRun& run)
 {
-    QString text;
+    QString text = run.skipped.join(u"\r\n"_s);
     if (!run.leftAlone.isEmpty())
-        text = u"파일 생성 후 상태가 바뀐 회원은 되돌리지 않았습니다.\r\n(납부자번호: "_s + run.leftAlone.join(u", "_s)
-               + u")"_s;
+        text += (text.isEmpty() ? QString() : u"\r\n"_s)
+                + u"파일 생성 후 상태가 바뀐 회원은 되돌리지 않았습니다.\r\n(납부자번호: "_s
+                + run.leftAlone.join(u", "_s) + u")"_s;
     for (const QString& failure : run.workFileFailures)
         text += (text.isEmpty() ? QString() : u"\r\n"_s) + failure;
     return text;

@@ -24,8 +24,13 @@ struct RollbackKind
     QString listSql;   // the listed files: creation time, name, then the kind's columns
     QString countSql;  // the count that enables the rollback button
     QList<core::GridColumn> columns;
-    int nameColumn = 1;    // the column that holds the file name
-    QString restoreSql;    // member update by the line's member; "?" values: the restored value (when any), member
+    int nameColumn = 1; // the column that holds the file name
+    QString restoreSql; // member update by the line's member; "?" values: the restored value (when any), member
+    // Further member updates, each on its own: "?" values the line's column 2 + i, then the member.
+    QStringList moreRestoreSql;
+    // A statement per line after the members ("?": the line's column lineStepColumn).
+    QString lineStepSql;
+    int lineStepColumn = -1;
     QString readLinesSql;  // the line's member and (where restored per line) its old state, by reg_date
     QString relayTable;    // the relay queue of TransferMode "2"
     QString relayRollback; // where its rows go
@@ -34,10 +39,21 @@ struct RollbackKind
     int relayNameFrom = 1;       // the relay name is the file name from this character (1-based)
     bool kftcStatusRows = true;  // the KFTC road's rows in kftc.filerun move too
     QStringList pairedKinds;     // further work folders whose file of the same MMDD is put aside too
+    // The card files: their queue rows lie in quelo, found by the card merchant
+    // id, whatever the transfer mode; there are no work files.
+    bool cardRelay = false;
+    QString rollbackNote = QStringLiteral("공파일전송 전"); // stat_txt of the moved rows
+    int logKind = 5;                                        // the process-log kind of the rollback line
+    QString windowName;                                     // the window, when not derived from the kind
+    QString caption;
+    // The text after "[" + file name that names a file no longer open; empty: such files are not named.
+    QString skippedNote;
 
     static RollbackKind eb13(bool relay);
     static RollbackKind ei13();
     static RollbackKind eb21();
+    static RollbackKind cmem();
+    static RollbackKind cpay();
 };
 
 // One listed file.
@@ -51,6 +67,7 @@ struct RollbackFile
 struct RollbackRun
 {
     int files = 0;                // files rolled back
+    QStringList skipped;          // files no longer open, named as the kind names them
     QStringList leftAlone;        // members changed since the file was written, not restored
     QStringList workFileFailures; // work files that could not be put aside
 };
@@ -81,7 +98,7 @@ private:
     RollbackKind m_kind;
 };
 
-// The closing note of a run that left members alone (empty when none).
+// The closing note of a run: the files it skipped and the members it left alone (empty when none).
 QString leftAloneText(const RollbackRun& run);
 
 } // namespace velto::kftcfiles

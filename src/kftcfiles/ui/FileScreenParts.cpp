@@ -14,6 +14,7 @@
 
 #include <QApplication>
 #include <QBoxLayout>
+#include <QCheckBox>
 #include <QDateEdit>
 #include <QFrame>
 #include <QKeyEvent>
@@ -96,6 +97,55 @@ std::array<QDateEdit*, 2> makePeriodBoxes(QWidget* screen)
         boxes[i]->installEventFilter(enter);
     }
     return boxes;
+}
+
+FileCreateControls buildFileCreateScreen(QWidget* screen, const QString& path, const QString& caption,
+                                         const QString& dateLabel, const QStringList& menu,
+                                         const std::function<void(int index)>& click, const QString& notice)
+{
+    FileCreateControls c;
+    auto* layout = new QVBoxLayout(screen);
+    addScreenHeading(layout, screen, path, caption);
+
+    auto* dateRow = new QHBoxLayout;
+    auto* label = new QLabel(dateLabel, screen);
+    label->setObjectName(u"Label5"_s);
+    c.date = new QDateEdit(screen);
+    c.date->setObjectName(u"DT1"_s);
+    c.date->setCalendarPopup(true);
+    c.date->setDisplayFormat(u"yyyy-MM-dd"_s);
+    c.laterDate = new QCheckBox(u"생성일자 강제 지정(생성일자에 파일을 업로드해야 합니다.)"_s, screen);
+    c.laterDate->setObjectName(u"Check2"_s);
+    c.count = new QLabel(u"0 건"_s, screen);
+    c.count->setObjectName(u"rtnSearch"_s);
+    dateRow->addWidget(label);
+    dateRow->addWidget(c.date);
+    dateRow->addWidget(c.laterDate);
+    dateRow->addStretch();
+    dateRow->addWidget(c.count);
+    layout->addLayout(dateRow);
+
+    if (!notice.isEmpty()) {
+        c.notice = new QLabel(notice, screen);
+        c.notice->setObjectName(u"Label3"_s);
+        layout->addWidget(c.notice);
+    }
+    c.grid = new platform::FlexGrid(screen);
+    c.grid->setObjectName(u"MSH1"_s);
+    layout->addWidget(c.grid, 1);
+
+    auto* menuRow = new QHBoxLayout;
+    c.menu = addMenuButtons(menuRow, screen, menu, click);
+    menuRow->addStretch();
+    layout->addLayout(menuRow);
+    return c;
+}
+
+void setFileDate(QDateEdit* box, const QDate& date, bool laterAllowed)
+{
+    // Widen the bounds before the value, so the value is never clamped to the old ones.
+    box->setDateRange(date, laterAllowed ? QDate(9999, 12, 31) : date);
+    box->setDate(date);
 }
 
 QList<QPushButton*> addMenuButtons(QBoxLayout* row, QWidget* screen, const QStringList& texts,

@@ -11,6 +11,8 @@
 #include <optional>
 
 class QBoxLayout;
+class QCheckBox;
+class QDate;
 class QDateEdit;
 class QFrame;
 class QLabel;
@@ -64,6 +66,26 @@ private:
 // The two date boxes of a list period (DT1_0, DT1_1): a calendar to drop
 // down, and Enter moving on to the next control.
 std::array<QDateEdit*, 2> makePeriodBoxes(QWidget* screen);
+
+// The controls of a file creation screen (frmDoc31_1, frmDoc38_1): the
+// heading, the file date DT1 with the later-date box Check2 and the count
+// rtnSearch, an optional notice (Label3), the target list MSH1 and the menu
+// scrmenu_0..2, whose captions turn bold under the pointer.
+struct FileCreateControls
+{
+    QDateEdit* date = nullptr;          // DT1
+    QCheckBox* laterDate = nullptr;     // Check2
+    QLabel* count = nullptr;            // rtnSearch
+    QLabel* notice = nullptr;           // Label3, when a text is given
+    platform::FlexGrid* grid = nullptr; // MSH1
+    QList<QPushButton*> menu;
+};
+FileCreateControls buildFileCreateScreen(QWidget* screen, const QString& path, const QString& caption,
+                                         const QString& dateLabel, const QStringList& menu,
+                                         const std::function<void(int index)>& click, const QString& notice = {});
+
+// The file date and its allowed range: that day alone, or any later day too.
+void setFileDate(QDateEdit* box, const QDate& date, bool laterAllowed);
 
 // Closes a screen together with its frame in the client area (or the screen
 // alone when it stands by itself).

@@ -42,50 +42,22 @@ Eb13CreateScreen::~Eb13CreateScreen() = default;
 
 void Eb13CreateScreen::buildControls()
 {
-    auto* layout = new QVBoxLayout(this);
-    addScreenHeading(layout, this, u"▶ 파일관리 > CMS > 신규/해지 생성"_s, u"CMS 신규/해지 생성"_s);
-
-    auto* dateRow = new QHBoxLayout;
-    auto* dateLabel = new QLabel(u"◈ EB13생성일자"_s, this);
-    dateLabel->setObjectName(u"Label5"_s);
-    m_date = new QDateEdit(this);
-    m_date->setObjectName(u"DT1"_s);
-    m_date->setCalendarPopup(true);
-    m_date->setDisplayFormat(u"yyyy-MM-dd"_s);
-    m_anyDate = new QCheckBox(u"생성일자 강제 지정(생성일자에 파일을 업로드해야 합니다.)"_s, this);
-    m_anyDate->setObjectName(u"Check2"_s);
-    m_count = new QLabel(u"0 건"_s, this);
-    m_count->setObjectName(u"rtnSearch"_s);
-    dateRow->addWidget(dateLabel);
-    dateRow->addWidget(m_date);
-    dateRow->addWidget(m_anyDate);
-    dateRow->addStretch();
-    dateRow->addWidget(m_count);
-
-    m_notice =
-        new QLabel(u"* EI13파일을 생성한 신규고객만(동의자료설정상태 : 전송전,전송함) 신규신청이 가능합니다."_s, this);
-    m_notice->setObjectName(u"Label3"_s);
-    m_grid = new platform::FlexGrid(this);
-    m_grid->setObjectName(u"MSH1"_s);
-
-    auto* menuRow = new QHBoxLayout;
-    m_menu = addMenuButtons(menuRow, this, {u"EB13생성"_s, u"취소"_s, u"이전화면"_s},
-                            [this](int index) { scrmenu_Click(index); });
-    menuRow->addStretch();
-
-    layout->addLayout(dateRow);
-    layout->addWidget(m_notice);
-    layout->addWidget(m_grid, 1);
-    layout->addLayout(menuRow);
-
+    const FileCreateControls c = buildFileCreateScreen(
+        this, u"▶ 파일관리 > CMS > 신규/해지 생성"_s, u"CMS 신규/해지 생성"_s, u"◈ EB13생성일자"_s,
+        {u"EB13생성"_s, u"취소"_s, u"이전화면"_s}, [this](int index) { scrmenu_Click(index); },
+        u"* EI13파일을 생성한 신규고객만(동의자료설정상태 : 전송전,전송함) 신규신청이 가능합니다."_s);
+    m_date = c.date;
+    m_anyDate = c.laterDate;
+    m_count = c.count;
+    m_notice = c.notice;
+    m_grid = c.grid;
+    m_menu = c.menu;
     connect(m_anyDate, &QCheckBox::clicked, this, &Eb13CreateScreen::Check2_Click);
 }
 
 void Eb13CreateScreen::setFileDate(const QDate& date, bool open)
 {
-    // Widen the bounds before the value, so the value is never clamped to the old ones.
-    m_date->setDateRange(date, open ? QDate(9999, 12, 31) : date);
-    m_date->setDate(date);
+    kftcfiles::setFileDate(m_date, date, open);
 }
 
 void Eb13CreateScreen::Check2_Click()

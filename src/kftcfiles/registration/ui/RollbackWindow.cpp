@@ -19,8 +19,12 @@ RollbackWindow::RollbackWindow(core::AppContext& context, RollbackKind kind, QWi
 {
     const QString fileKind = m_rollback.kind().kind;
     // frmEa13roolback, frmEi13roolback, frmEa21roolback
-    setObjectName(fileKind == u"EI13" ? u"frmEi13roolback"_s : u"frmEa"_s + fileKind.mid(2) + u"roolback"_s);
-    setWindowTitle(fileKind + u" 롤백"_s);
+    const RollbackKind& k = m_rollback.kind();
+    if (!k.windowName.isEmpty())
+        setObjectName(k.windowName);
+    else
+        setObjectName(fileKind == u"EI13" ? u"frmEi13roolback"_s : u"frmEa"_s + fileKind.mid(2) + u"roolback"_s);
+    setWindowTitle(k.caption.isEmpty() ? fileKind + u" 롤백"_s : k.caption);
     auto* layout = new QVBoxLayout(this);
     m_list = new platform::CheckList(this);
     m_list->setObjectName(u"pv1"_s);
@@ -66,7 +70,7 @@ void RollbackWindow::rollBackTicked()
     }
     const RollbackRun run = m_rollback.rollBack(ticked);
     m_close->setEnabled(true);
-    if (run.files == 0) {
+    if (run.files == 0 && run.skipped.isEmpty()) {
         m_context.messages().show(u"롤백할 원본을 하나이상 선택 하십시오."_s);
         return;
     }

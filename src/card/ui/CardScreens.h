@@ -1,0 +1,18 @@
+#pragma once
+
+namespace velto::core {
+class ScreenRegistry;
+} // namespace velto::core
+
+namespace velto::sms {
+class SmsModule;
+} // namespace velto::sms
+
+namespace velto::card {
+
+// The card screens: the registration file list (frmDoc38) with its creation
+// (frmDoc38_1), the card relay upload (frmCreditCardSend)
+// and the card file rollbacks (frmCMEMroolback, frmCPAYroolback).
+void registerCardScreens(core::ScreenRegistry& screens, sms::SmsModule* sms);
+
+} // namespace velto::card

@@ -1,0 +1,102 @@
+#include "card/ui/CmemCreateScreen.h"
+
+#include "platform/ui/FlexGrid.h"
+#include "core/AppContext.h"
+#include "core/Database.h"
+#include "core/SessionState.h"
+#include "core/ui/GridColumns.h"
+#include "core/ui/WheelHook.h"
+#include "kftcfiles/ui/FileScreenParts.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QDateEdit>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+namespace velto::card {
+
+CmemCreateScreen::CmemCreateScreen(core::AppContext& context, QWidget* parent)
+    : QWidget(parent), m_context(context), m_db(context.db())
+{
+    setObjectName(u"frmDoc38_1"_s);
+    const kftcfiles::FileCreateControls c = kftcfiles::buildFileCreateScreen(
+        this, u"▶ 파일관리 > 신용카드 > 신규/해지 생성"_s, u"신용카드 신규/해지 생성"_s, u"◈ 파일생성일자"_s,
+        {u"신규해지 생성"_s, u"취소"_s, u"이전화면"_s}, [this](int index) { scrmenu_Click(index); });
+    m_date = c.date;
+    m_laterDate = c.laterDate;
+    m_count = c.count;
+    m_grid = c.grid;
+    m_menu = c.menu;
+    connect(m_laterDate, &QCheckBox::clicked, this, &CmemCreateScreen::Check2_Click);
+
+    if (m_db.session().WheelHookEnabled) {
+        context.wheelHook().followActivation(this);
+        context.wheelHook().follow(m_grid);
+    }
+    Check2_Click();
+    ListCmemTargets();
+}
+
+CmemCreateScreen::~CmemCreateScreen() = default;
+
+void CmemCreateScreen::setFileDate(const QDate& date)
+{
+    kftcfiles::setFileDate(m_date, date, m_laterDate->isChecked());
+}
+
+void CmemCreateScreen::Check2_Click()
+{
+    setFileDate(cardRegisterRange(m_db, m_laterDate->isChecked()).date);
+}
+
+void CmemCreateScreen::ListCmemTargets()
+{
+    m_targets = card::ListCmemTargets(m_db);
+    core::fillGrid(*m_grid, m_targets.columns, m_targets.cells);
+    m_grid->setRow(1);
+    m_count->setText(QString::number(m_targets.count()) + u" 건"_s);
+}
+
+void CmemCreateScreen::scrmenu_Click(int index)
+{
+    if (index == 1) {
+        ListCmemTargets();
+        return;
+    }
+    if (index == 2) {
+        kftcfiles::closeScreenWindow(this);
+        return;
+    }
+    if (index != 0)
+        return;
+    kftcfiles::HeldCommands held({m_menu[0], m_menu[1], m_menu[2], m_laterDate});
+    CmemHooks hooks;
+    hooks.yield = held.turn();
+    hooks.setDate = [this](const QDate& date) { setFileDate(date); };
+    core::ScreenOpener* opener = m_opener;
+    hooks.closeScreen = held.releasing([this] { kftcfiles::closeScreenWindow(this); });
+    hooks.reloadTargets = held.releasing([this] { ListCmemTargets(); });
+    // The screen is closed by then: the send goes through the host kept beforehand.
+    hooks.openSender = [opener] {
+        if (opener)
+            opener->run(core::ScreenId::CardRelay);
+    };
+    m_outcome = MakeCmemFile(m_db, m_date->date(), m_targets, hooks);
+}
+
+void CmemCreateScreen::closeEvent(QCloseEvent* event)
+{
+    if (m_opener) {
+        if (auto* files =
+                dynamic_cast<core::CardMemberFilesRole*>(m_opener->findOpen(core::ScreenId::CardMemberRequests)))
+            files->ListdataLoad();
+    }
+    QWidget::closeEvent(event);
+}
+
+} // namespace velto::card

@@ -1,0 +1,62 @@
+#pragma once
+
+#include "core/ui/ScreenRoles.h"
+#include "card/CmemFile.h"
+
+#include <QWidget>
+
+class QCheckBox;
+class QDateEdit;
+class QLabel;
+class QPushButton;
+
+namespace velto::core {
+class AppContext;
+class Database;
+} // namespace velto::core
+
+namespace velto::platform {
+class FlexGrid;
+} // namespace velto::platform
+
+namespace velto::card {
+
+// frmDoc38_1 "신용카드 신규/해지 생성": marks the card members whose data
+// cannot be sent, lists the members due for a registration or cancellation
+// and writes the day's CMEM file. Closing it reloads the registration file list.
+class CmemCreateScreen final : public QWidget, public core::OpensScreensRole
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(CmemCreateScreen)
+
+public:
+    explicit CmemCreateScreen(core::AppContext& context, QWidget* parent = nullptr);
+    ~CmemCreateScreen() override;
+
+    void setScreenOpener(core::ScreenOpener* opener) override { m_opener = opener; }
+
+    void ListCmemTargets();
+    void scrmenu_Click(int index);
+    void Check2_Click();
+    const CmemTargets& targets() const { return m_targets; }
+    CmemOutcome lastOutcome() const { return m_outcome; }
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void setFileDate(const QDate& date);
+
+    core::AppContext& m_context;
+    core::Database& m_db;
+    core::ScreenOpener* m_opener = nullptr;
+    CmemTargets m_targets;
+    CmemOutcome m_outcome = CmemOutcome::NoTargets;
+    QDateEdit* m_date = nullptr;          // DT1
+    QCheckBox* m_laterDate = nullptr;     // Check2
+    QLabel* m_count = nullptr;            // rtnSearch
+    platform::FlexGrid* m_grid = nullptr; // MSH1
+    QList<QPushButton*> m_menu;           // scrmenu_0..2
+};
+
+} // namespace velto::card
