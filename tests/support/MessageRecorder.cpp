@@ -2,12 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 namespace velto::test {
 
 platform::Answer MessageRecorder::show(const QString& title, const QString& text, platform::Buttons buttons,
                                        platform::Icon icon)
 {
     m_entries.append({title, text, buttons, icon});
+    // An error box is often all that is left of a failure that ends the program: keep it in the test's output.
+    if (icon == platform::Icon::Error)
+        std::fprintf(stderr, "error box: %s\n", text.toLocal8Bit().constData());
     if (buttons == platform::Buttons::Ok)
         return platform::Answer::Ok;
     if (m_script.isEmpty()) {
