@@ -4,6 +4,9 @@
 -- owes this month's fee, so 출금신청(EB21/22) writes an EB21. 파일 송수신 then lists both,
 -- and relay_sim (tools/run.sh) takes them on to "파일 처리완료". A file the relay
 -- refused earlier stays in the lower list with the relay's error text.
+-- The relay head office's withdrawal limits (the targets screen holds a file over them back).
+UPDATE dornsystem.admin_company SET month_out_limit = 30000000, one_out_limit = 1000000 WHERE id = 'demorelay';
+
 INSERT IGNORE INTO kelt_5.member_user (member_inx, ext_key, username, private_tel, signdate, settle_accounts,
     bank_code, account_no, account_name, account_jumin, `remove`, cms_status, certificate_kind, certificate_number,
     certificate_status, pay_monthdefault, pay_nonpayment, total_prosspay, payday, inday, cms_agree_status)
