@@ -64,7 +64,7 @@ channels::Listing ListCmemDetail(core::Database& db, const QString& fileName, Cm
     list.columns = channels::gridColumns(
         {u"고객명"_s, u"상호"_s, u"처리"_s, u"납부자번호"_s, u"외부참조키"_s, u"카드번호"_s, u"유효년월"_s,
          u"처리상태"_s, u"예금주명"_s, u"휴대번호"_s, u"이메일_영수증"_s, u"상품명_영수증"_s},
-        u"1800,1800,800,1400,1600,1700,900,3500,1400,1400,2000,2800"_s, u"1,1,4,4,1,1,4,1,1,1,1,1"_s);
+        u"1800,1800,800,1400,1600,2200,900,3500,1400,1400,2000,2800"_s, u"1,1,4,4,1,1,4,1,1,1,1,1"_s);
     core::SqlValues values{fileName.mid(4)};
     QString result;
     if (filter != CmemLineFilter::All) {

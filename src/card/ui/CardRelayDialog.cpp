@@ -35,7 +35,7 @@ platform::CheckList* relayList(QWidget* parent, const QString& name, bool withEr
     list->setObjectName(name);
     const QStringList titles = {u"파일명"_s,        u"상태"_s, u"건수"_s,       u"신규/출금액"_s,
                                 u"해지/취소금액"_s, u"금액"_s, u"송신예정일"_s, u"수신예정일"_s};
-    const int widths[] = {1500, 1000, 900, 1300, 1300, 1300, 1200, 1200};
+    const int widths[] = {1900, 1000, 900, 1300, 1300, 1300, 1200, 1200};
     const int alignments[] = {1, 1, 2, 2, 2, 2, 1, 1};
     for (int i = 0; i < titles.size(); ++i)
         list->AddColumn(titles[i], widths[i], alignments[i]);
