@@ -416,8 +416,13 @@ TEST_F(DatabaseTest, StatementCounterAgreesWithTheServer)
     const int64_t counted = t.db.statementsSent();
     t.db.setStatementCounting(false);
     EXPECT_EQ(counted, t.statementsSent() - before);
-    // 1 update, 1 query, 3 inserts of 5,000 rows at most, and autocommit off, 1 delete, commit, autocommit on.
-    EXPECT_EQ(counted, 1 + 1 + 3 + 4);
+#ifndef VELTO_SANITIZED
+    constexpr int inserts = 3; // 5,000 rows at most
+#else
+    constexpr int inserts = 8; // the checked build's 3,000 markers: 1,500 rows at most
+#endif
+    // 1 update, 1 query, the inserts, and autocommit off, 1 delete, commit, autocommit on.
+    EXPECT_EQ(counted, 1 + 1 + inserts + 4);
     EXPECT_EQ(t.db.statementsSent(), 0) << "switching resets";
 }
 

@@ -8,7 +8,11 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <unistd.h>
+
+#include <cstdlib>
 
 using namespace Qt::StringLiterals;
 
@@ -72,9 +76,41 @@ TestDatabase::~TestDatabase()
 
 int TestDatabase::uniqueClientNumber()
 {
+    static int block = -1;
     static int serial = 0;
-    // Several test programs run at once: the process id keeps their numbers apart.
-    return 100000 + (static_cast<int>(getpid()) % 50000) * 20 + (serial++ % 20);
+    if (block < 0 || serial == 20) {
+        // Several test programs run at once, and thousands one after another: a counter beside the
+        // test server hands each program its own block of twenty for the whole run, so a number is
+        // never used twice, not even by a later program that got an earlier one's process id.
+        block = nextClientBlock();
+        serial = 0;
+    }
+    return 100000 + block * 20 + serial++;
+}
+
+int TestDatabase::nextClientBlock()
+{
+    const QByteArray dir = qgetenv("VELTO_DB_DIR");
+    if (!dir.isEmpty()) {
+        const QByteArray path = dir + "/client-blocks";
+        const int fd = ::open(path.constData(), O_RDWR | O_CREAT, 0600);
+        if (fd >= 0 && ::flock(fd, LOCK_EX) == 0) {
+            char text[32] = {};
+            const ssize_t got = ::pread(fd, text, sizeof text - 1, 0);
+            const int next = got > 0 ? std::atoi(text) : 0;
+            const QByteArray written = QByteArray::number(next + 1);
+            const bool saved = ::ftruncate(fd, 0) == 0
+                               && ::pwrite(fd, written.constData(), static_cast<size_t>(written.size()), 0)
+                                      == static_cast<ssize_t>(written.size());
+            ::close(fd); // releases the lock
+            if (saved)
+                return next;
+        } else if (fd >= 0) {
+            ::close(fd);
+        }
+    }
+    // Without the server's folder the process id keeps programs running at once apart.
+    return 30000 + static_cast<int>(getpid()) % 30000;
 }
 
 QString TestDatabase::createClientDatabase()

@@ -33,6 +33,8 @@ public:
 
     // A client number of this process that no other test program uses.
     static int uniqueClientNumber();
+    // The next block of twenty client numbers of this test run.
+    static int nextClientBlock();
 
     // How many statements db has sent to the server so far, these readings
     // left out: two equal readings show that a step ran no SQL at all.
