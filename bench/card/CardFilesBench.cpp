@@ -124,10 +124,8 @@ Fixture& fixture()
 void BM_MakeCmemFile(benchmark::State& state)
 {
     Fixture& f = fixture();
-    if (!f.ready) {
-        state.SkipWithError("the database server is not reachable");
+    if (!velto::bench::fixtureReady(state, f.ready))
         return;
-    }
     qlonglong statements = 0;
     velto::card::CmemHooks hooks;
     hooks.lockWaitSeconds = 0;
@@ -150,10 +148,8 @@ void BM_MakeCmemFile(benchmark::State& state)
 void BM_LoadDataAndOneUpdate(benchmark::State& state)
 {
     Fixture& f = fixture();
-    if (!f.ready) {
-        state.SkipWithError("the database server is not reachable");
+    if (!velto::bench::fixtureReady(state, f.ready))
         return;
-    }
     const QString c = f.clientDb();
     // Our own scratch file and the member numbers we made: nothing from outside enters the text.
     const QString sql = u"LOAD DATA LOCAL INFILE '"_s + f.tsv + u"' INTO TABLE "_s + c
@@ -206,10 +202,8 @@ void clearQueue(Fixture& f)
 void BM_QueueCpay(benchmark::State& state)
 {
     Fixture& f = fixture();
-    if (!f.ready) {
-        state.SkipWithError("the database server is not reachable");
+    if (!velto::bench::fixtureReady(state, f.ready))
         return;
-    }
     makeCpay(f);
     // The row as the upload dialog lists it, with its deadlines.
     velto::transfer::RelayListRow row;
@@ -236,10 +230,8 @@ void BM_QueueCpay(benchmark::State& state)
 void BM_PlainDetailInsert(benchmark::State& state)
 {
     Fixture& f = fixture();
-    if (!f.ready) {
-        state.SkipWithError("the database server is not reachable");
+    if (!velto::bench::fixtureReady(state, f.ready))
         return;
-    }
     QList<SqlValues> rows;
     const QString record = QString(288, u'0');
     for (int i = 0; i < kLines + 3; ++i)
