@@ -191,4 +191,9 @@ core::Result<void> EnsureScheduleTables(core::Database& db)
     return {};
 }
 
+void CreateClientTableIfMissing(core::Database& db, const QString& table, const QString& body)
+{
+    db.ExecuteSql(ddl::createIfMissing(db.session().clientDatabase() + u"."_s + table, body));
+}
+
 } // namespace velto::shared

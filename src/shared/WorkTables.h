@@ -43,6 +43,10 @@ inline core::Result<QString> EnsureWorkTable(core::Database& db, WorkTableKind k
     return EnsureWorkTable(db, static_cast<int>(kind));
 }
 
+// Makes the client's table when it is missing (the card and channel file
+// tables, made on demand): body is its column and key list.
+void CreateClientTableIfMissing(core::Database& db, const QString& table, const QString& body);
+
 // Drops dornsystem.back_<id> when it exists; an id that is not all digits names
 // no table of ours and is ignored.
 void DropWorkTable(core::Database& db, const QString& id);
