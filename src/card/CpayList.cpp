@@ -3,6 +3,7 @@
 #include "core/Database.h"
 #include "core/SessionState.h"
 #include "shared/FormHelpers.h"
+#include "card/CmemList.h"
 #include "kftcfiles/eb13/TransferStatusCodes.h"
 
 #include <QUrlQuery>
@@ -16,14 +17,7 @@ namespace {
 namespace codes = kftcfiles::TransferStatusCodes;
 
 // The hidden fields after the shown ones: pross_stat at 15, the relay's recvdate at 16.
-const core::GridColumn::Format kState = [](const QVariant& stat, const QList<QVariant>& row) {
-    codes::FileState state;
-    state.prossStat = row.value(kCpayProssStat).toString();
-    if (!stat.isNull())
-        state.relayStat = stat.toInt();
-    state.recvdate = row.value(16).toString();
-    return codes::statusText(codes::StatusList::CardWithdrawal, state);
-};
+const core::GridColumn::Format kState = cardFileState(codes::StatusList::CardWithdrawal, kCpayProssStat, 16);
 
 // "#,0" on a number; an empty cell stays empty.
 const core::GridColumn::Format kThousands = [](const QVariant& value, const QList<QVariant>&) {
@@ -33,9 +27,7 @@ const core::GridColumn::Format kThousands = [](const QVariant& value, const QLis
 
 QString periodOf(core::Database& db, const QDate& from, const QDate& to, core::SqlValues& values)
 {
-    values << from.toString(u"yy-MM-dd"_s) << to.toString(u"yy-MM-dd"_s);
-    return u" FROM "_s + db.session().clientDatabase()
-           + u".cdpay c WHERE FROM_UNIXTIME(c.makedate, '%y-%m-%d') BETWEEN ? AND ?"_s;
+    return cardFilePeriod(db, u"cdpay"_s, from, to, values);
 }
 
 // The amount of a sale (kind '0') or a cancellation (kind '1') line, 0 on the other kind.
