@@ -31,6 +31,6 @@ UPDATE dornsystem.admin_company
 SET bank_code = '004', account_code = '123-456-789012', month_out_limit = 50000000, one_out_limit = 1500000,
     ok_commission = '250', no_commission = '50', vir_bank = 11, vir_account = '301-0123-4567-81',
     vir_rantal = 10000, vir_commision = 300, Credit_bank_code = '088', Credit_Account = '110-222-333444',
-    Credit_month_out_limit = '30000000', Credit_one_out_limit = '',
+    Credit_month_out_limit = '30000000', Credit_one_out_limit = '1000000',
     credit_commission = '3.2'
 WHERE inx = 1;

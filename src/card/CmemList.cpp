@@ -13,23 +13,34 @@ namespace {
 namespace codes = kftcfiles::TransferStatusCodes;
 
 // The hidden fields after the shown ones: pross_stat at 9, the relay's recvdate at 10.
-const core::GridColumn::Format kState = [](const QVariant& stat, const QList<QVariant>& row) {
-    codes::FileState state;
-    state.prossStat = row.value(9).toString();
-    if (!stat.isNull())
-        state.relayStat = stat.toInt();
-    state.recvdate = row.value(10).toString();
-    return codes::statusText(codes::StatusList::CardRegistration, state);
-};
+const core::GridColumn::Format kState = cardFileState(codes::StatusList::CardRegistration, 9, 10);
 
 QString periodOf(core::Database& db, const QDate& from, const QDate& to, core::SqlValues& values)
 {
-    values << from.toString(u"yy-MM-dd"_s) << to.toString(u"yy-MM-dd"_s);
-    return u" FROM "_s + db.session().clientDatabase()
-           + u".cdmem c WHERE FROM_UNIXTIME(c.makedate, '%y-%m-%d') BETWEEN ? AND ?"_s;
+    return cardFilePeriod(db, u"cdmem"_s, from, to, values);
 }
 
 } // namespace
+
+QString cardFilePeriod(core::Database& db, const QString& table, const QDate& from, const QDate& to,
+                       core::SqlValues& values)
+{
+    values << from.toString(u"yy-MM-dd"_s) << to.toString(u"yy-MM-dd"_s);
+    return u" FROM "_s + db.session().clientDatabase() + u'.' + table
+           + u" c WHERE FROM_UNIXTIME(c.makedate, '%y-%m-%d') BETWEEN ? AND ?"_s;
+}
+
+core::GridColumn::Format cardFileState(codes::StatusList list, int prossField, int recvdateField)
+{
+    return [list, prossField, recvdateField](const QVariant& stat, const QList<QVariant>& row) {
+        codes::FileState state;
+        state.prossStat = row.value(prossField).toString();
+        if (!stat.isNull())
+            state.relayStat = stat.toInt();
+        state.recvdate = row.value(recvdateField).toString();
+        return codes::statusText(list, state);
+    };
+}
 
 qint64 cmemFileCount(core::Database& db, const QDate& from, const QDate& to)
 {

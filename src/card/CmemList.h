@@ -1,6 +1,8 @@
 #pragma once
 
+#include "core/Database.h"
 #include "channels/Gr15Lists.h"
+#include "kftcfiles/eb13/TransferStatusCodes.h"
 
 #include <QDate>
 #include <QString>
@@ -10,6 +12,15 @@ class Database;
 } // namespace velto::core
 
 namespace velto::card {
+
+// What the card file lists share: the period condition on a card file table
+// (aliased c, its makedate as yy-mm-dd, both ends included) with its values,
+// and the state text of a row from its relay stat and the hidden fields
+// pross_stat and recvdate.
+QString cardFilePeriod(core::Database& db, const QString& table, const QDate& from, const QDate& to,
+                       core::SqlValues& values);
+core::GridColumn::Format cardFileState(kftcfiles::TransferStatusCodes::StatusList list, int prossField,
+                                       int recvdateField);
 
 // The columns of the registration file list that other steps read.
 inline constexpr int kCmemFileName = 0;

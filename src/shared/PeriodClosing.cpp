@@ -14,13 +14,15 @@ void CancelExpiredPeriodMembers(core::Database& db)
     const QString client = s.clientDatabase();
     if (client.isEmpty())
         return;
-    // settle_accounts is compared with the text '10', as the server always has.
-    // An empty or unreadable end month is no ended period: it sorts below every month.
+    // settle_accounts below 10 as a number: the built-in collection methods of
+    // every channel, card members ('5') included. An empty or unreadable end
+    // month is no ended period: it sorts below every month.
     const int64_t closed =
         db.ExecuteSql(u"UPDATE "_s + client
                           + u".member_user SET `remove` = '2', "
                             u"cms_status = CASE WHEN cms_status IN ('0', '2') THEN '13' ELSE '11' END "
-                            u"WHERE settle_accounts < '10' AND account_divide = '4' "
+                            u"WHERE settle_accounts REGEXP '^[0-9]+$' AND CAST(settle_accounts AS UNSIGNED) < 10 "
+                            u"AND account_divide = '4' "
                             u"AND p_seday REGEXP '^[0-9]{2}-[0-9]{2}$' AND p_seday < ? "
                             u"AND `remove` = '1' AND cms_status IN ('0', '2', '3', '7', '8')"_s,
                       {s.RecentMonths[0]});

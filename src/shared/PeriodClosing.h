@@ -6,7 +6,8 @@ class Database;
 
 namespace velto::shared {
 
-// Period members whose period ended before this month (p_seday "yy-mm" below
+// Period members of the built-in collection methods (settle_accounts below 10
+// as a number) whose period ended before this month (p_seday "yy-mm" below
 // RecentMonths(0)) are cancelled, or set to be cancelled through the next
 // registration file when the bank holds them. A member without a readable end
 // month keeps its state. The count of members closed is logged.

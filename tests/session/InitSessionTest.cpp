@@ -165,13 +165,15 @@ TEST_F(UpgradeTest, PeriodMembersPastTheirPeriodAreCancelled)
     t.db.ExecuteSql(u"DELETE FROM "_s + members);
     // p_seday, cms_status, settle_accounts
     const char16_t* rows[][3] = {
-        {u"26-03", u"3", u"1"}, // this month: stays
-        {u"26-02", u"0", u"1"}, // never at the bank: cancelled
-        {u"26-02", u"7", u"1"}, // at the bank: to cancel
-        {u"26-02", u"6", u"1"}, // withdrawal sent: waits
-        {u"26-02", u"3", u"3"}, // '3' is not below '10' as text
-        {u"", u"3", u"1"},      // no end month: no ended period
-        {u"2602", u"0", u"1"},  // no "yy-mm": kept as well
+        {u"26-03", u"3", u"1"},  // this month: stays
+        {u"26-02", u"0", u"1"},  // never at the bank: cancelled
+        {u"26-02", u"7", u"1"},  // at the bank: to cancel
+        {u"26-02", u"6", u"1"},  // withdrawal sent: waits
+        {u"26-02", u"3", u"3"},  // below 10 as a number
+        {u"26-02", u"8", u"5"},  // card members too
+        {u"26-02", u"3", u"12"}, // not a built-in method
+        {u"", u"3", u"1"},       // no end month: no ended period
+        {u"2602", u"0", u"1"},   // no "yy-mm": kept as well
     };
     for (const auto& r : rows) {
         t.db.ExecuteSql(u"INSERT INTO "_s + members
@@ -186,11 +188,12 @@ TEST_F(UpgradeTest, PeriodMembersPastTheirPeriodAreCancelled)
     QStringList got;
     for (; !rs.EOF_(); rs.MoveNext())
         got.append(rs.text(0));
-    EXPECT_EQ(got, (QStringList{u"1:3"_s, u"2:13"_s, u"2:11"_s, u"1:6"_s, u"1:3"_s, u"1:3"_s, u"1:0"_s}));
+    EXPECT_EQ(got, (QStringList{u"1:3"_s, u"2:13"_s, u"2:11"_s, u"1:6"_s, u"2:11"_s, u"2:11"_s, u"1:3"_s, u"1:3"_s,
+                                u"1:0"_s}));
     EXPECT_EQ(t.db.QueryValue(u"SELECT prostxt FROM "_s + t.session.clientDatabase()
                               + u".pross_log ORDER BY inx DESC LIMIT 1"_s)
                   .toString(),
-              u"기간만료 회원 해지처리 : 2건"_s);
+              u"기간만료 회원 해지처리 : 4건"_s);
 }
 
 TEST_F(UpgradeTest, ClientDatabaseIsFoundByItsExactName)

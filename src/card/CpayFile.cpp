@@ -1,0 +1,279 @@
+#include "card/CpayFile.h"
+
+#include "platform/MessageBox.h"
+#include "core/AppContext.h"
+#include "core/Database.h"
+#include "core/Recordset.h"
+#include "core/SessionState.h"
+#include "shared/FormHelpers.h"
+#include "shared/ProcessLog.h"
+#include "shared/ServerClock.h"
+#include "kftcfiles/RequestReport.h"
+
+using namespace Qt::StringLiterals;
+
+namespace velto::card {
+
+namespace {
+
+const QString kAlreadyMade = u"선택한 일자로 이미 파일이 생성 되었습니다. 중복생성은 할 수 없습니다."_s;
+const QString kOverLimit = u"해당월의 총 출금액과 현재 출금예정액의 합계가 월출금한도를 초과 하였습니다."_s;
+
+bool fileOfDateExists(core::Database& db, const QString& yymmdd)
+{
+    return db.QueryValue(u"SELECT COUNT(*) FROM "_s + db.session().clientDatabase()
+                             + u".cdpay WHERE SUBSTRING(filename, 5) = ?"_s,
+                         {yymmdd})
+               .toLongLong()
+           > 0;
+}
+
+QString markers(qsizetype n)
+{
+    return QStringList(n, u"?"_s).join(u',');
+}
+
+// One approved sale marked for cancellation, as the file copies it.
+struct CancelCandidate
+{
+    QList<QVariant> line; // the cancellation line but its seq_num
+    qint64 amount = 0;
+    qint64 member = 0;
+    qint64 sale = 0; // cdp_inx of the sale line
+};
+
+QList<CancelCandidate> cancelCandidates(core::Database& db, const QString& yymmdd, qint64 wanted)
+{
+    QList<CancelCandidate> out;
+    if (wanted <= 0)
+        return out;
+    const QString clientDb = db.session().clientDatabase();
+    core::Recordset rs;
+    // The rows stay locked until the file is in: a mark changed on another PC
+    // meanwhile waits and then finds the line carried.
+    db.OpenRecordset(u"SELECT d.card_no, d.amount, d.valid_yymm, d.user_no, d.account_name, m.cms_status, "
+                     u"d.approval_no, d.title, d.cdp_inx, m.card_cancel_status, d.reg_date FROM "_s
+                         + clientDb + u".cdpay_detail d LEFT JOIN "_s + clientDb
+                         + u".member_user m ON m.member_inx = d.user_no WHERE d.purchase_kind = '0' "
+                           u"AND d.result = '' AND d.approval_no <> '' AND d.cancel_status = 'Y' "
+                           u"ORDER BY d.cdp_inx LIMIT ? FOR UPDATE"_s,
+                     {wanted}, rs);
+    for (; !rs.EOF_(); rs.MoveNext()) {
+        CancelCandidate c;
+        c.amount = rs.value(1).toLongLong();
+        c.member = rs.value(3).toLongLong();
+        c.sale = rs.value(8).toLongLong();
+        c.line = {yymmdd,
+                  rs.text(0),
+                  c.amount,
+                  rs.text(2),
+                  c.member,
+                  rs.text(4),
+                  u"1"_s,
+                  rs.text(5),
+                  rs.text(6),
+                  rs.text(7),
+                  c.sale,
+                  rs.text(9),
+                  QString(u"20"_s + rs.text(10)).toLongLong()};
+        out.append(c);
+    }
+    return out;
+}
+
+} // namespace
+
+QList<qint64> CpayTargets::tickedAmounts() const
+{
+    QList<qint64> out;
+    for (int row = 0; row < count(); ++row) {
+        if (isTicked(row))
+            out.append(cpayAmount(cells[row].value(CpayAmount)));
+    }
+    return out;
+}
+
+qint64 cpayAmount(const QString& listed)
+{
+    QString digits = listed.trimmed();
+    digits.remove(u',');
+    return digits.toLongLong();
+}
+
+QList<QVariant> cpaySaleLine(int seq, const QString& yymmdd, const QStringList& target)
+{
+    const QString title = QString(target.value(CpayTitle).trimmed() + QString(6, u' ')).left(6);
+    return {seq,
+            yymmdd,
+            target.value(CpayCard),
+            cpayAmount(target.value(CpayAmount)),
+            target.value(CpayValid),
+            target.value(CpayPayer).toLongLong(),
+            shared::FullWidth(target.value(CpayHolder), 10),
+            u"0"_s,
+            target.value(CpayStatus),
+            title,
+            target.value(CpayCardCancel)};
+}
+
+CpayOutcome MakeCpayFile(core::Database& db, const CpayRequest& request, const CpayTargets& targets,
+                         const CpayHooks& hooks)
+{
+    const core::SessionState& s = db.session();
+    const platform::MessageBox messages = db.context().messages();
+    const QString clientDb = s.clientDatabase();
+    const QString yymmdd = request.date.toString(u"yyMMdd"_s);
+    const QString mmdd = u"CPAY"_s + request.date.toString(u"MMdd"_s);
+    const auto yield = [&hooks] {
+        if (hooks.yield)
+            hooks.yield();
+    };
+    const auto progress = [&hooks](int done, int total, const QString& label) {
+        if (hooks.progress)
+            hooks.progress(done, total, label);
+    };
+
+    // The checks, the first that fails alone answering.
+    const QList<qint64> amounts = targets.tickedAmounts();
+    const qint64 asked = amounts.size() + request.cancels.count;
+    if (asked <= 0) {
+        messages.show(u"선택된 회원이 없습니다."_s);
+        return CpayOutcome::NoneSelected;
+    }
+    if (shared::IsHoliday(db, request.date)) {
+        messages.show(u"토,일 (지정휴일) 인경우 파일을 생성 할 수 없습니다."_s);
+        return CpayOutcome::Holiday;
+    }
+    const CardSelection selection = SumSelectedTargets(amounts, request.monthTotal, request.limits, request.cancels);
+    if (!selection.limitsSet) {
+        messages.show(QString::fromUtf16(kCardLimitMissing));
+        return CpayOutcome::LimitsMissing;
+    }
+    if (selection.overLimit()) {
+        messages.show(kOverLimit);
+        return CpayOutcome::OverLimit;
+    }
+    if (fileOfDateExists(db, yymmdd)) {
+        messages.show(kAlreadyMade);
+        return CpayOutcome::AlreadyMade;
+    }
+    if (!messages.ask(u"총 '"_s + QString::number(asked) + u"' 건의 ["_s + mmdd
+                      + u"] 파일을 생성합니다.\r\n\r\n진행하시겠습니까?"_s))
+        return CpayOutcome::Declined;
+
+    // A second PC making the same client's file waits its turn and then finds the date taken.
+    core::NamedLock lock(db, core::NamedLock::forTable(s.ClientNumber, u"cdpay"_s), hooks.lockWaitSeconds);
+    if (!lock.acquired()) {
+        messages.show(kAlreadyMade);
+        return CpayOutcome::AlreadyMade;
+    }
+    int lines = 0;
+    qint64 saleCount = 0;
+    qint64 saleMoney = 0;
+    qint64 cancelCount = 0;
+    qint64 cancelMoney = 0;
+    {
+        core::Transaction unit(db);
+        if (fileOfDateExists(db, yymmdd)) {
+            messages.show(kAlreadyMade);
+            return CpayOutcome::AlreadyMade;
+        }
+        const QList<CancelCandidate> candidates = cancelCandidates(db, yymmdd, request.cancels.count);
+        const int total = targets.count();
+        progress(0, total, u"(0 / "_s + QString::number(total) + u" 건 진행)"_s);
+
+        // The sale lines, a hundred to a statement, each batch with its members.
+        const QString saleHead =
+            u"INSERT INTO "_s + clientDb
+            + u".cdpay_detail (seq_num, reg_date, card_no, amount, valid_yymm, user_no, "
+              u"account_name, purchase_kind, oldcms_status, title, oldcard_cancel_status) VALUES "_s;
+        QList<core::SqlValues> rows;
+        core::SqlValues members;
+        const auto flushSales = [&] {
+            if (rows.isEmpty())
+                return;
+            db.ExecuteBatch(saleHead, u"(?,?,?,?,?,?,?,?,?,?,?)"_s, rows);
+            db.ExecuteSql(u"UPDATE "_s + clientDb + u".member_user SET cms_status = '6' WHERE member_inx IN ("_s
+                              + markers(members.size()) + u')',
+                          members);
+            rows.clear();
+            members.clear();
+        };
+        for (int row = 0; row < total; ++row) {
+            if (!targets.isTicked(row))
+                continue;
+            const QStringList& target = targets.cells[row];
+            ++lines;
+            ++saleCount;
+            saleMoney += cpayAmount(target.value(CpayAmount));
+            rows.append(cpaySaleLine(lines, yymmdd, target));
+            members.append(target.value(CpayPayer).toLongLong());
+            if (rows.size() == kCpayRowBatch) {
+                flushSales();
+                progress(row + 1, total,
+                         u"("_s + QString::number(row + 1) + u" / "_s + QString::number(total) + u" 건 진행)"_s);
+                yield();
+            }
+        }
+        flushSales();
+
+        // The cancellation lines follow, with their members and the sale lines they carry.
+        progress(total, total, u" 출금취소 파일 추가중"_s);
+        const QString cancelHead = u"INSERT INTO "_s + clientDb
+                                   + u".cdpay_detail (seq_num, reg_date, card_no, amount, valid_yymm, user_no, "
+                                     u"account_name, purchase_kind, oldcms_status, approval_no, title, "
+                                     u"cancel_cdp_inx, oldcard_cancel_status, cancel_date) VALUES "_s;
+        core::SqlValues sales;
+        const auto flushCancels = [&] {
+            if (rows.isEmpty())
+                return;
+            db.ExecuteBatch(cancelHead, u"(?,?,?,?,?,?,?,?,?,?,?,?,?,?)"_s, rows);
+            db.ExecuteSql(u"UPDATE "_s + clientDb + u".member_user SET card_cancel_status = '1' WHERE member_inx IN ("_s
+                              + markers(members.size()) + u')',
+                          members);
+            db.ExecuteSql(u"UPDATE "_s + clientDb
+                              + u".cdpay_detail SET cancel_status = 'C' WHERE cancel_status = 'Y' AND cdp_inx IN ("_s
+                              + markers(sales.size()) + u')',
+                          sales);
+            rows.clear();
+            members.clear();
+            sales.clear();
+            yield();
+        };
+        for (const CancelCandidate& c : candidates) {
+            ++lines;
+            ++cancelCount;
+            cancelMoney += c.amount;
+            QList<QVariant> line = c.line;
+            line.prepend(lines);
+            rows.append(line);
+            members.append(c.member);
+            sales.append(c.sale);
+            if (rows.size() == kCpayRowBatch)
+                flushCancels();
+        }
+        flushCancels();
+
+        // The file's row.
+        db.ExecuteSql(u"INSERT INTO "_s + clientDb
+                          + u".cdpay (makedate, filename, total_cnt, total_money, sale_cnt, sale_money, cancel_cnt, "
+                            u"cancel_money, commission, pross_stat) VALUES (UNIX_TIMESTAMP(), ?, ?, ?, ?, ?, ?, ?, "
+                            u"'0', '0')"_s,
+                      {QString(u"CPAY"_s + yymmdd), lines, saleMoney - cancelMoney, saleCount, saleMoney, cancelCount,
+                       cancelMoney});
+        unit.commit();
+    }
+
+    // The log line.
+    yield();
+    (void)shared::WriteProcessLog(db, u"CPAY"_s + yymmdd + u" 파일생성"_s, shared::LogCardPayment);
+
+    // The report and what comes next.
+    const kftcfiles::RequestReportTexts texts{
+        u"생성한 파일을 바로 송신하시지 않으면,\r\n데이터 오류가 발생할 수 있습니다."_s,
+        u"지점/대리점인 경우 송신프로그램을 실행 할 수 없습니다."_s};
+    kftcfiles::reportRequestFile(db, mmdd, lines, texts, hooks.openSender, hooks.closeScreen, hooks.reloadTargets);
+    return CpayOutcome::Written;
+}
+
+} // namespace velto::card

@@ -1,0 +1,63 @@
+#pragma once
+
+#include "channels/Gr15Lists.h"
+
+#include <QDate>
+#include <QString>
+#include <QUrl>
+
+namespace velto::core {
+class Database;
+} // namespace velto::core
+
+namespace velto::card {
+
+// The columns of the withdrawal file list that other steps read.
+inline constexpr int kCpayFileName = 0;
+inline constexpr int kCpayTotalCount = 1;
+inline constexpr int kCpayWithdrawn = 7;
+inline constexpr int kCpayRefused = 8;
+inline constexpr int kCpayState = 13;
+inline constexpr int kCpayProssStat = 15;
+
+// The period the list opens with: from the first day of the month three
+// months back to the last day of the server date's month.
+struct CpayPeriod
+{
+    QDate from;
+    QDate to;
+};
+CpayPeriod cpayOpeningPeriod(const QDate& serverDate);
+
+// The CPAY files made in the period (yy-mm-dd of makedate, both ends
+// included), those not yet applied first, newest first; the amounts with
+// thousands separators, the result amounts and the fee once applied, the
+// state text of the card relay row.
+channels::Listing ListCpayFiles(core::Database& db, const QDate& from, const QDate& to);
+qint64 cpayFileCount(core::Database& db, const QDate& from, const QDate& to);
+
+// The card members due for a withdrawal file: registered or withdrawn card
+// members with months unpaid.
+qint64 cpayDueCount(core::Database& db);
+
+// "출금파일 생성" is offered when members are due, or when the card sales are
+// raised at request time (MonthDivide with the seventh switch of cms_set 0).
+bool salesBeforeWithdrawal(bool monthDivide, const QString& cmsSet);
+bool cpayEntryOpen(qint64 due, bool monthDivide, const QString& cmsSet);
+
+// The line filter of the detail: 전체, 정상 (result ''), 불능 (result 'N').
+enum class CpayLineFilter { All = 0, Normal = 1, Refused = 2 };
+
+// The lines of one file, the highest line number first; the result columns
+// only once the file's result is being or has been applied (prossStat not "0").
+channels::Listing ListCpayDetail(core::Database& db, const QString& fileName, const QString& prossStat,
+                                 CpayLineFilter filter);
+
+// The result SMS of a listed file: 6 once its results are in, else 5.
+int cpaySmsKind(const QString& withdrawn, const QString& refused);
+
+// The card gateway's card-information page of one approval: site is the
+// scheme and host ("https://host"), the values percent-encoded.
+QUrl cardInfoPage(const QString& site, const QString& merchantId, const QString& fileName, const QString& approval);
+
+} // namespace velto::card
