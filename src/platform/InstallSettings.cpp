@@ -48,6 +48,7 @@ const Field kFields[] = {
     {u"sites/kftccms", &InstallSettings::kftcCmsSite},
     {u"sites/hyosungedi", &InstallSettings::hyosungEdiSite},
     {u"sites/remotevendor", &InstallSettings::remoteVendorSite},
+    {u"sites/cardgateway", &InstallSettings::cardGatewaySite},
     {u"register/databases", &InstallSettings::operatorRegisterDatabases},
     {u"support/accesscode", &InstallSettings::supportAccessCode},
     {u"support/rollbackpassword", &InstallSettings::rollbackPassword},

@@ -44,6 +44,8 @@ struct InstallSettings
     QString kftcCmsSite = QStringLiteral("https://www.kftc.or.kr");
     QString hyosungEdiSite = QStringLiteral("https://www.hyosungcms.co.kr");
     QString remoteVendorSite = QStringLiteral("https://127.0.0.1");
+    // The card gateway, whose card-information page shows one approval
+    QString cardGatewaySite = QStringLiteral("https://127.0.0.1");
 
     // The client databases of the operator's own customer register, where a
     // head office's change of CMS manager is recorded: names separated by ",",
