@@ -115,9 +115,16 @@ void GridEditWindow::buildControls()
     connect(m_grid->horizontalScrollBar(), &QScrollBar::valueChanged, this, &GridEditWindow::hideEditor);
 }
 
-void GridEditWindow::freLoad(BulkChangeFilterRole* filter)
+BulkChangeFilterRole* GridEditWindow::filter() const
 {
-    m_filter = filter;
+    return m_filterGuarded && !m_filterObject ? nullptr : m_filter;
+}
+
+void GridEditWindow::freLoad(BulkChangeFilterRole* screen)
+{
+    m_filter = screen;
+    m_filterObject = dynamic_cast<QObject*>(screen);
+    m_filterGuarded = m_filterObject != nullptr;
     hideEditor();
     if (!m_filter || m_filter->sendWhere().isEmpty())
         return;
@@ -239,7 +246,7 @@ void GridEditWindow::resizeEvent(QResizeEvent* event)
 
 void GridEditWindow::applyEdits()
 {
-    if (!m_filter || !m_context.messages().ask(u"변경 내용을 적용하시겠습니까?"_s))
+    if (!filter() || !m_context.messages().ask(u"변경 내용을 적용하시겠습니까?"_s))
         return;
     QList<QStringList> rows;
     for (int r = 1; r < m_grid->Rows(); ++r) {
@@ -281,19 +288,19 @@ void GridEditWindow::applyEdits()
         back();
         return;
     }
-    freLoad(m_filter);
+    freLoad(filter());
 }
 
 void GridEditWindow::reload()
 {
-    freLoad(m_filter);
+    freLoad(filter());
 }
 
 void GridEditWindow::back()
 {
-    if (m_filter) {
-        m_filter->bringToFront();
-        m_filter->ReloadData(false);
+    if (BulkChangeFilterRole* screen = filter()) {
+        screen->bringToFront();
+        screen->ReloadData(false);
     }
     close();
 }

@@ -3,6 +3,7 @@
 #include "bulkmembers/bulkchange/GridEdit.h"
 #include "bulkmembers/bulkchange/ui/BulkChangeRoles.h"
 
+#include <QPointer>
 #include <QWidget>
 
 #include <array>
@@ -35,7 +36,7 @@ public:
     explicit GridEditWindow(core::AppContext& context, QWidget* parent = nullptr);
     ~GridEditWindow() override;
 
-    void freLoad(BulkChangeFilterRole* filter) override;
+    void freLoad(BulkChangeFilterRole* screen) override;
 
     // The buttons 적용, 취소 and 이전화면.
     void applyEdits();
@@ -54,9 +55,13 @@ private:
     void openEditor();
     void hideEditor();
     EnterMove enterMove() const;
+    // The filter screen while it lives.
+    BulkChangeFilterRole* filter() const;
 
     core::AppContext& m_context;
     BulkChangeFilterRole* m_filter = nullptr;
+    QPointer<QObject> m_filterObject; // the filter screen's widget, when it is one
+    bool m_filterGuarded = false;
     platform::FlexGrid* m_grid = nullptr;
     QLineEdit* m_editor = nullptr;
     QLabel* m_title = nullptr;

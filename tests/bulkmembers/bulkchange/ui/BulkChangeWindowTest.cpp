@@ -1,12 +1,17 @@
 #include "bulkmembers/bulkchange/ui/BulkChangeWindow.h"
 
+#include "platform/Cp949.h"
+#include "platform/Paths.h"
+#include "platform/ui/CheckList.h"
 #include "platform/ui/FlexGrid.h"
 #include "core/Registry.h"
 #include "core/ui/ScreenRegistry.h"
 #include "export/ui/ColumnChoiceDialog.h"
 #include "sms/SmsSender.h"
 #include "mainwin/ui/MainWindow.h"
+#include "support/Files.h"
 #include "support/Find.h"
+#include "support/TestEnvironment.h"
 #include "../../../members/search/MemberSeed.h"
 #include "bulkmembers/bulkchange/ui/BulkChangeScreens.h"
 #include "bulkmembers/bulkchange/ui/GridEditWindow.h"
@@ -14,6 +19,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -232,6 +238,43 @@ TEST_F(BulkChangeWindowTest, SmsHandsTheMembersWithAMobileNumberToTheSendScreen)
     EXPECT_EQ(t->messages.lastText(), u"조회된회원중 핸드폰이 등록된 회원이 없습니다."_s);
 }
 
+// "회원정보": the twenty columns up to the hidden key, none withheld for privacy.
+TEST_F(BulkChangeWindowTest, ExcelWritesTheFoundMembersUnderItsTitle)
+{
+    const QString folder = test::tempFolder();
+    t->session.ExcelFolder = platform::joinPath(folder, u"dornsystem"_s);
+    t->session.AppFolder = QDir::currentPath();
+    BulkChangeWindow w(t->ctx);
+    click(w, u"scrBTN_0"_s);
+    ASSERT_EQ(w.foundCount(), 3);
+    const QString path = platform::joinPath(folder, u"members.xls"_s);
+    t->fileDialogs.answer(path);
+    t->messages.answerNo();
+    QStringList offered;
+    QTimer poll;
+    poll.setInterval(5);
+    QObject::connect(&poll, &QTimer::timeout, &poll, [&] {
+        for (QWidget* top : QApplication::topLevelWidgets()) {
+            auto* d = qobject_cast<exporting::ColumnChoiceDialog*>(top);
+            if (!d || !d->isVisible())
+                continue;
+            poll.stop();
+            for (int i = 0; i < d->list()->ListCount(); ++i)
+                offered.append(d->list()->List(i));
+            find<QPushButton>(*d, u"scrmenu_0"_s)->click();
+            return;
+        }
+    });
+    poll.start();
+    click(w, u"imgSubmnu_0"_s);
+    ASSERT_EQ(offered.size(), 20);
+    EXPECT_EQ(offered.first(), u"납부자번호"_s);
+    EXPECT_EQ(offered.last(), u"할부잔액"_s);
+    EXPECT_TRUE(t->fileDialogs.requests.last().fileName.startsWith(u"회원정보_"_s));
+    const QString file = platform::Cp949::decode(test::readFileOrEmpty(path));
+    EXPECT_TRUE(file.contains(u"010-1111-2222"_s)) << "the mobile numbers as they stand";
+}
+
 TEST_F(BulkChangeWindowTest, TheBranchListsPositionIsKeptForTheNextOpening)
 {
     {
@@ -258,6 +301,26 @@ TEST_F(BulkChangeWindowTest, TheBranchListsPositionIsKeptForTheNextOpening)
     EXPECT_FALSE(cbo(branch, 1)->isEnabled());
     searchAll(branch);
     EXPECT_EQ(column(*grid(branch), 20), (QStringList{u"999"_s, u"5"_s}));
+}
+
+// Made on its own, the screen opens the grid editor as a window beside it, which closes with it.
+TEST_F(BulkChangeWindowTest, TheGridEditorListsTheLastSearchAndClosesWithTheScreen)
+{
+    auto w = std::make_unique<BulkChangeWindow>(t->ctx);
+    click(*w, u"scrBTN_0"_s);
+    ASSERT_EQ(w->foundCount(), 3);
+    cbo(*w, 0)->setCurrentIndex(0); // changed, not searched
+    click(*w, u"scrBTN_2"_s);
+    QPointer<QWidget> editor = w->gridEditor();
+    ASSERT_FALSE(editor.isNull());
+    EXPECT_TRUE(editor->isVisible());
+    EXPECT_EQ(column(*find<platform::FlexGrid>(*editor, u"MSH1"_s), 0),
+              (QStringList{u"0000001000"_s, u"0000000002"_s, u"0000000001"_s}));
+    w->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(editor.isNull() || !editor->isVisible());
+    w.reset();
+    EXPECT_TRUE(editor.isNull());
 }
 
 TEST_F(BulkChangeWindowTest, TheMainWindowOpensItFromItsMenuEntry)
