@@ -62,29 +62,6 @@ QList<int> bulkGridColumns()
     return {0, 1, 11, 17, 32, 33, 31, 4, 5, 6, 7, 8, 9, 10, 21, 22, 23, 24, 25, 55};
 }
 
-bool offeredForTextSearch(int column)
-{
-    switch (column + 1) {
-    case 3:
-    case 4:
-    case 5:
-    case 6:
-    case 7:
-    case 8:
-    case 28:
-    case 33:
-    case 34:
-    case 35:
-    case 36:
-    case 37:
-    case 39:
-    case 48:
-        return false;
-    default:
-        return column >= 0 && column < core::SessionState::kMemberColumns;
-    }
-}
-
 QString bulkGridSelectList(const core::SessionState& s, const QList<int>& columns)
 {
     QStringList items;

@@ -57,9 +57,6 @@ BuiltSelection buildMemberSelection(const core::SessionState& session, members::
 
 // The twenty catalogue columns of the bulk-change grid, in grid order.
 QList<int> bulkGridColumns();
-// Whether the field list of the text search offers a catalogue column: not
-// the ones the lists choose already.
-bool offeredForTextSearch(int column);
 
 // Grid query items: each column's display expression, then member_inx.
 QString bulkGridSelectList(const core::SessionState& session, const QList<int>& columns);

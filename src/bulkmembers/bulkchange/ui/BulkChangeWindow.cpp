@@ -44,14 +44,10 @@ BulkChangeWindow::BulkChangeWindow(core::AppContext& context, sms::SmsModule* sm
 
     // Load: each step on its own, as the screen opened even when one failed.
     FillFilterCombos();
-    const core::SessionState& s = m_context.session();
-    for (int i = 0; i < 3; ++i)
-        m_infoCaptions[i]->setText(s.MemberColumnTitles[5 + i]);
+    members::showInfoCaptions(m_infoCaptions, m_context.session());
     restoreSavedBranch();
     m_sendWhere = {};
-    m_cbo[0]->setCurrentIndex(members::Normal);
-    if (m_cbo[4]->count() > 1)
-        m_cbo[4]->setCurrentIndex(1);
+    members::chooseOpeningStateAndMethod(m_cbo);
 
     m_context.wheelHook().followActivation(this);
     m_context.wheelHook().follow(m_grid);
@@ -144,8 +140,9 @@ void BulkChangeWindow::FillFilterCombos()
     members::fillDayAndInfoFilters(m_context.db(), m_cbo, true);
     for (const int i : {3, 5, 7, 9, 11, 12, 13, 14})
         m_cbo[i]->setCurrentIndex(0);
+    // The field list leaves out what the lists choose, and the account number (28).
     members::fillFieldChooser(m_field, m_context.session(), members::readViewColumns(m_context.loginIni()),
-                              offeredForTextSearch);
+                              [](int c) { return !members::chosenByBarList(c + 1, true) && c + 1 != 28; });
     m_search->clear();
     ReloadData(true);
 }
@@ -169,9 +166,7 @@ void BulkChangeWindow::search()
 void BulkChangeWindow::reset()
 {
     FillFilterCombos();
-    m_cbo[0]->setCurrentIndex(members::Normal);
-    if (m_cbo[4]->count() > 1)
-        m_cbo[4]->setCurrentIndex(1);
+    members::chooseOpeningStateAndMethod(m_cbo);
 }
 
 void BulkChangeWindow::ReloadData(bool freeView)

@@ -41,14 +41,10 @@ MemberSearchWindow::MemberSearchWindow(core::AppContext& context, sms::SmsModule
 
     // Load: each step on its own, as the screen always opened even when one failed.
     LoadSearchFilters();
-    const core::SessionState& s = m_context.session();
-    for (int i = 0; i < 3; ++i)
-        m_infoCaptions[i]->setText(s.MemberColumnTitles[5 + i]);
+    showInfoCaptions(m_infoCaptions, m_context.session());
     restoreSavedBranch();
     m_found->forgetSendWhere();
-    m_cbo[0]->setCurrentIndex(Normal);
-    if (m_cbo[4]->count() > 1)
-        m_cbo[4]->setCurrentIndex(1);
+    chooseOpeningStateAndMethod(m_cbo);
 
     m_context.wheelHook().followActivation(this);
     m_context.wheelHook().follow(m_found->grid());
@@ -243,9 +239,7 @@ void MemberSearchWindow::search()
 void MemberSearchWindow::reset()
 {
     LoadSearchFilters();
-    m_cbo[0]->setCurrentIndex(Normal);
-    if (m_cbo[4]->count() > 1)
-        m_cbo[4]->setCurrentIndex(1);
+    chooseOpeningStateAndMethod(m_cbo);
 }
 
 void MemberSearchWindow::RunMemberSearch(bool headerOnly)
