@@ -60,11 +60,7 @@ BulkChangeWindow::~BulkChangeWindow()
 
 void BulkChangeWindow::buildControls()
 {
-    auto* title = new QLabel(u"▶ 부가서비스 > 개별수정/일괄변경"_s, this);
-    title->setObjectName(u"Label1"_s);
-    QFont bold = title->font();
-    bold.setBold(true);
-    title->setFont(bold);
+    QLabel* title = members::makePathLabel(u"▶ 부가서비스 > 개별수정/일괄변경"_s, this);
 
     const members::FilterLists lists = members::buildFilterLists(this);
     m_cbo = lists.cbo;

@@ -8,6 +8,7 @@
 #include "core/SessionState.h"
 #include "core/ui/WheelHook.h"
 #include "bulkmembers/bulkchange/MemberSelection.h"
+#include "members/search/ui/FoundMembers.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -37,11 +38,7 @@ GridEditWindow::~GridEditWindow() = default;
 
 void GridEditWindow::buildControls()
 {
-    auto* path = new QLabel(u"▶ 부가서비스 > 개별 수정"_s, this);
-    path->setObjectName(u"Label1"_s);
-    QFont bold = path->font();
-    bold.setBold(true);
-    path->setFont(bold);
+    QLabel* path = members::makePathLabel(u"▶ 부가서비스 > 개별 수정"_s, this);
     m_title = new QLabel(this);
     m_title->setObjectName(u"lbltitle"_s);
     m_title->setMinimumWidth(100);

@@ -57,11 +57,7 @@ MemberSearchWindow::~MemberSearchWindow()
 
 void MemberSearchWindow::buildControls()
 {
-    auto* title = new QLabel(u"▶ 회원관리 > 조회"_s, this);
-    title->setObjectName(u"Label1"_s);
-    QFont bold = title->font();
-    bold.setBold(true);
-    title->setFont(bold);
+    QLabel* title = makePathLabel(u"▶ 회원관리 > 조회"_s, this);
 
     m_installmentFull = new QCheckBox(this);
     m_installmentFull->setObjectName(u"chk_InstallmentFull"_s);
