@@ -304,7 +304,7 @@ TEST_F(BulkChangeWindowTest, TheBranchListsPositionIsKeptForTheNextOpening)
 }
 
 // Made on its own, the screen opens the grid editor as a window beside it, which closes with it.
-TEST_F(BulkChangeWindowTest, TheGridEditorListsTheLastSearchAndClosesWithTheScreen)
+TEST_F(BulkChangeWindowTest, TheButtonsOpenTheChangerAndTheGridEditorWhichClosesWithTheScreen)
 {
     auto w = std::make_unique<BulkChangeWindow>(t->ctx);
     click(*w, u"scrBTN_0"_s);
@@ -312,6 +312,11 @@ TEST_F(BulkChangeWindowTest, TheGridEditorListsTheLastSearchAndClosesWithTheScre
     cbo(*w, 0)->setCurrentIndex(0); // changed, not searched
     click(*w, u"scrBTN_2"_s);
     QPointer<QWidget> editor = w->gridEditor();
+    // The changer opens modally over the screen.
+    QString changer;
+    onModal(w.get(), [&](QWidget* modal) { changer = modal ? modal->objectName() : QString(); });
+    click(*w, u"scrBTN_3"_s);
+    EXPECT_EQ(changer, u"frmChgStatUser"_s);
     ASSERT_FALSE(editor.isNull());
     EXPECT_TRUE(editor->isVisible());
     EXPECT_EQ(column(*find<platform::FlexGrid>(*editor, u"MSH1"_s), 0),
