@@ -2,6 +2,8 @@
 
 #include "core/Database.h"
 #include "core/SessionState.h"
+#include "support/Files.h"
+#include "support/TestEnvironment.h"
 #include "ReportSeed.h"
 
 #include <gtest/gtest.h>
@@ -71,6 +73,7 @@ TEST(CustomerReportPrint, TheListsTotalsAndItsEightPrintedColumns)
     EXPECT_EQ(file.body[2], u"2[S]2,468,000[S]2,000[S]0[S]2,000[S][S][S][S]"_s);
     EXPECT_EQ(file.body[5], u"납부자번호[S]외부참조키[S]상호[S]고객명[S]매출액[S]수금액[S]대체수금[S]수금액계[S][S]"_s);
     EXPECT_EQ(file.body.size(), 9);
+    EXPECT_EQ(print::encodeHandOff(file), test::readFile(test::fixture(u"reports/customer.prn"_s)));
 }
 
 } // namespace

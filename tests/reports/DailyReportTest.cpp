@@ -2,6 +2,8 @@
 
 #include "core/Database.h"
 #include "core/SessionState.h"
+#include "support/Files.h"
+#include "support/TestEnvironment.h"
 #include "ReportSeed.h"
 
 #include <QTimeZone>
@@ -167,6 +169,7 @@ TEST(DailyReportPrint, DayListPrintLeavesTheSettleCodeOutAndTotalsTheSums)
                              u"26-02-09[S][S]0[S]0[S]0[S]50[S][S][S]"_s,
                              u"--[NEXT]--"_s,
                          }));
+    EXPECT_EQ(print::encodeHandOff(file), test::readFile(test::fixture(u"reports/daylist.prn"_s)));
 
     const QList<QStringList> detail{
         {u"납부자번호"_s, u"수금방식"_s, u"외부참조키"_s, u"상호"_s, u"고객명"_s},
@@ -184,6 +187,7 @@ TEST(DailyReportPrint, DayListPrintLeavesTheSettleCodeOutAndTotalsTheSums)
                           u"0000000001[S]CMS[S]'EX1[S]홍길동[S][S][S]"_s,
                           u"--[NEXT]--"_s,
                       }));
+    EXPECT_EQ(print::encodeHandOff(d), test::readFile(test::fixture(u"reports/daydetail.prn"_s)));
 }
 
 } // namespace
