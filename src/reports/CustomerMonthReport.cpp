@@ -69,26 +69,14 @@ QString arrearsRatioSql()
     return u"IF(member_user.account_divide = '3', CONCAT("_s + a + u", '/', "_s + b + u"), "_s + a + u')';
 }
 
-core::Result<MonthTable> LoadCustomerMonths(core::Database& db, const ReportFilters& filters, int year, bool grouped,
-                                            const ScriptCall& call)
+MonthStatements monthStatements(const core::SessionState& s, const ReportFilters& filters, const ChosenColumns& chosen,
+                                bool grouped)
 {
-    const core::SessionState& s = db.session();
-    const core::Result<QString> client = s.requireClientDatabase();
-    if (!client)
-        return core::Failure{client.error()};
-    const ChosenColumns chosen = chosenColumns(db, QString::fromUtf16(kMonthForm));
+    const QString client = s.clientDatabase();
     members::MemberConditions where;
     where.add(u"member_user.`remove` <> '4'"_s);
     where.append(reportConditions(s, filters, QString::fromUtf16(kMemberSettle)));
-
-    core::NamedLock lock(db, core::NamedLock::forTable(s.ClientNumber, u"monthdiv"_s));
-    if (!lock.acquired())
-        return core::Failure{QString::fromUtf16(kMonthBusyText)};
-    const shared::ServerAnswer answer = call(selectvlx0Url(db.context().install().webBase, s.ClientNumber, year));
-    if (!answer.ok)
-        return core::Failure{QString::fromUtf16(kMonthScriptFailedText)};
-
-    const QString from = u" FROM "_s + *client + u".monthdiv RIGHT JOIN "_s + *client
+    const QString from = u" FROM "_s + client + u".monthdiv RIGHT JOIN "_s + client
                          + u".member_user ON monthdiv.member_inx = member_user.member_inx WHERE "_s + where.sql();
     QStringList months;
     QStringList sums;
@@ -97,45 +85,73 @@ core::Result<MonthTable> LoadCustomerMonths(core::Database& db, const ReportFilt
         sums.append(u"FORMAT(SUM("_s + field + u"), 0)"_s);
     }
 
-    MonthTable table;
-    table.chosenCount = static_cast<int>(chosen.columns.size());
-    table.list.columns =
+    MonthStatements st;
+    st.chosenCount = static_cast<int>(chosen.columns.size());
+    st.columns =
         fixedColumns({u"납부자번호"_s, u"고객명"_s, u"수금방식"_s, u"회원상태"_s, u"CMS상태"_s, u"매출구분"_s,
                       u"영수처리방식"_s, u"담당자"_s, u"외부참조키"_s, u"이체예정일"_s, u"등록일자"_s, u"이체개시월"_s,
                       u"매출예정액"_s, u"미수금"_s, u"미수율"_s},
                      {1100, 1800, 1200, 1200, 1200, 1200, 1200, 1200, 1200, 1200, 1200, 1200, 1200, 1100, 1200},
                      {1, 1, 1, 4, 1, 1, 1, 1, 1, 4, 4, 4, 7, 7, 4});
-    table.list.columns.append(chosen.columns);
-    table.list.columns.append(monthColumns(grouped));
+    st.columns.append(chosen.columns);
+    st.columns.append(monthColumns(grouped));
     // 이체예정일 is the withdrawal day the member record keeps (inday).
-    db.OpenRecordset(
-        u"SELECT RIGHT(CONCAT('0000000000', member_user.member_inx), 10), "
-        u"IF(IFNULL(member_user.username, '') = '', member_user.client_company, member_user.username), "_s
-            + s.CodeCaseSql[shared::SettleAccountsCase]
-            + u", CASE member_user.`remove` WHEN '1' THEN '정상' WHEN '2' THEN '해지' WHEN '3' THEN '보류' END, "_s
-            + s.CodeCaseSql[shared::CmsStatusCase] + u", "_s + s.CodeCaseSql[shared::SalesKindCase] + u", "_s
-            + s.CodeCaseSql[shared::ReceiptKindCase]
-            + u", member_user.client_manager, CONCAT('''', member_user.ext_key), member_user.inday, "
-              u"FROM_UNIXTIME(member_user.signdate, '%y-%m-%d'), member_user.start_date, "
-              u"FORMAT(member_user.pay_monthdefault, 0), FORMAT(member_user.pay_nonpayment, 0), "_s
-            + arrearsRatioSql() + chosen.selectItems + u", "_s + months.join(u", "_s) + from
-            + u" ORDER BY member_user.member_inx"_s,
-        where.values, table.list.rs);
+    st.list = u"SELECT RIGHT(CONCAT('0000000000', member_user.member_inx), 10), "
+              u"IF(IFNULL(member_user.username, '') = '', member_user.client_company, member_user.username), "_s
+              + s.CodeCaseSql[shared::SettleAccountsCase]
+              + u", CASE member_user.`remove` WHEN '1' THEN '정상' WHEN '2' THEN '해지' WHEN '3' THEN '보류' END, "_s
+              + s.CodeCaseSql[shared::CmsStatusCase] + u", "_s + s.CodeCaseSql[shared::SalesKindCase] + u", "_s
+              + s.CodeCaseSql[shared::ReceiptKindCase]
+              + u", member_user.client_manager, CONCAT('''', member_user.ext_key), member_user.inday, "
+                u"FROM_UNIXTIME(member_user.signdate, '%y-%m-%d'), member_user.start_date, "
+                u"FORMAT(member_user.pay_monthdefault, 0), FORMAT(member_user.pay_nonpayment, 0), "_s
+              + arrearsRatioSql() + chosen.selectItems + u", "_s + months.join(u", "_s) + from
+              + u" ORDER BY member_user.member_inx"_s;
+    st.totals = u"SELECT "_s + sums.join(u", "_s) + from;
+    st.values = where.values;
+    return st;
+}
+
+core::Result<MonthTable> LoadCustomerMonths(core::Database& db, const ReportFilters& filters, int year, bool grouped,
+                                            const ScriptCall& call)
+{
+    const core::SessionState& s = db.session();
+    const core::Result<QString> client = s.requireClientDatabase();
+    if (!client)
+        return core::Failure{client.error()};
+    const MonthStatements st = monthStatements(s, filters, chosenColumns(db, QString::fromUtf16(kMonthForm)), grouped);
+
+    core::NamedLock lock(db, core::NamedLock::forTable(s.ClientNumber, u"monthdiv"_s));
+    if (!lock.acquired())
+        return core::Failure{QString::fromUtf16(kMonthBusyText)};
+    const shared::ServerAnswer answer = call(selectvlx0Url(db.context().install().webBase, s.ClientNumber, year));
+    if (!answer.ok)
+        return core::Failure{QString::fromUtf16(kMonthScriptFailedText)};
+
+    MonthTable table;
+    table.chosenCount = st.chosenCount;
+    table.list.columns = st.columns;
+    db.OpenRecordset(st.list, st.values, table.list.rs);
     if (table.list.rs.RecordCount() == 0)
         return table;
-
     core::Recordset totals;
-    db.OpenRecordset(u"SELECT "_s + sums.join(u", "_s) + from, where.values, totals);
-    if (totals.RecordCount() > 0) {
-        for (int i = 1; i < kMonthFixedColumns - 1; ++i)
-            table.totals.append(QString());
-        table.totals.append(u"%"_s);
-        for (int i = 0; i < table.chosenCount; ++i)
-            table.totals.append(QString());
-        for (int i = 0; i < totals.fieldCount(); ++i)
-            table.totals.append(totals.text(i));
-    }
+    db.OpenRecordset(st.totals, st.values, totals);
+    if (totals.RecordCount() > 0)
+        table.totals = totalsRow(st.chosenCount, totals);
     return table;
+}
+
+QStringList totalsRow(int chosenCount, const core::Recordset& sums)
+{
+    QStringList row;
+    for (int i = 1; i < kMonthFixedColumns - 1; ++i)
+        row.append(QString());
+    row.append(u"%"_s);
+    for (int i = 0; i < chosenCount; ++i)
+        row.append(QString());
+    for (int i = 0; i < sums.fieldCount(); ++i)
+        row.append(sums.text(i));
+    return row;
 }
 
 } // namespace velto::reports

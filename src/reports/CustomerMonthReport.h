@@ -12,6 +12,7 @@
 
 namespace velto::core {
 class Database;
+struct SessionState;
 } // namespace velto::core
 
 namespace velto::reports {
@@ -35,6 +36,23 @@ QStringList monthFields(bool grouped);
 
 // The arrears ratio 미수율 of a member as the server computes it.
 QString arrearsRatioSql();
+
+// The list and totals statements over monthdiv and the members, their bound
+// values, and the list's columns (the fixed, the chosen, the months).
+struct MonthStatements
+{
+    QString list;
+    QString totals;
+    core::SqlValues values;
+    QList<core::GridColumn> columns;
+    int chosenCount = 0;
+};
+MonthStatements monthStatements(const core::SessionState& session, const ReportFilters& filters,
+                                const ChosenColumns& chosen, bool grouped);
+
+// The totals row's cells from column 1 on: empty up to "%" under 미수율, empty
+// under the chosen columns, then the month sums.
+QStringList totalsRow(int chosenCount, const core::Recordset& sums);
 
 // A loaded table: the list (no totals row of its own) and, when it holds
 // members, the totals row's cells from column 1 on to the last.

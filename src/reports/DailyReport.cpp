@@ -89,29 +89,37 @@ std::optional<QString> daySettleCode(const QString& cell)
     return cell.trimmed();
 }
 
-ReportGrid LoadDayDetail(core::Database& db, const ReportFilters& filters, const QString& day,
-                         const QString& settleCell)
+ReportStatement dayDetailStatement(const core::SessionState& s, const ReportFilters& filters, const QString& day,
+                                   const QString& settleCell, const ChosenColumns& chosen,
+                                   QList<core::GridColumn>* columns)
 {
-    core::SessionState& s = db.session();
     const members::MemberConditions where = dayConditions(s, filters, day, settleCell);
-    const ChosenColumns chosen = chosenColumns(db, QString::fromUtf16(kDailyForm));
-    ReportGrid grid;
-    grid.columns = fixedColumns({u"납부자번호"_s, u"수금방식"_s, u"외부참조키"_s, u"상호"_s, u"고객명"_s, u"매출액"_s,
+    if (columns) {
+        *columns = fixedColumns({u"납부자번호"_s, u"수금방식"_s, u"외부참조키"_s, u"상호"_s, u"고객명"_s, u"매출액"_s,
                                  u"수금액"_s, u"대체수금"_s, u"수금액계"_s, s.MemberColumnTitles[5],
                                  s.MemberColumnTitles[6], s.MemberColumnTitles[7], u"담당자"_s, u"영수처리방식"_s},
                                 {1200, 1200, 1200, 2000, 1400, 1400, 1400, 1400, 1500, 1500, 1500, 1500, 1500, 1600},
                                 {1, 1, 1, 1, 1, 7, 7, 7, 7, 1, 1, 1, 1, 1});
-    grid.columns.append(chosen.columns);
-    db.OpenRecordset(u"SELECT RIGHT(CONCAT('0000000000', pay_pross.userlink_inx), 10), pay_pross.settle_title, "
-                     u"CONCAT('''', member_user.ext_key), member_user.client_company, member_user.username, "_s
-                         + postingSums(s).join(u", "_s)
-                         + u", member_user.client_info1, member_user.client_info2, member_user.client_info3, "
-                           u"member_user.client_manager, "_s
-                         + s.CodeCaseSql[shared::ReceiptKindCase] + chosen.selectItems + u" FROM "_s
-                         + postingSource(s, u"LEFT"_s) + u" WHERE "_s + where.sql()
-                         + u" GROUP BY pay_pross.userlink_inx, pay_pross.settle_code"
-                           u" ORDER BY pay_pross.userlink_inx"_s,
-                     where.values, grid.rs);
+        columns->append(chosen.columns);
+    }
+    return {u"SELECT RIGHT(CONCAT('0000000000', pay_pross.userlink_inx), 10), pay_pross.settle_title, "
+            u"CONCAT('''', member_user.ext_key), member_user.client_company, member_user.username, "_s
+                + postingSums(s).join(u", "_s)
+                + u", member_user.client_info1, member_user.client_info2, member_user.client_info3, "
+                  u"member_user.client_manager, "_s
+                + s.CodeCaseSql[shared::ReceiptKindCase] + chosen.selectItems + u" FROM "_s
+                + postingSource(s, u"LEFT"_s) + u" WHERE "_s + where.sql()
+                + u" GROUP BY pay_pross.userlink_inx, pay_pross.settle_code ORDER BY pay_pross.userlink_inx"_s,
+            where.values};
+}
+
+ReportGrid LoadDayDetail(core::Database& db, const ReportFilters& filters, const QString& day,
+                         const QString& settleCell)
+{
+    ReportGrid grid;
+    const ReportStatement st = dayDetailStatement(db.session(), filters, day, settleCell,
+                                                  chosenColumns(db, QString::fromUtf16(kDailyForm)), &grid.columns);
+    db.OpenRecordset(st.sql, st.values, grid.rs);
     return grid;
 }
 

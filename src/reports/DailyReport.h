@@ -43,6 +43,11 @@ std::optional<QString> daySettleCode(const QString& cell);
 ReportGrid LoadDayDetail(core::Database& db, const ReportFilters& filters, const QString& day,
                          const QString& settleCell);
 
+// The detail's statement, and its columns when asked, with the chosen columns given.
+ReportStatement dayDetailStatement(const core::SessionState& session, const ReportFilters& filters, const QString& day,
+                                   const QString& settleCell, const ChosenColumns& chosen,
+                                   QList<core::GridColumn>* columns = nullptr);
+
 // The summary's groupings, in the order Combo4 offers them: the lists left on "전체".
 enum class DayGrouping { Branch, Agency, Manager };
 QString groupingText(DayGrouping grouping);

@@ -46,11 +46,13 @@ QString postingSource(const core::SessionState& session, const QString& join)
 
 QString settleNameOfCode(const core::SessionState& session)
 {
+    // Only the CASE's own column: a settle name holding the word stays as it is.
+    static const QRegularExpression head(u"^(\\(?\\s*CASE\\s+)(member_user\\.)?settle_accounts\\b"_s);
     QString expr = session.CodeCaseSql[shared::SettleAccountsCase];
-    static const QString head = u"CASE settle_accounts "_s;
-    if (expr.startsWith(head))
-        return u"CASE pay_pross.settle_code "_s + expr.mid(head.size());
-    return u"NULL"_s;
+    const QRegularExpressionMatch m = head.match(expr);
+    if (!m.hasMatch())
+        return u"NULL"_s;
+    return expr.replace(0, m.capturedLength(), m.captured(1) + u"pay_pross.settle_code"_s);
 }
 
 QStringList postingSums(const core::SessionState& session)

@@ -62,6 +62,13 @@ QString settleNameOfCode(const core::SessionState& session);
 // no name counts in the last alone.
 QStringList postingSums(const core::SessionState& session);
 
+// One statement of a report with its bound values.
+struct ReportStatement
+{
+    QString sql;
+    core::SqlValues values;
+};
+
 // The grid a report statement fills: its columns and its rows.
 struct ReportGrid
 {
