@@ -151,6 +151,29 @@ TEST_F(ReportScreensTest, AChangedFilterClearsTheResultAndTheSameChoiceKeepsIt)
     EXPECT_EQ(t.messages.lastText(), u"인쇄할 데이타가 없습니다."_s);
 }
 
+TEST_F(ReportScreensTest, TheDetailSortsByAHeaderClickAscendingThenDescending)
+{
+    seed.posting(3, u"26-02-10"_s, u"0"_s, 7, u"1"_s, u"CMS"_s);
+    reports::DailyReportScreen screen(t.ctx);
+    find<QPushButton>(screen, u"scrBTN_0"_s)->click();
+    screen.dayClicked(3);
+    auto* lower = find<platform::FlexGrid>(screen, u"MSH2"_s);
+    const QStringList up{u"없는담당"_s, u"홍길동"_s};
+    const QStringList down{u"홍길동"_s, u"없는담당"_s};
+    test::clickHeader(*lower, 4);
+    EXPECT_EQ(test::column(*lower, 4), up);
+    test::clickHeader(*lower, 4);
+    EXPECT_EQ(test::column(*lower, 4), down);
+    test::clickHeader(*lower, 4);
+    EXPECT_EQ(test::column(*lower, 4), up);
+    test::clickHeader(*lower, 0);
+    EXPECT_EQ(test::column(*lower, 0), (QStringList{u"0000000001"_s, u"0000000003"_s}));
+    // The day list does not sort: its header click changes nothing.
+    auto* days = find<platform::FlexGrid>(screen, u"MSH1"_s);
+    test::clickHeader(*days, 0);
+    EXPECT_EQ(test::column(*days, 0), (QStringList{u"26-02-12"_s, u"26-02-11"_s, u"26-02-10"_s}));
+}
+
 TEST_F(ReportScreensTest, BranchAndAgencyLoginsFindTheirListsChosenAndLocked)
 {
     t.session.BranchIndex = 1;
