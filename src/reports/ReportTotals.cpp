@@ -1,6 +1,7 @@
 #include "reports/ReportTotals.h"
 
-#include <cmath>
+#include "shared/CodeLists.h"
+
 #include <optional>
 
 using namespace Qt::StringLiterals;
@@ -12,18 +13,9 @@ namespace {
 // The whole part of a number written with or without thousands separators.
 std::optional<int64_t> wholePart(const QString& cell)
 {
-    QString t = cell.trimmed();
+    QString t = cell;
     t.remove(u',');
-    if (t.isEmpty())
-        return std::nullopt;
-    bool ok = false;
-    const qlonglong whole = t.toLongLong(&ok);
-    if (ok)
-        return whole;
-    const double value = t.toDouble(&ok);
-    if (!ok || !std::isfinite(value) || std::abs(value) >= 9.0e18)
-        return std::nullopt;
-    return static_cast<int64_t>(std::trunc(value));
+    return shared::codeNumber(t);
 }
 
 } // namespace

@@ -7,10 +7,10 @@
 #include "core/ui/WheelHook.h"
 #include "shared/ServerClock.h"
 #include "shared/ui/CodeCombo.h"
+#include "kftcfiles/ui/FileScreenParts.h"
 
 #include <QComboBox>
 #include <QDateEdit>
-#include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -39,19 +39,6 @@ ReportFrameWidget::ReportFrameWidget(core::AppContext& context, const ReportText
     : QWidget(parent), m_context(context), m_db(context.db()), m_cascade(context)
 {
     setObjectName(texts.window);
-    auto* path = new QLabel(texts.path, this);
-    path->setObjectName(u"Label1"_s);
-    auto* titlePanel = new QFrame(this);
-    titlePanel->setObjectName(u"rePan"_s);
-    titlePanel->setFrameShape(QFrame::StyledPanel);
-    auto* titleLayout = new QVBoxLayout(titlePanel);
-    auto* caption = new QLabel(texts.title, titlePanel);
-    caption->setObjectName(u"Label2"_s);
-    QFont bold = caption->font();
-    bold.setBold(true);
-    caption->setFont(bold);
-    titleLayout->addWidget(caption, 0, Qt::AlignCenter);
-
     m_branch = filterList(u"cbo1_1"_s, this);
     m_agency = filterList(u"cbo1_2"_s, this);
     m_manager = filterList(u"cbo1_3"_s, this);
@@ -89,8 +76,7 @@ ReportFrameWidget::ReportFrameWidget(core::AppContext& context, const ReportText
     m_buttons = new QHBoxLayout;
     m_buttons->addStretch();
     m_body = new QVBoxLayout(this);
-    m_body->addWidget(path);
-    m_body->addWidget(titlePanel);
+    kftcfiles::addScreenHeading(m_body, this, texts.path, texts.title);
     m_body->addLayout(filtersGrid);
     m_body->addLayout(m_buttons);
 

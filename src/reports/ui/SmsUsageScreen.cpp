@@ -10,11 +10,11 @@
 #include "shared/ServerClock.h"
 #include "export/ui/ExportGridToExcel.h"
 #include "sms/SmsSender.h"
+#include "kftcfiles/ui/FileScreenParts.h"
 #include "reports/SmsUsageReport.h"
 
 #include <QComboBox>
 #include <QDateEdit>
-#include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -43,16 +43,6 @@ SmsUsageScreen::SmsUsageScreen(core::AppContext& context, QWidget* parent)
     : QWidget(parent), m_context(context), m_sms(std::make_unique<sms::SmsModule>(context))
 {
     setObjectName(u"frmDoc46"_s);
-    auto* path = new QLabel(u"▶ 통계,보고서 > SMS 사용 현황"_s, this);
-    path->setObjectName(u"Label1"_s);
-    auto* titlePanel = new QFrame(this);
-    titlePanel->setObjectName(u"rePan"_s);
-    titlePanel->setFrameShape(QFrame::StyledPanel);
-    auto* titleLayout = new QVBoxLayout(titlePanel);
-    auto* caption = new QLabel(u"SMS 사용 현황"_s, titlePanel);
-    caption->setObjectName(u"Label2"_s);
-    titleLayout->addWidget(caption, 0, Qt::AlignCenter);
-
     for (int i = 0; i < 2; ++i) {
         m_dates[i] = new QDateEdit(this);
         m_dates[i]->setObjectName(u"DT1_"_s + QString::number(i));
@@ -93,8 +83,7 @@ SmsUsageScreen::SmsUsageScreen(core::AppContext& context, QWidget* parent)
     m_MSH1->setObjectName(u"MSH1"_s);
 
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(path);
-    layout->addWidget(titlePanel);
+    kftcfiles::addScreenHeading(layout, this, u"▶ 통계,보고서 > SMS 사용 현황"_s, u"SMS 사용 현황"_s);
     layout->addLayout(filterRow);
     layout->addLayout(countRow);
     layout->addWidget(m_MSH1, 1);
