@@ -3,6 +3,7 @@
 #include "support/Find.h"
 #include "support/Grids.h"
 #include "support/Peers.h"
+#include "support/TestEnvironment.h"
 #include "../ReportSeed.h"
 #include "print/HandOffFile.h"
 #include "reports/CustomerMonthReport.h"
@@ -248,6 +249,14 @@ TEST_F(ReportScreensTest, SmsUsageWithoutMonthTablesCountsNothingAndAFieldNeedsI
     find<QPushButton>(screen, u"scrBTN_0"_s)->click();
     EXPECT_EQ(find<QLineEdit>(screen, u"Text1"_s)->text(), u"OBrien"_s);
     EXPECT_EQ(find<QLabel>(screen, u"rtnSearch2"_s)->text(), u"0 건 "_s);
+}
+
+TEST_F(ReportScreensTest, NoSmsConnectionEndsTheProgram)
+{
+    t.install.dbServer = u"127.0.0.1"_s;
+    t.install.dbPort = test::unusedPort();
+    EXPECT_PROGRAM_ENDS(reports::SmsUsageScreen(t.ctx));
+    EXPECT_EQ(t.messages.lastText(), u"SMS 서버에 연결하지 못했습니다. 잠시후 다시 시도 하십시오."_s);
 }
 
 } // namespace
