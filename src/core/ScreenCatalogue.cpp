@@ -356,10 +356,6 @@ QList<ScreenId> screensNotBuiltYet()
         // 통계,보고서
         CollectionFileStatus,
         MonthlyStatus,
-        DailyStatus,
-        MemberStatus,
-        MemberMonthlyExcel,
-        SmsUsage,
         // 부가서비스
         ExcelBulkRegistration,
         BulkChange,
