@@ -49,19 +49,23 @@ protected:
             {3, u"  ", u"부산 해운대구 3", 25, 25, 0},           {4, u"12345", u" ", 25, 25, 0},
             {5, u"48094", u"부산 수영구 5", 25, 25, 1},
         };
-        for (const auto& r : rows)
-            seed.addMember({{u"member_inx"_s, r.key},
-                            {u"ext_key"_s, u"E-"_s + QString::number(r.key)},
-                            {u"username"_s, u"회원"_s + QString::number(r.key)},
-                            {u"client_company"_s, u"상사"_s + QString::number(r.key)},
-                            {u"zipcode"_s, QString::fromUtf16(r.zip)},
-                            {u"address"_s, QString::fromUtf16(r.address)},
-                            {u"addressDetail"_s, u"상세"_s + QString::number(r.key)},
-                            {u"payday"_s, r.payday},
-                            {u"inday"_s, r.inday},
-                            {u"branch_inx"_s, r.branch},
-                            {u"remove"_s, u"1"_s},
-                            {u"settle_accounts"_s, u"1"_s}});
+        for (const auto& r : rows) {
+            const QString n = QString::number(r.key);
+            QVariantMap m;
+            m.insert(u"member_inx"_s, r.key);
+            m.insert(u"ext_key"_s, QString(u"E-"_s + n));
+            m.insert(u"username"_s, QString(u"회원"_s + n));
+            m.insert(u"client_company"_s, QString(u"상사"_s + n));
+            m.insert(u"zipcode"_s, QString::fromUtf16(r.zip));
+            m.insert(u"address"_s, QString::fromUtf16(r.address));
+            m.insert(u"addressDetail"_s, QString(u"상세"_s + n));
+            m.insert(u"payday"_s, r.payday);
+            m.insert(u"inday"_s, r.inday);
+            m.insert(u"branch_inx"_s, r.branch);
+            m.insert(u"remove"_s, u"1"_s);
+            m.insert(u"settle_accounts"_s, u"1"_s);
+            seed.addMember(m);
+        }
     }
     void open()
     {
@@ -114,8 +118,9 @@ TEST_F(AddressLabelScreenTest, ConditionsAndAPostalAddressAlways)
             continue;
         }
         EXPECT_EQ(screen->foundCount(), c.keys.size()) << c.text.toStdString();
-        if (!c.keys.isEmpty())
+        if (!c.keys.isEmpty()) {
             EXPECT_EQ(shown(), c.keys) << c.text.toStdString();
+        }
     }
     EXPECT_EQ(find<QComboBox>(*screen, u"Combo1"_s)->itemText(4), u"주소"_s);
 
