@@ -248,6 +248,24 @@ CREATE TABLE IF NOT EXISTS dornsystem.cash_title (
     KEY prg_code (prg_code, inx)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb3 COLLATE=utf8mb3_unicode_ci;
 
+-- Label sheets: the geometry of each sheet in millimetres, found by a code
+-- its name contains. Read only by the program.
+CREATE TABLE IF NOT EXISTS dornsystem.paper_label (
+    inx INT NOT NULL AUTO_INCREMENT,
+    name VARCHAR(60) NOT NULL DEFAULT '',
+    pagewidth DOUBLE NOT NULL DEFAULT 0,
+    pageheight DOUBLE NOT NULL DEFAULT 0,
+    topmargin DOUBLE NOT NULL DEFAULT 0,
+    leftmargin DOUBLE NOT NULL DEFAULT 0,
+    cols INT NOT NULL DEFAULT 0,
+    `rows` INT NOT NULL DEFAULT 0,
+    width DOUBLE NOT NULL DEFAULT 0,
+    height DOUBLE NOT NULL DEFAULT 0,
+    vpitch DOUBLE NOT NULL DEFAULT 0,
+    hpitch DOUBLE NOT NULL DEFAULT 0,
+    PRIMARY KEY (inx)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb3 COLLATE=utf8mb3_unicode_ci;
+
 -- Texts of KFTC result codes.
 CREATE TABLE IF NOT EXISTS dornsystem.error_code (
     code VARCHAR(10) NOT NULL DEFAULT '',

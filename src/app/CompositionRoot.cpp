@@ -13,6 +13,7 @@
 #include "bulkpost/ui/BulkpostScreens.h"
 #include "card/ui/CardScreens.h"
 #include "channels/ui/ChannelsScreens.h"
+#include "documents/ui/DocumentScreens.h"
 #include "kftcfiles/eb11/ui/KftcfilesScreens.h"
 #include "kftcfiles/registration/ui/RegistrationFileScreens.h"
 #include "kftcfiles/withdrawal/ui/WithdrawalScreens.h"
@@ -76,6 +77,7 @@ void registerAllScreens(core::ScreenRegistry& screens, sms::SmsModule* sms)
     channels::registerChannelsScreens(screens);
     card::registerCardScreens(screens, sms);
     reports::registerReportScreens(screens);
+    documents::registerDocumentScreens(screens);
     kftcfiles::registerRegistrationFileScreens(screens);
     kftcfiles::registerWithdrawalScreens(screens, sms);
     members::registerEvidenceScreens(screens);

@@ -74,6 +74,11 @@ inline constexpr LoginIniKey DbConnIp{u"SYSTEM", u"DBCONNIP", nullptr, &defaultD
 inline constexpr LoginIniKey View1{u"VIEW", u"V1", u"1/2/3/4/12/33/34/35/36"};
 // The key kind of the text import of sales and collections: "Y" payer number, else external key.
 inline constexpr LoginIniKey TextKeyDiv{u"PRGSTAT", u"TEXTKEYDIV", u"Y"};
+// The label print's remembered choices: the sheet, the repeat order, the name and the code shown.
+inline constexpr LoginIniKey LabelCbo1{u"PRGSTAT", u"LABELCBO1", u"0"};
+inline constexpr LoginIniKey LabelCbo2{u"PRGSTAT", u"LABELCBO2", u"0"};
+inline constexpr LoginIniKey LabelCbo4{u"PRGSTAT", u"LABELCBO4", u"0"};
+inline constexpr LoginIniKey LabelCbo5{u"PRGSTAT", u"LABELCBO5", u"0"};
 // The SMS sender name the program settings save; nothing reads it at start-up.
 inline constexpr LoginIniKey SmsSendName{u"SMS", u"SENDNAME"};
 

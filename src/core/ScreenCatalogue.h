@@ -82,6 +82,7 @@ enum class ScreenId {
     DonationReceipts,      // frmDoc53
     Bills,                 // frmDoc54
     AddressLabels,         // frmDoc56
+    BillCreation,          // frmDoc54_1, the bill creation of frmDoc54
     VeltoBill,             // a notice only
     // 자료실 (group 60): one pane, nine entries that show it
     ResourcesPane, // frmDoc60

@@ -6,7 +6,9 @@ namespace velto::platform {
 
 enum class Buttons { Ok, YesNo };
 enum class Answer { Ok, Yes, No };
-enum class Icon { Plain, Error };
+// Plain: the box's usual look; Information: the information icon a box shows
+// to draw the eye (a count that differs from what was expected).
+enum class Icon { Plain, Error, Information };
 
 // Where message boxes go. The program hands its context a Qt implementation;
 // tests hand theirs a recorder that keeps every box and answers from a script.

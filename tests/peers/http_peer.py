@@ -78,6 +78,21 @@ are CP949 text, as the operator's scripts send them.
       member with a posting in that year, sg1-sg12 the month's sales and st1-st12 its
       collections by the postings' dates; answers "처리완료".
 
+  /cashmail/cashsendmail.php  the bill mail script (ours, not the operator's
+      rules): keys rxx (0 or 1), then cashyymm (a creation stamp) or cashcode
+      (a bill number), dbinx, real, in that order; "mails" the bills of the batch
+      or the one bill that have an e-mail address (cr9), raises their mailcnt
+      and answers how many it mailed. Keys out of order: "잘못된 요청입니다.".
+
+  /cashmail/cashenv.php  the bill preparation script (ours): keys crdate, dbinx,
+      real in that order; answers "정상" followed by the number of bills of that
+      creation stamp (--answer cashenv.php=<text> for a failure text).
+
+  /dornkelt/cashmail/startopenset.php  the bill page: with the keys cashcode and
+      dbinx (in that order) one bill of kelt_<dbinx>.cashrender under the
+      client's newest bill layout (dornsystem.cash_title); with mycode and
+      msg1 to msg5 the layout editor's preview of the four lines.
+
   --answer <script>=<text> (repeatable) overrides the answer of a script named by
       its file name: the text as it stands, or "status500" for an error page and
       "silent" for hanging up without an answer. Nothing else of the script runs.
@@ -417,6 +432,12 @@ class Handler(BaseHTTPRequestHandler):
             if said == "status500":
                 return self.answer("Internal Server Error", status=500)
             return self.answer(said)
+        if path == "/cashmail/cashsendmail.php":
+            return self.cashsendmail_script(query)
+        if path == "/cashmail/cashenv.php":
+            return self.cashenv_script(query)
+        if path == "/dornkelt/cashmail/startopenset.php":
+            return self.bill_page(query)
         if path == "/dornkelt/cs_load/updatevlx21_upg.php":
             return self.vlx21_script(values(query, "cp949"))
         if path == "/dornkelt/cs_load/updatevlx9_EBver_upg1.php":
@@ -447,6 +468,74 @@ class Handler(BaseHTTPRequestHandler):
             time.sleep(delay)
         return self.answer(say, status=int(v.get("status", ["200"])[0]), cut=v.get("cut", ["0"])[0] == "1")
 
+
+    def cashsendmail_script(self, query):
+        pairs = urllib.parse.parse_qsl(query, keep_blank_values=True, encoding="utf-8")
+        keys = [k for k, _ in pairs]
+        v = dict(pairs)
+        if (keys not in (["rxx", "cashyymm", "dbinx", "real"], ["rxx", "cashcode", "dbinx", "real"])
+                or v["rxx"] not in ("0", "1") or not re.fullmatch(r"\d+", v["dbinx"])
+                or not re.fullmatch(r"\d{12}", v["real"])):
+            return self.answer("잘못된 요청입니다.")
+        table = "kelt_%d.cashrender" % int(v["dbinx"])
+        if "cashyymm" in v:
+            if not re.fullmatch(r"\d{4}-\d\d-\d\d \d\d:\d\d:\d\d", v["cashyymm"]):
+                return self.answer("잘못된 요청입니다.")
+            which = "crdate = '%s'" % v["cashyymm"]
+        else:
+            if not re.fullmatch(r"\d+", v["cashcode"]):
+                return self.answer("잘못된 요청입니다.")
+            which = "crinx = %d" % int(v["cashcode"])
+        try:
+            rows = self.database.run("UPDATE %s SET mailcnt = mailcnt + 1 WHERE %s AND cr9 <> ''; SELECT ROW_COUNT()"
+                                     % (table, which))
+        except Exception as e:  # the script's failure text
+            return self.answer("메일 오류: %s" % e)
+        return self.answer(rows[-1][0] if rows else "0")
+
+    def cashenv_script(self, query):
+        pairs = urllib.parse.parse_qsl(query, keep_blank_values=True, encoding="utf-8")
+        v = dict(pairs)
+        if ([k for k, _ in pairs] != ["crdate", "dbinx", "real"] or not re.fullmatch(r"\d+", v["dbinx"])
+                or not re.fullmatch(r"\d{4}-\d\d-\d\d \d\d:\d\d:\d\d", v["crdate"])):
+            return self.answer("잘못된 요청입니다.")
+        try:
+            rows = self.database.run("SELECT COUNT(*) FROM kelt_%d.cashrender WHERE crdate = '%s'"
+                                     % (int(v["dbinx"]), v["crdate"]))
+        except Exception as e:  # the script's failure text
+            return self.answer("청구서 준비 오류: %s" % e)
+        return self.answer("정상%s" % rows[0][0])
+
+    def bill_page(self, query):
+        pairs = urllib.parse.parse_qsl(query, keep_blank_values=True, encoding="utf-8")
+        v = dict(pairs)
+        html = "text/html; charset=euc-kr"
+        if "mycode" in v:
+            lines = "".join("<p>%s</p>" % html_escape(v.get("msg%d" % i, "").replace("[줄넘김]", " "))
+                            for i in range(1, 6))
+            return self.answer(demo_page("청구서 미리보기", lines), content_type=html)
+        if ([k for k, _ in pairs][:2] != ["cashcode", "dbinx"] or not re.fullmatch(r"\d+", v["cashcode"])
+                or not re.fullmatch(r"\d+", v["dbinx"])):
+            return self.answer(demo_page("청구서", "<p>잘못된 요청입니다.</p>"), content_type=html)
+        client = int(v["dbinx"])
+        try:
+            bill = self.database.run("SELECT cryymm, cr1, cr2, cr3, cr4, cr5, cr6, cr7, cr9 FROM "
+                                     "kelt_%d.cashrender WHERE crinx = %d" % (client, int(v["cashcode"])))
+            title = self.database.run("SELECT title1, title2, title3, title4 FROM dornsystem.cash_title "
+                                      "WHERE prg_code = %d ORDER BY inx DESC LIMIT 1" % client)
+        except Exception as e:
+            return self.answer(demo_page("청구서", "<p>%s</p>" % html_escape(str(e))), content_type=html)
+        if not bill:
+            return self.answer(demo_page("청구서", "<p>청구서가 없습니다.</p>"), content_type=html)
+        b = bill[0]
+        t = title[0] if title else ["청구서", "", "", ""]
+        cells = [("발행년월", b[0]), ("상호(고객명)", b[1]), ("사업자(주민)번호", b[2]), ("전월미납", b[3]),
+                 ("당월요금", b[4]), ("총 청구금액", b[5]), ("납부일", b[6]), ("입금계좌", b[7]), ("이메일", b[8])]
+        rows = "".join("<tr><th>%s</th><td>%s</td></tr>" % (k, html_escape(x)) for k, x in cells)
+        body = ("<p>%s</p><p>%s</p><table border=\"1\" cellpadding=\"4\" style=\"border-collapse: collapse\">"
+                "%s</table><p>%s</p>" % (html_escape(t[1]), html_escape(t[2]), rows,
+                                         html_escape(t[3]).replace("[줄넘김]", "<br>")))
+        return self.answer(demo_page(t[0], body), content_type=html)
 
     def vlx21_script(self, v):
         client_db = v.get("loginuserid", [""])[0]

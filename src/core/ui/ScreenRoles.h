@@ -148,6 +148,16 @@ public:
     virtual void ListdataLoad() = 0;
 };
 
+// The issued-bill screen (frmDoc54): the bill creation lists its batches
+// again after a successful creation.
+class BillListRole
+{
+public:
+    virtual ~BillListRole() = default;
+
+    virtual void RtnReload() = 0;
+};
+
 // What opens the client area's screens (the main window's host): a screen
 // that leads to another asks it, so the other opens as if from its menu.
 class ScreenOpener

@@ -16,6 +16,8 @@ std::unique_ptr<QMessageBox> QtMessageSink::makeBox(QWidget* over, const QString
     box->setText(text);
     if (icon == Icon::Error)
         box->setIcon(QMessageBox::Critical);
+    else if (icon == Icon::Information)
+        box->setIcon(QMessageBox::Information);
     else
         box->setIcon(buttons == Buttons::YesNo ? QMessageBox::Question : QMessageBox::Information);
     if (buttons == Buttons::YesNo) {

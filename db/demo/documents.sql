@@ -1,0 +1,56 @@
+-- Bills and address labels: the six label sheets, the demo client's bill
+-- layout, members with a postal address (business and resident numbers,
+-- e-mails, one receipt kind other than 미발행) and one issued batch of this
+-- month, two of its bills mailed once.
+
+INSERT IGNORE INTO dornsystem.paper_label (inx, name, pagewidth, pageheight, topmargin, leftmargin, cols, `rows`,
+    width, height, vpitch, hpitch)
+VALUES
+    (1, 'CL427 주소라벨 (99.1x40)', 210, 297, 8.5, 4.5, 2, 7, 99.1, 40, 0, 2.5),
+    (2, 'CL428 주소라벨 (99.1x35)', 210, 297, 13, 4.5, 2, 8, 99.1, 35, 0, 2.5),
+    (3, 'CL429 주소라벨 (100x30)', 210, 297, 13.5, 5, 2, 9, 100, 30, 0, 0),
+    (4, 'CL437 주소라벨 (63.5x40)', 210, 297, 8.5, 7.2, 3, 7, 63.5, 40, 0, 2.5),
+    (5, 'CL438 주소라벨 (64x35)', 210, 297, 13, 6, 3, 8, 64, 35, 0, 2),
+    (6, 'LQ3106 주소라벨 (64x34)', 210, 297, 12.5, 7, 3, 8, 64, 34, 0, 2);
+
+INSERT IGNORE INTO dornsystem.cash_title (inx, prg_code, title1, title2, title3, title4)
+VALUES (1, 1, '벨토데모 회비 청구서', '이번 달 회비를 안내드립니다.', '가상계좌로 입금하시면 자동으로 확인됩니다.',
+        '문의: 02-1600-0000[줄넘김]납부일까지 입금 부탁드립니다.');
+
+INSERT IGNORE INTO kelt_1.member_user (member_inx, ext_key, branch_inx, agency_inx, client_company, username,
+    company_number, jumin, zipcode, address, addressDetail, user_email, private_tel, signdate, settle_accounts,
+    start_date, `remove`, cms_status, account_divide, p_tax, pay_monthdefault, pay_nonpayment, payday, inday,
+    client_info1)
+VALUES
+    (5401, 'L-5401', 0, 0, '한빛상사', '정한빛', '214-86-12345', '', '06236', '서울특별시 강남구 테헤란로 152',
+     '12층', 'billing@hanbit.example', '010-5401-0001', UNIX_TIMESTAMP('2025-06-02 10:00:00'), '2', '2025-07', '1',
+     '0', '1', '998', 55000, 55000, 10, 25, '정회원'),
+    (5402, 'L-5402', 0, 0, '', '오세린', '', '900101-2345678', '04524', '서울특별시 중구 세종대로 110', '3동 201호',
+     'serin.oh@example.com', '010-5402-0002', UNIX_TIMESTAMP('2025-06-10 10:00:00'), '2', '2025-07', '1', '0', '1',
+     '0', 30000, 60000, 25, 10, '정회원'),
+    (5403, 'L-5403', 1, 0, '바다물산', '최바다', '6058112345', '', '48094', '부산광역시 해운대구 센텀중앙로 79',
+     '5층 502호', 'sea@bada.example', '010-5403-0003', UNIX_TIMESTAMP('2025-07-01 10:00:00'), '2', '2025-08', '1',
+     '0', '1', '999', 110000, 0, 25, 25, '준회원'),
+    (5404, 'L-5404', 1, 1, '', '강나래', '', '8505051234567', '06134', '서울특별시 강남구 역삼로 180', '',
+     '', '010-5404-0004', UNIX_TIMESTAMP('2025-07-15 10:00:00'), '1', '2025-08', '1', '0', '1', '0', 20000, 20000,
+     15, 15, '준회원'),
+    (5405, 'L-5405', 0, 0, '', '문주소', '', '', '', '', '', 'nozip@example.com', '010-5405-0005',
+     UNIX_TIMESTAMP('2025-08-01 10:00:00'), '2', '2025-09', '1', '0', '1', '0', 10000, 0, 25, 25, '');
+
+-- The bill table as the issued-bill screen creates it (documents::cashRenderDdl).
+CREATE TABLE if not exists kelt_1.cashrender (crinx int(10) unsigned zerofill NOT NULL AUTO_INCREMENT,
+    cryymm varchar(10) DEFAULT '', crdate varchar(30) DEFAULT '', mailcnt int(10) DEFAULT 0, cr0 bigint(10) DEFAULT 0,
+    cr1 varchar(32) DEFAULT '', cr2 varchar(13) DEFAULT '', cr3 bigint(20) DEFAULT 0, cr4 bigint(20) DEFAULT 0,
+    cr5 bigint(20) DEFAULT 0, cr6 varchar(32) DEFAULT '', cr7 varchar(32) DEFAULT '', cr8 varchar(32) DEFAULT '',
+    cr9 varchar(32) DEFAULT '', cr10 varchar(32) DEFAULT '', cashtitle_code int(10) DEFAULT 0, PRIMARY KEY (crinx)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb3 COLLATE=utf8mb3_unicode_ci;
+
+INSERT IGNORE INTO kelt_1.cashrender (crinx, cryymm, crdate, mailcnt, cr0, cr1, cr2, cr3, cr4, cr5, cr6, cr7, cr8,
+    cr9, cr10, cashtitle_code)
+VALUES
+    (1, DATE_FORMAT(NOW(), '%Y-%m'), DATE_FORMAT(NOW(), '%Y-%m-01 10:00:00'), 1, 5401, '한빛상사', '2148612345',
+     0, 55000, 55000, '10', '없음', '', 'billing@hanbit.example', '', 1),
+    (2, DATE_FORMAT(NOW(), '%Y-%m'), DATE_FORMAT(NOW(), '%Y-%m-01 10:00:00'), 1, 5402, '오세린', '9001012345678',
+     30000, 30000, 60000, '25', '없음', '', 'serin.oh@example.com', '', 1),
+    (3, DATE_FORMAT(NOW(), '%Y-%m'), DATE_FORMAT(NOW(), '%Y-%m-01 10:00:00'), 0, 5404, '강나래', '8505051234567',
+     20000, 20000, 40000, '15', '없음', '', '', '', 1);

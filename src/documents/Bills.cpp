@@ -1,0 +1,190 @@
+#include "documents/Bills.h"
+
+#include "core/Database.h"
+#include "core/SessionState.h"
+#include "shared/ServerScript.h"
+
+using namespace Qt::StringLiterals;
+
+namespace velto::documents {
+
+namespace {
+
+QString billTable(core::Database& db)
+{
+    return db.session().clientDatabase() + u".cashrender"_s;
+}
+
+QString monthText(const QDate& date)
+{
+    return date.toString(u"yyyy-MM"_s);
+}
+
+// The answer as a count, or -1 when the call failed or the text is no whole number.
+qint64 answeredCount(const shared::ServerAnswer& answer)
+{
+    if (!answer.ok || answer.text.isEmpty())
+        return -1;
+    for (const QChar c : answer.text) {
+        if (c < u'0' || c > u'9')
+            return -1;
+    }
+    bool ok = false;
+    const qint64 n = answer.text.toLongLong(&ok);
+    return ok ? n : -1;
+}
+
+MailNotice mailFailed()
+{
+    return {u"전송 실패 하였습니다."_s, platform::Icon::Error};
+}
+
+} // namespace
+
+QString cashRenderDdl(const QString& clientDatabase)
+{
+    return u"CREATE TABLE if not exists "_s + clientDatabase
+           + u".cashrender ("
+             u"crinx int(10) unsigned zerofill NOT NULL AUTO_INCREMENT, "
+             u"cryymm varchar(10) DEFAULT '', "
+             u"crdate varchar(30) DEFAULT '', "
+             u"mailcnt int(10) DEFAULT 0, "
+             u"cr0 bigint(10) DEFAULT 0, "
+             u"cr1 varchar(32) DEFAULT '', "
+             u"cr2 varchar(13) DEFAULT '', "
+             u"cr3 bigint(20) DEFAULT 0, "
+             u"cr4 bigint(20) DEFAULT 0, "
+             u"cr5 bigint(20) DEFAULT 0, "
+             u"cr6 varchar(32) DEFAULT '', "
+             u"cr7 varchar(32) DEFAULT '', "
+             u"cr8 varchar(32) DEFAULT '', "
+             u"cr9 varchar(32) DEFAULT '', "
+             u"cr10 varchar(32) DEFAULT '', "
+             u"cashtitle_code int(10) DEFAULT 0, "
+             u"PRIMARY KEY (crinx)"
+             u") ENGINE=InnoDB DEFAULT CHARSET=utf8mb3 COLLATE=utf8mb3_unicode_ci"_s;
+}
+
+void EnsureCashRenderTable(core::Database& db)
+{
+    db.ExecuteSql(cashRenderDdl(db.session().clientDatabase()));
+}
+
+MonthRange openingMonths(const QDate& serverToday)
+{
+    const QDate first(serverToday.year(), serverToday.month(), 1);
+    return {first.addMonths(-6), first};
+}
+
+qint64 countBillBatches(core::Database& db, const MonthRange& months)
+{
+    return db
+        .QueryValue(u"SELECT COUNT(DISTINCT crdate) FROM "_s + billTable(db) + u" WHERE cryymm BETWEEN ? AND ?"_s,
+                    {monthText(months.from), monthText(months.to)})
+        .toLongLong();
+}
+
+QList<core::GridColumn> batchColumns()
+{
+    return channels::gridColumns({u"발행년월"_s, u"작성일자"_s, u"건수"_s, u"메일송신"_s, u"발행총액"_s, u"비고"_s},
+                                 u"1000,2200,1200,1200,1600,3400"_s, u"4,4,7,7,7,1"_s);
+}
+
+QList<core::GridColumn> billColumns()
+{
+    return channels::gridColumns({u"번호"_s, u"발행년월"_s, u"작성일자"_s, u"상호(고객명)"_s, u"사업자(주민)번호"_s,
+                                  u"전월미납"_s, u"당월요금"_s, u"총 청구금액"_s, u"메일송신"_s, u"이메일"_s},
+                                 u"0,1000,2200,1600,1600,1500,1500,1600,1000,2600"_s, u"7,4,4,1,1,7,7,7,7,1"_s);
+}
+
+channels::Listing ListBillDates(core::Database& db, const MonthRange& months)
+{
+    channels::Listing list;
+    list.columns = batchColumns();
+    db.OpenRecordset(u"SELECT MAX(cryymm), crdate, FORMAT(COUNT(*), 0), "
+                     u"CONCAT(FORMAT(SUM(mailcnt > 0), 0), ' 건'), FORMAT(SUM(cr5), 0), '' FROM "_s
+                         + billTable(db) + u" WHERE cryymm BETWEEN ? AND ? GROUP BY crdate ORDER BY crdate DESC"_s,
+                     {monthText(months.from), monthText(months.to)}, list.rs);
+    return list;
+}
+
+channels::Listing ListBillsOfDate(core::Database& db, const QString& creationStamp)
+{
+    channels::Listing list;
+    list.columns = billColumns();
+    if (creationStamp.isEmpty())
+        return list;
+    db.OpenRecordset(u"SELECT LPAD(crinx, 10, '0'), cryymm, crdate, cr1, cr2, cr3, FORMAT(cr4, 0), FORMAT(cr5, 0), "
+                     u"CONCAT(mailcnt, ' 회'), cr9 FROM "_s
+                         + billTable(db) + u" WHERE crdate = ? ORDER BY crinx DESC"_s,
+                     {creationStamp}, list.rs);
+    return list;
+}
+
+bool hasBillLayout(core::Database& db)
+{
+    return db.QueryValue(u"SELECT COUNT(*) FROM dornsystem.cash_title WHERE prg_code = ?"_s,
+                         {qint64(db.session().CompanyIndex)})
+               .toLongLong()
+           > 0;
+}
+
+QString noBillLayoutText()
+{
+    return u"청구서를 설정하셔야 합니다. [청구서설정] 버튼을 클릭하여 적용하십시요."_s;
+}
+
+qint64 billMailCount(core::Database& db, const QString& billNumber)
+{
+    return db.QueryValue(u"SELECT mailcnt FROM "_s + billTable(db) + u" WHERE crinx = ?"_s, {billNumber}).toLongLong();
+}
+
+void deleteBillsOfDate(core::Database& db, const QString& creationStamp)
+{
+    db.ExecuteSql(u"DELETE FROM "_s + billTable(db) + u" WHERE crdate = ?"_s, {creationStamp});
+}
+
+void deleteBill(core::Database& db, const QString& billNumber)
+{
+    db.ExecuteSql(u"DELETE FROM "_s + billTable(db) + u" WHERE crinx = ?"_s, {billNumber});
+}
+
+MailNotice batchMailNotice(int billsListed, const shared::ServerAnswer& answer)
+{
+    const qint64 sent = answeredCount(answer);
+    if (sent < 0)
+        return mailFailed();
+    return {QString::number(billsListed) + u" 건중 "_s + answer.text + u"건 을 정상 전송하였습니다."_s,
+            sent == billsListed ? platform::Icon::Plain : platform::Icon::Information};
+}
+
+MailNotice billMailNotice(const shared::ServerAnswer& answer)
+{
+    if (answeredCount(answer) > 0)
+        return {u"정상 전송하였습니다."_s, platform::Icon::Plain};
+    return mailFailed();
+}
+
+QString batchMailQuestion(const QString& creationStamp)
+{
+    return u"청구서 ("_s + creationStamp + u"일자)를 메일발송하시겠습니까?"_s;
+}
+
+QString billMailQuestion(const QString& name, bool resend)
+{
+    if (resend)
+        return u"이메일을 이미 발송한 청구서 입니다. 재전송 하시겠습니까?"_s;
+    return name + u" 회원의 청구서 메일을 발송하시겠습니까?"_s;
+}
+
+QString batchDeleteQuestion(const QString& creationStamp)
+{
+    return u"작성일 : "_s + creationStamp + u" 인 청구서를 모두 삭제 하시겠습니까?"_s;
+}
+
+QString billDeleteQuestion(const QString& name)
+{
+    return name + u"회원님의 청구서를 삭제하시겠습니까?"_s;
+}
+
+} // namespace velto::documents

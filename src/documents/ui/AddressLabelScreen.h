@@ -1,0 +1,66 @@
+#pragma once
+
+#include "members/search/ui/OrgFilters.h"
+
+#include <QWidget>
+
+#include <array>
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QToolButton;
+
+namespace velto::core {
+class AppContext;
+} // namespace velto::core
+
+namespace velto::platform {
+class FlexGrid;
+} // namespace velto::platform
+
+namespace velto::documents {
+
+// frmDoc56 "주소라벨출력": the members with a zip code and an address under
+// the member filters, sorted by a title click, handed to the label print
+// (caller "frm56") or the Excel export.
+class AddressLabelScreen final : public QWidget
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(AddressLabelScreen)
+
+public:
+    explicit AddressLabelScreen(core::AppContext& context, QWidget* parent = nullptr);
+    ~AddressLabelScreen() override;
+
+    void SearchLabelTargets(bool waitPanel = true);
+    void printLabels();
+    void exportGrid();
+    qint64 foundCount() const { return m_found; }
+
+private:
+    void buildControls();
+    void LoadLabelFilters();
+    void restoreSavedBranch();
+    void titleClicked(int col);
+    void renumber();
+    void clearGrid();
+
+    core::AppContext& m_context;
+    members::OrgFilterCascade m_cascade;
+    std::array<QComboBox*, 15> m_cbo{};
+    std::array<QLabel*, 3> m_infoCaptions{};
+    QComboBox* m_field = nullptr;            // Combo1
+    QLineEdit* m_search = nullptr;           // search
+    std::array<QPushButton*, 2> m_buttons{}; // scrBTN(0) search, scrBTN(1) labels
+    QToolButton* m_export = nullptr;         // imgSubmnu(0)
+    QLabel* m_count = nullptr;               // rtnSearch
+    QLabel* m_wait = nullptr;                // span1
+    platform::FlexGrid* m_grid = nullptr;    // MSH1
+    qint64 m_found = 0;
+    int m_sortCol = 0;
+    bool m_ascending = false;
+};
+
+} // namespace velto::documents

@@ -1,0 +1,19 @@
+#include "documents/ui/DocumentScreens.h"
+
+#include "core/AppContext.h"
+#include "core/ui/ScreenRegistry.h"
+#include "documents/ui/AddressLabelScreen.h"
+#include "documents/ui/BillsScreen.h"
+
+namespace velto::documents {
+
+void registerDocumentScreens(core::ScreenRegistry& screens)
+{
+    using core::ScreenId;
+    screens.registerScreen(ScreenId::Bills,
+                           [](core::AppContext& context) -> QWidget* { return new BillsScreen(context); });
+    screens.registerScreen(ScreenId::AddressLabels,
+                           [](core::AppContext& context) -> QWidget* { return new AddressLabelScreen(context); });
+}
+
+} // namespace velto::documents
