@@ -353,8 +353,6 @@ QList<ScreenId> screensNotBuiltYet()
         // 파일관리
         CardWithdrawals,
         // 통계,보고서
-        CollectionFileStatus,
-        MonthlyStatus,
         DailyStatus,
         MemberStatus,
         MemberMonthlyExcel,

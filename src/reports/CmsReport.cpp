@@ -89,14 +89,10 @@ channels::Listing ListCmsFiles(core::Database& db, const ReportPeriod& period, c
     return list;
 }
 
-ReportDetail ListCmsDetail(core::Database& db, const QString& fileName, const ReportScope& scope,
-                           CmsResultFilter filter, const QString& branchText)
+DetailStatement cmsDetailStatement(const core::SessionState& s, const QString& fileName, const ReportScope& scope,
+                                   CmsResultFilter filter, const SavedColumns& saved)
 {
-    const core::SessionState& s = db.session();
-    ReportDetail detail;
-    detail.heading = reportHeading(fileName, u"파일 상세 내역"_s, branchText);
-    const SavedColumns saved = loadSavedColumns(db, u"frmDoc41"_s, u"CMS"_s);
-
+    DetailStatement st;
     const QString mode = s.TransferMode;
     QString failure;
     if (mode == u"1"_s)
@@ -133,36 +129,47 @@ ReportDetail ListCmsDetail(core::Database& db, const QString& fileName, const Re
            << u"우편번호"_s << u"주소"_s;
     widths += u",1200,1600,1400,1100,1200,1000,800,2500"_s;
     alignments += u",1,1,1,1,1,1,1,1"_s;
-    detail.list.columns = channels::gridColumns(titles, widths, alignments);
-    const int fixed = static_cast<int>(titles.size());
-    const int holder = titles.indexOf(u"예금주번호"_s);
-    detail.list.columns[holder].format = [&s](const QVariant& v, const QList<QVariant>&) {
+    st.columns = channels::gridColumns(titles, widths, alignments);
+    st.fixed = static_cast<int>(titles.size());
+    const int holder = static_cast<int>(titles.indexOf(u"예금주번호"_s));
+    st.columns[holder].format = [&s](const QVariant& v, const QList<QVariant>&) {
         return kftcfiles::maskHolderNumber(v.toString(), s);
     };
     core::GridColumn result;
     result.title = u"result"_s;
     result.alignment = 1;
-    detail.list.columns.append(result);
+    st.columns.append(result);
 
-    core::SqlValues values{fileName.mid(4)};
+    st.values = {fileName.mid(4)};
     const ScopeSql inScope = scopeConditions(scope, s);
     QString where = u"WHERE 1 = 1"_s + inScope.sql;
-    values += inScope.values;
+    st.values += inScope.values;
     static const char16_t* const results[] = {nullptr, u"", u"N", u"P"};
     if (const char16_t* r = results[static_cast<int>(filter)]) {
         where += u" AND IFNULL(member_user.f_result, '') = ?"_s;
-        values.append(QString::fromUtf16(r));
+        st.values.append(QString::fromUtf16(r));
     }
     const QString from =
         kftcfiles::detailLinesFrom(s.clientDatabase(), u"file_ea21"_s,
                                    {u"seq_num"_s, u"user_no"_s, u"amount"_s, u"div_amount"_s, u"result"_s,
                                     u"result_code"_s, u"rp_err"_s, u"bank_code"_s, u"account_no"_s, u"id_no"_s},
                                    u"f.reg_date = ?"_s);
-    db.OpenRecordset(select + saved.sql + u", member_user.f_result"_s + from
-                         + u" LEFT JOIN dornsystem.error_code ON error_code.code = member_user.f_result_code "_s + where
-                         + u" ORDER BY member_user.f_seq_num DESC"_s,
-                     values, detail.list.rs);
-    insertSavedColumns(detail.list, fixed, saved);
+    st.sql = select + saved.sql + u", member_user.f_result"_s + from
+             + u" LEFT JOIN dornsystem.error_code ON error_code.code = member_user.f_result_code "_s + where
+             + u" ORDER BY member_user.f_seq_num DESC"_s;
+    return st;
+}
+
+ReportDetail ListCmsDetail(core::Database& db, const QString& fileName, const ReportScope& scope,
+                           CmsResultFilter filter, const QString& branchText)
+{
+    ReportDetail detail;
+    detail.heading = reportHeading(fileName, u"파일 상세 내역"_s, branchText);
+    const SavedColumns saved = loadSavedColumns(db, u"frmDoc41"_s, u"CMS"_s);
+    const DetailStatement st = cmsDetailStatement(db.session(), fileName, scope, filter, saved);
+    detail.list.columns = st.columns;
+    db.OpenRecordset(st.sql, st.values, detail.list.rs);
+    insertSavedColumns(detail.list, st.fixed, saved);
     return detail;
 }
 

@@ -26,6 +26,18 @@ channels::Listing ListCmsFiles(core::Database& db, const ReportPeriod& period, c
 // The result filter of the CMS detail (Combo5): 전체, 정상, 불능, 부분.
 enum class CmsResultFilter { All = 0, Normal = 1, Failed = 2, Partial = 3 };
 
+// The CMS detail's statement before it runs: its text, values and fixed
+// columns (the saved columns follow them, then the hidden result).
+struct DetailStatement
+{
+    QString sql;
+    core::SqlValues values;
+    QList<core::GridColumn> columns;
+    int fixed = 0;
+};
+DetailStatement cmsDetailStatement(const core::SessionState& session, const QString& fileName, const ReportScope& scope,
+                                   CmsResultFilter filter, const SavedColumns& saved);
+
 // The items of one file ("EB21" + yymmdd) in scope, newest item first, with
 // the saved columns of frmDoc41 / "CMS" and the item's result as the hidden
 // last column. branchText: the branch box's text when a branch is chosen.
