@@ -1,13 +1,11 @@
 #include "reports/BulkChangeExport.h"
 
-#include "platform/Cp949.h"
 #include "core/Database.h"
 #include "core/Recordset.h"
 #include "core/SessionState.h"
-#include "print/HandOffFile.h"
+#include "bulkmembers/bulkfile/VlxBulkFile.h"
 
 #include <QFile>
-#include <QSaveFile>
 #include <QTime>
 
 using namespace Qt::StringLiterals;
@@ -43,23 +41,26 @@ QList<BulkChangeItem> readBulkChangeItems(core::Database& db, const QString& fil
     return items;
 }
 
-QByteArray bulkChangeFileBytes(const QList<BulkChangeItem>& items)
+QStringList bulkChangeFileLines(const QList<BulkChangeItem>& items)
 {
-    QString text =
-        u"[VeltoCMS 일괄변경 화일 Ver1.0]\r\nrecCount="_s + QString::number(items.size()) + u"\r\nexpKey=0\r\n"_s;
+    QList<bulkmembers::ChangeRecord> records;
+    records.reserve(items.size());
     for (const BulkChangeItem& item : items) {
         const QString amount = QString::number(item.amount);
-        text += print::joinCells({item.key, item.name, QString(), amount, u"1"_s, amount}) + u"\r\n"_s;
+        records.append({item.key, item.name, QString(), amount, u"1"_s, amount, QString()});
     }
-    return platform::Cp949::encode(text);
+    return bulkmembers::changeFileLines(records);
+}
+
+QByteArray bulkChangeFileBytes(const QList<BulkChangeItem>& items)
+{
+    return bulkmembers::encodeVlxLines(bulkChangeFileLines(items));
 }
 
 core::Result<void> writeBulkChangeFile(const QString& path, const QList<BulkChangeItem>& items)
 {
-    if (QFile::exists(path) && !QFile::remove(path))
-        return core::Failure{QString::fromUtf16(kBulkChangeFailed)};
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bulkChangeFileBytes(items)) < 0 || !file.commit())
+    // An earlier file of the name goes first: a failed write leaves no file at all.
+    if ((QFile::exists(path) && !QFile::remove(path)) || !bulkmembers::writeVlxFile(path, bulkChangeFileLines(items)))
         return core::Failure{QString::fromUtf16(kBulkChangeFailed)};
     return {};
 }

@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <QTime>
 
 namespace velto::core {
@@ -28,10 +29,12 @@ struct BulkChangeItem
 qint64 countBulkChangeItems(core::Database& db, const QString& fileName);
 QList<BulkChangeItem> readBulkChangeItems(core::Database& db, const QString& fileName);
 
-// The bulk change file's bytes: its header, "recCount=" the number of item
+// The bulk change file (the change format of the product's bulk file) as lines
+// and as bytes: its header, "recCount=" the number of item
 // lines, "expKey=0" (the items name their members by external key), then one
 // line per item; CP949, every line ended by CR LF. A value holding a line
 // break or "[S]" is cleaned as the print hand-off cleans its cells.
+QStringList bulkChangeFileLines(const QList<BulkChangeItem>& items);
 QByteArray bulkChangeFileBytes(const QList<BulkChangeItem>& items);
 
 // Writes the file under a temporary name and renames it over path; an
