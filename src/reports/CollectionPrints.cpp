@@ -77,6 +77,26 @@ QString totalsHeading(const QStringList& captions)
     return print::joinCells(captions);
 }
 
+// The totals of a detail print that repeats its list row: the detail's row
+// count, then the list row's columns 1 to 5 as number text, then two empty cells.
+QStringList rowTotalsSection(const GridCells& list, int row, const GridCells& detail, const QStringList& captions)
+{
+    QStringList totals{QString::number(detail.dataRows())};
+    for (int c = 1; c <= 5; ++c)
+        totals << cellNumberText(list.cell(row, c));
+    totals << QString() << QString();
+    return section(u"합계"_s, {totalsHeading(captions + QStringList{QString()}), print::joinCells(totals)});
+}
+
+// Rows 0 to the last: columns 0 to last leaving one out, then empty cells.
+QStringList paddedRows(const GridCells& grid, int last, int leaveOut, int empties)
+{
+    QStringList lines;
+    for (int r = 0; r < grid.rows.size(); ++r)
+        lines << print::joinCells(cellsOf(grid, r, 0, last, leaveOut) + QStringList(empties));
+    return lines;
+}
+
 PrintJob job(int templateNumber, const QString& company, const QString& title, const QStringList& body)
 {
     return {templateNumber, {company, title, body}};
@@ -194,17 +214,9 @@ std::optional<PrintJob> collectionDetailPrint(const DetailPrintInput& in, const 
     const int lastCol = detail.cols() - 1;
 
     if (in.kind == CollectionKind::VirtualAccount) {
-        QStringList totals{QString::number(detail.dataRows())};
-        for (int c = 1; c <= 5; ++c)
-            totals << cellNumberText(list.cell(row, c));
-        totals << QString() << QString();
-        QStringList body = section(
-            u"합계"_s,
-            {totalsHeading({u"처리건수"_s, u"수금방식"_s, u"수금액"_s, u"건수"_s, u"수수료"_s, u"입금액"_s, {}}),
-             print::joinCells(totals)});
-        QStringList lines;
-        for (int r = 0; r < detail.rows.size(); ++r)
-            lines << print::joinCells(cellsOf(detail, r, 0, lastCol - 2, 3) + QStringList{{}, {}, {}, {}});
+        QStringList body = rowTotalsSection(
+            list, row, detail, {u"처리건수"_s, u"수금방식"_s, u"수금액"_s, u"건수"_s, u"수수료"_s, u"입금액"_s});
+        const QStringList lines = paddedRows(detail, lastCol - 2, 3, 4);
         body += section(u"매출/수금 상세정보"_s, lines);
         return job(4, company, u"매출/수금 : "_s + list.cell(row, 0) + scopePart(scope), body);
     }
@@ -271,10 +283,7 @@ std::optional<PrintJob> monthListPrint(const QString& company, const QString& pe
     QStringList body =
         section(u"합계"_s,
                 {totalsHeading({u"조회건수"_s, u"매출액"_s, u"수금액"_s, u"대체수금액"_s, u"수금액계"_s, {}}), totals});
-    QStringList lines;
-    for (int r = 0; r < list.rows.size(); ++r)
-        lines << print::joinCells(cellsOf(list, r, 0, list.cols() - 2) + QStringList{{}, {}});
-    body += section(u"매출/수금 정보"_s, lines);
+    body += section(u"매출/수금 정보"_s, paddedRows(list, list.cols() - 2, -1, 2));
     return job(3, company, u"조회기간(월) : "_s + periodFrom + u" ∼ "_s + periodTo + scopePart(scope), body);
 }
 
@@ -283,17 +292,10 @@ std::optional<PrintJob> monthDetailPrint(const QString& company, const ScopeText
 {
     if (detailRowCount < 1)
         return std::nullopt;
-    QStringList totals{QString::number(detail.dataRows())};
-    for (int c = 1; c <= 5; ++c)
-        totals << cellNumberText(list.cell(currentRow, c));
-    totals << QString() << QString();
-    QStringList body = section(
-        u"합계"_s,
-        {totalsHeading({u"처리건수"_s, u"수금방식"_s, u"매출액"_s, u"수금액"_s, u"대체수금액"_s, u"수금액계"_s, {}}),
-         print::joinCells(totals)});
-    QStringList lines;
-    for (int r = 0; r < detail.rows.size(); ++r)
-        lines << print::joinCells(cellsOf(detail, r, 0, detail.cols() - 1, 3) + QStringList{{}, {}});
+    QStringList body =
+        rowTotalsSection(list, currentRow, detail,
+                         {u"처리건수"_s, u"수금방식"_s, u"매출액"_s, u"수금액"_s, u"대체수금액"_s, u"수금액계"_s});
+    const QStringList lines = paddedRows(detail, detail.cols() - 1, 3, 2);
     body += section(u"매출/수금 상세정보"_s, lines);
     return job(4, company, u"매출/수금 : "_s + list.cell(currentRow, 0) + scopePart(scope), body);
 }

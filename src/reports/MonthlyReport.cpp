@@ -32,6 +32,19 @@ QString moneyColumns(const core::SessionState& s, const QString& p)
            + sum(collected, u"수금액계"_s);
 }
 
+// The postings of a month row: the month ("yy-mm") and, for a code above 0,
+// that method; values appended.
+QString monthRowCondition(const QString& table, const QString& month, qint64 code, core::SqlValues& values)
+{
+    values.append(month);
+    QString condition = u"LEFT("_s + table + u".signdate, 5) = ?"_s;
+    if (code > 0) {
+        condition += u" AND "_s + table + u".settle_code = ?"_s;
+        values.append(QString::number(code));
+    }
+    return condition;
+}
+
 QString postingsFrom(const QString& c)
 {
     return u" FROM "_s + c + u".pay_pross LEFT JOIN "_s + c
@@ -88,12 +101,8 @@ ReportDetail ListMonthDetail(core::Database& db, const QString& month, qint64 co
     const int fixed = static_cast<int>(detail.list.columns.size());
     // The postings' columns carry "p_" inside the derived table member_user,
     // so that every saved column reads the member's own field.
-    core::SqlValues values{month};
-    QString inner = u"LEFT(p.signdate, 5) = ?"_s;
-    if (code > 0) {
-        inner += u" AND p.settle_code = ?"_s;
-        values.append(QString::number(code));
-    }
+    core::SqlValues values;
+    const QString inner = monthRowCondition(u"p"_s, month, code, values);
     const ScopeSql inScope = scopeConditions(scope, s);
     values += inScope.values;
     const QString c = s.clientDatabase();
@@ -124,12 +133,8 @@ ReportDetail ListMonthSummary(core::Database& db, const QString& month, qint64 c
     const GroupColumn group = groupColumn(s, grouping);
     detail.list.columns = channels::gridColumns({group.caption, u"매출액"_s, u"수금액"_s, u"대체수금"_s, u"수금액계"_s},
                                                 u"2200,1400,1400,1400,1500"_s, u"1,7,7,7,7"_s);
-    core::SqlValues values{month};
-    QString where = u" WHERE LEFT(pay_pross.signdate, 5) = ?"_s;
-    if (code > 0) {
-        where += u" AND pay_pross.settle_code = ?"_s;
-        values.append(QString::number(code));
-    }
+    core::SqlValues values;
+    const QString where = u" WHERE "_s + monthRowCondition(u"pay_pross"_s, month, code, values);
     const ScopeSql inScope = scopeConditions(scope, s);
     values += inScope.values;
     db.OpenRecordset(u"SELECT "_s + group.select + u", "_s + moneyColumns(s, u"pay_pross."_s)

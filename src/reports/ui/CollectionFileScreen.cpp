@@ -204,14 +204,7 @@ void CollectionFileScreen::listRowReleased(int row)
         return;
     m_MSH1->setRow(row);
     m_Label8->setText(u"["_s + listCell(row, 1) + u"] 파일 내역"_s);
-    const QStringList groupings = m_filters->openGroupings();
-    {
-        const QSignalBlocker block(m_Combo4);
-        m_Combo4->clear();
-        m_Combo4->addItems(groupings);
-        m_Combo4->setCurrentIndex(groupings.isEmpty() ? -1 : 0);
-    }
-    m_Option1[0]->setEnabled(!groupings.isEmpty());
+    m_filters->offerGroupings(m_Combo4, m_Option1[0]);
     m_Option1[1]->setChecked(true);
     m_Combo4->setEnabled(false);
     m_Combo5->setEnabled(true);

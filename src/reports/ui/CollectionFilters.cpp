@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSignalBlocker>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -237,6 +238,18 @@ void clearGrid(platform::FlexGrid& grid)
     grid.Clear();
     grid.setFixedRows(1);
     grid.setRows(2);
+}
+
+void CollectionFilters::offerGroupings(QComboBox* grouping, QRadioButton* summary) const
+{
+    const QStringList groupings = openGroupings();
+    {
+        const QSignalBlocker block(grouping);
+        grouping->clear();
+        grouping->addItems(groupings);
+        grouping->setCurrentIndex(groupings.isEmpty() ? -1 : 0);
+    }
+    summary->setEnabled(!groupings.isEmpty());
 }
 
 GridCells cellsOf(const platform::FlexGrid& grid)

@@ -54,6 +54,9 @@ public:
     // The summary groupings the boxes leave open: "지사", "대리점", "담당자"
     // for each box at "전체".
     QStringList openGroupings() const;
+    // A list row picked: the grouping box offers the open groupings, the first
+    // chosen, and "요약" is offered only when there is one.
+    void offerGroupings(QComboBox* grouping, QRadioButton* summary) const;
 
     // Remembers the six values after a search that found data; the kind's
     // alone when the screen opens.

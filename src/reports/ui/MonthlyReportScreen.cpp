@@ -115,14 +115,7 @@ void MonthlyReportScreen::listRowReleased(int row)
     if (row < 1 || row >= m_MSH1->Rows() || m_MSH1->TextMatrix(row, 0).isEmpty())
         return;
     m_MSH1->setRow(row);
-    const QStringList groupings = m_filters->openGroupings();
-    {
-        const QSignalBlocker block(m_Combo4);
-        m_Combo4->clear();
-        m_Combo4->addItems(groupings);
-        m_Combo4->setCurrentIndex(groupings.isEmpty() ? -1 : 0);
-    }
-    m_Option1[0]->setEnabled(!groupings.isEmpty());
+    m_filters->offerGroupings(m_Combo4, m_Option1[0]);
     if (!m_Option1[1]->isChecked()) {
         m_Option1[1]->setChecked(true);
         m_imgSubmnu[1]->setVisible(true);
