@@ -1,109 +1,33 @@
--- Demo rows of the collection reports (통계,보고서 > 수금파일별 현황, 월별 현황) for the demo head office
--- (kelt_1): members under the head office, the 강남지사 branch and its 역삼대리점 agency with two managers
--- (one member deleted); an applied December withdrawal result file (EB21261210) with items withdrawn in full,
--- in part and refused; an applied card withdrawal file (CPAY261205) with a sale, its cancel and a refused sale;
--- virtual-account deposits on three days; and three months of ledger postings, one of them stored under the
--- old title of its method and one of the deleted member. The demo login is listed for the VLX button
--- (tools/run.sh).
--- Safe to load again: every row carries its own key.
+-- Postings of the server's current month for the reports (일자별 현황, 고객별 현황, 엑셀 고객별 월현황):
+-- sales on the 2nd, CMS collections under their own title on the 5th, a cash payment taken under the
+-- CMS code (대체수금) and a 대체수금 posting on the 10th, the branch's and the agency's members on the
+-- 12th, and a deleted member's postings, which the day list leaves out and the day detail shows.
+-- Dated by the server's clock when the demo is made; every row carries its own key.
 
 INSERT IGNORE INTO kelt_1.member_user (member_inx, ext_key, branch_inx, agency_inx, client_manager, client_company,
-    username, private_tel, signdate, settle_accounts, bank_code, account_no, account_name, account_jumin, start_date,
-    `remove`, cms_status, account_divide, p_tax, pay_monthdefault, payday, inday, zipcode, address, addressDetail,
-    client_info1)
+    username, signdate, settle_accounts, start_date, `remove`, cms_status, account_divide, p_tax, pay_monthdefault,
+    pay_nonpayment, payday, inday, client_info1)
 VALUES
-    (4101, 'R-4101', 1, 1, '이영업', '역삼상회', '한보람', '010-4101-0001', UNIX_TIMESTAMP('2026-06-01 10:00:00'),
-     '1', '0040001', '41010001001', '한보람', '8103031234567', '2026-07', '1', '7', '1', '0', 30000, 10, 10,
-     '06236', '서울 강남구 테헤란로 1', '2층', '정회원'),
-    (4102, 'R-4102', 1, 0, '박관리', '', '문다온', '010-4102-0001', UNIX_TIMESTAMP('2026-06-02 10:00:00'), '1',
-     '0880001', '41020001001', '문다온', '1234567890', '2026-07', '1', '7', '1', '998', 20000, 10, 10, '06236',
-     '서울 강남구 역삼로 2', '', '정회원'),
-    (4103, 'R-4103', 0, 0, '이영업', '본사상사', '윤서진', '010-4103-0001', UNIX_TIMESTAMP('2026-06-03 10:00:00'),
-     '1', '0110001', '41030001001', '윤서진', '750505', '2026-07', '1', '7', '1', '0', 40000, 10, 10, '04524',
-     '서울 중구 세종대로 3', '', '후원'),
-    (4104, '', 1, 1, '', '', '장하늘', '010-4104-0001', UNIX_TIMESTAMP('2026-06-04 10:00:00'), '5', '', '', '장하늘',
-     '', '2026-07', '1', '3', '1', '0', 15000, 5, 5, '06236', '서울 강남구 논현로 4', '', '정회원'),
-    (4105, 'R-4105', 0, 0, '박관리', '', '탈퇴원', '010-4105-0001', UNIX_TIMESTAMP('2026-06-05 10:00:00'), '1',
-     '0040001', '41050001001', '탈퇴원', '9001011234567', '2026-07', '4', '13', '1', '0', 10000, 10, 10, '', '', '',
-     '');
+    (4101, 'A-4101', 0, 0, '홍길동', '', '탈퇴회원', UNIX_TIMESTAMP('2025-08-01 10:00:00'), '1', '2025-09', '4', '0',
+     '1', '0', 20000, 0, 25, 25, '정회원');
 
-INSERT IGNORE INTO dornsystem.error_code (code, errtext) VALUES ('0014', '잔액부족');
-
--- The applied December result file: its stored figures (fees 300 per item withdrawn, 50 per fee-bearing refusal).
-INSERT IGNORE INTO kelt_1.ea21 (inx, filename, total_cnt, total_money, ok_commission, false_commission, rtnok_money,
-    rtnfalse_money, pross_stat, send_stat, makedate)
-VALUES (4100, 'EB21261210', 4, 110000, 900, 50, 75000, 35000, '1', '5', UNIX_TIMESTAMP('2026-12-10 09:00:00'));
-INSERT IGNORE INTO kelt_1.file_ea21 (ea21_inx, seq_num, reg_date, user_no, amount, div_amount, result, result_code,
-    rp_err, bank_code, account_no, id_no, title)
+INSERT IGNORE INTO kelt_1.pay_pross (pay_inx, userlink_inx, paystat, input_pay, signdate, item_name, settle_code,
+    settle_title, regdate, memo, item_cnt)
 VALUES
-    (41001, 1, '261210', '0000004101', 30000, 0, '', '0000', '', '0040001', '41010001001', '8103031234567',
-     '벨토회비'),
-    (41002, 2, '261210', '0000004102', 20000, 5000, 'P', '0000', '', '0880001', '41020001001', '1234567890',
-     '벨토회비'),
-    (41003, 3, '261210', '0000004103', 40000, 0, '', '0000', '', '0110001', '41030001001', '750505', '벨토회비'),
-    (41004, 4, '261210', '0000004105', 20000, 0, 'N', '0014', '', '0040001', '41050001001', '9001011234567',
-     '벨토회비');
+    (41001, 1, '0', 30000, DATE_FORMAT(NOW(), '%y-%m-02'), '정기회비', '1', 'CMS출금', UNIX_TIMESTAMP(), '정기매출', 1),
+    (41002, 2, '0', 20000, DATE_FORMAT(NOW(), '%y-%m-02'), '정기회비', '1', 'CMS출금', UNIX_TIMESTAMP(), '정기매출', 1),
+    (41003, 3, '0', 50000, DATE_FORMAT(NOW(), '%y-%m-02'), '정기회비', '1', 'CMS출금', UNIX_TIMESTAMP(), '정기매출', 1),
+    (41004, 4, '0', 15000, DATE_FORMAT(NOW(), '%y-%m-02'), '정기회비', '3', 'OCR지로', UNIX_TIMESTAMP(), '정기매출', 1),
+    (41005, 1, '1', 30000, DATE_FORMAT(NOW(), '%y-%m-05'), '정기회비', '1', 'CMS출금', UNIX_TIMESTAMP(), 'CMS출금', 1),
+    (41006, 3, '1', 50000, DATE_FORMAT(NOW(), '%y-%m-05'), '정기회비', '1', 'CMS출금', UNIX_TIMESTAMP(), 'CMS출금', 1),
+    (41007, 2, '1', 20000, DATE_FORMAT(NOW(), '%y-%m-10'), '정기회비', '1', '현금', UNIX_TIMESTAMP(), '현금수납', 1),
+    (41008, 5, '1', 10000, DATE_FORMAT(NOW(), '%y-%m-10'), '정기회비', '1', '대체수금', UNIX_TIMESTAMP(), '대체수금', 1),
+    (41009, 4, '1', 15000, DATE_FORMAT(NOW(), '%y-%m-12'), '정기회비', '3', 'OCR지로', UNIX_TIMESTAMP(), 'OCR지로', 1),
+    (41010, 8, '0', 50000, DATE_FORMAT(NOW(), '%y-%m-12'), '정기회비', '1', 'CMS출금', UNIX_TIMESTAMP(), '정기매출', 1),
+    (41011, 4101, '0', 20000, DATE_FORMAT(NOW(), '%y-%m-05'), '정기회비', '1', 'CMS출금', UNIX_TIMESTAMP(), '정기매출', 1),
+    (41012, 4101, '1', 20000, DATE_FORMAT(NOW(), '%y-%m-05'), '정기회비', '1', 'CMS출금', UNIX_TIMESTAMP(), 'CMS출금', 1);
 
--- The card withdrawal files as the card screens make them, and an applied December file.
-CREATE TABLE IF NOT EXISTS kelt_1.cdpay (
-    `makedate` int(10) unsigned NOT NULL default '0', `filename` char(25) NOT NULL default '',
-    `total_cnt` int(11) default '0', `total_money` int(11) default '0', `sale_cnt` int(11) default '0',
-    `sale_money` int(11) default '0', `cancel_cnt` int(11) default '0', `cancel_money` int(11) default '0',
-    `rtnok_money` int(11) default '0', `rtnfalse_money` int(11) default '0', `cancel_rtnok_money` int(11) default '0',
-    `cancel_rtnfalse_money` int(11) default '0', `commission` int(11) default '0', `pross_stat` char(1) default '0',
-    PRIMARY KEY (`filename`)
-) ENGINE=InnoDB DEFAULT CHARSET=utf8mb3 COLLATE=utf8mb3_unicode_ci;
-CREATE TABLE IF NOT EXISTS kelt_1.cdpay_detail (
-    `cdp_inx` int(10) unsigned zerofill NOT NULL auto_increment, `seq_num` int(8) NOT NULL default '0',
-    `reg_date` varchar(8) default NULL, `card_no` varchar(16) default NULL, `amount` bigint(13) default NULL,
-    `valid_yymm` varchar(4) default NULL, `user_no` bigint(10) default '0', `account_name` varchar(32) default NULL,
-    `purchase_kind` char(1) default '', `result` char(1) default '', `result_code` varchar(4) default '',
-    `rp_err` varchar(30) default '', `result_pay` int(4) default '0', `oldcms_status` varchar(2) default '',
-    `approval_no` varchar(10) default '', `title` varchar(16) default NULL, `cancel_status` char(1) default 'N',
-    `cancel_date` int(10) default '0', `cancel_cdp_inx` int(10) default '0',
-    `oldcard_cancel_status` varchar(2) default '',
-    PRIMARY KEY (`cdp_inx`), KEY `reg_date` (`reg_date`)
-) ENGINE=InnoDB DEFAULT CHARSET=utf8mb3 COLLATE=utf8mb3_unicode_ci;
-INSERT IGNORE INTO kelt_1.cdpay (makedate, filename, total_cnt, total_money, sale_cnt, sale_money, cancel_cnt,
-    cancel_money, rtnok_money, rtnfalse_money, cancel_rtnok_money, cancel_rtnfalse_money, commission, pross_stat)
-VALUES (UNIX_TIMESTAMP('2026-12-05 11:00:00'), 'CPAY261205', 3, 37000, 2, 22000, 1, 15000, 15000, 7000, 15000, 0,
-    462, '1');
-INSERT IGNORE INTO kelt_1.cdpay_detail (cdp_inx, seq_num, reg_date, card_no, amount, valid_yymm, user_no,
-    account_name, purchase_kind, result, result_code, rp_err, approval_no, title)
-VALUES
-    (41001, 1, '261205', '9410410400014104', 15000, '2912', 4104, '장하늘', '0', '', '0000', '', '30004104',
-     '벨토카드'),
-    (41002, 2, '261205', '9410410400014104', 15000, '2912', 4104, '장하늘', '1', '', '0000', '', '30004105',
-     '벨토카드'),
-    (41003, 3, '261205', '9410410100014101', 7000, '2712', 4101, '한보람', '0', 'N', '8035', '유효기간 오류', '',
-     '벨토카드');
-
--- Virtual-account deposits of the demo client on three days (one deposit cancelled, one of no member).
-INSERT IGNORE INTO virk.virkpay (p_inx, out_dbname, out_userkey, info11, savetime, p_cancel, virtual_bank, info23,
-    info35)
-VALUES
-    (41001, '1', 4101, 30000, '2026-12-01 09:12:00', 'N', '국민은행', '301-0123-4101', '한보람'),
-    (41002, '1', 4102, 20000, '2026-12-01 14:30:00', 'N', '국민은행', '301-0123-4102', '문다온'),
-    (41003, '1', 4103, 40000, '2026-12-08 10:05:00', 'N', '농협', '301-0123-4103', '윤서진'),
-    (41004, '1', 4103, 40000, '2026-12-08 10:06:00', 'Y', '농협', '301-0123-4103', '윤서진'),
-    (41005, '1', 4102, 20000, '2026-12-14 23:59:00', 'N', '국민은행', '301-0123-4102', '문다온'),
-    (41006, '1', 0, 10000, '2026-12-14 16:00:00', 'N', '국민은행', '301-0123-9999', '미확인입금');
-
--- Three months of postings: sales and collections, one collection stored under the method's old title
--- (자동이체) and the postings of the deleted member.
-INSERT IGNORE INTO kelt_1.pay_pross (pay_inx, userlink_inx, paystat, input_pay, signdate, settle_code, settle_title,
-    item_name, regdate)
-VALUES
-    (41001, 4101, '0', 30000, '26-10-05', '1', 'CMS출금', '회비', UNIX_TIMESTAMP('2026-10-05 09:00:00')),
-    (41002, 4101, '1', 30000, '26-10-15', '1', 'CMS출금', '회비', UNIX_TIMESTAMP('2026-10-15 09:00:00')),
-    (41003, 4102, '0', 20000, '26-10-05', '1', 'CMS출금', '회비', UNIX_TIMESTAMP('2026-10-05 09:00:00')),
-    (41004, 4102, '1', 20000, '26-10-15', '1', '자동이체', '회비', UNIX_TIMESTAMP('2026-10-15 09:00:00')),
-    (41005, 4101, '0', 30000, '26-11-05', '1', 'CMS출금', '회비', UNIX_TIMESTAMP('2026-11-05 09:00:00')),
-    (41006, 4101, '1', 30000, '26-11-15', '1', 'CMS출금', '회비', UNIX_TIMESTAMP('2026-11-15 09:00:00')),
-    (41007, 4103, '0', 40000, '26-11-05', '1', 'CMS출금', '후원', UNIX_TIMESTAMP('2026-11-05 09:00:00')),
-    (41008, 4103, '1', 40000, '26-11-20', '3', 'OCR지로', '후원', UNIX_TIMESTAMP('2026-11-20 09:00:00')),
-    (41009, 4105, '1', 10000, '26-11-15', '1', 'CMS출금', '회비', UNIX_TIMESTAMP('2026-11-15 09:00:00')),
-    (41010, 4101, '0', 30000, '26-12-05', '1', 'CMS출금', '회비', UNIX_TIMESTAMP('2026-12-05 09:00:00')),
-    (41011, 4101, '1', 30000, '26-12-10', '1', 'CMS출금', '회비', UNIX_TIMESTAMP('2026-12-10 09:00:00')),
-    (41012, 4104, '0', 15000, '26-12-05', '5', '신용카드결제', '회비', UNIX_TIMESTAMP('2026-12-05 09:00:00')),
-    (41013, 4104, '1', 15000, '26-12-05', '5', '신용카드결제', '회비', UNIX_TIMESTAMP('2026-12-05 11:00:00'));
+-- The daily report's detail shows the member's registration date (등록일자) and mobile number beside its
+-- fixed columns, the monthly table the mobile number.
+INSERT IGNORE INTO kelt_1.comboload (cboinx, combodivide, combotext, combodata) VALUES
+    (4301, 'frmDoc43_ALL', '26/23', '2'), (4501, 'frmDoc45_ALL', '23', '1');

@@ -352,11 +352,6 @@ QList<ScreenId> screensNotBuiltYet()
     return {
         // 파일관리
         CardWithdrawals,
-        // 통계,보고서
-        DailyStatus,
-        MemberStatus,
-        MemberMonthlyExcel,
-        SmsUsage,
         // 부가서비스
         ExcelBulkRegistration,
         BulkChange,

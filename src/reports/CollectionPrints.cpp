@@ -1,8 +1,6 @@
 #include "reports/CollectionPrints.h"
 
-#include "shared/FormHelpers.h"
-
-#include <cmath>
+#include "shared/CodeLists.h"
 
 using namespace Qt::StringLiterals;
 
@@ -33,7 +31,7 @@ QStringList sums(const GridCells& grid, int firstCol, int lastCol)
 {
     QStringList out;
     for (int c = firstCol; c <= lastCol; ++c)
-        out << numberText(columnSum(grid, c));
+        out << formatTotal(columnSum(grid, c));
     return out;
 }
 
@@ -41,7 +39,7 @@ QStringList captionSums(const GridCells& grid, const QStringList& captions)
 {
     QStringList out;
     for (const QString& caption : captions)
-        out << numberText(captionSum(grid, caption));
+        out << formatTotal(captionSum(grid, caption));
     return out;
 }
 
@@ -83,7 +81,7 @@ QStringList rowTotalsSection(const GridCells& list, int row, const GridCells& de
 {
     QStringList totals{QString::number(detail.dataRows())};
     for (int c = 1; c <= 5; ++c)
-        totals << cellNumberText(list.cell(row, c));
+        totals << formatCellAmount(list.cell(row, c));
     totals << QString() << QString();
     return section(u"합계"_s, {totalsHeading(captions + QStringList{QString()}), print::joinCells(totals)});
 }
@@ -114,29 +112,9 @@ const QStringList kSummaryCaptions{u"청구금액"_s, u"정상출금"_s,   u"부
 
 std::optional<qint64> cellNumber(const QString& cell)
 {
-    QString t = cell.trimmed();
+    QString t = cell;
     t.remove(u',');
-    if (t.isEmpty())
-        return std::nullopt;
-    bool ok = false;
-    const qlonglong whole = t.toLongLong(&ok);
-    if (ok)
-        return whole;
-    const double value = t.toDouble(&ok);
-    if (!ok || !std::isfinite(value) || std::abs(value) >= 9.0e18)
-        return std::nullopt;
-    return static_cast<qint64>(std::floor(value));
-}
-
-QString numberText(qint64 value)
-{
-    return shared::formatThousands(value);
-}
-
-QString cellNumberText(const QString& cell)
-{
-    const std::optional<qint64> n = cellNumber(cell);
-    return n ? numberText(*n) : cell;
+    return shared::codeNumber(t);
 }
 
 QString scopePart(const ScopeTexts& s)
@@ -192,7 +170,7 @@ std::optional<PrintJob> collectionListPrint(CollectionKind kind, const QString& 
         for (int r = 0; r < list.rows.size(); ++r) {
             QStringList values = cellsOf(list, r, 0, 1);
             for (int c = 2; c <= last; ++c)
-                values << cellNumberText(list.cell(r, c));
+                values << formatCellAmount(list.cell(r, c));
             lines << print::joinCells(values, true) + kEnd + kEnd + kEnd;
         }
         body += section(u"카드이체 파일처리 정보"_s, lines);
@@ -244,8 +222,8 @@ std::optional<PrintJob> collectionDetailPrint(const DetailPrintInput& in, const 
                 ++normal;
         }
         totals << QString::number(normal) << QString::number(partial) << QString::number(failed) << sums(detail, 5, 7)
-               << numberText(cellNumber(list.cell(row, 10)).value_or(0))
-               << numberText(cellNumber(list.cell(row, 11)).value_or(0));
+               << formatTotal(cellNumber(list.cell(row, 10)).value_or(0))
+               << formatTotal(cellNumber(list.cell(row, 11)).value_or(0));
         QStringList body =
             section(u"합계"_s, {totalsHeading({u"생성일자"_s, u"정상"_s, u"부분"_s, u"불능"_s, u"청구금액"_s,
                                                u"출금액"_s, u"불능금액"_s, u"수수료"_s, u"실입금액"_s}),
@@ -264,7 +242,7 @@ std::optional<PrintJob> collectionDetailPrint(const DetailPrintInput& in, const 
     }
     totals << QString::number(sale) << QString::number(saleFailed) << QString::number(cancel)
            << QString::number(cancelFailed) << sums(detail, 5, 10)
-           << numberText(cellNumber(list.cell(row, list.cols() - 1)).value_or(0));
+           << formatTotal(cellNumber(list.cell(row, list.cols() - 1)).value_or(0));
     QStringList body = section(u"합계"_s, {totalsHeading({u"생성일자"_s, u"정상"_s, u"불능"_s, u"취소"_s, u"취소불능"_s,
                                                           u"청구금액"_s, u"취소금액"_s, u"출금액"_s, u"불능금액"_s,
                                                           u"취소성공금액"_s, u"취소불능금액"_s, u"실입금액"_s}),

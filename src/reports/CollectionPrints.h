@@ -1,6 +1,7 @@
 #pragma once
 
 #include "print/HandOffFile.h"
+#include "reports/ReportTotals.h"
 
 #include <QDate>
 #include <QList>
@@ -25,10 +26,7 @@ struct GridCells
 // part toward minus infinity; nothing for an empty cell or a text that does
 // not read as a number, so it adds nothing to a sum.
 std::optional<qint64> cellNumber(const QString& cell);
-// "#,0" of a whole number.
-QString numberText(qint64 value);
-// A cell as number text: a number in "#,0", any other text unchanged.
-QString cellNumberText(const QString& cell);
+// Its "#,0" and a cell's number text are formatTotal and formatCellAmount (ReportTotals.h).
 
 // The texts of the branch, agency and manager boxes, as the prints show them.
 struct ScopeTexts

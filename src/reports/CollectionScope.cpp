@@ -81,7 +81,7 @@ ReportPeriod monthlyOpeningPeriod(const QDate& serverDate)
     return {first.addMonths(-1), first};
 }
 
-std::optional<Grouping> groupingOf(const QString& text)
+std::optional<Grouping> summaryGrouping(const QString& text)
 {
     if (text == u"지사"_s)
         return Grouping::Branch;

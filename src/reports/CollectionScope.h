@@ -2,6 +2,7 @@
 
 #include "core/Database.h"
 #include "channels/Gr15Lists.h"
+#include "reports/ReportFrame.h"
 
 #include <QDate>
 #include <QString>
@@ -53,18 +54,13 @@ qint64 readVirtualAccountFee(core::Database& db);
 
 // The period the per-file report opens with: from the first day of the
 // previous month to the last day of the server date's month.
-struct ReportPeriod
-{
-    QDate from;
-    QDate to;
-};
 ReportPeriod collectionOpeningPeriod(const QDate& serverDate);
 // The monthly report's: the first days of the previous and the current month.
 ReportPeriod monthlyOpeningPeriod(const QDate& serverDate);
 
 // The summary's grouping, by the text of Combo4 ("지사", "대리점", "담당자").
 enum class Grouping { Branch, Agency, Manager };
-std::optional<Grouping> groupingOf(const QString& text);
+std::optional<Grouping> summaryGrouping(const QString& text);
 // The first column of a summary: the group's name with its caption, and what it groups by.
 struct GroupColumn
 {

@@ -2,7 +2,7 @@
 
 #include "support/Files.h"
 #include "support/TestEnvironment.h"
-#include "ReportSeed.h"
+#include "CollectionSeed.h"
 
 #include <QDir>
 #include <QFile>
@@ -18,7 +18,7 @@ namespace {
 TEST(BulkChangeExportTest, ItemsNotRefusedWrittenAsTheChangeFileOrNoFileAtAll)
 {
     test::TestDatabase t;
-    test::ReportSeed seed{t};
+    test::CollectionSeed seed{t};
     seed.member(101, u"가나다"_s, 1, 0, u""_s, u"1"_s, u"K101"_s);
     seed.member(102, u"라마[S]바"_s, 2, 0, u""_s, u"1"_s, u""_s);
     seed.member(103, u"사아자"_s, 1, 0, u""_s, u"1"_s, u"K103"_s);

@@ -29,9 +29,9 @@ TEST(ReportCellNumbers, SeparatorsFloorAndWhatAddsNothing)
     EXPECT_EQ(reports::cellNumber(u"12,345,678,901"_s), 12345678901LL);
     EXPECT_FALSE(reports::cellNumber(u""_s));
     EXPECT_FALSE(reports::cellNumber(u"abc"_s));
-    EXPECT_EQ(reports::cellNumberText(u"abc"_s), u"abc"_s);
-    EXPECT_EQ(reports::cellNumberText(u""_s), u""_s);
-    EXPECT_EQ(reports::cellNumberText(u"1234567"_s), u"1,234,567"_s);
+    EXPECT_EQ(reports::formatCellAmount(u"abc"_s), u"abc"_s);
+    EXPECT_EQ(reports::formatCellAmount(u""_s), u""_s);
+    EXPECT_EQ(reports::formatCellAmount(u"1234567"_s), u"1,234,567"_s);
 }
 
 TEST(ReportPrints, EveryPrintWritesItsTemplateAndLines)

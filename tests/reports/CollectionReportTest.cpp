@@ -1,5 +1,5 @@
 #include "core/SessionState.h"
-#include "ReportSeed.h"
+#include "CollectionSeed.h"
 #include "reports/CardReport.h"
 #include "reports/CmsReport.h"
 #include "reports/VirtualAccountReport.h"
@@ -92,7 +92,7 @@ protected:
 
     const reports::ReportPeriod december{QDate(2026, 11, 1), QDate(2026, 12, 31)};
     test::TestDatabase t;
-    test::ReportSeed seed{t};
+    test::CollectionSeed seed{t};
 };
 
 TEST_F(CollectionReportTest, CmsFileListStoredOrComputedWithTheFeesOfTheSettings)

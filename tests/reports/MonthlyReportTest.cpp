@@ -1,7 +1,7 @@
 #include "reports/MonthlyReport.h"
 
 #include "core/SessionState.h"
-#include "ReportSeed.h"
+#include "CollectionSeed.h"
 
 #include <gtest/gtest.h>
 
@@ -35,7 +35,7 @@ protected:
     }
 
     test::TestDatabase t;
-    test::ReportSeed seed{t};
+    test::CollectionSeed seed{t};
 };
 
 TEST_F(MonthlyReportTest, MonthsPerMethodWithCollectionsUnderTheirOwnAndAnotherTitle)

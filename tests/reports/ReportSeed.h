@@ -6,44 +6,45 @@
 
 namespace velto::test {
 
-// A client for the report tests: its company row (fees 120 + 80 per CMS item,
-// 300 per virtual-account deposit), two branches (1 강남지사, 2 강북지사), an
-// agency under branch 1 (1 역삼대리점) and one directly under the head office
-// (2 본점대리점), the collection methods 1 CMS출금, 3 OCR지로 and 5 신용카드결제,
-// and the session's code fragments and member columns built over them.
+// A client for the report tests: settle methods 1 "CMS", 2 "현금", 3 "카드"
+// (no name for code 7), receipt kinds, two branches and an agency of this head
+// office, and a branch of another head office that shares branch number 1.
+// The session's code fragments and member columns are built over them.
 class ReportSeed
 {
 public:
-    explicit ReportSeed(TestDatabase& db);
-    ~ReportSeed();
-    ReportSeed(const ReportSeed&) = delete;
-    ReportSeed& operator=(const ReportSeed&) = delete;
+    explicit ReportSeed(TestDatabase& t, const QString& infoCaption = {});
 
-    // A member; extKey defaults to "K" + inx.
-    void member(qlonglong inx, const QString& name, int branch, int agency, const QString& manager,
-                const QString& remove = QStringLiteral("1"), const QString& extKey = {});
-
-    // A CMS result file "EB21" + date, applied, with stored figures.
-    void ea21(const QString& date, const QString& prossStat = QStringLiteral("1"), qlonglong makedate = 0);
-    void item(const QString& date, int seq, const QString& userNo, qlonglong amount, const QString& result,
-              const QString& code = {}, qlonglong divAmount = 0, const QString& idNo = {});
-
-    void deposit(qlonglong member, qlonglong amount, const QString& savetime,
-                 const QString& cancel = QStringLiteral("N"));
-
-    void cdpay(const QString& date);
-    void cardLine(const QString& date, qlonglong member, qlonglong amount, const QString& kind, const QString& result,
-                  const QString& approval = {});
-
-    void posting(qlonglong member, const QString& signdate, const QString& paystat, qlonglong amount,
-                 const QString& code, const QString& title);
-
-    // Signs the session in as the head office, a branch or an agency.
-    void signInAs(int branch, int agency);
+    struct Member
+    {
+        qlonglong inx = 0;
+        QString name;
+        QString remove = u"1"_qs;
+        int branch = 0;
+        int agency = 0;
+        QString manager;
+        QString settle = u"1"_qs;
+        QString company;
+        QString info1;
+        qlonglong signdate = 0;
+        int inday = 0;
+        QString accountDivide = u"1"_qs;
+        qlonglong monthDefault = 0;
+        qlonglong nonPayment = 0;
+        qlonglong agreement = 0;
+        qlonglong prossAgreement = 0;
+    };
+    void member(const Member& m);
+    // A posting: paystat "0" sale, "1" collection.
+    void posting(qlonglong member, const QString& day, const QString& paystat, qlonglong amount, const QString& code,
+                 const QString& title);
+    // Rebuilds the session's code fragments and member columns (after list rows changed).
+    void rebuild();
+    // Saves the column set of a screen ("ALL"): catalogue numbers (0-based) joined by "/".
+    void columnSet(const QString& form, const QString& numbers);
 
     TestDatabase& t;
-    QString n;      // client number
-    QString client; // kelt_<n>
+    QString client; // "kelt_<n>"
 };
 
 } // namespace velto::test

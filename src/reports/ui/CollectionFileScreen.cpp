@@ -285,7 +285,7 @@ void CollectionFileScreen::loadDetail(int row)
 
 void CollectionFileScreen::loadSummary(int row)
 {
-    const std::optional<Grouping> grouping = groupingOf(m_Combo4->currentText());
+    const std::optional<Grouping> grouping = summaryGrouping(m_Combo4->currentText());
     if (row < 1 || !grouping)
         return;
     core::Database& db = m_context.db();

@@ -155,7 +155,7 @@ void MonthlyReportScreen::LoadPeriodDetail(int row)
 
 void MonthlyReportScreen::LoadPeriodSummary(int row)
 {
-    const std::optional<Grouping> grouping = groupingOf(m_Combo4->currentText());
+    const std::optional<Grouping> grouping = summaryGrouping(m_Combo4->currentText());
     if (row < 1 || !grouping || m_MSH1->TextMatrix(row, 0).isEmpty())
         return;
     showDetail(ListMonthSummary(m_context.db(), m_MSH1->TextMatrix(row, kMonthColumn), rowCode(row), m_filters->scope(),

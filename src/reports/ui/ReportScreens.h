@@ -6,7 +6,10 @@ class ScreenRegistry;
 
 namespace velto::reports {
 
-// The statistics and reports screens of the 통계,보고서 menu.
+// The report screens of the menu 통계,보고서: the per-collection-file (frmDoc41),
+// monthly (frmDoc42), daily (frmDoc43),
+// per-customer (frmDoc44), per-customer monthly (frmDoc45) and SMS usage
+// (frmDoc46) reports.
 void registerReportScreens(core::ScreenRegistry& screens);
 
 } // namespace velto::reports
