@@ -30,23 +30,11 @@ QStringList entriesOf(const QString& saved)
 
 ScopeSql scopeConditions(const ReportScope& scope, const core::SessionState& s)
 {
+    const members::MemberConditions where = reportConditions(s, {scope.branch, scope.agency, scope.manager, {}}, {});
     ScopeSql out;
-    const auto add = [&out](const QString& term, const QVariant& value) {
+    for (const QString& term : where.terms)
         out.sql += u" AND "_s + term;
-        out.values.append(value);
-    };
-    if (scope.branch)
-        add(u"member_user.branch_inx = ?"_s, *scope.branch);
-    if (scope.agency)
-        add(u"member_user.agency_inx = ?"_s, *scope.agency);
-    if (scope.manager)
-        add(u"IFNULL(member_user.client_manager, '') = ?"_s, *scope.manager);
-    // The login's own members only: an agency directly under the head office
-    // has branch 0 and its own agency.
-    if (s.BranchIndex > 0 || s.AgencyIndex > 0)
-        add(u"member_user.branch_inx = ?"_s, s.BranchIndex);
-    if (s.AgencyIndex > 0)
-        add(u"member_user.agency_inx = ?"_s, s.AgencyIndex);
+    out.values = where.values;
     return out;
 }
 

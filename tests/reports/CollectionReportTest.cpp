@@ -38,7 +38,7 @@ TEST(ReportScopeRules, TheBoxesAndAlwaysTheLoginsOwnBranchAndAgency)
     };
     const QString branch = u" AND member_user.branch_inx = ?"_s;
     const QString agency = u" AND member_user.agency_inx = ?"_s;
-    const QString manager = u" AND IFNULL(member_user.client_manager, '') = ?"_s;
+    const QString manager = u" AND member_user.client_manager = ?"_s;
     const Case cases[] = {
         {"head office, all boxes at 전체", 0, 0, {}, {}, {}},
         {"head office, 본사 / 없음 / 없음", 0, 0, {0, 0, u""_s}, branch + agency + manager, {0, 0, u""_s}},
