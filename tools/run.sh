@@ -190,6 +190,7 @@ partner2=RELAY00001
 register=kelt_9
 [bulk]
 applicationkindlogins=demo
+changeexportlogins=demo
 INI
 # The registration sheet of 엑셀신규/해지(XLS), to open from the data root.
 mkdir -p "$run/root"

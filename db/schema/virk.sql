@@ -22,3 +22,23 @@ CREATE TABLE IF NOT EXISTS virk.virinfo (
     KEY owner (user_dbname, vir_bank, user_key),
     KEY account (vir_account)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb3 COLLATE=utf8mb3_unicode_ci;
+
+-- The deposits into virtual accounts, one row per deposit, written by the
+-- virtual-account service and only read here. out_dbname is the client number
+-- (not the database name), out_userkey the paying member, info11 the amount,
+-- savetime the deposit's date and time, p_cancel 'N' while the deposit stands;
+-- virtual_bank, info23 and info35 are the bank, the account and the depositor
+-- as the bank reported them.
+CREATE TABLE IF NOT EXISTS virk.virkpay (
+    p_inx BIGINT NOT NULL AUTO_INCREMENT,
+    out_dbname VARCHAR(10) NOT NULL DEFAULT '',
+    out_userkey BIGINT NOT NULL DEFAULT 0,
+    info11 BIGINT NOT NULL DEFAULT 0,
+    savetime DATETIME DEFAULT NULL,
+    p_cancel CHAR(1) NOT NULL DEFAULT 'N',
+    virtual_bank VARCHAR(20) NOT NULL DEFAULT '',
+    info23 VARCHAR(20) NOT NULL DEFAULT '',
+    info35 VARCHAR(32) NOT NULL DEFAULT '',
+    PRIMARY KEY (p_inx),
+    KEY owner_day (out_dbname, savetime)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb3 COLLATE=utf8mb3_unicode_ci;

@@ -354,9 +354,6 @@ QList<ScreenId> screensNotBuiltYet()
     return {
         // 파일관리
         CardWithdrawals,
-        // 통계,보고서
-        CollectionFileStatus,
-        MonthlyStatus,
         // 부가서비스
         ExcelBulkRegistration,
         TaxInvoiceExcel,

@@ -93,6 +93,8 @@ struct InstallSettings
     // Logins whose registration sheet may terminate members (its "신청구분" column
     // is honoured); written comma-separated, empty by default.
     QStringList applicationKindLogins;
+    // The logins that see the per-file report's bulk change button (VLX); empty: nobody.
+    QStringList bulkChangeExportLogins;
 
     bool ftpTlsRequired() const;
 

@@ -29,7 +29,8 @@ members::MemberConditions reportConditions(const core::SessionState& session, co
         where.add(u"member_user.client_manager = ?"_s, {*filters.manager});
     if (filters.settle && !settleColumn.isEmpty())
         where.add(settleColumn + u" = ?"_s, {*filters.settle});
-    if (session.BranchIndex != 0) {
+    // An agency directly under the head office has branch 0 and its own agency.
+    if (session.BranchIndex != 0 || session.AgencyIndex > 0) {
         where.add(u"member_user.branch_inx = ?"_s, {session.BranchIndex});
         if (session.AgencyIndex > 0)
             where.add(u"member_user.agency_inx = ?"_s, {session.AgencyIndex});

@@ -228,6 +228,7 @@ TEST(InstallSettings, SaveIsOwnerOnlyAndLoadKeepsDefaultsForMissingKeys)
     s.supportAccessCode = u"\"quoted\""_s;
     s.centreFax = u"02-000-0000"_s;
     s.applicationKindLogins = {u"demo"_s, u"kim01"_s};
+    s.bulkChangeExportLogins = {u"demo"_s};
     ASSERT_TRUE(s.save(path));
     EXPECT_EQ(fileMode(path), 0600);
 
@@ -239,6 +240,7 @@ TEST(InstallSettings, SaveIsOwnerOnlyAndLoadKeepsDefaultsForMissingKeys)
     EXPECT_EQ(back.supportAccessCode, s.supportAccessCode);
     EXPECT_EQ(back.centreFax, s.centreFax);
     EXPECT_EQ(back.applicationKindLogins, s.applicationKindLogins);
+    EXPECT_EQ(back.bulkChangeExportLogins, s.bulkChangeExportLogins);
 
     // A file with a few keys (as the server script writes it): the rest keep their defaults.
     const InstallSettings defaults;
@@ -256,6 +258,7 @@ TEST(InstallSettings, SaveIsOwnerOnlyAndLoadKeepsDefaultsForMissingKeys)
     EXPECT_EQ(p.centrePhone, defaults.centrePhone);
     EXPECT_EQ(p.webBase, defaults.webBase);
     EXPECT_TRUE(p.applicationKindLogins.isEmpty());
+    EXPECT_TRUE(p.bulkChangeExportLogins.isEmpty());
 
     const InstallSettings none = InstallSettings::load(joinPath(test::tempFolder(), u"missing.ini"_s));
     EXPECT_EQ(none.dbServer, defaults.dbServer);

@@ -6,7 +6,8 @@ class ScreenRegistry;
 
 namespace velto::reports {
 
-// The report screens of the menu 통계,보고서: the daily (frmDoc43),
+// The report screens of the menu 통계,보고서: the per-collection-file (frmDoc41),
+// monthly (frmDoc42), daily (frmDoc43),
 // per-customer (frmDoc44), per-customer monthly (frmDoc45) and SMS usage
 // (frmDoc46) reports.
 void registerReportScreens(core::ScreenRegistry& screens);

@@ -1,0 +1,52 @@
+#pragma once
+
+#include "reports/CollectionScope.h"
+
+namespace velto::reports {
+
+// The columns of the file lists (CMS and card) that other steps read.
+inline constexpr int kListDateColumn = 0;
+inline constexpr int kListFileColumn = 1;
+inline constexpr int kCmsWithdrawnCountColumn = 4;
+
+// A detail or summary as the lower grid shows it, with its title.
+struct ReportDetail
+{
+    channels::Listing list;
+    QString heading;
+};
+
+// The CMS result files applied in the period (date part of the name, both
+// ends included). Without a scope the files' stored figures; with one, the
+// figures of the items in scope with the fees of the settings. No columns at
+// all when no item of the period lies in scope.
+channels::Listing ListCmsFiles(core::Database& db, const ReportPeriod& period, const ReportScope& scope,
+                               const CmsFees& fees);
+
+// The result filter of the CMS detail (Combo5): 전체, 정상, 불능, 부분.
+enum class CmsResultFilter { All = 0, Normal = 1, Failed = 2, Partial = 3 };
+
+// The CMS detail's statement before it runs: its text, values and fixed
+// columns (the saved columns follow them, then the hidden result).
+struct DetailStatement
+{
+    QString sql;
+    core::SqlValues values;
+    QList<core::GridColumn> columns;
+    int fixed = 0;
+};
+DetailStatement cmsDetailStatement(const core::SessionState& session, const QString& fileName, const ReportScope& scope,
+                                   CmsResultFilter filter, const SavedColumns& saved);
+
+// The items of one file ("EB21" + yymmdd) in scope, newest item first, with
+// the saved columns of frmDoc41 / "CMS" and the item's result as the hidden
+// last column. branchText: the branch box's text when a branch is chosen.
+ReportDetail ListCmsDetail(core::Database& db, const QString& fileName, const ReportScope& scope,
+                           CmsResultFilter filter, const QString& branchText = {});
+
+// The items of one file in scope summed per group, with the fees of the
+// transfer mode (none outside KFTC and the Hyosung relay).
+ReportDetail ListCmsSummary(core::Database& db, const QString& fileName, const ReportScope& scope, Grouping grouping,
+                            const CmsFees& fees, const QString& branchText = {});
+
+} // namespace velto::reports

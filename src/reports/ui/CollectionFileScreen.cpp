@@ -1,0 +1,395 @@
+#include "reports/ui/CollectionFileScreen.h"
+
+#include "platform/FileDialog.h"
+#include "platform/InstallSettings.h"
+#include "platform/ui/FlexGrid.h"
+#include "core/AppContext.h"
+#include "core/Clock.h"
+#include "core/SessionState.h"
+#include "core/ui/GridColumns.h"
+#include "core/ui/WheelHook.h"
+#include "shared/ServerClock.h"
+#include "export/ui/ExportGridToExcel.h"
+#include "card/CpayList.h"
+#include "reports/BulkChangeExport.h"
+#include "reports/CardReport.h"
+#include "reports/CmsReport.h"
+#include "reports/VirtualAccountReport.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSignalBlocker>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+namespace velto::reports {
+
+namespace {
+
+const char16_t* const kExportTitles[2][3] = {
+    {u"보고서_CMS", u"보고서_가상계좌", u"보고서_신용카드결제"},
+    {u"보고서_CMS상세", u"보고서_가상계좌상세", u"보고서_신용카드결제상세"},
+};
+const char16_t* const kColumnKinds[] = {u"CMS", u"VIR", u"CD"};
+
+} // namespace
+
+CollectionFileScreen::CollectionFileScreen(core::AppContext& context, QWidget* parent)
+    : QWidget(parent), m_context(context)
+{
+    setObjectName(u"frmDoc41"_s);
+    const core::SessionState& s = context.session();
+    m_filters = std::make_unique<CollectionFilters>(context, this, [this] { ClearReportGrids(); });
+
+    const CollectionControls c = buildCollectionControls(this, *m_filters, u"▶ 통계,보고서 > 수금파일별"_s,
+                                                         u"수금파일별 보고서"_s, u"yyyy-MM-dd"_s);
+    m_Combo3 = m_filters->kind;
+    m_search = c.search;
+    m_MSH1 = c.list;
+    m_MSH2 = c.detail;
+    m_Label8 = c.heading;
+    m_rtnSearch2 = c.count;
+    m_Option1 = c.options;
+    m_Combo4 = c.grouping;
+    m_imgSubmnu = c.images;
+    m_vlx = new QPushButton(u"VLX"_s, this);
+    m_vlx->setObjectName(u"scrBTN_1"_s);
+    c.filterRow->addWidget(m_vlx);
+    c.filterRow->addStretch();
+    m_Combo5 = new QComboBox(this);
+    m_Combo5->setObjectName(u"Combo5"_s);
+    m_Combo5->addItems({u"전체"_s, u"정상"_s, u"불능"_s, u"부분"_s});
+    c.detailRow->insertWidget(c.detailRow->indexOf(m_Combo4) + 1, m_Combo5);
+    for (int i = 0; i < 5; ++i)
+        connect(m_imgSubmnu[i], &QToolButton::clicked, this, [this, i] { imgSubmnu_Click(i); });
+
+    // Opening: the kinds, the period by the server's date, the result filter,
+    // the VLX button for the listed logins, the boxes under the login, the fees.
+    m_Combo3->addItems({u"CMS"_s, u"가상계좌"_s});
+    if (!s.CardMerchantId.isEmpty())
+        m_Combo3->addItem(u"신용카드결제"_s);
+    m_Combo3->setCurrentIndex(0);
+    shared::ServerNow(context.db());
+    const ReportPeriod period = collectionOpeningPeriod(shared::lastServerTime(s).date());
+    m_filters->period[1]->setDate(period.to);
+    m_filters->period[0]->setDate(period.from);
+    m_Combo5->setCurrentIndex(0);
+    m_vlx->setVisible(context.install().bulkChangeExportLogins.contains(s.LoginId));
+    m_filters->start();
+    m_fees = readCmsFees(context.db());
+    m_filters->rememberKind();
+
+    connect(m_Combo3, &QComboBox::currentIndexChanged, this, &CollectionFileScreen::kindChosen);
+    connect(m_search, &QPushButton::clicked, this, &CollectionFileScreen::search);
+    connect(m_vlx, &QPushButton::clicked, this, &CollectionFileScreen::exportCollectionAsBulkChange);
+    connect(m_MSH1, &QTableView::clicked, this,
+            [this](const QModelIndex& index) { listRowReleased(index.row() + m_MSH1->FixedRows()); });
+    connect(m_Option1[0], &QRadioButton::clicked, this, [this] { optionChosen(true); });
+    connect(m_Option1[1], &QRadioButton::clicked, this, [this] { optionChosen(false); });
+    connect(m_Combo4, &QComboBox::currentIndexChanged, this, &CollectionFileScreen::groupingChosen);
+    connect(m_Combo5, &QComboBox::currentIndexChanged, this, &CollectionFileScreen::resultFilterChosen);
+    connect(m_MSH2, &platform::FlexGrid::rowDoubleClicked, this, &CollectionFileScreen::openApprovalPage);
+
+    if (s.WheelHookEnabled) {
+        context.wheelHook().followActivation(this);
+        context.wheelHook().follow(m_MSH1);
+        context.wheelHook().follow(m_MSH2);
+    }
+}
+
+CollectionFileScreen::~CollectionFileScreen() = default;
+
+QString CollectionFileScreen::listCell(int row, int col) const
+{
+    return row >= 0 && row < m_MSH1->Rows() && col < m_MSH1->Cols() ? m_MSH1->TextMatrix(row, col) : QString();
+}
+
+bool CollectionFileScreen::summaryChosen() const
+{
+    return m_Option1[0]->isChecked();
+}
+
+void CollectionFileScreen::ClearReportGrids()
+{
+    clearGrid(*m_MSH1);
+    clearGrid(*m_MSH2);
+    m_rtnSearch2->clear();
+    m_filters->rememberKind();
+}
+
+void CollectionFileScreen::kindChosen()
+{
+    // The clearing of a changed kind ran first (CollectionFilters).
+    const QSignalBlocker block(m_Combo5);
+    const int kind = m_Combo3->currentIndex();
+    if (kind == 0) {
+        m_Combo5->clear();
+        m_Combo5->addItems({u"전체"_s, u"정상"_s, u"불능"_s, u"부분"_s});
+    } else if (kind == 2) {
+        m_Combo5->clear();
+        m_Combo5->addItems({u"전체"_s, u"정상"_s, u"불능"_s});
+    }
+    m_Combo5->setCurrentIndex(0);
+    m_appliedResultFilter = 0;
+}
+
+void CollectionFileScreen::search()
+{
+    switch (m_Combo3->currentIndex()) {
+    case 0:
+        ListdataLoad();
+        break;
+    case 1:
+        LoadVirtualAccountDays();
+        break;
+    case 2:
+        ListdataLoad2();
+        break;
+    default:
+        return;
+    }
+    m_lastSearchKind = m_Combo3->currentIndex();
+}
+
+void CollectionFileScreen::fillList(const channels::Listing& list, bool withCaptions)
+{
+    if (list.columns.isEmpty()) {
+        clearGrid(*m_MSH1);
+        m_MSH1->setCols(7);
+        if (withCaptions)
+            core::fillGrid(*m_MSH1, list.rs, virtualAccountDayColumns());
+        return;
+    }
+    core::fillGrid(*m_MSH1, list.rs, list.columns);
+    m_MSH1->setRow(1);
+}
+
+void CollectionFileScreen::ListdataLoad()
+{
+    const channels::Listing list = ListCmsFiles(
+        m_context.db(), {m_filters->period[0]->date(), m_filters->period[1]->date()}, m_filters->scope(), m_fees);
+    fillList(list, false);
+    if (!list.columns.isEmpty())
+        m_filters->rememberAll();
+}
+
+void CollectionFileScreen::LoadVirtualAccountDays()
+{
+    m_virtualFee = readVirtualAccountFee(m_context.db());
+    fillList(ListVirtualAccountDays(m_context.db(), {m_filters->period[0]->date(), m_filters->period[1]->date()},
+                                    m_filters->scope(), m_virtualFee),
+             true);
+}
+
+void CollectionFileScreen::ListdataLoad2()
+{
+    const channels::Listing list =
+        ListCardFiles(m_context.db(), {m_filters->period[0]->date(), m_filters->period[1]->date()}, m_filters->scope());
+    fillList(list, false);
+    if (!list.columns.isEmpty())
+        m_filters->rememberAll();
+}
+
+void CollectionFileScreen::listRowReleased(int row)
+{
+    if (row < 1 || row >= m_MSH1->Rows())
+        return;
+    m_MSH1->setRow(row);
+    m_Label8->setText(u"["_s + listCell(row, 1) + u"] 파일 내역"_s);
+    m_filters->offerGroupings(m_Combo4, m_Option1[0]);
+    m_Option1[1]->setChecked(true);
+    m_Combo4->setEnabled(false);
+    m_Combo5->setEnabled(true);
+    m_imgSubmnu[1]->setVisible(true);
+    m_imgSubmnu[4]->setVisible(true);
+    m_Combo5->setVisible(m_Combo3->currentIndex() == 0);
+    loadDetail(row);
+}
+
+void CollectionFileScreen::optionChosen(bool summary)
+{
+    m_Combo4->setEnabled(summary);
+    m_Combo5->setEnabled(!summary);
+    m_imgSubmnu[1]->setVisible(!summary);
+    m_imgSubmnu[4]->setVisible(!summary);
+    if (summary)
+        loadSummary(m_MSH1->Row());
+    else
+        loadDetail(m_MSH1->Row());
+}
+
+void CollectionFileScreen::groupingChosen()
+{
+    if (summaryChosen())
+        loadSummary(m_MSH1->Row());
+}
+
+void CollectionFileScreen::resultFilterChosen(int entry)
+{
+    if (summaryChosen() || m_Combo3->currentIndex() != 0 || entry == m_appliedResultFilter)
+        return;
+    loadDetail(m_MSH1->Row());
+    m_appliedResultFilter = entry;
+}
+
+void CollectionFileScreen::showDetail(const ReportDetail& detail)
+{
+    core::fillGrid(*m_MSH2, detail.list.rs, detail.list.columns);
+    m_detailRowCount = detail.list.count();
+    m_rtnSearch2->setText(detail.list.countText());
+    m_MSH2->setRow(1);
+    m_Label8->setText(detail.heading);
+}
+
+void CollectionFileScreen::loadDetail(int row)
+{
+    if (row < 1)
+        return;
+    core::Database& db = m_context.db();
+    const ReportScope scope = m_filters->scope();
+    switch (m_Combo3->currentIndex()) {
+    case 0:
+        showDetail(ListCmsDetail(db, listCell(row, kListFileColumn), scope,
+                                 static_cast<CmsResultFilter>(std::max(0, m_Combo5->currentIndex())),
+                                 m_filters->chosenBranch()));
+        break;
+    case 1: {
+        const QString day = listCell(row, kDayColumn);
+        const ReportDetail detail = ListVirtualAccountDetail(db, day, scope);
+        core::fillGrid(*m_MSH2, detail.list.rs, detail.list.columns);
+        if (day.isEmpty())
+            return;
+        const QString count = listCell(row, kDayCountColumn);
+        m_rtnSearch2->setText(count + u" 건 "_s);
+        m_detailRowCount = count.toInt();
+        m_Label8->setText(detail.heading);
+        break;
+    }
+    case 2:
+        showDetail(ListCardDetail(db, listCell(row, kListFileColumn), scope,
+                                  static_cast<CardResultFilter>(std::clamp(m_Combo5->currentIndex(), 0, 2)),
+                                  m_filters->chosenBranch()));
+        break;
+    default:
+        break;
+    }
+}
+
+void CollectionFileScreen::loadSummary(int row)
+{
+    const std::optional<Grouping> grouping = summaryGrouping(m_Combo4->currentText());
+    if (row < 1 || !grouping)
+        return;
+    core::Database& db = m_context.db();
+    const ReportScope scope = m_filters->scope();
+    switch (m_Combo3->currentIndex()) {
+    case 0:
+        showDetail(
+            ListCmsSummary(db, listCell(row, kListFileColumn), scope, *grouping, m_fees, m_filters->chosenBranch()));
+        break;
+    case 1:
+        showDetail(ListVirtualAccountSummary(db, listCell(row, kDayColumn), scope, *grouping, m_virtualFee));
+        break;
+    case 2:
+        showDetail(ListCardSummary(db, listCell(row, kListFileColumn), scope, *grouping, m_filters->chosenBranch()));
+        break;
+    default:
+        break;
+    }
+}
+
+void CollectionFileScreen::imgSubmnu_Click(int index)
+{
+    const int kind = m_Combo3->currentIndex();
+    if (kind < 0 || kind > 2 || index < 0 || index > 4)
+        return;
+    const core::SessionState& s = m_context.session();
+    switch (index) {
+    case 0:
+        handOffReport(m_context, collectionListPrint(static_cast<CollectionKind>(kind), s.CompanyName,
+                                                     m_filters->period[0]->date(), m_filters->period[1]->date(),
+                                                     m_filters->texts(), cellsOf(*m_MSH1)));
+        break;
+    case 1: {
+        DetailPrintInput in;
+        in.kind = static_cast<CollectionKind>(kind);
+        in.summary = summaryChosen();
+        in.resultFilter = m_Combo5->currentText();
+        in.grouping = m_Combo4->currentText();
+        in.detailRowCount = m_detailRowCount;
+        in.currentRow = m_MSH1->Row();
+        handOffReport(m_context,
+                      collectionDetailPrint(in, s.CompanyName, m_filters->texts(), cellsOf(*m_MSH1), cellsOf(*m_MSH2)));
+        break;
+    }
+    case 2:
+        exporting::ExportGridToExcel(m_context, *m_MSH1, QString::fromUtf16(kExportTitles[0][kind]), m_MSH1->Cols() - 1,
+                                     false);
+        break;
+    case 3:
+        exporting::ExportGridToExcel(m_context, *m_MSH2, QString::fromUtf16(kExportTitles[1][kind]), m_MSH2->Cols() - 1,
+                                     true);
+        break;
+    case 4:
+        chooseDetailColumns(m_context, this, u"frmDoc41"_s, QString::fromUtf16(kColumnKinds[kind]));
+        break;
+    default:
+        break;
+    }
+}
+
+void CollectionFileScreen::exportCollectionAsBulkChange()
+{
+    const core::SessionState& s = m_context.session();
+    // The button's visibility is not the check: the handler asks the setting itself.
+    if (!m_context.install().bulkChangeExportLogins.contains(s.LoginId) || m_lastSearchKind != 0)
+        return;
+    const int row = m_MSH1->Row();
+    const QString fileName = listCell(row, kListFileColumn);
+    const std::optional<qint64> withdrawn = cellNumber(listCell(row, kCmsWithdrawnCountColumn));
+    if (fileName.isEmpty() || !withdrawn || *withdrawn <= 0)
+        return;
+    core::Database& db = m_context.db();
+    if (countBulkChangeItems(db, fileName) == 0)
+        return;
+    if (!m_context.messages().ask(bulkChangeQuestion(fileName)))
+        return;
+    platform::FileDialogRequest request;
+    request.folder = s.AppFolder;
+    request.title = bulkChangeDialogTitle(s.LoginId, fileName);
+    request.filter = QString::fromUtf16(kBulkChangeFilter);
+    request.fileName = bulkChangeProposedName(s.LoginId, fileName, m_context.clock().pcNow().time());
+    const QString path = m_context.fileDialogs().saveFile(request);
+    if (path.isEmpty())
+        return;
+    // Every row is read before the file is made: recCount is the lines written.
+    const QList<BulkChangeItem> items = readBulkChangeItems(db, fileName);
+    if (const core::Result<void> written = writeBulkChangeFile(path, items); !written)
+        m_context.messages().show(written.error());
+}
+
+void CollectionFileScreen::openApprovalPage()
+{
+    const core::SessionState& s = m_context.session();
+    if (s.CardMerchantId.isEmpty() || m_Combo3->currentIndex() != 2 || summaryChosen())
+        return;
+    const int row = m_MSH2->Row();
+    if (row < 1 || m_MSH2->Cols() <= kCardApprovalColumn)
+        return;
+    const QString approval = m_MSH2->TextMatrix(row, kCardApprovalColumn);
+    if (approval.trimmed().isEmpty())
+        return;
+    const QUrl page = card::cardInfoPage(m_context.install().cardGatewaySite, s.CardMerchantId,
+                                         listCell(m_MSH1->Row(), kListFileColumn), approval);
+    m_context.openInDefaultProgram(page.toString(QUrl::FullyEncoded));
+}
+
+} // namespace velto::reports

@@ -1,0 +1,93 @@
+#pragma once
+
+#include "reports/CollectionScope.h"
+#include "reports/ui/CollectionFilters.h"
+
+#include <QWidget>
+
+#include <array>
+#include <memory>
+
+class QComboBox;
+class QDateEdit;
+class QLabel;
+class QPushButton;
+class QRadioButton;
+class QToolButton;
+
+namespace velto::core {
+class AppContext;
+} // namespace velto::core
+
+namespace velto::platform {
+class FlexGrid;
+} // namespace velto::platform
+
+namespace velto::channels {
+struct Listing;
+} // namespace velto::channels
+
+namespace velto::reports {
+
+struct ReportDetail;
+
+// 통계,보고서 > 수금파일별 현황 (frmDoc41): for a period and a collection kind
+// (CMS result files, virtual-account days, card files) the list above, and for
+// the row picked its items or its sums per branch, agency or manager below,
+// with prints, exports, the detail's columns, the bulk change file of a CMS
+// file and a card line's approval page.
+class CollectionFileScreen final : public QWidget
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(CollectionFileScreen)
+
+public:
+    explicit CollectionFileScreen(core::AppContext& context, QWidget* parent = nullptr);
+    ~CollectionFileScreen() override;
+
+    void search();                       // scrBTN(0)
+    void listRowReleased(int row);       // a row of MSH1 picked
+    void exportCollectionAsBulkChange(); // scrBTN(1)
+    void imgSubmnu_Click(int index);     // prints, exports, the detail's columns
+    void openApprovalPage();             // a double click on MSH2
+    void ClearReportGrids();
+
+    int detailRowCount() const { return m_detailRowCount; }
+
+private:
+    void ListdataLoad();
+    void LoadVirtualAccountDays();
+    void ListdataLoad2();
+    void loadDetail(int row);
+    void loadSummary(int row);
+    void optionChosen(bool summary);
+    void groupingChosen();
+    void resultFilterChosen(int entry);
+    void kindChosen();
+    void fillList(const channels::Listing& list, bool withCaptions);
+    void showDetail(const ReportDetail& detail);
+    bool summaryChosen() const;
+    QString listCell(int row, int col) const;
+
+    core::AppContext& m_context;
+    std::unique_ptr<CollectionFilters> m_filters;
+    QComboBox* m_Combo3 = nullptr;
+    QComboBox* m_Combo4 = nullptr;
+    QComboBox* m_Combo5 = nullptr;
+    std::array<QRadioButton*, 2> m_Option1{};
+    QPushButton* m_search = nullptr;
+    QPushButton* m_vlx = nullptr;
+    platform::FlexGrid* m_MSH1 = nullptr;
+    platform::FlexGrid* m_MSH2 = nullptr;
+    QLabel* m_Label8 = nullptr;
+    QLabel* m_rtnSearch2 = nullptr;
+    std::array<QToolButton*, 5> m_imgSubmnu{};
+
+    CmsFees m_fees;
+    qint64 m_virtualFee = 0;
+    int m_lastSearchKind = -1;
+    int m_appliedResultFilter = 0;
+    int m_detailRowCount = 0;
+};
+
+} // namespace velto::reports
