@@ -179,11 +179,16 @@ MonthSalesRun RaiseMonthSales(core::Database& db, const MonthSalesChoice& choice
                                   choice.startLogKind);
     status(u"매출 발생전 미수금 정리 중입니다. 잠시만 기다려 주십시오."_s);
 
-    const Targets targets = targetsOf(client, choice, ym);
-    tidyReceivables(db, client, targets, hooks, status);
+    // The correction, the staging and the checks are one unit, committed before the server is asked.
+    {
+        core::Transaction unit(db);
+        const Targets targets = targetsOf(client, choice, ym);
+        tidyReceivables(db, client, targets, hooks, status);
 
-    status(u"매출 발생중입니다. 잠시만 기다려 주십시오."_s);
-    run.staged = StageSalesRun(db, {targets.where, targets.values, saleDate, ym, true}, run.runKey);
+        status(u"매출 발생중입니다. 잠시만 기다려 주십시오."_s);
+        run.staged = StageSalesRun(db, {targets.where, targets.values, saleDate, ym, true}, run.runKey);
+        unit.commit();
+    }
 
     const QString dt1 = run.transferMonth.toString(u"yy-MM-dd"_s);
     const shared::ServerAnswer answer = shared::HttpGetText(
