@@ -6,13 +6,10 @@
 #include "core/Database.h"
 
 #include <QComboBox>
-#include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QProgressBar>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
 
@@ -136,29 +133,6 @@ bool CardExclusionTool::exclude(platform::CheckList& list)
     ExcludeCardRows(cardListCells(list), ticks, e, m_list);
     setCardListTicks(list, ticks);
     return true;
-}
-
-QFrame* cardBusyPanel(QWidget* parent, const QString& name, const QString& caption, QLabel*& status, QProgressBar*& bar,
-                      const QString& statusName, const QString& barName)
-{
-    auto* panel = new QFrame(parent);
-    panel->setObjectName(name);
-    panel->setFrameShape(QFrame::Panel);
-    auto* layout = new QVBoxLayout(panel);
-    auto* text = new QLabel(caption, panel);
-    text->setAlignment(Qt::AlignCenter);
-    status = new QLabel(panel);
-    status->setObjectName(statusName);
-    status->setAlignment(Qt::AlignCenter);
-    bar = new QProgressBar(panel);
-    bar->setObjectName(barName);
-    layout->addStretch();
-    layout->addWidget(text);
-    layout->addWidget(status);
-    layout->addWidget(bar);
-    layout->addStretch();
-    panel->hide();
-    return panel;
 }
 
 } // namespace velto::card

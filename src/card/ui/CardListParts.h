@@ -9,11 +9,9 @@
 #include <functional>
 
 class QComboBox;
-class QFrame;
 class QHBoxLayout;
 class QLabel;
 class QLineEdit;
-class QProgressBar;
 class QPushButton;
 class QWidget;
 
@@ -59,9 +57,5 @@ private:
     QLabel* m_won = nullptr;
     QPushButton* m_button = nullptr;
 };
-
-// A progress panel over a list: its caption, a counter label and a bar.
-QFrame* cardBusyPanel(QWidget* parent, const QString& name, const QString& caption, QLabel*& status, QProgressBar*& bar,
-                      const QString& statusName, const QString& barName);
 
 } // namespace velto::card

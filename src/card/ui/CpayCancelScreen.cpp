@@ -93,10 +93,11 @@ CpayCancelScreen::CpayCancelScreen(core::AppContext& context, QWidget* parent)
         m_list->AddColumn(QString::fromUtf16(c.title), c.width * platform::CheckList::kTwipsPerPixel, c.alignment);
     for (int c = CancelKind; c < CancelColumnCount; ++c)
         m_list->setColHidden(c, true);
-    m_loading = cardBusyPanel(this, u"span1"_s, u"데이타를 조회중입니다. 잠시만 기다려 주십시오."_s, m_loadingStatus,
-                              m_loadingBar, u"lblPub1"_s, u"PB2"_s);
-    m_writing = cardBusyPanel(this, u"span2"_s, u"출금취소내역을 저장하고 있습니다. 잠시만 기다려 주십시오."_s,
-                              m_writingStatus, m_writingBar, u"lblPB"_s, u"PB1"_s);
+    m_loading = kftcfiles::listBusyPanel(this, u"span1"_s, u"데이타를 조회중입니다. 잠시만 기다려 주십시오."_s,
+                                         m_loadingStatus, m_loadingBar, u"lblPub1"_s, u"PB2"_s);
+    m_writing =
+        kftcfiles::listBusyPanel(this, u"span2"_s, u"출금취소내역을 저장하고 있습니다. 잠시만 기다려 주십시오."_s,
+                                 m_writingStatus, m_writingBar, u"lblPB"_s, u"PB1"_s);
     layout->addWidget(m_list, 1);
     layout->addWidget(m_loading, 1);
     layout->addWidget(m_writing, 1);

@@ -152,10 +152,10 @@ void CpayCreateScreen::buildControls()
         m_list->AddColumn(QString::fromUtf16(c.title), c.width * platform::CheckList::kTwipsPerPixel, c.alignment);
     for (int c = CpayKind; c < CardTargetColumnCount; ++c)
         m_list->setColHidden(c, true);
-    m_loading = cardBusyPanel(this, u"span1"_s, u"데이타를 조회중입니다. 잠시만 기다려 주십시오."_s, m_loadingStatus,
-                              m_loadingBar, u"lblPub1"_s, u"PB2"_s);
-    m_writing = cardBusyPanel(this, u"span2"_s, u"출금파일을 작성하고 있습니다. 잠시만 기다려 주십시오."_s,
-                              m_writingStatus, m_writingBar, u"lblPB"_s, u"PB1"_s);
+    m_loading = kftcfiles::listBusyPanel(this, u"span1"_s, u"데이타를 조회중입니다. 잠시만 기다려 주십시오."_s,
+                                         m_loadingStatus, m_loadingBar, u"lblPub1"_s, u"PB2"_s);
+    m_writing = kftcfiles::listBusyPanel(this, u"span2"_s, u"출금파일을 작성하고 있습니다. 잠시만 기다려 주십시오."_s,
+                                         m_writingStatus, m_writingBar, u"lblPB"_s, u"PB1"_s);
     layout->addWidget(m_list, 1);
     layout->addWidget(m_loading, 1);
     layout->addWidget(m_writing, 1);
