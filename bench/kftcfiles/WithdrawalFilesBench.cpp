@@ -15,7 +15,6 @@
 // The server comes from the installation settings (VELTO_INSTALL_SETTINGS);
 // the client database kelt_990021 is made afresh for every run.
 
-#include "platform/Cp949.h"
 #include "core/Recordset.h"
 #include "core/SessionState.h"
 #include "shared/CodeLists.h"
@@ -23,6 +22,7 @@
 #include "shared/WorkTables.h"
 #include "BenchContext.h"
 #include "BenchSupport.h"
+#include "ScriptStandIn.h"
 #include "kftcfiles/WithdrawalSetup.h"
 #include "kftcfiles/withdrawal/Eb21File.h"
 #include "kftcfiles/withdrawal/Eb22Apply.h"
@@ -34,15 +34,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <poll.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
-#include <atomic>
 #include <functional>
-#include <thread>
 
 using namespace Qt::StringLiterals;
 using namespace velto;
@@ -54,77 +46,11 @@ const QString kClient = u"990021"_s;
 const QString kDb = u"kelt_990021"_s;
 const QDate kFileDate(2026, 12, 16);
 
-// The withdrawal-targets script on a loopback port: every request runs the
-// work, then answers "처리완료".
-class ScriptStandIn
-{
-public:
-    explicit ScriptStandIn(std::function<void()> work) : m_work(std::move(work))
-    {
-        m_fd = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t length = sizeof address;
-        if (m_fd < 0 || ::bind(m_fd, reinterpret_cast<sockaddr*>(&address), length) != 0 || ::listen(m_fd, 4) != 0
-            || ::getsockname(m_fd, reinterpret_cast<sockaddr*>(&address), &length) != 0)
-            return;
-        m_port = ntohs(address.sin_port);
-        m_thread = std::thread([this] { serve(); });
-    }
-    ~ScriptStandIn()
-    {
-        m_stop = true;
-        if (m_thread.joinable())
-            m_thread.join();
-        if (m_fd >= 0)
-            ::close(m_fd);
-    }
-    ScriptStandIn(const ScriptStandIn&) = delete;
-    ScriptStandIn& operator=(const ScriptStandIn&) = delete;
-
-    QString baseUrl() const { return u"http://127.0.0.1:"_s + QString::number(m_port); }
-    bool listening() const { return m_port != 0; }
-
-private:
-    void serve()
-    {
-        const QByteArray body = platform::Cp949::encode(u"처리완료"_s);
-        const QByteArray answer = "HTTP/1.1 200 OK\r\nContent-Type: text/plain; charset=euc-kr\r\nContent-Length: "
-                                  + QByteArray::number(body.size()) + "\r\nConnection: close\r\n\r\n" + body;
-        while (!m_stop) {
-            pollfd p{m_fd, POLLIN, 0};
-            if (::poll(&p, 1, 100) <= 0)
-                continue;
-            const int client = ::accept(m_fd, nullptr, nullptr);
-            if (client < 0)
-                continue;
-            QByteArray request;
-            char buffer[4096];
-            while (!request.contains("\r\n\r\n")) {
-                const ssize_t n = ::recv(client, buffer, sizeof buffer, 0);
-                if (n <= 0)
-                    break;
-                request.append(buffer, n);
-            }
-            m_work();
-            (void)::send(client, answer.constData(), static_cast<size_t>(answer.size()), MSG_NOSIGNAL);
-            ::close(client);
-        }
-    }
-
-    std::function<void()> m_work;
-    int m_fd = -1;
-    quint16 m_port = 0;
-    std::atomic<bool> m_stop{false};
-    std::thread m_thread;
-};
-
 struct Fixture
 {
     bench::BenchContext b;
     bench::BenchContext script; // the stand-in's own connection
-    std::unique_ptr<ScriptStandIn> standIn;
+    std::unique_ptr<bench::ScriptStandIn> standIn;
     QList<kftcfiles::TargetRow> targets;
     QString linesTsv;
     QString memberList;
@@ -142,7 +68,7 @@ struct Fixture
         makeMembersAndTargets();
         makeEb22();
         makeSales();
-        standIn = std::make_unique<ScriptStandIn>([this] {
+        standIn = std::make_unique<bench::ScriptStandIn>([this] {
             script.db->ExecuteSql(u"INSERT INTO "_s + kDb
                                   + u".newpay (userinx, rep_day, firstpay, addcount) "
                                     u"SELECT userinx, rep_day, firstpay, addcount FROM "_s

@@ -193,6 +193,9 @@ QList<ScreenEntry> buildTable()
         screen(CardMemberCreate, u"frmDoc38_1"_s, 0, -1),
         action(CardMemberRollback, u"frmCMEMroolback"_s, 0, -1),
         action(CardPayRollback, u"frmCPAYroolback"_s, 0, -1),
+        screen(CardPayCreate, u"frmDoc39_1"_s, 0, -1),
+        action(CardSales, u"popupCPAY"_s, 0, -1),
+        screen(CardPayCancels, u"frmDoc39_2"_s, 0, -1),
 
         // 통계,보고서
         inert(MonthlyClosing, 40, 0).menu(u"월별마감현황"_s).panel(u"월별마감 현황"_s),
@@ -352,8 +355,6 @@ QList<ScreenId> screensNotBuiltYet()
 {
     using enum ScreenId;
     return {
-        // 파일관리
-        CardWithdrawals,
         // 부가서비스
         ExcelBulkRegistration,
         TaxInvoiceExcel,

@@ -62,6 +62,9 @@ enum class ScreenId {
     CardMemberCreate,    // frmDoc38_1, the registration file of frmDoc38
     CardMemberRollback,  // frmCMEMroolback, from frmDoc38
     CardPayRollback,     // frmCPAYroolback, from frmDoc39
+    CardPayCreate,       // frmDoc39_1, the withdrawal file of frmDoc39
+    CardSales,           // popupCPAY, the card sales before a withdrawal file
+    CardPayCancels,      // frmDoc39_2, the cancellations of frmDoc39
     // 통계,보고서 (group 40)
     MonthlyClosing,       // opens nothing
     CollectionFileStatus, // frmDoc41

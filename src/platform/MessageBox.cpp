@@ -20,7 +20,7 @@ Answer ConsoleMessageSink::show(const QString& title, const QString& text, Butto
 {
     Q_UNUSED(icon);
     std::fprintf(stderr, "[%s] %s\n", qUtf8Printable(title), qUtf8Printable(text));
-    return buttons == Buttons::Ok ? Answer::Ok : Answer::No;
+    return buttons == Buttons::Ok ? Answer::Ok : questions;
 }
 
 Answer MessageBox::show(const QString& text, Buttons buttons, const QString& title, Icon icon) const

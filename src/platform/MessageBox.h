@@ -25,6 +25,10 @@ class ConsoleMessageSink final : public MessageSink
 {
 public:
     Answer show(const QString& title, const QString& text, Buttons buttons, Icon icon) override;
+
+    // The answer to every question (a box with Yes and No); No unless a
+    // console run that must go on says otherwise.
+    Answer questions = Answer::No;
 };
 
 // How code shows a box: with the title, buttons and icon it usually has,

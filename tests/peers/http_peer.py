@@ -59,6 +59,14 @@ are CP949 text, as the operator's scripts send them.
       --demo it puts one row per registered, normal CMS member who owes money
       (the receivable, the latest sale's date, the count of sales).
 
+  /dornkelt/cs_load/updatevlx39.php  the card withdrawal-targets script (ours, a
+      stand-in through the mariadb client): checks loginuserid (kelt_ and digits)
+      and setmonth (yy-mm), puts the sales of --vlx39-rows (as --vlx21-rows) into
+      kelt_<n>.newpay and answers "처리완료"; without them and with --demo it puts
+      one row per unpaid sale of each registered or withdrawn card member who
+      owes money (settle_accounts 5). --answer updatevlx39.php=... sets another
+      answer.
+
   /dornkelt/cs_load/updatevlx30.php  the bulk-sales posting script (ours, not the
       operator's rules): posts the rows of run tablekey in kelt_<n>.payadd that
       passed their checks (add_errcode "0") as sales in the ledger, dated in the
@@ -254,6 +262,23 @@ def fill_demo_targets(database, client_db):
         "AND m.pay_nonpayment > 0 GROUP BY m.member_inx, m.pay_nonpayment" % (client_db, client_db, client_db))
 
 
+def fill_demo_card_targets(database, client_db):
+    """Our demo stand-in of the card targets script: the unpaid sales of each
+    registered or withdrawn card member who owes money, newest first, as many
+    as cover the receivable, each with its own date and its place in the count
+    of the member's sales."""
+    database.run(
+        "INSERT INTO %s.newpay (userinx, rep_day, firstpay, addcount) "
+        "SELECT m.member_inx, p.signdate, p.input_pay, "
+        "(SELECT COUNT(*) FROM %s.pay_pross q WHERE q.userlink_inx = m.member_inx AND q.paystat = '0' "
+        "AND q.pay_inx <= p.pay_inx) FROM %s.member_user m "
+        "JOIN %s.pay_pross p ON p.userlink_inx = m.member_inx AND p.paystat = '0' "
+        "WHERE m.settle_accounts = '5' AND m.`remove` = '1' AND m.cms_status IN ('3', '7', '8') "
+        "AND m.pay_nonpayment > 0 AND (SELECT COALESCE(SUM(r.input_pay), 0) FROM %s.pay_pross r "
+        "WHERE r.userlink_inx = m.member_inx AND r.paystat = '0' AND r.pay_inx > p.pay_inx) < m.pay_nonpayment"
+        % (client_db, client_db, client_db, client_db, client_db))
+
+
 def apply_vlx30(database, client_db, run_key, dt1):
     """A small stand-in of the operator's posting of one bulk-sales run."""
     yy, mm, _ = dt1.split("-")
@@ -363,6 +388,7 @@ class Handler(BaseHTTPRequestHandler):
     vlx31_keep = []
     answers = {}
     vlx21_rows = []
+    vlx39_rows = []
 
     def log_message(self, fmt, *args):
         pass
@@ -442,6 +468,8 @@ class Handler(BaseHTTPRequestHandler):
             return self.vlx21_script(values(query, "cp949"))
         if path == "/dornkelt/cs_load/updatevlx9_EBver_upg1.php":
             return self.eb22_script(values(query, "cp949"))
+        if path == "/dornkelt/cs_load/updatevlx39.php":
+            return self.vlx39_script(values(query, "cp949"))
         if path == "/dornkelt/cs_load/updatevlx30.php":
             return self.vlx30_script(values(query, "cp949"))
         if path == "/dornkelt/cs_load/updatevlx8_EBver_upg1.php":
@@ -551,6 +579,25 @@ class Handler(BaseHTTPRequestHandler):
                                   % (client_db, ",".join(rows)))
             elif self.demo:
                 fill_demo_targets(self.database, client_db)
+        except Exception as e:  # the script's failure text
+            return self.answer("적용 오류: %s" % e)
+        return self.answer("처리완료")
+
+    def vlx39_script(self, v):
+        client_db = v.get("loginuserid", [""])[0]
+        setmonth = v.get("setmonth", [""])[0]
+        if not (re.fullmatch(r"kelt_\d+", client_db) and re.fullmatch(r"\d\d-\d\d", setmonth)):
+            return self.answer("잘못된 요청입니다.")
+        rows = []
+        for item in self.vlx39_rows:
+            member, day, amount, seq = item.split(":")
+            rows.append("(%d, '%s', %d, %d)" % (int(member), re.sub(r"[^0-9-]", "", day), int(amount), int(seq)))
+        try:
+            if rows:
+                self.database.run("INSERT INTO %s.newpay (userinx, rep_day, firstpay, addcount) VALUES %s"
+                                  % (client_db, ",".join(rows)))
+            elif self.demo:
+                fill_demo_card_targets(self.database, client_db)
         except Exception as e:  # the script's failure text
             return self.answer("적용 오류: %s" % e)
         return self.answer("처리완료")
@@ -668,6 +715,7 @@ def main():
     p.add_argument("--vlx31-keep", default="")
     p.add_argument("--answer", action="append", default=[])
     p.add_argument("--vlx21-rows", default="")
+    p.add_argument("--vlx39-rows", default="")
     a = p.parse_args()
     Handler.public_ip = a.public_ip
     Handler.demo = a.demo
@@ -680,6 +728,7 @@ def main():
     Handler.vlx31_keep = [k for k in a.vlx31_keep.split(",") if k.strip()]
     Handler.answers = dict(item.split("=", 1) for item in a.answer)
     Handler.vlx21_rows = [r for r in a.vlx21_rows.split(",") if r.strip()]
+    Handler.vlx39_rows = [r for r in a.vlx39_rows.split(",") if r.strip()]
 
     server = ThreadingHTTPServer(("127.0.0.1", 0), Handler)
     server.daemon_threads = True

@@ -5,7 +5,11 @@
 #include "card/ui/CardRelayDialog.h"
 #include "card/ui/CmemCreateScreen.h"
 #include "card/ui/CmemScreen.h"
+#include "card/ui/CpayCancelScreen.h"
+#include "card/ui/CpayCreateScreen.h"
+#include "card/ui/CpayScreen.h"
 #include "kftcfiles/registration/ui/RollbackWindow.h"
+#include "kftcfiles/withdrawal/ui/PopupEA21.h"
 
 namespace velto::card {
 
@@ -16,6 +20,17 @@ void registerCardScreens(core::ScreenRegistry& screens, sms::SmsModule* sms)
                            [sms](core::AppContext& context) -> QWidget* { return new CmemScreen(context, sms); });
     screens.registerScreen(ScreenId::CardMemberCreate,
                            [](core::AppContext& context) -> QWidget* { return new CmemCreateScreen(context); });
+    screens.registerScreen(ScreenId::CardWithdrawals,
+                           [sms](core::AppContext& context) -> QWidget* { return new CpayScreen(context, sms); });
+    screens.registerScreen(ScreenId::CardPayCreate,
+                           [](core::AppContext& context) -> QWidget* { return new CpayCreateScreen(context); });
+    screens.registerScreen(ScreenId::CardPayCancels,
+                           [](core::AppContext& context) -> QWidget* { return new CpayCancelScreen(context); });
+    // The card file list runs the popup itself and takes its two dates; run alone it hands them to nobody.
+    screens.registerOpenerAction(ScreenId::CardSales, [](core::AppContext& context, core::ScreenOpener* opener) {
+        kftcfiles::PopupEA21 popup(context, opener, nullptr, kftcfiles::SalesPopupFor::Card);
+        popup.exec();
+    });
     screens.registerAction(ScreenId::CardRelay, [](core::AppContext& context) { showCardRelay(context); });
     screens.registerAction(ScreenId::CardMemberRollback, [](core::AppContext& context) {
         kftcfiles::showRollbackWindow(context, kftcfiles::RollbackKind::cmem());

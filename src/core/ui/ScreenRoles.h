@@ -138,6 +138,21 @@ public:
     virtual void ListdataLoad() = 0;
 };
 
+// The card withdrawal file list (frmDoc39): the card sales popup's dates, which
+// its withdrawal file screen reads when it loads, and the reload that its
+// withdrawal file and cancellation screens ask for on closing.
+class CardWithdrawalFilesRole
+{
+public:
+    virtual ~CardWithdrawalFilesRole() = default;
+
+    // The withdrawal date and the billing-month date ("yyyy-mm-dd") of the
+    // last card sales run; empty when the screen was opened without one.
+    virtual QString go39_1() const = 0;
+    virtual QString go39_2() const = 0;
+    virtual void ListdataLoad() = 0;
+};
+
 // The bulk-collection runs screen: the bulk-collection screen reloads its
 // list through it after a run.
 class BulkCollectionRunsRole

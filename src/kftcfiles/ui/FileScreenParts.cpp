@@ -20,10 +20,12 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMdiSubWindow>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QShortcut>
 #include <QToolButton>
+#include <QVBoxLayout>
 
 #include <memory>
 
@@ -321,6 +323,29 @@ void showFileNotice(core::AppContext& context, sms::SmsModule* sms, QWidget* scr
     notice.SetSMS2(static_cast<int16_t>(kind));
     QApplication::processEvents();
     notice.exec();
+}
+
+QFrame* listBusyPanel(QWidget* parent, const QString& name, const QString& caption, QLabel*& status, QProgressBar*& bar,
+                      const QString& statusName, const QString& barName)
+{
+    auto* panel = new QFrame(parent);
+    panel->setObjectName(name);
+    panel->setFrameShape(QFrame::Panel);
+    auto* layout = new QVBoxLayout(panel);
+    auto* text = new QLabel(caption, panel);
+    text->setAlignment(Qt::AlignCenter);
+    status = new QLabel(panel);
+    status->setObjectName(statusName);
+    status->setAlignment(Qt::AlignCenter);
+    bar = new QProgressBar(panel);
+    bar->setObjectName(barName);
+    layout->addStretch();
+    layout->addWidget(text);
+    layout->addWidget(status);
+    layout->addWidget(bar);
+    layout->addStretch();
+    panel->hide();
+    return panel;
 }
 
 } // namespace velto::kftcfiles

@@ -16,6 +16,7 @@ class QDate;
 class QDateEdit;
 class QFrame;
 class QLabel;
+class QProgressBar;
 class QPushButton;
 class QRadioButton;
 class QShortcut;
@@ -86,6 +87,11 @@ FileCreateControls buildFileCreateScreen(QWidget* screen, const QString& path, c
 
 // The file date and its allowed range: that day alone, or any later day too.
 void setFileDate(QDateEdit* box, const QDate& date, bool laterAllowed);
+
+// A progress panel over a target list (span1, span2): its caption, a
+// counter label and a bar, hidden until a load or a file step shows it.
+QFrame* listBusyPanel(QWidget* parent, const QString& name, const QString& caption, QLabel*& status, QProgressBar*& bar,
+                      const QString& statusName, const QString& barName);
 
 // Closes a screen together with its frame in the client area (or the screen
 // alone when it stands by itself).

@@ -33,12 +33,12 @@ Targets targetsOf(const QString& client, const MonthSalesChoice& c, const QStrin
 {
     Targets t;
     t.where = u"member_user.`remove` = '1' AND member_user.payday <> 0 AND member_user.payday <= ? "
-              u"AND member_user.pay_monthdefault > 999 AND member_user.settle_accounts = '1' "
+              u"AND member_user.pay_monthdefault > 999 AND member_user.settle_accounts = ? "
               u"AND COALESCE((SELECT SUM(p.input_pay) FROM "_s
               + client
               + u".pay_pross p WHERE p.userlink_inx = member_user.member_inx AND p.paystat = '0' "
                 u"AND LEFT(p.signdate, 5) = ?"_s;
-    t.values = {c.transferDay, ym};
+    t.values = {c.transferDay, c.settleAccounts, ym};
     if (c.ignoreNonpay == u"Y") {
         // Only the month's bulk or automatic sales count: direct ledger sales are ignored.
         const QString month = c.transferMonth.toString(u"yy년 MM월 "_s);
@@ -176,14 +176,19 @@ MonthSalesRun RaiseMonthSales(core::Database& db, const MonthSalesChoice& choice
     (void)shared::WriteProcessLog(db,
                                   u"자동일괄매출 "_s + saleDate + u"일 이전인 회원을 "_s
                                       + choice.withdrawDate.toString(u"yyyy-MM-dd"_s) + u" 파일 생성"_s,
-                                  shared::LogLedger);
+                                  choice.startLogKind);
     status(u"매출 발생전 미수금 정리 중입니다. 잠시만 기다려 주십시오."_s);
 
-    const Targets targets = targetsOf(client, choice, ym);
-    tidyReceivables(db, client, targets, hooks, status);
+    // The correction, the staging and the checks are one unit, committed before the server is asked.
+    {
+        core::Transaction unit(db);
+        const Targets targets = targetsOf(client, choice, ym);
+        tidyReceivables(db, client, targets, hooks, status);
 
-    status(u"매출 발생중입니다. 잠시만 기다려 주십시오."_s);
-    run.staged = StageSalesRun(db, {targets.where, targets.values, saleDate, ym, true}, run.runKey);
+        status(u"매출 발생중입니다. 잠시만 기다려 주십시오."_s);
+        run.staged = StageSalesRun(db, {targets.where, targets.values, saleDate, ym, true}, run.runKey);
+        unit.commit();
+    }
 
     const QString dt1 = run.transferMonth.toString(u"yy-MM-dd"_s);
     const shared::ServerAnswer answer = shared::HttpGetText(

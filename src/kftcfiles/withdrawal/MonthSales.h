@@ -1,5 +1,6 @@
 #pragma once
 
+#include "shared/ProcessLog.h"
 #include "shared/WorkFolders.h"
 
 #include <QDate>
@@ -25,6 +26,12 @@ struct MonthSalesChoice
     // The company's ignorenonpay_use as the popup read it: "Y" lets only the
     // month's bulk or automatic sales keep a member out of the run.
     QString ignoreNonpay;
+    // The collection method of the members billed: "1" CMS (the bank
+    // withdrawal), "5" card (the card withdrawal).
+    QString settleAccounts = QStringLiteral("1");
+    // The kind of the run's opening log line: the ledger's for the bank
+    // withdrawal, the card payments' for the card withdrawal.
+    shared::ProcessLogKind startLogKind = shared::LogLedger;
 };
 
 struct MonthSalesHooks

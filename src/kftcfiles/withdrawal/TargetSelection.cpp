@@ -174,51 +174,55 @@ QString exclusionRefusal(int criterion, const QString& typed)
     }
 }
 
+bool exclusionMeets(const QStringList& cells, const Exclusion& e, const ExclusionColumns& c)
+{
+    double typed = 0;
+    const bool numeric = typedNumber(e.typed, typed);
+    const QString text = e.typed.trimmed();
+    const QString value = QString::number(e.choice.value);
+    const auto cell = [&cells](int column) { return cells.value(column).trimmed(); };
+    switch (e.criterion) {
+    case ExcludeByInday:
+        return cell(c.inday) == value;
+    case ExcludeAmountAtLeast:
+    case ExcludeAmountAtMost: {
+        double amount = 0;
+        if (!numeric || !typedNumber(cells.value(c.amount), amount))
+            return false;
+        return e.criterion == ExcludeAmountAtLeast ? wholePart(amount) >= wholePart(typed)
+                                                   : wholePart(amount) <= wholePart(typed);
+    }
+    case ExcludeByCmsState:
+        return cell(c.state) == e.choice.text;
+    case ExcludeByBranch:
+        return cell(c.branch) == value;
+    case ExcludeByAgency:
+        return cell(c.agency) == value;
+    case ExcludeByCmsError:
+        return !text.isEmpty() && cell(c.error).contains(text, Qt::CaseSensitive);
+    default:
+        return false;
+    }
+}
+
 int ApplyExclusion(QList<TargetRow>& rows, const Exclusion& e)
 {
     double typed = 0;
     const bool numeric = typedNumber(e.typed, typed);
     const qint64 whole = numeric ? wholePart(typed) : 0;
-    const QString text = e.typed.trimmed();
-    const QString value = QString::number(e.choice.value);
     int unchecked = 0;
     QString runKey;
     qint64 inRun = 0;
     for (TargetRow& row : rows) {
         bool meets = false;
-        switch (e.criterion) {
-        case ExcludeByInday:
-            meets = row.cell(TcInday).trimmed() == value;
-            break;
-        case ExcludeAmountAtLeast:
-        case ExcludeAmountAtMost: {
-            double amount = 0;
-            if (numeric && typedNumber(row.cell(TcAmount), amount))
-                meets = e.criterion == ExcludeAmountAtLeast ? wholePart(amount) >= whole : wholePart(amount) <= whole;
-            break;
-        }
-        case ExcludeByCmsState:
-            meets = row.cell(TcCmsText).trimmed() == e.choice.text;
-            break;
-        case ExcludeByBranch:
-            meets = row.cell(TcBranch).trimmed() == value;
-            break;
-        case ExcludeByAgency:
-            meets = row.cell(TcAgency).trimmed() == value;
-            break;
-        case ExcludeByCmsError:
-            meets = !text.isEmpty() && row.cell(TcCmsError).trimmed().contains(text, Qt::CaseSensitive);
-            break;
-        case ExcludeBeyondMonths: {
+        if (e.criterion == ExcludeBeyondMonths) {
             // A member's rows stand together, in sequence order: the first N of each run stay.
             const QString key = row.cell(TcPayer);
             inRun = key == runKey ? inRun + 1 : 1;
             runKey = key;
             meets = numeric && inRun > whole;
-            break;
-        }
-        default:
-            break;
+        } else {
+            meets = exclusionMeets(row.cells, e);
         }
         if (meets && row.checked) {
             row.checked = false;

@@ -94,6 +94,22 @@ struct Exclusion
 // nothing to say.
 QString exclusionRefusal(int criterion, const QString& typed);
 
+// Where a list keeps what the criteria compare: the bank target list's columns
+// by default; the card lists name their own.
+struct ExclusionColumns
+{
+    int inday = TcInday;
+    int amount = TcAmount;
+    int state = TcCmsText;
+    int branch = TcBranch;
+    int agency = TcAgency;
+    int error = TcCmsError;
+};
+
+// Whether one row meets the criterion; 지정개월수외, which counts a member's
+// rows, never meets here.
+bool exclusionMeets(const QStringList& cells, const Exclusion& exclusion, const ExclusionColumns& columns = {});
+
 // ApplyExclusion: unchecks the rows that meet the criterion, never checks one;
 // answers how many it unchecked.
 int ApplyExclusion(QList<TargetRow>& rows, const Exclusion& exclusion);

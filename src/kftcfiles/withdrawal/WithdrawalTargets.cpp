@@ -20,24 +20,27 @@ namespace velto::kftcfiles {
 
 namespace {
 
-const QString kScriptFailure =
+const QString kScriptFailureText =
     u"출금대상을 조회하던 중 오류가 발생하였습니다.\r\n\r\n안전한 파일 생성을 위해 출금파일 생성 작업을 종료합니다.\r\n"
     u"약 5~10분 후 파일 생성 작업을\r\n다시 실행해 주시기 바랍니다.\r\n\r\n파일 생성 후에는 금액과 건수가 맞게 "
     u"생성되었는지\r\n반드시 확인 해보시기 바랍니다.\r\n\r\n이 오류가 자주 발생할 경우\r\n도른CMS(1600-0000)로 "
     u"문의주시기 바랍니다."_s;
 
-// What the claim kind makes of the source rows: amount, sale date, sequence,
-// the grouping and the extra condition.
-struct Selection
+QString withSeparators(qint64 value)
 {
-    QString amount;
-    QString saleDate;
-    QString sequence;
-    QString groupBy;
-    QString where;
-};
+    return shared::formatThousands(value);
+}
 
-Selection selectionOf(int kind, int target)
+} // namespace
+
+const QString kTargetsBusy = u"다른 컴퓨터에서 출금대상을 조회하고 있습니다. 잠시 후 다시 실행해 주십시오."_s;
+
+const QString& targetScriptFailure()
+{
+    return kScriptFailureText;
+}
+
+ClaimSelection claimSelection(int kind, int target)
 {
     const QString month = u"CONCAT('20', LEFT(MIN(s.rep_day), 5))"_s;
     const QString day = u"CONCAT('20', s.rep_day)"_s;
@@ -69,13 +72,6 @@ QString targetFilter(int target)
 {
     return target == 1 ? u"s.repmon = '0'"_s : target == 2 ? u"s.repmon = '1'"_s : u"s.repmon IN ('0', '1')"_s;
 }
-
-QString withSeparators(qint64 value)
-{
-    return shared::formatThousands(value);
-}
-
-} // namespace
 
 QString claimKindText(int kind)
 {
@@ -149,7 +145,7 @@ QString targetSelectSql(const core::SessionState& s, const TargetOptions& o)
     const QString newpay = clientDb + u".newpay"_s;
     const QString newpay2 = clientDb + u".newpay2"_s;
     const QString source = o.claimKind == 3 || o.claimKind == 4 ? newpay2 : newpay;
-    const Selection sel = selectionOf(o.claimKind, o.target);
+    const ClaimSelection sel = claimSelection(o.claimKind, o.target);
     const bool grouped = !sel.groupBy.isEmpty();
     const auto one = [grouped](const QString& column) { return grouped ? u"MIN("_s + column + u')' : column; };
     const QString cmsText = s.CodeCaseSql[3].isEmpty() ? u"member_user.cms_status"_s : s.CodeCaseSql[3];
@@ -167,6 +163,58 @@ QString targetSelectSql(const core::SessionState& s, const TargetOptions& o)
            + u".member_user member_user ON member_user.member_inx = s.userinx WHERE "_s + targetFilter(o.target)
            + sel.where + sel.groupBy + u" ORDER BY s.userinx DESC, "_s + one(u"s.addcount"_s) + u" ASC, "_s
            + one(u"s.tbinx"_s);
+}
+
+bool CallTargetsScript(core::Database& db, const QString& script, const QDate& requestDate, bool logAnswer)
+{
+    core::AppContext& context = db.context();
+    const QDateTime started = context.clock().pcNow();
+    const QString nuday = started.toString(u"yyMMddhhmmss"_s);
+    const QString setmonth = requestDate.toString(u"yy-MM"_s);
+    const shared::ServerAnswer answer = shared::HttpGetText(
+        context.clock(), context.install().webBase + u"/dornkelt/cs_load/"_s + script + u".php?loginuserid="_s
+                             + shared::UrlEncodeAnsi(u"kelt_"_s + db.session().ClientNumber) + u"&nuday="_s + nuday
+                             + u"&setmonth="_s + shared::UrlEncodeAnsi(setmonth));
+    if (answer.ok && answer.text == u"처리완료")
+        return true;
+    context.messages().show(kScriptFailureText);
+    const QString said = answer.text.trimmed();
+    const QString times = started.toString(u"yyyy-MM-dd hh:mm:ss"_s);
+    const QDateTime ended = context.clock().pcNow();
+    (void)shared::WriteProcessLog(db,
+                                  u"출금대상조회중 오류발생 "_s + script.section(u'_', 0, 0) + u"내용:"_s + said
+                                      + u"/URL내용: &nuday="_s + ended.toString(u"yyMMddhhmmss"_s) + u"&setmonth="_s
+                                      + setmonth + u"/처리시간(시작:"_s + times + u")~(종료:"_s
+                                      + ended.toString(u"yyyy-MM-dd hh:mm:ss"_s) + u")"_s,
+                                  shared::LogKftcFile);
+    if (logAnswer)
+        (void)shared::WriteProcessLog(db, u"DB_WebSend rtn :["_s + said + u"]"_s, shared::LogKftcFile);
+    return false;
+}
+
+void ClassifyTargets(core::Database& db, const QString& m, bool monthDivide, int claimKind)
+{
+    const QString clientDb = db.session().clientDatabase();
+    const QString newpay = clientDb + u".newpay"_s;
+    const QString newpay2 = clientDb + u".newpay2"_s;
+    if (monthDivide) {
+        db.ExecuteSql(u"UPDATE "_s + newpay + u" SET repmon = IF(LEFT(rep_day, 5) = ?, '0', '1')"_s, {m});
+    } else {
+        const QDate ref(2000 + m.left(2).toInt(), m.mid(3, 2).toInt(), 1);
+        const QString before = ref.addMonths(-1).toString(u"yy-MM"_s);
+        db.ExecuteSql(u"DELETE FROM "_s + newpay + u" WHERE LEFT(rep_day, 5) = ?"_s, {m});
+        db.ExecuteSql(u"UPDATE "_s + newpay + u" SET repmon = IF(LEFT(rep_day, 5) = ?, '0', '1')"_s, {before});
+    }
+    const QString into = u"INSERT INTO "_s + newpay2 + u" (userinx, rep_day, firstpay, addcount, repmon) "_s;
+    if (claimKind == 3) {
+        db.ExecuteSql(into + u"SELECT userinx, '', SUM(firstpay), 0, repmon FROM "_s + newpay
+                      + u" GROUP BY userinx, repmon"_s);
+    } else if (claimKind == 4) {
+        db.ExecuteSql(into + u"SELECT userinx, '', SUM(firstpay), 0, '1' FROM "_s + newpay
+                      + u" WHERE repmon = '1' GROUP BY userinx"_s);
+        db.ExecuteSql(into + u"SELECT userinx, rep_day, firstpay, addcount, repmon FROM "_s + newpay
+                      + u" WHERE repmon = '0'"_s);
+    }
 }
 
 TargetLoad freLoad(core::Database& db, const TargetOptions& o, const TargetHooks& hooks)
@@ -195,7 +243,7 @@ TargetLoad freLoad(core::Database& db, const TargetOptions& o, const TargetHooks
     // 2. The client's work tables, held for the whole listing.
     core::NamedLock lock(db, core::NamedLock::forTable(s.ClientNumber, u"newpay"_s));
     if (!lock.acquired()) {
-        messages.show(u"다른 컴퓨터에서 출금대상을 조회하고 있습니다. 잠시 후 다시 실행해 주십시오."_s);
+        messages.show(kTargetsBusy);
         load.outcome = TargetLoadOutcome::Busy;
         return load;
     }
@@ -205,58 +253,19 @@ TargetLoad freLoad(core::Database& db, const TargetOptions& o, const TargetHooks
         return load;
     }
     status(u"데이타를 정리하고 있습니다."_s);
-    const QDateTime started = context.clock().pcNow();
 
     // 3. The month's sales.
-    const QString nuday = started.toString(u"yyMMddhhmmss"_s);
-    const QString setmonth = o.requestDate.toString(u"yy-MM"_s);
-    const shared::ServerAnswer answer = shared::HttpGetText(
-        context.clock(), context.install().webBase + u"/dornkelt/cs_load/updatevlx21_upg.php?loginuserid="_s
-                             + shared::UrlEncodeAnsi(u"kelt_"_s + s.ClientNumber) + u"&nuday="_s + nuday
-                             + u"&setmonth="_s + shared::UrlEncodeAnsi(setmonth));
-    if (!answer.ok || answer.text != u"처리완료") {
-        messages.show(kScriptFailure);
-        const QString said = answer.text.trimmed();
-        const QString times = started.toString(u"yyyy-MM-dd hh:mm:ss"_s);
-        (void)shared::WriteProcessLog(db,
-                                      u"출금대상조회중 오류발생 updatevlx21내용:"_s + said + u"/URL내용: &nuday="_s
-                                          + nuday + u"&setmonth="_s + setmonth + u"/처리시간(시작:"_s + times
-                                          + u")~(종료:"_s + context.clock().pcNow().toString(u"yyyy-MM-dd hh:mm:ss"_s)
-                                          + u")"_s,
-                                      shared::LogKftcFile);
-        (void)shared::WriteProcessLog(db, u"DB_WebSend rtn :["_s + said + u"]"_s, shared::LogKftcFile);
+    if (!CallTargetsScript(db, u"updatevlx21_upg"_s, o.requestDate, true)) {
         load.outcome = TargetLoadOutcome::ScriptFailed;
         return load;
     }
 
-    // 4. Regular or unpaid.
-    const QString m = referenceMonth(o.transferMonth, shared::ServerNow(db));
-    const QString newpay = clientDb + u".newpay"_s;
-    const QString newpay2 = clientDb + u".newpay2"_s;
-    if (s.MonthDivide) {
-        db.ExecuteSql(u"UPDATE "_s + newpay + u" SET repmon = IF(LEFT(rep_day, 5) = ?, '0', '1')"_s, {m});
-    } else {
-        const QDate ref(2000 + m.left(2).toInt(), m.mid(3, 2).toInt(), 1);
-        const QString before = ref.addMonths(-1).toString(u"yy-MM"_s);
-        db.ExecuteSql(u"DELETE FROM "_s + newpay + u" WHERE LEFT(rep_day, 5) = ?"_s, {m});
-        db.ExecuteSql(u"UPDATE "_s + newpay + u" SET repmon = IF(LEFT(rep_day, 5) = ?, '0', '1')"_s, {before});
-    }
-
-    // 5. Regrouping.
-    const QString into = u"INSERT INTO "_s + newpay2 + u" (userinx, rep_day, firstpay, addcount, repmon) "_s;
-    if (o.claimKind == 3) {
-        db.ExecuteSql(into + u"SELECT userinx, '', SUM(firstpay), 0, repmon FROM "_s + newpay
-                      + u" GROUP BY userinx, repmon"_s);
-    } else if (o.claimKind == 4) {
-        db.ExecuteSql(into + u"SELECT userinx, '', SUM(firstpay), 0, '1' FROM "_s + newpay
-                      + u" WHERE repmon = '1' GROUP BY userinx"_s);
-        db.ExecuteSql(into + u"SELECT userinx, rep_day, firstpay, addcount, repmon FROM "_s + newpay
-                      + u" WHERE repmon = '0'"_s);
-    }
+    // 4. Regular or unpaid; 5. regrouping.
+    ClassifyTargets(db, referenceMonth(o.transferMonth, shared::ServerNow(db)), s.MonthDivide, o.claimKind);
     status(u"정리완료........"_s);
 
     // 6. Selection.
-    const QString source = o.claimKind == 3 || o.claimKind == 4 ? newpay2 : newpay;
+    const QString source = clientDb + (o.claimKind == 3 || o.claimKind == 4 ? u".newpay2"_s : u".newpay"_s);
     const QString sql = targetSelectSql(s, o);
 
     // 7. Filling.

@@ -49,6 +49,38 @@ struct TargetLoad
     QList<TargetRow> rows;
 };
 
+// The client's target work tables (newpay, newpay2) are shared by the bank and
+// the card target lists: both hold this lock from emptying them until the list
+// is read; a second login meets kTargetsBusy.
+extern const QString kTargetsBusy;
+// The eleven-line box when the targets script did not answer "처리완료".
+const QString& targetScriptFailure();
+
+// What a claim kind makes of the work table's rows (alias s): amount, sale
+// date, sequence, the grouping and the extra condition.
+struct ClaimSelection
+{
+    QString amount;
+    QString saleDate;
+    QString sequence;
+    QString groupBy;
+    QString where;
+};
+ClaimSelection claimSelection(int kind, int target);
+// The condition of the target option (0 정기+미납분, 1 정기분, 2 미납분) on s.repmon.
+QString targetFilter(int target);
+
+// Has the operator's targets script (updatevlx21_upg, updatevlx39) fill newpay
+// for the month of requestDate. Any answer but "처리완료" shows the failure box,
+// writes the kind-5 log line (with the answer's own line when logAnswer) and
+// answers false.
+bool CallTargetsScript(core::Database& db, const QString& script, const QDate& requestDate, bool logAnswer);
+
+// Marks newpay's rows regular ('0') or unpaid ('1') against the reference month
+// "yy-mm" (without monthDivide the month's own sales go and the month before is
+// regular), then fills newpay2 for the claim kinds 3 and 4.
+void ClassifyTargets(core::Database& db, const QString& referenceMonth, bool monthDivide, int claimKind);
+
 // The text of the claim kinds, by index.
 QString claimKindText(int kind);
 

@@ -245,4 +245,29 @@ TEST_F(MonthSalesTest, TheDemoMembersShowWhatTheRunDoes)
     EXPECT_EQ(f.memberField(3065, u"pay_nonpayment"_s), u"40000"_s);
 }
 
+TEST_F(MonthSalesTest, TheCardRunBillsCardMembersUpToTheCutOff)
+{
+    add({.inx = 1, .settle = u"5"_s}, {{u"회비"_s, 30000}, {u"교재"_s, 20000}});
+    add({.inx = 2, .payday = 21, .settle = u"5"_s}, {{u"회비"_s, 30000}});
+    add({.inx = 3, .settle = u"1"_s}, {{u"회비"_s, 30000}});
+    add({.inx = 4, .settle = u"5"_s}, {});
+    MonthSalesChoice card = choice({2026, 12, 1}, 20);
+    card.settleAccounts = u"5"_s;
+    card.startLogKind = shared::LogCardPayment;
+    const MonthSalesRun run = RaiseMonthSales(f.t.db, card);
+    ASSERT_EQ(run.outcome, MonthSalesOutcome::Posted);
+    EXPECT_EQ(run.runKey, 1);
+    EXPECT_EQ(staged(1), (QStringList{u"4:NULL::매출예정액 오류 / :1"_s, u"1:30000:회비::0"_s, u"1:20000:교재::0"_s}));
+    EXPECT_EQ(f.text(u"SELECT prostxt FROM @C.pross_log WHERE prosnum = 12"_s),
+              u"자동일괄매출 26-12-20일 이전인 회원을 2026-12-17 파일 생성"_s);
+
+    // The server's failure is the run's: the staged rows stay, the popup hands nothing over.
+    startPeer({u"--answer"_s, u"updatevlx30.php=status500"_s});
+    const MonthSalesRun failed = RaiseMonthSales(f.t.db, card);
+    EXPECT_EQ(failed.outcome, MonthSalesOutcome::Failed);
+    EXPECT_EQ(failed.runKey, 2);
+    EXPECT_EQ(staged(2).size(), 1); // member 1 is billed now; member 4 again
+    EXPECT_TRUE(f.t.messages.lastText().startsWith(u"매출을 발생하던 중 오류가 발생 하였습니다."_s));
+}
+
 } // namespace

@@ -51,10 +51,10 @@ QWidget* sentenceLine(QWidget* panel, const QString& name, const QString& text, 
 
 } // namespace
 
-PopupEA21::PopupEA21(core::AppContext& context, core::ScreenOpener* opener, QWidget* parent)
-    : PopupDialog(parent), m_context(context), m_opener(opener)
+PopupEA21::PopupEA21(core::AppContext& context, core::ScreenOpener* opener, QWidget* parent, SalesPopupFor kind)
+    : PopupDialog(parent), m_context(context), m_opener(opener), m_kind(kind)
 {
-    setObjectName(u"popupEA21"_s);
+    setObjectName(kind == SalesPopupFor::Card ? u"popupCPAY"_s : u"popupEA21"_s);
     auto* layout = new QVBoxLayout(this);
     auto* panel = new QWidget(this);
     panel->setFixedSize(470, 220);
@@ -69,7 +69,8 @@ PopupEA21::PopupEA21(core::AppContext& context, core::ScreenOpener* opener, QWid
 
     // Loading: the busy flag clear, the defaults, the warning by the company's setting.
     m_busy = false;
-    const QDate requestDate = shared::WithdrawRequestDate(m_context.db());
+    const QDate requestDate = m_kind == SalesPopupFor::Card ? shared::CardPayDate(m_context.db())
+                                                            : shared::WithdrawRequestDate(m_context.db());
     m_withdrawDate->setMinimumDate(requestDate);
     m_withdrawDate->setDate(requestDate);
     const QDate first(requestDate.year(), requestDate.month(), 1);
@@ -148,6 +149,10 @@ MonthSalesChoice PopupEA21::choice() const
     c.transferMonth = m_transferMonth->date();
     c.transferDay = m_day->currentIndex() + 1;
     c.ignoreNonpay = m_warning->property("Tag").toString();
+    if (m_kind == SalesPopupFor::Card) {
+        c.settleAccounts = u"5"_s;
+        c.startLogKind = shared::LogCardPayment;
+    }
     return c;
 }
 
@@ -178,6 +183,16 @@ void PopupEA21::create()
         run = RaiseMonthSales(m_context.db(), c, hooks);
     }
 
+    if (m_kind == SalesPopupFor::Card) {
+        if (run.outcome != MonthSalesOutcome::Posted) {
+            reject();
+            return;
+        }
+        m_handedWithdraw = c.withdrawDate.toString(u"yyyy-MM-dd"_s);
+        m_handedMonth = m_transferMonth->date().toString(u"yyyy-MM-dd"_s);
+        accept();
+        return;
+    }
     QWidget* screen = m_opener ? m_opener->findOpen(core::ScreenId::WithdrawalRequests) : nullptr;
     auto* files = dynamic_cast<core::WithdrawalFilesRole*>(screen);
     if (run.outcome == MonthSalesOutcome::Posted) {

@@ -18,10 +18,18 @@ class ScreenOpener;
 
 namespace velto::kftcfiles {
 
+// Which withdrawal the month's sales are raised for.
+enum class SalesPopupFor {
+    Bank, // popupEA21: CMS members, handed to the open withdrawal file screen
+    Card, // popupCPAY: card members, the dates kept as the popup's result
+};
+
 // popupEA21 "출금의뢰": where the company raises the month's sales at the
 // withdrawal request, the withdrawal file screen runs this popup first. It
 // raises the month's bulk sales and hands the withdrawal date, the transfer
 // month and day to the open withdrawal file screen, or "err" on failure.
+// popupCPAY, the card file list's, is the same popup for the card members:
+// its withdrawal date starts at CardPayDate and its result is the two dates.
 class PopupEA21 final : public core::PopupDialog
 {
     Q_OBJECT
@@ -29,11 +37,17 @@ class PopupEA21 final : public core::PopupDialog
 
 public:
     // opener finds the open withdrawal file screen for the hand-over.
-    PopupEA21(core::AppContext& context, core::ScreenOpener* opener, QWidget* parent = nullptr);
+    PopupEA21(core::AppContext& context, core::ScreenOpener* opener, QWidget* parent = nullptr,
+              SalesPopupFor kind = SalesPopupFor::Bank);
     ~PopupEA21() override;
 
     // "생  성": the run, then the hand-over and the close.
     void create();
+
+    // After a posted run: the withdrawal date and the billing-month date
+    // ("yyyy-mm-dd"); both empty otherwise.
+    QString withdrawDate() const { return m_handedWithdraw; }
+    QString monthDate() const { return m_handedMonth; }
 
 private:
     void buildSentence(QWidget* panel);
@@ -42,6 +56,9 @@ private:
 
     core::AppContext& m_context;
     core::ScreenOpener* m_opener = nullptr;
+    SalesPopupFor m_kind = SalesPopupFor::Bank;
+    QString m_handedWithdraw;
+    QString m_handedMonth;
     bool m_busy = false;
     QDateEdit* m_withdrawDate = nullptr;  // DT1
     QDateEdit* m_transferMonth = nullptr; // DT2

@@ -64,29 +64,6 @@ QComboBox* comboOf(QWidget* parent, const QString& name, const QStringList& item
     return combo;
 }
 
-QFrame* busyPanel(QWidget* parent, const QString& name, const QString& caption, QLabel*& status, QProgressBar*& bar,
-                  const QString& statusName, const QString& barName)
-{
-    auto* panel = new QFrame(parent);
-    panel->setObjectName(name);
-    panel->setFrameShape(QFrame::Panel);
-    auto* layout = new QVBoxLayout(panel);
-    auto* text = new QLabel(caption, panel);
-    text->setAlignment(Qt::AlignCenter);
-    status = new QLabel(panel);
-    status->setObjectName(statusName);
-    status->setAlignment(Qt::AlignCenter);
-    bar = new QProgressBar(panel);
-    bar->setObjectName(barName);
-    layout->addStretch();
-    layout->addWidget(text);
-    layout->addWidget(status);
-    layout->addWidget(bar);
-    layout->addStretch();
-    panel->hide();
-    return panel;
-}
-
 } // namespace
 
 WithdrawalTargetsScreen::WithdrawalTargetsScreen(core::AppContext& context, QWidget* parent)
@@ -187,10 +164,10 @@ void WithdrawalTargetsScreen::buildControls()
     for (int c = TcBankCode; c <= TcAgency; ++c)
         m_list->setColHidden(c, true);
     m_list->setColHidden(TcMonthDefault, true);
-    m_loading = busyPanel(this, u"span1"_s, u"데이타를 조회중입니다. 잠시만 기다려 주십시오."_s, m_loadingStatus,
-                          m_loadingBar, u"lblPub1"_s, u"PB2"_s);
-    m_writing = busyPanel(this, u"span2"_s, u"EB21화일을 작성하고 있습니다. 잠시만 기다려 주십시오"_s, m_writingStatus,
-                          m_writingBar, u"lblPB"_s, u"PB1"_s);
+    m_loading = listBusyPanel(this, u"span1"_s, u"데이타를 조회중입니다. 잠시만 기다려 주십시오."_s, m_loadingStatus,
+                              m_loadingBar, u"lblPub1"_s, u"PB2"_s);
+    m_writing = listBusyPanel(this, u"span2"_s, u"EB21화일을 작성하고 있습니다. 잠시만 기다려 주십시오"_s,
+                              m_writingStatus, m_writingBar, u"lblPB"_s, u"PB1"_s);
     layout->addWidget(m_list, 1);
     layout->addWidget(m_loading, 1);
     layout->addWidget(m_writing, 1);

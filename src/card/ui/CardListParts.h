@@ -1,0 +1,61 @@
+#pragma once
+
+#include "card/CardTargets.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+class QComboBox;
+class QHBoxLayout;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QWidget;
+
+namespace velto::core {
+class AppContext;
+} // namespace velto::core
+
+namespace velto::platform {
+class CheckList;
+} // namespace velto::platform
+
+namespace velto::card {
+
+// The check-box lists of the card withdrawal screens, row by row.
+void fillCardList(platform::CheckList& list, const QList<QStringList>& rows);
+QList<QStringList> cardListCells(const platform::CheckList& list);
+QList<bool> cardListTicks(const platform::CheckList& list);
+void setCardListTicks(platform::CheckList& list, const QList<bool>& ticks);
+
+// The exclusion tool of the card lists: the rule (cbo_0), its value from a
+// list (cbo_1) or typed (search) with the unit "원" (spp3), and "제외"
+// (btnUnCheck). The rule's value controls follow the rule chosen.
+class CardExclusionTool final
+{
+public:
+    // name is the combos' prefix: "cbo1" on the withdrawal file screen, "cbo2" on the cancellations.
+    CardExclusionTool(core::AppContext& context, QWidget* screen, QHBoxLayout* row, CardList list, const QString& name);
+
+    QComboBox* rule() const { return m_rule; }
+    QPushButton* button() const { return m_button; }
+    // cbo_Click for the rule: the value control of the rule chosen.
+    void ruleChosen(int criterion);
+    // btnUnCheck_Click: the value checked, then the matching rows of list
+    // unticked; false when nothing was done (the sums are left alone).
+    bool exclude(platform::CheckList& list);
+
+private:
+    core::AppContext& m_context;
+    CardList m_list;
+    QComboBox* m_rule = nullptr;
+    QComboBox* m_choice = nullptr;
+    QLineEdit* m_search = nullptr;
+    QLabel* m_won = nullptr;
+    QPushButton* m_button = nullptr;
+};
+
+} // namespace velto::card

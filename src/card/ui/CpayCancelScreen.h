@@ -1,0 +1,89 @@
+#pragma once
+
+#include "core/ui/ScreenRoles.h"
+#include "card/CpayCancel.h"
+
+#include <QWidget>
+
+#include <memory>
+
+class QCheckBox;
+class QComboBox;
+class QFrame;
+class QLabel;
+class QProgressBar;
+class QPushButton;
+
+namespace velto::core {
+class AppContext;
+class Database;
+} // namespace velto::core
+
+namespace velto::platform {
+class CheckList;
+class FlexGrid;
+} // namespace velto::platform
+
+namespace velto::card {
+
+class CardExclusionTool;
+
+// frmDoc39_2 "신용카드 출금취소내역 설정": the approved sales of the card
+// withdrawal files applied in the last 16 days (mode 0), ticked ones marked
+// for cancellation in the next file, and the sales so marked (mode 1), ticked
+// ones taken back. Closing it reloads the card file list.
+class CpayCancelScreen final : public QWidget, public core::OpensScreensRole
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(CpayCancelScreen)
+
+public:
+    explicit CpayCancelScreen(core::AppContext& context, QWidget* parent = nullptr);
+    ~CpayCancelScreen() override;
+
+    void setScreenOpener(core::ScreenOpener* opener) override { m_opener = opener; }
+
+    void setExclusionCriterion(int entry);
+    void ListdataLoad();
+    // mRow: a file row of the grid (mode 0), or 99 for the marked sales (mode 1).
+    void freLoad(int mRow);
+    void setMode(int mode);
+    void scrmenu1_Click(int index);
+    void btnUnCheck_Click();
+    void Check1_Click();
+    void SumCancelSelection();
+    qint64 lastMarked() const { return m_lastMarked; }
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void Form_Load();
+    void fileClicked();
+    void markRows();
+    CancelMode mode() const;
+
+    core::AppContext& m_context;
+    core::Database& m_db;
+    core::ScreenOpener* m_opener = nullptr;
+    bool m_quietTicks = false;
+    qint64 m_lastMarked = 0;
+
+    platform::FlexGrid* m_files = nullptr; // MSH1
+    QFrame* m_cover = nullptr;             // span3
+    QComboBox* m_mode = nullptr;           // cbo2_2
+    QLabel* m_heading = nullptr;           // Label2
+    std::unique_ptr<CardExclusionTool> m_exclusion;
+    QCheckBox* m_all = nullptr;            // Check1
+    QLabel* m_totals = nullptr;            // spp5
+    QList<QPushButton*> m_menu;            // scrmenu1_0..2
+    platform::CheckList* m_list = nullptr; // pv1
+    QFrame* m_loading = nullptr;           // span1
+    QLabel* m_loadingStatus = nullptr;     // lblPub1
+    QProgressBar* m_loadingBar = nullptr;  // PB2
+    QFrame* m_writing = nullptr;           // span2
+    QLabel* m_writingStatus = nullptr;     // lblPB
+    QProgressBar* m_writingBar = nullptr;  // PB1
+};
+
+} // namespace velto::card

@@ -1,0 +1,241 @@
+#include "card/ui/CpayScreen.h"
+
+#include "platform/InstallSettings.h"
+#include "platform/MessageBox.h"
+#include "platform/OutsideProgram.h"
+#include "platform/ui/FlexGrid.h"
+#include "core/AppContext.h"
+#include "core/Database.h"
+#include "core/SessionState.h"
+#include "core/ui/GridColumns.h"
+#include "export/ui/ExportGridToExcel.h"
+#include "sms/ResultTargets.h"
+#include "card/CardTables.h"
+#include "card/CpayList.h"
+#include "card/ui/CpayCancelScreen.h"
+#include "card/ui/CpayCreateScreen.h"
+#include "kftcfiles/withdrawal/ui/PopupEA21.h"
+#include "transfer/ui/RollbackPasswordDialog.h"
+
+#include <QCloseEvent>
+#include <QDateEdit>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QShortcut>
+#include <QToolButton>
+
+using namespace Qt::StringLiterals;
+
+namespace velto::card {
+
+namespace {
+
+// The detail's approval number column.
+constexpr int kDetailApproval = 15;
+
+} // namespace
+
+CpayScreen::CpayScreen(core::AppContext& context, sms::SmsModule* sms, QWidget* parent)
+    : QWidget(parent), m_context(context), m_db(context.db()), m_sms(sms)
+{
+    setObjectName(u"frmDoc39"_s);
+    kftcfiles::FileScreenTexts texts;
+    texts.path = u"▶ 파일관리 > 신용카드 > 출금신청"_s;
+    texts.caption = u"신용카드 출금파일"_s;
+    texts.periodLabel = u"◈ 출금파일 일자 검색"_s;
+    texts.detailHeading = u"◈ 출금 상세내역"_s;
+    texts.filters = {u"전체"_s, u"정상"_s, u"불능"_s};
+    texts.menu = {u"출금파일 생성"_s, u"취소내역 설정"_s};
+    texts.rollback = u"출금파일 롤백"_s;
+    texts.rollbackName = u"cmdrollCPAY"_s;
+    m_ui = kftcfiles::buildFileScreen(this, texts);
+    m_ui.detailButtons[0]->setObjectName(u"imgSubmnu2"_s);
+    m_ui.detailButtons[1]->hide();
+
+    for (int i = 0; i < m_ui.filters.size(); ++i)
+        connect(m_ui.filters[i], &QRadioButton::clicked, this, [this, i] { filterChosen(i); });
+    for (int i = 0; i < m_ui.menu.size(); ++i)
+        connect(m_ui.menu[i], &QPushButton::clicked, this, [this, i] { scrmenu_Click(i); });
+    connect(m_ui.search, &QPushButton::clicked, this, &CpayScreen::ListdataLoad);
+    connect(m_ui.files, &QTableView::clicked, this, [this](const QModelIndex&) { fileClicked(); });
+    connect(m_ui.detail, &platform::FlexGrid::rowDoubleClicked, this, [this](int) { openCardInfo(); });
+    connect(m_ui.sms, &QToolButton::clicked, this, &CpayScreen::sendSms);
+    connect(m_ui.exportFiles, &QToolButton::clicked, this, &CpayScreen::exportFiles);
+    connect(m_ui.detailButtons[0], &QToolButton::clicked, this, &CpayScreen::exportDetail);
+    connect(m_ui.rollback, &QPushButton::clicked, this, &CpayScreen::openRollback);
+    connect(m_ui.rollbackShortcut, &QShortcut::activated, this, &CpayScreen::rollbackShortcut);
+
+    kftcfiles::loadFileScreen(context, this, m_ui);
+    m_ui.findSet->hide();
+    const bool card = !m_db.session().CardMerchantId.isEmpty();
+    m_ui.search->setEnabled(card);
+    m_ui.menu[0]->setEnabled(card);
+    m_ui.menu[1]->setEnabled(card);
+    if (!card)
+        return;
+    CreateCardPayTables(m_db);
+    ListdataLoad();
+}
+
+CpayScreen::~CpayScreen() = default;
+
+void CpayScreen::ListdataLoad()
+{
+    if (m_db.session().CardMerchantId.isEmpty())
+        return;
+    m_cmsSet =
+        m_db.QueryValue(u"SELECT cms_set FROM dornsystem.admin_company WHERE inx = ?"_s, {m_db.session().CompanyIndex})
+            .toString();
+    m_due = cpayDueCount(m_db);
+    m_ui.menu[0]->setEnabled(cpayEntryOpen(m_due, m_db.session().MonthDivide, m_cmsSet));
+    const QDate from = m_ui.period[0]->date();
+    const QDate to = m_ui.period[1]->date();
+    const qint64 files = cpayFileCount(m_db, from, to);
+    const channels::Listing list = ListCpayFiles(m_db, from, to);
+    core::fillGrid(*m_ui.files, list.rs, list.columns);
+    m_ui.files->setRow(1);
+    m_ui.count->setText(QString::number(files) + u" 건 "_s);
+    if (files < 1) {
+        m_ui.count2->clear();
+        m_ui.detail->Clear();
+        m_ui.detail->setFixedRows(1);
+        m_ui.detail->setRows(2);
+        return;
+    }
+    ListCpayDetail(1);
+}
+
+void CpayScreen::ListCpayDetail(int row)
+{
+    if (m_db.session().CardMerchantId.isEmpty() || row < 1 || row >= m_ui.files->Rows())
+        return;
+    const QString name = m_ui.files->TextMatrix(row, kCpayFileName);
+    m_ui.heading->setText(u"["_s + name + u"] 상세 내역"_s);
+    const channels::Listing lines = card::ListCpayDetail(m_db, name, m_ui.files->TextMatrix(row, kCpayProssStat),
+                                                         static_cast<CpayLineFilter>(m_filter));
+    core::fillGrid(*m_ui.detail, lines.rs, lines.columns);
+    m_ui.detail->setRow(1);
+    m_ui.count2->setText(lines.countText());
+}
+
+void CpayScreen::fileClicked()
+{
+    const int row = m_ui.files->Row();
+    if (row < 1 || m_ui.files->TextMatrix(row, kCpayFileName).isEmpty())
+        return;
+    ListCpayDetail(row);
+}
+
+void CpayScreen::filterChosen(int filter)
+{
+    if (filter == m_filter)
+        return;
+    m_filter = filter;
+    ListCpayDetail(m_ui.files->Row());
+}
+
+void CpayScreen::scrmenu_Click(int index)
+{
+    if (!m_opener)
+        return;
+    if (index == 1) {
+        if (auto* cancels = dynamic_cast<CpayCancelScreen*>(m_opener->show(core::ScreenId::CardPayCancels)))
+            cancels->setExclusionCriterion(6);
+        return;
+    }
+    if (salesBeforeWithdrawal(m_db.session().MonthDivide, m_cmsSet)) {
+        // The card sales first; only a posted run opens the withdrawal file screen.
+        m_go39_1.clear();
+        m_go39_2.clear();
+        kftcfiles::PopupEA21 popup(m_context, m_opener, this, kftcfiles::SalesPopupFor::Card);
+        popup.exec();
+        m_go39_1 = popup.withdrawDate();
+        m_go39_2 = popup.monthDate();
+        if (!m_go39_1.isEmpty())
+            openBuilder();
+        return;
+    }
+    if (m_due > 0) {
+        openBuilder();
+        return;
+    }
+    m_context.messages().show(u"출금신청 대상이 없습니다."_s);
+}
+
+void CpayScreen::openBuilder()
+{
+    if (auto* builder = dynamic_cast<CpayCreateScreen*>(m_opener->show(core::ScreenId::CardPayCreate))) {
+        builder->setExclusionCriterion(6);
+        builder->freLoad();
+    }
+}
+
+void CpayScreen::openCardInfo()
+{
+    const QString merchant = m_db.session().CardMerchantId;
+    if (merchant.isEmpty())
+        return;
+    const int line = m_ui.detail->Row();
+    const QString approval = line >= 1 ? m_ui.detail->TextMatrix(line, kDetailApproval) : QString();
+    if (approval.trimmed().isEmpty())
+        return;
+    const QString file = m_ui.files->TextMatrix(m_ui.files->Row(), kCpayFileName);
+    const QUrl page = cardInfoPage(m_context.install().cardGatewaySite, merchant, file, approval);
+    (void)m_context.programs().openWithDefault(page.toString(QUrl::FullyEncoded));
+}
+
+void CpayScreen::sendSms()
+{
+    const int row = m_ui.files->Row();
+    const QString name = row >= 1 ? m_ui.files->TextMatrix(row, kCpayFileName) : QString();
+    if (row < 1 || m_ui.files->TextMatrix(row, kCpayTotalCount).isEmpty()) {
+        m_context.messages().show(u"SMS 대상이 없습니다."_s);
+        return;
+    }
+    kftcfiles::showFileNotice(
+        m_context, m_sms, this, name,
+        cpaySmsKind(m_ui.files->TextMatrix(row, kCpayWithdrawn), m_ui.files->TextMatrix(row, kCpayRefused)));
+}
+
+void CpayScreen::exportFiles()
+{
+    if (m_db.session().CardMerchantId.isEmpty())
+        return;
+    exporting::ExportGridToExcel(m_context, *m_ui.files, u"CPAYLIST"_s, m_ui.files->Cols() - 2, false);
+}
+
+void CpayScreen::exportDetail()
+{
+    if (m_db.session().CardMerchantId.isEmpty())
+        return;
+    const int row = m_ui.files->Row();
+    exporting::ExportGridToExcel(m_context, *m_ui.detail,
+                                 row >= 1 ? m_ui.files->TextMatrix(row, kCpayFileName) : QString(),
+                                 m_ui.detail->Cols() - 1, false);
+}
+
+void CpayScreen::openRollback()
+{
+    if (m_opener)
+        m_opener->run(core::ScreenId::CardPayRollback);
+    ListdataLoad();
+}
+
+void CpayScreen::rollbackShortcut()
+{
+    if (!transfer::askRollbackPassword(m_context, this))
+        return;
+    openRollback();
+}
+
+void CpayScreen::closeEvent(QCloseEvent* event)
+{
+    if (m_opener) {
+        m_opener->close(core::ScreenId::CardPayCreate);
+        m_opener->close(core::ScreenId::CardPayCancels);
+    }
+    QWidget::closeEvent(event);
+}
+
+} // namespace velto::card

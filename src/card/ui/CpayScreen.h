@@ -1,0 +1,72 @@
+#pragma once
+
+#include "core/ui/ScreenRoles.h"
+#include "kftcfiles/ui/FileScreenParts.h"
+
+#include <QWidget>
+
+namespace velto::core {
+class AppContext;
+class Database;
+} // namespace velto::core
+
+namespace velto::sms {
+class SmsModule;
+} // namespace velto::sms
+
+namespace velto::card {
+
+// frmDoc39 "신용카드 출금파일": the card withdrawal files of a period with
+// their amounts, results and card relay state, the lines of the selected file,
+// the card-information page of an approval, the result notice by SMS, the
+// Excel exports, and the door to the card sales popup (popupCPAY), the
+// withdrawal file screen (frmDoc39_1), the cancellations (frmDoc39_2) and the
+// rollback (frmCPAYroolback). Closing it closes frmDoc39_1 and frmDoc39_2.
+class CpayScreen final : public QWidget, public core::CardWithdrawalFilesRole, public core::OpensScreensRole
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(CpayScreen)
+
+public:
+    explicit CpayScreen(core::AppContext& context, sms::SmsModule* sms = nullptr, QWidget* parent = nullptr);
+    ~CpayScreen() override;
+
+    void setScreenOpener(core::ScreenOpener* opener) override { m_opener = opener; }
+
+    // CardWithdrawalFilesRole
+    QString go39_1() const override { return m_go39_1; }
+    QString go39_2() const override { return m_go39_2; }
+    void ListdataLoad() override;
+
+    void ListCpayDetail(int row);
+    void scrmenu_Click(int index);
+    // MSH2_DblClick: the card-information page of the selected line's approval.
+    void openCardInfo();
+    qint64 dueCount() const { return m_due; }
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void fileClicked();
+    void filterChosen(int filter);
+    void sendSms();
+    void exportFiles();
+    void exportDetail();
+    void openRollback();
+    void rollbackShortcut();
+    void openBuilder();
+
+    core::AppContext& m_context;
+    core::Database& m_db;
+    sms::SmsModule* m_sms;
+    core::ScreenOpener* m_opener = nullptr;
+    kftcfiles::FileScreenControls m_ui;
+    QString m_cmsSet;
+    QString m_go39_1;
+    QString m_go39_2;
+    qint64 m_due = 0;
+    int m_filter = 0;
+};
+
+} // namespace velto::card
