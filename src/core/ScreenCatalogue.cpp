@@ -360,7 +360,6 @@ QList<ScreenId> screensNotBuiltYet()
         MemberMonthlyExcel,
         SmsUsage,
         // 부가서비스
-        ExcelBulkRegistration,
         BulkChange,
         TaxInvoiceExcel,
         TaxInvoiceModule,

@@ -67,6 +67,7 @@ const Field kFields[] = {
     {u"operator/sendername", &InstallSettings::operatorSenderName},
     {u"operator/cmidsuffix", &InstallSettings::operatorCmidSuffix},
     {u"bulk/applicationkindlogins", nullptr, nullptr, &InstallSettings::applicationKindLogins},
+    {u"bulk/customerinfochangeclients", nullptr, nullptr, &InstallSettings::customerInfoChangeClients},
 };
 
 // One line of the file as it stands, with what it says.

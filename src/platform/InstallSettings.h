@@ -93,6 +93,10 @@ struct InstallSettings
     // Logins whose registration sheet may terminate members (its "신청구분" column
     // is honoured); written comma-separated, empty by default.
     QStringList applicationKindLogins;
+    // Client numbers (CompanyIndex) whose bulk-file screen shows the
+    // customer-information workbook button outside support mode; written
+    // comma-separated, empty by default.
+    QStringList customerInfoChangeClients;
 
     bool ftpTlsRequired() const;
 

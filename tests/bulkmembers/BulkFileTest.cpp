@@ -375,7 +375,11 @@ TEST_F(BulkFileTest, RegistrationApplyMapsCodesAndPostsReceivables)
     e[RegSaleKind] = u"4"_s, e[RegAgreement] = u"3"_s;
     QStringList phone = registration(u"P"_s);
     phone[RegSettle] = u"4"_s, phone[RegUnpaid] = u"100"_s;
-    for (const QList<QStringList>& records : {QList<QStringList>{a, b, c, d, e}, QList<QStringList>{phone}}) {
+    // A monthly giro member keeps its opening receivable (no fold into an instalment total).
+    QStringList giro = registration(u"G"_s);
+    giro[RegSettle] = u"3"_s, giro[RegAccountName] = u" 12345 "_s, giro[RegUnpaid] = u"300"_s;
+    for (const QList<QStringList>& records :
+         {QList<QStringList>{a, b, c, d, e}, QList<QStringList>{phone}, QList<QStringList>{giro}}) {
         const BulkReading reading = read(file(vlxHeader(VlxKind::Registration), records));
         ASSERT_EQ(reading.status, Status::Loaded);
         ASSERT_EQ(state.errorCount, 0);
@@ -403,7 +407,9 @@ TEST_F(BulkFileTest, RegistrationApplyMapsCodesAndPostsReceivables)
                     u"p.item_name) ORDER BY m.ext_key SEPARATOR '|') FROM "_s
                     + postings),
               u"D/300/초기미수/01-01-01/회원신규등록 초기미수금/벨토시험|"
+              u"G/300/초기미수/01-01-01/회원신규등록 초기미수금/회비|"
               u"P/100/초기미수/01-01-01/회원신규등록 초기미수금[승인전]/회비"_s);
+    EXPECT_EQ(member(u"G"_s, u"account_name, pay_agreement, pay_nonpayment"_s), u"12345/0/300"_s);
     EXPECT_EQ(value(u"SELECT ui_name FROM "_s + clientDb + u".user_item i JOIN "_s + clientDb
                     + u".member_user m ON m.member_inx = i.ui_perinx WHERE m.ext_key = 'D'"_s),
               u"벨토시험"_s);
