@@ -21,6 +21,7 @@
 #include "members/registration/ui/RegistrationScreens.h"
 #include "members/search/ui/BalanceRemovalScreens.h"
 #include "members/search/ui/MemberSearchScreens.h"
+#include "reports/ui/ReportScreens.h"
 #include "settings/ui/SettingsScreens.h"
 #include "transfer/ui/TransferScreens.h"
 #include "worklog/ui/WorklogScreens.h"
@@ -73,6 +74,7 @@ void registerAllScreens(core::ScreenRegistry& screens, sms::SmsModule* sms)
     kftcfiles::registerKftcfilesScreens(screens, sms);
     channels::registerChannelsScreens(screens);
     card::registerCardScreens(screens, sms);
+    reports::registerReportScreens(screens);
     kftcfiles::registerRegistrationFileScreens(screens);
     kftcfiles::registerWithdrawalScreens(screens, sms);
     members::registerEvidenceScreens(screens);

@@ -355,10 +355,6 @@ QList<ScreenId> screensNotBuiltYet()
         // 통계,보고서
         CollectionFileStatus,
         MonthlyStatus,
-        DailyStatus,
-        MemberStatus,
-        MemberMonthlyExcel,
-        SmsUsage,
         // 부가서비스
         BulkChange,
         TaxInvoiceExcel,
