@@ -203,9 +203,7 @@ void BM_RegisterStagedMembers(benchmark::State& state)
         state.ResumeTiming();
         RegisterStagedMembers(f.db(), f.session, file, kRecords);
     }
-    state.PauseTiming();
     f.clearMembers();
-    state.ResumeTiming();
 }
 
 void BM_BareInsertSelect(benchmark::State& state)
@@ -215,8 +213,9 @@ void BM_BareInsertSelect(benchmark::State& state)
         return;
     BulkFileState file;
     f.read(file, f.registrationFile);
-    const QString columns =
-        registrationStagingColumns({}).join(u", "_s) + u", pay_monthdefault, signdate, member_inx"_s;
+    QStringList memberColumns = registrationStagingColumns({});
+    memberColumns.removeIf([](const QString& c) { return c.startsWith(u"ui_"_s); });
+    const QString columns = memberColumns.join(u", "_s) + u", pay_monthdefault, signdate, member_inx"_s;
     for (auto _ : state) {
         state.PauseTiming();
         f.clearMembers();
@@ -224,10 +223,8 @@ void BM_BareInsertSelect(benchmark::State& state)
         f.db().ExecuteSql(u"INSERT INTO "_s + f.clientDb() + u".member_user ("_s + columns + u") SELECT "_s + columns
                           + u" FROM "_s + velto::shared::workTableName(file.stagingId));
     }
-    state.PauseTiming();
     f.clearMembers();
     velto::shared::DropWorkTable(f.db(), file.stagingId);
-    state.ResumeTiming();
 }
 
 void statementsOf(benchmark::State& state, bool customerInfo)

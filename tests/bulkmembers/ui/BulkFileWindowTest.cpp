@@ -132,10 +132,10 @@ TEST_F(BulkFileWindowTest, AmountWorkbookDialog)
         EXPECT_EQ(t.messages.lastText(), u"변경대상을 찾을 수 없습니다."_s);
         EXPECT_TRUE(t.starts.starts.isEmpty());
     }
-    t.runScript(u"INSERT INTO "_s + clientDb
-                + u".member_user (member_inx, ext_key, username) VALUES (1, 'K', '가');"
-                  u"INSERT INTO "_s
-                + clientDb + u".user_item (ui_perinx, ui_name, ui_pay, ui_cnt) VALUES (1, 'i', 5, 1)"_s);
+    t.db.ExecuteSql(u"INSERT INTO "_s + clientDb + u".member_user (member_inx, ext_key, username) VALUES (1, 'K', ?)"_s,
+                    {u"가"_s});
+    t.db.ExecuteSql(u"INSERT INTO "_s + clientDb
+                    + u".user_item (ui_perinx, ui_name, ui_pay, ui_cnt) VALUES (1, 'i', 5, 1)"_s);
     const QString workbook = joinPath(t.folder, u"expexcel"_s, u"edituser.xls"_s);
     QFile(workbook).open(QIODevice::WriteOnly);
     VlxLoadWindow dialog(t.ctx);
