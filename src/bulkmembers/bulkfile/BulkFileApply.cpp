@@ -135,50 +135,12 @@ QString RegisterStagedMembers(core::Database& db, const BulkFileSession& session
                             u"3, 5) WHERE account_divide = '4' AND member_inx > ?"_s,
                       {base});
 
-        QStringList targets{u"ext_key"_s,
-                            u"branch_inx"_s,
-                            u"agency_inx"_s,
-                            u"client_manager"_s,
-                            u"settle_accounts"_s,
-                            u"account_divide"_s,
-                            u"bank_code"_s,
-                            u"account_no"_s,
-                            u"account_name"_s,
-                            u"account_jumin"_s,
-                            u"start_date"_s,
-                            u"payday"_s,
-                            u"inday"_s,
-                            u"pay_monthdefault"_s,
-                            u"pay_agreement"_s,
-                            u"pay_nonpayment"_s,
-                            u"p_tax"_s,
-                            u"client_company"_s,
-                            u"president"_s,
-                            u"company_number"_s,
-                            u"jumin"_s,
-                            u"business_condition"_s,
-                            u"industry"_s,
-                            u"username"_s,
-                            u"zipcode"_s,
-                            u"address"_s,
-                            u"addressDetail"_s,
-                            u"tel"_s,
-                            u"fax"_s,
-                            u"private_tel"_s,
-                            u"user_email"_s,
-                            u"comment"_s,
-                            u"client_info1"_s,
-                            u"client_info2"_s,
-                            u"client_info3"_s,
-                            u"client_info4"_s,
-                            u"client_info5"_s,
-                            u"client_info6"_s,
-                            u"signdate"_s,
-                            u"member_inx"_s,
-                            u"virtual_bank"_s,
-                            u"virtual_no"_s,
-                            u"virtual_code"_s,
-                            u"p_seday"_s};
+        // The member takes the staged columns of the file's fields (the item's go to user_item), in field order.
+        QStringList targets = registrationStagingColumns({});
+        targets.removeIf([](const QString& c) { return c.startsWith(u"ui_"_s); });
+        targets.insert(targets.indexOf(u"inday"_s) + 1, u"pay_monthdefault"_s);
+        targets << u"signdate"_s << u"member_inx"_s << u"virtual_bank"_s << u"virtual_no"_s << u"virtual_code"_s
+                << u"p_seday"_s;
         QStringList sources = targets;
         sources[targets.indexOf(u"pay_agreement"_s)] =
             u"IF(account_divide = '3', pay_agreement + pay_nonpayment, pay_agreement)"_s;
