@@ -8,6 +8,7 @@
 #include "mainwin/ui/FileHistoryWindow.h"
 #include "mainwin/ui/MainWindow.h"
 #include "mainwin/ui/MainwinScreens.h"
+#include "bulkmembers/bulkchange/ui/BulkChangeScreens.h"
 #include "bulkmembers/sheet/ui/BulkMembersScreens.h"
 #include "bulkpost/ui/BulkpostScreens.h"
 #include "card/ui/CardScreens.h"
@@ -82,6 +83,7 @@ void registerAllScreens(core::ScreenRegistry& screens, sms::SmsModule* sms)
     members::registerCardScreens(screens, &showCardFileHistory, &worklog::makeCardWorkLog);
     worklog::registerWorklogScreens(screens);
     bulkmembers::registerBulkMembersScreens(screens);
+    bulkmembers::registerBulkChangeScreens(screens, sms);
     bulkpost::registerBulkpostScreens(screens);
     transfer::registerTransferScreens(screens, [](core::AppContext& context) { session::UpdateKftcModules(context); });
     mainwin::registerMainwinScreens(screens);
