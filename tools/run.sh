@@ -233,6 +233,9 @@ app="$build/src/app"
     done
 } > "$app/Login.ini"
 
+# The demo bulk files of 엑셀일괄등록(VLX), where its open dialog starts (expexcel/data beside the program).
+/usr/bin/python3 tools/demo-vlx.py "$app"
+
 echo
 echo "Demo login: id \"demo\", password \"demo1234\" (branch \"demobr\", agency \"demoag\", relay head office \"demorelay\", same password)"
 echo "Bank-receipt login \"demobank\", test-account login \"demotest\" (same password)"
@@ -242,6 +245,7 @@ echo "Evidence files for 동의자료 일괄설정 (폴더설정): $samples"
 echo "Sheet for 엑셀신규/해지(XLS): $run/root/신규0315.xls"
 echo "Text file for 매출수금일괄등록(TXT) (payer number): $run/root/textpost.txt"
 echo "OCR giro statement for 수납명세서(GR15): $run/root/GR15261215"
+echo "Bulk files for 엑셀일괄등록(VLX): $app/expexcel/data"
 echo
 
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then

@@ -68,6 +68,7 @@ const Field kFields[] = {
     {u"operator/cmidsuffix", &InstallSettings::operatorCmidSuffix},
     {u"bulk/applicationkindlogins", nullptr, nullptr, &InstallSettings::applicationKindLogins},
     {u"bulk/changeexportlogins", nullptr, nullptr, &InstallSettings::bulkChangeExportLogins},
+    {u"bulk/customerinfochangeclients", nullptr, nullptr, &InstallSettings::customerInfoChangeClients},
 };
 
 // One line of the file as it stands, with what it says.

@@ -95,6 +95,10 @@ struct InstallSettings
     QStringList applicationKindLogins;
     // The logins that see the per-file report's bulk change button (VLX); empty: nobody.
     QStringList bulkChangeExportLogins;
+    // Client numbers (CompanyIndex) whose bulk-file screen shows the
+    // customer-information workbook button outside support mode; written
+    // comma-separated, empty by default.
+    QStringList customerInfoChangeClients;
 
     bool ftpTlsRequired() const;
 

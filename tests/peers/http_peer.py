@@ -80,6 +80,19 @@ are CP949 text, as the operator's scripts send them.
       marks them "1" and "2"; the cancel takes those postings and totals back and
       deletes the run's rows. Both answer "처리완료".
 
+  /dornkelt/cs_load/updatevlx1_upg.php  the bulk-registration staging check (ours,
+      a stand-in): appends a finding to vlxerror of every staged row of
+      back_<dboldid> above maxcount whose branch, bank (when sqlb is given),
+      settle method, sale kind, receipt kind or agency code is not in its list
+      (sqla to sqlf, codes separated by ","; an empty list checks nothing);
+      answers "" ("실패" through --answer).
+
+  /dornkelt/cs_load/updatevlx2.php  the scheduled-amount change (ours, a
+      stand-in): for each staged row of back_<dboldid> without a finding, the
+      normal or held members of kelt_<n> with its payer number (dbsw 1) or its
+      external key (dbsw 2; an empty key matches nobody) get its amount and its
+      one item in place of theirs; answers "업데이트 완료".
+
   /dornkelt/cs_load/selectvlx0.php  the per-customer monthly table script (ours, a
       stand-in of the operator's): refills kelt_<n>.monthdiv of loginuserid for the
       year searchyear ("yy") from the ledger, through the mariadb client: one row per
@@ -243,6 +256,45 @@ def apply_eb22(database, client_db, work_id, day):
         "m.total_payment = m.total_payment + x.amount" % (client_db, withdrawn, lines),
         "UPDATE %s.member_user m JOIN %s f ON m.member_inx = f.user_no SET m.cms_status = "
         "IF(f.result = 'N', '8', '7') WHERE f.reg_date = '%s' AND m.cms_status = '6'" % (client_db, f, day),
+    ]))
+
+
+VLX1_CHECKS = [("sqla", "branch_inx", "지사코드오류,"), ("sqlb", "LEFT(bank_code, 3)", "은행코드오류,"),
+               ("sqlc", "settle_accounts", "수금방식코드오류,"), ("sqld", "account_divide", "매출구분코드오류,"),
+               ("sqle", "p_tax", "영수처리방식오류,"), ("sqlf", "agency_inx", "대리점코드오류,")]
+
+
+def apply_vlx1(database, work_id, max_count, lists):
+    """The staging check of one bulk registration: findings for codes outside the lists."""
+    statements = []
+    for key, column, finding in VLX1_CHECKS:
+        codes = [c.strip() for c in lists.get(key, "").split(",") if c.strip()]
+        if not codes:
+            continue
+        if not all(re.fullmatch(r"\d+", c) for c in codes):
+            raise ValueError("code list %s" % key)
+        allowed = ",".join("'%s'" % c for c in codes)
+        statements.append("UPDATE dornsystem.back_%s SET vlxerror = LEFT(CONCAT(vlxerror, '%s'), 255) "
+                          "WHERE member_inx > %d AND CAST(%s AS CHAR) NOT IN (%s)"
+                          % (work_id, finding, max_count, column, allowed))
+    database.run(";".join(statements))
+
+
+def apply_vlx2(database, client_db, work_id, by_payer):
+    """The scheduled-amount change of one staged file."""
+    back = "dornsystem.back_%s" % work_id
+    if by_payer:
+        match = "m.member_inx = t.member_inx AND t.member_inx > 0"
+    else:
+        match = "m.ext_key = t.ext_key AND t.ext_key <> ''"
+    rows = "%s t JOIN %s.member_user m ON %s AND m.`remove` IN ('1','3') AND t.vlxerror = ''" % (back, client_db, match)
+    database.run(";".join([
+        "UPDATE %s SET m.pay_monthdefault = t.pay_monthdefault" % rows,
+        "DELETE i FROM %s.user_item i JOIN (SELECT m.member_inx FROM %s) s ON s.member_inx = i.ui_perinx"
+        % (client_db, rows),
+        "INSERT INTO %s.user_item (ui_perinx, ui_name, ui_stan, ui_cnt, ui_pay, ui_payment) "
+        "SELECT m.member_inx, t.ui_name, t.ui_stan, t.ui_cnt, t.ui_pay, t.pay_monthdefault FROM %s "
+        "ORDER BY t.sortlimits" % (client_db, rows),
     ]))
 
 
@@ -466,6 +518,10 @@ class Handler(BaseHTTPRequestHandler):
             return self.bill_page(query)
         if path == "/dornkelt/cs_load/updatevlx21_upg.php":
             return self.vlx21_script(values(query, "cp949"))
+        if path == "/dornkelt/cs_load/updatevlx1_upg.php":
+            return self.vlx1_script(values(query, "cp949"))
+        if path == "/dornkelt/cs_load/updatevlx2.php":
+            return self.vlx2_script(values(query, "cp949"))
         if path == "/dornkelt/cs_load/updatevlx9_EBver_upg1.php":
             return self.eb22_script(values(query, "cp949"))
         if path == "/dornkelt/cs_load/updatevlx39.php":
@@ -564,6 +620,29 @@ class Handler(BaseHTTPRequestHandler):
                 "%s</table><p>%s</p>" % (html_escape(t[1]), html_escape(t[2]), rows,
                                          html_escape(t[3]).replace("[줄넘김]", "<br>")))
         return self.answer(demo_page(t[0], body), content_type=html)
+
+    def vlx1_script(self, v):
+        work_id = v.get("dboldid", [""])[0]
+        max_count = v.get("maxcount", [""])[0]
+        if not (re.fullmatch(r"\d+", work_id) and re.fullmatch(r"\d+", max_count)):
+            return self.answer("실패")
+        try:
+            apply_vlx1(self.database, work_id, int(max_count), {k: v.get(k, [""])[0] for k, _, _ in VLX1_CHECKS})
+        except Exception:  # the script's failure answer
+            return self.answer("실패")
+        return self.answer("")
+
+    def vlx2_script(self, v):
+        client_db = v.get("loginuserid", [""])[0]
+        work_id = v.get("dboldid", [""])[0]
+        dbsw = v.get("dbsw", [""])[0]
+        if not (re.fullmatch(r"kelt_\d+", client_db) and re.fullmatch(r"\d+", work_id) and dbsw in ("1", "2")):
+            return self.answer("잘못된 요청입니다.")
+        try:
+            apply_vlx2(self.database, client_db, work_id, dbsw == "1")
+        except Exception as e:  # the script's failure text
+            return self.answer("적용 오류: %s" % e)
+        return self.answer("업데이트 완료")
 
     def vlx21_script(self, v):
         client_db = v.get("loginuserid", [""])[0]

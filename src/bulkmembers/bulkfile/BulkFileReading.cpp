@@ -1,0 +1,1045 @@
+#include "bulkmembers/bulkfile/BulkFileReading.h"
+
+#include "core/Database.h"
+#include "core/SessionState.h"
+#include "shared/BankClassifiers.h"
+#include "shared/CodeLists.h"
+#include "shared/WorkTables.h"
+#include "members/search/ItemRows.h"
+#include "members/search/MemberConditions.h"
+
+#include <QHash>
+#include <QRegularExpression>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+using namespace Qt::StringLiterals;
+
+namespace velto::bulkmembers {
+
+namespace {
+
+using members::readNumber;
+using members::wholePart;
+
+bool isNumeric(const QString& text)
+{
+    return readNumber(text).has_value();
+}
+
+QString progressText(qint64 shown, qint64 maximum)
+{
+    return u"("_s + QString::number(shown) + u" / "_s + QString::number(maximum) + u" 건 진행)"_s;
+}
+
+const QString kLookupText = u"데이타를 조회하고 있습니다.."_s;
+
+// Width of the text columns of the staging tables and edit_meminfo; a value
+// past it would be refused by the strict connection.
+int textWidth(const QString& column)
+{
+    static const QHash<QString, int> widths{
+        {u"ext_key"_s, 32},
+        {u"client_manager"_s, 32},
+        {u"client_info1"_s, 32},
+        {u"client_info2"_s, 32},
+        {u"client_info3"_s, 32},
+        {u"client_info4"_s, 32},
+        {u"client_info5"_s, 32},
+        {u"client_info6"_s, 32},
+        {u"client_company"_s, 32},
+        {u"president"_s, 32},
+        {u"company_number"_s, 20},
+        {u"jumin"_s, 16},
+        {u"business_condition"_s, 60},
+        {u"industry"_s, 60},
+        {u"username"_s, 32},
+        {u"zipcode"_s, 7},
+        {u"address"_s, 60},
+        {u"addressDetail"_s, 60},
+        {u"tel"_s, 14},
+        {u"fax"_s, 14},
+        {u"private_tel"_s, 14},
+        {u"comment"_s, 255},
+        {u"user_email"_s, 30},
+        {u"bank_code"_s, 7},
+        {u"account_no"_s, 16},
+        {u"account_name"_s, 32},
+        {u"account_jumin"_s, 16},
+        {u"start_date"_s, 7},
+        {u"settle_accounts"_s, 2},
+        {u"account_divide"_s, 1},
+        {u"p_tax"_s, 1},
+        {u"certificate_kind"_s, 1},
+        {u"certificate_number"_s, 16},
+        {u"cash_receipt_info"_s, 20},
+        {u"virtual_bank"_s, 4},
+        {u"virtual_no"_s, 16},
+        {u"ui_name"_s, 30},
+        {u"ui_stan"_s, 30},
+        {u"pay_monthdefault"_s, 32},
+    };
+    return widths.value(column, -1);
+}
+
+bool isIntegerColumn(const QString& column)
+{
+    static const QStringList columns{u"branch_inx"_s,    u"agency_inx"_s,     u"payday"_s,
+                                     u"inday"_s,         u"ui_cnt"_s,         u"ui_pay"_s,
+                                     u"pay_agreement"_s, u"pay_nonpayment"_s, u"pay_monthdefault"_s};
+    return columns.contains(column);
+}
+
+QString lengthFinding(const QString& title)
+{
+    return title + u" 길이초과,"_s;
+}
+
+QString numberFinding(const QString& title)
+{
+    return title + u" 숫자오류,"_s;
+}
+
+// An integer column's value: the whole part, or nothing when the text is no
+// number or does not fit a 32-bit column.
+std::optional<qint64> integerValue(const QString& text, bool wide)
+{
+    const std::optional<int64_t> whole = wholePart(text);
+    if (!whole)
+        return std::nullopt;
+    if (!wide && (*whole > std::numeric_limits<int32_t>::max() || *whole < std::numeric_limits<int32_t>::min()))
+        return std::nullopt;
+    return *whole;
+}
+
+void clearGrid(BulkGrid& grid)
+{
+    grid = BulkGrid{};
+}
+
+QString markers(int count)
+{
+    QStringList m;
+    m.reserve(count);
+    for (int i = 0; i < count; ++i)
+        m.append(u"?"_s);
+    return m.join(u',');
+}
+
+// ---- Registration (kind 2) ----
+
+struct GridColumn
+{
+    QString title;
+    int width;
+    int alignment;
+};
+
+QList<GridColumn> registrationColumns(const RegistrationSwitches& sw, const QString& settle)
+{
+    const QList<int> widths{2200, 1000, 1000, 1400, 1400, 1400, 1000, 1800, 1800, 1300, 1200, 1200, 1200, 2000,
+                            1200, 800,  1400, 1600, 1600, 1600, 1400, 1400, 1400, 1800, 1800, 1800, 1800, 1400,
+                            1200, 2900, 2900, 1400, 1400, 1400, 1800, 4500, 1400, 1400, 1400, 1400, 1400, 1400};
+    const QStringList titles = registrationGridTitles(sw);
+    QList<GridColumn> columns;
+    for (int c = 0; c < 42; ++c) {
+        int alignment = 1;
+        if (c == 6 || c == 10 || c == 11 || c == 12 || c == 28)
+            alignment = 4;
+        else if (c >= 15 && c <= 19)
+            alignment = 7;
+        columns.append({titles.at(c), widths.at(c), alignment});
+    }
+    if (sw.authBlock) {
+        columns.append({titles.at(42), 1300, 1});
+        columns.append({titles.at(43), 2000, 1});
+    }
+    const int v = 42 + sw.authFields();
+    columns.append({titles.at(v), sw.virtualAccounts ? 1200 : 0, 4});
+    columns.append({titles.at(v + 1), sw.virtualAccounts ? 2000 : 0, 1});
+    if (sw.cashReceipt)
+        columns.append({titles.at(v + 2), 2400, 1});
+    columns.append({u"검증결과"_s, 6000, 1});
+    columns.append({u"납부자번호"_s, 0, 1});
+    // Columns 6 to 9 follow the file's common settle method.
+    if (settle == u"3"_s) {
+        columns[6] = {QString(), 0, columns[6].alignment};
+        columns[7] = {QString(), 0, 1};
+        columns[8] = {u"고객조회번호"_s, 1800, 1};
+        columns[9] = {QString(), 0, 1};
+    } else if (settle == u"4"_s) {
+        columns[6] = {u"통신사코드"_s, 1200, columns[6].alignment};
+        columns[7] = {u"전화번호"_s, 1800, 1};
+        columns[8] = {u"명의자성명"_s, 1800, 1};
+        columns[9] = {u"명의자주민"_s, 1600, 1};
+    }
+    return columns;
+}
+
+// The record's findings and its staged values, in the order of the insert.
+struct StagedRegistration
+{
+    core::SqlValues values;
+    QString findings;
+};
+
+class RegistrationReader final
+{
+public:
+    RegistrationReader(const BulkFileSession& session, BulkFileState& state)
+        : m_session(session),
+          m_state(state),
+          m_sw(state.switches),
+          m_columns(registrationStagingColumns(m_sw)),
+          m_titles(registrationGridTitles(m_sw))
+    {
+        m_titles.removeAt(kRegistrationGridAmountColumn);
+        if (!m_sw.virtualAccounts)
+            m_titles.remove(registrationVirtualBankField(m_sw) - 1, 2);
+    }
+
+    // The columns of the insert: the file's, with the scheduled amount after ui_pay.
+    QStringList insertColumns() const
+    {
+        QStringList c = m_columns;
+        c.insert(c.indexOf(u"ui_pay"_s) + 1, u"pay_monthdefault"_s);
+        c << u"signdate"_s << u"vlxerror"_s;
+        return c;
+    }
+
+    // Checks one record. A named failure ends the reading.
+    core::Result<StagedRegistration> read(const QString& line)
+    {
+        QStringList f = splitVlxFields(line, true);
+        const qsizetype u = f.size() - 1;
+        const bool mode2 = m_session.transferMode == u"2"_s;
+        if (u != registrationHighestField(m_sw))
+            return core::Failure{fieldCountMessage()};
+        if (mode2 && m_sw.accountPhoneUse
+            && (f.at(RegCertificateKind).size() != 1 || !isNumeric(f.at(RegCertificateKind))))
+            return core::Failure{fieldCountMessage()};
+
+        QString check;
+        for (const int i : {RegBranch, RegAgency, RegQuantity, RegUnitPrice, RegAgreement, RegUnpaid, RegReceiptKind})
+            if (!isNumeric(f.at(i)))
+                f[i] = u"0"_s;
+        for (const int i : {RegSettle, RegSaleKind})
+            if (!isNumeric(f.at(i)))
+                f[i] = u"1"_s;
+        if (mode2 && m_sw.accountPhoneUse && !isNumeric(f.at(RegCertificateKind)))
+            f[RegCertificateKind] = u"0"_s;
+
+        const QString settle = f.at(RegSettle);
+        if (settle != u"2"_s && wholePart(settle).value_or(0) < 10) {
+            if (m_state.commonSettle.isEmpty())
+                m_state.commonSettle = settle;
+            else if (m_state.commonSettle != settle)
+                return core::Failure{u"VLX파일이 조작되었거나 잘못되었습니다."_s};
+        }
+        const QString saleKind = f.at(RegSaleKind);
+        if ((saleKind == u"3"_s || saleKind == u"4"_s) && readNumber(f.at(RegAgreement)).value_or(0) < 1)
+            check += u"할부총액/기간 오류,"_s;
+
+        if (settle == u"1"_s)
+            checkBank(f, check, mode2);
+        if (settle == u"3"_s) {
+            const QString giro = f.at(RegAccountName).trimmed();
+            if (!isNumeric(giro))
+                check += u"OCR지로 번호오류,"_s;
+            else
+                f[RegAccountName] = giro;
+        }
+        if (m_sw.virtualAccounts) {
+            const int p = registrationVirtualBankField(m_sw);
+            if (u < 43 + m_sw.authFields() + m_sw.cashFields())
+                return core::Failure{
+                    u"가상계좌 직접입력이 선택 되어 있습니다.(가상계좌 필수).\r\nVLX 파일을 다시 작성 하십시오."_s};
+            if (!QStringList{u"우리"_s, u"농협"_s, u"신한"_s}.contains(f.at(p)))
+                check += u"가상계좌 은행명오류"_s;
+            const QString number = f.at(p + 1).trimmed();
+            if (!isNumeric(number))
+                check += u"가상계좌번호오류,"_s;
+            else
+                f[p + 1] = number;
+        }
+        if (f.at(RegStartMonth).trimmed().isEmpty())
+            check += u"매출개시월오류,"_s;
+        else
+            f[RegStartMonth] = monthText(f.at(RegStartMonth));
+
+        const qint64 amount = wholePart(f.at(RegQuantity)).value_or(0) * wholePart(f.at(RegUnitPrice)).value_or(0);
+
+        StagedRegistration staged;
+        staged.values.reserve(static_cast<int>(m_columns.size()) + 3);
+        for (int i = 1; i <= u; ++i) {
+            const QString& column = m_columns.at(i - 1);
+            staged.values.append(value(column, m_titles.at(i - 1), f.at(i), check));
+            if (column == u"ui_pay"_s) {
+                if (amount > std::numeric_limits<int32_t>::max() || amount < std::numeric_limits<int32_t>::min()) {
+                    check += numberFinding(u"매출예정액"_s);
+                    staged.values.append(qint64{0});
+                } else {
+                    staged.values.append(amount);
+                }
+            }
+        }
+        staged.findings = check.left(255);
+        return staged;
+    }
+
+private:
+    void checkBank(QStringList& f, QString& check, bool mode2) const
+    {
+        const QString code = f.at(RegBank).trimmed();
+        if (!isNumeric(code)) {
+            check += u"은행코드오류,"_s;
+            return;
+        }
+        const QString first = code.left(3).trimmed();
+        if (m_session.transferMode == u"1"_s) {
+            const QString b = first.rightJustified(3, u'0');
+            const QString label = shared::MergedBankLabel(b);
+            if (label != b)
+                check += u"은행코드오류 이용가능대표은행(코드) : "_s + label + u","_s;
+        }
+        const qint64 bank = wholePart(first).value_or(0);
+        f[RegBank] = u"%1"_s.arg(bank, 3, 10, QChar(u'0')) + u"0000"_s;
+        if (mode2) {
+            const QString kind = f.at(RegCertificateKind);
+            if (m_sw.accountPhoneUse && kind != u"1"_s && kind != u"2"_s)
+                check += u"회원인증방법오류,"_s;
+            const QString phone = f.at(RegCertificateNumber).trimmed();
+            if (!phone.isEmpty() && kind == u"1"_s && !isNumeric(phone))
+                check += u"계좌주휴대폰오류,"_s;
+        }
+    }
+
+    QVariant value(const QString& column, const QString& title, const QString& text, QString& check) const
+    {
+        if (isIntegerColumn(column)) {
+            const std::optional<qint64> n = integerValue(text, column == u"pay_nonpayment"_s);
+            if (!n) {
+                check += numberFinding(title);
+                return qint64{0};
+            }
+            return *n;
+        }
+        const int width = textWidth(column);
+        if (width >= 0 && text.size() > width) {
+            check += lengthFinding(title);
+            return text.left(width);
+        }
+        return text;
+    }
+
+    const BulkFileSession& m_session;
+    BulkFileState& m_state;
+    const RegistrationSwitches m_sw;
+    const QStringList m_columns;
+    QStringList m_titles; // of fields 1 on, without 매출예정액
+};
+
+BulkReading readRegistration(core::Database& db, const BulkFileSession& session, BulkFileState& state,
+                             const QStringList& lines, const QString& webBase, const ServerCall& call,
+                             const BulkProgress& progress)
+{
+    BulkReading reading;
+    const auto stagingId = shared::EnsureWorkTable(db, shared::WorkTableKind::BulkRegister);
+    if (!stagingId) {
+        reading.message = readingFailure({});
+        return reading;
+    }
+    state.stagingId = *stagingId;
+    state.baseMemberNumber = ResetStagingAutoIncrement(db, session, state.stagingId);
+    const qint64 n = state.recordCount;
+    const qint64 maximum = std::max<qint64>(n, 1);
+    progress(1, maximum, QString());
+
+    RegistrationReader reader(session, state);
+    const QStringList columns = reader.insertColumns();
+    QStringList rowMarkers;
+    for (const QString& c : columns)
+        rowMarkers.append(c == u"signdate"_s ? u"UNIX_TIMESTAMP()"_s : u"?"_s);
+    const QString head = u"INSERT INTO "_s + shared::workTableName(state.stagingId) + u" (`"_s + columns.join(u"`,`"_s)
+                         + u"`) VALUES "_s;
+    const QString row = u"("_s + rowMarkers.join(u',') + u")"_s;
+    QList<core::SqlValues> batch;
+    const int first = vlxPreambleLines(state.kind);
+    for (qint64 i = 1; i <= n; ++i) {
+        if (first + i - 1 >= lines.size()) {
+            reading.message = readingFailure(recordCountMessage());
+            return reading;
+        }
+        core::Result<StagedRegistration> staged = reader.read(lines.at(static_cast<qsizetype>(first + i - 1)));
+        if (!staged) {
+            reading.message = readingFailure(staged.error());
+            return reading;
+        }
+        core::SqlValues values = staged->values;
+        values.append(staged->findings);
+        batch.append(values);
+        if (i % kRegistrationBatch == 0 || i == n) {
+            db.ExecuteBatch(head, row, batch);
+            batch.clear();
+            progress(i, maximum, progressText(i - 1, maximum));
+        }
+    }
+
+    const QString back = shared::workTableName(state.stagingId);
+    if (session.switches.virtualAccounts) {
+        db.ExecuteSql(u"UPDATE "_s + back
+                          + u" t JOIN virk.virinfo v ON v.vir_account = t.virtual_no AND v.user_dbname = ? "
+                            u"SET t.virtual_code = v.start_date, "
+                            u"t.vlxerror = IF(v.user_key <> 0, LEFT(CONCAT(t.vlxerror, ?), 255), t.vlxerror) "
+                            u"WHERE t.member_inx > ? AND t.virtual_no <> ''"_s,
+                      {session.clientNumber, u"가상계좌번호오류,"_s, state.baseMemberNumber});
+    }
+    const auto lists = shared::BuildImportCodeLists(db, 0);
+    const QStringList codeLists = lists ? lists->split(QString::fromUtf16(kVlxFieldSeparator)) : QStringList{};
+    const shared::ServerAnswer answer = call(stagingCheckUrl(webBase, state, codeLists));
+    if (!answer.ok || answer.text == u"실패"_s) {
+        reading.message = readingFailure({});
+        return reading;
+    }
+    progress(n, maximum, kLookupText);
+
+    const RegistrationSwitches& sw = state.switches;
+    QStringList select = registrationStagingColumns(sw);
+    select.removeAll(u"virtual_bank"_s);
+    select.removeAll(u"virtual_no"_s);
+    select.removeAll(u"cash_receipt_info"_s);
+    select.insert(select.indexOf(u"ui_pay"_s) + 1, u"pay_monthdefault"_s);
+    select << u"virtual_bank"_s << u"virtual_no"_s;
+    if (sw.cashReceipt)
+        select << u"cash_receipt_info"_s;
+    select << u"vlxerror"_s << u"member_inx"_s;
+    core::Recordset rs;
+    db.OpenRecordset(u"SELECT `"_s + select.join(u"`,`"_s) + u"` FROM "_s + back
+                         + u" WHERE member_inx > ? ORDER BY member_inx"_s,
+                     {state.baseMemberNumber}, rs);
+    const QList<GridColumn> gridColumns = registrationColumns(sw, state.commonSettle);
+    for (const GridColumn& c : gridColumns) {
+        reading.grid.titles.append(c.title);
+        reading.grid.widths.append(c.width);
+        reading.grid.alignments.append(c.alignment);
+    }
+    const int cols = static_cast<int>(select.size());
+    for (; !rs.EOF_(); rs.MoveNext()) {
+        QStringList cells;
+        cells.reserve(cols);
+        for (int c = 0; c < cols; ++c)
+            cells.append(rs.text(c));
+        if (!cells.at(cols - 2).isEmpty())
+            ++state.errorCount;
+        reading.grid.rows.append(cells);
+    }
+    reading.grid.checkColumn = registrationGridCheckColumn(sw);
+    reading.grid.sortByCheck = true;
+    reading.status = BulkReading::Status::Loaded;
+    return reading;
+}
+
+// ---- Change files (kinds 3 and 4) ----
+
+BulkReading readChange(core::Database& db, const BulkFileSession& session, BulkFileState& state,
+                       const QStringList& lines, const BulkProgress& progress)
+{
+    BulkReading reading;
+    const auto stagingId = shared::EnsureWorkTable(db, shared::WorkTableKind::BulkChange);
+    if (!stagingId) {
+        reading.message = readingFailure({});
+        return reading;
+    }
+    state.stagingId = *stagingId;
+    const QString back = shared::workTableName(state.stagingId);
+    const qint64 n = state.recordCount;
+    const qint64 maximum = std::max<qint64>(n, 1);
+    progress(1, maximum, QString());
+    const QString head = u"INSERT INTO "_s + back
+                         + u" (member_inx, ext_key, ui_name, ui_stan, ui_pay, ui_cnt, pay_monthdefault, vlxerror, "
+                           u"sortlimits) VALUES "_s;
+    const QString row = u"(?,?,?,?,?,?,?,?,?)"_s;
+    QList<core::SqlValues> batch;
+    for (qint64 i = 1; i <= n; ++i) {
+        if (2 + i >= lines.size()) {
+            reading.message = readingFailure(recordCountMessage());
+            return reading;
+        }
+        const auto record = readChangeRecord(state.kind, lines.at(static_cast<qsizetype>(2 + i)));
+        if (!record) {
+            reading.message = readingFailure({});
+            return reading;
+        }
+        QString check;
+        const QString key = record->key;
+        qint64 member = 0;
+        QString extKey;
+        if (state.keyByPayerNumber) {
+            member = integerValue(key, true).value_or(0);
+        } else {
+            extKey = key;
+            if (key.trimmed().isEmpty())
+                check += u"외부참조키 오류,"_s;
+            else if (key.size() > 32)
+                check += lengthFinding(u"외부참조키"_s);
+        }
+        QString name = state.kind == VlxKind::Change ? record->itemName.trimmed() : QString();
+        if (name.isEmpty())
+            name = session.companyName;
+        if (!isNumeric(record->amount))
+            check += u"매출예정액오류,"_s;
+        if (name.size() > 30)
+            check += lengthFinding(u"품목명"_s);
+        if (record->spec.size() > 30)
+            check += lengthFinding(u"규격"_s);
+        if (record->amount.size() > 32)
+            check += lengthFinding(u"매출예정액"_s);
+        batch.append({member, extKey.left(32), name.left(30), record->spec.left(30),
+                      integerValue(record->unitPrice, false).value_or(0),
+                      integerValue(record->quantity, false).value_or(0), record->amount.left(32), check.left(255), i});
+        if (i % kChangeBatch == 0 || i == n) {
+            db.ExecuteBatch(head, row, batch);
+            batch.clear();
+            progress(i, maximum, progressText(i, maximum));
+        }
+    }
+    progress(n, maximum, kLookupText);
+
+    members::MemberConditions scope;
+    scope.add(u"remove IN ('1','3')"_s);
+    core::SqlValues values;
+    QString sql;
+    const QString members = session.clientDatabase() + u".member_user"_s;
+    if (state.keyByPayerNumber) {
+        sql = u"SELECT t1.member_inx, IFNULL(t2.ext_key, ''), t1.ui_name, t1.ui_stan, t1.ui_pay, t1.ui_cnt, "
+              u"t1.pay_monthdefault, CONCAT(t1.vlxerror, IF(t2.member_inx IS NULL, ?, '')), t1.sortlimits FROM "_s
+              + back + u" t1 LEFT JOIN (SELECT member_inx, ext_key FROM "_s + members + u" WHERE "_s;
+        values.append(u"미등록된 납부자번호"_s);
+    } else {
+        sql = u"SELECT t2.member_inx, t1.ext_key, t1.ui_name, t1.ui_stan, t1.ui_pay, t1.ui_cnt, "
+              u"t1.pay_monthdefault, CONCAT(t1.vlxerror, IF(t2.member_inx IS NULL, ?, '')), t1.sortlimits FROM "_s
+              + back + u" t1 LEFT JOIN (SELECT ext_key, MAX(member_inx) AS member_inx FROM "_s + members + u" WHERE "_s;
+        values.append(u"미등록된 외부참조키"_s);
+        scope.add(u"ext_key <> ''"_s);
+    }
+    members::addLoginScope(scope, db.session());
+    sql += scope.sql();
+    values.append(scope.values);
+    sql += state.keyByPayerNumber
+               ? u") t2 ON t2.member_inx = t1.member_inx ORDER BY t1.member_inx DESC, t1.sortlimits"_s
+               : u" GROUP BY ext_key) t2 ON t2.ext_key = t1.ext_key AND t1.ext_key <> '' "
+                 u"ORDER BY t2.member_inx DESC, t1.sortlimits"_s;
+    core::Recordset rs;
+    db.OpenRecordset(sql, values, rs);
+    reading.grid.titles = {u"납부자번호"_s, u"외부참조키"_s, u"품목명"_s,     u"규격"_s,
+                           u"단가"_s,       u"수량"_s,       u"매출예정액"_s, u"검증결과"_s};
+    reading.grid.widths = {1800, 1800, 1800, 1200, 1400, 1200, 1500, 6000};
+    reading.grid.alignments = {1, 1, 1, 1, 7, 7, 7, 1};
+    for (; !rs.EOF_(); rs.MoveNext()) {
+        QStringList cells;
+        for (int c = 0; c < 9; ++c)
+            cells.append(rs.text(c));
+        if (!cells.at(7).isEmpty())
+            ++state.errorCount;
+        reading.grid.rows.append(cells);
+    }
+    reading.grid.checkColumn = 7;
+    reading.status = BulkReading::Status::Loaded;
+    return reading;
+}
+
+// ---- Customer information (kind 6) ----
+
+// The columns of a staged customer-information row, new values by field.
+const QStringList& infoNewColumns()
+{
+    static const QStringList c{u"em_meminx"_s,
+                               u"em_extkey"_s,
+                               u"applykey_div"_s,
+                               u"em_account_divide"_s,
+                               u"em_start_date"_s,
+                               u"em_payday"_s,
+                               u"em_ui_name"_s,
+                               u"em_ui_stan"_s,
+                               u"em_ui_cnt"_s,
+                               u"em_pay_monthdefault"_s,
+                               u"em_client_company"_s,
+                               u"em_jumin"_s,
+                               u"em_username"_s,
+                               u"em_client_manager"_s,
+                               u"em_zipcode"_s,
+                               u"em_address"_s,
+                               u"em_addressDetail"_s,
+                               u"em_tel"_s,
+                               u"em_fax"_s,
+                               u"em_private_tel"_s,
+                               u"em_user_email"_s,
+                               u"em_client_info1"_s,
+                               u"em_client_info2"_s,
+                               u"em_client_info3"_s,
+                               u"em_client_info4"_s,
+                               u"em_client_info5"_s,
+                               u"em_client_info6"_s};
+    return c;
+}
+
+// The em_pre_ columns and the member columns they come from (m. or i.).
+const QStringList& infoPreSources()
+{
+    static const QStringList c{u"m.account_divide"_s, u"m.pay_agreement"_s, u"m.pay_prossagreement"_s,
+                               u"m.start_date"_s,     u"m.payday"_s,        u"i.ui_name"_s,
+                               u"i.ui_stan"_s,        u"i.ui_cnt"_s,        u"m.pay_monthdefault"_s,
+                               u"m.client_company"_s, u"m.jumin"_s,         u"m.username"_s,
+                               u"m.client_manager"_s, u"m.zipcode"_s,       u"m.address"_s,
+                               u"m.addressDetail"_s,  u"m.tel"_s,           u"m.fax"_s,
+                               u"m.private_tel"_s,    u"m.user_email"_s,    u"m.client_info1"_s,
+                               u"m.client_info2"_s,   u"m.client_info3"_s,  u"m.client_info4"_s,
+                               u"m.client_info5"_s,   u"m.client_info6"_s};
+    return c;
+}
+
+// Widths of em_ columns (fields 1 to 27), -1 where the value is checked otherwise.
+const QList<int>& infoWidths()
+{
+    static const QList<int> w{-1, 32, 1,  1,  7,  2,  30, 30, 10, 11, 32, 16, 32, 32,
+                              7,  60, 60, 14, 14, 14, 30, 32, 32, 32, 32, 32, 32};
+    return w;
+}
+
+bool sameKey(const QString& a, const QString& b)
+{
+    // The server compares keys without letter case and trailing blanks.
+    static const QRegularExpression trailing(u"\\s+$"_s);
+    QString x = a, y = b;
+    x.remove(trailing);
+    y.remove(trailing);
+    return x.compare(y, Qt::CaseInsensitive) == 0;
+}
+
+struct InfoRecord
+{
+    QStringList f;
+    QString check;
+    QString keyKind;
+    std::optional<qint64> payer;
+    QString extKey;
+};
+
+BulkReading readCustomerInfo(core::Database& db, const BulkFileSession& session, BulkFileState& state,
+                             const QStringList& lines, const BulkProgress& progress)
+{
+    BulkReading reading;
+    EnsureEditMemInfoTable(db, session);
+    core::NamedLock lock(db, core::NamedLock::forTable(session.clientNumber, u"edit_meminfo"_s));
+    if (!lock.acquired()) {
+        reading.status = BulkReading::Status::Failed;
+        reading.message = editTableBusyMessage();
+        return reading;
+    }
+    const QString table = session.clientDatabase() + u".edit_meminfo"_s;
+    const qint64 n = state.recordCount;
+    const qint64 maximum = std::max<qint64>(n, 1);
+    progress(1, maximum, QString());
+    state.runKey = db.QueryValue(u"SELECT IFNULL(MAX(em_runkey), 0) + 1 FROM "_s + table).toLongLong();
+
+    QStringList insertColumns{u"em_runkey"_s};
+    insertColumns += infoNewColumns();
+    for (const QString& source : infoPreSources())
+        insertColumns.append(u"em_pre_"_s + source.mid(2));
+    insertColumns.append(u"em_errmsg"_s);
+    const QString head = u"INSERT INTO "_s + table + u" (`"_s + insertColumns.join(u"`,`"_s) + u"`) VALUES "_s;
+    const QString row = u"("_s + markers(static_cast<int>(insertColumns.size())) + u")"_s;
+    const QStringList titles = customerInfoTitles();
+    const QString members = session.clientDatabase() + u".member_user"_s;
+    const QString items = session.clientDatabase() + u".user_item"_s;
+    members::MemberConditions scope;
+    members::addLoginScope(scope, db.session());
+
+    QList<core::SqlValues> inserts;
+    QList<InfoRecord> chunk;
+    const auto flushChunk = [&](qint64 done) {
+        // The current values of the chunk's members in one read, ordered so that
+        // a key's first row is the one a lookup of that key alone would give.
+        QList<qint64> payers;
+        QStringList keys;
+        for (const InfoRecord& r : chunk) {
+            if (r.payer && (r.keyKind == u"1"_s || r.keyKind == u"3"_s))
+                payers.append(*r.payer);
+            if (!r.extKey.isEmpty() && (r.keyKind == u"2"_s || r.keyKind == u"3"_s))
+                keys.append(r.extKey);
+        }
+        core::Recordset rs;
+        if (!payers.isEmpty() || !keys.isEmpty()) {
+            QStringList terms;
+            core::SqlValues values;
+            if (!payers.isEmpty()) {
+                terms.append(u"m.member_inx IN ("_s + markers(static_cast<int>(payers.size())) + u")"_s);
+                for (const qint64 p : payers)
+                    values.append(p);
+            }
+            if (!keys.isEmpty()) {
+                terms.append(u"m.ext_key IN ("_s + markers(static_cast<int>(keys.size())) + u")"_s);
+                for (const QString& k : keys)
+                    values.append(k);
+            }
+            QString where = u"m.remove <> '4' AND ("_s + terms.join(u" OR "_s) + u")"_s;
+            if (!scope.isEmpty()) {
+                where += u" AND "_s + scope.sql();
+                values.append(scope.values);
+            }
+            db.OpenRecordset(u"SELECT m.member_inx, m.ext_key, "_s + infoPreSources().join(u", "_s) + u" FROM "_s
+                                 + members + u" m LEFT JOIN "_s + items + u" i ON m.member_inx = i.ui_perinx WHERE "_s
+                                 + where + u" ORDER BY m.member_inx, i.ui_inx"_s,
+                             values, rs);
+        }
+        const int preCount = static_cast<int>(infoPreSources().size());
+        for (InfoRecord& r : chunk) {
+            int found = -1;
+            for (int k = 0; k < rs.RecordCount() && found < 0 && !r.keyKind.isEmpty(); ++k) {
+                rs.Move(k);
+                const bool payerMatches = r.payer && rs.number(0) == *r.payer;
+                const bool keyMatches = !r.extKey.isEmpty() && sameKey(rs.text(1), r.extKey);
+                if ((r.keyKind == u"1"_s && payerMatches) || (r.keyKind == u"2"_s && keyMatches)
+                    || (r.keyKind == u"3"_s && payerMatches && keyMatches))
+                    found = k;
+            }
+            core::SqlValues values{state.runKey};
+            values.append(r.payer.value_or(0));
+            for (int i = InfoExtKey; i <= InfoInfo6; ++i)
+                values.append(r.f.at(i));
+            QString preAccountDivide;
+            for (int p = 0; p < preCount; ++p) {
+                const bool number = p == 1 || p == 2 || p == 4 || p == 7 || p == 8;
+                QVariant v;
+                if (found >= 0) {
+                    rs.Move(found);
+                    v = rs.value(p + 2);
+                }
+                if (number)
+                    values.append(v.isNull() || v.toString().isEmpty() ? qint64{0} : v.toLongLong());
+                else
+                    values.append(v.isNull() ? QString() : v.toString());
+                if (p == 0)
+                    preAccountDivide = v.toString();
+            }
+            if (found < 0)
+                r.check += u"변경대상 조회불가,"_s;
+            const QString saleKind = r.f.at(InfoSaleKind).trimmed();
+            if (!saleKind.isEmpty() && (saleKind != u"1"_s || preAccountDivide != u"3"_s))
+                r.check += u"매출구분코드 오류,"_s;
+            values.append(r.check.left(100));
+            inserts.append(values);
+        }
+        chunk.clear();
+        if (inserts.size() >= kCustomerInfoInsertBatch || done == n) {
+            db.ExecuteBatch(head, row, inserts);
+            inserts.clear();
+        }
+        progress(done, maximum, progressText(done - 1, maximum));
+    };
+
+    for (qint64 i = 1; i <= n; ++i) {
+        if (1 + i >= lines.size()) {
+            reading.message = readingFailure(recordCountMessage());
+            return reading;
+        }
+        InfoRecord r;
+        r.f = splitVlxFields(lines.at(static_cast<qsizetype>(1 + i)), true);
+        if (r.f.size() != kCustomerInfoFields) {
+            reading.message = readingFailure(fieldCountMessage());
+            return reading;
+        }
+        QStringList& f = r.f;
+        r.keyKind = f.at(InfoKeyKind);
+        const QString payer = f.at(InfoPayerNumber).trimmed();
+        const QString key = f.at(InfoExtKey).trimmed();
+        const bool payerOk = !payer.isEmpty() && isNumeric(payer);
+        if (r.keyKind == u"1"_s) {
+            if (!payerOk)
+                r.check += u"납부자번호 오류,"_s;
+        } else if (r.keyKind == u"2"_s) {
+            if (key.isEmpty())
+                r.check += u"외부참조키 오류,"_s;
+            if (!payerOk)
+                f[InfoPayerNumber] = u"0"_s;
+        } else if (r.keyKind == u"3"_s) {
+            if (!payerOk || key.isEmpty())
+                r.check += u"납부자번호 및 외부참조키 오류,"_s;
+        } else {
+            r.check += u"기준코드 오류,"_s;
+            r.keyKind.clear();
+        }
+        if (payerOk)
+            r.payer = integerValue(payer, true);
+        r.extKey = key;
+        const QString month = f.at(InfoStartMonth).trimmed();
+        if (!month.isEmpty())
+            f[InfoStartMonth] = monthText(f.at(InfoStartMonth));
+        const QString day = f.at(InfoDay).trimmed();
+        if (!day.isEmpty()) {
+            const std::optional<double> d = readNumber(day);
+            if (!d || *d != std::floor(*d) || *d < 1 || *d > 31)
+                r.check += u"이체예정일 오류,"_s;
+        }
+        const QString quantity = f.at(InfoQuantity).trimmed();
+        const QString amount = f.at(InfoAmount).trimmed();
+        if ((!quantity.isEmpty() && !isNumeric(quantity)) || (!amount.isEmpty() && !isNumeric(amount)))
+            r.check += u"매출예정액오류,"_s;
+        if (!amount.isEmpty() && quantity.isEmpty())
+            f[InfoQuantity] = u"1"_s;
+        for (int k = InfoExtKey; k <= InfoInfo6; ++k) {
+            const int width = infoWidths().at(k - 1);
+            if (width >= 0 && f.at(k).size() > width) {
+                r.check += lengthFinding(titles.at(k - 1));
+                f[k] = f.at(k).left(width);
+            }
+        }
+        chunk.append(r);
+        if (chunk.size() == kCustomerInfoLookupBatch || i == n)
+            flushChunk(i);
+    }
+
+    db.ExecuteSql(u"UPDATE "_s + table + u" e JOIN (SELECT em_extkey FROM (SELECT em_extkey FROM "_s + table
+                      + u" WHERE em_runkey = ? AND applykey_div = '2' AND em_extkey <> '' GROUP BY em_extkey "
+                        u"HAVING COUNT(*) > 1) x) d ON e.em_extkey = d.em_extkey "
+                        u"SET e.em_errmsg = LEFT(CONCAT(IFNULL(e.em_errmsg, ''), ?), 100) WHERE e.em_runkey = ?"_s,
+                  {state.runKey, u"외부참조키중복,"_s, state.runKey});
+    progress(n, maximum, kLookupText);
+
+    QStringList select = infoNewColumns();
+    select.append(u"em_errmsg"_s);
+    core::Recordset rs;
+    db.OpenRecordset(u"SELECT `"_s + select.join(u"`,`"_s) + u"` FROM "_s + table
+                         + u" WHERE em_runkey = ? ORDER BY em_inx"_s,
+                     {state.runKey}, rs);
+    reading.grid.titles = titles;
+    reading.grid.titles.append(u"검증결과"_s);
+    reading.grid.widths = {1200, 1800, 1000, 1400, 1200, 1200, 1800, 1200, 800,  1400, 1800, 1400, 1800, 1400,
+                           1000, 2200, 2200, 1200, 1200, 1200, 1800, 1400, 1400, 1400, 1400, 1400, 1400, 6000};
+    reading.grid.alignments = QList<int>(kCustomerInfoFields, 1);
+    for (const int c : {2, 3, 4, 5, 7, 14})
+        reading.grid.alignments[c] = 4;
+    reading.grid.alignments[8] = 7;
+    reading.grid.alignments[9] = 7;
+    for (; !rs.EOF_(); rs.MoveNext()) {
+        QStringList cells;
+        for (int c = 0; c < kCustomerInfoFields; ++c)
+            cells.append(rs.text(c));
+        if (!cells.last().isEmpty())
+            ++state.errorCount;
+        reading.grid.rows.append(cells);
+    }
+    reading.grid.checkColumn = kCustomerInfoFields - 1;
+    reading.grid.sortByCheck = true;
+    state.editTableReady = true;
+    reading.status = BulkReading::Status::Loaded;
+    return reading;
+}
+
+} // namespace
+
+BulkFileSession BulkFileSession::of(const core::SessionState& s)
+{
+    BulkFileSession b;
+    b.clientNumber = s.ClientNumber;
+    b.companyIndex = s.CompanyIndex;
+    b.branchIndex = s.BranchIndex;
+    b.agencyIndex = s.AgencyIndex;
+    b.companyName = s.CompanyName;
+    b.transferMode = s.TransferMode;
+    b.switches.authBlock = s.TransferMode == u"2"_s;
+    b.switches.accountPhoneUse = s.AccountPhoneUse;
+    b.switches.virtualAccounts = s.VirtualAccountUse;
+    b.switches.cashReceipt = readNumber(s.CashReceiptUse).value_or(0) > 0;
+    return b;
+}
+
+QString readingFailure(const QString& named)
+{
+    if (named.isEmpty())
+        return readFailedMessage();
+    return named + u"\r\n\r\n"_s + readFailedMessage();
+}
+
+QString virtualAccountRefusal()
+{
+    return u"가상계좌를 사용 하실 수 없습니다."_s;
+}
+
+QString editTableBusyMessage()
+{
+    return u"다른 PC에서 고객정보 일괄변경 파일을 읽고 있습니다. 잠시 후 다시 시도하십시오."_s;
+}
+
+QString monthText(const QString& value)
+{
+    static const QRegularExpression date(u"^\\s*(\\d{4})[-/.](\\d{1,2})(?:[-/.](\\d{1,2}))?\\s*$"_s);
+    const QRegularExpressionMatch m = date.match(value);
+    if (!m.hasMatch())
+        return value;
+    const int year = m.captured(1).toInt();
+    const int month = m.captured(2).toInt();
+    const int day = m.captured(3).isEmpty() ? 1 : m.captured(3).toInt();
+    if (!QDate(year, month, day).isValid())
+        return value;
+    return u"%1-%2"_s.arg(year, 4, 10, QChar(u'0')).arg(month, 2, 10, QChar(u'0'));
+}
+
+BulkReading ReadBulkFile(core::Database& db, const BulkFileSession& session, BulkFileState& state,
+                         bool virtualFileAllowed, const QString& webBase, const ServerCall& call,
+                         const BulkProgress& progress)
+{
+    state.stagingId.clear();
+    state.errorCount = 0;
+    state.commonSettle.clear();
+    state.switches = session.switches;
+    BulkReading reading;
+    const core::Result<QStringList> lines = readVlxLines(state.path);
+    if (!lines) {
+        reading.message = readingFailure({});
+        return reading;
+    }
+    const VlxPreamble preamble = readVlxPreamble(*lines);
+    state.kind = preamble.kind;
+    switch (preamble.outcome) {
+    case VlxPreamble::Outcome::OldVersion:
+        reading.status = BulkReading::Status::Refused;
+        reading.message = oldVersionMessage();
+        return reading;
+    case VlxPreamble::Outcome::NotVlx:
+        reading.status = BulkReading::Status::Refused;
+        reading.message = notVlxMessage();
+        return reading;
+    case VlxPreamble::Outcome::Broken:
+        reading.message = readingFailure({});
+        return reading;
+    case VlxPreamble::Outcome::Valid:
+        break;
+    }
+    if (preamble.kind == VlxKind::VirtualAccount && !virtualFileAllowed) {
+        reading.status = BulkReading::Status::Refused;
+        reading.message = virtualAccountRefusal();
+        return reading;
+    }
+    state.recordCount = preamble.recordCount;
+    state.keyByPayerNumber = preamble.keyByPayerNumber;
+    state.preamble = lines->mid(0, vlxPreambleLines(preamble.kind));
+    switch (preamble.kind) {
+    case VlxKind::Registration:
+        reading = readRegistration(db, session, state, *lines, webBase, call, progress);
+        break;
+    case VlxKind::ChangeShort:
+    case VlxKind::Change:
+        reading = readChange(db, session, state, *lines, progress);
+        break;
+    case VlxKind::CustomerInfo:
+        reading = readCustomerInfo(db, session, state, *lines, progress);
+        break;
+    default:
+        reading.status = BulkReading::Status::Ignored;
+        return reading;
+    }
+    if (reading.status != BulkReading::Status::Loaded) {
+        state.recordCount = 0;
+        clearGrid(reading.grid);
+    }
+    return reading;
+}
+
+qint64 ResetStagingAutoIncrement(core::Database& db, const BulkFileSession& session, const QString& stagingId)
+{
+    const qint64 max =
+        db.QueryValue(u"SELECT IFNULL(MAX(member_inx), 0) FROM "_s + session.clientDatabase() + u".member_user"_s)
+            .toLongLong();
+    db.ExecuteSql(u"ALTER TABLE "_s + shared::workTableName(stagingId) + u" AUTO_INCREMENT = "_s
+                  + QString::number(max + 1));
+    return max;
+}
+
+void EnsureEditMemInfoTable(core::Database& db, const BulkFileSession& session)
+{
+    const QString table = session.clientDatabase() + u".edit_meminfo"_s;
+    db.ExecuteSql(u"CREATE TABLE IF NOT EXISTS "_s + table + uR"( (
+  `em_inx` BIGINT(15) UNSIGNED ZEROFILL NOT NULL AUTO_INCREMENT PRIMARY KEY,
+  `em_meminx` BIGINT(10) NOT NULL DEFAULT '0',
+  `em_extkey` VARCHAR(32) NOT NULL DEFAULT '',
+  `applykey_div` CHAR(1) DEFAULT NULL,
+  `em_status` CHAR(1) DEFAULT '0',
+  `em_errmsg` VARCHAR(100) NULL,
+  `em_client_manager` VARCHAR(32) NULL, `em_client_info1` VARCHAR(32) NULL, `em_client_info2` VARCHAR(32) NULL,
+  `em_client_info3` VARCHAR(32) NULL, `em_client_info4` VARCHAR(32) NULL, `em_client_info5` VARCHAR(32) NULL,
+  `em_client_info6` VARCHAR(32) NULL, `em_client_company` VARCHAR(32) NULL,
+  `em_jumin` VARCHAR(16) NULL,
+  `em_username` VARCHAR(32) NULL,
+  `em_zipcode` VARCHAR(7) NULL,
+  `em_address` VARCHAR(60) NULL, `em_addressDetail` VARCHAR(60) NULL,
+  `em_tel` VARCHAR(14) NULL, `em_fax` VARCHAR(14) NULL, `em_private_tel` VARCHAR(14) NULL,
+  `em_user_email` VARCHAR(30) NULL,
+  `em_start_date` VARCHAR(7) NULL,
+  `em_payday` VARCHAR(2) NULL,
+  `em_ui_name` VARCHAR(30) NULL, `em_ui_stan` VARCHAR(30) NULL,
+  `em_ui_cnt` VARCHAR(10) NULL,
+  `em_pay_monthdefault` VARCHAR(11) NULL,
+  `em_account_divide` CHAR(1) NULL,
+  `em_pre_client_manager` VARCHAR(32) NULL, `em_pre_client_info1` VARCHAR(32) NULL,
+  `em_pre_client_info2` VARCHAR(32) NULL, `em_pre_client_info3` VARCHAR(32) NULL,
+  `em_pre_client_info4` VARCHAR(32) NULL, `em_pre_client_info5` VARCHAR(32) NULL,
+  `em_pre_client_info6` VARCHAR(32) NULL, `em_pre_client_company` VARCHAR(32) NULL,
+  `em_pre_jumin` VARCHAR(16) NULL,
+  `em_pre_username` VARCHAR(32) NULL,
+  `em_pre_zipcode` VARCHAR(7) NULL,
+  `em_pre_address` VARCHAR(60) NULL, `em_pre_addressDetail` VARCHAR(60) NULL,
+  `em_pre_tel` VARCHAR(14) NULL, `em_pre_fax` VARCHAR(14) NULL, `em_pre_private_tel` VARCHAR(14) NULL,
+  `em_pre_user_email` VARCHAR(30) NULL,
+  `em_pre_start_date` VARCHAR(7) NULL,
+  `em_pre_payday` INT(2) NULL,
+  `em_pre_ui_name` VARCHAR(30) NULL, `em_pre_ui_stan` VARCHAR(30) NULL,
+  `em_pre_ui_cnt` INT(10) NULL,
+  `em_pre_pay_monthdefault` INT(11) NULL,
+  `em_pre_account_divide` CHAR(1) NULL,
+  `em_pre_pay_agreement` INT(11) NULL,
+  `em_pre_pay_prossagreement` INT(11) NULL,
+  `em_runkey` INT(10) NULL,
+  KEY `em_key` (`em_meminx`, `em_extkey`)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb3 COLLATE=utf8mb3_unicode_ci)"_s);
+    const auto missing = [&](const QString& column) {
+        return db.QueryValue(u"SELECT COUNT(*) FROM information_schema.COLUMNS WHERE TABLE_SCHEMA = ? "
+                             u"AND TABLE_NAME = 'edit_meminfo' AND COLUMN_NAME = ?"_s,
+                             {session.clientDatabase(), column})
+                   .toLongLong()
+               == 0;
+    };
+    if (missing(u"em_pre_pay_agreement"_s))
+        db.executeQuietly(u"ALTER TABLE "_s + table
+                          + u" ADD COLUMN `em_pre_pay_agreement` INT(11) NULL AFTER `em_pre_account_divide`"_s);
+    if (missing(u"em_pre_pay_prossagreement"_s))
+        db.executeQuietly(u"ALTER TABLE "_s + table
+                          + u" ADD COLUMN `em_pre_pay_prossagreement` INT(11) NULL AFTER `em_pre_pay_agreement`"_s);
+}
+
+void PurgePendingEdits(core::Database& db, const BulkFileSession& session, const BulkFileState& state)
+{
+    if (state.runKey == 0)
+        return;
+    db.ExecuteSql(u"DELETE FROM "_s + session.clientDatabase()
+                      + u".edit_meminfo WHERE em_runkey = ? AND (em_status = '0' OR em_status IS NULL)"_s,
+                  {state.runKey});
+}
+
+QString FormatCodeList(const QStringList& codeLists, int n)
+{
+    return codeLists.value(n);
+}
+
+QString stagingCheckUrl(const QString& webBase, const BulkFileState& state, const QStringList& codeLists)
+{
+    const auto list = [&codeLists](int n) { return shared::UrlEncodeAnsi(FormatCodeList(codeLists, n)); };
+    return webBase + u"/dornkelt/cs_load/updatevlx1_upg.php?dboldid="_s + shared::UrlEncodeAnsi(state.stagingId)
+           + u"&maxcount="_s + QString::number(state.baseMemberNumber) + u"&sqla="_s + list(1) + u"&sqlb="_s
+           + (state.commonSettle == u"1"_s ? list(3) : QString()) + u"&sqlc="_s + list(5) + u"&sqld="_s + list(7)
+           + u"&sqle="_s + list(9) + u"&sqlf="_s + list(11);
+}
+
+} // namespace velto::bulkmembers

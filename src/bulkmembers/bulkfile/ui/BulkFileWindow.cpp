@@ -1,0 +1,315 @@
+#include "bulkmembers/bulkfile/ui/BulkFileWindow.h"
+
+#include "platform/FileDialog.h"
+#include "platform/InstallSettings.h"
+#include "platform/Paths.h"
+#include "platform/ui/FlexGrid.h"
+#include "platform/ui/UiYield.h"
+#include "core/AppContext.h"
+#include "core/ui/WheelHook.h"
+#include "shared/CodeLists.h"
+#include "shared/ServerScript.h"
+#include "shared/WorkTables.h"
+#include "export/ui/BulkWorkbookWindows.h"
+#include "bulkmembers/bulkfile/BulkFileApply.h"
+#include "bulkmembers/bulkfile/WorkbookHandOver.h"
+#include "bulkmembers/bulkfile/ui/VlxLoadWindow.h"
+
+#include <QCloseEvent>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QResizeEvent>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+namespace velto::bulkmembers {
+
+BulkFileWindow::BulkFileWindow(core::AppContext& context, QWidget* parent)
+    : QWidget(parent), m_context(context), m_session(BulkFileSession::of(context.session()))
+{
+    setObjectName(u"frmDoc50"_s);
+    setWindowTitle(u"엑셀일괄등록(VLX)"_s);
+    buildLayout();
+    m_virtualBanks = VirtualBankList(m_context.db(), m_context.session());
+    const bool listed =
+        m_context.install().customerInfoChangeClients.contains(QString::number(m_context.session().CompanyIndex));
+    m_menu[3]->setVisible(listed || m_context.session().SupportMode);
+    clearGrid(7);
+    core::WheelHook& hook = m_context.wheelHook();
+    hook.followActivation(this);
+    hook.follow(m_grid);
+}
+
+BulkFileWindow::~BulkFileWindow()
+{
+    // At the program's end the connection may be gone already: the tables go at the next sign-in then.
+    if (m_context.db().IsOpen())
+        dropStaging();
+}
+
+void BulkFileWindow::buildLayout()
+{
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(6, 6, 6, 6);
+    auto* title = new QLabel(u"▶ 부가서비스 > 일괄등록/변경 (엑셀)"_s, this);
+    title->setObjectName(u"Label1"_s);
+    QFont bold = title->font();
+    bold.setBold(true);
+    title->setFont(bold);
+    outer->addWidget(title);
+
+    auto* row = new QHBoxLayout;
+    auto* caption = new QLabel(u"VLX 파일"_s, this);
+    caption->setObjectName(u"Label4_4"_s);
+    row->addWidget(caption);
+    m_path = new QLineEdit(this);
+    m_path->setObjectName(u"inidta_0"_s);
+    m_path->setReadOnly(true);
+    row->addWidget(m_path, 1);
+    m_open = new QPushButton(u"VLX 열기"_s, this);
+    m_open->setObjectName(u"vlxopen"_s);
+    row->addWidget(m_open);
+    const QString captions[4] = {u"VLX 파일적용"_s, u"신규등록"_s, u"매출액변경"_s, u"고객정보변경"_s};
+    for (int i = 0; i < 4; ++i) {
+        m_menu[i] = new QPushButton(captions[i], this);
+        m_menu[i]->setObjectName(u"scrmenu_%1"_s.arg(i));
+        row->addWidget(m_menu[i]);
+    }
+    outer->addLayout(row);
+
+    m_grid = new platform::FlexGrid(this);
+    m_grid->setObjectName(u"MSH1"_s);
+    m_grid->setSortOnHeaderClick(false);
+    outer->addWidget(m_grid, 1);
+
+    m_progressPanel = new QFrame(this);
+    m_progressPanel->setObjectName(u"span2"_s);
+    m_progressPanel->setFrameShape(QFrame::Box);
+    m_progressPanel->setAutoFillBackground(true);
+    auto* panel = new QVBoxLayout(m_progressPanel);
+    panel->addStretch(1);
+    m_phase = new QLabel(u"일괄작업을 수행 하고 있습니다. 잠시만 기다려 주십시오"_s, m_progressPanel);
+    m_phase->setObjectName(u"Label7"_s);
+    m_phase->setAlignment(Qt::AlignCenter);
+    panel->addWidget(m_phase);
+    m_progressBar = new QProgressBar(m_progressPanel);
+    m_progressBar->setObjectName(u"PB1"_s);
+    panel->addWidget(m_progressBar);
+    m_counter = new QLabel(u"(0/0) 건"_s, m_progressPanel);
+    m_counter->setObjectName(u"lblPB"_s);
+    m_counter->setAlignment(Qt::AlignCenter);
+    panel->addWidget(m_counter);
+    panel->addStretch(1);
+    m_progressPanel->hide();
+
+    connect(m_open, &QPushButton::clicked, this, &BulkFileWindow::openFile);
+    connect(m_menu[0], &QPushButton::clicked, this, &BulkFileWindow::applyFile);
+    connect(m_menu[1], &QPushButton::clicked, this, [this] { openCodeListWorkbook(false); });
+    connect(m_menu[2], &QPushButton::clicked, this, &BulkFileWindow::openAmountWorkbook);
+    connect(m_menu[3], &QPushButton::clicked, this, [this] { openCodeListWorkbook(true); });
+    connect(m_grid, &platform::FlexGrid::headerColumnClicked, this, &BulkFileWindow::sortByHeader);
+}
+
+void BulkFileWindow::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    m_progressPanel->setGeometry(m_grid->geometry());
+}
+
+void BulkFileWindow::closeEvent(QCloseEvent* event)
+{
+    dropStaging();
+    QWidget::closeEvent(event);
+}
+
+void BulkFileWindow::dropStaging()
+{
+    if (!m_state.stagingId.isEmpty()) {
+        shared::DropWorkTable(m_context.db(), m_state.stagingId);
+        m_state.stagingId.clear();
+    }
+    PurgePendingEdits(m_context.db(), m_session, m_state);
+    m_state.runKey = 0;
+}
+
+void BulkFileWindow::clearGrid(int cols)
+{
+    m_grid->Clear();
+    m_grid->setRows(2);
+    m_grid->setCols(cols);
+    m_grid->setFixedRows(1);
+    m_grid->setFixedCols(0);
+}
+
+ServerCall BulkFileWindow::serverCall() const
+{
+    const core::Clock& clock = m_context.clock();
+    return [&clock](const QString& url) { return shared::HttpGetText(clock, url); };
+}
+
+void BulkFileWindow::openFile()
+{
+    m_phase->setText(u"VLX파일을 읽고 있습니다. 잠시만 기다려 주십시오."_s);
+    m_path->clear();
+    m_state.recordCount = 0;
+    dropStaging();
+    m_state.path.clear();
+    const QString appFolder = m_context.session().AppFolder;
+    const QString name = m_context.fileDialogs().openFile(
+        platform::FileDialogRequest{platform::joinPath(appFolder, u"expexcel/data"_s),
+                                    u"VeltoCMS 일괄등록/변경 파일 열기"_s, u"VLX 파일(*.vlx)|*.vlx"_s, u"*.vlx"_s});
+    if (name.isEmpty()) {
+        clearGrid(7);
+        return;
+    }
+    if (!name.right(3).toLower().endsWith(u"vlx"_s)) {
+        m_context.messages().show(u"VeltoCMS 일괄등록/변경 파일(*.VLX)을 선택 하십시오."_s);
+        clearGrid(7);
+        return;
+    }
+    m_path->setText(name);
+    m_state.path = name;
+    m_progressPanel->setGeometry(m_grid->geometry());
+    m_progressPanel->show();
+    m_progressPanel->raise();
+    BulkReading reading;
+    {
+        platform::UiYield yield({m_open, m_menu[0], m_menu[1], m_menu[2], m_menu[3]});
+        yield();
+        reading = ReadBulkFile(m_context.db(), m_session, m_state, m_menu[3]->isVisible(), m_context.install().webBase,
+                               serverCall(), [&](qint64 value, qint64 maximum, const QString& text) {
+                                   m_progressBar->setMaximum(static_cast<int>(maximum));
+                                   m_progressBar->setValue(static_cast<int>(value));
+                                   if (!text.isEmpty())
+                                       m_counter->setText(text);
+                                   yield();
+                               });
+    }
+    m_progressPanel->hide();
+    switch (reading.status) {
+    case BulkReading::Status::Loaded:
+        showGrid(reading.grid);
+        break;
+    case BulkReading::Status::Refused:
+        m_state.recordCount = 0;
+        m_context.messages().show(reading.message);
+        break;
+    case BulkReading::Status::Failed:
+        m_path->clear();
+        clearGrid(7);
+        dropStaging();
+        m_context.messages().show(reading.message);
+        break;
+    case BulkReading::Status::Ignored:
+        break;
+    }
+}
+
+void BulkFileWindow::showGrid(const BulkGrid& grid)
+{
+    const int cols = static_cast<int>(grid.titles.size());
+    const auto rows = static_cast<int>(grid.rows.size());
+    m_grid->setRedraw(false);
+    m_grid->Clear();
+    m_grid->setFixedRows(1);
+    m_grid->setFixedCols(0);
+    // The rows keep one more cell than the grid shows (a change row's file position): a hidden column.
+    const int cells = rows > 0 ? static_cast<int>(grid.rows.first().size()) : cols;
+    m_grid->setCols(std::max(cols, cells));
+    m_grid->setRows(std::max(rows, 1) + 1);
+    for (int c = 0; c < m_grid->Cols(); ++c) {
+        m_grid->setTextMatrix(0, c, grid.titles.value(c));
+        m_grid->setColWidth(c, c < cols ? grid.widths.value(c) : 0);
+        m_grid->setColAlignment(c, grid.alignments.value(c, 1));
+    }
+    m_grid->writeRows(1, rows, [&grid](int row, QStringList& out) { out = grid.rows.at(row - 1); });
+    if (grid.sortByCheck && rows > 1)
+        m_grid->Sort(grid.checkColumn, false);
+    m_sortColumn = -1;
+    m_grid->setRedraw(true);
+}
+
+QList<QStringList> BulkFileWindow::gridRows() const
+{
+    QList<QStringList> rows;
+    const int cols = m_grid->Cols();
+    for (int r = 1; r < m_grid->Rows(); ++r) {
+        QStringList row;
+        for (int c = 0; c < cols; ++c)
+            row.append(m_grid->TextMatrix(r, c));
+        rows.append(row);
+    }
+    return rows;
+}
+
+void BulkFileWindow::applyFile()
+{
+    m_phase->setText(u"VLX파일을 처리하고 있습니다. 잠시만 기다려 주십시오."_s);
+    if (m_state.recordCount < 1)
+        return;
+    BulkApply apply;
+    {
+        platform::UiYield yield({m_open, m_menu[0], m_menu[1], m_menu[2], m_menu[3]});
+        apply =
+            ApplyBulkFile(m_context.db(), m_session, m_state, gridRows(), m_context.install().webBase, serverCall());
+    }
+    switch (apply.result) {
+    case BulkApply::Result::Nothing:
+        return;
+    case BulkApply::Result::Error:
+    case BulkApply::Result::NoRows:
+        m_context.messages().show(apply.message);
+        return;
+    default:
+        break;
+    }
+    m_context.messages().show(apply.message);
+    if (!apply.keepPath)
+        m_path->clear();
+    clearGrid(apply.clearedColumns);
+}
+
+void BulkFileWindow::openCodeListWorkbook(bool customerInfo)
+{
+    m_phase->setText(u"VLX파일을 처리하고 있습니다. 잠시만 기다려 주십시오."_s);
+    const QString kind = exporting::chooseBulkRegistrationKind(m_context, this);
+    if (kind.isEmpty())
+        return;
+    const int filter = settleFilterOf(kind);
+    const auto lists = shared::BuildImportCodeLists(m_context.db(), static_cast<int16_t>(filter));
+    if (!lists) {
+        m_context.messages().show(lists.error());
+        return;
+    }
+    writeImportSettings(m_context.loginIni(), importSettingKeys(lists->split(QString::fromUtf16(kVlxFieldSeparator)),
+                                                                filter, m_context.session(), m_virtualBanks));
+    if (customerInfo) {
+        EnsureEditMemInfoTable(m_context.db(), m_session);
+        m_state.editTableReady = true;
+    }
+    exporting::openBulkWorkbookWindow(m_context, customerInfo ? 1 : 0, this);
+}
+
+void BulkFileWindow::openAmountWorkbook()
+{
+    m_phase->setText(u"VLX파일을 처리하고 있습니다. 잠시만 기다려 주십시오."_s);
+    VlxLoadWindow window(m_context, this);
+    window.setTitle(u"매출예정액 Excel변경"_s);
+    window.exec();
+}
+
+void BulkFileWindow::sortByHeader(int col)
+{
+    m_grid->setCol(col);
+    const bool descending = col == m_sortColumn && m_sortAscending;
+    m_grid->Sort(col, !descending);
+    m_sortAscending = !descending;
+    m_sortColumn = col;
+}
+
+} // namespace velto::bulkmembers

@@ -1,0 +1,538 @@
+#include "core/Database.h"
+#include "core/Recordset.h"
+#include "shared/WorkTables.h"
+#include "support/TestDatabase.h"
+#include "support/TestEnvironment.h"
+#include "bulkmembers/bulkfile/BulkFileApply.h"
+#include "bulkmembers/bulkfile/BulkFileReading.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+using namespace velto;
+using namespace velto::bulkmembers;
+using Status = BulkReading::Status;
+
+namespace {
+
+// A registration record of 42 fields (no optional blocks): a monthly CMS member.
+QStringList registration(const QString& ext)
+{
+    return {u""_s,
+            ext,
+            u"0"_s,
+            u"0"_s,
+            u"담당"_s,
+            u"1"_s,
+            u"1"_s,
+            u"004"_s,
+            u"1234567"_s,
+            u"홍길동"_s,
+            u"8001011"_s,
+            u"2024-11"_s,
+            u"5"_s,
+            u"25"_s,
+            u"회비"_s,
+            u""_s,
+            u"1"_s,
+            u"10000"_s,
+            u"0"_s,
+            u"0"_s,
+            u"0"_s,
+            u"상사"_s,
+            u"대표"_s,
+            u"1234567890"_s,
+            u"8001011234567"_s,
+            u""_s,
+            u""_s,
+            u"홍길동"_s,
+            u""_s,
+            u"주소"_s,
+            u""_s,
+            u""_s,
+            u""_s,
+            u"01011112222"_s,
+            u""_s,
+            u""_s,
+            u""_s,
+            u""_s,
+            u""_s,
+            u""_s,
+            u""_s,
+            u""_s};
+}
+
+class BulkFileTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(t.connected());
+        clientDb = u"kelt_"_s + t.createClientDatabase();
+        t.session.TransferMode = u"1"_s;
+        t.session.CompanyName = u"벨토시험"_s;
+        t.session.CashReceiptUse = u"0"_s;
+        t.session.VirtualAccountUse = false;
+    }
+    void TearDown() override
+    {
+        if (!state.stagingId.isEmpty() && t.connected())
+            shared::DropWorkTable(t.db, state.stagingId);
+    }
+
+    QString file(const QString& header, const QList<QStringList>& records, const QStringList& extra = {},
+                 int announced = -1)
+    {
+        QStringList lines{header, u"recCount="_s + QString::number(announced < 0 ? records.size() : announced)};
+        lines += extra;
+        for (const QStringList& r : records)
+            lines.append(r.join(u"[S]"_s));
+        const QString path = QDir(test::tempFolder()).filePath(u"f%1.vlx"_s.arg(++m_files));
+        QFile f(path);
+        f.open(QIODevice::WriteOnly | QIODevice::Truncate);
+        f.write(encodeVlxLines(lines));
+        return path;
+    }
+
+    BulkReading read(const QString& path, shared::ServerAnswer answer = {true, 200, {}, {}})
+    {
+        state = BulkFileState{};
+        state.path = path;
+        urls.clear();
+        progressTexts.clear();
+        return ReadBulkFile(
+            t.db, BulkFileSession::of(t.session), state, false, u"http://peer"_s,
+            [&](const QString& url) {
+                urls.append(url);
+                return answer;
+            },
+            [&](qint64, qint64, const QString& text) {
+                if (!text.isEmpty())
+                    progressTexts.append(text);
+            });
+    }
+
+    void seedMember(qint64 inx, const QString& ext, const QString& remove = u"1"_s, int branch = 0,
+                    const QString& saleKind = u"1"_s)
+    {
+        t.db.ExecuteSql(u"INSERT INTO "_s + clientDb
+                            + u".member_user (member_inx, ext_key, username, `remove`, branch_inx, account_divide, "
+                              u"pay_agreement, pay_prossagreement, tel, client_company) "
+                              u"VALUES (?, ?, '기존', ?, ?, ?, 600, 100, '02-111', '옛상사')"_s,
+                        {inx, ext, remove, branch, saleKind});
+        t.db.ExecuteSql(
+            u"INSERT INTO "_s + clientDb
+                + u".user_item (ui_perinx, ui_name, ui_cnt, ui_pay, ui_payment) VALUES (?, '옛품목', 1, 5000, 5000)"_s,
+            {inx});
+    }
+
+    QString value(const QString& sql, const core::SqlValues& values = {})
+    {
+        return t.db.QueryValue(sql, values).toString();
+    }
+
+    test::TestDatabase t;
+    QString clientDb;
+    BulkFileState state;
+    QStringList urls;
+    QStringList progressTexts;
+    int m_files = 0;
+};
+
+} // namespace
+
+TEST_F(BulkFileTest, RegistrationIsCheckedAndStagedFiftyRowsAStatement)
+{
+    seedMember(700, u"OLD"_s);
+    QList<QStringList> records;
+    for (int i = 1; i <= 105; ++i)
+        records.append(registration(u"E%1"_s.arg(i)));
+    records[1][RegBank] = u"6"_s;       // a bank merged into another
+    records[2][RegSaleKind] = u"3"_s;   // an instalment without its total
+    records[2][RegStartMonth] = u" "_s; // and without a first month
+    records[3][RegStartMonth] = u"2024/3/15"_s;
+    records[4][RegUserName] = QString(33, u'가'); // past its column
+    records[5][RegQuantity] = u"2"_s;
+    records[5][RegUnitPrice] = u"15000"_s;
+    const BulkReading reading = read(file(vlxHeader(VlxKind::Registration), records));
+    ASSERT_EQ(reading.status, Status::Loaded) << reading.message.toStdString();
+    EXPECT_EQ(state.baseMemberNumber, 700);
+    EXPECT_EQ(progressTexts.mid(0, 3),
+              (QStringList{u"(49 / 105 건 진행)"_s, u"(99 / 105 건 진행)"_s, u"(104 / 105 건 진행)"_s}));
+    ASSERT_EQ(reading.grid.rows.size(), 105);
+    EXPECT_EQ(state.errorCount, 3);
+    const int check = reading.grid.checkColumn;
+    const auto row = [&](int i) { return reading.grid.rows.at(i); };
+    EXPECT_EQ(row(0).last().toLongLong(), 701);
+    EXPECT_EQ(row(1).at(check), u"은행코드오류 이용가능대표은행(코드) : 국민(004),"_s);
+    EXPECT_EQ(row(1).at(6), u"0060000"_s);
+    EXPECT_EQ(row(2).at(check), u"할부총액/기간 오류,매출개시월오류,"_s);
+    EXPECT_EQ(row(3).at(10), u"2024-03"_s);
+    EXPECT_EQ(row(4).at(check), u"고객명 길이초과,"_s);
+    EXPECT_EQ(row(5).at(kRegistrationGridAmountColumn), u"30000"_s);
+    EXPECT_EQ(row(0).at(check), u""_s);
+    // The staging check: keys in order, the bank list only for a CMS file.
+    ASSERT_EQ(urls.size(), 1);
+    EXPECT_TRUE(urls[0].startsWith(u"http://peer/dornkelt/cs_load/updatevlx1_upg.php?dboldid="_s + state.stagingId
+                                   + u"&maxcount=700&sqla="_s));
+    const QStringList keys{u"&sqlb="_s, u"&sqlc="_s, u"&sqld="_s, u"&sqle="_s, u"&sqlf="_s};
+    qsizetype at = 0;
+    for (const QString& k : keys) {
+        const qsizetype next = urls[0].indexOf(k, at);
+        EXPECT_GT(next, at) << k.toStdString();
+        at = next;
+    }
+}
+
+TEST_F(BulkFileTest, NamedFailuresEndTheReading)
+{
+    QStringList settle3 = registration(u"B"_s);
+    settle3[RegSettle] = u"3"_s;
+    settle3[RegAccountName] = u"123"_s;
+    QStringList settle2 = registration(u"C"_s), settle10 = registration(u"D"_s);
+    settle2[RegSettle] = u"2"_s;
+    settle10[RegSettle] = u"10"_s;
+    const struct
+    {
+        QString transferMode;
+        bool phone;
+        QList<QStringList> records;
+        int announced;
+        Status status;
+        QString message;
+    } cases[] = {
+        {u"1"_s, false, {registration(u"A"_s) << u"x"_s}, -1, Status::Failed, fieldCountMessage()},
+        // TransferMode 2 without the phone: the count is checked too (block A is there)
+        {u"2"_s, false, {registration(u"A"_s)}, -1, Status::Failed, fieldCountMessage()},
+        {u"2"_s, false, {registration(u"A"_s) << u"1"_s << u""_s}, -1, Status::Loaded, {}},
+        {u"1"_s,
+         false,
+         {registration(u"A"_s), settle3},
+         -1,
+         Status::Failed,
+         u"VLX파일이 조작되었거나 잘못되었습니다."_s},
+        {u"1"_s, false, {settle2, settle10, registration(u"A"_s)}, -1, Status::Loaded, {}},
+        {u"1"_s, false, {registration(u"A"_s), registration(u"B"_s)}, 3, Status::Failed, recordCountMessage()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.message.toStdString());
+        t.session.TransferMode = c.transferMode;
+        t.session.AccountPhoneUse = c.phone;
+        const BulkReading reading = read(file(vlxHeader(VlxKind::Registration), c.records, {}, c.announced));
+        EXPECT_EQ(reading.status, c.status);
+        EXPECT_EQ(reading.message, c.message.isEmpty() ? QString() : readingFailure(c.message));
+        if (c.status != Status::Loaded) {
+            EXPECT_EQ(state.recordCount, 0);
+        }
+        shared::DropWorkTable(t.db, state.stagingId);
+    }
+    // Headers decide before anything is staged.
+    EXPECT_EQ(read(file(u"[VeltoCMS 일괄등록 화일]"_s, {registration(u"A"_s)})).message, oldVersionMessage());
+    EXPECT_EQ(read(file(vlxHeader(VlxKind::VirtualAccount), {{u"x"_s}})).message, virtualAccountRefusal());
+    EXPECT_EQ(state.stagingId, QString());
+}
+
+TEST_F(BulkFileTest, StagingCheckAnswers)
+{
+    const struct
+    {
+        shared::ServerAnswer answer;
+        Status status;
+    } cases[] = {
+        {{true, 200, u""_s, {}}, Status::Loaded},
+        {{true, 200, u"확인"_s, {}}, Status::Loaded},
+        {{true, 200, u"실패"_s, {}}, Status::Failed},
+        {{false, 0, u""_s, u"연결 실패"_s}, Status::Failed},
+        {{false, 500, u"error"_s, u"HTTP 500"_s}, Status::Failed},
+    };
+    for (const auto& c : cases) {
+        const BulkReading reading = read(file(vlxHeader(VlxKind::Registration), {registration(u"A"_s)}), c.answer);
+        EXPECT_EQ(reading.status, c.status) << c.answer.text.toStdString();
+        if (c.status == Status::Failed) {
+            EXPECT_EQ(reading.message, readFailedMessage());
+            EXPECT_TRUE(reading.grid.rows.isEmpty());
+        }
+        shared::DropWorkTable(t.db, state.stagingId);
+    }
+}
+
+TEST_F(BulkFileTest, ChangeFilesFindTheirMembersWithinTheLoginsScope)
+{
+    seedMember(11, u"K1"_s);
+    seedMember(12, u"TWICE"_s);
+    seedMember(13, u"TWICE"_s);
+    seedMember(14, u"OTHER"_s, u"1"_s, 7); // another branch's member
+    seedMember(15, u"GONE"_s, u"4"_s);
+    t.session.BranchIndex = 3;
+    seedMember(16, u"MINE"_s, u"1"_s, 3);
+    const QString header = vlxHeader(VlxKind::Change);
+    const QList<QStringList> records{
+        {u"MINE"_s, u"품목"_s, u""_s, u""_s, u""_s, u"25000"_s},
+        {u""_s, u""_s, u""_s, u"1"_s, u"1"_s, u"1000"_s},
+        {u"OTHER"_s, u""_s, u""_s, u"1"_s, u"1"_s, u"1000"_s},
+        {u"GONE"_s, u""_s, u""_s, u"1"_s, u"1"_s, u""_s},
+    };
+    BulkReading reading = read(file(header, records, {u"expKey=0"_s}));
+    ASSERT_EQ(reading.status, Status::Loaded);
+    QHash<QString, QStringList> byKey;
+    for (const QStringList& r : reading.grid.rows)
+        byKey.insert(r.at(1), r);
+    EXPECT_EQ(byKey[u"MINE"_s].mid(0, 8),
+              (QStringList{u"16"_s, u"MINE"_s, u"품목"_s, u""_s, u"25000"_s, u"1"_s, u"25000"_s, u""_s}));
+    EXPECT_EQ(byKey[u""_s].at(7), u"외부참조키 오류,미등록된 외부참조키"_s);
+    EXPECT_EQ(byKey[u"OTHER"_s].at(7), u"미등록된 외부참조키"_s);
+    EXPECT_EQ(byKey[u"GONE"_s].at(7), u"매출예정액오류,미등록된 외부참조키"_s);
+    EXPECT_EQ(state.errorCount, 3);
+
+    // A head-office login: a key on two members is one row, and one line written back.
+    t.session.BranchIndex = 0;
+    reading = read(file(vlxHeader(VlxKind::ChangeShort),
+                        {{u"TWICE"_s, u"3000"_s}, {u"K1"_s, u"abc"_s}, {u"NONE"_s, u"1"_s}}, {u"expKey=0"_s}));
+    ASSERT_EQ(reading.status, Status::Loaded);
+    ASSERT_EQ(reading.grid.rows.size(), 3);
+    EXPECT_EQ(reading.grid.rows[0].mid(0, 3), (QStringList{u"13"_s, u"TWICE"_s, u"벨토시험"_s}));
+    const QList<QStringList> written = writeBackRecords(state, reading.grid.rows.mid(0, 1) + reading.grid.rows);
+    QStringList writtenKeys;
+    for (const QStringList& r : written)
+        writtenKeys.append(r.at(0));
+    EXPECT_EQ(writtenKeys, (QStringList{u"TWICE"_s, u"K1"_s, u"NONE"_s}));
+
+    // By payer number: a deleted member is not found.
+    reading =
+        read(file(vlxHeader(VlxKind::ChangeShort), {{u"15"_s, u"3000"_s}, {u"11"_s, u"3000"_s}}, {u"expKey=1"_s}));
+    ASSERT_EQ(reading.status, Status::Loaded);
+    EXPECT_EQ(reading.grid.rows[0].at(7), u"미등록된 납부자번호"_s);
+    EXPECT_EQ(reading.grid.rows[1].mid(0, 2), (QStringList{u"11"_s, u"K1"_s}));
+}
+
+TEST_F(BulkFileTest, CustomerInformationRowsWithTheirCurrentValues)
+{
+    seedMember(21, u"A21"_s, u"1"_s, 0, u"3"_s);
+    seedMember(22, u"DUP"_s);
+    // An older edit_meminfo without the two instalment columns gains them.
+    EnsureEditMemInfoTable(t.db, BulkFileSession::of(t.session));
+    t.db.ExecuteSql(u"ALTER TABLE "_s + clientDb
+                    + u".edit_meminfo DROP COLUMN em_pre_pay_agreement, DROP COLUMN em_pre_pay_prossagreement"_s);
+    const QString table = clientDb + u".edit_meminfo"_s;
+    const auto info = [](const QString& payer, const QString& ext, const QString& kind) {
+        QStringList f(28);
+        f[1] = payer, f[2] = ext, f[3] = kind;
+        return f;
+    };
+    QStringList toMonthly = info(u"21"_s, u""_s, u"1"_s);
+    toMonthly[InfoSaleKind] = u"1"_s;
+    toMonthly[InfoAmount] = u"10000"_s;
+    toMonthly[InfoDay] = u"15"_s;
+    QStringList badDay = info(u"21"_s, u""_s, u"1"_s);
+    badDay[InfoDay] = u"32"_s;
+    QStringList badAmount = info(u"21"_s, u""_s, u"1"_s);
+    badAmount[InfoQuantity] = u"x"_s;
+    badAmount[InfoAmount] = u"5"_s;
+    const QList<QStringList> records{toMonthly,
+                                     info(u""_s, u""_s, u"1"_s),
+                                     info(u""_s, u"DUP"_s, u"2"_s),
+                                     info(u""_s, u"DUP"_s, u"2"_s),
+                                     info(u"22"_s, u""_s, u"9"_s),
+                                     badDay,
+                                     badAmount};
+    // Another PC's pending run stays through this one's purge.
+    t.db.ExecuteSql(u"INSERT INTO "_s + table + u" (em_meminx, em_runkey, em_status) VALUES (22, 5, '0')"_s);
+    const BulkReading reading = read(file(vlxHeader(VlxKind::CustomerInfo), records));
+    ASSERT_EQ(reading.status, Status::Loaded) << reading.message.toStdString();
+    EXPECT_EQ(state.runKey, 6);
+    QStringList checks;
+    for (const QStringList& r : reading.grid.rows)
+        checks.append(r.last());
+    EXPECT_EQ(checks,
+              (QStringList{u""_s, u"납부자번호 오류,변경대상 조회불가,"_s, u"외부참조키중복,"_s, u"외부참조키중복,"_s,
+                           u"기준코드 오류,변경대상 조회불가,"_s, u"이체예정일 오류,"_s, u"매출예정액오류,"_s}));
+    EXPECT_EQ(reading.grid.rows[0].at(8), u"1"_s); // an amount without a quantity is one unit
+    EXPECT_EQ(value(u"SELECT CONCAT(em_pre_account_divide, '/', em_pre_pay_agreement, '/', em_pre_ui_name) FROM "_s
+                    + table + u" WHERE em_runkey = 6 ORDER BY em_inx LIMIT 1"_s),
+              u"3/600/옛품목"_s);
+    EXPECT_EQ(state.errorCount, 6);
+
+    PurgePendingEdits(t.db, BulkFileSession::of(t.session), state);
+    EXPECT_EQ(value(u"SELECT COUNT(*) FROM "_s + table + u" WHERE em_runkey = 6"_s), u"0"_s);
+    EXPECT_EQ(value(u"SELECT COUNT(*) FROM "_s + table + u" WHERE em_runkey = 5"_s), u"1"_s);
+}
+
+TEST_F(BulkFileTest, RegistrationApplyMapsCodesAndPostsReceivables)
+{
+    const int idx = t.session.CompanyIndex;
+    const int code5 = idx * 10 + 5, code7 = idx * 10 + 7;
+    t.db.ExecuteSql(u"INSERT INTO dornsystem.company_branch (tbinx, brinx, perinx) VALUES (?, 12, ?), (?, 15, ?)"_s,
+                    {code5, idx, code7, idx});
+    QStringList a = registration(u"A"_s), b = registration(u"B"_s), c = registration(u"C"_s), d = registration(u"D"_s),
+                e = registration(u"E"_s);
+    a[RegBranch] = QString::number(code7);
+    b[RegBranch] = u"9"_s;
+    c[RegSaleKind] = u"3"_s, c[RegAgreement] = u"600"_s, c[RegUnpaid] = u"50"_s;
+    d[RegUnpaid] = u"300"_s, d[RegItemName] = u""_s;
+    e[RegSaleKind] = u"4"_s, e[RegAgreement] = u"3"_s;
+    QStringList phone = registration(u"P"_s);
+    phone[RegSettle] = u"4"_s, phone[RegUnpaid] = u"100"_s;
+    // A monthly giro member keeps its opening receivable (no fold into an instalment total).
+    QStringList giro = registration(u"G"_s);
+    giro[RegSettle] = u"3"_s, giro[RegAccountName] = u" 12345 "_s, giro[RegUnpaid] = u"300"_s;
+    for (const QList<QStringList>& records :
+         {QList<QStringList>{a, b, c, d, e}, QList<QStringList>{phone}, QList<QStringList>{giro}}) {
+        const BulkReading reading = read(file(vlxHeader(VlxKind::Registration), records));
+        ASSERT_EQ(reading.status, Status::Loaded);
+        ASSERT_EQ(state.errorCount, 0);
+        const QString staging = state.stagingId;
+        const BulkApply apply = ApplyBulkFile(t.db, BulkFileSession::of(t.session), state, reading.grid.rows, {}, {});
+        EXPECT_EQ(apply.result, BulkApply::Result::Applied);
+        EXPECT_EQ(apply.message, QString::number(records.size()) + u" 명 일괄 등록을 완료 하였습니다. "_s);
+        EXPECT_EQ(value(u"SELECT COUNT(*) FROM information_schema.TABLES WHERE TABLE_SCHEMA = 'dornsystem' "
+                        u"AND TABLE_NAME = ?"_s,
+                        {QString(u"back_"_s + staging)}),
+                  u"0"_s);
+    }
+    const auto member = [&](const QString& ext, const QString& columns) {
+        return value(u"SELECT CONCAT_WS('/', "_s + columns + u") FROM "_s + clientDb
+                         + u".member_user WHERE ext_key = ?"_s,
+                     {ext});
+    };
+    EXPECT_EQ(member(u"A"_s, u"branch_inx, agency_inx, jumin, company_number"_s), u"15/0/8001011234567/1234567890"_s);
+    EXPECT_EQ(member(u"B"_s, u"branch_inx"_s), u"0"_s);
+    EXPECT_EQ(member(u"C"_s, u"pay_agreement, pay_nonpayment"_s), u"650/0"_s);
+    EXPECT_EQ(member(u"E"_s, u"p_seday"_s), u"25-01"_s);
+    const QString postings =
+        clientDb + u".pay_pross p JOIN "_s + clientDb + u".member_user m ON m.member_inx = p.userlink_inx"_s;
+    EXPECT_EQ(value(u"SELECT GROUP_CONCAT(CONCAT_WS('/', m.ext_key, p.input_pay, p.settle_title, p.signdate, p.memo, "
+                    u"p.item_name) ORDER BY m.ext_key SEPARATOR '|') FROM "_s
+                    + postings),
+              u"D/300/초기미수/01-01-01/회원신규등록 초기미수금/벨토시험|"
+              u"G/300/초기미수/01-01-01/회원신규등록 초기미수금/회비|"
+              u"P/100/초기미수/01-01-01/회원신규등록 초기미수금[승인전]/회비"_s);
+    EXPECT_EQ(member(u"G"_s, u"account_name, pay_agreement, pay_nonpayment"_s), u"12345/0/300"_s);
+    EXPECT_EQ(value(u"SELECT ui_name FROM "_s + clientDb + u".user_item i JOIN "_s + clientDb
+                    + u".member_user m ON m.member_inx = i.ui_perinx WHERE m.ext_key = 'D'"_s),
+              u"벨토시험"_s);
+    t.db.ExecuteSql(u"DELETE FROM dornsystem.company_branch WHERE perinx = ?"_s, {idx});
+}
+
+TEST_F(BulkFileTest, VirtualAccountsAndAFailedStepLeaveNothingHalfDone)
+{
+    t.session.VirtualAccountUse = true;
+    const QString client = t.session.ClientNumber;
+    t.db.ExecuteSql(u"INSERT INTO virk.virinfo (vir_bank, vir_account, user_dbname, user_key, start_date) VALUES "
+                    u"('농협', ?, ?, 0, '2024-01-01'), ('농협', ?, ?, 55, '2024-01-01')"_s,
+                    {QString(client + u"01"_s), client, QString(client + u"02"_s), client});
+    QStringList free = registration(u"V1"_s) << u"농협"_s << client + u"01"_s;
+    QStringList taken = registration(u"V2"_s) << u"농협"_s << client + u"02"_s;
+    BulkReading reading = read(file(vlxHeader(VlxKind::Registration), {free, taken}));
+    ASSERT_EQ(reading.status, Status::Loaded);
+    EXPECT_EQ(reading.grid.rows[1].at(reading.grid.checkColumn), u"가상계좌번호오류,"_s);
+    EXPECT_EQ(
+        value(u"SELECT virtual_code FROM "_s + shared::workTableName(state.stagingId) + u" WHERE ext_key = 'V1'"_s),
+        u"2024-01-01"_s);
+    shared::DropWorkTable(t.db, state.stagingId);
+
+    reading = read(file(vlxHeader(VlxKind::Registration), {free}));
+    ASSERT_EQ(state.errorCount, 0);
+    // A failure of the receivable step leaves no member, no item and no bound account.
+    t.db.ExecuteSql(u"RENAME TABLE "_s + clientDb + u".pay_pross TO "_s + clientDb + u".pay_pross_away"_s);
+    BulkFileState kept = state;
+    EXPECT_PROGRAM_ENDS(RegisterStagedMembers(t.db, BulkFileSession::of(t.session), kept, 1));
+    t.db.ExecuteSql(u"RENAME TABLE "_s + clientDb + u".pay_pross_away TO "_s + clientDb + u".pay_pross"_s);
+    EXPECT_EQ(value(u"SELECT COUNT(*) FROM "_s + clientDb + u".member_user"_s), u"0"_s);
+    EXPECT_EQ(value(u"SELECT COUNT(*) FROM "_s + clientDb + u".user_item"_s), u"0"_s);
+    EXPECT_EQ(value(u"SELECT user_key FROM virk.virinfo WHERE vir_account = ?"_s, {QString(client + u"01"_s)}), u"0"_s);
+
+    RegisterStagedMembers(t.db, BulkFileSession::of(t.session), state, 1);
+    EXPECT_EQ(value(u"SELECT CONCAT_WS('/', v.user_key = m.member_inx, v.user_name) FROM virk.virinfo v JOIN "_s
+                        + clientDb + u".member_user m ON m.ext_key = 'V1' WHERE v.vir_account = ?"_s,
+                    {QString(client + u"01"_s)}),
+              u"1/홍길동"_s);
+    EXPECT_EQ(value(u"SELECT user_key FROM virk.virinfo WHERE vir_account = ?"_s, {QString(client + u"02"_s)}),
+              u"55"_s);
+    t.db.ExecuteSql(u"DELETE FROM virk.virinfo WHERE user_dbname = ?"_s, {client});
+}
+
+TEST_F(BulkFileTest, ChangeScriptAnswers)
+{
+    seedMember(11, u"K1"_s);
+    const struct
+    {
+        shared::ServerAnswer answer;
+        BulkApply::Result result;
+    } cases[] = {
+        {{true, 200, u"업데이트 완료"_s, {}}, BulkApply::Result::Applied},
+        {{true, 200, u"업데이트완료"_s, {}}, BulkApply::Result::ChangeFailed},
+        {{true, 200, u"업데이트 완료 3건"_s, {}}, BulkApply::Result::ChangeFailed},
+        {{false, 0, u""_s, u"연결 실패"_s}, BulkApply::Result::ChangeFailed},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.answer.text.toStdString());
+        const BulkReading reading =
+            read(file(vlxHeader(VlxKind::Change), {{u"11"_s, u""_s, u""_s, u"1"_s, u"1"_s, u"9"_s}}, {u"expKey=1"_s}));
+        ASSERT_EQ(reading.status, Status::Loaded);
+        const QString staging = state.stagingId;
+        QString sent;
+        const BulkApply apply = ApplyBulkFile(t.db, BulkFileSession::of(t.session), state, reading.grid.rows,
+                                              u"http://peer"_s, [&](const QString& url) {
+                                                  sent = url;
+                                                  return c.answer;
+                                              });
+        EXPECT_EQ(apply.result, c.result);
+        EXPECT_EQ(sent, QString(u"http://peer/dornkelt/cs_load/updatevlx2.php?loginuserid=kelt%5F"_s
+                                + t.session.ClientNumber + u"&dbsw=1&dboldid="_s + staging));
+        EXPECT_EQ(value(u"SELECT COUNT(*) FROM information_schema.TABLES WHERE TABLE_SCHEMA = 'dornsystem' "
+                        u"AND TABLE_NAME = ?"_s,
+                        {QString(u"back_"_s + staging)}),
+                  u"0"_s);
+        EXPECT_EQ(state.recordCount, 0);
+        if (c.result == BulkApply::Result::ChangeFailed) {
+            EXPECT_EQ(value(u"SELECT COUNT(*) FROM "_s + clientDb + u".pross_log WHERE prosnum = 10 AND prostxt = ?"_s,
+                            {c.answer.ok ? c.answer.text : c.answer.error}),
+                      u"1"_s);
+        }
+    }
+}
+
+TEST_F(BulkFileTest, CustomerInformationApplyAndRefusal)
+{
+    seedMember(21, u"A21"_s, u"1"_s, 0, u"3"_s);
+    QStringList row(28);
+    row[1] = u"21"_s, row[3] = u"1"_s, row[InfoSaleKind] = u"1"_s, row[InfoAmount] = u"10000"_s;
+    row[InfoQuantity] = u"3"_s, row[InfoCompany] = u"새상사"_s, row[18] = u"{내용비움}"_s;
+    BulkReading reading = read(file(vlxHeader(VlxKind::CustomerInfo), {row}));
+    ASSERT_EQ(state.errorCount, 0);
+    BulkApply apply = ApplyBulkFile(t.db, BulkFileSession::of(t.session), state, reading.grid.rows, {}, {});
+    EXPECT_EQ(apply.result, BulkApply::Result::Applied);
+    EXPECT_EQ(value(u"SELECT CONCAT_WS('/', account_divide, pay_agreement, pay_prossagreement, pay_monthdefault, "
+                    u"client_company, tel) FROM "_s
+                    + clientDb + u".member_user WHERE member_inx = 21"_s),
+              u"1/0/0/30000/새상사/"_s);
+    EXPECT_EQ(value(u"SELECT GROUP_CONCAT(CONCAT_WS('/', ui_name, ui_cnt, ui_pay, ui_payment)) FROM "_s + clientDb
+                    + u".user_item WHERE ui_perinx = 21"_s),
+              u"벨토시험/3/10000/30000"_s);
+
+    // A file with a finding is written back and its run purged.
+    row[InfoSaleKind] = u""_s;
+    QStringList bad = row;
+    bad[1] = u""_s;
+    const QString path = file(vlxHeader(VlxKind::CustomerInfo), {row, bad});
+    reading = read(path);
+    ASSERT_EQ(state.errorCount, 1);
+    const qint64 run = state.runKey;
+    apply = ApplyBulkFile(t.db, BulkFileSession::of(t.session), state, reading.grid.rows, {}, {});
+    EXPECT_EQ(apply.result, BulkApply::Result::Refused);
+    EXPECT_EQ(
+        apply.message,
+        path
+            + u"에 오류정보를 저장 하였습니다.\r\n\r\n엑셀 고객정보 일괄변경은 오류가 있을경우 처리 하지 않습니다. "_s);
+    const auto lines = readVlxLines(path);
+    ASSERT_TRUE(lines.ok());
+    ASSERT_EQ(lines->size(), 4);
+    EXPECT_TRUE(lines->at(2).startsWith(u"[S]21[S]"_s));
+    EXPECT_TRUE(lines->at(3).startsWith(u"납부자번호 오류,변경대상 조회불가,[S]0[S][S]1[S]"_s));
+    EXPECT_EQ(value(u"SELECT COUNT(*) FROM "_s + clientDb + u".edit_meminfo WHERE em_runkey = ?"_s, {run}), u"0"_s);
+    EXPECT_EQ(ApplyBulkFile(t.db, BulkFileSession::of(t.session), state, reading.grid.rows, {}, {}).result,
+              BulkApply::Result::Nothing);
+}
