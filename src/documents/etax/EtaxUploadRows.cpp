@@ -266,10 +266,10 @@ EtaxStatement etaxSummaryStatement(const core::SessionState& s, const EtaxFilter
 {
     const Conditions c = summaryConditions(s, f);
     const QString name = u"("_s + settleCase + u')';
-    const auto money = [](const QString& condition, const QString& title) {
+    const auto money = [](const QString& condition, const QString& title) -> QString {
         return u"FORMAT(SUM(IF("_s + condition + u", pay_pross.input_pay, 0)), 0)"_s + quotedTitle(title);
     };
-    const auto number = [](const QString& condition, const QString& title) {
+    const auto number = [](const QString& condition, const QString& title) -> QString {
         return u"FORMAT(SUM(IF("_s + condition + u", 1, 0)), 0)"_s + quotedTitle(title);
     };
     const QString sale = u"pay_pross.paystat = '0'"_s;
