@@ -12,6 +12,7 @@
 #include "bulkpost/ui/BulkpostScreens.h"
 #include "card/ui/CardScreens.h"
 #include "channels/ui/ChannelsScreens.h"
+#include "documents/ui/DocumentScreens.h"
 #include "kftcfiles/eb11/ui/KftcfilesScreens.h"
 #include "kftcfiles/registration/ui/RegistrationFileScreens.h"
 #include "kftcfiles/withdrawal/ui/WithdrawalScreens.h"
@@ -73,6 +74,7 @@ void registerAllScreens(core::ScreenRegistry& screens, sms::SmsModule* sms)
     kftcfiles::registerKftcfilesScreens(screens, sms);
     channels::registerChannelsScreens(screens);
     card::registerCardScreens(screens, sms);
+    documents::registerDocumentScreens(screens);
     kftcfiles::registerRegistrationFileScreens(screens);
     kftcfiles::registerWithdrawalScreens(screens, sms);
     members::registerEvidenceScreens(screens);

@@ -362,8 +362,6 @@ QList<ScreenId> screensNotBuiltYet()
         // 부가서비스
         ExcelBulkRegistration,
         BulkChange,
-        TaxInvoiceExcel,
-        TaxInvoiceModule,
         DonationReceipts,
         Bills,
         AddressLabels,

@@ -337,7 +337,7 @@ EtaxStatement issuePlannedStatement(const core::SessionState& s, const EtaxFilte
     row.amount = u"member_user.pay_monthdefault"_s;
     row.day = {u"?"_s, {f.issueDate.toString(u"dd"_s)}};
     row.month = {u"?"_s, {f.issueDate.toString(u"MM"_s)}};
-    row.item = u"("_s + bankbookSql + u')';
+    row.item = bankbookSql.isEmpty() ? u"''"_s : u"("_s + bankbookSql + u')';
     row.spec = u"''"_s;
     row.count = u"'1'"_s;
 

@@ -1,0 +1,19 @@
+#include "documents/ui/DocumentScreens.h"
+
+#include "core/AppContext.h"
+#include "core/ui/ScreenRegistry.h"
+#include "documents/ui/EtaxExcelScreen.h"
+#include "documents/ui/EtaxModuleScreen.h"
+
+namespace velto::documents {
+
+void registerDocumentScreens(core::ScreenRegistry& screens)
+{
+    using core::ScreenId;
+    screens.registerScreen(ScreenId::TaxInvoiceExcel,
+                           [](core::AppContext& context) -> QWidget* { return new EtaxExcelScreen(context); });
+    screens.registerScreen(ScreenId::TaxInvoiceModule,
+                           [](core::AppContext& context) -> QWidget* { return new EtaxModuleScreen(context); });
+}
+
+} // namespace velto::documents
