@@ -54,12 +54,16 @@ bool fitsLatin1(const QString& s)
 // character fits, else UTF-16LE.
 void putChars(QByteArray& b, const QString& s, qsizetype from, qsizetype count, bool wide)
 {
-    for (qsizetype i = from; i < from + count; ++i) {
-        if (wide)
-            put16(b, s.at(i).unicode());
-        else
-            put8(b, static_cast<uint8_t>(s.at(i).unicode()));
+    static_assert(Q_BYTE_ORDER == Q_LITTLE_ENDIAN, "UTF-16 units are copied as they lie in memory");
+    if (wide) {
+        b.append(reinterpret_cast<const char*>(s.utf16() + from), count * 2);
+        return;
     }
+    const qsizetype at = b.size();
+    b.resize(at + count);
+    char* out = b.data() + at;
+    for (qsizetype i = 0; i < count; ++i)
+        out[i] = static_cast<char>(s.at(from + i).unicode());
 }
 
 // A short string (8-bit length) as a FONT or BOUNDSHEET record carries it.
@@ -120,22 +124,20 @@ QByteArray xf(uint16_t format, bool style)
 class StringTable
 {
 public:
+    explicit StringTable(qsizetype expected) { m_strings.reserve(expected); }
+
+    // Every text is an entry of its own: the table need not share equal
+    // texts, and hashing each cell would cost more than the bytes saved.
     uint32_t index(const QString& s)
     {
-        ++m_total;
-        const auto found = m_index.constFind(s);
-        if (found != m_index.cend())
-            return *found;
-        const auto at = static_cast<uint32_t>(m_strings.size());
-        m_index.insert(s, at);
         m_strings.append(s);
-        return at;
+        return static_cast<uint32_t>(m_strings.size() - 1);
     }
 
     void write(QByteArray& out) const
     {
         QByteArray data;
-        put32(data, m_total);
+        put32(data, static_cast<uint32_t>(m_strings.size()));
         put32(data, static_cast<uint32_t>(m_strings.size()));
         uint16_t type = 0x00FC;
         const auto flush = [&] {
@@ -168,13 +170,13 @@ public:
     }
 
 private:
-    QHash<QString, uint32_t> m_index;
     QStringList m_strings;
-    uint32_t m_total = 0;
 };
 
 // The workbook stream: globals (with the string table) and then the sheet.
-std::optional<QByteArray> workbookStream(const TextSheet& sheet, const std::function<void(int)>& progress)
+// The stream comes in pieces, written one after the other, so that the cells
+// are never copied into one buffer with the globals.
+std::optional<QList<QByteArray>> workbookStream(const TextSheet& sheet, const std::function<void(int)>& progress)
 {
     const qsizetype rowCount = sheet.rows.size();
     qsizetype colCount = 0;
@@ -184,11 +186,11 @@ std::optional<QByteArray> workbookStream(const TextSheet& sheet, const std::func
         || sheet.firstCol + colCount > kMaxCols)
         return std::nullopt;
 
-    StringTable strings;
-    QByteArray cells;
     qsizetype cellCount = 0;
     for (const QStringList& row : sheet.rows)
         cellCount += row.size();
+    StringTable strings(cellCount);
+    QByteArray cells;
     cells.reserve(cellCount * 14);
     for (qsizetype r = 0; r < rowCount; ++r) {
         const QStringList& row = sheet.rows.at(r);
@@ -196,13 +198,27 @@ std::optional<QByteArray> workbookStream(const TextSheet& sheet, const std::func
             // An empty text makes the cell empty, as typing nothing in it
             // does; it keeps its text format.
             const QString& text = row.at(c);
-            put16(cells, text.isEmpty() ? 0x0201 : 0x00FD); // BLANK or LABELSST
-            put16(cells, text.isEmpty() ? 6 : 10);
-            put16(cells, static_cast<uint16_t>(sheet.firstRow + r));
-            put16(cells, static_cast<uint16_t>(sheet.firstCol + c));
-            put16(cells, kTextXf);
-            if (!text.isEmpty())
-                put32(cells, strings.index(text));
+            const uint16_t rw = static_cast<uint16_t>(sheet.firstRow + r);
+            const uint16_t col = static_cast<uint16_t>(sheet.firstCol + c);
+            const uint32_t sst = text.isEmpty() ? 0 : strings.index(text);
+            // BLANK or LABELSST, laid out at once: the cells are most of the file.
+            const unsigned char record[14] = {
+                static_cast<unsigned char>(text.isEmpty() ? 0x01 : 0xFD),
+                static_cast<unsigned char>(text.isEmpty() ? 0x02 : 0x00),
+                static_cast<unsigned char>(text.isEmpty() ? 6 : 10),
+                0,
+                static_cast<unsigned char>(rw & 0xFF),
+                static_cast<unsigned char>(rw >> 8),
+                static_cast<unsigned char>(col & 0xFF),
+                static_cast<unsigned char>(col >> 8),
+                static_cast<unsigned char>(kTextXf & 0xFF),
+                static_cast<unsigned char>(kTextXf >> 8),
+                static_cast<unsigned char>(sst & 0xFF),
+                static_cast<unsigned char>((sst >> 8) & 0xFF),
+                static_cast<unsigned char>((sst >> 16) & 0xFF),
+                static_cast<unsigned char>(sst >> 24),
+            };
+            cells.append(reinterpret_cast<const char*>(record), text.isEmpty() ? 10 : 14);
         }
         if (progress)
             progress(static_cast<int>(r));
@@ -250,8 +266,7 @@ std::optional<QByteArray> workbookStream(const TextSheet& sheet, const std::func
     for (int i = 0; i < 4; ++i)
         globals[boundSheetAt + i] = static_cast<char>((sheetAt >> (8 * i)) & 0xFF);
 
-    QByteArray out = globals;
-    out.reserve(globals.size() + cells.size() + 128);
+    QByteArray out;
     record(out, 0x0809, bof(0x0010));
     {
         QByteArray d;
@@ -283,9 +298,9 @@ std::optional<QByteArray> workbookStream(const TextSheet& sheet, const std::func
         put32(d, 0);
         record(out, 0x023E, d); // WINDOW2
     }
-    out.append(cells);
-    record(out, 0x000A, {});
-    return out;
+    QByteArray end;
+    record(end, 0x000A, {});
+    return QList<QByteArray>{globals, out, cells, end};
 }
 
 constexpr qsizetype kSector = 512;
@@ -325,15 +340,20 @@ bool writeAll(QIODevice& out, const QByteArray& bytes)
 
 // The compound file around the stream: the stream's sectors first, then the
 // FAT, its DIFAT sectors when the FAT outgrows the header, and the directory.
-bool writeCompoundFile(QIODevice& out, QByteArray stream)
+bool writeCompoundFile(QIODevice& out, QList<QByteArray> stream)
 {
     // A smaller stream would have to live in the mini stream; the padding
     // after the workbook's last EOF record is not read.
-    if (stream.size() < kMiniCutoff)
-        stream.append(QByteArray(kMiniCutoff - stream.size(), '\0'));
-    const auto streamSize = static_cast<uint32_t>(stream.size());
+    qsizetype size = 0;
+    for (const QByteArray& piece : std::as_const(stream))
+        size += piece.size();
+    if (size < kMiniCutoff) {
+        stream.append(QByteArray(kMiniCutoff - size, '\0'));
+        size = kMiniCutoff;
+    }
+    const auto streamSize = static_cast<uint32_t>(size);
     const qsizetype perSector = kSector / 4;
-    const qsizetype dataSectors = (stream.size() + kSector - 1) / kSector;
+    const qsizetype dataSectors = (size + kSector - 1) / kSector;
     qsizetype fatSectors = 1;
     qsizetype difatSectors = 0;
     for (;;) {
@@ -372,10 +392,13 @@ bool writeCompoundFile(QIODevice& out, QByteArray stream)
     if (!writeAll(out, header))
         return false;
 
-    stream.append(QByteArray(dataSectors * kSector - stream.size(), '\0'));
-    if (!writeAll(out, stream))
+    for (QByteArray& piece : stream) {
+        if (!writeAll(out, piece))
+            return false;
+        piece.clear();
+    }
+    if (!writeAll(out, QByteArray(dataSectors * kSector - size, '\0')))
         return false;
-    stream.clear();
 
     QByteArray fat;
     fat.reserve(fatSectors * kSector);
@@ -414,7 +437,7 @@ bool writeCompoundFile(QIODevice& out, QByteArray stream)
 
 bool writeTextWorkbook(QIODevice& out, const TextSheet& sheet, const std::function<void(int)>& progress)
 {
-    std::optional<QByteArray> stream = workbookStream(sheet, progress);
+    std::optional<QList<QByteArray>> stream = workbookStream(sheet, progress);
     if (!stream)
         return false;
     return writeCompoundFile(out, std::move(*stream));
