@@ -50,6 +50,28 @@ trap cleanup EXIT
 
 tools/dbserver.sh start --demo 9>&-
 
+# The SMS gateway's month logs of this month and the last (SMS 사용현황): a message of every
+# result code for the demo head office, and one of another client that the screen never lists.
+for month in "$(TZ=Asia/Seoul date +%Y%m)" "$(TZ=Asia/Seoul date -d "$(TZ=Asia/Seoul date +%Y-%m-01) -1 month" +%Y%m)"; do
+    day="${month:0:4}-${month:4:2}"
+    mariadb --no-defaults --socket="$VELTO_DB_DIR/mysqld.sock" -uroot <<SQL
+CREATE TABLE IF NOT EXISTS bizclient.BIZ_LOG_$month LIKE bizclient.BIZ_LOG_FORM;
+INSERT INTO bizclient.BIZ_LOG_$month (MSG_TYPE, SEND_TIME, SEND_PHONE, DEST_PHONE, DEST_NAME, MSG_BODY, CALL_STATUS, CINFO)
+SELECT * FROM (
+    SELECT '0', '$day-01 09:10:00', '0215880000', '01012340001', '김민준', '[벨토데모] 이번 달 회비가 출금되었습니다.', '4100', '1'
+    UNION ALL SELECT '0', '$day-01 09:11:00', '0215880000', '01012340002', '이서연', '[벨토데모] 출금 예정 안내', '6600', '1'
+    UNION ALL SELECT '5', '$day-01 09:12:00', '0215880000', '01012340003', '박지훈', '[벨토데모] 미납 안내\n이번 달 회비가 출금되지 않았습니다.', '4400', '1'
+    UNION ALL SELECT '0', '$day-01 09:13:00', '0215880000', '01012340004', '최수아', '[벨토데모] 출금 예정 안내', '6603', '1'
+    UNION ALL SELECT '0', '$day-01 09:14:00', '0215880000', '01099990000', '정우진', '[벨토데모] 출금 예정 안내', '4410', '1'
+    UNION ALL SELECT '0', '$day-01 09:15:00', '0215880000', '0101234', 'O''Brien', '[벨토데모] 출금 예정 안내', '6606', '1'
+    UNION ALL SELECT '5', '$day-01 09:16:00', '0215880000', '01012340007', '서지민', '[벨토데모] 계좌 확인 요청', '9999', '1'
+    UNION ALL SELECT '0', '$day-01 09:17:00', '0215880000', '01012340008', '오세훈', '[벨토데모] 결과를 기다리는 안내', '', '1'
+    UNION ALL SELECT '0', '$day-01 09:18:00', '0215559999', '01077770000', '다른고객', '다른 기관의 문자', '4100', '2'
+) AS demo
+WHERE NOT EXISTS (SELECT 1 FROM bizclient.BIZ_LOG_$month);
+SQL
+done
+
 # The operator's web server and update server, on loopback.
 stamp=2026010100
 update="$run/update"

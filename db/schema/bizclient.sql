@@ -19,3 +19,21 @@ CREATE TABLE IF NOT EXISTS bizclient.BIZ_MSG (
     KEY CMID (CMID),
     KEY CINFO (CINFO)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb3 COLLATE=utf8mb3_unicode_ci;
+
+-- The gateway's log of one calendar month of sending: it makes bizclient.BIZ_LOG_<yyyymm>
+-- like this form (CREATE TABLE ... LIKE bizclient.BIZ_LOG_FORM) and moves each queued
+-- message there with its result code CALL_STATUS ('' until the result came back).
+CREATE TABLE IF NOT EXISTS bizclient.BIZ_LOG_FORM (
+    LOG_ID BIGINT NOT NULL AUTO_INCREMENT,
+    MSG_TYPE VARCHAR(1) NOT NULL DEFAULT '0',
+    CMID VARCHAR(40) NOT NULL DEFAULT '',
+    SEND_TIME DATETIME DEFAULT NULL,
+    SEND_PHONE VARCHAR(16) NOT NULL DEFAULT '',
+    DEST_PHONE VARCHAR(16) NOT NULL DEFAULT '',
+    DEST_NAME VARCHAR(32) DEFAULT NULL,
+    MSG_BODY TEXT,
+    CALL_STATUS VARCHAR(4) NOT NULL DEFAULT '',
+    CINFO VARCHAR(20) DEFAULT NULL,
+    PRIMARY KEY (LOG_ID),
+    KEY CINFO (CINFO, SEND_TIME)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb3 COLLATE=utf8mb3_unicode_ci;

@@ -358,3 +358,16 @@ CREATE TABLE IF NOT EXISTS @CLIENT_DB@.iltable (
   PRIMARY KEY (`ilkey`),
   KEY (`illinkinx`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb3 COLLATE=utf8mb3_unicode_ci;
+
+-- The per-customer monthly table's figures: the operator's script selectvlx0 refills it for
+-- the year asked, one row per member with its sales (sg1-sg12) and collections (st1-st12).
+CREATE TABLE IF NOT EXISTS @CLIENT_DB@.monthdiv (
+    member_inx BIGINT(10) NOT NULL,
+    sg1 BIGINT DEFAULT 0, sg2 BIGINT DEFAULT 0, sg3 BIGINT DEFAULT 0, sg4 BIGINT DEFAULT 0,
+    sg5 BIGINT DEFAULT 0, sg6 BIGINT DEFAULT 0, sg7 BIGINT DEFAULT 0, sg8 BIGINT DEFAULT 0,
+    sg9 BIGINT DEFAULT 0, sg10 BIGINT DEFAULT 0, sg11 BIGINT DEFAULT 0, sg12 BIGINT DEFAULT 0,
+    st1 BIGINT DEFAULT 0, st2 BIGINT DEFAULT 0, st3 BIGINT DEFAULT 0, st4 BIGINT DEFAULT 0,
+    st5 BIGINT DEFAULT 0, st6 BIGINT DEFAULT 0, st7 BIGINT DEFAULT 0, st8 BIGINT DEFAULT 0,
+    st9 BIGINT DEFAULT 0, st10 BIGINT DEFAULT 0, st11 BIGINT DEFAULT 0, st12 BIGINT DEFAULT 0,
+    PRIMARY KEY (member_inx)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb3 COLLATE=utf8mb3_unicode_ci;

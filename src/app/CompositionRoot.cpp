@@ -8,6 +8,7 @@
 #include "mainwin/ui/FileHistoryWindow.h"
 #include "mainwin/ui/MainWindow.h"
 #include "mainwin/ui/MainwinScreens.h"
+#include "bulkmembers/bulkchange/ui/BulkChangeScreens.h"
 #include "bulkmembers/sheet/ui/BulkMembersScreens.h"
 #include "bulkpost/ui/BulkpostScreens.h"
 #include "card/ui/CardScreens.h"
@@ -22,6 +23,7 @@
 #include "members/registration/ui/RegistrationScreens.h"
 #include "members/search/ui/BalanceRemovalScreens.h"
 #include "members/search/ui/MemberSearchScreens.h"
+#include "reports/ui/ReportScreens.h"
 #include "settings/ui/SettingsScreens.h"
 #include "transfer/ui/TransferScreens.h"
 #include "worklog/ui/WorklogScreens.h"
@@ -74,6 +76,7 @@ void registerAllScreens(core::ScreenRegistry& screens, sms::SmsModule* sms)
     kftcfiles::registerKftcfilesScreens(screens, sms);
     channels::registerChannelsScreens(screens);
     card::registerCardScreens(screens, sms);
+    reports::registerReportScreens(screens);
     documents::registerDocumentScreens(screens);
     kftcfiles::registerRegistrationFileScreens(screens);
     kftcfiles::registerWithdrawalScreens(screens, sms);
@@ -82,6 +85,7 @@ void registerAllScreens(core::ScreenRegistry& screens, sms::SmsModule* sms)
     members::registerCardScreens(screens, &showCardFileHistory, &worklog::makeCardWorkLog);
     worklog::registerWorklogScreens(screens);
     bulkmembers::registerBulkMembersScreens(screens);
+    bulkmembers::registerBulkChangeScreens(screens, sms);
     bulkpost::registerBulkpostScreens(screens);
     transfer::registerTransferScreens(screens, [](core::AppContext& context) { session::UpdateKftcModules(context); });
     mainwin::registerMainwinScreens(screens);

@@ -89,6 +89,8 @@ inline constexpr UserSettingKey MainHeight{u"VeltoCMS", u"Settings", u"MainHeigh
 inline constexpr UserSettingKey SearchComboKey{u"VeltoCMS", u"Settings", u"ComboKey", u"0"};
 // The removal screens' saved list positions, shared by both: this name followed by the list's number.
 inline constexpr UserSettingKey RemovalComboKey{u"VeltoCMS", u"Settings", u"ComboKeyExt", u"0"};
+// The bulk-change screen's saved list positions: this name followed by the list's number.
+inline constexpr UserSettingKey BulkChangeComboKey{u"VeltoCMS", u"Settings", u"ComboKey9", u"0"};
 // The send screens' placement, in twips, and their window state ("2" maximised, else "0").
 inline constexpr UserSettingKey SendLeft{u"VeltoCMS", u"Settings2", u"MainLeft", u"1000"};
 inline constexpr UserSettingKey SendTop{u"VeltoCMS", u"Settings2", u"MainTop", u"1000"};

@@ -211,6 +211,7 @@ QList<ScreenEntry> buildTable()
             .onlyFor(head, u"TEXT일괄매출수금 권한이 없습니다."_s),
         screen(TextImport, u"frmDoc58_1"_s, 0, -1),
         screen(BulkChange, u"frmDoc51"_s, 50, 3).menu(u"일괄변경/수정"_s),
+        screen(BulkEdit, u"frmDoc52"_s, 0, -1),
         screen(TaxInvoiceExcel, u"frmDoc59"_s, 50, 4).menu(u"전자세금계산서(엑셀)"_s),
         // The menu opens it for every login; only the panel's button refuses.
         screen(TaxInvoiceModule, u"frmDoc59_1"_s, 50, 5)
@@ -355,13 +356,8 @@ QList<ScreenId> screensNotBuiltYet()
         // 통계,보고서
         CollectionFileStatus,
         MonthlyStatus,
-        DailyStatus,
-        MemberStatus,
-        MemberMonthlyExcel,
-        SmsUsage,
         // 부가서비스
         ExcelBulkRegistration,
-        BulkChange,
         DonationReceipts,
         Bills,
         AddressLabels,

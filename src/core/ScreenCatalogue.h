@@ -76,6 +76,7 @@ enum class ScreenId {
     TextSalesCollection,   // frmDoc58
     TextImport,            // frmDoc58_1, the text import of frmDoc58
     BulkChange,            // frmDoc51
+    BulkEdit,              // frmDoc52, the grid editor of frmDoc51
     TaxInvoiceExcel,       // frmDoc59
     TaxInvoiceModule,      // frmDoc59_1, the web edition
     DonationReceipts,      // frmDoc53

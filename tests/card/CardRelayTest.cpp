@@ -170,7 +170,8 @@ TEST_F(CardRelayTest, ListsByDeadlineAndRelayStatus)
     cpayFile(u"240617"_s, koreanTime(2024, 6, 12, 9).toSecsSinceEpoch());
     cpayFile(u"240618"_s, koreanTime(2024, 6, 12, 8).toSecsSinceEpoch());
     seed.relay(u"CPAY240618"_s, 4);
-    t.db.ExecuteSql(u"UPDATE quelo.filerun SET err_msg = '가맹점 확인' WHERE filename = 'CPAY240618'"_s);
+    t.db.ExecuteSql(u"UPDATE quelo.filerun SET err_msg = '가맹점 확인' WHERE filename = 'CPAY240618' AND id = ?"_s,
+                    {t.session.CardMerchantId});
     cmemFile(QDate(2024, 6, 14), 1);
     seed.relay(u"CMEM240614"_s, 5);
 
@@ -280,7 +281,8 @@ TEST_F(CardRelayTest, ReSendCheckAndAFileRolledBackMeanwhile)
         seed.count(u"quelo.filerun WHERE filename = 'CMEM240613' AND id = '"_s + t.session.CardMerchantId + u"'"_s), 1);
     // A file rolled back after the list was loaded is skipped and named.
     t.db.ExecuteSql(u"DELETE FROM "_s + seed.client + u".cdmem WHERE filename = 'CMEM240612'"_s);
-    t.db.ExecuteSql(u"DELETE FROM quelo.filerun WHERE filename = 'CMEM240612'"_s);
+    t.db.ExecuteSql(u"DELETE FROM quelo.filerun WHERE filename = 'CMEM240612' AND id = ?"_s,
+                    {t.session.CardMerchantId});
     run = card::sendCardFiles(t.db, {u"CMEM240612"_s});
     EXPECT_TRUE(run.queued.isEmpty());
     EXPECT_EQ(t.messages.lastText(),

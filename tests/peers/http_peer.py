@@ -72,6 +72,12 @@ are CP949 text, as the operator's scripts send them.
       marks them "1" and "2"; the cancel takes those postings and totals back and
       deletes the run's rows. Both answer "처리완료".
 
+  /dornkelt/cs_load/selectvlx0.php  the per-customer monthly table script (ours, a
+      stand-in of the operator's): refills kelt_<n>.monthdiv of loginuserid for the
+      year searchyear ("yy") from the ledger, through the mariadb client: one row per
+      member with a posting in that year, sg1-sg12 the month's sales and st1-st12 its
+      collections by the postings' dates; answers "처리완료".
+
   --answer <script>=<text> (repeatable) overrides the answer of a script named by
       its file name: the text as it stands, or "status500" for an error page and
       "silent" for hanging up without an answer. Nothing else of the script runs.
@@ -268,6 +274,22 @@ def apply_vlx30(database, client_db, run_key, dt1):
                            % (client_db, ",".join(postings))] + totals))
 
 
+def apply_selectvlx0(database, client_db, yy):
+    """A small stand-in of the operator's monthly table script: monthdiv refilled for one
+    year from the postings, one row per member with a posting in that year."""
+    sums = []
+    for kind, paystat in (("sg", "0"), ("st", "1")):
+        for m in range(1, 13):
+            sums.append("SUM(IF(p.paystat = '%s' AND LEFT(p.signdate, 5) = '%s-%02d', p.input_pay, 0))"
+                        % (paystat, yy, m))
+    columns = ["sg%d" % m for m in range(1, 13)] + ["st%d" % m for m in range(1, 13)]
+    database.run(";".join([
+        "DELETE FROM %s.monthdiv" % client_db,
+        "INSERT INTO %s.monthdiv (member_inx, %s) SELECT m.member_inx, %s FROM %s.member_user m "
+        "JOIN %s.pay_pross p ON p.userlink_inx = m.member_inx WHERE p.signdate LIKE '%s-%%' "
+        "GROUP BY m.member_inx" % (client_db, ", ".join(columns), ", ".join(sums), client_db, client_db, yy)]))
+
+
 def apply_vlx40(database, client_db, stamp):
     """A small stand-in of the operator's posting of one text batch."""
     t = client_db + ".txtadd"
@@ -442,6 +464,8 @@ class Handler(BaseHTTPRequestHandler):
             return self.vlx32_script(values(query, "cp949"))
         if path == "/dornkelt/cs_load/updatevlx31.php":
             return self.vlx31_script(values(query, "cp949"))
+        if path == "/dornkelt/cs_load/selectvlx0.php":
+            return self.selectvlx0_script(values(query, "cp949"))
         if path in ("/dornkelt/cs_load/updatevlx40.php", "/dornkelt/cs_load/updatevlx41.php"):
             return self.text_batch_script(path.endswith("40.php"), values(query, "cp949"))
         if path == "/dornkelt/cs_load/echo.php":
@@ -473,6 +497,17 @@ class Handler(BaseHTTPRequestHandler):
                                   % (client_db, ",".join(rows)))
             elif self.demo:
                 fill_demo_targets(self.database, client_db)
+        except Exception as e:  # the script's failure text
+            return self.answer("적용 오류: %s" % e)
+        return self.answer("처리완료")
+
+    def selectvlx0_script(self, v):
+        client_db = v.get("loginuserid", [""])[0]
+        yy = v.get("searchyear", [""])[0]
+        if not (re.fullmatch(r"kelt_\d+", client_db) and re.fullmatch(r"\d\d", yy)):
+            return self.answer("잘못된 요청입니다.")
+        try:
+            apply_selectvlx0(self.database, client_db, yy)
         except Exception as e:  # the script's failure text
             return self.answer("적용 오류: %s" % e)
         return self.answer("처리완료")

@@ -191,7 +191,7 @@ BuiltConditions searchConditions(const SessionState& s, const SearchFilters& f)
     }
     addCode(w, u"p_tax"_s, f.receipt);
     addCode(w, u"cms_status"_s, f.cms);
-    if (!addTextSearch(w, s, f.searchColumn, f.searchText, true)) {
+    if (!addTextSearch(w, s, f.searchColumn, f.searchText, f.ocrNumberExact)) {
         out.refusal = refusedPayerNumber();
         return out;
     }
@@ -388,16 +388,26 @@ QList<core::GridColumn> memberListColumns(const SessionState& s, const QList<int
 MemberConditions recipientConditions(const SendWhere& send)
 {
     MemberConditions where = send.where;
-    where.add(u"REPLACE(private_tel, '-', '') REGEXP '[0-9]'"_s);
+    where.add(mobileDigitCondition());
     return where;
+}
+
+QString recipientSelectList()
+{
+    return u"'보냄' AS `보냄`, IF(username = '', client_company, username) AS `고객명`, "
+           u"'' AS `고객별 보낼 메세지`, '' AS `메세지Byte`, member_inx AS `납부자번호`, private_tel AS `휴대번호`, "
+           u"pay_nonpayment AS `미수금`, pay_monthdefault AS `매출예정액`, inday AS `이체예정일`"_s;
+}
+
+QString mobileDigitCondition()
+{
+    return u"REPLACE(private_tel, '-', '') REGEXP '[0-9]'"_s;
 }
 
 QString recipientSql(const SessionState& s, const SendWhere& send)
 {
-    return u"SELECT '보냄' AS `보냄`, IF(username = '', client_company, username) AS `고객명`, "
-           u"'' AS `고객별 보낼 메세지`, '' AS `메세지Byte`, member_inx AS `납부자번호`, private_tel AS `휴대번호`, "
-           u"pay_nonpayment AS `미수금`, pay_monthdefault AS `매출예정액`, inday AS `이체예정일` FROM "_s
-           + memberTable(s) + u" WHERE "_s + recipientConditions(send).sql() + orderClause(send.order);
+    return u"SELECT "_s + recipientSelectList() + u" FROM "_s + memberTable(s) + u" WHERE "_s
+           + recipientConditions(send).sql() + orderClause(send.order);
 }
 
 qint64 countRecipients(core::Database& db, const SendWhere& send)

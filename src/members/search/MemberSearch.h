@@ -48,6 +48,9 @@ struct SearchFilters
     std::optional<qint64> cms;
     int searchColumn = -1; // catalogue column of the field list; -1: none
     QString searchText;    // already cleaned
+    // The OCR giro number searched like the payer number (exact, digits only);
+    // off, it is searched as text like any other field.
+    bool ocrNumberExact = true;
 };
 
 // The choices of the second search screen.
@@ -129,6 +132,10 @@ QList<core::GridColumn> memberListColumns(const core::SessionState& session, con
 MemberConditions recipientConditions(const SendWhere& send);
 qint64 countRecipients(core::Database& db, const SendWhere& send);
 void openRecipients(core::Database& db, const SendWhere& send, core::Recordset& rs);
+// The nine columns of the send screen's recipient table, as select items of member_user.
+QString recipientSelectList();
+// A mobile number that holds a digit once its dashes are removed.
+QString mobileDigitCondition();
 // The recipient query's text and values, for a screen that runs it itself.
 QString recipientSql(const core::SessionState& session, const SendWhere& send);
 

@@ -141,6 +141,31 @@ TEST(PrintProgramTest, EveryTemplatePrintsItsContentToPdf)
     }
 }
 
+// The report screens' files as the daily and per-customer reports write them.
+TEST(PrintProgramTest, TheReportFilesPrintTheirCompanyAndSections)
+{
+    const struct
+    {
+        QString file;
+        QString argument;
+        QStringList texts;
+    } cases[] = {
+        {u"daylist.prn"_s, u"DORNSystem3"_s, {u"벨토상사"_s, u"합계"_s, u"매출/수금 정보"_s, u"3,500"_s}},
+        {u"daydetail.prn"_s, u"DORNSystem4"_s, {u"벨토상사"_s, u"합계"_s, u"매출/수금 상세정보"_s, u"홍길동"_s}},
+        {u"customer.prn"_s, u"DORNSystem5"_s, {u"벨토상사"_s, u"합계"_s, u"매출/수금 정보"_s, u"2,468,000"_s}},
+    };
+    const QString folder = test::tempFolder();
+    for (const auto& c : cases) {
+        const QString pdf = folder + u'/' + c.file + u".pdf"_s;
+        const ProgramRun run =
+            runProgram({c.argument, u"--file"_s, test::fixture(u"reports/"_s + c.file), u"--pdf"_s, pdf});
+        ASSERT_EQ(run.exitCode, 0) << c.file.toStdString() << ": " << run.errors.toStdString();
+        const QString text = pdfText(pdf);
+        for (const QString& t : c.texts)
+            EXPECT_TRUE(text.contains(t)) << c.file.toStdString() << " lacks " << t.toStdString();
+    }
+}
+
 TEST(PrintProgramTest, LongReportTakesSeveralPagesEachWithItsHeader)
 {
     QStringList body{u"[M]합계"_s,    u"파일건수[S]청구금액[S]"_s, u"1[S]10,000[S]"_s,

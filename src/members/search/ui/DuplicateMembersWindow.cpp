@@ -8,6 +8,7 @@
 #include "shared/ui/CodeCombo.h"
 #include "export/ui/ExportGridToExcel.h"
 #include "members/search/DuplicateMembers.h"
+#include "members/search/ui/FoundMembers.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -24,11 +25,7 @@ DuplicateMembersWindow::DuplicateMembersWindow(core::AppContext& context, QWidge
     : QWidget(parent), m_context(context)
 {
     setObjectName(u"frmDoc29"_s);
-    auto* title = new QLabel(u"▶ 회원관리 > 중복회원"_s, this);
-    title->setObjectName(u"Label1"_s);
-    QFont bold = title->font();
-    bold.setBold(true);
-    title->setFont(bold);
+    QLabel* title = makePathLabel(u"▶ 회원관리 > 중복회원"_s, this);
 
     m_settle = new QComboBox(this);
     m_settle->setObjectName(u"cbo1"_s);

@@ -158,6 +158,19 @@ bool chosenByBarList(int number, bool withValues)
     }
 }
 
+void showInfoCaptions(const std::array<QLabel*, 3>& captions, const core::SessionState& s)
+{
+    for (int i = 0; i < 3; ++i)
+        captions[i]->setText(s.MemberColumnTitles[5 + i]);
+}
+
+void chooseOpeningStateAndMethod(const std::array<QComboBox*, 15>& cbo)
+{
+    cbo[0]->setCurrentIndex(Normal);
+    if (cbo[4]->count() > 1)
+        cbo[4]->setCurrentIndex(1);
+}
+
 void fillFieldChooser(QComboBox* field, const core::SessionState& s, const QList<int>& columns,
                       const std::function<bool(int column)>& offered)
 {

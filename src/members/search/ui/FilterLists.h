@@ -63,6 +63,11 @@ void fillDayAndInfoFilters(core::Database& db, const std::array<QComboBox*, 15>&
 // their lists hold the values in use (withValues).
 bool chosenByBarList(int number, bool withValues);
 
+// The captions info(0) to info(2): the client's names of 관리 A to C.
+void showInfoCaptions(const std::array<QLabel*, 3>& captions, const core::SessionState& s);
+// The lists' start: "회원 상태" on "정상" and "수금 방식" on the first method (when there is one).
+void chooseOpeningStateAndMethod(const std::array<QComboBox*, 15>& cbo);
+
 // The field chooser of a text search: the titles of columns (catalogue
 // positions, kept as the entries' data) that offered lets through, the first
 // one chosen.

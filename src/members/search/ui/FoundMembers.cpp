@@ -18,6 +18,16 @@ using namespace Qt::StringLiterals;
 
 namespace velto::members {
 
+QLabel* makePathLabel(const QString& path, QWidget* parent)
+{
+    auto* title = new QLabel(path, parent);
+    title->setObjectName(u"Label1"_s);
+    QFont bold = title->font();
+    bold.setBold(true);
+    title->setFont(bold);
+    return title;
+}
+
 QLabel* makeCountLabel(QWidget* parent)
 {
     auto* count = new QLabel(u"0 건"_s, parent);

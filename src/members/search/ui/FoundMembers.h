@@ -31,6 +31,9 @@ class FlexGrid;
 
 namespace velto::members {
 
+// The screen's path label Label1 ("▶ 회원관리 > 조회"), in bold.
+QLabel* makePathLabel(const QString& path, QWidget* parent);
+
 // The count "N 건" (rtnSearch) of a member list screen, "0 건" at first.
 QLabel* makeCountLabel(QWidget* parent);
 

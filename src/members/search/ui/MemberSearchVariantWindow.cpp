@@ -51,11 +51,7 @@ MemberSearchVariantWindow::MemberSearchVariantWindow(core::AppContext& context, 
 
 void MemberSearchVariantWindow::buildControls()
 {
-    auto* title = new QLabel(u"▶ 회원관리 > 조회"_s, this);
-    title->setObjectName(u"Label1"_s);
-    QFont bold = title->font();
-    bold.setBold(true);
-    title->setFont(bold);
+    QLabel* title = makePathLabel(u"▶ 회원관리 > 조회"_s, this);
 
     const QString captions[] = {u"회원 상태"_s, u"지     사"_s, u"대  리  점"_s, u"수금 방식"_s, u"CMS  상태"_s};
     auto* filters = new QHBoxLayout;

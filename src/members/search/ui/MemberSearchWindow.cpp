@@ -41,14 +41,10 @@ MemberSearchWindow::MemberSearchWindow(core::AppContext& context, sms::SmsModule
 
     // Load: each step on its own, as the screen always opened even when one failed.
     LoadSearchFilters();
-    const core::SessionState& s = m_context.session();
-    for (int i = 0; i < 3; ++i)
-        m_infoCaptions[i]->setText(s.MemberColumnTitles[5 + i]);
+    showInfoCaptions(m_infoCaptions, m_context.session());
     restoreSavedBranch();
     m_found->forgetSendWhere();
-    m_cbo[0]->setCurrentIndex(Normal);
-    if (m_cbo[4]->count() > 1)
-        m_cbo[4]->setCurrentIndex(1);
+    chooseOpeningStateAndMethod(m_cbo);
 
     m_context.wheelHook().followActivation(this);
     m_context.wheelHook().follow(m_found->grid());
@@ -61,11 +57,7 @@ MemberSearchWindow::~MemberSearchWindow()
 
 void MemberSearchWindow::buildControls()
 {
-    auto* title = new QLabel(u"▶ 회원관리 > 조회"_s, this);
-    title->setObjectName(u"Label1"_s);
-    QFont bold = title->font();
-    bold.setBold(true);
-    title->setFont(bold);
+    QLabel* title = makePathLabel(u"▶ 회원관리 > 조회"_s, this);
 
     m_installmentFull = new QCheckBox(this);
     m_installmentFull->setObjectName(u"chk_InstallmentFull"_s);
@@ -243,9 +235,7 @@ void MemberSearchWindow::search()
 void MemberSearchWindow::reset()
 {
     LoadSearchFilters();
-    m_cbo[0]->setCurrentIndex(Normal);
-    if (m_cbo[4]->count() > 1)
-        m_cbo[4]->setCurrentIndex(1);
+    chooseOpeningStateAndMethod(m_cbo);
 }
 
 void MemberSearchWindow::RunMemberSearch(bool headerOnly)

@@ -28,12 +28,6 @@ void sendSmsToFoundMembers(core::AppContext& context, sms::SmsModule* sms, qint6
 
 bool openSmsSendScreen(core::AppContext& context, sms::SmsModule* sms, const SendWhere& send, QWidget* parent)
 {
-    std::unique_ptr<sms::SmsModule> own;
-    if (!sms) {
-        own = std::make_unique<sms::SmsModule>(context);
-        own->LoadSmsSender();
-        sms = own.get();
-    }
     // The search's own conditions name member_user (the ledger sums of the
     // receivable lists do): the statement keeps that name, not the send screen's alias.
     sms::RecipientQuery query;
@@ -41,6 +35,18 @@ bool openSmsSendScreen(core::AppContext& context, sms::SmsModule* sms, const Sen
     query.values = recipientConditions(send).values;
     query.widths = sms::memberSearchWidths();
     query.alignments = sms::memberSearchAlignments();
+    return openSmsSendScreen(context, sms, query, parent);
+}
+
+bool openSmsSendScreen(core::AppContext& context, sms::SmsModule* sms, const sms::RecipientQuery& query,
+                       QWidget* parent)
+{
+    std::unique_ptr<sms::SmsModule> own;
+    if (!sms) {
+        own = std::make_unique<sms::SmsModule>(context);
+        own->LoadSmsSender();
+        sms = own.get();
+    }
     return sms::sendToRecipients(context, *sms, query, parent);
 }
 

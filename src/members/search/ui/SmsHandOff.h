@@ -10,6 +10,7 @@ class AppContext;
 
 namespace velto::sms {
 class SmsModule;
+struct RecipientQuery;
 } // namespace velto::sms
 
 namespace velto::members {
@@ -25,5 +26,8 @@ void sendSmsToFoundMembers(core::AppContext& context, sms::SmsModule* sms, qint6
 // recipients of send with the member search's widths and alignments. False
 // when it found nobody to list.
 bool openSmsSendScreen(core::AppContext& context, sms::SmsModule* sms, const SendWhere& send, QWidget* parent);
+// The same for a screen that builds its own recipient query.
+bool openSmsSendScreen(core::AppContext& context, sms::SmsModule* sms, const sms::RecipientQuery& query,
+                       QWidget* parent);
 
 } // namespace velto::members

@@ -1,0 +1,54 @@
+#pragma once
+
+#include "core/ui/PopupDialog.h"
+
+#include <array>
+
+class QCheckBox;
+class QComboBox;
+class QFrame;
+class QLineEdit;
+class QPushButton;
+
+namespace velto::core {
+class AppContext;
+} // namespace velto::core
+
+namespace velto::bulkmembers {
+
+class BulkChangeFilterRole;
+struct StatusChangeForm;
+
+// frmChgStatUser, "일괄변경": changes the ticked items of every member the
+// filter screen's last search found, in one update. The status group and the
+// sales kind show in support mode only.
+class StatusChangeDialog final : public core::PopupDialog
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(StatusChangeDialog)
+
+public:
+    StatusChangeDialog(core::AppContext& context, BulkChangeFilterRole& filter, QWidget* parent = nullptr);
+    ~StatusChangeDialog() override;
+
+    // "일괄 적용".
+    void apply();
+
+private:
+    void buildControls();
+    void FillChangeCombos();
+    void branchChanged();
+    void agencyChanged();
+    StatusChangeForm form() const;
+
+    core::AppContext& m_context;
+    BulkChangeFilterRole& m_filter;
+    std::array<QCheckBox*, 12> m_check{};
+    std::array<QComboBox*, 17> m_cbo{}; // cbo1(i); 6, 8 and 11 are not used
+    QLineEdit* m_monthMax = nullptr;
+    QPushButton* m_apply = nullptr;
+    QFrame* m_statusGroup = nullptr;
+    QFrame* m_salesKindGroup = nullptr;
+};
+
+} // namespace velto::bulkmembers

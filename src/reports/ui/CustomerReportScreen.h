@@ -1,0 +1,32 @@
+#pragma once
+
+#include "reports/ui/ReportFrameWidget.h"
+
+namespace velto::reports {
+
+// frmDoc44 "고객별 보고서": per member and settle code, the sales and
+// collections of the period with the chosen columns; print (template 5),
+// export and column set.
+class CustomerReportScreen final : public ReportFrameWidget
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(CustomerReportScreen)
+
+public:
+    explicit CustomerReportScreen(core::AppContext& context, QWidget* parent = nullptr);
+    ~CustomerReportScreen() override;
+
+    void search() override;
+    void ListdataLoad();
+    void printList();     // imgSubmnu_0
+    void exportList();    // imgSubmnu_1
+    void chooseColumns(); // imgSubmnu_2
+
+protected:
+    void clearReportGrids() override;
+
+private:
+    platform::FlexGrid* m_MSH1;
+};
+
+} // namespace velto::reports

@@ -1,0 +1,61 @@
+#pragma once
+
+#include "reports/ui/ReportFrameWidget.h"
+
+class QComboBox;
+class QLabel;
+class QRadioButton;
+class QToolButton;
+
+namespace velto::print {
+struct HandOff;
+} // namespace velto::print
+
+namespace velto::reports {
+
+// frmDoc43 "일자별 보고서": the day list MSH1 of the period, and below it the
+// chosen day's detail per member or its summary (MSH2); prints of both
+// (templates 3 and 4), their exports and the detail's column set.
+class DailyReportScreen final : public ReportFrameWidget
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(DailyReportScreen)
+
+public:
+    explicit DailyReportScreen(core::AppContext& context, QWidget* parent = nullptr);
+    ~DailyReportScreen() override;
+
+    void search() override;
+    void ListdataLoad();
+    // A click on the day list's data row.
+    void dayClicked(int row);
+    void LoadPeriodDetail(int row);
+    void LoadPeriodSummary(int row);
+    void printDayList();  // imgSubmnu_0
+    void printDetail();   // imgSubmnu_1
+    void exportDayList(); // imgSubmnu_2
+    void exportDetail();  // imgSubmnu_3
+    void chooseColumns(); // imgSubmnu_4
+
+protected:
+    void clearReportGrids() override;
+
+private:
+    void modeClicked();
+    void fillLower(const ReportGrid& grid, const QString& heading);
+    void handOff(int templateNumber, const velto::print::HandOff& file);
+
+    platform::FlexGrid* m_MSH1;
+    platform::FlexGrid* m_MSH2;
+    QRadioButton* m_summary; // Option1_0
+    QRadioButton* m_detail;  // Option1_1
+    QComboBox* m_grouping;   // Combo4
+    QLabel* m_heading;       // Label8
+    QLabel* m_count;         // rtnSearch2
+    std::array<QToolButton*, 5> m_img{};
+    QString m_periodStart;
+    QString m_periodEnd;
+    int m_detailRows = 0; // DetailRowCount
+};
+
+} // namespace velto::reports

@@ -1,0 +1,106 @@
+#pragma once
+
+#include "members/search/ui/OrgFilters.h"
+#include "reports/ReportFrame.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QWidget>
+
+#include <array>
+
+class QComboBox;
+class QDateEdit;
+class QHBoxLayout;
+class QPushButton;
+class QToolButton;
+class QVBoxLayout;
+
+namespace velto::core {
+class AppContext;
+class Database;
+} // namespace velto::core
+
+namespace velto::platform {
+class FlexGrid;
+} // namespace velto::platform
+
+namespace velto::reports {
+
+// The captions of a report screen.
+struct ReportTexts
+{
+    QString window; // "frmDoc43"
+    QString path;   // "▶ 통계,보고서 > …"
+    QString title;  // the title panel (Label2)
+};
+
+// The frame of the report screens with filters (frmDoc43 to frmDoc45): the
+// branch → agency → manager cascade of the member search, the settle method,
+// the period, the search button, the remembered filter values (tags) and the
+// rule that a changed filter clears the result on show. A screen adds its
+// grids and buttons below and says what clearing means for it.
+class ReportFrameWidget : public QWidget
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(ReportFrameWidget)
+
+public:
+    ~ReportFrameWidget() override;
+
+    // The search button (scrBTN_0).
+    virtual void search() = 0;
+
+    ReportFilters filters() const;
+    ReportPeriod period() const;
+    QString branchText() const;
+    QString agencyText() const;
+    QString managerText() const;
+
+protected:
+    // withEnd: the period has an end date (the monthly table has a year alone).
+    ReportFrameWidget(core::AppContext& context, const ReportTexts& texts, bool withEnd, QWidget* parent);
+
+    // ClearReportGrids: what a changed filter empties.
+    virtual void clearReportGrids() = 0;
+
+    // The start-up of the daily and per-customer reports: the server's month,
+    // then the lists.
+    void startWithServerMonth();
+    // The settle methods, then the branches with the login's restriction.
+    void fillLists();
+    // The tags after a load: the lists' texts and the dates as text.
+    void writeTags();
+
+    // A grid of the screen; the wheel hook follows it when it is on.
+    platform::FlexGrid* addGrid(const QString& name, int stretch);
+    QToolButton* addImageButton(const QString& name, const QString& text, const QString& tip);
+    // Fits the lowest grid to the form height less heightOffset twips.
+    void setLowestGrid(platform::FlexGrid* grid, int heightOffsetTwips);
+
+    void resizeEvent(QResizeEvent* event) override;
+
+    core::AppContext& m_context;
+    core::Database& m_db;
+    QComboBox* m_branch = nullptr;  // cbo1_1
+    QComboBox* m_agency = nullptr;  // cbo1_2
+    QComboBox* m_manager = nullptr; // cbo1_3
+    QComboBox* m_settle = nullptr;  // Combo3
+    std::array<QDateEdit*, 2> m_dates{};
+    QPushButton* m_search = nullptr; // scrBTN_0
+    QHBoxLayout* m_buttons = nullptr;
+    QVBoxLayout* m_body = nullptr;
+
+private:
+    enum Control { Branch, Agency, Manager, Settle, Start, End, Controls };
+    QString controlText(int control) const;
+    void filterChanged(int control);
+
+    members::OrgFilterCascade m_cascade;
+    std::array<QString, Controls> m_tags;
+    platform::FlexGrid* m_lowest = nullptr;
+    int m_lowestOffset = 0;
+};
+
+} // namespace velto::reports

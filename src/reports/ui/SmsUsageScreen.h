@@ -1,0 +1,56 @@
+#pragma once
+
+#include <QWidget>
+
+#include <array>
+#include <memory>
+
+class QComboBox;
+class QDateEdit;
+class QLabel;
+class QLineEdit;
+
+namespace velto::core {
+class AppContext;
+} // namespace velto::core
+
+namespace velto::platform {
+class FlexGrid;
+} // namespace velto::platform
+
+namespace velto::sms {
+class SmsModule;
+} // namespace velto::sms
+
+namespace velto::reports {
+
+// frmDoc46 "SMS 사용 현황": the client's messages that the SMS gateway logged
+// over a period, with their results; export. The screen holds its SMS
+// connection from opening to closing.
+class SmsUsageScreen final : public QWidget
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(SmsUsageScreen)
+
+public:
+    explicit SmsUsageScreen(core::AppContext& context, QWidget* parent = nullptr);
+    ~SmsUsageScreen() override;
+
+    void ListdataLoad();
+    void exportList(); // imgSubmnu_0
+
+private:
+    void emptyList();
+
+    core::AppContext& m_context;
+    std::unique_ptr<sms::SmsModule> m_sms;
+    std::array<QDateEdit*, 2> m_dates{};
+    QComboBox* m_result; // Combo3
+    QComboBox* m_type;   // Combo2
+    QComboBox* m_field;  // Combo1
+    QLineEdit* m_text;   // Text1
+    QLabel* m_count;     // rtnSearch2
+    platform::FlexGrid* m_MSH1;
+};
+
+} // namespace velto::reports
