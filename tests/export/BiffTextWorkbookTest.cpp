@@ -1,5 +1,6 @@
 #include "export/BiffTextWorkbook.h"
 
+#include "support/FailingDevice.h"
 #include "support/Files.h"
 #include "support/Peers.h"
 #include "support/TestEnvironment.h"
@@ -72,27 +73,6 @@ QStringList titles59()
         t.append(u"제목"_s + QString::number(c + 1));
     return t;
 }
-
-// Passes bytes on until its budget is spent, then refuses.
-class FailingDevice final : public QIODevice
-{
-public:
-    FailingDevice(QIODevice& target, qint64 budget) : m_target(target), m_budget(budget) { open(QIODevice::WriteOnly); }
-
-protected:
-    qint64 readData(char*, qint64) override { return -1; }
-    qint64 writeData(const char* data, qint64 len) override
-    {
-        if (len > m_budget)
-            return -1;
-        m_budget -= len;
-        return m_target.write(data, len);
-    }
-
-private:
-    QIODevice& m_target;
-    qint64 m_budget;
-};
 
 } // namespace
 
@@ -179,7 +159,7 @@ TEST(BiffTextWorkbookTest, AnExistingFileIsReplacedOnlyBySuccess)
 
     for (const qint64 budget : {qint64(0), qint64(512), qint64(5000)}) {
         EXPECT_FALSE(saveTextWorkbook(path, sheet, {}, [budget](QIODevice& file) {
-            return std::make_unique<FailingDevice>(file, budget);
+            return std::make_unique<velto::test::FailingDevice>(file, budget);
         })) << budget;
         EXPECT_EQ(velto::test::readFile(path), "old") << "a device that fails after " << budget << " bytes";
     }

@@ -298,20 +298,26 @@ void EtaxExcelScreen::summaryReleased()
         loadIssuePaid(row);
 }
 
+std::optional<EtaxSupplier> EtaxExcelScreen::supplierFor(const EtaxFilters& f)
+{
+    if (f.service == EtaxService::TrusBill) {
+        m_context.messages().show(trusBillNotReadyText());
+        return std::nullopt;
+    }
+    std::optional<EtaxSupplier> supplier = lookupSupplier(m_db);
+    if (!supplier)
+        m_context.messages().show(supplierMissingText());
+    return supplier;
+}
+
 void EtaxExcelScreen::loadIssuePaid(int row)
 {
     if (row < 1 || m_MSH1->Cols() < 3 || row >= m_MSH1->Rows() || m_MSH1->TextMatrix(row, 0).isEmpty())
         return;
     const EtaxFilters f = filters();
-    if (f.service == EtaxService::TrusBill) {
-        m_context.messages().show(trusBillNotReadyText());
+    const std::optional<EtaxSupplier> supplier = supplierFor(f);
+    if (!supplier)
         return;
-    }
-    const std::optional<EtaxSupplier> supplier = lookupSupplier(m_db);
-    if (!supplier) {
-        m_context.messages().show(supplierMissingText());
-        return;
-    }
     const QString day = m_MSH1->TextMatrix(row, 0);
     const EtaxStatement st =
         issuePaidStatement(m_db.session(), f, *supplier, day, m_MSH1->TextMatrix(row, m_MSH1->Cols() - 1));
@@ -325,15 +331,9 @@ void EtaxExcelScreen::loadIssuePaid(int row)
 void EtaxExcelScreen::loadIssuePlanned()
 {
     const EtaxFilters f = filters();
-    if (f.service == EtaxService::TrusBill) {
-        m_context.messages().show(trusBillNotReadyText());
+    const std::optional<EtaxSupplier> supplier = supplierFor(f);
+    if (!supplier)
         return;
-    }
-    const std::optional<EtaxSupplier> supplier = lookupSupplier(m_db);
-    if (!supplier) {
-        m_context.messages().show(supplierMissingText());
-        return;
-    }
     const EtaxStatement st = issuePlannedStatement(m_db.session(), f, *supplier, m_db.session().MemberColumnSql[64]);
     m_Label8->setText(u"매출예정액 기준 상세내역"_s);
     m_Label3->clear();

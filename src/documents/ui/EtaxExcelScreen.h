@@ -55,6 +55,9 @@ private:
     void summaryReleased();
     void exportClicked();
     EtaxFilters filters() const;
+    // The supplier of a load, or nothing after the message of a service
+    // without a layout or of a login without its organisation row.
+    std::optional<EtaxSupplier> supplierFor(const EtaxFilters& f);
     QList<QWidget*> commands() const;
 
     core::AppContext& m_context;
