@@ -191,6 +191,8 @@ register=kelt_9
 [bulk]
 applicationkindlogins=demo
 changeexportlogins=demo
+[sites]
+webedition=http://127.0.0.1:$http_port
 INI
 # The registration sheet of 엑셀신규/해지(XLS), to open from the data root.
 mkdir -p "$run/root"

@@ -356,8 +356,6 @@ QList<ScreenId> screensNotBuiltYet()
     using enum ScreenId;
     return {
         // 부가서비스
-        TaxInvoiceExcel,
-        TaxInvoiceModule,
         DonationReceipts,
         BillCreation,
     };

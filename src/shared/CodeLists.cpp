@@ -90,9 +90,10 @@ QString caseSql(const QString& column, const CaseEntries& entries)
     return sql + u" END"_s;
 }
 
-QString settleAccountsCase(core::Database& db, const QString& client, Order order)
+QString settleAccountsCase(core::Database& db, const QString& client, Order order,
+                           const QString& column = u"settle_accounts"_s)
 {
-    return caseSql(u"settle_accounts"_s, toEntries(readList(db, client, u"settleacnt"_s, order)));
+    return caseSql(column, toEntries(readList(db, client, u"settleacnt"_s, order)));
 }
 
 // Applies the receipt-kind rule of one row: only codes below 10 take over the
@@ -201,6 +202,14 @@ core::Result<void> BuildCodeCaseSql(core::Database& db)
         }
     }
     return {};
+}
+
+QString settleMethodCaseSql(core::Database& db, const QString& column)
+{
+    const QString client = db.session().clientDatabase();
+    if (client.isEmpty())
+        return u"NULL"_s;
+    return settleAccountsCase(db, client, Order::AsStored, column);
 }
 
 core::Result<void> RebuildClientCodeCases(core::Database& db)

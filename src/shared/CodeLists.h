@@ -53,6 +53,11 @@ core::Result<void> BuildCodeCaseSql(core::Database& db);
 // receipt codes alone.
 core::Result<void> RebuildClientCodeCases(core::Database& db);
 
+// The client's collection-method names as CodeCaseSql entry 2 builds them at
+// sign-in (rows as stored, each code's name a quoted text, NULL for any other
+// value), over another column such as a posting's settle_code.
+QString settleMethodCaseSql(core::Database& db, const QString& column);
+
 // Settles CashReceiptCode anew from the client's receipt-kind list.
 core::Result<void> RefreshCashReceiptCode(core::Database& db);
 

@@ -118,8 +118,14 @@ are CP949 text, as the operator's scripts send them.
       its file name: the text as it stands, or "status500" for an error page and
       "silent" for hanging up without an answer. Nothing else of the script runs.
 
+  POST /veltocmskr/web_velto/vb_login.php  the web edition's sign-in: answers a
+      small page and a session cookie (VELTOSESS) for the posted login_id.
+  POST /veltocmskr/web_velto/logout.php  the web edition's sign-out: answers a
+      small page and ends the session cookie.
+
 With --request-log every request's path, query as received, goes to that file
-as one line before the answer.
+as one line before the answer. A POST is logged as "POST <path> keys=<the body's
+keys in order> cookie=<the Cookie header>" (the body's values are not logged).
 """
 import argparse
 import calendar
@@ -455,6 +461,35 @@ class Handler(BaseHTTPRequestHandler):
         self.wfile.flush()
         if cut:
             self.close_connection = True
+
+    def do_POST(self):
+        length = int(self.headers.get("Content-Length") or 0)
+        body = self.rfile.read(length).decode("latin-1") if length else ""
+        fields = urllib.parse.parse_qsl(body, keep_blank_values=True, encoding="utf-8")
+        if self.request_log:
+            line = "POST %s keys=%s cookie=%s" % (
+                self.path, ",".join(k for k, _ in fields), self.headers.get("Cookie", ""))
+            with self.log_lock, open(self.request_log, "a", encoding="latin-1", errors="replace") as log:
+                log.write(line + "\n")
+        path = self.path.split("?", 1)[0]
+        v = dict(fields)
+        if path == "/veltocmskr/web_velto/vb_login.php" and v.get("login_id") and v.get("login_pw"):
+            data = demo_page("전자세금계산서", "<p>%s 전자세금계산서 발행(모듈)</p>" % html_escape(v["login_id"]))
+            self.send_page(data, "VELTOSESS=s%s; Path=/" % abs(hash(v["login_id"])))
+            return
+        if path == "/veltocmskr/web_velto/logout.php":
+            self.send_page(demo_page("로그아웃", "<p>로그아웃 되었습니다.</p>"), "VELTOSESS=; Path=/; Max-Age=0")
+            return
+        self.answer("", status=404)
+
+    def send_page(self, html, cookie):
+        data = html.encode("cp949")
+        self.send_response(200)
+        self.send_header("Content-Type", "text/html; charset=euc-kr")
+        self.send_header("Set-Cookie", cookie)
+        self.send_header("Content-Length", str(len(data)))
+        self.end_headers()
+        self.wfile.write(data)
 
     def do_GET(self):
         if self.request_log:

@@ -115,6 +115,17 @@ bool Peer::start(const QString& script, const QStringList& args)
     return true;
 }
 
+QByteArray runFixtureScript(const QString& name, const QStringList& args)
+{
+    QProcess step;
+    step.start(python(), QStringList{fixture(name)} + args);
+    if (!step.waitForFinished(60000) || step.exitStatus() != QProcess::NormalExit || step.exitCode() != 0) {
+        ADD_FAILURE() << name.toStdString() << " failed: " << step.readAllStandardError().toStdString();
+        return {};
+    }
+    return step.readAllStandardOutput();
+}
+
 Peer::~Peer()
 {
     if (m_process.state() == QProcess::NotRunning)

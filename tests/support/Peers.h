@@ -51,6 +51,10 @@ private:
     QString m_requestLog;
 };
 
+// Runs a helper script below tests/fixtures with the system's interpreter to
+// its end; answers its standard output (empty when it failed, which fails the test).
+QByteArray runFixtureScript(const QString& name, const QStringList& args);
+
 // A port on 127.0.0.1 that nothing listens on (it was free a moment ago).
 int unusedPort();
 

@@ -2,6 +2,7 @@
 
 #include "core/ScreenCatalogue.h"
 
+#include <QByteArray>
 #include <QString>
 
 #include <optional>
@@ -171,6 +172,18 @@ public:
     virtual ~BillListRole() = default;
 
     virtual void RtnReload() = 0;
+};
+
+// The web edition's module page: while it is open, the main window sends the
+// web edition's sign-out through the page's own browser, so the session the
+// page signed in with is the one signed out.
+class WebEditionPageRole
+{
+public:
+    virtual ~WebEditionPageRole() = default;
+
+    // Posts the form (application/x-www-form-urlencoded) to the address.
+    virtual void postForm(const QString& url, const QByteArray& body) = 0;
 };
 
 // What opens the client area's screens (the main window's host): a screen

@@ -4,6 +4,8 @@
 #include "core/ui/ScreenRegistry.h"
 #include "documents/ui/AddressLabelScreen.h"
 #include "documents/ui/BillsScreen.h"
+#include "documents/ui/EtaxExcelScreen.h"
+#include "documents/ui/EtaxModuleScreen.h"
 
 namespace velto::documents {
 
@@ -14,6 +16,10 @@ void registerDocumentScreens(core::ScreenRegistry& screens)
                            [](core::AppContext& context) -> QWidget* { return new BillsScreen(context); });
     screens.registerScreen(ScreenId::AddressLabels,
                            [](core::AppContext& context) -> QWidget* { return new AddressLabelScreen(context); });
+    screens.registerScreen(ScreenId::TaxInvoiceExcel,
+                           [](core::AppContext& context) -> QWidget* { return new EtaxExcelScreen(context); });
+    screens.registerScreen(ScreenId::TaxInvoiceModule,
+                           [](core::AppContext& context) -> QWidget* { return new EtaxModuleScreen(context); });
 }
 
 } // namespace velto::documents

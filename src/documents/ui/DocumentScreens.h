@@ -6,8 +6,9 @@ class ScreenRegistry;
 
 namespace velto::documents {
 
-// The bill and label screens: the issued bills (frmDoc54) and the address
-// labels (frmDoc56).
+// The document screens of the extra-services menu: the issued bills (frmDoc54),
+// the address labels (frmDoc56) and the e-tax invoice sheets and module
+// (frmDoc59, frmDoc59_1).
 void registerDocumentScreens(core::ScreenRegistry& screens);
 
 } // namespace velto::documents

@@ -182,7 +182,10 @@ void ScreenHost::logoutWebEdition()
 {
     const FormPost post = WebEditionLogout(m_main.session(), m_main.sites());
     ignoringFailures([&] {
-        if (m_poster)
+        auto* page = dynamic_cast<core::WebEditionPageRole*>(findOpen(core::ScreenId::TaxInvoiceModule));
+        if (page)
+            page->postForm(post.url, post.body());
+        else if (m_poster)
             m_poster(post);
         else
             postOverHttp(post);

@@ -9,6 +9,7 @@
 #include "export/ListColumns.h"
 #include "export/MemberColumns.h"
 #include "export/ui/ColumnChoiceDialog.h"
+#include "support/FailingDevice.h"
 #include "support/Files.h"
 #include "support/Find.h"
 #include "support/TestDatabase.h"
@@ -63,27 +64,6 @@ public:
 
 private:
     QTimer m_timer;
-};
-
-// Passes bytes on to the file until its budget is spent, then refuses.
-class FailingDevice final : public QIODevice
-{
-public:
-    FailingDevice(QIODevice& target, qint64 budget) : m_target(target), m_budget(budget) { open(QIODevice::WriteOnly); }
-
-protected:
-    qint64 readData(char*, qint64) override { return -1; }
-    qint64 writeData(const char* data, qint64 len) override
-    {
-        if (len > m_budget)
-            return -1;
-        m_budget -= len;
-        return m_target.write(data, len);
-    }
-
-private:
-    QIODevice& m_target;
-    qint64 m_budget;
 };
 
 class Switch final : public exporting::ListExportRowFilter
@@ -252,7 +232,7 @@ TEST_F(ExportListToExcelTest, AWriteFailureSaysSoAndLeavesNoHalfFile)
             m_t.fileDialogs.answer(path);
             const bool ok = exporting::WriteListWorkbook(
                 m_t.ctx, m_list, u"원장정보"_s, heading, u"0,1,4"_s, nullptr,
-                [budget](QIODevice& file) { return std::make_unique<FailingDevice>(file, budget); });
+                [budget](QIODevice& file) { return std::make_unique<velto::test::FailingDevice>(file, budget); });
             const std::string name = path.toStdString() + " after " + std::to_string(budget);
             EXPECT_FALSE(ok) << name;
             ASSERT_EQ(m_t.messages.entries().size(), 1) << name;
