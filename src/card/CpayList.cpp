@@ -57,7 +57,7 @@ channels::Listing ListCpayFiles(core::Database& db, const QDate& from, const QDa
         channels::gridColumns({u"파일명"_s, u"합계건수"_s, u"합계금액"_s, u"청구건수"_s, u"청구금액"_s, u"취소건수"_s,
                                u"취소금액"_s, u"출금액"_s, u"출금불능금액"_s, u"취소성공금액"_s, u"취소불능금액"_s,
                                u"수수료"_s, u"실입금액"_s, u"처리상태"_s, u"생성일자"_s, u"0"_s},
-                              u"1200,1000,1300,1000,1300,1000,1300,1300,1300,1300,1300,1000,1300,1500,1200,0"_s,
+                              u"1400,1000,1300,1000,1300,1000,1300,1300,1300,1300,1300,1000,1300,1500,1200,0"_s,
                               u"4,7,7,7,7,7,7,7,7,7,7,7,7,1,4,1"_s);
     for (int column = 2; column < kCpayState; ++column)
         list.columns[column].format = kThousands;

@@ -154,16 +154,22 @@ CollectionControls buildCollectionControls(QWidget* screen, CollectionFilters& f
     filters.kind = combo(u"Combo3"_s, screen);
     c.filterRow->addWidget(label(u"Label4_1"_s, u"수 금 방 식"_s, screen));
     c.filterRow->addWidget(filters.kind);
+    c.search = new QPushButton(u"조회"_s, screen);
+    c.search->setObjectName(u"scrBTN_0"_s);
+    c.filterRow->addWidget(c.search);
+    // The organisation boxes on a row of their own: with the period and the
+    // method beside them the row would not fit a 1024-pixel screen.
+    auto* boxRow = new QHBoxLayout;
     const QString boxCaptions[] = {u"지       사"_s, u"대  리  점"_s, u"담  당  자"_s};
     const QString boxLabels[] = {u"Label4_4"_s, u"Label4_5"_s, u"Label4_0"_s};
     for (int i = 0; i < 3; ++i) {
         filters.boxes[i] = combo(u"cbo1_"_s + QString::number(i + 1), screen);
-        c.filterRow->addWidget(label(boxLabels[i], boxCaptions[i], screen));
-        c.filterRow->addWidget(filters.boxes[i]);
+        filters.boxes[i]->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+        filters.boxes[i]->setMinimumContentsLength(12);
+        boxRow->addWidget(label(boxLabels[i], boxCaptions[i], screen));
+        boxRow->addWidget(filters.boxes[i]);
     }
-    c.search = new QPushButton(u"조회"_s, screen);
-    c.search->setObjectName(u"scrBTN_0"_s);
-    c.filterRow->addWidget(c.search);
+    boxRow->addStretch();
 
     c.list = new platform::FlexGrid(screen);
     c.list->setObjectName(u"MSH1"_s);
@@ -200,6 +206,7 @@ CollectionControls buildCollectionControls(QWidget* screen, CollectionFilters& f
     layout->addWidget(label(u"Label1"_s, path, screen));
     layout->addWidget(titlePanel);
     layout->addLayout(c.filterRow);
+    layout->addLayout(boxRow);
     layout->addWidget(c.list, 2);
     layout->addLayout(c.detailRow);
     layout->addWidget(c.detail, 3);
