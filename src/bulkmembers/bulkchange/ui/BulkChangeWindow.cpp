@@ -96,21 +96,25 @@ void BulkChangeWindow::buildControls()
     searchRow->addWidget(m_withinResults);
     searchRow->addWidget(m_buttons[0]);
     searchRow->addWidget(m_buttons[1]);
-    searchRow->addSpacing(12);
-    searchRow->addWidget(m_count);
     searchRow->addStretch();
-    searchRow->addWidget(m_buttons[2]);
-    searchRow->addWidget(m_buttons[3]);
-    searchRow->addWidget(m_images[0]);
-    searchRow->addWidget(m_images[1]);
     QGridLayout* filters = lists.grid;
     filters->addLayout(searchRow, 3, 2, 1, 6);
     filters->setColumnStretch(8, 1);
+    // The count and the commands over the list: beside the search they would
+    // push the filters past a 1024-pixel screen.
+    auto* actionRow = new QHBoxLayout;
+    actionRow->addWidget(m_count);
+    actionRow->addStretch();
+    actionRow->addWidget(m_buttons[2]);
+    actionRow->addWidget(m_buttons[3]);
+    actionRow->addWidget(m_images[0]);
+    actionRow->addWidget(m_images[1]);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(6, 6, 6, 6);
     layout->addWidget(title);
     layout->addLayout(filters);
+    layout->addLayout(actionRow);
     layout->addWidget(m_grid, 1);
 
     m_cascade.follow({m_cbo[1], m_cbo[2], m_cbo[3]}, this);
