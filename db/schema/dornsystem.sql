@@ -62,6 +62,8 @@ CREATE TABLE IF NOT EXISTS dornsystem.admin_company (
     -- withdrawal account and limits, virtual-account settlement, card settlement.
     bank_code VARCHAR(10) DEFAULT NULL,
     account_code VARCHAR(20) DEFAULT NULL,
+    -- "Y" switches the social-welfare export sheets of the donation receipts on.
+    welfare_use CHAR(1) NOT NULL DEFAULT 'N',
     month_out_limit BIGINT DEFAULT NULL,
     one_out_limit BIGINT DEFAULT NULL,
     ok_commission VARCHAR(20) DEFAULT NULL,
@@ -284,4 +286,14 @@ CREATE TABLE IF NOT EXISTS dornsystem.addservice_code (
     fee INT DEFAULT 0,
     PRIMARY KEY (inx),
     KEY rescode (rescode)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb3 COLLATE=utf8mb3_unicode_ci;
+
+-- Legal bases under which a donation organisation issues deductible receipts
+-- (read only by the program). A code can stand for several laws; its text then
+-- holds "~" where the client must choose.
+CREATE TABLE IF NOT EXISTS dornsystem.donation_regulations (
+    dr_inx INT NOT NULL AUTO_INCREMENT,
+    dr_law_code VARCHAR(3) NOT NULL DEFAULT '',
+    dr_lawtxt VARCHAR(255) NOT NULL DEFAULT '',
+    PRIMARY KEY (dr_inx)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb3 COLLATE=utf8mb3_unicode_ci;

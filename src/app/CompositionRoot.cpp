@@ -14,6 +14,7 @@
 #include "card/ui/CardScreens.h"
 #include "channels/ui/ChannelsScreens.h"
 #include "documents/ui/DocumentScreens.h"
+#include "donations/ui/DonationScreens.h"
 #include "kftcfiles/eb11/ui/KftcfilesScreens.h"
 #include "kftcfiles/registration/ui/RegistrationFileScreens.h"
 #include "kftcfiles/withdrawal/ui/WithdrawalScreens.h"
@@ -78,6 +79,7 @@ void registerAllScreens(core::ScreenRegistry& screens, sms::SmsModule* sms)
     card::registerCardScreens(screens, sms);
     reports::registerReportScreens(screens);
     documents::registerDocumentScreens(screens);
+    donations::registerDonationScreens(screens);
     kftcfiles::registerRegistrationFileScreens(screens);
     kftcfiles::registerWithdrawalScreens(screens, sms);
     members::registerEvidenceScreens(screens);

@@ -100,7 +100,8 @@ public:
 
     // Runs a statement and reports success instead of taking the failure path:
     // only for clean-ups that run while the program is already ending or
-    // unwinding (releasing a named lock), never for ordinary work.
+    // unwinding (releasing a named lock) and for steps whose failures are meant
+    // to be ignored (adding a column an older table lacks), never for ordinary work.
     bool executeQuietly(const QString& sql, const SqlValues& values = {});
 
     // The one insert of a process-log row, shared by the log writer and the

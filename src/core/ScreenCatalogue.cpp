@@ -226,6 +226,7 @@ QList<ScreenEntry> buildTable()
         screen(Bills, u"frmDoc54"_s, 50, 7).menu(u"청구서 발행"_s),
         screen(AddressLabels, u"frmDoc56"_s, 50, 8).menu(u"주소라벨출력"_s),
         screen(BillCreation, u"frmDoc54_1"_s, 0, -1),
+        screen(YearEndDeduction, u"frmDoc53_1"_s, 0, -1),
         notice(VeltoBill, 50, 9,
                u"VeltoBill 세금계산서 프로그램은 지원이 종료되었습니다.\n"
                u"자세한 사항은 도른 고객센터(1600-0000)으로 연락 바랍니다."_s,
@@ -358,6 +359,7 @@ QList<ScreenId> screensNotBuiltYet()
         // 부가서비스
         DonationReceipts,
         BillCreation,
+        YearEndDeduction,
     };
 }
 

@@ -86,6 +86,7 @@ enum class ScreenId {
     Bills,                 // frmDoc54
     AddressLabels,         // frmDoc56
     BillCreation,          // frmDoc54_1, the bill creation of frmDoc54
+    YearEndDeduction,      // frmDoc53_1, the year-end deduction of frmDoc53
     VeltoBill,             // a notice only
     // 자료실 (group 60): one pane, nine entries that show it
     ResourcesPane, // frmDoc60
