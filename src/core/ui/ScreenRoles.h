@@ -174,6 +174,19 @@ public:
     virtual void RtnReload() = 0;
 };
 
+// The year-end deduction screen (frmDoc53_1): the donation receipt screen makes
+// it for the run of its current run row and hands it that run's number, which
+// the screen keeps for as long as it is open.
+class YearEndRunRole
+{
+public:
+    virtual ~YearEndRunRole() = default;
+
+    // The run number as the run list shows it (giftbill.giftinx, ten digits);
+    // loads the run's donors. Only the first call counts.
+    virtual void openRun(const QString& runNumber) = 0;
+};
+
 // The web edition's module page: while it is open, the main window sends the
 // web edition's sign-out through the page's own browser, so the session the
 // page signed in with is the one signed out.
