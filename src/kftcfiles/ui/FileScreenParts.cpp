@@ -325,6 +325,14 @@ void showFileNotice(core::AppContext& context, sms::SmsModule* sms, QWidget* scr
     notice.exec();
 }
 
+void clearFileDetail(const FileScreenControls& ui)
+{
+    ui.count2->clear();
+    ui.detail->Clear();
+    ui.detail->setFixedRows(1);
+    ui.detail->setRows(2);
+}
+
 QFrame* listBusyPanel(QWidget* parent, const QString& name, const QString& caption, QLabel*& status, QProgressBar*& bar,
                       const QString& statusName, const QString& barName)
 {

@@ -139,6 +139,9 @@ struct FileScreenControls
 };
 FileScreenControls buildFileScreen(QWidget* screen, const FileScreenTexts& texts);
 
+// The detail of a file screen with no file to show: no lines, no count.
+void clearFileDetail(const FileScreenControls& ui);
+
 // The load of a file screen: the wheel hook over its grids, the support-mode
 // commands, and the period of the server date (the first day of the month
 // three months back to the last day of this one).
