@@ -25,6 +25,7 @@ class QWidget;
 
 namespace velto::core {
 class AppContext;
+struct GridColumn;
 } // namespace velto::core
 
 namespace velto::platform {
@@ -84,6 +85,11 @@ struct FileCreateControls
 FileCreateControls buildFileCreateScreen(QWidget* screen, const QString& path, const QString& caption,
                                          const QString& dateLabel, const QStringList& menu,
                                          const std::function<void(int index)>& click, const QString& notice = {});
+
+// The targets of a file creation screen on its list, the first row current,
+// and their count (rtnSearch).
+void showFileTargets(const FileCreateControls& ui, const QList<core::GridColumn>& columns,
+                     const QList<QStringList>& cells, qint64 count);
 
 // The file date and its allowed range: that day alone, or any later day too.
 void setFileDate(QDateEdit* box, const QDate& date, bool laterAllowed);
