@@ -133,11 +133,12 @@ import configparser
 import os
 import re
 import subprocess
-import sys
 import threading
 import time
 import urllib.parse
 from http.server import BaseHTTPRequestHandler, ThreadingHTTPServer
+
+from peer_start import announce_port, end_after
 
 
 def query_of(path):
@@ -821,16 +822,8 @@ def main():
     server = ThreadingHTTPServer(("127.0.0.1", 0), Handler)
     server.daemon_threads = True
     port = server.server_address[1]
-    if a.port_file:
-        with open(a.port_file + ".tmp", "w") as f:
-            f.write("%d\n" % port)
-        os.replace(a.port_file + ".tmp", a.port_file)
-    sys.stdout.write("%d\n" % port)
-    sys.stdout.flush()
-
-    timer = threading.Timer(a.lifetime, lambda: os._exit(0))
-    timer.daemon = True
-    timer.start()
+    announce_port(port, a.port_file)
+    end_after(a.lifetime)
     server.serve_forever(poll_interval=0.2)
 
 
