@@ -123,19 +123,13 @@ QString RegisterStagedMembers(core::Database& db, const BulkFileSession& session
         core::Recordset agencies;
         db.OpenRecordset(u"SELECT aginx, tbinx FROM dornsystem.company_agency WHERE rootinx = ? ORDER BY tbinx"_s,
                          {session.companyIndex}, agencies);
+        // The member takes the staged columns of the file's fields (the item's go to user_item), in field order,
+        // with the branch and agency codes turned into this head office's numbers and the last month of a
+        // fixed-term member worked out as it is copied.
         core::SqlValues values;
         const QString branchCase = codeCase(u"branch_inx"_s, branches, values);
         const QString agencyCase = codeCase(u"agency_inx"_s, agencies, values);
         values.append(base);
-        db.ExecuteSql(u"UPDATE "_s + back + u" SET branch_inx = "_s + branchCase + u", agency_inx = "_s + agencyCase
-                          + u" WHERE member_inx > ?"_s,
-                      values);
-        db.ExecuteSql(u"UPDATE "_s + back
-                          + u" SET p_seday = MID(ADDDATE(CONCAT(start_date, '-01'), INTERVAL pay_agreement - 1 MONTH), "
-                            u"3, 5) WHERE account_divide = '4' AND member_inx > ?"_s,
-                      {base});
-
-        // The member takes the staged columns of the file's fields (the item's go to user_item), in field order.
         QStringList targets = registrationStagingColumns({});
         targets.removeIf([](const QString& c) { return c.startsWith(u"ui_"_s); });
         targets.insert(targets.indexOf(u"inday"_s) + 1, u"pay_monthdefault"_s);
@@ -148,6 +142,11 @@ QString RegisterStagedMembers(core::Database& db, const BulkFileSession& session
         // The staging table holds the two registration numbers crossed.
         sources[targets.indexOf(u"company_number"_s)] = u"jumin"_s;
         sources[targets.indexOf(u"jumin"_s)] = u"company_number"_s;
+        sources[targets.indexOf(u"branch_inx"_s)] = branchCase;
+        sources[targets.indexOf(u"agency_inx"_s)] = agencyCase;
+        sources[targets.indexOf(u"p_seday"_s)] =
+            u"IF(account_divide = '4', "
+            u"MID(ADDDATE(CONCAT(start_date, '-01'), INTERVAL pay_agreement - 1 MONTH), 3, 5), p_seday)"_s;
         if (mode2) {
             targets << u"certificate_kind"_s << u"certificate_number"_s;
             sources << u"certificate_kind"_s << u"certificate_number"_s;
@@ -161,7 +160,7 @@ QString RegisterStagedMembers(core::Database& db, const BulkFileSession& session
         }
         db.ExecuteSql(u"INSERT INTO "_s + client + u".member_user (`"_s + targets.join(u"`,`"_s) + u"`) SELECT "_s
                           + sources.join(u", "_s) + u" FROM "_s + back + u" WHERE member_inx > ? ORDER BY member_inx"_s,
-                      {base});
+                      values);
         db.ExecuteSql(
             u"INSERT INTO "_s + client
                 + u".user_item (ui_perinx, ui_name, ui_stan, ui_cnt, ui_pay, ui_payment) "
