@@ -380,6 +380,52 @@ BulkReading readRegistration(core::Database& db, const BulkFileSession& session,
     const QString head = u"INSERT INTO "_s + shared::workTableName(state.stagingId) + u" (`"_s + columns.join(u"`,`"_s)
                          + u"`) VALUES "_s;
     const QString row = u"("_s + rowMarkers.join(u',') + u")"_s;
+
+    // The grid's columns: the file's (the scheduled amount after ui_pay), the
+    // virtual account, the cash receipt block when used, the findings and the
+    // member number; each taken from the staged values (-1: the column's
+    // empty default). CHAR columns give their values back without trailing
+    // blanks.
+    QStringList select = registrationStagingColumns(state.switches);
+    select.removeAll(u"virtual_bank"_s);
+    select.removeAll(u"virtual_no"_s);
+    select.removeAll(u"cash_receipt_info"_s);
+    select.insert(select.indexOf(u"ui_pay"_s) + 1, u"pay_monthdefault"_s);
+    select << u"virtual_bank"_s << u"virtual_no"_s;
+    if (state.switches.cashReceipt)
+        select << u"cash_receipt_info"_s;
+    select << u"vlxerror"_s << u"member_inx"_s;
+    QStringList valued = columns; // the columns with a bound value, in the values' order
+    valued.removeAll(u"signdate"_s);
+    QList<int> sources;
+    QList<bool> fixedWidth;
+    for (const QString& c : std::as_const(select)) {
+        sources.append(static_cast<int>(valued.indexOf(c)));
+        fixedWidth.append(c == u"account_divide"_s || c == u"p_tax"_s);
+    }
+    const auto gridCells = [&](const core::SqlValues& values) {
+        QStringList cells;
+        cells.reserve(sources.size());
+        for (qsizetype c = 0; c < sources.size(); ++c) {
+            const int from = sources.at(c);
+            if (from < 0) {
+                cells.append(QString());
+                continue;
+            }
+            const QVariant& v = values.at(from);
+            QString text = v.typeId() == QMetaType::QString ? *static_cast<const QString*>(v.constData())
+                                                            : QString::number(v.toLongLong());
+            if (fixedWidth.at(c)) {
+                while (text.endsWith(u' '))
+                    text.chop(1);
+            }
+            cells.append(std::move(text));
+        }
+        return cells;
+    };
+    QList<QStringList> rows;
+    rows.reserve(n);
+
     QList<core::SqlValues> batch;
     const int first = vlxPreambleLines(state.kind);
     for (qint64 i = 1; i <= n; ++i) {
@@ -395,6 +441,7 @@ BulkReading readRegistration(core::Database& db, const BulkFileSession& session,
         core::SqlValues values = std::move(staged->values);
         values.append(std::move(staged->findings));
         values.append(state.baseMemberNumber + i);
+        rows.append(gridCells(values));
         batch.append(std::move(values));
         if (i % kRegistrationBatch == 0 || i == n) {
             db.ExecuteBatch(head, row, batch);
@@ -421,36 +468,32 @@ BulkReading readRegistration(core::Database& db, const BulkFileSession& session,
     }
     progress(n, maximum, kLookupText);
 
-    const RegistrationSwitches& sw = state.switches;
-    QStringList select = registrationStagingColumns(sw);
-    select.removeAll(u"virtual_bank"_s);
-    select.removeAll(u"virtual_no"_s);
-    select.removeAll(u"cash_receipt_info"_s);
-    select.insert(select.indexOf(u"ui_pay"_s) + 1, u"pay_monthdefault"_s);
-    select << u"virtual_bank"_s << u"virtual_no"_s;
-    if (sw.cashReceipt)
-        select << u"cash_receipt_info"_s;
-    select << u"vlxerror"_s << u"member_inx"_s;
+    // The staging check only adds findings: each row shows the values as
+    // staged beside the findings and member number read back.
     core::Recordset rs;
-    db.OpenRecordset(u"SELECT `"_s + select.join(u"`,`"_s) + u"` FROM "_s + back
-                         + u" WHERE member_inx > ? ORDER BY member_inx"_s,
+    db.OpenRecordset(u"SELECT vlxerror, member_inx FROM "_s + back + u" WHERE member_inx > ? ORDER BY member_inx"_s,
                      {state.baseMemberNumber}, rs);
+    const qint64 staged = rows.size();
+    for (; !rs.EOF_(); rs.MoveNext()) {
+        const qint64 at = rs.number(1) - state.baseMemberNumber - 1;
+        if (at < 0 || at >= staged)
+            continue;
+        QStringList& cells = rows[at];
+        cells[cells.size() - 2] = rs.text(0);
+        cells[cells.size() - 1] = rs.text(1);
+    }
+    const RegistrationSwitches& sw = state.switches;
     const QList<GridColumn> gridColumns = registrationColumns(sw, state.commonSettle);
     for (const GridColumn& c : gridColumns) {
         reading.grid.titles.append(c.title);
         reading.grid.widths.append(c.width);
         reading.grid.alignments.append(c.alignment);
     }
-    const int cols = static_cast<int>(select.size());
-    for (; !rs.EOF_(); rs.MoveNext()) {
-        QStringList cells;
-        cells.reserve(cols);
-        for (int c = 0; c < cols; ++c)
-            cells.append(rs.text(c));
-        if (!cells.at(cols - 2).isEmpty())
+    for (const QStringList& cells : std::as_const(rows)) {
+        if (!cells.at(cells.size() - 2).isEmpty())
             ++state.errorCount;
-        reading.grid.rows.append(cells);
     }
+    reading.grid.rows = std::move(rows);
     reading.grid.checkColumn = registrationGridCheckColumn(sw);
     reading.grid.sortByCheck = true;
     reading.status = BulkReading::Status::Loaded;
