@@ -178,13 +178,16 @@ QString RegisterStagedMembers(core::Database& db, const BulkFileSession& session
                 + u" WHERE member_inx > ? AND account_divide <> '3' AND pay_nonpayment > 0 "
                   u"ORDER BY member_inx"_s,
             {u"초기미수"_s, u"회원신규등록 초기미수금"_s, u"[승인전]"_s, session.companyName, base});
-        // An account already bound to a member stays with it.
-        db.ExecuteSql(u"UPDATE virk.virinfo v JOIN "_s + back
-                          + u" t ON v.vir_account = t.virtual_no "
-                            u"SET v.user_key = t.member_inx, v.user_name = t.username, "
-                            u"v.user_date = MID(REPLACE(REPLACE(REPLACE(SYSDATE(), '-', ''), ' ', ''), ':', ''), 3) "
-                            u"WHERE v.user_dbname = ? AND v.user_key = 0 AND t.member_inx > ? AND t.virtual_no <> ''"_s,
-                      {session.clientNumber, base});
+        // An account already bound to a member stays with it. A file without
+        // the virtual-account block staged no account numbers.
+        if (state.switches.virtualAccounts)
+            db.ExecuteSql(
+                u"UPDATE virk.virinfo v JOIN "_s + back
+                    + u" t ON v.vir_account = t.virtual_no "
+                      u"SET v.user_key = t.member_inx, v.user_name = t.username, "
+                      u"v.user_date = MID(REPLACE(REPLACE(REPLACE(SYSDATE(), '-', ''), ' ', ''), ':', ''), 3) "
+                      u"WHERE v.user_dbname = ? AND v.user_key = 0 AND t.member_inx > ? AND t.virtual_no <> ''"_s,
+                {session.clientNumber, base});
         transaction.commit();
     }
     shared::DropWorkTable(db, state.stagingId);
