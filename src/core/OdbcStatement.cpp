@@ -2,6 +2,7 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QStringEncoder>
 #include <QTime>
 
 #include <sqlext.h>
@@ -180,11 +181,41 @@ struct OdbcStatement::Parameter
     char16_t empty[1] = {0};
     SQLLEN indicator = 0;
 
+    // What the driver was last told of this marker. A statement run again
+    // reads its values from the same buffers, so a marker whose buffer, type
+    // and size stay needs no new binding: only its value and length change.
+    struct Binding
+    {
+        SQLSMALLINT cType = 0;
+        SQLSMALLINT sqlType = 0;
+        SQLULEN columnSize = 0;
+        SQLSMALLINT digits = 0;
+        void* data = nullptr;
+        SQLLEN bufferLength = 0;
+        bool operator==(const Binding&) const = default;
+    };
+    Binding bound;
+    bool isBound = false;
+
+    SQLRETURN use(SQLHSTMT stmt, SQLUSMALLINT n, const Binding& b)
+    {
+        if (isBound && b == bound)
+            return SQL_SUCCESS;
+        isBound = false;
+        const SQLRETURN rc = SQLBindParameter(stmt, n, SQL_PARAM_INPUT, b.cType, b.sqlType, b.columnSize, b.digits,
+                                              b.data, b.bufferLength, &indicator);
+        if (SQL_SUCCEEDED(rc)) {
+            bound = b;
+            isBound = true;
+        }
+        return rc;
+    }
+
     SQLRETURN bind(SQLHSTMT stmt, SQLUSMALLINT n, const QVariant& v)
     {
         if (!v.isValid() || v.isNull()) {
             indicator = SQL_NULL_DATA;
-            return SQLBindParameter(stmt, n, SQL_PARAM_INPUT, SQL_C_WCHAR, SQL_WVARCHAR, 1, 0, empty, 0, &indicator);
+            return use(stmt, n, {SQL_C_WCHAR, SQL_WVARCHAR, 1, 0, empty, 0});
         }
         switch (v.typeId()) {
         case QMetaType::Bool:
@@ -198,22 +229,24 @@ struct OdbcStatement::Parameter
         case QMetaType::Long:
         case QMetaType::LongLong:
             integer = v.toLongLong();
-            return SQLBindParameter(stmt, n, SQL_PARAM_INPUT, SQL_C_SBIGINT, SQL_BIGINT, 0, 0, &integer, 0, &indicator);
+            indicator = 0;
+            return use(stmt, n, {SQL_C_SBIGINT, SQL_BIGINT, 0, 0, &integer, 0});
         case QMetaType::ULong:
         case QMetaType::ULongLong:
             unsignedInteger = v.toULongLong();
-            return SQLBindParameter(stmt, n, SQL_PARAM_INPUT, SQL_C_UBIGINT, SQL_BIGINT, 0, 0, &unsignedInteger, 0,
-                                    &indicator);
+            indicator = 0;
+            return use(stmt, n, {SQL_C_UBIGINT, SQL_BIGINT, 0, 0, &unsignedInteger, 0});
         case QMetaType::Float:
         case QMetaType::Double:
             real = v.toDouble();
-            return SQLBindParameter(stmt, n, SQL_PARAM_INPUT, SQL_C_DOUBLE, SQL_DOUBLE, 15, 0, &real, 0, &indicator);
+            indicator = 0;
+            return use(stmt, n, {SQL_C_DOUBLE, SQL_DOUBLE, 15, 0, &real, 0});
         case QMetaType::QByteArray:
             bytes = v.toByteArray();
             indicator = bytes.size();
-            return SQLBindParameter(stmt, n, SQL_PARAM_INPUT, SQL_C_BINARY, SQL_LONGVARBINARY,
-                                    static_cast<SQLULEN>(std::max<qsizetype>(1, bytes.size())), 0,
-                                    bytes.isEmpty() ? static_cast<void*>(empty) : bytes.data(), indicator, &indicator);
+            return use(stmt, n,
+                       {SQL_C_BINARY, SQL_LONGVARBINARY, static_cast<SQLULEN>(std::max<qsizetype>(1, bytes.size())), 0,
+                        bytes.isEmpty() ? static_cast<void*>(empty) : bytes.data(), indicator});
         case QMetaType::QDate:
             text = v.toDate().toString(u"yyyy-MM-dd"_s);
             break;
@@ -223,19 +256,38 @@ struct OdbcStatement::Parameter
         case QMetaType::QTime:
             text = v.toTime().toString(u"HH:mm:ss"_s);
             break;
+        case QMetaType::QString:
+            return bindText(stmt, n, *static_cast<const QString*>(v.constData()));
         default:
             text = v.toString();
             break;
         }
-        // Text travels as UTF-8, the session's character set: the driver's own
-        // UTF-16 conversion of parameters adds a stray terminator to texts
-        // with non-ASCII characters.
-        bytes = text.toUtf8();
-        indicator = bytes.size();
-        void* data = bytes.isEmpty() ? static_cast<void*>(empty) : static_cast<void*>(bytes.data());
-        return SQLBindParameter(
-            stmt, n, SQL_PARAM_INPUT, SQL_C_CHAR, text.size() > 4000 ? SQL_LONGVARCHAR : SQL_VARCHAR,
-            static_cast<SQLULEN>(std::max<qsizetype>(1, text.size())), 0, data, indicator, &indicator);
+        return bindText(stmt, n, text);
+    }
+
+    // Text travels as UTF-8, the session's character set: the driver's own
+    // UTF-16 conversion of parameters adds a stray terminator to texts with
+    // non-ASCII characters. The text is encoded into this marker's own
+    // buffer, which is kept (and the column size with it) while texts fit.
+    SQLRETURN bindText(SQLHSTMT stmt, SQLUSMALLINT n, QStringView value)
+    {
+        constexpr qsizetype kLongText = 4000;
+        constexpr qsizetype kSmallestBuffer = 64;
+        const bool longText = value.size() > kLongText;
+        QStringEncoder encoder(QStringEncoder::Utf8);
+        const qsizetype need = encoder.requiredSpace(value.size());
+        if (!isBound || bytes.size() < need || bytes.isDetached() == false) {
+            bytes = QByteArray(std::max(need, kSmallestBuffer), Qt::Uninitialized);
+            isBound = false;
+        }
+        char* const start = bytes.data();
+        indicator = encoder.appendToBuffer(start, value) - start;
+        // The column size is the most characters the buffer holds, at least
+        // the text's own length; a long text is told as such.
+        const qsizetype size = longText ? value.size() : std::min(kLongText, bytes.size());
+        const SQLSMALLINT sqlType = longText ? SQL_LONGVARCHAR : SQL_VARCHAR;
+        return use(stmt, n,
+                   {SQL_C_CHAR, sqlType, static_cast<SQLULEN>(std::max<qsizetype>(1, size)), 0, start, indicator});
     }
 };
 
@@ -603,7 +655,11 @@ SQLRETURN OdbcStatement::bindParameters(const SqlValues& values)
     m_kinds.resize(values.size());
     for (qsizetype i = 0; i < values.size(); ++i)
         m_kinds[i] = bindingKind(values[i]);
-    m_parameters.resize(static_cast<size_t>(values.size()));
+    if (m_parameters.size() != static_cast<size_t>(values.size())) {
+        // New places for every value: each marker is bound afresh.
+        m_parameters.clear();
+        m_parameters.resize(static_cast<size_t>(values.size()));
+    }
     for (qsizetype i = 0; i < values.size(); ++i) {
         const SQLRETURN rc = m_parameters[size_t(i)].bind(m_stmt, static_cast<SQLUSMALLINT>(i + 1), values[i]);
         if (!SQL_SUCCEEDED(rc))

@@ -10,7 +10,7 @@ namespace {
 // server's own tables, so joins between them need no conversion.
 QString create(const QString& table, const QString& body, bool ifMissing)
 {
-    return (ifMissing ? u"CREATE TABLE IF NOT EXISTS "_s : u"CREATE TABLE "_s) + table + u" (\n"_s + body
+    return (ifMissing ? u"CREATE TABLE IF NOT EXISTS "_s : u"CREATE OR REPLACE TABLE "_s) + table + u" (\n"_s + body
            + u"\n) ENGINE=InnoDB DEFAULT CHARSET=utf8mb3 COLLATE=utf8mb3_unicode_ci"_s;
 }
 

@@ -36,6 +36,20 @@ bool hasColumn(core::Database& db, const QString& schema, const QString& table, 
     return n.toLongLong() > 0;
 }
 
+bool makesBackTable(WorkTableKind kind)
+{
+    switch (kind) {
+    case WorkTableKind::BulkRegister:
+    case WorkTableKind::BulkChange:
+    case WorkTableKind::ContactEdit:
+    case WorkTableKind::RegisterResult:
+    case WorkTableKind::WithdrawResult:
+        return true;
+    default:
+        return false;
+    }
+}
+
 bool isKnownKind(int kind)
 {
     switch (static_cast<WorkTableKind>(kind)) {
@@ -79,7 +93,10 @@ core::Result<QString> EnsureWorkTable(core::Database& db, int kind)
 
     const QString id = reserveId(db);
     const QString backTable = workTableName(id);
-    db.ExecuteSql(u"DROP TABLE IF EXISTS "_s + backTable);
+    // The kinds that make back_<id> replace a table left under that name; the
+    // others only clear it.
+    if (!makesBackTable(static_cast<WorkTableKind>(kind)))
+        db.ExecuteSql(u"DROP TABLE IF EXISTS "_s + backTable);
 
     switch (static_cast<WorkTableKind>(kind)) {
     case WorkTableKind::BulkRegister:

@@ -360,6 +360,43 @@ TEST_F(BulkFileTest, CustomerInformationRowsWithTheirCurrentValues)
     EXPECT_EQ(value(u"SELECT COUNT(*) FROM "_s + table + u" WHERE em_runkey = 5"_s), u"1"_s);
 }
 
+// Each record's current values are those of the first row a lookup of its
+// member alone gives: the lowest member of a key (letter case aside, a
+// removed one never), the member's first item, both number and key for kind
+// 3; records past one chunk keep the file's order.
+TEST_F(BulkFileTest, CustomerInformationTakesTheFirstRowOfEachLookup)
+{
+    seedMember(41, u"K"_s, u"4"_s); // removed: never found
+    seedMember(42, u"k"_s);
+    seedMember(43, u"K"_s, u"1"_s, 0, u"3"_s);
+    t.db.ExecuteSql(u"INSERT INTO "_s + clientDb + u".user_item (ui_perinx, ui_name) VALUES (42, '둘째품목')"_s);
+    t.db.ExecuteSql(u"UPDATE "_s + clientDb + u".member_user SET username = CONCAT('회원', member_inx + 0)"_s);
+    const auto info = [](const QString& payer, const QString& ext, const QString& kind) {
+        QStringList f(28);
+        f[1] = payer, f[2] = ext, f[3] = kind;
+        return f;
+    };
+    QList<QStringList> records;
+    for (int i = 0; i < 50; ++i)
+        records.append(info(u"42"_s, u""_s, u"1"_s));
+    records << info(u""_s, u"K"_s, u"2"_s) << info(u"43"_s, u"k"_s, u"3"_s) << info(u"43"_s, u"X"_s, u"3"_s)
+            << info(u"41"_s, u""_s, u"1"_s);
+    const BulkReading reading = read(file(vlxHeader(VlxKind::CustomerInfo), records));
+    ASSERT_EQ(reading.status, Status::Loaded) << reading.message.toStdString();
+    core::Recordset rs;
+    t.db.OpenRecordset(u"SELECT CONCAT(em_pre_username, '/', em_pre_ui_name, '/', em_pre_account_divide, '/', "_s
+                       u"IFNULL(em_errmsg, '')) FROM "_s
+                           + clientDb + u".edit_meminfo WHERE em_runkey = ? ORDER BY em_inx"_s,
+                       {state.runKey}, rs);
+    QStringList rows;
+    for (; !rs.EOF_(); rs.MoveNext())
+        rows.append(rs.text(0));
+    ASSERT_EQ(rows.size(), 54);
+    EXPECT_EQ(rows.at(0), u"회원42/옛품목/1/"_s);
+    EXPECT_EQ(rows.mid(50), (QStringList{u"회원42/옛품목/1/"_s, u"회원43/옛품목/3/"_s, u"///변경대상 조회불가,"_s,
+                                         u"///변경대상 조회불가,"_s}));
+}
+
 TEST_F(BulkFileTest, RegistrationApplyMapsCodesAndPostsReceivables)
 {
     const int idx = t.session.CompanyIndex;

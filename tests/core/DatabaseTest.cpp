@@ -489,6 +489,24 @@ TEST_F(DatabaseTest, RepeatedBatchesStayRightAcrossReconnectsRollbacksAndFailure
                                  u"9=v9"_s, u"10=99"_s, u"13=v13"_s, u"14=n"_s, u"15=v15"_s, u"16=p"_s}));
 }
 
+// A batch run again keeps each marker's buffer while its texts fit: texts
+// that grow past it, shrink, turn empty or long must still arrive whole.
+TEST_F(DatabaseTest, RepeatedBatchesCarryTextsOfEveryLength)
+{
+    t.runScript(u"CREATE TABLE "_s + clientDb + u".texts (id INT PRIMARY KEY, v TEXT NULL) ENGINE=InnoDB"_s);
+    const QString head = u"INSERT INTO "_s + clientDb + u".texts (id, v) VALUES "_s;
+    const QStringList texts{u"a"_s,    QString(100, u'가'),          u"b"_s, QString(), QString(5000, u'x'),
+                            u"짧은"_s, QString(21, u'나') + u"?'"_s, u"c"_s};
+    for (int i = 0; i < texts.size(); i += 2)
+        ASSERT_EQ(t.db.ExecuteBatch(head, u"(?,?)"_s, {{i, texts.at(i)}, {i + 1, texts.at(i + 1)}}), 2);
+    Recordset rs;
+    t.db.OpenRecordset(u"SELECT v FROM "_s + clientDb + u".texts ORDER BY id"_s, {}, rs);
+    QStringList read;
+    for (int i = 0; i < rs.RecordCount(); ++i)
+        read.append(rs.row(i).value(0).toString());
+    EXPECT_EQ(read, texts);
+}
+
 // --- Snapshots --------------------------------------------------------------
 
 TEST_F(DatabaseTest, RecordsetSnapshotTypesMovesAndSorts)

@@ -123,19 +123,13 @@ QString RegisterStagedMembers(core::Database& db, const BulkFileSession& session
         core::Recordset agencies;
         db.OpenRecordset(u"SELECT aginx, tbinx FROM dornsystem.company_agency WHERE rootinx = ? ORDER BY tbinx"_s,
                          {session.companyIndex}, agencies);
+        // The member takes the staged columns of the file's fields (the item's go to user_item), in field order,
+        // with the branch and agency codes turned into this head office's numbers and the last month of a
+        // fixed-term member worked out as it is copied.
         core::SqlValues values;
         const QString branchCase = codeCase(u"branch_inx"_s, branches, values);
         const QString agencyCase = codeCase(u"agency_inx"_s, agencies, values);
         values.append(base);
-        db.ExecuteSql(u"UPDATE "_s + back + u" SET branch_inx = "_s + branchCase + u", agency_inx = "_s + agencyCase
-                          + u" WHERE member_inx > ?"_s,
-                      values);
-        db.ExecuteSql(u"UPDATE "_s + back
-                          + u" SET p_seday = MID(ADDDATE(CONCAT(start_date, '-01'), INTERVAL pay_agreement - 1 MONTH), "
-                            u"3, 5) WHERE account_divide = '4' AND member_inx > ?"_s,
-                      {base});
-
-        // The member takes the staged columns of the file's fields (the item's go to user_item), in field order.
         QStringList targets = registrationStagingColumns({});
         targets.removeIf([](const QString& c) { return c.startsWith(u"ui_"_s); });
         targets.insert(targets.indexOf(u"inday"_s) + 1, u"pay_monthdefault"_s);
@@ -148,6 +142,11 @@ QString RegisterStagedMembers(core::Database& db, const BulkFileSession& session
         // The staging table holds the two registration numbers crossed.
         sources[targets.indexOf(u"company_number"_s)] = u"jumin"_s;
         sources[targets.indexOf(u"jumin"_s)] = u"company_number"_s;
+        sources[targets.indexOf(u"branch_inx"_s)] = branchCase;
+        sources[targets.indexOf(u"agency_inx"_s)] = agencyCase;
+        sources[targets.indexOf(u"p_seday"_s)] =
+            u"IF(account_divide = '4', "
+            u"MID(ADDDATE(CONCAT(start_date, '-01'), INTERVAL pay_agreement - 1 MONTH), 3, 5), p_seday)"_s;
         if (mode2) {
             targets << u"certificate_kind"_s << u"certificate_number"_s;
             sources << u"certificate_kind"_s << u"certificate_number"_s;
@@ -161,7 +160,7 @@ QString RegisterStagedMembers(core::Database& db, const BulkFileSession& session
         }
         db.ExecuteSql(u"INSERT INTO "_s + client + u".member_user (`"_s + targets.join(u"`,`"_s) + u"`) SELECT "_s
                           + sources.join(u", "_s) + u" FROM "_s + back + u" WHERE member_inx > ? ORDER BY member_inx"_s,
-                      {base});
+                      values);
         db.ExecuteSql(
             u"INSERT INTO "_s + client
                 + u".user_item (ui_perinx, ui_name, ui_stan, ui_cnt, ui_pay, ui_payment) "
@@ -179,13 +178,16 @@ QString RegisterStagedMembers(core::Database& db, const BulkFileSession& session
                 + u" WHERE member_inx > ? AND account_divide <> '3' AND pay_nonpayment > 0 "
                   u"ORDER BY member_inx"_s,
             {u"초기미수"_s, u"회원신규등록 초기미수금"_s, u"[승인전]"_s, session.companyName, base});
-        // An account already bound to a member stays with it.
-        db.ExecuteSql(u"UPDATE virk.virinfo v JOIN "_s + back
-                          + u" t ON v.vir_account = t.virtual_no "
-                            u"SET v.user_key = t.member_inx, v.user_name = t.username, "
-                            u"v.user_date = MID(REPLACE(REPLACE(REPLACE(SYSDATE(), '-', ''), ' ', ''), ':', ''), 3) "
-                            u"WHERE v.user_dbname = ? AND v.user_key = 0 AND t.member_inx > ? AND t.virtual_no <> ''"_s,
-                      {session.clientNumber, base});
+        // An account already bound to a member stays with it. A file without
+        // the virtual-account block staged no account numbers.
+        if (state.switches.virtualAccounts)
+            db.ExecuteSql(
+                u"UPDATE virk.virinfo v JOIN "_s + back
+                    + u" t ON v.vir_account = t.virtual_no "
+                      u"SET v.user_key = t.member_inx, v.user_name = t.username, "
+                      u"v.user_date = MID(REPLACE(REPLACE(REPLACE(SYSDATE(), '-', ''), ' ', ''), ':', ''), 3) "
+                      u"WHERE v.user_dbname = ? AND v.user_key = 0 AND t.member_inx > ? AND t.virtual_no <> ''"_s,
+                {session.clientNumber, base});
         transaction.commit();
     }
     shared::DropWorkTable(db, state.stagingId);

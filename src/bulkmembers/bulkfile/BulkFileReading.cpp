@@ -114,18 +114,15 @@ std::optional<qint64> integerValue(const QString& text, bool wide)
     return *whole;
 }
 
+qint64 largestMemberNumber(core::Database& db, const BulkFileSession& session)
+{
+    return db.QueryValue(u"SELECT IFNULL(MAX(member_inx), 0) FROM "_s + session.clientDatabase() + u".member_user"_s)
+        .toLongLong();
+}
+
 void clearGrid(BulkGrid& grid)
 {
     grid = BulkGrid{};
-}
-
-QString markers(int count)
-{
-    QStringList m;
-    m.reserve(count);
-    for (int i = 0; i < count; ++i)
-        m.append(u"?"_s);
-    return m.join(u',');
 }
 
 // ---- Registration (kind 2) ----
@@ -185,6 +182,15 @@ struct StagedRegistration
     QString findings;
 };
 
+// What the reading does with the value of one staging column.
+struct ColumnRule
+{
+    int width; // -1: not checked
+    bool integer;
+    bool wide; // an integer past 32 bits is kept
+    bool scheduledAmountFollows;
+};
+
 class RegistrationReader final
 {
 public:
@@ -192,12 +198,17 @@ public:
         : m_session(session),
           m_state(state),
           m_sw(state.switches),
+          m_mode2(session.transferMode == u"2"_s),
           m_columns(registrationStagingColumns(m_sw)),
           m_titles(registrationGridTitles(m_sw))
     {
         m_titles.removeAt(kRegistrationGridAmountColumn);
         if (!m_sw.virtualAccounts)
             m_titles.remove(registrationVirtualBankField(m_sw) - 1, 2);
+        m_rules.reserve(m_columns.size());
+        for (const QString& column : m_columns)
+            m_rules.append(
+                {textWidth(column), isIntegerColumn(column), column == u"pay_nonpayment"_s, column == u"ui_pay"_s});
     }
 
     // The columns of the insert: the file's, with the scheduled amount after ui_pay.
@@ -214,7 +225,7 @@ public:
     {
         QStringList f = splitVlxFields(line, true);
         const qsizetype u = f.size() - 1;
-        const bool mode2 = m_session.transferMode == u"2"_s;
+        const bool mode2 = m_mode2;
         if (u != registrationHighestField(m_sw))
             return core::Failure{fieldCountMessage()};
         if (mode2 && m_sw.accountPhoneUse
@@ -272,11 +283,11 @@ public:
         const qint64 amount = wholePart(f.at(RegQuantity)).value_or(0) * wholePart(f.at(RegUnitPrice)).value_or(0);
 
         StagedRegistration staged;
-        staged.values.reserve(static_cast<int>(m_columns.size()) + 3);
+        staged.values.reserve(static_cast<int>(m_columns.size()) + 4);
         for (int i = 1; i <= u; ++i) {
-            const QString& column = m_columns.at(i - 1);
-            staged.values.append(value(column, m_titles.at(i - 1), f.at(i), check));
-            if (column == u"ui_pay"_s) {
+            const ColumnRule& rule = m_rules.at(i - 1);
+            staged.values.append(value(rule, i - 1, f.at(i), check));
+            if (rule.scheduledAmountFollows) {
                 if (amount > std::numeric_limits<int32_t>::max() || amount < std::numeric_limits<int32_t>::min()) {
                     check += numberFinding(u"매출예정액"_s);
                     staged.values.append(qint64{0});
@@ -316,20 +327,19 @@ private:
         }
     }
 
-    QVariant value(const QString& column, const QString& title, const QString& text, QString& check) const
+    QVariant value(const ColumnRule& rule, int field, const QString& text, QString& check) const
     {
-        if (isIntegerColumn(column)) {
-            const std::optional<qint64> n = integerValue(text, column == u"pay_nonpayment"_s);
+        if (rule.integer) {
+            const std::optional<qint64> n = integerValue(text, rule.wide);
             if (!n) {
-                check += numberFinding(title);
+                check += numberFinding(m_titles.at(field));
                 return qint64{0};
             }
             return *n;
         }
-        const int width = textWidth(column);
-        if (width >= 0 && text.size() > width) {
-            check += lengthFinding(title);
-            return text.left(width);
+        if (rule.width >= 0 && text.size() > rule.width) {
+            check += lengthFinding(m_titles.at(field));
+            return text.left(rule.width);
         }
         return text;
     }
@@ -337,8 +347,10 @@ private:
     const BulkFileSession& m_session;
     BulkFileState& m_state;
     const RegistrationSwitches m_sw;
+    const bool m_mode2;
     const QStringList m_columns;
-    QStringList m_titles; // of fields 1 on, without 매출예정액
+    QList<ColumnRule> m_rules; // by staging column
+    QStringList m_titles;      // of fields 1 on, without 매출예정액
 };
 
 BulkReading readRegistration(core::Database& db, const BulkFileSession& session, BulkFileState& state,
@@ -352,19 +364,68 @@ BulkReading readRegistration(core::Database& db, const BulkFileSession& session,
         return reading;
     }
     state.stagingId = *stagingId;
-    state.baseMemberNumber = ResetStagingAutoIncrement(db, session, state.stagingId);
+    // The staged records take the member numbers after the client's largest,
+    // in file order, as the staging table's counter would give them.
+    state.baseMemberNumber = largestMemberNumber(db, session);
     const qint64 n = state.recordCount;
     const qint64 maximum = std::max<qint64>(n, 1);
     progress(1, maximum, QString());
 
     RegistrationReader reader(session, state);
-    const QStringList columns = reader.insertColumns();
+    QStringList columns = reader.insertColumns();
+    columns << u"member_inx"_s;
     QStringList rowMarkers;
     for (const QString& c : columns)
         rowMarkers.append(c == u"signdate"_s ? u"UNIX_TIMESTAMP()"_s : u"?"_s);
     const QString head = u"INSERT INTO "_s + shared::workTableName(state.stagingId) + u" (`"_s + columns.join(u"`,`"_s)
                          + u"`) VALUES "_s;
     const QString row = u"("_s + rowMarkers.join(u',') + u")"_s;
+
+    // The grid's columns: the file's (the scheduled amount after ui_pay), the
+    // virtual account, the cash receipt block when used, the findings and the
+    // member number; each taken from the staged values (-1: the column's
+    // empty default). CHAR columns give their values back without trailing
+    // blanks.
+    QStringList select = registrationStagingColumns(state.switches);
+    select.removeAll(u"virtual_bank"_s);
+    select.removeAll(u"virtual_no"_s);
+    select.removeAll(u"cash_receipt_info"_s);
+    select.insert(select.indexOf(u"ui_pay"_s) + 1, u"pay_monthdefault"_s);
+    select << u"virtual_bank"_s << u"virtual_no"_s;
+    if (state.switches.cashReceipt)
+        select << u"cash_receipt_info"_s;
+    select << u"vlxerror"_s << u"member_inx"_s;
+    QStringList valued = columns; // the columns with a bound value, in the values' order
+    valued.removeAll(u"signdate"_s);
+    QList<int> sources;
+    QList<bool> fixedWidth;
+    for (const QString& c : std::as_const(select)) {
+        sources.append(static_cast<int>(valued.indexOf(c)));
+        fixedWidth.append(c == u"account_divide"_s || c == u"p_tax"_s);
+    }
+    const auto gridCells = [&](const core::SqlValues& values) {
+        QStringList cells;
+        cells.reserve(sources.size());
+        for (qsizetype c = 0; c < sources.size(); ++c) {
+            const int from = sources.at(c);
+            if (from < 0) {
+                cells.append(QString());
+                continue;
+            }
+            const QVariant& v = values.at(from);
+            QString text = v.typeId() == QMetaType::QString ? *static_cast<const QString*>(v.constData())
+                                                            : QString::number(v.toLongLong());
+            if (fixedWidth.at(c)) {
+                while (text.endsWith(u' '))
+                    text.chop(1);
+            }
+            cells.append(std::move(text));
+        }
+        return cells;
+    };
+    QList<QStringList> rows;
+    rows.reserve(n);
+
     QList<core::SqlValues> batch;
     const int first = vlxPreambleLines(state.kind);
     for (qint64 i = 1; i <= n; ++i) {
@@ -377,9 +438,11 @@ BulkReading readRegistration(core::Database& db, const BulkFileSession& session,
             reading.message = readingFailure(staged.error());
             return reading;
         }
-        core::SqlValues values = staged->values;
-        values.append(staged->findings);
-        batch.append(values);
+        core::SqlValues values = std::move(staged->values);
+        values.append(std::move(staged->findings));
+        values.append(state.baseMemberNumber + i);
+        rows.append(gridCells(values));
+        batch.append(std::move(values));
         if (i % kRegistrationBatch == 0 || i == n) {
             db.ExecuteBatch(head, row, batch);
             batch.clear();
@@ -405,36 +468,32 @@ BulkReading readRegistration(core::Database& db, const BulkFileSession& session,
     }
     progress(n, maximum, kLookupText);
 
-    const RegistrationSwitches& sw = state.switches;
-    QStringList select = registrationStagingColumns(sw);
-    select.removeAll(u"virtual_bank"_s);
-    select.removeAll(u"virtual_no"_s);
-    select.removeAll(u"cash_receipt_info"_s);
-    select.insert(select.indexOf(u"ui_pay"_s) + 1, u"pay_monthdefault"_s);
-    select << u"virtual_bank"_s << u"virtual_no"_s;
-    if (sw.cashReceipt)
-        select << u"cash_receipt_info"_s;
-    select << u"vlxerror"_s << u"member_inx"_s;
+    // The staging check only adds findings: each row shows the values as
+    // staged beside the findings and member number read back.
     core::Recordset rs;
-    db.OpenRecordset(u"SELECT `"_s + select.join(u"`,`"_s) + u"` FROM "_s + back
-                         + u" WHERE member_inx > ? ORDER BY member_inx"_s,
+    db.OpenRecordset(u"SELECT vlxerror, member_inx FROM "_s + back + u" WHERE member_inx > ? ORDER BY member_inx"_s,
                      {state.baseMemberNumber}, rs);
+    const qint64 staged = rows.size();
+    for (; !rs.EOF_(); rs.MoveNext()) {
+        const qint64 at = rs.number(1) - state.baseMemberNumber - 1;
+        if (at < 0 || at >= staged)
+            continue;
+        QStringList& cells = rows[at];
+        cells[cells.size() - 2] = rs.text(0);
+        cells[cells.size() - 1] = rs.text(1);
+    }
+    const RegistrationSwitches& sw = state.switches;
     const QList<GridColumn> gridColumns = registrationColumns(sw, state.commonSettle);
     for (const GridColumn& c : gridColumns) {
         reading.grid.titles.append(c.title);
         reading.grid.widths.append(c.width);
         reading.grid.alignments.append(c.alignment);
     }
-    const int cols = static_cast<int>(select.size());
-    for (; !rs.EOF_(); rs.MoveNext()) {
-        QStringList cells;
-        cells.reserve(cols);
-        for (int c = 0; c < cols; ++c)
-            cells.append(rs.text(c));
-        if (!cells.at(cols - 2).isEmpty())
+    for (const QStringList& cells : std::as_const(rows)) {
+        if (!cells.at(cells.size() - 2).isEmpty())
             ++state.errorCount;
-        reading.grid.rows.append(cells);
     }
+    reading.grid.rows = std::move(rows);
     reading.grid.checkColumn = registrationGridCheckColumn(sw);
     reading.grid.sortByCheck = true;
     reading.status = BulkReading::Status::Loaded;
@@ -608,16 +667,6 @@ const QList<int>& infoWidths()
     return w;
 }
 
-bool sameKey(const QString& a, const QString& b)
-{
-    // The server compares keys without letter case and trailing blanks.
-    static const QRegularExpression trailing(u"\\s+$"_s);
-    QString x = a, y = b;
-    x.remove(trailing);
-    y.remove(trailing);
-    return x.compare(y, Qt::CaseInsensitive) == 0;
-}
-
 struct InfoRecord
 {
     QStringList f;
@@ -649,94 +698,89 @@ BulkReading readCustomerInfo(core::Database& db, const BulkFileSession& session,
     for (const QString& source : infoPreSources())
         insertColumns.append(u"em_pre_"_s + source.mid(2));
     insertColumns.append(u"em_errmsg"_s);
-    const QString head = u"INSERT INTO "_s + table + u" (`"_s + insertColumns.join(u"`,`"_s) + u"`) VALUES "_s;
-    const QString row = u"("_s + markers(static_cast<int>(insertColumns.size())) + u")"_s;
     const QStringList titles = customerInfoTitles();
     const QString members = session.clientDatabase() + u".member_user"_s;
     const QString items = session.clientDatabase() + u".user_item"_s;
     members::MemberConditions scope;
     members::addLoginScope(scope, db.session());
 
-    QList<core::SqlValues> inserts;
+    // A chunk's current values are read and its rows staged by one
+    // statement: the chunk's records (r, in file order) beside the first row
+    // a lookup of each record's member alone would give: the member by number
+    // (m1, key kinds 1 and 3) or the lowest member by key (m2, key kind 2),
+    // with the member's first item.
+    const QString memberSource = u"(SELECT * FROM "_s + members + u" WHERE remove <> '4'"_s
+                                 + (scope.isEmpty() ? QString() : u" AND "_s + scope.sql()) + u")"_s;
+    core::SqlValues scopeValues = scope.values;
+    QStringList recordColumns{u"o"_s, u"look"_s, u"payer"_s, u"ekey"_s};
+    for (qsizetype c = 0; c < infoNewColumns().size(); ++c)
+        recordColumns.append(u"n"_s + QString::number(c));
+    recordColumns << u"chk"_s << u"sale"_s << u"saleOther"_s;
+    QStringList namedMarkers;
+    for (const QString& c : recordColumns)
+        namedMarkers.append(u"? AS "_s + c);
+    const QString firstRecord = u"SELECT "_s + namedMarkers.join(u", "_s);
+    const QString otherRecord = u" UNION ALL SELECT "_s + u"?, "_s.repeated(recordColumns.size() - 1) + u"?"_s;
+    QStringList selected{u"?"_s}; // em_runkey
+    for (qsizetype c = 0; c < infoNewColumns().size(); ++c)
+        selected.append(u"r.n"_s + QString::number(c));
+    for (qsizetype p = 0; p < infoPreSources().size(); ++p) {
+        const QString& source = infoPreSources().at(p);
+        const QString column = source.mid(2);
+        const QString value = source.startsWith(u"i."_s)
+                                  ? source
+                                  : u"IF(m1.member_inx IS NULL, m2."_s + column + u", m1."_s + column + u")"_s;
+        const bool number = p == 1 || p == 2 || p == 4 || p == 7 || p == 8;
+        selected.append(u"IFNULL("_s + value + (number ? u", 0)"_s : u", '')"_s));
+    }
+    selected.append(u"LEFT(CONCAT(r.chk, IF(m1.member_inx IS NULL AND m2.member_inx IS NULL, ?, ''), "_s
+                    u"IF(r.sale = 1 AND (r.saleOther = 1 OR IFNULL(IF(m1.member_inx IS NULL, m2.account_divide, "_s
+                    u"m1.account_divide), '') <> '3'), ?, '')), 100)"_s);
+    const QString head = u"INSERT INTO "_s + table + u" (`"_s + insertColumns.join(u"`,`"_s) + u"`) SELECT "_s
+                         + selected.join(u", "_s) + u" FROM ("_s;
+    const QString tail =
+        u") r LEFT JOIN "_s + memberSource
+        + u" m1 ON r.look IN (1, 3) AND m1.member_inx = r.payer AND (r.look = 1 OR m1.ext_key = r.ekey) "
+          u"LEFT JOIN "_s
+        + memberSource + u" m2 ON r.look = 2 AND m2.ext_key = r.ekey AND NOT EXISTS (SELECT 1 FROM "_s + members
+        + u" z WHERE z.ext_key = r.ekey AND z.member_inx < m2.member_inx AND z.remove <> '4'"_s
+        + (scope.isEmpty() ? QString() : u" AND "_s + scope.sql()) + u") LEFT JOIN "_s + items
+        + u" i ON i.ui_perinx = IFNULL(m1.member_inx, m2.member_inx) AND NOT EXISTS (SELECT 1 FROM "_s + items
+        + u" y WHERE y.ui_perinx = i.ui_perinx AND y.ui_inx < i.ui_inx) ORDER BY r.o"_s;
+
     QList<InfoRecord> chunk;
     const auto flushChunk = [&](qint64 done) {
-        // The current values of the chunk's members in one read, ordered so that
-        // a key's first row is the one a lookup of that key alone would give.
-        QList<qint64> payers;
-        QStringList keys;
-        for (const InfoRecord& r : chunk) {
-            if (r.payer && (r.keyKind == u"1"_s || r.keyKind == u"3"_s))
-                payers.append(*r.payer);
-            if (!r.extKey.isEmpty() && (r.keyKind == u"2"_s || r.keyKind == u"3"_s))
-                keys.append(r.extKey);
-        }
-        core::Recordset rs;
-        if (!payers.isEmpty() || !keys.isEmpty()) {
-            QStringList terms;
-            core::SqlValues values;
-            if (!payers.isEmpty()) {
-                terms.append(u"m.member_inx IN ("_s + markers(static_cast<int>(payers.size())) + u")"_s);
-                for (const qint64 p : payers)
-                    values.append(p);
-            }
-            if (!keys.isEmpty()) {
-                terms.append(u"m.ext_key IN ("_s + markers(static_cast<int>(keys.size())) + u")"_s);
-                for (const QString& k : keys)
-                    values.append(k);
-            }
-            QString where = u"m.remove <> '4' AND ("_s + terms.join(u" OR "_s) + u")"_s;
-            if (!scope.isEmpty()) {
-                where += u" AND "_s + scope.sql();
-                values.append(scope.values);
-            }
-            db.OpenRecordset(u"SELECT m.member_inx, m.ext_key, "_s + infoPreSources().join(u", "_s) + u" FROM "_s
-                                 + members + u" m LEFT JOIN "_s + items + u" i ON m.member_inx = i.ui_perinx WHERE "_s
-                                 + where + u" ORDER BY m.member_inx, i.ui_inx"_s,
-                             values, rs);
-        }
-        const int preCount = static_cast<int>(infoPreSources().size());
-        for (InfoRecord& r : chunk) {
-            int found = -1;
-            for (int k = 0; k < rs.RecordCount() && found < 0 && !r.keyKind.isEmpty(); ++k) {
-                rs.Move(k);
-                const bool payerMatches = r.payer && rs.number(0) == *r.payer;
-                const bool keyMatches = !r.extKey.isEmpty() && sameKey(rs.text(1), r.extKey);
-                if ((r.keyKind == u"1"_s && payerMatches) || (r.keyKind == u"2"_s && keyMatches)
-                    || (r.keyKind == u"3"_s && payerMatches && keyMatches))
-                    found = k;
-            }
-            core::SqlValues values{state.runKey};
+        QString sql = head;
+        core::SqlValues values{state.runKey, u"변경대상 조회불가,"_s, u"매출구분코드 오류,"_s};
+        for (qsizetype k = 0; k < chunk.size(); ++k) {
+            const InfoRecord& r = chunk.at(k);
+            sql += k == 0 ? firstRecord : otherRecord;
+            const bool byNumber = r.payer.has_value();
+            const bool byKey = !r.extKey.isEmpty();
+            int look = 0;
+            if (r.keyKind == u"1"_s && byNumber)
+                look = 1;
+            else if (r.keyKind == u"2"_s && byKey)
+                look = 2;
+            else if (r.keyKind == u"3"_s && byNumber && byKey)
+                look = 3;
+            values.append(done - chunk.size() + k + 1);
+            values.append(look);
+            values.append(r.payer.value_or(0));
+            values.append(r.extKey);
             values.append(r.payer.value_or(0));
             for (int i = InfoExtKey; i <= InfoInfo6; ++i)
                 values.append(r.f.at(i));
-            QString preAccountDivide;
-            for (int p = 0; p < preCount; ++p) {
-                const bool number = p == 1 || p == 2 || p == 4 || p == 7 || p == 8;
-                QVariant v;
-                if (found >= 0) {
-                    rs.Move(found);
-                    v = rs.value(p + 2);
-                }
-                if (number)
-                    values.append(v.isNull() || v.toString().isEmpty() ? qint64{0} : v.toLongLong());
-                else
-                    values.append(v.isNull() ? QString() : v.toString());
-                if (p == 0)
-                    preAccountDivide = v.toString();
-            }
-            if (found < 0)
-                r.check += u"변경대상 조회불가,"_s;
             const QString saleKind = r.f.at(InfoSaleKind).trimmed();
-            if (!saleKind.isEmpty() && (saleKind != u"1"_s || preAccountDivide != u"3"_s))
-                r.check += u"매출구분코드 오류,"_s;
-            values.append(r.check.left(100));
-            inserts.append(values);
+            values.append(r.check);
+            values.append(saleKind.isEmpty() ? 0 : 1);
+            values.append(saleKind != u"1"_s ? 1 : 0);
         }
+        values.append(scopeValues);
+        values.append(scopeValues);
+        values.append(scopeValues);
+        db.ExecuteSql(sql + tail, values);
         chunk.clear();
-        if (inserts.size() >= kCustomerInfoInsertBatch || done == n) {
-            db.ExecuteBatch(head, row, inserts);
-            inserts.clear();
-        }
         progress(done, maximum, progressText(done - 1, maximum));
     };
 
@@ -875,6 +919,11 @@ QString editTableBusyMessage()
 
 QString monthText(const QString& value)
 {
+    // "yyyy-mm" already: the value itself whether or not it names a month.
+    const auto digit = [&value](int i) { return value.at(i) >= u'0' && value.at(i) <= u'9'; };
+    if (value.size() == 7 && digit(0) && digit(1) && digit(2) && digit(3) && value.at(4) == u'-' && digit(5)
+        && digit(6))
+        return value;
     static const QRegularExpression date(u"^\\s*(\\d{4})[-/.](\\d{1,2})(?:[-/.](\\d{1,2}))?\\s*$"_s);
     const QRegularExpressionMatch m = date.match(value);
     if (!m.hasMatch())
@@ -946,16 +995,6 @@ BulkReading ReadBulkFile(core::Database& db, const BulkFileSession& session, Bul
         clearGrid(reading.grid);
     }
     return reading;
-}
-
-qint64 ResetStagingAutoIncrement(core::Database& db, const BulkFileSession& session, const QString& stagingId)
-{
-    const qint64 max =
-        db.QueryValue(u"SELECT IFNULL(MAX(member_inx), 0) FROM "_s + session.clientDatabase() + u".member_user"_s)
-            .toLongLong();
-    db.ExecuteSql(u"ALTER TABLE "_s + shared::workTableName(stagingId) + u" AUTO_INCREMENT = "_s
-                  + QString::number(max + 1));
-    return max;
 }
 
 void EnsureEditMemInfoTable(core::Database& db, const BulkFileSession& session)

@@ -84,7 +84,6 @@ using BulkProgress = std::function<void(qint64 value, qint64 maximum, const QStr
 inline constexpr int kRegistrationBatch = 50;
 inline constexpr int kChangeBatch = 100;
 inline constexpr int kCustomerInfoLookupBatch = 50;
-inline constexpr int kCustomerInfoInsertBatch = 1000;
 
 // A failed reading's text: the named failure, two line breaks and the
 // common tail, or the tail alone.
@@ -104,10 +103,6 @@ QString monthText(const QString& value);
 BulkReading ReadBulkFile(core::Database& db, const BulkFileSession& session, BulkFileState& state,
                          bool virtualFileAllowed, const QString& webBase, const ServerCall& call,
                          const BulkProgress& progress);
-
-// The client's largest member number (every row counts); the staging
-// table's counter continues above it.
-qint64 ResetStagingAutoIncrement(core::Database& db, const BulkFileSession& session, const QString& stagingId);
 
 // edit_meminfo with every column, older tables gaining the two columns of
 // the instalment amounts.

@@ -10,6 +10,21 @@ namespace velto::members {
 
 std::optional<double> readNumber(const QString& text)
 {
+    // Plain digits, the common case, need no conversion (15 digits stay exact
+    // and below the limit).
+    if (!text.isEmpty() && text.size() <= 15) {
+        qint64 whole = 0;
+        bool digits = true;
+        for (const QChar c : text) {
+            if (c < u'0' || c > u'9') {
+                digits = false;
+                break;
+            }
+            whole = whole * 10 + (c.unicode() - u'0');
+        }
+        if (digits)
+            return static_cast<double>(whole);
+    }
     QString t = text.trimmed();
     t.remove(u',');
     if (t.isEmpty())
