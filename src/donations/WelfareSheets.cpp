@@ -1,0 +1,5 @@
+#include "donations/WelfareSheets.h"
+
+namespace velto::donations {
+
+} // namespace velto::donations
