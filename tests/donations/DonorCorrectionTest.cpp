@@ -3,6 +3,7 @@
 #include "core/Recordset.h"
 #include "shared/WorkTables.h"
 #include "support/TestDatabase.h"
+#include "donations/DonationsClient.h"
 #include "donations/GiftTables.h"
 
 #include <gtest/gtest.h>
@@ -28,10 +29,10 @@ class DonorCorrectionTest : public ::testing::Test
 protected:
     static void SetUpTestSuite()
     {
-        t = std::make_unique<test::TestDatabase>();
+        QString client;
+        t = test::openDonationsClient(client);
         ASSERT_TRUE(t->connected());
-        t->loadSchemaFile(u"dornsystem.sql"_s);
-        table = u"kelt_"_s + t->createClientDatabase() + u".giftsubbill"_s;
+        table = client + u".giftsubbill"_s;
         t->session.LoginId = u"giftmod"_s;
         ASSERT_TRUE(shared::EnsureWorkTable(t->db, shared::WorkTableKind::DonationReceipts).ok());
         donations::UpgradeGiftTables(t->db);

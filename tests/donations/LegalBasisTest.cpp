@@ -3,6 +3,7 @@
 #include "platform/InstallSettings.h"
 #include "core/Recordset.h"
 #include "support/TestDatabase.h"
+#include "donations/DonationsClient.h"
 
 #include <gtest/gtest.h>
 
@@ -19,10 +20,8 @@ class LegalBasisTest : public ::testing::Test
 protected:
     static void SetUpTestSuite()
     {
-        t = std::make_unique<test::TestDatabase>();
+        t = test::openDonationsClient(client);
         ASSERT_TRUE(t->connected());
-        t->loadSchemaFile(u"dornsystem.sql"_s);
-        client = u"kelt_"_s + t->createClientDatabase();
     }
     static void TearDownTestSuite() { t.reset(); }
     void SetUp() override

@@ -1,6 +1,7 @@
 #include "donations/WelfareSheets.h"
 
 #include "support/TestDatabase.h"
+#include "donations/DonationsClient.h"
 
 #include <gtest/gtest.h>
 
@@ -91,10 +92,8 @@ class WelfareSheetsTest : public ::testing::Test
 protected:
     static void SetUpTestSuite()
     {
-        t = std::make_unique<test::TestDatabase>();
+        t = test::openDonationsClient(client);
         ASSERT_TRUE(t->connected());
-        t->loadSchemaFile(u"dornsystem.sql"_s);
-        client = u"kelt_"_s + t->createClientDatabase();
         t->db.ExecuteSql(u"DELETE FROM dornsystem.admin_company WHERE inx = ?"_s, {t->session.CompanyIndex});
         t->db.ExecuteSql(u"INSERT INTO dornsystem.admin_company (inx, account_code) VALUES (?, '1002345678901')"_s,
                          {t->session.CompanyIndex});

@@ -5,6 +5,7 @@
 #include "core/ui/WheelHook.h"
 #include "shared/ui/WebPostWindow.h"
 #include "donations/GiftTables.h"
+#include "donations/ui/PanelFrame.h"
 #include "members/search/ui/PickerTargets.h"
 #include "members/search/ui/PostcodePicker.h"
 
@@ -52,21 +53,8 @@ DonorCorrectionPanel::DonorCorrectionPanel(core::AppContext& context, QWidget* p
     : QWidget(parent), m_context(context)
 {
     setObjectName(u"Pic_gifttax_mod"_s);
-    setAutoFillBackground(true);
-    resize(kWidth, kHeight);
-
-    auto* frame = new QFrame(this);
-    frame->setFrameShape(QFrame::Box);
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->addWidget(frame);
-
-    auto* heading = new QLabel(u"기부금영수증 개별수정"_s, frame);
-    heading->setStyleSheet(u"font-weight: bold;"_s);
-    auto* close = new QToolButton(frame);
-    close->setObjectName(u"Image1"_s);
-    close->setText(u"✕"_s);
-    close->setToolTip(u"닫기"_s);
+    const PanelFrame parts = buildPanelFrame(*this, u"기부금영수증 개별수정"_s, u"Image1"_s, kWidth, kHeight);
+    QFrame* frame = parts.frame;
     auto* note = new QLabel(u"※ 고객카드와 무관하게 기부금영수증에만 수정내용이 반영되며 아래의 항목만 수정가능하고 "
                             u"이외의 항목은 재발행하여 수정해야합니다."_s,
                             frame);
@@ -91,10 +79,6 @@ DonorCorrectionPanel::DonorCorrectionPanel(core::AppContext& context, QWidget* p
     auto* guide = button(frame, 3, u"근거법령안내표"_s);
     auto* webPost = button(frame, 4, u"웹조회"_s);
 
-    auto* top = new QHBoxLayout;
-    top->addWidget(heading);
-    top->addStretch();
-    top->addWidget(close);
     auto* grid = new QGridLayout;
     grid->addWidget(new QLabel(u"관리번호 : "_s, frame), 0, 0);
     grid->addWidget(m_number, 0, 1);
@@ -129,7 +113,7 @@ DonorCorrectionPanel::DonorCorrectionPanel(core::AppContext& context, QWidget* p
     buttons->addStretch();
 
     auto* layout = new QVBoxLayout(frame);
-    layout->addLayout(top);
+    layout->addLayout(parts.top);
     layout->addWidget(note);
     layout->addLayout(grid);
     layout->addStretch();
@@ -142,7 +126,7 @@ DonorCorrectionPanel::DonorCorrectionPanel(core::AppContext& context, QWidget* p
     connect(post, &QPushButton::clicked, this, &DonorCorrectionPanel::pickPostcode);
     connect(webPost, &QPushButton::clicked, this, &DonorCorrectionPanel::pickWebPostcode);
     connect(guide, &QPushButton::clicked, this, &DonorCorrectionPanel::legalBasisGuideRequested);
-    connect(close, &QToolButton::clicked, this, &DonorCorrectionPanel::closePanel);
+    connect(parts.close, &QToolButton::clicked, this, &DonorCorrectionPanel::closePanel);
 }
 
 QWidget* DonorCorrectionPanel::box(DonorField field) const

@@ -3,6 +3,7 @@
 #include "platform/MessageBox.h"
 #include "core/AppContext.h"
 #include "donations/LegalBasis.h"
+#include "donations/ui/PanelFrame.h"
 
 #include <QComboBox>
 #include <QFrame>
@@ -31,22 +32,10 @@ constexpr int kHeight = 617;
 LegalBasisPanel::LegalBasisPanel(core::AppContext& context, QWidget* parent) : QWidget(parent), m_context(context)
 {
     setObjectName(u"Pic_ordinancepopup"_s);
-    setAutoFillBackground(true);
-    resize(kWidth, kHeight);
-
-    auto* frame = new QFrame(this);
-    frame->setFrameShape(QFrame::Box);
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->addWidget(frame);
-
-    auto* heading = new QLabel(u"기부금공제대상 기부금단체 근거법령 설정"_s, frame);
-    heading->setObjectName(u"Label17"_s);
-    heading->setStyleSheet(u"font-weight: bold;"_s);
-    auto* close = new QToolButton(frame);
-    close->setObjectName(u"img2"_s);
-    close->setText(u"✕"_s);
-    close->setToolTip(u"닫기"_s);
+    const PanelFrame parts =
+        buildPanelFrame(*this, u"기부금공제대상 기부금단체 근거법령 설정"_s, u"img2"_s, kWidth, kHeight);
+    QFrame* frame = parts.frame;
+    parts.heading->setObjectName(u"Label17"_s);
 
     m_catalogue = new QComboBox(frame);
     m_catalogue->setObjectName(u"Combo_ordinance_setting"_s);
@@ -61,10 +50,6 @@ LegalBasisPanel::LegalBasisPanel(core::AppContext& context, QWidget* parent) : Q
     m_store = new QPushButton(u"근거법령 설정"_s, frame);
     m_store->setObjectName(u"btn_ordinance_setting"_s);
 
-    auto* top = new QHBoxLayout;
-    top->addWidget(heading);
-    top->addStretch();
-    top->addWidget(close);
     auto* fields = new QGridLayout;
     fields->addWidget(new QLabel(u"근거법령 선택"_s, frame), 0, 0);
     fields->addWidget(m_catalogue, 0, 1, 1, 2);
@@ -76,7 +61,7 @@ LegalBasisPanel::LegalBasisPanel(core::AppContext& context, QWidget* parent) : Q
     fields->setColumnStretch(1, 1);
     m_helpArea = new QVBoxLayout;
     auto* layout = new QVBoxLayout(frame);
-    layout->addLayout(top);
+    layout->addLayout(parts.top);
     layout->addLayout(fields);
     layout->addLayout(m_helpArea, 1);
     hide();
@@ -85,7 +70,7 @@ LegalBasisPanel::LegalBasisPanel(core::AppContext& context, QWidget* parent) : Q
     connect(m_catalogue, &QComboBox::activated, this, &LegalBasisPanel::pickLegalBasis);
     connect(m_catalogue, &QComboBox::currentIndexChanged, this, &LegalBasisPanel::pickLegalBasis);
     connect(m_store, &QPushButton::clicked, this, &LegalBasisPanel::saveLegalBasis);
-    connect(close, &QToolButton::clicked, this, &QWidget::hide);
+    connect(parts.close, &QToolButton::clicked, this, &QWidget::hide);
 }
 
 void LegalBasisPanel::toggle()

@@ -3,17 +3,17 @@
 #include "platform/MessageBox.h"
 #include "shared/WorkTables.h"
 #include "support/Find.h"
+#include "support/ModalDriver.h"
 #include "support/TestDatabase.h"
+#include "donations/DonationsClient.h"
 #include "donations/GiftTables.h"
 #include "members/search/ui/PostcodePicker.h"
 
-#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSignalSpy>
-#include <QTimer>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
@@ -31,10 +31,10 @@ class DonorCorrectionPanelTest : public ::testing::Test
 protected:
     static void SetUpTestSuite()
     {
-        t = std::make_unique<test::TestDatabase>();
+        QString client;
+        t = test::openDonationsClient(client);
         ASSERT_TRUE(t->connected());
-        t->loadSchemaFile(u"dornsystem.sql"_s);
-        table = u"kelt_"_s + t->createClientDatabase() + u".giftsubbill"_s;
+        table = client + u".giftsubbill"_s;
         t->session.LoginId = u"giftpanel"_s;
         ASSERT_TRUE(shared::EnsureWorkTable(t->db, shared::WorkTableKind::DonationReceipts).ok());
     }
@@ -152,25 +152,14 @@ TEST_F(DonorCorrectionPanelTest, ThePickedAddressIsJoinedWithItsDetail)
 {
     panel->openFor(u"0000000012"_s);
     // Plays the user's pick in the modal picker: it writes the three boxes it was given.
-    QTimer pick;
-    pick.setInterval(5);
-    bool picked = false;
-    QObject::connect(&pick, &QTimer::timeout, &pick, [&] {
-        for (QWidget* w : QApplication::topLevelWidgets()) {
-            auto* picker = qobject_cast<members::PostcodePicker*>(w);
-            if (picker && picker->isVisible()) {
-                pick.stop();
-                picked = true;
-                line(u"txt_mod_zipcode"_s)->setText(u"06236"_s);
-                line(u"txt_mod_address1"_s)->setText(u"서울특별시 강남구 테헤란로 152"_s);
-                find<QLineEdit>(*panel, u"txt_mod_address2"_s)->setText(u"12층"_s);
-                picker->accept();
-            }
-        }
+    test::ModalDriver<members::PostcodePicker> pick([this](members::PostcodePicker& picker) {
+        line(u"txt_mod_zipcode"_s)->setText(u"06236"_s);
+        line(u"txt_mod_address1"_s)->setText(u"서울특별시 강남구 테헤란로 152"_s);
+        find<QLineEdit>(*panel, u"txt_mod_address2"_s)->setText(u"12층"_s);
+        picker.accept();
     });
-    pick.start();
     click(2);
-    EXPECT_TRUE(picked);
+    EXPECT_TRUE(pick.seen());
     EXPECT_EQ(line(u"txt_mod_address1"_s)->text(), u"서울특별시 강남구 테헤란로 152 12층"_s);
     EXPECT_EQ(host.focusWidget(), line(u"txt_mod_address1"_s));
     EXPECT_EQ(line(u"txt_mod_zipcode"_s)->text(), u"06236"_s);

@@ -5,6 +5,7 @@
 #include "support/Find.h"
 #include "support/Grids.h"
 #include "support/TestDatabase.h"
+#include "donations/DonationsClient.h"
 #include "donations/LegalBasis.h"
 
 #include <QComboBox>
@@ -34,10 +35,8 @@ class LegalBasisPanelTest : public ::testing::Test
 protected:
     static void SetUpTestSuite()
     {
-        t = std::make_unique<test::TestDatabase>();
+        t = test::openDonationsClient(client);
         ASSERT_TRUE(t->connected());
-        t->loadSchemaFile(u"dornsystem.sql"_s);
-        client = u"kelt_"_s + t->createClientDatabase();
         clearCatalogue();
         t->db.ExecuteSql(u"INSERT INTO dornsystem.donation_regulations (dr_law_code, dr_lawtxt) VALUES "
                          u"('Z9A', '「법인세법」 제24조제2항'), ('Z9B', '「소득세법」 [~]에 따른 단체')"_s);

@@ -8,14 +8,14 @@
 #include "support/Files.h"
 #include "support/Find.h"
 #include "support/Grids.h"
+#include "support/ModalDriver.h"
 #include "support/TestDatabase.h"
 #include "support/TestEnvironment.h"
+#include "donations/DonationsClient.h"
 
-#include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QPushButton>
-#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -29,33 +29,19 @@ using test::find;
 
 namespace {
 
-// Answers the export's column choice once it shows: records the columns offered, then acts.
-class ColumnChoice final
+// Answers the export's column choice: records the columns offered, then acts.
+struct ColumnChoice
 {
-public:
-    explicit ColumnChoice(std::function<void(ColumnChoiceDialog&)> action) : m_action(std::move(action))
+    explicit ColumnChoice(std::function<void(ColumnChoiceDialog&)> action)
+        : driver([this, action](ColumnChoiceDialog& d) {
+              for (int i = 0; i < d.list()->ListCount(); ++i)
+                  offered << d.list()->List(i);
+              action(d);
+          })
     {
-        m_timer.setInterval(5);
-        QObject::connect(&m_timer, &QTimer::timeout, &m_timer, [this] {
-            for (QWidget* w : QApplication::topLevelWidgets()) {
-                auto* d = qobject_cast<ColumnChoiceDialog*>(w);
-                if (d && d->isVisible()) {
-                    m_timer.stop();
-                    for (int i = 0; i < d->list()->ListCount(); ++i)
-                        m_offered << d->list()->List(i);
-                    m_action(*d);
-                    return;
-                }
-            }
-        });
-        m_timer.start();
     }
-    QStringList offered() const { return m_offered; }
-
-private:
-    std::function<void(ColumnChoiceDialog&)> m_action;
-    QTimer m_timer;
-    QStringList m_offered;
+    QStringList offered;
+    test::ModalDriver<ColumnChoiceDialog> driver;
 };
 
 class WelfareSheetsBoxTest : public ::testing::Test
@@ -63,10 +49,8 @@ class WelfareSheetsBoxTest : public ::testing::Test
 protected:
     static void SetUpTestSuite()
     {
-        t = std::make_unique<test::TestDatabase>();
+        t = test::openDonationsClient(client);
         ASSERT_TRUE(t->connected());
-        t->loadSchemaFile(u"dornsystem.sql"_s);
-        client = u"kelt_"_s + t->createClientDatabase();
         t->session.CompanyName = u"Hangil"_s;
         t->db.ExecuteSql(u"DELETE FROM dornsystem.admin_company WHERE inx = ?"_s, {t->session.CompanyIndex});
         t->db.ExecuteSql(u"INSERT INTO dornsystem.admin_company (inx, account_code, xls_acnt_permit) "
@@ -128,7 +112,7 @@ TEST_F(WelfareSheetsBoxTest, DonationSheetOfAMonthGoesToTheWorkbook)
 
     find<QPushButton>(*box, u"Btn_Donation"_s)->click();
 
-    EXPECT_EQ(choice.offered().size(), 12) << "every column is offered";
+    EXPECT_EQ(choice.offered.size(), 12) << "every column is offered";
     ASSERT_EQ(t->fileDialogs.requests.size(), 1);
     EXPECT_TRUE(t->fileDialogs.requests[0].fileName.startsWith(u"2024_Donation_Hangil_"_s))
         << t->fileDialogs.requests[0].fileName.toStdString();
@@ -146,8 +130,8 @@ TEST_F(WelfareSheetsBoxTest, SponsorSheetOffersItsThirtyFourColumns)
 {
     ColumnChoice choice([](ColumnChoiceDialog& d) { d.reject(); });
     find<QPushButton>(*box, u"Btn_Sponsor"_s)->click();
-    EXPECT_EQ(choice.offered().size(), 34);
-    EXPECT_EQ(choice.offered().value(10), u"주민(사업자)번호('-'제외)"_s);
+    EXPECT_EQ(choice.offered.size(), 34);
+    EXPECT_EQ(choice.offered.value(10), u"주민(사업자)번호('-'제외)"_s);
     EXPECT_EQ(grid().TextMatrix(0, 2), u"후원자명"_s);
     EXPECT_EQ(test::column(grid(), 2), (QStringList{u"김후원"_s, u"이후원"_s}));
     EXPECT_EQ(test::column(grid(), 9), (QStringList{u"A"_s, u"B"_s}));
