@@ -59,7 +59,8 @@ void YearEndSeed::manyDonors(qlonglong run, int count, qlonglong firstKey)
 {
     QList<core::SqlValues> rows;
     for (int i = 0; i < count; ++i)
-        rows.append(core::SqlValues{run, firstKey + i, QString(u"기부자"_s + QString::number(i)), u"24-03-01"_s, 1000 + i, 1000 + i});
+        rows.append(core::SqlValues{run, firstKey + i, QString(u"기부자"_s + QString::number(i)), u"24-03-01"_s,
+                                    1000 + i, 1000 + i});
     t.db.ExecuteBatch(u"INSERT INTO "_s + clientDb
                           + u".giftsubbill (rep_inx, out_key, out_name, c1, d1, gift_sum, gift_cnt) VALUES "_s,
                       u"(?, ?, ?, ?, ?, ?, 1)"_s, rows);
