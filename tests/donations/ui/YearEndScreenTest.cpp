@@ -6,7 +6,7 @@
 #include "platform/ui/CheckList.h"
 #include "core/Database.h"
 #include "core/SessionState.h"
-#include "export/ui/ColumnChoiceDialog.h"
+#include "support/ColumnChoiceDriver.h"
 #include "support/Files.h"
 #include "support/Find.h"
 #include "support/TestEnvironment.h"
@@ -32,30 +32,6 @@ using namespace velto::donations;
 using test::find;
 
 namespace {
-
-// Saves with every offered column once the exporter shows its column choice.
-class ChoiceDriver final
-{
-public:
-    ChoiceDriver()
-    {
-        m_timer.setInterval(5);
-        QObject::connect(&m_timer, &QTimer::timeout, &m_timer, [this] {
-            for (QWidget* w : QApplication::topLevelWidgets()) {
-                auto* d = qobject_cast<exporting::ColumnChoiceDialog*>(w);
-                if (!d || !d->isVisible())
-                    continue;
-                m_timer.stop();
-                find<QPushButton>(d, u"scrmenu_0"_s)->click();
-                return;
-            }
-        });
-        m_timer.start();
-    }
-
-private:
-    QTimer m_timer;
-};
 
 class YearEndScreenTest : public ::testing::Test
 {
@@ -235,7 +211,7 @@ TEST_F(YearEndScreenTest, TheYearEndWorkbookHoldsOnlyTheTickedDonors)
     t.fileDialogs.answer(saved);
     t.messages.answerYes(); // the confirmation
     t.messages.answerNo();  // do not open the file
-    ChoiceDriver driver;
+    test::ColumnChoiceDriver driver;
     screen.scrmenu_Click(0);
     EXPECT_TRUE(t.messages.texts().contains(yearEndConfirmText(YearEndFileKind::YearEndForm, 8)));
     EXPECT_EQ(screen.lastSheet().rows.size(), 8);
