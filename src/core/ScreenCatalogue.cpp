@@ -359,7 +359,6 @@ QList<ScreenId> screensNotBuiltYet()
         // 부가서비스
         DonationReceipts,
         BillCreation,
-        YearEndDeduction,
     };
 }
 

@@ -21,6 +21,11 @@ QString postcodePageUrl(const platform::InstallSettings& install)
     return webPage(install, u"/dornkelt/etc_load/daum_postcode_iframe.php"_s);
 }
 
+QString legalBasisHelpUrl(const platform::InstallSettings& install)
+{
+    return webPage(install, u"/dornkelt/etc_load/gifttax_ordinance_all.htm"_s);
+}
+
 QString businessNumberPageUrl(const platform::InstallSettings& install, const QString& comNum)
 {
     return webPage(install, u"/dornkelt/cs_load/hometaxapi_chkcomnum_get.php?comnum="_s + UrlEncodeUtf8(comNum));

@@ -21,6 +21,9 @@ QString postcodePageUrl(const platform::InstallSettings& install);
 // The National Tax Service status lookup for a business number (digits only).
 QString businessNumberPageUrl(const platform::InstallSettings& install, const QString& comNum);
 
+// The page that lists the legal bases of donation organisations.
+QString legalBasisHelpUrl(const platform::InstallSettings& install);
+
 // The bill preview page for the client, with the month line of today and the
 // four bill lines already cleaned for sending (cleanBillText).
 QString billPreviewUrl(const platform::InstallSettings& install, int32_t companyIndex, const QDate& today,

@@ -1,0 +1,121 @@
+#pragma once
+
+#include "core/ui/ScreenRoles.h"
+#include "donations/yearend/YearEndForms.h"
+#include "donations/yearend/YearEndRun.h"
+
+#include <QList>
+#include <QWidget>
+
+class QCheckBox;
+class QComboBox;
+class QDateEdit;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QProgressBar;
+class QPushButton;
+class QRadioButton;
+class QToolButton;
+class QWebEngineView;
+
+namespace velto::core {
+class AppContext;
+class Database;
+} // namespace velto::core
+
+namespace velto::platform {
+class CheckList;
+class FlexGrid;
+} // namespace velto::platform
+
+namespace velto::donations {
+
+// frmDoc53_1 "연말정산간소화 소득공제 파일 생성": the donors of one receipt run
+// in a check-box list with the exclusions and the selection summary, the
+// settings of the year-end files and the make-file command, which writes the
+// year-end form, the e-receipt form or the keep-copy list of the ticked donors.
+// The donation receipt screen makes it and hands it the run of its current row.
+class YearEndScreen final : public QWidget, public core::YearEndRunRole
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(YearEndScreen)
+
+public:
+    explicit YearEndScreen(core::AppContext& context, QWidget* parent = nullptr);
+    ~YearEndScreen() override;
+
+    // The load of the screen for the run: its refusals, the file date, the
+    // donor list and the settings. Only the first call counts.
+    void openRun(const QString& runNumber) override;
+
+    QString runNumber() const { return m_run; }
+    void freLoad();
+    void scrmenu_Click(int index);
+    void btnUnCheck_Click();
+    void ShowSelectionSummary();
+    int tickedCount() const;
+    // The kind of file the make-file command would write and what it read last.
+    YearEndSettings currentSettings() const;
+    const YearEndSheet& lastSheet() const { return m_sheet; }
+    bool loading() const { return m_loading; }
+
+private:
+    void buildControls();
+    QFrame* buildSettingsPanel();
+    QFrame* buildHelpPopup();
+    void criterionChosen(int criterion);
+    void numberFilterClicked(int option);
+    void checkAllToggled(bool ticked);
+    void fileDateChanged();
+    void makeFile();
+    void exportSheet(const YearEndSheet& sheet);
+    void toggleSettings();
+    void toggleHelpPopup();
+    void closeHelpPopup();
+    QList<QStringList> listCells() const;
+    QList<bool> listTicks() const;
+    void setListTicks(const QList<bool>& ticks);
+    void closeScreen();
+
+    core::AppContext& m_context;
+    core::Database& m_db;
+    bool m_opened = false;
+    bool m_loading = false;
+    bool m_quietTicks = false;
+    QString m_run;        // lbl_GiftInx
+    QString m_loadedDate; // DT1's tag
+    YearEndSheet m_sheet;
+
+    QLabel* m_runLabel = nullptr; // lbl_GiftInx
+    QDateEdit* m_date = nullptr;  // DT1
+    QComboBox* m_kind = nullptr;  // Combo_mkdiv
+    QPushButton* m_settingsButton = nullptr;
+    QPushButton* m_helpButton = nullptr;
+    QCheckBox* m_all = nullptr;            // Check1
+    QComboBox* m_criterion = nullptr;      // cbo1_0
+    QComboBox* m_choice = nullptr;         // cbo1_1
+    QLineEdit* m_search = nullptr;         // search
+    QLabel* m_won = nullptr;               // spp3
+    QPushButton* m_exclude = nullptr;      // btnUnCheck
+    QLabel* m_summary = nullptr;           // spp5
+    platform::CheckList* m_list = nullptr; // pv1
+    QFrame* m_cover = nullptr;             // span1
+    QLabel* m_coverStatus = nullptr;       // lblPub1
+    QProgressBar* m_coverBar = nullptr;    // PB2
+    QList<QPushButton*> m_menu;            // scrmenu_0..2
+
+    QFrame* m_settings = nullptr;              // Pic_XlsSetting
+    QComboBox* m_legalCode = nullptr;          // Combo_ordinance
+    QList<QRadioButton*> m_incentive;          // Option3_0..2
+    QList<QRadioButton*> m_numbers;            // Option2_0..2
+    QComboBox* m_name = nullptr;               // Combo_name
+    QComboBox* m_number = nullptr;             // Combo_jumin
+    QFrame* m_numberHelp = nullptr;            // Pic_Info_gs3
+    QFrame* m_incentiveHelp = nullptr;         // Pic_Info_gs4
+    QFrame* m_helpPopup = nullptr;             // Pic_ordinancepopup
+    QWebEngineView* m_browser = nullptr;       // WB1, made on first use
+    platform::FlexGrid* m_sheetGrid = nullptr; // MSH1, hidden
+};
+
+} // namespace velto::donations
