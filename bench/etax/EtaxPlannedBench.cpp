@@ -2,6 +2,7 @@
 // detail grid: the supplier lookup, the statement through the query core and
 // the fill of the grid, against the same statement through the server's
 // command-line client in batch mode. The load should stay within 1.5 times it.
+// A pass takes seconds, so each side runs a fixed five times.
 //
 // The server comes from the installation settings (VELTO_INSTALL_SETTINGS);
 // the client database kelt_990059 is made once and kept for later runs.
@@ -128,7 +129,7 @@ void BM_LoadIssuePlanned(benchmark::State& state)
         false);
     state.SetItemsProcessed(state.iterations() * kMembers);
 }
-BENCHMARK(BM_LoadIssuePlanned)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadIssuePlanned)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 
 void BM_ClientIssuePlanned(benchmark::State& state)
 {
@@ -138,6 +139,6 @@ void BM_ClientIssuePlanned(benchmark::State& state)
     velto::bench::timeMariadb(state, f.clientArguments(f.clientScript()));
     state.SetItemsProcessed(state.iterations() * kMembers);
 }
-BENCHMARK(BM_ClientIssuePlanned)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ClientIssuePlanned)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 
 } // namespace

@@ -363,8 +363,18 @@ Column describeColumn(SQLSMALLINT type, SQLULEN size, SQLSMALLINT scale, bool is
     case SQL_WLONGVARCHAR:
         c.kind = Column::Kind::LongText;
         return c;
+    case SQL_CHAR:
+    case SQL_VARCHAR:
+    case SQL_WCHAR:
+    case SQL_WVARCHAR:
+        // A text of no characters at most (a '' in the select list) holds
+        // only the empty text: the terminator's byte is its whole buffer, and
+        // the rest of the result still comes by blocks.
+        c.width = textWidth(size);
+        c.kind = c.width > kLongColumnBytes ? Column::Kind::LongText : Column::Kind::Text;
+        return c;
     default:
-        // Character, date and time columns all come back as their text.
+        // Date and time columns come back as their text.
         c.width = textWidth(size);
         c.kind = (size == 0 || c.width > kLongColumnBytes) ? Column::Kind::LongText : Column::Kind::Text;
         return c;

@@ -1,12 +1,14 @@
 #include "export/BiffTextWorkbook.h"
 
-#include <QHash>
 #include <QIODevice>
 #include <QSaveFile>
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
+#include <memory>
 #include <optional>
+#include <vector>
 
 using namespace Qt::StringLiterals;
 
@@ -45,25 +47,34 @@ void record(QByteArray& b, uint16_t type, const QByteArray& data)
     b.append(data);
 }
 
-bool fitsLatin1(const QString& s)
+// True when every character fits one byte (BIFF8's compressed form): the
+// characters' bits gathered four at a time, without a test per character.
+bool fitsLatin1(QStringView s)
 {
-    return std::all_of(s.cbegin(), s.cend(), [](QChar ch) { return ch.unicode() < 0x100; });
+    const char16_t* p = s.utf16();
+    const qsizetype n = s.size();
+    uint64_t bits = 0;
+    qsizetype i = 0;
+    for (; i + 4 <= n; i += 4) {
+        uint64_t four = 0;
+        std::memcpy(&four, p + i, sizeof four);
+        bits |= four;
+    }
+    for (; i < n; ++i)
+        bits |= p[i];
+    return (bits & 0xFF00FF00FF00FF00ULL) == 0;
 }
 
-// The characters of a string in BIFF8 form: one byte each when every
-// character fits, else UTF-16LE.
-void putChars(QByteArray& b, const QString& s, qsizetype from, qsizetype count, bool wide)
+// n characters in BIFF8 form at out: UTF-16LE when wide, else one byte each.
+void copyChars(char* out, const QChar* s, qsizetype n, bool wide)
 {
     static_assert(Q_BYTE_ORDER == Q_LITTLE_ENDIAN, "UTF-16 units are copied as they lie in memory");
     if (wide) {
-        b.append(reinterpret_cast<const char*>(s.utf16() + from), count * 2);
+        std::memcpy(out, s, static_cast<size_t>(n) * 2);
         return;
     }
-    const qsizetype at = b.size();
-    b.resize(at + count);
-    char* out = b.data() + at;
-    for (qsizetype i = 0; i < count; ++i)
-        out[i] = static_cast<char>(s.at(from + i).unicode());
+    for (qsizetype i = 0; i < n; ++i)
+        out[i] = static_cast<char>(s[i].unicode());
 }
 
 // A short string (8-bit length) as a FONT or BOUNDSHEET record carries it.
@@ -72,7 +83,9 @@ void putShortString(QByteArray& b, const QString& s)
     const bool wide = !fitsLatin1(s);
     put8(b, static_cast<uint8_t>(s.size()));
     put8(b, wide ? 1 : 0);
-    putChars(b, s, 0, s.size(), wide);
+    const qsizetype at = b.size();
+    b.resize(at + s.size() * (wide ? 2 : 1));
+    copyChars(b.data() + at, s.constData(), s.size(), wide);
 }
 
 QByteArray bof(uint16_t kind)
@@ -118,113 +131,309 @@ QByteArray xf(uint16_t format, bool style)
     return d;
 }
 
-// The shared string table with its CONTINUE records: a string that does not
-// fit the rest of a record goes on in the next one, which starts with the
-// string's character-size flag again.
-class StringTable
+// Everything the file holds goes out through one buffer of a fixed size, in
+// the order it stands in the file: the workbook is never held whole in
+// memory. After a refused write the rest is dropped and finish() says so.
+class Output
 {
 public:
-    explicit StringTable(qsizetype expected) { m_strings.reserve(expected); }
-
-    // Every text is an entry of its own: the table need not share equal
-    // texts, and hashing each cell would cost more than the bytes saved.
-    uint32_t index(const QString& s)
+    explicit Output(QIODevice& device)
+        : m_device(device), m_buffer(std::make_unique_for_overwrite<char[]>(kBufferBytes))
     {
-        m_strings.append(s);
-        return static_cast<uint32_t>(m_strings.size() - 1);
     }
 
-    void write(QByteArray& out) const
+    bool ok() const { return m_ok; }
+
+    // n bytes (at most a record's) of the buffer, for the caller to fill at once.
+    char* room(qsizetype n)
     {
-        QByteArray data;
-        put32(data, static_cast<uint32_t>(m_strings.size()));
-        put32(data, static_cast<uint32_t>(m_strings.size()));
-        uint16_t type = 0x00FC;
-        const auto flush = [&] {
-            record(out, type, data);
-            data.clear();
-            type = 0x003C;
-        };
-        for (const QString& s : m_strings) {
-            const bool wide = !fitsLatin1(s);
-            const qsizetype charSize = wide ? 2 : 1;
-            // The length and flags never stand apart from the first character.
-            if (kMaxRecordData - data.size() < 3 + (s.isEmpty() ? 0 : charSize))
-                flush();
-            put16(data, static_cast<uint16_t>(s.size()));
-            put8(data, wide ? 1 : 0);
-            qsizetype done = 0;
-            while (done < s.size()) {
-                const qsizetype room = (kMaxRecordData - data.size()) / charSize;
-                if (room == 0) {
-                    flush();
-                    put8(data, wide ? 1 : 0);
-                    continue;
-                }
-                const qsizetype n = std::min(room, s.size() - done);
-                putChars(data, s, done, n, wide);
-                done += n;
-            }
+        if (m_used + n > kBufferBytes)
+            flush();
+        char* at = m_buffer.get() + m_used;
+        m_used += n;
+        return at;
+    }
+
+    void put8(uint8_t v) { *room(1) = static_cast<char>(v); }
+
+    void put16(uint16_t v)
+    {
+        char* p = room(2);
+        p[0] = static_cast<char>(v & 0xFF);
+        p[1] = static_cast<char>(v >> 8);
+    }
+
+    void put32(uint32_t v)
+    {
+        put16(static_cast<uint16_t>(v & 0xFFFF));
+        put16(static_cast<uint16_t>(v >> 16));
+    }
+
+    void bytes(const char* data, qsizetype n)
+    {
+        while (n > 0) {
+            const qsizetype take = std::min(n, free());
+            std::memcpy(m_buffer.get() + m_used, data, static_cast<size_t>(take));
+            m_used += take;
+            data += take;
+            n -= take;
         }
+    }
+
+    void bytes(const QByteArray& b) { bytes(b.constData(), b.size()); }
+
+    void zeros(qsizetype n)
+    {
+        while (n > 0) {
+            const qsizetype take = std::min(n, free());
+            std::memset(m_buffer.get() + m_used, 0, static_cast<size_t>(take));
+            m_used += take;
+            n -= take;
+        }
+    }
+
+    // n characters of a string in BIFF8 form, split where the buffer is full.
+    void chars(const QChar* s, qsizetype n, bool wide)
+    {
+        const qsizetype size = wide ? 2 : 1;
+        while (n > 0) {
+            if (free() < size)
+                flush(); // room for one whole character at least
+            const qsizetype take = std::min(n, free() / size);
+            copyChars(m_buffer.get() + m_used, s, take, wide);
+            m_used += take * size;
+            s += take;
+            n -= take;
+        }
+    }
+
+    bool finish()
+    {
         flush();
+        return m_ok;
     }
 
 private:
-    QStringList m_strings;
+    static constexpr qsizetype kBufferBytes = qsizetype{256} << 10;
+
+    // Room left in the buffer, flushing it first when it is full.
+    qsizetype free()
+    {
+        if (m_used == kBufferBytes)
+            flush();
+        return kBufferBytes - m_used;
+    }
+
+    void flush()
+    {
+        if (m_ok && m_used > 0)
+            m_ok = m_device.write(m_buffer.get(), m_used) == m_used;
+        m_used = 0;
+    }
+
+    QIODevice& m_device;
+    std::unique_ptr<char[]> m_buffer;
+    qsizetype m_used = 0;
+    bool m_ok = true;
 };
 
-// The workbook stream: globals (with the string table) and then the sheet.
-// The stream comes in pieces, written one after the other, so that the cells
-// are never copied into one buffer with the globals.
-std::optional<QList<QByteArray>> workbookStream(const TextSheet& sheet, const std::function<void(int)>& progress)
+// Every non-empty text of the sheet in cell order. Each is an entry of the
+// shared string table of its own: the table need not share equal texts, and
+// hashing each cell would cost more than the bytes saved.
+template<typename Each>
+void forEachText(const TextSheet& sheet, Each each)
 {
-    const qsizetype rowCount = sheet.rows.size();
-    qsizetype colCount = 0;
-    for (const QStringList& row : sheet.rows)
-        colCount = std::max(colCount, row.size());
-    if (sheet.firstRow < 0 || sheet.firstCol < 0 || sheet.firstRow + rowCount > kMaxRows
-        || sheet.firstCol + colCount > kMaxCols)
-        return std::nullopt;
+    for (const QStringList& row : sheet.rows) {
+        for (const QString& text : row) {
+            if (!text.isEmpty())
+                each(text);
+        }
+    }
+}
 
-    qsizetype cellCount = 0;
-    for (const QStringList& row : sheet.rows)
-        cellCount += row.size();
-    StringTable strings(cellCount);
-    QByteArray cells;
-    cells.reserve(cellCount * 14);
-    for (qsizetype r = 0; r < rowCount; ++r) {
+// The shared string table with its CONTINUE records: a string that does not
+// fit the rest of a record goes on in the next one, which starts with the
+// string's character-size flag again. A record's header (its size) comes
+// before its data, so the table is laid out twice: measured first, which
+// keeps each record's size and each string's character size, then written.
+class StringTable
+{
+public:
+    StringTable(const TextSheet& sheet, uint32_t count) : m_sheet(sheet), m_count(count)
+    {
+        m_wide.reserve(count);
+        layout<false>(nullptr);
+    }
+
+    // The records with their headers.
+    qsizetype bytes() const
+    {
+        qsizetype total = 0;
+        for (const qsizetype data : m_records)
+            total += 4 + data;
+        return total;
+    }
+
+    void write(Output& out) { layout<true>(&out); }
+
+private:
+    template<bool Write>
+    void layout(Output* out)
+    {
+        qsizetype used = 0;
+        qsizetype record = 0;
+        size_t string = 0;
+        const auto begin = [&](uint16_t type) {
+            if constexpr (Write) {
+                out->put16(type);
+                out->put16(static_cast<uint16_t>(m_records[record]));
+            }
+            used = 0;
+        };
+        const auto next = [&] {
+            if constexpr (!Write)
+                m_records.append(used);
+            ++record;
+            begin(0x003C);
+        };
+        begin(0x00FC);
+        if constexpr (Write) {
+            out->put32(m_count);
+            out->put32(m_count);
+        }
+        used = 8;
+        forEachText(m_sheet, [&](const QString& s) {
+            bool wide = false;
+            if constexpr (Write) {
+                wide = m_wide[string++];
+            } else {
+                wide = !fitsLatin1(s);
+                m_wide.push_back(wide);
+            }
+            const qsizetype charSize = wide ? 2 : 1;
+            // The length and flags never stand apart from the first character.
+            if (kMaxRecordData - used < 3 + charSize)
+                next();
+            const qsizetype n = s.size();
+            if (used + 3 + n * charSize <= kMaxRecordData) {
+                // The whole string in this record: the common case, laid out at once.
+                if constexpr (Write) {
+                    char* p = out->room(3 + n * charSize);
+                    p[0] = static_cast<char>(n & 0xFF);
+                    p[1] = static_cast<char>((n >> 8) & 0xFF);
+                    p[2] = wide ? 1 : 0;
+                    copyChars(p + 3, s.constData(), n, wide);
+                }
+                used += 3 + n * charSize;
+                return;
+            }
+            if constexpr (Write) {
+                out->put16(static_cast<uint16_t>(n));
+                out->put8(wide ? 1 : 0);
+            }
+            used += 3;
+            qsizetype done = 0;
+            while (done < n) {
+                const qsizetype room = (kMaxRecordData - used) / charSize;
+                if (room == 0) {
+                    next();
+                    if constexpr (Write)
+                        out->put8(wide ? 1 : 0);
+                    used = 1;
+                    continue;
+                }
+                const qsizetype part = std::min(room, n - done);
+                if constexpr (Write)
+                    out->chars(s.constData() + done, part, wide);
+                used += part * charSize;
+                done += part;
+            }
+        });
+        if constexpr (!Write)
+            m_records.append(used);
+    }
+
+    const TextSheet& m_sheet;
+    const uint32_t m_count;
+    std::vector<bool> m_wide; // per string, in table order
+    QList<qsizetype> m_records;
+};
+
+constexpr qsizetype kBlankBytes = 10; // BLANK: header, row, column, XF
+constexpr qsizetype kLabelBytes = 14; // LABELSST: the same and the string's index
+
+// The cells: BLANK for an empty text (as typing nothing in the cell leaves
+// it; it keeps its text format), else LABELSST of the next shared string.
+void writeCells(Output& out, const TextSheet& sheet, const std::function<void(int)>& progress)
+{
+    uint32_t sst = 0;
+    for (qsizetype r = 0; r < sheet.rows.size() && out.ok(); ++r) {
         const QStringList& row = sheet.rows.at(r);
+        const uint16_t rw = static_cast<uint16_t>(sheet.firstRow + r);
         for (qsizetype c = 0; c < row.size(); ++c) {
-            // An empty text makes the cell empty, as typing nothing in it
-            // does; it keeps its text format.
-            const QString& text = row.at(c);
-            const uint16_t rw = static_cast<uint16_t>(sheet.firstRow + r);
+            const bool empty = row.at(c).isEmpty();
             const uint16_t col = static_cast<uint16_t>(sheet.firstCol + c);
-            const uint32_t sst = text.isEmpty() ? 0 : strings.index(text);
-            // BLANK or LABELSST, laid out at once: the cells are most of the file.
-            const unsigned char record[14] = {
-                static_cast<unsigned char>(text.isEmpty() ? 0x01 : 0xFD),
-                static_cast<unsigned char>(text.isEmpty() ? 0x02 : 0x00),
-                static_cast<unsigned char>(text.isEmpty() ? 6 : 10),
-                0,
-                static_cast<unsigned char>(rw & 0xFF),
-                static_cast<unsigned char>(rw >> 8),
-                static_cast<unsigned char>(col & 0xFF),
-                static_cast<unsigned char>(col >> 8),
-                static_cast<unsigned char>(kTextXf & 0xFF),
-                static_cast<unsigned char>(kTextXf >> 8),
-                static_cast<unsigned char>(sst & 0xFF),
-                static_cast<unsigned char>((sst >> 8) & 0xFF),
-                static_cast<unsigned char>((sst >> 16) & 0xFF),
-                static_cast<unsigned char>(sst >> 24),
-            };
-            cells.append(reinterpret_cast<const char*>(record), text.isEmpty() ? 10 : 14);
+            auto* p = reinterpret_cast<unsigned char*>(out.room(empty ? kBlankBytes : kLabelBytes));
+            p[0] = empty ? 0x01 : 0xFD;
+            p[1] = empty ? 0x02 : 0x00;
+            p[2] = empty ? 6 : 10;
+            p[3] = 0;
+            p[4] = static_cast<unsigned char>(rw & 0xFF);
+            p[5] = static_cast<unsigned char>(rw >> 8);
+            p[6] = static_cast<unsigned char>(col & 0xFF);
+            p[7] = static_cast<unsigned char>(col >> 8);
+            p[8] = static_cast<unsigned char>(kTextXf & 0xFF);
+            p[9] = static_cast<unsigned char>(kTextXf >> 8);
+            if (!empty) {
+                p[10] = static_cast<unsigned char>(sst & 0xFF);
+                p[11] = static_cast<unsigned char>((sst >> 8) & 0xFF);
+                p[12] = static_cast<unsigned char>((sst >> 16) & 0xFF);
+                p[13] = static_cast<unsigned char>(sst >> 24);
+                ++sst;
+            }
         }
         if (progress)
             progress(static_cast<int>(r));
     }
+}
 
-    QByteArray globals;
+// The workbook stream measured before a byte of it is written: the small
+// records laid out, the string table measured, the cells counted.
+struct StreamParts
+{
+    QByteArray globals; // up to the sheet's BOUNDSHEET, its offset set
+    uint32_t strings = 0;
+    std::optional<StringTable> table;
+    QByteArray sheetHead; // the sheet's BOF to WINDOW2
+    qsizetype cellBytes = 0;
+    qsizetype size = 0; // the whole stream: globals, strings, EOF, sheet, cells, EOF
+};
+
+constexpr qsizetype kEofBytes = 4;
+
+// The stream: globals (with the string table) and then the sheet; nullopt
+// when the rows do not fit one sheet.
+std::optional<StreamParts> streamParts(const TextSheet& sheet)
+{
+    const qsizetype rowCount = sheet.rows.size();
+    qsizetype colCount = 0;
+    StreamParts parts;
+    for (const QStringList& row : sheet.rows) {
+        colCount = std::max(colCount, row.size());
+        for (const QString& text : row) {
+            if (text.isEmpty()) {
+                parts.cellBytes += kBlankBytes;
+            } else {
+                parts.cellBytes += kLabelBytes;
+                ++parts.strings;
+            }
+        }
+    }
+    if (sheet.firstRow < 0 || sheet.firstCol < 0 || sheet.firstRow + rowCount > kMaxRows
+        || sheet.firstCol + colCount > kMaxCols)
+        return std::nullopt;
+
+    QByteArray& globals = parts.globals;
     record(globals, 0x0809, bof(0x0005));
     {
         QByteArray d;
@@ -259,14 +468,12 @@ std::optional<QList<QByteArray>> workbookStream(const TextSheet& sheet, const st
         putShortString(d, u"Sheet1"_s);
         record(globals, 0x0085, d);
     }
-    strings.write(globals);
-    record(globals, 0x000A, {});
-
-    const auto sheetAt = static_cast<uint32_t>(globals.size());
+    parts.table.emplace(sheet, parts.strings);
+    const qsizetype sheetAt = globals.size() + parts.table->bytes() + kEofBytes;
     for (int i = 0; i < 4; ++i)
-        globals[boundSheetAt + i] = static_cast<char>((sheetAt >> (8 * i)) & 0xFF);
+        globals[boundSheetAt + i] = static_cast<char>((static_cast<uint32_t>(sheetAt) >> (8 * i)) & 0xFF);
 
-    QByteArray out;
+    QByteArray& out = parts.sheetHead;
     record(out, 0x0809, bof(0x0010));
     {
         QByteArray d;
@@ -298,9 +505,21 @@ std::optional<QList<QByteArray>> workbookStream(const TextSheet& sheet, const st
         put32(d, 0);
         record(out, 0x023E, d); // WINDOW2
     }
-    QByteArray end;
-    record(end, 0x000A, {});
-    return QList<QByteArray>{globals, out, cells, end};
+    parts.size = sheetAt + out.size() + parts.cellBytes + kEofBytes;
+    return parts;
+}
+
+// The workbook stream itself, in file order.
+void writeStream(Output& out, const TextSheet& sheet, StreamParts& parts, const std::function<void(int)>& progress)
+{
+    out.bytes(parts.globals);
+    parts.table->write(out);
+    out.put16(0x000A); // EOF
+    out.put16(0);
+    out.bytes(parts.sheetHead);
+    writeCells(out, sheet, progress);
+    out.put16(0x000A);
+    out.put16(0);
 }
 
 constexpr qsizetype kSector = 512;
@@ -333,24 +552,15 @@ void directoryEntry(QByteArray& b, const QString& name, uint8_t type, uint32_t c
     b.append(e);
 }
 
-bool writeAll(QIODevice& out, const QByteArray& bytes)
-{
-    return out.write(bytes) == bytes.size();
-}
-
 // The compound file around the stream: the stream's sectors first, then the
 // FAT, its DIFAT sectors when the FAT outgrows the header, and the directory.
-bool writeCompoundFile(QIODevice& out, QList<QByteArray> stream)
+bool writeCompoundFile(Output& out, const TextSheet& sheet, StreamParts& parts,
+                       const std::function<void(int)>& progress)
 {
     // A smaller stream would have to live in the mini stream; the padding
     // after the workbook's last EOF record is not read.
-    qsizetype size = 0;
-    for (const QByteArray& piece : std::as_const(stream))
-        size += piece.size();
-    if (size < kMiniCutoff) {
-        stream.append(QByteArray(kMiniCutoff - size, '\0'));
-        size = kMiniCutoff;
-    }
+    const qsizetype padding = std::max<qsizetype>(0, kMiniCutoff - parts.size);
+    const qsizetype size = parts.size + padding;
     const auto streamSize = static_cast<uint32_t>(size);
     const qsizetype perSector = kSector / 4;
     const qsizetype dataSectors = (size + kSector - 1) / kSector;
@@ -389,58 +599,47 @@ bool writeCompoundFile(QIODevice& out, QList<QByteArray> stream)
     put32(header, static_cast<uint32_t>(difatSectors));
     for (qsizetype i = 0; i < 109; ++i)
         put32(header, i < fatSectors ? firstFat + static_cast<uint32_t>(i) : kFreeSector);
-    if (!writeAll(out, header))
-        return false;
+    out.bytes(header);
 
-    for (QByteArray& piece : stream) {
-        if (!writeAll(out, piece))
-            return false;
-        piece.clear();
-    }
-    if (!writeAll(out, QByteArray(dataSectors * kSector - size, '\0')))
-        return false;
+    writeStream(out, sheet, parts, progress);
+    out.zeros(padding + dataSectors * kSector - size);
 
-    QByteArray fat;
-    fat.reserve(fatSectors * kSector);
     for (qsizetype i = 0; i < dataSectors; ++i)
-        put32(fat, i + 1 < dataSectors ? static_cast<uint32_t>(i + 1) : kEndOfChain);
+        out.put32(i + 1 < dataSectors ? static_cast<uint32_t>(i + 1) : kEndOfChain);
     for (qsizetype i = 0; i < fatSectors; ++i)
-        put32(fat, kFatSector);
+        out.put32(kFatSector);
     for (qsizetype i = 0; i < difatSectors; ++i)
-        put32(fat, kDifatSector);
-    put32(fat, kEndOfChain);
-    while (fat.size() < fatSectors * kSector)
-        put32(fat, kFreeSector);
-    if (!writeAll(out, fat))
-        return false;
+        out.put32(kDifatSector);
+    out.put32(kEndOfChain);
+    for (qsizetype i = dataSectors + fatSectors + difatSectors + 1; i < fatSectors * perSector; ++i)
+        out.put32(kFreeSector);
 
-    QByteArray difat;
     for (qsizetype d = 0; d < difatSectors; ++d) {
         for (qsizetype i = 0; i < perSector - 1; ++i) {
             const qsizetype fatNumber = 109 + d * (perSector - 1) + i;
-            put32(difat, fatNumber < fatSectors ? firstFat + static_cast<uint32_t>(fatNumber) : kFreeSector);
+            out.put32(fatNumber < fatSectors ? firstFat + static_cast<uint32_t>(fatNumber) : kFreeSector);
         }
-        put32(difat, d + 1 < difatSectors ? firstDifat + static_cast<uint32_t>(d + 1) : kEndOfChain);
+        out.put32(d + 1 < difatSectors ? firstDifat + static_cast<uint32_t>(d + 1) : kEndOfChain);
     }
-    if (!difat.isEmpty() && !writeAll(out, difat))
-        return false;
 
     QByteArray directory;
     directoryEntry(directory, u"Root Entry"_s, 5, 1, kEndOfChain, 0);
     directoryEntry(directory, u"Workbook"_s, 2, kFreeSector, 0, streamSize);
     directoryEntry(directory, {}, 0, kFreeSector, 0, 0);
     directoryEntry(directory, {}, 0, kFreeSector, 0, 0);
-    return writeAll(out, directory);
+    out.bytes(directory);
+    return out.finish();
 }
 
 } // namespace
 
 bool writeTextWorkbook(QIODevice& out, const TextSheet& sheet, const std::function<void(int)>& progress)
 {
-    std::optional<QList<QByteArray>> stream = workbookStream(sheet, progress);
-    if (!stream)
+    std::optional<StreamParts> parts = streamParts(sheet);
+    if (!parts)
         return false;
-    return writeCompoundFile(out, std::move(*stream));
+    Output output(out);
+    return writeCompoundFile(output, sheet, *parts, progress);
 }
 
 bool saveTextWorkbook(const QString& path, const TextSheet& sheet, const std::function<void(int)>& progress,

@@ -21,11 +21,13 @@ QString reserveId(core::Database& db)
     return formatWorkTableId(id.toULongLong());
 }
 
-// Empties a per-client staging table, making it first when missing.
+// Empties a per-client staging table, making it first when missing. A
+// DELETE keeps the table's file: TRUNCATE makes it anew, and the refill then
+// pays for growing a new file page by page (twice the time of the rows).
 void makeEmpty(core::Database& db, const QString& table, const QString& createSql)
 {
     db.ExecuteSql(createSql);
-    db.ExecuteSql(u"TRUNCATE TABLE "_s + table);
+    db.ExecuteSql(u"DELETE FROM "_s + table);
 }
 
 bool hasColumn(core::Database& db, const QString& schema, const QString& table, const QString& column)
@@ -91,6 +93,15 @@ core::Result<QString> EnsureWorkTable(core::Database& db, int kind)
         return core::Failure{clientDb.error()};
     const QString client = clientDb.valueOr(QString());
 
+    if (kind == static_cast<int>(WorkTableKind::WithdrawTargets)) {
+        // The client's own tables alone: no per-run table, so no id to reserve.
+        for (const QString& name : {u"newpay"_s, u"newpay2"_s}) {
+            const QString table = client + u'.' + name;
+            makeEmpty(db, table, ddl::withdrawTargets(table));
+        }
+        return QString();
+    }
+
     const QString id = reserveId(db);
     const QString backTable = workTableName(id);
     // The kinds that make back_<id> replace a table left under that name; the
@@ -120,13 +131,8 @@ core::Result<QString> EnsureWorkTable(core::Database& db, int kind)
         db.ExecuteSql(ddl::withdrawResultLines(backTable));
         break;
     }
-    case WorkTableKind::WithdrawTargets: {
-        for (const QString& name : {u"newpay"_s, u"newpay2"_s}) {
-            const QString table = client + u'.' + name;
-            makeEmpty(db, table, ddl::withdrawTargets(table));
-        }
-        return QString();
-    }
+    case WorkTableKind::WithdrawTargets: // made above
+        break;
     case WorkTableKind::DonationReceipts: {
         db.ExecuteSql(ddl::giftBill(client + u".giftbill"_s));
         db.ExecuteSql(ddl::giftSubBill(client + u".giftsubbill"_s));

@@ -523,7 +523,8 @@ TEST_F(DatabaseTest, RecordsetSnapshotTypesMovesAndSorts)
                        {3, u""_s, -3, u"-1.00"_s, 1.5, 0, QByteArray(), u"2023-12-31"_s, u""_s, QByteArray()}});
 
     // The same rows through the block fetch (short columns only) and the
-    // row-by-row fetch (a TEXT column in the list) must read the same.
+    // row-by-row fetch (a TEXT column in the list) must read the same. A
+    // text of no characters at most ('' in the list) keeps the block fetch.
     struct Case
     {
         const char* name;
@@ -532,7 +533,8 @@ TEST_F(DatabaseTest, RecordsetSnapshotTypesMovesAndSorts)
     for (const Case& c : {Case{"bound", QString()}, Case{"chunks", u", memo, blobby"_s}}) {
         SCOPED_TRACE(c.name);
         Recordset rs;
-        t.db.OpenRecordset(u"SELECT id, name, amount, rate, ratio, big, raw, day, SUM(amount) OVER () AS total"_s
+        t.db.OpenRecordset(u"SELECT id, name, amount, rate, ratio, big, raw, day, SUM(amount) OVER () AS total, "
+                           u"'' AS blank, IF(id = 2, NULL, '') AS maybe"_s
                                + c.extra + u" FROM "_s + clientDb + u".snap WHERE id > ? ORDER BY id"_s,
                            {0}, rs);
         ASSERT_TRUE(rs.isOpen());
@@ -549,13 +551,15 @@ TEST_F(DatabaseTest, RecordsetSnapshotTypesMovesAndSorts)
         EXPECT_EQ(rs.value(u"raw"_s), QVariant(bytes));
         EXPECT_EQ(rs.value(u"day"_s), QVariant(u"2024-02-29"_s));
         EXPECT_EQ(rs.value(u"total"_s), QVariant(qlonglong(9)));
+        EXPECT_EQ(rs.value(u"blank"_s), QVariant(QString()));
+        EXPECT_FALSE(rs.isNull(u"maybe"_s));
         if (!c.extra.isEmpty()) {
             EXPECT_EQ(rs.text(u"memo"_s), longText);
             EXPECT_EQ(rs.value(u"blobby"_s).toByteArray(), QByteArray(100000, 'z'));
         }
 
         rs.MoveNext();
-        for (const char* nullField : {"name", "rate", "ratio", "raw", "day"})
+        for (const char* nullField : {"name", "rate", "ratio", "raw", "day", "maybe"})
             EXPECT_TRUE(rs.isNull(QString::fromLatin1(nullField))) << nullField;
         EXPECT_EQ(rs.text(u"name"_s), QString());
         rs.MoveNext();
