@@ -2,6 +2,7 @@
 
 #include "platform/InstallSettings.h"
 #include "core/Database.h"
+#include "shared/CodeLists.h"
 
 #include <QFile>
 #include <QProcess>
@@ -103,6 +104,21 @@ bool fixtureReady(benchmark::State& state, bool ready, const char* why)
     if (!ready)
         state.SkipWithError(why);
     return ready;
+}
+
+QString inlineValues(const QString& sql, const QList<QVariant>& values)
+{
+    QString out;
+    qsizetype value = 0;
+    for (const QChar ch : sql) {
+        if (ch == u'?' && value < values.size()) {
+            const QVariant& v = values.at(value++);
+            out += v.typeId() == QMetaType::QString ? shared::quoteSqlText(v.toString()) : v.toString();
+        } else {
+            out += ch;
+        }
+    }
+    return out + u';';
 }
 
 qlonglong timeStatements(benchmark::State& state, core::Database& db, const std::function<void()>& step,

@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 
 #include <functional>
 
@@ -45,6 +46,10 @@ QStringList mariadbArguments(const QString& optionFile, const platform::InstallS
 // Runs the mariadb client to its end with its output dropped; false when it
 // failed, with its error output in errors when asked.
 bool runMariadb(const QStringList& arguments, QByteArray* errors = nullptr);
+
+// A statement with its bound values written in (texts quoted), for the
+// mariadb client, ended by ";".
+QString inlineValues(const QString& sql, const QList<QVariant>& values);
 
 // How many statements the connection has sent so far (its Questions), this reading included.
 qlonglong statementsSent(core::Database& db);

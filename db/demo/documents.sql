@@ -54,3 +54,45 @@ VALUES
      30000, 30000, 60000, '25', '없음', '', 'serin.oh@example.com', '', 1),
     (3, DATE_FORMAT(NOW(), '%Y-%m'), DATE_FORMAT(NOW(), '%Y-%m-01 10:00:00'), 0, 5404, '강나래', '8505051234567',
      20000, 20000, 40000, '15', '없음', '', '', '', 1);
+
+-- Members of the bill creation (청구서 생성), one per case of this month's bills: a hyphenated
+-- business number with a virtual account and part of its receivable already sold this month,
+-- a credit with a monthly amount, a completed instalment that still owes, a cancelled member
+-- (listed under "전체"), a resident number with a virtual account; never listed: a held
+-- member (only under "보류"), 미발행, a start next month and a nine-digit number.
+INSERT IGNORE INTO kelt_1.member_user (member_inx, ext_key, branch_inx, agency_inx, client_company, username,
+    company_number, jumin, zipcode, address, addressDetail, user_email, private_tel, signdate, settle_accounts,
+    start_date, `remove`, cms_status, account_divide, p_tax, pay_monthdefault, pay_nonpayment, pay_agreement,
+    pay_prossagreement, payday, inday, virtual_bank, virtual_no, client_info1)
+VALUES
+    (5410, 'B-5410', 0, 0, '가온상회', '한가온', '123-81-45678', '', '03187', '서울특별시 종로구 종로 1', '2층',
+     'gaon@gaon.example', '010-5410-0010', UNIX_TIMESTAMP('2025-03-02 10:00:00'), '2', '2025-04', '1', '0', '1',
+     '998', 50000, 80000, 0, 0, 10, 25, '088', '56211234567890', '정회원'),
+    (5411, 'B-5411', 0, 0, '누리공방', '박누리', '2208154321', '', '', '', '', 'nuri@nuri.example',
+     '010-5411-0011', UNIX_TIMESTAMP('2025-04-02 10:00:00'), '2', '2025-05', '1', '0', '1', '998', 40000, -20000,
+     0, 0, 10, 25, '', '', '정회원'),
+    (5412, 'B-5412', 0, 0, '', '이다온', '', '870303-1234567', '', '', '', 'daon@example.com', '010-5412-0012',
+     UNIX_TIMESTAMP('2025-01-02 10:00:00'), '2', '2025-02', '1', '0', '3', '999', 50000, 50000, 600000, 600000,
+     25, 25, '004', '27560104123456', '준회원'),
+    (5413, 'B-5413', 0, 0, '보류상사', '김보류', '3058100001', '', '', '', '', 'hold@example.com', '010-5413-0013',
+     UNIX_TIMESTAMP('2025-05-02 10:00:00'), '2', '2025-06', '3', '0', '1', '998', 30000, 30000, 0, 0, 10, 10, '',
+     '', ''),
+    (5414, 'B-5414', 0, 0, '미발행상사', '최미발', '3058100002', '', '', '', '', 'none@example.com',
+     '010-5414-0014', UNIX_TIMESTAMP('2025-05-02 10:00:00'), '2', '2025-06', '1', '0', '1', '0', 30000, 0, 0, 0,
+     10, 10, '', '', ''),
+    (5415, 'B-5415', 0, 0, '다음달상사', '정다음', '3058100003', '', '', '', '', 'next@example.com',
+     '010-5415-0015', UNIX_TIMESTAMP(NOW()), '2', DATE_FORMAT(NOW() + INTERVAL 1 MONTH, '%Y-%m'), '1', '0', '1',
+     '998', 30000, 0, 0, 0, 10, 10, '', '', ''),
+    (5416, 'B-5416', 0, 0, '아홉자리상사', '윤아홉', '305810000', '', '', '', '', 'nine@example.com',
+     '010-5416-0016', UNIX_TIMESTAMP('2025-05-02 10:00:00'), '2', '2025-06', '1', '0', '1', '998', 30000, 0, 0, 0,
+     10, 10, '', '', ''),
+    (5417, 'B-5417', 1, 0, '해지상사', '서해지', '6058100004', '', '', '', '', 'gone@example.com', '010-5417-0017',
+     UNIX_TIMESTAMP('2025-05-02 10:00:00'), '2', '2025-06', '2', '0', '1', '998', 0, 15000, 0, 0, 25, 25, '', '',
+     '');
+
+-- This month's sales of 가온상회 (30,000 of its 80,000 receivable): 50,000 carried over.
+INSERT IGNORE INTO kelt_1.pay_pross (pay_inx, userlink_inx, paystat, input_pay, pros_nonpayment, settle_code,
+    settle_title, signdate, regdate, memo, item_name, item_cnt)
+VALUES
+    (54101, 5410, '0', 30000, 80000, '2', '무통장입금', DATE_FORMAT(NOW(), '%y-%m-01'), UNIX_TIMESTAMP(NOW()),
+     '이번 달 매출', '정회원 월회비', 1);

@@ -358,7 +358,6 @@ QList<ScreenId> screensNotBuiltYet()
     return {
         // 부가서비스
         DonationReceipts,
-        BillCreation,
     };
 }
 

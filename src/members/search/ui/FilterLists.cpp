@@ -69,7 +69,7 @@ FilterLists buildFilterLists(QWidget* parent, const QList<QWidget*>& salesKindEx
         grid->addLayout(salesKind, 1, 3);
     }
     place(1, 2, u"미  수  금"_s, 11);
-    place(1, 3, u"이체예정일"_s, 7);
+    out.dayCaption = place(1, 3, u"이체예정일"_s, 7);
     const QString infoCaptions[] = {u"관 리 (A)"_s, u"관 리 (B)"_s, u"관 리 (C)"_s};
     for (int i = 0; i < 3; ++i) {
         out.infoCaptions[i] = place(2, i, infoCaptions[i], 12 + i);
@@ -115,13 +115,14 @@ void fillCodeFilters(core::Database& db, const std::array<QComboBox*, 15>& cbo)
     cbo[0]->setCurrentIndex(Normal);
 }
 
-void fillDayAndInfoFilters(core::Database& db, const std::array<QComboBox*, 15>& cbo, bool withValues)
+void fillDayAndInfoFilters(core::Database& db, const std::array<QComboBox*, 15>& cbo, bool withValues,
+                           const QString& dayColumn)
 {
     QComboBox* days = cbo[7];
     days->clear();
     days->addItem(u"전체"_s);
     if (withValues) {
-        days->addItems(dayValues(db, u"inday"_s));
+        days->addItems(dayValues(db, dayColumn));
     } else {
         for (int d = 1; d <= 31; ++d)
             days->addItem(QString::number(d));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QList>
+#include <QString>
 
 #include <array>
 #include <functional>
@@ -32,6 +33,7 @@ struct FilterLists
 {
     std::array<QComboBox*, 15> cbo{};
     std::array<QLabel*, 3> infoCaptions{}; // info(0) to info(2)
+    QLabel* dayCaption = nullptr;          // the caption of cbo1(7)
     QGridLayout* grid = nullptr;           // columns 0 to 7; the fourth row's columns 2 on are the caller's
     // The text search, for the caller to place: the field chooser Combo1 and the text.
     QComboBox* field = nullptr;
@@ -54,8 +56,9 @@ void fillCodeFilters(core::Database& db, const std::array<QComboBox*, 15>& cbo);
 
 // 이체예정일 (the withdrawal days in use) and 관리 A to C (the values in use),
 // each "전체" first. Without values the days are 1 to 31 and 관리 A to C hold
-// only "전체".
-void fillDayAndInfoFilters(core::Database& db, const std::array<QComboBox*, 15>& cbo, bool withValues);
+// only "전체". dayColumn: the member column whose days cbo1(7) lists.
+void fillDayAndInfoFilters(core::Database& db, const std::array<QComboBox*, 15>& cbo, bool withValues,
+                           const QString& dayColumn = QStringLiteral("inday"));
 
 // Whether the column of a catalogue number (position + 1) is chosen by one of
 // the bar's own lists and so not offered for the text search: 지사, 대리점 and

@@ -1,0 +1,81 @@
+#pragma once
+
+#include "core/Registry.h"
+#include "core/ui/ScreenRoles.h"
+#include "documents/BillCreation.h"
+#include "members/search/ui/FilterLists.h"
+#include "members/search/ui/OrgFilters.h"
+
+#include <QWidget>
+
+#include <array>
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QToolButton;
+
+namespace velto::core {
+class AppContext;
+} // namespace velto::core
+
+namespace velto::platform {
+class FlexGrid;
+} // namespace velto::platform
+
+namespace velto::documents {
+
+// frmDoc54_1 "청구서 생성": the members due a bill this month under thirteen
+// filter lists and a text search, with the amounts of their bills, and one
+// batch of bills for all of them, prepared by the operator's server; the
+// issued-bill screen lists it after a successful creation.
+class BillCreationScreen final : public QWidget, public core::OpensScreensRole
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(BillCreationScreen)
+
+public:
+    explicit BillCreationScreen(core::AppContext& context, QWidget* parent = nullptr);
+    ~BillCreationScreen() override;
+
+    void setScreenOpener(core::ScreenOpener* opener) override { m_opener = opener; }
+
+    // "조회": with the wait panel; Enter in the search box without it.
+    void SearchBillTargets(bool waitPanel = true);
+    void CreateBills();
+    void exportGrid();
+    qint64 foundCount() const { return m_found; }
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void buildControls();
+    void LoadBillFilters();
+    void restoreSavedBranch();
+    void runSearch();
+    void clearGrid();
+    members::SearchFilters chosenFilters() const;
+    std::optional<QString> chosenSalesDay() const;
+    void returnToBills();
+
+    core::AppContext& m_context;
+    core::ScreenOpener* m_opener = nullptr;
+    members::OrgFilterCascade m_cascade;
+    std::array<QComboBox*, 15> m_cbo{};
+    std::array<QLabel*, 3> m_infoCaptions{};
+    QComboBox* m_field = nullptr;            // Combo1
+    QLineEdit* m_search = nullptr;           // search
+    std::array<QPushButton*, 2> m_buttons{}; // scrBTN(0) 조회, scrBTN(1) 청구서 생성
+    QToolButton* m_export = nullptr;         // imgSubmnu(0)
+    QLabel* m_monthTitle = nullptr;          // lblCashTitle
+    QLabel* m_count = nullptr;               // rtnSearch
+    QLabel* m_wait = nullptr;                // span1
+    platform::FlexGrid* m_grid = nullptr;    // MSH1
+    qint64 m_found = 0;
+    BillSelection m_last; // the last search that found members, with its months
+    members::ListPositionsAtClose m_positions{core::UserSettingKeys::RemovalComboKey};
+};
+
+} // namespace velto::documents
