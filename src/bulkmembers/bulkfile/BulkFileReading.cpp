@@ -114,12 +114,6 @@ std::optional<qint64> integerValue(const QString& text, bool wide)
     return *whole;
 }
 
-qint64 largestMemberNumber(core::Database& db, const BulkFileSession& session)
-{
-    return db.QueryValue(u"SELECT IFNULL(MAX(member_inx), 0) FROM "_s + session.clientDatabase() + u".member_user"_s)
-        .toLongLong();
-}
-
 void clearGrid(BulkGrid& grid)
 {
     grid = BulkGrid{};
@@ -364,9 +358,7 @@ BulkReading readRegistration(core::Database& db, const BulkFileSession& session,
         return reading;
     }
     state.stagingId = *stagingId;
-    // The staged records take the member numbers after the client's largest,
-    // in file order, as the staging table's counter would give them.
-    state.baseMemberNumber = largestMemberNumber(db, session);
+    state.baseMemberNumber = ResetStagingAutoIncrement(db, session);
     const qint64 n = state.recordCount;
     const qint64 maximum = std::max<qint64>(n, 1);
     progress(1, maximum, QString());
@@ -883,6 +875,12 @@ BulkReading readCustomerInfo(core::Database& db, const BulkFileSession& session,
 }
 
 } // namespace
+
+qint64 ResetStagingAutoIncrement(core::Database& db, const BulkFileSession& session)
+{
+    return db.QueryValue(u"SELECT IFNULL(MAX(member_inx), 0) FROM "_s + session.clientDatabase() + u".member_user"_s)
+        .toLongLong();
+}
 
 BulkFileSession BulkFileSession::of(const core::SessionState& s)
 {

@@ -100,6 +100,12 @@ QString monthText(const QString& value);
 // virtualFileAllowed: the customer-information button is shown. webBase: the
 // server-script host. The state's staging id and run key are set as the rows
 // are staged, so the caller drops or purges them on any path.
+// The client's largest member number (every row counts, 0 when there is none).
+// The staged records take the numbers after it, in file order: the reader
+// writes each staged row's number itself, so the staging table's counter
+// continues above them without a statement of its own.
+qint64 ResetStagingAutoIncrement(core::Database& db, const BulkFileSession& session);
+
 BulkReading ReadBulkFile(core::Database& db, const BulkFileSession& session, BulkFileState& state,
                          bool virtualFileAllowed, const QString& webBase, const ServerCall& call,
                          const BulkProgress& progress);
