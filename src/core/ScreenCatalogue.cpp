@@ -357,7 +357,6 @@ QList<ScreenId> screensNotBuiltYet()
     using enum ScreenId;
     return {
         // 부가서비스
-        DonationReceipts,
         BillCreation,
         YearEndDeduction,
     };

@@ -1,12 +1,15 @@
 #include "donations/ui/DonationScreens.h"
 
+#include "core/AppContext.h"
 #include "core/ui/ScreenRegistry.h"
+#include "donations/ui/DonationReceiptScreen.h"
 
 namespace velto::donations {
 
 void registerDonationScreens(core::ScreenRegistry& screens)
 {
-    (void)screens;
+    screens.registerScreen(core::ScreenId::DonationReceipts,
+                           [](core::AppContext& context) -> QWidget* { return new DonationReceiptScreen(context); });
 }
 
 } // namespace velto::donations

@@ -1,0 +1,144 @@
+// The donor list of a receipt run of 20,000 donors into the donor grid: the
+// statement through the query core and the fill of the grid, against the same
+// statement through the server's command-line client in batch mode. The load
+// should stay within 1.5 times it. The delete of that run sends its three
+// statements (in one transaction) whatever the size.
+//
+// The server comes from the installation settings (VELTO_INSTALL_SETTINGS);
+// the client database kelt_990453 is made once and kept for later runs.
+
+#include "platform/ui/FlexGrid.h"
+#include "core/Database.h"
+#include "core/Recordset.h"
+#include "core/SessionState.h"
+#include "core/ui/GridColumns.h"
+#include "shared/WorkTables.h"
+#include "BenchContext.h"
+#include "BenchSupport.h"
+#include "donations/GiftRuns.h"
+#include "donations/GiftTables.h"
+
+#include <benchmark/benchmark.h>
+
+using namespace Qt::StringLiterals;
+using velto::core::SqlValues;
+namespace donations = velto::donations;
+
+namespace {
+
+constexpr int kDonors = 20000;
+const QString kClient = u"990453"_s;
+const QString kClientDb = u"kelt_990453"_s;
+
+struct Fixture : velto::bench::BenchContext
+{
+    velto::platform::FlexGrid grid;
+    bool ready = false;
+
+    Fixture()
+    {
+        if (!connectAs(kClient))
+            return;
+        context.session().LoginId = u"giftbench"_s;
+        if (!velto::bench::setUpKept(*db, kClientDb, u"giftsubbill"_s, u"giftsubbill"_s, kDonors))
+            fill();
+        ready = true;
+    }
+
+    void fill()
+    {
+        makeClientDatabase(kClientDb);
+        (void)velto::shared::EnsureWorkTable(*db, velto::shared::WorkTableKind::DonationReceipts);
+        donations::UpgradeGiftTables(*db);
+        db->ExecuteSql(u"INSERT INTO "_s + kClientDb
+                       + u".giftbill (giftinx, cre_day, rep_day, b1) VALUES (1, '25-01-01 ~ 25-12-31', '20260110', '40')"_s);
+        QList<SqlValues> rows;
+        rows.reserve(kDonors);
+        for (int r = 1; r <= kDonors; ++r) {
+            rows.append({QVariant(r), QVariant(u"G-"_s + QString::number(r)),
+                         QVariant(r % 3 == 0 ? u"214860"_s + QString::number(1000 + r % 8999) : QString()),
+                         QVariant(r % 3 == 0 ? u"후원상사 "_s + QString::number(r) : QString()),
+                         QVariant(u"800101-1"_s + QString::number(100000 + r % 899999)),
+                         QVariant(u"후원자"_s + QString::number(r % 997)), QVariant(u"04524"_s),
+                         QVariant(r % 10 == 0 ? QString() : u"서울시 중구 세종대로 "_s + QString::number(r % 500)),
+                         QVariant(1 + r % 12), QVariant(10000 + (r * 37) % 90000)});
+        }
+        db->ExecuteBatch(u"INSERT INTO "_s + kClientDb
+                             + u".giftsubbill (rep_inx, out_key, out_ext_key, out_no, out_company, out_jumin, "
+                               u"out_name, out_zipcode, out_address, gift_cnt, gift_sum) VALUES "_s,
+                         u"(1,?,?,?,?,?,?,?,?,?,?)"_s, rows);
+    }
+
+    // The statement with its values written in, for the client.
+    QString clientScript()
+    {
+        const donations::DonorStatement st = donations::donorListStatement(kClientDb, 1, donations::DonorView::All, {});
+        QString out = st.sql;
+        out.replace(u"rep_inx = ?"_s, u"rep_inx = 1"_s);
+        return out + u';';
+    }
+};
+
+Fixture& fixture()
+{
+    return velto::bench::offscreenFixture<Fixture>();
+}
+
+void BM_LoadDonors(benchmark::State& state)
+{
+    Fixture& f = fixture();
+    if (!velto::bench::fixtureReady(state, f.ready))
+        return;
+    velto::bench::timeStatements(
+        state, *f.db,
+        [&] {
+            const velto::channels::Listing list =
+                donations::ListGiftDonors(*f.db, u"0000000001"_s, donations::DonorView::All, {});
+            velto::core::fillGrid(f.grid, list.rs, list.columns);
+            if (list.count() != kDonors)
+                state.SkipWithError("unexpected result size");
+        },
+        false);
+    state.SetItemsProcessed(state.iterations() * kDonors);
+}
+BENCHMARK(BM_LoadDonors)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void BM_ClientDonors(benchmark::State& state)
+{
+    Fixture& f = fixture();
+    if (!velto::bench::fixtureReady(state, f.ready))
+        return;
+    velto::bench::timeMariadb(state, f.clientArguments(f.clientScript()));
+    state.SetItemsProcessed(state.iterations() * kDonors);
+}
+BENCHMARK(BM_ClientDonors)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// The delete of a run of 20,000 donors, made again before each run: the
+// statements it sends stay the same whatever the size.
+void BM_DeleteRun(benchmark::State& state)
+{
+    Fixture& f = fixture();
+    if (!velto::bench::fixtureReady(state, f.ready))
+        return;
+    const QString copy = u"INSERT INTO "_s + kClientDb
+                         + u".giftsubbill (rep_inx, out_key, out_name, out_address, gift_cnt, gift_sum) "
+                           u"SELECT 2, out_key, out_name, out_address, gift_cnt, gift_sum FROM "_s
+                         + kClientDb + u".giftsubbill WHERE rep_inx = 1"_s;
+    qlonglong statements = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        f.db->ExecuteSql(u"INSERT INTO "_s + kClientDb
+                         + u".giftbill (giftinx, cre_day, rep_day, b1) VALUES (2, '24-01-01 ~ 24-12-31', '20250110', '40')"_s);
+        f.db->ExecuteSql(copy);
+        const qlonglong before = velto::bench::statementsSent(*f.db);
+        state.ResumeTiming();
+        donations::DeleteGiftRun(*f.db, u"0000000002"_s, u"24-01-01 ~ 24-12-31"_s);
+        state.PauseTiming();
+        statements = velto::bench::statementsSent(*f.db) - before - 1;
+        state.ResumeTiming();
+    }
+    state.counters["statements"] = static_cast<double>(statements);
+}
+BENCHMARK(BM_DeleteRun)->Iterations(3)->Unit(benchmark::kMillisecond);
+
+} // namespace
