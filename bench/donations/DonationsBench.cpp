@@ -50,8 +50,9 @@ struct Fixture : velto::bench::BenchContext
         makeClientDatabase(kClientDb);
         (void)velto::shared::EnsureWorkTable(*db, velto::shared::WorkTableKind::DonationReceipts);
         donations::UpgradeGiftTables(*db);
-        db->ExecuteSql(u"INSERT INTO "_s + kClientDb
-                       + u".giftbill (giftinx, cre_day, rep_day, b1) VALUES (1, '25-01-01 ~ 25-12-31', '20260110', '40')"_s);
+        db->ExecuteSql(
+            u"INSERT INTO "_s + kClientDb
+            + u".giftbill (giftinx, cre_day, rep_day, b1) VALUES (1, '25-01-01 ~ 25-12-31', '20260110', '40')"_s);
         QList<SqlValues> rows;
         rows.reserve(kDonors);
         for (int r = 1; r <= kDonors; ++r) {
@@ -127,8 +128,9 @@ void BM_DeleteRun(benchmark::State& state)
     qlonglong statements = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        f.db->ExecuteSql(u"INSERT INTO "_s + kClientDb
-                         + u".giftbill (giftinx, cre_day, rep_day, b1) VALUES (2, '24-01-01 ~ 24-12-31', '20250110', '40')"_s);
+        f.db->ExecuteSql(
+            u"INSERT INTO "_s + kClientDb
+            + u".giftbill (giftinx, cre_day, rep_day, b1) VALUES (2, '24-01-01 ~ 24-12-31', '20250110', '40')"_s);
         f.db->ExecuteSql(copy);
         const qlonglong before = velto::bench::statementsSent(*f.db);
         state.ResumeTiming();

@@ -129,8 +129,8 @@ QString workstationTime(const QDateTime& now)
 {
     const QTime t = now.time();
     const int hour12 = t.hour() % 12 == 0 ? 12 : t.hour() % 12;
-    return now.date().toString(u"yyyy-MM-dd"_s) + (t.hour() < 12 ? u" 오전 "_s : u" 오후 "_s)
-           + QString::number(hour12) + t.toString(u":mm:ss"_s);
+    return now.date().toString(u"yyyy-MM-dd"_s) + (t.hour() < 12 ? u" 오전 "_s : u" 오후 "_s) + QString::number(hour12)
+           + t.toString(u":mm:ss"_s);
 }
 
 QString giftIssueUrl(const platform::InstallSettings& install, const core::SessionState& s, const QString& billCode,
@@ -188,8 +188,7 @@ bool stampNewRun(core::Database& db, qint64 runBefore, const QString& legalBasis
 
 QStringList runYearChoices()
 {
-    return {u"금년"_s,    u"1년 전"_s,  u"2년 전"_s,  u"3년 전"_s,
-            u"4년 전"_s, u"5년 전"_s, u"10년 전"_s, u"전체"_s};
+    return {u"금년"_s, u"1년 전"_s, u"2년 전"_s, u"3년 전"_s, u"4년 전"_s, u"5년 전"_s, u"10년 전"_s, u"전체"_s};
 }
 
 qint64 countGiftRuns(core::Database& db)
@@ -244,7 +243,7 @@ QString cleanDonorSearchText(const QString& text)
 
 QList<core::GridColumn> donorColumns(DonorView view)
 {
-    QStringList titles{u"페이지"_s, u"관리번호"_s, u"납부자번호"_s, u"사업자번호"_s, u"상호"_s,
+    QStringList titles{u"페이지"_s,   u"관리번호"_s, u"납부자번호"_s, u"사업자번호"_s, u"상호"_s,
                        u"주민번호"_s, u"고객명"_s,   u"건수"_s,       u"금액"_s,       u"주소"_s};
     if (view == DonorView::Labels)
         titles << u"우편번호"_s << u"외부참조키"_s;
@@ -296,7 +295,8 @@ void DeleteGiftRun(core::Database& db, const QString& runNumber, const QString& 
     const QString client = clientDb(db);
     const qint64 run = runNumber.toLongLong();
     core::Transaction transaction(db);
-    db.ExecuteSql(u"UPDATE "_s + client + u".pay_pross SET bill_div = '0' WHERE bill_div = '6' AND signdate BETWEEN ? AND ?"_s,
+    db.ExecuteSql(u"UPDATE "_s + client
+                      + u".pay_pross SET bill_div = '0' WHERE bill_div = '6' AND signdate BETWEEN ? AND ?"_s,
                   {period.mid(0, 8), period.mid(11, 8)});
     db.ExecuteSql(u"DELETE FROM "_s + client + u".giftbill WHERE giftinx = ?"_s, {run});
     db.ExecuteSql(u"DELETE FROM "_s + client + u".giftsubbill WHERE rep_inx = ?"_s, {run});

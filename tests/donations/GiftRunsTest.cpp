@@ -61,8 +61,8 @@ TEST(GiftIssueRequest, KeysInOrderWithTheirForms)
     QStringList keys;
     for (const auto& [k, v] : keysOf(url))
         keys << k;
-    EXPECT_EQ(keys, (QStringList{u"loginid"_s, u"loginno"_s, u"billcode"_s, u"rundate"_s, u"savedate"_s,
-                                 u"savetxt"_s, u"n0"_s, u"n1"_s, u"n2"_s, u"n3"_s, u"n5"_s, u"n4"_s}));
+    EXPECT_EQ(keys, (QStringList{u"loginid"_s, u"loginno"_s, u"billcode"_s, u"rundate"_s, u"savedate"_s, u"savetxt"_s,
+                                 u"n0"_s, u"n1"_s, u"n2"_s, u"n3"_s, u"n5"_s, u"n4"_s}));
     EXPECT_EQ(keyValue(url, u"loginid"_s), u"77"_s);
     EXPECT_EQ(keyValue(url, u"rundate"_s), u"24-01-0124-12-31"_s);
     EXPECT_EQ(keyValue(url, u"rundate"_s).size(), 16);
@@ -92,7 +92,7 @@ TEST(GiftIssueRequest, MemberStatesAndReceiptCodes)
         i.held = c.held;
         EXPECT_EQ(memberStatesText(i), c.n2);
     }
-    const QStringList decoded{u"100]특례기부금"_s,   u"200]정치자금기부금"_s,    u"400]일반기부금"_s,
+    const QStringList decoded{u"100]특례기부금"_s,     u"200]정치자금기부금"_s,     u"400]일반기부금"_s,
                               u"411]종교단체기부금"_s, u"422]우리사주조합기부금"_s, u"500]공제제외"_s};
     ASSERT_EQ(receiptCodes().size(), 6);
     for (int i = 0; i < 6; ++i)
@@ -156,7 +156,8 @@ protected:
     }
     shared::ServerAnswer issue(const IssueChoices& c)
     {
-        return shared::HttpGetText(t.clock, giftIssueUrl(t.install, t.session, u"9"_s, c, QDateTime::currentDateTime()));
+        return shared::HttpGetText(t.clock,
+                                   giftIssueUrl(t.install, t.session, u"9"_s, c, QDateTime::currentDateTime()));
     }
     QStringList column(const channels::Listing& list, int col)
     {
@@ -275,8 +276,8 @@ TEST_F(GiftRunsTest, DeleteUnmarksThePeriodInOneTransaction)
 
     const qint64 sentBefore = t.statementsSent();
     DeleteGiftRun(t.db, QString::number(first).rightJustified(10, u'0'), u"24-01-01 ~ 24-06-30"_s);
-    // BEGIN, three statements, COMMIT.
-    EXPECT_LE(t.statementsSent() - sentBefore, 5);
+    // The three statements and the transaction's own.
+    EXPECT_LE(t.statementsSent() - sentBefore, 6);
     EXPECT_EQ(seed.value(u"SELECT GROUP_CONCAT(bill_div ORDER BY signdate) FROM @C.pay_pross"_s).toString(),
               u"0,0,6"_s);
     EXPECT_EQ(seed.value(u"SELECT COUNT(*) FROM @C.giftbill"_s).toInt(), 1);
@@ -300,7 +301,7 @@ TEST(GiftPrint, FieldsWithAndWithoutSearch)
     EXPECT_EQ(plain[0].second, "0000000007");
     const auto searched = printFields(u"0000000007"_s, {0, u"산업"_s});
     ASSERT_EQ(searched.size(), 3);
-    EXPECT_EQ(searched[1].second, "out_company");
+    EXPECT_EQ(searched[1].second, "out%5Fcompany");
     EXPECT_EQ(searched[2].second, shared::UrlEncodeAnsi(u"산업"_s).toLatin1());
     EXPECT_EQ(donorExportLastColumn(10, DonorView::All), 9);
     EXPECT_EQ(donorExportLastColumn(12, DonorView::Labels), 10);

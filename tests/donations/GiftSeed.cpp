@@ -1,7 +1,7 @@
 #include "GiftSeed.h"
 
-#include "donations/GiftTables.h"
 #include "shared/WorkTables.h"
+#include "donations/GiftTables.h"
 
 using namespace Qt::StringLiterals;
 
@@ -20,18 +20,19 @@ GiftSeed::GiftSeed(TestDatabase& db) : t(db)
 
 void GiftSeed::member(const Member& m)
 {
-    t.db.ExecuteSql(u"INSERT INTO "_s + client
-                        + u".member_user (member_inx, ext_key, username, client_company, `remove`, zipcode, address, "
-                          u"private_tel, jumin) VALUES (?, ?, ?, ?, ?, '04524', ?, ?, '8001011234567')"_s,
-                    {m.number, QString(u"EXT-"_s + QString::number(m.number)), m.name, m.company, m.remove, m.address,
-                     m.mobile});
+    t.db.ExecuteSql(
+        u"INSERT INTO "_s + client
+            + u".member_user (member_inx, ext_key, username, client_company, `remove`, zipcode, address, "
+              u"private_tel, jumin) VALUES (?, ?, ?, ?, ?, '04524', ?, ?, '8001011234567')"_s,
+        {m.number, QString(u"EXT-"_s + QString::number(m.number)), m.name, m.company, m.remove, m.address, m.mobile});
 }
 
 void GiftSeed::collection(qint64 member, const QString& day, qint64 amount, const QString& mark)
 {
-    t.db.ExecuteSql(u"INSERT INTO "_s + client
-                        + u".pay_pross (userlink_inx, paystat, input_pay, signdate, bill_div) VALUES (?, '1', ?, ?, ?)"_s,
-                    {member, amount, day, mark});
+    t.db.ExecuteSql(
+        u"INSERT INTO "_s + client
+            + u".pay_pross (userlink_inx, paystat, input_pay, signdate, bill_div) VALUES (?, '1', ?, ?, ?)"_s,
+        {member, amount, day, mark});
 }
 
 qint64 GiftSeed::run(const Run& r)

@@ -13,16 +13,16 @@
 #include "shared/ServerScript.h"
 #include "shared/WorkTables.h"
 #include "export/ui/ExportGridToExcel.h"
-#include "kftcfiles/ui/FileScreenParts.h"
+#include "sms/ResultTargets.h"
 #include "documents/ui/EtaxModuleScreen.h"
 #include "documents/ui/LabelPrintDialog.h"
-#include "sms/ResultTargets.h"
 #include "donations/GiftTables.h"
 #include "donations/LegalBasis.h"
 #include "donations/ui/DonorCorrectionPanel.h"
 #include "donations/ui/GiftPrintWindow.h"
 #include "donations/ui/LegalBasisPanel.h"
 #include "donations/ui/WelfareSheetsBox.h"
+#include "kftcfiles/ui/FileScreenParts.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -54,7 +54,7 @@ QLabel* heading(const QString& text, QWidget* parent)
     return label;
 }
 
-template <typename T>
+template<typename T>
 T* named(T* widget, const QString& name)
 {
     widget->setObjectName(name);
@@ -79,9 +79,7 @@ DonationReceiptScreen::DonationReceiptScreen(core::AppContext& context, QWidget*
 {
     setObjectName(u"frmDoc53"_s);
     setWindowTitle(u"기부금 영수증"_s);
-    m_printOpener = [](const QString& url, const QByteArray& body) {
-        (new GiftPrintWindow(url, body))->show();
-    };
+    m_printOpener = [](const QString& url, const QByteArray& body) { (new GiftPrintWindow(url, body))->show(); };
     buildControls();
     load();
     m_context.wheelHook().followActivation(this);
@@ -384,9 +382,9 @@ void DonationReceiptScreen::IssueGiftRun()
     }
     // Only a run newer than this one is the issue's own.
     const qint64 before = highestRun(m_db);
-    const shared::ServerAnswer answer = shared::HttpGetText(
-        m_context.clock(), giftIssueUrl(m_context.install(), m_context.session(), m_receiptCode, c,
-                                        m_context.clock().pcNow()));
+    const shared::ServerAnswer answer =
+        shared::HttpGetText(m_context.clock(), giftIssueUrl(m_context.install(), m_context.session(), m_receiptCode, c,
+                                                            m_context.clock().pcNow()));
     if (!answer.ok || answer.text.isEmpty()) {
         m_context.messages().show(connectionFailedText());
         return;
@@ -507,8 +505,8 @@ void DonationReceiptScreen::PrintGiftRun()
     const core::SessionState& s = m_context.session();
     QString refusal;
     const std::optional<documents::WebEditionSignIn> signIn =
-        documents::webEditionSignIn(m_context.install().webEditionSite, s.LoginId, s.LoginPassword,
-                                    u"vb_law_print"_s, printFields(run, m_search), &refusal);
+        documents::webEditionSignIn(m_context.install().webEditionSite, s.LoginId, s.LoginPassword, u"vb_law_print"_s,
+                                    printFields(run, m_search), &refusal);
     if (!signIn) {
         m_context.messages().show(refusal);
         return;
@@ -566,8 +564,8 @@ void DonationReceiptScreen::placePanel(QWidget* panel)
 
 void DonationReceiptScreen::OpenYearEnd()
 {
-    const YearEndCheck check = checkYearEndHandOver(currentRunCell(kRunNumber), m_runCount,
-                                                    currentRunCell(kRunWritten), currentRunCell(kRunCode));
+    const YearEndCheck check = checkYearEndHandOver(currentRunCell(kRunNumber), m_runCount, currentRunCell(kRunWritten),
+                                                    currentRunCell(kRunCode));
     switch (check) {
     case YearEndCheck::Nothing:
         return;
@@ -576,8 +574,7 @@ void DonationReceiptScreen::OpenYearEnd()
         return;
     case YearEndCheck::Before2011:
     case YearEndCheck::UnsupportedCode:
-        m_context.messages().show(yearEndCheckText(check), platform::Buttons::Ok,
-                                  platform::MessageBox::programTitle());
+        m_context.messages().show(yearEndCheckText(check), platform::Buttons::Ok, platform::MessageBox::programTitle());
         return;
     case YearEndCheck::Open:
         break;

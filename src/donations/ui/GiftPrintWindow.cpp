@@ -83,8 +83,7 @@ void GiftPrintWindow::printPage()
     }
     // The printer lives until the page has been printed.
     connect(
-        m_view, &QWebEngineView::printFinished, m_view, [printer](bool) { delete printer; },
-        Qt::SingleShotConnection);
+        m_view, &QWebEngineView::printFinished, m_view, [printer](bool) { delete printer; }, Qt::SingleShotConnection);
     m_view->print(printer);
 }
 

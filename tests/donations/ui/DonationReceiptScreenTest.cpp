@@ -2,11 +2,11 @@
 
 #include "platform/ui/FlexGrid.h"
 #include "core/ui/ScreenRoles.h"
-#include "donations/GiftRuns.h"
-#include "donations/LegalBasis.h"
 #include "support/Find.h"
 #include "support/Peers.h"
 #include "../GiftSeed.h"
+#include "donations/GiftRuns.h"
+#include "donations/LegalBasis.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -72,8 +72,12 @@ protected:
                     u"ON DUPLICATE KEY UPDATE id = VALUES(id), welfare_use = 'N'"_s.arg(t.session.CompanyIndex)
                         .arg(t.session.LoginId));
     }
-    void receiptKind() { t.runScript(u"INSERT INTO "_s + seed.client + u".comboload (combodivide, combotext, combodata) "
-                                      u"VALUES ('tallysheet', '기부금영수증', '9')"_s); }
+    void receiptKind()
+    {
+        t.runScript(u"INSERT INTO "_s + seed.client
+                    + u".comboload (combodivide, combotext, combodata) "
+                      u"VALUES ('tallysheet', '기부금영수증', '9')"_s);
+    }
     void open()
     {
         screen = std::make_unique<donations::DonationReceiptScreen>(t.ctx);
@@ -258,8 +262,8 @@ TEST_F(DonationReceiptScreenTest, RunsDonorViewsSearchAndDelete)
     button(u"btnClear_3"_s)->click(); // the print keeps the search
     ASSERT_EQ(prints.size(), 1);
     EXPECT_TRUE(prints[0].first.endsWith(u"/web_velto/vb_login.php"_s));
-    const QByteArray printed =
-        QByteArray("usepage=vb_law_print&rep_inx=") + run(newer).toLatin1() + "&search_field=out_company&search_text=ONeil";
+    const QByteArray printed = QByteArray("usepage=vb_law_print&rep_inx=") + run(newer).toLatin1()
+                               + "&search_field=out%5Fcompany&search_text=ONeil";
     EXPECT_TRUE(prints[0].second.contains(printed));
     find<QRadioButton>(*screen, u"Option3_0"_s)->click();
     EXPECT_EQ(donorNames(), (QStringList{u"오닐"_s, u"무주소"_s}));
