@@ -4,8 +4,12 @@
 // should stay within 1.5 times it. The delete of that run sends its three
 // statements (in one transaction) whatever the size.
 //
+// A year's Donation sheet of 100,000 collections into the hidden grid, against
+// the sheet's statement through the command-line client, likewise.
+//
 // The server comes from the installation settings (VELTO_INSTALL_SETTINGS);
-// the client database kelt_990453 is made once and kept for later runs.
+// the client databases kelt_990453 and kelt_990454 are made once and kept for
+// later runs.
 
 #include "platform/ui/FlexGrid.h"
 #include "core/Database.h"
@@ -17,6 +21,7 @@
 #include "BenchSupport.h"
 #include "donations/GiftRuns.h"
 #include "donations/GiftTables.h"
+#include "donations/WelfareSheets.h"
 
 #include <benchmark/benchmark.h>
 
@@ -142,5 +147,92 @@ void BM_DeleteRun(benchmark::State& state)
     state.counters["statements"] = static_cast<double>(statements);
 }
 BENCHMARK(BM_DeleteRun)->Iterations(3)->Unit(benchmark::kMillisecond);
+
+constexpr int kCollections = 100000;
+constexpr int kSheetMembers = 5000;
+const QString kSheetClient = u"990454"_s;
+const QString kSheetClientDb = u"kelt_990454"_s;
+
+struct SheetFixture : velto::bench::BenchContext
+{
+    velto::platform::FlexGrid grid;
+    bool ready = false;
+
+    SheetFixture()
+    {
+        if (!connectAs(kSheetClient))
+            return;
+        context.session().LoginId = u"sheetbench"_s;
+        if (!velto::bench::setUpKept(*db, kSheetClientDb, u"pay_pross"_s, u"pay_pross"_s, kCollections))
+            fill();
+        ready = true;
+    }
+
+    void fill()
+    {
+        makeClientDatabase(kSheetClientDb);
+        QList<SqlValues> members;
+        for (int m = 1; m <= kSheetMembers; ++m)
+            members.append({QVariant(m), QVariant(u"S-"_s + QString::number(m)),
+                            QVariant(u"후원자"_s + QString::number(m)), QVariant(u"김담당|정기후원|후원금"_s)});
+        db->ExecuteBatch(u"INSERT INTO "_s + kSheetClientDb
+                             + u".member_user (member_inx, ext_key, username, client_manager) VALUES "_s,
+                         u"(?,?,?,?)"_s, members);
+        const QString titles[] = {u"CMS"_s, u"현금"_s, u"대체수금"_s, u"카드"_s};
+        QList<SqlValues> rows;
+        rows.reserve(kCollections);
+        for (int r = 1; r <= kCollections; ++r) {
+            const QString day = u"25-"_s + QString::number(1 + r % 12).rightJustified(2, u'0') + u'-'
+                                + QString::number(1 + r % 28).rightJustified(2, u'0');
+            rows.append({QVariant(1 + r % kSheetMembers), QVariant(10000 + (r * 37) % 90000), QVariant(day),
+                         QVariant(titles[r % 4])});
+        }
+        db->ExecuteBatch(u"INSERT INTO "_s + kSheetClientDb
+                             + u".pay_pross (userlink_inx, paystat, input_pay, signdate, settle_title) VALUES "_s,
+                         u"(?,'1',?,?,?)"_s, rows);
+    }
+
+    // The sheet's statement for a head-office login, as the client runs it.
+    QString clientScript() const
+    {
+        return u"SELECT p.signdate, m.client_manager, p.settle_title, m.ext_key, p.input_pay, m.username FROM "_s
+               + kSheetClientDb + u".pay_pross p JOIN "_s + kSheetClientDb
+               + u".member_user m ON m.member_inx = p.userlink_inx WHERE m.`remove` <> '4' AND p.paystat = '1' "
+                 u"AND p.signdate LIKE '25%' ORDER BY p.pay_inx, m.member_inx;"_s;
+    }
+};
+
+SheetFixture& sheetFixture()
+{
+    return velto::bench::offscreenFixture<SheetFixture>();
+}
+
+void BM_LoadDonationSheet(benchmark::State& state)
+{
+    SheetFixture& f = sheetFixture();
+    if (!velto::bench::fixtureReady(state, f.ready))
+        return;
+    velto::bench::timeStatements(
+        state, *f.db,
+        [&] {
+            const QList<QStringList> rows = donations::ReadDonationSheet(*f.db, {2025, 0});
+            velto::core::fillGrid(f.grid, donations::welfareSheetColumns(donations::WelfareSheet::Donation), rows);
+            if (rows.size() != kCollections)
+                state.SkipWithError("unexpected result size");
+        },
+        false);
+    state.SetItemsProcessed(state.iterations() * kCollections);
+}
+BENCHMARK(BM_LoadDonationSheet)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void BM_ClientDonationSheet(benchmark::State& state)
+{
+    SheetFixture& f = sheetFixture();
+    if (!velto::bench::fixtureReady(state, f.ready))
+        return;
+    velto::bench::timeMariadb(state, f.clientArguments(f.clientScript()));
+    state.SetItemsProcessed(state.iterations() * kCollections);
+}
+BENCHMARK(BM_ClientDonationSheet)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 } // namespace
