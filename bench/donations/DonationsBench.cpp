@@ -107,7 +107,7 @@ void BM_LoadDonors(benchmark::State& state)
         false);
     state.SetItemsProcessed(state.iterations() * kDonors);
 }
-BENCHMARK(BM_LoadDonors)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadDonors)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 void BM_ClientDonors(benchmark::State& state)
 {
@@ -117,7 +117,7 @@ void BM_ClientDonors(benchmark::State& state)
     velto::bench::timeMariadb(state, f.clientArguments(f.clientScript()));
     state.SetItemsProcessed(state.iterations() * kDonors);
 }
-BENCHMARK(BM_ClientDonors)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ClientDonors)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 // The delete of a run of 20,000 donors, made again before each run: the
 // statements it sends stay the same whatever the size.
@@ -223,7 +223,7 @@ void BM_LoadDonationSheet(benchmark::State& state)
         false);
     state.SetItemsProcessed(state.iterations() * kCollections);
 }
-BENCHMARK(BM_LoadDonationSheet)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadDonationSheet)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 void BM_ClientDonationSheet(benchmark::State& state)
 {
@@ -233,6 +233,6 @@ void BM_ClientDonationSheet(benchmark::State& state)
     velto::bench::timeMariadb(state, f.clientArguments(f.clientScript()));
     state.SetItemsProcessed(state.iterations() * kCollections);
 }
-BENCHMARK(BM_ClientDonationSheet)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ClientDonationSheet)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 } // namespace
