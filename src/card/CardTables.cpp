@@ -2,6 +2,7 @@
 
 #include "core/Database.h"
 #include "shared/WorkTables.h"
+#include "channels/ChannelTables.h"
 
 using namespace Qt::StringLiterals;
 
@@ -9,17 +10,7 @@ namespace velto::card {
 
 void CreateCardMemberTables(core::Database& db)
 {
-    shared::CreateClientTableIfMissing(db, u"cdmem"_s,
-                                       u"`makedate` int(10) unsigned NOT NULL default '0', "
-                                       u"`filename` char(25) NOT NULL default '', "
-                                       u"`create_cnt` int(11) default '0', "
-                                       u"`delete_cnt` int(11) default '0', "
-                                       u"`total_cnt` int(11) default '0', "
-                                       u"`createok_cnt` int(11) default '0', "
-                                       u"`deleteok_cnt` int(11) default '0', "
-                                       u"`false_cnt` int(11) default '0', "
-                                       u"`pross_stat` char(1) default '0', "
-                                       u"PRIMARY KEY (`filename`)"_s);
+    shared::CreateClientTableIfMissing(db, u"cdmem"_s, channels::RegistrationFileColumns());
     shared::CreateClientTableIfMissing(db, u"cdmem_detail"_s,
                                        u"`ncd_inx` int(10) unsigned zerofill NOT NULL auto_increment, "
                                        u"`seq_num` int(8) NOT NULL default '0', "

@@ -7,6 +7,20 @@ using namespace Qt::StringLiterals;
 
 namespace velto::channels {
 
+QString RegistrationFileColumns()
+{
+    return u"`makedate` int(10) unsigned NOT NULL default '0', "
+           u"`filename` char(25) NOT NULL default '', "
+           u"`create_cnt` int(11) default '0', "
+           u"`delete_cnt` int(11) default '0', "
+           u"`total_cnt` int(11) default '0', "
+           u"`createok_cnt` int(11) default '0', "
+           u"`deleteok_cnt` int(11) default '0', "
+           u"`false_cnt` int(11) default '0', "
+           u"`pross_stat` char(1) default '0', "
+           u"PRIMARY KEY (`filename`)"_s;
+}
+
 void CreateGiroTables(core::Database& db)
 {
     shared::CreateClientTableIfMissing(db, u"gr15"_s,
@@ -39,17 +53,7 @@ void CreateGiroTables(core::Database& db)
 
 void CreatePhoneBillTables(core::Database& db)
 {
-    shared::CreateClientTableIfMissing(db, u"phn13"_s,
-                                       u"`makedate` int(10) unsigned NOT NULL default '0', "
-                                       u"`filename` char(25) NOT NULL default '', "
-                                       u"`create_cnt` int(11) default '0', "
-                                       u"`delete_cnt` int(11) default '0', "
-                                       u"`total_cnt` int(11) default '0', "
-                                       u"`createok_cnt` int(11) default '0', "
-                                       u"`deleteok_cnt` int(11) default '0', "
-                                       u"`false_cnt` int(11) default '0', "
-                                       u"`pross_stat` char(1) default '0', "
-                                       u"PRIMARY KEY (`filename`)"_s);
+    shared::CreateClientTableIfMissing(db, u"phn13"_s, RegistrationFileColumns());
     shared::CreateClientTableIfMissing(db, u"phn21"_s,
                                        u"`makedate` int(10) unsigned NOT NULL default '0', "
                                        u"`filename` char(25) NOT NULL default '', "

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QString>
+
 namespace velto::core {
 class Database;
 } // namespace velto::core
@@ -15,5 +17,10 @@ void CreateGiroTables(core::Database& db);
 // The phone-bill tables the operator's server fills: phn13, phn21 (one row
 // per file) and file_phn13, file_phn21 (one row per line), made when missing.
 void CreatePhoneBillTables(core::Database& db);
+
+// The body of a registration file's table, one row a file with its counts of
+// members asked to start and end and of those done: the phone bill's phn13
+// and the card's cdmem.
+QString RegistrationFileColumns();
 
 } // namespace velto::channels

@@ -12,9 +12,10 @@ once, not once a packet. Answers pass at once. Stops by itself after
 """
 import argparse
 import asyncio
-import os
 import sys
 import time
+
+from peer_start import announce_port
 
 
 async def pipe(reader, writer, delay):
@@ -72,12 +73,7 @@ async def main():
 
     server = await asyncio.start_server(handle, "127.0.0.1", 0)
     listening = server.sockets[0].getsockname()[1]
-    if a.port_file:
-        with open(a.port_file + ".tmp", "w") as f:
-            f.write("%d\n" % listening)
-        os.replace(a.port_file + ".tmp", a.port_file)
-    sys.stdout.write("%d\n" % listening)
-    sys.stdout.flush()
+    announce_port(listening, a.port_file)
     async with server:
         await asyncio.wait_for(server.serve_forever(), timeout=a.lifetime) if a.lifetime > 0 else None
 

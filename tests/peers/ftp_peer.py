@@ -11,12 +11,12 @@ server can:
 """
 import argparse
 import os
-import sys
-import threading
 
 from pyftpdlib.authorizers import DummyAuthorizer
 from pyftpdlib.handlers import FTPHandler
 from pyftpdlib.servers import FTPServer
+
+from peer_start import announce_port, end_after
 
 
 def main():
@@ -77,17 +77,8 @@ def main():
 
     server = FTPServer(("127.0.0.1", 0), Handler)
     port = server.socket.getsockname()[1]
-    if a.port_file:
-        with open(a.port_file + ".tmp", "w") as f:
-            f.write("%d\n" % port)
-        os.replace(a.port_file + ".tmp", a.port_file)
-    sys.stdout.write("%d\n" % port)
-    sys.stdout.flush()
-
-    # Never outlives a test that forgot it.
-    timer = threading.Timer(a.lifetime, lambda: os._exit(0))
-    timer.daemon = True
-    timer.start()
+    announce_port(port, a.port_file)
+    end_after(a.lifetime)
     server.serve_forever(timeout=0.2, blocking=True, handle_exit=True)
 
 

@@ -144,11 +144,12 @@ import configparser
 import os
 import re
 import subprocess
-import sys
 import threading
 import time
 import urllib.parse
 from http.server import BaseHTTPRequestHandler, ThreadingHTTPServer
+
+from peer_start import announce_port, end_after
 
 
 def query_of(path):
@@ -157,6 +158,29 @@ def query_of(path):
 
 def values(query, encoding):
     return urllib.parse.parse_qs(query, keep_blank_values=True, encoding=encoding)
+
+
+# The formats of the fields the scripts check.
+CLIENT_DB = r"kelt_\d+"
+CRDATE = r"\d{4}-\d\d-\d\d \d\d:\d\d:\d\d"
+
+
+def ordered_fields(query):
+    """The keys of a UTF-8 query in their order, and its fields by key."""
+    pairs = urllib.parse.parse_qsl(query, keep_blank_values=True, encoding="utf-8")
+    return [k for k, _ in pairs], dict(pairs)
+
+
+def fields_match(fields, **formats):
+    """Whether each named field is there and matches its format as a whole."""
+    return all(k in fields and re.fullmatch(f, fields[k]) for k, f in formats.items())
+
+
+def script_fields(v, **formats):
+    """The first value of each named field of a script's query, or None when
+    one is missing or does not match its format as a whole."""
+    fields = {k: v.get(k, [""])[0] for k in formats}
+    return fields if fields_match(fields, **formats) else None
 
 
 # With --demo the notices and boards carry the demo data's texts, so that a
@@ -720,20 +744,17 @@ class Handler(BaseHTTPRequestHandler):
         return demo_page("기부금영수증 인쇄 (%s)" % run, table)
 
     def cashsendmail_script(self, query):
-        pairs = urllib.parse.parse_qsl(query, keep_blank_values=True, encoding="utf-8")
-        keys = [k for k, _ in pairs]
-        v = dict(pairs)
+        keys, v = ordered_fields(query)
         if (keys not in (["rxx", "cashyymm", "dbinx", "real"], ["rxx", "cashcode", "dbinx", "real"])
-                or v["rxx"] not in ("0", "1") or not re.fullmatch(r"\d+", v["dbinx"])
-                or not re.fullmatch(r"\d{12}", v["real"])):
+                or not fields_match(v, rxx=r"[01]", dbinx=r"\d+", real=r"\d{12}")):
             return self.answer("잘못된 요청입니다.")
         table = "kelt_%d.cashrender" % int(v["dbinx"])
         if "cashyymm" in v:
-            if not re.fullmatch(r"\d{4}-\d\d-\d\d \d\d:\d\d:\d\d", v["cashyymm"]):
+            if not fields_match(v, cashyymm=CRDATE):
                 return self.answer("잘못된 요청입니다.")
             which = "crdate = '%s'" % v["cashyymm"]
         else:
-            if not re.fullmatch(r"\d+", v["cashcode"]):
+            if not fields_match(v, cashcode=r"\d+"):
                 return self.answer("잘못된 요청입니다.")
             which = "crinx = %d" % int(v["cashcode"])
         try:
@@ -744,10 +765,8 @@ class Handler(BaseHTTPRequestHandler):
         return self.answer(rows[-1][0] if rows else "0")
 
     def cashenv_script(self, query):
-        pairs = urllib.parse.parse_qsl(query, keep_blank_values=True, encoding="utf-8")
-        v = dict(pairs)
-        if ([k for k, _ in pairs] != ["crdate", "dbinx", "real"] or not re.fullmatch(r"\d+", v["dbinx"])
-                or not re.fullmatch(r"\d{4}-\d\d-\d\d \d\d:\d\d:\d\d", v["crdate"])):
+        keys, v = ordered_fields(query)
+        if keys != ["crdate", "dbinx", "real"] or not fields_match(v, dbinx=r"\d+", crdate=CRDATE):
             return self.answer("잘못된 요청입니다.")
         try:
             rows = self.database.run("SELECT COUNT(*) FROM kelt_%d.cashrender WHERE crdate = '%s'"
@@ -757,15 +776,13 @@ class Handler(BaseHTTPRequestHandler):
         return self.answer("정상%s" % rows[0][0])
 
     def bill_page(self, query):
-        pairs = urllib.parse.parse_qsl(query, keep_blank_values=True, encoding="utf-8")
-        v = dict(pairs)
+        keys, v = ordered_fields(query)
         html = "text/html; charset=euc-kr"
         if "mycode" in v:
             lines = "".join("<p>%s</p>" % html_escape(v.get("msg%d" % i, "").replace("[줄넘김]", " "))
                             for i in range(1, 6))
             return self.answer(demo_page("청구서 미리보기", lines), content_type=html)
-        if ([k for k, _ in pairs][:2] != ["cashcode", "dbinx"] or not re.fullmatch(r"\d+", v["cashcode"])
-                or not re.fullmatch(r"\d+", v["dbinx"])):
+        if keys[:2] != ["cashcode", "dbinx"] or not fields_match(v, cashcode=r"\d+", dbinx=r"\d+"):
             return self.answer(demo_page("청구서", "<p>잘못된 요청입니다.</p>"), content_type=html)
         client = int(v["dbinx"])
         try:
@@ -798,151 +815,109 @@ class Handler(BaseHTTPRequestHandler):
             return self.answer("실패")
         return self.answer("")
 
-    def vlx2_script(self, v):
-        client_db = v.get("loginuserid", [""])[0]
-        work_id = v.get("dboldid", [""])[0]
-        dbsw = v.get("dbsw", [""])[0]
-        if not (re.fullmatch(r"kelt_\d+", client_db) and re.fullmatch(r"\d+", work_id) and dbsw in ("1", "2")):
-            return self.answer("잘못된 요청입니다.")
+    def applied(self, step, done="처리완료"):
+        """Runs an apply step as the operator's scripts answer it: the failure's text, or done."""
         try:
-            apply_vlx2(self.database, client_db, work_id, dbsw == "1")
+            step()
         except Exception as e:  # the script's failure text
             return self.answer("적용 오류: %s" % e)
-        return self.answer("업데이트 완료")
+        return self.answer(done)
+
+    def vlx2_script(self, v):
+        f = script_fields(v, loginuserid=CLIENT_DB, dboldid=r"\d+", dbsw=r"[12]")
+        if not f:
+            return self.answer("잘못된 요청입니다.")
+        return self.applied(lambda: apply_vlx2(self.database, f["loginuserid"], f["dboldid"], f["dbsw"] == "1"),
+                            "업데이트 완료")
+
+    def newpay_script(self, v, rows, demo_fill, **formats):
+        """The targets scripts: the given newpay rows (member:day:amount:count), or with none in the demo our
+        stand-in's."""
+        f = script_fields(v, loginuserid=CLIENT_DB, **formats)
+        if not f:
+            return self.answer("잘못된 요청입니다.")
+        client_db = f["loginuserid"]
+        values_sql = []
+        for item in rows:
+            member, day, amount, seq = item.split(":")
+            values_sql.append("(%d, '%s', %d, %d)" % (int(member), re.sub(r"[^0-9-]", "", day), int(amount),
+                                                      int(seq)))
+
+        def step():
+            if values_sql:
+                self.database.run("INSERT INTO %s.newpay (userinx, rep_day, firstpay, addcount) VALUES %s"
+                                  % (client_db, ",".join(values_sql)))
+            elif self.demo:
+                demo_fill(self.database, client_db)
+        return self.applied(step)
 
     def vlx21_script(self, v):
-        client_db = v.get("loginuserid", [""])[0]
-        if not re.fullmatch(r"kelt_\d+", client_db):
-            return self.answer("잘못된 요청입니다.")
-        rows = []
-        for item in self.vlx21_rows:
-            member, day, amount, seq = item.split(":")
-            rows.append("(%d, '%s', %d, %d)" % (int(member), re.sub(r"[^0-9-]", "", day), int(amount), int(seq)))
-        try:
-            if rows:
-                self.database.run("INSERT INTO %s.newpay (userinx, rep_day, firstpay, addcount) VALUES %s"
-                                  % (client_db, ",".join(rows)))
-            elif self.demo:
-                fill_demo_targets(self.database, client_db)
-        except Exception as e:  # the script's failure text
-            return self.answer("적용 오류: %s" % e)
-        return self.answer("처리완료")
+        return self.newpay_script(v, self.vlx21_rows, fill_demo_targets)
 
     def vlx39_script(self, v):
-        client_db = v.get("loginuserid", [""])[0]
-        setmonth = v.get("setmonth", [""])[0]
-        if not (re.fullmatch(r"kelt_\d+", client_db) and re.fullmatch(r"\d\d-\d\d", setmonth)):
-            return self.answer("잘못된 요청입니다.")
-        rows = []
-        for item in self.vlx39_rows:
-            member, day, amount, seq = item.split(":")
-            rows.append("(%d, '%s', %d, %d)" % (int(member), re.sub(r"[^0-9-]", "", day), int(amount), int(seq)))
-        try:
-            if rows:
-                self.database.run("INSERT INTO %s.newpay (userinx, rep_day, firstpay, addcount) VALUES %s"
-                                  % (client_db, ",".join(rows)))
-            elif self.demo:
-                fill_demo_card_targets(self.database, client_db)
-        except Exception as e:  # the script's failure text
-            return self.answer("적용 오류: %s" % e)
-        return self.answer("처리완료")
+        return self.newpay_script(v, self.vlx39_rows, fill_demo_card_targets, setmonth=r"\d\d-\d\d")
 
     def selectvlx0_script(self, v):
-        client_db = v.get("loginuserid", [""])[0]
-        yy = v.get("searchyear", [""])[0]
-        if not (re.fullmatch(r"kelt_\d+", client_db) and re.fullmatch(r"\d\d", yy)):
+        f = script_fields(v, loginuserid=CLIENT_DB, searchyear=r"\d\d")
+        if not f:
             return self.answer("잘못된 요청입니다.")
-        try:
-            apply_selectvlx0(self.database, client_db, yy)
-        except Exception as e:  # the script's failure text
-            return self.answer("적용 오류: %s" % e)
-        return self.answer("처리완료")
+        return self.applied(lambda: apply_selectvlx0(self.database, f["loginuserid"], f["searchyear"]))
 
     def vlx30_script(self, v):
-        client_db = v.get("loginuserid", [""])[0]
-        run_key = v.get("tablekey", [""])[0]
-        dt1 = v.get("dt1", [""])[0]
-        if not (re.fullmatch(r"kelt_\d+", client_db) and re.fullmatch(r"\d+", run_key)
-                and re.fullmatch(r"\d\d-\d\d-\d\d", dt1)):
+        f = script_fields(v, loginuserid=CLIENT_DB, tablekey=r"\d+", dt1=r"\d\d-\d\d-\d\d")
+        if not f:
             return self.answer("잘못된 요청입니다.")
-        try:
-            apply_vlx30(self.database, client_db, run_key, dt1)
-        except Exception as e:  # the script's failure text
-            return self.answer("적용 오류: %s" % e)
-        return self.answer("처리완료")
+        return self.applied(lambda: apply_vlx30(self.database, f["loginuserid"], f["tablekey"], f["dt1"]))
 
     def vlx31_script(self, v):
-        client_db = v.get("loginuserid", [""])[0]
-        run_key = v.get("tablekey", [""])[0]
-        if not (re.fullmatch(r"kelt_\d+", client_db) and re.fullmatch(r"\d+", run_key)):
+        f = script_fields(v, loginuserid=CLIENT_DB, tablekey=r"\d+")
+        if not f:
             return self.answer("잘못된 요청입니다.")
-        try:
-            apply_vlx31(self.database, client_db, run_key, self.vlx31_keep)
-        except Exception as e:  # the script's failure text
-            return self.answer("적용 오류: %s" % e)
-        return self.answer("처리완료")
+        return self.applied(lambda: apply_vlx31(self.database, f["loginuserid"], f["tablekey"], self.vlx31_keep))
+
+    def file_script(self, v, apply, done):
+        """The EB14 and EB22 apply scripts: one applied file of a day (yymmdd)."""
+        f = script_fields(v, loginuserid=CLIENT_DB, dboldid=r"\d+", fileday=r"\d{6}")
+        if not f:
+            return self.answer("잘못된 요청입니다.")
+        return self.applied(lambda: apply(self.database, f["loginuserid"], f["dboldid"], f["fileday"]), done)
 
     def eb22_script(self, v):
-        client_db = v.get("loginuserid", [""])[0]
-        work_id = v.get("dboldid", [""])[0]
-        day = v.get("fileday", [""])[0]
-        if not (re.fullmatch(r"kelt_\d+", client_db) and re.fullmatch(r"\d+", work_id)
-                and re.fullmatch(r"\d{6}", day)):
-            return self.answer("잘못된 요청입니다.")
-        try:
-            apply_eb22(self.database, client_db, work_id, day)
-        except Exception as e:  # the script's failure text
-            return self.answer("적용 오류: %s" % e)
-        return self.answer("처리완료")
+        return self.file_script(v, apply_eb22, "처리완료")
+
+    def cut_short(self, mode):
+        """The peer's failure plays: a dropped connection or a server error; None for neither."""
+        if mode == "silent":
+            self.close_connection = True
+            self.connection.shutdown(2)
+            return True
+        if mode == "status500":
+            self.answer("Internal Server Error", status=500)
+            return True
+        return None
 
     def vlx32_script(self, v):
-        if self.vlx32 == "silent":
-            self.close_connection = True
-            self.connection.shutdown(2)
+        if self.cut_short(self.vlx32):
             return None
-        if self.vlx32 == "status500":
-            return self.answer("Internal Server Error", status=500)
-        client_db = v.get("loginuserid", [""])[0]
-        run_key = v.get("tablekey", [""])[0]
-        if not (re.fullmatch(r"kelt_\d+", client_db) and re.fullmatch(r"\d+", run_key)):
+        f = script_fields(v, loginuserid=CLIENT_DB, tablekey=r"\d+")
+        if not f:
             return self.answer("잘못된 요청입니다.")
-        try:
-            apply_vlx32(self.database, client_db, run_key, self.vlx32_keep)
-        except Exception as e:  # the script's failure text
-            return self.answer("적용 오류: %s" % e)
-        return self.answer("" if self.vlx32 == "empty" else "처리완료")
+        return self.applied(lambda: apply_vlx32(self.database, f["loginuserid"], f["tablekey"], self.vlx32_keep),
+                            "" if self.vlx32 == "empty" else "처리완료")
 
     def text_batch_script(self, apply, v):
-        company = v.get("dbname", [""])[0]
-        stamp = v.get("runfilecode", [""])[0]
-        if not (re.fullmatch(r"\d+", company) and re.fullmatch(r"\d+", stamp)):
+        f = script_fields(v, dbname=r"\d+", runfilecode=r"\d+")
+        if not f:
             return self.answer("잘못된 요청입니다.")
-        try:
-            (apply_vlx40 if apply else apply_vlx41)(self.database, "kelt_%d" % int(company), stamp)
-        except Exception as e:  # the script's failure text
-            return self.answer("적용 오류: %s" % e)
-        return self.answer("처리완료")
+        return self.applied(lambda: (apply_vlx40 if apply else apply_vlx41)(
+            self.database, "kelt_%d" % int(f["dbname"]), f["runfilecode"]))
 
     def eb14_script(self, v):
-        if self.eb14 == "silent":
-            self.close_connection = True
-            self.connection.shutdown(2)
-            return
-        if self.eb14 == "status500":
-            return self.answer("Internal Server Error", status=500)
+        if self.cut_short(self.eb14):
+            return None
         if self.eb14 == "fail":
             return self.answer(self.eb14_text)
-        client_db = v.get("loginuserid", [""])[0]
-        work_id = v.get("dboldid", [""])[0]
-        day = v.get("fileday", [""])[0]
-        if not (re.fullmatch(r"kelt_\d+", client_db) and re.fullmatch(r"\d+", work_id)
-                and re.fullmatch(r"\d{6}", day)):
-            return self.answer("잘못된 요청입니다.")
-        try:
-            apply_eb14(self.database, client_db, work_id, day)
-        except Exception as e:  # the script's failure text
-            return self.answer("적용 오류: %s" % e)
-        return self.answer("")
+        return self.file_script(v, apply_eb14, "")
 
 
 def main():
@@ -978,16 +953,8 @@ def main():
     server = ThreadingHTTPServer(("127.0.0.1", 0), Handler)
     server.daemon_threads = True
     port = server.server_address[1]
-    if a.port_file:
-        with open(a.port_file + ".tmp", "w") as f:
-            f.write("%d\n" % port)
-        os.replace(a.port_file + ".tmp", a.port_file)
-    sys.stdout.write("%d\n" % port)
-    sys.stdout.flush()
-
-    timer = threading.Timer(a.lifetime, lambda: os._exit(0))
-    timer.daemon = True
-    timer.start()
+    announce_port(port, a.port_file)
+    end_after(a.lifetime)
     server.serve_forever(poll_interval=0.2)
 
 

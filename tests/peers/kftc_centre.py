@@ -24,10 +24,11 @@ import json
 import os
 import re
 import secrets
-import sys
 import threading
 from http.server import BaseHTTPRequestHandler, ThreadingHTTPServer
 from urllib.parse import parse_qs
+
+from peer_start import announce_port, end_after
 
 ENC = "cp949"
 
@@ -581,16 +582,8 @@ def main():
 
     server = ThreadingHTTPServer(("127.0.0.1", a.port), Handler)
     port = server.server_address[1]
-    if a.port_file:
-        with open(a.port_file + ".tmp", "w") as f:
-            f.write("%d\n" % port)
-        os.replace(a.port_file + ".tmp", a.port_file)
-    sys.stdout.write("%d\n" % port)
-    sys.stdout.flush()
-
-    timer = threading.Timer(a.lifetime, lambda: os._exit(0))
-    timer.daemon = True
-    timer.start()
+    announce_port(port, a.port_file)
+    end_after(a.lifetime)
     if a.auto > 0:
         def tick():
             centre.process()

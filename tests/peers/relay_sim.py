@@ -70,8 +70,9 @@ import configparser
 import os
 import subprocess
 import sys
-import threading
 import time
+
+from peer_start import end_after
 
 
 def client(settings):
@@ -394,9 +395,7 @@ def main():
             card_step(run, card_rules, a.card_default, a.merchant, card_db_name, refused)
         return
 
-    timer = threading.Timer(a.lifetime, lambda: os._exit(0))
-    timer.daemon = True
-    timer.start()
+    end_after(a.lifetime)
     sys.stdout.write("%d\n" % os.getpid())
     sys.stdout.flush()
 

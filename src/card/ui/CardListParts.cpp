@@ -4,6 +4,7 @@
 #include "platform/ui/CheckList.h"
 #include "core/AppContext.h"
 #include "core/Database.h"
+#include "kftcfiles/withdrawal/ui/TargetScreenParts.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -80,30 +81,8 @@ CardExclusionTool::CardExclusionTool(core::AppContext& context, QWidget* screen,
 
 void CardExclusionTool::ruleChosen(int criterion)
 {
-    using namespace kftcfiles;
-    m_won->hide();
-    m_choice->clear();
-    const QList<ExclusionChoice> choices = exclusionChoices(m_context.db(), criterion);
-    for (const ExclusionChoice& c : choices)
-        m_choice->addItem(c.text, QVariant::fromValue<qlonglong>(c.value));
-    const bool listed = criterion == ExcludeByInday || criterion == ExcludeByCmsState || criterion == ExcludeByBranch
-                        || criterion == ExcludeByAgency;
-    const bool typed =
-        criterion == ExcludeAmountAtLeast || criterion == ExcludeAmountAtMost || criterion == ExcludeByCmsError;
-    m_choice->setVisible(listed);
-    m_search->setVisible(typed);
-    if (criterion == ExcludeByBranch)
-        m_choice->setEnabled(choices.size() > 1);
-    else if (criterion == ExcludeByAgency)
-        m_choice->setEnabled(!choices.isEmpty());
-    else
-        m_choice->setEnabled(listed);
-    if (listed && m_choice->count() > 0)
-        m_choice->setCurrentIndex(0);
-    if (criterion == ExcludeAmountAtLeast || criterion == ExcludeAmountAtMost)
-        m_won->show();
-    if (typed)
-        m_search->setFocus();
+    // The card's rules end before 지정개월수외, the one rule the bank list has beyond them.
+    kftcfiles::showExclusionValue(m_context.db(), criterion, m_choice, m_search, m_won);
 }
 
 bool CardExclusionTool::exclude(platform::CheckList& list)

@@ -24,19 +24,14 @@ CmemCreateScreen::CmemCreateScreen(core::AppContext& context, QWidget* parent)
     : QWidget(parent), m_context(context), m_db(context.db())
 {
     setObjectName(u"frmDoc38_1"_s);
-    const kftcfiles::FileCreateControls c = kftcfiles::buildFileCreateScreen(
+    m_ui = kftcfiles::buildFileCreateScreen(
         this, u"▶ 파일관리 > 신용카드 > 신규/해지 생성"_s, u"신용카드 신규/해지 생성"_s, u"◈ 파일생성일자"_s,
         {u"신규해지 생성"_s, u"취소"_s, u"이전화면"_s}, [this](int index) { scrmenu_Click(index); });
-    m_date = c.date;
-    m_laterDate = c.laterDate;
-    m_count = c.count;
-    m_grid = c.grid;
-    m_menu = c.menu;
-    connect(m_laterDate, &QCheckBox::clicked, this, &CmemCreateScreen::Check2_Click);
+    connect(m_ui.laterDate, &QCheckBox::clicked, this, &CmemCreateScreen::Check2_Click);
 
     if (m_db.session().WheelHookEnabled) {
         context.wheelHook().followActivation(this);
-        context.wheelHook().follow(m_grid);
+        context.wheelHook().follow(m_ui.grid);
     }
     Check2_Click();
     ListCmemTargets();
@@ -46,20 +41,18 @@ CmemCreateScreen::~CmemCreateScreen() = default;
 
 void CmemCreateScreen::setFileDate(const QDate& date)
 {
-    kftcfiles::setFileDate(m_date, date, m_laterDate->isChecked());
+    kftcfiles::setFileDate(m_ui.date, date, m_ui.laterDate->isChecked());
 }
 
 void CmemCreateScreen::Check2_Click()
 {
-    setFileDate(cardRegisterRange(m_db, m_laterDate->isChecked()).date);
+    setFileDate(cardRegisterRange(m_db, m_ui.laterDate->isChecked()).date);
 }
 
 void CmemCreateScreen::ListCmemTargets()
 {
     m_targets = card::ListCmemTargets(m_db);
-    core::fillGrid(*m_grid, m_targets.columns, m_targets.cells);
-    m_grid->setRow(1);
-    m_count->setText(QString::number(m_targets.count()) + u" 건"_s);
+    kftcfiles::showFileTargets(m_ui, m_targets.columns, m_targets.cells, m_targets.count());
 }
 
 void CmemCreateScreen::scrmenu_Click(int index)
@@ -74,7 +67,7 @@ void CmemCreateScreen::scrmenu_Click(int index)
     }
     if (index != 0)
         return;
-    kftcfiles::HeldCommands held({m_menu[0], m_menu[1], m_menu[2], m_laterDate});
+    kftcfiles::HeldCommands held({m_ui.menu[0], m_ui.menu[1], m_ui.menu[2], m_ui.laterDate});
     CmemHooks hooks;
     hooks.yield = held.turn();
     hooks.setDate = [this](const QDate& date) { setFileDate(date); };
@@ -86,7 +79,7 @@ void CmemCreateScreen::scrmenu_Click(int index)
         if (opener)
             opener->run(core::ScreenId::CardRelay);
     };
-    m_outcome = MakeCmemFile(m_db, m_date->date(), m_targets, hooks);
+    m_outcome = MakeCmemFile(m_db, m_ui.date->date(), m_targets, hooks);
 }
 
 void CmemCreateScreen::closeEvent(QCloseEvent* event)

@@ -2,22 +2,14 @@
 
 #include "core/ui/ScreenRoles.h"
 #include "card/CmemFile.h"
+#include "kftcfiles/ui/FileScreenParts.h"
 
 #include <QWidget>
-
-class QCheckBox;
-class QDateEdit;
-class QLabel;
-class QPushButton;
 
 namespace velto::core {
 class AppContext;
 class Database;
 } // namespace velto::core
-
-namespace velto::platform {
-class FlexGrid;
-} // namespace velto::platform
 
 namespace velto::card {
 
@@ -52,11 +44,7 @@ private:
     core::ScreenOpener* m_opener = nullptr;
     CmemTargets m_targets;
     CmemOutcome m_outcome = CmemOutcome::NoTargets;
-    QDateEdit* m_date = nullptr;          // DT1
-    QCheckBox* m_laterDate = nullptr;     // Check2
-    QLabel* m_count = nullptr;            // rtnSearch
-    platform::FlexGrid* m_grid = nullptr; // MSH1
-    QList<QPushButton*> m_menu;           // scrmenu_0..2
+    kftcfiles::FileCreateControls m_ui; // DT1, Check2, rtnSearch, MSH1, scrmenu_0..2
 };
 
 } // namespace velto::card

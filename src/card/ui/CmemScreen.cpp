@@ -5,19 +5,16 @@
 #include "core/AppContext.h"
 #include "core/Database.h"
 #include "core/SessionState.h"
-#include "core/ui/GridColumns.h"
-#include "export/ui/ExportGridToExcel.h"
 #include "sms/ResultTargets.h"
 #include "card/CardTables.h"
 #include "card/CmemFile.h"
 #include "card/CmemList.h"
-#include "transfer/ui/RollbackPasswordDialog.h"
+#include "card/ui/CardFileScreenParts.h"
 
 #include <QDateEdit>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QShortcut>
 #include <QToolButton>
 
 using namespace Qt::StringLiterals;
@@ -37,9 +34,7 @@ CmemScreen::CmemScreen(core::AppContext& context, sms::SmsModule* sms, QWidget* 
     texts.menu = {u"신규해지 생성"_s};
     texts.rollback = u"신규해지 롤백"_s;
     texts.rollbackName = u"cmdrollCMEM"_s;
-    m_ui = kftcfiles::buildFileScreen(this, texts);
-    m_ui.detailButtons[0]->setObjectName(u"imgSubmnu2"_s);
-    m_ui.detailButtons[1]->hide();
+    m_ui = buildCardFileScreen(this, texts);
 
     for (int i = 0; i < m_ui.filters.size(); ++i)
         connect(m_ui.filters[i], &QRadioButton::clicked, this, [this, i] { filterChosen(i); });
@@ -47,10 +42,10 @@ CmemScreen::CmemScreen(core::AppContext& context, sms::SmsModule* sms, QWidget* 
     connect(m_ui.search, &QPushButton::clicked, this, &CmemScreen::ListdataLoad);
     connect(m_ui.files, &QTableView::clicked, this, [this](const QModelIndex&) { fileClicked(); });
     connect(m_ui.sms, &QToolButton::clicked, this, &CmemScreen::sendSms);
-    connect(m_ui.exportFiles, &QToolButton::clicked, this, &CmemScreen::exportFiles);
-    connect(m_ui.detailButtons[0], &QToolButton::clicked, this, &CmemScreen::exportDetail);
-    connect(m_ui.rollback, &QPushButton::clicked, this, &CmemScreen::openRollback);
-    connect(m_ui.rollbackShortcut, &QShortcut::activated, this, &CmemScreen::rollbackShortcut);
+    connectCardExports(context, this, m_ui, u"CMEMLIST"_s, kCmemFileName);
+    connectCardRollback(
+        context, this, m_ui, [this] { return m_opener; }, core::ScreenId::CardMemberRollback,
+        [this] { ListdataLoad(); });
 
     kftcfiles::loadFileScreen(context, this, m_ui);
     m_ui.findSet->hide();
@@ -75,17 +70,8 @@ void CmemScreen::ListdataLoad()
     const QDate to = m_ui.period[1]->date();
     const qint64 files = cmemFileCount(m_db, from, to);
     const channels::Listing list = ListCmemFiles(m_db, from, to);
-    core::fillGrid(*m_ui.files, list.rs, list.columns);
-    m_ui.files->setRow(1);
-    m_ui.count->setText(QString::number(files) + u" 건 "_s);
-    if (files < 1) {
-        m_ui.count2->clear();
-        m_ui.detail->Clear();
-        m_ui.detail->setFixedRows(1);
-        m_ui.detail->setRows(2);
-        return;
-    }
-    ListCmemDetail(1);
+    if (showCardFiles(m_ui, list, files))
+        ListCmemDetail(1);
 }
 
 void CmemScreen::ListCmemDetail(int row)
@@ -93,11 +79,8 @@ void CmemScreen::ListCmemDetail(int row)
     if (m_db.session().CardMerchantId.isEmpty() || row < 1 || row >= m_ui.files->Rows())
         return;
     const QString name = m_ui.files->TextMatrix(row, kCmemFileName);
-    m_ui.heading->setText(cmemDetailHeading(name));
-    const channels::Listing lines = card::ListCmemDetail(m_db, name, static_cast<CmemLineFilter>(m_filter));
-    core::fillGrid(*m_ui.detail, lines.rs, lines.columns);
-    m_ui.detail->setRow(1);
-    m_ui.count2->setText(lines.countText());
+    showCardDetail(m_ui, cmemDetailHeading(name),
+                   card::ListCmemDetail(m_db, name, static_cast<CmemLineFilter>(m_filter)));
 }
 
 void CmemScreen::fileClicked()
@@ -140,37 +123,6 @@ void CmemScreen::sendSms()
         return;
     }
     kftcfiles::showFileNotice(m_context, m_sms, this, name, sms::NoticeKind::CardRegistration);
-}
-
-void CmemScreen::exportFiles()
-{
-    if (m_db.session().CardMerchantId.isEmpty())
-        return;
-    exporting::ExportGridToExcel(m_context, *m_ui.files, u"CMEMLIST"_s, m_ui.files->Cols() - 2, false);
-}
-
-void CmemScreen::exportDetail()
-{
-    if (m_db.session().CardMerchantId.isEmpty())
-        return;
-    const int row = m_ui.files->Row();
-    exporting::ExportGridToExcel(m_context, *m_ui.detail,
-                                 row >= 1 ? m_ui.files->TextMatrix(row, kCmemFileName) : QString(),
-                                 m_ui.detail->Cols() - 1, false);
-}
-
-void CmemScreen::openRollback()
-{
-    if (m_opener)
-        m_opener->run(core::ScreenId::CardMemberRollback);
-    ListdataLoad();
-}
-
-void CmemScreen::rollbackShortcut()
-{
-    if (!transfer::askRollbackPassword(m_context, this))
-        return;
-    openRollback();
 }
 
 } // namespace velto::card

@@ -40,10 +40,6 @@ private:
     void filterChosen(int filter);
     void openCreation();
     void sendSms();
-    void exportFiles();
-    void exportDetail();
-    void openRollback();
-    void rollbackShortcut();
 
     core::AppContext& m_context;
     core::Database& m_db;

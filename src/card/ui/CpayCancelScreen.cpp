@@ -24,7 +24,6 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QShortcut>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
@@ -33,14 +32,7 @@ namespace velto::card {
 
 namespace {
 
-struct ListColumn
-{
-    const char16_t* title;
-    int width;
-    int alignment;
-};
-
-constexpr ListColumn kColumns[CancelColumnCount] = {
+constexpr kftcfiles::TargetListColumn kColumns[CancelColumnCount] = {
     {u"납부자번호", 110, 1}, {u"예금주명", 150, 0}, {u"출금액", 100, 2},  {u"CARD상태", 80, 1},
     {u"CARD에러", 300, 0},   {u"카드번호", 110, 0}, {u"유효년월", 60, 1}, {u"출금/취소구분", 0, 1},
     {u"CARD상태코드", 0, 0}, {u"가가가", 0, 0},     {u"나나나", 0, 0},    {u"이체예정일", 0, 0},
@@ -87,46 +79,27 @@ CpayCancelScreen::CpayCancelScreen(core::AppContext& context, QWidget* parent)
     row->addWidget(m_totals);
     layout->addLayout(row);
 
-    m_list = new platform::CheckList(this);
-    m_list->setObjectName(u"pv1"_s);
-    for (const ListColumn& c : kColumns)
-        m_list->AddColumn(QString::fromUtf16(c.title), c.width * platform::CheckList::kTwipsPerPixel, c.alignment);
+    m_area = kftcfiles::addTargetListArea(layout, this, kColumns,
+                                          u"출금취소내역을 저장하고 있습니다. 잠시만 기다려 주십시오."_s);
     for (int c = CancelKind; c < CancelColumnCount; ++c)
-        m_list->setColHidden(c, true);
-    m_loading = kftcfiles::listBusyPanel(this, u"span1"_s, u"데이타를 조회중입니다. 잠시만 기다려 주십시오."_s,
-                                         m_loadingStatus, m_loadingBar, u"lblPub1"_s, u"PB2"_s);
-    m_writing =
-        kftcfiles::listBusyPanel(this, u"span2"_s, u"출금취소내역을 저장하고 있습니다. 잠시만 기다려 주십시오."_s,
-                                 m_writingStatus, m_writingBar, u"lblPB"_s, u"PB1"_s);
-    layout->addWidget(m_list, 1);
-    layout->addWidget(m_loading, 1);
-    layout->addWidget(m_writing, 1);
+        m_area.list->setColHidden(c, true);
 
-    auto* menuRow = new QHBoxLayout;
-    m_menu = kftcfiles::addMenuButtons(menuRow, this, {u"취소내역 추가"_s, u"취소"_s, u"이전화면"_s},
-                                       [this](int index) { scrmenu1_Click(index); });
+    m_menu = kftcfiles::addTargetMenu(layout, this, {u"취소내역 추가"_s, u"취소"_s, u"이전화면"_s},
+                                      [this](int index) { scrmenu1_Click(index); });
     for (int i = 0; i < 3; i++)
         m_menu[i]->setObjectName(u"scrmenu1_"_s + QString::number(i));
-    const QKeySequence keys[] = {Qt::Key_F1, Qt::Key_F5, Qt::Key_F6};
-    for (int i = 0; i < 3; ++i) {
-        auto* key = new QShortcut(keys[i], this);
-        key->setContext(Qt::WidgetWithChildrenShortcut);
-        connect(key, &QShortcut::activated, this, [this, i] { scrmenu1_Click(i); });
-    }
-    menuRow->addStretch();
-    layout->addLayout(menuRow);
 
     connect(m_mode, &QComboBox::currentIndexChanged, this, &CpayCancelScreen::setMode);
     connect(m_files, &QTableView::clicked, this, [this](const QModelIndex&) { fileClicked(); });
     connect(m_exclusion->button(), &QPushButton::clicked, this, &CpayCancelScreen::btnUnCheck_Click);
     connect(m_all, &QCheckBox::clicked, this, &CpayCancelScreen::Check1_Click);
-    connect(m_list, &platform::CheckList::rowTicked, this, [this] {
+    connect(m_area.list, &platform::CheckList::rowTicked, this, [this] {
         if (!m_quietTicks)
             SumCancelSelection();
     });
     if (m_db.session().WheelHookEnabled) {
         context.wheelHook().followActivation(this);
-        context.wheelHook().follow(m_list);
+        context.wheelHook().follow(m_area.list);
     }
     Form_Load();
 }
@@ -187,12 +160,12 @@ void CpayCancelScreen::freLoad(int mRow)
         if (!file.isEmpty())
             m_heading->setText(u"["_s + file + u"] 취소 대상 내역"_s);
     }
-    m_loadingStatus->setText(u"(0 / 0 건) "_s);
+    m_area.loadingStatus->setText(u"(0 / 0 건) "_s);
     const QList<QStringList> lines = mRow == 99       ? ListCancelLines(m_db, CancelMode::Scheduled, {})
                                      : file.isEmpty() ? QList<QStringList>{}
                                                       : ListCancelLines(m_db, CancelMode::Candidates, file);
     m_quietTicks = true;
-    fillCardList(*m_list, lines);
+    fillCardList(*m_area.list, lines);
     m_quietTicks = false;
     m_all->setChecked(true);
     SumCancelSelection();
@@ -208,10 +181,10 @@ void CpayCancelScreen::SumCancelSelection()
 {
     qint64 sum = 0;
     qint64 count = 0;
-    for (int r = 0; r < m_list->ListCount(); ++r) {
-        if (!m_list->Selected(r))
+    for (int r = 0; r < m_area.list->ListCount(); ++r) {
+        if (!m_area.list->Selected(r))
             continue;
-        sum += cpayAmount(m_list->Cell(r, CancelAmount));
+        sum += cpayAmount(m_area.list->Cell(r, CancelAmount));
         ++count;
     }
     m_totals->setText(cancelSelectionText(mode(), sum, count));
@@ -220,7 +193,7 @@ void CpayCancelScreen::SumCancelSelection()
 void CpayCancelScreen::btnUnCheck_Click()
 {
     m_quietTicks = true;
-    const bool done = m_exclusion->exclude(*m_list);
+    const bool done = m_exclusion->exclude(*m_area.list);
     m_quietTicks = false;
     if (done)
         SumCancelSelection();
@@ -229,7 +202,7 @@ void CpayCancelScreen::btnUnCheck_Click()
 void CpayCancelScreen::Check1_Click()
 {
     m_quietTicks = true;
-    m_list->setAllSelected(m_all->isChecked());
+    m_area.list->setAllSelected(m_all->isChecked());
     m_quietTicks = false;
     SumCancelSelection();
 }
@@ -255,9 +228,9 @@ void CpayCancelScreen::markRows()
 {
     const platform::MessageBox messages = m_context.messages();
     QList<qint64> ids;
-    for (int r = 0; r < m_list->ListCount(); ++r) {
-        if (m_list->Selected(r))
-            ids.append(m_list->Cell(r, CancelId).toLongLong());
+    for (int r = 0; r < m_area.list->ListCount(); ++r) {
+        if (m_area.list->Selected(r))
+            ids.append(m_area.list->Cell(r, CancelId).toLongLong());
     }
     if (ids.isEmpty()) {
         messages.show(u"선택된 회원이 없습니다."_s);
@@ -269,25 +242,25 @@ void CpayCancelScreen::markRows()
     if (!messages.ask(u"총 '"_s + count + (adding ? u"' 건의 내역을 추가합니다."_s : u"' 건의 내역을 제거합니다."_s)
                       + u"\r\n\r\n진행하시겠습니까?"_s))
         return;
-    const int n = m_list->ListCount();
-    m_writingBar->setRange(0, n + 1);
-    m_writingBar->setValue(0);
-    m_list->hide();
-    m_writing->show();
+    const int n = m_area.list->ListCount();
+    m_area.writingBar->setRange(0, n + 1);
+    m_area.writingBar->setValue(0);
+    m_area.list->hide();
+    m_area.writing->show();
     {
         kftcfiles::HeldCommands held({m_menu[0], m_menu[1], m_menu[2], m_exclusion->button(), m_all, m_mode});
         const qsizetype total = ids.size();
         m_lastMarked = MarkCancelRows(
             m_db, mode(), ids,
             [this, total](int done) {
-                m_writingBar->setValue(done);
-                m_writingStatus->setText(u"("_s + QString::number(done) + u" / "_s + QString::number(total)
-                                         + u" 건 진행)"_s);
+                m_area.writingBar->setValue(done);
+                m_area.writingStatus->setText(u"("_s + QString::number(done) + u" / "_s + QString::number(total)
+                                              + u" 건 진행)"_s);
             },
             held.turn());
     }
-    m_writing->hide();
-    m_list->show();
+    m_area.writing->hide();
+    m_area.list->show();
     const QString marked = QString::number(m_lastMarked);
     if (messages.ask(
             u"총 '"_s + marked

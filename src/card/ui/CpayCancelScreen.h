@@ -2,6 +2,7 @@
 
 #include "core/ui/ScreenRoles.h"
 #include "card/CpayCancel.h"
+#include "kftcfiles/withdrawal/ui/TargetScreenParts.h"
 
 #include <QWidget>
 
@@ -11,7 +12,6 @@ class QCheckBox;
 class QComboBox;
 class QFrame;
 class QLabel;
-class QProgressBar;
 class QPushButton;
 
 namespace velto::core {
@@ -74,16 +74,10 @@ private:
     QComboBox* m_mode = nullptr;           // cbo2_2
     QLabel* m_heading = nullptr;           // Label2
     std::unique_ptr<CardExclusionTool> m_exclusion;
-    QCheckBox* m_all = nullptr;            // Check1
-    QLabel* m_totals = nullptr;            // spp5
-    QList<QPushButton*> m_menu;            // scrmenu1_0..2
-    platform::CheckList* m_list = nullptr; // pv1
-    QFrame* m_loading = nullptr;           // span1
-    QLabel* m_loadingStatus = nullptr;     // lblPub1
-    QProgressBar* m_loadingBar = nullptr;  // PB2
-    QFrame* m_writing = nullptr;           // span2
-    QLabel* m_writingStatus = nullptr;     // lblPB
-    QProgressBar* m_writingBar = nullptr;  // PB1
+    QCheckBox* m_all = nullptr;       // Check1
+    QLabel* m_totals = nullptr;       // spp5
+    QList<QPushButton*> m_menu;       // scrmenu1_0..2
+    kftcfiles::TargetListArea m_area; // pv1 and its panels span1, span2
 };
 
 } // namespace velto::card

@@ -25,7 +25,6 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QShortcut>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
@@ -34,37 +33,13 @@ namespace velto::card {
 
 namespace {
 
-struct ListColumn
-{
-    const char16_t* title;
-    int width;     // in the list's units (pixels)
-    int alignment; // 0 left, 1 centre, 2 right
-};
-
-constexpr ListColumn kColumns[CardTargetColumnCount] = {
+constexpr kftcfiles::TargetListColumn kColumns[CardTargetColumnCount] = {
     {u"납부자번호", 110, 1}, {u"고객명/상호", 150, 0}, {u"출금신청액", 90, 2},    {u"매출일자", 70, 1},
     {u"회차", 50, 2},        {u"구분", 60, 1},         {u"CMS상태", 90, 0},       {u"CARD에러", 270, 0},
     {u"카드번호", 110, 0},   {u"유효년월", 60, 1},     {u"통장기장내역", 100, 0}, {u"출금/취소구분", 0, 0},
     {u"CMS상태", 0, 0},      {u"가가가", 0, 0},        {u"나나나", 0, 0},         {u"이체예정일", 0, 0},
     {u"매출예정액", 0, 0},   {u"예금주명", 0, 0},      {u"CARD취소상태", 0, 0},
 };
-
-QComboBox* comboOf(QWidget* parent, const QString& name, const QStringList& items)
-{
-    auto* combo = new QComboBox(parent);
-    combo->setObjectName(name);
-    combo->addItems(items);
-    return combo;
-}
-
-QLabel* valueLabel(QWidget* parent, int index)
-{
-    auto* label = new QLabel(u"0"_s, parent);
-    label->setObjectName(u"viewdata_"_s + QString::number(index));
-    label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    label->setFrameShape(QFrame::StyledPanel);
-    return label;
-}
 
 } // namespace
 
@@ -75,7 +50,7 @@ CpayCreateScreen::CpayCreateScreen(core::AppContext& context, QWidget* parent)
     buildControls();
     if (m_db.session().WheelHookEnabled) {
         context.wheelHook().followActivation(this);
-        context.wheelHook().follow(m_list);
+        context.wheelHook().follow(m_area.list);
     }
 }
 
@@ -90,26 +65,16 @@ void CpayCreateScreen::buildControls()
     layout->addWidget(note);
 
     auto* options = new QGridLayout;
-    m_date = new QDateEdit(this);
-    m_date->setObjectName(u"DT1"_s);
-    m_date->setCalendarPopup(true);
-    m_date->setDisplayFormat(u"yyyy-MM-dd"_s);
-    m_target = comboOf(this, u"Combo1"_s, {u"정기+미납분"_s, u"정기분"_s, u"미납분"_s});
-    m_kind = comboOf(this, u"Combo2"_s, {});
-    for (int k = 0; k < kCardClaimKinds; ++k)
-        m_kind->addItem(kftcfiles::claimKindText(k));
-    m_statement = comboOf(this, u"Combo4"_s, {u"설정값사용"_s, u"회차표기"_s, u"월분표기"_s});
+    kftcfiles::makeTargetOptionBoxes(this, kCardClaimKinds, m_date, m_target, m_kind);
+    m_statement = kftcfiles::makePassbookCombo(this);
     for (int i = 0; i < static_cast<int>(m_viewdata.size()); ++i)
-        m_viewdata[i] = valueLabel(this, i);
+        m_viewdata[i] = kftcfiles::limitValueLabel(this, i);
     const std::pair<QString, QWidget*> fields[] = {
         {u"파일 생성일"_s, m_date},       {u"신 청 대 상"_s, m_target},      {u"청 구 구 분"_s, m_kind},
         {u"카드기장내역"_s, m_statement}, {u"월 간 한 도"_s, m_viewdata[0]}, {u"당월출금액"_s, m_viewdata[1]},
         {u"출금가능액"_s, m_viewdata[2]}, {u"한 도 초 과"_s, m_viewdata[3]}, {u"취소금액"_s, m_viewdata[4]}};
     int col = 0;
-    for (const auto& [label, control] : fields) {
-        options->addWidget(new QLabel(label, this), 0, col);
-        options->addWidget(control, 1, col++);
-    }
+    kftcfiles::addOptionFields(options, this, fields, col);
     layout->addLayout(options);
 
     auto* selection = new QHBoxLayout;
@@ -118,14 +83,7 @@ void CpayCreateScreen::buildControls()
     selection->addWidget(m_all);
     m_exclusion = std::make_unique<CardExclusionTool>(m_context, this, selection, CardList::Targets, u"cbo1"_s);
     selection->addStretch();
-    m_totals = new QLabel(u"신청금액 : (원)  / 신청건수 : (건)"_s, this);
-    m_totals->setObjectName(u"spp5"_s);
-    m_warning = new QLabel(this);
-    m_warning->setObjectName(u"spp2"_s);
-    m_warning->setStyleSheet(u"color: red; font-weight: bold;"_s);
-    m_warning->hide();
-    selection->addWidget(m_totals);
-    selection->addWidget(m_warning);
+    kftcfiles::addSelectionTotals(selection, this, m_totals, m_warning);
     layout->addLayout(selection);
 
     // The statistics panel: 출금, 취소 and the total, amount and count.
@@ -146,37 +104,19 @@ void CpayCreateScreen::buildControls()
     m_statistics->hide();
     layout->addWidget(m_statistics);
 
-    m_list = new platform::CheckList(this);
-    m_list->setObjectName(u"pv1"_s);
-    for (const ListColumn& c : kColumns)
-        m_list->AddColumn(QString::fromUtf16(c.title), c.width * platform::CheckList::kTwipsPerPixel, c.alignment);
+    m_area = kftcfiles::addTargetListArea(layout, this, kColumns,
+                                          u"출금파일을 작성하고 있습니다. 잠시만 기다려 주십시오."_s);
     for (int c = CpayKind; c < CardTargetColumnCount; ++c)
-        m_list->setColHidden(c, true);
-    m_loading = kftcfiles::listBusyPanel(this, u"span1"_s, u"데이타를 조회중입니다. 잠시만 기다려 주십시오."_s,
-                                         m_loadingStatus, m_loadingBar, u"lblPub1"_s, u"PB2"_s);
-    m_writing = kftcfiles::listBusyPanel(this, u"span2"_s, u"출금파일을 작성하고 있습니다. 잠시만 기다려 주십시오."_s,
-                                         m_writingStatus, m_writingBar, u"lblPB"_s, u"PB1"_s);
-    layout->addWidget(m_list, 1);
-    layout->addWidget(m_loading, 1);
-    layout->addWidget(m_writing, 1);
+        m_area.list->setColHidden(c, true);
 
-    auto* menuRow = new QHBoxLayout;
-    m_menu = kftcfiles::addMenuButtons(menuRow, this, {u"출금파일생성"_s, u"취소"_s, u"이전화면"_s, u"출금/취소통계"_s},
-                                       [this](int index) { scrmenu_Click(index); });
-    const QKeySequence keys[] = {Qt::Key_F1, Qt::Key_F5, Qt::Key_F6};
-    for (int i = 0; i < 3; ++i) {
-        auto* key = new QShortcut(keys[i], this);
-        key->setContext(Qt::WidgetWithChildrenShortcut);
-        connect(key, &QShortcut::activated, this, [this, i] { scrmenu_Click(i); });
-    }
-    menuRow->addStretch();
-    layout->addLayout(menuRow);
+    m_menu = kftcfiles::addTargetMenu(layout, this, {u"출금파일생성"_s, u"취소"_s, u"이전화면"_s, u"출금/취소통계"_s},
+                                      [this](int index) { scrmenu_Click(index); });
 
     connect(m_target, &QComboBox::currentIndexChanged, this, &CpayCreateScreen::Combo1_Click);
     connect(m_date, &QDateEdit::dateChanged, this, &CpayCreateScreen::DT1_Change);
     connect(m_exclusion->button(), &QPushButton::clicked, this, &CpayCreateScreen::btnUnCheck_Click);
     connect(m_all, &QCheckBox::clicked, this, &CpayCreateScreen::Check1_Click);
-    connect(m_list, &platform::CheckList::rowTicked, this, [this] {
+    connect(m_area.list, &platform::CheckList::rowTicked, this, [this] {
         if (!m_quietTicks)
             SumSelectedTargets();
     });
@@ -210,16 +150,8 @@ void CpayCreateScreen::Form_Load()
 
     // LoadCardLimits.
     m_limits = LoadCardLimits(m_db, files ? files->go39_1() : QString());
-    {
-        const QSignalBlocker quiet(m_date);
-        m_date->setMinimumDate(m_limits.payDate);
-        m_date->setDate(m_limits.payDate);
-    }
+    kftcfiles::resetTargetOptions(m_date, m_target, m_limits.payDate);
     m_viewdata[0]->setText(m_limits.monthLimitText);
-    {
-        const QSignalBlocker quiet(m_target);
-        m_target->setCurrentIndex(0);
-    }
     m_kind->setCurrentIndex(cardClaimDefault(m_limits.cmsSet, 0));
     m_lastTarget = 0;
     m_statement->setCurrentIndex(cardStatementDefault(m_limits.cmsSet));
@@ -243,7 +175,7 @@ void CpayCreateScreen::DT1_Change()
 {
     if (!m_limitsLoaded)
         return;
-    if (m_date->date().toString(u"yyyy-MM"_s) != m_loadedDate.left(7)) {
+    if (kftcfiles::leftLoadedMonth(m_date, m_loadedDate)) {
         freLoad();
         return;
     }
@@ -260,7 +192,7 @@ void CpayCreateScreen::LoadMonthCardTotals()
 
 CpayTargets CpayCreateScreen::listedTargets() const
 {
-    return {cardListCells(*m_list), cardListTicks(*m_list)};
+    return {cardListCells(*m_area.list), cardListTicks(*m_area.list)};
 }
 
 CardSelection CpayCreateScreen::SumSelectedTargets()
@@ -268,13 +200,7 @@ CardSelection CpayCreateScreen::SumSelectedTargets()
     const CardSelection s =
         card::SumSelectedTargets(listedTargets().tickedAmounts(), m_monthTotal, m_limits, m_cancels);
     m_viewdata[3]->setText(shared::formatThousands(s.over));
-    if (s.overLimit()) {
-        m_warning->setText(u"월이체한도 초과"_s);
-        m_warning->show();
-    } else {
-        m_warning->clear();
-        m_warning->hide();
-    }
+    kftcfiles::showOverLimit(m_warning, s.overLimit());
     // Without the company's card limits no file is made.
     m_menu[0]->setEnabled(s.creatable());
     m_totals->setText(cardSelectionText(s));
@@ -299,24 +225,12 @@ void CpayCreateScreen::freLoad()
 
     CardTargetLoad load;
     {
-        m_loadingStatus->clear();
-        m_loadingBar->setValue(0);
-        m_list->hide();
-        m_loading->show();
+        m_area.showLoading();
         const platform::UiYield yield(
             {m_menu[0], m_menu[1], m_menu[2], m_exclusion->button(), m_all, m_target, m_date, m_exclusion->rule()});
-        kftcfiles::TargetHooks hooks;
-        hooks.yield = [&yield] { yield(); };
-        hooks.status = [this](const QString& text) { m_loadingStatus->setText(text); };
-        hooks.progress = [this](int done, int total) {
-            m_loadingBar->setMaximum(total);
-            m_loadingBar->setValue(done);
-        };
-        load = LoadCardTargets(m_db, o, hooks);
-        m_loadingBar->setRange(0, 1);
-        m_loadingBar->setValue(0);
-        m_loading->hide();
-        m_list->show();
+        load = LoadCardTargets(m_db, o, m_area.loadingHooks(yield));
+        m_area.loadingBar->setRange(0, 1);
+        m_area.hideLoading();
     }
     if (load.outcome == CardTargetOutcome::ScriptFailed) {
         closeScreen();
@@ -326,7 +240,7 @@ void CpayCreateScreen::freLoad()
         return; // another login is listing: the list stays as it was
     m_loadedDate = m_date->date().toString(u"yyyy-MM-dd"_s);
     m_quietTicks = true;
-    fillCardList(*m_list, load.targets.cells);
+    fillCardList(*m_area.list, load.targets.cells);
     m_quietTicks = false;
     m_all->setChecked(true);
     LoadMonthCardTotals();
@@ -343,7 +257,7 @@ void CpayCreateScreen::setExclusionCriterion(int entry)
 void CpayCreateScreen::btnUnCheck_Click()
 {
     m_quietTicks = true;
-    const bool done = m_exclusion->exclude(*m_list);
+    const bool done = m_exclusion->exclude(*m_area.list);
     m_quietTicks = false;
     if (done || m_exclusion->rule()->currentIndex() < 0)
         SumSelectedTargets();
@@ -352,7 +266,7 @@ void CpayCreateScreen::btnUnCheck_Click()
 void CpayCreateScreen::Check1_Click()
 {
     m_quietTicks = true;
-    m_list->setAllSelected(m_all->isChecked());
+    m_area.list->setAllSelected(m_all->isChecked());
     m_quietTicks = false;
     SumSelectedTargets();
 }
@@ -390,11 +304,11 @@ void CpayCreateScreen::createFile()
     CpayHooks hooks;
     hooks.yield = held.turn();
     hooks.progress = [this](int done, int total, const QString& label) {
-        m_list->hide();
-        m_writing->show();
-        m_writingBar->setMaximum(total + 1);
-        m_writingBar->setValue(done);
-        m_writingStatus->setText(label);
+        m_area.list->hide();
+        m_area.writing->show();
+        m_area.writingBar->setMaximum(total + 1);
+        m_area.writingBar->setValue(done);
+        m_area.writingStatus->setText(label);
     };
     hooks.closeScreen = held.releasing([this] { closeScreen(); });
     hooks.reloadTargets = held.releasing([this] { freLoad(); });
@@ -404,8 +318,8 @@ void CpayCreateScreen::createFile()
     };
     m_outcome = MakeCpayFile(m_db, request, targets, hooks);
     held.release();
-    m_writing->hide();
-    m_list->show();
+    m_area.writing->hide();
+    m_area.list->show();
 }
 
 void CpayCreateScreen::closeScreen()

@@ -3,6 +3,7 @@
 #include "core/ui/ScreenRoles.h"
 #include "card/CardLimits.h"
 #include "card/CpayFile.h"
+#include "kftcfiles/withdrawal/ui/TargetScreenParts.h"
 
 #include <QWidget>
 
@@ -14,7 +15,6 @@ class QComboBox;
 class QDateEdit;
 class QFrame;
 class QLabel;
-class QProgressBar;
 class QPushButton;
 
 namespace velto::core {
@@ -95,16 +95,10 @@ private:
     QLabel* m_totals = nullptr;  // spp5
     QLabel* m_warning = nullptr; // spp2
     std::unique_ptr<CardExclusionTool> m_exclusion;
-    QCheckBox* m_all = nullptr;            // Check1
-    QList<QPushButton*> m_menu;            // scrmenu_0..3
-    QFrame* m_statistics = nullptr;        // Picture1
-    platform::CheckList* m_list = nullptr; // pv1
-    QFrame* m_loading = nullptr;           // span1
-    QLabel* m_loadingStatus = nullptr;     // lblPub1
-    QProgressBar* m_loadingBar = nullptr;  // PB2
-    QFrame* m_writing = nullptr;           // span2
-    QLabel* m_writingStatus = nullptr;     // lblPB
-    QProgressBar* m_writingBar = nullptr;  // PB1
+    QCheckBox* m_all = nullptr;       // Check1
+    QList<QPushButton*> m_menu;       // scrmenu_0..3
+    QFrame* m_statistics = nullptr;   // Picture1
+    kftcfiles::TargetListArea m_area; // pv1 and its panels span1, span2
 };
 
 } // namespace velto::card

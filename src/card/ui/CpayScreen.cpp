@@ -7,22 +7,19 @@
 #include "core/AppContext.h"
 #include "core/Database.h"
 #include "core/SessionState.h"
-#include "core/ui/GridColumns.h"
-#include "export/ui/ExportGridToExcel.h"
 #include "sms/ResultTargets.h"
 #include "card/CardTables.h"
 #include "card/CpayList.h"
+#include "card/ui/CardFileScreenParts.h"
 #include "card/ui/CpayCancelScreen.h"
 #include "card/ui/CpayCreateScreen.h"
 #include "kftcfiles/withdrawal/ui/PopupEA21.h"
-#include "transfer/ui/RollbackPasswordDialog.h"
 
 #include <QCloseEvent>
 #include <QDateEdit>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QShortcut>
 #include <QToolButton>
 
 using namespace Qt::StringLiterals;
@@ -49,9 +46,7 @@ CpayScreen::CpayScreen(core::AppContext& context, sms::SmsModule* sms, QWidget* 
     texts.menu = {u"출금파일 생성"_s, u"취소내역 설정"_s};
     texts.rollback = u"출금파일 롤백"_s;
     texts.rollbackName = u"cmdrollCPAY"_s;
-    m_ui = kftcfiles::buildFileScreen(this, texts);
-    m_ui.detailButtons[0]->setObjectName(u"imgSubmnu2"_s);
-    m_ui.detailButtons[1]->hide();
+    m_ui = buildCardFileScreen(this, texts);
 
     for (int i = 0; i < m_ui.filters.size(); ++i)
         connect(m_ui.filters[i], &QRadioButton::clicked, this, [this, i] { filterChosen(i); });
@@ -61,10 +56,9 @@ CpayScreen::CpayScreen(core::AppContext& context, sms::SmsModule* sms, QWidget* 
     connect(m_ui.files, &QTableView::clicked, this, [this](const QModelIndex&) { fileClicked(); });
     connect(m_ui.detail, &platform::FlexGrid::rowDoubleClicked, this, [this](int) { openCardInfo(); });
     connect(m_ui.sms, &QToolButton::clicked, this, &CpayScreen::sendSms);
-    connect(m_ui.exportFiles, &QToolButton::clicked, this, &CpayScreen::exportFiles);
-    connect(m_ui.detailButtons[0], &QToolButton::clicked, this, &CpayScreen::exportDetail);
-    connect(m_ui.rollback, &QPushButton::clicked, this, &CpayScreen::openRollback);
-    connect(m_ui.rollbackShortcut, &QShortcut::activated, this, &CpayScreen::rollbackShortcut);
+    connectCardExports(context, this, m_ui, u"CPAYLIST"_s, kCpayFileName);
+    connectCardRollback(
+        context, this, m_ui, [this] { return m_opener; }, core::ScreenId::CardPayRollback, [this] { ListdataLoad(); });
 
     kftcfiles::loadFileScreen(context, this, m_ui);
     m_ui.findSet->hide();
@@ -93,17 +87,8 @@ void CpayScreen::ListdataLoad()
     const QDate to = m_ui.period[1]->date();
     const qint64 files = cpayFileCount(m_db, from, to);
     const channels::Listing list = ListCpayFiles(m_db, from, to);
-    core::fillGrid(*m_ui.files, list.rs, list.columns);
-    m_ui.files->setRow(1);
-    m_ui.count->setText(QString::number(files) + u" 건 "_s);
-    if (files < 1) {
-        m_ui.count2->clear();
-        m_ui.detail->Clear();
-        m_ui.detail->setFixedRows(1);
-        m_ui.detail->setRows(2);
-        return;
-    }
-    ListCpayDetail(1);
+    if (showCardFiles(m_ui, list, files))
+        ListCpayDetail(1);
 }
 
 void CpayScreen::ListCpayDetail(int row)
@@ -111,12 +96,9 @@ void CpayScreen::ListCpayDetail(int row)
     if (m_db.session().CardMerchantId.isEmpty() || row < 1 || row >= m_ui.files->Rows())
         return;
     const QString name = m_ui.files->TextMatrix(row, kCpayFileName);
-    m_ui.heading->setText(u"["_s + name + u"] 상세 내역"_s);
-    const channels::Listing lines = card::ListCpayDetail(m_db, name, m_ui.files->TextMatrix(row, kCpayProssStat),
-                                                         static_cast<CpayLineFilter>(m_filter));
-    core::fillGrid(*m_ui.detail, lines.rs, lines.columns);
-    m_ui.detail->setRow(1);
-    m_ui.count2->setText(lines.countText());
+    showCardDetail(m_ui, u"["_s + name + u"] 상세 내역"_s,
+                   card::ListCpayDetail(m_db, name, m_ui.files->TextMatrix(row, kCpayProssStat),
+                                        static_cast<CpayLineFilter>(m_filter)));
 }
 
 void CpayScreen::fileClicked()
@@ -196,37 +178,6 @@ void CpayScreen::sendSms()
     kftcfiles::showFileNotice(
         m_context, m_sms, this, name,
         cpaySmsKind(m_ui.files->TextMatrix(row, kCpayWithdrawn), m_ui.files->TextMatrix(row, kCpayRefused)));
-}
-
-void CpayScreen::exportFiles()
-{
-    if (m_db.session().CardMerchantId.isEmpty())
-        return;
-    exporting::ExportGridToExcel(m_context, *m_ui.files, u"CPAYLIST"_s, m_ui.files->Cols() - 2, false);
-}
-
-void CpayScreen::exportDetail()
-{
-    if (m_db.session().CardMerchantId.isEmpty())
-        return;
-    const int row = m_ui.files->Row();
-    exporting::ExportGridToExcel(m_context, *m_ui.detail,
-                                 row >= 1 ? m_ui.files->TextMatrix(row, kCpayFileName) : QString(),
-                                 m_ui.detail->Cols() - 1, false);
-}
-
-void CpayScreen::openRollback()
-{
-    if (m_opener)
-        m_opener->run(core::ScreenId::CardPayRollback);
-    ListdataLoad();
-}
-
-void CpayScreen::rollbackShortcut()
-{
-    if (!transfer::askRollbackPassword(m_context, this))
-        return;
-    openRollback();
 }
 
 void CpayScreen::closeEvent(QCloseEvent* event)

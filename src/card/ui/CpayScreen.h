@@ -51,10 +51,6 @@ private:
     void fileClicked();
     void filterChosen(int filter);
     void sendSms();
-    void exportFiles();
-    void exportDetail();
-    void openRollback();
-    void rollbackShortcut();
     void openBuilder();
 
     core::AppContext& m_context;

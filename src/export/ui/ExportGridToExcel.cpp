@@ -1,22 +1,17 @@
 #include "export/ui/ExportGridToExcel.h"
 
-#include "platform/FileDialog.h"
 #include "platform/MessageBox.h"
 #include "platform/OutsideProgram.h"
-#include "platform/Paths.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/UiYield.h"
 #include "core/AppContext.h"
-#include "core/Clock.h"
 #include "core/Database.h"
-#include "core/LoginIni.h"
 #include "core/SessionState.h"
-#include "shared/FileOps.h"
 #include "export/HtmlTableXls.h"
 #include "export/ui/ColumnChoiceDialog.h"
 #include "export/ui/ExportProgressWindow.h"
+#include "export/ui/WorkbookSaving.h"
 
-#include <QDir>
 #include <QLabel>
 #include <QProgressBar>
 #include <QSaveFile>
@@ -94,29 +89,14 @@ void ExportGridToExcel(core::AppContext& context, platform::FlexGrid& grid, cons
         context.messages().show(u"Excel파일 생성이 중단 또는 실패했습니다. 다시 시도해주십시오."_s,
                                 platform::Buttons::Ok, platform::MessageBox::programTitle());
     }
-    const platform::UiYield yield({});
-    yield();
-    // The save dialog may have moved the process's current folder.
-    if (!session.AppFolder.isEmpty())
-        QDir::setCurrent(session.AppFolder);
+    settleAfterExport(context);
 }
 
 bool WriteGridWorkbook(core::AppContext& context, const platform::FlexGrid& grid, const QString& title,
                        const QString& columnChoice)
 {
-    const core::SessionState& session = context.session();
-    // A failure before the dialog does not stop the dialog, but nothing is written after it.
-    bool failed = !shared::MakeFolderIfMissing(session.ExcelFolder).ok();
-    if (!shared::MakeFolderIfMissing(platform::joinPath(session.ExcelFolder, u"excel"_s)).ok())
-        failed = true;
-
-    platform::FileDialogRequest request;
-    request.folder = platform::joinPath(core::SystemDriveRoot(context.install()), u"dornsystem"_s, u"excel"_s);
-    request.title = title + u'_' + exportTimeStamp(context.clock().pcNow()) + u" Excel 파일"_s;
-    request.filter = u"Excel 파일(*.xls)|*.xls"_s;
-    request.fileName = title + u'_' + exportTimeStamp(context.clock().pcNow()) + u".xls"_s;
-    const QString path = context.fileDialogs().saveFile(request);
-    if (path.isEmpty() || failed)
+    const QString path = askWorkbookPath(context, title);
+    if (path.isEmpty())
         return false;
 
     const ExportTable table = tableOf(grid);

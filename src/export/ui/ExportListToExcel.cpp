@@ -1,21 +1,16 @@
 #include "export/ui/ExportListToExcel.h"
 
-#include "platform/FileDialog.h"
 #include "platform/MessageBox.h"
-#include "platform/Paths.h"
 #include "platform/ui/CheckList.h"
 #include "platform/ui/UiYield.h"
 #include "core/AppContext.h"
-#include "core/Clock.h"
 #include "core/Database.h"
-#include "core/LoginIni.h"
 #include "core/SessionState.h"
-#include "shared/FileOps.h"
 #include "export/HtmlTableXls.h"
 #include "export/ui/ColumnChoiceDialog.h"
 #include "export/ui/ExportProgressWindow.h"
+#include "export/ui/WorkbookSaving.h"
 
-#include <QDir>
 #include <QLabel>
 #include <QProgressBar>
 #include <QSaveFile>
@@ -69,30 +64,15 @@ void ExportListToExcel(core::AppContext& context, platform::CheckList& list, con
 
     // The writer tells the user what there is to tell; a cancel stays silent.
     (void)WriteListWorkbook(context, list, title, heading, *choice, rowFilter);
-    const platform::UiYield yield({});
-    yield();
-    // The save dialog may have moved the process's current folder.
-    if (!session.AppFolder.isEmpty())
-        QDir::setCurrent(session.AppFolder);
+    settleAfterExport(context);
 }
 
 bool WriteListWorkbook(core::AppContext& context, const platform::CheckList& list, const QString& title,
                        const QString& heading, const QString& columnChoice, const ListExportRowFilter* rowFilter,
                        const ListWriteThrough& through)
 {
-    const core::SessionState& session = context.session();
-    // A failure before the dialog does not stop the dialog, but nothing is written after it.
-    bool failed = !shared::MakeFolderIfMissing(session.ExcelFolder).ok();
-    if (!shared::MakeFolderIfMissing(platform::joinPath(session.ExcelFolder, u"excel"_s)).ok())
-        failed = true;
-
-    platform::FileDialogRequest request;
-    request.folder = platform::joinPath(core::SystemDriveRoot(context.install()), u"dornsystem"_s, u"excel"_s);
-    request.title = title + u'_' + exportTimeStamp(context.clock().pcNow()) + u" Excel 파일"_s;
-    request.filter = u"Excel 파일(*.xls)|*.xls"_s;
-    request.fileName = title + u'_' + exportTimeStamp(context.clock().pcNow()) + u".xls"_s;
-    const QString path = context.fileDialogs().saveFile(request);
-    if (path.isEmpty() || failed)
+    const QString path = askWorkbookPath(context, title);
+    if (path.isEmpty())
         return false;
 
     const ListTable table = tableOf(list);

@@ -4,6 +4,7 @@
 #include "core/AppContext.h"
 #include "core/Database.h"
 #include "core/SessionState.h"
+#include "core/ui/GridColumns.h"
 #include "core/ui/WheelHook.h"
 #include "shared/ServerClock.h"
 #include "sms/SmsSender.h"
@@ -141,6 +142,14 @@ FileCreateControls buildFileCreateScreen(QWidget* screen, const QString& path, c
     menuRow->addStretch();
     layout->addLayout(menuRow);
     return c;
+}
+
+void showFileTargets(const FileCreateControls& ui, const QList<core::GridColumn>& columns,
+                     const QList<QStringList>& cells, qint64 count)
+{
+    core::fillGrid(*ui.grid, columns, cells);
+    ui.grid->setRow(1);
+    ui.count->setText(QString::number(count) + u" 건"_s);
 }
 
 void setFileDate(QDateEdit* box, const QDate& date, bool laterAllowed)
@@ -323,6 +332,14 @@ void showFileNotice(core::AppContext& context, sms::SmsModule* sms, QWidget* scr
     notice.SetSMS2(static_cast<int16_t>(kind));
     QApplication::processEvents();
     notice.exec();
+}
+
+void clearFileDetail(const FileScreenControls& ui)
+{
+    ui.count2->clear();
+    ui.detail->Clear();
+    ui.detail->setFixedRows(1);
+    ui.detail->setRows(2);
 }
 
 QFrame* listBusyPanel(QWidget* parent, const QString& name, const QString& caption, QLabel*& status, QProgressBar*& bar,

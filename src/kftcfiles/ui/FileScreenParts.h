@@ -25,6 +25,7 @@ class QWidget;
 
 namespace velto::core {
 class AppContext;
+struct GridColumn;
 } // namespace velto::core
 
 namespace velto::platform {
@@ -85,6 +86,11 @@ FileCreateControls buildFileCreateScreen(QWidget* screen, const QString& path, c
                                          const QString& dateLabel, const QStringList& menu,
                                          const std::function<void(int index)>& click, const QString& notice = {});
 
+// The targets of a file creation screen on its list, the first row current,
+// and their count (rtnSearch).
+void showFileTargets(const FileCreateControls& ui, const QList<core::GridColumn>& columns,
+                     const QList<QStringList>& cells, qint64 count);
+
 // The file date and its allowed range: that day alone, or any later day too.
 void setFileDate(QDateEdit* box, const QDate& date, bool laterAllowed);
 
@@ -138,6 +144,9 @@ struct FileScreenControls
     QShortcut* rollbackShortcut = nullptr; // Ctrl+F10
 };
 FileScreenControls buildFileScreen(QWidget* screen, const FileScreenTexts& texts);
+
+// The detail of a file screen with no file to show: no lines, no count.
+void clearFileDetail(const FileScreenControls& ui);
 
 // The load of a file screen: the wheel hook over its grids, the support-mode
 // commands, and the period of the server date (the first day of the month

@@ -56,12 +56,7 @@ void BulkFileWindow::buildLayout()
 {
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(6, 6, 6, 6);
-    auto* title = new QLabel(u"▶ 부가서비스 > 일괄등록/변경 (엑셀)"_s, this);
-    title->setObjectName(u"Label1"_s);
-    QFont bold = title->font();
-    bold.setBold(true);
-    title->setFont(bold);
-    outer->addWidget(title);
+    shared::addWindowTitle(outer, this, u"▶ 부가서비스 > 일괄등록/변경 (엑셀)"_s);
 
     auto* row = new QHBoxLayout;
     auto* caption = new QLabel(u"VLX 파일"_s, this);
@@ -87,25 +82,7 @@ void BulkFileWindow::buildLayout()
     m_grid->setSortOnHeaderClick(false);
     outer->addWidget(m_grid, 1);
 
-    m_progressPanel = new QFrame(this);
-    m_progressPanel->setObjectName(u"span2"_s);
-    m_progressPanel->setFrameShape(QFrame::Box);
-    m_progressPanel->setAutoFillBackground(true);
-    auto* panel = new QVBoxLayout(m_progressPanel);
-    panel->addStretch(1);
-    m_phase = new QLabel(u"일괄작업을 수행 하고 있습니다. 잠시만 기다려 주십시오"_s, m_progressPanel);
-    m_phase->setObjectName(u"Label7"_s);
-    m_phase->setAlignment(Qt::AlignCenter);
-    panel->addWidget(m_phase);
-    m_progressBar = new QProgressBar(m_progressPanel);
-    m_progressBar->setObjectName(u"PB1"_s);
-    panel->addWidget(m_progressBar);
-    m_counter = new QLabel(u"(0/0) 건"_s, m_progressPanel);
-    m_counter->setObjectName(u"lblPB"_s);
-    m_counter->setAlignment(Qt::AlignCenter);
-    panel->addWidget(m_counter);
-    panel->addStretch(1);
-    m_progressPanel->hide();
+    m_work = shared::GridWorkPanel::over(this, m_grid, u"일괄작업을 수행 하고 있습니다. 잠시만 기다려 주십시오"_s);
 
     connect(m_open, &QPushButton::clicked, this, &BulkFileWindow::openFile);
     connect(m_menu[0], &QPushButton::clicked, this, &BulkFileWindow::applyFile);
@@ -118,7 +95,7 @@ void BulkFileWindow::buildLayout()
 void BulkFileWindow::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
-    m_progressPanel->setGeometry(m_grid->geometry());
+    m_work.followGrid();
 }
 
 void BulkFileWindow::closeEvent(QCloseEvent* event)
@@ -154,7 +131,7 @@ ServerCall BulkFileWindow::serverCall() const
 
 void BulkFileWindow::openFile()
 {
-    m_phase->setText(u"VLX파일을 읽고 있습니다. 잠시만 기다려 주십시오."_s);
+    m_work.phase->setText(u"VLX파일을 읽고 있습니다. 잠시만 기다려 주십시오."_s);
     m_path->clear();
     m_state.recordCount = 0;
     dropStaging();
@@ -174,23 +151,21 @@ void BulkFileWindow::openFile()
     }
     m_path->setText(name);
     m_state.path = name;
-    m_progressPanel->setGeometry(m_grid->geometry());
-    m_progressPanel->show();
-    m_progressPanel->raise();
+    m_work.show(true);
     BulkReading reading;
     {
         platform::UiYield yield({m_open, m_menu[0], m_menu[1], m_menu[2], m_menu[3]});
         yield();
         reading = ReadBulkFile(m_context.db(), m_session, m_state, m_menu[3]->isVisible(), m_context.install().webBase,
                                serverCall(), [&](qint64 value, qint64 maximum, const QString& text) {
-                                   m_progressBar->setMaximum(static_cast<int>(maximum));
-                                   m_progressBar->setValue(static_cast<int>(value));
+                                   m_work.bar->setMaximum(static_cast<int>(maximum));
+                                   m_work.bar->setValue(static_cast<int>(value));
                                    if (!text.isEmpty())
-                                       m_counter->setText(text);
+                                       m_work.counter->setText(text);
                                    yield();
                                });
     }
-    m_progressPanel->hide();
+    m_work.frame->hide();
     switch (reading.status) {
     case BulkReading::Status::Loaded:
         showGrid(reading.grid);
@@ -249,7 +224,7 @@ QList<QStringList> BulkFileWindow::gridRows() const
 
 void BulkFileWindow::applyFile()
 {
-    m_phase->setText(u"VLX파일을 처리하고 있습니다. 잠시만 기다려 주십시오."_s);
+    m_work.phase->setText(u"VLX파일을 처리하고 있습니다. 잠시만 기다려 주십시오."_s);
     if (m_state.recordCount < 1)
         return;
     BulkApply apply;
@@ -276,7 +251,7 @@ void BulkFileWindow::applyFile()
 
 void BulkFileWindow::openCodeListWorkbook(bool customerInfo)
 {
-    m_phase->setText(u"VLX파일을 처리하고 있습니다. 잠시만 기다려 주십시오."_s);
+    m_work.phase->setText(u"VLX파일을 처리하고 있습니다. 잠시만 기다려 주십시오."_s);
     const QString kind = exporting::chooseBulkRegistrationKind(m_context, this);
     if (kind.isEmpty())
         return;
@@ -297,7 +272,7 @@ void BulkFileWindow::openCodeListWorkbook(bool customerInfo)
 
 void BulkFileWindow::openAmountWorkbook()
 {
-    m_phase->setText(u"VLX파일을 처리하고 있습니다. 잠시만 기다려 주십시오."_s);
+    m_work.phase->setText(u"VLX파일을 처리하고 있습니다. 잠시만 기다려 주십시오."_s);
     VlxLoadWindow window(m_context, this);
     window.setTitle(u"매출예정액 Excel변경"_s);
     window.exec();

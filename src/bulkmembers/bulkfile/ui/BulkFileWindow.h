@@ -1,5 +1,6 @@
 #pragma once
 
+#include "shared/ui/GridWorkPanel.h"
 #include "bulkmembers/bulkfile/BulkFileReading.h"
 
 #include <QWidget>
@@ -7,7 +8,6 @@
 class QFrame;
 class QLabel;
 class QLineEdit;
-class QProgressBar;
 class QPushButton;
 
 namespace velto::core {
@@ -66,10 +66,7 @@ private:
     QPushButton* m_open = nullptr;
     QPushButton* m_menu[4] = {};
     platform::FlexGrid* m_grid = nullptr;
-    QFrame* m_progressPanel = nullptr;
-    QProgressBar* m_progressBar = nullptr;
-    QLabel* m_phase = nullptr;
-    QLabel* m_counter = nullptr;
+    shared::GridWorkPanel m_work; // span2
     int m_sortColumn = -1;
     bool m_sortAscending = false;
 };

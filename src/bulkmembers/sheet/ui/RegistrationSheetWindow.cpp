@@ -60,14 +60,9 @@ void RegistrationSheetWindow::buildLayout()
 {
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(6, 6, 6, 6);
-    m_title = new QLabel(u"▶ 부가서비스 > 엑셀 신규신청"_s, this);
-    m_title->setObjectName(u"Label1"_s);
+    m_title = shared::addWindowTitle(outer, this, u"▶ 부가서비스 > 엑셀 신규신청"_s);
     m_title->setToolTip(u"[신규신청 필수정보 : 고객명,수금방식,매출구분,이체개시월,이체예정일,매출예정액,은행코드,"
                         u"계좌번호,예금주번호,예금주명,(매출구분이 할부,기간매출일경우 할부총액)]"_s);
-    QFont bold = m_title->font();
-    bold.setBold(true);
-    m_title->setFont(bold);
-    outer->addWidget(m_title);
 
     auto* fileRow = new QHBoxLayout;
     auto* caption = new QLabel(u"EXCEL 파일"_s, this);
@@ -99,25 +94,7 @@ void RegistrationSheetWindow::buildLayout()
     m_grid->setSortOnHeaderClick(false);
     outer->addWidget(m_grid, 1);
 
-    m_progressPanel = new QFrame(this);
-    m_progressPanel->setObjectName(u"span2"_s);
-    m_progressPanel->setFrameShape(QFrame::Box);
-    m_progressPanel->setAutoFillBackground(true);
-    auto* panel = new QVBoxLayout(m_progressPanel);
-    panel->addStretch(1);
-    m_phase = new QLabel(kWorkPhase, m_progressPanel);
-    m_phase->setObjectName(u"Label7"_s);
-    m_phase->setAlignment(Qt::AlignCenter);
-    panel->addWidget(m_phase);
-    m_progressBar = new QProgressBar(m_progressPanel);
-    m_progressBar->setObjectName(u"PB1"_s);
-    panel->addWidget(m_progressBar);
-    m_counter = new QLabel(u"(0/0) 건"_s, m_progressPanel);
-    m_counter->setObjectName(u"lblPB"_s);
-    m_counter->setAlignment(Qt::AlignCenter);
-    panel->addWidget(m_counter);
-    panel->addStretch(1);
-    m_progressPanel->hide();
+    m_work = shared::GridWorkPanel::over(this, m_grid, kWorkPhase);
 
     connect(m_open, &QPushButton::clicked, this, &RegistrationSheetWindow::pickAndRead);
     connect(m_formDown, &QPushButton::clicked, this, &RegistrationSheetWindow::downloadTemplate);
@@ -129,7 +106,7 @@ void RegistrationSheetWindow::buildLayout()
 void RegistrationSheetWindow::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
-    m_progressPanel->setGeometry(m_grid->geometry());
+    m_work.followGrid();
 }
 
 void RegistrationSheetWindow::ResetSheetGrid()
@@ -141,24 +118,9 @@ void RegistrationSheetWindow::ResetSheetGrid()
     m_grid->setFixedCols(0);
 }
 
-void RegistrationSheetWindow::showProgress(bool shown)
-{
-    m_progressPanel->setGeometry(m_grid->geometry());
-    m_progressPanel->setVisible(shown);
-    if (shown)
-        m_progressPanel->raise();
-}
-
-void RegistrationSheetWindow::progressTo(int done, int total)
-{
-    m_progressBar->setMaximum(std::max(total, 1));
-    m_progressBar->setValue(done);
-    m_counter->setText(u"("_s + QString::number(done) + u" / "_s + QString::number(total) + u") 건"_s);
-}
-
 void RegistrationSheetWindow::pickAndRead()
 {
-    m_phase->setText(kReadPhase);
+    m_work.phase->setText(kReadPhase);
     m_path->clear();
     m_sheetPath.clear();
     const QString name = m_context.fileDialogs().openFile(
@@ -176,18 +138,18 @@ void RegistrationSheetWindow::pickAndRead()
         return;
     }
     m_path->setText(name);
-    showProgress(true);
+    m_work.show(true);
     m_sheetPath = name;
     m_fileTitle = bulkmembers::sheetFileTitle(name);
     ReadRegistrationSheet(name);
-    showProgress(false);
+    m_work.show(false);
 }
 
 void RegistrationSheetWindow::ReadRegistrationSheet(const QString& path)
 {
     m_execute->setEnabled(false);
     ResetSheetGrid();
-    m_progressBar->setValue(0);
+    m_work.bar->setValue(0);
     SheetReading reading;
     {
         platform::UiYield yield({m_open, m_execute, m_export, m_formDown});
@@ -195,15 +157,15 @@ void RegistrationSheetWindow::ReadRegistrationSheet(const QString& path)
         reading = bulkmembers::ReadRegistrationSheet(
             path, *m_rules,
             [&](int done, int total) {
-                progressTo(done, total);
+                m_work.progressTo(done, total);
                 yield();
             },
             [&](int done, int total) {
                 if (!checking) {
                     checking = true;
-                    m_phase->setText(kCheckPhase);
+                    m_work.phase->setText(kCheckPhase);
                 }
-                progressTo(done, total);
+                m_work.progressTo(done, total);
                 yield();
             });
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "shared/ui/GridWorkPanel.h"
 #include "bulkmembers/sheet/SheetReading.h"
 #include "bulkmembers/sheet/SheetRules.h"
 
@@ -10,7 +11,6 @@
 class QFrame;
 class QLabel;
 class QLineEdit;
-class QProgressBar;
 class QPushButton;
 class QToolButton;
 
@@ -58,8 +58,6 @@ protected:
 private:
     void buildLayout();
     void showReading(const SheetReading& reading);
-    void showProgress(bool shown);
-    void progressTo(int done, int total);
     QList<QStringList> gridRows() const;
 
     core::AppContext& m_context;
@@ -73,10 +71,7 @@ private:
     QPushButton* m_execute = nullptr;
     QToolButton* m_export = nullptr;
     platform::FlexGrid* m_grid = nullptr;
-    QFrame* m_progressPanel = nullptr;
-    QProgressBar* m_progressBar = nullptr;
-    QLabel* m_phase = nullptr;
-    QLabel* m_counter = nullptr;
+    shared::GridWorkPanel m_work; // span2
     QString m_sheetPath;
     QString m_fileTitle;
     int m_sortColumn = 0;

@@ -141,10 +141,7 @@ void Eb13Screen::ListdataLoad()
 void Eb13Screen::clearDetail()
 {
     m_detail = {};
-    m_ui.count2->clear();
-    m_ui.detail->Clear();
-    m_ui.detail->setFixedRows(1);
-    m_ui.detail->setRows(2);
+    clearFileDetail(m_ui);
     m_ui.menu[2]->setEnabled(false);
 }
 

@@ -31,10 +31,10 @@ Eb13CreateScreen::Eb13CreateScreen(core::AppContext& context, QWidget* parent)
     const core::SessionState& s = m_db.session();
     if (s.WheelHookEnabled) {
         context.wheelHook().followActivation(this);
-        context.wheelHook().follow(m_grid);
+        context.wheelHook().follow(m_ui.grid);
     }
     setFileDate(shared::Eb13FileDate(m_db), false);
-    m_notice->setVisible(s.AgreementFilesEnabled);
+    m_ui.notice->setVisible(s.AgreementFilesEnabled);
     loadRegistrationTargets();
 }
 
@@ -42,35 +42,27 @@ Eb13CreateScreen::~Eb13CreateScreen() = default;
 
 void Eb13CreateScreen::buildControls()
 {
-    const FileCreateControls c = buildFileCreateScreen(
+    m_ui = buildFileCreateScreen(
         this, u"▶ 파일관리 > CMS > 신규/해지 생성"_s, u"CMS 신규/해지 생성"_s, u"◈ EB13생성일자"_s,
         {u"EB13생성"_s, u"취소"_s, u"이전화면"_s}, [this](int index) { scrmenu_Click(index); },
         u"* EI13파일을 생성한 신규고객만(동의자료설정상태 : 전송전,전송함) 신규신청이 가능합니다."_s);
-    m_date = c.date;
-    m_anyDate = c.laterDate;
-    m_count = c.count;
-    m_notice = c.notice;
-    m_grid = c.grid;
-    m_menu = c.menu;
-    connect(m_anyDate, &QCheckBox::clicked, this, &Eb13CreateScreen::Check2_Click);
+    connect(m_ui.laterDate, &QCheckBox::clicked, this, &Eb13CreateScreen::Check2_Click);
 }
 
 void Eb13CreateScreen::setFileDate(const QDate& date, bool open)
 {
-    kftcfiles::setFileDate(m_date, date, open);
+    kftcfiles::setFileDate(m_ui.date, date, open);
 }
 
 void Eb13CreateScreen::Check2_Click()
 {
-    setFileDate(shared::Eb13FileDate(m_db), m_anyDate->isChecked());
+    setFileDate(shared::Eb13FileDate(m_db), m_ui.laterDate->isChecked());
 }
 
 void Eb13CreateScreen::loadRegistrationTargets()
 {
     m_targets = kftcfiles::loadRegistrationTargets(m_db);
-    core::fillGrid(*m_grid, m_targets.columns, m_targets.cells);
-    m_grid->setRow(1);
-    m_count->setText(QString::number(m_targets.targetCount()) + u" 건"_s);
+    showFileTargets(m_ui, m_targets.columns, m_targets.cells, m_targets.targetCount());
 }
 
 void Eb13CreateScreen::scrmenu_Click(int index)
@@ -93,7 +85,7 @@ void Eb13CreateScreen::scrmenu_Click(int index)
 void Eb13CreateScreen::createFile()
 {
     const platform::MessageBox messages = m_context.messages();
-    if (shared::IsHoliday(m_db, m_date->date())) {
+    if (shared::IsHoliday(m_db, m_ui.date->date())) {
         messages.show(u"토,일 (지정휴일) 인경우 파일을 생성 할 수 없습니다."_s);
         return;
     }
@@ -101,11 +93,11 @@ void Eb13CreateScreen::createFile()
         messages.show(u"신규/해지 대상 회원이 없습니다."_s);
         return;
     }
-    HeldCommands held({m_menu[0], m_menu[1], m_menu[2], m_anyDate});
+    HeldCommands held({m_ui.menu[0], m_ui.menu[1], m_ui.menu[2], m_ui.laterDate});
     Eb13Hooks hooks;
     hooks.links = transfer::transferLinks(m_opener);
     hooks.yield = held.turn();
-    hooks.setDate = [this](const QDate& date) { setFileDate(date, m_anyDate->isChecked()); };
+    hooks.setDate = [this](const QDate& date) { setFileDate(date, m_ui.laterDate->isChecked()); };
     hooks.closeScreen = held.releasing([this] { closeScreen(); });
     hooks.reloadTargets = held.releasing([this] { loadRegistrationTargets(); });
     hooks.openEi13Screen = held.releasing([this] {
@@ -116,7 +108,7 @@ void Eb13CreateScreen::createFile()
             opener->show(core::ScreenId::AgreementEvidence);
         }
     });
-    m_outcome = WriteEb13File(m_db, m_date->date(), m_targets.targets, hooks);
+    m_outcome = WriteEb13File(m_db, m_ui.date->date(), m_targets.targets, hooks);
 }
 
 void Eb13CreateScreen::closeScreen()

@@ -3,24 +3,16 @@
 #include "core/ui/ScreenRoles.h"
 #include "kftcfiles/registration/Eb13File.h"
 #include "kftcfiles/registration/RegistrationTargets.h"
+#include "kftcfiles/ui/FileScreenParts.h"
 
 #include <QWidget>
 
 #include <array>
 
-class QCheckBox;
-class QDateEdit;
-class QLabel;
-class QPushButton;
-
 namespace velto::core {
 class AppContext;
 class Database;
 } // namespace velto::core
-
-namespace velto::platform {
-class FlexGrid;
-} // namespace velto::platform
 
 namespace velto::kftcfiles {
 
@@ -61,12 +53,7 @@ private:
     RegistrationTargetList m_targets;
     Eb13Outcome m_outcome = Eb13Outcome::Failed;
 
-    QDateEdit* m_date = nullptr;          // DT1
-    QCheckBox* m_anyDate = nullptr;       // Check2
-    QLabel* m_notice = nullptr;           // Label3
-    QLabel* m_count = nullptr;            // rtnSearch
-    platform::FlexGrid* m_grid = nullptr; // MSH1
-    QList<QPushButton*> m_menu;           // scrmenu_0..2
+    FileCreateControls m_ui; // DT1, Check2, Label3, rtnSearch, MSH1, scrmenu_0..2
 };
 
 } // namespace velto::kftcfiles

@@ -126,10 +126,7 @@ void WithdrawalFilesScreen::ListdataLoad()
 void WithdrawalFilesScreen::clearDetail()
 {
     m_detail = {};
-    m_ui.count2->clear();
-    m_ui.detail->Clear();
-    m_ui.detail->setFixedRows(1);
-    m_ui.detail->setRows(2);
+    clearFileDetail(m_ui);
 }
 
 void WithdrawalFilesScreen::ListEb21Detail(int row)

@@ -26,7 +26,6 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QShortcut>
 #include <QVBoxLayout>
 
 #include <optional>
@@ -37,14 +36,7 @@ namespace velto::kftcfiles {
 
 namespace {
 
-struct ListColumn
-{
-    const char16_t* title;
-    int width;     // in the list's units (pixels)
-    int alignment; // 0 left, 1 centre, 2 right
-};
-
-constexpr ListColumn kColumns[TargetColumnCount] = {
+constexpr TargetListColumn kColumns[TargetColumnCount] = {
     {u"납부자번호", 120, 1}, {u"고객명/상호", 150, 0}, {u"출금신청액", 100, 2},   {u"매출일자", 80, 1},
     {u"회차", 60, 2},        {u"구분", 60, 1},         {u"CMS상태", 100, 0},      {u"CMS에러", 300, 0},
     {u"은행명", 100, 0},     {u"계좌번호", 100, 0},    {u"통장기장내역", 100, 0}, {u"은행코드", 100, 0},
@@ -56,14 +48,6 @@ constexpr ListColumn kColumns[TargetColumnCount] = {
 const QString kOverLimit = u"해당월의 총 출금액과 현재 출금예정액의 합계가 월출금한도를 초과 하였습니다."_s;
 const QString kTitle = u"CMS 출금파일 생성"_s;
 
-QComboBox* comboOf(QWidget* parent, const QString& name, const QStringList& items)
-{
-    auto* combo = new QComboBox(parent);
-    combo->setObjectName(name);
-    combo->addItems(items);
-    return combo;
-}
-
 } // namespace
 
 WithdrawalTargetsScreen::WithdrawalTargetsScreen(core::AppContext& context, QWidget* parent)
@@ -73,7 +57,7 @@ WithdrawalTargetsScreen::WithdrawalTargetsScreen(core::AppContext& context, QWid
     buildControls();
     if (m_db.session().WheelHookEnabled) {
         context.wheelHook().followActivation(this);
-        context.wheelHook().follow(m_list);
+        context.wheelHook().follow(m_area.list);
     }
 }
 
@@ -86,33 +70,20 @@ void WithdrawalTargetsScreen::buildControls()
 
     // The options.
     auto* options = new QGridLayout;
-    m_date = new QDateEdit(this);
-    m_date->setObjectName(u"DT1"_s);
-    m_date->setCalendarPopup(true);
-    m_date->setDisplayFormat(u"yyyy-MM-dd"_s);
-    m_target = comboOf(this, u"Combo1"_s, {u"정기+미납분"_s, u"정기분"_s, u"미납분"_s});
-    m_kind = comboOf(this, u"Combo2"_s, {});
-    for (int k = 0; k < 7; ++k)
-        m_kind->addItem(claimKindText(k));
-    m_full = comboOf(this, u"Combo3"_s, {u"완전출금"_s, u"부분출금"_s, u"미납분부분"_s});
-    m_memo = comboOf(this, u"Combo4"_s, {u"설정값사용"_s, u"회차표기"_s, u"월분표기"_s});
+    makeTargetOptionBoxes(this, 7, m_date, m_target, m_kind);
+    m_full = namedCombo(this, u"Combo3"_s, {u"완전출금"_s, u"부분출금"_s, u"미납분부분"_s});
+    m_memo = makePassbookCombo(this);
     const std::pair<QString, QWidget*> fields[] = {{u"EB21 생성일"_s, m_date},
                                                    {u"신 청 대 상"_s, m_target},
                                                    {u"청 구 구 분"_s, m_kind},
                                                    {u"완전/부분"_s, m_full},
                                                    {u"통장기장내역"_s, m_memo}};
     int col = 0;
-    for (const auto& [label, control] : fields) {
-        options->addWidget(new QLabel(label, this), 0, col);
-        options->addWidget(control, 1, col++);
-    }
+    addOptionFields(options, this, fields, col);
     // The month's limit and what it leaves.
     const QString captions[] = {u"월 간 한 도"_s, u"당월출금액"_s, u"출금가능액"_s, u"한 도 초 과"_s};
     for (int i = 0; i < 4; ++i) {
-        m_viewdata[i] = new QLabel(u"0"_s, this);
-        m_viewdata[i]->setObjectName(u"viewdata_"_s + QString::number(i));
-        m_viewdata[i]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        m_viewdata[i]->setFrameShape(QFrame::StyledPanel);
+        m_viewdata[i] = limitValueLabel(this, i);
         options->addWidget(new QLabel(captions[i], this), 0, col);
         options->addWidget(m_viewdata[i], 1, col++);
     }
@@ -120,8 +91,8 @@ void WithdrawalTargetsScreen::buildControls()
 
     // The exclusion criteria and the selection.
     auto* selection = new QHBoxLayout;
-    m_criterion = comboOf(this, u"cbo1_0"_s, exclusionCriteria());
-    m_choice = comboOf(this, u"cbo1_1"_s, {});
+    m_criterion = namedCombo(this, u"cbo1_0"_s, exclusionCriteria());
+    m_choice = namedCombo(this, u"cbo1_1"_s, {});
     m_search = new QLineEdit(this);
     m_search->setObjectName(u"search"_s);
     m_won = new QLabel(u"원"_s, this);
@@ -130,12 +101,6 @@ void WithdrawalTargetsScreen::buildControls()
     m_exclude->setObjectName(u"btnUnCheck"_s);
     m_all = new QCheckBox(u"전체선택"_s, this);
     m_all->setObjectName(u"Check1"_s);
-    m_totals = new QLabel(u"신청금액 : (원)  / 신청건수 : (건)"_s, this);
-    m_totals->setObjectName(u"spp5"_s);
-    m_warning = new QLabel(this);
-    m_warning->setObjectName(u"spp2"_s);
-    m_warning->setStyleSheet(u"color: red; font-weight: bold;"_s);
-    m_warning->hide();
     m_excel = new QPushButton(u"Excel"_s, this);
     m_excel->setObjectName(u"imgSubmnu"_s);
     m_onlyTicked = new QCheckBox(u"선택항목만 변환"_s, this);
@@ -147,8 +112,7 @@ void WithdrawalTargetsScreen::buildControls()
     selection->addWidget(m_won);
     selection->addWidget(m_exclude);
     selection->addStretch();
-    selection->addWidget(m_totals);
-    selection->addWidget(m_warning);
+    addSelectionTotals(selection, this, m_totals, m_warning);
     selection->addWidget(m_excel);
     selection->addWidget(m_onlyTicked);
     layout->addLayout(selection);
@@ -157,32 +121,13 @@ void WithdrawalTargetsScreen::buildControls()
     m_won->hide();
 
     // The list, and the two panels that cover it while it loads or a file is written.
-    m_list = new platform::CheckList(this);
-    m_list->setObjectName(u"pv1"_s);
-    for (const ListColumn& c : kColumns)
-        m_list->AddColumn(QString::fromUtf16(c.title), c.width * platform::CheckList::kTwipsPerPixel, c.alignment);
+    m_area = addTargetListArea(layout, this, kColumns, u"EB21화일을 작성하고 있습니다. 잠시만 기다려 주십시오"_s);
     for (int c = TcBankCode; c <= TcAgency; ++c)
-        m_list->setColHidden(c, true);
-    m_list->setColHidden(TcMonthDefault, true);
-    m_loading = listBusyPanel(this, u"span1"_s, u"데이타를 조회중입니다. 잠시만 기다려 주십시오."_s, m_loadingStatus,
-                              m_loadingBar, u"lblPub1"_s, u"PB2"_s);
-    m_writing = listBusyPanel(this, u"span2"_s, u"EB21화일을 작성하고 있습니다. 잠시만 기다려 주십시오"_s,
-                              m_writingStatus, m_writingBar, u"lblPB"_s, u"PB1"_s);
-    layout->addWidget(m_list, 1);
-    layout->addWidget(m_loading, 1);
-    layout->addWidget(m_writing, 1);
+        m_area.list->setColHidden(c, true);
+    m_area.list->setColHidden(TcMonthDefault, true);
 
-    auto* menuRow = new QHBoxLayout;
-    m_menu = addMenuButtons(menuRow, this, {u"EB21생성"_s, u"취소"_s, u"이전화면"_s},
-                            [this](int index) { scrmenu_Click(index); });
-    const QKeySequence keys[] = {Qt::Key_F1, Qt::Key_F5, Qt::Key_F6};
-    for (int i = 0; i < 3; ++i) {
-        auto* key = new QShortcut(keys[i], this);
-        key->setContext(Qt::WidgetWithChildrenShortcut);
-        connect(key, &QShortcut::activated, this, [this, i] { scrmenu_Click(i); });
-    }
-    menuRow->addStretch();
-    layout->addLayout(menuRow);
+    m_menu = addTargetMenu(layout, this, {u"EB21생성"_s, u"취소"_s, u"이전화면"_s},
+                           [this](int index) { scrmenu_Click(index); });
 
     connect(m_target, &QComboBox::currentIndexChanged, this, &WithdrawalTargetsScreen::Combo1_Click);
     connect(m_date, &QDateEdit::dateChanged, this, &WithdrawalTargetsScreen::DT1_Change);
@@ -190,7 +135,7 @@ void WithdrawalTargetsScreen::buildControls()
     connect(m_exclude, &QPushButton::clicked, this, &WithdrawalTargetsScreen::btnUnCheck_Click);
     connect(m_all, &QCheckBox::clicked, this, &WithdrawalTargetsScreen::Check1_Click);
     connect(m_excel, &QPushButton::clicked, this, &WithdrawalTargetsScreen::imgSubmnu_Click);
-    connect(m_list, &platform::CheckList::rowTicked, this, [this] {
+    connect(m_area.list, &platform::CheckList::rowTicked, this, [this] {
         if (!m_quietTicks)
             UpdateSelectionTotals();
     });
@@ -224,16 +169,8 @@ void WithdrawalTargetsScreen::Form_Load()
 
     // LoadWithdrawLimits.
     m_limits = kftcfiles::LoadWithdrawLimits(m_db, files ? files->go32_1() : QString());
-    {
-        const QSignalBlocker quiet(m_date);
-        m_date->setMinimumDate(m_limits.requestDate);
-        m_date->setDate(m_limits.requestDate);
-    }
+    resetTargetOptions(m_date, m_target, m_limits.requestDate);
     m_viewdata[0]->setText(m_limits.monthLimitText);
-    {
-        const QSignalBlocker quiet(m_target);
-        m_target->setCurrentIndex(0);
-    }
     applyTargetDefaults(0);
     m_lastTarget = 0;
     m_memo->setCurrentIndex(std::clamp(passbookDefault(m_limits.cmsSettings), 0, m_memo->count() - 1));
@@ -263,7 +200,7 @@ void WithdrawalTargetsScreen::DT1_Change()
     if (!m_optionsReady)
         return;
     // Another month asks the server for that month's sales.
-    if (m_date->date().toString(u"yyyy-MM"_s) != m_loadedDate.left(7)) {
+    if (leftLoadedMonth(m_date, m_loadedDate)) {
         freLoad();
         return;
     }
@@ -281,23 +218,17 @@ void WithdrawalTargetsScreen::LoadMonthWithdrawn()
 bool WithdrawalTargetsScreen::UpdateSelectionTotals()
 {
     QList<TargetRow> rows;
-    rows.reserve(m_list->ListCount());
-    for (int r = 0; r < m_list->ListCount(); ++r) {
+    rows.reserve(m_area.list->ListCount());
+    for (int r = 0; r < m_area.list->ListCount(); ++r) {
         TargetRow row;
         row.cells = QStringList(TcAmount + 1);
-        row.cells[TcAmount] = m_list->Cell(r, TcAmount);
-        row.checked = m_list->Selected(r);
+        row.cells[TcAmount] = m_area.list->Cell(r, TcAmount);
+        row.checked = m_area.list->Selected(r);
         rows.append(row);
     }
     const SelectionTotals totals = kftcfiles::UpdateSelectionTotals(rows, m_monthWithdrawn, m_limits.monthLimit);
     m_viewdata[3]->setText(shared::formatThousands(totals.over));
-    if (totals.overLimit()) {
-        m_warning->setText(u"월이체한도 초과"_s);
-        m_warning->show();
-    } else {
-        m_warning->clear();
-        m_warning->hide();
-    }
+    showOverLimit(m_warning, totals.overLimit());
     m_menu[0]->setEnabled(!totals.overLimit());
     m_totals->setText(selectionTotalsText(totals));
     return !totals.overLimit();
@@ -306,13 +237,13 @@ bool WithdrawalTargetsScreen::UpdateSelectionTotals()
 QList<TargetRow> WithdrawalTargetsScreen::listedRows() const
 {
     QList<TargetRow> rows;
-    rows.reserve(m_list->ListCount());
-    for (int r = 0; r < m_list->ListCount(); ++r) {
+    rows.reserve(m_area.list->ListCount());
+    for (int r = 0; r < m_area.list->ListCount(); ++r) {
         TargetRow row;
         row.cells.reserve(TargetColumnCount);
         for (int c = 0; c < TargetColumnCount; ++c)
-            row.cells.append(m_list->Cell(r, c));
-        row.checked = m_list->Selected(r);
+            row.cells.append(m_area.list->Cell(r, c));
+        row.checked = m_area.list->Selected(r);
         rows.append(row);
     }
     return rows;
@@ -321,22 +252,22 @@ QList<TargetRow> WithdrawalTargetsScreen::listedRows() const
 void WithdrawalTargetsScreen::tickRows(const QList<TargetRow>& rows)
 {
     m_quietTicks = true;
-    for (int r = 0; r < rows.size() && r < m_list->ListCount(); ++r)
-        m_list->setSelected(r, rows[r].checked);
+    for (int r = 0; r < rows.size() && r < m_area.list->ListCount(); ++r)
+        m_area.list->setSelected(r, rows[r].checked);
     m_quietTicks = false;
 }
 
 void WithdrawalTargetsScreen::fillList(const QList<TargetRow>& rows)
 {
     ++m_listGeneration;
-    m_list->hide();
+    m_area.list->hide();
     m_quietTicks = true;
-    m_list->Clear();
+    m_area.list->Clear();
     for (const TargetRow& row : rows)
-        m_list->AddItem(row.cells.join(u'\t'), row.cell(TcPayer));
+        m_area.list->AddItem(row.cells.join(u'\t'), row.cell(TcPayer));
     m_quietTicks = false;
     tickRows(rows);
-    m_list->show();
+    m_area.list->show();
 }
 
 void WithdrawalTargetsScreen::freLoad()
@@ -356,23 +287,11 @@ void WithdrawalTargetsScreen::freLoad()
 
     TargetLoad load;
     {
-        m_loadingStatus->clear();
-        m_loadingBar->setValue(0);
-        m_list->hide();
-        m_loading->show();
+        m_area.showLoading();
         const platform::UiYield yield(
             {m_menu[0], m_menu[1], m_menu[2], m_exclude, m_all, m_target, m_date, m_criterion, m_excel});
-        TargetHooks hooks;
-        hooks.yield = [&yield] { yield(); };
-        hooks.status = [this](const QString& text) { m_loadingStatus->setText(text); };
-        hooks.progress = [this](int done, int total) {
-            m_loadingBar->setMaximum(total);
-            m_loadingBar->setValue(done);
-        };
-        load = kftcfiles::freLoad(m_db, o, hooks);
-        m_loadingBar->setValue(0);
-        m_loading->hide();
-        m_list->show();
+        load = kftcfiles::freLoad(m_db, o, m_area.loadingHooks(yield));
+        m_area.hideLoading();
     }
     if (load.outcome == TargetLoadOutcome::ScriptFailed) {
         closeScreen();
@@ -399,30 +318,8 @@ void WithdrawalTargetsScreen::setExclusionCriterion(int entry)
 
 void WithdrawalTargetsScreen::cbo1_Click(int criterion)
 {
-    m_won->hide();
-    m_choice->clear();
     m_search->clear();
-    const QList<ExclusionChoice> choices = exclusionChoices(m_db, criterion);
-    for (const ExclusionChoice& c : choices)
-        m_choice->addItem(c.text, QVariant::fromValue<qlonglong>(c.value));
-    const bool listed = criterion == ExcludeByInday || criterion == ExcludeByCmsState || criterion == ExcludeByBranch
-                        || criterion == ExcludeByAgency;
-    const bool typed = criterion == ExcludeAmountAtLeast || criterion == ExcludeAmountAtMost
-                       || criterion == ExcludeByCmsError || criterion == ExcludeBeyondMonths;
-    m_choice->setVisible(listed);
-    m_search->setVisible(typed);
-    if (criterion == ExcludeByBranch)
-        m_choice->setEnabled(choices.size() > 1);
-    else if (criterion == ExcludeByAgency)
-        m_choice->setEnabled(!choices.isEmpty());
-    else
-        m_choice->setEnabled(listed);
-    if (listed && m_choice->count() > 0)
-        m_choice->setCurrentIndex(0);
-    if (criterion == ExcludeAmountAtLeast || criterion == ExcludeAmountAtMost)
-        m_won->show();
-    if (typed)
-        m_search->setFocus();
+    showExclusionValue(m_db, criterion, m_choice, m_search, m_won);
 }
 
 void WithdrawalTargetsScreen::btnUnCheck_Click()
@@ -459,7 +356,7 @@ void WithdrawalTargetsScreen::btnUnCheck_Click()
 void WithdrawalTargetsScreen::Check1_Click()
 {
     m_quietTicks = true;
-    m_list->setAllSelected(m_all->isChecked());
+    m_area.list->setAllSelected(m_all->isChecked());
     m_quietTicks = false;
     UpdateSelectionTotals();
 }
@@ -518,24 +415,25 @@ void WithdrawalTargetsScreen::createFile()
     hooks.yield = held.turn();
     hooks.selectionWithinLimit = [this] { return UpdateSelectionTotals(); };
     hooks.busyPanel = [this](bool shown) {
-        m_list->setVisible(!shown);
-        m_writing->setVisible(shown);
+        m_area.list->setVisible(!shown);
+        m_area.writing->setVisible(shown);
     };
     hooks.progress = [this](int done, int total) {
-        m_writingBar->setMaximum(total + 1);
-        m_writingBar->setValue(done);
-        m_writingStatus->setText(u"("_s + QString::number(done) + u" / "_s + QString::number(total) + u" 건 진행)"_s);
+        m_area.writingBar->setMaximum(total + 1);
+        m_area.writingBar->setValue(done);
+        m_area.writingStatus->setText(u"("_s + QString::number(done) + u" / "_s + QString::number(total)
+                                      + u" 건 진행)"_s);
     };
     hooks.closeScreen = held.releasing([this] { closeScreen(); });
     hooks.reloadTargets = held.releasing([this] { freLoad(); });
     m_outcome = WriteEb21File(m_db, day, rows, hooks);
     held.release();
-    m_list->setVisible(true);
-    m_writing->hide();
+    m_area.list->setVisible(true);
+    m_area.writing->hide();
     // The writer put "1" where the kind was neither "1" nor "2"; a reloaded list has its own.
     if (generation == m_listGeneration) {
-        for (int r = 0; r < rows.size() && r < m_list->ListCount(); ++r)
-            m_list->setCell(r, TcFullPartial, rows[r].cell(TcFullPartial));
+        for (int r = 0; r < rows.size() && r < m_area.list->ListCount(); ++r)
+            m_area.list->setCell(r, TcFullPartial, rows[r].cell(TcFullPartial));
         UpdateSelectionTotals();
     }
 }
@@ -545,8 +443,8 @@ void WithdrawalTargetsScreen::imgSubmnu_Click()
     QString heading = kTitle;
     if (const QString warning = m_warning->text().trimmed(); !warning.isEmpty())
         heading += u" / "_s + warning;
-    exporting::ExportListToExcel(m_context, *m_list, u"출금대상내역"_s, static_cast<int16_t>(m_list->Cols() - 1),
-                                 heading, this);
+    exporting::ExportListToExcel(m_context, *m_area.list, u"출금대상내역"_s,
+                                 static_cast<int16_t>(m_area.list->Cols() - 1), heading, this);
 }
 
 bool WithdrawalTargetsScreen::onlyTickedRows() const

@@ -4,6 +4,7 @@
 #include "export/ListExport.h"
 #include "kftcfiles/withdrawal/Eb21File.h"
 #include "kftcfiles/withdrawal/TargetSelection.h"
+#include "kftcfiles/withdrawal/ui/TargetScreenParts.h"
 
 #include <QWidget>
 
@@ -15,7 +16,6 @@ class QDateEdit;
 class QFrame;
 class QLabel;
 class QLineEdit;
-class QProgressBar;
 class QPushButton;
 
 namespace velto::core {
@@ -107,24 +107,18 @@ private:
     QComboBox* m_full = nullptr;   // Combo3
     QComboBox* m_memo = nullptr;   // Combo4
     std::array<QLabel*, 4> m_viewdata{};
-    QLabel* m_totals = nullptr;            // spp5
-    QLabel* m_warning = nullptr;           // spp2
-    QComboBox* m_criterion = nullptr;      // cbo1(0)
-    QComboBox* m_choice = nullptr;         // cbo1(1)
-    QLineEdit* m_search = nullptr;         // search
-    QLabel* m_won = nullptr;               // spp3
-    QPushButton* m_exclude = nullptr;      // btnUnCheck
-    QCheckBox* m_all = nullptr;            // Check1
-    QPushButton* m_excel = nullptr;        // imgSubmnu
-    QCheckBox* m_onlyTicked = nullptr;     // Chk_xls
-    QList<QPushButton*> m_menu;            // scrmenu_0..2
-    platform::CheckList* m_list = nullptr; // pv1
-    QFrame* m_loading = nullptr;           // span1
-    QLabel* m_loadingStatus = nullptr;     // lblPub1
-    QProgressBar* m_loadingBar = nullptr;  // PB2
-    QFrame* m_writing = nullptr;           // span2
-    QLabel* m_writingStatus = nullptr;     // lblPB
-    QProgressBar* m_writingBar = nullptr;  // PB1
+    QLabel* m_totals = nullptr;        // spp5
+    QLabel* m_warning = nullptr;       // spp2
+    QComboBox* m_criterion = nullptr;  // cbo1(0)
+    QComboBox* m_choice = nullptr;     // cbo1(1)
+    QLineEdit* m_search = nullptr;     // search
+    QLabel* m_won = nullptr;           // spp3
+    QPushButton* m_exclude = nullptr;  // btnUnCheck
+    QCheckBox* m_all = nullptr;        // Check1
+    QPushButton* m_excel = nullptr;    // imgSubmnu
+    QCheckBox* m_onlyTicked = nullptr; // Chk_xls
+    QList<QPushButton*> m_menu;        // scrmenu_0..2
+    TargetListArea m_area;             // pv1 and its panels span1, span2
 };
 
 } // namespace velto::kftcfiles

@@ -60,12 +60,7 @@ void AgreementBulkWindow::buildLayout()
 {
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(6, 6, 6, 6);
-    m_title = new QLabel(this);
-    m_title->setObjectName(u"Label1"_s);
-    QFont bold = m_title->font();
-    bold.setBold(true);
-    m_title->setFont(bold);
-    outer->addWidget(m_title);
+    m_title = shared::addWindowTitle(outer, this, {});
 
     auto* modeRow = new QHBoxLayout;
     m_sheetMode = new QRadioButton(u"엑셀설정"_s, this);
@@ -124,25 +119,7 @@ void AgreementBulkWindow::buildLayout()
         m_kindEditor->addItem(kindTexts()[i]);
     m_kindEditor->hide();
 
-    m_progressPanel = new QFrame(this);
-    m_progressPanel->setObjectName(u"span2"_s);
-    m_progressPanel->setFrameShape(QFrame::Box);
-    m_progressPanel->setAutoFillBackground(true);
-    auto* panel = new QVBoxLayout(m_progressPanel);
-    panel->addStretch(1);
-    m_phase = new QLabel(u"일괄작업을 수행 하고 있습니다. 잠시만 기다려 주십시오"_s, m_progressPanel);
-    m_phase->setObjectName(u"Label7"_s);
-    m_phase->setAlignment(Qt::AlignCenter);
-    panel->addWidget(m_phase);
-    m_progressBar = new QProgressBar(m_progressPanel);
-    m_progressBar->setObjectName(u"PB1"_s);
-    panel->addWidget(m_progressBar);
-    m_counter = new QLabel(u"(0/0) 건"_s, m_progressPanel);
-    m_counter->setObjectName(u"lblPB"_s);
-    m_counter->setAlignment(Qt::AlignCenter);
-    panel->addWidget(m_counter);
-    panel->addStretch(1);
-    m_progressPanel->hide();
+    m_work = shared::GridWorkPanel::over(this, m_grid, u"일괄작업을 수행 하고 있습니다. 잠시만 기다려 주십시오"_s);
 
     setFolderMode(false);
 
@@ -169,7 +146,7 @@ void AgreementBulkWindow::buildLayout()
 void AgreementBulkWindow::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
-    m_progressPanel->setGeometry(m_grid->geometry());
+    m_work.followGrid();
 }
 
 void AgreementBulkWindow::setFolderMode(bool folder)
@@ -194,38 +171,18 @@ void AgreementBulkWindow::ResetAgreementGrid()
     m_kindEditor->hide();
 }
 
-void AgreementBulkWindow::setPhase(const QString& text)
-{
-    m_phase->setText(text);
-}
-
-void AgreementBulkWindow::showProgress(bool shown)
-{
-    m_progressPanel->setGeometry(m_grid->geometry());
-    m_progressPanel->setVisible(shown);
-    if (shown)
-        m_progressPanel->raise();
-}
-
-void AgreementBulkWindow::progressTo(int done, int total, const QString& separator)
-{
-    m_progressBar->setMaximum(std::max(total, 1));
-    m_progressBar->setValue(done);
-    m_counter->setText(u"("_s + QString::number(done) + separator + QString::number(total) + u") 건"_s);
-}
-
 void AgreementBulkWindow::pickAndRead()
 {
     if (m_folderMode->isChecked()) {
-        setPhase(kFolderPhase);
+        m_work.phase->setText(kFolderPhase);
         shared::BrowseFolderInto(m_context, m_path);
-        showProgress(true);
+        m_work.show(true);
         if (!m_path->text().trimmed().isEmpty())
             ListAgreementFolder(m_path->text().trimmed());
-        showProgress(false);
+        m_work.show(false);
         return;
     }
-    setPhase(kSheetPhase);
+    m_work.phase->setText(kSheetPhase);
     m_path->clear();
     m_sheetPath.clear();
     const QString name = m_context.fileDialogs().openFile(platform::FileDialogRequest{
@@ -240,10 +197,10 @@ void AgreementBulkWindow::pickAndRead()
         return;
     }
     m_path->setText(name);
-    showProgress(true);
+    m_work.show(true);
     m_sheetPath = name;
     ReadAgreementSheet(name);
-    showProgress(false);
+    m_work.show(false);
 }
 
 void AgreementBulkWindow::ReadAgreementSheet(const QString& path)
@@ -254,7 +211,7 @@ void AgreementBulkWindow::ReadAgreementSheet(const QString& path)
     {
         platform::UiYield yield({m_open, m_apply, m_export, m_formDown, m_sheetMode, m_folderMode});
         reading = members::ReadAgreementSheet(m_context.db(), path, [&](int done, int total) {
-            progressTo(done, total, u" / "_s);
+            m_work.progressTo(done, total, u" / "_s);
             yield();
         });
     }
@@ -269,7 +226,7 @@ void AgreementBulkWindow::ListAgreementFolder(const QString& folder)
     {
         platform::UiYield yield({m_open, m_apply, m_export, m_formDown, m_sheetMode, m_folderMode});
         reading = members::ListAgreementFolder(m_context.db(), folder, [&](int done, int total) {
-            progressTo(done, total, u" / "_s);
+            m_work.progressTo(done, total, u" / "_s);
             yield();
         });
     }
@@ -312,19 +269,19 @@ void AgreementBulkWindow::CheckAgreementFiles()
     QList<AgreementRow> rows = gridRows();
     if (rows.isEmpty() || m_grid->Cols() < AgreementColumnCount)
         return;
-    setPhase(kCheckPhase);
-    showProgress(true);
-    m_progressBar->setValue(0);
+    m_work.phase->setText(kCheckPhase);
+    m_work.show(true);
+    m_work.bar->setValue(0);
     platform::UiYield yield({m_open, m_export, m_formDown, m_sheetMode, m_folderMode});
     const bool anyWithoutError = members::CheckAgreementFiles(rows, [&](int done, int total) {
-        progressTo(done, total, u" / "_s);
+        m_work.progressTo(done, total, u" / "_s);
         yield();
     });
     if (anyWithoutError)
         m_apply->setEnabled(true);
     for (int r = 0; r < rows.size(); ++r)
         m_grid->setTextMatrix(r + 1, ColError, rows[r].cell(ColError));
-    showProgress(false);
+    m_work.show(false);
 }
 
 QList<AgreementRow> AgreementBulkWindow::gridRows() const
@@ -344,16 +301,16 @@ void AgreementBulkWindow::applyRows()
     if (!m_context.messages().ask(u"오류내역이 없는 회원은 정상 처리합니다. 진행 하시겠습니까?"_s))
         return;
     QList<AgreementRow> rows = gridRows();
-    setPhase(u"일괄작업을 수행 하고 있습니다. 잠시만 기다려 주십시오"_s);
-    showProgress(true);
-    m_progressBar->setMinimum(0);
-    m_progressBar->setValue(1);
+    m_work.phase->setText(u"일괄작업을 수행 하고 있습니다. 잠시만 기다려 주십시오"_s);
+    m_work.show(true);
+    m_work.bar->setMinimum(0);
+    m_work.bar->setValue(1);
     shared::EvidenceStore store(m_context);
     int applied = 0;
     {
         platform::UiYield yield({m_open, m_apply, m_export, m_formDown, m_sheetMode, m_folderMode});
         applied = ApplyAgreementFiles(m_context, store, rows, [&](int done, int total) {
-            progressTo(done, total, u"/"_s);
+            m_work.progressTo(done, total, u"/"_s);
             yield();
         });
     }
@@ -363,7 +320,7 @@ void AgreementBulkWindow::applyRows()
     }
     m_apply->setEnabled(false);
     m_context.messages().show(appliedMessage(applied), platform::Buttons::Ok, platform::MessageBox::programTitle());
-    showProgress(false);
+    m_work.show(false);
 }
 
 void AgreementBulkWindow::exportGrid()

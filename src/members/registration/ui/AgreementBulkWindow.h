@@ -1,5 +1,6 @@
 #pragma once
 
+#include "shared/ui/GridWorkPanel.h"
 #include "members/registration/AgreementBulk.h"
 
 #include <QList>
@@ -9,7 +10,6 @@ class QComboBox;
 class QFrame;
 class QLabel;
 class QLineEdit;
-class QProgressBar;
 class QPushButton;
 class QRadioButton;
 class QToolButton;
@@ -63,9 +63,6 @@ private:
     void ListAgreementFolder(const QString& folder);
     void showReading(const AgreementReading& reading, int kindWidth);
     void CheckAgreementFiles();
-    void setPhase(const QString& text);
-    void showProgress(bool shown);
-    void progressTo(int done, int total, const QString& separator);
     void currentCellChanged();
     void placeKindEditor();
 
@@ -82,10 +79,7 @@ private:
     platform::FlexGrid* m_grid = nullptr;
     QComboBox* m_kindEditor = nullptr;
     QComboBox* m_bulkKind = nullptr;
-    QFrame* m_progressPanel = nullptr;
-    QProgressBar* m_progressBar = nullptr;
-    QLabel* m_phase = nullptr;
-    QLabel* m_counter = nullptr;
+    shared::GridWorkPanel m_work; // span2
     QString m_sheetPath;
     bool m_placingEditor = false;
 };
