@@ -698,16 +698,13 @@ class Handler(BaseHTTPRequestHandler):
 
 
     def gift_run_script(self, query):
-        pairs = urllib.parse.parse_qsl(query, keep_blank_values=True, encoding="utf-8")
-        v = dict(pairs)
-        savetxt = v.get("savetxt", "")
-        if ([k for k, _ in pairs] != GIFT_KEYS or not re.fullmatch(r"\d+", v["loginid"])
-                or not re.fullmatch(r"(\d\d-\d\d-\d\d){2}", v["rundate"])
-                or not re.fullmatch(r"\d{8}", v["savedate"]) or not re.fullmatch(r"(\d)(\d)\2\].+", savetxt)
-                or v["n0"] not in ("0", "1") or v["n1"] not in ("0", "1") or v["n5"] not in ("0", "1")
-                or not re.fullmatch(r"\([123](,[123])*\)", v["n2"]) or "&n2=(" not in query
-                or not re.fullmatch(r"\d{12}", v["real"])):
+        keys, v = ordered_fields(query)
+        if (keys != GIFT_KEYS or "&n2=(" not in query
+                or not fields_match(v, loginid=r"\d+", rundate=r"(\d\d-\d\d-\d\d){2}", savedate=r"\d{8}",
+                                    savetxt=r"(\d)(\d)\2\].+", n0=r"[01]", n1=r"[01]", n5=r"[01]",
+                                    n2=r"\([123](,[123])*\)", real=r"\d{12}")):
             return self.answer("잘못된 요청입니다.")
+        savetxt = v["savetxt"]
         client_db = "kelt_%d" % int(v["loginid"])
         first, last = v["rundate"][:8], v["rundate"][8:]
         try:
