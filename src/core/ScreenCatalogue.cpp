@@ -354,11 +354,7 @@ const ScreenRule* refusalOf(const ScreenEntry& entry, const SessionState& sessio
 
 QList<ScreenId> screensNotBuiltYet()
 {
-    using enum ScreenId;
-    return {
-        // 부가서비스
-        DonationReceipts,
-    };
+    return {};
 }
 
 } // namespace velto::core

@@ -29,9 +29,8 @@ std::string nameOf(const ScreenEntry& e)
 // Every screen and action of the catalogue is registered in the registry the
 // program builds, or listed as not built yet; a listed one that is registered
 // must leave the list.
-void walk(const core::ScreenRegistry& screens)
+void walk(const core::ScreenRegistry& screens, const QList<ScreenId>& notBuilt = core::screensNotBuiltYet())
 {
-    const QList<ScreenId> notBuilt = core::screensNotBuiltYet();
     for (const ScreenEntry& e : core::ScreenCatalogue()) {
         SCOPED_TRACE(nameOf(e));
         const bool listed = notBuilt.contains(e.id);
@@ -82,9 +81,9 @@ TEST(ScreenCatalogueTest, TheWalkFailsOnAnEntryNeitherRegisteredNorListed)
     EXPECT_NONFATAL_FAILURE(walk(screens), "neither registered nor listed");
 
     // And on a listed entry that is registered.
-    app::registerAllScreens(screens);
-    screens.registerScreen(core::screensNotBuiltYet().first(), [](core::AppContext&) -> QWidget* { return nullptr; });
-    EXPECT_NONFATAL_FAILURE(walk(screens), "take it off screensNotBuiltYet()");
+    core::ScreenRegistry every;
+    app::registerAllScreens(every);
+    EXPECT_NONFATAL_FAILURE(walk(every, {ScreenId::ResourcesPane}), "take it off screensNotBuiltYet()");
 }
 
 TEST(ScreenCatalogueTest, RowsAreCompleteAndUnique)

@@ -114,12 +114,23 @@ are CP949 text, as the operator's scripts send them.
       client's newest bill layout (dornsystem.cash_title); with mycode and
       msg1 to msg5 the layout editor's preview of the four lines.
 
+  /dornkelt/cs_load/bill_exp00_sumpay.php  the donation receipt service (ours, a
+      stand-in through the mariadb client): checks the twelve keys and real in
+      their order (n2 with plain parentheses, savetxt as code, second digit, "]"
+      and name); with n1 "1" it first takes back the runs of the same period;
+      then it makes one run of the period's unmarked collections of members in
+      the asked states, marks them '6' and answers "기부금영수증이 <n>건
+      생성되었습니다." (0 when nothing was taken: nothing written).
+  /dornkelt/etc_load/gifttax_ordinance_all.htm  the legal-basis help page.
+
   --answer <script>=<text> (repeatable) overrides the answer of a script named by
       its file name: the text as it stands, or "status500" for an error page and
       "silent" for hanging up without an answer. Nothing else of the script runs.
 
   POST /veltocmskr/web_velto/vb_login.php  the web edition's sign-in: answers a
       small page and a session cookie (VELTOSESS) for the posted login_id.
+      With usepage "vb_law_print" the print page of receipt run rep_inx of the
+      login's client, limited by search_field and search_text (CP949) when given.
   POST /veltocmskr/web_velto/logout.php  the web edition's sign-out: answers a
       small page and ends the session cookie.
 
@@ -191,6 +202,16 @@ DEMO_BOARDS = {
     "dornboard3": ("자료실", [("1", "CMS 출금동의서 양식 (HWP)", "2026-01-07"),
                              ("2", "일괄등록 엑셀 양식", "2026-01-08")]),
 }
+
+ORDINANCE_HELP_PAGE = (
+    "<html><head><meta charset=\"euc-kr\"><title>기부금단체 근거법령 안내</title></head>"
+    "<body style=\"font-family: sans-serif\"><h2>기부금공제대상 기부금단체 근거법령 안내</h2>"
+    "<table border=\"1\" cellpadding=\"4\" style=\"border-collapse: collapse\">"
+    "<tr><th>코드</th><th>근거법령</th></tr>"
+    "<tr><td>AAA</td><td>「소득세법」 제34조제2항제1호</td></tr>"
+    "<tr><td>BBB</td><td>「법인세법」 제24조제2항제1호 ~ 제4호</td></tr>"
+    "<tr><td>CCC</td><td>「소득세법 시행령」 제80조제1항제5호</td></tr>"
+    "</table><p>여러 법령에 쓰이는 코드는 [~] 부분을 알맞은 법령으로 바꾸어 적으십시오.</p></body></html>")
 
 
 def html_escape(text):
@@ -330,6 +351,59 @@ def apply_vlx2(database, client_db, work_id, by_payer):
 
 def sql_text(value):
     return "'" + value.replace("\\", "\\\\").replace("'", "\\'") + "'"
+
+
+GIFT_KEYS = ["loginid", "loginno", "billcode", "rundate", "savedate", "savetxt", "n0", "n1", "n2", "n3", "n5",
+             "n4", "real"]
+
+
+def apply_gift_run(database, client_db, first, last, written, savetxt, states):
+    """Our stand-in of the receipt service: one run of the period's unmarked
+    collections of members in the asked states, one donor row per member with
+    up to twelve dated donations; the collections taken are marked '6'.
+    Answers the number of donors (0: nothing written)."""
+    rows = database.run(
+        "SELECT p.pay_inx, p.userlink_inx, p.signdate, p.input_pay, IFNULL(m.company_number, ''), "
+        "IFNULL(m.client_company, ''), IFNULL(m.jumin, ''), IFNULL(m.username, ''), IFNULL(m.zipcode, ''), "
+        "TRIM(CONCAT(IFNULL(m.address, ''), ' ', IFNULL(m.addressDetail, ''))), IFNULL(m.ext_key, '') "
+        "FROM %s.pay_pross p JOIN %s.member_user m ON m.member_inx = p.userlink_inx "
+        "WHERE p.paystat = '1' AND p.bill_div = '0' AND p.signdate BETWEEN '%s' AND '%s' AND m.`remove` IN (%s) "
+        "ORDER BY p.userlink_inx, p.signdate, p.pay_inx" % (client_db, client_db, first, last, states))
+    if not rows:
+        return 0
+    donors = {}
+    for r in rows:
+        donors.setdefault(int(r[1]), []).append(r)
+    later = {c for (c,) in database.run(
+        "SELECT COLUMN_NAME FROM information_schema.COLUMNS WHERE TABLE_SCHEMA = '%s' AND TABLE_NAME = "
+        "'giftsubbill' AND COLUMN_NAME IN ('out_zipcode', 'out_ext_key')" % client_db)}
+    code, name = savetxt[:2], savetxt.split("]", 1)[-1]
+    total = sum(int(r[3]) for r in rows)
+    statements = [
+        "INSERT INTO %s.giftbill (cre_day, rep_day, usercnt, proscnt, inputcnt, inputpay, a1, b1) "
+        "VALUES ('%s ~ %s', '%s', %d, %d, %d, %d, %s, '%s')"
+        % (client_db, first, last, written, len(donors), len(donors), len(rows), total, sql_text(name), code)]
+    for member, lines in donors.items():
+        m = lines[0]
+        cols = ["rep_inx", "out_key", "out_no", "out_company", "out_jumin", "out_name", "out_address", "gift_cnt",
+                "gift_sum"]
+        vals = ["@run", str(member)] + [sql_text(x) for x in (m[4], m[5], m[6], m[7], m[9])]
+        vals += [str(len(lines)), str(sum(int(x[3]) for x in lines))]
+        if "out_zipcode" in later:
+            cols.append("out_zipcode")
+            vals.append(sql_text(m[8][:7]))
+        if "out_ext_key" in later:
+            cols.append("out_ext_key")
+            vals.append(sql_text(m[10]))
+        for i, line in enumerate(lines[:12], start=1):
+            cols += ["c%d" % i, "d%d" % i]
+            vals += [sql_text(line[2]), line[3]]
+        statements.append("INSERT INTO %s.giftsubbill (%s) VALUES (%s)" % (client_db, ", ".join(cols), ", ".join(vals)))
+    statements.insert(1, "SET @run = LAST_INSERT_ID()")
+    statements.append("UPDATE %s.pay_pross SET bill_div = '6' WHERE pay_inx IN (%s)"
+                      % (client_db, ",".join(r[0] for r in rows)))
+    database.run(";".join(statements))
+    return len(donors)
 
 
 def fill_demo_targets(database, client_db):
@@ -497,6 +571,13 @@ class Handler(BaseHTTPRequestHandler):
                 log.write(line + "\n")
         path = self.path.split("?", 1)[0]
         v = dict(fields)
+        if (path == "/veltocmskr/web_velto/vb_login.php" and v.get("login_id") and v.get("login_pw")
+                and v.get("usepage") == "vb_law_print"):
+            search = dict(urllib.parse.parse_qsl(body, keep_blank_values=True, encoding="cp949"))
+            self.send_page(self.gift_print_page(v["login_id"], v.get("rep_inx", ""), search.get("search_field", ""),
+                                                search.get("search_text", "")),
+                           "VELTOSESS=s%s; Path=/" % abs(hash(v["login_id"])))
+            return
         if path == "/veltocmskr/web_velto/vb_login.php" and v.get("login_id") and v.get("login_pw"):
             data = demo_page("전자세금계산서", "<p>%s 전자세금계산서 발행(모듈)</p>" % html_escape(v["login_id"]))
             self.send_page(data, "VELTOSESS=s%s; Path=/" % abs(hash(v["login_id"])))
@@ -569,6 +650,10 @@ class Handler(BaseHTTPRequestHandler):
             if said == "status500":
                 return self.answer("Internal Server Error", status=500)
             return self.answer(said)
+        if path == "/dornkelt/cs_load/bill_exp00_sumpay.php":
+            return self.gift_run_script(query)
+        if path == "/dornkelt/etc_load/gifttax_ordinance_all.htm":
+            return self.answer(ORDINANCE_HELP_PAGE, content_type="text/html; charset=euc-kr")
         if path == "/cashmail/cashsendmail.php":
             return self.cashsendmail_script(query)
         if path == "/cashmail/cashenv.php":
@@ -611,6 +696,49 @@ class Handler(BaseHTTPRequestHandler):
             time.sleep(delay)
         return self.answer(say, status=int(v.get("status", ["200"])[0]), cut=v.get("cut", ["0"])[0] == "1")
 
+
+    def gift_run_script(self, query):
+        keys, v = ordered_fields(query)
+        if (keys != GIFT_KEYS or "&n2=(" not in query
+                or not fields_match(v, loginid=r"\d+", rundate=r"(\d\d-\d\d-\d\d){2}", savedate=r"\d{8}",
+                                    savetxt=r"(\d)(\d)\2\].+", n0=r"[01]", n1=r"[01]", n5=r"[01]",
+                                    n2=r"\([123](,[123])*\)", real=r"\d{12}")):
+            return self.answer("잘못된 요청입니다.")
+        savetxt = v["savetxt"]
+        client_db = "kelt_%d" % int(v["loginid"])
+        first, last = v["rundate"][:8], v["rundate"][8:]
+        try:
+            if v["n1"] == "1":
+                self.database.run(
+                    "UPDATE %s.pay_pross SET bill_div = '0' WHERE bill_div = '6' AND signdate BETWEEN '%s' AND '%s';"
+                    "DELETE s FROM %s.giftsubbill s JOIN %s.giftbill b ON s.rep_inx = b.giftinx "
+                    "WHERE b.cre_day = '%s ~ %s'; DELETE FROM %s.giftbill WHERE cre_day = '%s ~ %s'"
+                    % (client_db, first, last, client_db, client_db, first, last, client_db, first, last))
+            made = apply_gift_run(self.database, client_db, first, last, v["savedate"], savetxt, v["n2"][1:-1])
+        except Exception as e:  # the service's failure text
+            return self.answer("기부금영수증 발행 오류: %s" % e)
+        return self.answer("기부금영수증이 %d건 생성되었습니다." % made)
+
+    def gift_print_page(self, login_id, run, field, text):
+        if not re.fullmatch(r"\d+", run) or not re.fullmatch(r"[0-9A-Za-z_.-]+", login_id):
+            return demo_page("기부금영수증", "<p>잘못된 요청입니다.</p>")
+        where = "rep_inx = %d" % int(run)
+        if field in ("out_company", "out_name", "out_no", "out_jumin", "out_address") and text:
+            where += " AND %s LIKE %s" % (field, sql_text("%" + text + "%"))
+        elif field == "out_key" and text:
+            where += " AND out_key = %s" % sql_text(text)
+        try:
+            client = self.database.run("SELECT inx FROM dornsystem.admin_company WHERE id = '%s'" % login_id)
+            rows = self.database.run("SELECT LPAD(subinx, 10, '0'), IFNULL(out_name, ''), IFNULL(out_company, ''), "
+                                     "gift_cnt, FORMAT(gift_sum, 0), IFNULL(in_ordinance, '') FROM "
+                                     "kelt_%d.giftsubbill WHERE %s ORDER BY subinx"
+                                     % (int(client[0][0]), where)) if client else []
+        except Exception as e:
+            return demo_page("기부금영수증", "<p>%s</p>" % html_escape(str(e)))
+        cells = "".join("<tr>%s</tr>" % "".join("<td>%s</td>" % html_escape(x) for x in r) for r in rows)
+        table = ("<table border=\"1\" cellpadding=\"4\" style=\"border-collapse: collapse\"><tr><th>관리번호</th>"
+                 "<th>고객명</th><th>상호</th><th>건수</th><th>금액</th><th>근거법령</th></tr>%s</table>" % cells)
+        return demo_page("기부금영수증 인쇄 (%s)" % run, table)
 
     def cashsendmail_script(self, query):
         keys, v = ordered_fields(query)

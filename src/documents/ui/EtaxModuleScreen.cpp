@@ -54,6 +54,14 @@ void post(QWebEngineView* view, const QString& url, const QByteArray& body)
 std::optional<WebEditionSignIn> webEditionSignIn(const QString& site, const QString& loginId, const QString& password,
                                                  QString* refusal)
 {
+    return webEditionSignIn(site, loginId, password, u"sub410"_s, {}, refusal);
+}
+
+std::optional<WebEditionSignIn> webEditionSignIn(const QString& site, const QString& loginId, const QString& password,
+                                                 const QString& usepage,
+                                                 const QList<std::pair<QString, QByteArray>>& encodedFields,
+                                                 QString* refusal)
+{
     QString base = site.trimmed();
     while (base.endsWith(u'/'))
         base.chop(1);
@@ -69,8 +77,10 @@ std::optional<WebEditionSignIn> webEditionSignIn(const QString& site, const QStr
             *refusal = u"웹버전 주소가 안전하지 않아 로그인 정보를 보낼 수 없습니다."_s;
         return std::nullopt;
     }
-    return WebEditionSignIn{
-        url.toString(), formBody({{u"login_id"_s, loginId}, {u"login_pw"_s, password}, {u"usepage"_s, u"sub410"_s}})};
+    QByteArray body = formBody({{u"login_id"_s, loginId}, {u"login_pw"_s, password}, {u"usepage"_s, usepage}});
+    for (const auto& [name, value] : encodedFields)
+        body += '&' + QUrl::toPercentEncoding(name) + '=' + value;
+    return WebEditionSignIn{url.toString(), body};
 }
 
 EtaxModuleScreen::EtaxModuleScreen(core::AppContext& context, QWidget* parent) : QWidget(parent), m_context(context)

@@ -24,6 +24,12 @@ struct WebEditionSignIn
 };
 std::optional<WebEditionSignIn> webEditionSignIn(const QString& site, const QString& loginId, const QString& password,
                                                  QString* refusal);
+// The same sign-in leading to another page of the web edition (usepage), with
+// the page's own values after the login, each already percent-encoded.
+std::optional<WebEditionSignIn> webEditionSignIn(const QString& site, const QString& loginId, const QString& password,
+                                                 const QString& usepage,
+                                                 const QList<std::pair<QString, QByteArray>>& encodedFields,
+                                                 QString* refusal);
 
 // frmDoc59_1 "전자세금계산서 발행(모듈)": the web edition's e-tax module in a
 // browser of its own (an off-the-record profile), signed in with the

@@ -1,0 +1,125 @@
+#pragma once
+
+#include "core/ui/ScreenRoles.h"
+#include "donations/GiftRuns.h"
+
+#include <QByteArray>
+#include <QWidget>
+
+#include <array>
+#include <functional>
+
+class QCheckBox;
+class QComboBox;
+class QDateEdit;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class QToolButton;
+
+namespace velto::core {
+class AppContext;
+class Database;
+} // namespace velto::core
+
+namespace velto::platform {
+class FlexGrid;
+} // namespace velto::platform
+
+namespace velto::donations {
+
+class DonorCorrectionPanel;
+class LegalBasisPanel;
+class WelfareSheetsBox;
+
+// frmDoc53 "기부금 영수증": the issue of a receipt run through the operator's
+// receipt service, the runs and their donors, print and delete of a run, the
+// legal basis, the donor correction, the result SMS, labels and the donor
+// export, the social-welfare sheets and the hand-over to the year-end screen.
+class DonationReceiptScreen final : public QWidget, public core::OpensScreensRole
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(DonationReceiptScreen)
+
+public:
+    explicit DonationReceiptScreen(core::AppContext& context, QWidget* parent = nullptr);
+    ~DonationReceiptScreen() override;
+
+    void setScreenOpener(core::ScreenOpener* opener) override { m_opener = opener; }
+
+    void IssueGiftRun();
+    void ListGiftRuns();
+    void ListGiftDonors();
+    void SearchGiftDonors();
+    void DeleteGiftRun();
+    void PrintGiftRun();
+    void SendResultSms();
+    void PrintLabels();
+    void ExportDonors();
+    void OpenYearEnd();
+    void chooseView(DonorView view);
+
+    qint64 runCount() const { return m_runCount; }
+    qint64 donorCount() const { return m_donorCount; }
+    const QString& receiptCode() const { return m_receiptCode; }
+
+    // How the print sign-in is shown: a window of its own by default.
+    using PrintOpener = std::function<void(const QString& url, const QByteArray& body)>;
+    void setPrintOpener(PrintOpener opener) { m_printOpener = std::move(opener); }
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void buildControls();
+    void load();
+    void emptyDonors();
+    void openCorrection();
+    void placePanel(QWidget* panel);
+    QString currentRunCell(int col) const;
+    IssueChoices issueChoices() const;
+
+    core::AppContext& m_context;
+    core::Database& m_db;
+    core::ScreenOpener* m_opener = nullptr;
+    PrintOpener m_printOpener;
+
+    QString m_receiptCode;
+    qint64 m_runCount = 0;
+    qint64 m_donorCount = 0;
+    DonorSearch m_search;
+    DonorView m_view = DonorView::All;
+
+    std::array<QDateEdit*, 3> m_dates{};          // DT1(0) to DT1(2)
+    std::array<QCheckBox*, 3> m_states{};         // Check1(0) to Check1(2)
+    std::array<QRadioButton*, 2> m_issueKind{};   // Option2
+    std::array<QRadioButton*, 2> m_basis{};       // Option1
+    QCheckBox* m_merge = nullptr;                 // chk_sumpay
+    QComboBox* m_codes = nullptr;                 // Combo1
+    QComboBox* m_legalTexts = nullptr;            // Combo2
+    QLineEdit* m_ordinance = nullptr;             // Txt_ordinance
+    QPushButton* m_issue = nullptr;               // btn01
+    QPushButton* m_ordinanceButton = nullptr;     // btn_ordinance
+    QComboBox* m_years = nullptr;                 // Combo3
+    std::array<QPushButton*, 4> m_clear{};        // btnClear(0) to btnClear(3)
+    QPushButton* m_yearEnd = nullptr;             // btnMakeL01
+    platform::FlexGrid* m_runs = nullptr;         // MSH1
+    platform::FlexGrid* m_donors = nullptr;       // MSH2
+    QLabel* m_runLabel = nullptr;                 // rtnSearch1
+    QLabel* m_donorLabel = nullptr;               // rtnSearch2
+    std::array<QRadioButton*, 3> m_views{};       // Option3
+    QPushButton* m_action = nullptr;              // scrBTN(1)
+    QLabel* m_labelNote = nullptr;                // Label14
+    QWidget* m_searchBox = nullptr;               // Pic_search
+    QComboBox* m_searchField = nullptr;           // Cbo_search
+    QLineEdit* m_searchText = nullptr;            // txt_search
+    QWidget* m_welfare = nullptr;                 // Label13 and the welfare box
+    QLabel* m_cover = nullptr;                    // span1
+    LegalBasisPanel* m_legal = nullptr;           // Pic_ordinancepopup
+    DonorCorrectionPanel* m_correction = nullptr; // Pic_gifttax_mod
+};
+
+} // namespace velto::donations
