@@ -37,20 +37,17 @@ protected:
     {
         t = test::openDonationsClient(client);
         ASSERT_TRUE(t->connected());
-        clearCatalogue();
-        t->db.ExecuteSql(u"INSERT INTO dornsystem.donation_regulations (dr_law_code, dr_lawtxt) VALUES "
-                         u"('Z9A', '「법인세법」 제24조제2항'), ('Z9B', '「소득세법」 [~]에 따른 단체')"_s);
+        // The catalogue is shared by every test program of the run, and each
+        // case of this suite runs in a program of its own: the two entries are
+        // added once and stay, so no case takes them away from another.
+        for (const auto& [code, wording] : {std::pair{u"Z9A"_s, u"「법인세법」 제24조제2항"_s},
+                                            std::pair{u"Z9B"_s, u"「소득세법」 [~]에 따른 단체"_s}})
+            t->db.ExecuteSql(
+                u"INSERT INTO dornsystem.donation_regulations (dr_law_code, dr_lawtxt) SELECT ?, ? "
+                u"WHERE NOT EXISTS (SELECT 1 FROM dornsystem.donation_regulations WHERE dr_law_code = ?)"_s,
+                {code, wording, code});
     }
-    static void TearDownTestSuite()
-    {
-        if (t && t->connected())
-            clearCatalogue();
-        t.reset();
-    }
-    static void clearCatalogue()
-    {
-        t->db.ExecuteSql(u"DELETE FROM dornsystem.donation_regulations WHERE dr_law_code IN ('Z9A', 'Z9B')"_s);
-    }
+    static void TearDownTestSuite() { t.reset(); }
     void SetUp() override
     {
         ASSERT_TRUE(t && t->connected());
