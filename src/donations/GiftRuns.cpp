@@ -200,7 +200,7 @@ QList<core::GridColumn> runColumns()
 {
     return channels::gridColumns({u"수금일자"_s, u"작성일자"_s, u"고객수"_s, u"발행건수"_s, u"처리건수"_s, u"금액"_s,
                                   u"유형"_s, u"코드"_s, u"구분"_s, u"번호"_s},
-                                 u"2000,1400,1200,1200,1200,1600,1800,800,800,0"_s, u"4,4,7,7,7,7,1,4,4,1"_s);
+                                 u"2700,1400,1000,1000,1000,1500,1800,700,700,0"_s, u"4,4,7,7,7,7,1,4,4,1"_s);
 }
 
 channels::Listing ListGiftRuns(core::Database& db, int yearChoice)
@@ -247,7 +247,7 @@ QList<core::GridColumn> donorColumns(DonorView view)
                        u"주민번호"_s, u"고객명"_s,   u"건수"_s,       u"금액"_s,       u"주소"_s};
     if (view == DonorView::Labels)
         titles << u"우편번호"_s << u"외부참조키"_s;
-    return channels::gridColumns(titles, u"800,1200,1200,1400,1600,1400,1400,1000,1400,5000,0,0"_s,
+    return channels::gridColumns(titles, u"800,1500,1200,1400,1600,2000,1400,800,1400,5000,0,0"_s,
                                  u"7,1,1,1,1,1,1,7,7,1,1,1"_s);
 }
 

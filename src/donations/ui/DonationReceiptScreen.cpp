@@ -166,7 +166,6 @@ void DonationReceiptScreen::buildControls()
     m_welfare = named(new QWidget(this), u"welfareArea"_s);
     auto* welfareLayout = new QHBoxLayout(m_welfare);
     welfareLayout->setContentsMargins(0, 0, 0, 0);
-    welfareLayout->addWidget(named(new QLabel(u"사회복지파일"_s, m_welfare), u"Label13"_s));
     welfareLayout->addWidget(new WelfareSheetsBox(m_context, m_welfare));
     auto* notes = new QHBoxLayout;
     notes->addWidget(help, 1);

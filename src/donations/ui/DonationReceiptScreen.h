@@ -116,7 +116,7 @@ private:
     QWidget* m_searchBox = nullptr;               // Pic_search
     QComboBox* m_searchField = nullptr;           // Cbo_search
     QLineEdit* m_searchText = nullptr;            // txt_search
-    QWidget* m_welfare = nullptr;                 // Label13 and the welfare box
+    QWidget* m_welfare = nullptr;                 // the welfare box with its own caption
     QLabel* m_cover = nullptr;                    // span1
     LegalBasisPanel* m_legal = nullptr;           // Pic_ordinancepopup
     DonorCorrectionPanel* m_correction = nullptr; // Pic_gifttax_mod

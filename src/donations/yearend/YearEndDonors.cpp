@@ -43,10 +43,10 @@ kftcfiles::ExclusionColumns donorColumns()
 QList<DonorListColumn> yearEndDonorColumns()
 {
     QList<DonorListColumn> columns = {{u"납부자번호"_s, 90, 1}, {u"상호"_s, 150, 0},      {u"신청건수"_s, 60, 2},
-                                      {u"총신청액"_s, 80, 2},   {u"사업자번호"_s, 80, 1}, {u"주민번호"_s, 90, 1},
+                                      {u"총신청액"_s, 80, 2},   {u"사업자번호"_s, 95, 1}, {u"주민번호"_s, 120, 1},
                                       {u"고객명"_s, 80, 0}};
     for (int k = 1; k <= 12; ++k) {
-        columns.append({u"일자"_s + QString::number(k), 60, 1});
+        columns.append({u"일자"_s + QString::number(k), 80, 1});
         columns.append({u"금액"_s + QString::number(k), 60, 2});
     }
     columns +=

@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 using namespace velto;
 
@@ -87,6 +89,15 @@ TEST(EtaxModuleDispatch, SignInOnceAndOneSignOutWithTheSessionCookie)
     QStringList got = posts(*peer, 1);
     ASSERT_EQ(got.size(), 1);
     EXPECT_EQ(got[0], u"POST /veltocmskr/web_velto/vb_login.php keys=login_id,login_pw,usepage cookie="_s);
+    // The peer records the sign-in when it arrives; the page has the session's
+    // cookie only once it has read the answer, as a user's click would wait for.
+    QDeadlineTimer answered(20000);
+    const auto loading = [&main] {
+        const QList<QWebEngineView*> views = main->findChildren<QWebEngineView*>();
+        return views.isEmpty() || std::ranges::any_of(views, [](QWebEngineView* v) { return v->page()->isLoading(); });
+    };
+    while (loading() && !answered.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
     main->frmShow(50, 5);
 
     main->frmShow(20, 0);
