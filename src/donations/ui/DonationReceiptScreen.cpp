@@ -553,7 +553,8 @@ void DonationReceiptScreen::placePanel(QWidget* panel)
 {
     if (!panel->isVisible())
         return;
-    const QSize size = panel->sizeHint().boundedTo(this->size()).expandedTo(panel->minimumSizeHint());
+    const QSize wanted = panel->baseSize().isEmpty() ? panel->sizeHint() : panel->baseSize();
+    const QSize size = wanted.boundedTo(this->size()).expandedTo(panel->minimumSizeHint());
     panel->resize(size);
     panel->move(std::max(0, (width() - size.width()) / 2), std::max(0, (height() - size.height()) / 2));
     panel->raise();

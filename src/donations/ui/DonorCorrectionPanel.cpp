@@ -25,9 +25,10 @@ namespace velto::donations {
 
 namespace {
 
-// 7155 by 5340 twips.
+// 7155 by 5340 twips wide and high, taller by the room the two-line note and
+// the legal-basis box need at this program's fonts.
 constexpr int kWidth = 477;
-constexpr int kHeight = 356;
+constexpr int kHeight = 420;
 
 // The boxes of the one-line fields, in the order of DonorField.
 constexpr std::array<const char16_t*, kDonorFieldCount - 1> kLineNames{

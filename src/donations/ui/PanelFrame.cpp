@@ -14,6 +14,8 @@ PanelFrame buildPanelFrame(QWidget& panel, const QString& heading, const QString
 {
     panel.setAutoFillBackground(true);
     panel.resize(width, height);
+    // The size the screen gives the panel when it shows it (within the screen).
+    panel.setBaseSize(width, height);
     PanelFrame parts;
     parts.frame = new QFrame(&panel);
     parts.frame->setFrameShape(QFrame::Box);
