@@ -10,6 +10,7 @@
 #include "core/ui/WheelHook.h"
 #include "shared/OperatorPages.h"
 #include "export/ui/ExportGridToExcel.h"
+#include "donations/LegalBasis.h"
 #include "donations/yearend/YearEndDonors.h"
 #include "kftcfiles/ui/FileScreenParts.h"
 
@@ -351,7 +352,8 @@ void YearEndScreen::openRun(const QString& runNumber)
     for (const LegalCodeEntry& e : ReadLegalCodes(m_db))
         m_legalCode->addItem(e.code, QVariant::fromValue<qlonglong>(e.key));
     m_legalCode->setCurrentIndex(0);
-    const QString clientCode = ClientLegalCode(m_db);
+    const std::optional<LegalBasisChoice> stored = ReadLegalBasis(m_db);
+    const QString clientCode = stored ? stored->code : QString();
     for (int i = 0; i < m_legalCode->count(); ++i) {
         if (m_legalCode->itemText(i) == clientCode) {
             m_legalCode->setCurrentIndex(i);

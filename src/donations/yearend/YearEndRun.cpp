@@ -49,18 +49,6 @@ QList<LegalCodeEntry> ReadLegalCodes(core::Database& db)
     return codes;
 }
 
-QString ClientLegalCode(core::Database& db)
-{
-    const QString clientDb = db.session().clientDatabase();
-    if (clientDb.isEmpty())
-        return {};
-    const QString text =
-        db.QueryValue(u"SELECT combotext FROM "_s + clientDb + u".comboload WHERE combodivide = 'lawcode' LIMIT 1"_s)
-            .toString();
-    const qsizetype cut = text.indexOf(u" | "_s);
-    return cut < 0 ? text : text.left(cut);
-}
-
 QStringList yearEndFileKinds()
 {
     return {u"엑셀서식(연말정산)"_s, u"엑셀서식(전자기부금)"_s, u"엑셀보관용"_s};

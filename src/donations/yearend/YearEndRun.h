@@ -44,9 +44,6 @@ struct LegalCodeEntry
 };
 // The catalogue's codes in the order the database returns them.
 QList<LegalCodeEntry> ReadLegalCodes(core::Database& db);
-// The code of the client's stored legal basis ('lawcode', text up to the
-// first " | "); empty when the client has none.
-QString ClientLegalCode(core::Database& db);
 
 // The kinds of file of Combo_mkdiv.
 enum class YearEndFileKind : int { YearEndForm = 0, EReceiptForm = 1, KeepCopy = 2 };
