@@ -12,7 +12,6 @@
 #include "core/Recordset.h"
 #include "core/SessionState.h"
 #include "core/ui/GridColumns.h"
-#include "shared/CodeLists.h"
 #include "export/MemberColumns.h"
 #include "BenchContext.h"
 #include "BenchSupport.h"
@@ -94,15 +93,7 @@ struct Fixture : velto::bench::BenchContext
     QString clientScript()
     {
         const documents::EtaxStatement st = statement();
-        QString out;
-        qsizetype value = 0;
-        for (const QChar ch : st.sql) {
-            if (ch == u'?' && value < st.values.size())
-                out += velto::shared::quoteSqlText(st.values.at(value++).toString());
-            else
-                out += ch;
-        }
-        return out + u';';
+        return velto::bench::inlineValues(st.sql, st.values);
     }
 };
 

@@ -30,20 +30,6 @@ const QString kClient = u"990141"_s;
 const QString kDb = u"kelt_990141"_s;
 const QString kDay = u"26-02-10"_s;
 
-// The statement as the client gets it: every marker replaced by its value as a quoted text.
-QString inlined(const reports::ReportStatement& st)
-{
-    QString sql;
-    int next = 0;
-    for (const QChar c : st.sql) {
-        if (c == u'?' && next < st.values.size())
-            sql += u'\'' + st.values[next++].toString().replace(u'\'', u"''"_s) + u'\'';
-        else
-            sql += c;
-    }
-    return sql;
-}
-
 struct Fixture
 {
     bench::BenchContext b;
@@ -180,7 +166,7 @@ void BM_DayDetailThroughMariadbClient(benchmark::State& state)
     Fixture& f = fixture();
     if (!bench::fixtureReady(state, f.ready))
         return;
-    bench::timeMariadb(state, f.b.clientArguments(inlined(f.detail) + u';'));
+    bench::timeMariadb(state, f.b.clientArguments(bench::inlineValues(f.detail.sql, f.detail.values)));
 }
 
 } // namespace
