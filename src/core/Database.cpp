@@ -80,12 +80,16 @@ struct Database::Impl
     QString login; // the database login, kept out of every message
     bool counting = false;
     int64_t sent = 0;
+    Database::StatementObserver observer;
 
-    // One round trip to the server, counted when a test or benchmark asked for it.
-    void count()
+    // One round trip to the server, counted when a test or benchmark asked for
+    // it and shown to the observer one is set.
+    void count(const QString& sql)
     {
         if (counting)
             ++sent;
+        if (observer)
+            observer(sql);
     }
 
     Impl()
@@ -129,7 +133,7 @@ struct Database::Impl
 
     bool setAutocommit(bool on)
     {
-        count();
+        count(on ? u"SET autocommit=1"_s : u"SET autocommit=0"_s);
         const SQLULEN value = on ? SQL_AUTOCOMMIT_ON : SQL_AUTOCOMMIT_OFF;
         return SQL_SUCCEEDED(SQLSetConnectAttr(dbc, SQL_ATTR_AUTOCOMMIT, reinterpret_cast<SQLPOINTER>(value), 0));
     }
@@ -158,7 +162,7 @@ struct Database::Impl
             batchStatement = std::move(statement);
             batchSql = sql;
         }
-        count();
+        count(sql);
         std::optional<OdbcDiagnostic> failure = batchStatement->executePrepared(values);
         if (!failure) {
             *rowsChanged = batchStatement->rowsChanged();
@@ -175,7 +179,7 @@ struct Database::Impl
         if (!connected)
             return notConnected();
         OdbcStatement stmt(dbc);
-        count();
+        count(sql);
         if (auto failure = stmt.execute(sql, values))
             return failure;
         if (fields)
@@ -445,6 +449,11 @@ int64_t Database::statementsSent() const
     return m_impl->sent;
 }
 
+void Database::setStatementObserver(StatementObserver observer)
+{
+    m_impl->observer = std::move(observer);
+}
+
 void Database::beginTransaction(std::source_location where)
 {
     if (!IsOpen())
@@ -460,7 +469,7 @@ void Database::commitTransaction(std::source_location where)
         rollbackTransaction();
     if (!m_inTransaction)
         fail(u"트랜잭션이 이미 취소되었습니다."_s, u"COMMIT"_s, false, where);
-    m_impl->count();
+    m_impl->count(u"COMMIT"_s);
     if (!SQL_SUCCEEDED(SQLEndTran(SQL_HANDLE_DBC, m_impl->dbc, SQL_COMMIT)))
         fail(readOdbcDiagnostic(SQL_HANDLE_DBC, m_impl->dbc).message, u"COMMIT"_s, false, where);
     m_inTransaction = false;
@@ -474,7 +483,7 @@ void Database::rollbackTransaction()
     m_doomed = false;
     if (!m_impl->connected)
         return;
-    m_impl->count();
+    m_impl->count(u"ROLLBACK"_s);
     SQLEndTran(SQL_HANDLE_DBC, m_impl->dbc, SQL_ROLLBACK);
     m_impl->setAutocommit(true);
 }
@@ -485,7 +494,7 @@ void Database::abandonTransaction()
         return;
     m_doomed = true;
     if (m_impl->connected) {
-        m_impl->count();
+        m_impl->count(u"ROLLBACK"_s);
         SQLEndTran(SQL_HANDLE_DBC, m_impl->dbc, SQL_ROLLBACK);
     }
 }

@@ -7,6 +7,7 @@
 #include <QVariant>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <source_location>
 
@@ -94,6 +95,13 @@ public:
     // change sent to the server from then on counts one. Switching resets it.
     void setStatementCounting(bool on);
     int64_t statementsSent() const;
+
+    // Shown the text of every round trip just before it is sent (statements,
+    // queries, prepared executions, commit, rollback and autocommit changes),
+    // for tests that check what reaches the server or stop it at a chosen
+    // statement. An empty function removes it.
+    using StatementObserver = std::function<void(const QString& sql)>;
+    void setStatementObserver(StatementObserver observer);
 
     // The connection string without its password, for messages and tests.
     QString redactedConnectionString() const;

@@ -10,6 +10,8 @@
 #include "transfer/KftcBookkeeping.h"
 #include "transfer/KftcSession.h"
 
+#include <QDateTime>
+
 using namespace Qt::StringLiterals;
 
 namespace velto::transfer {

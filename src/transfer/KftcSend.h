@@ -2,6 +2,7 @@
 
 #include "transfer/KftcWorkLists.h"
 
+#include <QDate>
 #include <QList>
 #include <QString>
 #include <QStringList>

@@ -426,6 +426,34 @@ TEST_F(DatabaseTest, StatementCounterAgreesWithTheServer)
     EXPECT_EQ(t.db.statementsSent(), 0) << "switching resets";
 }
 
+// The observer sees each round trip's own text, bound values never written in.
+TEST_F(DatabaseTest, StatementObserverSeesEveryRoundTripWithoutItsValues)
+{
+    t.runScript(u"CREATE TABLE "_s + clientDb + u".observed (a INT, b VARCHAR(40)) ENGINE=InnoDB"_s);
+    QStringList seen;
+    t.db.setStatementObserver([&seen](const QString& sql) { seen.append(sql); });
+    const QString typed = u"';DROP TABLE x;--"_s;
+    {
+        Transaction tx(t.db);
+        t.db.ExecuteSql(u"INSERT INTO "_s + clientDb + u".observed (a, b) VALUES (1, ?)"_s, {typed});
+        tx.commit();
+    }
+    t.db.ExecuteBatch(u"INSERT INTO "_s + clientDb + u".observed (a, b) VALUES "_s, u"(?,?)"_s, {{2, typed}});
+    EXPECT_EQ(t.db.QueryValue(u"SELECT b FROM "_s + clientDb + u".observed WHERE a = ?"_s, {2}).toString(), typed);
+    t.db.setStatementObserver({});
+    t.db.ExecuteSql(u"DELETE FROM "_s + clientDb + u".observed"_s);
+
+    ASSERT_EQ(seen.size(), 6) << seen.join(u'\n').toStdString();
+    EXPECT_EQ(seen[0], u"SET autocommit=0"_s);
+    EXPECT_TRUE(seen[1].startsWith(u"INSERT INTO"_s));
+    EXPECT_EQ(seen[2], u"COMMIT"_s);
+    EXPECT_EQ(seen[3], u"SET autocommit=1"_s);
+    EXPECT_TRUE(seen[4].endsWith(u"(?,?)"_s));
+    EXPECT_TRUE(seen[5].startsWith(u"SELECT b"_s));
+    for (const QString& sql : seen)
+        EXPECT_FALSE(sql.contains(typed)) << sql.toStdString();
+}
+
 TEST_F(DatabaseTest, ExecuteBatchKeepsWideRowsUnderTheDriversPlaceholderLimit)
 {
     // Ten markers a row: 5,000 rows in one statement would be 50,000

@@ -8,6 +8,7 @@
 #include "members/search/ItemRows.h"
 #include "members/search/MemberConditions.h"
 
+#include <QDate>
 #include <QHash>
 #include <QRegularExpression>
 
