@@ -170,13 +170,6 @@ QList<GridColumn> registrationColumns(const RegistrationSwitches& sw, const QStr
     return columns;
 }
 
-// The record's findings and its staged values, in the order of the insert.
-struct StagedRegistration
-{
-    core::SqlValues values;
-    QString findings;
-};
-
 // What the reading does with the value of one staging column.
 struct ColumnRule
 {
@@ -933,6 +926,12 @@ QString monthText(const QString& value)
     if (!QDate(year, month, day).isValid())
         return value;
     return u"%1-%2"_s.arg(year, 4, 10, QChar(u'0')).arg(month, 2, 10, QChar(u'0'));
+}
+
+core::Result<StagedRegistration> checkRegistrationRecord(const BulkFileSession& session, BulkFileState& state,
+                                                         const QString& line)
+{
+    return RegistrationReader(session, state).read(line);
 }
 
 BulkReading ReadBulkFile(core::Database& db, const BulkFileSession& session, BulkFileState& state,
