@@ -16,14 +16,14 @@ namespace velto::platform {
 
 namespace {
 
-// The workbook's handle, closed whatever way the reading ends: a failed open
-// leaves what it had allocated in the handle, released by the close too.
+// The workbook's handle, closed whatever way the reading ends.
 class Workbook final
 {
 public:
     explicit Workbook(const QString& path)
-        : m_opened(freexl_open(QFile::encodeName(path).constData(), &m_handle) == FREEXL_OK)
     {
+        if (freexl_open(QFile::encodeName(path).constData(), &m_handle) != FREEXL_OK)
+            m_handle = nullptr;
     }
     ~Workbook()
     {
@@ -32,12 +32,10 @@ public:
     }
     Workbook(const Workbook&) = delete;
     Workbook& operator=(const Workbook&) = delete;
-    // Null when the file did not open as a workbook.
-    const void* handle() const { return m_opened ? m_handle : nullptr; }
+    const void* handle() const { return m_handle; }
 
 private:
     const void* m_handle = nullptr;
-    const bool m_opened;
 };
 
 QString cellText(const FreeXL_CellValue& cell)
