@@ -268,7 +268,11 @@ public:
         else
             f[RegStartMonth] = monthText(f.at(RegStartMonth));
 
-        const qint64 amount = wholePart(f.at(RegQuantity)).value_or(0) * wholePart(f.at(RegUnitPrice)).value_or(0);
+        // A product past 64 bits is as far out of the column's range as any other.
+        qint64 amount = 0;
+        if (__builtin_mul_overflow(wholePart(f.at(RegQuantity)).value_or(0), wholePart(f.at(RegUnitPrice)).value_or(0),
+                                   &amount))
+            amount = std::numeric_limits<qint64>::max();
 
         StagedRegistration staged;
         staged.values.reserve(static_cast<int>(m_columns.size()) + 4);
