@@ -1,10 +1,10 @@
 #include "kftcfiles/RequestReport.h"
 
 #include "platform/MessageBox.h"
+#include "platform/ProgramEnd.h"
 #include "core/AppContext.h"
 #include "core/Database.h"
 #include "core/SessionState.h"
-#include "platform/ProgramEnd.h"
 
 #include <QFile>
 

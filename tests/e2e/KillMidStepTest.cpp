@@ -7,8 +7,16 @@
 // twice, no collection counted twice, no file lost or half written, and a
 // claimed file row either applied or left where the screens take it up again.
 
+#include "platform/Paths.h"
+#include "platform/SheetReader.h"
+#include "shared/WorkFolders.h"
+#include "support/Files.h"
+#include "support/KillableServer.h"
+#include "support/Peers.h"
+#include "support/TestEnvironment.h"
 #include "bulkmembers/sheet/SheetImport.h"
 #include "bulkpost/BulkCollectionRun.h"
+#include "bulkpost/BulkFixture.h"
 #include "bulkpost/BulkSalesRun.h"
 #include "bulkpost/TargetFilter.h"
 #include "kftcfiles/eb13/Eb13Fixture.h"
@@ -18,14 +26,6 @@
 #include "kftcfiles/withdrawal/Eb21File.h"
 #include "kftcfiles/withdrawal/Eb22Apply.h"
 #include "kftcfiles/withdrawal/WithdrawalFixture.h"
-#include "bulkpost/BulkFixture.h"
-#include "platform/Paths.h"
-#include "platform/SheetReader.h"
-#include "shared/WorkFolders.h"
-#include "support/Files.h"
-#include "support/KillableServer.h"
-#include "support/Peers.h"
-#include "support/TestEnvironment.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -84,8 +84,8 @@ public:
         settings = std::make_unique<bulkmembers::SheetSettings>(bulkmembers::LoadSheetSettings(t.db, false));
         rules = std::make_unique<bulkmembers::SheetRules>(*settings);
         platform::SheetTable table;
-        table.titles = {u"고객명"_s,   u"수금방식"_s,   u"매출구분"_s, u"이체개시월"_s,   u"매출예정일"_s,
-                        u"이체예정일"_s, u"매출예정액"_s, u"할부총액"_s, u"은행코드"_s,     u"계좌번호"_s,
+        table.titles = {u"고객명"_s,     u"수금방식"_s,   u"매출구분"_s,    u"이체개시월"_s, u"매출예정일"_s,
+                        u"이체예정일"_s, u"매출예정액"_s, u"할부총액"_s,    u"은행코드"_s,   u"계좌번호"_s,
                         u"예금주명"_s,   u"예금주번호"_s, u"통장기장내역"_s};
         for (int i = 0; i < 65; ++i) {
             const QString name = u"회원"_s + QString::number(i);
@@ -109,9 +109,9 @@ public:
     {
         EXPECT_EQ(outcome.accepted, 65);
         EXPECT_EQ(t.db.QueryValue(u"SELECT COUNT(*) FROM "_s + clientDb + u".member_user"_s).toLongLong(), 65);
-        EXPECT_EQ(t.db.QueryValue(u"SELECT COUNT(DISTINCT username) FROM "_s + clientDb + u".member_user"_s)
-                      .toLongLong(),
-                  65);
+        EXPECT_EQ(
+            t.db.QueryValue(u"SELECT COUNT(DISTINCT username) FROM "_s + clientDb + u".member_user"_s).toLongLong(),
+            65);
     }
 
     test::TestDatabase t;
@@ -192,7 +192,8 @@ public:
             rows.append({u"261203"_s, seq, u"1"_s, QString::number(seq).rightJustified(10, u'0')});
             records.append(test::Eb13Fixture::data(seq, seq % 3 == 0 ? u"N"_s : u" "_s, u"0011"_s));
         }
-        f.t.db.ExecuteBatch(u"INSERT INTO "_s + f.client + u".file_ea13 (reg_date, seq_num, reg_kind, user_no) VALUES "_s,
+        f.t.db.ExecuteBatch(u"INSERT INTO "_s + f.client
+                                + u".file_ea13 (reg_date, seq_num, reg_kind, user_no) VALUES "_s,
                             u"(?, ?, ?, ?)"_s, rows);
         records.append(test::Eb13Fixture::trailer());
         f.writeEb14(u"EB141203"_s, records);
@@ -301,8 +302,9 @@ public:
             EXPECT_EQ(f.text(u"SELECT CONCAT_WS('/', rtnok_money, rtnfalse_money) FROM @C.ea21"_s), u"1480000/20000"_s);
             EXPECT_EQ(f.count(u"SELECT COUNT(*) FROM @C.member_user WHERE cms_status = '8'"_s), 2);
         }
-        EXPECT_LE(f.count(u"SELECT COUNT(*) FROM @C.pross_log WHERE prosnum = 7 AND prostxt = 'EB221215 파일처리 완료'"_s),
-                  1);
+        EXPECT_LE(
+            f.count(u"SELECT COUNT(*) FROM @C.pross_log WHERE prosnum = 7 AND prostxt = 'EB221215 파일처리 완료'"_s),
+            1);
         EXPECT_TRUE(filesBelow(f.t.folder).filter(u"EB221215"_s).size() >= 1)
             << filesBelow(f.t.folder).join(u' ').toStdString();
     }
@@ -334,8 +336,8 @@ public:
     void run() override
     {
         f.t.messages.clear();
-        result = bulkpost::BulkSalesRun(f.t.db, bulkpost::buildTargetFilter(f.t.session, {}),
-                                        {QDate(2026, 4, 7), u"25"_s});
+        result =
+            bulkpost::BulkSalesRun(f.t.db, bulkpost::buildTargetFilter(f.t.session, {}), {QDate(2026, 4, 7), u"25"_s});
     }
     void afterReconnect() override { f.t.runScript(u"SET timestamp = UNIX_TIMESTAMP('2026-04-15 10:00:00')"_s); }
     void check() override
@@ -413,9 +415,12 @@ std::unique_ptr<Step> make()
 
 // Each step is killed at each point, on a fresh setup of its own.
 const Case kCases[] = {
-    {"RegistrationSave", make<RegistrationSave>}, {"Eb13Write", make<Eb13Write>},
-    {"Eb14Apply", make<Eb14Apply>},               {"Eb21Write", make<Eb21Write>},
-    {"Eb22Apply", make<Eb22Apply>},               {"SalesRun", make<SalesRun>},
+    {"RegistrationSave", make<RegistrationSave>},
+    {"Eb13Write", make<Eb13Write>},
+    {"Eb14Apply", make<Eb14Apply>},
+    {"Eb21Write", make<Eb21Write>},
+    {"Eb22Apply", make<Eb22Apply>},
+    {"SalesRun", make<SalesRun>},
     {"CollectionRun", make<CollectionRun>},
 };
 
@@ -459,8 +464,8 @@ TEST_P(KillMidStepTest, TheStepRunAgainAfterARestartLeavesItDoneOnce)
     for (const KillPoint point : {KillPoint::Middle, KillPoint::BeforeCommit}) {
         const int k = chooseKill(seen, point);
         SCOPED_TRACE(std::string(point == KillPoint::Middle ? "middle" : "before the commit")
-                     + ": killed before round trip " + std::to_string(k) + " of " + std::to_string(seen.size())
-                     + ": " + seen[k - 1].left(120).toStdString());
+                     + ": killed before round trip " + std::to_string(k) + " of " + std::to_string(seen.size()) + ": "
+                     + seen[k - 1].left(120).toStdString());
 
         const std::unique_ptr<Step> step = GetParam().make();
         test::TestContext& t = step->context();

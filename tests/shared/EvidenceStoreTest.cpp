@@ -252,8 +252,8 @@ TEST_F(EvidenceStoreTest, IncompleteDownloadKeepsTheOldCopy)
 {
     store({u"12_a.jpg"_s});
     // A size the transfer does not meet, and a server that goes away after a few bytes.
-    for (const QStringList& peerArgs : {QStringList{u"--bad-size"_s, u"12_a.jpg"_s},
-                                        QStringList{u"--drop-after"_s, u"5"_s}}) {
+    for (const QStringList& peerArgs :
+         {QStringList{u"--bad-size"_s, u"12_a.jpg"_s}, QStringList{u"--drop-after"_s, u"5"_s}}) {
         SCOPED_TRACE(peerArgs.join(u' ').toStdString());
         startPeer(peerArgs);
         const QString copy = joinPath(m_store.localFolder(), u"12_a.jpg"_s);

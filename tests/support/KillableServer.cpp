@@ -3,6 +3,7 @@
 #include "platform/InstallSettings.h"
 #include "platform/Paths.h"
 #include "support/TestContext.h"
+#include "support/TestDatabase.h"
 #include "support/TestEnvironment.h"
 
 #include <QDir>
@@ -20,6 +21,7 @@
 
 #include <cerrno>
 #include <chrono>
+#include <memory>
 #include <thread>
 
 using namespace Qt::StringLiterals;
@@ -97,6 +99,19 @@ private:
 };
 
 } // namespace
+
+void loseConnectionBefore(TestDatabase& t, std::function<bool(const QString& sql)> when)
+{
+    // The connection that ends the other lives as long as the observer does.
+    auto killer = std::make_shared<TestDatabase>();
+    const qlonglong id = t.db.QueryValue(u"SELECT CONNECTION_ID()"_s).toLongLong();
+    t.db.setStatementObserver([killer, id, when = std::move(when), done = false](const QString& sql) mutable {
+        if (done || !when(sql))
+            return;
+        done = true;
+        killer->db.ExecuteSql(u"KILL CONNECTION "_s + QString::number(id));
+    });
+}
 
 KillableServer::KillableServer()
 {

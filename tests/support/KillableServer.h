@@ -3,9 +3,18 @@
 #include <QByteArray>
 #include <QString>
 
+#include <functional>
+
 namespace velto::test {
 
 class TestContext;
+class TestDatabase;
+
+// The server ends t's connection just before the first round trip that when
+// accepts, as if it went away in the middle of a step: that round trip fails
+// and the query core's failure path runs (its reconnect finds the server up,
+// the shared test server stays). Removed again by db.setStatementObserver({}).
+void loseConnectionBefore(TestDatabase& t, std::function<bool(const QString& sql)> when);
 
 // A MariaDB server of this test program alone, which a test may kill: the
 // suite's shared server runs the other programs' cases and must stay up. It is

@@ -265,19 +265,22 @@ TEST_F(KftcLinkModuleTest, AFileWhoseAnswerIsCutShortIsNotStored)
     {
         KftcLinkModule m(m_centre->baseUrl(), 5000);
         ASSERT_EQ(m.CP_CMSInit(root, kOrg, "pw123456", "", "DORN000001", kKftcListSize, info, list), 0);
+        control(u"/control/process"_s); // the EB11 of the day is published
         ASSERT_EQ(m.CP_GetCMSFile("EB111217", "20261217", size, reply), 0);
         ASSERT_GT(QFileInfo(copy).size(), 100);
     }
     // Then a centre that goes away after 40 bytes of the file's answer: the copy stays as it was.
     writeFile(copy, "old copy");
-    m_centre = test::Peer::startKftcCentre({u"--scenario"_s, scenario, u"--today"_s, u"20261217"_s,
-                                            u"--drop-after"_s, u"40"_s, u"--drop-for"_s, u"CP_GetCMSFile"_s});
+    m_centre = test::Peer::startKftcCentre({u"--scenario"_s, scenario, u"--today"_s, u"20261217"_s, u"--drop-after"_s,
+                                            u"40"_s, u"--drop-for"_s, u"CP_GetCMSFile"_s});
     ASSERT_TRUE(m_centre);
     KftcLinkModule m(m_centre->baseUrl(), 5000);
     ASSERT_EQ(m.CP_CMSInit(root, kOrg, "pw123456", "", "DORN000001", kKftcListSize, info, list), 0);
+    control(u"/control/process"_s);
     EXPECT_EQ(m.CP_GetCMSFile("EB111217", "20261217", size, reply), 99);
     m.CP_GetLastErrorMesg(reply);
-    EXPECT_TRUE(kftcText(reply).startsWith(u"금결원 송수신모듈에 연결할 수 없습니다."_s)) << kftcText(reply).toStdString();
+    EXPECT_TRUE(kftcText(reply).startsWith(u"금결원 송수신모듈에 연결할 수 없습니다."_s))
+        << kftcText(reply).toStdString();
     QFile f(copy);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), "old copy");
