@@ -30,7 +30,8 @@ TEST(Eb11KftcCheckTest, PanelOfTheProgramShowsTheCentresEb11State)
     const QString today = QDate::currentDate().toString(u"yyyyMMdd"_s);
     const QString scenario = platform::joinPath(test::tempFolder(), u"eb11-scenario.json"_s);
     test::writeFile(scenario, R"({
-      "institutions": [{"code": "9912345678", "password": ")" + test::kTestOrgPassword.toUtf8() + R"(", "partner": "DORN000001"}],
+      "institutions": [{"code": "9912345678", "password": ")"
+                                  + test::kTestOrgPassword.toUtf8() + R"(", "partner": "DORN000001"}],
       "eb11": [{"institution": "9912345678", "date": "today",
                 "records": [{"kind": "1", "payer": "0000000007", "bank": "004", "account": "3333", "holder": "800101"},
                             {"kind": "1", "payer": "0000000008", "bank": "004", "account": "4444", "holder": "800101"}]}]

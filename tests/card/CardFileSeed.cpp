@@ -1,7 +1,7 @@
 #include "CardFileSeed.h"
 
-#include "card/CardTables.h"
 #include "support/TestSecrets.h"
+#include "card/CardTables.h"
 
 #include <QTimeZone>
 

@@ -90,7 +90,8 @@ TEST(SecretAuditRun, NothingLeaked)
         std::printf("%s: %d files, %lld bytes\n", qUtf8Printable(kind), c.files, static_cast<long long>(c.bytes));
     }
     const QStringList logs = ctestLogs();
-    EXPECT_FALSE(logs.isEmpty()) << "no output log of ctest in " << qEnvironmentVariable("VELTO_CTEST_LOG_DIR").toStdString();
+    EXPECT_FALSE(logs.isEmpty()) << "no output log of ctest in "
+                                 << qEnvironmentVariable("VELTO_CTEST_LOG_DIR").toStdString();
     for (const QString& log : logs) {
         QFile file(log);
         if (file.open(QIODevice::ReadOnly)) {

@@ -66,9 +66,9 @@ TEST(SecretSearch, FindsAPlantedSecretInAnyFileBelowTheFolderButTheSettingsFile)
 
     QList<Finding> found = test::audit::searchFiles(root, kPlanted, {u"install.ini"_s});
     std::sort(found.begin(), found.end(), [](const Finding& a, const Finding& b) { return a.place < b.place; });
-    EXPECT_EQ(found, (QList<Finding>{{platform::joinPath(root, u"Login.ini"_s), u"planted code"_s},
-                                     {platform::joinPath(root, u"root/dornsystem/fileback/EB13.txt"_s),
-                                      u"planted password"_s}}));
+    EXPECT_EQ(found, (QList<Finding>{
+                         {platform::joinPath(root, u"Login.ini"_s), u"planted code"_s},
+                         {platform::joinPath(root, u"root/dornsystem/fileback/EB13.txt"_s), u"planted password"_s}}));
     EXPECT_TRUE(test::audit::searchFiles(root, {{u"other"_s, "pl4nted-Zq9y"}}, {u"install.ini"_s}).isEmpty());
 }
 
@@ -78,14 +78,17 @@ TEST(SecretSearch, FindsAPlantedSecretInTheLogTablesOfAClientDatabase)
     ASSERT_TRUE(t.connected());
     t.createClientDatabase();
     const QString client = t.session.clientDatabase();
-    EXPECT_TRUE(test::audit::searchLogTables(t.db, kPlanted).isEmpty()) << "nothing planted yet";
-    EXPECT_TRUE(test::audit::logTables(t.db).contains(client + u".iltable"_s));
+    // Other tests drop their client databases meanwhile: this one's own tables are searched.
+    const QStringList tables{client + u".pross_log"_s, client + u".iltable"_s};
+    for (const QString& table : tables)
+        EXPECT_TRUE(test::audit::logTables(t.db).contains(table)) << table.toStdString();
+    EXPECT_TRUE(test::audit::searchTables(t.db, tables, kPlanted).isEmpty()) << "nothing planted yet";
 
     t.db.ExecuteSql(u"INSERT INTO "_s + client + u".pross_log (regdate, prosnum, prostxt) VALUES (0, 0, ?)"_s,
                     {u"접속 실패: pl4nted-Zq9x"_s});
     t.db.ExecuteSql(u"INSERT INTO "_s + client + u".iltable (usrname, ilsang) VALUES ('상담', ?)"_s,
                     {u"코드 60219384751"_s});
-    const QList<Finding> found = test::audit::searchLogTables(t.db, kPlanted);
+    const QList<Finding> found = test::audit::searchTables(t.db, tables, kPlanted);
     EXPECT_TRUE(found.contains(Finding{client + u".pross_log"_s, u"planted password"_s}));
     EXPECT_TRUE(found.contains(Finding{client + u".iltable"_s, u"planted code"_s}));
 }
@@ -104,7 +107,7 @@ TEST(SecretSearch, TheSharedLogTablesRowsAreKeptWhenATestDeletesThem)
     t.db.ExecuteSql(u"INSERT INTO dornsystem.saveip (login_db, login_id, login_company) VALUES (?, ?, ?)"_s,
                     {key, u"sec"_s, u"pl4nted-Zq9x"_s});
     t.db.ExecuteSql(u"DELETE FROM dornsystem.saveip WHERE login_db = ?"_s, {key});
-    EXPECT_TRUE(test::audit::searchLogTables(t.db, kPlanted)
+    EXPECT_TRUE(test::audit::searchTables(t.db, {u"velto_audit.log_rows"_s}, kPlanted)
                     .contains(Finding{u"velto_audit.log_rows"_s, u"planted password"_s}));
 }
 
@@ -122,7 +125,7 @@ TEST(SecretSearch, TheRecordersKeepBoxesStartsFoldersAndClientLogRowsInTheAuditF
         ASSERT_TRUE(t.connected());
         t.createClientDatabase();
         t.db.ExecuteSql(u"INSERT INTO "_s + t.session.clientDatabase()
-                            + u".pross_log (regdate, prosnum, prostxt) VALUES (0, 0, 'pl4nted-Zq9x')"_s);
+                        + u".pross_log (regdate, prosnum, prostxt) VALUES (0, 0, 'pl4nted-Zq9x')"_s);
         // The client database is dropped as the context goes, its log rows kept first.
     }
 
@@ -148,8 +151,7 @@ TEST(SecretSearch, SearchesForEveryConfiguredSecretAndTheServersPassword)
     }
     EXPECT_EQ(names, (QStringList{u"update FTP password"_s, u"evidence FTP password"_s, u"KFTC password"_s,
                                   u"card merchant password"_s, u"rollback password"_s, u"support access code"_s,
-                                  u"demo KFTC password"_s, u"demo card merchant password"_s,
-                                  u"database password"_s}));
+                                  u"demo KFTC password"_s, u"demo card merchant password"_s, u"database password"_s}));
     EXPECT_TRUE(values.contains("db-pw-0a1b2c"));
     EXPECT_TRUE(values.contains(test::kTestRollbackPassword.toUtf8()));
 

@@ -142,8 +142,13 @@ QStringList logTables(core::Database& db)
 
 QList<Finding> searchLogTables(core::Database& db, const QList<Secret>& secrets)
 {
+    return searchTables(db, logTables(db), secrets);
+}
+
+QList<Finding> searchTables(core::Database& db, const QStringList& tables, const QList<Secret>& secrets)
+{
     QList<Finding> out;
-    for (const QString& table : logTables(db)) {
+    for (const QString& table : tables) {
         const qsizetype dot = table.indexOf(u'.');
         core::Recordset rs;
         db.OpenRecordset(u"SELECT * FROM "_s + quotedName(table.left(dot)) + u'.' + quotedName(table.mid(dot + 1)), {},

@@ -56,6 +56,9 @@ QList<Finding> searchLogTables(core::Database& db, const QList<Secret>& secrets)
 // The tables a search of the log tables reads, as "database.table".
 QStringList logTables(core::Database& db);
 
+// Every row of the tables named ("database.table").
+QList<Finding> searchTables(core::Database& db, const QStringList& tables, const QList<Secret>& secrets);
+
 // What the audit folder's recordings of this process hold; each does nothing outside an audit.
 void recordBox(const QString& title, const QString& text);
 void recordStart(const QString& program, const QStringList& args);

@@ -7,9 +7,9 @@
 
 #include <QDir>
 
-#include <utility>
-
 #include <gtest/gtest.h>
+
+#include <utility>
 
 using namespace Qt::StringLiterals;
 

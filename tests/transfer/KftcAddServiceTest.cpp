@@ -151,7 +151,8 @@ protected:
 
         const QString scenario = joinPath(test::tempFolder(), u"addservice-scenario.json"_s);
         test::writeFile(scenario, R"({
-          "institutions": [{"code": "9900000001", "password": ")" + test::kTestOrgPassword.toUtf8() + R"(", "partner": "DORN000001"}],
+          "institutions": [{"code": "9900000001", "password": ")"
+                                      + test::kTestOrgPassword.toUtf8() + R"(", "partner": "DORN000001"}],
           "accounts": [
             {"bank": "004", "account": "12345678", "holder": "홍길동"},
             {"bank": "004", "account": "22223333", "realtime": {"51": "0016"}},

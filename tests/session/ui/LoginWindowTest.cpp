@@ -11,8 +11,8 @@
 #include "support/TestContext.h"
 #include "support/TestDatabase.h"
 #include "support/TestEnvironment.h"
-#include "support/WarningRecorder.h"
 #include "support/TestSecrets.h"
+#include "support/WarningRecorder.h"
 
 #include <QApplication>
 #include <QCheckBox>

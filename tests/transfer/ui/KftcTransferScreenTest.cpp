@@ -59,7 +59,8 @@ protected:
         const QString scenario = platform::joinPath(test::tempFolder(), u"screen-scenario.json"_s);
         QFile f(scenario);
         EXPECT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(R"({"institutions": [{"code": "9912345678", "password": ")" + test::kTestOrgPassword.toUtf8() + R"(", "partner": "DORN000001",
+        f.write(R"({"institutions": [{"code": "9912345678", "password": ")" + test::kTestOrgPassword.toUtf8()
+                + R"(", "partner": "DORN000001",
                     "monthLimit": 1000000}],
                     "accounts": [{"bank": "004", "account": "2222", "withdrawal": "N0012"}]})");
         f.close();

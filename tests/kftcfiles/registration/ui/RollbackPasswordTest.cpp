@@ -63,7 +63,8 @@ TEST_F(RollbackPasswordTest, OnlyTheWholeSecretInItsOwnCaseOpens)
         type(d, test::kTestRollbackPassword.toLower());
         find<QPushButton>(d, u"cmdOK"_s)->click();
         auto* box = find<QLineEdit>(d, u"txtPassword"_s);
-        EXPECT_EQ(box->selectedText(), test::kTestRollbackPassword.toLower()) << "the wrong text is selected for typing over";
+        EXPECT_EQ(box->selectedText(), test::kTestRollbackPassword.toLower())
+            << "the wrong text is selected for typing over";
         box->setText(test::kTestRollbackPassword);
         QTest::keyClick(box, Qt::Key_Return);
     });
