@@ -7,7 +7,7 @@
 -- ones, lists the rest and makes the file.
 -- Safe to load again: every row carries its own key, the update only fills an empty id.
 
-UPDATE dornsystem.admin_company SET credit_id = 'DEMOCARD', credit_pw = 'card1234'
+UPDATE dornsystem.admin_company SET credit_id = 'DEMOCARD', credit_pw = 'dmcard-Wz4Hq7'
 WHERE inx = 1 AND credit_id = '';
 
 INSERT IGNORE INTO kelt_1.member_user (member_inx, ext_key, branch_inx, agency_inx, client_company, username,

@@ -9,7 +9,7 @@ INSERT IGNORE INTO dornsystem.admin_company (inx, id, pw_org, usetag, company, o
     fast_sel_use, installment_chk_use, sendphone, sendname, cms_print, account_title, credit_account_title,
     xls_acnt_permit)
 VALUES (1, 'demo', 'demo1234', 'Y', '벨토데모', '9900000001', '1', 'Y', '1', '123-45-67890', '000000000000000',
-    'N', '1', '', '', '1234', 3, '1', '', '', '67', '1', '200101', 'Y', 'N-10', 'N', 'Y', '02-1600-0000',
+    'N', '1', '', '', 'Dm3kQ8vY', 3, '1', '', '', '67', '1', '200101', 'Y', 'N-10', 'N', 'Y', '02-1600-0000',
     '벨토데모', '회비,후원금,', '벨토회비', '벨토카드', '0');
 
 INSERT IGNORE INTO dornsystem.company_branch (tbinx, brinx, perinx, id, pw, usetag, company, month_max, sendphone,

@@ -8,6 +8,7 @@
 #include "support/Peers.h"
 #include "support/TestDatabase.h"
 #include "support/TestEnvironment.h"
+#include "support/TestSecrets.h"
 
 #include <QDate>
 #include <QLineEdit>
@@ -29,7 +30,8 @@ TEST(Eb11KftcCheckTest, PanelOfTheProgramShowsTheCentresEb11State)
     const QString today = QDate::currentDate().toString(u"yyyyMMdd"_s);
     const QString scenario = platform::joinPath(test::tempFolder(), u"eb11-scenario.json"_s);
     test::writeFile(scenario, R"({
-      "institutions": [{"code": "9912345678", "password": "pw123456", "partner": "DORN000001"}],
+      "institutions": [{"code": "9912345678", "password": ")"
+                                  + test::kTestOrgPassword.toUtf8() + R"(", "partner": "DORN000001"}],
       "eb11": [{"institution": "9912345678", "date": "today",
                 "records": [{"kind": "1", "payer": "0000000007", "bank": "004", "account": "3333", "holder": "800101"},
                             {"kind": "1", "payer": "0000000008", "bank": "004", "account": "4444", "holder": "800101"}]}]
@@ -41,7 +43,7 @@ TEST(Eb11KftcCheckTest, PanelOfTheProgramShowsTheCentresEb11State)
     t.install.kftcLinkUrl = centre->baseUrl();
     t.install.kftcPartnerId = u"DORN000001"_s;
     t.session.OrgCode = u"9912345678"_s;
-    t.session.OrgPassword = u"pw123456"_s;
+    t.session.OrgPassword = test::kTestOrgPassword;
     t.session.TransferMode = u"1"_s;
     t.session.LoginId = u"kimcms"_s;
     t.db.ExecuteSql(u"DELETE FROM dornsystem.admin_company WHERE inx = ?"_s, {t.session.CompanyIndex});

@@ -1,5 +1,6 @@
 #include "CardFileSeed.h"
 
+#include "support/TestSecrets.h"
 #include "card/CardTables.h"
 
 #include <QTimeZone>
@@ -20,7 +21,7 @@ CardFileSeed::CardFileSeed(TestDatabase& db) : t(db)
     EXPECT_TRUE(t.connected());
     client = u"kelt_"_s + t.createClientDatabase();
     t.session.CardMerchantId = u"M"_s + t.session.ClientNumber;
-    t.session.CardMerchantPassword = u"pw-secret"_s;
+    t.session.CardMerchantPassword = test::kTestCardMerchantPassword;
     card::CreateCardMemberTables(t.db);
     card::CreateCardPayTables(t.db);
 }

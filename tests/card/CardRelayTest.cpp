@@ -5,6 +5,7 @@
 #include "core/SessionState.h"
 #include "support/Peers.h"
 #include "support/TestEnvironment.h"
+#include "support/TestSecrets.h"
 #include "CardFileSeed.h"
 #include "card/CmemFile.h"
 
@@ -296,7 +297,7 @@ TEST_F(CardRelayTest, AFailingInsertLogsNoPassword)
     EXPECT_PROGRAM_ENDS(card::sendCardFiles(t.db, {u"CMEM240612"_s}));
     EXPECT_EQ(seed.count(u"@C@.pross_log WHERE prostxt LIKE '%pw-secret%'"_s), 0);
     for (const auto& e : t.messages.entries())
-        EXPECT_FALSE(e.text.contains(u"pw-secret"_s));
+        EXPECT_FALSE(e.text.contains(test::kTestCardMerchantPassword));
     EXPECT_EQ(seed.count(u"quelo.filerun WHERE id = '"_s + t.session.CardMerchantId + u"'"_s), 0);
 }
 

@@ -31,6 +31,7 @@
 #include "support/Peers.h"
 #include "support/TestDatabase.h"
 #include "support/TestEnvironment.h"
+#include "support/TestSecrets.h"
 #include "kftcfiles/eb13/Eb14Apply.h"
 #include "kftcfiles/registration/ui/Eb13CreateScreen.h"
 #include "kftcfiles/registration/ui/Ei13Screen.h"
@@ -146,12 +147,12 @@ protected:
         m_storeRoot = test::tempFolder();
         QDir().mkpath(
             platform::joinPath(m_storeRoot, u"html/veltocmskr/web_velto/data/ea_file"_s, login, u"ei13/agreefile"_s));
-        m_ftp = test::Peer::startFtp(m_storeRoot, u"evid"_s, u"evid-pass"_s);
+        m_ftp = test::Peer::startFtp(m_storeRoot, u"evid"_s, test::kTestEvidencePassword);
         ASSERT_TRUE(m_ftp);
         t.install.evidenceHost = u"127.0.0.1"_s;
         t.install.evidencePort = m_ftp->port();
         t.install.evidenceUser = u"evid"_s;
-        t.install.evidencePassword = u"evid-pass"_s;
+        t.install.evidencePassword = test::kTestEvidencePassword;
     }
 
     void TearDown() override

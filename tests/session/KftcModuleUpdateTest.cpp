@@ -10,6 +10,7 @@
 #include "support/Peers.h"
 #include "support/TestDatabase.h"
 #include "support/TestEnvironment.h"
+#include "support/TestSecrets.h"
 
 #include <QDir>
 #include <QFile>
@@ -78,13 +79,13 @@ protected:
 
     void startPeer(const QStringList& extra = {})
     {
-        m_peer = test::Peer::startFtp(m_root, u"update"_s, u"s3cret"_s, extra);
+        m_peer = test::Peer::startFtp(m_root, u"update"_s, test::kTestUpdatePassword, extra);
         ASSERT_NE(m_peer, nullptr);
         platform::InstallSettings& install = m_db.install;
         install.updateHost = u"127.0.0.1"_s;
         install.updatePort = m_peer->port();
         install.updateUser = u"update"_s;
-        install.updatePassword = u"s3cret"_s;
+        install.updatePassword = test::kTestUpdatePassword;
         install.updateFolder = u"/upgrade"_s;
     }
     void setLinkMode(const QString& mode)

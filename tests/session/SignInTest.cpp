@@ -6,6 +6,7 @@
 #include "support/MessageRecorder.h"
 #include "support/TestDatabase.h"
 #include "support/TestEnvironment.h"
+#include "support/TestSecrets.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -81,7 +82,8 @@ protected:
             u"add_info6, month_max, CMSPRO_abled, credit_id, credit_pw, alter_db_structure, cash_receipt_use, "
             u"ei_date, acntphn_use, cmsinx_style, fast_sel_use, installment_chk_use) VALUES (?, ?, ?, ?, "
             u"'한빛상사', '9912345678', ?, 'Y', ' 1 ', '123-45-67890', '000000000310001', 'Y', '0', ' 1234 ', "
-            u"'', ' ab ', 3, ' 1 ', ' card1 ', ' cpw ', '67', '1', '', 'Y', 'N-10', 'Y', 'Y')"_s,
+            u"'', ' ab ', 3, ' 1 ', ' card1 ', ' "_s
+                + test::kTestCardMerchantPassword + u" ', '67', '1', '', 'Y', 'N-10', 'Y', 'Y')"_s,
             {inx == 0 ? n.toInt() : inx, loginId, kPassword, usetag, status});
     }
     void branch(const QString& loginId, const QVariant& perinx, const QVariant& usetag = u"Y"_s)
@@ -280,7 +282,7 @@ TEST_F(SignInTest, FillsTheSessionOfAHeadOffice)
     EXPECT_EQ(s.KftcLinkMode, u"1"_s);
     EXPECT_EQ(s.GiroAccount, u"1234"_s);
     EXPECT_EQ(s.CardMerchantId, u"card1"_s);
-    EXPECT_EQ(s.CardMerchantPassword, u"cpw"_s);
+    EXPECT_EQ(s.CardMerchantPassword, test::kTestCardMerchantPassword);
     EXPECT_EQ(s.OrgPassword, u"ab      "_s);
     EXPECT_EQ(s.CashReceiptUse, u"1"_s);
     EXPECT_FALSE(s.VirtualAccountUse);

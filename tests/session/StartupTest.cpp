@@ -8,6 +8,7 @@
 #include "support/TestContext.h"
 #include "support/TestDatabase.h"
 #include "support/TestEnvironment.h"
+#include "support/TestSecrets.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -23,7 +24,7 @@ using namespace velto::session;
 
 namespace {
 
-const QString kCode = u"12345678901"_s;
+const QString kCode = test::kTestSupportAccessCode;
 
 QString uniqueLockName()
 {
@@ -50,7 +51,7 @@ TEST(SupportCommandLine, OnlyTheAccessCodeStartsSupportMode)
         {kCode + u"head01/p/w"_s, kCode, true, u"head01"_s, u"p"_s},                 // split at every "/"
         {kCode + u"head01"_s, kCode, true, u"head01"_s, {}},
         {u"12345678902head01/secret"_s, kCode, false, {}, {}},
-        {u"1234567890"_s, kCode, false, {}, {}},
+        {kCode.left(10), kCode, false, {}, {}},
         {{}, kCode, false, {}, {}},
         // An installation without a code: neither an empty nor any other command line.
         {{}, {}, false, {}, {}},

@@ -13,6 +13,7 @@
 #include "support/StartRecorder.h"
 #include "support/TestContext.h"
 #include "support/TestEnvironment.h"
+#include "support/TestSecrets.h"
 
 #include <QCryptographicHash>
 #include <QDateTime>
@@ -99,7 +100,7 @@ protected:
 
     void startPeer(const QStringList& extra = {})
     {
-        m_peer = test::Peer::startFtp(m_root, u"update"_s, u"s3cret"_s, extra);
+        m_peer = test::Peer::startFtp(m_root, u"update"_s, test::kTestUpdatePassword, extra);
         ASSERT_NE(m_peer, nullptr);
         useServer(m_peer->port());
     }
@@ -109,7 +110,7 @@ protected:
         install.updateHost = u"127.0.0.1"_s;
         install.updatePort = port;
         install.updateUser = u"update"_s;
-        install.updatePassword = u"s3cret"_s;
+        install.updatePassword = test::kTestUpdatePassword;
         install.updateFolder = u"/html/upgrade"_s;
     }
 

@@ -1,5 +1,7 @@
 #include "support/MessageRecorder.h"
 
+#include "support/SecretAudit.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -10,6 +12,8 @@ platform::Answer MessageRecorder::show(const QString& title, const QString& text
                                        platform::Icon icon)
 {
     m_entries.append({title, text, buttons, icon});
+    // Kept for the search of secrets after the run, when the run keeps one.
+    audit::recordBox(title, text);
     // An error box is often all that is left of a failure that ends the program: keep it in the test's output.
     if (icon == platform::Icon::Error)
         std::fprintf(stderr, "error box: %s\n", text.toLocal8Bit().constData());

@@ -1,10 +1,13 @@
 #include "support/StartRecorder.h"
 
+#include "support/SecretAudit.h"
+
 namespace velto::test {
 
 platform::StartResult StartRecorder::start(const QString& program, const QStringList& args)
 {
     starts.append({program, args});
+    audit::recordStart(program, args);
     if (forwardTo)
         return forwardTo->start(program, args);
     return answers.value(program, answer);

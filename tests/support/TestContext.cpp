@@ -1,11 +1,15 @@
 #include "support/TestContext.h"
 
 #include "platform/Paths.h"
+#include "support/SecretAudit.h"
 #include "support/TestEnvironment.h"
+#include "support/TestSecrets.h"
 
 #include <QDir>
 
 #include <gtest/gtest.h>
+
+#include <utility>
 
 using namespace Qt::StringLiterals;
 
@@ -17,7 +21,16 @@ platform::InstallSettings throwawayInstall(const QString& folder)
 {
     platform::InstallSettings install = platform::InstallSettings::load();
     install.dataRoot = platform::joinPath(folder, u"root"_s);
-    QDir().mkpath(install.dataRoot);
+    // The installation's secrets, each a value the search after the run knows.
+    const std::pair<QString platform::InstallSettings::*, const QString*> secrets[] = {
+        {&platform::InstallSettings::updatePassword, &kTestUpdatePassword},
+        {&platform::InstallSettings::evidencePassword, &kTestEvidencePassword},
+        {&platform::InstallSettings::rollbackPassword, &kTestRollbackPassword},
+        {&platform::InstallSettings::supportAccessCode, &kTestSupportAccessCode}};
+    for (const auto& [secret, value] : secrets) {
+        if ((install.*secret).isEmpty())
+            install.*secret = *value;
+    }
     return install;
 }
 
@@ -36,6 +49,7 @@ TestContext::TestContext()
 TestContext::~TestContext()
 {
     EXPECT_EQ(messages.unansweredScript(), 0) << "scripted answers left unused";
+    audit::keepProgramFolder(folder);
 }
 
 } // namespace velto::test

@@ -2,6 +2,7 @@
 
 #include "platform/InstallSettings.h"
 #include "platform/Paths.h"
+#include "support/SecretAudit.h"
 
 #include <QFile>
 #include <QRegularExpression>
@@ -67,6 +68,7 @@ TestDatabase::~TestDatabase()
         return;
     for (const QString& name : m_created) {
         try {
+            audit::keepClientLogs(db, name);
             db.ExecuteSql(u"DROP DATABASE IF EXISTS "_s + name);
         } catch (...) {
         }

@@ -1,6 +1,7 @@
 #include "support/TestEnvironment.h"
 
 #include "platform/Paths.h"
+#include "support/SecretAudit.h"
 
 #include <QDir>
 #include <QLocale>
@@ -14,9 +15,19 @@ namespace velto::test {
 
 namespace {
 
+// In a run that searches for secrets afterwards, the scratch folders lie in
+// the audit folder, from which each test context's folder is moved aside at
+// its end (audit::keepProgramFolder).
 QTemporaryDir& scratch()
 {
-    static QTemporaryDir dir;
+    static QTemporaryDir dir = [] {
+        const QString audit = audit::auditFolder();
+        if (audit.isEmpty())
+            return QTemporaryDir();
+        const QString parent = platform::joinPath(audit, u"scratch"_s);
+        QDir().mkpath(parent);
+        return QTemporaryDir(platform::joinPath(parent, u"XXXXXX"_s));
+    }();
     return dir;
 }
 

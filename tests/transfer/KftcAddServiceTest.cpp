@@ -10,6 +10,7 @@
 #include "support/ScriptedKftcModule.h"
 #include "support/TestDatabase.h"
 #include "support/TestEnvironment.h"
+#include "support/TestSecrets.h"
 #include "transfer/KftcAddServiceSearch.h"
 #include "transfer/KftcBookkeeping.h"
 #include "transfer/KftcLinkModule.h"
@@ -134,7 +135,7 @@ protected:
         t.session.LoginId = u"tester"_s;
         t.session.HeadOfficeId = u"tester"_s;
         t.session.OrgCode = u"9900000001"_s;
-        t.session.OrgPassword = u"pw123456"_s;
+        t.session.OrgPassword = test::kTestOrgPassword;
         t.session.TransferMode = u"1"_s;
         t.session.PayerNumberStyle = u"N-10"_s;
         t.session.PayerNumberLength = 10;
@@ -150,7 +151,8 @@ protected:
 
         const QString scenario = joinPath(test::tempFolder(), u"addservice-scenario.json"_s);
         test::writeFile(scenario, R"({
-          "institutions": [{"code": "9900000001", "password": "pw123456", "partner": "DORN000001"}],
+          "institutions": [{"code": "9900000001", "password": ")"
+                                      + test::kTestOrgPassword.toUtf8() + R"(", "partner": "DORN000001"}],
           "accounts": [
             {"bank": "004", "account": "12345678", "holder": "홍길동"},
             {"bank": "004", "account": "22223333", "realtime": {"51": "0016"}},
@@ -161,11 +163,11 @@ protected:
         s_centre = test::Peer::startKftcCentre({u"--scenario"_s, scenario}).release();
         s_storeRoot = new QString(test::tempFolder());
         QDir().mkpath(joinPath(*s_storeRoot, kStoreFolder));
-        s_ftp = test::Peer::startFtp(*s_storeRoot, u"evid"_s, u"evid-pass"_s).release();
+        s_ftp = test::Peer::startFtp(*s_storeRoot, u"evid"_s, test::kTestEvidencePassword).release();
         t.install.evidenceHost = u"127.0.0.1"_s;
         t.install.evidencePort = s_ftp ? s_ftp->port() : 0;
         t.install.evidenceUser = u"evid"_s;
-        t.install.evidencePassword = u"evid-pass"_s;
+        t.install.evidencePassword = test::kTestEvidencePassword;
         s_module = new KftcLinkModule(s_centre ? s_centre->baseUrl() : QString());
     }
     static void TearDownTestSuite()

@@ -3,6 +3,7 @@
 #include "platform/Cp949.h"
 #include "support/ScriptedKftcModule.h"
 #include "support/TestContext.h"
+#include "support/TestSecrets.h"
 #include "transfer/KftcSession.h"
 
 #include <gtest/gtest.h>
@@ -73,7 +74,7 @@ protected:
     KftcSessionTest()
     {
         m_t.session.OrgCode = u"9912345678"_s;
-        m_t.session.OrgPassword = u"pw123456"_s;
+        m_t.session.OrgPassword = test::kTestOrgPassword;
         m_t.session.LoginId = u"kimcms"_s;
         m_t.install.kftcPartnerId = u"DORN000001"_s;
     }
@@ -94,7 +95,7 @@ TEST_F(KftcSessionTest, OpensWithTheLoginsCredentialsAndLogsOutOnce)
     ASSERT_EQ(init.inputs.size(), 6);
     EXPECT_TRUE(init.inputs[0].endsWith("morvacms/kimcms"));
     EXPECT_EQ(init.inputs[1], "9912345678");
-    EXPECT_EQ(init.inputs[2], "pw123456");
+    EXPECT_EQ(init.inputs[2], test::kTestOrgPassword.toUtf8());
     EXPECT_EQ(init.inputs[3], "");
     EXPECT_EQ(init.inputs[4], "DORN000001");
     EXPECT_EQ(init.inputs[5], "30000");
@@ -112,7 +113,7 @@ TEST_F(KftcSessionTest, ErrorBoxNamesTheWorkCodeAndModuleText)
               u"에러메세지 : 이용기관 비밀번호 오류\n\n금결원 파일 송수신 프로그램을 종료합니다.\n\n"_s
               u"※ 같은 에러가 여러번 발생할 경우\n에러코드와 에러메세지를 확인하신 후\n"_s
               u"도른CMS(1600-0000)로 문의주시기 바랍니다."_s);
-    EXPECT_FALSE(m_t.messages.lastText().contains(u"pw123456"_s));
+    EXPECT_FALSE(m_t.messages.lastText().contains(test::kTestOrgPassword));
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "support/Peers.h"
 #include "support/TestDatabase.h"
 #include "support/TestEnvironment.h"
+#include "support/TestSecrets.h"
 
 #include <QByteArray>
 
@@ -196,7 +197,7 @@ protected:
         // Each test program has its own client number, so its institution code
         // keeps its rows apart from those of programs running beside it.
         s.OrgCode = u"HS"_s + m_client.rightJustified(6, u'0');
-        s.OrgPassword = u"orgpw123"_s;
+        s.OrgPassword = test::kTestOrgPassword;
         s.CompanyName = u"중계시험"_s;
         m_t.install.relayPartnerFirst = u"relayid"_s;
         m_t.install.relayPartnerSecond = u"relaypw99"_s;
@@ -284,7 +285,7 @@ TEST_F(RelayQueueTest, QueuesAMemFileWithItsClosing)
     rs.Move(1);
     EXPECT_EQ(at(rs.text(2), 12, 6), "25    ");
     rs.Move(0);
-    EXPECT_EQ(at(rs.text(2), 12, 30), "orgpw123  relayid   relaypw99 ");
+    EXPECT_EQ(at(rs.text(2), 12, 30), QByteArray(test::kTestOrgPassword.toUtf8() + "  relayid   relaypw99 "));
 
     EXPECT_EQ(relayRowsOfFile(m_t.db, u"EB13250315"_s), QList<qint64>{inx});
     removeRelayRows(m_t.db, u"EB13250315"_s);
@@ -337,7 +338,7 @@ TEST_F(RelayQueueTest, AFailureQueuesNothingAndLogsNoPassword)
         m_t.db.QueryValue(u"SELECT GROUP_CONCAT(prostxt SEPARATOR '\\n') FROM "_s + client(u"pross_log"_s)).toString();
     EXPECT_FALSE(log.isEmpty());
     const QString boxes = m_t.messages.texts().join(u'\n');
-    for (const QString& secret : {u"orgpw123"_s, u"relaypw99"_s, u"relayid"_s}) {
+    for (const QString& secret : {test::kTestOrgPassword, u"relaypw99"_s, u"relayid"_s}) {
         EXPECT_FALSE(log.contains(secret)) << secret.toStdString();
         EXPECT_FALSE(boxes.contains(secret)) << secret.toStdString();
     }
@@ -373,7 +374,7 @@ TEST_F(RelayQueueTest, TheRelayServiceTakesGoodFilesAndRefusesBadRecords)
     EXPECT_TRUE(message.contains(u"4번째 기록 길이 181"_s)) << message.toStdString();
     EXPECT_TRUE(message.contains(u"H 건수와 D 기록 수가 다릅니다"_s)) << message.toStdString();
     EXPECT_FALSE(faults.isEmpty());
-    for (const QString& secret : {u"orgpw123"_s, u"relaypw99"_s})
+    for (const QString& secret : {test::kTestOrgPassword, u"relaypw99"_s})
         EXPECT_FALSE(faults.contains(secret) || message.contains(secret));
 }
 

@@ -3,6 +3,7 @@
 #include "core/SessionState.h"
 #include "core/ui/ScreenRoles.h"
 #include "support/Find.h"
+#include "support/TestSecrets.h"
 #include "../CardFileSeed.h"
 #include "card/ui/CardRelayDialog.h"
 #include "card/ui/CmemCreateScreen.h"
@@ -129,7 +130,7 @@ TEST_F(CardScreensTest, RollbackByTheSupportButtonOrCtrlF10WithThePassword)
     FakeHost host;
     w.setScreenOpener(&host);
     EXPECT_TRUE(find<QPushButton>(w, u"cmdrollCMEM"_s)->isVisibleTo(&w));
-    t.install.rollbackPassword = u"secret-9"_s;
+    t.install.rollbackPassword = test::kTestRollbackPassword;
     transfer::RollbackPasswordDialog& password = transfer::rollbackPasswordDialog(t.ctx);
     password.setFailurePause({});
     w.show();
@@ -139,7 +140,7 @@ TEST_F(CardScreensTest, RollbackByTheSupportButtonOrCtrlF10WithThePassword)
     EXPECT_TRUE(host.runs.isEmpty());
     QApplication::setActiveWindow(&w);
     QTimer::singleShot(0, &password, [&password] {
-        find<QLineEdit>(password, u"txtPassword"_s)->setText(u"secret-9"_s);
+        find<QLineEdit>(password, u"txtPassword"_s)->setText(test::kTestRollbackPassword);
         find<QPushButton>(password, u"cmdOK"_s)->click();
     });
     QTest::keyClick(&w, Qt::Key_F10, Qt::ControlModifier);

@@ -2,6 +2,7 @@
 
 #include "core/Recordset.h"
 #include "support/Peers.h"
+#include "support/TestSecrets.h"
 #include "Eb13Fixture.h"
 
 #include <QElapsedTimer>
@@ -67,7 +68,7 @@ TEST(AuthRequery, RowsAreQueuedAndTheRelayAnswersArePolled)
 {
     test::Eb13Fixture f;
     f.t.session.TransferMode = u"2"_s;
-    f.t.session.OrgPassword = u"pw345678"_s;
+    f.t.session.OrgPassword = test::kTestOrgPassword;
     const QString company = f.t.session.ClientNumber;
 
     // The queued row as the relay service reads it.
@@ -85,7 +86,7 @@ TEST(AuthRequery, RowsAreQueuedAndTheRelayAnswersArePolled)
     EXPECT_EQ(rs.text(4), u"55"_s);
     EXPECT_EQ(rs.text(5), u"1"_s);
     EXPECT_EQ(rs.text(6).size(), 14);
-    EXPECT_EQ(rs.text(8).mid(11, 10), u"pw345678  "_s);
+    EXPECT_EQ(rs.text(8).mid(11, 10), QString(test::kTestOrgPassword + u"  "_s));
     EXPECT_EQ(rs.text(9), QString(35, u' '));
     EXPECT_EQ(rs.text(10).mid(61, 14), rs.text(6));
     EXPECT_EQ(rs.text(10).right(2), u"\r\n"_s);

@@ -5,6 +5,7 @@
 #include "core/Recordset.h"
 #include "support/Files.h"
 #include "support/TestEnvironment.h"
+#include "support/TestSecrets.h"
 
 #include <QDir>
 #include <QFile>
@@ -38,12 +39,12 @@ Ei13Fixture::Ei13Fixture()
     t.install.relayPartnerSecond = u"PARTNER002"_s;
     storeRoot = tempFolder();
     QDir().mkpath(joinPath(storeRoot, kStoreFolder));
-    peer = Peer::startFtp(storeRoot, u"evid"_s, u"evid-pass"_s);
+    peer = Peer::startFtp(storeRoot, u"evid"_s, test::kTestEvidencePassword);
     EXPECT_NE(peer, nullptr);
     t.install.evidenceHost = u"127.0.0.1"_s;
     t.install.evidencePort = peer ? peer->port() : 0;
     t.install.evidenceUser = u"evid"_s;
-    t.install.evidencePassword = u"evid-pass"_s;
+    t.install.evidencePassword = test::kTestEvidencePassword;
     store = std::make_unique<shared::EvidenceStore>(t.ctx);
     QDir().mkpath(store->localFolder());
 }

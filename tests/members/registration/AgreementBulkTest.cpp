@@ -9,6 +9,7 @@
 #include "support/Peers.h"
 #include "support/TestDatabase.h"
 #include "support/TestEnvironment.h"
+#include "support/TestSecrets.h"
 #include "members/registration/EvidenceFile.h"
 
 #include <QDir>
@@ -355,12 +356,12 @@ protected:
         m_root = test::tempFolder();
         QDir().mkpath(joinPath(m_root, kStore));
         m_log = joinPath(test::tempFolder(), u"ftp.log"_s);
-        m_peer = test::Peer::startFtp(m_root, u"evid"_s, u"evid-pass"_s, {u"--command-log"_s, m_log});
+        m_peer = test::Peer::startFtp(m_root, u"evid"_s, test::kTestEvidencePassword, {u"--command-log"_s, m_log});
         ASSERT_NE(m_peer, nullptr);
         t.install.evidenceHost = u"127.0.0.1"_s;
         t.install.evidencePort = m_peer->port();
         t.install.evidenceUser = u"evid"_s;
-        t.install.evidencePassword = u"evid-pass"_s;
+        t.install.evidencePassword = test::kTestEvidencePassword;
         t.clock.set(QDateTime(QDate(2026, 4, 1), QTime(10, 0)));
     }
     QString served(const QString& name) const { return joinPath(m_root, kStore, u"dorn01/ei13/agreefile"_s, name); }

@@ -8,6 +8,7 @@
 #include "support/Peers.h"
 #include "support/TestDatabase.h"
 #include "support/TestEnvironment.h"
+#include "support/TestSecrets.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -140,12 +141,12 @@ protected:
                       u"(1234, '0040000', '111', '0')"_s);
         m_root = test::tempFolder();
         QDir().mkpath(joinPath(m_root, u"html/veltocmskr/web_velto/data/ea_file"_s));
-        m_peer = test::Peer::startFtp(m_root, u"evid"_s, u"evid-pass"_s);
+        m_peer = test::Peer::startFtp(m_root, u"evid"_s, test::kTestEvidencePassword);
         ASSERT_NE(m_peer, nullptr);
         t.install.evidenceHost = u"127.0.0.1"_s;
         t.install.evidencePort = m_peer->port();
         t.install.evidenceUser = u"evid"_s;
-        t.install.evidencePassword = u"evid-pass"_s;
+        t.install.evidencePassword = test::kTestEvidencePassword;
         m_source = joinPath(test::tempFolder(), u"scan.JPG"_s);
         test::writeFile(m_source, QByteArray(150, 'j'));
     }

@@ -11,6 +11,7 @@
 #include "support/TestContext.h"
 #include "support/TestDatabase.h"
 #include "support/TestEnvironment.h"
+#include "support/TestSecrets.h"
 #include "support/WarningRecorder.h"
 
 #include <QApplication>
@@ -37,7 +38,7 @@ using velto::test::find;
 
 namespace {
 
-const QString kCode = u"98765432109"_s;
+const QString kCode = test::kTestSupportAccessCode;
 
 shared::ServerAnswer noAddress(const QString&)
 {

@@ -7,6 +7,7 @@
 #include "support/ScriptedKftcModule.h"
 #include "support/TestDatabase.h"
 #include "support/TestEnvironment.h"
+#include "support/TestSecrets.h"
 #include "transfer/KftcLinkModule.h"
 
 #include <QDir>
@@ -49,7 +50,7 @@ protected:
         m_client = m_t.createClientDatabase();
         core::SessionState& s = m_t.session;
         s.OrgCode = QString::fromLatin1(kOrg);
-        s.OrgPassword = u"pw123456"_s;
+        s.OrgPassword = test::kTestOrgPassword;
         s.LoginId = u"kimcms"_s;
         s.TransferMode = u"1"_s;
         s.BackupFolder = platform::joinPath(m_t.folder, u"backup"_s);
@@ -58,7 +59,8 @@ protected:
         const QString scenario = platform::joinPath(test::tempFolder(), u"screen-scenario.json"_s);
         QFile f(scenario);
         EXPECT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(R"({"institutions": [{"code": "9912345678", "password": "pw123456", "partner": "DORN000001",
+        f.write(R"({"institutions": [{"code": "9912345678", "password": ")" + test::kTestOrgPassword.toUtf8()
+                + R"(", "partner": "DORN000001",
                     "monthLimit": 1000000}],
                     "accounts": [{"bank": "004", "account": "2222", "withdrawal": "N0012"}]})");
         f.close();

@@ -4,6 +4,7 @@
 #include "support/Find.h"
 #include "support/Peers.h"
 #include "support/TestDatabase.h"
+#include "support/TestSecrets.h"
 #include "transfer/RelayQueue.h"
 
 #include <QFrame>
@@ -31,7 +32,7 @@ protected:
         m_client = m_t.createClientDatabase();
         core::SessionState& s = m_t.session;
         s.OrgCode = u"HS"_s + m_client.rightJustified(6, u'0');
-        s.OrgPassword = u"orgpw123"_s;
+        s.OrgPassword = test::kTestOrgPassword;
         s.CompanyName = u"중계화면"_s;
         s.TransferMode = u"2"_s;
         m_t.install.relayPartnerFirst = u"relayid"_s;

@@ -4,6 +4,7 @@
 #include "core/ui/SplashWindow.h"
 #include "support/Find.h"
 #include "support/Peers.h"
+#include "support/TestSecrets.h"
 #include "../Eb13Fixture.h"
 #include "transfer/ui/RollbackPasswordDialog.h"
 
@@ -145,7 +146,7 @@ TEST_F(Eb13ScreenTest, SupportModeAndTheRollbackShortcut)
         QList<core::ScreenId> runs;
     } host;
     w.setScreenOpener(&host);
-    f.t.install.rollbackPassword = u"secret-9"_s;
+    f.t.install.rollbackPassword = test::kTestRollbackPassword;
     transfer::RollbackPasswordDialog& password = transfer::rollbackPasswordDialog(f.t.ctx);
     password.setFailurePause({});
     w.show();
@@ -155,7 +156,7 @@ TEST_F(Eb13ScreenTest, SupportModeAndTheRollbackShortcut)
     EXPECT_TRUE(host.runs.isEmpty());
     QApplication::setActiveWindow(&w);
     QTimer::singleShot(0, &password, [&password] {
-        find<QLineEdit>(password, u"txtPassword"_s)->setText(u"secret-9"_s);
+        find<QLineEdit>(password, u"txtPassword"_s)->setText(test::kTestRollbackPassword);
         find<QPushButton>(password, u"cmdOK"_s)->click();
     });
     QTest::keyClick(&w, Qt::Key_F10, Qt::ControlModifier);
@@ -211,7 +212,7 @@ protected:
     {
         Eb13ScreenTest::SetUp();
         f.t.session.TransferMode = u"2"_s;
-        f.t.session.OrgPassword = u"pw345678"_s;
+        f.t.session.OrgPassword = test::kTestOrgPassword;
         f.t.runScript(u"UPDATE "_s + f.client
                       + u".file_ea13 SET certifi_result = 'F' WHERE seq_num = 2 AND reg_date = '261210';"_s);
         f.t.runScript(u"UPDATE "_s + f.client

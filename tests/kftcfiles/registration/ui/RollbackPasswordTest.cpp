@@ -1,6 +1,7 @@
 #include "core/Recordset.h"
 #include "support/Find.h"
 #include "support/TestDatabase.h"
+#include "support/TestSecrets.h"
 #include "transfer/ui/RollbackPasswordDialog.h"
 
 #include <QLineEdit>
@@ -23,7 +24,7 @@ protected:
     {
         ASSERT_TRUE(t.connected());
         t.createClientDatabase();
-        t.install.rollbackPassword = u"Roll-Back7"_s;
+        t.install.rollbackPassword = test::kTestRollbackPassword;
         transfer::rollbackPasswordDialog(t.ctx).setFailurePause([this](int ms) { pauses.append(ms); });
     }
 
@@ -59,11 +60,12 @@ TEST_F(RollbackPasswordTest, OnlyTheWholeSecretInItsOwnCaseOpens)
 {
     // A wrong case, then the right text with Enter.
     const bool opened = ask([](transfer::RollbackPasswordDialog& d) {
-        type(d, u"roll-back7"_s);
+        type(d, test::kTestRollbackPassword.toLower());
         find<QPushButton>(d, u"cmdOK"_s)->click();
         auto* box = find<QLineEdit>(d, u"txtPassword"_s);
-        EXPECT_EQ(box->selectedText(), u"roll-back7"_s) << "the wrong text is selected for typing over";
-        box->setText(u"Roll-Back7"_s);
+        EXPECT_EQ(box->selectedText(), test::kTestRollbackPassword.toLower())
+            << "the wrong text is selected for typing over";
+        box->setText(test::kTestRollbackPassword);
         QTest::keyClick(box, Qt::Key_Return);
     });
     EXPECT_TRUE(opened);
@@ -74,7 +76,7 @@ TEST_F(RollbackPasswordTest, OnlyTheWholeSecretInItsOwnCaseOpens)
 
     // Cancel after a success: no success carries over; Esc cancels as well.
     EXPECT_FALSE(ask([](transfer::RollbackPasswordDialog& d) {
-        type(d, u"Roll-Back7"_s);
+        type(d, test::kTestRollbackPassword);
         find<QPushButton>(d, u"cmdCancel"_s)->click();
     }));
     EXPECT_FALSE(ask([](transfer::RollbackPasswordDialog& d) {

@@ -7,6 +7,7 @@
 #include "support/Find.h"
 #include "support/Peers.h"
 #include "support/TestEnvironment.h"
+#include "support/TestSecrets.h"
 #include "../WithdrawalFixture.h"
 #include "kftcfiles/registration/ui/RollbackWindow.h"
 #include "transfer/ui/RollbackPasswordDialog.h"
@@ -392,7 +393,7 @@ TEST_F(WithdrawalFilesScreenTest, TheRollbackBehindThePasswordAndTheSupportButto
     EXPECT_TRUE(find<QPushButton>(w, u"cmdroll21"_s)->isVisibleTo(&w));
     EXPECT_TRUE(find<QPushButton>(w, u"cmd_FindSet"_s)->isVisibleTo(&w));
 
-    f.t.install.rollbackPassword = u"secret-9"_s;
+    f.t.install.rollbackPassword = test::kTestRollbackPassword;
     transfer::RollbackPasswordDialog& password = transfer::rollbackPasswordDialog(f.t.ctx);
     password.setFailurePause({});
     w.show();
@@ -402,7 +403,7 @@ TEST_F(WithdrawalFilesScreenTest, TheRollbackBehindThePasswordAndTheSupportButto
     EXPECT_TRUE(host.runs.isEmpty());
     QApplication::setActiveWindow(&w);
     QTimer::singleShot(0, &password, [&password] {
-        find<QLineEdit>(password, u"txtPassword"_s)->setText(u"secret-9"_s);
+        find<QLineEdit>(password, u"txtPassword"_s)->setText(test::kTestRollbackPassword);
         find<QPushButton>(password, u"cmdOK"_s)->click();
     });
     QTest::keyClick(&w, Qt::Key_F10, Qt::ControlModifier);

@@ -9,6 +9,7 @@
 #include "support/Peers.h"
 #include "support/TestDatabase.h"
 #include "support/TestEnvironment.h"
+#include "support/TestSecrets.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -130,12 +131,12 @@ TEST_F(AgreementBulkWindowTest, FolderRowsAreAppliedThroughTheStore)
 {
     const QString root = test::tempFolder();
     QDir().mkpath(joinPath(root, u"html/veltocmskr/web_velto/data/ea_file"_s));
-    std::unique_ptr<test::Peer> peer = test::Peer::startFtp(root, u"evid"_s, u"evid-pass"_s);
+    std::unique_ptr<test::Peer> peer = test::Peer::startFtp(root, u"evid"_s, test::kTestEvidencePassword);
     ASSERT_NE(peer, nullptr);
     t.install.evidenceHost = u"127.0.0.1"_s;
     t.install.evidencePort = peer->port();
     t.install.evidenceUser = u"evid"_s;
-    t.install.evidencePassword = u"evid-pass"_s;
+    t.install.evidencePassword = test::kTestEvidencePassword;
     t.clock.set(QDateTime(QDate(2026, 4, 2), QTime(9, 0)));
 
     file(u"a.jpg"_s, 200);

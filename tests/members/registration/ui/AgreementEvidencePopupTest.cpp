@@ -8,6 +8,7 @@
 #include "support/Peers.h"
 #include "support/TestContext.h"
 #include "support/TestEnvironment.h"
+#include "support/TestSecrets.h"
 
 #include <QDir>
 #include <QImage>
@@ -281,12 +282,12 @@ TEST_F(AgreementEvidencePopupTest, CardAtSetShowsTheStoredFileInTheViewer)
     const QString folder = joinPath(root, u"html/veltocmskr/web_velto/data/ea_file/dorn 01/ei13/agreefile"_s);
     QDir().mkpath(folder);
     test::writeFile(joinPath(folder, u"1234_004_110-22_20260301_1.jpg"_s), "stored");
-    std::unique_ptr<test::Peer> peer = test::Peer::startFtp(root, u"evid"_s, u"evid-pass"_s);
+    std::unique_ptr<test::Peer> peer = test::Peer::startFtp(root, u"evid"_s, test::kTestEvidencePassword);
     ASSERT_NE(peer, nullptr);
     t.install.evidenceHost = u"127.0.0.1"_s;
     t.install.evidencePort = peer->port();
     t.install.evidenceUser = u"evid"_s;
-    t.install.evidencePassword = u"evid-pass"_s;
+    t.install.evidencePassword = test::kTestEvidencePassword;
 
     TestCaller card(22);
     card.state = u"설정함"_s;
@@ -332,12 +333,12 @@ TEST_F(AgreementEvidencePopupTest, ViewerPagesLoadFromTheWebServer)
     const QString stored = u"1234_004_110-22_20260301_1.jpg"_s;
     test::writeFile(joinPath(root, u"html/veltocmskr/web_velto/data/ea_file/dorn&01 a/ei13/agreefile"_s, stored),
                     "stored");
-    std::unique_ptr<test::Peer> store = test::Peer::startFtp(root, u"evid"_s, u"evid-pass"_s);
+    std::unique_ptr<test::Peer> store = test::Peer::startFtp(root, u"evid"_s, test::kTestEvidencePassword);
     ASSERT_NE(store, nullptr);
     t.install.evidenceHost = u"127.0.0.1"_s;
     t.install.evidencePort = store->port();
     t.install.evidenceUser = u"evid"_s;
-    t.install.evidencePassword = u"evid-pass"_s;
+    t.install.evidencePassword = test::kTestEvidencePassword;
     TestCaller card(22);
     card.state = u"설정함"_s;
     popup = AgreementEvidencePopup::open(t.ctx, card);
