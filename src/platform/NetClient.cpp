@@ -313,6 +313,13 @@ bool NetClient::list(const QString& folder, QStringList& names)
     m_impl->transfer = Transfer{};
     if (!ok)
         return false;
+    names = listingNames(body);
+    return true;
+}
+
+QStringList NetClient::listingNames(const QByteArray& body)
+{
+    QStringList names;
     for (const QByteArray& line : body.split('\n')) {
         QString name = QString::fromUtf8(line);
         if (name.endsWith(u'\r'))
@@ -320,7 +327,7 @@ bool NetClient::list(const QString& folder, QStringList& names)
         if (!name.isEmpty())
             names.append(name);
     }
-    return true;
+    return names;
 }
 
 qint64 NetClient::fileSize(const QString& remote)

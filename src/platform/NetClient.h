@@ -64,6 +64,9 @@ public:
     // Names in a folder (a plain name listing). Names come from the server: check
     // them with isPlainFileName before they become part of a path.
     bool list(const QString& folder, QStringList& names);
+    // The names of a plain name listing as the server sent it: one a line
+    // (LF or CR LF), empty lines left out.
+    static QStringList listingNames(const QByteArray& body);
     // The size of a remote file, -1 when it does not exist or cannot be asked.
     qint64 fileSize(const QString& remotePath);
     // Writes the remote file into localFile (created or truncated). received

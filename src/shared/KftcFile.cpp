@@ -263,6 +263,19 @@ Result<QString> KftcFileDate(const platform::MessageBox& messages, const QString
     return QString::asprintf("%04d%02d%02d", date.year(), date.month(), date.day());
 }
 
+namespace {
+
+// The totals joined by commas; a comma inside a total (a damaged trailer) is
+// shown as a blank, so that the list never reads it as a sixth total.
+QString joinTotals(QStringList totals)
+{
+    for (QString& t : totals)
+        t.replace(u',', u' ');
+    return totals.join(u',');
+}
+
+} // namespace
+
 Result<QString> KftcFileTotals(const QString& path)
 {
     if (path.isEmpty())
@@ -277,7 +290,7 @@ Result<QString> KftcFileTotals(const QString& path)
         if (!head)
             return Failure{head.error()};
         const QString count = FieldOf(*head, 44, 7);
-        return QString(count + u',' + count + u",0,0,0"_s);
+        return joinTotals({count, count, u"0"_s, u"0"_s, u"0"_s});
     }
     if (family != u"EB"_s)
         return u""_s;
@@ -292,7 +305,7 @@ Result<QString> KftcFileTotals(const QString& path)
     // no totals at all.
     if (record->size() != length || !record->startsWith('T'))
         return Failure{u"합계 레코드가 없는 파일입니다: %1"_s.arg(path)};
-    return KftcCmsFile::totalsOf(*record, number).join(u',');
+    return joinTotals(KftcCmsFile::totalsOf(*record, number));
 }
 
 QString eb11KindText(const QString& kind)

@@ -56,15 +56,28 @@ KftcAnswer KftcLinkModule::call(const KftcCall& c)
     if (!http.ok)
         return failure(u"금결원 송수신모듈에 연결할 수 없습니다. ("_s + http.error + u')');
 
+    const std::optional<KftcAnswer> answer = readKftcLinkAnswer(http.body);
+    if (!answer)
+        return failure(u"금결원 송수신모듈의 응답을 읽을 수 없습니다."_s);
+    const KftcAnswer& a = *answer;
+    if (c.routine == u"CP_CMSInit"_s)
+        m_session = a.result == 0 ? a.session : QString();
+    else if (c.routine == u"CP_CMSLogout"_s)
+        m_session.clear();
+    return a;
+}
+
+std::optional<KftcAnswer> readKftcLinkAnswer(const QByteArray& body)
+{
     QJsonParseError parseError{};
-    const QJsonDocument doc = QJsonDocument::fromJson(http.body, &parseError);
+    const QJsonDocument doc = QJsonDocument::fromJson(body, &parseError);
     const QJsonObject o = doc.object();
     if (parseError.error != QJsonParseError::NoError || !doc.isObject() || !o.value(u"result"_s).isDouble())
-        return failure(u"금결원 송수신모듈의 응답을 읽을 수 없습니다."_s);
+        return std::nullopt;
     KftcAnswer a;
     const double result = o.value(u"result"_s).toDouble();
     if (result < -32768 || result > 32767)
-        return failure(u"금결원 송수신모듈의 응답을 읽을 수 없습니다."_s);
+        return std::nullopt;
     a.result = static_cast<std::int16_t>(result);
     a.error = o.value(u"error"_s).toString();
     for (const QJsonValue& v : o.value(u"out"_s).toArray())
@@ -73,14 +86,11 @@ KftcAnswer KftcLinkModule::call(const KftcCall& c)
         const auto decoded = QByteArray::fromBase64Encoding(o.value(u"file"_s).toString().toLatin1(),
                                                             QByteArray::AbortOnBase64DecodingErrors);
         if (!decoded)
-            return failure(u"금결원 송수신모듈의 응답을 읽을 수 없습니다."_s);
+            return std::nullopt;
         a.file = *decoded;
         a.hasFile = true;
     }
-    if (c.routine == u"CP_CMSInit"_s)
-        m_session = a.result == 0 ? o.value(u"session"_s).toString() : QString();
-    else if (c.routine == u"CP_CMSLogout"_s)
-        m_session.clear();
+    a.session = o.value(u"session"_s).toString();
     return a;
 }
 

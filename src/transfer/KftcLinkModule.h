@@ -5,6 +5,7 @@
 #include <QString>
 
 #include <memory>
+#include <optional>
 
 namespace velto::platform {
 struct InstallSettings;
@@ -31,6 +32,11 @@ private:
     int m_silenceMs;
     QString m_session;
 };
+
+// The link's answer to one call: {result, error, out[], file, session}; nothing
+// when it is no JSON object, its result is no number within the module's
+// result range or its file is no base64.
+std::optional<KftcAnswer> readKftcLinkAnswer(const QByteArray& body);
 
 // The module of this PC: the link of the installation settings, or none when
 // no link is set.

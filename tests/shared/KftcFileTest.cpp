@@ -244,8 +244,11 @@ TEST(KftcFileTotals, ReadsTheTrailerOfEachKind)
     };
     const QByteArray eb21 = fixtureBytes(u"EB210315"_s);
     const QString eb21Totals = u"00000003,00000003,0000000038500,00000000,0000000000000"_s;
+    QByteArray commaInTotal = fixtureBytes(u"EB130315"_s);
+    commaInTotal[commaInTotal.size() - 120 + 32] = ','; // a damaged trailer: still five totals
     const Case cases[] = {
         {u"EB210315"_s, eb21, eb21Totals},
+        {u"EB130315"_s, commaInTotal, u"00000 02,00000001,00000000,00000001,00000000"_s},
         {u"eb220315"_s, eb21, eb21Totals},
         {u"EB210315"_s, eb21 + "\r\n", eb21Totals}, // a stray line end after the trailer
         {u"EB130315"_s, fixtureBytes(u"EB130315"_s), u"00000002,00000001,00000000,00000001,00000000"_s},

@@ -22,22 +22,6 @@ namespace velto::kftcfiles {
 
 namespace {
 
-QList<QByteArray> readEa11Records(const QString& path)
-{
-    QFile file(path);
-    if (path.isEmpty() || !file.open(QIODevice::ReadOnly))
-        return {};
-    const QByteArray data = file.readAll();
-    const qsizetype count = (data.size() + kEa11RecordLength / 2) / kEa11RecordLength;
-    QList<QByteArray> records;
-    for (qsizetype i = 0; i < count; ++i) {
-        QByteArray r = data.mid(i * kEa11RecordLength, kEa11RecordLength);
-        r.append(QByteArray(kEa11RecordLength - r.size(), ' '));
-        records.append(r);
-    }
-    return records;
-}
-
 QByteArray seven(qint64 n)
 {
     return shared::ZeroPad(n, 7).valueOr(QByteArray(7, '9'));
@@ -73,22 +57,27 @@ void archiveEa11(core::Database& db, const Ea11Listing& listing, const QByteArra
 
 } // namespace
 
-Ea11Listing LoadEa11File(core::Database& db)
+QList<QByteArray> readEa11Records(const QString& path)
+{
+    QFile file(path);
+    if (path.isEmpty() || !file.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray data = file.readAll();
+    const qsizetype count = (data.size() + kEa11RecordLength / 2) / kEa11RecordLength;
+    QList<QByteArray> records;
+    for (qsizetype i = 0; i < count; ++i) {
+        QByteArray r = data.mid(i * kEa11RecordLength, kEa11RecordLength);
+        r.append(QByteArray(kEa11RecordLength - r.size(), ' '));
+        records.append(r);
+    }
+    return records;
+}
+
+Ea11Listing readEa11Listing(const QString& path, const QString& org)
 {
     Ea11Listing listing;
-    const QString folder = shared::KftcWorkFolder(db.context(), u"EA11"_s);
-    QDir().mkpath(folder);
-    QDir().mkpath(shared::KftcWorkFolder(db.context(), u"EA12"_s));
-    QDir dir(folder);
-    dir.setNameFilters({u"EA*"_s});
-    dir.setFilter(QDir::Files);
-    dir.setSorting(QDir::Name | QDir::IgnoreCase);
-    const QStringList names = dir.entryList();
-    if (names.isEmpty())
-        return listing;
-    listing.fileName = names.first();
-    listing.path = dir.filePath(listing.fileName);
-    const QString org = db.session().OrgCode.trimmed();
+    listing.fileName = QFileInfo(path).fileName();
+    listing.path = path;
     const QString ownName = listing.path.right(8);
     for (const QByteArray& record : readEa11Records(listing.path)) {
         const char type = record.at(0);
@@ -126,6 +115,21 @@ Ea11Listing LoadEa11File(core::Database& db)
         }
     }
     return listing;
+}
+
+Ea11Listing LoadEa11File(core::Database& db)
+{
+    const QString folder = shared::KftcWorkFolder(db.context(), u"EA11"_s);
+    QDir().mkpath(folder);
+    QDir().mkpath(shared::KftcWorkFolder(db.context(), u"EA12"_s));
+    QDir dir(folder);
+    dir.setNameFilters({u"EA*"_s});
+    dir.setFilter(QDir::Files);
+    dir.setSorting(QDir::Name | QDir::IgnoreCase);
+    const QStringList names = dir.entryList();
+    if (names.isEmpty())
+        return {};
+    return readEa11Listing(dir.filePath(names.first()), db.session().OrgCode.trimmed());
 }
 
 int ea12Count(const QString& box)

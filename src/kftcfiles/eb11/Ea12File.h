@@ -28,6 +28,14 @@ struct Ea11Listing
     bool commandShown = true; // false after a record of an unknown kind
 };
 
+// The records of an EA11 file: its length divided by 100, rounded to the
+// nearest whole number, each padded with spaces to 100 bytes; none when it
+// cannot be read.
+QList<QByteArray> readEa11Records(const QString& path);
+
+// The listing of one EA11 file, its records checked against the institution code.
+Ea11Listing readEa11Listing(const QString& path, const QString& org);
+
 // LoadEa11File: the work folders made, the first file of the EA11 folder
 // (by name, "EA*") read and checked against the institution code.
 Ea11Listing LoadEa11File(core::Database& db);

@@ -510,17 +510,13 @@ void writeEb11Changes(core::Database& db, const Eb11Members& members, const QLis
     }
 }
 
-core::Result<Eb11Intake> readEb11Intake(core::Database& db, const QString& path, const QString& fileName,
-                                        const QString& fileDate, Eb11Variant variant)
+Eb11Intake eb11IntakeOf(const QList<QByteArray>& records, const QString& fileName, const QString& fileDate,
+                        const Eb11IntakeRules& rules, Eb11Variant variant)
 {
     const bool receipt = variant == Eb11Variant::BankReceipt;
-    const core::Result<QList<QByteArray>> records = readEb11Records(path);
-    if (!records)
-        return core::Failure{records.error()};
-    const core::SessionState& s = db.session();
-    const QString org = s.OrgCode.trimmed();
+    const QString& org = rules.org;
     Eb11Intake intake;
-    for (const QByteArray& record : *records) {
+    for (const QByteArray& record : records) {
         const char type = record.isEmpty() ? '\0' : record.at(0);
         if (type == 'H') {
             const QString headerDate = fileDate.mid(2, 2) + fileName.right(4);
@@ -552,7 +548,8 @@ core::Result<Eb11Intake> readEb11Intake(core::Database& db, const QString& path,
                 intake.rows.append(row);
                 continue;
             }
-            const core::Result<QString> member = shared::ConvertPayerNumber(db, payer, u"apply"_s);
+            const core::Result<QString> member =
+                rules.memberOf ? rules.memberOf(payer) : core::Result<QString>(core::Failure{QString()});
             if (member) {
                 QString number = *member;
                 while (number.size() > 10 && number.startsWith(u'0'))
@@ -566,7 +563,7 @@ core::Result<Eb11Intake> readEb11Intake(core::Database& db, const QString& path,
             row.idNo = shared::FieldOf(record, 70, 16);
             if (shared::FieldOf(record, 10, 10).trimmed() != org)
                 row.outcome = outcomes::otherInstitution();
-            if (payer.size() != s.PayerNumberLength || !member)
+            if (payer.size() != rules.payerLength || !member)
                 row.outcome = outcomes::wrongPayerLength();
             intake.rows.append(row);
         } else if (type == 'T') {
@@ -576,6 +573,19 @@ core::Result<Eb11Intake> readEb11Intake(core::Database& db, const QString& path,
         }
     }
     return intake;
+}
+
+core::Result<Eb11Intake> readEb11Intake(core::Database& db, const QString& path, const QString& fileName,
+                                        const QString& fileDate, Eb11Variant variant)
+{
+    const core::Result<QList<QByteArray>> records = readEb11Records(path);
+    if (!records)
+        return core::Failure{records.error()};
+    const core::SessionState& s = db.session();
+    const Eb11IntakeRules rules{s.OrgCode.trimmed(), s.PayerNumberLength, [&db](const QString& payer) {
+                                    return shared::ConvertPayerNumber(db, payer, u"apply"_s);
+                                }};
+    return eb11IntakeOf(*records, fileName, fileDate, rules, variant);
 }
 
 core::Result<bool> applyEb11File(core::Database& db, const QString& path, const QString& fileName,

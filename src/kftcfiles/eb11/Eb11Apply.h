@@ -116,6 +116,17 @@ struct Eb11Intake
     bool headerRefused = false;
     QList<Eb11Row> rows;
 };
+// What the intake judges the records of a file by: the institution, the
+// length of a payer number and the member number a payer number names.
+struct Eb11IntakeRules
+{
+    QString org;
+    int payerLength = 0;
+    std::function<core::Result<QString>(const QString& payer)> memberOf;
+};
+// The intake of records already read.
+Eb11Intake eb11IntakeOf(const QList<QByteArray>& records, const QString& fileName, const QString& fileDate,
+                        const Eb11IntakeRules& rules, Eb11Variant variant = Eb11Variant::Standard);
 core::Result<Eb11Intake> readEb11Intake(core::Database& db, const QString& path, const QString& fileName,
                                         const QString& fileDate, Eb11Variant variant = Eb11Variant::Standard);
 
