@@ -16,6 +16,11 @@ packages=(
     python3 python3-pyftpdlib python3-xlwt python3-xlrd
     clang-format
 )
+# The fuzz build (tools/fuzz.sh) needs clang and its libFuzzer runtime; the
+# tests only replay the corpora with the ordinary compiler.
+if [ "${1:-}" = "--fuzz" ]; then
+    packages+=(clang libclang-rt-14-dev)
+fi
 
 SUDO=""
 if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi

@@ -196,6 +196,12 @@ void BM_RegisterStagedMembers(benchmark::State& state)
     if (!velto::bench::fixtureReady(state, f.ready))
         return;
     BulkFileState file;
+    // One registration first: a client's member, item and ledger tables have
+    // held rows before, so the timed ones do not pay for growing the new
+    // tables' files (the bare INSERT below runs on grown tables too).
+    f.clearMembers();
+    f.read(file, f.registrationFile);
+    RegisterStagedMembers(f.db(), f.session, file, kRecords);
     for (auto _ : state) {
         state.PauseTiming();
         f.clearMembers();

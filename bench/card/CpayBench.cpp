@@ -202,6 +202,13 @@ void BM_CardFreLoad(benchmark::State& state)
     Fixture& f = fixture();
     if (!bench::fixtureReady(state, f.ready))
         return;
+    // A client's work tables have been filled before: one load first, so the
+    // timed ones do not pay for growing the new tables' files (the listing
+    // below is timed on tables a load has left too).
+    if (card::LoadCardTargets(f.db(), f.options).targets.count() != kTargets) {
+        state.SkipWithError("the targets were not all listed");
+        return;
+    }
     for (auto _ : state) {
         const card::CardTargetLoad load = card::LoadCardTargets(f.db(), f.options);
         if (load.outcome != card::CardTargetOutcome::Loaded || load.targets.count() != kTargets)

@@ -1,9 +1,12 @@
 #include "kftcfiles/RequestReport.h"
 
 #include "platform/MessageBox.h"
+#include "platform/ProgramEnd.h"
 #include "core/AppContext.h"
 #include "core/Database.h"
 #include "core/SessionState.h"
+
+#include <QFile>
 
 using namespace Qt::StringLiterals;
 
@@ -45,6 +48,26 @@ void reportRequestFile(core::Database& db, const QString& kindAndMmdd, int count
         else if (send)
             send();
     }
+}
+
+FileBeforeCommit::FileBeforeCommit(core::Database& db, QString path)
+    : m_end(db.context().programEnd()), m_path(std::move(path))
+{
+    m_cleanup = m_end.addCleanup([path = m_path] { QFile::remove(path); });
+}
+
+FileBeforeCommit::~FileBeforeCommit()
+{
+    if (m_cleanup == 0)
+        return;
+    m_end.removeCleanup(m_cleanup);
+    QFile::remove(m_path);
+}
+
+void FileBeforeCommit::keep()
+{
+    m_end.removeCleanup(m_cleanup);
+    m_cleanup = 0;
 }
 
 } // namespace velto::kftcfiles

@@ -10,6 +10,10 @@ namespace velto::core {
 class Database;
 } // namespace velto::core
 
+namespace velto::platform {
+class ProgramEnd;
+} // namespace velto::platform
+
 namespace velto::kftcfiles {
 
 // The close of a request-file writer (EB13, EB21): the report of the file
@@ -31,5 +35,25 @@ struct RequestReportTexts
 void reportRequestFile(core::Database& db, const QString& kindAndMmdd, int count, const RequestReportTexts& texts,
                        const std::function<void()>& send, const std::function<void()>& closeScreen,
                        const std::function<void()>& reloadTargets);
+
+// A request file put in place before the rows that go with it are committed.
+// Should the commit not be reached (a failed commit ends the program), the
+// file goes with the rows: no file is left to be sent that no row stands for.
+class FileBeforeCommit final
+{
+public:
+    FileBeforeCommit(core::Database& db, QString path);
+    ~FileBeforeCommit();
+    FileBeforeCommit(const FileBeforeCommit&) = delete;
+    FileBeforeCommit& operator=(const FileBeforeCommit&) = delete;
+
+    // The rows are committed: the file stays.
+    void keep();
+
+private:
+    platform::ProgramEnd& m_end;
+    QString m_path;
+    int m_cleanup = 0;
+};
 
 } // namespace velto::kftcfiles

@@ -56,8 +56,10 @@ std::optional<LabelSheet> labelSheet(const QString& line)
     s.pageHeight = n[1];
     s.topMargin = n[2];
     s.leftMargin = n[3];
-    s.columns = static_cast<int>(n[4]);
-    s.rows = static_cast<int>(n[5]);
+    // A count past any sheet's (or no number at all) is left 0: the sheet is then refused.
+    const auto count = [](double x) { return x >= 0 && x <= 1000 ? static_cast<int>(x) : 0; };
+    s.columns = count(n[4]);
+    s.rows = count(n[5]);
     s.labelWidth = n[6];
     s.labelHeight = n[7];
     s.verticalPitch = n[8];

@@ -87,10 +87,15 @@ ServerAnswer HttpGetText(const core::Clock& clock, const QString& url, int timeo
     answer.ok = r.ok;
     answer.status = r.status;
     answer.error = r.error;
+    answer.text = scriptAnswerText(r.body);
+    return answer;
+}
+
+QString scriptAnswerText(const QByteArray& body)
+{
     // Decoded as a whole, so no character is broken where the pieces arrived.
     // Only the space character: a line break or a tab at either end belongs to the answer.
-    answer.text = core::trimSpaces(platform::Cp949::decode(r.body));
-    return answer;
+    return core::trimSpaces(platform::Cp949::decode(body));
 }
 
 QString UrlEncodeAnsi(const QString& text)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 
 namespace velto::core {
@@ -29,6 +30,10 @@ ServerAnswer HttpGetText(const core::Clock& clock, const QString& url);
 
 // The same with a shorter time-out than the hour every script is allowed.
 ServerAnswer HttpGetText(const core::Clock& clock, const QString& url, int timeoutMs);
+
+// The answer's text of a body as it arrived: decoded from CP949, without
+// leading and trailing spaces.
+QString scriptAnswerText(const QByteArray& body);
 
 // Query values: letters and digits stay, a space becomes "+", every other byte "%XX".
 QString UrlEncodeAnsi(const QString& text); // over the CP949 bytes

@@ -8,6 +8,10 @@ server can:
   --bad-size NAME    answer SIZE for that file with a size 7 bytes too large
   --no-size          refuse SIZE altogether
   --fake-listing A,B answer every name listing with these names instead
+  --drop-after N     send only the first N bytes of a downloaded file, then
+                     drop both connections without a transfer answer (as a
+                     server that goes away in the middle of a transfer)
+  --drop-for NAME    only that file is cut so (every file without it)
 """
 import argparse
 import os
@@ -33,6 +37,8 @@ def main():
     p.add_argument("--no-size", action="store_true")
     p.add_argument("--no-size-for", action="append", default=[])
     p.add_argument("--fake-listing")
+    p.add_argument("--drop-after", type=int)
+    p.add_argument("--drop-for", action="append", default=[])
     # Every command line the peer receives, one per line, for tests that
     # assert on what reached the server.
     p.add_argument("--command-log")
@@ -58,6 +64,27 @@ def main():
                 self.respond("213 %d" % (os.path.getsize(path) + 7))
                 return
             return FTPHandler.ftp_SIZE(self, path)
+
+        def ftp_RETR(self, file):
+            if a.drop_after is None or (a.drop_for and os.path.basename(file) not in a.drop_for):
+                return FTPHandler.ftp_RETR(self, file)
+            try:
+                with open(file, "rb") as f:
+                    data = f.read(a.drop_after)
+            except OSError as err:
+                self.respond("550 %s." % err.strerror)
+                return
+            self.dropping = True
+            self.push_dtp_data(data, cmd="RETR")
+            return file
+
+        def respond(self, resp, *args, **kwargs):
+            # The end of a cut transfer: no answer, the control connection goes too.
+            if getattr(self, "dropping", False) and resp.startswith("226"):
+                self.dropping = False
+                self.close()
+                return
+            return FTPHandler.respond(self, resp, *args, **kwargs)
 
         def ftp_NLST(self, path):
             if fake is None:

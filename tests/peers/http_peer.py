@@ -22,6 +22,10 @@ are CP949 text, as the operator's scripts send them.
       delay=<seconds>            wait before answering
       cut=1                      promise more bytes than are sent, then hang up
 
+  --drop-after N   every text answer stops after its first N bytes (the full
+      length announced) and the connection is dropped, as a server that goes
+      away in the middle of a transfer; a script's work is done before it answers.
+
   /dornkelt/cs_load/updatevlx8_EBver_upg1.php  the EB14 script: reads the staged
       failed lines (kelt_<n>.file_ea13_run) and the work table back_<dboldid>,
       fills the results of the file_ea13 lines of fileday, the counts of the
@@ -545,6 +549,7 @@ class Handler(BaseHTTPRequestHandler):
     answers = {}
     vlx21_rows = []
     vlx39_rows = []
+    drop_after = None
 
     def log_message(self, fmt, *args):
         pass
@@ -555,6 +560,13 @@ class Handler(BaseHTTPRequestHandler):
         self.send_header("Content-Type", content_type)
         self.send_header("Content-Length", str(len(data) + (100 if cut else 0)))
         self.end_headers()
+        if self.drop_after is not None:
+            # The server goes away in the middle of the answer.
+            self.wfile.write(data[:self.drop_after])
+            self.wfile.flush()
+            self.close_connection = True
+            self.connection.shutdown(2)
+            return
         self.wfile.write(data)
         self.wfile.flush()
         if cut:
@@ -933,6 +945,7 @@ def main():
     p.add_argument("--answer", action="append", default=[])
     p.add_argument("--vlx21-rows", default="")
     p.add_argument("--vlx39-rows", default="")
+    p.add_argument("--drop-after", type=int)
     a = p.parse_args()
     Handler.public_ip = a.public_ip
     Handler.demo = a.demo
@@ -946,6 +959,7 @@ def main():
     Handler.answers = dict(item.split("=", 1) for item in a.answer)
     Handler.vlx21_rows = [r for r in a.vlx21_rows.split(",") if r.strip()]
     Handler.vlx39_rows = [r for r in a.vlx39_rows.split(",") if r.strip()]
+    Handler.drop_after = a.drop_after
 
     server = ThreadingHTTPServer(("127.0.0.1", 0), Handler)
     server.daemon_threads = True

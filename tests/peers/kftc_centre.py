@@ -11,6 +11,9 @@ send, file (base64); the answer is JSON {result, error, out[], file, session}.
   --scenario FILE    institutions, accounts, EB11 applications, notices (JSON)
   --auto N           process what is due every N seconds
   --today YYYYMMDD   the centre's date at start (default: the PC's)
+  --drop-after N     answer a routine with only the first N bytes of its answer
+                     (the full length announced), then drop the connection
+  --drop-for NAME    only that routine is cut so (every routine without it)
 
 Control: POST /control/process (process what is due), POST /control/clock
 (field date=YYYYMMDD), GET /control/state (the state, no password in it).
@@ -535,6 +538,8 @@ def main():
     p.add_argument("--scenario")
     p.add_argument("--auto", type=float, default=0.0)
     p.add_argument("--today", default=datetime.date.today().strftime("%Y%m%d"))
+    p.add_argument("--drop-after", type=int)
+    p.add_argument("--drop-for", action="append", default=[])
     a = p.parse_args()
 
     scenario = {}
@@ -547,12 +552,19 @@ def main():
         def log_message(self, *args):
             pass  # nothing of a request (a password included) is written anywhere
 
-        def answer(self, status, body):
+        def answer(self, status, body, routine=None):
             raw = json.dumps(body, ensure_ascii=False).encode("utf-8")
             self.send_response(status)
             self.send_header("Content-Type", "application/json; charset=utf-8")
             self.send_header("Content-Length", str(len(raw)))
             self.end_headers()
+            if routine is not None and a.drop_after is not None and (not a.drop_for or routine in a.drop_for):
+                # The centre goes away in the middle of the answer.
+                self.wfile.write(raw[:a.drop_after])
+                self.wfile.flush()
+                self.close_connection = True
+                self.connection.shutdown(2)
+                return
             self.wfile.write(raw)
 
         def do_GET(self):
@@ -576,7 +588,7 @@ def main():
                     centre.today = date
                 self.answer(200, {"result": 0})
             elif self.path.startswith("/cp/"):
-                self.answer(200, centre.routine(self.path[4:], form))
+                self.answer(200, centre.routine(self.path[4:], form), self.path[4:])
             else:
                 self.answer(404, {"error": "not found"})
 

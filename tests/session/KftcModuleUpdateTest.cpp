@@ -192,6 +192,21 @@ TEST_F(KftcModuleUpdateTest, FailedFetchIsNeitherAnnouncedNorStarted)
     EXPECT_EQ(m_db.messages.entries().size(), 2);
 }
 
+TEST_F(KftcModuleUpdateTest, ATransferCutShortIsNeitherInstalledNorStarted)
+{
+    // The server goes away after five bytes of the installer.
+    startPeer({u"--drop-after"_s, u"5"_s, u"--drop-for"_s, u"yessign7Install.exe"_s});
+    writeFile(local(u"yessign7Install.exe"_s), "old installer");
+    run();
+
+    EXPECT_EQ(readFile(local(u"yessign7Install.exe"_s)), "old installer");
+    EXPECT_EQ(localStamp(u"KFTCYESSIGNINSTALL"_s), kStamp);
+    EXPECT_EQ(starts(), (QStringList{u"CKKeyPro_Installer.exe"_s, u"CMSCommSetup.msi"_s}));
+    EXPECT_EQ(QDir(m_folder).entryList(QDir::Files | QDir::Hidden).filter(u"yessign7Install"_s),
+              QStringList{u"yessign7Install.exe"_s})
+        << "nothing half-downloaded is left";
+}
+
 TEST_F(KftcModuleUpdateTest, InstallerThatCannotRunHereIsSaid)
 {
     startPeer();

@@ -396,6 +396,8 @@ TEST_F(UpdateTest, FailedMainProgramFetchStartsNothing)
     };
     const Case cases[] = {
         {"size mismatch", {u"--bad-size"_s, u"dornsystem.exe"_s}, {}, false},
+        // The server goes away after a few bytes of the program.
+        {"dropped mid-transfer", {u"--drop-after"_s, u"5"_s, u"--drop-for"_s, u"dornsystem.exe"_s}, {}, false},
         // A server that tells no size cannot show the file arrived whole.
         {"no size given", {u"--no-size-for"_s, u"dornsystem.exe"_s}, {}, false},
         {"missing on server", {}, {}, true},
@@ -430,6 +432,14 @@ TEST_F(UpdateTest, FailedMainProgramFetchStartsNothing)
             const QByteArray all = f.readAll();
             EXPECT_TRUE(all.contains("SIZE dornsystem.exe")) << all.toStdString();
             EXPECT_FALSE(all.contains("RETR dornsystem.exe")) << all.toStdString();
+        }
+        if (c.peerArgs.contains(u"--drop-after"_s)) {
+            // The transfer began and was cut: nothing of it stays beside the program.
+            QFile f(log);
+            ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+            EXPECT_TRUE(f.readAll().contains("RETR dornsystem.exe"));
+            EXPECT_EQ(QDir(QFileInfo(m_program).absolutePath()).entryList(QDir::Files | QDir::Hidden),
+                      QStringList{QFileInfo(m_program).fileName()});
         }
         m_peer.reset();
     }

@@ -251,13 +251,18 @@ TEST_F(EvidenceStoreTest, DownloadsOverwriteLocalCopiesAndFetchByPrefix)
 TEST_F(EvidenceStoreTest, IncompleteDownloadKeepsTheOldCopy)
 {
     store({u"12_a.jpg"_s});
-    startPeer({u"--bad-size"_s, u"12_a.jpg"_s});
-    const QString copy = joinPath(m_store.localFolder(), u"12_a.jpg"_s);
-    writeFile(copy, "the copy from last time");
-    m_store.FTPDownLoad_AgreeFile();
-    EXPECT_EQ(readFile(copy), QByteArray("the copy from last time"));
-    EXPECT_EQ(QDir(m_store.localFolder()).entryList(QDir::Files | QDir::Hidden), QStringList{u"12_a.jpg"_s})
-        << "no temporary file is left behind";
+    // A size the transfer does not meet, and a server that goes away after a few bytes.
+    for (const QStringList& peerArgs :
+         {QStringList{u"--bad-size"_s, u"12_a.jpg"_s}, QStringList{u"--drop-after"_s, u"5"_s}}) {
+        SCOPED_TRACE(peerArgs.join(u' ').toStdString());
+        startPeer(peerArgs);
+        const QString copy = joinPath(m_store.localFolder(), u"12_a.jpg"_s);
+        writeFile(copy, "the copy from last time");
+        m_store.FTPDownLoad_AgreeFile();
+        EXPECT_EQ(readFile(copy), QByteArray("the copy from last time"));
+        EXPECT_EQ(QDir(m_store.localFolder()).entryList(QDir::Files | QDir::Hidden), QStringList{u"12_a.jpg"_s})
+            << "no temporary file is left behind";
+    }
 }
 
 TEST_F(EvidenceStoreTest, UnreachableServerFailsQuietlyExceptForTheUpload)

@@ -51,7 +51,7 @@ protected:
     void SetUp() override
     {
         m_root = platform::joinPath(test::tempFolder(), u"morvacms/kimcms"_s);
-        const QString scenario = platform::joinPath(test::tempFolder(), u"scenario.json"_s);
+        scenario = platform::joinPath(test::tempFolder(), u"scenario.json"_s);
         writeFile(scenario, R"({
           "institutions": [{"code": "9912345678", "password": "pw123456", "partner": "DORN000001",
                             "monthLimit": 1000000, "bankName": "국민은행", "fee": 100}],
@@ -73,6 +73,7 @@ protected:
     }
 
     QString m_root;
+    QString scenario;
     std::unique_ptr<test::Peer> m_centre;
 };
 
@@ -250,6 +251,41 @@ TEST_F(KftcLinkModuleTest, TwentyRoutinesAgainstTheCentre)
     EXPECT_FALSE(state.body.contains("pw123456")) << "no password in the centre's output";
     EXPECT_EQ(QString::fromUtf8(state.body).count(u"\"CP_"_s), 26)
         << "every routine but the local error text is one POST";
+}
+
+TEST_F(KftcLinkModuleTest, AFileWhoseAnswerIsCutShortIsNotStored)
+{
+    const QString copy = platform::joinPath(m_root, u"EB11/EB111217"_s);
+    const QByteArray root = platform::Cp949::encode(m_root);
+    KftcListBuffer list;
+    KftcReplyBuffer reply;
+    std::int32_t info = 0;
+    double size = 0;
+    // The whole answer first: the file arrives.
+    {
+        KftcLinkModule m(m_centre->baseUrl(), 5000);
+        ASSERT_EQ(m.CP_CMSInit(root, kOrg, "pw123456", "", "DORN000001", kKftcListSize, info, list), 0);
+        control(u"/control/process"_s); // the EB11 of the day is published
+        ASSERT_EQ(m.CP_GetCMSFile("EB111217", "20261217", size, reply), 0);
+        ASSERT_GT(QFileInfo(copy).size(), 100);
+    }
+    // Then a centre that goes away after 40 bytes of the file's answer: the copy stays as it was.
+    writeFile(copy, "old copy");
+    m_centre = test::Peer::startKftcCentre({u"--scenario"_s, scenario, u"--today"_s, u"20261217"_s, u"--drop-after"_s,
+                                            u"40"_s, u"--drop-for"_s, u"CP_GetCMSFile"_s});
+    ASSERT_TRUE(m_centre);
+    KftcLinkModule m(m_centre->baseUrl(), 5000);
+    ASSERT_EQ(m.CP_CMSInit(root, kOrg, "pw123456", "", "DORN000001", kKftcListSize, info, list), 0);
+    control(u"/control/process"_s);
+    EXPECT_EQ(m.CP_GetCMSFile("EB111217", "20261217", size, reply), 99);
+    m.CP_GetLastErrorMesg(reply);
+    EXPECT_TRUE(kftcText(reply).startsWith(u"금결원 송수신모듈에 연결할 수 없습니다."_s))
+        << kftcText(reply).toStdString();
+    QFile f(copy);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), "old copy");
+    EXPECT_EQ(QDir(QFileInfo(copy).absolutePath()).entryList(QDir::Files | QDir::Hidden), QStringList{u"EB111217"_s})
+        << "nothing half-received is left";
 }
 
 TEST_F(KftcLinkModuleTest, NoAnswerIsNinetyNineWithAText)

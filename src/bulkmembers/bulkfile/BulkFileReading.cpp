@@ -170,13 +170,6 @@ QList<GridColumn> registrationColumns(const RegistrationSwitches& sw, const QStr
     return columns;
 }
 
-// The record's findings and its staged values, in the order of the insert.
-struct StagedRegistration
-{
-    core::SqlValues values;
-    QString findings;
-};
-
 // What the reading does with the value of one staging column.
 struct ColumnRule
 {
@@ -275,7 +268,11 @@ public:
         else
             f[RegStartMonth] = monthText(f.at(RegStartMonth));
 
-        const qint64 amount = wholePart(f.at(RegQuantity)).value_or(0) * wholePart(f.at(RegUnitPrice)).value_or(0);
+        // A product past 64 bits is as far out of the column's range as any other.
+        qint64 amount = 0;
+        if (__builtin_mul_overflow(wholePart(f.at(RegQuantity)).value_or(0), wholePart(f.at(RegUnitPrice)).value_or(0),
+                                   &amount))
+            amount = std::numeric_limits<qint64>::max();
 
         StagedRegistration staged;
         staged.values.reserve(static_cast<int>(m_columns.size()) + 4);
@@ -933,6 +930,12 @@ QString monthText(const QString& value)
     if (!QDate(year, month, day).isValid())
         return value;
     return u"%1-%2"_s.arg(year, 4, 10, QChar(u'0')).arg(month, 2, 10, QChar(u'0'));
+}
+
+core::Result<StagedRegistration> checkRegistrationRecord(const BulkFileSession& session, BulkFileState& state,
+                                                         const QString& line)
+{
+    return RegistrationReader(session, state).read(line);
 }
 
 BulkReading ReadBulkFile(core::Database& db, const BulkFileSession& session, BulkFileState& state,

@@ -1,11 +1,13 @@
 #pragma once
 
+#include "core/Result.h"
 #include "shared/ServerScript.h"
 #include "bulkmembers/bulkfile/VlxBulkFile.h"
 
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 
 #include <cstdint>
 #include <functional>
@@ -105,6 +107,19 @@ QString monthText(const QString& value);
 // writes each staged row's number itself, so the staging table's counter
 // continues above them without a statement of its own.
 qint64 ResetStagingAutoIncrement(core::Database& db, const BulkFileSession& session);
+
+// A registration record's staged values (the staging columns in file order,
+// the scheduled amount after ui_pay) and its findings (at most 255 characters).
+struct StagedRegistration
+{
+    QList<QVariant> values; // as bound to the insert
+    QString findings;
+};
+// Checks one record line of a registration file as the reading does, under
+// the state's switches; the first record with a common settle method sets
+// the state's. A named failure ends the reading.
+core::Result<StagedRegistration> checkRegistrationRecord(const BulkFileSession& session, BulkFileState& state,
+                                                         const QString& line);
 
 BulkReading ReadBulkFile(core::Database& db, const BulkFileSession& session, BulkFileState& state,
                          bool virtualFileAllowed, const QString& webBase, const ServerCall& call,

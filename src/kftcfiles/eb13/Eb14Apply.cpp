@@ -170,18 +170,16 @@ Eb14Run pross_EB14(core::Database& db, const Eb14Hooks& hooks)
                                                       {ea13Name, u"0"_s})
                                             .toLongLong()
                                       : 0;
-        const bool claimed = waiting == 1
-                             && db.ExecuteSql(u"UPDATE "_s + clientDb
-                                                  + u".ea13 SET pross_stat = ? WHERE filename = ? AND pross_stat = ?"_s,
-                                              {u"9"_s, ea13Name, u"0"_s})
-                                    == 1;
-        if (!claimed) {
+        const auto guardStop = [&] {
             messages.show(resultGuardMessage(ea13Name), platform::Buttons::Ok, resultGuardTitle(ea13Name));
             panel(false);
             run.stopped = true;
             return run;
-        }
+        };
+        if (waiting != 1)
+            return guardStop();
 
+        // The work table first: making it commits by itself.
         const auto id = shared::EnsureWorkTable(db, shared::WorkTableKind::RegisterResult);
         if (!id) {
             messages.show(id.error());
@@ -189,13 +187,31 @@ Eb14Run pross_EB14(core::Database& db, const Eb14Hooks& hooks)
             continue;
         }
         const Eb14Read read = readEb14File(path, name, day);
+        // The claim and the staged lines are kept together: a run that ends
+        // before the script is called leaves the file open ('0').
+        bool claimed = false;
+        {
+            core::Transaction unit(db);
+            claimed = db.ExecuteSql(u"UPDATE "_s + clientDb
+                                        + u".ea13 SET pross_stat = ? WHERE filename = ? AND pross_stat = ?"_s,
+                                    {u"9"_s, ea13Name, u"0"_s})
+                      == 1;
+            if (claimed) {
+                if (read.refusal.isEmpty())
+                    stageFailedLines(db, read.failed);
+                unit.commit();
+            }
+        }
+        if (!claimed) {
+            shared::DropWorkTable(db, *id);
+            return guardStop();
+        }
         if (!read.refusal.isEmpty()) {
             messages.show(read.refusal, platform::Buttons::Ok, u"["_s + path + u"] 처리불가"_s);
             (void)shared::WriteProcessLog(db, name + u" 파일처리 실패"_s, shared::LogKftcFile);
             putAside(db, name, read.refusal);
             ++run.failed;
         } else {
-            stageFailedLines(db, read.failed);
             const shared::ServerAnswer answer =
                 shared::HttpGetText(context.clock(), eb14ScriptUrl(context.install(), s.ClientNumber, *id, day));
             if (!answer.ok) {

@@ -302,7 +302,9 @@ Eb13Outcome WriteEb13File(core::Database& db, const QDate& fileDate, const QList
                   {QString(u"EB13"_s + yymmdd), created, cancelled, seq});
     if (!file.commit())
         return fail(u"파일을 저장할 수 없습니다: "_s + fileName);
+    FileBeforeCommit placed(db, file.fileName());
     unit.commit();
+    placed.keep();
 
     // 9. The log line.
     yield();

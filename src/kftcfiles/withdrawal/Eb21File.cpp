@@ -268,7 +268,9 @@ Eb21Outcome WriteEb21File(core::Database& db, const QDate& fileDate, QList<Targe
                   {fileRowName, seq, sum, company->okCommission + company->noCommission, company->noCommission});
     if (!file.commit())
         return fail(u"파일을 저장할 수 없습니다: "_s + fileName);
+    FileBeforeCommit placed(db, file.fileName());
     unit.commit();
+    placed.keep();
     (void)shared::WriteProcessLog(db, fileRowName + u" 파일생성"_s, shared::LogKftcFile);
 
     // 10. The report and what comes next.

@@ -267,19 +267,34 @@ Eb22Run pross_EB22(core::Database& db, const Eb22Hooks& hooks)
         core::NamedLock lock(db, core::NamedLock::forTable(s.ClientNumber, u"file_ea21_run"_s));
         if (!lock.acquired())
             return stop();
-        if (db.ExecuteSql(u"UPDATE "_s + clientDb + u".ea21 SET pross_stat = ? WHERE filename = ? AND pross_stat = ?"_s,
-                          {u"9"_s, ea21Name, u"0"_s})
-            != 1)
-            return stop();
-        db.ExecuteSql(u"UPDATE "_s + clientDb + u".file_ea21 SET result = '', result_code = '' WHERE reg_date = ?"_s,
-                      {day});
+        // The work table first: making it commits by itself.
         const auto id = shared::EnsureWorkTable(db, shared::WorkTableKind::WithdrawResult);
         if (!id) {
             messages.show(id.error());
             ++run.failed;
             continue;
         }
-        stageResultLines(db, read.lines);
+        // The claim, the emptied results and the staged lines are kept together: a
+        // run that ends before the script is called leaves the request open ('0').
+        bool claimed = false;
+        {
+            core::Transaction unit(db);
+            claimed = db.ExecuteSql(u"UPDATE "_s + clientDb
+                                        + u".ea21 SET pross_stat = ? WHERE filename = ? AND pross_stat = ?"_s,
+                                    {u"9"_s, ea21Name, u"0"_s})
+                      == 1;
+            if (claimed) {
+                db.ExecuteSql(u"UPDATE "_s + clientDb
+                                  + u".file_ea21 SET result = '', result_code = '' WHERE reg_date = ?"_s,
+                              {day});
+                stageResultLines(db, read.lines);
+                unit.commit();
+            }
+        }
+        if (!claimed) {
+            shared::DropWorkTable(db, *id);
+            return stop();
+        }
         const shared::ServerAnswer answer =
             shared::HttpGetText(context.clock(), eb22ScriptUrl(context.install(), s.ClientNumber, *id, day));
         if (eb22Applied(answer.ok, answer.text)) {

@@ -3,6 +3,7 @@
 #include "core/Recordset.h"
 #include "shared/WorkTables.h"
 #include "support/Files.h"
+#include "support/KillableServer.h"
 #include "support/Peers.h"
 #include "support/TestEnvironment.h"
 #include "Eb13Fixture.h"
@@ -173,6 +174,21 @@ TEST_F(Eb14ApplyTest, AFailureAnswerCountsAsFailedAndKeepsTheRowApplying)
     EXPECT_EQ(f.prossStat(u"EB13261205"_s), u"9"_s);
     EXPECT_EQ(f.t.messages.lastText(), kTotalsHead + u"1 건중 (0 건 성공, 1 건 실패)"_s);
     EXPECT_EQ(files(), QStringList{u"EB141205"_s});
+}
+
+TEST_F(Eb14ApplyTest, AConnectionLostWhileStagingLeavesTheFileToApplyAgain)
+{
+    startScript();
+    prepare(u"261207"_s, 4, {2});
+    test::loseConnectionBefore(
+        f.t, [this](const QString& sql) { return sql.startsWith(u"INSERT INTO "_s + f.client + u".file_ea13_run"_s); });
+    EXPECT_PROGRAM_ENDS(pross_EB14(f.t.db));
+    f.t.db.setStatementObserver({});
+    EXPECT_EQ(f.prossStat(u"EB13261207"_s), u"0"_s) << "not claimed: the next run takes it";
+    EXPECT_TRUE(m_peer->requests().isEmpty());
+    f.t.messages.clear();
+    EXPECT_EQ(pross_EB14(f.t.db).succeeded, 1);
+    EXPECT_EQ(f.prossStat(u"EB13261207"_s), u"1"_s);
 }
 
 TEST_F(Eb14ApplyTest, NoAnswerIsAFailureAndTheFileIsPutAside)

@@ -5,6 +5,7 @@
 #include "shared/PayerNumbers.h"
 #include "shared/WorkTables.h"
 #include "support/Files.h"
+#include "support/KillableServer.h"
 #include "support/TestEnvironment.h"
 #include "RegistrationFixture.h"
 
@@ -197,6 +198,18 @@ TEST_F(Eb13FileTest, AFailureAtTheSecondBatchLeavesNothing)
     EXPECT_EQ(f.count(u"SELECT COUNT(*) FROM @C.ea13"_s), 0);
     EXPECT_EQ(f.count(u"SELECT COUNT(*) FROM @C.member_user WHERE cms_status <> '0'"_s), 0);
     EXPECT_TRUE(workFolderEntries().isEmpty());
+}
+
+TEST_F(Eb13FileTest, AConnectionLostAtTheCommitTakesTheFileAway)
+{
+    const QList<RegistrationTarget> list = targets(3);
+    // The file is in place when the rows are committed; the commit never arrives.
+    test::loseConnectionBefore(f.t, [](const QString& sql) { return sql == u"COMMIT"_s; });
+    EXPECT_PROGRAM_ENDS(write(list));
+    f.t.db.setStatementObserver({});
+    EXPECT_TRUE(workFolderEntries().isEmpty()) << "no file is left that no row stands for";
+    EXPECT_EQ(f.count(u"SELECT COUNT(*) FROM @C.ea13"_s), 0);
+    EXPECT_EQ(f.count(u"SELECT COUNT(*) FROM @C.file_ea13"_s), 0);
 }
 
 TEST_F(Eb13FileTest, APayerNumberThatCannotBeWrittenLeavesNothing)

@@ -3,6 +3,7 @@
 #include "platform/Cp949.h"
 #include "platform/Paths.h"
 #include "platform/ProgramEnd.h"
+#include "support/KillableServer.h"
 #include "support/TestEnvironment.h"
 #include "WithdrawalFixture.h"
 
@@ -147,6 +148,18 @@ TEST_F(Eb21FileTest, AFailureMidFileLeavesNothing)
     EXPECT_EQ(f.count(u"SELECT COUNT(*) FROM @C.ea21"_s), 0);
     EXPECT_EQ(f.count(u"SELECT COUNT(*) FROM @C.member_user WHERE cms_status <> '3'"_s), 0);
     EXPECT_TRUE(workFolderEntries().isEmpty());
+}
+
+TEST_F(Eb21FileTest, AConnectionLostAtTheCommitTakesTheFileAway)
+{
+    QList<TargetRow> list = f.rows(3);
+    // The file is in place when the rows are committed; the commit never arrives.
+    test::loseConnectionBefore(f.t, [](const QString& sql) { return sql == u"COMMIT"_s; });
+    EXPECT_PROGRAM_ENDS(write(list));
+    f.t.db.setStatementObserver({});
+    EXPECT_TRUE(workFolderEntries().isEmpty()) << "no file is left that no row stands for";
+    EXPECT_EQ(f.count(u"SELECT COUNT(*) FROM @C.ea21"_s), 0);
+    EXPECT_EQ(f.count(u"SELECT COUNT(*) FROM @C.file_ea21"_s), 0);
 }
 
 TEST_F(Eb21FileTest, RefusalsWriteNothing)

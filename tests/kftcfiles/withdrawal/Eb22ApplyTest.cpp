@@ -3,6 +3,7 @@
 #include "shared/WorkFolders.h"
 #include "shared/WorkTables.h"
 #include "support/Files.h"
+#include "support/KillableServer.h"
 #include "support/Peers.h"
 #include "support/TestEnvironment.h"
 #include "WithdrawalFixture.h"
@@ -195,6 +196,23 @@ TEST_F(Eb22ApplyTest, ABadFileIsPutAsideAndItsRequestStaysOpen)
     EXPECT_TRUE(files().isEmpty());
     EXPECT_EQ(rejected(), (QStringList{u"EB221217"_s, u"eb221218"_s}));
     EXPECT_TRUE(m_peer->requests().isEmpty());
+}
+
+TEST_F(Eb22ApplyTest, AConnectionLostWhileStagingLeavesTheRequestToApplyAgain)
+{
+    startScript();
+    f.addRequest(u"261219"_s, 1);
+    f.writeEb22(u"EB221219"_s, {WithdrawalFixture::header(u"EB221219"_s, u"261219"_s),
+                                WithdrawalFixture::data(1, 10000), WithdrawalFixture::trailer(1)});
+    test::loseConnectionBefore(
+        f.t, [this](const QString& sql) { return sql.startsWith(u"INSERT INTO "_s + f.client + u".file_ea21_run"_s); });
+    EXPECT_PROGRAM_ENDS(pross_EB22(f.t.db));
+    f.t.db.setStatementObserver({});
+    EXPECT_EQ(prossStat(u"EB21261219"_s), u"0"_s) << "not claimed: the next run takes it";
+    EXPECT_TRUE(m_peer->requests().isEmpty());
+    f.t.messages.clear();
+    EXPECT_EQ(pross_EB22(f.t.db).succeeded, 1);
+    EXPECT_EQ(prossStat(u"EB21261219"_s), u"1"_s);
 }
 
 TEST_F(Eb22ApplyTest, OnlyOneOfTwoConnectionsClaimsAFile)

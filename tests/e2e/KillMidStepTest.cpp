@@ -1,0 +1,509 @@
+// The server killed in the middle of a bulk step. Each case sets a step up on
+// a server of its own, counts the step's round trips once, then sets it up
+// again and kills the server's mariadbd just before the chosen round trip:
+// the query core's failure path ends the program. The server is started
+// again, the same context reconnects and runs the step once more; then the
+// step's tables and files must show it done exactly once: no member posted
+// twice, no collection counted twice, no file lost or half written, and a
+// claimed file row either applied or left where the screens take it up again.
+
+#include "platform/Paths.h"
+#include "platform/SheetReader.h"
+#include "shared/WorkFolders.h"
+#include "support/Files.h"
+#include "support/KillableServer.h"
+#include "support/Peers.h"
+#include "support/TestEnvironment.h"
+#include "bulkmembers/sheet/SheetImport.h"
+#include "bulkpost/BulkCollectionRun.h"
+#include "bulkpost/BulkFixture.h"
+#include "bulkpost/BulkSalesRun.h"
+#include "bulkpost/TargetFilter.h"
+#include "kftcfiles/eb13/Eb13Fixture.h"
+#include "kftcfiles/eb13/Eb14Apply.h"
+#include "kftcfiles/registration/Eb13File.h"
+#include "kftcfiles/registration/RegistrationFixture.h"
+#include "kftcfiles/withdrawal/Eb21File.h"
+#include "kftcfiles/withdrawal/Eb22Apply.h"
+#include "kftcfiles/withdrawal/WithdrawalFixture.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+using namespace Qt::StringLiterals;
+using namespace velto;
+
+namespace {
+
+// One bulk step with its fixture: set up, run, and the checks after the rerun.
+class Step
+{
+public:
+    virtual ~Step() = default;
+    virtual test::TestContext& context() = 0;
+    virtual void run() = 0;
+    // What a new connection has lost (session settings such as the server clock).
+    virtual void afterReconnect() {}
+    // What the killed run left, seen before the step runs again.
+    virtual void checkBeforeRerun() {}
+    virtual void check() = 0;
+};
+
+// Every file below a folder, relative to it, hidden ones too.
+QStringList filesBelow(const QString& folder)
+{
+    QStringList out;
+    QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        out << QDir(folder).relativeFilePath(it.next());
+    out.sort();
+    return out;
+}
+
+// Registration save: a sheet of 65 new CMS members, inserted thirty to a statement.
+class RegistrationSave final : public Step
+{
+public:
+    RegistrationSave()
+    {
+        clientDb = u"kelt_"_s + t.createClientDatabase();
+        t.session.TransferMode = u"1"_s;
+        t.session.CompanyName = u"벨토시험"_s;
+        t.db.ExecuteSql(u"INSERT INTO dornsystem.admin_company (inx, account_title, cms_print, credit_account_title)"
+                        u" VALUES (?, '벨토회비', '회비,후원금', 'ＣＡＲＤ회비')"_s,
+                        {t.session.CompanyIndex});
+        t.runScript(u"INSERT INTO "_s + clientDb
+                    + u".comboload (combodivide, combotext, combodata) VALUES ('settleacnt', 'CMS', '1'),"
+                      u" ('tallysheet', '미발행', '0')"_s);
+        settings = std::make_unique<bulkmembers::SheetSettings>(bulkmembers::LoadSheetSettings(t.db, false));
+        rules = std::make_unique<bulkmembers::SheetRules>(*settings);
+        platform::SheetTable table;
+        table.titles = {u"고객명"_s,     u"수금방식"_s,   u"매출구분"_s,    u"이체개시월"_s, u"매출예정일"_s,
+                        u"이체예정일"_s, u"매출예정액"_s, u"할부총액"_s,    u"은행코드"_s,   u"계좌번호"_s,
+                        u"예금주명"_s,   u"예금주번호"_s, u"통장기장내역"_s};
+        for (int i = 0; i < 65; ++i) {
+            const QString name = u"회원"_s + QString::number(i);
+            table.rows.append({name, u"CMS"_s, u"월매출"_s, u"2024-03"_s, u"5"_s, u"25"_s, u"10000"_s, u"0"_s, u"4"_s,
+                               u"12345678"_s, name, u"8001011"_s, u"후원금"_s});
+        }
+        reading = bulkmembers::ReadRegistrationSheet(table, *rules);
+    }
+    ~RegistrationSave() override
+    {
+        if (t.connected())
+            t.db.executeQuietly(u"DELETE FROM dornsystem.admin_company WHERE inx = ?"_s, {t.session.CompanyIndex});
+    }
+    test::TestContext& context() override { return t; }
+    void run() override
+    {
+        t.messages.clear();
+        outcome = bulkmembers::ImportRegistrationSheet(t.db, *rules, reading.columns, reading.rows);
+    }
+    void check() override
+    {
+        EXPECT_EQ(outcome.accepted, 65);
+        EXPECT_EQ(t.db.QueryValue(u"SELECT COUNT(*) FROM "_s + clientDb + u".member_user"_s).toLongLong(), 65);
+        EXPECT_EQ(
+            t.db.QueryValue(u"SELECT COUNT(DISTINCT username) FROM "_s + clientDb + u".member_user"_s).toLongLong(),
+            65);
+    }
+
+    test::TestDatabase t;
+    QString clientDb;
+    std::unique_ptr<bulkmembers::SheetSettings> settings;
+    std::unique_ptr<bulkmembers::SheetRules> rules;
+    bulkmembers::SheetReading reading;
+    bulkmembers::ImportOutcome outcome;
+};
+
+// EB13 write: 250 registrations, the lines in statements of a hundred.
+class Eb13Write final : public Step
+{
+public:
+    Eb13Write()
+    {
+        for (int i = 1; i <= 250; ++i) {
+            test::RegistrationFixture::Member m;
+            m.inx = i;
+            f.addMember(m);
+            targets << test::RegistrationFixture::target(i);
+        }
+    }
+    test::TestContext& context() override { return f.t; }
+    void run() override
+    {
+        f.t.messages.clear();
+        f.t.messages.answerNo(); // stay on the screen
+        kftcfiles::Eb13Hooks hooks;
+        hooks.setDate = [](const QDate&) {};
+        hooks.closeScreen = [] {};
+        hooks.reloadTargets = [] {};
+        hooks.openEi13Screen = [] {};
+        outcome = kftcfiles::WriteEb13File(f.t.db, test::RegistrationFixture::today(), targets, hooks);
+    }
+    void afterReconnect() override
+    {
+        f.t.messages.clear();
+        f.t.runScript(u"SET timestamp = UNIX_TIMESTAMP('2026-12-15 13:00:00')"_s);
+    }
+    void checkBeforeRerun() override
+    {
+        // A request file without its row would be sent with nothing to apply its result to.
+        EXPECT_EQ(QFileInfo::exists(platform::joinPath(f.workFolder(u"EB13"_s), u"EB131215"_s)),
+                  f.count(u"SELECT COUNT(*) FROM @C.ea13"_s) == 1);
+    }
+    void check() override
+    {
+        EXPECT_EQ(outcome, kftcfiles::Eb13Outcome::Written);
+        EXPECT_EQ(filesBelow(f.workFolder(u"EB13"_s)), QStringList{u"EB131215"_s});
+        const QByteArray bytes = test::readFile(platform::joinPath(f.workFolder(u"EB13"_s), u"EB131215"_s));
+        EXPECT_EQ(bytes.size(), 252 * 120) << "the file is whole";
+        EXPECT_EQ(f.count(u"SELECT COUNT(*) FROM @C.ea13"_s), 1);
+        EXPECT_EQ(f.count(u"SELECT total_cnt FROM @C.ea13"_s), 250);
+        EXPECT_EQ(f.count(u"SELECT COUNT(*) FROM @C.file_ea13"_s), 250);
+        EXPECT_EQ(f.count(u"SELECT COUNT(DISTINCT user_no) FROM @C.file_ea13"_s), 250);
+        EXPECT_EQ(f.count(u"SELECT COUNT(*) FROM @C.member_user WHERE cms_status <> '1'"_s), 0);
+    }
+
+    test::RegistrationFixture f;
+    QList<kftcfiles::RegistrationTarget> targets;
+    kftcfiles::Eb13Outcome outcome = kftcfiles::Eb13Outcome::Failed;
+};
+
+// EB14 apply: a 40-line EB13 file with 12 failed lines, through the web script.
+class Eb14Apply final : public Step
+{
+public:
+    Eb14Apply()
+    {
+        peer = test::Peer::startHttp({});
+        if (peer)
+            f.t.install.webBase = peer->baseUrl();
+        f.addFile(u"EB13261203"_s, u"0"_s, 5, QDateTime::currentDateTime(), kLines);
+        QList<QByteArray> records{test::Eb13Fixture::header(u"EB141203"_s, u"261203"_s)};
+        QList<QList<QVariant>> rows;
+        for (int seq = 1; seq <= kLines; ++seq) {
+            rows.append({u"261203"_s, seq, u"1"_s, QString::number(seq).rightJustified(10, u'0')});
+            records.append(test::Eb13Fixture::data(seq, seq % 3 == 0 ? u"N"_s : u" "_s, u"0011"_s));
+        }
+        f.t.db.ExecuteBatch(u"INSERT INTO "_s + f.client
+                                + u".file_ea13 (reg_date, seq_num, reg_kind, user_no) VALUES "_s,
+                            u"(?, ?, ?, ?)"_s, rows);
+        records.append(test::Eb13Fixture::trailer());
+        f.writeEb14(u"EB141203"_s, records);
+    }
+    test::TestContext& context() override { return f.t; }
+    void run() override
+    {
+        f.t.messages.clear();
+        kftcfiles::pross_EB14(f.t.db);
+    }
+    void check() override
+    {
+        const QString stat = f.prossStat(u"EB13261203"_s);
+        const bool called = !peer->requests().isEmpty();
+        // Applied, or claimed by a run whose script call went out: never claimed and left unapplied.
+        EXPECT_TRUE(stat == u"1" || (stat == u"9" && called)) << "ea13 row at " << stat.toStdString();
+        if (stat == u"1") {
+            EXPECT_EQ(f.count(u"SELECT false_cnt FROM @C.ea13 WHERE filename = 'EB13261203'"_s), 13);
+            EXPECT_EQ(f.count(u"SELECT COUNT(*) FROM @C.file_ea13 WHERE reg_date = '261203' AND result = 'N'"_s), 13);
+        }
+        EXPECT_LE(f.logLines().count(u"EB141203 파일처리 완료"_s), 1);
+        // The answer file is kept: waiting, archived or put aside, never gone.
+        EXPECT_TRUE(filesBelow(f.t.folder).filter(u"EB141203"_s).size() >= 1)
+            << filesBelow(f.t.folder).join(u' ').toStdString();
+    }
+
+    static constexpr int kLines = 40;
+    test::Eb13Fixture f;
+    std::unique_ptr<test::Peer> peer;
+};
+
+// EB21 write: 150 withdrawals.
+class Eb21Write final : public Step
+{
+public:
+    Eb21Write() { rows = f.rows(150); }
+    test::TestContext& context() override { return f.t; }
+    void run() override
+    {
+        f.t.messages.clear();
+        f.t.messages.answerNo();
+        kftcfiles::Eb21Hooks hooks;
+        hooks.selectionWithinLimit = [] { return true; };
+        hooks.closeScreen = [] {};
+        hooks.reloadTargets = [] {};
+        QList<kftcfiles::TargetRow> list = rows;
+        outcome = kftcfiles::WriteEb21File(f.t.db, QDate(2026, 12, 15), list, hooks);
+    }
+    void afterReconnect() override
+    {
+        f.t.messages.clear();
+        f.t.runScript(u"SET timestamp = UNIX_TIMESTAMP('2026-12-15 13:00:00')"_s);
+    }
+    void checkBeforeRerun() override
+    {
+        EXPECT_EQ(QFileInfo::exists(platform::joinPath(f.workFolder(u"EB21"_s), u"EB211215"_s)),
+                  f.count(u"SELECT COUNT(*) FROM @C.ea21"_s) == 1);
+    }
+    void check() override
+    {
+        EXPECT_EQ(outcome, kftcfiles::Eb21Outcome::Written);
+        EXPECT_EQ(filesBelow(f.workFolder(u"EB21"_s)), QStringList{u"EB211215"_s});
+        EXPECT_EQ(test::readFile(platform::joinPath(f.workFolder(u"EB21"_s), u"EB211215"_s)).size(), 152 * 150)
+            << "the file is whole";
+        EXPECT_EQ(f.count(u"SELECT COUNT(*) FROM @C.ea21"_s), 1);
+        EXPECT_EQ(f.count(u"SELECT COUNT(*) FROM @C.file_ea21"_s), 150);
+        EXPECT_EQ(f.count(u"SELECT COUNT(DISTINCT user_no) FROM @C.file_ea21"_s), 150);
+        EXPECT_EQ(f.count(u"SELECT COUNT(*) FROM @C.member_user WHERE cms_status <> '6'"_s), 0);
+    }
+
+    test::WithdrawalFixture f;
+    QList<kftcfiles::TargetRow> rows;
+    kftcfiles::Eb21Outcome outcome = kftcfiles::Eb21Outcome::Failed;
+};
+
+// EB22 apply staging: a 150-line answer with two refusals, through the web script.
+class Eb22Apply final : public Step
+{
+public:
+    explicit Eb22Apply(const QStringList& peerArgs = {})
+    {
+        peer = test::Peer::startHttp(peerArgs);
+        if (peer)
+            f.t.install.webBase = peer->baseUrl();
+        f.addRequest(u"261215"_s, 150, 10000);
+        QList<QByteArray> records{test::WithdrawalFixture::header(u"EB221215"_s, u"261215"_s)};
+        for (int seq = 1; seq <= 150; ++seq)
+            records.append(seq % 70 == 0 ? test::WithdrawalFixture::data(seq, 10000, u"N"_s, u"0012"_s)
+                                         : test::WithdrawalFixture::data(seq, 10000));
+        records.append(test::WithdrawalFixture::trailer(150));
+        f.writeEb22(u"EB221215"_s, records);
+    }
+    test::TestContext& context() override { return f.t; }
+    void run() override
+    {
+        f.t.messages.clear();
+        outcome = kftcfiles::pross_EB22(f.t.db);
+    }
+    void afterReconnect() override { f.t.runScript(u"SET timestamp = UNIX_TIMESTAMP('2026-12-15 13:00:00')"_s); }
+    void check() override
+    {
+        const QString stat = f.text(u"SELECT pross_stat FROM @C.ea21 WHERE filename = 'EB21261215'"_s);
+        const bool called = !peer->requests().isEmpty();
+        EXPECT_TRUE(stat == u"1" || (stat == u"9" && called)) << "ea21 row at " << stat.toStdString();
+        if (stat == u"1") {
+            EXPECT_EQ(f.text(u"SELECT CONCAT_WS('/', rtnok_money, rtnfalse_money) FROM @C.ea21"_s), u"1480000/20000"_s);
+            EXPECT_EQ(f.count(u"SELECT COUNT(*) FROM @C.member_user WHERE cms_status = '8'"_s), 2);
+        }
+        EXPECT_LE(
+            f.count(u"SELECT COUNT(*) FROM @C.pross_log WHERE prosnum = 7 AND prostxt = 'EB221215 파일처리 완료'"_s),
+            1);
+        EXPECT_TRUE(filesBelow(f.t.folder).filter(u"EB221215"_s).size() >= 1)
+            << filesBelow(f.t.folder).join(u' ').toStdString();
+    }
+
+    test::WithdrawalFixture f;
+    std::unique_ptr<test::Peer> peer;
+    kftcfiles::Eb22Run outcome;
+};
+
+// The bulk sales run: seven members, six items, staged, checked and posted by the scripts.
+class SalesRun final : public Step
+{
+public:
+    SalesRun()
+    {
+        peer = test::Peer::startHttp({});
+        if (peer)
+            f.t.install.webBase = peer->baseUrl();
+        f.member({.inx = 1}, {{u"회비"_s, 30000}, {u"교재"_s, 20000}});
+        f.member({.inx = 2}, {{u"소액"_s, 900}, {u"딱"_s, 1000}});
+        f.member({.inx = 3, .divide = u"3"_s, .agreement = 300000, .settled = 280000}, {{u"할부"_s, 50000}});
+        f.member({.inx = 4, .divide = u"3"_s, .agreement = 300000, .settled = 300000}, {{u"할부"_s, 50000}});
+        f.member({.inx = 5, .start = u"2026-05"_s}, {{u"회비"_s, 30000}});
+        f.member({.inx = 6}, {});
+        f.member({.inx = 7}, {{u"회비"_s, 30000}});
+        f.sale(7, 10000);
+    }
+    test::TestContext& context() override { return f.t; }
+    void run() override
+    {
+        f.t.messages.clear();
+        result =
+            bulkpost::BulkSalesRun(f.t.db, bulkpost::buildTargetFilter(f.t.session, {}), {QDate(2026, 4, 7), u"25"_s});
+    }
+    void afterReconnect() override { f.t.runScript(u"SET timestamp = UNIX_TIMESTAMP('2026-04-15 10:00:00')"_s); }
+    void check() override
+    {
+        EXPECT_EQ(result.outcome, bulkpost::BulkSalesOutcome::Posted);
+        // Every item of the targets posted once: member 1's two, member 2's 1000, member 3's 20000.
+        EXPECT_EQ(f.value(u"SELECT IFNULL(SUM(input_pay), 0) FROM @C.pay_pross WHERE userlink_inx <> 7"_s), 71000);
+        EXPECT_EQ(f.value(u"SELECT COUNT(*) FROM (SELECT userlink_inx, item_name FROM @C.pay_pross "
+                          u"GROUP BY userlink_inx, item_name HAVING COUNT(*) > 1) twice"_s),
+                  0);
+    }
+
+    test::BulkFixture f;
+    std::unique_ptr<test::Peer> peer;
+    bulkpost::BulkSalesResult result;
+};
+
+// The bulk collection run: six members owe, two do not.
+class CollectionRun final : public Step
+{
+public:
+    CollectionRun()
+    {
+        for (const auto& [inx, receivable] : QList<std::pair<qlonglong, qlonglong>>{
+                 {1, 0}, {2, -5000}, {3, 50000}, {4, 50000}, {5, 30000}, {6, 20000}, {7, 50000}})
+            f.member({.inx = inx, .receivable = receivable});
+        f.member({.inx = 8,
+                  .divide = u"3"_s,
+                  .monthDefault = 20000,
+                  .receivable = 40000,
+                  .agreement = 300000,
+                  .settled = 100000});
+    }
+    test::TestContext& context() override { return f.t; }
+    void run() override
+    {
+        f.t.messages.clear();
+        result = bulkpost::BulkCollectionRun(
+            f.t.db, bulkpost::buildTargetFilter(f.t.session, {.kind = bulkpost::BulkKind::Collections, .branch = 0}),
+            {QDate(2026, 4, 20), bulkpost::CollectionMode::WholeReceivable, u"회비"_s});
+    }
+    void afterReconnect() override { f.t.runScript(u"SET timestamp = UNIX_TIMESTAMP('2026-04-15 10:00:00')"_s); }
+    void check() override
+    {
+        EXPECT_EQ(result.outcome, bulkpost::BulkCollectionOutcome::Posted);
+        EXPECT_EQ(f.value(u"SELECT SUM(input_pay) FROM @C.pay_pross"_s), 240000);
+        EXPECT_EQ(f.value(u"SELECT COUNT(*) FROM (SELECT userlink_inx FROM @C.pay_pross GROUP BY userlink_inx "
+                          u"HAVING COUNT(*) > 1) twice"_s),
+                  0);
+        EXPECT_EQ(f.value(u"SELECT COUNT(*) FROM @C.member_user WHERE member_inx > 2 AND pay_nonpayment <> 0"_s), 0);
+    }
+
+    test::BulkFixture f;
+    bulkpost::BulkCollectionResult result;
+};
+
+enum class KillPoint { Middle, BeforeCommit };
+
+struct Case
+{
+    const char* step;
+    std::function<std::unique_ptr<Step>()> make;
+};
+
+void PrintTo(const Case& c, std::ostream* os)
+{
+    *os << c.step;
+}
+
+template<class T>
+std::unique_ptr<Step> make()
+{
+    return std::make_unique<T>();
+}
+
+// Each step is killed at each point, on a fresh setup of its own.
+const Case kCases[] = {
+    {"RegistrationSave", make<RegistrationSave>},
+    {"Eb13Write", make<Eb13Write>},
+    {"Eb14Apply", make<Eb14Apply>},
+    {"Eb21Write", make<Eb21Write>},
+    {"Eb22Apply", make<Eb22Apply>},
+    {"SalesRun", make<SalesRun>},
+    {"CollectionRun", make<CollectionRun>},
+};
+
+// The round trip (counted from 1) before which the server goes: the middle
+// one, or the step's last commit (else its last round trip that can fail).
+int chooseKill(const QStringList& seen, KillPoint point)
+{
+    if (point == KillPoint::Middle)
+        return static_cast<int>((seen.size() + 1) / 2);
+    for (qsizetype i = seen.size() - 1; i >= 0; --i) {
+        if (seen[i].trimmed().compare(u"COMMIT"_s, Qt::CaseInsensitive) == 0)
+            return static_cast<int>(i + 1);
+    }
+    qsizetype last = seen.size() - 1;
+    while (last > 0 && seen[last].startsWith(u"DO RELEASE_LOCK"_s))
+        --last;
+    return static_cast<int>(last + 1);
+}
+
+class KillMidStepTest : public ::testing::TestWithParam<Case>
+{
+};
+
+TEST_P(KillMidStepTest, TheStepRunAgainAfterARestartLeavesItDoneOnce)
+{
+    test::KillableServer server;
+    ASSERT_TRUE(server.started());
+
+    // The step's round trips, counted on a setup of their own.
+    QStringList seen;
+    {
+        const std::unique_ptr<Step> counting = GetParam().make();
+        core::Database& db = counting->context().db;
+        db.setStatementObserver([&seen](const QString& sql) { seen.append(sql); });
+        counting->run();
+        db.setStatementObserver({});
+        counting->check();
+    }
+    ASSERT_GE(seen.size(), 2);
+
+    for (const KillPoint point : {KillPoint::Middle, KillPoint::BeforeCommit}) {
+        const int k = chooseKill(seen, point);
+        SCOPED_TRACE(std::string(point == KillPoint::Middle ? "middle" : "before the commit")
+                     + ": killed before round trip " + std::to_string(k) + " of " + std::to_string(seen.size()) + ": "
+                     + seen[k - 1].left(120).toStdString());
+
+        const std::unique_ptr<Step> step = GetParam().make();
+        test::TestContext& t = step->context();
+        int sent = 0;
+        t.db.setStatementObserver([&](const QString&) {
+            if (++sent == k)
+                server.kill();
+        });
+        EXPECT_PROGRAM_ENDS(step->run());
+        t.db.setStatementObserver({});
+        EXPECT_TRUE(t.messages.lastText().startsWith(u"데이타베이스 연결에 실패 하였습니다."_s))
+            << t.messages.lastText().toStdString();
+
+        ASSERT_TRUE(server.restart());
+        ASSERT_TRUE(server.reconnect(t));
+        step->afterReconnect();
+        step->checkBeforeRerun();
+        step->run();
+        step->check();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Steps, KillMidStepTest, ::testing::ValuesIn(kCases),
+                         [](const ::testing::TestParamInfo<Case>& c) { return std::string(c.param.step); });
+
+// The web server goes away in the middle of the apply script's answer: the
+// file counts as failed, its row stays claimed for the support desk to look
+// at, and nothing is logged as applied.
+TEST(KillMidTransfer, AnApplyAnswerCutShortIsNoSuccess)
+{
+    Eb22Apply step({u"--drop-after"_s, u"3"_s});
+    ASSERT_TRUE(step.peer);
+    step.run();
+    EXPECT_EQ(step.outcome.failed, 1);
+    EXPECT_EQ(step.outcome.succeeded, 0);
+    EXPECT_EQ(step.peer->requests().size(), 1);
+    EXPECT_EQ(step.f.text(u"SELECT pross_stat FROM @C.ea21 WHERE filename = 'EB21261215'"_s), u"9"_s);
+    EXPECT_EQ(step.f.count(u"SELECT COUNT(*) FROM @C.pross_log WHERE prosnum = 7 AND prostxt LIKE '%완료'"_s), 0);
+}
+
+} // namespace
