@@ -26,6 +26,7 @@
 #include "mainwin/ui/ReceivablesPanel.h"
 #include "mainwin/ui/ScreenHost.h"
 #include "app/CompositionRoot.h"
+#include "support/DemoData.h"
 #include "support/Files.h"
 #include "support/Find.h"
 #include "support/Peers.h"
@@ -128,7 +129,7 @@ protected:
         n = t.createClientDatabase();
         login = u"demo"_s + n;
         client = t.session.clientDatabase();
-        loadDemo();
+        test::loadDemoCompany(t, n, login);
         t.session.ProgramVersion = u"26121701"_s;
         t.session.Connection = &t.db;
         t.session.BackupFolder = platform::joinPath(platform::dataRoot(t.install), u"fileback"_s);
@@ -167,29 +168,6 @@ protected:
     }
 
     QString bankKey() const { return u"banke2e"_s + n; }
-
-    // The demo head office under this test's own client number and login: its
-    // company row and its client database. The rows every client shares
-    // (holidays, code lists, notices) stay out, as other tests read them.
-    void loadDemo()
-    {
-        const QDir top(QDir(test::fixture(u"."_s)).absoluteFilePath(u"../.."_s));
-        QString sql;
-        for (const QString& file : {u"db/demo/demo.sql"_s, u"db/demo/settings.sql"_s})
-            sql += QString::fromUtf8(test::readFile(top.absoluteFilePath(file))) + u'\n';
-        QStringList kept;
-        for (QString statement : test::splitSqlScript(sql)) {
-            if (statement.contains(u"INTO dornsystem.admin_company"_s)) {
-                statement.replace(u"VALUES (1, 'demo',"_s, u"VALUES ("_s + n + u", '"_s + login + u"',"_s);
-                kept.append(statement);
-            } else if (statement.contains(u"UPDATE dornsystem.admin_company"_s)) {
-                kept.append(statement.replace(u"WHERE inx = 1"_s, u"WHERE inx = "_s + n));
-            } else if (statement.contains(u"kelt_1."_s)) {
-                kept.append(statement.replace(u"kelt_1."_s, client + u'.'));
-            }
-        }
-        t.runScript(kept.join(u";\n"_s) + u";\n"_s);
-    }
 
     qlonglong count(const QString& sql, const core::SqlValues& values = {})
     {

@@ -19,6 +19,8 @@ platform::Answer MessageRecorder::show(const QString& title, const QString& text
         std::fprintf(stderr, "error box: %s\n", text.toLocal8Bit().constData());
     if (buttons == platform::Buttons::Ok)
         return platform::Answer::Ok;
+    if (m_script.isEmpty() && m_standing)
+        return *m_standing;
     if (m_script.isEmpty()) {
         ADD_FAILURE() << "unscripted prompt: " << text.toStdString();
         return platform::Answer::No;

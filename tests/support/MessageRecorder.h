@@ -6,6 +6,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 namespace velto::test {
 
 // Keeps every message box the code under test shows, and answers Yes/No
@@ -28,6 +30,9 @@ public:
     void answer(platform::Answer a) { m_script.append(a); }
     void answerYes() { answer(platform::Answer::Yes); }
     void answerNo() { answer(platform::Answer::No); }
+    // Every prompt the script leaves unanswered gets this answer instead of
+    // failing the test (a walk over screens that cannot know their prompts).
+    void answerEveryOtherPrompt(platform::Answer a) { m_standing = a; }
 
     const QList<Entry>& entries() const { return m_entries; }
     QStringList texts() const;
@@ -38,6 +43,7 @@ public:
 private:
     QList<Entry> m_entries;
     QList<platform::Answer> m_script;
+    std::optional<platform::Answer> m_standing;
 };
 
 } // namespace velto::test

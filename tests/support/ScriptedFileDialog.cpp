@@ -33,6 +33,8 @@ QString ScriptedFileDialog::next(Kind kind, const platform::FileDialogRequest& r
     static_cast<platform::FileDialogRequest&>(r) = request;
     r.kind = kind;
     requests.append(r);
+    if (m_script.isEmpty() && m_standing)
+        return m_standing(r);
     if (m_script.isEmpty()) {
         ADD_FAILURE() << "unscripted file dialog: " << request.title.toStdString();
         return {};

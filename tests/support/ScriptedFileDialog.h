@@ -6,6 +6,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 namespace velto::test {
 
 // Answers file dialogs from a queue of scripted answers, in order, and keeps
@@ -29,6 +31,9 @@ public:
     void answer(const QString& path) { m_script.append(path); }
     // The next dialog is cancelled.
     void cancel() { m_script.append(QString()); }
+    // Answers every dialog the script leaves unanswered instead of failing
+    // the test (a walk over screens that cannot know their dialogs).
+    void answerEveryOther(std::function<QString(const Request&)> answer) { m_standing = std::move(answer); }
     int unanswered() const { return static_cast<int>(m_script.size()); }
 
     QString saveFile(const platform::FileDialogRequest& request) override;
@@ -41,6 +46,7 @@ private:
     QString next(Kind kind, const platform::FileDialogRequest& request);
 
     QStringList m_script;
+    std::function<QString(const Request&)> m_standing;
 };
 
 } // namespace velto::test
