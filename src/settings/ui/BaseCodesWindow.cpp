@@ -161,6 +161,8 @@ DisplayItemsPage::DisplayItemsPage(core::AppContext& context, QWidget* parent) :
         m_names[k]->setReadOnly(true);
         m_names[k]->setStyleSheet(u"background-color: #E0E0E0;"_s);
         m_names[k + 6] = new QLineEdit(this);
+        // A field's name is stored in a column of 255 characters: the box takes no more.
+        m_names[k + 6]->setMaxLength(255);
         names->addWidget(label, k, 0);
         names->addWidget(m_names[k], k, 1);
         names->addWidget(m_names[k + 6], k, 2);

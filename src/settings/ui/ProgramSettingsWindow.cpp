@@ -258,6 +258,8 @@ void ProgramSettingsWindow::buildFolders(QWidget* pan)
         grid->addWidget(m_ini[i], row, 1);
     }
     m_ini[4]->setReadOnly(true);
+    // The sender name's column holds 40 characters: the box takes no more.
+    m_ini[3]->setMaxLength(40);
     for (int i = 0; i < 4; ++i) {
         m_buttons[i] = new QPushButton(i < 3 ? u"변경"_s : u"적용"_s, box);
         m_buttons[i]->setObjectName(u"scrBTN_"_s + QString::number(i));

@@ -97,6 +97,17 @@ TEST_F(BaseCodesWindowTest, NamesLoseTheirBracketsAndColumnsGoToV1)
     EXPECT_EQ(t.ctx.loginIni().read(core::LoginIniKeys::View1), u"1/5"_s);
 }
 
+// A pasted name longer than its column stops at the column's 255 characters
+// instead of ending the program at the save.
+TEST_F(BaseCodesWindowTest, ANameStopsAtItsColumnsLength)
+{
+    settings::BaseCodesWindow w(t.ctx);
+    find<QLineEdit>(w, u"c_info_7"_s)->setText(QString(10000, u'가'));
+    t.messages.answerYes();
+    find<QPushButton>(w, u"scrBTN_10"_s)->click();
+    EXPECT_EQ(t.session.MemberColumnTitles[6], QString(255, u'가'));
+}
+
 TEST_F(BaseCodesWindowTest, ABranchSeesTheListsButChangesOnlyItsColumns)
 {
     t.session.BranchIndex = 1;

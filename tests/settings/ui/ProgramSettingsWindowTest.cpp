@@ -131,6 +131,12 @@ TEST_F(ProgramSettingsWindowTest, MonthLimitAndSenderName)
     EXPECT_EQ(m_sms.SmsSenderName, u"새 이름"_s);
     EXPECT_EQ(stored(u"sendname"_s), u"새 이름"_s);
     EXPECT_EQ(find<QLineEdit>(w, u"inidta_3"_s)->text(), u"새 \"이름\""_s);
+
+    // A pasted name longer than its column stops at the column's 40 characters
+    // instead of ending the program at the save.
+    find<QLineEdit>(w, u"inidta_3"_s)->setText(QString(10000, u'가'));
+    find<QPushButton>(w, u"scrBTN_3"_s)->click();
+    EXPECT_EQ(stored(u"sendname"_s), QString(40, u'가'));
 }
 
 TEST_F(ProgramSettingsWindowTest, TheOtherInstitutionsServiceIsRefusedAndTheDaysApply)
