@@ -113,6 +113,40 @@ SQLWCHAR* odbcText(const QString& text)
     return const_cast<SQLWCHAR*>(reinterpret_cast<const SQLWCHAR*>(text.utf16()));
 }
 
+DriverText driverText(const QString& sql)
+{
+    DriverText out{sql, 0};
+    const qsizetype units = sql.size();
+    const auto* const text = sql.utf16();
+    qsizetype at = 0;
+    qsizetype steps = 0;
+    while (at < units) {
+        at += (text[at] & 0xFC) == 0xD8 ? 2 : 1;
+        ++steps;
+    }
+    // A last step that runs one unit past the end covers a space put there.
+    const qsizetype overrun = at - units;
+    qsizetype bytes = overrun;
+    for (qsizetype i = 0; i < units; ++i) {
+        const char16_t unit = text[i];
+        if (QChar::isHighSurrogate(unit) && i + 1 < units && QChar::isLowSurrogate(text[i + 1])) {
+            bytes += 4;
+            ++i;
+        } else {
+            bytes += unit < 0x80 ? 1 : unit < 0x800 ? 2 : 3;
+        }
+    }
+    // The driver converts into room for three bytes a character it counted
+    // (and a terminator): where the pairs it miscounted leave too little,
+    // more spaces after the text add it, one byte each for room for three.
+    const qsizetype shortBy = bytes + 1 - steps * 3;
+    const qsizetype extra = shortBy > 0 ? (shortBy + 1) / 2 : 0;
+    if (overrun + extra > 0)
+        out.text.append(QString(overrun + extra, u' '));
+    out.length = static_cast<SQLINTEGER>(steps + extra);
+    return out;
+}
+
 OdbcDiagnostic readOdbcDiagnostic(SQLSMALLINT type, SQLHANDLE handle)
 {
     OdbcDiagnostic d;
@@ -684,7 +718,8 @@ std::optional<OdbcDiagnostic> OdbcStatement::execute(const QString& sql, const S
         return readOdbcDiagnostic(SQL_HANDLE_DBC, m_dbc);
     if (!SQL_SUCCEEDED(bindParameters(values)))
         return diagnostic();
-    const SQLRETURN rc = SQLExecDirectW(m_stmt, odbcText(sql), static_cast<SQLINTEGER>(sql.size()));
+    const DriverText text = driverText(sql);
+    const SQLRETURN rc = SQLExecDirectW(m_stmt, odbcText(text.text), text.length);
     if (rc == SQL_NO_DATA) // a searched UPDATE or DELETE that touched no row
         return std::nullopt;
     if (!SQL_SUCCEEDED(rc))
@@ -696,7 +731,8 @@ std::optional<OdbcDiagnostic> OdbcStatement::prepare(const QString& sql)
 {
     if (m_stmt == SQL_NULL_HSTMT)
         return readOdbcDiagnostic(SQL_HANDLE_DBC, m_dbc);
-    if (!SQL_SUCCEEDED(SQLPrepareW(m_stmt, odbcText(sql), static_cast<SQLINTEGER>(sql.size()))))
+    const DriverText text = driverText(sql);
+    if (!SQL_SUCCEEDED(SQLPrepareW(m_stmt, odbcText(text.text), text.length)))
         return diagnostic();
     return std::nullopt;
 }

@@ -31,6 +31,22 @@ OdbcDiagnostic readOdbcDiagnostic(SQLSMALLINT type, SQLHANDLE handle);
 // A QString as the wide text the driver's W functions take (no copy).
 SQLWCHAR* odbcText(const QString& text);
 
+// A statement's text as the driver is to be given it. The driver measures a
+// text by walking it a character at a time and takes every UTF-16 unit whose
+// low byte is 0xD8-0xDB for the first half of a surrogate pair, so that unit
+// and the next count as one character ("동" is U+B3D9). Told the number of
+// units, it reads past the end of a text holding such units and converts
+// what lies beyond: the statement fails ("Invalid character value for cast
+// specification") or has bytes added. length is the number of the driver's
+// characters that covers the text exactly; a text whose last unit would carry
+// the walk past its end is given with a space after it.
+struct DriverText
+{
+    QString text;
+    SQLINTEGER length = 0;
+};
+DriverText driverText(const QString& sql);
+
 // The double-buffered loop of a block fetch: fill(half) runs on a helper
 // thread and loads the next block into one half of the buffers while
 // drain(half), on the calling thread, empties the other; halves alternate

@@ -535,6 +535,46 @@ TEST_F(DatabaseTest, RepeatedBatchesCarryTextsOfEveryLength)
     EXPECT_EQ(read, texts);
 }
 
+// The driver takes a UTF-16 unit whose low byte is 0xD8-0xDB ("동" is U+B3D9)
+// for half of a surrogate pair when it measures a statement's text. Whatever
+// lies after the text (here: lone surrogates, which no conversion takes), the
+// statement arrives as written.
+TEST_F(DatabaseTest, StatementTextsWithUnitsTheDriverMisreadsArriveExactly)
+{
+    const QString many = QString(300, QChar(0xB3D9));
+    const struct
+    {
+        const char* name;
+        QString sql;
+        QString expected;
+    } cases[] = {
+        {"many in a literal", u"SELECT '"_s + many + u"'"_s, many},
+        {"one as the last unit", u"SELECT 'a동' -- 동"_s, u"a동"_s},
+        {"beside surrogate pairs", u"SELECT '😀동𠜎' AS x"_s, u"😀동𠜎"_s},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        // The text in a buffer whose room after it holds only lone surrogates.
+        QString sql(c.sql.size() + 4096, QChar(0xD800));
+        sql.truncate(0);
+        sql.append(c.sql);
+        ASSERT_GE(sql.capacity(), c.sql.size() + 4096);
+        EXPECT_EQ(t.db.QueryValue(sql).toString(), c.expected);
+        Recordset rs;
+        t.db.OpenRecordset(u"SELECT ? AS v, '"_s + many + u"' AS w"_s, {c.expected}, rs);
+        EXPECT_EQ(rs.text(0), c.expected);
+        EXPECT_EQ(rs.text(1), many);
+    }
+    // A prepared batch: every row's markers carry the unit.
+    t.runScript(u"CREATE TABLE "_s + clientDb + u".towns (id INT PRIMARY KEY, name VARCHAR(20))"_s);
+    QList<SqlValues> rows;
+    for (int i = 0; i < 2000; ++i)
+        rows.append(SqlValues{i});
+    EXPECT_EQ(t.db.ExecuteBatch(u"INSERT INTO "_s + clientDb + u".towns (id, name) VALUES "_s, u"(?, '동구')"_s, rows),
+              2000);
+    EXPECT_EQ(t.db.QueryValue(u"SELECT COUNT(*) FROM "_s + clientDb + u".towns WHERE name = '동구'"_s).toInt(), 2000);
+}
+
 // --- Snapshots --------------------------------------------------------------
 
 TEST_F(DatabaseTest, RecordsetSnapshotTypesMovesAndSorts)
