@@ -111,6 +111,8 @@ void BM_LoadIssuePlanned(benchmark::State& state)
         state, *f.db,
         [&] {
             const documents::EtaxStatement st = f.statement();
+            // As the screen's fill does: the old rows go before the read.
+            velto::core::releaseRows(f.grid);
             velto::core::Recordset rs;
             f.db->OpenRecordset(st.sql, st.values, rs);
             velto::core::fillGrid(f.grid, rs, documents::etaxUploadColumns(f.filters.service));

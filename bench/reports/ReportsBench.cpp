@@ -107,6 +107,8 @@ void BM_MonthTableIntoGrid(benchmark::State& state)
     const qlonglong statements = bench::timeStatements(
         state, *f.b.db,
         [&] {
+            // As the screen does once the server has built the table: the old one goes before the read.
+            core::releaseRows(grid);
             core::Recordset rs;
             f.b.db->OpenRecordset(f.month.list, f.month.values, rs);
             core::fillGrid(grid, rs, f.month.columns);

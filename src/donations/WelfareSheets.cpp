@@ -5,6 +5,8 @@
 #include "core/SessionState.h"
 #include "members/search/MemberConditions.h"
 
+#include <QHash>
+
 #include <array>
 
 using namespace Qt::StringLiterals;
@@ -197,16 +199,32 @@ QList<QStringList> ReadDonationSheet(core::Database& db, const WelfarePeriod& pe
                          + u".member_user m ON m.member_inx = p.userlink_inx WHERE "_s + where.sql()
                          + u" ORDER BY p.pay_inx, m.member_inx"_s,
                      where.values, rs);
+    // A year's sheet has tens of thousands of lines but few dates, managers
+    // and methods: the texts made from them are made once and shared.
+    QHash<QString, std::array<QString, 3>> dates; // signdate: day, year, year and month
+    QHash<QString, std::array<QString, 2>> managers;
+    QHash<QString, QString> methods;
     QList<QStringList> rows;
     rows.reserve(rs.RecordCount());
     for (int i = 0; i < rs.RecordCount(); ++i) {
         const QList<QVariant>& r = rs.row(i);
         const QString signdate = r.at(0).toString();
-        const QString day = QString(signdate).remove(u'-');
+        auto date = dates.constFind(signdate);
+        if (date == dates.cend()) {
+            const QString day = QString(signdate).remove(u'-');
+            date = dates.insert(signdate, {u"20"_s + day, u"20"_s + signdate.left(2), u"20"_s + day.left(4)});
+        }
         const QString manager = r.at(1).toString();
-        rows.append(QStringList{u"20"_s + day, donationKind(manager), accountCode, u"20"_s + signdate.left(2),
-                                donationAccount(manager), depositMethodCode(r.at(2).toString()), r.at(3).toString(),
-                                u"20"_s + day.left(4), r.at(4).toString(), QString(), QString(), r.at(5).toString()});
+        auto pieces = managers.constFind(manager);
+        if (pieces == managers.cend())
+            pieces = managers.insert(manager, {donationKind(manager), donationAccount(manager)});
+        const QString title = r.at(2).toString();
+        auto method = methods.constFind(title);
+        if (method == methods.cend())
+            method = methods.insert(title, depositMethodCode(title));
+        rows.append(QStringList{(*date)[0], (*pieces)[0], accountCode, (*date)[1], (*pieces)[1], *method,
+                                r.at(3).toString(), (*date)[2], r.at(4).toString(), QString(), QString(),
+                                r.at(5).toString()});
     }
     return rows;
 }

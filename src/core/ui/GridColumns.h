@@ -20,4 +20,9 @@ void fillGrid(platform::FlexGrid& grid, const Recordset& rs, const QList<GridCol
 // The same from cell texts a logic function made (gridTexts), one list per row.
 void fillGrid(platform::FlexGrid& grid, const QList<GridColumn>& columns, const QList<QStringList>& rows);
 
+// Lets go of a list grid's data rows before a new list is read for it (the
+// fixed rows and one empty row stay): a large list read again then needs the
+// memory of one list, not of the old and the new together.
+void releaseRows(platform::FlexGrid& grid);
+
 } // namespace velto::core

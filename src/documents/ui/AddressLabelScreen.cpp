@@ -198,7 +198,7 @@ void AddressLabelScreen::renumber()
 {
     if (m_found <= 0)
         return;
-    m_grid->writeRows(1, m_grid->Rows() - 1, [](int row, QStringList& cells) { cells[0] = rowNumberText(row); });
+    m_grid->writeRows(1, m_grid->Rows() - 1, [](int row, QList<QVariant>& cells) { cells[0] = rowNumberText(row); });
 }
 
 void AddressLabelScreen::printLabels()

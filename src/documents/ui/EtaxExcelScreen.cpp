@@ -63,6 +63,7 @@ QLabel* label(QWidget* parent, const QString& text, const QString& name = {})
 int fillFrom(core::Database& db, platform::FlexGrid& grid, const EtaxStatement& st,
              const QList<core::GridColumn>& columns)
 {
+    core::releaseRows(grid);
     core::Recordset rs;
     db.OpenRecordset(st.sql, st.values, rs);
     core::fillGrid(grid, rs, columns);

@@ -67,6 +67,7 @@ void WelfareSheetsBox::ExportSponsorSheet()
 
 void WelfareSheetsBox::exportSheet(WelfareSheet sheet)
 {
+    core::releaseRows(*m_grid);
     const QList<QStringList> rows =
         sheet == WelfareSheet::Donation ? ReadDonationSheet(
             m_context.db(), WelfarePeriod{m_year->currentData().toInt(), m_month->currentData().toInt()})

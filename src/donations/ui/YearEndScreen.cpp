@@ -625,8 +625,7 @@ void YearEndScreen::exportSheet(const YearEndSheet& sheet)
         grid.setColWidth(c, sheet.columns[c].width);
         grid.setColAlignment(c, sheet.columns[c].alignment);
     }
-    grid.writeRows(1, static_cast<int>(sheet.rows.size()),
-                   [&sheet](int row, QStringList& cells) { cells = sheet.rows[row - 1]; });
+    grid.writeRows(1, sheet.rows);
     exporting::ExportGridToExcel(m_context, grid, sheet.title, grid.Cols() - 1, true);
 }
 

@@ -101,9 +101,23 @@ void FlexGrid::setTextMatrix(int row, int col, const QString& text)
     m_model->setText(row, col, text);
 }
 
-void FlexGrid::writeRows(int firstRow, int count, const std::function<void(int row, QStringList& cells)>& write)
+void FlexGrid::writeRows(int firstRow, int count, const std::function<void(int row, QList<QVariant>& cells)>& write)
 {
     m_model->writeRows(firstRow, count, write);
+}
+
+void FlexGrid::writeRows(int firstRow, const QList<QStringList>& rows)
+{
+    m_model->writeRows(firstRow, static_cast<int>(rows.size()), [&](int row, QList<QVariant>& cells) {
+        const QStringList& texts = rows[row - firstRow];
+        for (qsizetype c = 0; c < cells.size(); ++c)
+            cells[c] = c < texts.size() ? QVariant(texts[c]) : QVariant();
+    });
+}
+
+void FlexGrid::replaceRows(int firstRow, QList<QList<QVariant>> rows)
+{
+    m_model->replaceRows(firstRow, std::move(rows));
 }
 
 int FlexGrid::ColWidth(int col) const

@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 #include <QTableView>
+#include <QVariant>
 
 #include <functional>
 
@@ -42,7 +43,15 @@ public:
     void setTextMatrix(int row, int col, const QString& text);
     // A long fill of whole rows from a grid row on: the same cells as
     // setTextMatrix cell by cell, told to the view once (FlexGridModel::writeRows).
-    void writeRows(int firstRow, int count, const std::function<void(int row, QStringList& cells)>& write);
+    // A cell takes a text or any value, shown as its text.
+    void writeRows(int firstRow, int count, const std::function<void(int row, QList<QVariant>& cells)>& write);
+    // The same from rows of texts, each one row's cells in column order (a
+    // short row leaves the rest of its cells empty).
+    void writeRows(int firstRow, const QList<QStringList>& rows);
+    // Every row from firstRow down replaced by rows, each a row's cell values
+    // in column order, taken without a copy of their cells
+    // (FlexGridModel::replaceRows); Rows() becomes firstRow + rows.size().
+    void replaceRows(int firstRow, QList<QList<QVariant>> rows);
 
     // Width in twips; 0 hides the column (a key column the user never sees).
     int ColWidth(int col) const;

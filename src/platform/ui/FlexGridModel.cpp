@@ -45,6 +45,24 @@ bool readNumber(const QString& text, double* value)
     return ok;
 }
 
+// A cell's text: a text value as it is, any other value as QVariant gives it.
+QString cellString(const QVariant& value)
+{
+    if (value.typeId() == QMetaType::QString)
+        return *static_cast<const QString*>(value.constData());
+    return value.toString();
+}
+
+// A row of cell values from the texts of a tab-separated line.
+FlexGridModel::Row rowOfTexts(const QStringList& texts, int cols)
+{
+    FlexGridModel::Row row;
+    row.reserve(cols);
+    for (int c = 0; c < cols; ++c)
+        row.append(c < texts.size() ? QVariant(texts[c]) : QVariant());
+    return row;
+}
+
 Qt::Alignment qtAlignment(int code, const QString& text)
 {
     Qt::Alignment horizontal = Qt::AlignLeft;
@@ -69,7 +87,7 @@ Qt::Alignment qtAlignment(int code, const QString& text)
 FlexGridModel::FlexGridModel(QObject* parent) : QAbstractTableModel(parent)
 {
     // A new grid has two rows and two columns, the first of each fixed.
-    m_cells = {QStringList(m_cols), QStringList(m_cols)};
+    m_cells = {Row(m_cols), Row(m_cols)};
     m_styles.resize(m_cells.size());
     m_alignments = QList<int>(m_cols, kGeneralAlignment);
 }
@@ -92,10 +110,12 @@ QVariant FlexGridModel::data(const QModelIndex& index, int role) const
     const int col = index.column();
     switch (role) {
     case Qt::DisplayRole:
-    case Qt::ToolTipRole:
-        return m_cells[row][col];
+    case Qt::ToolTipRole: {
+        const QVariant& value = m_cells[row][col];
+        return value.typeId() == QMetaType::QString ? value : QVariant(cellString(value));
+    }
     case Qt::TextAlignmentRole:
-        return QVariant::fromValue(qtAlignment(m_alignments[col], m_cells[row][col]));
+        return QVariant::fromValue(qtAlignment(m_alignments[col], cellString(m_cells[row][col])));
     case Qt::BackgroundRole: {
         const CellStyle own = style(row, col);
         if (own.back.isValid())
@@ -132,7 +152,7 @@ QVariant FlexGridModel::headerData(int section, Qt::Orientation orientation, int
     if (role == Qt::DisplayRole) {
         QStringList lines;
         for (int r = 0; r < m_fixedRows && r < gridRows(); ++r)
-            lines.append(m_cells[r][section]);
+            lines.append(cellString(m_cells[r][section]));
         return lines.join(u'\n');
     }
     if (role == Qt::TextAlignmentRole)
@@ -164,9 +184,9 @@ bool FlexGridModel::validCell(int row, int col) const
 
 void FlexGridModel::resetShape(int rows, int cols)
 {
-    for (QStringList& line : m_cells)
+    for (Row& line : m_cells)
         line.resize(cols);
-    m_cells.resize(rows, QStringList(cols));
+    m_cells.resize(rows, Row(cols));
     m_styles.resize(rows);
     for (QHash<int, CellStyle>& line : m_styles)
         line.removeIf([cols](const auto& it) { return it.key() >= cols; });
@@ -191,7 +211,7 @@ void FlexGridModel::setGridRows(int rows)
     }
     if (rows > oldRows) {
         beginInsertRows({}, toModelRow(oldRows), toModelRow(rows) - 1);
-        m_cells.resize(rows, QStringList(m_cols));
+        m_cells.resize(rows, Row(m_cols));
         m_styles.resize(rows);
         endInsertRows();
     } else {
@@ -242,12 +262,12 @@ void FlexGridModel::setFixedCols(int cols)
 
 QString FlexGridModel::text(int row, int col) const
 {
-    return validCell(row, col) ? m_cells[row][col] : QString();
+    return validCell(row, col) ? cellString(m_cells[row][col]) : QString();
 }
 
 void FlexGridModel::setText(int row, int col, const QString& text)
 {
-    if (!validCell(row, col) || m_cells[row][col] == text)
+    if (!validCell(row, col) || cellString(m_cells[row][col]) == text)
         return;
     m_cells[row][col] = text;
     if (row < m_fixedRows) {
@@ -272,6 +292,62 @@ void FlexGridModel::writeRows(int firstRow, int count, const RowWriter& write)
     const int firstData = std::max(firstRow, m_fixedRows);
     if (firstData <= last)
         Q_EMIT dataChanged(index(toModelRow(firstData), 0), index(toModelRow(last), m_cols - 1));
+}
+
+void FlexGridModel::replaceRows(int firstRow, QList<Row> rows)
+{
+    firstRow = std::clamp(firstRow, 0, gridRows());
+    for (Row& row : rows) {
+        if (row.size() != m_cols)
+            row.resize(m_cols);
+    }
+    // The rows above firstRow stay, the new ones follow.
+    QList<Row> cells;
+    QList<QHash<int, CellStyle>> styles;
+    if (firstRow == 0) {
+        cells = std::move(rows);
+    } else {
+        cells.reserve(firstRow + rows.size());
+        cells.append(m_cells.first(firstRow));
+        cells.append(std::move(rows));
+        styles = m_styles.first(firstRow);
+    }
+    styles.resize(cells.size());
+    const int oldRows = gridRows();
+    const int newRows = static_cast<int>(cells.size());
+    if (newRows < m_fixedRows) {
+        // Fewer rows than the fixed ones: the header changes and the view starts again.
+        beginResetModel();
+        m_cells = std::move(cells);
+        m_styles = std::move(styles);
+        m_fixedRows = std::min(m_fixedRows, newRows);
+        endResetModel();
+        if (m_cols > 0)
+            Q_EMIT headerDataChanged(Qt::Horizontal, 0, m_cols - 1);
+        return;
+    }
+    // The rows the view already has keep their places; it is told of the
+    // ones added or taken away, then of every cell at once.
+    if (newRows > oldRows)
+        beginInsertRows({}, toModelRow(oldRows), toModelRow(newRows) - 1);
+    else if (newRows < oldRows)
+        beginRemoveRows({}, toModelRow(newRows), toModelRow(oldRows) - 1);
+    m_cells.swap(cells);
+    m_styles.swap(styles);
+    if (newRows > oldRows)
+        endInsertRows();
+    else if (newRows < oldRows)
+        endRemoveRows();
+    // The replaced rows go only now, after the view has let them go.
+    cells.clear();
+    styles.clear();
+    if (m_cols == 0)
+        return;
+    if (firstRow < m_fixedRows)
+        Q_EMIT headerDataChanged(Qt::Horizontal, 0, m_cols - 1);
+    const int firstData = std::max(firstRow, m_fixedRows);
+    if (firstData < newRows)
+        Q_EMIT dataChanged(index(toModelRow(firstData), 0), index(toModelRow(newRows) - 1, m_cols - 1));
 }
 
 int FlexGridModel::alignment(int col) const
@@ -311,8 +387,10 @@ void FlexGridModel::setStyle(int row, int col, const CellStyle& style)
 
 void FlexGridModel::clearText()
 {
-    for (QStringList& line : m_cells)
-        line.fill(QString());
+    // One empty row shared by all: a row is copied only when a cell of it is written.
+    const Row blank(m_cols);
+    for (Row& line : m_cells)
+        line = blank;
     for (QHash<int, CellStyle>& line : m_styles)
         line.clear();
     if (m_cols == 0)
@@ -326,8 +404,7 @@ void FlexGridModel::addItem(const QString& tabbedText, int row)
 {
     if (row < 0 || row > gridRows())
         row = gridRows();
-    QStringList line = tabbedText.split(u'\t');
-    line.resize(m_cols);
+    const Row line = rowOfTexts(tabbedText.split(u'\t'), m_cols);
     if (row < m_fixedRows) {
         // Inserting among the fixed rows changes the header: rebuild the view.
         beginResetModel();
@@ -392,7 +469,7 @@ void FlexGridModel::sortRows(int col, bool ascending)
     };
     QList<Key> keys(n);
     for (int i = 0; i < n; ++i) {
-        const QString& cell = m_cells[toGridRow(i)][col];
+        const QString cell = cellString(m_cells[toGridRow(i)][col]);
         Key& key = keys[i];
         if (cell.trimmed().isEmpty())
             key.kind = 0;
@@ -416,7 +493,7 @@ void FlexGridModel::sortRows(int col, bool ascending)
         const int c = compare(l, r);
         return ascending ? c < 0 : c > 0;
     });
-    QList<QStringList> sorted;
+    QList<Row> sorted;
     QList<QHash<int, CellStyle>> sortedStyles;
     sorted.reserve(gridRows());
     sortedStyles.reserve(gridRows());

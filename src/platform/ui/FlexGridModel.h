@@ -6,6 +6,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 
 #include <functional>
 
@@ -14,11 +15,17 @@ namespace velto::platform {
 // The cells of a FlexGrid. Grid coordinates count the fixed (header) rows
 // from 0, as screen code does; the model shows only the rows below them and
 // hands the fixed rows to the view's header.
+//
+// A cell keeps the value it was given and shows its text (QVariant::toString,
+// NULL as empty), so a recordset's rows become the grid's rows as they are.
 class FlexGridModel final : public QAbstractTableModel
 {
     Q_OBJECT
 
 public:
+    // One grid row's cell values, one per column.
+    using Row = QList<QVariant>;
+
     explicit FlexGridModel(QObject* parent = nullptr);
 
     int rowCount(const QModelIndex& parent = {}) const override;
@@ -42,8 +49,13 @@ public:
     // firstRow on, straight into each row's cells (one per column; the writer
     // assigns to them and never resizes them), and the view is told once at the
     // end. Rows past the grid's end are left out; styles stay.
-    using RowWriter = std::function<void(int row, QStringList& cells)>;
+    using RowWriter = std::function<void(int row, Row& cells)>;
     void writeRows(int firstRow, int count, const RowWriter& write);
+    // The whole grid from firstRow down made of rows, taken as they are (each
+    // with one value per column; a row of another length is cut or filled with
+    // empty cells) and without their styles; the fixed rows stay as many. The
+    // view is told of the change in the number of rows and of the cells once.
+    void replaceRows(int firstRow, QList<Row> rows);
     int alignment(int col) const;
     void setAlignment(int col, int code);
 
@@ -78,7 +90,7 @@ private:
     bool validCell(int row, int col) const;
     void resetShape(int rows, int cols);
 
-    QList<QStringList> m_cells;
+    QList<Row> m_cells;
     // Per grid row, only the cells that carry a style of their own; moves with its row.
     QList<QHash<int, CellStyle>> m_styles;
     QList<int> m_alignments;

@@ -52,9 +52,15 @@ void CustomerMonthScreen::search()
 
 void CustomerMonthScreen::ListdataLoad()
 {
-    const core::Result<MonthTable> table =
-        LoadCustomerMonths(m_db, filters(), m_dates[0]->date().year(), m_grouped->isChecked(),
-                           [this](const QString& url) { return shared::HttpGetText(m_context.clock(), url); });
+    // The old table is let go once the server has built the new one, just
+    // before it is read (nothing is painted between): the two are never held
+    // together. Whatever the answer, the old table is not shown again.
+    const core::Result<MonthTable> table = LoadCustomerMonths(
+        m_db, filters(), m_dates[0]->date().year(), m_grouped->isChecked(), [this](const QString& url) {
+            shared::ServerAnswer answer = shared::HttpGetText(m_context.clock(), url);
+            core::releaseRows(*m_MSH1);
+            return answer;
+        });
     if (!table) {
         clearReportGrids();
         m_context.messages().show(table.error());

@@ -123,3 +123,30 @@ TEST(GridColumns, AFillTellsTheViewOnceNotCellByCell)
     EXPECT_EQ(rowOf(grid, 3), QStringList(5, QString()));
     EXPECT_EQ(rowOf(grid, 40).value(1), u"회원39"_s);
 }
+
+TEST(GridColumns, RecordsMatchingTheColumnsBecomeTheRowsAsTheyAre)
+{
+    core::Recordset rs;
+    rs.reset({u"inx"_s, u"name"_s, u"amount"_s},
+             {{qlonglong{12}, u"홍길동"_s, QVariant()}, {qlonglong{7}, u"김철수"_s, 2.5}});
+    const QList<GridColumn> plain = {column(u"번호"_s, 1200, 7), column(u"고객명"_s, 2000, 1),
+                                     column(u"금액"_s, 900, 7)};
+    platform::FlexGrid grid;
+    grid.setRows(9);
+    grid.setCols(7);
+
+    core::fillGrid(grid, rs, plain);
+
+    EXPECT_EQ(grid.Rows(), 3);
+    EXPECT_EQ(grid.Cols(), 3);
+    EXPECT_EQ(rowOf(grid, 0), (QStringList{u"번호"_s, u"고객명"_s, u"금액"_s}));
+    EXPECT_EQ(QList<QStringList>({rowOf(grid, 1), rowOf(grid, 2)}), core::gridTexts(rs, plain));
+    // A cell written afterwards is the grid's own.
+    grid.setTextMatrix(1, 1, u"바뀜"_s);
+    EXPECT_EQ(rs.row(0).at(1), QVariant(u"홍길동"_s));
+
+    // Let go before a reload: the header and one empty row stay.
+    core::releaseRows(grid);
+    EXPECT_EQ(grid.Rows(), 2);
+    EXPECT_EQ(rowOf(grid, 0).value(1), u"고객명"_s);
+}

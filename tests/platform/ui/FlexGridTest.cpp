@@ -228,9 +228,11 @@ TEST(FlexGridTest, ModelPassesTheItemModelTester)
     for (int r = 0; r < 6; ++r)
         for (int c = 0; c < 4; ++c)
             model.setText(r, c, QString::number((r * 7 + c * 3) % 5));
-    model.writeRows(0, 3, [](int row, QStringList& cells) { cells[0] = QString::number(row); });
-    model.writeRows(4, 9, [](int row, QStringList& cells) { cells[3] = QString::number(row); });
+    model.writeRows(0, 3, [](int row, FlexGridModel::Row& cells) { cells[0] = QString::number(row); });
+    model.writeRows(4, 9, [](int row, FlexGridModel::Row& cells) { cells[3] = QString::number(row); });
     EXPECT_EQ(model.text(5, 3), u"5"_s) << "rows past the end are left out";
+    model.replaceRows(2, {{u"x"_s}, {1, 2, 3, 4, 5}, {}});
+    model.replaceRows(0, {{u"h"_s}, {u"a"_s}});
     model.sortRows(1, true);
     model.sortRows(1, false);
     model.addItem(u"a\tb"_s);
@@ -243,6 +245,40 @@ TEST(FlexGridTest, ModelPassesTheItemModelTester)
     model.setGridRows(1);
     model.setGridRows(0);
     SUCCEED();
+}
+
+// Rows handed over whole keep their order and the grid's columns, show any
+// value as its text, and stay the caller's own when a cell is written later.
+TEST(FlexGridTest, ReplacedRowsKeepOrderAndColumns)
+{
+    FlexGrid grid;
+    fill(grid, u"번호\t이름\t금액"_s, {u"1\t가\t10"_s, u"2\t나\t20"_s, u"3\t다\t30"_s});
+    grid.setCellForeColor(2, 1, Qt::red);
+    const QList<QList<QVariant>> rows = {
+        {qlonglong{7}, u"김철수"_s, 1.5}, {QVariant(), u"이영희"_s}, {u"9"_s, u"박민수"_s, u"30"_s, u"넘침"_s}};
+
+    grid.replaceRows(1, rows);
+
+    EXPECT_EQ(grid.Rows(), 4);
+    EXPECT_EQ(grid.Cols(), 3);
+    EXPECT_EQ(grid.TextMatrix(0, 1), u"이름"_s) << "the rows above stay";
+    EXPECT_EQ(column(grid, 0), (QStringList{u"7"_s, QString(), u"9"_s}));
+    EXPECT_EQ(column(grid, 1), (QStringList{u"김철수"_s, u"이영희"_s, u"박민수"_s}));
+    EXPECT_EQ(column(grid, 2), (QStringList{u"1.5"_s, QString(), u"30"_s})) << "a short row is filled, a long one cut";
+    EXPECT_EQ(grid.model()->data(grid.model()->index(0, 0)), QVariant(u"7"_s)) << "the view is shown text";
+    EXPECT_FALSE(grid.CellForeColor(2, 1).isValid()) << "the replaced rows' styles go";
+
+    grid.setTextMatrix(1, 1, u"바뀜"_s);
+    EXPECT_EQ(rows[0][1], QVariant(u"김철수"_s));
+
+    // Fewer rows than before, and the whole grid from the header down.
+    grid.replaceRows(0, {{u"A"_s, u"B"_s, u"C"_s}, {u"x"_s}});
+    EXPECT_EQ(grid.Rows(), 2);
+    EXPECT_EQ(grid.FixedRows(), 1);
+    EXPECT_EQ(grid.TextMatrix(0, 2), u"C"_s);
+    EXPECT_EQ(column(grid, 0), QStringList{u"x"_s});
+    grid.Clear();
+    EXPECT_EQ(column(grid, 0), QStringList{QString()});
 }
 
 TEST(FlexGridTest, CellComparisonPutsEmptyThenNumbersThenText)

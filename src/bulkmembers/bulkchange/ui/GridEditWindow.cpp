@@ -141,7 +141,7 @@ void GridEditWindow::freLoad(BulkChangeFilterRole* screen)
     m_grid->setFixedRows(1);
     m_grid->setCols(kEditorColumns);
     m_grid->setRows(count + 1);
-    m_grid->writeRows(1, count, [&rs](int row, QStringList& cells) {
+    m_grid->writeRows(1, count, [&rs](int row, QList<QVariant>& cells) {
         const QList<QVariant>& values = rs.row(row - 1);
         for (int c = 0; c < kEditorColumns && c < values.size(); ++c)
             cells[c] = values[c].toString();

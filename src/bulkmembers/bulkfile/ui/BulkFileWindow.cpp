@@ -202,7 +202,7 @@ void BulkFileWindow::showGrid(const BulkGrid& grid)
         m_grid->setColWidth(c, c < cols ? grid.widths.value(c) : 0);
         m_grid->setColAlignment(c, grid.alignments.value(c, 1));
     }
-    m_grid->writeRows(1, rows, [&grid](int row, QStringList& out) { out = grid.rows.at(row - 1); });
+    m_grid->writeRows(1, grid.rows);
     if (grid.sortByCheck && rows > 1)
         m_grid->Sort(grid.checkColumn, false);
     m_sortColumn = -1;
