@@ -301,53 +301,51 @@ void FlexGridModel::replaceRows(int firstRow, QList<Row> rows)
         if (row.size() != m_cols)
             row.resize(m_cols);
     }
-    // The rows above firstRow stay, the new ones follow.
-    QList<Row> cells;
-    QList<QHash<int, CellStyle>> styles;
-    if (firstRow == 0) {
-        cells = std::move(rows);
-    } else {
-        cells.reserve(firstRow + rows.size());
-        cells.append(m_cells.first(firstRow));
-        cells.append(std::move(rows));
-        styles = m_styles.first(firstRow);
-    }
-    styles.resize(cells.size());
     const int oldRows = gridRows();
-    const int newRows = static_cast<int>(cells.size());
+    const int newRows = firstRow + static_cast<int>(rows.size());
     if (newRows < m_fixedRows) {
         // Fewer rows than the fixed ones: the header changes and the view starts again.
         beginResetModel();
-        m_cells = std::move(cells);
-        m_styles = std::move(styles);
+        m_cells.resize(firstRow);
+        m_styles.resize(firstRow);
+        for (Row& row : rows)
+            m_cells.append(std::move(row));
+        m_styles.resize(newRows);
         m_fixedRows = std::min(m_fixedRows, newRows);
         endResetModel();
         if (m_cols > 0)
             Q_EMIT headerDataChanged(Qt::Horizontal, 0, m_cols - 1);
         return;
     }
-    // The rows the view already has keep their places; it is told of the
-    // ones added or taken away, then of every cell at once.
-    if (newRows > oldRows)
+    // The view is told first of the rows added at the end or taken from it,
+    // while the rows it already has keep their values; then the rows from
+    // firstRow on take their new values (each row moved in, not copied) and
+    // the view is told of every changed cell at once.
+    const int kept = std::min(oldRows, newRows);
+    if (newRows > oldRows) {
         beginInsertRows({}, toModelRow(oldRows), toModelRow(newRows) - 1);
-    else if (newRows < oldRows)
-        beginRemoveRows({}, toModelRow(newRows), toModelRow(oldRows) - 1);
-    m_cells.swap(cells);
-    m_styles.swap(styles);
-    if (newRows > oldRows)
+        m_cells.reserve(newRows);
+        for (int r = oldRows; r < newRows; ++r)
+            m_cells.append(std::move(rows[r - firstRow]));
+        m_styles.resize(newRows);
         endInsertRows();
-    else if (newRows < oldRows)
+    } else if (newRows < oldRows) {
+        beginRemoveRows({}, toModelRow(newRows), toModelRow(oldRows) - 1);
+        m_cells.resize(newRows);
+        m_styles.resize(newRows);
         endRemoveRows();
-    // The replaced rows go only now, after the view has let them go.
-    cells.clear();
-    styles.clear();
-    if (m_cols == 0)
+    }
+    for (int r = firstRow; r < kept; ++r) {
+        m_cells[r] = std::move(rows[r - firstRow]);
+        m_styles[r].clear();
+    }
+    if (m_cols == 0 || firstRow >= kept)
         return;
     if (firstRow < m_fixedRows)
         Q_EMIT headerDataChanged(Qt::Horizontal, 0, m_cols - 1);
     const int firstData = std::max(firstRow, m_fixedRows);
-    if (firstData < newRows)
-        Q_EMIT dataChanged(index(toModelRow(firstData), 0), index(toModelRow(newRows) - 1, m_cols - 1));
+    if (firstData < kept)
+        Q_EMIT dataChanged(index(toModelRow(firstData), 0), index(toModelRow(kept) - 1, m_cols - 1));
 }
 
 int FlexGridModel::alignment(int col) const
