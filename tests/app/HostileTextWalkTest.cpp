@@ -313,6 +313,22 @@ protected:
         QCoreApplication::processEvents();
     }
 
+    static bool shown(const QPointer<QWidget>& screen) { return screen && screen->isVisible(); }
+
+    // The screen shown afresh: one its action closed goes first.
+    QPointer<QWidget> reopen(ScreenId id)
+    {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        try {
+            return host->show(id);
+        } catch (const platform::ProgramEnded&) {
+            // Recorded by the clean-up.
+        }
+        EXPECT_FALSE(m_ended) << "the program ended on opening";
+        m_ended = false;
+        return nullptr;
+    }
+
     // What one value left: statements and files.
     void checkRound()
     {
@@ -344,7 +360,7 @@ protected:
     void walkScreen(const ScreenEntry& e)
     {
         SCOPED_TRACE(e.window.toStdString());
-        QPointer<QWidget> screen = host->show(e.id);
+        QPointer<QWidget> screen = reopen(e.id);
         if (!screen) {
             std::fprintf(stderr, "%s: not opened: %s\n", qPrintable(e.window), qPrintable(t.messages.lastText()));
             return;
@@ -353,15 +369,16 @@ protected:
             std::fprintf(stderr, "%s:\n  %s\n", qPrintable(e.window), described(screen).c_str());
         for (const Hostile& value : hostileValues()) {
             SCOPED_TRACE(value.name);
-            if (!screen)
-                screen = host->show(e.id);
+            if (!shown(screen))
+                screen = reopen(e.id);
             if (!screen)
                 break;
             typeInto(screen, value.text);
             QCoreApplication::processEvents();
             for (QAbstractButton* b : mainActionsOf(screen, e.window)) {
                 QPointer<QAbstractButton> alive(b);
-                if (!alive || !alive->isEnabled() || !screen)
+                // A screen an action closed takes no more clicks, as its user could give none.
+                if (!alive || !alive->isEnabled() || !shown(screen))
                     continue;
                 press(alive);
                 EXPECT_FALSE(m_ended) << "the program ended after " << b->objectName().toStdString();
@@ -461,27 +478,23 @@ TEST_P(HostileTextWalk, EveryTextBoxOfTheScreens)
 
 // The built screens and actions of the catalogue by menu group; those reached
 // from no menu go with the group of the screen that opens them.
-QList<WalkPart> walkParts(bool withOpenFindings)
+QList<WalkPart> walkParts()
 {
+    static const QMap<int, const char*> names = {
+        {0, "opened_by_screens"}, {10, "basics"},   {20, "members"},  {30, "files"},
+        {40, "reports"},          {50, "services"}, {60, "resources"}};
     QMap<int, QList<ScreenId>> byGroup;
     for (const ScreenEntry& e : core::ScreenCatalogue()) {
         if (e.kind == ScreenKind::Screen || e.kind == ScreenKind::Action)
             byGroup[e.group].append(e.id);
     }
-    // Groups whose walk still finds faults not yet mended: frmDoc12 and frmDoc15
-    // end the program on 10,000 characters, the card rollbacks on a failed
-    // count, and a member screen aborts the process.
-    if (withOpenFindings)
-        return {
-            {"basics", byGroup.value(10)},
-            {"members", byGroup.value(20)},
-            {"opened_by_screens", byGroup.value(0)},
-        };
-    return {
-        {"files", byGroup.value(30)},
-        {"reports", byGroup.value(40)},
-        {"services", byGroup.value(50)},
-    };
+    // Every group that holds a screen or an action is walked; one without a name fails here.
+    QList<WalkPart> parts;
+    for (auto group = byGroup.cbegin(); group != byGroup.cend(); ++group) {
+        EXPECT_TRUE(names.contains(group.key())) << "group " << group.key() << " has no walk";
+        parts.append({names.value(group.key(), "unnamed"), group.value()});
+    }
+    return parts;
 }
 
 std::string partName(const ::testing::TestParamInfo<WalkPart>& part)
@@ -489,8 +502,6 @@ std::string partName(const ::testing::TestParamInfo<WalkPart>& part)
     return part.param.name;
 }
 
-INSTANTIATE_TEST_SUITE_P(ByGroup, HostileTextWalk, ::testing::ValuesIn(walkParts(false)), partName);
-INSTANTIATE_TEST_SUITE_P(DISABLED_ByGroupWithOpenFindings, HostileTextWalk, ::testing::ValuesIn(walkParts(true)),
-                         partName);
+INSTANTIATE_TEST_SUITE_P(ByGroup, HostileTextWalk, ::testing::ValuesIn(walkParts()), partName);
 
 } // namespace
