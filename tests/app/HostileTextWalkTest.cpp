@@ -5,6 +5,8 @@
 // a file of the test's own. Whatever a screen does with the text, the program
 // must not end, no statement text may carry a typed value (values are bound),
 // and the files it hands on (exports, the print hand-off) keep their lines.
+// Where a screen shows its saved values again on opening, each value typed
+// into one box and saved reads back, or the save was refused with a message.
 
 #include "platform/Cp949.h"
 #include "platform/Paths.h"
@@ -171,6 +173,8 @@ QList<ReadBack> readBacks()
          ScreenId::ProgramSettings,
          {},
          {{u"inidta_3"_s, u"scrBTN_3"_s, &settings::cleanSenderName}, {u"mx_max"_s, u"scrBTN_5"_s}}},
+        // A member paid by giro: the walk's client has no bank list, so the card of a CMS
+        // member is refused for its bank whatever the box holds.
         {"frmDoc22", ScreenId::CustomerCard, u"4"_s,
          savedBy(u"scrBTN_1"_s, u"indata_"_s, {2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 14, 15, 16, 18, 19, 20, 27})},
     };
@@ -620,24 +624,33 @@ QList<WalkPart> readBackParts()
     return parts;
 }
 
-// The built screens and actions of the catalogue by menu group; those reached
-// from no menu go with the group of the screen that opens them.
-QList<WalkPart> walkParts()
+// The walk's name of each menu group.
+const QMap<int, const char*>& groupNames()
 {
     static const QMap<int, const char*> names = {
         {0, "opened_by_screens"}, {10, "basics"},   {20, "members"},  {30, "files"},
         {40, "reports"},          {50, "services"}, {60, "resources"}};
+    return names;
+}
+
+// The built screens and actions of the catalogue by menu group; those reached
+// from no menu go with the group of the screen that opens them.
+QMap<int, QList<ScreenId>> screensByGroup()
+{
     QMap<int, QList<ScreenId>> byGroup;
     for (const ScreenEntry& e : core::ScreenCatalogue()) {
         if (e.kind == ScreenKind::Screen || e.kind == ScreenKind::Action)
             byGroup[e.group].append(e.id);
     }
-    // Every group that holds a screen or an action is walked; one without a name fails here.
+    return byGroup;
+}
+
+QList<WalkPart> walkParts()
+{
     QList<WalkPart> parts;
-    for (auto group = byGroup.cbegin(); group != byGroup.cend(); ++group) {
-        EXPECT_TRUE(names.contains(group.key())) << "group " << group.key() << " has no walk";
-        parts.append({names.value(group.key(), "unnamed"), group.value()});
-    }
+    const QMap<int, QList<ScreenId>> byGroup = screensByGroup();
+    for (auto group = byGroup.cbegin(); group != byGroup.cend(); ++group)
+        parts.append({groupNames().value(group.key(), "unnamed"), group.value()});
     return parts;
 }
 
@@ -648,5 +661,12 @@ std::string partName(const ::testing::TestParamInfo<WalkPart>& part)
 
 INSTANTIATE_TEST_SUITE_P(ByGroup, HostileTextWalk, ::testing::ValuesIn(walkParts()), partName);
 INSTANTIATE_TEST_SUITE_P(ByScreen, HostileTextReadBack, ::testing::ValuesIn(readBackParts()), partName);
+
+// Every group that holds a screen or an action is walked under a name of its own.
+TEST(HostileTextWalkParts, EveryGroupOfScreensIsWalked)
+{
+    for (const int group : screensByGroup().keys())
+        EXPECT_TRUE(groupNames().contains(group)) << "group " << group << " has no walk";
+}
 
 } // namespace
