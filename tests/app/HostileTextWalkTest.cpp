@@ -174,9 +174,12 @@ QList<ReadBack> readBacks()
          {},
          {{u"inidta_3"_s, u"scrBTN_3"_s, &settings::cleanSenderName}, {u"mx_max"_s, u"scrBTN_5"_s}}},
         // A member paid by giro: the walk's client has no bank list, so the card of a CMS
-        // member is refused for its bank whatever the box holds.
-        {"frmDoc22", ScreenId::CustomerCard, u"4"_s,
-         savedBy(u"scrBTN_1"_s, u"indata_"_s, {2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 14, 15, 16, 18, 19, 20, 27})},
+        // member is refused for its bank whatever the box holds. The card opens slowly:
+        // its boxes go in two cases.
+        {"frmDoc22_names", ScreenId::CustomerCard, u"4"_s,
+         savedBy(u"scrBTN_1"_s, u"indata_"_s, {2, 3, 4, 5, 6, 7, 8, 9, 10})},
+        {"frmDoc22_contacts", ScreenId::CustomerCard, u"4"_s,
+         savedBy(u"scrBTN_1"_s, u"indata_"_s, {11, 12, 14, 15, 16, 18, 19, 20, 27})},
     };
 }
 
