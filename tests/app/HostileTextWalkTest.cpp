@@ -5,6 +5,8 @@
 // a file of the test's own. Whatever a screen does with the text, the program
 // must not end, no statement text may carry a typed value (values are bound),
 // and the files it hands on (exports, the print hand-off) keep their lines.
+// Where a screen shows its saved values again on opening, each value typed
+// into one box and saved reads back, or the save was refused with a message.
 
 #include "platform/Cp949.h"
 #include "platform/Paths.h"
@@ -12,6 +14,7 @@
 #include "core/Database.h"
 #include "core/ScreenCatalogue.h"
 #include "core/ui/ScreenRegistry.h"
+#include "core/ui/ScreenRoles.h"
 #include "session/SignIn.h"
 #include "session/ui/InitSessionFlow.h"
 #include "mainwin/ui/MainWindow.h"
@@ -22,6 +25,7 @@
 #include "support/TestDatabase.h"
 #include "support/TestEnvironment.h"
 #include "print/HandOffFile.h"
+#include "settings/ProgramSettings.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -41,6 +45,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 
 using namespace Qt::StringLiterals;
@@ -126,6 +131,56 @@ QList<QAbstractButton*> mainActionsOf(QWidget* screen, const QString& window)
             out.append(b);
     }
     return out;
+}
+
+// A box whose saved value its screen shows again when opened afresh, and the
+// button that saves it.
+struct SavedBox
+{
+    QString box;
+    QString save;
+    // What the screen keeps of a typed text where it drops characters by
+    // design; null: the text as the box holds it.
+    QString (*kept)(const QString&) = nullptr;
+};
+
+// A screen whose saves can be read back by opening it afresh.
+struct ReadBack
+{
+    const char* name;
+    ScreenId id;
+    QString member; // the customer card: the demo member it shows
+    QList<SavedBox> boxes;
+};
+
+QList<SavedBox> savedBy(const QString& button, const QString& prefix, std::initializer_list<int> numbers)
+{
+    QList<SavedBox> boxes;
+    for (const int n : numbers)
+        boxes.append({prefix + QString::number(n), button});
+    return boxes;
+}
+
+QList<ReadBack> readBacks()
+{
+    return {
+        {"frmDoc10",
+         ScreenId::BasicInfo,
+         {},
+         savedBy(u"scrBTN_1"_s, u"indata_"_s, {6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20})},
+        {"frmDoc12", ScreenId::BaseCodes, {}, savedBy(u"scrBTN_10"_s, u"c_info_"_s, {6, 7, 8, 9, 10, 11})},
+        {"frmDoc15",
+         ScreenId::ProgramSettings,
+         {},
+         {{u"inidta_3"_s, u"scrBTN_3"_s, &settings::cleanSenderName}, {u"mx_max"_s, u"scrBTN_5"_s}}},
+        // A member paid by giro: the walk's client has no bank list, so the card of a CMS
+        // member is refused for its bank whatever the box holds. The card opens slowly:
+        // its boxes go in two cases.
+        {"frmDoc22_names", ScreenId::CustomerCard, u"4"_s,
+         savedBy(u"scrBTN_1"_s, u"indata_"_s, {2, 3, 4, 5, 6, 7, 8, 9, 10})},
+        {"frmDoc22_contacts", ScreenId::CustomerCard, u"4"_s,
+         savedBy(u"scrBTN_1"_s, u"indata_"_s, {11, 12, 14, 15, 16, 18, 19, 20, 27})},
+    };
 }
 
 bool editable(QWidget* box)
@@ -226,6 +281,12 @@ protected:
     {
         ASSERT_TRUE(t.connected());
         t.loadSchemaFile(u"bizclient.sql"_s);
+        // The operator's register, where a changed manager contact of the head office is copied.
+        const QString reg = u"kelt_"_s + t.createClientDatabase();
+        t.db.ExecuteSql(u"INSERT INTO "_s + reg
+                        + u".member_user (member_inx, username, client_info6, `remove`) VALUES (7, '벨토데모', "
+                          u"'9900000001', '1')"_s);
+        t.install.operatorRegisterDatabases = reg;
         n = t.createClientDatabase();
         login = u"demo"_s + n;
         test::loadDemoCompany(t, n, login);
@@ -313,6 +374,22 @@ protected:
         QCoreApplication::processEvents();
     }
 
+    static bool shown(const QPointer<QWidget>& screen) { return screen && screen->isVisible(); }
+
+    // The screen shown afresh: one its action closed goes first.
+    QPointer<QWidget> reopen(ScreenId id)
+    {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        try {
+            return host->show(id);
+        } catch (const platform::ProgramEnded&) {
+            // Recorded by the clean-up.
+        }
+        EXPECT_FALSE(m_ended) << "the program ended on opening";
+        m_ended = false;
+        return nullptr;
+    }
+
     // What one value left: statements and files.
     void checkRound()
     {
@@ -344,7 +421,7 @@ protected:
     void walkScreen(const ScreenEntry& e)
     {
         SCOPED_TRACE(e.window.toStdString());
-        QPointer<QWidget> screen = host->show(e.id);
+        QPointer<QWidget> screen = reopen(e.id);
         if (!screen) {
             std::fprintf(stderr, "%s: not opened: %s\n", qPrintable(e.window), qPrintable(t.messages.lastText()));
             return;
@@ -353,15 +430,16 @@ protected:
             std::fprintf(stderr, "%s:\n  %s\n", qPrintable(e.window), described(screen).c_str());
         for (const Hostile& value : hostileValues()) {
             SCOPED_TRACE(value.name);
-            if (!screen)
-                screen = host->show(e.id);
+            if (!shown(screen))
+                screen = reopen(e.id);
             if (!screen)
                 break;
             typeInto(screen, value.text);
             QCoreApplication::processEvents();
             for (QAbstractButton* b : mainActionsOf(screen, e.window)) {
                 QPointer<QAbstractButton> alive(b);
-                if (!alive || !alive->isEnabled() || !screen)
+                // A screen an action closed takes no more clicks, as its user could give none.
+                if (!alive || !alive->isEnabled() || !shown(screen))
                     continue;
                 press(alive);
                 EXPECT_FALSE(m_ended) << "the program ended after " << b->objectName().toStdString();
@@ -459,29 +537,124 @@ TEST_P(HostileTextWalk, EveryTextBoxOfTheScreens)
     std::fprintf(stderr, "walk of %s: %lld ms\n", GetParam().name, static_cast<long long>(clock.elapsed()));
 }
 
+// A saved value reads back exactly (as far as the box took it), or the save
+// was refused with a message and the old value stays. One box at a time
+// takes each value, so the other boxes keep values that pass the checks.
+class HostileTextReadBack : public HostileTextWalk
+{
+protected:
+    QPointer<QWidget> openFresh(const ReadBack& r)
+    {
+        host->close(r.id);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        if (r.member.isEmpty())
+            return reopen(r.id);
+        QWidget* card = host->load(r.id);
+        if (auto* role = dynamic_cast<core::CustomerCardRole*>(card))
+            role->readData(r.member);
+        return host->show(r.id);
+    }
+};
+
+TEST_P(HostileTextReadBack, SavedValuesReadBackOrAreRefused)
+{
+    QElapsedTimer clock;
+    clock.start();
+    const QList<ReadBack> all = readBacks();
+    const auto found = std::find_if(all.begin(), all.end(),
+                                    [](const ReadBack& each) { return GetParam().name == std::string(each.name); });
+    ASSERT_NE(found, all.end());
+    const ReadBack& r = *found;
+    int readBack = 0;
+    int refusals = 0;
+    QPointer<QWidget> screen = openFresh(r);
+    for (const SavedBox& saved : r.boxes) {
+        SCOPED_TRACE(saved.box.toStdString());
+        for (const Hostile& value : hostileValues()) {
+            SCOPED_TRACE(value.name);
+            // The screen opened afresh for the last read-back takes the next value.
+            ASSERT_TRUE(screen);
+            auto* box = screen->findChild<QLineEdit*>(saved.box);
+            auto* save = screen->findChild<QAbstractButton*>(saved.save);
+            ASSERT_TRUE(box && save);
+            if (!editable(box) || box->isReadOnly() || !editable(save) || !save->isEnabled()) {
+                ADD_FAILURE() << "the box or its save button is shut";
+                break;
+            }
+            const QString before = box->text();
+            box->selectAll();
+            box->insert(value.text);
+            const QString held = saved.kept ? saved.kept(box->text()) : box->text();
+            const qsizetype asked = t.messages.entries().size();
+            press(save);
+            EXPECT_FALSE(m_ended) << "the program ended on saving";
+            m_ended = false;
+            // What the user was told; the prompts answered Yes are no refusal.
+            QStringList told;
+            for (const test::MessageRecorder::Entry& m : t.messages.entries().mid(asked))
+                if (m.buttons == platform::Buttons::Ok)
+                    told.append(m.text);
+            const bool refused = !told.isEmpty();
+            const QString messages = told.join(u" / "_s);
+            checkRound();
+
+            screen = openFresh(r);
+            ASSERT_TRUE(screen);
+            const QString now = screen->findChild<QLineEdit*>(saved.box)->text();
+            if (now.trimmed() == held.trimmed()) {
+                ++readBack;
+                continue;
+            }
+            ++refusals;
+            if (qEnvironmentVariableIsSet("VELTO_WALK_DESCRIBE"))
+                std::fprintf(stderr, "%s %s refused: %s\n", qPrintable(saved.box), value.name, qPrintable(messages));
+            EXPECT_TRUE(refused && now == before)
+                << "typed " << held.left(40).toStdString() << " (" << held.size() << "), reads back "
+                << now.left(40).toStdString() << " (" << now.size() << "), before " << before.left(40).toStdString()
+                << (refused ? ", told: " + messages.toStdString() : ", nothing told");
+        }
+    }
+    host->close(r.id);
+    std::fprintf(stderr, "read-back of %s: %d read back, %d refused, %lld ms\n", GetParam().name, readBack, refusals,
+                 static_cast<long long>(clock.elapsed()));
+}
+
+QList<WalkPart> readBackParts()
+{
+    QList<WalkPart> parts;
+    for (const ReadBack& r : readBacks())
+        parts.append({r.name, {r.id}});
+    return parts;
+}
+
+// The walk's name of each menu group.
+const QMap<int, const char*>& groupNames()
+{
+    static const QMap<int, const char*> names = {
+        {0, "opened_by_screens"}, {10, "basics"},   {20, "members"},  {30, "files"},
+        {40, "reports"},          {50, "services"}, {60, "resources"}};
+    return names;
+}
+
 // The built screens and actions of the catalogue by menu group; those reached
 // from no menu go with the group of the screen that opens them.
-QList<WalkPart> walkParts(bool withOpenFindings)
+QMap<int, QList<ScreenId>> screensByGroup()
 {
     QMap<int, QList<ScreenId>> byGroup;
     for (const ScreenEntry& e : core::ScreenCatalogue()) {
         if (e.kind == ScreenKind::Screen || e.kind == ScreenKind::Action)
             byGroup[e.group].append(e.id);
     }
-    // Groups whose walk still finds faults not yet mended: frmDoc12 and frmDoc15
-    // end the program on 10,000 characters, the card rollbacks on a failed
-    // count, and a member screen aborts the process.
-    if (withOpenFindings)
-        return {
-            {"basics", byGroup.value(10)},
-            {"members", byGroup.value(20)},
-            {"opened_by_screens", byGroup.value(0)},
-        };
-    return {
-        {"files", byGroup.value(30)},
-        {"reports", byGroup.value(40)},
-        {"services", byGroup.value(50)},
-    };
+    return byGroup;
+}
+
+QList<WalkPart> walkParts()
+{
+    QList<WalkPart> parts;
+    const QMap<int, QList<ScreenId>> byGroup = screensByGroup();
+    for (auto group = byGroup.cbegin(); group != byGroup.cend(); ++group)
+        parts.append({groupNames().value(group.key(), "unnamed"), group.value()});
+    return parts;
 }
 
 std::string partName(const ::testing::TestParamInfo<WalkPart>& part)
@@ -489,8 +662,14 @@ std::string partName(const ::testing::TestParamInfo<WalkPart>& part)
     return part.param.name;
 }
 
-INSTANTIATE_TEST_SUITE_P(ByGroup, HostileTextWalk, ::testing::ValuesIn(walkParts(false)), partName);
-INSTANTIATE_TEST_SUITE_P(DISABLED_ByGroupWithOpenFindings, HostileTextWalk, ::testing::ValuesIn(walkParts(true)),
-                         partName);
+INSTANTIATE_TEST_SUITE_P(ByGroup, HostileTextWalk, ::testing::ValuesIn(walkParts()), partName);
+INSTANTIATE_TEST_SUITE_P(ByScreen, HostileTextReadBack, ::testing::ValuesIn(readBackParts()), partName);
+
+// Every group that holds a screen or an action is walked under a name of its own.
+TEST(HostileTextWalkParts, EveryGroupOfScreensIsWalked)
+{
+    for (const int group : screensByGroup().keys())
+        EXPECT_TRUE(groupNames().contains(group)) << "group " << group << " has no walk";
+}
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "core/Recordset.h"
 #include "core/ui/GridColumns.h"
 #include "core/ui/WheelHook.h"
+#include "shared/WorkTables.h"
 #include "bulkpost/TextBatches.h"
 #include "bulkpost/TextImport.h"
 #include "bulkpost/ui/TextBatchesWindow.h"
@@ -34,6 +35,8 @@ TextImportWindow::TextImportWindow(core::AppContext& context, QWidget* parent) :
     SaveFileName.clear();
     SetSavetime.clear();
     KeyDiv = storedKeyKind(m_context.db());
+    // The run list makes the staging table on opening; reached by another road, so does this window.
+    (void)shared::EnsureWorkTable(m_context.db(), shared::WorkTableKind::TextImport);
     OptimizeTextTable(m_context.db());
     clearPreview();
     m_context.wheelHook().followActivation(this);

@@ -2,6 +2,7 @@
 
 #include "core/AppContext.h"
 #include "core/ui/ScreenRegistry.h"
+#include "card/CardTables.h"
 #include "card/ui/CardRelayDialog.h"
 #include "card/ui/CmemCreateScreen.h"
 #include "card/ui/CmemScreen.h"
@@ -32,10 +33,14 @@ void registerCardScreens(core::ScreenRegistry& screens, sms::SmsModule* sms)
         popup.exec();
     });
     screens.registerAction(ScreenId::CardRelay, [](core::AppContext& context) { showCardRelay(context); });
+    // The rollbacks read the file tables, which the file lists make on opening; run by
+    // another road they make them too.
     screens.registerAction(ScreenId::CardMemberRollback, [](core::AppContext& context) {
+        CreateCardMemberTables(context.db());
         kftcfiles::showRollbackWindow(context, kftcfiles::RollbackKind::cmem());
     });
     screens.registerAction(ScreenId::CardPayRollback, [](core::AppContext& context) {
+        CreateCardPayTables(context.db());
         kftcfiles::showRollbackWindow(context, kftcfiles::RollbackKind::cpay());
     });
 }

@@ -12,6 +12,7 @@
 #include "core/ui/WheelHook.h"
 #include "shared/FormHelpers.h"
 #include "shared/PeriodClosing.h"
+#include "card/CardTables.h"
 #include "card/CardTargets.h"
 #include "card/ui/CardListParts.h"
 #include "kftcfiles/ui/FileScreenParts.h"
@@ -45,6 +46,8 @@ CpayCancelScreen::CpayCancelScreen(core::AppContext& context, QWidget* parent)
     : QWidget(parent), m_context(context), m_db(context.db())
 {
     setObjectName(u"frmDoc39_2"_s);
+    // Whatever road leads here, the withdrawal file tables it reads exist.
+    CreateCardPayTables(m_db);
     auto* layout = new QVBoxLayout(this);
     kftcfiles::addScreenHeading(layout, this, u"▶ 파일관리> 신용카드 > 출금취소내역 설정"_s,
                                 u"신용카드 출금취소내역 설정"_s);

@@ -9,6 +9,7 @@
 #include "core/ui/WheelHook.h"
 #include "shared/FormHelpers.h"
 #include "shared/PeriodClosing.h"
+#include "card/CardTables.h"
 #include "card/CardTargets.h"
 #include "card/ui/CardListParts.h"
 #include "kftcfiles/ui/FileScreenParts.h"
@@ -47,6 +48,8 @@ CpayCreateScreen::CpayCreateScreen(core::AppContext& context, QWidget* parent)
     : QWidget(parent), m_context(context), m_db(context.db())
 {
     setObjectName(u"frmDoc39_1"_s);
+    // Whatever road leads here, the withdrawal file tables it reads exist.
+    CreateCardPayTables(m_db);
     buildControls();
     if (m_db.session().WheelHookEnabled) {
         context.wheelHook().followActivation(this);

@@ -10,6 +10,7 @@
 #include "core/ui/WheelHook.h"
 #include "shared/ServerClock.h"
 #include "export/ui/ExportGridToExcel.h"
+#include "card/CardTables.h"
 #include "card/CpayList.h"
 #include "reports/BulkChangeExport.h"
 #include "reports/CardReport.h"
@@ -74,8 +75,11 @@ CollectionFileScreen::CollectionFileScreen(core::AppContext& context, QWidget* p
     // Opening: the kinds, the period by the server's date, the result filter,
     // the VLX button for the listed logins, the boxes under the login, the fees.
     m_Combo3->addItems({u"CMS"_s, u"가상계좌"_s});
-    if (!s.CardMerchantId.isEmpty())
+    if (!s.CardMerchantId.isEmpty()) {
         m_Combo3->addItem(u"신용카드결제"_s);
+        // The card file list makes the card tables on opening; a merchant may come here first.
+        card::CreateCardPayTables(context.db());
+    }
     m_Combo3->setCurrentIndex(0);
     shared::ServerNow(context.db());
     const ReportPeriod period = collectionOpeningPeriod(shared::lastServerTime(s).date());

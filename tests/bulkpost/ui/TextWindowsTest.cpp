@@ -239,3 +239,13 @@ TEST_F(TextWindowsTest, BatchDialogsCallOnceAtTheFourthTickAndNeverWithoutAStamp
     EXPECT_EQ(t.messages.texts(),
               QStringList{u"TEXT일괄 매출/수금 처리 오류\n※ 도른CMS(1600-0000)로 문의 바랍니다."_s});
 }
+
+// The run list makes the staging table on opening; the import window reached
+// first makes it too, rather than end the program on a missing table.
+TEST_F(TextWindowsTest, TheImportWindowReachedFirstMakesTheStagingTable)
+{
+    t.db.ExecuteSql(u"DROP TABLE "_s + client + u".txtadd"_s);
+    TextImportWindow w(t.ctx);
+    EXPECT_EQ(count(u"1"_s), 0);
+    EXPECT_TRUE(t.messages.texts().isEmpty()) << t.messages.lastText().toStdString();
+}

@@ -2,16 +2,19 @@
 #include "platform/ui/FlexGrid.h"
 #include "core/Database.h"
 #include "core/SessionState.h"
+#include "core/ui/ScreenRegistry.h"
 #include "core/ui/ScreenRoles.h"
 #include "support/Find.h"
 #include "support/Peers.h"
 #include "../CardFileSeed.h"
 #include "card/CpayList.h"
+#include "card/ui/CardScreens.h"
 #include "card/ui/CpayCancelScreen.h"
 #include "card/ui/CpayCreateScreen.h"
 #include "card/ui/CpayScreen.h"
 #include "kftcfiles/withdrawal/ui/PopupEA21.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
@@ -19,6 +22,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
@@ -304,6 +308,41 @@ TEST_F(CpayScreensTest, CardSalesPopupReturnsItsDatesOnlyAfterThePosting)
     failed.create();
     EXPECT_TRUE(failed.withdrawDate().isEmpty());
     EXPECT_TRUE(failed.monthDate().isEmpty());
+}
+
+// The card file lists make the file tables on opening; the windows they lead to
+// may be reached first (by the screen host) and make them too, rather than end
+// the program on a missing table.
+TEST_F(CpayScreensTest, WindowsReachedBeforeTheFileListsMakeTheCardTables)
+{
+    for (const char* table : {"cdmem", "cdmem_detail", "cdpay", "cdpay_detail"})
+        t.db.ExecuteSql(u"DROP TABLE "_s + seed.client + u'.' + QString::fromLatin1(table));
+    startScript({});
+    {
+        card::CpayCreateScreen w(t.ctx);
+        w.freLoad();
+    }
+    {
+        card::CpayCancelScreen w(t.ctx);
+        w.ListdataLoad();
+        EXPECT_EQ(find<platform::FlexGrid>(w, u"MSH1"_s)->TextMatrix(1, 0), u""_s);
+    }
+    core::ScreenRegistry screens;
+    card::registerCardScreens(screens, nullptr);
+    for (const auto& [id, window] : {std::pair{core::ScreenId::CardMemberRollback, u"frmCMEMroolback"_s},
+                                     std::pair{core::ScreenId::CardPayRollback, u"frmCPAYroolback"_s}}) {
+        QString shown;
+        QTimer::singleShot(0, qApp, [&shown] {
+            QWidget* modal = QApplication::activeModalWidget();
+            ASSERT_TRUE(modal);
+            shown = modal->objectName();
+            modal->close();
+        });
+        EXPECT_TRUE(screens.runAction(id, t.ctx));
+        EXPECT_EQ(shown, window);
+    }
+    EXPECT_EQ(seed.count(u"@C@.cdpay"_s), 0);
+    EXPECT_EQ(seed.count(u"@C@.cdmem"_s), 0);
 }
 
 } // namespace

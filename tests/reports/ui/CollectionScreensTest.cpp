@@ -322,3 +322,17 @@ TEST_F(CollectionScreensTest, MonthlyReportListsDetailsSummarisesAndPrints)
 }
 
 } // namespace
+
+// The card file list makes the card tables on opening; a card merchant may look
+// for its card collections before it ever opened that list.
+TEST_F(CollectionScreensTest, TheCardKindBeforeAnyCardFileListsNothing)
+{
+    t.session.CardMerchantId = u"M1"_s;
+    t.db.ExecuteSql(u"DROP TABLE "_s + seed.client + u".cdpay"_s);
+    t.db.ExecuteSql(u"DROP TABLE "_s + seed.client + u".cdpay_detail"_s);
+    reports::CollectionFileScreen screen(t.ctx);
+    find<QComboBox>(screen, u"Combo3"_s)->setCurrentIndex(2);
+    screen.search();
+    EXPECT_EQ(find<platform::FlexGrid>(screen, u"MSH1"_s)->TextMatrix(1, 1), u""_s);
+    EXPECT_TRUE(t.messages.texts().isEmpty()) << t.messages.lastText().toStdString();
+}
