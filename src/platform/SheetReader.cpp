@@ -73,11 +73,13 @@ std::chrono::milliseconds left(Clock::time_point deadline)
     return std::max(0ms, std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now()));
 }
 
-// Reads the child's whole standard output until it closes it, the answer
-// grows past kMaxAnswer or the deadline passes. True on the close.
-bool readToEnd(int fd, QByteArray& answer, Clock::time_point deadline)
+// Decodes the child's standard output as it comes, until the child closes it
+// (true), the answer is refused or grows past kMaxAnswer, or the deadline
+// passes.
+bool readToEnd(int fd, SheetAnswerDecoder& decoder, Clock::time_point deadline)
 {
     char buffer[1 << 16];
+    qsizetype total = 0;
     for (;;) {
         const std::chrono::milliseconds wait = left(deadline);
         if (wait <= 0ms)
@@ -95,9 +97,9 @@ bool readToEnd(int fd, QByteArray& answer, Clock::time_point deadline)
             return false;
         if (got == 0)
             return true;
-        if (answer.size() + got > kMaxAnswer)
+        total += got;
+        if (total > kMaxAnswer || !decoder.feed(QByteArrayView(buffer, got)))
             return false;
-        answer.append(buffer, got);
     }
 }
 
@@ -123,9 +125,9 @@ bool endedWell(pid_t child, Clock::time_point deadline, bool waitForIt)
     return false;
 }
 
-// The reader program's standard output for the workbook, when it ended well
+// The table the reader program answered for the workbook, when it ended well
 // within the time limit.
-std::optional<QByteArray> runReader(const QString& workbook)
+std::optional<SheetTable> runReader(const QString& workbook)
 {
     QByteArray program = QFile::encodeName(readerProgram());
     QByteArray path = QFile::encodeName(workbook);
@@ -134,6 +136,9 @@ std::optional<QByteArray> runReader(const QString& workbook)
         return std::nullopt;
     Descriptor output(ends[0]);
     Descriptor input(ends[1]);
+    // Room for a good part of a sheet, so that the reader seldom waits for
+    // this side to decode; the system's default is kept when it refuses.
+    ::fcntl(output.get(), F_SETPIPE_SZ, 1 << 20);
 
     // No shell: the program and the path as its one argument. The child gets
     // nothing to read, the pipe as its output, our error output for its
@@ -155,12 +160,30 @@ std::optional<QByteArray> runReader(const QString& workbook)
         return std::nullopt;
 
     const Clock::time_point deadline = Clock::now() + g_timeLimit.load();
-    QByteArray answer;
-    const bool closed = readToEnd(output.get(), answer, deadline);
+    SheetAnswerDecoder decoder;
+    const bool closed = readToEnd(output.get(), decoder, deadline);
     output.close();
     if (!endedWell(child, deadline, closed))
         return std::nullopt;
-    return answer;
+    return decoder.finish();
+}
+
+// The reader program keeps the sheet's width: the empty columns at the end go.
+void dropEmptyColumns(SheetTable& table)
+{
+    qsizetype width = 0;
+    for (const QStringList& row : std::as_const(table.rows))
+        for (qsizetype c = row.size(); c > width; --c)
+            if (!row[c - 1].isEmpty())
+                width = c;
+    for (qsizetype c = table.titles.size(); c > width; --c)
+        if (!table.titles[c - 1].isEmpty())
+            width = c;
+    if (width == table.titles.size())
+        return;
+    table.titles.resize(width);
+    for (QStringList& row : table.rows)
+        row.resize(width);
 }
 
 } // namespace
@@ -172,10 +195,10 @@ std::chrono::milliseconds setSheetReadTimeLimit(std::chrono::milliseconds limit)
 
 std::optional<SheetTable> readSheet1(const QString& path)
 {
-    const std::optional<QByteArray> answer = runReader(path);
-    if (!answer)
-        return std::nullopt;
-    return decodeSheetAnswer(*answer);
+    std::optional<SheetTable> table = runReader(path);
+    if (table)
+        dropEmptyColumns(*table);
+    return table;
 }
 
 } // namespace velto::platform

@@ -1,7 +1,7 @@
 // velto-sheet-reader <workbook>: reads the worksheet "sheet1" of an Excel
 // 97-2003 workbook with FreeXL and writes it to standard output as a sheet
 // answer (platform/SheetAnswer.h), exit code 0. A file that is no readable
-// workbook with such a sheet ends with kSheetUnreadableExit and writes nothing.
+// workbook with such a sheet ends with kSheetUnreadableExit.
 //
 // FreeXL reads past its buffers on some malformed workbooks, and a workbook
 // comes from wherever the user picked it: the library runs here, in a process
@@ -55,45 +55,48 @@ bool info(const void* handle, unsigned short what, unsigned int expected)
     return freexl_get_info(handle, what, &value) == FREEXL_OK && value == expected;
 }
 
-// The cells of the sheet as UTF-8: FreeXL's own texts where it has them (they
-// live as long as the workbook is open), else texts made here and kept.
-class Cells final
+// One row's cells as UTF-8: FreeXL's own texts where it has them (they live
+// as long as the workbook is open), else texts made here.
+class RowCells final
 {
 public:
-    Cells(unsigned int rows, unsigned short cols)
-        : m_cols(cols), m_views(static_cast<size_t>(rows) * cols), m_small(1000)
+    explicit RowCells(unsigned short cols) : m_views(cols), m_small(1000) {}
+
+    void clear()
     {
+        std::fill(m_views.begin(), m_views.end(), QByteArrayView());
+        m_made.clear();
     }
 
-    QByteArrayView& at(unsigned int row, unsigned short col) { return m_views[size_t(row) * m_cols + col]; }
+    const std::vector<QByteArrayView>& views() const { return m_views; }
 
-    void set(unsigned int row, unsigned short col, QByteArray text)
+    bool empty() const
+    {
+        return std::all_of(m_views.begin(), m_views.end(), [](QByteArrayView text) { return text.isEmpty(); });
+    }
+
+    void set(unsigned short col, QByteArray text)
     {
         m_made.append(std::move(text));
-        at(row, col) = m_made.last();
+        m_views[col] = m_made.constLast();
     }
 
-    // Days, codes and counts: the same few numbers over and over.
-    bool setSmall(unsigned int row, unsigned short col, int value)
-    {
-        if (value < 0 || value >= m_small.size())
-            return false;
-        QByteArray& text = m_small[value];
-        if (text.isNull())
-            text = QByteArray::number(value);
-        at(row, col) = text;
-        return true;
-    }
-
-    void set(unsigned int row, unsigned short col, const FreeXL_CellValue& cell)
+    void set(unsigned short col, const FreeXL_CellValue& cell)
     {
         switch (cell.type) {
         case FREEXL_CELL_INT:
-            if (!setSmall(row, col, cell.value.int_value))
-                set(row, col, QByteArray::number(cell.value.int_value));
+            if (cell.value.int_value >= 0 && cell.value.int_value < m_small.size()) {
+                // Days, codes and counts: the same few numbers over and over.
+                QByteArray& text = m_small[cell.value.int_value];
+                if (text.isNull())
+                    text = QByteArray::number(cell.value.int_value);
+                m_views[col] = text;
+            } else {
+                set(col, QByteArray::number(cell.value.int_value));
+            }
             return;
         case FREEXL_CELL_DOUBLE:
-            set(row, col, sheetNumberText(cell.value.double_value).toUtf8());
+            set(col, sheetNumberText(cell.value.double_value).toUtf8());
             return;
         case FREEXL_CELL_DATETIME:
         case FREEXL_CELL_TEXT:
@@ -106,7 +109,7 @@ public:
             // A date typed without a time reads as its date.
             if (cell.type == FREEXL_CELL_DATETIME && text.endsWith(" 00:00:00"))
                 text.chop(9);
-            at(row, col) = text;
+            m_views[col] = text;
             return;
         }
         default:
@@ -115,94 +118,16 @@ public:
     }
 
 private:
-    qsizetype m_cols;
     std::vector<QByteArrayView> m_views;
     QList<QByteArray> m_made;
     QList<QByteArray> m_small;
 };
 
-// The sheet as platform::readSheet1 describes it, as a sheet answer.
-std::optional<QByteArray> readWorkbook(const QString& path)
-{
-    const Workbook book(path);
-    const void* h = book.handle();
-    if (!h || !info(h, FREEXL_BIFF_VERSION, FREEXL_BIFF_VER_8) || !info(h, FREEXL_BIFF_PASSWORD, FREEXL_BIFF_PLAIN))
-        return std::nullopt;
-    unsigned int sheets = 0;
-    if (freexl_get_info(h, FREEXL_BIFF_SHEET_COUNT, &sheets) != FREEXL_OK)
-        return std::nullopt;
-    int index = -1;
-    for (unsigned int i = 0; i < sheets && index < 0; ++i) {
-        const char* name = nullptr;
-        if (freexl_get_worksheet_name(h, static_cast<unsigned short>(i), &name) == FREEXL_OK && name
-            && QString::fromUtf8(name).compare(u"sheet1"_s, Qt::CaseInsensitive) == 0)
-            index = static_cast<int>(i);
-    }
-    if (index < 0 || freexl_select_active_worksheet(h, static_cast<unsigned short>(index)) != FREEXL_OK)
-        return std::nullopt;
-    unsigned int rows = 0;
-    unsigned short cols = 0;
-    if (freexl_worksheet_dimensions(h, &rows, &cols) != FREEXL_OK)
-        return std::nullopt;
-
-    // Every cell as read; the empty rows and columns at the end go afterwards.
-    Cells cells(rows, cols);
-    bool anyNull = false;
-    for (unsigned int r = 0; r < rows; ++r) {
-        for (unsigned short c = 0; c < cols; ++c) {
-            FreeXL_CellValue cell{};
-            if (freexl_get_cell_value(h, r, c, &cell) != FREEXL_OK)
-                return std::nullopt;
-            if (cell.type == FREEXL_CELL_NULL)
-                anyNull = true;
-            else
-                cells.set(r, c, cell);
-        }
-    }
-    // FreeXL reads a formula cell as empty: its cached result comes from the
-    // workbook stream. A workbook whose stream cannot be read that way is
-    // refused rather than read with such cells silently empty.
-    if (anyNull) {
-        const std::optional<QHash<uint64_t, QString>> formulas = readFormulaResults(path);
-        if (!formulas)
-            return std::nullopt;
-        for (auto it = formulas->cbegin(); it != formulas->cend(); ++it) {
-            const auto r = static_cast<unsigned int>(it.key() >> 16);
-            const auto c = static_cast<unsigned short>(it.key() & 0xFFFF);
-            if (r < rows && c < cols)
-                cells.set(r, c, it.value().toUtf8());
-        }
-    }
-
-    qsizetype lastRow = -1;
-    qsizetype lastCol = -1;
-    qsizetype textBytes = 0;
-    for (unsigned int r = 0; r < rows; ++r) {
-        for (int c = cols - 1; c >= 0; --c) {
-            if (!cells.at(r, static_cast<unsigned short>(c)).isEmpty()) {
-                lastRow = r;
-                lastCol = std::max<qsizetype>(lastCol, c);
-                break;
-            }
-        }
-    }
-    for (qsizetype r = 0; r <= lastRow; ++r)
-        for (qsizetype c = 0; c <= lastCol; ++c)
-            textBytes += cells.at(static_cast<unsigned int>(r), static_cast<unsigned short>(c)).size();
-    SheetAnswerWriter answer(lastRow + 1, sheetAnswerFrameSize(lastRow + 1, lastCol + 1) + textBytes);
-    for (qsizetype r = 0; r <= lastRow; ++r) {
-        answer.row(lastCol + 1);
-        for (qsizetype c = 0; c <= lastCol; ++c)
-            answer.cell(cells.at(static_cast<unsigned int>(r), static_cast<unsigned short>(c)));
-    }
-    return answer.take();
-}
-
-bool writeAll(const QByteArray& bytes)
+bool writeAll(QByteArrayView bytes)
 {
     qsizetype at = 0;
     while (at < bytes.size()) {
-        const ssize_t written = ::write(STDOUT_FILENO, bytes.constData() + at, static_cast<size_t>(bytes.size() - at));
+        const ssize_t written = ::write(STDOUT_FILENO, bytes.data() + at, static_cast<size_t>(bytes.size() - at));
         if (written < 0 && errno == EINTR)
             continue;
         if (written <= 0)
@@ -212,14 +137,88 @@ bool writeAll(const QByteArray& bytes)
     return true;
 }
 
+// Writes the sheet as platform::readSheet1 describes it, row by row as FreeXL
+// reads it, but for its columns: every row keeps the sheet's width, and the
+// reader drops the empty columns at the end. The exit code.
+int readWorkbook(const QString& path)
+{
+    const Workbook book(path);
+    const void* h = book.handle();
+    if (!h || !info(h, FREEXL_BIFF_VERSION, FREEXL_BIFF_VER_8) || !info(h, FREEXL_BIFF_PASSWORD, FREEXL_BIFF_PLAIN))
+        return kSheetUnreadableExit;
+    unsigned int sheets = 0;
+    if (freexl_get_info(h, FREEXL_BIFF_SHEET_COUNT, &sheets) != FREEXL_OK)
+        return kSheetUnreadableExit;
+    int index = -1;
+    for (unsigned int i = 0; i < sheets && index < 0; ++i) {
+        const char* name = nullptr;
+        if (freexl_get_worksheet_name(h, static_cast<unsigned short>(i), &name) == FREEXL_OK && name
+            && QString::fromUtf8(name).compare(u"sheet1"_s, Qt::CaseInsensitive) == 0)
+            index = static_cast<int>(i);
+    }
+    if (index < 0 || freexl_select_active_worksheet(h, static_cast<unsigned short>(index)) != FREEXL_OK)
+        return kSheetUnreadableExit;
+    unsigned int rows = 0;
+    unsigned short cols = 0;
+    if (freexl_worksheet_dimensions(h, &rows, &cols) != FREEXL_OK)
+        return kSheetUnreadableExit;
+
+    SheetAnswerWriter answer;
+    RowCells cells(cols);
+    // Empty rows are written once a row with a value follows them: those
+    // after the last such row are no rows.
+    unsigned int emptyRows = 0;
+    std::optional<QHash<uint64_t, QString>> formulas;
+    for (unsigned int r = 0; r < rows; ++r) {
+        cells.clear();
+        for (unsigned short c = 0; c < cols; ++c) {
+            FreeXL_CellValue cell{};
+            if (freexl_get_cell_value(h, r, c, &cell) != FREEXL_OK)
+                return kSheetUnreadableExit;
+            if (cell.type != FREEXL_CELL_NULL) {
+                cells.set(c, cell);
+                continue;
+            }
+            // FreeXL reads a formula cell as empty: its cached result comes
+            // from the workbook stream. A workbook whose stream cannot be
+            // read that way is refused rather than read with such cells
+            // silently empty.
+            if (!formulas) {
+                formulas = readFormulaResults(path);
+                if (!formulas)
+                    return kSheetUnreadableExit;
+            }
+            const auto result = formulas->constFind(formulaKey(r, c));
+            if (result != formulas->cend())
+                cells.set(c, result->toUtf8());
+        }
+        if (cells.empty()) {
+            ++emptyRows;
+            continue;
+        }
+        for (; emptyRows > 0; --emptyRows) {
+            answer.row(cols);
+            for (unsigned short c = 0; c < cols; ++c)
+                answer.cell({});
+        }
+        answer.row(cols);
+        for (const QByteArrayView text : cells.views())
+            answer.cell(text);
+        if (answer.pending().size() >= (1 << 16)) {
+            if (!writeAll(answer.pending()))
+                return kSheetUnreadableExit;
+            answer.clear();
+        }
+    }
+    answer.end();
+    return writeAll(answer.pending()) ? 0 : kSheetUnreadableExit;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     if (argc != 2)
         return 2;
-    const std::optional<QByteArray> answer = readWorkbook(QFile::decodeName(argv[1]));
-    if (!answer)
-        return kSheetUnreadableExit;
-    return writeAll(*answer) ? 0 : 4;
+    return readWorkbook(QFile::decodeName(argv[1]));
 }
