@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
+#include <QLoggingCategory>
 
 #include <fcntl.h>
 #include <poll.h>
@@ -17,6 +18,7 @@
 #include <atomic>
 #include <cerrno>
 #include <climits>
+#include <cstring>
 #include <thread>
 
 extern char** environ;
@@ -27,6 +29,8 @@ using namespace std::chrono_literals;
 namespace velto::platform {
 
 namespace {
+
+Q_LOGGING_CATEGORY(lcSheetReader, "velto.platform.sheetreader")
 
 using Clock = std::chrono::steady_clock;
 
@@ -73,47 +77,54 @@ std::chrono::milliseconds left(Clock::time_point deadline)
     return std::max(0ms, std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now()));
 }
 
-// Decodes the child's standard output as it comes, until the child closes it
-// (true), the answer is refused or grows past kMaxAnswer, or the deadline
-// passes.
-bool readToEnd(int fd, SheetAnswerDecoder& decoder, Clock::time_point deadline)
+enum class Read {
+    Closed,   // the child closed its output
+    TimedOut, // the deadline passed first
+    Refused,  // the answer can be none, or grew past kMaxAnswer
+    Failed,   // the pipe could not be read
+};
+
+// Decodes the child's standard output as it comes, until one of the above.
+Read readToEnd(int fd, SheetAnswerDecoder& decoder, Clock::time_point deadline)
 {
     char buffer[1 << 16];
     qsizetype total = 0;
     for (;;) {
         const std::chrono::milliseconds wait = left(deadline);
         if (wait <= 0ms)
-            return false;
+            return Read::TimedOut;
         pollfd ready{fd, POLLIN, 0};
         const int polled = ::poll(&ready, 1, static_cast<int>(std::min<qint64>(wait.count(), INT_MAX)));
         if (polled < 0 && errno != EINTR)
-            return false;
+            return Read::Failed;
         if (polled <= 0)
             continue;
         const ssize_t got = ::read(fd, buffer, sizeof buffer);
         if (got < 0 && (errno == EINTR || errno == EAGAIN))
             continue;
         if (got < 0)
-            return false;
+            return Read::Failed;
         if (got == 0)
-            return true;
+            return Read::Closed;
         total += got;
         if (total > kMaxAnswer || !decoder.feed(QByteArrayView(buffer, got)))
-            return false;
+            return Read::Refused;
     }
 }
 
-// Waits for the child to end until the deadline, then stops it; it is reaped
-// in every case. True when it ended by itself with exit code 0.
-bool endedWell(pid_t child, Clock::time_point deadline, bool waitForIt)
+// Waits for the child to end, until the deadline, then stops it; it is
+// reaped in every case. Its wait status when it ended by itself.
+std::optional<int> reap(pid_t child, Clock::time_point deadline, bool waitForIt)
 {
     int status = 0;
     while (waitForIt) {
         const pid_t got = ::waitpid(child, &status, WNOHANG);
         if (got == child)
-            return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+            return status;
+        // Not ours to wait for (it was reaped elsewhere): its number may
+        // already be another process's, so it is not stopped either.
         if (got < 0 && errno != EINTR)
-            return false;
+            return std::nullopt;
         if (Clock::now() >= deadline)
             break;
         // It closed its output as it ended: it is gone within moments.
@@ -122,18 +133,21 @@ bool endedWell(pid_t child, Clock::time_point deadline, bool waitForIt)
     ::kill(child, SIGKILL);
     while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
     }
-    return false;
+    return std::nullopt;
 }
 
 // The table the reader program answered for the workbook, when it ended well
-// within the time limit.
+// within the time limit. A workbook it could not read is no fault; anything
+// else that ends a read is logged for support.
 std::optional<SheetTable> runReader(const QString& workbook)
 {
     QByteArray program = QFile::encodeName(readerProgram());
     QByteArray path = QFile::encodeName(workbook);
     int ends[2];
-    if (::pipe2(ends, O_CLOEXEC) != 0)
+    if (::pipe2(ends, O_CLOEXEC) != 0) {
+        qCWarning(lcSheetReader) << "no pipe for the sheet reader:" << std::strerror(errno);
         return std::nullopt;
+    }
     Descriptor output(ends[0]);
     Descriptor input(ends[1]);
     // Room for a good part of a sheet, so that the reader seldom waits for
@@ -156,16 +170,38 @@ std::optional<SheetTable> runReader(const QString& workbook)
     const int spawned = ::posix_spawn(&child, program.constData(), &actions, nullptr, argv, environ);
     ::posix_spawn_file_actions_destroy(&actions);
     input.close();
-    if (spawned != 0)
+    if (spawned != 0) {
+        qCWarning(lcSheetReader) << "the sheet reader" << program << "could not be started:" << std::strerror(spawned);
         return std::nullopt;
+    }
 
-    const Clock::time_point deadline = Clock::now() + g_timeLimit.load();
+    const std::chrono::milliseconds limit = g_timeLimit.load();
+    const Clock::time_point deadline = Clock::now() + limit;
     SheetAnswerDecoder decoder;
-    const bool closed = readToEnd(output.get(), decoder, deadline);
+    const Read read = readToEnd(output.get(), decoder, deadline);
     output.close();
-    if (!endedWell(child, deadline, closed))
+    const std::optional<int> status = reap(child, deadline, read == Read::Closed);
+    if (!status) {
+        if (read == Read::Closed || read == Read::TimedOut)
+            qCWarning(lcSheetReader) << "the sheet reader was stopped at its time limit of" << limit.count() << "ms";
+        else
+            qCWarning(lcSheetReader) << "the sheet reader's answer was refused";
         return std::nullopt;
-    return decoder.finish();
+    }
+    if (WIFSIGNALED(*status)) {
+        qCWarning(lcSheetReader) << "the sheet reader ended on signal" << WTERMSIG(*status);
+        return std::nullopt;
+    }
+    const int code = WEXITSTATUS(*status);
+    if (code != 0) {
+        if (code != kSheetUnreadableExit)
+            qCWarning(lcSheetReader) << "the sheet reader ended with exit code" << code;
+        return std::nullopt;
+    }
+    std::optional<SheetTable> table = decoder.finish();
+    if (!table)
+        qCWarning(lcSheetReader) << "the sheet reader's answer was refused";
+    return table;
 }
 
 // The reader program keeps the sheet's width: the empty columns at the end go.

@@ -2,6 +2,7 @@
 
 #include "platform/SheetAnswer.h"
 #include "support/TestEnvironment.h"
+#include "support/WarningRecorder.h"
 
 #include <QElapsedTimer>
 #include <QTemporaryDir>
@@ -24,6 +25,8 @@ using velto::platform::sheetNumberText;
 using velto::platform::SheetTable;
 
 namespace {
+
+constexpr const char* kCategory = "velto.platform.sheetreader";
 
 QString sheetFixture(const QString& name)
 {
@@ -63,9 +66,12 @@ TEST(SheetReader, RowsEndAtTheLastValue)
 
 TEST(SheetReader, WhatIsNoSheet1WorkbookIsRefused)
 {
+    const velto::test::WarningRecorder warnings;
     for (const QString& name :
          {u"html_export.xls"_s, u"renamed_xlsx.xls"_s, u"othersheet.xls"_s, u"obfuscated.xls"_s, u"missing.xls"_s})
         EXPECT_FALSE(readSheet1(sheetFixture(name))) << qPrintable(name);
+    // An unreadable workbook is the user's, not a fault of the reader.
+    EXPECT_EQ(warnings.of(kCategory), QStringList());
 }
 
 TEST(SheetReader, NumberTexts)
@@ -104,8 +110,13 @@ bool noChildLeft()
 // workbook does, and the program is reaped.
 TEST(SheetReader, AWorkbookThatCrashesTheLibraryReadsAsUnreadable)
 {
+    const velto::test::WarningRecorder warnings;
     EXPECT_FALSE(readSheet1(sheetFixture(u"freexl_crash.xls"_s)));
     EXPECT_TRUE(noChildLeft());
+    // On a signal; under the sanitizers, with their exit code after their report.
+    const QStringList logged = warnings.of(kCategory);
+    ASSERT_EQ(logged.size(), 1);
+    EXPECT_TRUE(logged[0].contains(u"the sheet reader ended"_s)) << qPrintable(logged[0]);
     // The next workbook reads as ever.
     EXPECT_TRUE(readSheet1(sheetFixture(u"cells.xls"_s)));
 }
@@ -118,6 +129,7 @@ TEST(SheetReader, AReaderThatNeverAnswersIsStoppedAtTheLimit)
     ASSERT_TRUE(folder.isValid());
     const QString pipe = folder.filePath(u"never.xls"_s);
     ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    const velto::test::WarningRecorder warnings;
     const std::chrono::milliseconds before = setSheetReadTimeLimit(1s);
     QElapsedTimer timer;
     timer.start();
@@ -128,6 +140,7 @@ TEST(SheetReader, AReaderThatNeverAnswersIsStoppedAtTheLimit)
     EXPECT_GE(took, 1000);
     EXPECT_LT(took, 10000);
     EXPECT_TRUE(noChildLeft());
+    EXPECT_EQ(warnings.of(kCategory), QStringList{u"the sheet reader was stopped at its time limit of 1000 ms"_s});
 }
 
 // The answer's framing, refused in every way it can come short or wrong;
