@@ -187,11 +187,14 @@ public:
     {
         if (m_at + 4 > m_s->size())
             return false;
-        r.id = u16(*m_s, m_at);
-        r.size = u16(*m_s, m_at + 2);
-        r.data = m_at + 4;
-        if (r.data + r.size > m_s->size())
+        // A record cut off by the stream's end is none: r is left as it was,
+        // as callers look at the last record read after a false.
+        const uint16_t size = u16(*m_s, m_at + 2);
+        if (m_at + 4 + size > m_s->size())
             return false;
+        r.id = u16(*m_s, m_at);
+        r.size = size;
+        r.data = m_at + 4;
         m_at = r.data + r.size;
         return true;
     }
