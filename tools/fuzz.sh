@@ -27,7 +27,8 @@ tools/deps.sh --fuzz
 cmake -S . -B "$build" -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -gline-tables-only" \
     -DVELTO_TESTS=OFF -DVELTO_FUZZ=ON -DVELTO_PCH=OFF >/dev/null
-cmake --build "$build" --target velto_fuzz_targets
+# One named target builds only its own program.
+cmake --build "$build" --target "$([ -n "$only" ] && echo "fuzz_$only" || echo velto_fuzz_targets)"
 
 targets=()
 for dir in tests/fuzz/corpus/*/; do

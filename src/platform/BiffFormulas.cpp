@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QFile>
 
+#include <algorithm>
 #include <cstring>
 
 using namespace Qt::StringLiterals;
@@ -88,9 +89,12 @@ public:
             uint32_t sector = start;
             qsizetype guard = miniFat->size() / 4 + 1;
             while (sector != kEndOfChain && out.size() < size) {
-                if (--guard < 0 || (sector + 1) * miniSize > rootStream.size())
+                // Counted in 64 bits: the free-sector mark 0xFFFFFFFF plus one
+                // would wrap to 0 and pass as a sector inside the root stream.
+                const qsizetype offset = qsizetype(sector) * miniSize;
+                if (--guard < 0 || offset + miniSize > rootStream.size())
                     return std::nullopt;
-                out.append(rootStream.constData() + sector * miniSize, miniSize);
+                out.append(rootStream.constData() + offset, miniSize);
                 sector = u32(*miniFat, sector * 4);
             }
             if (out.size() < size)
@@ -142,8 +146,9 @@ private:
     std::optional<QByteArray> chain(uint32_t start, qint64 size) const
     {
         QByteArray out;
+        // A stream is never longer than the file: its size as written may be.
         if (size > 0)
-            out.reserve(size);
+            out.reserve(std::min<qint64>(size, m_bytes.size()));
         uint32_t sector = start;
         qsizetype guard = m_fat.size() / 4 + 1;
         while (sector != kEndOfChain && sector != kFreeSector && (size < 0 || out.size() < size)) {
@@ -182,11 +187,14 @@ public:
     {
         if (m_at + 4 > m_s->size())
             return false;
-        r.id = u16(*m_s, m_at);
-        r.size = u16(*m_s, m_at + 2);
-        r.data = m_at + 4;
-        if (r.data + r.size > m_s->size())
+        // A record cut off by the stream's end is none: r is left as it was,
+        // as callers look at the last record read after a false.
+        const uint16_t size = u16(*m_s, m_at + 2);
+        if (m_at + 4 + size > m_s->size())
             return false;
+        r.id = u16(*m_s, m_at);
+        r.size = size;
+        r.data = m_at + 4;
         m_at = r.data + r.size;
         return true;
     }

@@ -1,183 +1,239 @@
 #include "platform/SheetReader.h"
 
-#include "platform/BiffFormulas.h"
+#include "platform/SheetAnswer.h"
 
+#include <QCoreApplication>
 #include <QFile>
+#include <QFileInfo>
+#include <QLoggingCategory>
 
-#include <freexl.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
-#include <cmath>
-#include <utility>
+#include <atomic>
+#include <cerrno>
+#include <climits>
+#include <cstring>
+#include <thread>
+
+extern char** environ;
 
 using namespace Qt::StringLiterals;
+using namespace std::chrono_literals;
 
 namespace velto::platform {
 
 namespace {
 
-// The workbook's handle, closed whatever way the reading ends.
-class Workbook final
+Q_LOGGING_CATEGORY(lcSheetReader, "velto.platform.sheetreader")
+
+using Clock = std::chrono::steady_clock;
+
+std::atomic<std::chrono::milliseconds> g_timeLimit{120s};
+
+// No sheet of 65536 rows and 256 columns a person filled in comes near this;
+// a reader that goes on past it is stopped rather than let fill the memory.
+constexpr qsizetype kMaxAnswer = qsizetype(512) << 20;
+
+// Beside the running program (the installed program and its reader), else
+// where the build put it (tests, benchmarks and fuzz targets).
+QString readerProgram()
+{
+    if (QCoreApplication::instance()) {
+        const QString beside = QCoreApplication::applicationDirPath() + u"/velto-sheet-reader"_s;
+        if (QFileInfo(beside).isExecutable())
+            return beside;
+    }
+    return QString::fromUtf8(VELTO_SHEET_READER);
+}
+
+// A pipe end, closed whatever way the read ends.
+class Descriptor final
 {
 public:
-    explicit Workbook(const QString& path)
+    explicit Descriptor(int fd) : m_fd(fd) {}
+    ~Descriptor() { close(); }
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+    int get() const { return m_fd; }
+    void close()
     {
-        if (freexl_open(QFile::encodeName(path).constData(), &m_handle) != FREEXL_OK)
-            m_handle = nullptr;
+        if (m_fd >= 0)
+            ::close(m_fd);
+        m_fd = -1;
     }
-    ~Workbook()
-    {
-        if (m_handle)
-            freexl_close(m_handle);
-    }
-    Workbook(const Workbook&) = delete;
-    Workbook& operator=(const Workbook&) = delete;
-    const void* handle() const { return m_handle; }
 
 private:
-    const void* m_handle = nullptr;
+    int m_fd;
 };
 
-QString cellText(const FreeXL_CellValue& cell)
+std::chrono::milliseconds left(Clock::time_point deadline)
 {
-    switch (cell.type) {
-    case FREEXL_CELL_INT:
-        return QString::number(cell.value.int_value);
-    case FREEXL_CELL_DOUBLE:
-        return sheetNumberText(cell.value.double_value);
-    case FREEXL_CELL_DATETIME: {
-        // A date typed without a time reads as its date.
-        QString text = cell.value.text_value ? QString::fromUtf8(cell.value.text_value) : QString();
-        if (text.endsWith(u" 00:00:00"_s))
-            text.chop(9);
-        return text;
-    }
-    case FREEXL_CELL_TEXT:
-    case FREEXL_CELL_SST_TEXT:
-    case FREEXL_CELL_DATE:
-    case FREEXL_CELL_TIME:
-        return cell.value.text_value ? QString::fromUtf8(cell.value.text_value) : QString();
-    default:
-        return {};
+    return std::max(0ms, std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now()));
+}
+
+enum class Read {
+    Closed,   // the child closed its output
+    TimedOut, // the deadline passed first
+    Refused,  // the answer can be none, or grew past kMaxAnswer
+    Failed,   // the pipe could not be read
+};
+
+// Decodes the child's standard output as it comes, until one of the above.
+Read readToEnd(int fd, SheetAnswerDecoder& decoder, Clock::time_point deadline)
+{
+    char buffer[1 << 16];
+    qsizetype total = 0;
+    for (;;) {
+        const std::chrono::milliseconds wait = left(deadline);
+        if (wait <= 0ms)
+            return Read::TimedOut;
+        pollfd ready{fd, POLLIN, 0};
+        const int polled = ::poll(&ready, 1, static_cast<int>(std::min<qint64>(wait.count(), INT_MAX)));
+        if (polled < 0 && errno != EINTR)
+            return Read::Failed;
+        if (polled <= 0)
+            continue;
+        const ssize_t got = ::read(fd, buffer, sizeof buffer);
+        if (got < 0 && (errno == EINTR || errno == EAGAIN))
+            continue;
+        if (got < 0)
+            return Read::Failed;
+        if (got == 0)
+            return Read::Closed;
+        total += got;
+        if (total > kMaxAnswer || !decoder.feed(QByteArrayView(buffer, got)))
+            return Read::Refused;
     }
 }
 
-bool info(const void* handle, unsigned short what, unsigned int expected)
+// Waits for the child to end, until the deadline, then stops it; it is
+// reaped in every case. Its wait status when it ended by itself.
+std::optional<int> reap(pid_t child, Clock::time_point deadline, bool waitForIt)
 {
-    unsigned int value = 0;
-    return freexl_get_info(handle, what, &value) == FREEXL_OK && value == expected;
+    int status = 0;
+    while (waitForIt) {
+        const pid_t got = ::waitpid(child, &status, WNOHANG);
+        if (got == child)
+            return status;
+        // Not ours to wait for (it was reaped elsewhere): its number may
+        // already be another process's, so it is not stopped either.
+        if (got < 0 && errno != EINTR)
+            return std::nullopt;
+        if (Clock::now() >= deadline)
+            break;
+        // It closed its output as it ended: it is gone within moments.
+        std::this_thread::sleep_for(100us);
+    }
+    ::kill(child, SIGKILL);
+    while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    }
+    return std::nullopt;
+}
+
+// The table the reader program answered for the workbook, when it ended well
+// within the time limit. A workbook it could not read is no fault; anything
+// else that ends a read is logged for support.
+std::optional<SheetTable> runReader(const QString& workbook)
+{
+    QByteArray program = QFile::encodeName(readerProgram());
+    QByteArray path = QFile::encodeName(workbook);
+    int ends[2];
+    if (::pipe2(ends, O_CLOEXEC) != 0) {
+        qCWarning(lcSheetReader) << "no pipe for the sheet reader:" << std::strerror(errno);
+        return std::nullopt;
+    }
+    Descriptor output(ends[0]);
+    Descriptor input(ends[1]);
+    // Room for a good part of a sheet, so that the reader seldom waits for
+    // this side to decode; the system's default is kept when it refuses.
+    ::fcntl(output.get(), F_SETPIPE_SZ, 1 << 20);
+
+    // No shell: the program and the path as its one argument. The child gets
+    // nothing to read, the pipe as its output, our error output for its
+    // sanitizer reports, and none of our other descriptors (database, network).
+    posix_spawn_file_actions_t actions;
+    if (::posix_spawn_file_actions_init(&actions) != 0)
+        return std::nullopt;
+    ::posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+    ::posix_spawn_file_actions_adddup2(&actions, input.get(), STDOUT_FILENO);
+#if defined(__GLIBC__) && (__GLIBC__ > 2 || __GLIBC_MINOR__ >= 34)
+    ::posix_spawn_file_actions_addclosefrom_np(&actions, STDERR_FILENO + 1);
+#endif
+    char* argv[] = {program.data(), path.data(), nullptr};
+    pid_t child = 0;
+    const int spawned = ::posix_spawn(&child, program.constData(), &actions, nullptr, argv, environ);
+    ::posix_spawn_file_actions_destroy(&actions);
+    input.close();
+    if (spawned != 0) {
+        qCWarning(lcSheetReader) << "the sheet reader" << program << "could not be started:" << std::strerror(spawned);
+        return std::nullopt;
+    }
+
+    const std::chrono::milliseconds limit = g_timeLimit.load();
+    const Clock::time_point deadline = Clock::now() + limit;
+    SheetAnswerDecoder decoder;
+    const Read read = readToEnd(output.get(), decoder, deadline);
+    output.close();
+    const std::optional<int> status = reap(child, deadline, read == Read::Closed);
+    if (!status) {
+        if (read == Read::Closed || read == Read::TimedOut)
+            qCWarning(lcSheetReader) << "the sheet reader was stopped at its time limit of" << limit.count() << "ms";
+        else
+            qCWarning(lcSheetReader) << "the sheet reader's answer was refused";
+        return std::nullopt;
+    }
+    if (WIFSIGNALED(*status)) {
+        qCWarning(lcSheetReader) << "the sheet reader ended on signal" << WTERMSIG(*status);
+        return std::nullopt;
+    }
+    const int code = WEXITSTATUS(*status);
+    if (code != 0) {
+        if (code != kSheetUnreadableExit)
+            qCWarning(lcSheetReader) << "the sheet reader ended with exit code" << code;
+        return std::nullopt;
+    }
+    std::optional<SheetTable> table = decoder.finish();
+    if (!table)
+        qCWarning(lcSheetReader) << "the sheet reader's answer was refused";
+    return table;
+}
+
+// The reader program keeps the sheet's width: the empty columns at the end go.
+void dropEmptyColumns(SheetTable& table)
+{
+    qsizetype width = 0;
+    for (const QStringList& row : std::as_const(table.rows))
+        for (qsizetype c = row.size(); c > width; --c)
+            if (!row[c - 1].isEmpty())
+                width = c;
+    for (qsizetype c = table.titles.size(); c > width; --c)
+        if (!table.titles[c - 1].isEmpty())
+            width = c;
+    if (width == table.titles.size())
+        return;
+    table.titles.resize(width);
+    for (QStringList& row : table.rows)
+        row.resize(width);
 }
 
 } // namespace
 
-QString sheetNumberText(double value)
+std::chrono::milliseconds setSheetReadTimeLimit(std::chrono::milliseconds limit)
 {
-    if (!std::isfinite(value))
-        return {};
-    const double magnitude = std::fabs(value);
-    if (value == std::floor(value) && magnitude < 1e15)
-        return QString::number(static_cast<qint64>(value));
-    if (magnitude >= 1e15)
-        return QString::number(value, 'g', 15);
-    const int whole = static_cast<int>(std::floor(std::log10(magnitude))) + 1;
-    QString text = QString::number(value, 'f', std::clamp(15 - whole, 0, 330));
-    while (text.endsWith(u'0'))
-        text.chop(1);
-    if (text.endsWith(u'.'))
-        text.chop(1);
-    return text;
+    return g_timeLimit.exchange(limit);
 }
 
 std::optional<SheetTable> readSheet1(const QString& path)
 {
-    const Workbook book(path);
-    const void* h = book.handle();
-    if (!h || !info(h, FREEXL_BIFF_VERSION, FREEXL_BIFF_VER_8) || !info(h, FREEXL_BIFF_PASSWORD, FREEXL_BIFF_PLAIN))
-        return std::nullopt;
-    unsigned int sheets = 0;
-    if (freexl_get_info(h, FREEXL_BIFF_SHEET_COUNT, &sheets) != FREEXL_OK)
-        return std::nullopt;
-    int index = -1;
-    for (unsigned int i = 0; i < sheets && index < 0; ++i) {
-        const char* name = nullptr;
-        if (freexl_get_worksheet_name(h, static_cast<unsigned short>(i), &name) == FREEXL_OK && name
-            && QString::fromUtf8(name).compare(u"sheet1"_s, Qt::CaseInsensitive) == 0)
-            index = static_cast<int>(i);
-    }
-    if (index < 0 || freexl_select_active_worksheet(h, static_cast<unsigned short>(index)) != FREEXL_OK)
-        return std::nullopt;
-    unsigned int rows = 0;
-    unsigned short cols = 0;
-    if (freexl_worksheet_dimensions(h, &rows, &cols) != FREEXL_OK)
-        return std::nullopt;
-
-    // Every row as read; the empty rows and columns at the end go afterwards.
-    QList<QStringList> all(rows, QStringList(cols));
-    bool anyNull = false;
-    // A shared string reads through the same pointer wherever it stands: a
-    // column that repeats the one above converts it once and shares its text.
-    QList<std::pair<const char*, QString>> above(cols, {nullptr, QString()});
-    QList<QString> small(1000);
-    for (unsigned int r = 0; r < rows; ++r) {
-        QStringList& line = all[r];
-        for (unsigned short c = 0; c < cols; ++c) {
-            FreeXL_CellValue cell{};
-            if (freexl_get_cell_value(h, r, c, &cell) != FREEXL_OK)
-                return std::nullopt;
-            if (cell.type == FREEXL_CELL_NULL) {
-                anyNull = true;
-            } else if (cell.type == FREEXL_CELL_SST_TEXT && cell.value.text_value) {
-                auto& [pointer, text] = above[c];
-                if (pointer != cell.value.text_value) {
-                    pointer = cell.value.text_value;
-                    text = QString::fromUtf8(pointer);
-                }
-                line[c] = text;
-            } else if (cell.type == FREEXL_CELL_INT && cell.value.int_value >= 0 && cell.value.int_value < 1000) {
-                // Days, codes and counts: the same few numbers over and over.
-                QString& text = small[cell.value.int_value];
-                if (text.isNull())
-                    text = QString::number(cell.value.int_value);
-                line[c] = text;
-            } else {
-                line[c] = cellText(cell);
-            }
-        }
-    }
-    // FreeXL reads a formula cell as empty: its cached result comes from the
-    // workbook stream. A workbook whose stream cannot be read that way is
-    // refused rather than read with such cells silently empty.
-    if (anyNull) {
-        const std::optional<QHash<uint64_t, QString>> formulas = readFormulaResults(path);
-        if (!formulas)
-            return std::nullopt;
-        for (auto it = formulas->cbegin(); it != formulas->cend(); ++it) {
-            const auto r = static_cast<unsigned int>(it.key() >> 16);
-            const auto c = static_cast<unsigned short>(it.key() & 0xFFFF);
-            if (r < rows && c < cols)
-                all[r][c] = it.value();
-        }
-    }
-
-    qsizetype lastRow = -1;
-    qsizetype lastCol = -1;
-    for (qsizetype r = 0; r < all.size(); ++r) {
-        for (qsizetype c = all[r].size() - 1; c >= 0; --c) {
-            if (!all[r][c].isEmpty()) {
-                lastRow = r;
-                lastCol = std::max(lastCol, c);
-                break;
-            }
-        }
-    }
-    SheetTable table;
-    if (lastRow < 0)
-        return table;
-    all.resize(lastRow + 1);
-    for (QStringList& line : all)
-        line.resize(lastCol + 1);
-    table.titles = all.takeFirst();
-    table.rows = std::move(all);
+    std::optional<SheetTable> table = runReader(path);
+    if (table)
+        dropEmptyColumns(*table);
     return table;
 }
 

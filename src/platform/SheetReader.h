@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <chrono>
 #include <optional>
 
 namespace velto::platform {
@@ -30,5 +31,12 @@ std::optional<SheetTable> readSheet1(const QString& path);
 
 // A number cell's text as described above.
 QString sheetNumberText(double value);
+
+// FreeXL crashes on some malformed workbooks, so the workbook is read by the
+// program velto-sheet-reader in a process of its own; a read that crashes,
+// fails or takes longer than this limit gives nothing, as an unreadable
+// workbook does. The limit is 120 s (ample for a full sheet) unless set here
+// (tests shorten it); the previous limit is returned.
+std::chrono::milliseconds setSheetReadTimeLimit(std::chrono::milliseconds limit);
 
 } // namespace velto::platform

@@ -87,12 +87,14 @@ TEST(SheetRules, BankCodesByTransferMode)
                  {2, u"088", u"88"},
                  {2, u"5", nullptr},
                  {2, u"1000", nullptr},
+                 {2, u"-4", nullptr},
+                 {2, u"-4e300", nullptr},
                  {2, u"국민", nullptr}},
                 "KFTC");
     const SheetSettings relay = settingsOf(u"2"_s);
     expectCases(SheetRules(relay), {{2, u"5", u"5"}, {2, u"12", nullptr}}, "relay");
     const SheetSettings other = settingsOf(u"9"_s);
-    expectCases(SheetRules(other), {{2, u"4", u""}, {2, u"1000", nullptr}}, "other");
+    expectCases(SheetRules(other), {{2, u"4", u""}, {2, u"1000", nullptr}, {2, u"-4e300", u""}}, "other");
 }
 
 // A non-empty cell passes a list only when it equals one entry, never as a part of one.

@@ -165,10 +165,14 @@ QString SheetRules::chgstrStyle(int inStyle, const QString& inString) const
         const std::optional<double> v = numberOf(inString);
         if (!v || std::floor(*v) > 999)
             return errorMark();
+        if (m_s.transferMode != u"1" && m_s.transferMode != u"2")
+            return {};
+        // No bank code is below zero; far below, the number would not even
+        // fit a whole number.
+        if (*v < 0)
+            return errorMark();
         const QString whole = QString::number(static_cast<qint64>(std::floor(*v)));
-        if (m_s.transferMode == u"1" || m_s.transferMode == u"2")
-            return (m_s.transferMode == u"1" ? kBanksKftc : kBanksRelay).contains(whole) ? whole : errorMark();
-        return {};
+        return (m_s.transferMode == u"1" ? kBanksKftc : kBanksRelay).contains(whole) ? whole : errorMark();
     }
     case 3: {
         const QString rest = inString.trimmed().remove(u'-').trimmed();
