@@ -127,7 +127,11 @@ EtaxExcelScreen::EtaxExcelScreen(core::AppContext& context, QWidget* parent)
     m_Text3 = new QPlainTextEdit(m_rePan);
     m_Text3->setObjectName(u"Text3"_s);
     m_Text3->setReadOnly(true);
-    filters->addWidget(m_Text3, 0, 7, 4, 1);
+    // The notes go under the filters, across their width: beside them the
+    // screen would be wider than a 1024-pixel display leaves it.
+    m_Text3->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    m_Text3->setFixedHeight(m_Text3->fontMetrics().lineSpacing() * 5 + 8);
+    filters->addWidget(m_Text3, 4, 0, 1, 7);
     root->addWidget(m_rePan);
 
     m_summary = new QWidget(this);
