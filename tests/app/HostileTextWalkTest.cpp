@@ -36,6 +36,7 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QLineEdit>
+#include <QMdiArea>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -537,6 +538,35 @@ TEST_P(HostileTextWalk, EveryTextBoxOfTheScreens)
     std::fprintf(stderr, "walk of %s: %lld ms\n", GetParam().name, static_cast<long long>(clock.elapsed()));
 }
 
+// Every screen fits the main window at its designed size of 1024 by 768: a
+// screen whose least size is wider or taller than the client area is cut off.
+class ScreensFit : public HostileTextWalk
+{
+};
+
+TEST_P(ScreensFit, EveryScreenFitsTheDesignedWindow)
+{
+    auto* main = qobject_cast<mainwin::MainWindow*>(m_main.get());
+    main->resize(1024, 768);
+    main->show();
+    QCoreApplication::processEvents();
+    const QSize area = main->mdiArea()->viewport()->size();
+    for (ScreenId id : GetParam().screens) {
+        const ScreenEntry& e = core::entryOf(id);
+        if (e.kind != ScreenKind::Screen)
+            continue;
+        QPointer<QWidget> screen = reopen(e.id);
+        if (!screen)
+            continue;
+        QCoreApplication::processEvents();
+        const QSize least = screen->minimumSizeHint().expandedTo(screen->minimumSize());
+        EXPECT_TRUE(least.width() <= area.width() && least.height() <= area.height())
+            << e.window.toStdString() << " needs " << least.width() << "x" << least.height() << ", the area is "
+            << area.width() << "x" << area.height();
+        host->close(e.id);
+    }
+}
+
 // A saved value reads back exactly (as far as the box took it), or the save
 // was refused with a message and the old value stays. One box at a time
 // takes each value, so the other boxes keep values that pass the checks.
@@ -663,6 +693,7 @@ std::string partName(const ::testing::TestParamInfo<WalkPart>& part)
 }
 
 INSTANTIATE_TEST_SUITE_P(ByGroup, HostileTextWalk, ::testing::ValuesIn(walkParts()), partName);
+INSTANTIATE_TEST_SUITE_P(ByGroup, ScreensFit, ::testing::ValuesIn(walkParts()), partName);
 INSTANTIATE_TEST_SUITE_P(ByScreen, HostileTextReadBack, ::testing::ValuesIn(readBackParts()), partName);
 
 // Every group that holds a screen or an action is walked under a name of its own.

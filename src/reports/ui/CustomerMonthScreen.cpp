@@ -34,7 +34,6 @@ CustomerMonthScreen::CustomerMonthScreen(core::AppContext& context, QWidget* par
     QToolButton* excel = addImageButton(u"imgSubmnu_0"_s, u"엑셀"_s, {});
     QToolButton* columns = addImageButton(u"imgSubmnu_1"_s, u"항목"_s, u"조회 항목 설정"_s);
     m_MSH1 = addGrid(u"MSH1"_s, 1);
-    setLowestGrid(m_MSH1, 2550);
     connect(excel, &QToolButton::clicked, this, &CustomerMonthScreen::exportList);
     connect(columns, &QToolButton::clicked, this, &CustomerMonthScreen::chooseColumns);
 

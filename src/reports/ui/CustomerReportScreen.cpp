@@ -25,7 +25,6 @@ CustomerReportScreen::CustomerReportScreen(core::AppContext& context, QWidget* p
     QToolButton* excel = addImageButton(u"imgSubmnu_1"_s, u"엑셀"_s, {});
     QToolButton* columns = addImageButton(u"imgSubmnu_2"_s, u"항목"_s, u"조회 항목 설정"_s);
     m_MSH1 = addGrid(u"MSH1"_s, 1);
-    setLowestGrid(m_MSH1, 2550);
     connect(printButton, &QToolButton::clicked, this, &CustomerReportScreen::printList);
     connect(excel, &QToolButton::clicked, this, &CustomerReportScreen::exportList);
     connect(columns, &QToolButton::clicked, this, &CustomerReportScreen::chooseColumns);

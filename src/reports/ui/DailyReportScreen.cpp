@@ -72,7 +72,6 @@ DailyReportScreen::DailyReportScreen(core::AppContext& context, QWidget* parent)
     }
     m_body->addLayout(lowerRow);
     m_MSH2 = addGrid(u"MSH2"_s, 3);
-    setLowestGrid(m_MSH2, 5970);
 
     connect(m_MSH1, &QTableView::clicked, this,
             [this](const QModelIndex& index) { dayClicked(index.row() + m_MSH1->FixedRows()); });

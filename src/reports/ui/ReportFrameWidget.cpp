@@ -15,7 +15,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QResizeEvent>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -201,21 +200,6 @@ QToolButton* ReportFrameWidget::addImageButton(const QString& name, const QStrin
     button->setToolTip(tip);
     m_buttons->addWidget(button);
     return button;
-}
-
-void ReportFrameWidget::setLowestGrid(platform::FlexGrid* grid, int heightOffsetTwips)
-{
-    m_lowest = grid;
-    m_lowestOffset = heightOffsetTwips;
-}
-
-void ReportFrameWidget::resizeEvent(QResizeEvent* event)
-{
-    QWidget::resizeEvent(event);
-    if (!m_lowest)
-        return;
-    const int height = event->size().height() - m_lowestOffset / platform::FlexGrid::kTwipsPerPixel;
-    m_lowest->setMinimumHeight(std::max(height, 60));
 }
 
 } // namespace velto::reports

@@ -76,10 +76,6 @@ protected:
     // A grid of the screen; the wheel hook follows it when it is on.
     platform::FlexGrid* addGrid(const QString& name, int stretch);
     QToolButton* addImageButton(const QString& name, const QString& text, const QString& tip);
-    // Fits the lowest grid to the form height less heightOffset twips.
-    void setLowestGrid(platform::FlexGrid* grid, int heightOffsetTwips);
-
-    void resizeEvent(QResizeEvent* event) override;
 
     core::AppContext& m_context;
     core::Database& m_db;
@@ -99,8 +95,6 @@ private:
 
     members::OrgFilterCascade m_cascade;
     std::array<QString, Controls> m_tags;
-    platform::FlexGrid* m_lowest = nullptr;
-    int m_lowestOffset = 0;
 };
 
 } // namespace velto::reports

@@ -58,7 +58,7 @@ void MemberSearchVariantWindow::buildControls()
     for (int i = 0; i < 5; ++i) {
         m_cbo[i] = new QComboBox(this);
         m_cbo[i]->setObjectName(u"cbo1_"_s + QString::number(i));
-        m_cbo[i]->setFixedWidth(110);
+        m_cbo[i]->setFixedWidth(100);
         filters->addWidget(new QLabel(captions[i], this));
         filters->addWidget(m_cbo[i]);
     }
