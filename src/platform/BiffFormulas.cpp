@@ -87,7 +87,8 @@ public:
                 return std::nullopt;
             QByteArray out;
             uint32_t sector = start;
-            qsizetype guard = miniFat->size() / 4 + 1;
+            // A chain longer than the root stream has mini sectors loops.
+            qsizetype guard = std::min(miniFat->size() / 4, rootStream.size() / miniSize) + 1;
             while (sector != kEndOfChain && out.size() < size) {
                 // Counted in 64 bits: the free-sector mark 0xFFFFFFFF plus one
                 // would wrap to 0 and pass as a sector inside the root stream.
@@ -150,7 +151,9 @@ private:
         if (size > 0)
             out.reserve(std::min<qint64>(size, m_bytes.size()));
         uint32_t sector = start;
-        qsizetype guard = m_fat.size() / 4 + 1;
+        // A chain longer than the file has sectors loops: the FAT may list a
+        // sector many times over and so have far more entries than that.
+        qsizetype guard = std::min(m_fat.size() / 4, m_bytes.size() / m_sectorSize) + 1;
         while (sector != kEndOfChain && sector != kFreeSector && (size < 0 || out.size() < size)) {
             const char* s = sectorAt(sector);
             if (!s || --guard < 0)

@@ -1,5 +1,6 @@
 #include "platform/SheetReader.h"
 
+#include "platform/BiffFormulas.h"
 #include "platform/SheetAnswer.h"
 #include "support/TestEnvironment.h"
 #include "support/WarningRecorder.h"
@@ -119,6 +120,17 @@ TEST(SheetReader, AWorkbookThatCrashesTheLibraryReadsAsUnreadable)
     EXPECT_TRUE(logged[0].contains(u"the sheet reader ended"_s)) << qPrintable(logged[0]);
     // The next workbook reads as ever.
     EXPECT_TRUE(readSheet1(sheetFixture(u"cells.xls"_s)));
+}
+
+// A workbook whose sector chains loop back on themselves (found by fuzzing):
+// no chain is followed further than the file has sectors. Followed as far as
+// its FAT has entries, one directory took half a gigabyte and most of a minute.
+TEST(SheetReader, FormulaResultsOfLoopingChainsAreRefusedAtOnce)
+{
+    QElapsedTimer timer;
+    timer.start();
+    EXPECT_FALSE(velto::platform::readFormulaResults(sheetFixture(u"looping_chain.xls"_s)));
+    EXPECT_LT(timer.elapsed(), 2000);
 }
 
 // A reader that never answers (here: it waits for a writer on a named pipe)
