@@ -48,6 +48,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <ostream>
 
 using namespace Qt::StringLiterals;
 using namespace velto;
@@ -95,6 +96,12 @@ struct WalkPart
     const char* name;
     QList<ScreenId> screens;
 };
+
+// A part shows as its name in test names and failures.
+void PrintTo(const WalkPart& part, std::ostream* out)
+{
+    *out << part.name;
+}
 
 // Screens whose main action is not found by its caption, by window name: the
 // buttons it presses, in order.
