@@ -36,8 +36,8 @@ SQLWCHAR* odbcText(const QString& text);
 // low byte is 0xD8-0xDB for the first half of a surrogate pair, so that unit
 // and the next count as one character ("동" is U+B3D9). Told the number of
 // units, it reads past the end of a text holding such units and converts
-// what lies beyond: the statement fails ("Invalid character value for cast
-// specification") or has bytes added. length is the number of the driver's
+// what lies beyond: the statement fails with SQLSTATE 22018 (a character
+// value it cannot convert) or has bytes added. length is the number of the driver's
 // characters that covers the text exactly; a text whose last unit would carry
 // the walk past its end is given with a space after it.
 struct DriverText

@@ -1,6 +1,7 @@
 #include "core/ui/GridColumns.h"
 
 #include "platform/ui/FlexGrid.h"
+#include "platform/ui/FlexGridModel.h"
 #include "core/Recordset.h"
 
 #include <algorithm>
@@ -94,13 +95,8 @@ void fillGrid(platform::FlexGrid& grid, const QList<GridColumn>& columns, const 
     QList<Row> lines;
     lines.reserve(1 + std::max<qsizetype>(1, rows.size()));
     lines.append(headerRow(columns));
-    for (const QStringList& texts : rows) {
-        Row line;
-        line.reserve(cols);
-        for (int c = 0; c < cols; ++c)
-            line.append(c < texts.size() ? QVariant(texts[c]) : QVariant());
-        lines.append(std::move(line));
-    }
+    for (const QStringList& texts : rows)
+        lines.append(platform::FlexGridModel::rowOfTexts(texts, cols));
     finish(grid, columns, std::move(lines));
 }
 

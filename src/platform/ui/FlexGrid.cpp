@@ -109,9 +109,7 @@ void FlexGrid::writeRows(int firstRow, int count, const std::function<void(int r
 void FlexGrid::writeRows(int firstRow, const QList<QStringList>& rows)
 {
     m_model->writeRows(firstRow, static_cast<int>(rows.size()), [&](int row, QList<QVariant>& cells) {
-        const QStringList& texts = rows[row - firstRow];
-        for (qsizetype c = 0; c < cells.size(); ++c)
-            cells[c] = c < texts.size() ? QVariant(texts[c]) : QVariant();
+        cells = FlexGridModel::rowOfTexts(rows[row - firstRow], static_cast<int>(cells.size()));
     });
 }
 

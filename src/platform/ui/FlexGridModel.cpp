@@ -53,16 +53,6 @@ QString cellString(const QVariant& value)
     return value.toString();
 }
 
-// A row of cell values from the texts of a tab-separated line.
-FlexGridModel::Row rowOfTexts(const QStringList& texts, int cols)
-{
-    FlexGridModel::Row row;
-    row.reserve(cols);
-    for (int c = 0; c < cols; ++c)
-        row.append(c < texts.size() ? QVariant(texts[c]) : QVariant());
-    return row;
-}
-
 Qt::Alignment qtAlignment(int code, const QString& text)
 {
     Qt::Alignment horizontal = Qt::AlignLeft;
@@ -346,6 +336,15 @@ void FlexGridModel::replaceRows(int firstRow, QList<Row> rows)
     const int firstData = std::max(firstRow, m_fixedRows);
     if (firstData < kept)
         Q_EMIT dataChanged(index(toModelRow(firstData), 0), index(toModelRow(kept) - 1, m_cols - 1));
+}
+
+FlexGridModel::Row FlexGridModel::rowOfTexts(const QStringList& texts, int cols)
+{
+    Row row;
+    row.reserve(cols);
+    for (int c = 0; c < cols; ++c)
+        row.append(c < texts.size() ? QVariant(texts[c]) : QVariant());
+    return row;
 }
 
 int FlexGridModel::alignment(int col) const

@@ -56,6 +56,9 @@ public:
     // empty cells) and without their styles; the fixed rows stay as many. The
     // view is told of the change in the number of rows and of the cells once.
     void replaceRows(int firstRow, QList<Row> rows);
+    // A row of cols cells holding texts in column order; a short list leaves
+    // the rest of its cells empty.
+    static Row rowOfTexts(const QStringList& texts, int cols);
     int alignment(int col) const;
     void setAlignment(int col, int code);
 
