@@ -215,9 +215,11 @@ void BM_LoadDonationSheet(benchmark::State& state)
     velto::bench::timeStatements(
         state, *f.db,
         [&] {
-            const QList<QStringList> rows = donations::ReadDonationSheet(*f.db, {2025, 0});
-            velto::core::fillGrid(f.grid, donations::welfareSheetColumns(donations::WelfareSheet::Donation), rows);
-            if (rows.size() != kCollections)
+            donations::SheetRows rows = donations::ReadDonationSheet(*f.db, {2025, 0});
+            const qsizetype count = rows.size();
+            velto::core::fillGridWithValues(f.grid, donations::welfareSheetColumns(donations::WelfareSheet::Donation),
+                                            std::move(rows));
+            if (count != kCollections)
                 state.SkipWithError("unexpected result size");
         },
         false);

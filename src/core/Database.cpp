@@ -188,6 +188,19 @@ struct Database::Impl
             *rowsChanged = stmt.rowsChanged();
         return stmt.drain();
     }
+
+    std::optional<OdbcDiagnostic> runEach(const QString& sql, const SqlValues& values,
+                                          const OdbcStatement::RowSink& take, const OdbcStatement::SizeSink& sized)
+    {
+        if (!connected)
+            return notConnected();
+        OdbcStatement stmt(dbc);
+        count(sql);
+        if (auto failure = stmt.execute(sql, values))
+            return failure;
+        QStringList fields;
+        return stmt.fetchEach(fields, take, sized);
+    }
 };
 
 Database::Database(AppContext& context)
@@ -311,6 +324,16 @@ void Database::OpenRecordset(const QString& sql, const SqlValues& values, Record
     }
     rs.reset(std::move(fields), std::move(rows));
     rs.ClientSide = clientSide;
+}
+
+void Database::ForEachRecord(const QString& sql, const SqlValues& values, const RecordVisitor& visit,
+                             const std::function<void(qsizetype records)>& sized, std::source_location where)
+{
+    if (auto failure = m_impl->runEach(sql, values, visit, sized)) {
+        if (m_failureStyle == FailureStyle::Central)
+            fail(failure->message, sql, true, where);
+        reportFailure(failure->message, sql, true, where);
+    }
 }
 
 int64_t Database::ExecuteSql(const QString& sql, const SqlValues& values, std::source_location where)

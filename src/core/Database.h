@@ -54,6 +54,16 @@ public:
     // Runs a query and leaves a static, read-only snapshot in rs.
     void OpenRecordset(const QString& sql, const SqlValues& values, Recordset& rs,
                        std::source_location where = std::source_location::current());
+    // Runs a query and hands visit each row's values in order as they are
+    // read, for answers too large to be worth a snapshot first. visit may
+    // move the row or its values out; what it leaves is written over by the
+    // next row. sized, when given, first hears the number of rows if the
+    // driver knows it. A failure is handled as OpenRecordset's; rows already
+    // visited stay visited.
+    using RecordVisitor = std::function<void(QList<QVariant>& record)>;
+    void ForEachRecord(const QString& sql, const SqlValues& values, const RecordVisitor& visit,
+                       const std::function<void(qsizetype records)>& sized = {},
+                       std::source_location where = std::source_location::current());
     // Runs a statement that returns no rows; answers the number of rows it changed.
     // The connection reports found rows: an UPDATE counts the rows its condition
     // matched, even those it left as they were. A status claim ("... WHERE

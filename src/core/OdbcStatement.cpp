@@ -441,8 +441,10 @@ OdbcDiagnostic truncated()
 // One bound cell; false when the driver had to cut it to fit the buffer.
 bool boundValue(const Column& c, const char* p, SQLLEN n, QVariant& out)
 {
-    if (n == SQL_NULL_DATA)
+    if (n == SQL_NULL_DATA) {
+        out = QVariant();
         return true;
+    }
     switch (c.kind) {
     case Column::Kind::Integer: {
         qlonglong v = 0;
@@ -490,7 +492,8 @@ bool boundValue(const Column& c, const char* p, SQLLEN n, QVariant& out)
 // turns the block in the other half into values, so a large snapshot costs
 // about the larger of the two rather than their sum. The values are made
 // (and later freed) on the caller's thread.
-std::optional<OdbcDiagnostic> fetchByBlocks(SQLHSTMT stmt, std::vector<Column>& columns, QList<QList<QVariant>>& rows)
+std::optional<OdbcDiagnostic> fetchByBlocks(SQLHSTMT stmt, std::vector<Column>& columns,
+                                            const OdbcStatement::RowSink& take, const OdbcStatement::SizeSink& sized)
 {
     SQLLEN rowBytes = 0;
     for (const Column& c : columns)
@@ -530,19 +533,25 @@ std::optional<OdbcDiagnostic> fetchByBlocks(SQLHSTMT stmt, std::vector<Column>& 
                                       reinterpret_cast<SQLLEN*>(base + c.indicatorOffset))))
             return diagnostic(stmt);
     }
-    if (total > 0)
-        rows.reserve(qsizetype(total));
+    if (total > 0 && sized)
+        sized(qsizetype(total));
 
-    const auto convert = [&columns, &rows](const char* half, SQLULEN count) {
+    // The row is handed on with its values; a taker that keeps it whole
+    // leaves it empty and the next row gets a list of its own, one that takes
+    // single values leaves it to be written over.
+    QList<QVariant> row;
+    const auto convert = [&columns, &row, &take](const char* half, SQLULEN count) {
+        const qsizetype width = qsizetype(columns.size());
         for (SQLULEN r = 0; r < count; ++r) {
-            QList<QVariant> row(qsizetype(columns.size()));
+            if (row.size() != width)
+                row = QList<QVariant>(width);
             QVariant* out = row.data();
             for (const Column& c : columns) {
                 const SQLLEN n = reinterpret_cast<const SQLLEN*>(half + c.indicatorOffset)[r];
                 if (!boundValue(c, half + c.dataOffset + size_t(c.width) * r, n, *out++))
                     return false;
             }
-            rows.append(std::move(row));
+            take(row);
         }
         return true;
     };
@@ -640,7 +649,7 @@ std::optional<OdbcDiagnostic> readInChunks(SQLHSTMT stmt, const Column& c, SQLUS
 // A row at a time, every value read with SQLGetData: the way for long
 // columns (TEXT, BLOB), whose size is not known before they arrive.
 std::optional<OdbcDiagnostic> fetchRowByRow(SQLHSTMT stmt, const std::vector<Column>& columns,
-                                            QList<QList<QVariant>>& rows)
+                                            const OdbcStatement::RowSink& take)
 {
     std::vector<char> chunk(size_t(64) * 1024);
     for (;;) {
@@ -657,7 +666,7 @@ std::optional<OdbcDiagnostic> fetchRowByRow(SQLHSTMT stmt, const std::vector<Col
                 return failure;
             row.append(std::move(v));
         }
-        rows.append(std::move(row));
+        take(row);
     }
 }
 
@@ -771,6 +780,13 @@ std::optional<OdbcDiagnostic> OdbcStatement::drain()
 
 std::optional<OdbcDiagnostic> OdbcStatement::fetchAll(QStringList& fields, QList<QList<QVariant>>& rows)
 {
+    return fetchEach(
+        fields, [&rows](QList<QVariant>& row) { rows.append(std::move(row)); },
+        [&rows](qsizetype total) { rows.reserve(total); });
+}
+
+std::optional<OdbcDiagnostic> OdbcStatement::fetchEach(QStringList& fields, const RowSink& take, const SizeSink& sized)
+{
     SQLSMALLINT count = 0;
     if (!SQL_SUCCEEDED(SQLNumResultCols(m_stmt, &count)))
         return diagnostic();
@@ -795,7 +811,7 @@ std::optional<OdbcDiagnostic> OdbcStatement::fetchAll(QStringList& fields, QList
     }
     if (count == 0)
         return std::nullopt;
-    return anyLong ? fetchRowByRow(m_stmt, columns, rows) : fetchByBlocks(m_stmt, columns, rows);
+    return anyLong ? fetchRowByRow(m_stmt, columns, take) : fetchByBlocks(m_stmt, columns, take, sized);
 }
 
 } // namespace velto::core

@@ -83,6 +83,13 @@ public:
     std::optional<OdbcDiagnostic> drain();
     // The column names and every row of the answer, as values.
     std::optional<OdbcDiagnostic> fetchAll(QStringList& fields, QList<QList<QVariant>>& rows);
+    // The same a row at a time, in order: take is handed each row's values
+    // and may move the row or its values out; what it leaves is written over
+    // by the next row. sized, when given, hears the number of rows first when
+    // the driver knows it.
+    using RowSink = std::function<void(QList<QVariant>& row)>;
+    using SizeSink = std::function<void(qsizetype rows)>;
+    std::optional<OdbcDiagnostic> fetchEach(QStringList& fields, const RowSink& take, const SizeSink& sized = {});
 
 private:
     // One bound value, kept alive until the statement has run.

@@ -179,57 +179,60 @@ SponsorIdentity sponsorIdentity(const QString& jumin)
     return identity;
 }
 
-QList<QStringList> ReadDonationSheet(core::Database& db, const WelfarePeriod& period)
+SheetRows ReadDonationSheet(core::Database& db, const WelfarePeriod& period)
 {
     const core::Result<QString> client = db.session().requireClientDatabase();
     if (!client.ok())
         return {};
-    const QString accountCode =
+    const QVariant accountCode(
         db.QueryValue(u"SELECT account_code FROM dornsystem.admin_company WHERE inx = ?"_s, {db.session().CompanyIndex})
-            .toString();
+            .toString());
     if (countSheetMembers(db, client.value()) <= 0)
         return {};
 
     members::MemberConditions where = sheetMembers(db.session(), u"m."_s);
     where.add(u"p.paystat = '1'"_s);
     where.add(u"p.signdate LIKE ?"_s, {QVariant(donationSigndatePrefix(period) + u'%')});
-    core::Recordset rs;
-    db.OpenRecordset(u"SELECT p.signdate, m.client_manager, p.settle_title, m.ext_key, p.input_pay, m.username FROM "_s
-                         + client.value() + u".pay_pross p JOIN "_s + client.value()
-                         + u".member_user m ON m.member_inx = p.userlink_inx WHERE "_s + where.sql()
-                         + u" ORDER BY p.pay_inx, m.member_inx"_s,
-                     where.values, rs);
     // A year's sheet has tens of thousands of lines but few dates, managers
-    // and methods: the texts made from them are made once and shared.
-    QHash<QString, std::array<QString, 3>> dates; // signdate: day, year, year and month
-    QHash<QString, std::array<QString, 2>> managers;
-    QHash<QString, QString> methods;
-    QList<QStringList> rows;
-    rows.reserve(rs.RecordCount());
-    for (int i = 0; i < rs.RecordCount(); ++i) {
-        const QList<QVariant>& r = rs.row(i);
-        const QString signdate = r.at(0).toString();
-        auto date = dates.constFind(signdate);
-        if (date == dates.cend()) {
-            const QString day = QString(signdate).remove(u'-');
-            date = dates.insert(signdate, {u"20"_s + day, u"20"_s + signdate.left(2), u"20"_s + day.left(4)});
-        }
-        const QString manager = r.at(1).toString();
-        auto pieces = managers.constFind(manager);
-        if (pieces == managers.cend())
-            pieces = managers.insert(manager, {donationKind(manager), donationAccount(manager)});
-        const QString title = r.at(2).toString();
-        auto method = methods.constFind(title);
-        if (method == methods.cend())
-            method = methods.insert(title, depositMethodCode(title));
-        rows.append(QStringList{(*date)[0], (*pieces)[0], accountCode, (*date)[1], (*pieces)[1], *method,
-                                r.at(3).toString(), (*date)[2], r.at(4).toString(), QString(), QString(),
-                                r.at(5).toString()});
-    }
+    // and methods: the cells made from them are made once and shared. The
+    // lines are made as they are read, with no snapshot of the answer between.
+    QHash<QString, std::array<QVariant, 3>> dates; // signdate: day, year, year and month
+    QHash<QString, std::array<QVariant, 2>> managers;
+    QHash<QString, QVariant> methods;
+    const QVariant none{QString()};
+    SheetRows rows;
+    db.ForEachRecord(
+        u"SELECT p.signdate, m.client_manager, p.settle_title, m.ext_key, p.input_pay, m.username FROM "_s
+            + client.value() + u".pay_pross p JOIN "_s + client.value()
+            + u".member_user m ON m.member_inx = p.userlink_inx WHERE "_s + where.sql()
+            + u" ORDER BY p.pay_inx, m.member_inx"_s,
+        where.values,
+        [&](QList<QVariant>& r) {
+            const QString signdate = r.at(0).toString();
+            auto date = dates.constFind(signdate);
+            if (date == dates.cend()) {
+                const QString day = QString(signdate).remove(u'-');
+                date = dates.insert(signdate, {QVariant(u"20"_s + day), QVariant(u"20"_s + signdate.left(2)),
+                                               QVariant(u"20"_s + day.left(4))});
+            }
+            const QString manager = r.at(1).toString();
+            auto pieces = managers.constFind(manager);
+            if (pieces == managers.cend())
+                pieces =
+                    managers.insert(manager, {QVariant(donationKind(manager)), QVariant(donationAccount(manager))});
+            const QString title = r.at(2).toString();
+            auto method = methods.constFind(title);
+            if (method == methods.cend())
+                method = methods.insert(title, QVariant(depositMethodCode(title)));
+            rows.append(QList<QVariant>{(*date)[0], (*pieces)[0], accountCode, (*date)[1], (*pieces)[1], *method,
+                                        QVariant(r.at(3).toString()), (*date)[2], QVariant(r.at(4).toString()), none,
+                                        none, QVariant(r.at(5).toString())});
+        },
+        [&rows](qsizetype count) { rows.reserve(count); });
     return rows;
 }
 
-QList<QStringList> ReadSponsorSheet(core::Database& db)
+SheetRows ReadSponsorSheet(core::Database& db)
 {
     const core::Result<QString> client = db.session().requireClientDatabase();
     if (!client.ok())
@@ -245,19 +248,20 @@ QList<QStringList> ReadSponsorSheet(core::Database& db)
                      u"username, jumin, tel, private_tel, fax, user_email, zipcode, address, addressDetail FROM "_s
                          + client.value() + u".member_user WHERE "_s + where.sql() + u" ORDER BY member_inx"_s,
                      where.values, rs);
-    QList<QStringList> rows;
+    SheetRows rows;
     rows.reserve(rs.RecordCount());
+    const QVariant empty{QString()};
     for (int i = 0; i < rs.RecordCount(); ++i) {
         const QList<QVariant>& r = rs.row(i);
-        const auto text = [&r](int field) { return r.at(field).toString(); };
-        const SponsorIdentity identity = sponsorIdentity(text(2));
-        QStringList cells(static_cast<qsizetype>(kSponsorColumns.size()));
-        cells[0] = u"Y"_s;
+        const auto text = [&r](int field) { return QVariant(r.at(field).toString()); };
+        const SponsorIdentity identity = sponsorIdentity(r.at(2).toString());
+        QList<QVariant> cells(static_cast<qsizetype>(kSponsorColumns.size()), empty);
+        cells[0] = QVariant(u"Y"_s);
         cells[1] = text(0);
         cells[2] = text(1);
-        cells[9] = identity.kind;
-        cells[10] = identity.number;
-        cells[11] = identity.birthDate;
+        cells[9] = QVariant(identity.kind);
+        cells[10] = QVariant(identity.number);
+        cells[11] = QVariant(identity.birthDate);
         cells[13] = text(3);
         cells[14] = text(4);
         cells[15] = text(5);
@@ -268,7 +272,7 @@ QList<QStringList> ReadSponsorSheet(core::Database& db)
         cells[24] = text(7);
         cells[25] = text(8);
         cells[26] = text(9);
-        rows.append(cells);
+        rows.append(std::move(cells));
     }
     return rows;
 }

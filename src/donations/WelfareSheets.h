@@ -5,6 +5,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 
 namespace velto::core {
 class Database;
@@ -48,11 +49,12 @@ struct SponsorIdentity
 };
 SponsorIdentity sponsorIdentity(const QString& jumin);
 
-// The rows of a sheet, cell texts in column order. Members deleted (remove
-// '4') are left out, and so are those outside a branch or agency login's own.
-// No member at all: no row.
-QList<QStringList> ReadDonationSheet(core::Database& db, const WelfarePeriod& period);
-QList<QStringList> ReadSponsorSheet(core::Database& db);
+// The rows of a sheet, each its cells' texts (QString values) in column
+// order, as a grid takes them. Members deleted (remove '4') are left out, and
+// so are those outside a branch or agency login's own. No member at all: no row.
+using SheetRows = QList<QList<QVariant>>;
+SheetRows ReadDonationSheet(core::Database& db, const WelfarePeriod& period);
+SheetRows ReadSponsorSheet(core::Database& db);
 
 // The title the export names the file from: "2024_Donation_" and the company name.
 QString welfareSheetTitle(WelfareSheet sheet, const QString& yearText, const QString& companyName);

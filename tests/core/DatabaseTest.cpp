@@ -102,17 +102,19 @@ protected:
 
 TEST_F(DatabaseTest, FailingQueryAndStatementLogBoxAndEndTheProgram)
 {
+    enum class Way { Snapshot, Stream, Statement };
     struct Case
     {
         const char* name;
-        bool isQuery;
+        Way way;
         QString sql;
         QString prefix;
     };
+    const QString query = u"SELECT name FROM "_s + clientDb + u".no_such_table WHERE kind = 'A' AND id = ?"_s;
     const QList<Case> cases = {
-        {"query", true, u"SELECT name FROM "_s + clientDb + u".no_such_table WHERE kind = 'A' AND id = ?"_s,
-         u"> 오류 정보 : "_s},
-        {"statement", false, u"UPDATE "_s + clientDb + u".no_such_table SET name = ? WHERE kind = 'A'"_s,
+        {"query", Way::Snapshot, query, u"> 오류 정보 : "_s},
+        {"streamed query", Way::Stream, query, u"> 오류 정보 : "_s},
+        {"statement", Way::Statement, u"UPDATE "_s + clientDb + u".no_such_table SET name = ? WHERE kind = 'A'"_s,
          u"- 오류 정보 : "_s},
     };
     for (const Case& c : cases) {
@@ -121,9 +123,11 @@ TEST_F(DatabaseTest, FailingQueryAndStatementLogBoxAndEndTheProgram)
         t.runScript(u"DELETE FROM "_s + clientDb + u".pross_log"_s);
         bool nextLineRan = false;
         EXPECT_PROGRAM_ENDS({
-            if (c.isQuery) {
+            if (c.way == Way::Snapshot) {
                 Recordset rs;
                 t.db.OpenRecordset(c.sql, {u"secret'value"_s}, rs);
+            } else if (c.way == Way::Stream) {
+                t.db.ForEachRecord(c.sql, {u"secret'value"_s}, [](QList<QVariant>&) {});
             } else {
                 t.db.ExecuteSql(c.sql, {u"secret'value"_s});
             }
@@ -658,6 +662,58 @@ TEST_F(DatabaseTest, RecordsetSnapshotTypesMovesAndSorts)
         EXPECT_FALSE(rs.isOpen());
         EXPECT_EQ(rs.RecordCount(), 0);
     }
+}
+
+TEST_F(DatabaseTest, StreamedRowsArriveInOrderWhateverTheVisitorKeeps)
+{
+    // More rows than one block holds, so blocks are read on the helper thread
+    // while earlier ones are handed on; every third name NULL, so a NULL
+    // follows a text in the row the visitor leaves to be written over.
+    constexpr int kRows = 10000;
+    t.runScript(u"CREATE TABLE "_s + clientDb + u".stream (id INT PRIMARY KEY, name VARCHAR(20)) ENGINE=InnoDB"_s);
+    QList<SqlValues> rows;
+    for (int id = 1; id <= kRows; ++id)
+        rows.append({id, id % 3 == 0 ? QVariant() : QVariant(u"이름"_s + QString::number(id))});
+    t.db.ExecuteBatch(u"INSERT INTO "_s + clientDb + u".stream VALUES "_s, u"(?,?)"_s, rows);
+    const QString select = u"SELECT id, name FROM "_s + clientDb + u".stream WHERE id > ? ORDER BY id"_s;
+
+    const auto expectRows = [&](const QList<QList<QVariant>>& got) {
+        ASSERT_EQ(got.size(), kRows);
+        for (int i = 0; i < kRows; ++i) {
+            ASSERT_EQ(got[i].value(0), QVariant(qlonglong(i + 1))) << i;
+            ASSERT_EQ(got[i].value(1), rows[i][1]) << i;
+        }
+    };
+    struct Case
+    {
+        const char* name;
+        // What the visitor does with the row: keeps it whole, copies its values, or moves one value out.
+        std::function<void(QList<QVariant>&, QList<QList<QVariant>>&)> visit;
+    };
+    const QList<Case> cases = {
+        {"row moved out", [](QList<QVariant>& r, QList<QList<QVariant>>& out) { out.append(std::move(r)); }},
+        {"values copied",
+         [](QList<QVariant>& r, QList<QList<QVariant>>& out) {
+             out.append({r[0], r[1]});
+         }},
+        {"one value moved",
+         [](QList<QVariant>& r, QList<QList<QVariant>>& out) {
+             out.append({r[0], std::move(r[1])});
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QList<QList<QVariant>> got;
+        qsizetype told = -1;
+        t.db.ForEachRecord(
+            select, {0}, [&](QList<QVariant>& r) { c.visit(r, got); }, [&](qsizetype n) { told = n; });
+        EXPECT_EQ(told, kRows);
+        expectRows(got);
+    }
+
+    int visited = 0;
+    t.db.ForEachRecord(select, {kRows}, [&](QList<QVariant>&) { ++visited; });
+    EXPECT_EQ(visited, 0);
 }
 
 TEST_F(DatabaseTest, QueryValueAndEmptySnapshot)

@@ -131,11 +131,22 @@ protected:
         t->session.AgencyIndex = 0;
     }
 
-    static QStringList columnOf(const QList<QStringList>& rows, int col)
+    // A row's cells, each of which must be a text (the export writes texts, not numbers).
+    static QStringList textsOf(const QList<QVariant>& row)
     {
         QStringList out;
-        for (const QStringList& r : rows)
-            out << r.value(col);
+        for (const QVariant& cell : row) {
+            EXPECT_EQ(cell.typeId(), QMetaType::QString) << "cell " << out.size();
+            out << cell.toString();
+        }
+        return out;
+    }
+
+    static QStringList columnOf(const donations::SheetRows& rows, int col)
+    {
+        QStringList out;
+        for (const QList<QVariant>& r : rows)
+            out << textsOf(r).value(col);
         return out;
     }
 
@@ -151,10 +162,10 @@ TEST_F(WelfareSheetsTest, DonationSheetTakesThePeriodsCollectionsOfLiveMembers)
     const auto month = donations::ReadDonationSheet(t->db, WelfarePeriod{2024, 3});
     ASSERT_EQ(month.size(), 2);
     // Ledger order, not date order; the sale and the deleted member's line are left out.
-    EXPECT_EQ(month[0], (QStringList{u"20240305"_s, u"결연"_s, u"1002345678901"_s, u"2024"_s, u"결연"_s, u"04"_s,
-                                     u"E2"_s, u"202403"_s, u"20000"_s, u""_s, u""_s, u"이지사"_s}));
-    EXPECT_EQ(month[1], (QStringList{u"20240302"_s, u"일반후원"_s, u"1002345678901"_s, u"2024"_s, u"후원금"_s, u"99"_s,
-                                     u"E1"_s, u"202403"_s, u"10000"_s, u""_s, u""_s, u"김본사"_s}));
+    EXPECT_EQ(textsOf(month[0]), (QStringList{u"20240305"_s, u"결연"_s, u"1002345678901"_s, u"2024"_s, u"결연"_s,
+                                              u"04"_s, u"E2"_s, u"202403"_s, u"20000"_s, u""_s, u""_s, u"이지사"_s}));
+    EXPECT_EQ(textsOf(month[1]), (QStringList{u"20240302"_s, u"일반후원"_s, u"1002345678901"_s, u"2024"_s, u"후원금"_s,
+                                              u"99"_s, u"E1"_s, u"202403"_s, u"10000"_s, u""_s, u""_s, u"김본사"_s}));
 
     const auto year = donations::ReadDonationSheet(t->db, WelfarePeriod{2024, 0});
     EXPECT_EQ(columnOf(year, 0), (QStringList{u"20240305"_s, u"20240302"_s, u"20240401"_s, u"20241231"_s}));
@@ -196,9 +207,9 @@ TEST_F(WelfareSheetsTest, SponsorSheetRowsInMemberOrder)
     first[21] = first[24] = u"06236"_s;
     first[22] = first[25] = u"서울 강남구"_s;
     first[23] = first[26] = u"1층"_s;
-    EXPECT_EQ(rows[0], first);
-    EXPECT_EQ(rows[1][9], u"B"_s);
-    EXPECT_EQ(rows[1][1], u"19700101"_s);
+    EXPECT_EQ(textsOf(rows[0]), first);
+    EXPECT_EQ(textsOf(rows[1])[9], u"B"_s);
+    EXPECT_EQ(textsOf(rows[1])[1], u"19700101"_s);
 }
 
 TEST_F(WelfareSheetsTest, NoMemberGivesAnEmptySheet)

@@ -100,6 +100,16 @@ void fillGrid(platform::FlexGrid& grid, const QList<GridColumn>& columns, const 
     finish(grid, columns, std::move(lines));
 }
 
+void fillGridWithValues(platform::FlexGrid& grid, const QList<GridColumn>& columns, QList<QList<QVariant>>&& rows)
+{
+    const int cols = static_cast<int>(columns.size());
+    prepare(grid, columns);
+    for (Row& row : rows)
+        row.resize(cols);
+    rows.prepend(headerRow(columns));
+    finish(grid, columns, std::move(rows));
+}
+
 void releaseRows(platform::FlexGrid& grid)
 {
     grid.setRows(std::min(grid.Rows(), grid.FixedRows() + 1));

@@ -3,6 +3,7 @@
 #include "core/GridColumn.h"
 
 #include <QStringList>
+#include <QVariant>
 
 namespace velto::platform {
 class FlexGrid;
@@ -19,6 +20,8 @@ class Recordset;
 void fillGrid(platform::FlexGrid& grid, const Recordset& rs, const QList<GridColumn>& columns);
 // The same from cell texts a logic function made (gridTexts), one list per row.
 void fillGrid(platform::FlexGrid& grid, const QList<GridColumn>& columns, const QList<QStringList>& rows);
+// The same from rows of cell values already in column order, taken as they are.
+void fillGridWithValues(platform::FlexGrid& grid, const QList<GridColumn>& columns, QList<QList<QVariant>>&& rows);
 
 // Lets go of a list grid's data rows before a new list is read for it (the
 // fixed rows and one empty row stay): a large list read again then needs the

@@ -68,11 +68,10 @@ void WelfareSheetsBox::ExportSponsorSheet()
 void WelfareSheetsBox::exportSheet(WelfareSheet sheet)
 {
     core::releaseRows(*m_grid);
-    const QList<QStringList> rows =
-        sheet == WelfareSheet::Donation ? ReadDonationSheet(
-            m_context.db(), WelfarePeriod{m_year->currentData().toInt(), m_month->currentData().toInt()})
-                                        : ReadSponsorSheet(m_context.db());
-    core::fillGrid(*m_grid, welfareSheetColumns(sheet), rows);
+    SheetRows rows = sheet == WelfareSheet::Donation ? ReadDonationSheet(
+                         m_context.db(), WelfarePeriod{m_year->currentData().toInt(), m_month->currentData().toInt()})
+                                                     : ReadSponsorSheet(m_context.db());
+    core::fillGridWithValues(*m_grid, welfareSheetColumns(sheet), std::move(rows));
     exporting::ExportGridToExcel(m_context, *m_grid,
                                  welfareSheetTitle(sheet, m_year->currentText(), m_context.session().CompanyName),
                                  m_grid->Cols() - 1, true);
