@@ -17,6 +17,7 @@
 #include "core/Database.h"
 #include "core/Recordset.h"
 #include "core/SessionState.h"
+#include "shared/WorkTables.h"
 #include "BenchContext.h"
 #include "BenchSupport.h"
 #include "ScriptStandIn.h"
@@ -240,8 +241,9 @@ void BM_CardScriptFill(benchmark::State& state)
     if (!bench::fixtureReady(state, f.ready))
         return;
     for (auto _ : state) {
+        // Emptied as a load empties it before the script fills it.
         state.PauseTiming();
-        f.db().ExecuteSql(u"DELETE FROM "_s + kDb + u".newpay"_s);
+        (void)shared::EnsureWorkTable(f.db(), shared::WorkTableKind::WithdrawTargets);
         state.ResumeTiming();
         f.db().ExecuteSql(u"INSERT INTO "_s + kDb
                           + u".newpay (userinx, rep_day, firstpay, addcount) SELECT userinx, rep_day, firstpay, "

@@ -306,8 +306,9 @@ void BM_ScriptStandInFill(benchmark::State& state)
     if (!skipUnlessReady(state, f))
         return;
     for (auto _ : state) {
+        // Emptied as a load empties it before the script fills it.
         state.PauseTiming();
-        f.b.db->ExecuteSql(u"DELETE FROM "_s + kDb + u".newpay"_s);
+        (void)shared::EnsureWorkTable(*f.b.db, shared::WorkTableKind::WithdrawTargets);
         state.ResumeTiming();
         f.b.db->ExecuteSql(u"INSERT INTO "_s + kDb
                            + u".newpay (userinx, rep_day, firstpay, addcount) "

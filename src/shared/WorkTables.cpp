@@ -21,13 +21,14 @@ QString reserveId(core::Database& db)
     return formatWorkTableId(id.toULongLong());
 }
 
-// Empties a per-client staging table, making it first when missing. A
-// DELETE keeps the table's file: TRUNCATE makes it anew, and the refill then
-// pays for growing a new file page by page (twice the time of the rows).
+// Empties a per-client staging table, making it first when missing. TRUNCATE
+// drops the rows at once; a DELETE marks every row of every index and leaves
+// them to be purged, which made emptying a large target list cost more than
+// refilling it. (Both end any open transaction, as the CREATE does.)
 void makeEmpty(core::Database& db, const QString& table, const QString& createSql)
 {
     db.ExecuteSql(createSql);
-    db.ExecuteSql(u"DELETE FROM "_s + table);
+    db.ExecuteSql(u"TRUNCATE TABLE "_s + table);
 }
 
 bool hasColumn(core::Database& db, const QString& schema, const QString& table, const QString& column)
