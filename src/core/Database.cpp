@@ -173,8 +173,11 @@ struct Database::Impl
         return failure;
     }
 
+    // Runs one statement. read, when given, reads its answer; otherwise the
+    // rows it changed are counted (when asked) and the rest of it drained.
+    using AnswerReader = std::function<std::optional<OdbcDiagnostic>(OdbcStatement&)>;
     std::optional<OdbcDiagnostic> run(const QString& sql, const SqlValues& values, int64_t* rowsChanged,
-                                      QStringList* fields, QList<QList<QVariant>>* rows)
+                                      const AnswerReader& read = {})
     {
         if (!connected)
             return notConnected();
@@ -182,24 +185,11 @@ struct Database::Impl
         count(sql);
         if (auto failure = stmt.execute(sql, values))
             return failure;
-        if (fields)
-            return stmt.fetchAll(*fields, *rows);
+        if (read)
+            return read(stmt);
         if (rowsChanged)
             *rowsChanged = stmt.rowsChanged();
         return stmt.drain();
-    }
-
-    std::optional<OdbcDiagnostic> runEach(const QString& sql, const SqlValues& values,
-                                          const OdbcStatement::RowSink& take, const OdbcStatement::SizeSink& sized)
-    {
-        if (!connected)
-            return notConnected();
-        OdbcStatement stmt(dbc);
-        count(sql);
-        if (auto failure = stmt.execute(sql, values))
-            return failure;
-        QStringList fields;
-        return stmt.fetchEach(fields, take, sized);
     }
 };
 
@@ -266,7 +256,7 @@ bool Database::ConnectDatabase()
     };
     std::optional<OdbcDiagnostic> failure;
     for (const QString& sql : setup) {
-        failure = m_impl->run(sql, {}, nullptr, nullptr, nullptr);
+        failure = m_impl->run(sql, {}, nullptr);
         if (failure)
             break;
     }
@@ -316,7 +306,8 @@ void Database::OpenRecordset(const QString& sql, const SqlValues& values, Record
     rs.close();
     QStringList fields;
     QList<QList<QVariant>> rows;
-    if (auto failure = m_impl->run(sql, values, nullptr, &fields, &rows)) {
+    if (auto failure =
+            m_impl->run(sql, values, nullptr, [&](OdbcStatement& stmt) { return stmt.fetchAll(fields, rows); })) {
         if (m_failureStyle == FailureStyle::Central)
             fail(failure->message, sql, true, where);
         reportFailure(failure->message, sql, true, where);
@@ -329,7 +320,11 @@ void Database::OpenRecordset(const QString& sql, const SqlValues& values, Record
 void Database::ForEachRecord(const QString& sql, const SqlValues& values, const RecordVisitor& visit,
                              const std::function<void(qsizetype records)>& sized, std::source_location where)
 {
-    if (auto failure = m_impl->runEach(sql, values, visit, sized)) {
+    const auto read = [&](OdbcStatement& stmt) {
+        QStringList fields;
+        return stmt.fetchEach(fields, visit, sized);
+    };
+    if (auto failure = m_impl->run(sql, values, nullptr, read)) {
         if (m_failureStyle == FailureStyle::Central)
             fail(failure->message, sql, true, where);
         reportFailure(failure->message, sql, true, where);
@@ -339,7 +334,7 @@ void Database::ForEachRecord(const QString& sql, const SqlValues& values, const 
 int64_t Database::ExecuteSql(const QString& sql, const SqlValues& values, std::source_location where)
 {
     int64_t changed = 0;
-    if (auto failure = m_impl->run(sql, values, &changed, nullptr, nullptr))
+    if (auto failure = m_impl->run(sql, values, &changed))
         fail(failure->message, sql, false, where);
     return changed;
 }
@@ -389,7 +384,7 @@ QVariant Database::QueryValue(const QString& sql, const SqlValues& values, std::
 bool Database::executeQuietly(const QString& sql, const SqlValues& values)
 {
     int64_t changed = 0;
-    if (auto failure = m_impl->run(sql, values, &changed, nullptr, nullptr)) {
+    if (auto failure = m_impl->run(sql, values, &changed)) {
         qCWarning(lcDatabase).nospace() << "quiet statement skipped, sqlstate " << failure->state << " native "
                                         << failure->native;
         return false;
