@@ -5,7 +5,8 @@
 // statements (in one transaction) whatever the size.
 //
 // A year's Donation sheet of 100,000 collections into the hidden grid, against
-// the sheet's statement through the command-line client, likewise.
+// the sheet's statement through the command-line client, likewise; the first
+// export of the program is timed on its own as well.
 //
 // The server comes from the installation settings (VELTO_INSTALL_SETTINGS);
 // the client databases kelt_990453 and kelt_990454 are made once and kept for
@@ -207,22 +208,43 @@ SheetFixture& sheetFixture()
     return velto::bench::offscreenFixture<SheetFixture>();
 }
 
+// One export as the screen makes it: the grid lets go of the last sheet's
+// rows, then the sheet is read into it.
+void exportSheet(benchmark::State& state, SheetFixture& f)
+{
+    velto::core::releaseRows(f.grid);
+    donations::SheetRows rows = donations::ReadDonationSheet(*f.db, {2025, 0});
+    const qsizetype count = rows.size();
+    velto::core::fillGridWithValues(f.grid, donations::welfareSheetColumns(donations::WelfareSheet::Donation),
+                                    std::move(rows));
+    if (count != kCollections)
+        state.SkipWithError("unexpected result size");
+}
+
+// The first export of a running program pays for the memory the grid's rows
+// take for the first time; it is timed alone, before the repeated ones.
+void BM_FirstDonationSheet(benchmark::State& state)
+{
+    SheetFixture& f = sheetFixture();
+    if (!velto::bench::fixtureReady(state, f.ready))
+        return;
+    if (f.grid.Rows() > 2) {
+        state.SkipWithError("run this benchmark before the others that fill the grid");
+        return;
+    }
+    velto::bench::timeStatements(
+        state, *f.db, [&] { exportSheet(state, f); }, false);
+    state.SetItemsProcessed(state.iterations() * kCollections);
+}
+BENCHMARK(BM_FirstDonationSheet)->UseRealTime()->Iterations(1)->Repetitions(1)->Unit(benchmark::kMillisecond);
+
 void BM_LoadDonationSheet(benchmark::State& state)
 {
     SheetFixture& f = sheetFixture();
     if (!velto::bench::fixtureReady(state, f.ready))
         return;
     velto::bench::timeStatements(
-        state, *f.db,
-        [&] {
-            donations::SheetRows rows = donations::ReadDonationSheet(*f.db, {2025, 0});
-            const qsizetype count = rows.size();
-            velto::core::fillGridWithValues(f.grid, donations::welfareSheetColumns(donations::WelfareSheet::Donation),
-                                            std::move(rows));
-            if (count != kCollections)
-                state.SkipWithError("unexpected result size");
-        },
-        false);
+        state, *f.db, [&] { exportSheet(state, f); }, false);
     state.SetItemsProcessed(state.iterations() * kCollections);
 }
 BENCHMARK(BM_LoadDonationSheet)->UseRealTime()->Unit(benchmark::kMillisecond);
