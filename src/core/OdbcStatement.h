@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/Database.h"
+#include "core/DoubleBuffered.h"
 
 #include <QList>
 #include <QString>
@@ -46,17 +47,6 @@ struct DriverText
     SQLINTEGER length = 0;
 };
 DriverText driverText(const QString& sql);
-
-// The double-buffered loop of a block fetch: fill(half) runs on a helper
-// thread and loads the next block into one half of the buffers while
-// drain(half), on the calling thread, empties the other; halves alternate
-// 0, 1, 0, ... and are drained in the order they were filled. fill answers
-// false when its half got nothing (the answer ended or failed); drain answers
-// false to stop early. Answers false when drain stopped the loop. The helper
-// has ended before this returns, also when drain or fill throws (the
-// exception is passed on), because the buffers and the statement it uses die
-// with the caller's frame. Without a thread to be had it runs on the caller's thread.
-bool runDoubleBuffered(const std::function<bool(int half)>& fill, const std::function<bool(int half)>& drain);
 
 // One statement on the connection: binds the values, runs the text, and then
 // either counts the rows changed or reads the whole answer. Every step answers

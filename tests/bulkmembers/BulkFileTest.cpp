@@ -235,6 +235,47 @@ TEST_F(BulkFileTest, NamedFailuresEndTheReading)
     EXPECT_EQ(state.stagingId, QString());
 }
 
+// Records are read a batch ahead of the staging: a record that ends the
+// reading leaves the batches before it staged, in order, and nothing of its own batch.
+TEST_F(BulkFileTest, AFailureInALaterBatchLeavesTheBatchesBeforeItStaged)
+{
+    const auto records = [](int count, int broken) {
+        QList<QStringList> out;
+        for (int i = 1; i <= count; ++i)
+            out.append(registration(u"F%1"_s.arg(i)) << (i == broken ? QStringList{u"x"_s} : QStringList{}));
+        return out;
+    };
+    const struct
+    {
+        const char* name;
+        QList<QStringList> records;
+        int announced;
+        QString message;
+        qsizetype staged;
+    } cases[] = {
+        {"field count in the third batch", records(130, 120), -1, fieldCountMessage(), 100},
+        {"field count in the first record of a batch", records(130, 101), -1, fieldCountMessage(), 100},
+        {"fewer records than announced", records(60, 0), 70, recordCountMessage(), 50},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const BulkReading reading = read(file(vlxHeader(VlxKind::Registration), c.records, {}, c.announced));
+        EXPECT_EQ(reading.status, Status::Failed);
+        EXPECT_EQ(reading.message, readingFailure(c.message));
+        const qint64 total = c.announced < 0 ? c.records.size() : c.announced;
+        QStringList shown;
+        for (qsizetype done = 50; done <= c.staged; done += 50)
+            shown << u"(%1 / %2 건 진행)"_s.arg(done - 1).arg(total);
+        EXPECT_EQ(progressTexts, shown);
+        const QString back = shared::workTableName(state.stagingId);
+        EXPECT_EQ(value(u"SELECT COUNT(*) FROM "_s + back).toLongLong(), c.staged);
+        EXPECT_EQ(
+            value(u"SELECT GROUP_CONCAT(ext_key ORDER BY member_inx) FROM "_s + back + u" WHERE member_inx % 50 = 0"_s),
+            c.staged == 100 ? u"F50,F100"_s : u"F50"_s);
+        shared::DropWorkTable(t.db, state.stagingId);
+    }
+}
+
 TEST_F(BulkFileTest, StagingCheckAnswers)
 {
     const struct

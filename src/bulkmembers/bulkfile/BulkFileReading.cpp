@@ -1,6 +1,7 @@
 #include "bulkmembers/bulkfile/BulkFileReading.h"
 
 #include "core/Database.h"
+#include "core/DoubleBuffered.h"
 #include "core/SessionState.h"
 #include "shared/BankClassifiers.h"
 #include "shared/CodeLists.h"
@@ -15,6 +16,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
 
 using namespace Qt::StringLiterals;
 
@@ -416,28 +418,57 @@ BulkReading readRegistration(core::Database& db, const BulkFileSession& session,
     QList<QStringList> rows;
     rows.reserve(n);
 
-    QList<core::SqlValues> batch;
+    // The records are read and checked a batch ahead on a helper thread while
+    // this thread stages the batch before, so the server's work on one batch
+    // and the reading of the next go on together. Only the helper touches the
+    // reader and the grid rows until the loop has ended; the batches pass
+    // between the two in turn.
+    struct Batch
+    {
+        QList<core::SqlValues> values;
+        qint64 last = 0; // the number of its last record
+    };
+    Batch batches[2];
     const int first = vlxPreambleLines(state.kind);
-    for (qint64 i = 1; i <= n; ++i) {
-        if (first + i - 1 >= lines.size()) {
-            reading.message = readingFailure(recordCountMessage());
-            return reading;
-        }
-        core::Result<StagedRegistration> staged = reader.read(lines.at(static_cast<qsizetype>(first + i - 1)));
-        if (!staged) {
-            reading.message = readingFailure(staged.error());
-            return reading;
-        }
-        core::SqlValues values = std::move(staged->values);
-        values.append(std::move(staged->findings));
-        values.append(state.baseMemberNumber + i);
-        rows.append(gridCells(values));
-        batch.append(std::move(values));
-        if (i % kRegistrationBatch == 0 || i == n) {
-            db.ExecuteBatch(head, row, batch);
-            batch.clear();
-            progress(i, maximum, progressText(i - 1, maximum));
-        }
+    qint64 next = 1;
+    std::optional<QString> failure;
+    core::runDoubleBuffered(
+        [&](int half) {
+            Batch& batch = batches[half];
+            batch.values.clear();
+            for (; next <= n; ++next) {
+                if (first + next - 1 >= lines.size()) {
+                    failure = recordCountMessage();
+                    return false;
+                }
+                core::Result<StagedRegistration> staged =
+                    reader.read(lines.at(static_cast<qsizetype>(first + next - 1)));
+                if (!staged) {
+                    failure = staged.error();
+                    return false;
+                }
+                core::SqlValues values = std::move(staged->values);
+                values.append(std::move(staged->findings));
+                values.append(state.baseMemberNumber + next);
+                rows.append(gridCells(values));
+                batch.values.append(std::move(values));
+                if (next % kRegistrationBatch == 0) {
+                    batch.last = next++;
+                    return true;
+                }
+            }
+            batch.last = n;
+            return !batch.values.isEmpty();
+        },
+        [&](int half) {
+            const Batch& batch = batches[half];
+            db.ExecuteBatch(head, row, batch.values);
+            progress(batch.last, maximum, progressText(batch.last - 1, maximum));
+            return true;
+        });
+    if (failure) {
+        reading.message = readingFailure(*failure);
+        return reading;
     }
 
     const QString back = shared::workTableName(state.stagingId);
