@@ -73,7 +73,9 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(t && t->connected());
+        // The connection is the suite's: what an earlier case's export asked is not this case's.
         t->messages.clear();
+        t->fileDialogs.requests.clear();
         t->clock.set(QDateTime(QDate(2025, 2, 10), QTime(9, 0)));
         box = std::make_unique<donations::WelfareSheetsBox>(t->ctx, nullptr);
     }
