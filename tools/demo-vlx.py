@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Puts the demo bulk files of 엑셀일괄등록(VLX) into the program's
 expexcel/data folder, where its open dialog starts: a clean registration file
-(three new members, one with a free 신한 virtual account of the demo client),
+(three new members, each with a free virtual account of the demo client),
 a faulty one (a merged bank, an instalment without its total, no first month,
 a virtual bank the client has not), a scheduled-amount change of two demo
 members by external key, and a customer-information change. CP949, CR LF.
@@ -38,8 +38,10 @@ def main():
     folder = os.path.join(sys.argv[1], "expexcel", "data")
     os.makedirs(folder, exist_ok=True)
     clean = [registration("V-101", "최유진", vbank="신한", vno="56201234567801"),
-             registration("V-102", "한도윤", sale="3", total="360000", unpaid="20000", branch="1"),
-             registration("V-103", "오세린", unpaid="15000", item="", qty="2", price="12000")]
+             registration("V-102", "한도윤", sale="3", total="360000", unpaid="20000", branch="1", vbank="신한",
+                          vno="56201234567802"),
+             registration("V-103", "오세린", unpaid="15000", item="", qty="2", price="12000", vbank="농협",
+                          vno="79012345678901")]
     write(folder, "일괄등록_신규3명.vlx", ["[VeltoCMS 일괄등록 화일 Ver3.0]", "recCount=%d" % len(clean)] + clean)
     faulty = [registration("V-201", "문가람", bank="6"),
               registration("V-202", "배하준", sale="3", total="0", month=""),
