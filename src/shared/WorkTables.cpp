@@ -24,7 +24,8 @@ QString reserveId(core::Database& db)
 // Empties a per-client staging table, making it first when missing. TRUNCATE
 // drops the rows at once; a DELETE marks every row of every index and leaves
 // them to be purged, which made emptying a large target list cost more than
-// refilling it. (Both end any open transaction, as the CREATE does.)
+// refilling it. (TRUNCATE ends an open transaction, as the CREATE before it
+// already does.)
 void makeEmpty(core::Database& db, const QString& table, const QString& createSql)
 {
     db.ExecuteSql(createSql);

@@ -91,13 +91,11 @@ void fillGrid(platform::FlexGrid& grid, const Recordset& rs, const QList<GridCol
 void fillGrid(platform::FlexGrid& grid, const QList<GridColumn>& columns, const QList<QStringList>& rows)
 {
     const int cols = static_cast<int>(columns.size());
-    prepare(grid, columns);
     QList<Row> lines;
-    lines.reserve(1 + std::max<qsizetype>(1, rows.size()));
-    lines.append(headerRow(columns));
+    lines.reserve(1 + rows.size());
     for (const QStringList& texts : rows)
         lines.append(platform::FlexGridModel::rowOfTexts(texts, cols));
-    finish(grid, columns, std::move(lines));
+    fillGridWithValues(grid, columns, std::move(lines));
 }
 
 void fillGridWithValues(platform::FlexGrid& grid, const QList<GridColumn>& columns, QList<QList<QVariant>>&& rows)
