@@ -1,7 +1,6 @@
 // The card's start-up of each member (initCard) and the load shown on its controls.
 
 #include "platform/MessageBox.h"
-#include "platform/ui/FlexGrid.h"
 #include "core/AppContext.h"
 #include "core/Clock.h"
 #include "core/SessionState.h"
@@ -13,6 +12,7 @@
 #include "members/card/ui/CustomerCardWindow.h"
 #include "members/registration/RegistrationLists.h"
 #include "members/registration/ui/MemberFieldSet.h"
+#include "members/registration/ui/MemberItemsArea.h"
 #include "members/search/MemberLookup.h"
 #include "members/search/MemberValueLists.h"
 #include "members/search/ui/BoldOnHover.h"
@@ -160,7 +160,7 @@ void CustomerCardWindow::initCard()
             combo->setCurrentIndex(0);
     }
     // 13. The items grid.
-    showItems({});
+    m_itemsArea->showRows({});
     m_picCmsCode->hide();
     m_picReceiver->hide();
     // 14. Every box of the member empty, its Tag too.
@@ -268,28 +268,6 @@ void CustomerCardWindow::choose(int n, const CardChoice& c)
         m_fields->cbo1_Click(n);
 }
 
-void CustomerCardWindow::showItems(const QList<ItemRow>& rows)
-{
-    m_items->Clear();
-    m_items->setRows(static_cast<int>(rows.size()) + 1 + (rows.isEmpty() ? 1 : 0));
-    m_items->setCols(5);
-    m_items->setFixedRows(1);
-    m_items->setFixedCols(0);
-    const QString titles[] = {u"품목명"_s, u"규격"_s, u"공급가액"_s, u"수량"_s, u"합계금액"_s};
-    const int widths[] = {3700, 1500, 1800, 1200, 1900};
-    const int alignments[] = {1, 1, 7, 7, 7};
-    for (int c = 0; c < 5; ++c) {
-        m_items->setTextMatrix(0, c, titles[c]);
-        m_items->setColWidth(c, widths[c]);
-        m_items->setColAlignment(c, alignments[c]);
-    }
-    for (int r = 0; r < rows.size(); ++r) {
-        const QStringList cells = rows[r].cells();
-        for (int c = 0; c < 5; ++c)
-            m_items->setTextMatrix(r + 1, c, cells[c]);
-    }
-}
-
 void CustomerCardWindow::apply(const CardModel& m)
 {
     MemberFieldSet* f = m_fields;
@@ -344,7 +322,7 @@ void CustomerCardWindow::apply(const CardModel& m)
     m_virPaychk[m.amountCheckOn ? 1 : 0]->setChecked(true);
     m_virPaychk[0]->setProperty("Tag", m.amountCheckTag);
     // 12.
-    showItems(m.items);
+    m_itemsArea->showRows(m.items);
     // 13., 16., 17. The state list.
     {
         QComboBox* state = f->cbo1(0);

@@ -1,10 +1,10 @@
-#include "platform/ui/FlexGrid.h"
 #include "core/AppContext.h"
 #include "core/SessionState.h"
 #include "shared/EvidenceStore.h"
 #include "members/card/CardSave.h"
 #include "members/card/ui/CustomerCardWindow.h"
 #include "members/registration/ui/MemberFieldSet.h"
+#include "members/registration/ui/MemberItemsArea.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -24,10 +24,7 @@ bool CustomerCardWindow::saveData(bool silent)
     card.stateEnabled = f->cbo1(0)->isEnabled();
     card.evidenceCaption = f->evidenceStatus()->text();
     card.tags[36] = MemberFieldSet::tagOf(f->indata(36));
-    for (int r = 1; r < m_items->Rows(); ++r) {
-        card.form.items.append(ItemRow{m_items->TextMatrix(r, 0), m_items->TextMatrix(r, 1), m_items->TextMatrix(r, 2),
-                                       m_items->TextMatrix(r, 3), m_items->TextMatrix(r, 4)});
-    }
+    card.form.items = m_itemsArea->rows();
 
     shared::EvidenceStore store(m_context, m_services.evidenceLinks);
     const CardSaveOutcome out = saveCard(m_context, store, card, silent);
@@ -35,7 +32,7 @@ bool CustomerCardWindow::saveData(bool silent)
     // The checks' tidying stays in the boxes, so a second attempt starts from it.
     f->writeBack(card.form);
     if (m_context.session().ProgramOptions[6] == 1)
-        showItems(card.form.items);
+        m_itemsArea->showRows(card.form.items);
     if (out.labelReset)
         f->setAgreeLabel();
     if (out.selectionCleared) {

@@ -8,6 +8,7 @@
 #include "members/card/ui/CustomerCardWindow.h"
 #include "members/registration/CardPrint.h"
 #include "members/registration/ui/MemberFieldSet.h"
+#include "members/registration/ui/MemberItemsArea.h"
 #include "print/PrintCommand.h"
 
 #include <QApplication>
@@ -154,11 +155,7 @@ void CustomerCardWindow::printCard()
     }
     MemberForm form;
     m_fields->readInto(form);
-    for (int r = 1; r < m_items->Rows(); ++r) {
-        const ItemRow item{m_items->TextMatrix(r, 0), m_items->TextMatrix(r, 1), m_items->TextMatrix(r, 2),
-                           m_items->TextMatrix(r, 3), m_items->TextMatrix(r, 4)};
-        form.items.append(item);
-    }
+    form.items = m_itemsArea->rows();
     std::array<QString, 6> captions;
     for (int k = 0; k < 6; ++k)
         captions[static_cast<size_t>(k)] = m_fields->chgLBL(k)->text();

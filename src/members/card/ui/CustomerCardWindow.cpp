@@ -12,6 +12,7 @@
 #include "members/card/CardLoad.h"
 #include "members/registration/RegistrationLists.h"
 #include "members/registration/ui/MemberFieldSet.h"
+#include "members/registration/ui/MemberItemsArea.h"
 #include "members/search/MemberLookup.h"
 #include "members/search/MemberValueLists.h"
 #include "members/search/ui/PickerTargets.h"
@@ -30,7 +31,6 @@
 #include <QRadioButton>
 #include <QResizeEvent>
 #include <QScrollArea>
-#include <QStackedLayout>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -177,21 +177,9 @@ QWidget* CustomerCardWindow::buildTopLine()
 
 QWidget* CustomerCardWindow::buildItemsArea()
 {
-    auto* area = new QWidget;
-    auto* stack = new QStackedLayout(area);
-    m_itemsPage = new QWidget(area);
-    auto* row = new QHBoxLayout(m_itemsPage);
-    row->setContentsMargins(0, 0, 0, 0);
-    m_items = new platform::FlexGrid(m_itemsPage);
-    m_items->setObjectName(u"MSH1"_s);
-    m_items->setMinimumHeight(90);
-    row->addWidget(m_items, 1);
-    stack->addWidget(m_itemsPage);
-    m_notPhm = new QLabel(u"※ 품목명 사용 안함."_s, area);
-    m_notPhm->setObjectName(u"NotPHM"_s);
-    m_notPhm->setAlignment(Qt::AlignCenter);
-    stack->addWidget(m_notPhm);
-    return area;
+    m_itemsArea = new MemberItemsArea(m_context, MemberItemsArea::Owner::Card, m_fields->indata(27));
+    m_items = m_itemsArea->grid();
+    return m_itemsArea;
 }
 
 QWidget* CustomerCardWindow::buildVirtualArea()
@@ -310,9 +298,7 @@ void CustomerCardWindow::Form_Load()
     // 5.
     chkVirAcnt();
     // 6. Items.
-    const bool withoutItems = s.ProgramOptions[6] == 1;
-    static_cast<QStackedLayout*>(m_itemsPage->parentWidget()->layout())->setCurrentIndex(withoutItems ? 1 : 0);
-    m_fields->indata(27)->setReadOnly(!withoutItems);
+    m_itemsArea->setItemsUsed(s.ProgramOptions[6] != 1);
     // 7. The account holder's mobile and its authentication.
     if (s.TransferMode == u"2"_s) {
         m_fields->label4(18)->setText(u"계좌주휴대폰"_s);

@@ -36,6 +36,7 @@ class WebProssWindow;
 namespace velto::members {
 
 class MemberFieldSet;
+class MemberItemsArea;
 
 // What the file-history window reads from the card when it searches.
 struct CardFileQuery
@@ -161,7 +162,6 @@ private:
     void applyLooks(const CardModel& m);
     void applyLook(const QString& name, const CardLook& look);
     void choose(int n, const CardChoice& choice);
-    void showItems(const QList<ItemRow>& rows);
     void memberSearch();
     void pickAddress(bool web);
     void deleteMember();
@@ -196,9 +196,8 @@ private:
     LedgerPage* m_ledger = nullptr;
     CardWorkLog* m_workLog = nullptr;
     WorkLogPage* m_workLogPage = nullptr;
-    platform::FlexGrid* m_items = nullptr;
-    QLabel* m_notPhm = nullptr;
-    QWidget* m_itemsPage = nullptr;
+    MemberItemsArea* m_itemsArea = nullptr;
+    platform::FlexGrid* m_items = nullptr; // the area's grid
     QComboBox* m_virCbo = nullptr;
     QLineEdit* m_virAccount = nullptr;
     std::array<QPushButton*, 13> m_scrBtn{};

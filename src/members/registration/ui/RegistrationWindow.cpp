@@ -16,10 +16,9 @@
 #include "members/registration/RegistrationLists.h"
 #include "members/registration/RegistrationSave.h"
 #include "members/registration/ui/MemberFieldSet.h"
+#include "members/registration/ui/MemberItemsArea.h"
 #include "members/search/MemberValueLists.h"
 #include "members/search/ui/BoldOnHover.h"
-#include "members/search/ui/ItemPickerWindow.h"
-#include "members/search/ui/ItemRowEditor.h"
 #include "members/search/ui/VirtualAccountPicker.h"
 #include "print/PrintCommand.h"
 
@@ -27,11 +26,9 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QHBoxLayout>
-#include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QStackedLayout>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -81,9 +78,7 @@ RegistrationWindow::RegistrationWindow(core::AppContext& context, QWidget* paren
     InitRegistrationScreen();
     const core::SessionState& s = m_context.session();
     // Form_Load: the items switch and the account holder's mobile.
-    const bool withoutItems = s.ProgramOptions[6] == 1;
-    m_itemStack->setCurrentIndex(withoutItems ? 1 : 0);
-    m_fields->indata(27)->setReadOnly(!withoutItems);
+    m_itemsArea->setItemsUsed(s.ProgramOptions[6] != 1);
     const bool relay = s.TransferMode == u"2"_s;
     m_fields->label4(18)->setVisible(relay);
     if (relay)
@@ -153,39 +148,12 @@ void RegistrationWindow::build()
 
 QWidget* RegistrationWindow::buildItemsArea()
 {
-    auto* area = new QWidget;
-    auto* stack = new QStackedLayout(area);
-    m_itemStack = stack;
-    auto* page = new QWidget(area);
-    auto* row = new QHBoxLayout(page);
-    row->setContentsMargins(0, 0, 0, 0);
-    m_items = new platform::FlexGrid(page);
-    m_items->setObjectName(u"MSH1"_s);
-    m_items->setMinimumHeight(90);
-    row->addWidget(m_items, 1);
-    auto* side = new QVBoxLayout;
-    const QString captions[] = {u"품목등록"_s, u"품목삭제"_s, u"품목수정"_s};
-    for (int k = 0; k < 3; ++k) {
-        auto* button = makeButton(page, u"itemBTN_"_s + QString::number(k), captions[k]);
-        side->addWidget(button);
-        connect(button, &QPushButton::clicked, this, [this, k] { itemBTN_Click(k); });
-    }
-    side->addStretch(1);
-    row->addLayout(side);
-    stack->addWidget(page);
-    m_notPhm = new QLabel(u"※ 품목명 사용 안함."_s, area);
-    m_notPhm->setObjectName(u"NotPHM"_s);
-    m_notPhm->setAlignment(Qt::AlignCenter);
-    stack->addWidget(m_notPhm);
-    connect(m_items, &platform::FlexGrid::rowDoubleClicked, this, [this](int r) {
-        if (r >= 1)
-            itemBTN_Click(2);
-    });
-    connect(m_items->selectionModel(), &QItemSelectionModel::currentChanged, this,
-            &RegistrationWindow::recomputeScheduledAmount);
     m_saleDefaults = std::make_unique<ComboSaleDefaults>(m_fields->cbo1(7), m_fields->cbo1(8), m_fields->cbo1(5),
                                                          m_fields->cbo1(4), m_fields->cbo1(10), m_fields->indata(28));
-    return area;
+    m_itemsArea = new MemberItemsArea(m_context, MemberItemsArea::Owner::Registration, m_fields->indata(27),
+                                      m_saleDefaults.get());
+    m_items = m_itemsArea->grid();
+    return m_itemsArea;
 }
 
 QWidget* RegistrationWindow::buildVirtualArea()
@@ -278,7 +246,7 @@ void RegistrationWindow::InitRegistrationScreen()
     for (int n : {3, 4, 5, 7, 8, 10, 11, 12, 13, 17})
         chooseFirst(f, n);
     // 13. The items grid.
-    resetItemGrid();
+    m_itemsArea->showRows({});
     // 14. Every box empty.
     for (int n = 0; n < kTextBoxes; ++n)
         f->indata(n)->clear();
@@ -332,23 +300,6 @@ void RegistrationWindow::fillStartMonth(const QString& serverToday)
             months->addItem(QString::number(m).rightJustified(2, u' ') + u" 월"_s, QString::number(m));
         years->setCurrentIndex(0);
         months->setCurrentIndex(month >= 1 && month <= 12 ? month - 1 : -1);
-    }
-}
-
-void RegistrationWindow::resetItemGrid()
-{
-    m_items->Clear();
-    m_items->setRows(2);
-    m_items->setCols(5);
-    m_items->setFixedRows(1);
-    m_items->setFixedCols(0);
-    const QString titles[] = {u"품목명"_s, u"규격"_s, u"공급가액"_s, u"수량"_s, u"합계금액"_s};
-    const int widths[] = {3700, 1500, 1800, 1200, 1900};
-    const int alignments[] = {1, 1, 7, 7, 7};
-    for (int c = 0; c < 5; ++c) {
-        m_items->setTextMatrix(0, c, titles[c]);
-        m_items->setColWidth(c, widths[c]);
-        m_items->setColAlignment(c, alignments[c]);
     }
 }
 
@@ -406,46 +357,17 @@ void RegistrationWindow::scrVIR_Click()
 
 void RegistrationWindow::itemBTN_Click(int index)
 {
-    if (index == 0) {
-        const bool hasItems = m_items->Rows() > 1 && !m_items->TextMatrix(1, 0).isEmpty();
-        ItemPickerWindow picker(m_context, hasItems ? ItemPickerKind::Plain : ItemPickerKind::WithSaleDefaults,
-                                ItemGridTarget{m_items, hasItems ? nullptr : m_saleDefaults.get()}, this);
-        picker.exec();
-    } else if (index == 1) {
-        const int row = m_items->Row();
-        if (row < 1 || m_items->TextMatrix(row, 0).isEmpty())
-            return;
-        if (!m_context.messages().ask(m_items->TextMatrix(row, 0) + u"을 삭제 하시겠습니까? "_s))
-            return;
-        const int last = m_items->Rows() - 1;
-        if (row == last) {
-            for (int c = 0; c < 5; ++c)
-                m_items->setTextMatrix(row, c, QString());
-        } else {
-            for (int r = row; r < last; ++r) {
-                for (int c = 0; c < 5; ++c)
-                    m_items->setTextMatrix(r, c, m_items->TextMatrix(r + 1, c));
-            }
-        }
-        if (m_items->Rows() > 2)
-            m_items->setRows(m_items->Rows() - 1);
-    } else if (index == 2) {
-        ItemRowEditor::editItemRows(m_context, *m_items, this);
-    }
-    recomputeScheduledAmount();
+    m_itemsArea->itemBTN_Click(index);
 }
 
 void RegistrationWindow::recomputeScheduledAmount()
 {
-    if (m_items->Rows() < 2)
-        return;
-    int64_t sum = 0;
-    for (int r = 1; r < m_items->Rows(); ++r)
-        sum += wholePart(m_items->TextMatrix(r, 4)).value_or(0);
-    const int current = m_items->Row();
-    if (current < 1 || current >= m_items->Rows() || m_items->TextMatrix(current, 0).isEmpty())
-        return;
-    m_fields->indata(27)->setText(sum > 0 ? shared::formatThousands(sum) : u"0"_s);
+    m_itemsArea->recomputeScheduledAmount();
+}
+
+QLabel* RegistrationWindow::itemsNotice() const
+{
+    return m_itemsArea->notice();
 }
 
 QString RegistrationWindow::customerName() const
@@ -461,10 +383,7 @@ void RegistrationWindow::takeEvidence(const EvidenceChoice& choice)
 void RegistrationWindow::collectForm(MemberForm& form) const
 {
     m_fields->readInto(form);
-    for (int r = 1; r < m_items->Rows(); ++r) {
-        form.items.append(ItemRow{m_items->TextMatrix(r, 0), m_items->TextMatrix(r, 1), m_items->TextMatrix(r, 2),
-                                  m_items->TextMatrix(r, 3), m_items->TextMatrix(r, 4)});
-    }
+    form.items = m_itemsArea->rows();
     form.virtualListEnabled = m_virCbo->isEnabled();
     form.virtualBankPosition = m_virCbo->currentIndex();
     form.virtualBank = m_virCbo->currentText();

@@ -13,7 +13,6 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class QStackedLayout;
 class QToolButton;
 
 namespace velto::core {
@@ -31,6 +30,7 @@ class WebProssWindow;
 namespace velto::members {
 
 class MemberFieldSet;
+class MemberItemsArea;
 struct MemberForm;
 
 // frmDoc21, "▶ 회원관리 > 신규등록": one new member with every field of the
@@ -51,7 +51,7 @@ public:
     QLabel* virtualNote() const { return m_label11; }
     QWidget* virtualLookup() const { return m_virCreate; }
     QCheckBox* resetAfterSave() const { return m_check1; }
-    QLabel* itemsNotice() const { return m_notPhm; }
+    QLabel* itemsNotice() const;
 
     // Every list and default built afresh.
     void InitRegistrationScreen();
@@ -80,7 +80,6 @@ private:
     void buildVirtualList();
     void fillFreeFieldLists();
     void fillStartMonth(const QString& serverToday);
-    void resetItemGrid();
     void resetEvidence();
     void openEvidencePopup();
     void openStatusPage();
@@ -90,9 +89,8 @@ private:
     core::AppContext& m_context;
     QWidget* m_panel = nullptr;
     MemberFieldSet* m_fields = nullptr;
-    platform::FlexGrid* m_items = nullptr;
-    QLabel* m_notPhm = nullptr;
-    QStackedLayout* m_itemStack = nullptr;
+    MemberItemsArea* m_itemsArea = nullptr;
+    platform::FlexGrid* m_items = nullptr; // the area's grid
     std::unique_ptr<ComboSaleDefaults> m_saleDefaults;
     QComboBox* m_virCbo = nullptr;
     QLabel* m_label11 = nullptr;

@@ -120,8 +120,7 @@ bool ItemRowEditor::editItemRows(core::AppContext& context, platform::FlexGrid& 
     if (callerGrid.Row() < 1)
         return false;
     ItemRowEditor editor(context, callerGrid, parent);
-    editor.exec();
-    return true;
+    return editor.exec() == QDialog::Accepted;
 }
 
 void ItemRowEditor::loadCurrentRow()

@@ -33,7 +33,7 @@ public:
 
     // The callers' item-edit button and grid double-click: nothing unless the
     // grid's current row is 1 or more; otherwise opens the editor modally.
-    // Answers whether it opened.
+    // Answers whether the changes were applied to the caller's grid.
     static bool editItemRows(core::AppContext& context, platform::FlexGrid& callerGrid, QWidget* parent);
 
     // MSH1_Click: the grid's current row into the boxes.
