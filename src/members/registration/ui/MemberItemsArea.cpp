@@ -78,8 +78,6 @@ void MemberItemsArea::setItemsUsed(bool used)
 
 void MemberItemsArea::showRows(const QList<ItemRow>& rows)
 {
-    // Rows put in by a load or a reset are no user's selection: the amount stays.
-    m_showing = true;
     m_grid->Clear();
     m_grid->setRows(static_cast<int>(rows.size()) + (rows.isEmpty() ? 2 : 1));
     m_grid->setCols(kItemColumns);
@@ -98,7 +96,6 @@ void MemberItemsArea::showRows(const QList<ItemRow>& rows)
         for (int c = 0; c < kItemColumns; ++c)
             m_grid->setTextMatrix(r + 1, c, cells[c]);
     }
-    m_showing = false;
 }
 
 QList<ItemRow> MemberItemsArea::rows() const
@@ -154,7 +151,7 @@ bool MemberItemsArea::deleteCurrentRow()
 
 void MemberItemsArea::recomputeScheduledAmount()
 {
-    if (m_showing || m_grid->Rows() < 2)
+    if (m_grid->Rows() < 2)
         return;
     int64_t sum = 0;
     for (int r = 1; r < m_grid->Rows(); ++r)

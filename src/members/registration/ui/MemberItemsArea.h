@@ -51,7 +51,6 @@ public:
     // scheduled amount is typed; with items the grid's total is its only source.
     void setItemsUsed(bool used);
     // The header row and the rows given, or one empty row when there are none.
-    // Showing rows leaves the scheduled amount as it is.
     void showRows(const QList<ItemRow>& rows);
     // Every row below the header, empty ones included.
     QList<ItemRow> rows() const;
@@ -76,7 +75,6 @@ private:
     QLabel* m_notice = nullptr;
     std::array<QPushButton*, 3> m_buttons{};
     bool m_itemsUsed = true;
-    bool m_showing = false;
 };
 
 } // namespace velto::members

@@ -5,11 +5,13 @@
 #include "core/Recordset.h"
 #include "shared/CodeLists.h"
 #include "support/Find.h"
+#include "support/TestContext.h"
 #include "support/TestDatabase.h"
 #include "../CardSeed.h"
 #include "members/card/ui/CustomerCardWindow.h"
 #include "members/registration/MemberForm.h"
 #include "members/registration/ui/MemberFieldSet.h"
+#include "members/registration/ui/MemberItemsArea.h"
 #include "members/search/ui/ItemPickerWindow.h"
 
 #include <QApplication>
@@ -439,6 +441,44 @@ TEST_F(CardItemsTest, TheCardsLocksHoldForTheItems)
     EXPECT_EQ(seed.member(kMember, u"pay_monthdefault"_s), u"20000"_s);
     EXPECT_EQ(seed.member(kMember, u"pay_agreement"_s), u"300000"_s);
     EXPECT_EQ(seed.member(kMember, u"account_divide"_s), u"3"_s);
+}
+
+// The scheduled amount a chosen item row gives: "#,0", except on the card while
+// the client uses no items, and nothing at all while the chosen row is empty.
+TEST(MemberItemsAreaTest, TheSumIsWrittenInTheFormatOfItsScreen)
+{
+    using Owner = MemberItemsArea::Owner;
+    struct Case
+    {
+        Owner owner;
+        bool itemsUsed;
+        QList<ItemRow> rows;
+        int chosen;
+        QString amount;
+    };
+    const QList<ItemRow> total{{u"정수기"_s, {}, u"1,000,000"_s, u"1"_s, u"1,000,000"_s},
+                               {u"필터"_s, {}, u"125,000"_s, u"2"_s, u"250,000"_s}};
+    const QList<ItemRow> zero{{u"무료"_s, {}, u"0"_s, u"1"_s, u"0"_s}};
+    const Case cases[] = {
+        {Owner::Registration, true, total, 2, u"1,250,000"_s},
+        {Owner::Registration, false, total, 1, u"1,250,000"_s},
+        {Owner::Card, true, total, 1, u"1,250,000"_s},
+        {Owner::Card, false, total, 2, u"1250000"_s},
+        {Owner::Card, true, zero, 1, u"0"_s},
+        {Owner::Card, true, {}, 1, u"(kept)"_s},
+        {Owner::Registration, true, total, 0, u"(kept)"_s},
+    };
+    test::TestContext t;
+    for (const Case& c : cases) {
+        QLineEdit amount(u"(kept)"_s);
+        MemberItemsArea area(t.ctx, c.owner, &amount);
+        area.setItemsUsed(c.itemsUsed);
+        EXPECT_EQ(amount.isReadOnly(), c.itemsUsed);
+        area.showRows(c.rows);
+        area.grid()->setRow(c.chosen);
+        area.recomputeScheduledAmount();
+        EXPECT_EQ(amount.text(), c.amount) << int(c.owner) << c.itemsUsed << c.chosen;
+    }
 }
 
 } // namespace
