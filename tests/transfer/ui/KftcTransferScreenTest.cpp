@@ -2,6 +2,7 @@
 
 #include "platform/NetClient.h"
 #include "platform/Paths.h"
+#include "core/ui/ScreenRoles.h"
 #include "shared/WorkFolders.h"
 #include "support/Peers.h"
 #include "support/ScriptedKftcModule.h"

@@ -1,6 +1,7 @@
 #include "transfer/ui/RelayUploadScreen.h"
 
 #include "platform/ui/CheckList.h"
+#include "core/ui/ScreenRoles.h"
 #include "support/Find.h"
 #include "support/Peers.h"
 #include "support/TestDatabase.h"
