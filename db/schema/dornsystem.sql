@@ -207,11 +207,19 @@ CREATE TABLE IF NOT EXISTS dornsystem.holiday (
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb3 COLLATE=utf8mb3_unicode_ci;
 
 -- Reservations of per-run work tables dornsystem.back_<id>; rows are never deleted.
+-- back_client and back_session name the client and the running program (the key
+-- of the named lock its connection holds) whose table it is; empty for rows of
+-- programs that record neither.
 CREATE TABLE IF NOT EXISTS dornsystem.back_table (
     back_inx BIGINT UNSIGNED NOT NULL AUTO_INCREMENT,
     back_loginid VARCHAR(32) NOT NULL DEFAULT '',
+    back_client VARCHAR(20) NOT NULL DEFAULT '',
+    back_session VARCHAR(40) NOT NULL DEFAULT '',
     PRIMARY KEY (back_inx)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb3 COLLATE=utf8mb3_unicode_ci;
+ALTER TABLE dornsystem.back_table
+    ADD COLUMN IF NOT EXISTS back_client VARCHAR(20) NOT NULL DEFAULT '',
+    ADD COLUMN IF NOT EXISTS back_session VARCHAR(40) NOT NULL DEFAULT '';
 
 -- Central code lists (cmsstat, the bank lists ...): one row per (list, code, text).
 CREATE TABLE IF NOT EXISTS dornsystem.comboload (

@@ -6,6 +6,8 @@
 #include <QLockFile>
 #include <QStandardPaths>
 
+#include <algorithm>
+
 namespace velto::platform {
 
 InstanceLock::InstanceLock(const QString& name)
@@ -24,11 +26,11 @@ void InstanceLock::release()
     m_lock.reset();
 }
 
-bool InstanceLock::acquire()
+bool InstanceLock::acquire(int waitMs)
 {
     m_lock = std::make_unique<QLockFile>(m_path);
     m_lock->setStaleLockTime(0);
-    if (m_lock->tryLock(0))
+    if (m_lock->tryLock(std::max(0, waitMs)))
         return true;
     // A lock left by a crashed copy is taken over.
     if (m_lock->error() == QLockFile::LockFailedError && m_lock->removeStaleLockFile())

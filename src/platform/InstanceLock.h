@@ -17,8 +17,9 @@ public:
     InstanceLock(const InstanceLock&) = delete;
     InstanceLock& operator=(const InstanceLock&) = delete;
 
-    // True when this process holds the lock (no other copy is running).
-    bool acquire();
+    // True when this process holds the lock (no other copy is running),
+    // waiting up to waitMs for a copy that is ending to let it go.
+    bool acquire(int waitMs = 0);
     // Gives the lock up and removes its file. The program ends through the
     // program-end seam, which skips destructors: it calls this as a clean-up.
     void release();

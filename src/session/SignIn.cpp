@@ -46,13 +46,12 @@ int countWithPassword(core::Database& db, const QString& table, const QString& p
         .toInt();
 }
 
-// The id and password matched: from here on work tables are this login's.
-// Its id is set before anything reserves one (the payer-number map does), and
-// the tables an earlier session of the login left behind go first.
-void takeLogin(core::Database& db, core::SessionState& s, const QString& id)
+// The id and password matched: the session is filled in its name, so the
+// payer-number map reserves under it. A refusal after this puts the id back;
+// only a sign-in that passed every refusal takes the login (CheckLogin).
+void fillingFor(core::SessionState& s, const QString& id)
 {
     s.LoginId = id;
-    shared::dropLoginWorkTables(db, id);
 }
 
 // The settings every kind of login takes from its head office's row.
@@ -144,7 +143,7 @@ SignInResult headOffice(core::Database& db, core::SessionState& s, const QString
     s.OrgCode = rs.text(u"org_code"_s);
     s.BankReceiptMode = rs.text(u"bank_receipt"_s) == u"Y"_s;
     s.MemberSearchStyle[1] = 0;
-    takeLogin(db, s, id);
+    fillingFor(s, id);
     fillFromHeadOffice(db, s, rs);
     rs.close();
     writeLoginLog(db, id, 6);
@@ -161,7 +160,7 @@ SignInResult finishUnderHeadOffice(core::Database& db, core::SessionState& s, co
     // The institution code and the bank-receipt mode are the head office's alone.
     s.OrgCode.clear();
     s.BankReceiptMode = false;
-    takeLogin(db, s, id);
+    fillingFor(s, id);
     fillFromHeadOffice(db, s, rs);
     rs.close();
     if (s.ClientNumber.isEmpty())
@@ -217,6 +216,10 @@ SignInResult agency(core::Database& db, core::SessionState& s, const QString& id
     s.CompanyIndex = static_cast<int32_t>(rs.number(u"rootinx"_s));
     s.BranchIndex = static_cast<int32_t>(rs.number(u"rootbrinx"_s));
     if (s.BranchIndex < 1)
+        return AgencyWithoutBranch;
+    // Agency number 0 would sign in as its branch: an agency row without a
+    // number of its own is refused as one without a branch is.
+    if (rs.number(u"aginx"_s) < 1)
         return AgencyWithoutBranch;
     if (rs.isNull(u"head_inx"_s))
         return HeadOfficeUnusable;
@@ -317,8 +320,13 @@ SignInResult CheckLogin(core::Database& db, const QString& loginId, const QStrin
     else if (agencies > 0)
         result = agency(db, s, loginId, password);
     // A refused attempt leaves the signed-in id as it was.
-    if (result != SignedIn)
+    if (result != SignedIn) {
         s.LoginId = previousId;
+        return result;
+    }
+    // Every refusal has passed: the login is taken, and the tables that an
+    // ended program of this login left behind go.
+    shared::dropLoginWorkTables(db, loginId);
     return result;
 }
 

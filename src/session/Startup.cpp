@@ -12,6 +12,7 @@
 #include "core/Registry.h"
 #include "core/SessionState.h"
 #include "shared/FileOps.h"
+#include "session/Update.h"
 
 #include <QDir>
 #include <QUrlQuery>
@@ -25,6 +26,8 @@ namespace velto::session {
 namespace {
 
 constexpr qsizetype kAccessCodeLength = 11;
+// How long a program an update started waits for the one before it to end.
+constexpr int kUpdatedStartLockWaitMs = 15000;
 const QString kNoticeSeparator = u"[S]"_s;
 
 QString withoutBlanks(QString text)
@@ -83,7 +86,10 @@ SupportStart RunStartup(core::AppContext& context, platform::InstanceLock& lock,
                         const QString& commandLine)
 {
     core::SessionState& session = context.session();
-    if (!lock.acquire()) {
+    // Started by an update: the program before it ends once this start is
+    // signed, and lets the lock go then.
+    const bool updated = SignUpdateStart(programFolder);
+    if (!lock.acquire(updated ? kUpdatedStartLockWaitMs : 0)) {
         context.messages().show(u"프로그램이 이미 실행 중입니다. 중복 실행할 수 없습니다."_s);
         context.programEnd().now(0);
     }

@@ -12,9 +12,11 @@
 #include "core/SessionState.h"
 
 #include <QCryptographicHash>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QScopeGuard>
+#include <QThread>
 
 #include <filesystem>
 #include <system_error>
@@ -38,6 +40,9 @@ QString previousProgramFile(const QString& programFile)
 {
     return platform::joinPath(QFileInfo(programFile).absolutePath(), kMainPrevious);
 }
+
+const QString kStartMarker = u"dornsystem_start.flag"_s;
+constexpr int kSignPollMs = 50;
 const QString kChecking = u"업데이트 여부를 조회하고 있습니다."_s;
 
 struct Governed
@@ -112,6 +117,17 @@ void DeleteLeftoverUpdate(const QString& programFile)
         else
             replaceFile(previous, programFile);
     }
+}
+
+QString updateStartMarker(const QString& programFolder)
+{
+    return platform::joinPath(programFolder, kStartMarker);
+}
+
+bool SignUpdateStart(const QString& programFolder)
+{
+    const QString marker = updateStartMarker(programFolder);
+    return QFileInfo::exists(marker) && QFile::remove(marker);
 }
 
 UpdateSession::UpdateSession(core::AppContext& context) : Context(context) {}
@@ -329,15 +345,41 @@ bool CheckForUpdates(UpdateSession& u, const QString& programFile)
     return replaced;
 }
 
-// Starts the program just put in place. When it does not start, the program
-// before it goes back, with its stamp, so that the next start fetches again.
-void StartNewProgram(core::AppContext& context, const QString& programFile, const QString& commandLine,
-                     const QString& previousStamp)
+// Waits until the program just started has removed the marker, letting the
+// window repaint meanwhile; false when the time ran out first.
+bool signedItsStart(const UpdateSession& u, const QString& marker, int waitMs)
 {
+    QElapsedTimer waited;
+    waited.start();
+    while (QFileInfo::exists(marker)) {
+        if (waited.elapsed() >= waitMs)
+            return false;
+        u.Yield();
+        QThread::msleep(kSignPollMs);
+    }
+    return true;
+}
+
+// Starts the program just put in place. It has started only when it signed
+// its start in time: a program that ends at once (a library missing) is
+// launched but never signs. When it does not start, the program before it
+// goes back, with its stamp, so that the next start fetches again.
+void StartNewProgram(const UpdateSession& u, const QString& programFile, const QString& commandLine,
+                     const QString& previousStamp, int signWaitMs)
+{
+    core::AppContext& context = u.Context;
     QStringList args;
     if (context.session().SupportMode && !commandLine.isEmpty())
         args.append(commandLine);
-    const platform::StartResult started = context.programs().start(programFile, args);
+    const QString marker = updateStartMarker(QFileInfo(programFile).absolutePath());
+    QFile markerFile(marker);
+    const bool marked = markerFile.open(QIODevice::WriteOnly | QIODevice::Truncate);
+    markerFile.close();
+    platform::StartResult started = context.programs().start(programFile, args);
+    // Without a marker the launch is all there is to go by.
+    if (started == platform::StartResult::Started && marked && !signedItsStart(u, marker, signWaitMs))
+        started = platform::StartResult::Failed;
+    QFile::remove(marker);
     const QString previous = previousProgramFile(programFile);
     if (started == platform::StartResult::Started) {
         QFile::remove(previous);
@@ -362,7 +404,7 @@ void StartNewProgram(core::AppContext& context, const QString& programFile, cons
 } // namespace
 
 void AutoUpdate(core::AppContext& context, const QString& programFile, const QString& commandLine,
-                UpdateProgress* progress)
+                UpdateProgress* progress, int signWaitMs)
 {
     DeleteLeftoverUpdate(programFile);
     UpdateSession u(context);
@@ -389,7 +431,7 @@ void AutoUpdate(core::AppContext& context, const QString& programFile, const QSt
     u.Yield();
     u.SetBusy(false);
     if (restart) {
-        StartNewProgram(context, programFile, commandLine, u.LocalStamp);
+        StartNewProgram(u, programFile, commandLine, u.LocalStamp, signWaitMs);
         context.programEnd().now();
     }
 }

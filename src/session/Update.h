@@ -105,11 +105,24 @@ struct UpdateSession
 // programFile (the file of the running program); errors are ignored.
 void DeleteLeftoverUpdate(const QString& programFile);
 
+// A new main program signs its start by removing this marker, which the
+// update leaves in the program folder before starting it.
+QString updateStartMarker(const QString& programFolder);
+// The start-up's first step: removes the marker; true when there was one, so
+// this program was started by an update and the one before it may still be
+// ending.
+bool SignUpdateStart(const QString& programFolder);
+
+// How long a new main program has to sign its start.
+inline constexpr int kNewProgramSignWaitMs = 20000;
+
 // Brings the installation up to date from the update server. Returns when
 // nothing forces a restart; after a new main program was fetched, checked and
 // put in place over programFile (the file of the running program) it starts
-// that program and ends this one.
+// that program and ends this one. The new program counts as started only once
+// it has signed its start within signWaitMs; otherwise the program before it
+// goes back in place.
 void AutoUpdate(core::AppContext& context, const QString& programFile, const QString& commandLine,
-                UpdateProgress* progress = nullptr);
+                UpdateProgress* progress = nullptr, int signWaitMs = kNewProgramSignWaitMs);
 
 } // namespace velto::session

@@ -6,17 +6,48 @@
 #include "shared/FormHelpers.h"
 #include "shared/WorkTableDdl.h"
 
+#include <QUuid>
+
 using namespace Qt::StringLiterals;
 
 namespace velto::shared {
 
 namespace {
 
+// A running program's claim on the back_<id> tables it reserved: a named
+// server lock, "velto.worktables." followed by a key of its own, held by its
+// connection from the first reservation on and freed by the server when that
+// connection ends, however the program ended. The key lives in a variable of
+// the connection, so a connection opened again takes a new claim.
+const QString kClaimLockPrefix = u"velto.worktables."_s;
+
+// The key of this connection's claim, or empty before its first reservation.
+QString heldClaim(core::Database& db)
+{
+    return db.QueryValue(u"SELECT @velto_work_claim"_s).toString();
+}
+
+QString holdClaim(core::Database& db)
+{
+    const QString held = heldClaim(db);
+    if (!held.isEmpty())
+        return held;
+    // A fresh key names a lock nobody holds.
+    const QString key = QUuid::createUuid().toString(QUuid::Id128);
+    db.QueryValue(u"SELECT GET_LOCK(?, 0), @velto_work_claim := ?"_s, {QString(kClaimLockPrefix + key), key});
+    return key;
+}
+
 // Reserves a new id: the server hands out the key, and the last-inserted-id
-// question is answered per connection, so two PCs never get the same id.
+// question is answered per connection, so two PCs never get the same id. The
+// reservation records whose table it is: the login, its client and the claim
+// of this program.
 QString reserveId(core::Database& db)
 {
-    db.ExecuteSql(u"INSERT INTO dornsystem.back_table (back_loginid) VALUES (?)"_s, {db.session().LoginId});
+    const QString claim = holdClaim(db);
+    const core::SessionState& s = db.session();
+    db.ExecuteSql(u"INSERT INTO dornsystem.back_table (back_loginid, back_client, back_session) VALUES (?, ?, ?)"_s,
+                  {s.LoginId, s.ClientNumber, claim});
     const QVariant id = db.QueryValue(u"SELECT LAST_INSERT_ID()"_s);
     return formatWorkTableId(id.toULongLong());
 }
@@ -170,24 +201,40 @@ QString loginWorkTablesLock(const QString& clientNumber, const QString& loginId)
 
 bool dropLoginWorkTables(core::Database& db, const QString& loginId)
 {
-    if (loginId.isEmpty())
+    const QString client = db.session().ClientNumber;
+    if (loginId.isEmpty() || client.isEmpty())
         return true;
-    core::NamedLock lock(db, loginWorkTablesLock(db.session().ClientNumber, loginId));
+    core::NamedLock lock(db, loginWorkTablesLock(client, loginId));
     if (!lock.acquired())
         return false;
-    core::Recordset rs;
-    db.OpenRecordset(u"SELECT back_inx FROM dornsystem.back_table WHERE back_loginid = ?"_s, {loginId}, rs);
-    quint64 last = 0;
-    for (; !rs.EOF_(); rs.MoveNext()) {
-        const quint64 inx = rs.value(0).toULongLong();
+
+    // The per-run tables that still exist, by their reserved number.
+    core::SqlValues values{client, loginId, heldClaim(db), kClaimLockPrefix};
+    QString markers;
+    db.ForEachRecord(u"SELECT TABLE_NAME FROM information_schema.TABLES WHERE TABLE_SCHEMA = 'dornsystem' "
+                     u"AND TABLE_NAME LIKE ?"_s,
+                     {u"back\\_%"_s}, [&](QList<QVariant>& record) {
+                         const QString number = record.value(0).toString().mid(5);
+                         if (!shared::IsDigits(number))
+                             return;
+                         values.append(QVariant::fromValue(number.toULongLong()));
+                         markers += markers.isEmpty() ? u"?"_s : u", ?"_s;
+                     });
+    if (markers.isEmpty())
+        return true;
+
+    // Of those, the ones this client's login reserved in a program whose claim
+    // is free: that program has ended. Tables of this program, of another PC
+    // still running and of reservations that name no claim stay; the
+    // reservations themselves always stay.
+    QList<quint64> gone;
+    db.ForEachRecord(u"SELECT back_inx FROM dornsystem.back_table WHERE back_client = ? AND back_loginid = ? "
+                     u"AND back_session <> '' AND back_session <> ? "
+                     u"AND IS_FREE_LOCK(CONCAT(?, back_session)) = 1 AND back_inx IN ("_s
+                         + markers + u")"_s,
+                     values, [&](QList<QVariant>& record) { gone.append(record.value(0).toULongLong()); });
+    for (const quint64 inx : std::as_const(gone))
         DropWorkTable(db, formatWorkTableId(inx));
-        last = std::max(last, inx);
-    }
-    rs.close();
-    // The reservations go in one statement; one made meanwhile (a later number) stays.
-    if (last > 0)
-        db.ExecuteSql(u"DELETE FROM dornsystem.back_table WHERE back_loginid = ? AND back_inx <= ?"_s,
-                      {loginId, QVariant::fromValue(last)});
     return true;
 }
 

@@ -51,13 +51,18 @@ void CreateClientTableIfMissing(core::Database& db, const QString& table, const 
 // no table of ours and is ignored.
 void DropWorkTable(core::Database& db, const QString& id);
 
-// The server lock a step holds while it uses the login's back_<id> tables.
+// The server lock under which one sign-in clears its login's leftover tables,
+// so two PCs signing in at once do not clear them together.
 QString loginWorkTablesLock(const QString& clientNumber, const QString& loginId);
 
-// Drops the back_<id> tables that the login reserved earlier and never
-// dropped (they hold resident and account numbers), with their reservations,
-// under loginWorkTablesLock. When another PC of the same login holds the lock
-// its tables are in use: nothing is dropped and the answer is false.
+// Drops the back_<id> tables (they hold resident and account numbers) that
+// this client's login reserved in a program that has ended since: each
+// reservation records its login, client and the claim of the program that made
+// it, a named lock its connection holds for as long as it lives. Tables of a
+// program still running (another PC of the login, or this program itself),
+// of another client with the same login id, and of reservations that record
+// no claim stay; no reservation row is ever deleted. When another PC of the
+// login is clearing at this moment nothing is dropped and the answer is false.
 bool dropLoginWorkTables(core::Database& db, const QString& loginId);
 
 // Makes the client's work-log and extra-field tables and, on a new client, the

@@ -3,6 +3,7 @@
 #include "platform/InstallSettings.h"
 #include "core/Recordset.h"
 #include "shared/WorkTables.h"
+#include "session/Startup.h"
 #include "support/MessageRecorder.h"
 #include "support/TestDatabase.h"
 #include "support/TestEnvironment.h"
@@ -10,8 +11,11 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QThread>
 
 #include <gtest/gtest.h>
+
+#include <memory>
 
 using namespace Qt::StringLiterals;
 using namespace velto;
@@ -99,7 +103,49 @@ protected:
                         {rootinx, rootbrinx, loginId, kPassword});
     }
 
-    void DropLoginWorkTablesOf(const QString& login) { shared::dropLoginWorkTables(t.db, login); }
+    // Another running program (another PC), signed in as that login.
+    std::unique_ptr<test::TestDatabase> otherPc(const QString& login, const QString& password = kPassword)
+    {
+        auto pc = std::make_unique<test::TestDatabase>();
+        pc->session.ProgramVersion = t.session.ProgramVersion;
+        EXPECT_EQ(CheckLogin(pc->db, login, password, &fakeFetch), SignedIn) << login.toStdString();
+        return pc;
+    }
+    // A per-run table that program made and still uses.
+    static QString workTable(test::TestDatabase& pc)
+    {
+        return shared::workTableName(
+            shared::EnsureWorkTable(pc.db, shared::WorkTableKind::BulkRegister).valueOr(QString()));
+    }
+    // The program ends without dropping its tables: its connection goes, and
+    // the server has let it go before this returns.
+    void end(test::TestDatabase& pc)
+    {
+        const qlonglong connection = pc.db.QueryValue(u"SELECT CONNECTION_ID()"_s).toLongLong();
+        pc.db.Close();
+        for (int i = 0; i < 200; ++i) {
+            if (t.db.QueryValue(u"SELECT COUNT(*) FROM information_schema.PROCESSLIST WHERE ID = ?"_s, {connection})
+                    .toInt()
+                == 0)
+                return;
+            QThread::msleep(25);
+        }
+        ADD_FAILURE() << "the server kept the ended connection";
+    }
+    bool exists(const QString& table)
+    {
+        return t.db.QueryValue(u"SELECT COUNT(*) FROM information_schema.TABLES WHERE TABLE_SCHEMA = 'dornsystem' "
+                               u"AND TABLE_NAME = ?"_s,
+                               {table.section(u'.', 1)})
+                   .toInt()
+               == 1;
+    }
+    static QString formatted(const QString& table) { return table.section(u'_', 1); }
+    static qlonglong number(const QString& table) { return formatted(table).toLongLong(); }
+    int reservationsOf(const QString& login)
+    {
+        return t.db.QueryValue(u"SELECT COUNT(*) FROM dornsystem.back_table WHERE back_loginid = ?"_s, {login}).toInt();
+    }
 
     test::TestDatabase t;
     QString n;
@@ -212,17 +258,28 @@ TEST_F(SignInTest, TheCurrentPasswordIsCheckedAgainstTheSignedInRow)
     EXPECT_FALSE(currentPasswordMatches(t.db, u"branch-only"_s));
 }
 
-TEST_F(SignInTest, ABranchRowWithoutABranchNumberIsRefused)
+TEST_F(SignInTest, ABranchOrAgencyRowWithoutItsOwnNumberIsRefused)
 {
-    // Branch number 0 would sign in with a head office's rights.
+    // Branch number 0 would sign in with a head office's rights, agency number
+    // 0 as its branch.
     headOffice(id(u"h"_s));
     for (const int number : {0, -3}) {
-        const QString login = id(u"z"_s + QString::number(-number));
+        const QString branchLogin = id(u"z"_s + QString::number(-number));
         t.db.ExecuteSql(u"INSERT INTO dornsystem.company_branch (brinx, perinx, id, pw, usetag, company) "
                         u"VALUES (?, ?, ?, ?, 'Y', '번호없는지사')"_s,
-                        {number, n.toInt(), login, kPassword});
-        EXPECT_EQ(CheckLogin(t.db, login, kPassword, &fakeFetch), 6) << number;
+                        {number, n.toInt(), branchLogin, kPassword});
+        const QString agencyLogin = id(u"y"_s + QString::number(-number));
+        t.db.ExecuteSql(u"INSERT INTO dornsystem.company_agency (aginx, rootinx, rootbrinx, id, pw, usetag, company) "
+                        u"VALUES (?, ?, 4, ?, ?, 'Y', '번호없는대리점')"_s,
+                        {number, n.toInt(), agencyLogin, kPassword});
+        for (const QString& login : {branchLogin, agencyLogin}) {
+            t.session.LoginId = u"previous-user"_s;
+            EXPECT_EQ(CheckLogin(t.db, login, kPassword, &fakeFetch), AgencyWithoutBranch) << login.toStdString();
+            EXPECT_EQ(t.session.AgencyIndex, 0) << login.toStdString();
+            EXPECT_EQ(t.session.LoginId, u"previous-user"_s);
+        }
     }
+    EXPECT_EQ(loginRefusalMessage(AgencyWithoutBranch), u"대리점-지점의 연결이 잘못된 계정입니다."_s);
 }
 
 TEST_F(SignInTest, BranchOfATestHeadOfficeIsRefusedUntilItGoesLive)
@@ -369,41 +426,98 @@ TEST_F(SignInTest, SigningInDropsTheLoginsLeftoverWorkTablesAndReservesUnderItsO
 {
     const QString ho = id(u"h"_s), other = id(u"x"_s);
     headOffice(ho);
+    headOffice(other, u"Y"_s, u"1"_s, extraInx());
+    // Tables that ended programs left: two of this login, one of another login.
+    auto pcA = otherPc(ho), pcB = otherPc(other);
+    const QString mine1 = workTable(*pcA), mine2 = workTable(*pcA), theirs = workTable(*pcB);
+    end(*pcA);
+    end(*pcB);
     t.db.ExecuteSql(u"UPDATE dornsystem.admin_company SET cmsinx_style = 'C-8' WHERE inx = ?"_s, {n});
-    // Tables an earlier session left: two of this login, one of another login.
-    auto leftover = [&](const QString& login) {
-        t.db.ExecuteSql(u"INSERT INTO dornsystem.back_table (back_loginid) VALUES (?)"_s, {login});
-        const QString table = shared::workTableName(
-            shared::formatWorkTableId(t.db.QueryValue(u"SELECT LAST_INSERT_ID()"_s).toULongLong()));
-        t.db.ExecuteSql(u"CREATE TABLE "_s + table + u" (jumin VARCHAR(13), account VARCHAR(20))"_s);
-        return table;
-    };
-    const QString mine1 = leftover(ho), mine2 = leftover(ho), theirs = leftover(other);
-    auto exists = [&](const QString& table) {
-        return t.db.QueryValue(u"SELECT COUNT(*) FROM information_schema.TABLES WHERE TABLE_SCHEMA = 'dornsystem' "
-                               u"AND TABLE_NAME = ?"_s,
-                               {table.section(u'.', 1)})
-                   .toInt()
-               == 1;
-    };
+    const int before = reservationsOf(ho);
+    ASSERT_EQ(before, 2);
+
     t.session.LoginId = u"previous-user"_s;
     ASSERT_EQ(CheckLogin(t.db, ho, kPassword, &fakeFetch), 0);
     EXPECT_FALSE(exists(mine1));
     EXPECT_FALSE(exists(mine2));
     EXPECT_TRUE(exists(theirs)) << "another login's tables stay";
-    // What is left under this login is the payer-number map's own reservation, in its name.
-    EXPECT_EQ(t.db.QueryValue(u"SELECT COUNT(*) FROM dornsystem.back_table WHERE back_loginid = ?"_s, {ho}).toInt(), 1);
-    EXPECT_EQ(
-        t.db.QueryValue(u"SELECT COUNT(*) FROM dornsystem.back_table WHERE back_loginid = ?"_s, {u"previous-user"_s})
-            .toInt(),
-        0);
+    // The reservations stay; the payer-number map's own one is in this login's name.
+    EXPECT_EQ(reservationsOf(ho), before + 1);
+    EXPECT_EQ(reservationsOf(u"previous-user"_s), 0);
     EXPECT_EQ(t.session.LoginId, ho);
 
     // A refused attempt keeps the signed-in id.
     EXPECT_EQ(CheckLogin(t.db, ho, u"wrong"_s, &fakeFetch), 2);
     EXPECT_EQ(t.session.LoginId, ho);
 
-    DropLoginWorkTablesOf(other);
+    shared::DropWorkTable(t.db, formatted(theirs));
+}
+
+TEST_F(SignInTest, ASignInDropsOnlyTablesOfItsOwnClientAndLoginWhoseProgramHasEnded)
+{
+    // Client A's head office and client B's head office share a login id;
+    // A works on two PCs. Each holds a live table while another signs in.
+    const QString login = id(u"w"_s);
+    headOffice(login);
+    const int inxB = extraInx();
+    headOffice(login, u"Y"_s, u"1"_s, inxB);
+    const QString passwordB = u"Other-pw2"_s;
+    t.db.ExecuteSql(u"UPDATE dornsystem.admin_company SET pw_org = ? WHERE inx = ?"_s, {passwordB, inxB});
+
+    auto pcA1 = otherPc(login);
+    const QString tableA1 = workTable(*pcA1);
+    auto pcB = otherPc(login, passwordB);
+    EXPECT_TRUE(exists(tableA1)) << "client B's sign-in leaves client A's live table";
+    const QString tableB = workTable(*pcB);
+
+    auto pcA2 = otherPc(login);
+    EXPECT_TRUE(exists(tableA1)) << "a second PC of the login leaves the first PC's live table";
+    EXPECT_TRUE(exists(tableB));
+    const QString tableA2 = workTable(*pcA2);
+    const QList<qlonglong> reservations{number(tableA1), number(tableB), number(tableA2)};
+
+    // Client B's PC and the second PC of A end without dropping their tables;
+    // the first PC of A signs in again.
+    end(*pcB);
+    end(*pcA2);
+    EXPECT_EQ(CheckLogin(pcA1->db, login, kPassword, &fakeFetch), SignedIn);
+    EXPECT_TRUE(exists(tableA1)) << "the program's own table is in use";
+    EXPECT_FALSE(exists(tableA2)) << "the ended PC's table of this client and login goes";
+    EXPECT_TRUE(exists(tableB)) << "another client's table is not this login's to drop";
+    // No reservation is ever deleted.
+    for (const qlonglong inx : reservations)
+        EXPECT_EQ(t.db.QueryValue(u"SELECT COUNT(*) FROM dornsystem.back_table WHERE back_inx = ?"_s, {inx}).toInt(), 1)
+            << inx;
+
+    // Client B's own next sign-in clears its ended table.
+    auto pcB2 = otherPc(login, passwordB);
+    EXPECT_FALSE(exists(tableB));
+    EXPECT_TRUE(exists(tableA1));
+    shared::DropWorkTable(pcA1->db, formatted(tableA1));
+}
+
+TEST_F(SignInTest, ARefusedSignInTakesNothingOfTheLogin)
+{
+    // The branch's head office is still a test account: the session is filled
+    // and then refused with 5; an empty head-office number refuses with 4.
+    const QString ho = id(u"h"_s), br = id(u"b"_s);
+    headOffice(ho);
+    branch(br, n.toInt());
+    t.db.ExecuteSql(u"UPDATE dornsystem.admin_company SET cmsinx_style = 'C-8' WHERE inx = ?"_s, {n});
+    auto pc = otherPc(br);
+    const QString left = workTable(*pc);
+    end(*pc);
+    t.db.ExecuteSql(u"UPDATE dornsystem.admin_company SET stat_company = '0' WHERE inx = ?"_s, {n});
+
+    t.session.LoginId = u"previous-user"_s;
+    EXPECT_EQ(CheckLogin(t.db, br, kPassword, &fakeFetch), HeadOfficeNotLive);
+    EXPECT_EQ(t.session.LoginId, u"previous-user"_s);
+    EXPECT_TRUE(exists(left)) << "a refused sign-in drops none of the login's tables";
+
+    t.db.ExecuteSql(u"UPDATE dornsystem.admin_company SET stat_company = '1' WHERE inx = ?"_s, {n});
+    EXPECT_EQ(CheckLogin(t.db, br, kPassword, &fakeFetch), SignedIn);
+    EXPECT_EQ(t.session.LoginId, br);
+    EXPECT_FALSE(exists(left));
 }
 
 TEST(SignInRules, PayerNumberLength)

@@ -4,6 +4,8 @@
 #include "platform/InstanceLock.h"
 #include "platform/ProgramEnd.h"
 #include "core/LoginIni.h"
+#include "session/Update.h"
+#include "support/Files.h"
 #include "support/MessageRecorder.h"
 #include "support/TestContext.h"
 #include "support/TestDatabase.h"
@@ -13,10 +15,12 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
 #include <stdexcept>
+#include <thread>
 
 using namespace Qt::StringLiterals;
 using namespace velto;
@@ -133,6 +137,33 @@ TEST(RunStartup, SecondCopyShowsOnlyTheMessage)
     EXPECT_EQ(t.messages.texts(), QStringList{u"프로그램이 이미 실행 중입니다. 중복 실행할 수 없습니다."_s});
     EXPECT_EQ(t.messages.entries().first().title, u"확인"_s);
     EXPECT_FALSE(t.db.IsOpen());
+}
+
+TEST(RunStartup, AProgramAnUpdateStartedSignsAndWaitsForTheOneBeforeItToEnd)
+{
+    // The program before it holds the lock until it has seen the start signed.
+    const QString name = uniqueLockName();
+    platform::InstanceLock before(name);
+    ASSERT_TRUE(before.acquire());
+    const QString folder = test::tempFolder();
+    const QString previous = QDir::currentPath();
+    test::writeFile(updateStartMarker(folder), "");
+    std::thread ending([&before, marker = updateStartMarker(folder)] {
+        for (int i = 0; i < 200 && QFileInfo::exists(marker); ++i)
+            QThread::msleep(10);
+        QThread::msleep(300);
+        before.release();
+    });
+
+    test::TestContext t;
+    platform::InstanceLock lock(name);
+    RunStartup(t.ctx, lock, folder, {});
+    ending.join();
+    EXPECT_FALSE(QFileInfo::exists(updateStartMarker(folder)));
+    EXPECT_TRUE(t.messages.texts().isEmpty()) << t.messages.lastText().toStdString();
+    EXPECT_TRUE(t.db.IsOpen());
+    t.db.Close();
+    QDir::setCurrent(previous);
 }
 
 TEST(RunStartup, PreparesTheSessionAndConnects)

@@ -80,6 +80,25 @@ QString sha256(const QByteArray& data)
     return QString::fromLatin1(QCryptographicHash::hash(data, QCryptographicHash::Sha256).toHex());
 }
 
+// The new main program as the update starts it: launched (or not, as answer
+// says) and, when it runs, signing its start by removing the update's marker.
+class NewProgram final : public platform::ProgramStarter
+{
+public:
+    platform::StartResult start(const QString& program, const QStringList&) override
+    {
+        if (answer == platform::StartResult::Started && signs)
+            session::SignUpdateStart(QFileInfo(program).absolutePath());
+        return answer;
+    }
+
+    platform::StartResult answer = platform::StartResult::Started;
+    bool signs = true;
+};
+
+// How long the tests give a new program to sign its start.
+constexpr int kSignWaitMs = 300;
+
 const QString kOld = u"2020010100"_s;
 const QString kNew = u"2025061512"_s;
 const QStringList kRowKeys{u"ADDUSEREXCELFILE"_s, u"EDITEXCELFILE"_s,  u"MEMEDITEXCELFILE"_s,
@@ -96,6 +115,7 @@ protected:
         m_program = joinPath(test::tempFolder(), u"veltocms"_s);
         writeFile(m_program, "old program");
         m_folder = m_t.ctx.loginIni().folder();
+        m_starts.forwardTo = &m_newProgram;
     }
 
     void startPeer(const QStringList& extra = {})
@@ -149,7 +169,7 @@ protected:
 
     void run(const QString& commandLine = QString())
     {
-        session::AutoUpdate(m_t.ctx, m_program, commandLine, &m_progress);
+        session::AutoUpdate(m_t.ctx, m_program, commandLine, &m_progress, kSignWaitMs);
     }
 
     QString m_root;
@@ -161,6 +181,7 @@ protected:
     core::SessionState& m_state = m_t.session;
     RecordingProgress m_progress;
     test::StartRecorder& m_starts = m_t.starts;
+    NewProgram m_newProgram;
 };
 
 TEST(UpdateDisplay, PercentAndStampCaption)
@@ -343,14 +364,18 @@ TEST_F(UpdateTest, ANewProgramThatDoesNotStartGivesWayToTheOldOne)
     {
         const char* what;
         platform::StartResult answer;
+        bool signs;
         QString said;
     };
+    const QString failed =
+        u"새 프로그램을 시작하지 못해 이전 프로그램으로 되돌렸습니다. 프로그램을 다시 실행하십시오."_s;
     const Case cases[] = {
-        {"cannot run here", platform::StartResult::NotRunnable,
+        {"cannot run here", platform::StartResult::NotRunnable, true,
          u"새 프로그램을 받았으나 이 컴퓨터에서는 실행할 수 없는 파일이어서 이전 프로그램으로 되돌렸습니다. "
          u"프로그램을 다시 실행하십시오."_s},
-        {"start failed", platform::StartResult::Failed,
-         u"새 프로그램을 시작하지 못해 이전 프로그램으로 되돌렸습니다. 프로그램을 다시 실행하십시오."_s},
+        {"start failed", platform::StartResult::Failed, true, failed},
+        // Launched, but it ended before it could sign (a library missing).
+        {"launched and never signed", platform::StartResult::Started, false, failed},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -361,16 +386,65 @@ TEST_F(UpdateTest, ANewProgramThatDoesNotStartGivesWayToTheOldOne)
         startPeer();
         serveAll(kNew, kNew);
         localStamps(kNew, kOld);
-        m_starts.answer = c.answer;
+        m_newProgram.answer = c.answer;
+        m_newProgram.signs = c.signs;
 
         EXPECT_PROGRAM_ENDS(run());
 
+        EXPECT_EQ(m_starts.starts.size(), 1);
         EXPECT_EQ(readFile(m_program), "old program");
         EXPECT_FALSE(QFileInfo::exists(joinPath(QFileInfo(m_program).absolutePath(), u"dornsystem_prev.exe"_s)));
+        EXPECT_FALSE(QFileInfo::exists(session::updateStartMarker(QFileInfo(m_program).absolutePath())));
         EXPECT_EQ(localStamp(u"MEUPDATE"_s), kOld) << "the next start fetches again";
         EXPECT_EQ(m_t.messages.texts(), QStringList{c.said});
         m_peer.reset();
     }
+}
+
+TEST_F(UpdateTest, OnlyANewProgramThatSignsItsStartReplacesTheOldOne)
+{
+    // Real programs, started as the program starts them: one that ends at
+    // once with a missing library's status, one that signs and keeps running.
+    platform::OutsideProgram programs;
+    m_starts.forwardTo = &programs;
+    struct Case
+    {
+        const char* what;
+        QByteArray program;
+        bool started;
+    };
+    const Case cases[] = {
+        {"ends at once", "#!/bin/sh\nexit 127\n", false},
+        {"signs its start", "#!/bin/sh\nrm -f \"$(dirname \"$0\")/dornsystem_start.flag\"\nsleep 1\n", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        m_t.messages.clear();
+        m_progress = RecordingProgress();
+        writeFile(m_program, "old program");
+        startPeer();
+        serveAll(kNew, kNew);
+        serve(u"dornsystem.exe"_s, c.program);
+        localStamps(kNew, kOld);
+
+        EXPECT_PROGRAM_ENDS(session::AutoUpdate(m_t.ctx, m_program, QString(), &m_progress, 2000));
+
+        EXPECT_EQ(readFile(m_program), c.started ? c.program : QByteArray("old program"));
+        EXPECT_EQ(localStamp(u"MEUPDATE"_s), c.started ? kNew : kOld);
+        EXPECT_FALSE(QFileInfo::exists(joinPath(QFileInfo(m_program).absolutePath(), u"dornsystem_prev.exe"_s)));
+        EXPECT_FALSE(QFileInfo::exists(session::updateStartMarker(QFileInfo(m_program).absolutePath())));
+        EXPECT_EQ(m_t.messages.texts().size(), c.started ? 0 : 1);
+        m_peer.reset();
+    }
+}
+
+TEST(UpdateStart, TheStartUpSignsOnlyAnUpdatesStart)
+{
+    const QString folder = test::tempFolder();
+    EXPECT_FALSE(session::SignUpdateStart(folder)) << "an ordinary start";
+    writeFile(session::updateStartMarker(folder), "");
+    EXPECT_TRUE(session::SignUpdateStart(folder));
+    EXPECT_FALSE(QFileInfo::exists(session::updateStartMarker(folder)));
 }
 
 TEST_F(UpdateTest, AnUpdateCutShortPutsTheOldProgramBackAtTheNextStart)

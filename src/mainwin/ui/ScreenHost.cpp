@@ -294,9 +294,20 @@ bool ScreenHost::closeAll()
 {
     // Every screen is asked first: one that refuses keeps all of them open,
     // rather than leave the ones before it closed and the exit cancelled.
+    // Windows that screens run over the main window on their own (the transfer
+    // screens) are asked too, and close first.
     const QList<QWidget*> open = openWindows();
-    for (QWidget* w : open) {
+    QList<QWidget*> over;
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (w != &m_main && w->isVisible() && !open.contains(w) && dynamic_cast<core::QueryUnloadRole*>(w))
+            over.append(w);
+    }
+    for (QWidget* w : over + open) {
         if (auto* role = dynamic_cast<core::QueryUnloadRole*>(w); role && !role->queryUnload())
+            return false;
+    }
+    for (QWidget* w : std::as_const(over)) {
+        if (!w->close())
             return false;
     }
     for (QWidget* w : open) {

@@ -264,6 +264,7 @@ void KftcTransferScreen::buildControls()
     m_busyPanel->setVisible(false);
     layout->addWidget(m_busyPanel);
     m_timer = new QTimer(this);
+    m_timer->setObjectName(u"Timer1"_s);
     m_timer->setInterval(100);
     connect(m_timer, &QTimer::timeout, this, &KftcTransferScreen::tick);
     resize(1000, 700);
@@ -347,10 +348,18 @@ QString KftcTransferScreen::EB11KFTCCheck()
     return transfer::EB11KFTCCheck(m_session, hooks);
 }
 
-void KftcTransferScreen::closeEvent(QCloseEvent* event)
+bool KftcTransferScreen::queryUnload()
 {
     if (busy() && m_session.lastResult != 15) {
         m_context.messages().show(u"작업 중 화면 종료 불가"_s);
+        return false;
+    }
+    return true;
+}
+
+void KftcTransferScreen::closeEvent(QCloseEvent* event)
+{
+    if (!queryUnload()) {
         event->ignore();
         return;
     }
@@ -360,10 +369,8 @@ void KftcTransferScreen::closeEvent(QCloseEvent* event)
 
 void KftcTransferScreen::reject()
 {
-    if (busy() && m_session.lastResult != 15) {
-        m_context.messages().show(u"작업 중 화면 종료 불가"_s);
+    if (!queryUnload())
         return;
-    }
     m_session.logout();
     QDialog::reject();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/ui/ScreenRoles.h"
 #include "transfer/KftcNotices.h"
 #include "transfer/KftcReceive.h"
 #include "transfer/KftcSend.h"
@@ -38,7 +39,7 @@ class AddServiceFrame;
 // frame reads KFTC's notices; the monthly limit is one button. One module
 // session per showing, one logout when it closes; the commands are disabled
 // while a call runs.
-class KftcTransferScreen final : public QDialog
+class KftcTransferScreen final : public QDialog, public core::QueryUnloadRole
 {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(KftcTransferScreen)
@@ -76,6 +77,10 @@ public:
     QTextEdit* noticeText() const { return m_text1; }
     QCheckBox* cancellableOnly() const { return m_check1; }
     bool busy() const;
+
+    // Refused while a call runs (unless it ended with 15), with its box: the
+    // program does not end under a module call.
+    bool queryUnload() override;
 
 protected:
     void closeEvent(QCloseEvent* event) override;

@@ -221,9 +221,14 @@ void RelayUploadScreen::reject()
     img2_Click();
 }
 
+bool RelayUploadScreen::queryUnload()
+{
+    return !watching();
+}
+
 void RelayUploadScreen::closeEvent(QCloseEvent* event)
 {
-    if (watching()) {
+    if (!queryUnload()) {
         event->ignore();
         return;
     }

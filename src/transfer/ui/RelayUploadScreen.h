@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/ui/ScreenRoles.h"
 #include "transfer/RelayLists.h"
 
 #include <QDialog>
@@ -26,7 +27,7 @@ namespace velto::transfer {
 // that can still be sent (LV1, ticked) and those that cannot (LV2); "파일
 // 전송" queues the ticked ones on the relay, then the 100 ms timer animates
 // the waiting panel and polls the last file queued until the relay answers.
-class RelayUploadScreen final : public QDialog
+class RelayUploadScreen final : public QDialog, public core::QueryUnloadRole
 {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(RelayUploadScreen)
@@ -53,6 +54,9 @@ public:
     QTimer* timer() const { return m_timer; }
     qint64 watchedInx() const { return m_watchedInx; }
     bool watching() const;
+
+    // Refused while a queued file is watched, as the window's own close is.
+    bool queryUnload() override;
 
 protected:
     void reject() override;

@@ -645,6 +645,30 @@ TEST_F(MainWindowTest, ARefusalAfterOtherScreensKeepsEveryScreenOpen)
     EXPECT_TRUE(screens().isEmpty());
 }
 
+TEST_F(MainWindowTest, AWindowRunOverTheMainWindowAnswersTheExitQuestionToo)
+{
+    // A transfer screen runs over the main window on its own, outside the
+    // client area; while it works it refuses, and every screen stays open.
+    MainWindow& w = open();
+    const QStringList before = screens();
+    ASSERT_FALSE(before.isEmpty());
+    FakeScreen transfer;
+    transfer.setObjectName(u"frmFileSend_kftc"_s);
+    transfer.show();
+    transfer.refuseClose = true;
+    m_t.messages.answerYes();
+    EXPECT_FALSE(w.queryUnload());
+    EXPECT_EQ(transfer.asked, 1);
+    EXPECT_TRUE(transfer.isVisible());
+    EXPECT_EQ(screens(), before);
+
+    transfer.refuseClose = false;
+    m_t.messages.answerYes();
+    EXPECT_TRUE(w.queryUnload());
+    EXPECT_FALSE(transfer.isVisible());
+    EXPECT_TRUE(screens().isEmpty());
+}
+
 TEST_F(MainWindowTest, MinimisedWindowWritesNoPlacement)
 {
     MainWindow& w = open();

@@ -2,6 +2,7 @@
 
 #include "platform/NetClient.h"
 #include "platform/Paths.h"
+#include "core/ui/ScreenRoles.h"
 #include "shared/WorkFolders.h"
 #include "support/Peers.h"
 #include "support/ScriptedKftcModule.h"
@@ -12,6 +13,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QTimer>
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
@@ -156,6 +158,28 @@ TEST_F(KftcTransferScreenTest, LoadChecksAndAFailedSessionStart)
     EXPECT_EQ(m_t.messages.entries().size(), 1);
     EXPECT_TRUE(m_t.messages.lastText().contains(u"금결원 파일 송수신 프로그램을 종료합니다."_s));
     EXPECT_EQ(module.routines(), (QStringList{u"CP_CMSInit"_s, u"CP_CMSLogout"_s}));
+}
+
+TEST_F(KftcTransferScreenTest, WhileACallRunsTheExitQuestionIsRefused)
+{
+    test::ScriptedKftcModule module;
+    KftcTransferScreen w(m_t.ctx, module, {}, {}, [](int) {});
+    auto* exit = dynamic_cast<core::QueryUnloadRole*>(&w);
+    ASSERT_NE(exit, nullptr);
+    EXPECT_TRUE(exit->queryUnload());
+    EXPECT_TRUE(m_t.messages.texts().isEmpty());
+
+    // The busy timer runs while a module call is under way.
+    QTimer* timer = w.findChild<QTimer*>(u"Timer1"_s, Qt::FindDirectChildrenOnly);
+    ASSERT_NE(timer, nullptr);
+    timer->start();
+    ASSERT_TRUE(w.busy());
+    EXPECT_FALSE(exit->queryUnload());
+    EXPECT_EQ(m_t.messages.texts(), QStringList{u"작업 중 화면 종료 불가"_s});
+    // A call that ended with 15 no longer holds the program.
+    w.session().lastResult = 15;
+    EXPECT_TRUE(exit->queryUnload());
+    timer->stop();
 }
 
 } // namespace

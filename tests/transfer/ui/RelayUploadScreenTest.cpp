@@ -1,6 +1,7 @@
 #include "transfer/ui/RelayUploadScreen.h"
 
 #include "platform/ui/CheckList.h"
+#include "core/ui/ScreenRoles.h"
 #include "support/Find.h"
 #include "support/Peers.h"
 #include "support/TestDatabase.h"
@@ -125,6 +126,11 @@ TEST_F(RelayUploadScreenTest, SendsTheTickedFilesAndWatchesTheLastOne)
     screen.img2_Click();
     EXPECT_TRUE(screen.isVisible());
     EXPECT_TRUE(m_t.messages.texts().isEmpty());
+    // The program's exit question gets the same answer.
+    auto* exit = dynamic_cast<core::QueryUnloadRole*>(&screen);
+    ASSERT_NE(exit, nullptr);
+    EXPECT_FALSE(exit->queryUnload());
+    EXPECT_TRUE(screen.isVisible());
 
     EXPECT_EQ(step(), QString());
     screen.Timer1_Timer();
@@ -135,6 +141,7 @@ TEST_F(RelayUploadScreenTest, SendsTheTickedFilesAndWatchesTheLastOne)
     EXPECT_TRUE(test::find<QFrame>(screen, u"Picture1"_s)->isEnabled());
     EXPECT_EQ(screen.sendList()->ListCount(), 0);
     EXPECT_FALSE(screen.sendButton()->isEnabled());
+    EXPECT_TRUE(exit->queryUnload());
     screen.img2_Click();
     EXPECT_FALSE(screen.isVisible());
 }
