@@ -614,3 +614,60 @@ TEST_F(BulkFileTest, CustomerInformationApplyAndRefusal)
     EXPECT_EQ(ApplyBulkFile(t.db, BulkFileSession::of(t.session), state, reading.grid.rows, {}, {}).result,
               BulkApply::Result::Nothing);
 }
+
+// The apply reads the quantity, amount and day by the reader's own rule: what
+// the reader takes is written exactly; what the columns cannot hold is a
+// finding naming the field on the record's line, never a 0 and never a failed
+// statement.
+TEST_F(BulkFileTest, CustomerInformationNumbersAtTheirLimits)
+{
+    seedMember(21, u"A21"_s);
+    const auto info = [](const QString& quantity, const QString& amount) {
+        QStringList f(28);
+        f[1] = u"21"_s, f[3] = u"1"_s, f[InfoQuantity] = quantity, f[InfoAmount] = amount;
+        return f;
+    };
+    QStringList good = info(u"3"_s, u"10,000"_s);
+    good[InfoDay] = u"7.0"_s;
+    BulkReading reading = read(file(vlxHeader(VlxKind::CustomerInfo), {good}));
+    ASSERT_EQ(state.errorCount, 0) << reading.grid.rows.value(0).join(u"|"_s).toStdString();
+    BulkApply apply = ApplyBulkFile(t.db, BulkFileSession::of(t.session), state, reading.grid.rows, {}, {});
+    EXPECT_EQ(apply.result, BulkApply::Result::Applied);
+    EXPECT_EQ(value(u"SELECT CONCAT_WS('/', pay_monthdefault, payday, inday) FROM "_s + clientDb
+                    + u".member_user WHERE member_inx = 21"_s),
+              u"30000/7/7"_s);
+    EXPECT_EQ(value(u"SELECT GROUP_CONCAT(CONCAT_WS('/', ui_cnt, ui_pay, ui_payment)) FROM "_s + clientDb
+                    + u".user_item WHERE ui_perinx = 21"_s),
+              u"3/10000/30000"_s);
+
+    QStringList payer = info(u""_s, u"1000"_s);
+    payer[1] = u"21.0"_s;
+    const QList<std::pair<QStringList, QString>> cases = {
+        {info(u"1"_s, u"2147483647"_s), u""_s},
+        {info(u"1.5"_s, u"1000"_s), u"수량 숫자오류,"_s},
+        {info(u"3000000000"_s, u"1"_s), u"수량 숫자오류,"_s},
+        {info(QString(40, u'9'), u"1"_s), u"수량 숫자오류,수량 길이초과,"_s},
+        {info(u"1"_s, u"1.5"_s), u"매출예정액 숫자오류,"_s},
+        {info(u"1"_s, u"3000000000"_s), u"매출예정액 숫자오류,"_s},
+        {info(u"2"_s, u"2147483647"_s), u"매출예정액 숫자오류,"_s},
+        {info(u"2000000000"_s, u"9000000000"_s), u"매출예정액 숫자오류,"_s},
+        {info(u"1"_s, u"abc"_s), u"매출예정액오류,"_s},
+        {payer, u"납부자번호 오류,변경대상 조회불가,"_s},
+    };
+    QList<QStringList> records;
+    for (const auto& c : cases)
+        records.append(c.first);
+    reading = read(file(vlxHeader(VlxKind::CustomerInfo), records));
+    ASSERT_EQ(reading.status, Status::Loaded) << reading.message.toStdString();
+    ASSERT_EQ(reading.grid.rows.size(), cases.size());
+    for (qsizetype i = 0; i < cases.size(); ++i) {
+        SCOPED_TRACE(records.at(i).mid(InfoQuantity, 2).join(u" x "_s).toStdString());
+        EXPECT_EQ(reading.grid.rows.at(i).last(), cases.at(i).second);
+    }
+    EXPECT_EQ(reading.grid.rows.at(0).at(InfoAmount - 1), u"2147483647"_s);
+    // A file with findings writes nothing.
+    apply = ApplyBulkFile(t.db, BulkFileSession::of(t.session), state, reading.grid.rows, {}, {});
+    EXPECT_EQ(apply.result, BulkApply::Result::Refused);
+    EXPECT_EQ(value(u"SELECT pay_monthdefault FROM "_s + clientDb + u".member_user WHERE member_inx = 21"_s),
+              u"30000"_s);
+}
