@@ -1,6 +1,7 @@
 #include "core/Database.h"
 #include "core/Recordset.h"
 #include "shared/WorkTables.h"
+#include "support/NumberValues.h"
 #include "support/TestDatabase.h"
 #include "support/TestEnvironment.h"
 #include "bulkmembers/bulkfile/BulkFileApply.h"
@@ -10,6 +11,8 @@
 #include <QFile>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 using namespace velto;
@@ -670,4 +673,68 @@ TEST_F(BulkFileTest, CustomerInformationNumbersAtTheirLimits)
     EXPECT_EQ(apply.result, BulkApply::Result::Refused);
     EXPECT_EQ(value(u"SELECT pay_monthdefault FROM "_s + clientDb + u".member_user WHERE member_inx = 21"_s),
               u"30000"_s);
+}
+
+// The number walk through the numeric fields of a customer-information
+// record: each value is staged and the apply writes exactly what the grid
+// shows, or the record's line has a finding naming the field; the program
+// never ends.
+TEST_F(BulkFileTest, CustomerInformationNumberWalk)
+{
+    seedMember(21, u"A21"_s);
+    const QString members = clientDb + u".member_user"_s;
+    const QString items = clientDb + u".user_item"_s;
+    struct Field
+    {
+        int field;
+        QStringList named; // the words a finding of the field holds
+    };
+    const Field fields[] = {
+        {InfoPayerNumber, {u"납부자번호"_s, u"조회불가"_s}},
+        {InfoDay, {u"이체예정일"_s}},
+        {InfoQuantity, {u"수량"_s, u"매출예정액"_s}},
+        {InfoAmount, {u"매출예정액"_s}},
+    };
+    int applied = 0;
+    int refused = 0;
+    for (const Field& f : fields) {
+        for (const test::NumberValue& v : test::numberValues()) {
+            SCOPED_TRACE(std::to_string(f.field) + " " + v.name);
+            QStringList record(28);
+            record[InfoPayerNumber] = u"21"_s, record[InfoKeyKind] = u"1"_s;
+            record[InfoQuantity] = u"2"_s, record[InfoAmount] = u"1000"_s;
+            record[f.field] = v.text;
+            const BulkReading reading = read(file(vlxHeader(VlxKind::CustomerInfo), {record}));
+            ASSERT_EQ(reading.status, Status::Loaded) << reading.message.toStdString();
+            ASSERT_EQ(reading.grid.rows.size(), 1);
+            const QStringList& row = reading.grid.rows.first();
+            if (qEnvironmentVariableIsSet("VELTO_WALK_DESCRIBE"))
+                std::fprintf(stderr, "field %d %s: %s\n", f.field, v.name, qPrintable(row.last()));
+            if (!row.last().isEmpty()) {
+                ++refused;
+                EXPECT_TRUE(std::any_of(f.named.begin(), f.named.end(), [&](const QString& word) {
+                    return row.last().contains(word);
+                })) << row.last().toStdString();
+                continue;
+            }
+            ++applied;
+            const BulkApply apply =
+                ApplyBulkFile(t.db, BulkFileSession::of(t.session), state, reading.grid.rows, {}, {});
+            ASSERT_EQ(apply.result, BulkApply::Result::Applied) << apply.message.toStdString();
+            const QString count = row.at(InfoQuantity - 1);
+            const QString amount = row.at(InfoAmount - 1);
+            // An empty amount changes neither the amount nor the items.
+            if (amount.isEmpty())
+                continue;
+            EXPECT_EQ(value(u"SELECT CONCAT_WS('/', ui_cnt, ui_pay, ui_payment) FROM "_s + items
+                            + u" WHERE ui_perinx = 21"_s),
+                      count + u'/' + amount + u'/' + QString::number(count.toLongLong() * amount.toLongLong()));
+            EXPECT_EQ(value(u"SELECT pay_monthdefault FROM "_s + members + u" WHERE member_inx = 21"_s),
+                      QString::number(count.toLongLong() * amount.toLongLong()));
+            if (!row.at(InfoDay - 1).isEmpty()) {
+                EXPECT_EQ(value(u"SELECT payday FROM "_s + members + u" WHERE member_inx = 21"_s), row.at(InfoDay - 1));
+            }
+        }
+    }
+    std::fprintf(stderr, "customer information number walk: %d applied, %d refused\n", applied, refused);
 }
