@@ -1,7 +1,9 @@
 #include "platform/Paths.h"
 #include "core/Database.h"
 #include "shared/EvidenceStore.h"
+#include "shared/FormHelpers.h"
 #include "support/Files.h"
+#include "support/NumberValues.h"
 #include "support/Peers.h"
 #include "support/TestDatabase.h"
 #include "support/TestEnvironment.h"
@@ -14,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 using namespace Qt::StringLiterals;
@@ -500,6 +503,68 @@ TEST_F(RegistrationTest, IdentifiersAreDigitStringsAndNumbersFitTheirColumns)
         EXPECT_EQ(v.field, c.field) << c.what;
     }
     EXPECT_EQ(count(u"member_user"_s), members);
+}
+
+// The number walk through the registration's number and identifier boxes:
+// each value is saved as the checks left the box (a typed digit string
+// exactly), or refused naming the field; the program never ends.
+TEST_F(RegistrationTest, NumberWalkOfTheBoxes)
+{
+    t.session.CashReceiptUse = u"1"_s;
+    struct Box
+    {
+        const char* name;
+        std::function<QString&(MemberForm&)> box;
+        QString column;
+        QStringList named; // the words a refusal of the box holds
+    };
+    const QList<Box> boxes = {
+        {"scheduled",
+         [](MemberForm& f) -> QString& { return f.box(27); },
+         u"pay_monthdefault"_s,
+         {u"매출예정액"_s, u"품목"_s}},
+        {"receivable", [](MemberForm& f) -> QString& { return f.box(26); }, u"pay_nonpayment"_s, {u"초기미수금"_s}},
+        {"account", [](MemberForm& f) -> QString& { return f.box(23); }, u"account_no"_s, {u"계좌번호"_s}},
+        {"cash receipt",
+         [](MemberForm& f) -> QString& { return f.box(32); },
+         u"cash_receipt_info"_s,
+         {u"영수발행정보"_s}},
+        {"giro", [](MemberForm& f) -> QString& { return f.giroNo; }, u"account_name"_s, {u"고객조회번호"_s}},
+    };
+    int saved = 0;
+    int refused = 0;
+    for (const Box& b : boxes) {
+        for (const test::NumberValue& v : test::numberValues()) {
+            SCOPED_TRACE(std::string(b.name) + " " + v.name);
+            MemberForm form = cmsForm();
+            form.combo(10) = {u"현금영수증"_s, u"999"_s, 1};
+            form.box(32) = u"01012345678"_s;
+            if (QString(QLatin1StringView(b.name)) == u"giro"_s)
+                form.combo(4) = {u"OCR지로"_s, u"3"_s, 2};
+            b.box(form) = v.text;
+            MemberVerdict verdict = validate(t.db, t.clock, form);
+            for (; verdict.kind == Kind::Asked; verdict = validate(t.db, t.clock, form))
+                form.answers.insert(*verdict.question, true);
+            if (verdict.kind != Kind::Passed) {
+                ++refused;
+                EXPECT_TRUE(std::any_of(b.named.begin(), b.named.end(), [&](const QString& word) {
+                    return verdict.text.contains(word);
+                })) << verdict.text.toStdString();
+                continue;
+            }
+            ++saved;
+            shared::EvidenceStore store(t.ctx);
+            const MemberSaveResult r = saveMember(t.ctx, store, form);
+            ASSERT_TRUE(r.saved);
+            const QString stored = member(b.column, r.memberInx);
+            EXPECT_EQ(stored, b.box(form));
+            // A typed digit string is stored as typed, leading zeros of a giro number aside.
+            if (shared::IsDigits(v.text.trimmed()) && v.text.trimmed().size() <= 20) {
+                EXPECT_EQ(stored, v.text.trimmed());
+            }
+        }
+    }
+    std::fprintf(stderr, "registration number walk: %d saved, %d refused\n", saved, refused);
 }
 
 TEST_F(RegistrationTest, VirtualAccountClaims)
