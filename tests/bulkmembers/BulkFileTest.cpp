@@ -190,6 +190,31 @@ TEST_F(BulkFileTest, RegistrationIsCheckedAndStagedFiftyRowsAStatement)
     }
 }
 
+// Giro lookup numbers are digit strings of any length up to their column:
+// never read through floating point, which refused 16 digits from 9 and took
+// "1.5".
+TEST_F(BulkFileTest, RegistrationGiroNumbersAreDigitStrings)
+{
+    const QList<std::pair<QString, QString>> cases = {
+        {u"12345678901234567890"_s, u""_s}, {u"9000000000000000"_s, u""_s},     {u" 0012 "_s, u""_s},
+        {u"1.5"_s, u"OCR지로 번호오류,"_s}, {u"1e5"_s, u"OCR지로 번호오류,"_s}, {u"１２３"_s, u"OCR지로 번호오류,"_s},
+    };
+    QList<QStringList> records;
+    for (qsizetype i = 0; i < cases.size(); ++i) {
+        QStringList r = registration(u"G%1"_s.arg(i));
+        r[RegSettle] = u"3"_s;
+        r[RegAccountName] = cases.at(i).first;
+        records.append(r);
+    }
+    const BulkReading reading = read(file(vlxHeader(VlxKind::Registration), records));
+    ASSERT_EQ(reading.status, Status::Loaded) << reading.message.toStdString();
+    ASSERT_EQ(reading.grid.rows.size(), cases.size());
+    for (qsizetype i = 0; i < cases.size(); ++i) {
+        SCOPED_TRACE(cases.at(i).first.toStdString());
+        EXPECT_EQ(reading.grid.rows.at(i).at(reading.grid.checkColumn), cases.at(i).second);
+    }
+}
+
 TEST_F(BulkFileTest, NamedFailuresEndTheReading)
 {
     QStringList settle3 = registration(u"B"_s);

@@ -248,8 +248,9 @@ public:
         if (settle == u"1"_s)
             checkBank(f, check, mode2);
         if (settle == u"3"_s) {
+            // Identifiers are digit strings, never read through a number type.
             const QString giro = f.at(RegAccountName).trimmed();
-            if (!isNumeric(giro))
+            if (!shared::IsDigits(giro))
                 check += u"OCR지로 번호오류,"_s;
             else
                 f[RegAccountName] = giro;
@@ -262,7 +263,7 @@ public:
             if (!QStringList{u"우리"_s, u"농협"_s, u"신한"_s}.contains(f.at(p)))
                 check += u"가상계좌 은행명오류"_s;
             const QString number = f.at(p + 1).trimmed();
-            if (!isNumeric(number))
+            if (!shared::IsDigits(number))
                 check += u"가상계좌번호오류,"_s;
             else
                 f[p + 1] = number;
@@ -318,7 +319,7 @@ private:
             if (m_sw.accountPhoneUse && kind != u"1"_s && kind != u"2"_s)
                 check += u"회원인증방법오류,"_s;
             const QString phone = f.at(RegCertificateNumber).trimmed();
-            if (!phone.isEmpty() && kind == u"1"_s && !isNumeric(phone))
+            if (!phone.isEmpty() && kind == u"1"_s && !shared::IsDigits(phone))
                 check += u"계좌주휴대폰오류,"_s;
         }
     }
