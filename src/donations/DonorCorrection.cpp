@@ -17,7 +17,9 @@ constexpr std::array<DonorFieldSpec, kDonorFieldCount> kFields{{
     {u"out_ext_key", u"외부참조키", 32},
     {u"out_no", u"사업자번호", 13},
     {u"out_company", u"상호", 32},
-    {u"out_jumin", u"주민/법인번호", 32},
+    // giftsubbill holds 32, but the year-end form's scratch column gl_jumin 16:
+    // a longer number would stop the form.
+    {u"out_jumin", u"주민/법인번호", 16},
     {u"out_name", u"고객명", 32},
     {u"out_zipcode", u"우편번호", 7},
     {u"out_address", u"주소", 80},

@@ -57,7 +57,10 @@ QString makeCmid(const QString& sendStamp, int32_t companyIndex, int32_t running
 }
 
 BizMsgQueue::BizMsgQueue(SmsModule& sms, MessageType type, QString senderName, QString clientNumber)
-    : m_sms(sms), m_type(type), m_senderName(std::move(senderName)), m_clientNumber(std::move(clientNumber))
+    : m_sms(sms),
+      m_type(type),
+      m_senderName(std::move(senderName).left(kSendNameWidth)),
+      m_clientNumber(std::move(clientNumber))
 {
     m_batch.reserve(kRowsPerStatement);
 }

@@ -55,6 +55,10 @@ QString makeCmid(const QString& sendStamp, int32_t companyIndex, int32_t running
 class BizMsgQueue final
 {
 public:
+    // The width of BIZ_MSG.SEND_NAME: a longer sender name (the company name
+    // standing in for an empty one holds up to 60) is cut to it by characters.
+    static constexpr int kSendNameWidth = 40;
+
     BizMsgQueue(SmsModule& sms, MessageType type, QString senderName, QString clientNumber);
 
     void add(const BizMsgRow& row);

@@ -15,6 +15,7 @@
 #include "core/ScreenCatalogue.h"
 #include "core/ui/ScreenRegistry.h"
 #include "core/ui/ScreenRoles.h"
+#include "shared/FormHelpers.h"
 #include "session/SignIn.h"
 #include "session/ui/InitSessionFlow.h"
 #include "mainwin/ui/MainWindow.h"
@@ -22,8 +23,11 @@
 #include "app/CompositionRoot.h"
 #include "support/DemoData.h"
 #include "support/Files.h"
+#include "support/NumberValues.h"
 #include "support/TestDatabase.h"
 #include "support/TestEnvironment.h"
+#include "members/registration/RegistrationCheck.h"
+#include "members/search/ItemRows.h"
 #include "print/HandOffFile.h"
 #include "settings/ProgramSettings.h"
 
@@ -90,6 +94,18 @@ QList<Hostile> hostileValues()
     };
 }
 
+// The number walk: the same screens and boxes take numbers at and past the
+// limits of their columns and number types, and identifiers of every length.
+// A value is stored exactly and reads back the same, or it is refused with a
+// message that names the field; the program never ends.
+QList<Hostile> numberValues()
+{
+    QList<Hostile> values;
+    for (const test::NumberValue& v : test::numberValues())
+        values.append({v.name, v.text});
+    return values;
+}
+
 // A part of the walk: one ctest case opens the screens of one group.
 struct WalkPart
 {
@@ -150,6 +166,8 @@ struct SavedBox
     // What the screen keeps of a typed text where it drops characters by
     // design; null: the text as the box holds it.
     QString (*kept)(const QString&) = nullptr;
+    // The field a refusal of this box must name; empty: any message.
+    QString field = QString();
 };
 
 // A screen whose saves can be read back by opening it afresh.
@@ -188,6 +206,48 @@ QList<ReadBack> readBacks()
          savedBy(u"scrBTN_1"_s, u"indata_"_s, {2, 3, 4, 5, 6, 7, 8, 9, 10})},
         {"frmDoc22_contacts", ScreenId::CustomerCard, u"4"_s,
          savedBy(u"scrBTN_1"_s, u"indata_"_s, {11, 12, 14, 15, 16, 18, 19, 20, 27})},
+    };
+}
+
+// What the number boxes keep of a typed value by design.
+// An amount: separators and blanks dropped, the whole part (rounded down), shown "#,0".
+QString keptAmount(const QString& typed)
+{
+    QString text = typed;
+    for (const QChar c : {u',', u' '})
+        text.remove(c);
+    const std::optional<int64_t> whole = text.isEmpty() ? std::nullopt : members::wholePart(text);
+    return whole ? shared::formatThousands(*whole) : typed;
+}
+
+// A count: the whole part (rounded down).
+QString keptWhole(const QString& typed)
+{
+    const std::optional<int64_t> whole = members::wholePart(typed);
+    return whole ? QString::number(*whole) : typed;
+}
+
+// Months of the settings: blanks around dropped.
+QString keptMonths(const QString& typed)
+{
+    bool ok = false;
+    const qlonglong months = typed.trimmed().toLongLong(&ok);
+    return ok && shared::IsDigits(typed.trimmed()) ? QString::number(months) : typed;
+}
+
+// The number boxes whose saved values their screens show again, with the
+// field each refusal names.
+QList<ReadBack> numberReadBacks()
+{
+    return {
+        // The demo giro member: its scheduled amount, lookup number and month limit.
+        {"frmDoc22_numbers",
+         ScreenId::CustomerCard,
+         u"4"_s,
+         {{u"indata_27"_s, u"scrBTN_1"_s, &keptAmount, u"매출예정액"_s},
+          {u"Giro_No"_s, u"scrBTN_1"_s, &members::giroNumberText, u"고객조회번호"_s},
+          {u"mppMax"_s, u"scrBTN_1"_s, &keptWhole, u"월청구제한"_s}}},
+        {"frmDoc15_numbers", ScreenId::ProgramSettings, {}, {{u"mx_max"_s, u"scrBTN_5"_s, &keptMonths, u"개월수"_s}}},
     };
 }
 
@@ -436,7 +496,7 @@ protected:
         }
         if (qEnvironmentVariableIsSet("VELTO_WALK_DESCRIBE"))
             std::fprintf(stderr, "%s:\n  %s\n", qPrintable(e.window), described(screen).c_str());
-        for (const Hostile& value : hostileValues()) {
+        for (const Hostile& value : m_values) {
             SCOPED_TRACE(value.name);
             if (!shown(screen))
                 screen = reopen(e.id);
@@ -462,7 +522,7 @@ protected:
     void drive(QWidget* window, const QString& name, const QString& value)
     {
         m_driven = window;
-        if (qEnvironmentVariableIsSet("VELTO_WALK_DESCRIBE") && value == hostileValues().first().text)
+        if (qEnvironmentVariableIsSet("VELTO_WALK_DESCRIBE") && value == m_values.first().text)
             std::fprintf(stderr, "%s (%s):\n  %s\n", qPrintable(name), window->metaObject()->className(),
                          described(window).c_str());
         typeInto(window, value);
@@ -486,7 +546,7 @@ protected:
     void walkAction(const ScreenEntry& e)
     {
         SCOPED_TRACE(e.window.toStdString());
-        for (const Hostile& value : hostileValues()) {
+        for (const Hostile& value : m_values) {
             SCOPED_TRACE(value.name);
             const QWidgetList before = QApplication::topLevelWidgets();
             m_actionWindow = e.window;
@@ -511,6 +571,23 @@ protected:
         }
     }
 
+    // The values typed into every box: hostile texts, or numbers for the number walk.
+    QList<Hostile> m_values = hostileValues();
+    // The screens and actions of the part through every value.
+    void walkPart(const char* what)
+    {
+        QElapsedTimer clock;
+        clock.start();
+        for (ScreenId id : GetParam().screens) {
+            const ScreenEntry& e = core::entryOf(id);
+            if (e.kind == ScreenKind::Screen)
+                walkScreen(e);
+            else
+                walkAction(e);
+        }
+        std::fprintf(stderr, "%s of %s: %lld ms\n", what, GetParam().name, static_cast<long long>(clock.elapsed()));
+    }
+
     test::TestDatabase t;
     sms::SmsModule m_sms{t.ctx};
     app::CompositionRoot root{t.ctx};
@@ -533,16 +610,7 @@ protected:
 
 TEST_P(HostileTextWalk, EveryTextBoxOfTheScreens)
 {
-    QElapsedTimer clock;
-    clock.start();
-    for (ScreenId id : GetParam().screens) {
-        const ScreenEntry& e = core::entryOf(id);
-        if (e.kind == ScreenKind::Screen)
-            walkScreen(e);
-        else
-            walkAction(e);
-    }
-    std::fprintf(stderr, "walk of %s: %lld ms\n", GetParam().name, static_cast<long long>(clock.elapsed()));
+    walkPart("walk");
 }
 
 // Every screen fits the main window at its designed size of 1024 by 768: a
@@ -591,75 +659,109 @@ protected:
             role->readData(r.member);
         return host->show(r.id);
     }
+
+    // Each box of the screen of the table's current part takes each value in
+    // turn and is saved; the screen opened afresh shows it again.
+    void readBackEach(const QList<ReadBack>& all)
+    {
+        QElapsedTimer clock;
+        clock.start();
+        const auto found = std::find_if(all.begin(), all.end(),
+                                        [](const ReadBack& each) { return GetParam().name == std::string(each.name); });
+        ASSERT_NE(found, all.end());
+        const ReadBack& r = *found;
+        int readBack = 0;
+        int refusals = 0;
+        QPointer<QWidget> screen = openFresh(r);
+        for (const SavedBox& saved : r.boxes) {
+            SCOPED_TRACE(saved.box.toStdString());
+            for (const Hostile& value : m_values) {
+                SCOPED_TRACE(value.name);
+                // The screen opened afresh for the last read-back takes the next value.
+                ASSERT_TRUE(screen);
+                auto* box = screen->findChild<QLineEdit*>(saved.box);
+                auto* save = screen->findChild<QAbstractButton*>(saved.save);
+                ASSERT_TRUE(box && save);
+                if (!editable(box) || box->isReadOnly() || !editable(save) || !save->isEnabled()) {
+                    ADD_FAILURE() << "the box or its save button is shut";
+                    break;
+                }
+                const QString before = box->text();
+                box->selectAll();
+                box->insert(value.text);
+                const QString held = saved.kept ? saved.kept(box->text()) : box->text();
+                const qsizetype asked = t.messages.entries().size();
+                press(save);
+                EXPECT_FALSE(m_ended) << "the program ended on saving";
+                m_ended = false;
+                // What the user was told; the prompts answered Yes are no refusal.
+                QStringList told;
+                for (const test::MessageRecorder::Entry& m : t.messages.entries().mid(asked))
+                    if (m.buttons == platform::Buttons::Ok)
+                        told.append(m.text);
+                const bool refused = !told.isEmpty();
+                const QString messages = told.join(u" / "_s);
+                checkRound();
+
+                screen = openFresh(r);
+                ASSERT_TRUE(screen);
+                const QString now = screen->findChild<QLineEdit*>(saved.box)->text();
+                if (now.trimmed() == held.trimmed()) {
+                    ++readBack;
+                    continue;
+                }
+                ++refusals;
+                if (qEnvironmentVariableIsSet("VELTO_WALK_DESCRIBE"))
+                    std::fprintf(stderr, "%s %s refused: %s\n", qPrintable(saved.box), value.name,
+                                 qPrintable(messages));
+                // A refusal names the field: a success told over a refused write names none.
+                if (!saved.field.isEmpty()) {
+                    EXPECT_TRUE(messages.contains(saved.field)) << "told: " << messages.toStdString();
+                }
+                EXPECT_TRUE(refused && now == before)
+                    << "typed " << held.left(40).toStdString() << " (" << held.size() << "), reads back "
+                    << now.left(40).toStdString() << " (" << now.size() << "), before " << before.left(40).toStdString()
+                    << (refused ? ", told: " + messages.toStdString() : ", nothing told");
+            }
+        }
+        host->close(r.id);
+        std::fprintf(stderr, "read-back of %s: %d read back, %d refused, %lld ms\n", GetParam().name, readBack,
+                     refusals, static_cast<long long>(clock.elapsed()));
+    }
 };
 
 TEST_P(HostileTextReadBack, SavedValuesReadBackOrAreRefused)
 {
-    QElapsedTimer clock;
-    clock.start();
-    const QList<ReadBack> all = readBacks();
-    const auto found = std::find_if(all.begin(), all.end(),
-                                    [](const ReadBack& each) { return GetParam().name == std::string(each.name); });
-    ASSERT_NE(found, all.end());
-    const ReadBack& r = *found;
-    int readBack = 0;
-    int refusals = 0;
-    QPointer<QWidget> screen = openFresh(r);
-    for (const SavedBox& saved : r.boxes) {
-        SCOPED_TRACE(saved.box.toStdString());
-        for (const Hostile& value : hostileValues()) {
-            SCOPED_TRACE(value.name);
-            // The screen opened afresh for the last read-back takes the next value.
-            ASSERT_TRUE(screen);
-            auto* box = screen->findChild<QLineEdit*>(saved.box);
-            auto* save = screen->findChild<QAbstractButton*>(saved.save);
-            ASSERT_TRUE(box && save);
-            if (!editable(box) || box->isReadOnly() || !editable(save) || !save->isEnabled()) {
-                ADD_FAILURE() << "the box or its save button is shut";
-                break;
-            }
-            const QString before = box->text();
-            box->selectAll();
-            box->insert(value.text);
-            const QString held = saved.kept ? saved.kept(box->text()) : box->text();
-            const qsizetype asked = t.messages.entries().size();
-            press(save);
-            EXPECT_FALSE(m_ended) << "the program ended on saving";
-            m_ended = false;
-            // What the user was told; the prompts answered Yes are no refusal.
-            QStringList told;
-            for (const test::MessageRecorder::Entry& m : t.messages.entries().mid(asked))
-                if (m.buttons == platform::Buttons::Ok)
-                    told.append(m.text);
-            const bool refused = !told.isEmpty();
-            const QString messages = told.join(u" / "_s);
-            checkRound();
-
-            screen = openFresh(r);
-            ASSERT_TRUE(screen);
-            const QString now = screen->findChild<QLineEdit*>(saved.box)->text();
-            if (now.trimmed() == held.trimmed()) {
-                ++readBack;
-                continue;
-            }
-            ++refusals;
-            if (qEnvironmentVariableIsSet("VELTO_WALK_DESCRIBE"))
-                std::fprintf(stderr, "%s %s refused: %s\n", qPrintable(saved.box), value.name, qPrintable(messages));
-            EXPECT_TRUE(refused && now == before)
-                << "typed " << held.left(40).toStdString() << " (" << held.size() << "), reads back "
-                << now.left(40).toStdString() << " (" << now.size() << "), before " << before.left(40).toStdString()
-                << (refused ? ", told: " + messages.toStdString() : ", nothing told");
-        }
-    }
-    host->close(r.id);
-    std::fprintf(stderr, "read-back of %s: %d read back, %d refused, %lld ms\n", GetParam().name, readBack, refusals,
-                 static_cast<long long>(clock.elapsed()));
+    readBackEach(readBacks());
 }
 
-QList<WalkPart> readBackParts()
+// The number walk through every screen and action, on the text walk's machinery.
+class NumberWalk : public HostileTextWalk
+{
+protected:
+    NumberWalk() { m_values = numberValues(); }
+};
+
+TEST_P(NumberWalk, EveryBoxOfTheScreensTakesNumbers)
+{
+    walkPart("number walk");
+}
+
+class NumberReadBack : public HostileTextReadBack
+{
+protected:
+    NumberReadBack() { m_values = numberValues(); }
+};
+
+TEST_P(NumberReadBack, SavedNumbersReadBackOrAreRefusedNamingTheField)
+{
+    readBackEach(numberReadBacks());
+}
+
+QList<WalkPart> readBackParts(const QList<ReadBack>& table)
 {
     QList<WalkPart> parts;
-    for (const ReadBack& r : readBacks())
+    for (const ReadBack& r : table)
         parts.append({r.name, {r.id}});
     return parts;
 }
@@ -701,7 +803,9 @@ std::string partName(const ::testing::TestParamInfo<WalkPart>& part)
 
 INSTANTIATE_TEST_SUITE_P(ByGroup, HostileTextWalk, ::testing::ValuesIn(walkParts()), partName);
 INSTANTIATE_TEST_SUITE_P(ByGroup, ScreensFit, ::testing::ValuesIn(walkParts()), partName);
-INSTANTIATE_TEST_SUITE_P(ByScreen, HostileTextReadBack, ::testing::ValuesIn(readBackParts()), partName);
+INSTANTIATE_TEST_SUITE_P(ByScreen, HostileTextReadBack, ::testing::ValuesIn(readBackParts(readBacks())), partName);
+INSTANTIATE_TEST_SUITE_P(ByGroup, NumberWalk, ::testing::ValuesIn(walkParts()), partName);
+INSTANTIATE_TEST_SUITE_P(ByScreen, NumberReadBack, ::testing::ValuesIn(readBackParts(numberReadBacks())), partName);
 
 // Every group that holds a screen or an action is walked under a name of its own.
 TEST(HostileTextWalkParts, EveryGroupOfScreensIsWalked)

@@ -1,6 +1,7 @@
 #include "core/Database.h"
 #include "core/Recordset.h"
 #include "shared/WorkTables.h"
+#include "support/NumberValues.h"
 #include "support/TestDatabase.h"
 #include "support/TestEnvironment.h"
 #include "bulkmembers/bulkfile/BulkFileApply.h"
@@ -10,6 +11,8 @@
 #include <QFile>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 using namespace velto;
@@ -184,6 +187,31 @@ TEST_F(BulkFileTest, RegistrationIsCheckedAndStagedFiftyRowsAStatement)
         const qsizetype next = urls[0].indexOf(k, at);
         EXPECT_GT(next, at) << k.toStdString();
         at = next;
+    }
+}
+
+// Giro lookup numbers are digit strings of any length up to their column:
+// never read through floating point, which refused 16 digits from 9 and took
+// "1.5".
+TEST_F(BulkFileTest, RegistrationGiroNumbersAreDigitStrings)
+{
+    const QList<std::pair<QString, QString>> cases = {
+        {u"12345678901234567890"_s, u""_s}, {u"9000000000000000"_s, u""_s},     {u" 0012 "_s, u""_s},
+        {u"1.5"_s, u"OCR지로 번호오류,"_s}, {u"1e5"_s, u"OCR지로 번호오류,"_s}, {u"１２３"_s, u"OCR지로 번호오류,"_s},
+    };
+    QList<QStringList> records;
+    for (qsizetype i = 0; i < cases.size(); ++i) {
+        QStringList r = registration(u"G%1"_s.arg(i));
+        r[RegSettle] = u"3"_s;
+        r[RegAccountName] = cases.at(i).first;
+        records.append(r);
+    }
+    const BulkReading reading = read(file(vlxHeader(VlxKind::Registration), records));
+    ASSERT_EQ(reading.status, Status::Loaded) << reading.message.toStdString();
+    ASSERT_EQ(reading.grid.rows.size(), cases.size());
+    for (qsizetype i = 0; i < cases.size(); ++i) {
+        SCOPED_TRACE(cases.at(i).first.toStdString());
+        EXPECT_EQ(reading.grid.rows.at(i).at(reading.grid.checkColumn), cases.at(i).second);
     }
 }
 
@@ -613,4 +641,125 @@ TEST_F(BulkFileTest, CustomerInformationApplyAndRefusal)
     EXPECT_EQ(value(u"SELECT COUNT(*) FROM "_s + clientDb + u".edit_meminfo WHERE em_runkey = ?"_s, {run}), u"0"_s);
     EXPECT_EQ(ApplyBulkFile(t.db, BulkFileSession::of(t.session), state, reading.grid.rows, {}, {}).result,
               BulkApply::Result::Nothing);
+}
+
+// The apply reads the quantity, amount and day by the reader's own rule: what
+// the reader takes is written exactly; what the columns cannot hold is a
+// finding naming the field on the record's line, never a 0 and never a failed
+// statement.
+TEST_F(BulkFileTest, CustomerInformationNumbersAtTheirLimits)
+{
+    seedMember(21, u"A21"_s);
+    const auto info = [](const QString& quantity, const QString& amount) {
+        QStringList f(28);
+        f[1] = u"21"_s, f[3] = u"1"_s, f[InfoQuantity] = quantity, f[InfoAmount] = amount;
+        return f;
+    };
+    QStringList good = info(u"3"_s, u"10,000"_s);
+    good[InfoDay] = u"7.0"_s;
+    BulkReading reading = read(file(vlxHeader(VlxKind::CustomerInfo), {good}));
+    ASSERT_EQ(state.errorCount, 0) << reading.grid.rows.value(0).join(u"|"_s).toStdString();
+    BulkApply apply = ApplyBulkFile(t.db, BulkFileSession::of(t.session), state, reading.grid.rows, {}, {});
+    EXPECT_EQ(apply.result, BulkApply::Result::Applied);
+    EXPECT_EQ(value(u"SELECT CONCAT_WS('/', pay_monthdefault, payday, inday) FROM "_s + clientDb
+                    + u".member_user WHERE member_inx = 21"_s),
+              u"30000/7/7"_s);
+    EXPECT_EQ(value(u"SELECT GROUP_CONCAT(CONCAT_WS('/', ui_cnt, ui_pay, ui_payment)) FROM "_s + clientDb
+                    + u".user_item WHERE ui_perinx = 21"_s),
+              u"3/10000/30000"_s);
+
+    QStringList payer = info(u""_s, u"1000"_s);
+    payer[1] = u"21.0"_s;
+    const QList<std::pair<QStringList, QString>> cases = {
+        {info(u"1"_s, u"2147483647"_s), u""_s},
+        {info(u"1.5"_s, u"1000"_s), u"수량 숫자오류,"_s},
+        {info(u"3000000000"_s, u"1"_s), u"수량 숫자오류,"_s},
+        {info(QString(40, u'9'), u"1"_s), u"수량 숫자오류,수량 길이초과,"_s},
+        {info(u"1"_s, u"1.5"_s), u"매출예정액 숫자오류,"_s},
+        {info(u"1"_s, u"3000000000"_s), u"매출예정액 숫자오류,"_s},
+        {info(u"2"_s, u"2147483647"_s), u"매출예정액 숫자오류,"_s},
+        {info(u"2000000000"_s, u"9000000000"_s), u"매출예정액 숫자오류,"_s},
+        {info(u"1"_s, u"abc"_s), u"매출예정액오류,"_s},
+        {payer, u"납부자번호 오류,변경대상 조회불가,"_s},
+    };
+    QList<QStringList> records;
+    for (const auto& c : cases)
+        records.append(c.first);
+    reading = read(file(vlxHeader(VlxKind::CustomerInfo), records));
+    ASSERT_EQ(reading.status, Status::Loaded) << reading.message.toStdString();
+    ASSERT_EQ(reading.grid.rows.size(), cases.size());
+    for (qsizetype i = 0; i < cases.size(); ++i) {
+        SCOPED_TRACE(records.at(i).mid(InfoQuantity, 2).join(u" x "_s).toStdString());
+        EXPECT_EQ(reading.grid.rows.at(i).last(), cases.at(i).second);
+    }
+    EXPECT_EQ(reading.grid.rows.at(0).at(InfoAmount - 1), u"2147483647"_s);
+    // A file with findings writes nothing.
+    apply = ApplyBulkFile(t.db, BulkFileSession::of(t.session), state, reading.grid.rows, {}, {});
+    EXPECT_EQ(apply.result, BulkApply::Result::Refused);
+    EXPECT_EQ(value(u"SELECT pay_monthdefault FROM "_s + clientDb + u".member_user WHERE member_inx = 21"_s),
+              u"30000"_s);
+}
+
+// The number walk through the numeric fields of a customer-information
+// record: each value is staged and the apply writes exactly what the grid
+// shows, or the record's line has a finding naming the field; the program
+// never ends.
+TEST_F(BulkFileTest, CustomerInformationNumberWalk)
+{
+    seedMember(21, u"A21"_s);
+    const QString members = clientDb + u".member_user"_s;
+    const QString items = clientDb + u".user_item"_s;
+    struct Field
+    {
+        int field;
+        QStringList named; // the words a finding of the field holds
+    };
+    const Field fields[] = {
+        {InfoPayerNumber, {u"납부자번호"_s, u"조회불가"_s}},
+        {InfoDay, {u"이체예정일"_s}},
+        {InfoQuantity, {u"수량"_s, u"매출예정액"_s}},
+        {InfoAmount, {u"매출예정액"_s}},
+    };
+    int applied = 0;
+    int refused = 0;
+    for (const Field& f : fields) {
+        for (const test::NumberValue& v : test::numberValues()) {
+            SCOPED_TRACE(std::to_string(f.field) + " " + v.name);
+            QStringList record(28);
+            record[InfoPayerNumber] = u"21"_s, record[InfoKeyKind] = u"1"_s;
+            record[InfoQuantity] = u"2"_s, record[InfoAmount] = u"1000"_s;
+            record[f.field] = v.text;
+            const BulkReading reading = read(file(vlxHeader(VlxKind::CustomerInfo), {record}));
+            ASSERT_EQ(reading.status, Status::Loaded) << reading.message.toStdString();
+            ASSERT_EQ(reading.grid.rows.size(), 1);
+            const QStringList& row = reading.grid.rows.first();
+            if (qEnvironmentVariableIsSet("VELTO_WALK_DESCRIBE"))
+                std::fprintf(stderr, "field %d %s: %s\n", f.field, v.name, qPrintable(row.last()));
+            if (!row.last().isEmpty()) {
+                ++refused;
+                EXPECT_TRUE(std::any_of(f.named.begin(), f.named.end(), [&](const QString& word) {
+                    return row.last().contains(word);
+                })) << row.last().toStdString();
+                continue;
+            }
+            ++applied;
+            const BulkApply apply =
+                ApplyBulkFile(t.db, BulkFileSession::of(t.session), state, reading.grid.rows, {}, {});
+            ASSERT_EQ(apply.result, BulkApply::Result::Applied) << apply.message.toStdString();
+            const QString count = row.at(InfoQuantity - 1);
+            const QString amount = row.at(InfoAmount - 1);
+            // An empty amount changes neither the amount nor the items.
+            if (amount.isEmpty())
+                continue;
+            EXPECT_EQ(value(u"SELECT CONCAT_WS('/', ui_cnt, ui_pay, ui_payment) FROM "_s + items
+                            + u" WHERE ui_perinx = 21"_s),
+                      count + u'/' + amount + u'/' + QString::number(count.toLongLong() * amount.toLongLong()));
+            EXPECT_EQ(value(u"SELECT pay_monthdefault FROM "_s + members + u" WHERE member_inx = 21"_s),
+                      QString::number(count.toLongLong() * amount.toLongLong()));
+            if (!row.at(InfoDay - 1).isEmpty()) {
+                EXPECT_EQ(value(u"SELECT payday FROM "_s + members + u" WHERE member_inx = 21"_s), row.at(InfoDay - 1));
+            }
+        }
+    }
+    std::fprintf(stderr, "customer information number walk: %d applied, %d refused\n", applied, refused);
 }

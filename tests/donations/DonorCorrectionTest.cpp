@@ -131,7 +131,10 @@ TEST(DonorFieldChecks, OverLongTextsAreRefusedNamingTheField)
         {DonorField::ComNo, QString(14, u'1'), u"사업자번호는 13자 이내로 입력하십시오."_s},
         {DonorField::Address, QString(81, u'가'), u"주소는 80자 이내로 입력하십시오."_s},
         {DonorField::Address, QString(80, u'가'), {}},
-        {DonorField::Jumin, QString(33, u'1'), u"주민/법인번호는 32자 이내로 입력하십시오."_s},
+        {DonorField::Jumin, QString(17, u'1'), u"주민/법인번호는 16자 이내로 입력하십시오."_s},
+        // The year-end form's scratch column holds 16.
+        {DonorField::Jumin, u"123456-1234567"_s, {}},
+        {DonorField::Jumin, QString(16, u'1'), {}},
         {DonorField::Ordinance, QString(61, u'가'), u"근거법령은 60자 이내로 입력하십시오."_s},
     };
     for (const Case& c : cases) {

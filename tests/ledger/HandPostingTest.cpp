@@ -1,8 +1,11 @@
 #include "ledger/HandPosting.h"
 
+#include "support/NumberValues.h"
 #include "LedgerSeed.h"
 
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 using namespace Qt::StringLiterals;
 using namespace velto;
@@ -82,6 +85,34 @@ TEST_F(HandPostingTest, ChecksAndDefaults)
         ASSERT_FALSE(check.refusal) << label.toStdString() << check.refusal->text.toStdString();
         EXPECT_EQ(check.posting.amount, c.posted) << label.toStdString();
         EXPECT_EQ(check.posting.memo, c.postedMemo) << label.toStdString();
+    }
+}
+
+// The number walk through the amount box: each value is posted and reads back
+// as the posting took it, or it is refused naming the amount; the program
+// never ends. A sale to a member, a collection of an instalment member.
+TEST_F(HandPostingTest, NumbersAtTheirLimitsArePostedExactlyOrRefused)
+{
+    for (const auto& [member, sale] : {std::pair<int64_t, bool>{1, true}, std::pair<int64_t, bool>{2, false}}) {
+        for (const test::NumberValue& v : test::numberValues()) {
+            SCOPED_TRACE(std::string(v.name) + (sale ? " sale" : " collection"));
+            const PostingCheck check =
+                checkPosting(t.db, state(member), {sale, v.text, {}, QDate(2024, 5, 3), u"회비"_s});
+            if (check.refusal) {
+                EXPECT_TRUE(check.refusal->text.contains(u"금액"_s) || check.refusal->text.contains(u"액이"_s))
+                    << check.refusal->text.toStdString();
+                continue;
+            }
+            const core::Result<int64_t> payInx = postByHand(t.db, check);
+            ASSERT_TRUE(payInx.ok());
+            EXPECT_EQ(seed.value(u"SELECT input_pay FROM @C.pay_pross WHERE pay_inx = ?"_s, {qlonglong(*payInx)}),
+                      check.posting.amount);
+            // The typed figure, its whole part for a fraction.
+            const QString plain = QString(v.text).remove(u',').trimmed();
+            bool whole = false;
+            const qlonglong typed = plain.toLongLong(&whole);
+            EXPECT_EQ(check.posting.amount, whole ? typed : static_cast<qlonglong>(std::floor(plain.toDouble())));
+        }
     }
 }
 

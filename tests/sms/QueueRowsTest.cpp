@@ -145,6 +145,23 @@ TEST_F(QueueRowsDbTest, LmsRowsCarryTheSubjectAndTwoSendsNeverShareAnId)
     EXPECT_GT(rs.text(1).left(12), first.left(12));
 }
 
+// The company name standing in for an empty sender name holds up to 60
+// characters; SEND_NAME holds 40: the sender name is cut by characters.
+TEST_F(QueueRowsDbTest, ALongSenderNameIsCutToItsColumn)
+{
+    const QList<OutgoingRow> rows = {{true, u"김철수"_s, u"안내"_s, u"1"_s, u"010-1111-2222"_s}};
+    const QString company = QString(20, u'가') + QString(40, u'a');
+    for (const QString& name : {company, company.left(40)}) {
+        t.db.ExecuteSql(u"DELETE FROM bizclient.BIZ_MSG WHERE CINFO = ?"_s, {t.session.ClientNumber});
+        m_sms.SmsSenderName = name;
+        ASSERT_EQ(queueMessages(m_sms, rows, MessageType::Lms, u"제목"_s).accepted, 1);
+        core::Recordset rs = queued();
+        ASSERT_EQ(rs.RecordCount(), 1);
+        EXPECT_EQ(rs.text(5), company.left(BizMsgQueue::kSendNameWidth));
+    }
+    EXPECT_EQ(BizMsgQueue::kSendNameWidth, 40);
+}
+
 TEST_F(QueueRowsDbTest, AFailedBatchEndsTheProgramAndEarlierBatchesStay)
 {
     QList<OutgoingRow> rows;

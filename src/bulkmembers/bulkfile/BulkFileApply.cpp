@@ -4,6 +4,7 @@
 #include "core/SessionState.h"
 #include "shared/ProcessLog.h"
 #include "shared/WorkTables.h"
+#include "bulkmembers/bulkfile/BulkFileReading.h"
 #include "members/search/MemberConditions.h"
 
 #include <QSet>
@@ -253,11 +254,16 @@ BulkApply ApplyCustomerInfo(core::Database& db, const BulkFileSession& session, 
                 sets.append(u"`"_s + column + u"` = ?"_s);
                 values.append(v == QStringView(kEmptied) ? QString() : v);
             }
-            const QString amount = rs.text(u"em_pay_monthdefault"_s);
-            const qint64 count = rs.text(u"em_ui_cnt"_s).toLongLong();
-            if (!amount.isEmpty()) {
+            // Read by the reader's own rule, which refused what the columns cannot hold.
+            const InfoAmounts amounts = readInfoAmounts(rs.text(u"em_ui_cnt"_s), rs.text(u"em_pay_monthdefault"_s));
+            if (!amounts.finding.isEmpty()) {
+                apply.result = BulkApply::Result::Error;
+                apply.message = amounts.finding.chopped(1);
+                return apply;
+            }
+            if (amounts.amount) {
                 sets.append(u"pay_monthdefault = ?"_s);
-                values.append(amount.toLongLong() * count);
+                values.append(amounts.total);
             }
             // Which members the row names; a key kind of none of these names nobody.
             const QString keyKind = rs.text(u"applykey_div"_s);
@@ -287,14 +293,14 @@ BulkApply ApplyCustomerInfo(core::Database& db, const BulkFileSession& session, 
                                       + where,
                                   all);
                 }
-                if (!amount.isEmpty()) {
+                if (amounts.amount) {
                     db.ExecuteSql(u"DELETE i FROM "_s + client + u".user_item i JOIN "_s + client
                                       + u".member_user m ON m.member_inx = i.ui_perinx WHERE "_s + where,
                                   whereValues);
                     const QString name =
                         rs.text(u"em_ui_name"_s).trimmed().isEmpty() ? session.companyName : rs.text(u"em_ui_name"_s);
-                    core::SqlValues insertValues{name, rs.text(u"em_ui_stan"_s), count, amount.toLongLong(),
-                                                 amount.toLongLong() * count};
+                    core::SqlValues insertValues{name, rs.text(u"em_ui_stan"_s), amounts.count, *amounts.amount,
+                                                 amounts.total};
                     insertValues.append(whereValues);
                     db.ExecuteSql(u"INSERT INTO "_s + client
                                       + u".user_item (ui_perinx, ui_name, ui_stan, ui_cnt, ui_pay, ui_payment) "

@@ -5,6 +5,8 @@
 #include "core/SessionState.h"
 #include "shared/BankClassifiers.h"
 #include "shared/CodeLists.h"
+#include "shared/FormHelpers.h"
+#include "shared/NumberColumns.h"
 #include "shared/WorkTables.h"
 #include "members/search/ItemRows.h"
 #include "members/search/MemberConditions.h"
@@ -246,8 +248,9 @@ public:
         if (settle == u"1"_s)
             checkBank(f, check, mode2);
         if (settle == u"3"_s) {
+            // Identifiers are digit strings, never read through a number type.
             const QString giro = f.at(RegAccountName).trimmed();
-            if (!isNumeric(giro))
+            if (!shared::IsDigits(giro))
                 check += u"OCR지로 번호오류,"_s;
             else
                 f[RegAccountName] = giro;
@@ -260,7 +263,7 @@ public:
             if (!QStringList{u"우리"_s, u"농협"_s, u"신한"_s}.contains(f.at(p)))
                 check += u"가상계좌 은행명오류"_s;
             const QString number = f.at(p + 1).trimmed();
-            if (!isNumeric(number))
+            if (!shared::IsDigits(number))
                 check += u"가상계좌번호오류,"_s;
             else
                 f[p + 1] = number;
@@ -316,7 +319,7 @@ private:
             if (m_sw.accountPhoneUse && kind != u"1"_s && kind != u"2"_s)
                 check += u"회원인증방법오류,"_s;
             const QString phone = f.at(RegCertificateNumber).trimmed();
-            if (!phone.isEmpty() && kind == u"1"_s && !isNumeric(phone))
+            if (!phone.isEmpty() && kind == u"1"_s && !shared::IsDigits(phone))
                 check += u"계좌주휴대폰오류,"_s;
         }
     }
@@ -632,6 +635,26 @@ BulkReading readChange(core::Database& db, const BulkFileSession& session, BulkF
 
 // ---- Customer information (kind 6) ----
 
+// A whole number of a file's field: blanks around and thousands separators
+// taken; nothing for other text. tooLarge tells digits past what readNumber
+// reads from text that is no number at all.
+std::optional<qint64> fileWhole(const QString& text, bool* tooLarge)
+{
+    const std::optional<double> value = readNumber(text);
+    if (!value) {
+        QString digits = text.trimmed();
+        digits.remove(u',');
+        if (digits.startsWith(u'-'))
+            digits.remove(0, 1);
+        *tooLarge = shared::IsDigits(digits);
+        return std::nullopt;
+    }
+    *tooLarge = false;
+    if (*value != std::floor(*value))
+        return std::nullopt;
+    return static_cast<qint64>(*value);
+}
+
 // The columns of a staged customer-information row, new values by field.
 const QStringList& infoNewColumns()
 {
@@ -820,7 +843,10 @@ BulkReading readCustomerInfo(core::Database& db, const BulkFileSession& session,
         r.keyKind = f.at(InfoKeyKind);
         const QString payer = f.at(InfoPayerNumber).trimmed();
         const QString key = f.at(InfoExtKey).trimmed();
-        const bool payerOk = !payer.isEmpty() && isNumeric(payer);
+        // The payer number is an identifier: digits, never read through a number type.
+        bool payerFits = false;
+        const qint64 payerNumber = payer.toLongLong(&payerFits);
+        const bool payerOk = shared::IsDigits(payer) && payerFits;
         if (r.keyKind == u"1"_s) {
             if (!payerOk)
                 r.check += u"납부자번호 오류,"_s;
@@ -837,7 +863,7 @@ BulkReading readCustomerInfo(core::Database& db, const BulkFileSession& session,
             r.keyKind.clear();
         }
         if (payerOk)
-            r.payer = integerValue(payer, true);
+            r.payer = payerNumber;
         r.extKey = key;
         const QString month = f.at(InfoStartMonth).trimmed();
         if (!month.isEmpty())
@@ -847,13 +873,16 @@ BulkReading readCustomerInfo(core::Database& db, const BulkFileSession& session,
             const std::optional<double> d = readNumber(day);
             if (!d || *d != std::floor(*d) || *d < 1 || *d > 31)
                 r.check += u"이체예정일 오류,"_s;
+            else
+                f[InfoDay] = QString::number(static_cast<int>(*d)); // as the apply reads it
         }
-        const QString quantity = f.at(InfoQuantity).trimmed();
-        const QString amount = f.at(InfoAmount).trimmed();
-        if ((!quantity.isEmpty() && !isNumeric(quantity)) || (!amount.isEmpty() && !isNumeric(amount)))
-            r.check += u"매출예정액오류,"_s;
-        if (!amount.isEmpty() && quantity.isEmpty())
-            f[InfoQuantity] = u"1"_s;
+        // Staged as the apply reads them: "10,000" as 10000.
+        const InfoAmounts amounts = readInfoAmounts(f.at(InfoQuantity), f.at(InfoAmount));
+        r.check += amounts.finding;
+        if (amounts.amount) {
+            f[InfoQuantity] = QString::number(amounts.count);
+            f[InfoAmount] = QString::number(*amounts.amount);
+        }
         for (int k = InfoExtKey; k <= InfoInfo6; ++k) {
             const int width = infoWidths().at(k - 1);
             if (width >= 0 && f.at(k).size() > width) {
@@ -904,6 +933,43 @@ BulkReading readCustomerInfo(core::Database& db, const BulkFileSession& session,
 }
 
 } // namespace
+
+InfoAmounts readInfoAmounts(const QString& quantity, const QString& amount)
+{
+    InfoAmounts out;
+    const bool noCount = quantity.trimmed().isEmpty();
+    const bool noAmount = amount.trimmed().isEmpty();
+    bool countTooLarge = false;
+    bool amountTooLarge = false;
+    const std::optional<qint64> count = noCount ? std::optional<qint64>(1) : fileWhole(quantity, &countTooLarge);
+    const std::optional<qint64> value = noAmount ? std::nullopt : fileWhole(amount, &amountTooLarge);
+    const bool countNumber = noCount || countTooLarge || isNumeric(quantity);
+    const bool amountNumber = noAmount || amountTooLarge || isNumeric(amount);
+    if (!countNumber || !amountNumber)
+        out.finding += u"매출예정액오류,"_s;
+    // Without an amount the quantity is not written.
+    if (noAmount || !amountNumber)
+        return out;
+    const bool countFits = count.has_value() && shared::columns::kItemCount.fits(count.value_or(0));
+    if (countNumber && !countFits)
+        out.finding += numberFinding(customerInfoTitles().at(InfoQuantity - 1));
+    bool amountFits = value.has_value() && shared::columns::kItemPrice.fits(value.value_or(0));
+    qint64 total = 0;
+    if (amountFits && countFits) {
+        const std::optional<qint64> product = shared::checkedProduct(value.value_or(0), count.value_or(0));
+        total = product.value_or(0);
+        amountFits = product.has_value() && shared::columns::kPayMonthDefault.fits(total)
+                     && shared::columns::kItemAmount.fits(total);
+    }
+    if (!amountFits)
+        out.finding += numberFinding(customerInfoTitles().at(InfoAmount - 1));
+    if (out.finding.isEmpty()) {
+        out.amount = value;
+        out.count = count.value_or(1);
+        out.total = total;
+    }
+    return out;
+}
 
 qint64 ResetStagingAutoIncrement(core::Database& db, const BulkFileSession& session)
 {

@@ -87,6 +87,20 @@ inline constexpr int kRegistrationBatch = 50;
 inline constexpr int kChangeBatch = 100;
 inline constexpr int kCustomerInfoLookupBatch = 50;
 
+// The quantity and scheduled amount of a customer-information record, read by
+// the one rule the reader and the apply share: whole numbers (blanks around and
+// thousands separators taken) that their columns hold: the quantity ui_cnt, the
+// amount ui_pay, and quantity × amount pay_monthdefault and ui_payment. An
+// empty quantity beside an amount counts 1; an empty amount changes nothing.
+struct InfoAmounts
+{
+    std::optional<qint64> amount; // nothing: the record leaves the amounts alone
+    qint64 count = 1;
+    qint64 total = 0;
+    QString finding; // the reader's findings naming the field; empty when both can be stored
+};
+InfoAmounts readInfoAmounts(const QString& quantity, const QString& amount);
+
 // A failed reading's text: the named failure, two line breaks and the
 // common tail, or the tail alone.
 QString readingFailure(const QString& named);

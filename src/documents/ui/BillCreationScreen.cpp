@@ -52,6 +52,9 @@ BillCreationScreen::BillCreationScreen(core::AppContext& context, QWidget* paren
 {
     setObjectName(u"frmDoc54_1"_s);
     buildControls();
+    // The search reads the bills made already: the table is there even when
+    // this screen opens without the bill screen having made it.
+    EnsureCashRenderTable(m_context.db());
 
     LoadBillFilters();
     members::showInfoCaptions(m_infoCaptions, m_context.session());

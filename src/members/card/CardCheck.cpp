@@ -5,10 +5,9 @@
 #include "core/SessionState.h"
 #include "shared/BankClassifiers.h"
 #include "shared/FormHelpers.h"
+#include "shared/NumberColumns.h"
 #include "members/card/CardSave.h"
 #include "members/registration/RegistrationCheck.h"
-
-#include <cmath>
 
 using namespace Qt::StringLiterals;
 
@@ -21,11 +20,6 @@ constexpr int kCombo(int n)
     return kComboField + n;
 }
 
-bool isNumeric(const QString& text)
-{
-    return readNumber(text).has_value();
-}
-
 bool isBlank(const QString& text)
 {
     return text.trimmed().isEmpty();
@@ -34,22 +28,6 @@ bool isBlank(const QString& text)
 qint64 whole(const QString& text)
 {
     return wholePart(text).value_or(0);
-}
-
-// Giro_No in whole-number form: a digit string without leading zeros; another
-// number rounded; any other text unchanged.
-QString giroForm(const QString& text)
-{
-    const QString t = text.trimmed();
-    if (!t.isEmpty() && shared::IsDigits(t)) {
-        QString digits = t;
-        while (digits.size() > 1 && digits.startsWith(u'0'))
-            digits.remove(0, 1);
-        return digits;
-    }
-    if (const std::optional<double> n = readNumber(t))
-        return QString::number(static_cast<qint64>(std::llround(*n)));
-    return t;
 }
 
 struct Refusal
@@ -111,7 +89,10 @@ CardChecked checkCard(core::AppContext& context, CardForm& card)
     for (const auto& a : amounts) {
         QString& text = f.box(a.n);
         std::optional<qint64> value = text.trimmed().isEmpty() ? std::optional<qint64>(0) : tidyAmount(text);
-        if (!value || *value < 0)
+        // Both go to columns of their own: the receivable to pay_nonpayment, the total to pay_agreement.
+        const shared::NumberColumn& column =
+            a.n == 26 ? shared::columns::kPayNonpayment : shared::columns::kPayAgreement;
+        if (!value || *value < 0 || !column.fits(*value))
             return refuse(QString::fromUtf16(a.message), a.n);
         text = QString::number(*value);
     }
@@ -125,7 +106,7 @@ CardChecked checkCard(core::AppContext& context, CardForm& card)
                                    : u"품목을 추가하시고 매출예정액을 0원으로 변경 하십시오."_s,
                       27);
     }
-    if (!scheduled)
+    if (!scheduled || !shared::columns::kPayMonthDefault.fits(*scheduled))
         return refuse(u"매출예정액이 잘못 되었습니다."_s, 27);
     if (*scheduled < 0)
         return refuse(u"매출예정액이 잘못 되었습니다.\r\n\r\n0원 이하 금액은 등록할 수 없습니다."_s, 27);
@@ -136,9 +117,13 @@ CardChecked checkCard(core::AppContext& context, CardForm& card)
     }
 
     // 5, 6. The days.
-    if (!isNumeric(f.combo(7).text))
+    const auto dayOk = [](const QString& text) {
+        const std::optional<int64_t> day = wholePart(text);
+        return day && shared::columns::kPayDay.fits(*day);
+    };
+    if (!dayOk(f.combo(7).text))
         return refuse(u"매출예정일을 입력 하십시오."_s, kCombo(7));
-    if (!isNumeric(f.combo(8).text))
+    if (!dayOk(f.combo(8).text))
         return refuse(u"이체예정일을 입력 하십시오."_s, kCombo(8));
 
     // 7. The e-mail address.
@@ -152,12 +137,12 @@ CardChecked checkCard(core::AppContext& context, CardForm& card)
 
     // 8. The account, card or telephone number.
     f.box(23) = cleanNumberText(f.box(23));
-    if (!f.box(23).isEmpty() && !isNumeric(f.box(23)))
+    if (!f.box(23).isEmpty() && !shared::IsDigits(f.box(23)))
         return refuse(cardMember ? u"신용카드번호는 숫자만 사용가능합니다."_s : u"계좌번호는 숫자만 사용가능합니다."_s,
                       23);
 
     // 9. The resident or corporate number keeps its hyphens.
-    if (!f.box(7).isEmpty() && !isNumeric(QString(f.box(7)).remove(u'-')))
+    if (!f.box(7).isEmpty() && !shared::IsDigits(QString(f.box(7)).remove(u'-')))
         return refuse(u"주민/법인번호는 숫자와 '-' 만 사용가능합니다."_s, 7);
 
     // 10. The holder name.
@@ -166,7 +151,7 @@ CardChecked checkCard(core::AppContext& context, CardForm& card)
     // 11. The holder number or the card's expiry.
     f.box(24) = cleanNumberText(f.box(24));
     if (const QString& v = f.box(24); !v.isEmpty()) {
-        if (!isNumeric(v))
+        if (!shared::IsDigits(v))
             return refuse(
                 cardMember ? u"유효년월은 숫자만 사용가능합니다."_s : u"예금주번호는 숫자만 사용가능합니다."_s, 24);
         const QString loadedStatus = card.tags[17].trimmed();
@@ -185,7 +170,7 @@ CardChecked checkCard(core::AppContext& context, CardForm& card)
     }
 
     // 12. The business number keeps its hyphens.
-    if (!f.box(4).isEmpty() && !isNumeric(QString(f.box(4)).remove(u'-')))
+    if (!f.box(4).isEmpty() && !shared::IsDigits(QString(f.box(4)).remove(u'-')))
         return refuse(u"사업자번호는 숫자와 '-' 만 사용가능합니다."_s, 4);
 
     // 13. The loaded total, the start month and the month limit.
@@ -194,7 +179,8 @@ CardChecked checkCard(core::AppContext& context, CardForm& card)
     out.startMonth = startMonthText(f);
     if (isBlank(f.monthLimit))
         f.monthLimit = u"0"_s;
-    else if (const std::optional<int64_t> limit = wholePart(f.monthLimit); !limit || *limit < 0 || *limit > 2147483647)
+    else if (const std::optional<int64_t> limit = wholePart(f.monthLimit);
+             !limit || *limit < 0 || !shared::columns::kMonthMax.fits(*limit))
         return refuse(u"월청구제한이 잘못 되었습니다."_s, kNoField);
     else
         f.monthLimit = QString::number(*limit);
@@ -211,6 +197,10 @@ CardChecked checkCard(core::AppContext& context, CardForm& card)
             return refuse(u"수납구분이 할부매출인경우 할부매출금액은 1000원 이상이어야 합니다."_s, 28);
         if (total != whole(card.tags[28]) && whole(f.box(26)) + whole(QString(f.box(21)).remove(u',')) > total)
             return refuse(u"할부액이 미수금+할부납부총액보다 적습니다."_s, 28);
+        // A member that becomes an instalment member owes its receivable plus the total (pay_agreement).
+        if (whole(card.comboTags[5]) != kDivideInstalment
+            && !shared::columns::kPayAgreement.fits(whole(f.box(26)) + total))
+            return refuse(u"할부매출액/기간이 잘못 되었습니다."_s, 28);
         // A grid without a first amount has none to equal the scheduled amount.
         const std::optional<int64_t> first =
             f.items.isEmpty() ? std::nullopt : wholePart(QString(f.items.first().amount).remove(u','));
@@ -279,7 +269,7 @@ CardChecked checkCard(core::AppContext& context, CardForm& card)
             const bool phoneKind = card.tags[36].trimmed() == u"1"_s;
             if (s.AccountPhoneUse && f.box(31).isEmpty() && phoneKind)
                 return refuse(u"CMS결제시 계좌주휴대폰은 필수 입력 사항입니다."_s, 31);
-            if (!f.box(31).isEmpty() && !isNumeric(f.box(31)) && phoneKind)
+            if (!f.box(31).isEmpty() && !shared::IsDigits(f.box(31)) && phoneKind)
                 return refuse(u"계좌주휴대폰은 숫자만 사용가능합니다."_s, 31);
             if (card.tags[36].trimmed().isEmpty() || card.tags[36].trimmed() == u"0"_s)
                 card.tags[36] = u"1"_s;
@@ -300,7 +290,7 @@ CardChecked checkCard(core::AppContext& context, CardForm& card)
             }
             if (isBlank(f.box(32)))
                 return refuse(u"영수처리방식이 현금영수증인 경우 영수발행정보는 필수 입력 사항입니다."_s, 32);
-            if (!isNumeric(f.box(32)))
+            if (!shared::IsDigits(f.box(32)))
                 return refuse(u"영수발행정보는 숫자만 사용가능합니다."_s, 32);
             if (s.CashReceiptUse == u"1"_s && (f.box(32).size() < 10 || f.box(32).size() > 16))
                 return refuse(
@@ -317,20 +307,11 @@ CardChecked checkCard(core::AppContext& context, CardForm& card)
             return out;
         }
     } else if (method == kMethodGiro) {
-        f.giroNo = giroForm(f.giroNo);
-        const std::optional<int64_t> giro = shared::IsDigits(f.giroNo) ? wholePart(f.giroNo) : std::nullopt;
-        if (f.giroNo.isEmpty() || !shared::IsDigits(f.giroNo) || !giro || *giro < 1)
+        f.giroNo = giroNumberText(f.giroNo);
+        if (!shared::IsDigits(f.giroNo) || f.giroNo == u"0"_s)
             return refuse(u"잘못된 OCR지로 고객조회번호 입니다."_s, kGiroNoField);
-        if (f.giroNo != giroForm(card.giroTag)) {
-            core::Database& db = context.db();
-            const qint64 same = db.QueryValue(u"SELECT COUNT(*) FROM "_s + s.clientDatabase()
-                                                  + u".member_user WHERE settle_accounts = '3' AND `remove` <> '4' AND "
-                                                    u"account_name REGEXP '^[0-9]+$' AND "
-                                                    u"IF(TRIM(LEADING '0' FROM account_name) = '', '0', "
-                                                    u"TRIM(LEADING '0' FROM account_name)) = ?"_s,
-                                              {f.giroNo})
-                                    .toLongLong();
-            if (same > 0) {
+        if (f.giroNo != giroNumberText(card.giroTag)) {
+            if (giroInUse(context.db(), f.giroNo)) {
                 messages.show(u"이미 사용중인 고객조회번호 입니다. "_s);
                 return out;
             }
@@ -346,7 +327,7 @@ CardChecked checkCard(core::AppContext& context, CardForm& card)
         if (isBlank(f.box(31)))
             return refuse(u"신용카드결제인경우 카드주휴대폰은 필수 입력 사항입니다."_s, 31);
         f.box(31) = cleanNumberText(QString(f.box(31)).remove(u' '));
-        if (!isNumeric(f.box(31)))
+        if (!shared::IsDigits(f.box(31)))
             return refuse(u"카드주휴대폰은 숫자만 사용가능합니다."_s, 31);
         if (f.box(31).size() < 10 || f.box(31).size() > 12)
             return refuse(u"카드주휴대폰 자릿수 오류입니다."_s, 31);

@@ -8,9 +8,7 @@
 #include "shared/BankClassifiers.h"
 #include "shared/ByteString.h"
 #include "shared/FormHelpers.h"
-
-#include <cmath>
-#include <limits>
+#include "shared/NumberColumns.h"
 
 using namespace Qt::StringLiterals;
 
@@ -101,8 +99,6 @@ qint64 countMembers(core::Database& db, const QString& column, const QString& va
                     {value})
         .toLongLong();
 }
-
-constexpr qint64 kIntMax = std::numeric_limits<int32_t>::max();
 
 // The columns a typed text goes to, with their widths: a value that does not
 // fit is refused with the field named (the connection is strict).
@@ -203,7 +199,7 @@ MemberVerdict validate(core::Database& db, const core::Clock& pcClock, MemberFor
 
     // 4. The instalment total or months.
     std::optional<qint64> agreement = amountOf(form.box(28));
-    if (!agreement || *agreement > kIntMax || *agreement < -kIntMax)
+    if (!agreement || !shared::columns::kPayAgreement.fits(*agreement))
         return refuse(u"할부매출액/기간이 잘못 되었습니다."_s, 28);
 
     // 5. The scheduled amount.
@@ -214,7 +210,7 @@ MemberVerdict validate(core::Database& db, const core::Clock& pcClock, MemberFor
                       27);
     }
     const std::optional<int64_t> scheduled = wholePart(form.box(27));
-    if (!scheduled || *scheduled > kIntMax)
+    if (!scheduled || !shared::columns::kPayMonthDefault.fits(*scheduled))
         return refuse(u"매출예정액이 잘못 되었습니다."_s, 27);
     form.box(27) = QString::number(*scheduled);
 
@@ -227,7 +223,7 @@ MemberVerdict validate(core::Database& db, const core::Clock& pcClock, MemberFor
     // 7, 8. The two days.
     const auto dayOk = [](const QString& text) {
         const std::optional<int64_t> day = wholePart(text);
-        return day && *day >= 0 && *day <= kIntMax;
+        return day && *day >= 0 && shared::columns::kPayDay.fits(*day);
     };
     if (!dayOk(form.combo(8).text))
         return refuse(u"이체예정일을 입력 하십시오."_s, kCombo(8));
@@ -325,7 +321,7 @@ MemberVerdict validate(core::Database& db, const core::Clock& pcClock, MemberFor
         if (isBlank(form.box(31)))
             return refuse(u"신용카드결제인경우 카드주휴대폰은 필수 입력 사항입니다."_s, 31);
         form.box(31) = cleanNumberText(QString(form.box(31)).remove(u' '));
-        if (!readNumber(form.box(31)))
+        if (!shared::IsDigits(form.box(31)))
             return refuse(u"카드주휴대폰은 숫자만 사용가능합니다."_s, 31);
         if (!answerOf(form, MemberQuestion::DuplicateCardNumber)) {
             if (const qint64 n = countMembers(db, u"account_no"_s, form.box(23)); n > 0) {
@@ -347,17 +343,10 @@ MemberVerdict validate(core::Database& db, const core::Clock& pcClock, MemberFor
         if (MemberVerdict phone = checkPhoneBill(form); phone.kind != Kind::Passed)
             return phone;
     } else if (method == kMethodGiro) {
-        const std::optional<double> giro = readNumber(form.giroNo);
-        if (!giro || *giro < 0)
+        form.giroNo = giroNumberText(form.giroNo);
+        if (!shared::IsDigits(form.giroNo))
             return box(u"잘못된 OCR지로 고객조회번호 입니다."_s, kGiroNoField);
-        form.giroNo = QString::number(static_cast<qint64>(std::llround(*giro))).trimmed();
-        const qint64 same =
-            db.QueryValue(u"SELECT COUNT(*) FROM "_s + s.clientDatabase()
-                              + u".member_user WHERE `remove` <> '4' AND settle_accounts = '3' AND "
-                                u"account_name REGEXP '^[0-9]+$' AND CAST(account_name AS DECIMAL(40,0)) = ?"_s,
-                          {form.giroNo})
-                .toLongLong();
-        if (same > 0)
+        if (giroInUse(db, form.giroNo))
             return box(u"이미 사용중인 고객조회번호 입니다. "_s);
     } else if (method == kMethodCms) {
         const int bank = form.bankCode();
@@ -413,7 +402,7 @@ MemberVerdict validate(core::Database& db, const core::Clock& pcClock, MemberFor
             form.box(31) = cleanNumberText(QString(form.box(31)).remove(u' '));
             if (form.box(31).isEmpty() && s.AccountPhoneUse)
                 return refuse(u"CMS결제시 계좌주휴대폰은 필수 입력 사항입니다."_s, 31);
-            if (!form.box(31).isEmpty() && !readNumber(form.box(31)))
+            if (!form.box(31).isEmpty() && !shared::IsDigits(form.box(31)))
                 return refuse(u"계좌주휴대폰은 숫자만 사용가능합니다."_s, 31);
         }
         form.box(32) = withoutBreaks(form.box(32));
@@ -434,7 +423,7 @@ MemberVerdict validate(core::Database& db, const core::Clock& pcClock, MemberFor
             }
             if (isBlank(form.box(32)))
                 return refuse(u"영수처리방식이 현금영수증인 경우 영수발행정보는 필수 입력 사항입니다."_s, 32);
-            if (!readNumber(form.box(32)))
+            if (!shared::IsDigits(form.box(32)))
                 return refuse(u"영수발행정보는 숫자만 사용가능합니다."_s, 32);
             if (s.CashReceiptUse == u"1"_s && (form.box(32).size() < 10 || form.box(32).size() > 17)) {
                 return refuse(
@@ -454,7 +443,7 @@ MemberVerdict validate(core::Database& db, const core::Clock& pcClock, MemberFor
 
     // 19. The month limit.
     const std::optional<int64_t> limit = wholePart(form.monthLimit);
-    if (!limit || *limit < 0 || *limit > kIntMax)
+    if (!limit || *limit < 0 || !shared::columns::kMonthMax.fits(*limit))
         form.monthLimit = u"0"_s;
 
     // The columns' widths.
@@ -518,8 +507,34 @@ MemberVerdict checkColumnWidths(const MemberForm& form)
             return refuse(columnWidthText(u"품목명"_s, 60), 8);
         if (item.spec.size() > 30)
             return refuse(columnWidthText(u"규격"_s, 30), 8);
+        if (const std::optional<QString> overflow = itemRowOverflow(item))
+            return refuse(*overflow, 8);
     }
     return {};
+}
+
+QString giroNumberText(const QString& text)
+{
+    QString digits = text.trimmed();
+    if (!shared::IsDigits(digits))
+        return digits;
+    while (digits.size() > 1 && digits.startsWith(u'0'))
+        digits.remove(0, 1);
+    return digits;
+}
+
+bool giroInUse(core::Database& db, const QString& giroNo)
+{
+    // Compared as digit strings without their leading zeros: a cast to a
+    // number would compare 17 digits and more through floating point.
+    return db.QueryValue(u"SELECT COUNT(*) FROM "_s + db.session().clientDatabase()
+                             + u".member_user WHERE settle_accounts = '3' AND `remove` <> '4' AND "
+                               u"account_name REGEXP '^[0-9]+$' AND "
+                               u"IF(TRIM(LEADING '0' FROM account_name) = '', '0', "
+                               u"TRIM(LEADING '0' FROM account_name)) = ?"_s,
+                         {giroNo})
+               .toLongLong()
+           > 0;
 }
 
 QString columnWidthText(const QString& caption, int width)

@@ -56,6 +56,13 @@ MemberVerdict checkPhoneBill(const MemberForm& form);
 // The widths of the columns the typed texts go to: the first text that does
 // not fit is refused with its field named (the connection is strict).
 MemberVerdict checkColumnWidths(const MemberForm& form);
+// An OCR giro lookup number as it is stored: a digit string without its
+// leading zeros ("0" for zeros only); any other text trimmed. The number is
+// an identifier: never read through a number type.
+QString giroNumberText(const QString& text);
+// Whether a giro member that is not deleted holds the lookup number (in the
+// form of giroNumberText).
+bool giroInUse(core::Database& db, const QString& giroNo);
 // The refusal of a text longer than its column, naming the field.
 QString columnWidthText(const QString& caption, int width);
 

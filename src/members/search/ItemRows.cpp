@@ -1,6 +1,7 @@
 #include "members/search/ItemRows.h"
 
 #include "shared/FormHelpers.h"
+#include "shared/NumberColumns.h"
 
 #include <cmath>
 
@@ -56,7 +57,25 @@ std::optional<QString> lineAmount(const QString& unitPrice, const QString& quant
     const std::optional<int64_t> count = wholePart(quantity);
     if (!price || !count)
         return std::nullopt;
-    return shared::formatThousands(*price * *count);
+    const std::optional<int64_t> amount = shared::checkedProduct(*price, *count);
+    if (!amount)
+        return std::nullopt;
+    return shared::formatThousands(*amount);
+}
+
+std::optional<QString> itemRowOverflow(const ItemRow& row)
+{
+    if (const std::optional<int64_t> count = wholePart(row.quantity);
+        count && !shared::columns::kItemCount.fits(*count))
+        return u"수량이 잘못되었습니다."_s;
+    // A unit price or amount past what readNumber takes would be written as 0.
+    const std::optional<int64_t> price = wholePart(row.unitPrice);
+    if (!row.unitPrice.trimmed().isEmpty() && !price)
+        return u"공급가액이 잘못되었습니다."_s;
+    const std::optional<int64_t> amount = wholePart(row.amount);
+    if (!row.amount.trimmed().isEmpty() && !amount)
+        return u"합계금액이 잘못되었습니다."_s;
+    return std::nullopt;
 }
 
 QString formattedPrice(const QString& text)
@@ -91,7 +110,18 @@ ItemRowCheck checkEditedRow(const QString& name, const QString& spec, const QStr
         check.focus = ItemRowCheck::Focus::Quantity;
         return check;
     }
-    check.row = ItemRow{name, spec, unit, quantity, lineAmount(unit, quantity).value_or(QString())};
+    if (!shared::columns::kItemCount.fits(*count)) {
+        check.message = u"수량이 잘못되었습니다."_s;
+        check.focus = ItemRowCheck::Focus::Quantity;
+        return check;
+    }
+    const std::optional<QString> amount = lineAmount(unit, quantity);
+    if (!amount || !wholePart(*amount)) {
+        check.message = u"합계금액이 잘못되었습니다."_s;
+        check.focus = ItemRowCheck::Focus::Quantity;
+        return check;
+    }
+    check.row = ItemRow{name, spec, unit, quantity, *amount};
     return check;
 }
 

@@ -35,8 +35,15 @@ std::optional<int64_t> wholePart(const QString& text);
 QString pickQuantity(const QString& text);
 
 // The line amount: the whole part of the unit price times the whole part of
-// the quantity, in the format "#,0"; nothing when either is not a number.
+// the quantity, in the format "#,0"; nothing when either is not a number or
+// the product leaves 64 bits.
 std::optional<QString> lineAmount(const QString& unitPrice, const QString& quantity);
+
+// What of a grid row the item columns cannot hold: the message naming the
+// first cell that does not fit, or nothing: a quantity past ui_cnt, a unit
+// price or amount that is not blank and reads as no number (past the numbers
+// readNumber takes, it would be written as 0).
+std::optional<QString> itemRowOverflow(const ItemRow& row);
 
 // The unit price as "변경" writes it: "0" for an empty or non-numeric text,
 // otherwise the number rounded to a whole and formatted "#,0".

@@ -493,6 +493,104 @@ TEST_F(CardSaveTest, TheInstalmentRuleWorksInsideTheStatement)
     }
 }
 
+// Identifiers are digit strings, whatever their size, and amounts are held to
+// their columns: each value is saved and read back exactly, or refused with
+// the field named and the row left as it was.
+TEST_F(CardSaveTest, IdentifiersAndAmountsAtTheirLimits)
+{
+    t.session.CashReceiptUse = u"1"_s;
+    struct Saved
+    {
+        const char* name;
+        std::function<void(CardForm&)> change;
+        QString column, stored;
+    };
+    const QList<Saved> saved = {
+        // A 9xxx card member can be saved again, for an address change too.
+        {"card number from 9",
+         [](CardForm& c) {
+             makeCardMember(c);
+             c.form.box(23) = c.tags[23] = u"9410123412341234"_s;
+             c.form.box(14) = u"서울시 새주소"_s;
+         },
+         u"account_no"_s, u"9410123412341234"_s},
+        {"cash receipt from 9",
+         [](CardForm& c) {
+             c.form.combo(10) = {u"현금영수증"_s, u"1"_s, 1};
+             c.form.box(32) = u"9000000000000000"_s;
+         },
+         u"cash_receipt_info"_s, u"9000000000000000"_s},
+        {"giro of 20 digits",
+         [](CardForm& c) {
+             c.form.combo(4) = {u"지로"_s, u"3"_s, 1};
+             c.form.giroNo = u"12345678901234567890"_s;
+         },
+         u"account_name"_s, u"12345678901234567890"_s},
+        {"scheduled at the column's maximum",
+         [](CardForm& c) {
+             c.form.box(27) = u"2,147,483,647"_s;
+             c.form.items = {ItemRow{u"관리비"_s, {}, u"2,147,483,647"_s, u"1"_s, u"2,147,483,647"_s}};
+         },
+         u"pay_monthdefault"_s, u"2147483647"_s},
+    };
+    for (const Saved& c : saved) {
+        SCOPED_TRACE(c.name);
+        t.messages.clear();
+        const qint64 inx = addMember();
+        CardForm card = cmsCard(inx);
+        c.change(card);
+        EXPECT_TRUE(saveCard(t.ctx, *store, card, true).saved) << t.messages.lastText().toStdString();
+        EXPECT_EQ(member(c.column, inx), c.stored);
+    }
+
+    struct Refused
+    {
+        const char* name;
+        std::function<void(CardForm&)> change;
+        QString message;
+        int focus;
+    };
+    const QList<Refused> refused = {
+        {"scheduled past INT", [](CardForm& c) { c.form.box(27) = u"3,000,000,000"_s; },
+         u"매출예정액이 잘못 되었습니다."_s, 27},
+        {"instalment total past INT",
+         [](CardForm& c) {
+             c.form.combo(5) = {u"할부"_s, u"3"_s, 2};
+             c.form.box(28) = u"3,000,000,000"_s;
+         },
+         u"할부매출액/기간이 잘못 되었습니다."_s, 28},
+        {"receivable plus instalment total past INT",
+         [](CardForm& c) {
+             c.form.combo(5) = {u"할부"_s, u"3"_s, 2};
+             c.form.box(26) = u"1,500,000,000"_s;
+             c.form.box(28) = u"1,600,000,000"_s;
+         },
+         u"할부매출액/기간이 잘못 되었습니다."_s, 28},
+        {"item quantity past INT",
+         [](CardForm& c) {
+             c.form.items = {ItemRow{u"관리비"_s, {}, u"15,000"_s, u"3000000000"_s, u"15,000"_s}};
+         },
+         u"수량이 잘못되었습니다."_s, 8},
+        {"giro 1.5",
+         [](CardForm& c) {
+             c.form.combo(4) = {u"지로"_s, u"3"_s, 1};
+             c.form.giroNo = u"1.5"_s;
+         },
+         u"잘못된 OCR지로 고객조회번호 입니다."_s, kGiroNoField},
+    };
+    const qint64 inx = addMember({{u"pay_nonpayment"_s, 1500000000}});
+    for (const Refused& c : refused) {
+        SCOPED_TRACE(c.name);
+        t.messages.clear();
+        CardForm card = cmsCard(inx);
+        c.change(card);
+        EXPECT_FALSE(saveCard(t.ctx, *store, card, true).saved);
+        EXPECT_EQ(t.messages.lastText(), c.message);
+        EXPECT_EQ(member(u"pay_monthdefault"_s, inx), u"15000"_s);
+        EXPECT_EQ(member(u"account_divide"_s, inx), u"1"_s);
+    }
+}
+
 TEST_F(CardSaveTest, AnAccountChangeOrAHeldNewMemberEndsTheEvidence)
 {
     t.session.AgreementFilesEnabled = true;

@@ -1,7 +1,9 @@
 #include "platform/Paths.h"
 #include "core/Database.h"
 #include "shared/EvidenceStore.h"
+#include "shared/FormHelpers.h"
 #include "support/Files.h"
+#include "support/NumberValues.h"
 #include "support/Peers.h"
 #include "support/TestDatabase.h"
 #include "support/TestEnvironment.h"
@@ -14,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 using namespace Qt::StringLiterals;
@@ -429,6 +432,139 @@ TEST_F(RegistrationTest, MethodColumns)
     giro.giroNo = u"12345"_s;
     const MemberVerdict v = validate(t.db, t.clock, giro);
     EXPECT_EQ(v.text, u"이미 사용중인 고객조회번호 입니다. "_s);
+}
+
+// Identifiers are digit strings, whatever their size; numbers are held to
+// their columns. Each value is saved and read back exactly, or refused with
+// the field named and nothing written.
+TEST_F(RegistrationTest, IdentifiersAreDigitStringsAndNumbersFitTheirColumns)
+{
+    t.session.CashReceiptUse = u"1"_s;
+    const auto cashReceipt = [](const QString& number) {
+        MemberForm f = cmsForm();
+        f.combo(10) = {u"현금영수증"_s, u"999"_s, 1};
+        f.box(32) = number;
+        return f;
+    };
+    for (const QString& number : {u"12345678901234567"_s, u"9000000000000000"_s, u"9999999999999999"_s}) {
+        const MemberSaveResult r = save(cashReceipt(number));
+        EXPECT_EQ(member(u"cash_receipt_info"_s, r.memberInx), number);
+    }
+
+    // Giro lookup numbers of 17 to 20 digits keep every digit; one that differs
+    // in its last digit only is no duplicate.
+    MemberForm giro = cmsForm();
+    giro.combo(4) = {u"OCR지로"_s, u"3"_s, 2};
+    for (const QString& number : {u"12345678901234567"_s, u"1234567890123456789"_s, u"12345678901234567890"_s}) {
+        giro.giroNo = number;
+        const MemberSaveResult r = save(giro);
+        EXPECT_EQ(member(u"account_name"_s, r.memberInx), number);
+    }
+    giro.giroNo = u"12345678901234567891"_s;
+    EXPECT_EQ(validate(t.db, t.clock, giro).kind, Kind::Passed);
+    giro.giroNo = u"0012345678901234567890"_s;
+    EXPECT_EQ(validate(t.db, t.clock, giro).text, u"이미 사용중인 고객조회번호 입니다. "_s);
+    giro.giroNo = u"1.5"_s;
+    EXPECT_EQ(validate(t.db, t.clock, giro).text, u"잘못된 OCR지로 고객조회번호 입니다."_s);
+
+    const qlonglong members = count(u"member_user"_s);
+    struct Case
+    {
+        const char* what;
+        std::function<void(MemberForm&)> change;
+        QString text;
+        int field;
+    };
+    const QList<Case> refused = {
+        {"cash receipt 1.5", [](MemberForm& f) { f.box(32) = u"1234567890.5"_s; },
+         u"영수발행정보는 숫자만 사용가능합니다."_s, 32},
+        {"scheduled past INT", [](MemberForm& f) { f.box(27) = u"3,000,000,000"_s; },
+         u"매출예정액이 잘못 되었습니다."_s, 27},
+        {"item quantity past INT",
+         [](MemberForm& f) {
+             f.items = {ItemRow{u"회비"_s, {}, u"1"_s, u"3000000000"_s, u"3,000,000,000"_s}};
+         },
+         u"수량이 잘못되었습니다."_s, 8},
+        {"item amount past 64 bits",
+         [](MemberForm& f) {
+             f.items = {ItemRow{u"회비"_s, {}, u"9,000,000,000,000"_s, u"1"_s, u"7,213,023,705,161,793,536"_s}};
+         },
+         u"합계금액이 잘못되었습니다."_s, 8},
+    };
+    for (const Case& c : refused) {
+        MemberForm form = cashReceipt(u"01012345678"_s);
+        c.change(form);
+        // The duplicate questions of the members saved above are answered Yes.
+        MemberVerdict v = validate(t.db, t.clock, form);
+        for (; v.kind == Kind::Asked; v = validate(t.db, t.clock, form))
+            form.answers.insert(*v.question, true);
+        EXPECT_EQ(v.kind, Kind::Refused) << c.what;
+        EXPECT_EQ(v.text, c.text) << c.what;
+        EXPECT_EQ(v.field, c.field) << c.what;
+    }
+    EXPECT_EQ(count(u"member_user"_s), members);
+}
+
+// The number walk through the registration's number and identifier boxes:
+// each value is saved as the checks left the box (a typed digit string
+// exactly), or refused naming the field; the program never ends.
+TEST_F(RegistrationTest, NumberWalkOfTheBoxes)
+{
+    t.session.CashReceiptUse = u"1"_s;
+    struct Box
+    {
+        const char* name;
+        std::function<QString&(MemberForm&)> box;
+        QString column;
+        QStringList named; // the words a refusal of the box holds
+    };
+    const QList<Box> boxes = {
+        {"scheduled",
+         [](MemberForm& f) -> QString& { return f.box(27); },
+         u"pay_monthdefault"_s,
+         {u"매출예정액"_s, u"품목"_s}},
+        {"receivable", [](MemberForm& f) -> QString& { return f.box(26); }, u"pay_nonpayment"_s, {u"초기미수금"_s}},
+        {"account", [](MemberForm& f) -> QString& { return f.box(23); }, u"account_no"_s, {u"계좌번호"_s}},
+        {"cash receipt",
+         [](MemberForm& f) -> QString& { return f.box(32); },
+         u"cash_receipt_info"_s,
+         {u"영수발행정보"_s}},
+        {"giro", [](MemberForm& f) -> QString& { return f.giroNo; }, u"account_name"_s, {u"고객조회번호"_s}},
+    };
+    int saved = 0;
+    int refused = 0;
+    for (const Box& b : boxes) {
+        for (const test::NumberValue& v : test::numberValues()) {
+            SCOPED_TRACE(std::string(b.name) + " " + v.name);
+            MemberForm form = cmsForm();
+            form.combo(10) = {u"현금영수증"_s, u"999"_s, 1};
+            form.box(32) = u"01012345678"_s;
+            if (QString(QLatin1StringView(b.name)) == u"giro"_s)
+                form.combo(4) = {u"OCR지로"_s, u"3"_s, 2};
+            b.box(form) = v.text;
+            MemberVerdict verdict = validate(t.db, t.clock, form);
+            for (; verdict.kind == Kind::Asked; verdict = validate(t.db, t.clock, form))
+                form.answers.insert(*verdict.question, true);
+            if (verdict.kind != Kind::Passed) {
+                ++refused;
+                EXPECT_TRUE(std::any_of(b.named.begin(), b.named.end(), [&](const QString& word) {
+                    return verdict.text.contains(word);
+                })) << verdict.text.toStdString();
+                continue;
+            }
+            ++saved;
+            shared::EvidenceStore store(t.ctx);
+            const MemberSaveResult r = saveMember(t.ctx, store, form);
+            ASSERT_TRUE(r.saved);
+            const QString stored = member(b.column, r.memberInx);
+            EXPECT_EQ(stored, b.box(form));
+            // A typed digit string is stored as typed, leading zeros of a giro number aside.
+            if (shared::IsDigits(v.text.trimmed()) && v.text.trimmed().size() <= 20) {
+                EXPECT_EQ(stored, v.text.trimmed());
+            }
+        }
+    }
+    std::fprintf(stderr, "registration number walk: %d saved, %d refused\n", saved, refused);
 }
 
 TEST_F(RegistrationTest, VirtualAccountClaims)

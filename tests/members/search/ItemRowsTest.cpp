@@ -22,6 +22,9 @@ TEST(ItemRowsTest, LineAmountTakesTheWholePartsOfPriceAndQuantity)
         {u"abc"_s, u"2"_s, std::nullopt},
         {u"1000"_s, u""_s, std::nullopt},
         {u"0"_s, u"7"_s, u"0"_s},
+        // A product past 64 bits is no amount (it wrapped to 7,213,023,705,161,793,536).
+        {u"9,000,000,000,000"_s, u"9000000"_s, std::nullopt},
+        {u"3,000,000,000"_s, u"3000000000"_s, u"9,000,000,000,000,000,000"_s},
     };
     for (const Case& c : cases)
         EXPECT_EQ(members::lineAmount(c.price, c.quantity), c.amount)
@@ -60,6 +63,12 @@ TEST(ItemRowsTest, ChangeChecksNameThenQuantity)
         {u"  "_s, u"1000"_s, u"1"_s, u"품목명을 입력하십시요."_s, Focus::Name},
         {u"회비"_s, u"1000"_s, u"0"_s, u"수량이 잘못되었습니다.(1이상)"_s, Focus::Quantity},
         {u"회비"_s, u"1000"_s, u"x"_s, u"수량이 잘못되었습니다."_s, Focus::Quantity},
+        // Past what ui_cnt (INT) holds, in 32 characters or 10.
+        {u"회비"_s, u"1000"_s, u"0000000000000000000000002147483648"_s.right(32), u"수량이 잘못되었습니다."_s,
+         Focus::Quantity},
+        {u"회비"_s, u"1000"_s, u"3000000000"_s, u"수량이 잘못되었습니다."_s, Focus::Quantity},
+        // Past what the line amount holds.
+        {u"회비"_s, u"9,000,000,000,000"_s, u"9000000"_s, u"합계금액이 잘못되었습니다."_s, Focus::Quantity},
     };
     for (const Case& c : refused) {
         const members::ItemRowCheck check = members::checkEditedRow(c.name, u""_s, c.price, c.quantity);
@@ -71,6 +80,10 @@ TEST(ItemRowsTest, ChangeChecksNameThenQuantity)
     const members::ItemRowCheck zeroPrice = members::checkEditedRow(u"회비"_s, u"규격"_s, u"abc"_s, u"2"_s);
     ASSERT_TRUE(zeroPrice.row);
     EXPECT_EQ(zeroPrice.row->cells(), (QStringList{u"회비"_s, u"규격"_s, u"0"_s, u"2"_s, u"0"_s}));
+
+    const members::ItemRowCheck largest = members::checkEditedRow(u"회비"_s, u""_s, u"1"_s, u"2147483647"_s);
+    ASSERT_TRUE(largest.row);
+    EXPECT_EQ(largest.row->amount, u"2,147,483,647"_s);
 
     const members::ItemRowCheck fraction = members::checkEditedRow(u"회비"_s, u""_s, u"10000"_s, u"1.5"_s);
     ASSERT_TRUE(fraction.row);

@@ -112,8 +112,13 @@ TEST_F(ItemRowEditorTest, PriceAndQuantityRules)
         QString quantity;
         QString message;
     };
+    // The box takes 32 characters: a quantity past ui_cnt, or a line amount past
+    // 64 bits, is refused before the row changes.
+    box(editor, 2)->setText(u"9,000,000,000,000"_s);
     for (const Refusal& r :
-         {Refusal{u"0"_s, u"수량이 잘못되었습니다.(1이상)"_s}, Refusal{u"x"_s, u"수량이 잘못되었습니다."_s}}) {
+         {Refusal{u"0"_s, u"수량이 잘못되었습니다.(1이상)"_s}, Refusal{u"x"_s, u"수량이 잘못되었습니다."_s},
+          Refusal{QString(22, u'0') + u"3000000000"_s, u"수량이 잘못되었습니다."_s},
+          Refusal{u"9000000"_s, u"합계금액이 잘못되었습니다."_s}}) {
         t.messages.clear();
         box(editor, 3)->setText(r.quantity);
         clickChange(editor);
