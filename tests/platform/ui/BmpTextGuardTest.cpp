@@ -2,8 +2,10 @@
 
 #include "platform/ui/ProgramStyle.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QClipboard>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QStyle>
@@ -80,4 +82,16 @@ TEST(ProgramStyle, PasswordBoxesShowStars)
     password->setEchoMode(QLineEdit::Password);
     login.show();
     EXPECT_EQ(password->style()->styleHint(QStyle::SH_LineEdit_PasswordCharacter, nullptr, password), u'*');
+}
+
+TEST(ProgramStyle, DropDownRowsAreEasyToHit)
+{
+    QApplication::setStyle(new velto::platform::ProgramStyle);
+    QComboBox combo;
+    combo.addItems({u"2026-12-25"_s, u"2026-12-26"_s});
+    combo.show();
+    combo.showPopup();
+    QAbstractItemView* list = combo.view();
+    EXPECT_GE(list->visualRect(combo.model()->index(0, 0)).height(), velto::platform::ProgramStyle::kDropDownRowHeight);
+    combo.hidePopup();
 }
