@@ -239,7 +239,7 @@ fi
 # the member list's columns (the user's choice of an earlier run, else the demo's,
 # with 고객명 so that a member just registered is found by name).
 app="$build/src/app"
-view=$(sed -n '/^\[VIEW\]/,/^\[/s/^V1=//p' "$app/Login.ini" 2>/dev/null | tr -d '\r' | head -1)
+view=$( (sed -n '/^\[VIEW\]/,/^\[/s/^V1=//p' "$app/Login.ini" 2>/dev/null || true) | tr -d '\r' | head -1)
 {
     echo "[SYSTEM]"
     echo "DBCONNIP=127.0.0.1"
