@@ -38,6 +38,8 @@ cmake --build "$build" --target veltocms
 # The program and its peers run in Korean time, as the operator's PCs and server do:
 # the times the user sees (send times, file names, file dates) agree.
 export TZ=Asia/Seoul
+# Dates as a Korean desktop writes them (the file dialogs' lists), numbers left as they are.
+export LC_TIME=ko_KR.UTF-8
 
 export VELTO_DB_DIR="$run/db"
 tools/dbserver.sh stop >/dev/null 2>&1 || true
