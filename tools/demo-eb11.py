@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Puts a bank-lodged application file (EB11) of today into the demo login's
+"""Puts a bank-lodged application file (EB11) of the day before into the demo login's
 work folder, for the demo's institution code and members, once per demo data
 root (tools/run.sh --fresh starts over). Byte-exact CP949, 120-byte records.
 Also an EB11 file for the bank-receipt login (demobank) and an EA11 test file
@@ -91,9 +91,11 @@ def main():
     if os.path.exists(marker):
         return
     os.makedirs(folder, exist_ok=True)
-    today = datetime.date.today()
-    day = today.strftime("%y%m%d")
-    name = "EB11" + today.strftime("%m%d")
+    # Dated the day before: the simulated centre publishes an EB11 of today under
+    # the name EB11 + today's MMDD, which must not meet this one.
+    yesterday = datetime.date.today() - datetime.timedelta(days=1)
+    day = yesterday.strftime("%y%m%d")
+    name = "EB11" + yesterday.strftime("%m%d")
     records = [
         rec("H00000000" + ORG + name + day),
         # 김민준 changes his account at the bank: the old one cancelled, the new one registered.

@@ -12,7 +12,7 @@ packages=(
     libgtest-dev libgmock-dev libbenchmark-dev
     libfreexl-dev
     libqt6printsupport6 poppler-utils
-    fonts-noto-cjk xvfb xauth xdg-utils qt6-translations-l10n
+    fonts-noto-cjk xvfb xauth xdg-utils qt6-translations-l10n tzdata
     python3 python3-pyftpdlib python3-xlwt python3-xlrd
     clang-format
 )

@@ -28,10 +28,18 @@ if ! flock -n 9; then
     exit 1
 fi
 
+echo "run.sh: checking the Debian packages the demo needs (tools/deps.sh; installs what is missing)..."
 tools/deps.sh
-
+echo "run.sh: configuring the build in $build (cmake)..."
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+echo "run.sh: building the program (the first build takes several minutes)..."
 cmake --build "$build" --target veltocms
+
+# The program and its peers run in Korean time, as the operator's PCs and server do:
+# the times the user sees (send times, file names, file dates) agree.
+export TZ=Asia/Seoul
+# Dates as a Korean desktop writes them (the file dialogs' lists), numbers left as they are.
+export LC_TIME=ko_KR.UTF-8
 
 export VELTO_DB_DIR="$run/db"
 tools/dbserver.sh stop >/dev/null 2>&1 || true
@@ -48,6 +56,7 @@ cleanup() {
 }
 trap cleanup EXIT
 
+echo "run.sh: starting the demo database server and the local stand-ins of the operator's servers..."
 tools/dbserver.sh start --demo 9>&-
 
 # The SMS gateway's month logs of this month and the last (SMS 사용현황): a message of every
@@ -113,10 +122,11 @@ VELTO_DEMO_EVIDENCE_PASSWORD=$evidence_password /usr/bin/python3 tests/peers/ftp
 pids+=($!)
 unset VELTO_DEMO_EVIDENCE_PASSWORD
 # The simulated KFTC centre behind the module link: the demo institution, its
-# accounts, EB11 applications and notices; what is due is processed every 5 s.
+# accounts, EB11 applications and notices. In its demo mode it answers every sent
+# file at its next round (every 2 s), an EB21 before its withdrawal date too.
 rm -f "$run/kftc.port"
 /usr/bin/python3 tests/peers/kftc_centre.py --scenario db/demo/kftc-centre.json --state "$run/kftc-centre" \
-    --auto 5 --port-file "$run/kftc.port" --lifetime $lifetime >/dev/null 2>&1 9>&- &
+    --demo --auto 2 --port-file "$run/kftc.port" --lifetime $lifetime >/dev/null 2>&1 9>&- &
 pids+=($!)
 # The evidence of the members waiting for their EI13 file (db/demo/ei13.sql).
 /usr/bin/python3 tools/demo-ei13.py "$evidence"
@@ -193,6 +203,11 @@ applicationkindlogins=demo
 changeexportlogins=demo
 [sites]
 webedition=http://127.0.0.1:$http_port
+productsite=http://127.0.0.1:$http_port/demo/productsite
+taxservice=http://127.0.0.1:$http_port/demo/taxservice
+kftccms=http://127.0.0.1:$http_port/demo/kftccms
+hyosungedi=http://127.0.0.1:$http_port/demo/hyosungedi
+cardgateway=http://127.0.0.1:$http_port
 INI
 # The registration sheet of 엑셀신규/해지(XLS), to open from the data root.
 mkdir -p "$run/root"
@@ -222,8 +237,11 @@ if [ -z "${VELTO_VERBOSE:-}" ]; then
     export QTWEBENGINE_CHROMIUM_FLAGS="${QTWEBENGINE_CHROMIUM_FLAGS:-} --log-level=3"
 fi
 
-# Login.ini beside the program: this PC's server addresses and current stamps.
+# Login.ini beside the program: this PC's server addresses and current stamps, and
+# the member list's columns (the user's choice of an earlier run, else the demo's,
+# with 고객명 so that a member just registered is found by name).
 app="$build/src/app"
+view=$( (sed -n '/^\[VIEW\]/,/^\[/s/^V1=//p' "$app/Login.ini" 2>/dev/null || true) | tr -d '\r' | head -1)
 {
     echo "[SYSTEM]"
     echo "DBCONNIP=127.0.0.1"
@@ -233,6 +251,8 @@ app="$build/src/app"
     for k in ADDUSEREXCELFILE EDITEXCELFILE MEMEDITEXCELFILE DORNPRINTFILE TALLYPRINTFILE VELTOBILLFILE; do
         echo "$k=$stamp"
     done
+    echo "[VIEW]"
+    echo "V1=${view:-1/2/3/4/12/18/33/34/35/36}"
 } > "$app/Login.ini"
 
 # The demo bulk files of 엑셀일괄등록(VLX), where its open dialog starts (expexcel/data beside the program).
@@ -248,6 +268,9 @@ echo "Sheet for 엑셀신규/해지(XLS): $run/root/신규0315.xls"
 echo "Text file for 매출수금일괄등록(TXT) (payer number): $run/root/textpost.txt"
 echo "OCR giro statement for 수납명세서(GR15): $run/root/GR15261215"
 echo "Bulk files for 엑셀일괄등록(VLX): $app/expexcel/data"
+echo "The simulated KFTC centre (송수신): a sent EB13, EB21 or EI13 is answered within a few seconds, an EB21 before"
+echo "  its withdrawal date too; receive the EB14 and EB22 in the same window a moment after sending."
+echo "Outside sites of the menus open local demo pages; times are Korean time (TZ=Asia/Seoul)."
 echo
 
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then

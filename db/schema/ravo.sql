@@ -89,7 +89,8 @@ CREATE TABLE IF NOT EXISTS ravo.rsch_auth (
     a_rtn VARCHAR(35) DEFAULT '',
     a_end VARCHAR(83) DEFAULT '',
     PRIMARY KEY (auth_inx),
-    KEY a_stat (a_stat)
+    KEY a_stat (a_stat),
+    KEY a_com_inx (a_com_inx)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb3 COLLATE=utf8mb3_unicode_ci;
 
 -- The relay queue of agreement evidence: one row per evidence file (`cominx` the
@@ -107,7 +108,8 @@ CREATE TABLE IF NOT EXISTS ravo.agreefilerun (
     err_code VARCHAR(8) DEFAULT '',
     err_msg VARCHAR(255) DEFAULT '',
     PRIMARY KEY (inx),
-    KEY filename_cominx (filename, cominx)
+    KEY filename_cominx (filename, cominx),
+    KEY cominx (cominx)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb3 COLLATE=utf8mb3_unicode_ci;
 
 -- The records of one queued evidence file: a header row (u_seq blank) and one
@@ -136,7 +138,13 @@ CREATE TABLE IF NOT EXISTS ravo.agreefilerun_rollback (
     err_code VARCHAR(8) DEFAULT '',
     err_msg VARCHAR(255) DEFAULT '',
     stat_txt VARCHAR(32) DEFAULT '',
-    KEY filename_cominx (filename, cominx)
+    KEY filename_cominx (filename, cominx),
+    KEY cominx (cominx)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb3 COLLATE=utf8mb3_unicode_ci;
 -- The rollback copy holds what filerun holds.
 ALTER TABLE ravo.filerun_rollback MODIFY recvdate VARCHAR(8) DEFAULT '';
+-- A client's rows are found by the client alone too (its queue, its re-queries),
+-- without reading and locking every other client's: servers made before these keys get them.
+ALTER TABLE ravo.rsch_auth ADD KEY IF NOT EXISTS a_com_inx (a_com_inx);
+ALTER TABLE ravo.agreefilerun ADD KEY IF NOT EXISTS cominx (cominx);
+ALTER TABLE ravo.agreefilerun_rollback ADD KEY IF NOT EXISTS cominx (cominx);

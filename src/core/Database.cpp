@@ -81,6 +81,22 @@ struct Database::Impl
     bool counting = false;
     int64_t sent = 0;
     Database::StatementObserver observer;
+    // The server's answer to the last statement that failed, for the failure path's warning.
+    OdbcDiagnostic lastFailure;
+
+    // The connection's own failure (a commit or an autocommit change refused), noted.
+    QString connectionFailure()
+    {
+        lastFailure = readOdbcDiagnostic(SQL_HANDLE_DBC, dbc);
+        return lastFailure.message;
+    }
+
+    std::optional<OdbcDiagnostic> noted(std::optional<OdbcDiagnostic> failure)
+    {
+        if (failure)
+            lastFailure = *failure;
+        return failure;
+    }
 
     // One round trip to the server, counted when a test or benchmark asked for
     // it and shown to the observer one is set.
@@ -152,6 +168,11 @@ struct Database::Impl
 
     std::optional<OdbcDiagnostic> runBatch(const QString& sql, const SqlValues& values, int64_t* rowsChanged)
     {
+        return noted(batch(sql, values, rowsChanged));
+    }
+
+    std::optional<OdbcDiagnostic> batch(const QString& sql, const SqlValues& values, int64_t* rowsChanged)
+    {
         if (!connected)
             return notConnected();
         if (!batchStatement || batchSql != sql || !batchStatement->bindsAlike(values)) {
@@ -178,6 +199,12 @@ struct Database::Impl
     using AnswerReader = std::function<std::optional<OdbcDiagnostic>(OdbcStatement&)>;
     std::optional<OdbcDiagnostic> run(const QString& sql, const SqlValues& values, int64_t* rowsChanged,
                                       const AnswerReader& read = {})
+    {
+        return noted(once(sql, values, rowsChanged, read));
+    }
+
+    std::optional<OdbcDiagnostic> once(const QString& sql, const SqlValues& values, int64_t* rowsChanged,
+                                       const AnswerReader& read)
     {
         if (!connected)
             return notConnected();
@@ -420,9 +447,16 @@ void Database::fail(const QString& message, const QString& sql, bool isQuery, st
 void Database::reportFailure(const QString& driverMessage, const QString& sql, bool isQuery, std::source_location where)
 {
     const QString message = withoutLogin(driverMessage, m_impl->login);
-    // Where it went wrong, for the developer; the statement's values stay out of it.
-    qCWarning(lcDatabase).nospace() << (isQuery ? "query" : "statement") << " failed, called from " << where.file_name()
-                                    << ':' << where.line() << " (" << where.function_name() << ')';
+    // Where and why it went wrong, for the developer: the server's state and text
+    // (the login masked, as in the box); the statement's values stay out of it.
+    // A failure found here rather than by the server (a unit given up) shows HY000.
+    const OdbcDiagnostic& server = m_impl->lastFailure;
+    const bool answered = server.message == driverMessage;
+    qCWarning(lcDatabase).nospace().noquote()
+        << (isQuery ? "query" : "statement") << " failed, sqlstate " << (answered ? server.state : u"HY000"_s)
+        << " native " << (answered ? server.native : 0) << ": " << message << ", called from " << where.file_name()
+        << ':' << where.line() << " (" << where.function_name() << ')';
+    m_impl->lastFailure = {};
     if (m_inFailure) {
         m_inFailure = false;
         m_context.programEnd().now();
@@ -477,7 +511,7 @@ void Database::beginTransaction(std::source_location where)
     if (!IsOpen())
         fail(notConnected().message, u"START TRANSACTION"_s, false, where);
     if (!m_impl->setAutocommit(false))
-        fail(readOdbcDiagnostic(SQL_HANDLE_DBC, m_impl->dbc).message, u"START TRANSACTION"_s, false, where);
+        fail(m_impl->connectionFailure(), u"START TRANSACTION"_s, false, where);
     m_inTransaction = true;
 }
 
@@ -489,10 +523,10 @@ void Database::commitTransaction(std::source_location where)
         fail(u"트랜잭션이 이미 취소되었습니다."_s, u"COMMIT"_s, false, where);
     m_impl->count(u"COMMIT"_s);
     if (!SQL_SUCCEEDED(SQLEndTran(SQL_HANDLE_DBC, m_impl->dbc, SQL_COMMIT)))
-        fail(readOdbcDiagnostic(SQL_HANDLE_DBC, m_impl->dbc).message, u"COMMIT"_s, false, where);
+        fail(m_impl->connectionFailure(), u"COMMIT"_s, false, where);
     m_inTransaction = false;
     if (!m_impl->setAutocommit(true))
-        fail(readOdbcDiagnostic(SQL_HANDLE_DBC, m_impl->dbc).message, u"SET autocommit=1"_s, false, where);
+        fail(m_impl->connectionFailure(), u"SET autocommit=1"_s, false, where);
 }
 
 void Database::rollbackTransaction()

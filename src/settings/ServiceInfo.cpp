@@ -61,7 +61,9 @@ QString builtInBankName(int64_t code)
 
 QString formatMoney(int64_t amount)
 {
-    return u"\\"_s + (amount == 0 ? QString() : shared::formatThousands(amount));
+    // The won sign: the code point a Korean Windows font draws as "₩" (a backslash
+    // elsewhere) is shown here as the won sign itself.
+    return u"₩"_s + (amount == 0 ? QString() : shared::formatThousands(amount));
 }
 
 ServiceInfo LoadServiceInfo(core::Database& db)

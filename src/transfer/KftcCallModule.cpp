@@ -2,6 +2,7 @@
 
 #include "platform/Cp949.h"
 #include "platform/Paths.h"
+#include "shared/WorkFolders.h"
 
 #include <QDir>
 #include <QFile>
@@ -215,7 +216,18 @@ std::int16_t KftcCallModule::receive(const QString& routine, const QByteArray& f
     const QString folder = platform::joinPath(m_root, name.left(4));
     if (m_root.isEmpty() || !QDir().mkpath(folder))
         return fail(u"수신한 파일을 저장할 수 없습니다."_s);
-    // Written under a temporary name and renamed over the old copy once complete.
+    // A file of that name in the work folder has not been applied yet (an applied one
+    // leaves for the archive): the same file again changes nothing, another one never
+    // takes its place.
+    const QString existing = shared::findEntry(folder, name);
+    if (QFileInfo(existing).isFile()) {
+        QFile old(existing);
+        if (old.open(QIODevice::ReadOnly) && old.readAll() == a.file)
+            return 0;
+        return fail(u"작업폴더에 아직 적용하지 않은 같은 이름의 파일("_s + QFileInfo(existing).fileName()
+                    + u")이 있어 수신한 파일을 저장하지 않았습니다. 그 파일을 먼저 적용하여 주십시오."_s);
+    }
+    // Written under a temporary name and renamed into place once complete.
     QSaveFile file(platform::joinPath(folder, name));
     if (!file.open(QIODevice::WriteOnly) || file.write(a.file) != a.file.size() || !file.commit())
         return fail(u"수신한 파일을 저장할 수 없습니다."_s);

@@ -32,6 +32,7 @@
 #include "settings/ProgramSettings.h"
 
 #include <QAbstractButton>
+#include <QAbstractScrollArea>
 #include <QApplication>
 #include <QDialog>
 #include <QDir>
@@ -39,6 +40,7 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QHash>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QPlainTextEdit>
@@ -614,9 +616,43 @@ TEST_P(HostileTextWalk, EveryTextBoxOfTheScreens)
 }
 
 // Every screen fits the main window at its designed size of 1024 by 768: a
-// screen whose least size is wider or taller than the client area is cut off.
+// screen whose least size is wider or taller than the client area is cut off,
+// and so is a control placed past the edge of the panel or screen it stands on.
 class ScreensFit : public HostileTextWalk
 {
+protected:
+    // The shown controls of the screen whose content is cut: a control standing past its
+    // parent's edge (a label only where its text does), or a button narrower than its caption.
+    static QStringList cutControls(QWidget* screen)
+    {
+        QStringList cut;
+        for (QWidget* w : screen->findChildren<QWidget*>()) {
+            QWidget* parent = w->parentWidget();
+            if (!parent || w->isWindow() || !w->isVisibleTo(screen) || w->objectName().isEmpty())
+                continue;
+            // What scrolls is not cut: a scroll area's content, and what scroll areas keep inside.
+            bool scrolled = false;
+            for (QWidget* p = parent; p && p != screen && !scrolled; p = p->parentWidget())
+                scrolled = qobject_cast<QAbstractScrollArea*>(p) != nullptr;
+            if (scrolled)
+                continue;
+            QRect used = w->geometry();
+            if (auto* label = qobject_cast<QLabel*>(w); label && !label->text().isEmpty() && !label->wordWrap())
+                used.setWidth(std::min(used.width(), label->sizeHint().width()));
+            const QString where = w->objectName() + u" of "_s + parent->objectName();
+            if (!parent->rect().adjusted(-1, -1, 1, 1).contains(used))
+                cut << where + u" ("_s + QString::number(used.right()) + u',' + QString::number(used.bottom())
+                           + u" past "_s + QString::number(parent->width()) + u'x' + QString::number(parent->height())
+                           + u')';
+            if (auto* button = qobject_cast<QPushButton*>(w); button && !button->text().isEmpty()) {
+                const int caption = button->fontMetrics().horizontalAdvance(button->text());
+                if (caption + 4 > button->width())
+                    cut << where + u": \""_s + button->text() + u"\" needs "_s + QString::number(caption) + u" of "_s
+                               + QString::number(button->width());
+            }
+        }
+        return cut;
+    }
 };
 
 TEST_P(ScreensFit, EveryScreenFitsTheDesignedWindow)
@@ -638,6 +674,7 @@ TEST_P(ScreensFit, EveryScreenFitsTheDesignedWindow)
         EXPECT_TRUE(least.width() <= area.width() && least.height() <= area.height())
             << e.window.toStdString() << " needs " << least.width() << "x" << least.height() << ", the area is "
             << area.width() << "x" << area.height();
+        EXPECT_EQ(cutControls(screen).join(u"; "_s).toStdString(), "") << e.window.toStdString();
         host->close(e.id);
     }
 }

@@ -1,5 +1,6 @@
 #include "CardFileSeed.h"
 
+#include "support/SharedRows.h"
 #include "support/TestSecrets.h"
 #include "card/CardTables.h"
 
@@ -29,8 +30,8 @@ CardFileSeed::CardFileSeed(TestDatabase& db) : t(db)
 CardFileSeed::~CardFileSeed()
 {
     t.runScript(u"SET timestamp = DEFAULT"_s);
-    t.db.ExecuteSql(u"DELETE FROM quelo.filerun WHERE id = ?"_s, {t.session.CardMerchantId});
-    t.db.ExecuteSql(u"DELETE FROM quelo.filerun_rollback WHERE id = ?"_s, {t.session.CardMerchantId});
+    velto::test::cleanShared(t, u"DELETE FROM quelo.filerun WHERE id = ?"_s, {t.session.CardMerchantId});
+    velto::test::cleanShared(t, u"DELETE FROM quelo.filerun_rollback WHERE id = ?"_s, {t.session.CardMerchantId});
 }
 
 void CardFileSeed::member(const Member& m)

@@ -4,6 +4,7 @@
 #include "core/Database.h"
 #include "core/SessionState.h"
 #include "support/Peers.h"
+#include "support/SharedRows.h"
 #include "support/TestEnvironment.h"
 #include "support/TestSecrets.h"
 #include "CardFileSeed.h"
@@ -282,8 +283,8 @@ TEST_F(CardRelayTest, ReSendCheckAndAFileRolledBackMeanwhile)
         seed.count(u"quelo.filerun WHERE filename = 'CMEM240613' AND id = '"_s + t.session.CardMerchantId + u"'"_s), 1);
     // A file rolled back after the list was loaded is skipped and named.
     t.db.ExecuteSql(u"DELETE FROM "_s + seed.client + u".cdmem WHERE filename = 'CMEM240612'"_s);
-    t.db.ExecuteSql(u"DELETE FROM quelo.filerun WHERE filename = 'CMEM240612' AND id = ?"_s,
-                    {t.session.CardMerchantId});
+    velto::test::cleanShared(t, u"DELETE FROM quelo.filerun WHERE filename = 'CMEM240612' AND id = ?"_s,
+                             {t.session.CardMerchantId});
     run = card::sendCardFiles(t.db, {u"CMEM240612"_s});
     EXPECT_TRUE(run.queued.isEmpty());
     EXPECT_EQ(t.messages.lastText(),

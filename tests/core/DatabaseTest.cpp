@@ -8,6 +8,7 @@
 #include "support/MessageRecorder.h"
 #include "support/TestDatabase.h"
 #include "support/TestEnvironment.h"
+#include "support/WarningRecorder.h"
 
 #include <gtest/gtest.h>
 
@@ -122,6 +123,7 @@ TEST_F(DatabaseTest, FailingQueryAndStatementLogBoxAndEndTheProgram)
         t.messages.clear();
         t.runScript(u"DELETE FROM "_s + clientDb + u".pross_log"_s);
         bool nextLineRan = false;
+        velto::test::WarningRecorder warnings;
         EXPECT_PROGRAM_ENDS({
             if (c.way == Way::Snapshot) {
                 Recordset rs;
@@ -139,6 +141,11 @@ TEST_F(DatabaseTest, FailingQueryAndStatementLogBoxAndEndTheProgram)
         const QString message = boxedMessage(t.messages.entries().first(), c.prefix, 1);
         ASSERT_FALSE(message.isEmpty()) << t.messages.lastText().toStdString();
         EXPECT_TRUE(message.contains(u"doesn't exist"_s)) << message.toStdString();
+        // The test output (and the program's) says why: the server's state and text, never the values.
+        const QStringList warned = warnings.of("velto.session.database");
+        ASSERT_EQ(warned.size(), 1) << warned.join(u'\n').toStdString();
+        EXPECT_TRUE(warned[0].contains(u"sqlstate 42S02 native 1146: "_s + message)) << warned[0].toStdString();
+        EXPECT_FALSE(warned[0].contains(u"secret"_s)) << warned[0].toStdString();
 
         const QList<LogRow> log = readLog(clientDb);
         ASSERT_EQ(log.size(), 1);
@@ -296,8 +303,11 @@ TEST_F(DatabaseTest, ARefusedQueryNamesNoLoginInTheFailureBox)
         Database& db = own.db;
         ASSERT_TRUE(db.ConnectDatabase()) << own.messages.texts().join(u"|"_s).toStdString();
         Recordset rs;
+        velto::test::WarningRecorder warnings;
         EXPECT_PROGRAM_ENDS(db.OpenRecordset(u"SELECT COUNT(*) FROM "_s + clientDb + u".pross_log"_s, {}, rs));
-        text = own.messages.lastText();
+        text = own.messages.lastText() + warnings.of("velto.session.database").join(u'\n');
+        EXPECT_TRUE(warnings.of("velto.session.database").join(u'\n').contains(u"sqlstate 42000 native 1142"_s))
+            << text.toStdString();
         own.messages.clear();
     }
     t.runScript(u"DROP USER 'velto_narrow'@'127.0.0.1'"_s);

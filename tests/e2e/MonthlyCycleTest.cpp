@@ -44,6 +44,7 @@
 #include "members/registration/ui/AgreementEvidencePopup.h"
 #include "members/registration/ui/MemberFieldSet.h"
 #include "members/registration/ui/RegistrationWindow.h"
+#include "reports/MonthlyReport.h"
 #include "transfer/KftcLinkModule.h"
 #include "transfer/ui/KftcTransferScreen.h"
 
@@ -474,9 +475,10 @@ TEST_F(MonthlyCycleTest, FromANewMemberToTheResultNotice)
             EXPECT_EQ(count(u"SELECT send_stat FROM @C.ea13 WHERE filename = ?"_s,
                             {QString(u"EB13"_s + fileDay.toString(u"yyMMdd"_s))}),
                       5);
-            // The centre holds both files as they were written, neither refused.
+            // The centre holds both files as they were written, neither refused; the EI13 counts
+            // its two members' evidence files.
             EXPECT_EQ(centreReceived().join(u" | "_s).toStdString(),
-                      QString(u"EI13"_s + mmdd + u" N 0 0 "_s + QString::number(ei13.size()) + u" | EB13"_s + mmdd
+                      QString(u"EI13"_s + mmdd + u" N 2 0 "_s + QString::number(ei13.size()) + u" | EB13"_s + mmdd
                               + u" N "_s + QString::number(eb13.records.size() - 2) + u" 0 "_s
                               + QString::number(eb13.records.size() * 120))
                           .toStdString());
@@ -636,6 +638,37 @@ TEST_F(MonthlyCycleTest, FromANewMemberToTheResultNotice)
         EXPECT_TRUE(QFileInfo::exists(archived(u"EB22"_s, u"EB22"_s + withdrawDay.toString(u"MMdd"_s))));
         EXPECT_EQ(webRequests().filter(u"updatevlx9_EBver_upg1.php"_s).size(), 1);
         host->close(core::ScreenId::WithdrawalRequests);
+
+        // The monthly report adds up: every posting of the month stands under its collection method,
+        // and the method's collections are what the EB22 says was withdrawn.
+        const channels::Listing months = reports::ListMonths(t.db, u"26-12"_s, u"26-12"_s, {}, std::nullopt);
+        QStringList reportRows;
+        for (int r = 0; r < months.count(); ++r) {
+            const QList<QVariant> row = months.rs.row(r);
+            QStringList cells;
+            for (const QVariant& v : row)
+                cells << v.toString();
+            reportRows << cells.join(u'/');
+        }
+        const std::string listed = reportRows.join(u" | "_s).toStdString();
+        ASSERT_GE(months.count(), 1);
+        const QString withdrawn = text(u"SELECT FORMAT(SUM(IF(result = 'P', div_amount, amount)), 0) FROM @C.file_ea21 "
+                                       u"WHERE reg_date = ? AND IFNULL(result, '') <> 'N'"_s,
+                                       {withdrawDay.toString(u"yyMMdd"_s)});
+        bool cmsRow = false;
+        for (int r = 0; r < months.count(); ++r) {
+            const QList<QVariant> row = months.rs.row(r);
+            EXPECT_FALSE(row.value(1).toString().isEmpty()) << "a row without its method: " << listed;
+            EXPECT_FALSE(row.value(6).toString().isEmpty()) << "a row without its code: " << listed;
+            if (row.value(6).toString() != u"1"_s)
+                continue;
+            cmsRow = true;
+            EXPECT_EQ(row.value(3).toString(), withdrawn) << listed;
+            EXPECT_EQ(row.value(4).toString(), u"0"_s) << listed;
+            EXPECT_EQ(row.value(5).toString(), withdrawn) << listed;
+            EXPECT_NE(row.value(2).toString(), u"0"_s) << "the month's bulk sales are CMS sales: " << listed;
+        }
+        EXPECT_TRUE(cmsRow) << listed;
     }
 
     // ---------------------------------------------------------------- 5

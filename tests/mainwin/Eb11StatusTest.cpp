@@ -1,6 +1,7 @@
 #include "mainwin/Eb11Status.h"
 
 #include "support/MessageRecorder.h"
+#include "support/SharedRows.h"
 #include "support/TestDatabase.h"
 
 #include <gtest/gtest.h>
@@ -38,8 +39,8 @@ protected:
         clientDb = u"kelt_"_s + t.createClientDatabase();
         t.db.ExecuteSql(u"DELETE FROM dornsystem.admin_company WHERE inx = ?"_s, {company()});
         t.db.ExecuteSql(u"INSERT INTO dornsystem.admin_company (inx) VALUES (?)"_s, {company()});
-        t.db.ExecuteSql(u"DELETE FROM ravo.acnt_status_check WHERE asc_cominx IN (?, ?)"_s,
-                        {company(), -company().toLongLong()});
+        velto::test::cleanShared(t, u"DELETE FROM ravo.acnt_status_check WHERE asc_cominx IN (?, ?)"_s,
+                                 {company(), -company().toLongLong()});
         t.session.TransferMode = u"1"_s;
     }
     void TearDown() override
@@ -47,8 +48,8 @@ protected:
         if (!t.connected())
             return;
         t.db.ExecuteSql(u"DELETE FROM dornsystem.admin_company WHERE inx = ?"_s, {company()});
-        t.db.ExecuteSql(u"DELETE FROM ravo.acnt_status_check WHERE asc_cominx IN (?, ?)"_s,
-                        {company(), -company().toLongLong()});
+        velto::test::cleanShared(t, u"DELETE FROM ravo.acnt_status_check WHERE asc_cominx IN (?, ?)"_s,
+                                 {company(), -company().toLongLong()});
     }
 
     QVariant company() const { return QVariant::fromValue<qlonglong>(t.session.CompanyIndex); }

@@ -1,6 +1,7 @@
 #include "mainwin/FileHistory.h"
 
 #include "platform/Cp949.h"
+#include "support/SharedRows.h"
 #include "support/TestDatabase.h"
 
 #include <gtest/gtest.h>
@@ -117,8 +118,8 @@ protected:
         t.db.ExecuteSql(u"DELETE FROM dornsystem.error_code WHERE code IN (?, ?)"_s, {noAccount, noText});
         t.db.ExecuteSql(u"INSERT INTO dornsystem.error_code (code, errtext) VALUES (?, '계좌없음'), (?, '')"_s,
                         {noAccount, noText});
-        t.db.ExecuteSql(u"DELETE FROM ravo.acnt_status_check WHERE asc_cominx IN (?, ?)"_s,
-                        {t.session.CompanyIndex, -t.session.CompanyIndex});
+        velto::test::cleanShared(t, u"DELETE FROM ravo.acnt_status_check WHERE asc_cominx IN (?, ?)"_s,
+                                 {t.session.CompanyIndex, -t.session.CompanyIndex});
         // Members 12 and 13 share an external key; 14 has its own.
         for (const auto& [inx, key] : {std::pair{12, u"K-1"_s}, {13, u"K-1"_s}, {14, u"K-2"_s}})
             t.db.ExecuteSql(u"INSERT INTO "_s + clientDb + u".member_user (member_inx, ext_key) VALUES (?, ?)"_s,
@@ -132,8 +133,8 @@ protected:
     {
         if (!t.connected())
             return;
-        t.db.ExecuteSql(u"DELETE FROM ravo.acnt_status_check WHERE asc_cominx IN (?, ?)"_s,
-                        {t.session.CompanyIndex, -t.session.CompanyIndex});
+        velto::test::cleanShared(t, u"DELETE FROM ravo.acnt_status_check WHERE asc_cominx IN (?, ?)"_s,
+                                 {t.session.CompanyIndex, -t.session.CompanyIndex});
         t.db.ExecuteSql(u"DELETE FROM dornsystem.error_code WHERE code IN (?, ?)"_s, {noAccount, noText});
     }
 

@@ -222,6 +222,10 @@ def html_escape(text):
     return text.replace("&", "&amp;").replace("<", "&lt;").replace(">", "&gt;")
 
 
+DEMO_SITES = {"productsite": "벨토CMS 홈페이지", "taxservice": "국세청 홈택스", "kftccms": "금융결제원 CMS",
+              "hyosungedi": "효성 EDI", "cardgateway": "카드 승인내역 조회"}
+
+
 def demo_page(title, body):
     return ("<html><head><meta charset=\"euc-kr\"><title>%s</title></head>"
             "<body style=\"font-family: sans-serif\"><h2>%s</h2>%s</body></html>"
@@ -293,6 +297,13 @@ def apply_vlx31(database, client_db, run_key, keep):
                      "AND add_usrnum IN (%s)" % (client_db, run_key, ",".join(str(int(k)) for k in keep)))
 
 
+def method_title(client_db, code):
+    """The collection method's name that the client's code list gives code, as the program
+    titles its own postings ('' for a code the list does not name)."""
+    return ("IFNULL((SELECT LEFT(c.combotext, 20) FROM %s.comboload c WHERE c.combodivide = 'settleacnt' "
+            "AND c.combodata = %s ORDER BY c.cboinx LIMIT 1), '')" % (client_db, code))
+
+
 def apply_eb22(database, client_db, work_id, day):
     """A small stand-in of what the operator's script does with one staged EB22 file."""
     database.run("SELECT COUNT(*) FROM dornsystem.back_%s" % work_id)
@@ -302,10 +313,13 @@ def apply_eb22(database, client_db, work_id, day):
     database.run(";".join([
         "UPDATE %s f JOIN %s.file_ea21_run r ON f.seq_num = r.seq_num SET f.result = r.result, "
         "f.result_code = r.result_code, f.div_amount = r.div_amount WHERE f.reg_date = '%s'" % (f, client_db, day),
-        # The withdrawn amounts become collections of their members.
-        "INSERT INTO %s.pay_pross (userlink_inx, paystat, input_pay, signdate, item_name, settle_title, regdate) "
-        "SELECT CAST(f.user_no AS UNSIGNED), '1', %s, DATE_FORMAT(NOW(), '%%y-%%m-%%d'), 'CMS출금', 'CMS', "
-        "UNIX_TIMESTAMP() %s" % (client_db, withdrawn, lines),
+        # The withdrawn amounts become collections of their members, under the member's
+        # collection method (code and name), as the program's own postings are written.
+        "INSERT INTO %s.pay_pross (userlink_inx, paystat, input_pay, signdate, item_name, settle_code, "
+        "settle_title, regdate) SELECT CAST(f.user_no AS UNSIGNED), '1', %s, DATE_FORMAT(NOW(), '%%y-%%m-%%d'), "
+        "'CMS출금', IFNULL(m.settle_accounts, ''), %s, UNIX_TIMESTAMP() FROM %s f LEFT JOIN %s.member_user m "
+        "ON m.member_inx = CAST(f.user_no AS UNSIGNED) WHERE f.reg_date = '%s' AND IFNULL(f.result, '') <> 'N'"
+        % (client_db, withdrawn, method_title(client_db, "m.settle_accounts"), f, client_db, day),
         "UPDATE %s.member_user m JOIN (SELECT CAST(f.user_no AS UNSIGNED) AS member, SUM(%s) AS amount %s "
         "GROUP BY member) x ON m.member_inx = x.member SET m.pay_nonpayment = m.pay_nonpayment - x.amount, "
         "m.total_payment = m.total_payment + x.amount" % (client_db, withdrawn, lines),
@@ -445,27 +459,28 @@ def apply_vlx30(database, client_db, run_key, dt1):
     last_day = calendar.monthrange(2000 + int(yy), int(mm))[1]
     rows = database.run(
         "SELECT a.payadd_inx, a.add_usrnum, a.add_monthdefault, a.create_date, a.item_name, a.item_stan, a.item_cnt, "
-        "COALESCE(m.pay_nonpayment, 0) FROM %s.payadd a JOIN %s.member_user m ON m.member_inx = a.add_usrnum "
-        "WHERE a.add_runkey = %s AND a.add_errcode = '0' ORDER BY a.payadd_inx" % (client_db, client_db, run_key))
+        "COALESCE(m.pay_nonpayment, 0), IFNULL(m.settle_accounts, ''), %s FROM %s.payadd a JOIN %s.member_user m "
+        "ON m.member_inx = a.add_usrnum WHERE a.add_runkey = %s AND a.add_errcode = '0' ORDER BY a.payadd_inx"
+        % (method_title(client_db, "m.settle_accounts"), client_db, client_db, run_key))
     owed_before = {}
     receivable = {}
     postings = []
-    for inx, member, amount, create_date, name, stan, cnt, owed in rows:
+    for inx, member, amount, create_date, name, stan, cnt, owed, code, title in rows:
         owed_before.setdefault(member, int(owed))
         running = receivable.get(member, int(owed)) + int(amount)
         receivable[member] = running
         day = min(int(create_date[6:8] or "1"), last_day)
-        postings.append("(%d, '0', %d, '%s-%s-%02d', %s, %s, %d, %d, UNIX_TIMESTAMP(), %s, %d, %s)" % (
+        postings.append("(%d, '0', %d, '%s-%s-%02d', %s, %s, %d, %d, UNIX_TIMESTAMP(), %s, %d, %s, %s, %s)" % (
             int(member), int(amount), yy, mm, day, sql_text(name), sql_text(stan), int(cnt), running,
-            sql_text("%s년 %s월 일괄매출" % (yy, mm)), int(inx), run_key))
+            sql_text("%s년 %s월 일괄매출" % (yy, mm)), int(inx), run_key, sql_text(code), sql_text(title)))
     if not postings:
         return
     totals = ["UPDATE %s.member_user SET pay_nonpayment = %d, total_prosspay = total_prosspay + %d "
               "WHERE member_inx = %d" % (client_db, running, running - owed_before[member], int(member))
               for member, running in receivable.items()]
     database.run(";".join(["INSERT INTO %s.pay_pross (userlink_inx, paystat, input_pay, signdate, item_name, "
-                           "item_stan, item_cnt, pros_nonpayment, regdate, memo, addkey, addmuskey) VALUES %s"
-                           % (client_db, ",".join(postings))] + totals))
+                           "item_stan, item_cnt, pros_nonpayment, regdate, memo, addkey, addmuskey, settle_code, "
+                           "settle_title) VALUES %s" % (client_db, ",".join(postings))] + totals))
 
 
 def apply_selectvlx0(database, client_db, yy):
@@ -624,6 +639,13 @@ class Handler(BaseHTTPRequestHandler):
                                content_type="text/html; charset=euc-kr")
         if path == "/dornkelt/cs_load/ipcheck.php":
             return self.answer(self.public_ip)
+        # The outside sites of the demo (product site, tax service, KFTC, EDI, card gateway):
+        # a local page of their own in place of the real one.
+        site = path.split("/")[2] if path.startswith("/demo/") and path.count("/") >= 2 else ""
+        if self.demo and (site in DEMO_SITES or path == "/cms2/checkCardInfo.tb"):
+            title = DEMO_SITES.get(site, "카드 승인내역 조회")
+            return self.answer(demo_page(title + " (데모)", "<p>데모에서는 이 사이트 대신 이 페이지가 열립니다.</p>"),
+                               content_type="text/html; charset=euc-kr")
         if path == "/dornkelt/dorn_board/notice_vlx.php" and self.demo:
             no = values(query, "cp949").get("no", [""])[0]
             subject, text = DEMO_NOTICES.get(no, ("공지사항", "지운 공지입니다."))

@@ -11,6 +11,9 @@ send, file (base64); the answer is JSON {result, error, out[], file, session}.
   --scenario FILE    institutions, accounts, EB11 applications, notices (JSON)
   --auto N           process what is due every N seconds
   --today YYYYMMDD   the centre's date at start (default: the PC's)
+  --demo             answer a sent file at the next processing whatever its
+                     processing date (an EB22 before its withdrawal date),
+                     its result dated the day it was answered
   --drop-after N     answer a routine with only the first N bytes of its answer
                      (the full length announced), then drop the connection
   --drop-for NAME    only that routine is cut so (every routine without it)
@@ -83,10 +86,11 @@ def field(record, start, length):
 
 
 class Centre:
-    def __init__(self, scenario, state_dir, today):
+    def __init__(self, scenario, state_dir, today, demo=False):
         self.lock = threading.RLock()
         self.state_dir = state_dir
         self.today = today
+        self.demo = demo
         self.institutions = {i["code"]: i for i in scenario.get("institutions", [])}
         self.accounts = scenario.get("accounts", [])
         self.notices = scenario.get("notices", [])
@@ -175,7 +179,7 @@ class Centre:
     def process(self):
         with self.lock:
             for f in self.sent:
-                if f["state"] != "sent" or f["flag"] == "Y" or f["date"] > self.today:
+                if f["state"] != "sent" or f["flag"] == "Y" or (f["date"] > self.today and not self.demo):
                     continue
                 f["state"] = "processed"
                 kind = f["name"][:4]
@@ -207,8 +211,11 @@ class Centre:
         failed = [r for r in lines if field(r, 69 if kind == "EB22" else 92, 1) == "N"]
         part = [r for r in lines if kind == "EB22" and field(r, 69, 1) == "P"]
         amount = sum(int(field(r, 43, 13)) for r in lines) if kind == "EB22" else 0
+        # In the demo a result answered before its date is dated the day it was answered,
+        # so that it stands in the receive list of today.
+        date = min(request["date"], self.today) if self.demo else request["date"]
         result = {
-            "name": kind + request["name"][4:8], "date": request["date"], "institution": request["institution"],
+            "name": kind + request["name"][4:8], "date": date, "institution": request["institution"],
             "status": "06", "data": data, "size": len(data), "total": len(lines), "amount": amount,
             "partCount": len(part), "partAmount": sum(int(field(r, 43, 13)) for r in part),
             "failed": len(failed),
@@ -221,6 +228,13 @@ class Centre:
     @staticmethod
     def records(data, size):
         return [data[i:i + size] for i in range(0, len(data), size)]
+
+    @staticmethod
+    def evidence_count(data):
+        """The evidence files an EI13 holds, as its trailer block counts them (0 without one)."""
+        trailer = data[-1024:] if len(data) >= 2048 and len(data) % 1024 == 0 else b""
+        count = field(trailer, 36, 7) if trailer[:15] == b"AE1112339999999" else ""
+        return int(count) if count.isdigit() else 0
 
     def answer_eb13(self, f):
         out = []
@@ -401,9 +415,11 @@ class Centre:
         message = self.check(name, data, institution)
         lines = self.records(data, RECORD_LENGTH[name[:4]])[1:-1] if name[:4] in RECORD_LENGTH and not message else []
         amount = sum(int(field(r, 43, 13)) for r in lines) if name.startswith("EB21") else 0
+        # An EI13 counts its evidence files, as the record files count their lines.
+        total = self.evidence_count(data) if name.startswith("EI13") and not message else len(lines)
         self.sent.append({"name": name, "date": date, "institution": institution, "data": data, "size": len(data),
                           "state": "sent", "flag": "Y" if message else "N", "message": message,
-                          "total": len(lines), "amount": amount, "sentTime": self.now_stamp()})
+                          "total": total, "amount": amount, "sentTime": self.now_stamp()})
         self.save("sent", name, date, data)
         return self.ok([""])
 
@@ -538,6 +554,7 @@ def main():
     p.add_argument("--scenario")
     p.add_argument("--auto", type=float, default=0.0)
     p.add_argument("--today", default=datetime.date.today().strftime("%Y%m%d"))
+    p.add_argument("--demo", action="store_true")
     p.add_argument("--drop-after", type=int)
     p.add_argument("--drop-for", action="append", default=[])
     a = p.parse_args()
@@ -546,7 +563,7 @@ def main():
     if a.scenario:
         with open(a.scenario, encoding="utf-8") as f:
             scenario = json.load(f)
-    centre = Centre(scenario, a.state, a.today)
+    centre = Centre(scenario, a.state, a.today, a.demo)
 
     class Handler(BaseHTTPRequestHandler):
         def log_message(self, *args):

@@ -44,8 +44,8 @@ TEST_F(ServiceInfoTest, TheWithdrawalServiceShowsMoneyAndTheBankName)
     const ServiceInfo info = LoadServiceInfo(t.db);
     EXPECT_EQ(info.boxes[21], u"시험은행"_s);
     EXPECT_EQ(info.boxes[22], u"9930001"_s);
-    EXPECT_EQ(info.boxes[24], u"\\"_s);
-    EXPECT_EQ(info.boxes[25], u"\\1,500,000"_s);
+    EXPECT_EQ(info.boxes[24], u"₩"_s);
+    EXPECT_EQ(info.boxes[25], u"₩1,500,000"_s);
     EXPECT_TRUE(info.payerStyleLabel.isEmpty());
     EXPECT_TRUE(info.virtualCaptionTail.isEmpty()) << "vir_bank NULL: no counts";
     EXPECT_TRUE(info.hasPassbookList);
@@ -104,7 +104,7 @@ TEST_F(ServiceInfoTest, TheCardServiceNeedsItsFlag)
     ServiceInfo info = LoadServiceInfo(t.db);
     EXPECT_EQ(info.boxes[19], u"시험은행"_s);
     EXPECT_TRUE(info.boxes[20].isEmpty()) << "an empty limit";
-    EXPECT_EQ(info.boxes[30], u"\\"_s) << "a zero limit";
+    EXPECT_EQ(info.boxes[30], u"₩"_s) << "a zero limit";
     EXPECT_EQ(info.boxes[32], u"3.2%"_s);
     EXPECT_EQ(info.boxes[33], u"7일"_s);
 

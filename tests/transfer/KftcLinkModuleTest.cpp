@@ -8,6 +8,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -286,6 +288,96 @@ TEST_F(KftcLinkModuleTest, AFileWhoseAnswerIsCutShortIsNotStored)
     EXPECT_EQ(f.readAll(), "old copy");
     EXPECT_EQ(QDir(QFileInfo(copy).absolutePath()).entryList(QDir::Files | QDir::Hidden), QStringList{u"EB111217"_s})
         << "nothing half-received is left";
+}
+
+// The demo's centre answers a withdrawal file within seconds, days before its withdrawal
+// date, and its EB22 stands among the files of today; the tests' centre keeps it until then.
+TEST_F(KftcLinkModuleTest, TheDemoCentreAnswersAWithdrawalFileAtOnce)
+{
+    writeFile(platform::joinPath(m_root, u"EB21/EB211221"_s), eb21File("1221", {{"004", "1111", 10000}}));
+    const QByteArray root = platform::Cp949::encode(m_root);
+    for (const bool demo : {false, true}) {
+        SCOPED_TRACE(demo ? "demo" : "tests");
+        QStringList args{u"--scenario"_s, scenario, u"--today"_s, u"20261217"_s, u"--auto"_s, u"0.2"_s};
+        if (demo)
+            args << u"--demo"_s;
+        m_centre = test::Peer::startKftcCentre(args);
+        ASSERT_TRUE(m_centre);
+        KftcLinkModule m(m_centre->baseUrl(), 5000);
+        KftcListBuffer list;
+        KftcReplyBuffer reply;
+        std::int32_t info = 0;
+        std::int16_t count = 0;
+        double size = 0;
+        ASSERT_EQ(m.CP_CMSInit(root, kOrg, "pw123456", "", "DORN000001", kKftcListSize, info, list), 0);
+        ASSERT_EQ(m.CP_SendCMSFile("EB211221", 300, reply), 0);
+        // Today's and tomorrow's files, as the receive window lists them.
+        QStringList names;
+        for (int wait = 0; wait < 40 && !names.contains(u"EB221221"_s); ++wait) {
+            QThread::msleep(100);
+            ASSERT_EQ(
+                m.CP_GetRecvFileContents(kKftcListCode, "20261217", "20261218", 'A', kKftcListSize, count, info, list),
+                0);
+            QStringList f;
+            ASSERT_TRUE(splitKftcRecords(kftcText(list), count, 10, f));
+            names.clear();
+            for (int i = 0; i < count; ++i)
+                names << f[i * 10];
+        }
+        EXPECT_EQ(names.contains(u"EB221221"_s), demo) << names.join(u',').toStdString();
+        EXPECT_EQ(m.CP_GetCMSFile("EB221221", "20261217", size, reply) == 0, demo);
+        EXPECT_EQ(QFileInfo::exists(platform::joinPath(m_root, u"EB22/EB221221"_s)), demo);
+    }
+}
+
+// A file of the same name waiting in the work folder is a file not applied yet: the same
+// file received again leaves it as it is, another one never takes its place.
+TEST_F(KftcLinkModuleTest, AReceivedFileNeverReplacesOneNotAppliedYet)
+{
+    const QString folder = platform::joinPath(m_root, u"EB11"_s);
+    KftcListBuffer list;
+    KftcReplyBuffer reply;
+    std::int32_t info = 0;
+    double size = 0;
+    KftcLinkModule m(m_centre->baseUrl(), 5000);
+    ASSERT_EQ(
+        m.CP_CMSInit(platform::Cp949::encode(m_root), kOrg, "pw123456", "", "DORN000001", kKftcListSize, info, list),
+        0);
+    control(u"/control/process"_s);
+    ASSERT_EQ(m.CP_GetCMSFile("EB111217", "20261217", size, reply), 0);
+    QFile first(platform::joinPath(folder, u"EB111217"_s));
+    ASSERT_TRUE(first.open(QIODevice::ReadOnly));
+    const QByteArray received = first.readAll();
+    first.close();
+    ASSERT_GT(received.size(), 100);
+
+    const struct
+    {
+        const char* what;
+        QString name; // the waiting file's name
+        QByteArray bytes;
+        std::int16_t result;
+    } cases[] = {
+        {"the same file again", u"EB111217"_s, received, 0},
+        {"another file of that name", u"EB111217"_s, "five records of our own", 99},
+        {"another file, the name in other letters", u"eb111217"_s, "five records of our own", 99},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QDir(folder).removeRecursively();
+        writeFile(platform::joinPath(folder, c.name), c.bytes);
+        EXPECT_EQ(m.CP_GetCMSFile("EB111217", "20261217", size, reply), c.result);
+        if (c.result != 0) {
+            m.CP_GetLastErrorMesg(reply);
+            EXPECT_EQ(kftcText(reply), u"작업폴더에 아직 적용하지 않은 같은 이름의 파일("_s + c.name
+                                           + u")이 있어 수신한 파일을 저장하지 않았습니다. 그 파일을 먼저 적용하여 "
+                                             u"주십시오."_s);
+        }
+        EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{c.name}) << "nothing beside it";
+        QFile f(platform::joinPath(folder, c.name));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.readAll(), c.bytes) << "the waiting file stays as it was";
+    }
 }
 
 TEST_F(KftcLinkModuleTest, NoAnswerIsNinetyNineWithAText)

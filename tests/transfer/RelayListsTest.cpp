@@ -1,5 +1,6 @@
 #include "transfer/RelayLists.h"
 
+#include "support/SharedRows.h"
 #include "support/TestDatabase.h"
 
 #include <gtest/gtest.h>
@@ -30,7 +31,7 @@ protected:
         const QString table = u"kelt_"_s + m_client + u".ea"_s + name.mid(2, 2);
         for (const QString& kind : {u"13"_s, u"21"_s})
             m_t.db.ExecuteSql(u"DELETE FROM kelt_"_s + m_client + u".ea"_s + kind);
-        m_t.db.ExecuteSql(u"DELETE FROM ravo.filerun WHERE id = ?"_s, {m_t.session.OrgCode});
+        velto::test::cleanShared(m_t, u"DELETE FROM ravo.filerun WHERE id = ?"_s, {m_t.session.OrgCode});
         if (name.mid(2, 2) == u"13")
             m_t.db.ExecuteSql(u"INSERT INTO "_s + table
                                   + u" (filename, total_cnt, create_cnt, delete_cnt, pross_stat, makedate) "

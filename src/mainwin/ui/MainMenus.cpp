@@ -1,10 +1,13 @@
 #include "mainwin/ui/MainMenus.h"
 
+#include "core/ScreenCatalogue.h"
 #include "mainwin/MenuLayout.h"
 
 #include <QAction>
 #include <QMenu>
 #include <QMenuBar>
+
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
@@ -28,6 +31,16 @@ QKeySequence shortcutOf(int group, int index)
     return {};
 }
 
+// An entry that opens nothing (a caption kept from the menu's design): shown
+// greyed, so that choosing it does not seem to fail without a word.
+bool opensNothing(int group, int index)
+{
+    const auto& all = core::ScreenCatalogue();
+    return std::any_of(all.cbegin(), all.cend(), [group, index](const core::ScreenEntry& e) {
+        return e.kind == core::ScreenKind::Inert && e.group == 10 * (group + 1) && e.entry == index;
+    });
+}
+
 } // namespace
 
 MainMenus::MainMenus(QMenuBar* bar) : QObject(bar), m_bar(bar)
@@ -40,6 +53,7 @@ MainMenus::MainMenus(QMenuBar* bar) : QObject(bar), m_bar(bar)
             QAction* action = menu->addAction(entries.at(i));
             action->setObjectName(entryName(g, i));
             action->setShortcut(shortcutOf(g, i));
+            action->setEnabled(!opensNothing(g, i));
             connect(action, &QAction::triggered, this, [this, g, i] { Q_EMIT entryChosen(g, i); });
         }
     }

@@ -2,6 +2,7 @@
 
 #include "core/ScreenCatalogue.h"
 #include "core/SessionState.h"
+#include "core/ui/ScreenRoles.h"
 #include "mainwin/MenuLayout.h"
 #include "mainwin/ScreenDispatch.h"
 #include "mainwin/ui/LeftPanel.h"
@@ -19,6 +20,20 @@ namespace {
 int dispatchGroup(int group)
 {
     return 10 * (group + 1);
+}
+
+// A file screen that was open already lists its work folders again, as its load
+// does: a file received since then enables its apply button.
+void relistFileScreen(QWidget* screen)
+{
+    if (auto* bankReceipt = dynamic_cast<core::BankReceiptFilesRole*>(screen))
+        bankReceipt->setFileList();
+    else if (auto* registration = dynamic_cast<core::RegistrationFilesRole*>(screen))
+        registration->ListdataLoad();
+    else if (auto* withdrawal = dynamic_cast<core::WithdrawalFilesRole*>(screen))
+        withdrawal->ListdataLoad();
+    else if (auto* agreement = dynamic_cast<core::AgreementFilesRole*>(screen))
+        agreement->ListdataLoad();
 }
 
 } // namespace
@@ -124,8 +139,13 @@ void Navigator::fileButton(int index)
         m_main.screens()->carryOut(action);
         return;
     }
-    if (core::screenAt(30, index, s))
-        m_main.frmShow(30, index);
+    const core::ScreenEntry* entry = core::screenAt(30, index, s);
+    if (!entry)
+        return;
+    QWidget* before = m_main.screens()->findOpen(entry->id);
+    m_main.frmShow(30, index);
+    if (before && m_main.screens()->findOpen(entry->id) == before)
+        relistFileScreen(before);
 }
 
 void Navigator::fileTab(int n)

@@ -3,7 +3,10 @@
 #include "platform/Paths.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
+#include <QStandardPaths>
 #include <QStringList>
 
 using namespace Qt::StringLiterals;
@@ -12,13 +15,25 @@ namespace velto::platform {
 
 namespace {
 
+// Qt's own dialog, whose texts come from the program's Korean catalogue; a desktop's
+// native dialog would speak the desktop's language.
+constexpr QFileDialog::Option kQtDialog = QFileDialog::DontUseNativeDialog;
+
+QString documentsFolder()
+{
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    return !documents.isEmpty() && QFileInfo(documents).isDir() ? documents : QDir::homePath();
+}
+
 QString startPath(const FileDialogRequest& request)
 {
+    const QString folder =
+        QtFileDialogSink::startFolder(request.folder, QCoreApplication::applicationDirPath(), documentsFolder());
     if (request.fileName.isEmpty())
-        return request.folder;
-    if (request.folder.isEmpty())
+        return folder;
+    if (folder.isEmpty() || QFileInfo(request.fileName).isAbsolute())
         return request.fileName;
-    return joinPath(request.folder, request.fileName);
+    return joinPath(folder, request.fileName);
 }
 
 } // namespace
@@ -38,6 +53,14 @@ QString QtFileDialogSink::qtFilter(const QString& filter)
     return out.join(u";;"_s);
 }
 
+QString QtFileDialogSink::startFolder(const QString& folder, const QString& programFolder, const QString& documents)
+{
+    const auto clean = [](const QString& path) { return QDir::cleanPath(QDir::fromNativeSeparators(path)); };
+    if (folder.trimmed().isEmpty() || (!programFolder.isEmpty() && clean(folder) == clean(programFolder)))
+        return documents;
+    return folder;
+}
+
 QWidget* QtFileDialogSink::owner() const
 {
     return m_owner ? m_owner.data() : QApplication::activeWindow();
@@ -47,17 +70,20 @@ QString QtFileDialogSink::saveFile(const FileDialogRequest& request)
 {
     // The screens decide on replacing a file themselves, as they always have.
     return QFileDialog::getSaveFileName(owner(), request.title, startPath(request), qtFilter(request.filter), nullptr,
-                                        QFileDialog::DontConfirmOverwrite);
+                                        QFileDialog::DontConfirmOverwrite | kQtDialog);
 }
 
 QString QtFileDialogSink::openFile(const FileDialogRequest& request)
 {
-    return QFileDialog::getOpenFileName(owner(), request.title, startPath(request), qtFilter(request.filter));
+    return QFileDialog::getOpenFileName(owner(), request.title, startPath(request), qtFilter(request.filter), nullptr,
+                                        kQtDialog);
 }
 
 QString QtFileDialogSink::chooseFolder(const FileDialogRequest& request)
 {
-    return QFileDialog::getExistingDirectory(owner(), request.title, request.folder);
+    return QFileDialog::getExistingDirectory(
+        owner(), request.title, startFolder(request.folder, QCoreApplication::applicationDirPath(), documentsFolder()),
+        QFileDialog::ShowDirsOnly | kQtDialog);
 }
 
 } // namespace velto::platform

@@ -20,6 +20,9 @@ public:
 
     // "Excel 파일(*.xls)|*.xls" becomes "Excel 파일(*.xls) (*.xls)": Qt's filter form.
     static QString qtFilter(const QString& filter);
+    // Where a dialog starts: the folder asked for, but the user's documents folder
+    // where none is asked for or the program's own folder is (no user file lives there).
+    static QString startFolder(const QString& folder, const QString& programFolder, const QString& documents);
 
 private:
     QWidget* owner() const;

@@ -3,6 +3,7 @@
 #include "core/SessionState.h"
 #include "core/ui/ScreenRoles.h"
 #include "support/Find.h"
+#include "support/SharedRows.h"
 #include "support/TestSecrets.h"
 #include "../CardFileSeed.h"
 #include "card/ui/CardRelayDialog.h"
@@ -313,7 +314,7 @@ TEST_F(CardRelayDialogTest, TheWaitEndsOnEveryStatusButOneAndOnAVanishedRow)
     int next = 0;
     for (const Case& c : cases) {
         const int day = days[next++];
-        t.db.ExecuteSql(u"DELETE FROM quelo.filerun WHERE id = ?"_s, {t.session.CardMerchantId});
+        velto::test::cleanShared(t, u"DELETE FROM quelo.filerun WHERE id = ?"_s, {t.session.CardMerchantId});
         makeFile(QDate(2024, 6, day));
         t.db.ExecuteSql(u"DELETE FROM "_s + seed.client + u".cdmem WHERE filename <> ?"_s,
                         {QString(u"CMEM2406"_s + QString::number(day))});
@@ -321,7 +322,7 @@ TEST_F(CardRelayDialogTest, TheWaitEndsOnEveryStatusButOneAndOnAVanishedRow)
         find<QPushButton>(d, u"scrBTN_0"_s)->click();
         ASSERT_TRUE(d.waiting());
         if (c.stat < 0)
-            t.db.ExecuteSql(u"DELETE FROM quelo.filerun WHERE inx = ?"_s, {d.sendInx()});
+            velto::test::cleanShared(t, u"DELETE FROM quelo.filerun WHERE inx = ?"_s, {d.sendInx()});
         else
             setStat(d.sendInx(), c.stat);
         tick(d);

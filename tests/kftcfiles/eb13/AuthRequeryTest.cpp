@@ -2,6 +2,7 @@
 
 #include "core/Recordset.h"
 #include "support/Peers.h"
+#include "support/SharedRows.h"
 #include "support/TestSecrets.h"
 #include "Eb13Fixture.h"
 
@@ -131,7 +132,7 @@ TEST(AuthRequery, RowsAreQueuedAndTheRelayAnswersArePolled)
         EXPECT_EQ(answer.state, cases[i].state) << i;
         EXPECT_EQ(answer.letter, QString::fromUtf16(cases[i].letter)) << i;
     }
-    f.t.db.ExecuteSql(u"DELETE FROM ravo.rsch_auth WHERE a_com_inx = ?"_s, {company});
+    velto::test::cleanShared(f.t, u"DELETE FROM ravo.rsch_auth WHERE a_com_inx = ?"_s, {company});
 }
 
 } // namespace

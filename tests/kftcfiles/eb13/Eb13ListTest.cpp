@@ -2,6 +2,7 @@
 
 #include "core/SessionState.h"
 #include "shared/WorkFolders.h"
+#include "support/SharedRows.h"
 #include "Eb13Fixture.h"
 
 #include <QDir>
@@ -159,7 +160,7 @@ TEST_F(Eb13ListTest, RelayRoadReadsTheRelayRowOfTheOrganisation)
     EXPECT_EQ(list.rows[0][7], u"12/14 수신예정"_s);
     EXPECT_EQ(list.rows[1][7], u""_s); // another organisation's row is not this file's
     EXPECT_EQ(list.rows[2][7], u"파일 처리완료"_s);
-    f.t.db.ExecuteSql(u"DELETE FROM ravo.filerun WHERE id = ?"_s, {org});
+    velto::test::cleanShared(f.t, u"DELETE FROM ravo.filerun WHERE id = ?"_s, {org});
 }
 
 TEST_F(Eb13ListTest, EmptyPeriodAndAFindThatNoLineMeets)

@@ -87,9 +87,8 @@ TEST_F(FileRollbackTest, Eb13RollbackPerRoad)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.mode.toStdString());
         f.t.runScript(u"DELETE FROM "_s + f.client + u".member_user;\nDELETE FROM "_s + f.client
-                      + u".ea13;\nDELETE FROM "_s + f.client
-                      + u".file_ea13;\nDELETE FROM kftc.filerun;\nDELETE FROM kftc.filerun_rollback;\nDELETE "
-                        u"FROM ravo.filerun;\nDELETE FROM ravo.filerun_rollback"_s);
+                      + u".ea13;\nDELETE FROM "_s + f.client + u".file_ea13"_s);
+        f.clearSharedRows();
         f.t.session.TransferMode = c.mode;
         eb13File();
         FileRollback rollback(f.t.db, RollbackKind::eb13(c.mode == u"2"));

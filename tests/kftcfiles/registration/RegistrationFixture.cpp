@@ -2,6 +2,7 @@
 
 #include "core/Recordset.h"
 #include "shared/WorkFolders.h"
+#include "support/SharedRows.h"
 
 #include <gtest/gtest.h>
 
@@ -27,14 +28,19 @@ RegistrationFixture::RegistrationFixture()
 RegistrationFixture::~RegistrationFixture()
 {
     t.runScript(u"SET timestamp = DEFAULT"_s);
+    clearSharedRows();
+}
+
+void RegistrationFixture::clearSharedRows()
+{
     // Only this client's rows of the shared tables: other test programs run at the same time.
     for (const QString& table : {u"kftc.filerun"_s, u"kftc.filerun_rollback"_s})
-        t.db.ExecuteSql(u"DELETE FROM "_s + table + u" WHERE orgcode IN (?, ?)"_s, {ownOrg(), otherOrg()});
+        velto::test::cleanShared(t, u"DELETE FROM "_s + table + u" WHERE orgcode IN (?, ?)"_s, {ownOrg(), otherOrg()});
     for (const QString& table : {u"ravo.filerun"_s, u"ravo.filerun_rollback"_s})
-        t.db.ExecuteSql(u"DELETE FROM "_s + table + u" WHERE id IN (?, ?)"_s, {ownOrg(), otherOrg()});
+        velto::test::cleanShared(t, u"DELETE FROM "_s + table + u" WHERE id IN (?, ?)"_s, {ownOrg(), otherOrg()});
     for (const QString& table : {u"ravo.agreefilerun"_s, u"ravo.agreefilerun_rollback"_s})
-        t.db.ExecuteSql(u"DELETE FROM "_s + table + u" WHERE cominx IN (?, ?)"_s,
-                        {QString::number(t.session.CompanyIndex), otherCompany()});
+        velto::test::cleanShared(t, u"DELETE FROM "_s + table + u" WHERE cominx IN (?, ?)"_s,
+                                 {QString::number(t.session.CompanyIndex), otherCompany()});
 }
 
 QString RegistrationFixture::ownOrg() const

@@ -18,6 +18,10 @@ public:
     RegistrationFixture();
     ~RegistrationFixture();
 
+    // Removes this fixture's rows (its own and the other organisation's) from the shared file-run
+    // tables of the KFTC centre and the relay, leaving those of other test programs alone.
+    void clearSharedRows();
+
     static QString org() { return QStringLiteral("9900000001"); }
     // Keys of the shared kftc and ravo tables that no other test program uses:
     // an institution code of this client, another one, and another company.

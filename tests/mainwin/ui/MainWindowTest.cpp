@@ -98,6 +98,30 @@ public:
     QString loadedKey;
 };
 
+// A KFTC file screen: counts how often it was asked to list its work folders again.
+class FakeFileScreen final : public FakeScreen,
+                             public core::RegistrationFilesRole,
+                             public core::WithdrawalFilesRole,
+                             public core::BankReceiptFilesRole,
+                             public core::AgreementFilesRole
+{
+public:
+    void ListdataLoad() override { ++relisted; }
+    void setFileList() override { ++relisted; }
+    void pross_EB14() override {}
+    void pross_EB22() override {}
+    void File_save() override {}
+    QString go32_1() const override { return {}; }
+    QString go32_2() const override { return {}; }
+    QString go32_searchDay() const override { return {}; }
+    void setBulkSalesChoice(const QString&, const QString&, const QString&) override {}
+    QString pross_status() const override { return {}; }
+    void setProssStatus(const QString&) override {}
+    void scrmenu_Click(int) override {}
+
+    int relisted = 0;
+};
+
 std::map<QString, QPointer<FakeScreen>>& made()
 {
     static std::map<QString, QPointer<FakeScreen>> m;
@@ -467,6 +491,56 @@ TEST_F(MainWindowTest, FilePanelButtons)
     w.leftPanel()->filePanel()->tab(2)->click();
     EXPECT_EQ(w.activeFrmName(), u"frmDoc35"_s);
     EXPECT_TRUE(m_t.messages.entries().isEmpty());
+}
+
+// The statistics menu's first entry opens nothing: it stands greyed, every other entry is enabled.
+TEST_F(MainWindowTest, AnEntryThatOpensNothingIsGreyed)
+{
+    MainWindow& w = open();
+    EXPECT_EQ(w.menus()->entry(3, 0)->text(), u"월별마감현황"_s);
+    EXPECT_FALSE(w.menus()->entry(3, 0)->isEnabled());
+    for (int g = 0; g < 6; ++g) {
+        for (int i = 0; w.menus()->entry(g, i); ++i) {
+            if (g != 3 || i != 0) {
+                EXPECT_TRUE(w.menus()->entry(g, i)->isEnabled()) << g << "/" << i;
+            }
+        }
+    }
+}
+
+// A file screen's button on a screen already open lists its work folders again
+// (a result file received meanwhile enables its apply button); a first open leaves
+// the listing to the screen's own load.
+TEST_F(MainWindowTest, FileButtonOfAnOpenFileScreenListsItAgain)
+{
+    const struct
+    {
+        int button;
+        QString window;
+    } cases[] = {{1, u"frmDoc31"_s}, {2, u"frmDoc32"_s}, {3, u"frmDoc33"_s}, {4, u"frmDoc34"_s}};
+    for (const auto& c : cases) {
+        const core::ScreenEntry* entry = core::entryByWindow(c.window);
+        ASSERT_NE(entry, nullptr);
+        registry.registerScreen(entry->id, [name = c.window](core::AppContext&) -> QWidget* {
+            auto* screen = new FakeFileScreen;
+            made()[name] = screen;
+            return screen;
+        });
+    }
+    MainWindow& w = open();
+    w.BuildSubMenu(2);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.window.toStdString());
+        fileButton(c.button)->click();
+        ASSERT_EQ(w.activeFrmName(), c.window);
+        auto* screen = madeAs<FakeFileScreen>(c.window);
+        ASSERT_NE(screen, nullptr);
+        EXPECT_EQ(screen->relisted, 0);
+        fileButton(c.button)->click();
+        EXPECT_EQ(madeAs<FakeFileScreen>(c.window), screen) << "the open screen stays";
+        EXPECT_EQ(screen->relisted, 1);
+    }
+    EXPECT_TRUE(m_t.messages.entries().isEmpty()) << m_t.messages.texts().join(u'|').toStdString();
 }
 
 // The file panel's direct actions run what the registry holds for them, under

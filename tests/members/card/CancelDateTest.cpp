@@ -1,6 +1,7 @@
 #include "members/card/CancelDate.h"
 
 #include "core/Database.h"
+#include "support/SharedRows.h"
 #include "support/TestDatabase.h"
 
 #include <gtest/gtest.h>
@@ -107,7 +108,8 @@ TEST(CancelDateTest, NewestBankSideDateAgainstTheNewestOwnCancellation)
         t.session.TransferMode = QString::fromUtf8(c.mode);
         EXPECT_EQ(readCancelDate(t.db, QString::fromUtf8(c.userNo)), c.expected) << c.what;
     }
-    t.db.ExecuteSql(u"DELETE FROM ravo.acnt_status_check WHERE asc_cominx IN (?, ?)"_s, {company, company + 1});
+    velto::test::cleanShared(t, u"DELETE FROM ravo.acnt_status_check WHERE asc_cominx IN (?, ?)"_s,
+                             {company, company + 1});
 }
 
 TEST(CancelDateTest, OnlySixCharacterDatesGetTheCentury)

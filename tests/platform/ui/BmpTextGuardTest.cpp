@@ -2,11 +2,15 @@
 
 #include "platform/ui/ProgramStyle.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QClipboard>
+#include <QComboBox>
 #include <QLineEdit>
+#include <QListView>
 #include <QPlainTextEdit>
 #include <QStyle>
+#include <QStyleOption>
 #include <QTest>
 #include <QTextEdit>
 
@@ -80,4 +84,28 @@ TEST(ProgramStyle, PasswordBoxesShowStars)
     password->setEchoMode(QLineEdit::Password);
     login.show();
     EXPECT_EQ(password->style()->styleHint(QStyle::SH_LineEdit_PasswordCharacter, nullptr, password), u'*');
+}
+
+TEST(ProgramStyle, DropDownRowsAreEasyToHit)
+{
+    QApplication::setStyle(new velto::platform::ProgramStyle);
+    QComboBox combo;
+    combo.addItems({u"2026-12-25"_s, u"2026-12-26"_s});
+    // A row of a small font, as the drop-down list asks for it (as a menu item of the combo,
+    // or as a row of the list inside it).
+    QStyleOptionMenuItem item;
+    item.initFrom(&combo);
+    item.text = u"2026-12-25"_s;
+    EXPECT_GE(combo.style()->sizeFromContents(QStyle::CT_MenuItem, &item, QSize(60, 12), &combo).height(),
+              velto::platform::ProgramStyle::kDropDownRowHeight);
+    QStyleOptionViewItem row;
+    row.initFrom(combo.view());
+    EXPECT_GE(combo.style()->sizeFromContents(QStyle::CT_ItemViewItem, &row, QSize(60, 12), combo.view()).height(),
+              velto::platform::ProgramStyle::kDropDownRowHeight);
+    // Elsewhere the style decides.
+    QListView list;
+    QStyleOptionViewItem plain;
+    plain.initFrom(&list);
+    EXPECT_LT(list.style()->sizeFromContents(QStyle::CT_ItemViewItem, &plain, QSize(60, 12), &list).height(),
+              velto::platform::ProgramStyle::kDropDownRowHeight);
 }

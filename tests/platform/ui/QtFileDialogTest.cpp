@@ -30,11 +30,35 @@ TEST(QtFileDialog, EachFilterShowsItsPatternsOnce)
         EXPECT_EQ(QtFileDialogSink::qtFilter(c.filter), c.expected) << c.filter.toStdString();
 }
 
+TEST(QtFileDialog, ADialogStartsInTheUsersDocumentsRatherThanTheProgramFolder)
+{
+    const QString program = u"/opt/velto/build/src/app"_s;
+    const QString documents = u"/home/kim/문서"_s;
+    struct Case
+    {
+        QString folder;
+        QString expected;
+    };
+    const Case cases[] = {
+        {QString(), documents},
+        {u"  "_s, documents},
+        {program, documents},
+        {program + u'/', documents},
+        {u"/opt/velto/build/src/app/expexcel/data"_s, u"/opt/velto/build/src/app/expexcel/data"_s},
+        {u"/home/kim/data"_s, u"/home/kim/data"_s},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(QtFileDialogSink::startFolder(c.folder, program, documents), c.expected) << c.folder.toStdString();
+}
+
 TEST(QtTranslations, QtsOwnDialogTextsAreKorean)
 {
     ASSERT_TRUE(velto::platform::installQtTranslations()) << "qt6-translations-l10n is installed by tools/deps.sh";
     EXPECT_EQ(QCoreApplication::translate("QFileDialog", "Look in:"), u"다음에서 찾기:"_s);
     EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), u"취소"_s);
+    // The file types of the dialog's list, which Qt's own catalogue lacks.
+    EXPECT_EQ(QCoreApplication::translate("QAbstractFileIconProvider", "Folder"), u"폴더"_s);
+    EXPECT_EQ(QCoreApplication::translate("QAbstractFileIconProvider", "%1 File").arg(u"xls"_s), u"xls 파일"_s);
 }
 
 TEST(QtMessageBox, ABoxOverAStyledWindowKeepsItsOwnLook)

@@ -4,6 +4,7 @@
 #include "core/ui/ScreenRoles.h"
 #include "support/Find.h"
 #include "support/Peers.h"
+#include "support/SharedRows.h"
 #include "support/TestDatabase.h"
 #include "support/TestSecrets.h"
 #include "transfer/RelayQueue.h"
@@ -163,7 +164,7 @@ TEST_F(RelayUploadScreenTest, TheRelaysAnswerEndsTheWatch)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.fate.toStdString());
-        m_t.db.ExecuteSql(u"DELETE FROM ravo.filerun WHERE id = ?"_s, {m_t.session.OrgCode});
+        velto::test::cleanShared(m_t, u"DELETE FROM ravo.filerun WHERE id = ?"_s, {m_t.session.OrgCode});
         RelayUploadScreen screen(m_t.ctx);
         ASSERT_TRUE(screen.Form_Load());
         screen.sendList()->setSelected(1, false);

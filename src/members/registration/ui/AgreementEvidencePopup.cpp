@@ -68,6 +68,11 @@ AgreementEvidencePopup* AgreementEvidencePopup::open(core::AppContext& context, 
 {
     closeAll();
     auto* popup = new AgreementEvidencePopup(context, caller);
+    // A window of its own, centred over the window of the screen that opened it.
+    if (QWidget* owner = caller.callerWindow()) {
+        popup->adjustSize(); // the size its layout gives it when shown
+        popup->move(owner->window()->frameGeometry().center() - popup->rect().center());
+    }
     popup->show();
     return popup;
 }

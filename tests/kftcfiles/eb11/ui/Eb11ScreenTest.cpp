@@ -6,6 +6,7 @@
 #include "shared/WorkFolders.h"
 #include "export/ui/ColumnChoiceDialog.h"
 #include "support/Find.h"
+#include "support/SharedRows.h"
 #include "../Eb11Fixture.h"
 
 #include <QApplication>
@@ -384,7 +385,8 @@ TEST_F(Eb11ScreenTest, TheRelayRoadReadsTheAccountStatusRows)
 {
     f.t.session.TransferMode = u"2"_s;
     f.t.session.SupportMode = true;
-    f.t.db.ExecuteSql(u"DELETE FROM ravo.acnt_status_check WHERE asc_cominx = ?"_s, {f.t.session.CompanyIndex});
+    velto::test::cleanShared(f.t, u"DELETE FROM ravo.acnt_status_check WHERE asc_cominx = ?"_s,
+                             {f.t.session.CompanyIndex});
     f.t.db.ExecuteSql(u"INSERT INTO ravo.acnt_status_check (asc_cominx, asc_reg_date, asc_reg_kind, asc_user_no, "
                       u"asc_new_bankcode, asc_new_account_no, asc_pre_account_no, asc_id_no, asc_pross_status) VALUES "
                       u"(?, '20260203', 'C', '0000000001', '004', '777', '1234', '800101', '3'), "
@@ -416,7 +418,8 @@ TEST_F(Eb11ScreenTest, TheRelayRoadReadsTheAccountStatusRows)
     find<QPushButton>(screen, u"scrBTN_FindSet"_s)->click();
     ASSERT_EQ(dates->ListCount(), 1);
     EXPECT_EQ(dates->Cell(0, 1), u"EB110204"_s);
-    f.t.db.ExecuteSql(u"DELETE FROM ravo.acnt_status_check WHERE asc_cominx = ?"_s, {f.t.session.CompanyIndex});
+    velto::test::cleanShared(f.t, u"DELETE FROM ravo.acnt_status_check WHERE asc_cominx = ?"_s,
+                             {f.t.session.CompanyIndex});
 }
 
 } // namespace

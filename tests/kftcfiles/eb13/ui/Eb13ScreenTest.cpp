@@ -4,6 +4,7 @@
 #include "core/ui/SplashWindow.h"
 #include "support/Find.h"
 #include "support/Peers.h"
+#include "support/SharedRows.h"
 #include "support/TestSecrets.h"
 #include "../Eb13Fixture.h"
 #include "transfer/ui/RollbackPasswordDialog.h"
@@ -220,7 +221,7 @@ protected:
     }
     void TearDown() override
     {
-        f.t.db.ExecuteSql(u"DELETE FROM ravo.rsch_auth WHERE a_com_inx = ?"_s, {f.t.session.ClientNumber});
+        velto::test::cleanShared(f.t, u"DELETE FROM ravo.rsch_auth WHERE a_com_inx = ?"_s, {f.t.session.ClientNumber});
         Eb13ScreenTest::TearDown();
     }
 };

@@ -114,6 +114,18 @@ TEST_F(AgreementEvidencePopupTest, OpensOnKindOneWithTheCompressorPage)
     EXPECT_EQ(find<QLabel>(second, u"Label2"_s)->text(), u"CMS 출금동의자료 설정 []"_s);
 }
 
+TEST_F(AgreementEvidencePopupTest, OpensCentredOverTheWindowThatOpenedIt)
+{
+    TestCaller caller(21);
+    caller.window->setGeometry(300, 200, 900, 700);
+    caller.window->show();
+    AgreementEvidencePopup* popup = AgreementEvidencePopup::open(t.ctx, caller);
+    const QPoint owner = caller.window->frameGeometry().center();
+    const QPoint centre = popup->frameGeometry().center();
+    EXPECT_LE((owner - centre).manhattanLength(), 4)
+        << centre.x() << "," << centre.y() << " against " << owner.x() << "," << owner.y();
+}
+
 TEST_F(AgreementEvidencePopupTest, PickedFilesAreCheckedBySizeAndExtension)
 {
     struct Case
