@@ -123,7 +123,7 @@ struct Fixture
                            + QByteArray::number(10000 + seq).rightJustified(13, '0') + QByteArray(13, ' ')
                            + (failed ? "N0011" : "     "));
             staged += QByteArray::number(seq) + (failed ? "\tN\t0011\t0\n" : "\t\t\t0\n");
-            expect.sequences.insert(seq);
+            expect.requested.insert(seq, 10000 + seq);
         }
         eb22 += record("T99999999"
                        "9900000021"

@@ -10,6 +10,9 @@
 #include "shared/ServerClock.h"
 #include "kftcfiles/RequestReport.h"
 
+#include <algorithm>
+#include <optional>
+
 using namespace Qt::StringLiterals;
 
 namespace velto::card {
@@ -17,6 +20,7 @@ namespace velto::card {
 namespace {
 
 const QString kAlreadyMade = u"선택한 일자로 이미 파일이 생성 되었습니다. 중복생성은 할 수 없습니다."_s;
+const QString kNoneSelected = u"선택된 회원이 없습니다."_s;
 const QString kOverLimit = u"해당월의 총 출금액과 현재 출금예정액의 합계가 월출금한도를 초과 하였습니다."_s;
 
 bool fileOfDateExists(core::Database& db, const QString& yymmdd)
@@ -137,7 +141,7 @@ CpayOutcome MakeCpayFile(core::Database& db, const CpayRequest& request, const C
     const QList<qint64> amounts = targets.tickedAmounts();
     const qint64 asked = amounts.size() + request.cancels.count;
     if (asked <= 0) {
-        messages.show(u"선택된 회원이 없습니다."_s);
+        messages.show(kNoneSelected);
         return CpayOutcome::NoneSelected;
     }
     if (shared::IsHoliday(db, request.date)) {
@@ -157,7 +161,14 @@ CpayOutcome MakeCpayFile(core::Database& db, const CpayRequest& request, const C
         messages.show(kAlreadyMade);
         return CpayOutcome::AlreadyMade;
     }
-    if (!messages.ask(u"총 '"_s + QString::number(asked) + u"' 건의 ["_s + mmdd
+    // The cancellations counted when the screen loaded may have been carried by a
+    // file since, or taken back on another PC: the question counts what is left.
+    const qint64 cancels = std::min(request.cancels.count, LoadWaitingCancellations(db).count);
+    if (amounts.isEmpty() && cancels <= 0) {
+        messages.show(kNoneSelected);
+        return CpayOutcome::NoneSelected;
+    }
+    if (!messages.ask(u"총 '"_s + QString::number(amounts.size() + cancels) + u"' 건의 ["_s + mmdd
                       + u"] 파일을 생성합니다.\r\n\r\n진행하시겠습니까?"_s))
         return CpayOutcome::Declined;
 
@@ -173,12 +184,20 @@ CpayOutcome MakeCpayFile(core::Database& db, const CpayRequest& request, const C
     qint64 cancelCount = 0;
     qint64 cancelMoney = 0;
     {
-        core::Transaction unit(db);
+        // Held in an optional so that a refusal ends the unit before its box is shown.
+        std::optional<core::Transaction> unit(std::in_place, db);
         if (fileOfDateExists(db, yymmdd)) {
+            unit.reset();
             messages.show(kAlreadyMade);
             return CpayOutcome::AlreadyMade;
         }
         const QList<CancelCandidate> candidates = cancelCandidates(db, yymmdd, request.cancels.count);
+        if (amounts.isEmpty() && candidates.isEmpty()) {
+            // The last marks went to another PC's file in the meantime: no file without a line.
+            unit.reset();
+            messages.show(kNoneSelected);
+            return CpayOutcome::NoneSelected;
+        }
         const int total = targets.count();
         progress(0, total, u"(0 / "_s + QString::number(total) + u" 건 진행)"_s);
 
@@ -261,7 +280,7 @@ CpayOutcome MakeCpayFile(core::Database& db, const CpayRequest& request, const C
                             u"'0', '0')"_s,
                       {QString(u"CPAY"_s + yymmdd), lines, saleMoney - cancelMoney, saleCount, saleMoney, cancelCount,
                        cancelMoney});
-        unit.commit();
+        unit->commit();
     }
 
     // The log line.

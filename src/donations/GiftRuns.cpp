@@ -198,9 +198,11 @@ qint64 countGiftRuns(core::Database& db)
 
 QList<core::GridColumn> runColumns()
 {
+    // 수금일자 holds the run's period ("yyyy-mm-dd ~ yyyy-mm-dd"): widened from
+    // 2000 so that it reads whole; the other columns keep their design widths.
     return channels::gridColumns({u"수금일자"_s, u"작성일자"_s, u"고객수"_s, u"발행건수"_s, u"처리건수"_s, u"금액"_s,
                                   u"유형"_s, u"코드"_s, u"구분"_s, u"번호"_s},
-                                 u"2700,1400,1000,1000,1000,1500,1800,700,700,0"_s, u"4,4,7,7,7,7,1,4,4,1"_s);
+                                 u"2700,1400,1200,1200,1200,1600,1800,800,800,0"_s, u"4,4,7,7,7,7,1,4,4,1"_s);
 }
 
 channels::Listing ListGiftRuns(core::Database& db, int yearChoice)

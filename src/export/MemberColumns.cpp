@@ -200,9 +200,11 @@ private:
 
 } // namespace
 
-QString normalisePassbookTitle(const QString& title)
+QString normalisePassbookTitle(const QString& title, PassbookCase letterCase)
 {
-    QString t = title.trimmed().leftJustified(8, u' ', true).toUpper();
+    QString t = title.trimmed().leftJustified(8, u' ', true);
+    if (letterCase == PassbookCase::Upper)
+        t = t.toUpper();
     for (QChar& c : t) {
         const char16_t u = c.unicode();
         if (u == u' ')
@@ -213,14 +215,14 @@ QString normalisePassbookTitle(const QString& title)
     return t;
 }
 
-QStringList passbookTitles(const QString& accountTitle, const QString& cmsPrint)
+QStringList passbookTitles(const QString& accountTitle, const QString& cmsPrint, PassbookCase letterCase)
 {
-    QStringList titles{accountTitle.isEmpty() ? QString() : normalisePassbookTitle(accountTitle)};
+    QStringList titles{accountTitle.isEmpty() ? QString() : normalisePassbookTitle(accountTitle, letterCase)};
     if (!cmsPrint.isEmpty()) {
         // Every title is stored with a closing comma; the last one is dropped before the split.
         const QStringList pieces = cmsPrint.left(cmsPrint.size() - 1).split(u',');
         for (const QString& piece : pieces)
-            titles.append(normalisePassbookTitle(piece));
+            titles.append(normalisePassbookTitle(piece, letterCase));
     }
     return titles;
 }

@@ -35,13 +35,18 @@ core::Result<void> BuildMemberColumns(core::SessionState& session, const MemberC
 // Reads the sources through the session's connection and builds the catalogue.
 core::Result<void> BuildMemberColumns(core::SessionState& session);
 
+// Whether a passbook title is upper-cased before it is made full-width: the
+// member lists and the ledger show it so; the withdrawal targets keep the text's case.
+enum class PassbookCase { Upper, AsWritten };
+
 // A passbook title as the bank prints it: trimmed, blank-padded and cut to 8
-// characters, upper-cased, half-width signs turned full-width.
-QString normalisePassbookTitle(const QString& title);
+// characters, upper-cased unless asked not to, half-width signs turned full-width.
+QString normalisePassbookTitle(const QString& title, PassbookCase letterCase = PassbookCase::Upper);
 
 // The company's passbook texts, normalised: T0 from account_title (empty when
 // it is), then one for each piece of cms_print (every piece written with a
 // closing comma), so that cms_printkey i names the i-th.
-QStringList passbookTitles(const QString& accountTitle, const QString& cmsPrint);
+QStringList passbookTitles(const QString& accountTitle, const QString& cmsPrint,
+                           PassbookCase letterCase = PassbookCase::Upper);
 
 } // namespace velto::exporting

@@ -1,10 +1,14 @@
 #include "platform/FileList.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 
+#include <dirent.h>
+
 #include <algorithm>
+#include <cerrno>
 
 using namespace Qt::StringLiterals;
 
@@ -40,6 +44,18 @@ QStringList listFiles(const QString& folder, const QStringList& patterns)
         return c != 0 ? c < 0 : a < b;
     });
     return names;
+}
+
+bool folderUnreadable(const QString& folder)
+{
+    if (folder.isEmpty())
+        return false;
+    DIR* dir = ::opendir(QFile::encodeName(folder).constData());
+    if (dir) {
+        ::closedir(dir);
+        return false;
+    }
+    return errno != ENOENT;
 }
 
 QStringList listFiles(const QString& folder, const QString& patterns)

@@ -33,6 +33,35 @@ QStringList fileLines(const QByteArray& bytes)
     return lines;
 }
 
+// The first thing in the bytes that no writer of ours makes, as the user's
+// refusal: a line not ended by CR LF (a lone LF or CR, or a last line with no
+// end), or text that is not CP949. Empty when the bytes are as written.
+QString brokenBytes(const QByteArray& bytes)
+{
+    const auto refusal = [](int line, const QString& what) -> QString {
+        return u"인쇄 파일의 "_s + QString::number(line) + u"번째 줄"_s + what + u" 인쇄할 수 없습니다."_s;
+    };
+    int line = 1;
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < bytes.size(); ++i) {
+        const char c = bytes.at(i);
+        const bool crlf = c == '\r' && i + 1 < bytes.size() && bytes.at(i + 1) == '\n';
+        if ((c == '\r' && !crlf) || c == '\n')
+            return refusal(line, u"이 CR LF로 끝나지 않습니다."_s);
+        if (!crlf)
+            continue;
+        // CP949 trail bytes are never CR or LF: a line's bytes decode on their own.
+        if (platform::Cp949::decode(bytes.constData() + start, i - start).contains(QChar(0xFFFD)))
+            return refusal(line, u"에 CP949가 아닌 문자가 있습니다."_s);
+        ++i;
+        ++line;
+        start = i + 1;
+    }
+    if (start < bytes.size())
+        return refusal(line, u"이 CR LF로 끝나지 않습니다."_s);
+    return {};
+}
+
 bool isBlank(const QString& line)
 {
     return line.trimmed().isEmpty();
@@ -79,8 +108,9 @@ void noteProblem(PrintDocument& doc, int index, const QString& line)
     doc.problems.append({index + 1, line});
 }
 
-// Sections from the line at `from` on; a line outside a section cannot be placed.
-void readSections(PrintDocument& doc, const QStringList& lines, qsizetype from)
+// Sections from the line at `from` on; a line outside a section cannot be
+// placed. False when the last section is not closed by "--[NEXT]--".
+bool readSections(PrintDocument& doc, const QStringList& lines, qsizetype from)
 {
     Section* open = nullptr;
     for (qsizetype i = from; i < lines.size(); ++i) {
@@ -98,6 +128,7 @@ void readSections(PrintDocument& doc, const QStringList& lines, qsizetype from)
             noteProblem(doc, static_cast<int>(i), line);
         }
     }
+    return open == nullptr;
 }
 
 void readCard(PrintDocument& doc, const QStringList& lines)
@@ -131,7 +162,8 @@ void readWorkLog(PrintDocument& doc, const QStringList& lines)
     }
 }
 
-void readLabels(PrintDocument& doc, const QStringList& lines)
+// False when the labels are not closed by their "--[NEXT]--" line.
+bool readLabels(PrintDocument& doc, const QStringList& lines)
 {
     bool closed = false;
     for (qsizetype i = 3; i < lines.size(); ++i) {
@@ -147,6 +179,7 @@ void readLabels(PrintDocument& doc, const QStringList& lines)
             doc.labels.append(splitCells(line));
         }
     }
+    return closed;
 }
 
 } // namespace
@@ -193,6 +226,9 @@ core::Result<PrintDocument> readHandOff(const QByteArray& bytes, int templateNum
     const QStringList lines = fileLines(bytes);
     if (lines.isEmpty() || lines.first() != QStringView(kHandOffFirstLine))
         return core::Failure{u"인쇄 파일의 첫 줄이 \"DORNSystem Print File\"이 아닙니다. 인쇄할 수 없습니다."_s};
+    if (const QString broken = brokenBytes(bytes); !broken.isEmpty())
+        return core::Failure{broken};
+    const QString unclosed = u"인쇄 파일이 끝 줄(--[NEXT]--) 없이 끝납니다. 인쇄할 수 없습니다."_s;
 
     PrintDocument doc;
     doc.templateNumber = templateNumber;
@@ -216,13 +252,15 @@ core::Result<PrintDocument> readHandOff(const QByteArray& bytes, int templateNum
             doc.form = TemplateForm::Labels;
             doc.sheet = *sheet;
             doc.title.clear();
-            readLabels(doc, lines);
+            if (!readLabels(doc, lines))
+                return core::Failure{unclosed};
             break;
         }
         [[fallthrough]];
     default:
         doc.form = TemplateForm::Report;
-        readSections(doc, lines, 3);
+        if (!readSections(doc, lines, 3))
+            return core::Failure{unclosed};
         break;
     }
     return doc;
@@ -291,7 +329,8 @@ QByteArray encodeHandOff(const HandOff& handOff)
         text += u"\r\n"_s;
     };
     add(QString::fromUtf16(kHandOffFirstLine));
-    add(handOff.company);
+    // The company line is one value: its markers and TABs are mended as a cell's.
+    add(cellText(handOff.company));
     add(handOff.title);
     for (const QString& line : handOff.body)
         add(line);

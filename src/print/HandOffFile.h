@@ -104,7 +104,9 @@ core::Result<PrintDocument> readHandOffFile(const QString& path, int templateNum
 QString problemNotice(const PrintDocument& document);
 
 // What a writer hands over: the title line and the body lines, values
-// already joined by joinCells.
+// already joined by joinCells. The company is one value and is mended on
+// writing; a title of one value is mended by its writer with cellText (the
+// label sheet's and the work log's title lines are values joined).
 struct HandOff
 {
     QString company;

@@ -95,9 +95,11 @@ QStringList paddedRows(const GridCells& grid, int last, int leaveOut, int emptie
     return lines;
 }
 
+// The title is one value, mended as a cell is: a branch, agency or manager
+// text cannot split the line or open a section.
 PrintJob job(int templateNumber, const QString& company, const QString& title, const QStringList& body)
 {
-    return {templateNumber, {company, title, body}};
+    return {templateNumber, {company, print::cellText(title), body}};
 }
 
 QString dateText(const QDate& date)
@@ -155,12 +157,13 @@ std::optional<PrintJob> collectionListPrint(CollectionKind kind, const QString& 
     }
     case CollectionKind::Card: {
         // Summed by caption: the list under a scope lacks some of them, which print 0.
+        // Each value closed by its marker, then three empty cells, as the card list's lines end.
         const QString totals =
             print::joinCells(QStringList{rowCount}
                              + captionSums(list, {u"청구건수"_s, u"청구금액"_s, u"취소건수"_s, u"취소금액"_s,
                                                   u"출금액"_s, u"출금불능금액"_s, u"취소성공금액"_s, u"취소불능금액"_s,
                                                   u"출금수수료"_s, u"실입금액"_s})
-                             + QStringList{{}, {}});
+                             + QStringList{{}, {}, {}});
         QStringList body = section(
             u"합계"_s,
             {totalsHeading({u"처리파일"_s, u"청구건수"_s, u"청구금액"_s, u"취소건수"_s, u"취소금액"_s, u"출금액"_s,

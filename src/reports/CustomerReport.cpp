@@ -53,9 +53,9 @@ print::HandOff customerHandOff(const CustomerPrintHeader& header, const QList<QS
 {
     print::HandOff out;
     out.company = header.company;
-    out.title = u"조회기간 : "_s + header.period.from.toString(u"yyyy-MM-dd"_s) + u" ∼ "_s
-                + header.period.to.toString(u"yyyy-MM-dd"_s) + u" (지:"_s + header.branchText + u" / 대:"_s
-                + header.agencyText + u" / 담:"_s + header.managerText + u')';
+    out.title = print::cellText(u"조회기간 : "_s + header.period.from.toString(u"yyyy-MM-dd"_s) + u" ∼ "_s
+                                + header.period.to.toString(u"yyyy-MM-dd"_s) + u" (지:"_s + header.branchText
+                                + u" / 대:"_s + header.agencyText + u" / 담:"_s + header.managerText + u')');
     QString totals = QString::number(cells.size() - 1) + u"[S]"_s;
     for (int c = 8; c <= 11; ++c)
         totals += formatTotal(columnTotal(cells, c)) + u"[S]"_s;

@@ -196,8 +196,9 @@ print::HandOff dayListHandOff(const DayPrintHeader& header, const QList<QStringL
 {
     print::HandOff out;
     out.company = header.company;
-    out.title = u"조회기간(일) : "_s + header.periodStart + u" ∼ "_s + header.periodEnd + u" (지:"_s + header.branchText
-                + u" / 대:"_s + header.agencyText + u" / 담:"_s + header.managerText + u')';
+    out.title = print::cellText(u"조회기간(일) : "_s + header.periodStart + u" ∼ "_s + header.periodEnd + u" (지:"_s
+                                + header.branchText + u" / 대:"_s + header.agencyText + u" / 담:"_s + header.managerText
+                                + u')');
     QStringList totals{QString::number(cells.size() - 1)};
     for (int c = 2; c <= 5; ++c)
         totals.append(formatTotal(columnTotal(cells, c)));
@@ -214,7 +215,7 @@ print::HandOff dayDetailHandOff(const QString& company, const QStringList& dayRo
 {
     print::HandOff out;
     out.company = company;
-    out.title = u"매출/수금 : "_s + dayRow.value(0);
+    out.title = print::cellText(u"매출/수금 : "_s + dayRow.value(0));
     QString sums = QString::number(detail.size() - 1) + u"[S]"_s;
     for (int c = 1; c <= 5; ++c) {
         const QString cell = dayRow.value(c);

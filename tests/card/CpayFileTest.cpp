@@ -172,6 +172,13 @@ TEST_F(CpayFileTest, CancellationsOnlyAndFewerMarksThanCounted)
     EXPECT_EQ(cpayValue(u"sale_cnt"_s), 0);
     EXPECT_EQ(cpayValue(u"total_money"_s), -7000);
     EXPECT_EQ(seed.count(u"@C@.cdpay_detail WHERE purchase_kind = '1' AND seq_num = 1"_s), 1);
+
+    // A screen that still counts the carried cancellation asks nothing and makes no file of no line.
+    request.date = QDate(2024, 6, 13);
+    request.cancels = {7000, 1};
+    EXPECT_EQ(card::MakeCpayFile(t.db, request, {}, quietHooks()), card::CpayOutcome::NoneSelected);
+    EXPECT_EQ(t.messages.lastText(), u"선택된 회원이 없습니다."_s);
+    EXPECT_EQ(seed.count(u"@C@.cdpay"_s), 1);
 }
 
 TEST_F(CpayFileTest, RefusalsInTheirOrderChangeNothing)

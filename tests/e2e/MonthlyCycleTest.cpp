@@ -13,6 +13,7 @@
 #include "platform/ui/FlexGrid.h"
 #include "core/LoginIni.h"
 #include "core/Recordset.h"
+#include "shared/FormHelpers.h"
 #include "shared/WorkFolders.h"
 #include "sms/ResultTargets.h"
 #include "sms/SmsSender.h"
@@ -36,6 +37,7 @@
 #include "kftcfiles/eb13/Eb14Apply.h"
 #include "kftcfiles/registration/ui/Eb13CreateScreen.h"
 #include "kftcfiles/registration/ui/Ei13Screen.h"
+#include "kftcfiles/withdrawal/Eb21List.h"
 #include "kftcfiles/withdrawal/Eb22Apply.h"
 #include "kftcfiles/withdrawal/MonthSales.h"
 #include "kftcfiles/withdrawal/ui/WithdrawalTargetsScreen.h"
@@ -44,6 +46,7 @@
 #include "members/registration/ui/AgreementEvidencePopup.h"
 #include "members/registration/ui/MemberFieldSet.h"
 #include "members/registration/ui/RegistrationWindow.h"
+#include "reports/CmsReport.h"
 #include "reports/MonthlyReport.h"
 #include "transfer/KftcLinkModule.h"
 #include "transfer/ui/KftcTransferScreen.h"
@@ -637,6 +640,27 @@ TEST_F(MonthlyCycleTest, FromANewMemberToTheResultNotice)
         EXPECT_TRUE(left.value().isEmpty());
         EXPECT_TRUE(QFileInfo::exists(archived(u"EB22"_s, u"EB22"_s + withdrawDay.toString(u"MMdd"_s))));
         EXPECT_EQ(webRequests().filter(u"updatevlx9_EBver_upg1.php"_s).size(), 1);
+
+        // The file's figures follow its lines: B's 15,000 withdrawn, B's other 5,000 and the refused line failed.
+        const qlonglong failedSum = number(other, 43, 13) + (20000 - partOfB);
+        const QString withdrawn = shared::formatThousands(sum - failedSum);
+        const QString failed = shared::formatThousands(failedSum);
+        EXPECT_EQ(text(u"SELECT CONCAT_WS('/', rtnok_money, rtnfalse_money) FROM @C.ea21 WHERE filename = ?"_s,
+                       {QString(u"EB21"_s + withdrawDay.toString(u"yyMMdd"_s))})
+                      .toStdString(),
+                  QString(QString::number(sum - failedSum) + u'/' + QString::number(failedSum)).toStdString());
+        const kftcfiles::Eb21List listed =
+            kftcfiles::ListEb21Files(t.db, {QDate(2026, 12, 1), QDate(2026, 12, 31)}, {});
+        ASSERT_EQ(listed.rows.size(), 1);
+        const QStringList fileRow = listed.rows[0];
+        const qint64 fees = QString(fileRow[9]).remove(u',').toLongLong();
+        EXPECT_EQ((QStringList{fileRow[4], fileRow[6], fileRow[10]}),
+                  (QStringList{withdrawn, failed, shared::formatThousands(sum - failedSum - fees)}));
+        const channels::Listing cms =
+            reports::ListCmsFiles(t.db, {QDate(2026, 12, 1), QDate(2026, 12, 31)}, {}, reports::readCmsFees(t.db));
+        const QList<QStringList> report = core::gridTexts(cms.rs, cms.columns);
+        ASSERT_EQ(report.size(), 1);
+        EXPECT_EQ((QStringList{report[0][5], report[0][7]}), (QStringList{withdrawn, failed}));
         host->close(core::ScreenId::WithdrawalRequests);
 
         // The monthly report adds up: every posting of the month stands under its collection method,
@@ -650,25 +674,26 @@ TEST_F(MonthlyCycleTest, FromANewMemberToTheResultNotice)
                 cells << v.toString();
             reportRows << cells.join(u'/');
         }
-        const std::string listed = reportRows.join(u" | "_s).toStdString();
+        const std::string monthRows = reportRows.join(u" | "_s).toStdString();
         ASSERT_GE(months.count(), 1);
-        const QString withdrawn = text(u"SELECT FORMAT(SUM(IF(result = 'P', div_amount, amount)), 0) FROM @C.file_ea21 "
-                                       u"WHERE reg_date = ? AND IFNULL(result, '') <> 'N'"_s,
-                                       {withdrawDay.toString(u"yyMMdd"_s)});
+        const QString monthWithdrawn =
+            text(u"SELECT FORMAT(SUM(IF(result = 'P', div_amount, amount)), 0) FROM @C.file_ea21 "
+                 u"WHERE reg_date = ? AND IFNULL(result, '') <> 'N'"_s,
+                 {withdrawDay.toString(u"yyMMdd"_s)});
         bool cmsRow = false;
         for (int r = 0; r < months.count(); ++r) {
             const QList<QVariant> row = months.rs.row(r);
-            EXPECT_FALSE(row.value(1).toString().isEmpty()) << "a row without its method: " << listed;
-            EXPECT_FALSE(row.value(6).toString().isEmpty()) << "a row without its code: " << listed;
+            EXPECT_FALSE(row.value(1).toString().isEmpty()) << "a row without its method: " << monthRows;
+            EXPECT_FALSE(row.value(6).toString().isEmpty()) << "a row without its code: " << monthRows;
             if (row.value(6).toString() != u"1"_s)
                 continue;
             cmsRow = true;
-            EXPECT_EQ(row.value(3).toString(), withdrawn) << listed;
-            EXPECT_EQ(row.value(4).toString(), u"0"_s) << listed;
-            EXPECT_EQ(row.value(5).toString(), withdrawn) << listed;
-            EXPECT_NE(row.value(2).toString(), u"0"_s) << "the month's bulk sales are CMS sales: " << listed;
+            EXPECT_EQ(row.value(3).toString(), monthWithdrawn) << monthRows;
+            EXPECT_EQ(row.value(4).toString(), u"0"_s) << monthRows;
+            EXPECT_EQ(row.value(5).toString(), monthWithdrawn) << monthRows;
+            EXPECT_NE(row.value(2).toString(), u"0"_s) << "the month's bulk sales are CMS sales: " << monthRows;
         }
-        EXPECT_TRUE(cmsRow) << listed;
+        EXPECT_TRUE(cmsRow) << monthRows;
     }
 
     // ---------------------------------------------------------------- 5

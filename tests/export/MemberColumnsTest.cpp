@@ -87,6 +87,10 @@ TEST(MemberColumnCatalogue, PassbookTitlesAreNormalisedAsTheBankPrintsThem)
     EXPECT_EQ(exporting::normalisePassbookTitle(u"가나다"_s), u"가나다"_s + wide);
     EXPECT_EQ(exporting::normalisePassbookTitle(u" abc "_s), u"ＡＢＣ"_s + wide);
     EXPECT_EQ(exporting::normalisePassbookTitle(u"회비1234567"_s), u"회비１２３４５６"_s);
+    // The withdrawal targets keep the text's case.
+    EXPECT_EQ(exporting::normalisePassbookTitle(u" abC "_s, exporting::PassbookCase::AsWritten), u"ａｂＣ"_s + wide);
+    EXPECT_EQ(exporting::passbookTitles(u"dorn"_s, u"Ab,"_s, exporting::PassbookCase::AsWritten),
+              (QStringList{u"ｄｏｒｎ"_s + QString(4, QChar(0x3000)), u"Ａｂ"_s + QString(6, QChar(0x3000))}));
 }
 
 // The expressions run against a real client database.

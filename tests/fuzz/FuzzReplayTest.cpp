@@ -58,13 +58,20 @@ std::vector<std::string> targetParams()
 INSTANTIATE_TEST_SUITE_P(Targets, FuzzReplay, ::testing::ValuesIn(targetParams()),
                          [](const ::testing::TestParamInfo<std::string>& target) { return target.param; });
 
+// Targets and corpus folders match one to one: a target that never joined
+// this program, or a corpus that went missing, fails here rather than
+// leaving the replay above with nothing to run.
 TEST(FuzzCorpus, EveryCorpusFolderBelongsToATarget)
 {
-    const QStringList folders = QDir(QFileInfo(test::fixture(u"../fuzz/corpus"_s)).absoluteFilePath())
-                                    .entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    const QString root = QFileInfo(test::fixture(u"../fuzz/corpus"_s)).absoluteFilePath();
+    const QStringList folders = QDir(root).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
     const QStringList targets = targetNames();
+    ASSERT_FALSE(folders.isEmpty()) << "no corpus folders in " << root.toStdString();
+    ASSERT_FALSE(targets.isEmpty()) << "no fuzz target joined the test program";
     for (const QString& folder : folders)
         EXPECT_TRUE(targets.contains(folder)) << "corpus without a target: " << folder.toStdString();
+    for (const QString& target : targets)
+        EXPECT_FALSE(corpusFiles(target).isEmpty()) << "target without a corpus: " << target.toStdString();
 }
 
 } // namespace

@@ -107,6 +107,46 @@ TEST(HandOffFileTest, RefusesAFileThatIsNoHandOffOrATemplateOutOfRange)
     EXPECT_TRUE(missing.error().startsWith(u"인쇄할 파일이 없습니다: "_s));
 }
 
+// Files no writer of ours makes are refused with what is wrong, never laid out as if whole.
+TEST(HandOffFileTest, BrokenFilesAreRefusedWithWhatIsWrong)
+{
+    const auto refusal = [](int line, const QString& what) -> QString {
+        return u"인쇄 파일의 "_s + QString::number(line) + u"번째 줄"_s + what + u" 인쇄할 수 없습니다."_s;
+    };
+    const QString lineEnd = u"이 CR LF로 끝나지 않습니다."_s;
+    const QString notCp949 = u"에 CP949가 아닌 문자가 있습니다."_s;
+    const QString unclosed = u"인쇄 파일이 끝 줄(--[NEXT]--) 없이 끝납니다. 인쇄할 수 없습니다."_s;
+    const QString sheet = u"210[S]297[S]10[S]5[S]2[S]7[S]99[S]38[S]0[S]3[S]"_s;
+    const QByteArray report = handOff({kFirst, kCompany, u"t"_s, u"[M]합계"_s, u"a[S]b[S]"_s, u"--[NEXT]--"_s});
+    struct Case
+    {
+        const char* name;
+        QByteArray bytes;
+        int templateNumber;
+        QString error;
+    };
+    const Case cases[] = {
+        {"lines ended by LF alone", QByteArray(report).replace("\r\n", "\n"), 0, refusal(1, lineEnd)},
+        {"a CR alone inside a line", QByteArray(report).replace("a[S]", "a\r[S]"), 0, refusal(5, lineEnd)},
+        {"the last line cut before its end", report.chopped(2), 0, refusal(6, lineEnd)},
+        {"UTF-8 text", QByteArray(report).replace(platform::Cp949::encode(kCompany), kCompany.toUtf8()), 0,
+         refusal(2, notCp949)},
+        {"a byte no CP949 text has", QByteArray(report).replace("b[S]", "b\xff[S]"), 0, refusal(5, notCp949)},
+        {"a report section left open", handOff({kFirst, kCompany, u"t"_s, u"[M]합계"_s, u"a[S]"_s}), 0, unclosed},
+        {"labels without their end line", handOff({kFirst, kCompany, sheet, u"a[S]b[S]c[S]d[S]e"_s}), 9, unclosed},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const core::Result<PrintDocument> doc = print::readHandOff(c.bytes, c.templateNumber);
+        ASSERT_FALSE(doc.ok());
+        EXPECT_EQ(doc.error(), c.error);
+    }
+    // The same file whole is read.
+    ASSERT_TRUE(print::readHandOff(report, 0).ok());
+    ASSERT_TRUE(
+        print::readHandOff(handOff({kFirst, kCompany, sheet, u"a[S]b[S]c[S]d[S]e"_s, u"--[NEXT]--"_s}), 9).ok());
+}
+
 TEST(HandOffFileTest, ReadsTheReportSectionsWithTheirHeaderRows)
 {
     const core::Result<PrintDocument> doc = print::readHandOffFile(test::fixture(u"print/template0.prn"_s), 0);

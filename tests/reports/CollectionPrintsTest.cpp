@@ -136,7 +136,7 @@ TEST(ReportPrints, EveryPrintWritesItsTemplateAndLines)
          u"10|"_s + kHead + u"조회기간 : 2026-11-01 ∼ 2026-12-31"_s + scope
              + u"\r\n[M]합계\r\n처리파일[S]청구건수[S]청구금액[S]취소건수[S]취소금액[S]출금액[S]출금불능금액[S]"
                u"취소성공금액[S]취소불능금액[S]수수료[S]실입금액[S]\r\n1[S]2[S]10,000[S]0[S]10,000[S]10,000[S]0[S]"
-               u"10,000[S]0[S]308[S]9,692[S][S][S]\r\n--[NEXT]--\r\n[M]카드이체 파일처리 정보\r\n생성일자[S]"
+               u"10,000[S]0[S]308[S]9,692[S][S][S][S]\r\n--[NEXT]--\r\n[M]카드이체 파일처리 정보\r\n생성일자[S]"
                u"파일명[S]청구건수[S]청구금액[S]취소금액[S]출금액[S]불능금액[S]취소성공금액[S]취소불능금액[S]"
                u"출금수수료[S]실입금액[S][S][S]\r\n26-12-05[S]CPAY261205[S]2[S]10,000[S]10,000[S]10,000[S]0[S]"
                u"10,000[S]0[S]308[S]9,692[S][S][S]\r\n--[NEXT]--\r\n"_s},
@@ -184,6 +184,15 @@ TEST(ReportPrints, EveryPrintWritesItsTemplateAndLines)
         {"empty month list", reports::monthListPrint(u"보고상사"_s, {}, {}, kScope, GridCells{}), u"(nothing)"_s},
         {"no month detail", reports::monthDetailPrint(u"보고상사"_s, kScope, monthList, 1, monthItems, 0),
          u"(nothing)"_s},
+        // Markers and TABs in the company and the scope texts stay inside their line.
+        {"typed markers in the head lines",
+         reports::monthListPrint(u"보고[S]상사\t[M]"_s, u"26-11"_s, u"26-12"_s,
+                                 {u"[M]강남"_s, u"대[S]리"_s, u"김\t--[NEXT]--"_s}, monthList),
+         u"3|DORNSystem Print File\r\n보고[ S]상사 [ M]\r\n조회기간(월) : 26-11 ∼ 26-12 (지:[ M]강남 / 대:대[ S]리 / "
+         u"담:김 -- [NEXT]--)\r\n[M]합계\r\n조회건수[S]매출액[S]수금액[S]대체수금액[S]수금액계[S][S]\r\n1[S]50,000[S]"
+         u"30,000[S]0[S]30,000[S][S][S]\r\n--[NEXT]--\r\n[M]매출/수금 정보\r\n처리월[S]수금방식[S]매출액[S]수금액[S]"
+         u"대체수금[S]수금액계[S][S][S]\r\n26-12[S]CMS출금[S]50,000[S]30,000[S][S]30,000[S][S][S]\r\n"
+         u"--[NEXT]--\r\n"_s},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -269,7 +269,9 @@ TEST_P(KftcAddServiceTest, RequestMovesRowMemberAndEvidence)
     EXPECT_EQ(log.toString(), c.expect.workLog);
     EXPECT_EQ(storeNames(), c.storeAfter);
     const QJsonArray evidence = centreState().value(u"evidence"_s).toArray();
-    if (c.evidenceTaken >= 0 && evidence.size() > evidenceBefore) {
+    if (c.evidenceTaken >= 0) {
+        // The evidence must have reached the centre, once.
+        ASSERT_EQ(evidence.size(), evidenceBefore + 1) << "the centre took no evidence";
         const QJsonObject e = evidence.last().toObject();
         EXPECT_EQ(e.value(u"size"_s).toInt(), c.evidenceTaken);
         if (c.evidenceTaken > 0) {

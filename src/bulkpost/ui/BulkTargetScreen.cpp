@@ -39,6 +39,8 @@ namespace velto::bulkpost {
 namespace {
 
 constexpr int kBranch = 1, kAgency = 2, kManager = 3, kSettle = 4, kDivide = 5, kPayday = 7;
+// The file panel's tab that leads to the withdrawal requests.
+constexpr int kWithdrawalFileTab = 2;
 constexpr int kInfo[] = {12, 13, 14};
 
 // An entry of a text box: no data for "전체", an empty text for the entry of an empty value.
@@ -458,8 +460,15 @@ void BulkTargetScreen::runSales()
     if (!m_opener)
         return;
     if (toFiles) {
-        if (auto* files = dynamic_cast<core::WithdrawalFilesRole*>(m_opener->show(core::ScreenId::WithdrawalRequests)))
-            files->scrmenu_Click(3);
+        auto* files = dynamic_cast<core::WithdrawalFilesRole*>(
+            m_opener->showInFileTab(core::ScreenId::WithdrawalRequests, kWithdrawalFileTab));
+        if (!files)
+            return;
+        if (!files->requestOffered()) {
+            messages.show(u"출금신청대상이 없습니다."_s);
+            return;
+        }
+        files->scrmenu_Click(3);
         return;
     }
     if (auto* runs = dynamic_cast<core::BulkCollectionRunsRole*>(m_opener->show(core::ScreenId::BulkSales)))

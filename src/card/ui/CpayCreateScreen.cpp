@@ -148,8 +148,7 @@ void CpayCreateScreen::Form_Load()
 
     // Members whose billing period has ended are closed; the cancellations waiting for this file.
     shared::CancelExpiredPeriodMembers(m_db);
-    m_cancels = LoadWaitingCancellations(m_db);
-    m_viewdata[4]->setText(shared::formatThousands(m_cancels.money));
+    loadWaitingCancellations();
 
     // LoadCardLimits.
     m_limits = LoadCardLimits(m_db, files ? files->go39_1() : QString());
@@ -184,6 +183,12 @@ void CpayCreateScreen::DT1_Change()
     }
     LoadMonthCardTotals();
     SumSelectedTargets();
+}
+
+void CpayCreateScreen::loadWaitingCancellations()
+{
+    m_cancels = LoadWaitingCancellations(m_db);
+    m_viewdata[4]->setText(shared::formatThousands(m_cancels.money));
 }
 
 void CpayCreateScreen::LoadMonthCardTotals()
@@ -314,7 +319,11 @@ void CpayCreateScreen::createFile()
         m_area.writingStatus->setText(label);
     };
     hooks.closeScreen = held.releasing([this] { closeScreen(); });
-    hooks.reloadTargets = held.releasing([this] { freLoad(); });
+    // A file carries every waiting cancellation it counted: the next one counts afresh.
+    hooks.reloadTargets = held.releasing([this] {
+        loadWaitingCancellations();
+        freLoad();
+    });
     hooks.openSender = [this] {
         if (m_opener)
             m_opener->run(core::ScreenId::CardRelay);

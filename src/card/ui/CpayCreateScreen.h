@@ -68,6 +68,7 @@ private:
     void Combo1_Click(int index);
     void DT1_Change();
     void LoadMonthCardTotals();
+    void loadWaitingCancellations();
     void createFile();
     void closeScreen();
     core::CardWithdrawalFilesRole* filesScreen() const;

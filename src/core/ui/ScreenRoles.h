@@ -117,6 +117,9 @@ public:
     virtual void ListdataLoad() = 0;
     virtual void scrmenu_Click(int index) = 0;
     virtual void pross_EB22() = 0;
+    // Whether its withdrawal request button (scrmenu(0)) is enabled: false when
+    // the last listing found no withdrawal candidate.
+    virtual bool requestOffered() const = 0;
 };
 
 // The withdrawal target screen: the file screen sets its exclusion criterion
@@ -227,6 +230,13 @@ public:
     {
         (void)id;
         return false;
+    }
+    // Shows a screen of the file group as its file menu does: the group's
+    // sub-menu built, file tab `tab` marked current, the screen the active one.
+    virtual QWidget* showInFileTab(ScreenId id, int tab)
+    {
+        (void)tab;
+        return show(id);
     }
 };
 

@@ -54,18 +54,19 @@ void post(QWebEngineView* view, const QString& url, const QByteArray& body)
 std::optional<WebEditionSignIn> webEditionSignIn(const QString& site, const QString& loginId, const QString& password,
                                                  QString* refusal)
 {
-    return webEditionSignIn(site, loginId, password, u"sub410"_s, {}, refusal);
+    return webEditionSignIn(site, QString::fromUtf16(kEtaxModuleLoginPage), loginId, password, u"sub410"_s, {},
+                            refusal);
 }
 
-std::optional<WebEditionSignIn> webEditionSignIn(const QString& site, const QString& loginId, const QString& password,
-                                                 const QString& usepage,
+std::optional<WebEditionSignIn> webEditionSignIn(const QString& site, const QString& loginPage, const QString& loginId,
+                                                 const QString& password, const QString& usepage,
                                                  const QList<std::pair<QString, QByteArray>>& encodedFields,
                                                  QString* refusal)
 {
     QString base = site.trimmed();
     while (base.endsWith(u'/'))
         base.chop(1);
-    const QUrl url(base + u"/veltocmskr/web_velto/vb_login.php"_s);
+    const QUrl url(base + loginPage);
     const bool secure = url.scheme() == u"https"_s || (url.scheme() == u"http"_s && loopback(url));
     if (loginId.isEmpty() || password.isEmpty()) {
         if (refusal)

@@ -24,10 +24,15 @@ struct WebEditionSignIn
 };
 std::optional<WebEditionSignIn> webEditionSignIn(const QString& site, const QString& loginId, const QString& password,
                                                  QString* refusal);
-// The same sign-in leading to another page of the web edition (usepage), with
-// the page's own values after the login, each already percent-encoded.
-std::optional<WebEditionSignIn> webEditionSignIn(const QString& site, const QString& loginId, const QString& password,
-                                                 const QString& usepage,
+// The login pages: the e-tax module's folder on the service host, the web
+// edition's own on its host (the donation receipts' print).
+inline constexpr char16_t kEtaxModuleLoginPage[] = u"/veltocmskr/web_velto/vb_login.php";
+inline constexpr char16_t kWebEditionLoginPage[] = u"/web_velto/vb_login.php";
+// The same sign-in at the login page given, leading to another page of the web
+// edition (usepage), with the page's own values after the login, each already
+// percent-encoded.
+std::optional<WebEditionSignIn> webEditionSignIn(const QString& site, const QString& loginPage, const QString& loginId,
+                                                 const QString& password, const QString& usepage,
                                                  const QList<std::pair<QString, QByteArray>>& encodedFields,
                                                  QString* refusal);
 

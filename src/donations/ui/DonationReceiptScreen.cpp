@@ -503,9 +503,9 @@ void DonationReceiptScreen::PrintGiftRun()
         return;
     const core::SessionState& s = m_context.session();
     QString refusal;
-    const std::optional<documents::WebEditionSignIn> signIn =
-        documents::webEditionSignIn(m_context.install().webEditionSite, s.LoginId, s.LoginPassword, u"vb_law_print"_s,
-                                    printFields(run, m_search), &refusal);
+    const std::optional<documents::WebEditionSignIn> signIn = documents::webEditionSignIn(
+        m_context.install().webEditionSite, QString::fromUtf16(documents::kWebEditionLoginPage), s.LoginId,
+        s.LoginPassword, u"vb_law_print"_s, printFields(run, m_search), &refusal);
     if (!signIn) {
         m_context.messages().show(refusal);
         return;

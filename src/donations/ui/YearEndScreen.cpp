@@ -1,6 +1,7 @@
 #include "donations/ui/YearEndScreen.h"
 
 #include "platform/MessageBox.h"
+#include "platform/ProgramEnd.h"
 #include "platform/ui/CheckList.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/UiYield.h"
@@ -26,6 +27,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QShortcut>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -386,7 +388,18 @@ void YearEndScreen::freLoad()
         m_coverStatus->setText(u"("_s + QString::number(done) + u"/"_s + QString::number(total) + u" 건) "_s);
     };
     hooks.yield = [&yield] { yield(); };
-    LoadYearEndDonors(m_db, m_run, hooks);
+    {
+        // A failed query shows the connection's box and ends the program; on its
+        // way out the program first says that the list did not load.
+        platform::ProgramEnd& end = m_context.programEnd();
+        const int notice = end.addCleanup([this] {
+            m_context.messages().show(
+                u"데이터 로드에 실패 하였습니다.(인터넷연결 상태를 확인하여 주십시오.)\r\n\r\n프로그램을 종료 합니다."_s,
+                platform::Buttons::Ok, u"확인"_s);
+        });
+        const auto forget = qScopeGuard([&end, notice] { end.removeCleanup(notice); });
+        LoadYearEndDonors(m_db, m_run, hooks);
+    }
 
     m_coverBar->setRange(0, 1);
     m_coverBar->setValue(0);

@@ -68,9 +68,9 @@ Eb22Expect expectationOf(core::Database& db, const QString& name, const QString&
                                  {QString(u"EB21"_s + yymmdd)})
                        .toLongLong();
     core::Recordset rs;
-    db.OpenRecordset(u"SELECT seq_num FROM "_s + clientDb + u".file_ea21 WHERE reg_date = ?"_s, {yymmdd}, rs);
+    db.OpenRecordset(u"SELECT seq_num, amount FROM "_s + clientDb + u".file_ea21 WHERE reg_date = ?"_s, {yymmdd}, rs);
     for (; !rs.EOF_(); rs.MoveNext())
-        e.sequences.insert(rs.value(0).toLongLong());
+        e.requested.insert(rs.value(0).toLongLong(), rs.value(1).toLongLong());
     return e;
 }
 
@@ -112,7 +112,7 @@ Eb22Read readEb22Records(const QByteArray& bytes, const Eb22Expect& expect)
         } else if (kind == 'R') {
             Eb22Line line;
             if (!wholeNumber(field(record, 2, 8), line.seq) || !wholeNumber(field(record, 43, 13), line.amount)
-                || seen.contains(line.seq) || !expect.sequences.contains(line.seq))
+                || seen.contains(line.seq) || !expect.requested.contains(line.seq))
                 return refuse(kInvalidFile);
             seen.insert(line.seq);
             line.result = field(record, 69, 1);
@@ -123,7 +123,11 @@ Eb22Read readEb22Records(const QByteArray& bytes, const Eb22Expect& expect)
                     ++read.feeLines;
                 read.failureAmount += line.amount;
             } else if (line.result == u"P") {
-                read.failureAmount += line.amount;
+                // A partial line names what was withdrawn; the rest of the request failed.
+                const qint64 requested = expect.requested.value(line.seq);
+                if (line.amount > requested)
+                    return refuse(kInvalidFile);
+                read.failureAmount += requested - line.amount;
             }
             read.lines.append(line);
         } else if (kind == 'T') {

@@ -4,6 +4,7 @@
 #include "shared/WorkFolders.h"
 
 #include <QByteArray>
+#include <QHash>
 #include <QList>
 #include <QSet>
 #include <QString>
@@ -27,18 +28,18 @@ struct Eb22Line
     qint64 seq = 0;
     QString result;    // "" withdrawn, "N" not withdrawn, "P" partly withdrawn
     QString code;      // the KFTC result code
-    qint64 amount = 0; // the line's amount
+    qint64 amount = 0; // the amount at position 43: withdrawn on a "P" line
     bool operator==(const Eb22Line&) const = default;
 };
 
 // What the file must match: its request file's lines and count.
 struct Eb22Expect
 {
-    QString name;           // "EB22" + MMDD
-    QString yymmdd;         // the request file's date
-    QString orgCode;        // the client's institution code
-    qint64 totalCount = 0;  // ea21.total_cnt
-    QSet<qint64> sequences; // the seq_num of the request's lines
+    QString name;                    // "EB22" + MMDD
+    QString yymmdd;                  // the request file's date
+    QString orgCode;                 // the client's institution code
+    qint64 totalCount = 0;           // ea21.total_cnt
+    QHash<qint64, qint64> requested; // seq_num -> amount of each request line
 };
 
 // What reading a file gave: its lines and counters, or the refusal that makes
@@ -48,7 +49,7 @@ struct Eb22Read
     QList<Eb22Line> lines;
     int failedLines = 0;      // "N"
     int feeLines = 0;         // "N" lines outside the codes without a failure fee
-    qint64 failureAmount = 0; // the amounts of the "N" and "P" lines
+    qint64 failureAmount = 0; // the requested amounts of the "N" lines and the parts not withdrawn of the "P" lines
     QString refusal;
 };
 

@@ -172,7 +172,9 @@ MonthSalesRun RaiseMonthSales(core::Database& db, const MonthSalesChoice& choice
 
     const QString ym = run.transferMonth.toString(u"yy-MM"_s);
     const QString saleDate = monthSaleDate(run.transferMonth, day);
-    messages.show(QString::number(day) + u"일 이전인 회원에 대하여 일괄매출을 발생합니다."_s);
+    messages.show(QString::number(day)
+                  + (choice.settleAccounts == u"5" ? u"일 이전인 신용카드 회원에 대하여 일괄매출을 발생합니다."_s
+                                                   : u"일 이전인 회원에 대하여 일괄매출을 발생합니다."_s));
     (void)shared::WriteProcessLog(db,
                                   u"자동일괄매출 "_s + saleDate + u"일 이전인 회원을 "_s
                                       + choice.withdrawDate.toString(u"yyyy-MM-dd"_s) + u" 파일 생성"_s,

@@ -235,7 +235,9 @@ TargetLoad freLoad(core::Database& db, const TargetOptions& o, const TargetHooks
     core::Recordset company;
     db.OpenRecordset(u"SELECT account_title, cms_print, cash_receipt_use FROM dornsystem.admin_company WHERE inx = ?"_s,
                      {s.CompanyIndex}, company);
-    const QStringList titles = exporting::passbookTitles(company.text(0), company.text(1));
+    // The row's own text keeps its case; only the file's default for an empty cell is upper-cased.
+    const QStringList titles =
+        exporting::passbookTitles(company.text(0), company.text(1), exporting::PassbookCase::AsWritten);
     s.CashReceiptUse = company.text(2);
     bool receiptsNumeric = false;
     const bool receipts = s.CashReceiptUse.toInt(&receiptsNumeric) > 0 && receiptsNumeric;

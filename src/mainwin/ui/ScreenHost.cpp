@@ -8,6 +8,7 @@
 #include "core/SessionState.h"
 #include "core/ui/ScreenRegistry.h"
 #include "core/ui/ScreenRoles.h"
+#include "mainwin/MenuLayout.h"
 #include "mainwin/ui/MainWindow.h"
 #include "mainwin/ui/ResourcesWindow.h"
 
@@ -226,6 +227,16 @@ QWidget* ScreenHost::show(core::ScreenId id)
     } else if (screen) {
         screen->show();
     }
+    return screen;
+}
+
+QWidget* ScreenHost::showInFileTab(core::ScreenId id, int tab)
+{
+    m_main.BuildSubMenu(kFileGroup);
+    m_main.HighlightFileTab(tab);
+    m_main.setActiveFrmName(core::entryOf(id).window);
+    QWidget* screen = show(id);
+    QCoreApplication::processEvents();
     return screen;
 }
 

@@ -54,6 +54,7 @@ public:
     QWidget* load(core::ScreenId id) override;
     // Loads and shows a screen maximised in the client area, on top.
     QWidget* show(core::ScreenId id) override;
+    QWidget* showInFileTab(core::ScreenId id, int tab) override;
     QWidget* findOpen(core::ScreenId id) override;
     bool close(core::ScreenId id) override;
     bool run(core::ScreenId id) override;

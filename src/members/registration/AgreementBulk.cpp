@@ -305,6 +305,11 @@ AgreementReading ReadAgreementSheet(core::Database& db, const AgreementSheet& sh
 AgreementReading ListAgreementFolder(core::Database& db, const QString& folder, const Progress& progress)
 {
     AgreementReading reading;
+    // A folder that is missing holds nothing to do; one that cannot be read is refused.
+    if (platform::folderUnreadable(folder)) {
+        reading.message = u"선택한 폴더내 파일의 형식이 기준에 맞지 않습니다. "_s;
+        return reading;
+    }
     const QStringList files = platform::listFiles(folder, evidencePatterns());
     if (files.isEmpty()) {
         reading.message = kNothingToDo;

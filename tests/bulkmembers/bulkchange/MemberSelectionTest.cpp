@@ -121,7 +121,16 @@ TEST_F(MemberSelectionTest, ABranchOrAgencyLoginSelectsWithinItsOwnScope)
     EXPECT_EQ(keys(buildMemberSelection(t->session, with([](SearchFilters&) {})).selection), QList<qlonglong>{5});
     // The changer's UPDATE and the SMS recipients take the same condition.
     const MemberSelection agency = buildMemberSelection(t->session, with([](SearchFilters&) {})).selection;
-    EXPECT_TRUE(agency.updateSql(u"x = 1"_s).endsWith(agency.where.sql()));
+    // Run for real, the UPDATE changes the agency's own member alone.
+    const QString marker = u"scope-check"_s;
+    EXPECT_EQ(t->db.ExecuteSql(agency.updateSql(u"client_info6 = '"_s + marker + u"'"_s), agency.where.values), 1);
+    EXPECT_EQ(
+        t->db
+            .QueryValue(u"SELECT GROUP_CONCAT(member_inx + 0) FROM "_s + agency.table + u" WHERE client_info6 = ?"_s,
+                        {marker})
+            .toString(),
+        u"5"_s);
+    t->db.ExecuteSql(u"UPDATE "_s + agency.table + u" SET client_info6 = '' WHERE client_info6 = ?"_s, {marker});
     EXPECT_EQ(countRecipients(t->db, agency), 1);
 }
 

@@ -1,6 +1,7 @@
 #include "bulkpost/ui/BulkTargetScreen.h"
 
 #include "platform/ui/FlexGrid.h"
+#include "core/ui/ScreenRoles.h"
 #include "core/ui/WheelHook.h"
 #include "support/Find.h"
 #include "support/Peers.h"
@@ -24,6 +25,24 @@ using velto::test::find;
 
 namespace {
 
+// The withdrawal file screen as the road after bulk sales finds it.
+class FakeWithdrawalFiles final : public QWidget, public core::WithdrawalFilesRole
+{
+public:
+    QString go32_1() const override { return {}; }
+    QString go32_2() const override { return {}; }
+    QString go32_searchDay() const override { return {}; }
+    void setBulkSalesChoice(const QString&, const QString&, const QString&) override {}
+    QString pross_status() const override { return {}; }
+    void setProssStatus(const QString&) override {}
+    void ListdataLoad() override {}
+    void scrmenu_Click(int index) override { clicks << index; }
+    void pross_EB22() override {}
+    bool requestOffered() const override { return offered; }
+    bool offered = false;
+    QList<int> clicks;
+};
+
 // Records the screens a bulk screen leads to.
 class RecordingOpener final : public core::ScreenOpener
 {
@@ -34,7 +53,14 @@ public:
         shown << id;
         return nullptr;
     }
+    QWidget* showInFileTab(core::ScreenId id, int tab) override
+    {
+        fileTabs << std::pair{id, tab};
+        return id == core::ScreenId::WithdrawalRequests ? &files : nullptr;
+    }
     QList<core::ScreenId> shown;
+    QList<std::pair<core::ScreenId, int>> fileTabs;
+    FakeWithdrawalFiles files;
 };
 
 // Records when the panels over the grid come and go, with the step text span2 shows as it goes.
@@ -126,6 +152,25 @@ TEST_F(BulkTargetScreenTest, BulkSalesSearchRunAndTheResultsRoad)
                                        u" 결과화면으로 이동 하시겠습니까?"_s)
         << "ALLPAYMAIN is off";
     EXPECT_EQ(opener.shown, (QList<core::ScreenId>{core::ScreenId::BulkSales}));
+}
+
+// ALLPAYMAIN on: the road goes through the file menu's withdrawal tab, and a
+// file screen without candidates says so instead of opening the targets.
+TEST_F(BulkTargetScreenTest, BulkSalesLeadToTheWithdrawalFilesThroughTheirTab)
+{
+    f.t.session.ProgramOptions[3] = 1;
+    auto w = open(BulkKind::Sales);
+    find<QComboBox>(*w, u"cbo1_7"_s)->setCurrentIndex(1);
+    find<QPushButton>(*w, u"scrBTN_0"_s)->click();
+    f.t.messages.answerYes();
+    f.t.messages.answerYes();
+    find<QPushButton>(*w, u"scrBTN_1"_s)->click();
+    EXPECT_TRUE(f.t.messages.texts().contains(u"2026-04-30일자로 일괄매출(정상: 2 건/불능: 0 건) 을 완료 하였습니다."
+                                              u"\r\n\r\n 출금파일 생성화면으로 이동 하시겠습니까?"_s));
+    EXPECT_EQ(opener.fileTabs, (QList<std::pair<core::ScreenId, int>>{{core::ScreenId::WithdrawalRequests, 2}}));
+    EXPECT_TRUE(opener.shown.isEmpty());
+    EXPECT_EQ(f.t.messages.lastText(), u"출금신청대상이 없습니다."_s);
+    EXPECT_TRUE(opener.files.clicks.isEmpty()) << "no targets are opened";
 }
 
 TEST_F(BulkTargetScreenTest, BulkCollectionsPostAndLeadToTheirRuns)

@@ -224,6 +224,17 @@ TEST_F(CpayScreensTest, BuilderOpensWithLimitsListsSumsExcludesAndWritesTheFile)
     EXPECT_EQ(list->ListCount(), 2);
     EXPECT_TRUE(list->Selected(0));
 
+    // The file carried the waiting cancellation: with nothing ticked, nothing is asked for and no file is made.
+    EXPECT_EQ(find<QLabel>(w, u"viewdata_4"_s)->text(), u"0"_s);
+    find<QCheckBox>(w, u"Check1"_s)->setChecked(false);
+    w.Check1_Click();
+    EXPECT_EQ(find<QLabel>(w, u"spp5"_s)->text(), u"신청금액 : ( 0 원)  / 신청건수 : ( 0 건)"_s);
+    find<QDateEdit>(w, u"DT1"_s)->setDate(QDate(2024, 6, 17));
+    w.scrmenu_Click(0);
+    EXPECT_EQ(w.lastOutcome(), card::CpayOutcome::NoneSelected);
+    EXPECT_EQ(t.messages.lastText(), u"선택된 회원이 없습니다."_s);
+    EXPECT_EQ(seed.count(u"@C@.cdpay"_s), 2);
+
     // "이전화면" closes the screen; the card file list reloads.
     w.scrmenu_Click(2);
     EXPECT_EQ(host.files.reloads, 1);
@@ -301,6 +312,8 @@ TEST_F(CpayScreensTest, CardSalesPopupReturnsItsDatesOnlyAfterThePosting)
         EXPECT_EQ(popup.withdrawDate(), u"2024-06-13"_s);
         EXPECT_EQ(popup.monthDate(), u"2024-06-01"_s);
         EXPECT_EQ(seed.count(u"@C@.payadd WHERE add_usrnum = 1"_s), 1);
+        // The card popup names the card members, after the cut-off day.
+        EXPECT_EQ(t.messages.texts().value(0), u"13일 이전인 신용카드 회원에 대하여 일괄매출을 발생합니다."_s);
     }
     startScript({u"--answer"_s, u"updatevlx30.php="_s});
     kftcfiles::PopupEA21 failed(t.ctx, nullptr, nullptr, kftcfiles::SalesPopupFor::Card);

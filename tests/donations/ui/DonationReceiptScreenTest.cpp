@@ -130,6 +130,11 @@ TEST_F(DonationReceiptScreenTest, OpensWithItsDefaultsAndTheWelfareSwitch)
     EXPECT_EQ(find<QComboBox>(*screen, u"Combo2"_s)->currentText(),
               u"「소득세법」 제34조제3항에 따른 기부금 중 종교단체기부금"_s);
     EXPECT_EQ(label(u"rtnSearch1"_s), u"0 건 "_s);
+    // The run grid's design widths; 수금일자 widened to show a whole period.
+    QList<int> widths;
+    for (int c = 0; c < runs->Cols(); ++c)
+        widths << runs->ColWidth(c);
+    EXPECT_EQ(widths, (QList<int>{2700, 1400, 1200, 1200, 1200, 1600, 1800, 800, 800, 0}));
     EXPECT_TRUE(find<QCheckBox>(*screen, u"Check1_2"_s)->isChecked());
     EXPECT_TRUE(find<QRadioButton>(*screen, u"Option1_1"_s)->isChecked());
 
@@ -261,7 +266,8 @@ TEST_F(DonationReceiptScreenTest, RunsDonorViewsSearchAndDelete)
     EXPECT_EQ(donorNames(), QStringList{u"오닐"_s});
     button(u"btnClear_3"_s)->click(); // the print keeps the search
     ASSERT_EQ(prints.size(), 1);
-    EXPECT_TRUE(prints[0].first.endsWith(u"/web_velto/vb_login.php"_s));
+    // The web edition's own login page on its host, not the e-tax module's folder.
+    EXPECT_EQ(prints[0].first, s_peer->baseUrl() + u"/web_velto/vb_login.php"_s);
     const QByteArray printed = QByteArray("usepage=vb_law_print&rep_inx=") + run(newer).toLatin1()
                                + "&search_field=out%5Fcompany&search_text=ONeil";
     EXPECT_TRUE(prints[0].second.contains(printed));

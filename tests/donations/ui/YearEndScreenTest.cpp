@@ -107,6 +107,24 @@ TEST_F(YearEndScreenTest, MissingRunRowLeavesAnEmptyScreenThatCancelReloads)
     EXPECT_EQ(list(screen)->ListCount(), 2);
 }
 
+TEST_F(YearEndScreenTest, ALoadThatFailsSaysSoBeforeTheProgramEnds)
+{
+    tenDonors();
+    YearEndScreen screen(t.ctx);
+    screen.show();
+    screen.openRun(u"0000000031"_s);
+    ASSERT_EQ(list(screen)->ListCount(), 10);
+    const QString client = t.session.clientDatabase();
+    t.db.ExecuteSql(u"RENAME TABLE "_s + client + u".giftsubbill TO "_s + client + u".giftsubbill_gone"_s);
+    EXPECT_PROGRAM_ENDS(screen.scrmenu_Click(1));
+    t.db.ExecuteSql(u"RENAME TABLE "_s + client + u".giftsubbill_gone TO "_s + client + u".giftsubbill"_s);
+    const QStringList texts = t.messages.texts();
+    ASSERT_GE(texts.size(), 2);
+    EXPECT_TRUE(texts[texts.size() - 2].startsWith(u"데이타베이스 연결에 실패 하였습니다."_s));
+    EXPECT_EQ(texts.last(),
+              u"데이터 로드에 실패 하였습니다.(인터넷연결 상태를 확인하여 주십시오.)\r\n\r\n프로그램을 종료 합니다."_s);
+}
+
 TEST_F(YearEndScreenTest, MakeFileRefusesAndConfirmsTheTickedCount)
 {
     tenDonors();

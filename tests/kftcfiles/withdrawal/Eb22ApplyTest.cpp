@@ -28,7 +28,7 @@ TEST(Eb22Records, ReadingChecksTheFileAgainstItsRequest)
 {
     using F = WithdrawalFixture;
     const QByteArray h = F::header(u"EB221215"_s, u"261215"_s);
-    const Eb22Expect expect{u"EB221215"_s, u"261215"_s, F::org(), 3, {1, 2, 3}};
+    const Eb22Expect expect{u"EB221215"_s, u"261215"_s, F::org(), 3, {{1, 1000}, {2, 2000}, {3, 50000}}};
     struct Case
     {
         const char* what;
@@ -46,12 +46,22 @@ TEST(Eb22Records, ReadingChecksTheFileAgainstItsRequest)
          2,
          1,
          5000},
+        // A partial line carries what was withdrawn: the rest of its request failed.
         {"partly",
          joinRecords({h, F::data(1, 1000), F::data(2, 2000), F::data(3, 30000, u"P"_s), F::trailer(3)}),
          {},
          0,
          0,
-         30000},
+         20000},
+        {"partly and refused",
+         joinRecords(
+             {h, F::data(1, 1000), F::data(2, 2000, u"N"_s, u"0012"_s), F::data(3, 50000, u"P"_s), F::trailer(3)}),
+         {},
+         1,
+         1,
+         2000},
+        {"partly more than requested",
+         joinRecords({h, F::data(1, 1000), F::data(2, 2000), F::data(3, 50001, u"P"_s), F::trailer(3)}), kInvalid},
         {"truncated", joinRecords({h, F::data(1, 1000), F::data(2, 2000), F::data(3, 3000), F::trailer(3)}).chopped(10),
          kInvalid},
         {"no trailer", joinRecords({h, F::data(1, 1000), F::data(2, 2000), F::data(3, 3000)}), kInvalid},
@@ -155,7 +165,7 @@ TEST_F(Eb22ApplyTest, AGoodFileIsStagedAppliedAndItsFeesCounted)
               u"(1 건 성공, 0 건 실패)"_s);
     EXPECT_EQ(f.text(u"SELECT CONCAT_WS('/', pross_stat, rtnok_money, rtnfalse_money, ok_commission, false_commission) "
                      u"FROM @C.ea21 WHERE filename = 'EB21261215'"_s),
-              u"1/2477000/23000/99200/300"_s);
+              u"1/2473000/27000/99200/300"_s);
     EXPECT_EQ(f.count(u"SELECT COUNT(*) FROM @C.file_ea21_run"_s), 250);
     EXPECT_EQ(f.count(u"SELECT div_amount FROM @C.file_ea21_run WHERE seq_num = 30"_s), 3000);
     EXPECT_EQ(f.count(u"SELECT COUNT(*) FROM @C.member_user WHERE cms_status = '8'"_s), 2);

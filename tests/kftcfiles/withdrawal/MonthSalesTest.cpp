@@ -260,6 +260,7 @@ TEST_F(MonthSalesTest, TheCardRunBillsCardMembersUpToTheCutOff)
     EXPECT_EQ(staged(1), (QStringList{u"4:NULL::매출예정액 오류 / :1"_s, u"1:30000:회비::0"_s, u"1:20000:교재::0"_s}));
     EXPECT_EQ(f.text(u"SELECT prostxt FROM @C.pross_log WHERE prosnum = 12"_s),
               u"자동일괄매출 26-12-20일 이전인 회원을 2026-12-17 파일 생성"_s);
+    EXPECT_EQ(f.t.messages.texts().value(0), u"20일 이전인 신용카드 회원에 대하여 일괄매출을 발생합니다."_s);
 
     // The server's failure is the run's: the staged rows stay, the popup hands nothing over.
     startPeer({u"--answer"_s, u"updatevlx30.php=status500"_s});

@@ -83,6 +83,9 @@ TEST_F(WithdrawalTargetsTest, ClaimKindsAndTargetsShapeTheList)
         EXPECT_EQ(summary(load), c.rows) << c.target << "/" << c.kind;
     }
 
+    // The company title "dorn" reaches the row full-width in its own case.
+    EXPECT_EQ(freLoad(f.t.db, options(0, 2)).rows.value(0).cell(TcPassbook), u"ｄｏｒｎ"_s);
+
     // The per-withdrawal limit caps an amount; without the month split this month's sales go.
     TargetOptions capped = options(0, 2);
     capped.perWithdrawalLimit = 12000;

@@ -293,6 +293,21 @@ TEST_F(MainWindowTest, APendingResultFileOpensTheFilePanelAndPendingFiles)
     EXPECT_EQ(open().activeFrmName(), u"frmDoc20"_s);
 }
 
+// Another screen's road to a file screen (bulk sales to the withdrawal files)
+// builds the file menu and lights the file tab as the file menu does.
+TEST_F(MainWindowTest, AFileScreenReachedFromAnotherScreenBuildsTheFileMenu)
+{
+    MainWindow& w = open();
+    ASSERT_EQ(s.MenuGroup, 1);
+    EXPECT_NE(w.screens()->showInFileTab(core::ScreenId::WithdrawalRequests, 2), nullptr);
+    EXPECT_EQ(s.MenuGroup, 2);
+    EXPECT_FALSE(w.leftPanel()->filePanel()->isHidden());
+    EXPECT_TRUE(lit(fileButton(2)));
+    EXPECT_FALSE(lit(fileButton(0)));
+    EXPECT_EQ(w.activeFrmName(), u"frmDoc32"_s);
+    EXPECT_EQ(screens(), (QStringList{u"frmDoc20"_s, u"frmDoc32"_s}));
+}
+
 TEST_F(MainWindowTest, OneChildScreenAtATime)
 {
     MainWindow& w = open();

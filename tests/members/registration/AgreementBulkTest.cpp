@@ -313,6 +313,9 @@ TEST_F(AgreementBulkTest, FolderPairsFilesAndMembersInOrder)
     t.runScript(u"UPDATE "_s + db + u".member_user SET cms_agree_status = '1'"_s);
     EXPECT_EQ(ListAgreementFolder(t.db, files).message, u"처리가능한 데이타가 없습니다."_s);
     EXPECT_EQ(ListAgreementFolder(t.db, joinPath(files, u"none"_s)).message, u"처리가능한 데이타가 없습니다."_s);
+    // A path that is no folder cannot be listed: refused, not taken for an empty folder.
+    EXPECT_EQ(ListAgreementFolder(t.db, file(u"f.jpg"_s, 10)).message,
+              u"선택한 폴더내 파일의 형식이 기준에 맞지 않습니다. "_s);
 }
 
 TEST(AgreementKindEditor, ChoicesFollowTheExtensionGroup)

@@ -196,6 +196,7 @@ TEST(PrintProgramTest, ErrorsAreShownAndEndTheProgramWithAFailure)
     const QString folder = test::tempFolder();
     test::writeFile(folder + u"/bad.prn"_s, "Some other file\r\n");
     test::writeFile(folder + u"/card.prn"_s, "DORNSystem Print File\r\nX\r\n\r\n\r\n");
+    test::writeFile(folder + u"/unix.prn"_s, "DORNSystem Print File\nX\n\n\n");
     struct Case
     {
         QStringList args;
@@ -209,6 +210,9 @@ TEST(PrintProgramTest, ErrorsAreShownAndEndTheProgramWithAFailure)
         {{u"DORNSystem6"_s, u"--file"_s, folder + u"/bad.prn"_s, u"--pdf"_s, folder + u"/x.pdf"_s},
          1,
          u"인쇄 파일의 첫 줄이 \"DORNSystem Print File\"이 아닙니다. 인쇄할 수 없습니다."_s},
+        {{u"DORNSystem6"_s, u"--file"_s, folder + u"/unix.prn"_s, u"--pdf"_s, folder + u"/x.pdf"_s},
+         1,
+         u"인쇄 파일의 1번째 줄이 CR LF로 끝나지 않습니다. 인쇄할 수 없습니다."_s},
         {{u"DORNSystem1"_s, u"--file"_s, folder + u"/card.prn"_s, u"--pdf"_s, folder + u"/x.pdf"_s},
          2,
          u"인쇄 양식 번호가 올바르지 않습니다: DORNSystem1"_s},

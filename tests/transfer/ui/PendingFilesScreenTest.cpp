@@ -43,6 +43,7 @@ struct FakeWithdrawal final : QWidget, core::WithdrawalFilesRole, core::Registra
     void ListdataLoad() override {}
     void scrmenu_Click(int) override {}
     void pross_EB22() override { ++eb22; }
+    bool requestOffered() const override { return true; }
     void pross_EB14() override { ++eb14; }
     int eb22 = 0;
     int eb14 = 0;

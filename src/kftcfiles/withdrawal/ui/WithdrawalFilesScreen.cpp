@@ -164,6 +164,11 @@ void WithdrawalFilesScreen::resultFilterChosen(int filter)
         ListEb21Detail(row);
 }
 
+bool WithdrawalFilesScreen::requestOffered() const
+{
+    return m_ui.menu[0]->isEnabled();
+}
+
 void WithdrawalFilesScreen::scrmenu_Click(int index)
 {
     m_prossStatus.clear();

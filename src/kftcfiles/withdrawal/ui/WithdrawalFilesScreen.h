@@ -45,6 +45,7 @@ public:
 
     void ListdataLoad() override;
     void scrmenu_Click(int index) override;
+    bool requestOffered() const override;
     void pross_EB22() override;
     void ListEb21Detail(int row);
 

@@ -43,6 +43,7 @@ struct FakeFiles final : QWidget, core::WithdrawalFilesRole
     void ListdataLoad() override {}
     void scrmenu_Click(int) override {}
     void pross_EB22() override {}
+    bool requestOffered() const override { return true; }
     QString m_1, m_2, m_day, m_status;
 };
 

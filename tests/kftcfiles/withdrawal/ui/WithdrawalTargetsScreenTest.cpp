@@ -40,6 +40,7 @@ struct FakeFiles final : QWidget, core::WithdrawalFilesRole
     void ListdataLoad() override { ++reloads; }
     void scrmenu_Click(int) override {}
     void pross_EB22() override {}
+    bool requestOffered() const override { return true; }
 
     QString withdrawDate = u"2026-12-16"_s;
     QString transferMonth = u"2026-12-20"_s;

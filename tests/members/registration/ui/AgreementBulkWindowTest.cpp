@@ -13,6 +13,7 @@
 
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -177,6 +178,14 @@ TEST_F(AgreementBulkWindowTest, NoIsNothingAndAnEmptyFolderSaysSo)
 
     listFolder();
     EXPECT_EQ(t.messages.lastText(), u"처리가능한 데이타가 없습니다."_s);
+    EXPECT_EQ(grid->Cols(), 7);
+
+    // A folder that cannot be opened (here a loop of links) is no empty folder.
+    ASSERT_TRUE(QFile::link(joinPath(files, u"b"_s), joinPath(files, u"a"_s)));
+    ASSERT_TRUE(QFile::link(joinPath(files, u"a"_s), joinPath(files, u"b"_s)));
+    files = joinPath(files, u"a"_s);
+    listFolder();
+    EXPECT_EQ(t.messages.lastText(), u"선택한 폴더내 파일의 형식이 기준에 맞지 않습니다. "_s);
     EXPECT_EQ(grid->Cols(), 7);
 }
 
