@@ -19,10 +19,10 @@
 #include "mainwin/ui/MainWindow.h"
 #include "mainwin/ui/ScreenHost.h"
 #include "app/CompositionRoot.h"
-#include "support/DemoData.h"
 #include "support/Files.h"
 #include "support/TestDatabase.h"
 #include "support/TestEnvironment.h"
+#include "ScreenWalk.h"
 #include "documents/Bills.h"
 #include "print/HandOffFile.h"
 
@@ -100,23 +100,12 @@ const QList<std::pair<QString, QString>>& guardedTables()
     return all;
 }
 
-// Captions of the buttons that do a screen's work.
-bool isWorkCaption(const QString& caption)
-{
-    static const QStringList words = {u"조회"_s, u"검색"_s, u"저장"_s, u"적용"_s, u"등록"_s, u"엑셀"_s, u"출력"_s,
-                                      u"인쇄"_s, u"생성"_s, u"변환"_s, u"확인"_s, u"삭제"_s, u"제거"_s};
-    for (const QString& w : words) {
-        if (caption.contains(w))
-            return true;
-    }
-    return false;
-}
-
 QList<QAbstractButton*> mainActionsOf(QWidget* screen)
 {
     QList<QAbstractButton*> out;
     for (QAbstractButton* b : screen->findChildren<QAbstractButton*>()) {
-        if (qobject_cast<QPushButton*>(b) && b->isVisibleTo(screen) && isWorkCaption(b->text().simplified()))
+        if (qobject_cast<QPushButton*>(b) && b->isVisibleTo(screen)
+            && test::isWorkCaption(b->text().simplified(), {u"삭제"_s, u"제거"_s}))
             out.append(b);
     }
     return out;
@@ -160,12 +149,7 @@ protected:
         client = u"kelt_"_s + n;
         company = t.session.CompanyIndex;
         login = u"demo"_s + n;
-        test::loadDemoCompany(t, n, login);
-        t.session.ProgramVersion = u"26121701"_s;
-        t.session.Connection = &t.db;
-        t.session.BackupFolder = platform::joinPath(platform::dataRoot(t.install), u"fileback"_s);
-        t.runScript(u"SET timestamp = UNIX_TIMESTAMP('2026-12-17 09:00:00')"_s);
-        t.clock.set(QDateTime(QDate(2026, 12, 17), QTime(9, 0)));
+        test::prepareDemoWalk(t, n, login);
         seedOrganisation();
         seedRows(other, true);
         seedRows(client, false);
@@ -173,15 +157,7 @@ protected:
         // The user answers Yes, saves where the test says and opens nothing.
         t.messages.answerEveryOtherPrompt(platform::Answer::Yes);
         m_saves = test::tempFolder();
-        t.fileDialogs.answerEveryOther([this](const test::ScriptedFileDialog::Request& r) -> QString {
-            if (r.kind == test::ScriptedFileDialog::Kind::Save) {
-                QString name = QFileInfo(r.fileName).fileName();
-                if (name.isEmpty())
-                    name = u"saved.txt"_s;
-                return platform::joinPath(m_saves, QString::number(++m_saveCount) + u"-"_s + name);
-            }
-            return r.kind == test::ScriptedFileDialog::Kind::Folder ? m_saves : QString();
-        });
+        test::saveDialogsInto(t, m_saves, m_saveCount);
         t.programEnd.addCleanup([this] { m_ended = true; });
         // A window shown modally by a main action is closed as its user's Cancel would.
         m_closer.setInterval(10);
@@ -202,12 +178,9 @@ protected:
         m_main.reset();
         if (!t.connected())
             return;
-        t.db.ExecuteSql(u"DELETE FROM dornsystem.admin_company WHERE inx = ?"_s, {company});
         t.db.ExecuteSql(u"DELETE FROM dornsystem.company_branch WHERE perinx IN (?, ?)"_s, {company, otherCompany});
         t.db.ExecuteSql(u"DELETE FROM dornsystem.company_agency WHERE rootinx IN (?, ?)"_s, {company, otherCompany});
-        t.db.ExecuteSql(u"DELETE FROM dornsystem.saveip WHERE login_db = ?"_s, {n});
-        t.db.ExecuteSql(u"DELETE FROM bizclient.BIZ_MSG WHERE CINFO = ?"_s, {n});
-        t.runScript(u"SET timestamp = DEFAULT"_s);
+        test::removeDemoWalk(t, n);
     }
 
     // Branches 1 and 2 and agencies 1 (branch 1), 2 (branch 2) and 3 (head
@@ -360,7 +333,7 @@ protected:
             id = u"sa1x"_s + QString::number(company);
         if (l.kind == Kind::Branch || l.kind == Kind::Agency)
             password = u"scope1234"_s;
-        ASSERT_EQ(session::CheckLogin(t.db, id, password, &noAddress), session::SignedIn);
+        ASSERT_EQ(session::CheckLogin(t.db, id, password, &test::noPublicAddress), session::SignedIn);
         if (l.kind == Kind::AgencyUnderHeadOffice) {
             // The sign-in refuses an agency without a branch; the session such a
             // login would hold is set as it stands after the refusal, with its agency.
@@ -378,18 +351,6 @@ protected:
         if (qEnvironmentVariableIsSet("VELTO_WALK_SQL"))
             t.db.setStatementObserver(
                 [](const QString& sql) { std::fprintf(stderr, "  sql: %s\n", qPrintable(sql.left(400))); });
-    }
-
-    static shared::ServerAnswer noAddress(const QString&) { return {true, 200, u"192.0.2.1"_s, {}}; }
-
-    void press(QAbstractButton* button)
-    {
-        try {
-            button->click();
-        } catch (const platform::ProgramEnded&) {
-            // Recorded by the clean-up.
-        }
-        QCoreApplication::processEvents();
     }
 
     // A marked row listed in a window is a leak of the screen being walked.
@@ -474,7 +435,7 @@ protected:
                 std::fprintf(stderr, "%s: %s '%s'\n", qPrintable(e.window), qPrintable(b->objectName()),
                              qPrintable(b->text().simplified()));
             const qsizetype told = t.messages.entries().size();
-            press(alive);
+            test::pressButton(alive);
             if (qEnvironmentVariableIsSet("VELTO_WALK_DESCRIBE")) {
                 for (const auto& m : t.messages.entries().mid(told))
                     std::fprintf(stderr, "  told: %s\n", qPrintable(m.text.left(80)));
