@@ -2,6 +2,7 @@
 
 #include "core/Database.h"
 #include "core/SessionState.h"
+#include "shared/LoginScope.h"
 #include "shared/ServerScript.h"
 
 using namespace Qt::StringLiterals;
@@ -13,6 +14,26 @@ namespace {
 QString billTable(core::Database& db)
 {
     return db.session().clientDatabase() + u".cashrender"_s;
+}
+
+// A branch or agency login reaches the bills of its own members only (cr0 is
+// the member); outside asks for the other bills instead.
+shared::ScopeTerms billScope(core::Database& db, bool outside = false)
+{
+    const core::SessionState& s = db.session();
+    shared::ScopeTerms members = shared::loginScopeTerms(s, u"m."_s);
+    if (members.sql.isEmpty())
+        return members;
+    members.sql = (outside ? u" AND NOT EXISTS (SELECT 1 FROM "_s : u" AND EXISTS (SELECT 1 FROM "_s)
+                  + s.clientDatabase() + u".member_user m WHERE m.member_inx = cr0"_s + members.sql + u')';
+    return members;
+}
+
+// values, then the scope's values.
+core::SqlValues scoped(core::SqlValues values, const shared::ScopeTerms& scope)
+{
+    values.append(scope.values);
+    return values;
 }
 
 QString monthText(const QDate& date)
@@ -78,9 +99,11 @@ MonthRange openingMonths(const QDate& serverToday)
 
 qint64 countBillBatches(core::Database& db, const MonthRange& months)
 {
+    const shared::ScopeTerms scope = billScope(db);
     return db
-        .QueryValue(u"SELECT COUNT(DISTINCT crdate) FROM "_s + billTable(db) + u" WHERE cryymm BETWEEN ? AND ?"_s,
-                    {monthText(months.from), monthText(months.to)})
+        .QueryValue(u"SELECT COUNT(DISTINCT crdate) FROM "_s + billTable(db) + u" WHERE cryymm BETWEEN ? AND ?"_s
+                        + scope.sql,
+                    scoped({monthText(months.from), monthText(months.to)}, scope))
         .toLongLong();
 }
 
@@ -101,10 +124,12 @@ channels::Listing ListBillDates(core::Database& db, const MonthRange& months)
 {
     channels::Listing list;
     list.columns = batchColumns();
+    const shared::ScopeTerms scope = billScope(db);
     db.OpenRecordset(u"SELECT MAX(cryymm), crdate, FORMAT(COUNT(*), 0), "
                      u"CONCAT(FORMAT(SUM(mailcnt > 0), 0), ' 건'), FORMAT(SUM(cr5), 0), '' FROM "_s
-                         + billTable(db) + u" WHERE cryymm BETWEEN ? AND ? GROUP BY crdate ORDER BY crdate DESC"_s,
-                     {monthText(months.from), monthText(months.to)}, list.rs);
+                         + billTable(db) + u" WHERE cryymm BETWEEN ? AND ?"_s + scope.sql
+                         + u" GROUP BY crdate ORDER BY crdate DESC"_s,
+                     scoped({monthText(months.from), monthText(months.to)}, scope), list.rs);
     return list;
 }
 
@@ -114,10 +139,11 @@ channels::Listing ListBillsOfDate(core::Database& db, const QString& creationSta
     list.columns = billColumns();
     if (creationStamp.isEmpty())
         return list;
+    const shared::ScopeTerms scope = billScope(db);
     db.OpenRecordset(u"SELECT LPAD(crinx, 10, '0'), cryymm, crdate, cr1, cr2, cr3, FORMAT(cr4, 0), FORMAT(cr5, 0), "
                      u"CONCAT(mailcnt, ' 회'), cr9 FROM "_s
-                         + billTable(db) + u" WHERE crdate = ? ORDER BY crinx DESC"_s,
-                     {creationStamp}, list.rs);
+                         + billTable(db) + u" WHERE crdate = ?"_s + scope.sql + u" ORDER BY crinx DESC"_s,
+                     scoped({creationStamp}, scope), list.rs);
     return list;
 }
 
@@ -136,17 +162,35 @@ QString noBillLayoutText()
 
 qint64 billMailCount(core::Database& db, const QString& billNumber)
 {
-    return db.QueryValue(u"SELECT mailcnt FROM "_s + billTable(db) + u" WHERE crinx = ?"_s, {billNumber}).toLongLong();
+    const shared::ScopeTerms scope = billScope(db);
+    return db
+        .QueryValue(u"SELECT mailcnt FROM "_s + billTable(db) + u" WHERE crinx = ?"_s + scope.sql,
+                    scoped({billNumber}, scope))
+        .toLongLong();
+}
+
+bool batchHoldsOthersBills(core::Database& db, const QString& creationStamp)
+{
+    const shared::ScopeTerms outside = billScope(db, true);
+    if (outside.sql.isEmpty())
+        return false;
+    return db.QueryValue(u"SELECT COUNT(*) FROM "_s + billTable(db) + u" WHERE crdate = ?"_s + outside.sql,
+                         scoped({creationStamp}, outside))
+               .toLongLong()
+           > 0;
 }
 
 void deleteBillsOfDate(core::Database& db, const QString& creationStamp)
 {
-    db.ExecuteSql(u"DELETE FROM "_s + billTable(db) + u" WHERE crdate = ?"_s, {creationStamp});
+    const shared::ScopeTerms scope = billScope(db);
+    db.ExecuteSql(u"DELETE FROM "_s + billTable(db) + u" WHERE crdate = ?"_s + scope.sql,
+                  scoped({creationStamp}, scope));
 }
 
 void deleteBill(core::Database& db, const QString& billNumber)
 {
-    db.ExecuteSql(u"DELETE FROM "_s + billTable(db) + u" WHERE crinx = ?"_s, {billNumber});
+    const shared::ScopeTerms scope = billScope(db);
+    db.ExecuteSql(u"DELETE FROM "_s + billTable(db) + u" WHERE crinx = ?"_s + scope.sql, scoped({billNumber}, scope));
 }
 
 MailNotice batchMailNotice(int billsListed, const shared::ServerAnswer& answer)

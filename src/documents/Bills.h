@@ -42,6 +42,9 @@ inline constexpr int kBillNumber = 0;
 inline constexpr int kBillName = 3;
 inline constexpr int kBillMail = 9;
 
+// A branch or agency login lists, counts, mails and deletes the bills of its
+// own members only: the batches below are made of those.
+
 // The number of creation batches whose issue month lies in the range (both
 // months included; only year and month count).
 qint64 countBillBatches(core::Database& db, const MonthRange& months);
@@ -60,6 +63,11 @@ QString noBillLayoutText();
 
 // How often the bill was mailed (mailcnt); 0 for a bill that is gone.
 qint64 billMailCount(core::Database& db, const QString& billNumber);
+
+// A batch that holds bills of members outside a branch or agency login's
+// scope: the batch mail script would mail those too, so the login mails its
+// own bills one by one. Never for the head office.
+bool batchHoldsOthersBills(core::Database& db, const QString& creationStamp);
 
 void deleteBillsOfDate(core::Database& db, const QString& creationStamp);
 void deleteBill(core::Database& db, const QString& billNumber);

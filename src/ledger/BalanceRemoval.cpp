@@ -1,6 +1,7 @@
 #include "ledger/BalanceRemoval.h"
 
 #include "core/SessionState.h"
+#include "shared/LoginScope.h"
 #include "export/MemberColumns.h"
 
 using namespace Qt::StringLiterals;
@@ -65,11 +66,18 @@ void removeScheduledAmounts(core::Database& db, const MemberFilter& filter, cons
         return;
     const core::SessionState& s = db.session();
     const QString items = s.clientDatabase() + u".user_item"_s;
+    // A branch or agency login brings only its own members' items into shape.
+    const shared::ScopeTerms scope = shared::loginScopeTerms(s, u"m."_s);
+    const QString scopedItems =
+        scope.sql.isEmpty()
+            ? items
+            : items + u" i JOIN "_s + members(s) + u" m ON m.member_inx = i.ui_perinx WHERE 1 = 1"_s + scope.sql;
     core::Transaction tx(db);
     if (oneItemPerMember) {
         db.ExecuteSql(u"DELETE FROM "_s + items
-                      + u" WHERE ui_perinx IN (SELECT ui_perinx FROM (SELECT ui_perinx FROM "_s + items
-                      + u" GROUP BY ui_perinx HAVING COUNT(*) > 1) several)"_s);
+                          + u" WHERE ui_perinx IN (SELECT ui_perinx FROM (SELECT ui_perinx FROM "_s + scopedItems
+                          + u" GROUP BY ui_perinx HAVING COUNT(*) > 1) several)"_s,
+                      scope.values);
     }
     // Key '1' names the first alternative text, '2' the second...; '0' and any
     // other the account title. An empty text may travel as NULL; a name never is.
@@ -85,10 +93,12 @@ void removeScheduledAmounts(core::Database& db, const MemberFilter& filter, cons
     }
     title = u"IFNULL("_s + title + u", '')"_s;
     values << (passbookTitles.isEmpty() ? QString() : passbookTitles[0]);
+    values.append(scope.values);
     db.ExecuteSql(u"INSERT INTO "_s + items
                       + u" (ui_perinx, ui_name, ui_pay, ui_cnt, ui_payment, ui_stan) SELECT m.member_inx, "_s + title
                       + u", IFNULL(m.pay_monthdefault, 0), 1, IFNULL(m.pay_monthdefault, 0), '' FROM "_s + members(s)
-                      + u" m WHERE NOT EXISTS (SELECT 1 FROM "_s + items + u" i WHERE i.ui_perinx = m.member_inx)"_s,
+                      + u" m WHERE NOT EXISTS (SELECT 1 FROM "_s + items + u" i WHERE i.ui_perinx = m.member_inx)"_s
+                      + scope.sql,
                   values);
     logEachMember(db, filter, u"매출예정액 "_s, u"IFNULL(pay_monthdefault, 0)"_s, u"원을 0원으로 변경"_s);
     // The items first: a filter on the scheduled amount itself must still find them.

@@ -27,7 +27,8 @@ void removeReceivables(core::Database& db, const MemberFilter& filter);
 QStringList readPassbookTitles(core::Database& db);
 
 // Sets the scheduled amounts of the filter's members and their items to 0,
-// after bringing the items of the whole client into shape: with
+// after bringing the items of the login's members (the whole client's for the
+// head office) into shape: with
 // oneItemPerMember (items not used) members with several item rows lose them,
 // and every member without an item row gets one named by its passbook text and
 // priced at its scheduled amount. Five statements in one transaction at most;

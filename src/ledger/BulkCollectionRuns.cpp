@@ -2,6 +2,7 @@
 
 #include "core/Database.h"
 #include "core/SessionState.h"
+#include "shared/LoginScope.h"
 #include "ledger/Amounts.h"
 
 using namespace Qt::StringLiterals;
@@ -34,15 +35,12 @@ Scope scopeOf(const core::SessionState& s, const RunBook& book)
 {
     Scope scope;
     scope.from = table(s, book.table) + u" p"_s;
-    if (s.BranchIndex == 0)
+    if (!shared::isScopedLogin(s))
         return scope;
     scope.from += u" JOIN "_s + table(s, u"member_user"_s) + u" m ON m.member_inx = p.add_usrnum"_s;
-    scope.where = u" AND m.branch_inx = ?"_s;
-    scope.values.append(s.BranchIndex);
-    if (s.AgencyIndex > 0) {
-        scope.where += u" AND m.agency_inx = ?"_s;
-        scope.values.append(s.AgencyIndex);
-    }
+    const shared::ScopeTerms terms = shared::loginScopeTerms(s, u"m."_s);
+    scope.where = terms.sql;
+    scope.values = terms.values;
     return scope;
 }
 
@@ -111,7 +109,7 @@ void loadRunDetail(core::Database& db, int64_t runKey, RunResultFilter filter, c
 {
     const core::SessionState& s = db.session();
     Scope scope = scopeOf(s, book);
-    if (s.BranchIndex == 0)
+    if (!shared::isScopedLogin(s))
         scope.from += u" LEFT JOIN "_s + table(s, u"member_user"_s) + u" m ON m.member_inx = p.add_usrnum"_s;
     QString result;
     if (filter == RunResultFilter::Collected)
@@ -142,12 +140,11 @@ QList<GridColumn> runDetailColumns(const RunBook& book)
 
 bool runHasNothingCollected(core::Database& db, int64_t runKey, const RunBook& book)
 {
-    const Scope scope = scopeOf(db.session(), book);
-    core::SqlValues values{qlonglong(runKey)};
-    values.append(scope.values);
-    return db.QueryValue(u"SELECT COUNT(*) FROM "_s + scope.from + u" WHERE p.add_runkey = ? AND p.add_errcode <> '1'"_s
-                             + scope.where,
-                         values)
+    // Every row of the run counts, whoever's member it is: a branch sees no
+    // delete button once another branch's row was collected.
+    return db.QueryValue(u"SELECT COUNT(*) FROM "_s + table(db.session(), book.table)
+                             + u" WHERE add_runkey = ? AND add_errcode <> '1'"_s,
+                         {qlonglong(runKey)})
                .toLongLong()
            == 0;
 }

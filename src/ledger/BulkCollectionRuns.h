@@ -49,7 +49,7 @@ void loadRunDetail(core::Database& db, int64_t runKey, RunResultFilter filter, c
                    const RunBook& book = collectionRuns());
 QList<core::GridColumn> runDetailColumns(const RunBook& book = collectionRuns());
 
-// A run whose record may be deleted: none of its rows in the login's scope was collected.
+// A run whose record may be deleted: none of its rows was collected, any login's member's included.
 bool runHasNothingCollected(core::Database& db, int64_t runKey, const RunBook& book = collectionRuns());
 // Deletes the run's failed rows in the login's scope; answers how many went.
 int64_t deleteRunRecord(core::Database& db, int64_t runKey, const RunBook& book = collectionRuns());

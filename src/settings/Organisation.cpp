@@ -3,6 +3,7 @@
 #include "core/Database.h"
 #include "core/Recordset.h"
 #include "core/SessionState.h"
+#include "shared/LoginScope.h"
 
 using namespace Qt::StringLiterals;
 
@@ -40,7 +41,8 @@ void loadBranches(core::Database& db, core::Recordset& rs)
     const core::SessionState& s = db.session();
     QString sql = selectColumns(u"brinx"_s) + u" FROM dornsystem.company_branch WHERE perinx = ?"_s;
     core::SqlValues values{s.CompanyIndex};
-    if (s.BranchIndex > 0) {
+    // An agency directly under the head office (branch 0) is held to branch 0: no branch row.
+    if (shared::isScopedLogin(s)) {
         sql += u" AND brinx = ?"_s;
         values << s.BranchIndex;
     }

@@ -19,7 +19,8 @@ namespace velto::settings {
 QList<core::GridColumn> organisationColumns();
 
 // The branches a login sees: all of its company's for a head office, its own
-// branch for a branch or agency login. No order is asked for.
+// branch for a branch or agency login, none for an agency directly under the
+// head office. No order is asked for.
 void loadBranches(core::Database& db, core::Recordset& rs);
 
 // The agencies of one branch (its 관리코드); an agency login sees only itself.

@@ -2,6 +2,7 @@
 
 #include "core/Database.h"
 #include "core/SessionState.h"
+#include "shared/LoginScope.h"
 
 using namespace Qt::StringLiterals;
 
@@ -20,13 +21,20 @@ QString itemNameProblem(const QString& text)
     return {};
 }
 
-core::Result<QString> SaveItemName(core::Database& db, const QString& payInx, const QString& text)
+core::Result<QString> SaveItemName(core::Database& db, const QString& payInx, const QString& memberKey,
+                                   const QString& text)
 {
     const core::Result<QString> client = db.session().requireClientDatabase();
     if (!client)
         return core::Failure{client.error()};
     const QString name = text.trimmed();
-    db.ExecuteSql(u"UPDATE "_s + *client + u".pay_pross SET item_name = ? WHERE pay_inx = ?"_s, {name, payInx});
+    const ScopeTerms scope = loginScopeTerms(db.session(), u"m."_s);
+    QString sql = u"UPDATE "_s + *client + u".pay_pross p"_s;
+    if (!scope.sql.isEmpty())
+        sql += u" JOIN "_s + *client + u".member_user m ON m.member_inx = p.userlink_inx"_s;
+    core::SqlValues values{name, payInx, memberKey};
+    values.append(scope.values);
+    db.ExecuteSql(sql + u" SET p.item_name = ? WHERE p.pay_inx = ? AND p.userlink_inx = ?"_s + scope.sql, values);
     return name;
 }
 

@@ -24,8 +24,11 @@ QString itemNameProblem(const QString& text);
 
 // Stores the trimmed text as the item name of the posting payInx of the
 // client's ledger and answers that text. An empty text stores an empty name.
-// Without a usable client nothing is run and the failure is answered.
-core::Result<QString> SaveItemName(core::Database& db, const QString& payInx, const QString& text);
+// Only a posting of the member memberKey changes, and for a branch or agency
+// login only when that member is its own. Without a usable client nothing is
+// run and the failure is answered.
+core::Result<QString> SaveItemName(core::Database& db, const QString& payInx, const QString& memberKey,
+                                   const QString& text);
 
 // The four bill lines (bill name, two message lines, notice) shown when the
 // client has stored none yet.

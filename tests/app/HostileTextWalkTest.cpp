@@ -21,11 +21,11 @@
 #include "mainwin/ui/MainWindow.h"
 #include "mainwin/ui/ScreenHost.h"
 #include "app/CompositionRoot.h"
-#include "support/DemoData.h"
 #include "support/Files.h"
 #include "support/NumberValues.h"
 #include "support/TestDatabase.h"
 #include "support/TestEnvironment.h"
+#include "ScreenWalk.h"
 #include "members/registration/RegistrationCheck.h"
 #include "members/search/ItemRows.h"
 #include "print/HandOffFile.h"
@@ -129,18 +129,6 @@ const QHash<QString, QStringList>& mainActionButtons()
     return table;
 }
 
-// Captions of the buttons that do a screen's work when the table names none.
-bool isWorkCaption(const QString& caption)
-{
-    static const QStringList words = {u"조회"_s, u"검색"_s, u"저장"_s, u"적용"_s, u"등록"_s, u"엑셀"_s,
-                                      u"출력"_s, u"인쇄"_s, u"생성"_s, u"변환"_s, u"확인"_s};
-    for (const QString& w : words) {
-        if (caption.contains(w))
-            return true;
-    }
-    return false;
-}
-
 QList<QAbstractButton*> mainActionsOf(QWidget* screen, const QString& window)
 {
     QList<QAbstractButton*> out;
@@ -153,7 +141,7 @@ QList<QAbstractButton*> mainActionsOf(QWidget* screen, const QString& window)
         return out;
     }
     for (QAbstractButton* b : screen->findChildren<QAbstractButton*>()) {
-        if (qobject_cast<QPushButton*>(b) && isWorkCaption(b->text().simplified()))
+        if (qobject_cast<QPushButton*>(b) && test::isWorkCaption(b->text().simplified()))
             out.append(b);
     }
     return out;
@@ -359,35 +347,16 @@ protected:
         t.install.operatorRegisterDatabases = reg;
         n = t.createClientDatabase();
         login = u"demo"_s + n;
-        test::loadDemoCompany(t, n, login);
-        t.session.ProgramVersion = u"26121701"_s;
-        t.session.Connection = &t.db;
-        t.session.BackupFolder = platform::joinPath(platform::dataRoot(t.install), u"fileback"_s);
-        t.runScript(u"SET timestamp = UNIX_TIMESTAMP('2026-12-17 09:00:00')"_s);
-        t.clock.set(QDateTime(QDate(2026, 12, 17), QTime(9, 0)));
+        test::prepareDemoWalk(t, n, login);
 
         // The user answers Yes, saves where the test says and opens nothing.
         t.messages.answerEveryOtherPrompt(platform::Answer::Yes);
         m_saves = test::tempFolder();
-        t.fileDialogs.answerEveryOther([this](const test::ScriptedFileDialog::Request& r) -> QString {
-            switch (r.kind) {
-            case test::ScriptedFileDialog::Kind::Save: {
-                QString name = QFileInfo(r.fileName).fileName();
-                if (name.isEmpty())
-                    name = u"saved.txt"_s;
-                return platform::joinPath(m_saves, QString::number(++m_saveCount) + u"-"_s + name);
-            }
-            case test::ScriptedFileDialog::Kind::Open:
-                return {};
-            case test::ScriptedFileDialog::Kind::Folder:
-                return m_saves;
-            }
-            return {};
-        });
+        test::saveDialogsInto(t, m_saves, m_saveCount);
         t.programEnd.addCleanup([this] { m_ended = true; });
         qApp->installEventFilter(&m_guard);
 
-        ASSERT_EQ(session::CheckLogin(t.db, login, u"demo1234"_s, &noAddress), session::SignedIn);
+        ASSERT_EQ(session::CheckLogin(t.db, login, u"demo1234"_s, &test::noPublicAddress), session::SignedIn);
         t.session.LoginId = login;
         t.session.LoginSucceeded = true;
         m_main.reset(session::InitSession(t.ctx, m_sms, root.mainWindowFactory()));
@@ -425,24 +394,11 @@ protected:
         m_main.reset();
         if (!t.connected())
             return;
-        t.db.ExecuteSql(u"DELETE FROM dornsystem.admin_company WHERE inx = ?"_s, {n});
-        t.db.ExecuteSql(u"DELETE FROM dornsystem.saveip WHERE login_db = ?"_s, {n});
-        t.db.ExecuteSql(u"DELETE FROM bizclient.BIZ_MSG WHERE CINFO = ?"_s, {n});
-        t.runScript(u"SET timestamp = DEFAULT"_s);
+        test::removeDemoWalk(t, n);
     }
-
-    static shared::ServerAnswer noAddress(const QString&) { return {true, 200, u"192.0.2.1"_s, {}}; }
 
     // Presses a button; the program's end shows as a failure of this screen and value.
-    void press(QAbstractButton* button)
-    {
-        try {
-            button->click();
-        } catch (const platform::ProgramEnded&) {
-            // Recorded by the clean-up.
-        }
-        QCoreApplication::processEvents();
-    }
+    static void press(QAbstractButton* button) { test::pressButton(button); }
 
     static bool shown(const QPointer<QWidget>& screen) { return screen && screen->isVisible(); }
 

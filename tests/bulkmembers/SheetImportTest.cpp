@@ -241,6 +241,87 @@ TEST_F(SheetImportTest, BranchLoginTerminatesItsOwnMembersOnly)
     EXPECT_EQ(member(u"member_inx = 2"_s, u"cms_status"_s), QStringList{u"11"_s});
 }
 
+// A branch or agency login registers into its own branch and agency only: an
+// empty cell or a sheet without the column is its own place, a named other
+// branch or another branch's agency is a finding on that line. The head
+// office keeps every branch of the client.
+TEST_F(SheetImportTest, ABranchOrAgencyLoginRegistersIntoItsOwnPlaceOnly)
+{
+    const int company = t.session.CompanyIndex;
+    t.db.ExecuteSql(u"DELETE FROM dornsystem.company_branch WHERE perinx = ?"_s, {company});
+    t.db.ExecuteSql(u"DELETE FROM dornsystem.company_agency WHERE rootinx = ?"_s, {company});
+    t.db.ExecuteSql(u"INSERT INTO dornsystem.company_branch (brinx, perinx, company) VALUES (1, ?, '일지사'),"
+                    u" (2, ?, '이지사')"_s,
+                    {company, company});
+    t.db.ExecuteSql(u"INSERT INTO dornsystem.company_agency (aginx, rootinx, rootbrinx, company) VALUES"
+                    u" (11, ?, 1, '일대리'), (21, ?, 2, '이대리'), (5, ?, 0, '본사대리')"_s,
+                    {company, company, company});
+    const QStringList titles = kTitles + QStringList{u"지사"_s, u"대리점"_s};
+    // The 지사 and 대리점 cells of five lines.
+    const QList<QStringList> places{{QString(), QString()},
+                                    {u"이지사"_s, QString()},
+                                    {u"일지사"_s, QString()},
+                                    {u"이지사"_s, u"일대리"_s},
+                                    {QString(), u"이대리"_s}};
+    struct Case
+    {
+        int branch, agency;
+        QStringList stored; // branch/agency of each line, or "!" for a finding
+        QString bare;       // branch/agency of a sheet without the two columns
+    };
+    const Case cases[] = {
+        {0, 0, {u"0/0"_s, u"2/0"_s, u"1/0"_s, u"2/11"_s, u"0/21"_s}, u"0/0"_s},
+        {2, 0, {u"2/0"_s, u"2/0"_s, u"!"_s, u"!"_s, u"2/21"_s}, u"2/0"_s},
+        {2, 21, {u"2/21"_s, u"2/21"_s, u"!"_s, u"!"_s, u"2/21"_s}, u"2/21"_s},
+        {0, 5, {u"0/5"_s, u"!"_s, u"!"_s, u"!"_s, u"!"_s}, u"0/5"_s},
+    };
+    const QString place = u"CONCAT(branch_inx, '/', agency_inx)"_s;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "branch " << c.branch << " agency " << c.agency);
+        t.runScript(u"DELETE FROM "_s + clientDb + u".member_user"_s);
+        t.session.BranchIndex = c.branch;
+        t.session.AgencyIndex = c.agency;
+        QList<QStringList> rows;
+        for (int i = 0; i < places.size(); ++i)
+            rows.append(cms(u"회원"_s + QString::number(i), u"1000"_s + QString::number(i)) + places[i]);
+        SheetReading reading = read(titles, rows);
+        ASSERT_TRUE(reading.message.isEmpty()) << qPrintable(reading.message);
+        run(reading);
+        for (int i = 0; i < places.size(); ++i) {
+            const QString name = u"username = '회원"_s + QString::number(i) + u"'"_s;
+            if (c.stored[i] == u"!"_s) {
+                EXPECT_FALSE(reading.rows[i][0].isEmpty()) << i;
+                EXPECT_EQ(count(name), 0) << i;
+            } else {
+                EXPECT_EQ(reading.rows[i][0], QString()) << i;
+                EXPECT_EQ(member(name, place), QStringList{c.stored[i]}) << i;
+            }
+        }
+        t.runScript(u"DELETE FROM "_s + clientDb + u".member_user"_s);
+        SheetReading bare = read(kTitles, {cms(u"맨"_s)});
+        run(bare);
+        EXPECT_EQ(member(u"username = '맨'"_s, place), QStringList{c.bare});
+    }
+    t.db.ExecuteSql(u"DELETE FROM dornsystem.company_branch WHERE perinx = ?"_s, {company});
+    t.db.ExecuteSql(u"DELETE FROM dornsystem.company_agency WHERE rootinx = ?"_s, {company});
+}
+
+// A branch login's run brings only its own members into shape.
+TEST_F(SheetImportTest, ABranchLoginsRepairsLeaveOtherBranchesAlone)
+{
+    t.runScript(u"INSERT INTO "_s + clientDb
+                + u".member_user (member_inx, username, payday, inday, certificate_kind, certificate_status,"
+                  u" branch_inx) VALUES (1, '일', 25, 0, '1', '0', 1), (2, '이', 0, 10, '', '', 2)"_s);
+    t.session.BranchIndex = 2;
+    SheetReading reading = read(kTitles, {cms(u"새"_s)});
+    run(reading);
+    EXPECT_EQ(member(u"member_inx = 1"_s, u"payday, inday, certificate_kind, certificate_status"_s),
+              (QStringList{u"25"_s, u"0"_s, u"1"_s, u"0"_s}));
+    EXPECT_EQ(member(u"member_inx = 2"_s, u"payday, inday"_s), (QStringList{u"10"_s, u"10"_s}));
+    EXPECT_EQ(t.db.QueryValue(u"SELECT COUNT(*) FROM "_s + clientDb + u".user_item WHERE ui_perinx = 1"_s).toLongLong(),
+              0);
+}
+
 TEST_F(SheetImportTest, RepairsRunOverAllMembers)
 {
     t.runScript(u"INSERT INTO "_s + clientDb

@@ -17,8 +17,8 @@ qint64 BillSeed::bill(const Bill& b)
 {
     t.db.ExecuteSql(u"INSERT INTO "_s + client
                         + u".cashrender (cryymm, crdate, mailcnt, cr0, cr1, cr2, cr3, cr4, cr5, cr9) "
-                          u"VALUES (?, ?, ?, 1, ?, '1234567890', ?, ?, ?, ?)"_s,
-                    {b.month, b.stamp, b.mailed, b.name, b.unpaid, b.amount, b.unpaid + b.amount, b.email});
+                          u"VALUES (?, ?, ?, ?, ?, '1234567890', ?, ?, ?, ?)"_s,
+                    {b.month, b.stamp, b.mailed, b.member, b.name, b.unpaid, b.amount, b.unpaid + b.amount, b.email});
     return t.db.QueryValue(u"SELECT MAX(crinx) FROM "_s + client + u".cashrender"_s).toLongLong();
 }
 

@@ -21,6 +21,7 @@ public:
         qint64 unpaid = 0;     // cr3
         QString email = QStringLiteral("a@example.com");
         int mailed = 0;
+        qint64 member = 1; // cr0
     };
     // Inserts the bill and answers its number.
     qint64 bill(const Bill& b);

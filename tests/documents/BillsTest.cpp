@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+
 using namespace Qt::StringLiterals;
 using namespace velto;
 using namespace velto::documents;
@@ -178,6 +180,62 @@ TEST_F(BillsTest, MailScriptMailsTheBillsWithAnAddress)
     // The stand-in holds the program to the key order.
     EXPECT_EQ(get(t.install.mailBase + u"/cashmail/cashsendmail.php?cashcode=1&rxx=0&dbinx="_s + client()).text,
               u"잘못된 요청입니다."_s);
+}
+
+// A branch or agency login, an agency directly under the head office among
+// them, lists, counts, mails and deletes its own members' bills only; the head
+// office every bill.
+TEST_F(BillsTest, ABranchOrAgencyLoginReachesItsOwnMembersBillsOnly)
+{
+    // member: branch/agency
+    const QList<std::array<int, 3>> members{{1, 0, 0}, {2, 1, 0}, {3, 2, 0}, {4, 0, 5}, {5, 1, 11}};
+    for (const auto& [member, branch, agency] : members)
+        t.db.ExecuteSql(u"INSERT INTO "_s + seed.client
+                            + u".member_user (member_inx, branch_inx, agency_inx) VALUES (?, ?, ?)"_s,
+                        {member, branch, agency});
+    const QString mixed = u"2026-05-20 10:00:00"_s;
+    const QString branchOnly = u"2026-05-21 10:00:00"_s;
+    QMap<qint64, qint64> billOf;
+    for (const auto& m : members)
+        billOf[m[0]] = seed.bill({.stamp = mixed, .mailed = 1, .member = m[0]});
+    seed.bill({.stamp = branchOnly, .member = 2});
+    const MonthRange may{QDate(2026, 5, 1), QDate(2026, 5, 1)};
+    struct Case
+    {
+        int branch, agency;
+        QList<qint64> own;
+        qint64 batches;
+    };
+    const Case cases[] = {{0, 0, {1, 2, 3, 4, 5}, 2}, {1, 0, {2, 5}, 2}, {1, 11, {5}, 1}, {0, 5, {4}, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "branch " << c.branch << " agency " << c.agency);
+        t.session.BranchIndex = c.branch;
+        t.session.AgencyIndex = c.agency;
+        EXPECT_EQ(countBillBatches(t.db, may), c.batches);
+        const channels::Listing batches = ListBillDates(t.db, may);
+        EXPECT_EQ(batches.count(), c.batches);
+        const channels::Listing bills = ListBillsOfDate(t.db, mixed);
+        EXPECT_EQ(bills.count(), c.own.size());
+        EXPECT_EQ(batchHoldsOthersBills(t.db, mixed), c.own.size() < members.size());
+        for (const auto& m : members)
+            EXPECT_EQ(billMailCount(t.db, QString::number(billOf[m[0]])), c.own.contains(m[0]) ? 1 : 0) << m[0];
+    }
+    // Deleting: the branch's own bills go, one and the batch, and no other.
+    t.session.BranchIndex = 1;
+    t.session.AgencyIndex = 0;
+    deleteBill(t.db, QString::number(billOf[3]));
+    deleteBill(t.db, QString::number(billOf[5]));
+    EXPECT_EQ(seed.value(u"SELECT GROUP_CONCAT(cr0 ORDER BY cr0 SEPARATOR '') FROM @C.cashrender WHERE crdate = '"_s
+                         + mixed + u"'"_s),
+              1234);
+    deleteBillsOfDate(t.db, mixed);
+    EXPECT_EQ(seed.value(u"SELECT GROUP_CONCAT(cr0 ORDER BY cr0 SEPARATOR '') FROM @C.cashrender WHERE crdate = '"_s
+                         + mixed + u"'"_s),
+              134);
+    t.session.BranchIndex = 0;
+    EXPECT_FALSE(batchHoldsOthersBills(t.db, mixed));
+    deleteBillsOfDate(t.db, mixed);
+    EXPECT_EQ(seed.value(u"SELECT COUNT(*) FROM @C.cashrender WHERE crdate = '"_s + mixed + u"'"_s), 0);
 }
 
 } // namespace

@@ -191,4 +191,35 @@ TEST_F(YearEndLoadTest, ChoicesOfTheMemberCriteria)
     EXPECT_EQ(states[1].key, 3);
 }
 
+// The manager choices of a branch or agency login, an agency directly under
+// the head office among them, are those of its own members.
+TEST_F(YearEndLoadTest, ManagerChoicesFollowTheLogin)
+{
+    seed.member(1, 0, 0, u"본사담당"_s, u"1"_s);
+    seed.member(2, 1, 0, u"일지사담당"_s, u"1"_s);
+    seed.member(3, 1, 11, u"일대리담당"_s, u"1"_s);
+    seed.member(4, 2, 0, u"이지사담당"_s, u"1"_s);
+    seed.member(5, 0, 5, u"본사대리담당"_s, u"1"_s);
+    struct Case
+    {
+        int branch, agency;
+        QStringList managers;
+    };
+    const Case cases[] = {
+        {0, 0, {u"본사담당"_s, u"본사대리담당"_s, u"이지사담당"_s, u"일대리담당"_s, u"일지사담당"_s}},
+        {1, 0, {u"일대리담당"_s, u"일지사담당"_s}},
+        {1, 11, {u"일대리담당"_s}},
+        {0, 5, {u"본사대리담당"_s}},
+    };
+    for (const Case& c : cases) {
+        t.session.BranchIndex = c.branch;
+        t.session.AgencyIndex = c.agency;
+        QStringList managers;
+        for (const YearEndChoice& choice : yearEndChoices(t.db, YearEndManager))
+            managers.append(choice.text);
+        managers.sort();
+        EXPECT_EQ(managers, c.managers) << c.branch << " " << c.agency;
+    }
+}
+
 } // namespace

@@ -169,4 +169,39 @@ TEST_F(BalanceRemovalTest, ScheduledAmountsWithAndWithoutItems)
     }
 }
 
+// A branch or agency login, an agency directly under the head office among
+// them, brings only its own members' items into shape: the item rows of every
+// other member, other branches' included, stay as they were.
+TEST_F(BalanceRemovalTest, ALoginOutsideTheHeadOfficeLeavesOtherMembersItemsAlone)
+{
+    t.db.ExecuteSql(u"UPDATE "_s + seed.client + u".member_user SET agency_inx = 5 WHERE member_inx = 2"_s);
+    struct Case
+    {
+        int branch, agency;
+        QList<qlonglong> own;
+    };
+    const Case cases[] = {{1, 0, {3, 12345678901}}, {0, 5, {2}}, {2, 0, {8}}};
+    const QList<qlonglong> everyone{1234, 2, 3, 12345678901, 7, 8};
+    const QString blank(QChar(0x3000));
+    const QString t0 = u"ＡＢＣ"_s + blank.repeated(5);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "branch " << c.branch << " agency " << c.agency);
+        t.db.ExecuteSql(u"DELETE FROM "_s + seed.client + u".user_item"_s);
+        for (const qlonglong member : everyone)
+            addItems(member, {1000, 2000});
+        t.session.BranchIndex = c.branch;
+        t.session.AgencyIndex = c.agency;
+        const MemberFilter own{c.agency > 0 ? u"branch_inx = ? AND agency_inx = ?"_s : u"branch_inx = ?"_s,
+                               c.agency > 0 ? core::SqlValues{c.branch, c.agency} : core::SqlValues{c.branch}};
+        t.db.ExecuteSql(u"DELETE FROM "_s + seed.client + u".user_item WHERE ui_perinx = ?"_s, {c.own.value(0)});
+        removeScheduledAmounts(t.db, own, {t0}, true);
+        for (const qlonglong member : everyone) {
+            if (c.own.contains(member))
+                EXPECT_EQ(items(member), QStringList{t0 + u"/0/1/0"_s}) << member;
+            else
+                EXPECT_EQ(items(member), (QStringList{u"품목/1000/1/1000"_s, u"품목/2000/1/2000"_s})) << member;
+        }
+    }
+}
+
 } // namespace

@@ -97,14 +97,21 @@ TEST_F(BulkCollectionRunsTest, DetailFollowsTheFilterAndTheLoginAndTheDeleteRule
     EXPECT_EQ(detail(7, RunResultFilter::Failed).size(), 2);
     EXPECT_FALSE(runHasNothingCollected(t.db, 7));
 
-    // The agency sees only its member's failed row: it may delete its record, and no other.
+    // The agency sees only its member's failed row, but the delete button is
+    // decided on the whole run: others' rows of it were collected.
     seed.login(1, 11);
     EXPECT_EQ(detail(7).size(), 1);
-    EXPECT_TRUE(runHasNothingCollected(t.db, 7));
-    EXPECT_EQ(deleteRunRecord(t.db, 7), 1);
-    EXPECT_EQ(seed.codes(7), (Codes{{1, u"0"_s}, {3, u"2"_s}, {99, u"1"_s}}));
+    EXPECT_FALSE(runHasNothingCollected(t.db, 7));
     seed.login(1, 0);
     EXPECT_FALSE(runHasNothingCollected(t.db, 7));
+
+    // A run of failed rows only: a delete removes the login's own rows and no other.
+    seed.row(9, 4, u"1"_s, 30000);
+    seed.row(9, 1, u"1"_s, 10000);
+    seed.login(1, 11);
+    EXPECT_TRUE(runHasNothingCollected(t.db, 9));
+    EXPECT_EQ(deleteRunRecord(t.db, 9), 1);
+    EXPECT_EQ(seed.codes(9), (Codes{{1, u"1"_s}}));
 }
 
 // One cancel per case: the login, the script's behaviour and the rows before

@@ -79,6 +79,8 @@ TEST_F(OrganisationTest, EachLoginSeesItsOwnScope)
         {0, 0, {mine(u"지사1"_s, 1), mine(u"지사2"_s, 2)}, {mine(u"대리점1"_s, 1), mine(u"대리점2"_s, 2)}},
         {1, 0, {mine(u"지사1"_s, 1)}, {mine(u"대리점1"_s, 1), mine(u"대리점2"_s, 2)}},
         {1, 2, {mine(u"지사1"_s, 1)}, {mine(u"대리점2"_s, 2)}},
+        // An agency directly under the head office sees no branch's record.
+        {0, 3, {}, {}},
     };
     for (const Case& c : cases) {
         t.session.BranchIndex = c.branchIndex;

@@ -4,6 +4,7 @@
 #include "core/SessionState.h"
 #include "shared/CodeLists.h"
 #include "shared/FormHelpers.h"
+#include "shared/LoginScope.h"
 
 #include <algorithm>
 #include <utility>
@@ -38,13 +39,16 @@ struct InsertPlan
 {
     QList<std::pair<int, int>> columns; // (sheet column, catalogue index), in sheet order
     QList<AccountColumn> accounts;
+    // A branch or agency login's own branch and agency where the sheet has no such column.
+    core::SqlValues ownPlace;
     int settleColumn = -1;
     QString head;
     QString markers;
 };
 
-InsertPlan planInsert(const SheetColumns& columns, const QString& clientDb, bool relay)
+InsertPlan planInsert(const SheetColumns& columns, const QString& clientDb, const SheetSettings& s)
 {
+    const bool relay = s.transferMode.trimmed().toInt() == 2;
     // A catalogue entry on two sheet columns is taken from the later one.
     QList<int> chosen(kCatalogueSize, -1);
     for (int j = 0; j < columns.catalogueIndex.size(); ++j) {
@@ -74,6 +78,16 @@ InsertPlan planInsert(const SheetColumns& columns, const QString& clientDb, bool
     }
     for (const AccountColumn& a : std::as_const(plan.accounts))
         names.append(a.member);
+    if (s.scoped) {
+        if (chosen[CatBranch] < 0) {
+            names.append(memberColumns()[CatBranch]);
+            plan.ownPlace.append(s.ownBranch);
+        }
+        if (chosen[CatAgency] < 0) {
+            names.append(memberColumns()[CatAgency]);
+            plan.ownPlace.append(s.ownAgency);
+        }
+    }
     // Without the relay a member keeps no certificate kind: the repair would
     // empty it right after, so new members start without one.
     plan.head = u"INSERT INTO "_s + clientDb + u".member_user ("_s + names.join(u", "_s)
@@ -92,7 +106,7 @@ core::SqlValues tupleOf(const InsertPlan& plan, const SheetRules& rules, const Q
     const bool card = settle == u"신용카드결제";
     const bool relay = s.transferMode.trimmed().toInt() == 2;
     core::SqlValues values;
-    values.reserve(plan.columns.size() + plan.accounts.size() + 1);
+    values.reserve(plan.columns.size() + plan.accounts.size() + plan.ownPlace.size() + 1);
     for (const auto& [column, cat] : plan.columns) {
         const QString cell = row.value(column + 1);
         switch (cat) {
@@ -114,23 +128,9 @@ core::SqlValues tupleOf(const InsertPlan& plan, const SheetRules& rules, const Q
         const int column = cms ? a.cmsColumn : (card ? a.cardColumn : -1);
         values.append(column >= 0 ? noLineBreaks(row.value(column + 1)) : QString());
     }
+    values.append(plan.ownPlace);
     values.append(cms && relay ? u"0"_s : QString());
     return values;
-}
-
-// The branch and agency of the login: theirs are the only members it may terminate.
-QString scopeCondition(const core::SessionState& session, core::SqlValues& values)
-{
-    QString sql;
-    if (session.BranchIndex > 0) {
-        sql += u" AND branch_inx = ?"_s;
-        values.append(session.BranchIndex);
-    }
-    if (session.AgencyIndex > 0) {
-        sql += u" AND agency_inx = ?"_s;
-        values.append(session.AgencyIndex);
-    }
-    return sql;
 }
 
 // Terminates the members on the row's account; false when none matched. An
@@ -152,8 +152,10 @@ bool terminate(core::Database& db, const QString& members, const SheetColumns& c
                   + u" SET `remove` = '2', cms_status = IF(cms_status IN ('3','6','7','8'), '11', '13')"
                     u" WHERE `remove` IN ('1','2') AND cms_status IN ('0','1','2','3','6','7','8')"
                     u" AND account_no = ? AND account_name = ? AND account_jumin = ?"_s;
-    sql += scopeCondition(db.session(), values);
-    if (db.ExecuteSql(sql, values) > 0)
+    // The branch and agency of the login: theirs are the only members it may terminate.
+    const shared::ScopeTerms scope = shared::loginScopeTerms(db.session());
+    values.append(scope.values);
+    if (db.ExecuteSql(sql + scope.sql, values) > 0)
         return true;
     row[0] += u"해지불가:미등록 고객,"_s;
     return false;
@@ -161,32 +163,48 @@ bool terminate(core::Database& db, const QString& members, const SheetColumns& c
 
 void repair(core::Database& db, const QString& clientDb, const SheetSettings& s, const QString& cardTitle)
 {
+    // A branch or agency login brings only its own members into shape.
+    const shared::ScopeTerms scope = shared::loginScopeTerms(db.session());
+    const shared::ScopeTerms scopeOfM = shared::loginScopeTerms(db.session(), u"m."_s);
     const QString members = clientDb + u".member_user"_s;
-    db.ExecuteSql(u"UPDATE "_s + members
-                  + u" SET p_seday = MID(ADDDATE(CONCAT(start_date, '-01'), INTERVAL pay_agreement - 1 MONTH), 3, 5)"
-                    u" WHERE account_divide = '4' AND cms_status = '0' AND `remove` = '1' AND pay_agreement > 0"_s);
+    db.ExecuteSql(
+        u"UPDATE "_s + members
+            + u" SET p_seday = MID(ADDDATE(CONCAT(start_date, '-01'), INTERVAL pay_agreement - 1 MONTH), 3, 5)"
+              u" WHERE account_divide = '4' AND cms_status = '0' AND `remove` = '1' AND pay_agreement > 0"_s
+            + scope.sql,
+        scope.values);
+    core::SqlValues itemValues{shared::HalfWidth(cardTitle)};
+    itemValues.append(scopeOfM.values);
     db.ExecuteSql(u"INSERT INTO "_s + clientDb
                       + u".user_item (ui_perinx, ui_name, ui_pay, ui_cnt, ui_payment, ui_stan)"
                         u" SELECT m.member_inx, IF(m.settle_accounts = '5', ?, "_s
                       + s.passbookTitleCase + u"), m.pay_monthdefault, 1, m.pay_monthdefault, '' FROM "_s + members
                       + u" m WHERE NOT EXISTS (SELECT 1 FROM "_s + clientDb
-                      + u".user_item i WHERE i.ui_perinx = m.member_inx)"_s,
-                  {shared::HalfWidth(cardTitle)});
-    db.ExecuteSql(u"UPDATE "_s + members
-                  + u" SET inday = payday WHERE inday = 0 AND payday <> 0 AND inday <> payday"_s);
-    db.ExecuteSql(u"UPDATE "_s + members
-                  + u" SET payday = inday WHERE payday = 0 AND inday <> 0 AND inday <> payday"_s);
+                      + u".user_item i WHERE i.ui_perinx = m.member_inx)"_s + scopeOfM.sql,
+                  itemValues);
+    db.ExecuteSql(u"UPDATE "_s + members + u" SET inday = payday WHERE inday = 0 AND payday <> 0 AND inday <> payday"_s
+                      + scope.sql,
+                  scope.values);
+    db.ExecuteSql(u"UPDATE "_s + members + u" SET payday = inday WHERE payday = 0 AND inday <> 0 AND inday <> payday"_s
+                      + scope.sql,
+                  scope.values);
     if (s.transferMode.trimmed().toInt() != 2) {
         db.ExecuteSql(u"UPDATE "_s + members
-                      + u" SET certificate_kind = '', certificate_status = '' WHERE certificate_kind <> ''"_s);
+                          + u" SET certificate_kind = '', certificate_status = '' WHERE certificate_kind <> ''"_s
+                          + scope.sql,
+                      scope.values);
         return;
     }
     db.ExecuteSql(u"UPDATE "_s + members
-                  + u" SET certificate_kind = '1' WHERE TRIM(certificate_kind) IN ('', '0')"
-                    u" AND TRIM(certificate_number) <> '' AND settle_accounts = '1' AND cms_status = '0'"_s);
+                      + u" SET certificate_kind = '1' WHERE TRIM(certificate_kind) IN ('', '0')"
+                        u" AND TRIM(certificate_number) <> '' AND settle_accounts = '1' AND cms_status = '0'"_s
+                      + scope.sql,
+                  scope.values);
     db.ExecuteSql(u"UPDATE "_s + members
-                  + u" SET certificate_kind = '' WHERE TRIM(certificate_kind) = '0'"
-                    u" AND TRIM(certificate_number) = '' AND settle_accounts = '1' AND cms_status = '0'"_s);
+                      + u" SET certificate_kind = '' WHERE TRIM(certificate_kind) = '0'"
+                        u" AND TRIM(certificate_number) = '' AND settle_accounts = '1' AND cms_status = '0'"_s
+                      + scope.sql,
+                  scope.values);
 }
 
 } // namespace
@@ -219,7 +237,7 @@ ImportOutcome ImportRegistrationSheet(core::Database& db, const SheetRules& rule
     settings.receiptKinds = ReadReceiptKinds(db);
     const SheetRules runRules(settings);
 
-    const InsertPlan plan = planInsert(columns, *clientDb, settings.transferMode.trimmed().toInt() == 2);
+    const InsertPlan plan = planInsert(columns, *clientDb, settings);
     const QString members = *clientDb + u".member_user"_s;
     core::Transaction transaction(db);
     QList<core::SqlValues> pending;

@@ -5,6 +5,7 @@
 #include "core/SessionState.h"
 #include "shared/CodeLists.h"
 #include "shared/FormHelpers.h"
+#include "shared/LoginScope.h"
 
 #include <QDate>
 
@@ -210,7 +211,7 @@ QString SheetRules::chgstrStyle(int inStyle, const QString& inString) const
                                                                                                           : errorMark();
     case 14:
     case 15: {
-        // An empty cell is the head office, or no agency.
+        // An empty cell is the login's own branch (the head office's 0), or its agency (none).
         if (blank(inString))
             return inString;
         return (inStyle == 14 ? m_s.branches : m_s.agencies).contains(inString) ? inString : errorMark();
@@ -258,7 +259,7 @@ QString SheetRules::rtnsavM(int selkey, const QString& inTxt) const
     case CatBranch:
     case CatAgency: {
         const QString code = (selkey == CatBranch ? m_s.branches : m_s.agencies).codeOf(inTxt);
-        return inTxt.isEmpty() || code.isEmpty() ? u"0"_s : code;
+        return inTxt.isEmpty() || code.isEmpty() ? (selkey == CatBranch ? m_s.ownBranch : m_s.ownAgency) : code;
     }
     case CatPassbook: {
         for (qsizetype k = 0; k < m_s.passbookTitles.texts.size(); ++k) {
@@ -308,16 +309,37 @@ SheetSettings LoadSheetSettings(core::Database& db, bool honoured)
         }
     }
     const core::SqlValues company{session.CompanyIndex};
+    // A branch or agency login names only its own branch, and the agencies it may register into.
+    s.scoped = shared::isScopedLogin(session);
+    QString ownBranches;
+    QString ownAgencies;
+    core::SqlValues branchValues = company;
+    core::SqlValues agencyValues = company;
+    if (s.scoped) {
+        s.ownBranch = QString::number(session.BranchIndex);
+        s.ownAgency = QString::number(std::max(session.AgencyIndex, 0));
+        ownBranches = u" AND brinx = ?"_s;
+        branchValues.append(session.BranchIndex);
+        if (session.AgencyIndex > 0) {
+            ownAgencies = u" AND aginx = ?"_s;
+            agencyValues.append(session.AgencyIndex);
+        } else {
+            ownAgencies = u" AND rootbrinx = ?"_s;
+            agencyValues.append(session.BranchIndex);
+        }
+    }
     core::Recordset rs;
-    db.OpenRecordset(u"SELECT company, brinx FROM dornsystem.company_branch WHERE perinx = ? ORDER BY brinx"_s, company,
-                     rs);
+    db.OpenRecordset(u"SELECT company, brinx FROM dornsystem.company_branch WHERE perinx = ?"_s + ownBranches
+                         + u" ORDER BY brinx"_s,
+                     branchValues, rs);
     for (int i = 0; i < rs.RecordCount(); ++i) {
         s.branches.texts.append(rs.row(i).value(0).toString());
         s.branches.codes.append(rs.row(i).value(1).toString());
     }
     core::Recordset agencies;
-    db.OpenRecordset(u"SELECT company, aginx FROM dornsystem.company_agency WHERE rootinx = ? ORDER BY aginx"_s,
-                     company, agencies);
+    db.OpenRecordset(u"SELECT company, aginx FROM dornsystem.company_agency WHERE rootinx = ?"_s + ownAgencies
+                         + u" ORDER BY aginx"_s,
+                     agencyValues, agencies);
     for (int i = 0; i < agencies.RecordCount(); ++i) {
         s.agencies.texts.append(agencies.row(i).value(0).toString());
         s.agencies.codes.append(agencies.row(i).value(1).toString());

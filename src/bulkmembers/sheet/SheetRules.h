@@ -97,6 +97,12 @@ struct SheetSettings
     CodeList settleMethods;
     CodeList branches;
     CodeList agencies;
+    // Where a member goes when its branch or agency cell is empty: the head
+    // office and no agency, or the branch and agency of a branch or agency login.
+    QString ownBranch = QStringLiteral("0");
+    QString ownAgency = QStringLiteral("0");
+    // A branch or agency login: its new members go to its own branch and agency only.
+    bool scoped = false;
     CodeList passbookTitles;
     // The client's receipt kinds (tallysheet): text to code, the first row of each text.
     QHash<QString, QString> receiptKinds;
@@ -105,8 +111,10 @@ struct SheetSettings
 };
 
 // Loads the catalogue's labels and the code lists for the screen: the
-// client's 관리 labels, settle methods, the head office's branches and
-// agencies, the passbook titles and the receipt kinds. The session values
+// client's 관리 labels, settle methods, the branches and agencies the login
+// may register into (all of the client's for the head office; its own branch
+// and that branch's agencies for a branch; its own for an agency), the
+// passbook titles and the receipt kinds. The session values
 // come from the signed-in session; honoured tells whether the login is in
 // ApplicationKindLogins.
 SheetSettings LoadSheetSettings(core::Database& db, bool honoured);

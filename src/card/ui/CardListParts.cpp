@@ -21,7 +21,7 @@ void fillCardList(platform::CheckList& list, const QList<QStringList>& rows)
     list.hide();
     list.Clear();
     for (const QStringList& row : rows)
-        list.AddItem(row.join(u'\t'), row.value(0));
+        list.AddRow(row, row.value(0));
     list.setAllSelected(true);
     list.show();
 }

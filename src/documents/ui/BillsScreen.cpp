@@ -199,11 +199,28 @@ void BillsScreen::MailBillsOfDate()
     const QString stamp = selectedCell(*m_batches, kBatchStamp);
     if (!m_context.messages().ask(batchMailQuestion(stamp)))
         return;
-    const shared::ServerAnswer answer =
-        shared::HttpGetText(m_context.clock(), batchMailUrl(m_context.install(), stamp, m_db.session().ClientNumber));
+    const QString client = m_db.session().ClientNumber;
     int listed = 0;
     for (int r = m_bills->FixedRows(); r < m_bills->Rows(); ++r)
         listed += m_bills->TextMatrix(r, kBillNumber).isEmpty() ? 0 : 1;
+    shared::ServerAnswer answer;
+    if (batchHoldsOthersBills(m_db, stamp)) {
+        // The batch script would mail other branches' bills too: the login's own go one by one.
+        qint64 sent = 0;
+        answer.ok = true;
+        for (int r = m_bills->FixedRows(); r < m_bills->Rows(); ++r) {
+            const QString number = m_bills->TextMatrix(r, kBillNumber);
+            if (number.isEmpty() || m_bills->TextMatrix(r, kBillMail).isEmpty())
+                continue;
+            const shared::ServerAnswer one = shared::HttpGetText(
+                m_context.clock(), billMailUrl(m_context.install(), number, billMailCount(m_db, number) > 0, client));
+            if (billMailNotice(one).icon == platform::Icon::Plain)
+                ++sent;
+        }
+        answer.text = QString::number(sent);
+    } else {
+        answer = shared::HttpGetText(m_context.clock(), batchMailUrl(m_context.install(), stamp, client));
+    }
     const MailNotice notice = batchMailNotice(listed, answer);
     m_context.messages().show(notice.text, platform::Buttons::Ok, platform::MessageBox::defaultTitle(), notice.icon);
     ListBillsOfDate();

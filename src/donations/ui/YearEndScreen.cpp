@@ -381,7 +381,7 @@ void YearEndScreen::freLoad()
     m_list->Clear();
 
     DonorLoadHooks hooks;
-    hooks.append = [this](const QStringList& cells) { m_list->AddItem(cells.join(u'\t'), cells.value(DonorSubinx)); };
+    hooks.append = [this](const QStringList& cells) { m_list->AddRow(cells, cells.value(DonorSubinx)); };
     hooks.progress = [this](qint64 done, qint64 total) {
         m_coverBar->setRange(0, static_cast<int>(total));
         m_coverBar->setValue(static_cast<int>(done));

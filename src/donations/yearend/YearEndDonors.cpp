@@ -3,6 +3,7 @@
 #include "core/Database.h"
 #include "core/Recordset.h"
 #include "core/SessionState.h"
+#include "shared/LoginScope.h"
 #include "donations/yearend/YearEndRun.h"
 #include "kftcfiles/withdrawal/TargetSelection.h"
 
@@ -126,10 +127,12 @@ QList<YearEndChoice> yearEndChoices(core::Database& db, int criterion)
         const QString clientDb = db.session().clientDatabase();
         if (clientDb.isEmpty())
             break;
+        // A branch or agency login's managers are those of its own members.
+        const shared::ScopeTerms scope = shared::loginScopeTerms(db.session());
         core::Recordset rs;
-        db.OpenRecordset(u"SELECT DISTINCT client_manager FROM "_s + clientDb
-                             + u".member_user WHERE `remove` <> 4 ORDER BY client_manager"_s,
-                         {}, rs);
+        db.OpenRecordset(u"SELECT DISTINCT client_manager FROM "_s + clientDb + u".member_user WHERE `remove` <> 4"_s
+                             + scope.sql + u" ORDER BY client_manager"_s,
+                         scope.values, rs);
         for (; !rs.EOF_(); rs.MoveNext())
             out.append({rs.text(0), 0});
         break;

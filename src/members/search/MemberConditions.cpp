@@ -1,6 +1,7 @@
 #include "members/search/MemberConditions.h"
 
 #include "core/SessionState.h"
+#include "shared/LoginScope.h"
 
 using namespace Qt::StringLiterals;
 
@@ -39,7 +40,7 @@ QString orderClause(MemberOrder order)
 
 void addLoginScope(MemberConditions& where, const core::SessionState& session)
 {
-    if (session.BranchIndex == 0)
+    if (!shared::isScopedLogin(session))
         return;
     where.add(u"branch_inx = ?"_s, {session.BranchIndex});
     if (session.AgencyIndex > 0)

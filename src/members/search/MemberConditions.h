@@ -46,7 +46,8 @@ struct SendWhere
 };
 
 // A branch or agency login sees its own members only, whatever a list shows:
-// branch_inx = BranchIndex for a branch, and agency_inx = AgencyIndex too for an agency.
+// branch_inx = BranchIndex for a branch, and agency_inx = AgencyIndex too for an
+// agency, one directly under the head office (branch 0) included.
 void addLoginScope(MemberConditions& where, const core::SessionState& session);
 
 // "kelt_<n>.member_user" of the signed-in client.

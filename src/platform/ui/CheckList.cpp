@@ -134,8 +134,12 @@ void CheckList::applyAlignment(QTreeWidgetItem* item, int col) const
 
 int CheckList::AddItem(const QString& tabbedText, const QString& key, int64_t itemData)
 {
+    return AddRow(tabbedText.split(u'\t'), key, itemData);
+}
+
+int CheckList::AddRow(const QStringList& texts, const QString& key, int64_t itemData)
+{
     auto* item = new QTreeWidgetItem;
-    const QStringList texts = tabbedText.split(u'\t');
     for (int c = 0; c < columnCount(); ++c) {
         item->setText(c, texts.value(c));
         applyAlignment(item, c);

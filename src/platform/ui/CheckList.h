@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <QTreeWidget>
 
 #include <cstdint>
@@ -38,6 +39,8 @@ public:
 
     // Rows: tab-separated texts, one per column. Answers the new row's index.
     int AddItem(const QString& tabbedText, const QString& key = {}, int64_t itemData = 0);
+    // A row of the cells as they are, one per column: a tab in a cell stays in that cell.
+    int AddRow(const QStringList& texts, const QString& key = {}, int64_t itemData = 0);
     void RemoveItem(int row);
     int ListCount() const;
     // The text of a row's first column.

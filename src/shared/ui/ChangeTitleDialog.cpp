@@ -16,9 +16,14 @@ using namespace Qt::StringLiterals;
 
 namespace velto::shared {
 
-ChangeTitleDialog::ChangeTitleDialog(core::AppContext& context, const QString& chginx, const QString& itemName,
-                                     platform::CheckList* pv1, QWidget* parent)
-    : PopupDialog(parent), m_context(context), m_db(context.db()), m_chginx(chginx), m_ledgerList(pv1)
+ChangeTitleDialog::ChangeTitleDialog(core::AppContext& context, const QString& chginx, const QString& memberKey,
+                                     const QString& itemName, platform::CheckList* pv1, QWidget* parent)
+    : PopupDialog(parent),
+      m_context(context),
+      m_db(context.db()),
+      m_chginx(chginx),
+      m_memberKey(memberKey),
+      m_ledgerList(pv1)
 {
     setObjectName(u"frmChgTitle"_s);
     setModal(true);
@@ -58,7 +63,7 @@ void ChangeTitleDialog::apply()
         m_chgTitle->setFocus();
         return;
     }
-    const core::Result<QString> name = SaveItemName(m_db, m_chginx, m_chgTitle->text());
+    const core::Result<QString> name = SaveItemName(m_db, m_chginx, m_memberKey, m_chgTitle->text());
     if (!name) {
         m_context.messages().show(name.error());
         return;

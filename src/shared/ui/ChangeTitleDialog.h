@@ -27,11 +27,11 @@ class ChangeTitleDialog final : public core::PopupDialog
     Q_DISABLE_COPY_MOVE(ChangeTitleDialog)
 
 public:
-    // chginx is the posting's key (pay_inx), itemName the name the box starts
-    // with; pv1, when given, is the ledger list whose selected row gets the
-    // new name in its column 1.
-    ChangeTitleDialog(core::AppContext& context, const QString& chginx, const QString& itemName,
-                      platform::CheckList* pv1, QWidget* parent = nullptr);
+    // chginx is the posting's key (pay_inx), memberKey the member whose
+    // ledger is shown, itemName the name the box starts with; pv1, when given,
+    // is the ledger list whose selected row gets the new name in its column 1.
+    ChangeTitleDialog(core::AppContext& context, const QString& chginx, const QString& memberKey,
+                      const QString& itemName, platform::CheckList* pv1, QWidget* parent = nullptr);
 
     // The box that holds the item name.
     QLineEdit* chgTitle() const { return m_chgTitle; }
@@ -47,6 +47,7 @@ private:
     core::AppContext& m_context;
     core::Database& m_db;
     const QString m_chginx;
+    const QString m_memberKey;
     QLineEdit* m_chgTitle = nullptr;
     QPushButton* m_apply = nullptr;
     QPointer<platform::CheckList> m_ledgerList;

@@ -140,7 +140,7 @@ void RelayUploadScreen::loadRelayLists()
     m_lv2->clear();
     int key = 0;
     for (const RelayListRow& r : lists.sendable)
-        m_lv1->AddItem(cells(r).join(u'\t'), u"TM"_s + QString::number(++key));
+        m_lv1->AddRow(cells(r), u"TM"_s + QString::number(++key));
     key = 0;
     const QIcon refusedIcon = style()->standardIcon(QStyle::SP_MessageBoxWarning);
     for (const RelayListRow& r : lists.blocked) {

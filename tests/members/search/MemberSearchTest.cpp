@@ -111,9 +111,7 @@ TEST_F(MemberSearchTest, PayerNumberThatIsNoNumberRefusesTheSearch)
 TEST_F(MemberSearchTest, BranchAndAgencyLoginsSeeOnlyTheirOwnWhateverTheListsShow)
 {
     const std::tuple<int, int, QList<qlonglong>> logins[] = {
-        {1, 0, {2, 3}},
-        {1, 11, {3}},
-        {2, 0, {5, 999}},
+        {1, 0, {2, 3}}, {1, 11, {3}}, {2, 0, {5, 999}}, {0, 5, {1000}}, // an agency directly under the head office
     };
     for (const auto& [branch, agency, expected] : logins) {
         t.session.BranchIndex = branch;
@@ -125,7 +123,7 @@ TEST_F(MemberSearchTest, BranchAndAgencyLoginsSeeOnlyTheirOwnWhateverTheListsSho
         v.memberState = AllStates;
         EXPECT_EQ(sorted(found(variantConditions(t.session, v, {}, false).where)), expected);
         EXPECT_EQ(countRecipients(t.db, {searchConditions(t.session, f).where, MemberOrder::None}),
-                  std::count_if(expected.begin(), expected.end(), [](qlonglong k) { return k == 5; }));
+                  std::count_if(expected.begin(), expected.end(), [](qlonglong k) { return k == 5 || k == 1000; }));
     }
     t.session.BranchIndex = 1;
     t.session.AgencyIndex = 0;

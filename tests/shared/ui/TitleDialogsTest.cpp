@@ -138,7 +138,7 @@ TEST_F(TitleDialogs, ItemNameIsTrimmedStoredAndShownInTheLedgerList)
     platform::CheckList pv1;
     fillLedger(pv1, payInx);
 
-    shared::ChangeTitleDialog dialog(t.ctx, payInx, u"원래 품목"_s, &pv1);
+    shared::ChangeTitleDialog dialog(t.ctx, payInx, u"7"_s, u"원래 품목"_s, &pv1);
     EXPECT_EQ(dialog.chgTitle()->text(), u"원래 품목"_s) << "the box starts with the caller's name";
     dialog.chgTitle()->setText(u"  정수기 렌탈료 \t"_s);
     dialog.show();
@@ -160,7 +160,7 @@ TEST_F(TitleDialogs, EnterReleasedInTheBoxAppliesOnceAndAnEmptyNameIsStored)
     platform::CheckList pv1;
     fillLedger(pv1, payInx);
 
-    shared::ChangeTitleDialog dialog(t.ctx, payInx, u"원래 품목"_s, &pv1);
+    shared::ChangeTitleDialog dialog(t.ctx, payInx, u"7"_s, u"원래 품목"_s, &pv1);
     dialog.chgTitle()->setText(u"   "_s);
     dialog.show();
     QSignalSpy accepted(&dialog, &QDialog::accepted);
@@ -183,7 +183,7 @@ TEST_F(TitleDialogs, CloseImageChangesNeitherLedgerNorList)
     platform::CheckList pv1;
     fillLedger(pv1, payInx);
 
-    shared::ChangeTitleDialog dialog(t.ctx, payInx, u"원래 품목"_s, &pv1);
+    shared::ChangeTitleDialog dialog(t.ctx, payInx, u"7"_s, u"원래 품목"_s, &pv1);
     dialog.chgTitle()->setText(u"바뀐 품목"_s);
     dialog.show();
     find<QToolButton>(dialog, u"imgClose"_s)->click();
@@ -196,7 +196,7 @@ TEST_F(TitleDialogs, CloseImageChangesNeitherLedgerNorList)
 TEST_F(TitleDialogs, ItemNameLongerThanTheColumnIsRefusedWithAMessage)
 {
     const QString payInx = addPosting(u"원래 품목"_s);
-    shared::ChangeTitleDialog dialog(t.ctx, payInx, u"원래 품목"_s, nullptr);
+    shared::ChangeTitleDialog dialog(t.ctx, payInx, u"7"_s, u"원래 품목"_s, nullptr);
     const QString longName = QString(shared::kItemNameMaxLength + 1, u'가');
     dialog.chgTitle()->setText(longName);
     dialog.show();
@@ -224,12 +224,12 @@ TEST_F(TitleDialogs, WithoutAUsableClientNumberNoStatementRuns)
         t.messages.clear();
         t.session.ClientNumber = unusable;
         const qlonglong before = t.statementsSent();
-        const core::Result<QString> saved = shared::SaveItemName(t.db, payInx, u"바뀐 품목"_s);
+        const core::Result<QString> saved = shared::SaveItemName(t.db, payInx, u"7"_s, u"바뀐 품목"_s);
         EXPECT_FALSE(saved.ok());
         EXPECT_EQ(saved.error(), u"고객 데이터베이스가 정해지지 않았습니다."_s);
 
         // The dialog says so and stays open with the user's text.
-        shared::ChangeTitleDialog dialog(t.ctx, payInx, u"원래 품목"_s, &pv1);
+        shared::ChangeTitleDialog dialog(t.ctx, payInx, u"7"_s, u"원래 품목"_s, &pv1);
         dialog.chgTitle()->setText(u"바뀐 품목"_s);
         dialog.show();
         dialog.apply();

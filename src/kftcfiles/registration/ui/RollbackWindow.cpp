@@ -57,7 +57,7 @@ void RollbackWindow::loadRollbackList()
         }
     }
     for (const RollbackFile& file : m_rollback.loadRollbackList())
-        m_list->AddItem(file.cells.join(u'\t'), file.fileName);
+        m_list->AddRow(file.cells, file.fileName);
 }
 
 void RollbackWindow::rollBackTicked()

@@ -264,7 +264,7 @@ void WithdrawalTargetsScreen::fillList(const QList<TargetRow>& rows)
     m_quietTicks = true;
     m_area.list->Clear();
     for (const TargetRow& row : rows)
-        m_area.list->AddItem(row.cells.join(u'\t'), row.cell(TcPayer));
+        m_area.list->AddRow(row.cells, row.cell(TcPayer));
     m_quietTicks = false;
     tickRows(rows);
     m_area.list->show();

@@ -215,7 +215,7 @@ void LedgerPage::show(const ledger::LedgerView& view)
     m_pv1->hide();
     m_pv1->Clear();
     for (const QStringList& row : view.rows)
-        m_pv1->AddItem(row.join(u'\t'));
+        m_pv1->AddRow(row);
     m_pv1->setColHidden(ledger::kPayInxColumn, true);
     m_pv1->setColHidden(ledger::kSettleTitleColumn, true);
     m_pv1->show();
@@ -323,8 +323,8 @@ void LedgerPage::openTitleChange(int row)
     if (row < 0 || m_pv1->Cell(row, 2).isEmpty())
         return;
     m_pv1->setListIndex(row);
-    shared::ChangeTitleDialog dialog(m_context, m_pv1->Cell(row, ledger::kPayInxColumn), m_pv1->Cell(row, 1), m_pv1,
-                                     this);
+    shared::ChangeTitleDialog dialog(m_context, m_pv1->Cell(row, ledger::kPayInxColumn), m_card.cardMemberKey(),
+                                     m_pv1->Cell(row, 1), m_pv1, this);
     dialog.exec();
 }
 

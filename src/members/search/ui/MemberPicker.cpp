@@ -76,8 +76,8 @@ bool MemberPicker::searchUser(const QString& field, const QString& text)
     m_list->Clear();
     int n = 0;
     for (const MemberHit& h : hits) {
-        m_list->AddItem(QStringList{h.payerNumber, h.value, h.company, h.name, h.accountName, h.state}.join(u'\t'),
-                        u"TM"_s + QString::number(++n));
+        m_list->AddRow({h.payerNumber, h.value, h.company, h.name, h.accountName, h.state},
+                       u"TM"_s + QString::number(++n));
     }
     if (hits.isEmpty()) {
         m_context.messages().show(u"조회결과가 없습니다. 다시 입력하십시오."_s);

@@ -5,6 +5,7 @@
 #include "platform/Paths.h"
 #include "platform/ui/CheckList.h"
 #include "platform/ui/FlexGrid.h"
+#include "shared/TitleDialogs.h"
 #include "shared/ui/ChangeTitleDialog.h"
 #include "export/ui/ColumnChoiceDialog.h"
 #include "support/Files.h"
@@ -245,6 +246,68 @@ TEST_F(CardLedgerTest, DoubleClickingAPostingRenamesItsItem)
     EXPECT_EQ(
         t.db.QueryValue(u"SELECT COUNT(*) FROM "_s + seed.clientDb + u".pay_pross WHERE item_name = '회비'"_s).toInt(),
         3);
+}
+
+// A tab in a memo (a paste keeps it) stays in its cell: the hidden posting
+// key is the posting's own, and a rename reaches no posting of another member,
+// nor, for a branch or agency login, one of a member outside its scope.
+TEST_F(CardLedgerTest, ATabInAMemoShiftsNoCellAndARenameStaysWithTheShownMember)
+{
+    const auto newest = [this] {
+        return t.db.QueryValue(u"SELECT MAX(pay_inx) FROM "_s + seed.clientDb + u".pay_pross"_s).toString();
+    };
+    const auto itemOf = [this](const QString& payInx) {
+        return t.db
+            .QueryValue(u"SELECT item_name FROM "_s + seed.clientDb + u".pay_pross WHERE pay_inx = ?"_s, {payInx})
+            .toString();
+    };
+    seed.addMember({{u"member_inx"_s, 2}, {u"username"_s, u"다른지사"_s}, {u"branch_inx"_s, 2}});
+    t.db.ExecuteSql(u"INSERT INTO "_s + seed.clientDb
+                    + u".pay_pross (userlink_inx, paystat, input_pay, signdate, settle_code, settle_title, regdate,"
+                      u" memo, item_name) VALUES (2, '0', 1000, '26-12-01', '10', '현금', 7000, '', '남의 품목')"_s);
+    const QString others = newest();
+    t.db.ExecuteSql(
+        u"INSERT INTO "_s + seed.clientDb
+            + u".pay_pross (userlink_inx, paystat, input_pay, signdate, settle_code, settle_title,"
+              u" regdate, memo, item_name) VALUES (1, '0', 1000, '26-12-01', '10', '현금', 8000, ?, '회비')"_s,
+        {QString(u"메모\t"_s + others + u"\t끝"_s)});
+    const QString own = newest();
+
+    w.subMenu_Click(1);
+    platform::CheckList* pv1 = w.ledger()->pv1();
+    ASSERT_EQ(pv1->ListCount(), 5);
+    EXPECT_EQ(pv1->Cell(0, 7), u"[현금] 메모\t"_s + others + u"\t끝"_s);
+    EXPECT_EQ(pv1->Cell(0, 8), own);
+    EXPECT_EQ(pv1->Cell(0, 9), u"현금"_s);
+    QTimer::singleShot(0, &w, [] {
+        auto* dialog = qobject_cast<shared::ChangeTitleDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        dialog->chgTitle()->setText(u"연회비"_s);
+        dialog->apply();
+    });
+    Q_EMIT pv1->rowDoubleClicked(0);
+    EXPECT_EQ(itemOf(own), u"연회비"_s);
+    EXPECT_EQ(itemOf(others), u"남의 품목"_s);
+
+    // The key of another member's posting, or a member outside the login's scope, changes nothing.
+    struct Case
+    {
+        int branch, agency;
+        QString payInx, member;
+    };
+    const Case cases[] = {{0, 0, others, u"1"_s}, {2, 0, own, u"1"_s}, {0, 5, own, u"1"_s}, {1, 0, others, u"2"_s}};
+    for (const Case& c : cases) {
+        t.session.BranchIndex = c.branch;
+        t.session.AgencyIndex = c.agency;
+        const QString before = itemOf(c.payInx);
+        EXPECT_TRUE(shared::SaveItemName(t.db, c.payInx, c.member, u"바뀜"_s).ok());
+        EXPECT_EQ(itemOf(c.payInx), before) << c.branch << " " << c.agency << " " << c.payInx.toStdString();
+    }
+    // Within the scope the member's own posting changes.
+    t.session.BranchIndex = 2;
+    t.session.AgencyIndex = 0;
+    EXPECT_TRUE(shared::SaveItemName(t.db, others, u"2"_s, u"바뀜"_s).ok());
+    EXPECT_EQ(itemOf(others), u"바뀜"_s);
 }
 
 TEST_F(CardLedgerTest, AMissingMemberOrAClosedInstalmentClosesTheCard)
