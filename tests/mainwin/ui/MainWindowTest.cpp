@@ -118,6 +118,7 @@ public:
     QString pross_status() const override { return {}; }
     void setProssStatus(const QString&) override {}
     void scrmenu_Click(int) override {}
+    bool requestOffered() const override { return true; }
 
     int relisted = 0;
 };
