@@ -3,11 +3,13 @@
 #include "platform/SheetReader.h"
 #include "core/Database.h"
 #include "core/Recordset.h"
+#include "support/NumberValues.h"
 #include "support/TestDatabase.h"
 #include "support/TestEnvironment.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <memory>
 
 using namespace Qt::StringLiterals;
@@ -24,6 +26,20 @@ QStringList cms(const QString& name, const QString& account = u"12345678"_s)
 {
     return {name,   u"CMS"_s, u"월매출"_s, u"2024-03"_s, u"5"_s,       u"25"_s,    u"10000"_s,
             u"0"_s, u"4"_s,   account,     name,         u"8001011"_s, u"후원금"_s};
+}
+
+// A card row of the catalogue columns and the four card columns after them.
+QStringList cardRow(const QString& number)
+{
+    return {u"앞"_s,         u"신용카드결제"_s,
+            u"월매출"_s,     u"2024-03"_s,
+            u"10"_s,         u"15"_s,
+            u"20000"_s,      u"0"_s,
+            u""_s,           u""_s,
+            u""_s,           u""_s,
+            u"후원금"_s,     number,
+            u"박카드"_s,     u"2712"_s,
+            u"01033334444"_s};
 }
 
 class SheetImportTest : public ::testing::Test
@@ -136,24 +152,7 @@ TEST_F(SheetImportTest, StoredValuesOfCmsCardAndOtherRows)
     const QStringList titles =
         kTitles + QStringList{u"카드번호"_s, u"명의자성명"_s, u"유효년월"_s, u"계좌주휴대폰"_s, u"고객명"_s};
     QStringList cmsRow = cms(u"앞이름"_s) + QStringList{u""_s, u""_s, u""_s, u"010-1111-2222"_s, u"김씨엠"_s};
-    QStringList card{u"앞"_s,
-                     u"신용카드결제"_s,
-                     u"월매출"_s,
-                     u"2024-03"_s,
-                     u"10"_s,
-                     u"15"_s,
-                     u"20000"_s,
-                     u"0"_s,
-                     u""_s,
-                     u""_s,
-                     u""_s,
-                     u""_s,
-                     u"후원금"_s,
-                     u"9410-1234"_s,
-                     u"박카드"_s,
-                     u"2712"_s,
-                     u"01033334444"_s,
-                     u"박카드"_s};
+    QStringList card = cardRow(u"9410-1234"_s) + QStringList{u"박카드"_s};
     QStringList period{u"앞"_s,   u"무통장입금"_s, u"기간매출"_s, u"2024-03"_s, u"1"_s,    u"1"_s,
                        u"3000"_s, u"12"_s,         u"11"_s,       u"999"_s,     u"누구"_s, u"1"_s,
                        u""_s,     u""_s,           u""_s,         u""_s,        u""_s,     u"기간씨"_s};
@@ -333,6 +332,91 @@ TEST_F(SheetImportTest, RepairsRunOverAllMembers)
               (QStringList{u"25"_s, u"25"_s, u""_s, u""_s}));
     EXPECT_EQ(member(u"member_inx = 2"_s, u"payday, inday"_s), (QStringList{u"10"_s, u"10"_s}));
     EXPECT_EQ(t.db.QueryValue(u"SELECT COUNT(*) FROM "_s + clientDb + u".user_item"_s).toLongLong(), 3);
+}
+
+// The number walk over the sheet's number and identifier cells: every value
+// is stored as the cell rule gives it and reads back the same, or its row
+// names the field. Never a program end, never a silent 0.
+TEST_F(SheetImportTest, NumberWalk)
+{
+    const QStringList titles =
+        kTitles + QStringList{u"카드번호"_s, u"명의자성명"_s, u"유효년월"_s, u"계좌주휴대폰"_s, u"전화"_s};
+    const QStringList card = cardRow(u"9410123412341234"_s) + QStringList{u"02-555-0101"_s};
+    enum class Kind { Digits, Amount, Day, AsWritten };
+    const struct
+    {
+        int column;
+        bool onCard;
+        QString stored; // the member column it fills
+        Kind kind;
+    } fields[] = {
+        {6, false, u"pay_monthdefault"_s, Kind::Amount},
+        {7, false, u"pay_agreement"_s, Kind::Amount},
+        {9, false, u"account_no"_s, Kind::Digits},
+        {11, false, u"account_jumin"_s, Kind::Digits},
+        {4, false, u"payday"_s, Kind::Day},
+        {17, false, u"tel"_s, Kind::AsWritten},
+        {13, true, u"account_no"_s, Kind::Digits},
+        {15, true, u"account_jumin"_s, Kind::Digits},
+        {16, true, u"certificate_number"_s, Kind::Digits},
+    };
+    const QList<test::NumberValue> values = test::numberValues();
+    QList<QStringList> rows;
+    for (int f = 0; f < int(std::size(fields)); ++f) {
+        for (int v = 0; v < values.size(); ++v) {
+            QStringList row =
+                fields[f].onCard
+                    ? card
+                    : cms(u"예금주"_s) + QStringList{QString(), QString(), QString(), QString(), u"02-555-0101"_s};
+            row[0] = u"걷기%1_%2"_s.arg(f).arg(v);
+            row[fields[f].column] = values[v].text;
+            rows.append(row);
+        }
+    }
+    SheetReading reading = read(titles, rows);
+    ASSERT_TRUE(reading.message.isEmpty()) << qPrintable(reading.message);
+    ASSERT_EQ(reading.rows.size(), rows.size());
+    QList<QStringList> findings;
+    for (const QStringList& row : std::as_const(reading.rows))
+        findings.append({row[0], row[1]});
+    run(reading);
+    int stored = 0;
+    int refused = 0;
+    for (int f = 0; f < int(std::size(fields)); ++f) {
+        const QString title = titles[fields[f].column];
+        for (int v = 0; v < values.size(); ++v) {
+            SCOPED_TRACE(title.toStdString() + " " + values[v].name);
+            const QString& finding = findings[f * values.size() + v][0];
+            const QString name = findings[f * values.size() + v][1];
+            if (qEnvironmentVariableIsSet("VELTO_WALK_DESCRIBE"))
+                std::fprintf(stderr, "%s %s: %s\n", qPrintable(title), values[v].name, qPrintable(finding));
+            const QString text = values[v].text;
+            if (!finding.isEmpty()) {
+                ++refused;
+                // An empty identifier leaves the row short of what its settle method needs.
+                EXPECT_TRUE(finding.contains(title + u',') || (text.isEmpty() && finding.contains(u"필수정보 오류")))
+                    << finding.toStdString();
+                EXPECT_TRUE(member(u"username = '"_s + name + u'\'', u"member_inx"_s).isEmpty());
+                continue;
+            }
+            ++stored;
+            QString expected = text;
+            if (fields[f].kind != Kind::AsWritten)
+                expected = text.trimmed().remove(u',').remove(u'-');
+            if (fields[f].kind == Kind::Amount && expected.isEmpty())
+                expected = u"0"_s; // an empty amount cell is 0
+            EXPECT_EQ(member(u"username = '"_s + name + u'\'', fields[f].stored), QStringList{expected});
+            if (fields[f].column == 6) {
+                EXPECT_EQ(t.db.QueryValue(u"SELECT CONCAT_WS('/', i.ui_pay, i.ui_cnt, i.ui_payment) FROM "_s + clientDb
+                                              + u".user_item i JOIN "_s + clientDb
+                                              + u".member_user m ON m.member_inx = i.ui_perinx WHERE m.username = ?"_s,
+                                          {name})
+                              .toString(),
+                          expected + u"/1/"_s + expected);
+            }
+        }
+    }
+    std::fprintf(stderr, "registration sheet number walk: %d stored, %d refused\n", stored, refused);
 }
 
 // A statement that fails half-way ends the program with nothing of the run kept.

@@ -128,6 +128,23 @@ TEST(SheetReading, ErrorListsAndRowRules)
     EXPECT_TRUE(reading.executable);
 }
 
+// An amount past 64 bits is refused and still counts as the largest in the
+// instalment rule, never as whatever a cast of it gives.
+TEST(SheetReading, AmountsPast64BitsInTheRowRules)
+{
+    const SheetSettings s = settingsOf();
+    const QStringList titles = kMinimum + kCms + QStringList{u"할부총액"_s};
+    QStringList instalment = cmsRow() + QStringList{u"5000"_s};
+    instalment[2] = u"할부매출"_s;
+    instalment[5] = u"1e300"_s;
+    QStringList period = cmsRow() + QStringList{u"1e300"_s};
+    period[2] = u"기간매출"_s;
+    const SheetReading reading = ReadRegistrationSheet(tableOf(titles, {instalment, period}), SheetRules(s));
+    ASSERT_EQ(reading.rows.size(), 2);
+    EXPECT_EQ(reading.rows[0][0], u"매출예정액,할부총액 오류,"_s);
+    EXPECT_EQ(reading.rows[1][0], u"할부총액,"_s);
+}
+
 // Rows that fail only the row rules still enable the run; the run skips them.
 TEST(SheetReading, RowRulesLeaveTheRunEnabled)
 {

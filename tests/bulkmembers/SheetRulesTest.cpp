@@ -72,8 +72,26 @@ TEST(SheetRules, TextNumbersMonthsDaysAndAmounts)
                     {7, u"1,000", u"1000"},
                     {7, u"-500", u"500"},
                     {7, u"", u"0"},
-                    {7, u"abc", u"0"},
+                    {7, u"abc", nullptr},
                     {7, u"1.5", nullptr},
+                    // Identifiers are digit strings of any length, never read through a
+                    // number type; amounts are read as the bulk file reads them and fit
+                    // their column.
+                    {6, u"12345678901234567890", u"12345678901234567890"},
+                    {6, u"9000000000000001", u"9000000000000001"},
+                    {6, u" 12 ", u"12"},
+                    {6, u"1e5", nullptr},
+                    {6, u"+12", nullptr},
+                    {6, u"１２３", nullptr},
+                    {6, u"1.23456789012346e+15", nullptr},
+                    {3, u"1e5", nullptr},
+                    {3, u"+82-2-555-0101", nullptr},
+                    {3, u"12345678901234567890", u"12345678901234567890"},
+                    {7, u"2147483647", u"2147483647"},
+                    {7, u"2147483648", nullptr},
+                    {7, u"9223372036854775808", nullptr},
+                    {7, u" 12 ", u"12"},
+                    {7, u"１２３", nullptr},
                 },
                 "values");
 }

@@ -2,11 +2,13 @@
 
 #include "platform/SheetReader.h"
 #include "shared/ByteString.h"
+#include "shared/NumberColumns.h"
 
 #include <QFileInfo>
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 using namespace Qt::StringLiterals;
 
@@ -22,7 +24,6 @@ const QString kCrLf2 = u"\r\n\r\n"_s;
 constexpr int kColumnLength[kCatalogueSize] = {32, 32, 32, 32, 32, 32, 32,  32, 32, 32, 20, 16, 60, 60, 32,
                                                7,  60, 60, 14, 14, 14, 255, 30, 0,  16, 32, 16, 0,  0,  0,
                                                0,  0,  0,  0,  0,  0,  0,   16, 32, 16, 16, 20, 0};
-constexpr qint64 kIntColumnMax = 2147483647;
 
 // Whether a text holds what the reading removes: tabs, backslashes (of a
 // doubled pair) and line breaks. Most cells hold none.
@@ -86,8 +87,9 @@ bool fitsMemberColumn(const SheetRules& rules, int cat, const QString& value, bo
     case CatInstalmentTotal:
     case CatMonthly: {
         bool ok = false;
-        const qint64 amount = value.trimmed().toLongLong(&ok);
-        return ok && amount <= kIntColumnMax;
+        const qint64 amount = value.toLongLong(&ok);
+        return ok
+               && (cat == CatMonthly ? shared::columns::kPayMonthDefault : shared::columns::kPayAgreement).fits(amount);
     }
     case CatSettle:
         return rules.rtnsavM(cat, value).size() <= 2;
@@ -100,11 +102,21 @@ bool fitsMemberColumn(const SheetRules& rules, int cat, const QString& value, bo
     }
 }
 
+// The whole part of an amount cell for the row rules: the stored value, or
+// the text as read of a refused cell, which may lie past 64 bits and then
+// counts as the largest (or least) whole.
 qint64 wholeOf(const QString& text)
 {
     bool ok = false;
-    const double v = text.trimmed().toDouble(&ok);
-    return ok && std::isfinite(v) ? static_cast<qint64>(std::floor(v)) : 0;
+    const double v = std::floor(text.trimmed().toDouble(&ok));
+    if (!ok || !std::isfinite(v))
+        return 0;
+    constexpr double kPast = 9223372036854775808.0; // 2^63, the first double past qint64
+    if (v >= kPast)
+        return std::numeric_limits<qint64>::max();
+    if (v < -kPast)
+        return std::numeric_limits<qint64>::min();
+    return static_cast<qint64>(v);
 }
 
 SheetReading refusal(SheetReading reading, const QString& message)

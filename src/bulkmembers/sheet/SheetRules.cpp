@@ -6,6 +6,7 @@
 #include "shared/CodeLists.h"
 #include "shared/FormHelpers.h"
 #include "shared/LoginScope.h"
+#include "bulkmembers/bulkfile/BulkFileReading.h"
 
 #include <QDate>
 
@@ -90,14 +91,18 @@ std::optional<QDate> monthOf(const QString& text)
     return date;
 }
 
+// An identifier (account, holder, card, phone, cash-receipt number): a digit
+// string, kept whole, never read through a number type. The sheet writes a
+// number cell below 10^15 as plain digits; one at or past it has lost digits
+// already and reads as no identifier.
 QString digitsRule(const QString& text)
 {
-    const QString stripped = without(text, {u',', u'-'});
+    const QString stripped = without(text, {u',', u'-'}).trimmed();
     if (stripped.contains(u'.'))
         return errorMark();
     if (stripped.isEmpty())
         return {};
-    return numberOf(stripped) ? stripped : errorMark();
+    return shared::IsDigits(stripped) ? stripped : errorMark();
 }
 
 } // namespace
@@ -179,7 +184,7 @@ QString SheetRules::chgstrStyle(int inStyle, const QString& inString) const
         const QString rest = inString.trimmed().remove(u'-').trimmed();
         if (rest.isEmpty())
             return {};
-        return numberOf(rest) ? inString : errorMark();
+        return shared::IsDigits(rest) ? inString : errorMark();
     }
     case 4: {
         const qsizetype length = inString.size();
@@ -200,7 +205,12 @@ QString SheetRules::chgstrStyle(int inStyle, const QString& inString) const
         const QString stripped = without(inString, {u',', u'-'});
         if (stripped.contains(u'.'))
             return errorMark();
-        return stripped.isEmpty() || !numberOf(stripped) ? u"0"_s : stripped;
+        if (stripped.trimmed().isEmpty())
+            return u"0"_s;
+        // Read as the bulk file's amounts are, with the one item the import
+        // makes of it (count 1); text that is no number is refused, not 0.
+        const InfoAmounts amount = readInfoAmounts(QString(), stripped);
+        return amount.amount ? QString::number(*amount.amount) : errorMark();
     }
     case 11:
         return m_s.settleMethods.contains(inString) ? inString : errorMark();
