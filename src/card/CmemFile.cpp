@@ -157,28 +157,26 @@ CmemOutcome MakeCmemFile(core::Database& db, const QDate& fileDate, const CmemTa
             messages.show(kAlreadyMade);
             return CmemOutcome::AlreadyMade;
         }
-        // 3. The lines, a hundred to a statement, each batch with its members.
+        // 3. The lines, then their members, each in as few statements as the query core takes.
         const QString head = u"INSERT INTO "_s + clientDb
                              + u".cdmem_detail (seq_num, reg_date, reg_kind, user_no, account_name, card_no, "
                                u"valid_yymm, oldcms_status, user_phone, user_email, goods_name) VALUES "_s;
         const QString update = u"UPDATE "_s + clientDb
                                + u".member_user SET cms_status = IF(`remove` = '1', '1', '12') WHERE member_inx IN ("_s;
         QList<core::SqlValues> rows;
-        core::SqlValues members;
+        QList<core::SqlValues> members;
         for (int seq = 1; seq <= targets.count(); ++seq) {
             const QStringList& target = targets.cells[seq - 1];
             rows.append(cmemLine(seq, yymmdd, target));
-            members.append(target.value(TargetPayer).toLongLong());
+            members.append(core::SqlValues{target.value(TargetPayer).toLongLong()});
             if (target.value(TargetKind) == u"신규"_s)
                 ++created;
             if (seq % kCmemRowBatch == 0 || seq == targets.count()) {
-                db.ExecuteBatch(head, u"(?,?,?,?,?,?,?,?,?,?,?)"_s, rows);
-                db.ExecuteSql(update + QStringList(members.size(), u"?"_s).join(u',') + u')', members);
-                rows.clear();
-                members.clear();
                 yield();
             }
         }
+        db.ExecuteBatch(head, u"(?,?,?,?,?,?,?,?,?,?,?)"_s, rows);
+        db.ExecuteBatch(update, u"?"_s, members, u")"_s);
         // 4. The file's row.
         db.ExecuteSql(u"INSERT INTO "_s + clientDb
                           + u".cdmem (makedate, filename, create_cnt, delete_cnt, total_cnt, pross_stat) VALUES "

@@ -16,8 +16,9 @@ class Database;
 
 namespace velto::card {
 
-// The cdmem_detail lines go to the server in statements of this many lines,
-// each followed by the update of its members.
+// The screen gets its turn (hooks.yield) after every this many lines. The
+// cdmem_detail lines, then their members' update, go to the server at the end
+// of the file, in multi-row statements as large as the query core takes.
 inline constexpr int kCmemRowBatch = 100;
 
 // The columns of the target list, in the order the file takes them.

@@ -32,11 +32,6 @@ bool fileOfDateExists(core::Database& db, const QString& yymmdd)
            > 0;
 }
 
-QString markers(qsizetype n)
-{
-    return QStringList(n, u"?"_s).join(u',');
-}
-
 // One approved sale marked for cancellation, as the file copies it.
 struct CancelCandidate
 {
@@ -201,20 +196,19 @@ CpayOutcome MakeCpayFile(core::Database& db, const CpayRequest& request, const C
         const int total = targets.count();
         progress(0, total, u"(0 / "_s + QString::number(total) + u" 건 진행)"_s);
 
-        // The sale lines, a hundred to a statement, each batch with its members.
+        // The sale lines, then their members, each in as few statements as the query core takes.
         const QString saleHead =
             u"INSERT INTO "_s + clientDb
             + u".cdpay_detail (seq_num, reg_date, card_no, amount, valid_yymm, user_no, "
               u"account_name, purchase_kind, oldcms_status, title, oldcard_cancel_status) VALUES "_s;
         QList<core::SqlValues> rows;
-        core::SqlValues members;
+        QList<core::SqlValues> members;
         const auto flushSales = [&] {
             if (rows.isEmpty())
                 return;
             db.ExecuteBatch(saleHead, u"(?,?,?,?,?,?,?,?,?,?,?)"_s, rows);
-            db.ExecuteSql(u"UPDATE "_s + clientDb + u".member_user SET cms_status = '6' WHERE member_inx IN ("_s
-                              + markers(members.size()) + u')',
-                          members);
+            db.ExecuteBatch(u"UPDATE "_s + clientDb + u".member_user SET cms_status = '6' WHERE member_inx IN ("_s,
+                            u"?"_s, members, u")"_s);
             rows.clear();
             members.clear();
         };
@@ -226,9 +220,8 @@ CpayOutcome MakeCpayFile(core::Database& db, const CpayRequest& request, const C
             ++saleCount;
             saleMoney += cpayAmount(target.value(CpayAmount));
             rows.append(cpaySaleLine(lines, yymmdd, target));
-            members.append(target.value(CpayPayer).toLongLong());
-            if (rows.size() == kCpayRowBatch) {
-                flushSales();
+            members.append(core::SqlValues{target.value(CpayPayer).toLongLong()});
+            if (saleCount % kCpayRowBatch == 0) {
                 progress(row + 1, total,
                          u"("_s + QString::number(row + 1) + u" / "_s + QString::number(total) + u" 건 진행)"_s);
                 yield();
@@ -242,18 +235,17 @@ CpayOutcome MakeCpayFile(core::Database& db, const CpayRequest& request, const C
                                    + u".cdpay_detail (seq_num, reg_date, card_no, amount, valid_yymm, user_no, "
                                      u"account_name, purchase_kind, oldcms_status, approval_no, title, "
                                      u"cancel_cdp_inx, oldcard_cancel_status, cancel_date) VALUES "_s;
-        core::SqlValues sales;
+        QList<core::SqlValues> sales;
         const auto flushCancels = [&] {
             if (rows.isEmpty())
                 return;
             db.ExecuteBatch(cancelHead, u"(?,?,?,?,?,?,?,?,?,?,?,?,?,?)"_s, rows);
-            db.ExecuteSql(u"UPDATE "_s + clientDb + u".member_user SET card_cancel_status = '1' WHERE member_inx IN ("_s
-                              + markers(members.size()) + u')',
-                          members);
-            db.ExecuteSql(u"UPDATE "_s + clientDb
-                              + u".cdpay_detail SET cancel_status = 'C' WHERE cancel_status = 'Y' AND cdp_inx IN ("_s
-                              + markers(sales.size()) + u')',
-                          sales);
+            db.ExecuteBatch(u"UPDATE "_s + clientDb
+                                + u".member_user SET card_cancel_status = '1' WHERE member_inx IN ("_s,
+                            u"?"_s, members, u")"_s);
+            db.ExecuteBatch(u"UPDATE "_s + clientDb
+                                + u".cdpay_detail SET cancel_status = 'C' WHERE cancel_status = 'Y' AND cdp_inx IN ("_s,
+                            u"?"_s, sales, u")"_s);
             rows.clear();
             members.clear();
             sales.clear();
@@ -266,10 +258,10 @@ CpayOutcome MakeCpayFile(core::Database& db, const CpayRequest& request, const C
             QList<QVariant> line = c.line;
             line.prepend(lines);
             rows.append(line);
-            members.append(c.member);
-            sales.append(c.sale);
-            if (rows.size() == kCpayRowBatch)
-                flushCancels();
+            members.append(core::SqlValues{c.member});
+            sales.append(core::SqlValues{c.sale});
+            if (cancelCount % kCpayRowBatch == 0)
+                yield();
         }
         flushCancels();
 

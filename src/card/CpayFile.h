@@ -16,9 +16,10 @@ class Database;
 
 namespace velto::card {
 
-// The cdpay_detail lines go to the server in statements of this many lines,
-// each followed by the update of its members (and, for cancellations, of the
-// sale lines they cancel).
+// The progress moves and the screen gets its turn (hooks.yield) after every
+// this many lines. The cdpay_detail lines go to the server in multi-row
+// statements as large as the query core takes: the sales, then their members'
+// update; the cancellations, then their members' and cancelled sales' updates.
 inline constexpr int kCpayRowBatch = 100;
 
 // The columns of the card withdrawal target list that the file reads.

@@ -3,6 +3,7 @@
 #include "core/Database.h"
 #include "core/SessionState.h"
 #include "shared/FormHelpers.h"
+#include "support/BulkStatements.h"
 #include "support/TestEnvironment.h"
 #include "CardFileSeed.h"
 #include "card/CmemList.h"
@@ -284,26 +285,27 @@ TEST_F(CmemFileTest, RefusalsChangeNothing)
     EXPECT_EQ(reloaded, 1) << "No stays with the targets listed again";
 }
 
-TEST_F(CmemFileTest, HundredLinesToAStatementEachWithItsMemberUpdate)
+TEST_F(CmemFileTest, LinesAndTheirMembersTakeAStatementPerThousandAtMost)
 {
     struct Case
     {
         int lines;
         QDate date;
     };
-    const Case cases[] = {{100, QDate(2024, 6, 12)}, {101, QDate(2024, 6, 13)}, {250, QDate(2024, 6, 14)}};
+    const Case cases[] = {{1, QDate(2024, 6, 12)}, {2000, QDate(2024, 6, 13)}};
     QList<qlonglong> sent;
     for (const Case& c : cases) {
         t.messages.answerYes();
         const qlonglong before = t.statementsSent();
         EXPECT_EQ(card::MakeCmemFile(t.db, c.date, synthetic(c.lines), quietHooks()), card::CmemOutcome::Written);
         sent.append(t.statementsSent() - before);
-        EXPECT_EQ(seed.count(u"@C@.cdmem_detail WHERE reg_date = '"_s + c.date.toString(u"yyMMdd"_s) + u"'"_s),
-                  c.lines);
+        const QString day = u" WHERE reg_date = '"_s + c.date.toString(u"yyMMdd"_s) + u"'"_s;
+        EXPECT_EQ(seed.count(u"@C@.cdmem_detail"_s + day), c.lines);
+        EXPECT_EQ(seed.count(u"@C@.cdmem_detail"_s + day + u" AND user_no = 900000 + seq_num"_s), c.lines)
+            << "in their order";
     }
-    // One batch more costs one insert and one member update.
-    EXPECT_EQ(sent[1] - sent[0], 2);
-    EXPECT_EQ(sent[2] - sent[0], 4);
+    // Beside the statements of one line, at most one per 1,000 lines.
+    EXPECT_LE(sent[1] - sent[0], test::bulkStatementAllowance(2000));
     EXPECT_LE(sent[0], 16);
 }
 

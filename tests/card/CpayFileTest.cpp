@@ -3,6 +3,7 @@
 #include "core/Database.h"
 #include "core/Recordset.h"
 #include "core/SessionState.h"
+#include "support/BulkStatements.h"
 #include "support/TestEnvironment.h"
 #include "CardFileSeed.h"
 
@@ -221,37 +222,51 @@ TEST_F(CpayFileTest, RefusalsInTheirOrderChangeNothing)
     EXPECT_EQ(seed.count(u"@C@.cdpay"_s), 0);
 }
 
-TEST_F(CpayFileTest, HundredLinesToAStatementAndCancellationsAfterTheSales)
+TEST_F(CpayFileTest, LinesTakeAStatementPerThousandAtMostAndCancellationsFollowTheSales)
 {
-    sale(5, 7000, u"Y"_s);
-    request.cancels = {7000, 1};
+    // 2,001 approved sales marked for cancellation, of members 1 to 2,001.
+    QList<core::SqlValues> marked;
+    for (int m = 1; m <= 2001; ++m)
+        marked.append(core::SqlValues{m});
+    t.db.ExecuteBatch(u"INSERT INTO "_s + seed.client
+                          + u".cdpay_detail (seq_num, reg_date, card_no, amount, valid_yymm, user_no, account_name, "
+                            u"purchase_kind, result, approval_no, title, cancel_status) VALUES "_s,
+                      u"(1, '240603', '9410999988887777', 7000, '2701', ?, '이전주', '0', '', '30001234', '５월분', "
+                      u"'Y')"_s,
+                      marked);
     struct Case
     {
         int lines;
+        qlonglong cancels;
         QDate date;
     };
-    const Case cases[] = {{100, QDate(2024, 6, 12)}, {101, QDate(2024, 6, 13)}, {250, QDate(2024, 6, 14)}};
+    // One sale and one cancellation, then 2,000 of each: beside the statements
+    // of the first, at most one per 1,000 lines.
+    const Case cases[] = {{1, 1, QDate(2024, 6, 12)}, {2000, 2000, QDate(2024, 6, 13)}};
     QList<qlonglong> sent;
     for (const Case& c : cases) {
         t.messages.answerYes();
         t.messages.answerYes();
         request.date = c.date;
+        request.cancels = {7000 * c.cancels, c.cancels};
         const qlonglong before = t.statementsSent();
         EXPECT_EQ(card::MakeCpayFile(t.db, request, synthetic(c.lines), quietHooks()), card::CpayOutcome::Written);
         sent.append(t.statementsSent() - before);
-        request.cancels = {};
     }
-    // One batch more costs one insert and one member update.
-    EXPECT_EQ(sent[2] - sent[1], 2);
-    EXPECT_LE(sent[1], 20);
+    EXPECT_LE(sent[1] - sent[0], test::bulkStatementAllowance(4000));
+    EXPECT_LE(sent[0], 22);
+    // The sales in their order, then the cancellations of the sales still marked.
     EXPECT_EQ(t.db.QueryValue(u"SELECT CONCAT(MIN(seq_num), '-', MAX(seq_num), ':', COUNT(*)) FROM "_s + seed.client
-                              + u".cdpay_detail WHERE reg_date = '240614'"_s)
+                              + u".cdpay_detail WHERE reg_date = '240613' AND purchase_kind = '0' "
+                                u"AND user_no = 900000 + seq_num - 1"_s)
                   .toString(),
-              u"1-250:250"_s);
-    EXPECT_EQ(t.db.QueryValue(u"SELECT seq_num FROM "_s + seed.client
-                              + u".cdpay_detail WHERE reg_date = '240612' AND purchase_kind = '1'"_s)
-                  .toLongLong(),
-              101);
+              u"1-2000:2000"_s);
+    EXPECT_EQ(t.db.QueryValue(u"SELECT CONCAT(MIN(seq_num), '-', MAX(seq_num), ':', COUNT(*)) FROM "_s + seed.client
+                              + u".cdpay_detail WHERE reg_date = '240613' AND purchase_kind = '1'"_s)
+                  .toString(),
+              u"2001-4000:2000"_s);
+    EXPECT_EQ(seed.count(u"@C@.cdpay_detail WHERE cancel_status = 'C'"_s), 2001);
+    EXPECT_EQ(seed.count(u"@C@.cdpay_detail WHERE cancel_status = 'Y'"_s), 0);
 }
 
 TEST_F(CpayFileTest, AFailureAfterTheSecondBatchLeavesNoLineStateMarkOrHeader)

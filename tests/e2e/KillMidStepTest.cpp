@@ -122,7 +122,7 @@ public:
     bulkmembers::ImportOutcome outcome;
 };
 
-// EB13 write: 250 registrations, the lines in statements of a hundred.
+// EB13 write: 250 registrations, the lines in multi-row statements.
 class Eb13Write final : public Step
 {
 public:

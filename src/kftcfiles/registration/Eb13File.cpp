@@ -65,8 +65,9 @@ bool fileOfDateExists(core::Database& db, const QString& table, const QString& y
 
 const QString kAlreadyMade = u"선택한 일자로 이미 파일이 생성 되었습니다. 중복생성은 할 수 없습니다."_s;
 
-// The pending file_ea13 rows and their members, sent as one insert and one
-// member update.
+// The file_ea13 rows and their members, gathered while the file is written
+// and sent at its end in as few multi-row statements as the query core takes:
+// the inserts in their order, then the members' update.
 class LineBatch
 {
 public:
@@ -86,7 +87,7 @@ public:
     void add(core::SqlValues row, qlonglong member)
     {
         m_rows.append(std::move(row));
-        m_members.append(member);
+        m_members.append(core::SqlValues{member});
     }
 
     void flush()
@@ -94,8 +95,7 @@ public:
         if (m_rows.isEmpty())
             return;
         m_db.ExecuteBatch(m_head, m_markers, m_rows);
-        QStringList marks(m_members.size(), u"?"_s);
-        m_db.ExecuteSql(m_update + marks.join(u',') + u')', m_members);
+        m_db.ExecuteBatch(m_update, u"?"_s, m_members, u")"_s);
         m_rows.clear();
         m_members.clear();
     }
@@ -107,7 +107,7 @@ private:
     QString m_markers;
     QString m_update;
     QList<core::SqlValues> m_rows;
-    core::SqlValues m_members;
+    QList<core::SqlValues> m_members;
 };
 
 } // namespace
@@ -281,10 +281,10 @@ Eb13Outcome WriteEb13File(core::Database& db, const QDate& fileDate, const QList
             row << t.certKind;
         batch.add(std::move(row), t.payerNo.toLongLong());
         if (seq == targets.size() || seq % kEb13RowBatch == 0) {
-            batch.flush();
             yield();
         }
     }
+    batch.flush();
 
     // 7. The trailer.
     const auto totals = shared::KftcCmsFile::trailerTotals(u"EB13", {seq, created, 0, cancelled, 0});

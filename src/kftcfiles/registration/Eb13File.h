@@ -18,8 +18,9 @@ class Database;
 
 namespace velto::kftcfiles {
 
-// The file_ea13 rows (and their members' states) go to the server in
-// statements of this many lines.
+// The screen gets its turn (hooks.yield) after every this many lines. The
+// file_ea13 rows and their members' states go to the server at the end of the
+// file, in multi-row statements as large as the query core takes.
 inline constexpr int kEb13RowBatch = 100;
 
 // What the registration request screen gives the writer.

@@ -50,8 +50,9 @@ core::Result<Eb21Company> readCompany(core::Database& db)
     return c;
 }
 
-// The pending file_ea21 rows and their members, sent as one insert and one
-// member update.
+// The file_ea21 rows and their members, gathered while the file is written
+// and sent at its end in as few multi-row statements as the query core takes:
+// the inserts in their order, then the members' update.
 class LineBatch
 {
 public:
@@ -67,17 +68,15 @@ public:
     void add(core::SqlValues row, qlonglong member)
     {
         m_rows.append(std::move(row));
-        m_members.append(member);
+        m_members.append(core::SqlValues{member});
     }
-    qsizetype pending() const { return m_rows.size(); }
 
     void flush()
     {
         if (m_rows.isEmpty())
             return;
         m_db.ExecuteBatch(m_head, u"(?,?,?,?,?,?,?,?,?,?,?)"_s, m_rows);
-        const QStringList marks(m_members.size(), u"?"_s);
-        m_db.ExecuteSql(m_update + marks.join(u',') + u')', m_members);
+        m_db.ExecuteBatch(m_update, u"?"_s, m_members, u")"_s);
         m_rows.clear();
         m_members.clear();
     }
@@ -87,7 +86,7 @@ private:
     QString m_head;
     QString m_update;
     QList<core::SqlValues> m_rows;
-    core::SqlValues m_members;
+    QList<core::SqlValues> m_members;
 };
 
 bool fileOfDateExists(core::Database& db, const QString& name)
@@ -237,8 +236,7 @@ Eb21Outcome WriteEb21File(core::Database& db, const QDate& fileDate, QList<Targe
                    row.cell(TcPayer), row.cell(TcFullPartial).trimmed(), row.cell(TcCmsStatus),
                    cashReceipts ? row.cell(TcCashReceipt) : QString()},
                   row.cell(TcPayer).toLongLong());
-        if (batch.pending() >= kEb21RowBatch) {
-            batch.flush();
+        if (seq % kEb21RowBatch == 0) {
             if (hooks.progress)
                 hooks.progress(i + 1, total);
             yield();

@@ -18,8 +18,9 @@ class Database;
 
 namespace velto::kftcfiles {
 
-// Pending request lines (and their members) go to the server once this many
-// have gathered.
+// The progress moves and the screen gets its turn (hooks.yield) after every
+// this many request lines. The lines and their members go to the server at the
+// end of the file, in multi-row statements as large as the query core takes.
 inline constexpr int kEb21RowBatch = 100;
 inline constexpr int kEb21RecordLength = 150;
 

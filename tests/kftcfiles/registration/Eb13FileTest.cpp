@@ -4,6 +4,7 @@
 #include "platform/ProgramEnd.h"
 #include "shared/PayerNumbers.h"
 #include "shared/WorkTables.h"
+#include "support/BulkStatements.h"
 #include "support/Files.h"
 #include "support/KillableServer.h"
 #include "support/TestEnvironment.h"
@@ -141,16 +142,11 @@ TEST_F(Eb13FileTest, PayerNumberFieldFollowsTheStyle)
     }
 }
 
-TEST_F(Eb13FileTest, LinesGoInStatementsOfAHundred)
+TEST_F(Eb13FileTest, LinesTakeAStatementPerThousandAtMost)
 {
-    struct Case
-    {
-        int targets;
-        qlonglong statements; // besides those of 100 targets
-    };
-    // 100 targets take one insert and one member update; the 101st a second pair.
+    // Beside the statements of one target, at most one per 1,000 targets.
     qlonglong base = -1;
-    for (const int n : {100, 101}) {
+    for (const int n : {1, 2000}) {
         SCOPED_TRACE(n);
         const QList<RegistrationTarget> list = targets(n);
         f.t.messages.answerNo();
@@ -160,8 +156,9 @@ TEST_F(Eb13FileTest, LinesGoInStatementsOfAHundred)
         if (base < 0)
             base = sent;
         else
-            EXPECT_EQ(sent - base, 2);
+            EXPECT_LE(sent - base, test::bulkStatementAllowance(n));
         EXPECT_EQ(f.count(u"SELECT COUNT(*) FROM @C.file_ea13"_s), n);
+        EXPECT_EQ(f.count(u"SELECT COUNT(*) FROM @C.file_ea13 WHERE seq_num = user_no"_s), n) << "in their order";
         EXPECT_EQ(f.count(u"SELECT COUNT(*) FROM @C.member_user WHERE cms_status = '1'"_s), n);
         // The next round starts over.
         f.t.runScript(u"DELETE FROM "_s + f.client + u".ea13;\nDELETE FROM "_s + f.client

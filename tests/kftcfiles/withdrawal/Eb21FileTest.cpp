@@ -3,6 +3,7 @@
 #include "platform/Cp949.h"
 #include "platform/Paths.h"
 #include "platform/ProgramEnd.h"
+#include "support/BulkStatements.h"
 #include "support/KillableServer.h"
 #include "support/TestEnvironment.h"
 #include "WithdrawalFixture.h"
@@ -64,7 +65,7 @@ TEST_F(Eb21FileTest, TwoHundredFiftyOneRowsWithOneUncheckedMakeTheFileItsLinesAn
     f.t.messages.answerNo();
     const qlonglong before = f.t.statementsSent();
     EXPECT_EQ(write(list), Eb21Outcome::Written);
-    // The lines go to the server in batches of 100 pending lines, each with its member update.
+    // The lines go to the server in a few multi-row statements, then their members' update.
     EXPECT_LE(f.t.statementsSent() - before, 25);
 
     const QByteArray bytes = workFile();
@@ -86,6 +87,30 @@ TEST_F(Eb21FileTest, TwoHundredFiftyOneRowsWithOneUncheckedMakeTheFileItsLinesAn
     EXPECT_EQ(f.logLines(), QStringList{u"EB21261215 파일생성"_s});
     EXPECT_TRUE(f.t.messages.lastText().startsWith(u"총 '250' 건의 [EB211215] 파일을 생성하였습니다."_s));
     EXPECT_EQ(reloads, 1); // "No" to going back lists the targets again
+}
+
+TEST_F(Eb21FileTest, LinesTakeAStatementPerThousandAtMost)
+{
+    QList<TargetRow> list = f.rows(2000);
+    // One line on the 14th, then all 2,000 on the 15th: beside the statements
+    // of one line, at most one per 1,000 lines.
+    QList<TargetRow> one = list;
+    for (qsizetype i = 1; i < one.size(); ++i)
+        one[i].checked = false;
+    f.t.messages.answerNo();
+    qlonglong before = f.t.statementsSent();
+    ASSERT_EQ(write(one, {2026, 12, 14}), Eb21Outcome::Written);
+    const qlonglong base = f.t.statementsSent() - before;
+    f.t.messages.answerNo();
+    before = f.t.statementsSent();
+    ASSERT_EQ(write(list), Eb21Outcome::Written);
+    EXPECT_LE(f.t.statementsSent() - before - base, test::bulkStatementAllowance(2000));
+
+    EXPECT_EQ(workFile().size(), 2002 * 150);
+    EXPECT_EQ(f.count(u"SELECT COUNT(*) FROM @C.file_ea21 WHERE reg_date = '261215'"_s), 2000);
+    EXPECT_EQ(f.count(u"SELECT COUNT(*) FROM @C.file_ea21 WHERE reg_date = '261215' AND seq_num = user_no"_s), 2000)
+        << "in their order";
+    EXPECT_EQ(f.count(u"SELECT COUNT(*) FROM @C.member_user WHERE cms_status = '6'"_s), 2000);
 }
 
 TEST_F(Eb21FileTest, RecordFieldsFollowTheRow)
