@@ -175,6 +175,7 @@ CpayOutcome MakeCpayFile(core::Database& db, const CpayRequest& request, const C
     {
         core::Transaction unit(db);
         if (fileOfDateExists(db, yymmdd)) {
+            unit.rollback();
             messages.show(kAlreadyMade);
             return CpayOutcome::AlreadyMade;
         }
