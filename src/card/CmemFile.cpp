@@ -154,6 +154,7 @@ CmemOutcome MakeCmemFile(core::Database& db, const QDate& fileDate, const CmemTa
     {
         core::Transaction unit(db);
         if (fileOfDateExists(db, yymmdd)) {
+            unit.rollback();
             messages.show(kAlreadyMade);
             return CmemOutcome::AlreadyMade;
         }

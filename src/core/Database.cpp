@@ -1,5 +1,6 @@
 #include "core/Database.h"
 
+#include "platform/EventTurns.h"
 #include "platform/InstallSettings.h"
 #include "platform/MessageBox.h"
 #include "platform/ProgramEnd.h"
@@ -329,6 +330,7 @@ QString Database::redactedConnectionString() const
 
 void Database::OpenRecordset(const QString& sql, const SqlValues& values, Recordset& rs, std::source_location where)
 {
+    refuseIntruder(sql, true, where);
     const bool clientSide = rs.ClientSide;
     rs.close();
     QStringList fields;
@@ -347,6 +349,7 @@ void Database::OpenRecordset(const QString& sql, const SqlValues& values, Record
 void Database::ForEachRecord(const QString& sql, const SqlValues& values, const RecordVisitor& visit,
                              const std::function<void(qsizetype records)>& sized, std::source_location where)
 {
+    refuseIntruder(sql, true, where);
     const auto read = [&](OdbcStatement& stmt) {
         QStringList fields;
         return stmt.fetchEach(fields, visit, sized);
@@ -360,6 +363,7 @@ void Database::ForEachRecord(const QString& sql, const SqlValues& values, const 
 
 int64_t Database::ExecuteSql(const QString& sql, const SqlValues& values, std::source_location where)
 {
+    refuseIntruder(sql, false, where);
     int64_t changed = 0;
     if (auto failure = m_impl->run(sql, values, &changed))
         fail(failure->message, sql, false, where);
@@ -369,6 +373,7 @@ int64_t Database::ExecuteSql(const QString& sql, const SqlValues& values, std::s
 int64_t Database::ExecuteBatch(const QString& head, const QString& rowMarkers, const QList<SqlValues>& rows,
                                const QString& tail, std::source_location where)
 {
+    refuseIntruder(head + rowMarkers + tail, false, where);
     const qsizetype markers = rowMarkers.count(u'?');
     for (const SqlValues& row : rows) {
         if (row.size() != markers)
@@ -410,6 +415,10 @@ QVariant Database::QueryValue(const QString& sql, const SqlValues& values, std::
 
 bool Database::executeQuietly(const QString& sql, const SqlValues& values)
 {
+    if (m_inTransaction && platform::eventturns::depth() != m_unitDepth) {
+        qCWarning(lcDatabase) << "quiet statement refused: another's unit of writes is open";
+        return false;
+    }
     int64_t changed = 0;
     if (auto failure = m_impl->run(sql, values, &changed)) {
         qCWarning(lcDatabase).nospace() << "quiet statement skipped, sqlstate " << failure->state << " native "
@@ -436,6 +445,26 @@ void Database::writeLogQuietly(const QString& text)
     if (!IsOpen() || clientDb.isEmpty())
         return;
     executeQuietly(processLogInsertSql(clientDb), {qlonglong{0}, processLogText(text)});
+}
+
+void Database::refuseIntruder(const QString& sql, bool isQuery, std::source_location where)
+{
+    if (!m_inTransaction || platform::eventturns::depth() == m_unitDepth)
+        return;
+    fail(u"다른 작업의 트랜잭션이 진행 중이어서 실행할 수 없습니다."_s, sql, isQuery, where);
+}
+
+void Database::setInTransaction(bool open)
+{
+    if (open == m_inTransaction)
+        return;
+    m_inTransaction = open;
+    if (open) {
+        m_unitDepth = platform::eventturns::depth();
+        platform::eventturns::unitOpened();
+    } else {
+        platform::eventturns::unitClosed();
+    }
 }
 
 void Database::fail(const QString& message, const QString& sql, bool isQuery, std::source_location where)
@@ -512,7 +541,12 @@ void Database::beginTransaction(std::source_location where)
         fail(notConnected().message, u"START TRANSACTION"_s, false, where);
     if (!m_impl->setAutocommit(false))
         fail(m_impl->connectionFailure(), u"START TRANSACTION"_s, false, where);
-    m_inTransaction = true;
+    setInTransaction(true);
+}
+
+void Database::joinTransaction(std::source_location where)
+{
+    refuseIntruder(u"START TRANSACTION"_s, false, where);
 }
 
 void Database::commitTransaction(std::source_location where)
@@ -524,14 +558,14 @@ void Database::commitTransaction(std::source_location where)
     m_impl->count(u"COMMIT"_s);
     if (!SQL_SUCCEEDED(SQLEndTran(SQL_HANDLE_DBC, m_impl->dbc, SQL_COMMIT)))
         fail(m_impl->connectionFailure(), u"COMMIT"_s, false, where);
-    m_inTransaction = false;
+    setInTransaction(false);
     if (!m_impl->setAutocommit(true))
         fail(m_impl->connectionFailure(), u"SET autocommit=1"_s, false, where);
 }
 
 void Database::rollbackTransaction()
 {
-    m_inTransaction = false;
+    setInTransaction(false);
     m_doomed = false;
     if (!m_impl->connected)
         return;
@@ -555,7 +589,9 @@ Transaction::Transaction(Database& db, std::source_location where) : m_db(db), m
 {
     // A guard inside another joins it; the outer one commits.
     m_joined = db.inTransaction();
-    if (!m_joined)
+    if (m_joined)
+        db.joinTransaction(where);
+    else
         db.beginTransaction(where);
 }
 
@@ -566,6 +602,19 @@ Transaction::~Transaction()
     // An inner guard left without commit abandons the whole unit: the outer
     // commit then fails loudly instead of committing half of it, and what the
     // outer guard writes meanwhile is never committed on its own.
+    if (m_joined)
+        m_db.abandonTransaction();
+    else
+        m_db.rollbackTransaction();
+}
+
+void Transaction::rollback()
+{
+    if (m_done)
+        return;
+    m_done = true;
+    if (!m_db.inTransaction())
+        return;
     if (m_joined)
         m_db.abandonTransaction();
     else

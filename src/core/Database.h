@@ -99,6 +99,9 @@ public:
     void abandonTransaction();
     bool inTransaction() const { return m_inTransaction; }
     bool transactionDoomed() const { return m_doomed; }
+    // A guard made while a unit is open joins it: refused, as any statement,
+    // when it comes from another depth of event handling than the unit's.
+    void joinTransaction(std::source_location where);
 
     // The statement counter of tests and benchmarks, off unless switched on:
     // every statement, prepared execution, commit, rollback and autocommit
@@ -131,6 +134,11 @@ public:
     struct Impl;
 
 private:
+    // A statement that reaches an open unit from a nested event loop (a timer,
+    // a menu or another screen run while the unit's owner lets events run) is
+    // refused: only the code that opened a unit runs statements in it.
+    void refuseIntruder(const QString& sql, bool isQuery, std::source_location where);
+    void setInTransaction(bool open);
     [[noreturn]] void fail(const QString& message, const QString& sql, bool isQuery, std::source_location where);
     // The failure path up to the end of the program: reconnect, log lines, box.
     void reportFailure(const QString& driverMessage, const QString& sql, bool isQuery, std::source_location where);
@@ -142,6 +150,7 @@ private:
     SessionState& m_session;
     std::unique_ptr<Impl> m_impl;
     bool m_inTransaction = false;
+    int m_unitDepth = 0; // the depth of event handling the open unit belongs to
     bool m_doomed = false;
     bool m_inFailure = false;
     FailureStyle m_failureStyle = FailureStyle::Central;
@@ -165,6 +174,9 @@ public:
     Transaction& operator=(const Transaction&) = delete;
 
     void commit();
+    // Ends the unit at once without its writes, so that what follows (a box
+    // for the user) runs outside it; an inner guard abandons the whole unit.
+    void rollback();
 
 private:
     Database& m_db;

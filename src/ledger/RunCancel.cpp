@@ -50,6 +50,21 @@ void setAsideOthers(core::Database& db, const QString& paymus, int64_t runKey)
                   values);
 }
 
+// The lock of one run, taken by its cancel and by the repair of its parked rows.
+QString runLockName(const core::SessionState& s, const RunBook& book, int64_t runKey)
+{
+    return core::NamedLock::forTable(s.ClientNumber, book.table) + u'.' + QString::number(runKey);
+}
+
+// A run whose script call went unanswered: its rows carry "4" before their code.
+bool runIsHeld(core::Database& db, const QString& paymus, int64_t runKey)
+{
+    return db
+        .QueryValue(u"SELECT 1 FROM "_s + paymus + u" WHERE add_runkey = ? AND LEFT(add_errcode, 1) = '4' LIMIT 1"_s,
+                    {qlonglong(runKey)})
+        .isValid();
+}
+
 QList<qlonglong> keysCodedTwo(core::Database& db, const QString& paymus, int64_t runKey)
 {
     core::Recordset rs;
@@ -80,9 +95,22 @@ void recodeTwo(core::Database& db, const QString& paymus, const QList<qlonglong>
 
 void restoreParkedRows(core::Database& db, const RunBook& book)
 {
-    db.ExecuteSql(u"UPDATE "_s + db.session().clientDatabase() + u'.' + book.table
-                  + u" SET add_errcode = SUBSTRING(add_errcode, 2) WHERE LEFT(add_errcode, 1) = '3' "
-                    u"AND CHAR_LENGTH(add_errcode) > 1"_s);
+    const core::SessionState& s = db.session();
+    const QString paymus = s.clientDatabase() + u'.' + book.table;
+    core::Recordset rs;
+    db.OpenRecordset(u"SELECT DISTINCT add_runkey FROM "_s + paymus
+                         + u" WHERE LEFT(add_errcode, 1) = '3' AND CHAR_LENGTH(add_errcode) > 1"_s,
+                     {}, rs);
+    QList<int64_t> runs;
+    for (; !rs.EOF_(); rs.MoveNext())
+        runs.append(rs.number(0));
+    for (const int64_t runKey : runs) {
+        // A cancel running on another PC holds the lock and its rows.
+        const core::NamedLock lock(db, runLockName(s, book, runKey));
+        if (!lock.acquired() || runIsHeld(db, paymus, runKey))
+            continue;
+        restoreSetAside(db, paymus, runKey);
+    }
 }
 
 QString cancelDoneText(const RunBook& book)
@@ -100,6 +128,11 @@ QString cancelBusyText(const RunBook& book)
     return u"다른 PC에서 같은 일괄"_s + book.noun + u"을 취소하고 있습니다. 잠시 후 다시 시도하십시오."_s;
 }
 
+QString cancelUnknownText(const RunBook& book)
+{
+    return u"서버의 응답이 없어 일괄"_s + book.noun + u"취소 작업의 결과를 확인할 수 없습니다."_s;
+}
+
 QString cancelScriptUrl(const QString& webBase, const QString& clientNumber, int64_t runKey, const RunBook& book)
 {
     return webBase + u"/dornkelt/cs_load/"_s + book.script + u"?loginuserid="_s
@@ -111,10 +144,12 @@ CancelOutcome cancelRun(core::Database& db, const RunToCancel& run, const Cancel
     const core::SessionState& s = db.session();
     const QString& n = book.noun;
     const QString paymus = s.clientDatabase() + u'.' + book.table;
-    const core::NamedLock lock(db, core::NamedLock::forTable(s.ClientNumber, book.table) + u'.'
-                                       + QString::number(run.runKey));
+    const core::NamedLock lock(db, runLockName(s, book, run.runKey));
     if (!lock.acquired())
         return CancelOutcome::Busy;
+    // An earlier call of the script may have corrected the totals: never again.
+    if (runIsHeld(db, paymus, run.runKey))
+        return CancelOutcome::Unknown;
 
     say(steps, n + u"내역 정리중.."_s);
     QList<qlonglong> recoded;
@@ -132,8 +167,21 @@ CancelOutcome cancelRun(core::Database& db, const RunToCancel& run, const Cancel
 
     say(steps, n + u"취소불가능 정리중.."_s);
     core::AppContext& context = db.context();
-    const shared::ServerAnswer answer = shared::HttpGetText(
-        context.clock(), cancelScriptUrl(context.install().webBase, s.ClientNumber, run.runKey, book));
+    const QString url = cancelScriptUrl(context.install().webBase, s.ClientNumber, run.runKey, book);
+    const shared::ServerAnswer answer = run.scriptTimeoutMs > 0
+                                            ? shared::HttpGetText(context.clock(), url, run.scriptTimeoutMs)
+                                            : shared::HttpGetText(context.clock(), url);
+    if (answer.timedOut) {
+        core::Transaction tx(db);
+        db.ExecuteSql(u"UPDATE "_s + paymus
+                          + u" SET add_errcode = CONCAT('4', add_errcode) WHERE add_runkey = ? "
+                            u"AND add_errcode IN ('0', '2')"_s,
+                      {qlonglong(run.runKey)});
+        (void)shared::WriteProcessLog(db, run.date + u" 일괄"_s + n + u" 취소 확인 필요 : 서버 응답 시간 초과"_s,
+                                      shared::LogLedger);
+        tx.commit();
+        return CancelOutcome::Unknown;
+    }
     if (!answer.ok) {
         core::Transaction tx(db);
         recodeTwo(db, paymus, recoded);

@@ -17,13 +17,16 @@ namespace velto::ledger {
 struct RunToCancel
 {
     int64_t runKey = 0;
-    QString date; // create_date, "yy-mm-dd"
+    QString date;            // create_date, "yy-mm-dd"
+    int scriptTimeoutMs = 0; // how long the script may stay silent; 0: the hour every script has
 };
 
 enum class CancelOutcome {
     Done,         // the collected rows the script left "0" are gone with their postings
     Busy,         // another PC is cancelling the same run: nothing changed
     ScriptFailed, // the script could not be reached: nothing was deleted, the codes are back
+    Unknown,      // the script was called and did not answer in time, or an earlier call did not:
+                  // the run stays held ("4" + code) and nothing is deleted or called again
 };
 
 // Step texts for the wait panel.
@@ -39,12 +42,18 @@ using CancelSteps = std::function<void(const QString& step)>;
 // "0" and those rows are deleted, the set-aside rows get their codes back, the
 // log line is written, and a run with nothing but failed rows left loses them
 // too. When the script cannot be reached the rows go back as they were, a log
-// line says so and nothing is deleted.
+// line says so and nothing is deleted. When it was called but gave no answer in
+// time it may have corrected the totals already: the rows it was given stay
+// held ("4" before their code), the set-aside rows stay set aside, a log line
+// says so, and every later cancel of the run answers Unknown without calling
+// the script a second time.
 // A bulk-sales run (salesRuns(), script updatevlx31.php) is cancelled the same way.
 CancelOutcome cancelRun(core::Database& db, const RunToCancel& run, const CancelSteps& steps = {},
                         const RunBook& book = collectionRuns());
 
-// Rows a broken cancel left parked ("3" + code), in every run of the book, get their codes back.
+// Rows a broken cancel left parked ("3" + code) get their codes back, run by
+// run under the run's lock: rows of a run another PC is cancelling, and of a
+// run held after an unanswered script, stay as they are.
 void restoreParkedRows(core::Database& db, const RunBook& book);
 
 // The address of the script for the client's run.
@@ -59,5 +68,6 @@ inline constexpr char16_t kCancelBusy[] = u"다른 PC에서 같은 일괄수금�
 QString cancelDoneText(const RunBook& book);
 QString cancelFailedText(const RunBook& book);
 QString cancelBusyText(const RunBook& book);
+QString cancelUnknownText(const RunBook& book);
 
 } // namespace velto::ledger

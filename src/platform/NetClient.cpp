@@ -475,6 +475,9 @@ HttpResult httpRequest(const QByteArray& url, const QByteArray& agent, int timeo
     const CURLcode rc = curl_easy_perform(c);
     long status = 0;
     curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &status);
+    long requestBytes = 0;
+    curl_easy_getinfo(c, CURLINFO_REQUEST_SIZE, &requestBytes);
+    out.timedOut = rc == CURLE_OPERATION_TIMEDOUT && requestBytes > 0;
     curl_slist_free_all(headers);
     curl_easy_cleanup(c);
     if (t.thrown)

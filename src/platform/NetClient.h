@@ -22,6 +22,9 @@ struct HttpResult
     int status = 0;  // 0 when no status line arrived
     QByteArray body; // every byte received, also of an error page or a cut-off answer
     QString error;   // empty when ok
+    // The request went out and no complete answer came within the time-out:
+    // the server may have acted on it, or may still be acting.
+    bool timedOut = false;
 };
 
 // A small libcurl client: HTTP GET and the FTP work of the updater and the

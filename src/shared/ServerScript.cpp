@@ -1,12 +1,11 @@
 #include "shared/ServerScript.h"
 
 #include "platform/Cp949.h"
+#include "platform/EventTurns.h"
 #include "platform/NetClient.h"
 #include "core/Clock.h"
 #include "core/Text.h"
 #include "shared/FormHelpers.h"
-
-#include <QCoreApplication>
 
 using namespace Qt::StringLiterals;
 
@@ -19,8 +18,7 @@ constexpr int kScriptTimeoutMs = 3600000;
 
 void letEventsRun()
 {
-    if (QCoreApplication::instance())
-        QCoreApplication::processEvents();
+    platform::eventturns::take();
 }
 
 QString encodeBytes(const QByteArray& bytes)
@@ -87,6 +85,7 @@ ServerAnswer HttpGetText(const core::Clock& clock, const QString& url, int timeo
     answer.ok = r.ok;
     answer.status = r.status;
     answer.error = r.error;
+    answer.timedOut = r.timedOut;
     answer.text = scriptAnswerText(r.body);
     return answer;
 }

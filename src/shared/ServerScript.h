@@ -17,9 +17,10 @@ namespace velto::shared {
 struct ServerAnswer
 {
     bool ok = false;
-    int status = 0; // HTTP status, 0 when none arrived
-    QString text;   // the body decoded from CP949, without leading and trailing spaces
-    QString error;  // what went wrong, for the caller's message; empty when ok
+    int status = 0;        // HTTP status, 0 when none arrived
+    QString text;          // the body decoded from CP949, without leading and trailing spaces
+    QString error;         // what went wrong, for the caller's message; empty when ok
+    bool timedOut = false; // the request went out but no answer came in time: the script may have run
 };
 
 // One plain GET of a script on the operator's servers. url is the caller's

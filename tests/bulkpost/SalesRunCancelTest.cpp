@@ -1,3 +1,4 @@
+#include "core/Database.h"
 #include "support/Peers.h"
 #include "BulkFixture.h"
 #include "ledger/BulkCollectionRuns.h"
@@ -113,6 +114,36 @@ TEST_F(SalesRunCancelTest, CancelTable)
     }
     EXPECT_EQ(f.value(u"SELECT COUNT(*) FROM @C.pross_log WHERE prosnum = 8 AND prostxt = '26-04-25 일괄매출 취소'"_s),
               7);
+}
+
+// Opening the runs screen repairs parked rows run by run under the run's lock:
+// the rows of a run another PC is cancelling (a branch login's, whose other
+// branches' rows are parked) and of a run held after an unanswered script stay.
+TEST_F(SalesRunCancelTest, ParkedRowsAreRepairedOnlyWhereNoCancelHoldsThem)
+{
+    seed({{3, u"0"_s}, {5, u"30"_s}});
+    const auto park = [&](qlonglong run, qlonglong member, const QString& code) {
+        f.t.db.ExecuteSql(u"INSERT INTO "_s + f.client
+                              + u".payadd (add_runkey, create_date, add_usrnum, add_monthdefault, add_err, "
+                                u"add_errcode) VALUES (?, '26-04-25', ?, 10000, '', ?)"_s,
+                          {run, member, code});
+    };
+    park(8, 1, u"31"_s); // left by a cancel that broke off
+    park(9, 3, u"40"_s); // held: the script's answer never came
+    park(9, 5, u"30"_s);
+    const QString codes = u"SELECT CONCAT(add_runkey, ':', add_usrnum, ':', add_errcode) FROM @C.payadd "
+                          u"ORDER BY add_runkey, add_usrnum"_s;
+    {
+        test::TestDatabase other;
+        const core::NamedLock cancelling(other.db,
+                                         core::NamedLock::forTable(f.t.session.ClientNumber, u"payadd"_s) + u".7"_s);
+        ASSERT_TRUE(cancelling.acquired());
+        restoreParkedRows(f.t.db, salesRuns());
+        EXPECT_EQ(f.list(codes), u"7:3:0,7:5:30,8:1:1,9:3:40,9:5:30"_s);
+    }
+    // The other PC is done (here without having finished): the run's rows come back.
+    restoreParkedRows(f.t.db, salesRuns());
+    EXPECT_EQ(f.list(codes), u"7:3:0,7:5:0,8:1:1,9:3:40,9:5:30"_s);
 }
 
 TEST_F(SalesRunCancelTest, ListsAndDeletesRunsWithoutSales)

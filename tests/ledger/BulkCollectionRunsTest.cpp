@@ -223,6 +223,38 @@ TEST_F(BulkCollectionRunsTest, CancelTable)
     }
 }
 
+// The script corrects the totals and then stays silent past the time-out: what
+// it did is unknown. The run stays held, and a retry calls the script no more,
+// so no member's totals are corrected twice.
+TEST_F(BulkCollectionRunsTest, AnUnansweredScriptHoldsTheRunAndARetryCallsItNoMore)
+{
+    const Codes before{{1, u"0"_s}, {3, u"0"_s}, {4, u"2"_s}, {5, u"0"_s}};
+    for (auto it = before.cbegin(); it != before.cend(); ++it)
+        seed.row(9, it.key(), it.value());
+    seed.login(1, 0);
+    {
+        const auto peer = test::Peer::startHttp({u"--vlx32=late"_s, u"--vlx32-late=4"_s});
+        t.install.webBase = peer->baseUrl();
+        EXPECT_EQ(cancelRun(t.db, {9, u"26-05-20"_s, 1000}), CancelOutcome::Unknown);
+        EXPECT_EQ(peer->requests().size(), 1);
+    }
+    const Codes held{{1, u"30"_s}, {3, u"40"_s}, {4, u"40"_s}, {5, u"30"_s}};
+    EXPECT_EQ(seed.codes(9), held);
+    EXPECT_EQ(seed.logLines(u"26-05-20 일괄수금 취소 확인 필요 : 서버 응답 시간 초과"_s), 1);
+    EXPECT_EQ(seed.logLines(u"26-05-20 일괄수금 취소 실패 : 서버 응답 없음"_s), 0);
+
+    const auto peer = test::Peer::startHttp();
+    t.install.webBase = peer->baseUrl();
+    EXPECT_EQ(cancelRun(t.db, {9, u"26-05-20"_s}), CancelOutcome::Unknown);
+    EXPECT_TRUE(peer->requests().isEmpty()) << "the script is not called a second time";
+    EXPECT_EQ(seed.codes(9), held);
+    for (const int64_t m : {1, 3, 4, 5}) {
+        EXPECT_EQ(seed.postings(9, m), 1) << "member " << m;
+        // The script took members 3 and 4's collections back out of their totals, once.
+        EXPECT_EQ(seed.receivable(m), m == 3 || m == 4 ? 10000 : 0) << "member " << m;
+    }
+}
+
 // A second PC cancelling the same run meanwhile: this one changes nothing.
 TEST_F(BulkCollectionRunsTest, TwoCancelsOfOneRunAreSerialised)
 {

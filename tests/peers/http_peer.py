@@ -40,7 +40,9 @@ are CP949 text, as the operator's scripts send them.
       --vlx32-keep (comma-separated member numbers) "2", and for every other such
       row it takes the row's collection posting back out of its member's totals;
       answers "처리완료" (--vlx32 ok), nothing (--vlx32 empty), status 500
-      (--vlx32 status500) or hangs up without an answer (--vlx32 silent).
+      (--vlx32 status500) or hangs up without an answer (--vlx32 silent); with
+      --vlx32 late it does its work and then stays silent for --vlx32-late
+      seconds (default 5) before it answers, past a caller's short time-out.
 
   /dornkelt/cs_load/updatevlx31.php  the bulk-sales cancel script (ours, not the
       operator's rules): among the rows of run tablekey in kelt_<n>.payadd still
@@ -933,6 +935,10 @@ class Handler(BaseHTTPRequestHandler):
         f = script_fields(v, loginuserid=CLIENT_DB, tablekey=r"\d+")
         if not f:
             return self.answer("잘못된 요청입니다.")
+        if self.vlx32 == "late":
+            apply_vlx32(self.database, f["loginuserid"], f["tablekey"], self.vlx32_keep)
+            time.sleep(self.vlx32_late)
+            return self.answer("처리완료")
         return self.applied(lambda: apply_vlx32(self.database, f["loginuserid"], f["tablekey"], self.vlx32_keep),
                             "" if self.vlx32 == "empty" else "처리완료")
 
@@ -961,7 +967,8 @@ def main():
     p.add_argument("--db-settings", default=os.environ.get("VELTO_INSTALL_SETTINGS", ""))
     p.add_argument("--eb14", choices=["ok", "fail", "status500", "silent"], default="ok")
     p.add_argument("--eb14-text", default="적용 실패")
-    p.add_argument("--vlx32", choices=["ok", "empty", "status500", "silent"], default="ok")
+    p.add_argument("--vlx32", choices=["ok", "empty", "status500", "silent", "late"], default="ok")
+    p.add_argument("--vlx32-late", type=float, default=5.0)
     p.add_argument("--vlx32-keep", default="")
     p.add_argument("--vlx31-keep", default="")
     p.add_argument("--answer", action="append", default=[])
@@ -976,6 +983,7 @@ def main():
     Handler.eb14 = a.eb14
     Handler.eb14_text = a.eb14_text
     Handler.vlx32 = a.vlx32
+    Handler.vlx32_late = a.vlx32_late
     Handler.vlx32_keep = [k for k in a.vlx32_keep.split(",") if k.strip()]
     Handler.vlx31_keep = [k for k in a.vlx31_keep.split(",") if k.strip()]
     Handler.answers = dict(item.split("=", 1) for item in a.answer)

@@ -26,6 +26,9 @@ namespace velto::kftcfiles {
 
 namespace {
 
+// How long an apply waits for another PC's apply of the same client.
+constexpr int kEb11LockWaitSeconds = 10;
+
 bool inProgress(const Eb11Member& m)
 {
     return (m.remove == u"1" || m.remove == u"2")
@@ -593,7 +596,16 @@ core::Result<bool> applyEb11File(core::Database& db, const QString& path, const 
 {
     const bool receipt = variant == Eb11Variant::BankReceipt;
     const QString itemName = receipt ? receiptItemName(db) : QString();
+    // The file date is claimed under the client's lock: a second PC holding the
+    // same file waits, then finds the date applied and leaves it alone.
+    const core::NamedLock lock(db, core::NamedLock::forTable(db.session().ClientNumber, u"file_ea11"_s),
+                               kEb11LockWaitSeconds);
+    if (!lock.acquired())
+        return core::Failure{QString::fromUtf16(kEb11ApplyBusy)};
     core::Transaction unit(db);
+    if (db.QueryValue(u"SELECT 1 FROM "_s + clientOf(db) + u".file_ea11 WHERE reg_date = ? LIMIT 1"_s, {fileDate})
+            .isValid())
+        return false;
     core::Result<Eb11Intake> intake = readEb11Intake(db, path, fileName, fileDate, variant);
     if (!intake)
         return core::Failure{intake.error()};

@@ -132,7 +132,11 @@ core::Result<Eb11Intake> readEb11Intake(core::Database& db, const QString& path,
 
 // Applies one work file in one transaction: rows, both passes, member
 // changes, history and the log line commit together. Answers whether the
-// file was applied (false: refused at its header).
+// file was applied (false: refused at its header, or its date was applied
+// already, also by another PC meanwhile). Under the client's lock of the
+// applied rows; when another PC holds it past a short wait the answer is the
+// failure kEb11ApplyBusy and nothing is written.
+inline constexpr char16_t kEb11ApplyBusy[] = u"다른 PC에서 EB11 파일을 적용하고 있습니다. 잠시 후 다시 시도하십시오.";
 core::Result<bool> applyEb11File(core::Database& db, const QString& path, const QString& fileName,
                                  const QString& fileDate, Eb11Variant variant = Eb11Variant::Standard);
 

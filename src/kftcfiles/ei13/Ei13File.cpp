@@ -207,15 +207,15 @@ bool writeEi13Parts(core::Database& db, const QDate& fileDate, const Ei13Selecti
                               + u".ei13 (makedate, filename, total_cnt, send_stat) VALUES (UNIX_TIMESTAMP(), ?, ?, "
                                 u"'0')"_s,
                           {QString(u"EI13"_s + yymmdd), seq});
+            unit.commit();
+            // Named only now: a commit that fails ends the program with the file
+            // still under its temporary name, which no transfer link sends.
             std::error_code ec;
             std::filesystem::rename(guard.path, fsPath(finalPath), ec);
             if (ec)
                 failure = WriteFailure{kErrPathFileAccess, u"경로/파일 액세스 오류"_s};
-            else
-                guard.keep = true;
+            guard.keep = true;
         }
-        if (!failure)
-            unit.commit();
     }
     if (failure) {
         showEi13Failure(db, written < 0 ? QString() : QString::number(written), failure->number, failure->text);

@@ -235,13 +235,15 @@ Eb13Outcome WriteEb13File(core::Database& db, const QDate& fileDate, const QList
         messages.show(u"파일을 만들 수 없습니다: "_s + QFileInfo(file.fileName()).fileName());
         return Eb13Outcome::Failed;
     }
-    const auto fail = [&messages](const QString& text) {
+    core::Transaction unit(db);
+    // Boxes come after the unit is over: nothing else runs a statement inside it.
+    const auto fail = [&messages, &unit](const QString& text) {
+        unit.rollback();
         messages.show(text);
         return Eb13Outcome::Failed;
     };
-
-    core::Transaction unit(db);
     if (fileOfDateExists(db, u"ea13"_s, yymmdd)) {
+        unit.rollback();
         messages.show(kAlreadyMade);
         return Eb13Outcome::AlreadyMade;
     }

@@ -188,7 +188,11 @@ Eb21Outcome WriteEb21File(core::Database& db, const QDate& fileDate, QList<Targe
         messages.show(u"파일을 만들 수 없습니다: "_s + QFileInfo(file.fileName()).fileName());
         return Eb21Outcome::Failed;
     }
+    core::Transaction* open = nullptr; // the unit of step 6 once it is open
+    // Boxes come after the unit is over: nothing else runs a statement inside it.
     const auto fail = [&](const QString& text) {
+        if (open)
+            open->rollback();
         panel(false);
         messages.show(text);
         return Eb21Outcome::Failed;
@@ -208,6 +212,7 @@ Eb21Outcome WriteEb21File(core::Database& db, const QDate& fileDate, QList<Targe
 
     // 6. The records, their lines and their members, all in one unit.
     core::Transaction unit(db);
+    open = &unit;
     LineBatch batch(db);
     int seq = 0;
     qint64 sum = 0;
@@ -256,6 +261,7 @@ Eb21Outcome WriteEb21File(core::Database& db, const QDate& fileDate, QList<Targe
 
     // 9. The file's row; then the file takes its name and the rows are kept.
     if (fileOfDateExists(db, fileRowName)) {
+        unit.rollback();
         panel(false);
         messages.show(kAlreadyMade);
         return Eb21Outcome::AlreadyMade;

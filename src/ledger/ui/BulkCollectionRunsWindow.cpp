@@ -189,6 +189,9 @@ void BulkCollectionRunsWindow::cancelRun()
     case CancelOutcome::ScriptFailed:
         messages.show(cancelFailedText(m_book) + u"\r\n도른CMS(1600-0000)로 문의주시기 바랍니다."_s);
         break;
+    case CancelOutcome::Unknown:
+        messages.show(cancelUnknownText(m_book) + u"\r\n도른CMS(1600-0000)로 문의주시기 바랍니다."_s);
+        break;
     case CancelOutcome::Done:
         messages.show(cancelDoneText(m_book));
         break;

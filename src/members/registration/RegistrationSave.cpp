@@ -332,6 +332,8 @@ MemberSaveResult saveMember(core::AppContext& context, shared::EvidenceStore& st
     }
     if (!pendingError.isEmpty()) {
         messages.show(u"아래 오류내용을 시스템관리자에게 문의 바랍니다. \r\n\r\n"_s + pendingError);
+        // The member is in all the same: the user must not register it a second time.
+        messages.show(QString::fromUtf16(kRegisteredWithoutEvidence));
         result.saved = false;
         return result;
     }

@@ -18,6 +18,8 @@ namespace velto::members {
 
 // What the save did, for the screen: whether it counts as saved (the screen
 // then resets when "등록후 초기화" is ticked) and the evidence caption to show.
+// A member number means the member was committed, also when the save does not
+// count as saved (the evidence could not be copied).
 struct MemberSaveResult
 {
     bool saved = false;
@@ -30,6 +32,10 @@ struct MemberSaveResult
 // claim inside it, then the evidence. Shows its own boxes, the closing
 // "정상 저장하였습니다. " included. A failing statement ends the program after
 // rolling everything back.
+// The box after a pending evidence error: the member was registered all the same.
+inline constexpr char16_t kRegisteredWithoutEvidence[] =
+    u"신규회원은 등록되었습니다.\r\n동의자료는 수정화면에서 다시 설정해주시기 바랍니다.";
+
 MemberSaveResult saveMember(core::AppContext& context, shared::EvidenceStore& store, const MemberForm& form);
 
 // The member row's data columns from ext_key to start_date, in the order the

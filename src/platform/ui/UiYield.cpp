@@ -1,6 +1,6 @@
 #include "platform/ui/UiYield.h"
 
-#include <QCoreApplication>
+#include "platform/EventTurns.h"
 
 namespace velto::platform {
 
@@ -24,7 +24,7 @@ UiYield::~UiYield()
 
 void UiYield::operator()() const
 {
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    eventturns::take(50);
 }
 
 } // namespace velto::platform

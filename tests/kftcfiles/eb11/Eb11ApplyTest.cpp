@@ -1,6 +1,7 @@
 #include "kftcfiles/eb11/Eb11Apply.h"
 
 #include "platform/Cp949.h"
+#include "core/Database.h"
 #include "core/Recordset.h"
 #include "shared/WorkFolders.h"
 #include "support/Files.h"
@@ -341,6 +342,52 @@ TEST_F(Eb11ApplyTest, AFailureHalfWayStoresNothingAndKeepsTheFile)
     EXPECT_EQ(f.count(u"SELECT COUNT(*) FROM @C.file_ea11"_s), 0);
     EXPECT_EQ(f.member(41), (QStringList{u"0880000"_s, u"111"_s, u"800101"_s, u"1"_s, u"3"_s, u"0"_s}));
     EXPECT_TRUE(QFileInfo::exists(path));
+}
+
+// Two PCs holding the same EB11 file: the date is claimed inside the apply, so
+// a PC that finds it applied meanwhile stores no second set of rows and writes
+// no second answer; while the other PC is still at it, the file waits for a retry.
+TEST_F(Eb11ApplyTest, TwoPcsHoldingOneFileApplyItOnce)
+{
+    f.addMember(41, u"0880000"_s, u"111"_s, u"1"_s, u"3"_s);
+    const QString name = u"EB110501"_s;
+    const QList<QByteArray> records{f.header(name, u"260501"_s), f.data(req(u"3"_s, 41, u"088"_s, u"111"_s)),
+                                    f.trailer(name)};
+    test::TestDatabase other;
+    other.session.ClientNumber = f.t.session.ClientNumber;
+
+    // The other PC holds the client's apply: this one waits, then leaves the file for a retry.
+    QString path = f.writeEb11(name, records);
+    {
+        const core::NamedLock held(other.db, core::NamedLock::forTable(f.t.session.ClientNumber, u"file_ea11"_s));
+        ASSERT_TRUE(held.acquired());
+        const auto report = kftcfiles::File_save(f.t.db, {{name, u"2026-05-01"_s, {}}}, {}, {});
+        EXPECT_TRUE(report.applied.isEmpty());
+        EXPECT_EQ(f.t.messages.lastText(), QString::fromUtf16(kftcfiles::kEb11ApplyBusy));
+        EXPECT_EQ(f.count(u"SELECT COUNT(*) FROM @C.file_ea11"_s), 0);
+        EXPECT_TRUE(QFileInfo::exists(path));
+    }
+
+    // The other PC applies the date between this one's check and its apply.
+    f.t.messages.clear();
+    bool done = false;
+    f.t.db.setStatementObserver([&](const QString& sql) {
+        if (done || sql != u"SET autocommit=0"_s)
+            return;
+        done = true;
+        other.db.ExecuteSql(u"INSERT INTO "_s + f.client
+                            + u".file_ea11 (seq_num, reg_date, reg_kind, user_no, result) VALUES (1, '20260501', '3', "
+                              u"'0000000041', '해지 처리 완료')"_s);
+    });
+    const auto report = kftcfiles::File_save(f.t.db, {{name, u"2026-05-01"_s, {}}}, {}, {});
+    f.t.db.setStatementObserver({});
+    ASSERT_TRUE(done);
+    EXPECT_TRUE(report.applied.isEmpty());
+    EXPECT_EQ(report.answered, 0);
+    EXPECT_EQ(f.count(u"SELECT COUNT(*) FROM @C.file_ea11"_s), 1) << "no second set of rows";
+    EXPECT_FALSE(QFileInfo::exists(QDir(f.eb12Folder()).filePath(u"EB120501"_s))) << "no second answer";
+    EXPECT_FALSE(QFileInfo::exists(path)) << "archived: its date is applied";
+    EXPECT_EQ(f.member(41), (QStringList{u"0880000"_s, u"111"_s, u"800101"_s, u"1"_s, u"3"_s, u"0"_s}));
 }
 
 } // namespace

@@ -3,6 +3,8 @@
 #include "core/Database.h"
 #include "shared/ProcessLog.h"
 #include "support/Files.h"
+#include "support/KillableServer.h"
+#include "support/TestEnvironment.h"
 #include "Ei13Fixture.h"
 
 #include <QDir>
@@ -155,6 +157,22 @@ TEST(Ei13File, FailureHalfWayLeavesNothing)
     const QString work = QFileInfo(f.store->localFolder()).absolutePath();
     EXPECT_EQ(QDir(work).entryList(QDir::Files | QDir::Hidden), QStringList());
     EXPECT_TRUE(f.logLines(shared::LogKftcFile).isEmpty());
+}
+
+// A commit that never arrives: the file is still under its temporary name, so
+// no sendable EI13 file is left that no row stands for.
+TEST(Ei13File, AConnectionLostAtTheCommitLeavesNoSendableFile)
+{
+    test::Ei13Fixture f;
+    addMembers(f, {500, 500});
+    test::loseConnectionBefore(f.t, [](const QString& sql) { return sql == u"COMMIT"_s; });
+    EXPECT_PROGRAM_ENDS(WriteEi13File(f.t.db, *f.store, kDay, f.hooks()));
+    f.t.db.setStatementObserver({});
+    EXPECT_TRUE(f.workFile(kDay).isEmpty()) << "the file takes its name only after the commit";
+    EXPECT_EQ(f.count(u"SELECT COUNT(*) FROM @C.ei13"_s), 0);
+    EXPECT_EQ(f.count(u"SELECT COUNT(*) FROM @C.file_ei13"_s), 0);
+    for (qlonglong m : {1, 2})
+        EXPECT_EQ(f.agree(m), u"1"_s);
 }
 
 // The existing-file question, the closing offer and the run lock.

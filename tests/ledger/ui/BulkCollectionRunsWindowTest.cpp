@@ -5,6 +5,7 @@
 #include "support/Grids.h"
 #include "support/Peers.h"
 #include "../RunSeed.h"
+#include "ledger/RunCancel.h"
 
 #include <QHeaderView>
 #include <QLabel>
@@ -110,6 +111,26 @@ TEST_F(BulkCollectionRunsWindowTest, AFailedScriptCallIsReportedAndChangesNothin
               u"일괄수금취소 작업에 실패하였습니다.\r\n도른CMS(1600-0000)로 문의주시기 바랍니다."_s);
     EXPECT_EQ(seed.codes(5).size(), 3);
     EXPECT_EQ(seed.codes(5).value(3), u"2"_s);
+}
+
+// A run held after an unanswered script: the user is told, and nothing is called or changed.
+TEST_F(BulkCollectionRunsWindowTest, AHeldRunIsReportedAndLeftAlone)
+{
+    t.db.ExecuteSql(u"UPDATE "_s + seed.client
+                    + u".paymus SET add_errcode = '40' WHERE add_runkey = 5 AND add_usrnum = 1"_s);
+    const auto peer = test::Peer::startHttp();
+    t.install.webBase = peer->baseUrl();
+    auto w = open();
+    find<platform::FlexGrid>(*w, u"MSH1"_s)->setRow(2);
+    t.messages.answerYes();
+    find<QPushButton>(*w, u"scrmenu_1"_s)->click();
+    EXPECT_EQ(t.messages.lastText(),
+              cancelUnknownText(collectionRuns()) + u"\r\n도른CMS(1600-0000)로 문의주시기 바랍니다."_s);
+    EXPECT_EQ(t.messages.lastText(),
+              u"서버의 응답이 없어 일괄수금취소 작업의 결과를 확인할 수 없습니다.\r\n도른CMS(1600-0000)로 "
+              u"문의주시기 바랍니다."_s);
+    EXPECT_TRUE(peer->requests().isEmpty());
+    EXPECT_EQ(seed.codes(5), (QMap<int64_t, QString>{{1, u"40"_s}, {2, u"1"_s}, {3, u"2"_s}}));
 }
 
 } // namespace

@@ -719,7 +719,11 @@ TEST_F(RegistrationEvidenceTest, ConfirmedFailedAndLostEvidence)
     t.messages.clear();
     r = save(lost);
     EXPECT_FALSE(r.saved);
-    EXPECT_TRUE(t.messages.lastText().startsWith(u"아래 오류내용을 시스템관리자에게 문의 바랍니다. \r\n\r\n"_s));
+    ASSERT_EQ(t.messages.texts().size(), 2);
+    EXPECT_TRUE(t.messages.texts()[0].startsWith(u"아래 오류내용을 시스템관리자에게 문의 바랍니다. \r\n\r\n"_s));
+    // The member is in all the same: the screen is told so, with its number.
+    EXPECT_EQ(t.messages.texts()[1], QString::fromUtf16(kRegisteredWithoutEvidence));
+    EXPECT_GT(r.memberInx, 0);
     EXPECT_EQ(count(u"member_user"_s), 4) << "the member itself is written";
 }
 

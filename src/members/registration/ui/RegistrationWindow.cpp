@@ -425,6 +425,9 @@ bool RegistrationWindow::SaveNewMember()
     const MemberSaveResult result = saveMember(m_context, store, form);
     if (!result.evidenceCaption.isEmpty())
         m_fields->evidenceStatus()->setText(result.evidenceCaption);
+    // Registered although the save answers False: a second "등록" must not register it again.
+    if (!result.saved && result.memberInx > 0)
+        InitRegistrationScreen();
     return result.saved;
 }
 

@@ -9,6 +9,7 @@
 #include "support/Grids.h"
 #include "support/TestDatabase.h"
 #include "support/TestEnvironment.h"
+#include "members/registration/RegistrationSave.h"
 #include "members/registration/ui/MemberFieldSet.h"
 #include "members/search/ui/ItemPickerWindow.h"
 
@@ -473,8 +474,18 @@ TEST_F(RegistrationWindowTest, RegisterResetAndPrint)
     EXPECT_EQ(f->evidenceStatus()->text(), u"선택함"_s);
     t.messages.answerYes();
     find<QPushButton>(w, u"scrBTN_1"_s)->click();
-    EXPECT_TRUE(t.messages.lastText().startsWith(u"아래 오류내용을 시스템관리자에게 문의 바랍니다."_s));
-    EXPECT_EQ(f->indata(8)->text(), u"이영희"_s) << "no reset after a pending error";
+    const QStringList boxes = t.messages.texts();
+    ASSERT_GE(boxes.size(), 2);
+    EXPECT_TRUE(boxes[boxes.size() - 2].startsWith(u"아래 오류내용을 시스템관리자에게 문의 바랍니다."_s));
+    // The member is in: the screen says so and starts afresh, so a second "등록" registers no one again.
+    EXPECT_EQ(boxes.last(), QString::fromUtf16(members::kRegisteredWithoutEvidence));
+    EXPECT_TRUE(f->indata(8)->text().isEmpty()) << "the registered member's values leave the screen";
+    EXPECT_EQ(f->evidenceStatus()->text(), u"미설정"_s);
+    t.messages.answerYes();
+    find<QPushButton>(w, u"scrBTN_1"_s)->click();
+    EXPECT_EQ(t.messages.lastText(), u"고객명은 필수 입력 사항입니다."_s);
+    EXPECT_EQ(t.db.QueryValue(u"SELECT COUNT(*) FROM "_s + db + u".member_user WHERE username = '이영희'"_s).toInt(),
+              1);
 
     // The empty card: four lines, then the print program with "DORNSystem6".
     find<QToolButton>(w, u"imgSubmnu_2"_s)->click();
