@@ -27,7 +27,7 @@ QString dataRoot(const InstallSettings& install);
 bool sameFileName(const QString& a, const QString& b);
 
 // True when a name taken from outside (an FTP listing, a file, a sheet) is a
-// plain file name: no separator, no "..", no control character, not empty.
+// plain file name: no separator, no "..", not empty.
 bool isPlainFileName(const QString& name);
 
 } // namespace velto::platform
