@@ -1,6 +1,7 @@
 #include "support/TestEnvironment.h"
 
 #include "platform/Paths.h"
+#include "support/MainArguments.h"
 #include "support/SecretAudit.h"
 
 #include <QDir>
@@ -26,14 +27,35 @@ QTemporaryDir& scratch()
             return QTemporaryDir();
         const QString parent = platform::joinPath(audit, u"scratch"_s);
         QDir().mkpath(parent);
-        return QTemporaryDir(platform::joinPath(parent, u"XXXXXX"_s));
+        QTemporaryDir kept(platform::joinPath(parent, u"XXXXXX"_s));
+        // What a test leaves in its temporary files stays for the search after the run.
+        kept.setAutoRemove(false);
+        return kept;
     }();
     return dir;
 }
 
 int g_counter = 0;
+int g_argc = 0;
+char** g_argv = nullptr;
 
 } // namespace
+
+void rememberMainArguments(int argc, char** argv)
+{
+    g_argc = argc;
+    g_argv = argv;
+}
+
+int mainArgumentCount()
+{
+    return g_argc;
+}
+
+char** mainArguments()
+{
+    return g_argv;
+}
 
 void prepareTestProgram()
 {
