@@ -66,9 +66,14 @@ public:
     virtual void check() = 0;
     // Whether a run after an applied one moves its files to the archive.
     virtual bool archives() const { return false; }
+    // What the run after a kill ended with, for the run's output.
+    virtual QString outcomeText() { return u"done once"_s; }
 
     // Handed to the steps that let the window turn (the archive move turns between its copy and its delete).
     shared::YieldTurn yield;
+    // A killed client may have finished the step's unit before it died: the
+    // run after it then finds the file made.
+    bool mayBeMadeBefore = false;
 };
 
 // Every file below a folder, relative to it, hidden ones too.
@@ -142,6 +147,12 @@ public:
 class Eb13Write final : public Step
 {
 public:
+    QString outcomeText() override
+    {
+        return outcome == kftcfiles::Eb13Outcome::Written       ? u"written by the run after"_s
+               : outcome == kftcfiles::Eb13Outcome::AlreadyMade ? u"made by the killed run, found made"_s
+                                                                : u"not made"_s;
+    }
     Eb13Write()
     {
         for (int i = 1; i <= 250; ++i) {
@@ -176,7 +187,9 @@ public:
     }
     void check() override
     {
-        EXPECT_EQ(outcome, kftcfiles::Eb13Outcome::Written);
+        EXPECT_TRUE(outcome == kftcfiles::Eb13Outcome::Written
+                    || (mayBeMadeBefore && outcome == kftcfiles::Eb13Outcome::AlreadyMade))
+            << static_cast<int>(outcome);
         EXPECT_EQ(filesBelow(f.workFolder(u"EB13"_s)), QStringList{u"EB131215"_s});
         const QByteArray bytes = test::readFile(platform::joinPath(f.workFolder(u"EB13"_s), u"EB131215"_s));
         EXPECT_EQ(bytes.size(), 252 * 120) << "the file is whole";
@@ -221,6 +234,11 @@ public:
         kftcfiles::pross_EB14(f.t.db, {yield, {}, {}});
     }
     bool archives() const override { return true; }
+    QString outcomeText() override
+    {
+        return u"ea13 '"_s + f.prossStat(u"EB13261203"_s) + u"', script calls "_s
+               + QString::number(peer->requests().filter(u"fileday=261203"_s).size());
+    }
     void check() override
     {
         const QString stat = f.prossStat(u"EB13261203"_s);
@@ -251,6 +269,12 @@ public:
 class Eb21Write final : public Step
 {
 public:
+    QString outcomeText() override
+    {
+        return outcome == kftcfiles::Eb21Outcome::Written       ? u"written by the run after"_s
+               : outcome == kftcfiles::Eb21Outcome::AlreadyMade ? u"made by the killed run, found made"_s
+                                                                : u"not made"_s;
+    }
     Eb21Write() { rows = f.rows(150); }
     test::TestContext& context() override { return f.t; }
     void run() override
@@ -276,7 +300,9 @@ public:
     }
     void check() override
     {
-        EXPECT_EQ(outcome, kftcfiles::Eb21Outcome::Written);
+        EXPECT_TRUE(outcome == kftcfiles::Eb21Outcome::Written
+                    || (mayBeMadeBefore && outcome == kftcfiles::Eb21Outcome::AlreadyMade))
+            << static_cast<int>(outcome);
         EXPECT_EQ(filesBelow(f.workFolder(u"EB21"_s)), QStringList{u"EB211215"_s});
         EXPECT_EQ(test::readFile(platform::joinPath(f.workFolder(u"EB21"_s), u"EB211215"_s)).size(), 152 * 150)
             << "the file is whole";
@@ -315,6 +341,11 @@ public:
         outcome = kftcfiles::pross_EB22(f.t.db, {yield, {}, {}, {}});
     }
     bool archives() const override { return true; }
+    QString outcomeText() override
+    {
+        return u"ea21 '"_s + f.text(u"SELECT pross_stat FROM @C.ea21 WHERE filename = 'EB21261215'"_s)
+               + u"', script calls "_s + QString::number(peer->requests().size());
+    }
     void afterReconnect() override { f.t.runScript(u"SET timestamp = UNIX_TIMESTAMP('2026-12-15 13:00:00')"_s); }
     void check() override
     {
@@ -429,6 +460,12 @@ public:
 class CmemWrite final : public Step
 {
 public:
+    QString outcomeText() override
+    {
+        return outcome == card::CmemOutcome::Written       ? u"written by the run after"_s
+               : outcome == card::CmemOutcome::AlreadyMade ? u"made by the killed run, found made"_s
+                                                           : u"not made"_s;
+    }
     CmemWrite()
     {
         afterReconnect();
@@ -477,6 +514,12 @@ public:
 class CpayWrite final : public Step
 {
 public:
+    QString outcomeText() override
+    {
+        return outcome == card::CpayOutcome::Written       ? u"written by the run after"_s
+               : outcome == card::CpayOutcome::AlreadyMade ? u"made by the killed run, found made"_s
+                                                           : u"not made"_s;
+    }
     CpayWrite()
     {
         afterReconnect();
@@ -712,6 +755,7 @@ TEST_P(ClientKillTest, AStepWhoseClientDiedIsDoneOnceByTheNextRun)
                      + seen[k - 1].left(120).toStdString());
         const std::unique_ptr<Step> step = GetParam().make();
         test::TestContext& t = step->context();
+        step->mayBeMadeBefore = true;
         EXPECT_TRUE(runInChildKilledAt(*step, k));
         t.messages.clear();
         step->afterReconnect();
@@ -721,6 +765,9 @@ TEST_P(ClientKillTest, AStepWhoseClientDiedIsDoneOnceByTheNextRun)
         // its own removes it); the run after it writes both.
         step->run();
         step->check();
+        std::printf("kill %d/%lld before %s: %s\n", k, static_cast<long long>(seen.size()),
+                    qUtf8Printable(seen[k - 1].left(60).simplified()), qUtf8Printable(step->outcomeText()));
+        t.messages.clear(); // a file found made asks nothing the step scripted
         if (HasFailure())
             return; // one kill point's failures are enough to read
     }
@@ -734,6 +781,7 @@ TEST_P(ClientKillTest, AStepWhoseClientDiedIsDoneOnceByTheNextRun)
     step->afterReconnect();
     step->run();
     step->check();
+    std::printf("kill in the archive move: %s\n", qUtf8Printable(step->outcomeText()));
 }
 
 INSTANTIATE_TEST_SUITE_P(Steps, ClientKillTest, ::testing::ValuesIn(kClientCases),

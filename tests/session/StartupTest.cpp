@@ -67,11 +67,12 @@ TEST(SupportCommandLine, TheSecretsLeaveTheArgumentMemoryOnceRead)
     const QByteArray seen = in.readAll();
     in.remove(); // it holds the code: the secret audit must not find it left behind
     const qsizetype cut = seen.indexOf('\n');
-    EXPECT_EQ(QString::fromUtf8(seen.left(cut)), argument) << "read whole first";
+    // No value is printed: a failure's output must not carry the code.
+    EXPECT_TRUE(QString::fromUtf8(seen.left(cut)) == argument) << "read whole first";
     const QByteArray memory = seen.mid(cut + 1);
-    EXPECT_FALSE(memory.contains("s3cret-pw")) << memory.toStdString();
-    EXPECT_FALSE(memory.contains(kCode.toUtf8())) << memory.toStdString();
-    EXPECT_FALSE(memory.contains("veltoid")) << memory.toStdString();
+    EXPECT_FALSE(memory.contains("s3cret-pw")) << "the password is still in the argument memory";
+    EXPECT_FALSE(memory.contains(kCode.toUtf8())) << "the access code is still in the argument memory";
+    EXPECT_FALSE(memory.contains("veltoid")) << "the login id is still in the argument memory";
     EXPECT_TRUE(memory.startsWith(QCoreApplication::applicationFilePath().toLocal8Bit())
                 || memory.contains("velto_tests"))
         << "the program's name stays";

@@ -27,10 +27,7 @@ QTemporaryDir& scratch()
             return QTemporaryDir();
         const QString parent = platform::joinPath(audit, u"scratch"_s);
         QDir().mkpath(parent);
-        QTemporaryDir kept(platform::joinPath(parent, u"XXXXXX"_s));
-        // What a test leaves in its temporary files stays for the search after the run.
-        kept.setAutoRemove(false);
-        return kept;
+        return QTemporaryDir(platform::joinPath(parent, u"XXXXXX"_s));
     }();
     return dir;
 }
