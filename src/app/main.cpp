@@ -59,7 +59,7 @@ int main(int argc, char* argv[])
 
     platform::InstanceLock lock;
     programEnd.addCleanup([&lock] { lock.release(); });
-    const QString commandLine = session::commandLineText(QCoreApplication::arguments());
+    const QString commandLine = session::takeCommandLine(argc, argv);
     const session::SupportStart support =
         session::RunStartup(context, lock, QCoreApplication::applicationDirPath(), commandLine);
 

@@ -31,10 +31,11 @@ Q_LOGGING_CATEGORY(lcDatabase, "velto.session.database")
 // an installation secret: it never reaches a box or a log line.
 QString withoutLogin(QString text, const QString& login)
 {
+    // By its value first: a quote inside the login would end a quoted pattern early.
+    if (!login.isEmpty())
+        text.replace(login, u"***"_s);
     static const QRegularExpression quotedUser(u"(user\\s+)'[^']*'"_s, QRegularExpression::CaseInsensitiveOption);
     text.replace(quotedUser, u"\\1'***'"_s);
-    if (!login.isEmpty())
-        text.replace(u'\'' + login + u'\'', u"'***'"_s);
     return text;
 }
 

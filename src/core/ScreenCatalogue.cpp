@@ -112,6 +112,7 @@ QList<ScreenEntry> buildTable()
     const Openers head = Opener::HeadOffice;
     const QString filesForHeadOfficeOnly = u"지사/대리점인 경우 파일생성을 하실 수 없습니다.(본사만 처리가능)"_s;
     const QString transferForHeadOfficeOnly = u"지점/대리점인 경우 송수신프로그램를 실행 할 수 없습니다."_s;
+    const QString bulkUploadForHeadOfficeOnly = u"지점/대리점은 일괄업로드 기능을 사용 하실 수 없습니다."_s;
 
     return {
         // 기초환경
@@ -207,8 +208,12 @@ QList<ScreenEntry> buildTable()
         screen(SmsUsage, u"frmDoc46"_s, 40, 6).menu(u"SMS 사용현황"_s),
 
         // 부가서비스
-        screen(ExcelBulkRegistration, u"frmDoc50"_s, 50, 0).menu(u"엑셀일괄등록(VLX)"_s),
-        screen(ExcelNewAndClosed, u"frmDoc55"_s, 50, 1).menu(u"엑셀신규/해지(XLS)"_s),
+        screen(ExcelBulkRegistration, u"frmDoc50"_s, 50, 0)
+            .menu(u"엑셀일괄등록(VLX)"_s)
+            .onlyFor(head, bulkUploadForHeadOfficeOnly),
+        screen(ExcelNewAndClosed, u"frmDoc55"_s, 50, 1)
+            .menu(u"엑셀신규/해지(XLS)"_s)
+            .onlyFor(head, bulkUploadForHeadOfficeOnly),
         screen(TextSalesCollection, u"frmDoc58"_s, 50, 2)
             .menu(u"매출수금일괄등록(TXT)"_s)
             .onlyFor(head, u"TEXT일괄매출수금 권한이 없습니다."_s),

@@ -2,6 +2,8 @@
 
 #include "platform/MessageBox.h"
 #include "core/AppContext.h"
+#include "core/Recordset.h"
+#include "core/SessionState.h"
 #include "shared/FileOps.h"
 
 #include <QDir>
@@ -20,6 +22,74 @@ QString resultGuardMessage(const QString& requestName)
 QString resultGuardTitle(const QString& requestName)
 {
     return u"["_s + requestName + u"] 파일 적용 처리불가"_s;
+}
+
+void ensureApplySteps(core::Database& db)
+{
+    db.ExecuteSql(u"CREATE TABLE IF NOT EXISTS "_s + db.session().clientDatabase()
+                  + u".file_apply_step (filename VARCHAR(20) NOT NULL, step CHAR(1) NOT NULL DEFAULT '', "
+                    u"holder BIGINT NOT NULL DEFAULT 0, PRIMARY KEY (filename)) "
+                    u"ENGINE=InnoDB DEFAULT CHARSET=utf8mb3 COLLATE=utf8mb3_unicode_ci"_s);
+}
+
+RequestClaim findRequestClaim(core::Database& db, const QString& table, const QString& requestName)
+{
+    const QString clientDb = db.session().clientDatabase();
+    core::Recordset rs;
+    db.OpenRecordset(u"SELECT pross_stat FROM "_s + clientDb + u'.' + table + u" WHERE filename = ?"_s, {requestName},
+                     rs);
+    QStringList states;
+    for (; !rs.EOF_(); rs.MoveNext())
+        states << rs.value(0).toString();
+    if (states == QStringList{u"0"_s})
+        return RequestClaim::Open;
+    if (states != QStringList{u"9"_s})
+        return RequestClaim::Refused;
+    // A '9' without a recorded step is treated as called: nothing says the script was not.
+    const QString step =
+        db.QueryValue(u"SELECT step FROM "_s + clientDb + u".file_apply_step WHERE filename = ?"_s, {requestName})
+            .toString();
+    return step == u"S" ? RequestClaim::Resume : RequestClaim::Called;
+}
+
+bool claimRequest(core::Database& db, const QString& table, const QString& requestName, RequestClaim found)
+{
+    const QString clientDb = db.session().clientDatabase();
+    if (found == RequestClaim::Resume)
+        return db.ExecuteSql(u"UPDATE "_s + clientDb
+                                 + u".file_apply_step SET holder = CONNECTION_ID() WHERE filename = ? AND step = ?"_s,
+                             {requestName, u"S"_s})
+               == 1;
+    if (found != RequestClaim::Open)
+        return false;
+    if (db.ExecuteSql(u"UPDATE "_s + clientDb + u'.' + table
+                          + u" SET pross_stat = ? WHERE filename = ? AND pross_stat = ?"_s,
+                      {u"9"_s, requestName, u"0"_s})
+        != 1)
+        return false;
+    db.ExecuteSql(u"REPLACE INTO "_s + clientDb
+                      + u".file_apply_step (filename, step, holder) VALUES (?, ?, CONNECTION_ID())"_s,
+                  {requestName, u"S"_s});
+    return true;
+}
+
+void markScriptCalled(core::Database& db, const QString& requestName)
+{
+    db.ExecuteSql(u"UPDATE "_s + db.session().clientDatabase() + u".file_apply_step SET step = ? WHERE filename = ?"_s,
+                  {u"C"_s, requestName});
+}
+
+void forgetClaim(core::Database& db, const QString& requestName)
+{
+    db.ExecuteSql(u"DELETE FROM "_s + db.session().clientDatabase() + u".file_apply_step WHERE filename = ?"_s,
+                  {requestName});
+}
+
+QString calledClaimMessage(const QString& requestName)
+{
+    return u"["_s + requestName + u"] 파일은 서버 적용을 요청한 뒤 결과를 받지 못해 다시 적용하지 않습니다.\r\n\r\n"_s
+           + u"※ 이중 처리를 막기 위해 이 파일은 그대로 두고 다른 파일을 계속 적용합니다.\r\n"_s
+           + u"※ 도른고객센터(1600-0000)로 연락주시기 바랍니다."_s;
 }
 
 QString resultTotalsText(const QString& kind, int succeeded, int failed)

@@ -59,8 +59,14 @@ bool isPlainFileName(const QString& name)
 {
     if (name.isEmpty() || name == u"."_s || name == u".."_s)
         return false;
-    if (name.contains(u'/') || name.contains(u'\\') || name.contains(QChar(0)))
+    if (name.contains(u'/') || name.contains(u'\\'))
         return false;
+    // Control characters (a line break, a carriage return, NUL) make names
+    // that look like another file in every listing.
+    for (const QChar c : name) {
+        if (c.unicode() < 0x20 || c.unicode() == 0x7f)
+            return false;
+    }
     return !name.contains(u".."_s);
 }
 

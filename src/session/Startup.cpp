@@ -17,6 +17,7 @@
 #include <QDir>
 #include <QUrlQuery>
 
+#include <cstring>
 #include <exception>
 
 using namespace Qt::StringLiterals;
@@ -50,6 +51,16 @@ QString programCaption(const QString& version)
 QString commandLineText(const QStringList& arguments)
 {
     return arguments.mid(1).join(u' ');
+}
+
+QString takeCommandLine(int argc, char** argv)
+{
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    for (int i = 1; i < argc; ++i)
+        std::memset(argv[i], 0, std::strlen(argv[i]));
+    return commandLineText(arguments);
 }
 
 SupportStart parseSupportCommandLine(const QString& commandLine, const QString& accessCode)

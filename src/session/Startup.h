@@ -29,6 +29,12 @@ QString programCaption(const QString& version);
 // after the program name, joined by single blanks.
 QString commandLineText(const QStringList& arguments);
 
+// commandLineText of the program's arguments (argv after the application took
+// its own options), which are then cleared from the argument memory: a support
+// start carries the access code and a password, and every local user can read
+// a running program's arguments.
+QString takeCommandLine(int argc, char** argv);
+
 // A support start: the support access code, immediately followed by
 // "<login id>/<password>".
 struct SupportStart

@@ -61,13 +61,14 @@ QString localName(const QByteArray& name)
 
 bool isKftcWorkFileName(const QByteArray& name)
 {
-    static const QRegularExpression pattern(u"^E[A-Z][0-9]{6}$"_s);
+    // Anchored at the true end: "$" alone would let a final line break through.
+    static const QRegularExpression pattern(QRegularExpression::anchoredPattern(u"E[A-Z][0-9]{6}"_s));
     return pattern.match(QString::fromLatin1(name)).hasMatch();
 }
 
 bool isKftcPartnerId(const QString& id)
 {
-    static const QRegularExpression pattern(u"^[A-Z]{4}[0-9]{6}$"_s);
+    static const QRegularExpression pattern(QRegularExpression::anchoredPattern(u"[A-Z]{4}[0-9]{6}"_s));
     return pattern.match(id).hasMatch();
 }
 

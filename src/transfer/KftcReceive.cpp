@@ -7,10 +7,12 @@
 #include "core/SessionState.h"
 #include "shared/FileOps.h"
 #include "shared/WorkFolders.h"
+#include "transfer/KftcCallModule.h"
 #include "transfer/KftcSession.h"
 
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSaveFile>
 
 using namespace Qt::StringLiterals;
@@ -50,7 +52,12 @@ QString recvStatusText(const QString& code)
 
 QString expiredEb11Folder(const core::SessionState& session, const QString& processingDate)
 {
-    return platform::joinPath(shared::kftcArchiveFolder(session, u"EB11"_s), u"ExpiredEB11"_s, processingDate.left(4));
+    // The date comes from the link: only its year's digits become a folder.
+    const QString year = processingDate.left(4);
+    static const QRegularExpression digits(QRegularExpression::anchoredPattern(u"[0-9]{4}"_s));
+    if (!digits.match(year).hasMatch())
+        return QString();
+    return platform::joinPath(shared::kftcArchiveFolder(session, u"EB11"_s), u"ExpiredEB11"_s, year);
 }
 
 std::optional<KftcListView> queryRecvList(KftcSession& session, RecvMode mode)
@@ -144,8 +151,12 @@ void receiveFiles(KftcSession& session, RecvMode mode, const QList<RecvTarget>& 
                 continue;
             }
             const QString mmdd = t.name.mid(4);
-            const QString work = shared::findEntry(shared::KftcWorkFolder(context, u"EB11"_s), u"EB11"_s + mmdd);
             const QString folder = expiredEb11Folder(context.session(), session.fileDate);
+            if (folder.isEmpty() || !t.name.startsWith(u"EB11"_s) || !isKftcWorkFileName(t.name.toLatin1())) {
+                messages.show(u"["_s + t.name + u"] 기간 만료된 파일을 보관하지 못했습니다."_s);
+                continue;
+            }
+            const QString work = shared::findEntry(shared::KftcWorkFolder(context, u"EB11"_s), u"EB11"_s + mmdd);
             const QString archived = platform::joinPath(folder, u"EB11"_s + mmdd);
             if (QFileInfo(work).isFile()) {
                 const auto made = shared::MakeFolderIfMissing(folder);

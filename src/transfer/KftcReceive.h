@@ -48,7 +48,8 @@ void reverseReceive(KftcSession& session, const RecvTarget& target);
 void depositNotice(KftcSession& session, const QString& name);
 
 // Where an expired EB11 of a processing date (yyyymmdd) is kept:
-// BackupFolder/<LoginId>/EB11/ExpiredEB11/<yyyy>.
+// BackupFolder/<LoginId>/EB11/ExpiredEB11/<yyyy>; empty when the date does not
+// begin with four digits.
 QString expiredEb11Folder(const core::SessionState& session, const QString& processingDate);
 
 } // namespace velto::transfer

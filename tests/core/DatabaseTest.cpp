@@ -289,6 +289,18 @@ TEST_F(DatabaseTest, AWrongPasswordNamesNoLoginInTheBoxOrTheLog)
     const QString text = own.messages.entries().first().text;
     EXPECT_TRUE(text.contains(u"Access denied for user '***'"_s)) << text.toStdString();
     EXPECT_FALSE(text.contains(u'\'' + login + u'\'')) << text.toStdString();
+
+    // A quote inside the login ends no mask: the login goes by its value.
+    for (const QString& odd : {u"ve'lto9"_s, u"velto9'"_s, u"'velto9"_s, u"ve\\'lto9"_s}) {
+        TestContext other;
+        other.install.dbUser = odd;
+        other.install.dbPassword = u"surely-not-the-password"_s;
+        EXPECT_FALSE(other.db.ConnectDatabase());
+        ASSERT_EQ(other.messages.entries().size(), 1);
+        const QString shown = other.messages.entries().first().text;
+        EXPECT_FALSE(shown.contains(u"velto9"_s) || shown.contains(u"lto9"_s)) << shown.toStdString();
+        EXPECT_TRUE(shown.contains(u"Access denied for user '***'@"_s)) << shown.toStdString();
+    }
 }
 
 TEST_F(DatabaseTest, ARefusedQueryNamesNoLoginInTheFailureBox)

@@ -5,11 +5,14 @@
 // again, the same context reconnects and runs the step once more; then the
 // step's tables and files must show it done exactly once: no member posted
 // twice, no collection counted twice, no file lost or half written, and a
-// claimed file row either applied or left where the screens take it up again.
+// claimed file row applied, or (only when the apply script may have been
+// called without its answer being recorded) left for the support desk with a
+// message, never sent twice. ClientKillTest below kills the client instead.
 
 #include "platform/Paths.h"
 #include "platform/SheetReader.h"
 #include "shared/WorkFolders.h"
+#include "shared/WorkTables.h"
 #include "support/Files.h"
 #include "support/KillableServer.h"
 #include "support/Peers.h"
@@ -19,6 +22,9 @@
 #include "bulkpost/BulkFixture.h"
 #include "bulkpost/BulkSalesRun.h"
 #include "bulkpost/TargetFilter.h"
+#include "card/CardFileSeed.h"
+#include "card/CmemFile.h"
+#include "card/CpayFile.h"
 #include "kftcfiles/eb13/Eb13Fixture.h"
 #include "kftcfiles/eb13/Eb14Apply.h"
 #include "kftcfiles/registration/Eb13File.h"
@@ -34,6 +40,11 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <cstdio>
 #include <memory>
 
 using namespace Qt::StringLiterals;
@@ -53,6 +64,16 @@ public:
     // What the killed run left, seen before the step runs again.
     virtual void checkBeforeRerun() {}
     virtual void check() = 0;
+    // Whether a run after an applied one moves its files to the archive.
+    virtual bool archives() const { return false; }
+    // What the run after a kill ended with, for the run's output.
+    virtual QString outcomeText() { return u"done once"_s; }
+
+    // Handed to the steps that let the window turn (the archive move turns between its copy and its delete).
+    shared::YieldTurn yield;
+    // A killed client may have finished the step's unit before it died: the
+    // run after it then finds the file made.
+    bool mayBeMadeBefore = false;
 };
 
 // Every file below a folder, relative to it, hidden ones too.
@@ -126,6 +147,12 @@ public:
 class Eb13Write final : public Step
 {
 public:
+    QString outcomeText() override
+    {
+        return outcome == kftcfiles::Eb13Outcome::Written       ? u"written by the run after"_s
+               : outcome == kftcfiles::Eb13Outcome::AlreadyMade ? u"made by the killed run, found made"_s
+                                                                : u"not made"_s;
+    }
     Eb13Write()
     {
         for (int i = 1; i <= 250; ++i) {
@@ -160,7 +187,9 @@ public:
     }
     void check() override
     {
-        EXPECT_EQ(outcome, kftcfiles::Eb13Outcome::Written);
+        EXPECT_TRUE(outcome == kftcfiles::Eb13Outcome::Written
+                    || (mayBeMadeBefore && outcome == kftcfiles::Eb13Outcome::AlreadyMade))
+            << static_cast<int>(outcome);
         EXPECT_EQ(filesBelow(f.workFolder(u"EB13"_s)), QStringList{u"EB131215"_s});
         const QByteArray bytes = test::readFile(platform::joinPath(f.workFolder(u"EB13"_s), u"EB131215"_s));
         EXPECT_EQ(bytes.size(), 252 * 120) << "the file is whole";
@@ -202,19 +231,30 @@ public:
     void run() override
     {
         f.t.messages.clear();
-        kftcfiles::pross_EB14(f.t.db);
+        kftcfiles::pross_EB14(f.t.db, {yield, {}, {}});
+    }
+    bool archives() const override { return true; }
+    QString outcomeText() override
+    {
+        return u"ea13 '"_s + f.prossStat(u"EB13261203"_s) + u"', script calls "_s
+               + QString::number(peer->requests().filter(u"fileday=261203"_s).size());
     }
     void check() override
     {
         const QString stat = f.prossStat(u"EB13261203"_s);
-        const bool called = !peer->requests().isEmpty();
-        // Applied, or claimed by a run whose script call went out: never claimed and left unapplied.
-        EXPECT_TRUE(stat == u"1" || (stat == u"9" && called)) << "ea13 row at " << stat.toStdString();
+        const qsizetype calls = peer->requests().filter(u"fileday=261203"_s).size();
+        EXPECT_LE(calls, 1) << "the script is never called twice for a file";
         if (stat == u"1") {
             EXPECT_EQ(f.count(u"SELECT false_cnt FROM @C.ea13 WHERE filename = 'EB13261203'"_s), 13);
             EXPECT_EQ(f.count(u"SELECT COUNT(*) FROM @C.file_ea13 WHERE reg_date = '261203' AND result = 'N'"_s), 13);
+            EXPECT_EQ(f.logLines().count(u"EB141203 파일처리 완료"_s), 1) << "the completion line goes with the '1'";
+        } else {
+            // Only a call whose answer was never recorded leaves it claimed, told and never sent again.
+            EXPECT_EQ(stat, u"9"_s);
+            EXPECT_EQ(calls, 1);
+            EXPECT_TRUE(f.t.messages.texts().join(u'|').contains(u"결과를 받지 못해 다시 적용하지 않습니다"_s))
+                << f.t.messages.texts().join(u'|').toStdString();
         }
-        EXPECT_LE(f.logLines().count(u"EB141203 파일처리 완료"_s), 1);
         // The answer file is kept: waiting, archived or put aside, never gone.
         EXPECT_TRUE(filesBelow(f.t.folder).filter(u"EB141203"_s).size() >= 1)
             << filesBelow(f.t.folder).join(u' ').toStdString();
@@ -229,6 +269,12 @@ public:
 class Eb21Write final : public Step
 {
 public:
+    QString outcomeText() override
+    {
+        return outcome == kftcfiles::Eb21Outcome::Written       ? u"written by the run after"_s
+               : outcome == kftcfiles::Eb21Outcome::AlreadyMade ? u"made by the killed run, found made"_s
+                                                                : u"not made"_s;
+    }
     Eb21Write() { rows = f.rows(150); }
     test::TestContext& context() override { return f.t; }
     void run() override
@@ -254,7 +300,9 @@ public:
     }
     void check() override
     {
-        EXPECT_EQ(outcome, kftcfiles::Eb21Outcome::Written);
+        EXPECT_TRUE(outcome == kftcfiles::Eb21Outcome::Written
+                    || (mayBeMadeBefore && outcome == kftcfiles::Eb21Outcome::AlreadyMade))
+            << static_cast<int>(outcome);
         EXPECT_EQ(filesBelow(f.workFolder(u"EB21"_s)), QStringList{u"EB211215"_s});
         EXPECT_EQ(test::readFile(platform::joinPath(f.workFolder(u"EB21"_s), u"EB211215"_s)).size(), 152 * 150)
             << "the file is whole";
@@ -290,21 +338,35 @@ public:
     void run() override
     {
         f.t.messages.clear();
-        outcome = kftcfiles::pross_EB22(f.t.db);
+        outcome = kftcfiles::pross_EB22(f.t.db, {yield, {}, {}, {}});
+    }
+    bool archives() const override { return true; }
+    QString outcomeText() override
+    {
+        return u"ea21 '"_s + f.text(u"SELECT pross_stat FROM @C.ea21 WHERE filename = 'EB21261215'"_s)
+               + u"', script calls "_s + QString::number(peer->requests().size());
     }
     void afterReconnect() override { f.t.runScript(u"SET timestamp = UNIX_TIMESTAMP('2026-12-15 13:00:00')"_s); }
     void check() override
     {
         const QString stat = f.text(u"SELECT pross_stat FROM @C.ea21 WHERE filename = 'EB21261215'"_s);
-        const bool called = !peer->requests().isEmpty();
-        EXPECT_TRUE(stat == u"1" || (stat == u"9" && called)) << "ea21 row at " << stat.toStdString();
+        const qsizetype calls = peer->requests().size();
+        EXPECT_LE(calls, 1) << "the script is never called twice for a file";
+        const qlonglong done =
+            f.count(u"SELECT COUNT(*) FROM @C.pross_log WHERE prosnum = 7 AND prostxt = 'EB221215 파일처리 완료'"_s);
         if (stat == u"1") {
             EXPECT_EQ(f.text(u"SELECT CONCAT_WS('/', rtnok_money, rtnfalse_money) FROM @C.ea21"_s), u"1480000/20000"_s);
             EXPECT_EQ(f.count(u"SELECT COUNT(*) FROM @C.member_user WHERE cms_status = '8'"_s), 2);
+            EXPECT_EQ(done, 1) << "the completion line goes with the '1'";
+        } else {
+            // Only a call whose answer was never recorded leaves it claimed, told and never sent again.
+            EXPECT_EQ(stat, u"9"_s);
+            EXPECT_EQ(calls, 1);
+            EXPECT_EQ(done, 0);
+            EXPECT_TRUE(f.t.messages.texts().join(u'|').contains(u"결과를 받지 못해 다시 적용하지 않습니다"_s))
+                << f.t.messages.texts().join(u'|').toStdString();
+            EXPECT_FALSE(outcome.stopped) << "a file left to support holds up no other";
         }
-        EXPECT_LE(
-            f.count(u"SELECT COUNT(*) FROM @C.pross_log WHERE prosnum = 7 AND prostxt = 'EB221215 파일처리 완료'"_s),
-            1);
         EXPECT_TRUE(filesBelow(f.t.folder).filter(u"EB221215"_s).size() >= 1)
             << filesBelow(f.t.folder).join(u' ').toStdString();
     }
@@ -394,6 +456,127 @@ public:
     bulkpost::BulkCollectionResult result;
 };
 
+// The card member file: forty new card members in one file.
+class CmemWrite final : public Step
+{
+public:
+    QString outcomeText() override
+    {
+        return outcome == card::CmemOutcome::Written       ? u"written by the run after"_s
+               : outcome == card::CmemOutcome::AlreadyMade ? u"made by the killed run, found made"_s
+                                                           : u"not made"_s;
+    }
+    CmemWrite()
+    {
+        afterReconnect();
+        t.session.ProgramOptions[0] = 0;
+        for (int i = 1; i <= 40; ++i) {
+            test::CardFileSeed::Member m;
+            m.inx = i;
+            seed.member(m);
+        }
+        targets = card::ListCmemTargets(t.db);
+    }
+    test::TestContext& context() override { return t; }
+    void run() override
+    {
+        t.messages.clear();
+        t.messages.answerEveryOtherPrompt(platform::Answer::Yes);
+        card::CmemHooks hooks;
+        hooks.lockWaitSeconds = 0;
+        hooks.closeScreen = [] {};
+        hooks.reloadTargets = [] {};
+        hooks.openSender = [] {};
+        hooks.setDate = [](const QDate&) {};
+        outcome = card::MakeCmemFile(t.db, QDate(2024, 6, 12), targets, hooks);
+    }
+    void afterReconnect() override { seed.at(test::koreanTime(2024, 6, 12, 10)); }
+    void check() override
+    {
+        // Written by this run, or by the killed one before it: once either way.
+        EXPECT_TRUE(outcome == card::CmemOutcome::Written || outcome == card::CmemOutcome::AlreadyMade)
+            << static_cast<int>(outcome);
+        EXPECT_EQ(seed.count(u"@C@.cdmem"_s), 1);
+        EXPECT_EQ(seed.count(u"@C@.cdmem_detail"_s), 40);
+        EXPECT_EQ(
+            t.db.QueryValue(u"SELECT COUNT(DISTINCT user_no) FROM "_s + seed.client + u".cdmem_detail"_s).toLongLong(),
+            40);
+        EXPECT_EQ(seed.count(u"@C@.member_user WHERE cms_status <> '1'"_s), 0);
+    }
+
+    test::TestDatabase t;
+    test::CardFileSeed seed{t};
+    card::CmemTargets targets;
+    card::CmemOutcome outcome = card::CmemOutcome::NoTargets;
+};
+
+// The card withdrawal file: thirty sales of 10,000.
+class CpayWrite final : public Step
+{
+public:
+    QString outcomeText() override
+    {
+        return outcome == card::CpayOutcome::Written       ? u"written by the run after"_s
+               : outcome == card::CpayOutcome::AlreadyMade ? u"made by the killed run, found made"_s
+                                                           : u"not made"_s;
+    }
+    CpayWrite()
+    {
+        afterReconnect();
+        t.session.ProgramOptions[0] = 0;
+        request.date = QDate(2024, 6, 12);
+        request.limits.limitsSet = true;
+        request.limits.oneLimit = 1000000;
+        request.limits.monthLimit = 100000000;
+        for (int i = 1; i <= 30; ++i) {
+            test::CardFileSeed::Member m;
+            m.inx = i;
+            m.cmsStatus = u"1"_s;
+            seed.member(m);
+            QStringList cells(19);
+            cells[card::CpayPayer] = QString::number(i).rightJustified(10, u'0');
+            cells[card::CpayAmount] = u"10,000"_s;
+            cells[card::CpayCard] = u"9410123412341234"_s;
+            cells[card::CpayValid] = u"2812"_s;
+            cells[card::CpayTitle] = u"６월분"_s;
+            cells[card::CpayStatus] = u"1"_s;
+            cells[card::CpayHolder] = u"홍길동"_s;
+            cells[card::CpayCardCancel] = u"0"_s;
+            targets.cells.append(cells);
+            targets.ticked.append(true);
+        }
+    }
+    test::TestContext& context() override { return t; }
+    void run() override
+    {
+        t.messages.clear();
+        t.messages.answerEveryOtherPrompt(platform::Answer::Yes);
+        card::CpayHooks hooks;
+        hooks.lockWaitSeconds = 0;
+        hooks.closeScreen = [] {};
+        hooks.reloadTargets = [] {};
+        hooks.openSender = [] {};
+        outcome = card::MakeCpayFile(t.db, request, targets, hooks);
+    }
+    void afterReconnect() override { seed.at(test::koreanTime(2024, 6, 12, 10)); }
+    void check() override
+    {
+        EXPECT_TRUE(outcome == card::CpayOutcome::Written || outcome == card::CpayOutcome::AlreadyMade)
+            << static_cast<int>(outcome);
+        EXPECT_EQ(seed.count(u"@C@.cdpay"_s), 1);
+        EXPECT_EQ(seed.count(u"@C@.cdpay_detail"_s), 30);
+        EXPECT_EQ(t.db.QueryValue(u"SELECT SUM(amount) FROM "_s + seed.client + u".cdpay_detail"_s).toLongLong(),
+                  300000);
+        EXPECT_EQ(seed.count(u"@C@.member_user WHERE cms_status <> '6'"_s), 0);
+    }
+
+    test::TestDatabase t;
+    test::CardFileSeed seed{t};
+    card::CpayRequest request;
+    card::CpayTargets targets;
+    card::CpayOutcome outcome = card::CpayOutcome::NoneSelected;
+};
+
 enum class KillPoint { Middle, BeforeCommit };
 
 struct Case
@@ -422,6 +605,13 @@ const Case kCases[] = {
     {"Eb22Apply", make<Eb22Apply>},
     {"SalesRun", make<SalesRun>},
     {"CollectionRun", make<CollectionRun>},
+};
+
+// The steps whose client is killed at each round trip.
+const Case kClientCases[] = {
+    {"Eb13Write", make<Eb13Write>}, {"Eb14Apply", make<Eb14Apply>},         {"Eb21Write", make<Eb21Write>},
+    {"Eb22Apply", make<Eb22Apply>}, {"CollectionRun", make<CollectionRun>}, {"CmemWrite", make<CmemWrite>},
+    {"CpayWrite", make<CpayWrite>},
 };
 
 // The round trip (counted from 1) before which the server goes: the middle
@@ -489,6 +679,112 @@ TEST_P(KillMidStepTest, TheStepRunAgainAfterARestartLeavesItDoneOnce)
 }
 
 INSTANTIATE_TEST_SUITE_P(Steps, KillMidStepTest, ::testing::ValuesIn(kCases),
+                         [](const ::testing::TestParamInfo<Case>& c) { return std::string(c.param.step); });
+
+// The client killed in the middle of a step. A child process (a copy of this
+// one with a connection of its own) runs the step and kills itself with
+// SIGKILL just before the chosen round trip, as the system ends a program;
+// the server sees its connection go and frees what it held. Then this
+// process, another client, signs its login in again (the work tables the dead
+// run left go) and runs the step once more. Every round trip is a kill point;
+// for the result applies also the move of an applied file to the archive,
+// between its copy and its delete.
+class ClientKillTest : public ::testing::TestWithParam<Case>
+{
+protected:
+    // Runs the step in a child that ends itself at round trip k (0: at the
+    // first window turn); answers whether the child was killed there.
+    static bool runInChildKilledAt(Step& step, int k)
+    {
+        test::TestContext& t = step.context();
+        t.db.Close();
+        std::fflush(nullptr);
+        const pid_t child = ::fork();
+        if (child == 0) {
+            if (!t.db.ConnectDatabase())
+                ::_exit(3);
+            step.afterReconnect();
+            int sent = 0;
+            if (k > 0) {
+                t.db.setStatementObserver([&sent, k](const QString&) {
+                    if (++sent == k)
+                        ::kill(::getpid(), SIGKILL);
+                });
+            } else {
+                step.yield = [] { ::kill(::getpid(), SIGKILL); };
+            }
+            try {
+                step.run();
+            } catch (...) {
+            }
+            ::_exit(0); // nothing of this copy's test state may run its destructors
+        }
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        EXPECT_TRUE(t.db.ConnectDatabase());
+        return WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+    }
+
+    // The next sign-in of the login drops what the dead run reserved.
+    static void signInAgain(test::TestContext& t)
+    {
+        EXPECT_TRUE(shared::dropLoginWorkTables(t.db, t.session.LoginId));
+        EXPECT_EQ(
+            t.db.QueryValue(u"SELECT COUNT(*) FROM dornsystem.back_table WHERE back_loginid = ?"_s, {t.session.LoginId})
+                .toLongLong(),
+            0)
+            << "work tables of the dead run are left";
+    }
+};
+
+TEST_P(ClientKillTest, AStepWhoseClientDiedIsDoneOnceByTheNextRun)
+{
+    QStringList seen;
+    {
+        const std::unique_ptr<Step> counting = GetParam().make();
+        core::Database& db = counting->context().db;
+        db.setStatementObserver([&seen](const QString& sql) { seen.append(sql); });
+        counting->run();
+        db.setStatementObserver({});
+        counting->check();
+    }
+    ASSERT_GE(seen.size(), 2);
+
+    for (int k = 1; k <= seen.size(); ++k) {
+        SCOPED_TRACE("killed before round trip " + std::to_string(k) + " of " + std::to_string(seen.size()) + ": "
+                     + seen[k - 1].left(120).toStdString());
+        const std::unique_ptr<Step> step = GetParam().make();
+        test::TestContext& t = step->context();
+        step->mayBeMadeBefore = true;
+        EXPECT_TRUE(runInChildKilledAt(*step, k));
+        t.messages.clear();
+        step->afterReconnect();
+        signInAgain(t);
+        // Not checkBeforeRerun: a client killed between placing a request file
+        // and its commit leaves the file without its row (no failure path of
+        // its own removes it); the run after it writes both.
+        step->run();
+        step->check();
+        std::printf("kill %d/%lld before %s: %s\n", k, static_cast<long long>(seen.size()),
+                    qUtf8Printable(seen[k - 1].left(60).simplified()), qUtf8Printable(step->outcomeText()));
+        t.messages.clear(); // a file found made asks nothing the step scripted
+        if (HasFailure())
+            return; // one kill point's failures are enough to read
+    }
+
+    if (!GetParam().make()->archives())
+        return;
+    SCOPED_TRACE("killed while the applied file moves to the archive");
+    const std::unique_ptr<Step> step = GetParam().make();
+    step->run();
+    EXPECT_TRUE(runInChildKilledAt(*step, 0));
+    step->afterReconnect();
+    step->run();
+    step->check();
+    std::printf("kill in the archive move: %s\n", qUtf8Printable(step->outcomeText()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Steps, ClientKillTest, ::testing::ValuesIn(kClientCases),
                          [](const ::testing::TestParamInfo<Case>& c) { return std::string(c.param.step); });
 
 // The web server goes away in the middle of the apply script's answer: the

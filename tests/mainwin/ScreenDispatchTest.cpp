@@ -58,6 +58,7 @@ struct Case
 };
 
 const QString kFilesRefused = u"지사/대리점인 경우 파일생성을 하실 수 없습니다.(본사만 처리가능)"_s;
+const QString kBulkUploadRefused = u"지점/대리점은 일괄업로드 기능을 사용 하실 수 없습니다."_s;
 
 } // namespace
 
@@ -125,6 +126,10 @@ TEST(ScreenDispatchTest, TableOfEntries)
         // Additional services
         {50, 0, Login::HeadOffice, plain, DispatchKind::Open, u"frmDoc50"_s},
         {50, 1, Login::HeadOffice, plain, DispatchKind::Open, u"frmDoc55"_s},
+        {50, 0, Login::Branch, plain, DispatchKind::Refuse, kBulkUploadRefused},
+        {50, 0, Login::Agency, support, DispatchKind::Refuse, kBulkUploadRefused},
+        {50, 1, Login::Branch, support, DispatchKind::Refuse, kBulkUploadRefused},
+        {50, 1, Login::Agency, plain, DispatchKind::Refuse, kBulkUploadRefused},
         {50, 2, Login::HeadOffice, plain, DispatchKind::Open, u"frmDoc58"_s},
         {50, 2, Login::Branch, support, DispatchKind::Refuse, u"TEXT일괄매출수금 권한이 없습니다."_s},
         {50, 3, Login::HeadOffice, plain, DispatchKind::Open, u"frmDoc51"_s},

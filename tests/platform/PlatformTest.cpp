@@ -74,8 +74,9 @@ TEST(Paths, JoinPathUsesOneSlashBetweenPieces)
 
 TEST(Paths, PlainFileNamesOnly)
 {
-    for (const QString& bad : {u"../x"_s, u"a/b"_s, u"a\\b"_s, u".."_s, u"."_s, QString(), u"..\\x"_s, u"x/.."_s,
-                               u"/etc/passwd"_s, QString(u"a"_s + QChar(0) + u"b"_s)}) {
+    for (const QString& bad :
+         {u"../x"_s, u"a/b"_s, u"a\\b"_s, u".."_s, u"."_s, QString(), u"..\\x"_s, u"x/.."_s, u"/etc/passwd"_s,
+          QString(u"a"_s + QChar(0) + u"b"_s), u"12_nl.jpg\n"_s, u"12_cr\r.jpg"_s, u"a\tb"_s, u"a\x7f"_s}) {
         SCOPED_TRACE(bad.toStdString());
         EXPECT_FALSE(isPlainFileName(bad));
     }

@@ -80,13 +80,13 @@ TEST(SecretAuditRun, NothingLeaked)
         std::printf(" %s;", qUtf8Printable(s.name));
     std::printf("\n");
 
-    // What the tests kept: program folders with their data roots (less the
-    // installation settings file, the one place the secrets belong), message
-    // boxes, program starts and the client databases' log rows.
-    for (const QString& kind : {u"kept"_s, u"boxes"_s, u"starts"_s, u"tables"_s}) {
-        const QString folder = platform::joinPath(audit, kind);
-        findings += test::audit::searchFiles(folder, secrets, {u"install.ini"_s});
-        const Coverage c = coverageOf(folder);
+    // What the tests kept: program folders with their data roots, every
+    // test's temporary folder, message boxes, program starts and the client
+    // databases' log rows; only the installation settings file, the one place
+    // the secrets belong, is left out, by its path.
+    findings += test::audit::searchFiles(audit, secrets, {qEnvironmentVariable("VELTO_INSTALL_SETTINGS")});
+    for (const QString& kind : {u"kept"_s, u"scratch"_s, u"boxes"_s, u"starts"_s, u"tables"_s}) {
+        const Coverage c = coverageOf(platform::joinPath(audit, kind));
         std::printf("%s: %d files, %lld bytes\n", qUtf8Printable(kind), c.files, static_cast<long long>(c.bytes));
     }
     const QStringList logs = ctestLogs();

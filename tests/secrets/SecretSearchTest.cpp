@@ -63,13 +63,16 @@ TEST(SecretSearch, FindsAPlantedSecretInAnyFileBelowTheFolderButTheSettingsFile)
                     platform::Cp949::encode(u"홍길동 "_s) + "pl4nted-Zq9x" + platform::Cp949::encode(u" 확인"_s));
     test::writeFile(platform::joinPath(root, u"Login.ini"_s), "[LOGIN]\nid=60219384751\n");
     test::writeFile(platform::joinPath(root, u"install.ini"_s), "[database]\npassword=pl4nted-Zq9x\n");
+    // Only the settings file at its own path is left out: one of that name elsewhere is searched.
+    test::writeFile(platform::joinPath(root, u"copy/install.ini"_s), "[database]\npassword=pl4nted-Zq9x\n");
 
-    QList<Finding> found = test::audit::searchFiles(root, kPlanted, {u"install.ini"_s});
+    QList<Finding> found = test::audit::searchFiles(root, kPlanted, {platform::joinPath(root, u"install.ini"_s)});
     std::sort(found.begin(), found.end(), [](const Finding& a, const Finding& b) { return a.place < b.place; });
     EXPECT_EQ(found, (QList<Finding>{
                          {platform::joinPath(root, u"Login.ini"_s), u"planted code"_s},
+                         {platform::joinPath(root, u"copy/install.ini"_s), u"planted password"_s},
                          {platform::joinPath(root, u"root/dornsystem/fileback/EB13.txt"_s), u"planted password"_s}}));
-    EXPECT_TRUE(test::audit::searchFiles(root, {{u"other"_s, "pl4nted-Zq9y"}}, {u"install.ini"_s}).isEmpty());
+    EXPECT_TRUE(test::audit::searchFiles(root, {{u"other"_s, "pl4nted-Zq9y"}}, {}).isEmpty());
 }
 
 TEST(SecretSearch, FindsAPlantedSecretInTheLogTablesOfAClientDatabase)
@@ -151,7 +154,8 @@ TEST(SecretSearch, SearchesForEveryConfiguredSecretAndTheServersPassword)
     }
     EXPECT_EQ(names, (QStringList{u"update FTP password"_s, u"evidence FTP password"_s, u"KFTC password"_s,
                                   u"card merchant password"_s, u"rollback password"_s, u"support access code"_s,
-                                  u"demo KFTC password"_s, u"demo card merchant password"_s, u"database password"_s}));
+                                  u"relay partner password"_s, u"demo KFTC password"_s,
+                                  u"demo card merchant password"_s, u"database password"_s}));
     EXPECT_TRUE(values.contains("db-pw-0a1b2c"));
     EXPECT_TRUE(values.contains(test::kTestRollbackPassword.toUtf8()));
 
@@ -161,6 +165,7 @@ TEST(SecretSearch, SearchesForEveryConfiguredSecretAndTheServersPassword)
     EXPECT_EQ(t.install.evidencePassword, test::kTestEvidencePassword);
     EXPECT_EQ(t.install.rollbackPassword, test::kTestRollbackPassword);
     EXPECT_EQ(t.install.supportAccessCode, test::kTestSupportAccessCode);
+    EXPECT_EQ(t.install.relayPartnerSecond, test::kTestRelayPartnerPassword);
 
     // The demo head office signs in with the demo secrets the search knows.
     const QString demo = test::fixture(u"../../db/demo"_s);

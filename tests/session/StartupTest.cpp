@@ -6,6 +6,7 @@
 #include "core/LoginIni.h"
 #include "session/Update.h"
 #include "support/Files.h"
+#include "support/MainArguments.h"
 #include "support/MessageRecorder.h"
 #include "support/TestContext.h"
 #include "support/TestDatabase.h"
@@ -15,6 +16,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QProcess>
 #include <QThread>
 
 #include <gtest/gtest.h>
@@ -38,6 +40,47 @@ QString uniqueLockName()
 }
 
 } // namespace
+
+// The support start's code and password leave the argument memory once read:
+// the test program runs itself with such an argument and reports what
+// /proc/self/cmdline shows after takeCommandLine.
+TEST(SupportCommandLine, TheSecretsLeaveTheArgumentMemoryOnceRead)
+{
+    const QByteArray report = qgetenv("VELTO_ARGUMENT_REPORT");
+    if (!report.isEmpty()) {
+        const QString taken = takeCommandLine(test::mainArgumentCount(), test::mainArguments());
+        QFile cmdline(u"/proc/self/cmdline"_s);
+        ASSERT_TRUE(cmdline.open(QIODevice::ReadOnly));
+        QFile out(QString::fromLocal8Bit(report));
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(taken.toUtf8() + '\n' + cmdline.readAll());
+        return;
+    }
+    const QString argument = kCode + u"veltoid/s3cret-pw"_s;
+    const QString reportPath = test::tempFolder() + u"/arguments"_s;
+    QProcess child;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(u"VELTO_ARGUMENT_REPORT"_s, reportPath);
+    child.setProcessEnvironment(env);
+    child.start(QCoreApplication::applicationFilePath(),
+                {u"--gtest_filter=SupportCommandLine.TheSecretsLeaveTheArgumentMemoryOnceRead"_s, argument});
+    ASSERT_TRUE(child.waitForFinished(60000));
+    ASSERT_EQ(child.exitCode(), 0) << child.readAllStandardOutput().toStdString();
+    QFile in(reportPath);
+    ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+    const QByteArray seen = in.readAll();
+    in.remove(); // it holds the code: the secret audit must not find it left behind
+    const qsizetype cut = seen.indexOf('\n');
+    // No value is printed: a failure's output must not carry the code.
+    EXPECT_TRUE(QString::fromUtf8(seen.left(cut)) == argument) << "read whole first";
+    const QByteArray memory = seen.mid(cut + 1);
+    EXPECT_FALSE(memory.contains("s3cret-pw")) << "the password is still in the argument memory";
+    EXPECT_FALSE(memory.contains(kCode.toUtf8())) << "the access code is still in the argument memory";
+    EXPECT_FALSE(memory.contains("veltoid")) << "the login id is still in the argument memory";
+    EXPECT_TRUE(memory.startsWith(QCoreApplication::applicationFilePath().toLocal8Bit())
+                || memory.contains("velto_tests"))
+        << "the program's name stays";
+}
 
 TEST(SupportCommandLine, OnlyTheAccessCodeStartsSupportMode)
 {

@@ -171,6 +171,9 @@ KillableServer::~KillableServer()
         ::kill(pid, SIGKILL);
         waitGone(pid);
     }
+    // The data and the server's own settings go with it: nothing of them is
+    // left for the search for secrets after the run.
+    QDir(m_dir).removeRecursively();
     if (m_started) {
         if (m_hadSettings)
             qputenv("VELTO_INSTALL_SETTINGS", m_savedSettings);

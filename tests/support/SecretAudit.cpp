@@ -90,6 +90,7 @@ QList<Secret> configuredSecrets(const QString& installSettingsPath)
         {u"card merchant password"_s, kTestCardMerchantPassword.toUtf8()},
         {u"rollback password"_s, kTestRollbackPassword.toUtf8()},
         {u"support access code"_s, kTestSupportAccessCode.toUtf8()},
+        {u"relay partner password"_s, kTestRelayPartnerPassword.toUtf8()},
         {u"demo KFTC password"_s, kDemoOrgPassword.toUtf8()},
         {u"demo card merchant password"_s, kDemoCardMerchantPassword.toUtf8()},
     };
@@ -109,13 +110,16 @@ QStringList secretsIn(const QByteArray& bytes, const QList<Secret>& secrets)
     return out;
 }
 
-QList<Finding> searchFiles(const QString& folder, const QList<Secret>& secrets, const QStringList& skippedNames)
+QList<Finding> searchFiles(const QString& folder, const QList<Secret>& secrets, const QStringList& skippedPaths)
 {
+    QSet<QString> skipped;
+    for (const QString& path : skippedPaths)
+        skipped.insert(QFileInfo(path).absoluteFilePath());
     QList<Finding> out;
     QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QString path = it.next();
-        if (skippedNames.contains(it.fileName(), Qt::CaseInsensitive))
+        if (skipped.contains(it.fileInfo().absoluteFilePath()))
             continue;
         QFile file(path);
         if (!file.open(QIODevice::ReadOnly))

@@ -44,9 +44,9 @@ QList<Secret> configuredSecrets(const QString& installSettingsPath);
 // The names of the secrets that occur in bytes.
 QStringList secretsIn(const QByteArray& bytes, const QList<Secret>& secrets);
 
-// Every file below folder, those named in skippedNames left out (the
-// installation settings file, where the secrets are kept).
-QList<Finding> searchFiles(const QString& folder, const QList<Secret>& secrets, const QStringList& skippedNames = {});
+// Every file below folder but the files at skippedPaths (the installation
+// settings file, where the secrets are kept), whatever the others are named.
+QList<Finding> searchFiles(const QString& folder, const QList<Secret>& secrets, const QStringList& skippedPaths = {});
 
 // The log tables of the server db reaches: the process and work logs of every
 // client database left, the login log, the SMS queue and its monthly logs, and

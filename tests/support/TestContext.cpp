@@ -26,7 +26,8 @@ platform::InstallSettings throwawayInstall(const QString& folder)
         {&platform::InstallSettings::updatePassword, &kTestUpdatePassword},
         {&platform::InstallSettings::evidencePassword, &kTestEvidencePassword},
         {&platform::InstallSettings::rollbackPassword, &kTestRollbackPassword},
-        {&platform::InstallSettings::supportAccessCode, &kTestSupportAccessCode}};
+        {&platform::InstallSettings::supportAccessCode, &kTestSupportAccessCode},
+        {&platform::InstallSettings::relayPartnerSecond, &kTestRelayPartnerPassword}};
     for (const auto& [secret, value] : secrets) {
         if ((install.*secret).isEmpty())
             install.*secret = *value;

@@ -1,6 +1,7 @@
 #include "support/TestEnvironment.h"
 
 #include "platform/Paths.h"
+#include "support/MainArguments.h"
 #include "support/SecretAudit.h"
 
 #include <QDir>
@@ -32,8 +33,26 @@ QTemporaryDir& scratch()
 }
 
 int g_counter = 0;
+int g_argc = 0;
+char** g_argv = nullptr;
 
 } // namespace
+
+void rememberMainArguments(int argc, char** argv)
+{
+    g_argc = argc;
+    g_argv = argv;
+}
+
+int mainArgumentCount()
+{
+    return g_argc;
+}
+
+char** mainArguments()
+{
+    return g_argv;
+}
 
 void prepareTestProgram()
 {

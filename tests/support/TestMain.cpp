@@ -1,3 +1,4 @@
+#include "support/MainArguments.h"
 #include "support/TestEnvironment.h"
 
 #include <QCoreApplication>
@@ -8,6 +9,7 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
+    velto::test::rememberMainArguments(argc, argv);
     velto::test::prepareTestProgram();
     return RUN_ALL_TESTS();
 }

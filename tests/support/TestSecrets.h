@@ -17,6 +17,8 @@ inline const QString kTestCardMerchantPassword = QStringLiteral("crd-Jw5Vb9Ph");
 inline const QString kTestRollbackPassword = QStringLiteral("Rb-Ty6Gk2Nd");
 // Eleven characters: the support start reads the code as the command line's first eleven.
 inline const QString kTestSupportAccessCode = QStringLiteral("73915062849");
+// The relay partner's password (the second field of the partner pair).
+inline const QString kTestRelayPartnerPassword = QStringLiteral("rly-Hc3Nw8Df");
 
 // The demo head office's KFTC and card merchant passwords (db/demo/demo.sql,
 // db/demo/card_files.sql), which the monthly-cycle scenario signs in with.

@@ -63,6 +63,8 @@ TEST(KftcNames, WorkFileNamesAndPartnerIds)
     EXPECT_FALSE(isKftcWorkFileName("EB22010"));
     EXPECT_FALSE(isKftcWorkFileName("../EB2201"));
     EXPECT_FALSE(isKftcWorkFileName("eb220105"));
+    EXPECT_FALSE(isKftcWorkFileName("EB140101\n")) << "anchored at the true end";
+    EXPECT_FALSE(isKftcPartnerId(u"DORN000001\n"_s));
     EXPECT_TRUE(isKftcPartnerId(u"DORN000001"_s));
     EXPECT_FALSE(isKftcPartnerId(u"DOR0000001"_s));
     EXPECT_FALSE(isKftcPartnerId(u"DORN00001"_s));

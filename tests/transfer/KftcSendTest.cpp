@@ -325,6 +325,32 @@ TEST_F(KftcSendTest, ExpiredEb11IsArchivedByItsYearAndExported)
     EXPECT_EQ(m_t.messages.lastText(), u"[EB111217] Excel파일 생성이 중단 또는 실패했습니다. 다시 시도해주십시오."_s);
 }
 
+// A processing date from the link that is not digits becomes no folder: the
+// work copy stays where it is and nothing lands outside the archive.
+TEST_F(KftcSendTest, AnExpiredEb11DateThatIsNoYearIsRefused)
+{
+    EXPECT_EQ(expiredEb11Folder(m_t.session, u"..\\q1217"_s), QString());
+    EXPECT_EQ(expiredEb11Folder(m_t.session, u"../1217"_s), QString());
+    EXPECT_FALSE(expiredEb11Folder(m_t.session, u"20261217"_s).isEmpty());
+
+    KftcSession session(m_t.ctx, m_module, [](int) {});
+    m_module.answer(u"CP_CMSInit"_s, {u"0"_s, QString()});
+    ASSERT_TRUE(session.open());
+    transfer::KftcAnswer file;
+    file.out = {u"240"_s, QString()};
+    file.file = QByteArray(240, 'x');
+    file.hasFile = true;
+    m_module.script(u"CP_GetExpiredCMSFile"_s, file);
+    bool exported = false;
+    receiveFiles(session, RecvMode::ExpiredEb11, {{u"EB111217"_s, u"..\\q1217"_s}},
+                 [&](const QString&, const QString&) { return exported = true; });
+    EXPECT_FALSE(exported);
+    EXPECT_EQ(m_t.messages.lastText(), u"[EB111217] 기간 만료된 파일을 보관하지 못했습니다."_s);
+    EXPECT_TRUE(QFileInfo::exists(platform::joinPath(shared::KftcWorkFolder(m_t.ctx, u"EB11"_s), u"EB111217"_s)))
+        << "the work copy stays";
+    EXPECT_FALSE(QFileInfo::exists(platform::joinPath(shared::kftcArchiveFolder(m_t.session, u"EB11"_s), u"q1217"_s)));
+}
+
 TEST(SendResultText, CodesByTheirWholePart)
 {
     EXPECT_EQ(sendResultText(u"8"_s), u"완료"_s);

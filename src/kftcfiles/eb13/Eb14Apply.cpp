@@ -2,6 +2,7 @@
 
 #include "platform/InstallSettings.h"
 #include "core/AppContext.h"
+#include "core/Recordset.h"
 #include "core/SessionState.h"
 #include "core/Text.h"
 #include "shared/ByteString.h"
@@ -36,6 +37,28 @@ void putAside(core::Database& db, const QString& name, const QString& reason)
 {
     if (auto aside = shared::rejectWorkFile(db, u"EB14"_s, name, reason); !aside)
         db.context().messages().show(aside.error());
+}
+
+// The script writes the applied state of an EB13 file itself: a run that
+// ended between its answer and the completion line leaves a claim whose row is
+// applied. Its line is written now, once, and the claim ends.
+void settleAppliedClaims(core::Database& db)
+{
+    const QString clientDb = db.session().clientDatabase();
+    ensureApplySteps(db);
+    core::Recordset rs;
+    db.OpenRecordset(u"SELECT s.filename FROM "_s + clientDb + u".file_apply_step s JOIN "_s + clientDb
+                         + u".ea13 e ON e.filename = s.filename WHERE s.filename LIKE 'EB13%' AND e.pross_stat = '1'"_s,
+                     {}, rs);
+    QStringList applied;
+    for (; !rs.EOF_(); rs.MoveNext())
+        applied << rs.value(0).toString();
+    for (const QString& ea13Name : applied) {
+        core::Transaction unit(db);
+        (void)shared::WriteProcessLog(db, u"EB14"_s + ea13Name.right(4) + u" 파일처리 완료"_s, shared::LogKftcFile);
+        forgetClaim(db, ea13Name);
+        unit.commit();
+    }
 }
 
 } // namespace
@@ -125,6 +148,8 @@ Eb14Run pross_EB14(core::Database& db, const Eb14Hooks& hooks)
     const core::SessionState& s = db.session();
     const QString clientDb = s.clientDatabase();
 
+    if (!clientDb.isEmpty())
+        settleAppliedClaims(db);
     const auto folder = checkEb14Folder(db, hooks.yield);
     if (!folder) {
         messages.show(folder.error());
@@ -162,22 +187,25 @@ Eb14Run pross_EB14(core::Database& db, const Eb14Hooks& hooks)
         const QString ea13Name = u"EB13"_s + day;
 
         // Staging and the script call of one client run one at a time: another
-        // PC's file would overwrite the staged lines.
+        // PC's file would overwrite the staged lines. Every run holds the lock
+        // from its claim to its recorded answer, so a claim found under it
+        // belongs to a run that ended on the way.
         core::NamedLock lock(db, core::NamedLock::forTable(s.ClientNumber, u"file_ea13_run"_s));
-        const qlonglong waiting = lock.acquired()
-                                      ? db.QueryValue(u"SELECT COUNT(*) FROM "_s + clientDb
-                                                          + u".ea13 WHERE filename = ? AND pross_stat = ?"_s,
-                                                      {ea13Name, u"0"_s})
-                                            .toLongLong()
-                                      : 0;
+        const RequestClaim found = lock.acquired() ? findRequestClaim(db, u"ea13"_s, ea13Name) : RequestClaim::Refused;
         const auto guardStop = [&] {
             messages.show(resultGuardMessage(ea13Name), platform::Buttons::Ok, resultGuardTitle(ea13Name));
             panel(false);
             run.stopped = true;
             return run;
         };
-        if (waiting != 1)
+        if (found == RequestClaim::Refused)
             return guardStop();
+        if (found == RequestClaim::Called) {
+            // Never sent twice: the file stays for the support desk, the others go on.
+            messages.show(calledClaimMessage(ea13Name), platform::Buttons::Ok, resultGuardTitle(ea13Name));
+            ++run.failed;
+            continue;
+        }
 
         // The work table first: making it commits by itself.
         const auto id = shared::EnsureWorkTable(db, shared::WorkTableKind::RegisterResult);
@@ -187,15 +215,13 @@ Eb14Run pross_EB14(core::Database& db, const Eb14Hooks& hooks)
             continue;
         }
         const Eb14Read read = readEb14File(path, name, day);
-        // The claim and the staged lines are kept together: a run that ends
-        // before the script is called leaves the file open ('0').
+        // The claim with its step and the staged lines are kept together: a run
+        // that ends before the script is called leaves a claim the next run
+        // takes over.
         bool claimed = false;
         {
             core::Transaction unit(db);
-            claimed = db.ExecuteSql(u"UPDATE "_s + clientDb
-                                        + u".ea13 SET pross_stat = ? WHERE filename = ? AND pross_stat = ?"_s,
-                                    {u"9"_s, ea13Name, u"0"_s})
-                      == 1;
+            claimed = claimRequest(db, u"ea13"_s, ea13Name, found);
             if (claimed) {
                 if (read.refusal.isEmpty())
                     stageFailedLines(db, read.failed);
@@ -212,6 +238,7 @@ Eb14Run pross_EB14(core::Database& db, const Eb14Hooks& hooks)
             putAside(db, name, read.refusal);
             ++run.failed;
         } else {
+            markScriptCalled(db, ea13Name);
             const shared::ServerAnswer answer =
                 shared::HttpGetText(context.clock(), eb14ScriptUrl(context.install(), s.ClientNumber, *id, day));
             if (!answer.ok) {
@@ -219,7 +246,11 @@ Eb14Run pross_EB14(core::Database& db, const Eb14Hooks& hooks)
                 putAside(db, name, u"서버 응답 없음"_s);
                 ++run.failed;
             } else if (answer.text.isEmpty()) {
+                // The script wrote the applied state; its log line and the end of the claim go together.
+                core::Transaction applied(db);
                 (void)shared::WriteProcessLog(db, name + u" 파일처리 완료"_s, shared::LogKftcFile);
+                forgetClaim(db, ea13Name);
+                applied.commit();
                 ++run.succeeded;
                 Pross_EB11Waiting(db);
             } else {

@@ -217,6 +217,7 @@ Eb22Run pross_EB22(core::Database& db, const Eb22Hooks& hooks)
         hooks.waiting(run.waiting);
     if (run.waiting == 0 || clientDb.isEmpty())
         return run;
+    ensureApplySteps(db);
 
     const auto yield = [&] {
         if (hooks.yield)
@@ -245,12 +246,22 @@ Eb22Run pross_EB22(core::Database& db, const Eb22Hooks& hooks)
             run.stopped = true;
             return run;
         };
-        const qlonglong open =
-            db.QueryValue(u"SELECT COUNT(*) FROM "_s + clientDb + u".ea21 WHERE filename = ? AND pross_stat = ?"_s,
-                          {ea21Name, u"0"_s})
-                .toLongLong();
-        if (open != 1)
+        // Staging and the script call of one client run one at a time: another
+        // PC's file would overwrite the staged lines. Every run holds the lock
+        // from its claim to its recorded answer, so a claim found under it
+        // belongs to a run that ended on the way.
+        core::NamedLock lock(db, core::NamedLock::forTable(s.ClientNumber, u"file_ea21_run"_s));
+        if (!lock.acquired())
             return stop();
+        const RequestClaim found = findRequestClaim(db, u"ea21"_s, ea21Name);
+        if (found == RequestClaim::Refused)
+            return stop();
+        if (found == RequestClaim::Called) {
+            // Never sent twice: the file stays for the support desk, the others go on.
+            messages.show(calledClaimMessage(ea21Name), platform::Buttons::Ok, resultGuardTitle(ea21Name));
+            ++run.failed;
+            continue;
+        }
 
         // The file is checked whole before its request is claimed: a bad file leaves the request open.
         QFile file(path);
@@ -266,11 +277,6 @@ Eb22Run pross_EB22(core::Database& db, const Eb22Hooks& hooks)
             continue;
         }
 
-        // Staging and the script call of one client run one at a time: another
-        // PC's file would overwrite the staged lines.
-        core::NamedLock lock(db, core::NamedLock::forTable(s.ClientNumber, u"file_ea21_run"_s));
-        if (!lock.acquired())
-            return stop();
         // The work table first: making it commits by itself.
         const auto id = shared::EnsureWorkTable(db, shared::WorkTableKind::WithdrawResult);
         if (!id) {
@@ -278,15 +284,13 @@ Eb22Run pross_EB22(core::Database& db, const Eb22Hooks& hooks)
             ++run.failed;
             continue;
         }
-        // The claim, the emptied results and the staged lines are kept together: a
-        // run that ends before the script is called leaves the request open ('0').
+        // The claim with its step, the emptied results and the staged lines are
+        // kept together: a run that ends before the script is called leaves a
+        // claim the next run takes over.
         bool claimed = false;
         {
             core::Transaction unit(db);
-            claimed = db.ExecuteSql(u"UPDATE "_s + clientDb
-                                        + u".ea21 SET pross_stat = ? WHERE filename = ? AND pross_stat = ?"_s,
-                                    {u"9"_s, ea21Name, u"0"_s})
-                      == 1;
+            claimed = claimRequest(db, u"ea21"_s, ea21Name, found);
             if (claimed) {
                 db.ExecuteSql(u"UPDATE "_s + clientDb
                                   + u".file_ea21 SET result = '', result_code = '' WHERE reg_date = ?"_s,
@@ -299,16 +303,21 @@ Eb22Run pross_EB22(core::Database& db, const Eb22Hooks& hooks)
             shared::DropWorkTable(db, *id);
             return stop();
         }
+        markScriptCalled(db, ea21Name);
         const shared::ServerAnswer answer =
             shared::HttpGetText(context.clock(), eb22ScriptUrl(context.install(), s.ClientNumber, *id, day));
         if (eb22Applied(answer.ok, answer.text)) {
             ++run.succeeded;
+            // The applied state, its log line and the end of the claim go together.
+            core::Transaction applied(db);
             db.ExecuteSql(u"UPDATE "_s + clientDb
                               + u".ea21 SET rtnok_money = total_money - ?, rtnfalse_money = ?, pross_stat = '1', "
                                 u"ok_commission = ok_commission * (total_cnt - ?), "
                                 u"false_commission = false_commission * ? WHERE filename = ?"_s,
                           {read.failureAmount, read.failureAmount, read.failedLines, read.feeLines, ea21Name});
             (void)shared::WriteProcessLog(db, name + u" 파일처리 완료"_s, shared::LogCollectionResult);
+            forgetClaim(db, ea21Name);
+            applied.commit();
             Pross_EB11Waiting(db);
         } else {
             ++run.failed;

@@ -191,6 +191,48 @@ TEST_F(Eb14ApplyTest, AConnectionLostWhileStagingLeavesTheFileToApplyAgain)
     EXPECT_EQ(f.prossStat(u"EB13261207"_s), u"1"_s);
 }
 
+// A run that dies after its claim: before the script call the next run takes
+// the file over and applies it once; after the script applied it, the next run
+// writes the completion line once and calls nothing; the other file is applied
+// either way.
+TEST_F(Eb14ApplyTest, AClaimWhoseRunDiedIsTakenOverOrSettledWithoutBlocking)
+{
+    struct Case
+    {
+        const char* what;
+        QString diesBefore; // the start of the statement before which the connection goes
+    };
+    const QList<Case> cases = {
+        {"before the script call", u"UPDATE @C.file_apply_step SET step"_s},
+        {"after the answer", u"INSERT INTO @C.pross_log"_s},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        f.t.runScript(u"DELETE FROM "_s + f.client + u".ea13;\nDELETE FROM "_s + f.client
+                      + u".file_ea13;\nDELETE FROM "_s + f.client + u".pross_log;"_s);
+        for (const QString& name : files())
+            QFile::remove(f.eb14Folder() + u'/' + name);
+        startScript();
+        prepare(u"261210"_s, 3, {1});
+        prepare(u"261211"_s, 4, {2});
+        const QString dies = QString(c.diesBefore).replace(u"@C"_s, f.client);
+        test::loseConnectionBefore(f.t, [dies](const QString& sql) { return sql.startsWith(dies); });
+        EXPECT_PROGRAM_ENDS(pross_EB14(f.t.db));
+        f.t.db.setStatementObserver({});
+        EXPECT_EQ(f.prossStat(u"EB13261210"_s), u"0"_s) << "the later name goes first";
+
+        f.t.messages.clear();
+        const Eb14Run again = pross_EB14(f.t.db);
+        EXPECT_FALSE(again.stopped);
+        EXPECT_EQ(f.prossStat(u"EB13261211"_s), u"1"_s);
+        EXPECT_EQ(f.prossStat(u"EB13261210"_s), u"1"_s);
+        EXPECT_EQ(m_peer->requests().filter(u"fileday=261211"_s).size(), 1) << "never called twice";
+        EXPECT_EQ(m_peer->requests().filter(u"fileday=261210"_s).size(), 1);
+        EXPECT_EQ(f.logLines().count(u"EB141211 파일처리 완료"_s), 1);
+        EXPECT_EQ(f.logLines().count(u"EB141210 파일처리 완료"_s), 1);
+    }
+}
+
 TEST_F(Eb14ApplyTest, NoAnswerIsAFailureAndTheFileIsPutAside)
 {
     for (const QString& mode : {u"status500"_s, u"silent"_s}) {

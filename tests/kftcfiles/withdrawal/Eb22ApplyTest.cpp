@@ -225,6 +225,69 @@ TEST_F(Eb22ApplyTest, AConnectionLostWhileStagingLeavesTheRequestToApplyAgain)
     EXPECT_EQ(prossStat(u"EB21261219"_s), u"1"_s);
 }
 
+// A run that dies after its claim: before the script call the next run takes
+// the file over and applies it; after the call, with no answer recorded, the
+// file waits for the support desk without a second call, and the files after
+// it are applied all the same.
+TEST_F(Eb22ApplyTest, AClaimWhoseRunDiedIsTakenOverOrLeftToSupportWithoutBlocking)
+{
+    struct Case
+    {
+        const char* what;
+        QString diesBefore; // the start of the statement before which the connection goes
+        QString stat;       // the first file's row after the second run
+        int calls;          // script calls for the first file over both runs
+    };
+    const QList<Case> cases = {
+        {"before the script call", u"UPDATE @C.file_apply_step SET step"_s, u"1"_s, 1},
+        {"after the answer", u"UPDATE @C.ea21 SET rtnok_money"_s, u"9"_s, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        f.t.runScript(u"DELETE FROM "_s + f.client + u".ea21;\nDELETE FROM "_s + f.client
+                      + u".file_ea21;\nDELETE FROM "_s + f.client + u".pross_log;"_s);
+        startScript();
+        f.addRequest(u"261214"_s, 2, 10000);
+        f.addRequest(u"261215"_s, 3, 10000);
+        f.writeEb22(u"EB221214"_s,
+                    {WithdrawalFixture::header(u"EB221214"_s, u"261214"_s), WithdrawalFixture::data(1, 10000),
+                     WithdrawalFixture::data(2, 10000), WithdrawalFixture::trailer(2)});
+        f.writeEb22(u"EB221215"_s, {WithdrawalFixture::header(u"EB221215"_s, u"261215"_s),
+                                    WithdrawalFixture::data(1, 10000), WithdrawalFixture::data(2, 10000),
+                                    WithdrawalFixture::data(3, 10000), WithdrawalFixture::trailer(3)});
+        const QString dies = QString(c.diesBefore).replace(u"@C"_s, f.client);
+        test::loseConnectionBefore(f.t, [dies](const QString& sql) { return sql.startsWith(dies); });
+        EXPECT_PROGRAM_ENDS(pross_EB22(f.t.db));
+        f.t.db.setStatementObserver({});
+        EXPECT_EQ(prossStat(u"EB21261214"_s), u"9"_s);
+
+        f.t.messages.clear();
+        const Eb22Run again = pross_EB22(f.t.db);
+        EXPECT_FALSE(again.stopped);
+        EXPECT_EQ(prossStat(u"EB21261214"_s), c.stat);
+        EXPECT_EQ(prossStat(u"EB21261215"_s), u"1"_s) << "the file after it is applied";
+        EXPECT_EQ(m_peer->requests().filter(u"fileday=261214"_s).size(), c.calls);
+        EXPECT_EQ(m_peer->requests().filter(u"fileday=261215"_s).size(), 1);
+        // The completion line goes with every '1', once.
+        EXPECT_EQ(resultLog().count(u"EB221214 파일처리 완료"_s), c.stat == u"1" ? 1 : 0);
+        EXPECT_EQ(resultLog().count(u"EB221215 파일처리 완료"_s), 1);
+        if (c.stat == u"9") {
+            EXPECT_EQ(f.t.messages.entries().value(0).title, u"[EB21261214] 파일 적용 처리불가"_s);
+            EXPECT_EQ(f.t.messages.entries().value(0).text,
+                      u"[EB21261214] 파일은 서버 적용을 요청한 뒤 결과를 받지 못해 다시 적용하지 않습니다.\r\n\r\n"
+                      u"※ 이중 처리를 막기 위해 이 파일은 그대로 두고 다른 파일을 계속 적용합니다.\r\n"
+                      u"※ 도른고객센터(1600-0000)로 연락주시기 바랍니다."_s);
+            EXPECT_TRUE(files().contains(u"EB221214"_s)) << "the file stays for the support desk";
+            // A third run calls nothing either.
+            f.t.messages.clear();
+            pross_EB22(f.t.db);
+            EXPECT_EQ(m_peer->requests().filter(u"fileday=261214"_s).size(), 1);
+        }
+        for (const QString& name : files())
+            QFile::remove(f.workFolder(u"EB22"_s) + u'/' + name);
+    }
+}
+
 TEST_F(Eb22ApplyTest, OnlyOneOfTwoConnectionsClaimsAFile)
 {
     startScript();
@@ -241,10 +304,20 @@ TEST_F(Eb22ApplyTest, OnlyOneOfTwoConnectionsClaimsAFile)
         EXPECT_EQ(f.t.messages.entries().value(0).title, u"[EB21261218] 파일 적용 처리불가"_s);
         EXPECT_EQ(prossStat(u"EB21261218"_s), u"0"_s);
     }
-    // It claimed the file meanwhile.
+    // It claimed the file meanwhile and still holds the lock: stopped.
     f.t.db.ExecuteSql(u"UPDATE "_s + f.client + u".ea21 SET pross_stat = '9'"_s);
     f.t.messages.clear();
-    EXPECT_TRUE(pross_EB22(f.t.db).stopped);
+    {
+        core::NamedLock held(other.db, core::NamedLock::forTable(f.t.session.ClientNumber, u"file_ea21_run"_s));
+        ASSERT_TRUE(held.acquired());
+        EXPECT_TRUE(pross_EB22(f.t.db).stopped);
+    }
+    // Gone without a recorded step: not called again, and no later file is held up by it.
+    f.t.messages.clear();
+    const Eb22Run left = pross_EB22(f.t.db);
+    EXPECT_FALSE(left.stopped);
+    EXPECT_EQ(left.failed, 1);
+    EXPECT_TRUE(f.t.messages.entries().value(0).text.startsWith(u"[EB21261218] 파일은 서버 적용을 요청한 뒤"_s));
     EXPECT_TRUE(m_peer->requests().isEmpty());
     // Once it has been applied the next check archives the pair.
     f.t.db.ExecuteSql(u"UPDATE "_s + f.client + u".ea21 SET pross_stat = '1'"_s);

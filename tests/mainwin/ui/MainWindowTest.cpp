@@ -454,6 +454,17 @@ TEST_F(MainWindowTest, MenusFollowTheRulesOfEachLogin)
     EXPECT_EQ(m_t.messages.entries().last().icon, platform::Icon::Error);
     w.menus()->entry(4, 5)->trigger();
     EXPECT_EQ(w.activeFrmName(), u"frmDoc59_1"_s);
+
+    // The bulk uploads refuse a branch from the menu and the panel; neither opens.
+    m_t.messages.clear();
+    w.menus()->entry(4, 0)->trigger();
+    w.menus()->entry(4, 1)->trigger();
+    left(0)->click();
+    left(1)->click();
+    const QString noUpload = u"지점/대리점은 일괄업로드 기능을 사용 하실 수 없습니다."_s;
+    EXPECT_EQ(m_t.messages.texts(), (QStringList{noUpload, noUpload, noUpload, noUpload}));
+    EXPECT_FALSE(screens().contains(u"frmDoc50"_s));
+    EXPECT_FALSE(screens().contains(u"frmDoc55"_s));
 }
 
 TEST_F(MainWindowTest, TopButtonsOpenEachGroupsFirstScreen)

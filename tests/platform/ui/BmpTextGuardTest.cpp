@@ -67,6 +67,28 @@ TEST_F(BmpTextGuardTest, TextBoxesOfBothKindsRefuseThemToo)
     EXPECT_EQ(shown.size(), 2);
 }
 
+// Half of a pair alone is no character the server can store either: typed
+// into either kind of box it goes as the pairs go.
+TEST_F(BmpTextGuardTest, ALoneSurrogateIsTakenOutOfEveryBox)
+{
+    const QString high = u"홍"_s + QChar(0xD83D) + u"길"_s;
+    const QString low = u"홍"_s + QChar(0xDE00) + u"길"_s;
+    for (const QString& typed : {high, low, QString(high + QChar(0xD83D))}) {
+        shown.clear();
+        QLineEdit name;
+        QPlainTextEdit note;
+        name.show();
+        note.show();
+        name.insert(typed);
+        note.insertPlainText(typed);
+        EXPECT_EQ(name.text(), u"홍길"_s);
+        EXPECT_EQ(note.toPlainText(), u"홍길"_s);
+        QTest::qWait(10);
+        EXPECT_EQ(shown.size(), 2);
+    }
+    EXPECT_EQ(BmpTextGuard::withoutAstral(low + u"😀"_s), u"홍길"_s);
+}
+
 TEST(BmpTextGuard, WithoutAstralKeepsThePlane)
 {
     EXPECT_EQ(BmpTextGuard::withoutAstral(u"a😀b𠀀c"_s), u"abc"_s);
