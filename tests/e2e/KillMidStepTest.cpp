@@ -37,6 +37,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -725,15 +726,26 @@ protected:
         return WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
     }
 
-    // The next sign-in of the login drops what the dead run reserved.
+    // The next sign-in of the login drops what the dead run reserved. The
+    // reservations stay; the tables of every program of this client's login
+    // that has ended go. The server lets go of a dead connection's claim once
+    // it has seen the connection close, which may take a moment after the kill.
     static void signInAgain(test::TestContext& t)
     {
-        EXPECT_TRUE(shared::dropLoginWorkTables(t.db, t.session.LoginId));
-        EXPECT_EQ(
-            t.db.QueryValue(u"SELECT COUNT(*) FROM dornsystem.back_table WHERE back_loginid = ?"_s, {t.session.LoginId})
-                .toLongLong(),
-            0)
-            << "work tables of the dead run are left";
+        const QString leftSql =
+            u"SELECT COUNT(*) FROM information_schema.TABLES t JOIN dornsystem.back_table b "
+            u"ON t.TABLE_NAME = CONCAT('back_', IF(LENGTH(b.back_inx) >= 10, b.back_inx, LPAD(b.back_inx, 10, '0'))) "
+            u"WHERE t.TABLE_SCHEMA = 'dornsystem' AND b.back_loginid = ? AND b.back_client = ? "
+            u"AND b.back_session <> '' AND b.back_session <> IFNULL(@velto_work_claim, '')"_s;
+        const core::SqlValues key{t.session.LoginId, t.session.ClientNumber};
+        qlonglong left = -1;
+        for (int attempt = 0; attempt < 100 && left != 0; ++attempt) {
+            if (attempt > 0)
+                QThread::msleep(50);
+            EXPECT_TRUE(shared::dropLoginWorkTables(t.db, t.session.LoginId));
+            left = t.db.QueryValue(leftSql, key).toLongLong();
+        }
+        EXPECT_EQ(left, 0) << "work tables of the dead run are left";
     }
 };
 
