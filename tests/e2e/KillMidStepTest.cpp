@@ -700,10 +700,21 @@ protected:
         test::TestContext& t = step.context();
         t.db.Close();
         std::fflush(nullptr);
+        // The child hands over the server's number of its connection, so that
+        // this process can wait until the server has seen that connection go
+        // and let go of its locks, as it does for a program the system ended.
+        int channel[2];
+        if (::pipe(channel) != 0)
+            return false;
         const pid_t child = ::fork();
         if (child == 0) {
+            ::close(channel[0]);
             if (!t.db.ConnectDatabase())
                 ::_exit(3);
+            const QByteArray id = t.db.QueryValue(u"SELECT CONNECTION_ID()"_s).toString().toLatin1();
+            if (::write(channel[1], id.constData(), static_cast<size_t>(id.size())) != id.size())
+                ::_exit(4);
+            ::close(channel[1]);
             step.afterReconnect();
             int sent = 0;
             if (k > 0) {
@@ -720,9 +731,23 @@ protected:
             }
             ::_exit(0); // nothing of this copy's test state may run its destructors
         }
+        ::close(channel[1]);
+        char buffer[32] = {};
+        const ssize_t got = ::read(channel[0], buffer, sizeof buffer - 1);
+        ::close(channel[0]);
         int status = 0;
         ::waitpid(child, &status, 0);
         EXPECT_TRUE(t.db.ConnectDatabase());
+        const QString connection = got > 0 ? QString::fromLatin1(buffer, static_cast<int>(got)) : QString();
+        bool gone = false;
+        for (int attempt = 0; attempt < 200 && !gone && !connection.isEmpty(); ++attempt) {
+            if (attempt > 0)
+                QThread::msleep(25);
+            gone = t.db.QueryValue(u"SELECT COUNT(*) FROM information_schema.PROCESSLIST WHERE ID = ?"_s, {connection})
+                       .toLongLong()
+                   == 0;
+        }
+        EXPECT_TRUE(gone) << "the server still holds the dead client's connection";
         return WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
     }
 
