@@ -4,6 +4,7 @@
 #include "core/AppContext.h"
 #include "core/Database.h"
 #include "core/SessionState.h"
+#include "shared/LoginScope.h"
 #include "shared/ProcessLog.h"
 #include "shared/ServerScript.h"
 
@@ -35,18 +36,15 @@ void restoreSetAside(core::Database& db, const QString& paymus, int64_t runKey)
 void setAsideOthers(core::Database& db, const QString& paymus, int64_t runKey)
 {
     const core::SessionState& s = db.session();
-    if (s.BranchIndex == 0)
+    if (!shared::isScopedLogin(s))
         return;
-    QString own = u"m.member_inx = p.add_usrnum AND m.branch_inx = ?"_s;
-    core::SqlValues values{qlonglong(runKey), s.BranchIndex};
-    if (s.AgencyIndex > 0) {
-        own += u" AND m.agency_inx = ?"_s;
-        values.append(s.AgencyIndex);
-    }
+    const shared::ScopeTerms own = shared::loginScopeTerms(s, u"m."_s);
+    core::SqlValues values{qlonglong(runKey)};
+    values.append(own.values);
     db.ExecuteSql(u"UPDATE "_s + paymus
                       + u" p SET p.add_errcode = CONCAT('3', p.add_errcode) "
                         u"WHERE p.add_runkey = ? AND NOT EXISTS (SELECT 1 FROM "_s
-                      + s.clientDatabase() + u".member_user m WHERE "_s + own + u')',
+                      + s.clientDatabase() + u".member_user m WHERE m.member_inx = p.add_usrnum"_s + own.sql + u')',
                   values);
 }
 

@@ -23,6 +23,7 @@ protected:
         f.member({.inx = 3, .branch = 1});
         f.member({.inx = 4, .branch = 1, .agency = 11});
         f.member({.inx = 5, .branch = 2});
+        f.member({.inx = 6, .agency = 12}); // an agency directly under the head office
     }
     // Rows of run 7 as member:code; a row whose code is (or was, parked) normal has its sale posted.
     void seed(const QList<std::pair<qlonglong, QString>>& rows)
@@ -83,6 +84,13 @@ TEST_F(SalesRunCancelTest, CancelTable)
          CancelOutcome::Done,
          u"1:0+,4:1,5:2+"_s},
         {"an agency login", {{3, u"0"_s}, {4, u"0"_s}}, 1, 11, {}, CancelOutcome::Done, u"3:0+"_s},
+        {"an agency directly under the head office",
+         {{1, u"0"_s}, {6, u"0"_s}},
+         0,
+         12,
+         {},
+         CancelOutcome::Done,
+         u"1:0+"_s},
         {"unreachable script",
          {{1, u"2"_s}, {2, u"0"_s}, {3, u"0"_s}},
          1,
@@ -113,7 +121,7 @@ TEST_F(SalesRunCancelTest, CancelTable)
         }
     }
     EXPECT_EQ(f.value(u"SELECT COUNT(*) FROM @C.pross_log WHERE prosnum = 8 AND prostxt = '26-04-25 일괄매출 취소'"_s),
-              7);
+              8);
 }
 
 // Opening the runs screen repairs parked rows run by run under the run's lock:
