@@ -689,10 +689,17 @@ INSTANTIATE_TEST_SUITE_P(Steps, KillMidStepTest, ::testing::ValuesIn(kCases),
 // process, another client, signs its login in again (the work tables the dead
 // run left go) and runs the step once more. Every round trip is a kill point;
 // for the result applies also the move of an applied file to the archive,
-// between its copy and its delete.
-class ClientKillTest : public ::testing::TestWithParam<Case>
+// between its copy and its delete. The kill points of one step are shared out
+// among a few cases, so that each stays short on a busy machine.
+constexpr int kClientKillShares = 4;
+
+class ClientKillTest : public ::testing::TestWithParam<std::tuple<Case, int>>
 {
 protected:
+    static const Case& stepCase() { return std::get<0>(GetParam()); }
+    // This case takes the kill points k with k % kClientKillShares == share().
+    static int share() { return std::get<1>(GetParam()); }
+
     // Runs the step in a child that ends itself at round trip k (0: at the
     // first window turn); answers whether the child was killed there.
     static bool runInChildKilledAt(Step& step, int k)
@@ -778,7 +785,7 @@ TEST_P(ClientKillTest, AStepWhoseClientDiedIsDoneOnceByTheNextRun)
 {
     QStringList seen;
     {
-        const std::unique_ptr<Step> counting = GetParam().make();
+        const std::unique_ptr<Step> counting = stepCase().make();
         core::Database& db = counting->context().db;
         db.setStatementObserver([&seen](const QString& sql) { seen.append(sql); });
         counting->run();
@@ -788,9 +795,11 @@ TEST_P(ClientKillTest, AStepWhoseClientDiedIsDoneOnceByTheNextRun)
     ASSERT_GE(seen.size(), 2);
 
     for (int k = 1; k <= seen.size(); ++k) {
+        if (k % kClientKillShares != share())
+            continue;
         SCOPED_TRACE("killed before round trip " + std::to_string(k) + " of " + std::to_string(seen.size()) + ": "
                      + seen[k - 1].left(120).toStdString());
-        const std::unique_ptr<Step> step = GetParam().make();
+        const std::unique_ptr<Step> step = stepCase().make();
         test::TestContext& t = step->context();
         step->mayBeMadeBefore = true;
         EXPECT_TRUE(runInChildKilledAt(*step, k));
@@ -809,10 +818,10 @@ TEST_P(ClientKillTest, AStepWhoseClientDiedIsDoneOnceByTheNextRun)
             return; // one kill point's failures are enough to read
     }
 
-    if (!GetParam().make()->archives())
+    if (share() != 0 || !stepCase().make()->archives())
         return;
     SCOPED_TRACE("killed while the applied file moves to the archive");
-    const std::unique_ptr<Step> step = GetParam().make();
+    const std::unique_ptr<Step> step = stepCase().make();
     step->run();
     EXPECT_TRUE(runInChildKilledAt(*step, 0));
     step->afterReconnect();
@@ -821,8 +830,11 @@ TEST_P(ClientKillTest, AStepWhoseClientDiedIsDoneOnceByTheNextRun)
     std::printf("kill in the archive move: %s\n", qUtf8Printable(step->outcomeText()));
 }
 
-INSTANTIATE_TEST_SUITE_P(Steps, ClientKillTest, ::testing::ValuesIn(kClientCases),
-                         [](const ::testing::TestParamInfo<Case>& c) { return std::string(c.param.step); });
+INSTANTIATE_TEST_SUITE_P(Steps, ClientKillTest,
+                         ::testing::Combine(::testing::ValuesIn(kClientCases), ::testing::Range(0, kClientKillShares)),
+                         [](const ::testing::TestParamInfo<std::tuple<Case, int>>& c) {
+                             return std::string(std::get<0>(c.param).step) + "_" + std::to_string(std::get<1>(c.param));
+                         });
 
 // The web server goes away in the middle of the apply script's answer: the
 // file counts as failed, its row stays claimed for the support desk to look
