@@ -231,7 +231,7 @@ TEST(GridEditTest, NumberWalkOfTheDayAndNumberColumns)
             ++readBack;
             const EditorApply applied = applyEditorRows(t.db, staged.rows);
             EXPECT_TRUE(applied.error.isEmpty()) << applied.error.toStdString();
-            const QString expected = box.day ? QString::number(v.text.trimmed().toInt()) : v.text;
+            const QString expected = box.day ? QString::number(v.text.trimmed().toLongLong()) : v.text;
             EXPECT_EQ(t.db.QueryValue(column).toString(), expected);
         }
     }

@@ -185,16 +185,16 @@ TEST(StatusChangeTest, NumberWalkOfTheNumberBoxes)
         {ChangeDay, [](StatusChangeForm& f, const QString& v) { f.day = v; }, u"CONCAT(payday, '/', inday)"_s,
          u"이체매출일자"_s,
          [](const QString& v) -> QString {
-             return QString::number(v.trimmed().toInt()) + u'/' + QString::number(v.trimmed().toInt());
+             return QString::number(v.trimmed().toLongLong()) + u'/' + QString::number(v.trimmed().toLongLong());
          }},
         {ChangeMonthMax, [](StatusChangeForm& f, const QString& v) { f.monthMax = v; }, u"month_max"_s,
-         u"월 청구제한"_s, [](const QString& v) -> QString { return QString::number(v.trimmed().toInt()); }},
+         u"월 청구제한"_s, [](const QString& v) -> QString { return QString::number(v.trimmed().toLongLong()); }},
         {ChangeStartMonth, [](StatusChangeForm& f, const QString& v) { f.year = v, f.month = u"3"_s; }, u"start_date"_s,
          u"이체개시월(년)"_s, [](const QString& v) -> QString { return v.trimmed() + u"-03"_s; }},
         {ChangeStartMonth, [](StatusChangeForm& f, const QString& v) { f.year = u"2025"_s, f.month = v; },
          u"start_date"_s, u"이체개시월(월)"_s,
          [](const QString& v) -> QString {
-             return u"2025-"_s + QString::number(v.trimmed().toInt()).rightJustified(2, u'0');
+             return u"2025-"_s + QString::number(v.trimmed().toLongLong()).rightJustified(2, u'0');
          }},
     };
     int readBack = 0;
