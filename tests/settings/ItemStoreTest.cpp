@@ -1,9 +1,9 @@
 #include "settings/ItemStore.h"
 
-#include "settings/ItemRules.h"
 #include "shared/CodeLists.h"
 #include "support/NumberValues.h"
 #include "support/TestDatabase.h"
+#include "settings/ItemRules.h"
 
 #include <gtest/gtest.h>
 
