@@ -24,10 +24,15 @@ constexpr int kPayerDigitsMax = 18;
 // A number as the file writes it: an optional sign, digits, an optional
 // fraction. Answers its whole part rounded towards minus infinity, or nothing
 // for any other text or a value far beyond what an amount can be.
-std::optional<int64_t> wholePart(const QString& text)
+bool numberText(const QString& text)
 {
     static const QRegularExpression number(uR"(^[+-]?(\d+(\.\d*)?|\.\d+)$)"_s);
-    if (!number.match(text).hasMatch())
+    return number.match(text).hasMatch();
+}
+
+std::optional<int64_t> wholePart(const QString& text)
+{
+    if (!numberText(text))
         return std::nullopt;
     bool ok = false;
     const double value = text.toDouble(&ok);
@@ -95,21 +100,29 @@ std::optional<Refusal> readFields(const QStringList& fields, TextKeyKind keyKind
     if (auto refusal = tooLong(p.standard, kTextStandardMax, u"규격"_s))
         return refusal;
 
+    // A refused price or quantity names its field: no number, or a number past its column.
+    const auto refusal = [](const QString& field, const QString& text) {
+        return Refusal{TextRefusal::Conversion, numberText(text) ? field + u" 항목이 입력 가능한 범위를 넘었습니다."_s
+                                                                 : field + u" 항목에 숫자가 아닌 값 확인됩니다."_s};
+    };
     const std::optional<int64_t> price = wholePart(fields.at(2));
+    if (!price)
+        return refusal(u"단가"_s, fields.at(2));
     const std::optional<int64_t> quantity = wholePart(fields.at(6));
-    if (!price || !quantity)
-        return Refusal{TextRefusal::Conversion, {}};
+    if (!quantity)
+        return refusal(u"수량"_s, fields.at(6));
     constexpr int64_t lo = std::numeric_limits<int32_t>::min();
     constexpr int64_t hi = std::numeric_limits<int32_t>::max();
     if (*quantity < lo || *quantity > hi)
-        return Refusal{TextRefusal::Conversion, {}};
+        return refusal(u"수량"_s, fields.at(6));
     // A price past this bound gives a product beyond 32 bits; below it the
     // product fits 64 bits and is checked exactly.
+    const Refusal tooLarge{TextRefusal::Conversion, u"단가 × 수량 금액이 입력 가능한 범위를 넘었습니다."_s};
     if (*quantity != 0 && std::llabs(*price) > hi / std::llabs(*quantity) + 1)
-        return Refusal{TextRefusal::Conversion, {}};
+        return tooLarge;
     const int64_t amount = *price * *quantity;
     if (amount < lo || amount > hi)
-        return Refusal{TextRefusal::Conversion, {}};
+        return tooLarge;
     p.amount = amount;
     p.quantity = *quantity;
     return std::nullopt;

@@ -44,7 +44,7 @@ struct TextPostingRead
     TextRefusal refusal = TextRefusal::None;
     int lineNumber = 0; // the refused line, 0 when no line is to blame
     QString lineText;   // as the messages show it (a four-field line with its appended fields)
-    QString detail;     // the field that did not fit, for a too-long value
+    QString detail;     // the field that did not fit: a too-long value, a price or quantity refused
     bool ok() const { return refusal == TextRefusal::None; }
     QString message() const; // the user's text of a refusal
 };

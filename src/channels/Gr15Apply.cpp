@@ -2,6 +2,7 @@
 
 #include "core/Database.h"
 #include "core/SessionState.h"
+#include "shared/NumberColumns.h"
 #include "shared/ProcessLog.h"
 #include "channels/Gr15File.h"
 
@@ -103,6 +104,16 @@ core::Result<void> ApplyGr15File(core::Database& db, const Gr15ApplyInput& input
     const QString sums = u"(SELECT f.lnk_inx, SUM(f.amount) AS s FROM "_s + c + u".file_gr15 f WHERE"_s + ours
                          + u"AND f.lnk_inx <> 0 AND f.su_stat = '' GROUP BY f.lnk_inx) g"_s;
     const QString giroMember = u" m.settle_accounts = '3' AND m.`remove` <> '4' "_s;
+    // An instalment member's collected amount takes the file's sum: one past
+    // its column refuses the file, with nothing of it kept.
+    const QString past = db.QueryValue(u"SELECT m.account_name FROM "_s + c + u".member_user m JOIN "_s + sums
+                                           + u" ON g.lnk_inx = m.member_inx WHERE"_s + giroMember
+                                           + u"AND m.account_divide = '3' AND m.pay_prossagreement + g.s > ? "
+                                             u"ORDER BY m.member_inx LIMIT 1"_s,
+                                       {lineKey, before, qlonglong(shared::columns::kPayProssAgreement.most)})
+                             .toString();
+    if (!past.isEmpty())
+        return core::Failure{u"고객조회번호 "_s + past + u"의 수금액이 입력 가능한 범위를 넘었습니다."_s};
     db.ExecuteSql(u"UPDATE "_s + c + u".member_user m JOIN "_s + sums
                       + u" ON g.lnk_inx = m.member_inx SET m.pay_nonpayment = m.pay_nonpayment - g.s, "
                         u"m.total_payment = m.total_payment + g.s, m.pay_prossagreement = CASE WHEN "

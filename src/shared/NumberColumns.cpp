@@ -5,8 +5,8 @@ namespace velto::shared {
 QList<NumberColumn> numberColumns()
 {
     using namespace columns;
-    return {kPayMonthDefault, kPayAgreement, kMonthMax,  kPayDay,     kInDay,
-            kPayNonpayment,   kItemPrice,    kItemCount, kItemAmount, kPostingAmount};
+    return {kPayMonthDefault, kPayAgreement, kPayProssAgreement, kMonthMax,   kPayDay,       kInDay,
+            kPayNonpayment,   kItemPrice,    kItemCount,         kItemAmount, kPostingAmount};
 }
 
 std::optional<int64_t> checkedProduct(int64_t a, int64_t b)

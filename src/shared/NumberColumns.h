@@ -32,6 +32,7 @@ namespace columns {
 // The member's monthly figures.
 inline constexpr NumberColumn kPayMonthDefault{u"member_user", u"pay_monthdefault", kIntLeast, kIntMost};
 inline constexpr NumberColumn kPayAgreement{u"member_user", u"pay_agreement", kIntLeast, kIntMost};
+inline constexpr NumberColumn kPayProssAgreement{u"member_user", u"pay_prossagreement", kIntLeast, kIntMost};
 inline constexpr NumberColumn kMonthMax{u"member_user", u"month_max", kIntLeast, kIntMost};
 inline constexpr NumberColumn kPayDay{u"member_user", u"payday", kIntLeast, kIntMost};
 inline constexpr NumberColumn kInDay{u"member_user", u"inday", kIntLeast, kIntMost};

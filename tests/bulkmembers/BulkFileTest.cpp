@@ -1,5 +1,6 @@
 #include "core/Database.h"
 #include "core/Recordset.h"
+#include "shared/FormHelpers.h"
 #include "shared/WorkTables.h"
 #include "support/NumberValues.h"
 #include "support/TestDatabase.h"
@@ -762,4 +763,83 @@ TEST_F(BulkFileTest, CustomerInformationNumberWalk)
         }
     }
     std::fprintf(stderr, "customer information number walk: %d applied, %d refused\n", applied, refused);
+}
+
+// The number walk through the numeric fields of the change files: the payer
+// number, and the unit price, quantity and scheduled amount of kinds 3 and 4.
+// Each value is staged as the number it reads as (what the change script
+// applies) or its row has a finding naming the field; a payer number finds
+// the member of exactly its digits or none. Never a program end, never a 0 in
+// place of a value.
+TEST_F(BulkFileTest, ChangeFileNumberWalk)
+{
+    // Members numbered as some of the values read, and as what they would read as through a number type.
+    for (const qint64 inx :
+         {qint64(21), qint64(1), qint64(12), qint64(123), qint64(10000), qint64(2147483647), qint64(2147483648),
+          qint64(9007199254740992), qint64(9007199254740993), qint64(9000000000000000), qint64(12345678901234567)})
+        seedMember(inx, u"K"_s + QString::number(inx));
+    // A number as the file means it: blanks around and separators taken.
+    const auto plain = [](const QString& text) { return QString(text).remove(u',').trimmed(); };
+    struct Field
+    {
+        VlxKind kind;
+        int field;
+        QStringList named; // the words a finding of the field holds
+    };
+    const Field fields[] = {
+        {VlxKind::ChangeShort, 0, {u"납부자번호"_s}},
+        {VlxKind::ChangeShort, 1, {u"매출예정액"_s}},
+        {VlxKind::Change, 0, {u"납부자번호"_s}},
+        {VlxKind::Change, 3, {u"단가"_s}},
+        {VlxKind::Change, 4, {u"수량"_s, u"매출예정액"_s}},
+        {VlxKind::Change, 5, {u"매출예정액"_s}},
+    };
+    int staged = 0;
+    int refused = 0;
+    for (const Field& f : fields) {
+        QList<QStringList> records;
+        for (const test::NumberValue& v : test::numberValues()) {
+            QStringList record = f.kind == VlxKind::ChangeShort
+                                     ? QStringList{u"21"_s, u"3000"_s}
+                                     : QStringList{u"21"_s, u"품목"_s, u""_s, u"1000"_s, u"2"_s, u"2000"_s};
+            record[f.field] = v.text;
+            records.append(record);
+        }
+        const BulkReading reading = read(file(vlxHeader(f.kind), records, {u"expKey=1"_s}));
+        ASSERT_EQ(reading.status, Status::Loaded) << reading.message.toStdString();
+        ASSERT_EQ(reading.grid.rows.size(), records.size());
+        for (const QStringList& row : reading.grid.rows) {
+            const qsizetype i = row.at(8).toLongLong() - 1;
+            ASSERT_TRUE(i >= 0 && i < records.size());
+            const test::NumberValue& v = test::numberValues().at(i);
+            SCOPED_TRACE(std::string(f.kind == VlxKind::ChangeShort ? "kind 3 field " : "kind 4 field ")
+                         + std::to_string(f.field) + " " + v.name);
+            const QString& finding = row.at(7);
+            if (qEnvironmentVariableIsSet("VELTO_WALK_DESCRIBE"))
+                std::fprintf(stderr, "kind %d field %d %s: %s\n", int(f.kind), f.field, v.name, qPrintable(finding));
+            if (!finding.isEmpty()) {
+                ++refused;
+                EXPECT_TRUE(std::any_of(f.named.begin(), f.named.end(), [&](const QString& word) {
+                    return finding.contains(word);
+                })) << finding.toStdString();
+                continue;
+            }
+            ++staged;
+            QStringList record = records.at(i);
+            if (f.kind == VlxKind::ChangeShort)
+                record = QStringList{record.at(0), QString(), QString(), record.at(1), u"1"_s, record.at(1)};
+            else if (record.at(4).isEmpty() && !record.at(5).isEmpty())
+                record[4] = u"1"_s, record[3] = record.at(5);
+            // The member of exactly the file's digits, and the whole numbers the file means.
+            EXPECT_TRUE(shared::IsDigits(record.at(0).trimmed())) << "payer number " << row.at(0).toStdString();
+            for (const QString& number : row.mid(4, 3))
+                EXPECT_TRUE(shared::IsDigits(QString(number).remove(u'-'))) << number.toStdString();
+            EXPECT_EQ(row.at(0), plain(record.at(0)));
+            EXPECT_EQ(row.at(1), u"K"_s + plain(record.at(0)));
+            EXPECT_EQ(row.mid(4, 3), (QStringList{plain(record.at(3)), plain(record.at(4)), plain(record.at(5))}));
+        }
+        shared::DropWorkTable(t.db, state.stagingId);
+        state.stagingId.clear();
+    }
+    std::fprintf(stderr, "change file number walk: %d staged, %d refused\n", staged, refused);
 }

@@ -339,8 +339,10 @@ TEST_F(SheetImportTest, RepairsRunOverAllMembers)
 // names the field. Never a program end, never a silent 0.
 TEST_F(SheetImportTest, NumberWalk)
 {
-    const QStringList titles =
-        kTitles + QStringList{u"카드번호"_s, u"명의자성명"_s, u"유효년월"_s, u"계좌주휴대폰"_s, u"전화"_s};
+    // With cash receipts in use, the sheet's cash-receipt cell is saved too.
+    t.session.CashReceiptUse = u"1"_s;
+    const QStringList titles = kTitles + QStringList{u"카드번호"_s,     u"명의자성명"_s, u"유효년월"_s,
+                                                     u"계좌주휴대폰"_s, u"전화"_s,       u"현금영수증발행정보"_s};
     const QStringList card = cardRow(u"9410123412341234"_s) + QStringList{u"02-555-0101"_s};
     enum class Kind { Digits, Amount, Day, AsWritten };
     const struct
@@ -359,6 +361,8 @@ TEST_F(SheetImportTest, NumberWalk)
         {13, true, u"account_no"_s, Kind::Digits},
         {15, true, u"account_jumin"_s, Kind::Digits},
         {16, true, u"certificate_number"_s, Kind::Digits},
+        {18, false, u"cash_receipt_info"_s, Kind::Digits},
+        {18, true, u"cash_receipt_info"_s, Kind::Digits},
     };
     const QList<test::NumberValue> values = test::numberValues();
     QList<QStringList> rows;
@@ -368,6 +372,7 @@ TEST_F(SheetImportTest, NumberWalk)
                 fields[f].onCard
                     ? card
                     : cms(u"예금주"_s) + QStringList{QString(), QString(), QString(), QString(), u"02-555-0101"_s};
+            row.resize(titles.size());
             row[0] = u"걷기%1_%2"_s.arg(f).arg(v);
             row[fields[f].column] = values[v].text;
             rows.append(row);

@@ -1,13 +1,17 @@
 #include "bulkpost/TextStaging.h"
 
+#include "platform/Cp949.h"
 #include "core/Database.h"
 #include "core/Recordset.h"
 #include "shared/WorkTables.h"
+#include "support/NumberValues.h"
 #include "support/Peers.h"
 #include "support/TestDatabase.h"
 #include "bulkpost/TextBatchScripts.h"
 
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 using namespace Qt::StringLiterals;
 using namespace velto;
@@ -201,4 +205,76 @@ TEST_F(TextStagingTest, TheServerPostsAndTakesBackARunAndAnotherFileOnTheStampBl
                   .toLongLong(),
               0);
     EXPECT_EQ(t.db.QueryValue(u"SELECT COUNT(*) FROM "_s + client + u".pay_pross"_s).toLongLong(), 0);
+}
+
+// The number walk through the numeric fields of a text file line (the payer
+// number, the external key, the price and the quantity): each value is read
+// and staged, the staged row holding exactly the key, the quantity and price
+// times quantity the line says (a fraction by its whole part), or the read is
+// refused with a message naming the field. A staged row the members do not
+// know is marked with the field. Never a program end.
+TEST_F(TextStagingTest, NumberWalkOfTheFileFields)
+{
+    struct Field
+    {
+        int field;
+        TextKeyKind kind;
+        QString name;
+    };
+    const Field fields[] = {
+        {1, TextKeyKind::PayerNumber, u"납부자번호"_s},
+        {1, TextKeyKind::ExternalKey, u"외부참조키"_s},
+        {2, TextKeyKind::PayerNumber, u"단가"_s},
+        {6, TextKeyKind::PayerNumber, u"수량"_s},
+    };
+    // The whole part of a plain number.
+    const auto whole = [](const QString& text) { return static_cast<qlonglong>(std::floor(text.toDouble())); };
+    int staged = 0;
+    int refused = 0;
+    int line = 0;
+    for (const Field& f : fields) {
+        for (const test::NumberValue& v : test::numberValues()) {
+            SCOPED_TRACE(f.name.toStdString() + " " + v.name);
+            QStringList values{u"매출"_s, u"105"_s, u"500"_s, u"24-01-01"_s, u"품목"_s, QString(), u"2"_s};
+            if (f.kind == TextKeyKind::ExternalKey)
+                values[1] = u"K1"_s;
+            values[f.field] = v.text;
+            const TextPostingRead read =
+                ReadTextPostingFile(platform::Cp949::encode(values.join(u',')), u"회비"_s, f.kind);
+            if (!read.ok()) {
+                ++refused;
+                // A separator inside a field makes a line of other fields: the line is shown.
+                if (v.text.contains(u',')) {
+                    EXPECT_TRUE(read.refusal == TextRefusal::Format && read.message().contains(values.join(u',')))
+                        << read.message().toStdString();
+                } else {
+                    EXPECT_TRUE(read.message().contains(f.name)) << read.message().toStdString();
+                }
+                continue;
+            }
+            const QString file = u"walk"_s + QString::number(++line);
+            const TextRunCounts counts = StageTextRun(t.db, read.postings, file, u"1700000000"_s, f.kind);
+            ASSERT_EQ(counts.rows, 1);
+            core::Recordset rs;
+            t.db.OpenRecordset(u"SELECT bcm_member_inx, bcm_ext_key, bcm_pay, bcm_cnt, bcm_error FROM "_s + client
+                                   + u".txtadd WHERE bcm_filename = ?"_s,
+                               {file}, rs);
+            ASSERT_EQ(rs.RecordCount(), 1);
+            const auto row = rs.row(0);
+            if (f.kind == TextKeyKind::PayerNumber)
+                EXPECT_EQ(row[0].toString(), values[1]);
+            else
+                EXPECT_EQ(row[1].toString(), values[1]);
+            EXPECT_EQ(row[3].toLongLong(), whole(values[6]));
+            EXPECT_EQ(row[2].toLongLong(), whole(values[2]) * whole(values[6]));
+            const QString error = row[4].toString();
+            if (error.isEmpty()) {
+                ++staged;
+                continue;
+            }
+            ++refused;
+            EXPECT_TRUE(error.contains(f.name) || error.contains(u"매출액"_s)) << error.toStdString();
+        }
+    }
+    std::fprintf(stderr, "text import number walk: %d staged, %d refused\n", staged, refused);
 }

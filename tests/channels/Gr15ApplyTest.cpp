@@ -1,13 +1,17 @@
 #include "channels/Gr15Apply.h"
 
+#include "platform/Cp949.h"
 #include "core/Database.h"
 #include "core/SessionState.h"
+#include "support/NumberValues.h"
 #include "support/TestDatabase.h"
 #include "Gr15Builder.h"
 #include "channels/ChannelTables.h"
 #include "channels/Gr15File.h"
 #include "ledger/LedgerSeed.h"
 #include "ledger/Postings.h"
+
+#include <QDate>
 
 #include <gtest/gtest.h>
 
@@ -234,6 +238,82 @@ TEST_F(Gr15ApplyTest, TwoConnectionsPostAFileOnce)
     EXPECT_EQ(ApplyGr15File(other.db, in).error(), u"이미 처리한 파일입니다."_s);
     EXPECT_EQ(value(u"SELECT COUNT(*) FROM @C.pay_pross"_s), 1);
     EXPECT_EQ(value(u"SELECT pay_nonpayment FROM @C.member_user WHERE member_inx = 1"_s), 20000);
+}
+
+// The number walk through the numeric fields of a payment line (serial
+// number, inquiry number, amount and fee), for an instalment member whose
+// collected amount takes the line's amount: every value that fits its field's
+// width is read and applied, the stored line and the member holding exactly
+// what the line says, or the read or the apply is refused naming the field,
+// or the line is marked naming it; nothing of a refused file is kept. Never a
+// program end.
+TEST_F(Gr15ApplyTest, NumberWalkOfAPaymentLine)
+{
+    struct Field
+    {
+        int position;
+        int width;
+        QString name;
+    };
+    const Field fields[] = {
+        {3, 7, u"일련번호"_s}, {52, 19, u"고객조회번호"_s}, {72, 13, u"수금액"_s}, {86, 4, u"수수료"_s}};
+    int day = 0;
+    int stored = 0;
+    int refused = 0;
+    for (const Field& f : fields) {
+        for (const test::NumberValue& v : test::numberValues()) {
+            const QByteArray bytes = platform::Cp949::encode(v.text);
+            // A fixed-width field takes no more than its width.
+            if (bytes.size() > f.width)
+                continue;
+            SCOPED_TRACE(f.name.toStdString() + " " + v.name);
+            const QString date = QDate(2023, 2, 1).addDays(day++).toString(u"yyMMdd"_s);
+            const Gr15Builder builder(u"123456789"_s, date);
+            QByteArray line = builder.line(1, "1700002", 1000, 10);
+            Gr15Builder::put(line, f.position, bytes.rightJustified(f.width, ' '));
+            const auto read = channels::ParseGr15File(builder.file({line}), u"GR15"_s + date, u"123456789"_s);
+            const qlonglong collected = value(u"SELECT pay_prossagreement FROM @C.member_user WHERE member_inx = 2"_s);
+            if (!read.applicable) {
+                ++refused;
+                EXPECT_TRUE(read.failure.contains(f.name)) << read.failure.toStdString();
+                continue;
+            }
+            const auto applied = ApplyGr15File(t.db, {read.fileDate, read.rows, read.totals});
+            const QString lineDate = u"20"_s + date;
+            if (!applied) {
+                ++refused;
+                EXPECT_TRUE(applied.error().contains(f.name)) << applied.error().toStdString();
+                EXPECT_EQ(seed.value(u"SELECT COUNT(*) FROM @C.file_gr15 WHERE filedate = ?"_s, {lineDate}), 0);
+                EXPECT_EQ(value(u"SELECT pay_prossagreement FROM @C.member_user WHERE member_inx = 2"_s), collected);
+                continue;
+            }
+            t.db.OpenRecordset(u"SELECT seq_num, giro_no, amount, su_commi, su_err FROM "_s + seed.client
+                                   + u".file_gr15 WHERE filedate = ?"_s,
+                               {lineDate}, rs);
+            ASSERT_EQ(rs.RecordCount(), 1);
+            const QString typed = v.text.trimmed();
+            const QString expected[] = {u"1"_s, u"1700002"_s, u"1000"_s, u"10"_s};
+            const int column = f.position == 3 ? 0 : f.position == 52 ? 1 : f.position == 72 ? 2 : 3;
+            for (int c = 0; c < 4; ++c) {
+                QString want = expected[c];
+                if (c == column)
+                    want = c == 1 ? channels::gr15InquiryNumber(typed) : QString::number(typed.toLongLong());
+                EXPECT_EQ(rs.text(c), want) << "column " << c;
+            }
+            if (!rs.text(4).isEmpty()) {
+                ++refused;
+                // An inquiry number of no member: the line is marked, the member untouched.
+                EXPECT_TRUE(rs.text(4).contains(f.name)) << rs.text(4).toStdString();
+                EXPECT_EQ(value(u"SELECT pay_prossagreement FROM @C.member_user WHERE member_inx = 2"_s), collected);
+                continue;
+            }
+            ++stored;
+            const qlonglong amount = column == 2 ? typed.toLongLong() : 1000;
+            EXPECT_EQ(value(u"SELECT pay_prossagreement FROM @C.member_user WHERE member_inx = 2"_s),
+                      collected + amount);
+        }
+    }
+    std::fprintf(stderr, "GR15 number walk: %d stored, %d refused\n", stored, refused);
 }
 
 TEST(ChannelTables, BothCreatorsRunTwiceInStrictMode)

@@ -2,6 +2,7 @@
 
 #include "core/Recordset.h"
 #include "shared/WorkTables.h"
+#include "support/NumberValues.h"
 #include "support/TestDatabase.h"
 #include "donations/DonationsClient.h"
 #include "donations/GiftTables.h"
@@ -114,6 +115,38 @@ TEST_F(DonorCorrectionTest, AVanishedRowIsToldApart)
     set(edited, DonorField::Username, u"정한별"_s);
     EXPECT_EQ(donations::SaveDonorEdit(t->db, 12, loaded, edited), DonorSave::Vanished);
     EXPECT_EQ(t->db.QueryValue(u"SELECT COUNT(*) FROM "_s + table).toLongLong(), 0);
+}
+
+// The number walk through the panel's number boxes (external key, business
+// number, registration number, postcode): each value is saved and reads back
+// as the panel keeps it (trimmed), or it is refused with a message naming the
+// field and the row keeps its value. Never a program end.
+TEST_F(DonorCorrectionTest, NumberWalkOfTheNumberBoxes)
+{
+    int readBack = 0;
+    int refused = 0;
+    for (const DonorField field : {DonorField::ExtKey, DonorField::ComNo, DonorField::Jumin, DonorField::Zipcode}) {
+        const donations::DonorFieldSpec& spec = donations::donorFieldSpec(field);
+        for (const test::NumberValue& v : test::numberValues()) {
+            SCOPED_TRACE(QString::fromUtf16(spec.label).toStdString() + " " + v.name);
+            const DonorFields loaded = *donations::LoadDonorEdit(t->db, 12);
+            DonorFields edited = loaded;
+            edited = donations::cleanDonorFields(set(edited, field, v.text));
+            const QString before = column(QString::fromUtf16(spec.column)).toString();
+            if (const auto refusal = donations::checkDonorFields(edited)) {
+                ++refused;
+                EXPECT_EQ(refusal->field, field);
+                EXPECT_TRUE(refusal->message.contains(QString::fromUtf16(spec.label)))
+                    << refusal->message.toStdString();
+                EXPECT_EQ(column(QString::fromUtf16(spec.column)).toString(), before);
+                continue;
+            }
+            ++readBack;
+            EXPECT_NE(donations::SaveDonorEdit(t->db, 12, loaded, edited), DonorSave::Vanished);
+            EXPECT_EQ(donations::LoadDonorEdit(t->db, 12)->at(static_cast<std::size_t>(field)), v.text.trimmed());
+        }
+    }
+    std::fprintf(stderr, "donor correction number walk: %d read back, %d refused\n", readBack, refused);
 }
 
 TEST(DonorFieldChecks, OverLongTextsAreRefusedNamingTheField)

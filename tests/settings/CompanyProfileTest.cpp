@@ -1,6 +1,7 @@
 #include "settings/CompanyProfile.h"
 
 #include "shared/WorkTableDdl.h"
+#include "support/NumberValues.h"
 #include "support/TestDatabase.h"
 #include "support/TestEnvironment.h"
 
@@ -167,6 +168,47 @@ TEST_F(CompanyProfileTest, SaveChecksAnswerMessageAndFocus)
     EXPECT_EQ(r.box, ProfileBox::AdminEmail);
     EXPECT_TRUE(r.message.isEmpty());
     EXPECT_EQ(t.messages.entries().size(), 1);
+}
+
+// The number walk through the profile's number boxes (postcodes, telephone,
+// fax and mobile numbers): each value, trimmed as the screen hands it over, is
+// saved and reads back the same, or the save is refused with a message naming
+// the box and the row keeps its value. Never a program end.
+TEST_F(CompanyProfileTest, NumberWalkOfTheNumberBoxes)
+{
+    const std::pair<int, QString> boxes[] = {{ProfileBox::Zipcode, u"우편번호"_s},
+                                             {11, u"전화번호"_s},
+                                             {12, u"팩스번호"_s},
+                                             {13, u"휴대"_s},
+                                             {ProfileBox::MailZipcode, u"우편"_s},
+                                             {ProfileBox::AdminPhone, u"담당자"_s}};
+    int readBack = 0;
+    int refused = 0;
+    for (const auto& [box, named] : boxes) {
+        for (const test::NumberValue& v : test::numberValues()) {
+            SCOPED_TRACE(named.toStdString() + " " + v.name);
+            const auto loaded = LoadCompanyInfo(t.db);
+            ASSERT_TRUE(loaded);
+            ProfileTexts texts;
+            for (int i = 0; i < kProfileBoxes; ++i)
+                texts[i] = loaded->boxes[i].value_or(QString()).trimmed();
+            const QString before = texts[box];
+            texts[box] = v.text.trimmed();
+            t.messages.clear();
+            const ProfileRefusal r = checkCompanyProfile(t.ctx.messages(), texts);
+            if (r.box >= 0) {
+                ++refused;
+                EXPECT_EQ(r.box, box);
+                EXPECT_TRUE(r.message.contains(named)) << r.message.toStdString();
+                EXPECT_EQ(LoadCompanyInfo(t.db)->boxes[box].value_or(QString()).trimmed(), before);
+                continue;
+            }
+            ++readBack;
+            SaveCompanyInfo(t.db, texts);
+            EXPECT_EQ(LoadCompanyInfo(t.db)->boxes[box].value_or(QString()), v.text.trimmed());
+        }
+    }
+    std::fprintf(stderr, "company profile number walk: %d read back, %d refused\n", readBack, refused);
 }
 
 TEST_F(CompanyProfileTest, AManagerChangeIsCopiedIntoEachRegisterDatabase)

@@ -1,9 +1,13 @@
 #include "settings/ItemStore.h"
 
 #include "shared/CodeLists.h"
+#include "support/NumberValues.h"
 #include "support/TestDatabase.h"
+#include "settings/ItemRules.h"
 
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 using namespace Qt::StringLiterals;
 using namespace velto;
@@ -85,6 +89,54 @@ TEST_F(ItemStoreTest, InsertUpdateAndRemoveByTheNumberBox)
     ASSERT_TRUE(saveItem(t.db, change));
     EXPECT_EQ(row(first), u"늦은 변경|20000|2000|240000|3|Y"_s);
     EXPECT_EQ(names(1, {}), QStringList{u"연회비"_s});
+}
+
+// The number walk through the item editor's amount boxes (supply, tax and
+// instalment total): each value is saved and the item reads back the whole
+// number typed (separators and blanks around dropped, a fraction by its whole
+// part), or the save is refused with a message naming the box. Never a
+// program end.
+TEST_F(ItemStoreTest, NumberWalkOfTheAmountBoxes)
+{
+    const struct
+    {
+        int box; // 4 supply, 5 tax, 7 instalment total
+        QString named;
+        QString column;
+    } boxes[] = {{4, u"단가"_s, u"item_pay"_s}, {5, u"세액"_s, u"item_tax"_s}, {7, u"할부총액"_s, u"item_agreement"_s}};
+    int readBack = 0;
+    int refused = 0;
+    for (const auto& b : boxes) {
+        for (const test::NumberValue& v : test::numberValues()) {
+            SCOPED_TRACE(b.named.toStdString() + " " + v.name);
+            ItemForm form;
+            form.name = u"walk"_s;
+            form.amounts = {u"10000"_s, u"1000"_s, u"11000"_s};
+            form.salesKind = InstalmentSales;
+            form.instalment = u"120000"_s;
+            form.settleCode = u"1"_s;
+            form.receiptCode = u"0"_s;
+            if (b.box == 4)
+                form.amounts.supply = v.text;
+            else if (b.box == 5)
+                form.amounts.tax = v.text;
+            else
+                form.instalment = v.text;
+            const ItemCheck check = checkItem(form);
+            if (check.box >= 0) {
+                ++refused;
+                EXPECT_TRUE(check.message.contains(b.named)) << check.message.toStdString();
+                continue;
+            }
+            ++readBack;
+            t.runScript(u"DELETE FROM "_s + client + u".item"_s);
+            ASSERT_TRUE(saveItem(t.db, check.values));
+            const QString plain = QString(v.text).remove(u',').trimmed();
+            EXPECT_EQ(t.db.QueryValue(u"SELECT "_s + b.column + u" FROM "_s + client + u".item"_s).toString(),
+                      QString::number(static_cast<qlonglong>(std::floor(plain.toDouble()))));
+        }
+    }
+    std::fprintf(stderr, "item number walk: %d read back, %d refused\n", readBack, refused);
 }
 
 TEST_F(ItemStoreTest, ABranchOrAgencyLoginOnlyReads)

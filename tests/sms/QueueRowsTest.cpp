@@ -1,7 +1,10 @@
 #include "sms/QueueRows.h"
 
 #include "core/Recordset.h"
+#include "shared/FormHelpers.h"
+#include "sms/SendCheck.h"
 #include "sms/SmsSender.h"
+#include "support/NumberValues.h"
 #include "support/TestDatabase.h"
 #include "support/TestEnvironment.h"
 
@@ -171,6 +174,56 @@ TEST_F(QueueRowsDbTest, AFailedBatchEndsTheProgramAndEarlierBatchesStay)
     rows.last().name = QString(40, u'x');
     EXPECT_PROGRAM_ENDS(queueMessages(m_sms, rows, MessageType::Sms, {}));
     EXPECT_EQ(queued().RecordCount(), 100);
+}
+
+// The number walk through what a send stores: each value as the sender
+// number is refused before the send with a message naming the sender number,
+// or queued as its digits; each value as a recipient's mobile number is queued
+// as its digits when it is a mobile number, else the row is left out (the
+// count tells the user). Never a program end.
+TEST_F(QueueRowsDbTest, NumberWalkOfTheSenderAndRecipientNumbers)
+{
+    int queuedRows = 0;
+    int refused = 0;
+    for (const test::NumberValue& v : test::numberValues()) {
+        SCOPED_TRACE(v.name);
+        t.db.ExecuteSql(u"DELETE FROM bizclient.BIZ_MSG WHERE CINFO = ?"_s, {t.session.ClientNumber});
+        SendState state;
+        state.dataRows = state.marked = 1;
+        state.firstBytes = u"4"_s;
+        state.firstMessage = u"안내"_s;
+        state.confirmed = true;
+        state.senderNumber = v.text;
+        const SendVerdict verdict = checkSend(state);
+        if (verdict.step == SendStep::Refuse) {
+            ++refused;
+            EXPECT_TRUE(verdict.text.contains(u"발신번호"_s)) << verdict.text.toStdString();
+        } else {
+            ++queuedRows;
+            m_sms.SmsSenderNumber = v.text;
+            ASSERT_EQ(
+                queueMessages(m_sms, {{true, u"김"_s, u"안내"_s, u"1"_s, u"010-1111-2222"_s}}, MessageType::Sms, {})
+                    .accepted,
+                1);
+            core::Recordset rs = queued();
+            ASSERT_EQ(rs.RecordCount(), 1);
+            EXPECT_EQ(rs.text(4), QString(v.text).remove(u'-').trimmed());
+        }
+
+        t.db.ExecuteSql(u"DELETE FROM bizclient.BIZ_MSG WHERE CINFO = ?"_s, {t.session.ClientNumber});
+        m_sms.SmsSenderNumber = u"02-555-0101"_s;
+        const auto row = BuildBizMsgRow(v.text, u"안내"_s, u"김"_s, u"025550101"_s, {}, u"C"_s, {}, {});
+        const QueueOutcome out =
+            queueMessages(m_sms, {{true, u"김"_s, u"안내"_s, u"1"_s, v.text}}, MessageType::Sms, {});
+        EXPECT_EQ(out.accepted, row ? 1 : 0);
+        core::Recordset rs = queued();
+        ASSERT_EQ(rs.RecordCount(), out.accepted);
+        if (row) {
+            EXPECT_EQ(rs.text(2), row->destPhone);
+            EXPECT_TRUE(shared::IsDigits(rs.text(2)));
+        }
+    }
+    std::fprintf(stderr, "SMS number walk: %d sender numbers queued, %d refused\n", queuedRows, refused);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "worklog/WorkLogEditor.h"
 
 #include "core/Database.h"
+#include "support/NumberValues.h"
 #include "support/TestDatabase.h"
 #include "WorkLogSeed.h"
 
@@ -187,6 +188,48 @@ TEST(WorkLogEditor, ExtraFieldsInsertThenUpdateOneRowPerMember)
     ASSERT_TRUE(editor.saveExtraFields(u"2"_s, titles, values).ok());
     EXPECT_EQ(rowsOf(2), 1) << "still one row for the member";
     EXPECT_EQ((*editor.extraRow(u"2"_s))[4], u"값5"_s);
+}
+
+// The number walk through the work log's boxes: each value, as its box holds
+// it (the extra fields and the kind cut to their columns by the box), is
+// saved and reads back the same, or a missing kind is refused naming it.
+// Never a program end.
+TEST(WorkLogEditor, NumberWalkOfTheEntryAndExtraFields)
+{
+    test::TestDatabase t;
+    ASSERT_TRUE(t.connected());
+    test::WorkLogSeed seed(t);
+    WorkLogEditor editor(t.db, Front::Window);
+    std::array<QString, kExtraFields> titles;
+    ListFilter all;
+    all.byDetail = true;
+    int readBack = 0;
+    int refused = 0;
+    for (const test::NumberValue& v : test::numberValues()) {
+        SCOPED_TRACE(v.name);
+        ExtraValues values;
+        values.fill(v.text.left(kExtraLength));
+        ASSERT_TRUE(editor.saveExtraFields(u"1"_s, titles, values).ok());
+        EXPECT_EQ(*editor.extraRow(u"1"_s), values);
+
+        const QString kind = v.text.left(kKindLength);
+        if (const core::Result<void> checked = WorkLogEditor::checkKind(kind); !checked) {
+            ++refused;
+            EXPECT_TRUE(checked.error().contains(u"작업구분"_s)) << checked.error().toStdString();
+            continue;
+        }
+        ++readBack;
+        t.db.ExecuteSql(u"DELETE FROM "_s + seed.client + u".iltable"_s);
+        editor.insertEntry(u"1"_s, {QDate(2024, 3, 5), QTime(14, 7), u"1"_s, kind, v.text});
+        const QList<EntryRow> rows = editor.listEntries(u"1"_s, all);
+        ASSERT_EQ(rows.size(), 1);
+        // Stored as typed; the list shows the texts without blanks around.
+        EXPECT_EQ(rows[0].mid(2, 2), (QStringList{kind.trimmed(), v.text.trimmed()}));
+        EXPECT_EQ(
+            t.db.QueryValue(u"SELECT CONCAT(ilcombo, '|', ilsang) FROM "_s + seed.client + u".iltable"_s).toString(),
+            kind + u'|' + v.text);
+    }
+    std::fprintf(stderr, "work log number walk: %d read back, %d refused\n", readBack, refused);
 }
 
 } // namespace

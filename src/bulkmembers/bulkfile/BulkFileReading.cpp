@@ -526,6 +526,52 @@ BulkReading readRegistration(core::Database& db, const BulkFileSession& session,
 
 // ---- Change files (kinds 3 and 4) ----
 
+std::optional<qint64> fileWhole(const QString& text, bool* tooLarge);
+
+// The unit price, quantity and scheduled amount of a change record as the
+// staging table takes them: whole numbers by the customer-information rule,
+// each within its column (the unit price and quantity within the staging
+// table's 32 bits, the amount within the member's scheduled amount), the
+// amount staged as the number it reads as. What does not fit is a finding
+// naming the field, never a 0 in its place.
+struct ChangeAmounts
+{
+    qint64 unitPrice = 0;
+    qint64 quantity = 0;
+    QString amount;
+    QString finding;
+};
+
+// The staging table's unit price and quantity.
+constexpr shared::NumberColumn kStagedUnitPrice{u"back_", u"ui_pay", shared::kIntLeast, shared::kIntMost};
+constexpr shared::NumberColumn kStagedQuantity{u"back_", u"ui_cnt", shared::kIntLeast, shared::kIntMost};
+
+ChangeAmounts readChangeAmounts(const ChangeRecord& record)
+{
+    ChangeAmounts out;
+    out.amount = record.amount;
+    bool tooLarge = false;
+    if (!isNumeric(record.amount)) {
+        out.finding += u"매출예정액오류,"_s;
+    } else if (const std::optional<qint64> amount = fileWhole(record.amount, &tooLarge);
+               amount && shared::columns::kPayMonthDefault.fits(*amount)) {
+        out.amount = QString::number(*amount);
+    } else {
+        out.finding += numberFinding(u"매출예정액"_s);
+    }
+    const std::optional<qint64> price = fileWhole(record.unitPrice, &tooLarge);
+    if (price && kStagedUnitPrice.fits(*price))
+        out.unitPrice = *price;
+    else
+        out.finding += numberFinding(u"단가"_s);
+    const std::optional<qint64> quantity = fileWhole(record.quantity, &tooLarge);
+    if (quantity && kStagedQuantity.fits(*quantity))
+        out.quantity = *quantity;
+    else
+        out.finding += numberFinding(u"수량"_s);
+    return out;
+}
+
 BulkReading readChange(core::Database& db, const BulkFileSession& session, BulkFileState& state,
                        const QStringList& lines, const BulkProgress& progress)
 {
@@ -560,7 +606,9 @@ BulkReading readChange(core::Database& db, const BulkFileSession& session, BulkF
         qint64 member = 0;
         QString extKey;
         if (state.keyByPayerNumber) {
-            member = integerValue(key, true).value_or(0);
+            // A payer number is a digit string: one that is none finds no member.
+            const QString digits = key.trimmed();
+            member = shared::IsDigits(digits) && digits.size() <= 18 ? digits.toLongLong() : 0;
         } else {
             extKey = key;
             if (key.trimmed().isEmpty())
@@ -571,17 +619,16 @@ BulkReading readChange(core::Database& db, const BulkFileSession& session, BulkF
         QString name = state.kind == VlxKind::Change ? record->itemName.trimmed() : QString();
         if (name.isEmpty())
             name = session.companyName;
-        if (!isNumeric(record->amount))
-            check += u"매출예정액오류,"_s;
+        const ChangeAmounts amounts = readChangeAmounts(*record);
+        check += amounts.finding;
         if (name.size() > 30)
             check += lengthFinding(u"품목명"_s);
         if (record->spec.size() > 30)
             check += lengthFinding(u"규격"_s);
         if (record->amount.size() > 32)
             check += lengthFinding(u"매출예정액"_s);
-        batch.append({member, extKey.left(32), name.left(30), record->spec.left(30),
-                      integerValue(record->unitPrice, false).value_or(0),
-                      integerValue(record->quantity, false).value_or(0), record->amount.left(32), check.left(255), i});
+        batch.append({member, extKey.left(32), name.left(30), record->spec.left(30), amounts.unitPrice,
+                      amounts.quantity, amounts.amount.left(32), check.left(255), i});
         if (i % kChangeBatch == 0 || i == n) {
             db.ExecuteBatch(head, row, batch);
             batch.clear();

@@ -120,8 +120,9 @@ Check checkCmsChange(const core::SessionState& s, AccountChangeRequest& r)
     if (r.bankText == r.usrInfo[4] && r.box(0) == r.usrInfo[5] && r.box(2) == r.usrInfo[7])
         return Refusal{u"기존정보와 변경내역이 동일합니다. (은행,계좌번호,예금주번호) "_s, kChangeFocusNone};
     if (s.TransferMode == u"2"_s) {
-        r.box(4) = withoutLineEnds(r.box(4));
-        const QString mobile = r.box(4).trimmed();
+        // The number goes to the relay as checked: without blanks around it.
+        r.box(4) = withoutLineEnds(r.box(4)).trimmed();
+        const QString& mobile = r.box(4);
         if (s.AccountPhoneUse && mobile.isEmpty())
             return Refusal{u"CMS결제시 계좌주휴대폰은 필수 입력 사항입니다."_s, kChangeFocusNone};
         if (!mobile.isEmpty() && !isNumber(mobile))

@@ -1,6 +1,7 @@
 #include "bulkmembers/bulkchange/GridEdit.h"
 
 #include "core/Recordset.h"
+#include "support/NumberValues.h"
 #include "../../members/search/MemberSeed.h"
 #include "bulkmembers/bulkchange/MemberSelection.h"
 
@@ -175,6 +176,66 @@ TEST(GridEditTest, ApplyStagesInBatchesAndWritesBackTheListedMembers)
                         {applied.workTable.mid(11)}),
               QList<qlonglong>{0})
         << "the work table is dropped";
+}
+
+// The number walk through the editor's day and telephone columns: each value
+// is written back to the member and reads back as the editor stages it (a day
+// without blanks around, an empty day as 0; a number as typed), or the staging
+// is refused naming the row and the column, and nothing is written. Never a
+// program end.
+TEST(GridEditTest, NumberWalkOfTheDayAndNumberColumns)
+{
+    test::TestDatabase t;
+    ASSERT_TRUE(t.connected());
+    test::MemberSeed seed(t);
+    seed.addMember({{u"member_inx"_s, 12}, {u"client_company"_s, u"회사"_s}, {u"payday"_s, 5}, {u"inday"_s, 5}});
+    members::SearchFilters f;
+    f.memberState = members::AllStates;
+    const MemberSelection sel = buildMemberSelection(t.session, f).selection;
+    QStringList titles(kEditorColumns, u"T"_s);
+    titles[4] = u"매출예정일"_s, titles[5] = u"이체예정일"_s;
+    titles[13] = u"전화"_s, titles[14] = u"팩스"_s, titles[15] = u"휴대폰"_s;
+    const struct
+    {
+        int col;
+        QString column;
+        bool day;
+    } boxes[] = {{4, u"payday"_s, true},
+                 {5, u"inday"_s, true},
+                 {13, u"tel"_s, false},
+                 {14, u"fax"_s, false},
+                 {15, u"private_tel"_s, false}};
+    int readBack = 0;
+    int refused = 0;
+    for (const auto& box : boxes) {
+        for (const test::NumberValue& v : test::numberValues()) {
+            SCOPED_TRACE(titles[box.col].toStdString() + " " + v.name);
+            core::Recordset rs;
+            readEditorRows(t.db, sel, rs);
+            ASSERT_EQ(rs.RecordCount(), 1);
+            QStringList cells;
+            for (int c = 0; c < kEditorColumns; ++c)
+                cells << editorText(c, rs.text(c));
+            const QString column =
+                u"SELECT "_s + box.column + u" FROM "_s + seed.clientDb + u".member_user WHERE member_inx = 12"_s;
+            const QString before = t.db.QueryValue(column).toString();
+            cells[box.col] = v.text;
+            const StagedRows staged = stageEditorRows({cells}, titles);
+            if (staged.refused()) {
+                ++refused;
+                EXPECT_TRUE(staged.message.contains(u"1번째 줄(납부자번호 0000000012)의 "_s + titles[box.col]))
+                    << staged.message.toStdString();
+                EXPECT_EQ(t.db.QueryValue(column).toString(), before);
+                continue;
+            }
+            ++readBack;
+            const EditorApply applied = applyEditorRows(t.db, staged.rows);
+            EXPECT_TRUE(applied.error.isEmpty()) << applied.error.toStdString();
+            const QString expected = box.day ? QString::number(v.text.trimmed().toLongLong()) : v.text;
+            EXPECT_EQ(t.db.QueryValue(column).toString(), expected);
+        }
+    }
+    std::fprintf(stderr, "grid editor number walk: %d read back, %d refused\n", readBack, refused);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "bulkmembers/bulkchange/StatusChange.h"
 
 #include "core/SessionState.h"
+#include "support/NumberValues.h"
 #include "../../members/search/MemberSeed.h"
 #include "bulkmembers/bulkchange/MemberSelection.h"
 
@@ -151,6 +152,74 @@ TEST(StatusChangeTest, OneUpdateChangesExactlyTheSelectedMembers)
               (QList<qlonglong>{5, 999}));
     EXPECT_EQ(seed.keys(u"SELECT COUNT(*) FROM "_s + seed.clientDb + u".member_user WHERE client_manager = '박'"_s),
               QList<qlonglong>{0});
+}
+
+// The number walk through the changer's number boxes (the day, the month
+// limit, the start month's year and month): each value is written to the
+// selected member and reads back as the number typed (blanks around dropped),
+// or the change is refused with a message naming the item and nothing is
+// written. An empty day or start month changes nothing; an empty limit is no
+// limit (0). Never a program end.
+TEST(StatusChangeTest, NumberWalkOfTheNumberBoxes)
+{
+    test::TestDatabase t;
+    ASSERT_TRUE(t.connected());
+    test::MemberSeed seed(t);
+    seed.addMember({{u"member_inx"_s, 7}, {u"payday"_s, 5}, {u"inday"_s, 5}, {u"start_date"_s, u"2024-01"_s}});
+    members::SearchFilters filters;
+    filters.memberState = members::AllStates;
+    const MemberSelection sel = buildMemberSelection(t.session, filters).selection;
+    const auto member = [&](const QString& column) {
+        return t.db
+            .QueryValue(u"SELECT "_s + column + u" FROM "_s + seed.clientDb + u".member_user WHERE member_inx = 7"_s)
+            .toString();
+    };
+    const struct
+    {
+        int item;
+        void (*type)(StatusChangeForm&, const QString&);
+        QString column;                  // what the member shows of it
+        QString named;                   // the word a refusal holds
+        QString (*kept)(const QString&); // what the member holds of a typed value taken
+    } boxes[] = {
+        {ChangeDay, [](StatusChangeForm& f, const QString& v) { f.day = v; }, u"CONCAT(payday, '/', inday)"_s,
+         u"이체매출일자"_s,
+         [](const QString& v) -> QString {
+             return QString::number(v.trimmed().toLongLong()) + u'/' + QString::number(v.trimmed().toLongLong());
+         }},
+        {ChangeMonthMax, [](StatusChangeForm& f, const QString& v) { f.monthMax = v; }, u"month_max"_s,
+         u"월 청구제한"_s, [](const QString& v) -> QString { return QString::number(v.trimmed().toLongLong()); }},
+        {ChangeStartMonth, [](StatusChangeForm& f, const QString& v) { f.year = v, f.month = u"3"_s; }, u"start_date"_s,
+         u"이체개시월(년)"_s, [](const QString& v) -> QString { return v.trimmed() + u"-03"_s; }},
+        {ChangeStartMonth, [](StatusChangeForm& f, const QString& v) { f.year = u"2025"_s, f.month = v; },
+         u"start_date"_s, u"이체개시월(월)"_s,
+         [](const QString& v) -> QString {
+             return u"2025-"_s + QString::number(v.trimmed().toLongLong()).rightJustified(2, u'0');
+         }},
+    };
+    int readBack = 0;
+    int refused = 0;
+    for (const auto& box : boxes) {
+        for (const test::NumberValue& v : test::numberValues()) {
+            SCOPED_TRACE(box.named.toStdString() + " " + v.name);
+            StatusChangeForm form = ticking(box.item, [&](StatusChangeForm& f) { box.type(f, v.text); });
+            const QString before = member(box.column);
+            const StatusChange change = buildStatusChange(t.session, form);
+            if (change.refused()) {
+                ++refused;
+                // An empty day or start month is nothing to change.
+                if (!v.text.trimmed().isEmpty() || box.item == ChangeMonthMax) {
+                    EXPECT_TRUE(change.refusal.contains(box.named)) << change.refusal.toStdString();
+                }
+                EXPECT_EQ(member(box.column), before);
+                continue;
+            }
+            ++readBack;
+            (void)applyStatusChange(t.db, sel, change.assignments);
+            EXPECT_EQ(member(box.column), box.kept(v.text));
+        }
+    }
+    std::fprintf(stderr, "field changer number walk: %d read back, %d refused\n", readBack, refused);
 }
 
 } // namespace

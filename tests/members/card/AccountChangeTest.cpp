@@ -8,6 +8,7 @@
 #include "core/Database.h"
 #include "shared/EvidenceStore.h"
 #include "shared/WorkTables.h"
+#include "support/NumberValues.h"
 #include "support/TestDatabase.h"
 #include "support/TestEnvironment.h"
 #include "CardSeed.h"
@@ -18,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 
@@ -546,3 +548,68 @@ TEST_F(AccountChangeTest, AFailureAfterTheCopyLeavesTheOldMemberWhole)
 }
 
 } // namespace
+
+// The number walk through the change's number boxes, in both modes: the
+// account number, holder number and holder's mobile (CMS, relay client), the
+// card number, valid month and card holder's mobile (card). Each value is
+// written to the new member as the checks cleaned it (dashes and blanks
+// around dropped; the card holder's mobile as typed), or the change is
+// refused with a message naming the field and nothing is written. Never a
+// program end.
+TEST_F(AccountChangeTest, NumberWalkOfTheNumberBoxes)
+{
+    t.session.TransferMode = u"2"_s;
+    t.session.AccountPhoneUse = false;
+    const struct
+    {
+        bool card;
+        int box;
+        QString column;
+        QStringList named; // a refusal names one of these
+        bool asTyped;      // stored as typed, not cleaned
+    } boxes[] = {
+        {false, 0, u"account_no"_s, {u"계좌번호"_s}, false},
+        {false, 2, u"account_jumin"_s, {u"예금주번호"_s}, false},
+        {false, 4, u"certificate_number"_s, {u"계좌주휴대폰"_s}, false},
+        {true, 0, u"account_no"_s, {u"카드번호"_s}, false},
+        {true, 2, u"account_jumin"_s, {u"유효년월"_s}, false},
+        {true, 3, u"certificate_number"_s, {u"카드주휴대폰"_s}, true},
+    };
+    qint64 inx = 1000;
+    int changed = 0;
+    int refused = 0;
+    for (const auto& b : boxes) {
+        for (const test::NumberValue& v : test::numberValues()) {
+            SCOPED_TRACE(b.named.first().toStdString() + " " + v.name);
+            inx += 100;
+            if (b.card)
+                addMember(inx, {{u"settle_accounts"_s, u"5"_s},
+                                {u"bank_code"_s, u""_s},
+                                {u"account_no"_s, u"1234567812345678"_s},
+                                {u"account_jumin"_s, u"2812"_s}});
+            else
+                addMember(inx);
+            AccountChangeRequest r = b.card ? cardRequest(inx) : cmsRequest(inx);
+            r.box(b.box) = v.text;
+            t.messages.clear();
+            const qint64 rows = members();
+            const AccountChangeResult out = change(r);
+            if (out.outcome != AccountChangeResult::Outcome::Changed) {
+                ++refused;
+                EXPECT_EQ(out.outcome, AccountChangeResult::Outcome::Refused);
+                const QString told = t.messages.texts().join(u" / "_s);
+                EXPECT_TRUE(std::any_of(b.named.begin(), b.named.end(), [&](const QString& word) {
+                    return told.contains(word);
+                })) << told.toStdString();
+                EXPECT_EQ(members(), rows);
+                continue;
+            }
+            ++changed;
+            QString expected = v.text;
+            if (!b.asTyped)
+                expected = QString(expected).remove(u'-').remove(u'/').trimmed();
+            EXPECT_EQ(member(b.column, out.newMember), expected);
+        }
+    }
+    std::fprintf(stderr, "account change number walk: %d changed, %d refused\n", changed, refused);
+}
