@@ -29,6 +29,13 @@ inline const QString kChangeModeCard = QStringLiteral("신용카드");
 inline constexpr int kUsrInfoLabels = 8;
 // The entry boxes indata(0) to indata(4).
 inline constexpr int kChangeBoxes = 5;
+namespace ChangeBox {
+inline constexpr int Number = 0;        // the account number, or the card number
+inline constexpr int HolderName = 1;    // the account holder's or the card holder's name
+inline constexpr int HolderNumber = 2;  // the account holder's number, or the card's validity (YYMM)
+inline constexpr int CardMobile = 3;    // the card holder's mobile (card mode)
+inline constexpr int AccountMobile = 4; // the account holder's mobile (CMS mode)
+} // namespace ChangeBox
 
 // Where a refusal puts the focus: indata(n) for 0 to 4, the bank list, or nowhere.
 inline constexpr int kChangeFocusNone = -1;

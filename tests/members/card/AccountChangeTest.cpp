@@ -103,9 +103,9 @@ protected:
         r.bankPosition = 1;
         r.bankValue = 4;
         r.bankText = u"국민은행"_s;
-        r.box(0) = u"9876543210"_s;
-        r.box(1) = u"김철수"_s;
-        r.box(2) = u"750505"_s;
+        r.box(ChangeBox::Number) = u"9876543210"_s;
+        r.box(ChangeBox::HolderName) = u"김철수"_s;
+        r.box(ChangeBox::HolderNumber) = u"750505"_s;
         return r;
     }
     static AccountChangeRequest cardRequest(qint64 inx)
@@ -119,9 +119,9 @@ protected:
         r.bankPosition = -1;
         r.bankValue = 0;
         r.bankText.clear();
-        r.box(0) = u"9999888877774321"_s;
-        r.box(2) = u"30/11"_s;
-        r.box(3) = u"01033334444"_s;
+        r.box(ChangeBox::Number) = u"9999888877774321"_s;
+        r.box(ChangeBox::HolderNumber) = u"30/11"_s;
+        r.box(ChangeBox::CardMobile) = u"01033334444"_s;
         return r;
     }
     QString member(const QString& column, qint64 inx) { return seed.member(inx, column); }
@@ -161,8 +161,8 @@ protected:
             EXPECT_EQ(out.outcome, AccountChangeResult::Outcome::Refused);
             EXPECT_EQ(t.messages.texts(), QStringList{c.message});
             EXPECT_EQ(out.focus, c.focus);
-            EXPECT_EQ(r.box(0), c.box0.isEmpty() ? before.box(0) : c.box0);
-            EXPECT_EQ(r.box(2), c.box2.isEmpty() ? before.box(2) : c.box2);
+            EXPECT_EQ(r.box(ChangeBox::Number), c.box0.isEmpty() ? before.box(ChangeBox::Number) : c.box0);
+            EXPECT_EQ(r.box(ChangeBox::HolderNumber), c.box2.isEmpty() ? before.box(ChangeBox::HolderNumber) : c.box2);
             EXPECT_EQ(members(), rows);
             EXPECT_EQ(member(u"cms_status"_s, 7), u"3"_s);
             t.db.ExecuteSql(u"SET timestamp = DEFAULT"_s);
@@ -183,8 +183,8 @@ TEST_F(AccountChangeTest, CmsChecksRefuseInTheirOrderWithMessageFocusAndCleanedB
         return [value, account](R& r) {
             r.bankValue = value;
             r.bankText = u"은행"_s + QString::number(value);
-            r.box(0) = account;
-            r.box(1).clear();
+            r.box(ChangeBox::Number) = account;
+            r.box(ChangeBox::HolderName).clear();
         };
     };
     const QString same = u"기존정보와 변경내역이 동일합니다. (은행,계좌번호,예금주번호) "_s;
@@ -194,15 +194,16 @@ TEST_F(AccountChangeTest, CmsChecksRefuseInTheirOrderWithMessageFocusAndCleanedB
         {"선택 still chosen, before any box", u"1"_s, false,
          [](R& r) {
              r.bankPosition = 0;
-             r.box(0) = u"12-34"_s;
+             r.box(ChangeBox::Number) = u"12-34"_s;
          },
          u"출금은행을 선택 하십시오."_s, kChangeFocusBank},
         {"no bank chosen at all", u"1"_s, false, [](R& r) { r.bankPosition = -1; }, u"출금은행을 선택 하십시오."_s,
          kChangeFocusBank},
-        {"empty account", u"1"_s, false, [](R& r) { r.box(0).clear(); }, u"계좌번호를 입력하십시오."_s, 0},
-        {"account with a letter, cleaned", u"1"_s, false, [](R& r) { r.box(0) = u" 12-34a\r\n "_s; },
+        {"empty account", u"1"_s, false, [](R& r) { r.box(ChangeBox::Number).clear(); }, u"계좌번호를 입력하십시오."_s,
+         0},
+        {"account with a letter, cleaned", u"1"_s, false, [](R& r) { r.box(ChangeBox::Number) = u" 12-34a\r\n "_s; },
          u"계좌번호는 숫자만 사용가능합니다."_s, 0, u"1234a"_s},
-        {"a point is no digit", u"1"_s, false, [](R& r) { r.box(0) = u"1234.5"_s; },
+        {"a point is no digit", u"1"_s, false, [](R& r) { r.box(ChangeBox::Number) = u"1234.5"_s; },
          u"계좌번호는 숫자만 사용가능합니다."_s, 0},
         {"Suhyup account under the cooperatives' code", u"1"_s, false, bank(7, u"212345678901"_s),
          u"입력하신 계좌는 거래은행을 [수협중앙회]로 등록하셔야 합니다."_s, kChangeFocusBank},
@@ -218,12 +219,14 @@ TEST_F(AccountChangeTest, CmsChecksRefuseInTheirOrderWithMessageFocusAndCleanedB
         {"relay: Suhyup check skipped", u"2"_s, false, bank(7, u"212345678901"_s), noName, 1},
         {"relay: Nonghyup check skipped", u"2"_s, false, bank(12, u"1234567890120"_s), noName, 1},
         {"relay: merged bank skipped", u"2"_s, false, bank(26, u"110123456789"_s), noName, 1},
-        {"holder name of line ends only", u"1"_s, false, [](R& r) { r.box(1) = u"\r\n "_s; }, noName, 1},
-        {"empty holder number", u"1"_s, false, [](R& r) { r.box(2).clear(); }, u"예금주번호를 입력하십시오."_s, 2},
+        {"holder name of line ends only", u"1"_s, false, [](R& r) { r.box(ChangeBox::HolderName) = u"\r\n "_s; },
+         noName, 1},
+        {"empty holder number", u"1"_s, false, [](R& r) { r.box(ChangeBox::HolderNumber).clear(); },
+         u"예금주번호를 입력하십시오."_s, 2},
         {"holder number with a letter, cleaned",
          u"1"_s,
          false,
-         [](R& r) { r.box(2) = u" 80-01-0x "_s; },
+         [](R& r) { r.box(ChangeBox::HolderNumber) = u" 80-01-0x "_s; },
          u"예금주번호는 숫자만 사용가능합니다."_s,
          2,
          {},
@@ -231,7 +234,7 @@ TEST_F(AccountChangeTest, CmsChecksRefuseInTheirOrderWithMessageFocusAndCleanedB
         {"13 digits, KFTC client",
          u"1"_s,
          false,
-         [](R& r) { r.box(2) = u"800101-1234567"_s; },
+         [](R& r) { r.box(ChangeBox::HolderNumber) = u"800101-1234567"_s; },
          longHolder,
          2,
          {},
@@ -239,7 +242,7 @@ TEST_F(AccountChangeTest, CmsChecksRefuseInTheirOrderWithMessageFocusAndCleanedB
         {"13 digits, relay client after 140805",
          u"2"_s,
          false,
-         [](R& r) { r.box(2) = u"800101-1234567"_s; },
+         [](R& r) { r.box(ChangeBox::HolderNumber) = u"800101-1234567"_s; },
          longHolder,
          2,
          {},
@@ -249,8 +252,8 @@ TEST_F(AccountChangeTest, CmsChecksRefuseInTheirOrderWithMessageFocusAndCleanedB
          u"2"_s,
          false,
          [](R& r) {
-             r.box(0) = r.usrInfo[5];
-             r.box(2) = u"800101-1234567"_s;
+             r.box(ChangeBox::Number) = r.usrInfo[5];
+             r.box(ChangeBox::HolderNumber) = u"800101-1234567"_s;
              r.usrInfo[7] = u"8001011234567"_s;
          },
          same,
@@ -262,20 +265,24 @@ TEST_F(AccountChangeTest, CmsChecksRefuseInTheirOrderWithMessageFocusAndCleanedB
          u"1"_s,
          false,
          [](R& r) {
-             r.box(0) = r.usrInfo[5];
-             r.box(2) = u"800-101"_s;
+             r.box(ChangeBox::Number) = r.usrInfo[5];
+             r.box(ChangeBox::HolderNumber) = u"800-101"_s;
          },
          same,
          kChangeFocusNone,
          {},
          u"800101"_s},
-        {"relay client who must give the mobile number", u"2"_s, true, [](R& r) { r.box(4) = u" \r\n"_s; },
+        {"relay client who must give the mobile number", u"2"_s, true,
+         [](R& r) { r.box(ChangeBox::AccountMobile) = u" \r\n"_s; },
          u"CMS결제시 계좌주휴대폰은 필수 입력 사항입니다."_s, kChangeFocusNone},
-        {"relay mobile number with hyphens", u"2"_s, false, [](R& r) { r.box(4) = u"010-1234-5678"_s; },
-         u"계좌주휴대폰은 숫자만 사용가능합니다."_s, kChangeFocusNone},
-        {"holder name longer than its column", u"1"_s, false, [](R& r) { r.box(1) = QString(33, QChar(0xAC00)); },
+        {"relay mobile number with hyphens", u"2"_s, false,
+         [](R& r) { r.box(ChangeBox::AccountMobile) = u"010-1234-5678"_s; }, u"계좌주휴대폰은 숫자만 사용가능합니다."_s,
+         kChangeFocusNone},
+        {"holder name longer than its column", u"1"_s, false,
+         [](R& r) { r.box(ChangeBox::HolderName) = QString(33, QChar(0xAC00)); },
          u"예금주명은(는) 32자까지 입력할 수 있습니다."_s, 1},
-        {"relay mobile number longer than its column", u"2"_s, false, [](R& r) { r.box(4) = QString(17, u'1'); },
+        {"relay mobile number longer than its column", u"2"_s, false,
+         [](R& r) { r.box(ChangeBox::AccountMobile) = QString(17, u'1'); },
          u"계좌주휴대폰은(는) 16자까지 입력할 수 있습니다."_s, 4},
     };
     expectRefusals(cases, false);
@@ -287,16 +294,20 @@ TEST_F(AccountChangeTest, CardChecksRefuseInTheirOrderWhateverTheTransferMode)
     using R = AccountChangeRequest;
     const QString order = u"유효년월은 년월(YYMM) 순서로 입력해야 합니다."_s;
     const QList<CheckCase> cases{
-        {"no mobile number", u"1"_s, false, [](R& r) { r.box(3) = u"  "_s; }, u"카드주휴대폰을 입력 하십시오."_s, 3},
-        {"empty card number", u"1"_s, false, [](R& r) { r.box(0).clear(); }, u"카드번호를 입력하십시오."_s, 0},
-        {"card number with letters, cleaned", u"1"_s, false, [](R& r) { r.box(0) = u" 1234-abcd "_s; },
+        {"no mobile number", u"1"_s, false, [](R& r) { r.box(ChangeBox::CardMobile) = u"  "_s; },
+         u"카드주휴대폰을 입력 하십시오."_s, 3},
+        {"empty card number", u"1"_s, false, [](R& r) { r.box(ChangeBox::Number).clear(); },
+         u"카드번호를 입력하십시오."_s, 0},
+        {"card number with letters, cleaned", u"1"_s, false, [](R& r) { r.box(ChangeBox::Number) = u" 1234-abcd "_s; },
          u"카드번호는 숫자만 사용가능합니다."_s, 0, u"1234abcd"_s},
-        {"blank holder", u"1"_s, false, [](R& r) { r.box(1) = u" "_s; }, u"예금주명을 입력 하십시오."_s, 1},
-        {"empty validity", u"1"_s, false, [](R& r) { r.box(2).clear(); }, u"유효년월를 입력하십시오."_s, 2},
+        {"blank holder", u"1"_s, false, [](R& r) { r.box(ChangeBox::HolderName) = u" "_s; },
+         u"예금주명을 입력 하십시오."_s, 1},
+        {"empty validity", u"1"_s, false, [](R& r) { r.box(ChangeBox::HolderNumber).clear(); },
+         u"유효년월를 입력하십시오."_s, 2},
         {"validity with a letter",
          u"1"_s,
          false,
-         [](R& r) { r.box(2) = u"19/0a"_s; },
+         [](R& r) { r.box(ChangeBox::HolderNumber) = u"19/0a"_s; },
          u"유효년월은 숫자만 사용가능합니다."_s,
          2,
          {},
@@ -304,31 +315,32 @@ TEST_F(AccountChangeTest, CardChecksRefuseInTheirOrderWhateverTheTransferMode)
         {"validity as printed on the card, month first",
          u"1"_s,
          false,
-         [](R& r) { r.box(2) = u"07/19"_s; },
+         [](R& r) { r.box(ChangeBox::HolderNumber) = u"07/19"_s; },
          order,
          2,
          {},
          u"0719"_s},
-        {"month 13", u"2"_s, false, [](R& r) { r.box(2) = u"1913"_s; }, order, 2},
-        {"three digits", u"2"_s, false, [](R& r) { r.box(2) = u"190"_s; }, order, 2},
+        {"month 13", u"2"_s, false, [](R& r) { r.box(ChangeBox::HolderNumber) = u"1913"_s; }, order, 2},
+        {"three digits", u"2"_s, false, [](R& r) { r.box(ChangeBox::HolderNumber) = u"190"_s; }, order, 2},
         {"the same card and validity", u"2"_s, false,
          [](R& r) {
-             r.box(0) = u"1234-5678-1234-5678"_s;
-             r.box(2) = u"28-12"_s;
-             r.box(1) = u"다른이름"_s;
+             r.box(ChangeBox::Number) = u"1234-5678-1234-5678"_s;
+             r.box(ChangeBox::HolderNumber) = u"28-12"_s;
+             r.box(ChangeBox::HolderName) = u"다른이름"_s;
          },
          u"기존정보와 변경내역이 동일합니다. (카드번호,유효년월) "_s, kChangeFocusNone, u"1234567812345678"_s,
          u"2812"_s},
-        {"mobile number longer than its column", u"1"_s, false, [](R& r) { r.box(3) = QString(17, u'1'); },
+        {"mobile number longer than its column", u"1"_s, false,
+         [](R& r) { r.box(ChangeBox::CardMobile) = QString(17, u'1'); },
          u"카드주휴대폰은(는) 16자까지 입력할 수 있습니다."_s, 3, u"9999888877774321"_s, u"3011"_s},
     };
     expectRefusals(cases, true);
     // Year then month passes.
     t.session.TransferMode = u"1"_s;
     AccountChangeRequest r = cardRequest(7);
-    r.box(2) = u"19/07"_s;
+    r.box(ChangeBox::HolderNumber) = u"19/07"_s;
     EXPECT_EQ(change(r).outcome, AccountChangeResult::Outcome::Changed);
-    EXPECT_EQ(r.box(2), u"1907"_s);
+    EXPECT_EQ(r.box(ChangeBox::HolderNumber), u"1907"_s);
 }
 
 TEST_F(AccountChangeTest, CmsChangeCopiesTheMemberRetiresTheOldRowAndMovesItsRows)
@@ -353,8 +365,8 @@ TEST_F(AccountChangeTest, CmsChangeCopiesTheMemberRetiresTheOldRowAndMovesItsRow
 
     AccountChangeRequest r = cmsRequest(123);
     r.usrInfo[1] = longName;
-    r.box(0) = u"98765-43210"_s;
-    r.box(2) = u"750-505"_s;
+    r.box(ChangeBox::Number) = u"98765-43210"_s;
+    r.box(ChangeBox::HolderNumber) = u"750-505"_s;
     const qlonglong before = t.statementsSent();
     const AccountChangeResult out = change(r);
     ASSERT_EQ(out.outcome, AccountChangeResult::Outcome::Changed) << t.messages.lastText().toStdString();
@@ -428,7 +440,7 @@ TEST_F(AccountChangeTest, RelayClientsKeepTheMobileNumberOfTheChange)
         inx += 100; // the change takes the next number
         addMember(inx);
         AccountChangeRequest r = cmsRequest(inx);
-        r.box(4) = c.mobile;
+        r.box(ChangeBox::AccountMobile) = c.mobile;
         const AccountChangeResult out = change(r);
         ASSERT_EQ(out.outcome, AccountChangeResult::Outcome::Changed) << t.messages.lastText().toStdString();
         EXPECT_EQ(member(u"CONCAT_WS('/', certificate_kind, certificate_number, certificate_status, "

@@ -265,10 +265,10 @@ void CustomerCardWindow::openAccountChange()
                         MemberFieldSet::tagOf(f.indata(23)),
                         MemberFieldSet::tagOf(f.indata(25)),
                         MemberFieldSet::tagOf(f.indata(24))};
-    opening.tags[0] = MemberFieldSet::tagOf(f.cbo1(0)).trimmed();
-    opening.tags[1] = MemberFieldSet::tagOf(f.indata(17)).trimmed();
+    opening.tags[Field::PayerNumber] = MemberFieldSet::tagOf(f.cbo1(0)).trimmed();
+    opening.tags[Field::ExternalKey] = MemberFieldSet::tagOf(f.indata(17)).trimmed();
     if (!opening.cardMode)
-        opening.tags[4] = f.cbo1(6)->currentData().toString();
+        opening.tags[Field::CompanyNumber] = f.cbo1(6)->currentData().toString();
     AccountChangeDialog dialog(m_context, opening, m_services.evidenceLinks, this);
     if (dialog.exec() == QDialog::Accepted && dialog.newMember() > 0)
         readData(QString::number(dialog.newMember()));

@@ -23,7 +23,7 @@ bool CustomerCardWindow::saveData(bool silent)
     f->readEvidence(card.form);
     card.stateEnabled = f->cbo1(0)->isEnabled();
     card.evidenceCaption = f->evidenceStatus()->text();
-    card.tags[36] = MemberFieldSet::tagOf(f->indata(36));
+    card.tags[Field::CertificateKind] = MemberFieldSet::tagOf(f->indata(36));
     card.form.items = m_itemsArea->rows();
 
     shared::EvidenceStore store(m_context, m_services.evidenceLinks);

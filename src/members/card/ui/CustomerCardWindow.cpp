@@ -275,10 +275,8 @@ void CustomerCardWindow::Form_Load()
 {
     core::Database& db = m_context.db();
     const core::SessionState& s = m_context.session();
-    // 1.
     m_cbosearch->setCurrentIndex(0);
     m_cbosearchfile->setCurrentIndex(0);
-    // 2., 3.
     QComboBox* cbowon = m_ledger->cbowon();
     {
         const QSignalBlocker quiet(cbowon);
@@ -292,14 +290,13 @@ void CustomerCardWindow::Form_Load()
             m_fields->chgLBL(k)->setText(title);
     }
     cbowon->setCurrentIndex(0);
-    // 4. The posting date from the server's clock ("yy-mm-dd").
+    // The posting date from the server's clock ("yy-mm-dd").
     const QDate serverToday = QDate::fromString(u"20"_s + shared::ServerNow(db).left(8), u"yyyy-MM-dd"_s);
     m_ledger->DT2()->setDate(serverToday);
-    // 5.
     chkVirAcnt();
-    // 6. Items.
+    // Items.
     m_itemsArea->setItemsUsed(s.ProgramOptions[6] != 1);
-    // 7. The account holder's mobile and its authentication.
+    // The account holder's mobile and its authentication.
     if (s.TransferMode == u"2"_s) {
         m_fields->label4(18)->setText(u"계좌주휴대폰"_s);
         m_fields->certificateButton()->show();
@@ -310,7 +307,7 @@ void CustomerCardWindow::Form_Load()
         m_fields->certificateButton()->hide();
         m_fields->indata(31)->hide();
     }
-    // 8. to 11. The work log's search mode, dates, tables and lists.
+    // The work log's search mode, dates, tables and lists.
     (void)shared::EnsureScheduleTables(db);
     m_workLog->frontStartUp(m_context.clock().pcNow());
     // The payer-code map the load reads, made once here rather than at every load.

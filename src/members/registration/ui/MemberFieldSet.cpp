@@ -102,69 +102,71 @@ QLabel* MemberFieldSet::label4(int n) const
     return nullptr;
 }
 
+QLabel* MemberFieldSet::switchedLabel(int n, const QString& caption)
+{
+    QLabel* label = makeLabel(caption, u"Label4_"_s + QString::number(n));
+    m_label4.append(label);
+    return label;
+}
+
+void MemberFieldSet::addPair(int row, int col, QWidget* label, QWidget* box)
+{
+    m_grid->addWidget(label, row, col * 2);
+    if (box)
+        m_grid->addWidget(box, row, col * 2 + 1);
+}
+
 void MemberFieldSet::build()
 {
     m_grid = new QGridLayout(this);
     m_grid->setContentsMargins(4, 4, 4, 4);
     m_grid->setHorizontalSpacing(4);
     m_grid->setVerticalSpacing(3);
-    const auto switched = [this](int n, const QString& caption) {
-        QLabel* label = makeLabel(caption, u"Label4_"_s + QString::number(n));
-        m_label4.append(label);
-        return label;
-    };
-    const auto pair = [this](int row, int col, QWidget* label, QWidget* box) {
-        m_grid->addWidget(label, row, col * 2);
-        if (box)
-            m_grid->addWidget(box, row, col * 2 + 1);
-    };
+    buildCustomerRows();
+    buildSalesRows();
+    buildManagementRows();
+    buildBusinessRows();
+    buildEvidenceParts();
+    buildHelpBoxes();
 
-    // 고객
-    pair(0, 0, makeLabel(u"고  객  명"_s), makeBox(8, 32));
-    pair(0, 1, makeLabel(u"전      화"_s), makeBox(9, 14));
-    pair(0, 2, makeLabel(u"팩      스"_s), makeBox(10, 14));
-    pair(1, 0, makeLabel(u"휴  대  폰"_s), makeBox(11, 14));
-    pair(1, 1, makeLabel(u"이  메  일"_s), makeBox(12, 50));
-    pair(1, 2, switched(18, u"계좌주휴대폰"_s), makeBox(31, 50));
-    // Row 2 is the screen's items area.
+    connect(cbo1(8), &QComboBox::editTextChanged, this, [this](const QString& text) { cbo1(7)->setEditText(text); });
+    connect(indata(27), &QLineEdit::textChanged, this, &MemberFieldSet::mppMax_Change);
+    connect(indata(28), &QLineEdit::textChanged, this, &MemberFieldSet::Txt_seday_Change);
+    connect(m_txtSeday, &QLineEdit::textChanged, this, &MemberFieldSet::Txt_seday_Change);
+    connect(m_mppMax, &QLineEdit::textChanged, this, &MemberFieldSet::mppMax_Change);
 
-    // 매출 / 수금
-    pair(3, 0, makeLabel(u"수 금 방 식"_s), makeCombo(4, false));
-    pair(3, 1, makeLabel(u"회 원 상 태"_s), makeCombo(0, false));
-    pair(3, 2, makeLabel(u"CMS 상태"_s), makeBox(17, 0));
+    for (int key : kTabSequence) {
+        QWidget* w = key == 300 ? m_mppMax : key == 301 ? m_mppMaxExt : field(key);
+        if (w)
+            m_tabOrder.append(w);
+    }
+    for (qsizetype i = 1; i < m_tabOrder.size(); ++i)
+        QWidget::setTabOrder(m_tabOrder[i - 1], m_tabOrder[i]);
+}
+
+// The customer rows (고객); row 2 is the screen's items area.
+void MemberFieldSet::buildCustomerRows()
+{
+    addPair(0, 0, makeLabel(u"고  객  명"_s), makeBox(8, 32));
+    addPair(0, 1, makeLabel(u"전      화"_s), makeBox(9, 14));
+    addPair(0, 2, makeLabel(u"팩      스"_s), makeBox(10, 14));
+    addPair(1, 0, makeLabel(u"휴  대  폰"_s), makeBox(11, 14));
+    addPair(1, 1, makeLabel(u"이  메  일"_s), makeBox(12, 50));
+    addPair(1, 2, switchedLabel(18, u"계좌주휴대폰"_s), makeBox(31, 50));
+}
+
+// The sales and collection rows (매출 / 수금); the middle pair of row 9 is the
+// screen's virtual account.
+void MemberFieldSet::buildSalesRows()
+{
+    addPair(3, 0, makeLabel(u"수 금 방 식"_s), makeCombo(4, false));
+    addPair(3, 1, makeLabel(u"회 원 상 태"_s), makeCombo(0, false));
+    addPair(3, 2, makeLabel(u"CMS 상태"_s), makeBox(17, 0));
     indata(17)->setReadOnly(true);
     indata(17)->setAlignment(Qt::AlignCenter);
 
-    m_accountPanel = new QWidget(this);
-    m_accountPanel->setObjectName(u"dataextPIC_0"_s);
-    m_accountGrid = new QGridLayout(m_accountPanel);
-    m_accountGrid->setContentsMargins(0, 0, 0, 0);
-    m_accountGrid->setHorizontalSpacing(4);
-    m_accountGrid->setVerticalSpacing(3);
-    m_accountGrid->addWidget(switched(26, u"거 래 은 행"_s), 0, 0);
-    m_accountGrid->addWidget(makeCombo(6, false), 0, 1);
-    m_accountGrid->addWidget(switched(25, u"계 좌 번 호"_s), 0, 2);
-    m_accountGrid->addWidget(makeBox(23, 16), 0, 3);
-    m_accountGrid->addWidget(switched(29, u"예 금 주 명"_s), 1, 0);
-    m_accountGrid->addWidget(makeBox(25, 16), 1, 1);
-    m_accountGrid->addWidget(switched(24, u"예금주 번호"_s), 1, 2);
-    m_accountGrid->addWidget(makeBox(24, 16), 1, 3);
-    label4(24)->setToolTip(kHolderTip);
-    m_giroPanel = new QWidget(this);
-    m_giroPanel->setObjectName(u"dataextPIC_1"_s);
-    auto* giro = new QGridLayout(m_giroPanel);
-    giro->setContentsMargins(0, 0, 0, 0);
-    giro->addWidget(makeLabel(u"고객조회번호"_s), 0, 0);
-    m_giroNo = new QLineEdit(m_giroPanel);
-    m_giroNo->setObjectName(u"Giro_No"_s);
-    m_giroNo->setMaxLength(20);
-    m_giroNo->installEventFilter(this);
-    giro->addWidget(m_giroNo, 0, 1);
-    giro->setColumnStretch(2, 1);
-    m_giroPanel->hide();
-    m_grid->addWidget(m_accountPanel, 4, 0, 2, 4);
-    m_grid->addWidget(m_giroPanel, 4, 0, 2, 4);
-    pair(4, 2, makeLabel(u"매출예정액"_s), makeBox(27, 13));
+    buildAccountPanels();
+    addPair(4, 2, makeLabel(u"매출예정액"_s), makeBox(27, 13));
     indata(27)->setAlignment(Qt::AlignRight);
     auto* start = new QWidget(this);
     auto* startRow = new QHBoxLayout(start);
@@ -174,16 +176,16 @@ void MemberFieldSet::build()
     startRow->addWidget(makeCombo(15, false), 1);
     cbo1(14)->setMinimumWidth(0);
     cbo1(15)->setMinimumWidth(0);
-    pair(5, 2, makeLabel(u"이체개시월"_s), start);
+    addPair(5, 2, makeLabel(u"이체개시월"_s), start);
 
-    pair(6, 0, makeLabel(u"이체예정일"_s), makeCombo(8, true));
-    pair(6, 1, makeLabel(u"영수처리방식"_s), makeCombo(10, false));
-    pair(6, 2, makeLabel(m_variant == Variant::Card ? u"미수금"_s : u"초기미수금"_s), makeBox(26, 13));
+    addPair(6, 0, makeLabel(u"이체예정일"_s), makeCombo(8, true));
+    addPair(6, 1, makeLabel(u"영수처리방식"_s), makeCombo(10, false));
+    addPair(6, 2, makeLabel(m_variant == Variant::Card ? u"미수금"_s : u"초기미수금"_s), makeBox(26, 13));
     indata(26)->setAlignment(Qt::AlignRight);
-    pair(7, 0, switched(33, u"매출예정일"_s), makeCombo(7, true));
+    addPair(7, 0, switchedLabel(33, u"매출예정일"_s), makeCombo(7, true));
     m_grid->addWidget(makeBox(32, 30), 7, 1);
     indata(32)->hide();
-    pair(7, 1, makeLabel(u"매 출 구 분"_s), makeCombo(5, false));
+    addPair(7, 1, makeLabel(u"매 출 구 분"_s), makeCombo(5, false));
     {
         const QSignalBlocker quiet(cbo1(5));
         const QString kinds[] = {u"월매출"_s, u"수시매출"_s, u"할부매출"_s, u"기간매출"_s};
@@ -205,22 +207,58 @@ void MemberFieldSet::build()
     m_monthsLabel->setObjectName(u"Label10"_s);
     m_monthsLabel->hide();
     agreementRow->addWidget(m_monthsLabel);
-    pair(7, 2, switched(32, u"할부액/기간"_s), agreement);
-    pair(8, 0, makeLabel(u"통장기장내역"_s), makeCombo(9, false));
+    addPair(7, 2, switchedLabel(32, u"할부액/기간"_s), agreement);
+    addPair(8, 0, makeLabel(u"통장기장내역"_s), makeCombo(9, false));
     m_grid->addWidget(makeCombo(17, false), 8, 1);
     cbo1(17)->hide();
-    pair(8, 1, makeLabel(u"할부수금액"_s), makeBox(21, 0));
-    pair(8, 2, makeLabel(u"할 부 잔 액"_s), makeBox(29, 0));
-    pair(9, 0, makeLabel(u"CMS 에러"_s), makeBox(30, 0));
+    addPair(8, 1, makeLabel(u"할부수금액"_s), makeBox(21, 0));
+    addPair(8, 2, makeLabel(u"할 부 잔 액"_s), makeBox(29, 0));
+    addPair(9, 0, makeLabel(u"CMS 에러"_s), makeBox(30, 0));
     for (int n : {21, 29, 30})
         indata(n)->setReadOnly(true);
     indata(29)->setAlignment(Qt::AlignRight);
-    // The middle pair of row 9 is the screen's virtual account.
+}
 
-    // 관리
-    pair(10, 0, makeLabel(u"납부자번호"_s), makeBox(0, 0));
+// The account panel and, in its place for a giro member, the giro panel.
+void MemberFieldSet::buildAccountPanels()
+{
+    m_accountPanel = new QWidget(this);
+    m_accountPanel->setObjectName(u"dataextPIC_0"_s);
+    m_accountGrid = new QGridLayout(m_accountPanel);
+    m_accountGrid->setContentsMargins(0, 0, 0, 0);
+    m_accountGrid->setHorizontalSpacing(4);
+    m_accountGrid->setVerticalSpacing(3);
+    m_accountGrid->addWidget(switchedLabel(26, u"거 래 은 행"_s), 0, 0);
+    m_accountGrid->addWidget(makeCombo(6, false), 0, 1);
+    m_accountGrid->addWidget(switchedLabel(25, u"계 좌 번 호"_s), 0, 2);
+    m_accountGrid->addWidget(makeBox(23, 16), 0, 3);
+    m_accountGrid->addWidget(switchedLabel(29, u"예 금 주 명"_s), 1, 0);
+    m_accountGrid->addWidget(makeBox(25, 16), 1, 1);
+    m_accountGrid->addWidget(switchedLabel(24, u"예금주 번호"_s), 1, 2);
+    m_accountGrid->addWidget(makeBox(24, 16), 1, 3);
+    label4(24)->setToolTip(kHolderTip);
+    m_giroPanel = new QWidget(this);
+    m_giroPanel->setObjectName(u"dataextPIC_1"_s);
+    auto* giro = new QGridLayout(m_giroPanel);
+    giro->setContentsMargins(0, 0, 0, 0);
+    giro->addWidget(makeLabel(u"고객조회번호"_s), 0, 0);
+    m_giroNo = new QLineEdit(m_giroPanel);
+    m_giroNo->setObjectName(u"Giro_No"_s);
+    m_giroNo->setMaxLength(20);
+    m_giroNo->installEventFilter(this);
+    giro->addWidget(m_giroNo, 0, 1);
+    giro->setColumnStretch(2, 1);
+    m_giroPanel->hide();
+    m_grid->addWidget(m_accountPanel, 4, 0, 2, 4);
+    m_grid->addWidget(m_giroPanel, 4, 0, 2, 4);
+}
+
+// The management rows (관리).
+void MemberFieldSet::buildManagementRows()
+{
+    addPair(10, 0, makeLabel(u"납부자번호"_s), makeBox(0, 0));
     indata(0)->setReadOnly(true);
-    pair(10, 1, makeLabel(u"외부참조키"_s), makeBox(1, 32));
+    addPair(10, 1, makeLabel(u"외부참조키"_s), makeBox(1, 32));
     auto* limit = new QWidget(this);
     auto* limitRow = new QHBoxLayout(limit);
     limitRow->setContentsMargins(0, 0, 0, 0);
@@ -235,32 +273,35 @@ void MemberFieldSet::build()
     m_mppMaxExt->setObjectName(u"mppMax_ext"_s);
     m_mppMaxExt->setReadOnly(true);
     limitRow->addWidget(m_mppMaxExt, 1);
-    pair(10, 2, makeLabel(u"월 청구제한"_s), limit);
-    pair(11, 0, makeLabel(u"지      사"_s), makeCombo(1, false));
-    pair(11, 1, makeLabel(u"대  리  점"_s), makeCombo(2, false));
-    pair(11, 2, makeLabel(u"담  당  자"_s), makeCombo(3, true));
+    addPair(10, 2, makeLabel(u"월 청구제한"_s), limit);
+    addPair(11, 0, makeLabel(u"지      사"_s), makeCombo(1, false));
+    addPair(11, 1, makeLabel(u"대  리  점"_s), makeCombo(2, false));
+    addPair(11, 2, makeLabel(u"담  당  자"_s), makeCombo(3, true));
     const QString free[] = {u"관 리 (A)"_s, u"관 리 (B)"_s, u"관 리 (C)"_s,
                             u"관 리 (D)"_s, u"관 리 (E)"_s, u"관 리 (F)"_s};
     for (int k = 0; k < 6; ++k) {
         m_chgLbl[static_cast<size_t>(k)] = makeLabel(free[k], u"chgLBL_"_s + QString::number(k));
         QWidget* box = k < 3 ? static_cast<QWidget*>(makeCombo(11 + k, true)) : makeBox(18 + k - 3, 32);
-        pair(12 + k / 3, k % 3, m_chgLbl[static_cast<size_t>(k)], box);
+        addPair(12 + k / 3, k % 3, m_chgLbl[static_cast<size_t>(k)], box);
     }
     m_grid->addWidget(makeLabel(u"비      고"_s), 14, 0);
     m_grid->addWidget(makeBox(16, 255), 14, 1, 1, 5);
+}
 
-    // 사업자
-    pair(15, 0, makeLabel(u"상      호"_s), makeBox(2, 32));
-    pair(15, 1, makeLabel(u"대  표  자"_s), makeBox(3, 24));
-    pair(15, 2, makeLabel(u"사업자번호"_s), makeBox(4, 20));
-    pair(16, 0, makeLabel(u"업      태"_s), makeBox(5, 16));
-    pair(16, 1, makeLabel(u"업      종"_s), makeBox(6, 16));
-    pair(16, 2, makeLabel(u"주민/법인번호"_s), makeBox(7, 15));
-    pair(17, 0, makeLabel(u"우 편 번 호"_s), makeBox(13, 0));
+// The business rows (사업자), then the boxes no row shows.
+void MemberFieldSet::buildBusinessRows()
+{
+    addPair(15, 0, makeLabel(u"상      호"_s), makeBox(2, 32));
+    addPair(15, 1, makeLabel(u"대  표  자"_s), makeBox(3, 24));
+    addPair(15, 2, makeLabel(u"사업자번호"_s), makeBox(4, 20));
+    addPair(16, 0, makeLabel(u"업      태"_s), makeBox(5, 16));
+    addPair(16, 1, makeLabel(u"업      종"_s), makeBox(6, 16));
+    addPair(16, 2, makeLabel(u"주민/법인번호"_s), makeBox(7, 15));
+    addPair(17, 0, makeLabel(u"우 편 번 호"_s), makeBox(13, 0));
     indata(13)->setReadOnly(true);
     indata(13)->setAlignment(Qt::AlignCenter);
-    pair(17, 1, makeLabel(u"주      소"_s), makeBox(14, 255));
-    pair(17, 2, makeLabel(u"상 세 주 소"_s), makeBox(15, 255));
+    addPair(17, 1, makeLabel(u"주      소"_s), makeBox(14, 255));
+    addPair(17, 2, makeLabel(u"상 세 주 소"_s), makeBox(15, 255));
     makeBox(22, 0)->hide();
     for (int n = 0; n < kTextBoxes; ++n) {
         if (!m_indata[static_cast<size_t>(n)])
@@ -268,7 +309,10 @@ void MemberFieldSet::build()
     }
     indata(31)->hide();
     label4(18)->setText(QString());
+}
 
+void MemberFieldSet::buildEvidenceParts()
+{
     // The evidence button and its labels (the evidence popup fills them).
     m_evidenceButton = new QPushButton(u"동의자료설정"_s, this);
     m_evidenceButton->setObjectName(u"scrBTN_5"_s);
@@ -285,7 +329,10 @@ void MemberFieldSet::build()
     m_grid->addLayout(evidence, 9, 4, 1, 2);
     m_evidenceButton->hide();
     m_evidenceStatus->hide();
+}
 
+void MemberFieldSet::buildHelpBoxes()
+{
     // The help boxes float over the grid.
     for (QLabel** help : {&m_help24, &m_help31}) {
         *help = new QLabel(this);
@@ -294,20 +341,6 @@ void MemberFieldSet::build()
     }
     m_help24->setObjectName(u"Pic_indata24info"_s);
     m_help31->setObjectName(u"Pic_indata31info"_s);
-
-    connect(cbo1(8), &QComboBox::editTextChanged, this, [this](const QString& text) { cbo1(7)->setEditText(text); });
-    connect(indata(27), &QLineEdit::textChanged, this, &MemberFieldSet::mppMax_Change);
-    connect(indata(28), &QLineEdit::textChanged, this, &MemberFieldSet::Txt_seday_Change);
-    connect(m_txtSeday, &QLineEdit::textChanged, this, &MemberFieldSet::Txt_seday_Change);
-    connect(m_mppMax, &QLineEdit::textChanged, this, &MemberFieldSet::mppMax_Change);
-
-    for (int key : kTabSequence) {
-        QWidget* w = key == 300 ? m_mppMax : key == 301 ? m_mppMaxExt : field(key);
-        if (w)
-            m_tabOrder.append(w);
-    }
-    for (qsizetype i = 1; i < m_tabOrder.size(); ++i)
-        QWidget::setTabOrder(m_tabOrder[i - 1], m_tabOrder[i]);
 }
 
 void MemberFieldSet::setItemsArea(QWidget* area)
@@ -501,7 +534,7 @@ void MemberFieldSet::collectionMethodSwitch()
 {
     const core::SessionState& s = m_context.session();
     const int m = chosenMethod();
-    // 1. Reset.
+    // Reset.
     cbo1(9)->show();
     cbo1(17)->hide();
     setRequiredLook(label4(18), false);

@@ -136,6 +136,17 @@ protected:
 
 private:
     void build();
+    void buildCustomerRows();
+    void buildSalesRows();
+    void buildAccountPanels();
+    void buildManagementRows();
+    void buildBusinessRows();
+    void buildEvidenceParts();
+    void buildHelpBoxes();
+    // A label of the captions the collection method switches: Label4_<n>.
+    QLabel* switchedLabel(int n, const QString& caption);
+    // A label and its box in the main grid's row and pair column.
+    void addPair(int row, int col, QWidget* label, QWidget* box);
     QLabel* makeLabel(const QString& caption, const QString& name = {});
     QLineEdit* makeBox(int n, int length);
     QComboBox* makeCombo(int n, bool editable);

@@ -197,25 +197,25 @@ void RegistrationWindow::InitRegistrationScreen()
     const core::SessionState& s = m_context.session();
     MemberFieldSet* f = m_fields;
 
-    // 1. Code lists.
+    // Code lists.
     (void)shared::FillClientCodeCombo(db, f->cbo1(4), u"settleacnt"_s, false);
     (void)shared::FillClientCodeCombo(db, f->cbo1(10), u"tallysheet"_s, false);
     shared::FillCentralCodeCombo(db, f->cbo1(6), s.BankCodeKey, u"선택"_s);
-    // 2. Monthly limit.
+    // Monthly limit.
     f->mppMax()->setText(QString::number(s.MonthMax));
     f->mppMaxExt()->clear();
-    // 3. Member state.
+    // Member state.
     if (f->cbo1(0)->count() == 0) {
         f->cbo1(0)->addItem(u"정상"_s, u"1"_s);
         f->cbo1(0)->addItem(u"보류"_s, u"3"_s);
     }
     f->cbo1(0)->setCurrentIndex(0);
-    // 4. The virtual-account note.
+    // The virtual-account note.
     m_label11->show();
     m_virCreate->hide();
-    // 5. Branches.
+    // Branches.
     f->fillBranches();
-    // 6, 7. The day lists.
+    // The day lists.
     const bool fast = s.FastSearchUse == u"Y"_s;
     for (const auto& [n, column] : {std::pair{7, u"payday"_s}, std::pair{8, u"inday"_s}}) {
         QComboBox* days = f->cbo1(n);
@@ -224,9 +224,9 @@ void RegistrationWindow::InitRegistrationScreen()
         days->addItem(QString());
         days->addItems(fast ? QStringList{u"5"_s} : knownDays(db, column));
     }
-    // 8. The free-field lists.
+    // The free-field lists.
     fillFreeFieldLists();
-    // 9. Passbook texts.
+    // Passbook texts.
     {
         const PassbookTexts texts = readPassbookTexts(db);
         QComboBox* passbook = f->cbo1(9);
@@ -240,25 +240,25 @@ void RegistrationWindow::InitRegistrationScreen()
         card->clear();
         card->addItem(texts.cardStatement.isEmpty() ? kCardStatementDefault : texts.cardStatement);
     }
-    // 10, 11. The start month, from the server's date.
+    // The start month, from the server's date.
     fillStartMonth(shared::ServerNow(db));
-    // 12. First entries, each running its handler.
+    // First entries, each running its handler.
     for (int n : {3, 4, 5, 7, 8, 10, 11, 12, 13, 17})
         chooseFirst(f, n);
-    // 13. The items grid.
+    // The items grid.
     m_itemsArea->showRows({});
-    // 14. Every box empty.
+    // Every box empty.
     for (int n = 0; n < kTextBoxes; ++n)
         f->indata(n)->clear();
-    // 15. The client's names of the free fields.
+    // The client's names of the free fields.
     for (int k = 0; k < 6; ++k) {
         const QString& title = s.MemberColumnTitles[static_cast<size_t>(5 + k)];
         if (!title.isEmpty())
             f->chgLBL(k)->setText(title);
     }
-    // 16. The virtual-account banks.
+    // The virtual-account banks.
     buildVirtualList();
-    // 17. The evidence state.
+    // The evidence state.
     resetEvidence();
 }
 
