@@ -87,7 +87,7 @@ CardDecision decideState(core::AppContext& context, CardForm& card)
     if (f.combo(Combo::ReceiptKind).text == u"기부금영수증"_s && f.box(Field::ResidentNumber).trimmed().isEmpty()) {
         messages.show(u"기부금영수증 발행시 필요한\r\n[주민/법인번호]가 비어있습니다.\r\n\r\n"
                       u"발행시 누락될 수 있으니 입력해주시기 바랍니다."_s);
-        d.focus = 7;
+        d.focus = Field::ResidentNumber;
     }
     return d;
 }

@@ -68,7 +68,7 @@ TEST_F(CardLoadTest, StatesAndMethodsGiveTheirTextsTagsAndLocks)
         bool stateEnabled;
         bool deleteEnabled;
         bool settleEnabled;
-        bool accountEnabled; // cbo1(6), indata(23), indata(24)
+        bool accountEnabled; // the bank list, the account and holder-number boxes
     };
     const QList<Case> cases = {
         {1,

@@ -108,11 +108,11 @@ void CustomerCardWindow::initCard()
     // Code lists.
     m_settleList = shared::ReadClientCodeList(db, u"settleacnt"_s).valueOr({});
     m_receiptList = shared::ReadClientCodeList(db, u"tallysheet"_s).valueOr({});
-    fillCodes(f->cbo1(4), m_settleList);
-    fillCodes(f->cbo1(10), m_receiptList);
+    fillCodes(f->cbo1(Combo::CollectionMethod), m_settleList);
+    fillCodes(f->cbo1(Combo::ReceiptKind), m_receiptList);
     // The member state: "정상", which belongs to no member (no reactivation rule).
     {
-        QComboBox* state = f->cbo1(0);
+        QComboBox* state = f->cbo1(Combo::MemberState);
         const QSignalBlocker quiet(state);
         state->clear();
         state->addItem(u"정상"_s, 1);
@@ -127,7 +127,7 @@ void CustomerCardWindow::initCard()
     // Passbook texts: the first chosen only when the company has further texts.
     {
         const PassbookTexts texts = readPassbookTexts(db);
-        QComboBox* passbook = f->cbo1(9);
+        QComboBox* passbook = f->cbo1(Combo::StatementText);
         const QSignalBlocker quiet(passbook);
         passbook->clear();
         passbook->addItems(texts.passbook);
@@ -136,17 +136,17 @@ void CustomerCardWindow::initCard()
             passbook->setEnabled(true);
             passbook->setCurrentIndex(0);
         }
-        QComboBox* card = f->cbo1(17);
+        QComboBox* card = f->cbo1(Combo::CardStatementText);
         const QSignalBlocker quietCard(card);
         card->clear();
         card->addItem(texts.cardStatement.isEmpty() ? u"신용카드"_s : texts.cardStatement);
     }
     {
-        const QSignalBlocker quiet(f->cbo1(14));
-        f->cbo1(14)->clear();
+        const QSignalBlocker quiet(f->cbo1(Combo::StartYear));
+        f->cbo1(Combo::StartYear)->clear();
     }
-    fillMonths(f->cbo1(15));
-    MemberFieldSet::setTag(f->indata(36), u"0"_s);
+    fillMonths(f->cbo1(Combo::StartMonth));
+    MemberFieldSet::setTag(f->indata(Field::CertificateKind), u"0"_s);
     // First entries, each running its handler.
     for (int n : {3, 4, 5, 7, 8, 10, 11, 12, 13, 17}) {
         QComboBox* combo = f->cbo1(n);
@@ -192,7 +192,7 @@ void CustomerCardWindow::clearShownMember()
     VirtualAccountTarget::setTag(m_virAccount, 0);
     m_virCbo->setCurrentIndex(m_virCbo->count() > 0 ? 0 : -1);
     m_virCbo->setProperty("Tag", u"0"_s);
-    m_fields->indata(22)->setText(u"등록일자 : "_s);
+    m_fields->indata(Field::SignDate)->setText(u"등록일자 : "_s);
     for (int n : {0, 3, 5, 6, 9, 10})
         if (m_scrBtn[static_cast<size_t>(n)])
             m_scrBtn[static_cast<size_t>(n)]->setEnabled(false);
@@ -273,10 +273,10 @@ void CustomerCardWindow::apply(const CardModel& m)
         MemberFieldSet::setTag(f->indata(n), m.box(n).tag);
         f->indata(n)->setText(m.box(n).text);
     }
-    MemberFieldSet::setTag(f->indata(22), m.box(Field::SignDate).tag);
+    MemberFieldSet::setTag(f->indata(Field::SignDate), m.box(Field::SignDate).tag);
     f->mppMax()->setText(m.mppMax.text);
     MemberFieldSet::setTag(f->mppMax(), m.mppMax.tag);
-    MemberFieldSet::setTag(f->indata(17), m.box(Field::CmsStatus).tag);
+    MemberFieldSet::setTag(f->indata(Field::CmsStatus), m.box(Field::CmsStatus).tag);
     for (int n : {31, 32, 33, 34, 35, 36}) {
         MemberFieldSet::setTag(f->indata(n), m.box(n).tag);
         f->indata(n)->setText(m.box(n).text);
@@ -285,7 +285,7 @@ void CustomerCardWindow::apply(const CardModel& m)
     f->placePhoneBoxAt(m.phonePlace);
     // The lists in order; each choice runs its handler.
     {
-        QComboBox* years = f->cbo1(14);
+        QComboBox* years = f->cbo1(Combo::StartYear);
         const QSignalBlocker quiet(years);
         years->clear();
         for (int y : m.startYears)
@@ -293,8 +293,9 @@ void CustomerCardWindow::apply(const CardModel& m)
         years->setCurrentIndex(-1);
     }
     for (int n = 0; n < kCardChosenLists; ++n) {
-        if (n == 9 && m.choice(Combo::StatementText).kind == CardChoice::Kind::Untouched && f->cbo1(17)->count() > 0)
-            f->cbo1(17)->setCurrentIndex(0);
+        if (n == 9 && m.choice(Combo::StatementText).kind == CardChoice::Kind::Untouched
+            && f->cbo1(Combo::CardStatementText)->count() > 0)
+            f->cbo1(Combo::CardStatementText)->setCurrentIndex(0);
         choose(n, m.choices[static_cast<size_t>(n)]);
     }
     if (!m.periodEnd.isEmpty())
@@ -314,7 +315,7 @@ void CustomerCardWindow::apply(const CardModel& m)
     m_itemsArea->showRows(m.items);
     // The state list.
     {
-        QComboBox* state = f->cbo1(0);
+        QComboBox* state = f->cbo1(Combo::MemberState);
         const QString stored = m.choice(Combo::MemberState).value;
         {
             const QSignalBlocker quiet(state);
@@ -334,9 +335,9 @@ void CustomerCardWindow::apply(const CardModel& m)
             f->indata(n)->setText(m.box(n).text);
     }
     // The registration date with the cancellation date.
-    f->indata(22)->setText(m.box(Field::SignDate).text);
-    f->indata(37)->setText(m.box(Field::PayerCode).text);
-    MemberFieldSet::setTag(f->indata(37), m.box(Field::PayerCode).tag);
+    f->indata(Field::SignDate)->setText(m.box(Field::SignDate).text);
+    f->indata(Field::PayerCode)->setText(m.box(Field::PayerCode).text);
+    MemberFieldSet::setTag(f->indata(Field::PayerCode), m.box(Field::PayerCode).tag);
     // Every look the load decided, over what the handlers did.
     applyLooks(m);
 }

@@ -79,7 +79,7 @@ void CustomerCardWindow::build()
         buttons->addWidget(m_scrBtn[static_cast<size_t>(n)]);
     }
     buttons->addStretch(1);
-    QLineEdit* signdate = m_fields->indata(22);
+    QLineEdit* signdate = m_fields->indata(Field::SignDate);
     signdate->setParent(m_card);
     signdate->show();
     // Wide enough for a cancelled member's line with both dates.
@@ -177,7 +177,7 @@ QWidget* CustomerCardWindow::buildTopLine()
 
 QWidget* CustomerCardWindow::buildItemsArea()
 {
-    m_itemsArea = new MemberItemsArea(m_context, MemberItemsArea::Owner::Card, m_fields->indata(27));
+    m_itemsArea = new MemberItemsArea(m_context, MemberItemsArea::Owner::Card, m_fields->indata(Field::MonthlyAmount));
     m_items = m_itemsArea->grid();
     return m_itemsArea;
 }
@@ -243,7 +243,7 @@ QWidget* CustomerCardWindow::buildReceiverPanel()
     m_picReceiver->setObjectName(u"Pic_VIRRecvInfo"_s);
     auto* grid = new QGridLayout(m_picReceiver);
     grid->addWidget(new QLabel(u"수취인 명"_s, m_picReceiver), 0, 0);
-    QLineEdit* recipient = m_fields->indata(39);
+    QLineEdit* recipient = m_fields->indata(Field::Recipient);
     recipient->setParent(m_picReceiver);
     recipient->show();
     grid->addWidget(recipient, 0, 1, 1, 2);
@@ -259,7 +259,7 @@ QWidget* CustomerCardWindow::buildReceiverPanel()
     auto* third = new QHBoxLayout(m_shape205);
     third->setContentsMargins(0, 0, 0, 0);
     third->addWidget(new QLabel(u"금액체크기준"_s, m_shape205));
-    QLineEdit* basis = m_fields->indata(40);
+    QLineEdit* basis = m_fields->indata(Field::AmountCheckBasis);
     basis->setParent(m_shape205);
     basis->show();
     third->addWidget(basis);
@@ -300,12 +300,12 @@ void CustomerCardWindow::Form_Load()
     if (s.TransferMode == u"2"_s) {
         m_fields->label4(18)->setText(u"계좌주휴대폰"_s);
         m_fields->certificateButton()->show();
-        if (MemberFieldSet::tagOf(m_fields->indata(36)).trimmed() == u"1"_s)
-            m_fields->indata(31)->show();
+        if (MemberFieldSet::tagOf(m_fields->indata(Field::CertificateKind)).trimmed() == u"1"_s)
+            m_fields->indata(Field::HolderMobile)->show();
     } else {
         m_fields->label4(18)->setText(QString());
         m_fields->certificateButton()->hide();
-        m_fields->indata(31)->hide();
+        m_fields->indata(Field::HolderMobile)->hide();
     }
     // The work log's search mode, dates, tables and lists.
     (void)shared::EnsureScheduleTables(db);
@@ -350,12 +350,12 @@ void CustomerCardWindow::chkVirAcnt()
 
 QString CustomerCardWindow::cardNumber() const
 {
-    return m_fields->indata(0)->text();
+    return m_fields->indata(Field::PayerNumber)->text();
 }
 
 QString CustomerCardWindow::customerName() const
 {
-    return m_fields->indata(8)->text();
+    return m_fields->indata(Field::CustomerName)->text();
 }
 
 QString CustomerCardWindow::agreeStateCaption() const
@@ -365,17 +365,17 @@ QString CustomerCardWindow::agreeStateCaption() const
 
 QString CustomerCardWindow::loadedPayerNumber() const
 {
-    return m_fields->indata(0)->text();
+    return m_fields->indata(Field::PayerNumber)->text();
 }
 
 QString CustomerCardWindow::loadedBankCode() const
 {
-    return MemberFieldSet::tagOf(m_fields->cbo1(6));
+    return MemberFieldSet::tagOf(m_fields->cbo1(Combo::Bank));
 }
 
 QString CustomerCardWindow::loadedAccountNo() const
 {
-    return MemberFieldSet::tagOf(m_fields->indata(23));
+    return MemberFieldSet::tagOf(m_fields->indata(Field::AccountNumber));
 }
 
 void CustomerCardWindow::takeEvidence(const EvidenceChoice& choice)

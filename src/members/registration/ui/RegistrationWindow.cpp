@@ -82,9 +82,9 @@ RegistrationWindow::RegistrationWindow(core::AppContext& context, QWidget* paren
     const bool relay = s.TransferMode == u"2"_s;
     m_fields->label4(18)->setVisible(relay);
     if (relay)
-        m_fields->indata(31)->show();
-    else if (m_fields->cbo1(4)->currentData().toInt() != kMethodCard)
-        m_fields->indata(31)->hide();
+        m_fields->indata(Field::HolderMobile)->show();
+    else if (m_fields->cbo1(Combo::CollectionMethod)->currentData().toInt() != kMethodCard)
+        m_fields->indata(Field::HolderMobile)->hide();
 }
 
 RegistrationWindow::~RegistrationWindow() = default;
@@ -148,10 +148,12 @@ void RegistrationWindow::build()
 
 QWidget* RegistrationWindow::buildItemsArea()
 {
-    m_saleDefaults = std::make_unique<ComboSaleDefaults>(m_fields->cbo1(7), m_fields->cbo1(8), m_fields->cbo1(5),
-                                                         m_fields->cbo1(4), m_fields->cbo1(10), m_fields->indata(28));
-    m_itemsArea = new MemberItemsArea(m_context, MemberItemsArea::Owner::Registration, m_fields->indata(27),
-                                      m_saleDefaults.get());
+    m_saleDefaults =
+        std::make_unique<ComboSaleDefaults>(m_fields->cbo1(Combo::SalesDay), m_fields->cbo1(Combo::WithdrawalDay),
+                                            m_fields->cbo1(Combo::SalesKind), m_fields->cbo1(Combo::CollectionMethod),
+                                            m_fields->cbo1(Combo::ReceiptKind), m_fields->indata(Field::Agreement));
+    m_itemsArea = new MemberItemsArea(m_context, MemberItemsArea::Owner::Registration,
+                                      m_fields->indata(Field::MonthlyAmount), m_saleDefaults.get());
     m_items = m_itemsArea->grid();
     return m_itemsArea;
 }
@@ -198,18 +200,18 @@ void RegistrationWindow::InitRegistrationScreen()
     MemberFieldSet* f = m_fields;
 
     // Code lists.
-    (void)shared::FillClientCodeCombo(db, f->cbo1(4), u"settleacnt"_s, false);
-    (void)shared::FillClientCodeCombo(db, f->cbo1(10), u"tallysheet"_s, false);
-    shared::FillCentralCodeCombo(db, f->cbo1(6), s.BankCodeKey, u"선택"_s);
+    (void)shared::FillClientCodeCombo(db, f->cbo1(Combo::CollectionMethod), u"settleacnt"_s, false);
+    (void)shared::FillClientCodeCombo(db, f->cbo1(Combo::ReceiptKind), u"tallysheet"_s, false);
+    shared::FillCentralCodeCombo(db, f->cbo1(Combo::Bank), s.BankCodeKey, u"선택"_s);
     // Monthly limit.
     f->mppMax()->setText(QString::number(s.MonthMax));
     f->mppMaxExt()->clear();
     // Member state.
-    if (f->cbo1(0)->count() == 0) {
-        f->cbo1(0)->addItem(u"정상"_s, u"1"_s);
-        f->cbo1(0)->addItem(u"보류"_s, u"3"_s);
+    if (f->cbo1(Combo::MemberState)->count() == 0) {
+        f->cbo1(Combo::MemberState)->addItem(u"정상"_s, u"1"_s);
+        f->cbo1(Combo::MemberState)->addItem(u"보류"_s, u"3"_s);
     }
-    f->cbo1(0)->setCurrentIndex(0);
+    f->cbo1(Combo::MemberState)->setCurrentIndex(0);
     // The virtual-account note.
     m_label11->show();
     m_virCreate->hide();
@@ -229,13 +231,13 @@ void RegistrationWindow::InitRegistrationScreen()
     // Passbook texts.
     {
         const PassbookTexts texts = readPassbookTexts(db);
-        QComboBox* passbook = f->cbo1(9);
+        QComboBox* passbook = f->cbo1(Combo::StatementText);
         const QSignalBlocker quiet(passbook);
         passbook->clear();
         passbook->addItems(texts.passbook);
         passbook->setEnabled(passbook->count() > 1);
         passbook->setCurrentIndex(passbook->count() > 0 ? 0 : -1);
-        QComboBox* card = f->cbo1(17);
+        QComboBox* card = f->cbo1(Combo::CardStatementText);
         const QSignalBlocker quietCard(card);
         card->clear();
         card->addItem(texts.cardStatement.isEmpty() ? kCardStatementDefault : texts.cardStatement);
@@ -287,8 +289,8 @@ void RegistrationWindow::fillStartMonth(const QString& serverToday)
     // The years start at the server's year, so the server's year is always chosen.
     const int year = 2000 + serverToday.left(2).toInt();
     const int month = serverToday.mid(3, 2).toInt();
-    QComboBox* years = m_fields->cbo1(14);
-    QComboBox* months = m_fields->cbo1(15);
+    QComboBox* years = m_fields->cbo1(Combo::StartYear);
+    QComboBox* months = m_fields->cbo1(Combo::StartMonth);
     {
         const QSignalBlocker quietYears(years);
         const QSignalBlocker quietMonths(months);
@@ -372,7 +374,7 @@ QLabel* RegistrationWindow::itemsNotice() const
 
 QString RegistrationWindow::customerName() const
 {
-    return m_fields->indata(8)->text();
+    return m_fields->indata(Field::CustomerName)->text();
 }
 
 void RegistrationWindow::takeEvidence(const EvidenceChoice& choice)
@@ -475,7 +477,7 @@ void RegistrationWindow::openEvidencePopup()
 void RegistrationWindow::openStatusPage()
 {
     shared::WebProssWindow* page = shared::WebProssWindow::openIn(
-        m_statusPage, m_context, shared::businessNumberDigits(m_fields->indata(4)->text()), this);
+        m_statusPage, m_context, shared::businessNumberDigits(m_fields->indata(Field::CompanyNumber)->text()), this);
     page->showWindow();
 }
 
