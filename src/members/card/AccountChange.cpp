@@ -117,8 +117,8 @@ Check checkCmsFields(core::AppContext& context, AccountChangeRequest& r)
 // The CMS mode's checks against the member read again.
 Check checkCmsChange(const core::SessionState& s, AccountChangeRequest& r)
 {
-    if (r.bankText == r.usrInfo[4] && r.box(ChangeBox::Number) == r.usrInfo[5]
-        && r.box(ChangeBox::HolderNumber) == r.usrInfo[7])
+    if (r.bankText == r.usrInfo[UsrInfo::Bank] && r.box(ChangeBox::Number) == r.usrInfo[UsrInfo::Number]
+        && r.box(ChangeBox::HolderNumber) == r.usrInfo[UsrInfo::HolderNumber])
         return Refusal{u"기존정보와 변경내역이 동일합니다. (은행,계좌번호,예금주번호) "_s, kChangeFocusNone};
     if (s.TransferMode == u"2"_s) {
         r.box(ChangeBox::AccountMobile) = withoutLineEnds(r.box(ChangeBox::AccountMobile));
@@ -158,7 +158,8 @@ Check checkCardFields(AccountChangeRequest& r)
 // The card mode's check against the member read again.
 Check checkCardChange(const AccountChangeRequest& r)
 {
-    if (r.box(ChangeBox::Number) == r.usrInfo[5] && r.box(ChangeBox::HolderNumber) == r.usrInfo[7])
+    if (r.box(ChangeBox::Number) == r.usrInfo[UsrInfo::Number]
+        && r.box(ChangeBox::HolderNumber) == r.usrInfo[UsrInfo::HolderNumber])
         return Refusal{u"기존정보와 변경내역이 동일합니다. (카드번호,유효년월) "_s, kChangeFocusNone};
     return std::nullopt;
 }
@@ -251,13 +252,15 @@ AccountChangeResult changeAccountOrCard(core::AppContext& context, shared::Evide
     core::Database& db = context.db();
     const QString changedElsewhere =
         u"본사 또는 지사에서 편집중인 회원의 CMS상태를 변경하였습니다. 재조회후 변경하십시오."_s;
-    const qint64 oldInx = memberKeyValue(request.usrInfo[2]).value_or(0);
+    const qint64 oldInx = memberKeyValue(request.usrInfo[UsrInfo::PayerNumber]).value_or(0);
     qint64 newInx = 0;
     {
         // The state read locks the old row until the change is written; no box
         // is shown while the lock is held.
         std::optional<core::Transaction> unit(std::in_place, db);
-        if (oldInx <= 0 || !chkMemStat(db, request.usrInfo[2], request.usrInfoTags[0], request.usrInfoTags[1])) {
+        if (oldInx <= 0
+            || !chkMemStat(db, request.usrInfo[UsrInfo::PayerNumber], request.usrInfoTags[UsrInfo::StateTag],
+                           request.usrInfoTags[UsrInfo::CmsStatusTag])) {
             unit.reset();
             messages.show(changedElsewhere);
             out.outcome = AccountChangeResult::Outcome::Closed;
@@ -284,11 +287,11 @@ AccountChangeResult changeAccountOrCard(core::AppContext& context, shared::Evide
             db, u" ("_s + oldTen + (cms ? u") 계좌정보변경 ["_s : u") 신용카드변경 ["_s) + newTen + u"]"_s,
             shared::LogMember);
         const QString history =
-            cms ? QString(u"["_s + oldTen + u"]"_s + request.usrInfo[4] + u"("_s + request.usrInfo[5] + u") 에서 ["_s
-                          + newTen + u"]"_s + request.bankText + u"("_s + request.box(ChangeBox::Number)
-                          + u") 로 변경"_s)
-                : QString(u"["_s + oldTen + u"] ("_s + maskCardNumber(request.usrInfo[5]) + u") 에서 ["_s + newTen
-                          + u"] ("_s + maskCardNumber(request.box(ChangeBox::Number)) + u") 로 변경"_s);
+            cms ? QString(u"["_s + oldTen + u"]"_s + request.usrInfo[UsrInfo::Bank] + u"("_s
+                          + request.usrInfo[UsrInfo::Number] + u") 에서 ["_s + newTen + u"]"_s + request.bankText
+                          + u"("_s + request.box(ChangeBox::Number) + u") 로 변경"_s)
+                : QString(u"["_s + oldTen + u"] ("_s + maskCardNumber(request.usrInfo[UsrInfo::Number]) + u") 에서 ["_s
+                          + newTen + u"] ("_s + maskCardNumber(request.box(ChangeBox::Number)) + u") 로 변경"_s);
         writeHistoryRow(db, context.clock(), newInx, cms ? u"CMS계좌변경"_s : u"신용카드변경"_s, history);
         unit->commit();
     }

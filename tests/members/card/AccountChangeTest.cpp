@@ -97,9 +97,9 @@ protected:
         r.modeTag = kChangeModeCms;
         r.usrInfo = {u"홍길동"_s,   u"가나상사"_s,   ten(inx),    u"EXT-7"_s,
                      u"국민은행"_s, u"1234567890"_s, u"홍길동"_s, u"800101"_s};
-        r.usrInfoTags[0] = u"1"_s;
-        r.usrInfoTags[1] = u"3"_s;
-        r.usrInfoTags[4] = u"4"_s;
+        r.usrInfoTags[UsrInfo::StateTag] = u"1"_s;
+        r.usrInfoTags[UsrInfo::CmsStatusTag] = u"3"_s;
+        r.usrInfoTags[UsrInfo::BankCodeTag] = u"4"_s;
         r.bankPosition = 1;
         r.bankValue = 4;
         r.bankText = u"국민은행"_s;
@@ -112,10 +112,10 @@ protected:
     {
         AccountChangeRequest r = cmsRequest(inx);
         r.modeTag = kChangeModeCard;
-        r.usrInfo[4] = u"01011112222"_s;
-        r.usrInfo[5] = u"1234567812345678"_s;
-        r.usrInfo[7] = u"2812"_s;
-        r.usrInfoTags[4].clear();
+        r.usrInfo[UsrInfo::Bank] = u"01011112222"_s;
+        r.usrInfo[UsrInfo::Number] = u"1234567812345678"_s;
+        r.usrInfo[UsrInfo::HolderNumber] = u"2812"_s;
+        r.usrInfoTags[UsrInfo::BankCodeTag].clear();
         r.bankPosition = -1;
         r.bankValue = 0;
         r.bankText.clear();
@@ -200,11 +200,11 @@ TEST_F(AccountChangeTest, CmsChecksRefuseInTheirOrderWithMessageFocusAndCleanedB
         {"no bank chosen at all", u"1"_s, false, [](R& r) { r.bankPosition = -1; }, u"출금은행을 선택 하십시오."_s,
          kChangeFocusBank},
         {"empty account", u"1"_s, false, [](R& r) { r.box(ChangeBox::Number).clear(); }, u"계좌번호를 입력하십시오."_s,
-         0},
+         ChangeBox::Number},
         {"account with a letter, cleaned", u"1"_s, false, [](R& r) { r.box(ChangeBox::Number) = u" 12-34a\r\n "_s; },
-         u"계좌번호는 숫자만 사용가능합니다."_s, 0, u"1234a"_s},
+         u"계좌번호는 숫자만 사용가능합니다."_s, ChangeBox::Number, u"1234a"_s},
         {"a point is no digit", u"1"_s, false, [](R& r) { r.box(ChangeBox::Number) = u"1234.5"_s; },
-         u"계좌번호는 숫자만 사용가능합니다."_s, 0},
+         u"계좌번호는 숫자만 사용가능합니다."_s, ChangeBox::Number},
         {"Suhyup account under the cooperatives' code", u"1"_s, false, bank(7, u"212345678901"_s),
          u"입력하신 계좌는 거래은행을 [수협중앙회]로 등록하셔야 합니다."_s, kChangeFocusBank},
         {"cooperatives' code for a Suhyup bank account", u"1"_s, false, bank(30, u"112345678901"_s),
@@ -216,19 +216,19 @@ TEST_F(AccountChangeTest, CmsChecksRefuseInTheirOrderWithMessageFocusAndCleanedB
         {"merged bank", u"1"_s, false, bank(26, u"110123456789"_s),
          u"은행대표코드로 등록해주시기 바랍니다.\r\n\r\n이용가능 은행(은행대표코드) : 통합신한(088)"_s,
          kChangeFocusBank},
-        {"relay: Suhyup check skipped", u"2"_s, false, bank(7, u"212345678901"_s), noName, 1},
-        {"relay: Nonghyup check skipped", u"2"_s, false, bank(12, u"1234567890120"_s), noName, 1},
-        {"relay: merged bank skipped", u"2"_s, false, bank(26, u"110123456789"_s), noName, 1},
+        {"relay: Suhyup check skipped", u"2"_s, false, bank(7, u"212345678901"_s), noName, ChangeBox::HolderName},
+        {"relay: Nonghyup check skipped", u"2"_s, false, bank(12, u"1234567890120"_s), noName, ChangeBox::HolderName},
+        {"relay: merged bank skipped", u"2"_s, false, bank(26, u"110123456789"_s), noName, ChangeBox::HolderName},
         {"holder name of line ends only", u"1"_s, false, [](R& r) { r.box(ChangeBox::HolderName) = u"\r\n "_s; },
-         noName, 1},
+         noName, ChangeBox::HolderName},
         {"empty holder number", u"1"_s, false, [](R& r) { r.box(ChangeBox::HolderNumber).clear(); },
-         u"예금주번호를 입력하십시오."_s, 2},
+         u"예금주번호를 입력하십시오."_s, ChangeBox::HolderNumber},
         {"holder number with a letter, cleaned",
          u"1"_s,
          false,
          [](R& r) { r.box(ChangeBox::HolderNumber) = u" 80-01-0x "_s; },
          u"예금주번호는 숫자만 사용가능합니다."_s,
-         2,
+         ChangeBox::HolderNumber,
          {},
          u"80010x"_s},
         {"13 digits, KFTC client",
@@ -236,7 +236,7 @@ TEST_F(AccountChangeTest, CmsChecksRefuseInTheirOrderWithMessageFocusAndCleanedB
          false,
          [](R& r) { r.box(ChangeBox::HolderNumber) = u"800101-1234567"_s; },
          longHolder,
-         2,
+         ChangeBox::HolderNumber,
          {},
          u"8001011234567"_s},
         {"13 digits, relay client after 140805",
@@ -244,7 +244,7 @@ TEST_F(AccountChangeTest, CmsChecksRefuseInTheirOrderWithMessageFocusAndCleanedB
          false,
          [](R& r) { r.box(ChangeBox::HolderNumber) = u"800101-1234567"_s; },
          longHolder,
-         2,
+         ChangeBox::HolderNumber,
          {},
          u"8001011234567"_s,
          "2014-08-06 00:00:01"},
@@ -252,9 +252,9 @@ TEST_F(AccountChangeTest, CmsChecksRefuseInTheirOrderWithMessageFocusAndCleanedB
          u"2"_s,
          false,
          [](R& r) {
-             r.box(ChangeBox::Number) = r.usrInfo[5];
+             r.box(ChangeBox::Number) = r.usrInfo[UsrInfo::Number];
              r.box(ChangeBox::HolderNumber) = u"800101-1234567"_s;
-             r.usrInfo[7] = u"8001011234567"_s;
+             r.usrInfo[UsrInfo::HolderNumber] = u"8001011234567"_s;
          },
          same,
          kChangeFocusNone,
@@ -265,7 +265,7 @@ TEST_F(AccountChangeTest, CmsChecksRefuseInTheirOrderWithMessageFocusAndCleanedB
          u"1"_s,
          false,
          [](R& r) {
-             r.box(ChangeBox::Number) = r.usrInfo[5];
+             r.box(ChangeBox::Number) = r.usrInfo[UsrInfo::Number];
              r.box(ChangeBox::HolderNumber) = u"800-101"_s;
          },
          same,
@@ -280,10 +280,10 @@ TEST_F(AccountChangeTest, CmsChecksRefuseInTheirOrderWithMessageFocusAndCleanedB
          kChangeFocusNone},
         {"holder name longer than its column", u"1"_s, false,
          [](R& r) { r.box(ChangeBox::HolderName) = QString(33, QChar(0xAC00)); },
-         u"예금주명은(는) 32자까지 입력할 수 있습니다."_s, 1},
+         u"예금주명은(는) 32자까지 입력할 수 있습니다."_s, ChangeBox::HolderName},
         {"relay mobile number longer than its column", u"2"_s, false,
          [](R& r) { r.box(ChangeBox::AccountMobile) = QString(17, u'1'); },
-         u"계좌주휴대폰은(는) 16자까지 입력할 수 있습니다."_s, 4},
+         u"계좌주휴대폰은(는) 16자까지 입력할 수 있습니다."_s, ChangeBox::AccountMobile},
     };
     expectRefusals(cases, false);
 }
@@ -295,21 +295,21 @@ TEST_F(AccountChangeTest, CardChecksRefuseInTheirOrderWhateverTheTransferMode)
     const QString order = u"유효년월은 년월(YYMM) 순서로 입력해야 합니다."_s;
     const QList<CheckCase> cases{
         {"no mobile number", u"1"_s, false, [](R& r) { r.box(ChangeBox::CardMobile) = u"  "_s; },
-         u"카드주휴대폰을 입력 하십시오."_s, 3},
+         u"카드주휴대폰을 입력 하십시오."_s, ChangeBox::CardMobile},
         {"empty card number", u"1"_s, false, [](R& r) { r.box(ChangeBox::Number).clear(); },
-         u"카드번호를 입력하십시오."_s, 0},
+         u"카드번호를 입력하십시오."_s, ChangeBox::Number},
         {"card number with letters, cleaned", u"1"_s, false, [](R& r) { r.box(ChangeBox::Number) = u" 1234-abcd "_s; },
-         u"카드번호는 숫자만 사용가능합니다."_s, 0, u"1234abcd"_s},
+         u"카드번호는 숫자만 사용가능합니다."_s, ChangeBox::Number, u"1234abcd"_s},
         {"blank holder", u"1"_s, false, [](R& r) { r.box(ChangeBox::HolderName) = u" "_s; },
-         u"예금주명을 입력 하십시오."_s, 1},
+         u"예금주명을 입력 하십시오."_s, ChangeBox::HolderName},
         {"empty validity", u"1"_s, false, [](R& r) { r.box(ChangeBox::HolderNumber).clear(); },
-         u"유효년월를 입력하십시오."_s, 2},
+         u"유효년월를 입력하십시오."_s, ChangeBox::HolderNumber},
         {"validity with a letter",
          u"1"_s,
          false,
          [](R& r) { r.box(ChangeBox::HolderNumber) = u"19/0a"_s; },
          u"유효년월은 숫자만 사용가능합니다."_s,
-         2,
+         ChangeBox::HolderNumber,
          {},
          u"190a"_s},
         {"validity as printed on the card, month first",
@@ -317,11 +317,13 @@ TEST_F(AccountChangeTest, CardChecksRefuseInTheirOrderWhateverTheTransferMode)
          false,
          [](R& r) { r.box(ChangeBox::HolderNumber) = u"07/19"_s; },
          order,
-         2,
+         ChangeBox::HolderNumber,
          {},
          u"0719"_s},
-        {"month 13", u"2"_s, false, [](R& r) { r.box(ChangeBox::HolderNumber) = u"1913"_s; }, order, 2},
-        {"three digits", u"2"_s, false, [](R& r) { r.box(ChangeBox::HolderNumber) = u"190"_s; }, order, 2},
+        {"month 13", u"2"_s, false, [](R& r) { r.box(ChangeBox::HolderNumber) = u"1913"_s; }, order,
+         ChangeBox::HolderNumber},
+        {"three digits", u"2"_s, false, [](R& r) { r.box(ChangeBox::HolderNumber) = u"190"_s; }, order,
+         ChangeBox::HolderNumber},
         {"the same card and validity", u"2"_s, false,
          [](R& r) {
              r.box(ChangeBox::Number) = u"1234-5678-1234-5678"_s;
@@ -332,7 +334,7 @@ TEST_F(AccountChangeTest, CardChecksRefuseInTheirOrderWhateverTheTransferMode)
          u"2812"_s},
         {"mobile number longer than its column", u"1"_s, false,
          [](R& r) { r.box(ChangeBox::CardMobile) = QString(17, u'1'); },
-         u"카드주휴대폰은(는) 16자까지 입력할 수 있습니다."_s, 3, u"9999888877774321"_s, u"3011"_s},
+         u"카드주휴대폰은(는) 16자까지 입력할 수 있습니다."_s, ChangeBox::CardMobile, u"9999888877774321"_s, u"3011"_s},
     };
     expectRefusals(cases, true);
     // Year then month passes.
@@ -364,7 +366,7 @@ TEST_F(AccountChangeTest, CmsChangeCopiesTheMemberRetiresTheOldRowAndMovesItsRow
                     {otherClient});
 
     AccountChangeRequest r = cmsRequest(123);
-    r.usrInfo[1] = longName;
+    r.usrInfo[UsrInfo::CompanyName] = longName;
     r.box(ChangeBox::Number) = u"98765-43210"_s;
     r.box(ChangeBox::HolderNumber) = u"750-505"_s;
     const qlonglong before = t.statementsSent();
@@ -461,7 +463,7 @@ TEST_F(AccountChangeTest, CardChangeWritesTheCardAndMasksItInTheHistory)
                     {u"account_jumin"_s, u"2812"_s},
                     {u"cms_status"_s, u"7"_s}});
     AccountChangeRequest r = cardRequest(old);
-    r.usrInfoTags[1] = u"7"_s;
+    r.usrInfoTags[UsrInfo::CmsStatusTag] = u"7"_s;
     const AccountChangeResult out = change(r);
     ASSERT_EQ(out.outcome, AccountChangeResult::Outcome::Changed) << t.messages.lastText().toStdString();
     const qint64 fresh = out.newMember;
@@ -502,7 +504,7 @@ TEST_F(AccountChangeTest, AMemberChangedElsewhereClosesTheDialogAndNothingIsWrit
         SCOPED_TRACE(key.toStdString());
         t.messages.clear();
         AccountChangeRequest r = cmsRequest(7);
-        r.usrInfo[2] = key;
+        r.usrInfo[UsrInfo::PayerNumber] = key;
         EXPECT_EQ(change(r).outcome, AccountChangeResult::Outcome::Closed);
         EXPECT_EQ(
             t.messages.texts(),
@@ -531,7 +533,7 @@ TEST_F(AccountChangeTest, TheOldNumbersEvidenceGoesInCmsModeOnly)
     putLocal(u"1234_004_1234567890_20260105_3.jpg"_s);
 
     AccountChangeRequest card = cardRequest(1234);
-    card.usrInfo[5] = u"1234567890"_s;
+    card.usrInfo[UsrInfo::Number] = u"1234567890"_s;
     ASSERT_EQ(change(card).outcome, AccountChangeResult::Outcome::Changed) << t.messages.lastText().toStdString();
     EXPECT_EQ(fake.files.size(), 2);
     EXPECT_EQ(QDir(store->localFolder()).entryList(QDir::Files).size(), 3);

@@ -262,10 +262,11 @@ void AccountChangeDialog::runChange()
 void AccountChangeDialog::UsrInfo_DblClick(int index)
 {
     const bool cardMode = m_label2->property(kTag).toString() == kChangeModeCard;
-    if (index >= 5 && index <= 7)
-        indata(index - 5)->setText(usrInfo(index)->text());
-    else if (index == 4 && cardMode)
-        indata(ChangeBox::CardMobile)->setText(usrInfo(4)->text());
+    // The number, the holder's name and the holder's number copy into the box of the same value.
+    if (index >= UsrInfo::Number && index <= UsrInfo::HolderNumber)
+        indata(ChangeBox::Number + index - UsrInfo::Number)->setText(usrInfo(index)->text());
+    else if (index == UsrInfo::Bank && cardMode)
+        indata(ChangeBox::CardMobile)->setText(usrInfo(UsrInfo::Bank)->text());
 }
 
 bool AccountChangeDialog::eventFilter(QObject* watched, QEvent* event)

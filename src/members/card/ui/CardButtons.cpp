@@ -266,10 +266,10 @@ void CustomerCardWindow::openAccountChange()
                         MemberFieldSet::tagOf(f.indata(Field::AccountNumber)),
                         MemberFieldSet::tagOf(f.indata(Field::HolderName)),
                         MemberFieldSet::tagOf(f.indata(Field::HolderNumber))};
-    opening.tags[Field::PayerNumber] = MemberFieldSet::tagOf(f.cbo1(Combo::MemberState)).trimmed();
-    opening.tags[Field::ExternalKey] = MemberFieldSet::tagOf(f.indata(Field::CmsStatus)).trimmed();
+    opening.tags[UsrInfo::StateTag] = MemberFieldSet::tagOf(f.cbo1(Combo::MemberState)).trimmed();
+    opening.tags[UsrInfo::CmsStatusTag] = MemberFieldSet::tagOf(f.indata(Field::CmsStatus)).trimmed();
     if (!opening.cardMode)
-        opening.tags[Field::CompanyNumber] = f.cbo1(Combo::Bank)->currentData().toString();
+        opening.tags[UsrInfo::BankCodeTag] = f.cbo1(Combo::Bank)->currentData().toString();
     AccountChangeDialog dialog(m_context, opening, m_services.evidenceLinks, this);
     if (dialog.exec() == QDialog::Accepted && dialog.newMember() > 0)
         readData(QString::number(dialog.newMember()));

@@ -438,7 +438,7 @@ void RegistrationWindow::scrBTN_Click(int index)
     switch (index) {
     case 1:
         if (!m_context.messages().ask(u"신규회원을 등록 하시겠습니까?"_s)) {
-            m_fields->focusField(8);
+            m_fields->focusField(Field::CustomerName);
             return;
         }
         if (SaveNewMember() && m_check1->isChecked())

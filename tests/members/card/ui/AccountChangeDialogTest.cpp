@@ -120,9 +120,9 @@ TEST_F(AccountChangeDialogTest, EachModeShowsItsCaptionsBoxesAndCopies)
                   u"개인계좌인 경우 [생년월일] 6자리\r\n법인 또는 사업용 계좌인 경우 [사업자번호]"_s);
         EXPECT_EQ(captions(d), (QStringList{u"홍길동"_s, u"가나상사"_s, u"0000000007"_s, u"EXT-7"_s, u"국민은행"_s,
                                             u"1234567890"_s, u"홍길동"_s, u"800101"_s}));
-        EXPECT_EQ(d->usrInfo(0)->property("Tag").toString(), u"1"_s);
-        EXPECT_EQ(d->usrInfo(1)->property("Tag").toString(), u"3"_s);
-        EXPECT_EQ(d->usrInfo(4)->property("Tag").toString(), u"4"_s);
+        EXPECT_EQ(d->usrInfo(UsrInfo::StateTag)->property("Tag").toString(), u"1"_s);
+        EXPECT_EQ(d->usrInfo(UsrInfo::CmsStatusTag)->property("Tag").toString(), u"3"_s);
+        EXPECT_EQ(d->usrInfo(UsrInfo::BankCodeTag)->property("Tag").toString(), u"4"_s);
         EXPECT_TRUE(d->cbo1()->isVisibleTo(d));
         EXPECT_EQ(entries(d->cbo1()), (QStringList{u"선택"_s, u"국민은행"_s, u"농협은행"_s, u"신한은행"_s}));
         EXPECT_EQ(d->cbo1()->currentIndex(), 0);
@@ -168,7 +168,7 @@ TEST_F(AccountChangeDialogTest, EachModeShowsItsCaptionsBoxesAndCopies)
         EXPECT_TRUE(find<QWidget>(d, u"Shape1_18"_s)->isVisibleTo(d));
         EXPECT_TRUE(find<QWidget>(d, u"Shape1_19"_s)->styleSheet().contains(u"239, 243, 247"_s));
         EXPECT_TRUE(find<QLabel>(d, u"Label4_10"_s)->styleSheet().contains(u"64, 64, 64"_s));
-        QTest::mouseDClick(d->usrInfo(4), Qt::LeftButton);
+        QTest::mouseDClick(d->usrInfo(UsrInfo::Bank), Qt::LeftButton);
         EXPECT_EQ(d->indata(ChangeBox::CardMobile)->text(), u"01011112222"_s);
         find<QToolButton>(d, u"img2"_s)->click();
     });
