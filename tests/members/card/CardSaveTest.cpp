@@ -203,7 +203,7 @@ TEST_F(CardSaveTest, ChecksRefuseWithTheirMessageAndFocusAndLeaveTheBoxesTidied)
              c.form.box(Field::Unpaid) = u"x"_s;
          },
          u"고객명은 필수 입력 사항입니다."_s,
-         2,
+         Field::CompanyName,
          {}},
         {"receivable with separators",
          [](CardForm& c) { c.form.box(Field::Unpaid) = u"1,000"_s; },
@@ -216,7 +216,7 @@ TEST_F(CardSaveTest, ChecksRefuseWithTheirMessageAndFocusAndLeaveTheBoxesTidied)
         {"scheduled -5",
          [](CardForm& c) { c.form.box(Field::MonthlyAmount) = u"-5"_s; },
          u"매출예정액이 잘못 되었습니다.\r\n\r\n0원 이하 금액은 등록할 수 없습니다."_s,
-         27,
+         Field::MonthlyAmount,
          {}},
         {"scheduled 1000.5 floors",
          [](CardForm& c) {
@@ -229,7 +229,7 @@ TEST_F(CardSaveTest, ChecksRefuseWithTheirMessageAndFocusAndLeaveTheBoxesTidied)
         {"scheduled empty with items",
          [](CardForm& c) { c.form.box(Field::MonthlyAmount).clear(); },
          u"품목을 추가하시고 매출예정액을 0원으로 변경 하십시오."_s,
-         27,
+         Field::MonthlyAmount,
          {}},
         {"expiry month 13",
          [](CardForm& c) {
@@ -237,7 +237,7 @@ TEST_F(CardSaveTest, ChecksRefuseWithTheirMessageAndFocusAndLeaveTheBoxesTidied)
              c.form.box(Field::HolderNumber) = u"2613"_s;
          },
          u"유효년월은 년월(YYMM) 순서로 입력해야 합니다."_s,
-         24,
+         Field::HolderNumber,
          {}},
         {"expiry month 00",
          [](CardForm& c) {
@@ -245,7 +245,7 @@ TEST_F(CardSaveTest, ChecksRefuseWithTheirMessageAndFocusAndLeaveTheBoxesTidied)
              c.form.box(Field::HolderNumber) = u"2600"_s;
          },
          u"유효년월은 년월(YYMM) 순서로 입력해야 합니다."_s,
-         24,
+         Field::HolderNumber,
          {}},
         {"expiry of 3 digits",
          [](CardForm& c) {
@@ -253,7 +253,7 @@ TEST_F(CardSaveTest, ChecksRefuseWithTheirMessageAndFocusAndLeaveTheBoxesTidied)
              c.form.box(Field::HolderNumber) = u"261"_s;
          },
          u"유효년월은 년월(YYMM) 순서로 입력해야 합니다."_s,
-         24,
+         Field::HolderNumber,
          {}},
         {"card phone tidied",
          [](CardForm& c) { makeCardMember(c); },
@@ -287,7 +287,7 @@ TEST_F(CardSaveTest, ChecksRefuseWithTheirMessageAndFocusAndLeaveTheBoxesTidied)
              c.form.combo(Combo::Bank) = {u"신한"_s, u"26"_s, 5};
          },
          u"은행대표코드로 등록해주시기 바랍니다.\r\n\r\n이용가능 은행(은행대표코드) : 통합신한(088)"_s,
-         106,
+         kComboField + Combo::Bank,
          {}},
         {"registered member at a merged bank",
          [](CardForm& c) {
@@ -312,7 +312,7 @@ TEST_F(CardSaveTest, ChecksRefuseWithTheirMessageAndFocusAndLeaveTheBoxesTidied)
              c.form.box(Field::Agreement) = u"999"_s;
          },
          u"수납구분이 할부매출인경우 할부매출금액은 1000원 이상이어야 합니다."_s,
-         28,
+         Field::Agreement,
          {}},
         {"period of 12 months",
          [](CardForm& c) {
@@ -553,25 +553,25 @@ TEST_F(CardSaveTest, IdentifiersAndAmountsAtTheirLimits)
     };
     const QList<Refused> refused = {
         {"scheduled past INT", [](CardForm& c) { c.form.box(Field::MonthlyAmount) = u"3,000,000,000"_s; },
-         u"매출예정액이 잘못 되었습니다."_s, 27},
+         u"매출예정액이 잘못 되었습니다."_s, Field::MonthlyAmount},
         {"instalment total past INT",
          [](CardForm& c) {
              c.form.combo(Combo::SalesKind) = {u"할부"_s, u"3"_s, 2};
              c.form.box(Field::Agreement) = u"3,000,000,000"_s;
          },
-         u"할부매출액/기간이 잘못 되었습니다."_s, 28},
+         u"할부매출액/기간이 잘못 되었습니다."_s, Field::Agreement},
         {"receivable plus instalment total past INT",
          [](CardForm& c) {
              c.form.combo(Combo::SalesKind) = {u"할부"_s, u"3"_s, 2};
              c.form.box(Field::Unpaid) = u"1,500,000,000"_s;
              c.form.box(Field::Agreement) = u"1,600,000,000"_s;
          },
-         u"할부매출액/기간이 잘못 되었습니다."_s, 28},
+         u"할부매출액/기간이 잘못 되었습니다."_s, Field::Agreement},
         {"item quantity past INT",
          [](CardForm& c) {
              c.form.items = {ItemRow{u"관리비"_s, {}, u"15,000"_s, u"3000000000"_s, u"15,000"_s}};
          },
-         u"수량이 잘못되었습니다."_s, 8},
+         u"수량이 잘못되었습니다."_s, Field::CustomerName},
         {"giro 1.5",
          [](CardForm& c) {
              c.form.combo(Combo::CollectionMethod) = {u"지로"_s, u"3"_s, 1};

@@ -142,50 +142,50 @@ TEST_F(RegistrationTest, RefusalsComeInOrderWithTheirFieldAndWriteNothing)
                  f.box(Field::Unpaid) = u"x"_s;
              });
          },
-         Kind::Refused, u"고객명은 필수 입력 사항입니다."_s, 8},
+         Kind::Refused, u"고객명은 필수 입력 사항입니다."_s, Field::CustomerName},
         {"negative receivable",
          [&] { return with(cmsForm(), [](MemberForm& f) { f.box(Field::Unpaid) = u"-100"_s; }); }, Kind::Refused,
-         u"초기미수금이 잘못 되었습니다."_s, 26},
+         u"초기미수금이 잘못 되었습니다."_s, Field::Unpaid},
         {"receivable text", [&] { return with(cmsForm(), [](MemberForm& f) { f.box(Field::Unpaid) = u"일만"_s; }); },
-         Kind::Refused, u"초기미수금이 잘못 되었습니다."_s, 26},
+         Kind::Refused, u"초기미수금이 잘못 되었습니다."_s, Field::Unpaid},
         {"instalment text", [&] { return with(cmsForm(), [](MemberForm& f) { f.box(Field::Agreement) = u"x"_s; }); },
-         Kind::Refused, u"할부매출액/기간이 잘못 되었습니다."_s, 28},
+         Kind::Refused, u"할부매출액/기간이 잘못 되었습니다."_s, Field::Agreement},
         {"no scheduled amount",
          [&] { return with(cmsForm(), [](MemberForm& f) { f.box(Field::MonthlyAmount) = u" - "_s; }); }, Kind::Refused,
-         u"품목을 추가하시고 매출예정액을 0원으로 변경 하십시오."_s, 27},
+         u"품목을 추가하시고 매출예정액을 0원으로 변경 하십시오."_s, Field::MonthlyAmount},
         {"no withdrawal day",
          [&] { return with(cmsForm(), [](MemberForm& f) { f.combo(Combo::WithdrawalDay).text.clear(); }); },
-         Kind::Refused, u"이체예정일을 입력 하십시오."_s, 108},
+         Kind::Refused, u"이체예정일을 입력 하십시오."_s, kComboField + Combo::WithdrawalDay},
         {"no sale day", [&] { return with(cmsForm(), [](MemberForm& f) { f.combo(Combo::SalesDay).text = u"x"_s; }); },
-         Kind::Refused, u"매출예정일을 입력 하십시오."_s, 107},
+         Kind::Refused, u"매출예정일을 입력 하십시오."_s, kComboField + Combo::SalesDay},
         {"bad e-mail", [&] { return with(cmsForm(), [](MemberForm& f) { f.box(Field::Email) = u"abc.kr"_s; }); },
-         Kind::Refused, u"잘못된 이메일 형식 입니다."_s, 12},
+         Kind::Refused, u"잘못된 이메일 형식 입니다."_s, Field::Email},
         {"account +1234",
          [&] { return with(cmsForm(), [](MemberForm& f) { f.box(Field::AccountNumber) = u"+1234"_s; }); },
-         Kind::Refused, u"계좌번호는 숫자만 사용가능합니다."_s, 23},
+         Kind::Refused, u"계좌번호는 숫자만 사용가능합니다."_s, Field::AccountNumber},
         {"account 1e5", [&] { return with(cmsForm(), [](MemberForm& f) { f.box(Field::AccountNumber) = u"1e5"_s; }); },
-         Kind::Refused, u"계좌번호는 숫자만 사용가능합니다."_s, 23},
+         Kind::Refused, u"계좌번호는 숫자만 사용가능합니다."_s, Field::AccountNumber},
         {"card number",
          [&] { return with(cardForm(), [](MemberForm& f) { f.box(Field::AccountNumber) = u"9410 12x"_s; }); },
-         Kind::Refused, u"카드번호는 숫자만 사용가능합니다."_s, 23},
+         Kind::Refused, u"카드번호는 숫자만 사용가능합니다."_s, Field::AccountNumber},
         {"jumin", [&] { return with(cmsForm(), [](MemberForm& f) { f.box(Field::ResidentNumber) = u"800101-1a"_s; }); },
-         Kind::Refused, u"주민/법인번호는 숫자와 '-' 만 사용가능합니다."_s, 7},
+         Kind::Refused, u"주민/법인번호는 숫자와 '-' 만 사용가능합니다."_s, Field::ResidentNumber},
         {"holder +1", [&] { return with(cmsForm(), [](MemberForm& f) { f.box(Field::HolderNumber) = u"+80101"_s; }); },
-         Kind::Refused, u"예금주번호는 숫자만 사용가능합니다."_s, 24},
+         Kind::Refused, u"예금주번호는 숫자만 사용가능합니다."_s, Field::HolderNumber},
         {"holder 11 digits",
          [&] { return with(cmsForm(), [](MemberForm& f) { f.box(Field::HolderNumber) = u"12345678901"_s; }); },
-         Kind::Refused, u"예금주번호는 [생년월일] 또는 [사업자번호] 만 사용가능합니다."_s, 24},
+         Kind::Refused, u"예금주번호는 [생년월일] 또는 [사업자번호] 만 사용가능합니다."_s, Field::HolderNumber},
         {"validity 2513",
          [&] { return with(cardForm(), [](MemberForm& f) { f.box(Field::HolderNumber) = u"2513"_s; }); }, Kind::Refused,
-         u"유효년월은 년월(YYMM) 순서로 입력해야 합니다."_s, 24},
+         u"유효년월은 년월(YYMM) 순서로 입력해야 합니다."_s, Field::HolderNumber},
         {"validity 2500",
          [&] { return with(cardForm(), [](MemberForm& f) { f.box(Field::HolderNumber) = u"2500"_s; }); }, Kind::Refused,
-         u"유효년월은 년월(YYMM) 순서로 입력해야 합니다."_s, 24},
+         u"유효년월은 년월(YYMM) 순서로 입력해야 합니다."_s, Field::HolderNumber},
         {"validity 123", [&] { return with(cardForm(), [](MemberForm& f) { f.box(Field::HolderNumber) = u"123"_s; }); },
-         Kind::Refused, u"유효년월은 년월(YYMM) 순서로 입력해야 합니다."_s, 24},
+         Kind::Refused, u"유효년월은 년월(YYMM) 순서로 입력해야 합니다."_s, Field::HolderNumber},
         {"business number",
          [&] { return with(cmsForm(), [](MemberForm& f) { f.box(Field::CompanyNumber) = u"123-45+6"_s; }); },
-         Kind::Refused, u"사업자번호는 숫자와 '-' 만 사용가능합니다."_s, 4},
+         Kind::Refused, u"사업자번호는 숫자와 '-' 만 사용가능합니다."_s, Field::CompanyNumber},
         {"instalment with receivable",
          [&] {
              return with(cmsForm(), [](MemberForm& f) {
@@ -194,7 +194,7 @@ TEST_F(RegistrationTest, RefusalsComeInOrderWithTheirFieldAndWriteNothing)
                  f.box(Field::Unpaid) = u"1000"_s;
              });
          },
-         Kind::Refused, u"할부매출인 경우 초기미수금을 등록 하실수 없습니다."_s, 26},
+         Kind::Refused, u"할부매출인 경우 초기미수금을 등록 하실수 없습니다."_s, Field::Unpaid},
         {"instalment of two items",
          [&] {
              return with(cmsForm(), [](MemberForm& f) {
@@ -204,15 +204,15 @@ TEST_F(RegistrationTest, RefusalsComeInOrderWithTheirFieldAndWriteNothing)
                  f.items.append(ItemRow{u"후원금"_s, {}, u"10,000"_s, u"1"_s, u"10,000"_s});
              });
          },
-         Kind::Refused, u"매출구분이 할부매출인경우 품목은 하나만 선택가능합니다."_s, 8},
+         Kind::Refused, u"매출구분이 할부매출인경우 품목은 하나만 선택가능합니다."_s, Field::CustomerName},
         {"period of 0 months",
          [&] { return with(cmsForm(), [](MemberForm& f) {
                    f.combo(Combo::SalesKind) = {u"기간매출"_s, u"4"_s, 3};
                }); },
-         Kind::Refused, u"할부매출 기간(개월수)을 입력 하십시요."_s, 28},
+         Kind::Refused, u"할부매출 기간(개월수)을 입력 하십시요."_s, Field::Agreement},
         {"card without mobile",
          [&] { return with(cardForm(), [](MemberForm& f) { f.box(Field::HolderMobile) = u" "_s; }); }, Kind::Refused,
-         u"신용카드결제인경우 카드주휴대폰은 필수 입력 사항입니다."_s, 31},
+         u"신용카드결제인경우 카드주휴대폰은 필수 입력 사항입니다."_s, Field::HolderMobile},
         {"card receipt goods name",
          [&] {
              return with(cardForm(), [](MemberForm& f) {
@@ -224,7 +224,7 @@ TEST_F(RegistrationTest, RefusalsComeInOrderWithTheirFieldAndWriteNothing)
          Kind::Refused,
          u"영수증상품명 자릿수 오류입니다.\r\n\r\n영수증상품명은 최대 30Byte(영문 30자리, 한글 15자리) 까지\r\n"
          u"입력할 수 있습니다."_s,
-         32},
+         Field::CashReceiptInfo},
         {"phone bill without carrier",
          [&] {
              return with(cmsForm(), [](MemberForm& f) {
@@ -232,23 +232,24 @@ TEST_F(RegistrationTest, RefusalsComeInOrderWithTheirFieldAndWriteNothing)
                  f.combo(Combo::Bank) = {u"선택"_s, {}, 0};
              });
          },
-         Kind::Refused, u"전화결제인경우 결제통신사는 반드시 선택해야 합니다."_s, 106},
+         Kind::Refused, u"전화결제인경우 결제통신사는 반드시 선택해야 합니다."_s, kComboField + Combo::Bank},
         {"CMS without bank",
          [&] { return with(cmsForm(), [](MemberForm& f) {
                    f.combo(Combo::Bank) = {u"선택"_s, u"0"_s, 0};
                }); },
-         Kind::Refused, u"CMS출금인경우 거래은행은 반드시 선택해야 합니다."_s, 106},
+         Kind::Refused, u"CMS출금인경우 거래은행은 반드시 선택해야 합니다."_s, kComboField + Combo::Bank},
         {"KFTC merged bank",
          [&] { return with(cmsForm(), [](MemberForm& f) {
                    f.combo(Combo::Bank) = {u"신한"_s, u"26"_s, 3};
                }); },
-         Kind::Box, u"은행대표코드로 등록해주시기 바랍니다.\r\n\r\n이용가능 은행(은행대표코드) : 통합신한(088)"_s, -1},
+         Kind::Box, u"은행대표코드로 등록해주시기 바랍니다.\r\n\r\n이용가능 은행(은행대표코드) : 통합신한(088)"_s,
+         kNoField},
         {"CMS without holder number",
          [&] { return with(cmsForm(), [](MemberForm& f) { f.box(Field::HolderNumber).clear(); }); }, Kind::Refused,
-         u"CMS출금인경우 예금주번호는 필수 입력 사항입니다."_s, 24},
+         u"CMS출금인경우 예금주번호는 필수 입력 사항입니다."_s, Field::HolderNumber},
         {"address too long",
          [&] { return with(cmsForm(), [](MemberForm& f) { f.box(Field::Address) = QString(61, u'가'); }); },
-         Kind::Refused, u"주소은(는) 60자까지 입력할 수 있습니다."_s, 14},
+         Kind::Refused, u"주소은(는) 60자까지 입력할 수 있습니다."_s, Field::Address},
         {"giro number",
          [&] {
              return with(cmsForm(), [](MemberForm& f) {
@@ -296,7 +297,7 @@ TEST_F(RegistrationTest, CleaningAndQuestions)
     t.messages.answerNo();
     v = checkMember(t.ctx, form);
     EXPECT_EQ(v.kind, Kind::Asked);
-    EXPECT_EQ(v.field, 23);
+    EXPECT_EQ(v.field, Field::AccountNumber);
     EXPECT_EQ(t.messages.lastText(), u"동일한 계좌번호가 1건 등록 되어 있습니다. 무시하고 등록하시겠습니까?"_s);
 
     // An expired validity only asks; the e-mail's special characters ask with no focus.
@@ -308,7 +309,7 @@ TEST_F(RegistrationTest, CleaningAndQuestions)
     t.messages.answerNo();
     v = checkMember(t.ctx, form);
     EXPECT_EQ(v.kind, Kind::Asked);
-    EXPECT_EQ(v.field, 24);
+    EXPECT_EQ(v.field, Field::HolderNumber);
     EXPECT_EQ(t.messages.lastText(), u"만료된 유효년월입니다.\r\n\r\n입력하신 정보가 맞습니까?"_s);
 
     // A cash receipt takes the mobile number on Yes (after the duplicate account's question).
@@ -489,19 +490,19 @@ TEST_F(RegistrationTest, IdentifiersAreDigitStringsAndNumbersFitTheirColumns)
     };
     const QList<Case> refused = {
         {"cash receipt 1.5", [](MemberForm& f) { f.box(Field::CashReceiptInfo) = u"1234567890.5"_s; },
-         u"영수발행정보는 숫자만 사용가능합니다."_s, 32},
+         u"영수발행정보는 숫자만 사용가능합니다."_s, Field::CashReceiptInfo},
         {"scheduled past INT", [](MemberForm& f) { f.box(Field::MonthlyAmount) = u"3,000,000,000"_s; },
-         u"매출예정액이 잘못 되었습니다."_s, 27},
+         u"매출예정액이 잘못 되었습니다."_s, Field::MonthlyAmount},
         {"item quantity past INT",
          [](MemberForm& f) {
              f.items = {ItemRow{u"회비"_s, {}, u"1"_s, u"3000000000"_s, u"3,000,000,000"_s}};
          },
-         u"수량이 잘못되었습니다."_s, 8},
+         u"수량이 잘못되었습니다."_s, Field::CustomerName},
         {"item amount past 64 bits",
          [](MemberForm& f) {
              f.items = {ItemRow{u"회비"_s, {}, u"9,000,000,000,000"_s, u"1"_s, u"7,213,023,705,161,793,536"_s}};
          },
-         u"합계금액이 잘못되었습니다."_s, 8},
+         u"합계금액이 잘못되었습니다."_s, Field::CustomerName},
     };
     for (const Case& c : refused) {
         MemberForm form = cashReceipt(u"01012345678"_s);
