@@ -188,7 +188,7 @@ Eb21Outcome WriteEb21File(core::Database& db, const QDate& fileDate, QList<Targe
         messages.show(u"파일을 만들 수 없습니다: "_s + QFileInfo(file.fileName()).fileName());
         return Eb21Outcome::Failed;
     }
-    core::Transaction* open = nullptr; // the unit of step 6 once it is open
+    core::Transaction* open = nullptr; // the records' unit once it is open
     // Boxes come after the unit is over: nothing else runs a statement inside it.
     const auto fail = [&](const QString& text) {
         if (open)

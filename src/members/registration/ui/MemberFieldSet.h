@@ -109,7 +109,7 @@ public:
     void Txt_seday_Change();
     void mppMax_Change();
 
-    // Step 5 of both start-ups: "본사" and the client's branches (a branch
+    // Part of both start-ups: "본사" and the client's branches (a branch
     // login's own chosen and locked), then the agency step.
     void fillBranches();
     // The postcode picker, or the postcode web page, into 우편번호, 주소 and
