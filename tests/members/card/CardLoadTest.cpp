@@ -171,6 +171,13 @@ TEST_F(CardLoadTest, ValuesTurnIntoTextsAndTags)
                     {u"bank_code"_s, u"000000"_s},
                     {u"tel"_s, QVariant()},
                     {u"cms_printkey"_s, u"9"_s}});
+    seed.addMember({{u"member_inx"_s, 14},
+                    {u"username"_s, u"지로회원"_s},
+                    {u"settle_accounts"_s, u"3"_s},
+                    {u"bank_code"_s, u"0040000"_s},
+                    {u"account_no"_s, u"123456"_s},
+                    {u"account_jumin"_s, u"800101"_s},
+                    {u"account_name"_s, u"000789"_s}});
     const CardModel m = load(u"0000000012"_s);
     EXPECT_EQ(m.memberSetinx, u"0000000012"_s);
     EXPECT_EQ(m.box(Field::PayerNumber).text, u"0000000012"_s);
@@ -198,6 +205,16 @@ TEST_F(CardLoadTest, ValuesTurnIntoTextsAndTags)
     EXPECT_EQ(phone.box(Field::Phone).text, QString()); // NULL reads as empty
     EXPECT_EQ(phone.lookOf(u"Label4_26"_s).caption, u"결제 통신사"_s);
     EXPECT_EQ(phone.lookOf(u"Shape1_56"_s).background, u"#FFFFC0"_s);
+
+    // A giro member shows its lookup number (stored as the holder name) in the giro panel.
+    const CardModel giro = load(u"14"_s);
+    EXPECT_EQ(giro.giroNo.text, u"789"_s);
+    EXPECT_EQ(giro.giroNo.tag, u"789"_s);
+    for (int n : {Field::AccountNumber, Field::HolderNumber, Field::HolderName})
+        EXPECT_EQ(giro.box(n).text, QString()) << n;
+    EXPECT_EQ(giro.choice(Combo::Bank).kind, CardChoice::Kind::First);
+    EXPECT_EQ(giro.lookOf(u"dataextPIC_1"_s).visible, true);
+    EXPECT_EQ(giro.lookOf(u"dataextPIC_0"_s).visible, false);
 }
 
 TEST_F(CardLoadTest, EvidenceCaptionAndColourFollowItsStateAndTheCmsState)

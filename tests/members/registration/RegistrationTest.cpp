@@ -274,6 +274,22 @@ TEST_F(RegistrationTest, RefusalsComeInOrderWithTheirFieldAndWriteNothing)
     const MemberVerdict v = validate(t.db, t.clock, relay);
     EXPECT_EQ(v.kind, Kind::Box);
     EXPECT_EQ(v.text, u"은행대표코드로 등록해주시기 바랍니다.\r\n\r\n이용가능 은행(은행대표코드) : 신한(026)"_s);
+
+    // A relay client's account holder's mobile: required when the client says so, and digits only.
+    t.session.AccountPhoneUse = true;
+    const struct
+    {
+        QString mobile;
+        QString text;
+    } mobiles[] = {{u" "_s, u"CMS결제시 계좌주휴대폰은 필수 입력 사항입니다."_s},
+                   {u"010-12ab"_s, u"계좌주휴대폰은 숫자만 사용가능합니다."_s}};
+    for (const auto& m : mobiles) {
+        MemberForm form = with(cmsForm(), [&m](MemberForm& f) { f.box(Field::HolderMobile) = m.mobile; });
+        const MemberVerdict refused = validate(t.db, t.clock, form);
+        EXPECT_EQ(refused.kind, Kind::Refused) << m.mobile.toStdString();
+        EXPECT_EQ(refused.text, m.text);
+        EXPECT_EQ(refused.field, Field::HolderMobile);
+    }
 }
 
 TEST_F(RegistrationTest, CleaningAndQuestions)
