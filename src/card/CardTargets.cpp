@@ -73,10 +73,10 @@ CardTargetLoad LoadCardTargets(core::Database& db, const CardTargetOptions& o, c
             hooks.yield();
     };
 
-    // 1. The card title.
+    // The card title.
     const QString title = LoadCardTitle(db);
 
-    // 2. The client's work tables, held until the list is read (the bank list takes the same lock).
+    // The client's work tables, held until the list is read (the bank list takes the same lock).
     core::NamedLock lock(db, core::NamedLock::forTable(s.ClientNumber, u"newpay"_s));
     if (!lock.acquired()) {
         messages.show(kftcfiles::kTargetsBusy);
@@ -90,18 +90,18 @@ CardTargetLoad LoadCardTargets(core::Database& db, const CardTargetOptions& o, c
     }
     status(u"데이터를 정리하고 있습니다."_s);
 
-    // 3. The targets from the server.
+    // The targets from the server.
     if (!kftcfiles::CallTargetsScript(db, u"updatevlx39"_s, o.fileDate, false)) {
         load.outcome = CardTargetOutcome::ScriptFailed;
         return load;
     }
 
-    // 4. Regular or unpaid; 5. regrouping.
+    // Regular or unpaid; regrouping.
     const QString reference = kftcfiles::referenceMonth(o.payMonthDate, shared::ServerNow(db));
     kftcfiles::ClassifyTargets(db, reference, s.MonthDivide, o.claimKind);
     status(u"정리완료........"_s);
 
-    // 6. and 7. The count and the listing.
+    // The count and the listing.
     const QString source = s.clientDatabase() + (o.claimKind == 3 || o.claimKind == 4 ? u".newpay2"_s : u".newpay"_s);
     const int total = static_cast<int>(
         db.QueryValue(u"SELECT COUNT(*) FROM "_s + source + u" s WHERE "_s + kftcfiles::targetFilter(o.target))

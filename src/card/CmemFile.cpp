@@ -130,7 +130,7 @@ CmemOutcome MakeCmemFile(core::Database& db, const QDate& fileDate, const CmemTa
         messages.show(u"신규/해지 대상 회원이 없습니다."_s);
         return CmemOutcome::NoTargets;
     }
-    // 1. The date rule once more: the day or the noon cut-off may have passed.
+    // The date rule once more: the day or the noon cut-off may have passed.
     const QDate today = shared::CardRegisterDate(db);
     if (fileDate < today) {
         messages.show(u"파일생성을 할수 없는 일자입니다.(파일일자를 재조정 합니다.)"_s);
@@ -138,7 +138,7 @@ CmemOutcome MakeCmemFile(core::Database& db, const QDate& fileDate, const CmemTa
             hooks.setDate(today);
         return CmemOutcome::DateReset;
     }
-    // 2. One file per date.
+    // One file per date.
     if (fileOfDateExists(db, yymmdd)) {
         messages.show(kAlreadyMade);
         return CmemOutcome::AlreadyMade;
@@ -158,7 +158,7 @@ CmemOutcome MakeCmemFile(core::Database& db, const QDate& fileDate, const CmemTa
             messages.show(kAlreadyMade);
             return CmemOutcome::AlreadyMade;
         }
-        // 3. The lines, then their members, each in as few statements as the query core takes.
+        // The lines, then their members, each in as few statements as the query core takes.
         const QString head = u"INSERT INTO "_s + clientDb
                              + u".cdmem_detail (seq_num, reg_date, reg_kind, user_no, account_name, card_no, "
                                u"valid_yymm, oldcms_status, user_phone, user_email, goods_name) VALUES "_s;
@@ -178,7 +178,7 @@ CmemOutcome MakeCmemFile(core::Database& db, const QDate& fileDate, const CmemTa
         }
         db.ExecuteBatch(head, u"(?,?,?,?,?,?,?,?,?,?,?)"_s, rows);
         db.ExecuteBatch(update, u"?"_s, members, u")"_s);
-        // 4. The file's row.
+        // The file's row.
         db.ExecuteSql(u"INSERT INTO "_s + clientDb
                           + u".cdmem (makedate, filename, create_cnt, delete_cnt, total_cnt, pross_stat) VALUES "
                             u"(UNIX_TIMESTAMP(), ?, ?, ?, ?, '0')"_s,
@@ -186,7 +186,7 @@ CmemOutcome MakeCmemFile(core::Database& db, const QDate& fileDate, const CmemTa
         unit.commit();
     }
 
-    // 5. The log line.
+    // The log line.
     yield();
     (void)shared::WriteProcessLog(db, u"CMEM"_s + yymmdd + u" 파일생성"_s, shared::LogCardMember);
 

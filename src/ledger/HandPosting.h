@@ -70,7 +70,7 @@ struct PostingCheck
     QString logLine;               // the process-log text, without the member's name and number
 };
 
-// The six checks in order (check 4 reads the member row), with the memo
+// The six checks in their order (the fourth reads the member row), with the memo
 // defaults: an empty memo becomes "<date> <매출|수금> (원장작업)", and a phone-bill
 // member's sale gets " [승인전]". The posting takes the whole part of the
 // amount rounded down; the log line shows the typed amount rounded.

@@ -70,7 +70,7 @@ std::optional<LoadedProfile> loadProfileRow(core::Database& db, const QString& t
 // The first seven characters of the number followed by seven asterisks.
 QString maskRegistration(const std::optional<QString>& number);
 
-// Save step 1: three empty mail-receiving boxes take the business address.
+// The first step of a save: three empty mail-receiving boxes take the business address.
 void fillMailFromBusiness(ProfileTexts& boxes);
 
 // The checks of a save, in their order. box -1: the save may go on; a box

@@ -63,7 +63,7 @@ bool fails(core::AppContext& c, const QString& text)
     return true;
 }
 
-// Checks 1 to 7; true when one refused the request (its box shown).
+// The request's checks in their order; true when one refused it (its box shown).
 bool refused(core::AppContext& c, const AddServiceForm& form, const Request& r)
 {
     if (form.bankCode.trimmed().isEmpty() || r.account.isEmpty() || r.social.isEmpty())
@@ -99,7 +99,7 @@ bool refused(core::AppContext& c, const AddServiceForm& form, const Request& r)
     return false;
 }
 
-// Step 4: the member's one evidence file fetched from the store into today's
+// The member's one evidence file fetched from the store into today's
 // EVDC folder and renamed to the module payer number. False (after its box)
 // when the registration cannot go on.
 bool prepareEvidence(KftcSession& session, const AddServiceForm& form, Request& r, Evidence& e)
@@ -169,7 +169,7 @@ void setRow(core::Database& db, const QString& client, const QString& assignment
     db.ExecuteSql(u"UPDATE "_s + client + u".kftc_addserv SET "_s + assignments + u" WHERE kas_inx = ?"_s, values);
 }
 
-// Step 11: the member's new state and its work-log entry; the new
+// The member's new state and its work-log entry; the new
 // kas_post_cms_status.
 QString moveMember(core::Database& db, const QString& client, const AddServiceForm& form, const Request& r,
                    const QString& code, const QString& text, bool evidenceAccepted, const Evidence& e)

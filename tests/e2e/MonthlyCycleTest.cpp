@@ -367,19 +367,19 @@ TEST_F(MonthlyCycleTest, FromANewMemberToTheResultNotice)
         for (const NewMember& m : newMembers) {
             SCOPED_TRACE(m.name.toStdString());
             w->InitRegistrationScreen();
-            choose(f->cbo1(4), m.method);
-            f->indata(8)->setText(m.name);
-            f->indata(27)->setReadOnly(false);
-            f->indata(27)->setText(m.amount);
+            choose(f->cbo1(members::Combo::CollectionMethod), m.method);
+            f->indata(members::Field::CustomerName)->setText(m.name);
+            f->indata(members::Field::MonthlyAmount)->setReadOnly(false);
+            f->indata(members::Field::MonthlyAmount)->setText(m.amount);
             if (!m.bank.isEmpty())
-                choose(f->cbo1(6), m.bank);
-            f->indata(23)->setText(m.account);
-            f->indata(24)->setText(m.holderNumber);
-            f->indata(25)->setText(m.holderName);
-            f->indata(31)->setText(m.phone);
-            f->indata(20)->setText(m.phone);
-            f->cbo1(7)->setEditText(u"10"_s);
-            f->cbo1(8)->setEditText(u"15"_s);
+                choose(f->cbo1(members::Combo::Bank), m.bank);
+            f->indata(members::Field::AccountNumber)->setText(m.account);
+            f->indata(members::Field::HolderNumber)->setText(m.holderNumber);
+            f->indata(members::Field::HolderName)->setText(m.holderName);
+            f->indata(members::Field::HolderMobile)->setText(m.phone);
+            f->indata(members::Field::FreeF)->setText(m.phone);
+            f->cbo1(members::Combo::SalesDay)->setEditText(u"10"_s);
+            f->cbo1(members::Combo::WithdrawalDay)->setEditText(u"15"_s);
             if (m.method == u"CMS출금"_s)
                 w->takeEvidence({QDateTime(QDate(2026, 12, 17), QTime(9, 0)), 1, u"jpg"_s, evidence});
             t.messages.answerYes();

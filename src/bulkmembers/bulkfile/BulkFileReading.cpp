@@ -767,42 +767,34 @@ struct InfoRecord
     QString extKey;
 };
 
-BulkReading readCustomerInfo(core::Database& db, const BulkFileSession& session, BulkFileState& state,
-                             const QStringList& lines, const BulkProgress& progress)
+// The statement that stages a chunk of records: the records (r, in file
+// order) beside the first row a lookup of each record's member alone would
+// give: the member by number (m1, key kinds 1 and 3) or the lowest member by
+// key (m2, key kind 2), with the member's first item. The current values are
+// read and the rows staged by that one statement.
+struct InfoStaging
 {
-    BulkReading reading;
-    EnsureEditMemInfoTable(db, session);
-    core::NamedLock lock(db, core::NamedLock::forTable(session.clientNumber, u"edit_meminfo"_s));
-    if (!lock.acquired()) {
-        reading.status = BulkReading::Status::Failed;
-        reading.message = editTableBusyMessage();
-        return reading;
-    }
-    const QString table = session.clientDatabase() + u".edit_meminfo"_s;
-    const qint64 n = state.recordCount;
-    const qint64 maximum = std::max<qint64>(n, 1);
-    progress(1, maximum, QString());
-    state.runKey = db.QueryValue(u"SELECT IFNULL(MAX(em_runkey), 0) + 1 FROM "_s + table).toLongLong();
+    QString head;
+    QString firstRecord;
+    QString otherRecord;
+    QString tail;
+    core::SqlValues scopeValues;
+};
 
+InfoStaging infoStaging(core::Database& db, const BulkFileSession& session, const QString& table)
+{
     QStringList insertColumns{u"em_runkey"_s};
     insertColumns += infoNewColumns();
     for (const QString& source : infoPreSources())
         insertColumns.append(u"em_pre_"_s + source.mid(2));
     insertColumns.append(u"em_errmsg"_s);
-    const QStringList titles = customerInfoTitles();
     const QString members = session.clientDatabase() + u".member_user"_s;
     const QString items = session.clientDatabase() + u".user_item"_s;
     members::MemberConditions scope;
     members::addLoginScope(scope, db.session());
 
-    // A chunk's current values are read and its rows staged by one
-    // statement: the chunk's records (r, in file order) beside the first row
-    // a lookup of each record's member alone would give: the member by number
-    // (m1, key kinds 1 and 3) or the lowest member by key (m2, key kind 2),
-    // with the member's first item.
     const QString memberSource = u"(SELECT * FROM "_s + members + u" WHERE remove <> '4'"_s
                                  + (scope.isEmpty() ? QString() : u" AND "_s + scope.sql()) + u")"_s;
-    core::SqlValues scopeValues = scope.values;
     QStringList recordColumns{u"o"_s, u"look"_s, u"payer"_s, u"ekey"_s};
     for (qsizetype c = 0; c < infoNewColumns().size(); ++c)
         recordColumns.append(u"n"_s + QString::number(c));
@@ -838,142 +830,184 @@ BulkReading readCustomerInfo(core::Database& db, const BulkFileSession& session,
         + (scope.isEmpty() ? QString() : u" AND "_s + scope.sql()) + u") LEFT JOIN "_s + items
         + u" i ON i.ui_perinx = IFNULL(m1.member_inx, m2.member_inx) AND NOT EXISTS (SELECT 1 FROM "_s + items
         + u" y WHERE y.ui_perinx = i.ui_perinx AND y.ui_inx < i.ui_inx) ORDER BY r.o"_s;
+    return {head, firstRecord, otherRecord, tail, scope.values};
+}
 
-    QList<InfoRecord> chunk;
-    const auto flushChunk = [&](qint64 done) {
-        QString sql = head;
-        core::SqlValues values{state.runKey, u"변경대상 조회불가,"_s, u"매출구분코드 오류,"_s};
-        for (qsizetype k = 0; k < chunk.size(); ++k) {
-            const InfoRecord& r = chunk.at(k);
-            sql += k == 0 ? firstRecord : otherRecord;
-            const bool byNumber = r.payer.has_value();
-            const bool byKey = !r.extKey.isEmpty();
-            int look = 0;
-            if (r.keyKind == u"1"_s && byNumber)
-                look = 1;
-            else if (r.keyKind == u"2"_s && byKey)
-                look = 2;
-            else if (r.keyKind == u"3"_s && byNumber && byKey)
-                look = 3;
-            values.append(done - chunk.size() + k + 1);
-            values.append(look);
-            values.append(r.payer.value_or(0));
-            values.append(r.extKey);
-            values.append(r.payer.value_or(0));
-            for (int i = InfoExtKey; i <= InfoInfo6; ++i)
-                values.append(r.f.at(i));
-            const QString saleKind = r.f.at(InfoSaleKind).trimmed();
-            values.append(r.check);
-            values.append(saleKind.isEmpty() ? 0 : 1);
-            values.append(saleKind != u"1"_s ? 1 : 0);
-        }
-        values.append(scopeValues);
-        values.append(scopeValues);
-        values.append(scopeValues);
-        db.ExecuteSql(sql + tail, values);
-        chunk.clear();
-        progress(done, maximum, progressText(done - 1, maximum));
-    };
-
-    for (qint64 i = 1; i <= n; ++i) {
-        if (1 + i >= lines.size()) {
-            reading.message = readingFailure(recordCountMessage());
-            return reading;
-        }
-        InfoRecord r;
-        r.f = splitVlxFields(lines.at(static_cast<qsizetype>(1 + i)), true);
-        if (r.f.size() != kCustomerInfoFields) {
-            reading.message = readingFailure(fieldCountMessage());
-            return reading;
-        }
-        QStringList& f = r.f;
-        r.keyKind = f.at(InfoKeyKind);
-        const QString payer = f.at(InfoPayerNumber).trimmed();
-        const QString key = f.at(InfoExtKey).trimmed();
-        // The payer number is an identifier: digits, never read through a number type.
-        bool payerFits = false;
-        const qint64 payerNumber = payer.toLongLong(&payerFits);
-        const bool payerOk = shared::IsDigits(payer) && payerFits;
-        if (r.keyKind == u"1"_s) {
-            if (!payerOk)
-                r.check += u"납부자번호 오류,"_s;
-        } else if (r.keyKind == u"2"_s) {
-            if (key.isEmpty())
-                r.check += u"외부참조키 오류,"_s;
-            if (!payerOk)
-                f[InfoPayerNumber] = u"0"_s;
-        } else if (r.keyKind == u"3"_s) {
-            if (!payerOk || key.isEmpty())
-                r.check += u"납부자번호 및 외부참조키 오류,"_s;
-        } else {
-            r.check += u"기준코드 오류,"_s;
-            r.keyKind.clear();
-        }
-        if (payerOk)
-            r.payer = payerNumber;
-        r.extKey = key;
-        const QString month = f.at(InfoStartMonth).trimmed();
-        if (!month.isEmpty())
-            f[InfoStartMonth] = monthText(f.at(InfoStartMonth));
-        const QString day = f.at(InfoDay).trimmed();
-        if (!day.isEmpty()) {
-            const std::optional<double> d = readNumber(day);
-            if (!d || *d != std::floor(*d) || *d < 1 || *d > 31)
-                r.check += u"이체예정일 오류,"_s;
-            else
-                f[InfoDay] = QString::number(static_cast<int>(*d)); // as the apply reads it
-        }
-        // Staged as the apply reads them: "10,000" as 10000.
-        const InfoAmounts amounts = readInfoAmounts(f.at(InfoQuantity), f.at(InfoAmount));
-        r.check += amounts.finding;
-        if (amounts.amount) {
-            f[InfoQuantity] = QString::number(amounts.count);
-            f[InfoAmount] = QString::number(*amounts.amount);
-        }
-        for (int k = InfoExtKey; k <= InfoInfo6; ++k) {
-            const int width = infoWidths().at(k - 1);
-            if (width >= 0 && f.at(k).size() > width) {
-                r.check += lengthFinding(titles.at(k - 1));
-                f[k] = f.at(k).left(width);
-            }
-        }
-        chunk.append(r);
-        if (chunk.size() == kCustomerInfoLookupBatch || i == n)
-            flushChunk(i);
+void stageInfoChunk(core::Database& db, const InfoStaging& staging, qint64 runKey, const QList<InfoRecord>& chunk,
+                    qint64 done)
+{
+    QString sql = staging.head;
+    core::SqlValues values{runKey, u"변경대상 조회불가,"_s, u"매출구분코드 오류,"_s};
+    for (qsizetype k = 0; k < chunk.size(); ++k) {
+        const InfoRecord& r = chunk.at(k);
+        sql += k == 0 ? staging.firstRecord : staging.otherRecord;
+        const bool byNumber = r.payer.has_value();
+        const bool byKey = !r.extKey.isEmpty();
+        int look = 0;
+        if (r.keyKind == u"1"_s && byNumber)
+            look = 1;
+        else if (r.keyKind == u"2"_s && byKey)
+            look = 2;
+        else if (r.keyKind == u"3"_s && byNumber && byKey)
+            look = 3;
+        values.append(done - chunk.size() + k + 1);
+        values.append(look);
+        values.append(r.payer.value_or(0));
+        values.append(r.extKey);
+        values.append(r.payer.value_or(0));
+        for (int i = InfoExtKey; i <= InfoInfo6; ++i)
+            values.append(r.f.at(i));
+        const QString saleKind = r.f.at(InfoSaleKind).trimmed();
+        values.append(r.check);
+        values.append(saleKind.isEmpty() ? 0 : 1);
+        values.append(saleKind != u"1"_s ? 1 : 0);
     }
+    values.append(staging.scopeValues);
+    values.append(staging.scopeValues);
+    values.append(staging.scopeValues);
+    db.ExecuteSql(sql + staging.tail, values);
+}
 
+// One record's fields as the apply reads them, with the findings of their own.
+InfoRecord readInfoRecord(QStringList fields, const QStringList& titles)
+{
+    InfoRecord r;
+    r.f = std::move(fields);
+    QStringList& f = r.f;
+    r.keyKind = f.at(InfoKeyKind);
+    const QString payer = f.at(InfoPayerNumber).trimmed();
+    const QString key = f.at(InfoExtKey).trimmed();
+    // The payer number is an identifier: digits, never read through a number type.
+    bool payerFits = false;
+    const qint64 payerNumber = payer.toLongLong(&payerFits);
+    const bool payerOk = shared::IsDigits(payer) && payerFits;
+    if (r.keyKind == u"1"_s) {
+        if (!payerOk)
+            r.check += u"납부자번호 오류,"_s;
+    } else if (r.keyKind == u"2"_s) {
+        if (key.isEmpty())
+            r.check += u"외부참조키 오류,"_s;
+        if (!payerOk)
+            f[InfoPayerNumber] = u"0"_s;
+    } else if (r.keyKind == u"3"_s) {
+        if (!payerOk || key.isEmpty())
+            r.check += u"납부자번호 및 외부참조키 오류,"_s;
+    } else {
+        r.check += u"기준코드 오류,"_s;
+        r.keyKind.clear();
+    }
+    if (payerOk)
+        r.payer = payerNumber;
+    r.extKey = key;
+    const QString month = f.at(InfoStartMonth).trimmed();
+    if (!month.isEmpty())
+        f[InfoStartMonth] = monthText(f.at(InfoStartMonth));
+    const QString day = f.at(InfoDay).trimmed();
+    if (!day.isEmpty()) {
+        const std::optional<double> d = readNumber(day);
+        if (!d || *d != std::floor(*d) || *d < 1 || *d > 31)
+            r.check += u"이체예정일 오류,"_s;
+        else
+            f[InfoDay] = QString::number(static_cast<int>(*d)); // as the apply reads it
+    }
+    // Staged as the apply reads them: "10,000" as 10000.
+    const InfoAmounts amounts = readInfoAmounts(f.at(InfoQuantity), f.at(InfoAmount));
+    r.check += amounts.finding;
+    if (amounts.amount) {
+        f[InfoQuantity] = QString::number(amounts.count);
+        f[InfoAmount] = QString::number(*amounts.amount);
+    }
+    for (int k = InfoExtKey; k <= InfoInfo6; ++k) {
+        const int width = infoWidths().at(k - 1);
+        if (width >= 0 && f.at(k).size() > width) {
+            r.check += lengthFinding(titles.at(k - 1));
+            f[k] = f.at(k).left(width);
+        }
+    }
+    return r;
+}
+
+// A key that more than one record of the run names is a finding of each.
+void markDuplicateKeys(core::Database& db, const QString& table, qint64 runKey)
+{
     db.ExecuteSql(u"UPDATE "_s + table + u" e JOIN (SELECT em_extkey FROM (SELECT em_extkey FROM "_s + table
                       + u" WHERE em_runkey = ? AND applykey_div = '2' AND em_extkey <> '' GROUP BY em_extkey "
                         u"HAVING COUNT(*) > 1) x) d ON e.em_extkey = d.em_extkey "
                         u"SET e.em_errmsg = LEFT(CONCAT(IFNULL(e.em_errmsg, ''), ?), 100) WHERE e.em_runkey = ?"_s,
-                  {state.runKey, u"외부참조키중복,"_s, state.runKey});
-    progress(n, maximum, kLookupText);
+                  {runKey, u"외부참조키중복,"_s, runKey});
+}
 
+// The staged rows with their findings, as the grid shows them.
+void showInfoRows(core::Database& db, const QString& table, BulkFileState& state, const QStringList& titles,
+                  BulkGrid& grid)
+{
     QStringList select = infoNewColumns();
     select.append(u"em_errmsg"_s);
     core::Recordset rs;
     db.OpenRecordset(u"SELECT `"_s + select.join(u"`,`"_s) + u"` FROM "_s + table
                          + u" WHERE em_runkey = ? ORDER BY em_inx"_s,
                      {state.runKey}, rs);
-    reading.grid.titles = titles;
-    reading.grid.titles.append(u"검증결과"_s);
-    reading.grid.widths = {1200, 1800, 1000, 1400, 1200, 1200, 1800, 1200, 800,  1400, 1800, 1400, 1800, 1400,
-                           1000, 2200, 2200, 1200, 1200, 1200, 1800, 1400, 1400, 1400, 1400, 1400, 1400, 6000};
-    reading.grid.alignments = QList<int>(kCustomerInfoFields, 1);
+    grid.titles = titles;
+    grid.titles.append(u"검증결과"_s);
+    grid.widths = {1200, 1800, 1000, 1400, 1200, 1200, 1800, 1200, 800,  1400, 1800, 1400, 1800, 1400,
+                   1000, 2200, 2200, 1200, 1200, 1200, 1800, 1400, 1400, 1400, 1400, 1400, 1400, 6000};
+    grid.alignments = QList<int>(kCustomerInfoFields, 1);
     for (const int c : {2, 3, 4, 5, 7, 14})
-        reading.grid.alignments[c] = 4;
-    reading.grid.alignments[8] = 7;
-    reading.grid.alignments[9] = 7;
+        grid.alignments[c] = 4;
+    grid.alignments[8] = 7;
+    grid.alignments[9] = 7;
     for (; !rs.EOF_(); rs.MoveNext()) {
         QStringList cells;
         for (int c = 0; c < kCustomerInfoFields; ++c)
             cells.append(rs.text(c));
         if (!cells.last().isEmpty())
             ++state.errorCount;
-        reading.grid.rows.append(cells);
+        grid.rows.append(cells);
     }
-    reading.grid.checkColumn = kCustomerInfoFields - 1;
-    reading.grid.sortByCheck = true;
+    grid.checkColumn = kCustomerInfoFields - 1;
+    grid.sortByCheck = true;
+}
+
+BulkReading readCustomerInfo(core::Database& db, const BulkFileSession& session, BulkFileState& state,
+                             const QStringList& lines, const BulkProgress& progress)
+{
+    BulkReading reading;
+    EnsureEditMemInfoTable(db, session);
+    core::NamedLock lock(db, core::NamedLock::forTable(session.clientNumber, u"edit_meminfo"_s));
+    if (!lock.acquired()) {
+        reading.status = BulkReading::Status::Failed;
+        reading.message = editTableBusyMessage();
+        return reading;
+    }
+    const QString table = session.clientDatabase() + u".edit_meminfo"_s;
+    const qint64 n = state.recordCount;
+    const qint64 maximum = std::max<qint64>(n, 1);
+    progress(1, maximum, QString());
+    state.runKey = db.QueryValue(u"SELECT IFNULL(MAX(em_runkey), 0) + 1 FROM "_s + table).toLongLong();
+    const QStringList titles = customerInfoTitles();
+    const InfoStaging staging = infoStaging(db, session, table);
+
+    QList<InfoRecord> chunk;
+    for (qint64 i = 1; i <= n; ++i) {
+        if (1 + i >= lines.size()) {
+            reading.message = readingFailure(recordCountMessage());
+            return reading;
+        }
+        QStringList fields = splitVlxFields(lines.at(static_cast<qsizetype>(1 + i)), true);
+        if (fields.size() != kCustomerInfoFields) {
+            reading.message = readingFailure(fieldCountMessage());
+            return reading;
+        }
+        chunk.append(readInfoRecord(std::move(fields), titles));
+        if (chunk.size() == kCustomerInfoLookupBatch || i == n) {
+            stageInfoChunk(db, staging, state.runKey, chunk, i);
+            chunk.clear();
+            progress(i, maximum, progressText(i - 1, maximum));
+        }
+    }
+    markDuplicateKeys(db, table, state.runKey);
+    progress(n, maximum, kLookupText);
+    showInfoRows(db, table, state, titles, reading.grid);
     state.editTableReady = true;
     reading.status = BulkReading::Status::Loaded;
     return reading;

@@ -91,149 +91,10 @@ DonationReceiptScreen::~DonationReceiptScreen() = default;
 
 void DonationReceiptScreen::buildControls()
 {
-    // Issue settings.
-    for (int i = 0; i < 3; ++i) {
-        m_dates[i] = named(new QDateEdit(this), u"DT1_"_s + QString::number(i));
-        m_dates[i]->setDisplayFormat(u"yyyy-MM-dd"_s);
-        m_dates[i]->setCalendarPopup(true);
-    }
-    const QString stateTexts[] = {u"정상"_s, u"해지"_s, u"보류"_s};
-    for (int i = 0; i < 3; ++i) {
-        m_states[i] = named(new QCheckBox(stateTexts[i], this), u"Check1_"_s + QString::number(i));
-        m_states[i]->setChecked(true);
-    }
-    auto* kindGroup = new QButtonGroup(this);
-    m_issueKind[0] = named(new QRadioButton(u"신규발행"_s, this), u"Option2_0"_s);
-    m_issueKind[1] = named(new QRadioButton(u"삭제 후 재생성"_s, this), u"Option2_1"_s);
-    kindGroup->addButton(m_issueKind[0]);
-    kindGroup->addButton(m_issueKind[1]);
-    m_issueKind[0]->setChecked(true);
-    auto* basisGroup = new QButtonGroup(this);
-    m_basis[0] = named(new QRadioButton(u"매출기준 /"_s, this), u"Option1_0"_s);
-    m_basis[1] = named(new QRadioButton(u"수금기준"_s, this), u"Option1_1"_s);
-    basisGroup->addButton(m_basis[0]);
-    basisGroup->addButton(m_basis[1]);
-    m_basis[1]->setChecked(true);
-    m_merge = named(new QCheckBox(u"월별 2건이상 1건으로 합침"_s, this), u"chk_sumpay"_s);
-    m_codes = named(new QComboBox(this), u"Combo1"_s);
-    m_legalTexts = named(new QComboBox(this), u"Combo2"_s);
-    m_legalTexts->setMinimumWidth(380);
-    m_ordinance = named(new QLineEdit(this), u"Txt_ordinance"_s);
-    m_issue = named(new QPushButton(u"영수증 생성"_s, this), u"btn01"_s);
-    m_ordinanceButton = named(new QPushButton(u"근거법령 설정"_s, this), u"btn_ordinance"_s);
-    auto* help = named(new QLabel(helpLines(), this), u"Label29"_s);
-    help->setWordWrap(true);
-
-    auto* settings = new QGridLayout;
-    settings->addWidget(new QLabel(u"수금기간"_s, this), 0, 0);
-    auto* period = new QHBoxLayout;
-    period->addWidget(m_dates[0]);
-    period->addWidget(new QLabel(u"∼"_s, this));
-    period->addWidget(m_dates[1]);
-    period->addSpacing(12);
-    period->addWidget(new QLabel(u"작성일자"_s, this));
-    period->addWidget(m_dates[2]);
-    period->addSpacing(12);
-    period->addWidget(new QLabel(u"발행대상"_s, this));
-    for (QCheckBox* box : m_states)
-        period->addWidget(box);
-    period->addStretch();
-    settings->addLayout(period, 0, 1);
-    settings->addWidget(new QLabel(u"발행구분"_s, this), 1, 0);
-    auto* kind = new QHBoxLayout;
-    kind->addWidget(m_issueKind[0]);
-    kind->addWidget(m_issueKind[1]);
-    kind->addSpacing(12);
-    kind->addWidget(m_basis[0]);
-    kind->addWidget(m_basis[1]);
-    kind->addSpacing(12);
-    kind->addWidget(m_merge);
-    kind->addStretch();
-    settings->addLayout(kind, 1, 1);
-    settings->addWidget(new QLabel(u"유형/코드"_s, this), 2, 0);
-    auto* codes = new QHBoxLayout;
-    codes->addWidget(m_codes);
-    codes->addWidget(m_legalTexts, 1);
-    settings->addLayout(codes, 2, 1);
-    settings->addWidget(new QLabel(u"근거법령"_s, this), 3, 0);
-    auto* ordinance = new QHBoxLayout;
-    ordinance->addWidget(m_ordinance, 1);
-    ordinance->addWidget(m_ordinanceButton);
-    ordinance->addWidget(m_issue);
-    settings->addLayout(ordinance, 3, 1);
-
-    // The social-welfare sheets, beside the notes.
-    m_welfare = named(new QWidget(this), u"welfareArea"_s);
-    auto* welfareLayout = new QHBoxLayout(m_welfare);
-    welfareLayout->setContentsMargins(0, 0, 0, 0);
-    welfareLayout->addWidget(new WelfareSheetsBox(m_context, m_welfare));
-    auto* notes = new QHBoxLayout;
-    notes->addWidget(help, 1);
-    notes->addWidget(m_welfare);
-
-    // Runs.
-    m_runs = named(new platform::FlexGrid(this), u"MSH1"_s);
-    m_runLabel = named(new QLabel(this), u"rtnSearch1"_s);
-    m_years = named(new QComboBox(this), u"Combo3"_s);
-    m_years->addItems(runYearChoices());
-    const QString clearTexts[] = {u"삭제"_s, u"삭제"_s, u"조회"_s, u"인쇄"_s};
-    for (int i = 0; i < 4; ++i)
-        m_clear[i] = named(new QPushButton(clearTexts[i], this), u"btnClear_"_s + QString::number(i));
-    m_clear[1]->hide();
-    m_yearEnd = named(new QPushButton(u"연말정산간소화"_s, this), u"btnMakeL01"_s);
-    auto* runBar = new QHBoxLayout;
-    runBar->addWidget(heading(u"◈ 기부금 영수증 처리내역"_s, this));
-    runBar->addWidget(m_runLabel);
-    runBar->addStretch();
-    runBar->addWidget(m_years);
-    runBar->addWidget(named(new QLabel(u"※ 1월 1일 부터 조회됨"_s, this), u"Label32"_s));
-    runBar->addWidget(m_clear[2]);
-    runBar->addWidget(m_clear[3]);
-    runBar->addWidget(m_clear[0]);
-    runBar->addWidget(m_yearEnd);
-
-    // Donors.
-    m_donors = named(new platform::FlexGrid(this), u"MSH2"_s);
-    m_donorLabel = named(new QLabel(this), u"rtnSearch2"_s);
-    auto* viewGroup = new QButtonGroup(this);
-    const QString viewTexts[] = {u"전체"_s, u"라벨인쇄"_s, u"상세조회"_s};
-    for (int i = 0; i < 3; ++i) {
-        m_views[i] = named(new QRadioButton(viewTexts[i], this), u"Option3_"_s + QString::number(i));
-        viewGroup->addButton(m_views[i], i);
-    }
-    m_views[0]->setChecked(true);
-    m_action = named(new QPushButton(u"개별수정"_s, this), u"scrBTN_1"_s);
-    m_labelNote = named(new QLabel(u"※ 2012년 8월이전 발행내역은 일부항목 출력되지 않음"_s, this), u"Label14"_s);
-    m_labelNote->hide();
-    m_searchBox = named(new QWidget(this), u"Pic_search"_s);
-    m_searchField = named(new QComboBox(m_searchBox), u"Cbo_search"_s);
-    m_searchField->addItems(donorSearchFields());
-    m_searchText = named(new QLineEdit(m_searchBox), u"txt_search"_s);
-    auto* searchButton = named(new QPushButton(u"상세조회"_s, m_searchBox), u"btn_search"_s);
-    auto* searchLayout = new QHBoxLayout(m_searchBox);
-    searchLayout->setContentsMargins(0, 0, 0, 0);
-    searchLayout->addWidget(m_searchField);
-    searchLayout->addWidget(m_searchText);
-    searchLayout->addWidget(searchButton);
-    m_searchBox->hide();
-    auto* sms = named(new QToolButton(this), u"imgsms"_s);
-    sms->setText(u"SMS"_s);
-    sms->setToolTip(u"SMS 발송"_s);
-    auto* excel = named(new QToolButton(this), u"imgSubmnu_0"_s);
-    excel->setText(u"Excel"_s);
-    excel->setToolTip(u"엑셀(텍스트)변환"_s);
-    auto* donorBar = new QHBoxLayout;
-    donorBar->addWidget(heading(u"◈ 상세내역"_s, this));
-    donorBar->addWidget(m_searchBox);
-    donorBar->addWidget(m_donorLabel);
-    donorBar->addWidget(m_labelNote);
-    donorBar->addStretch();
-    for (QRadioButton* view : m_views)
-        donorBar->addWidget(view);
-    donorBar->addWidget(m_action);
-    donorBar->addWidget(sms);
-    donorBar->addWidget(excel);
-
+    QGridLayout* settings = buildSettings();
+    QHBoxLayout* notes = buildNotes();
+    QHBoxLayout* runBar = buildRunBar();
+    QHBoxLayout* donorBar = buildDonorBar();
     auto* title = named(heading(u"▶ 부가서비스 > 기부금 영수증"_s, this), u"Label1"_s);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(6, 6, 6, 6);
@@ -282,16 +143,179 @@ void DonationReceiptScreen::buildControls()
         if (index.row() >= m_runs->FixedRows() && m_runCount > 0)
             ListGiftDonors();
     });
-    connect(viewGroup, &QButtonGroup::idClicked, this, [this](int id) { chooseView(static_cast<DonorView>(id)); });
     connect(m_action, &QPushButton::clicked, this, [this] {
         if (m_view == DonorView::Labels)
             PrintLabels();
         else
             openCorrection();
     });
+}
+
+// The issue settings: the period, the issue kind and basis, the code and the legal basis.
+QGridLayout* DonationReceiptScreen::buildSettings()
+{
+    for (int i = 0; i < 3; ++i) {
+        m_dates[i] = named(new QDateEdit(this), u"DT1_"_s + QString::number(i));
+        m_dates[i]->setDisplayFormat(u"yyyy-MM-dd"_s);
+        m_dates[i]->setCalendarPopup(true);
+    }
+    const QString stateTexts[] = {u"정상"_s, u"해지"_s, u"보류"_s};
+    for (int i = 0; i < 3; ++i) {
+        m_states[i] = named(new QCheckBox(stateTexts[i], this), u"Check1_"_s + QString::number(i));
+        m_states[i]->setChecked(true);
+    }
+    auto* kindGroup = new QButtonGroup(this);
+    m_issueKind[0] = named(new QRadioButton(u"신규발행"_s, this), u"Option2_0"_s);
+    m_issueKind[1] = named(new QRadioButton(u"삭제 후 재생성"_s, this), u"Option2_1"_s);
+    kindGroup->addButton(m_issueKind[0]);
+    kindGroup->addButton(m_issueKind[1]);
+    m_issueKind[0]->setChecked(true);
+    auto* basisGroup = new QButtonGroup(this);
+    m_basis[0] = named(new QRadioButton(u"매출기준 /"_s, this), u"Option1_0"_s);
+    m_basis[1] = named(new QRadioButton(u"수금기준"_s, this), u"Option1_1"_s);
+    basisGroup->addButton(m_basis[0]);
+    basisGroup->addButton(m_basis[1]);
+    m_basis[1]->setChecked(true);
+    m_merge = named(new QCheckBox(u"월별 2건이상 1건으로 합침"_s, this), u"chk_sumpay"_s);
+    m_codes = named(new QComboBox(this), u"Combo1"_s);
+    m_legalTexts = named(new QComboBox(this), u"Combo2"_s);
+    m_legalTexts->setMinimumWidth(380);
+    m_ordinance = named(new QLineEdit(this), u"Txt_ordinance"_s);
+    m_issue = named(new QPushButton(u"영수증 생성"_s, this), u"btn01"_s);
+    m_ordinanceButton = named(new QPushButton(u"근거법령 설정"_s, this), u"btn_ordinance"_s);
+
+    auto* settings = new QGridLayout;
+    settings->addWidget(new QLabel(u"수금기간"_s, this), 0, 0);
+    auto* period = new QHBoxLayout;
+    period->addWidget(m_dates[0]);
+    period->addWidget(new QLabel(u"∼"_s, this));
+    period->addWidget(m_dates[1]);
+    period->addSpacing(12);
+    period->addWidget(new QLabel(u"작성일자"_s, this));
+    period->addWidget(m_dates[2]);
+    period->addSpacing(12);
+    period->addWidget(new QLabel(u"발행대상"_s, this));
+    for (QCheckBox* box : m_states)
+        period->addWidget(box);
+    period->addStretch();
+    settings->addLayout(period, 0, 1);
+    settings->addWidget(new QLabel(u"발행구분"_s, this), 1, 0);
+    auto* kind = new QHBoxLayout;
+    kind->addWidget(m_issueKind[0]);
+    kind->addWidget(m_issueKind[1]);
+    kind->addSpacing(12);
+    kind->addWidget(m_basis[0]);
+    kind->addWidget(m_basis[1]);
+    kind->addSpacing(12);
+    kind->addWidget(m_merge);
+    kind->addStretch();
+    settings->addLayout(kind, 1, 1);
+    settings->addWidget(new QLabel(u"유형/코드"_s, this), 2, 0);
+    auto* codes = new QHBoxLayout;
+    codes->addWidget(m_codes);
+    codes->addWidget(m_legalTexts, 1);
+    settings->addLayout(codes, 2, 1);
+    settings->addWidget(new QLabel(u"근거법령"_s, this), 3, 0);
+    auto* ordinance = new QHBoxLayout;
+    ordinance->addWidget(m_ordinance, 1);
+    ordinance->addWidget(m_ordinanceButton);
+    ordinance->addWidget(m_issue);
+    settings->addLayout(ordinance, 3, 1);
+
+    return settings;
+}
+
+// The notes, beside the social-welfare sheets.
+QHBoxLayout* DonationReceiptScreen::buildNotes()
+{
+    auto* help = named(new QLabel(helpLines(), this), u"Label29"_s);
+    help->setWordWrap(true);
+    m_welfare = named(new QWidget(this), u"welfareArea"_s);
+    auto* welfareLayout = new QHBoxLayout(m_welfare);
+    welfareLayout->setContentsMargins(0, 0, 0, 0);
+    welfareLayout->addWidget(new WelfareSheetsBox(m_context, m_welfare));
+    auto* notes = new QHBoxLayout;
+    notes->addWidget(help, 1);
+    notes->addWidget(m_welfare);
+
+    return notes;
+}
+
+// The runs' grid and its bar.
+QHBoxLayout* DonationReceiptScreen::buildRunBar()
+{
+    m_runs = named(new platform::FlexGrid(this), u"MSH1"_s);
+    m_runLabel = named(new QLabel(this), u"rtnSearch1"_s);
+    m_years = named(new QComboBox(this), u"Combo3"_s);
+    m_years->addItems(runYearChoices());
+    const QString clearTexts[] = {u"삭제"_s, u"삭제"_s, u"조회"_s, u"인쇄"_s};
+    for (int i = 0; i < 4; ++i)
+        m_clear[i] = named(new QPushButton(clearTexts[i], this), u"btnClear_"_s + QString::number(i));
+    m_clear[1]->hide();
+    m_yearEnd = named(new QPushButton(u"연말정산간소화"_s, this), u"btnMakeL01"_s);
+    auto* runBar = new QHBoxLayout;
+    runBar->addWidget(heading(u"◈ 기부금 영수증 처리내역"_s, this));
+    runBar->addWidget(m_runLabel);
+    runBar->addStretch();
+    runBar->addWidget(m_years);
+    runBar->addWidget(named(new QLabel(u"※ 1월 1일 부터 조회됨"_s, this), u"Label32"_s));
+    runBar->addWidget(m_clear[2]);
+    runBar->addWidget(m_clear[3]);
+    runBar->addWidget(m_clear[0]);
+    runBar->addWidget(m_yearEnd);
+
+    return runBar;
+}
+
+// The donors' grid and its bar: the views, the search and the exports.
+QHBoxLayout* DonationReceiptScreen::buildDonorBar()
+{
+    m_donors = named(new platform::FlexGrid(this), u"MSH2"_s);
+    m_donorLabel = named(new QLabel(this), u"rtnSearch2"_s);
+    auto* viewGroup = new QButtonGroup(this);
+    const QString viewTexts[] = {u"전체"_s, u"라벨인쇄"_s, u"상세조회"_s};
+    for (int i = 0; i < 3; ++i) {
+        m_views[i] = named(new QRadioButton(viewTexts[i], this), u"Option3_"_s + QString::number(i));
+        viewGroup->addButton(m_views[i], i);
+    }
+    m_views[0]->setChecked(true);
+    m_action = named(new QPushButton(u"개별수정"_s, this), u"scrBTN_1"_s);
+    m_labelNote = named(new QLabel(u"※ 2012년 8월이전 발행내역은 일부항목 출력되지 않음"_s, this), u"Label14"_s);
+    m_labelNote->hide();
+    m_searchBox = named(new QWidget(this), u"Pic_search"_s);
+    m_searchField = named(new QComboBox(m_searchBox), u"Cbo_search"_s);
+    m_searchField->addItems(donorSearchFields());
+    m_searchText = named(new QLineEdit(m_searchBox), u"txt_search"_s);
+    auto* searchButton = named(new QPushButton(u"상세조회"_s, m_searchBox), u"btn_search"_s);
+    auto* searchLayout = new QHBoxLayout(m_searchBox);
+    searchLayout->setContentsMargins(0, 0, 0, 0);
+    searchLayout->addWidget(m_searchField);
+    searchLayout->addWidget(m_searchText);
+    searchLayout->addWidget(searchButton);
+    m_searchBox->hide();
+    auto* sms = named(new QToolButton(this), u"imgsms"_s);
+    sms->setText(u"SMS"_s);
+    sms->setToolTip(u"SMS 발송"_s);
+    auto* excel = named(new QToolButton(this), u"imgSubmnu_0"_s);
+    excel->setText(u"Excel"_s);
+    excel->setToolTip(u"엑셀(텍스트)변환"_s);
+    auto* donorBar = new QHBoxLayout;
+    donorBar->addWidget(heading(u"◈ 상세내역"_s, this));
+    donorBar->addWidget(m_searchBox);
+    donorBar->addWidget(m_donorLabel);
+    donorBar->addWidget(m_labelNote);
+    donorBar->addStretch();
+    for (QRadioButton* view : m_views)
+        donorBar->addWidget(view);
+    donorBar->addWidget(m_action);
+    donorBar->addWidget(sms);
+    donorBar->addWidget(excel);
+
+    connect(viewGroup, &QButtonGroup::idClicked, this, [this](int id) { chooseView(static_cast<DonorView>(id)); });
     connect(searchButton, &QPushButton::clicked, this, &DonationReceiptScreen::SearchGiftDonors);
     connect(sms, &QToolButton::clicked, this, &DonationReceiptScreen::SendResultSms);
     connect(excel, &QToolButton::clicked, this, &DonationReceiptScreen::ExportDonors);
+    return donorBar;
 }
 
 void DonationReceiptScreen::load()

@@ -13,6 +13,8 @@ class QCheckBox;
 class QComboBox;
 class QDateEdit;
 class QFrame;
+class QGridLayout;
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -75,6 +77,10 @@ protected:
 
 private:
     void buildControls();
+    QGridLayout* buildSettings();
+    QHBoxLayout* buildNotes();
+    QHBoxLayout* buildRunBar();
+    QHBoxLayout* buildDonorBar();
     void load();
     void emptyDonors();
     void openCorrection();

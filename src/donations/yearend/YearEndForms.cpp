@@ -42,7 +42,7 @@ public:
         m_run = runKey(s.runNumber);
     }
 
-    // Step 4 of the forms: the count of the passing rows, grouped by the run.
+    // The count of the passing rows, grouped by the run.
     bool empty()
     {
         return m_db.QueryValue(u"SELECT COUNT(*)"_s + m_from + u" GROUP BY g.rep_inx"_s, {m_run}).toLongLong() <= 0;

@@ -66,7 +66,7 @@ std::optional<EvidenceMember> lookUpMember(core::Database& db, const QString& cl
     return EvidenceMember{rs.text(0), rs.text(1), rs.text(2), rs.text(3), rs.text(4), rs.text(5)};
 }
 
-// The local evidence folder as the checks see it: the listing of step 7 with
+// The local evidence folder as the checks see it: the folder's listing with
 // the member's files found by the name before the first "_" (what the
 // pattern "<m>_*.<ext>" matches), looked up afresh on disk each time.
 class EvidenceFolder
@@ -133,7 +133,7 @@ public:
     {
     }
 
-    // Step 8 for one listed file.
+    // The checks of one listed file.
     void check(const QString& name);
 
     QSet<qint64> excluded;

@@ -194,7 +194,7 @@ Eb13Outcome WriteEb13File(core::Database& db, const QDate& fileDate, const QList
             hooks.yield();
     };
 
-    // 1. The date once more.
+    // The date once more.
     const QDate today = shared::Eb13FileDate(db);
     if (today < fileDate) {
         messages.show(u"파일생성을 할수 없는 일자입니다.(파일일자를 재조정 합니다.)"_s);
@@ -202,12 +202,12 @@ Eb13Outcome WriteEb13File(core::Database& db, const QDate& fileDate, const QList
             hooks.setDate(today);
         return Eb13Outcome::DateReset;
     }
-    // 2. One file per date.
+    // One file per date.
     if (fileOfDateExists(db, u"ea13"_s, yymmdd)) {
         messages.show(kAlreadyMade);
         return Eb13Outcome::AlreadyMade;
     }
-    // 3. The EI13 file first.
+    // The EI13 file first.
     if (needsEi13First(targets, s.AgreementFilesEnabled) && !fileOfDateExists(db, u"ei13"_s, yymmdd)) {
         if (messages.ask(u"신규고객이 있는 경우 EI13 파일부터 생성해야 합니다.\r\n\r\nEI13 파일 생성화면으로 이동 "
                          u"하시겠습니까?"_s)
@@ -223,7 +223,7 @@ Eb13Outcome WriteEb13File(core::Database& db, const QDate& fileDate, const QList
         return Eb13Outcome::AlreadyMade;
     }
 
-    // 4. The folder and the file, under a temporary name until everything is in.
+    // The folder and the file, under a temporary name until everything is in.
     const QString folder = shared::KftcWorkFolder(db.context(), u"EB13"_s);
     if (auto made = shared::MakeFolderIfMissing(folder); !made) {
         messages.show(made.error());
@@ -247,13 +247,13 @@ Eb13Outcome WriteEb13File(core::Database& db, const QDate& fileDate, const QList
         messages.show(kAlreadyMade);
         return Eb13Outcome::AlreadyMade;
     }
-    // 5. The header.
+    // The header.
     const auto header = shared::KftcCmsFile::headerRecord(u"EB13", s.OrgCode, fileDate);
     if (!header)
         return fail(header.error());
     file.write(*header);
 
-    // 6. The data records, their lines and their members.
+    // The data records, their lines and their members.
     yield();
     LineBatch batch(db, relay);
     qint64 created = 0;
@@ -288,7 +288,7 @@ Eb13Outcome WriteEb13File(core::Database& db, const QDate& fileDate, const QList
     }
     batch.flush();
 
-    // 7. The trailer.
+    // The trailer.
     const auto totals = shared::KftcCmsFile::trailerTotals(u"EB13", {seq, created, 0, cancelled, 0});
     if (!totals)
         return fail(totals.error());
@@ -297,7 +297,7 @@ Eb13Outcome WriteEb13File(core::Database& db, const QDate& fileDate, const QList
         return fail(trailer.error());
     file.write(*trailer);
 
-    // 8. The file's row; then the file takes its name and the rows are kept.
+    // The file's row; then the file takes its name and the rows are kept.
     db.ExecuteSql(u"INSERT INTO "_s + clientDb
                       + u".ea13 (makedate, filename, create_cnt, delete_cnt, total_cnt, pross_stat) VALUES "
                         u"(UNIX_TIMESTAMP(SYSDATE()), ?, ?, ?, ?, '0')"_s,
@@ -308,11 +308,11 @@ Eb13Outcome WriteEb13File(core::Database& db, const QDate& fileDate, const QList
     unit.commit();
     placed.keep();
 
-    // 9. The log line.
+    // The log line.
     yield();
     (void)shared::WriteProcessLog(db, u"EB13"_s + yymmdd + u" 파일생성"_s, shared::LogKftcFile);
 
-    // 10. The report and what comes next.
+    // The report and what comes next.
     reportRequestFile(db, u"EB13"_s + mmdd, seq, hooks.links, hooks.closeScreen, hooks.reloadTargets);
     return Eb13Outcome::Written;
 }

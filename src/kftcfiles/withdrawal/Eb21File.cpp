@@ -155,18 +155,18 @@ Eb21Outcome WriteEb21File(core::Database& db, const QDate& fileDate, QList<Targe
             hooks.busyPanel(shown);
     };
 
-    // 1. The month's limit.
+    // The month's limit.
     if (hooks.selectionWithinLimit && !hooks.selectionWithinLimit()) {
         messages.show(u"해당월의 총 출금액과 현재 출금예정액의 합계가 월출금한도를 초과 하였습니다.\r\n\r\n"_s);
         return Eb21Outcome::OverLimit;
     }
-    // 2. The folder.
+    // The folder.
     const QString folder = shared::KftcWorkFolder(db.context(), u"EB21"_s);
     if (auto made = shared::MakeFolderIfMissing(folder); !made) {
         messages.show(made.error());
         return Eb21Outcome::Failed;
     }
-    // 3. The company.
+    // The company.
     const auto company = readCompany(db);
     if (!company) {
         messages.show(company.error());
@@ -181,14 +181,14 @@ Eb21Outcome WriteEb21File(core::Database& db, const QDate& fileDate, QList<Targe
         return Eb21Outcome::AlreadyMade;
     }
 
-    // 4. The file, under a temporary name until everything is in.
+    // The file, under a temporary name until everything is in.
     const QString fileName = shared::KftcCmsFile::fileName(u"EB21", fileDate);
     QSaveFile file(shared::findEntry(folder, fileName));
     if (!file.open(QIODevice::WriteOnly)) {
         messages.show(u"파일을 만들 수 없습니다: "_s + QFileInfo(file.fileName()).fileName());
         return Eb21Outcome::Failed;
     }
-    core::Transaction* open = nullptr; // the unit of step 6 once it is open
+    core::Transaction* open = nullptr; // the records' unit once it is open
     // Boxes come after the unit is over: nothing else runs a statement inside it.
     const auto fail = [&](const QString& text) {
         if (open)
@@ -203,14 +203,14 @@ Eb21Outcome WriteEb21File(core::Database& db, const QDate& fileDate, QList<Targe
         return fail(header.error());
     file.write(*header);
 
-    // 5. The progress.
+    // The progress.
     const int total = static_cast<int>(rows.size());
     if (hooks.progress)
         hooks.progress(0, total);
     panel(true);
     yield();
 
-    // 6. The records, their lines and their members, all in one unit.
+    // The records, their lines and their members, all in one unit.
     core::Transaction unit(db);
     open = &unit;
     LineBatch batch(db);
@@ -247,10 +247,10 @@ Eb21Outcome WriteEb21File(core::Database& db, const QDate& fileDate, QList<Targe
             yield();
         }
     }
-    // 7. The last lines.
+    // The last lines.
     batch.flush();
 
-    // 8. The trailer.
+    // The trailer.
     const auto totals = shared::KftcCmsFile::trailerTotals(u"EB21", {seq, seq, sum, 0, 0});
     if (!totals)
         return fail(totals.error());
@@ -259,7 +259,7 @@ Eb21Outcome WriteEb21File(core::Database& db, const QDate& fileDate, QList<Targe
         return fail(trailer.error());
     file.write(*trailer);
 
-    // 9. The file's row; then the file takes its name and the rows are kept.
+    // The file's row; then the file takes its name and the rows are kept.
     if (fileOfDateExists(db, fileRowName)) {
         unit.rollback();
         panel(false);
@@ -277,7 +277,7 @@ Eb21Outcome WriteEb21File(core::Database& db, const QDate& fileDate, QList<Targe
     placed.keep();
     (void)shared::WriteProcessLog(db, fileRowName + u" 파일생성"_s, shared::LogKftcFile);
 
-    // 10. The report and what comes next.
+    // The report and what comes next.
     panel(false);
     reportRequestFile(db, u"EB21"_s + mmdd, seq, hooks.links, hooks.closeScreen, hooks.reloadTargets);
     return Eb21Outcome::Written;

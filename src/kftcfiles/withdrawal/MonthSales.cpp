@@ -49,7 +49,7 @@ Targets targetsOf(const QString& client, const MonthSalesChoice& c, const QStrin
     return t;
 }
 
-// Step 7: a member's latest ledger row (in the order the update takes it) keeps
+// A member's latest ledger row (in the order the update takes it) keeps
 // the member's receivable. Only a member whose latest row differs is touched.
 void tidyReceivables(core::Database& db, const QString& client, const Targets& targets, const MonthSalesHooks& hooks,
                      const std::function<void(const QString&)>& status)

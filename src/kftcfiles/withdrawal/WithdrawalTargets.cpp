@@ -231,7 +231,7 @@ TargetLoad freLoad(core::Database& db, const TargetOptions& o, const TargetHooks
             hooks.yield();
     };
 
-    // 1. The passbook titles.
+    // The passbook titles.
     core::Recordset company;
     db.OpenRecordset(u"SELECT account_title, cms_print, cash_receipt_use FROM dornsystem.admin_company WHERE inx = ?"_s,
                      {s.CompanyIndex}, company);
@@ -242,7 +242,7 @@ TargetLoad freLoad(core::Database& db, const TargetOptions& o, const TargetHooks
     bool receiptsNumeric = false;
     const bool receipts = s.CashReceiptUse.toInt(&receiptsNumeric) > 0 && receiptsNumeric;
 
-    // 2. The client's work tables, held for the whole listing.
+    // The client's work tables, held for the whole listing.
     core::NamedLock lock(db, core::NamedLock::forTable(s.ClientNumber, u"newpay"_s));
     if (!lock.acquired()) {
         messages.show(kTargetsBusy);
@@ -256,21 +256,21 @@ TargetLoad freLoad(core::Database& db, const TargetOptions& o, const TargetHooks
     }
     status(u"데이타를 정리하고 있습니다."_s);
 
-    // 3. The month's sales.
+    // The month's sales.
     if (!CallTargetsScript(db, u"updatevlx21_upg"_s, o.requestDate, true)) {
         load.outcome = TargetLoadOutcome::ScriptFailed;
         return load;
     }
 
-    // 4. Regular or unpaid; 5. regrouping.
+    // Regular or unpaid; regrouping.
     ClassifyTargets(db, referenceMonth(o.transferMonth, shared::ServerNow(db)), s.MonthDivide, o.claimKind);
     status(u"정리완료........"_s);
 
-    // 6. Selection.
+    // Selection.
     const QString source = clientDb + (o.claimKind == 3 || o.claimKind == 4 ? u".newpay2"_s : u".newpay"_s);
     const QString sql = targetSelectSql(s, o);
 
-    // 7. Filling.
+    // Filling.
     const int total = static_cast<int>(
         db.QueryValue(u"SELECT COUNT(*) FROM "_s + source + u" s WHERE "_s + targetFilter(o.target)).toLongLong());
     status(u"(0 / 0 건) "_s);
@@ -320,7 +320,7 @@ TargetLoad freLoad(core::Database& db, const TargetOptions& o, const TargetHooks
         }
     }
 
-    // 8. Finishing.
+    // Finishing.
     status(u"(0 / 0 건) "_s);
     if (o.excludeLaterSales)
         uncheckLaterSales(load.rows, o.claimKind, o.transferMonth, o.transferDay);

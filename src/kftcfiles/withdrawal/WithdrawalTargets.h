@@ -96,7 +96,7 @@ QString fullPartialCell(int option, int target, int claimKind, const QString& re
 // UncheckLaterSales: unchecks the rows whose sale falls after the transfer cut-off.
 void uncheckLaterSales(QList<TargetRow>& rows, int claimKind, const QString& transferMonth, int transferDay);
 
-// The statement that lists the targets of the classified work tables (step 6).
+// The statement that lists the targets of the classified work tables.
 QString targetSelectSql(const core::SessionState& session, const TargetOptions& options);
 
 // freLoad: the month's sales through the server script, classified, regrouped,

@@ -51,20 +51,20 @@ QString withoutLineEnds(QString text)
 // (a resident number) is refused for relay clients as well.
 constexpr int kRelayHolderCutover = 140805;
 
-// CMS checks 1 to 10, before the member is read again.
+// The CMS mode's checks of the boxes, before the member is read again.
 Check checkCmsFields(core::AppContext& context, AccountChangeRequest& r)
 {
     const core::SessionState& s = context.session();
     if (r.bankPosition <= 0)
         return Refusal{u"출금은행을 선택 하십시오."_s, kChangeFocusBank};
-    if (r.box(0).isEmpty())
-        return Refusal{u"계좌번호를 입력하십시오."_s, 0};
-    r.box(0) = withoutLineEnds(QString(r.box(0)).remove(u'-').trimmed());
-    if (!isNumber(r.box(0)))
-        return Refusal{u"계좌번호는 숫자만 사용가능합니다."_s, 0};
+    if (r.box(ChangeBox::Number).isEmpty())
+        return Refusal{u"계좌번호를 입력하십시오."_s, ChangeBox::Number};
+    r.box(ChangeBox::Number) = withoutLineEnds(QString(r.box(ChangeBox::Number)).remove(u'-').trimmed());
+    if (!isNumber(r.box(ChangeBox::Number)))
+        return Refusal{u"계좌번호는 숫자만 사용가능합니다."_s, ChangeBox::Number};
 
     const int bank = r.bankValue;
-    const QString account = r.box(0).trimmed();
+    const QString account = r.box(ChangeBox::Number).trimmed();
     if (s.TransferMode == u"1"_s) {
         if (bank == 7 || bank == 30) {
             const QString kind = shared::SuhyupAccountKind(account);
@@ -93,36 +93,37 @@ Check checkCmsFields(core::AppContext& context, AccountChangeRequest& r)
         }
     }
 
-    r.box(1) = withoutLineEnds(r.box(1));
-    if (r.box(1).trimmed().isEmpty())
-        return Refusal{u"예금주명을 입력 하십시오."_s, 1};
-    r.box(2) = withoutLineEnds(r.box(2));
-    if (r.box(2).isEmpty())
-        return Refusal{u"예금주번호를 입력하십시오."_s, 2};
-    r.box(2) = QString(r.box(2)).remove(u'-').trimmed();
-    if (!isNumber(r.box(2)))
-        return Refusal{u"예금주번호는 숫자만 사용가능합니다."_s, 2};
-    if (r.box(2).size() >= 11) {
+    r.box(ChangeBox::HolderName) = withoutLineEnds(r.box(ChangeBox::HolderName));
+    if (r.box(ChangeBox::HolderName).trimmed().isEmpty())
+        return Refusal{u"예금주명을 입력 하십시오."_s, ChangeBox::HolderName};
+    r.box(ChangeBox::HolderNumber) = withoutLineEnds(r.box(ChangeBox::HolderNumber));
+    if (r.box(ChangeBox::HolderNumber).isEmpty())
+        return Refusal{u"예금주번호를 입력하십시오."_s, ChangeBox::HolderNumber};
+    r.box(ChangeBox::HolderNumber) = QString(r.box(ChangeBox::HolderNumber)).remove(u'-').trimmed();
+    if (!isNumber(r.box(ChangeBox::HolderNumber)))
+        return Refusal{u"예금주번호는 숫자만 사용가능합니다."_s, ChangeBox::HolderNumber};
+    if (r.box(ChangeBox::HolderNumber).size() >= 11) {
         // The server's date is read only for such a long number.
         const bool refused =
             s.TransferMode == u"1"_s
             || (s.TransferMode == u"2"_s
                 && QString(shared::ServerNow(context.db())).remove(u'-').toInt() > kRelayHolderCutover);
         if (refused)
-            return Refusal{u"예금주번호는 [생년월일] 또는 [사업자번호] 만 사용가능합니다."_s, 2};
+            return Refusal{u"예금주번호는 [생년월일] 또는 [사업자번호] 만 사용가능합니다."_s, ChangeBox::HolderNumber};
     }
     return std::nullopt;
 }
 
-// CMS checks 12 to 14, after the member was read again.
+// The CMS mode's checks against the member read again.
 Check checkCmsChange(const core::SessionState& s, AccountChangeRequest& r)
 {
-    if (r.bankText == r.usrInfo[4] && r.box(0) == r.usrInfo[5] && r.box(2) == r.usrInfo[7])
+    if (r.bankText == r.usrInfo[UsrInfo::Bank] && r.box(ChangeBox::Number) == r.usrInfo[UsrInfo::Number]
+        && r.box(ChangeBox::HolderNumber) == r.usrInfo[UsrInfo::HolderNumber])
         return Refusal{u"기존정보와 변경내역이 동일합니다. (은행,계좌번호,예금주번호) "_s, kChangeFocusNone};
     if (s.TransferMode == u"2"_s) {
         // The number goes to the relay as checked: without blanks around it.
-        r.box(4) = withoutLineEnds(r.box(4)).trimmed();
-        const QString& mobile = r.box(4);
+        r.box(ChangeBox::AccountMobile) = withoutLineEnds(r.box(ChangeBox::AccountMobile)).trimmed();
+        const QString& mobile = r.box(ChangeBox::AccountMobile);
         if (s.AccountPhoneUse && mobile.isEmpty())
             return Refusal{u"CMS결제시 계좌주휴대폰은 필수 입력 사항입니다."_s, kChangeFocusNone};
         if (!mobile.isEmpty() && !isNumber(mobile))
@@ -131,34 +132,35 @@ Check checkCmsChange(const core::SessionState& s, AccountChangeRequest& r)
     return std::nullopt;
 }
 
-// Card checks 1 to 6.
+// The card mode's checks of the boxes.
 Check checkCardFields(AccountChangeRequest& r)
 {
-    if (r.box(3).trimmed().isEmpty())
-        return Refusal{u"카드주휴대폰을 입력 하십시오."_s, 3};
-    if (r.box(0).isEmpty())
-        return Refusal{u"카드번호를 입력하십시오."_s, 0};
-    r.box(0) = QString(r.box(0)).remove(u'-').trimmed();
-    if (!isNumber(r.box(0)))
-        return Refusal{u"카드번호는 숫자만 사용가능합니다."_s, 0};
-    if (r.box(1).trimmed().isEmpty())
-        return Refusal{u"예금주명을 입력 하십시오."_s, 1};
-    if (r.box(2).isEmpty())
-        return Refusal{u"유효년월를 입력하십시오."_s, 2};
-    r.box(2) = QString(r.box(2)).remove(u'/').remove(u'-').trimmed();
-    if (!isNumber(r.box(2)))
-        return Refusal{u"유효년월은 숫자만 사용가능합니다."_s, 2};
+    if (r.box(ChangeBox::CardMobile).trimmed().isEmpty())
+        return Refusal{u"카드주휴대폰을 입력 하십시오."_s, ChangeBox::CardMobile};
+    if (r.box(ChangeBox::Number).isEmpty())
+        return Refusal{u"카드번호를 입력하십시오."_s, ChangeBox::Number};
+    r.box(ChangeBox::Number) = QString(r.box(ChangeBox::Number)).remove(u'-').trimmed();
+    if (!isNumber(r.box(ChangeBox::Number)))
+        return Refusal{u"카드번호는 숫자만 사용가능합니다."_s, ChangeBox::Number};
+    if (r.box(ChangeBox::HolderName).trimmed().isEmpty())
+        return Refusal{u"예금주명을 입력 하십시오."_s, ChangeBox::HolderName};
+    if (r.box(ChangeBox::HolderNumber).isEmpty())
+        return Refusal{u"유효년월를 입력하십시오."_s, ChangeBox::HolderNumber};
+    r.box(ChangeBox::HolderNumber) = QString(r.box(ChangeBox::HolderNumber)).remove(u'/').remove(u'-').trimmed();
+    if (!isNumber(r.box(ChangeBox::HolderNumber)))
+        return Refusal{u"유효년월은 숫자만 사용가능합니다."_s, ChangeBox::HolderNumber};
     // The card save's rule: year and month as YYMM, so every later save takes it.
-    const int month = r.box(2).mid(2).toInt();
-    if (r.box(2).size() != 4 || month < 1 || month > 12)
-        return Refusal{u"유효년월은 년월(YYMM) 순서로 입력해야 합니다."_s, 2};
+    const int month = r.box(ChangeBox::HolderNumber).mid(2).toInt();
+    if (r.box(ChangeBox::HolderNumber).size() != 4 || month < 1 || month > 12)
+        return Refusal{u"유효년월은 년월(YYMM) 순서로 입력해야 합니다."_s, ChangeBox::HolderNumber};
     return std::nullopt;
 }
 
-// Card check 8.
+// The card mode's check against the member read again.
 Check checkCardChange(const AccountChangeRequest& r)
 {
-    if (r.box(0) == r.usrInfo[5] && r.box(2) == r.usrInfo[7])
+    if (r.box(ChangeBox::Number) == r.usrInfo[UsrInfo::Number]
+        && r.box(ChangeBox::HolderNumber) == r.usrInfo[UsrInfo::HolderNumber])
         return Refusal{u"기존정보와 변경내역이 동일합니다. (카드번호,유효년월) "_s, kChangeFocusNone};
     return std::nullopt;
 }
@@ -173,14 +175,14 @@ Check checkWidths(const core::SessionState& s, const AccountChangeRequest& r, bo
         const char16_t* cms;
         const char16_t* card;
         int width;
-    } widths[] = {{0, u"계좌번호", u"카드번호", 16},
-                  {1, u"예금주명", u"카드주명", 32},
-                  {2, u"예금주번호", u"유효년월", 16},
-                  {3, nullptr, u"카드주휴대폰", 16},
-                  {4, u"계좌주휴대폰", nullptr, 16}};
+    } widths[] = {{ChangeBox::Number, u"계좌번호", u"카드번호", 16},
+                  {ChangeBox::HolderName, u"예금주명", u"카드주명", 32},
+                  {ChangeBox::HolderNumber, u"예금주번호", u"유효년월", 16},
+                  {ChangeBox::CardMobile, nullptr, u"카드주휴대폰", 16},
+                  {ChangeBox::AccountMobile, u"계좌주휴대폰", nullptr, 16}};
     for (const auto& w : widths) {
         const char16_t* caption = cms ? w.cms : w.card;
-        if (caption == nullptr || (w.box == 4 && s.TransferMode != u"2"_s))
+        if (caption == nullptr || (w.box == ChangeBox::AccountMobile && s.TransferMode != u"2"_s))
             continue;
         if (r.box(w.box).size() > w.width)
             return Refusal{columnWidthText(QString::fromUtf16(caption), w.width), w.box};
@@ -197,14 +199,14 @@ RekeyPlan changePlan(const core::SessionState& s, const AccountChangeRequest& r,
         plan.commentMark = u"->15 CMS상태변경-"_s;
         QString kind, number, status;
         if (s.TransferMode == u"2"_s) {
-            kind = r.box(4).trimmed().isEmpty() ? QString() : u"1"_s;
-            number = r.box(4);
+            kind = r.box(ChangeBox::AccountMobile).trimmed().isEmpty() ? QString() : u"1"_s;
+            number = r.box(ChangeBox::AccountMobile);
             status = u"0"_s;
         }
         plan.given = {{u"bank_code"_s, QString(QString::number(r.bankValue).rightJustified(3, u'0') + u"0000"_s)},
-                      {u"account_no"_s, r.box(0)},
-                      {u"account_name"_s, r.box(1)},
-                      {u"account_jumin"_s, r.box(2)},
+                      {u"account_no"_s, r.box(ChangeBox::Number)},
+                      {u"account_name"_s, r.box(ChangeBox::HolderName)},
+                      {u"account_jumin"_s, r.box(ChangeBox::HolderNumber)},
                       {u"`remove`"_s, u"1"_s},
                       {u"cms_status"_s, u"0"_s},
                       {u"certificate_kind"_s, kind},
@@ -215,13 +217,13 @@ RekeyPlan changePlan(const core::SessionState& s, const AccountChangeRequest& r,
         // certificate_error keeps the table's default; cash_receipt_info is copied.
         plan.commentMark = u"->15 카드이체상태변경-"_s;
         plan.given = {{u"bank_code"_s, QString()},
-                      {u"account_no"_s, r.box(0)},
-                      {u"account_name"_s, r.box(1)},
-                      {u"account_jumin"_s, r.box(2)},
+                      {u"account_no"_s, r.box(ChangeBox::Number)},
+                      {u"account_name"_s, r.box(ChangeBox::HolderName)},
+                      {u"account_jumin"_s, r.box(ChangeBox::HolderNumber)},
                       {u"`remove`"_s, u"1"_s},
                       {u"cms_status"_s, u"0"_s},
                       {u"certificate_kind"_s, QString()},
-                      {u"certificate_number"_s, r.box(3)},
+                      {u"certificate_number"_s, r.box(ChangeBox::CardMobile)},
                       {u"certificate_status"_s, QString()}};
     }
     return plan;
@@ -251,13 +253,15 @@ AccountChangeResult changeAccountOrCard(core::AppContext& context, shared::Evide
     core::Database& db = context.db();
     const QString changedElsewhere =
         u"본사 또는 지사에서 편집중인 회원의 CMS상태를 변경하였습니다. 재조회후 변경하십시오."_s;
-    const qint64 oldInx = memberKeyValue(request.usrInfo[2]).value_or(0);
+    const qint64 oldInx = memberKeyValue(request.usrInfo[UsrInfo::PayerNumber]).value_or(0);
     qint64 newInx = 0;
     {
         // The state read locks the old row until the change is written; no box
         // is shown while the lock is held.
         std::optional<core::Transaction> unit(std::in_place, db);
-        if (oldInx <= 0 || !chkMemStat(db, request.usrInfo[2], request.usrInfoTags[0], request.usrInfoTags[1])) {
+        if (oldInx <= 0
+            || !chkMemStat(db, request.usrInfo[UsrInfo::PayerNumber], request.usrInfoTags[UsrInfo::StateTag],
+                           request.usrInfoTags[UsrInfo::CmsStatusTag])) {
             unit.reset();
             messages.show(changedElsewhere);
             out.outcome = AccountChangeResult::Outcome::Closed;
@@ -284,10 +288,11 @@ AccountChangeResult changeAccountOrCard(core::AppContext& context, shared::Evide
             db, u" ("_s + oldTen + (cms ? u") 계좌정보변경 ["_s : u") 신용카드변경 ["_s) + newTen + u"]"_s,
             shared::LogMember);
         const QString history =
-            cms ? QString(u"["_s + oldTen + u"]"_s + request.usrInfo[4] + u"("_s + request.usrInfo[5] + u") 에서 ["_s
-                          + newTen + u"]"_s + request.bankText + u"("_s + request.box(0) + u") 로 변경"_s)
-                : QString(u"["_s + oldTen + u"] ("_s + maskCardNumber(request.usrInfo[5]) + u") 에서 ["_s + newTen
-                          + u"] ("_s + maskCardNumber(request.box(0)) + u") 로 변경"_s);
+            cms ? QString(u"["_s + oldTen + u"]"_s + request.usrInfo[UsrInfo::Bank] + u"("_s
+                          + request.usrInfo[UsrInfo::Number] + u") 에서 ["_s + newTen + u"]"_s + request.bankText
+                          + u"("_s + request.box(ChangeBox::Number) + u") 로 변경"_s)
+                : QString(u"["_s + oldTen + u"] ("_s + maskCardNumber(request.usrInfo[UsrInfo::Number]) + u") 에서 ["_s
+                          + newTen + u"] ("_s + maskCardNumber(request.box(ChangeBox::Number)) + u") 로 변경"_s);
         writeHistoryRow(db, context.clock(), newInx, cms ? u"CMS계좌변경"_s : u"신용카드변경"_s, history);
         unit->commit();
     }

@@ -27,8 +27,29 @@ inline const QString kChangeModeCard = QStringLiteral("신용카드");
 // The dialog's labels of the member's current values, UsrInfo(0) to UsrInfo(7):
 // captions and tags as the card filled them.
 inline constexpr int kUsrInfoLabels = 8;
+namespace UsrInfo {
+inline constexpr int CustomerName = 0;
+inline constexpr int CompanyName = 1;
+inline constexpr int PayerNumber = 2;
+inline constexpr int ExternalKey = 3;
+inline constexpr int Bank = 4; // the card holder's mobile in card mode
+inline constexpr int Number = 5;
+inline constexpr int HolderName = 6;
+inline constexpr int HolderNumber = 7;
+// The Tags that keep something else than their label's value.
+inline constexpr int StateTag = 0;     // the member state as loaded
+inline constexpr int CmsStatusTag = 1; // the CMS status as loaded
+inline constexpr int BankCodeTag = 4;  // the bank's code (CMS mode)
+} // namespace UsrInfo
 // The entry boxes indata(0) to indata(4).
 inline constexpr int kChangeBoxes = 5;
+namespace ChangeBox {
+inline constexpr int Number = 0;        // the account number, or the card number
+inline constexpr int HolderName = 1;    // the account holder's or the card holder's name
+inline constexpr int HolderNumber = 2;  // the account holder's number, or the card's validity (YYMM)
+inline constexpr int CardMobile = 3;    // the card holder's mobile (card mode)
+inline constexpr int AccountMobile = 4; // the account holder's mobile (CMS mode)
+} // namespace ChangeBox
 
 // Where a refusal puts the focus: indata(n) for 0 to 4, the bank list, or nowhere.
 inline constexpr int kChangeFocusNone = -1;

@@ -30,12 +30,6 @@ qint64 whole(const QString& text)
     return wholePart(text).value_or(0);
 }
 
-struct Refusal
-{
-    QString text;
-    int focus = kNoField;
-};
-
 } // namespace
 
 CardForm CardForm::fromModel(const CardModel& loaded)
@@ -62,284 +56,407 @@ std::optional<qint64> tidyAmount(QString& text)
     return wholePart(text);
 }
 
-CardChecked checkCard(core::AppContext& context, CardForm& card)
+namespace {
+
+// Where a step of the checks stops the save: the box to show first (none when
+// the user has just answered a question), and where the focus goes.
+struct Stop
 {
-    const platform::MessageBox messages = context.messages();
-    const core::SessionState& s = context.session();
-    MemberForm& f = card.form;
-    const int method = f.method();
-    const bool cardMember = method == kMethodCard;
-    CardChecked out;
-    const auto refuse = [&](const QString& text, int focus) {
-        messages.show(text);
-        out.focus = focus;
-        return out;
-    };
+    QString text;
+    int focus = kNoField;
+};
+using Step = std::optional<Stop>;
 
-    // 1. The customer name.
-    if (isBlank(f.box(8)))
-        return refuse(u"고객명은 필수 입력 사항입니다."_s, 2);
+// A verdict of the shared member checks as a stop.
+Step fromVerdict(const MemberVerdict& verdict)
+{
+    if (verdict.kind == MemberVerdict::Kind::Passed)
+        return std::nullopt;
+    return Stop{verdict.text, verdict.field};
+}
 
-    // 2, 3. The receivable and the instalment total (or months): an empty box is 0.
+// The receivable and the instalment total (or months): an empty box is 0.
+Step checkReceivableAndTotal(MemberForm& f)
+{
     const struct
     {
         int n;
         const char16_t* message;
-    } amounts[] = {{26, u"초기미수금이 잘못 되었습니다."}, {28, u"할부매출액/기간이 잘못 되었습니다."}};
+    } amounts[] = {{Field::Unpaid, u"초기미수금이 잘못 되었습니다."},
+                   {Field::Agreement, u"할부매출액/기간이 잘못 되었습니다."}};
     for (const auto& a : amounts) {
         QString& text = f.box(a.n);
         std::optional<qint64> value = text.trimmed().isEmpty() ? std::optional<qint64>(0) : tidyAmount(text);
         // Both go to columns of their own: the receivable to pay_nonpayment, the total to pay_agreement.
         const shared::NumberColumn& column =
-            a.n == 26 ? shared::columns::kPayNonpayment : shared::columns::kPayAgreement;
+            a.n == Field::Unpaid ? shared::columns::kPayNonpayment : shared::columns::kPayAgreement;
         if (!value || *value < 0 || !column.fits(*value))
-            return refuse(QString::fromUtf16(a.message), a.n);
+            return Stop{QString::fromUtf16(a.message), a.n};
         text = QString::number(*value);
     }
+    return std::nullopt;
+}
 
-    // 4. The scheduled amount.
+// The scheduled amount; a client that bills without items gets one item of it.
+Step checkScheduledAmount(const core::SessionState& s, MemberForm& f, bool cardMember, qint64& scheduled)
+{
     const bool withoutItems = s.ProgramOptions[6] == 1;
-    QString& scheduledText = f.box(27);
-    const std::optional<qint64> scheduled = tidyAmount(scheduledText);
-    if (scheduledText.isEmpty()) {
-        return refuse(withoutItems ? u"매출예정액이 잘못 되었습니다."_s
-                                   : u"품목을 추가하시고 매출예정액을 0원으로 변경 하십시오."_s,
-                      27);
+    QString& text = f.box(Field::MonthlyAmount);
+    const std::optional<qint64> amount = tidyAmount(text);
+    if (text.isEmpty()) {
+        return Stop{withoutItems ? u"매출예정액이 잘못 되었습니다."_s
+                                 : u"품목을 추가하시고 매출예정액을 0원으로 변경 하십시오."_s,
+                    Field::MonthlyAmount};
     }
-    if (!scheduled || !shared::columns::kPayMonthDefault.fits(*scheduled))
-        return refuse(u"매출예정액이 잘못 되었습니다."_s, 27);
-    if (*scheduled < 0)
-        return refuse(u"매출예정액이 잘못 되었습니다.\r\n\r\n0원 이하 금액은 등록할 수 없습니다."_s, 27);
-    scheduledText = QString::number(*scheduled);
+    if (!amount || !shared::columns::kPayMonthDefault.fits(*amount))
+        return Stop{u"매출예정액이 잘못 되었습니다."_s, Field::MonthlyAmount};
+    if (*amount < 0)
+        return Stop{u"매출예정액이 잘못 되었습니다.\r\n\r\n0원 이하 금액은 등록할 수 없습니다."_s,
+                    Field::MonthlyAmount};
+    scheduled = *amount;
+    text = QString::number(*amount);
     if (withoutItems) {
-        const QString name = cardMember ? f.combo(17).text : f.combo(9).text;
-        f.items = {ItemRow{name, QString(), scheduledText, u"1"_s, scheduledText}};
+        const QString name = cardMember ? f.combo(Combo::CardStatementText).text : f.combo(Combo::StatementText).text;
+        f.items = {ItemRow{name, QString(), text, u"1"_s, text}};
     }
+    return std::nullopt;
+}
 
-    // 5, 6. The days.
+Step checkDays(const MemberForm& f)
+{
     const auto dayOk = [](const QString& text) {
         const std::optional<int64_t> day = wholePart(text);
         return day && shared::columns::kPayDay.fits(*day);
     };
-    if (!dayOk(f.combo(7).text))
-        return refuse(u"매출예정일을 입력 하십시오."_s, kCombo(7));
-    if (!dayOk(f.combo(8).text))
-        return refuse(u"이체예정일을 입력 하십시오."_s, kCombo(8));
+    if (!dayOk(f.combo(Combo::SalesDay).text))
+        return Stop{u"매출예정일을 입력 하십시오."_s, kCombo(Combo::SalesDay)};
+    if (!dayOk(f.combo(Combo::WithdrawalDay).text))
+        return Stop{u"이체예정일을 입력 하십시오."_s, kCombo(Combo::WithdrawalDay)};
+    return std::nullopt;
+}
 
-    // 7. The e-mail address.
-    if (!f.box(12).isEmpty()) {
-        const int16_t mail = shared::CheckEmailAddress(messages, f.box(12));
-        if (mail == shared::EmailMalformed)
-            return refuse(u"잘못된 이메일 형식 입니다."_s, 12);
-        if (mail == shared::EmailRefused)
-            return out;
+Step checkEmail(const platform::MessageBox& messages, MemberForm& f)
+{
+    if (f.box(Field::Email).isEmpty())
+        return std::nullopt;
+    const int16_t mail = shared::CheckEmailAddress(messages, f.box(Field::Email));
+    if (mail == shared::EmailMalformed)
+        return Stop{u"잘못된 이메일 형식 입니다."_s, Field::Email};
+    if (mail == shared::EmailRefused)
+        return Stop{};
+    return std::nullopt;
+}
+
+// The account (card, telephone) number and the resident or corporate number,
+// which keeps its hyphens; the holder name loses its line breaks.
+Step checkAccountNumber(MemberForm& f, bool cardMember)
+{
+    QString& account = f.box(Field::AccountNumber);
+    account = cleanNumberText(account);
+    if (!account.isEmpty() && !shared::IsDigits(account)) {
+        return Stop{cardMember ? u"신용카드번호는 숫자만 사용가능합니다."_s : u"계좌번호는 숫자만 사용가능합니다."_s,
+                    Field::AccountNumber};
     }
+    const QString& resident = f.box(Field::ResidentNumber);
+    if (!resident.isEmpty() && !shared::IsDigits(QString(resident).remove(u'-')))
+        return Stop{u"주민/법인번호는 숫자와 '-' 만 사용가능합니다."_s, Field::ResidentNumber};
+    f.box(Field::HolderName) = withoutBreaks(f.box(Field::HolderName).trimmed());
+    return std::nullopt;
+}
 
-    // 8. The account, card or telephone number.
-    f.box(23) = cleanNumberText(f.box(23));
-    if (!f.box(23).isEmpty() && !shared::IsDigits(f.box(23)))
-        return refuse(cardMember ? u"신용카드번호는 숫자만 사용가능합니다."_s : u"계좌번호는 숫자만 사용가능합니다."_s,
-                      23);
-
-    // 9. The resident or corporate number keeps its hyphens.
-    if (!f.box(7).isEmpty() && !shared::IsDigits(QString(f.box(7)).remove(u'-')))
-        return refuse(u"주민/법인번호는 숫자와 '-' 만 사용가능합니다."_s, 7);
-
-    // 10. The holder name.
-    f.box(25) = withoutBreaks(f.box(25).trimmed());
-
-    // 11. The holder number or the card's expiry.
-    f.box(24) = cleanNumberText(f.box(24));
-    if (const QString& v = f.box(24); !v.isEmpty()) {
-        if (!shared::IsDigits(v))
-            return refuse(
-                cardMember ? u"유효년월은 숫자만 사용가능합니다."_s : u"예금주번호는 숫자만 사용가능합니다."_s, 24);
-        const QString loadedStatus = card.tags[17].trimmed();
-        if (method == kMethodCms && (loadedStatus == u"0"_s || loadedStatus == u"2"_s) && v.size() > 10)
-            return refuse(u"예금주번호는 [생년월일] 6자리 또는 [사업자번호] 만 사용가능합니다."_s, 24);
-        if (cardMember) {
-            const int month = v.mid(2).toInt();
-            if (v.size() != 4 || !shared::IsDigits(v) || month < 1 || month > 12)
-                return refuse(u"유효년월은 년월(YYMM) 순서로 입력해야 합니다."_s, 24);
-            if (context.clock().pcNow().toString(u"yyMM"_s) > v
-                && !messages.ask(u"만료된 유효년월입니다.\r\n\r\n입력하신 정보가 맞습니까?"_s)) {
-                out.focus = 24;
-                return out;
-            }
-        }
+// The holder number, or a card member's validity (YYMM), which may have
+// passed only when the user says so.
+Step checkHolderNumber(core::AppContext& context, CardForm& card, int method)
+{
+    MemberForm& f = card.form;
+    const bool cardMember = method == kMethodCard;
+    f.box(Field::HolderNumber) = cleanNumberText(f.box(Field::HolderNumber));
+    const QString& v = f.box(Field::HolderNumber);
+    if (v.isEmpty())
+        return std::nullopt;
+    if (!shared::IsDigits(v)) {
+        return Stop{cardMember ? u"유효년월은 숫자만 사용가능합니다."_s : u"예금주번호는 숫자만 사용가능합니다."_s,
+                    Field::HolderNumber};
     }
+    const QString loadedStatus = card.tags[Field::CmsStatus].trimmed();
+    if (method == kMethodCms && (loadedStatus == u"0"_s || loadedStatus == u"2"_s) && v.size() > 10)
+        return Stop{u"예금주번호는 [생년월일] 6자리 또는 [사업자번호] 만 사용가능합니다."_s, Field::HolderNumber};
+    if (cardMember) {
+        const int month = v.mid(2).toInt();
+        if (v.size() != 4 || !shared::IsDigits(v) || month < 1 || month > 12)
+            return Stop{u"유효년월은 년월(YYMM) 순서로 입력해야 합니다."_s, Field::HolderNumber};
+        if (context.clock().pcNow().toString(u"yyMM"_s) > v
+            && !context.messages().ask(u"만료된 유효년월입니다.\r\n\r\n입력하신 정보가 맞습니까?"_s))
+            return Stop{QString(), Field::HolderNumber};
+    }
+    return std::nullopt;
+}
 
-    // 12. The business number keeps its hyphens.
-    if (!f.box(4).isEmpty() && !shared::IsDigits(QString(f.box(4)).remove(u'-')))
-        return refuse(u"사업자번호는 숫자와 '-' 만 사용가능합니다."_s, 4);
-
-    // 13. The loaded total, the start month and the month limit.
-    if (card.tags[28].isEmpty())
-        card.tags[28] = u"0"_s;
+// The loaded total, the start month and the month limit.
+Step checkStartAndLimit(CardForm& card, CardChecked& out)
+{
+    MemberForm& f = card.form;
+    if (card.tags[Field::Agreement].isEmpty())
+        card.tags[Field::Agreement] = u"0"_s;
     out.startMonth = startMonthText(f);
-    if (isBlank(f.monthLimit))
+    if (isBlank(f.monthLimit)) {
         f.monthLimit = u"0"_s;
-    else if (const std::optional<int64_t> limit = wholePart(f.monthLimit);
-             !limit || *limit < 0 || !shared::columns::kMonthMax.fits(*limit))
-        return refuse(u"월청구제한이 잘못 되었습니다."_s, kNoField);
-    else
-        f.monthLimit = QString::number(*limit);
+        return std::nullopt;
+    }
+    const std::optional<int64_t> limit = wholePart(f.monthLimit);
+    if (!limit || *limit < 0 || !shared::columns::kMonthMax.fits(*limit))
+        return Stop{u"월청구제한이 잘못 되었습니다."_s, kNoField};
+    f.monthLimit = QString::number(*limit);
+    return std::nullopt;
+}
 
-    // 14. The sales kind.
-    const qint64 total = whole(f.box(28));
-    switch (f.combo(5).position) {
+// The instalment total or the period by the sales kind.
+Step checkSalesKind(CardForm& card, qint64 scheduled, CardChecked& out)
+{
+    MemberForm& f = card.form;
+    const qint64 total = whole(f.box(Field::Agreement));
+    switch (f.combo(Combo::SalesKind).position) {
     case SalesMonthly:
     case SalesOccasional:
-        f.box(28) = u"0"_s;
+        f.box(Field::Agreement) = u"0"_s;
         break;
     case SalesInstalment: {
+        const qint64 unpaid = whole(f.box(Field::Unpaid));
         if (total < 1000)
-            return refuse(u"수납구분이 할부매출인경우 할부매출금액은 1000원 이상이어야 합니다."_s, 28);
-        if (total != whole(card.tags[28]) && whole(f.box(26)) + whole(QString(f.box(21)).remove(u',')) > total)
-            return refuse(u"할부액이 미수금+할부납부총액보다 적습니다."_s, 28);
+            return Stop{u"수납구분이 할부매출인경우 할부매출금액은 1000원 이상이어야 합니다."_s, Field::Agreement};
+        if (total != whole(card.tags[Field::Agreement])
+            && unpaid + whole(QString(f.box(Field::InstalmentPaid)).remove(u',')) > total)
+            return Stop{u"할부액이 미수금+할부납부총액보다 적습니다."_s, Field::Agreement};
         // A member that becomes an instalment member owes its receivable plus the total (pay_agreement).
-        if (whole(card.comboTags[5]) != kDivideInstalment
-            && !shared::columns::kPayAgreement.fits(whole(f.box(26)) + total))
-            return refuse(u"할부매출액/기간이 잘못 되었습니다."_s, 28);
+        if (whole(card.comboTags[Combo::SalesKind]) != kDivideInstalment
+            && !shared::columns::kPayAgreement.fits(unpaid + total))
+            return Stop{u"할부매출액/기간이 잘못 되었습니다."_s, Field::Agreement};
         // A grid without a first amount has none to equal the scheduled amount.
         const std::optional<int64_t> first =
             f.items.isEmpty() ? std::nullopt : wholePart(QString(f.items.first().amount).remove(u','));
-        if (!first || *first != *scheduled)
-            return refuse(u"수납구분이 할부매출인경우 품목은 하나만 선택가능합니다."_s, 8);
+        if (!first || *first != scheduled)
+            return Stop{u"수납구분이 할부매출인경우 품목은 하나만 선택가능합니다."_s, Field::CustomerName};
         break;
     }
     case SalesPeriod: {
         const std::optional<QDate> last =
-            total >= 1 ? periodLastMonth(f.combo(14).code, f.combo(15).code, total) : std::nullopt;
+            total >= 1 ? periodLastMonth(f.combo(Combo::StartYear).code, f.combo(Combo::StartMonth).code, total)
+                       : std::nullopt;
         if (!last)
-            return refuse(u"할부매출 기간(개월수)을 입력 하십시요."_s, 28);
+            return Stop{u"할부매출 기간(개월수)을 입력 하십시요."_s, Field::Agreement};
         out.periodEnd = last->toString(u"yy-MM"_s);
         break;
     }
     default:
         break;
     }
+    return std::nullopt;
+}
 
-    // Checks by settle method.
-    const QString loadedStatus = card.tags[17].trimmed();
-    if (method == kMethodCms) {
-        const int bank = f.bankCode();
-        if (f.combo(6).position <= 0)
-            return refuse(u"CMS출금인경우 거래은행은 반드시 선택해야 합니다."_s, kCombo(6));
-        if (f.box(23).isEmpty())
-            return refuse(u"CMS출금인경우 계좌번호는 필수 입력 사항입니다."_s, 23);
-        static const QStringList kRegistered{u"1"_s, u"3"_s, u"6"_s, u"7"_s, u"8"_s, u"12"_s};
-        if (s.TransferMode == u"1"_s && !kRegistered.contains(loadedStatus)) {
-            const QString account = f.box(23).trimmed();
-            if (bank == 7 || bank == 30) {
-                const QString kind = shared::SuhyupAccountKind(account);
-                if (kind == u"7"_s && bank != 7)
-                    return refuse(u"입력하신 계좌는 거래은행을 [수협은행]으로 등록하셔야 합니다."_s, kCombo(6));
-                if (kind == u"30"_s && bank != 30)
-                    return refuse(u"입력하신 계좌는 거래은행을 [수협중앙회]로 등록하셔야 합니다."_s, kCombo(6));
-            } else if (bank == 11 || bank == 12) {
-                const QString kind = shared::NonghyupAccountKind(account);
-                if (kind == u"11"_s && bank != 11)
-                    return refuse(u"입력하신 계좌는 거래은행을 [농협은행]로 등록하셔야 합니다."_s, kCombo(6));
-                if (kind == u"12"_s && bank != 12)
-                    return refuse(u"입력하신 계좌는 거래은행을 [농협중앙회]로 등록하셔야 합니다."_s, kCombo(6));
-                if (kind == u"처리불가"_s)
-                    return refuse(
-                        u"입력한 계좌번호가 농협(은행,중앙회)계좌구분체계에 맞지 않아 확인에 실패하였습니다."_s,
-                        kCombo(6));
-            }
+// The bank of a CMS member: chosen, matching the account's own kind where the
+// bank tells its kinds apart, and a representative code for a new member.
+Step checkCmsBank(const core::SessionState& s, const MemberForm& f, const QString& loadedStatus)
+{
+    const int bank = f.bankCode();
+    if (f.combo(Combo::Bank).position <= 0)
+        return Stop{u"CMS출금인경우 거래은행은 반드시 선택해야 합니다."_s, kCombo(Combo::Bank)};
+    if (f.box(Field::AccountNumber).isEmpty())
+        return Stop{u"CMS출금인경우 계좌번호는 필수 입력 사항입니다."_s, Field::AccountNumber};
+    static const QStringList kRegistered{u"1"_s, u"3"_s, u"6"_s, u"7"_s, u"8"_s, u"12"_s};
+    const auto toBank = [](const QString& text) { return Stop{text, kCombo(Combo::Bank)}; };
+    if (s.TransferMode == u"1"_s && !kRegistered.contains(loadedStatus)) {
+        const QString account = f.box(Field::AccountNumber).trimmed();
+        if (bank == 7 || bank == 30) {
+            const QString kind = shared::SuhyupAccountKind(account);
+            if (kind == u"7"_s && bank != 7)
+                return toBank(u"입력하신 계좌는 거래은행을 [수협은행]으로 등록하셔야 합니다."_s);
+            if (kind == u"30"_s && bank != 30)
+                return toBank(u"입력하신 계좌는 거래은행을 [수협중앙회]로 등록하셔야 합니다."_s);
+        } else if (bank == 11 || bank == 12) {
+            const QString kind = shared::NonghyupAccountKind(account);
+            if (kind == u"11"_s && bank != 11)
+                return toBank(u"입력하신 계좌는 거래은행을 [농협은행]로 등록하셔야 합니다."_s);
+            if (kind == u"12"_s && bank != 12)
+                return toBank(u"입력하신 계좌는 거래은행을 [농협중앙회]로 등록하셔야 합니다."_s);
+            if (kind == u"처리불가"_s)
+                return toBank(u"입력한 계좌번호가 농협(은행,중앙회)계좌구분체계에 맞지 않아 확인에 실패하였습니다."_s);
         }
-        if (loadedStatus == u"0"_s || loadedStatus == u"2"_s) {
-            const QString three = QString::number(bank).rightJustified(3, u'0').right(3);
-            if (s.TransferMode == u"1"_s) {
-                const QString label = shared::MergedBankLabel(three);
-                if (label != three)
-                    return refuse(u"은행대표코드로 등록해주시기 바랍니다.\r\n\r\n이용가능 은행(은행대표코드) : "_s
-                                      + label,
-                                  kCombo(6));
-            } else if (s.TransferMode == u"2"_s && bank == 21) {
-                return refuse(u"은행대표코드로 등록해주시기 바랍니다.\r\n\r\n이용가능 은행(은행대표코드) : 신한(026)"_s,
-                              kCombo(6));
-            }
-        }
-        if (f.box(24).isEmpty())
-            return refuse(u"CMS출금인경우 예금주번호는 필수 입력 사항입니다."_s, 24);
-        if (s.TransferMode == u"2"_s) {
-            f.box(31) = cleanNumberText(QString(f.box(31)).remove(u' '));
-            const bool phoneKind = card.tags[36].trimmed() == u"1"_s;
-            if (s.AccountPhoneUse && f.box(31).isEmpty() && phoneKind)
-                return refuse(u"CMS결제시 계좌주휴대폰은 필수 입력 사항입니다."_s, 31);
-            if (!f.box(31).isEmpty() && !shared::IsDigits(f.box(31)) && phoneKind)
-                return refuse(u"계좌주휴대폰은 숫자만 사용가능합니다."_s, 31);
-            if (card.tags[36].trimmed().isEmpty() || card.tags[36].trimmed() == u"0"_s)
-                card.tags[36] = u"1"_s;
-        }
-        if (f.box(24).size() == 10 && s.CashReceiptUse == u"1"_s) {
-            messages.show(u"현금영수증 일괄발행시\r\n예금주번호가 사업자 번호인 경우\r\n"
-                          u"영수처리방식을 현금영수증으로 선택하지 않아도\r\n사업자번호로 자동발행됩니다."_s);
-        }
-        f.box(32) = withoutBreaks(f.box(32));
-        if (!s.CashReceiptCode.isEmpty() && f.combo(10).code == s.CashReceiptCode) {
-            if (f.combo(10).text == u"현금영수증"_s && f.box(32).isEmpty() && !isBlank(f.box(11))
-                && messages.ask(
-                    u"현금영수증 발행시 필요한 영수발행정보란에\r\n\r\n휴대폰을 덮어쓰기 하시겠습니까?"_s)) {
-                QString mobile = f.box(11);
-                for (const QChar c : {u'(', u')', u'.', u'-'})
-                    mobile.remove(c);
-                f.box(32) = mobile.trimmed();
-            }
-            if (isBlank(f.box(32)))
-                return refuse(u"영수처리방식이 현금영수증인 경우 영수발행정보는 필수 입력 사항입니다."_s, 32);
-            if (!shared::IsDigits(f.box(32)))
-                return refuse(u"영수발행정보는 숫자만 사용가능합니다."_s, 32);
-            if (s.CashReceiptUse == u"1"_s && (f.box(32).size() < 10 || f.box(32).size() > 16))
-                return refuse(
-                    u"영수발행정보 자릿수 오류입니다.\r\n\r\n현금영수증 일괄발행시\r\n"
-                    u"영수발행정보가 잘못된 경우 미발행될 수 있으며\r\n발행 실패한 경우 직접 발행해야합니다."_s,
-                    32);
-        }
-        if (card.evidenceCaption == u"미설정"_s && s.AgreementFilesEnabled && f.combo(0).code.trimmed() == u"1"_s
-            && (loadedStatus == u"0"_s || loadedStatus == u"2"_s)
-            && !messages.ask(
-                u"출금동의자료 설정을 하지 않았습니다.\r\n\r\n"
-                u"※ 동의자료설정 상태값이 미설정이고 CMS상태가 신규인 고객은\r\n신규신청되지 않습니다.\r\n\r\n"
-                u"이대로 변경 하시겠습니까?"_s)) {
-            return out;
-        }
-    } else if (method == kMethodGiro) {
-        f.giroNo = giroNumberText(f.giroNo);
-        if (!shared::IsDigits(f.giroNo) || f.giroNo == u"0"_s)
-            return refuse(u"잘못된 OCR지로 고객조회번호 입니다."_s, kGiroNoField);
-        if (f.giroNo != giroNumberText(card.giroTag)) {
-            if (giroInUse(context.db(), f.giroNo)) {
-                messages.show(u"이미 사용중인 고객조회번호 입니다. "_s);
-                return out;
-            }
-        }
-    } else if (method == kMethodPhone) {
-        if (const MemberVerdict phone = checkPhoneBill(f); phone.kind != MemberVerdict::Kind::Passed)
-            return refuse(phone.text, phone.field);
-    } else if (cardMember) {
-        if (f.box(23).isEmpty())
-            return refuse(u"신용카드결제인경우 카드번호는 필수 입력 사항입니다."_s, 23);
-        if (f.box(24).isEmpty())
-            return refuse(u"신용카드결제인경우 유효년월은 필수 입력 사항입니다."_s, 24);
-        if (isBlank(f.box(31)))
-            return refuse(u"신용카드결제인경우 카드주휴대폰은 필수 입력 사항입니다."_s, 31);
-        f.box(31) = cleanNumberText(QString(f.box(31)).remove(u' '));
-        if (!shared::IsDigits(f.box(31)))
-            return refuse(u"카드주휴대폰은 숫자만 사용가능합니다."_s, 31);
-        if (f.box(31).size() < 10 || f.box(31).size() > 12)
-            return refuse(u"카드주휴대폰 자릿수 오류입니다."_s, 31);
-        if (const MemberVerdict receipt = checkCardReceipt(s, f); receipt.kind != MemberVerdict::Kind::Passed)
-            return refuse(receipt.text, receipt.field);
     }
+    if (loadedStatus == u"0"_s || loadedStatus == u"2"_s) {
+        const QString three = QString::number(bank).rightJustified(3, u'0').right(3);
+        if (s.TransferMode == u"1"_s) {
+            const QString label = shared::MergedBankLabel(three);
+            if (label != three)
+                return toBank(u"은행대표코드로 등록해주시기 바랍니다.\r\n\r\n이용가능 은행(은행대표코드) : "_s + label);
+        } else if (s.TransferMode == u"2"_s && bank == 21) {
+            return toBank(u"은행대표코드로 등록해주시기 바랍니다.\r\n\r\n이용가능 은행(은행대표코드) : 신한(026)"_s);
+        }
+    }
+    return std::nullopt;
+}
 
-    // The columns' widths (the connection is strict).
-    if (const MemberVerdict wide = checkColumnWidths(f); wide.kind != MemberVerdict::Kind::Passed)
-        return refuse(wide.text, wide.field);
+// The account holder's mobile of a relay client's CMS member, whose
+// authentication kind becomes the mobile when none is set.
+Step checkHolderMobile(const core::SessionState& s, CardForm& card)
+{
+    if (s.TransferMode != u"2"_s)
+        return std::nullopt;
+    QString& mobile = card.form.box(Field::HolderMobile);
+    mobile = cleanNumberText(QString(mobile).remove(u' '));
+    QString& kind = card.tags[Field::CertificateKind];
+    const bool phoneKind = kind.trimmed() == u"1"_s;
+    if (s.AccountPhoneUse && mobile.isEmpty() && phoneKind)
+        return Stop{u"CMS결제시 계좌주휴대폰은 필수 입력 사항입니다."_s, Field::HolderMobile};
+    if (!mobile.isEmpty() && !shared::IsDigits(mobile) && phoneKind)
+        return Stop{u"계좌주휴대폰은 숫자만 사용가능합니다."_s, Field::HolderMobile};
+    if (kind.trimmed().isEmpty() || kind.trimmed() == u"0"_s)
+        kind = u"1"_s;
+    return std::nullopt;
+}
 
-    out.passed = true;
+// The cash-receipt information of a member whose receipt kind is the cash
+// receipt; the mobile number may fill it when the user says so.
+Step checkCashReceiptInfo(const platform::MessageBox& messages, const core::SessionState& s, MemberForm& f)
+{
+    QString& info = f.box(Field::CashReceiptInfo);
+    info = withoutBreaks(info);
+    if (s.CashReceiptCode.isEmpty() || f.combo(Combo::ReceiptKind).code != s.CashReceiptCode)
+        return std::nullopt;
+    if (f.combo(Combo::ReceiptKind).text == u"현금영수증"_s && info.isEmpty() && !isBlank(f.box(Field::Mobile))
+        && messages.ask(u"현금영수증 발행시 필요한 영수발행정보란에\r\n\r\n휴대폰을 덮어쓰기 하시겠습니까?"_s)) {
+        QString mobile = f.box(Field::Mobile);
+        for (const QChar c : {u'(', u')', u'.', u'-'})
+            mobile.remove(c);
+        info = mobile.trimmed();
+    }
+    if (isBlank(info))
+        return Stop{u"영수처리방식이 현금영수증인 경우 영수발행정보는 필수 입력 사항입니다."_s, Field::CashReceiptInfo};
+    if (!shared::IsDigits(info))
+        return Stop{u"영수발행정보는 숫자만 사용가능합니다."_s, Field::CashReceiptInfo};
+    if (s.CashReceiptUse == u"1"_s && (info.size() < 10 || info.size() > 16)) {
+        return Stop{u"영수발행정보 자릿수 오류입니다.\r\n\r\n현금영수증 일괄발행시\r\n"
+                    u"영수발행정보가 잘못된 경우 미발행될 수 있으며\r\n발행 실패한 경우 직접 발행해야합니다."_s,
+                    Field::CashReceiptInfo};
+    }
+    return std::nullopt;
+}
+
+Step checkCmsMember(core::AppContext& context, CardForm& card)
+{
+    const platform::MessageBox messages = context.messages();
+    const core::SessionState& s = context.session();
+    MemberForm& f = card.form;
+    const QString loadedStatus = card.tags[Field::CmsStatus].trimmed();
+    if (Step bank = checkCmsBank(s, f, loadedStatus))
+        return bank;
+    if (f.box(Field::HolderNumber).isEmpty())
+        return Stop{u"CMS출금인경우 예금주번호는 필수 입력 사항입니다."_s, Field::HolderNumber};
+    if (Step mobile = checkHolderMobile(s, card))
+        return mobile;
+    if (f.box(Field::HolderNumber).size() == 10 && s.CashReceiptUse == u"1"_s) {
+        messages.show(u"현금영수증 일괄발행시\r\n예금주번호가 사업자 번호인 경우\r\n"
+                      u"영수처리방식을 현금영수증으로 선택하지 않아도\r\n사업자번호로 자동발행됩니다."_s);
+    }
+    if (Step receipt = checkCashReceiptInfo(messages, s, f))
+        return receipt;
+    if (card.evidenceCaption == u"미설정"_s && s.AgreementFilesEnabled
+        && f.combo(Combo::MemberState).code.trimmed() == u"1"_s && (loadedStatus == u"0"_s || loadedStatus == u"2"_s)
+        && !messages.ask(u"출금동의자료 설정을 하지 않았습니다.\r\n\r\n"
+                         u"※ 동의자료설정 상태값이 미설정이고 CMS상태가 신규인 고객은\r\n신규신청되지 않습니다.\r\n\r\n"
+                         u"이대로 변경 하시겠습니까?"_s)) {
+        return Stop{};
+    }
+    return std::nullopt;
+}
+
+// The giro lookup number: digits, and not another member's once changed.
+Step checkGiroMember(core::AppContext& context, CardForm& card)
+{
+    MemberForm& f = card.form;
+    f.giroNo = giroNumberText(f.giroNo);
+    if (!shared::IsDigits(f.giroNo) || f.giroNo == u"0"_s)
+        return Stop{u"잘못된 OCR지로 고객조회번호 입니다."_s, kGiroNoField};
+    if (f.giroNo != giroNumberText(card.giroTag) && giroInUse(context.db(), f.giroNo))
+        return Stop{u"이미 사용중인 고객조회번호 입니다. "_s, kNoField};
+    return std::nullopt;
+}
+
+Step checkCardMember(const core::SessionState& s, MemberForm& f)
+{
+    if (f.box(Field::AccountNumber).isEmpty())
+        return Stop{u"신용카드결제인경우 카드번호는 필수 입력 사항입니다."_s, Field::AccountNumber};
+    if (f.box(Field::HolderNumber).isEmpty())
+        return Stop{u"신용카드결제인경우 유효년월은 필수 입력 사항입니다."_s, Field::HolderNumber};
+    QString& mobile = f.box(Field::HolderMobile);
+    if (isBlank(mobile))
+        return Stop{u"신용카드결제인경우 카드주휴대폰은 필수 입력 사항입니다."_s, Field::HolderMobile};
+    mobile = cleanNumberText(QString(mobile).remove(u' '));
+    if (!shared::IsDigits(mobile))
+        return Stop{u"카드주휴대폰은 숫자만 사용가능합니다."_s, Field::HolderMobile};
+    if (mobile.size() < 10 || mobile.size() > 12)
+        return Stop{u"카드주휴대폰 자릿수 오류입니다."_s, Field::HolderMobile};
+    return fromVerdict(checkCardReceipt(s, f));
+}
+
+// The checks of the member's collection method.
+Step checkByMethod(core::AppContext& context, CardForm& card, int method)
+{
+    MemberForm& f = card.form;
+    if (method == kMethodCms)
+        return checkCmsMember(context, card);
+    if (method == kMethodGiro)
+        return checkGiroMember(context, card);
+    if (method == kMethodPhone)
+        return fromVerdict(checkPhoneBill(f));
+    if (method == kMethodCard)
+        return checkCardMember(context.session(), f);
+    return std::nullopt;
+}
+
+// The customer name is required; the focus goes to the company name box.
+Step checkCustomerName(const MemberForm& f)
+{
+    if (isBlank(f.box(Field::CustomerName)))
+        return Stop{u"고객명은 필수 입력 사항입니다."_s, Field::CompanyName};
+    return std::nullopt;
+}
+
+// The business number keeps its hyphens.
+Step checkCompanyNumber(const MemberForm& f)
+{
+    const QString& number = f.box(Field::CompanyNumber);
+    if (!number.isEmpty() && !shared::IsDigits(QString(number).remove(u'-')))
+        return Stop{u"사업자번호는 숫자와 '-' 만 사용가능합니다."_s, Field::CompanyNumber};
+    return std::nullopt;
+}
+
+} // namespace
+
+CardChecked checkCard(core::AppContext& context, CardForm& card)
+{
+    const platform::MessageBox messages = context.messages();
+    MemberForm& f = card.form;
+    const int method = f.method();
+    const bool cardMember = method == kMethodCard;
+    CardChecked out;
+    // Shows a stop's box, if any, and keeps where the focus goes.
+    const auto stopped = [&](const Step& step) {
+        if (!step)
+            return false;
+        if (!step->text.isEmpty())
+            messages.show(step->text);
+        out.focus = step->focus;
+        return true;
+    };
+    qint64 scheduled = 0;
+    const bool stop = stopped(checkCustomerName(f)) || stopped(checkReceivableAndTotal(f))
+                      || stopped(checkScheduledAmount(context.session(), f, cardMember, scheduled))
+                      || stopped(checkDays(f)) || stopped(checkEmail(messages, f))
+                      || stopped(checkAccountNumber(f, cardMember)) || stopped(checkHolderNumber(context, card, method))
+                      || stopped(checkCompanyNumber(f)) || stopped(checkStartAndLimit(card, out))
+                      || stopped(checkSalesKind(card, scheduled, out)) || stopped(checkByMethod(context, card, method))
+                      || stopped(fromVerdict(checkColumnWidths(f))); // the connection is strict
+    out.passed = !stop;
     return out;
 }
 

@@ -186,61 +186,73 @@ std::optional<QStringList> readCardVirtualBanks(core::Database& db)
     return out;
 }
 
-core::Result<CardModel> loadCard(core::Database& db, const CardLoadInputs& in)
+namespace {
+
+// The member row as read, with the stored values the load decides by.
+struct MemberRow
 {
-    const core::SessionState& s = db.session();
-    const std::optional<qint64> key = memberKeyValue(in.key);
-    if (!key)
-        return core::Failure{noMemberMessage()};
+    explicit MemberRow(const core::Recordset& record)
+        : rs(record),
+          settle(record.text(PosSettle).trimmed()),
+          divide(record.text(PosDivide).trimmed()),
+          cms(record.text(PosCmsStatus).trimmed()),
+          startDate(record.text(PosStartDate))
+    {
+    }
+    QString text(int pos) const { return rs.text(pos); }
+    bool missing(int pos) const { return rs.isNull(pos); }
+    bool periodSale() const { return divide == u"4"_s; }
+    bool ownMethod() const { return settle == u"1"_s || settle == u"4"_s || settle == u"5"_s; }
 
-    // 3. The member row, within a branch or agency login's own members.
+    const core::Recordset& rs;
+    const QString settle;
+    const QString divide;
+    const QString cms;
+    const QString startDate;
+};
+
+// The member row within a branch or agency login's own members.
+bool readMemberRow(core::Database& db, qint64 key, core::Recordset& rs)
+{
     MemberConditions where;
-    where.add(u"member_user.member_inx = ?"_s, {*key});
-    addLoginScope(where, s);
-    core::Recordset rs;
-    db.OpenRecordset(memberQuery(s) + where.sql(), where.values, rs);
-    if (rs.EOF_())
-        return core::Failure{noMemberMessage()};
-    const auto v = [&rs](int pos) { return rs.text(pos); };
-    const auto missing = [&rs](int pos) { return rs.isNull(pos); };
+    where.add(u"member_user.member_inx = ?"_s, {key});
+    addLoginScope(where, db.session());
+    db.OpenRecordset(memberQuery(db.session()) + where.sql(), where.values, rs);
+    return !rs.EOF_();
+}
 
-    CardModel m;
-    m.memberSetinx = in.key;
-    m.memberName = v(8);
-    m.workLogCaption = u"◆ 고객명 : "_s + v(8) + u", 납부자번호 : "_s + v(0) + u" ("_s + v(1) + u")"_s;
-
-    const QString settle = v(PosSettle).trimmed();
-    const QString divide = v(PosDivide).trimmed();
-    const QString cms = v(PosCmsStatus).trimmed();
-    const QString startDate = v(PosStartDate);
-
-    // 4. The boxes 0 to 30.
-    for (int i = 0; i <= 30; ++i) {
+// The boxes whose query position is their own number, then the card's own
+// boxes from the columns beyond them.
+void fillBoxes(CardModel& m, const MemberRow& row)
+{
+    for (int i = Field::PayerNumber; i <= Field::CmsError; ++i) {
         CardValue& box = m.box(i);
-        const QString value = v(i);
-        if (missing(i) || QString(value).remove(u'-').trimmed().isEmpty()) {
+        const QString value = row.text(i);
+        if (row.missing(i) || QString(value).remove(u'-').trimmed().isEmpty()) {
             box = {};
-        } else if (i == 28 && divide == u"4"_s) {
-            const std::optional<int> months = periodMonths(startDate, value);
+        } else if (i == Field::Agreement && row.periodSale()) {
+            const std::optional<int> months = periodMonths(row.startDate, value);
             box.text = months ? QString::number(*months) : value;
             box.tag = box.text;
         } else {
             box = {value, value};
         }
     }
-    m.box(22).text = u"등록일자 : "_s + m.box(22).text;
+    m.box(Field::SignDate).text = u"등록일자 : "_s + m.box(Field::SignDate).text;
 
-    // 5. The single values.
-    m.mppMax = {v(PosMonthMax), v(PosMonthMax)};
-    m.box(17).tag = v(PosCmsStatus);
-    m.box(35) = {v(PosCardCancelText), v(PosCardCancel)};
-    m.box(36) = {v(PosCertKindText), v(PosCertKind)};
-    m.box(31) = {v(PosCertNumber), v(PosCertNumber)};
-    m.box(32) = {v(PosCashReceipt), v(PosCashReceipt)};
-    m.box(33) = {v(PosCertStatusText), v(PosCertStatus)};
-    m.box(34).text = v(PosCertError);
+    m.mppMax = {row.text(PosMonthMax), row.text(PosMonthMax)};
+    m.box(Field::CmsStatus).tag = row.text(PosCmsStatus);
+    m.box(Field::CardCancelStatus) = {row.text(PosCardCancelText), row.text(PosCardCancel)};
+    m.box(Field::CertificateKind) = {row.text(PosCertKindText), row.text(PosCertKind)};
+    m.box(Field::HolderMobile) = {row.text(PosCertNumber), row.text(PosCertNumber)};
+    m.box(Field::CashReceiptInfo) = {row.text(PosCashReceipt), row.text(PosCashReceipt)};
+    m.box(Field::CertificateStatus) = {row.text(PosCertStatusText), row.text(PosCertStatus)};
+    m.box(Field::CertificateError).text = row.text(PosCertError);
+}
 
-    // 6. The settle-dependent parts back to their base.
+// The parts that depend on the collection method, back to their base.
+void resetMethodLooks(CardModel& m)
+{
     m.look(u"cbo1_9"_s).visible = true;
     m.look(u"cbo1_17"_s).visible = false;
     m.look(u"Shape1_36"_s).background = kGrey;
@@ -255,8 +267,11 @@ core::Result<CardModel> loadCard(core::Database& db, const CardLoadInputs& in)
     m.look(u"indata_17"_s).width = 2505;
     m.look(u"Label13"_s).visible = false;
     m.look(u"indata_35"_s).visible = false;
+}
 
-    // 7. The account block by the collection method as read.
+// The account block's captions and boxes by the collection method as stored.
+void layOutAccountBlock(CardModel& m, const core::SessionState& s, const QString& settle)
+{
     const auto captions = [&m](const QString& a, const QString& b, const QString& c, const QString& d) {
         m.look(u"Label4_26"_s).caption = a;
         m.look(u"Label4_25"_s).caption = b;
@@ -290,54 +305,66 @@ core::Result<CardModel> loadCard(core::Database& db, const CardLoadInputs& in)
             }
             m.look(u"Label4_18"_s).caption = u"계좌주휴대폰"_s;
             m.look(u"certificateBTN"_s).visible = true;
-            if (m.box(36).tag.trimmed() == u"1"_s)
+            if (m.box(Field::CertificateKind).tag.trimmed() == u"1"_s)
                 m.look(u"indata_31"_s).visible = true;
         }
     }
+}
 
-    // 8. The lists 0 to 14 from positions 31 to 45.
-    const int settleChosen = chosenCode(in.settleList, v(PosSettle));
-    for (int i = 0; i <= 14; ++i) {
+// The bank (or carrier) list: a carrier has a two-digit code, a bank a
+// seven-digit one whose first three digits name it.
+CardChoice bankChoice(const QString& value, bool phone)
+{
+    CardChoice c;
+    if (phone && value.size() == 2)
+        c = {CardChoice::Kind::ByCode, QString::number(value.left(2).toInt()), {}, 0};
+    else if (!phone && value.size() > 2)
+        c = {CardChoice::Kind::ByCode, QString::number(value.left(3).toInt()), {}, 0};
+    else
+        c = {CardChoice::Kind::First, {}, u"0"_s, 0};
+    if (c.kind == CardChoice::Kind::ByCode)
+        c.tag = c.value;
+    return c;
+}
+
+// The lists from the member-state list to the start month, each from its
+// column of the member row.
+void chooseLists(CardModel& m, const MemberRow& row, const CardLoadInputs& in, int settleChosen)
+{
+    for (int i = Combo::MemberState; i <= Combo::StartYear; ++i) {
         const int pos = PosRemove + i;
-        const QString value = v(pos);
-        CardChoice& c = m.choices[static_cast<size_t>(i)];
+        const QString value = row.text(pos);
+        CardChoice& c = m.choice(i);
         switch (i) {
-        case 6: {
-            const bool phone = settle == u"4"_s;
-            if (phone && value.size() == 2)
-                c = {CardChoice::Kind::ByCode, QString::number(value.left(2).toInt()), {}, 0};
-            else if (!phone && value.size() > 2)
-                c = {CardChoice::Kind::ByCode, QString::number(value.left(3).toInt()), {}, 0};
-            else
-                c = {CardChoice::Kind::First, {}, u"0"_s, 0};
-            if (c.kind == CardChoice::Kind::ByCode)
-                c.tag = c.value;
+        case Combo::Bank:
+            c = bankChoice(value, row.settle == u"4"_s);
             break;
-        }
-        case 3:
-        case 7:
-        case 8:
-        case 11:
-        case 12:
-        case 13:
+        case Combo::Manager:
+        case Combo::SalesDay:
+        case Combo::WithdrawalDay:
+        case Combo::FreeA:
+        case Combo::FreeB:
+        case Combo::FreeC:
             c = {CardChoice::Kind::Typed, value, value, 0};
             break;
-        case 9:
+        case Combo::StatementText:
             if (settleChosen == kMethodCard)
                 c = {CardChoice::Kind::Untouched, {}, {}, 0};
-            else if (missing(pos))
+            else if (row.missing(pos))
                 c = {CardChoice::Kind::First, {}, u"0"_s, 0};
             else
                 c = {CardChoice::Kind::AtPosition, {}, QString::number(value.toInt()), value.toInt()};
             break;
-        case 14: {
-            const int first = startDate.left(4).toInt();
+        case Combo::StartYear: {
+            const QString year = row.startDate.left(4);
+            const QString month = row.startDate.mid(5, 2);
+            const int first = year.toInt();
             if (first > 0) {
                 for (int y = first - 2; y <= in.today.year() + 5; ++y)
                     m.startYears.append(y);
             }
-            c = {CardChoice::Kind::ByCode, startDate.left(4), startDate.left(4), 0};
-            m.choices[15] = {CardChoice::Kind::ByCode, startDate.mid(5, 2), startDate.mid(5, 2), 0};
+            c = {CardChoice::Kind::ByCode, year, year, 0};
+            m.choice(Combo::StartMonth) = {CardChoice::Kind::ByCode, month, month, 0};
             break;
         }
         default:
@@ -345,40 +372,38 @@ core::Result<CardModel> loadCard(core::Database& db, const CardLoadInputs& in)
             break;
         }
     }
+}
 
-    // 9. The end of a period sale.
-    if (divide == u"4"_s) {
-        const std::optional<QDate> end = periodEndMonth(rs.text(28));
-        if (end)
-            m.periodEnd = end->toString(u"yyyy년 MM월 까지"_s);
+// The agreement evidence's state and whether its button may set it.
+void showEvidenceState(CardModel& m, const MemberRow& row)
+{
+    m.evidenceCaption = row.text(PosAgreeText);
+    CardLook& label = m.look(u"Lbl_EIstatus"_s);
+    CardLook& button = m.look(u"scrBTN_7"_s);
+    label.color = u"#000000"_s;
+    if (m.evidenceCaption != u"해당무"_s) {
+        button.enabled = true;
+        if (m.evidenceCaption == u"미설정"_s)
+            label.color = u"#FF0000"_s;
     }
-
-    // 10. Agreement evidence.
-    m.evidenceCaption = v(PosAgreeText);
-    {
-        CardLook& label = m.look(u"Lbl_EIstatus"_s);
-        CardLook& button = m.look(u"scrBTN_7"_s);
-        label.color = u"#000000"_s;
-        if (m.evidenceCaption != u"해당무"_s) {
-            button.enabled = true;
-            if (m.evidenceCaption == u"미설정"_s)
-                label.color = u"#FF0000"_s;
-        }
-        const bool closed =
-            m.evidenceCaption == u"전송함"_s || m.evidenceCaption == u"전송전"_s || m.evidenceCaption == u"해당무"_s;
-        if (closed || cms.toInt() >= 11) {
-            label.color = kBorderColour;
-            button.enabled = false;
-        }
+    const bool closed =
+        m.evidenceCaption == u"전송함"_s || m.evidenceCaption == u"전송전"_s || m.evidenceCaption == u"해당무"_s;
+    if (closed || row.cms.toInt() >= 11) {
+        label.color = kBorderColour;
+        button.enabled = false;
     }
+}
 
-    // 11. The virtual account and its receiver settings.
-    const QString bank = v(PosVirtualBank).trimmed();
+// The virtual account, when its bank is one the card lists, and its
+// receiver settings.
+void loadVirtualAccount(core::Database& db, CardModel& m, const MemberRow& row, const CardLoadInputs& in)
+{
+    const QString bank = row.text(PosVirtualBank).trimmed();
     if (virtualBanks().contains(bank)) {
         for (int k = 1; k < in.virtualBankEntries.size(); ++k) {
             if (in.virtualBankEntries[k] == bank) {
                 m.virtualPosition = k;
-                m.virtualAccount = formatVirtualAccount(v(PosVirtualNo));
+                m.virtualAccount = formatVirtualAccount(row.text(PosVirtualNo));
                 break;
             }
         }
@@ -387,56 +412,57 @@ core::Result<CardModel> loadCard(core::Database& db, const CardLoadInputs& in)
         m.look(u"scrBTN_5"_s).enabled = true;
         m.look(u"scrBTN_3"_s).caption = u"수취정보"_s;
         const ReceiverSettings receiver = readReceiverSettings(db, m.virtualAccount);
-        m.box(39) = {receiver.recipient, receiver.recipient};
+        m.box(Field::Recipient) = {receiver.recipient, receiver.recipient};
         m.amountCheckTag = receiver.amountCheck;
         m.amountCheckOn = receiver.amountCheckOn;
-        m.box(40).text = receiver.basis;
+        m.box(Field::AmountCheckBasis).text = receiver.basis;
     } else {
         m.look(u"scrBTN_5"_s).enabled = false;
         m.look(u"scrBTN_3"_s).caption = u"계좌등록"_s;
     }
+}
 
-    // 12. Items.
-    {
-        core::Recordset items;
-        db.OpenRecordset(u"SELECT ui_name, ui_stan, FORMAT(ui_pay, 0), FORMAT(ui_cnt, 0), FORMAT(ui_payment, 0) FROM "_s
-                             + s.clientDatabase() + u".user_item WHERE ui_perinx = ? ORDER BY ui_inx"_s,
-                         {*key}, items);
-        for (; !items.EOF_(); items.MoveNext())
-            m.items.append({items.text(0), items.text(1), items.text(2), items.text(3), items.text(4)});
+QList<ItemRow> readItems(core::Database& db, qint64 key)
+{
+    QList<ItemRow> out;
+    core::Recordset items;
+    db.OpenRecordset(u"SELECT ui_name, ui_stan, FORMAT(ui_pay, 0), FORMAT(ui_cnt, 0), FORMAT(ui_payment, 0) FROM "_s
+                         + db.session().clientDatabase() + u".user_item WHERE ui_perinx = ? ORDER BY ui_inx"_s,
+                     {key}, items);
+    for (; !items.EOF_(); items.MoveNext())
+        out.append({items.text(0), items.text(1), items.text(2), items.text(3), items.text(4)});
+    return out;
+}
+
+// The sales-day list, or in its place the cash-receipt box of a CMS member
+// whose receipt kind is the cash receipt, or the receipt's product name of a
+// card member whose receipt kind is the receipt.
+void layOutReceipt(CardModel& m, const core::SessionState& s, const MemberRow& row, const CardLoadInputs& in)
+{
+    const int receiptChosen = chosenCode(in.receiptList, row.text(PosReceipt));
+    QString caption = u"매출예정일"_s;
+    bool boxShown = false;
+    if (!s.CashReceiptCode.isEmpty() && row.text(PosReceipt).trimmed() == s.CashReceiptCode && row.settle == u"1"_s) {
+        caption = u"영수발행정보"_s;
+        boxShown = true;
+    } else if (!s.ReceiptCode.isEmpty() && QString::number(receiptChosen) == s.ReceiptCode && row.settle == u"5"_s) {
+        caption = u"영수증상품명"_s;
+        boxShown = true;
     }
+    m.look(u"cbo1_7"_s).visible = !boxShown;
+    m.look(u"indata_32"_s).visible = boxShown;
+    m.look(u"Label4_33"_s).caption = caption;
+}
 
-    // 13. The change button off.
-    m.look(u"scrBTN_6"_s).enabled = false;
-
-    // 14. Cancellation completion.
-    m.look(u"Command1"_s).visible = s.SupportMode && s.TransferMode == u"2"_s && settle == u"1"_s
-                                    && !QStringList{u"1"_s, u"6"_s, u"12"_s, u"15"_s}.contains(cms);
-
-    // 15. Receipt layout.
-    {
-        const int receiptChosen = chosenCode(in.receiptList, v(PosReceipt));
-        QString caption = u"매출예정일"_s;
-        bool boxShown = false;
-        if (!s.CashReceiptCode.isEmpty() && v(PosReceipt).trimmed() == s.CashReceiptCode && settle == u"1"_s) {
-            caption = u"영수발행정보"_s;
-            boxShown = true;
-        } else if (!s.ReceiptCode.isEmpty() && QString::number(receiptChosen) == s.ReceiptCode && settle == u"5"_s) {
-            caption = u"영수증상품명"_s;
-            boxShown = true;
-        }
-        m.look(u"cbo1_7"_s).visible = !boxShown;
-        m.look(u"indata_32"_s).visible = boxShown;
-        m.look(u"Label4_33"_s).caption = caption;
-    }
-
-    // 16. The state list.
-    m.stateKey = cardStateKey(v(PosRemove), cms);
+// The member states the member may move to from its state key, and whether
+// the account (or card) change may start from it.
+void fillStateList(CardModel& m, const MemberRow& row)
+{
+    m.stateKey = cardStateKey(row.text(PosRemove), row.cms);
     const QList<std::pair<QString, int>> all = {{u"정상"_s, 1}, {u"해지"_s, 2}, {u"보류"_s, 3}};
     m.stateEntries = all;
     m.stateEnabled = true;
-    const bool ownMethod = settle == u"1"_s || settle == u"4"_s || settle == u"5"_s;
-    if (ownMethod) {
+    if (row.ownMethod()) {
         const int k = m.stateKey;
         if (k == 13 || k == 17 || k == 18) {
             m.stateEntries = all;
@@ -447,61 +473,61 @@ core::Result<CardModel> loadCard(core::Database& db, const CardLoadInputs& in)
         } else {
             m.stateEnabled = false;
         }
-        if ((k == 13 || k == 17 || k == 18) && (settle == u"1"_s || settle == u"5"_s))
-            m.look(u"scrBTN_6"_s).enabled = !(settle == u"5"_s && m.box(35).tag.trimmed() == u"1"_s);
+        if ((k == 13 || k == 17 || k == 18) && (row.settle == u"1"_s || row.settle == u"5"_s)) {
+            m.look(u"scrBTN_6"_s).enabled =
+                !(row.settle == u"5"_s && m.box(Field::CardCancelStatus).tag.trimmed() == u"1"_s);
+        }
     }
     m.look(u"cbo1_0"_s).enabled = m.stateEnabled;
+}
 
-    // 18. The cancellation date.
-    if ((cms == u"13"_s || cms == u"14"_s) && in.cancelDate) {
-        const QString date = in.cancelDate(m.box(0).text);
-        if (!date.isEmpty())
-            m.box(22).text += date;
-    }
+// Which of delete, the account fields and the collection-method list the
+// member's method and state leave open.
+void enableEditing(CardModel& m, const MemberRow& row, const CardLoadInputs& in)
+{
+    const int shownPosition = chosenPosition(in.settleList, row.text(PosSettle));
+    const bool plain = shownPosition != 0 && row.settle != u"5"_s;
+    m.look(u"scrBTN_0"_s).enabled = plain || QList<int>{10, 12, 213, 214}.contains(m.stateKey);
 
-    // 19. Delete.
-    {
-        const int shownPosition = chosenPosition(in.settleList, v(PosSettle));
-        const bool plain = shownPosition != 0 && settle != u"5"_s;
-        m.look(u"scrBTN_0"_s).enabled = plain || QList<int>{10, 12, 213, 214}.contains(m.stateKey);
-    }
-
-    // 20. Account fields.
     for (const QString& name : {u"cbo1_6"_s, u"indata_23"_s, u"indata_25"_s, u"indata_24"_s})
         m.look(name).enabled = true;
-    if (!isNewState(cms)) {
-        if (settle == u"1"_s || settle == u"4"_s || settle == u"5"_s) {
+    if (!isNewState(row.cms)) {
+        if (row.ownMethod()) {
             m.look(u"cbo1_6"_s).enabled = false;
             m.look(u"indata_23"_s).enabled = false;
             m.look(u"indata_24"_s).enabled = false;
         }
-        if (settle == u"4"_s || settle == u"5"_s)
+        if (row.settle == u"4"_s || row.settle == u"5"_s)
             m.look(u"indata_25"_s).enabled = false;
     }
 
-    // 21. Settle kind.
-    m.look(u"cbo1_4"_s).enabled = !(settle == u"1"_s || settle == u"4"_s || settle == u"5"_s) || isNewState(cms)
-                                  || cms == u"13"_s || cms == u"14"_s;
+    m.look(u"cbo1_4"_s).enabled = !row.ownMethod() || isNewState(row.cms) || row.cms == u"13"_s || row.cms == u"14"_s;
+}
 
-    // 22. Authentication row.
+// The holder's mobile and its authentication state: a CMS member of a relay
+// client shows the authentication row, a card member the card holder's mobile.
+void layOutAuthentication(CardModel& m, const core::SessionState& s, const MemberRow& row, int settleChosen)
+{
+    const QString& cms = row.cms;
     if (settleChosen == kMethodCms && s.TransferMode == u"2"_s) {
         m.look(u"Label4_18"_s).caption = u"계좌주휴대폰"_s;
         m.look(u"certificateBTN"_s).visible = true;
         m.look(u"certificateBTN"_s).color = u"#FFFFFF"_s;
         m.look(u"indata_31"_s).visible = true;
         if (isNewState(cms))
-            m.box(36).tag = u"1"_s;
-        const QString auth = m.box(33).tag.trimmed();
+            m.box(Field::CertificateKind).tag = u"1"_s;
+        const QString auth = m.box(Field::CertificateStatus).tag.trimmed();
         const bool locked = cms == u"1"_s || ((auth == u"I"_s || auth == u"Y"_s) && !isNewState(cms)) || auth == u"P"_s;
         m.look(u"indata_31"_s).enabled = !locked;
         if (!locked && (auth == u"Z"_s || auth == u"F"_s) && cms != u"2"_s) {
             m.look(u"certificateBTN"_s).color = u"#FF8080"_s;
             m.look(u"Pic_AuthRst"_s).visible = true;
         }
-        const QString kind = m.box(36).tag.trimmed();
+        const QString kind = m.box(Field::CertificateKind).tag.trimmed();
         if (kind != u"1"_s && !kind.isEmpty() && !isNewState(cms)) {
+            const QString& kindText = m.box(Field::CertificateKind).text;
             m.look(u"indata_31"_s).visible = false;
-            m.look(u"Label16"_s).caption = kind == u"4"_s ? m.box(36).text : m.box(36).text + u" 인증"_s;
+            m.look(u"Label16"_s).caption = kind == u"4"_s ? kindText : kindText + u" 인증"_s;
             m.look(u"Label16"_s).visible = true;
         }
     } else {
@@ -511,14 +537,18 @@ core::Result<CardModel> loadCard(core::Database& db, const CardLoadInputs& in)
         if (settleChosen == kMethodCard)
             m.look(u"indata_31"_s).enabled = isNewState(cms);
     }
+}
 
-    // 23. Giro.
+// A giro member shows the giro panel with its lookup number in place of the
+// account panel.
+void layOutGiro(CardModel& m, const QString& settle)
+{
     if (settle == u"3"_s) {
-        m.choices[6] = {CardChoice::Kind::First, {}, m.choices[6].tag, 0};
-        const std::optional<int64_t> number = wholePart(m.box(25).text);
-        m.giroNo.text = number ? QString::number(*number) : m.box(25).text;
+        m.choice(Combo::Bank) = {CardChoice::Kind::First, {}, m.choice(Combo::Bank).tag, 0};
+        const std::optional<int64_t> number = wholePart(m.box(Field::HolderName).text);
+        m.giroNo.text = number ? QString::number(*number) : m.box(Field::HolderName).text;
         m.giroNo.tag = m.giroNo.text;
-        for (int n : {24, 25, 23})
+        for (int n : {Field::HolderNumber, Field::HolderName, Field::AccountNumber})
             m.box(n).text.clear();
         m.look(u"dataextPIC_1"_s).visible = true;
         m.look(u"dataextPIC_0"_s).visible = false;
@@ -526,23 +556,77 @@ core::Result<CardModel> loadCard(core::Database& db, const CardLoadInputs& in)
         m.look(u"dataextPIC_0"_s).visible = true;
         m.look(u"dataextPIC_1"_s).visible = false;
     }
+}
 
-    // 24. Payer-number code.
+// The payer code a client that maps payer numbers keeps for a CMS member, and
+// whether it may still be set.
+void loadPayerCode(core::Database& db, CardModel& m, const MemberRow& row, qint64 key)
+{
+    const core::SessionState& s = db.session();
     m.look(u"scrBTN_9"_s).visible = false;
-    if (s.PayerNumberStyle != u"N-10"_s && settle == u"1"_s) {
-        const bool newMember = isNewState(cms);
-        m.look(u"scrBTN_9"_s).visible = newMember;
-        m.payerCode = db.QueryValue(u"SELECT cl_cmsinx FROM "_s + s.clientDatabase()
-                                        + u".cmsinx_list WHERE cl_meminx = ? LIMIT 1"_s,
-                                    {*key})
-                          .toString();
-        m.box(37) = {m.payerCode, m.payerCode};
-        m.look(u"scrBTN_10"_s).enabled = true;
-        if (!newMember && !m.payerCode.isEmpty()) {
-            m.look(u"scrBTN_9"_s).visible = true;
-            m.look(u"scrBTN_10"_s).enabled = false;
-        }
+    if (s.PayerNumberStyle == u"N-10"_s || row.settle != u"1"_s)
+        return;
+    const bool newMember = isNewState(row.cms);
+    m.look(u"scrBTN_9"_s).visible = newMember;
+    m.payerCode =
+        db.QueryValue(u"SELECT cl_cmsinx FROM "_s + s.clientDatabase() + u".cmsinx_list WHERE cl_meminx = ? LIMIT 1"_s,
+                      {key})
+            .toString();
+    m.box(Field::PayerCode) = {m.payerCode, m.payerCode};
+    m.look(u"scrBTN_10"_s).enabled = true;
+    if (!newMember && !m.payerCode.isEmpty()) {
+        m.look(u"scrBTN_9"_s).visible = true;
+        m.look(u"scrBTN_10"_s).enabled = false;
     }
+}
+
+} // namespace
+
+core::Result<CardModel> loadCard(core::Database& db, const CardLoadInputs& in)
+{
+    const core::SessionState& s = db.session();
+    const std::optional<qint64> key = memberKeyValue(in.key);
+    core::Recordset rs;
+    if (!key || !readMemberRow(db, *key, rs))
+        return core::Failure{noMemberMessage()};
+    const MemberRow row(rs);
+
+    CardModel m;
+    m.memberSetinx = in.key;
+    m.memberName = row.text(Field::CustomerName);
+    m.workLogCaption = u"◆ 고객명 : "_s + m.memberName + u", 납부자번호 : "_s + row.text(Field::PayerNumber) + u" ("_s
+                       + row.text(Field::ExternalKey) + u")"_s;
+
+    fillBoxes(m, row);
+    resetMethodLooks(m);
+    layOutAccountBlock(m, s, row.settle);
+    const int settleChosen = chosenCode(in.settleList, row.text(PosSettle));
+    chooseLists(m, row, in, settleChosen);
+    if (row.periodSale()) {
+        const std::optional<QDate> end = periodEndMonth(row.text(Field::Agreement));
+        if (end)
+            m.periodEnd = end->toString(u"yyyy년 MM월 까지"_s);
+    }
+    showEvidenceState(m, row);
+    loadVirtualAccount(db, m, row, in);
+    m.items = readItems(db, *key);
+
+    // The change button stays off unless the state list opens it.
+    m.look(u"scrBTN_6"_s).enabled = false;
+    // Completing a cancellation by hand is for support staff on a relay client.
+    m.look(u"Command1"_s).visible = s.SupportMode && s.TransferMode == u"2"_s && row.settle == u"1"_s
+                                    && !QStringList{u"1"_s, u"6"_s, u"12"_s, u"15"_s}.contains(row.cms);
+    layOutReceipt(m, s, row, in);
+    fillStateList(m, row);
+    if ((row.cms == u"13"_s || row.cms == u"14"_s) && in.cancelDate) {
+        const QString date = in.cancelDate(m.box(Field::PayerNumber).text);
+        if (!date.isEmpty())
+            m.box(Field::SignDate).text += date;
+    }
+    enableEditing(m, row, in);
+    layOutAuthentication(m, s, row, settleChosen);
+    layOutGiro(m, row.settle);
+    loadPayerCode(db, m, row, *key);
     return m;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "members/registration/MemberForm.h"
 #include "members/search/ItemRows.h"
 
 #include <QList>
@@ -16,6 +17,18 @@ namespace velto::members {
 inline constexpr int kCardTextBoxes = 41;
 // The lists a load chooses in order: cbo1(0) to cbo1(15).
 inline constexpr int kCardChosenLists = 16;
+
+// The card's own boxes beyond the member field set's (see MemberForm.h).
+namespace Field {
+inline constexpr int CertificateStatus = 33;
+inline constexpr int CertificateError = 34;
+inline constexpr int CardCancelStatus = 35;
+inline constexpr int CertificateKind = 36;
+inline constexpr int PayerCode = 37;
+inline constexpr int NewPayerCode = 38;
+inline constexpr int Recipient = 39;
+inline constexpr int AmountCheckBasis = 40;
+} // namespace Field
 
 // One box as a load leaves it: what it shows and what its Tag keeps (the value
 // as loaded, or the stored code behind a shown text). The card's save reads
@@ -99,6 +112,8 @@ struct CardModel
 
     CardValue& box(int n) { return indata[static_cast<size_t>(n)]; }
     const CardValue& box(int n) const { return indata[static_cast<size_t>(n)]; }
+    CardChoice& choice(int n) { return choices[static_cast<size_t>(n)]; }
+    const CardChoice& choice(int n) const { return choices[static_cast<size_t>(n)]; }
     CardLook& look(const QString& name) { return looks[name]; }
     CardLook lookOf(const QString& name) const { return looks.value(name); }
 };

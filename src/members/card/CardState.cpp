@@ -24,14 +24,14 @@ CardDecision decideState(core::AppContext& context, CardForm& card)
     const core::SessionState& s = context.session();
     const MemberForm& f = card.form;
     CardDecision d;
-    const QString loadedRemove = card.comboTags[0].trimmed();
-    const QString loadedStatus = card.tags[17].trimmed();
-    const int loadedMethod = card.comboTags[4].trimmed().toInt();
+    const QString loadedRemove = card.comboTags[Combo::MemberState].trimmed();
+    const QString loadedStatus = card.tags[Field::CmsStatus].trimmed();
+    const int loadedMethod = card.comboTags[Combo::CollectionMethod].trimmed().toInt();
     const int newMethod = f.method();
-    d.newRemove = f.combo(0).code.trimmed();
+    d.newRemove = f.combo(Combo::MemberState).code.trimmed();
     d.newCmsStatus = loadedStatus;
 
-    // 1. The member-state rules.
+    // The member-state rules.
     if (loadedMethod == kMethodCms || loadedMethod == kMethodPhone || loadedMethod == kMethodCard) {
         if (loadedRemove == u"1"_s && d.newRemove == u"2"_s) {
             d.newCmsStatus = loadedMethod == kMethodPhone ? u"13"_s : u"11"_s;
@@ -41,7 +41,7 @@ CardDecision decideState(core::AppContext& context, CardForm& card)
                     d.newCmsStatus = u"3"_s;
             } else {
                 const bool hyosung = s.TransferMode == u"2"_s;
-                const bool asked = d.newRemove != u"2"_s && (hyosung || f.indata[22].contains(u"은행"_s));
+                const bool asked = d.newRemove != u"2"_s && (hyosung || f.box(Field::SignDate).contains(u"은행"_s));
                 if (asked) {
                     const QString text = hyosung ? u"해지고객을 정상으로 변경시 새 납부자번호가 발급됩니다."_s
                                                  : u"은행해지고객을 정상으로 변경시 새 납부자번호가 발급됩니다."_s;
@@ -56,17 +56,19 @@ CardDecision decideState(core::AppContext& context, CardForm& card)
         }
     }
 
-    // 2. The settle-method rule.
+    // The settle-method rule.
     if ((newMethod == kMethodCms && loadedMethod != kMethodCms)
         || (newMethod == kMethodPhone && loadedMethod != kMethodPhone))
         d.newCmsStatus = u"0"_s;
 
-    // 3. The failed-registration rule.
-    d.authKind = card.tags[36].trimmed();
+    // The failed-registration rule.
+    d.authKind = card.tags[Field::CertificateKind].trimmed();
     if (loadedStatus == u"2"_s) {
-        const bool authChanged = f.box(31) != card.tags[31];
-        const bool changed = whole(f.combo(6).code) != whole(card.comboTags[6]) || f.box(24) != card.tags[24]
-                             || f.box(23) != card.tags[23] || (s.TransferMode == u"2"_s && authChanged)
+        const bool authChanged = f.box(Field::HolderMobile) != card.tags[Field::HolderMobile];
+        const bool changed = whole(f.combo(Combo::Bank).code) != whole(card.comboTags[Combo::Bank])
+                             || f.box(Field::HolderNumber) != card.tags[Field::HolderNumber]
+                             || f.box(Field::AccountNumber) != card.tags[Field::AccountNumber]
+                             || (s.TransferMode == u"2"_s && authChanged)
                              || (loadedMethod == kMethodCard && authChanged);
         if (changed) {
             d.newCmsStatus = u"0"_s;
@@ -81,18 +83,18 @@ CardDecision decideState(core::AppContext& context, CardForm& card)
         }
     }
 
-    // 5. The donation receipt wants the resident number.
-    if (f.combo(10).text == u"기부금영수증"_s && f.box(7).trimmed().isEmpty()) {
+    // The donation receipt wants the resident number.
+    if (f.combo(Combo::ReceiptKind).text == u"기부금영수증"_s && f.box(Field::ResidentNumber).trimmed().isEmpty()) {
         messages.show(u"기부금영수증 발행시 필요한\r\n[주민/법인번호]가 비어있습니다.\r\n\r\n"
                       u"발행시 누락될 수 있으니 입력해주시기 바랍니다."_s);
-        d.focus = 7;
+        d.focus = Field::ResidentNumber;
     }
     return d;
 }
 
 bool chkMemStat(core::Database& db, const CardForm& card)
 {
-    return chkMemStat(db, card.memberSetinx, card.comboTags[0], card.tags[17]);
+    return chkMemStat(db, card.memberSetinx, card.comboTags[Combo::MemberState], card.tags[Field::CmsStatus]);
 }
 
 bool chkMemStat(core::Database& db, const QString& memberKey, const QString& loadedRemove, const QString& loadedStatus)
@@ -132,45 +134,49 @@ QString changeList(const CardForm& card, const QString& newRemove, const QString
     };
     const auto differs = [](const QString& a, const QString& b) { return a.trimmed() != b.trimmed(); };
 
-    if (differs(newRemove, card.comboTags[0]) && !reissue)
-        add(u"회원상태("_s, QString::number(whole(card.comboTags[0])), QString::number(whole(newRemove)));
+    if (differs(newRemove, card.comboTags[Combo::MemberState]) && !reissue)
+        add(u"회원상태("_s, QString::number(whole(card.comboTags[Combo::MemberState])),
+            QString::number(whole(newRemove)));
     switch (f.method()) {
     case kMethodCms:
-        if (differs(card.comboTags[6], f.combo(6).code))
-            add(u"거래은행("_s, QString::number(whole(card.comboTags[6])), f.combo(6).code);
-        if (differs(card.tags[23], f.box(23)))
-            add(u"계좌번호("_s, card.tags[23], f.box(23));
-        if (differs(card.tags[24], f.box(24)))
-            add(u"예금주번호("_s, card.tags[24], f.box(24));
-        if (differs(card.tags[31], f.box(31)))
-            add(u"계좌주휴대폰("_s, card.tags[31], f.box(31));
+        if (differs(card.comboTags[Combo::Bank], f.combo(Combo::Bank).code))
+            add(u"거래은행("_s, QString::number(whole(card.comboTags[Combo::Bank])), f.combo(Combo::Bank).code);
+        if (differs(card.tags[Field::AccountNumber], f.box(Field::AccountNumber)))
+            add(u"계좌번호("_s, card.tags[Field::AccountNumber], f.box(Field::AccountNumber));
+        if (differs(card.tags[Field::HolderNumber], f.box(Field::HolderNumber)))
+            add(u"예금주번호("_s, card.tags[Field::HolderNumber], f.box(Field::HolderNumber));
+        if (differs(card.tags[Field::HolderMobile], f.box(Field::HolderMobile)))
+            add(u"계좌주휴대폰("_s, card.tags[Field::HolderMobile], f.box(Field::HolderMobile));
         break;
     case kMethodPhone:
-        if (differs(card.comboTags[6], f.combo(6).code))
-            add(u"통신사("_s, QString::number(whole(card.comboTags[6])), f.combo(6).code);
-        if (differs(card.tags[23], f.box(23)))
-            add(u"전화번호("_s, card.tags[23], f.box(23));
-        if (differs(card.tags[24], f.box(24)))
-            add(u"주민번호("_s, maskResidentNumber(card.tags[24]), maskResidentNumber(f.box(24)));
+        if (differs(card.comboTags[Combo::Bank], f.combo(Combo::Bank).code))
+            add(u"통신사("_s, QString::number(whole(card.comboTags[Combo::Bank])), f.combo(Combo::Bank).code);
+        if (differs(card.tags[Field::AccountNumber], f.box(Field::AccountNumber)))
+            add(u"전화번호("_s, card.tags[Field::AccountNumber], f.box(Field::AccountNumber));
+        if (differs(card.tags[Field::HolderNumber], f.box(Field::HolderNumber)))
+            add(u"주민번호("_s, maskResidentNumber(card.tags[Field::HolderNumber]),
+                maskResidentNumber(f.box(Field::HolderNumber)));
         break;
     case kMethodCard:
-        if (differs(card.tags[23], f.box(23)))
-            add(u"카드번호("_s, maskCardNumber(card.tags[23]), maskCardNumber(f.box(23)));
-        if (differs(card.tags[24], f.box(24)))
-            add(u"유효년월("_s, card.tags[24], f.box(24));
+        if (differs(card.tags[Field::AccountNumber], f.box(Field::AccountNumber)))
+            add(u"카드번호("_s, maskCardNumber(card.tags[Field::AccountNumber]),
+                maskCardNumber(f.box(Field::AccountNumber)));
+        if (differs(card.tags[Field::HolderNumber], f.box(Field::HolderNumber)))
+            add(u"유효년월("_s, card.tags[Field::HolderNumber], f.box(Field::HolderNumber));
         break;
     default:
         break;
     }
-    if (differs(card.comboTags[8], f.combo(8).text))
-        add(u"이체예정일("_s, card.comboTags[8].trimmed(), f.combo(8).text.trimmed());
-    if (differs(card.comboTags[5], f.combo(5).code))
-        add(u"매출구분("_s, card.comboTags[5].trimmed(), f.combo(5).code.trimmed());
-    if (whole(card.tags[27]) != whole(f.box(27)))
-        add(u"월납입액("_s, card.tags[27], f.box(27));
-    if (whole(card.tags[28]) != whole(f.box(28)))
-        add(u"약정금액/기간("_s, card.tags[28], f.box(28));
-    const QString loadedStart = card.comboTags[14] + u'-' + card.comboTags[15];
+    if (differs(card.comboTags[Combo::WithdrawalDay], f.combo(Combo::WithdrawalDay).text))
+        add(u"이체예정일("_s, card.comboTags[Combo::WithdrawalDay].trimmed(),
+            f.combo(Combo::WithdrawalDay).text.trimmed());
+    if (differs(card.comboTags[Combo::SalesKind], f.combo(Combo::SalesKind).code))
+        add(u"매출구분("_s, card.comboTags[Combo::SalesKind].trimmed(), f.combo(Combo::SalesKind).code.trimmed());
+    if (whole(card.tags[Field::MonthlyAmount]) != whole(f.box(Field::MonthlyAmount)))
+        add(u"월납입액("_s, card.tags[Field::MonthlyAmount], f.box(Field::MonthlyAmount));
+    if (whole(card.tags[Field::Agreement]) != whole(f.box(Field::Agreement)))
+        add(u"약정금액/기간("_s, card.tags[Field::Agreement], f.box(Field::Agreement));
+    const QString loadedStart = card.comboTags[Combo::StartYear] + u'-' + card.comboTags[Combo::StartMonth];
     if (loadedStart != startMonth)
         add(u"이체개시월("_s, loadedStart, startMonth);
     if (differs(card.mppMaxTag, f.monthLimit))

@@ -87,12 +87,13 @@ EvidenceReset resetTriggers(const core::SessionState& s, CardForm& card, const C
 {
     EvidenceReset r;
     const MemberForm& f = card.form;
-    const QString oldState = card.comboTags[0].trimmed();
-    const QString oldStatus = card.tags[17].trimmed();
+    const QString oldState = card.comboTags[Combo::MemberState].trimmed();
+    const QString oldStatus = card.tags[Field::CmsStatus].trimmed();
     const bool chosen = card.evidenceCaption == u"선택함"_s;
     if (s.AgreementFilesEnabled && f.method() == kMethodCms
-        && (whole(f.combo(6).code.trimmed()) != whole(card.comboTags[6]) || f.box(24) != card.tags[24]
-            || f.box(23) != card.tags[23])) {
+        && (whole(f.combo(Combo::Bank).code.trimmed()) != whole(card.comboTags[Combo::Bank])
+            || f.box(Field::HolderNumber) != card.tags[Field::HolderNumber]
+            || f.box(Field::AccountNumber) != card.tags[Field::AccountNumber])) {
         r.column = true;
         r.removeFiles = true;
         if (!chosen)
@@ -126,72 +127,73 @@ void writeMember(core::Database& db, const CardForm& card, const CardChecked& ch
         sets.append(column + u" = ?"_s);
         values.append(value);
     };
-    set(u"ext_key"_s, f.box(1));
-    set(u"branch_inx"_s, f.combo(1).position > 0 ? f.combo(1).code.toLongLong() : 0);
-    set(u"agency_inx"_s, f.combo(2).position > 0 ? f.combo(2).code.toLongLong() : 0);
-    set(u"client_manager"_s, f.combo(3).text);
-    set(u"client_info1"_s, f.combo(11).text);
-    set(u"client_info2"_s, f.combo(12).text);
-    set(u"client_info3"_s, f.combo(13).text);
-    set(u"client_info4"_s, f.box(18));
-    set(u"client_info5"_s, f.box(19));
-    set(u"client_info6"_s, f.box(20));
-    set(u"client_company"_s, f.box(2));
-    set(u"president"_s, f.box(3));
-    set(u"company_number"_s, f.box(4));
-    set(u"jumin"_s, f.box(7));
-    set(u"business_condition"_s, f.box(5));
-    set(u"industry"_s, f.box(6));
-    set(u"username"_s, f.box(8));
-    set(u"zipcode"_s, f.box(13));
-    set(u"address"_s, f.box(14));
-    set(u"addressDetail"_s, f.box(15));
-    set(u"tel"_s, f.box(9));
-    set(u"fax"_s, f.box(10));
-    set(u"private_tel"_s, f.box(11));
-    set(u"comment"_s, f.box(16));
-    set(u"user_email"_s, f.box(12));
+    set(u"ext_key"_s, f.box(Field::ExternalKey));
+    set(u"branch_inx"_s, f.combo(Combo::Branch).position > 0 ? f.combo(Combo::Branch).code.toLongLong() : 0);
+    set(u"agency_inx"_s, f.combo(Combo::Agency).position > 0 ? f.combo(Combo::Agency).code.toLongLong() : 0);
+    set(u"client_manager"_s, f.combo(Combo::Manager).text);
+    set(u"client_info1"_s, f.combo(Combo::FreeA).text);
+    set(u"client_info2"_s, f.combo(Combo::FreeB).text);
+    set(u"client_info3"_s, f.combo(Combo::FreeC).text);
+    set(u"client_info4"_s, f.box(Field::FreeD));
+    set(u"client_info5"_s, f.box(Field::FreeE));
+    set(u"client_info6"_s, f.box(Field::FreeF));
+    set(u"client_company"_s, f.box(Field::CompanyName));
+    set(u"president"_s, f.box(Field::President));
+    set(u"company_number"_s, f.box(Field::CompanyNumber));
+    set(u"jumin"_s, f.box(Field::ResidentNumber));
+    set(u"business_condition"_s, f.box(Field::BusinessCondition));
+    set(u"industry"_s, f.box(Field::Industry));
+    set(u"username"_s, f.box(Field::CustomerName));
+    set(u"zipcode"_s, f.box(Field::Postcode));
+    set(u"address"_s, f.box(Field::Address));
+    set(u"addressDetail"_s, f.box(Field::AddressDetail));
+    set(u"tel"_s, f.box(Field::Phone));
+    set(u"fax"_s, f.box(Field::Fax));
+    set(u"private_tel"_s, f.box(Field::Mobile));
+    set(u"comment"_s, f.box(Field::Note));
+    set(u"user_email"_s, f.box(Field::Email));
     set(u"month_max"_s, whole(f.monthLimit));
     set(u"bank_code"_s, bankCodeValue(f));
-    set(u"account_no"_s, giro ? QString() : f.box(23));
-    set(u"account_name"_s, giro ? f.giroNo : f.box(25));
-    set(u"account_jumin"_s, giro ? QString() : f.box(24));
+    set(u"account_no"_s, giro ? QString() : f.box(Field::AccountNumber));
+    set(u"account_name"_s, giro ? f.giroNo : f.box(Field::HolderName));
+    set(u"account_jumin"_s, giro ? QString() : f.box(Field::HolderNumber));
     set(u"start_date"_s, checked.startMonth);
     if (card.stateEnabled) {
         set(u"`remove`"_s, d.newRemove);
         set(u"cms_status"_s, d.newCmsStatus);
     }
-    const int printKey = method == kMethodCard ? f.combo(17).position : f.combo(9).position;
+    const int printKey =
+        method == kMethodCard ? f.combo(Combo::CardStatementText).position : f.combo(Combo::StatementText).position;
     set(u"cms_printkey"_s, std::max(printKey, 0));
-    set(u"payday"_s, whole(f.combo(7).text));
-    set(u"inday"_s, whole(f.combo(8).text));
-    set(u"pay_monthdefault"_s, whole(f.box(27)));
+    set(u"payday"_s, whole(f.combo(Combo::SalesDay).text));
+    set(u"inday"_s, whole(f.combo(Combo::WithdrawalDay).text));
+    set(u"pay_monthdefault"_s, whole(f.box(Field::MonthlyAmount)));
 
     // The instalment rule: a member that becomes an instalment member owes
     // its receivable as the row holds it plus the entered total.
-    const bool wasInstalment = whole(card.comboTags[5]) == kDivideInstalment;
-    const bool isInstalment = f.combo(5).code.trimmed().toInt() == kDivideInstalment;
+    const bool wasInstalment = whole(card.comboTags[Combo::SalesKind]) == kDivideInstalment;
+    const bool isInstalment = f.combo(Combo::SalesKind).code.trimmed().toInt() == kDivideInstalment;
     if (wasInstalment && !isInstalment) {
         set(u"pay_agreement"_s, 0);
         set(u"pay_prossagreement"_s, 0);
     } else if (!wasInstalment && isInstalment) {
         sets.append(u"pay_agreement = IFNULL(pay_nonpayment, 0) + ?"_s);
-        values.append(whole(f.box(28)));
+        values.append(whole(f.box(Field::Agreement)));
     } else {
-        set(u"pay_agreement"_s, isInstalment ? whole(f.box(28)) : 0);
+        set(u"pay_agreement"_s, isInstalment ? whole(f.box(Field::Agreement)) : 0);
     }
-    set(u"settle_accounts"_s, f.combo(4).code);
-    set(u"account_divide"_s, f.combo(5).code);
-    set(u"p_tax"_s, f.combo(10).code);
+    set(u"settle_accounts"_s, f.combo(Combo::CollectionMethod).code);
+    set(u"account_divide"_s, f.combo(Combo::SalesKind).code);
+    set(u"p_tax"_s, f.combo(Combo::ReceiptKind).code);
     set(u"p_seday"_s, checked.periodEnd);
     QString authKind;
-    if (s.TransferMode == u"2"_s && !f.box(31).trimmed().isEmpty())
+    if (s.TransferMode == u"2"_s && !f.box(Field::HolderMobile).trimmed().isEmpty())
         authKind = d.authKind;
     set(u"certificate_kind"_s, authKind);
-    set(u"certificate_number"_s, f.box(31));
+    set(u"certificate_number"_s, f.box(Field::HolderMobile));
     if (reset.column)
         sets.append(u"cms_agree_status = '0'"_s);
-    set(u"cash_receipt_info"_s, f.box(32));
+    set(u"cash_receipt_info"_s, f.box(Field::CashReceiptInfo));
     values.append(member);
     db.ExecuteSql(u"UPDATE "_s + s.clientDatabase() + u".member_user SET "_s + sets.join(u", "_s)
                       + u" WHERE member_inx = ?"_s,
@@ -235,7 +237,12 @@ void storeEvidence(core::AppContext& context, shared::EvidenceStore& store, Card
     const QString prefix = memberPrefix(member);
     const QString folder = store.localFolder();
     SetEvidenceRequest request;
-    request.name = {member, bank3FromCode(f.combo(6).code), f.box(23), f.evidenceDate, f.evidenceKind, f.evidenceExt};
+    request.name = {member,
+                    bank3FromCode(f.combo(Combo::Bank).code),
+                    f.box(Field::AccountNumber),
+                    f.evidenceDate,
+                    f.evidenceKind,
+                    f.evidenceExt};
     request.sourcePath = f.evidencePath;
 
     const bool earlier = store.FTPCheck_AgreeFile(prefix.toUpper()) || !localEvidenceCopies(folder, member).isEmpty();
@@ -261,7 +268,8 @@ void storeEvidence(core::AppContext& context, shared::EvidenceStore& store, Card
                                         + u")건 삭제후\r\n새로운 출금동의자료 파일로 설정되었습니다."_s);
             }
             (void)shared::WriteProcessLog(
-                context.db(), f.box(2) + u" ("_s + cardMemberNumber(member) + u") 동의자료설정"_s, shared::LogMember);
+                context.db(), f.box(Field::CompanyName) + u" ("_s + cardMemberNumber(member) + u") 동의자료설정"_s,
+                shared::LogMember);
         } else {
             if (!result.name.isEmpty())
                 QFile::remove(platform::joinPath(folder, result.name));
@@ -314,17 +322,18 @@ CardSaveOutcome saveCard(core::AppContext& context, shared::EvidenceStore& store
         reset = resetTriggers(s, card, decision, out);
         writeMember(db, card, checked, decision, reset, member);
 
-        const QString oldRemove = card.comboTags[0].trimmed();
+        const QString oldRemove = card.comboTags[Combo::MemberState].trimmed();
         if (decision.newRemove != oldRemove && !decision.reissue) {
             writeHistoryRow(db, context.clock(), member, u"회원상태변경"_s,
-                            u"["_s + stateLabel(oldRemove) + u"]->["_s + card.form.combo(0).text.trimmed()
-                                + u"] 변경"_s);
+                            u"["_s + stateLabel(oldRemove) + u"]->["_s
+                                + card.form.combo(Combo::MemberState).text.trimmed() + u"] 변경"_s);
         }
         const QString changes = changeList(card, decision.newRemove, checked.startMonth, decision.reissue);
         if (!changes.isEmpty()) {
-            (void)shared::WriteProcessLog(
-                db, card.form.box(2) + u" ("_s + cardMemberNumber(member) + u") 중요정보변경 "_s + changes,
-                shared::LogMember);
+            (void)shared::WriteProcessLog(db,
+                                          card.form.box(Field::CompanyName) + u" ("_s + cardMemberNumber(member)
+                                              + u") 중요정보변경 "_s + changes,
+                                          shared::LogMember);
         }
         unit->commit();
     }
@@ -337,7 +346,8 @@ CardSaveOutcome saveCard(core::AppContext& context, shared::EvidenceStore& store
 
     out.saved = true;
     if (decision.reissue) {
-        if (const qint64 newInx = reissueMember(context, store, member, card.form.box(31), card.form.method()))
+        if (const qint64 newInx =
+                reissueMember(context, store, member, card.form.box(Field::HolderMobile), card.form.method()))
             out.memberKey = QString::number(newInx);
     }
     if (!silent)
@@ -345,8 +355,8 @@ CardSaveOutcome saveCard(core::AppContext& context, shared::EvidenceStore& store
 
     // A fully paid instalment member.
     const MemberForm& f = card.form;
-    if (decision.newRemove == u"1"_s && f.combo(5).code.trimmed().toInt() == kDivideInstalment
-        && whole(f.box(28)) - whole(f.box(21)) < 1) {
+    if (decision.newRemove == u"1"_s && f.combo(Combo::SalesKind).code.trimmed().toInt() == kDivideInstalment
+        && whole(f.box(Field::Agreement)) - whole(f.box(Field::InstalmentPaid)) < 1) {
         if (s.InstallmentAutoClose != u"N"_s) {
             context.messages().show(u"현재 회원은 할부금을 완납한 상태이므로 회원상태를 해지로 변경합니다."_s,
                                     platform::Buttons::Ok, u"할부완납 안내"_s);

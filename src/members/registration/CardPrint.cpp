@@ -47,26 +47,27 @@ QStringList cardPrintValues(const MemberForm& form, const std::array<QString, 6>
         v << u"기타"_s << QString() << shared::formatThousands(rest) << u"1"_s << shared::formatThousands(rest);
     }
 
-    v << text(4) << text(0) << box(17);
-    v << text(6) << box(23);
-    v << thousands(box(27));
-    v << box(25) << box(24);
-    v << text(14) + text(15);
-    v << text(8) << text(10);
-    v << thousands(box(26));
-    v << text(7) << text(5);
-    v << thousands(box(28));
-    v << text(9);
-    v << thousands(box(21)) << thousands(box(29));
-    v << box(22) << box(30);
-    v << box(0) << box(1);
+    v << text(Combo::CollectionMethod) << text(Combo::MemberState) << box(Field::CmsStatus);
+    v << text(Combo::Bank) << box(Field::AccountNumber);
+    v << thousands(box(Field::MonthlyAmount));
+    v << box(Field::HolderName) << box(Field::HolderNumber);
+    v << text(Combo::StartYear) + text(Combo::StartMonth);
+    v << text(Combo::WithdrawalDay) << text(Combo::ReceiptKind);
+    v << thousands(box(Field::Unpaid));
+    v << text(Combo::SalesDay) << text(Combo::SalesKind);
+    v << thousands(box(Field::Agreement));
+    v << text(Combo::StatementText);
+    v << thousands(box(Field::InstalmentPaid)) << thousands(box(Field::InstalmentBalance));
+    v << box(Field::SignDate) << box(Field::CmsError);
+    v << box(Field::PayerNumber) << box(Field::ExternalKey);
     v << QString();
-    v << text(1) << text(2) << text(3);
-    v << text(11) << text(12) << text(13) << box(18) << box(19) << box(20);
-    v << box(16);
+    v << text(Combo::Branch) << text(Combo::Agency) << text(Combo::Manager);
+    v << text(Combo::FreeA) << text(Combo::FreeB) << text(Combo::FreeC) << box(Field::FreeD) << box(Field::FreeE)
+      << box(Field::FreeF);
+    v << box(Field::Note);
     for (int n = 2; n <= 7; ++n)
         v << box(n);
-    v << box(13) << box(14) << box(15);
+    v << box(Field::Postcode) << box(Field::Address) << box(Field::AddressDetail);
     for (const QString& caption : captions)
         v << caption;
     return v;
@@ -74,9 +75,10 @@ QStringList cardPrintValues(const MemberForm& form, const std::array<QString, 6>
 
 print::HandOff cardHandOff(const QString& company, const MemberForm& form, const std::array<QString, 6>& captions)
 {
-    const QString name = form.box(8).isEmpty() ? form.box(2) : form.box(8);
+    const QString name =
+        form.box(Field::CustomerName).isEmpty() ? form.box(Field::CompanyName) : form.box(Field::CustomerName);
     return {company,
-            print::cellText(u"고객카드 ["_s + form.box(0) + u" / "_s + name + u"]"_s),
+            print::cellText(u"고객카드 ["_s + form.box(Field::PayerNumber) + u" / "_s + name + u"]"_s),
             {print::joinCells(cardPrintValues(form, captions))}};
 }
 

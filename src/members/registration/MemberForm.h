@@ -20,6 +20,64 @@ inline constexpr int kGiroNoField = 200;
 inline constexpr int kTextBoxes = 33; // indata(0) .. indata(32)
 inline constexpr int kCombos = 18;    // cbo1(0) .. cbo1(17)
 
+// The text boxes indata(n) of the member field set, by what they hold.
+namespace Field {
+inline constexpr int PayerNumber = 0;
+inline constexpr int ExternalKey = 1;
+inline constexpr int CompanyName = 2;
+inline constexpr int President = 3;
+inline constexpr int CompanyNumber = 4;
+inline constexpr int BusinessCondition = 5;
+inline constexpr int Industry = 6;
+inline constexpr int ResidentNumber = 7; // a person's or a corporation's number
+inline constexpr int CustomerName = 8;
+inline constexpr int Phone = 9;
+inline constexpr int Fax = 10;
+inline constexpr int Mobile = 11;
+inline constexpr int Email = 12;
+inline constexpr int Postcode = 13;
+inline constexpr int Address = 14;
+inline constexpr int AddressDetail = 15;
+inline constexpr int Note = 16;
+inline constexpr int CmsStatus = 17;
+inline constexpr int FreeD = 18; // the free boxes 관리 (D) to (F)
+inline constexpr int FreeE = 19;
+inline constexpr int FreeF = 20;
+inline constexpr int InstalmentPaid = 21;
+inline constexpr int SignDate = 22;
+inline constexpr int AccountNumber = 23; // the card number of a card member
+inline constexpr int HolderNumber = 24;  // the card's validity of a card member
+inline constexpr int HolderName = 25;    // the giro lookup number of a giro member as stored
+inline constexpr int Unpaid = 26;
+inline constexpr int MonthlyAmount = 27;
+inline constexpr int Agreement = 28; // the instalment total, or the end month of a period sale
+inline constexpr int InstalmentBalance = 29;
+inline constexpr int CmsError = 30;
+inline constexpr int HolderMobile = 31; // the card holder's mobile of a card member
+inline constexpr int CashReceiptInfo = 32;
+} // namespace Field
+
+// The lists cbo1(n) of the member field set, by what they choose.
+namespace Combo {
+inline constexpr int MemberState = 0;
+inline constexpr int Branch = 1;
+inline constexpr int Agency = 2;
+inline constexpr int Manager = 3;
+inline constexpr int CollectionMethod = 4;
+inline constexpr int SalesKind = 5;
+inline constexpr int Bank = 6; // the carrier of a phone member
+inline constexpr int SalesDay = 7;
+inline constexpr int WithdrawalDay = 8;
+inline constexpr int StatementText = 9;
+inline constexpr int ReceiptKind = 10;
+inline constexpr int FreeA = 11; // the free lists 관리 (A) to (C)
+inline constexpr int FreeB = 12;
+inline constexpr int FreeC = 13;
+inline constexpr int StartYear = 14;
+inline constexpr int StartMonth = 15;
+inline constexpr int CardStatementText = 17; // in StatementText's place for a card member
+} // namespace Combo
+
 // Collection methods (settle_accounts) with fields of their own.
 inline constexpr int kMethodCms = 1;
 inline constexpr int kMethodGiro = 3;

@@ -109,13 +109,34 @@ struct ColumnWidth
     int width;
 };
 constexpr ColumnWidth kWidths[] = {
-    {8, u"고객명", 32},        {9, u"전화", 14},          {10, u"팩스", 14},      {11, u"휴대폰", 14},
-    {12, u"이메일", 30},       {31, u"계좌주휴대폰", 16}, {23, u"계좌번호", 16},  {25, u"예금주명", 32},
-    {24, u"예금주번호", 16},   {32, u"영수발행정보", 20}, {1, u"외부참조키", 32}, {103, u"담당자", 32},
-    {111, u"관리 (A)", 32},    {112, u"관리 (B)", 32},    {113, u"관리 (C)", 32}, {18, u"관리 (D)", 32},
-    {19, u"관리 (E)", 32},     {20, u"관리 (F)", 32},     {16, u"비고", 255},     {2, u"상호", 32},
-    {3, u"대표자", 32},        {4, u"사업자번호", 20},    {5, u"업태", 60},       {6, u"업종", 60},
-    {7, u"주민/법인번호", 16}, {13, u"우편번호", 7},      {14, u"주소", 60},      {15, u"상세주소", 60},
+    {Field::CustomerName, u"고객명", 32},
+    {Field::Phone, u"전화", 14},
+    {Field::Fax, u"팩스", 14},
+    {Field::Mobile, u"휴대폰", 14},
+    {Field::Email, u"이메일", 30},
+    {Field::HolderMobile, u"계좌주휴대폰", 16},
+    {Field::AccountNumber, u"계좌번호", 16},
+    {Field::HolderName, u"예금주명", 32},
+    {Field::HolderNumber, u"예금주번호", 16},
+    {Field::CashReceiptInfo, u"영수발행정보", 20},
+    {Field::ExternalKey, u"외부참조키", 32},
+    {kCombo(Combo::Manager), u"담당자", 32},
+    {kCombo(Combo::FreeA), u"관리 (A)", 32},
+    {kCombo(Combo::FreeB), u"관리 (B)", 32},
+    {kCombo(Combo::FreeC), u"관리 (C)", 32},
+    {Field::FreeD, u"관리 (D)", 32},
+    {Field::FreeE, u"관리 (E)", 32},
+    {Field::FreeF, u"관리 (F)", 32},
+    {Field::Note, u"비고", 255},
+    {Field::CompanyName, u"상호", 32},
+    {Field::President, u"대표자", 32},
+    {Field::CompanyNumber, u"사업자번호", 20},
+    {Field::BusinessCondition, u"업태", 60},
+    {Field::Industry, u"업종", 60},
+    {Field::ResidentNumber, u"주민/법인번호", 16},
+    {Field::Postcode, u"우편번호", 7},
+    {Field::Address, u"주소", 60},
+    {Field::AddressDetail, u"상세주소", 60},
 };
 
 // The whole part of an amount box: empty is "0"; nothing when it is not a number.
@@ -139,12 +160,12 @@ bool MemberForm::evidenceComplete() const
 
 int MemberForm::method() const
 {
-    return combo(4).code.toInt();
+    return combo(Combo::CollectionMethod).code.toInt();
 }
 
 int MemberForm::bankCode() const
 {
-    return combo(6).code.toInt();
+    return combo(Combo::Bank).code.toInt();
 }
 
 QString cleanNumberText(const QString& text)
@@ -165,7 +186,7 @@ QString withoutBreaks(const QString& text)
 
 QString startMonthText(const MemberForm& form)
 {
-    return form.combo(14).code + u"-"_s + form.combo(15).code.rightJustified(2, u'0');
+    return form.combo(Combo::StartYear).code + u"-"_s + form.combo(Combo::StartMonth).code.rightJustified(2, u'0');
 }
 
 std::optional<QDate> periodLastMonth(const QString& startYear, const QString& startMonth, qint64 count)
@@ -179,314 +200,412 @@ std::optional<QDate> periodLastMonth(const QString& startYear, const QString& st
     return QDate(year, month, 1).addMonths(static_cast<int>(count - 1));
 }
 
-MemberVerdict validate(core::Database& db, const core::Clock& pcClock, MemberForm& form)
+namespace {
+
+// The amounts the checks read once and compare later.
+struct Amounts
 {
-    const core::SessionState& s = db.session();
+    qint64 receivable = 0;
+    qint64 agreement = 0;
+    qint64 scheduled = 0;
+};
+
+MemberVerdict checkCustomerName(MemberForm& form)
+{
+    form.box(Field::CustomerName) = form.box(Field::CustomerName).trimmed();
+    if (form.box(Field::CustomerName).isEmpty())
+        return refuse(u"고객명은 필수 입력 사항입니다."_s, Field::CustomerName);
+    return {};
+}
+
+// The opening receivable, the instalment total (or months) and the scheduled
+// amount; a client without items bills the scheduled amount as one item.
+MemberVerdict checkAmounts(const core::SessionState& s, MemberForm& form, bool card, Amounts& out)
+{
     const bool withoutItems = s.ProgramOptions[6] == 1;
-    const int method = form.method();
-    const bool card = method == kMethodCard;
-
-    // 2. The customer name.
-    form.box(8) = form.box(8).trimmed();
-    if (form.box(8).isEmpty())
-        return refuse(u"고객명은 필수 입력 사항입니다."_s, 8);
-
-    // 3. The opening receivable: a negative one would leave a receivable
-    // with no posting behind it.
-    const std::optional<qint64> receivable = amountOf(form.box(26));
+    // A negative receivable would leave a receivable with no posting behind it.
+    const std::optional<qint64> receivable = amountOf(form.box(Field::Unpaid));
     if (!receivable || *receivable < 0)
-        return refuse(u"초기미수금이 잘못 되었습니다."_s, 26);
-
-    // 4. The instalment total or months.
-    std::optional<qint64> agreement = amountOf(form.box(28));
+        return refuse(u"초기미수금이 잘못 되었습니다."_s, Field::Unpaid);
+    const std::optional<qint64> agreement = amountOf(form.box(Field::Agreement));
     if (!agreement || !shared::columns::kPayAgreement.fits(*agreement))
-        return refuse(u"할부매출액/기간이 잘못 되었습니다."_s, 28);
+        return refuse(u"할부매출액/기간이 잘못 되었습니다."_s, Field::Agreement);
 
-    // 5. The scheduled amount.
-    form.box(27) = cleanNumberText(form.box(27));
-    if (form.box(27).isEmpty()) {
+    QString& amount = form.box(Field::MonthlyAmount);
+    amount = cleanNumberText(amount);
+    if (amount.isEmpty()) {
         return refuse(withoutItems ? u"매출예정액이 잘못 되었습니다."_s
                                    : u"품목을 추가하시고 매출예정액을 0원으로 변경 하십시오."_s,
-                      27);
+                      Field::MonthlyAmount);
     }
-    const std::optional<int64_t> scheduled = wholePart(form.box(27));
+    const std::optional<int64_t> scheduled = wholePart(amount);
     if (!scheduled || !shared::columns::kPayMonthDefault.fits(*scheduled))
-        return refuse(u"매출예정액이 잘못 되었습니다."_s, 27);
-    form.box(27) = QString::number(*scheduled);
-
-    // 6. A client without items bills the scheduled amount as one item.
+        return refuse(u"매출예정액이 잘못 되었습니다."_s, Field::MonthlyAmount);
+    amount = QString::number(*scheduled);
     if (withoutItems) {
-        const QString name = card ? form.combo(17).text : form.combo(9).text;
-        form.items = {ItemRow{name, QString(), form.box(27), u"1"_s, form.box(27)}};
+        const QString name = card ? form.combo(Combo::CardStatementText).text : form.combo(Combo::StatementText).text;
+        form.items = {ItemRow{name, QString(), amount, u"1"_s, amount}};
     }
+    out = {*receivable, *agreement, *scheduled};
+    return {};
+}
 
-    // 7, 8. The two days.
+MemberVerdict checkDays(const MemberForm& form)
+{
     const auto dayOk = [](const QString& text) {
         const std::optional<int64_t> day = wholePart(text);
         return day && *day >= 0 && shared::columns::kPayDay.fits(*day);
     };
-    if (!dayOk(form.combo(8).text))
-        return refuse(u"이체예정일을 입력 하십시오."_s, kCombo(8));
-    if (!dayOk(form.combo(7).text))
-        return refuse(u"매출예정일을 입력 하십시오."_s, kCombo(7));
+    if (!dayOk(form.combo(Combo::WithdrawalDay).text))
+        return refuse(u"이체예정일을 입력 하십시오."_s, kCombo(Combo::WithdrawalDay));
+    if (!dayOk(form.combo(Combo::SalesDay).text))
+        return refuse(u"매출예정일을 입력 하십시오."_s, kCombo(Combo::SalesDay));
+    return {};
+}
 
-    // 9. The e-mail address.
-    if (!form.box(12).isEmpty()) {
-        AnswerSink sink(answerOf(form, MemberQuestion::EmailSpecialCharacters));
-        const int16_t result = shared::CheckEmailAddress(platform::MessageBox(sink), form.box(12));
-        if (!sink.asked().isEmpty() && !answerOf(form, MemberQuestion::EmailSpecialCharacters))
-            return ask(MemberQuestion::EmailSpecialCharacters, sink.asked(), kNoField);
-        if (result == shared::EmailMalformed)
-            return refuse(u"잘못된 이메일 형식 입니다."_s, 12);
+MemberVerdict checkEmail(const MemberForm& form)
+{
+    if (form.box(Field::Email).isEmpty())
+        return {};
+    AnswerSink sink(answerOf(form, MemberQuestion::EmailSpecialCharacters));
+    const int16_t result = shared::CheckEmailAddress(platform::MessageBox(sink), form.box(Field::Email));
+    if (!sink.asked().isEmpty() && !answerOf(form, MemberQuestion::EmailSpecialCharacters))
+        return ask(MemberQuestion::EmailSpecialCharacters, sink.asked(), kNoField);
+    if (result == shared::EmailMalformed)
+        return refuse(u"잘못된 이메일 형식 입니다."_s, Field::Email);
+    return {};
+}
+
+// The account (card, telephone) number: digits only; the resident or
+// corporate number: digits and "-"; the holder name without line breaks.
+MemberVerdict checkAccountNumber(MemberForm& form, bool card)
+{
+    QString& account = form.box(Field::AccountNumber);
+    account = cleanNumberText(account);
+    if (!account.isEmpty() && !shared::IsDigits(account))
+        return refuse(card ? u"카드번호는 숫자만 사용가능합니다."_s : u"계좌번호는 숫자만 사용가능합니다."_s,
+                      Field::AccountNumber);
+    const QString& resident = form.box(Field::ResidentNumber);
+    if (!resident.isEmpty() && !shared::IsDigits(QString(resident).remove(u'-')))
+        return refuse(u"주민/법인번호는 숫자와 '-' 만 사용가능합니다."_s, Field::ResidentNumber);
+    form.box(Field::HolderName) = withoutBreaks(form.box(Field::HolderName).trimmed());
+    return {};
+}
+
+// The holder number, or a card member's validity (YYMM), which may have
+// passed only when the user says so.
+MemberVerdict checkHolderNumber(const core::Clock& pcClock, MemberForm& form, int method)
+{
+    const bool card = method == kMethodCard;
+    form.box(Field::HolderNumber) = cleanNumberText(form.box(Field::HolderNumber));
+    const QString& v = form.box(Field::HolderNumber);
+    if (v.isEmpty())
+        return {};
+    if (!shared::IsDigits(v)) {
+        return refuse(card ? u"유효년월은 숫자만 사용가능합니다."_s : u"예금주번호는 숫자만 사용가능합니다."_s,
+                      Field::HolderNumber);
     }
-
-    // 10. The account, card or telephone number: digits only.
-    form.box(23) = cleanNumberText(form.box(23));
-    if (!form.box(23).isEmpty() && !shared::IsDigits(form.box(23))) {
-        return refuse(card ? u"카드번호는 숫자만 사용가능합니다."_s : u"계좌번호는 숫자만 사용가능합니다."_s, 23);
-    }
-
-    // 11. The resident or corporate number: digits and "-".
-    if (!form.box(7).isEmpty() && !shared::IsDigits(QString(form.box(7)).remove(u'-')))
-        return refuse(u"주민/법인번호는 숫자와 '-' 만 사용가능합니다."_s, 7);
-
-    // 12. The holder name.
-    form.box(25) = withoutBreaks(form.box(25).trimmed());
-
-    // 13. The holder number or the card validity.
-    form.box(24) = cleanNumberText(form.box(24));
-    if (!form.box(24).isEmpty()) {
-        const QString& v = form.box(24);
-        if (!shared::IsDigits(v)) {
-            return refuse(card ? u"유효년월은 숫자만 사용가능합니다."_s : u"예금주번호는 숫자만 사용가능합니다."_s, 24);
+    if (method == kMethodCms && v.size() > 10)
+        return refuse(u"예금주번호는 [생년월일] 또는 [사업자번호] 만 사용가능합니다."_s, Field::HolderNumber);
+    if (card) {
+        const int month = v.mid(2).toInt();
+        if (v.size() != 4 || month < 1 || month > 12)
+            return refuse(u"유효년월은 년월(YYMM) 순서로 입력해야 합니다."_s, Field::HolderNumber);
+        const QString now = pcClock.pcNow().toString(u"yyMM"_s);
+        if (v < now && !answerOf(form, MemberQuestion::ExpiredCardValidity)) {
+            return ask(MemberQuestion::ExpiredCardValidity,
+                       u"만료된 유효년월입니다.\r\n\r\n입력하신 정보가 맞습니까?"_s, Field::HolderNumber);
         }
-        if (method == kMethodCms && v.size() > 10)
-            return refuse(u"예금주번호는 [생년월일] 또는 [사업자번호] 만 사용가능합니다."_s, 24);
-        if (card) {
-            const int month = v.mid(2).toInt();
-            if (v.size() != 4 || month < 1 || month > 12)
-                return refuse(u"유효년월은 년월(YYMM) 순서로 입력해야 합니다."_s, 24);
-            const QString now = pcClock.pcNow().toString(u"yyMM"_s);
-            if (v < now && !answerOf(form, MemberQuestion::ExpiredCardValidity)) {
-                return ask(MemberQuestion::ExpiredCardValidity,
-                           u"만료된 유효년월입니다.\r\n\r\n입력하신 정보가 맞습니까?"_s, 24);
-            }
-        }
     }
+    return {};
+}
 
-    // 14. The business number: digits and "-".
-    if (!form.box(4).isEmpty() && !shared::IsDigits(QString(form.box(4)).remove(u'-')))
-        return refuse(u"사업자번호는 숫자와 '-' 만 사용가능합니다."_s, 4);
-
-    // 15. A bank chosen for a virtual account picked in lookup mode.
+// The business number: digits and "-"; a bank chosen for a virtual account
+// picked in lookup mode wants the account.
+MemberVerdict checkCompanyAndVirtualAccount(const core::SessionState& s, const MemberForm& form)
+{
+    const QString& company = form.box(Field::CompanyNumber);
+    if (!company.isEmpty() && !shared::IsDigits(QString(company).remove(u'-')))
+        return refuse(u"사업자번호는 숫자와 '-' 만 사용가능합니다."_s, Field::CompanyNumber);
     if (form.virtualListEnabled && form.virtualBankPosition > 0 && s.VirtualAccountUse && isBlank(form.virtualAccount))
         return box(u"가상계좌 번호를 선택 하십시오."_s);
+    return {};
+}
 
-    // 17. The sales kind.
-    switch (form.combo(5).position) {
+// The instalment total or the period by the sales kind.
+MemberVerdict checkSalesKind(MemberForm& form, const Amounts& a)
+{
+    switch (form.combo(Combo::SalesKind).position) {
     case SalesMonthly:
     case SalesOccasional:
-        form.box(28) = u"0"_s;
-        agreement = 0;
+        form.box(Field::Agreement) = u"0"_s;
         break;
     case SalesInstalment: {
-        if (*receivable > 0)
-            return refuse(u"할부매출인 경우 초기미수금을 등록 하실수 없습니다."_s, 26);
-        if (*agreement < 1000)
-            return refuse(u"수납구분이 할부매출인경우 할부매출금액은 1000원 이상이어야 합니다."_s, 28);
-        if (*scheduled + *receivable > *agreement) {
+        if (a.receivable > 0)
+            return refuse(u"할부매출인 경우 초기미수금을 등록 하실수 없습니다."_s, Field::Unpaid);
+        if (a.agreement < 1000)
+            return refuse(u"수납구분이 할부매출인경우 할부매출금액은 1000원 이상이어야 합니다."_s, Field::Agreement);
+        if (a.scheduled + a.receivable > a.agreement) {
             return refuse(u"할부매출금액은 납부해야할 월납입액×개월수입니다.\r\n\r\n"
                           u"-할부매출금액은 월납입액(초기미수포함)보다 크거나 같아야 합니다. "_s,
-                          28);
+                          Field::Agreement);
         }
         const std::optional<int64_t> first = form.items.isEmpty() ? std::nullopt : wholePart(form.items.first().amount);
-        if (first.value_or(0) != *scheduled)
-            return refuse(u"매출구분이 할부매출인경우 품목은 하나만 선택가능합니다."_s, 8);
+        if (first.value_or(0) != a.scheduled)
+            return refuse(u"매출구분이 할부매출인경우 품목은 하나만 선택가능합니다."_s, Field::CustomerName);
         break;
     }
     case SalesPeriod:
-        if (*agreement < 1)
-            return refuse(u"할부매출 기간(개월수)을 입력 하십시요."_s, 28);
+        if (a.agreement < 1)
+            return refuse(u"할부매출 기간(개월수)을 입력 하십시요."_s, Field::Agreement);
         break;
     default:
         break;
     }
+    return {};
+}
 
-    // 18. The collection method's own fields.
-    if (method == kMethodCard) {
-        if (form.box(23).isEmpty())
-            return refuse(u"신용카드결제인경우 카드번호는 필수 입력 사항입니다."_s, 23);
-        if (form.box(24).isEmpty())
-            return refuse(u"신용카드결제인경우 유효년월은 필수 입력 사항입니다."_s, 24);
-        if (isBlank(form.box(31)))
-            return refuse(u"신용카드결제인경우 카드주휴대폰은 필수 입력 사항입니다."_s, 31);
-        form.box(31) = cleanNumberText(QString(form.box(31)).remove(u' '));
-        if (!shared::IsDigits(form.box(31)))
-            return refuse(u"카드주휴대폰은 숫자만 사용가능합니다."_s, 31);
-        if (!answerOf(form, MemberQuestion::DuplicateCardNumber)) {
-            if (const qint64 n = countMembers(db, u"account_no"_s, form.box(23)); n > 0) {
-                return ask(MemberQuestion::DuplicateCardNumber,
-                           sameText(u"카드번호가 "_s + QString::number(n) + u"건 등록 되어 있습니다."_s), 23);
-            }
+// The question of a key that other members hold already, unless answered.
+MemberVerdict askDuplicate(core::Database& db, const MemberForm& form, MemberQuestion question, const QString& column,
+                           int field, const QString& caption, const QString& tail = QString())
+{
+    if (answerOf(form, question))
+        return {};
+    const qint64 n = countMembers(db, column, form.box(field));
+    if (n <= 0)
+        return {};
+    return ask(question, sameText(caption + QString::number(n) + u"건 등록 되어 있습니다."_s + tail), field);
+}
+
+MemberVerdict checkCardMember(core::Database& db, MemberForm& form)
+{
+    if (form.box(Field::AccountNumber).isEmpty())
+        return refuse(u"신용카드결제인경우 카드번호는 필수 입력 사항입니다."_s, Field::AccountNumber);
+    if (form.box(Field::HolderNumber).isEmpty())
+        return refuse(u"신용카드결제인경우 유효년월은 필수 입력 사항입니다."_s, Field::HolderNumber);
+    QString& mobile = form.box(Field::HolderMobile);
+    if (isBlank(mobile))
+        return refuse(u"신용카드결제인경우 카드주휴대폰은 필수 입력 사항입니다."_s, Field::HolderMobile);
+    mobile = cleanNumberText(QString(mobile).remove(u' '));
+    if (!shared::IsDigits(mobile))
+        return refuse(u"카드주휴대폰은 숫자만 사용가능합니다."_s, Field::HolderMobile);
+    if (MemberVerdict v = askDuplicate(db, form, MemberQuestion::DuplicateCardNumber, u"account_no"_s,
+                                       Field::AccountNumber, u"카드번호가 "_s);
+        v.kind != Kind::Passed)
+        return v;
+    if (MemberVerdict v =
+            askDuplicate(db, form, MemberQuestion::DuplicateCardPhone, u"certificate_number"_s, Field::HolderMobile,
+                         u"카드주휴대폰이 "_s, u"\r\n중복으로 최대 2건 등록 가능합니다."_s);
+        v.kind != Kind::Passed)
+        return v;
+    return checkCardReceipt(db.session(), form);
+}
+
+MemberVerdict checkGiroMember(core::Database& db, MemberForm& form)
+{
+    form.giroNo = giroNumberText(form.giroNo);
+    if (!shared::IsDigits(form.giroNo))
+        return box(u"잘못된 OCR지로 고객조회번호 입니다."_s, kGiroNoField);
+    if (giroInUse(db, form.giroNo))
+        return box(u"이미 사용중인 고객조회번호 입니다. "_s);
+    return {};
+}
+
+// The bank of a CMS member: chosen, matching the account's own kind where the
+// bank tells its kinds apart, and a representative code.
+MemberVerdict checkCmsBank(const core::SessionState& s, const MemberForm& form)
+{
+    const int bank = form.bankCode();
+    if (form.combo(Combo::Bank).position <= 0)
+        return refuse(u"CMS출금인경우 거래은행은 반드시 선택해야 합니다."_s, kCombo(Combo::Bank));
+    if (form.box(Field::AccountNumber).isEmpty())
+        return refuse(u"CMS출금인경우 계좌번호는 필수 입력 사항입니다."_s, Field::AccountNumber);
+    const auto toBank = [](const QString& text) { return refuse(text, kCombo(Combo::Bank)); };
+    if (s.TransferMode == u"1"_s) {
+        const QString account = form.box(Field::AccountNumber).trimmed();
+        if (bank == 7 || bank == 30) {
+            const QString kind = shared::SuhyupAccountKind(account);
+            if (kind == u"7"_s && bank != 7)
+                return toBank(u"입력하신 계좌는 거래은행을 [수협은행]으로 등록하셔야 합니다."_s);
+            if (kind == u"30"_s && bank != 30)
+                return toBank(u"입력하신 계좌는 거래은행을 [수협중앙회]로 등록하셔야 합니다."_s);
         }
-        if (!answerOf(form, MemberQuestion::DuplicateCardPhone)) {
-            if (const qint64 n = countMembers(db, u"certificate_number"_s, form.box(31)); n > 0) {
-                return ask(MemberQuestion::DuplicateCardPhone,
-                           sameText(u"카드주휴대폰이 "_s + QString::number(n)
-                                    + u"건 등록 되어 있습니다.\r\n중복으로 최대 2건 등록 가능합니다."_s),
-                           31);
-            }
+        if (bank == 11 || bank == 12) {
+            const QString kind = shared::NonghyupAccountKind(account);
+            if (kind == u"11"_s && bank != 11)
+                return toBank(u"입력하신 계좌는 거래은행을 [농협은행]으로 등록하셔야 합니다."_s);
+            if (kind == u"12"_s && bank != 12)
+                return toBank(u"입력하신 계좌는 거래은행을 [농협중앙회]로 등록하셔야 합니다."_s);
+            if (kind == u"처리불가"_s)
+                return toBank(u"입력한 계좌번호가 농협(은행,중앙회)계좌구분체계에 맞지 않아 확인에 실패하였습니다."_s);
         }
-        if (MemberVerdict receipt = checkCardReceipt(s, form); receipt.kind != Kind::Passed)
-            return receipt;
-    } else if (method == kMethodPhone) {
-        if (MemberVerdict phone = checkPhoneBill(form); phone.kind != Kind::Passed)
-            return phone;
-    } else if (method == kMethodGiro) {
-        form.giroNo = giroNumberText(form.giroNo);
-        if (!shared::IsDigits(form.giroNo))
-            return box(u"잘못된 OCR지로 고객조회번호 입니다."_s, kGiroNoField);
-        if (giroInUse(db, form.giroNo))
-            return box(u"이미 사용중인 고객조회번호 입니다. "_s);
-    } else if (method == kMethodCms) {
-        const int bank = form.bankCode();
-        if (form.combo(6).position <= 0)
-            return refuse(u"CMS출금인경우 거래은행은 반드시 선택해야 합니다."_s, kCombo(6));
-        if (form.box(23).isEmpty())
-            return refuse(u"CMS출금인경우 계좌번호는 필수 입력 사항입니다."_s, 23);
-        if (s.TransferMode == u"1"_s) {
-            const QString account = form.box(23).trimmed();
-            if (bank == 7 || bank == 30) {
-                const QString kind = shared::SuhyupAccountKind(account);
-                if (kind == u"7"_s && bank != 7)
-                    return refuse(u"입력하신 계좌는 거래은행을 [수협은행]으로 등록하셔야 합니다."_s, kCombo(6));
-                if (kind == u"30"_s && bank != 30)
-                    return refuse(u"입력하신 계좌는 거래은행을 [수협중앙회]로 등록하셔야 합니다."_s, kCombo(6));
-            }
-            if (bank == 11 || bank == 12) {
-                const QString kind = shared::NonghyupAccountKind(account);
-                if (kind == u"11"_s && bank != 11)
-                    return refuse(u"입력하신 계좌는 거래은행을 [농협은행]으로 등록하셔야 합니다."_s, kCombo(6));
-                if (kind == u"12"_s && bank != 12)
-                    return refuse(u"입력하신 계좌는 거래은행을 [농협중앙회]로 등록하셔야 합니다."_s, kCombo(6));
-                if (kind == u"처리불가"_s) {
-                    return refuse(
-                        u"입력한 계좌번호가 농협(은행,중앙회)계좌구분체계에 맞지 않아 확인에 실패하였습니다."_s,
-                        kCombo(6));
-                }
-            }
-            const QString three = QString::number(bank).rightJustified(3, u'0');
-            const QString label = shared::MergedBankLabel(three);
-            if (label != three) {
-                return box(u"은행대표코드로 등록해주시기 바랍니다.\r\n\r\n이용가능 은행(은행대표코드) : "_s + label);
-            }
+        const QString three = QString::number(bank).rightJustified(3, u'0');
+        const QString label = shared::MergedBankLabel(three);
+        if (label != three)
+            return box(u"은행대표코드로 등록해주시기 바랍니다.\r\n\r\n이용가능 은행(은행대표코드) : "_s + label);
+    }
+    if (s.TransferMode == u"2"_s && bank == 21)
+        return box(u"은행대표코드로 등록해주시기 바랍니다.\r\n\r\n이용가능 은행(은행대표코드) : 신한(026)"_s);
+    return {};
+}
+
+// The account holder's mobile of a relay client's CMS member.
+MemberVerdict checkHolderMobile(const core::SessionState& s, MemberForm& form)
+{
+    if (s.TransferMode != u"2"_s)
+        return {};
+    QString& mobile = form.box(Field::HolderMobile);
+    mobile = cleanNumberText(QString(mobile).remove(u' '));
+    if (mobile.isEmpty() && s.AccountPhoneUse)
+        return refuse(u"CMS결제시 계좌주휴대폰은 필수 입력 사항입니다."_s, Field::HolderMobile);
+    if (!mobile.isEmpty() && !shared::IsDigits(mobile))
+        return refuse(u"계좌주휴대폰은 숫자만 사용가능합니다."_s, Field::HolderMobile);
+    return {};
+}
+
+// The cash-receipt information of a member whose receipt kind is the cash
+// receipt; the mobile number may fill it when the user says so.
+MemberVerdict checkCashReceiptInfo(const core::SessionState& s, MemberForm& form)
+{
+    QString& info = form.box(Field::CashReceiptInfo);
+    info = withoutBreaks(info);
+    if (form.combo(Combo::ReceiptKind).code != s.CashReceiptCode || s.CashReceiptCode.isEmpty())
+        return {};
+    if (form.combo(Combo::ReceiptKind).text == u"현금영수증"_s && info.isEmpty() && !isBlank(form.box(Field::Mobile))) {
+        const std::optional<bool> answer = answerOf(form, MemberQuestion::CashReceiptFromMobile);
+        if (!answer) {
+            return ask(MemberQuestion::CashReceiptFromMobile,
+                       u"현금영수증 발행시 필요한 영수발행정보란에\r\n\r\n휴대폰을 덮어쓰기 하시겠습니까?"_s, kNoField,
+                       false);
         }
-        if (s.TransferMode == u"2"_s && bank == 21) {
-            return box(u"은행대표코드로 등록해주시기 바랍니다.\r\n\r\n이용가능 은행(은행대표코드) : 신한(026)"_s);
-        }
-        if (form.box(24).isEmpty())
-            return refuse(u"CMS출금인경우 예금주번호는 필수 입력 사항입니다."_s, 24);
-        if (!answerOf(form, MemberQuestion::DuplicateAccount)) {
-            if (const qint64 n = countMembers(db, u"account_no"_s, form.box(23)); n > 0) {
-                return ask(MemberQuestion::DuplicateAccount,
-                           sameText(u"계좌번호가 "_s + QString::number(n) + u"건 등록 되어 있습니다."_s), 23);
-            }
-        }
-        if (!answerOf(form, MemberQuestion::DuplicateHolderNumber)) {
-            if (const qint64 n = countMembers(db, u"account_jumin"_s, form.box(24)); n > 0) {
-                return ask(MemberQuestion::DuplicateHolderNumber,
-                           sameText(u"예금주번호가 "_s + QString::number(n) + u"건 등록 되어 있습니다."_s), 24);
-            }
-        }
-        if (s.TransferMode == u"2"_s) {
-            form.box(31) = cleanNumberText(QString(form.box(31)).remove(u' '));
-            if (form.box(31).isEmpty() && s.AccountPhoneUse)
-                return refuse(u"CMS결제시 계좌주휴대폰은 필수 입력 사항입니다."_s, 31);
-            if (!form.box(31).isEmpty() && !shared::IsDigits(form.box(31)))
-                return refuse(u"계좌주휴대폰은 숫자만 사용가능합니다."_s, 31);
-        }
-        form.box(32) = withoutBreaks(form.box(32));
-        if (form.combo(10).code == s.CashReceiptCode && !s.CashReceiptCode.isEmpty()) {
-            if (form.combo(10).text == u"현금영수증"_s && form.box(32).isEmpty() && !isBlank(form.box(11))) {
-                const std::optional<bool> answer = answerOf(form, MemberQuestion::CashReceiptFromMobile);
-                if (!answer) {
-                    return ask(MemberQuestion::CashReceiptFromMobile,
-                               u"현금영수증 발행시 필요한 영수발행정보란에\r\n\r\n휴대폰을 덮어쓰기 하시겠습니까?"_s,
-                               kNoField, false);
-                }
-                if (*answer) {
-                    QString mobile = form.box(11);
-                    for (const QChar c : {u'(', u')', u'.', u'-'})
-                        mobile.remove(c);
-                    form.box(32) = mobile.trimmed();
-                }
-            }
-            if (isBlank(form.box(32)))
-                return refuse(u"영수처리방식이 현금영수증인 경우 영수발행정보는 필수 입력 사항입니다."_s, 32);
-            if (!shared::IsDigits(form.box(32)))
-                return refuse(u"영수발행정보는 숫자만 사용가능합니다."_s, 32);
-            if (s.CashReceiptUse == u"1"_s && (form.box(32).size() < 10 || form.box(32).size() > 17)) {
-                return refuse(
-                    u"영수발행정보 자릿수 오류입니다.\r\n\r\n현금영수증 일괄발행시\r\n"
-                    u"영수발행정보가 잘못된 경우 미발행될 수 있으며\r\n발행 실패한 경우 직접 발행해야합니다."_s,
-                    32);
-            }
-        }
-        if (s.AgreementFilesEnabled && !form.evidenceChosen && !answerOf(form, MemberQuestion::NoEvidence)) {
-            return ask(MemberQuestion::NoEvidence,
-                       u"출금동의자료 설정을 하지 않았습니다.\r\n\r\n"
-                       u"※ 동의자료설정 없이 신규등록하는 경우 신규신청되지 않습니다.\r\n\r\n"
-                       u"이대로 신규등록 하시겠습니까?"_s,
-                       kNoField);
+        if (*answer) {
+            QString mobile = form.box(Field::Mobile);
+            for (const QChar c : {u'(', u')', u'.', u'-'})
+                mobile.remove(c);
+            info = mobile.trimmed();
         }
     }
+    if (isBlank(info))
+        return refuse(u"영수처리방식이 현금영수증인 경우 영수발행정보는 필수 입력 사항입니다."_s,
+                      Field::CashReceiptInfo);
+    if (!shared::IsDigits(info))
+        return refuse(u"영수발행정보는 숫자만 사용가능합니다."_s, Field::CashReceiptInfo);
+    if (s.CashReceiptUse == u"1"_s && (info.size() < 10 || info.size() > 17)) {
+        return refuse(u"영수발행정보 자릿수 오류입니다.\r\n\r\n현금영수증 일괄발행시\r\n"
+                      u"영수발행정보가 잘못된 경우 미발행될 수 있으며\r\n발행 실패한 경우 직접 발행해야합니다."_s,
+                      Field::CashReceiptInfo);
+    }
+    return {};
+}
 
-    // 19. The month limit.
+MemberVerdict checkCmsMember(core::Database& db, MemberForm& form)
+{
+    const core::SessionState& s = db.session();
+    MemberVerdict v;
+    const auto stopped = [&v](MemberVerdict step) {
+        v = std::move(step);
+        return v.kind != Kind::Passed;
+    };
+    if (stopped(checkCmsBank(s, form)))
+        return v;
+    if (form.box(Field::HolderNumber).isEmpty())
+        return refuse(u"CMS출금인경우 예금주번호는 필수 입력 사항입니다."_s, Field::HolderNumber);
+    if (stopped(askDuplicate(db, form, MemberQuestion::DuplicateAccount, u"account_no"_s, Field::AccountNumber,
+                             u"계좌번호가 "_s))
+        || stopped(askDuplicate(db, form, MemberQuestion::DuplicateHolderNumber, u"account_jumin"_s,
+                                Field::HolderNumber, u"예금주번호가 "_s))
+        || stopped(checkHolderMobile(s, form)) || stopped(checkCashReceiptInfo(s, form)))
+        return v;
+    if (s.AgreementFilesEnabled && !form.evidenceChosen && !answerOf(form, MemberQuestion::NoEvidence)) {
+        return ask(MemberQuestion::NoEvidence,
+                   u"출금동의자료 설정을 하지 않았습니다.\r\n\r\n"
+                   u"※ 동의자료설정 없이 신규등록하는 경우 신규신청되지 않습니다.\r\n\r\n"
+                   u"이대로 신규등록 하시겠습니까?"_s,
+                   kNoField);
+    }
+    return {};
+}
+
+// The checks of the member's collection method.
+MemberVerdict checkByMethod(core::Database& db, MemberForm& form, int method)
+{
+    switch (method) {
+    case kMethodCard:
+        return checkCardMember(db, form);
+    case kMethodPhone:
+        return checkPhoneBill(form);
+    case kMethodGiro:
+        return checkGiroMember(db, form);
+    case kMethodCms:
+        return checkCmsMember(db, form);
+    default:
+        return {};
+    }
+}
+
+} // namespace
+
+MemberVerdict validate(core::Database& db, const core::Clock& pcClock, MemberForm& form)
+{
+    const core::SessionState& s = db.session();
+    const int method = form.method();
+    const bool card = method == kMethodCard;
+    Amounts amounts;
+    MemberVerdict v;
+    const auto stopped = [&v](MemberVerdict step) {
+        v = std::move(step);
+        return v.kind != Kind::Passed;
+    };
+    if (stopped(checkCustomerName(form)) || stopped(checkAmounts(s, form, card, amounts)) || stopped(checkDays(form))
+        || stopped(checkEmail(form)) || stopped(checkAccountNumber(form, card))
+        || stopped(checkHolderNumber(pcClock, form, method)) || stopped(checkCompanyAndVirtualAccount(s, form))
+        || stopped(checkSalesKind(form, amounts)) || stopped(checkByMethod(db, form, method)))
+        return v;
+
     const std::optional<int64_t> limit = wholePart(form.monthLimit);
     if (!limit || *limit < 0 || !shared::columns::kMonthMax.fits(*limit))
         form.monthLimit = u"0"_s;
-
-    // The columns' widths.
-    if (MemberVerdict wide = checkColumnWidths(form); wide.kind != Kind::Passed)
-        return wide;
+    if (stopped(checkColumnWidths(form))) // the connection is strict
+        return v;
 
     MemberVerdict passed;
-    // 20. A donation receipt wants the resident or corporate number.
-    if (form.combo(10).text == u"기부금영수증"_s && isBlank(form.box(7))) {
+    // A donation receipt wants the resident or corporate number.
+    if (form.combo(Combo::ReceiptKind).text == u"기부금영수증"_s && isBlank(form.box(Field::ResidentNumber))) {
         passed.notice = u"기부금영수증 발행시 필요한\r\n[주민/법인번호]가 비어있습니다.\r\n\r\n"
                         u"발행 시 누락될 수 있으니 입력해주시기 바랍니다."_s;
-        passed.noticeField = 7;
+        passed.noticeField = Field::ResidentNumber;
     }
     return passed;
 }
 
 MemberVerdict checkCardReceipt(const core::SessionState& s, MemberForm& form)
 {
-    form.box(32) = withoutBreaks(form.box(32));
-    if (form.combo(10).code != s.ReceiptCode || s.ReceiptCode.isEmpty())
+    form.box(Field::CashReceiptInfo) = withoutBreaks(form.box(Field::CashReceiptInfo));
+    if (form.combo(Combo::ReceiptKind).code != s.ReceiptCode || s.ReceiptCode.isEmpty())
         return {};
-    if (isBlank(form.box(12)))
-        return refuse(u"영수처리방식이 영수증인 경우 이메일은 필수 입력 사항입니다."_s, 12);
-    if (isBlank(form.box(32)))
-        return refuse(u"카드결제시 영수처리방식이 영수증인 경우\r\n영수증상품명은 필수 입력 사항입니다."_s, 32);
-    if (shared::ByteLength(form.box(32)) > 30) {
+    if (isBlank(form.box(Field::Email)))
+        return refuse(u"영수처리방식이 영수증인 경우 이메일은 필수 입력 사항입니다."_s, Field::Email);
+    if (isBlank(form.box(Field::CashReceiptInfo)))
+        return refuse(u"카드결제시 영수처리방식이 영수증인 경우\r\n영수증상품명은 필수 입력 사항입니다."_s,
+                      Field::CashReceiptInfo);
+    if (shared::ByteLength(form.box(Field::CashReceiptInfo)) > 30) {
         return refuse(u"영수증상품명 자릿수 오류입니다.\r\n\r\n"
                       u"영수증상품명은 최대 30Byte(영문 30자리, 한글 15자리) 까지\r\n입력할 수 있습니다."_s,
-                      32);
+                      Field::CashReceiptInfo);
     }
     return {};
 }
 
 MemberVerdict checkPhoneBill(const MemberForm& form)
 {
-    if (form.combo(6).position <= 0)
-        return refuse(u"전화결제인경우 결제통신사는 반드시 선택해야 합니다."_s, kCombo(6));
-    if (form.box(23).isEmpty())
-        return refuse(u"전화결제인경우 전화번호는 필수 입력 사항입니다."_s, 23);
-    if (form.box(25).isEmpty())
-        return refuse(u"전화결제인경우 명의자 성명은 필수 입력 사항입니다."_s, 25);
-    if (form.box(24).isEmpty())
-        return refuse(u"전화결제인경우 명의자 주민등록번호는 필수 입력 사항입니다."_s, 24);
+    if (form.combo(Combo::Bank).position <= 0)
+        return refuse(u"전화결제인경우 결제통신사는 반드시 선택해야 합니다."_s, kCombo(Combo::Bank));
+    if (form.box(Field::AccountNumber).isEmpty())
+        return refuse(u"전화결제인경우 전화번호는 필수 입력 사항입니다."_s, Field::AccountNumber);
+    if (form.box(Field::HolderName).isEmpty())
+        return refuse(u"전화결제인경우 명의자 성명은 필수 입력 사항입니다."_s, Field::HolderName);
+    if (form.box(Field::HolderNumber).isEmpty())
+        return refuse(u"전화결제인경우 명의자 주민등록번호는 필수 입력 사항입니다."_s, Field::HolderNumber);
     return {};
 }
 
@@ -497,18 +616,19 @@ MemberVerdict checkColumnWidths(const MemberForm& form)
         const QString& value = w.field > kComboField ? form.combo(w.field - kComboField).text : form.box(w.field);
         if (value.size() <= w.width)
             continue;
-        const QString caption = w.field == 31 && card ? u"카드주휴대폰"_s : QString::fromUtf16(w.caption);
+        const QString caption =
+            w.field == Field::HolderMobile && card ? u"카드주휴대폰"_s : QString::fromUtf16(w.caption);
         return refuse(columnWidthText(caption, w.width), w.field);
     }
     if (form.method() == kMethodGiro && form.giroNo.size() > 32)
         return box(columnWidthText(u"고객조회번호"_s, 32), kGiroNoField);
     for (const ItemRow& item : form.items) {
         if (item.name.size() > 60)
-            return refuse(columnWidthText(u"품목명"_s, 60), 8);
+            return refuse(columnWidthText(u"품목명"_s, 60), Field::CustomerName);
         if (item.spec.size() > 30)
-            return refuse(columnWidthText(u"규격"_s, 30), 8);
+            return refuse(columnWidthText(u"규격"_s, 30), Field::CustomerName);
         if (const std::optional<QString> overflow = itemRowOverflow(item))
-            return refuse(*overflow, 8);
+            return refuse(*overflow, Field::CustomerName);
     }
     return {};
 }

@@ -49,9 +49,10 @@ qint64 whole(const QString& text)
 
 QString periodEnd(const MemberForm& form)
 {
-    if (form.combo(5).position != SalesPeriod)
+    if (form.combo(Combo::SalesKind).position != SalesPeriod)
         return {};
-    const std::optional<QDate> last = periodLastMonth(form.combo(14).code, form.combo(15).code, whole(form.box(28)));
+    const std::optional<QDate> last = periodLastMonth(
+        form.combo(Combo::StartYear).code, form.combo(Combo::StartMonth).code, whole(form.box(Field::Agreement)));
     return last ? last->toString(u"yy-MM"_s) : QString();
 }
 
@@ -59,66 +60,68 @@ QList<QVariant> memberValues(const core::SessionState& s, const MemberForm& form
 {
     const int method = form.method();
     const bool giro = method == kMethodGiro;
-    const qint64 receivable = whole(form.box(26));
-    const bool salesWithAgreement = form.combo(5).position == SalesInstalment || form.combo(5).position == SalesPeriod;
-    const int printKey = method == kMethodCard ? form.combo(17).position : form.combo(9).position;
+    const qint64 receivable = whole(form.box(Field::Unpaid));
+    const bool salesWithAgreement = form.combo(Combo::SalesKind).position == SalesInstalment
+                                    || form.combo(Combo::SalesKind).position == SalesPeriod;
+    const int printKey = method == kMethodCard ? form.combo(Combo::CardStatementText).position
+                                               : form.combo(Combo::StatementText).position;
 
     QString certificateKind;
     QString certificateStatus;
     if (s.TransferMode == u"2"_s) {
-        certificateKind = s.AccountPhoneUse || !form.box(31).trimmed().isEmpty() ? u"1"_s : QString();
+        certificateKind = s.AccountPhoneUse || !form.box(Field::HolderMobile).trimmed().isEmpty() ? u"1"_s : QString();
         certificateStatus = u"0"_s;
     }
     return {
-        form.box(1),
-        form.combo(1).position > 0 ? form.combo(1).code.toLongLong() : 0,
-        form.combo(2).position > 0 ? form.combo(2).code.toLongLong() : 0,
-        form.combo(3).text,
-        form.combo(11).text,
-        form.combo(12).text,
-        form.combo(13).text,
-        form.box(18),
-        form.box(19),
-        form.box(20),
-        form.box(2),
-        form.box(3),
-        form.box(4),
-        form.box(7),
-        form.box(5),
-        form.box(6),
-        form.box(8).trimmed(),
-        form.box(13),
-        form.box(14),
-        form.box(15),
-        form.box(9),
-        form.box(10),
-        form.box(11),
-        form.box(16),
-        form.box(12),
+        form.box(Field::ExternalKey),
+        form.combo(Combo::Branch).position > 0 ? form.combo(Combo::Branch).code.toLongLong() : 0,
+        form.combo(Combo::Agency).position > 0 ? form.combo(Combo::Agency).code.toLongLong() : 0,
+        form.combo(Combo::Manager).text,
+        form.combo(Combo::FreeA).text,
+        form.combo(Combo::FreeB).text,
+        form.combo(Combo::FreeC).text,
+        form.box(Field::FreeD),
+        form.box(Field::FreeE),
+        form.box(Field::FreeF),
+        form.box(Field::CompanyName),
+        form.box(Field::President),
+        form.box(Field::CompanyNumber),
+        form.box(Field::ResidentNumber),
+        form.box(Field::BusinessCondition),
+        form.box(Field::Industry),
+        form.box(Field::CustomerName).trimmed(),
+        form.box(Field::Postcode),
+        form.box(Field::Address),
+        form.box(Field::AddressDetail),
+        form.box(Field::Phone),
+        form.box(Field::Fax),
+        form.box(Field::Mobile),
+        form.box(Field::Note),
+        form.box(Field::Email),
         bankCodeValue(form),
-        giro ? QString() : form.box(23),
-        giro ? form.giroNo : form.box(25),
-        giro ? QString() : form.box(24),
+        giro ? QString() : form.box(Field::AccountNumber),
+        giro ? form.giroNo : form.box(Field::HolderName),
+        giro ? QString() : form.box(Field::HolderNumber),
         startMonthText(form),
-        form.combo(0).code,
+        form.combo(Combo::MemberState).code,
         u"0"_s,
         QString(),
         receivable,
         QString::number(std::max(printKey, 0)),
-        whole(form.combo(7).text),
-        whole(form.combo(8).text),
-        whole(form.box(27)),
-        salesWithAgreement ? whole(form.box(28)) : 0,
-        form.combo(4).code,
-        form.combo(5).code,
-        form.combo(10).code,
+        whole(form.combo(Combo::SalesDay).text),
+        whole(form.combo(Combo::WithdrawalDay).text),
+        whole(form.box(Field::MonthlyAmount)),
+        salesWithAgreement ? whole(form.box(Field::Agreement)) : 0,
+        form.combo(Combo::CollectionMethod).code,
+        form.combo(Combo::SalesKind).code,
+        form.combo(Combo::ReceiptKind).code,
         periodEnd(form),
         whole(form.monthLimit),
         receivable,
         certificateKind,
         certificateStatus,
-        form.box(31),
-        form.box(32),
+        form.box(Field::HolderMobile),
+        form.box(Field::CashReceiptInfo),
     };
 }
 
@@ -144,7 +147,7 @@ Claim claimAccount(core::Database& db, const MemberForm& form, qint64 memberInx)
         return Claim::None;
     const core::SessionState& s = db.session();
     const QString bank = form.virtualBank.trimmed();
-    const QString name = form.box(8).trimmed();
+    const QString name = form.box(Field::CustomerName).trimmed();
     if (s.VirtualAccountUse) {
         if (form.virtualAccountTag <= 0)
             return Claim::None;
@@ -218,7 +221,7 @@ const QStringList& memberDataColumns()
 
 QString bankCodeValue(const MemberForm& form)
 {
-    const ComboValue& bank = form.combo(6);
+    const ComboValue& bank = form.combo(Combo::Bank);
     if (form.method() == kMethodPhone) {
         if (bank.position >= 1 && bank.position <= 4)
             return QString::fromUtf16(kCarrierCodes[bank.position - 1]);
@@ -243,7 +246,7 @@ MemberSaveResult saveMember(core::AppContext& context, shared::EvidenceStore& st
     core::Database& db = context.db();
     const core::SessionState& s = db.session();
     const QString client = s.clientDatabase();
-    const QString name = form.box(8).trimmed();
+    const QString name = form.box(Field::CustomerName).trimmed();
     const platform::MessageBox messages = context.messages();
     MemberSaveResult result;
 
@@ -273,7 +276,7 @@ MemberSaveResult saveMember(core::AppContext& context, shared::EvidenceStore& st
                         u"(?, ?, ?, ?, ?, ?)"_s, items);
     }
 
-    const qint64 receivable = whole(form.box(26));
+    const qint64 receivable = whole(form.box(Field::Unpaid));
     const QString head = name + u" / ("_s + memberNumber(memberInx) + u") 신규등록 "_s;
     if (receivable > 0) {
         const QString memo =
@@ -283,7 +286,8 @@ MemberSaveResult saveMember(core::AppContext& context, shared::EvidenceStore& st
                 + u".pay_pross (userlink_inx, input_pay, pros_nonpayment, paystat, settle_title, settle_code, "
                   u"signdate, regdate, memo, item_name, item_cnt) "
                   u"VALUES (?, ?, ?, '0', ?, ?, '01-01-01', UNIX_TIMESTAMP(), ?, '초기미수', 1)"_s,
-            {memberInx, receivable, receivable, form.combo(4).text, form.combo(4).code, memo});
+            {memberInx, receivable, receivable, form.combo(Combo::CollectionMethod).text,
+             form.combo(Combo::CollectionMethod).code, memo});
         (void)shared::WriteProcessLog(db, head + u"초기미수금 "_s + QString::number(receivable) + u"원 "_s,
                                       shared::LogMember);
     } else {
@@ -299,9 +303,12 @@ MemberSaveResult saveMember(core::AppContext& context, shared::EvidenceStore& st
     QString pendingError;
     if (form.evidenceComplete() && s.AgreementFilesEnabled) {
         SetEvidenceRequest request;
-        request.name = {memberInx,         bank3FromCode(form.combo(6).code),
-                        form.box(23),      form.evidenceDate,
-                        form.evidenceKind, form.evidenceExt};
+        request.name = {memberInx,
+                        bank3FromCode(form.combo(Combo::Bank).code),
+                        form.box(Field::AccountNumber),
+                        form.evidenceDate,
+                        form.evidenceKind,
+                        form.evidenceExt};
         request.sourcePath = form.evidencePath;
         const SetEvidenceResult evidence = SetEvidence(context, store, request);
         switch (evidence.outcome) {

@@ -99,31 +99,31 @@ protected:
         r.modeTag = kChangeModeCms;
         r.usrInfo = {u"홍길동"_s,   u"가나상사"_s,   ten(inx),    u"EXT-7"_s,
                      u"국민은행"_s, u"1234567890"_s, u"홍길동"_s, u"800101"_s};
-        r.usrInfoTags[0] = u"1"_s;
-        r.usrInfoTags[1] = u"3"_s;
-        r.usrInfoTags[4] = u"4"_s;
+        r.usrInfoTags[UsrInfo::StateTag] = u"1"_s;
+        r.usrInfoTags[UsrInfo::CmsStatusTag] = u"3"_s;
+        r.usrInfoTags[UsrInfo::BankCodeTag] = u"4"_s;
         r.bankPosition = 1;
         r.bankValue = 4;
         r.bankText = u"국민은행"_s;
-        r.box(0) = u"9876543210"_s;
-        r.box(1) = u"김철수"_s;
-        r.box(2) = u"750505"_s;
+        r.box(ChangeBox::Number) = u"9876543210"_s;
+        r.box(ChangeBox::HolderName) = u"김철수"_s;
+        r.box(ChangeBox::HolderNumber) = u"750505"_s;
         return r;
     }
     static AccountChangeRequest cardRequest(qint64 inx)
     {
         AccountChangeRequest r = cmsRequest(inx);
         r.modeTag = kChangeModeCard;
-        r.usrInfo[4] = u"01011112222"_s;
-        r.usrInfo[5] = u"1234567812345678"_s;
-        r.usrInfo[7] = u"2812"_s;
-        r.usrInfoTags[4].clear();
+        r.usrInfo[UsrInfo::Bank] = u"01011112222"_s;
+        r.usrInfo[UsrInfo::Number] = u"1234567812345678"_s;
+        r.usrInfo[UsrInfo::HolderNumber] = u"2812"_s;
+        r.usrInfoTags[UsrInfo::BankCodeTag].clear();
         r.bankPosition = -1;
         r.bankValue = 0;
         r.bankText.clear();
-        r.box(0) = u"9999888877774321"_s;
-        r.box(2) = u"30/11"_s;
-        r.box(3) = u"01033334444"_s;
+        r.box(ChangeBox::Number) = u"9999888877774321"_s;
+        r.box(ChangeBox::HolderNumber) = u"30/11"_s;
+        r.box(ChangeBox::CardMobile) = u"01033334444"_s;
         return r;
     }
     QString member(const QString& column, qint64 inx) { return seed.member(inx, column); }
@@ -163,8 +163,8 @@ protected:
             EXPECT_EQ(out.outcome, AccountChangeResult::Outcome::Refused);
             EXPECT_EQ(t.messages.texts(), QStringList{c.message});
             EXPECT_EQ(out.focus, c.focus);
-            EXPECT_EQ(r.box(0), c.box0.isEmpty() ? before.box(0) : c.box0);
-            EXPECT_EQ(r.box(2), c.box2.isEmpty() ? before.box(2) : c.box2);
+            EXPECT_EQ(r.box(ChangeBox::Number), c.box0.isEmpty() ? before.box(ChangeBox::Number) : c.box0);
+            EXPECT_EQ(r.box(ChangeBox::HolderNumber), c.box2.isEmpty() ? before.box(ChangeBox::HolderNumber) : c.box2);
             EXPECT_EQ(members(), rows);
             EXPECT_EQ(member(u"cms_status"_s, 7), u"3"_s);
             t.db.ExecuteSql(u"SET timestamp = DEFAULT"_s);
@@ -185,8 +185,8 @@ TEST_F(AccountChangeTest, CmsChecksRefuseInTheirOrderWithMessageFocusAndCleanedB
         return [value, account](R& r) {
             r.bankValue = value;
             r.bankText = u"은행"_s + QString::number(value);
-            r.box(0) = account;
-            r.box(1).clear();
+            r.box(ChangeBox::Number) = account;
+            r.box(ChangeBox::HolderName).clear();
         };
     };
     const QString same = u"기존정보와 변경내역이 동일합니다. (은행,계좌번호,예금주번호) "_s;
@@ -196,16 +196,17 @@ TEST_F(AccountChangeTest, CmsChecksRefuseInTheirOrderWithMessageFocusAndCleanedB
         {"선택 still chosen, before any box", u"1"_s, false,
          [](R& r) {
              r.bankPosition = 0;
-             r.box(0) = u"12-34"_s;
+             r.box(ChangeBox::Number) = u"12-34"_s;
          },
          u"출금은행을 선택 하십시오."_s, kChangeFocusBank},
         {"no bank chosen at all", u"1"_s, false, [](R& r) { r.bankPosition = -1; }, u"출금은행을 선택 하십시오."_s,
          kChangeFocusBank},
-        {"empty account", u"1"_s, false, [](R& r) { r.box(0).clear(); }, u"계좌번호를 입력하십시오."_s, 0},
-        {"account with a letter, cleaned", u"1"_s, false, [](R& r) { r.box(0) = u" 12-34a\r\n "_s; },
-         u"계좌번호는 숫자만 사용가능합니다."_s, 0, u"1234a"_s},
-        {"a point is no digit", u"1"_s, false, [](R& r) { r.box(0) = u"1234.5"_s; },
-         u"계좌번호는 숫자만 사용가능합니다."_s, 0},
+        {"empty account", u"1"_s, false, [](R& r) { r.box(ChangeBox::Number).clear(); }, u"계좌번호를 입력하십시오."_s,
+         ChangeBox::Number},
+        {"account with a letter, cleaned", u"1"_s, false, [](R& r) { r.box(ChangeBox::Number) = u" 12-34a\r\n "_s; },
+         u"계좌번호는 숫자만 사용가능합니다."_s, ChangeBox::Number, u"1234a"_s},
+        {"a point is no digit", u"1"_s, false, [](R& r) { r.box(ChangeBox::Number) = u"1234.5"_s; },
+         u"계좌번호는 숫자만 사용가능합니다."_s, ChangeBox::Number},
         {"Suhyup account under the cooperatives' code", u"1"_s, false, bank(7, u"212345678901"_s),
          u"입력하신 계좌는 거래은행을 [수협중앙회]로 등록하셔야 합니다."_s, kChangeFocusBank},
         {"cooperatives' code for a Suhyup bank account", u"1"_s, false, bank(30, u"112345678901"_s),
@@ -217,33 +218,35 @@ TEST_F(AccountChangeTest, CmsChecksRefuseInTheirOrderWithMessageFocusAndCleanedB
         {"merged bank", u"1"_s, false, bank(26, u"110123456789"_s),
          u"은행대표코드로 등록해주시기 바랍니다.\r\n\r\n이용가능 은행(은행대표코드) : 통합신한(088)"_s,
          kChangeFocusBank},
-        {"relay: Suhyup check skipped", u"2"_s, false, bank(7, u"212345678901"_s), noName, 1},
-        {"relay: Nonghyup check skipped", u"2"_s, false, bank(12, u"1234567890120"_s), noName, 1},
-        {"relay: merged bank skipped", u"2"_s, false, bank(26, u"110123456789"_s), noName, 1},
-        {"holder name of line ends only", u"1"_s, false, [](R& r) { r.box(1) = u"\r\n "_s; }, noName, 1},
-        {"empty holder number", u"1"_s, false, [](R& r) { r.box(2).clear(); }, u"예금주번호를 입력하십시오."_s, 2},
+        {"relay: Suhyup check skipped", u"2"_s, false, bank(7, u"212345678901"_s), noName, ChangeBox::HolderName},
+        {"relay: Nonghyup check skipped", u"2"_s, false, bank(12, u"1234567890120"_s), noName, ChangeBox::HolderName},
+        {"relay: merged bank skipped", u"2"_s, false, bank(26, u"110123456789"_s), noName, ChangeBox::HolderName},
+        {"holder name of line ends only", u"1"_s, false, [](R& r) { r.box(ChangeBox::HolderName) = u"\r\n "_s; },
+         noName, ChangeBox::HolderName},
+        {"empty holder number", u"1"_s, false, [](R& r) { r.box(ChangeBox::HolderNumber).clear(); },
+         u"예금주번호를 입력하십시오."_s, ChangeBox::HolderNumber},
         {"holder number with a letter, cleaned",
          u"1"_s,
          false,
-         [](R& r) { r.box(2) = u" 80-01-0x "_s; },
+         [](R& r) { r.box(ChangeBox::HolderNumber) = u" 80-01-0x "_s; },
          u"예금주번호는 숫자만 사용가능합니다."_s,
-         2,
+         ChangeBox::HolderNumber,
          {},
          u"80010x"_s},
         {"13 digits, KFTC client",
          u"1"_s,
          false,
-         [](R& r) { r.box(2) = u"800101-1234567"_s; },
+         [](R& r) { r.box(ChangeBox::HolderNumber) = u"800101-1234567"_s; },
          longHolder,
-         2,
+         ChangeBox::HolderNumber,
          {},
          u"8001011234567"_s},
         {"13 digits, relay client after 140805",
          u"2"_s,
          false,
-         [](R& r) { r.box(2) = u"800101-1234567"_s; },
+         [](R& r) { r.box(ChangeBox::HolderNumber) = u"800101-1234567"_s; },
          longHolder,
-         2,
+         ChangeBox::HolderNumber,
          {},
          u"8001011234567"_s,
          "2014-08-06 00:00:01"},
@@ -251,9 +254,9 @@ TEST_F(AccountChangeTest, CmsChecksRefuseInTheirOrderWithMessageFocusAndCleanedB
          u"2"_s,
          false,
          [](R& r) {
-             r.box(0) = r.usrInfo[5];
-             r.box(2) = u"800101-1234567"_s;
-             r.usrInfo[7] = u"8001011234567"_s;
+             r.box(ChangeBox::Number) = r.usrInfo[UsrInfo::Number];
+             r.box(ChangeBox::HolderNumber) = u"800101-1234567"_s;
+             r.usrInfo[UsrInfo::HolderNumber] = u"8001011234567"_s;
          },
          same,
          kChangeFocusNone,
@@ -264,21 +267,25 @@ TEST_F(AccountChangeTest, CmsChecksRefuseInTheirOrderWithMessageFocusAndCleanedB
          u"1"_s,
          false,
          [](R& r) {
-             r.box(0) = r.usrInfo[5];
-             r.box(2) = u"800-101"_s;
+             r.box(ChangeBox::Number) = r.usrInfo[UsrInfo::Number];
+             r.box(ChangeBox::HolderNumber) = u"800-101"_s;
          },
          same,
          kChangeFocusNone,
          {},
          u"800101"_s},
-        {"relay client who must give the mobile number", u"2"_s, true, [](R& r) { r.box(4) = u" \r\n"_s; },
+        {"relay client who must give the mobile number", u"2"_s, true,
+         [](R& r) { r.box(ChangeBox::AccountMobile) = u" \r\n"_s; },
          u"CMS결제시 계좌주휴대폰은 필수 입력 사항입니다."_s, kChangeFocusNone},
-        {"relay mobile number with hyphens", u"2"_s, false, [](R& r) { r.box(4) = u"010-1234-5678"_s; },
-         u"계좌주휴대폰은 숫자만 사용가능합니다."_s, kChangeFocusNone},
-        {"holder name longer than its column", u"1"_s, false, [](R& r) { r.box(1) = QString(33, QChar(0xAC00)); },
-         u"예금주명은(는) 32자까지 입력할 수 있습니다."_s, 1},
-        {"relay mobile number longer than its column", u"2"_s, false, [](R& r) { r.box(4) = QString(17, u'1'); },
-         u"계좌주휴대폰은(는) 16자까지 입력할 수 있습니다."_s, 4},
+        {"relay mobile number with hyphens", u"2"_s, false,
+         [](R& r) { r.box(ChangeBox::AccountMobile) = u"010-1234-5678"_s; }, u"계좌주휴대폰은 숫자만 사용가능합니다."_s,
+         kChangeFocusNone},
+        {"holder name longer than its column", u"1"_s, false,
+         [](R& r) { r.box(ChangeBox::HolderName) = QString(33, QChar(0xAC00)); },
+         u"예금주명은(는) 32자까지 입력할 수 있습니다."_s, ChangeBox::HolderName},
+        {"relay mobile number longer than its column", u"2"_s, false,
+         [](R& r) { r.box(ChangeBox::AccountMobile) = QString(17, u'1'); },
+         u"계좌주휴대폰은(는) 16자까지 입력할 수 있습니다."_s, ChangeBox::AccountMobile},
     };
     expectRefusals(cases, false);
 }
@@ -289,48 +296,55 @@ TEST_F(AccountChangeTest, CardChecksRefuseInTheirOrderWhateverTheTransferMode)
     using R = AccountChangeRequest;
     const QString order = u"유효년월은 년월(YYMM) 순서로 입력해야 합니다."_s;
     const QList<CheckCase> cases{
-        {"no mobile number", u"1"_s, false, [](R& r) { r.box(3) = u"  "_s; }, u"카드주휴대폰을 입력 하십시오."_s, 3},
-        {"empty card number", u"1"_s, false, [](R& r) { r.box(0).clear(); }, u"카드번호를 입력하십시오."_s, 0},
-        {"card number with letters, cleaned", u"1"_s, false, [](R& r) { r.box(0) = u" 1234-abcd "_s; },
-         u"카드번호는 숫자만 사용가능합니다."_s, 0, u"1234abcd"_s},
-        {"blank holder", u"1"_s, false, [](R& r) { r.box(1) = u" "_s; }, u"예금주명을 입력 하십시오."_s, 1},
-        {"empty validity", u"1"_s, false, [](R& r) { r.box(2).clear(); }, u"유효년월를 입력하십시오."_s, 2},
+        {"no mobile number", u"1"_s, false, [](R& r) { r.box(ChangeBox::CardMobile) = u"  "_s; },
+         u"카드주휴대폰을 입력 하십시오."_s, ChangeBox::CardMobile},
+        {"empty card number", u"1"_s, false, [](R& r) { r.box(ChangeBox::Number).clear(); },
+         u"카드번호를 입력하십시오."_s, ChangeBox::Number},
+        {"card number with letters, cleaned", u"1"_s, false, [](R& r) { r.box(ChangeBox::Number) = u" 1234-abcd "_s; },
+         u"카드번호는 숫자만 사용가능합니다."_s, ChangeBox::Number, u"1234abcd"_s},
+        {"blank holder", u"1"_s, false, [](R& r) { r.box(ChangeBox::HolderName) = u" "_s; },
+         u"예금주명을 입력 하십시오."_s, ChangeBox::HolderName},
+        {"empty validity", u"1"_s, false, [](R& r) { r.box(ChangeBox::HolderNumber).clear(); },
+         u"유효년월를 입력하십시오."_s, ChangeBox::HolderNumber},
         {"validity with a letter",
          u"1"_s,
          false,
-         [](R& r) { r.box(2) = u"19/0a"_s; },
+         [](R& r) { r.box(ChangeBox::HolderNumber) = u"19/0a"_s; },
          u"유효년월은 숫자만 사용가능합니다."_s,
-         2,
+         ChangeBox::HolderNumber,
          {},
          u"190a"_s},
         {"validity as printed on the card, month first",
          u"1"_s,
          false,
-         [](R& r) { r.box(2) = u"07/19"_s; },
+         [](R& r) { r.box(ChangeBox::HolderNumber) = u"07/19"_s; },
          order,
-         2,
+         ChangeBox::HolderNumber,
          {},
          u"0719"_s},
-        {"month 13", u"2"_s, false, [](R& r) { r.box(2) = u"1913"_s; }, order, 2},
-        {"three digits", u"2"_s, false, [](R& r) { r.box(2) = u"190"_s; }, order, 2},
+        {"month 13", u"2"_s, false, [](R& r) { r.box(ChangeBox::HolderNumber) = u"1913"_s; }, order,
+         ChangeBox::HolderNumber},
+        {"three digits", u"2"_s, false, [](R& r) { r.box(ChangeBox::HolderNumber) = u"190"_s; }, order,
+         ChangeBox::HolderNumber},
         {"the same card and validity", u"2"_s, false,
          [](R& r) {
-             r.box(0) = u"1234-5678-1234-5678"_s;
-             r.box(2) = u"28-12"_s;
-             r.box(1) = u"다른이름"_s;
+             r.box(ChangeBox::Number) = u"1234-5678-1234-5678"_s;
+             r.box(ChangeBox::HolderNumber) = u"28-12"_s;
+             r.box(ChangeBox::HolderName) = u"다른이름"_s;
          },
          u"기존정보와 변경내역이 동일합니다. (카드번호,유효년월) "_s, kChangeFocusNone, u"1234567812345678"_s,
          u"2812"_s},
-        {"mobile number longer than its column", u"1"_s, false, [](R& r) { r.box(3) = QString(17, u'1'); },
-         u"카드주휴대폰은(는) 16자까지 입력할 수 있습니다."_s, 3, u"9999888877774321"_s, u"3011"_s},
+        {"mobile number longer than its column", u"1"_s, false,
+         [](R& r) { r.box(ChangeBox::CardMobile) = QString(17, u'1'); },
+         u"카드주휴대폰은(는) 16자까지 입력할 수 있습니다."_s, ChangeBox::CardMobile, u"9999888877774321"_s, u"3011"_s},
     };
     expectRefusals(cases, true);
     // Year then month passes.
     t.session.TransferMode = u"1"_s;
     AccountChangeRequest r = cardRequest(7);
-    r.box(2) = u"19/07"_s;
+    r.box(ChangeBox::HolderNumber) = u"19/07"_s;
     EXPECT_EQ(change(r).outcome, AccountChangeResult::Outcome::Changed);
-    EXPECT_EQ(r.box(2), u"1907"_s);
+    EXPECT_EQ(r.box(ChangeBox::HolderNumber), u"1907"_s);
 }
 
 TEST_F(AccountChangeTest, CmsChangeCopiesTheMemberRetiresTheOldRowAndMovesItsRows)
@@ -354,9 +368,9 @@ TEST_F(AccountChangeTest, CmsChangeCopiesTheMemberRetiresTheOldRowAndMovesItsRow
                     {otherClient});
 
     AccountChangeRequest r = cmsRequest(123);
-    r.usrInfo[1] = longName;
-    r.box(0) = u"98765-43210"_s;
-    r.box(2) = u"750-505"_s;
+    r.usrInfo[UsrInfo::CompanyName] = longName;
+    r.box(ChangeBox::Number) = u"98765-43210"_s;
+    r.box(ChangeBox::HolderNumber) = u"750-505"_s;
     const qlonglong before = t.statementsSent();
     const AccountChangeResult out = change(r);
     ASSERT_EQ(out.outcome, AccountChangeResult::Outcome::Changed) << t.messages.lastText().toStdString();
@@ -430,7 +444,7 @@ TEST_F(AccountChangeTest, RelayClientsKeepTheMobileNumberOfTheChange)
         inx += 100; // the change takes the next number
         addMember(inx);
         AccountChangeRequest r = cmsRequest(inx);
-        r.box(4) = c.mobile;
+        r.box(ChangeBox::AccountMobile) = c.mobile;
         const AccountChangeResult out = change(r);
         ASSERT_EQ(out.outcome, AccountChangeResult::Outcome::Changed) << t.messages.lastText().toStdString();
         EXPECT_EQ(member(u"CONCAT_WS('/', certificate_kind, certificate_number, certificate_status, "
@@ -451,7 +465,7 @@ TEST_F(AccountChangeTest, CardChangeWritesTheCardAndMasksItInTheHistory)
                     {u"account_jumin"_s, u"2812"_s},
                     {u"cms_status"_s, u"7"_s}});
     AccountChangeRequest r = cardRequest(old);
-    r.usrInfoTags[1] = u"7"_s;
+    r.usrInfoTags[UsrInfo::CmsStatusTag] = u"7"_s;
     const AccountChangeResult out = change(r);
     ASSERT_EQ(out.outcome, AccountChangeResult::Outcome::Changed) << t.messages.lastText().toStdString();
     const qint64 fresh = out.newMember;
@@ -492,7 +506,7 @@ TEST_F(AccountChangeTest, AMemberChangedElsewhereClosesTheDialogAndNothingIsWrit
         SCOPED_TRACE(key.toStdString());
         t.messages.clear();
         AccountChangeRequest r = cmsRequest(7);
-        r.usrInfo[2] = key;
+        r.usrInfo[UsrInfo::PayerNumber] = key;
         EXPECT_EQ(change(r).outcome, AccountChangeResult::Outcome::Closed);
         EXPECT_EQ(
             t.messages.texts(),
@@ -521,7 +535,7 @@ TEST_F(AccountChangeTest, TheOldNumbersEvidenceGoesInCmsModeOnly)
     putLocal(u"1234_004_1234567890_20260105_3.jpg"_s);
 
     AccountChangeRequest card = cardRequest(1234);
-    card.usrInfo[5] = u"1234567890"_s;
+    card.usrInfo[UsrInfo::Number] = u"1234567890"_s;
     ASSERT_EQ(change(card).outcome, AccountChangeResult::Outcome::Changed) << t.messages.lastText().toStdString();
     EXPECT_EQ(fake.files.size(), 2);
     EXPECT_EQ(QDir(store->localFolder()).entryList(QDir::Files).size(), 3);

@@ -68,7 +68,7 @@ TEST_F(CardLoadTest, StatesAndMethodsGiveTheirTextsTagsAndLocks)
         bool stateEnabled;
         bool deleteEnabled;
         bool settleEnabled;
-        bool accountEnabled; // cbo1(6), indata(23), indata(24)
+        bool accountEnabled; // the bank list, the account and holder-number boxes
     };
     const QList<Case> cases = {
         {1,
@@ -126,26 +126,26 @@ TEST_F(CardLoadTest, StatesAndMethodsGiveTheirTextsTagsAndLocks)
         const CardModel m = load(QString::number(c.key));
         EXPECT_EQ(stateTexts(m), c.states);
         EXPECT_EQ(m.stateEnabled, c.stateEnabled);
-        EXPECT_EQ(m.choices[0].value, c.row[u"remove"_s].toString());
+        EXPECT_EQ(m.choice(Combo::MemberState).value, c.row[u"remove"_s].toString());
         EXPECT_EQ(enabled(m, u"scrBTN_0"_s), c.deleteEnabled);
         EXPECT_EQ(enabled(m, u"cbo1_4"_s), c.settleEnabled);
         for (const QString& name : {u"cbo1_6"_s, u"indata_23"_s, u"indata_24"_s})
             EXPECT_EQ(enabled(m, name), c.accountEnabled) << name.toStdString();
-        EXPECT_EQ(m.box(17).tag, c.row[u"cms_status"_s].toString());
+        EXPECT_EQ(m.box(Field::CmsStatus).tag, c.row[u"cms_status"_s].toString());
         // Only a cancelled member asks for its cancellation date, by its ten-digit number.
         const bool cancelled = c.row[u"cms_status"_s].toString() == u"13"_s;
         EXPECT_EQ(cancelAsked,
                   cancelled ? QStringList{QString::number(c.key).rightJustified(10, u'0')} : QStringList{});
-        EXPECT_EQ(m.box(22).text.endsWith(u", 은행해지일자 : 2025-03-04"_s), cancelled);
-        EXPECT_TRUE(m.box(22).text.startsWith(u"등록일자 : "_s));
+        EXPECT_EQ(m.box(Field::SignDate).text.endsWith(u", 은행해지일자 : 2025-03-04"_s), cancelled);
+        EXPECT_TRUE(m.box(Field::SignDate).text.startsWith(u"등록일자 : "_s));
     }
-    EXPECT_EQ(load(u"2"_s).box(17).text, u"해지완료"_s);
+    EXPECT_EQ(load(u"2"_s).box(Field::CmsStatus).text, u"해지완료"_s);
     // A card member: the card layout, the mobile box at its card place, the passbook left alone.
     const CardModel card = load(u"6"_s);
     EXPECT_EQ(card.phonePlace, PhoneBoxPlace::CardPlace);
     EXPECT_EQ(card.lookOf(u"indata_31"_s).visible, true);
     EXPECT_EQ(card.lookOf(u"indata_31"_s).enabled, false); // stored state 3
-    EXPECT_EQ(card.choices[9].kind, CardChoice::Kind::Untouched);
+    EXPECT_EQ(card.choice(Combo::StatementText).kind, CardChoice::Kind::Untouched);
     EXPECT_EQ(card.lookOf(u"Label4_25"_s).caption, u"카 드 번 호"_s);
     EXPECT_EQ(card.lookOf(u"scrBTN_6"_s).caption, u"카드변경"_s);
     EXPECT_EQ(card.lookOf(u"indata_17"_s).width, 1185);
@@ -171,33 +171,50 @@ TEST_F(CardLoadTest, ValuesTurnIntoTextsAndTags)
                     {u"bank_code"_s, u"000000"_s},
                     {u"tel"_s, QVariant()},
                     {u"cms_printkey"_s, u"9"_s}});
+    seed.addMember({{u"member_inx"_s, 14},
+                    {u"username"_s, u"지로회원"_s},
+                    {u"settle_accounts"_s, u"3"_s},
+                    {u"bank_code"_s, u"0040000"_s},
+                    {u"account_no"_s, u"123456"_s},
+                    {u"account_jumin"_s, u"800101"_s},
+                    {u"account_name"_s, u"000789"_s}});
     const CardModel m = load(u"0000000012"_s);
     EXPECT_EQ(m.memberSetinx, u"0000000012"_s);
-    EXPECT_EQ(m.box(0).text, u"0000000012"_s);
-    EXPECT_EQ(m.box(9).text, QString());
-    EXPECT_EQ(m.box(9).tag, QString());
-    EXPECT_EQ(m.box(26).text, u"1,234,567"_s);
-    EXPECT_EQ(m.box(28).text, u"12"_s);
-    EXPECT_EQ(m.box(28).tag, u"12"_s);
-    EXPECT_EQ(m.box(29).text, u"0"_s);
+    EXPECT_EQ(m.box(Field::PayerNumber).text, u"0000000012"_s);
+    EXPECT_EQ(m.box(Field::Phone).text, QString());
+    EXPECT_EQ(m.box(Field::Phone).tag, QString());
+    EXPECT_EQ(m.box(Field::Unpaid).text, u"1,234,567"_s);
+    EXPECT_EQ(m.box(Field::Agreement).text, u"12"_s);
+    EXPECT_EQ(m.box(Field::Agreement).tag, u"12"_s);
+    EXPECT_EQ(m.box(Field::InstalmentBalance).text, u"0"_s);
     EXPECT_EQ(m.periodEnd, u"2024년 12월 까지"_s);
-    EXPECT_EQ(m.box(22).text, u"등록일자 : "_s);
-    EXPECT_EQ(m.choices[6].kind, CardChoice::Kind::ByCode);
-    EXPECT_EQ(m.choices[6].value, u"88"_s);
-    EXPECT_EQ(m.choices[9].kind, CardChoice::Kind::AtPosition);
-    EXPECT_EQ(m.choices[9].position, 1);
-    EXPECT_EQ(m.choices[14].value, u"2024"_s);
-    EXPECT_EQ(m.choices[15].value, u"01"_s);
+    EXPECT_EQ(m.box(Field::SignDate).text, u"등록일자 : "_s);
+    EXPECT_EQ(m.choice(Combo::Bank).kind, CardChoice::Kind::ByCode);
+    EXPECT_EQ(m.choice(Combo::Bank).value, u"88"_s);
+    EXPECT_EQ(m.choice(Combo::StatementText).kind, CardChoice::Kind::AtPosition);
+    EXPECT_EQ(m.choice(Combo::StatementText).position, 1);
+    EXPECT_EQ(m.choice(Combo::StartYear).value, u"2024"_s);
+    EXPECT_EQ(m.choice(Combo::StartMonth).value, u"01"_s);
     EXPECT_EQ(m.startYears.first(), 2022);
     EXPECT_EQ(m.startYears.last(), 2031);
     EXPECT_EQ(m.workLogCaption, u"◆ 고객명 : 기간회원, 납부자번호 : 0000000012 (EXT-9)"_s);
 
     const CardModel phone = load(u"13"_s);
-    EXPECT_EQ(phone.choices[6].kind, CardChoice::Kind::First);
-    EXPECT_EQ(phone.choices[6].tag, u"0"_s);
-    EXPECT_EQ(phone.box(9).text, QString()); // NULL reads as empty
+    EXPECT_EQ(phone.choice(Combo::Bank).kind, CardChoice::Kind::First);
+    EXPECT_EQ(phone.choice(Combo::Bank).tag, u"0"_s);
+    EXPECT_EQ(phone.box(Field::Phone).text, QString()); // NULL reads as empty
     EXPECT_EQ(phone.lookOf(u"Label4_26"_s).caption, u"결제 통신사"_s);
     EXPECT_EQ(phone.lookOf(u"Shape1_56"_s).background, u"#FFFFC0"_s);
+
+    // A giro member shows its lookup number (stored as the holder name) in the giro panel.
+    const CardModel giro = load(u"14"_s);
+    EXPECT_EQ(giro.giroNo.text, u"789"_s);
+    EXPECT_EQ(giro.giroNo.tag, u"789"_s);
+    for (int n : {Field::AccountNumber, Field::HolderNumber, Field::HolderName})
+        EXPECT_EQ(giro.box(n).text, QString()) << n;
+    EXPECT_EQ(giro.choice(Combo::Bank).kind, CardChoice::Kind::First);
+    EXPECT_EQ(giro.lookOf(u"dataextPIC_1"_s).visible, true);
+    EXPECT_EQ(giro.lookOf(u"dataextPIC_0"_s).visible, false);
 }
 
 TEST_F(CardLoadTest, EvidenceCaptionAndColourFollowItsStateAndTheCmsState)
@@ -243,7 +260,7 @@ TEST_F(CardLoadTest, VirtualAccountAndPayerCode)
     EXPECT_EQ(held.lookOf(u"scrBTN_3"_s).caption, u"수취정보"_s);
     // "N-10": the code stays unread and its button hidden.
     EXPECT_EQ(held.lookOf(u"scrBTN_9"_s).visible, false);
-    EXPECT_EQ(held.box(37).text, QString());
+    EXPECT_EQ(held.box(Field::PayerCode).text, QString());
 
     // A bank outside the three, and one of the three the list does not hold: no account shown.
     for (const QString& key : {u"22"_s, u"23"_s}) {
@@ -256,7 +273,7 @@ TEST_F(CardLoadTest, VirtualAccountAndPayerCode)
 
     t.session.PayerNumberStyle = u"A-5"_s;
     const CardModel mapped = load(u"21"_s);
-    EXPECT_EQ(mapped.box(37).text, u"A1234"_s);
+    EXPECT_EQ(mapped.box(Field::PayerCode).text, u"A1234"_s);
     EXPECT_EQ(mapped.lookOf(u"scrBTN_9"_s).visible, true);
     EXPECT_EQ(mapped.lookOf(u"scrBTN_10"_s).enabled, false); // shown, not changeable (state 3)
 }
@@ -286,11 +303,11 @@ TEST_F(CardLoadTest, NullsInRequiredColumnsReadAsEmpty)
                     {u"month_max"_s, QVariant()}});
     const CardModel m = load(u"41"_s);
     EXPECT_EQ(m.memberName, QString());
-    EXPECT_EQ(m.box(35).text, QString());
-    EXPECT_EQ(m.box(35).tag, u"9"_s);
+    EXPECT_EQ(m.box(Field::CardCancelStatus).text, QString());
+    EXPECT_EQ(m.box(Field::CardCancelStatus).tag, u"9"_s);
     EXPECT_EQ(m.mppMax.text, QString());
     EXPECT_TRUE(m.startYears.isEmpty());
-    EXPECT_EQ(m.choices[0].value, QString()); // the first state entry
+    EXPECT_EQ(m.choice(Combo::MemberState).value, QString()); // the first state entry
 }
 
 TEST(CardPeriod, MonthsCountBothEnds)

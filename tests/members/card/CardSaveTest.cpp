@@ -80,53 +80,53 @@ protected:
         CardForm c;
         MemberForm& f = c.form;
         c.memberSetinx = QString::number(inx);
-        f.box(0) = QString::number(inx).rightJustified(10, u'0');
-        f.box(2) = u"가나상사"_s;
-        f.box(8) = u"홍길동"_s;
-        f.box(23) = u"1234567890"_s;
-        f.box(24) = u"800101"_s;
-        f.box(25) = u"홍길동"_s;
-        f.box(21) = u"0"_s;
-        f.box(26) = u"0"_s;
-        f.box(27) = u"15,000"_s;
-        f.box(28) = u"0"_s;
-        f.combo(0) = {u"정상"_s, u"1"_s, 0};
-        f.combo(4) = {u"CMS"_s, u"1"_s, 0};
-        f.combo(5) = {u"월매출"_s, u"1"_s, 0};
-        f.combo(6) = {u"국민"_s, u"4"_s, 3};
-        f.combo(7) = {u"10"_s, u"10"_s, 9};
-        f.combo(8) = {u"25"_s, u"25"_s, 5};
-        f.combo(9) = {u"관리비"_s, u"0"_s, 0};
-        f.combo(10) = {u"미발행"_s, u"0"_s, 0};
-        f.combo(14) = {u"2026"_s, u"2026"_s, 2};
-        f.combo(15) = {u"01"_s, u"1"_s, 0};
+        f.box(Field::PayerNumber) = QString::number(inx).rightJustified(10, u'0');
+        f.box(Field::CompanyName) = u"가나상사"_s;
+        f.box(Field::CustomerName) = u"홍길동"_s;
+        f.box(Field::AccountNumber) = u"1234567890"_s;
+        f.box(Field::HolderNumber) = u"800101"_s;
+        f.box(Field::HolderName) = u"홍길동"_s;
+        f.box(Field::InstalmentPaid) = u"0"_s;
+        f.box(Field::Unpaid) = u"0"_s;
+        f.box(Field::MonthlyAmount) = u"15,000"_s;
+        f.box(Field::Agreement) = u"0"_s;
+        f.combo(Combo::MemberState) = {u"정상"_s, u"1"_s, 0};
+        f.combo(Combo::CollectionMethod) = {u"CMS"_s, u"1"_s, 0};
+        f.combo(Combo::SalesKind) = {u"월매출"_s, u"1"_s, 0};
+        f.combo(Combo::Bank) = {u"국민"_s, u"4"_s, 3};
+        f.combo(Combo::SalesDay) = {u"10"_s, u"10"_s, 9};
+        f.combo(Combo::WithdrawalDay) = {u"25"_s, u"25"_s, 5};
+        f.combo(Combo::StatementText) = {u"관리비"_s, u"0"_s, 0};
+        f.combo(Combo::ReceiptKind) = {u"미발행"_s, u"0"_s, 0};
+        f.combo(Combo::StartYear) = {u"2026"_s, u"2026"_s, 2};
+        f.combo(Combo::StartMonth) = {u"01"_s, u"1"_s, 0};
         f.monthLimit = u"0"_s;
         f.items = {ItemRow{u"관리비"_s, {}, u"15,000"_s, u"1"_s, u"15,000"_s}};
-        c.tags[17] = u"3"_s;
-        c.tags[23] = f.box(23);
-        c.tags[24] = f.box(24);
-        c.tags[27] = u"15,000"_s;
-        c.tags[28] = u"0"_s;
-        c.comboTags[0] = u"1"_s;
-        c.comboTags[4] = u"1"_s;
-        c.comboTags[5] = u"1"_s;
-        c.comboTags[6] = u"4"_s;
-        c.comboTags[8] = u"25"_s;
-        c.comboTags[14] = u"2026"_s;
-        c.comboTags[15] = u"01"_s;
+        c.tags[Field::CmsStatus] = u"3"_s;
+        c.tags[Field::AccountNumber] = f.box(Field::AccountNumber);
+        c.tags[Field::HolderNumber] = f.box(Field::HolderNumber);
+        c.tags[Field::MonthlyAmount] = u"15,000"_s;
+        c.tags[Field::Agreement] = u"0"_s;
+        c.comboTags[Combo::MemberState] = u"1"_s;
+        c.comboTags[Combo::CollectionMethod] = u"1"_s;
+        c.comboTags[Combo::SalesKind] = u"1"_s;
+        c.comboTags[Combo::Bank] = u"4"_s;
+        c.comboTags[Combo::WithdrawalDay] = u"25"_s;
+        c.comboTags[Combo::StartYear] = u"2026"_s;
+        c.comboTags[Combo::StartMonth] = u"01"_s;
         c.mppMaxTag = u"0"_s;
         c.evidenceCaption = u"설정함"_s;
         return c;
     }
     static void makeCardMember(CardForm& c)
     {
-        c.form.combo(4) = {u"신용카드"_s, u"5"_s, 2};
-        c.comboTags[4] = u"5"_s;
-        c.form.box(23) = u"1234567812345678"_s;
-        c.form.box(24) = u"2812"_s;
-        c.form.box(31) = u"010-1234-5678"_s;
-        c.tags[23] = c.form.box(23);
-        c.tags[24] = c.form.box(24);
+        c.form.combo(Combo::CollectionMethod) = {u"신용카드"_s, u"5"_s, 2};
+        c.comboTags[Combo::CollectionMethod] = u"5"_s;
+        c.form.box(Field::AccountNumber) = u"1234567812345678"_s;
+        c.form.box(Field::HolderNumber) = u"2812"_s;
+        c.form.box(Field::HolderMobile) = u"010-1234-5678"_s;
+        c.tags[Field::AccountNumber] = c.form.box(Field::AccountNumber);
+        c.tags[Field::HolderNumber] = c.form.box(Field::HolderNumber);
     }
     QString member(const QString& column, qint64 inx)
     {
@@ -192,80 +192,90 @@ TEST_F(CardSaveTest, ChecksRefuseWithTheirMessageAndFocusAndLeaveTheBoxesTidied)
         std::function<void(const CardForm&)> tidied;
     };
     const auto giro = [](CardForm& c, const QString& number) {
-        c.form.combo(4) = {u"지로"_s, u"3"_s, 1};
+        c.form.combo(Combo::CollectionMethod) = {u"지로"_s, u"3"_s, 1};
         c.form.giroNo = number;
     };
     const QString receipt16 = QString(16, QChar(0xAC00));
     const QList<Case> cases = {
         {"empty name first",
          [](CardForm& c) {
-             c.form.box(8).clear();
-             c.form.box(26) = u"x"_s;
+             c.form.box(Field::CustomerName).clear();
+             c.form.box(Field::Unpaid) = u"x"_s;
          },
          u"고객명은 필수 입력 사항입니다."_s,
-         2,
+         Field::CompanyName,
+         {}},
+        {"receivable not a number",
+         [](CardForm& c) { c.form.box(Field::Unpaid) = u"x"_s; },
+         u"초기미수금이 잘못 되었습니다."_s,
+         Field::Unpaid,
+         {}},
+        {"business number with a letter",
+         [](CardForm& c) { c.form.box(Field::CompanyNumber) = u"123-45+6"_s; },
+         u"사업자번호는 숫자와 '-' 만 사용가능합니다."_s,
+         Field::CompanyNumber,
          {}},
         {"receivable with separators",
-         [](CardForm& c) { c.form.box(26) = u"1,000"_s; },
+         [](CardForm& c) { c.form.box(Field::Unpaid) = u"1,000"_s; },
          {},
          kNoField,
          [](const CardForm& c) {
-             EXPECT_EQ(c.form.box(26), u"1000"_s);
-             EXPECT_EQ(c.form.box(27), u"15000"_s);
+             EXPECT_EQ(c.form.box(Field::Unpaid), u"1000"_s);
+             EXPECT_EQ(c.form.box(Field::MonthlyAmount), u"15000"_s);
          }},
         {"scheduled -5",
-         [](CardForm& c) { c.form.box(27) = u"-5"_s; },
+         [](CardForm& c) { c.form.box(Field::MonthlyAmount) = u"-5"_s; },
          u"매출예정액이 잘못 되었습니다.\r\n\r\n0원 이하 금액은 등록할 수 없습니다."_s,
-         27,
+         Field::MonthlyAmount,
          {}},
         {"scheduled 1000.5 floors",
          [](CardForm& c) {
-             c.form.box(27) = u"1000.5"_s;
+             c.form.box(Field::MonthlyAmount) = u"1000.5"_s;
              c.form.items.clear();
          },
          {},
          kNoField,
-         [](const CardForm& c) { EXPECT_EQ(c.form.box(27), u"1000"_s); }},
+         [](const CardForm& c) { EXPECT_EQ(c.form.box(Field::MonthlyAmount), u"1000"_s); }},
         {"scheduled empty with items",
-         [](CardForm& c) { c.form.box(27).clear(); },
+         [](CardForm& c) { c.form.box(Field::MonthlyAmount).clear(); },
          u"품목을 추가하시고 매출예정액을 0원으로 변경 하십시오."_s,
-         27,
+         Field::MonthlyAmount,
          {}},
         {"expiry month 13",
          [](CardForm& c) {
              makeCardMember(c);
-             c.form.box(24) = u"2613"_s;
+             c.form.box(Field::HolderNumber) = u"2613"_s;
          },
          u"유효년월은 년월(YYMM) 순서로 입력해야 합니다."_s,
-         24,
+         Field::HolderNumber,
          {}},
         {"expiry month 00",
          [](CardForm& c) {
              makeCardMember(c);
-             c.form.box(24) = u"2600"_s;
+             c.form.box(Field::HolderNumber) = u"2600"_s;
          },
          u"유효년월은 년월(YYMM) 순서로 입력해야 합니다."_s,
-         24,
+         Field::HolderNumber,
          {}},
         {"expiry of 3 digits",
          [](CardForm& c) {
              makeCardMember(c);
-             c.form.box(24) = u"261"_s;
+             c.form.box(Field::HolderNumber) = u"261"_s;
          },
          u"유효년월은 년월(YYMM) 순서로 입력해야 합니다."_s,
-         24,
+         Field::HolderNumber,
          {}},
         {"card phone tidied",
          [](CardForm& c) { makeCardMember(c); },
          {},
          kNoField,
-         [](const CardForm& c) { EXPECT_EQ(c.form.box(31), u"01012345678"_s); }},
+         [](const CardForm& c) { EXPECT_EQ(c.form.box(Field::HolderMobile), u"01012345678"_s); }},
         {"receipt name of 15 syllables",
          [](CardForm& c) {
              makeCardMember(c);
-             c.form.combo(10) = {u"영수증"_s, u"2"_s, 1};
-             c.form.box(12) = u"a@b.kr"_s;
-             c.form.box(32) = QString(15, QChar(0xAC00));
+             c.form.combo(Combo::ReceiptKind) = {u"영수증"_s, u"2"_s, 1};
+             c.form.box(Field::Email) = u"a@b.kr"_s;
+             c.form.box(Field::CashReceiptInfo) = QString(15, QChar(0xAC00));
          },
          {},
          kNoField,
@@ -273,9 +283,9 @@ TEST_F(CardSaveTest, ChecksRefuseWithTheirMessageAndFocusAndLeaveTheBoxesTidied)
         {"receipt name of 16 syllables",
          [receipt16](CardForm& c) {
              makeCardMember(c);
-             c.form.combo(10) = {u"영수증"_s, u"2"_s, 1};
-             c.form.box(12) = u"a@b.kr"_s;
-             c.form.box(32) = receipt16;
+             c.form.combo(Combo::ReceiptKind) = {u"영수증"_s, u"2"_s, 1};
+             c.form.box(Field::Email) = u"a@b.kr"_s;
+             c.form.box(Field::CashReceiptInfo) = receipt16;
          },
          u"영수증상품명 자릿수 오류입니다.\r\n\r\n영수증상품명은 최대 30Byte(영문 30자리, 한글 15자리) 까지\r\n"
          u"입력할 수 있습니다."_s,
@@ -283,15 +293,15 @@ TEST_F(CardSaveTest, ChecksRefuseWithTheirMessageAndFocusAndLeaveTheBoxesTidied)
          {}},
         {"new member at a merged bank",
          [](CardForm& c) {
-             c.tags[17] = u"0"_s;
-             c.form.combo(6) = {u"신한"_s, u"26"_s, 5};
+             c.tags[Field::CmsStatus] = u"0"_s;
+             c.form.combo(Combo::Bank) = {u"신한"_s, u"26"_s, 5};
          },
          u"은행대표코드로 등록해주시기 바랍니다.\r\n\r\n이용가능 은행(은행대표코드) : 통합신한(088)"_s,
-         106,
+         kComboField + Combo::Bank,
          {}},
         {"registered member at a merged bank",
          [](CardForm& c) {
-             c.form.combo(6) = {u"신한"_s, u"26"_s, 5};
+             c.form.combo(Combo::Bank) = {u"신한"_s, u"26"_s, 5};
          },
          {},
          kNoField,
@@ -308,16 +318,16 @@ TEST_F(CardSaveTest, ChecksRefuseWithTheirMessageAndFocusAndLeaveTheBoxesTidied)
          [](const CardForm& c) { EXPECT_EQ(c.form.giroNo, u"888"_s); }},
         {"instalment of 999",
          [](CardForm& c) {
-             c.form.combo(5) = {u"할부"_s, u"3"_s, 2};
-             c.form.box(28) = u"999"_s;
+             c.form.combo(Combo::SalesKind) = {u"할부"_s, u"3"_s, 2};
+             c.form.box(Field::Agreement) = u"999"_s;
          },
          u"수납구분이 할부매출인경우 할부매출금액은 1000원 이상이어야 합니다."_s,
-         28,
+         Field::Agreement,
          {}},
         {"period of 12 months",
          [](CardForm& c) {
-             c.form.combo(5) = {u"기간"_s, u"4"_s, 3};
-             c.form.box(28) = u"12"_s;
+             c.form.combo(Combo::SalesKind) = {u"기간"_s, u"4"_s, 3};
+             c.form.box(Field::Agreement) = u"12"_s;
          },
          {},
          kNoField,
@@ -376,12 +386,13 @@ TEST_F(CardSaveTest, StateDecisionsFollowTheTransitionTable)
         t.messages.clear();
         t.session.TransferMode = c.mode;
         CardForm card = cmsCard(1);
-        card.comboTags[0] = c.loaded;
-        card.tags[17] = c.status;
-        card.comboTags[4] = QString::number(c.loadedMethod);
-        card.form.combo(4).code = QString::number(c.loadedMethod);
-        card.form.combo(0).code = c.chosen;
-        card.form.indata[22] = c.bankCancelled ? u"등록일자 : 2025-01-01, 은행해지일자 : 2025-06-01"_s : QString();
+        card.comboTags[Combo::MemberState] = c.loaded;
+        card.tags[Field::CmsStatus] = c.status;
+        card.comboTags[Combo::CollectionMethod] = QString::number(c.loadedMethod);
+        card.form.combo(Combo::CollectionMethod).code = QString::number(c.loadedMethod);
+        card.form.combo(Combo::MemberState).code = c.chosen;
+        card.form.box(Field::SignDate) =
+            c.bankCancelled ? u"등록일자 : 2025-01-01, 은행해지일자 : 2025-06-01"_s : QString();
         if (c.answer >= 0)
             t.messages.answer(c.answer ? platform::Answer::Yes : platform::Answer::No);
         const CardDecision d = decideState(t.ctx, card);
@@ -392,8 +403,8 @@ TEST_F(CardSaveTest, StateDecisionsFollowTheTransitionTable)
     }
     // A card member moved to CMS and cancelled in the same save: new again.
     CardForm moved = cmsCard(1);
-    moved.comboTags[4] = u"5"_s;
-    moved.form.combo(0).code = u"2"_s;
+    moved.comboTags[Combo::CollectionMethod] = u"5"_s;
+    moved.form.combo(Combo::MemberState).code = u"2"_s;
     const CardDecision d = decideState(t.ctx, moved);
     EXPECT_EQ(d.newRemove, u"2"_s);
     EXPECT_EQ(d.newCmsStatus, u"0"_s);
@@ -404,7 +415,7 @@ TEST_F(CardSaveTest, AChangeElsewhereSinceTheLoadRefusesTheSaveAndWritesNothing)
     const qint64 inx = addMember();
     t.db.ExecuteSql(u"INSERT INTO "_s + table(u"user_item"_s) + u" (ui_perinx, ui_name) VALUES (?, '관리비')"_s, {inx});
     CardForm card = cmsCard(inx);
-    card.form.combo(8).text = u"5"_s;
+    card.form.combo(Combo::WithdrawalDay).text = u"5"_s;
     t.db.ExecuteSql(u"UPDATE "_s + table(u"member_user"_s) + u" SET cms_status = '11' WHERE member_inx = ?"_s, {inx});
     const CardSaveOutcome out = saveCard(t.ctx, *store, card, false);
     EXPECT_FALSE(out.saved);
@@ -419,10 +430,10 @@ TEST_F(CardSaveTest, TheSaveWritesTheRowItemsHistoryAndLogLine)
 {
     const qint64 inx = addMember();
     CardForm card = cmsCard(inx);
-    card.form.combo(0) = {u"보류"_s, u"3"_s, 2};
-    card.form.combo(8).text = u"5"_s;
-    card.form.box(27) = u"30,000"_s;
-    card.form.box(14) = u"서울시"_s;
+    card.form.combo(Combo::MemberState) = {u"보류"_s, u"3"_s, 2};
+    card.form.combo(Combo::WithdrawalDay).text = u"5"_s;
+    card.form.box(Field::MonthlyAmount) = u"30,000"_s;
+    card.form.box(Field::Address) = u"서울시"_s;
     card.form.items = {ItemRow{u"관리비"_s, u"A"_s, u"20,000"_s, u"1"_s, u"20,000"_s}, ItemRow{},
                        ItemRow{u"수도"_s, {}, u"10,000"_s, u"1"_s, u"10,000"_s}};
     const CardSaveOutcome out = saveCard(t.ctx, *store, card, false);
@@ -449,13 +460,13 @@ TEST_F(CardSaveTest, TheSaveWritesTheRowItemsHistoryAndLogLine)
 
     // Saved again unchanged: the same items under new keys, no history, no line.
     CardForm again = cmsCard(inx);
-    again.comboTags[0] = u"3"_s;
-    again.form.combo(0) = {u"보류"_s, u"3"_s, 2};
-    again.comboTags[8] = u"5"_s;
-    again.form.combo(8).text = u"5"_s;
-    again.tags[27] = u"30,000"_s;
-    again.form.box(27) = u"30,000"_s;
-    again.form.box(14) = u"부산시"_s;
+    again.comboTags[Combo::MemberState] = u"3"_s;
+    again.form.combo(Combo::MemberState) = {u"보류"_s, u"3"_s, 2};
+    again.comboTags[Combo::WithdrawalDay] = u"5"_s;
+    again.form.combo(Combo::WithdrawalDay).text = u"5"_s;
+    again.tags[Field::MonthlyAmount] = u"30,000"_s;
+    again.form.box(Field::MonthlyAmount) = u"30,000"_s;
+    again.form.box(Field::Address) = u"부산시"_s;
     ASSERT_TRUE(saveCard(t.ctx, *store, again, true).saved);
     EXPECT_EQ(logLines().size(), 1);
     EXPECT_EQ(member(u"address"_s, inx), u"부산시"_s);
@@ -480,12 +491,12 @@ TEST_F(CardSaveTest, TheInstalmentRuleWorksInsideTheStatement)
                                       {u"pay_prossagreement"_s, 500},
                                       {u"account_divide"_s, c.loaded}});
         CardForm card = cmsCard(inx);
-        card.comboTags[5] = c.loaded;
-        card.tags[28] = c.loaded == u"3"_s ? u"60,000"_s : u"0"_s;
-        card.form.combo(5) = {{}, c.chosen, c.chosen.toInt() - 1};
-        card.form.box(28) = c.total;
-        card.form.box(26) = u"30,000"_s;
-        card.form.box(21) = u"500"_s;
+        card.comboTags[Combo::SalesKind] = c.loaded;
+        card.tags[Field::Agreement] = c.loaded == u"3"_s ? u"60,000"_s : u"0"_s;
+        card.form.combo(Combo::SalesKind) = {{}, c.chosen, c.chosen.toInt() - 1};
+        card.form.box(Field::Agreement) = c.total;
+        card.form.box(Field::Unpaid) = u"30,000"_s;
+        card.form.box(Field::InstalmentPaid) = u"500"_s;
         card.form.items = {ItemRow{u"관리비"_s, {}, u"15,000"_s, u"1"_s, u"15,000"_s}};
         ASSERT_TRUE(saveCard(t.ctx, *store, card, true).saved) << t.messages.lastText().toStdString();
         EXPECT_EQ(member(u"pay_agreement"_s, inx), c.agreement);
@@ -510,25 +521,25 @@ TEST_F(CardSaveTest, IdentifiersAndAmountsAtTheirLimits)
         {"card number from 9",
          [](CardForm& c) {
              makeCardMember(c);
-             c.form.box(23) = c.tags[23] = u"9410123412341234"_s;
-             c.form.box(14) = u"서울시 새주소"_s;
+             c.form.box(Field::AccountNumber) = c.tags[Field::AccountNumber] = u"9410123412341234"_s;
+             c.form.box(Field::Address) = u"서울시 새주소"_s;
          },
          u"account_no"_s, u"9410123412341234"_s},
         {"cash receipt from 9",
          [](CardForm& c) {
-             c.form.combo(10) = {u"현금영수증"_s, u"1"_s, 1};
-             c.form.box(32) = u"9000000000000000"_s;
+             c.form.combo(Combo::ReceiptKind) = {u"현금영수증"_s, u"1"_s, 1};
+             c.form.box(Field::CashReceiptInfo) = u"9000000000000000"_s;
          },
          u"cash_receipt_info"_s, u"9000000000000000"_s},
         {"giro of 20 digits",
          [](CardForm& c) {
-             c.form.combo(4) = {u"지로"_s, u"3"_s, 1};
+             c.form.combo(Combo::CollectionMethod) = {u"지로"_s, u"3"_s, 1};
              c.form.giroNo = u"12345678901234567890"_s;
          },
          u"account_name"_s, u"12345678901234567890"_s},
         {"scheduled at the column's maximum",
          [](CardForm& c) {
-             c.form.box(27) = u"2,147,483,647"_s;
+             c.form.box(Field::MonthlyAmount) = u"2,147,483,647"_s;
              c.form.items = {ItemRow{u"관리비"_s, {}, u"2,147,483,647"_s, u"1"_s, u"2,147,483,647"_s}};
          },
          u"pay_monthdefault"_s, u"2147483647"_s},
@@ -551,29 +562,29 @@ TEST_F(CardSaveTest, IdentifiersAndAmountsAtTheirLimits)
         int focus;
     };
     const QList<Refused> refused = {
-        {"scheduled past INT", [](CardForm& c) { c.form.box(27) = u"3,000,000,000"_s; },
-         u"매출예정액이 잘못 되었습니다."_s, 27},
+        {"scheduled past INT", [](CardForm& c) { c.form.box(Field::MonthlyAmount) = u"3,000,000,000"_s; },
+         u"매출예정액이 잘못 되었습니다."_s, Field::MonthlyAmount},
         {"instalment total past INT",
          [](CardForm& c) {
-             c.form.combo(5) = {u"할부"_s, u"3"_s, 2};
-             c.form.box(28) = u"3,000,000,000"_s;
+             c.form.combo(Combo::SalesKind) = {u"할부"_s, u"3"_s, 2};
+             c.form.box(Field::Agreement) = u"3,000,000,000"_s;
          },
-         u"할부매출액/기간이 잘못 되었습니다."_s, 28},
+         u"할부매출액/기간이 잘못 되었습니다."_s, Field::Agreement},
         {"receivable plus instalment total past INT",
          [](CardForm& c) {
-             c.form.combo(5) = {u"할부"_s, u"3"_s, 2};
-             c.form.box(26) = u"1,500,000,000"_s;
-             c.form.box(28) = u"1,600,000,000"_s;
+             c.form.combo(Combo::SalesKind) = {u"할부"_s, u"3"_s, 2};
+             c.form.box(Field::Unpaid) = u"1,500,000,000"_s;
+             c.form.box(Field::Agreement) = u"1,600,000,000"_s;
          },
-         u"할부매출액/기간이 잘못 되었습니다."_s, 28},
+         u"할부매출액/기간이 잘못 되었습니다."_s, Field::Agreement},
         {"item quantity past INT",
          [](CardForm& c) {
              c.form.items = {ItemRow{u"관리비"_s, {}, u"15,000"_s, u"3000000000"_s, u"15,000"_s}};
          },
-         u"수량이 잘못되었습니다."_s, 8},
+         u"수량이 잘못되었습니다."_s, Field::CustomerName},
         {"giro 1.5",
          [](CardForm& c) {
-             c.form.combo(4) = {u"지로"_s, u"3"_s, 1};
+             c.form.combo(Combo::CollectionMethod) = {u"지로"_s, u"3"_s, 1};
              c.form.giroNo = u"1.5"_s;
          },
          u"잘못된 OCR지로 고객조회번호 입니다."_s, kGiroNoField},
@@ -601,7 +612,7 @@ TEST_F(CardSaveTest, AnAccountChangeOrAHeldNewMemberEndsTheEvidence)
     putLocal(prefix + u"004_1234567890_20260105_3.jpg"_s);
     putLocal(prefix + u"note.png"_s);
     CardForm card = cmsCard(inx);
-    card.form.box(23) = u"9999999999"_s;
+    card.form.box(Field::AccountNumber) = u"9999999999"_s;
     const CardSaveOutcome out = saveCard(t.ctx, *store, card, true);
     ASSERT_TRUE(out.saved);
     EXPECT_TRUE(out.labelReset);
@@ -613,8 +624,8 @@ TEST_F(CardSaveTest, AnAccountChangeOrAHeldNewMemberEndsTheEvidence)
     t.db.ExecuteSql(u"UPDATE "_s + table(u"member_user"_s) + u" SET cms_agree_status = '1' WHERE member_inx = ?"_s,
                     {inx});
     CardForm address = cmsCard(inx);
-    address.tags[23] = address.form.box(23) = u"9999999999"_s;
-    address.form.box(14) = u"서울시"_s;
+    address.tags[Field::AccountNumber] = address.form.box(Field::AccountNumber) = u"9999999999"_s;
+    address.form.box(Field::Address) = u"서울시"_s;
     ASSERT_TRUE(saveCard(t.ctx, *store, address, true).saved);
     EXPECT_EQ(member(u"cms_agree_status"_s, inx), u"1"_s);
 
@@ -622,8 +633,8 @@ TEST_F(CardSaveTest, AnAccountChangeOrAHeldNewMemberEndsTheEvidence)
     const qint64 fresh = addMember({{u"cms_status"_s, u"0"_s}});
     fake.files.insert(QString::number(fresh) + u"_004_1_20260105_3.pdf"_s, 10);
     CardForm held = cmsCard(fresh);
-    held.tags[17] = u"0"_s;
-    held.form.combo(0) = {u"보류"_s, u"3"_s, 2};
+    held.tags[Field::CmsStatus] = u"0"_s;
+    held.form.combo(Combo::MemberState) = {u"보류"_s, u"3"_s, 2};
     ASSERT_TRUE(saveCard(t.ctx, *store, held, true).saved);
     EXPECT_EQ(member(u"cms_agree_status"_s, fresh), u"0"_s);
     EXPECT_EQ(fake.files.size(), 1);
@@ -714,12 +725,12 @@ TEST_F(CardSaveTest, AReissueMovesTheMemberAndItsRowsToANewNumber)
     fake.files.insert(QString::number(old) + u"_004_1_20260105_3.pdf"_s, 10);
 
     CardForm card = cmsCard(old);
-    card.comboTags[0] = u"2"_s;
-    card.tags[17] = u"13"_s;
-    card.form.box(2) = longName;
-    card.form.box(25) = QString(30, u'a');
-    card.form.box(31) = u"해당없음"_s;
-    card.tags[31] = u"해당없음"_s;
+    card.comboTags[Combo::MemberState] = u"2"_s;
+    card.tags[Field::CmsStatus] = u"13"_s;
+    card.form.box(Field::CompanyName) = longName;
+    card.form.box(Field::HolderName) = QString(30, u'a');
+    card.form.box(Field::HolderMobile) = u"해당없음"_s;
+    card.tags[Field::HolderMobile] = u"해당없음"_s;
     t.messages.answerYes();
     const CardSaveOutcome out = saveCard(t.ctx, *store, card, true);
     ASSERT_TRUE(out.saved);

@@ -14,12 +14,12 @@ namespace {
 MemberForm cardMember(int items)
 {
     MemberForm f;
-    f.box(0) = u"0000000012"_s;
-    f.box(8) = u"홍길동"_s;
-    f.box(27) = u"61000"_s;
-    f.box(26) = u"x"_s;
-    f.combo(14).text = u"2026 년"_s;
-    f.combo(15).text = u"12 월"_s;
+    f.box(Field::PayerNumber) = u"0000000012"_s;
+    f.box(Field::CustomerName) = u"홍길동"_s;
+    f.box(Field::MonthlyAmount) = u"61000"_s;
+    f.box(Field::Unpaid) = u"x"_s;
+    f.combo(Combo::StartYear).text = u"2026 년"_s;
+    f.combo(Combo::StartMonth).text = u"12 월"_s;
     for (int k = 1; k <= items; ++k) {
         const QString n = QString::number(k);
         f.items.append(ItemRow{u"품목"_s + n, u"규격"_s, n + u",000"_s, u"2"_s, QString::number(2 * k) + u",000"_s});
@@ -61,9 +61,9 @@ TEST(CardPrint, TheLineAlwaysHoldsSeventyFourValuesWithTheFourthItemSlotFolded)
 TEST(CardPrint, ValuesCannotBreakTheLine)
 {
     MemberForm f = cardMember(1);
-    f.box(16) = u"메모[S]둘째\r\n줄\t끝 [M]x --[NEXT]--"_s;
-    f.box(8).clear();
-    f.box(2) = u"벨토상사"_s;
+    f.box(Field::Note) = u"메모[S]둘째\r\n줄\t끝 [M]x --[NEXT]--"_s;
+    f.box(Field::CustomerName).clear();
+    f.box(Field::CompanyName) = u"벨토상사"_s;
     const print::HandOff handOff = cardHandOff(u"본사"_s, f, {});
     EXPECT_EQ(handOff.title, u"고객카드 [0000000012 / 벨토상사]"_s);
     ASSERT_EQ(handOff.body.size(), 1);

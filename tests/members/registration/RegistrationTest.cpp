@@ -30,23 +30,23 @@ namespace {
 MemberForm cmsForm()
 {
     MemberForm f;
-    f.box(8) = u"홍길동"_s;
-    f.box(27) = u"30,000"_s;
-    f.combo(0) = {u"정상"_s, u"1"_s, 0};
-    f.combo(4) = {u"CMS출금"_s, u"1"_s, 0};
-    f.combo(5) = {u"월매출"_s, u"1"_s, 0};
-    f.combo(6) = {u"국민은행"_s, u"4"_s, 1};
-    f.box(23) = u"123-456-789012"_s;
-    f.box(25) = u"홍길동"_s;
-    f.box(24) = u"800101"_s;
-    f.combo(7) = {u"25"_s, {}, 1};
-    f.combo(8) = {u"25"_s, {}, 1};
-    f.combo(9) = {u"회비"_s, {}, 0};
-    f.combo(10) = {u"미발행"_s, u"0"_s, 0};
-    f.combo(14) = {u"2026 년"_s, u"2026"_s, 0};
-    f.combo(15) = {u"12 월"_s, u"12"_s, 11};
-    f.combo(1) = {u"본사"_s, u"0"_s, 0};
-    f.combo(2) = {u"없음"_s, u"0"_s, 0};
+    f.box(Field::CustomerName) = u"홍길동"_s;
+    f.box(Field::MonthlyAmount) = u"30,000"_s;
+    f.combo(Combo::MemberState) = {u"정상"_s, u"1"_s, 0};
+    f.combo(Combo::CollectionMethod) = {u"CMS출금"_s, u"1"_s, 0};
+    f.combo(Combo::SalesKind) = {u"월매출"_s, u"1"_s, 0};
+    f.combo(Combo::Bank) = {u"국민은행"_s, u"4"_s, 1};
+    f.box(Field::AccountNumber) = u"123-456-789012"_s;
+    f.box(Field::HolderName) = u"홍길동"_s;
+    f.box(Field::HolderNumber) = u"800101"_s;
+    f.combo(Combo::SalesDay) = {u"25"_s, {}, 1};
+    f.combo(Combo::WithdrawalDay) = {u"25"_s, {}, 1};
+    f.combo(Combo::StatementText) = {u"회비"_s, {}, 0};
+    f.combo(Combo::ReceiptKind) = {u"미발행"_s, u"0"_s, 0};
+    f.combo(Combo::StartYear) = {u"2026 년"_s, u"2026"_s, 0};
+    f.combo(Combo::StartMonth) = {u"12 월"_s, u"12"_s, 11};
+    f.combo(Combo::Branch) = {u"본사"_s, u"0"_s, 0};
+    f.combo(Combo::Agency) = {u"없음"_s, u"0"_s, 0};
     f.items = {ItemRow{u"정회원 월회비"_s, u"월"_s, u"30,000"_s, u"1"_s, u"30,000"_s}};
     f.monthLimit = u"0"_s;
     return f;
@@ -55,11 +55,11 @@ MemberForm cmsForm()
 MemberForm cardForm()
 {
     MemberForm f = cmsForm();
-    f.combo(4) = {u"신용카드결제"_s, u"5"_s, 4};
-    f.box(23) = u"9410123412341234"_s;
-    f.box(24) = u"2907"_s;
-    f.box(31) = u"010-1234-5678"_s;
-    f.combo(17) = {u"카드결제"_s, {}, 0};
+    f.combo(Combo::CollectionMethod) = {u"신용카드결제"_s, u"5"_s, 4};
+    f.box(Field::AccountNumber) = u"9410123412341234"_s;
+    f.box(Field::HolderNumber) = u"2907"_s;
+    f.box(Field::HolderMobile) = u"010-1234-5678"_s;
+    f.combo(Combo::CardStatementText) = {u"카드결제"_s, {}, 0};
     return f;
 }
 
@@ -138,109 +138,122 @@ TEST_F(RegistrationTest, RefusalsComeInOrderWithTheirFieldAndWriteNothing)
         {"blank name",
          [&] {
              return with(cmsForm(), [](MemberForm& f) {
-                 f.box(8) = u"  "_s;
-                 f.box(26) = u"x"_s;
+                 f.box(Field::CustomerName) = u"  "_s;
+                 f.box(Field::Unpaid) = u"x"_s;
              });
          },
-         Kind::Refused, u"고객명은 필수 입력 사항입니다."_s, 8},
-        {"negative receivable", [&] { return with(cmsForm(), [](MemberForm& f) { f.box(26) = u"-100"_s; }); },
-         Kind::Refused, u"초기미수금이 잘못 되었습니다."_s, 26},
-        {"receivable text", [&] { return with(cmsForm(), [](MemberForm& f) { f.box(26) = u"일만"_s; }); },
-         Kind::Refused, u"초기미수금이 잘못 되었습니다."_s, 26},
-        {"instalment text", [&] { return with(cmsForm(), [](MemberForm& f) { f.box(28) = u"x"_s; }); }, Kind::Refused,
-         u"할부매출액/기간이 잘못 되었습니다."_s, 28},
-        {"no scheduled amount", [&] { return with(cmsForm(), [](MemberForm& f) { f.box(27) = u" - "_s; }); },
-         Kind::Refused, u"품목을 추가하시고 매출예정액을 0원으로 변경 하십시오."_s, 27},
-        {"no withdrawal day", [&] { return with(cmsForm(), [](MemberForm& f) { f.combo(8).text.clear(); }); },
-         Kind::Refused, u"이체예정일을 입력 하십시오."_s, 108},
-        {"no sale day", [&] { return with(cmsForm(), [](MemberForm& f) { f.combo(7).text = u"x"_s; }); }, Kind::Refused,
-         u"매출예정일을 입력 하십시오."_s, 107},
-        {"bad e-mail", [&] { return with(cmsForm(), [](MemberForm& f) { f.box(12) = u"abc.kr"_s; }); }, Kind::Refused,
-         u"잘못된 이메일 형식 입니다."_s, 12},
-        {"account +1234", [&] { return with(cmsForm(), [](MemberForm& f) { f.box(23) = u"+1234"_s; }); }, Kind::Refused,
-         u"계좌번호는 숫자만 사용가능합니다."_s, 23},
-        {"account 1e5", [&] { return with(cmsForm(), [](MemberForm& f) { f.box(23) = u"1e5"_s; }); }, Kind::Refused,
-         u"계좌번호는 숫자만 사용가능합니다."_s, 23},
-        {"card number", [&] { return with(cardForm(), [](MemberForm& f) { f.box(23) = u"9410 12x"_s; }); },
-         Kind::Refused, u"카드번호는 숫자만 사용가능합니다."_s, 23},
-        {"jumin", [&] { return with(cmsForm(), [](MemberForm& f) { f.box(7) = u"800101-1a"_s; }); }, Kind::Refused,
-         u"주민/법인번호는 숫자와 '-' 만 사용가능합니다."_s, 7},
-        {"holder +1", [&] { return with(cmsForm(), [](MemberForm& f) { f.box(24) = u"+80101"_s; }); }, Kind::Refused,
-         u"예금주번호는 숫자만 사용가능합니다."_s, 24},
-        {"holder 11 digits", [&] { return with(cmsForm(), [](MemberForm& f) { f.box(24) = u"12345678901"_s; }); },
-         Kind::Refused, u"예금주번호는 [생년월일] 또는 [사업자번호] 만 사용가능합니다."_s, 24},
-        {"validity 2513", [&] { return with(cardForm(), [](MemberForm& f) { f.box(24) = u"2513"_s; }); }, Kind::Refused,
-         u"유효년월은 년월(YYMM) 순서로 입력해야 합니다."_s, 24},
-        {"validity 2500", [&] { return with(cardForm(), [](MemberForm& f) { f.box(24) = u"2500"_s; }); }, Kind::Refused,
-         u"유효년월은 년월(YYMM) 순서로 입력해야 합니다."_s, 24},
-        {"validity 123", [&] { return with(cardForm(), [](MemberForm& f) { f.box(24) = u"123"_s; }); }, Kind::Refused,
-         u"유효년월은 년월(YYMM) 순서로 입력해야 합니다."_s, 24},
-        {"business number", [&] { return with(cmsForm(), [](MemberForm& f) { f.box(4) = u"123-45+6"_s; }); },
-         Kind::Refused, u"사업자번호는 숫자와 '-' 만 사용가능합니다."_s, 4},
+         Kind::Refused, u"고객명은 필수 입력 사항입니다."_s, Field::CustomerName},
+        {"negative receivable",
+         [&] { return with(cmsForm(), [](MemberForm& f) { f.box(Field::Unpaid) = u"-100"_s; }); }, Kind::Refused,
+         u"초기미수금이 잘못 되었습니다."_s, Field::Unpaid},
+        {"receivable text", [&] { return with(cmsForm(), [](MemberForm& f) { f.box(Field::Unpaid) = u"일만"_s; }); },
+         Kind::Refused, u"초기미수금이 잘못 되었습니다."_s, Field::Unpaid},
+        {"instalment text", [&] { return with(cmsForm(), [](MemberForm& f) { f.box(Field::Agreement) = u"x"_s; }); },
+         Kind::Refused, u"할부매출액/기간이 잘못 되었습니다."_s, Field::Agreement},
+        {"no scheduled amount",
+         [&] { return with(cmsForm(), [](MemberForm& f) { f.box(Field::MonthlyAmount) = u" - "_s; }); }, Kind::Refused,
+         u"품목을 추가하시고 매출예정액을 0원으로 변경 하십시오."_s, Field::MonthlyAmount},
+        {"no withdrawal day",
+         [&] { return with(cmsForm(), [](MemberForm& f) { f.combo(Combo::WithdrawalDay).text.clear(); }); },
+         Kind::Refused, u"이체예정일을 입력 하십시오."_s, kComboField + Combo::WithdrawalDay},
+        {"no sale day", [&] { return with(cmsForm(), [](MemberForm& f) { f.combo(Combo::SalesDay).text = u"x"_s; }); },
+         Kind::Refused, u"매출예정일을 입력 하십시오."_s, kComboField + Combo::SalesDay},
+        {"bad e-mail", [&] { return with(cmsForm(), [](MemberForm& f) { f.box(Field::Email) = u"abc.kr"_s; }); },
+         Kind::Refused, u"잘못된 이메일 형식 입니다."_s, Field::Email},
+        {"account +1234",
+         [&] { return with(cmsForm(), [](MemberForm& f) { f.box(Field::AccountNumber) = u"+1234"_s; }); },
+         Kind::Refused, u"계좌번호는 숫자만 사용가능합니다."_s, Field::AccountNumber},
+        {"account 1e5", [&] { return with(cmsForm(), [](MemberForm& f) { f.box(Field::AccountNumber) = u"1e5"_s; }); },
+         Kind::Refused, u"계좌번호는 숫자만 사용가능합니다."_s, Field::AccountNumber},
+        {"card number",
+         [&] { return with(cardForm(), [](MemberForm& f) { f.box(Field::AccountNumber) = u"9410 12x"_s; }); },
+         Kind::Refused, u"카드번호는 숫자만 사용가능합니다."_s, Field::AccountNumber},
+        {"jumin", [&] { return with(cmsForm(), [](MemberForm& f) { f.box(Field::ResidentNumber) = u"800101-1a"_s; }); },
+         Kind::Refused, u"주민/법인번호는 숫자와 '-' 만 사용가능합니다."_s, Field::ResidentNumber},
+        {"holder +1", [&] { return with(cmsForm(), [](MemberForm& f) { f.box(Field::HolderNumber) = u"+80101"_s; }); },
+         Kind::Refused, u"예금주번호는 숫자만 사용가능합니다."_s, Field::HolderNumber},
+        {"holder 11 digits",
+         [&] { return with(cmsForm(), [](MemberForm& f) { f.box(Field::HolderNumber) = u"12345678901"_s; }); },
+         Kind::Refused, u"예금주번호는 [생년월일] 또는 [사업자번호] 만 사용가능합니다."_s, Field::HolderNumber},
+        {"validity 2513",
+         [&] { return with(cardForm(), [](MemberForm& f) { f.box(Field::HolderNumber) = u"2513"_s; }); }, Kind::Refused,
+         u"유효년월은 년월(YYMM) 순서로 입력해야 합니다."_s, Field::HolderNumber},
+        {"validity 2500",
+         [&] { return with(cardForm(), [](MemberForm& f) { f.box(Field::HolderNumber) = u"2500"_s; }); }, Kind::Refused,
+         u"유효년월은 년월(YYMM) 순서로 입력해야 합니다."_s, Field::HolderNumber},
+        {"validity 123", [&] { return with(cardForm(), [](MemberForm& f) { f.box(Field::HolderNumber) = u"123"_s; }); },
+         Kind::Refused, u"유효년월은 년월(YYMM) 순서로 입력해야 합니다."_s, Field::HolderNumber},
+        {"business number",
+         [&] { return with(cmsForm(), [](MemberForm& f) { f.box(Field::CompanyNumber) = u"123-45+6"_s; }); },
+         Kind::Refused, u"사업자번호는 숫자와 '-' 만 사용가능합니다."_s, Field::CompanyNumber},
         {"instalment with receivable",
          [&] {
              return with(cmsForm(), [](MemberForm& f) {
-                 f.combo(5) = {u"할부매출"_s, u"3"_s, 2};
-                 f.box(28) = u"360000"_s;
-                 f.box(26) = u"1000"_s;
+                 f.combo(Combo::SalesKind) = {u"할부매출"_s, u"3"_s, 2};
+                 f.box(Field::Agreement) = u"360000"_s;
+                 f.box(Field::Unpaid) = u"1000"_s;
              });
          },
-         Kind::Refused, u"할부매출인 경우 초기미수금을 등록 하실수 없습니다."_s, 26},
+         Kind::Refused, u"할부매출인 경우 초기미수금을 등록 하실수 없습니다."_s, Field::Unpaid},
         {"instalment of two items",
          [&] {
              return with(cmsForm(), [](MemberForm& f) {
-                 f.combo(5) = {u"할부매출"_s, u"3"_s, 2};
-                 f.box(28) = u"360000"_s;
-                 f.box(27) = u"40,000"_s;
+                 f.combo(Combo::SalesKind) = {u"할부매출"_s, u"3"_s, 2};
+                 f.box(Field::Agreement) = u"360000"_s;
+                 f.box(Field::MonthlyAmount) = u"40,000"_s;
                  f.items.append(ItemRow{u"후원금"_s, {}, u"10,000"_s, u"1"_s, u"10,000"_s});
              });
          },
-         Kind::Refused, u"매출구분이 할부매출인경우 품목은 하나만 선택가능합니다."_s, 8},
+         Kind::Refused, u"매출구분이 할부매출인경우 품목은 하나만 선택가능합니다."_s, Field::CustomerName},
         {"period of 0 months",
          [&] { return with(cmsForm(), [](MemberForm& f) {
-                   f.combo(5) = {u"기간매출"_s, u"4"_s, 3};
-               }); }, Kind::Refused,
-         u"할부매출 기간(개월수)을 입력 하십시요."_s, 28},
-        {"card without mobile", [&] { return with(cardForm(), [](MemberForm& f) { f.box(31) = u" "_s; }); },
-         Kind::Refused, u"신용카드결제인경우 카드주휴대폰은 필수 입력 사항입니다."_s, 31},
+                   f.combo(Combo::SalesKind) = {u"기간매출"_s, u"4"_s, 3};
+               }); },
+         Kind::Refused, u"할부매출 기간(개월수)을 입력 하십시요."_s, Field::Agreement},
+        {"card without mobile",
+         [&] { return with(cardForm(), [](MemberForm& f) { f.box(Field::HolderMobile) = u" "_s; }); }, Kind::Refused,
+         u"신용카드결제인경우 카드주휴대폰은 필수 입력 사항입니다."_s, Field::HolderMobile},
         {"card receipt goods name",
          [&] {
              return with(cardForm(), [](MemberForm& f) {
-                 f.combo(10) = {u"영수증"_s, u"998"_s, 1};
-                 f.box(12) = u"a@b.kr"_s;
-                 f.box(32) = u"가나다라마바사아자차카타파하가나"_s;
+                 f.combo(Combo::ReceiptKind) = {u"영수증"_s, u"998"_s, 1};
+                 f.box(Field::Email) = u"a@b.kr"_s;
+                 f.box(Field::CashReceiptInfo) = u"가나다라마바사아자차카타파하가나"_s;
              });
          },
          Kind::Refused,
          u"영수증상품명 자릿수 오류입니다.\r\n\r\n영수증상품명은 최대 30Byte(영문 30자리, 한글 15자리) 까지\r\n"
          u"입력할 수 있습니다."_s,
-         32},
+         Field::CashReceiptInfo},
         {"phone bill without carrier",
          [&] {
              return with(cmsForm(), [](MemberForm& f) {
-                 f.combo(4) = {u"전화결제"_s, u"4"_s, 3};
-                 f.combo(6) = {u"선택"_s, {}, 0};
+                 f.combo(Combo::CollectionMethod) = {u"전화결제"_s, u"4"_s, 3};
+                 f.combo(Combo::Bank) = {u"선택"_s, {}, 0};
              });
          },
-         Kind::Refused, u"전화결제인경우 결제통신사는 반드시 선택해야 합니다."_s, 106},
+         Kind::Refused, u"전화결제인경우 결제통신사는 반드시 선택해야 합니다."_s, kComboField + Combo::Bank},
         {"CMS without bank",
          [&] { return with(cmsForm(), [](MemberForm& f) {
-                   f.combo(6) = {u"선택"_s, u"0"_s, 0};
-               }); }, Kind::Refused,
-         u"CMS출금인경우 거래은행은 반드시 선택해야 합니다."_s, 106},
+                   f.combo(Combo::Bank) = {u"선택"_s, u"0"_s, 0};
+               }); },
+         Kind::Refused, u"CMS출금인경우 거래은행은 반드시 선택해야 합니다."_s, kComboField + Combo::Bank},
         {"KFTC merged bank",
          [&] { return with(cmsForm(), [](MemberForm& f) {
-                   f.combo(6) = {u"신한"_s, u"26"_s, 3};
-               }); }, Kind::Box,
-         u"은행대표코드로 등록해주시기 바랍니다.\r\n\r\n이용가능 은행(은행대표코드) : 통합신한(088)"_s, -1},
-        {"CMS without holder number", [&] { return with(cmsForm(), [](MemberForm& f) { f.box(24).clear(); }); },
-         Kind::Refused, u"CMS출금인경우 예금주번호는 필수 입력 사항입니다."_s, 24},
-        {"address too long", [&] { return with(cmsForm(), [](MemberForm& f) { f.box(14) = QString(61, u'가'); }); },
-         Kind::Refused, u"주소은(는) 60자까지 입력할 수 있습니다."_s, 14},
+                   f.combo(Combo::Bank) = {u"신한"_s, u"26"_s, 3};
+               }); },
+         Kind::Box, u"은행대표코드로 등록해주시기 바랍니다.\r\n\r\n이용가능 은행(은행대표코드) : 통합신한(088)"_s,
+         kNoField},
+        {"CMS without holder number",
+         [&] { return with(cmsForm(), [](MemberForm& f) { f.box(Field::HolderNumber).clear(); }); }, Kind::Refused,
+         u"CMS출금인경우 예금주번호는 필수 입력 사항입니다."_s, Field::HolderNumber},
+        {"address too long",
+         [&] { return with(cmsForm(), [](MemberForm& f) { f.box(Field::Address) = QString(61, u'가'); }); },
+         Kind::Refused, u"주소은(는) 60자까지 입력할 수 있습니다."_s, Field::Address},
         {"giro number",
          [&] {
              return with(cmsForm(), [](MemberForm& f) {
-                 f.combo(4) = {u"OCR지로"_s, u"3"_s, 2};
+                 f.combo(Combo::CollectionMethod) = {u"OCR지로"_s, u"3"_s, 2};
                  f.giroNo = u"12a"_s;
              });
          },
@@ -257,24 +270,40 @@ TEST_F(RegistrationTest, RefusalsComeInOrderWithTheirFieldAndWriteNothing)
 
     // A relay client: bank 21 is named by its representative code.
     t.session.TransferMode = u"2"_s;
-    MemberForm relay = with(cmsForm(), [](MemberForm& f) { f.combo(6) = {u"신한"_s, u"21"_s, 3}; });
+    MemberForm relay = with(cmsForm(), [](MemberForm& f) { f.combo(Combo::Bank) = {u"신한"_s, u"21"_s, 3}; });
     const MemberVerdict v = validate(t.db, t.clock, relay);
     EXPECT_EQ(v.kind, Kind::Box);
     EXPECT_EQ(v.text, u"은행대표코드로 등록해주시기 바랍니다.\r\n\r\n이용가능 은행(은행대표코드) : 신한(026)"_s);
+
+    // A relay client's account holder's mobile: required when the client says so, and digits only.
+    t.session.AccountPhoneUse = true;
+    const struct
+    {
+        QString mobile;
+        QString text;
+    } mobiles[] = {{u" "_s, u"CMS결제시 계좌주휴대폰은 필수 입력 사항입니다."_s},
+                   {u"010-12ab"_s, u"계좌주휴대폰은 숫자만 사용가능합니다."_s}};
+    for (const auto& m : mobiles) {
+        MemberForm form = with(cmsForm(), [&m](MemberForm& f) { f.box(Field::HolderMobile) = m.mobile; });
+        const MemberVerdict refused = validate(t.db, t.clock, form);
+        EXPECT_EQ(refused.kind, Kind::Refused) << m.mobile.toStdString();
+        EXPECT_EQ(refused.text, m.text);
+        EXPECT_EQ(refused.field, Field::HolderMobile);
+    }
 }
 
 TEST_F(RegistrationTest, CleaningAndQuestions)
 {
     MemberForm form = cmsForm();
-    form.box(26) = u"12.7"_s;
-    form.box(27) = u"1.000"_s;
-    form.box(25) = u" 홍\t길동 "_s;
+    form.box(Field::Unpaid) = u"12.7"_s;
+    form.box(Field::MonthlyAmount) = u"1.000"_s;
+    form.box(Field::HolderName) = u" 홍\t길동 "_s;
     MemberVerdict v = validate(t.db, t.clock, form);
     ASSERT_EQ(v.kind, Kind::Passed) << v.text.toStdString();
-    EXPECT_EQ(form.box(26), u"12"_s);
-    EXPECT_EQ(form.box(27), u"1000"_s);
-    EXPECT_EQ(form.box(23), u"123456789012"_s);
-    EXPECT_EQ(form.box(25), u"홍길동"_s);
+    EXPECT_EQ(form.box(Field::Unpaid), u"12"_s);
+    EXPECT_EQ(form.box(Field::MonthlyAmount), u"1000"_s);
+    EXPECT_EQ(form.box(Field::AccountNumber), u"123456789012"_s);
+    EXPECT_EQ(form.box(Field::HolderName), u"홍길동"_s);
 
     // A duplicate account is a question; No puts the focus on the account.
     t.runScript(u"INSERT INTO "_s + table(u"member_user"_s)
@@ -284,41 +313,41 @@ TEST_F(RegistrationTest, CleaningAndQuestions)
     t.messages.answerNo();
     v = checkMember(t.ctx, form);
     EXPECT_EQ(v.kind, Kind::Asked);
-    EXPECT_EQ(v.field, 23);
+    EXPECT_EQ(v.field, Field::AccountNumber);
     EXPECT_EQ(t.messages.lastText(), u"동일한 계좌번호가 1건 등록 되어 있습니다. 무시하고 등록하시겠습니까?"_s);
 
     // An expired validity only asks; the e-mail's special characters ask with no focus.
     form = cardForm();
-    form.box(24) = u"2611"_s;
-    form.box(12) = u"홍@b.kr"_s;
+    form.box(Field::HolderNumber) = u"2611"_s;
+    form.box(Field::Email) = u"홍@b.kr"_s;
     t.messages.clear();
     t.messages.answerYes();
     t.messages.answerNo();
     v = checkMember(t.ctx, form);
     EXPECT_EQ(v.kind, Kind::Asked);
-    EXPECT_EQ(v.field, 24);
+    EXPECT_EQ(v.field, Field::HolderNumber);
     EXPECT_EQ(t.messages.lastText(), u"만료된 유효년월입니다.\r\n\r\n입력하신 정보가 맞습니까?"_s);
 
     // A cash receipt takes the mobile number on Yes (after the duplicate account's question).
     form = cmsForm();
-    form.combo(10) = {u"현금영수증"_s, u"999"_s, 2};
-    form.box(11) = u"(010)1234-5678"_s;
+    form.combo(Combo::ReceiptKind) = {u"현금영수증"_s, u"999"_s, 2};
+    form.box(Field::Mobile) = u"(010)1234-5678"_s;
     t.messages.clear();
     t.messages.answerYes();
     t.messages.answerYes();
     v = checkMember(t.ctx, form);
     EXPECT_EQ(v.kind, Kind::Passed) << v.text.toStdString();
-    EXPECT_EQ(form.box(32), u"01012345678"_s);
+    EXPECT_EQ(form.box(Field::CashReceiptInfo), u"01012345678"_s);
 }
 
 TEST_F(RegistrationTest, MemberRowItemsPostingAndLog)
 {
     MemberForm form = cmsForm();
-    form.combo(5) = {u"기간매출"_s, u"4"_s, 3};
-    form.box(28) = u"12"_s;
-    form.combo(14) = {u"2024 년"_s, u"2024"_s, 0};
-    form.combo(15) = {u"11 월"_s, u"11"_s, 10};
-    form.box(26) = u"5,000"_s;
+    form.combo(Combo::SalesKind) = {u"기간매출"_s, u"4"_s, 3};
+    form.box(Field::Agreement) = u"12"_s;
+    form.combo(Combo::StartYear) = {u"2024 년"_s, u"2024"_s, 0};
+    form.combo(Combo::StartMonth) = {u"11 월"_s, u"11"_s, 10};
+    form.box(Field::Unpaid) = u"5,000"_s;
     form.items.append(ItemRow{u"교재비"_s, u"권"_s, u"22,000"_s, u"2"_s, u"44,000"_s});
     form.items.append(ItemRow{});
     t.runScript(u"SET timestamp = UNIX_TIMESTAMP('2026-12-17 10:00:00')"_s);
@@ -354,8 +383,8 @@ TEST_F(RegistrationTest, ASaveRunsTheSameStatementsWhateverTheItems)
         form.items.clear();
         for (int k = 0; k < items; ++k)
             form.items.append(ItemRow{u"품목"_s + QString::number(k), {}, u"1,000"_s, u"1"_s, u"1,000"_s});
-        form.box(24) = QString::number(800100 + items); // no duplicate question
-        form.box(23) = QString::number(1000000 + items);
+        form.box(Field::HolderNumber) = QString::number(800100 + items); // no duplicate question
+        form.box(Field::AccountNumber) = QString::number(1000000 + items);
         EXPECT_EQ(validate(t.db, t.clock, form).kind, Kind::Passed);
         shared::EvidenceStore store(t.ctx);
         const qlonglong before = t.statementsSent();
@@ -370,9 +399,9 @@ TEST_F(RegistrationTest, MethodColumns)
 {
     // A phone-bill member: the carrier, the memo of the posting.
     MemberForm phone = cmsForm();
-    phone.combo(4) = {u"전화결제"_s, u"4"_s, 3};
-    phone.combo(6) = {u"SKT : 11"_s, {}, 2};
-    phone.box(26) = u"1000"_s;
+    phone.combo(Combo::CollectionMethod) = {u"전화결제"_s, u"4"_s, 3};
+    phone.combo(Combo::Bank) = {u"SKT : 11"_s, {}, 2};
+    phone.box(Field::Unpaid) = u"1000"_s;
     MemberSaveResult r = save(phone);
     EXPECT_EQ(member(u"bank_code"_s, r.memberInx), u"11"_s);
     EXPECT_EQ(
@@ -399,10 +428,10 @@ TEST_F(RegistrationTest, MethodColumns)
         t.session.TransferMode = a.mode;
         t.session.AccountPhoneUse = a.phoneUse;
         MemberForm form = cardForm();
-        form.box(31) = a.mobile.isEmpty() ? u"010"_s : a.mobile;
+        form.box(Field::HolderMobile) = a.mobile.isEmpty() ? u"010"_s : a.mobile;
         if (a.mode == u"2"_s && a.mobile.isEmpty()) {
             form = phone;
-            form.box(26).clear();
+            form.box(Field::Unpaid).clear();
         }
         r = save(form);
         EXPECT_EQ(member(u"certificate_kind"_s, r.memberInx), a.kind) << a.mode.toStdString() << a.phoneUse;
@@ -413,7 +442,7 @@ TEST_F(RegistrationTest, MethodColumns)
     t.session.ProgramOptions[6] = 1;
     MemberForm noItems = cardForm();
     noItems.items = {ItemRow{}};
-    noItems.box(27) = u"15,000"_s;
+    noItems.box(Field::MonthlyAmount) = u"15,000"_s;
     r = save(noItems);
     EXPECT_EQ(t.db.QueryValue(u"SELECT GROUP_CONCAT(ui_name, '/', ui_pay, '/', ui_payment) FROM "_s
                                   + table(u"user_item"_s) + u" WHERE ui_perinx = ?"_s,
@@ -424,7 +453,7 @@ TEST_F(RegistrationTest, MethodColumns)
     // A giro lookup number keeps its numeric value only; the same value is a duplicate.
     t.session.ProgramOptions[6] = 0;
     MemberForm giro = cmsForm();
-    giro.combo(4) = {u"OCR지로"_s, u"3"_s, 2};
+    giro.combo(Combo::CollectionMethod) = {u"OCR지로"_s, u"3"_s, 2};
     giro.giroNo = u"0012345"_s;
     r = save(giro);
     EXPECT_EQ(member(u"account_name"_s, r.memberInx), u"12345"_s);
@@ -442,8 +471,8 @@ TEST_F(RegistrationTest, IdentifiersAreDigitStringsAndNumbersFitTheirColumns)
     t.session.CashReceiptUse = u"1"_s;
     const auto cashReceipt = [](const QString& number) {
         MemberForm f = cmsForm();
-        f.combo(10) = {u"현금영수증"_s, u"999"_s, 1};
-        f.box(32) = number;
+        f.combo(Combo::ReceiptKind) = {u"현금영수증"_s, u"999"_s, 1};
+        f.box(Field::CashReceiptInfo) = number;
         return f;
     };
     for (const QString& number : {u"12345678901234567"_s, u"9000000000000000"_s, u"9999999999999999"_s}) {
@@ -454,7 +483,7 @@ TEST_F(RegistrationTest, IdentifiersAreDigitStringsAndNumbersFitTheirColumns)
     // Giro lookup numbers of 17 to 20 digits keep every digit; one that differs
     // in its last digit only is no duplicate.
     MemberForm giro = cmsForm();
-    giro.combo(4) = {u"OCR지로"_s, u"3"_s, 2};
+    giro.combo(Combo::CollectionMethod) = {u"OCR지로"_s, u"3"_s, 2};
     for (const QString& number : {u"12345678901234567"_s, u"1234567890123456789"_s, u"12345678901234567890"_s}) {
         giro.giroNo = number;
         const MemberSaveResult r = save(giro);
@@ -476,20 +505,20 @@ TEST_F(RegistrationTest, IdentifiersAreDigitStringsAndNumbersFitTheirColumns)
         int field;
     };
     const QList<Case> refused = {
-        {"cash receipt 1.5", [](MemberForm& f) { f.box(32) = u"1234567890.5"_s; },
-         u"영수발행정보는 숫자만 사용가능합니다."_s, 32},
-        {"scheduled past INT", [](MemberForm& f) { f.box(27) = u"3,000,000,000"_s; },
-         u"매출예정액이 잘못 되었습니다."_s, 27},
+        {"cash receipt 1.5", [](MemberForm& f) { f.box(Field::CashReceiptInfo) = u"1234567890.5"_s; },
+         u"영수발행정보는 숫자만 사용가능합니다."_s, Field::CashReceiptInfo},
+        {"scheduled past INT", [](MemberForm& f) { f.box(Field::MonthlyAmount) = u"3,000,000,000"_s; },
+         u"매출예정액이 잘못 되었습니다."_s, Field::MonthlyAmount},
         {"item quantity past INT",
          [](MemberForm& f) {
              f.items = {ItemRow{u"회비"_s, {}, u"1"_s, u"3000000000"_s, u"3,000,000,000"_s}};
          },
-         u"수량이 잘못되었습니다."_s, 8},
+         u"수량이 잘못되었습니다."_s, Field::CustomerName},
         {"item amount past 64 bits",
          [](MemberForm& f) {
              f.items = {ItemRow{u"회비"_s, {}, u"9,000,000,000,000"_s, u"1"_s, u"7,213,023,705,161,793,536"_s}};
          },
-         u"합계금액이 잘못되었습니다."_s, 8},
+         u"합계금액이 잘못되었습니다."_s, Field::CustomerName},
     };
     for (const Case& c : refused) {
         MemberForm form = cashReceipt(u"01012345678"_s);
@@ -520,13 +549,19 @@ TEST_F(RegistrationTest, NumberWalkOfTheBoxes)
     };
     const QList<Box> boxes = {
         {"scheduled",
-         [](MemberForm& f) -> QString& { return f.box(27); },
+         [](MemberForm& f) -> QString& { return f.box(Field::MonthlyAmount); },
          u"pay_monthdefault"_s,
          {u"매출예정액"_s, u"품목"_s}},
-        {"receivable", [](MemberForm& f) -> QString& { return f.box(26); }, u"pay_nonpayment"_s, {u"초기미수금"_s}},
-        {"account", [](MemberForm& f) -> QString& { return f.box(23); }, u"account_no"_s, {u"계좌번호"_s}},
+        {"receivable",
+         [](MemberForm& f) -> QString& { return f.box(Field::Unpaid); },
+         u"pay_nonpayment"_s,
+         {u"초기미수금"_s}},
+        {"account",
+         [](MemberForm& f) -> QString& { return f.box(Field::AccountNumber); },
+         u"account_no"_s,
+         {u"계좌번호"_s}},
         {"cash receipt",
-         [](MemberForm& f) -> QString& { return f.box(32); },
+         [](MemberForm& f) -> QString& { return f.box(Field::CashReceiptInfo); },
          u"cash_receipt_info"_s,
          {u"영수발행정보"_s}},
         {"giro", [](MemberForm& f) -> QString& { return f.giroNo; }, u"account_name"_s, {u"고객조회번호"_s}},
@@ -537,10 +572,10 @@ TEST_F(RegistrationTest, NumberWalkOfTheBoxes)
         for (const test::NumberValue& v : test::numberValues()) {
             SCOPED_TRACE(std::string(b.name) + " " + v.name);
             MemberForm form = cmsForm();
-            form.combo(10) = {u"현금영수증"_s, u"999"_s, 1};
-            form.box(32) = u"01012345678"_s;
+            form.combo(Combo::ReceiptKind) = {u"현금영수증"_s, u"999"_s, 1};
+            form.box(Field::CashReceiptInfo) = u"01012345678"_s;
             if (QString(QLatin1StringView(b.name)) == u"giro"_s)
-                form.combo(4) = {u"OCR지로"_s, u"3"_s, 2};
+                form.combo(Combo::CollectionMethod) = {u"OCR지로"_s, u"3"_s, 2};
             b.box(form) = v.text;
             MemberVerdict verdict = validate(t.db, t.clock, form);
             for (; verdict.kind == Kind::Asked; verdict = validate(t.db, t.clock, form))

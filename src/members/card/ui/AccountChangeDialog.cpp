@@ -107,7 +107,7 @@ AccountChangeDialog::AccountChangeDialog(core::AppContext& context, const Accoun
     auto* bankCell = new QHBoxLayout;
     bankCell->setContentsMargins(0, 0, 0, 0);
     bankCell->addWidget(m_cbo1, 1);
-    bankCell->addWidget(indata(3), 1);
+    bankCell->addWidget(indata(ChangeBox::CardMobile), 1);
     grid->addWidget(label4(26), 5, 2);
     grid->addLayout(bankCell, 5, 3);
     const int rightCaptions[] = {25, 29, 24};
@@ -126,7 +126,7 @@ AccountChangeDialog::AccountChangeDialog(core::AppContext& context, const Accoun
     auto* phoneRow = new QHBoxLayout(m_shape19);
     phoneRow->setContentsMargins(4, 2, 4, 2);
     phoneRow->addWidget(label4(10, u"계좌주휴대폰"_s));
-    phoneRow->addWidget(indata(4), 1);
+    phoneRow->addWidget(indata(ChangeBox::AccountMobile), 1);
     auto* outer = new QHBoxLayout(m_shape18);
     outer->setContentsMargins(1, 1, 1, 1);
     outer->addWidget(m_shape19);
@@ -205,7 +205,7 @@ void AccountChangeDialog::applyMode(const AccountChangeOpening& opening)
     }
     label4(24)->setToolTip(texts.holderTip);
     m_cbo1->setVisible(!opening.cardMode);
-    indata(3)->setVisible(opening.cardMode);
+    indata(ChangeBox::CardMobile)->setVisible(opening.cardMode);
     if (!opening.cardMode) {
         shared::FillCentralCodeCombo(m_context.db(), m_cbo1, s.BankCodeKey, u"선택"_s);
         m_cbo1->setCurrentIndex(0);
@@ -262,10 +262,11 @@ void AccountChangeDialog::runChange()
 void AccountChangeDialog::UsrInfo_DblClick(int index)
 {
     const bool cardMode = m_label2->property(kTag).toString() == kChangeModeCard;
-    if (index >= 5 && index <= 7)
-        indata(index - 5)->setText(usrInfo(index)->text());
-    else if (index == 4 && cardMode)
-        indata(3)->setText(usrInfo(4)->text());
+    // The number, the holder's name and the holder's number copy into the box of the same value.
+    if (index >= UsrInfo::Number && index <= UsrInfo::HolderNumber)
+        indata(ChangeBox::Number + index - UsrInfo::Number)->setText(usrInfo(index)->text());
+    else if (index == UsrInfo::Bank && cardMode)
+        indata(ChangeBox::CardMobile)->setText(usrInfo(UsrInfo::Bank)->text());
 }
 
 bool AccountChangeDialog::eventFilter(QObject* watched, QEvent* event)

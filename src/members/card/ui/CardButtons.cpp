@@ -35,9 +35,9 @@ CardMember shownMember(const QString& memberSetinx, const MemberFieldSet& f)
 {
     CardMember m;
     m.memberInx = memberKeyValue(memberSetinx).value_or(0);
-    m.businessName = f.indata(2)->text();
-    m.customerName = f.indata(8)->text();
-    m.removeAsLoaded = MemberFieldSet::tagOf(f.cbo1(0));
+    m.businessName = f.indata(Field::CompanyName)->text();
+    m.customerName = f.indata(Field::CustomerName)->text();
+    m.removeAsLoaded = MemberFieldSet::tagOf(f.cbo1(Combo::MemberState));
     return m;
 }
 
@@ -74,7 +74,7 @@ void CustomerCardWindow::scrBTN_Click(int index)
     case 7:
         if (AgreementEvidencePopup* popup = AgreementEvidencePopup::open(m_context, *this)) {
             if (auto* title = popup->findChild<QLabel*>(u"Label2"_s))
-                title->setText(u"CMS 출금동의자료 설정 ["_s + m_fields->indata(8)->text() + u"]"_s);
+                title->setText(u"CMS 출금동의자료 설정 ["_s + m_fields->indata(Field::CustomerName)->text() + u"]"_s);
         }
         break;
     case 8:
@@ -126,7 +126,7 @@ void CustomerCardWindow::virtualAccountButton()
         m_picReceiver->setVisible(view.shown);
         m_shape205->setFixedWidth(view.frameWidthTwips / 15);
         m_scrBtn[11]->setVisible(view.changeButtonVisible);
-        m_fields->indata(39)->setReadOnly(view.recipientLocked);
+        m_fields->indata(Field::Recipient)->setReadOnly(view.recipientLocked);
         for (QRadioButton* option : m_virPaychk)
             option->setEnabled(view.amountCheckEnabled);
         return;
@@ -144,8 +144,8 @@ void CustomerCardWindow::virtualAccountButton()
         }
         if (m_virAccount->text().isEmpty())
             return;
-        if (!m_context.messages().ask(m_fields->indata(8)->text() + u" 고객의 가상계좌("_s + m_virAccount->text()
-                                      + u") 를 등록하시겠습니까?"_s)) {
+        if (!m_context.messages().ask(m_fields->indata(Field::CustomerName)->text() + u" 고객의 가상계좌("_s
+                                      + m_virAccount->text() + u") 를 등록하시겠습니까?"_s)) {
             clearPick();
             return;
         }
@@ -157,7 +157,7 @@ void CustomerCardWindow::virtualAccountButton()
             clearPick();
             return;
         }
-        m_fields->indata(39)->setText(r.recipient);
+        m_fields->indata(Field::Recipient)->setText(r.recipient);
         m_context.messages().show(r.message);
         return;
     }
@@ -182,7 +182,7 @@ void CustomerCardWindow::virtualAccountButton()
             return;
         }
         m_virAccount->setText(r.account);
-        m_fields->indata(39)->setText(r.recipient);
+        m_fields->indata(Field::Recipient)->setText(r.recipient);
         chkVirAcnt();
         const int at = m_virCbo->findText(r.bank);
         m_virCbo->setCurrentIndex(at > 0 ? at : 0);
@@ -222,23 +222,24 @@ void CustomerCardWindow::codePanel()
     }
     m_picCmsCode->show();
     const QString code = readPayerCode(m_context.db(), memberKeyValue(m_memberSetinx).value_or(0));
-    m_fields->indata(37)->setText(code);
-    m_fields->indata(38)->setText(code);
-    m_fields->indata(38)->setFocus(Qt::OtherFocusReason);
+    m_fields->indata(Field::PayerCode)->setText(code);
+    m_fields->indata(Field::NewPayerCode)->setText(code);
+    m_fields->indata(Field::NewPayerCode)->setFocus(Qt::OtherFocusReason);
 }
 
 void CustomerCardWindow::changeCode()
 {
     if (!m_context.messages().ask(u"CMS코드(파일내 납부자번호)를 변경 하시겠습니까?"_s))
         return;
-    const PayerCodeChange r = changePayerCode(m_context.db(), shownMember(m_memberSetinx, *m_fields),
-                                              m_fields->indata(37)->text(), m_fields->indata(38)->text());
-    if (m_fields->indata(38)->text() != r.code)
-        m_fields->indata(38)->setText(r.code);
+    const PayerCodeChange r =
+        changePayerCode(m_context.db(), shownMember(m_memberSetinx, *m_fields),
+                        m_fields->indata(Field::PayerCode)->text(), m_fields->indata(Field::NewPayerCode)->text());
+    if (m_fields->indata(Field::NewPayerCode)->text() != r.code)
+        m_fields->indata(Field::NewPayerCode)->setText(r.code);
     switch (r.outcome) {
     case PayerCodeOutcome::Added:
     case PayerCodeOutcome::Changed:
-        m_fields->indata(37)->setText(r.code);
+        m_fields->indata(Field::PayerCode)->setText(r.code);
         m_context.messages().show(r.message, platform::Buttons::Ok, platform::MessageBox::programTitle());
         break;
     default:
@@ -256,19 +257,19 @@ void CustomerCardWindow::openAccountChange()
     // and the external key as the card shows them now.
     const MemberFieldSet& f = *m_fields;
     AccountChangeOpening opening;
-    opening.cardMode = f.cbo1(4)->currentData().toString().trimmed() == u"5"_s;
-    opening.captions = {MemberFieldSet::tagOf(f.indata(8)),
-                        MemberFieldSet::tagOf(f.indata(2)),
+    opening.cardMode = f.cbo1(Combo::CollectionMethod)->currentData().toString().trimmed() == u"5"_s;
+    opening.captions = {MemberFieldSet::tagOf(f.indata(Field::CustomerName)),
+                        MemberFieldSet::tagOf(f.indata(Field::CompanyName)),
                         m_memberSetinx.trimmed().rightJustified(10, u'0'),
-                        f.indata(1)->text(),
-                        opening.cardMode ? f.indata(31)->text() : f.cbo1(6)->currentText(),
-                        MemberFieldSet::tagOf(f.indata(23)),
-                        MemberFieldSet::tagOf(f.indata(25)),
-                        MemberFieldSet::tagOf(f.indata(24))};
-    opening.tags[0] = MemberFieldSet::tagOf(f.cbo1(0)).trimmed();
-    opening.tags[1] = MemberFieldSet::tagOf(f.indata(17)).trimmed();
+                        f.indata(Field::ExternalKey)->text(),
+                        opening.cardMode ? f.indata(Field::HolderMobile)->text() : f.cbo1(Combo::Bank)->currentText(),
+                        MemberFieldSet::tagOf(f.indata(Field::AccountNumber)),
+                        MemberFieldSet::tagOf(f.indata(Field::HolderName)),
+                        MemberFieldSet::tagOf(f.indata(Field::HolderNumber))};
+    opening.tags[UsrInfo::StateTag] = MemberFieldSet::tagOf(f.cbo1(Combo::MemberState)).trimmed();
+    opening.tags[UsrInfo::CmsStatusTag] = MemberFieldSet::tagOf(f.indata(Field::CmsStatus)).trimmed();
     if (!opening.cardMode)
-        opening.tags[4] = f.cbo1(6)->currentData().toString();
+        opening.tags[UsrInfo::BankCodeTag] = f.cbo1(Combo::Bank)->currentData().toString();
     AccountChangeDialog dialog(m_context, opening, m_services.evidenceLinks, this);
     if (dialog.exec() == QDialog::Accepted && dialog.newMember() > 0)
         readData(QString::number(dialog.newMember()));
@@ -277,7 +278,7 @@ void CustomerCardWindow::openAccountChange()
 void CustomerCardWindow::openStatusPage()
 {
     shared::WebProssWindow* page = shared::WebProssWindow::openIn(
-        m_statusPage, m_context, shared::businessNumberDigits(m_fields->indata(4)->text()), this);
+        m_statusPage, m_context, shared::businessNumberDigits(m_fields->indata(Field::CompanyNumber)->text()), this);
     page->showWindow();
 }
 
@@ -316,8 +317,8 @@ void CustomerCardWindow::btnsearch_Click(int index)
     case 2:
         if (m_services.fileHistory) {
             m_services.fileHistory(m_context, this, [this] {
-                return CardFileQuery{m_fields->indata(0)->text(), m_fields->indata(1)->text(),
-                                     m_cbosearchfile->currentText()};
+                return CardFileQuery{m_fields->indata(Field::PayerNumber)->text(),
+                                     m_fields->indata(Field::ExternalKey)->text(), m_cbosearchfile->currentText()};
             });
         }
         break;
@@ -359,8 +360,9 @@ void CustomerCardWindow::Command1_Click()
 {
     const core::SessionState& s = m_context.session();
     // The button's own conditions, checked again when it is pressed.
-    if (!cancellationCompletionAllowed(s.SupportMode, s.TransferMode, MemberFieldSet::tagOf(m_fields->cbo1(4)),
-                                       MemberFieldSet::tagOf(m_fields->indata(17))))
+    if (!cancellationCompletionAllowed(s.SupportMode, s.TransferMode,
+                                       MemberFieldSet::tagOf(m_fields->cbo1(Combo::CollectionMethod)),
+                                       MemberFieldSet::tagOf(m_fields->indata(Field::CmsStatus))))
         return;
     if (!completeCancellation(m_context.db(), m_memberSetinx, m_memberName))
         return;

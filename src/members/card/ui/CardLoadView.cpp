@@ -105,14 +105,14 @@ void CustomerCardWindow::initCard()
     for (int n : {17, 33})
         MemberFieldSet::setTag(f->indata(n), QString());
 
-    // 1. Code lists.
+    // Code lists.
     m_settleList = shared::ReadClientCodeList(db, u"settleacnt"_s).valueOr({});
     m_receiptList = shared::ReadClientCodeList(db, u"tallysheet"_s).valueOr({});
-    fillCodes(f->cbo1(4), m_settleList);
-    fillCodes(f->cbo1(10), m_receiptList);
-    // 3. The member state: "정상", which belongs to no member (no reactivation rule).
+    fillCodes(f->cbo1(Combo::CollectionMethod), m_settleList);
+    fillCodes(f->cbo1(Combo::ReceiptKind), m_receiptList);
+    // The member state: "정상", which belongs to no member (no reactivation rule).
     {
-        QComboBox* state = f->cbo1(0);
+        QComboBox* state = f->cbo1(Combo::MemberState);
         const QSignalBlocker quiet(state);
         state->clear();
         state->addItem(u"정상"_s, 1);
@@ -120,15 +120,14 @@ void CustomerCardWindow::initCard()
         state->addItem(u"보류"_s, 3);
         state->setCurrentIndex(0);
     }
-    // 5. Branches.
+    // Branches.
     f->fillBranches();
-    // 6., 7., 8.
     fillDayLists(fast, member);
     fillFreeFieldLists(fast, member);
-    // 9. Passbook texts: the first chosen only when the company has further texts.
+    // Passbook texts: the first chosen only when the company has further texts.
     {
         const PassbookTexts texts = readPassbookTexts(db);
-        QComboBox* passbook = f->cbo1(9);
+        QComboBox* passbook = f->cbo1(Combo::StatementText);
         const QSignalBlocker quiet(passbook);
         passbook->clear();
         passbook->addItems(texts.passbook);
@@ -137,19 +136,18 @@ void CustomerCardWindow::initCard()
             passbook->setEnabled(true);
             passbook->setCurrentIndex(0);
         }
-        QComboBox* card = f->cbo1(17);
+        QComboBox* card = f->cbo1(Combo::CardStatementText);
         const QSignalBlocker quietCard(card);
         card->clear();
         card->addItem(texts.cardStatement.isEmpty() ? u"신용카드"_s : texts.cardStatement);
     }
-    // 10., 11.
     {
-        const QSignalBlocker quiet(f->cbo1(14));
-        f->cbo1(14)->clear();
+        const QSignalBlocker quiet(f->cbo1(Combo::StartYear));
+        f->cbo1(Combo::StartYear)->clear();
     }
-    fillMonths(f->cbo1(15));
-    MemberFieldSet::setTag(f->indata(36), u"0"_s);
-    // 12. First entries, each running its handler.
+    fillMonths(f->cbo1(Combo::StartMonth));
+    MemberFieldSet::setTag(f->indata(Field::CertificateKind), u"0"_s);
+    // First entries, each running its handler.
     for (int n : {3, 4, 5, 7, 8, 10, 11, 12, 13, 17}) {
         QComboBox* combo = f->cbo1(n);
         if (combo->count() == 0)
@@ -159,11 +157,11 @@ void CustomerCardWindow::initCard()
         else
             combo->setCurrentIndex(0);
     }
-    // 13. The items grid.
+    // The items grid.
     m_itemsArea->showRows({});
     m_picCmsCode->hide();
     m_picReceiver->hide();
-    // 14. Every box of the member empty, its Tag too.
+    // Every box of the member empty, its Tag too.
     for (int n = 0; n <= 33; ++n) {
         f->indata(n)->clear();
         MemberFieldSet::setTag(f->indata(n), QString());
@@ -171,7 +169,7 @@ void CustomerCardWindow::initCard()
     // The giro number is no box of the set: emptied with them.
     f->giroNo()->clear();
     MemberFieldSet::setTag(f->giroNo(), QString());
-    // 17. The evidence state.
+    // The evidence state.
     QLabel* status = f->evidenceStatus();
     status->setText(u"미설정"_s);
     status->setProperty("Tag", QString());
@@ -194,7 +192,7 @@ void CustomerCardWindow::clearShownMember()
     VirtualAccountTarget::setTag(m_virAccount, 0);
     m_virCbo->setCurrentIndex(m_virCbo->count() > 0 ? 0 : -1);
     m_virCbo->setProperty("Tag", u"0"_s);
-    m_fields->indata(22)->setText(u"등록일자 : "_s);
+    m_fields->indata(Field::SignDate)->setText(u"등록일자 : "_s);
     for (int n : {0, 3, 5, 6, 9, 10})
         if (m_scrBtn[static_cast<size_t>(n)])
             m_scrBtn[static_cast<size_t>(n)]->setEnabled(false);
@@ -207,10 +205,8 @@ void CustomerCardWindow::clearShownMember()
 
 void CustomerCardWindow::readData(const QString& memberKey)
 {
-    // 1.
     if (memberKey.isEmpty())
         return;
-    // 2.
     m_memberSetinx = memberKey;
     m_fields->setShownMember(memberKey);
     initCard();
@@ -271,28 +267,25 @@ void CustomerCardWindow::choose(int n, const CardChoice& c)
 void CustomerCardWindow::apply(const CardModel& m)
 {
     MemberFieldSet* f = m_fields;
-    // 3.
     m_workLog->showMember(m_memberSetinx, m.workLogCaption);
     m_memberName = m.memberName;
-    // 4., 5.
     for (int n = 0; n <= 30; ++n) {
         MemberFieldSet::setTag(f->indata(n), m.box(n).tag);
         f->indata(n)->setText(m.box(n).text);
     }
-    MemberFieldSet::setTag(f->indata(22), m.box(22).tag);
+    MemberFieldSet::setTag(f->indata(Field::SignDate), m.box(Field::SignDate).tag);
     f->mppMax()->setText(m.mppMax.text);
     MemberFieldSet::setTag(f->mppMax(), m.mppMax.tag);
-    MemberFieldSet::setTag(f->indata(17), m.box(17).tag);
+    MemberFieldSet::setTag(f->indata(Field::CmsStatus), m.box(Field::CmsStatus).tag);
     for (int n : {31, 32, 33, 34, 35, 36}) {
         MemberFieldSet::setTag(f->indata(n), m.box(n).tag);
         f->indata(n)->setText(m.box(n).text);
     }
-    // 6., 7.
     applyLooks(m);
     f->placePhoneBoxAt(m.phonePlace);
-    // 8. The lists in order; each choice runs its handler.
+    // The lists in order; each choice runs its handler.
     {
-        QComboBox* years = f->cbo1(14);
+        QComboBox* years = f->cbo1(Combo::StartYear);
         const QSignalBlocker quiet(years);
         years->clear();
         for (int y : m.startYears)
@@ -300,16 +293,14 @@ void CustomerCardWindow::apply(const CardModel& m)
         years->setCurrentIndex(-1);
     }
     for (int n = 0; n < kCardChosenLists; ++n) {
-        if (n == 9 && m.choices[9].kind == CardChoice::Kind::Untouched && f->cbo1(17)->count() > 0)
-            f->cbo1(17)->setCurrentIndex(0);
+        if (n == 9 && m.choice(Combo::StatementText).kind == CardChoice::Kind::Untouched
+            && f->cbo1(Combo::CardStatementText)->count() > 0)
+            f->cbo1(Combo::CardStatementText)->setCurrentIndex(0);
         choose(n, m.choices[static_cast<size_t>(n)]);
     }
-    // 9.
     if (!m.periodEnd.isEmpty())
         f->txtSeday()->setText(m.periodEnd);
-    // 10.
     f->evidenceStatus()->setText(m.evidenceCaption);
-    // 11.
     m_virCbo->setCurrentIndex(m.virtualPosition < m_virCbo->count() ? m.virtualPosition : 0);
     m_virAccount->setText(m.virtualAccount);
     VirtualAccountTarget::setTag(m_virAccount, 0);
@@ -321,12 +312,11 @@ void CustomerCardWindow::apply(const CardModel& m)
     }
     m_virPaychk[m.amountCheckOn ? 1 : 0]->setChecked(true);
     m_virPaychk[0]->setProperty("Tag", m.amountCheckTag);
-    // 12.
     m_itemsArea->showRows(m.items);
-    // 13., 16., 17. The state list.
+    // The state list.
     {
-        QComboBox* state = f->cbo1(0);
-        const QString stored = m.choices[0].value;
+        QComboBox* state = f->cbo1(Combo::MemberState);
+        const QString stored = m.choice(Combo::MemberState).value;
         {
             const QSignalBlocker quiet(state);
             state->clear();
@@ -337,18 +327,17 @@ void CustomerCardWindow::apply(const CardModel& m)
         MemberFieldSet::setTag(state, stored);
         shared::SelectComboByData(state, stored);
     }
-    // 23. Giro.
+    // Giro.
     if (!m.giroNo.text.isEmpty() || m.lookOf(u"dataextPIC_1"_s).visible.value_or(false)) {
         f->giroNo()->setText(m.giroNo.text);
         MemberFieldSet::setTag(f->giroNo(), m.giroNo.tag);
         for (int n : {24, 25, 23})
             f->indata(n)->setText(m.box(n).text);
     }
-    // 18. The registration date with the cancellation date.
-    f->indata(22)->setText(m.box(22).text);
-    // 24.
-    f->indata(37)->setText(m.box(37).text);
-    MemberFieldSet::setTag(f->indata(37), m.box(37).tag);
+    // The registration date with the cancellation date.
+    f->indata(Field::SignDate)->setText(m.box(Field::SignDate).text);
+    f->indata(Field::PayerCode)->setText(m.box(Field::PayerCode).text);
+    MemberFieldSet::setTag(f->indata(Field::PayerCode), m.box(Field::PayerCode).tag);
     // Every look the load decided, over what the handlers did.
     applyLooks(m);
 }

@@ -21,9 +21,9 @@ bool CustomerCardWindow::saveData(bool silent)
     card.memberSetinx = m_memberSetinx;
     f->readInto(card.form);
     f->readEvidence(card.form);
-    card.stateEnabled = f->cbo1(0)->isEnabled();
+    card.stateEnabled = f->cbo1(Combo::MemberState)->isEnabled();
     card.evidenceCaption = f->evidenceStatus()->text();
-    card.tags[36] = MemberFieldSet::tagOf(f->indata(36));
+    card.tags[Field::CertificateKind] = MemberFieldSet::tagOf(f->indata(Field::CertificateKind));
     card.form.items = m_itemsArea->rows();
 
     shared::EvidenceStore store(m_context, m_services.evidenceLinks);

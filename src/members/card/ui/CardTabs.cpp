@@ -78,7 +78,7 @@ void CustomerCardWindow::subMenu_Click(int index)
     core::SessionState& s = m_context.session();
     switch (index) {
     case 0:
-        m_fields->indata(8)->setFocus(Qt::OtherFocusReason);
+        m_fields->indata(Field::CustomerName)->setFocus(Qt::OtherFocusReason);
         s.CardPanelIndex = 0;
         break;
     case 1:
@@ -122,9 +122,9 @@ ledger::ItemChoiceInput CustomerCardWindow::itemChoiceInput() const
 {
     ledger::ItemChoiceInput input;
     input.usesItems = m_context.session().ProgramOptions[6] != 1;
-    input.passbookText = m_fields->cbo1(9)->currentText();
-    input.cardStatementText = m_fields->cbo1(17)->currentText();
-    input.cardSettleMethod = m_fields->cbo1(4)->currentData().toInt();
+    input.passbookText = m_fields->cbo1(Combo::StatementText)->currentText();
+    input.cardStatementText = m_fields->cbo1(Combo::CardStatementText)->currentText();
+    input.cardSettleMethod = m_fields->cbo1(Combo::CollectionMethod)->currentData().toInt();
     if (m_items->Rows() > 1 && m_items->Cols() > 0)
         input.firstItemName = m_items->TextMatrix(1, 0);
     return input;
@@ -149,7 +149,7 @@ void CustomerCardWindow::printCard()
     // A save that gave the member a new key: the card shows the member under it, not the retired number.
     if (m_memberSetinx != keyBefore)
         readData(m_memberSetinx);
-    if (m_fields->indata(0)->text().isEmpty()) {
+    if (m_fields->indata(Field::PayerNumber)->text().isEmpty()) {
         m_context.messages().show(u"납부자번호가 없는 경우 인쇄 하실 수 없습니다."_s, platform::Buttons::Ok, u"확인"_s);
         return;
     }
@@ -164,8 +164,8 @@ void CustomerCardWindow::printCard()
 
 void CustomerCardWindow::printLedger()
 {
-    const core::Result<print::HandOff> file =
-        ledger::ledgerHandOff(m_context.session().CompanyName, m_ledger->printInput(m_fields->indata(8)->text()));
+    const core::Result<print::HandOff> file = ledger::ledgerHandOff(
+        m_context.session().CompanyName, m_ledger->printInput(m_fields->indata(Field::CustomerName)->text()));
     if (!file) {
         m_context.messages().show(file.error(), platform::Buttons::Ok, u"확인"_s);
         return;

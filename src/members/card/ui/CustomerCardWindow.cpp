@@ -79,7 +79,7 @@ void CustomerCardWindow::build()
         buttons->addWidget(m_scrBtn[static_cast<size_t>(n)]);
     }
     buttons->addStretch(1);
-    QLineEdit* signdate = m_fields->indata(22);
+    QLineEdit* signdate = m_fields->indata(Field::SignDate);
     signdate->setParent(m_card);
     signdate->show();
     // Wide enough for a cancelled member's line with both dates.
@@ -177,7 +177,7 @@ QWidget* CustomerCardWindow::buildTopLine()
 
 QWidget* CustomerCardWindow::buildItemsArea()
 {
-    m_itemsArea = new MemberItemsArea(m_context, MemberItemsArea::Owner::Card, m_fields->indata(27));
+    m_itemsArea = new MemberItemsArea(m_context, MemberItemsArea::Owner::Card, m_fields->indata(Field::MonthlyAmount));
     m_items = m_itemsArea->grid();
     return m_itemsArea;
 }
@@ -243,7 +243,7 @@ QWidget* CustomerCardWindow::buildReceiverPanel()
     m_picReceiver->setObjectName(u"Pic_VIRRecvInfo"_s);
     auto* grid = new QGridLayout(m_picReceiver);
     grid->addWidget(new QLabel(u"수취인 명"_s, m_picReceiver), 0, 0);
-    QLineEdit* recipient = m_fields->indata(39);
+    QLineEdit* recipient = m_fields->indata(Field::Recipient);
     recipient->setParent(m_picReceiver);
     recipient->show();
     grid->addWidget(recipient, 0, 1, 1, 2);
@@ -259,7 +259,7 @@ QWidget* CustomerCardWindow::buildReceiverPanel()
     auto* third = new QHBoxLayout(m_shape205);
     third->setContentsMargins(0, 0, 0, 0);
     third->addWidget(new QLabel(u"금액체크기준"_s, m_shape205));
-    QLineEdit* basis = m_fields->indata(40);
+    QLineEdit* basis = m_fields->indata(Field::AmountCheckBasis);
     basis->setParent(m_shape205);
     basis->show();
     third->addWidget(basis);
@@ -275,10 +275,8 @@ void CustomerCardWindow::Form_Load()
 {
     core::Database& db = m_context.db();
     const core::SessionState& s = m_context.session();
-    // 1.
     m_cbosearch->setCurrentIndex(0);
     m_cbosearchfile->setCurrentIndex(0);
-    // 2., 3.
     QComboBox* cbowon = m_ledger->cbowon();
     {
         const QSignalBlocker quiet(cbowon);
@@ -292,25 +290,24 @@ void CustomerCardWindow::Form_Load()
             m_fields->chgLBL(k)->setText(title);
     }
     cbowon->setCurrentIndex(0);
-    // 4. The posting date from the server's clock ("yy-mm-dd").
+    // The posting date from the server's clock ("yy-mm-dd").
     const QDate serverToday = QDate::fromString(u"20"_s + shared::ServerNow(db).left(8), u"yyyy-MM-dd"_s);
     m_ledger->DT2()->setDate(serverToday);
-    // 5.
     chkVirAcnt();
-    // 6. Items.
+    // Items.
     m_itemsArea->setItemsUsed(s.ProgramOptions[6] != 1);
-    // 7. The account holder's mobile and its authentication.
+    // The account holder's mobile and its authentication.
     if (s.TransferMode == u"2"_s) {
         m_fields->label4(18)->setText(u"계좌주휴대폰"_s);
         m_fields->certificateButton()->show();
-        if (MemberFieldSet::tagOf(m_fields->indata(36)).trimmed() == u"1"_s)
-            m_fields->indata(31)->show();
+        if (MemberFieldSet::tagOf(m_fields->indata(Field::CertificateKind)).trimmed() == u"1"_s)
+            m_fields->indata(Field::HolderMobile)->show();
     } else {
         m_fields->label4(18)->setText(QString());
         m_fields->certificateButton()->hide();
-        m_fields->indata(31)->hide();
+        m_fields->indata(Field::HolderMobile)->hide();
     }
-    // 8. to 11. The work log's search mode, dates, tables and lists.
+    // The work log's search mode, dates, tables and lists.
     (void)shared::EnsureScheduleTables(db);
     m_workLog->frontStartUp(m_context.clock().pcNow());
     // The payer-code map the load reads, made once here rather than at every load.
@@ -353,12 +350,12 @@ void CustomerCardWindow::chkVirAcnt()
 
 QString CustomerCardWindow::cardNumber() const
 {
-    return m_fields->indata(0)->text();
+    return m_fields->indata(Field::PayerNumber)->text();
 }
 
 QString CustomerCardWindow::customerName() const
 {
-    return m_fields->indata(8)->text();
+    return m_fields->indata(Field::CustomerName)->text();
 }
 
 QString CustomerCardWindow::agreeStateCaption() const
@@ -368,17 +365,17 @@ QString CustomerCardWindow::agreeStateCaption() const
 
 QString CustomerCardWindow::loadedPayerNumber() const
 {
-    return m_fields->indata(0)->text();
+    return m_fields->indata(Field::PayerNumber)->text();
 }
 
 QString CustomerCardWindow::loadedBankCode() const
 {
-    return MemberFieldSet::tagOf(m_fields->cbo1(6));
+    return MemberFieldSet::tagOf(m_fields->cbo1(Combo::Bank));
 }
 
 QString CustomerCardWindow::loadedAccountNo() const
 {
-    return MemberFieldSet::tagOf(m_fields->indata(23));
+    return MemberFieldSet::tagOf(m_fields->indata(Field::AccountNumber));
 }
 
 void CustomerCardWindow::takeEvidence(const EvidenceChoice& choice)

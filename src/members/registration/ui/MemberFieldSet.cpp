@@ -102,53 +102,141 @@ QLabel* MemberFieldSet::label4(int n) const
     return nullptr;
 }
 
+QLabel* MemberFieldSet::switchedLabel(int n, const QString& caption)
+{
+    QLabel* label = makeLabel(caption, u"Label4_"_s + QString::number(n));
+    m_label4.append(label);
+    return label;
+}
+
+void MemberFieldSet::addPair(int row, int col, QWidget* label, QWidget* box)
+{
+    m_grid->addWidget(label, row, col * 2);
+    if (box)
+        m_grid->addWidget(box, row, col * 2 + 1);
+}
+
 void MemberFieldSet::build()
 {
     m_grid = new QGridLayout(this);
     m_grid->setContentsMargins(4, 4, 4, 4);
     m_grid->setHorizontalSpacing(4);
     m_grid->setVerticalSpacing(3);
-    const auto switched = [this](int n, const QString& caption) {
-        QLabel* label = makeLabel(caption, u"Label4_"_s + QString::number(n));
-        m_label4.append(label);
-        return label;
-    };
-    const auto pair = [this](int row, int col, QWidget* label, QWidget* box) {
-        m_grid->addWidget(label, row, col * 2);
-        if (box)
-            m_grid->addWidget(box, row, col * 2 + 1);
-    };
+    buildCustomerRows();
+    buildSalesRows();
+    buildManagementRows();
+    buildBusinessRows();
+    buildEvidenceParts();
+    buildHelpBoxes();
 
-    // 고객
-    pair(0, 0, makeLabel(u"고  객  명"_s), makeBox(8, 32));
-    pair(0, 1, makeLabel(u"전      화"_s), makeBox(9, 14));
-    pair(0, 2, makeLabel(u"팩      스"_s), makeBox(10, 14));
-    pair(1, 0, makeLabel(u"휴  대  폰"_s), makeBox(11, 14));
-    pair(1, 1, makeLabel(u"이  메  일"_s), makeBox(12, 50));
-    pair(1, 2, switched(18, u"계좌주휴대폰"_s), makeBox(31, 50));
-    // Row 2 is the screen's items area.
+    connect(cbo1(Combo::WithdrawalDay), &QComboBox::editTextChanged, this,
+            [this](const QString& text) { cbo1(Combo::SalesDay)->setEditText(text); });
+    connect(indata(Field::MonthlyAmount), &QLineEdit::textChanged, this, &MemberFieldSet::mppMax_Change);
+    connect(indata(Field::Agreement), &QLineEdit::textChanged, this, &MemberFieldSet::Txt_seday_Change);
+    connect(m_txtSeday, &QLineEdit::textChanged, this, &MemberFieldSet::Txt_seday_Change);
+    connect(m_mppMax, &QLineEdit::textChanged, this, &MemberFieldSet::mppMax_Change);
 
-    // 매출 / 수금
-    pair(3, 0, makeLabel(u"수 금 방 식"_s), makeCombo(4, false));
-    pair(3, 1, makeLabel(u"회 원 상 태"_s), makeCombo(0, false));
-    pair(3, 2, makeLabel(u"CMS 상태"_s), makeBox(17, 0));
-    indata(17)->setReadOnly(true);
-    indata(17)->setAlignment(Qt::AlignCenter);
+    for (int key : kTabSequence) {
+        QWidget* w = key == 300 ? m_mppMax : key == 301 ? m_mppMaxExt : field(key);
+        if (w)
+            m_tabOrder.append(w);
+    }
+    for (qsizetype i = 1; i < m_tabOrder.size(); ++i)
+        QWidget::setTabOrder(m_tabOrder[i - 1], m_tabOrder[i]);
+}
 
+// The customer rows (고객); row 2 is the screen's items area.
+void MemberFieldSet::buildCustomerRows()
+{
+    addPair(0, 0, makeLabel(u"고  객  명"_s), makeBox(Field::CustomerName, 32));
+    addPair(0, 1, makeLabel(u"전      화"_s), makeBox(Field::Phone, 14));
+    addPair(0, 2, makeLabel(u"팩      스"_s), makeBox(Field::Fax, 14));
+    addPair(1, 0, makeLabel(u"휴  대  폰"_s), makeBox(Field::Mobile, 14));
+    addPair(1, 1, makeLabel(u"이  메  일"_s), makeBox(Field::Email, 50));
+    addPair(1, 2, switchedLabel(18, u"계좌주휴대폰"_s), makeBox(Field::HolderMobile, 50));
+}
+
+// The sales and collection rows (매출 / 수금); the middle pair of row 9 is the
+// screen's virtual account.
+void MemberFieldSet::buildSalesRows()
+{
+    addPair(3, 0, makeLabel(u"수 금 방 식"_s), makeCombo(Combo::CollectionMethod, false));
+    addPair(3, 1, makeLabel(u"회 원 상 태"_s), makeCombo(Combo::MemberState, false));
+    addPair(3, 2, makeLabel(u"CMS 상태"_s), makeBox(Field::CmsStatus, 0));
+    indata(Field::CmsStatus)->setReadOnly(true);
+    indata(Field::CmsStatus)->setAlignment(Qt::AlignCenter);
+
+    buildAccountPanels();
+    addPair(4, 2, makeLabel(u"매출예정액"_s), makeBox(Field::MonthlyAmount, 13));
+    indata(Field::MonthlyAmount)->setAlignment(Qt::AlignRight);
+    auto* start = new QWidget(this);
+    auto* startRow = new QHBoxLayout(start);
+    startRow->setContentsMargins(0, 0, 0, 0);
+    startRow->addWidget(makeCombo(Combo::StartYear, false), 1);
+    startRow->addWidget(new QLabel(u"/"_s, start));
+    startRow->addWidget(makeCombo(Combo::StartMonth, false), 1);
+    cbo1(Combo::StartYear)->setMinimumWidth(0);
+    cbo1(Combo::StartMonth)->setMinimumWidth(0);
+    addPair(5, 2, makeLabel(u"이체개시월"_s), start);
+
+    addPair(6, 0, makeLabel(u"이체예정일"_s), makeCombo(Combo::WithdrawalDay, true));
+    addPair(6, 1, makeLabel(u"영수처리방식"_s), makeCombo(Combo::ReceiptKind, false));
+    addPair(6, 2, makeLabel(m_variant == Variant::Card ? u"미수금"_s : u"초기미수금"_s), makeBox(Field::Unpaid, 13));
+    indata(Field::Unpaid)->setAlignment(Qt::AlignRight);
+    addPair(7, 0, switchedLabel(33, u"매출예정일"_s), makeCombo(Combo::SalesDay, true));
+    m_grid->addWidget(makeBox(Field::CashReceiptInfo, 30), 7, 1);
+    indata(Field::CashReceiptInfo)->hide();
+    addPair(7, 1, makeLabel(u"매 출 구 분"_s), makeCombo(Combo::SalesKind, false));
+    {
+        const QSignalBlocker quiet(cbo1(Combo::SalesKind));
+        const QString kinds[] = {u"월매출"_s, u"수시매출"_s, u"할부매출"_s, u"기간매출"_s};
+        for (int k = 0; k < 4; ++k)
+            cbo1(Combo::SalesKind)->addItem(kinds[k], QString::number(k + 1));
+        cbo1(Combo::SalesKind)->setCurrentIndex(-1);
+    }
+    auto* agreement = new QWidget(this);
+    auto* agreementRow = new QHBoxLayout(agreement);
+    agreementRow->setContentsMargins(0, 0, 0, 0);
+    agreementRow->addWidget(makeBox(Field::Agreement, 13));
+    indata(Field::Agreement)->setAlignment(Qt::AlignRight);
+    m_txtSeday = new QLineEdit(agreement);
+    m_txtSeday->setObjectName(u"Txt_seday"_s);
+    m_txtSeday->setReadOnly(true);
+    m_txtSeday->hide();
+    agreementRow->addWidget(m_txtSeday, 1);
+    m_monthsLabel = new QLabel(u"개월"_s, agreement);
+    m_monthsLabel->setObjectName(u"Label10"_s);
+    m_monthsLabel->hide();
+    agreementRow->addWidget(m_monthsLabel);
+    addPair(7, 2, switchedLabel(32, u"할부액/기간"_s), agreement);
+    addPair(8, 0, makeLabel(u"통장기장내역"_s), makeCombo(Combo::StatementText, false));
+    m_grid->addWidget(makeCombo(Combo::CardStatementText, false), 8, 1);
+    cbo1(Combo::CardStatementText)->hide();
+    addPair(8, 1, makeLabel(u"할부수금액"_s), makeBox(Field::InstalmentPaid, 0));
+    addPair(8, 2, makeLabel(u"할 부 잔 액"_s), makeBox(Field::InstalmentBalance, 0));
+    addPair(9, 0, makeLabel(u"CMS 에러"_s), makeBox(Field::CmsError, 0));
+    for (int n : {21, 29, 30})
+        indata(n)->setReadOnly(true);
+    indata(Field::InstalmentBalance)->setAlignment(Qt::AlignRight);
+}
+
+// The account panel and, in its place for a giro member, the giro panel.
+void MemberFieldSet::buildAccountPanels()
+{
     m_accountPanel = new QWidget(this);
     m_accountPanel->setObjectName(u"dataextPIC_0"_s);
     m_accountGrid = new QGridLayout(m_accountPanel);
     m_accountGrid->setContentsMargins(0, 0, 0, 0);
     m_accountGrid->setHorizontalSpacing(4);
     m_accountGrid->setVerticalSpacing(3);
-    m_accountGrid->addWidget(switched(26, u"거 래 은 행"_s), 0, 0);
-    m_accountGrid->addWidget(makeCombo(6, false), 0, 1);
-    m_accountGrid->addWidget(switched(25, u"계 좌 번 호"_s), 0, 2);
-    m_accountGrid->addWidget(makeBox(23, 16), 0, 3);
-    m_accountGrid->addWidget(switched(29, u"예 금 주 명"_s), 1, 0);
-    m_accountGrid->addWidget(makeBox(25, 16), 1, 1);
-    m_accountGrid->addWidget(switched(24, u"예금주 번호"_s), 1, 2);
-    m_accountGrid->addWidget(makeBox(24, 16), 1, 3);
+    m_accountGrid->addWidget(switchedLabel(26, u"거 래 은 행"_s), 0, 0);
+    m_accountGrid->addWidget(makeCombo(Combo::Bank, false), 0, 1);
+    m_accountGrid->addWidget(switchedLabel(25, u"계 좌 번 호"_s), 0, 2);
+    m_accountGrid->addWidget(makeBox(Field::AccountNumber, 16), 0, 3);
+    m_accountGrid->addWidget(switchedLabel(29, u"예 금 주 명"_s), 1, 0);
+    m_accountGrid->addWidget(makeBox(Field::HolderName, 16), 1, 1);
+    m_accountGrid->addWidget(switchedLabel(24, u"예금주 번호"_s), 1, 2);
+    m_accountGrid->addWidget(makeBox(Field::HolderNumber, 16), 1, 3);
     label4(24)->setToolTip(kHolderTip);
     m_giroPanel = new QWidget(this);
     m_giroPanel->setObjectName(u"dataextPIC_1"_s);
@@ -164,63 +252,14 @@ void MemberFieldSet::build()
     m_giroPanel->hide();
     m_grid->addWidget(m_accountPanel, 4, 0, 2, 4);
     m_grid->addWidget(m_giroPanel, 4, 0, 2, 4);
-    pair(4, 2, makeLabel(u"매출예정액"_s), makeBox(27, 13));
-    indata(27)->setAlignment(Qt::AlignRight);
-    auto* start = new QWidget(this);
-    auto* startRow = new QHBoxLayout(start);
-    startRow->setContentsMargins(0, 0, 0, 0);
-    startRow->addWidget(makeCombo(14, false), 1);
-    startRow->addWidget(new QLabel(u"/"_s, start));
-    startRow->addWidget(makeCombo(15, false), 1);
-    cbo1(14)->setMinimumWidth(0);
-    cbo1(15)->setMinimumWidth(0);
-    pair(5, 2, makeLabel(u"이체개시월"_s), start);
+}
 
-    pair(6, 0, makeLabel(u"이체예정일"_s), makeCombo(8, true));
-    pair(6, 1, makeLabel(u"영수처리방식"_s), makeCombo(10, false));
-    pair(6, 2, makeLabel(m_variant == Variant::Card ? u"미수금"_s : u"초기미수금"_s), makeBox(26, 13));
-    indata(26)->setAlignment(Qt::AlignRight);
-    pair(7, 0, switched(33, u"매출예정일"_s), makeCombo(7, true));
-    m_grid->addWidget(makeBox(32, 30), 7, 1);
-    indata(32)->hide();
-    pair(7, 1, makeLabel(u"매 출 구 분"_s), makeCombo(5, false));
-    {
-        const QSignalBlocker quiet(cbo1(5));
-        const QString kinds[] = {u"월매출"_s, u"수시매출"_s, u"할부매출"_s, u"기간매출"_s};
-        for (int k = 0; k < 4; ++k)
-            cbo1(5)->addItem(kinds[k], QString::number(k + 1));
-        cbo1(5)->setCurrentIndex(-1);
-    }
-    auto* agreement = new QWidget(this);
-    auto* agreementRow = new QHBoxLayout(agreement);
-    agreementRow->setContentsMargins(0, 0, 0, 0);
-    agreementRow->addWidget(makeBox(28, 13));
-    indata(28)->setAlignment(Qt::AlignRight);
-    m_txtSeday = new QLineEdit(agreement);
-    m_txtSeday->setObjectName(u"Txt_seday"_s);
-    m_txtSeday->setReadOnly(true);
-    m_txtSeday->hide();
-    agreementRow->addWidget(m_txtSeday, 1);
-    m_monthsLabel = new QLabel(u"개월"_s, agreement);
-    m_monthsLabel->setObjectName(u"Label10"_s);
-    m_monthsLabel->hide();
-    agreementRow->addWidget(m_monthsLabel);
-    pair(7, 2, switched(32, u"할부액/기간"_s), agreement);
-    pair(8, 0, makeLabel(u"통장기장내역"_s), makeCombo(9, false));
-    m_grid->addWidget(makeCombo(17, false), 8, 1);
-    cbo1(17)->hide();
-    pair(8, 1, makeLabel(u"할부수금액"_s), makeBox(21, 0));
-    pair(8, 2, makeLabel(u"할 부 잔 액"_s), makeBox(29, 0));
-    pair(9, 0, makeLabel(u"CMS 에러"_s), makeBox(30, 0));
-    for (int n : {21, 29, 30})
-        indata(n)->setReadOnly(true);
-    indata(29)->setAlignment(Qt::AlignRight);
-    // The middle pair of row 9 is the screen's virtual account.
-
-    // 관리
-    pair(10, 0, makeLabel(u"납부자번호"_s), makeBox(0, 0));
-    indata(0)->setReadOnly(true);
-    pair(10, 1, makeLabel(u"외부참조키"_s), makeBox(1, 32));
+// The management rows (관리).
+void MemberFieldSet::buildManagementRows()
+{
+    addPair(10, 0, makeLabel(u"납부자번호"_s), makeBox(Field::PayerNumber, 0));
+    indata(Field::PayerNumber)->setReadOnly(true);
+    addPair(10, 1, makeLabel(u"외부참조키"_s), makeBox(Field::ExternalKey, 32));
     auto* limit = new QWidget(this);
     auto* limitRow = new QHBoxLayout(limit);
     limitRow->setContentsMargins(0, 0, 0, 0);
@@ -235,40 +274,46 @@ void MemberFieldSet::build()
     m_mppMaxExt->setObjectName(u"mppMax_ext"_s);
     m_mppMaxExt->setReadOnly(true);
     limitRow->addWidget(m_mppMaxExt, 1);
-    pair(10, 2, makeLabel(u"월 청구제한"_s), limit);
-    pair(11, 0, makeLabel(u"지      사"_s), makeCombo(1, false));
-    pair(11, 1, makeLabel(u"대  리  점"_s), makeCombo(2, false));
-    pair(11, 2, makeLabel(u"담  당  자"_s), makeCombo(3, true));
+    addPair(10, 2, makeLabel(u"월 청구제한"_s), limit);
+    addPair(11, 0, makeLabel(u"지      사"_s), makeCombo(Combo::Branch, false));
+    addPair(11, 1, makeLabel(u"대  리  점"_s), makeCombo(Combo::Agency, false));
+    addPair(11, 2, makeLabel(u"담  당  자"_s), makeCombo(Combo::Manager, true));
     const QString free[] = {u"관 리 (A)"_s, u"관 리 (B)"_s, u"관 리 (C)"_s,
                             u"관 리 (D)"_s, u"관 리 (E)"_s, u"관 리 (F)"_s};
     for (int k = 0; k < 6; ++k) {
         m_chgLbl[static_cast<size_t>(k)] = makeLabel(free[k], u"chgLBL_"_s + QString::number(k));
         QWidget* box = k < 3 ? static_cast<QWidget*>(makeCombo(11 + k, true)) : makeBox(18 + k - 3, 32);
-        pair(12 + k / 3, k % 3, m_chgLbl[static_cast<size_t>(k)], box);
+        addPair(12 + k / 3, k % 3, m_chgLbl[static_cast<size_t>(k)], box);
     }
     m_grid->addWidget(makeLabel(u"비      고"_s), 14, 0);
-    m_grid->addWidget(makeBox(16, 255), 14, 1, 1, 5);
+    m_grid->addWidget(makeBox(Field::Note, 255), 14, 1, 1, 5);
+}
 
-    // 사업자
-    pair(15, 0, makeLabel(u"상      호"_s), makeBox(2, 32));
-    pair(15, 1, makeLabel(u"대  표  자"_s), makeBox(3, 24));
-    pair(15, 2, makeLabel(u"사업자번호"_s), makeBox(4, 20));
-    pair(16, 0, makeLabel(u"업      태"_s), makeBox(5, 16));
-    pair(16, 1, makeLabel(u"업      종"_s), makeBox(6, 16));
-    pair(16, 2, makeLabel(u"주민/법인번호"_s), makeBox(7, 15));
-    pair(17, 0, makeLabel(u"우 편 번 호"_s), makeBox(13, 0));
-    indata(13)->setReadOnly(true);
-    indata(13)->setAlignment(Qt::AlignCenter);
-    pair(17, 1, makeLabel(u"주      소"_s), makeBox(14, 255));
-    pair(17, 2, makeLabel(u"상 세 주 소"_s), makeBox(15, 255));
-    makeBox(22, 0)->hide();
+// The business rows (사업자), then the boxes no row shows.
+void MemberFieldSet::buildBusinessRows()
+{
+    addPair(15, 0, makeLabel(u"상      호"_s), makeBox(Field::CompanyName, 32));
+    addPair(15, 1, makeLabel(u"대  표  자"_s), makeBox(Field::President, 24));
+    addPair(15, 2, makeLabel(u"사업자번호"_s), makeBox(Field::CompanyNumber, 20));
+    addPair(16, 0, makeLabel(u"업      태"_s), makeBox(Field::BusinessCondition, 16));
+    addPair(16, 1, makeLabel(u"업      종"_s), makeBox(Field::Industry, 16));
+    addPair(16, 2, makeLabel(u"주민/법인번호"_s), makeBox(Field::ResidentNumber, 15));
+    addPair(17, 0, makeLabel(u"우 편 번 호"_s), makeBox(Field::Postcode, 0));
+    indata(Field::Postcode)->setReadOnly(true);
+    indata(Field::Postcode)->setAlignment(Qt::AlignCenter);
+    addPair(17, 1, makeLabel(u"주      소"_s), makeBox(Field::Address, 255));
+    addPair(17, 2, makeLabel(u"상 세 주 소"_s), makeBox(Field::AddressDetail, 255));
+    makeBox(Field::SignDate, 0)->hide();
     for (int n = 0; n < kTextBoxes; ++n) {
         if (!m_indata[static_cast<size_t>(n)])
             makeBox(n, 0)->hide();
     }
-    indata(31)->hide();
+    indata(Field::HolderMobile)->hide();
     label4(18)->setText(QString());
+}
 
+void MemberFieldSet::buildEvidenceParts()
+{
     // The evidence button and its labels (the evidence popup fills them).
     m_evidenceButton = new QPushButton(u"동의자료설정"_s, this);
     m_evidenceButton->setObjectName(u"scrBTN_5"_s);
@@ -285,7 +330,10 @@ void MemberFieldSet::build()
     m_grid->addLayout(evidence, 9, 4, 1, 2);
     m_evidenceButton->hide();
     m_evidenceStatus->hide();
+}
 
+void MemberFieldSet::buildHelpBoxes()
+{
     // The help boxes float over the grid.
     for (QLabel** help : {&m_help24, &m_help31}) {
         *help = new QLabel(this);
@@ -294,20 +342,6 @@ void MemberFieldSet::build()
     }
     m_help24->setObjectName(u"Pic_indata24info"_s);
     m_help31->setObjectName(u"Pic_indata31info"_s);
-
-    connect(cbo1(8), &QComboBox::editTextChanged, this, [this](const QString& text) { cbo1(7)->setEditText(text); });
-    connect(indata(27), &QLineEdit::textChanged, this, &MemberFieldSet::mppMax_Change);
-    connect(indata(28), &QLineEdit::textChanged, this, &MemberFieldSet::Txt_seday_Change);
-    connect(m_txtSeday, &QLineEdit::textChanged, this, &MemberFieldSet::Txt_seday_Change);
-    connect(m_mppMax, &QLineEdit::textChanged, this, &MemberFieldSet::mppMax_Change);
-
-    for (int key : kTabSequence) {
-        QWidget* w = key == 300 ? m_mppMax : key == 301 ? m_mppMaxExt : field(key);
-        if (w)
-            m_tabOrder.append(w);
-    }
-    for (qsizetype i = 1; i < m_tabOrder.size(); ++i)
-        QWidget::setTabOrder(m_tabOrder[i - 1], m_tabOrder[i]);
 }
 
 void MemberFieldSet::setItemsArea(QWidget* area)
@@ -325,9 +359,9 @@ void MemberFieldSet::setAddressButtons(QWidget* buttons)
     auto* row = new QWidget(this);
     auto* layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, 0, 0, 0);
-    m_grid->removeWidget(indata(13));
-    indata(13)->setParent(row);
-    layout->addWidget(indata(13), 1);
+    m_grid->removeWidget(indata(Field::Postcode));
+    indata(Field::Postcode)->setParent(row);
+    layout->addWidget(indata(Field::Postcode), 1);
     buttons->setParent(row);
     layout->addWidget(buttons);
     m_grid->addWidget(row, 17, 1);
@@ -370,14 +404,14 @@ void MemberFieldSet::setRequiredLook(QLabel* label, bool required)
 
 bool MemberFieldSet::phoneBoxInAccountPanel() const
 {
-    return indata(31)->parentWidget() == m_accountPanel;
+    return indata(Field::HolderMobile)->parentWidget() == m_accountPanel;
 }
 
 void MemberFieldSet::placePhoneBox(bool inAccountPanel)
 {
     if (phoneBoxInAccountPanel() == inAccountPanel)
         return;
-    QLineEdit* box = indata(31);
+    QLineEdit* box = indata(Field::HolderMobile);
     if (inAccountPanel) {
         m_grid->removeWidget(box);
         m_accountGrid->addWidget(box, 0, 1);
@@ -389,12 +423,12 @@ void MemberFieldSet::placePhoneBox(bool inAccountPanel)
 
 int MemberFieldSet::chosenMethod() const
 {
-    return cbo1(4)->currentData().toString().toInt();
+    return cbo1(Combo::CollectionMethod)->currentData().toString().toInt();
 }
 
 QString MemberFieldSet::chosenReceipt() const
 {
-    return cbo1(10)->currentData().toString();
+    return cbo1(Combo::ReceiptKind)->currentData().toString();
 }
 
 void MemberFieldSet::cbo1_Click(int index)
@@ -432,8 +466,8 @@ void MemberFieldSet::cbo1_Click(int index)
 
 void MemberFieldSet::branchStep()
 {
-    QComboBox* branch = cbo1(1);
-    QComboBox* agency = cbo1(2);
+    QComboBox* branch = cbo1(Combo::Branch);
+    QComboBox* agency = cbo1(Combo::Agency);
     if (branch->currentIndex() < 0)
         return;
     const core::SessionState& s = m_context.session();
@@ -467,7 +501,7 @@ void MemberFieldSet::branchStep()
 
 void MemberFieldSet::agencyStep()
 {
-    QComboBox* manager = cbo1(3);
+    QComboBox* manager = cbo1(Combo::Manager);
     const QSignalBlocker quiet(manager);
     manager->clear();
     manager->addItem(QString());
@@ -482,15 +516,15 @@ void MemberFieldSet::agencyStep()
         if (m_context.session().FastSearchUse == u"Y"_s) {
             names = knownManagers(m_context.db(), 0, 0, shown());
         } else {
-            const int agency = cbo1(2)->currentIndex() > 0 ? cbo1(2)->currentData().toInt() : 0;
-            const int branch = cbo1(1)->currentIndex() > 0 ? cbo1(1)->currentData().toInt() : 0;
+            const int agency = cbo1(Combo::Agency)->currentIndex() > 0 ? cbo1(Combo::Agency)->currentData().toInt() : 0;
+            const int branch = cbo1(Combo::Branch)->currentIndex() > 0 ? cbo1(Combo::Branch)->currentData().toInt() : 0;
             names = knownManagers(m_context.db(), branch, agency);
         }
         for (const QString& name : names)
             manager->addItem(name.isEmpty() ? u"없음"_s : name);
     } else if (m_managerScan) {
-        const int agency = cbo1(2)->currentIndex() > 0 ? cbo1(2)->currentData().toInt() : 0;
-        const int branch = cbo1(1)->currentIndex() > 0 ? cbo1(1)->currentData().toInt() : 0;
+        const int agency = cbo1(Combo::Agency)->currentIndex() > 0 ? cbo1(Combo::Agency)->currentData().toInt() : 0;
+        const int branch = cbo1(Combo::Branch)->currentIndex() > 0 ? cbo1(Combo::Branch)->currentData().toInt() : 0;
         for (const QString& name : knownManagers(m_context.db(), branch, agency))
             manager->addItem(name);
     }
@@ -501,26 +535,26 @@ void MemberFieldSet::collectionMethodSwitch()
 {
     const core::SessionState& s = m_context.session();
     const int m = chosenMethod();
-    // 1. Reset.
-    cbo1(9)->show();
-    cbo1(17)->hide();
+    // Reset.
+    cbo1(Combo::StatementText)->show();
+    cbo1(Combo::CardStatementText)->hide();
     setRequiredLook(label4(18), false);
     label4(18)->setText(QString());
-    indata(31)->hide();
+    indata(Field::HolderMobile)->hide();
     placePhoneBox(false);
     m_help31->hide();
     setRequiredLook(label4(29), false);
-    cbo1(6)->show();
+    cbo1(Combo::Bank)->show();
     label4(24)->setToolTip(isCard() ? kCardHolderTip : kHolderTip);
     m_evidenceButton->hide();
     m_evidenceStatus->hide();
     if (isCard())
         resetCardLayout();
-    const QString storedCms = tagOf(indata(17)).trimmed();
+    const QString storedCms = tagOf(indata(Field::CmsStatus)).trimmed();
     const bool storedNew = storedCms == u"0"_s || storedCms == u"2"_s;
     // The withdrawal day fixed by a phone bill is free again for any other method.
     if (m != kMethodPhone)
-        cbo1(8)->setEnabled(true);
+        cbo1(Combo::WithdrawalDay)->setEnabled(true);
 
     if (m == kMethodGiro) {
         m_giroPanel->show();
@@ -532,22 +566,22 @@ void MemberFieldSet::collectionMethodSwitch()
         label4(24)->setText(u"주민등록번호"_s);
         setRequiredLook(label4(29), true);
         {
-            const QSignalBlocker quiet(cbo1(6));
-            cbo1(6)->clear();
+            const QSignalBlocker quiet(cbo1(Combo::Bank));
+            cbo1(Combo::Bank)->clear();
             m_bankListHeld = false;
             for (const QString& carrier : {u"선택"_s, u"KT  : 00"_s, u"SKT : 11"_s, u"KTF : 16"_s, u"LGT : 19"_s})
-                cbo1(6)->addItem(carrier, carrier.right(2));
+                cbo1(Combo::Bank)->addItem(carrier, carrier.right(2));
             if (isCard()) {
                 const int codes[] = {-1, 0, 11, 16, 19};
                 for (int k = 0; k < 5; ++k)
-                    cbo1(6)->setItemData(k, codes[k]);
+                    cbo1(Combo::Bank)->setItemData(k, codes[k]);
             }
         }
-        cbo1(6)->setCurrentIndex(0);
+        cbo1(Combo::Bank)->setCurrentIndex(0);
         m_accountPanel->show();
         m_giroPanel->hide();
-        cbo1(8)->setEditText(u"15"_s);
-        cbo1(8)->setEnabled(false);
+        cbo1(Combo::WithdrawalDay)->setEditText(u"15"_s);
+        cbo1(Combo::WithdrawalDay)->setEnabled(false);
     } else if (m == kMethodCard) {
         label4(18)->setText(QString());
         label4(26)->setText(u"카드주휴대폰"_s);
@@ -555,22 +589,22 @@ void MemberFieldSet::collectionMethodSwitch()
         label4(29)->setText(u"카 드 주 명"_s);
         label4(24)->setText(u"유 효 년 월"_s);
         label4(24)->setToolTip(u"입력방식(YYMM), Y:년,M:월 [예시) 카드 07/19 > 유효년월 1907 기입]"_s);
-        cbo1(6)->hide();
+        cbo1(Combo::Bank)->hide();
         m_accountPanel->show();
         m_giroPanel->hide();
-        cbo1(9)->hide();
-        cbo1(17)->show();
+        cbo1(Combo::StatementText)->hide();
+        cbo1(Combo::CardStatementText)->show();
         placePhoneBox(true);
-        indata(31)->show();
+        indata(Field::HolderMobile)->show();
         if (isCard()) {
-            indata(31)->setEnabled(storedNew);
-            indata(17)->setFixedWidth(79); // 1185 twips
+            indata(Field::HolderMobile)->setEnabled(storedNew);
+            indata(Field::CmsStatus)->setFixedWidth(79); // 1185 twips
             m_label13->show();
-            indata(35)->show();
+            indata(Field::CardCancelStatus)->show();
         }
         if (!s.ReceiptCode.isEmpty() && chosenReceipt() == s.ReceiptCode) {
-            cbo1(7)->hide();
-            indata(32)->show();
+            cbo1(Combo::SalesDay)->hide();
+            indata(Field::CashReceiptInfo)->show();
             label4(33)->setText(u"영수증상품명"_s);
         }
     } else {
@@ -581,10 +615,10 @@ void MemberFieldSet::collectionMethodSwitch()
         // The card reads the bank list once per member; a switch back to the
         // banks within the same load finds it in place.
         if (!isCard() || !m_bankListHeld) {
-            shared::FillCentralCodeCombo(m_context.db(), cbo1(6), s.BankCodeKey, u"선택"_s);
+            shared::FillCentralCodeCombo(m_context.db(), cbo1(Combo::Bank), s.BankCodeKey, u"선택"_s);
             m_bankListHeld = true;
-        } else if (cbo1(6)->count() > 0) {
-            cbo1(6)->setCurrentIndex(0);
+        } else if (cbo1(Combo::Bank)->count() > 0) {
+            cbo1(Combo::Bank)->setCurrentIndex(0);
         }
         m_accountPanel->show();
         m_giroPanel->hide();
@@ -593,16 +627,16 @@ void MemberFieldSet::collectionMethodSwitch()
                 setRequiredLook(label4(18), true);
             label4(18)->setText(u"계좌주휴대폰"_s);
             if (!isCard()) {
-                indata(31)->show();
+                indata(Field::HolderMobile)->show();
             } else {
                 m_certificate->show();
-                if (tagOf(indata(36)).trimmed() == u"1"_s) {
-                    indata(31)->show();
-                    const QString auth = tagOf(indata(33)).trimmed();
+                if (tagOf(indata(Field::CertificateKind)).trimmed() == u"1"_s) {
+                    indata(Field::HolderMobile)->show();
+                    const QString auth = tagOf(indata(Field::CertificateStatus)).trimmed();
                     if (auth == u"Y"_s || auth == u"I"_s || auth == u"P"_s)
-                        indata(31)->setEnabled(false);
+                        indata(Field::HolderMobile)->setEnabled(false);
                 }
-                const QString auth = tagOf(indata(33)).trimmed();
+                const QString auth = tagOf(indata(Field::CertificateStatus)).trimmed();
                 if (storedCms != u"2"_s && (auth == u"F"_s || auth == u"Z"_s)) {
                     m_certificate->setStyleSheet(u"color: #FF8080;"_s);
                     m_authPanel->show();
@@ -616,22 +650,22 @@ void MemberFieldSet::collectionMethodSwitch()
     }
     // Cash receipts exist for CMS members only.
     if (m != kMethodCms && !s.CashReceiptCode.isEmpty() && chosenReceipt() == s.CashReceiptCode)
-        cbo1(10)->setCurrentIndex(0);
+        cbo1(Combo::ReceiptKind)->setCurrentIndex(0);
 }
 
 void MemberFieldSet::salesKindSwitch()
 {
-    QLineEdit* box = indata(28);
+    QLineEdit* box = indata(Field::Agreement);
     box->setMaximumWidth(QWIDGETSIZE_MAX);
     box->setMinimumWidth(0);
     m_txtSeday->hide();
     m_monthsLabel->hide();
-    switch (cbo1(5)->currentIndex()) {
+    switch (cbo1(Combo::SalesKind)->currentIndex()) {
     case SalesInstalment:
         label4(32)->setText(u"할 부 총 액"_s);
         box->setEnabled(true);
         if (isCard())
-            box->setText(tagOf(cbo1(5)).trimmed() == u"3"_s ? tagOf(box) : u"0"_s);
+            box->setText(tagOf(cbo1(Combo::SalesKind)).trimmed() == u"3"_s ? tagOf(box) : u"0"_s);
         else
             box->setFocus(Qt::OtherFocusReason);
         break;
@@ -642,7 +676,7 @@ void MemberFieldSet::salesKindSwitch()
         m_monthsLabel->show();
         m_txtSeday->show();
         if (isCard())
-            box->setText(tagOf(cbo1(5)).trimmed() == u"4"_s ? tagOf(box) : u"0"_s);
+            box->setText(tagOf(cbo1(Combo::SalesKind)).trimmed() == u"4"_s ? tagOf(box) : u"0"_s);
         else
             box->setFocus(Qt::OtherFocusReason);
         break;
@@ -659,29 +693,29 @@ void MemberFieldSet::receiptKindSwitch()
     const core::SessionState& s = m_context.session();
     const QString r = chosenReceipt();
     const int m = chosenMethod();
-    if (cbo1(10)->currentIndex() < 0)
+    if (cbo1(Combo::ReceiptKind)->currentIndex() < 0)
         return;
     if (!s.CashReceiptCode.isEmpty() && r == s.CashReceiptCode) {
         if (m != kMethodCms) {
             msgFocus(u"CMS를 이용하는 경우만 현금영수증을 이용할 수 있습니다."_s, 32);
-            if (cbo1(10)->currentIndex() != 0)
-                cbo1(10)->setCurrentIndex(0);
+            if (cbo1(Combo::ReceiptKind)->currentIndex() != 0)
+                cbo1(Combo::ReceiptKind)->setCurrentIndex(0);
             return;
         }
-        cbo1(7)->hide();
-        indata(32)->show();
+        cbo1(Combo::SalesDay)->hide();
+        indata(Field::CashReceiptInfo)->show();
         label4(33)->setText(u"영수발행정보"_s);
-    } else if (isCard() && cbo1(4)->currentIndex() < 0) {
+    } else if (isCard() && cbo1(Combo::CollectionMethod)->currentIndex() < 0) {
         return;
     } else if (!s.ReceiptCode.isEmpty() && r == s.ReceiptCode && m == kMethodCard) {
-        cbo1(7)->hide();
-        indata(32)->show();
+        cbo1(Combo::SalesDay)->hide();
+        indata(Field::CashReceiptInfo)->show();
         label4(33)->setText(u"영수증상품명"_s);
         if (!isCard())
-            indata(32)->setFocus(Qt::OtherFocusReason);
+            indata(Field::CashReceiptInfo)->setFocus(Qt::OtherFocusReason);
     } else {
-        cbo1(7)->show();
-        indata(32)->hide();
+        cbo1(Combo::SalesDay)->show();
+        indata(Field::CashReceiptInfo)->hide();
         label4(33)->setText(u"매출예정일"_s);
     }
 }
@@ -690,8 +724,8 @@ void MemberFieldSet::withdrawalDayChosen()
 {
     // The text has followed already; the entry of the same text is chosen
     // when the sale-day list holds one.
-    if (cbo1(8)->currentIndex() >= 0)
-        shared::SelectComboByText(cbo1(7), cbo1(8)->currentText());
+    if (cbo1(Combo::WithdrawalDay)->currentIndex() >= 0)
+        shared::SelectComboByText(cbo1(Combo::SalesDay), cbo1(Combo::WithdrawalDay)->currentText());
 }
 
 void MemberFieldSet::Txt_seday_Change()
@@ -700,20 +734,21 @@ void MemberFieldSet::Txt_seday_Change()
     if (m_sedayRunning)
         return;
     m_sedayRunning = true;
-    const QString text = indata(28)->text();
+    const QString text = indata(Field::Agreement)->text();
     const std::optional<double> value = readNumber(text);
     if (!text.isEmpty() && !value) {
-        indata(28)->clear();
+        indata(Field::Agreement)->clear();
         m_txtSeday->clear();
-    } else if (value && static_cast<int64_t>(std::floor(*value)) != 0 && cbo1(5)->currentIndex() == SalesPeriod) {
+    } else if (value && static_cast<int64_t>(std::floor(*value)) != 0
+               && cbo1(Combo::SalesKind)->currentIndex() == SalesPeriod) {
         const int64_t count = static_cast<int64_t>(std::floor(*value));
         if (count < 1 || count >= 999) {
             m_context.messages().show(u"1개월 이상 999개월 미만의 값만 입력할 수 있습니다."_s, platform::Buttons::Ok,
                                       platform::MessageBox::programTitle());
             focusField(28);
         } else {
-            const std::optional<QDate> last =
-                periodLastMonth(cbo1(14)->currentData().toString(), cbo1(15)->currentData().toString(), count);
+            const std::optional<QDate> last = periodLastMonth(cbo1(Combo::StartYear)->currentData().toString(),
+                                                              cbo1(Combo::StartMonth)->currentData().toString(), count);
             m_txtSeday->setText(last ? last->toString(u"yyyy년 MM월 까지"_s) : QString());
         }
     } else {
@@ -734,7 +769,7 @@ void MemberFieldSet::mppMax_Change()
         m_mppMaxExt->setText(u"제한없음"_s);
         return;
     }
-    const std::optional<int64_t> amount = wholePart(indata(27)->text());
+    const std::optional<int64_t> amount = wholePart(indata(Field::MonthlyAmount)->text());
     if (!amount) {
         m_mppMaxExt->setText(u"0"_s);
         return;
@@ -771,10 +806,10 @@ void MemberFieldSet::boxLeft(int n)
     if (cleaned != box->text())
         box->setText(cleaned);
     if (n == 8 && !cleaned.trimmed().isEmpty()) {
-        if (indata(2)->text().isEmpty())
-            indata(2)->setText(cleaned);
-        if (indata(25)->text().isEmpty())
-            indata(25)->setText(cleaned);
+        if (indata(Field::CompanyName)->text().isEmpty())
+            indata(Field::CompanyName)->setText(cleaned);
+        if (indata(Field::HolderName)->text().isEmpty())
+            indata(Field::HolderName)->setText(cleaned);
     }
     if (n == 24)
         m_help24->hide();
@@ -879,7 +914,7 @@ void MemberFieldSet::writeBack(const MemberForm& form)
 
 void MemberFieldSet::fillBranches()
 {
-    QComboBox* branch = cbo1(1);
+    QComboBox* branch = cbo1(Combo::Branch);
     {
         const QSignalBlocker quiet(branch);
         branch->clear();
@@ -901,9 +936,9 @@ void MemberFieldSet::fillBranches()
 
 void MemberFieldSet::pickAddress(bool web)
 {
-    QLineEdit* postcode = indata(13);
-    QLineEdit* address = indata(14);
-    QLineEdit* detail = indata(15);
+    QLineEdit* postcode = indata(Field::Postcode);
+    QLineEdit* address = indata(Field::Address);
+    QLineEdit* detail = indata(Field::AddressDetail);
     if (web) {
         shared::WebPostWindow window(m_context, this);
         window.setPost(postcode, address, detail);

@@ -109,7 +109,7 @@ public:
     void Txt_seday_Change();
     void mppMax_Change();
 
-    // Step 5 of both start-ups: "본사" and the client's branches (a branch
+    // Part of both start-ups: "본사" and the client's branches (a branch
     // login's own chosen and locked), then the agency step.
     void fillBranches();
     // The postcode picker, or the postcode web page, into 우편번호, 주소 and
@@ -136,6 +136,17 @@ protected:
 
 private:
     void build();
+    void buildCustomerRows();
+    void buildSalesRows();
+    void buildAccountPanels();
+    void buildManagementRows();
+    void buildBusinessRows();
+    void buildEvidenceParts();
+    void buildHelpBoxes();
+    // A label of the captions the collection method switches: Label4_<n>.
+    QLabel* switchedLabel(int n, const QString& caption);
+    // A label and its box in the main grid's row and pair column.
+    void addPair(int row, int col, QWidget* label, QWidget* box);
     QLabel* makeLabel(const QString& caption, const QString& name = {});
     QLineEdit* makeBox(int n, int length);
     QComboBox* makeCombo(int n, bool editable);

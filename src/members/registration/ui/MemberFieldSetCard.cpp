@@ -40,18 +40,18 @@ void MemberFieldSet::buildCardParts()
     auto* stateRow = new QWidget(this);
     auto* stateLayout = new QHBoxLayout(stateRow);
     stateLayout->setContentsMargins(0, 0, 0, 0);
-    m_grid->removeWidget(indata(17));
-    indata(17)->setParent(stateRow);
-    stateLayout->addWidget(indata(17), 1);
+    m_grid->removeWidget(indata(Field::CmsStatus));
+    indata(Field::CmsStatus)->setParent(stateRow);
+    stateLayout->addWidget(indata(Field::CmsStatus), 1);
     m_label13 = new QLabel(u"/"_s, stateRow);
     m_label13->setObjectName(u"Label13"_s);
     stateLayout->addWidget(m_label13);
-    stateLayout->addWidget(makeBox(35, 0), 1);
-    indata(35)->setParent(stateRow);
-    indata(35)->setReadOnly(true);
-    indata(35)->setAlignment(Qt::AlignCenter);
+    stateLayout->addWidget(makeBox(Field::CardCancelStatus, 0), 1);
+    indata(Field::CardCancelStatus)->setParent(stateRow);
+    indata(Field::CardCancelStatus)->setReadOnly(true);
+    indata(Field::CardCancelStatus)->setAlignment(Qt::AlignCenter);
     m_label13->hide();
-    indata(35)->hide();
+    indata(Field::CardCancelStatus)->hide();
     m_grid->addWidget(stateRow, 3, 5);
 
     // The authentication button and, below it, the result panel.
@@ -71,11 +71,11 @@ void MemberFieldSet::buildCardParts()
     auto* auth = new QGridLayout(m_authPanel);
     auth->setContentsMargins(0, 0, 0, 0);
     auth->addWidget(makeLabel(u"인증 구분/상태"_s), 0, 0);
-    auth->addWidget(makeBox(36, 0), 0, 1);
+    auth->addWidget(makeBox(Field::CertificateKind, 0), 0, 1);
     auth->addWidget(new QLabel(u"/"_s, m_authPanel), 0, 2);
-    auth->addWidget(makeBox(33, 0), 0, 3);
+    auth->addWidget(makeBox(Field::CertificateStatus, 0), 0, 3);
     auth->addWidget(makeLabel(u"인증오류메시지"_s), 1, 0);
-    auth->addWidget(makeBox(34, 0), 1, 1, 1, 3);
+    auth->addWidget(makeBox(Field::CertificateError, 0), 1, 1, 1, 3);
     for (int n : {33, 34, 36}) {
         indata(n)->setParent(m_authPanel);
         indata(n)->setReadOnly(true);
@@ -84,37 +84,37 @@ void MemberFieldSet::buildCardParts()
     m_grid->addWidget(m_authPanel, 19, 0, 1, 6);
 
     // The code and receiver boxes: the card's panels take them.
-    makeBox(37, 0)->setReadOnly(true);
-    makeBox(38, 20);
-    makeBox(39, 0);
-    makeBox(40, 0)->setReadOnly(true);
+    makeBox(Field::PayerCode, 0)->setReadOnly(true);
+    makeBox(Field::NewPayerCode, 20);
+    makeBox(Field::Recipient, 0);
+    makeBox(Field::AmountCheckBasis, 0)->setReadOnly(true);
     for (int n = 37; n <= 40; ++n)
         indata(n)->hide();
-    connect(indata(38), &QLineEdit::textChanged, this, &MemberFieldSet::newPayerCodeChanged);
+    connect(indata(Field::NewPayerCode), &QLineEdit::textChanged, this, &MemberFieldSet::newPayerCodeChanged);
 
-    indata(22)->setReadOnly(true);
-    indata(22)->setAlignment(Qt::AlignRight);
-    indata(0)->setAlignment(Qt::AlignCenter);
-    indata(25)->setMaxLength(20);
-    indata(26)->setReadOnly(true);
+    indata(Field::SignDate)->setReadOnly(true);
+    indata(Field::SignDate)->setAlignment(Qt::AlignRight);
+    indata(Field::PayerNumber)->setAlignment(Qt::AlignCenter);
+    indata(Field::HolderName)->setMaxLength(20);
+    indata(Field::Unpaid)->setReadOnly(true);
     m_evidenceButton->setObjectName(u"scrBTN_7"_s);
     label4(24)->setToolTip(kCardHolderTip);
 }
 
 void MemberFieldSet::memberStateChosen()
 {
-    const QString stored = tagOf(cbo1(0));
+    const QString stored = tagOf(cbo1(Combo::MemberState));
     if (stored.isEmpty() || stored != u"2"_s)
         return;
-    if (cbo1(0)->currentData().toInt() == 1 && tagOf(cbo1(5)) == u"3"_s) {
-        cbo1(5)->setCurrentIndex(0);
+    if (cbo1(Combo::MemberState)->currentData().toInt() == 1 && tagOf(cbo1(Combo::SalesKind)) == u"3"_s) {
+        cbo1(Combo::SalesKind)->setCurrentIndex(0);
         m_context.messages().show(u"할부매출 고객이 해지에서 정상으로 이동되면 월매출 고객으로 변경됩니다."_s);
     }
 }
 
 void MemberFieldSet::newPayerCodeChanged()
 {
-    QLineEdit* box = indata(38);
+    QLineEdit* box = indata(Field::NewPayerCode);
     const QString upper = box->text().toUpper();
     if (upper != box->text()) {
         const QSignalBlocker quiet(box);
@@ -128,11 +128,11 @@ void MemberFieldSet::resetCardLayout()
 {
     m_certificate->hide();
     m_certificate->setStyleSheet(u"color: #FFFFFF;"_s);
-    indata(17)->setMinimumWidth(0);
-    indata(17)->setMaximumWidth(QWIDGETSIZE_MAX);
-    indata(17)->setFixedWidth(167); // 2505 twips
+    indata(Field::CmsStatus)->setMinimumWidth(0);
+    indata(Field::CmsStatus)->setMaximumWidth(QWIDGETSIZE_MAX);
+    indata(Field::CmsStatus)->setFixedWidth(167); // 2505 twips
     m_label13->hide();
-    indata(35)->hide();
+    indata(Field::CardCancelStatus)->hide();
 }
 
 } // namespace velto::members

@@ -82,9 +82,9 @@ RegistrationWindow::RegistrationWindow(core::AppContext& context, QWidget* paren
     const bool relay = s.TransferMode == u"2"_s;
     m_fields->label4(18)->setVisible(relay);
     if (relay)
-        m_fields->indata(31)->show();
-    else if (m_fields->cbo1(4)->currentData().toInt() != kMethodCard)
-        m_fields->indata(31)->hide();
+        m_fields->indata(Field::HolderMobile)->show();
+    else if (m_fields->cbo1(Combo::CollectionMethod)->currentData().toInt() != kMethodCard)
+        m_fields->indata(Field::HolderMobile)->hide();
 }
 
 RegistrationWindow::~RegistrationWindow() = default;
@@ -148,10 +148,12 @@ void RegistrationWindow::build()
 
 QWidget* RegistrationWindow::buildItemsArea()
 {
-    m_saleDefaults = std::make_unique<ComboSaleDefaults>(m_fields->cbo1(7), m_fields->cbo1(8), m_fields->cbo1(5),
-                                                         m_fields->cbo1(4), m_fields->cbo1(10), m_fields->indata(28));
-    m_itemsArea = new MemberItemsArea(m_context, MemberItemsArea::Owner::Registration, m_fields->indata(27),
-                                      m_saleDefaults.get());
+    m_saleDefaults =
+        std::make_unique<ComboSaleDefaults>(m_fields->cbo1(Combo::SalesDay), m_fields->cbo1(Combo::WithdrawalDay),
+                                            m_fields->cbo1(Combo::SalesKind), m_fields->cbo1(Combo::CollectionMethod),
+                                            m_fields->cbo1(Combo::ReceiptKind), m_fields->indata(Field::Agreement));
+    m_itemsArea = new MemberItemsArea(m_context, MemberItemsArea::Owner::Registration,
+                                      m_fields->indata(Field::MonthlyAmount), m_saleDefaults.get());
     m_items = m_itemsArea->grid();
     return m_itemsArea;
 }
@@ -197,25 +199,25 @@ void RegistrationWindow::InitRegistrationScreen()
     const core::SessionState& s = m_context.session();
     MemberFieldSet* f = m_fields;
 
-    // 1. Code lists.
-    (void)shared::FillClientCodeCombo(db, f->cbo1(4), u"settleacnt"_s, false);
-    (void)shared::FillClientCodeCombo(db, f->cbo1(10), u"tallysheet"_s, false);
-    shared::FillCentralCodeCombo(db, f->cbo1(6), s.BankCodeKey, u"선택"_s);
-    // 2. Monthly limit.
+    // Code lists.
+    (void)shared::FillClientCodeCombo(db, f->cbo1(Combo::CollectionMethod), u"settleacnt"_s, false);
+    (void)shared::FillClientCodeCombo(db, f->cbo1(Combo::ReceiptKind), u"tallysheet"_s, false);
+    shared::FillCentralCodeCombo(db, f->cbo1(Combo::Bank), s.BankCodeKey, u"선택"_s);
+    // Monthly limit.
     f->mppMax()->setText(QString::number(s.MonthMax));
     f->mppMaxExt()->clear();
-    // 3. Member state.
-    if (f->cbo1(0)->count() == 0) {
-        f->cbo1(0)->addItem(u"정상"_s, u"1"_s);
-        f->cbo1(0)->addItem(u"보류"_s, u"3"_s);
+    // Member state.
+    if (f->cbo1(Combo::MemberState)->count() == 0) {
+        f->cbo1(Combo::MemberState)->addItem(u"정상"_s, u"1"_s);
+        f->cbo1(Combo::MemberState)->addItem(u"보류"_s, u"3"_s);
     }
-    f->cbo1(0)->setCurrentIndex(0);
-    // 4. The virtual-account note.
+    f->cbo1(Combo::MemberState)->setCurrentIndex(0);
+    // The virtual-account note.
     m_label11->show();
     m_virCreate->hide();
-    // 5. Branches.
+    // Branches.
     f->fillBranches();
-    // 6, 7. The day lists.
+    // The day lists.
     const bool fast = s.FastSearchUse == u"Y"_s;
     for (const auto& [n, column] : {std::pair{7, u"payday"_s}, std::pair{8, u"inday"_s}}) {
         QComboBox* days = f->cbo1(n);
@@ -224,41 +226,41 @@ void RegistrationWindow::InitRegistrationScreen()
         days->addItem(QString());
         days->addItems(fast ? QStringList{u"5"_s} : knownDays(db, column));
     }
-    // 8. The free-field lists.
+    // The free-field lists.
     fillFreeFieldLists();
-    // 9. Passbook texts.
+    // Passbook texts.
     {
         const PassbookTexts texts = readPassbookTexts(db);
-        QComboBox* passbook = f->cbo1(9);
+        QComboBox* passbook = f->cbo1(Combo::StatementText);
         const QSignalBlocker quiet(passbook);
         passbook->clear();
         passbook->addItems(texts.passbook);
         passbook->setEnabled(passbook->count() > 1);
         passbook->setCurrentIndex(passbook->count() > 0 ? 0 : -1);
-        QComboBox* card = f->cbo1(17);
+        QComboBox* card = f->cbo1(Combo::CardStatementText);
         const QSignalBlocker quietCard(card);
         card->clear();
         card->addItem(texts.cardStatement.isEmpty() ? kCardStatementDefault : texts.cardStatement);
     }
-    // 10, 11. The start month, from the server's date.
+    // The start month, from the server's date.
     fillStartMonth(shared::ServerNow(db));
-    // 12. First entries, each running its handler.
+    // First entries, each running its handler.
     for (int n : {3, 4, 5, 7, 8, 10, 11, 12, 13, 17})
         chooseFirst(f, n);
-    // 13. The items grid.
+    // The items grid.
     m_itemsArea->showRows({});
-    // 14. Every box empty.
+    // Every box empty.
     for (int n = 0; n < kTextBoxes; ++n)
         f->indata(n)->clear();
-    // 15. The client's names of the free fields.
+    // The client's names of the free fields.
     for (int k = 0; k < 6; ++k) {
         const QString& title = s.MemberColumnTitles[static_cast<size_t>(5 + k)];
         if (!title.isEmpty())
             f->chgLBL(k)->setText(title);
     }
-    // 16. The virtual-account banks.
+    // The virtual-account banks.
     buildVirtualList();
-    // 17. The evidence state.
+    // The evidence state.
     resetEvidence();
 }
 
@@ -287,8 +289,8 @@ void RegistrationWindow::fillStartMonth(const QString& serverToday)
     // The years start at the server's year, so the server's year is always chosen.
     const int year = 2000 + serverToday.left(2).toInt();
     const int month = serverToday.mid(3, 2).toInt();
-    QComboBox* years = m_fields->cbo1(14);
-    QComboBox* months = m_fields->cbo1(15);
+    QComboBox* years = m_fields->cbo1(Combo::StartYear);
+    QComboBox* months = m_fields->cbo1(Combo::StartMonth);
     {
         const QSignalBlocker quietYears(years);
         const QSignalBlocker quietMonths(months);
@@ -372,7 +374,7 @@ QLabel* RegistrationWindow::itemsNotice() const
 
 QString RegistrationWindow::customerName() const
 {
-    return m_fields->indata(8)->text();
+    return m_fields->indata(Field::CustomerName)->text();
 }
 
 void RegistrationWindow::takeEvidence(const EvidenceChoice& choice)
@@ -436,7 +438,7 @@ void RegistrationWindow::scrBTN_Click(int index)
     switch (index) {
     case 1:
         if (!m_context.messages().ask(u"신규회원을 등록 하시겠습니까?"_s)) {
-            m_fields->focusField(8);
+            m_fields->focusField(Field::CustomerName);
             return;
         }
         if (SaveNewMember() && m_check1->isChecked())
@@ -475,7 +477,7 @@ void RegistrationWindow::openEvidencePopup()
 void RegistrationWindow::openStatusPage()
 {
     shared::WebProssWindow* page = shared::WebProssWindow::openIn(
-        m_statusPage, m_context, shared::businessNumberDigits(m_fields->indata(4)->text()), this);
+        m_statusPage, m_context, shared::businessNumberDigits(m_fields->indata(Field::CompanyNumber)->text()), this);
     page->showWindow();
 }
 

@@ -120,13 +120,13 @@ TEST_F(AccountChangeDialogTest, EachModeShowsItsCaptionsBoxesAndCopies)
                   u"개인계좌인 경우 [생년월일] 6자리\r\n법인 또는 사업용 계좌인 경우 [사업자번호]"_s);
         EXPECT_EQ(captions(d), (QStringList{u"홍길동"_s, u"가나상사"_s, u"0000000007"_s, u"EXT-7"_s, u"국민은행"_s,
                                             u"1234567890"_s, u"홍길동"_s, u"800101"_s}));
-        EXPECT_EQ(d->usrInfo(0)->property("Tag").toString(), u"1"_s);
-        EXPECT_EQ(d->usrInfo(1)->property("Tag").toString(), u"3"_s);
-        EXPECT_EQ(d->usrInfo(4)->property("Tag").toString(), u"4"_s);
+        EXPECT_EQ(d->usrInfo(UsrInfo::StateTag)->property("Tag").toString(), u"1"_s);
+        EXPECT_EQ(d->usrInfo(UsrInfo::CmsStatusTag)->property("Tag").toString(), u"3"_s);
+        EXPECT_EQ(d->usrInfo(UsrInfo::BankCodeTag)->property("Tag").toString(), u"4"_s);
         EXPECT_TRUE(d->cbo1()->isVisibleTo(d));
         EXPECT_EQ(entries(d->cbo1()), (QStringList{u"선택"_s, u"국민은행"_s, u"농협은행"_s, u"신한은행"_s}));
         EXPECT_EQ(d->cbo1()->currentIndex(), 0);
-        EXPECT_FALSE(d->indata(3)->isVisibleTo(d));
+        EXPECT_FALSE(d->indata(ChangeBox::CardMobile)->isVisibleTo(d));
         EXPECT_FALSE(find<QWidget>(d, u"Shape1_18"_s)->isVisibleTo(d));
         for (int n = 0; n < kChangeBoxes; ++n)
             EXPECT_TRUE(d->indata(n)->text().isEmpty()) << n;
@@ -134,10 +134,10 @@ TEST_F(AccountChangeDialogTest, EachModeShowsItsCaptionsBoxesAndCopies)
         // Double-clicks: the account, holder and number go across; the bank name and the rest do nothing.
         for (int n : {0, 2, 4, 5, 6, 7})
             QTest::mouseDClick(d->usrInfo(n), Qt::LeftButton);
-        EXPECT_EQ(d->indata(0)->text(), u"1234567890"_s);
-        EXPECT_EQ(d->indata(1)->text(), u"홍길동"_s);
-        EXPECT_EQ(d->indata(2)->text(), u"800101"_s);
-        EXPECT_TRUE(d->indata(3)->text().isEmpty());
+        EXPECT_EQ(d->indata(ChangeBox::Number)->text(), u"1234567890"_s);
+        EXPECT_EQ(d->indata(ChangeBox::HolderName)->text(), u"홍길동"_s);
+        EXPECT_EQ(d->indata(ChangeBox::HolderNumber)->text(), u"800101"_s);
+        EXPECT_TRUE(d->indata(ChangeBox::CardMobile)->text().isEmpty());
         find<QPushButton>(d, u"scrBTN_1"_s)->click();
     });
     EXPECT_EQ(seed.member(7, u"`remove`"_s), u"1"_s);
@@ -164,12 +164,12 @@ TEST_F(AccountChangeDialogTest, EachModeShowsItsCaptionsBoxesAndCopies)
         EXPECT_EQ(captions(d), (QStringList{u"이카드"_s, u"카드상사"_s, u"0000000008"_s, QString(), u"01011112222"_s,
                                             u"1234567812345678"_s, u"이카드"_s, u"2812"_s}));
         EXPECT_FALSE(d->cbo1()->isVisibleTo(d));
-        EXPECT_TRUE(d->indata(3)->isVisibleTo(d));
+        EXPECT_TRUE(d->indata(ChangeBox::CardMobile)->isVisibleTo(d));
         EXPECT_TRUE(find<QWidget>(d, u"Shape1_18"_s)->isVisibleTo(d));
         EXPECT_TRUE(find<QWidget>(d, u"Shape1_19"_s)->styleSheet().contains(u"239, 243, 247"_s));
         EXPECT_TRUE(find<QLabel>(d, u"Label4_10"_s)->styleSheet().contains(u"64, 64, 64"_s));
-        QTest::mouseDClick(d->usrInfo(4), Qt::LeftButton);
-        EXPECT_EQ(d->indata(3)->text(), u"01011112222"_s);
+        QTest::mouseDClick(d->usrInfo(UsrInfo::Bank), Qt::LeftButton);
+        EXPECT_EQ(d->indata(ChangeBox::CardMobile)->text(), u"01011112222"_s);
         find<QToolButton>(d, u"img2"_s)->click();
     });
     EXPECT_EQ(seed.member(8, u"`remove`"_s), u"1"_s);
@@ -181,32 +181,32 @@ TEST_F(AccountChangeDialogTest, AChangeShowsTheNewMemberOnTheCardAndTheListHides
     w.readData(u"7"_s);
     onDialog(w, [this](AccountChangeDialog* d) {
         // A refusal keeps the dialog and the focus goes to the bank list.
-        d->indata(0)->setText(u"111-222-333333"_s);
+        d->indata(ChangeBox::Number)->setText(u"111-222-333333"_s);
         find<QPushButton>(d, u"scrBTN_0"_s)->click();
         EXPECT_EQ(t.messages.lastText(), u"출금은행을 선택 하십시오."_s);
         EXPECT_TRUE(d->isVisible());
         EXPECT_EQ(d->focusWidget(), d->cbo1());
-        EXPECT_EQ(d->indata(0)->text(), u"111-222-333333"_s);
+        EXPECT_EQ(d->indata(ChangeBox::Number)->text(), u"111-222-333333"_s);
 
         d->cbo1()->setCurrentIndex(1);
-        d->indata(1)->setText(u"김철수"_s);
-        d->indata(2)->setText(u"x750505"_s);
+        d->indata(ChangeBox::HolderName)->setText(u"김철수"_s);
+        d->indata(ChangeBox::HolderNumber)->setText(u"x750505"_s);
         find<QPushButton>(d, u"scrBTN_0"_s)->click();
         EXPECT_EQ(t.messages.lastText(), u"예금주번호는 숫자만 사용가능합니다."_s);
-        EXPECT_EQ(d->indata(0)->text(), u"111222333333"_s);
-        EXPECT_EQ(d->focusWidget(), d->indata(2));
+        EXPECT_EQ(d->indata(ChangeBox::Number)->text(), u"111222333333"_s);
+        EXPECT_EQ(d->focusWidget(), d->indata(ChangeBox::HolderNumber));
 
-        d->indata(2)->setText(u"750-505"_s);
+        d->indata(ChangeBox::HolderNumber)->setText(u"750-505"_s);
         find<QPushButton>(d, u"scrBTN_0"_s)->click();
         if (d->isVisible())
             d->reject();
     });
     const qint64 fresh = w.memberSetinx().toLongLong();
     ASSERT_GT(fresh, 8);
-    EXPECT_EQ(w.fields()->indata(0)->text(), QString::number(fresh).rightJustified(10, u'0'));
-    EXPECT_EQ(w.fields()->indata(23)->text(), u"111222333333"_s);
-    EXPECT_EQ(w.fields()->indata(25)->text(), u"김철수"_s);
-    EXPECT_EQ(w.fields()->cbo1(6)->currentText(), u"국민은행"_s);
+    EXPECT_EQ(w.fields()->indata(Field::PayerNumber)->text(), QString::number(fresh).rightJustified(10, u'0'));
+    EXPECT_EQ(w.fields()->indata(Field::AccountNumber)->text(), u"111222333333"_s);
+    EXPECT_EQ(w.fields()->indata(Field::HolderName)->text(), u"김철수"_s);
+    EXPECT_EQ(w.fields()->cbo1(Combo::Bank)->currentText(), u"국민은행"_s);
     EXPECT_EQ(seed.member(7, u"CONCAT(`remove`, '/', cms_status)"_s), u"4/15"_s);
 
     // The member list shows the new row and no longer the retired one.
@@ -232,10 +232,10 @@ TEST_F(AccountChangeDialogTest, AMemberChangedElsewhereClosesTheDialogAndTheCard
     w.readData(u"8"_s);
     onDialog(w, [this](AccountChangeDialog* d) {
         t.db.ExecuteSql(u"UPDATE "_s + seed.clientDb + u".member_user SET cms_status = '3' WHERE member_inx = 8"_s);
-        d->indata(3)->setText(u"01099990000"_s);
-        d->indata(0)->setText(u"9999888877776666"_s);
-        d->indata(1)->setText(u"이카드"_s);
-        d->indata(2)->setText(u"3001"_s);
+        d->indata(ChangeBox::CardMobile)->setText(u"01099990000"_s);
+        d->indata(ChangeBox::Number)->setText(u"9999888877776666"_s);
+        d->indata(ChangeBox::HolderName)->setText(u"이카드"_s);
+        d->indata(ChangeBox::HolderNumber)->setText(u"3001"_s);
         find<QPushButton>(d, u"scrBTN_0"_s)->click();
         EXPECT_EQ(t.messages.lastText(),
                   u"본사 또는 지사에서 편집중인 회원의 CMS상태를 변경하였습니다. 재조회후 변경하십시오."_s);

@@ -129,13 +129,13 @@ TEST_F(CardButtonsTest, TheReceiverPanelIsAViewThatTheButtonShowsAndHides)
 {
     CustomerCardWindow w(t.ctx);
     w.readData(u"7"_s);
-    EXPECT_EQ(w.fields()->indata(39)->text(), u"벨토수취"_s);
+    EXPECT_EQ(w.fields()->indata(Field::Recipient)->text(), u"벨토수취"_s);
     EXPECT_TRUE(w.virPaychk(1)->isChecked());
-    EXPECT_EQ(w.fields()->indata(40)->text(), u"미수금"_s);
+    EXPECT_EQ(w.fields()->indata(Field::AmountCheckBasis)->text(), u"미수금"_s);
     EXPECT_TRUE(w.receiverPanel()->isHidden());
     w.scrBTN(3)->click();
     EXPECT_FALSE(w.receiverPanel()->isHidden());
-    EXPECT_TRUE(w.fields()->indata(39)->isReadOnly());
+    EXPECT_TRUE(w.fields()->indata(Field::Recipient)->isReadOnly());
     EXPECT_FALSE(w.virPaychk(0)->isEnabled());
     EXPECT_TRUE(w.scrBTN(11)->isHidden());
     w.scrBTN(3)->click();
@@ -152,25 +152,25 @@ TEST_F(CardButtonsTest, PayerCodeLengthOtherMembersCodeAndANewRow)
     ASSERT_FALSE(w.scrBTN(9)->isHidden());
     w.scrBTN(9)->click();
     ASSERT_FALSE(w.cmsCodePanel()->isHidden());
-    EXPECT_EQ(w.fields()->indata(37)->text(), QString());
+    EXPECT_EQ(w.fields()->indata(Field::PayerCode)->text(), QString());
 
-    w.fields()->indata(38)->setText(u"ab12"_s);
+    w.fields()->indata(Field::NewPayerCode)->setText(u"ab12"_s);
     t.messages.answerYes();
     w.scrBTN(10)->click();
     EXPECT_EQ(t.messages.lastText(), u"신청한 납부자번호체계 자릿수(5 자리)와 맞지 않습니다."_s);
 
-    w.fields()->indata(38)->setText(u"taken"_s);
+    w.fields()->indata(Field::NewPayerCode)->setText(u"taken"_s);
     t.messages.answerYes();
     w.scrBTN(10)->click();
     EXPECT_EQ(t.messages.lastText(), u"다른 회원이 사용 중인 CMS코드 입니다."_s);
     EXPECT_EQ(t.db.QueryValue(u"SELECT COUNT(*) FROM "_s + seed.clientDb + u".cmsinx_list"_s).toInt(), 1);
 
-    w.fields()->indata(38)->setText(u" ab123 "_s);
+    w.fields()->indata(Field::NewPayerCode)->setText(u" ab123 "_s);
     t.messages.answerYes();
     w.scrBTN(10)->click();
     EXPECT_EQ(t.messages.entries().last().text, u"CMS코드가 변경되었습니다."_s);
     EXPECT_NE(t.messages.entries().last().title, u"확인"_s);
-    EXPECT_EQ(w.fields()->indata(37)->text(), u"AB123"_s);
+    EXPECT_EQ(w.fields()->indata(Field::PayerCode)->text(), u"AB123"_s);
     EXPECT_EQ(lastLog(), u"신규상사 (0000000008) 중요정보변경 CMS코드([AB123] 추가) "_s);
     w.scrBTN(9)->click();
     EXPECT_TRUE(w.cmsCodePanel()->isHidden());
@@ -180,14 +180,14 @@ TEST_F(CardButtonsTest, ARefusedSaveKeepsTheEditsReloadDropsThemAndAClosedChange
 {
     CustomerCardWindow w(t.ctx);
     w.readData(u"8"_s);
-    w.fields()->indata(8)->setText(u"고친이름"_s);
-    w.fields()->indata(26)->setText(u"1,000"_s);
+    w.fields()->indata(Field::CustomerName)->setText(u"고친이름"_s);
+    w.fields()->indata(Field::Unpaid)->setText(u"1,000"_s);
     t.messages.answerYes();
     w.scrBTN(1)->click();
     EXPECT_EQ(t.messages.texts(),
               (QStringList{u"회원정보를 변경 하시겠습니까?"_s, u"CMS출금인경우 거래은행은 반드시 선택해야 합니다."_s}));
-    EXPECT_EQ(w.fields()->indata(8)->text(), u"고친이름"_s);
-    EXPECT_EQ(w.fields()->indata(26)->text(), u"1000"_s);
+    EXPECT_EQ(w.fields()->indata(Field::CustomerName)->text(), u"고친이름"_s);
+    EXPECT_EQ(w.fields()->indata(Field::Unpaid)->text(), u"1000"_s);
     EXPECT_EQ(memberValue(8, u"username"_s), u"신규회원"_s);
     // The account change opens over the card; closed, it leaves the card and the member as they were.
     QTimer::singleShot(0, &w, [] {
@@ -196,9 +196,9 @@ TEST_F(CardButtonsTest, ARefusedSaveKeepsTheEditsReloadDropsThemAndAClosedChange
     });
     w.scrBTN(6)->setEnabled(true);
     w.scrBTN(6)->click();
-    EXPECT_EQ(w.fields()->indata(8)->text(), u"고친이름"_s);
+    EXPECT_EQ(w.fields()->indata(Field::CustomerName)->text(), u"고친이름"_s);
     w.scrBTN(2)->click();
-    EXPECT_EQ(w.fields()->indata(8)->text(), u"신규회원"_s);
+    EXPECT_EQ(w.fields()->indata(Field::CustomerName)->text(), u"신규회원"_s);
     EXPECT_EQ(memberValue(8, u"username"_s), u"신규회원"_s);
 }
 
@@ -222,8 +222,8 @@ TEST_F(CardButtonsTest, SaveWritesTheChangedMemberAndReloadsIt)
         + u".user_item (ui_perinx, ui_name, ui_pay, ui_cnt, ui_payment) VALUES (9, '회비', 15000, 1, 15000)"_s);
     CustomerCardWindow w(t.ctx);
     w.readData(u"9"_s);
-    w.fields()->indata(8)->setText(u"고친회원"_s);
-    w.fields()->indata(14)->setText(u"서울시 중구"_s);
+    w.fields()->indata(Field::CustomerName)->setText(u"고친회원"_s);
+    w.fields()->indata(Field::Address)->setText(u"서울시 중구"_s);
     t.messages.answerYes();
     w.scrBTN(1)->click();
     EXPECT_EQ(t.messages.lastText(), u"정상 저장하였습니다. "_s);
@@ -235,7 +235,7 @@ TEST_F(CardButtonsTest, SaveWritesTheChangedMemberAndReloadsIt)
         t.db.QueryValue(u"SELECT GROUP_CONCAT(ui_name) FROM "_s + seed.clientDb + u".user_item WHERE ui_perinx = 9"_s)
             .toString(),
         u"회비"_s);
-    EXPECT_EQ(w.fields()->indata(8)->text(), u"고친회원"_s);
+    EXPECT_EQ(w.fields()->indata(Field::CustomerName)->text(), u"고친회원"_s);
 }
 
 // The picker, shown modally by the card, picks the account ending in digits (or closes).

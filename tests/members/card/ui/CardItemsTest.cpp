@@ -307,18 +307,18 @@ TEST_F(CardItemsTest, EachButtonChangesTheGridAndTheAmountAndTheSaveWritesExactl
         w.show();
         w.readData(QString::number(kMember));
         MemberFieldSet* f = w.fields();
-        const QString saleDay = f->cbo1(7)->currentText();
-        const QString method = f->cbo1(4)->currentText();
-        const QString kind = f->cbo1(5)->currentText();
+        const QString saleDay = f->cbo1(Combo::SalesDay)->currentText();
+        const QString method = f->cbo1(Combo::CollectionMethod)->currentText();
+        const QString kind = f->cbo1(Combo::SalesKind)->currentText();
 
         c.act(w);
         EXPECT_EQ(opened, c.opened);
         EXPECT_EQ(gridRows(w), c.rows);
-        EXPECT_EQ(f->indata(27)->text(), c.amount);
+        EXPECT_EQ(f->indata(Field::MonthlyAmount)->text(), c.amount);
         // The card's first item presets nothing.
-        EXPECT_EQ(f->cbo1(7)->currentText(), saleDay);
-        EXPECT_EQ(f->cbo1(4)->currentText(), method);
-        EXPECT_EQ(f->cbo1(5)->currentText(), kind);
+        EXPECT_EQ(f->cbo1(Combo::SalesDay)->currentText(), saleDay);
+        EXPECT_EQ(f->cbo1(Combo::CollectionMethod)->currentText(), method);
+        EXPECT_EQ(f->cbo1(Combo::SalesKind)->currentText(), kind);
 
         ASSERT_TRUE(save(w)) << t.messages.texts().join(u" | "_s).toStdString();
         QStringList written;
@@ -332,7 +332,7 @@ TEST_F(CardItemsTest, EachButtonChangesTheGridAndTheAmountAndTheSaveWritesExactl
         CustomerCardWindow again(t.ctx);
         again.readData(QString::number(kMember));
         EXPECT_EQ(gridRows(again), c.rows);
-        EXPECT_EQ(again.fields()->indata(27)->text(), c.amount);
+        EXPECT_EQ(again.fields()->indata(Field::MonthlyAmount)->text(), c.amount);
     }
 }
 
@@ -349,11 +349,11 @@ TEST_F(CardItemsTest, WhatIsCancelledOrLandsOnTheHeaderChangesNothing)
     platform::FlexGrid* grid = w.items();
     const QStringList before = gridRows(w);
     ASSERT_EQ(before.size(), 3);
-    ASSERT_EQ(f->indata(27)->text(), u"99,000"_s) << "a load shows the stored amount";
+    ASSERT_EQ(f->indata(Field::MonthlyAmount)->text(), u"99,000"_s) << "a load shows the stored amount";
     // Choosing a row sums the items; an amount that is not their sum stays through what is cancelled.
     grid->setRow(2);
-    ASSERT_EQ(f->indata(27)->text(), u"28,000"_s);
-    f->indata(27)->setText(u"99,000"_s);
+    ASSERT_EQ(f->indata(Field::MonthlyAmount)->text(), u"28,000"_s);
+    f->indata(Field::MonthlyAmount)->setText(u"99,000"_s);
 
     onModal([](QDialog* d) { d->reject(); });
     find<QPushButton>(w, u"itemBTN_0"_s)->click();
@@ -366,7 +366,7 @@ TEST_F(CardItemsTest, WhatIsCancelledOrLandsOnTheHeaderChangesNothing)
     EXPECT_EQ(t.messages.texts(), QStringList{u"교재을 삭제 하시겠습니까? "_s});
     EXPECT_EQ(opened, (QStringList{u"selectitem2"_s, u"selectitem3"_s, u"selectitem3"_s}));
     EXPECT_EQ(gridRows(w), before);
-    EXPECT_EQ(f->indata(27)->text(), u"99,000"_s);
+    EXPECT_EQ(f->indata(Field::MonthlyAmount)->text(), u"99,000"_s);
 
     // The header row: a real double-click, and the grid's own signal for row 0.
     opened.clear();
@@ -378,7 +378,7 @@ TEST_F(CardItemsTest, WhatIsCancelledOrLandsOnTheHeaderChangesNothing)
     QApplication::processEvents();
     EXPECT_TRUE(opened.isEmpty());
     EXPECT_EQ(gridRows(w), before);
-    EXPECT_EQ(f->indata(27)->text(), u"99,000"_s);
+    EXPECT_EQ(f->indata(Field::MonthlyAmount)->text(), u"99,000"_s);
 
     // A save after all of it writes the rows and the amount as they were.
     ASSERT_TRUE(save(w));
@@ -394,7 +394,7 @@ TEST_F(CardItemsTest, TheCardsLocksHoldForTheItems)
     for (const bool used : {true, false}) {
         t.session.ProgramOptions[6] = used ? 0 : 1;
         CustomerCardWindow w(t.ctx);
-        EXPECT_EQ(w.fields()->indata(27)->isReadOnly(), used);
+        EXPECT_EQ(w.fields()->indata(Field::MonthlyAmount)->isReadOnly(), used);
         EXPECT_EQ(find<QLabel>(w, u"NotPHM"_s)->isVisibleTo(&w), !used);
         EXPECT_EQ(w.items()->isVisibleTo(&w), used);
     }
@@ -407,7 +407,7 @@ TEST_F(CardItemsTest, TheCardsLocksHoldForTheItems)
     w.readData(QString::number(kMember));
     pick(u"교재비"_s);
     find<QPushButton>(w, u"itemBTN_0"_s)->click();
-    ASSERT_EQ(w.fields()->indata(27)->text(), u"37,000"_s);
+    ASSERT_EQ(w.fields()->indata(Field::MonthlyAmount)->text(), u"37,000"_s);
     t.db.ExecuteSql(u"UPDATE "_s + seed.clientDb + u".member_user SET cms_status = '6' WHERE member_inx = ?"_s,
                     {kMember});
     EXPECT_FALSE(save(w));
@@ -422,7 +422,7 @@ TEST_F(CardItemsTest, TheCardsLocksHoldForTheItems)
                           u"WHERE member_inx = ?"_s,
                     {kMember});
     w.readData(QString::number(kMember));
-    ASSERT_EQ(w.fields()->cbo1(5)->currentIndex(), SalesInstalment);
+    ASSERT_EQ(w.fields()->cbo1(Combo::SalesKind)->currentIndex(), SalesInstalment);
     pick(u"교재비"_s);
     find<QPushButton>(w, u"itemBTN_0"_s)->click();
     EXPECT_FALSE(save(w));
@@ -435,7 +435,7 @@ TEST_F(CardItemsTest, TheCardsLocksHoldForTheItems)
     w.items()->setRow(1);
     edit(u"20,000"_s, u"1"_s, true);
     find<QPushButton>(w, u"itemBTN_2"_s)->click();
-    EXPECT_EQ(w.fields()->indata(27)->text(), u"20,000"_s);
+    EXPECT_EQ(w.fields()->indata(Field::MonthlyAmount)->text(), u"20,000"_s);
     ASSERT_TRUE(save(w)) << t.messages.texts().join(u" | "_s).toStdString();
     EXPECT_EQ(storedRows(), QStringList{u"회비:20000:1:20000"_s});
     EXPECT_EQ(seed.member(kMember, u"pay_monthdefault"_s), u"20000"_s);

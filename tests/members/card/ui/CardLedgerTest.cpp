@@ -161,7 +161,7 @@ TEST_F(CardLedgerTest, TheLedgerTabListsTheMemberAndPostsAndCancelsByHand)
     EXPECT_EQ(l->pv1()->Cell(0, 5), u"15,000"_s);
     EXPECT_EQ(l->wondta(0)->text(), u"75,000"_s);
     EXPECT_EQ(l->wondta(3)->text(), u"15,000"_s);
-    EXPECT_EQ(w.fields()->indata(26)->text(), u"15,000"_s) << "the card is read again";
+    EXPECT_EQ(w.fields()->indata(Field::Unpaid)->text(), u"15,000"_s) << "the card is read again";
     EXPECT_TRUE(l->scrmenu(1)->isEnabled());
     EXPECT_FALSE(l->scrmenu(2)->isEnabled());
 
@@ -356,7 +356,7 @@ TEST_F(CardLedgerTest, TabsColourTheChosenOneAndTheLastClosesWithoutSaving)
                 << c.tab << " " << n;
     }
     EXPECT_EQ(w.workLog()->listings(), 1);
-    w.fields()->indata(8)->setText(u"바뀐이름"_s);
+    w.fields()->indata(Field::CustomerName)->setText(u"바뀐이름"_s);
     w.subMenu(3)->click();
     EXPECT_FALSE(w.isVisible());
     EXPECT_EQ(saver.calls, 0);
@@ -385,7 +385,7 @@ TEST_F(CardLedgerTest, ThePrintsWriteTheirFileAndStartThePrintProgram)
     EXPECT_EQ(t.starts.starts[0].args, QStringList{u"DORNSystem6"_s});
 
     // A save that emptied the member number: refused after the save.
-    saver.onSave = [this] { w.fields()->indata(0)->clear(); };
+    saver.onSave = [this] { w.fields()->indata(Field::PayerNumber)->clear(); };
     w.printIcon()->click();
     EXPECT_EQ(t.messages.lastText(), u"납부자번호가 없는 경우 인쇄 하실 수 없습니다."_s);
     EXPECT_EQ(t.starts.starts.size(), 1);

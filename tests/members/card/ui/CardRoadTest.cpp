@@ -49,8 +49,9 @@ TEST(CardRoadTest, TheMenuEntryOnASearchRowOpensThatMember)
     auto* card = main.findChild<members::CustomerCardWindow*>(u"frmDoc22"_s);
     ASSERT_NE(card, nullptr);
     EXPECT_EQ(card->memberSetinx(), key);
-    EXPECT_EQ(card->fields()->indata(0)->text(), key.rightJustified(10, u'0'));
-    EXPECT_EQ(card->fields()->indata(8)->text(), u"회원"_s + QString::number(key.toLongLong()));
+    EXPECT_EQ(card->fields()->indata(members::Field::PayerNumber)->text(), key.rightJustified(10, u'0'));
+    EXPECT_EQ(card->fields()->indata(members::Field::CustomerName)->text(),
+              u"회원"_s + QString::number(key.toLongLong()));
     EXPECT_EQ(main.activeFrmName(), u"frmDoc20"_s);
 
     // Deleting the member closes the card with its frame in the client area.

@@ -125,21 +125,21 @@ TEST_F(CustomerCardWindowTest, DemoLikeMembersOpenWithTheirFields)
 
     w.readData(u"0000000001"_s);
     EXPECT_EQ(w.memberSetinx(), u"0000000001"_s);
-    EXPECT_EQ(f->indata(0)->text(), u"0000000001"_s);
-    EXPECT_EQ(f->indata(8)->text(), u"김씨엠"_s);
-    EXPECT_EQ(f->indata(17)->text(), u"신규신청완료"_s);
-    EXPECT_EQ(MemberFieldSet::tagOf(f->indata(17)), u"3"_s);
-    EXPECT_EQ(f->cbo1(4)->currentText(), u"CMS출금"_s);
-    EXPECT_EQ(f->cbo1(6)->currentText(), u"신한은행"_s);
-    EXPECT_EQ(f->cbo1(1)->currentText(), u"서울지사"_s);
-    EXPECT_EQ(f->cbo1(3)->currentText(), u"박담당"_s);
-    EXPECT_EQ(f->cbo1(7)->currentText(), u"25"_s);
-    EXPECT_EQ(f->cbo1(14)->currentData().toString(), u"2025"_s);
-    EXPECT_EQ(f->cbo1(15)->currentData().toString(), u"3"_s);
-    EXPECT_EQ(f->cbo1(0)->currentText(), u"정상"_s);
-    EXPECT_EQ(entries(f->cbo1(0)), (QStringList{u"정상"_s, u"해지"_s, u"보류"_s}));
-    EXPECT_FALSE(f->cbo1(6)->isEnabled());
-    EXPECT_FALSE(f->indata(23)->isEnabled());
+    EXPECT_EQ(f->indata(Field::PayerNumber)->text(), u"0000000001"_s);
+    EXPECT_EQ(f->indata(Field::CustomerName)->text(), u"김씨엠"_s);
+    EXPECT_EQ(f->indata(Field::CmsStatus)->text(), u"신규신청완료"_s);
+    EXPECT_EQ(MemberFieldSet::tagOf(f->indata(Field::CmsStatus)), u"3"_s);
+    EXPECT_EQ(f->cbo1(Combo::CollectionMethod)->currentText(), u"CMS출금"_s);
+    EXPECT_EQ(f->cbo1(Combo::Bank)->currentText(), u"신한은행"_s);
+    EXPECT_EQ(f->cbo1(Combo::Branch)->currentText(), u"서울지사"_s);
+    EXPECT_EQ(f->cbo1(Combo::Manager)->currentText(), u"박담당"_s);
+    EXPECT_EQ(f->cbo1(Combo::SalesDay)->currentText(), u"25"_s);
+    EXPECT_EQ(f->cbo1(Combo::StartYear)->currentData().toString(), u"2025"_s);
+    EXPECT_EQ(f->cbo1(Combo::StartMonth)->currentData().toString(), u"3"_s);
+    EXPECT_EQ(f->cbo1(Combo::MemberState)->currentText(), u"정상"_s);
+    EXPECT_EQ(entries(f->cbo1(Combo::MemberState)), (QStringList{u"정상"_s, u"해지"_s, u"보류"_s}));
+    EXPECT_FALSE(f->cbo1(Combo::Bank)->isEnabled());
+    EXPECT_FALSE(f->indata(Field::AccountNumber)->isEnabled());
     EXPECT_TRUE(w.scrBTN(6)->isEnabled()); // state key 13
     EXPECT_FALSE(w.scrBTN(0)->isEnabled());
     EXPECT_EQ(f->evidenceStatus()->text(), u"설정함"_s);
@@ -148,48 +148,49 @@ TEST_F(CustomerCardWindowTest, DemoLikeMembersOpenWithTheirFields)
 
     // The card member: its card layout and the card-cancel state.
     w.readData(u"2"_s);
-    EXPECT_EQ(f->indata(8)->text(), u"이카드"_s);
+    EXPECT_EQ(f->indata(Field::CustomerName)->text(), u"이카드"_s);
     EXPECT_EQ(f->label4(25)->text(), u"카 드 번 호"_s);
-    EXPECT_TRUE(f->indata(31)->isVisibleTo(&w));
-    EXPECT_FALSE(f->indata(31)->isEnabled());
-    EXPECT_TRUE(f->indata(35)->isVisibleTo(&w));
-    EXPECT_EQ(f->indata(35)->text(), u"출금취소전"_s);
+    EXPECT_TRUE(f->indata(Field::HolderMobile)->isVisibleTo(&w));
+    EXPECT_FALSE(f->indata(Field::HolderMobile)->isEnabled());
+    EXPECT_TRUE(f->indata(Field::CardCancelStatus)->isVisibleTo(&w));
+    EXPECT_EQ(f->indata(Field::CardCancelStatus)->text(), u"출금취소전"_s);
     EXPECT_EQ(w.scrBTN(6)->text(), u"카드변경"_s);
-    EXPECT_FALSE(f->cbo1(6)->isVisibleTo(&w));
-    EXPECT_TRUE(f->cbo1(17)->isVisibleTo(&w));
+    EXPECT_FALSE(f->cbo1(Combo::Bank)->isVisibleTo(&w));
+    EXPECT_TRUE(f->cbo1(Combo::CardStatementText)->isVisibleTo(&w));
     w.readData(u"9"_s); // a new card member: the holder's mobile can be edited
-    EXPECT_TRUE(f->indata(31)->isVisibleTo(&w));
-    EXPECT_TRUE(f->indata(31)->isEnabled());
+    EXPECT_TRUE(f->indata(Field::HolderMobile)->isVisibleTo(&w));
+    EXPECT_TRUE(f->indata(Field::HolderMobile)->isEnabled());
     // Switching a card member to CMS hides "/" and the card-cancel state.
-    f->cbo1(4)->setCurrentIndex(0);
-    EXPECT_FALSE(f->indata(35)->isVisibleTo(&w));
+    f->cbo1(Combo::CollectionMethod)->setCurrentIndex(0);
+    EXPECT_FALSE(f->indata(Field::CardCancelStatus)->isVisibleTo(&w));
     EXPECT_FALSE(f->label13()->isVisibleTo(&w));
 
     // Phone bill: the carrier of code 11, the withdrawal day fixed.
     w.readData(u"3"_s);
     EXPECT_EQ(f->label4(26)->text(), u"결제 통신사"_s);
-    EXPECT_EQ(f->cbo1(6)->currentText(), u"SKT : 11"_s);
-    EXPECT_EQ(f->cbo1(8)->currentText(), u"15"_s);
+    EXPECT_EQ(f->cbo1(Combo::Bank)->currentText(), u"SKT : 11"_s);
+    EXPECT_EQ(f->cbo1(Combo::WithdrawalDay)->currentText(), u"15"_s);
 
     // Giro: the lookup number from the holder's name box, the account block hidden.
     w.readData(u"4"_s);
     EXPECT_EQ(f->giroNo()->text(), u"123"_s);
     EXPECT_TRUE(f->giroPanel()->isVisibleTo(&w));
     EXPECT_FALSE(f->accountPanel()->isVisibleTo(&w));
-    EXPECT_EQ(f->indata(25)->text(), QString());
+    EXPECT_EQ(f->indata(Field::HolderName)->text(), QString());
 
     // Cancelled instalment member: "해지" chosen among two, its stored total shown, and
     // the date of its EB13 cancellation line after the registration date.
     t.db.ExecuteSql(u"INSERT INTO "_s + seed.clientDb
                     + u".file_ea13 (reg_date, reg_kind, user_no) VALUES ('260115', '3', '0000000005')"_s);
     w.readData(u"5"_s);
-    EXPECT_TRUE(f->indata(22)->text().endsWith(u"해지일자 : 2026-01-15"_s)) << f->indata(22)->text().toStdString();
-    EXPECT_EQ(entries(f->cbo1(0)), (QStringList{u"정상"_s, u"해지"_s}));
-    EXPECT_EQ(f->cbo1(0)->currentText(), u"해지"_s);
-    EXPECT_TRUE(f->cbo1(0)->isEnabled());
+    EXPECT_TRUE(f->indata(Field::SignDate)->text().endsWith(u"해지일자 : 2026-01-15"_s))
+        << f->indata(Field::SignDate)->text().toStdString();
+    EXPECT_EQ(entries(f->cbo1(Combo::MemberState)), (QStringList{u"정상"_s, u"해지"_s}));
+    EXPECT_EQ(f->cbo1(Combo::MemberState)->currentText(), u"해지"_s);
+    EXPECT_TRUE(f->cbo1(Combo::MemberState)->isEnabled());
     EXPECT_TRUE(w.scrBTN(0)->isEnabled());
-    EXPECT_EQ(f->cbo1(5)->currentText(), u"할부매출"_s);
-    EXPECT_EQ(f->indata(28)->text(), u"600,000"_s);
+    EXPECT_EQ(f->cbo1(Combo::SalesKind)->currentText(), u"할부매출"_s);
+    EXPECT_EQ(f->indata(Field::Agreement)->text(), u"600,000"_s);
 
     // The virtual-account holder.
     w.readData(u"6"_s);
@@ -197,23 +198,23 @@ TEST_F(CustomerCardWindowTest, DemoLikeMembersOpenWithTheirFields)
     EXPECT_EQ(w.virAccount()->text(), u"7901-2345-678901"_s);
     EXPECT_TRUE(w.scrBTN(5)->isEnabled());
     EXPECT_EQ(w.scrBTN(3)->text(), u"수취정보"_s);
-    EXPECT_EQ(f->indata(39)->text(), u"벨토수취"_s);
-    EXPECT_EQ(f->indata(40)->text(), u"미수금"_s);
+    EXPECT_EQ(f->indata(Field::Recipient)->text(), u"벨토수취"_s);
+    EXPECT_EQ(f->indata(Field::AmountCheckBasis)->text(), u"미수금"_s);
 
     // A deleted member: an empty, locked state.
     w.readData(u"7"_s);
-    EXPECT_EQ(f->indata(39)->text(), QString()); // the holder's receiver is gone
+    EXPECT_EQ(f->indata(Field::Recipient)->text(), QString()); // the holder's receiver is gone
     EXPECT_EQ(f->giroNo()->text(), QString());
-    EXPECT_EQ(f->cbo1(0)->currentIndex(), -1);
-    EXPECT_FALSE(f->cbo1(0)->isEnabled());
+    EXPECT_EQ(f->cbo1(Combo::MemberState)->currentIndex(), -1);
+    EXPECT_FALSE(f->cbo1(Combo::MemberState)->isEnabled());
     // Back to a member without an account: nothing of the holder stays.
     EXPECT_EQ(w.virAccount()->text(), QString());
     EXPECT_EQ(w.scrBTN(3)->text(), u"계좌등록"_s);
 
     // The period member.
     w.readData(u"8"_s);
-    EXPECT_EQ(f->indata(28)->text(), u"12"_s);
-    EXPECT_EQ(f->indata(29)->text(), u"0"_s);
+    EXPECT_EQ(f->indata(Field::Agreement)->text(), u"12"_s);
+    EXPECT_EQ(f->indata(Field::InstalmentBalance)->text(), u"0"_s);
     EXPECT_EQ(f->txtSeday()->text(), u"2024년 12월 까지"_s);
     EXPECT_TRUE(t.messages.texts().isEmpty()) << t.messages.lastText().toStdString();
 }
@@ -244,9 +245,9 @@ TEST_F(CustomerCardWindowTest, StartUpPreparesThePanelsAndTheLists)
 
     // FastSearchUse "N": every known value of the client, the free-field lists too.
     w.readData(u"8"_s);
-    EXPECT_EQ(entries(w.fields()->cbo1(7)), (QStringList{QString(), u"0"_s, u"25"_s}));
-    EXPECT_EQ(entries(w.fields()->cbo1(11)), QStringList{QString()} << QString());
-    EXPECT_EQ(entries(w.fields()->cbo1(9)), (QStringList{u"회비"_s, u"후원금"_s, u"교재비"_s}));
+    EXPECT_EQ(entries(w.fields()->cbo1(Combo::SalesDay)), (QStringList{QString(), u"0"_s, u"25"_s}));
+    EXPECT_EQ(entries(w.fields()->cbo1(Combo::FreeA)), QStringList{QString()} << QString());
+    EXPECT_EQ(entries(w.fields()->cbo1(Combo::StatementText)), (QStringList{u"회비"_s, u"후원금"_s, u"교재비"_s}));
     // The panel chosen is kept for the next opening.
     w.panels()->setCurrentIndex(1);
     EXPECT_EQ(t.session.CardPanelIndex, 1);
@@ -279,13 +280,13 @@ TEST_F(CustomerCardWindowTest, AnEmptyKeyChangesNothingAndAMissingMemberLeavesNo
     w.readData(QString());
     EXPECT_EQ(t.statementsSent(), before);
     EXPECT_EQ(w.memberSetinx(), u"6"_s);
-    EXPECT_EQ(w.fields()->indata(8)->text(), u"한가상"_s);
+    EXPECT_EQ(w.fields()->indata(Field::CustomerName)->text(), u"한가상"_s);
 
     w.readData(u"999"_s);
     EXPECT_EQ(t.messages.lastText(), u"조회결과가 없습니다. 다시 입력하십시오."_s);
-    EXPECT_EQ(w.fields()->indata(8)->text(), QString());
+    EXPECT_EQ(w.fields()->indata(Field::CustomerName)->text(), QString());
     EXPECT_EQ(w.virAccount()->text(), QString());
-    EXPECT_EQ(w.fields()->indata(39)->text(), QString());
+    EXPECT_EQ(w.fields()->indata(Field::Recipient)->text(), QString());
     EXPECT_FALSE(w.scrBTN(5)->isEnabled());
 }
 
@@ -295,18 +296,18 @@ TEST_F(CustomerCardWindowTest, TurningACancelledInstalmentMemberNormalMakesItMon
     CustomerCardWindow w(t.ctx);
     MemberFieldSet* f = w.fields();
     w.readData(u"5"_s);
-    f->cbo1(0)->setCurrentIndex(0);
+    f->cbo1(Combo::MemberState)->setCurrentIndex(0);
     EXPECT_EQ(t.messages.texts(),
               QStringList{u"할부매출 고객이 해지에서 정상으로 이동되면 월매출 고객으로 변경됩니다."_s});
-    EXPECT_EQ(f->cbo1(5)->currentText(), u"월매출"_s);
-    EXPECT_EQ(f->indata(28)->text(), QString());
-    EXPECT_FALSE(f->indata(28)->isEnabled());
+    EXPECT_EQ(f->cbo1(Combo::SalesKind)->currentText(), u"월매출"_s);
+    EXPECT_EQ(f->indata(Field::Agreement)->text(), QString());
+    EXPECT_FALSE(f->indata(Field::Agreement)->isEnabled());
 
     // A cancelled monthly member, or a normal one, changes nothing.
     t.messages.clear();
     w.readData(u"1"_s);
-    f->cbo1(0)->setCurrentIndex(2);
-    f->cbo1(0)->setCurrentIndex(0);
+    f->cbo1(Combo::MemberState)->setCurrentIndex(2);
+    f->cbo1(Combo::MemberState)->setCurrentIndex(0);
     EXPECT_TRUE(t.messages.texts().isEmpty());
 }
 
@@ -316,16 +317,16 @@ TEST_F(CustomerCardWindowTest, SwitchingTheSalesKindBackRestoresTheStoredValue)
     CustomerCardWindow w(t.ctx);
     MemberFieldSet* f = w.fields();
     w.readData(u"5"_s);
-    f->cbo1(5)->setCurrentIndex(SalesPeriod);
-    EXPECT_EQ(f->indata(28)->text(), u"0"_s);
-    f->cbo1(5)->setCurrentIndex(SalesInstalment);
-    EXPECT_EQ(f->indata(28)->text(), u"600,000"_s);
+    f->cbo1(Combo::SalesKind)->setCurrentIndex(SalesPeriod);
+    EXPECT_EQ(f->indata(Field::Agreement)->text(), u"0"_s);
+    f->cbo1(Combo::SalesKind)->setCurrentIndex(SalesInstalment);
+    EXPECT_EQ(f->indata(Field::Agreement)->text(), u"600,000"_s);
 
     w.readData(u"8"_s);
-    f->cbo1(5)->setCurrentIndex(SalesInstalment);
-    EXPECT_EQ(f->indata(28)->text(), u"0"_s);
-    f->cbo1(5)->setCurrentIndex(SalesPeriod);
-    EXPECT_EQ(f->indata(28)->text(), u"12"_s);
+    f->cbo1(Combo::SalesKind)->setCurrentIndex(SalesInstalment);
+    EXPECT_EQ(f->indata(Field::Agreement)->text(), u"0"_s);
+    f->cbo1(Combo::SalesKind)->setCurrentIndex(SalesPeriod);
+    EXPECT_EQ(f->indata(Field::Agreement)->text(), u"12"_s);
 }
 
 TEST_F(CustomerCardWindowTest, ManagersUnderFastSelectionAreTheMembersOwn)
@@ -339,17 +340,17 @@ TEST_F(CustomerCardWindowTest, ManagersUnderFastSelectionAreTheMembersOwn)
     CustomerCardWindow w(t.ctx);
     MemberFieldSet* f = w.fields();
     w.readData(u"1"_s);
-    EXPECT_EQ(entries(f->cbo1(3)), (QStringList{QString(), u"박담당"_s}));
-    EXPECT_EQ(entries(f->cbo1(7)), (QStringList{QString(), u"25"_s}));
-    f->cbo1(1)->setCurrentIndex(2); // another branch: still the member's own
-    EXPECT_EQ(entries(f->cbo1(3)), (QStringList{QString(), u"박담당"_s}));
+    EXPECT_EQ(entries(f->cbo1(Combo::Manager)), (QStringList{QString(), u"박담당"_s}));
+    EXPECT_EQ(entries(f->cbo1(Combo::SalesDay)), (QStringList{QString(), u"25"_s}));
+    f->cbo1(Combo::Branch)->setCurrentIndex(2); // another branch: still the member's own
+    EXPECT_EQ(entries(f->cbo1(Combo::Manager)), (QStringList{QString(), u"박담당"_s}));
     w.readData(u"2"_s);
-    EXPECT_EQ(entries(f->cbo1(3)), (QStringList{QString(), u"없음"_s}));
+    EXPECT_EQ(entries(f->cbo1(Combo::Manager)), (QStringList{QString(), u"없음"_s}));
 
     t.session.FastSearchUse = u"N"_s;
     CustomerCardWindow all(t.ctx);
     all.readData(u"1"_s);
-    EXPECT_TRUE(entries(all.fields()->cbo1(3)).contains(u"이담당"_s));
+    EXPECT_TRUE(entries(all.fields()->cbo1(Combo::Manager)).contains(u"이담당"_s));
 }
 
 TEST_F(CustomerCardWindowTest, MobileNumberLocksFollowTheStoredStates)
@@ -387,9 +388,9 @@ TEST_F(CustomerCardWindowTest, MobileNumberLocksFollowTheStoredStates)
         w.readData(QString::number(c.key));
         EXPECT_EQ(f->label4(18)->text(), u"계좌주휴대폰"_s);
         EXPECT_TRUE(f->certificateButton()->isVisibleTo(&w));
-        EXPECT_EQ(f->indata(31)->isVisibleTo(&w), c.visible);
+        EXPECT_EQ(f->indata(Field::HolderMobile)->isVisibleTo(&w), c.visible);
         if (c.visible) {
-            EXPECT_EQ(f->indata(31)->isEnabled(), c.enabled);
+            EXPECT_EQ(f->indata(Field::HolderMobile)->isEnabled(), c.enabled);
         }
         EXPECT_EQ(f->authPanel()->isVisibleTo(&w), c.resultShown);
         EXPECT_EQ(f->certificateButton()->styleSheet().contains(u"#FF8080"_s), c.resultShown);
@@ -406,7 +407,7 @@ TEST_F(CustomerCardWindowTest, MobileNumberLocksFollowTheStoredStates)
 TEST_F(CustomerCardWindowTest, TheNewPayerCodeIsUpperCasedWithTheCaretAtTheEnd)
 {
     CustomerCardWindow w(t.ctx);
-    QLineEdit* code = w.fields()->indata(38);
+    QLineEdit* code = w.fields()->indata(Field::NewPayerCode);
     w.cmsCodePanel()->show();
     code->setText(u"ab"_s);
     QTest::keyClicks(code, u"12"_s);
@@ -465,7 +466,7 @@ TEST_F(CustomerCardWindowTest, TheMemberListOpensThePickOrReloadsThePanelsOfTheM
         picker->pick();
     });
     w.btnsearch_Click(0);
-    EXPECT_EQ(w.fields()->indata(8)->text(), u"정해지"_s);
+    EXPECT_EQ(w.fields()->indata(Field::CustomerName)->text(), u"정해지"_s);
     EXPECT_EQ(w.memberSetinx().toInt(), 5);
     EXPECT_EQ(w.ledger()->userinfo()->text(), u"◈ [0000000005 / ] 매출/수금 원장"_s);
 }
@@ -491,7 +492,7 @@ TEST_F(CustomerCardWindowTest, CancellationCompletionOnlyInSupportModeForRelayCm
     t.session.SupportMode = true;
     w.readData(u"61"_s);
     ASSERT_TRUE(w.command1()->isVisibleTo(&w));
-    w.fields()->indata(8)->setText(u"고친이름"_s);
+    w.fields()->indata(Field::CustomerName)->setText(u"고친이름"_s);
     w.command1()->click();
     core::Recordset rs;
     t.db.OpenRecordset(u"SELECT `remove`, cms_status, cms_error FROM "_s + seed.clientDb
@@ -503,8 +504,8 @@ TEST_F(CustomerCardWindowTest, CancellationCompletionOnlyInSupportModeForRelayCm
     EXPECT_EQ(
         t.db.QueryValue(u"SELECT prostxt FROM "_s + seed.clientDb + u".pross_log ORDER BY 1 DESC LIMIT 1"_s).toString(),
         u"해지대상 (0000000061) 은행해지 처리"_s);
-    EXPECT_EQ(w.fields()->cbo1(0)->currentText(), u"해지"_s);
-    EXPECT_EQ(w.fields()->indata(30)->text(), u"[26-12-17] 은행해지"_s);
+    EXPECT_EQ(w.fields()->cbo1(Combo::MemberState)->currentText(), u"해지"_s);
+    EXPECT_EQ(w.fields()->indata(Field::CmsError)->text(), u"[26-12-17] 은행해지"_s);
     EXPECT_TRUE(w.command1()->isVisibleTo(&w)); // 13 is not excluded: it can be pressed again
     EXPECT_EQ(w.ledger()->userinfo()->text(), u"◈ [0000000061 / ] 매출/수금 원장"_s);
 }
@@ -525,8 +526,9 @@ TEST_F(CustomerCardWindowTest, AMemberCancelledAtTheBankIsAskedForANewPayerNumbe
     CustomerCardWindow w(t.ctx);
     MemberFieldSet* f = w.fields();
     w.readData(u"5"_s);
-    ASSERT_TRUE(f->indata(22)->text().contains(u"은행해지일자"_s)) << f->indata(22)->text().toStdString();
-    f->cbo1(0)->setCurrentIndex(0);
+    ASSERT_TRUE(f->indata(Field::SignDate)->text().contains(u"은행해지일자"_s))
+        << f->indata(Field::SignDate)->text().toStdString();
+    f->cbo1(Combo::MemberState)->setCurrentIndex(0);
     t.messages.clear();
     t.messages.answer(platform::Answer::No);
     w.saveData(false);

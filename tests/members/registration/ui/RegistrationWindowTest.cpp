@@ -123,29 +123,29 @@ TEST_F(RegistrationWindowTest, StartUpFillsEveryListFromTheServer)
         t.session.FastSearchUse = c.fast;
         RegistrationWindow w(t.ctx);
         MemberFieldSet* f = w.fields();
-        EXPECT_EQ(entries(f->cbo1(7)), c.days) << c.fast.toStdString();
-        EXPECT_EQ(entries(f->cbo1(8)).size(), c.days.size());
-        EXPECT_EQ(f->cbo1(11)->count(), c.freeEntries) << c.fast.toStdString();
-        EXPECT_EQ(f->cbo1(3)->count(), c.managers) << c.fast.toStdString();
+        EXPECT_EQ(entries(f->cbo1(Combo::SalesDay)), c.days) << c.fast.toStdString();
+        EXPECT_EQ(entries(f->cbo1(Combo::WithdrawalDay)).size(), c.days.size());
+        EXPECT_EQ(f->cbo1(Combo::FreeA)->count(), c.freeEntries) << c.fast.toStdString();
+        EXPECT_EQ(f->cbo1(Combo::Manager)->count(), c.managers) << c.fast.toStdString();
         if (c.fast == u"N"_s) { // a 40-byte value asks for 310 px; 300 is the most
-            EXPECT_EQ(f->cbo1(11)->view()->minimumWidth(), 300);
+            EXPECT_EQ(f->cbo1(Combo::FreeA)->view()->minimumWidth(), 300);
         }
-        EXPECT_EQ(f->cbo1(12)->view()->minimumWidth(), f->cbo1(12)->minimumWidth() - 1);
+        EXPECT_EQ(f->cbo1(Combo::FreeB)->view()->minimumWidth(), f->cbo1(Combo::FreeB)->minimumWidth() - 1);
     }
     RegistrationWindow w(t.ctx);
     MemberFieldSet* f = w.fields();
-    EXPECT_EQ(entries(f->cbo1(0)), (QStringList{u"정상"_s, u"보류"_s}));
-    EXPECT_EQ(entries(f->cbo1(1)), (QStringList{u"본사"_s, u"서울지사"_s, u"부산지사"_s})) << "by brinx";
-    EXPECT_TRUE(f->cbo1(1)->isEnabled());
-    EXPECT_EQ(entries(f->cbo1(2)), (QStringList{u"없음"_s, u"강남대리점"_s, u"서초대리점"_s}));
-    EXPECT_EQ(entries(f->cbo1(9)), (QStringList{u"회비"_s, u"후원금"_s, u"교재비"_s}));
-    EXPECT_TRUE(f->cbo1(9)->isEnabled());
-    EXPECT_EQ(entries(f->cbo1(17)), QStringList{u"카드결제"_s});
-    EXPECT_EQ(f->cbo1(14)->currentText(), u"2027 년"_s) << "the server's year, whatever the PC says";
-    EXPECT_EQ(f->cbo1(15)->currentText(), u" 3 월"_s);
-    EXPECT_EQ(f->cbo1(4)->currentText(), u"CMS출금"_s);
-    EXPECT_EQ(entries(f->cbo1(6)), (QStringList{u"선택"_s, u"국민은행"_s, u"농협은행"_s, u"신한은행"_s}));
-    EXPECT_EQ(f->indata(17)->text(), QString());
+    EXPECT_EQ(entries(f->cbo1(Combo::MemberState)), (QStringList{u"정상"_s, u"보류"_s}));
+    EXPECT_EQ(entries(f->cbo1(Combo::Branch)), (QStringList{u"본사"_s, u"서울지사"_s, u"부산지사"_s})) << "by brinx";
+    EXPECT_TRUE(f->cbo1(Combo::Branch)->isEnabled());
+    EXPECT_EQ(entries(f->cbo1(Combo::Agency)), (QStringList{u"없음"_s, u"강남대리점"_s, u"서초대리점"_s}));
+    EXPECT_EQ(entries(f->cbo1(Combo::StatementText)), (QStringList{u"회비"_s, u"후원금"_s, u"교재비"_s}));
+    EXPECT_TRUE(f->cbo1(Combo::StatementText)->isEnabled());
+    EXPECT_EQ(entries(f->cbo1(Combo::CardStatementText)), QStringList{u"카드결제"_s});
+    EXPECT_EQ(f->cbo1(Combo::StartYear)->currentText(), u"2027 년"_s) << "the server's year, whatever the PC says";
+    EXPECT_EQ(f->cbo1(Combo::StartMonth)->currentText(), u" 3 월"_s);
+    EXPECT_EQ(f->cbo1(Combo::CollectionMethod)->currentText(), u"CMS출금"_s);
+    EXPECT_EQ(entries(f->cbo1(Combo::Bank)), (QStringList{u"선택"_s, u"국민은행"_s, u"농협은행"_s, u"신한은행"_s}));
+    EXPECT_EQ(f->indata(Field::CmsStatus)->text(), QString());
     EXPECT_EQ(f->evidenceStatus()->text(), u"미설정"_s);
     EXPECT_EQ(w.virtualBanks()->currentText(), u"선택불가"_s);
     EXPECT_EQ(w.virtualNote()->text(), u"※ 가상계좌 사용불가"_s);
@@ -153,13 +153,13 @@ TEST_F(RegistrationWindowTest, StartUpFillsEveryListFromTheServer)
     EXPECT_EQ(w.items()->TextMatrix(0, 4), u"합계금액"_s);
 
     // A re-init rebuilds the lists and empties the boxes; the giro number and the tick stay.
-    f->indata(8)->setText(u"홍길동"_s);
+    f->indata(Field::CustomerName)->setText(u"홍길동"_s);
     f->giroNo()->setText(u"123"_s);
     w.resetAfterSave()->setChecked(true);
     addAccount(u"신한"_s, u"56200000000001"_s);
     addAccount(u"농협"_s, u"79000000000001"_s, 5);
     w.InitRegistrationScreen();
-    EXPECT_EQ(f->indata(8)->text(), QString());
+    EXPECT_EQ(f->indata(Field::CustomerName)->text(), QString());
     EXPECT_EQ(f->giroNo()->text(), u"123"_s);
     EXPECT_TRUE(w.resetAfterSave()->isChecked());
     EXPECT_EQ(entries(w.virtualBanks()), (QStringList{u"은행선택"_s, u"신한"_s}));
@@ -170,28 +170,28 @@ TEST_F(RegistrationWindowTest, StartUpFillsEveryListFromTheServer)
                     u"WHERE inx = ?"_s,
                     {company});
     w.InitRegistrationScreen();
-    EXPECT_EQ(entries(f->cbo1(9)), QStringList{u"회비"_s});
-    EXPECT_FALSE(f->cbo1(9)->isEnabled());
-    EXPECT_EQ(entries(f->cbo1(17)), QStringList{u"벨토카드"_s});
+    EXPECT_EQ(entries(f->cbo1(Combo::StatementText)), QStringList{u"회비"_s});
+    EXPECT_FALSE(f->cbo1(Combo::StatementText)->isEnabled());
+    EXPECT_EQ(entries(f->cbo1(Combo::CardStatementText)), QStringList{u"벨토카드"_s});
     t.db.ExecuteSql(u"UPDATE dornsystem.admin_company SET account_title = '' WHERE inx = ?"_s, {company});
     w.InitRegistrationScreen();
-    EXPECT_EQ(f->cbo1(9)->count(), 0);
-    EXPECT_EQ(f->cbo1(9)->currentIndex(), -1);
+    EXPECT_EQ(f->cbo1(Combo::StatementText)->count(), 0);
+    EXPECT_EQ(f->cbo1(Combo::StatementText)->currentIndex(), -1);
 
     // A branch login: its own branch, locked; the agencies under it.
     t.session.BranchIndex = 2;
     RegistrationWindow branch(t.ctx);
-    EXPECT_EQ(branch.fields()->cbo1(1)->currentText(), u"부산지사"_s);
-    EXPECT_FALSE(branch.fields()->cbo1(1)->isEnabled());
-    EXPECT_EQ(entries(branch.fields()->cbo1(2)), QStringList{u"없음"_s}) << "a branch without agencies";
-    EXPECT_FALSE(branch.fields()->cbo1(2)->isEnabled());
+    EXPECT_EQ(branch.fields()->cbo1(Combo::Branch)->currentText(), u"부산지사"_s);
+    EXPECT_FALSE(branch.fields()->cbo1(Combo::Branch)->isEnabled());
+    EXPECT_EQ(entries(branch.fields()->cbo1(Combo::Agency)), QStringList{u"없음"_s}) << "a branch without agencies";
+    EXPECT_FALSE(branch.fields()->cbo1(Combo::Agency)->isEnabled());
 
     // An agency login finds its agency chosen and locked.
     t.session.BranchIndex = 1;
     t.session.AgencyIndex = 2;
     RegistrationWindow agency(t.ctx);
-    EXPECT_EQ(agency.fields()->cbo1(2)->currentText(), u"서초대리점"_s);
-    EXPECT_FALSE(agency.fields()->cbo1(2)->isEnabled());
+    EXPECT_EQ(agency.fields()->cbo1(Combo::Agency)->currentText(), u"서초대리점"_s);
+    EXPECT_FALSE(agency.fields()->cbo1(Combo::Agency)->isEnabled());
 }
 
 TEST_F(RegistrationWindowTest, CollectionMethodSwitchLaysTheFormOut)
@@ -202,7 +202,7 @@ TEST_F(RegistrationWindowTest, CollectionMethodSwitchLaysTheFormOut)
         QString mode;
         bool phoneUse;
         bool evidence;
-        bool phoneShown;      // indata(31)
+        bool phoneShown;      // the holder's mobile box
         bool phoneInPanel;    // in the bank list's place
         QString phoneCaption; // Label4(18)
         bool required;
@@ -226,11 +226,11 @@ TEST_F(RegistrationWindowTest, CollectionMethodSwitchLaysTheFormOut)
         RegistrationWindow w(t.ctx);
         w.show();
         MemberFieldSet* f = w.fields();
-        choose(f->cbo1(4), u"OCR지로"_s);
+        choose(f->cbo1(Combo::CollectionMethod), u"OCR지로"_s);
         EXPECT_TRUE(f->giroPanel()->isVisible());
-        choose(f->cbo1(4), c.method);
+        choose(f->cbo1(Combo::CollectionMethod), c.method);
         const std::string what = QString(c.method + u' ' + c.mode).toStdString();
-        EXPECT_EQ(f->indata(31)->isVisible(), c.phoneShown) << what;
+        EXPECT_EQ(f->indata(Field::HolderMobile)->isVisible(), c.phoneShown) << what;
         EXPECT_EQ(f->phoneBoxInAccountPanel(), c.phoneInPanel) << what;
         EXPECT_EQ(f->label4(18)->text(), c.phoneCaption) << what;
         EXPECT_EQ(MemberFieldSet::hasRequiredLook(f->label4(18)), c.required) << what;
@@ -243,13 +243,13 @@ TEST_F(RegistrationWindowTest, CollectionMethodSwitchLaysTheFormOut)
     // A phone bill fixes the withdrawal day at 15; another method frees it again.
     RegistrationWindow w(t.ctx);
     MemberFieldSet* f = w.fields();
-    choose(f->cbo1(4), u"전화결제"_s);
-    EXPECT_EQ(entries(f->cbo1(6)).size(), 5);
-    EXPECT_EQ(f->cbo1(8)->currentText(), u"15"_s);
-    EXPECT_EQ(f->cbo1(7)->currentText(), u"15"_s);
-    EXPECT_FALSE(f->cbo1(8)->isEnabled());
-    choose(f->cbo1(4), u"CMS출금"_s);
-    EXPECT_TRUE(f->cbo1(8)->isEnabled());
+    choose(f->cbo1(Combo::CollectionMethod), u"전화결제"_s);
+    EXPECT_EQ(entries(f->cbo1(Combo::Bank)).size(), 5);
+    EXPECT_EQ(f->cbo1(Combo::WithdrawalDay)->currentText(), u"15"_s);
+    EXPECT_EQ(f->cbo1(Combo::SalesDay)->currentText(), u"15"_s);
+    EXPECT_FALSE(f->cbo1(Combo::WithdrawalDay)->isEnabled());
+    choose(f->cbo1(Combo::CollectionMethod), u"CMS출금"_s);
+    EXPECT_TRUE(f->cbo1(Combo::WithdrawalDay)->isEnabled());
 }
 
 TEST_F(RegistrationWindowTest, FieldHandlers)
@@ -261,34 +261,34 @@ TEST_F(RegistrationWindowTest, FieldHandlers)
     MemberFieldSet* f = w.fields();
 
     // A cash receipt for a card member is refused and the first kind comes back.
-    choose(f->cbo1(4), u"신용카드결제"_s);
-    choose(f->cbo1(10), u"현금영수증"_s);
+    choose(f->cbo1(Combo::CollectionMethod), u"신용카드결제"_s);
+    choose(f->cbo1(Combo::ReceiptKind), u"현금영수증"_s);
     EXPECT_EQ(t.messages.lastText(), u"CMS를 이용하는 경우만 현금영수증을 이용할 수 있습니다."_s);
-    EXPECT_EQ(f->cbo1(10)->currentIndex(), 0);
-    choose(f->cbo1(10), u"영수증"_s);
-    EXPECT_TRUE(f->indata(32)->isVisibleTo(&w));
+    EXPECT_EQ(f->cbo1(Combo::ReceiptKind)->currentIndex(), 0);
+    choose(f->cbo1(Combo::ReceiptKind), u"영수증"_s);
+    EXPECT_TRUE(f->indata(Field::CashReceiptInfo)->isVisibleTo(&w));
     EXPECT_EQ(f->label4(33)->text(), u"영수증상품명"_s);
     // For a CMS member it stands in the sale day's place.
-    choose(f->cbo1(4), u"CMS출금"_s);
-    choose(f->cbo1(10), u"현금영수증"_s);
+    choose(f->cbo1(Combo::CollectionMethod), u"CMS출금"_s);
+    choose(f->cbo1(Combo::ReceiptKind), u"현금영수증"_s);
     EXPECT_EQ(f->label4(33)->text(), u"영수발행정보"_s);
-    EXPECT_FALSE(f->cbo1(7)->isVisibleTo(&w));
+    EXPECT_FALSE(f->cbo1(Combo::SalesDay)->isVisibleTo(&w));
     // Changing the method away from CMS drops the cash receipt.
-    choose(f->cbo1(4), u"현금"_s);
-    EXPECT_EQ(f->cbo1(10)->currentIndex(), 0);
+    choose(f->cbo1(Combo::CollectionMethod), u"현금"_s);
+    EXPECT_EQ(f->cbo1(Combo::ReceiptKind)->currentIndex(), 0);
     EXPECT_EQ(f->label4(33)->text(), u"매출예정일"_s);
 
     // Typing 2 then 5 into 이체예정일 shows 2 then 25 in 매출예정일.
-    f->cbo1(8)->lineEdit()->setFocus();
-    QTest::keyClick(f->cbo1(8)->lineEdit(), Qt::Key_2);
-    EXPECT_EQ(f->cbo1(7)->currentText(), u"2"_s);
-    QTest::keyClick(f->cbo1(8)->lineEdit(), Qt::Key_5);
-    EXPECT_EQ(f->cbo1(7)->currentText(), u"25"_s);
-    choose(f->cbo1(8), u"25"_s);
-    EXPECT_EQ(f->cbo1(7)->currentIndex(), f->cbo1(7)->findText(u"25"_s));
-    choose(f->cbo1(8), u"15"_s); // not a known sale day: the text only
-    EXPECT_EQ(f->cbo1(7)->currentText(), u"15"_s);
-    EXPECT_EQ(f->cbo1(7)->currentIndex(), f->cbo1(7)->findText(u"25"_s));
+    f->cbo1(Combo::WithdrawalDay)->lineEdit()->setFocus();
+    QTest::keyClick(f->cbo1(Combo::WithdrawalDay)->lineEdit(), Qt::Key_2);
+    EXPECT_EQ(f->cbo1(Combo::SalesDay)->currentText(), u"2"_s);
+    QTest::keyClick(f->cbo1(Combo::WithdrawalDay)->lineEdit(), Qt::Key_5);
+    EXPECT_EQ(f->cbo1(Combo::SalesDay)->currentText(), u"25"_s);
+    choose(f->cbo1(Combo::WithdrawalDay), u"25"_s);
+    EXPECT_EQ(f->cbo1(Combo::SalesDay)->currentIndex(), f->cbo1(Combo::SalesDay)->findText(u"25"_s));
+    choose(f->cbo1(Combo::WithdrawalDay), u"15"_s); // not a known sale day: the text only
+    EXPECT_EQ(f->cbo1(Combo::SalesDay)->currentText(), u"15"_s);
+    EXPECT_EQ(f->cbo1(Combo::SalesDay)->currentIndex(), f->cbo1(Combo::SalesDay)->findText(u"25"_s));
 
     // The limit display.
     struct Limit
@@ -304,51 +304,51 @@ TEST_F(RegistrationWindowTest, FieldHandlers)
         {u"2"_s, QString(), u"0"_s, u"2"_s},
     };
     for (const Limit& l : limits) {
-        f->indata(27)->setText(l.amount);
+        f->indata(Field::MonthlyAmount)->setText(l.amount);
         f->mppMax()->setText(l.limit);
         EXPECT_EQ(f->mppMaxExt()->text(), l.shown) << l.limit.toStdString();
         EXPECT_EQ(f->mppMax()->text(), l.limitAfter);
     }
 
     // The period sale: narrowed box, end month, refusal of 999.
-    choose(f->cbo1(14), u"2027 년"_s);
-    f->cbo1(15)->setCurrentIndex(10);
-    choose(f->cbo1(5), u"기간매출"_s);
+    choose(f->cbo1(Combo::StartYear), u"2027 년"_s);
+    f->cbo1(Combo::StartMonth)->setCurrentIndex(10);
+    choose(f->cbo1(Combo::SalesKind), u"기간매출"_s);
     EXPECT_TRUE(f->txtSeday()->isVisibleTo(&w));
-    f->indata(28)->setText(u"12"_s);
+    f->indata(Field::Agreement)->setText(u"12"_s);
     EXPECT_EQ(f->txtSeday()->text(), u"2028년 10월 까지"_s);
-    f->indata(28)->setText(u"999"_s);
+    f->indata(Field::Agreement)->setText(u"999"_s);
     EXPECT_EQ(t.messages.lastText(), u"1개월 이상 999개월 미만의 값만 입력할 수 있습니다."_s);
     EXPECT_EQ(f->txtSeday()->text(), u"2028년 10월 까지"_s);
-    choose(f->cbo1(5), u"월매출"_s);
-    EXPECT_FALSE(f->indata(28)->isEnabled());
-    EXPECT_TRUE(f->indata(28)->text().isEmpty());
+    choose(f->cbo1(Combo::SalesKind), u"월매출"_s);
+    EXPECT_FALSE(f->indata(Field::Agreement)->isEnabled());
+    EXPECT_TRUE(f->indata(Field::Agreement)->text().isEmpty());
 
     // Leaving 고객명 copies it where 상호 and 예금주명 are exactly empty.
-    f->indata(25)->setText(u" "_s);
-    f->indata(8)->setFocus();
-    f->indata(8)->setText(u"홍길동\t"_s);
-    f->indata(9)->setFocus();
-    EXPECT_EQ(f->indata(8)->text(), u"홍길동"_s);
-    EXPECT_EQ(f->indata(2)->text(), u"홍길동"_s);
-    EXPECT_EQ(f->indata(25)->text(), u" "_s);
+    f->indata(Field::HolderName)->setText(u" "_s);
+    f->indata(Field::CustomerName)->setFocus();
+    f->indata(Field::CustomerName)->setText(u"홍길동\t"_s);
+    f->indata(Field::Phone)->setFocus();
+    EXPECT_EQ(f->indata(Field::CustomerName)->text(), u"홍길동"_s);
+    EXPECT_EQ(f->indata(Field::CompanyName)->text(), u"홍길동"_s);
+    EXPECT_EQ(f->indata(Field::HolderName)->text(), u" "_s);
 
     // The help boxes follow the focus and the method.
-    f->indata(24)->setFocus();
+    f->indata(Field::HolderNumber)->setFocus();
     EXPECT_TRUE(f->helpBox24()->isVisible());
     EXPECT_EQ(f->helpBox24()->text(), u"개인계좌인 경우 [생년월일] 6자리\n법인 또는 사업용 계좌인 경우 [사업자번호]"_s);
-    f->indata(9)->setFocus();
+    f->indata(Field::Phone)->setFocus();
     EXPECT_FALSE(f->helpBox24()->isVisible());
 
     // Enter moves on; in 상세주소 it asks to register (No: the focus to 고객명).
-    f->indata(9)->setFocus();
-    QTest::keyClick(f->indata(9), Qt::Key_Return);
-    EXPECT_TRUE(f->indata(10)->hasFocus());
+    f->indata(Field::Phone)->setFocus();
+    QTest::keyClick(f->indata(Field::Phone), Qt::Key_Return);
+    EXPECT_TRUE(f->indata(Field::Fax)->hasFocus());
     t.messages.answerNo();
-    f->indata(15)->setFocus();
-    QTest::keyClick(f->indata(15), Qt::Key_Return);
+    f->indata(Field::AddressDetail)->setFocus();
+    QTest::keyClick(f->indata(Field::AddressDetail), Qt::Key_Return);
     EXPECT_EQ(t.messages.lastText(), u"신규회원을 등록 하시겠습니까?"_s);
-    EXPECT_TRUE(f->indata(8)->hasFocus());
+    EXPECT_TRUE(f->indata(Field::CustomerName)->hasFocus());
 }
 
 TEST_F(RegistrationWindowTest, ItemsThroughThePickers)
@@ -385,12 +385,12 @@ TEST_F(RegistrationWindowTest, ItemsThroughThePickers)
     };
     pickItem(u"월회비"_s);
     EXPECT_EQ(grid->TextMatrix(1, 0), u"월회비"_s);
-    EXPECT_EQ(f->cbo1(8)->currentText(), u"20"_s) << "the first item's days";
-    EXPECT_EQ(f->cbo1(7)->currentText(), u"20"_s) << "the coupling overwrites the sale day";
+    EXPECT_EQ(f->cbo1(Combo::WithdrawalDay)->currentText(), u"20"_s) << "the first item's days";
+    EXPECT_EQ(f->cbo1(Combo::SalesDay)->currentText(), u"20"_s) << "the coupling overwrites the sale day";
     pickItem(u"교재비"_s);
     pickItem(u"후원금"_s);
     ASSERT_EQ(grid->Rows(), 4);
-    EXPECT_EQ(f->indata(27)->text(), u"62,000"_s);
+    EXPECT_EQ(f->indata(Field::MonthlyAmount)->text(), u"62,000"_s);
 
     // Delete the middle item: the rows close up.
     grid->setRow(2);
@@ -399,20 +399,20 @@ TEST_F(RegistrationWindowTest, ItemsThroughThePickers)
     EXPECT_EQ(t.messages.lastText(), u"교재비을 삭제 하시겠습니까? "_s);
     ASSERT_EQ(grid->Rows(), 3);
     EXPECT_EQ(grid->TextMatrix(2, 0), u"후원금"_s);
-    EXPECT_EQ(f->indata(27)->text(), u"40,000"_s);
+    EXPECT_EQ(f->indata(Field::MonthlyAmount)->text(), u"40,000"_s);
     // The last one: its row goes.
     grid->setRow(2);
     t.messages.answerYes();
     find<QPushButton>(w, u"itemBTN_1"_s)->click();
     EXPECT_EQ(grid->Rows(), 2);
-    EXPECT_EQ(f->indata(27)->text(), u"30,000"_s);
+    EXPECT_EQ(f->indata(Field::MonthlyAmount)->text(), u"30,000"_s);
     // The only one: an empty row stays and the amount is kept.
     grid->setRow(1);
     t.messages.answerYes();
     find<QPushButton>(w, u"itemBTN_1"_s)->click();
     EXPECT_EQ(grid->Rows(), 2);
     EXPECT_TRUE(grid->TextMatrix(1, 0).isEmpty());
-    EXPECT_EQ(f->indata(27)->text(), u"30,000"_s);
+    EXPECT_EQ(f->indata(Field::MonthlyAmount)->text(), u"30,000"_s);
 }
 
 TEST_F(RegistrationWindowTest, RegisterResetAndPrint)
@@ -426,15 +426,15 @@ TEST_F(RegistrationWindowTest, RegisterResetAndPrint)
     ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
     MemberFieldSet* f = w.fields();
     EXPECT_TRUE(w.itemsNotice()->isVisibleTo(&w));
-    EXPECT_FALSE(f->indata(27)->isReadOnly());
-    f->indata(8)->setFocus();
-    f->indata(8)->setText(u"김철수"_s);
-    f->indata(27)->setFocus(); // leaving 고객명 copies it to 예금주명
-    f->indata(27)->setText(u"20,000"_s);
-    choose(f->cbo1(6), u"국민은행"_s);
-    f->indata(23)->setText(u"111-222-333333"_s);
-    f->indata(24)->setText(u"900101"_s);
-    f->cbo1(8)->setEditText(u"7"_s);
+    EXPECT_FALSE(f->indata(Field::MonthlyAmount)->isReadOnly());
+    f->indata(Field::CustomerName)->setFocus();
+    f->indata(Field::CustomerName)->setText(u"김철수"_s);
+    f->indata(Field::MonthlyAmount)->setFocus(); // leaving 고객명 copies it to 예금주명
+    f->indata(Field::MonthlyAmount)->setText(u"20,000"_s);
+    choose(f->cbo1(Combo::Bank), u"국민은행"_s);
+    f->indata(Field::AccountNumber)->setText(u"111-222-333333"_s);
+    f->indata(Field::HolderNumber)->setText(u"900101"_s);
+    f->cbo1(Combo::WithdrawalDay)->setEditText(u"7"_s);
     choose(w.virtualBanks(), u"농협"_s);
     w.resetAfterSave()->setChecked(true);
     t.messages.answerYes();
@@ -448,27 +448,28 @@ TEST_F(RegistrationWindowTest, RegisterResetAndPrint)
                   .toStdString(),
               "김철수/111222333333/79010000000001/7/김철수");
     EXPECT_EQ(t.db.QueryValue(u"SELECT ui_name FROM "_s + db + u".user_item"_s).toString(), u"회비"_s);
-    EXPECT_TRUE(f->indata(8)->text().isEmpty()) << "reset after the save";
-    EXPECT_EQ(entries(f->cbo1(8)), (QStringList{QString(), u"7"_s, u"15"_s, u"25"_s})) << "the new day is known";
+    EXPECT_TRUE(f->indata(Field::CustomerName)->text().isEmpty()) << "reset after the save";
+    EXPECT_EQ(entries(f->cbo1(Combo::WithdrawalDay)), (QStringList{QString(), u"7"_s, u"15"_s, u"25"_s}))
+        << "the new day is known";
 
     // A refusal names the field: the name is required.
     t.messages.answerYes();
     find<QPushButton>(w, u"scrBTN_1"_s)->click();
     EXPECT_EQ(t.messages.lastText(), u"고객명은 필수 입력 사항입니다."_s);
-    EXPECT_TRUE(f->indata(8)->hasFocus());
+    EXPECT_TRUE(f->indata(Field::CustomerName)->hasFocus());
 
     // The evidence the popup handed back goes with the save: a file gone by
     // then is the pending error, after the member was written.
     t.session.AgreementFilesEnabled = true;
     t.session.ProgramOptions[6] = 0;
     w.InitRegistrationScreen();
-    f->indata(8)->setText(u"이영희"_s);
-    choose(f->cbo1(6), u"국민은행"_s);
-    f->indata(23)->setText(u"444555666"_s);
-    f->indata(24)->setText(u"900102"_s);
-    f->indata(27)->setReadOnly(false);
-    f->indata(27)->setText(u"0"_s);
-    f->cbo1(8)->setEditText(u"5"_s);
+    f->indata(Field::CustomerName)->setText(u"이영희"_s);
+    choose(f->cbo1(Combo::Bank), u"국민은행"_s);
+    f->indata(Field::AccountNumber)->setText(u"444555666"_s);
+    f->indata(Field::HolderNumber)->setText(u"900102"_s);
+    f->indata(Field::MonthlyAmount)->setReadOnly(false);
+    f->indata(Field::MonthlyAmount)->setText(u"0"_s);
+    f->cbo1(Combo::WithdrawalDay)->setEditText(u"5"_s);
     w.takeEvidence({QDateTime(QDate(2026, 12, 1), QTime(9, 0)), 1, u"jpg"_s,
                     platform::joinPath(test::tempFolder(), u"gone.jpg"_s)});
     EXPECT_EQ(f->evidenceStatus()->text(), u"선택함"_s);
@@ -479,7 +480,7 @@ TEST_F(RegistrationWindowTest, RegisterResetAndPrint)
     EXPECT_TRUE(boxes[boxes.size() - 2].startsWith(u"아래 오류내용을 시스템관리자에게 문의 바랍니다."_s));
     // The member is in: the screen says so and starts afresh, so a second "등록" registers no one again.
     EXPECT_EQ(boxes.last(), QString::fromUtf16(members::kRegisteredWithoutEvidence));
-    EXPECT_TRUE(f->indata(8)->text().isEmpty()) << "the registered member's values leave the screen";
+    EXPECT_TRUE(f->indata(Field::CustomerName)->text().isEmpty()) << "the registered member's values leave the screen";
     EXPECT_EQ(f->evidenceStatus()->text(), u"미설정"_s);
     t.messages.answerYes();
     find<QPushButton>(w, u"scrBTN_1"_s)->click();
