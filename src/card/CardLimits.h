@@ -26,9 +26,9 @@ struct CardLimits
     bool limitsSet = false; // both limits hold a number
 };
 
-// LoadCardLimits: the withdrawal date is the card sales popup's (go39_1,
+// LoadCardLimits: the withdrawal date is the card sales popup's (as its list hands it,
 // "yyyy-mm-dd") when there is one, else CardPayDate.
-CardLimits LoadCardLimits(core::Database& db, const QString& go39_1);
+CardLimits LoadCardLimits(core::Database& db, const QString& withdrawalDate);
 
 // The entry of Combo2 that cms_set gives a target (0 정기+미납분, 1 정기분,
 // 2 미납분), and the entry of Combo4; entry 0 when cms_set has no digit

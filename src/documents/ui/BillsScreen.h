@@ -35,7 +35,7 @@ public:
     ~BillsScreen() override;
 
     void setScreenOpener(core::ScreenOpener* opener) override { m_opener = opener; }
-    void RtnReload() override { ListBillDates(); }
+    void reloadBatches() override { ListBillDates(); }
 
     void ListBillDates();
     void ListBillsOfDate();

@@ -651,8 +651,9 @@ core::Result<bool> applyEb11File(core::Database& db, const QString& path, const 
     return true;
 }
 
-Eb11RunReport File_save(core::Database& db, const QList<PendingFile>& listed, const shared::YieldTurn& yield,
-                        const shared::TransferLinks& links, const std::function<void()>& rebuilt, Eb11Variant variant)
+Eb11RunReport applyEb11Files(core::Database& db, const QList<PendingFile>& listed, const shared::YieldTurn& yield,
+                             const shared::TransferLinks& links, const std::function<void()>& rebuilt,
+                             Eb11Variant variant)
 {
     const bool receipt = variant == Eb11Variant::BankReceipt;
     bool lastApplied = false;
@@ -719,7 +720,7 @@ Eb11RunReport File_save(core::Database& db, const QList<PendingFile>& listed, co
     return report;
 }
 
-void Pross_EB11Waiting(core::Database& db)
+void recheckWaitingEb11(core::Database& db)
 {
     const QString client = clientOf(db);
     if (client.isEmpty() || !shared::EnsureScheduleTables(db))

@@ -29,15 +29,15 @@ namespace {
 class FakeWithdrawalFiles final : public QWidget, public core::WithdrawalFilesRole
 {
 public:
-    QString go32_1() const override { return {}; }
-    QString go32_2() const override { return {}; }
-    QString go32_searchDay() const override { return {}; }
+    QString withdrawalDate() const override { return {}; }
+    QString transferMonth() const override { return {}; }
+    QString transferDay() const override { return {}; }
     void setBulkSalesChoice(const QString&, const QString&, const QString&) override {}
-    QString pross_status() const override { return {}; }
-    void setProssStatus(const QString&) override {}
-    void ListdataLoad() override {}
+    QString bulkSalesStatus() const override { return {}; }
+    void setBulkSalesStatus(const QString&) override {}
+    void reloadList() override {}
     void scrmenu_Click(int index) override { clicks << index; }
-    void pross_EB22() override {}
+    void applyWaitingEb22() override {}
     bool requestOffered() const override { return offered; }
     bool offered = false;
     QList<int> clicks;

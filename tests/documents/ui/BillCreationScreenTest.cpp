@@ -23,7 +23,7 @@ namespace {
 // The issued-bill screen as the creation sees it: its reload.
 struct FakeBills final : QWidget, core::BillListRole
 {
-    void RtnReload() override { ++reloads; }
+    void reloadBatches() override { ++reloads; }
     int reloads = 0;
 };
 

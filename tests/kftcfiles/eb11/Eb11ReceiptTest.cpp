@@ -79,7 +79,7 @@ protected:
     }
     kftcfiles::Eb11RunReport run(const QList<kftcfiles::PendingFile>& files)
     {
-        return kftcfiles::File_save(f.t.db, files, {}, {}, {}, Eb11Variant::BankReceipt);
+        return kftcfiles::applyEb11Files(f.t.db, files, {}, {}, {}, Eb11Variant::BankReceipt);
     }
     // bank_code, account_no, account_jumin, remove, cms_status, payday, inday, start_date, comment
     QStringList made(qlonglong inx)

@@ -55,12 +55,12 @@ public:
     ~Eb11Screen() override;
 
     // The list loader: folders tidied and archived, both lists rebuilt and checked.
-    void setFileList() override;
+    void reloadFileLists() override;
     // Count boxes emptied, the grid back to its title row and one empty row.
     void clearDetail();
     // The apply run over the listed pending files (also without a shown window).
-    void File_save() override;
-    void Pross_EB11Waiting();
+    void applyWaitingEb11() override;
+    void recheckWaitingEb11();
     // Where the send offer hands over; the program's defaults announce the
     // screens not built yet.
     void setTransferLinks(const shared::TransferLinks& links) { m_links = links; }

@@ -55,8 +55,8 @@ public:
 
     void setScreenOpener(core::ScreenOpener* opener) override { m_opener = opener; }
 
-    void ListdataLoad() override;
-    void pross_EB14() override;
+    void reloadList() override;
+    void applyWaitingEb14() override;
     void ListEb13Detail(int row);
     // The re-query of the selected detail line ("인증결과조회").
     void requery();

@@ -38,7 +38,7 @@ public:
 
     void setScreenOpener(core::ScreenOpener* opener) override { m_opener = opener; }
 
-    void ListdataLoad() override;
+    void reloadList() override;
     void loadEi13Detail(int row);
     void scrmenu_Click(int index);
 

@@ -49,7 +49,7 @@ public:
 
     // WithdrawalTargetsRole
     void setExclusionCriterion(int entry) override;
-    void freLoad() override;
+    void listTargets() override;
     // Chk_xls: the export keeps to the ticked rows.
     bool onlyTickedRows() const override;
 

@@ -205,7 +205,7 @@ void CustomerCardWindow::clearShownMember()
     m_model = CardModel{};
 }
 
-void CustomerCardWindow::readData(const QString& memberKey)
+void CustomerCardWindow::loadMember(const QString& memberKey)
 {
     // 1.
     if (memberKey.isEmpty())

@@ -91,7 +91,7 @@ struct VirtualAccountTarget
     static void setTag(QLineEdit* box, qint64 rInx);
 };
 
-// Who opens the member a picker found: the customer card (readData).
+// Who opens the member a picker found: the customer card (loadMember).
 using MemberOpener = core::CustomerCardRole;
 
 } // namespace velto::members

@@ -123,7 +123,7 @@ TEST_F(CustomerCardWindowTest, DemoLikeMembersOpenWithTheirFields)
     MemberFieldSet* f = w.fields();
     EXPECT_EQ(entries(w.virCbo()), (QStringList{u"은행선택"_s, u"농협"_s}));
 
-    w.readData(u"0000000001"_s);
+    w.loadMember(u"0000000001"_s);
     EXPECT_EQ(w.memberSetinx(), u"0000000001"_s);
     EXPECT_EQ(f->indata(0)->text(), u"0000000001"_s);
     EXPECT_EQ(f->indata(8)->text(), u"김씨엠"_s);
@@ -147,7 +147,7 @@ TEST_F(CustomerCardWindowTest, DemoLikeMembersOpenWithTheirFields)
     EXPECT_EQ(find<QLabel>(w, u"ILUsrInfo"_s)->text(), u"◆ 고객명 : 김씨엠, 납부자번호 : 0000000001 ()"_s);
 
     // The card member: its card layout and the card-cancel state.
-    w.readData(u"2"_s);
+    w.loadMember(u"2"_s);
     EXPECT_EQ(f->indata(8)->text(), u"이카드"_s);
     EXPECT_EQ(f->label4(25)->text(), u"카 드 번 호"_s);
     EXPECT_TRUE(f->indata(31)->isVisibleTo(&w));
@@ -157,7 +157,7 @@ TEST_F(CustomerCardWindowTest, DemoLikeMembersOpenWithTheirFields)
     EXPECT_EQ(w.scrBTN(6)->text(), u"카드변경"_s);
     EXPECT_FALSE(f->cbo1(6)->isVisibleTo(&w));
     EXPECT_TRUE(f->cbo1(17)->isVisibleTo(&w));
-    w.readData(u"9"_s); // a new card member: the holder's mobile can be edited
+    w.loadMember(u"9"_s); // a new card member: the holder's mobile can be edited
     EXPECT_TRUE(f->indata(31)->isVisibleTo(&w));
     EXPECT_TRUE(f->indata(31)->isEnabled());
     // Switching a card member to CMS hides "/" and the card-cancel state.
@@ -166,13 +166,13 @@ TEST_F(CustomerCardWindowTest, DemoLikeMembersOpenWithTheirFields)
     EXPECT_FALSE(f->label13()->isVisibleTo(&w));
 
     // Phone bill: the carrier of code 11, the withdrawal day fixed.
-    w.readData(u"3"_s);
+    w.loadMember(u"3"_s);
     EXPECT_EQ(f->label4(26)->text(), u"결제 통신사"_s);
     EXPECT_EQ(f->cbo1(6)->currentText(), u"SKT : 11"_s);
     EXPECT_EQ(f->cbo1(8)->currentText(), u"15"_s);
 
     // Giro: the lookup number from the holder's name box, the account block hidden.
-    w.readData(u"4"_s);
+    w.loadMember(u"4"_s);
     EXPECT_EQ(f->giroNo()->text(), u"123"_s);
     EXPECT_TRUE(f->giroPanel()->isVisibleTo(&w));
     EXPECT_FALSE(f->accountPanel()->isVisibleTo(&w));
@@ -182,7 +182,7 @@ TEST_F(CustomerCardWindowTest, DemoLikeMembersOpenWithTheirFields)
     // the date of its EB13 cancellation line after the registration date.
     t.db.ExecuteSql(u"INSERT INTO "_s + seed.clientDb
                     + u".file_ea13 (reg_date, reg_kind, user_no) VALUES ('260115', '3', '0000000005')"_s);
-    w.readData(u"5"_s);
+    w.loadMember(u"5"_s);
     EXPECT_TRUE(f->indata(22)->text().endsWith(u"해지일자 : 2026-01-15"_s)) << f->indata(22)->text().toStdString();
     EXPECT_EQ(entries(f->cbo1(0)), (QStringList{u"정상"_s, u"해지"_s}));
     EXPECT_EQ(f->cbo1(0)->currentText(), u"해지"_s);
@@ -192,7 +192,7 @@ TEST_F(CustomerCardWindowTest, DemoLikeMembersOpenWithTheirFields)
     EXPECT_EQ(f->indata(28)->text(), u"600,000"_s);
 
     // The virtual-account holder.
-    w.readData(u"6"_s);
+    w.loadMember(u"6"_s);
     EXPECT_EQ(w.virCbo()->currentText(), u"농협"_s);
     EXPECT_EQ(w.virAccount()->text(), u"7901-2345-678901"_s);
     EXPECT_TRUE(w.scrBTN(5)->isEnabled());
@@ -201,7 +201,7 @@ TEST_F(CustomerCardWindowTest, DemoLikeMembersOpenWithTheirFields)
     EXPECT_EQ(f->indata(40)->text(), u"미수금"_s);
 
     // A deleted member: an empty, locked state.
-    w.readData(u"7"_s);
+    w.loadMember(u"7"_s);
     EXPECT_EQ(f->indata(39)->text(), QString()); // the holder's receiver is gone
     EXPECT_EQ(f->giroNo()->text(), QString());
     EXPECT_EQ(f->cbo1(0)->currentIndex(), -1);
@@ -211,7 +211,7 @@ TEST_F(CustomerCardWindowTest, DemoLikeMembersOpenWithTheirFields)
     EXPECT_EQ(w.scrBTN(3)->text(), u"계좌등록"_s);
 
     // The period member.
-    w.readData(u"8"_s);
+    w.loadMember(u"8"_s);
     EXPECT_EQ(f->indata(28)->text(), u"12"_s);
     EXPECT_EQ(f->indata(29)->text(), u"0"_s);
     EXPECT_EQ(f->txtSeday()->text(), u"2024년 12월 까지"_s);
@@ -243,7 +243,7 @@ TEST_F(CustomerCardWindowTest, StartUpPreparesThePanelsAndTheLists)
     EXPECT_TRUE(w.receiverPanel()->isHidden());
 
     // FastSearchUse "N": every known value of the client, the free-field lists too.
-    w.readData(u"8"_s);
+    w.loadMember(u"8"_s);
     EXPECT_EQ(entries(w.fields()->cbo1(7)), (QStringList{QString(), u"0"_s, u"25"_s}));
     EXPECT_EQ(entries(w.fields()->cbo1(11)), QStringList{QString()} << QString());
     EXPECT_EQ(entries(w.fields()->cbo1(9)), (QStringList{u"회비"_s, u"후원금"_s, u"교재비"_s}));
@@ -261,12 +261,12 @@ TEST_F(CustomerCardWindowTest, ALoadRunsAFixedNumberOfStatementsEachListReadOnce
     // texts, the member and its items.
     for (int round = 0; round < 2; ++round) {
         const qlonglong before = t.statementsSent();
-        w.readData(u"8"_s);
+        w.loadMember(u"8"_s);
         EXPECT_EQ(t.statementsSent() - before, 14) << round;
     }
     // The virtual-account holder adds its receiver settings and the amount-check basis.
     const qlonglong before = t.statementsSent();
-    w.readData(u"6"_s);
+    w.loadMember(u"6"_s);
     EXPECT_EQ(t.statementsSent() - before, 16);
 }
 
@@ -274,14 +274,14 @@ TEST_F(CustomerCardWindowTest, AnEmptyKeyChangesNothingAndAMissingMemberLeavesNo
 {
     addDemoLikeMembers();
     CustomerCardWindow w(t.ctx);
-    w.readData(u"6"_s);
+    w.loadMember(u"6"_s);
     const qlonglong before = t.statementsSent();
-    w.readData(QString());
+    w.loadMember(QString());
     EXPECT_EQ(t.statementsSent(), before);
     EXPECT_EQ(w.memberSetinx(), u"6"_s);
     EXPECT_EQ(w.fields()->indata(8)->text(), u"한가상"_s);
 
-    w.readData(u"999"_s);
+    w.loadMember(u"999"_s);
     EXPECT_EQ(t.messages.lastText(), u"조회결과가 없습니다. 다시 입력하십시오."_s);
     EXPECT_EQ(w.fields()->indata(8)->text(), QString());
     EXPECT_EQ(w.virAccount()->text(), QString());
@@ -294,7 +294,7 @@ TEST_F(CustomerCardWindowTest, TurningACancelledInstalmentMemberNormalMakesItMon
     addDemoLikeMembers();
     CustomerCardWindow w(t.ctx);
     MemberFieldSet* f = w.fields();
-    w.readData(u"5"_s);
+    w.loadMember(u"5"_s);
     f->cbo1(0)->setCurrentIndex(0);
     EXPECT_EQ(t.messages.texts(),
               QStringList{u"할부매출 고객이 해지에서 정상으로 이동되면 월매출 고객으로 변경됩니다."_s});
@@ -304,7 +304,7 @@ TEST_F(CustomerCardWindowTest, TurningACancelledInstalmentMemberNormalMakesItMon
 
     // A cancelled monthly member, or a normal one, changes nothing.
     t.messages.clear();
-    w.readData(u"1"_s);
+    w.loadMember(u"1"_s);
     f->cbo1(0)->setCurrentIndex(2);
     f->cbo1(0)->setCurrentIndex(0);
     EXPECT_TRUE(t.messages.texts().isEmpty());
@@ -315,13 +315,13 @@ TEST_F(CustomerCardWindowTest, SwitchingTheSalesKindBackRestoresTheStoredValue)
     addDemoLikeMembers();
     CustomerCardWindow w(t.ctx);
     MemberFieldSet* f = w.fields();
-    w.readData(u"5"_s);
+    w.loadMember(u"5"_s);
     f->cbo1(5)->setCurrentIndex(SalesPeriod);
     EXPECT_EQ(f->indata(28)->text(), u"0"_s);
     f->cbo1(5)->setCurrentIndex(SalesInstalment);
     EXPECT_EQ(f->indata(28)->text(), u"600,000"_s);
 
-    w.readData(u"8"_s);
+    w.loadMember(u"8"_s);
     f->cbo1(5)->setCurrentIndex(SalesInstalment);
     EXPECT_EQ(f->indata(28)->text(), u"0"_s);
     f->cbo1(5)->setCurrentIndex(SalesPeriod);
@@ -338,17 +338,17 @@ TEST_F(CustomerCardWindowTest, ManagersUnderFastSelectionAreTheMembersOwn)
     t.session.FastSearchUse = u"Y"_s;
     CustomerCardWindow w(t.ctx);
     MemberFieldSet* f = w.fields();
-    w.readData(u"1"_s);
+    w.loadMember(u"1"_s);
     EXPECT_EQ(entries(f->cbo1(3)), (QStringList{QString(), u"박담당"_s}));
     EXPECT_EQ(entries(f->cbo1(7)), (QStringList{QString(), u"25"_s}));
     f->cbo1(1)->setCurrentIndex(2); // another branch: still the member's own
     EXPECT_EQ(entries(f->cbo1(3)), (QStringList{QString(), u"박담당"_s}));
-    w.readData(u"2"_s);
+    w.loadMember(u"2"_s);
     EXPECT_EQ(entries(f->cbo1(3)), (QStringList{QString(), u"없음"_s}));
 
     t.session.FastSearchUse = u"N"_s;
     CustomerCardWindow all(t.ctx);
-    all.readData(u"1"_s);
+    all.loadMember(u"1"_s);
     EXPECT_TRUE(entries(all.fields()->cbo1(3)).contains(u"이담당"_s));
 }
 
@@ -384,7 +384,7 @@ TEST_F(CustomerCardWindowTest, MobileNumberLocksFollowTheStoredStates)
         SCOPED_TRACE(c.key);
         // The result panel keeps its visibility from one member to the next.
         f->authPanel()->hide();
-        w.readData(QString::number(c.key));
+        w.loadMember(QString::number(c.key));
         EXPECT_EQ(f->label4(18)->text(), u"계좌주휴대폰"_s);
         EXPECT_TRUE(f->certificateButton()->isVisibleTo(&w));
         EXPECT_EQ(f->indata(31)->isVisibleTo(&w), c.visible);
@@ -418,7 +418,7 @@ TEST_F(CustomerCardWindowTest, TheSearchBoxCleansRefusesBlanksAndKeepsTheCardWit
 {
     addDemoLikeMembers();
     CustomerCardWindow w(t.ctx);
-    w.readData(u"1"_s);
+    w.loadMember(u"1"_s);
     QLineEdit* search = w.search();
     search->setText(u"a'b\"c\td\r\ne"_s);
     EXPECT_EQ(search->text(), u"abcde"_s);
@@ -443,7 +443,7 @@ TEST_F(CustomerCardWindowTest, TheMemberListOpensThePickOrReloadsThePanelsOfTheM
 {
     addDemoLikeMembers();
     CustomerCardWindow w(t.ctx);
-    w.readData(u"1"_s);
+    w.loadMember(u"1"_s);
     w.cbosearch()->setCurrentIndex(w.cbosearch()->findText(u"고객명"_s));
     w.search()->setText(u"정해"_s);
 
@@ -480,7 +480,7 @@ TEST_F(CustomerCardWindowTest, CancellationCompletionOnlyInSupportModeForRelayCm
     t.session.TransferMode = u"2"_s;
     t.session.SupportMode = false;
     CustomerCardWindow w(t.ctx);
-    w.readData(u"61"_s);
+    w.loadMember(u"61"_s);
     EXPECT_FALSE(w.command1()->isVisibleTo(&w));
     // Pressed all the same (it is hidden): refused, nothing written.
     w.Command1_Click();
@@ -489,7 +489,7 @@ TEST_F(CustomerCardWindowTest, CancellationCompletionOnlyInSupportModeForRelayCm
               u"11"_s);
 
     t.session.SupportMode = true;
-    w.readData(u"61"_s);
+    w.loadMember(u"61"_s);
     ASSERT_TRUE(w.command1()->isVisibleTo(&w));
     w.fields()->indata(8)->setText(u"고친이름"_s);
     w.command1()->click();
@@ -524,7 +524,7 @@ TEST_F(CustomerCardWindowTest, AMemberCancelledAtTheBankIsAskedForANewPayerNumbe
                       "account_jumin = '7503031', payday = 25, inday = 25 WHERE member_inx = 5"_s);
     CustomerCardWindow w(t.ctx);
     MemberFieldSet* f = w.fields();
-    w.readData(u"5"_s);
+    w.loadMember(u"5"_s);
     ASSERT_TRUE(f->indata(22)->text().contains(u"은행해지일자"_s)) << f->indata(22)->text().toStdString();
     f->cbo1(0)->setCurrentIndex(0);
     t.messages.clear();
