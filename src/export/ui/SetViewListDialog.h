@@ -24,7 +24,7 @@ namespace velto::exporting {
 // columns a screen allows but does not show ("미표시 항목", LV1_2) and the ones
 // it shows in order ("표시 항목", LV1_3). A screen calls preLoad with its form
 // name and list variant, shows the dialog modally and loads its list the next
-// time through Load_ListStr (export/ListColumns.h); nothing is reloaded when
+// time through savedColumnsText (export/ListColumns.h); nothing is reloaded when
 // the dialog closes. Saving keeps the dialog open.
 class SetViewListDialog final : public core::PopupDialog
 {

@@ -361,7 +361,7 @@ TEST(Eb11ReceiptBankTest, TheSmallerTableMergesFewerBanks)
         {u"0430000"_s, u"0430000"_s}, {u"2890000"_s, u"2470000"_s}, {u"0800000"_s, u"0810000"_s},
     };
     for (const auto& [code, expected] : cases)
-        EXPECT_EQ(kftcfiles::BankCodeChk_Receipt(code), expected) << code.toStdString();
+        EXPECT_EQ(kftcfiles::mergedBankCodeReceipt(code), expected) << code.toStdString();
     EXPECT_EQ(shared::HalfWidth(u"ＣＭＳ　이용료１"_s), u"CMS 이용료1"_s);
 }
 

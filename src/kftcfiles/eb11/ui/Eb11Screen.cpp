@@ -436,17 +436,17 @@ void Eb11Screen::scrmenu_Click(int index)
         {
             Busy busy(this);
             // The answer date is the selected item's own date.
-            written = File_make(m_db, name, date, listed, m_variant);
+            written = writeEb12Answer(m_db, name, date, listed, m_variant);
         }
         reloadFileLists();
         if (written)
-            EB12_SendFile_MSGBOX(m_db, m_links);
+            offerEb12Send(m_db, m_links);
         break;
     }
     case 2: {
         {
             Busy busy(this);
-            EB12_Pross_Complete(m_db, name, date, listed);
+            markEb12Completed(m_db, name, date, listed);
         }
         reloadFileLists();
         break;

@@ -275,8 +275,8 @@ void Eb13Screen::requery()
     if (requeryQualifies(detailCell(row, u"처리상태"_s), detailCell(row, u"인증결과"_s))) {
         m_ui.menu[2]->setEnabled(false);
         QApplication::processEvents();
-        m_queryKey =
-            ReSearch_Auth(m_db, memInx, file13Inx, RelayPartner::of(m_context.install()), m_context.clock().pcToday());
+        m_queryKey = queueAuthRequery(m_db, memInx, file13Inx, RelayPartner::of(m_context.install()),
+                                      m_context.clock().pcToday());
         m_timer->start();
         m_ui.menu[2]->setEnabled(true);
         QApplication::processEvents();
