@@ -53,9 +53,9 @@ CardCancellations LoadWaitingCancellations(core::Database& db);
 // SumSelectedTargets: the ticked amounts against the month and the limit.
 struct CardSelection
 {
-    qint64 sum = 0;   // viewdata(6)
-    qint64 count = 0; // viewdata(9)
-    qint64 over = 0;  // viewdata(3): past the monthly limit, or 0
+    qint64 sum = 0;
+    qint64 count = 0;
+    qint64 over = 0; // viewdata(3): past the monthly limit, or 0
     CardCancellations cancels;
     bool limitsSet = false;
     bool overLimit() const { return over > 0; }

@@ -43,13 +43,13 @@ public:
     // The column numbers of a list, in list order.
     static QStringList numbersOf(const platform::CheckList& list);
 
-    void moveUp();       // scrBTN_4
-    void moveDown();     // scrBTN_5
+    void moveUp();
+    void moveDown();
     void showSelected(); // scrBTN_6, double-click on 미표시 항목
-    void showAll();      // scrBTN_7
+    void showAll();
     void hideSelected(); // scrBTN_8, double-click on 표시 항목
-    void hideAll();      // scrBTN_9
-    void save();         // scrmenu, F5
+    void hideAll();
+    void save(); // scrmenu, F5
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;

@@ -80,9 +80,9 @@ core::Result<QStringList> checkEb22Folder(core::Database& db, const shared::Yiel
 struct Eb22Hooks
 {
     shared::YieldTurn yield;
-    std::function<void(bool shown)> busyPanel; // span2
-    std::function<void(int waiting)> waiting;  // WaitingResultCount, and the button it enables
-    std::function<void()> reload;              // lists the files again
+    std::function<void(bool shown)> busyPanel;
+    std::function<void(int waiting)> waiting; // WaitingResultCount, and the button it enables
+    std::function<void()> reload;             // lists the files again
 };
 
 struct Eb22Run

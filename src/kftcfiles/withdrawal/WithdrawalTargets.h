@@ -33,8 +33,8 @@ struct TargetOptions
 struct TargetHooks
 {
     shared::YieldTurn yield;
-    std::function<void(const QString& status)> status; // lblPub1
-    std::function<void(int done, int total)> progress; // PB2
+    std::function<void(const QString& status)> status;
+    std::function<void(int done, int total)> progress;
 };
 
 enum class TargetLoadOutcome {

@@ -68,7 +68,7 @@ TEST_F(CardLoadTest, StatesAndMethodsGiveTheirTextsTagsAndLocks)
         bool stateEnabled;
         bool deleteEnabled;
         bool settleEnabled;
-        bool accountEnabled; // cbo1(6), indata(23), indata(24)
+        bool accountEnabled;
     };
     const QList<Case> cases = {
         {1,

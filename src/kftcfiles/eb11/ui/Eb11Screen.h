@@ -97,9 +97,9 @@ private:
     QList<PendingFile> m_pending;
     Eb11Search m_search;
 
-    QLabel* m_title = nullptr;   // Label2
-    QLabel* m_heading = nullptr; // Label3
-    QLabel* m_note = nullptr;    // Label7
+    QLabel* m_title = nullptr;
+    QLabel* m_heading = nullptr;
+    QLabel* m_note = nullptr;
     std::array<platform::CheckList*, 2> m_lists{};
     QComboBox* m_years = nullptr;
     platform::FlexGrid* m_grid = nullptr;

@@ -98,7 +98,7 @@ private:
     qint64 m_queryKey = 0;
 
     FileScreenControls m_ui;
-    QTimer* m_timer = nullptr; // Timer1
+    QTimer* m_timer = nullptr;
     core::SplashWindow* m_splash = nullptr;
 };
 

@@ -41,9 +41,9 @@ class MemberItemsArea;
 // What the file-history window reads from the card when it searches.
 struct CardFileQuery
 {
-    QString payerNumber; // indata(0)
-    QString externalKey; // indata(1)
-    QString fileKind;    // cbosearchfile's text
+    QString payerNumber;
+    QString externalKey;
+    QString fileKind; // cbosearchfile's text
 };
 using CardFileReader = std::function<CardFileQuery()>;
 // Shows the member's KFTC file history modally over the card.

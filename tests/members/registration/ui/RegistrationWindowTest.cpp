@@ -202,9 +202,9 @@ TEST_F(RegistrationWindowTest, CollectionMethodSwitchLaysTheFormOut)
         QString mode;
         bool phoneUse;
         bool evidence;
-        bool phoneShown;      // indata(31)
-        bool phoneInPanel;    // in the bank list's place
-        QString phoneCaption; // Label4(18)
+        bool phoneShown;
+        bool phoneInPanel; // in the bank list's place
+        QString phoneCaption;
         bool required;
         bool evidenceShown;
         QString bankCaption;
