@@ -76,7 +76,7 @@ private:
     std::unique_ptr<CardExclusionTool> m_exclusion;
     QCheckBox* m_all = nullptr;
     QLabel* m_totals = nullptr;
-    QList<QPushButton*> m_menu;       // scrmenu1_0..2
+    QList<QPushButton*> m_menu;
     kftcfiles::TargetListArea m_area; // pv1 and its panels span1, span2
 };
 

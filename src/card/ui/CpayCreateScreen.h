@@ -97,7 +97,7 @@ private:
     QLabel* m_warning = nullptr;
     std::unique_ptr<CardExclusionTool> m_exclusion;
     QCheckBox* m_all = nullptr;
-    QList<QPushButton*> m_menu; // scrmenu_0..3
+    QList<QPushButton*> m_menu;
     QFrame* m_statistics = nullptr;
     kftcfiles::TargetListArea m_area; // pv1 and its panels span1, span2
 };

@@ -52,7 +52,7 @@ private:
     std::array<QComboBox*, 15> m_cbo{};
     std::array<QLabel*, 3> m_infoCaptions{};
     QComboBox* m_field = nullptr;
-    QLineEdit* m_search = nullptr;           // search
+    QLineEdit* m_search = nullptr;
     std::array<QPushButton*, 2> m_buttons{}; // scrBTN(0) search, scrBTN(1) labels
     QToolButton* m_export = nullptr;
     QLabel* m_count = nullptr;

@@ -58,8 +58,8 @@ private:
     core::Database& m_db;
     core::ScreenOpener* m_opener = nullptr;
     std::array<QDateEdit*, 2> m_months{};
-    std::array<QPushButton*, 3> m_commands{}; // btn01(0) to btn01(2)
-    std::array<QPushButton*, 4> m_clear{};    // btnClear(0) to btnClear(3)
+    std::array<QPushButton*, 3> m_commands{};
+    std::array<QPushButton*, 4> m_clear{};
     platform::FlexGrid* m_batches = nullptr;
     platform::FlexGrid* m_bills = nullptr;
     QLabel* m_batchCount = nullptr;

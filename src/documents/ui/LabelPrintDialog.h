@@ -54,8 +54,8 @@ private:
     QComboBox* m_name = nullptr;
     QComboBox* m_code = nullptr;
     QLabel* m_picture = nullptr;
-    std::array<QLineEdit*, 10> m_fields{}; // outtxt(0) to outtxt(9)
-    std::array<QLineEdit*, 4> m_print{};   // prntxt(0) to prntxt(3)
+    std::array<QLineEdit*, 10> m_fields{};
+    std::array<QLineEdit*, 4> m_print{};
     QPushButton* m_printButton = nullptr;
 };
 

@@ -93,8 +93,8 @@ private:
     DonorSearch m_search;
     DonorView m_view = DonorView::All;
 
-    std::array<QDateEdit*, 3> m_dates{};  // DT1(0) to DT1(2)
-    std::array<QCheckBox*, 3> m_states{}; // Check1(0) to Check1(2)
+    std::array<QDateEdit*, 3> m_dates{};
+    std::array<QCheckBox*, 3> m_states{};
     std::array<QRadioButton*, 2> m_issueKind{};
     std::array<QRadioButton*, 2> m_basis{};
     QCheckBox* m_merge = nullptr;
@@ -104,7 +104,7 @@ private:
     QPushButton* m_issue = nullptr;
     QPushButton* m_ordinanceButton = nullptr;
     QComboBox* m_years = nullptr;
-    std::array<QPushButton*, 4> m_clear{}; // btnClear(0) to btnClear(3)
+    std::array<QPushButton*, 4> m_clear{};
     QPushButton* m_yearEnd = nullptr;
     platform::FlexGrid* m_runs = nullptr;
     platform::FlexGrid* m_donors = nullptr;

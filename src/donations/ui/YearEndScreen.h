@@ -95,7 +95,7 @@ private:
     QCheckBox* m_all = nullptr;
     QComboBox* m_criterion = nullptr;
     QComboBox* m_choice = nullptr;
-    QLineEdit* m_search = nullptr; // search
+    QLineEdit* m_search = nullptr;
     QLabel* m_won = nullptr;
     QPushButton* m_exclude = nullptr;
     QLabel* m_summary = nullptr;
@@ -103,12 +103,12 @@ private:
     QFrame* m_cover = nullptr;
     QLabel* m_coverStatus = nullptr;
     QProgressBar* m_coverBar = nullptr;
-    QList<QPushButton*> m_menu; // scrmenu_0..2
+    QList<QPushButton*> m_menu;
 
     QFrame* m_settings = nullptr;
     QComboBox* m_legalCode = nullptr;
-    QList<QRadioButton*> m_incentive; // Option3_0..2
-    QList<QRadioButton*> m_numbers;   // Option2_0..2
+    QList<QRadioButton*> m_incentive;
+    QList<QRadioButton*> m_numbers;
     QComboBox* m_name = nullptr;
     QComboBox* m_number = nullptr;
     QFrame* m_numberHelp = nullptr;

@@ -111,11 +111,11 @@ struct FileScreenTexts
     QString caption;
     QString periodLabel;   // "◈ EB13파일 일자 검색"
     QString detailHeading; // Label3 before the first listing
-    QStringList filters;   // Option1_0..
-    QStringList menu;      // scrmenu_0..
-    QString rollback;      // the support-mode rollback button's caption
-    QString rollbackName;  // and its object name
-    QString busy;          // the text of the busy panel span2
+    QStringList filters;
+    QStringList menu;
+    QString rollback;     // the support-mode rollback button's caption
+    QString rollbackName; // and its object name
+    QString busy;         // the text of the busy panel span2
     QString findGuide = QStringLiteral("설정한 데이터만 조회하는 기능입니다."); // the find panel's note
 };
 
@@ -138,7 +138,7 @@ struct FileScreenControls
     QToolButton* sms = nullptr;
     std::array<QToolButton*, 2> detailButtons{};
     QPushButton* findSet = nullptr;
-    QPushButton* rollback = nullptr; // cmdroll..
+    QPushButton* rollback = nullptr;
     LineFindPanel* findPanel = nullptr;
     QFrame* busy = nullptr;
     QShortcut* rollbackShortcut = nullptr; // Ctrl+F10

@@ -31,11 +31,11 @@ struct RunListTexts
 {
     QString path;
     QString caption;
-    QString periodLabel;            // before the period boxes
-    QString periodDash;             // between them
-    QString detailHeading;          // Label3 until a run is chosen
-    std::array<QString, 3> filters; // Option1_0..2
-    QStringList menu;               // scrmenu_0..
+    QString periodLabel;   // before the period boxes
+    QString periodDash;    // between them
+    QString detailHeading; // Label3 until a run is chosen
+    std::array<QString, 3> filters;
+    QStringList menu;
 };
 
 // The controls as buildRunList lays them out: the menu path and the bold
@@ -53,7 +53,7 @@ struct RunListControls
     std::array<QRadioButton*, 3> filters{}; // in filterGroup, ids 0..2
     QButtonGroup* filterGroup = nullptr;
     platform::FlexGrid* detail = nullptr;
-    QList<QPushButton*> menu;              // scrmenu_0..
+    QList<QPushButton*> menu;
     std::array<QToolButton*, 2> exports{}; // imgSubmnu_0 (the runs), imgSubmnu_1 (the detail)
 };
 RunListControls buildRunList(QWidget* screen, const RunListTexts& texts);

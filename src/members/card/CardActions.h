@@ -66,7 +66,7 @@ struct ReceiverPanelView
     int frameWidthTwips = 2565;
     bool changeButtonVisible = false;
     bool recipientLocked = true;
-    bool amountCheckEnabled = false; // Vir_paychk(0), Vir_paychk(1)
+    bool amountCheckEnabled = false;
 };
 ReceiverPanelView toggleReceiverPanel(bool shownNow);
 

@@ -64,7 +64,7 @@ public:
     void rememberKind();
 
     QComboBox* kind = nullptr;
-    std::array<QComboBox*, 3> boxes{}; // cbo1(1) to cbo1(3)
+    std::array<QComboBox*, 3> boxes{};
     std::array<QDateEdit*, 2> period{};
 
 private:
@@ -94,7 +94,7 @@ struct CollectionControls
     QLabel* count = nullptr;
     std::array<QRadioButton*, 2> options{}; // Option1(0) 요약, Option1(1) 상세
     QComboBox* grouping = nullptr;
-    std::array<QToolButton*, 5> images{}; // imgSubmnu(0) to (4)
+    std::array<QToolButton*, 5> images{};
     QHBoxLayout* filterRow = nullptr;
     QHBoxLayout* detailRow = nullptr;
 };

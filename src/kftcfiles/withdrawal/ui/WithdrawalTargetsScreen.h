@@ -111,14 +111,14 @@ private:
     QLabel* m_warning = nullptr;
     QComboBox* m_criterion = nullptr;
     QComboBox* m_choice = nullptr;
-    QLineEdit* m_search = nullptr; // search
+    QLineEdit* m_search = nullptr;
     QLabel* m_won = nullptr;
     QPushButton* m_exclude = nullptr;
     QCheckBox* m_all = nullptr;
     QPushButton* m_excel = nullptr;
     QCheckBox* m_onlyTicked = nullptr;
-    QList<QPushButton*> m_menu; // scrmenu_0..2
-    TargetListArea m_area;      // pv1 and its panels span1, span2
+    QList<QPushButton*> m_menu;
+    TargetListArea m_area; // pv1 and its panels span1, span2
 };
 
 } // namespace velto::kftcfiles
