@@ -36,11 +36,11 @@ public:
     QString bulkSalesStatus() const override { return {}; }
     void setBulkSalesStatus(const QString&) override {}
     void reloadList() override {}
-    void scrmenu_Click(int index) override { clicks << index; }
+    void openTargetsAfterBulkSales() override { ++targetOpenings; }
     void applyWaitingEb22() override {}
     bool requestOffered() const override { return offered; }
     bool offered = false;
-    QList<int> clicks;
+    int targetOpenings = 0;
 };
 
 // Records the screens a bulk screen leads to.
@@ -170,7 +170,7 @@ TEST_F(BulkTargetScreenTest, BulkSalesLeadToTheWithdrawalFilesThroughTheirTab)
     EXPECT_EQ(opener.fileTabs, (QList<std::pair<core::ScreenId, int>>{{core::ScreenId::WithdrawalRequests, 2}}));
     EXPECT_TRUE(opener.shown.isEmpty());
     EXPECT_EQ(f.t.messages.lastText(), u"출금신청대상이 없습니다."_s);
-    EXPECT_TRUE(opener.files.clicks.isEmpty()) << "no targets are opened";
+    EXPECT_EQ(opener.files.targetOpenings, 0) << "no targets are opened";
 }
 
 TEST_F(BulkTargetScreenTest, BulkCollectionsPostAndLeadToTheirRuns)

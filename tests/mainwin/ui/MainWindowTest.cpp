@@ -117,7 +117,7 @@ public:
     void setBulkSalesChoice(const QString&, const QString&, const QString&) override {}
     QString bulkSalesStatus() const override { return {}; }
     void setBulkSalesStatus(const QString&) override {}
-    void scrmenu_Click(int) override {}
+    void openTargetsAfterBulkSales() override {}
     bool requestOffered() const override { return true; }
 
     int relisted = 0;

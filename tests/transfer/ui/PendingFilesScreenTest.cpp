@@ -41,7 +41,7 @@ struct FakeWithdrawal final : QWidget, core::WithdrawalFilesRole, core::Registra
     QString bulkSalesStatus() const override { return {}; }
     void setBulkSalesStatus(const QString&) override {}
     void reloadList() override {}
-    void scrmenu_Click(int) override {}
+    void openTargetsAfterBulkSales() override {}
     void applyWaitingEb22() override { ++eb22; }
     bool requestOffered() const override { return true; }
     void applyWaitingEb14() override { ++eb14; }

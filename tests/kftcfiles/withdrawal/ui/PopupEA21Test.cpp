@@ -41,7 +41,7 @@ struct FakeFiles final : QWidget, core::WithdrawalFilesRole
     QString bulkSalesStatus() const override { return m_status; }
     void setBulkSalesStatus(const QString& status) override { m_status = status; }
     void reloadList() override {}
-    void scrmenu_Click(int) override {}
+    void openTargetsAfterBulkSales() override {}
     void applyWaitingEb22() override {}
     bool requestOffered() const override { return true; }
     QString m_1, m_2, m_day, m_status;

@@ -32,19 +32,19 @@ const QString kSales = u"1:26-12-05:10000:5,1:26-11-05:10000:4,1:26-10-05:5000:3
 struct FakeFiles final : QWidget, core::WithdrawalFilesRole
 {
     QString withdrawalDate() const override { return withdrawDate; }
-    QString transferMonth() const override { return transferMonth; }
-    QString transferDay() const override { return searchDay; }
+    QString transferMonth() const override { return month; }
+    QString transferDay() const override { return day; }
     void setBulkSalesChoice(const QString&, const QString&, const QString&) override {}
     QString bulkSalesStatus() const override { return {}; }
     void setBulkSalesStatus(const QString&) override {}
     void reloadList() override { ++reloads; }
-    void scrmenu_Click(int) override {}
+    void openTargetsAfterBulkSales() override {}
     void applyWaitingEb22() override {}
     bool requestOffered() const override { return true; }
 
     QString withdrawDate = u"2026-12-16"_s;
-    QString transferMonth = u"2026-12-20"_s;
-    QString searchDay = u"10"_s;
+    QString month = u"2026-12-20"_s;
+    QString day = u"10"_s;
     int reloads = 0;
 };
 
