@@ -20,7 +20,7 @@ inline constexpr char16_t kAllEntries[] = u"전체";
 
 struct BulkSalesChoice
 {
-    QDate saleDate; // DT1
+    QDate saleDate;
     QString payday; // the text of the payday box, "전체" for every payday
 };
 

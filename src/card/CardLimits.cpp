@@ -37,10 +37,10 @@ int settingEntry(const QString& cmsSet, int position, int offset, int entries)
 
 } // namespace
 
-CardLimits LoadCardLimits(core::Database& db, const QString& go39_1)
+CardLimits LoadCardLimits(core::Database& db, const QString& withdrawalDate)
 {
     CardLimits limits;
-    const QDate chosen = QDate::fromString(go39_1.left(10), u"yyyy-MM-dd"_s);
+    const QDate chosen = QDate::fromString(withdrawalDate.left(10), u"yyyy-MM-dd"_s);
     limits.payDate = chosen.isValid() ? chosen : shared::CardPayDate(db);
     core::Recordset rs;
     db.OpenRecordset(u"SELECT credit_one_out_limit, credit_month_out_limit, cms_set "

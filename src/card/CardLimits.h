@@ -26,9 +26,9 @@ struct CardLimits
     bool limitsSet = false; // both limits hold a number
 };
 
-// LoadCardLimits: the withdrawal date is the card sales popup's (go39_1,
+// LoadCardLimits: the withdrawal date is the card sales popup's (as its list hands it,
 // "yyyy-mm-dd") when there is one, else CardPayDate.
-CardLimits LoadCardLimits(core::Database& db, const QString& go39_1);
+CardLimits LoadCardLimits(core::Database& db, const QString& withdrawalDate);
 
 // The entry of Combo2 that cms_set gives a target (0 정기+미납분, 1 정기분,
 // 2 미납분), and the entry of Combo4; entry 0 when cms_set has no digit
@@ -53,9 +53,9 @@ CardCancellations LoadWaitingCancellations(core::Database& db);
 // SumSelectedTargets: the ticked amounts against the month and the limit.
 struct CardSelection
 {
-    qint64 sum = 0;   // viewdata(6)
-    qint64 count = 0; // viewdata(9)
-    qint64 over = 0;  // viewdata(3): past the monthly limit, or 0
+    qint64 sum = 0;
+    qint64 count = 0;
+    qint64 over = 0; // viewdata(3): past the monthly limit, or 0
     CardCancellations cancels;
     bool limitsSet = false;
     bool overLimit() const { return over > 0; }

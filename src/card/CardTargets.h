@@ -37,7 +37,7 @@ struct CardTargetOptions
     int target = 0;       // Combo1: 0 정기+미납분, 1 정기분, 2 미납분
     int claimKind = 0;    // Combo2: 0..6
     int statement = 0;    // Combo4: 0 설정값사용, 1 회차표기, 2 월분표기
-    QString payMonthDate; // go39_2, "yyyy-mm-dd"; empty without the card sales popup
+    QString payMonthDate; // the billing month, "yyyy-mm-dd"; empty without the card sales popup
     CardLimits limits;    // oneLimit caps an amount (when the limits are set)
 };
 

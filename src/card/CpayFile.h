@@ -56,7 +56,7 @@ QList<QVariant> cpaySaleLine(int seq, const QString& yymmdd, const QStringList& 
 // What the screen knew when the user asked for the file.
 struct CpayRequest
 {
-    QDate date;                // DT1
+    QDate date;
     CardLimits limits;         // as read when the screen opened
     qint64 monthTotal = 0;     // LoadMonthCardTotals of DT1's month
     CardCancellations cancels; // counted when the screen opened
@@ -65,12 +65,12 @@ struct CpayRequest
 // What the screen gives the writer.
 struct CpayHooks
 {
-    shared::YieldTurn yield;                                                 // the screen's UiYield
-    std::function<void(int done, int total, const QString& label)> progress; // PB1 and lblPB
-    std::function<void()> closeScreen;                                       // closes the screen
-    std::function<void()> reloadTargets;                                     // freLoad
-    std::function<void()> openSender;                                        // the card relay upload, modal
-    int lockWaitSeconds = 10; // how long a second PC's file is waited for
+    shared::YieldTurn yield; // the screen's UiYield
+    std::function<void(int done, int total, const QString& label)> progress;
+    std::function<void()> closeScreen;   // closes the screen
+    std::function<void()> reloadTargets; // freLoad
+    std::function<void()> openSender;    // the card relay upload, modal
+    int lockWaitSeconds = 10;            // how long a second PC's file is waited for
 };
 
 enum class CpayOutcome {

@@ -130,7 +130,7 @@ QString listColumnsText(const core::SessionState& session, const QList<int>& col
     return out;
 }
 
-QString Load_ListStr(core::Database& db, const QString& formName, const QString& listDiv, const QString& variant)
+QString savedColumnsText(core::Database& db, const QString& formName, const QString& listDiv, const QString& variant)
 {
     const std::optional<QString> saved = readColumnSet(db, formName, variant);
     if (!saved)

@@ -20,7 +20,7 @@ namespace velto::exporting {
 // catalogue numbers joined by "/", combodata their count. The screens add these
 // columns after their own fixed ones; an empty set leaves the fixed ones alone.
 
-// What Load_ListStr gives: SELECT items, titles, widths or alignments.
+// What savedColumnsText gives: SELECT items, titles, widths or alignments.
 inline const QString kListSql = QStringLiteral("L_sql");
 inline const QString kListTitles = QStringLiteral("L_ttl");
 inline const QString kListWidths = QStringLiteral("L_wth");
@@ -49,7 +49,7 @@ QString listColumnsText(const core::SessionState& session, const QList<int>& col
 
 // The screen's saved set turned into one of the four texts: "" when nothing
 // or an empty set is saved.
-QString Load_ListStr(core::Database& db, const QString& formName, const QString& listDiv, const QString& variant);
+QString savedColumnsText(core::Database& db, const QString& formName, const QString& listDiv, const QString& variant);
 
 // Stores a set: every row of the screen is updated, or one row inserted when
 // there is none. numbers are the shown column numbers as text, in order.

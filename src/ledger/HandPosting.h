@@ -25,11 +25,11 @@ struct Notice
 // The entry area of the ledger page, as the user left it.
 struct PostingForm
 {
-    bool sale = true;   // Option1(0) "매출" chosen
-    QString amountText; // wonindata(0)
-    QString memo;       // wonindata(1)
-    QDate date;         // DT2
-    QString itemName;   // cbo5
+    bool sale = true; // Option1(0) "매출" chosen
+    QString amountText;
+    QString memo;
+    QDate date;
+    QString itemName;
 };
 
 // What the hand postings take from the page's last reload.

@@ -29,12 +29,12 @@ public:
 // What the EB11 frame shows after a refresh.
 struct Eb11Summary
 {
-    bool updated = false;       // false: a transfer mode the frame does not know; leave it as it is
-    QString label;              // Label4(6): who holds the pending applications
-    QString pending;            // txt_eb11pre
+    bool updated = false; // false: a transfer mode the frame does not know; leave it as it is
+    QString label;        // Label4(6): who holds the pending applications
+    QString pending;
     bool pendingMarked = false; // a mark that wants the user's attention: shown in yellow
     QString pendingToolTip;     // empty: keep the box's tooltip
-    QString latest;             // txt_eb11last
+    QString latest;
 };
 
 // The first-row text before any refresh; while the box still shows it, KFTC is not asked.

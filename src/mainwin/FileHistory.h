@@ -26,7 +26,7 @@ QString FileKindEb11();
 // and the kind of file chosen there.
 struct FileHistoryCard
 {
-    QString payerNumber; // indata(0)
+    QString payerNumber;
     QString externalKey; // indata(1), may be empty
     QString fileKind;    // cbosearchfile's text
 };

@@ -134,12 +134,12 @@ bool IsMemberSearch(const QString& screenName)
     return e && isMemberSearch(e->id);
 }
 
-CardChoice chooseCustomerCard(const QString& activeFrmName, qint64 recordCnt, const QString& selectedKey)
+CardChoice chooseCustomerCard(const QString& activeFrmName, qint64 foundCount, const QString& selectedKey)
 {
     static const QString kSelect = u"변경할 회원을 선택 하십시요."_s;
     if (!IsMemberSearch(activeFrmName))
         return {{}, kSelect};
-    if (recordCnt == 0)
+    if (foundCount == 0)
         return {{}, u"변경할 대상이 없습니다."_s};
     // A header or totals row holds no member number.
     const QString key = selectedKey.trimmed();

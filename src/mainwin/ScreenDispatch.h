@@ -71,9 +71,9 @@ struct CardChoice
 };
 
 bool IsMemberSearch(const QString& screenName);
-// activeFrmName: the screen shown last; recordCnt and selectedKey come from that
+// activeFrmName: the screen shown last; foundCount and selectedKey come from that
 // screen's member-list role when it is a member search.
-CardChoice chooseCustomerCard(const QString& activeFrmName, qint64 recordCnt, const QString& selectedKey);
+CardChoice chooseCustomerCard(const QString& activeFrmName, qint64 foundCount, const QString& selectedKey);
 
 // The final step's close: the first window, in load order, whose name begins
 // with "frmDoc" and is not the active screen; empty when there is none.

@@ -45,7 +45,7 @@ struct ItemForm
     QString spec;
     QString memo;
     AmountBoxes amounts;
-    QString instalment; // indata(7)
+    QString instalment;
     bool vat = true;
     int salesKind = MonthlySales;
     QString saleDay = QStringLiteral("5");

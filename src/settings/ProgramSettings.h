@@ -37,7 +37,7 @@ struct ProgramSettingsEnabling
     bool headOfficeSwitches = false; // Check1(0, 2, 3, 5), Combo7, Combo8, Combo3(0 To 2)
     bool withdrawalKinds = false;    // Combo4(0 To 2): not for the relay, which withdraws in full
     bool supportSwitches = false;    // Check1(7 To 9), Combo5 (until "전월" is chosen)
-    bool monthChoice = false;        // Option1(0), Option1(1)
+    bool monthChoice = false;
 };
 ProgramSettingsEnabling programSettingsEnabling(const core::SessionState& session);
 

@@ -195,7 +195,7 @@ bool EvidenceStore::fetch(const QString& name, const QString& localFile)
     return false;
 }
 
-bool EvidenceStore::FTPUpLoad_AgreeFile(const QString& sLocal, const QString& sRemote)
+bool EvidenceStore::upload(const QString& sLocal, const QString& sRemote)
 {
     bool stored = false;
     QString error;
@@ -221,12 +221,12 @@ bool EvidenceStore::FTPUpLoad_AgreeFile(const QString& sLocal, const QString& sR
     return stored;
 }
 
-void EvidenceStore::FTPDownLoad_AgreeFile()
+void EvidenceStore::downloadAll()
 {
     fetchAll(QString(), localFolder(), true);
 }
 
-void EvidenceStore::FTPDownLoad_AgreeFile_Single(const QString& sRemote, const QString& sLocal)
+void EvidenceStore::downloadMatching(const QString& sRemote, const QString& sLocal)
 {
     fetchAll(sRemote, sLocal, false);
 }
@@ -243,12 +243,12 @@ void EvidenceStore::fetchAll(const QString& prefix, const QString& folder, bool 
     endOperation();
 }
 
-int EvidenceStore::FTPDelete_AgreeFile(const QString& sRemote)
+int EvidenceStore::deleteMatching(const QString& sRemote)
 {
-    return FTPDeleteExcept_AgreeFile(sRemote, QString());
+    return deleteMatchingExcept(sRemote, QString());
 }
 
-int EvidenceStore::FTPDeleteExcept_AgreeFile(const QString& sRemote, const QString& sKeep)
+int EvidenceStore::deleteMatchingExcept(const QString& sRemote, const QString& sKeep)
 {
     int count = 0;
     if (openOperation()) {
@@ -263,7 +263,7 @@ int EvidenceStore::FTPDeleteExcept_AgreeFile(const QString& sRemote, const QStri
     return count;
 }
 
-bool EvidenceStore::FTPDeleteExact_AgreeFile(const QString& sName)
+bool EvidenceStore::deleteExact(const QString& sName)
 {
     bool deleted = false;
     if (platform::isPlainFileName(sName) && openOperation()) {
@@ -277,13 +277,13 @@ bool EvidenceStore::FTPDeleteExact_AgreeFile(const QString& sName)
     return deleted;
 }
 
-bool EvidenceStore::FTPCheck_AgreeFile(const QString& sRemote)
+bool EvidenceStore::findMatching(const QString& sRemote)
 {
     bool found = false;
     if (openOperation()) {
         for (const QString& name : listing()) {
             if (matches(name, sRemote)) {
-                FTPCheck_AgreeFile_NM = name;
+                lastFoundName = name;
                 found = true;
             }
         }
@@ -292,7 +292,7 @@ bool EvidenceStore::FTPCheck_AgreeFile(const QString& sRemote)
     return found;
 }
 
-bool EvidenceStore::FTPConfirm_AgreeFile(const QString& sRemote, qint64 size)
+bool EvidenceStore::confirmStored(const QString& sRemote, qint64 size)
 {
     bool confirmed = false;
     if (size >= 0 && platform::isPlainFileName(sRemote) && openOperation())

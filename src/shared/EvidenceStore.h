@@ -48,7 +48,7 @@ public:
     };
 
     // The full name found by the last check that found one.
-    QString FTPCheck_AgreeFile_NM;
+    QString lastFoundName;
 
     // Closes a connection still open and logs in to sServer on port sPort.
     bool OpenConnection(const QString& sServer, const QString& sPort, const QString& sUser, const QString& sPassword);
@@ -59,32 +59,32 @@ public:
 
     // Stores sLocal under the name sRemote, trying a second time when the first
     // fails; a second failure is shown to the user. Callers confirm with
-    // FTPCheck_AgreeFile; the answer tells the same.
-    bool FTPUpLoad_AgreeFile(const QString& sLocal, const QString& sRemote);
+    // findMatching; the answer tells the same.
+    bool upload(const QString& sLocal, const QString& sRemote);
     // Fetches every stored file of the client into its local evidence folder.
-    void FTPDownLoad_AgreeFile();
+    void downloadAll();
     // Deletes every stored file whose name begins with sRemote (letter case
     // aside); answers how many names matched, deleted or not.
-    int FTPDelete_AgreeFile(const QString& sRemote);
+    int deleteMatching(const QString& sRemote);
     // Deletes every stored file whose name begins with sRemote except the one
     // named exactly sKeep (letter case aside): a replacement clears the
     // member's earlier files once the new one is confirmed. Answers how many
     // names it deleted or tried to.
-    int FTPDeleteExcept_AgreeFile(const QString& sRemote, const QString& sKeep);
+    int deleteMatchingExcept(const QString& sRemote, const QString& sKeep);
     // Deletes the one stored file named exactly sName (letter case aside, as
     // the listing names it), never a longer name that begins with it: "x.jpg"
     // leaves "x.jpg.bak" alone. Answers whether a file was deleted.
-    bool FTPDeleteExact_AgreeFile(const QString& sName);
+    bool deleteExact(const QString& sName);
     // True when a stored name begins with sRemote; the last such name in the
-    // server's order goes to FTPCheck_AgreeFile_NM.
-    bool FTPCheck_AgreeFile(const QString& sRemote);
+    // server's order goes to lastFoundName.
+    bool findMatching(const QString& sRemote);
     // True when a file of exactly the name sRemote is stored with exactly size
     // bytes: the confirmation after an upload, which a file left under the same
     // name by an earlier upload cannot give in place of a failed one. One size
     // question, no listing; a server that cannot tell the size confirms nothing.
-    bool FTPConfirm_AgreeFile(const QString& sRemote, qint64 size);
+    bool confirmStored(const QString& sRemote, qint64 size);
     // Fetches every stored file whose name begins with sRemote into the folder sLocal.
-    void FTPDownLoad_AgreeFile_Single(const QString& sRemote, const QString& sLocal);
+    void downloadMatching(const QString& sRemote, const QString& sLocal);
 
     // The matching rule: the name, in upper case, begins with the text in upper
     // case. An empty text matches nothing.

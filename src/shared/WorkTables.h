@@ -29,8 +29,8 @@ enum class WorkTableKind : int {
     WithdrawResult = 9,    // file_ea21_run emptied, back_<id> shaped like withdrawal-file lines
     WithdrawTargets = 10,  // newpay and newpay2 emptied; answers the empty string
     DonationReceipts = 11, // giftbill, giftsubbill
-    TextImport = 12,       // txtadd
-    PayerNumberMap = 13,   // cmsinx_list
+    TextImport = 12,
+    PayerNumberMap = 13, // cmsinx_list
 };
 
 // Makes the table or tables of one kind and answers the work-table id (at

@@ -117,7 +117,7 @@ bool prepareEvidence(KftcSession& session, const AddServiceForm& form, Request& 
     }
     e.prefix = QString::number(r.payer.toLongLong()) + u'_';
     shared::EvidenceStore store(c);
-    store.FTPDownLoad_AgreeFile_Single(e.prefix, folder);
+    store.downloadMatching(e.prefix, folder);
 
     QStringList patterns;
     for (const QString& ext : kEvidenceExtensions)
@@ -135,7 +135,7 @@ bool prepareEvidence(KftcSession& session, const AddServiceForm& form, Request& 
                              + u"\r\n서비스 이용가능한 동의자료가 서버에 2건 이상 존재합니다.\r\n"_s
                                u"중복파일 정리를 위해 도른(1600-0000)으로 연락주시기 바랍니다."_s);
     if (found == 0) {
-        const bool stored = store.FTPCheck_AgreeFile(e.prefix);
+        const bool stored = store.findMatching(e.prefix);
         return !fails(c, kRegisterHead + u"\r\n서비스 이용가능한 동의자료가"_s + (stored ? QString() : u" 서버에"_s)
                              + u" 없습니다.\r\n고객카드에서 동의자료를 설정후 사용해주시기 바랍니다."_s);
     }
@@ -222,7 +222,7 @@ QString moveMember(core::Database& db, const QString& client, const AddServiceFo
     tx.commit();
     if (r.kind == kAddServiceRegister && code == u"0000"_s && evidenceAccepted && e.prepared) {
         shared::EvidenceStore store(db.context());
-        store.FTPDelete_AgreeFile(e.prefix);
+        store.deleteMatching(e.prefix);
     }
     return post;
 }

@@ -22,20 +22,20 @@ inline const QString kAddServiceResultTitle = QStringLiteral("CMS 실시간 부�
 // button is pressed: the texts as they stand (the request trims and cuts).
 struct AddServiceForm
 {
-    int requestPosition = 0; // Cmb_ServiceReq
-    QString requestText;     // its text, for the result box
-    QString bankText;        // the text of the bank chosen in Cmb_Servicebank
-    QString bankCode;        // Txt_BankCode
-    QString account;         // Txt_Account
-    QString payerNo;         // Txt_PayerNo
-    QString socialNo;        // Txt_SocialNo
-    QString name;            // Txt_UsrName
-    QString removeText;      // Txt_Remove
-    QString cmsStatusText;   // Txt_CmsStatus
-    QString extKey;          // Txt_Extkey
-    QString removeCode;      // Txt_RemoveCode
-    QString cmsStatusCode;   // Txt_CmsStatusCode
-    QString agreeCode;       // Txt_CmsAgreeStatusCode
+    int requestPosition = 0;
+    QString requestText; // its text, for the result box
+    QString bankText;    // the text of the bank chosen in Cmb_Servicebank
+    QString bankCode;
+    QString account;
+    QString payerNo;
+    QString socialNo;
+    QString name;
+    QString removeText;
+    QString cmsStatusText;
+    QString extKey;
+    QString removeCode;
+    QString cmsStatusCode;
+    QString agreeCode;
 };
 
 // scrBTN(11): one real-time request of the kind chosen, through the session's

@@ -28,9 +28,9 @@ struct RelayLists
 {
     // From 18:00 to 18:59 nothing is listed: the caller keeps its lists.
     bool maintenance = false;
-    QString now;                  // "yymmddhh" of the server clock read for this listing
-    QList<RelayListRow> sendable; // LV1
-    QList<RelayListRow> blocked;  // LV2: timed out, then refused
+    QString now; // "yymmddhh" of the server clock read for this listing
+    QList<RelayListRow> sendable;
+    QList<RelayListRow> blocked; // LV2: timed out, then refused
 };
 
 // The send deadline and the expected result of a file ("yymmddhh"); empty

@@ -35,7 +35,7 @@ struct ScheduleFilter
     // Both views: the four extra choice filters past "전체" (an empty value counts)
     std::array<std::optional<QString>, 4> choices;
     int field = 0; // cbo2 (member view) or cbo1 (schedule view) index
-    QString text;  // ILSearch
+    QString text;
     // Schedule view
     int state = 0;              // ILstat index
     QString kind;               // ILSeCbo past "전체", else empty

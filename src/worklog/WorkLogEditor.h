@@ -55,8 +55,8 @@ struct ListFilter
     int state = 0;         // ILstat index: 0 all, 1..3 the state code
     QString kind;          // ILSeCbo: empty for "전체"
     bool byDetail = false; // Combo1 at "상세내역"
-    QString detail;        // ILSearch
-    QDate from, to;        // ILDT1(0), ILDT1(1)
+    QString detail;
+    QDate from, to;
 };
 
 // The first and last day (both included, "yyyy-MM-dd") the list covers.

@@ -649,7 +649,7 @@ protected:
             return reopen(r.id);
         QWidget* card = host->load(r.id);
         if (auto* role = dynamic_cast<core::CustomerCardRole*>(card))
-            role->readData(r.member);
+            role->loadMember(r.member);
         return host->show(r.id);
     }
 

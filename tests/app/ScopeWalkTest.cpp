@@ -414,7 +414,7 @@ protected:
                 // The card of the login's own member, on its ledger.
                 QWidget* card = host->load(e.id);
                 if (auto* role = dynamic_cast<core::CustomerCardRole*>(card))
-                    role->readData(ownMember());
+                    role->loadMember(ownMember());
             }
             screen = host->show(e.id);
         } catch (const platform::ProgramEnded&) {

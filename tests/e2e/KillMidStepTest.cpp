@@ -232,7 +232,7 @@ public:
     void run() override
     {
         f.t.messages.clear();
-        kftcfiles::pross_EB14(f.t.db, {yield, {}, {}});
+        kftcfiles::applyWaitingEb14(f.t.db, {yield, {}, {}});
     }
     bool archives() const override { return true; }
     QString outcomeText() override
@@ -339,7 +339,7 @@ public:
     void run() override
     {
         f.t.messages.clear();
-        outcome = kftcfiles::pross_EB22(f.t.db, {yield, {}, {}, {}});
+        outcome = kftcfiles::applyWaitingEb22(f.t.db, {yield, {}, {}, {}});
     }
     bool archives() const override { return true; }
     QString outcomeText() override

@@ -491,7 +491,7 @@ TEST_F(MonthlyCycleTest, FromANewMemberToTheResultNotice)
         ASSERT_TRUE(QFileInfo::exists(workFile(u"EB14"_s, u"EB14"_s + mmdd)));
 
         // The pending-files screen forwards to the apply.
-        const kftcfiles::Eb14Run run = kftcfiles::pross_EB14(t.db);
+        const kftcfiles::Eb14Run run = kftcfiles::applyWaitingEb14(t.db);
         EXPECT_EQ(run.succeeded, 1) << t.messages.lastText().toStdString();
         EXPECT_EQ(run.failed, 0);
         EXPECT_EQ(member(inx[0], u"cms_status"_s), "2");
@@ -504,7 +504,7 @@ TEST_F(MonthlyCycleTest, FromANewMemberToTheResultNotice)
                         {QString(u"EB13"_s + fileDay.toString(u"yyMMdd"_s))}),
                   1);
         // The next look at the folder archives the applied file.
-        EXPECT_EQ(kftcfiles::pross_EB14(t.db).waiting, 0);
+        EXPECT_EQ(kftcfiles::applyWaitingEb14(t.db).waiting, 0);
         EXPECT_FALSE(QFileInfo::exists(workFile(u"EB14"_s, u"EB14"_s + mmdd)))
             << "an applied file leaves the work folder";
         EXPECT_TRUE(QFileInfo::exists(archived(u"EB14"_s, u"EB14"_s + mmdd)));
@@ -548,7 +548,7 @@ TEST_F(MonthlyCycleTest, FromANewMemberToTheResultNotice)
         targets->setScreenOpener(host);
         targets->show();
         targets->setExclusionCriterion(6);
-        targets->freLoad();
+        targets->listTargets();
         EXPECT_EQ(webRequests().filter(u"updatevlx21_upg.php"_s).size(), 1);
         const QList<kftcfiles::TargetRow> rows = targets->listedRows();
         qlonglong checkedSum = 0;
@@ -621,7 +621,7 @@ TEST_F(MonthlyCycleTest, FromANewMemberToTheResultNotice)
         }
         t.runScript(u"SET timestamp = UNIX_TIMESTAMP('2026-12-18 10:00:00')"_s);
         t.clock.set(QDateTime(withdrawDay, QTime(10, 0)));
-        const kftcfiles::Eb22Run run = kftcfiles::pross_EB22(t.db);
+        const kftcfiles::Eb22Run run = kftcfiles::applyWaitingEb22(t.db);
         EXPECT_EQ(run.succeeded, 1) << t.messages.lastText().toStdString();
         EXPECT_EQ(member(inx[1], u"cms_status, pay_nonpayment"_s), "7/5000");
         EXPECT_EQ(member(refusedMember, u"cms_status"_s), "8");
@@ -710,7 +710,7 @@ TEST_F(MonthlyCycleTest, FromANewMemberToTheResultNotice)
         };
         for (int i = 0; i < 3; ++i) {
             SCOPED_TRACE(newMembers[i].name.toStdString());
-            card->readData(QString::number(inx[i]));
+            card->loadMember(QString::number(inx[i]));
             card->subMenu_Click(1);
             members::LedgerPage* ledger = card->ledger();
             EXPECT_TRUE(ledger->userinfo()->text().contains(QString::fromLatin1(payer[i])))

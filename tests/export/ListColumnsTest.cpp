@@ -9,7 +9,7 @@
 using namespace Qt::StringLiterals;
 using namespace velto;
 using exporting::allowedListColumns;
-using exporting::Load_ListStr;
+using exporting::savedColumnsText;
 
 namespace {
 
@@ -109,12 +109,12 @@ TEST_F(ListColumns, LoadListStrTurnsTheSavedSetIntoTheScreensTexts)
             saveRow(c.divide, c.saved);
         const QString form = c.divide.section(u'_', 0, 0);
         const QString variant = c.divide.section(u'_', 1);
-        EXPECT_EQ(Load_ListStr(t.db, form, u"L_sql"_s, variant), c.sql) << c.name;
-        EXPECT_EQ(Load_ListStr(t.db, form, u"L_ttl"_s, variant), c.titles) << c.name;
-        EXPECT_EQ(Load_ListStr(t.db, form, u"L_wth"_s, variant), c.widths) << c.name;
-        EXPECT_EQ(Load_ListStr(t.db, form, u"L_aln"_s, variant), c.aligns) << c.name;
-        EXPECT_EQ(Load_ListStr(t.db, form, u"L_xyz"_s, variant), QString()) << c.name;
-        EXPECT_EQ(Load_ListStr(t.db, form, u"L_sql"_s, u"OTHER"_s), QString()) << c.name << ": other variant";
+        EXPECT_EQ(savedColumnsText(t.db, form, u"L_sql"_s, variant), c.sql) << c.name;
+        EXPECT_EQ(savedColumnsText(t.db, form, u"L_ttl"_s, variant), c.titles) << c.name;
+        EXPECT_EQ(savedColumnsText(t.db, form, u"L_wth"_s, variant), c.widths) << c.name;
+        EXPECT_EQ(savedColumnsText(t.db, form, u"L_aln"_s, variant), c.aligns) << c.name;
+        EXPECT_EQ(savedColumnsText(t.db, form, u"L_xyz"_s, variant), QString()) << c.name;
+        EXPECT_EQ(savedColumnsText(t.db, form, u"L_sql"_s, u"OTHER"_s), QString()) << c.name << ": other variant";
     }
 }
 
@@ -122,7 +122,7 @@ TEST_F(ListColumns, TheLastSavedRowHolds)
 {
     saveRow(u"frmDoc44_ALL"_s, u"8"_s);
     saveRow(u"frmDoc44_ALL"_s, u"9/10"_s);
-    EXPECT_EQ(Load_ListStr(t.db, u"frmDoc44"_s, u"L_ttl"_s, u"ALL"_s),
+    EXPECT_EQ(savedColumnsText(t.db, u"frmDoc44"_s, u"L_ttl"_s, u"ALL"_s),
               u","_s + t.session.MemberColumnTitles[9] + u","_s + t.session.MemberColumnTitles[10]);
 }
 
@@ -130,7 +130,7 @@ TEST_F(ListColumns, SavedColumnsRunOnTheServerNamedByTheirTitles)
 {
     // 5: the client's caption "회원'구분\"; 14: the apostrophe form; 41: an amount.
     saveRow(u"frmDoc32_CMS"_s, u"2/5/14/41"_s);
-    const QString items = Load_ListStr(t.db, u"frmDoc32"_s, u"L_sql"_s, u"CMS"_s);
+    const QString items = savedColumnsText(t.db, u"frmDoc32"_s, u"L_sql"_s, u"CMS"_s);
     core::Recordset rs;
     t.db.OpenRecordset(u"SELECT member_inx"_s + items + u" FROM "_s + t.session.clientDatabase()
                            + u".member_user member_user"_s,

@@ -144,15 +144,15 @@ TEST_F(EvidenceStoreTest, UploadMakesTheClientFolderAndIsFoundByItsPrefix)
 {
     startPeer();
     const QString scan = local(u"scan.jpg"_s);
-    EXPECT_TRUE(m_store.FTPUpLoad_AgreeFile(scan, u"12_004_1234_20250101_1.jpg"_s));
+    EXPECT_TRUE(m_store.upload(scan, u"12_004_1234_20250101_1.jpg"_s));
     EXPECT_TRUE(m_t.messages.texts().isEmpty());
     EXPECT_EQ(readFile(served(u"12_004_1234_20250101_1.jpg"_s)), readFile(scan));
 
-    EXPECT_TRUE(m_store.FTPCheck_AgreeFile(u"12_004_1234"_s));
-    EXPECT_EQ(m_store.FTPCheck_AgreeFile_NM, u"12_004_1234_20250101_1.jpg"_s);
+    EXPECT_TRUE(m_store.findMatching(u"12_004_1234"_s));
+    EXPECT_EQ(m_store.lastFoundName, u"12_004_1234_20250101_1.jpg"_s);
     // A miss keeps the name of the last find.
-    EXPECT_FALSE(m_store.FTPCheck_AgreeFile(u"112_"_s));
-    EXPECT_EQ(m_store.FTPCheck_AgreeFile_NM, u"12_004_1234_20250101_1.jpg"_s);
+    EXPECT_FALSE(m_store.findMatching(u"112_"_s));
+    EXPECT_EQ(m_store.lastFoundName, u"12_004_1234_20250101_1.jpg"_s);
 }
 
 TEST_F(EvidenceStoreTest, UploadIsTriedOnceMoreBeforeTheUserHears)
@@ -164,33 +164,33 @@ TEST_F(EvidenceStoreTest, UploadIsTriedOnceMoreBeforeTheUserHears)
     const QString scan = local(u"scan.jpg"_s);
 
     g_refuseUploads = 1;
-    EXPECT_TRUE(store.FTPUpLoad_AgreeFile(scan, u"12_a.jpg"_s));
+    EXPECT_TRUE(store.upload(scan, u"12_a.jpg"_s));
     EXPECT_EQ(g_uploadCalls, 2);
     EXPECT_TRUE(m_t.messages.texts().isEmpty());
     EXPECT_TRUE(QFileInfo::exists(served(u"12_a.jpg"_s)));
 
     g_refuseUploads = 2;
     g_uploadCalls = 0;
-    EXPECT_FALSE(store.FTPUpLoad_AgreeFile(scan, u"12_b.jpg"_s));
+    EXPECT_FALSE(store.upload(scan, u"12_b.jpg"_s));
     EXPECT_EQ(g_uploadCalls, 2);
     EXPECT_EQ(m_t.messages.texts(),
               QStringList{u"[서버] 동의자료 파일 업로드에 실패하였습니다.\n시스템관리자에게 문의 바랍니다. \n\n"
                           u"426 data connection closed"_s});
     EXPECT_FALSE(QFileInfo::exists(served(u"12_b.jpg"_s)));
-    EXPECT_FALSE(store.FTPCheck_AgreeFile(u"12_b"_s));
+    EXPECT_FALSE(store.findMatching(u"12_b"_s));
 }
 
 TEST_F(EvidenceStoreTest, DeleteTakesEveryNameWithThePrefixWhateverItsCase)
 {
     startPeer();
     store({u"12_a.jpg"_s, u"12_B.JPG"_s, u"112_c.jpg"_s, u"120_d.jpg"_s});
-    EXPECT_EQ(m_store.FTPDelete_AgreeFile(u"12_"_s), 2);
+    EXPECT_EQ(m_store.deleteMatching(u"12_"_s), 2);
     QStringList left = QDir(served()).entryList(QDir::Files, QDir::Name);
     EXPECT_EQ(left, (QStringList{u"112_c.jpg"_s, u"120_d.jpg"_s}));
 
     // An empty text removes nothing and finds nothing.
-    EXPECT_EQ(m_store.FTPDelete_AgreeFile(QString()), 0);
-    EXPECT_FALSE(m_store.FTPCheck_AgreeFile(QString()));
+    EXPECT_EQ(m_store.deleteMatching(QString()), 0);
+    EXPECT_FALSE(m_store.findMatching(QString()));
     EXPECT_EQ(QDir(served()).entryList(QDir::Files).size(), 2);
 }
 
@@ -198,7 +198,7 @@ TEST_F(EvidenceStoreTest, CheckOnANewClientMakesItsEmptyFolders)
 {
     startPeer();
     m_session.HeadOfficeId = u"newco"_s;
-    EXPECT_FALSE(m_store.FTPCheck_AgreeFile(u"1_"_s));
+    EXPECT_FALSE(m_store.findMatching(u"1_"_s));
     EXPECT_TRUE(QFileInfo(joinPath(m_root, kStore, u"newco/ei13/agreefile"_s)).isDir());
 }
 
@@ -206,8 +206,8 @@ TEST_F(EvidenceStoreTest, SeveralMatchesNameTheLastInTheServersOrder)
 {
     store({u"12_first.jpg"_s, u"12_second.jpg"_s});
     startPeer({u"--fake-listing"_s, u"12_second.jpg,12_first.jpg,7_x.jpg"_s});
-    EXPECT_TRUE(m_store.FTPCheck_AgreeFile(u"12_"_s));
-    EXPECT_EQ(m_store.FTPCheck_AgreeFile_NM, u"12_first.jpg"_s);
+    EXPECT_TRUE(m_store.findMatching(u"12_"_s));
+    EXPECT_EQ(m_store.lastFoundName, u"12_first.jpg"_s);
 }
 
 TEST_F(EvidenceStoreTest, ListingNamesThatLeaveTheFolderAreRefused)
@@ -217,18 +217,18 @@ TEST_F(EvidenceStoreTest, ListingNamesThatLeaveTheFolderAreRefused)
     store({u"12_a.jpg"_s});
     startPeer({u"--fake-listing"_s, u"../12_escape.jpg,12_a.jpg,..,sub/12_b.jpg"_s});
 
-    EXPECT_TRUE(m_store.FTPCheck_AgreeFile(u"12_"_s));
-    EXPECT_EQ(m_store.FTPCheck_AgreeFile_NM, u"12_a.jpg"_s);
-    EXPECT_FALSE(m_store.FTPCheck_AgreeFile(u"../"_s));
+    EXPECT_TRUE(m_store.findMatching(u"12_"_s));
+    EXPECT_EQ(m_store.lastFoundName, u"12_a.jpg"_s);
+    EXPECT_FALSE(m_store.findMatching(u"../"_s));
 
-    m_store.FTPDownLoad_AgreeFile();
+    m_store.downloadAll();
     const QString folder = m_store.localFolder();
     EXPECT_EQ(folder, joinPath(core::SystemDriveRoot(m_t.install), u"morvacms/dorn01/EI13/agree_file"_s));
     EXPECT_EQ(QDir(folder).entryList(QDir::Files), QStringList{u"12_a.jpg"_s});
     EXPECT_FALSE(QFileInfo::exists(joinPath(folder, u"../12_escape.jpg"_s)));
 
-    EXPECT_EQ(m_store.FTPDelete_AgreeFile(u"."_s), 0);
-    EXPECT_EQ(m_store.FTPDelete_AgreeFile(u"12_"_s), 1);
+    EXPECT_EQ(m_store.deleteMatching(u"."_s), 0);
+    EXPECT_EQ(m_store.deleteMatching(u"12_"_s), 1);
     EXPECT_EQ(readFile(joinPath(m_root, kStore, u"dorn01/ei13/12_escape.jpg"_s)), QByteArray("outside"));
 }
 
@@ -238,13 +238,13 @@ TEST_F(EvidenceStoreTest, DownloadsOverwriteLocalCopiesAndFetchByPrefix)
     store({u"12_a.jpg"_s, u"12_b.jpg"_s, u"13_c.jpg"_s});
     const QString folder = m_store.localFolder();
     writeFile(joinPath(folder, u"12_a.jpg"_s), "stale");
-    m_store.FTPDownLoad_AgreeFile();
+    m_store.downloadAll();
     EXPECT_EQ(QDir(folder).entryList(QDir::Files, QDir::Name),
               (QStringList{u"12_a.jpg"_s, u"12_b.jpg"_s, u"13_c.jpg"_s}));
     EXPECT_EQ(readFile(joinPath(folder, u"12_a.jpg"_s)), QByteArray("image of 12_a.jpg"));
 
     const QString dated = joinPath(test::tempFolder(), u"20250314"_s);
-    m_store.FTPDownLoad_AgreeFile_Single(u"12_"_s, dated);
+    m_store.downloadMatching(u"12_"_s, dated);
     EXPECT_EQ(QDir(dated).entryList(QDir::Files, QDir::Name), (QStringList{u"12_a.jpg"_s, u"12_b.jpg"_s}));
 }
 
@@ -258,7 +258,7 @@ TEST_F(EvidenceStoreTest, IncompleteDownloadKeepsTheOldCopy)
         startPeer(peerArgs);
         const QString copy = joinPath(m_store.localFolder(), u"12_a.jpg"_s);
         writeFile(copy, "the copy from last time");
-        m_store.FTPDownLoad_AgreeFile();
+        m_store.downloadAll();
         EXPECT_EQ(readFile(copy), QByteArray("the copy from last time"));
         EXPECT_EQ(QDir(m_store.localFolder()).entryList(QDir::Files | QDir::Hidden), QStringList{u"12_a.jpg"_s})
             << "no temporary file is left behind";
@@ -268,11 +268,11 @@ TEST_F(EvidenceStoreTest, IncompleteDownloadKeepsTheOldCopy)
 TEST_F(EvidenceStoreTest, UnreachableServerFailsQuietlyExceptForTheUpload)
 {
     pointAt(test::unusedPort());
-    EXPECT_FALSE(m_store.FTPCheck_AgreeFile(u"12_"_s));
-    EXPECT_EQ(m_store.FTPDelete_AgreeFile(u"12_"_s), 0);
-    m_store.FTPDownLoad_AgreeFile();
+    EXPECT_FALSE(m_store.findMatching(u"12_"_s));
+    EXPECT_EQ(m_store.deleteMatching(u"12_"_s), 0);
+    m_store.downloadAll();
     EXPECT_TRUE(m_t.messages.texts().isEmpty());
-    EXPECT_FALSE(m_store.FTPUpLoad_AgreeFile(local(u"scan.jpg"_s), u"12_a.jpg"_s));
+    EXPECT_FALSE(m_store.upload(local(u"scan.jpg"_s), u"12_a.jpg"_s));
     ASSERT_EQ(m_t.messages.entries().size(), 1);
     EXPECT_TRUE(m_t.messages.lastText().startsWith(u"[서버] 동의자료 파일 업로드에 실패하였습니다."_s));
     // The transfer library names the server it could not reach: the address and
@@ -289,12 +289,12 @@ TEST_F(EvidenceStoreTest, ConfirmationWantsTheExactNameWithTheLocalSize)
     startPeer();
     const QString scan = local(u"scan.jpg"_s); // "scan scan.jpg": 13 bytes
     store({u"12_004_1_20250101_1.jpg"_s});     // "image of ...": another size
-    EXPECT_FALSE(m_store.FTPConfirm_AgreeFile(u"12_004_1_20250101_1.jpg"_s, 13));
-    EXPECT_FALSE(m_store.FTPConfirm_AgreeFile(u"12_004_1_20250101_1"_s, 13)) << "a prefix confirms nothing";
-    ASSERT_TRUE(m_store.FTPUpLoad_AgreeFile(scan, u"12_004_1_20250101_1.jpg"_s));
-    EXPECT_TRUE(m_store.FTPConfirm_AgreeFile(u"12_004_1_20250101_1.jpg"_s, 13));
-    EXPECT_FALSE(m_store.FTPConfirm_AgreeFile(u"12_004_1_20250101_9.jpg"_s, 13));
-    EXPECT_FALSE(m_store.FTPConfirm_AgreeFile(u"../12_004_1_20250101_1.jpg"_s, 13));
+    EXPECT_FALSE(m_store.confirmStored(u"12_004_1_20250101_1.jpg"_s, 13));
+    EXPECT_FALSE(m_store.confirmStored(u"12_004_1_20250101_1"_s, 13)) << "a prefix confirms nothing";
+    ASSERT_TRUE(m_store.upload(scan, u"12_004_1_20250101_1.jpg"_s));
+    EXPECT_TRUE(m_store.confirmStored(u"12_004_1_20250101_1.jpg"_s, 13));
+    EXPECT_FALSE(m_store.confirmStored(u"12_004_1_20250101_9.jpg"_s, 13));
+    EXPECT_FALSE(m_store.confirmStored(u"../12_004_1_20250101_1.jpg"_s, 13));
 }
 
 TEST_F(EvidenceStoreTest, ABatchLogsInOnceForItsOperations)
@@ -305,14 +305,14 @@ TEST_F(EvidenceStoreTest, ABatchLogsInOnceForItsOperations)
     auto logins = [&] { return QString::fromUtf8(test::readFileOrEmpty(log)).count(u"USER "_s); };
     {
         const shared::EvidenceStore::Batch batch(m_store);
-        EXPECT_TRUE(m_store.FTPUpLoad_AgreeFile(scan, u"12_a.jpg"_s));
-        EXPECT_TRUE(m_store.FTPConfirm_AgreeFile(u"12_a.jpg"_s, 13));
-        EXPECT_TRUE(m_store.FTPCheck_AgreeFile(u"12_"_s));
+        EXPECT_TRUE(m_store.upload(scan, u"12_a.jpg"_s));
+        EXPECT_TRUE(m_store.confirmStored(u"12_a.jpg"_s, 13));
+        EXPECT_TRUE(m_store.findMatching(u"12_"_s));
         EXPECT_EQ(logins(), 1);
     }
-    EXPECT_TRUE(m_store.FTPCheck_AgreeFile(u"12_"_s));
+    EXPECT_TRUE(m_store.findMatching(u"12_"_s));
     const int afterOne = logins();
     EXPECT_GT(afterOne, 1);
-    EXPECT_TRUE(m_store.FTPCheck_AgreeFile(u"12_"_s));
+    EXPECT_TRUE(m_store.findMatching(u"12_"_s));
     EXPECT_GT(logins(), afterOne) << "without a batch, every operation logs in";
 }

@@ -468,11 +468,11 @@ void BulkTargetScreen::runSales()
             messages.show(u"출금신청대상이 없습니다."_s);
             return;
         }
-        files->scrmenu_Click(3);
+        files->openTargetsAfterBulkSales();
         return;
     }
     if (auto* runs = dynamic_cast<core::BulkCollectionRunsRole*>(m_opener->show(core::ScreenId::BulkSales)))
-        runs->ListdataLoad();
+        runs->reloadList();
     close();
 }
 
@@ -499,7 +499,7 @@ void BulkTargetScreen::runCollections()
         return;
     if (m_opener) {
         if (auto* runs = dynamic_cast<core::BulkCollectionRunsRole*>(m_opener->show(core::ScreenId::BulkCollection)))
-            runs->ListdataLoad();
+            runs->reloadList();
     }
     close();
 }

@@ -68,7 +68,7 @@ private:
     core::ScreenOpener* m_opener = nullptr;
     std::map<int, QComboBox*> m_boxes; // cbo1(1) .. cbo1(14)
     std::array<QLabel*, 3> m_infoCaptions{};
-    QDateEdit* m_date = nullptr;            // DT1
+    QDateEdit* m_date = nullptr;
     QCheckBox* m_unbilled = nullptr;        // Check1, bulk sales
     std::array<QRadioButton*, 2> m_modes{}; // Option1, bulk collections
     QComboBox* m_item = nullptr;            // cbo5, bulk collections

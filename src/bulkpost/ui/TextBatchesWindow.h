@@ -31,8 +31,8 @@ public:
 
     void ListdataLoad();
     void ShowBatchDetail(int row);
-    void openImport();  // scrmenu(0)
-    void cancelBatch(); // scrmenu(1)
+    void openImport();
+    void cancelBatch();
     void chooseFilter(int index);
     void exportBatches();
     void exportDetail();

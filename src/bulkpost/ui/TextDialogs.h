@@ -30,7 +30,7 @@ public:
     ~KeyKindDialog() override;
 
     TextKeyKind keyKind() const { return m_keyKind; }
-    void confirm(); // scrBTN(0)
+    void confirm();
 
 private:
     core::AppContext& m_context;

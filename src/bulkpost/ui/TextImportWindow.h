@@ -56,15 +56,15 @@ private:
 
     core::AppContext& m_context;
     core::ScreenOpener* m_opener = nullptr;
-    QToolButton* m_open = nullptr;           // txtopen
-    QPushButton* m_apply = nullptr;          // scrmenu
-    QLineEdit* m_path = nullptr;             // inidta(0)
-    platform::FlexGrid* m_preview = nullptr; // MSH1
-    QFrame* m_wait = nullptr;                // span1
-    QLabel* m_rowCount = nullptr;            // rtnSearch
-    QLabel* m_counts = nullptr;              // Label8
-    QLabel* m_blocked = nullptr;             // Label9
-    QLabel* m_extKeyNote = nullptr;          // Label10
+    QToolButton* m_open = nullptr;
+    QPushButton* m_apply = nullptr;
+    QLineEdit* m_path = nullptr;
+    platform::FlexGrid* m_preview = nullptr;
+    QFrame* m_wait = nullptr;
+    QLabel* m_rowCount = nullptr;
+    QLabel* m_counts = nullptr;
+    QLabel* m_blocked = nullptr;
+    QLabel* m_extKeyNote = nullptr;
 };
 
 } // namespace velto::bulkpost

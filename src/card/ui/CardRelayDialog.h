@@ -53,14 +53,14 @@ private:
     qint64 m_sendInx = 0;
     QList<transfer::RelayListRow> m_listed; // the rows of LV1, in its order
     int m_picture = 0;
-    platform::CheckList* m_sendable = nullptr; // LV1
-    platform::CheckList* m_blocked = nullptr;  // LV2
-    QPushButton* m_send = nullptr;             // scrBTN_0
-    QFrame* m_lists = nullptr;                 // Picture1
-    QFrame* m_wait = nullptr;                  // Picture2
-    QLabel* m_picture3 = nullptr;              // Picture3
-    QProgressBar* m_progress = nullptr;        // PB2
-    QTimer* m_timer = nullptr;                 // Timer1
+    platform::CheckList* m_sendable = nullptr;
+    platform::CheckList* m_blocked = nullptr;
+    QPushButton* m_send = nullptr;
+    QFrame* m_lists = nullptr;
+    QFrame* m_wait = nullptr;
+    QLabel* m_picture3 = nullptr;
+    QProgressBar* m_progress = nullptr;
+    QTimer* m_timer = nullptr;
 };
 
 // Shows the dialog modally over the active window.

@@ -87,7 +87,7 @@ void CmemCreateScreen::closeEvent(QCloseEvent* event)
     if (m_opener) {
         if (auto* files =
                 dynamic_cast<core::CardMemberFilesRole*>(m_opener->findOpen(core::ScreenId::CardMemberRequests)))
-            files->ListdataLoad();
+            files->reloadList();
     }
     QWidget::closeEvent(event);
 }

@@ -39,13 +39,12 @@ CmemScreen::CmemScreen(core::AppContext& context, sms::SmsModule* sms, QWidget* 
     for (int i = 0; i < m_ui.filters.size(); ++i)
         connect(m_ui.filters[i], &QRadioButton::clicked, this, [this, i] { filterChosen(i); });
     connect(m_ui.menu[0], &QPushButton::clicked, this, &CmemScreen::openCreation);
-    connect(m_ui.search, &QPushButton::clicked, this, &CmemScreen::ListdataLoad);
+    connect(m_ui.search, &QPushButton::clicked, this, &CmemScreen::reloadList);
     connect(m_ui.files, &QTableView::clicked, this, [this](const QModelIndex&) { fileClicked(); });
     connect(m_ui.sms, &QToolButton::clicked, this, &CmemScreen::sendSms);
     connectCardExports(context, this, m_ui, u"CMEMLIST"_s, kCmemFileName);
     connectCardRollback(
-        context, this, m_ui, [this] { return m_opener; }, core::ScreenId::CardMemberRollback,
-        [this] { ListdataLoad(); });
+        context, this, m_ui, [this] { return m_opener; }, core::ScreenId::CardMemberRollback, [this] { reloadList(); });
 
     kftcfiles::loadFileScreen(context, this, m_ui);
     m_ui.findSet->hide();
@@ -55,12 +54,12 @@ CmemScreen::CmemScreen(core::AppContext& context, sms::SmsModule* sms, QWidget* 
     if (!card)
         return;
     CreateCardMemberTables(m_db);
-    ListdataLoad();
+    reloadList();
 }
 
 CmemScreen::~CmemScreen() = default;
 
-void CmemScreen::ListdataLoad()
+void CmemScreen::reloadList()
 {
     if (m_db.session().CardMerchantId.isEmpty())
         return;

@@ -31,7 +31,7 @@ public:
 
     void setScreenOpener(core::ScreenOpener* opener) override { m_opener = opener; }
 
-    void ListdataLoad() override;
+    void reloadList() override;
     void ListCmemDetail(int row);
     qint64 dueCount() const { return m_due; }
 

@@ -280,7 +280,7 @@ void CpayCancelScreen::closeEvent(QCloseEvent* event)
     if (m_opener) {
         if (auto* files =
                 dynamic_cast<core::CardWithdrawalFilesRole*>(m_opener->findOpen(core::ScreenId::CardWithdrawals)))
-            files->ListdataLoad();
+            files->reloadList();
     }
     QWidget::closeEvent(event);
 }

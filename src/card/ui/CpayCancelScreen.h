@@ -69,14 +69,14 @@ private:
     bool m_quietTicks = false;
     qint64 m_lastMarked = 0;
 
-    platform::FlexGrid* m_files = nullptr; // MSH1
-    QFrame* m_cover = nullptr;             // span3
-    QComboBox* m_mode = nullptr;           // cbo2_2
-    QLabel* m_heading = nullptr;           // Label2
+    platform::FlexGrid* m_files = nullptr;
+    QFrame* m_cover = nullptr;
+    QComboBox* m_mode = nullptr;
+    QLabel* m_heading = nullptr;
     std::unique_ptr<CardExclusionTool> m_exclusion;
-    QCheckBox* m_all = nullptr;       // Check1
-    QLabel* m_totals = nullptr;       // spp5
-    QList<QPushButton*> m_menu;       // scrmenu1_0..2
+    QCheckBox* m_all = nullptr;
+    QLabel* m_totals = nullptr;
+    QList<QPushButton*> m_menu;
     kftcfiles::TargetListArea m_area; // pv1 and its panels span1, span2
 };
 

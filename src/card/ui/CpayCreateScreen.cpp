@@ -144,14 +144,14 @@ void CpayCreateScreen::Form_Load()
     m_loaded = true;
     m_limitsLoaded = false;
     const core::CardWithdrawalFilesRole* files = filesScreen();
-    m_payMonthDate = files ? files->go39_2() : QString();
+    m_payMonthDate = files ? files->billingMonth() : QString();
 
     // Members whose billing period has ended are closed; the cancellations waiting for this file.
     shared::CancelExpiredPeriodMembers(m_db);
     loadWaitingCancellations();
 
     // LoadCardLimits.
-    m_limits = LoadCardLimits(m_db, files ? files->go39_1() : QString());
+    m_limits = LoadCardLimits(m_db, files ? files->withdrawalDate() : QString());
     kftcfiles::resetTargetOptions(m_date, m_target, m_limits.payDate);
     m_viewdata[0]->setText(m_limits.monthLimitText);
     m_kind->setCurrentIndex(cardClaimDefault(m_limits.cmsSet, 0));
@@ -343,7 +343,7 @@ void CpayCreateScreen::closeEvent(QCloseEvent* event)
 {
     // The card file list shows the new file.
     if (core::CardWithdrawalFilesRole* files = filesScreen())
-        files->ListdataLoad();
+        files->reloadList();
     QWidget::closeEvent(event);
 }
 

@@ -88,17 +88,17 @@ private:
     bool m_quietTicks = false;
     CpayOutcome m_outcome = CpayOutcome::NoneSelected;
 
-    QDateEdit* m_date = nullptr;      // DT1
-    QComboBox* m_target = nullptr;    // Combo1
-    QComboBox* m_kind = nullptr;      // Combo2
-    QComboBox* m_statement = nullptr; // Combo4
+    QDateEdit* m_date = nullptr;
+    QComboBox* m_target = nullptr;
+    QComboBox* m_kind = nullptr;
+    QComboBox* m_statement = nullptr;
     std::array<QLabel*, 11> m_viewdata{};
-    QLabel* m_totals = nullptr;  // spp5
-    QLabel* m_warning = nullptr; // spp2
+    QLabel* m_totals = nullptr;
+    QLabel* m_warning = nullptr;
     std::unique_ptr<CardExclusionTool> m_exclusion;
-    QCheckBox* m_all = nullptr;       // Check1
-    QList<QPushButton*> m_menu;       // scrmenu_0..3
-    QFrame* m_statistics = nullptr;   // Picture1
+    QCheckBox* m_all = nullptr;
+    QList<QPushButton*> m_menu;
+    QFrame* m_statistics = nullptr;
     kftcfiles::TargetListArea m_area; // pv1 and its panels span1, span2
 };
 

@@ -52,13 +52,13 @@ CpayScreen::CpayScreen(core::AppContext& context, sms::SmsModule* sms, QWidget* 
         connect(m_ui.filters[i], &QRadioButton::clicked, this, [this, i] { filterChosen(i); });
     for (int i = 0; i < m_ui.menu.size(); ++i)
         connect(m_ui.menu[i], &QPushButton::clicked, this, [this, i] { scrmenu_Click(i); });
-    connect(m_ui.search, &QPushButton::clicked, this, &CpayScreen::ListdataLoad);
+    connect(m_ui.search, &QPushButton::clicked, this, &CpayScreen::reloadList);
     connect(m_ui.files, &QTableView::clicked, this, [this](const QModelIndex&) { fileClicked(); });
     connect(m_ui.detail, &platform::FlexGrid::rowDoubleClicked, this, [this](int) { openCardInfo(); });
     connect(m_ui.sms, &QToolButton::clicked, this, &CpayScreen::sendSms);
     connectCardExports(context, this, m_ui, u"CPAYLIST"_s, kCpayFileName);
     connectCardRollback(
-        context, this, m_ui, [this] { return m_opener; }, core::ScreenId::CardPayRollback, [this] { ListdataLoad(); });
+        context, this, m_ui, [this] { return m_opener; }, core::ScreenId::CardPayRollback, [this] { reloadList(); });
 
     kftcfiles::loadFileScreen(context, this, m_ui);
     m_ui.findSet->hide();
@@ -69,12 +69,12 @@ CpayScreen::CpayScreen(core::AppContext& context, sms::SmsModule* sms, QWidget* 
     if (!card)
         return;
     CreateCardPayTables(m_db);
-    ListdataLoad();
+    reloadList();
 }
 
 CpayScreen::~CpayScreen() = default;
 
-void CpayScreen::ListdataLoad()
+void CpayScreen::reloadList()
 {
     if (m_db.session().CardMerchantId.isEmpty())
         return;
@@ -128,13 +128,13 @@ void CpayScreen::scrmenu_Click(int index)
     }
     if (salesBeforeWithdrawal(m_db.session().MonthDivide, m_cmsSet)) {
         // The card sales first; only a posted run opens the withdrawal file screen.
-        m_go39_1.clear();
-        m_go39_2.clear();
+        m_withdrawalDate.clear();
+        m_billingMonth.clear();
         kftcfiles::PopupEA21 popup(m_context, m_opener, this, kftcfiles::SalesPopupFor::Card);
         popup.exec();
-        m_go39_1 = popup.withdrawDate();
-        m_go39_2 = popup.monthDate();
-        if (!m_go39_1.isEmpty())
+        m_withdrawalDate = popup.withdrawDate();
+        m_billingMonth = popup.monthDate();
+        if (!m_withdrawalDate.isEmpty())
             openBuilder();
         return;
     }

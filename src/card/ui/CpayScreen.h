@@ -34,9 +34,9 @@ public:
     void setScreenOpener(core::ScreenOpener* opener) override { m_opener = opener; }
 
     // CardWithdrawalFilesRole
-    QString go39_1() const override { return m_go39_1; }
-    QString go39_2() const override { return m_go39_2; }
-    void ListdataLoad() override;
+    QString withdrawalDate() const override { return m_withdrawalDate; }
+    QString billingMonth() const override { return m_billingMonth; }
+    void reloadList() override;
 
     void ListCpayDetail(int row);
     void scrmenu_Click(int index);
@@ -59,8 +59,8 @@ private:
     core::ScreenOpener* m_opener = nullptr;
     kftcfiles::FileScreenControls m_ui;
     QString m_cmsSet;
-    QString m_go39_1;
-    QString m_go39_2;
+    QString m_withdrawalDate;
+    QString m_billingMonth;
     qint64 m_due = 0;
     int m_filter = 0;
 };

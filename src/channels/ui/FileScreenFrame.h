@@ -84,15 +84,15 @@ protected:
 
     core::AppContext& m_context;
     core::Database& m_db;
-    QLabel* m_count = nullptr;   // rtnSearch
-    QLabel* m_count2 = nullptr;  // rtnSearch2
-    QLabel* m_heading = nullptr; // Label3
+    QLabel* m_count = nullptr;
+    QLabel* m_count2 = nullptr;
+    QLabel* m_heading = nullptr;
     std::array<QDateEdit*, 2> m_period{};
     QPushButton* m_search = nullptr;
-    platform::FlexGrid* m_list = nullptr;   // MSH1
-    platform::FlexGrid* m_detail = nullptr; // MSH2
-    QToolButton* m_exportList = nullptr;    // imgSubmnu
-    QToolButton* m_exportDetail = nullptr;  // imgSubmnu2
+    platform::FlexGrid* m_list = nullptr;
+    platform::FlexGrid* m_detail = nullptr;
+    QToolButton* m_exportList = nullptr;
+    QToolButton* m_exportDetail = nullptr;
 
 private:
     void optionClicked(int index);

@@ -43,17 +43,17 @@ private:
 
     core::AppContext& m_context;
     QString m_fileDate;
-    QLineEdit* m_path = nullptr;          // inidta_0
-    QLabel* m_title = nullptr;            // lblTitle
-    QLabel* m_outcome = nullptr;          // ErrComment
-    platform::FlexGrid* m_grid = nullptr; // MSH1
+    QLineEdit* m_path = nullptr;
+    QLabel* m_title = nullptr;
+    QLabel* m_outcome = nullptr;
+    platform::FlexGrid* m_grid = nullptr;
     std::array<QLineEdit*, 5> m_totals{}; // indata_0 … indata_4
-    QPushButton* m_apply = nullptr;       // scrBTN_0
-    QPushButton* m_cancel = nullptr;      // scrBTN_1
-    QPushButton* m_find = nullptr;        // findFile
-    QFrame* m_progressPanel = nullptr;    // span1
-    QProgressBar* m_bar = nullptr;        // PB1
-    QLabel* m_step = nullptr;             // Label1
+    QPushButton* m_apply = nullptr;
+    QPushButton* m_cancel = nullptr;
+    QPushButton* m_find = nullptr;
+    QFrame* m_progressPanel = nullptr;
+    QProgressBar* m_bar = nullptr;
+    QLabel* m_step = nullptr;
 };
 
 } // namespace velto::channels

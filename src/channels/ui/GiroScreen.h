@@ -35,7 +35,7 @@ protected:
 
 private:
     bool m_giro = false;
-    QPushButton* m_applyButton = nullptr; // scrmenu_1
+    QPushButton* m_applyButton = nullptr;
     DialogRunner m_runDialog;
 };
 

@@ -23,7 +23,7 @@ public:
     virtual ~MemberListRole() = default;
 
     // The number of members the last search found.
-    virtual qint64 recordCnt() const = 0;
+    virtual qint64 foundCount() const = 0;
     // The member key of the selected row, as the list shows it; a header or
     // totals row answers what it shows there, no row answers an empty text.
     virtual QString selectedMemberKey() const = 0;
@@ -32,13 +32,13 @@ public:
 // A screen that may keep the program from ending (unsaved work, a run under
 // way). Every open screen is asked before any of them closes, so a refusal
 // leaves all of them as they were.
-class QueryUnloadRole
+class CloseGuardRole
 {
 public:
-    virtual ~QueryUnloadRole() = default;
+    virtual ~CloseGuardRole() = default;
 
     // False keeps the program running; the screen tells the user why.
-    virtual bool queryUnload() = 0;
+    virtual bool mayClose() = 0;
 };
 
 // A screen that shows one member's card.
@@ -48,7 +48,7 @@ public:
     virtual ~CustomerCardRole() = default;
 
     // Loads the member with that key into the card.
-    virtual void readData(const QString& memberKey) = 0;
+    virtual void loadMember(const QString& memberKey) = 0;
 };
 
 // The schedule search screen: the texts its branch and agency filters show,
@@ -69,9 +69,10 @@ class BankReceiptFilesRole
 public:
     virtual ~BankReceiptFilesRole() = default;
 
-    virtual void File_save() = 0;
+    // Applies the EB11 files waiting in the work folders.
+    virtual void applyWaitingEb11() = 0;
     // Re-reads the work folders and rebuilds the file lists (after a send).
-    virtual void setFileList() = 0;
+    virtual void reloadFileLists() = 0;
 };
 
 // The EI13 file screen: a send of an EI13 file reloads its list.
@@ -80,7 +81,7 @@ class AgreementFilesRole
 public:
     virtual ~AgreementFilesRole() = default;
 
-    virtual void ListdataLoad() = 0;
+    virtual void reloadList() = 0;
 };
 
 // The registration-file screen (EB13/EB14): the pending-files screen applies
@@ -90,8 +91,9 @@ class RegistrationFilesRole
 public:
     virtual ~RegistrationFilesRole() = default;
 
-    virtual void ListdataLoad() = 0;
-    virtual void pross_EB14() = 0;
+    virtual void reloadList() = 0;
+    // Applies the EB14 files waiting in the work folder.
+    virtual void applyWaitingEb14() = 0;
 };
 
 // The withdrawal file screen (EB21/EB22): the bulk-sales popup hands it the
@@ -104,20 +106,23 @@ public:
 
     // The withdrawal date and the transfer month of the bulk-sales step as date
     // texts, and its transfer day (1-31) as text; empty when the step was not used.
-    virtual QString go32_1() const = 0;
-    virtual QString go32_2() const = 0;
-    virtual QString go32_searchDay() const = 0;
+    virtual QString withdrawalDate() const = 0;
+    virtual QString transferMonth() const = 0;
+    virtual QString transferDay() const = 0;
     // The bulk-sales step's hand-over after a successful run.
     virtual void setBulkSalesChoice(const QString& withdrawDate, const QString& transferMonth,
-                                    const QString& searchDay) = 0;
+                                    const QString& transferDay) = 0;
     // "err" when the step's server posting failed; emptied by every menu action.
-    virtual QString pross_status() const = 0;
-    virtual void setProssStatus(const QString& status) = 0;
+    virtual QString bulkSalesStatus() const = 0;
+    virtual void setBulkSalesStatus(const QString& status) = 0;
 
-    virtual void ListdataLoad() = 0;
-    virtual void scrmenu_Click(int index) = 0;
-    virtual void pross_EB22() = 0;
-    // Whether its withdrawal request button (scrmenu(0)) is enabled: false when
+    virtual void reloadList() = 0;
+    // The way on from the bulk-sales screen: that screen closes and the
+    // withdrawal targets open, or the user is told there are none.
+    virtual void openTargetsAfterBulkSales() = 0;
+    // Applies the EB22 files waiting in the work folder.
+    virtual void applyWaitingEb22() = 0;
+    // Whether its withdrawal request button is enabled: false when
     // the last listing found no withdrawal candidate.
     virtual bool requestOffered() const = 0;
 };
@@ -130,7 +135,7 @@ public:
     virtual ~WithdrawalTargetsRole() = default;
 
     virtual void setExclusionCriterion(int entry) = 0;
-    virtual void freLoad() = 0;
+    virtual void listTargets() = 0;
 };
 
 // The card registration file list (frmDoc38): its creation screen reloads it on closing.
@@ -139,7 +144,7 @@ class CardMemberFilesRole
 public:
     virtual ~CardMemberFilesRole() = default;
 
-    virtual void ListdataLoad() = 0;
+    virtual void reloadList() = 0;
 };
 
 // The card withdrawal file list (frmDoc39): the card sales popup's dates, which
@@ -152,9 +157,9 @@ public:
 
     // The withdrawal date and the billing-month date ("yyyy-mm-dd") of the
     // last card sales run; empty when the screen was opened without one.
-    virtual QString go39_1() const = 0;
-    virtual QString go39_2() const = 0;
-    virtual void ListdataLoad() = 0;
+    virtual QString withdrawalDate() const = 0;
+    virtual QString billingMonth() const = 0;
+    virtual void reloadList() = 0;
 };
 
 // The bulk-collection runs screen: the bulk-collection screen reloads its
@@ -164,7 +169,7 @@ class BulkCollectionRunsRole
 public:
     virtual ~BulkCollectionRunsRole() = default;
 
-    virtual void ListdataLoad() = 0;
+    virtual void reloadList() = 0;
 };
 
 // The issued-bill screen (frmDoc54): the bill creation lists its batches
@@ -174,7 +179,7 @@ class BillListRole
 public:
     virtual ~BillListRole() = default;
 
-    virtual void RtnReload() = 0;
+    virtual void reloadBatches() = 0;
 };
 
 // The year-end deduction screen (frmDoc53_1): the donation receipt screen makes

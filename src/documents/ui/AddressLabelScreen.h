@@ -51,13 +51,13 @@ private:
     members::OrgFilterCascade m_cascade;
     std::array<QComboBox*, 15> m_cbo{};
     std::array<QLabel*, 3> m_infoCaptions{};
-    QComboBox* m_field = nullptr;            // Combo1
-    QLineEdit* m_search = nullptr;           // search
+    QComboBox* m_field = nullptr;
+    QLineEdit* m_search = nullptr;
     std::array<QPushButton*, 2> m_buttons{}; // scrBTN(0) search, scrBTN(1) labels
-    QToolButton* m_export = nullptr;         // imgSubmnu(0)
-    QLabel* m_count = nullptr;               // rtnSearch
-    QLabel* m_wait = nullptr;                // span1
-    platform::FlexGrid* m_grid = nullptr;    // MSH1
+    QToolButton* m_export = nullptr;
+    QLabel* m_count = nullptr;
+    QLabel* m_wait = nullptr;
+    platform::FlexGrid* m_grid = nullptr;
     qint64 m_found = 0;
     int m_sortCol = 0;
     bool m_ascending = false;

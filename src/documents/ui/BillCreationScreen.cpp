@@ -281,7 +281,7 @@ void BillCreationScreen::returnToBills()
         return;
     }
     if (auto* bills = dynamic_cast<core::BillListRole*>(m_opener->findOpen(core::ScreenId::Bills)))
-        bills->RtnReload();
+        bills->reloadBatches();
     m_opener->close(core::ScreenId::BillCreation);
 }
 

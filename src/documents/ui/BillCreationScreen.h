@@ -65,14 +65,14 @@ private:
     members::OrgFilterCascade m_cascade;
     std::array<QComboBox*, 15> m_cbo{};
     std::array<QLabel*, 3> m_infoCaptions{};
-    QComboBox* m_field = nullptr;            // Combo1
-    QLineEdit* m_search = nullptr;           // search
+    QComboBox* m_field = nullptr;
+    QLineEdit* m_search = nullptr;
     std::array<QPushButton*, 2> m_buttons{}; // scrBTN(0) 조회, scrBTN(1) 청구서 생성
-    QToolButton* m_export = nullptr;         // imgSubmnu(0)
-    QLabel* m_monthTitle = nullptr;          // lblCashTitle
-    QLabel* m_count = nullptr;               // rtnSearch
-    QLabel* m_wait = nullptr;                // span1
-    platform::FlexGrid* m_grid = nullptr;    // MSH1
+    QToolButton* m_export = nullptr;
+    QLabel* m_monthTitle = nullptr;
+    QLabel* m_count = nullptr;
+    QLabel* m_wait = nullptr;
+    platform::FlexGrid* m_grid = nullptr;
     qint64 m_found = 0;
     BillSelection m_last; // the last search that found members, with its months
     members::ListPositionsAtClose m_positions{core::UserSettingKeys::RemovalComboKey};

@@ -35,7 +35,7 @@ public:
     ~BillsScreen() override;
 
     void setScreenOpener(core::ScreenOpener* opener) override { m_opener = opener; }
-    void RtnReload() override { ListBillDates(); }
+    void reloadBatches() override { ListBillDates(); }
 
     void ListBillDates();
     void ListBillsOfDate();
@@ -58,12 +58,12 @@ private:
     core::Database& m_db;
     core::ScreenOpener* m_opener = nullptr;
     std::array<QDateEdit*, 2> m_months{};
-    std::array<QPushButton*, 3> m_commands{}; // btn01(0) to btn01(2)
-    std::array<QPushButton*, 4> m_clear{};    // btnClear(0) to btnClear(3)
-    platform::FlexGrid* m_batches = nullptr;  // MSH1
-    platform::FlexGrid* m_bills = nullptr;    // MSH2
-    QLabel* m_batchCount = nullptr;           // rtnSearch1
-    QLabel* m_billCount = nullptr;            // rtnSearch2
+    std::array<QPushButton*, 3> m_commands{};
+    std::array<QPushButton*, 4> m_clear{};
+    platform::FlexGrid* m_batches = nullptr;
+    platform::FlexGrid* m_bills = nullptr;
+    QLabel* m_batchCount = nullptr;
+    QLabel* m_billCount = nullptr;
 };
 
 } // namespace velto::documents

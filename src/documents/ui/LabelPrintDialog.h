@@ -49,14 +49,14 @@ private:
     LabelCaller m_caller;
     QList<LabelRow> m_rows;
     QString m_sheetLine;
-    QComboBox* m_sheets = nullptr;         // Combo1
-    QComboBox* m_order = nullptr;          // Combo2
-    QComboBox* m_name = nullptr;           // Combo4
-    QComboBox* m_code = nullptr;           // Combo5
-    QLabel* m_picture = nullptr;           // Image4
-    std::array<QLineEdit*, 10> m_fields{}; // outtxt(0) to outtxt(9)
-    std::array<QLineEdit*, 4> m_print{};   // prntxt(0) to prntxt(3)
-    QPushButton* m_printButton = nullptr;  // scrBTN
+    QComboBox* m_sheets = nullptr;
+    QComboBox* m_order = nullptr;
+    QComboBox* m_name = nullptr;
+    QComboBox* m_code = nullptr;
+    QLabel* m_picture = nullptr;
+    std::array<QLineEdit*, 10> m_fields{};
+    std::array<QLineEdit*, 4> m_print{};
+    QPushButton* m_printButton = nullptr;
 };
 
 // setForm: the caller's tag ("frm56" or "frm53"), its grid and its row count

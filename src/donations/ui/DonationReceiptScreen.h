@@ -99,33 +99,33 @@ private:
     DonorSearch m_search;
     DonorView m_view = DonorView::All;
 
-    std::array<QDateEdit*, 3> m_dates{};          // DT1(0) to DT1(2)
-    std::array<QCheckBox*, 3> m_states{};         // Check1(0) to Check1(2)
-    std::array<QRadioButton*, 2> m_issueKind{};   // Option2
-    std::array<QRadioButton*, 2> m_basis{};       // Option1
-    QCheckBox* m_merge = nullptr;                 // chk_sumpay
-    QComboBox* m_codes = nullptr;                 // Combo1
-    QComboBox* m_legalTexts = nullptr;            // Combo2
-    QLineEdit* m_ordinance = nullptr;             // Txt_ordinance
-    QPushButton* m_issue = nullptr;               // btn01
-    QPushButton* m_ordinanceButton = nullptr;     // btn_ordinance
-    QComboBox* m_years = nullptr;                 // Combo3
-    std::array<QPushButton*, 4> m_clear{};        // btnClear(0) to btnClear(3)
-    QPushButton* m_yearEnd = nullptr;             // btnMakeL01
-    platform::FlexGrid* m_runs = nullptr;         // MSH1
-    platform::FlexGrid* m_donors = nullptr;       // MSH2
-    QLabel* m_runLabel = nullptr;                 // rtnSearch1
-    QLabel* m_donorLabel = nullptr;               // rtnSearch2
-    std::array<QRadioButton*, 3> m_views{};       // Option3
-    QPushButton* m_action = nullptr;              // scrBTN(1)
-    QLabel* m_labelNote = nullptr;                // Label14
-    QWidget* m_searchBox = nullptr;               // Pic_search
-    QComboBox* m_searchField = nullptr;           // Cbo_search
-    QLineEdit* m_searchText = nullptr;            // txt_search
-    QWidget* m_welfare = nullptr;                 // the welfare box with its own caption
-    QLabel* m_cover = nullptr;                    // span1
-    LegalBasisPanel* m_legal = nullptr;           // Pic_ordinancepopup
-    DonorCorrectionPanel* m_correction = nullptr; // Pic_gifttax_mod
+    std::array<QDateEdit*, 3> m_dates{};
+    std::array<QCheckBox*, 3> m_states{};
+    std::array<QRadioButton*, 2> m_issueKind{};
+    std::array<QRadioButton*, 2> m_basis{};
+    QCheckBox* m_merge = nullptr;
+    QComboBox* m_codes = nullptr;
+    QComboBox* m_legalTexts = nullptr;
+    QLineEdit* m_ordinance = nullptr;
+    QPushButton* m_issue = nullptr;
+    QPushButton* m_ordinanceButton = nullptr;
+    QComboBox* m_years = nullptr;
+    std::array<QPushButton*, 4> m_clear{};
+    QPushButton* m_yearEnd = nullptr;
+    platform::FlexGrid* m_runs = nullptr;
+    platform::FlexGrid* m_donors = nullptr;
+    QLabel* m_runLabel = nullptr;
+    QLabel* m_donorLabel = nullptr;
+    std::array<QRadioButton*, 3> m_views{};
+    QPushButton* m_action = nullptr;
+    QLabel* m_labelNote = nullptr;
+    QWidget* m_searchBox = nullptr;
+    QComboBox* m_searchField = nullptr;
+    QLineEdit* m_searchText = nullptr;
+    QWidget* m_welfare = nullptr; // the welfare box with its own caption
+    QLabel* m_cover = nullptr;
+    LegalBasisPanel* m_legal = nullptr;
+    DonorCorrectionPanel* m_correction = nullptr;
 };
 
 } // namespace velto::donations

@@ -57,11 +57,11 @@ private:
     QWidget* box(DonorField field) const;
 
     core::AppContext& m_context;
-    QLabel* m_number = nullptr; // lbl_mod_subinx
+    QLabel* m_number = nullptr;
     std::array<QLineEdit*, kDonorFieldCount - 1> m_lines{};
-    QPlainTextEdit* m_ordinance = nullptr; // txt_mod_ordinance
-    QLineEdit* m_detail = nullptr;         // txt_mod_address2, filled by the pickers only
-    DonorFields m_loaded;                  // the remembered values
+    QPlainTextEdit* m_ordinance = nullptr;
+    QLineEdit* m_detail = nullptr; // txt_mod_address2, filled by the pickers only
+    DonorFields m_loaded;          // the remembered values
 };
 
 } // namespace velto::donations

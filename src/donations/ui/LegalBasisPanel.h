@@ -45,12 +45,12 @@ private:
     void pickLegalBasis(int index);
 
     core::AppContext& m_context;
-    QComboBox* m_catalogue = nullptr; // Combo_ordinance_setting
-    QLabel* m_code = nullptr;         // Txt_ordinance_code_setting
-    QLineEdit* m_text = nullptr;      // Txt_ordinance_setting
-    QPushButton* m_store = nullptr;   // btn_ordinance_setting
+    QComboBox* m_catalogue = nullptr;
+    QLabel* m_code = nullptr;
+    QLineEdit* m_text = nullptr;
+    QPushButton* m_store = nullptr;
     QVBoxLayout* m_helpArea = nullptr;
-    QWebEngineView* m_help = nullptr; // WB1
+    QWebEngineView* m_help = nullptr;
 };
 
 } // namespace velto::donations

@@ -38,9 +38,9 @@ private:
     void exportSheet(WelfareSheet sheet);
 
     core::AppContext& m_context;
-    QComboBox* m_year = nullptr;          // Combo_Year
-    QComboBox* m_month = nullptr;         // Combo_Month
-    platform::FlexGrid* m_grid = nullptr; // MSH3
+    QComboBox* m_year = nullptr;
+    QComboBox* m_month = nullptr;
+    platform::FlexGrid* m_grid = nullptr;
 };
 
 } // namespace velto::donations

@@ -83,37 +83,37 @@ private:
     bool m_opened = false;
     bool m_loading = false;
     bool m_quietTicks = false;
-    QString m_run;        // lbl_GiftInx
+    QString m_run;
     QString m_loadedDate; // DT1's tag
     YearEndSheet m_sheet;
 
-    QLabel* m_runLabel = nullptr; // lbl_GiftInx
-    QDateEdit* m_date = nullptr;  // DT1
-    QComboBox* m_kind = nullptr;  // Combo_mkdiv
+    QLabel* m_runLabel = nullptr;
+    QDateEdit* m_date = nullptr;
+    QComboBox* m_kind = nullptr;
     QPushButton* m_settingsButton = nullptr;
     QPushButton* m_helpButton = nullptr;
-    QCheckBox* m_all = nullptr;            // Check1
-    QComboBox* m_criterion = nullptr;      // cbo1_0
-    QComboBox* m_choice = nullptr;         // cbo1_1
-    QLineEdit* m_search = nullptr;         // search
-    QLabel* m_won = nullptr;               // spp3
-    QPushButton* m_exclude = nullptr;      // btnUnCheck
-    QLabel* m_summary = nullptr;           // spp5
-    platform::CheckList* m_list = nullptr; // pv1
-    QFrame* m_cover = nullptr;             // span1
-    QLabel* m_coverStatus = nullptr;       // lblPub1
-    QProgressBar* m_coverBar = nullptr;    // PB2
-    QList<QPushButton*> m_menu;            // scrmenu_0..2
+    QCheckBox* m_all = nullptr;
+    QComboBox* m_criterion = nullptr;
+    QComboBox* m_choice = nullptr;
+    QLineEdit* m_search = nullptr;
+    QLabel* m_won = nullptr;
+    QPushButton* m_exclude = nullptr;
+    QLabel* m_summary = nullptr;
+    platform::CheckList* m_list = nullptr;
+    QFrame* m_cover = nullptr;
+    QLabel* m_coverStatus = nullptr;
+    QProgressBar* m_coverBar = nullptr;
+    QList<QPushButton*> m_menu;
 
-    QFrame* m_settings = nullptr;              // Pic_XlsSetting
-    QComboBox* m_legalCode = nullptr;          // Combo_ordinance
-    QList<QRadioButton*> m_incentive;          // Option3_0..2
-    QList<QRadioButton*> m_numbers;            // Option2_0..2
-    QComboBox* m_name = nullptr;               // Combo_name
-    QComboBox* m_number = nullptr;             // Combo_jumin
-    QFrame* m_numberHelp = nullptr;            // Pic_Info_gs3
-    QFrame* m_incentiveHelp = nullptr;         // Pic_Info_gs4
-    QFrame* m_helpPopup = nullptr;             // Pic_ordinancepopup
+    QFrame* m_settings = nullptr;
+    QComboBox* m_legalCode = nullptr;
+    QList<QRadioButton*> m_incentive;
+    QList<QRadioButton*> m_numbers;
+    QComboBox* m_name = nullptr;
+    QComboBox* m_number = nullptr;
+    QFrame* m_numberHelp = nullptr;
+    QFrame* m_incentiveHelp = nullptr;
+    QFrame* m_helpPopup = nullptr;
     QWebEngineView* m_browser = nullptr;       // WB1, made on first use
     platform::FlexGrid* m_sheetGrid = nullptr; // MSH1, hidden
 };

@@ -58,7 +58,7 @@ public:
     // The answer so far: "" until confirmed.
     QString kind() const { return m_answer; }
 
-    void confirm(); // scrBTN_0
+    void confirm();
 
 private:
     QRadioButton* m_Option1_0;

@@ -24,7 +24,7 @@ namespace velto::exporting {
 // columns a screen allows but does not show ("미표시 항목", LV1_2) and the ones
 // it shows in order ("표시 항목", LV1_3). A screen calls preLoad with its form
 // name and list variant, shows the dialog modally and loads its list the next
-// time through Load_ListStr (export/ListColumns.h); nothing is reloaded when
+// time through savedColumnsText (export/ListColumns.h); nothing is reloaded when
 // the dialog closes. Saving keeps the dialog open.
 class SetViewListDialog final : public core::PopupDialog
 {
@@ -43,13 +43,13 @@ public:
     // The column numbers of a list, in list order.
     static QStringList numbersOf(const platform::CheckList& list);
 
-    void moveUp();       // scrBTN_4
-    void moveDown();     // scrBTN_5
+    void moveUp();
+    void moveDown();
     void showSelected(); // scrBTN_6, double-click on 미표시 항목
-    void showAll();      // scrBTN_7
+    void showAll();
     void hideSelected(); // scrBTN_8, double-click on 표시 항목
-    void hideAll();      // scrBTN_9
-    void save();         // scrmenu, F5
+    void hideAll();
+    void save(); // scrmenu, F5
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;

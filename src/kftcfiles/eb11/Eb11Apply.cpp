@@ -64,7 +64,7 @@ QString memberBank7(const QString& code)
 // The differing items of a cancellation row and its member, or an empty outcome.
 Eb11Outcome compareAccounts(const Eb11Row& row, const Eb11Member& m)
 {
-    const bool bank = BankCodeChk_EB11(memberBank7(m.bankCode)).left(3) != row.bankCode.left(3);
+    const bool bank = mergedBankCodeEb11(memberBank7(m.bankCode)).left(3) != row.bankCode.left(3);
     const bool account = m.accountNo.trimmed() != row.accountNo.trimmed();
     if (!bank && !account)
         return {};
@@ -253,7 +253,7 @@ void remainingPass(Eb11Pass pass, QList<Eb11Row>& rows, Eb11Members& members, co
 // A bank-receipt cancellation against its member: bank, account and holder number.
 Eb11Outcome compareReceipt(const Eb11Row& row, const Eb11Member& m)
 {
-    const bool bank = BankCodeChk_Receipt(memberBank7(m.bankCode)).left(3) != row.bankCode.left(3);
+    const bool bank = mergedBankCodeReceipt(memberBank7(m.bankCode)).left(3) != row.bankCode.left(3);
     const bool account = m.accountNo.trimmed() != row.accountNo;
     const bool holder = m.accountJumin.trimmed() != row.idNo;
     if (!bank && !account && !holder)
@@ -545,7 +545,7 @@ Eb11Intake eb11IntakeOf(const QList<QByteArray>& records, const QString& fileNam
                 // The payer number is the member number itself; its fields are stored trimmed.
                 const ReceiptPayer number = receiptPayer(payer);
                 row.userNo = number.number.isEmpty() ? u"0"_s : number.number;
-                row.bankCode = BankCodeChk_Receipt(shared::FieldOf(record, 47, 3) + u"0000"_s);
+                row.bankCode = mergedBankCodeReceipt(shared::FieldOf(record, 47, 3) + u"0000"_s);
                 row.accountNo = shared::FieldOf(record, 54, 16).trimmed();
                 row.idNo = shared::FieldOf(record, 70, 16).trimmed();
                 intake.rows.append(row);
@@ -561,7 +561,7 @@ Eb11Intake eb11IntakeOf(const QList<QByteArray>& records, const QString& fileNam
             } else {
                 row.userNo = payer; // refused below: never cut into another member's number
             }
-            row.bankCode = BankCodeChk_EB11(shared::FieldOf(record, 47, 3) + u"0000"_s);
+            row.bankCode = mergedBankCodeEb11(shared::FieldOf(record, 47, 3) + u"0000"_s);
             row.accountNo = shared::FieldOf(record, 54, 16);
             row.idNo = shared::FieldOf(record, 70, 16);
             if (shared::FieldOf(record, 10, 10).trimmed() != org)
@@ -651,8 +651,9 @@ core::Result<bool> applyEb11File(core::Database& db, const QString& path, const 
     return true;
 }
 
-Eb11RunReport File_save(core::Database& db, const QList<PendingFile>& listed, const shared::YieldTurn& yield,
-                        const shared::TransferLinks& links, const std::function<void()>& rebuilt, Eb11Variant variant)
+Eb11RunReport applyEb11Files(core::Database& db, const QList<PendingFile>& listed, const shared::YieldTurn& yield,
+                             const shared::TransferLinks& links, const std::function<void()>& rebuilt,
+                             Eb11Variant variant)
 {
     const bool receipt = variant == Eb11Variant::BankReceipt;
     bool lastApplied = false;
@@ -706,7 +707,7 @@ Eb11RunReport File_save(core::Database& db, const QList<PendingFile>& listed, co
             messages.show(archived.error());
         if (applied) {
             report.applied.append(item.name);
-            if (File_make(db, item.name, fileDate.left(4) + item.name.right(4), true, variant))
+            if (writeEb12Answer(db, item.name, fileDate.left(4) + item.name.right(4), true, variant))
                 ++report.answered;
         }
     }
@@ -714,12 +715,12 @@ Eb11RunReport File_save(core::Database& db, const QList<PendingFile>& listed, co
         rebuilt();
     if (report.answered > 0 && (!receipt || lastApplied)) {
         report.offered = true;
-        EB12_SendFile_MSGBOX(db, links);
+        offerEb12Send(db, links);
     }
     return report;
 }
 
-void Pross_EB11Waiting(core::Database& db)
+void recheckWaitingEb11(core::Database& db)
 {
     const QString client = clientOf(db);
     if (client.isEmpty() || !shared::EnsureScheduleTables(db))

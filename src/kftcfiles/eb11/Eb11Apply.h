@@ -72,7 +72,7 @@ struct Eb11History
 enum class Eb11Pass {
     AccountChange, // the CHNG rows, first
     Remaining,     // every row still without a result
-    Waiting,       // the waiting rows again (Pross_EB11Waiting)
+    Waiting,       // the waiting rows again (recheckWaitingEb11)
 };
 
 // Bank names by the first three digits of a code.
@@ -140,7 +140,7 @@ inline constexpr char16_t kEb11ApplyBusy[] = u"다른 PC에서 EB11 파일을 �
 core::Result<bool> applyEb11File(core::Database& db, const QString& path, const QString& fileName,
                                  const QString& fileDate, Eb11Variant variant = Eb11Variant::Standard);
 
-// What a File_save run did.
+// What an applyEb11Files run did.
 struct Eb11RunReport
 {
     QStringList applied;  // names of the applied files
@@ -148,17 +148,17 @@ struct Eb11RunReport
     bool offered = false; // the send offer was made
 };
 
-// File_save: every listed file once, in list order: checked afresh, applied
+// applyEb11Files: every listed file once, in list order: checked afresh, applied
 // or refused, archived and answered; then rebuilt runs (the screen's list
 // loader, when there is one) and the send offer follows when an answer was written.
 // The bank-receipt run differs in its rules, its answer texts, in leaving a
 // file with a payer in progress untouched and in offering the send only when
 // the last file taken was applied.
-Eb11RunReport File_save(core::Database& db, const QList<PendingFile>& listed, const shared::YieldTurn& yield,
-                        const shared::TransferLinks& links, const std::function<void()>& rebuilt = {},
-                        Eb11Variant variant = Eb11Variant::Standard);
+Eb11RunReport applyEb11Files(core::Database& db, const QList<PendingFile>& listed, const shared::YieldTurn& yield,
+                             const shared::TransferLinks& links, const std::function<void()>& rebuilt = {},
+                             Eb11Variant variant = Eb11Variant::Standard);
 
-// Pross_EB11Waiting: judges every waiting row of any date again.
-void Pross_EB11Waiting(core::Database& db);
+// recheckWaitingEb11: judges every waiting row of any date again.
+void recheckWaitingEb11(core::Database& db);
 
 } // namespace velto::kftcfiles

@@ -53,9 +53,9 @@ struct Eb11View
     bool refused = false;    // the detail is cleared, the counters untouched
     QList<QStringList> rows; // 11 cells, 12 in the one-screen view
     bool twelfthColumn = false;
-    qint64 registrations = 0;   // indata(0)
-    qint64 cancellations = 0;   // indata(1)
-    qint64 arbitrary = 0;       // indata(3)
+    qint64 registrations = 0;
+    qint64 cancellations = 0;
+    qint64 arbitrary = 0;
     bool note = false;          // Label7 shows the waiting note
     bool answerButtons = false; // EB12생성 (and EB12완료 in support mode)
 

@@ -128,7 +128,7 @@ core::Result<QList<QByteArray>> readEb11Records(const QString& path)
     return records;
 }
 
-QString BankCodeChk_EB11(const QString& bankCode)
+QString mergedBankCodeEb11(const QString& bankCode)
 {
     struct Group
     {
@@ -161,7 +161,7 @@ QString BankCodeChk_EB11(const QString& bankCode)
     return bankCode;
 }
 
-QString BankCodeChk_Receipt(const QString& bankCode)
+QString mergedBankCodeReceipt(const QString& bankCode)
 {
     struct Group
     {
@@ -192,7 +192,7 @@ QString BankCodeChk_Receipt(const QString& bankCode)
 
 QString mergedBankCode(Eb11Variant variant, const QString& bankCode)
 {
-    return variant == Eb11Variant::BankReceipt ? BankCodeChk_Receipt(bankCode) : BankCodeChk_EB11(bankCode);
+    return variant == Eb11Variant::BankReceipt ? mergedBankCodeReceipt(bankCode) : mergedBankCodeEb11(bankCode);
 }
 
 ReceiptPayer receiptPayer(const QString& field)

@@ -69,9 +69,9 @@ core::Result<QList<QByteArray>> readEb11Records(const QString& path);
 
 // The representative bank of a merged bank: the whole 7-character code is
 // matched; any other code comes back unchanged.
-QString BankCodeChk_EB11(const QString& bankCode);
+QString mergedBankCodeEb11(const QString& bankCode);
 // The bank-receipt rules merge fewer banks; the same matching on their own table.
-QString BankCodeChk_Receipt(const QString& bankCode);
+QString mergedBankCodeReceipt(const QString& bankCode);
 QString mergedBankCode(Eb11Variant variant, const QString& bankCode);
 
 // The payer number of a bank-receipt record (bytes 27-46 trimmed) as the

@@ -48,8 +48,8 @@ QByteArray counted(qint64 n)
 
 } // namespace
 
-bool File_make(core::Database& db, const QString& fileName, const QString& answerDate, bool datesListed,
-               Eb11Variant variant)
+bool writeEb12Answer(core::Database& db, const QString& fileName, const QString& answerDate, bool datesListed,
+                     Eb11Variant variant)
 {
     const Eb12Texts& texts = textsOf(variant);
     const platform::MessageBox messages = db.context().messages();
@@ -128,7 +128,7 @@ bool File_make(core::Database& db, const QString& fileName, const QString& answe
     return true;
 }
 
-void EB12_SendFile_MSGBOX(core::Database& db, const shared::TransferLinks& links)
+void offerEb12Send(core::Database& db, const shared::TransferLinks& links)
 {
     const core::SessionState& s = db.session();
     if (s.ProgramOptions[0] != 1)
@@ -145,7 +145,7 @@ void EB12_SendFile_MSGBOX(core::Database& db, const shared::TransferLinks& links
     shared::StartTransferProgram(db, links);
 }
 
-bool EB12_Pross_Complete(core::Database& db, const QString& fileName, const QString& answerDate, bool datesListed)
+bool markEb12Completed(core::Database& db, const QString& fileName, const QString& answerDate, bool datesListed)
 {
     const platform::MessageBox messages = db.context().messages();
     if (!datesListed) {

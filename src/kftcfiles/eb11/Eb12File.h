@@ -18,13 +18,13 @@ namespace velto::kftcfiles {
 // the file. The file is built whole before it is written, so a refusal half-way
 // leaves no file.
 // The bank-receipt screen answers with the same file under its own texts.
-bool File_make(core::Database& db, const QString& fileName, const QString& answerDate, bool datesListed,
-               Eb11Variant variant = Eb11Variant::Standard);
+bool writeEb12Answer(core::Database& db, const QString& fileName, const QString& answerDate, bool datesListed,
+                     Eb11Variant variant = Eb11Variant::Standard);
 
 // Offers to start the transfer link (CMSPROOPEN on), refusing branch logins.
-void EB12_SendFile_MSGBOX(core::Database& db, const shared::TransferLinks& links);
+void offerEb12Send(core::Database& db, const shared::TransferLinks& links);
 
 // Marks every pending row of the date completed; answers whether it did.
-bool EB12_Pross_Complete(core::Database& db, const QString& fileName, const QString& answerDate, bool datesListed);
+bool markEb12Completed(core::Database& db, const QString& fileName, const QString& answerDate, bool datesListed);
 
 } // namespace velto::kftcfiles

@@ -34,8 +34,8 @@ QString authEndArea(const QString& serverStamp)
     return QString(61, u' ') + padded(serverStamp, 14) + QString(6, u' ') + u"\r\n"_s;
 }
 
-qint64 ReSearch_Auth(core::Database& db, const QString& memInx, const QString& file13Inx, const RelayPartner& partner,
-                     const QDate& today)
+qint64 queueAuthRequery(core::Database& db, const QString& memInx, const QString& file13Inx,
+                        const RelayPartner& partner, const QDate& today)
 {
     const core::SessionState& s = db.session();
     const QString stamp = db.QueryValue(u"SELECT DATE_FORMAT(NOW(), '%Y%m%d%H%i%s')"_s).toString();

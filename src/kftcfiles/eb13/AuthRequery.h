@@ -32,10 +32,10 @@ QString authQueryRecord(const QString& orgCode, const QString& orgPassword, cons
 // a_end: 61 spaces, the server's clock yyyymmddhhmmss, 6 spaces, CR LF.
 QString authEndArea(const QString& serverStamp);
 
-// ReSearch_Auth: queues one query row in ravo.rsch_auth for the line and
+// queueAuthRequery: queues one query row in ravo.rsch_auth for the line and
 // answers its key. today is the PC's date.
-qint64 ReSearch_Auth(core::Database& db, const QString& memInx, const QString& file13Inx, const RelayPartner& partner,
-                     const QDate& today);
+qint64 queueAuthRequery(core::Database& db, const QString& memInx, const QString& file13Inx,
+                        const RelayPartner& partner, const QDate& today);
 
 // How far the relay service has come with a query row.
 enum class AuthState { Pending, Answered, Failed };

@@ -193,10 +193,11 @@ Eb13DetailStatement eb13DetailStatement(core::Database& db, const Eb13DetailQuer
 QString loadSavedColumns(core::Database& db, const QString& form, Eb13DetailStatement& statement)
 {
     // The saved columns come last, each with its own width and alignment.
-    statement.savedWidths = savedEntries(exporting::Load_ListStr(db, form, exporting::kListWidths, u"CMS"_s));
-    statement.savedAlignments = savedEntries(exporting::Load_ListStr(db, form, exporting::kListAlignments, u"CMS"_s));
+    statement.savedWidths = savedEntries(exporting::savedColumnsText(db, form, exporting::kListWidths, u"CMS"_s));
+    statement.savedAlignments =
+        savedEntries(exporting::savedColumnsText(db, form, exporting::kListAlignments, u"CMS"_s));
     statement.fixedColumns = static_cast<int>(statement.detail.columns.size());
-    return exporting::Load_ListStr(db, form, exporting::kListSql, u"CMS"_s);
+    return exporting::savedColumnsText(db, form, exporting::kListSql, u"CMS"_s);
 }
 
 Eb13Detail runDetailStatement(core::Database& db, Eb13DetailStatement statement)

@@ -175,8 +175,8 @@ void markWaitingEb14(QList<QStringList>& rows, const QStringList& waitingFiles)
     markWaitingResults(rows, waitingFiles, kEb13StateColumn, kEb13ProssColumn);
 }
 
-Eb13List ListdataLoad(core::Database& db, const Eb13Period& period, const Eb13Find& find,
-                      const shared::YieldTurn& yield)
+Eb13List ListEb13Files(core::Database& db, const Eb13Period& period, const Eb13Find& find,
+                       const shared::YieldTurn& yield)
 {
     Eb13List list;
     const core::SessionState& s = db.session();

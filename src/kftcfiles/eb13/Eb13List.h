@@ -70,7 +70,7 @@ QList<core::GridColumn> eb13FileColumns();
 inline constexpr int kEb13StateColumn = 7;
 inline constexpr int kEb13ProssColumn = 9;
 
-// What ListdataLoad leaves for the screen.
+// What ListEb13Files leaves for the screen.
 struct Eb13List
 {
     QStringList waitingFiles; // the EB14 files left in the work folder
@@ -88,8 +88,8 @@ struct Eb13List
 };
 
 // The file list of the period with its status texts and EB14 marks.
-Eb13List ListdataLoad(core::Database& db, const Eb13Period& period, const Eb13Find& find,
-                      const shared::YieldTurn& yield = {});
+Eb13List ListEb13Files(core::Database& db, const Eb13Period& period, const Eb13Find& find,
+                       const shared::YieldTurn& yield = {});
 
 // "미처리: " W "건 / 미수신: " U "건", the counters of a file screen's heading.
 QString waitingHeading(qint64 waiting, qint64 unreceived);

@@ -140,7 +140,7 @@ QString eb14ScriptUrl(const platform::InstallSettings& install, const QString& c
            + u"&fileday="_s + shared::UrlEncodeAnsi(fileDay);
 }
 
-Eb14Run pross_EB14(core::Database& db, const Eb14Hooks& hooks)
+Eb14Run applyWaitingEb14(core::Database& db, const Eb14Hooks& hooks)
 {
     Eb14Run run;
     core::AppContext& context = db.context();
@@ -252,7 +252,7 @@ Eb14Run pross_EB14(core::Database& db, const Eb14Hooks& hooks)
                 forgetClaim(db, ea13Name);
                 applied.commit();
                 ++run.succeeded;
-                Pross_EB11Waiting(db);
+                recheckWaitingEb11(db);
             } else {
                 (void)shared::WriteProcessLog(db, name + u" 파일처리 실패 : "_s + answer.text, shared::LogKftcFile);
                 ++run.failed;

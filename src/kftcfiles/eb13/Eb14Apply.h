@@ -58,7 +58,7 @@ struct Eb14Hooks
 {
     shared::YieldTurn yield;
     std::function<void(bool shown)> busyPanel;
-    std::function<void()> reload; // ListdataLoad, after the totals
+    std::function<void()> reload; // lists the files again, after the totals
 };
 
 // What a run did.
@@ -70,10 +70,10 @@ struct Eb14Run
     bool stopped = false; // the guard ended the run
 };
 
-// pross_EB14: every EB14 file of the work folder, from the last name to the
+// applyWaitingEb14: every EB14 file of the work folder, from the last name to the
 // first, staged and applied by the server script; the waiting EB11 records
 // are judged again after each applied file. The totals box and the reload
 // follow unless nothing waited or the guard stopped the run.
-Eb14Run pross_EB14(core::Database& db, const Eb14Hooks& hooks = {});
+Eb14Run applyWaitingEb14(core::Database& db, const Eb14Hooks& hooks = {});
 
 } // namespace velto::kftcfiles

@@ -234,7 +234,7 @@ void Checker::check(const QString& name)
             if (m_folder.present(g)) {
                 removeLocal(g);
                 if (m_road == Ei13Road::Kftc) {
-                    m_store.FTPDeleteExact_AgreeFile(g);
+                    m_store.deleteExact(g);
                     log(who + u"출금동의자료["_s + g + u"] 제거, 중복 파일"_s);
                 } else {
                     log(who + u"출금동의자료 제거, 중복 파일("_s + g + u")"_s);
@@ -284,7 +284,7 @@ void Checker::check(const QString& name)
         removeLocal(name);
     else
         log(who + u"출금동의자료["_s + name + u"] 제거(실패:파일확인불가-"_s + m_folder.path(name) + u")"_s);
-    m_store.FTPDeleteExact_AgreeFile(name);
+    m_store.deleteExact(name);
     const bool lastEvidence = (n == 1 && r == 1) || (n > 1 && r <= 0);
     const bool resettable = (mem.agreeStatus == u"0" || mem.agreeStatus == u"1")
                             && (mem.cmsStatus == u"0" || mem.cmsStatus == u"2")
@@ -387,9 +387,9 @@ Ei13Selection selectEvidenceFiles(core::Database& db, shared::EvidenceStore& sto
     if (road == Ei13Road::Kftc) {
         (void)shared::MakeFolderIfMissing(workFolder);
         (void)shared::MakeFolderIfMissing(folder);
-        store.FTPDownLoad_AgreeFile();
+        store.downloadAll();
     } else {
-        store.FTPDownLoad_AgreeFile();
+        store.downloadAll();
         (void)shared::MakeFolderIfMissing(workFolder);
         (void)shared::MakeFolderIfMissing(folder);
     }

@@ -75,11 +75,11 @@ std::array<QDateEdit*, 2> makePeriodBoxes(QWidget* screen);
 // scrmenu_0..2, whose captions turn bold under the pointer.
 struct FileCreateControls
 {
-    QDateEdit* date = nullptr;          // DT1
-    QCheckBox* laterDate = nullptr;     // Check2
-    QLabel* count = nullptr;            // rtnSearch
-    QLabel* notice = nullptr;           // Label3, when a text is given
-    platform::FlexGrid* grid = nullptr; // MSH1
+    QDateEdit* date = nullptr;
+    QCheckBox* laterDate = nullptr;
+    QLabel* count = nullptr;
+    QLabel* notice = nullptr; // Label3, when a text is given
+    platform::FlexGrid* grid = nullptr;
     QList<QPushButton*> menu;
 };
 FileCreateControls buildFileCreateScreen(QWidget* screen, const QString& path, const QString& caption,
@@ -107,15 +107,15 @@ class LineFindPanel;
 // The texts that make one request-file screen (EB13/EB14, EB21/EB22).
 struct FileScreenTexts
 {
-    QString path;          // Label1
-    QString caption;       // Label2
+    QString path;
+    QString caption;
     QString periodLabel;   // "◈ EB13파일 일자 검색"
     QString detailHeading; // Label3 before the first listing
-    QStringList filters;   // Option1_0..
-    QStringList menu;      // scrmenu_0..
-    QString rollback;      // the support-mode rollback button's caption
-    QString rollbackName;  // and its object name
-    QString busy;          // the text of the busy panel span2
+    QStringList filters;
+    QStringList menu;
+    QString rollback;     // the support-mode rollback button's caption
+    QString rollbackName; // and its object name
+    QString busy;         // the text of the busy panel span2
     QString findGuide = QStringLiteral("설정한 데이터만 조회하는 기능입니다."); // the find panel's note
 };
 
@@ -125,22 +125,22 @@ struct FileScreenTexts
 // panel and the busy panel. A pointer over a menu button makes its caption bold.
 struct FileScreenControls
 {
-    QLabel* heading = nullptr; // Label3
-    QLabel* count = nullptr;   // rtnSearch
-    QLabel* count2 = nullptr;  // rtnSearch2
+    QLabel* heading = nullptr;
+    QLabel* count = nullptr;
+    QLabel* count2 = nullptr;
     std::array<QDateEdit*, 2> period{};
-    QPushButton* search = nullptr;        // btnsearch
-    platform::FlexGrid* files = nullptr;  // MSH1
-    platform::FlexGrid* detail = nullptr; // MSH2
+    QPushButton* search = nullptr;
+    platform::FlexGrid* files = nullptr;
+    platform::FlexGrid* detail = nullptr;
     QList<QRadioButton*> filters;
     QList<QPushButton*> menu;
-    QToolButton* exportFiles = nullptr; // imgSubmnu
-    QToolButton* sms = nullptr;         // imgsms
+    QToolButton* exportFiles = nullptr;
+    QToolButton* sms = nullptr;
     std::array<QToolButton*, 2> detailButtons{};
-    QPushButton* findSet = nullptr;  // cmd_FindSet
-    QPushButton* rollback = nullptr; // cmdroll..
+    QPushButton* findSet = nullptr;
+    QPushButton* rollback = nullptr;
     LineFindPanel* findPanel = nullptr;
-    QFrame* busy = nullptr;                // span2
+    QFrame* busy = nullptr;
     QShortcut* rollbackShortcut = nullptr; // Ctrl+F10
 };
 FileScreenControls buildFileScreen(QWidget* screen, const FileScreenTexts& texts);

@@ -31,10 +31,10 @@ struct Eb21Hooks
     shared::TransferLinks links;
     // UpdateSelectionTotals: false when the month's total and the selection pass the monthly limit.
     std::function<bool()> selectionWithinLimit;
-    std::function<void(bool shown)> busyPanel;         // span2
-    std::function<void(int done, int total)> progress; // PB1 and lblPB
-    std::function<void()> closeScreen;                 // unloads the target screen
-    std::function<void()> reloadTargets;               // freLoad
+    std::function<void(bool shown)> busyPanel;
+    std::function<void(int done, int total)> progress;
+    std::function<void()> closeScreen; // unloads the target screen
+    std::function<void()> reloadTargets;
 };
 
 enum class Eb21Outcome {

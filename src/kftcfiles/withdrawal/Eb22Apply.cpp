@@ -199,7 +199,7 @@ core::Result<QStringList> checkEb22Folder(core::Database& db, const shared::Yiel
     return checkResultFolder(db, u"EB22"_s, &shared::ArchiveEb21Files, true, yield);
 }
 
-Eb22Run pross_EB22(core::Database& db, const Eb22Hooks& hooks)
+Eb22Run applyWaitingEb22(core::Database& db, const Eb22Hooks& hooks)
 {
     Eb22Run run;
     core::AppContext& context = db.context();
@@ -318,7 +318,7 @@ Eb22Run pross_EB22(core::Database& db, const Eb22Hooks& hooks)
             (void)shared::WriteProcessLog(db, name + u" 파일처리 완료"_s, shared::LogCollectionResult);
             forgetClaim(db, ea21Name);
             applied.commit();
-            Pross_EB11Waiting(db);
+            recheckWaitingEb11(db);
         } else {
             ++run.failed;
             messages.show(u"["_s + path

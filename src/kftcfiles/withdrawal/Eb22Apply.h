@@ -80,9 +80,9 @@ core::Result<QStringList> checkEb22Folder(core::Database& db, const shared::Yiel
 struct Eb22Hooks
 {
     shared::YieldTurn yield;
-    std::function<void(bool shown)> busyPanel; // span2
-    std::function<void(int waiting)> waiting;  // WaitingResultCount, and the button it enables
-    std::function<void()> reload;              // ListdataLoad
+    std::function<void(bool shown)> busyPanel;
+    std::function<void(int waiting)> waiting; // WaitingResultCount, and the button it enables
+    std::function<void()> reload;             // lists the files again
 };
 
 struct Eb22Run
@@ -93,9 +93,9 @@ struct Eb22Run
     bool stopped = false; // the guard ended the run
 };
 
-// pross_EB22: every EB22 file of the work folder checked, claimed, staged and
+// applyWaitingEb22: every EB22 file of the work folder checked, claimed, staged and
 // applied by the server script; the waiting EB11 records are judged again
 // after each applied file.
-Eb22Run pross_EB22(core::Database& db, const Eb22Hooks& hooks = {});
+Eb22Run applyWaitingEb22(core::Database& db, const Eb22Hooks& hooks = {});
 
 } // namespace velto::kftcfiles

@@ -20,7 +20,7 @@ namespace velto::kftcfiles {
 // The choices of the bulk-sales popup before a withdrawal request.
 struct MonthSalesChoice
 {
-    QDate withdrawDate;  // DT1
+    QDate withdrawDate;
     QDate transferMonth; // DT2: the picker's date, normally the month's first day
     int transferDay = 1; // Combo1, 1..31
     // The company's ignorenonpay_use as the popup read it: "Y" lets only the
@@ -37,7 +37,7 @@ struct MonthSalesChoice
 struct MonthSalesHooks
 {
     shared::YieldTurn yield;
-    std::function<void(const QString& text)> status;    // Label5
+    std::function<void(const QString& text)> status;
     std::function<void(int total)> progressStarted;     // PB1 shown, 0..total
     std::function<void(int done)> progress;             // PB1 value
     std::function<void(const QDate& moved)> monthMoved; // DT2 moved to its month's last day

@@ -38,10 +38,10 @@ int settingDigit(const QString& cmsSettings, int position)
 
 } // namespace
 
-WithdrawLimits LoadWithdrawLimits(core::Database& db, const QString& go32_1)
+WithdrawLimits LoadWithdrawLimits(core::Database& db, const QString& withdrawalDate)
 {
     WithdrawLimits limits;
-    const QDate chosen = QDate::fromString(go32_1.left(10), u"yyyy-MM-dd"_s);
+    const QDate chosen = QDate::fromString(withdrawalDate.left(10), u"yyyy-MM-dd"_s);
     limits.requestDate = chosen.isValid() ? chosen : shared::WithdrawRequestDate(db);
     core::Recordset rs;
     db.OpenRecordset(u"SELECT one_out_limit, month_out_limit, cms_set, checkexcept_use "

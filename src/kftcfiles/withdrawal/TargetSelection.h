@@ -26,9 +26,9 @@ struct WithdrawLimits
     bool excludeLaterSales = false; // checkexcept_use "Y"
 };
 
-// LoadWithdrawLimits: the withdrawal date is the bulk-sales step's (go32_1,
+// LoadWithdrawLimits: the withdrawal date is the bulk-sales step's (as the file screen hands it,
 // "yyyy-mm-dd") when there is one, else the default request date.
-WithdrawLimits LoadWithdrawLimits(core::Database& db, const QString& go32_1);
+WithdrawLimits LoadWithdrawLimits(core::Database& db, const QString& withdrawalDate);
 
 // The claim kind and full/partial option that cms_set gives a target option
 // (0 정기+미납분, 1 정기분, 2 미납분), and the passbook option it gives.

@@ -217,7 +217,7 @@ void ClassifyTargets(core::Database& db, const QString& m, bool monthDivide, int
     }
 }
 
-TargetLoad freLoad(core::Database& db, const TargetOptions& o, const TargetHooks& hooks)
+TargetLoad loadWithdrawalTargets(core::Database& db, const TargetOptions& o, const TargetHooks& hooks)
 {
     TargetLoad load;
     core::SessionState& s = db.session();

@@ -25,7 +25,7 @@ struct TargetOptions
     int fullPartial = 0;   // Combo3: 0 완전출금, 1 부분출금, 2 미납분부분
     int passbook = 0;      // Combo4: 0 설정값사용, 1 회차표기, 2 월분표기
     QString transferMonth; // "yyyy-mm-dd" of the bulk-sales step, empty without it
-    int transferDay = 0;   // go32_searchDay, 1..31
+    int transferDay = 0;   // the bulk-sales step's transfer day, 1..31
     bool excludeLaterSales = false;
     qint64 perWithdrawalLimit = 0; // 0: no cap
 };
@@ -33,8 +33,8 @@ struct TargetOptions
 struct TargetHooks
 {
     shared::YieldTurn yield;
-    std::function<void(const QString& status)> status; // lblPub1
-    std::function<void(int done, int total)> progress; // PB2
+    std::function<void(const QString& status)> status;
+    std::function<void(int done, int total)> progress;
 };
 
 enum class TargetLoadOutcome {
@@ -99,9 +99,9 @@ void uncheckLaterSales(QList<TargetRow>& rows, int claimKind, const QString& tra
 // The statement that lists the targets of the classified work tables.
 QString targetSelectSql(const core::SessionState& session, const TargetOptions& options);
 
-// freLoad: the month's sales through the server script, classified, regrouped,
+// loadWithdrawalTargets: the month's sales through the server script, classified, regrouped,
 // selected under the options and capped at the per-withdrawal limit; every row
 // checked but those after the cut-off.
-TargetLoad freLoad(core::Database& db, const TargetOptions& options, const TargetHooks& hooks = {});
+TargetLoad loadWithdrawalTargets(core::Database& db, const TargetOptions& options, const TargetHooks& hooks = {});
 
 } // namespace velto::kftcfiles

@@ -47,7 +47,7 @@ BulkCollectionRunsWindow::BulkCollectionRunsWindow(core::AppContext& context, co
     if (isSales(book))
         restoreParkedRows(m_context.db(), book);
     m_filter = 0;
-    openRunList(m_context, this, m_ui, [this] { ListdataLoad(); });
+    openRunList(m_context, this, m_ui, [this] { reloadList(); });
 }
 
 BulkCollectionRunsWindow::~BulkCollectionRunsWindow() = default;
@@ -78,7 +78,7 @@ void BulkCollectionRunsWindow::buildControls()
     waitLayout->addStretch();
     m_wait->hide();
 
-    connect(m_ui.search, &QPushButton::clicked, this, &BulkCollectionRunsWindow::ListdataLoad);
+    connect(m_ui.search, &QPushButton::clicked, this, &BulkCollectionRunsWindow::reloadList);
     connect(m_ui.list, &QTableView::clicked, this, [this](const QModelIndex&) { runClicked(); });
     connect(m_ui.filterGroup, &QButtonGroup::idClicked, this, &BulkCollectionRunsWindow::chooseFilter);
     connect(m_ui.menu[0], &QPushButton::clicked, this, &BulkCollectionRunsWindow::openBulkCollection);
@@ -97,7 +97,7 @@ bool BulkCollectionRunsWindow::rowHoldsRun(int row) const
     return number;
 }
 
-void BulkCollectionRunsWindow::ListdataLoad()
+void BulkCollectionRunsWindow::reloadList()
 {
     core::Recordset rs;
     loadRuns(m_context.db(), {m_ui.dates[0]->date(), m_ui.dates[1]->date()}, rs, m_book);
@@ -196,7 +196,7 @@ void BulkCollectionRunsWindow::cancelRun()
         messages.show(cancelDoneText(m_book));
         break;
     }
-    ListdataLoad();
+    reloadList();
 }
 
 void BulkCollectionRunsWindow::deleteRunRecord()
@@ -205,7 +205,7 @@ void BulkCollectionRunsWindow::deleteRunRecord()
     if (!rowHoldsRun(row))
         return;
     ledger::deleteRunRecord(m_context.db(), m_ui.list->TextMatrix(row, 0).toLongLong(), m_book);
-    ListdataLoad();
+    reloadList();
 }
 
 void BulkCollectionRunsWindow::exportRuns()

@@ -42,7 +42,7 @@ public:
     void setScreenOpener(core::ScreenOpener* opener) override { m_opener = opener; }
 
     // The runs of the range, then the detail of the first.
-    void ListdataLoad() override;
+    void reloadList() override;
     // The detail of the run on that row of the run grid.
     void detailLoad(int row);
 

@@ -29,13 +29,13 @@ namespace velto::ledger {
 // bulk runs (frmDoc24, frmDoc26) and the text batches (frmDoc58).
 struct RunListTexts
 {
-    QString path;                   // Label1
-    QString caption;                // Label2
-    QString periodLabel;            // before the period boxes
-    QString periodDash;             // between them
-    QString detailHeading;          // Label3 until a run is chosen
-    std::array<QString, 3> filters; // Option1_0..2
-    QStringList menu;               // scrmenu_0..
+    QString path;
+    QString caption;
+    QString periodLabel;   // before the period boxes
+    QString periodDash;    // between them
+    QString detailHeading; // Label3 until a run is chosen
+    std::array<QString, 3> filters;
+    QStringList menu;
 };
 
 // The controls as buildRunList lays them out: the menu path and the bold
@@ -44,16 +44,16 @@ struct RunListTexts
 // filters, count and export; the detail grid; and the menu row.
 struct RunListControls
 {
-    std::array<QDateEdit*, 2> dates{};      // DT1_0, DT1_1
-    QPushButton* search = nullptr;          // btnsearch
-    QLabel* count = nullptr;                // rtnSearch
-    platform::FlexGrid* list = nullptr;     // MSH1
-    QLabel* detailHeading = nullptr;        // Label3
-    QLabel* detailCount = nullptr;          // rtnSearch2
+    std::array<QDateEdit*, 2> dates{};
+    QPushButton* search = nullptr;
+    QLabel* count = nullptr;
+    platform::FlexGrid* list = nullptr;
+    QLabel* detailHeading = nullptr;
+    QLabel* detailCount = nullptr;
     std::array<QRadioButton*, 3> filters{}; // in filterGroup, ids 0..2
     QButtonGroup* filterGroup = nullptr;
-    platform::FlexGrid* detail = nullptr;  // MSH2
-    QList<QPushButton*> menu;              // scrmenu_0..
+    platform::FlexGrid* detail = nullptr;
+    QList<QPushButton*> menu;
     std::array<QToolButton*, 2> exports{}; // imgSubmnu_0 (the runs), imgSubmnu_1 (the detail)
 };
 RunListControls buildRunList(QWidget* screen, const RunListTexts& texts);

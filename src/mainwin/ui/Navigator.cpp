@@ -27,13 +27,13 @@ int dispatchGroup(int group)
 void relistFileScreen(QWidget* screen)
 {
     if (auto* bankReceipt = dynamic_cast<core::BankReceiptFilesRole*>(screen))
-        bankReceipt->setFileList();
+        bankReceipt->reloadFileLists();
     else if (auto* registration = dynamic_cast<core::RegistrationFilesRole*>(screen))
-        registration->ListdataLoad();
+        registration->reloadList();
     else if (auto* withdrawal = dynamic_cast<core::WithdrawalFilesRole*>(screen))
-        withdrawal->ListdataLoad();
+        withdrawal->reloadList();
     else if (auto* agreement = dynamic_cast<core::AgreementFilesRole*>(screen))
-        agreement->ListdataLoad();
+        agreement->reloadList();
 }
 
 } // namespace

@@ -19,11 +19,11 @@ class Navigator final : public QObject
 public:
     explicit Navigator(MainWindow& main);
 
-    void menuEntry(int group, int index); // mpop01 to mpop06
-    void topButton(int group);            // topmenu(g)
-    void leftButton(int index);           // btnmenu(i)
-    void fileButton(int index);           // dddd(i)
-    void fileTab(int n);                  // ssss(n)
+    void menuEntry(int group, int index);
+    void topButton(int group);  // topmenu(g)
+    void leftButton(int index); // btnmenu(i)
+    void fileButton(int index); // dddd(i)
+    void fileTab(int n);        // ssss(n)
 
 private:
     void fileMenuEntry(int index);

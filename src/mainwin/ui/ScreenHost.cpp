@@ -146,7 +146,7 @@ void ScreenHost::customerCard()
     // A search screen that does not list members counts as one that found none.
     QWidget* search = IsMemberSearch(active) ? find(active) : nullptr;
     if (const auto* list = dynamic_cast<const core::MemberListRole*>(search)) {
-        found = list->recordCnt();
+        found = list->foundCount();
         key = list->selectedMemberKey();
     }
     const CardChoice choice = chooseCustomerCard(active, found, key);
@@ -160,7 +160,7 @@ void ScreenHost::customerCard()
         if (!card)
             return;
         if (auto* role = dynamic_cast<core::CustomerCardRole*>(card))
-            role->readData(choice.memberKey);
+            role->loadMember(choice.memberKey);
         show(core::ScreenId::CustomerCard);
     });
 }
@@ -310,11 +310,11 @@ bool ScreenHost::closeAll()
     const QList<QWidget*> open = openWindows();
     QList<QWidget*> over;
     for (QWidget* w : QApplication::topLevelWidgets()) {
-        if (w != &m_main && w->isVisible() && !open.contains(w) && dynamic_cast<core::QueryUnloadRole*>(w))
+        if (w != &m_main && w->isVisible() && !open.contains(w) && dynamic_cast<core::CloseGuardRole*>(w))
             over.append(w);
     }
     for (QWidget* w : over + open) {
-        if (auto* role = dynamic_cast<core::QueryUnloadRole*>(w); role && !role->queryUnload())
+        if (auto* role = dynamic_cast<core::CloseGuardRole*>(w); role && !role->mayClose())
             return false;
     }
     for (QWidget* w : std::as_const(over)) {

@@ -63,10 +63,10 @@ AccountButtonCase accountButtonCase(const QString& shownAccount, bool virtualAcc
 struct ReceiverPanelView
 {
     bool shown = false;
-    int frameWidthTwips = 2565;       // Shape1(205)
-    bool changeButtonVisible = false; // scrBTN(11)
-    bool recipientLocked = true;      // indata(39)
-    bool amountCheckEnabled = false;  // Vir_paychk(0), Vir_paychk(1)
+    int frameWidthTwips = 2565;
+    bool changeButtonVisible = false;
+    bool recipientLocked = true;
+    bool amountCheckEnabled = false;
 };
 ReceiverPanelView toggleReceiverPanel(bool shownNow);
 

@@ -88,8 +88,8 @@ struct CardModel
     std::array<CardChoice, kCardChosenLists> choices;
     CardValue mppMax;
     CardValue giroNo;
-    QString periodEnd;     // Txt_seday of a period member
-    QList<int> startYears; // cbo1(14)
+    QString periodEnd; // Txt_seday of a period member
+    QList<int> startYears;
     PhoneBoxPlace phonePlace = PhoneBoxPlace::OwnRow;
 
     // The member-state list as the load fills it, with whether it may change.
@@ -106,7 +106,7 @@ struct CardModel
     QString amountCheckTag;     // div_chkpay as stored
     QString payerCode;          // cl_cmsinx of the member, when the client maps payer numbers
 
-    QString evidenceCaption; // Lbl_EIstatus
+    QString evidenceCaption;
 
     QMap<QString, CardLook> looks;
 

@@ -245,7 +245,7 @@ void storeEvidence(core::AppContext& context, shared::EvidenceStore& store, Card
                     f.evidenceExt};
     request.sourcePath = f.evidencePath;
 
-    const bool earlier = store.FTPCheck_AgreeFile(prefix.toUpper()) || !localEvidenceCopies(folder, member).isEmpty();
+    const bool earlier = store.findMatching(prefix.toUpper()) || !localEvidenceCopies(folder, member).isEmpty();
     bool goOn = true;
     if (earlier)
         goOn = context.messages().ask(u"출금동의자료 파일이 이미 설정되어 있습니다. 재설정하시겠습니까?"_s);
@@ -256,7 +256,7 @@ void storeEvidence(core::AppContext& context, shared::EvidenceStore& store, Card
         const SetEvidenceResult result = SetEvidence(context, store, request);
         if (result.outcome == EvidenceOutcome::Stored) {
             if (earlier) {
-                const int stored = store.FTPDeleteExcept_AgreeFile(prefix, result.name);
+                const int stored = store.deleteMatchingExcept(prefix, result.name);
                 int local = 0;
                 for (const QString& name : localEvidenceCopies(folder, member)) {
                     if (name.compare(result.name, Qt::CaseInsensitive) != 0

@@ -251,8 +251,8 @@ SetEvidenceResult SetEvidence(core::AppContext& context, shared::EvidenceStore& 
             return result;
         }
     }
-    store.FTPUpLoad_AgreeFile(request.sourcePath, *name);
-    const bool confirmed = store.FTPConfirm_AgreeFile(*name, *size);
+    store.upload(request.sourcePath, *name);
+    const bool confirmed = store.confirmStored(*name, *size);
     core::Database& db = context.db();
     const QString table = db.session().clientDatabase() + u".member_user"_s;
     if (confirmed) {
@@ -282,14 +282,14 @@ QStringList localEvidenceCopies(const QString& localFolder, qint64 memberInx)
 
 bool hasEarlierEvidence(shared::EvidenceStore& store, qint64 memberInx)
 {
-    return store.FTPCheck_AgreeFile(memberPrefix(memberInx))
+    return store.findMatching(memberPrefix(memberInx))
            || !localEvidenceCopies(store.localFolder(), memberInx).isEmpty();
 }
 
 DeletedEvidence deleteMemberEvidence(shared::EvidenceStore& store, qint64 memberInx)
 {
     DeletedEvidence deleted;
-    deleted.stored = store.FTPDelete_AgreeFile(memberPrefix(memberInx));
+    deleted.stored = store.deleteMatching(memberPrefix(memberInx));
     const QString folder = store.localFolder();
     for (const QString& name : localEvidenceCopies(folder, memberInx)) {
         if (QFile::remove(platform::joinPath(folder, name)))

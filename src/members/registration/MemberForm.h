@@ -114,8 +114,8 @@ struct MemberForm
 {
     std::array<QString, kTextBoxes> indata;
     std::array<ComboValue, kCombos> cbo1;
-    QString giroNo;     // Giro_No
-    QString monthLimit; // mppMax
+    QString giroNo;
+    QString monthLimit;
 
     // The item grid's rows below the header (an empty grid has one empty row).
     QList<ItemRow> items;

@@ -36,7 +36,7 @@ struct RoadNameSearch
 {
     int province = 0;
     int district = 0; // index in the district list: 0 is the prompt
-    QString street;   // Text1
+    QString street;
     QString mainNumber;
     QString subNumber;
 };

@@ -45,11 +45,11 @@ public:
     explicit CollectionFileScreen(core::AppContext& context, QWidget* parent = nullptr);
     ~CollectionFileScreen() override;
 
-    void search();                       // scrBTN(0)
-    void listRowReleased(int row);       // a row of MSH1 picked
-    void exportCollectionAsBulkChange(); // scrBTN(1)
-    void imgSubmnu_Click(int index);     // prints, exports, the detail's columns
-    void openApprovalPage();             // a double click on MSH2
+    void search();
+    void listRowReleased(int row); // a row of MSH1 picked
+    void exportCollectionAsBulkChange();
+    void imgSubmnu_Click(int index); // prints, exports, the detail's columns
+    void openApprovalPage();         // a double click on MSH2
     void ClearReportGrids();
 
     int detailRowCount() const { return m_detailRowCount; }

@@ -63,9 +63,9 @@ public:
     void rememberAll();
     void rememberKind();
 
-    QComboBox* kind = nullptr;          // Combo3
-    std::array<QComboBox*, 3> boxes{};  // cbo1(1) to cbo1(3)
-    std::array<QDateEdit*, 2> period{}; // DT1(0), DT1(1)
+    QComboBox* kind = nullptr;
+    std::array<QComboBox*, 3> boxes{};
+    std::array<QDateEdit*, 2> period{};
 
 private:
     // After a change: clears the results when the control's remembered value
@@ -87,14 +87,14 @@ private:
 // buttons. The rows take the screen's own controls where it has more.
 struct CollectionControls
 {
-    QPushButton* search = nullptr;          // scrBTN(0)
-    platform::FlexGrid* list = nullptr;     // MSH1
-    platform::FlexGrid* detail = nullptr;   // MSH2
-    QLabel* heading = nullptr;              // Label8
-    QLabel* count = nullptr;                // rtnSearch2
+    QPushButton* search = nullptr;
+    platform::FlexGrid* list = nullptr;
+    platform::FlexGrid* detail = nullptr;
+    QLabel* heading = nullptr;
+    QLabel* count = nullptr;
     std::array<QRadioButton*, 2> options{}; // Option1(0) 요약, Option1(1) 상세
-    QComboBox* grouping = nullptr;          // Combo4
-    std::array<QToolButton*, 5> images{};   // imgSubmnu(0) to (4)
+    QComboBox* grouping = nullptr;
+    std::array<QToolButton*, 5> images{};
     QHBoxLayout* filterRow = nullptr;
     QHBoxLayout* detailRow = nullptr;
 };

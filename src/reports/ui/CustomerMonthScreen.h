@@ -19,15 +19,15 @@ public:
 
     void search() override;
     void ListdataLoad();
-    void exportList();    // imgSubmnu_0
-    void chooseColumns(); // imgSubmnu_1
+    void exportList();
+    void chooseColumns();
 
 protected:
     void clearReportGrids() override;
 
 private:
     platform::FlexGrid* m_MSH1;
-    QRadioButton* m_grouped; // Option1_0
+    QRadioButton* m_grouped;
 };
 
 } // namespace velto::reports

@@ -18,9 +18,9 @@ public:
 
     void search() override;
     void ListdataLoad();
-    void printList();     // imgSubmnu_0
-    void exportList();    // imgSubmnu_1
-    void chooseColumns(); // imgSubmnu_2
+    void printList();
+    void exportList();
+    void chooseColumns();
 
 protected:
     void clearReportGrids() override;

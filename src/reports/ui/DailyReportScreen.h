@@ -31,11 +31,11 @@ public:
     void dayClicked(int row);
     void LoadPeriodDetail(int row);
     void LoadPeriodSummary(int row);
-    void printDayList();  // imgSubmnu_0
-    void printDetail();   // imgSubmnu_1
-    void exportDayList(); // imgSubmnu_2
-    void exportDetail();  // imgSubmnu_3
-    void chooseColumns(); // imgSubmnu_4
+    void printDayList();
+    void printDetail();
+    void exportDayList();
+    void exportDetail();
+    void chooseColumns();
 
 protected:
     void clearReportGrids() override;
@@ -47,11 +47,11 @@ private:
 
     platform::FlexGrid* m_MSH1;
     platform::FlexGrid* m_MSH2;
-    QRadioButton* m_summary; // Option1_0
-    QRadioButton* m_detail;  // Option1_1
-    QComboBox* m_grouping;   // Combo4
-    QLabel* m_heading;       // Label8
-    QLabel* m_count;         // rtnSearch2
+    QRadioButton* m_summary;
+    QRadioButton* m_detail;
+    QComboBox* m_grouping;
+    QLabel* m_heading;
+    QLabel* m_count;
     std::array<QToolButton*, 5> m_img{};
     QString m_periodStart;
     QString m_periodEnd;

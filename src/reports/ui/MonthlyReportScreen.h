@@ -38,7 +38,7 @@ public:
     explicit MonthlyReportScreen(core::AppContext& context, QWidget* parent = nullptr);
     ~MonthlyReportScreen() override;
 
-    void search();                   // scrBTN(0)
+    void search();
     void listRowReleased(int row);   // a month row picked
     void imgSubmnu_Click(int index); // prints, exports, the detail's columns
     void ClearReportGrids();

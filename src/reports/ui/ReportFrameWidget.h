@@ -79,12 +79,12 @@ protected:
 
     core::AppContext& m_context;
     core::Database& m_db;
-    QComboBox* m_branch = nullptr;  // cbo1_1
-    QComboBox* m_agency = nullptr;  // cbo1_2
-    QComboBox* m_manager = nullptr; // cbo1_3
-    QComboBox* m_settle = nullptr;  // Combo3
+    QComboBox* m_branch = nullptr;
+    QComboBox* m_agency = nullptr;
+    QComboBox* m_manager = nullptr;
+    QComboBox* m_settle = nullptr;
     std::array<QDateEdit*, 2> m_dates{};
-    QPushButton* m_search = nullptr; // scrBTN_0
+    QPushButton* m_search = nullptr;
     QHBoxLayout* m_buttons = nullptr;
     QVBoxLayout* m_body = nullptr;
 

@@ -37,7 +37,7 @@ public:
     ~SmsUsageScreen() override;
 
     void ListdataLoad();
-    void exportList(); // imgSubmnu_0
+    void exportList();
 
 private:
     void emptyList();
@@ -45,11 +45,11 @@ private:
     core::AppContext& m_context;
     std::unique_ptr<sms::SmsModule> m_sms;
     std::array<QDateEdit*, 2> m_dates{};
-    QComboBox* m_result; // Combo3
-    QComboBox* m_type;   // Combo2
-    QComboBox* m_field;  // Combo1
-    QLineEdit* m_text;   // Text1
-    QLabel* m_count;     // rtnSearch2
+    QComboBox* m_result;
+    QComboBox* m_type;
+    QComboBox* m_field;
+    QLineEdit* m_text;
+    QLabel* m_count;
     platform::FlexGrid* m_MSH1;
 };
 

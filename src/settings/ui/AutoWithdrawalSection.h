@@ -45,12 +45,12 @@ private:
     void grey();
 
     core::AppContext& m_context;
-    QComboBox* m_service = nullptr;    // Combo10
-    QComboBox* m_processing = nullptr; // Combo6
+    QComboBox* m_service = nullptr;
+    QComboBox* m_processing = nullptr;
     std::array<QComboBox*, 5> m_days{};
     std::array<QRadioButton*, 2> m_target{};
     QPushButton* m_apply = nullptr;
-    QLabel* m_applyNote = nullptr; // Label7
+    QLabel* m_applyNote = nullptr;
     QList<QLabel*> m_captions;
 };
 

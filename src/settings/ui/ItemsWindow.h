@@ -61,11 +61,11 @@ private:
     std::array<QRadioButton*, 2> m_option1{}; // 있음, 없음
     std::array<QRadioButton*, 2> m_option2{}; // 단가, 합계금액
     std::array<QPushButton*, 5> m_scrBTN{};
-    QLabel* m_instalmentLabel = nullptr; // Label4(11)
-    QLabel* m_monthsLabel = nullptr;     // Label4(13)
-    QComboBox* m_field = nullptr;        // Combo1
+    QLabel* m_instalmentLabel = nullptr;
+    QLabel* m_monthsLabel = nullptr;
+    QComboBox* m_field = nullptr;
     QLineEdit* m_search = nullptr;
-    platform::FlexGrid* m_list = nullptr; // MSH1
+    platform::FlexGrid* m_list = nullptr;
     bool m_applying = false;
 };
 

@@ -27,8 +27,8 @@ public:
 
 private:
     core::AppContext& m_context;
-    platform::FlexGrid* m_branches = nullptr; // MSH1
-    platform::FlexGrid* m_agencies = nullptr; // MSH2
+    platform::FlexGrid* m_branches = nullptr;
+    platform::FlexGrid* m_agencies = nullptr;
 };
 
 } // namespace velto::settings

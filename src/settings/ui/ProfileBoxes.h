@@ -59,7 +59,7 @@ private:
 
     QWidget* m_pan;
     std::array<QLineEdit*, kProfileBoxes> m_boxes{};
-    QFrame* m_focusFrame = nullptr; // infocus
+    QFrame* m_focusFrame = nullptr;
     std::function<void()> m_enterInLastBox;
 };
 

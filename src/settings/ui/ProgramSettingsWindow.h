@@ -62,24 +62,24 @@ private:
     bool m_loaded = false;
     QString m_accountTitle;
 
-    QWidget* m_pan = nullptr; // rePan
+    QWidget* m_pan = nullptr;
     std::array<QCheckBox*, 10> m_check{};
-    QComboBox* m_fixedColumns = nullptr; // Combo1
+    QComboBox* m_fixedColumns = nullptr;
     std::array<QComboBox*, 3> m_billing{};
     std::array<QComboBox*, 3> m_withdrawal{};
-    QComboBox* m_autoSales = nullptr;    // Combo5
-    QComboBox* m_passbook = nullptr;     // Combo2
-    QLineEdit* m_passbookLine = nullptr; // Text1
-    QComboBox* m_virtual = nullptr;      // Combo7
-    QComboBox* m_searchStyle = nullptr;  // Combo8
-    QComboBox* m_screenStyle = nullptr;  // Combo9
+    QComboBox* m_autoSales = nullptr;
+    QComboBox* m_passbook = nullptr;
+    QLineEdit* m_passbookLine = nullptr;
+    QComboBox* m_virtual = nullptr;
+    QComboBox* m_searchStyle = nullptr;
+    QComboBox* m_screenStyle = nullptr;
     std::array<QRadioButton*, 2> m_month{};
-    QLabel* m_askNote = nullptr; // Label5
+    QLabel* m_askNote = nullptr;
     std::array<QLineEdit*, 5> m_ini{};
     std::array<QPushButton*, 6> m_buttons{};
-    QLineEdit* m_monthLimit = nullptr; // mx_max
-    QLabel* m_smsHelp = nullptr;       // Btn_SMS_PI
-    QFrame* m_smsInfo = nullptr;       // Pic_Info_smsSet
+    QLineEdit* m_monthLimit = nullptr;
+    QLabel* m_smsHelp = nullptr;
+    QFrame* m_smsInfo = nullptr;
     AutoWithdrawalSection* m_auto = nullptr;
 };
 

@@ -45,14 +45,14 @@ private:
 
     core::AppContext& m_context;
     ClipboardWriter m_clipboard;
-    QWidget* m_pan = nullptr; // rePan
+    QWidget* m_pan = nullptr;
     std::array<QLineEdit*, kServiceBoxes> m_boxes{};
-    QLabel* m_virtualCaption = nullptr; // Label5
-    QLabel* m_payerStyle = nullptr;     // Label11
-    QWidget* m_passbookHelp = nullptr;  // Btn_AcntPrt_PI
-    QFrame* m_passbookPanel = nullptr;  // Pic_Info_AcntPrt
+    QLabel* m_virtualCaption = nullptr;
+    QLabel* m_payerStyle = nullptr;
+    QWidget* m_passbookHelp = nullptr;
+    QFrame* m_passbookPanel = nullptr;
     QComboBox* m_passbookList = nullptr;
-    QScrollBar* m_scroll = nullptr; // VScroll1
+    QScrollBar* m_scroll = nullptr;
 };
 
 } // namespace velto::settings

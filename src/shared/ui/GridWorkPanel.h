@@ -18,10 +18,10 @@ QLabel* addWindowTitle(QBoxLayout* layout, QWidget* window, const QString& text)
 struct GridWorkPanel
 {
     QWidget* grid = nullptr;
-    QFrame* frame = nullptr;     // span2
-    QLabel* phase = nullptr;     // Label7
-    QProgressBar* bar = nullptr; // PB1
-    QLabel* counter = nullptr;   // lblPB
+    QFrame* frame = nullptr;
+    QLabel* phase = nullptr;
+    QProgressBar* bar = nullptr;
+    QLabel* counter = nullptr;
 
     // Made hidden, over grid.
     static GridWorkPanel over(QWidget* window, QWidget* grid, const QString& phase);

@@ -348,7 +348,7 @@ QString KftcTransferScreen::EB11KFTCCheck()
     return transfer::EB11KFTCCheck(m_session, hooks);
 }
 
-bool KftcTransferScreen::queryUnload()
+bool KftcTransferScreen::mayClose()
 {
     if (busy() && m_session.lastResult != 15) {
         m_context.messages().show(u"작업 중 화면 종료 불가"_s);
@@ -359,7 +359,7 @@ bool KftcTransferScreen::queryUnload()
 
 void KftcTransferScreen::closeEvent(QCloseEvent* event)
 {
-    if (!queryUnload()) {
+    if (!mayClose()) {
         event->ignore();
         return;
     }
@@ -369,7 +369,7 @@ void KftcTransferScreen::closeEvent(QCloseEvent* event)
 
 void KftcTransferScreen::reject()
 {
-    if (!queryUnload())
+    if (!mayClose())
         return;
     m_session.logout();
     QDialog::reject();

@@ -39,7 +39,7 @@ class AddServiceFrame;
 // frame reads KFTC's notices; the monthly limit is one button. One module
 // session per showing, one logout when it closes; the commands are disabled
 // while a call runs.
-class KftcTransferScreen final : public QDialog, public core::QueryUnloadRole
+class KftcTransferScreen final : public QDialog, public core::CloseGuardRole
 {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(KftcTransferScreen)
@@ -80,7 +80,7 @@ public:
 
     // Refused while a call runs (unless it ended with 15), with its box: the
     // program does not end under a module call.
-    bool queryUnload() override;
+    bool mayClose() override;
 
 protected:
     void closeEvent(QCloseEvent* event) override;

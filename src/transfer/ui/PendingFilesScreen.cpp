@@ -123,15 +123,15 @@ void PendingFilesScreen::scrmenu_Click(int index)
     QApplication::processEvents();
     if (index == 0) {
         if (auto* role = dynamic_cast<core::BankReceiptFilesRole*>(screen))
-            role->File_save();
+            role->applyWaitingEb11();
         loadEb11List();
     } else if (index == 1) {
         if (auto* role = dynamic_cast<core::RegistrationFilesRole*>(screen))
-            role->pross_EB14();
+            role->applyWaitingEb14();
         loadEb14List();
     } else {
         if (auto* role = dynamic_cast<core::WithdrawalFilesRole*>(screen))
-            role->pross_EB22();
+            role->applyWaitingEb22();
         loadEb22List();
     }
 }

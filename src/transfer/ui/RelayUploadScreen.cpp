@@ -221,14 +221,14 @@ void RelayUploadScreen::reject()
     img2_Click();
 }
 
-bool RelayUploadScreen::queryUnload()
+bool RelayUploadScreen::mayClose()
 {
     return !watching();
 }
 
 void RelayUploadScreen::closeEvent(QCloseEvent* event)
 {
-    if (!queryUnload()) {
+    if (!mayClose()) {
         event->ignore();
         return;
     }

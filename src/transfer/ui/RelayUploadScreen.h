@@ -27,7 +27,7 @@ namespace velto::transfer {
 // that can still be sent (LV1, ticked) and those that cannot (LV2); "파일
 // 전송" queues the ticked ones on the relay, then the 100 ms timer animates
 // the waiting panel and polls the last file queued until the relay answers.
-class RelayUploadScreen final : public QDialog, public core::QueryUnloadRole
+class RelayUploadScreen final : public QDialog, public core::CloseGuardRole
 {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(RelayUploadScreen)
@@ -56,7 +56,7 @@ public:
     bool watching() const;
 
     // Refused while a queued file is watched, as the window's own close is.
-    bool queryUnload() override;
+    bool mayClose() override;
 
 protected:
     void reject() override;

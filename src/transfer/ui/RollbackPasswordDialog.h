@@ -39,9 +39,9 @@ protected:
 private:
     core::AppContext& m_context;
     FailurePause m_pause = &sleepAfterFailure;
-    QLineEdit* m_password = nullptr; // txtPassword
-    QPushButton* m_ok = nullptr;     // cmdOK
-    QPushButton* m_cancel = nullptr; // cmdCancel
+    QLineEdit* m_password = nullptr;
+    QPushButton* m_ok = nullptr;
+    QPushButton* m_cancel = nullptr;
 };
 
 // Shows the program's one password dialog modally over owner and answers its

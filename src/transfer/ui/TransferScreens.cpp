@@ -61,14 +61,12 @@ KftcSendRefresh kftcSendRefresh(core::ScreenOpener* opener)
     if (!opener)
         return refresh;
     refresh.eb11 = [opener] {
-        onOpen(opener, core::ScreenId::BankReceipts, &core::BankReceiptFilesRole::setFileList);
-        onOpen(opener, core::ScreenId::BankReceiptsByBank, &core::BankReceiptFilesRole::setFileList);
+        onOpen(opener, core::ScreenId::BankReceipts, &core::BankReceiptFilesRole::reloadFileLists);
+        onOpen(opener, core::ScreenId::BankReceiptsByBank, &core::BankReceiptFilesRole::reloadFileLists);
     };
-    refresh.eb13 = [opener] {
-        onOpen(opener, core::ScreenId::NewAndClosed, &core::RegistrationFilesRole::ListdataLoad);
-    };
+    refresh.eb13 = [opener] { onOpen(opener, core::ScreenId::NewAndClosed, &core::RegistrationFilesRole::reloadList); };
     refresh.ei13 = [opener] {
-        onOpen(opener, core::ScreenId::AgreementEvidence, &core::AgreementFilesRole::ListdataLoad);
+        onOpen(opener, core::ScreenId::AgreementEvidence, &core::AgreementFilesRole::reloadList);
     };
     return refresh;
 }

@@ -25,9 +25,9 @@ class WorkLogPanel;
 // the period mode, the period; the window lists at once.
 struct WorkLogOpening
 {
-    QString member;                                // MemberSetinx
-    bool byDetail = false;                         // Combo1 "상세내역" (the whole log), else "기간조회"
-    std::optional<std::pair<QDate, QDate>> period; // ILDT1(0), ILDT1(1)
+    QString member;        // MemberSetinx
+    bool byDetail = false; // Combo1 "상세내역" (the whole log), else "기간조회"
+    std::optional<std::pair<QDate, QDate>> period;
 };
 
 class WorkLogWindow final : public core::PopupDialog

@@ -29,18 +29,18 @@ namespace {
 class FakeWithdrawalFiles final : public QWidget, public core::WithdrawalFilesRole
 {
 public:
-    QString go32_1() const override { return {}; }
-    QString go32_2() const override { return {}; }
-    QString go32_searchDay() const override { return {}; }
+    QString withdrawalDate() const override { return {}; }
+    QString transferMonth() const override { return {}; }
+    QString transferDay() const override { return {}; }
     void setBulkSalesChoice(const QString&, const QString&, const QString&) override {}
-    QString pross_status() const override { return {}; }
-    void setProssStatus(const QString&) override {}
-    void ListdataLoad() override {}
-    void scrmenu_Click(int index) override { clicks << index; }
-    void pross_EB22() override {}
+    QString bulkSalesStatus() const override { return {}; }
+    void setBulkSalesStatus(const QString&) override {}
+    void reloadList() override {}
+    void openTargetsAfterBulkSales() override { ++targetOpenings; }
+    void applyWaitingEb22() override {}
     bool requestOffered() const override { return offered; }
     bool offered = false;
-    QList<int> clicks;
+    int targetOpenings = 0;
 };
 
 // Records the screens a bulk screen leads to.
@@ -170,7 +170,7 @@ TEST_F(BulkTargetScreenTest, BulkSalesLeadToTheWithdrawalFilesThroughTheirTab)
     EXPECT_EQ(opener.fileTabs, (QList<std::pair<core::ScreenId, int>>{{core::ScreenId::WithdrawalRequests, 2}}));
     EXPECT_TRUE(opener.shown.isEmpty());
     EXPECT_EQ(f.t.messages.lastText(), u"출금신청대상이 없습니다."_s);
-    EXPECT_TRUE(opener.files.clicks.isEmpty()) << "no targets are opened";
+    EXPECT_EQ(opener.files.targetOpenings, 0) << "no targets are opened";
 }
 
 TEST_F(BulkTargetScreenTest, BulkCollectionsPostAndLeadToTheirRuns)

@@ -36,7 +36,7 @@ namespace {
 
 struct FakeCardFiles final : QWidget, core::CardMemberFilesRole
 {
-    void ListdataLoad() override { ++reloads; }
+    void reloadList() override { ++reloads; }
     int reloads = 0;
 };
 
@@ -120,7 +120,7 @@ TEST_F(CardScreensTest, ListShowsFilesLinesAndRefusesSmsBeforeTheResult)
     find<QPushButton>(w, u"scrmenu_0"_s)->click();
     EXPECT_EQ(host.shown, QList<core::ScreenId>{core::ScreenId::CardMemberCreate});
     t.db.ExecuteSql(u"UPDATE "_s + seed.client + u".member_user SET cms_status = '1'"_s);
-    w.ListdataLoad();
+    w.reloadList();
     EXPECT_FALSE(find<QPushButton>(w, u"scrmenu_0"_s)->isEnabled());
 }
 

@@ -37,9 +37,9 @@ namespace {
 
 struct FakeCardPayFiles final : QWidget, core::CardWithdrawalFilesRole
 {
-    QString go39_1() const override { return first; }
-    QString go39_2() const override { return second; }
-    void ListdataLoad() override { ++reloads; }
+    QString withdrawalDate() const override { return first; }
+    QString billingMonth() const override { return second; }
+    void reloadList() override { ++reloads; }
     QString first;
     QString second;
     int reloads = 0;

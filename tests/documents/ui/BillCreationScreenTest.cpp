@@ -23,7 +23,7 @@ namespace {
 // The issued-bill screen as the creation sees it: its reload.
 struct FakeBills final : QWidget, core::BillListRole
 {
-    void RtnReload() override { ++reloads; }
+    void reloadBatches() override { ++reloads; }
     int reloads = 0;
 };
 
@@ -93,7 +93,7 @@ TEST_F(BillCreationScreenTest, OpensOnTheMonthWithTheListsAndTheMemberSearchsBra
     EXPECT_EQ(list(0)->currentText(), u"정상"_s);
     EXPECT_EQ(list(0)->count(), 3);
     EXPECT_EQ(list(11)->count(), 3);
-    EXPECT_EQ(list(1)->currentIndex(), 2); // ComboKey1
+    EXPECT_EQ(list(1)->currentIndex(), 2);
     EXPECT_EQ(list(4)->currentIndex(), 1); // the first method, whatever ComboKeyExt4 says
     EXPECT_EQ(list(2)->itemText(1), u"지사"_s);
     // 영수처리방식 without 미발행; 매출/이체일 the sales days.

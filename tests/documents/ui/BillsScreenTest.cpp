@@ -114,7 +114,7 @@ TEST_F(BillsScreenTest, OpensOnSixMonthsAndListsOnSearch)
     // An empty range.
     find<QDateEdit>(*screen, u"DT1_0"_s)->setDate(QDate(2026, 6, 1));
     find<QDateEdit>(*screen, u"DT1_1"_s)->setDate(QDate(2026, 7, 1));
-    screen->RtnReload();
+    screen->reloadBatches();
     EXPECT_EQ(count(u"rtnSearch1"_s), u"0 건 "_s);
     EXPECT_FALSE(button(u"btnClear_0"_s)->isEnabled());
     EXPECT_FALSE(button(u"btnClear_1"_s)->isEnabled());
@@ -127,7 +127,7 @@ TEST_F(BillsScreenTest, MailsBatchAndBillsAndTellsTheCounts)
 {
     seedBills();
     open();
-    screen->RtnReload();
+    screen->reloadBatches();
 
     // The batch: two of its three bills have an address.
     t.messages.answerYes();
@@ -176,7 +176,7 @@ TEST_F(BillsScreenTest, DeletesPreviewLayoutAndClose)
 {
     seedBills();
     open();
-    screen->RtnReload();
+    screen->reloadBatches();
 
     bills->setRow(billRow(u"다라"_s));
     screen->PreviewBill();

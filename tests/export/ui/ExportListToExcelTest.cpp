@@ -285,7 +285,9 @@ TEST_F(ExportListToExcelTest, AScreenLoadsItsSavedColumnsIntoItsQueryAndExportsT
     m_t.db.ExecuteSql(u"INSERT INTO "_s + db
                       + u".comboload (combodivide, combotext, combodata) VALUES ('frmDoc32_CMS', '2/14/41', '3')"_s);
 
-    const auto load = [&](const QString& div) { return exporting::Load_ListStr(m_t.db, u"frmDoc32"_s, div, u"CMS"_s); };
+    const auto load = [&](const QString& div) {
+        return exporting::savedColumnsText(m_t.db, u"frmDoc32"_s, div, u"CMS"_s);
+    };
     core::Recordset rs;
     m_t.db.OpenRecordset(u"SELECT member_user.member_inx AS `번호`, member_user.username AS `고객명`"_s
                              + load(u"L_sql"_s) + u" FROM "_s + db + u".member_user member_user ORDER BY member_inx"_s,

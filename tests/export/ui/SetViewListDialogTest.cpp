@@ -218,7 +218,7 @@ TEST_F(SetViewListDialogTest, SavingAsksWithTheCountAndStoresTheSet)
     EXPECT_EQ(t.messages.lastText(), u"0건의 표시 항목을 적용하시겠습니까?"_s);
     EXPECT_EQ(rows(u"frmDoc44_ALL"_s), (QStringList{u"|0"_s, u"|0"_s})) << "every row of the screen is updated";
     EXPECT_TRUE(dialog->isVisible()) << "the dialog stays open";
-    EXPECT_EQ(exporting::Load_ListStr(t.db, u"frmDoc44"_s, u"L_sql"_s, u"ALL"_s), QString());
+    EXPECT_EQ(exporting::savedColumnsText(t.db, u"frmDoc44"_s, u"L_sql"_s, u"ALL"_s), QString());
 
     find<QToolButton>(*dialog, u"img2"_s)->click();
     EXPECT_FALSE(dialog->isVisible());

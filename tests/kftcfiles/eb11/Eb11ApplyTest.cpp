@@ -49,7 +49,7 @@ protected:
         if (rowByRow)
             test::applyRowByRow(f.t.db, path, name, u"2026"_s + mmdd);
         else
-            kftcfiles::File_save(f.t.db, {{name, u"2026-"_s + mmdd.left(2) + u'-' + mmdd.right(2), {}}}, {}, {});
+            kftcfiles::applyEb11Files(f.t.db, {{name, u"2026-"_s + mmdd.left(2) + u'-' + mmdd.right(2), {}}}, {}, {});
     }
     static Eb11Request req(const QString& kind, qlonglong payer, const QString& bank, const QString& account,
                            const QString& marker = {}, const QString& holder = u"900101"_s)
@@ -226,12 +226,12 @@ TEST_F(Eb11ApplyTest, FilesAreArchivedAnsweredAndLogged)
     // An empty file has no date: put aside with the rejected files.
     f.writeEb11(u"EB110405"_s, {});
     f.t.messages.answerNo();
-    const auto report = kftcfiles::File_save(f.t.db,
-                                             {{a, u"2026-04-01"_s, {}},
-                                              {b, u"2026-04-02"_s, {}},
-                                              {c, u"2026-04-04"_s, {}},
-                                              {u"EB110405"_s, u"-04-05"_s, {}}},
-                                             {}, {});
+    const auto report = kftcfiles::applyEb11Files(f.t.db,
+                                                  {{a, u"2026-04-01"_s, {}},
+                                                   {b, u"2026-04-02"_s, {}},
+                                                   {c, u"2026-04-04"_s, {}},
+                                                   {u"EB110405"_s, u"-04-05"_s, {}}},
+                                                  {}, {});
     EXPECT_EQ(report.applied, (QStringList{a, b}));
     EXPECT_EQ(report.answered, 2);
     EXPECT_TRUE(report.offered);
@@ -298,7 +298,7 @@ TEST_F(Eb11ApplyTest, TheIntakeKeepsTheFileFieldsAsTheyStand)
         QByteArray record = f.data(r);
         record.replace(19, 6, c.requested);
         f.writeEb11(name, {f.header(name, u"26"_s + mmdd), record, f.trailer(name)});
-        kftcfiles::File_save(f.t.db, {{name, u"2026-"_s + mmdd.left(2) + u'-' + mmdd.right(2), {}}}, {}, {});
+        kftcfiles::applyEb11Files(f.t.db, {{name, u"2026-"_s + mmdd.left(2) + u'-' + mmdd.right(2), {}}}, {}, {});
         core::Recordset rs;
         f.t.db.OpenRecordset(u"SELECT account_no, id_no, pros_date, result FROM "_s + f.client
                                  + u".file_ea11 WHERE reg_date = ?"_s,
@@ -316,7 +316,7 @@ TEST_F(Eb11ApplyTest, TheGoldenFileIsStoredWholeAndAnsweredByteForByte)
     f.addMember(2, u"0880000"_s, u"222"_s, u"1"_s, u"3"_s);
     const QByteArray request = test::readFile(test::fixture(u"kftc/EB110210"_s));
     test::writeFile(QDir(f.eb11Folder()).filePath(u"EB110210"_s), request);
-    const auto report = kftcfiles::File_save(f.t.db, {{u"EB110210"_s, u"2026-02-10"_s, {}}}, {}, {});
+    const auto report = kftcfiles::applyEb11Files(f.t.db, {{u"EB110210"_s, u"2026-02-10"_s, {}}}, {}, {});
     EXPECT_EQ(report.answered, 1);
     EXPECT_EQ(test::readFile(QDir(f.eb12Folder()).filePath(u"EB120210"_s)),
               test::readFile(test::fixture(u"kftc/EB120210"_s)));
@@ -337,7 +337,7 @@ TEST_F(Eb11ApplyTest, AFailureHalfWayStoresNothingAndKeepsTheFile)
     // A history table of another shape: its insert, after the rows and the member, fails.
     f.t.db.ExecuteSql(u"DROP TABLE "_s + f.client + u".iltable"_s);
     f.t.db.ExecuteSql(u"CREATE TABLE "_s + f.client + u".iltable (ilkey INT PRIMARY KEY)"_s);
-    EXPECT_PROGRAM_ENDS(kftcfiles::File_save(f.t.db, {{name, u"2026-05-01"_s, {}}}, {}, {}));
+    EXPECT_PROGRAM_ENDS(kftcfiles::applyEb11Files(f.t.db, {{name, u"2026-05-01"_s, {}}}, {}, {}));
     f.t.messages.clear();
     EXPECT_EQ(f.count(u"SELECT COUNT(*) FROM @C.file_ea11"_s), 0);
     EXPECT_EQ(f.member(41), (QStringList{u"0880000"_s, u"111"_s, u"800101"_s, u"1"_s, u"3"_s, u"0"_s}));
@@ -361,7 +361,7 @@ TEST_F(Eb11ApplyTest, TwoPcsHoldingOneFileApplyItOnce)
     {
         const core::NamedLock held(other.db, core::NamedLock::forTable(f.t.session.ClientNumber, u"file_ea11"_s));
         ASSERT_TRUE(held.acquired());
-        const auto report = kftcfiles::File_save(f.t.db, {{name, u"2026-05-01"_s, {}}}, {}, {});
+        const auto report = kftcfiles::applyEb11Files(f.t.db, {{name, u"2026-05-01"_s, {}}}, {}, {});
         EXPECT_TRUE(report.applied.isEmpty());
         EXPECT_EQ(f.t.messages.lastText(), QString::fromUtf16(kftcfiles::kEb11ApplyBusy));
         EXPECT_EQ(f.count(u"SELECT COUNT(*) FROM @C.file_ea11"_s), 0);
@@ -379,7 +379,7 @@ TEST_F(Eb11ApplyTest, TwoPcsHoldingOneFileApplyItOnce)
                             + u".file_ea11 (seq_num, reg_date, reg_kind, user_no, result) VALUES (1, '20260501', '3', "
                               u"'0000000041', '해지 처리 완료')"_s);
     });
-    const auto report = kftcfiles::File_save(f.t.db, {{name, u"2026-05-01"_s, {}}}, {}, {});
+    const auto report = kftcfiles::applyEb11Files(f.t.db, {{name, u"2026-05-01"_s, {}}}, {}, {});
     f.t.db.setStatementObserver({});
     ASSERT_TRUE(done);
     EXPECT_TRUE(report.applied.isEmpty());
@@ -443,7 +443,7 @@ TEST(Eb11ApplyEquivalenceTest, TheRunEqualsTheRulesOnAMixedFile)
     records.append(inMemory.trailer(name));
     inMemory.writeEb11(name, records);
     rowByRow.writeEb11(name, records);
-    kftcfiles::File_save(inMemory.t.db, {{name, u"2026-06-01"_s, {}}}, {}, {});
+    kftcfiles::applyEb11Files(inMemory.t.db, {{name, u"2026-06-01"_s, {}}}, {}, {});
     test::applyRowByRow(rowByRow.t.db, QDir(rowByRow.eb11Folder()).filePath(name), name, u"20260601"_s);
 
     EXPECT_EQ(inMemory.outcomes(u"20260601"_s), rowByRow.outcomes(u"20260601"_s));

@@ -18,7 +18,7 @@ TEST(Eb11BankCodeTest, MergedBanksMapToTheirRepresentative)
         {u"0880000"_s, u"0880000"_s}, {u"0210000"_s, u"0880000"_s},
     };
     for (const auto& [code, expected] : cases)
-        EXPECT_EQ(kftcfiles::BankCodeChk_EB11(code), expected) << code.toStdString();
+        EXPECT_EQ(kftcfiles::mergedBankCodeEb11(code), expected) << code.toStdString();
 }
 
 TEST(Eb11ChannelTest, ChannelAndMarkerMakeTheText)

@@ -79,7 +79,7 @@ protected:
     }
     kftcfiles::Eb11RunReport run(const QList<kftcfiles::PendingFile>& files)
     {
-        return kftcfiles::File_save(f.t.db, files, {}, {}, {}, Eb11Variant::BankReceipt);
+        return kftcfiles::applyEb11Files(f.t.db, files, {}, {}, {}, Eb11Variant::BankReceipt);
     }
     // bank_code, account_no, account_jumin, remove, cms_status, payday, inday, start_date, comment
     QStringList made(qlonglong inx)
@@ -361,7 +361,7 @@ TEST(Eb11ReceiptBankTest, TheSmallerTableMergesFewerBanks)
         {u"0430000"_s, u"0430000"_s}, {u"2890000"_s, u"2470000"_s}, {u"0800000"_s, u"0810000"_s},
     };
     for (const auto& [code, expected] : cases)
-        EXPECT_EQ(kftcfiles::BankCodeChk_Receipt(code), expected) << code.toStdString();
+        EXPECT_EQ(kftcfiles::mergedBankCodeReceipt(code), expected) << code.toStdString();
     EXPECT_EQ(shared::HalfWidth(u"ＣＭＳ　이용료１"_s), u"CMS 이용료1"_s);
 }
 

@@ -107,7 +107,7 @@ public:
         bool ok = false;
         const qlonglong n = m.bank.trimmed().toLongLong(&ok);
         const QString own = ok ? QString::number(n).rightJustified(7, u'0') : m.bank.trimmed();
-        const bool b = kftcfiles::BankCodeChk_EB11(own).left(3) != bank.left(3);
+        const bool b = kftcfiles::mergedBankCodeEb11(own).left(3) != bank.left(3);
         const bool a = m.account.trimmed() != account.trimmed();
         return b || a ? outcomes::mismatch(b, a) : Eb11Outcome{};
     }

@@ -30,7 +30,7 @@ TEST(Eb11WaitingTest, WaitingRowsAreJudgedAgain)
     row(u"3"_s, u"0000000053"_s, u"0880000"_s, u"111"_s);
     row(u"3"_s, u"0000000054"_s, u"0880000"_s, u"111"_s);
     row(u"3"_s, u"0000000055"_s, u"0880000"_s, u"111"_s);
-    kftcfiles::Pross_EB11Waiting(f.t.db);
+    kftcfiles::recheckWaitingEb11(f.t.db);
     const QList<QStringList> expected = {
         {u"신규처리(은행/계좌/예금주번호) 완료"_s, {}, {}},
         {u"해지 처리 완료"_s, {}, {}},
@@ -45,7 +45,7 @@ TEST(Eb11WaitingTest, WaitingRowsAreJudgedAgain)
     EXPECT_EQ(f.member(55).mid(3, 2), (QStringList{u"2"_s, u"13"_s}));
     EXPECT_EQ(f.count(u"SELECT COUNT(*) FROM @C.iltable"_s), 3);
     // Nothing waits any more but the member in progress; a second run changes nothing else.
-    kftcfiles::Pross_EB11Waiting(f.t.db);
+    kftcfiles::recheckWaitingEb11(f.t.db);
     EXPECT_EQ(f.outcomes(u"20260301"_s), expected);
     EXPECT_EQ(f.count(u"SELECT COUNT(*) FROM @C.iltable"_s), 3);
 }

@@ -55,7 +55,7 @@ TEST_F(Eb12FileTest, AnswersAreByteExact)
     row(u"1"_s, u""_s, u""_s, stored(1, u"1"_s));
     row(u"3"_s, u"N"_s, u"A013"_s, stored(2, u"3"_s));
     row(u"7"_s, u""_s, QVariant(), stored(3, u"7"_s));
-    ASSERT_TRUE(kftcfiles::File_make(f.t.db, u"EB110210"_s, u"20260210"_s, true));
+    ASSERT_TRUE(kftcfiles::writeEb12Answer(f.t.db, u"EB110210"_s, u"20260210"_s, true));
     const QByteArray record = platform::Cp949::encode(stored(2, u"3"_s)).left(120);
     const QByteArray expected = header + record.left(91) + "NA013" + record.mid(96, 24)
                                 + trailer("0000000100000000000000000000000100000000", "MAC0123456");
@@ -63,7 +63,7 @@ TEST_F(Eb12FileTest, AnswersAreByteExact)
     EXPECT_EQ(answer(), expected);
     EXPECT_EQ(f.count(u"SELECT COUNT(*) FROM @C.pross_log WHERE prostxt = 'EB120210 파일생성 완료'"_s), 1);
     // The file exists: refused and kept as it is.
-    EXPECT_FALSE(kftcfiles::File_make(f.t.db, u"EB110210"_s, u"20260210"_s, true));
+    EXPECT_FALSE(kftcfiles::writeEb12Answer(f.t.db, u"EB110210"_s, u"20260210"_s, true));
     EXPECT_EQ(
         f.t.messages.lastText(),
         u"해당일자에 EB12파일이 이미 생성되어 있습니다. 재생성할 경우에는 해당파일을 삭제 후 다시 생성하시기 바랍니다."_s);
@@ -71,7 +71,7 @@ TEST_F(Eb12FileTest, AnswersAreByteExact)
 
     // No refusal, a NULL MAC: header and trailer, blanks where the MAC was.
     row(u"1"_s, u""_s, u""_s, stored(1, u"1"_s), QVariant(), u"20260211"_s);
-    ASSERT_TRUE(kftcfiles::File_make(f.t.db, u"EB110211"_s, u"20260211"_s, true));
+    ASSERT_TRUE(kftcfiles::writeEb12Answer(f.t.db, u"EB110211"_s, u"20260211"_s, true));
     QByteArray none = answer(u"EB120211"_s);
     EXPECT_EQ(none.size(), 240);
     EXPECT_EQ(none.right(120),
@@ -80,7 +80,7 @@ TEST_F(Eb12FileTest, AnswersAreByteExact)
     // A two-character code and a short institution code keep every record at 120 bytes.
     f.t.session.OrgCode = u"12345"_s;
     row(u"2"_s, u"N"_s, u"A1"_s, stored(1, u"2"_s), u"M"_s, u"20260212"_s);
-    ASSERT_TRUE(kftcfiles::File_make(f.t.db, u"EB110212"_s, u"20260212"_s, true));
+    ASSERT_TRUE(kftcfiles::writeEb12Answer(f.t.db, u"EB110212"_s, u"20260212"_s, true));
     const QByteArray two = answer(u"EB120212"_s);
     ASSERT_EQ(two.size(), 360);
     EXPECT_EQ(two.mid(120 + 91, 5), "NA1  ");
@@ -113,7 +113,7 @@ TEST_F(Eb12FileTest, NullCodesAndMacsAreWrittenAsBlanks)
         row(u"3"_s, u"N"_s, c.code, stored(1, u"3"_s), c.mac, u"2026"_s + mmdd);
         row(u"1"_s, u""_s, QVariant(), stored(2, u"1"_s), c.mac, u"2026"_s + mmdd);
         f.t.messages.clear();
-        ASSERT_TRUE(kftcfiles::File_make(f.t.db, u"EB11"_s + mmdd, u"2026"_s + mmdd, true)) << c.what;
+        ASSERT_TRUE(kftcfiles::writeEb12Answer(f.t.db, u"EB11"_s + mmdd, u"2026"_s + mmdd, true)) << c.what;
         EXPECT_TRUE(f.t.messages.texts().isEmpty()) << c.what;
         const QByteArray written = answer(u"EB12"_s + mmdd);
         ASSERT_EQ(written.size(), 360) << c.what;
@@ -129,12 +129,12 @@ TEST_F(Eb12FileTest, RefusalsLeaveNoFile)
     row(u"3"_s, u"N"_s, u"A013"_s, stored(1, u"3"_s));
     row(u"3"_s, u"N"_s, u"A013"_s, stored(2, u"3"_s));
     row(u"3"_s, u"N"_s, u"A013"_s, u""_s);
-    EXPECT_FALSE(kftcfiles::File_make(f.t.db, u"EB110210"_s, u"20260210"_s, true));
+    EXPECT_FALSE(kftcfiles::writeEb12Answer(f.t.db, u"EB110210"_s, u"20260210"_s, true));
     EXPECT_EQ(f.t.messages.lastText(), u"해당일자의 파일은 원본정보의 부족으로 12파일을 생성할 수 없습니다."_s);
     EXPECT_FALSE(QFileInfo::exists(QDir(f.eb12Folder()).filePath(u"EB120210"_s)));
     // No applied date listed, or no row of the date.
-    EXPECT_FALSE(kftcfiles::File_make(f.t.db, u"EB110210"_s, u"20260210"_s, false));
-    EXPECT_FALSE(kftcfiles::File_make(f.t.db, u"EB110309"_s, u"20260309"_s, true));
+    EXPECT_FALSE(kftcfiles::writeEb12Answer(f.t.db, u"EB110210"_s, u"20260210"_s, false));
+    EXPECT_FALSE(kftcfiles::writeEb12Answer(f.t.db, u"EB110309"_s, u"20260309"_s, true));
     EXPECT_EQ(f.t.messages.texts().mid(1), (QStringList{u"해당일자에 EB12파일을 생성 할 내역이 없습니다."_s,
                                                         u"해당일자에 EB12파일을 생성 할 내역이 없습니다."_s}));
 }
@@ -142,24 +142,24 @@ TEST_F(Eb12FileTest, RefusalsLeaveNoFile)
 TEST_F(Eb12FileTest, CompletionAndTheSendOffer)
 {
     row(u"3"_s, u"N"_s, u"A013"_s, stored(1, u"3"_s));
-    EXPECT_TRUE(kftcfiles::EB12_Pross_Complete(f.t.db, u"EB110210"_s, u"20260210"_s, true));
+    EXPECT_TRUE(kftcfiles::markEb12Completed(f.t.db, u"EB110210"_s, u"20260210"_s, true));
     EXPECT_EQ(f.t.messages.lastText(), u"EB120210파일 처리를 완료하였습니다."_s);
-    EXPECT_FALSE(kftcfiles::EB12_Pross_Complete(f.t.db, u"EB110210"_s, u"20260210"_s, true));
+    EXPECT_FALSE(kftcfiles::markEb12Completed(f.t.db, u"EB110210"_s, u"20260210"_s, true));
     EXPECT_EQ(f.t.messages.lastText(), u"해당일자에 EB12완료처리를 할 수 없습니다."_s);
-    EXPECT_FALSE(kftcfiles::EB12_Pross_Complete(f.t.db, QString(), QString(), true));
+    EXPECT_FALSE(kftcfiles::markEb12Completed(f.t.db, QString(), QString(), true));
     EXPECT_EQ(f.t.messages.lastText(), u"선택한 EB11파일이 없습니다."_s);
-    EXPECT_FALSE(kftcfiles::EB12_Pross_Complete(f.t.db, QString(), QString(), false));
+    EXPECT_FALSE(kftcfiles::markEb12Completed(f.t.db, QString(), QString(), false));
     EXPECT_EQ(f.t.messages.lastText(), u"처리할 파일이 없습니다."_s);
     EXPECT_EQ(f.count(u"SELECT COUNT(*) FROM @C.pross_log WHERE prostxt = 'EB120210 파일 처리 완료'"_s), 1);
 
     // CMSPROOPEN off: nothing asked. On, from a branch login: refused, nothing started.
     f.t.messages.clear();
-    kftcfiles::EB12_SendFile_MSGBOX(f.t.db, {});
+    kftcfiles::offerEb12Send(f.t.db, {});
     EXPECT_TRUE(f.t.messages.texts().isEmpty());
     f.t.session.ProgramOptions[0] = 1;
     f.t.session.BranchIndex = 3;
     f.t.messages.answerYes();
-    kftcfiles::EB12_SendFile_MSGBOX(f.t.db, {});
+    kftcfiles::offerEb12Send(f.t.db, {});
     EXPECT_EQ(f.t.messages.lastText(), u"지점/대리점인 경우 CMSPro를 실행 할 수 없습니다."_s);
     EXPECT_TRUE(f.t.starts.starts.isEmpty());
 }

@@ -73,7 +73,7 @@ TEST(AuthRequery, RowsAreQueuedAndTheRelayAnswersArePolled)
     const QString company = f.t.session.ClientNumber;
 
     // The queued row as the relay service reads it.
-    const qint64 key = ReSearch_Auth(f.t.db, u" 901 "_s, u" 55 "_s, kPartner, QDate(2026, 12, 17));
+    const qint64 key = queueAuthRequery(f.t.db, u" 901 "_s, u" 55 "_s, kPartner, QDate(2026, 12, 17));
     ASSERT_GT(key, 0);
     core::Recordset rs;
     f.t.db.OpenRecordset(u"SELECT a_org_code, a_company, a_com_inx, a_user_inx, a_file13_inx, a_stat, a_sendtime, "
@@ -113,7 +113,7 @@ TEST(AuthRequery, RowsAreQueuedAndTheRelayAnswersArePolled)
     for (const Case& c : cases) {
         args << u"--rule"_s << QString::fromUtf16(c.payer) + u'=' + QString::fromUtf16(c.rule);
         if (QString::fromUtf16(c.payer) != u"901")
-            keys.append(ReSearch_Auth(f.t.db, QString::fromUtf16(c.payer), u"1"_s, kPartner, QDate(2026, 12, 17)));
+            keys.append(queueAuthRequery(f.t.db, QString::fromUtf16(c.payer), u"1"_s, kPartner, QDate(2026, 12, 17)));
     }
     const auto relay = test::Peer::startRelay(args);
     ASSERT_TRUE(relay);

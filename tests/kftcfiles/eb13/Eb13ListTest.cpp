@@ -111,7 +111,7 @@ TEST_F(Eb13ListTest, ListShowsStatusTextsMarksAndCounters)
     f.addFile(u"EB13260510"_s, u"0"_s, 0, QDateTime(QDate(2026, 5, 10), QTime(9, 0)), 1); // outside the period
     f.writeEb14(u"EB141210"_s, {test::Eb13Fixture::header(u"EB141210"_s, u"261210"_s), test::Eb13Fixture::trailer()});
 
-    const Eb13List list = ListdataLoad(f.t.db, kPeriod, {});
+    const Eb13List list = ListEb13Files(f.t.db, kPeriod, {});
     EXPECT_TRUE(list.folderError.isEmpty());
     ASSERT_EQ(list.rows.size(), 4);
     EXPECT_EQ(list.listed, 4);
@@ -155,7 +155,7 @@ TEST_F(Eb13ListTest, RelayRoadReadsTheRelayRowOfTheOrganisation)
     f.t.db.ExecuteSql(u"INSERT INTO ravo.filerun (id, filename, stat, recvdate) VALUES (?, '13261210', 5, '261214'), "
                       u"('9999999999', '13261205', 7, ''), (?, '13261201', 1, ''), (?, '13261201', 11, '')"_s,
                       {org, org, org});
-    const Eb13List list = ListdataLoad(f.t.db, kPeriod, {});
+    const Eb13List list = ListEb13Files(f.t.db, kPeriod, {});
     ASSERT_EQ(list.rows.size(), 3);
     EXPECT_EQ(list.rows[0][7], u"12/14 수신예정"_s);
     EXPECT_EQ(list.rows[1][7], u""_s); // another organisation's row is not this file's
@@ -167,7 +167,7 @@ TEST_F(Eb13ListTest, EmptyPeriodAndAFindThatNoLineMeets)
 {
     f.addFile(u"EB13261210"_s, u"0"_s, 0, QDateTime(QDate(2026, 12, 10), QTime(9, 0)));
     f.addLine(u"261210"_s, 1, u"1"_s, u"0000000001"_s);
-    const Eb13List empty = ListdataLoad(f.t.db, {QDate(2025, 1, 1), QDate(2025, 2, 1)}, {});
+    const Eb13List empty = ListEb13Files(f.t.db, {QDate(2025, 1, 1), QDate(2025, 2, 1)}, {});
     EXPECT_TRUE(empty.rows.isEmpty());
     EXPECT_EQ(empty.heading(), u"미처리: 0건 / 미수신: 1건"_s);
 
@@ -175,10 +175,10 @@ TEST_F(Eb13ListTest, EmptyPeriodAndAFindThatNoLineMeets)
     find.active = true;
     find.text = u"0000000002"_s;
     find.exact = true;
-    EXPECT_TRUE(ListdataLoad(f.t.db, kPeriod, find).rows.isEmpty());
+    EXPECT_TRUE(ListEb13Files(f.t.db, kPeriod, find).rows.isEmpty());
     find.text = u"0001"_s;
     find.exact = false;
-    EXPECT_EQ(ListdataLoad(f.t.db, kPeriod, find).rows.size(), 1);
+    EXPECT_EQ(ListEb13Files(f.t.db, kPeriod, find).rows.size(), 1);
 }
 
 } // namespace

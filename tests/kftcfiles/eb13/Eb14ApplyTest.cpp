@@ -142,7 +142,7 @@ TEST_F(Eb14ApplyTest, FilesAreAppliedFromTheLastNameToTheFirstThroughTheScript)
           u"'0880001', '~신청중인 회원입니다.(처리대기중)');"_s);
     int reloads = 0;
     QList<bool> panel;
-    const Eb14Run run = pross_EB14(f.t.db, {{}, [&](bool shown) { panel.append(shown); }, [&] { ++reloads; }});
+    const Eb14Run run = applyWaitingEb14(f.t.db, {{}, [&](bool shown) { panel.append(shown); }, [&] { ++reloads; }});
     EXPECT_EQ(run.succeeded, 3);
     EXPECT_EQ(run.failed, 0);
     EXPECT_EQ(f.t.messages.lastText(), kTotalsHead + u"3 건중 (3 건 성공, 0 건 실패)"_s);
@@ -168,7 +168,7 @@ TEST_F(Eb14ApplyTest, AFailureAnswerCountsAsFailedAndKeepsTheRowApplying)
 {
     startScript({u"--eb14"_s, u"fail"_s, u"--eb14-text"_s, u"처리완료"_s});
     prepare(u"261205"_s, 2, {1});
-    const Eb14Run run = pross_EB14(f.t.db);
+    const Eb14Run run = applyWaitingEb14(f.t.db);
     EXPECT_EQ(run.failed, 1);
     EXPECT_EQ(f.logLines(), (QStringList{u"EB141205 파일처리 실패 : 처리완료"_s}));
     EXPECT_EQ(f.prossStat(u"EB13261205"_s), u"9"_s);
@@ -182,12 +182,12 @@ TEST_F(Eb14ApplyTest, AConnectionLostWhileStagingLeavesTheFileToApplyAgain)
     prepare(u"261207"_s, 4, {2});
     test::loseConnectionBefore(
         f.t, [this](const QString& sql) { return sql.startsWith(u"INSERT INTO "_s + f.client + u".file_ea13_run"_s); });
-    EXPECT_PROGRAM_ENDS(pross_EB14(f.t.db));
+    EXPECT_PROGRAM_ENDS(applyWaitingEb14(f.t.db));
     f.t.db.setStatementObserver({});
     EXPECT_EQ(f.prossStat(u"EB13261207"_s), u"0"_s) << "not claimed: the next run takes it";
     EXPECT_TRUE(m_peer->requests().isEmpty());
     f.t.messages.clear();
-    EXPECT_EQ(pross_EB14(f.t.db).succeeded, 1);
+    EXPECT_EQ(applyWaitingEb14(f.t.db).succeeded, 1);
     EXPECT_EQ(f.prossStat(u"EB13261207"_s), u"1"_s);
 }
 
@@ -217,12 +217,12 @@ TEST_F(Eb14ApplyTest, AClaimWhoseRunDiedIsTakenOverOrSettledWithoutBlocking)
         prepare(u"261211"_s, 4, {2});
         const QString dies = QString(c.diesBefore).replace(u"@C"_s, f.client);
         test::loseConnectionBefore(f.t, [dies](const QString& sql) { return sql.startsWith(dies); });
-        EXPECT_PROGRAM_ENDS(pross_EB14(f.t.db));
+        EXPECT_PROGRAM_ENDS(applyWaitingEb14(f.t.db));
         f.t.db.setStatementObserver({});
         EXPECT_EQ(f.prossStat(u"EB13261210"_s), u"0"_s) << "the later name goes first";
 
         f.t.messages.clear();
-        const Eb14Run again = pross_EB14(f.t.db);
+        const Eb14Run again = applyWaitingEb14(f.t.db);
         EXPECT_FALSE(again.stopped);
         EXPECT_EQ(f.prossStat(u"EB13261211"_s), u"1"_s);
         EXPECT_EQ(f.prossStat(u"EB13261210"_s), u"1"_s);
@@ -239,7 +239,7 @@ TEST_F(Eb14ApplyTest, NoAnswerIsAFailureAndTheFileIsPutAside)
         startScript({u"--eb14"_s, mode});
         f.t.runScript(u"DELETE FROM "_s + f.client + u".ea13;\nDELETE FROM "_s + f.client + u".pross_log;"_s);
         prepare(u"261206"_s, 2, {});
-        const Eb14Run run = pross_EB14(f.t.db);
+        const Eb14Run run = applyWaitingEb14(f.t.db);
         EXPECT_EQ(run.failed, 1) << mode.toStdString();
         EXPECT_EQ(run.succeeded, 0) << mode.toStdString();
         EXPECT_EQ(f.logLines().value(0), u"EB141206 파일처리 실패 : 서버 응답 없음"_s) << mode.toStdString();
@@ -256,7 +256,7 @@ TEST_F(Eb14ApplyTest, InvalidFilesAreRefusedNotSentAndTheRunGoesOn)
     f.writeEb14(u"EB141207"_s, {Eb13Fixture::header(u"EB141207"_s, u"261207"_s), Eb13Fixture::data(1, u"N"_s)});
     f.addFile(u"EB13261208"_s, u"0"_s, 5, QDateTime::currentDateTime());
     f.writeEb14(u"EB141208"_s, {Eb13Fixture::header(u"EB141299"_s, u"261208"_s), Eb13Fixture::trailer()});
-    const Eb14Run run = pross_EB14(f.t.db);
+    const Eb14Run run = applyWaitingEb14(f.t.db);
     EXPECT_EQ(run.failed, 2);
     const QList<test::MessageRecorder::Entry>& boxes = f.t.messages.entries();
     ASSERT_EQ(boxes.size(), 3);
@@ -275,7 +275,7 @@ TEST_F(Eb14ApplyTest, TheGuardStopsTheRunOnTwoRowsOrAClaimTakenElsewhere)
     prepare(u"261209"_s, 1, {});
     f.addFile(u"EB13261209"_s, u"0"_s, 5, QDateTime::currentDateTime()); // a second "0" row
     int reloads = 0;
-    const Eb14Run twice = pross_EB14(f.t.db, {{}, {}, [&] { ++reloads; }});
+    const Eb14Run twice = applyWaitingEb14(f.t.db, {{}, {}, [&] { ++reloads; }});
     EXPECT_TRUE(twice.stopped);
     EXPECT_EQ(reloads, 0);
     ASSERT_EQ(f.t.messages.entries().size(), 1);
@@ -291,14 +291,14 @@ TEST_F(Eb14ApplyTest, TheGuardStopsTheRunOnTwoRowsOrAClaimTakenElsewhere)
     core::NamedLock held(other.db, core::NamedLock::forTable(f.t.session.ClientNumber, u"file_ea13_run"_s));
     ASSERT_TRUE(held.acquired());
     f.t.messages.clear();
-    EXPECT_TRUE(pross_EB14(f.t.db).stopped);
+    EXPECT_TRUE(applyWaitingEb14(f.t.db).stopped);
     EXPECT_EQ(f.t.messages.entries().size(), 1);
     EXPECT_EQ(f.prossStat(u"EB13261209"_s), u"0"_s);
 }
 
 TEST_F(Eb14ApplyTest, AnEmptyFolderDoesNothing)
 {
-    const Eb14Run run = pross_EB14(f.t.db);
+    const Eb14Run run = applyWaitingEb14(f.t.db);
     EXPECT_EQ(run.waiting, 0);
     EXPECT_TRUE(f.t.messages.entries().isEmpty());
 }

@@ -156,7 +156,7 @@ TEST_F(Eb22ApplyTest, AGoodFileIsStagedAppliedAndItsFeesCounted)
     records.append(WithdrawalFixture::trailer(250));
     f.writeEb22(u"EB221215"_s, records);
     int reloads = 0;
-    const Eb22Run run = pross_EB22(f.t.db, {{}, {}, {}, [&] { ++reloads; }});
+    const Eb22Run run = applyWaitingEb22(f.t.db, {{}, {}, {}, [&] { ++reloads; }});
     EXPECT_EQ(run.succeeded, 1);
     EXPECT_EQ(run.failed, 0);
     EXPECT_EQ(reloads, 1);
@@ -182,7 +182,7 @@ TEST_F(Eb22ApplyTest, AFailedAnswerKeepsTheRequestApplying)
         f.addRequest(u"261216"_s, 1);
         f.writeEb22(u"EB221216"_s, {WithdrawalFixture::header(u"EB221216"_s, u"261216"_s),
                                     WithdrawalFixture::data(1, 10000), WithdrawalFixture::trailer(1)});
-        const Eb22Run run = pross_EB22(f.t.db);
+        const Eb22Run run = applyWaitingEb22(f.t.db);
         EXPECT_EQ(run.failed, 1) << answer.toStdString();
         EXPECT_EQ(prossStat(u"EB21261216"_s), u"9"_s) << answer.toStdString();
         EXPECT_TRUE(resultLog().value(0).startsWith(u"EB221216 파일처리 실패 : "_s)) << answer.toStdString();
@@ -199,7 +199,7 @@ TEST_F(Eb22ApplyTest, ABadFileIsPutAsideAndItsRequestStaysOpen)
                 {WithdrawalFixture::header(u"EB221217"_s, u"261217"_s), WithdrawalFixture::data(1, 10000),
                  WithdrawalFixture::data(1, 10000), WithdrawalFixture::trailer(2)});
     f.writeEb22(u"eb221218"_s, {WithdrawalFixture::header(u"EB221218"_s, u"261218"_s)});
-    const Eb22Run run = pross_EB22(f.t.db);
+    const Eb22Run run = applyWaitingEb22(f.t.db);
     EXPECT_EQ(run.failed, 1);
     EXPECT_EQ(prossStat(u"EB21261217"_s), u"0"_s);
     EXPECT_EQ(resultLog(), QStringList{u"EB221217 파일처리 실패"_s});
@@ -216,12 +216,12 @@ TEST_F(Eb22ApplyTest, AConnectionLostWhileStagingLeavesTheRequestToApplyAgain)
                                 WithdrawalFixture::data(1, 10000), WithdrawalFixture::trailer(1)});
     test::loseConnectionBefore(
         f.t, [this](const QString& sql) { return sql.startsWith(u"INSERT INTO "_s + f.client + u".file_ea21_run"_s); });
-    EXPECT_PROGRAM_ENDS(pross_EB22(f.t.db));
+    EXPECT_PROGRAM_ENDS(applyWaitingEb22(f.t.db));
     f.t.db.setStatementObserver({});
     EXPECT_EQ(prossStat(u"EB21261219"_s), u"0"_s) << "not claimed: the next run takes it";
     EXPECT_TRUE(m_peer->requests().isEmpty());
     f.t.messages.clear();
-    EXPECT_EQ(pross_EB22(f.t.db).succeeded, 1);
+    EXPECT_EQ(applyWaitingEb22(f.t.db).succeeded, 1);
     EXPECT_EQ(prossStat(u"EB21261219"_s), u"1"_s);
 }
 
@@ -257,12 +257,12 @@ TEST_F(Eb22ApplyTest, AClaimWhoseRunDiedIsTakenOverOrLeftToSupportWithoutBlockin
                                     WithdrawalFixture::data(3, 10000), WithdrawalFixture::trailer(3)});
         const QString dies = QString(c.diesBefore).replace(u"@C"_s, f.client);
         test::loseConnectionBefore(f.t, [dies](const QString& sql) { return sql.startsWith(dies); });
-        EXPECT_PROGRAM_ENDS(pross_EB22(f.t.db));
+        EXPECT_PROGRAM_ENDS(applyWaitingEb22(f.t.db));
         f.t.db.setStatementObserver({});
         EXPECT_EQ(prossStat(u"EB21261214"_s), u"9"_s);
 
         f.t.messages.clear();
-        const Eb22Run again = pross_EB22(f.t.db);
+        const Eb22Run again = applyWaitingEb22(f.t.db);
         EXPECT_FALSE(again.stopped);
         EXPECT_EQ(prossStat(u"EB21261214"_s), c.stat);
         EXPECT_EQ(prossStat(u"EB21261215"_s), u"1"_s) << "the file after it is applied";
@@ -280,7 +280,7 @@ TEST_F(Eb22ApplyTest, AClaimWhoseRunDiedIsTakenOverOrLeftToSupportWithoutBlockin
             EXPECT_TRUE(files().contains(u"EB221214"_s)) << "the file stays for the support desk";
             // A third run calls nothing either.
             f.t.messages.clear();
-            pross_EB22(f.t.db);
+            applyWaitingEb22(f.t.db);
             EXPECT_EQ(m_peer->requests().filter(u"fileday=261214"_s).size(), 1);
         }
         for (const QString& name : files())
@@ -300,7 +300,7 @@ TEST_F(Eb22ApplyTest, OnlyOneOfTwoConnectionsClaimsAFile)
     {
         core::NamedLock held(other.db, core::NamedLock::forTable(f.t.session.ClientNumber, u"file_ea21_run"_s));
         ASSERT_TRUE(held.acquired());
-        EXPECT_TRUE(pross_EB22(f.t.db).stopped);
+        EXPECT_TRUE(applyWaitingEb22(f.t.db).stopped);
         EXPECT_EQ(f.t.messages.entries().value(0).title, u"[EB21261218] 파일 적용 처리불가"_s);
         EXPECT_EQ(prossStat(u"EB21261218"_s), u"0"_s);
     }
@@ -310,18 +310,18 @@ TEST_F(Eb22ApplyTest, OnlyOneOfTwoConnectionsClaimsAFile)
     {
         core::NamedLock held(other.db, core::NamedLock::forTable(f.t.session.ClientNumber, u"file_ea21_run"_s));
         ASSERT_TRUE(held.acquired());
-        EXPECT_TRUE(pross_EB22(f.t.db).stopped);
+        EXPECT_TRUE(applyWaitingEb22(f.t.db).stopped);
     }
     // Gone without a recorded step: not called again, and no later file is held up by it.
     f.t.messages.clear();
-    const Eb22Run left = pross_EB22(f.t.db);
+    const Eb22Run left = applyWaitingEb22(f.t.db);
     EXPECT_FALSE(left.stopped);
     EXPECT_EQ(left.failed, 1);
     EXPECT_TRUE(f.t.messages.entries().value(0).text.startsWith(u"[EB21261218] 파일은 서버 적용을 요청한 뒤"_s));
     EXPECT_TRUE(m_peer->requests().isEmpty());
     // Once it has been applied the next check archives the pair.
     f.t.db.ExecuteSql(u"UPDATE "_s + f.client + u".ea21 SET pross_stat = '1'"_s);
-    EXPECT_EQ(pross_EB22(f.t.db).waiting, 0);
+    EXPECT_EQ(applyWaitingEb22(f.t.db).waiting, 0);
     EXPECT_TRUE(files().isEmpty());
 }
 

@@ -78,20 +78,21 @@ TEST_F(WithdrawalTargetsTest, ClaimKindsAndTargetsShapeTheList)
     for (const auto& c : cases) {
         TargetOptions o = options(c.target, c.kind);
         o.fullPartial = c.fullPartial;
-        const TargetLoad load = freLoad(f.t.db, o);
+        const TargetLoad load = loadWithdrawalTargets(f.t.db, o);
         EXPECT_EQ(load.outcome, TargetLoadOutcome::Loaded);
         EXPECT_EQ(summary(load), c.rows) << c.target << "/" << c.kind;
     }
 
     // The company title "dorn" reaches the row full-width in its own case.
-    EXPECT_EQ(freLoad(f.t.db, options(0, 2)).rows.value(0).cell(TcPassbook), u"ｄｏｒｎ"_s);
+    EXPECT_EQ(loadWithdrawalTargets(f.t.db, options(0, 2)).rows.value(0).cell(TcPassbook), u"ｄｏｒｎ"_s);
 
     // The per-withdrawal limit caps an amount; without the month split this month's sales go.
     TargetOptions capped = options(0, 2);
     capped.perWithdrawalLimit = 12000;
-    EXPECT_EQ(summary(freLoad(f.t.db, capped)), u"2/12,000///1 1/12,000///1"_s);
+    EXPECT_EQ(summary(loadWithdrawalTargets(f.t.db, capped)), u"2/12,000///1 1/12,000///1"_s);
     f.t.session.MonthDivide = false;
-    EXPECT_EQ(summary(freLoad(f.t.db, options(0, 1))), u"1/5,000/2026-10-05/3/1 1/10,000/2026-11-05/4/1"_s);
+    EXPECT_EQ(summary(loadWithdrawalTargets(f.t.db, options(0, 1))),
+              u"1/5,000/2026-10-05/3/1 1/10,000/2026-11-05/4/1"_s);
 }
 
 TEST_F(WithdrawalTargetsTest, PassbookMemosAndTheCutOff)
@@ -128,7 +129,7 @@ TEST_F(WithdrawalTargetsTest, OnlyTheExactAnswerLoadsTheTargets)
          {std::pair{u" 처리완료 "_s, true}, {u"처리완료\r\n"_s, false}, {u""_s, false}, {u"status500"_s, false}}) {
         startScript({u"--answer"_s, kScript + u'=' + answer, u"--vlx21-rows"_s, kSales});
         f.t.messages.clear();
-        const TargetLoad load = freLoad(f.t.db, options(0, 1));
+        const TargetLoad load = loadWithdrawalTargets(f.t.db, options(0, 1));
         EXPECT_EQ(load.outcome == TargetLoadOutcome::Loaded, loaded) << answer.toStdString();
         if (!loaded) {
             EXPECT_TRUE(f.t.messages.lastText().startsWith(u"출금대상을 조회하던 중 오류가 발생하였습니다."_s));
@@ -138,12 +139,12 @@ TEST_F(WithdrawalTargetsTest, OnlyTheExactAnswerLoadsTheTargets)
 
     // Another login of the client is listing: a message, nothing emptied.
     startScript({u"--vlx21-rows"_s, kSales});
-    ASSERT_EQ(freLoad(f.t.db, options(0, 1)).rows.size(), 4);
+    ASSERT_EQ(loadWithdrawalTargets(f.t.db, options(0, 1)).rows.size(), 4);
     test::TestDatabase other;
     ASSERT_TRUE(other.connected());
     core::NamedLock held(other.db, core::NamedLock::forTable(f.t.session.ClientNumber, u"newpay"_s));
     ASSERT_TRUE(held.acquired());
-    EXPECT_EQ(freLoad(f.t.db, options(0, 1)).outcome, TargetLoadOutcome::Busy);
+    EXPECT_EQ(loadWithdrawalTargets(f.t.db, options(0, 1)).outcome, TargetLoadOutcome::Busy);
     EXPECT_EQ(f.count(u"SELECT COUNT(*) FROM @C.newpay"_s), 4);
 }
 

@@ -53,7 +53,7 @@ using mainwin::ScreenHost;
 namespace {
 
 // A child screen standing in for the real ones; it can refuse to let the program end.
-class FakeScreen : public QWidget, public core::QueryUnloadRole
+class FakeScreen : public QWidget, public core::CloseGuardRole
 {
     Q_OBJECT
 
@@ -61,7 +61,7 @@ public:
     bool refuseClose = false;
     int asked = 0;
 
-    bool queryUnload() override
+    bool mayClose() override
     {
         ++asked;
         return !refuseClose;
@@ -82,7 +82,7 @@ protected:
 class FakeMemberList final : public FakeScreen, public core::MemberListRole
 {
 public:
-    qint64 recordCnt() const override { return found; }
+    qint64 foundCount() const override { return found; }
     QString selectedMemberKey() const override { return selected; }
 
     qint64 found = 3;
@@ -93,7 +93,7 @@ public:
 class FakeCard final : public FakeScreen, public core::CustomerCardRole
 {
 public:
-    void readData(const QString& memberKey) override { loadedKey = memberKey; }
+    void loadMember(const QString& memberKey) override { loadedKey = memberKey; }
 
     QString loadedKey;
 };
@@ -106,18 +106,18 @@ class FakeFileScreen final : public FakeScreen,
                              public core::AgreementFilesRole
 {
 public:
-    void ListdataLoad() override { ++relisted; }
-    void setFileList() override { ++relisted; }
-    void pross_EB14() override {}
-    void pross_EB22() override {}
-    void File_save() override {}
-    QString go32_1() const override { return {}; }
-    QString go32_2() const override { return {}; }
-    QString go32_searchDay() const override { return {}; }
+    void reloadList() override { ++relisted; }
+    void reloadFileLists() override { ++relisted; }
+    void applyWaitingEb14() override {}
+    void applyWaitingEb22() override {}
+    void applyWaitingEb11() override {}
+    QString withdrawalDate() const override { return {}; }
+    QString transferMonth() const override { return {}; }
+    QString transferDay() const override { return {}; }
     void setBulkSalesChoice(const QString&, const QString&, const QString&) override {}
-    QString pross_status() const override { return {}; }
-    void setProssStatus(const QString&) override {}
-    void scrmenu_Click(int) override {}
+    QString bulkSalesStatus() const override { return {}; }
+    void setBulkSalesStatus(const QString&) override {}
+    void openTargetsAfterBulkSales() override {}
     bool requestOffered() const override { return true; }
 
     int relisted = 0;
@@ -642,10 +642,10 @@ TEST_F(MainWindowTest, AnActionRunByAScreenGetsTheHost)
 // The card road knows the member search and the card only by their roles.
 TEST_F(MainWindowTest, TheCardRoadFindsTheListAndTheCardByTheirRoles)
 {
-    // A search that only looks like the old one, with a recordCnt property, lists nobody.
+    // A search that only looks like the old one, with a foundCount property, lists nobody.
     registry.registerScreen(core::ScreenId::MemberSearch, [](core::AppContext&) -> QWidget* {
         auto* screen = new FakeScreen;
-        screen->setProperty("recordCnt", 3);
+        screen->setProperty("foundCount", 3);
         made()[u"frmDoc20"_s] = screen;
         return screen;
     });

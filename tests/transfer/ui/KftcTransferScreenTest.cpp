@@ -164,9 +164,9 @@ TEST_F(KftcTransferScreenTest, WhileACallRunsTheExitQuestionIsRefused)
 {
     test::ScriptedKftcModule module;
     KftcTransferScreen w(m_t.ctx, module, {}, {}, [](int) {});
-    auto* exit = dynamic_cast<core::QueryUnloadRole*>(&w);
+    auto* exit = dynamic_cast<core::CloseGuardRole*>(&w);
     ASSERT_NE(exit, nullptr);
-    EXPECT_TRUE(exit->queryUnload());
+    EXPECT_TRUE(exit->mayClose());
     EXPECT_TRUE(m_t.messages.texts().isEmpty());
 
     // The busy timer runs while a module call is under way.
@@ -174,11 +174,11 @@ TEST_F(KftcTransferScreenTest, WhileACallRunsTheExitQuestionIsRefused)
     ASSERT_NE(timer, nullptr);
     timer->start();
     ASSERT_TRUE(w.busy());
-    EXPECT_FALSE(exit->queryUnload());
+    EXPECT_FALSE(exit->mayClose());
     EXPECT_EQ(m_t.messages.texts(), QStringList{u"작업 중 화면 종료 불가"_s});
     // A call that ended with 15 no longer holds the program.
     w.session().lastResult = 15;
-    EXPECT_TRUE(exit->queryUnload());
+    EXPECT_TRUE(exit->mayClose());
     timer->stop();
 }
 

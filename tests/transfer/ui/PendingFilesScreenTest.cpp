@@ -34,17 +34,17 @@ QByteArray eb11(const QByteArray& org, const QByteArray& mmdd)
 // The withdrawal and registration screens as the host shows them: they count their applies.
 struct FakeWithdrawal final : QWidget, core::WithdrawalFilesRole, core::RegistrationFilesRole
 {
-    QString go32_1() const override { return {}; }
-    QString go32_2() const override { return {}; }
-    QString go32_searchDay() const override { return {}; }
+    QString withdrawalDate() const override { return {}; }
+    QString transferMonth() const override { return {}; }
+    QString transferDay() const override { return {}; }
     void setBulkSalesChoice(const QString&, const QString&, const QString&) override {}
-    QString pross_status() const override { return {}; }
-    void setProssStatus(const QString&) override {}
-    void ListdataLoad() override {}
-    void scrmenu_Click(int) override {}
-    void pross_EB22() override { ++eb22; }
+    QString bulkSalesStatus() const override { return {}; }
+    void setBulkSalesStatus(const QString&) override {}
+    void reloadList() override {}
+    void openTargetsAfterBulkSales() override {}
+    void applyWaitingEb22() override { ++eb22; }
     bool requestOffered() const override { return true; }
-    void pross_EB14() override { ++eb14; }
+    void applyWaitingEb14() override { ++eb14; }
     int eb22 = 0;
     int eb14 = 0;
 };

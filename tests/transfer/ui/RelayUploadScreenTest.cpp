@@ -128,9 +128,9 @@ TEST_F(RelayUploadScreenTest, SendsTheTickedFilesAndWatchesTheLastOne)
     EXPECT_TRUE(screen.isVisible());
     EXPECT_TRUE(m_t.messages.texts().isEmpty());
     // The program's exit question gets the same answer.
-    auto* exit = dynamic_cast<core::QueryUnloadRole*>(&screen);
+    auto* exit = dynamic_cast<core::CloseGuardRole*>(&screen);
     ASSERT_NE(exit, nullptr);
-    EXPECT_FALSE(exit->queryUnload());
+    EXPECT_FALSE(exit->mayClose());
     EXPECT_TRUE(screen.isVisible());
 
     EXPECT_EQ(step(), QString());
@@ -142,7 +142,7 @@ TEST_F(RelayUploadScreenTest, SendsTheTickedFilesAndWatchesTheLastOne)
     EXPECT_TRUE(test::find<QFrame>(screen, u"Picture1"_s)->isEnabled());
     EXPECT_EQ(screen.sendList()->ListCount(), 0);
     EXPECT_FALSE(screen.sendButton()->isEnabled());
-    EXPECT_TRUE(exit->queryUnload());
+    EXPECT_TRUE(exit->mayClose());
     screen.img2_Click();
     EXPECT_FALSE(screen.isVisible());
 }

@@ -22,23 +22,23 @@ namespace {
 struct FakeEb11 final : QWidget, core::BankReceiptFilesRole
 {
     explicit FakeEb11(QStringList& out) : log(out) {}
-    void File_save() override { log << u"File_save"_s; }
-    void setFileList() override { log << u"EB11 setFileList"_s; }
+    void applyWaitingEb11() override { log << u"applyWaitingEb11"_s; }
+    void reloadFileLists() override { log << u"EB11 reloadFileLists"_s; }
     QStringList& log;
 };
 
 struct FakeEb13 final : QWidget, core::RegistrationFilesRole
 {
     explicit FakeEb13(QStringList& out) : log(out) {}
-    void ListdataLoad() override { log << u"EB13 ListdataLoad"_s; }
-    void pross_EB14() override { log << u"pross_EB14"_s; }
+    void reloadList() override { log << u"EB13 reloadList"_s; }
+    void applyWaitingEb14() override { log << u"applyWaitingEb14"_s; }
     QStringList& log;
 };
 
 struct FakeEi13 final : QWidget, core::AgreementFilesRole
 {
     explicit FakeEi13(QStringList& out) : log(out) {}
-    void ListdataLoad() override { log << u"EI13 ListdataLoad"_s; }
+    void reloadList() override { log << u"EI13 reloadList"_s; }
     QStringList& log;
 };
 
@@ -78,7 +78,7 @@ TEST(KftcSendRefresh, ReachesOnlyTheOpenFileScreens)
     refresh.eb11();
     refresh.eb13();
     refresh.ei13();
-    EXPECT_EQ(log, (QStringList{u"EB11 setFileList"_s, u"EB13 ListdataLoad"_s, u"EI13 ListdataLoad"_s}));
+    EXPECT_EQ(log, (QStringList{u"EB11 reloadFileLists"_s, u"EB13 reloadList"_s, u"EI13 reloadList"_s}));
 
     // Without a host there is nothing to refresh.
     const KftcSendRefresh none = kftcSendRefresh(nullptr);

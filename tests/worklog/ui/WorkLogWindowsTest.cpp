@@ -287,7 +287,7 @@ TEST(WorkLogPanel, FillsTheCustomerCardsWorkLogPage)
     EXPECT_EQ(card.workLog(), nullptr) << "no stand-in page beside the panel";
     EXPECT_NE(card.panels()->indexOf(panel), -1);
     EXPECT_EQ(panel->ILDT1(0)->date(), QDate(2026, 9, 20));
-    card.readData(u"0000000001"_s);
+    card.loadMember(u"0000000001"_s);
     panel->ILBTN_Click(3);
     EXPECT_EQ(panel->ILUsrInfo()->text(), u"◆ 고객명 : 김씨엠, 납부자번호 : 0000000001 (K1)"_s);
     ASSERT_EQ(panel->PV2()->ListCount(), 1);
@@ -317,7 +317,7 @@ TEST(WorkLogPanel, TheCardsPrintTakesTheOpenScheduleScreensFilterTexts)
     members::CustomerCardWindow card(t.ctx, services);
     OpenScreens screens;
     card.setScreenOpener(&screens);
-    card.readData(u"0000000001"_s);
+    card.loadMember(u"0000000001"_s);
     card.subMenu_Click(2);
     const auto memberCells = [&t] {
         const QStringList lines =

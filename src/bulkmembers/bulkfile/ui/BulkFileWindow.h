@@ -66,7 +66,7 @@ private:
     QPushButton* m_open = nullptr;
     QPushButton* m_menu[4] = {};
     platform::FlexGrid* m_grid = nullptr;
-    shared::GridWorkPanel m_work; // span2
+    shared::GridWorkPanel m_work;
     int m_sortColumn = -1;
     bool m_sortAscending = false;
 };

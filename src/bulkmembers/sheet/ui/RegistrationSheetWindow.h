@@ -71,7 +71,7 @@ private:
     QPushButton* m_execute = nullptr;
     QToolButton* m_export = nullptr;
     platform::FlexGrid* m_grid = nullptr;
-    shared::GridWorkPanel m_work; // span2
+    shared::GridWorkPanel m_work;
     QString m_sheetPath;
     QString m_fileTitle;
     int m_sortColumn = 0;

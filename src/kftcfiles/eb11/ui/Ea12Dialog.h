@@ -43,7 +43,7 @@ private:
     Ea11Listing m_listing;
     std::array<QLineEdit*, 3> m_boxes{};
     platform::FlexGrid* m_grid = nullptr;
-    QLabel* m_message = nullptr; // Label2
+    QLabel* m_message = nullptr;
     QPushButton* m_command = nullptr;
 };
 

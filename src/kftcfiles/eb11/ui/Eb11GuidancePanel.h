@@ -46,13 +46,13 @@ private:
     core::AppContext& m_context;
     sms::SmsModule* m_sms;
     std::unique_ptr<sms::SmsModule> m_ownSms;
-    QLineEdit* m_receiver = nullptr;   // Txt_RecvPhnNum
-    QLineEdit* m_sender = nullptr;     // Txt_DornSendPhn
-    QLineEdit* m_memberInx = nullptr;  // Txt_RecvMemInx
-    QLineEdit* m_memberName = nullptr; // Txt_RecvUsrName
-    QPlainTextEdit* m_text = nullptr;  // Txt_SMSmsg
-    QLabel* m_bytes = nullptr;         // Lbl_SMSbyte
-    QPushButton* m_send = nullptr;     // scrBTN_SMSSend
+    QLineEdit* m_receiver = nullptr;
+    QLineEdit* m_sender = nullptr;
+    QLineEdit* m_memberInx = nullptr;
+    QLineEdit* m_memberName = nullptr;
+    QPlainTextEdit* m_text = nullptr;
+    QLabel* m_bytes = nullptr;
+    QPushButton* m_send = nullptr;
 };
 
 } // namespace velto::kftcfiles

@@ -242,7 +242,7 @@ Eb11Screen::Eb11Screen(core::AppContext& context, Eb11Variant variant, sms::SmsM
     m_menu[3]->setVisible(s.SupportMode && !receipt);
     m_findSet->setVisible(s.SupportMode && !receipt);
     m_sms->setVisible(s.SupportMode && !receipt);
-    setFileList();
+    reloadFileLists();
 }
 
 Eb11Screen::~Eb11Screen() = default;
@@ -276,7 +276,7 @@ void Eb11Screen::setCount(int box, qint64 value)
     m_counts[box]->setText(QLocale(QLocale::English).toString(value));
 }
 
-void Eb11Screen::setFileList()
+void Eb11Screen::reloadFileLists()
 {
     const core::Result<QList<PendingFile>> pending = loadPendingFiles(m_db, {}, m_variant);
     if (!pending)
@@ -385,7 +385,7 @@ void Eb11Screen::LV1_ItemClick(int index, int row)
     m_menu[2]->setVisible(ownRoad && view.answerButtons && m_db.session().SupportMode);
 }
 
-void Eb11Screen::File_save()
+void Eb11Screen::applyWaitingEb11()
 {
     if (m_menu[0]->isHidden())
         return;
@@ -396,7 +396,7 @@ void Eb11Screen::File_save()
     const bool listed = !m_pending.isEmpty();
     // The lists are rebuilt and the screen enabled before the send offer; the
     // bank-receipt screen leaves its detail empty afterwards.
-    kftcfiles::File_save(
+    kftcfiles::applyEb11Files(
         m_db, m_pending, [&yield] { (*yield)(); }, m_links,
         [&] {
             busy.reset();
@@ -404,21 +404,21 @@ void Eb11Screen::File_save()
             if (!listed)
                 return;
             if (m_variant == Eb11Variant::BankReceipt) {
-                setFileList();
+                reloadFileLists();
                 clearDetail();
                 return;
             }
             clearDetail();
-            setFileList();
+            reloadFileLists();
         },
         m_variant);
 }
 
-void Eb11Screen::Pross_EB11Waiting()
+void Eb11Screen::recheckWaitingEb11()
 {
     Busy busy(this);
-    kftcfiles::Pross_EB11Waiting(m_db);
-    setFileList();
+    kftcfiles::recheckWaitingEb11(m_db);
+    reloadFileLists();
 }
 
 void Eb11Screen::scrmenu_Click(int index)
@@ -429,30 +429,30 @@ void Eb11Screen::scrmenu_Click(int index)
     const bool listed = m_lists[1]->ListCount() > 0;
     switch (index) {
     case 0:
-        File_save();
+        applyWaitingEb11();
         break;
     case 1: {
         bool written = false;
         {
             Busy busy(this);
             // The answer date is the selected item's own date.
-            written = File_make(m_db, name, date, listed, m_variant);
+            written = writeEb12Answer(m_db, name, date, listed, m_variant);
         }
-        setFileList();
+        reloadFileLists();
         if (written)
-            EB12_SendFile_MSGBOX(m_db, m_links);
+            offerEb12Send(m_db, m_links);
         break;
     }
     case 2: {
         {
             Busy busy(this);
-            EB12_Pross_Complete(m_db, name, date, listed);
+            markEb12Completed(m_db, name, date, listed);
         }
-        setFileList();
+        reloadFileLists();
         break;
     }
     case 3:
-        Pross_EB11Waiting();
+        recheckWaitingEb11();
         break;
     default:
         break;
@@ -467,7 +467,7 @@ void Eb11Screen::scrBTN_FindSet_Click()
         m_search.from = m_period[0]->date();
         m_search.to = m_period[1]->date();
     }
-    setFileList();
+    reloadFileLists();
 }
 
 void Eb11Screen::exportGrid()

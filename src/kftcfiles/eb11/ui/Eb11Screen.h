@@ -55,12 +55,12 @@ public:
     ~Eb11Screen() override;
 
     // The list loader: folders tidied and archived, both lists rebuilt and checked.
-    void setFileList() override;
+    void reloadFileLists() override;
     // Count boxes emptied, the grid back to its title row and one empty row.
     void clearDetail();
     // The apply run over the listed pending files (also without a shown window).
-    void File_save() override;
-    void Pross_EB11Waiting();
+    void applyWaitingEb11() override;
+    void recheckWaitingEb11();
     // Where the send offer hands over; the program's defaults announce the
     // screens not built yet.
     void setTransferLinks(const shared::TransferLinks& links) { m_links = links; }
@@ -97,9 +97,9 @@ private:
     QList<PendingFile> m_pending;
     Eb11Search m_search;
 
-    QLabel* m_title = nullptr;   // Label2
-    QLabel* m_heading = nullptr; // Label3
-    QLabel* m_note = nullptr;    // Label7
+    QLabel* m_title = nullptr;
+    QLabel* m_heading = nullptr;
+    QLabel* m_note = nullptr;
     std::array<platform::CheckList*, 2> m_lists{};
     QComboBox* m_years = nullptr;
     platform::FlexGrid* m_grid = nullptr;

@@ -65,7 +65,7 @@ Eb13Screen::Eb13Screen(core::AppContext& context, sms::SmsModule* sms, QWidget* 
     m_ui.menu[1]->setVisible(!relay);
     m_ui.menu[2]->setVisible(relay);
     m_find = {};
-    ListdataLoad();
+    reloadList();
 }
 
 Eb13Screen::~Eb13Screen()
@@ -98,7 +98,7 @@ void Eb13Screen::buildControls()
     m_timer->setInterval(100);
     connect(m_timer, &QTimer::timeout, this, &Eb13Screen::pollAnswer);
 
-    connect(m_ui.search, &QPushButton::clicked, this, &Eb13Screen::ListdataLoad);
+    connect(m_ui.search, &QPushButton::clicked, this, &Eb13Screen::reloadList);
     connect(m_ui.files, &QTableView::clicked, this, [this](const QModelIndex&) { fileClicked(); });
     connect(m_ui.detail, &QTableView::clicked, this, [this](const QModelIndex&) { detailClicked(); });
     connect(m_ui.findSet, &QPushButton::clicked, this, [this] { m_ui.findPanel->toggle(m_find.active); });
@@ -116,12 +116,12 @@ Eb13Period Eb13Screen::period() const
     return {m_ui.period[0]->date(), m_ui.period[1]->date()};
 }
 
-void Eb13Screen::ListdataLoad()
+void Eb13Screen::reloadList()
 {
     {
         // The commands come back as they were before the enabling rules below decide.
         const platform::UiYield yield({m_ui.menu[0], m_ui.menu[1], m_ui.menu[2], m_ui.search});
-        m_list = kftcfiles::ListdataLoad(m_db, period(), m_find, [&yield] { yield(); });
+        m_list = kftcfiles::ListEb13Files(m_db, period(), m_find, [&yield] { yield(); });
     }
     if (!m_list.folderError.isEmpty())
         m_context.messages().show(m_list.folderError);
@@ -214,7 +214,7 @@ void Eb13Screen::scrmenu_Click(int index)
         if (m_list.waiting() > 0) {
             m_ui.menu[1]->setEnabled(false);
             QApplication::processEvents();
-            pross_EB14();
+            applyWaitingEb14();
             QApplication::processEvents();
         } else {
             m_context.messages().show(u"EB14(승인의뢰결과) 파일이 없습니다."_s);
@@ -228,14 +228,14 @@ void Eb13Screen::scrmenu_Click(int index)
     }
 }
 
-void Eb13Screen::pross_EB14()
+void Eb13Screen::applyWaitingEb14()
 {
     HeldCommands held({m_ui.menu[0], m_ui.menu[1], m_ui.menu[2], m_ui.search, m_ui.rollback});
     Eb14Hooks hooks;
     hooks.yield = held.turn();
     hooks.busyPanel = [this](bool shown) { m_ui.busy->setVisible(shown); };
-    hooks.reload = held.releasing([this] { ListdataLoad(); });
-    const Eb14Run run = kftcfiles::pross_EB14(m_db, hooks);
+    hooks.reload = held.releasing([this] { reloadList(); });
+    const Eb14Run run = kftcfiles::applyWaitingEb14(m_db, hooks);
     held.release();
     if (run.waiting == 0)
         m_ui.menu[1]->setEnabled(false);
@@ -275,8 +275,8 @@ void Eb13Screen::requery()
     if (requeryQualifies(detailCell(row, u"처리상태"_s), detailCell(row, u"인증결과"_s))) {
         m_ui.menu[2]->setEnabled(false);
         QApplication::processEvents();
-        m_queryKey =
-            ReSearch_Auth(m_db, memInx, file13Inx, RelayPartner::of(m_context.install()), m_context.clock().pcToday());
+        m_queryKey = queueAuthRequery(m_db, memInx, file13Inx, RelayPartner::of(m_context.install()),
+                                      m_context.clock().pcToday());
         m_timer->start();
         m_ui.menu[2]->setEnabled(true);
         QApplication::processEvents();
@@ -364,7 +364,7 @@ void Eb13Screen::openRollback()
 {
     if (m_opener)
         m_opener->run(core::ScreenId::Eb13Rollback);
-    ListdataLoad();
+    reloadList();
 }
 
 void Eb13Screen::rollbackShortcut()

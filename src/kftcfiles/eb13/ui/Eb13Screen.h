@@ -55,8 +55,8 @@ public:
 
     void setScreenOpener(core::ScreenOpener* opener) override { m_opener = opener; }
 
-    void ListdataLoad() override;
-    void pross_EB14() override;
+    void reloadList() override;
+    void applyWaitingEb14() override;
     void ListEb13Detail(int row);
     // The re-query of the selected detail line ("인증결과조회").
     void requery();
@@ -98,7 +98,7 @@ private:
     qint64 m_queryKey = 0;
 
     FileScreenControls m_ui;
-    QTimer* m_timer = nullptr; // Timer1
+    QTimer* m_timer = nullptr;
     core::SplashWindow* m_splash = nullptr;
 };
 

@@ -121,7 +121,7 @@ void Eb13CreateScreen::closeEvent(QCloseEvent* event)
     // The EB13 file screen shows the new file.
     if (m_opener) {
         if (auto* files = dynamic_cast<core::RegistrationFilesRole*>(m_opener->findOpen(core::ScreenId::NewAndClosed)))
-            files->ListdataLoad();
+            files->reloadList();
     }
     QWidget::closeEvent(event);
 }

@@ -61,7 +61,7 @@ Ei13Screen::Ei13Screen(core::AppContext& context, QWidget* parent)
     m_menu[0]->setEnabled(enabled);
     m_menu[1]->setEnabled(enabled);
     m_menu[1]->setVisible(s.TransferMode == u"2");
-    ListdataLoad();
+    reloadList();
 }
 
 Ei13Screen::~Ei13Screen() = default;
@@ -133,7 +133,7 @@ void Ei13Screen::buildControls()
     layout->addWidget(m_detail, 3);
     layout->addLayout(menuRow);
 
-    connect(m_search, &QPushButton::clicked, this, &Ei13Screen::ListdataLoad);
+    connect(m_search, &QPushButton::clicked, this, &Ei13Screen::reloadList);
     connect(m_files, &QTableView::clicked, this, [this](const QModelIndex&) {
         const int row = m_files->Row();
         if (row > 0 && !m_files->TextMatrix(row, 0).isEmpty())
@@ -163,7 +163,7 @@ void Ei13Screen::periodChanged()
         m_period[0]->setDate(m_period[1]->date());
 }
 
-void Ei13Screen::ListdataLoad()
+void Ei13Screen::reloadList()
 {
     const core::SessionState& s = m_db.session();
     cleanMemberTexts(m_db);
@@ -228,7 +228,7 @@ void Ei13Screen::createFile()
     Ei13Hooks hooks;
     hooks.links = transfer::transferLinks(m_opener);
     hooks.yield = held.turn();
-    hooks.reload = held.releasing([this] { ListdataLoad(); });
+    hooks.reload = held.releasing([this] { reloadList(); });
     hooks.sendCommand = held.releasing([this] { scrmenu_Click(1); });
     shared::EvidenceStore store(m_context);
     if (m_db.session().TransferMode == u"2")
@@ -247,7 +247,7 @@ void Ei13Screen::openRollback()
 {
     if (m_opener)
         m_opener->run(core::ScreenId::Ei13Rollback);
-    ListdataLoad();
+    reloadList();
 }
 
 void Ei13Screen::rollbackShortcut()

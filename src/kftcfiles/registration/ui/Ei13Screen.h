@@ -38,7 +38,7 @@ public:
 
     void setScreenOpener(core::ScreenOpener* opener) override { m_opener = opener; }
 
-    void ListdataLoad() override;
+    void reloadList() override;
     void loadEi13Detail(int row);
     void scrmenu_Click(int index);
 
@@ -63,16 +63,16 @@ private:
     qint64 m_fileCount = 0;
 
     std::array<QDateEdit*, 2> m_period{};
-    QPushButton* m_search = nullptr;        // btnsearch
-    platform::FlexGrid* m_files = nullptr;  // MSH1
-    platform::FlexGrid* m_detail = nullptr; // MSH2
-    QLabel* m_heading = nullptr;            // Label3
-    QLabel* m_count = nullptr;              // rtnSearch
-    QLabel* m_count2 = nullptr;             // rtnSearch2
-    QList<QPushButton*> m_menu;             // scrmenu
-    QToolButton* m_exportFiles = nullptr;   // imgSubmnu
-    QToolButton* m_exportDetail = nullptr;  // imgSubmnu2
-    QPushButton* m_rollback = nullptr;      // cmdroll13
+    QPushButton* m_search = nullptr;
+    platform::FlexGrid* m_files = nullptr;
+    platform::FlexGrid* m_detail = nullptr;
+    QLabel* m_heading = nullptr;
+    QLabel* m_count = nullptr;
+    QLabel* m_count2 = nullptr;
+    QList<QPushButton*> m_menu;
+    QToolButton* m_exportFiles = nullptr;
+    QToolButton* m_exportDetail = nullptr;
+    QPushButton* m_rollback = nullptr;
 };
 
 } // namespace velto::kftcfiles

@@ -35,9 +35,9 @@ public:
 private:
     core::AppContext& m_context;
     FileRollback m_rollback;
-    platform::CheckList* m_list = nullptr; // pv1
-    QPushButton* m_run = nullptr;          // Command1
-    QPushButton* m_close = nullptr;        // Command2
+    platform::CheckList* m_list = nullptr;
+    QPushButton* m_run = nullptr;
+    QPushButton* m_close = nullptr;
 };
 
 // Shows the rollback window of the kind modally over the active window.

@@ -205,7 +205,7 @@ void PopupEA21::create()
         return;
     }
     if (files)
-        files->setProssStatus(u"err"_s);
+        files->setBulkSalesStatus(u"err"_s);
     reject();
 }
 

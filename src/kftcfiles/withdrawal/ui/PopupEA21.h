@@ -60,12 +60,12 @@ private:
     QString m_handedWithdraw;
     QString m_handedMonth;
     bool m_busy = false;
-    QDateEdit* m_withdrawDate = nullptr;  // DT1
-    QDateEdit* m_transferMonth = nullptr; // DT2
-    QComboBox* m_day = nullptr;           // Combo1
-    QLabel* m_warning = nullptr;          // lbl_NonpayIgnoreMsg
-    QLabel* m_status = nullptr;           // Label5
-    QProgressBar* m_progress = nullptr;   // PB1
+    QDateEdit* m_withdrawDate = nullptr;
+    QDateEdit* m_transferMonth = nullptr;
+    QComboBox* m_day = nullptr;
+    QLabel* m_warning = nullptr;
+    QLabel* m_status = nullptr;
+    QProgressBar* m_progress = nullptr;
     std::array<QPushButton*, 2> m_buttons{};
 };
 

@@ -88,13 +88,13 @@ struct TargetListColumn
 // (span1) or while a file step runs (span2).
 struct TargetListArea
 {
-    platform::CheckList* list = nullptr; // pv1
-    QFrame* loading = nullptr;           // span1
-    QLabel* loadingStatus = nullptr;     // lblPub1
-    QProgressBar* loadingBar = nullptr;  // PB2
-    QFrame* writing = nullptr;           // span2
-    QLabel* writingStatus = nullptr;     // lblPB
-    QProgressBar* writingBar = nullptr;  // PB1
+    platform::CheckList* list = nullptr;
+    QFrame* loading = nullptr;
+    QLabel* loadingStatus = nullptr;
+    QProgressBar* loadingBar = nullptr;
+    QFrame* writing = nullptr;
+    QLabel* writingStatus = nullptr;
+    QProgressBar* writingBar = nullptr;
 
     // The loading panel in the list's place, emptied, and back again.
     void showLoading() const;

@@ -50,7 +50,7 @@ WithdrawalFilesScreen::WithdrawalFilesScreen(core::AppContext& context, sms::Sms
     loadFileScreen(context, this, m_ui);
     m_ui.menu[1]->setVisible(m_db.session().TransferMode != u"2");
     m_find = {};
-    ListdataLoad();
+    reloadList();
 }
 
 WithdrawalFilesScreen::~WithdrawalFilesScreen() = default;
@@ -74,7 +74,7 @@ void WithdrawalFilesScreen::buildControls()
         connect(m_ui.filters[i], &QRadioButton::clicked, this, [this, i] { resultFilterChosen(i); });
     for (int i = 0; i < m_ui.menu.size(); ++i)
         connect(m_ui.menu[i], &QPushButton::clicked, this, [this, i] { scrmenu_Click(i); });
-    connect(m_ui.search, &QPushButton::clicked, this, &WithdrawalFilesScreen::ListdataLoad);
+    connect(m_ui.search, &QPushButton::clicked, this, &WithdrawalFilesScreen::reloadList);
     connect(m_ui.files, &QTableView::clicked, this, [this](const QModelIndex&) { fileClicked(); });
     connect(m_ui.findSet, &QPushButton::clicked, this, [this] { m_ui.findPanel->toggle(m_find.active); });
     connect(m_ui.findPanel, &LineFindPanel::applyClicked, this, [this] { m_ui.findPanel->apply(m_find); });
@@ -92,14 +92,14 @@ Eb21Period WithdrawalFilesScreen::period() const
 }
 
 void WithdrawalFilesScreen::setBulkSalesChoice(const QString& withdrawDate, const QString& transferMonth,
-                                               const QString& searchDay)
+                                               const QString& transferDay)
 {
-    m_go32_1 = withdrawDate;
-    m_go32_2 = transferMonth;
-    m_go32_searchDay = searchDay;
+    m_withdrawalDate = withdrawDate;
+    m_transferMonth = transferMonth;
+    m_transferDay = transferDay;
 }
 
-void WithdrawalFilesScreen::ListdataLoad()
+void WithdrawalFilesScreen::reloadList()
 {
     {
         // The commands come back as they were before the enabling rules below decide.
@@ -171,16 +171,16 @@ bool WithdrawalFilesScreen::requestOffered() const
 
 void WithdrawalFilesScreen::scrmenu_Click(int index)
 {
-    m_prossStatus.clear();
+    m_bulkSalesStatus.clear();
     switch (index) {
     case 0:
         if (raisesSalesAtRequest(m_db.session(), m_list.cmsSet)) {
             // The month's sales first; the popup hands its choice back through the role.
-            m_go32_1.clear();
-            m_go32_2.clear();
+            m_withdrawalDate.clear();
+            m_transferMonth.clear();
             if (m_opener)
                 m_opener->run(core::ScreenId::WithdrawalBulkSales);
-            if (!m_go32_1.isEmpty() && m_prossStatus != u"err")
+            if (!m_withdrawalDate.isEmpty() && m_bulkSalesStatus != u"err")
                 openTargets();
         } else if (m_list.receivable > 0) {
             openTargets();
@@ -192,23 +192,26 @@ void WithdrawalFilesScreen::scrmenu_Click(int index)
         if (m_waitingResults > 0) {
             m_ui.menu[1]->setEnabled(false);
             QApplication::processEvents();
-            pross_EB22();
+            applyWaitingEb22();
             QApplication::processEvents();
         } else {
             m_context.messages().show(u"EB22(출금의뢰결과) 파일이 없습니다."_s);
         }
         break;
-    case 3:
-        if (m_list.receivable > 0) {
-            if (m_opener)
-                m_opener->close(core::ScreenId::BulkSales);
-            openTargets();
-        } else {
-            m_context.messages().show(kNoTargets);
-        }
-        break;
     default:
         break;
+    }
+}
+
+void WithdrawalFilesScreen::openTargetsAfterBulkSales()
+{
+    m_bulkSalesStatus.clear();
+    if (m_list.receivable > 0) {
+        if (m_opener)
+            m_opener->close(core::ScreenId::BulkSales);
+        openTargets();
+    } else {
+        m_context.messages().show(kNoTargets);
     }
 }
 
@@ -219,18 +222,18 @@ void WithdrawalFilesScreen::openTargets()
     if (!targets)
         return;
     targets->setExclusionCriterion(6);
-    targets->freLoad();
+    targets->listTargets();
 }
 
-void WithdrawalFilesScreen::pross_EB22()
+void WithdrawalFilesScreen::applyWaitingEb22()
 {
     HeldCommands held({m_ui.menu[0], m_ui.menu[1], m_ui.search, m_ui.rollback});
     Eb22Hooks hooks;
     hooks.yield = held.turn();
     hooks.busyPanel = [this](bool shown) { m_ui.busy->setVisible(shown); };
     hooks.waiting = [this](int waiting) { m_waitingResults = waiting; };
-    hooks.reload = held.releasing([this] { ListdataLoad(); });
-    const Eb22Run run = kftcfiles::pross_EB22(m_db, hooks);
+    hooks.reload = held.releasing([this] { reloadList(); });
+    const Eb22Run run = kftcfiles::applyWaitingEb22(m_db, hooks);
     held.release();
     if (run.waiting == 0)
         m_ui.menu[1]->setEnabled(false);
@@ -283,7 +286,7 @@ void WithdrawalFilesScreen::openRollback()
 {
     if (m_opener)
         m_opener->run(core::ScreenId::Eb21Rollback);
-    ListdataLoad();
+    reloadList();
 }
 
 void WithdrawalFilesScreen::rollbackShortcut()

@@ -35,18 +35,19 @@ public:
 
     void setScreenOpener(core::ScreenOpener* opener) override { m_opener = opener; }
 
-    QString go32_1() const override { return m_go32_1; }
-    QString go32_2() const override { return m_go32_2; }
-    QString go32_searchDay() const override { return m_go32_searchDay; }
+    QString withdrawalDate() const override { return m_withdrawalDate; }
+    QString transferMonth() const override { return m_transferMonth; }
+    QString transferDay() const override { return m_transferDay; }
     void setBulkSalesChoice(const QString& withdrawDate, const QString& transferMonth,
-                            const QString& searchDay) override;
-    QString pross_status() const override { return m_prossStatus; }
-    void setProssStatus(const QString& status) override { m_prossStatus = status; }
+                            const QString& transferDay) override;
+    QString bulkSalesStatus() const override { return m_bulkSalesStatus; }
+    void setBulkSalesStatus(const QString& status) override { m_bulkSalesStatus = status; }
 
-    void ListdataLoad() override;
-    void scrmenu_Click(int index) override;
+    void reloadList() override;
+    void scrmenu_Click(int index);
+    void openTargetsAfterBulkSales() override;
     bool requestOffered() const override;
-    void pross_EB22() override;
+    void applyWaitingEb22() override;
     void ListEb21Detail(int row);
 
     const Eb21List& list() const { return m_list; }
@@ -78,10 +79,10 @@ private:
     LineFind m_find;
     int m_filter = 0;
     qint64 m_waitingResults = 0; // WaitingResultCount
-    QString m_go32_1;
-    QString m_go32_2;
-    QString m_go32_searchDay;
-    QString m_prossStatus;
+    QString m_withdrawalDate;
+    QString m_transferMonth;
+    QString m_transferDay;
+    QString m_bulkSalesStatus;
 
     FileScreenControls m_ui;
 };

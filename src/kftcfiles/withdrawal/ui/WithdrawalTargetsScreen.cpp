@@ -160,7 +160,7 @@ void WithdrawalTargetsScreen::Form_Load()
     m_loaded = true;
     m_optionsReady = false;
     const core::WithdrawalFilesRole* files = filesScreen();
-    m_transferMonth = files ? files->go32_2() : QString();
+    m_transferMonth = files ? files->transferMonth() : QString();
 
     // Members whose billing period has ended are closed; KFTC clients keep no authentication fields.
     shared::CancelExpiredPeriodMembers(m_db);
@@ -168,7 +168,7 @@ void WithdrawalTargetsScreen::Form_Load()
         shared::ClearMemberCertificates(m_db);
 
     // LoadWithdrawLimits.
-    m_limits = kftcfiles::LoadWithdrawLimits(m_db, files ? files->go32_1() : QString());
+    m_limits = kftcfiles::LoadWithdrawLimits(m_db, files ? files->withdrawalDate() : QString());
     resetTargetOptions(m_date, m_target, m_limits.requestDate);
     m_viewdata[0]->setText(m_limits.monthLimitText);
     applyTargetDefaults(0);
@@ -192,7 +192,7 @@ void WithdrawalTargetsScreen::Combo1_Click(int index)
     m_lastTarget = index;
     UpdateSelectionTotals();
     if (m_optionsReady)
-        freLoad();
+        listTargets();
 }
 
 void WithdrawalTargetsScreen::DT1_Change()
@@ -201,7 +201,7 @@ void WithdrawalTargetsScreen::DT1_Change()
         return;
     // Another month asks the server for that month's sales.
     if (leftLoadedMonth(m_date, m_loadedDate)) {
-        freLoad();
+        listTargets();
         return;
     }
     LoadMonthWithdrawn();
@@ -270,7 +270,7 @@ void WithdrawalTargetsScreen::fillList(const QList<TargetRow>& rows)
     m_area.list->show();
 }
 
-void WithdrawalTargetsScreen::freLoad()
+void WithdrawalTargetsScreen::listTargets()
 {
     Form_Load();
     TargetOptions o;
@@ -281,7 +281,7 @@ void WithdrawalTargetsScreen::freLoad()
     o.passbook = m_memo->currentIndex();
     o.transferMonth = m_transferMonth;
     if (const core::WithdrawalFilesRole* files = filesScreen())
-        o.transferDay = files->go32_searchDay().trimmed().toInt();
+        o.transferDay = files->transferDay().trimmed().toInt();
     o.excludeLaterSales = m_limits.excludeLaterSales;
     o.perWithdrawalLimit = m_limits.perWithdrawalLimit;
 
@@ -290,7 +290,7 @@ void WithdrawalTargetsScreen::freLoad()
         m_area.showLoading();
         const platform::UiYield yield(
             {m_menu[0], m_menu[1], m_menu[2], m_exclude, m_all, m_target, m_date, m_criterion, m_excel});
-        load = kftcfiles::freLoad(m_db, o, m_area.loadingHooks(yield));
+        load = kftcfiles::loadWithdrawalTargets(m_db, o, m_area.loadingHooks(yield));
         m_area.hideLoading();
     }
     if (load.outcome == TargetLoadOutcome::ScriptFailed) {
@@ -368,7 +368,7 @@ void WithdrawalTargetsScreen::scrmenu_Click(int index)
         createFile();
         break;
     case 1:
-        freLoad();
+        listTargets();
         break;
     case 2:
         closeScreen();
@@ -425,7 +425,7 @@ void WithdrawalTargetsScreen::createFile()
                                       + u" 건 진행)"_s);
     };
     hooks.closeScreen = held.releasing([this] { closeScreen(); });
-    hooks.reloadTargets = held.releasing([this] { freLoad(); });
+    hooks.reloadTargets = held.releasing([this] { listTargets(); });
     m_outcome = WriteEb21File(m_db, day, rows, hooks);
     held.release();
     m_area.list->setVisible(true);
@@ -461,7 +461,7 @@ void WithdrawalTargetsScreen::closeEvent(QCloseEvent* event)
 {
     // The withdrawal file screen shows the new file.
     if (core::WithdrawalFilesRole* files = filesScreen())
-        files->ListdataLoad();
+        files->reloadList();
     QWidget::closeEvent(event);
 }
 

@@ -49,7 +49,7 @@ public:
 
     // WithdrawalTargetsRole
     void setExclusionCriterion(int entry) override;
-    void freLoad() override;
+    void listTargets() override;
     // Chk_xls: the export keeps to the ticked rows.
     bool onlyTickedRows() const override;
 
@@ -101,24 +101,24 @@ private:
     bool m_quietTicks = false;
     Eb21Outcome m_outcome = Eb21Outcome::Failed;
 
-    QDateEdit* m_date = nullptr;   // DT1
-    QComboBox* m_target = nullptr; // Combo1
-    QComboBox* m_kind = nullptr;   // Combo2
-    QComboBox* m_full = nullptr;   // Combo3
-    QComboBox* m_memo = nullptr;   // Combo4
+    QDateEdit* m_date = nullptr;
+    QComboBox* m_target = nullptr;
+    QComboBox* m_kind = nullptr;
+    QComboBox* m_full = nullptr;
+    QComboBox* m_memo = nullptr;
     std::array<QLabel*, 4> m_viewdata{};
-    QLabel* m_totals = nullptr;        // spp5
-    QLabel* m_warning = nullptr;       // spp2
-    QComboBox* m_criterion = nullptr;  // cbo1(0)
-    QComboBox* m_choice = nullptr;     // cbo1(1)
-    QLineEdit* m_search = nullptr;     // search
-    QLabel* m_won = nullptr;           // spp3
-    QPushButton* m_exclude = nullptr;  // btnUnCheck
-    QCheckBox* m_all = nullptr;        // Check1
-    QPushButton* m_excel = nullptr;    // imgSubmnu
-    QCheckBox* m_onlyTicked = nullptr; // Chk_xls
-    QList<QPushButton*> m_menu;        // scrmenu_0..2
-    TargetListArea m_area;             // pv1 and its panels span1, span2
+    QLabel* m_totals = nullptr;
+    QLabel* m_warning = nullptr;
+    QComboBox* m_criterion = nullptr;
+    QComboBox* m_choice = nullptr;
+    QLineEdit* m_search = nullptr;
+    QLabel* m_won = nullptr;
+    QPushButton* m_exclude = nullptr;
+    QCheckBox* m_all = nullptr;
+    QPushButton* m_excel = nullptr;
+    QCheckBox* m_onlyTicked = nullptr;
+    QList<QPushButton*> m_menu;
+    TargetListArea m_area; // pv1 and its panels span1, span2
 };
 
 } // namespace velto::kftcfiles

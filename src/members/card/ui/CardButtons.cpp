@@ -54,10 +54,10 @@ void CustomerCardWindow::scrBTN_Click(int index)
             return;
         // A refused save keeps what the user typed.
         if (m_services.saver && m_services.saver->saveData(false))
-            readData(m_memberSetinx);
+            loadMember(m_memberSetinx);
         break;
     case 2:
-        readData(m_memberSetinx);
+        loadMember(m_memberSetinx);
         break;
     case 3:
         virtualAccountButton();
@@ -272,7 +272,7 @@ void CustomerCardWindow::openAccountChange()
         opening.tags[UsrInfo::BankCodeTag] = f.cbo1(Combo::Bank)->currentData().toString();
     AccountChangeDialog dialog(m_context, opening, m_services.evidenceLinks, this);
     if (dialog.exec() == QDialog::Accepted && dialog.newMember() > 0)
-        readData(QString::number(dialog.newMember()));
+        loadMember(QString::number(dialog.newMember()));
 }
 
 void CustomerCardWindow::openStatusPage()
@@ -366,7 +366,7 @@ void CustomerCardWindow::Command1_Click()
         return;
     if (!completeCancellation(m_context.db(), m_memberSetinx, m_memberName))
         return;
-    readData(m_memberSetinx);
+    loadMember(m_memberSetinx);
     m_ledger->reLoad(m_memberSetinx);
 }
 

@@ -203,7 +203,7 @@ void CustomerCardWindow::clearShownMember()
     m_model = CardModel{};
 }
 
-void CustomerCardWindow::readData(const QString& memberKey)
+void CustomerCardWindow::loadMember(const QString& memberKey)
 {
     if (memberKey.isEmpty())
         return;

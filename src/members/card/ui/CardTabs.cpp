@@ -148,7 +148,7 @@ void CustomerCardWindow::printCard()
         return;
     // A save that gave the member a new key: the card shows the member under it, not the retired number.
     if (m_memberSetinx != keyBefore)
-        readData(m_memberSetinx);
+        loadMember(m_memberSetinx);
     if (m_fields->indata(Field::PayerNumber)->text().isEmpty()) {
         m_context.messages().show(u"납부자번호가 없는 경우 인쇄 하실 수 없습니다."_s, platform::Buttons::Ok, u"확인"_s);
         return;

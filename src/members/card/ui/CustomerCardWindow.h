@@ -41,9 +41,9 @@ class MemberItemsArea;
 // What the file-history window reads from the card when it searches.
 struct CardFileQuery
 {
-    QString payerNumber; // indata(0)
-    QString externalKey; // indata(1)
-    QString fileKind;    // cbosearchfile's text
+    QString payerNumber;
+    QString externalKey;
+    QString fileKind; // cbosearchfile's text
 };
 using CardFileReader = std::function<CardFileQuery()>;
 // Shows the member's KFTC file history modally over the card.
@@ -63,7 +63,7 @@ struct CardServices
 };
 
 // frmDoc22, the customer card: one member's card (rePan(0)), ledger (rePan(1))
-// and work log (rePan(2)). readData opens a member; the callers show the window.
+// and work log (rePan(2)). loadMember opens a member; the callers show the window.
 class CustomerCardWindow final : public QWidget,
                                  public core::CustomerCardRole,
                                  public AgreementEvidenceCaller,
@@ -79,7 +79,7 @@ public:
     ~CustomerCardWindow() override;
 
     // CustomerCardRole
-    Q_INVOKABLE void readData(const QString& memberKey) override;
+    Q_INVOKABLE void loadMember(const QString& memberKey) override;
 
     const QString& memberSetinx() const { return m_memberSetinx; }
     const QString& memberName() const { return m_memberName; }
@@ -136,7 +136,7 @@ public:
     // LedgerCard
     ledger::ItemChoiceInput itemChoiceInput() const override;
     QString cardMemberKey() const override { return m_memberSetinx; }
-    void reloadCard() override { readData(m_memberSetinx); }
+    void reloadCard() override { loadMember(m_memberSetinx); }
     void closeCard() override;
 
     // OpensScreensRole: the work-log print reads the open schedule screen's filters.

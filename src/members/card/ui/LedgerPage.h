@@ -38,7 +38,7 @@ public:
     virtual ledger::ItemChoiceInput itemChoiceInput() const = 0;
     // MemberSetinx.
     virtual QString cardMemberKey() const = 0;
-    // readData of the shown member, after a posting or a cancel.
+    // Loads the shown member again, after a posting or a cancel.
     virtual void reloadCard() = 0;
     // Closes the card window (a member that is gone, a closed instalment).
     virtual void closeCard() = 0;

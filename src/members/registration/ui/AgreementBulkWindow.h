@@ -79,7 +79,7 @@ private:
     platform::FlexGrid* m_grid = nullptr;
     QComboBox* m_kindEditor = nullptr;
     QComboBox* m_bulkKind = nullptr;
-    shared::GridWorkPanel m_work; // span2
+    shared::GridWorkPanel m_work;
     QString m_sheetPath;
     bool m_placingEditor = false;
 };

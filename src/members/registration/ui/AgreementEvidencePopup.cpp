@@ -254,14 +254,14 @@ void AgreementEvidencePopup::firstActivation()
         const QString prefix = accountPrefix(m_caller->loadedPayerNumber().trimmed().toLongLong(), bank3FromCode(bank),
                                              m_caller->loadedAccountNo());
         shared::EvidenceStore store(m_context);
-        if (store.FTPCheck_AgreeFile(prefix)) {
+        if (store.findMatching(prefix)) {
             m_webViewer->show();
             QUrl viewer(m_context.install().webEditionSite + u"/html/af_viewer.html"_s);
             viewer.setQuery(u"comid="_s + shared::UrlEncodeUtf8(m_context.session().HeadOfficeId) + u"&afn="_s
-                                + shared::UrlEncodeUtf8(store.FTPCheck_AgreeFile_NM),
+                                + shared::UrlEncodeUtf8(store.lastFoundName),
                             QUrl::StrictMode);
             openViewer(viewer);
-            m_fileUrl->setText(store.FTPCheck_AgreeFile_NM);
+            m_fileUrl->setText(store.lastFoundName);
             return;
         }
     }

@@ -27,7 +27,7 @@ namespace velto::members {
 // and Lbl_EIFileKind (caption the kind digit, Tag the extension).
 struct EvidenceChoice
 {
-    QDateTime date; // DT_EI1
+    QDateTime date;
     int kind = 0;
     QString ext;  // lower case
     QString path; // the chosen source file

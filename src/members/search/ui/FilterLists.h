@@ -32,9 +32,9 @@ namespace velto::members {
 struct FilterLists
 {
     std::array<QComboBox*, 15> cbo{};
-    std::array<QLabel*, 3> infoCaptions{}; // info(0) to info(2)
-    QLabel* dayCaption = nullptr;          // the caption of cbo1(7)
-    QGridLayout* grid = nullptr;           // columns 0 to 7; the fourth row's columns 2 on are the caller's
+    std::array<QLabel*, 3> infoCaptions{};
+    QLabel* dayCaption = nullptr; // the caption of cbo1(7)
+    QGridLayout* grid = nullptr;  // columns 0 to 7; the fourth row's columns 2 on are the caller's
     // The text search, for the caller to place: the field chooser Combo1 and the text.
     QComboBox* field = nullptr;
     QLineEdit* search = nullptr;

@@ -105,7 +105,7 @@ FoundMembersList::FoundMembersList(core::AppContext& context, QWidget* screen, s
 
 void FoundMembersList::begin()
 {
-    m_recordCnt = 0;
+    m_foundCount = 0;
     m_columns = readViewColumns(m_context.loginIni());
 }
 
@@ -124,7 +124,7 @@ void FoundMembersList::showSearch(const BuiltConditions& built, MemberOrder orde
     }
     const MemberConditions& where = built.where;
     const MemberSearchResult result = runMemberSearch(m_context.db(), m_columns, where, order);
-    m_recordCnt = result.count;
+    m_foundCount = result.count;
     resetMemberGrid(*m_grid, static_cast<int>(m_columns.size()));
     if (result.count == 0) {
         m_count->setText(u"0 건"_s);
@@ -165,7 +165,7 @@ void FoundMembersList::openMember(int gridRow, std::optional<int> cardPanel)
         m_context.session().CardPanelIndex = static_cast<int16_t>(*cardPanel);
     QWidget* card = m_opener->load(core::ScreenId::CustomerCard);
     if (auto* role = dynamic_cast<core::CustomerCardRole*>(card)) {
-        role->readData(key);
+        role->loadMember(key);
         m_opener->show(core::ScreenId::CustomerCard);
     }
 }
@@ -177,7 +177,7 @@ void FoundMembersList::exportToExcel()
 
 void FoundMembersList::sendSms()
 {
-    sendSmsToFoundMembers(m_context, m_sms, m_recordCnt, m_sendWhere, m_screen);
+    sendSmsToFoundMembers(m_context, m_sms, m_foundCount, m_sendWhere, m_screen);
 }
 
 } // namespace velto::members

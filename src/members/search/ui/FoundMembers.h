@@ -71,7 +71,7 @@ public:
     QLabel* count() const { return m_count; }
     // imgSubmnu_0 (엑셀) and imgSubmnu_1 (SMS).
     const std::array<QToolButton*, 2>& buttons() const { return m_buttons; }
-    qint64 recordCnt() const { return m_recordCnt; }
+    qint64 foundCount() const { return m_foundCount; }
     const SendWhere& sendWhere() const { return m_sendWhere; }
     void forgetSendWhere() { m_sendWhere = {}; }
     void setScreenOpener(core::ScreenOpener* opener) { m_opener = opener; }
@@ -109,7 +109,7 @@ private:
     QLabel* m_count = nullptr;
     QLabel* m_busy = nullptr;
     core::ScreenOpener* m_opener = nullptr;
-    qint64 m_recordCnt = 0;
+    qint64 m_foundCount = 0;
     SendWhere m_sendWhere;
     QList<int> m_columns;
     MemberGridSorter m_sorter;

@@ -93,7 +93,7 @@ void MemberPicker::pick()
     const int row = m_list->ListIndex();
     if (row < 0)
         return;
-    m_opener.readData(m_list->List(row));
+    m_opener.loadMember(m_list->List(row));
     accept();
 }
 

@@ -31,14 +31,14 @@ class MemberSearchWindow final : public QWidget, public core::MemberListRole, pu
 {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(MemberSearchWindow)
-    Q_PROPERTY(qint64 recordCnt READ recordCnt)
+    Q_PROPERTY(qint64 foundCount READ foundCount)
 
 public:
     // sms: the program's SMS module, for the SMS button.
     explicit MemberSearchWindow(core::AppContext& context, sms::SmsModule* sms = nullptr, QWidget* parent = nullptr);
     ~MemberSearchWindow() override;
 
-    qint64 recordCnt() const override { return m_found->recordCnt(); }
+    qint64 foundCount() const override { return m_found->foundCount(); }
     QString selectedMemberKey() const override { return m_found->selectedMemberKey(); }
     void setScreenOpener(core::ScreenOpener* opener) override { m_found->setScreenOpener(opener); }
 

@@ -32,9 +32,9 @@ public:
     // (it relabels the instalment box and empties it for kinds 0 and 1).
     virtual void setSalesKindIndex(int index) = 0;
     virtual int salesKindIndex() const = 0;
-    virtual void setCollectionMethod(const QString& code) = 0;   // cbo1(4), by item data
-    virtual void setReceiptKind(const QString& code) = 0;        // cbo1(10), by item data
-    virtual void setInstalmentFigure(const QString& figure) = 0; // indata(28)
+    virtual void setCollectionMethod(const QString& code) = 0; // cbo1(4), by item data
+    virtual void setReceiptKind(const QString& code) = 0;      // cbo1(10), by item data
+    virtual void setInstalmentFigure(const QString& figure) = 0;
 };
 
 // The sink over the registration's own controls: the two day boxes take the
@@ -91,7 +91,7 @@ struct VirtualAccountTarget
     static void setTag(QLineEdit* box, qint64 rInx);
 };
 
-// Who opens the member a picker found: the customer card (readData).
+// Who opens the member a picker found: the customer card (loadMember).
 using MemberOpener = core::CustomerCardRole;
 
 } // namespace velto::members

@@ -12,10 +12,10 @@ using namespace Qt::StringLiterals;
 
 namespace velto::members {
 
-void sendSmsToFoundMembers(core::AppContext& context, sms::SmsModule* sms, qint64 recordCnt, const SendWhere& send,
+void sendSmsToFoundMembers(core::AppContext& context, sms::SmsModule* sms, qint64 foundCount, const SendWhere& send,
                            QWidget* parent)
 {
-    if (recordCnt <= 0 || send.isEmpty()) {
+    if (foundCount <= 0 || send.isEmpty()) {
         context.messages().show(u"조회 결과가 없습니다. "_s);
         return;
     }

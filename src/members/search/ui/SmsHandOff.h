@@ -19,7 +19,7 @@ namespace velto::members {
 // without any member found who has a mobile number, else hands the members
 // with one to the general send screen. sms: the program's SMS module; without
 // one (a screen made on its own) the send gets a module of its own.
-void sendSmsToFoundMembers(core::AppContext& context, sms::SmsModule* sms, qint64 recordCnt, const SendWhere& send,
+void sendSmsToFoundMembers(core::AppContext& context, sms::SmsModule* sms, qint64 foundCount, const SendWhere& send,
                            QWidget* parent);
 
 // Shows the general send screen frmLMS modally over parent, listing the

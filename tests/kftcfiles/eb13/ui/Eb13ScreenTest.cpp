@@ -166,7 +166,7 @@ TEST_F(Eb13ScreenTest, SupportModeAndTheRollbackShortcut)
     EXPECT_EQ(host.runs.size(), 2) << "the support-mode button opens it without the password";
     // The registration button opens the request screen when members are due.
     f.addMember(7, u"박새롬"_s, u"1"_s, u"0"_s);
-    w.ListdataLoad();
+    w.reloadList();
     menu(w, 0)->click();
     EXPECT_EQ(host.shown, QList<core::ScreenId>{core::ScreenId::NewAndClosedCreate});
 
@@ -175,7 +175,7 @@ TEST_F(Eb13ScreenTest, SupportModeAndTheRollbackShortcut)
     find<QLineEdit>(w, u"Txt_FindSet"_s)->setText(u"0000000002"_s);
     find<QPushButton>(w, u"scrBTN_FindSet"_s)->click();
     EXPECT_EQ(find<QPushButton>(w, u"scrBTN_FindSet"_s)->text(), u"설정 취소"_s);
-    w.ListdataLoad();
+    w.reloadList();
     auto* files = find<platform::FlexGrid>(w, u"MSH1"_s);
     EXPECT_EQ(files->Rows(), 2);
     EXPECT_EQ(files->TextMatrix(1, 0), u"EB13261210"_s);
@@ -274,7 +274,7 @@ TEST_F(Eb13RelayScreenTest, TheOneScreenViewReadsTheSameTitledCells)
     find<QLineEdit>(w, u"Txt_FindSet"_s)->setText(u"0000000002"_s);
     find<QCheckBox>(w, u"Chk_SFS_One"_s)->setChecked(true);
     find<QPushButton>(w, u"scrBTN_FindSet"_s)->click();
-    w.ListdataLoad();
+    w.reloadList();
     auto* detail = find<platform::FlexGrid>(w, u"MSH2"_s);
     EXPECT_EQ(detail->TextMatrix(0, 0), u"파일명"_s);
     EXPECT_EQ(detail->TextMatrix(1, 0), u"EB13261210"_s);

@@ -79,8 +79,8 @@ TEST(Eb13CreateScreen, DateRulesAndTheButtonsChecks)
 // The EB13 file screen and the host as the request screen reaches them.
 struct FakeFiles final : QWidget, core::RegistrationFilesRole
 {
-    void ListdataLoad() override { ++reloads; }
-    void pross_EB14() override {}
+    void reloadList() override { ++reloads; }
+    void applyWaitingEb14() override {}
     int reloads = 0;
 };
 

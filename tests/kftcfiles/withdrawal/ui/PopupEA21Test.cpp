@@ -28,9 +28,9 @@ namespace {
 // The withdrawal file screen as the popup reaches it.
 struct FakeFiles final : QWidget, core::WithdrawalFilesRole
 {
-    QString go32_1() const override { return m_1; }
-    QString go32_2() const override { return m_2; }
-    QString go32_searchDay() const override { return m_day; }
+    QString withdrawalDate() const override { return m_1; }
+    QString transferMonth() const override { return m_2; }
+    QString transferDay() const override { return m_day; }
     void setBulkSalesChoice(const QString& withdrawDate, const QString& transferMonth,
                             const QString& searchDay) override
     {
@@ -38,11 +38,11 @@ struct FakeFiles final : QWidget, core::WithdrawalFilesRole
         m_2 = transferMonth;
         m_day = searchDay;
     }
-    QString pross_status() const override { return m_status; }
-    void setProssStatus(const QString& status) override { m_status = status; }
-    void ListdataLoad() override {}
-    void scrmenu_Click(int) override {}
-    void pross_EB22() override {}
+    QString bulkSalesStatus() const override { return m_status; }
+    void setBulkSalesStatus(const QString& status) override { m_status = status; }
+    void reloadList() override {}
+    void openTargetsAfterBulkSales() override {}
+    void applyWaitingEb22() override {}
     bool requestOffered() const override { return true; }
     QString m_1, m_2, m_day, m_status;
 };
@@ -132,10 +132,10 @@ TEST_F(PopupEA21Test, APostedRunHandsTheChoicesOver)
     create->click();
     EXPECT_EQ(w.result(), QDialog::Accepted);
     EXPECT_FALSE(w.isVisible());
-    EXPECT_EQ(host.files.go32_1(), shared::WithdrawRequestDate(f.t.db).toString(u"yyyy-MM-dd"_s));
-    EXPECT_EQ(host.files.go32_2(), u"2026-11-30"_s) << "day 31 moves the picker to the month's end";
-    EXPECT_EQ(host.files.go32_searchDay(), u"31"_s);
-    EXPECT_TRUE(host.files.pross_status().isEmpty());
+    EXPECT_EQ(host.files.withdrawalDate(), shared::WithdrawRequestDate(f.t.db).toString(u"yyyy-MM-dd"_s));
+    EXPECT_EQ(host.files.transferMonth(), u"2026-11-30"_s) << "day 31 moves the picker to the month's end";
+    EXPECT_EQ(host.files.transferDay(), u"31"_s);
+    EXPECT_TRUE(host.files.bulkSalesStatus().isEmpty());
     EXPECT_EQ(f.t.messages.texts(), QStringList{u"31일 이전인 회원에 대하여 일괄매출을 발생합니다."_s});
     EXPECT_EQ(find<QLabel>(w, u"Label5"_s)->text(),
               u"매출발생완료 --> 파일생성화면으로 이동합니다. 잠시만 기다려 주십시오."_s);
@@ -153,8 +153,8 @@ TEST_F(PopupEA21Test, AFailedPostingSignalsErrAndHandsNothingOver)
     w.show();
     find<QPushButton>(w, u"scrBTN_0"_s)->click();
     EXPECT_EQ(w.result(), QDialog::Rejected);
-    EXPECT_EQ(host.files.pross_status(), u"err"_s);
-    EXPECT_TRUE(host.files.go32_1().isEmpty());
+    EXPECT_EQ(host.files.bulkSalesStatus(), u"err"_s);
+    EXPECT_TRUE(host.files.withdrawalDate().isEmpty());
     EXPECT_TRUE(f.logLines().last().startsWith(u"매출발생중 오류발생 updatevlx30내용:/URL내용: &tablekey=1&dt1="_s));
 }
 
@@ -168,8 +168,8 @@ TEST_F(PopupEA21Test, TheFileScreenRunsItThroughTheRegistry)
             find<QPushButton>(*popup, u"scrBTN_1"_s)->click();
     });
     EXPECT_TRUE(screens.runAction(core::ScreenId::WithdrawalBulkSales, f.t.ctx, &host));
-    EXPECT_TRUE(host.files.go32_1().isEmpty());
-    EXPECT_TRUE(host.files.pross_status().isEmpty());
+    EXPECT_TRUE(host.files.withdrawalDate().isEmpty());
+    EXPECT_TRUE(host.files.bulkSalesStatus().isEmpty());
     EXPECT_EQ(f.count(u"SELECT COUNT(*) FROM @C.payadd"_s), 0);
 }
 

@@ -42,7 +42,7 @@ namespace {
 struct FakeTargets final : QWidget, core::WithdrawalTargetsRole
 {
     void setExclusionCriterion(int entry) override { criterion = entry; }
-    void freLoad() override { ++loads; }
+    void listTargets() override { ++loads; }
     int criterion = -1;
     int loads = 0;
 };
@@ -245,7 +245,7 @@ TEST_F(WithdrawalFilesScreenTest, TheRelayRoadShowsTheRelayStateAndErrorText)
         u"파일적용중"_s,     u"파일 처리완료"_s, u"파일처리 오류"_s, QString()};
     for (int code = 0; code < texts.size(); ++code) {
         f.t.db.ExecuteSql(u"UPDATE ravo.filerun SET stat = ? WHERE id = ?"_s, {code, f.ownOrg()});
-        w.ListdataLoad();
+        w.reloadList();
         EXPECT_EQ(list->TextMatrix(1, 11), texts[code]) << code;
     }
     EXPECT_EQ(list->TextMatrix(2, 11), u"파일처리 완료"_s);
@@ -281,15 +281,15 @@ TEST_F(WithdrawalFilesScreenTest, TheRequestRaisesTheMonthsSalesFirstWhereTheCom
         targets.loads = 0;
         host.shown.clear();
         w.setBulkSalesChoice(u"old"_s, u"old"_s, u"5"_s);
-        w.setProssStatus(u"err"_s);
+        w.setBulkSalesStatus(u"err"_s);
         host.bulkSales = [&] {
-            EXPECT_TRUE(w.go32_1().isEmpty()); // emptied before the popup
-            EXPECT_TRUE(w.go32_2().isEmpty());
-            EXPECT_TRUE(w.pross_status().isEmpty());
+            EXPECT_TRUE(w.withdrawalDate().isEmpty()); // emptied before the popup
+            EXPECT_TRUE(w.transferMonth().isEmpty());
+            EXPECT_TRUE(w.bulkSalesStatus().isEmpty());
             auto* role = dynamic_cast<core::WithdrawalFilesRole*>(&w);
             if (!c.withdrawDate.isEmpty())
                 role->setBulkSalesChoice(c.withdrawDate, u"2026-12-01"_s, u"20"_s);
-            role->setProssStatus(c.status);
+            role->setBulkSalesStatus(c.status);
         };
         menu(w, 0)->click();
         EXPECT_EQ(host.runs.last(), core::ScreenId::WithdrawalBulkSales);
@@ -297,7 +297,7 @@ TEST_F(WithdrawalFilesScreenTest, TheRequestRaisesTheMonthsSalesFirstWhereTheCom
         EXPECT_EQ(targets.criterion, c.opens ? 6 : -1);
         EXPECT_EQ(targets.loads, c.opens ? 1 : 0);
     }
-    EXPECT_EQ(w.go32_searchDay(), u"20"_s);
+    EXPECT_EQ(w.transferDay(), u"20"_s);
     EXPECT_TRUE(f.t.messages.entries().isEmpty());
 
     // Until the popup and the target screen are there, the request does nothing.
@@ -321,7 +321,7 @@ TEST_F(WithdrawalFilesScreenTest, WithoutTheSalesStepTheRequestNeedsMembersWhoOw
     EXPECT_FALSE(menu(w, 0)->isEnabled());
     w.scrmenu_Click(0);
     EXPECT_EQ(f.t.messages.lastText(), u"출금신청 대상이 없습니다.."_s);
-    w.scrmenu_Click(3);
+    w.openTargetsAfterBulkSales();
     EXPECT_EQ(f.t.messages.entries().size(), 2);
     EXPECT_TRUE(host.shown.isEmpty());
     EXPECT_TRUE(host.runs.isEmpty()) << "the popup is for companies that raise sales at the request";
@@ -333,7 +333,7 @@ TEST_F(WithdrawalFilesScreenTest, WithoutTheSalesStepTheRequestNeedsMembersWhoOw
     EXPECT_EQ(targets.loads, 1);
     EXPECT_EQ(targets.criterion, 6);
     // From the bulk-sales screen: that screen closes first.
-    w.scrmenu_Click(3);
+    w.openTargetsAfterBulkSales();
     EXPECT_EQ(host.closed, QList<core::ScreenId>{core::ScreenId::BulkSales});
     EXPECT_EQ(targets.loads, 2);
     EXPECT_TRUE(host.runs.isEmpty());
@@ -432,7 +432,7 @@ TEST_F(WithdrawalFilesScreenTest, TheFindSettingNarrowsTheList)
     find<QCheckBox>(w, u"Chk_FindSet"_s)->setChecked(true);
     find<QPushButton>(w, u"scrBTN_FindSet"_s)->click();
     EXPECT_EQ(find<QPushButton>(w, u"scrBTN_FindSet"_s)->text(), u"설정 취소"_s);
-    w.ListdataLoad();
+    w.reloadList();
     auto* list = files(w);
     ASSERT_EQ(list->Rows(), 2);
     EXPECT_EQ(list->TextMatrix(1, 0), u"EB21261120"_s);
@@ -444,7 +444,7 @@ TEST_F(WithdrawalFilesScreenTest, TheFindSettingNarrowsTheList)
     find<QCheckBox>(w, u"Chk_FindSet"_s)->setChecked(false);
     find<QCheckBox>(w, u"Chk_SFS_One"_s)->setChecked(true);
     find<QPushButton>(w, u"scrBTN_FindSet"_s)->click();
-    w.ListdataLoad();
+    w.reloadList();
     auto* lines = detail(w);
     EXPECT_EQ(lines->TextMatrix(0, 0), u"파일명"_s);
     EXPECT_EQ(label(w, u"rtnSearch2"_s), u"6 건 "_s);
@@ -455,7 +455,7 @@ TEST_F(WithdrawalFilesScreenTest, TheFindSettingNarrowsTheList)
     find<QPushButton>(w, u"scrBTN_FindSet"_s)->click();
     find<QLineEdit>(w, u"Txt_FindSet"_s)->setText(u"nobody"_s);
     find<QPushButton>(w, u"scrBTN_FindSet"_s)->click();
-    w.ListdataLoad();
+    w.reloadList();
     EXPECT_EQ(label(w, u"rtnSearch"_s), u"0 건 "_s);
 }
 

@@ -31,20 +31,20 @@ const QString kSales = u"1:26-12-05:10000:5,1:26-11-05:10000:4,1:26-10-05:5000:3
 // The withdrawal file screen as the target screen reaches it.
 struct FakeFiles final : QWidget, core::WithdrawalFilesRole
 {
-    QString go32_1() const override { return withdrawDate; }
-    QString go32_2() const override { return transferMonth; }
-    QString go32_searchDay() const override { return searchDay; }
+    QString withdrawalDate() const override { return withdrawDate; }
+    QString transferMonth() const override { return month; }
+    QString transferDay() const override { return day; }
     void setBulkSalesChoice(const QString&, const QString&, const QString&) override {}
-    QString pross_status() const override { return {}; }
-    void setProssStatus(const QString&) override {}
-    void ListdataLoad() override { ++reloads; }
-    void scrmenu_Click(int) override {}
-    void pross_EB22() override {}
+    QString bulkSalesStatus() const override { return {}; }
+    void setBulkSalesStatus(const QString&) override {}
+    void reloadList() override { ++reloads; }
+    void openTargetsAfterBulkSales() override {}
+    void applyWaitingEb22() override {}
     bool requestOffered() const override { return true; }
 
     QString withdrawDate = u"2026-12-16"_s;
-    QString transferMonth = u"2026-12-20"_s;
-    QString searchDay = u"10"_s;
+    QString month = u"2026-12-20"_s;
+    QString day = u"10"_s;
     int reloads = 0;
 };
 
@@ -86,7 +86,7 @@ protected:
         w->setScreenOpener(&host);
         w->show();
         w->setExclusionCriterion(6);
-        w->freLoad();
+        w->listTargets();
         return w;
     }
     static QString text(QWidget& w, const QString& name) { return find<QLabel>(w, name)->text(); }

@@ -101,7 +101,7 @@ protected:
 TEST_F(AccountChangeDialogTest, EachModeShowsItsCaptionsBoxesAndCopies)
 {
     CustomerCardWindow w(t.ctx);
-    w.readData(u"7"_s);
+    w.loadMember(u"7"_s);
     ASSERT_TRUE(w.scrBTN(6)->isEnabled());
     onDialog(w, [](AccountChangeDialog* d) {
         EXPECT_EQ(d->objectName(), u"popupFrm22"_s);
@@ -145,7 +145,7 @@ TEST_F(AccountChangeDialogTest, EachModeShowsItsCaptionsBoxesAndCopies)
     // The card member of a relay client that does not require the mobile number.
     t.session.TransferMode = u"2"_s;
     t.session.AccountPhoneUse = false;
-    w.readData(u"8"_s);
+    w.loadMember(u"8"_s);
     ASSERT_TRUE(w.scrBTN(6)->isEnabled());
     onDialog(w, [](AccountChangeDialog* d) {
         auto* title = find<QLabel>(d, u"Label2"_s);
@@ -178,7 +178,7 @@ TEST_F(AccountChangeDialogTest, EachModeShowsItsCaptionsBoxesAndCopies)
 TEST_F(AccountChangeDialogTest, AChangeShowsTheNewMemberOnTheCardAndTheListHidesTheOldRow)
 {
     CustomerCardWindow w(t.ctx);
-    w.readData(u"7"_s);
+    w.loadMember(u"7"_s);
     onDialog(w, [this](AccountChangeDialog* d) {
         // A refusal keeps the dialog and the focus goes to the bank list.
         d->indata(ChangeBox::Number)->setText(u"111-222-333333"_s);
@@ -229,7 +229,7 @@ TEST_F(AccountChangeDialogTest, AChangeShowsTheNewMemberOnTheCardAndTheListHides
 TEST_F(AccountChangeDialogTest, AMemberChangedElsewhereClosesTheDialogAndTheCardKeepsIt)
 {
     CustomerCardWindow w(t.ctx);
-    w.readData(u"8"_s);
+    w.loadMember(u"8"_s);
     onDialog(w, [this](AccountChangeDialog* d) {
         t.db.ExecuteSql(u"UPDATE "_s + seed.clientDb + u".member_user SET cms_status = '3' WHERE member_inx = 8"_s);
         d->indata(ChangeBox::CardMobile)->setText(u"01099990000"_s);

@@ -67,7 +67,7 @@ TEST_F(CardButtonsTest, DeleteIsRefusedWhileAnAccountIsHeldAndGoesThroughAfterTh
 {
     CustomerCardWindow w(t.ctx);
     w.show();
-    w.readData(u"7"_s);
+    w.loadMember(u"7"_s);
     ASSERT_EQ(w.virAccount()->text(), u"7901-0000-000007"_s);
     w.scrBTN(0)->setEnabled(true); // the load keeps it off for a registered member; the guard is the handler's
     t.messages.answerYes();
@@ -97,7 +97,7 @@ TEST_F(CardButtonsTest, AutomaticModeTakesTheLowestFreeAccountOfTheChosenBank)
 {
     t.session.VirtualAccountUse = false;
     CustomerCardWindow w(t.ctx);
-    w.readData(u"8"_s);
+    w.loadMember(u"8"_s);
     ASSERT_EQ(w.virCbo()->count(), 3); // 은행선택, 농협, 신한
     // No bank chosen: nothing.
     w.scrBTN(3)->click();
@@ -119,7 +119,7 @@ TEST_F(CardButtonsTest, AutomaticModeTakesTheLowestFreeAccountOfTheChosenBank)
     EXPECT_EQ(lastLog(), u"가상계좌 : 등록 (0000000008) 농협 / 7901-0000-000200"_s);
 
     // The same bank again is refused once the card shows the member's account... after a reload.
-    w.readData(u"8"_s);
+    w.loadMember(u"8"_s);
     w.virAccount()->clear();
     w.scrBTN(3)->click();
     EXPECT_EQ(t.messages.lastText(), u"동일한 은행인 경우 추가등록 하실수 없습니다."_s);
@@ -128,7 +128,7 @@ TEST_F(CardButtonsTest, AutomaticModeTakesTheLowestFreeAccountOfTheChosenBank)
 TEST_F(CardButtonsTest, TheReceiverPanelIsAViewThatTheButtonShowsAndHides)
 {
     CustomerCardWindow w(t.ctx);
-    w.readData(u"7"_s);
+    w.loadMember(u"7"_s);
     EXPECT_EQ(w.fields()->indata(Field::Recipient)->text(), u"벨토수취"_s);
     EXPECT_TRUE(w.virPaychk(1)->isChecked());
     EXPECT_EQ(w.fields()->indata(Field::AmountCheckBasis)->text(), u"미수금"_s);
@@ -148,7 +148,7 @@ TEST_F(CardButtonsTest, PayerCodeLengthOtherMembersCodeAndANewRow)
     t.session.PayerNumberLength = 5;
     t.db.ExecuteSql(u"INSERT INTO "_s + seed.clientDb + u".cmsinx_list (cl_meminx, cl_cmsinx) VALUES (7, 'TAKEN')"_s);
     CustomerCardWindow w(t.ctx);
-    w.readData(u"8"_s);
+    w.loadMember(u"8"_s);
     ASSERT_FALSE(w.scrBTN(9)->isHidden());
     w.scrBTN(9)->click();
     ASSERT_FALSE(w.cmsCodePanel()->isHidden());
@@ -179,7 +179,7 @@ TEST_F(CardButtonsTest, PayerCodeLengthOtherMembersCodeAndANewRow)
 TEST_F(CardButtonsTest, ARefusedSaveKeepsTheEditsReloadDropsThemAndAClosedChangeWritesNothing)
 {
     CustomerCardWindow w(t.ctx);
-    w.readData(u"8"_s);
+    w.loadMember(u"8"_s);
     w.fields()->indata(Field::CustomerName)->setText(u"고친이름"_s);
     w.fields()->indata(Field::Unpaid)->setText(u"1,000"_s);
     t.messages.answerYes();
@@ -221,7 +221,7 @@ TEST_F(CardButtonsTest, SaveWritesTheChangedMemberAndReloadsIt)
         u"INSERT INTO "_s + seed.clientDb
         + u".user_item (ui_perinx, ui_name, ui_pay, ui_cnt, ui_payment) VALUES (9, '회비', 15000, 1, 15000)"_s);
     CustomerCardWindow w(t.ctx);
-    w.readData(u"9"_s);
+    w.loadMember(u"9"_s);
     w.fields()->indata(Field::CustomerName)->setText(u"고친회원"_s);
     w.fields()->indata(Field::Address)->setText(u"서울시 중구"_s);
     t.messages.answerYes();
@@ -259,7 +259,7 @@ TEST_F(CardButtonsTest, LookupModeAsksBeforeItClaimsAndClearsThePickOnNoOrATaken
 {
     t.session.VirtualAccountUse = true;
     CustomerCardWindow w(t.ctx);
-    w.readData(u"8"_s);
+    w.loadMember(u"8"_s);
     w.virCbo()->setCurrentIndex(1); // 농협
 
     pickInPicker(&w, {}); // closed without a pick
@@ -306,7 +306,7 @@ TEST_F(CardButtonsTest, TheFileHistoryReadsTheCardAndTheEvidencePopupNamesTheMem
     CardServices services;
     services.fileHistory = [&asked](core::AppContext&, QWidget*, CardFileReader reader) { asked << reader(); };
     CustomerCardWindow w(t.ctx, services);
-    w.readData(u"8"_s);
+    w.loadMember(u"8"_s);
     w.cbosearchfile()->setCurrentIndex(1);
     test::find<QPushButton>(w, u"btnsearch_2"_s)->click();
     ASSERT_EQ(asked.size(), 1);

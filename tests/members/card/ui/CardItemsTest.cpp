@@ -305,7 +305,7 @@ TEST_F(CardItemsTest, EachButtonChangesTheGridAndTheAmountAndTheSaveWritesExactl
         t.messages.clear();
         CustomerCardWindow w(t.ctx);
         w.show();
-        w.readData(QString::number(kMember));
+        w.loadMember(QString::number(kMember));
         MemberFieldSet* f = w.fields();
         const QString saleDay = f->cbo1(Combo::SalesDay)->currentText();
         const QString method = f->cbo1(Combo::CollectionMethod)->currentText();
@@ -330,7 +330,7 @@ TEST_F(CardItemsTest, EachButtonChangesTheGridAndTheAmountAndTheSaveWritesExactl
         EXPECT_EQ(seed.member(kMember, u"pay_monthdefault"_s), QString(c.amount).remove(u','));
         // Reopened, the card shows what was saved.
         CustomerCardWindow again(t.ctx);
-        again.readData(QString::number(kMember));
+        again.loadMember(QString::number(kMember));
         EXPECT_EQ(gridRows(again), c.rows);
         EXPECT_EQ(again.fields()->indata(Field::MonthlyAmount)->text(), c.amount);
     }
@@ -344,7 +344,7 @@ TEST_F(CardItemsTest, WhatIsCancelledOrLandsOnTheHeaderChangesNothing)
     addMember(kThree, 99000);
     CustomerCardWindow w(t.ctx);
     w.show();
-    w.readData(QString::number(kMember));
+    w.loadMember(QString::number(kMember));
     MemberFieldSet* f = w.fields();
     platform::FlexGrid* grid = w.items();
     const QStringList before = gridRows(w);
@@ -404,7 +404,7 @@ TEST_F(CardItemsTest, TheCardsLocksHoldForTheItems)
     addMember(kOne, 15000);
     CustomerCardWindow w(t.ctx);
     w.show();
-    w.readData(QString::number(kMember));
+    w.loadMember(QString::number(kMember));
     pick(u"교재비"_s);
     find<QPushButton>(w, u"itemBTN_0"_s)->click();
     ASSERT_EQ(w.fields()->indata(Field::MonthlyAmount)->text(), u"37,000"_s);
@@ -421,7 +421,7 @@ TEST_F(CardItemsTest, TheCardsLocksHoldForTheItems)
                         + u".member_user SET cms_status = '3', account_divide = '3', pay_agreement = 300000 "
                           u"WHERE member_inx = ?"_s,
                     {kMember});
-    w.readData(QString::number(kMember));
+    w.loadMember(QString::number(kMember));
     ASSERT_EQ(w.fields()->cbo1(Combo::SalesKind)->currentIndex(), SalesInstalment);
     pick(u"교재비"_s);
     find<QPushButton>(w, u"itemBTN_0"_s)->click();

@@ -73,7 +73,7 @@ protected:
         posting(1, 30000, u"26-10-25"_s, u"1"_s, u"CMS출금"_s, 2000, 0);
         posting(0, 30000, u"26-11-25"_s, u"1"_s, u"CMS출금"_s, 3000, 30000);
         posting(1, 30000, u"26-11-25"_s, u"1"_s, u"CMS출금"_s, 4000, 0);
-        w.readData(u"1"_s);
+        w.loadMember(u"1"_s);
     }
 
     void posting(int paystat, qlonglong amount, const QString& signdate, const QString& code, const QString& title,
@@ -320,7 +320,7 @@ TEST_F(CardLedgerTest, AMissingMemberOrAClosedInstalmentClosesTheCard)
                     {u"pay_agreement"_s, 300000},
                     {u"pay_prossagreement"_s, 300000},
                     {u"start_date"_s, u"2025-03"_s}});
-    w.readData(u"2"_s);
+    w.loadMember(u"2"_s);
     w.subMenu_Click(1);
     EXPECT_EQ(t.messages.lastText(), u"현재 회원은 할부금을 완납한 상태이며 해지대상입니다."_s);
     EXPECT_FALSE(w.isVisible());
@@ -390,7 +390,7 @@ TEST_F(CardLedgerTest, ThePrintsWriteTheirFileAndStartThePrintProgram)
     EXPECT_EQ(t.messages.lastText(), u"납부자번호가 없는 경우 인쇄 하실 수 없습니다."_s);
     EXPECT_EQ(t.starts.starts.size(), 1);
     saver.onSave = {};
-    w.readData(u"1"_s);
+    w.loadMember(u"1"_s);
 
     // The ledger: the list as shown, the last cell of a row open.
     w.subMenu_Click(1);

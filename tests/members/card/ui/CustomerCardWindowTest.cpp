@@ -123,7 +123,7 @@ TEST_F(CustomerCardWindowTest, DemoLikeMembersOpenWithTheirFields)
     MemberFieldSet* f = w.fields();
     EXPECT_EQ(entries(w.virCbo()), (QStringList{u"은행선택"_s, u"농협"_s}));
 
-    w.readData(u"0000000001"_s);
+    w.loadMember(u"0000000001"_s);
     EXPECT_EQ(w.memberSetinx(), u"0000000001"_s);
     EXPECT_EQ(f->indata(Field::PayerNumber)->text(), u"0000000001"_s);
     EXPECT_EQ(f->indata(Field::CustomerName)->text(), u"김씨엠"_s);
@@ -147,7 +147,7 @@ TEST_F(CustomerCardWindowTest, DemoLikeMembersOpenWithTheirFields)
     EXPECT_EQ(find<QLabel>(w, u"ILUsrInfo"_s)->text(), u"◆ 고객명 : 김씨엠, 납부자번호 : 0000000001 ()"_s);
 
     // The card member: its card layout and the card-cancel state.
-    w.readData(u"2"_s);
+    w.loadMember(u"2"_s);
     EXPECT_EQ(f->indata(Field::CustomerName)->text(), u"이카드"_s);
     EXPECT_EQ(f->label4(25)->text(), u"카 드 번 호"_s);
     EXPECT_TRUE(f->indata(Field::HolderMobile)->isVisibleTo(&w));
@@ -157,7 +157,7 @@ TEST_F(CustomerCardWindowTest, DemoLikeMembersOpenWithTheirFields)
     EXPECT_EQ(w.scrBTN(6)->text(), u"카드변경"_s);
     EXPECT_FALSE(f->cbo1(Combo::Bank)->isVisibleTo(&w));
     EXPECT_TRUE(f->cbo1(Combo::CardStatementText)->isVisibleTo(&w));
-    w.readData(u"9"_s); // a new card member: the holder's mobile can be edited
+    w.loadMember(u"9"_s); // a new card member: the holder's mobile can be edited
     EXPECT_TRUE(f->indata(Field::HolderMobile)->isVisibleTo(&w));
     EXPECT_TRUE(f->indata(Field::HolderMobile)->isEnabled());
     // Switching a card member to CMS hides "/" and the card-cancel state.
@@ -166,13 +166,13 @@ TEST_F(CustomerCardWindowTest, DemoLikeMembersOpenWithTheirFields)
     EXPECT_FALSE(f->label13()->isVisibleTo(&w));
 
     // Phone bill: the carrier of code 11, the withdrawal day fixed.
-    w.readData(u"3"_s);
+    w.loadMember(u"3"_s);
     EXPECT_EQ(f->label4(26)->text(), u"결제 통신사"_s);
     EXPECT_EQ(f->cbo1(Combo::Bank)->currentText(), u"SKT : 11"_s);
     EXPECT_EQ(f->cbo1(Combo::WithdrawalDay)->currentText(), u"15"_s);
 
     // Giro: the lookup number from the holder's name box, the account block hidden.
-    w.readData(u"4"_s);
+    w.loadMember(u"4"_s);
     EXPECT_EQ(f->giroNo()->text(), u"123"_s);
     EXPECT_TRUE(f->giroPanel()->isVisibleTo(&w));
     EXPECT_FALSE(f->accountPanel()->isVisibleTo(&w));
@@ -182,7 +182,7 @@ TEST_F(CustomerCardWindowTest, DemoLikeMembersOpenWithTheirFields)
     // the date of its EB13 cancellation line after the registration date.
     t.db.ExecuteSql(u"INSERT INTO "_s + seed.clientDb
                     + u".file_ea13 (reg_date, reg_kind, user_no) VALUES ('260115', '3', '0000000005')"_s);
-    w.readData(u"5"_s);
+    w.loadMember(u"5"_s);
     EXPECT_TRUE(f->indata(Field::SignDate)->text().endsWith(u"해지일자 : 2026-01-15"_s))
         << f->indata(Field::SignDate)->text().toStdString();
     EXPECT_EQ(entries(f->cbo1(Combo::MemberState)), (QStringList{u"정상"_s, u"해지"_s}));
@@ -193,7 +193,7 @@ TEST_F(CustomerCardWindowTest, DemoLikeMembersOpenWithTheirFields)
     EXPECT_EQ(f->indata(Field::Agreement)->text(), u"600,000"_s);
 
     // The virtual-account holder.
-    w.readData(u"6"_s);
+    w.loadMember(u"6"_s);
     EXPECT_EQ(w.virCbo()->currentText(), u"농협"_s);
     EXPECT_EQ(w.virAccount()->text(), u"7901-2345-678901"_s);
     EXPECT_TRUE(w.scrBTN(5)->isEnabled());
@@ -202,7 +202,7 @@ TEST_F(CustomerCardWindowTest, DemoLikeMembersOpenWithTheirFields)
     EXPECT_EQ(f->indata(Field::AmountCheckBasis)->text(), u"미수금"_s);
 
     // A deleted member: an empty, locked state.
-    w.readData(u"7"_s);
+    w.loadMember(u"7"_s);
     EXPECT_EQ(f->indata(Field::Recipient)->text(), QString()); // the holder's receiver is gone
     EXPECT_EQ(f->giroNo()->text(), QString());
     EXPECT_EQ(f->cbo1(Combo::MemberState)->currentIndex(), -1);
@@ -212,7 +212,7 @@ TEST_F(CustomerCardWindowTest, DemoLikeMembersOpenWithTheirFields)
     EXPECT_EQ(w.scrBTN(3)->text(), u"계좌등록"_s);
 
     // The period member.
-    w.readData(u"8"_s);
+    w.loadMember(u"8"_s);
     EXPECT_EQ(f->indata(Field::Agreement)->text(), u"12"_s);
     EXPECT_EQ(f->indata(Field::InstalmentBalance)->text(), u"0"_s);
     EXPECT_EQ(f->txtSeday()->text(), u"2024년 12월 까지"_s);
@@ -244,7 +244,7 @@ TEST_F(CustomerCardWindowTest, StartUpPreparesThePanelsAndTheLists)
     EXPECT_TRUE(w.receiverPanel()->isHidden());
 
     // FastSearchUse "N": every known value of the client, the free-field lists too.
-    w.readData(u"8"_s);
+    w.loadMember(u"8"_s);
     EXPECT_EQ(entries(w.fields()->cbo1(Combo::SalesDay)), (QStringList{QString(), u"0"_s, u"25"_s}));
     EXPECT_EQ(entries(w.fields()->cbo1(Combo::FreeA)), QStringList{QString()} << QString());
     EXPECT_EQ(entries(w.fields()->cbo1(Combo::StatementText)), (QStringList{u"회비"_s, u"후원금"_s, u"교재비"_s}));
@@ -262,12 +262,12 @@ TEST_F(CustomerCardWindowTest, ALoadRunsAFixedNumberOfStatementsEachListReadOnce
     // texts, the member and its items.
     for (int round = 0; round < 2; ++round) {
         const qlonglong before = t.statementsSent();
-        w.readData(u"8"_s);
+        w.loadMember(u"8"_s);
         EXPECT_EQ(t.statementsSent() - before, 14) << round;
     }
     // The virtual-account holder adds its receiver settings and the amount-check basis.
     const qlonglong before = t.statementsSent();
-    w.readData(u"6"_s);
+    w.loadMember(u"6"_s);
     EXPECT_EQ(t.statementsSent() - before, 16);
 }
 
@@ -275,14 +275,14 @@ TEST_F(CustomerCardWindowTest, AnEmptyKeyChangesNothingAndAMissingMemberLeavesNo
 {
     addDemoLikeMembers();
     CustomerCardWindow w(t.ctx);
-    w.readData(u"6"_s);
+    w.loadMember(u"6"_s);
     const qlonglong before = t.statementsSent();
-    w.readData(QString());
+    w.loadMember(QString());
     EXPECT_EQ(t.statementsSent(), before);
     EXPECT_EQ(w.memberSetinx(), u"6"_s);
     EXPECT_EQ(w.fields()->indata(Field::CustomerName)->text(), u"한가상"_s);
 
-    w.readData(u"999"_s);
+    w.loadMember(u"999"_s);
     EXPECT_EQ(t.messages.lastText(), u"조회결과가 없습니다. 다시 입력하십시오."_s);
     EXPECT_EQ(w.fields()->indata(Field::CustomerName)->text(), QString());
     EXPECT_EQ(w.virAccount()->text(), QString());
@@ -295,7 +295,7 @@ TEST_F(CustomerCardWindowTest, TurningACancelledInstalmentMemberNormalMakesItMon
     addDemoLikeMembers();
     CustomerCardWindow w(t.ctx);
     MemberFieldSet* f = w.fields();
-    w.readData(u"5"_s);
+    w.loadMember(u"5"_s);
     f->cbo1(Combo::MemberState)->setCurrentIndex(0);
     EXPECT_EQ(t.messages.texts(),
               QStringList{u"할부매출 고객이 해지에서 정상으로 이동되면 월매출 고객으로 변경됩니다."_s});
@@ -305,7 +305,7 @@ TEST_F(CustomerCardWindowTest, TurningACancelledInstalmentMemberNormalMakesItMon
 
     // A cancelled monthly member, or a normal one, changes nothing.
     t.messages.clear();
-    w.readData(u"1"_s);
+    w.loadMember(u"1"_s);
     f->cbo1(Combo::MemberState)->setCurrentIndex(2);
     f->cbo1(Combo::MemberState)->setCurrentIndex(0);
     EXPECT_TRUE(t.messages.texts().isEmpty());
@@ -316,13 +316,13 @@ TEST_F(CustomerCardWindowTest, SwitchingTheSalesKindBackRestoresTheStoredValue)
     addDemoLikeMembers();
     CustomerCardWindow w(t.ctx);
     MemberFieldSet* f = w.fields();
-    w.readData(u"5"_s);
+    w.loadMember(u"5"_s);
     f->cbo1(Combo::SalesKind)->setCurrentIndex(SalesPeriod);
     EXPECT_EQ(f->indata(Field::Agreement)->text(), u"0"_s);
     f->cbo1(Combo::SalesKind)->setCurrentIndex(SalesInstalment);
     EXPECT_EQ(f->indata(Field::Agreement)->text(), u"600,000"_s);
 
-    w.readData(u"8"_s);
+    w.loadMember(u"8"_s);
     f->cbo1(Combo::SalesKind)->setCurrentIndex(SalesInstalment);
     EXPECT_EQ(f->indata(Field::Agreement)->text(), u"0"_s);
     f->cbo1(Combo::SalesKind)->setCurrentIndex(SalesPeriod);
@@ -339,17 +339,17 @@ TEST_F(CustomerCardWindowTest, ManagersUnderFastSelectionAreTheMembersOwn)
     t.session.FastSearchUse = u"Y"_s;
     CustomerCardWindow w(t.ctx);
     MemberFieldSet* f = w.fields();
-    w.readData(u"1"_s);
+    w.loadMember(u"1"_s);
     EXPECT_EQ(entries(f->cbo1(Combo::Manager)), (QStringList{QString(), u"박담당"_s}));
     EXPECT_EQ(entries(f->cbo1(Combo::SalesDay)), (QStringList{QString(), u"25"_s}));
     f->cbo1(Combo::Branch)->setCurrentIndex(2); // another branch: still the member's own
     EXPECT_EQ(entries(f->cbo1(Combo::Manager)), (QStringList{QString(), u"박담당"_s}));
-    w.readData(u"2"_s);
+    w.loadMember(u"2"_s);
     EXPECT_EQ(entries(f->cbo1(Combo::Manager)), (QStringList{QString(), u"없음"_s}));
 
     t.session.FastSearchUse = u"N"_s;
     CustomerCardWindow all(t.ctx);
-    all.readData(u"1"_s);
+    all.loadMember(u"1"_s);
     EXPECT_TRUE(entries(all.fields()->cbo1(Combo::Manager)).contains(u"이담당"_s));
 }
 
@@ -385,7 +385,7 @@ TEST_F(CustomerCardWindowTest, MobileNumberLocksFollowTheStoredStates)
         SCOPED_TRACE(c.key);
         // The result panel keeps its visibility from one member to the next.
         f->authPanel()->hide();
-        w.readData(QString::number(c.key));
+        w.loadMember(QString::number(c.key));
         EXPECT_EQ(f->label4(18)->text(), u"계좌주휴대폰"_s);
         EXPECT_TRUE(f->certificateButton()->isVisibleTo(&w));
         EXPECT_EQ(f->indata(Field::HolderMobile)->isVisibleTo(&w), c.visible);
@@ -419,7 +419,7 @@ TEST_F(CustomerCardWindowTest, TheSearchBoxCleansRefusesBlanksAndKeepsTheCardWit
 {
     addDemoLikeMembers();
     CustomerCardWindow w(t.ctx);
-    w.readData(u"1"_s);
+    w.loadMember(u"1"_s);
     QLineEdit* search = w.search();
     search->setText(u"a'b\"c\td\r\ne"_s);
     EXPECT_EQ(search->text(), u"abcde"_s);
@@ -444,7 +444,7 @@ TEST_F(CustomerCardWindowTest, TheMemberListOpensThePickOrReloadsThePanelsOfTheM
 {
     addDemoLikeMembers();
     CustomerCardWindow w(t.ctx);
-    w.readData(u"1"_s);
+    w.loadMember(u"1"_s);
     w.cbosearch()->setCurrentIndex(w.cbosearch()->findText(u"고객명"_s));
     w.search()->setText(u"정해"_s);
 
@@ -481,7 +481,7 @@ TEST_F(CustomerCardWindowTest, CancellationCompletionOnlyInSupportModeForRelayCm
     t.session.TransferMode = u"2"_s;
     t.session.SupportMode = false;
     CustomerCardWindow w(t.ctx);
-    w.readData(u"61"_s);
+    w.loadMember(u"61"_s);
     EXPECT_FALSE(w.command1()->isVisibleTo(&w));
     // Pressed all the same (it is hidden): refused, nothing written.
     w.Command1_Click();
@@ -490,7 +490,7 @@ TEST_F(CustomerCardWindowTest, CancellationCompletionOnlyInSupportModeForRelayCm
               u"11"_s);
 
     t.session.SupportMode = true;
-    w.readData(u"61"_s);
+    w.loadMember(u"61"_s);
     ASSERT_TRUE(w.command1()->isVisibleTo(&w));
     w.fields()->indata(Field::CustomerName)->setText(u"고친이름"_s);
     w.command1()->click();
@@ -525,7 +525,7 @@ TEST_F(CustomerCardWindowTest, AMemberCancelledAtTheBankIsAskedForANewPayerNumbe
                       "account_jumin = '7503031', payday = 25, inday = 25 WHERE member_inx = 5"_s);
     CustomerCardWindow w(t.ctx);
     MemberFieldSet* f = w.fields();
-    w.readData(u"5"_s);
+    w.loadMember(u"5"_s);
     ASSERT_TRUE(f->indata(Field::SignDate)->text().contains(u"은행해지일자"_s))
         << f->indata(Field::SignDate)->text().toStdString();
     f->cbo1(Combo::MemberState)->setCurrentIndex(0);

@@ -20,7 +20,7 @@ namespace {
 class RecordingCard final : public members::MemberOpener
 {
 public:
-    void readData(const QString& memberKey) override { opened << memberKey; }
+    void loadMember(const QString& memberKey) override { opened << memberKey; }
     QStringList opened;
 };
 

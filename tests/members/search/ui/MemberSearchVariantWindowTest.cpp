@@ -74,7 +74,7 @@ TEST_F(MemberSearchVariantWindowTest, FieldChooserOffersTextOrValues)
     choose(w, u"이체예정일"_s);
     values->setCurrentIndex(values->findText(u"25"_s));
     search(w);
-    EXPECT_EQ(w.recordCnt(), 1);
+    EXPECT_EQ(w.foundCount(), 1);
     EXPECT_EQ(find<platform::FlexGrid>(w, u"MSH1"_s)->TextMatrix(2, 9), u"2"_s) << "the withdrawal day";
 
     choose(w, u"상호"_s);
@@ -91,29 +91,29 @@ TEST_F(MemberSearchVariantWindowTest, SearchWithinResultsChainsUntilUnchecked)
     cbo(w, 3)->setCurrentIndex(0);
     within->setChecked(true);
     search(w);
-    EXPECT_EQ(w.recordCnt(), 6) << "결과내 before any search is a plain search";
+    EXPECT_EQ(w.foundCount(), 6) << "결과내 before any search is a plain search";
     EXPECT_EQ(grid->TextMatrix(2, 9), u"1000"_s) << "numeric order, highest first";
 
     cbo(w, 1)->setCurrentIndex(cbo(w, 1)->findText(u"강남"_s));
     search(w);
-    EXPECT_EQ(w.recordCnt(), 2);
+    EXPECT_EQ(w.foundCount(), 2);
     cbo(w, 1)->setCurrentIndex(0);
     cbo(w, 3)->setCurrentIndex(1);
     search(w);
-    EXPECT_EQ(w.recordCnt(), 1) << "강남 and CMS출금";
+    EXPECT_EQ(w.foundCount(), 1) << "강남 and CMS출금";
     EXPECT_EQ(grid->TextMatrix(2, 9), u"2"_s);
 
     choose(w, u"상호"_s);
     find<QLineEdit>(w, u"search"_s)->setText(u"없는상호"_s);
     search(w);
-    EXPECT_EQ(w.recordCnt(), 0);
+    EXPECT_EQ(w.foundCount(), 0);
     find<QLineEdit>(w, u"search"_s)->clear();
     search(w);
-    EXPECT_EQ(w.recordCnt(), 0) << "after nobody, nobody";
+    EXPECT_EQ(w.foundCount(), 0) << "after nobody, nobody";
 
     within->setChecked(false);
     search(w);
-    EXPECT_EQ(w.recordCnt(), 5);
+    EXPECT_EQ(w.foundCount(), 5);
     find<QToolButton>(w, u"imgSubmnu_1"_s)->setEnabled(true);
 }
 
@@ -121,12 +121,12 @@ TEST_F(MemberSearchVariantWindowTest, PayerNumberRefusalKeepsTheGrid)
 {
     MemberSearchVariantWindow w(t.ctx);
     search(w);
-    ASSERT_EQ(w.recordCnt(), 3);
+    ASSERT_EQ(w.foundCount(), 3);
     choose(w, u"납부자번호"_s);
     find<QLineEdit>(w, u"search"_s)->setText(u"12a"_s);
     search(w);
     EXPECT_EQ(t.messages.lastText(), u"잘못된 납부자 번호 입니다."_s);
-    EXPECT_EQ(w.recordCnt(), 0);
+    EXPECT_EQ(w.foundCount(), 0);
     EXPECT_EQ(find<platform::FlexGrid>(w, u"MSH1"_s)->Rows(), 5);
     EXPECT_FALSE(w.lastWhere().isEmpty()) << "the conditions built before the check stay";
     find<QToolButton>(w, u"imgSubmnu_1"_s)->click();

@@ -82,7 +82,7 @@ TEST_F(MemberSearchWindowTest, OpensOnTheClientsListsWithTheHeaderOnly)
     EXPECT_EQ(find<QLabel>(w, u"info_0"_s)->text(), u"회비구분"_s);
     EXPECT_EQ(items(find<QComboBox>(w, u"Combo1"_s)), (QStringList{u"납부자번호"_s, u"외부참조키"_s, u"상호"_s}));
     EXPECT_EQ(find<QLabel>(w, u"rtnSearch"_s)->text(), u"0 건"_s);
-    EXPECT_EQ(w.recordCnt(), 0);
+    EXPECT_EQ(w.foundCount(), 0);
     platform::FlexGrid* g = grid(w);
     EXPECT_EQ(g->Rows(), 2);
     EXPECT_EQ(g->Cols(), 10);
@@ -108,8 +108,8 @@ TEST_F(MemberSearchWindowTest, SearchFillsMembersTotalsAndKeys)
     MemberSearchWindow w(t.ctx);
     find<QPushButton>(w, u"scrBTN_0"_s)->click();
     // 정상 and the first settle method, as the screen opens.
-    EXPECT_EQ(w.recordCnt(), 3);
-    EXPECT_EQ(w.property("recordCnt").toLongLong(), 3);
+    EXPECT_EQ(w.foundCount(), 3);
+    EXPECT_EQ(w.property("foundCount").toLongLong(), 3);
     EXPECT_EQ(find<QLabel>(w, u"rtnSearch"_s)->text(), u"3 건"_s);
     platform::FlexGrid* g = grid(w);
     EXPECT_EQ(g->FixedRows(), 2);
@@ -124,7 +124,7 @@ TEST_F(MemberSearchWindowTest, SearchFillsMembersTotalsAndKeys)
     find<QLineEdit>(w, u"search"_s)->setText(u"12a"_s);
     find<QPushButton>(w, u"scrBTN_0"_s)->click();
     EXPECT_EQ(t.messages.lastText(), u"잘못된 납부자 번호 입니다."_s);
-    EXPECT_EQ(w.recordCnt(), 0);
+    EXPECT_EQ(w.foundCount(), 0);
     EXPECT_EQ(g->Rows(), 5);
     EXPECT_EQ(find<QLabel>(w, u"rtnSearch"_s)->text(), u"3 건"_s);
 
@@ -133,13 +133,13 @@ TEST_F(MemberSearchWindowTest, SearchFillsMembersTotalsAndKeys)
     box->setText(u"1'0\"00"_s);
     EXPECT_EQ(box->text(), u"1000"_s);
     QTest::keyClick(box, Qt::Key_Return);
-    EXPECT_EQ(w.recordCnt(), 1);
+    EXPECT_EQ(w.foundCount(), 1);
     EXPECT_EQ(g->TextMatrix(2, 9), u"1000"_s);
 
     // Nothing found: titles over one empty row, "0 건", no SMS recipients.
     box->setText(u"77"_s);
     find<QPushButton>(w, u"scrBTN_0"_s)->click();
-    EXPECT_EQ(w.recordCnt(), 0);
+    EXPECT_EQ(w.foundCount(), 0);
     EXPECT_EQ(g->Rows(), 2);
     EXPECT_EQ(g->FixedRows(), 1);
     EXPECT_EQ(find<QLabel>(w, u"rtnSearch"_s)->text(), u"0 건"_s);
@@ -150,7 +150,7 @@ TEST_F(MemberSearchWindowTest, SearchFillsMembersTotalsAndKeys)
     // Members found, none with a mobile number.
     box->setText(u"2"_s);
     find<QPushButton>(w, u"scrBTN_0"_s)->click();
-    EXPECT_EQ(w.recordCnt(), 1);
+    EXPECT_EQ(w.foundCount(), 1);
     find<QToolButton>(w, u"imgSubmnu_1"_s)->click();
     EXPECT_EQ(t.messages.lastText(), u"조회된 회원 중 핸드폰이 등록된 회원이 없습니다."_s);
 
@@ -284,7 +284,7 @@ TEST_F(MemberSearchWindowTest, SmsHandsTheFoundMembersWithAMobileNumberToTheSend
     sms::SmsModule module(t.ctx);
     MemberSearchWindow w(t.ctx, &module);
     find<QPushButton>(w, u"scrBTN_0"_s)->click();
-    ASSERT_EQ(w.recordCnt(), 3);
+    ASSERT_EQ(w.foundCount(), 3);
     QStringList keys;
     QString countLine;
     int messageWidth = 0;

@@ -106,7 +106,7 @@ TEST_F(SearchExportTest, EachSearchScreenWritesItsMembersUnderItsTitle)
     t.session.FastSearchUse = u"N"_s;
     MemberSearchWindow search(t.ctx);
     find<QPushButton>(search, u"scrBTN_0"_s)->click();
-    ASSERT_EQ(search.recordCnt(), 3);
+    ASSERT_EQ(search.foundCount(), 3);
     const QStringList header{u"납부자번호"_s, u"외부참조키"_s, u"지사"_s,     u"대리점"_s,  u"상호"_s,
                              u"매출예정일"_s, u"이체예정일"_s, u"회원상태"_s, u"수금방식"_s};
     QList<QStringList> rows = exportFrom(search, u"imgSubmnu_0"_s, u"회원정보"_s);

@@ -18,7 +18,7 @@ namespace velto::test {
 class FakeCard final : public QWidget, public core::CustomerCardRole
 {
 public:
-    void readData(const QString& memberKey) override { keys.append(memberKey); }
+    void loadMember(const QString& memberKey) override { keys.append(memberKey); }
     QStringList keys;
 };
 
