@@ -8,7 +8,7 @@
 #include "shared/ui/WebPostWindow.h"
 #include "session/SignIn.h"
 #include "session/ui/PasswordCheckDialog.h"
-#include "members/search/ui/BoldOnHover.h"
+#include "shared/ui/BoldOnHover.h"
 #include "settings/ui/ProfileBoxes.h"
 
 #include <QGridLayout>
@@ -62,7 +62,7 @@ CompanyProfileWindow::CompanyProfileWindow(core::AppContext& context, QWidget* p
         auto* b = new QPushButton(caption, pan);
         b->setObjectName(u"scrBTN_"_s + QString::number(index));
         b->setAutoDefault(false);
-        members::BoldOnHover::install(b);
+        shared::BoldOnHover::install(b);
         buttons[static_cast<size_t>(index)] = b;
     }
     QGridLayout* grid = m_boxes->layout({buttons[0], {buttons[6]}, {buttons[5]}});

@@ -10,7 +10,7 @@
 #include "card/ui/CmemCreateScreen.h"
 #include "card/ui/CmemScreen.h"
 #include "kftcfiles/registration/ui/RollbackWindow.h"
-#include "transfer/ui/RollbackPasswordDialog.h"
+#include "shared/ui/RollbackPasswordDialog.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -132,7 +132,7 @@ TEST_F(CardScreensTest, RollbackByTheSupportButtonOrCtrlF10WithThePassword)
     w.setScreenOpener(&host);
     EXPECT_TRUE(find<QPushButton>(w, u"cmdrollCMEM"_s)->isVisibleTo(&w));
     t.install.rollbackPassword = test::kTestRollbackPassword;
-    transfer::RollbackPasswordDialog& password = transfer::rollbackPasswordDialog(t.ctx);
+    shared::RollbackPasswordDialog& password = shared::rollbackPasswordDialog(t.ctx);
     password.setFailurePause({});
     w.show();
     QApplication::setActiveWindow(&w);

@@ -5,8 +5,8 @@
 #include "core/SessionState.h"
 #include "shared/OperatorPages.h"
 #include "shared/ServerScript.h"
-#include "shared/ui/ChangeTitleDialog.h"
-#include "shared/ui/FreeViewWindow.h"
+#include "members/card/ui/ChangeTitleDialog.h"
+#include "documents/ui/FreeViewWindow.h"
 #include "support/Find.h"
 #include "support/MessageRecorder.h"
 #include "support/TestDatabase.h"
@@ -118,7 +118,7 @@ protected:
         pv1.setListIndex(1);
     }
 
-    static QStringList boxes(const shared::FreeViewWindow& w)
+    static QStringList boxes(const documents::FreeViewWindow& w)
     {
         QStringList out;
         for (int i = 0; i < 4; ++i)
@@ -138,7 +138,7 @@ TEST_F(TitleDialogs, ItemNameIsTrimmedStoredAndShownInTheLedgerList)
     platform::CheckList pv1;
     fillLedger(pv1, payInx);
 
-    shared::ChangeTitleDialog dialog(t.ctx, payInx, u"7"_s, u"원래 품목"_s, &pv1);
+    members::ChangeTitleDialog dialog(t.ctx, payInx, u"7"_s, u"원래 품목"_s, &pv1);
     EXPECT_EQ(dialog.chgTitle()->text(), u"원래 품목"_s) << "the box starts with the caller's name";
     dialog.chgTitle()->setText(u"  정수기 렌탈료 \t"_s);
     dialog.show();
@@ -160,7 +160,7 @@ TEST_F(TitleDialogs, EnterReleasedInTheBoxAppliesOnceAndAnEmptyNameIsStored)
     platform::CheckList pv1;
     fillLedger(pv1, payInx);
 
-    shared::ChangeTitleDialog dialog(t.ctx, payInx, u"7"_s, u"원래 품목"_s, &pv1);
+    members::ChangeTitleDialog dialog(t.ctx, payInx, u"7"_s, u"원래 품목"_s, &pv1);
     dialog.chgTitle()->setText(u"   "_s);
     dialog.show();
     QSignalSpy accepted(&dialog, &QDialog::accepted);
@@ -183,7 +183,7 @@ TEST_F(TitleDialogs, CloseImageChangesNeitherLedgerNorList)
     platform::CheckList pv1;
     fillLedger(pv1, payInx);
 
-    shared::ChangeTitleDialog dialog(t.ctx, payInx, u"7"_s, u"원래 품목"_s, &pv1);
+    members::ChangeTitleDialog dialog(t.ctx, payInx, u"7"_s, u"원래 품목"_s, &pv1);
     dialog.chgTitle()->setText(u"바뀐 품목"_s);
     dialog.show();
     find<QToolButton>(dialog, u"imgClose"_s)->click();
@@ -196,7 +196,7 @@ TEST_F(TitleDialogs, CloseImageChangesNeitherLedgerNorList)
 TEST_F(TitleDialogs, ItemNameLongerThanTheColumnIsRefusedWithAMessage)
 {
     const QString payInx = addPosting(u"원래 품목"_s);
-    shared::ChangeTitleDialog dialog(t.ctx, payInx, u"7"_s, u"원래 품목"_s, nullptr);
+    members::ChangeTitleDialog dialog(t.ctx, payInx, u"7"_s, u"원래 품목"_s, nullptr);
     const QString longName = QString(shared::kItemNameMaxLength + 1, u'가');
     dialog.chgTitle()->setText(longName);
     dialog.show();
@@ -229,7 +229,7 @@ TEST_F(TitleDialogs, WithoutAUsableClientNumberNoStatementRuns)
         EXPECT_EQ(saved.error(), u"고객 데이터베이스가 정해지지 않았습니다."_s);
 
         // The dialog says so and stays open with the user's text.
-        shared::ChangeTitleDialog dialog(t.ctx, payInx, u"7"_s, u"원래 품목"_s, &pv1);
+        members::ChangeTitleDialog dialog(t.ctx, payInx, u"7"_s, u"원래 품목"_s, &pv1);
         dialog.chgTitle()->setText(u"바뀐 품목"_s);
         dialog.show();
         dialog.apply();
@@ -244,7 +244,7 @@ TEST_F(TitleDialogs, WithoutAUsableClientNumberNoStatementRuns)
 
 TEST_F(TitleDialogs, BillLinesStartWithTheDefaults)
 {
-    shared::FreeViewWindow dialog(t.ctx);
+    documents::FreeViewWindow dialog(t.ctx);
     EXPECT_EQ(boxes(dialog), shared::defaultBillLines());
     EXPECT_EQ(boxes(dialog).value(0), u"이용요금"_s);
     EXPECT_EQ(boxes(dialog).value(3), u""_s);
@@ -254,7 +254,7 @@ TEST_F(TitleDialogs, BillLinesStartWithTheDefaults)
 TEST_F(TitleDialogs, AppliedLinesAreStoredCleanedAndComeBack)
 {
     {
-        shared::FreeViewWindow dialog(t.ctx);
+        documents::FreeViewWindow dialog(t.ctx);
         dialog.SvTxt(0)->setPlainText(u"관리비\n청구"_s);
         dialog.SvTxt(1)->setPlainText(u"고객's \"VIP\" & 가족"_s);
         dialog.SvTxt(2)->setPlainText(u"감사합니다."_s);
@@ -268,14 +268,14 @@ TEST_F(TitleDialogs, AppliedLinesAreStoredCleanedAndComeBack)
                                         u"점검일: 3월 5일[줄넘김]문의: 1600-0000"_s}));
 
     // Opened again: the notice comes back as two lines, a break in the other boxes as the marker.
-    shared::FreeViewWindow again(t.ctx);
+    documents::FreeViewWindow again(t.ctx);
     EXPECT_EQ(boxes(again), (QStringList{u"관리비[줄넘김]청구"_s, u"고객’s ”VIP” ＆ 가족"_s, u"감사합니다."_s,
                                          u"점검일: 3월 5일\n문의: 1600-0000"_s}));
 }
 
 TEST_F(TitleDialogs, ApplyingTwiceKeepsBothRowsAndTheLaterCounts)
 {
-    shared::FreeViewWindow dialog(t.ctx);
+    documents::FreeViewWindow dialog(t.ctx);
     dialog.show();
     dialog.apply();
     dialog.SvTxt(0)->setPlainText(u"회비"_s);
@@ -291,7 +291,7 @@ TEST_F(TitleDialogs, ApplyingTwiceKeepsBothRowsAndTheLaterCounts)
     t.db.ExecuteSql(u"INSERT INTO dornsystem.cash_title (prg_code, title1, title2, title3, title4)"
                     u" VALUES (?, '남의 것', ' ', ' ', ' ')"_s,
                     {company + 1000000});
-    shared::FreeViewWindow again(t.ctx);
+    documents::FreeViewWindow again(t.ctx);
     EXPECT_EQ(again.SvTxt(0)->toPlainText(), u"회비"_s);
     t.db.ExecuteSql(u"DELETE FROM dornsystem.cash_title WHERE prg_code = ?"_s, {company + 1000000});
 }
@@ -303,11 +303,11 @@ TEST_F(TitleDialogs, PreviewSendsTheCleanedLinesAndStoresNothing)
 
     // The main window's browser shows the preview.
     QWebEngineView browser;
-    shared::FreeViewWindow dialog(t.ctx, &browser);
+    documents::FreeViewWindow dialog(t.ctx, &browser);
     dialog.show();
     dialog.SvTxt(1)->setPlainText(u"A'B \"C\" & D"_s);
     dialog.SvTxt(3)->setPlainText(u"1줄\n2줄"_s);
-    QSignalSpy opened(&dialog, &shared::FreeViewWindow::previewOpened);
+    QSignalSpy opened(&dialog, &documents::FreeViewWindow::previewOpened);
     find<QPushButton>(dialog, u"scrBTN_0"_s)->click();
 
     ASSERT_EQ(opened.count(), 1);
@@ -325,7 +325,7 @@ TEST_F(TitleDialogs, PreviewSendsTheCleanedLinesAndStoresNothing)
 
 TEST_F(TitleDialogs, WithoutTheMainWindowsBrowserThePreviewOpensInTheDefaultOne)
 {
-    shared::FreeViewWindow dialog(t.ctx);
+    documents::FreeViewWindow dialog(t.ctx);
     dialog.show();
     find<QPushButton>(dialog, u"scrBTN_0"_s)->click();
     ASSERT_EQ(t.starts.starts.size(), 1);

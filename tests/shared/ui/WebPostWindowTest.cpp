@@ -2,7 +2,7 @@
 
 #include "platform/InstallSettings.h"
 #include "core/ui/DialogFrame.h"
-#include "shared/ui/WebProssWindow.h"
+#include "members/registration/ui/WebProssWindow.h"
 #include "support/Find.h"
 #include "support/TestContext.h"
 #include "support/TestEnvironment.h"
@@ -209,13 +209,13 @@ TEST_F(WebPost, TitleStripCarriesTheTitle)
 TEST(WebPross, OneWindowKeepsTheNumberItWasLoadedWith)
 {
     test::TestContext t;
-    QPointer<shared::WebProssWindow> slot; // the opener's
+    QPointer<members::WebProssWindow> slot; // the opener's
     PageServer server;
     server.page(u"/dornkelt/cs_load/hometaxapi_chkcomnum_get.php"_s, u"<html><body>계속사업자</body></html>"_s);
     t.install.webBase = server.base();
     const QString expected = server.base() + u"/dornkelt/cs_load/hometaxapi_chkcomnum_get.php?comnum=1234567890"_s;
 
-    QPointer<shared::WebProssWindow> first = shared::WebProssWindow::openIn(slot, t.ctx, u"1234567890"_s);
+    QPointer<members::WebProssWindow> first = members::WebProssWindow::openIn(slot, t.ctx, u"1234567890"_s);
     first->showWindow();
     EXPECT_TRUE(first->isVisible());
     EXPECT_FALSE(first->isModal());
@@ -225,7 +225,7 @@ TEST(WebPross, OneWindowKeepsTheNumberItWasLoadedWith)
     EXPECT_EQ(server.requested().value(0), u"/dornkelt/cs_load/hometaxapi_chkcomnum_get.php?comnum=1234567890"_s);
 
     // A second lookup while it is open only brings the same window forward.
-    shared::WebProssWindow* second = shared::WebProssWindow::openIn(slot, t.ctx, u"9876543210"_s);
+    members::WebProssWindow* second = members::WebProssWindow::openIn(slot, t.ctx, u"9876543210"_s);
     EXPECT_EQ(second, first.data());
     second->showWindow();
     EXPECT_EQ(second->pageUrl(), expected);
@@ -236,7 +236,7 @@ TEST(WebPross, OneWindowKeepsTheNumberItWasLoadedWith)
     find<QToolButton>(first, u"imgClose"_s)->click();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(first.isNull());
-    QPointer<shared::WebProssWindow> third = shared::WebProssWindow::openIn(slot, t.ctx, u"9876543210"_s);
+    QPointer<members::WebProssWindow> third = members::WebProssWindow::openIn(slot, t.ctx, u"9876543210"_s);
     third->showWindow();
     EXPECT_TRUE(third->pageUrl().endsWith(u"comnum=9876543210"_s));
     third->close();

@@ -19,7 +19,7 @@
 #include "kftcfiles/ei13/Ei13Relay.h"
 #include "kftcfiles/registration/RegistrationTargets.h"
 #include "kftcfiles/ui/FileScreenParts.h"
-#include "transfer/ui/RollbackPasswordDialog.h"
+#include "shared/ui/RollbackPasswordDialog.h"
 #include "transfer/ui/TransferScreens.h"
 
 #include <QDateEdit>
@@ -252,7 +252,7 @@ void Ei13Screen::openRollback()
 
 void Ei13Screen::rollbackShortcut()
 {
-    if (transfer::askRollbackPassword(m_context, this))
+    if (shared::askRollbackPassword(m_context, this))
         openRollback();
 }
 

@@ -18,7 +18,7 @@
 #include "kftcfiles/ui/LineFindPanel.h"
 #include "kftcfiles/withdrawal/Eb21Detail.h"
 #include "kftcfiles/withdrawal/Eb22Apply.h"
-#include "transfer/ui/RollbackPasswordDialog.h"
+#include "shared/ui/RollbackPasswordDialog.h"
 
 #include <QApplication>
 #include <QDateEdit>
@@ -288,7 +288,7 @@ void WithdrawalFilesScreen::openRollback()
 
 void WithdrawalFilesScreen::rollbackShortcut()
 {
-    if (transfer::askRollbackPassword(m_context, this))
+    if (shared::askRollbackPassword(m_context, this))
         openRollback();
 }
 

@@ -15,7 +15,7 @@
 #include "members/registration/ui/MemberItemsArea.h"
 #include "members/search/MemberLookup.h"
 #include "members/search/MemberValueLists.h"
-#include "members/search/ui/PickerTargets.h"
+#include "shared/ui/PickerTargets.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -10,7 +10,7 @@
 #include "shared/FormHelpers.h"
 #include "shared/ServerClock.h"
 #include "shared/ui/CodeCombo.h"
-#include "shared/ui/WebProssWindow.h"
+#include "members/registration/ui/WebProssWindow.h"
 #include "members/registration/CardPrint.h"
 #include "members/registration/RegistrationCheck.h"
 #include "members/registration/RegistrationLists.h"
@@ -18,7 +18,7 @@
 #include "members/registration/ui/MemberFieldSet.h"
 #include "members/registration/ui/MemberItemsArea.h"
 #include "members/search/MemberValueLists.h"
-#include "members/search/ui/BoldOnHover.h"
+#include "shared/ui/BoldOnHover.h"
 #include "members/search/ui/VirtualAccountPicker.h"
 #include "print/PrintCommand.h"
 
@@ -48,7 +48,7 @@ QPushButton* makeButton(QWidget* parent, const QString& name, const QString& cap
 {
     auto* button = new QPushButton(caption, parent);
     button->setObjectName(name);
-    BoldOnHover::install(button);
+    shared::BoldOnHover::install(button);
     return button;
 }
 
@@ -148,7 +148,7 @@ void RegistrationWindow::build()
 
 QWidget* RegistrationWindow::buildItemsArea()
 {
-    m_saleDefaults = std::make_unique<ComboSaleDefaults>(m_fields->cbo1(7), m_fields->cbo1(8), m_fields->cbo1(5),
+    m_saleDefaults = std::make_unique<shared::ComboSaleDefaults>(m_fields->cbo1(7), m_fields->cbo1(8), m_fields->cbo1(5),
                                                          m_fields->cbo1(4), m_fields->cbo1(10), m_fields->indata(28));
     m_itemsArea = new MemberItemsArea(m_context, MemberItemsArea::Owner::Registration, m_fields->indata(27),
                                       m_saleDefaults.get());
@@ -341,7 +341,7 @@ void RegistrationWindow::vir_cbo_Click()
         m_label11->show();
         m_virCreate->hide();
         m_virAccount->clear();
-        VirtualAccountTarget::setTag(m_virAccount, 0);
+        shared::VirtualAccountTarget::setTag(m_virAccount, 0);
         return;
     }
     m_label11->hide();
@@ -351,7 +351,7 @@ void RegistrationWindow::vir_cbo_Click()
 void RegistrationWindow::scrVIR_Click()
 {
     VirtualAccountPicker picker(m_context, this);
-    picker.readCbo(m_virCbo->currentText(), VirtualAccountTarget{m_virAccount});
+    picker.readCbo(m_virCbo->currentText(), shared::VirtualAccountTarget{m_virAccount});
     picker.exec();
 }
 
@@ -388,7 +388,7 @@ void RegistrationWindow::collectForm(MemberForm& form) const
     form.virtualBankPosition = m_virCbo->currentIndex();
     form.virtualBank = m_virCbo->currentText();
     form.virtualAccount = m_virAccount->text();
-    form.virtualAccountTag = VirtualAccountTarget::tag(m_virAccount);
+    form.virtualAccountTag = shared::VirtualAccountTarget::tag(m_virAccount);
     m_fields->readEvidence(form);
 }
 
@@ -474,7 +474,7 @@ void RegistrationWindow::openEvidencePopup()
 
 void RegistrationWindow::openStatusPage()
 {
-    shared::WebProssWindow* page = shared::WebProssWindow::openIn(
+    WebProssWindow* page = WebProssWindow::openIn(
         m_statusPage, m_context, shared::businessNumberDigits(m_fields->indata(4)->text()), this);
     page->showWindow();
 }

@@ -10,7 +10,7 @@
 #include "support/TestSecrets.h"
 #include "../WithdrawalFixture.h"
 #include "kftcfiles/registration/ui/RollbackWindow.h"
-#include "transfer/ui/RollbackPasswordDialog.h"
+#include "shared/ui/RollbackPasswordDialog.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -394,7 +394,7 @@ TEST_F(WithdrawalFilesScreenTest, TheRollbackBehindThePasswordAndTheSupportButto
     EXPECT_TRUE(find<QPushButton>(w, u"cmd_FindSet"_s)->isVisibleTo(&w));
 
     f.t.install.rollbackPassword = test::kTestRollbackPassword;
-    transfer::RollbackPasswordDialog& password = transfer::rollbackPasswordDialog(f.t.ctx);
+    shared::RollbackPasswordDialog& password = shared::rollbackPasswordDialog(f.t.ctx);
     password.setFailurePause({});
     w.show();
     QApplication::setActiveWindow(&w);

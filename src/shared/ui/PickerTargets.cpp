@@ -1,4 +1,4 @@
-#include "members/search/ui/PickerTargets.h"
+#include "shared/ui/PickerTargets.h"
 
 #include "shared/ui/CodeCombo.h"
 
@@ -6,7 +6,7 @@
 #include <QLineEdit>
 #include <QVariant>
 
-namespace velto::members {
+namespace velto::shared {
 
 namespace {
 // The same property name as the code combos keep their code in.
@@ -70,4 +70,4 @@ void VirtualAccountTarget::setTag(QLineEdit* box, qint64 rInx)
         box->setProperty(kTag, rInx);
 }
 
-} // namespace velto::members
+} // namespace velto::shared

@@ -1,4 +1,4 @@
-#include "transfer/RollbackPassword.h"
+#include "shared/RollbackPassword.h"
 
 #include "platform/InstallSettings.h"
 #include "core/AppContext.h"
@@ -10,7 +10,7 @@
 
 using namespace Qt::StringLiterals;
 
-namespace velto::transfer {
+namespace velto::shared {
 
 namespace {
 
@@ -45,4 +45,4 @@ bool checkRollbackPassword(core::Database& db, const QString& typed, const Failu
     return match;
 }
 
-} // namespace velto::transfer
+} // namespace velto::shared

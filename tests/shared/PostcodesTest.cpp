@@ -1,4 +1,4 @@
-#include "members/search/Postcodes.h"
+#include "shared/Postcodes.h"
 
 #include "support/TestDatabase.h"
 
@@ -50,10 +50,10 @@ protected:
                         " VALUES (?, '서울특별시', ?, ?, ?, ?)"_s,
                         {zip, gugun, dong, ri, tag});
     }
-    QStringList lines(const core::Result<QList<members::AddressRow>>& found)
+    QStringList lines(const core::Result<QList<shared::AddressRow>>& found)
     {
         QStringList out;
-        for (const members::AddressRow& r : found.value())
+        for (const shared::AddressRow& r : found.value())
             out << r.postcode + u'|' + r.line + u'|' + r.carrier;
         return out;
     }
@@ -66,18 +66,18 @@ protected:
 
 TEST_F(PostcodesTest, ProvincesAndDistrictsAreTheBuiltInLists)
 {
-    const QStringList names = members::provinceNames();
+    const QStringList names = shared::provinceNames();
     ASSERT_EQ(names.size(), 18);
     EXPECT_EQ(names.first(), u"시도 선택"_s);
     EXPECT_EQ(names.at(kSeoul), u"서울특별시"_s);
-    EXPECT_EQ(members::provinceTable(kSeoul), u"Seoul"_s);
-    EXPECT_EQ(members::provinceTable(17), u"Chungcheongbuk"_s);
-    EXPECT_EQ(members::provinceTable(0), QString());
-    EXPECT_EQ(members::districtsOf(kSeoul).size(), 25);
-    EXPECT_EQ(members::districtsOf(kSeoul).first(), u"강남구"_s);
-    EXPECT_EQ(members::districtsOf(2).size(), 45);
-    EXPECT_TRUE(members::districtsOf(kSejong).isEmpty());
-    EXPECT_TRUE(members::districtsOf(0).isEmpty());
+    EXPECT_EQ(shared::provinceTable(kSeoul), u"Seoul"_s);
+    EXPECT_EQ(shared::provinceTable(17), u"Chungcheongbuk"_s);
+    EXPECT_EQ(shared::provinceTable(0), QString());
+    EXPECT_EQ(shared::districtsOf(kSeoul).size(), 25);
+    EXPECT_EQ(shared::districtsOf(kSeoul).first(), u"강남구"_s);
+    EXPECT_EQ(shared::districtsOf(2).size(), 45);
+    EXPECT_TRUE(shared::districtsOf(kSejong).isEmpty());
+    EXPECT_TRUE(shared::districtsOf(0).isEmpty());
 }
 
 TEST_F(PostcodesTest, RoadNameSearchRefusesMissingInput)
@@ -85,7 +85,7 @@ TEST_F(PostcodesTest, RoadNameSearchRefusesMissingInput)
     const qlonglong before = t.statementsSent();
     struct Case
     {
-        members::RoadNameSearch search;
+        shared::RoadNameSearch search;
         QString message;
     };
     const Case cases[] = {
@@ -94,8 +94,8 @@ TEST_F(PostcodesTest, RoadNameSearchRefusesMissingInput)
         {{kSeoul, 0, street, {}, {}}, u"조회할 시도/시구군 등을 선택 하십시오."_s},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(members::searchRoadName(t.db, c.search).error(), c.message);
-    EXPECT_EQ(members::searchParcel(t.db, u" "_s).error(), u"조회할 동/읍면리 등을 입력 하십시오."_s);
+        EXPECT_EQ(shared::searchRoadName(t.db, c.search).error(), c.message);
+    EXPECT_EQ(shared::searchParcel(t.db, u" "_s).error(), u"조회할 동/읍면리 등을 입력 하십시오."_s);
     EXPECT_EQ(t.statementsSent(), before);
 }
 
@@ -108,7 +108,7 @@ TEST_F(PostcodesTest, RoadNameRowsBuildTheirLinesAndCarriers)
 
     const int gangnam = 1;
     // Ordered by street, main number, then postcode.
-    const QStringList all = lines(members::searchRoadName(t.db, {kSeoul, gangnam, u" 헤란"_s + tag, {}, {}}));
+    const QStringList all = lines(shared::searchRoadName(t.db, {kSeoul, gangnam, u" 헤란"_s + tag, {}, {}}));
     EXPECT_EQ(all, (QStringList{
                        u"06236|서울특별시 강남구 역삼동 "_s + street + u" 152-3 별관|서울특별시 강남구 역삼동 "_s
                            + street + u"[S]152-3 별관"_s,
@@ -116,12 +116,12 @@ TEST_F(PostcodesTest, RoadNameRowsBuildTheirLinesAndCarriers)
                            + u"[S]152 강남파이낸스센터"_s,
                        u"06237|서울특별시 강남구 "_s + street + u" 200|서울특별시 강남구 "_s + street + u"[S]200"_s,
                    }));
-    EXPECT_EQ(members::searchRoadName(t.db, {kSeoul, gangnam, street, u"152"_s, {}}).value().size(), 2);
-    EXPECT_EQ(members::searchRoadName(t.db, {kSeoul, gangnam, street, u" 152 "_s, u"3"_s}).value().size(), 1);
-    EXPECT_EQ(members::searchRoadName(t.db, {kSeoul, gangnam, street, u"999"_s, {}}).value().size(), 0);
+    EXPECT_EQ(shared::searchRoadName(t.db, {kSeoul, gangnam, street, u"152"_s, {}}).value().size(), 2);
+    EXPECT_EQ(shared::searchRoadName(t.db, {kSeoul, gangnam, street, u" 152 "_s, u"3"_s}).value().size(), 1);
+    EXPECT_EQ(shared::searchRoadName(t.db, {kSeoul, gangnam, street, u"999"_s, {}}).value().size(), 0);
 
-    const members::PickedAddress picked = members::pickedAddress(
-        members::searchRoadName(t.db, {kSeoul, gangnam, street, u"152"_s, u"3"_s}).value().first());
+    const shared::PickedAddress picked = shared::pickedAddress(
+        shared::searchRoadName(t.db, {kSeoul, gangnam, street, u"152"_s, u"3"_s}).value().first());
     EXPECT_EQ(picked.postcode, u"06236"_s);
     EXPECT_EQ(picked.address, u"서울특별시 강남구 역삼동 "_s + street);
     EXPECT_EQ(picked.detail, u"152-3 별관"_s);
@@ -130,7 +130,7 @@ TEST_F(PostcodesTest, RoadNameRowsBuildTheirLinesAndCarriers)
 TEST_F(PostcodesTest, ProvinceWithoutDistrictsSearchesTheWholeProvince)
 {
     addRoad(u"Sejong"_s, u"30151"_s, u"세종특별자치시"_s, u""_s, u"보람동"_s, street, 20, 0, u"세종시청"_s);
-    const QStringList found = lines(members::searchRoadName(t.db, {kSejong, 0, street, {}, {}}));
+    const QStringList found = lines(shared::searchRoadName(t.db, {kSejong, 0, street, {}, {}}));
     ASSERT_EQ(found.size(), 1);
     EXPECT_TRUE(found.first().startsWith(u"30151|세종특별자치시  보람동 "_s)) << found.first().toStdString();
 }
@@ -141,17 +141,17 @@ TEST_F(PostcodesTest, ParcelSearchFindsGugunDongOrRiAndCarriesNoParcelNumber)
     addParcel(u"135-081"_s, u"강남구"_s, u"개포동"_s, place + u"리"_s);
     addParcel(u"135-082"_s, u"강남구"_s, u"대치동"_s, u""_s);
 
-    const QStringList found = lines(members::searchParcel(t.db, u" "_s + place + u" "_s));
+    const QStringList found = lines(shared::searchParcel(t.db, u" "_s + place + u" "_s));
     EXPECT_EQ(found, (QStringList{
                          u"135-080|서울특별시 강남구 "_s + place + u"동  "_s + tag + u"|서울특별시 강남구 "_s + place
                              + u"동 [S]"_s,
                          u"135-081|서울특별시 강남구 개포동 "_s + place + u"리 "_s + tag
                              + u"|서울특별시 강남구 개포동 "_s + place + u"리[S]"_s,
                      }));
-    const members::PickedAddress picked = members::pickedAddress(members::searchParcel(t.db, place).value().at(1));
+    const shared::PickedAddress picked = shared::pickedAddress(shared::searchParcel(t.db, place).value().at(1));
     EXPECT_EQ(picked.address, u"서울특별시 강남구 개포동 "_s + place + u"리"_s);
     EXPECT_EQ(picked.detail, QString());
-    EXPECT_TRUE(members::searchParcel(t.db, u"없는"_s + tag).value().isEmpty());
+    EXPECT_TRUE(shared::searchParcel(t.db, u"없는"_s + tag).value().isEmpty());
 }
 
 TEST(PostcodeTextTest, OnlySixDigitsAreSplit)
@@ -162,7 +162,7 @@ TEST(PostcodeTextTest, OnlySixDigitsAreSplit)
                                                  {u" 135080 "_s, u"135-080"_s},
                                                  {u""_s, u""_s}};
     for (const auto& [stored, shown] : cases)
-        EXPECT_EQ(members::roadNamePostcode(stored), shown);
+        EXPECT_EQ(shared::roadNamePostcode(stored), shown);
 }
 
 } // namespace

@@ -10,7 +10,7 @@ namespace velto::core {
 class Database;
 } // namespace velto::core
 
-namespace velto::members {
+namespace velto::shared {
 
 // The postcode picker's searches: road-name addresses in one zip_address table
 // per province, parcel-number addresses in dornsystem.zipcode.
@@ -57,4 +57,4 @@ PickedAddress pickedAddress(const AddressRow& row);
 // The road-name postcode as shown: a six-digit code as "123-456", any other as stored.
 QString roadNamePostcode(const QString& zipcode);
 
-} // namespace velto::members
+} // namespace velto::shared

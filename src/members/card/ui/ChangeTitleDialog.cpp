@@ -1,4 +1,4 @@
-#include "shared/ui/ChangeTitleDialog.h"
+#include "members/card/ui/ChangeTitleDialog.h"
 
 #include "platform/MessageBox.h"
 #include "platform/ui/CheckList.h"
@@ -14,7 +14,7 @@
 
 using namespace Qt::StringLiterals;
 
-namespace velto::shared {
+namespace velto::members {
 
 ChangeTitleDialog::ChangeTitleDialog(core::AppContext& context, const QString& chginx, const QString& memberKey,
                                      const QString& itemName, platform::CheckList* pv1, QWidget* parent)
@@ -95,4 +95,4 @@ bool ChangeTitleDialog::eventFilter(QObject* watched, QEvent* event)
     return QDialog::eventFilter(watched, event);
 }
 
-} // namespace velto::shared
+} // namespace velto::members

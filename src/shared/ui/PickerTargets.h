@@ -13,7 +13,7 @@ namespace velto::platform {
 class FlexGrid;
 } // namespace velto::platform
 
-namespace velto::members {
+namespace velto::shared {
 
 // What the pickers write into. A picker never looks for its caller's controls:
 // the registration screen and the customer card hand it one of these targets.
@@ -94,4 +94,4 @@ struct VirtualAccountTarget
 // Who opens the member a picker found: the customer card (readData).
 using MemberOpener = core::CustomerCardRole;
 
-} // namespace velto::members
+} // namespace velto::shared

@@ -1,4 +1,4 @@
-#include "documents/ui/LabelPrintDialog.h"
+#include "print/ui/LabelPrintDialog.h"
 
 #include "platform/MessageBox.h"
 #include "platform/ui/FlexGrid.h"
@@ -21,7 +21,7 @@
 
 using namespace Qt::StringLiterals;
 
-namespace velto::documents {
+namespace velto::print {
 
 namespace {
 
@@ -210,4 +210,4 @@ void showLabelPrint(core::AppContext& context, const QString& tag, const platfor
     dialog.exec();
 }
 
-} // namespace velto::documents
+} // namespace velto::print

@@ -1,4 +1,4 @@
-#include "members/search/Postcodes.h"
+#include "shared/Postcodes.h"
 
 #include "core/Database.h"
 #include "core/Recordset.h"
@@ -9,7 +9,7 @@
 
 using namespace Qt::StringLiterals;
 
-namespace velto::members {
+namespace velto::shared {
 
 namespace {
 
@@ -178,4 +178,4 @@ PickedAddress pickedAddress(const AddressRow& row)
     return {row.postcode, row.carrier.left(marker), row.carrier.mid(marker + 3)};
 }
 
-} // namespace velto::members
+} // namespace velto::shared

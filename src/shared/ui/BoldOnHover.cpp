@@ -1,9 +1,9 @@
-#include "members/search/ui/BoldOnHover.h"
+#include "shared/ui/BoldOnHover.h"
 
 #include <QEvent>
 #include <QWidget>
 
-namespace velto::members {
+namespace velto::shared {
 
 void BoldOnHover::install(QWidget* button)
 {
@@ -21,4 +21,4 @@ bool BoldOnHover::eventFilter(QObject* watched, QEvent* event)
     return QObject::eventFilter(watched, event);
 }
 
-} // namespace velto::members
+} // namespace velto::shared

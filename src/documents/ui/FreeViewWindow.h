@@ -16,7 +16,7 @@ class AppContext;
 class Database;
 } // namespace velto::core
 
-namespace velto::shared {
+namespace velto::documents {
 
 // frmFreeView: the four lines the operator's bill mailing prints on the
 // client's bills, with a preview of such a bill on the operator's page.
@@ -54,4 +54,4 @@ private:
     QPointer<QWebEngineView> m_previewBrowser;
 };
 
-} // namespace velto::shared
+} // namespace velto::documents

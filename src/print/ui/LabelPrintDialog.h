@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/ui/PopupDialog.h"
-#include "documents/LabelPrint.h"
+#include "print/LabelPrint.h"
 
 #include <QList>
 
@@ -20,7 +20,7 @@ namespace velto::platform {
 class FlexGrid;
 } // namespace velto::platform
 
-namespace velto::documents {
+namespace velto::print {
 
 // frmLabelPrint "주소 라벨인쇄": the label sheet, the rows, start position and
 // repeats, what each label shows; writes the label hand-off file and starts
@@ -64,4 +64,4 @@ private:
 void showLabelPrint(core::AppContext& context, const QString& tag, const platform::FlexGrid& grid, int listCnt,
                     QWidget* parent);
 
-} // namespace velto::documents
+} // namespace velto::print

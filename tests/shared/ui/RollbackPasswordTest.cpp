@@ -2,7 +2,7 @@
 #include "support/Find.h"
 #include "support/TestDatabase.h"
 #include "support/TestSecrets.h"
-#include "transfer/ui/RollbackPasswordDialog.h"
+#include "shared/ui/RollbackPasswordDialog.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -25,17 +25,17 @@ protected:
         ASSERT_TRUE(t.connected());
         t.createClientDatabase();
         t.install.rollbackPassword = test::kTestRollbackPassword;
-        transfer::rollbackPasswordDialog(t.ctx).setFailurePause([this](int ms) { pauses.append(ms); });
+        shared::rollbackPasswordDialog(t.ctx).setFailurePause([this](int ms) { pauses.append(ms); });
     }
 
     // Shows the dialog; act runs inside its modal loop and must dismiss it.
-    bool ask(const std::function<void(transfer::RollbackPasswordDialog&)>& act)
+    bool ask(const std::function<void(shared::RollbackPasswordDialog&)>& act)
     {
-        transfer::RollbackPasswordDialog& d = transfer::rollbackPasswordDialog(t.ctx);
+        shared::RollbackPasswordDialog& d = shared::rollbackPasswordDialog(t.ctx);
         QTimer::singleShot(0, &d, [&d, &act] { act(d); });
-        return transfer::askRollbackPassword(t.ctx, nullptr);
+        return shared::askRollbackPassword(t.ctx, nullptr);
     }
-    static void type(transfer::RollbackPasswordDialog& d, const QString& text)
+    static void type(shared::RollbackPasswordDialog& d, const QString& text)
     {
         auto* box = find<QLineEdit>(d, u"txtPassword"_s);
         EXPECT_TRUE(box->text().isEmpty()) << "the box is empty on every showing";
@@ -59,7 +59,7 @@ protected:
 TEST_F(RollbackPasswordTest, OnlyTheWholeSecretInItsOwnCaseOpens)
 {
     // A wrong case, then the right text with Enter.
-    const bool opened = ask([](transfer::RollbackPasswordDialog& d) {
+    const bool opened = ask([](shared::RollbackPasswordDialog& d) {
         type(d, test::kTestRollbackPassword.toLower());
         find<QPushButton>(d, u"cmdOK"_s)->click();
         auto* box = find<QLineEdit>(d, u"txtPassword"_s);
@@ -75,11 +75,11 @@ TEST_F(RollbackPasswordTest, OnlyTheWholeSecretInItsOwnCaseOpens)
     EXPECT_EQ(logLines(), (QStringList{u"롤백권한 확인 실패"_s, u"롤백권한 확인 성공"_s}));
 
     // Cancel after a success: no success carries over; Esc cancels as well.
-    EXPECT_FALSE(ask([](transfer::RollbackPasswordDialog& d) {
+    EXPECT_FALSE(ask([](shared::RollbackPasswordDialog& d) {
         type(d, test::kTestRollbackPassword);
         find<QPushButton>(d, u"cmdCancel"_s)->click();
     }));
-    EXPECT_FALSE(ask([](transfer::RollbackPasswordDialog& d) {
+    EXPECT_FALSE(ask([](shared::RollbackPasswordDialog& d) {
         type(d, u"x"_s);
         QTest::keyClick(find<QLineEdit>(d, u"txtPassword"_s), Qt::Key_Escape);
     }));
@@ -89,7 +89,7 @@ TEST_F(RollbackPasswordTest, OnlyTheWholeSecretInItsOwnCaseOpens)
 TEST_F(RollbackPasswordTest, AnEmptySettingNeverMatches)
 {
     t.install.rollbackPassword.clear();
-    EXPECT_FALSE(ask([](transfer::RollbackPasswordDialog& d) {
+    EXPECT_FALSE(ask([](shared::RollbackPasswordDialog& d) {
         type(d, QString());
         find<QPushButton>(d, u"cmdOK"_s)->click();
         find<QPushButton>(d, u"cmdCancel"_s)->click();

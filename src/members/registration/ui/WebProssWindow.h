@@ -11,7 +11,7 @@ namespace velto::core {
 class AppContext;
 } // namespace velto::core
 
-namespace velto::shared {
+namespace velto::members {
 
 // frmWebPross: the operator's page that looks up the registration status of a
 // business number at the National Tax Service. One window per opener: its
@@ -47,4 +47,4 @@ private:
     QString m_pageUrl;
 };
 
-} // namespace velto::shared
+} // namespace velto::members

@@ -4,7 +4,7 @@
 
 class QWidget;
 
-namespace velto::members {
+namespace velto::shared {
 
 // The search buttons' caption turns bold while the pointer is over them.
 class BoldOnHover final : public QObject
@@ -23,4 +23,4 @@ private:
     explicit BoldOnHover(QObject* parent) : QObject(parent) {}
 };
 
-} // namespace velto::members
+} // namespace velto::shared

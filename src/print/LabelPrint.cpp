@@ -1,4 +1,4 @@
-#include "documents/LabelPrint.h"
+#include "print/LabelPrint.h"
 
 #include "core/Database.h"
 #include "core/Recordset.h"
@@ -7,7 +7,7 @@
 
 using namespace Qt::StringLiterals;
 
-namespace velto::documents {
+namespace velto::print {
 
 namespace {
 
@@ -229,4 +229,4 @@ print::HandOff labelHandOff(const QString& company, const LabelPrintForm& form, 
     return h;
 }
 
-} // namespace velto::documents
+} // namespace velto::print

@@ -1,4 +1,4 @@
-#include "members/search/ui/PostcodePicker.h"
+#include "shared/ui/PostcodePicker.h"
 
 #include "platform/ui/CheckList.h"
 #include "support/Find.h"
@@ -65,7 +65,7 @@ protected:
 
 TEST_F(PostcodePickerTest, OpensOnRoadNamesAndAsksForAProvinceAndDistrict)
 {
-    members::PostcodePicker w(t.ctx);
+    shared::PostcodePicker w(t.ctx);
     w.setTarget({&postcode, &address, &detail});
     EXPECT_EQ(w.objectName(), u"selectpost"_s);
     EXPECT_EQ(w.windowTitle(), u"우편번호 조회"_s);
@@ -109,7 +109,7 @@ TEST_F(PostcodePickerTest, OpensOnRoadNamesAndAsksForAProvinceAndDistrict)
 
 TEST_F(PostcodePickerTest, ParcelKindSearchesPlacesAndClearsTheDetail)
 {
-    members::PostcodePicker w(t.ctx);
+    shared::PostcodePicker w(t.ctx);
     w.setTarget({&postcode, &address, &detail});
     find<QRadioButton>(w, u"Option1_1"_s)->setChecked(true);
     EXPECT_EQ(find<QLabel>(w, u"Label3"_s)->text(), u"읍면동리 입력"_s);
@@ -134,7 +134,7 @@ TEST_F(PostcodePickerTest, ParcelKindSearchesPlacesAndClearsTheDetail)
 
 TEST_F(PostcodePickerTest, EscapeLeavesTheCallersBoxes)
 {
-    members::PostcodePicker w(t.ctx);
+    shared::PostcodePicker w(t.ctx);
     w.setTarget({&postcode, &address, &detail});
     w.show();
     QApplication::setActiveWindow(&w);

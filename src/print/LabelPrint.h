@@ -14,7 +14,7 @@ namespace velto::core {
 class Database;
 } // namespace velto::core
 
-namespace velto::documents {
+namespace velto::print {
 
 // The address labels of a run of grid rows: the sheet and what goes on each
 // label, the checks of the print button and the label form of the hand-off
@@ -96,4 +96,4 @@ QString labelLine(LabelCaller caller, const LabelRow& row, int codeChoice, int n
 print::HandOff labelHandOff(const QString& company, const LabelPrintForm& form, const LabelCheck& check,
                             const QList<LabelRow>& rows);
 
-} // namespace velto::documents
+} // namespace velto::print

@@ -8,7 +8,7 @@ namespace velto::core {
 class Database;
 } // namespace velto::core
 
-namespace velto::transfer {
+namespace velto::shared {
 
 // How long a wrong rollback password holds the box back, so that guessing is slow.
 inline constexpr int kRollbackFailurePauseMs = 1000;
@@ -24,4 +24,4 @@ void sleepAfterFailure(int milliseconds);
 // waits through pause before it answers.
 bool checkRollbackPassword(core::Database& db, const QString& typed, const FailurePause& pause = &sleepAfterFailure);
 
-} // namespace velto::transfer
+} // namespace velto::shared

@@ -1,4 +1,4 @@
-#include "members/search/ui/PostcodePicker.h"
+#include "shared/ui/PostcodePicker.h"
 
 #include "platform/ui/CheckList.h"
 #include "core/AppContext.h"
@@ -19,7 +19,7 @@
 
 using namespace Qt::StringLiterals;
 
-namespace velto::members {
+namespace velto::shared {
 
 PostcodePicker::PostcodePicker(core::AppContext& context, QWidget* parent)
     : PopupDialog(parent, context.wheelHook(), Wheel::FollowActivation), m_context(context)
@@ -193,4 +193,4 @@ void PostcodePicker::pick(int row)
     accept();
 }
 
-} // namespace velto::members
+} // namespace velto::shared

@@ -1,4 +1,4 @@
-#include "documents/LabelPrint.h"
+#include "print/LabelPrint.h"
 
 #include "support/Files.h"
 #include "support/TestDatabase.h"
@@ -8,7 +8,7 @@
 
 using namespace Qt::StringLiterals;
 using namespace velto;
-using namespace velto::documents;
+using namespace velto::print;
 
 namespace {
 

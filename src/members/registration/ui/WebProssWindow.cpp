@@ -1,4 +1,4 @@
-#include "shared/ui/WebProssWindow.h"
+#include "members/registration/ui/WebProssWindow.h"
 
 #include "core/AppContext.h"
 #include "shared/OperatorPages.h"
@@ -9,7 +9,7 @@
 
 using namespace Qt::StringLiterals;
 
-namespace velto::shared {
+namespace velto::members {
 
 WebProssWindow* WebProssWindow::openIn(QPointer<WebProssWindow>& slot, core::AppContext& context, const QString& comNum,
                                        QWidget* parent)
@@ -48,4 +48,4 @@ void WebProssWindow::showWindow()
     activateWindow();
 }
 
-} // namespace velto::shared
+} // namespace velto::members

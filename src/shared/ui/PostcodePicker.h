@@ -1,8 +1,8 @@
 #pragma once
 
 #include "core/ui/PopupDialog.h"
-#include "members/search/Postcodes.h"
-#include "members/search/ui/PickerTargets.h"
+#include "shared/Postcodes.h"
+#include "shared/ui/PickerTargets.h"
 
 #include <QList>
 #include <QPointer>
@@ -21,7 +21,7 @@ namespace velto::core {
 class AppContext;
 } // namespace velto::core
 
-namespace velto::members {
+namespace velto::shared {
 
 // selectpost "우편번호 조회": finds a road-name or parcel-number address and
 // writes it into the caller's postcode, address and detail boxes.
@@ -72,4 +72,4 @@ private:
     QList<AddressRow> m_rows;
 };
 
-} // namespace velto::members
+} // namespace velto::shared

@@ -17,7 +17,7 @@ namespace velto::platform {
 class CheckList;
 }
 
-namespace velto::shared {
+namespace velto::members {
 
 // frmChgTitle: changes the item name of one ledger posting, in the client's
 // ledger and in the ledger list of the customer card that opened it.
@@ -53,4 +53,4 @@ private:
     QPointer<platform::CheckList> m_ledgerList;
 };
 
-} // namespace velto::shared
+} // namespace velto::members

@@ -1,4 +1,4 @@
-#include "transfer/ui/RollbackPasswordDialog.h"
+#include "shared/ui/RollbackPasswordDialog.h"
 
 #include "platform/MessageBox.h"
 #include "core/AppContext.h"
@@ -15,7 +15,7 @@
 
 using namespace Qt::StringLiterals;
 
-namespace velto::transfer {
+namespace velto::shared {
 
 RollbackPasswordDialog::RollbackPasswordDialog(core::AppContext& context, QWidget* parent)
     : core::PopupDialog(parent, Qt::Tool), m_context(context)
@@ -119,4 +119,4 @@ bool askRollbackPassword(core::AppContext& context, QWidget* owner)
     return dialog.pwdSucceeded;
 }
 
-} // namespace velto::transfer
+} // namespace velto::shared

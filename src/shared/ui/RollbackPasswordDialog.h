@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/ui/PopupDialog.h"
-#include "transfer/RollbackPassword.h"
+#include "shared/RollbackPassword.h"
 
 class QLineEdit;
 class QPushButton;
@@ -10,7 +10,7 @@ namespace velto::core {
 class AppContext;
 } // namespace velto::core
 
-namespace velto::transfer {
+namespace velto::shared {
 
 // frmRollBack "롤백권한 확인": the password that opens a file screen's
 // rollback window from Ctrl+F10. Dismissing hides it; the program keeps one.
@@ -52,4 +52,4 @@ bool askRollbackPassword(core::AppContext& context, QWidget* owner);
 // The dialog askRollbackPassword shows, made on first use; tests drive it.
 RollbackPasswordDialog& rollbackPasswordDialog(core::AppContext& context);
 
-} // namespace velto::transfer
+} // namespace velto::shared

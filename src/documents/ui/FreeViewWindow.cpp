@@ -1,4 +1,4 @@
-#include "shared/ui/FreeViewWindow.h"
+#include "documents/ui/FreeViewWindow.h"
 
 #include "platform/MessageBox.h"
 #include "core/AppContext.h"
@@ -18,7 +18,7 @@
 
 using namespace Qt::StringLiterals;
 
-namespace velto::shared {
+namespace velto::documents {
 
 FreeViewWindow::FreeViewWindow(core::AppContext& context, QWebEngineView* previewBrowser, QWidget* parent)
     : PopupDialog(parent), m_context(context), m_db(context.db()), m_previewBrowser(previewBrowser)
@@ -100,4 +100,4 @@ void FreeViewWindow::apply()
     m_context.messages().show(u"정상 적용하였습니다."_s);
 }
 
-} // namespace velto::shared
+} // namespace velto::documents
