@@ -3,7 +3,7 @@
 #include "core/SessionState.h"
 #include "CardFileSeed.h"
 #include "card/CmemList.h"
-#include "kftcfiles/registration/FileRollback.h"
+#include "kftcfiles/FileRollback.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 #include "core/SessionState.h"
 #include "shared/ui/WebPostWindow.h"
 #include "sms/SmsSender.h"
-#include "session/ui/PasswordCheckDialog.h"
+#include "settings/ui/PasswordCheckDialog.h"
 #include "shared/ui/PickerTargets.h"
 #include "shared/ui/PostcodePicker.h"
 #include "settings/ui/ProfileBoxes.h"
@@ -36,7 +36,7 @@ QLabel* heading(const QString& text, QWidget* parent)
 
 bool showPasswordDialog(core::AppContext& context, const QString& newPassword)
 {
-    session::PasswordCheckDialog dialog(context, newPassword);
+    PasswordCheckDialog dialog(context, newPassword);
     return dialog.exec() == QDialog::Accepted;
 }
 

@@ -7,7 +7,7 @@
 #include "core/SessionState.h"
 #include "shared/ui/WebPostWindow.h"
 #include "session/SignIn.h"
-#include "session/ui/PasswordCheckDialog.h"
+#include "settings/ui/PasswordCheckDialog.h"
 #include "shared/ui/BoldOnHover.h"
 #include "settings/ui/ProfileBoxes.h"
 
@@ -31,7 +31,7 @@ namespace {
 // own row, as the sign-in compares it.
 bool showPasswordDialog(core::AppContext& context, const QString& newPassword)
 {
-    session::PasswordCheckDialog dialog(
+    PasswordCheckDialog dialog(
         context, newPassword,
         [&context](const QString& typed) { return session::currentPasswordMatches(context.db(), typed); }, nullptr,
         u"암호가 잘못되었습니다. 다시 시도하십시오"_s);

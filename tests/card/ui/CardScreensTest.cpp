@@ -9,7 +9,7 @@
 #include "card/ui/CardRelayDialog.h"
 #include "card/ui/CmemCreateScreen.h"
 #include "card/ui/CmemScreen.h"
-#include "kftcfiles/registration/ui/RollbackWindow.h"
+#include "kftcfiles/ui/RollbackWindow.h"
 #include "shared/ui/RollbackPasswordDialog.h"
 
 #include <QApplication>

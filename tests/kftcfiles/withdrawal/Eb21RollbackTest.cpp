@@ -2,7 +2,7 @@
 #include "shared/WorkFolders.h"
 #include "support/Files.h"
 #include "WithdrawalFixture.h"
-#include "kftcfiles/registration/FileRollback.h"
+#include "kftcfiles/FileRollback.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -9,7 +9,7 @@
 #include "support/TestEnvironment.h"
 #include "support/TestSecrets.h"
 #include "../WithdrawalFixture.h"
-#include "kftcfiles/registration/ui/RollbackWindow.h"
+#include "kftcfiles/ui/RollbackWindow.h"
 #include "shared/ui/RollbackPasswordDialog.h"
 
 #include <QApplication>
