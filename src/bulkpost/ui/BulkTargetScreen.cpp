@@ -8,13 +8,13 @@
 #include "core/ui/GridColumns.h"
 #include "core/ui/WheelHook.h"
 #include "shared/ServerClock.h"
+#include "shared/ui/BoldOnHover.h"
 #include "shared/ui/CodeCombo.h"
 #include "shared/ui/FormHelpers.h"
 #include "export/ui/ExportGridToExcel.h"
 #include "bulkpost/BulkCollectionRun.h"
 #include "bulkpost/BulkSalesRun.h"
 #include "members/search/MemberSearch.h"
-#include "shared/ui/BoldOnHover.h"
 #include "members/search/ui/FoundMembers.h"
 
 #include <QCheckBox>

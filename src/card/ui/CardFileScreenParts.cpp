@@ -6,9 +6,9 @@
 #include "core/SessionState.h"
 #include "core/ui/GridColumns.h"
 #include "core/ui/ScreenRoles.h"
+#include "shared/ui/RollbackPasswordDialog.h"
 #include "export/ui/ExportGridToExcel.h"
 #include "channels/Gr15Lists.h"
-#include "shared/ui/RollbackPasswordDialog.h"
 
 #include <QLabel>
 #include <QPushButton>

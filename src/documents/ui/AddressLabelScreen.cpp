@@ -10,10 +10,10 @@
 #include "core/ui/WheelHook.h"
 #include "export/ui/ExportGridToExcel.h"
 #include "documents/AddressLabels.h"
-#include "print/ui/LabelPrintDialog.h"
 #include "members/search/MemberSearch.h"
 #include "members/search/ui/FilterLists.h"
 #include "members/search/ui/FoundMembers.h"
+#include "print/ui/LabelPrintDialog.h"
 
 #include <QApplication>
 #include <QComboBox>

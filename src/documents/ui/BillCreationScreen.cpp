@@ -8,11 +8,11 @@
 #include "core/ui/WheelHook.h"
 #include "shared/ServerClock.h"
 #include "shared/ServerScript.h"
+#include "shared/ui/BoldOnHover.h"
 #include "export/ui/ExportGridToExcel.h"
 #include "documents/Bills.h"
 #include "documents/OperatorServices.h"
 #include "members/search/MemberValueLists.h"
-#include "shared/ui/BoldOnHover.h"
 #include "members/search/ui/FoundMembers.h"
 
 #include <QCloseEvent>

@@ -9,9 +9,9 @@
 #include "core/ui/WheelHook.h"
 #include "shared/ServerClock.h"
 #include "shared/ServerScript.h"
-#include "documents/ui/FreeViewWindow.h"
 #include "documents/Bills.h"
 #include "documents/OperatorServices.h"
+#include "documents/ui/FreeViewWindow.h"
 
 #include <QCloseEvent>
 #include <QDateEdit>

@@ -69,7 +69,8 @@ FreeViewWindow::FreeViewWindow(core::AppContext& context, QWebEngineView* previe
     connect(m_previewButton, &QPushButton::clicked, this, &FreeViewWindow::preview);
     connect(m_applyButton, &QPushButton::clicked, this, &FreeViewWindow::apply);
 
-    const QStringList lines = ReadBillLines(m_db, m_db.session().CompanyIndex).value_or(defaultBillLines());
+    const QStringList lines =
+        shared::ReadBillLines(m_db, m_db.session().CompanyIndex).value_or(shared::defaultBillLines());
     for (int i = 0; i < 4; ++i)
         m_boxes[i]->setPlainText(lines.value(i));
 }
@@ -78,14 +79,14 @@ QStringList FreeViewWindow::cleanedLines() const
 {
     QStringList lines;
     for (const QPlainTextEdit* box : m_boxes)
-        lines.append(cleanBillText(box->toPlainText()));
+        lines.append(shared::cleanBillText(box->toPlainText()));
     return lines;
 }
 
 void FreeViewWindow::preview()
 {
-    const QString url =
-        billPreviewUrl(m_context.install(), m_db.session().CompanyIndex, m_context.clock().pcToday(), cleanedLines());
+    const QString url = shared::billPreviewUrl(m_context.install(), m_db.session().CompanyIndex,
+                                               m_context.clock().pcToday(), cleanedLines());
     // Without the main window's browser the preview opens in the default one.
     if (m_previewBrowser)
         m_previewBrowser->setUrl(QUrl(url));
@@ -96,7 +97,7 @@ void FreeViewWindow::preview()
 
 void FreeViewWindow::apply()
 {
-    SaveBillLines(m_db, m_db.session().CompanyIndex, cleanedLines());
+    shared::SaveBillLines(m_db, m_db.session().CompanyIndex, cleanedLines());
     m_context.messages().show(u"정상 적용하였습니다."_s);
 }
 

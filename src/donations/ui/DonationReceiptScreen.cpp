@@ -15,7 +15,6 @@
 #include "export/ui/ExportGridToExcel.h"
 #include "sms/ResultTargets.h"
 #include "documents/ui/EtaxModuleScreen.h"
-#include "print/ui/LabelPrintDialog.h"
 #include "donations/GiftTables.h"
 #include "donations/LegalBasis.h"
 #include "donations/ui/DonorCorrectionPanel.h"
@@ -23,6 +22,7 @@
 #include "donations/ui/LegalBasisPanel.h"
 #include "donations/ui/WelfareSheetsBox.h"
 #include "kftcfiles/ui/FileScreenParts.h"
+#include "print/ui/LabelPrintDialog.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>

@@ -3,11 +3,11 @@
 #include "platform/MessageBox.h"
 #include "core/AppContext.h"
 #include "core/ui/WheelHook.h"
+#include "shared/ui/PickerTargets.h"
+#include "shared/ui/PostcodePicker.h"
 #include "shared/ui/WebPostWindow.h"
 #include "donations/GiftTables.h"
 #include "donations/ui/PanelFrame.h"
-#include "shared/ui/PickerTargets.h"
-#include "shared/ui/PostcodePicker.h"
 
 #include <QFrame>
 #include <QGridLayout>

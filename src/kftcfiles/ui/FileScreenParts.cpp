@@ -7,11 +7,11 @@
 #include "core/ui/GridColumns.h"
 #include "core/ui/WheelHook.h"
 #include "shared/ServerClock.h"
+#include "shared/ui/BoldOnHover.h"
 #include "sms/SmsSender.h"
 #include "sms/ui/Lms2Window.h"
 #include "kftcfiles/eb11/Eb11Lists.h"
 #include "kftcfiles/ui/LineFindPanel.h"
-#include "shared/ui/BoldOnHover.h"
 
 #include <QApplication>
 #include <QBoxLayout>

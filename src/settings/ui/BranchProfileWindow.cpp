@@ -3,11 +3,11 @@
 #include "platform/MessageBox.h"
 #include "core/AppContext.h"
 #include "core/SessionState.h"
+#include "shared/ui/PickerTargets.h"
+#include "shared/ui/PostcodePicker.h"
 #include "shared/ui/WebPostWindow.h"
 #include "sms/SmsSender.h"
 #include "settings/ui/PasswordCheckDialog.h"
-#include "shared/ui/PickerTargets.h"
-#include "shared/ui/PostcodePicker.h"
 #include "settings/ui/ProfileBoxes.h"
 
 #include <QApplication>

@@ -5,10 +5,10 @@
 #include "core/AppContext.h"
 #include "core/Clock.h"
 #include "core/SessionState.h"
+#include "shared/ui/BoldOnHover.h"
 #include "shared/ui/WebPostWindow.h"
 #include "session/SignIn.h"
 #include "settings/ui/PasswordCheckDialog.h"
-#include "shared/ui/BoldOnHover.h"
 #include "settings/ui/ProfileBoxes.h"
 
 #include <QGridLayout>

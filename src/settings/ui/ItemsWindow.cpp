@@ -6,8 +6,8 @@
 #include "core/SessionState.h"
 #include "core/ui/GridColumns.h"
 #include "core/ui/WheelHook.h"
-#include "shared/ui/CodeCombo.h"
 #include "shared/ui/BoldOnHover.h"
+#include "shared/ui/CodeCombo.h"
 #include "settings/ItemStore.h"
 
 #include <QButtonGroup>

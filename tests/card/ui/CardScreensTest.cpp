@@ -2,6 +2,7 @@
 #include "platform/ui/FlexGrid.h"
 #include "core/SessionState.h"
 #include "core/ui/ScreenRoles.h"
+#include "shared/ui/RollbackPasswordDialog.h"
 #include "support/Find.h"
 #include "support/SharedRows.h"
 #include "support/TestSecrets.h"
@@ -10,7 +11,6 @@
 #include "card/ui/CmemCreateScreen.h"
 #include "card/ui/CmemScreen.h"
 #include "kftcfiles/ui/RollbackWindow.h"
-#include "shared/ui/RollbackPasswordDialog.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -8,10 +8,10 @@
 #include "support/Peers.h"
 #include "../CardFileSeed.h"
 #include "card/CpayList.h"
-#include "card/ui/CreditCardScreens.h"
 #include "card/ui/CpayCancelScreen.h"
 #include "card/ui/CpayCreateScreen.h"
 #include "card/ui/CpayScreen.h"
+#include "card/ui/CreditCardScreens.h"
 #include "kftcfiles/withdrawal/ui/PopupEA21.h"
 
 #include <QApplication>

@@ -6,8 +6,8 @@
 #include "core/LoginIni.h"
 #include "support/Files.h"
 #include "support/Find.h"
-#include "print/ui/LabelPrintDialog.h"
 #include "members/search/MemberSeed.h"
+#include "print/ui/LabelPrintDialog.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -2,12 +2,12 @@
 
 #include "platform/MessageBox.h"
 #include "shared/WorkTables.h"
+#include "shared/ui/PostcodePicker.h"
 #include "support/Find.h"
 #include "support/ModalDriver.h"
 #include "support/TestDatabase.h"
 #include "donations/DonationsClient.h"
 #include "donations/GiftTables.h"
-#include "shared/ui/PostcodePicker.h"
 
 #include <QLabel>
 #include <QLineEdit>

@@ -5,8 +5,8 @@
 #include "support/Find.h"
 #include "support/TestEnvironment.h"
 #include "../ei13/Ei13Fixture.h"
-#include "kftcfiles/eb13/ui/Eb13Screen.h"
 #include "kftcfiles/eb13/ui/Eb13CreateScreen.h"
+#include "kftcfiles/eb13/ui/Eb13Screen.h"
 #include "kftcfiles/ei13/ui/Ei13Screen.h"
 #include "kftcfiles/ui/RollbackWindow.h"
 

@@ -1,8 +1,8 @@
 #include "settings/ui/BranchProfileWindow.h"
 
-#include "settings/ui/PasswordCheckDialog.h"
 #include "support/Find.h"
 #include "support/TestDatabase.h"
+#include "settings/ui/PasswordCheckDialog.h"
 
 #include <QApplication>
 #include <QLineEdit>

@@ -2,9 +2,9 @@
 
 #include "shared/WorkTableDdl.h"
 #include "session/SignIn.h"
-#include "settings/ui/PasswordCheckDialog.h"
 #include "support/Find.h"
 #include "support/TestDatabase.h"
+#include "settings/ui/PasswordCheckDialog.h"
 
 #include <QApplication>
 #include <QLineEdit>

@@ -1,8 +1,8 @@
 #include "core/Recordset.h"
+#include "shared/ui/RollbackPasswordDialog.h"
 #include "support/Find.h"
 #include "support/TestDatabase.h"
 #include "support/TestSecrets.h"
-#include "shared/ui/RollbackPasswordDialog.h"
 
 #include <QLineEdit>
 #include <QPushButton>

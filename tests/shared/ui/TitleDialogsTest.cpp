@@ -5,12 +5,12 @@
 #include "core/SessionState.h"
 #include "shared/OperatorPages.h"
 #include "shared/ServerScript.h"
-#include "members/card/ui/ChangeTitleDialog.h"
-#include "documents/ui/FreeViewWindow.h"
 #include "support/Find.h"
 #include "support/MessageRecorder.h"
 #include "support/TestDatabase.h"
 #include "support/TestEnvironment.h"
+#include "documents/ui/FreeViewWindow.h"
+#include "members/card/ui/ChangeTitleDialog.h"
 
 #include <QDate>
 #include <QKeyEvent>

@@ -2,10 +2,10 @@
 
 #include "platform/InstallSettings.h"
 #include "core/ui/DialogFrame.h"
-#include "members/registration/ui/WebProssWindow.h"
 #include "support/Find.h"
 #include "support/TestContext.h"
 #include "support/TestEnvironment.h"
+#include "members/registration/ui/WebProssWindow.h"
 
 #include <QHash>
 #include <QLineEdit>

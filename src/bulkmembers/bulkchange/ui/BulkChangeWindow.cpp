@@ -5,10 +5,10 @@
 #include "core/AppContext.h"
 #include "core/SessionState.h"
 #include "core/ui/WheelHook.h"
+#include "shared/ui/BoldOnHover.h"
 #include "export/ui/ExportGridToExcel.h"
 #include "bulkmembers/bulkchange/ui/GridEditWindow.h"
 #include "bulkmembers/bulkchange/ui/StatusChangeDialog.h"
-#include "shared/ui/BoldOnHover.h"
 #include "members/search/ui/FoundMembers.h"
 #include "members/search/ui/SmsHandOff.h"
 

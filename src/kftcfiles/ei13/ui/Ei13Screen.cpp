@@ -14,12 +14,12 @@
 #include "shared/FileOps.h"
 #include "shared/ServerClock.h"
 #include "shared/WorkFolders.h"
+#include "shared/ui/RollbackPasswordDialog.h"
 #include "export/ui/ExportGridToExcel.h"
+#include "kftcfiles/eb13/RegistrationTargets.h"
 #include "kftcfiles/ei13/Ei13File.h"
 #include "kftcfiles/ei13/Ei13Relay.h"
-#include "kftcfiles/eb13/RegistrationTargets.h"
 #include "kftcfiles/ui/FileScreenParts.h"
-#include "shared/ui/RollbackPasswordDialog.h"
 #include "transfer/ui/TransferScreens.h"
 
 #include <QDateEdit>

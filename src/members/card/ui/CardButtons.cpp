@@ -5,7 +5,7 @@
 #include "core/AppContext.h"
 #include "core/SessionState.h"
 #include "shared/FormHelpers.h"
-#include "members/registration/ui/WebProssWindow.h"
+#include "shared/ui/PickerTargets.h"
 #include "members/card/CardActions.h"
 #include "members/card/CardLoad.h"
 #include "members/card/CardSearch.h"
@@ -13,8 +13,8 @@
 #include "members/card/ui/CustomerCardWindow.h"
 #include "members/registration/ui/AgreementEvidencePopup.h"
 #include "members/registration/ui/MemberFieldSet.h"
+#include "members/registration/ui/WebProssWindow.h"
 #include "members/search/ui/MemberPicker.h"
-#include "shared/ui/PickerTargets.h"
 #include "members/search/ui/VirtualAccountPicker.h"
 
 #include <QComboBox>
@@ -276,8 +276,8 @@ void CustomerCardWindow::openAccountChange()
 
 void CustomerCardWindow::openStatusPage()
 {
-    WebProssWindow* page = WebProssWindow::openIn(
-        m_statusPage, m_context, shared::businessNumberDigits(m_fields->indata(4)->text()), this);
+    WebProssWindow* page = WebProssWindow::openIn(m_statusPage, m_context,
+                                                  shared::businessNumberDigits(m_fields->indata(4)->text()), this);
     page->showWindow();
 }
 

@@ -6,7 +6,9 @@
 #include "core/SessionState.h"
 #include "shared/ServerClock.h"
 #include "shared/WorkTables.h"
+#include "shared/ui/BoldOnHover.h"
 #include "shared/ui/CodeCombo.h"
+#include "shared/ui/PickerTargets.h"
 #include "members/card/CancelDate.h"
 #include "members/card/CardLoad.h"
 #include "members/card/ui/CustomerCardWindow.h"
@@ -15,8 +17,6 @@
 #include "members/registration/ui/MemberItemsArea.h"
 #include "members/search/MemberLookup.h"
 #include "members/search/MemberValueLists.h"
-#include "shared/ui/BoldOnHover.h"
-#include "shared/ui/PickerTargets.h"
 
 #include <QApplication>
 #include <QComboBox>

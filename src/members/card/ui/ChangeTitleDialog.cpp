@@ -57,13 +57,13 @@ ChangeTitleDialog::ChangeTitleDialog(core::AppContext& context, const QString& c
 void ChangeTitleDialog::apply()
 {
     // The column is strict: a name that does not fit is refused here with a message, and stays in the box.
-    const QString problem = itemNameProblem(m_chgTitle->text());
+    const QString problem = shared::itemNameProblem(m_chgTitle->text());
     if (!problem.isEmpty()) {
         m_context.messages().show(problem);
         m_chgTitle->setFocus();
         return;
     }
-    const core::Result<QString> name = SaveItemName(m_db, m_chginx, m_memberKey, m_chgTitle->text());
+    const core::Result<QString> name = shared::SaveItemName(m_db, m_chginx, m_memberKey, m_chgTitle->text());
     if (!name) {
         m_context.messages().show(name.error());
         return;

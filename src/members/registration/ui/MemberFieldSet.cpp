@@ -4,14 +4,14 @@
 #include "core/AppContext.h"
 #include "core/SessionState.h"
 #include "shared/FormHelpers.h"
+#include "shared/ui/BoldOnHover.h"
 #include "shared/ui/CodeCombo.h"
+#include "shared/ui/PostcodePicker.h"
 #include "shared/ui/WebPostWindow.h"
 #include "members/registration/RegistrationCheck.h"
 #include "members/registration/RegistrationLists.h"
 #include "members/registration/ui/AgreementEvidencePopup.h"
 #include "members/search/MemberValueLists.h"
-#include "shared/ui/BoldOnHover.h"
-#include "shared/ui/PostcodePicker.h"
 
 #include <QComboBox>
 #include <QDateTime>

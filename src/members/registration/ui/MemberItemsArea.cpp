@@ -5,9 +5,9 @@
 #include "core/AppContext.h"
 #include "shared/FormHelpers.h"
 #include "shared/ui/BoldOnHover.h"
+#include "shared/ui/PickerTargets.h"
 #include "members/search/ui/ItemPickerWindow.h"
 #include "members/search/ui/ItemRowEditor.h"
-#include "shared/ui/PickerTargets.h"
 
 #include <QDialog>
 #include <QHBoxLayout>

@@ -9,16 +9,16 @@
 #include "shared/EvidenceStore.h"
 #include "shared/FormHelpers.h"
 #include "shared/ServerClock.h"
+#include "shared/ui/BoldOnHover.h"
 #include "shared/ui/CodeCombo.h"
-#include "members/registration/ui/WebProssWindow.h"
 #include "members/registration/CardPrint.h"
 #include "members/registration/RegistrationCheck.h"
 #include "members/registration/RegistrationLists.h"
 #include "members/registration/RegistrationSave.h"
 #include "members/registration/ui/MemberFieldSet.h"
 #include "members/registration/ui/MemberItemsArea.h"
+#include "members/registration/ui/WebProssWindow.h"
 #include "members/search/MemberValueLists.h"
-#include "shared/ui/BoldOnHover.h"
 #include "members/search/ui/VirtualAccountPicker.h"
 #include "print/PrintCommand.h"
 
@@ -148,8 +148,9 @@ void RegistrationWindow::build()
 
 QWidget* RegistrationWindow::buildItemsArea()
 {
-    m_saleDefaults = std::make_unique<shared::ComboSaleDefaults>(m_fields->cbo1(7), m_fields->cbo1(8), m_fields->cbo1(5),
-                                                         m_fields->cbo1(4), m_fields->cbo1(10), m_fields->indata(28));
+    m_saleDefaults =
+        std::make_unique<shared::ComboSaleDefaults>(m_fields->cbo1(7), m_fields->cbo1(8), m_fields->cbo1(5),
+                                                    m_fields->cbo1(4), m_fields->cbo1(10), m_fields->indata(28));
     m_itemsArea = new MemberItemsArea(m_context, MemberItemsArea::Owner::Registration, m_fields->indata(27),
                                       m_saleDefaults.get());
     m_items = m_itemsArea->grid();
@@ -474,8 +475,8 @@ void RegistrationWindow::openEvidencePopup()
 
 void RegistrationWindow::openStatusPage()
 {
-    WebProssWindow* page = WebProssWindow::openIn(
-        m_statusPage, m_context, shared::businessNumberDigits(m_fields->indata(4)->text()), this);
+    WebProssWindow* page = WebProssWindow::openIn(m_statusPage, m_context,
+                                                  shared::businessNumberDigits(m_fields->indata(4)->text()), this);
     page->showWindow();
 }
 

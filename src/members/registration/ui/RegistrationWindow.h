@@ -1,7 +1,7 @@
 #pragma once
 
-#include "members/registration/ui/AgreementEvidencePopup.h"
 #include "shared/ui/PickerTargets.h"
+#include "members/registration/ui/AgreementEvidencePopup.h"
 
 #include <QPointer>
 #include <QWidget>

@@ -40,7 +40,7 @@ WebProssWindow::WebProssWindow(core::AppContext& context, const QString& comNum,
 void WebProssWindow::showWindow()
 {
     if (m_pageUrl.isEmpty()) {
-        m_pageUrl = businessNumberPageUrl(m_context.install(), m_comNum);
+        m_pageUrl = shared::businessNumberPageUrl(m_context.install(), m_comNum);
         m_browser->setUrl(QUrl(m_pageUrl));
     }
     show();

@@ -8,9 +8,9 @@
 #include "core/SessionState.h"
 #include "core/ui/GridColumns.h"
 #include "core/ui/WheelHook.h"
+#include "shared/ui/BoldOnHover.h"
 #include "ledger/BalanceRemoval.h"
 #include "members/search/MemberSearch.h"
-#include "shared/ui/BoldOnHover.h"
 #include "members/search/ui/FoundMembers.h"
 
 #include <QCloseEvent>

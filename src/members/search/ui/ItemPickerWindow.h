@@ -1,8 +1,8 @@
 #pragma once
 
 #include "core/ui/PopupDialog.h"
-#include "members/search/ItemList.h"
 #include "shared/ui/PickerTargets.h"
+#include "members/search/ItemList.h"
 
 class QComboBox;
 class QLineEdit;
@@ -30,7 +30,8 @@ class ItemPickerWindow final : public core::PopupDialog
     Q_DISABLE_COPY_MOVE(ItemPickerWindow)
 
 public:
-    ItemPickerWindow(core::AppContext& context, ItemPickerKind kind, shared::ItemGridTarget target, QWidget* parent = nullptr);
+    ItemPickerWindow(core::AppContext& context, ItemPickerKind kind, shared::ItemGridTarget target,
+                     QWidget* parent = nullptr);
 
     // scrBTN: loads the list with the chosen field and text.
     void search();

@@ -4,10 +4,10 @@
 #include "core/AppContext.h"
 #include "core/SessionState.h"
 #include "core/ui/WheelHook.h"
+#include "shared/ui/BoldOnHover.h"
 #include "shared/ui/CodeCombo.h"
 #include "members/search/MemberSearch.h"
 #include "members/search/MemberValueLists.h"
-#include "shared/ui/BoldOnHover.h"
 #include "members/search/ui/FilterLists.h"
 
 #include <QCheckBox>

@@ -6,9 +6,9 @@
 #include "core/Registry.h"
 #include "core/SessionState.h"
 #include "core/ui/WheelHook.h"
+#include "shared/ui/BoldOnHover.h"
 #include "shared/ui/FormHelpers.h"
 #include "members/search/MemberSearch.h"
-#include "shared/ui/BoldOnHover.h"
 
 #include <QAbstractItemView>
 #include <QCheckBox>

@@ -2,12 +2,12 @@
 
 #include "platform/ui/FlexGrid.h"
 #include "core/ui/SplashWindow.h"
+#include "shared/ui/RollbackPasswordDialog.h"
 #include "support/Find.h"
 #include "support/Peers.h"
 #include "support/SharedRows.h"
 #include "support/TestSecrets.h"
 #include "../Eb13Fixture.h"
-#include "shared/ui/RollbackPasswordDialog.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -3,6 +3,7 @@
 #include "platform/ui/CheckList.h"
 #include "platform/ui/FlexGrid.h"
 #include "core/LoginIni.h"
+#include "shared/ui/RollbackPasswordDialog.h"
 #include "support/Files.h"
 #include "support/Find.h"
 #include "support/Peers.h"
@@ -10,7 +11,6 @@
 #include "support/TestSecrets.h"
 #include "../WithdrawalFixture.h"
 #include "kftcfiles/ui/RollbackWindow.h"
-#include "shared/ui/RollbackPasswordDialog.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -6,12 +6,12 @@
 #include "platform/ui/CheckList.h"
 #include "platform/ui/FlexGrid.h"
 #include "shared/TitleDialogs.h"
-#include "members/card/ui/ChangeTitleDialog.h"
 #include "export/ui/ColumnChoiceDialog.h"
 #include "support/Files.h"
 #include "support/Find.h"
 #include "support/TestDatabase.h"
 #include "../CardSeed.h"
+#include "members/card/ui/ChangeTitleDialog.h"
 #include "members/card/ui/CustomerCardWindow.h"
 #include "members/registration/ui/MemberFieldSet.h"
 
