@@ -1,4 +1,4 @@
-#include "export/ui/BulkWorkbookWindows.h"
+#include "bulkmembers/bulkfile/ui/BulkWorkbookWindows.h"
 
 #include "platform/Paths.h"
 #include "support/Files.h"
@@ -19,7 +19,7 @@
 
 using namespace Qt::StringLiterals;
 using namespace velto;
-using exporting::CollectionKindWindow;
+using bulkmembers::CollectionKindWindow;
 using velto::test::find;
 
 namespace {
@@ -119,7 +119,7 @@ TEST(CollectionKindWindowTest, OffersTheClientsKindsAndHandsBackTheChoice)
         t.session.GiroAccount = c.giro;
         t.session.PhoneBillAccount = c.phone;
         KindDriver driver(c.action ? c.action : [](CollectionKindWindow& w) { w.reject(); });
-        EXPECT_EQ(exporting::chooseBulkRegistrationKind(t.ctx, nullptr), c.kind) << c.name;
+        EXPECT_EQ(bulkmembers::chooseBulkRegistrationKind(t.ctx, nullptr), c.kind) << c.name;
         EXPECT_EQ(driver.seen, c.shown) << c.name;
         EXPECT_EQ(driver.enabled, c.enabled) << c.name;
         if (c.shown) {
@@ -183,7 +183,7 @@ TEST(ExcelOpenWindowTest, OpensTheWorkbookHalfASecondAfterLoadOrSaysExcelCannotR
             test::writeFile(path, "workbook");
         t.starts.answer = c.answer;
 
-        exporting::ExcelOpenWindow window(t.ctx, c.key);
+        bulkmembers::ExcelOpenWindow window(t.ctx, c.key);
         EXPECT_EQ(window.windowTitle(), u" Excel 실행"_s) << c.name;
         EXPECT_EQ(find<QLabel>(window, u"Label2"_s)->text(), c.line) << c.name;
         EXPECT_EQ(window.Timer1()->interval(), 500) << c.name;

@@ -12,7 +12,7 @@ namespace velto::core {
 struct SessionState;
 } // namespace velto::core
 
-namespace velto::exporting {
+namespace velto::bulkmembers {
 
 // The two bulk workbooks delivered beside the program in "expexcel": bulk
 // registration (ExcelKey 0) and bulk change of customer data (any other key).
@@ -34,4 +34,4 @@ inline const QString kCollectionKindCms = QStringLiteral("1");
 // a client that also collects by OCR giro or phone bill is asked.
 bool collectionKindChoiceNeeded(const core::SessionState& session);
 
-} // namespace velto::exporting
+} // namespace velto::bulkmembers

@@ -1,11 +1,11 @@
-#include "export/ui/BulkWorkbookWindows.h"
+#include "bulkmembers/bulkfile/ui/BulkWorkbookWindows.h"
 
 #include "platform/MessageBox.h"
 #include "platform/ui/UiYield.h"
 #include "core/AppContext.h"
 #include "core/SessionState.h"
 #include "core/ui/DialogFrame.h"
-#include "export/BulkWorkbooks.h"
+#include "bulkmembers/bulkfile/BulkWorkbooks.h"
 
 #include <QButtonGroup>
 #include <QHBoxLayout>
@@ -17,7 +17,7 @@
 
 using namespace Qt::StringLiterals;
 
-namespace velto::exporting {
+namespace velto::bulkmembers {
 
 ExcelOpenWindow::ExcelOpenWindow(core::AppContext& context, int excelKey, QWidget* parent)
     : PopupDialog(parent),
@@ -151,4 +151,4 @@ void openBulkWorkbookWindow(core::AppContext& context, int excelKey, QWidget* pa
     window.exec();
 }
 
-} // namespace velto::exporting
+} // namespace velto::bulkmembers

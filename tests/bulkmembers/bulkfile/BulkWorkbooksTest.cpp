@@ -1,4 +1,4 @@
-#include "export/BulkWorkbooks.h"
+#include "bulkmembers/bulkfile/BulkWorkbooks.h"
 
 #include "platform/Paths.h"
 #include "core/SessionState.h"
@@ -14,11 +14,11 @@ using platform::StartResult;
 
 TEST(BulkWorkbooks, PathAndLineFollowTheExcelKey)
 {
-    EXPECT_EQ(exporting::bulkWorkbookPath(u"/opt/velto/"_s, 0), u"/opt/velto/expexcel/adduser.xls"_s);
-    EXPECT_EQ(exporting::bulkWorkbookPath(u"/opt/velto"_s, 1), u"/opt/velto/expexcel/editmeminfo.xls"_s);
-    EXPECT_EQ(exporting::bulkWorkbookPath(u"/opt/velto//"_s, -3), u"/opt/velto/expexcel/editmeminfo.xls"_s);
-    EXPECT_EQ(exporting::bulkWorkbookOpeningText(0), u"일괄등록용 Excel파일을 열고 있습니다."_s);
-    EXPECT_EQ(exporting::bulkWorkbookOpeningText(2), u"고객정보 일괄변경용 Excel파일을 열고 있습니다."_s);
+    EXPECT_EQ(bulkmembers::bulkWorkbookPath(u"/opt/velto/"_s, 0), u"/opt/velto/expexcel/adduser.xls"_s);
+    EXPECT_EQ(bulkmembers::bulkWorkbookPath(u"/opt/velto"_s, 1), u"/opt/velto/expexcel/editmeminfo.xls"_s);
+    EXPECT_EQ(bulkmembers::bulkWorkbookPath(u"/opt/velto//"_s, -3), u"/opt/velto/expexcel/editmeminfo.xls"_s);
+    EXPECT_EQ(bulkmembers::bulkWorkbookOpeningText(0), u"일괄등록용 Excel파일을 열고 있습니다."_s);
+    EXPECT_EQ(bulkmembers::bulkWorkbookOpeningText(2), u"고객정보 일괄변경용 Excel파일을 열고 있습니다."_s);
 }
 
 TEST(BulkWorkbooks, OpeningHandsThePathOverAsOneArgumentOrSaysExcelCannotRun)
@@ -44,7 +44,7 @@ TEST(BulkWorkbooks, OpeningHandsThePathOverAsOneArgumentOrSaysExcelCannotRun)
     for (const auto& c : cases) {
         test::StartRecorder starts;
         starts.answer = c.answer;
-        const core::Result<void> opened = exporting::openBulkWorkbook(starts, c.path);
+        const core::Result<void> opened = bulkmembers::openBulkWorkbook(starts, c.path);
         EXPECT_EQ(opened.ok(), c.ok) << c.name;
         if (!c.ok) {
             EXPECT_EQ(opened.error(), u"Microsoft Excel을 실행 할수 없습니다. "_s) << c.name;
@@ -59,10 +59,10 @@ TEST(BulkWorkbooks, OpeningHandsThePathOverAsOneArgumentOrSaysExcelCannotRun)
 TEST(BulkWorkbooks, OnlyGiroOrPhoneBillClientsChooseACollectionKind)
 {
     core::SessionState s;
-    EXPECT_FALSE(exporting::collectionKindChoiceNeeded(s));
+    EXPECT_FALSE(bulkmembers::collectionKindChoiceNeeded(s));
     s.GiroAccount = u"1234567"_s;
-    EXPECT_TRUE(exporting::collectionKindChoiceNeeded(s));
+    EXPECT_TRUE(bulkmembers::collectionKindChoiceNeeded(s));
     s.GiroAccount.clear();
     s.PhoneBillAccount = u"P01"_s;
-    EXPECT_TRUE(exporting::collectionKindChoiceNeeded(s));
+    EXPECT_TRUE(bulkmembers::collectionKindChoiceNeeded(s));
 }

@@ -13,7 +13,7 @@ namespace velto::core {
 class AppContext;
 } // namespace velto::core
 
-namespace velto::exporting {
+namespace velto::bulkmembers {
 
 // The wait window that opens a bulk workbook (frmExpExcel): half a second
 // after it is made it opens adduser.xls (excelKey 0) or editmeminfo.xls (any
@@ -77,4 +77,4 @@ QString chooseBulkRegistrationKind(core::AppContext& context, QWidget* parent);
 // Shows the wait window that opens a bulk workbook, and returns when it has closed.
 void openBulkWorkbookWindow(core::AppContext& context, int excelKey, QWidget* parent);
 
-} // namespace velto::exporting
+} // namespace velto::bulkmembers

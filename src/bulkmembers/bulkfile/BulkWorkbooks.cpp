@@ -1,4 +1,4 @@
-#include "export/BulkWorkbooks.h"
+#include "bulkmembers/bulkfile/BulkWorkbooks.h"
 
 #include "platform/OutsideProgram.h"
 #include "platform/Paths.h"
@@ -8,7 +8,7 @@
 
 using namespace Qt::StringLiterals;
 
-namespace velto::exporting {
+namespace velto::bulkmembers {
 
 QString bulkWorkbookPath(const QString& appFolder, int excelKey)
 {
@@ -36,4 +36,4 @@ bool collectionKindChoiceNeeded(const core::SessionState& session)
     return !session.GiroAccount.isEmpty() || !session.PhoneBillAccount.isEmpty();
 }
 
-} // namespace velto::exporting
+} // namespace velto::bulkmembers
