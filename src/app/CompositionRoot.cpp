@@ -16,7 +16,6 @@
 #include "documents/ui/DocumentScreens.h"
 #include "donations/ui/DonationScreens.h"
 #include "kftcfiles/ui/KftcfilesScreens.h"
-#include "ledger/ui/LedgerScreens.h"
 #include "members/card/ui/CustomerCardScreens.h"
 #include "members/registration/ui/EvidenceScreens.h"
 #include "members/registration/ui/RegistrationScreens.h"
@@ -69,7 +68,6 @@ void registerAllScreens(core::ScreenRegistry& screens, sms::SmsModule* sms)
 {
     shared::registerSharedScreens(screens);
     members::registerMemberSearchScreens(screens, sms);
-    ledger::registerLedgerScreens(screens);
     members::registerBalanceRemovalScreens(screens);
     settings::registerSettingsScreens(screens, sms);
     kftcfiles::registerKftcfilesScreens(screens, sms);

@@ -1,5 +1,6 @@
 #include "platform/ProgramEnd.h"
 
+#include "support/TestEnvironment.h"
 #include "support/WarningRecorder.h"
 
 #include <gtest/gtest.h>

@@ -9,7 +9,7 @@
 #include "export/ui/ExportGridToExcel.h"
 #include "bulkpost/TextBatches.h"
 #include "bulkpost/ui/TextDialogs.h"
-#include "ledger/ui/RunListParts.h"
+#include "bulkpost/ui/RunListParts.h"
 
 #include <QButtonGroup>
 #include <QCloseEvent>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/ui/ScreenRoles.h"
-#include "ledger/ui/RunListParts.h"
+#include "bulkpost/ui/RunListParts.h"
 
 #include <QWidget>
 

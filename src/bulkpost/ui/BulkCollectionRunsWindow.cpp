@@ -1,4 +1,4 @@
-#include "ledger/ui/BulkCollectionRunsWindow.h"
+#include "bulkpost/ui/BulkCollectionRunsWindow.h"
 
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/UiYield.h"
@@ -7,7 +7,7 @@
 #include "core/ui/GridColumns.h"
 #include "export/ui/ExportGridToExcel.h"
 #include "ledger/RunCancel.h"
-#include "ledger/ui/RunListParts.h"
+#include "bulkpost/ui/RunListParts.h"
 
 #include <QButtonGroup>
 #include <QCloseEvent>
@@ -21,31 +21,31 @@
 
 using namespace Qt::StringLiterals;
 
-namespace velto::ledger {
+namespace velto::bulkpost {
 
 namespace {
 
-bool isSales(const RunBook& book)
+bool isSales(const ledger::RunBook& book)
 {
-    return &book == &salesRuns();
+    return &book == &ledger::salesRuns();
 }
 
 // The bulk screen the runs screen opens: frmDoc23 for the sales, frmDoc25 for the collections.
-core::ScreenId bulkScreenOf(const RunBook& book)
+core::ScreenId bulkScreenOf(const ledger::RunBook& book)
 {
     return isSales(book) ? core::ScreenId::BulkSalesTargets : core::ScreenId::BulkCollectionTargets;
 }
 
 } // namespace
 
-BulkCollectionRunsWindow::BulkCollectionRunsWindow(core::AppContext& context, const RunBook& book, QWidget* parent)
+BulkCollectionRunsWindow::BulkCollectionRunsWindow(core::AppContext& context, const ledger::RunBook& book, QWidget* parent)
     : QWidget(parent), m_context(context), m_book(book)
 {
     setObjectName(isSales(book) ? u"frmDoc24"_s : u"frmDoc26"_s);
     buildControls();
     // Rows a broken cancel left parked get their codes back before anything is listed.
     if (isSales(book))
-        restoreParkedRows(m_context.db(), book);
+        ledger::restoreParkedRows(m_context.db(), book);
     m_filter = 0;
     openRunList(m_context, this, m_ui, [this] { ListdataLoad(); });
 }
@@ -100,15 +100,15 @@ bool BulkCollectionRunsWindow::rowHoldsRun(int row) const
 void BulkCollectionRunsWindow::ListdataLoad()
 {
     core::Recordset rs;
-    loadRuns(m_context.db(), {m_ui.dates[0]->date(), m_ui.dates[1]->date()}, rs, m_book);
+    ledger::loadRuns(m_context.db(), {m_ui.dates[0]->date(), m_ui.dates[1]->date()}, rs, m_book);
     m_ui.count->setText(QString::number(rs.RecordCount()) + u" 건 "_s);
-    core::fillGrid(*m_ui.list, rs, runColumns(m_book));
+    core::fillGrid(*m_ui.list, rs, ledger::runColumns(m_book));
     m_ui.list->setRow(1);
     if (rs.RecordCount() > 0) {
         detailLoad(1);
     } else {
         const core::Recordset none;
-        core::fillGrid(*m_ui.detail, none, runDetailColumns(m_book));
+        core::fillGrid(*m_ui.detail, none, ledger::runDetailColumns(m_book));
         m_ui.detailHeading->setText(u"상세 내역"_s);
         m_ui.detailCount->setText(u"0 건 "_s);
         m_ui.menu[2]->hide();
@@ -123,11 +123,11 @@ void BulkCollectionRunsWindow::detailLoad(int row)
     m_ui.detailHeading->setText(u"["_s + m_ui.list->TextMatrix(row, 1) + u" / "_s + m_ui.list->TextMatrix(row, 0)
                                 + u"] 상세 내역"_s);
     core::Recordset rs;
-    loadRunDetail(m_context.db(), runKey, static_cast<RunResultFilter>(m_filter), rs, m_book);
+    ledger::loadRunDetail(m_context.db(), runKey, static_cast<ledger::RunResultFilter>(m_filter), rs, m_book);
     m_ui.detailCount->setText(QString::number(rs.RecordCount()) + u" 건 "_s);
-    core::fillGrid(*m_ui.detail, rs, runDetailColumns(m_book));
+    core::fillGrid(*m_ui.detail, rs, ledger::runDetailColumns(m_book));
     m_ui.detail->setRow(1);
-    m_ui.menu[2]->setVisible(runHasNothingCollected(m_context.db(), runKey, m_book));
+    m_ui.menu[2]->setVisible(ledger::runHasNothingCollected(m_context.db(), runKey, m_book));
 }
 
 void BulkCollectionRunsWindow::runClicked()
@@ -164,7 +164,7 @@ void BulkCollectionRunsWindow::cancelRun()
     const int row = m_ui.list->Row();
     if (!rowHoldsRun(1) || !rowHoldsRun(row))
         return;
-    const RunToCancel run{m_ui.list->TextMatrix(row, 0).toLongLong(), m_ui.list->TextMatrix(row, 1)};
+    const ledger::RunToCancel run{m_ui.list->TextMatrix(row, 0).toLongLong(), m_ui.list->TextMatrix(row, 1)};
     const platform::MessageBox messages = m_context.messages();
     if (!messages.ask(u"일괄"_s + m_book.noun + u" ("_s + run.date + u" / "_s + QString::number(run.runKey)
                       + u") 을 취소하시겠습니까?"_s))
@@ -174,7 +174,7 @@ void BulkCollectionRunsWindow::cancelRun()
     m_wait->setGeometry(m_ui.list->geometry().united(m_ui.detail->geometry()));
     m_wait->show();
     m_wait->raise();
-    const CancelOutcome outcome = ledger::cancelRun(
+    const ledger::CancelOutcome outcome = ledger::cancelRun(
         m_context.db(), run,
         [this, &yield](const QString& step) {
             m_waitStep->setText(step);
@@ -183,17 +183,17 @@ void BulkCollectionRunsWindow::cancelRun()
         m_book);
     m_wait->hide();
     switch (outcome) {
-    case CancelOutcome::Busy:
-        messages.show(cancelBusyText(m_book));
+    case ledger::CancelOutcome::Busy:
+        messages.show(ledger::cancelBusyText(m_book));
         return;
-    case CancelOutcome::ScriptFailed:
-        messages.show(cancelFailedText(m_book) + u"\r\n도른CMS(1600-0000)로 문의주시기 바랍니다."_s);
+    case ledger::CancelOutcome::ScriptFailed:
+        messages.show(ledger::cancelFailedText(m_book) + u"\r\n도른CMS(1600-0000)로 문의주시기 바랍니다."_s);
         break;
-    case CancelOutcome::Unknown:
-        messages.show(cancelUnknownText(m_book) + u"\r\n도른CMS(1600-0000)로 문의주시기 바랍니다."_s);
+    case ledger::CancelOutcome::Unknown:
+        messages.show(ledger::cancelUnknownText(m_book) + u"\r\n도른CMS(1600-0000)로 문의주시기 바랍니다."_s);
         break;
-    case CancelOutcome::Done:
-        messages.show(cancelDoneText(m_book));
+    case ledger::CancelOutcome::Done:
+        messages.show(ledger::cancelDoneText(m_book));
         break;
     }
     ListdataLoad();
@@ -220,4 +220,4 @@ void BulkCollectionRunsWindow::exportDetail()
                                  m_ui.detail->Cols() - 1, false);
 }
 
-} // namespace velto::ledger
+} // namespace velto::bulkpost

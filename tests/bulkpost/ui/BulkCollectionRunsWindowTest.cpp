@@ -1,10 +1,10 @@
-#include "ledger/ui/BulkCollectionRunsWindow.h"
+#include "bulkpost/ui/BulkCollectionRunsWindow.h"
 
 #include "platform/ui/FlexGrid.h"
 #include "support/Find.h"
 #include "support/Grids.h"
 #include "support/Peers.h"
-#include "../RunSeed.h"
+#include "../../ledger/RunSeed.h"
 #include "ledger/RunCancel.h"
 
 #include <QHeaderView>
@@ -20,6 +20,7 @@
 using namespace Qt::StringLiterals;
 using namespace velto;
 using namespace velto::ledger;
+using velto::bulkpost::BulkCollectionRunsWindow;
 using velto::test::clickHeader;
 using velto::test::column;
 using velto::test::find;

@@ -23,7 +23,7 @@ namespace velto::platform {
 class FlexGrid;
 } // namespace velto::platform
 
-namespace velto::ledger {
+namespace velto::bulkpost {
 
 // The texts that make one list of runs with the rows of the chosen run: the
 // bulk runs (frmDoc24, frmDoc26) and the text batches (frmDoc58).
@@ -64,4 +64,4 @@ RunListControls buildRunList(QWidget* screen, const RunListTexts& texts);
 void openRunList(core::AppContext& context, QWidget* screen, const RunListControls& ui,
                  const std::function<void()>& load);
 
-} // namespace velto::ledger
+} // namespace velto::bulkpost

@@ -2,7 +2,7 @@
 
 #include "core/ui/ScreenRoles.h"
 #include "ledger/BulkCollectionRuns.h"
-#include "ledger/ui/RunListParts.h"
+#include "bulkpost/ui/RunListParts.h"
 
 #include <QWidget>
 
@@ -20,7 +20,7 @@ namespace velto::platform {
 class FlexGrid;
 } // namespace velto::platform
 
-namespace velto::ledger {
+namespace velto::bulkpost {
 
 // frmDoc26, "▶ 회원관리 > 수금관리": the bulk-collection runs of a date range
 // (MSH1), the rows of one run (MSH2) under a result filter, their exports, the
@@ -35,7 +35,7 @@ class BulkCollectionRunsWindow final : public QWidget,
     Q_DISABLE_COPY_MOVE(BulkCollectionRunsWindow)
 
 public:
-    explicit BulkCollectionRunsWindow(core::AppContext& context, const RunBook& book = collectionRuns(),
+    explicit BulkCollectionRunsWindow(core::AppContext& context, const ledger::RunBook& book = ledger::collectionRuns(),
                                       QWidget* parent = nullptr);
     ~BulkCollectionRunsWindow() override;
 
@@ -61,7 +61,7 @@ private:
     void closeEvent(QCloseEvent* event) override;
 
     core::AppContext& m_context;
-    const RunBook& m_book;
+    const ledger::RunBook& m_book;
     core::ScreenOpener* m_opener = nullptr;
     RunListControls m_ui;
     QFrame* m_wait = nullptr;
@@ -69,4 +69,4 @@ private:
     int m_filter = 0;
 };
 
-} // namespace velto::ledger
+} // namespace velto::bulkpost

@@ -1,4 +1,4 @@
-#include "ledger/ui/RunListParts.h"
+#include "bulkpost/ui/RunListParts.h"
 
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/UiYield.h"
@@ -18,7 +18,7 @@
 
 using namespace Qt::StringLiterals;
 
-namespace velto::ledger {
+namespace velto::bulkpost {
 
 RunListControls buildRunList(QWidget* screen, const RunListTexts& texts)
 {
@@ -109,7 +109,7 @@ void openRunList(core::AppContext& context, QWidget* screen, const RunListContro
                  const std::function<void()>& load)
 {
     const QString today = shared::ServerNow(context.db());
-    const RunRange range = defaultRunRange(QDate::fromString(u"20"_s + today, u"yyyy-MM-dd"_s));
+    const ledger::RunRange range = ledger::defaultRunRange(QDate::fromString(u"20"_s + today, u"yyyy-MM-dd"_s));
     ui.dates[0]->setDate(range.from);
     ui.dates[1]->setDate(range.to);
     ui.filters[0]->setChecked(true);
@@ -123,4 +123,4 @@ void openRunList(core::AppContext& context, QWidget* screen, const RunListContro
     context.wheelHook().follow(ui.detail);
 }
 
-} // namespace velto::ledger
+} // namespace velto::bulkpost
