@@ -1,4 +1,4 @@
-#include "kftcfiles/FileRollback.h"
+#include "shared/FileRollback.h"
 
 #include "platform/Paths.h"
 #include "shared/WorkFolders.h"
@@ -12,8 +12,8 @@
 
 using namespace Qt::StringLiterals;
 using namespace velto;
-using kftcfiles::FileRollback;
-using kftcfiles::RollbackKind;
+using shared::FileRollback;
+using shared::RollbackKind;
 using test::RegistrationFixture;
 
 namespace {
@@ -61,9 +61,9 @@ protected:
 TEST_F(FileRollbackTest, Eb13ListShowsUnappliedFilesOnly)
 {
     eb13File();
-    FileRollback rollback(f.t.db, RollbackKind::eb13(false));
+    shared::FileRollback rollback(f.t.db, shared::RollbackKind::eb13(false));
     EXPECT_EQ(rollback.rollbackableCount(), 1);
-    const QList<kftcfiles::RollbackFile> files = rollback.loadRollbackList();
+    const QList<shared::RollbackFile> files = rollback.loadRollbackList();
     ASSERT_EQ(files.size(), 1);
     EXPECT_EQ(files[0].fileName, u"EB13261210"_s);
     EXPECT_EQ(files[0].cells,
@@ -91,14 +91,14 @@ TEST_F(FileRollbackTest, Eb13RollbackPerRoad)
         f.clearSharedRows();
         f.t.session.TransferMode = c.mode;
         eb13File();
-        FileRollback rollback(f.t.db, RollbackKind::eb13(c.mode == u"2"));
-        const kftcfiles::RollbackRun run = rollback.rollBack({u"EB13261210"_s});
+        shared::FileRollback rollback(f.t.db, shared::RollbackKind::eb13(c.mode == u"2"));
+        const shared::RollbackRun run = rollback.rollBack({u"EB13261210"_s});
         EXPECT_EQ(run.files, 1);
         EXPECT_EQ(f.memberField(1, u"cms_status"_s), u"0"_s);
         EXPECT_EQ(f.memberField(2, u"cms_status"_s), u"11"_s);
         EXPECT_EQ(f.memberField(3, u"cms_status"_s), u"3"_s) << "changed since: left alone";
         EXPECT_EQ(run.leftAlone, QStringList{u"0000000003"_s});
-        EXPECT_TRUE(kftcfiles::leftAloneText(run).contains(u"0000000003"_s));
+        EXPECT_TRUE(shared::leftAloneText(run).contains(u"0000000003"_s));
         EXPECT_EQ(f.memberField(1, u"certificate_status"_s), c.certificate);
         EXPECT_EQ(f.memberField(2, u"certificate_status"_s), u"I"_s) << "a cancellation keeps its own";
         EXPECT_EQ(f.count(u"SELECT COUNT(*) FROM @C.ea13 WHERE filename = 'EB13261210'"_s), 0);
@@ -133,7 +133,7 @@ TEST_F(FileRollbackTest, Eb13RollbackPerRoad)
 TEST_F(FileRollbackTest, NothingTickedOrAppliedMeanwhileChangesNothing)
 {
     eb13File();
-    FileRollback rollback(f.t.db, RollbackKind::eb13(false));
+    shared::FileRollback rollback(f.t.db, shared::RollbackKind::eb13(false));
     EXPECT_EQ(rollback.rollBack({}).files, 0);
     EXPECT_EQ(f.count(u"SELECT COUNT(*) FROM @C.file_ea13"_s), 4);
     // A file applied since the list was read is passed over.
@@ -153,9 +153,9 @@ TEST_F(FileRollbackTest, Ei13ListsTheFirstFileOfFifteenDays)
                         u"('EI13261125', UNIX_TIMESTAMP('2026-11-25 09:00:00'), 1, '0'), "
                         u"('EI13261205', UNIX_TIMESTAMP('2026-12-05 09:00:00'), 2, '0'), "
                         u"('EI13261214', UNIX_TIMESTAMP('2026-12-14 09:00:00'), 3, '5')"_s);
-    FileRollback rollback(f.t.db, RollbackKind::ei13());
+    shared::FileRollback rollback(f.t.db, shared::RollbackKind::ei13());
     EXPECT_EQ(rollback.rollbackableCount(), 2);
-    QList<kftcfiles::RollbackFile> files = rollback.loadRollbackList();
+    QList<shared::RollbackFile> files = rollback.loadRollbackList();
     ASSERT_EQ(files.size(), 1);
     EXPECT_EQ(files[0].cells, (QStringList{u"2026-12-05 09:00:00"_s, u"EI13261205"_s, u"2"_s, u"파일송신전"_s}))
         << "an unsent file before a sent one, even an older one";
@@ -187,8 +187,8 @@ TEST_F(FileRollbackTest, Ei13RollbackOfARelayClient)
     f.t.db.ExecuteSql(u"INSERT INTO ravo.agreefilerun (filename, cominx, userno, stat) VALUES ('EI13261214', ?, '1', "
                       u"'1'), ('EI13261214', ?, '1', '0')"_s,
                       {company, f.otherCompany()});
-    FileRollback rollback(f.t.db, RollbackKind::ei13());
-    const kftcfiles::RollbackRun run = rollback.rollBack({u"EI13261214"_s});
+    shared::FileRollback rollback(f.t.db, shared::RollbackKind::ei13());
+    const shared::RollbackRun run = rollback.rollBack({u"EI13261214"_s});
     EXPECT_EQ(run.files, 1);
     EXPECT_EQ(f.text(u"SELECT GROUP_CONCAT(cms_agree_status ORDER BY member_inx) FROM @C.member_user"_s), u"1,1,1"_s);
     EXPECT_EQ(run.leftAlone, QStringList{u"3"_s});

@@ -9,7 +9,7 @@
 #include "card/ui/CpayCancelScreen.h"
 #include "card/ui/CpayCreateScreen.h"
 #include "card/ui/CpayScreen.h"
-#include "kftcfiles/ui/RollbackWindow.h"
+#include "shared/ui/RollbackWindow.h"
 #include "kftcfiles/withdrawal/ui/PopupEA21.h"
 
 namespace velto::card {
@@ -37,11 +37,11 @@ void registerCreditCardScreens(core::ScreenRegistry& screens, sms::SmsModule* sm
     // another road they make them too.
     screens.registerAction(ScreenId::CardMemberRollback, [](core::AppContext& context) {
         CreateCardMemberTables(context.db());
-        kftcfiles::showRollbackWindow(context, kftcfiles::RollbackKind::cmem());
+        shared::showRollbackWindow(context, shared::RollbackKind::cmem());
     });
     screens.registerAction(ScreenId::CardPayRollback, [](core::AppContext& context) {
         CreateCardPayTables(context.db());
-        kftcfiles::showRollbackWindow(context, kftcfiles::RollbackKind::cpay());
+        shared::showRollbackWindow(context, shared::RollbackKind::cpay());
     });
 }
 

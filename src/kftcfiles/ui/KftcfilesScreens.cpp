@@ -9,7 +9,7 @@
 #include "kftcfiles/eb13/ui/Eb13CreateScreen.h"
 #include "kftcfiles/eb13/ui/Eb13Screen.h"
 #include "kftcfiles/ei13/ui/Ei13Screen.h"
-#include "kftcfiles/ui/RollbackWindow.h"
+#include "shared/ui/RollbackWindow.h"
 #include "kftcfiles/withdrawal/ui/PopupEA21.h"
 #include "kftcfiles/withdrawal/ui/WithdrawalFilesScreen.h"
 #include "kftcfiles/withdrawal/ui/WithdrawalTargetsScreen.h"
@@ -40,10 +40,10 @@ void registerKftcfilesScreens(core::ScreenRegistry& screens, sms::SmsModule* sms
     screens.registerScreen(core::ScreenId::AgreementEvidence,
                            [](core::AppContext& context) -> QWidget* { return new Ei13Screen(context); });
     screens.registerAction(core::ScreenId::Eb13Rollback, [](core::AppContext& context) {
-        showRollbackWindow(context, RollbackKind::eb13(context.db().session().TransferMode == u"2"));
+        shared::showRollbackWindow(context, shared::RollbackKind::eb13(context.db().session().TransferMode == u"2"));
     });
     screens.registerAction(core::ScreenId::Ei13Rollback,
-                           [](core::AppContext& context) { showRollbackWindow(context, RollbackKind::ei13()); });
+                           [](core::AppContext& context) { shared::showRollbackWindow(context, shared::RollbackKind::ei13()); });
     screens.registerScreen(core::ScreenId::WithdrawalTargets,
                            [](core::AppContext& context) -> QWidget* { return new WithdrawalTargetsScreen(context); });
     screens.registerScreen(core::ScreenId::WithdrawalRequests, [sms](core::AppContext& context) -> QWidget* {
@@ -55,7 +55,7 @@ void registerKftcfilesScreens(core::ScreenRegistry& screens, sms::SmsModule* sms
                                      popup.exec();
                                  });
     screens.registerAction(core::ScreenId::Eb21Rollback,
-                           [](core::AppContext& context) { showRollbackWindow(context, RollbackKind::eb21()); });
+                           [](core::AppContext& context) { shared::showRollbackWindow(context, shared::RollbackKind::eb21()); });
 }
 
 } // namespace velto::kftcfiles

@@ -8,7 +8,7 @@
 #include "kftcfiles/eb13/ui/Eb13CreateScreen.h"
 #include "kftcfiles/eb13/ui/Eb13Screen.h"
 #include "kftcfiles/ei13/ui/Ei13Screen.h"
-#include "kftcfiles/ui/RollbackWindow.h"
+#include "shared/ui/RollbackWindow.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -78,7 +78,7 @@ TEST(RegistrationDemo, TheHeadOfficeWalksFromEvidenceToRequestAndBack)
     }
 
     // Ctrl+F10 → EB13 롤백: the request goes, the members come back.
-    kftcfiles::RollbackWindow rollback(f.t.ctx, kftcfiles::RollbackKind::eb13(false));
+    shared::RollbackWindow rollback(f.t.ctx, shared::RollbackKind::eb13(false));
     auto* pv1 = find<platform::CheckList>(rollback, u"pv1"_s);
     ASSERT_EQ(pv1->ListCount(), 1);
     pv1->setSelected(0, true);

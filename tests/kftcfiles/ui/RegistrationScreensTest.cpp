@@ -8,7 +8,7 @@
 #include "../RegistrationFixture.h"
 #include "kftcfiles/eb13/ui/Eb13CreateScreen.h"
 #include "kftcfiles/ei13/ui/Ei13Screen.h"
-#include "kftcfiles/ui/RollbackWindow.h"
+#include "shared/ui/RollbackWindow.h"
 
 #include <QCheckBox>
 #include <QDateEdit>
@@ -221,7 +221,7 @@ TEST(RollbackWindow, NothingTickedThenOneFile)
     f.t.db.ExecuteSql(u"INSERT INTO "_s + f.client
                       + u".file_ea13 (seq_num, reg_date, reg_kind, user_no, oldcms_status) VALUES (1, '261214', '1', "
                         u"'0000000001', '0')"_s);
-    kftcfiles::RollbackWindow w(f.t.ctx, kftcfiles::RollbackKind::eb13(false));
+    shared::RollbackWindow w(f.t.ctx, shared::RollbackKind::eb13(false));
     EXPECT_EQ(w.objectName(), u"frmEa13roolback"_s);
     auto* list = find<platform::CheckList>(w, u"pv1"_s);
     ASSERT_EQ(list->ListCount(), 1);

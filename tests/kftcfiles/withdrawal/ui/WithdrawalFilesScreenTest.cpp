@@ -10,7 +10,7 @@
 #include "support/TestEnvironment.h"
 #include "support/TestSecrets.h"
 #include "../WithdrawalFixture.h"
-#include "kftcfiles/ui/RollbackWindow.h"
+#include "shared/ui/RollbackWindow.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -379,7 +379,7 @@ TEST_F(WithdrawalFilesScreenTest, TheRollbackBehindThePasswordAndTheSupportButto
     Host host;
     QString windowName;
     host.rollback = [&] {
-        kftcfiles::RollbackWindow window(f.t.ctx, kftcfiles::RollbackKind::eb21());
+        shared::RollbackWindow window(f.t.ctx, shared::RollbackKind::eb21());
         windowName = window.objectName() + u' ' + window.windowTitle();
         auto* pv1 = find<platform::CheckList>(window, u"pv1"_s);
         for (int row = 0; row < pv1->ListCount(); ++row)

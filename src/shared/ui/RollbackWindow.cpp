@@ -1,4 +1,4 @@
-#include "kftcfiles/ui/RollbackWindow.h"
+#include "shared/ui/RollbackWindow.h"
 
 #include "platform/MessageBox.h"
 #include "platform/ui/CheckList.h"
@@ -10,7 +10,7 @@
 
 using namespace Qt::StringLiterals;
 
-namespace velto::kftcfiles {
+namespace velto::shared {
 
 RollbackWindow::RollbackWindow(core::AppContext& context, RollbackKind kind, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
@@ -85,4 +85,4 @@ void showRollbackWindow(core::AppContext& context, const RollbackKind& kind)
     window.exec();
 }
 
-} // namespace velto::kftcfiles
+} // namespace velto::shared

@@ -1,4 +1,4 @@
-#include "kftcfiles/FileRollback.h"
+#include "shared/FileRollback.h"
 
 #include "core/AppContext.h"
 #include "core/Database.h"
@@ -12,7 +12,7 @@
 
 using namespace Qt::StringLiterals;
 
-namespace velto::kftcfiles {
+namespace velto::shared {
 
 namespace {
 
@@ -318,4 +318,4 @@ QString leftAloneText(const RollbackRun& run)
     return text;
 }
 
-} // namespace velto::kftcfiles
+} // namespace velto::shared

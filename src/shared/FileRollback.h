@@ -10,7 +10,7 @@ namespace velto::core {
 class Database;
 } // namespace velto::core
 
-namespace velto::kftcfiles {
+namespace velto::shared {
 
 // What one kind of request file needs of the rollback: where its rows lie,
 // which members it moved and how they go back. The registration files (EB13,
@@ -101,4 +101,4 @@ private:
 // The closing note of a run: the files it skipped and the members it left alone (empty when none).
 QString leftAloneText(const RollbackRun& run);
 
-} // namespace velto::kftcfiles
+} // namespace velto::shared

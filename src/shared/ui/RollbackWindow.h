@@ -1,6 +1,6 @@
 #pragma once
 
-#include "kftcfiles/FileRollback.h"
+#include "shared/FileRollback.h"
 
 #include <QDialog>
 
@@ -14,7 +14,7 @@ namespace velto::platform {
 class CheckList;
 } // namespace velto::platform
 
-namespace velto::kftcfiles {
+namespace velto::shared {
 
 // frmEa13roolback "EB13 롤백", frmEi13roolback "EI13 롤백" and
 // frmEa21roolback "EB21 롤백", and the card files' frmCMEMroolback
@@ -43,4 +43,4 @@ private:
 // Shows the rollback window of the kind modally over the active window.
 void showRollbackWindow(core::AppContext& context, const RollbackKind& kind);
 
-} // namespace velto::kftcfiles
+} // namespace velto::shared
