@@ -1,9 +1,9 @@
 #include "core/Database.h"
 #include "core/GridColumn.h"
 #include "core/SessionState.h"
+#include "shared/FileRollback.h"
 #include "CardFileSeed.h"
 #include "card/CmemList.h"
-#include "shared/FileRollback.h"
 
 #include <gtest/gtest.h>
 

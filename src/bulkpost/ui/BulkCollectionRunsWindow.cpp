@@ -6,8 +6,8 @@
 #include "core/Recordset.h"
 #include "core/ui/GridColumns.h"
 #include "export/ui/ExportGridToExcel.h"
-#include "ledger/RunCancel.h"
 #include "bulkpost/ui/RunListParts.h"
+#include "ledger/RunCancel.h"
 
 #include <QButtonGroup>
 #include <QCloseEvent>
@@ -38,7 +38,8 @@ core::ScreenId bulkScreenOf(const ledger::RunBook& book)
 
 } // namespace
 
-BulkCollectionRunsWindow::BulkCollectionRunsWindow(core::AppContext& context, const ledger::RunBook& book, QWidget* parent)
+BulkCollectionRunsWindow::BulkCollectionRunsWindow(core::AppContext& context, const ledger::RunBook& book,
+                                                   QWidget* parent)
     : QWidget(parent), m_context(context), m_book(book)
 {
     setObjectName(isSales(book) ? u"frmDoc24"_s : u"frmDoc26"_s);

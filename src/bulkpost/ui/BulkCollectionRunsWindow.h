@@ -1,8 +1,8 @@
 #pragma once
 
 #include "core/ui/ScreenRoles.h"
-#include "ledger/BulkCollectionRuns.h"
 #include "bulkpost/ui/RunListParts.h"
+#include "ledger/BulkCollectionRuns.h"
 
 #include <QWidget>
 

@@ -2,10 +2,10 @@
 
 #include "core/AppContext.h"
 #include "core/ui/ScreenRegistry.h"
+#include "bulkpost/ui/BulkCollectionRunsWindow.h"
 #include "bulkpost/ui/BulkTargetScreen.h"
 #include "bulkpost/ui/TextBatchesWindow.h"
 #include "bulkpost/ui/TextImportWindow.h"
-#include "bulkpost/ui/BulkCollectionRunsWindow.h"
 
 namespace velto::bulkpost {
 

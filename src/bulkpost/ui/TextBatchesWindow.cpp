@@ -8,8 +8,8 @@
 #include "shared/WorkTables.h"
 #include "export/ui/ExportGridToExcel.h"
 #include "bulkpost/TextBatches.h"
-#include "bulkpost/ui/TextDialogs.h"
 #include "bulkpost/ui/RunListParts.h"
+#include "bulkpost/ui/TextDialogs.h"
 
 #include <QButtonGroup>
 #include <QCloseEvent>

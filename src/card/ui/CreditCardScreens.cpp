@@ -2,6 +2,7 @@
 
 #include "core/AppContext.h"
 #include "core/ui/ScreenRegistry.h"
+#include "shared/ui/RollbackWindow.h"
 #include "card/CardTables.h"
 #include "card/ui/CardRelayDialog.h"
 #include "card/ui/CmemCreateScreen.h"
@@ -9,7 +10,6 @@
 #include "card/ui/CpayCancelScreen.h"
 #include "card/ui/CpayCreateScreen.h"
 #include "card/ui/CpayScreen.h"
-#include "shared/ui/RollbackWindow.h"
 #include "kftcfiles/withdrawal/ui/PopupEA21.h"
 
 namespace velto::card {

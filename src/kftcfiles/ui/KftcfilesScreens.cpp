@@ -4,12 +4,12 @@
 #include "core/Database.h"
 #include "core/SessionState.h"
 #include "core/ui/ScreenRegistry.h"
+#include "shared/ui/RollbackWindow.h"
 #include "kftcfiles/eb11/ui/Ea12Dialog.h"
 #include "kftcfiles/eb11/ui/Eb11Screen.h"
 #include "kftcfiles/eb13/ui/Eb13CreateScreen.h"
 #include "kftcfiles/eb13/ui/Eb13Screen.h"
 #include "kftcfiles/ei13/ui/Ei13Screen.h"
-#include "shared/ui/RollbackWindow.h"
 #include "kftcfiles/withdrawal/ui/PopupEA21.h"
 #include "kftcfiles/withdrawal/ui/WithdrawalFilesScreen.h"
 #include "kftcfiles/withdrawal/ui/WithdrawalTargetsScreen.h"
@@ -42,8 +42,9 @@ void registerKftcfilesScreens(core::ScreenRegistry& screens, sms::SmsModule* sms
     screens.registerAction(core::ScreenId::Eb13Rollback, [](core::AppContext& context) {
         shared::showRollbackWindow(context, shared::RollbackKind::eb13(context.db().session().TransferMode == u"2"));
     });
-    screens.registerAction(core::ScreenId::Ei13Rollback,
-                           [](core::AppContext& context) { shared::showRollbackWindow(context, shared::RollbackKind::ei13()); });
+    screens.registerAction(core::ScreenId::Ei13Rollback, [](core::AppContext& context) {
+        shared::showRollbackWindow(context, shared::RollbackKind::ei13());
+    });
     screens.registerScreen(core::ScreenId::WithdrawalTargets,
                            [](core::AppContext& context) -> QWidget* { return new WithdrawalTargetsScreen(context); });
     screens.registerScreen(core::ScreenId::WithdrawalRequests, [sms](core::AppContext& context) -> QWidget* {
@@ -54,8 +55,9 @@ void registerKftcfilesScreens(core::ScreenRegistry& screens, sms::SmsModule* sms
                                      PopupEA21 popup(context, opener);
                                      popup.exec();
                                  });
-    screens.registerAction(core::ScreenId::Eb21Rollback,
-                           [](core::AppContext& context) { shared::showRollbackWindow(context, shared::RollbackKind::eb21()); });
+    screens.registerAction(core::ScreenId::Eb21Rollback, [](core::AppContext& context) {
+        shared::showRollbackWindow(context, shared::RollbackKind::eb21());
+    });
 }
 
 } // namespace velto::kftcfiles

@@ -3,6 +3,7 @@
 #include "core/SessionState.h"
 #include "core/ui/ScreenRoles.h"
 #include "shared/ui/RollbackPasswordDialog.h"
+#include "shared/ui/RollbackWindow.h"
 #include "support/Find.h"
 #include "support/SharedRows.h"
 #include "support/TestSecrets.h"
@@ -10,7 +11,6 @@
 #include "card/ui/CardRelayDialog.h"
 #include "card/ui/CmemCreateScreen.h"
 #include "card/ui/CmemScreen.h"
-#include "shared/ui/RollbackWindow.h"
 
 #include <QApplication>
 #include <QCheckBox>

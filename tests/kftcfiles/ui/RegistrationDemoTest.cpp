@@ -1,6 +1,7 @@
 #include "platform/Paths.h"
 #include "platform/ui/CheckList.h"
 #include "platform/ui/FlexGrid.h"
+#include "shared/ui/RollbackWindow.h"
 #include "support/Files.h"
 #include "support/Find.h"
 #include "support/TestEnvironment.h"
@@ -8,7 +9,6 @@
 #include "kftcfiles/eb13/ui/Eb13CreateScreen.h"
 #include "kftcfiles/eb13/ui/Eb13Screen.h"
 #include "kftcfiles/ei13/ui/Ei13Screen.h"
-#include "shared/ui/RollbackWindow.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -3,12 +3,12 @@
 #include "platform/ui/FlexGrid.h"
 #include "core/ui/ScreenRoles.h"
 #include "shared/EvidenceStore.h"
+#include "shared/ui/RollbackWindow.h"
 #include "support/Files.h"
 #include "support/Find.h"
 #include "../RegistrationFixture.h"
 #include "kftcfiles/eb13/ui/Eb13CreateScreen.h"
 #include "kftcfiles/ei13/ui/Ei13Screen.h"
-#include "shared/ui/RollbackWindow.h"
 
 #include <QCheckBox>
 #include <QDateEdit>

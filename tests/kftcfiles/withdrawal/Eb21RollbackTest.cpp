@@ -1,8 +1,8 @@
 #include "platform/Paths.h"
+#include "shared/FileRollback.h"
 #include "shared/WorkFolders.h"
 #include "support/Files.h"
 #include "WithdrawalFixture.h"
-#include "shared/FileRollback.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -10,9 +10,9 @@
 #include "shared/CodeLists.h"
 #include "shared/ServerScript.h"
 #include "shared/WorkTables.h"
-#include "bulkmembers/bulkfile/ui/BulkWorkbookWindows.h"
 #include "bulkmembers/bulkfile/BulkFileApply.h"
 #include "bulkmembers/bulkfile/WorkbookHandOver.h"
+#include "bulkmembers/bulkfile/ui/BulkWorkbookWindows.h"
 #include "bulkmembers/bulkfile/ui/VlxLoadWindow.h"
 
 #include <QCloseEvent>

@@ -4,13 +4,13 @@
 #include "platform/ui/FlexGrid.h"
 #include "core/LoginIni.h"
 #include "shared/ui/RollbackPasswordDialog.h"
+#include "shared/ui/RollbackWindow.h"
 #include "support/Files.h"
 #include "support/Find.h"
 #include "support/Peers.h"
 #include "support/TestEnvironment.h"
 #include "support/TestSecrets.h"
 #include "../WithdrawalFixture.h"
-#include "shared/ui/RollbackWindow.h"
 
 #include <QApplication>
 #include <QCheckBox>
