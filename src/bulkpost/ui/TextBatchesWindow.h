@@ -45,7 +45,7 @@ private:
 
     core::AppContext& m_context;
     core::ScreenOpener* m_opener = nullptr;
-    ledger::RunListControls m_ui;
+    RunListControls m_ui;
     int m_filter = 0;
 };
 
