@@ -16,6 +16,9 @@ table=${2:-$here/cmake/Layers.txt}
 readme=${3:-$here/README.md}
 architecture=${4:-$here/docs/architecture.md}
 exceptions=${5:-$here/tools/layering-exceptions.txt}
+# The include check reads the tables from inside the source folder.
+table=$(realpath "$table")
+exceptions=$(realpath "$exceptions")
 
 fail=0
 widgets=$(grep -rnE '#include *[<"](QtWidgets|QtGui|QtWebEngine[A-Za-z]*|QWidget|QDialog|QMainWindow|QMessageBox|QApplication|QAbstractButton|QPushButton|QLabel|QLineEdit|QComboBox|QTableWidget|QWebEngine[A-Za-z]*|QPixmap|QFont|QColor)[>/".]' \
