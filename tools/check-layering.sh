@@ -2,11 +2,23 @@
 # Checks the includes of a source tree against the folder order of
 # cmake/Layers.txt: a file includes only folders on rows above its own (and its
 # own folder); code outside ui/ includes no ui/ header and no widget, GUI or
-# web-engine header. Usage: check-layering.sh [src-folder] [layers-table]
+# web-engine header; a subsystem's ui/ includes no other subsystem's ui/ (only
+# the shared layers' ui/, the rows before "--- subsystems"), apart from the
+# includes the exceptions list names. It also checks that every folder of the
+# source tree has its row in the README's layout table (its sub-folders named
+# there) and in the layer table of the architecture page, and that this table
+# lists the folders in the order of cmake/Layers.txt.
+# Usage: check-layering.sh [src-folder] [layers-table] [readme] [architecture-page] [exceptions]
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 src=${1:-$here/src}
 table=${2:-$here/cmake/Layers.txt}
+readme=${3:-$here/README.md}
+architecture=${4:-$here/docs/architecture.md}
+exceptions=${5:-$here/tools/layering-exceptions.txt}
+# The include check reads the tables from inside the source folder.
+table=$(realpath "$table")
+exceptions=$(realpath "$exceptions")
 
 fail=0
 widgets=$(grep -rnE '#include *[<"](QtWidgets|QtGui|QtWebEngine[A-Za-z]*|QWidget|QDialog|QMainWindow|QMessageBox|QApplication|QAbstractButton|QPushButton|QLabel|QLineEdit|QComboBox|QTableWidget|QWebEngine[A-Za-z]*|QPixmap|QFont|QColor)[>/".]' \
@@ -18,11 +30,20 @@ if [ -n "$widgets" ]; then
 fi
 
 back=$(cd "$src" && grep -rnoE '^#include "[a-z]+/[^"]*"' --include='*.h' --include='*.cpp' . |
-    awk -v table="$table" '
+    awk -v table="$table" -v exceptions="$exceptions" '
         BEGIN {
             n = 0
+            firstSubsystem = -1
             while ((getline line < table) > 0) {
+                if (line ~ /^--- subsystems/) firstSubsystem = n
                 if (line ~ /^[a-z]/) rank[line] = n++
+            }
+            # <header> <folder>...: the folders whose ui/ still includes it.
+            while ((getline line < exceptions) > 0) {
+                if (line ~ /^[a-z]/) {
+                    k = split(line, w, /[ \t]+/)
+                    for (i = 2; i <= k; i++) allowed[w[1] " " w[i]] = 1
+                }
             }
         }
         {
@@ -41,10 +62,47 @@ back=$(cd "$src" && grep -rnoE '^#include "[a-z]+/[^"]*"' --include='*.h' --incl
             toUi = (inc ~ /\/ui\//)
             if (rank[to] > rank[from] || (toUi && !fromUi))
                 print file ":" parts[2] ": includes " inc
+            else if (toUi && to != from && from != "app" && firstSubsystem >= 0 && rank[to] >= firstSubsystem &&
+                     !((inc " " from) in allowed))
+                print file ":" parts[2] ": includes " inc " of another subsystem'"'"'s ui/"
         }')
 if [ -n "$back" ]; then
     echo "Includes against the order of $(basename "$table"):"
     echo "$back"
+    fail=1
+fi
+
+# Every folder has its row in the README (src/<folder>/, its sub-folders named
+# in that row) and in the architecture page's layer table.
+rows=$(grep -E '^\|' "$readme" || true)
+layerRows=$(awk '/^## Layers/ { on = 1; next } /^## / { on = 0 } on && /^\|/' "$architecture")
+for dir in "$src"/*/; do
+    folder=$(basename "$dir")
+    row=$(grep -F "\`src/$folder/\`" <<<"$rows" || true)
+    if [ -z "$row" ]; then
+        echo "src/$folder/ has no row in $(basename "$readme")"
+        fail=1
+    else
+        for subdir in "$dir"*/; do
+            [ -d "$subdir" ] || continue
+            sub=$(basename "$subdir")
+            [ "$sub" = ui ] && continue
+            if ! grep -qF "\`$sub/\`" <<<"$row"; then
+                echo "src/$folder/$sub/ is not named in the row of src/$folder/ in $(basename "$readme")"
+                fail=1
+            fi
+        done
+    fi
+    if ! grep -qF "\`$folder/\`" <<<"$layerRows"; then
+        echo "src/$folder/ has no row in $(basename "$architecture")"
+        fail=1
+    fi
+done
+order=$(grep -E '^[a-z]' "$table" | tr '\n' ' ')
+listed=$(sed -nE 's/^\| `([a-z]+)\/` \|.*/\1/p' <<<"$layerRows" | tr '\n' ' ')
+if [ "$order" != "$listed" ]; then
+    echo "The layer table of $(basename "$architecture") lists: $listed"
+    echo "$(basename "$table") has: $order"
     fail=1
 fi
 

@@ -19,7 +19,7 @@
 #include "core/SessionState.h"
 #include "shared/ServerClock.h"
 #include "BenchSupport.h"
-#include "kftcfiles/registration/Eb13File.h"
+#include "kftcfiles/eb13/Eb13File.h"
 
 #include <QCoreApplication>
 #include <QFile>

@@ -11,15 +11,12 @@
 #include "bulkmembers/bulkchange/ui/BulkChangeScreens.h"
 #include "bulkmembers/sheet/ui/BulkMembersScreens.h"
 #include "bulkpost/ui/BulkpostScreens.h"
-#include "card/ui/CardScreens.h"
+#include "card/ui/CreditCardScreens.h"
 #include "channels/ui/ChannelsScreens.h"
 #include "documents/ui/DocumentScreens.h"
 #include "donations/ui/DonationScreens.h"
-#include "kftcfiles/eb11/ui/KftcfilesScreens.h"
-#include "kftcfiles/registration/ui/RegistrationFileScreens.h"
-#include "kftcfiles/withdrawal/ui/WithdrawalScreens.h"
-#include "ledger/ui/LedgerScreens.h"
-#include "members/card/ui/CardScreens.h"
+#include "kftcfiles/ui/KftcfilesScreens.h"
+#include "members/card/ui/CustomerCardScreens.h"
 #include "members/registration/ui/EvidenceScreens.h"
 #include "members/registration/ui/RegistrationScreens.h"
 #include "members/search/ui/BalanceRemovalScreens.h"
@@ -71,20 +68,17 @@ void registerAllScreens(core::ScreenRegistry& screens, sms::SmsModule* sms)
 {
     shared::registerSharedScreens(screens);
     members::registerMemberSearchScreens(screens, sms);
-    ledger::registerLedgerScreens(screens);
     members::registerBalanceRemovalScreens(screens);
     settings::registerSettingsScreens(screens, sms);
     kftcfiles::registerKftcfilesScreens(screens, sms);
     channels::registerChannelsScreens(screens);
-    card::registerCardScreens(screens, sms);
+    card::registerCreditCardScreens(screens, sms);
     reports::registerReportScreens(screens);
     documents::registerDocumentScreens(screens);
     donations::registerDonationScreens(screens);
-    kftcfiles::registerRegistrationFileScreens(screens);
-    kftcfiles::registerWithdrawalScreens(screens, sms);
     members::registerEvidenceScreens(screens);
     members::registerRegistrationScreens(screens);
-    members::registerCardScreens(screens, &showCardFileHistory, &worklog::makeCardWorkLog);
+    members::registerCustomerCardScreens(screens, &showCardFileHistory, &worklog::makeCardWorkLog);
     worklog::registerWorklogScreens(screens);
     bulkmembers::registerBulkMembersScreens(screens);
     bulkmembers::registerBulkChangeScreens(screens, sms);

@@ -1,9 +1,9 @@
 #include "core/Database.h"
 #include "core/GridColumn.h"
 #include "core/SessionState.h"
+#include "shared/FileRollback.h"
 #include "CardFileSeed.h"
 #include "card/CmemList.h"
-#include "kftcfiles/registration/FileRollback.h"
 
 #include <gtest/gtest.h>
 
@@ -130,14 +130,14 @@ TEST_F(CardFilesTest, CmemRollbackRestoresMovesTheRelayRowAndNamesWhatItLeft)
     seed.cdmemLine(u"240611"_s, 1, 2, u"3"_s, u"15"_s);
     seed.cdmem(u"CMEM240610"_s, u"0"_s); // applied meanwhile, after the list was loaded
 
-    kftcfiles::FileRollback rollback(t.db, kftcfiles::RollbackKind::cmem());
+    shared::FileRollback rollback(t.db, shared::RollbackKind::cmem());
     EXPECT_EQ(rollback.rollbackableCount(), 3);
-    const QList<kftcfiles::RollbackFile> files = rollback.loadRollbackList();
+    const QList<shared::RollbackFile> files = rollback.loadRollbackList();
     ASSERT_EQ(files.size(), 3);
     EXPECT_EQ(files[0].cells.last(), u"결과 적용전"_s);
     t.db.ExecuteSql(u"UPDATE "_s + seed.client + u".cdmem SET pross_stat = '1' WHERE filename = 'CMEM240610'"_s);
 
-    const kftcfiles::RollbackRun run = rollback.rollBack({u"CMEM240612"_s, u"CMEM240610"_s, u"CMEM240611"_s});
+    const shared::RollbackRun run = rollback.rollBack({u"CMEM240612"_s, u"CMEM240610"_s, u"CMEM240611"_s});
     EXPECT_EQ(run.files, 2);
     EXPECT_EQ(seed.memberField(1, u"cms_status"_s), u"0"_s);
     EXPECT_EQ(seed.memberField(3, u"cms_status"_s), u"3"_s);
@@ -145,7 +145,7 @@ TEST_F(CardFilesTest, CmemRollbackRestoresMovesTheRelayRowAndNamesWhatItLeft)
     EXPECT_EQ(seed.memberField(2, u"cms_status"_s), u"11"_s);
     EXPECT_EQ(run.leftAlone, (QStringList{u"3"_s, u"2"_s}));
     EXPECT_EQ(
-        kftcfiles::leftAloneText(run),
+        shared::leftAloneText(run),
         u"[CMEM240610] 파일은 결과가 적용 중이거나 적용되어 롤백할 수 없습니다.\r\n파일 생성 후 상태가 바뀐 회원은 "
         u"되돌리지 않았습니다.\r\n(납부자번호: 3, 2)"_s);
     EXPECT_EQ(seed.count(u"@C@.cdmem WHERE filename IN ('CMEM240612', 'CMEM240611')"_s), 0);
@@ -181,8 +181,8 @@ TEST_F(CardFilesTest, CpayRollbackPutsCarriedCancellationsBackAndEachMemberValue
                     + u".cdpay_detail (seq_num, reg_date, user_no, amount, purchase_kind, oldcms_status, "
                       u"oldcard_cancel_status, cancel_cdp_inx) VALUES (1, '240612', 1, 10000, '0', '7', '0', 0), "
                       u"(2, '240612', 2, 3000, '1', '7', '0', 500)"_s);
-    kftcfiles::FileRollback rollback(t.db, kftcfiles::RollbackKind::cpay());
-    const kftcfiles::RollbackRun run = rollback.rollBack({u"CPAY240612"_s});
+    shared::FileRollback rollback(t.db, shared::RollbackKind::cpay());
+    const shared::RollbackRun run = rollback.rollBack({u"CPAY240612"_s});
     EXPECT_EQ(run.files, 1);
     EXPECT_TRUE(run.leftAlone.isEmpty());
     EXPECT_EQ(seed.memberField(1, u"cms_status"_s), u"7"_s);

@@ -8,13 +8,13 @@
 #include "core/ui/GridColumns.h"
 #include "core/ui/WheelHook.h"
 #include "shared/ServerClock.h"
+#include "shared/ui/BoldOnHover.h"
 #include "shared/ui/CodeCombo.h"
 #include "shared/ui/FormHelpers.h"
 #include "export/ui/ExportGridToExcel.h"
 #include "bulkpost/BulkCollectionRun.h"
 #include "bulkpost/BulkSalesRun.h"
 #include "members/search/MemberSearch.h"
-#include "members/search/ui/BoldOnHover.h"
 #include "members/search/ui/FoundMembers.h"
 
 #include <QCheckBox>
@@ -151,7 +151,7 @@ void BulkTargetScreen::buildControls()
     for (int i : {0, 1, 3}) {
         m_buttons[size_t(i)] = new QPushButton(texts[i], this);
         m_buttons[size_t(i)]->setObjectName(u"scrBTN_"_s + QString::number(i));
-        members::BoldOnHover::install(m_buttons[size_t(i)]);
+        shared::BoldOnHover::install(m_buttons[size_t(i)]);
         bar->addWidget(m_buttons[size_t(i)]);
     }
     m_count = new QLabel(u"건 "_s, this);

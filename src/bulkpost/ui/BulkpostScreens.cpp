@@ -2,18 +2,20 @@
 
 #include "core/AppContext.h"
 #include "core/ui/ScreenRegistry.h"
+#include "bulkpost/ui/BulkCollectionRunsWindow.h"
 #include "bulkpost/ui/BulkTargetScreen.h"
 #include "bulkpost/ui/TextBatchesWindow.h"
 #include "bulkpost/ui/TextImportWindow.h"
-#include "ledger/ui/BulkCollectionRunsWindow.h"
 
 namespace velto::bulkpost {
 
 void registerBulkpostScreens(core::ScreenRegistry& screens)
 {
     screens.registerScreen(core::ScreenId::BulkSales, [](core::AppContext& context) -> QWidget* {
-        return new ledger::BulkCollectionRunsWindow(context, ledger::salesRuns());
+        return new BulkCollectionRunsWindow(context, ledger::salesRuns());
     });
+    screens.registerScreen(core::ScreenId::BulkCollection,
+                           [](core::AppContext& context) { return new BulkCollectionRunsWindow(context); });
     screens.registerScreen(core::ScreenId::BulkSalesTargets, [](core::AppContext& context) -> QWidget* {
         return new BulkTargetScreen(context, BulkKind::Sales);
     });

@@ -6,8 +6,8 @@ class ScreenRegistry;
 
 namespace velto::bulkpost {
 
-// The bulk sales and collections screens: the bulk-sales runs (frmDoc24), the
-// two target screens of the bulk runs (frmDoc23, frmDoc25) and the text file of
+// The bulk sales and collections screens: the bulk-sales and bulk-collection
+// runs (frmDoc24, frmDoc26), the two target screens of the bulk runs (frmDoc23, frmDoc25) and the text file of
 // sales and collections (frmDoc58, frmDoc58_1).
 void registerBulkpostScreens(core::ScreenRegistry& screens);
 

@@ -8,8 +8,8 @@
 #include "shared/WorkTables.h"
 #include "export/ui/ExportGridToExcel.h"
 #include "bulkpost/TextBatches.h"
+#include "bulkpost/ui/RunListParts.h"
 #include "bulkpost/ui/TextDialogs.h"
-#include "ledger/ui/RunListParts.h"
 
 #include <QButtonGroup>
 #include <QCloseEvent>
@@ -29,20 +29,20 @@ TextBatchesWindow::TextBatchesWindow(core::AppContext& context, QWidget* parent)
     m_filter = 0;
     (void)shared::EnsureWorkTable(m_context.db(), shared::WorkTableKind::TextImport);
     // The current month and the three before it.
-    ledger::openRunList(m_context, this, m_ui, [this] { ListdataLoad(); });
+    openRunList(m_context, this, m_ui, [this] { ListdataLoad(); });
 }
 
 TextBatchesWindow::~TextBatchesWindow() = default;
 
 void TextBatchesWindow::buildControls()
 {
-    m_ui = ledger::buildRunList(this, {u"▶ 부가서비스 > TEXT 매출수금 일괄등록 "_s,
-                                       u"TEXT일괄 매출수금 내역 관리 (처리결과)"_s,
-                                       u"◈ 작업일자 검색"_s,
-                                       u"∼"_s,
-                                       u"◈ 매출수금 상세"_s,
-                                       {u"전체"_s, u"매출"_s, u"수금"_s},
-                                       {u"신규등록"_s, u"일괄취소"_s}});
+    m_ui = buildRunList(this, {u"▶ 부가서비스 > TEXT 매출수금 일괄등록 "_s,
+                               u"TEXT일괄 매출수금 내역 관리 (처리결과)"_s,
+                               u"◈ 작업일자 검색"_s,
+                               u"∼"_s,
+                               u"◈ 매출수금 상세"_s,
+                               {u"전체"_s, u"매출"_s, u"수금"_s},
+                               {u"신규등록"_s, u"일괄취소"_s}});
 
     connect(m_ui.search, &QPushButton::clicked, this, &TextBatchesWindow::ListdataLoad);
     connect(m_ui.list, &QTableView::clicked, this, [this](const QModelIndex& index) {

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/ui/ScreenRoles.h"
-#include "ledger/ui/RunListParts.h"
+#include "bulkpost/ui/RunListParts.h"
 
 #include <QWidget>
 
@@ -45,7 +45,7 @@ private:
 
     core::AppContext& m_context;
     core::ScreenOpener* m_opener = nullptr;
-    ledger::RunListControls m_ui;
+    RunListControls m_ui;
     int m_filter = 0;
 };
 

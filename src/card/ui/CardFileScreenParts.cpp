@@ -6,9 +6,9 @@
 #include "core/SessionState.h"
 #include "core/ui/GridColumns.h"
 #include "core/ui/ScreenRoles.h"
+#include "shared/ui/RollbackPasswordDialog.h"
 #include "export/ui/ExportGridToExcel.h"
 #include "channels/Gr15Lists.h"
-#include "transfer/ui/RollbackPasswordDialog.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -86,7 +86,7 @@ void connectCardRollback(core::AppContext& context, QWidget* screen, const kftcf
     };
     QObject::connect(ui.rollback, &QPushButton::clicked, screen, openRollback);
     QObject::connect(ui.rollbackShortcut, &QShortcut::activated, screen, [&context, screen, openRollback] {
-        if (!transfer::askRollbackPassword(context, screen))
+        if (!shared::askRollbackPassword(context, screen))
             return;
         openRollback();
     });

@@ -10,10 +10,10 @@
 #include "core/ui/WheelHook.h"
 #include "export/ui/ExportGridToExcel.h"
 #include "documents/AddressLabels.h"
-#include "documents/ui/LabelPrintDialog.h"
 #include "members/search/MemberSearch.h"
 #include "members/search/ui/FilterLists.h"
 #include "members/search/ui/FoundMembers.h"
+#include "print/ui/LabelPrintDialog.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -207,7 +207,7 @@ void AddressLabelScreen::printLabels()
         m_context.messages().show(u"인쇄 대상이 없습니다."_s);
         return;
     }
-    showLabelPrint(m_context, u"frm56"_s, *m_grid, static_cast<int>(m_found), this);
+    print::showLabelPrint(m_context, u"frm56"_s, *m_grid, static_cast<int>(m_found), this);
 }
 
 void AddressLabelScreen::exportGrid()

@@ -8,11 +8,11 @@
 #include "core/ui/WheelHook.h"
 #include "shared/ServerClock.h"
 #include "shared/ServerScript.h"
+#include "shared/ui/BoldOnHover.h"
 #include "export/ui/ExportGridToExcel.h"
 #include "documents/Bills.h"
 #include "documents/OperatorServices.h"
 #include "members/search/MemberValueLists.h"
-#include "members/search/ui/BoldOnHover.h"
 #include "members/search/ui/FoundMembers.h"
 
 #include <QCloseEvent>
@@ -93,7 +93,7 @@ void BillCreationScreen::buildControls()
     for (int i = 0; i < 2; ++i) {
         m_buttons[i] = new QPushButton(buttonTexts[i], this);
         m_buttons[i]->setObjectName(u"scrBTN_"_s + QString::number(i));
-        members::BoldOnHover::install(m_buttons[i]);
+        shared::BoldOnHover::install(m_buttons[i]);
     }
     m_buttons[1]->setEnabled(false);
     m_export = new QToolButton(this);

@@ -9,9 +9,9 @@
 #include "core/ui/WheelHook.h"
 #include "shared/ServerClock.h"
 #include "shared/ServerScript.h"
-#include "shared/ui/FreeViewWindow.h"
 #include "documents/Bills.h"
 #include "documents/OperatorServices.h"
+#include "documents/ui/FreeViewWindow.h"
 
 #include <QCloseEvent>
 #include <QDateEdit>
@@ -281,7 +281,7 @@ void BillsScreen::openCreation()
 
 void BillsScreen::openLayoutEditor()
 {
-    shared::FreeViewWindow editor(m_context, nullptr, this);
+    FreeViewWindow editor(m_context, nullptr, this);
     editor.exec();
 }
 

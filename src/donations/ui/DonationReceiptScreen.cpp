@@ -15,7 +15,6 @@
 #include "export/ui/ExportGridToExcel.h"
 #include "sms/ResultTargets.h"
 #include "documents/ui/EtaxModuleScreen.h"
-#include "documents/ui/LabelPrintDialog.h"
 #include "donations/GiftTables.h"
 #include "donations/LegalBasis.h"
 #include "donations/ui/DonorCorrectionPanel.h"
@@ -23,6 +22,7 @@
 #include "donations/ui/LegalBasisPanel.h"
 #include "donations/ui/WelfareSheetsBox.h"
 #include "kftcfiles/ui/FileScreenParts.h"
+#include "print/ui/LabelPrintDialog.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -552,7 +552,7 @@ void DonationReceiptScreen::PrintLabels()
         m_context.messages().show(noLabelTargetText());
         return;
     }
-    documents::showLabelPrint(m_context, u"frm53"_s, *m_donors, static_cast<int>(m_donorCount), this);
+    print::showLabelPrint(m_context, u"frm53"_s, *m_donors, static_cast<int>(m_donorCount), this);
 }
 
 void DonationReceiptScreen::ExportDonors()

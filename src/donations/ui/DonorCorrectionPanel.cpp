@@ -3,11 +3,11 @@
 #include "platform/MessageBox.h"
 #include "core/AppContext.h"
 #include "core/ui/WheelHook.h"
+#include "shared/ui/PickerTargets.h"
+#include "shared/ui/PostcodePicker.h"
 #include "shared/ui/WebPostWindow.h"
 #include "donations/GiftTables.h"
 #include "donations/ui/PanelFrame.h"
-#include "members/search/ui/PickerTargets.h"
-#include "members/search/ui/PostcodePicker.h"
 
 #include <QFrame>
 #include <QGridLayout>
@@ -212,8 +212,8 @@ void DonorCorrectionPanel::pickPostcode()
     core::WheelHook& wheel = m_context.wheelHook();
     wheel.deactivate(window());
     {
-        members::PostcodePicker picker(m_context, this);
-        picker.setPost(members::AddressTarget{zipcode, address, m_detail});
+        shared::PostcodePicker picker(m_context, this);
+        picker.setPost(shared::AddressTarget{zipcode, address, m_detail});
     }
     wheel.activate(window());
     address->setText(address->text() + u' ' + m_detail->text());

@@ -7,11 +7,11 @@
 #include "core/ui/GridColumns.h"
 #include "core/ui/WheelHook.h"
 #include "shared/ServerClock.h"
+#include "shared/ui/BoldOnHover.h"
 #include "sms/SmsSender.h"
 #include "sms/ui/Lms2Window.h"
 #include "kftcfiles/eb11/Eb11Lists.h"
 #include "kftcfiles/ui/LineFindPanel.h"
-#include "members/search/ui/BoldOnHover.h"
 
 #include <QApplication>
 #include <QBoxLayout>
@@ -166,7 +166,7 @@ QList<QPushButton*> addMenuButtons(QBoxLayout* row, QWidget* screen, const QStri
     for (int i = 0; i < texts.size(); ++i) {
         auto* button = new QPushButton(texts[i], screen);
         button->setObjectName(u"scrmenu_"_s + QString::number(i));
-        members::BoldOnHover::install(button);
+        shared::BoldOnHover::install(button);
         row->addWidget(button);
         if (click)
             QObject::connect(button, &QPushButton::clicked, screen, [click, i] { click(i); });

@@ -13,7 +13,7 @@
 #include "shared/ProcessLog.h"
 #include "export/MemberColumns.h"
 #include "kftcfiles/RequestReport.h"
-#include "kftcfiles/registration/Eb13File.h"
+#include "kftcfiles/eb13/Eb13File.h"
 
 #include <QFileInfo>
 #include <QSaveFile>

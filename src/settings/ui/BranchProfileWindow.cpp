@@ -3,11 +3,11 @@
 #include "platform/MessageBox.h"
 #include "core/AppContext.h"
 #include "core/SessionState.h"
+#include "shared/ui/PickerTargets.h"
+#include "shared/ui/PostcodePicker.h"
 #include "shared/ui/WebPostWindow.h"
 #include "sms/SmsSender.h"
-#include "session/ui/PasswordCheckDialog.h"
-#include "members/search/ui/PickerTargets.h"
-#include "members/search/ui/PostcodePicker.h"
+#include "settings/ui/PasswordCheckDialog.h"
 #include "settings/ui/ProfileBoxes.h"
 
 #include <QApplication>
@@ -36,7 +36,7 @@ QLabel* heading(const QString& text, QWidget* parent)
 
 bool showPasswordDialog(core::AppContext& context, const QString& newPassword)
 {
-    session::PasswordCheckDialog dialog(context, newPassword);
+    PasswordCheckDialog dialog(context, newPassword);
     return dialog.exec() == QDialog::Accepted;
 }
 
@@ -179,8 +179,8 @@ void BranchProfileWindow::pickPostcode(int first, bool web)
         shared::WebPostWindow window(m_context, this);
         window.setPost(postcode, address, detail);
     } else {
-        members::PostcodePicker picker(m_context, this);
-        picker.setPost(members::AddressTarget{postcode, address, detail});
+        shared::PostcodePicker picker(m_context, this);
+        picker.setPost(shared::AddressTarget{postcode, address, detail});
     }
     detail->setFocus();
 }

@@ -5,10 +5,10 @@
 #include "core/AppContext.h"
 #include "core/Clock.h"
 #include "core/SessionState.h"
+#include "shared/ui/BoldOnHover.h"
 #include "shared/ui/WebPostWindow.h"
 #include "session/SignIn.h"
-#include "session/ui/PasswordCheckDialog.h"
-#include "members/search/ui/BoldOnHover.h"
+#include "settings/ui/PasswordCheckDialog.h"
 #include "settings/ui/ProfileBoxes.h"
 
 #include <QGridLayout>
@@ -31,7 +31,7 @@ namespace {
 // own row, as the sign-in compares it.
 bool showPasswordDialog(core::AppContext& context, const QString& newPassword)
 {
-    session::PasswordCheckDialog dialog(
+    PasswordCheckDialog dialog(
         context, newPassword,
         [&context](const QString& typed) { return session::currentPasswordMatches(context.db(), typed); }, nullptr,
         u"암호가 잘못되었습니다. 다시 시도하십시오"_s);
@@ -62,7 +62,7 @@ CompanyProfileWindow::CompanyProfileWindow(core::AppContext& context, QWidget* p
         auto* b = new QPushButton(caption, pan);
         b->setObjectName(u"scrBTN_"_s + QString::number(index));
         b->setAutoDefault(false);
-        members::BoldOnHover::install(b);
+        shared::BoldOnHover::install(b);
         buttons[static_cast<size_t>(index)] = b;
     }
     QGridLayout* grid = m_boxes->layout({buttons[0], {buttons[6]}, {buttons[5]}});

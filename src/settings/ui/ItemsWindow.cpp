@@ -6,8 +6,8 @@
 #include "core/SessionState.h"
 #include "core/ui/GridColumns.h"
 #include "core/ui/WheelHook.h"
+#include "shared/ui/BoldOnHover.h"
 #include "shared/ui/CodeCombo.h"
-#include "members/search/ui/BoldOnHover.h"
 #include "settings/ItemStore.h"
 
 #include <QButtonGroup>
@@ -91,7 +91,7 @@ ItemsWindow::ItemsWindow(core::AppContext& context, QWidget* parent) : QWidget(p
         auto* b = new QPushButton(captions[i], i < 2 ? pan : this);
         b->setObjectName(u"scrBTN_"_s + QString::number(i));
         b->setAutoDefault(false);
-        members::BoldOnHover::install(b);
+        shared::BoldOnHover::install(b);
         m_scrBTN[static_cast<size_t>(i)] = b;
     }
     m_instalmentLabel = new QLabel(pan);

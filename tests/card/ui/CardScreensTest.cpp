@@ -2,6 +2,8 @@
 #include "platform/ui/FlexGrid.h"
 #include "core/SessionState.h"
 #include "core/ui/ScreenRoles.h"
+#include "shared/ui/RollbackPasswordDialog.h"
+#include "shared/ui/RollbackWindow.h"
 #include "support/Find.h"
 #include "support/SharedRows.h"
 #include "support/TestSecrets.h"
@@ -9,8 +11,6 @@
 #include "card/ui/CardRelayDialog.h"
 #include "card/ui/CmemCreateScreen.h"
 #include "card/ui/CmemScreen.h"
-#include "kftcfiles/registration/ui/RollbackWindow.h"
-#include "transfer/ui/RollbackPasswordDialog.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -132,7 +132,7 @@ TEST_F(CardScreensTest, RollbackByTheSupportButtonOrCtrlF10WithThePassword)
     w.setScreenOpener(&host);
     EXPECT_TRUE(find<QPushButton>(w, u"cmdrollCMEM"_s)->isVisibleTo(&w));
     t.install.rollbackPassword = test::kTestRollbackPassword;
-    transfer::RollbackPasswordDialog& password = transfer::rollbackPasswordDialog(t.ctx);
+    shared::RollbackPasswordDialog& password = shared::rollbackPasswordDialog(t.ctx);
     password.setFailurePause({});
     w.show();
     QApplication::setActiveWindow(&w);
@@ -211,7 +211,7 @@ TEST_F(CardScreensTest, CardRollbackWindowsNameTheFilesTheyCannotTake)
     seed.cdmem(u"CMEM240612"_s, u"0"_s);
     seed.cdmemLine(u"240612"_s, 1, 1, u"1"_s, u"0"_s);
     seed.cdmem(u"CMEM240611"_s, u"0"_s);
-    kftcfiles::RollbackWindow w(t.ctx, kftcfiles::RollbackKind::cmem());
+    shared::RollbackWindow w(t.ctx, shared::RollbackKind::cmem());
     EXPECT_EQ(w.objectName(), u"frmCMEMroolback"_s);
     EXPECT_EQ(w.windowTitle(), u"신규해지(CMEM) 롤백"_s);
     auto* list = find<platform::CheckList>(w, u"pv1"_s);
@@ -224,7 +224,7 @@ TEST_F(CardScreensTest, CardRollbackWindowsNameTheFilesTheyCannotTake)
     EXPECT_EQ(list->ListCount(), 0);
     EXPECT_EQ(seed.memberField(1, u"cms_status"_s), u"0"_s);
 
-    kftcfiles::RollbackWindow pay(t.ctx, kftcfiles::RollbackKind::cpay());
+    shared::RollbackWindow pay(t.ctx, shared::RollbackKind::cpay());
     EXPECT_EQ(pay.objectName(), u"frmCPAYroolback"_s);
     EXPECT_EQ(pay.windowTitle(), u"출금파일(CPAY) 롤백"_s);
     EXPECT_FALSE(find<QPushButton>(pay, u"Command1"_s)->isEnabled());

@@ -8,10 +8,10 @@
 #include "support/Peers.h"
 #include "../CardFileSeed.h"
 #include "card/CpayList.h"
-#include "card/ui/CardScreens.h"
 #include "card/ui/CpayCancelScreen.h"
 #include "card/ui/CpayCreateScreen.h"
 #include "card/ui/CpayScreen.h"
+#include "card/ui/CreditCardScreens.h"
 #include "kftcfiles/withdrawal/ui/PopupEA21.h"
 
 #include <QApplication>
@@ -341,7 +341,7 @@ TEST_F(CpayScreensTest, WindowsReachedBeforeTheFileListsMakeTheCardTables)
         EXPECT_EQ(find<platform::FlexGrid>(w, u"MSH1"_s)->TextMatrix(1, 0), u""_s);
     }
     core::ScreenRegistry screens;
-    card::registerCardScreens(screens, nullptr);
+    card::registerCreditCardScreens(screens, nullptr);
     for (const auto& [id, window] : {std::pair{core::ScreenId::CardMemberRollback, u"frmCMEMroolback"_s},
                                      std::pair{core::ScreenId::CardPayRollback, u"frmCPAYroolback"_s}}) {
         QString shown;

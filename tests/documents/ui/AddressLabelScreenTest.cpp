@@ -6,8 +6,8 @@
 #include "core/LoginIni.h"
 #include "support/Files.h"
 #include "support/Find.h"
-#include "documents/ui/LabelPrintDialog.h"
 #include "members/search/MemberSeed.h"
+#include "print/ui/LabelPrintDialog.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -156,7 +156,7 @@ TEST_F(AddressLabelScreenTest, SortRenumbersAndLabelsFollowTheShownOrder)
     t.ctx.loginIni().write(core::LoginIniKeys::LabelCbo1, u"9"_s); // outside the list: the first sheet
     t.ctx.loginIni().write(core::LoginIniKeys::LabelCbo4, u"1"_s);
     QTimer::singleShot(0, screen.get(), [this] {
-        auto* dialog = qobject_cast<documents::LabelPrintDialog*>(QApplication::activeModalWidget());
+        auto* dialog = qobject_cast<print::LabelPrintDialog*>(QApplication::activeModalWidget());
         ASSERT_NE(dialog, nullptr);
         EXPECT_EQ(find<QComboBox>(*dialog, u"Combo1"_s)->currentIndex(), 0);
         EXPECT_EQ(find<QLineEdit>(*dialog, u"outtxt_4"_s)->text(), u"2"_s);
@@ -182,7 +182,7 @@ TEST_F(AddressLabelScreenTest, SortRenumbersAndLabelsFollowTheShownOrder)
     // A print program that cannot start: the writer's message, the dialog stays, the file is kept.
     t.starts.answer = platform::StartResult::Missing;
     QTimer::singleShot(0, screen.get(), [this] {
-        auto* dialog = qobject_cast<documents::LabelPrintDialog*>(QApplication::activeModalWidget());
+        auto* dialog = qobject_cast<print::LabelPrintDialog*>(QApplication::activeModalWidget());
         ASSERT_NE(dialog, nullptr);
         find<QPushButton>(*dialog, u"scrBTN"_s)->click();
         EXPECT_TRUE(dialog->isVisible());

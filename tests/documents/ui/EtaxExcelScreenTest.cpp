@@ -7,7 +7,7 @@
 #include "support/Find.h"
 #include "support/Grids.h"
 #include "support/TestEnvironment.h"
-#include "../EtaxSeed.h"
+#include "../etax/EtaxSeed.h"
 
 #include <QComboBox>
 #include <QDateEdit>

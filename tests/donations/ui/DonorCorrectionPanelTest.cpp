@@ -2,12 +2,12 @@
 
 #include "platform/MessageBox.h"
 #include "shared/WorkTables.h"
+#include "shared/ui/PostcodePicker.h"
 #include "support/Find.h"
 #include "support/ModalDriver.h"
 #include "support/TestDatabase.h"
 #include "donations/DonationsClient.h"
 #include "donations/GiftTables.h"
-#include "members/search/ui/PostcodePicker.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -152,7 +152,7 @@ TEST_F(DonorCorrectionPanelTest, ThePickedAddressIsJoinedWithItsDetail)
 {
     panel->openFor(u"0000000012"_s);
     // Plays the user's pick in the modal picker: it writes the three boxes it was given.
-    test::ModalDriver<members::PostcodePicker> pick([this](members::PostcodePicker& picker) {
+    test::ModalDriver<shared::PostcodePicker> pick([this](shared::PostcodePicker& picker) {
         line(u"txt_mod_zipcode"_s)->setText(u"06236"_s);
         line(u"txt_mod_address1"_s)->setText(u"서울특별시 강남구 테헤란로 152"_s);
         find<QLineEdit>(*panel, u"txt_mod_address2"_s)->setText(u"12층"_s);

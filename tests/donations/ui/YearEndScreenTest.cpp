@@ -10,7 +10,7 @@
 #include "support/Files.h"
 #include "support/Find.h"
 #include "support/TestEnvironment.h"
-#include "../YearEndSeed.h"
+#include "../yearend/YearEndSeed.h"
 #include "donations/yearend/YearEndDonors.h"
 
 #include <QApplication>

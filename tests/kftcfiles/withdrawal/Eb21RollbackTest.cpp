@@ -1,8 +1,8 @@
 #include "platform/Paths.h"
+#include "shared/FileRollback.h"
 #include "shared/WorkFolders.h"
 #include "support/Files.h"
 #include "WithdrawalFixture.h"
-#include "kftcfiles/registration/FileRollback.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -11,8 +11,8 @@
 
 using namespace Qt::StringLiterals;
 using namespace velto;
-using kftcfiles::FileRollback;
-using kftcfiles::RollbackKind;
+using shared::FileRollback;
+using shared::RollbackKind;
 using test::WithdrawalFixture;
 
 namespace {
@@ -44,7 +44,7 @@ protected:
 
 TEST_F(Eb21RollbackTest, OnlyOpenFilesAreListed)
 {
-    FileRollback rollback(f.t.db, RollbackKind::eb21());
+    shared::FileRollback rollback(f.t.db, shared::RollbackKind::eb21());
     const auto files = rollback.loadRollbackList();
     ASSERT_EQ(files.size(), 1);
     EXPECT_EQ(files[0].fileName, u"EB21261210"_s);
@@ -57,7 +57,7 @@ TEST_F(Eb21RollbackTest, MembersStillSentGoBackAndTheOthersAreNamed)
     for (const QString& mode : {u"1"_s, u"2"_s}) {
         SCOPED_TRACE(mode.toStdString());
         f.t.session.TransferMode = mode;
-        FileRollback rollback(f.t.db, RollbackKind::eb21());
+        shared::FileRollback rollback(f.t.db, shared::RollbackKind::eb21());
         const auto run = rollback.rollBack({u"EB21261210"_s, u"EB21261209"_s});
         if (mode == u"2") { // the file went with the first round
             EXPECT_EQ(run.files, 0);
@@ -84,7 +84,7 @@ TEST_F(Eb21RollbackTest, MembersStillSentGoBackAndTheOthersAreNamed)
 TEST_F(Eb21RollbackTest, ARelayClientsQueueRowMovesWithTheNote)
 {
     f.t.session.TransferMode = u"2"_s;
-    FileRollback rollback(f.t.db, RollbackKind::eb21());
+    shared::FileRollback rollback(f.t.db, shared::RollbackKind::eb21());
     EXPECT_EQ(rollback.rollBack({u"EB21261210"_s}).files, 1);
     EXPECT_EQ(f.count(u"SELECT COUNT(*) FROM ravo.filerun WHERE id = ?"_s, {f.ownOrg()}), 0);
     EXPECT_EQ(f.text(u"SELECT CONCAT(filename, '/', stat_txt, '/', ravover) FROM ravo.filerun_rollback WHERE id = ?"_s,

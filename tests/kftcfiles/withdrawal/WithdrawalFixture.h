@@ -1,6 +1,6 @@
 #pragma once
 
-#include "../registration/RegistrationFixture.h"
+#include "../RegistrationFixture.h"
 #include "kftcfiles/withdrawal/TargetList.h"
 
 #include <QByteArray>

@@ -1,8 +1,8 @@
 #include "settings/ui/BranchProfileWindow.h"
 
-#include "session/ui/PasswordCheckDialog.h"
 #include "support/Find.h"
 #include "support/TestDatabase.h"
+#include "settings/ui/PasswordCheckDialog.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -120,7 +120,7 @@ TEST_F(BranchProfileWindowTest, TheDialogAsksForTheCurrentPassword)
     find<QLineEdit>(w, u"indata_1"_s)->setText(u"next22"_s);
     // First a wrong current password (the dialog stays), then a cancel.
     QTimer::singleShot(0, &w, [this] {
-        auto* dialog = qobject_cast<session::PasswordCheckDialog*>(QApplication::activeModalWidget());
+        auto* dialog = qobject_cast<settings::PasswordCheckDialog*>(QApplication::activeModalWidget());
         ASSERT_TRUE(dialog);
         EXPECT_TRUE(dialog->txtPassword(2)->text().isEmpty());
         EXPECT_EQ(dialog->txtPassword(0)->text(), u"next22"_s);
@@ -135,7 +135,7 @@ TEST_F(BranchProfileWindowTest, TheDialogAsksForTheCurrentPassword)
     EXPECT_EQ(stored(u"pw"_s), u"pass1"_s);
 
     QTimer::singleShot(0, &w, [] {
-        auto* dialog = qobject_cast<session::PasswordCheckDialog*>(QApplication::activeModalWidget());
+        auto* dialog = qobject_cast<settings::PasswordCheckDialog*>(QApplication::activeModalWidget());
         ASSERT_TRUE(dialog);
         dialog->txtPassword(2)->setText(u"pass1"_s);
         dialog->txtPassword(1)->setText(u"next22"_s);

@@ -2,9 +2,9 @@
 
 #include "shared/WorkTableDdl.h"
 #include "session/SignIn.h"
-#include "session/ui/PasswordCheckDialog.h"
 #include "support/Find.h"
 #include "support/TestDatabase.h"
+#include "settings/ui/PasswordCheckDialog.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -170,7 +170,7 @@ TEST_F(CompanyProfileWindowTest, ThePasswordNeedsTheCurrentOneAndSignsInAfterwar
     // A wrong current password keeps the dialog open; cancelling writes nothing.
     box->setText(u" New2026 "_s);
     QTimer::singleShot(0, &w, [this] {
-        auto* dialog = qobject_cast<session::PasswordCheckDialog*>(QApplication::activeModalWidget());
+        auto* dialog = qobject_cast<settings::PasswordCheckDialog*>(QApplication::activeModalWidget());
         ASSERT_TRUE(dialog);
         EXPECT_TRUE(dialog->txtPassword(2)->text().isEmpty());
         EXPECT_EQ(dialog->txtPassword(0)->text(), u"New2026"_s);
@@ -186,7 +186,7 @@ TEST_F(CompanyProfileWindowTest, ThePasswordNeedsTheCurrentOneAndSignsInAfterwar
     EXPECT_EQ(stored(u"pw_org"_s), u"Old1"_s);
 
     QTimer::singleShot(0, &w, [] {
-        auto* dialog = qobject_cast<session::PasswordCheckDialog*>(QApplication::activeModalWidget());
+        auto* dialog = qobject_cast<settings::PasswordCheckDialog*>(QApplication::activeModalWidget());
         ASSERT_TRUE(dialog);
         dialog->txtPassword(2)->setText(u"Old1"_s);
         dialog->txtPassword(1)->setText(u"New2026"_s);

@@ -2,18 +2,13 @@
 
 #include "platform/InstallSettings.h"
 #include "core/ui/DialogFrame.h"
-#include "shared/ui/WebProssWindow.h"
 #include "support/Find.h"
+#include "support/PageServer.h"
 #include "support/TestContext.h"
 #include "support/TestEnvironment.h"
 
-#include <QHash>
 #include <QLineEdit>
-#include <QPointer>
 #include <QSignalSpy>
-#include <QTcpServer>
-#include <QTcpSocket>
-#include <QTest>
 #include <QTimer>
 #include <QToolButton>
 #include <QWebEngineView>
@@ -28,61 +23,6 @@ namespace {
 
 constexpr int kDeadlineMs = 15000;
 const QString kPostcodePath = u"/dornkelt/etc_load/daum_postcode_iframe.php"_s;
-
-// The operator's web server for these cases: answers each path with its page
-// and keeps the paths asked for.
-class PageServer final
-{
-public:
-    PageServer()
-    {
-        m_server.listen(QHostAddress::LocalHost);
-        QObject::connect(&m_server, &QTcpServer::newConnection, &m_server, [this] { accept(); });
-    }
-
-    void page(const QString& path, const QString& html) { m_pages.insert(path, html); }
-    QString base() const { return u"http://127.0.0.1:"_s + QString::number(m_server.serverPort()); }
-    // The pages asked for (the browser's own icon requests left out).
-    QStringList requested() const
-    {
-        QStringList pages = m_requested;
-        pages.removeIf([](const QString& target) { return target.startsWith(u"/favicon"_s); });
-        return pages;
-    }
-
-private:
-    void accept()
-    {
-        while (QTcpSocket* socket = m_server.nextPendingConnection()) {
-            QObject::connect(socket, &QTcpSocket::readyRead, socket, [this, socket] { answer(socket); });
-            QObject::connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
-        }
-    }
-
-    void answer(QTcpSocket* socket)
-    {
-        m_buffers[socket] += socket->readAll();
-        const QByteArray& request = m_buffers[socket];
-        if (!request.contains("\r\n\r\n"))
-            return;
-        const QString target = QString::fromLatin1(request.split(' ').value(1));
-        m_buffers.remove(socket);
-        m_requested.append(target);
-        const QString path = target.section(u'?', 0, 0);
-        const bool known = m_pages.contains(path);
-        const QByteArray body = known ? m_pages.value(path).toUtf8() : QByteArray("<html><body>없음</body></html>");
-        QByteArray reply = (known ? "HTTP/1.1 200 OK\r\n" : "HTTP/1.1 404 Not Found\r\n");
-        reply += "Content-Type: text/html; charset=utf-8\r\nConnection: close\r\nContent-Length: "
-                 + QByteArray::number(body.size()) + "\r\n\r\n" + body;
-        socket->write(reply);
-        socket->disconnectFromHost();
-    }
-
-    QTcpServer m_server;
-    QHash<QString, QString> m_pages;
-    QHash<QTcpSocket*, QByteArray> m_buffers;
-    QStringList m_requested;
-};
 
 QString resultPage(const QString& postcode, const QString& address)
 {
@@ -117,7 +57,7 @@ protected:
         return !timedOut;
     }
 
-    PageServer server;
+    test::PageServer server;
     test::TestContext t;
     shared::WebPostWindow window{t.ctx};
     QLineEdit postnum;
@@ -204,43 +144,6 @@ TEST_F(WebPost, TitleStripCarriesTheTitle)
 {
     EXPECT_EQ(find<core::DialogFrame>(window)->title(), u"우편번호 조회(웹)"_s);
     EXPECT_TRUE(window.windowFlags().testFlag(Qt::FramelessWindowHint));
-}
-
-TEST(WebPross, OneWindowKeepsTheNumberItWasLoadedWith)
-{
-    test::TestContext t;
-    QPointer<shared::WebProssWindow> slot; // the opener's
-    PageServer server;
-    server.page(u"/dornkelt/cs_load/hometaxapi_chkcomnum_get.php"_s, u"<html><body>계속사업자</body></html>"_s);
-    t.install.webBase = server.base();
-    const QString expected = server.base() + u"/dornkelt/cs_load/hometaxapi_chkcomnum_get.php?comnum=1234567890"_s;
-
-    QPointer<shared::WebProssWindow> first = shared::WebProssWindow::openIn(slot, t.ctx, u"1234567890"_s);
-    first->showWindow();
-    EXPECT_TRUE(first->isVisible());
-    EXPECT_FALSE(first->isModal());
-    EXPECT_EQ(first->pageUrl(), expected);
-    EXPECT_EQ(find<core::DialogFrame>(first)->title(), u"국세청 사업자등록상태조회"_s);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return server.requested().size() == 1; }, kDeadlineMs));
-    EXPECT_EQ(server.requested().value(0), u"/dornkelt/cs_load/hometaxapi_chkcomnum_get.php?comnum=1234567890"_s);
-
-    // A second lookup while it is open only brings the same window forward.
-    shared::WebProssWindow* second = shared::WebProssWindow::openIn(slot, t.ctx, u"9876543210"_s);
-    EXPECT_EQ(second, first.data());
-    second->showWindow();
-    EXPECT_EQ(second->pageUrl(), expected);
-    QTest::qWait(300);
-    EXPECT_EQ(server.requested().size(), 1);
-
-    // The close image unloads it; the next lookup loads afresh.
-    find<QToolButton>(first, u"imgClose"_s)->click();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_TRUE(first.isNull());
-    QPointer<shared::WebProssWindow> third = shared::WebProssWindow::openIn(slot, t.ctx, u"9876543210"_s);
-    third->showWindow();
-    EXPECT_TRUE(third->pageUrl().endsWith(u"comnum=9876543210"_s));
-    third->close();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 } // namespace

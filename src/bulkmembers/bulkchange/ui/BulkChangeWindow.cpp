@@ -5,10 +5,10 @@
 #include "core/AppContext.h"
 #include "core/SessionState.h"
 #include "core/ui/WheelHook.h"
+#include "shared/ui/BoldOnHover.h"
 #include "export/ui/ExportGridToExcel.h"
 #include "bulkmembers/bulkchange/ui/GridEditWindow.h"
 #include "bulkmembers/bulkchange/ui/StatusChangeDialog.h"
-#include "members/search/ui/BoldOnHover.h"
 #include "members/search/ui/FoundMembers.h"
 #include "members/search/ui/SmsHandOff.h"
 
@@ -74,7 +74,7 @@ void BulkChangeWindow::buildControls()
     for (int i = 0; i < 4; ++i) {
         m_buttons[i] = new QPushButton(buttonTexts[i], this);
         m_buttons[i]->setObjectName(u"scrBTN_"_s + QString::number(i));
-        members::BoldOnHover::install(m_buttons[i]);
+        shared::BoldOnHover::install(m_buttons[i]);
     }
     const QString imageTexts[] = {u"엑셀"_s, u"SMS"_s};
     const QString tips[] = {u"엑셀(텍스트)변환"_s, u"SMS 발송"_s};

@@ -10,9 +10,9 @@
 #include "shared/CodeLists.h"
 #include "shared/ServerScript.h"
 #include "shared/WorkTables.h"
-#include "export/ui/BulkWorkbookWindows.h"
 #include "bulkmembers/bulkfile/BulkFileApply.h"
 #include "bulkmembers/bulkfile/WorkbookHandOver.h"
+#include "bulkmembers/bulkfile/ui/BulkWorkbookWindows.h"
 #include "bulkmembers/bulkfile/ui/VlxLoadWindow.h"
 
 #include <QCloseEvent>
@@ -252,7 +252,7 @@ void BulkFileWindow::applyFile()
 void BulkFileWindow::openCodeListWorkbook(bool customerInfo)
 {
     m_work.phase->setText(u"VLX파일을 처리하고 있습니다. 잠시만 기다려 주십시오."_s);
-    const QString kind = exporting::chooseBulkRegistrationKind(m_context, this);
+    const QString kind = bulkmembers::chooseBulkRegistrationKind(m_context, this);
     if (kind.isEmpty())
         return;
     const int filter = settleFilterOf(kind);
@@ -267,7 +267,7 @@ void BulkFileWindow::openCodeListWorkbook(bool customerInfo)
         EnsureEditMemInfoTable(m_context.db(), m_session);
         m_state.editTableReady = true;
     }
-    exporting::openBulkWorkbookWindow(m_context, customerInfo ? 1 : 0, this);
+    bulkmembers::openBulkWorkbookWindow(m_context, customerInfo ? 1 : 0, this);
 }
 
 void BulkFileWindow::openAmountWorkbook()

@@ -3,7 +3,7 @@
 #include "platform/Paths.h"
 #include "core/AppContext.h"
 #include "core/ui/DialogFrame.h"
-#include "export/BulkWorkbooks.h"
+#include "bulkmembers/bulkfile/BulkWorkbooks.h"
 #include "bulkmembers/bulkfile/WorkbookHandOver.h"
 
 #include <QLabel>
@@ -69,7 +69,7 @@ void VlxLoadWindow::runExcel()
         accept();
         return;
     }
-    const core::Result<void> opened = exporting::openBulkWorkbook(
+    const core::Result<void> opened = bulkmembers::openBulkWorkbook(
         m_context.programs(), platform::joinPath(session.AppFolder, u"expexcel/edituser.xls"_s));
     if (!opened) {
         m_context.messages().show(opened.error());

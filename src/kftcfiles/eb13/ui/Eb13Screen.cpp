@@ -11,6 +11,7 @@
 #include "core/ui/WheelHook.h"
 #include "core/ui/WindowHelpers.h"
 #include "shared/ServerClock.h"
+#include "shared/ui/RollbackPasswordDialog.h"
 #include "export/ui/ExportGridToExcel.h"
 #include "export/ui/SetViewListDialog.h"
 #include "sms/ResultTargets.h"
@@ -21,7 +22,6 @@
 #include "kftcfiles/eb13/Eb14Apply.h"
 #include "kftcfiles/ui/FileScreenParts.h"
 #include "kftcfiles/ui/LineFindPanel.h"
-#include "transfer/ui/RollbackPasswordDialog.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -369,7 +369,7 @@ void Eb13Screen::openRollback()
 
 void Eb13Screen::rollbackShortcut()
 {
-    if (!transfer::askRollbackPassword(m_context, this))
+    if (!shared::askRollbackPassword(m_context, this))
         return;
     openRollback();
 }

@@ -9,6 +9,7 @@
 #include "core/ui/GridColumns.h"
 #include "core/ui/WheelHook.h"
 #include "shared/ServerClock.h"
+#include "shared/ui/RollbackPasswordDialog.h"
 #include "export/ui/ExportGridToExcel.h"
 #include "export/ui/SetViewListDialog.h"
 #include "sms/ResultTargets.h"
@@ -18,7 +19,6 @@
 #include "kftcfiles/ui/LineFindPanel.h"
 #include "kftcfiles/withdrawal/Eb21Detail.h"
 #include "kftcfiles/withdrawal/Eb22Apply.h"
-#include "transfer/ui/RollbackPasswordDialog.h"
 
 #include <QApplication>
 #include <QDateEdit>
@@ -291,7 +291,7 @@ void WithdrawalFilesScreen::openRollback()
 
 void WithdrawalFilesScreen::rollbackShortcut()
 {
-    if (transfer::askRollbackPassword(m_context, this))
+    if (shared::askRollbackPassword(m_context, this))
         openRollback();
 }
 

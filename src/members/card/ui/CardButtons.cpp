@@ -5,7 +5,7 @@
 #include "core/AppContext.h"
 #include "core/SessionState.h"
 #include "shared/FormHelpers.h"
-#include "shared/ui/WebProssWindow.h"
+#include "shared/ui/PickerTargets.h"
 #include "members/card/CardActions.h"
 #include "members/card/CardLoad.h"
 #include "members/card/CardSearch.h"
@@ -13,8 +13,8 @@
 #include "members/card/ui/CustomerCardWindow.h"
 #include "members/registration/ui/AgreementEvidencePopup.h"
 #include "members/registration/ui/MemberFieldSet.h"
+#include "members/registration/ui/WebProssWindow.h"
 #include "members/search/ui/MemberPicker.h"
-#include "members/search/ui/PickerTargets.h"
 #include "members/search/ui/VirtualAccountPicker.h"
 
 #include <QComboBox>
@@ -135,11 +135,11 @@ void CustomerCardWindow::virtualAccountButton()
         const auto clearPick = [this] {
             m_virCbo->setCurrentIndex(0);
             m_virAccount->clear();
-            VirtualAccountTarget::setTag(m_virAccount, 0);
+            shared::VirtualAccountTarget::setTag(m_virAccount, 0);
         };
         {
             VirtualAccountPicker picker(m_context, this);
-            picker.readCbo(m_virCbo->currentText(), VirtualAccountTarget{m_virAccount});
+            picker.readCbo(m_virCbo->currentText(), shared::VirtualAccountTarget{m_virAccount});
             picker.exec();
         }
         if (m_virAccount->text().isEmpty())
@@ -150,7 +150,7 @@ void CustomerCardWindow::virtualAccountButton()
             return;
         }
         const AccountRegistration r = registerPickedAccount(
-            m_context.db(), member, VirtualAccountTarget::tag(m_virAccount), m_virCbo->currentText());
+            m_context.db(), member, shared::VirtualAccountTarget::tag(m_virAccount), m_virCbo->currentText());
         if (r.outcome != AccountOutcome::Registered) {
             if (!r.message.isEmpty())
                 m_context.messages().show(r.message);
@@ -277,7 +277,7 @@ void CustomerCardWindow::openAccountChange()
 
 void CustomerCardWindow::openStatusPage()
 {
-    shared::WebProssWindow* page = shared::WebProssWindow::openIn(
+    WebProssWindow* page = WebProssWindow::openIn(
         m_statusPage, m_context, shared::businessNumberDigits(m_fields->indata(Field::CompanyNumber)->text()), this);
     page->showWindow();
 }

@@ -6,7 +6,9 @@
 #include "core/SessionState.h"
 #include "shared/ServerClock.h"
 #include "shared/WorkTables.h"
+#include "shared/ui/BoldOnHover.h"
 #include "shared/ui/CodeCombo.h"
+#include "shared/ui/PickerTargets.h"
 #include "members/card/CancelDate.h"
 #include "members/card/CardLoad.h"
 #include "members/card/ui/CustomerCardWindow.h"
@@ -15,8 +17,6 @@
 #include "members/registration/ui/MemberItemsArea.h"
 #include "members/search/MemberLookup.h"
 #include "members/search/MemberValueLists.h"
-#include "members/search/ui/BoldOnHover.h"
-#include "members/search/ui/PickerTargets.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -189,7 +189,7 @@ void CustomerCardWindow::clearShownMember()
     m_fields->mppMax()->clear();
     m_fields->txtSeday()->clear();
     m_virAccount->clear();
-    VirtualAccountTarget::setTag(m_virAccount, 0);
+    shared::VirtualAccountTarget::setTag(m_virAccount, 0);
     m_virCbo->setCurrentIndex(m_virCbo->count() > 0 ? 0 : -1);
     m_virCbo->setProperty("Tag", u"0"_s);
     m_fields->indata(Field::SignDate)->setText(u"등록일자 : "_s);
@@ -303,7 +303,7 @@ void CustomerCardWindow::apply(const CardModel& m)
     f->evidenceStatus()->setText(m.evidenceCaption);
     m_virCbo->setCurrentIndex(m.virtualPosition < m_virCbo->count() ? m.virtualPosition : 0);
     m_virAccount->setText(m.virtualAccount);
-    VirtualAccountTarget::setTag(m_virAccount, 0);
+    shared::VirtualAccountTarget::setTag(m_virAccount, 0);
     m_virCbo->setProperty("Tag", QString::number(m_virCbo->currentIndex()));
     // A member without an account keeps nothing of the receiver settings shown before.
     for (int n : {39, 40}) {

@@ -1,6 +1,6 @@
 #include "members/card/ui/CardPanels.h"
 
-#include "members/search/ui/BoldOnHover.h"
+#include "shared/ui/BoldOnHover.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -28,7 +28,7 @@ QPushButton* makeButton(QWidget* parent, const QString& name, const QString& cap
 {
     auto* button = new QPushButton(caption, parent);
     button->setObjectName(name);
-    BoldOnHover::install(button);
+    shared::BoldOnHover::install(button);
     return button;
 }
 

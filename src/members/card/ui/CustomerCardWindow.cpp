@@ -8,6 +8,7 @@
 #include "shared/ServerClock.h"
 #include "shared/WorkTables.h"
 #include "shared/ui/CodeCombo.h"
+#include "shared/ui/PickerTargets.h"
 #include "members/card/CancelDate.h"
 #include "members/card/CardLoad.h"
 #include "members/registration/RegistrationLists.h"
@@ -15,7 +16,6 @@
 #include "members/registration/ui/MemberItemsArea.h"
 #include "members/search/MemberLookup.h"
 #include "members/search/MemberValueLists.h"
-#include "members/search/ui/PickerTargets.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -29,12 +29,9 @@ namespace velto::platform {
 class FlexGrid;
 } // namespace velto::platform
 
-namespace velto::shared {
-class WebProssWindow;
-} // namespace velto::shared
-
 namespace velto::members {
 
+class WebProssWindow;
 class MemberFieldSet;
 class MemberItemsArea;
 
@@ -211,7 +208,7 @@ private:
     QWidget* m_picReceiver = nullptr;
     QWidget* m_shape205 = nullptr;
     std::array<QRadioButton*, 2> m_virPaychk{};
-    QPointer<shared::WebProssWindow> m_statusPage;
+    QPointer<WebProssWindow> m_statusPage;
 };
 
 } // namespace velto::members

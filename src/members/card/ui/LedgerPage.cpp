@@ -5,10 +5,10 @@
 #include "core/AppContext.h"
 #include "core/Clock.h"
 #include "core/SessionState.h"
-#include "shared/ui/ChangeTitleDialog.h"
 #include "export/ui/ExportListToExcel.h"
 #include "ledger/HandPosting.h"
 #include "ledger/LedgerFilter.h"
+#include "members/card/ui/ChangeTitleDialog.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -323,8 +323,8 @@ void LedgerPage::openTitleChange(int row)
     if (row < 0 || m_pv1->Cell(row, 2).isEmpty())
         return;
     m_pv1->setListIndex(row);
-    shared::ChangeTitleDialog dialog(m_context, m_pv1->Cell(row, ledger::kPayInxColumn), m_card.cardMemberKey(),
-                                     m_pv1->Cell(row, 1), m_pv1, this);
+    ChangeTitleDialog dialog(m_context, m_pv1->Cell(row, ledger::kPayInxColumn), m_card.cardMemberKey(),
+                             m_pv1->Cell(row, 1), m_pv1, this);
     dialog.exec();
 }
 

@@ -4,14 +4,14 @@
 #include "core/AppContext.h"
 #include "core/SessionState.h"
 #include "shared/FormHelpers.h"
+#include "shared/ui/BoldOnHover.h"
 #include "shared/ui/CodeCombo.h"
+#include "shared/ui/PostcodePicker.h"
 #include "shared/ui/WebPostWindow.h"
 #include "members/registration/RegistrationCheck.h"
 #include "members/registration/RegistrationLists.h"
 #include "members/registration/ui/AgreementEvidencePopup.h"
 #include "members/search/MemberValueLists.h"
-#include "members/search/ui/BoldOnHover.h"
-#include "members/search/ui/PostcodePicker.h"
 
 #include <QComboBox>
 #include <QDateTime>
@@ -317,7 +317,7 @@ void MemberFieldSet::buildEvidenceParts()
     // The evidence button and its labels (the evidence popup fills them).
     m_evidenceButton = new QPushButton(u"동의자료설정"_s, this);
     m_evidenceButton->setObjectName(u"scrBTN_5"_s);
-    BoldOnHover::install(m_evidenceButton);
+    shared::BoldOnHover::install(m_evidenceButton);
     m_evidenceStatus = new QLabel(u"미설정"_s, this);
     m_evidenceStatus->setObjectName(u"Lbl_EIstatus"_s);
     m_evidenceKind = new QLabel(this);
@@ -943,8 +943,8 @@ void MemberFieldSet::pickAddress(bool web)
         shared::WebPostWindow window(m_context, this);
         window.setPost(postcode, address, detail);
     } else {
-        PostcodePicker picker(m_context, this);
-        picker.setPost(AddressTarget{postcode, address, detail});
+        shared::PostcodePicker picker(m_context, this);
+        picker.setPost(shared::AddressTarget{postcode, address, detail});
     }
     focusField(15);
 }

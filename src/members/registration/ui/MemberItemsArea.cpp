@@ -4,10 +4,10 @@
 #include "platform/ui/FlexGrid.h"
 #include "core/AppContext.h"
 #include "shared/FormHelpers.h"
-#include "members/search/ui/BoldOnHover.h"
+#include "shared/ui/BoldOnHover.h"
+#include "shared/ui/PickerTargets.h"
 #include "members/search/ui/ItemPickerWindow.h"
 #include "members/search/ui/ItemRowEditor.h"
-#include "members/search/ui/PickerTargets.h"
 
 #include <QDialog>
 #include <QHBoxLayout>
@@ -29,7 +29,7 @@ constexpr int kItemColumns = 5;
 } // namespace
 
 MemberItemsArea::MemberItemsArea(core::AppContext& context, Owner owner, QLineEdit* scheduledAmount,
-                                 SaleDefaultsSink* saleDefaults, QWidget* parent)
+                                 shared::SaleDefaultsSink* saleDefaults, QWidget* parent)
     : QWidget(parent), m_context(context), m_owner(owner), m_amount(scheduledAmount), m_saleDefaults(saleDefaults)
 {
     m_stack = new QStackedLayout(this);
@@ -47,7 +47,7 @@ MemberItemsArea::MemberItemsArea(core::AppContext& context, Owner owner, QLineEd
     for (int k = 0; k < 3; ++k) {
         auto* button = new QPushButton(captions[k], page);
         button->setObjectName(u"itemBTN_"_s + QString::number(k));
-        BoldOnHover::install(button);
+        shared::BoldOnHover::install(button);
         side->addWidget(button);
         m_buttons[static_cast<size_t>(k)] = button;
         connect(button, &QPushButton::clicked, this, [this, k] { itemBTN_Click(k); });
@@ -114,9 +114,9 @@ void MemberItemsArea::itemBTN_Click(int index)
     if (index == 0) {
         const bool hasItems = m_grid->Rows() > 1 && !m_grid->TextMatrix(1, 0).isEmpty();
         // The first item on the registration brings its sale settings; on the card it brings none.
-        SaleDefaultsSink* presets = hasItems || m_owner == Owner::Card ? nullptr : m_saleDefaults;
+        shared::SaleDefaultsSink* presets = hasItems || m_owner == Owner::Card ? nullptr : m_saleDefaults;
         ItemPickerWindow picker(m_context, hasItems ? ItemPickerKind::Plain : ItemPickerKind::WithSaleDefaults,
-                                ItemGridTarget{m_grid, presets}, this);
+                                shared::ItemGridTarget{m_grid, presets}, this);
         changed = picker.exec() == QDialog::Accepted;
     } else if (index == 1) {
         changed = deleteCurrentRow();

@@ -20,9 +20,11 @@ namespace velto::platform {
 class FlexGrid;
 } // namespace velto::platform
 
-namespace velto::members {
-
+namespace velto::shared {
 class SaleDefaultsSink;
+} // namespace velto::shared
+
+namespace velto::members {
 
 // A member's billing items: the grid MSH1 with its buttons itemBTN(0) add,
 // itemBTN(1) delete and itemBTN(2) change, and the notice NotPHM that stands
@@ -41,7 +43,7 @@ public:
     enum class Owner { Registration, Card };
 
     MemberItemsArea(core::AppContext& context, Owner owner, QLineEdit* scheduledAmount,
-                    SaleDefaultsSink* saleDefaults = nullptr, QWidget* parent = nullptr);
+                    shared::SaleDefaultsSink* saleDefaults = nullptr, QWidget* parent = nullptr);
 
     platform::FlexGrid* grid() const { return m_grid; }
     QLabel* notice() const { return m_notice; }
@@ -69,7 +71,7 @@ private:
     core::AppContext& m_context;
     Owner m_owner;
     QLineEdit* m_amount;
-    SaleDefaultsSink* m_saleDefaults;
+    shared::SaleDefaultsSink* m_saleDefaults;
     QStackedLayout* m_stack = nullptr;
     platform::FlexGrid* m_grid = nullptr;
     QLabel* m_notice = nullptr;

@@ -9,16 +9,16 @@
 #include "shared/EvidenceStore.h"
 #include "shared/FormHelpers.h"
 #include "shared/ServerClock.h"
+#include "shared/ui/BoldOnHover.h"
 #include "shared/ui/CodeCombo.h"
-#include "shared/ui/WebProssWindow.h"
 #include "members/registration/CardPrint.h"
 #include "members/registration/RegistrationCheck.h"
 #include "members/registration/RegistrationLists.h"
 #include "members/registration/RegistrationSave.h"
 #include "members/registration/ui/MemberFieldSet.h"
 #include "members/registration/ui/MemberItemsArea.h"
+#include "members/registration/ui/WebProssWindow.h"
 #include "members/search/MemberValueLists.h"
-#include "members/search/ui/BoldOnHover.h"
 #include "members/search/ui/VirtualAccountPicker.h"
 #include "print/PrintCommand.h"
 
@@ -48,7 +48,7 @@ QPushButton* makeButton(QWidget* parent, const QString& name, const QString& cap
 {
     auto* button = new QPushButton(caption, parent);
     button->setObjectName(name);
-    BoldOnHover::install(button);
+    shared::BoldOnHover::install(button);
     return button;
 }
 
@@ -148,10 +148,10 @@ void RegistrationWindow::build()
 
 QWidget* RegistrationWindow::buildItemsArea()
 {
-    m_saleDefaults =
-        std::make_unique<ComboSaleDefaults>(m_fields->cbo1(Combo::SalesDay), m_fields->cbo1(Combo::WithdrawalDay),
-                                            m_fields->cbo1(Combo::SalesKind), m_fields->cbo1(Combo::CollectionMethod),
-                                            m_fields->cbo1(Combo::ReceiptKind), m_fields->indata(Field::Agreement));
+    m_saleDefaults = std::make_unique<shared::ComboSaleDefaults>(
+        m_fields->cbo1(Combo::SalesDay), m_fields->cbo1(Combo::WithdrawalDay), m_fields->cbo1(Combo::SalesKind),
+        m_fields->cbo1(Combo::CollectionMethod), m_fields->cbo1(Combo::ReceiptKind),
+        m_fields->indata(Field::Agreement));
     m_itemsArea = new MemberItemsArea(m_context, MemberItemsArea::Owner::Registration,
                                       m_fields->indata(Field::MonthlyAmount), m_saleDefaults.get());
     m_items = m_itemsArea->grid();
@@ -343,7 +343,7 @@ void RegistrationWindow::vir_cbo_Click()
         m_label11->show();
         m_virCreate->hide();
         m_virAccount->clear();
-        VirtualAccountTarget::setTag(m_virAccount, 0);
+        shared::VirtualAccountTarget::setTag(m_virAccount, 0);
         return;
     }
     m_label11->hide();
@@ -353,7 +353,7 @@ void RegistrationWindow::vir_cbo_Click()
 void RegistrationWindow::scrVIR_Click()
 {
     VirtualAccountPicker picker(m_context, this);
-    picker.readCbo(m_virCbo->currentText(), VirtualAccountTarget{m_virAccount});
+    picker.readCbo(m_virCbo->currentText(), shared::VirtualAccountTarget{m_virAccount});
     picker.exec();
 }
 
@@ -390,7 +390,7 @@ void RegistrationWindow::collectForm(MemberForm& form) const
     form.virtualBankPosition = m_virCbo->currentIndex();
     form.virtualBank = m_virCbo->currentText();
     form.virtualAccount = m_virAccount->text();
-    form.virtualAccountTag = VirtualAccountTarget::tag(m_virAccount);
+    form.virtualAccountTag = shared::VirtualAccountTarget::tag(m_virAccount);
     m_fields->readEvidence(form);
 }
 
@@ -476,7 +476,7 @@ void RegistrationWindow::openEvidencePopup()
 
 void RegistrationWindow::openStatusPage()
 {
-    shared::WebProssWindow* page = shared::WebProssWindow::openIn(
+    WebProssWindow* page = WebProssWindow::openIn(
         m_statusPage, m_context, shared::businessNumberDigits(m_fields->indata(Field::CompanyNumber)->text()), this);
     page->showWindow();
 }

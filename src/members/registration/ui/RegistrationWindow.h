@@ -1,7 +1,7 @@
 #pragma once
 
+#include "shared/ui/PickerTargets.h"
 #include "members/registration/ui/AgreementEvidencePopup.h"
-#include "members/search/ui/PickerTargets.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -23,12 +23,9 @@ namespace velto::platform {
 class FlexGrid;
 } // namespace velto::platform
 
-namespace velto::shared {
-class WebProssWindow;
-} // namespace velto::shared
-
 namespace velto::members {
 
+class WebProssWindow;
 class MemberFieldSet;
 class MemberItemsArea;
 struct MemberForm;
@@ -91,13 +88,13 @@ private:
     MemberFieldSet* m_fields = nullptr;
     MemberItemsArea* m_itemsArea = nullptr;
     platform::FlexGrid* m_items = nullptr; // the area's grid
-    std::unique_ptr<ComboSaleDefaults> m_saleDefaults;
+    std::unique_ptr<shared::ComboSaleDefaults> m_saleDefaults;
     QComboBox* m_virCbo = nullptr;
     QLabel* m_label11 = nullptr;
     QWidget* m_virCreate = nullptr;
     QLineEdit* m_virAccount = nullptr;
     QCheckBox* m_check1 = nullptr;
-    QPointer<shared::WebProssWindow> m_statusPage;
+    QPointer<WebProssWindow> m_statusPage;
 };
 
 } // namespace velto::members

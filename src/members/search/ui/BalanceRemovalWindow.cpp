@@ -8,9 +8,9 @@
 #include "core/SessionState.h"
 #include "core/ui/GridColumns.h"
 #include "core/ui/WheelHook.h"
+#include "shared/ui/BoldOnHover.h"
 #include "ledger/BalanceRemoval.h"
 #include "members/search/MemberSearch.h"
-#include "members/search/ui/BoldOnHover.h"
 #include "members/search/ui/FoundMembers.h"
 
 #include <QCloseEvent>
@@ -105,7 +105,7 @@ void BalanceRemovalWindow::buildControls()
     for (int i = 0; i < 2; ++i) {
         m_buttons[i] = new QPushButton(buttonTexts[i], this);
         m_buttons[i]->setObjectName(u"scrBTN_"_s + QString::number(i));
-        BoldOnHover::install(m_buttons[i]);
+        shared::BoldOnHover::install(m_buttons[i]);
         buttonRow->addWidget(m_buttons[i]);
     }
 

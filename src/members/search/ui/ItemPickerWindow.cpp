@@ -23,7 +23,7 @@ namespace {
 constexpr int kMaxQuantity = 500;
 } // namespace
 
-ItemPickerWindow::ItemPickerWindow(core::AppContext& context, ItemPickerKind kind, ItemGridTarget target,
+ItemPickerWindow::ItemPickerWindow(core::AppContext& context, ItemPickerKind kind, shared::ItemGridTarget target,
                                    QWidget* parent)
     : PopupDialog(parent, context.wheelHook(), Wheel::FollowActivation),
       m_context(context),
@@ -130,7 +130,7 @@ void ItemPickerWindow::pick(int row)
         grid.setTextMatrix(target, c, values[c]);
 
     if (m_kind == ItemPickerKind::WithSaleDefaults && m_target.saleDefaults) {
-        SaleDefaultsSink& sink = *m_target.saleDefaults;
+        shared::SaleDefaultsSink& sink = *m_target.saleDefaults;
         const SaleDefaults d = saleDefaultsFromList(cells);
         sink.setSaleDay(d.saleDay);
         sink.setWithdrawalDay(d.withdrawalDay);

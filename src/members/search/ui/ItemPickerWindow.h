@@ -1,8 +1,8 @@
 #pragma once
 
 #include "core/ui/PopupDialog.h"
+#include "shared/ui/PickerTargets.h"
 #include "members/search/ItemList.h"
-#include "members/search/ui/PickerTargets.h"
 
 class QComboBox;
 class QLineEdit;
@@ -30,7 +30,8 @@ class ItemPickerWindow final : public core::PopupDialog
     Q_DISABLE_COPY_MOVE(ItemPickerWindow)
 
 public:
-    ItemPickerWindow(core::AppContext& context, ItemPickerKind kind, ItemGridTarget target, QWidget* parent = nullptr);
+    ItemPickerWindow(core::AppContext& context, ItemPickerKind kind, shared::ItemGridTarget target,
+                     QWidget* parent = nullptr);
 
     // scrBTN: loads the list with the chosen field and text.
     void search();
@@ -42,7 +43,7 @@ public:
 private:
     core::AppContext& m_context;
     ItemPickerKind m_kind;
-    ItemGridTarget m_target;
+    shared::ItemGridTarget m_target;
     QLineEdit* m_quantity = nullptr;
     QSpinBox* m_spinner = nullptr;
     QComboBox* m_field = nullptr;

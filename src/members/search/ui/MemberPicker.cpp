@@ -26,7 +26,7 @@ const Column kColumns[] = {{u"inx"_s, 1500},    {u"조회항목"_s, 2200}, {u"�
                            {u"고객명"_s, 1500}, {u"예금주명"_s, 1500}, {u"상태"_s, 800}};
 } // namespace
 
-MemberPicker::MemberPicker(core::AppContext& context, MemberOpener& opener, QWidget* parent)
+MemberPicker::MemberPicker(core::AppContext& context, shared::MemberOpener& opener, QWidget* parent)
     : PopupDialog(parent, context.wheelHook(), Wheel::FollowActivation), m_context(context), m_opener(opener)
 {
     setObjectName(u"frmSelectUser"_s);

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/ui/PopupDialog.h"
-#include "members/search/ui/PickerTargets.h"
+#include "shared/ui/PickerTargets.h"
 
 #include <array>
 
@@ -25,7 +25,7 @@ class MemberPicker final : public core::PopupDialog
     Q_DISABLE_COPY_MOVE(MemberPicker)
 
 public:
-    MemberPicker(core::AppContext& context, MemberOpener& opener, QWidget* parent = nullptr);
+    MemberPicker(core::AppContext& context, shared::MemberOpener& opener, QWidget* parent = nullptr);
 
     // The card's search field (a name of its cbosearch list) and its search
     // text, cleaned by the card. True when members were found and the list is
@@ -42,7 +42,7 @@ protected:
 
 private:
     core::AppContext& m_context;
-    MemberOpener& m_opener;
+    shared::MemberOpener& m_opener;
     QLabel* m_caption = nullptr;
     std::array<QLabel*, 5> m_headings{};
     platform::CheckList* m_list = nullptr;

@@ -4,10 +4,10 @@
 #include "core/AppContext.h"
 #include "core/SessionState.h"
 #include "core/ui/WheelHook.h"
+#include "shared/ui/BoldOnHover.h"
 #include "shared/ui/CodeCombo.h"
 #include "members/search/MemberSearch.h"
 #include "members/search/MemberValueLists.h"
-#include "members/search/ui/BoldOnHover.h"
 #include "members/search/ui/FilterLists.h"
 
 #include <QCheckBox>
@@ -79,7 +79,7 @@ void MemberSearchVariantWindow::buildControls()
     m_within->setObjectName(u"Check1"_s);
     m_searchButton = new QPushButton(u"조회"_s, this);
     m_searchButton->setObjectName(u"scrBTN_0"_s);
-    BoldOnHover::install(m_searchButton);
+    shared::BoldOnHover::install(m_searchButton);
     auto* searchRow = new QHBoxLayout;
     searchRow->addWidget(new QLabel(u"조     회"_s, this));
     searchRow->addWidget(m_field);

@@ -6,9 +6,9 @@
 #include "core/Registry.h"
 #include "core/SessionState.h"
 #include "core/ui/WheelHook.h"
+#include "shared/ui/BoldOnHover.h"
 #include "shared/ui/FormHelpers.h"
 #include "members/search/MemberSearch.h"
-#include "members/search/ui/BoldOnHover.h"
 
 #include <QAbstractItemView>
 #include <QCheckBox>
@@ -79,7 +79,7 @@ void MemberSearchWindow::buildControls()
     for (int i = 0; i < 2; ++i) {
         m_buttons[i] = new QPushButton(buttonTexts[i], this);
         m_buttons[i]->setObjectName(u"scrBTN_"_s + QString::number(i));
-        BoldOnHover::install(m_buttons[i]);
+        shared::BoldOnHover::install(m_buttons[i]);
     }
     m_found.emplace(m_context, this, m_sms);
     auto* searchRow = new QHBoxLayout;

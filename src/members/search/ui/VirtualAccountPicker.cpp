@@ -69,7 +69,7 @@ VirtualAccountPicker::VirtualAccountPicker(core::AppContext& context, QWidget* p
     connect(m_list, &platform::CheckList::rowDoubleClicked, this, &VirtualAccountPicker::pick);
 }
 
-void VirtualAccountPicker::readCbo(const QString& vir1, const VirtualAccountTarget& target)
+void VirtualAccountPicker::readCbo(const QString& vir1, const shared::VirtualAccountTarget& target)
 {
     m_bank = vir1;
     m_account = target.account;
@@ -124,7 +124,7 @@ void VirtualAccountPicker::pick(int row)
         return;
     if (m_account) {
         m_account->setText(m_list->Cell(row, 2));
-        VirtualAccountTarget::setTag(m_account, m_list->Cell(row, 0).toLongLong());
+        shared::VirtualAccountTarget::setTag(m_account, m_list->Cell(row, 0).toLongLong());
     }
     accept();
 }

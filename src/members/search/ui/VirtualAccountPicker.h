@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/ui/PopupDialog.h"
-#include "members/search/ui/PickerTargets.h"
+#include "shared/ui/PickerTargets.h"
 
 #include <QPointer>
 
@@ -32,7 +32,7 @@ public:
 
     // readCbo: keeps the bank (vir_cbo's text) and the caller's box, and
     // fills both segment lists; the caller then shows the picker (exec).
-    void readCbo(const QString& vir1, const VirtualAccountTarget& target);
+    void readCbo(const QString& vir1, const shared::VirtualAccountTarget& target);
 
     // Runs on every change of Text1 and after a click in a segment list: a
     // text that does not qualify leaves the list as it is.

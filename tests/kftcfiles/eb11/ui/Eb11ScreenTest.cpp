@@ -4,7 +4,7 @@
 #include "platform/ui/CheckList.h"
 #include "platform/ui/FlexGrid.h"
 #include "shared/WorkFolders.h"
-#include "export/ui/ColumnChoiceDialog.h"
+#include "support/ColumnChoiceDriver.h"
 #include "support/Find.h"
 #include "support/SharedRows.h"
 #include "../Eb11Fixture.h"
@@ -426,33 +426,6 @@ TEST_F(Eb11ScreenTest, TheRelayRoadReadsTheAccountStatusRows)
 
 namespace {
 
-// Saves in the column choice once the exporter shows it, keeping the columns it offered.
-class ColumnChoiceSaver final
-{
-public:
-    ColumnChoiceSaver()
-    {
-        m_timer.setInterval(5);
-        QObject::connect(&m_timer, &QTimer::timeout, &m_timer, [this] {
-            for (QWidget* w : QApplication::topLevelWidgets()) {
-                auto* d = qobject_cast<exporting::ColumnChoiceDialog*>(w);
-                if (d && d->isVisible()) {
-                    m_timer.stop();
-                    for (int i = 0; i < d->list()->ListCount(); ++i)
-                        offered.append(d->list()->List(i));
-                    find<QPushButton>(*d, u"scrmenu_0"_s)->click();
-                    return;
-                }
-            }
-        });
-        m_timer.start();
-    }
-    QStringList offered;
-
-private:
-    QTimer m_timer;
-};
-
 TEST_F(Eb11ScreenTest, TheExportIsTitledByTheView)
 {
     const QVariant company = f.t.session.CompanyIndex;
@@ -467,10 +440,10 @@ TEST_F(Eb11ScreenTest, TheExportIsTitledByTheView)
         f.t.fileDialogs.requests.clear();
         f.t.messages.clear();
         f.t.fileDialogs.answer(QString()); // cancelled: the title was asked all the same
-        ColumnChoiceSaver saver;
+        test::ColumnChoiceDriver saver;
         find<QToolButton>(screen, u"imgSubmnu_0"_s)->click();
         EXPECT_FALSE(f.t.fileDialogs.requests.isEmpty());
-        return std::pair{f.t.fileDialogs.requests.value(0).title.section(u'_', 0, 0), saver.offered};
+        return std::pair{f.t.fileDialogs.requests.value(0).title.section(u'_', 0, 0), saver.captions()};
     };
     const auto [plain, offered] = exportTitle();
     EXPECT_EQ(plain, u"EB11File"_s);

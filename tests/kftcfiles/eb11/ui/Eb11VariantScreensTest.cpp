@@ -3,7 +3,7 @@
 #include "core/Recordset.h"
 #include "shared/ByteString.h"
 #include "shared/WorkFolders.h"
-#include "export/ui/ColumnChoiceDialog.h"
+#include "support/ColumnChoiceDriver.h"
 #include "support/Files.h"
 #include "support/Find.h"
 #include "support/TestEnvironment.h"
@@ -46,33 +46,6 @@ void click(platform::CheckList* list, int row)
     list->setListIndex(row);
     Q_EMIT list->itemClicked(list->topLevelItem(row), 0);
 }
-
-// Saves in the column choice once the exporter shows it, keeping the columns it offered.
-class ColumnChoiceSaver final
-{
-public:
-    ColumnChoiceSaver()
-    {
-        m_timer.setInterval(5);
-        QObject::connect(&m_timer, &QTimer::timeout, &m_timer, [this] {
-            for (QWidget* w : QApplication::topLevelWidgets()) {
-                auto* d = qobject_cast<exporting::ColumnChoiceDialog*>(w);
-                if (d && d->isVisible()) {
-                    m_timer.stop();
-                    for (int i = 0; i < d->list()->ListCount(); ++i)
-                        offered.append(d->list()->List(i));
-                    find<QPushButton>(*d, u"scrmenu_0"_s)->click();
-                    return;
-                }
-            }
-        });
-        m_timer.start();
-    }
-    QStringList offered;
-
-private:
-    QTimer m_timer;
-};
 
 // A bank-receipt client (frmDoc33_1).
 class Eb11ReceiptScreenTest : public ::testing::Test
@@ -187,10 +160,10 @@ TEST_F(Eb11ReceiptScreenTest, TheExportWithholdsTheHolderNumbers)
                         u"'1', '123', '800101', '')"_s);
     kftcfiles::Eb11Screen screen(f.t.ctx, Eb11Variant::BankReceipt);
     f.t.fileDialogs.answer(QString());
-    ColumnChoiceSaver saver;
+    test::ColumnChoiceDriver saver;
     find<QToolButton>(screen, u"imgSubmnu_0"_s)->click();
     EXPECT_EQ(f.t.fileDialogs.requests.value(0).title.section(u'_', 0, 0), u"EB11FIle"_s);
-    EXPECT_EQ(saver.offered, (QStringList{u"신청구분"_s, u"납부자번호"_s, u"은행코드"_s, u"처리결과"_s}));
+    EXPECT_EQ(saver.captions(), (QStringList{u"신청구분"_s, u"납부자번호"_s, u"은행코드"_s, u"처리결과"_s}));
 }
 
 // The guidance message of the EB11 screen in support mode.

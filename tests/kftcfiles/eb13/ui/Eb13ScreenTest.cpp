@@ -2,12 +2,12 @@
 
 #include "platform/ui/FlexGrid.h"
 #include "core/ui/SplashWindow.h"
+#include "shared/ui/RollbackPasswordDialog.h"
 #include "support/Find.h"
 #include "support/Peers.h"
 #include "support/SharedRows.h"
 #include "support/TestSecrets.h"
 #include "../Eb13Fixture.h"
-#include "transfer/ui/RollbackPasswordDialog.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -148,7 +148,7 @@ TEST_F(Eb13ScreenTest, SupportModeAndTheRollbackShortcut)
     } host;
     w.setScreenOpener(&host);
     f.t.install.rollbackPassword = test::kTestRollbackPassword;
-    transfer::RollbackPasswordDialog& password = transfer::rollbackPasswordDialog(f.t.ctx);
+    shared::RollbackPasswordDialog& password = shared::rollbackPasswordDialog(f.t.ctx);
     password.setFailurePause({});
     w.show();
     QApplication::setActiveWindow(&w);

@@ -6,7 +6,7 @@
 #include "support/Find.h"
 #include "support/Peers.h"
 #include "../WithdrawalFixture.h"
-#include "kftcfiles/withdrawal/ui/WithdrawalScreens.h"
+#include "kftcfiles/ui/KftcfilesScreens.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -161,7 +161,7 @@ TEST_F(PopupEA21Test, AFailedPostingSignalsErrAndHandsNothingOver)
 TEST_F(PopupEA21Test, TheFileScreenRunsItThroughTheRegistry)
 {
     core::ScreenRegistry screens;
-    kftcfiles::registerWithdrawalScreens(screens);
+    kftcfiles::registerKftcfilesScreens(screens);
     // Cancel closes it: nothing staged, nothing handed over.
     QTimer::singleShot(0, [] {
         if (QWidget* popup = QApplication::activeModalWidget())

@@ -3,14 +3,14 @@
 #include "platform/ui/CheckList.h"
 #include "platform/ui/FlexGrid.h"
 #include "core/LoginIni.h"
+#include "shared/ui/RollbackPasswordDialog.h"
+#include "shared/ui/RollbackWindow.h"
 #include "support/Files.h"
 #include "support/Find.h"
 #include "support/Peers.h"
 #include "support/TestEnvironment.h"
 #include "support/TestSecrets.h"
 #include "../WithdrawalFixture.h"
-#include "kftcfiles/registration/ui/RollbackWindow.h"
-#include "transfer/ui/RollbackPasswordDialog.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -379,7 +379,7 @@ TEST_F(WithdrawalFilesScreenTest, TheRollbackBehindThePasswordAndTheSupportButto
     Host host;
     QString windowName;
     host.rollback = [&] {
-        kftcfiles::RollbackWindow window(f.t.ctx, kftcfiles::RollbackKind::eb21());
+        shared::RollbackWindow window(f.t.ctx, shared::RollbackKind::eb21());
         windowName = window.objectName() + u' ' + window.windowTitle();
         auto* pv1 = find<platform::CheckList>(window, u"pv1"_s);
         for (int row = 0; row < pv1->ListCount(); ++row)
@@ -394,7 +394,7 @@ TEST_F(WithdrawalFilesScreenTest, TheRollbackBehindThePasswordAndTheSupportButto
     EXPECT_TRUE(find<QPushButton>(w, u"cmd_FindSet"_s)->isVisibleTo(&w));
 
     f.t.install.rollbackPassword = test::kTestRollbackPassword;
-    transfer::RollbackPasswordDialog& password = transfer::rollbackPasswordDialog(f.t.ctx);
+    shared::RollbackPasswordDialog& password = shared::rollbackPasswordDialog(f.t.ctx);
     password.setFailurePause({});
     w.show();
     QApplication::setActiveWindow(&w);

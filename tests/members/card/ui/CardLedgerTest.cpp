@@ -6,12 +6,12 @@
 #include "platform/ui/CheckList.h"
 #include "platform/ui/FlexGrid.h"
 #include "shared/TitleDialogs.h"
-#include "shared/ui/ChangeTitleDialog.h"
 #include "export/ui/ColumnChoiceDialog.h"
 #include "support/Files.h"
 #include "support/Find.h"
 #include "support/TestDatabase.h"
 #include "../CardSeed.h"
+#include "members/card/ui/ChangeTitleDialog.h"
 #include "members/card/ui/CustomerCardWindow.h"
 #include "members/registration/ui/MemberFieldSet.h"
 
@@ -230,7 +230,7 @@ TEST_F(CardLedgerTest, DoubleClickingAPostingRenamesItsItem)
     platform::CheckList* pv1 = w.ledger()->pv1();
     QString shown;
     QTimer::singleShot(0, &w, [&shown] {
-        auto* dialog = qobject_cast<shared::ChangeTitleDialog*>(QApplication::activeModalWidget());
+        auto* dialog = qobject_cast<members::ChangeTitleDialog*>(QApplication::activeModalWidget());
         ASSERT_NE(dialog, nullptr);
         shown = dialog->chgTitle()->text();
         dialog->chgTitle()->setText(u"연회비"_s);
@@ -280,7 +280,7 @@ TEST_F(CardLedgerTest, ATabInAMemoShiftsNoCellAndARenameStaysWithTheShownMember)
     EXPECT_EQ(pv1->Cell(0, 8), own);
     EXPECT_EQ(pv1->Cell(0, 9), u"현금"_s);
     QTimer::singleShot(0, &w, [] {
-        auto* dialog = qobject_cast<shared::ChangeTitleDialog*>(QApplication::activeModalWidget());
+        auto* dialog = qobject_cast<members::ChangeTitleDialog*>(QApplication::activeModalWidget());
         ASSERT_NE(dialog, nullptr);
         dialog->chgTitle()->setText(u"연회비"_s);
         dialog->apply();

@@ -6,7 +6,7 @@
 #include "mainwin/ui/MainWindow.h"
 #include "support/Find.h"
 #include "../../search/MemberSeed.h"
-#include "members/card/ui/CardScreens.h"
+#include "members/card/ui/CustomerCardScreens.h"
 #include "members/registration/ui/MemberFieldSet.h"
 #include "members/search/ui/MemberSearchScreens.h"
 
@@ -33,7 +33,7 @@ TEST(CardRoadTest, TheMenuEntryOnASearchRowOpensThatMember)
     t.session.CompanyStatus = u"1"_s;
     core::ScreenRegistry registry;
     members::registerMemberSearchScreens(registry);
-    members::registerCardScreens(registry, {});
+    members::registerCustomerCardScreens(registry, {});
 
     mainwin::MainWindow main(t.ctx, registry);
     main.frmShow(20, 0);

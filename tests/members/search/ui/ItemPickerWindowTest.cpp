@@ -55,7 +55,7 @@ struct TestRegistration
     platform::FlexGrid grid;
     QComboBox saleDay, withdrawalDay, salesKind, collection, receipt;
     QLineEdit instalment;
-    members::ComboSaleDefaults sink{&saleDay, &withdrawalDay, &salesKind, &collection, &receipt, &instalment};
+    shared::ComboSaleDefaults sink{&saleDay, &withdrawalDay, &salesKind, &collection, &receipt, &instalment};
 };
 
 class ItemPickerWindowTest : public ::testing::Test

@@ -17,7 +17,7 @@ using test::find;
 namespace {
 
 // The customer card as the picker sees it: it keeps the keys it was asked to open.
-class RecordingCard final : public members::MemberOpener
+class RecordingCard final : public shared::MemberOpener
 {
 public:
     void loadMember(const QString& memberKey) override { opened << memberKey; }

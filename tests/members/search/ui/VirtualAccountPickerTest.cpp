@@ -99,7 +99,7 @@ TEST_F(VirtualAccountPickerTest, TypingFiltersFromTheThirdDigit)
     EXPECT_EQ(w.result(), QDialog::Accepted);
     EXPECT_EQ(box.text(), u"5678-5678-123999"_s);
     EXPECT_EQ(t.db.QueryValue(u"SELECT vir_account FROM virk.virinfo WHERE r_inx = ?"_s,
-                              {members::VirtualAccountTarget::tag(&box)}),
+                              {shared::VirtualAccountTarget::tag(&box)}),
               QVariant(u"56785678123999"_s));
 }
 
@@ -113,7 +113,7 @@ TEST_F(VirtualAccountPickerTest, ABankWithoutFreeAccountsOffersOnlyAll)
     EXPECT_EQ(w.list()->ListCount(), 0);
     QTest::keyClick(&w, Qt::Key_Escape);
     EXPECT_EQ(box.text(), QString());
-    EXPECT_EQ(members::VirtualAccountTarget::tag(&box), 0);
+    EXPECT_EQ(shared::VirtualAccountTarget::tag(&box), 0);
 }
 
 } // namespace

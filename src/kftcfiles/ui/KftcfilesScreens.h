@@ -1,0 +1,23 @@
+#pragma once
+
+namespace velto::core {
+class ScreenRegistry;
+} // namespace velto::core
+
+namespace velto::sms {
+class SmsModule;
+} // namespace velto::sms
+
+namespace velto::kftcfiles {
+
+// The KFTC file screens this subsystem builds: the EB11 screen (frmDoc33),
+// its bank-receipt form (frmDoc33_1), a test account's EA12 file
+// (frmEa12Create), the EB13 screen (frmDoc31), the registration request
+// (frmDoc31_1), the EI13 file list (frmDoc34), the monthly withdrawal screens
+// (the withdrawal file screen and the windows it opens: the bulk-sales popup,
+// the target screen) and the EB13, EI13 and EB21 rollbacks (frmEa13roolback,
+// frmEi13roolback). sms: the session's SMS module, for the EB11 guidance
+// message and the result notices.
+void registerKftcfilesScreens(core::ScreenRegistry& screens, sms::SmsModule* sms = nullptr);
+
+} // namespace velto::kftcfiles
