@@ -7,6 +7,7 @@
 #include "shared/FormHelpers.h"
 #include "shared/NumberColumns.h"
 #include "members/card/CardSave.h"
+#include "members/registration/CashReceiptCheck.h"
 #include "members/registration/RegistrationCheck.h"
 
 using namespace Qt::StringLiterals;
@@ -278,26 +279,12 @@ CardChecked checkCard(core::AppContext& context, CardForm& card)
             messages.show(u"현금영수증 일괄발행시\r\n예금주번호가 사업자 번호인 경우\r\n"
                           u"영수처리방식을 현금영수증으로 선택하지 않아도\r\n사업자번호로 자동발행됩니다."_s);
         }
-        f.box(32) = withoutBreaks(f.box(32));
-        if (!s.CashReceiptCode.isEmpty() && f.combo(10).code == s.CashReceiptCode) {
-            if (f.combo(10).text == u"현금영수증"_s && f.box(32).isEmpty() && !isBlank(f.box(11))
-                && messages.ask(
-                    u"현금영수증 발행시 필요한 영수발행정보란에\r\n\r\n휴대폰을 덮어쓰기 하시겠습니까?"_s)) {
-                QString mobile = f.box(11);
-                for (const QChar c : {u'(', u')', u'.', u'-'})
-                    mobile.remove(c);
-                f.box(32) = mobile.trimmed();
-            }
-            if (isBlank(f.box(32)))
-                return refuse(u"영수처리방식이 현금영수증인 경우 영수발행정보는 필수 입력 사항입니다."_s, 32);
-            if (!shared::IsDigits(f.box(32)))
-                return refuse(u"영수발행정보는 숫자만 사용가능합니다."_s, 32);
-            if (s.CashReceiptUse == u"1"_s && (f.box(32).size() < 10 || f.box(32).size() > 16))
-                return refuse(
-                    u"영수발행정보 자릿수 오류입니다.\r\n\r\n현금영수증 일괄발행시\r\n"
-                    u"영수발행정보가 잘못된 경우 미발행될 수 있으며\r\n발행 실패한 경우 직접 발행해야합니다."_s,
-                    32);
-        }
+        const MemberVerdict cashReceipt =
+            checkCashReceiptInfo(s, f, 16, [&messages](MemberQuestion, const QString& question) {
+                return std::optional<bool>(messages.ask(question));
+            });
+        if (cashReceipt.kind != MemberVerdict::Kind::Passed)
+            return refuse(cashReceipt.text, cashReceipt.field);
         if (card.evidenceCaption == u"미설정"_s && s.AgreementFilesEnabled && f.combo(0).code.trimmed() == u"1"_s
             && (loadedStatus == u"0"_s || loadedStatus == u"2"_s)
             && !messages.ask(

@@ -9,6 +9,7 @@
 #include "shared/ByteString.h"
 #include "shared/FormHelpers.h"
 #include "shared/NumberColumns.h"
+#include "members/registration/CashReceiptCheck.h"
 
 using namespace Qt::StringLiterals;
 
@@ -405,33 +406,10 @@ MemberVerdict validate(core::Database& db, const core::Clock& pcClock, MemberFor
             if (!form.box(31).isEmpty() && !shared::IsDigits(form.box(31)))
                 return refuse(u"계좌주휴대폰은 숫자만 사용가능합니다."_s, 31);
         }
-        form.box(32) = withoutBreaks(form.box(32));
-        if (form.combo(10).code == s.CashReceiptCode && !s.CashReceiptCode.isEmpty()) {
-            if (form.combo(10).text == u"현금영수증"_s && form.box(32).isEmpty() && !isBlank(form.box(11))) {
-                const std::optional<bool> answer = answerOf(form, MemberQuestion::CashReceiptFromMobile);
-                if (!answer) {
-                    return ask(MemberQuestion::CashReceiptFromMobile,
-                               u"현금영수증 발행시 필요한 영수발행정보란에\r\n\r\n휴대폰을 덮어쓰기 하시겠습니까?"_s,
-                               kNoField, false);
-                }
-                if (*answer) {
-                    QString mobile = form.box(11);
-                    for (const QChar c : {u'(', u')', u'.', u'-'})
-                        mobile.remove(c);
-                    form.box(32) = mobile.trimmed();
-                }
-            }
-            if (isBlank(form.box(32)))
-                return refuse(u"영수처리방식이 현금영수증인 경우 영수발행정보는 필수 입력 사항입니다."_s, 32);
-            if (!shared::IsDigits(form.box(32)))
-                return refuse(u"영수발행정보는 숫자만 사용가능합니다."_s, 32);
-            if (s.CashReceiptUse == u"1"_s && (form.box(32).size() < 10 || form.box(32).size() > 17)) {
-                return refuse(
-                    u"영수발행정보 자릿수 오류입니다.\r\n\r\n현금영수증 일괄발행시\r\n"
-                    u"영수발행정보가 잘못된 경우 미발행될 수 있으며\r\n발행 실패한 경우 직접 발행해야합니다."_s,
-                    32);
-            }
-        }
+        const MemberVerdict cashReceipt = checkCashReceiptInfo(
+            s, form, 17, [&form](MemberQuestion question, const QString&) { return answerOf(form, question); });
+        if (cashReceipt.kind != Kind::Passed)
+            return cashReceipt;
         if (s.AgreementFilesEnabled && !form.evidenceChosen && !answerOf(form, MemberQuestion::NoEvidence)) {
             return ask(MemberQuestion::NoEvidence,
                        u"출금동의자료 설정을 하지 않았습니다.\r\n\r\n"
