@@ -58,8 +58,8 @@ void ignoringFailures(const char* step, Fn&& fn)
 
 } // namespace
 
-MainWindow::MainWindow(core::AppContext& context, const core::ScreenRegistry& screens,
-                       Eb11KftcCheckFactory eb11Check, QWidget* parent)
+MainWindow::MainWindow(core::AppContext& context, const core::ScreenRegistry& screens, Eb11KftcCheckFactory eb11Check,
+                       QWidget* parent)
     : QMainWindow(parent),
       m_context(context),
       m_session(context.session()),

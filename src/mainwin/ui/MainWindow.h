@@ -36,8 +36,8 @@ public:
     // The database is the session's central connection; without one the left
     // panel's summaries stay empty. Child screens and actions come from screens;
     // eb11Check makes the EB11 summary's status check (none: KFTC is not asked).
-    MainWindow(core::AppContext& context, const core::ScreenRegistry& screens,
-               Eb11KftcCheckFactory eb11Check = {}, QWidget* parent = nullptr);
+    MainWindow(core::AppContext& context, const core::ScreenRegistry& screens, Eb11KftcCheckFactory eb11Check = {},
+               QWidget* parent = nullptr);
     ~MainWindow() override;
 
     // The caption the post-login initialisation composes.
