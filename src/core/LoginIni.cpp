@@ -258,15 +258,6 @@ bool LoginIni::writeImportSetting(const QString& section, const QString& key, co
     return WriteIniFile(platform::joinPath(m_folder, u"expexcel"_s, u"setting.ini"_s), section, key, value);
 }
 
-bool LoginIni::firstReportOf(const LoginIniKey& key, const QString& value) const
-{
-    const QString entry = key.sectionName() + u'/' + key.keyName() + u'=' + value;
-    if (m_reported.contains(entry))
-        return false;
-    m_reported.insert(entry);
-    return true;
-}
-
 bool isSwitchOn(const QString& value)
 {
     return value.compare(u"YES"_s, Qt::CaseInsensitive) == 0;

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QSet>
 #include <QString>
 #include <QStringView>
 
@@ -141,14 +140,9 @@ public:
     // A value of the bulk-registration workbook's settings.
     bool writeImportSetting(const QString& section, const QString& key, const QString& value) const;
 
-    // For a reader that logs a faulty value of key: true the first time this
-    // value is reported, false after. A value read at every use is logged once.
-    bool firstReportOf(const LoginIniKey& key, const QString& value) const;
-
 private:
     QString m_folder;
     const platform::InstallSettings& m_install;
-    mutable QSet<QString> m_reported;
 };
 
 // Start-up: ExcelFolder, BackupFolder, CmsProFolder, FixedGridColumns and

@@ -1,6 +1,7 @@
 #include "platform/NetClient.h"
 #include "platform/Paths.h"
 #include "core/SessionState.h"
+#include "mainwin/Eb11Status.h"
 #include "mainwin/ui/Eb11Panel.h"
 #include "app/CompositionRoot.h"
 #include "support/Files.h"

@@ -263,7 +263,7 @@ BuiltConditions variantConditions(const SessionState& s, const VariantFilters& f
     return out;
 }
 
-QList<int> parseViewColumns(const QString& v1, bool* faulty)
+QList<int> parseViewColumns(const QString& v1)
 {
     QList<int> columns;
     bool bad = false;
@@ -277,8 +277,14 @@ QList<int> parseViewColumns(const QString& v1, bool* faulty)
         }
         columns.append(static_cast<int>(whole) - 1);
     }
-    if (faulty)
-        *faulty = bad;
+    if (bad) {
+        // Read at every search: one line per faulty setting is enough.
+        static QSet<QString> reported;
+        if (!reported.contains(v1)) {
+            reported.insert(v1);
+            qCWarning(lcMemberSearch) << "Login.ini [VIEW] V1 has entries that name no column:" << v1;
+        }
+    }
     if (columns.isEmpty() && v1 != QString::fromUtf16(core::LoginIniKeys::View1.fixedDefault))
         return parseViewColumns(QString::fromUtf16(core::LoginIniKeys::View1.fixedDefault));
     return columns;
@@ -286,13 +292,7 @@ QList<int> parseViewColumns(const QString& v1, bool* faulty)
 
 QList<int> readViewColumns(const core::LoginIni& ini)
 {
-    const QString v1 = ini.read(core::LoginIniKeys::View1);
-    bool faulty = false;
-    QList<int> columns = parseViewColumns(v1, &faulty);
-    // Read at every search: one line per faulty setting is enough.
-    if (faulty && ini.firstReportOf(core::LoginIniKeys::View1, v1))
-        qCWarning(lcMemberSearch) << "Login.ini [VIEW] V1 has entries that name no column:" << v1;
-    return columns;
+    return parseViewColumns(ini.read(core::LoginIniKeys::View1));
 }
 
 bool isAmountColumn(int column)

@@ -92,10 +92,8 @@ bool isValueListColumn(int column);
 
 // The columns of the member search: the "/"-separated V1 entries, each naming
 // catalogue column entry − 1. Entries outside 1 to 74, empty or not numbers are
-// skipped (faulty, when given, tells whether one was); without any valid entry
-// the default list.
-QList<int> parseViewColumns(const QString& v1, bool* faulty = nullptr);
-// The columns of ini's V1; a faulty text is logged once per text and Login.ini.
+// skipped (logged once per text); without any valid entry the default list.
+QList<int> parseViewColumns(const QString& v1);
 QList<int> readViewColumns(const core::LoginIni& ini);
 
 // Amount columns: formatted with thousands separators, summed in the totals.

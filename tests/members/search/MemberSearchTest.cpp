@@ -1,7 +1,6 @@
 #include "members/search/MemberSearch.h"
 
 #include "core/Recordset.h"
-#include "support/TestContext.h"
 #include "support/WarningRecorder.h"
 #include "MemberSeed.h"
 #include "members/search/MemberValueLists.h"
@@ -165,18 +164,12 @@ TEST_F(MemberSearchTest, ViewColumnsFromV1)
 // each faulty text once, a sound one never.
 TEST(MemberSearchViewColumnsTest, AFaultyV1IsLoggedOncePerText)
 {
-    test::TestContext c;
-    const core::LoginIni& ini = c.ctx.loginIni();
-    const auto read = [&ini](const QString& v1) {
-        EXPECT_TRUE(ini.write(core::LoginIniKeys::View1, v1));
-        return readViewColumns(ini);
-    };
     const test::WarningRecorder log;
     for (int search = 0; search < 3; ++search) {
-        EXPECT_EQ(read(u"5/99"_s), QList<int>{4});
-        EXPECT_EQ(read(u"7/8"_s), (QList<int>{6, 7}));
+        EXPECT_EQ(parseViewColumns(u"5/99"_s), QList<int>{4});
+        EXPECT_EQ(parseViewColumns(u"7/8"_s), (QList<int>{6, 7}));
     }
-    EXPECT_EQ(read(u"0"_s), (QList<int>{0, 1, 2, 3, 11, 32, 33, 34, 35})) << "nothing valid: the defaults";
+    EXPECT_EQ(parseViewColumns(u"0"_s), (QList<int>{0, 1, 2, 3, 11, 32, 33, 34, 35})) << "nothing valid: the defaults";
     const QStringList lines = log.of("velto.members.search");
     ASSERT_EQ(lines.size(), 2) << lines.join(u'\n').toStdString();
     EXPECT_TRUE(lines[0].contains(u"5/99"_s));
