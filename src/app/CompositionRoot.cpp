@@ -4,7 +4,6 @@
 #include "shared/ui/SharedScreens.h"
 #include "session/KftcModuleUpdate.h"
 #include "mainwin/Eb11Status.h"
-#include "mainwin/ui/Eb11Panel.h"
 #include "mainwin/ui/FileHistoryWindow.h"
 #include "mainwin/ui/MainWindow.h"
 #include "mainwin/ui/MainwinScreens.h"
@@ -57,11 +56,9 @@ private:
 
 } // namespace
 
-void installEb11KftcCheck()
+std::unique_ptr<mainwin::Eb11KftcCheck> makeEb11KftcCheck(core::AppContext& context)
 {
-    mainwin::Eb11Panel::setKftcCheckFactory([](core::AppContext& context) -> std::unique_ptr<mainwin::Eb11KftcCheck> {
-        return std::make_unique<TransferEb11Check>(context);
-    });
+    return std::make_unique<TransferEb11Check>(context);
 }
 
 void registerAllScreens(core::ScreenRegistry& screens, sms::SmsModule* sms)
@@ -90,13 +87,12 @@ void registerAllScreens(core::ScreenRegistry& screens, sms::SmsModule* sms)
 CompositionRoot::CompositionRoot(core::AppContext& context) : m_context(context), m_sms(context)
 {
     registerAllScreens(m_screens, &m_sms);
-    installEb11KftcCheck();
 }
 
 QWidget* CompositionRoot::makeMainWindow(core::AppContext& context, const QString& caption)
 {
     Q_ASSERT(&context == &m_context);
-    auto* main = new mainwin::MainWindow(m_context, m_screens);
+    auto* main = new mainwin::MainWindow(m_context, m_screens, &makeEb11KftcCheck);
     main->setCaption(caption);
     return main;
 }

@@ -6,16 +6,23 @@
 
 #include <QString>
 
+#include <memory>
+
 class QWidget;
 
 namespace velto::core {
 class AppContext;
 } // namespace velto::core
 
+namespace velto::mainwin {
+class Eb11KftcCheck;
+} // namespace velto::mainwin
+
 namespace velto::app {
 
-// The main window's EB11 panels ask KFTC through the transfer link from now on.
-void installEb11KftcCheck();
+// The status check the main window's EB11 panel asks KFTC with: through the
+// transfer link.
+std::unique_ptr<mainwin::Eb11KftcCheck> makeEb11KftcCheck(core::AppContext& context);
 
 // Registers the screens and actions of every subsystem that builds some.
 // sms: the running program's SMS module, for the screens that send or change

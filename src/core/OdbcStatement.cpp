@@ -83,7 +83,8 @@ OdbcDiagnostic readOdbcDiagnostic(SQLSMALLINT type, SQLHANDLE handle)
 
 namespace {
 
-// How Parameter::bind binds a value: null, signed, unsigned, real, binary or text.
+// How Parameter::bind binds a value: null, signed, unsigned, real, binary or
+// text ('n', 'i', 'u', 'd', 'b', 't').
 char bindingKind(const QVariant& v)
 {
     if (!v.isValid() || v.isNull())
@@ -157,40 +158,32 @@ struct OdbcStatement::Parameter
 
     SQLRETURN bind(SQLHSTMT stmt, SQLUSMALLINT n, const QVariant& v)
     {
-        if (!v.isValid() || v.isNull()) {
+        switch (bindingKind(v)) {
+        case 'n':
             indicator = SQL_NULL_DATA;
             return use(stmt, n, {SQL_C_WCHAR, SQL_WVARCHAR, 1, 0, empty, 0});
-        }
-        switch (v.typeId()) {
-        case QMetaType::Bool:
-        case QMetaType::Char:
-        case QMetaType::SChar:
-        case QMetaType::UChar:
-        case QMetaType::Short:
-        case QMetaType::UShort:
-        case QMetaType::Int:
-        case QMetaType::UInt:
-        case QMetaType::Long:
-        case QMetaType::LongLong:
+        case 'i':
             integer = v.toLongLong();
             indicator = 0;
             return use(stmt, n, {SQL_C_SBIGINT, SQL_BIGINT, 0, 0, &integer, 0});
-        case QMetaType::ULong:
-        case QMetaType::ULongLong:
+        case 'u':
             unsignedInteger = v.toULongLong();
             indicator = 0;
             return use(stmt, n, {SQL_C_UBIGINT, SQL_BIGINT, 0, 0, &unsignedInteger, 0});
-        case QMetaType::Float:
-        case QMetaType::Double:
+        case 'd':
             real = v.toDouble();
             indicator = 0;
             return use(stmt, n, {SQL_C_DOUBLE, SQL_DOUBLE, 15, 0, &real, 0});
-        case QMetaType::QByteArray:
+        case 'b':
             bytes = v.toByteArray();
             indicator = bytes.size();
             return use(stmt, n,
                        {SQL_C_BINARY, SQL_LONGVARBINARY, static_cast<SQLULEN>(std::max<qsizetype>(1, bytes.size())), 0,
                         bytes.isEmpty() ? static_cast<void*>(empty) : bytes.data(), indicator});
+        default:
+            break;
+        }
+        switch (v.typeId()) {
         case QMetaType::QDate:
             text = v.toDate().toString(u"yyyy-MM-dd"_s);
             break;

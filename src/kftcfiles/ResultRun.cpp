@@ -5,8 +5,14 @@
 #include "core/Recordset.h"
 #include "core/SessionState.h"
 #include "shared/FileOps.h"
+#include "shared/KftcFile.h"
+#include "shared/ProcessLog.h"
+#include "shared/ServerScript.h"
+#include "kftcfiles/eb11/Eb11Apply.h"
 
 #include <QDir>
+
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
@@ -141,6 +147,231 @@ core::Result<QStringList> checkResultFolder(core::Database& db, const QString& k
     if (!failure.isEmpty())
         return core::Failure{failure};
     return QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+}
+
+core::Result<QStringList> checkResultFolder(core::Database& db, const ResultRunPolicy& policy,
+                                            const shared::YieldTurn& yield)
+{
+    return checkResultFolder(db, policy.kindName(), policy.archive, policy.prefixCase == Qt::CaseSensitive, yield);
+}
+
+void ResultFileSteps::beforeFolderCheck(core::Database&) {}
+
+void ResultFileSteps::beforeFiles(core::Database&) {}
+
+void ResultFileSteps::recordApplied(core::Database&, const QString&) {}
+
+void putResultFileAside(core::Database& db, const QString& kind, const QString& name, const QString& reason)
+{
+    if (auto aside = shared::rejectWorkFile(db, kind, name, reason); !aside)
+        db.context().messages().show(aside.error());
+}
+
+namespace {
+
+// One run over a kind's work folder; the steps of one file, each named.
+class ResultFilesDriver
+{
+public:
+    ResultFilesDriver(core::Database& db, const ResultRunPolicy& policy, ResultFileSteps& steps,
+                      const ResultRunHooks& hooks)
+        : m_db(db),
+          m_context(db.context()),
+          m_messages(m_context.messages()),
+          m_policy(policy),
+          m_steps(steps),
+          m_hooks(hooks),
+          m_kind(policy.kindName())
+    {
+    }
+
+    ResultFilesRun run();
+
+private:
+    enum class Step { Next, Stop };
+
+    Step applyFile(const QString& workFolder, const QString& name);
+    void refuseFile(const QString& path, const QString& name, const QString& refusal);
+    void callScript(const QString& path, const QString& name, const QString& requestName, const QString& workTableId,
+                    const QString& day);
+    void yield() const
+    {
+        if (m_hooks.yield)
+            m_hooks.yield();
+    }
+    void panel(bool shown) const
+    {
+        if (m_hooks.busyPanel)
+            m_hooks.busyPanel(shown);
+    }
+    // The guard's message for the request file: the run ends.
+    Step guardStop(const QString& requestName)
+    {
+        m_messages.show(resultGuardMessage(requestName), platform::Buttons::Ok, resultGuardTitle(requestName));
+        panel(false);
+        m_run.stopped = true;
+        return Step::Stop;
+    }
+
+    core::Database& m_db;
+    core::AppContext& m_context;
+    const platform::MessageBox m_messages;
+    const ResultRunPolicy& m_policy;
+    ResultFileSteps& m_steps;
+    const ResultRunHooks& m_hooks;
+    const QString m_kind;
+    ResultFilesRun m_run;
+};
+
+ResultFilesRun ResultFilesDriver::run()
+{
+    const bool signedIn = !m_db.session().clientDatabase().isEmpty();
+    if (signedIn)
+        m_steps.beforeFolderCheck(m_db);
+    const auto folder = checkResultFolder(m_db, m_policy, m_hooks.yield);
+    if (!folder) {
+        m_messages.show(folder.error());
+        return m_run;
+    }
+    m_run.waiting = static_cast<int>(folder->size());
+    if (m_hooks.waiting)
+        m_hooks.waiting(m_run.waiting);
+    if (m_run.waiting == 0 || !signedIn)
+        return m_run;
+    m_steps.beforeFiles(m_db);
+
+    panel(true);
+    yield();
+    QStringList names = *folder;
+    if (m_policy.order == FileOrder::LastNameFirst)
+        std::reverse(names.begin(), names.end());
+    const QString workFolder = shared::KftcWorkFolder(m_context, m_kind);
+    for (const QString& name : std::as_const(names)) {
+        if (applyFile(workFolder, name) == Step::Stop)
+            return m_run;
+    }
+
+    panel(false);
+    yield();
+    m_messages.show(resultTotalsText(m_kind, m_run.succeeded, m_run.failed));
+    if (m_hooks.reload)
+        m_hooks.reload();
+    return m_run;
+}
+
+ResultFilesDriver::Step ResultFilesDriver::applyFile(const QString& workFolder, const QString& name)
+{
+    if (!name.startsWith(m_kind, m_policy.prefixCase)) {
+        ++m_run.failed;
+        return Step::Next;
+    }
+    const QString path = shared::findEntry(workFolder, name);
+    const auto date = shared::KftcFileDate(m_messages, path);
+    if (!date && m_policy.undated == UndatedFile::CountedFailed) {
+        ++m_run.failed;
+        return Step::Next;
+    }
+    const QString day = date ? date->mid(2, 6) : QString();
+    const QString requestName = QString::fromUtf16(m_policy.requestKind) + day;
+    const QString requestTable = QString::fromUtf16(m_policy.requestTable);
+
+    // Staging and the script call of one client run one at a time: another
+    // PC's file would overwrite the staged lines. Every run holds the lock
+    // from its claim to its recorded answer, so a claim found under it
+    // belongs to a run that ended on the way.
+    core::NamedLock lock(
+        m_db, core::NamedLock::forTable(m_db.session().ClientNumber, QString::fromUtf16(m_policy.stagingTable)));
+    const RequestClaim found =
+        lock.acquired() ? findRequestClaim(m_db, requestTable, requestName) : RequestClaim::Refused;
+    if (found == RequestClaim::Refused)
+        return guardStop(requestName);
+    if (found == RequestClaim::Called) {
+        // Never sent twice: the file stays for the support desk, the others go on.
+        m_messages.show(calledClaimMessage(requestName), platform::Buttons::Ok, resultGuardTitle(requestName));
+        ++m_run.failed;
+        return Step::Next;
+    }
+
+    QString refusal;
+    if (m_policy.check == FileCheck::BeforeClaim) {
+        refusal = m_steps.read(m_db, path, name, day);
+        if (!refusal.isEmpty()) {
+            refuseFile(path, name, refusal);
+            return Step::Next;
+        }
+    }
+    // The work table first: making it commits by itself.
+    const auto id = shared::EnsureWorkTable(m_db, m_policy.workTable);
+    if (!id) {
+        m_messages.show(id.error());
+        ++m_run.failed;
+        return Step::Next;
+    }
+    if (m_policy.check == FileCheck::AfterWorkTable)
+        refusal = m_steps.read(m_db, path, name, day);
+    // The claim with its step and the staged lines are kept together: a run
+    // that ends before the script is called leaves a claim the next run
+    // takes over.
+    bool claimed = false;
+    {
+        core::Transaction unit(m_db);
+        claimed = claimRequest(m_db, requestTable, requestName, found);
+        if (claimed) {
+            if (refusal.isEmpty())
+                m_steps.stage(m_db, day);
+            unit.commit();
+        }
+    }
+    if (!claimed) {
+        shared::DropWorkTable(m_db, *id);
+        return guardStop(requestName);
+    }
+    if (!refusal.isEmpty())
+        refuseFile(path, name, refusal);
+    else
+        callScript(path, name, requestName, *id, day);
+    shared::DropWorkTable(m_db, *id);
+    yield();
+    return Step::Next;
+}
+
+// A refused file leaves the work folder for the rejected folder, not the
+// archive: support can apply it again after a rollback.
+void ResultFilesDriver::refuseFile(const QString& path, const QString& name, const QString& refusal)
+{
+    m_messages.show(refusal, platform::Buttons::Ok, u"["_s + path + u"] 처리불가"_s);
+    (void)shared::WriteProcessLog(m_db, name + u" 파일처리 실패"_s, m_policy.logKind);
+    putResultFileAside(m_db, m_kind, name, refusal);
+    ++m_run.failed;
+}
+
+void ResultFilesDriver::callScript(const QString& path, const QString& name, const QString& requestName,
+                                   const QString& workTableId, const QString& day)
+{
+    markScriptCalled(m_db, requestName);
+    const shared::ServerAnswer answer =
+        shared::HttpGetText(m_context.clock(), m_steps.scriptUrl(m_context, workTableId, day));
+    if (!m_steps.applied(answer)) {
+        m_steps.reportFailure(m_db, path, name, answer);
+        ++m_run.failed;
+        return;
+    }
+    // The applied state, its log line and the end of the claim go together.
+    core::Transaction applied(m_db);
+    m_steps.recordApplied(m_db, requestName);
+    (void)shared::WriteProcessLog(m_db, name + u" 파일처리 완료"_s, m_policy.logKind);
+    forgetClaim(m_db, requestName);
+    applied.commit();
+    ++m_run.succeeded;
+    recheckWaitingEb11(m_db);
+}
+
+} // namespace
+
+ResultFilesRun runResultFiles(core::Database& db, const ResultRunPolicy& policy, ResultFileSteps& steps,
+                              const ResultRunHooks& hooks)
+{
+    return ResultFilesDriver(db, policy, steps, hooks).run();
 }
 
 } // namespace velto::kftcfiles

@@ -2,7 +2,11 @@
 
 #include <QString>
 
+#include <functional>
+#include <memory>
+
 namespace velto::core {
+class AppContext;
 class Database;
 } // namespace velto::core
 
@@ -17,6 +21,11 @@ public:
     virtual ~Eb11KftcCheck() = default;
     virtual QString check() = 0;
 };
+
+// Makes the status check of a main window's EB11 panel. The composition root
+// hands in the transfer link's (the module's window lies below this library);
+// without one, or when it makes nothing, the module is not available.
+using Eb11KftcCheckFactory = std::function<std::unique_ptr<Eb11KftcCheck>(core::AppContext&)>;
 
 // The module is not part of this installation: the check answers as a module
 // whose session cannot be opened.

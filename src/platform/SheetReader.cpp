@@ -15,7 +15,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cerrno>
 #include <climits>
 #include <cstring>
@@ -33,8 +32,6 @@ namespace {
 Q_LOGGING_CATEGORY(lcSheetReader, "velto.platform.sheetreader")
 
 using Clock = std::chrono::steady_clock;
-
-std::atomic<std::chrono::milliseconds> g_timeLimit{120s};
 
 // No sheet of 65536 rows and 256 columns a person filled in comes near this;
 // a reader that goes on past it is stopped rather than let fill the memory.
@@ -139,7 +136,7 @@ std::optional<int> reap(pid_t child, Clock::time_point deadline, bool waitForIt)
 // The table the reader program answered for the workbook, when it ended well
 // within the time limit. A workbook it could not read is no fault; anything
 // else that ends a read is logged for support.
-std::optional<SheetTable> runReader(const QString& workbook)
+std::optional<SheetTable> runReader(const QString& workbook, std::chrono::milliseconds limit)
 {
     QByteArray program = QFile::encodeName(readerProgram());
     QByteArray path = QFile::encodeName(workbook);
@@ -175,7 +172,6 @@ std::optional<SheetTable> runReader(const QString& workbook)
         return std::nullopt;
     }
 
-    const std::chrono::milliseconds limit = g_timeLimit.load();
     const Clock::time_point deadline = Clock::now() + limit;
     SheetAnswerDecoder decoder;
     const Read read = readToEnd(output.get(), decoder, deadline);
@@ -224,14 +220,9 @@ void dropEmptyColumns(SheetTable& table)
 
 } // namespace
 
-std::chrono::milliseconds setSheetReadTimeLimit(std::chrono::milliseconds limit)
+std::optional<SheetTable> readSheet1(const QString& path, std::chrono::milliseconds timeLimit)
 {
-    return g_timeLimit.exchange(limit);
-}
-
-std::optional<SheetTable> readSheet1(const QString& path)
-{
-    std::optional<SheetTable> table = runReader(path);
+    std::optional<SheetTable> table = runReader(path, timeLimit);
     if (table)
         dropEmptyColumns(*table);
     return table;

@@ -27,16 +27,14 @@ struct SheetTable
 // a formula as its cached result (a number, a text, "1"/"0" for a boolean, ""
 // for an error). Nothing when the file is no unprotected BIFF8 workbook or has
 // no such worksheet.
-std::optional<SheetTable> readSheet1(const QString& path);
+// FreeXL crashes on some malformed workbooks, so the workbook is read by the
+// program velto-sheet-reader in a process of its own; a read that crashes,
+// fails or takes longer than timeLimit gives nothing, as an unreadable
+// workbook does. The default limit is ample for a full sheet (tests shorten it).
+inline constexpr std::chrono::milliseconds kSheetReadTimeLimit{120'000};
+std::optional<SheetTable> readSheet1(const QString& path, std::chrono::milliseconds timeLimit = kSheetReadTimeLimit);
 
 // A number cell's text as described above.
 QString sheetNumberText(double value);
-
-// FreeXL crashes on some malformed workbooks, so the workbook is read by the
-// program velto-sheet-reader in a process of its own; a read that crashes,
-// fails or takes longer than this limit gives nothing, as an unreadable
-// workbook does. The limit is 120 s (ample for a full sheet) unless set here
-// (tests shorten it); the previous limit is returned.
-std::chrono::milliseconds setSheetReadTimeLimit(std::chrono::milliseconds limit);
 
 } // namespace velto::platform

@@ -1,6 +1,7 @@
 #include "platform/NetClient.h"
 #include "platform/Paths.h"
 #include "core/SessionState.h"
+#include "mainwin/Eb11Status.h"
 #include "mainwin/ui/Eb11Panel.h"
 #include "app/CompositionRoot.h"
 #include "support/Files.h"
@@ -49,9 +50,9 @@ TEST(Eb11KftcCheckTest, PanelOfTheProgramShowsTheCentresEb11State)
     t.db.ExecuteSql(u"DELETE FROM dornsystem.admin_company WHERE inx = ?"_s, {t.session.CompanyIndex});
     t.db.ExecuteSql(u"INSERT INTO dornsystem.admin_company (inx, eb11chk) VALUES (?, '')"_s, {t.session.CompanyIndex});
 
-    app::installEb11KftcCheck();
     {
         mainwin::Eb11Panel panel(t.ctx);
+        panel.setKftcCheck(app::makeEb11KftcCheck(t.ctx));
         panel.RefreshEb11Summary();
         EXPECT_EQ(panel.pendingBox()->text(), u"대상없음"_s);
         t.messages.answerYes();
@@ -59,7 +60,6 @@ TEST(Eb11KftcCheckTest, PanelOfTheProgramShowsTheCentresEb11State)
         EXPECT_EQ(panel.pendingBox()->text(), u"EB11"_s + today.mid(4) + u" ×[2]"_s);
         EXPECT_TRUE(panel.pendingHighlighted());
     }
-    mainwin::Eb11Panel::setKftcCheckFactory({});
     t.db.ExecuteSql(u"DELETE FROM dornsystem.admin_company WHERE inx = ?"_s, {t.session.CompanyIndex});
 }
 

@@ -6,7 +6,6 @@
 #include "core/AppContext.h"
 #include "core/Database.h"
 #include "core/SessionState.h"
-#include "core/ui/WheelHook.h"
 #include "shared/FormHelpers.h"
 #include "shared/PeriodClosing.h"
 #include "card/CardTables.h"
@@ -17,7 +16,6 @@
 #include "transfer/ui/TransferScreens.h"
 
 #include <QCheckBox>
-#include <QCloseEvent>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QFrame>
@@ -45,16 +43,12 @@ constexpr kftcfiles::TargetListColumn kColumns[CardTargetColumnCount] = {
 } // namespace
 
 CpayCreateScreen::CpayCreateScreen(core::AppContext& context, QWidget* parent)
-    : QWidget(parent), m_context(context), m_db(context.db())
+    : kftcfiles::TargetScreenFrame(context, u"frmDoc39_1"_s, parent)
 {
-    setObjectName(u"frmDoc39_1"_s);
     // Whatever road leads here, the withdrawal file tables it reads exist.
     CreateCardPayTables(m_db);
     buildControls();
-    if (m_db.session().WheelHookEnabled) {
-        context.wheelHook().followActivation(this);
-        context.wheelHook().follow(m_area.list);
-    }
+    connectFrame();
 }
 
 CpayCreateScreen::~CpayCreateScreen() = default;
@@ -115,14 +109,7 @@ void CpayCreateScreen::buildControls()
     m_menu = kftcfiles::addTargetMenu(layout, this, {u"출금파일생성"_s, u"취소"_s, u"이전화면"_s, u"출금/취소통계"_s},
                                       [this](int index) { scrmenu_Click(index); });
 
-    connect(m_target, &QComboBox::currentIndexChanged, this, &CpayCreateScreen::Combo1_Click);
-    connect(m_date, &QDateEdit::dateChanged, this, &CpayCreateScreen::DT1_Change);
     connect(m_exclusion->button(), &QPushButton::clicked, this, &CpayCreateScreen::btnUnCheck_Click);
-    connect(m_all, &QCheckBox::clicked, this, &CpayCreateScreen::Check1_Click);
-    connect(m_area.list, &platform::CheckList::rowTicked, this, [this] {
-        if (!m_quietTicks)
-            SumSelectedTargets();
-    });
 }
 
 core::CardWithdrawalFilesRole* CpayCreateScreen::filesScreen() const
@@ -131,18 +118,8 @@ core::CardWithdrawalFilesRole* CpayCreateScreen::filesScreen() const
                     : nullptr;
 }
 
-void CpayCreateScreen::showEvent(QShowEvent* event)
+void CpayCreateScreen::loadOptions()
 {
-    Form_Load();
-    QWidget::showEvent(event);
-}
-
-void CpayCreateScreen::Form_Load()
-{
-    if (m_loaded)
-        return;
-    m_loaded = true;
-    m_limitsLoaded = false;
     const core::CardWithdrawalFilesRole* files = filesScreen();
     m_payMonthDate = files ? files->billingMonth() : QString();
 
@@ -157,32 +134,17 @@ void CpayCreateScreen::Form_Load()
     m_kind->setCurrentIndex(cardClaimDefault(m_limits.cmsSet, 0));
     m_lastTarget = 0;
     m_statement->setCurrentIndex(cardStatementDefault(m_limits.cmsSet));
-    m_limitsLoaded = true;
+}
+
+void CpayCreateScreen::optionsLoaded()
+{
     if (!m_limits.limitsSet)
         m_context.messages().show(QString::fromUtf16(kCardLimitMissing));
 }
 
-void CpayCreateScreen::Combo1_Click(int index)
+void CpayCreateScreen::applyTargetDefaults(int target)
 {
-    if (index == m_lastTarget || index < 0)
-        return;
-    m_kind->setCurrentIndex(cardClaimDefault(m_limits.cmsSet, index));
-    m_lastTarget = index;
-    SumSelectedTargets();
-    if (m_limitsLoaded)
-        freLoad();
-}
-
-void CpayCreateScreen::DT1_Change()
-{
-    if (!m_limitsLoaded)
-        return;
-    if (kftcfiles::leftLoadedMonth(m_date, m_loadedDate)) {
-        freLoad();
-        return;
-    }
-    LoadMonthCardTotals();
-    SumSelectedTargets();
+    m_kind->setCurrentIndex(cardClaimDefault(m_limits.cmsSet, target));
 }
 
 void CpayCreateScreen::loadWaitingCancellations()
@@ -191,7 +153,7 @@ void CpayCreateScreen::loadWaitingCancellations()
     m_viewdata[4]->setText(shared::formatThousands(m_cancels.money));
 }
 
-void CpayCreateScreen::LoadMonthCardTotals()
+void CpayCreateScreen::loadMonthTotals()
 {
     m_monthTotal = card::LoadMonthCardTotals(m_db, m_date->date());
     m_viewdata[1]->setText(shared::formatThousands(m_monthTotal));
@@ -220,9 +182,13 @@ CardSelection CpayCreateScreen::SumSelectedTargets()
     return s;
 }
 
-void CpayCreateScreen::freLoad()
+QList<QWidget*> CpayCreateScreen::heldWhileLoading() const
 {
-    Form_Load();
+    return {m_menu[0], m_menu[1], m_menu[2], m_exclusion->button(), m_all, m_target, m_date, m_exclusion->rule()};
+}
+
+kftcfiles::TargetLoadOutcome CpayCreateScreen::loadTargets(const kftcfiles::TargetHooks& hooks)
+{
     CardTargetOptions o;
     o.fileDate = m_date->date();
     o.target = m_target->currentIndex();
@@ -230,29 +196,24 @@ void CpayCreateScreen::freLoad()
     o.statement = m_statement->currentIndex();
     o.payMonthDate = m_payMonthDate;
     o.limits = m_limits;
+    m_load = LoadCardTargets(m_db, o, hooks);
+    m_area.loadingBar->setRange(0, 1);
+    switch (m_load.outcome) {
+    case CardTargetOutcome::Loaded:
+        return kftcfiles::TargetLoadOutcome::Loaded;
+    case CardTargetOutcome::ScriptFailed:
+        return kftcfiles::TargetLoadOutcome::ScriptFailed;
+    case CardTargetOutcome::Busy:
+        break;
+    }
+    return kftcfiles::TargetLoadOutcome::Busy;
+}
 
-    CardTargetLoad load;
-    {
-        m_area.showLoading();
-        const platform::UiYield yield(
-            {m_menu[0], m_menu[1], m_menu[2], m_exclusion->button(), m_all, m_target, m_date, m_exclusion->rule()});
-        load = LoadCardTargets(m_db, o, m_area.loadingHooks(yield));
-        m_area.loadingBar->setRange(0, 1);
-        m_area.hideLoading();
-    }
-    if (load.outcome == CardTargetOutcome::ScriptFailed) {
-        closeScreen();
-        return;
-    }
-    if (load.outcome != CardTargetOutcome::Loaded)
-        return; // another login is listing: the list stays as it was
-    m_loadedDate = m_date->date().toString(u"yyyy-MM-dd"_s);
+void CpayCreateScreen::showTargets()
+{
     m_quietTicks = true;
-    fillCardList(*m_area.list, load.targets.cells);
+    fillCardList(*m_area.list, m_load.targets.cells);
     m_quietTicks = false;
-    m_all->setChecked(true);
-    LoadMonthCardTotals();
-    SumSelectedTargets();
 }
 
 void CpayCreateScreen::setExclusionCriterion(int entry)
@@ -271,32 +232,10 @@ void CpayCreateScreen::btnUnCheck_Click()
         SumSelectedTargets();
 }
 
-void CpayCreateScreen::Check1_Click()
+void CpayCreateScreen::otherMenu(int index)
 {
-    m_quietTicks = true;
-    m_area.list->setAllSelected(m_all->isChecked());
-    m_quietTicks = false;
-    SumSelectedTargets();
-}
-
-void CpayCreateScreen::scrmenu_Click(int index)
-{
-    switch (index) {
-    case 0:
-        createFile();
-        break;
-    case 1:
-        freLoad();
-        break;
-    case 2:
-        closeScreen();
-        break;
-    case 3:
+    if (index == 3)
         m_statistics->setVisible(m_statistics->isHidden());
-        break;
-    default:
-        break;
-    }
 }
 
 void CpayCreateScreen::createFile()
@@ -322,7 +261,7 @@ void CpayCreateScreen::createFile()
     // A file carries every waiting cancellation it counted: the next one counts afresh.
     hooks.reloadTargets = held.releasing([this] {
         loadWaitingCancellations();
-        freLoad();
+        listTargets();
     });
     hooks.openSender = [this] {
         if (m_opener)
@@ -334,17 +273,11 @@ void CpayCreateScreen::createFile()
     m_area.list->show();
 }
 
-void CpayCreateScreen::closeScreen()
-{
-    kftcfiles::closeScreenWindow(this);
-}
-
-void CpayCreateScreen::closeEvent(QCloseEvent* event)
+void CpayCreateScreen::reloadFilesScreen()
 {
     // The card file list shows the new file.
     if (core::CardWithdrawalFilesRole* files = filesScreen())
         files->reloadList();
-    QWidget::closeEvent(event);
 }
 
 } // namespace velto::card

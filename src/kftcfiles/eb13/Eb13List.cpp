@@ -6,6 +6,7 @@
 #include "shared/FileOps.h"
 #include "shared/KftcFile.h"
 #include "kftcfiles/ResultRun.h"
+#include "kftcfiles/eb13/Eb14Apply.h"
 #include "kftcfiles/eb13/TransferStatusCodes.h"
 
 #include <QDir>
@@ -100,7 +101,7 @@ QString relayStateColumns(const core::SessionState& s, core::SqlValues& values)
 
 core::Result<QStringList> checkEb14Folder(core::Database& db, const shared::YieldTurn& yield)
 {
-    return checkResultFolder(db, u"EB14"_s, &shared::ArchiveEb13Files, false, yield);
+    return checkResultFolder(db, kEb14Results, yield);
 }
 
 qint64 awaitingMembers(core::Database& db)

@@ -12,7 +12,6 @@
 #include "shared/WorkTables.h"
 #include "kftcfiles/ResultRun.h"
 #include "kftcfiles/eb11/Eb11Apply.h"
-#include "kftcfiles/eb13/Eb13List.h"
 
 #include <QFile>
 
@@ -29,14 +28,6 @@ const QString kInvalidFile = u"잘못된 승인의뢰(EB14)파일 입니다.(처
 QString field(QByteArrayView record, int start, int length)
 {
     return core::trimSpaces(shared::FieldOf(record, start, length));
-}
-
-// A refused or unanswered file leaves the work folder for the rejected folder,
-// not the archive: support can apply it again after a rollback.
-void putAside(core::Database& db, const QString& name, const QString& reason)
-{
-    if (auto aside = shared::rejectWorkFile(db, u"EB14"_s, name, reason); !aside)
-        db.context().messages().show(aside.error());
 }
 
 // The script writes the applied state of an EB13 file itself: a run that
@@ -140,134 +131,47 @@ QString eb14ScriptUrl(const platform::InstallSettings& install, const QString& c
            + u"&fileday="_s + shared::UrlEncodeAnsi(fileDay);
 }
 
+namespace {
+
+// The EB14 steps of a run over result files: the failed lines are staged, an
+// empty answer says the file was applied.
+class Eb14Steps final : public ResultFileSteps
+{
+public:
+    void beforeFolderCheck(core::Database& db) override { settleAppliedClaims(db); }
+    QString read(core::Database&, const QString& path, const QString& name, const QString& day) override
+    {
+        m_read = readEb14File(path, name, day);
+        return m_read.refusal;
+    }
+    void stage(core::Database& db, const QString&) override { stageFailedLines(db, m_read.failed); }
+    QString scriptUrl(core::AppContext& context, const QString& workTableId, const QString& day) const override
+    {
+        return eb14ScriptUrl(context.install(), context.session().ClientNumber, workTableId, day);
+    }
+    bool applied(const shared::ServerAnswer& answer) const override { return answer.ok && answer.text.isEmpty(); }
+    void reportFailure(core::Database& db, const QString&, const QString& name,
+                       const shared::ServerAnswer& answer) override
+    {
+        if (!answer.ok) {
+            // An unanswered file goes aside, as a refused one does.
+            (void)shared::WriteProcessLog(db, name + u" 파일처리 실패 : 서버 응답 없음"_s, shared::LogKftcFile);
+            putResultFileAside(db, u"EB14"_s, name, u"서버 응답 없음"_s);
+        } else {
+            (void)shared::WriteProcessLog(db, name + u" 파일처리 실패 : "_s + answer.text, shared::LogKftcFile);
+        }
+    }
+
+private:
+    Eb14Read m_read;
+};
+
+} // namespace
+
 Eb14Run applyWaitingEb14(core::Database& db, const Eb14Hooks& hooks)
 {
-    Eb14Run run;
-    core::AppContext& context = db.context();
-    const platform::MessageBox messages = context.messages();
-    const core::SessionState& s = db.session();
-    const QString clientDb = s.clientDatabase();
-
-    if (!clientDb.isEmpty())
-        settleAppliedClaims(db);
-    const auto folder = checkEb14Folder(db, hooks.yield);
-    if (!folder) {
-        messages.show(folder.error());
-        return run;
-    }
-    run.waiting = static_cast<int>(folder->size());
-    if (run.waiting == 0 || clientDb.isEmpty())
-        return run;
-
-    const auto yield = [&] {
-        if (hooks.yield)
-            hooks.yield();
-    };
-    const auto panel = [&](bool shown) {
-        if (hooks.busyPanel)
-            hooks.busyPanel(shown);
-    };
-    panel(true);
-    yield();
-
-    const QString workFolder = shared::KftcWorkFolder(context, u"EB14"_s);
-    for (auto it = folder->crbegin(); it != folder->crend(); ++it) {
-        const QString& name = *it;
-        if (!name.startsWith(u"EB14"_s, Qt::CaseInsensitive)) {
-            ++run.failed;
-            continue;
-        }
-        const QString path = shared::findEntry(workFolder, name);
-        const auto date = shared::KftcFileDate(messages, path);
-        if (!date) {
-            ++run.failed;
-            continue;
-        }
-        const QString day = date->mid(2, 6);
-        const QString ea13Name = u"EB13"_s + day;
-
-        // Staging and the script call of one client run one at a time: another
-        // PC's file would overwrite the staged lines. Every run holds the lock
-        // from its claim to its recorded answer, so a claim found under it
-        // belongs to a run that ended on the way.
-        core::NamedLock lock(db, core::NamedLock::forTable(s.ClientNumber, u"file_ea13_run"_s));
-        const RequestClaim found = lock.acquired() ? findRequestClaim(db, u"ea13"_s, ea13Name) : RequestClaim::Refused;
-        const auto guardStop = [&] {
-            messages.show(resultGuardMessage(ea13Name), platform::Buttons::Ok, resultGuardTitle(ea13Name));
-            panel(false);
-            run.stopped = true;
-            return run;
-        };
-        if (found == RequestClaim::Refused)
-            return guardStop();
-        if (found == RequestClaim::Called) {
-            // Never sent twice: the file stays for the support desk, the others go on.
-            messages.show(calledClaimMessage(ea13Name), platform::Buttons::Ok, resultGuardTitle(ea13Name));
-            ++run.failed;
-            continue;
-        }
-
-        // The work table first: making it commits by itself.
-        const auto id = shared::EnsureWorkTable(db, shared::WorkTableKind::RegisterResult);
-        if (!id) {
-            messages.show(id.error());
-            ++run.failed;
-            continue;
-        }
-        const Eb14Read read = readEb14File(path, name, day);
-        // The claim with its step and the staged lines are kept together: a run
-        // that ends before the script is called leaves a claim the next run
-        // takes over.
-        bool claimed = false;
-        {
-            core::Transaction unit(db);
-            claimed = claimRequest(db, u"ea13"_s, ea13Name, found);
-            if (claimed) {
-                if (read.refusal.isEmpty())
-                    stageFailedLines(db, read.failed);
-                unit.commit();
-            }
-        }
-        if (!claimed) {
-            shared::DropWorkTable(db, *id);
-            return guardStop();
-        }
-        if (!read.refusal.isEmpty()) {
-            messages.show(read.refusal, platform::Buttons::Ok, u"["_s + path + u"] 처리불가"_s);
-            (void)shared::WriteProcessLog(db, name + u" 파일처리 실패"_s, shared::LogKftcFile);
-            putAside(db, name, read.refusal);
-            ++run.failed;
-        } else {
-            markScriptCalled(db, ea13Name);
-            const shared::ServerAnswer answer =
-                shared::HttpGetText(context.clock(), eb14ScriptUrl(context.install(), s.ClientNumber, *id, day));
-            if (!answer.ok) {
-                (void)shared::WriteProcessLog(db, name + u" 파일처리 실패 : 서버 응답 없음"_s, shared::LogKftcFile);
-                putAside(db, name, u"서버 응답 없음"_s);
-                ++run.failed;
-            } else if (answer.text.isEmpty()) {
-                // The script wrote the applied state; its log line and the end of the claim go together.
-                core::Transaction applied(db);
-                (void)shared::WriteProcessLog(db, name + u" 파일처리 완료"_s, shared::LogKftcFile);
-                forgetClaim(db, ea13Name);
-                applied.commit();
-                ++run.succeeded;
-                recheckWaitingEb11(db);
-            } else {
-                (void)shared::WriteProcessLog(db, name + u" 파일처리 실패 : "_s + answer.text, shared::LogKftcFile);
-                ++run.failed;
-            }
-        }
-        shared::DropWorkTable(db, *id);
-        yield();
-    }
-
-    panel(false);
-    yield();
-    messages.show(resultTotalsText(u"EB14"_s, run.succeeded, run.failed));
-    if (hooks.reload)
-        hooks.reload();
-    return run;
+    Eb14Steps steps;
+    return runResultFiles(db, kEb14Results, steps, {hooks.yield, hooks.busyPanel, {}, hooks.reload});
 }
 
 } // namespace velto::kftcfiles

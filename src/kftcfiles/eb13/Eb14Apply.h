@@ -1,7 +1,9 @@
 #pragma once
 
 #include "core/Database.h"
+#include "shared/ProcessLog.h"
 #include "shared/WorkFolders.h"
+#include "kftcfiles/ResultRun.h"
 
 #include <QByteArray>
 #include <QList>
@@ -61,19 +63,29 @@ struct Eb14Hooks
     std::function<void()> reload; // lists the files again, after the totals
 };
 
-// What a run did.
-struct Eb14Run
-{
-    int waiting = 0; // files in the folder after its check
-    int succeeded = 0;
-    int failed = 0;
-    bool stopped = false; // the guard ended the run
+using Eb14Run = ResultFilesRun;
+
+// How a run over EB14 files differs from one over EB22 files.
+inline constexpr ResultRunPolicy kEb14Results{
+    .kind = u"EB14",
+    .requestKind = u"EB13",
+    .requestTable = u"ea13",
+    .stagingTable = u"file_ea13_run",
+    .workTable = shared::WorkTableKind::RegisterResult,
+    .logKind = shared::LogKftcFile,
+    .archive = &shared::ArchiveEb13Files,
+    // "eb14…" is a result file as "EB14…" is.
+    .prefixCase = Qt::CaseInsensitive,
+    .order = FileOrder::LastNameFirst,
+    .undated = UndatedFile::CountedFailed,
+    // The request is claimed before the file is read: a refused file leaves
+    // its request claimed (support rolls it back) and goes aside.
+    .check = FileCheck::AfterWorkTable,
 };
 
-// applyWaitingEb14: every EB14 file of the work folder, from the last name to the
-// first, staged and applied by the server script; the waiting EB11 records
-// are judged again after each applied file. The totals box and the reload
-// follow unless nothing waited or the guard stopped the run.
+// applyWaitingEb14: every EB14 file of the work folder run as kEb14Results says
+// (runResultFiles); a claim whose request the script applied without its
+// completion line being written is settled first.
 Eb14Run applyWaitingEb14(core::Database& db, const Eb14Hooks& hooks = {});
 
 } // namespace velto::kftcfiles

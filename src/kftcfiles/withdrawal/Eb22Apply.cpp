@@ -195,149 +195,68 @@ bool eb22Applied(bool ok, const QString& text)
 
 core::Result<QStringList> checkEb22Folder(core::Database& db, const shared::YieldTurn& yield)
 {
-    // The names are compared as written: "eb22..." is no result file of ours.
-    return checkResultFolder(db, u"EB22"_s, &shared::ArchiveEb21Files, true, yield);
+    return checkResultFolder(db, kEb22Results, yield);
 }
 
-Eb22Run applyWaitingEb22(core::Database& db, const Eb22Hooks& hooks)
+namespace {
+
+// The EB22 steps of a run over result files: the file is checked against its
+// request's lines, every line is staged, "처리완료" says the file was applied
+// and the request then gets its figures.
+class Eb22Steps final : public ResultFileSteps
 {
-    Eb22Run run;
-    core::AppContext& context = db.context();
-    const platform::MessageBox messages = context.messages();
-    const core::SessionState& s = db.session();
-    const QString clientDb = s.clientDatabase();
-
-    const auto folder = checkEb22Folder(db, hooks.yield);
-    if (!folder) {
-        messages.show(folder.error());
-        return run;
-    }
-    run.waiting = static_cast<int>(folder->size());
-    if (hooks.waiting)
-        hooks.waiting(run.waiting);
-    if (run.waiting == 0 || clientDb.isEmpty())
-        return run;
-    ensureApplySteps(db);
-
-    const auto yield = [&] {
-        if (hooks.yield)
-            hooks.yield();
-    };
-    const auto panel = [&](bool shown) {
-        if (hooks.busyPanel)
-            hooks.busyPanel(shown);
-    };
-    panel(true);
-    yield();
-
-    const QString workFolder = shared::KftcWorkFolder(context, u"EB22"_s);
-    for (const QString& name : *folder) {
-        if (!name.startsWith(u"EB22"_s)) {
-            ++run.failed;
-            continue;
-        }
-        const QString path = shared::findEntry(workFolder, name);
-        const auto date = shared::KftcFileDate(messages, path);
-        const QString day = date ? date->mid(2, 6) : QString();
-        const QString ea21Name = u"EB21"_s + day;
-        const auto stop = [&] {
-            messages.show(resultGuardMessage(ea21Name), platform::Buttons::Ok, resultGuardTitle(ea21Name));
-            panel(false);
-            run.stopped = true;
-            return run;
-        };
-        // Staging and the script call of one client run one at a time: another
-        // PC's file would overwrite the staged lines. Every run holds the lock
-        // from its claim to its recorded answer, so a claim found under it
-        // belongs to a run that ended on the way.
-        core::NamedLock lock(db, core::NamedLock::forTable(s.ClientNumber, u"file_ea21_run"_s));
-        if (!lock.acquired())
-            return stop();
-        const RequestClaim found = findRequestClaim(db, u"ea21"_s, ea21Name);
-        if (found == RequestClaim::Refused)
-            return stop();
-        if (found == RequestClaim::Called) {
-            // Never sent twice: the file stays for the support desk, the others go on.
-            messages.show(calledClaimMessage(ea21Name), platform::Buttons::Ok, resultGuardTitle(ea21Name));
-            ++run.failed;
-            continue;
-        }
-
-        // The file is checked whole before its request is claimed: a bad file leaves the request open.
+public:
+    void beforeFiles(core::Database& db) override { ensureApplySteps(db); }
+    QString read(core::Database& db, const QString& path, const QString& name, const QString& day) override
+    {
         QFile file(path);
         const QByteArray bytes = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
         file.close();
-        const Eb22Read read = readEb22Records(bytes, expectationOf(db, name, day));
-        if (!read.refusal.isEmpty()) {
-            messages.show(read.refusal, platform::Buttons::Ok, u"["_s + path + u"] 처리불가"_s);
-            (void)shared::WriteProcessLog(db, name + u" 파일처리 실패"_s, shared::LogCollectionResult);
-            if (auto aside = shared::rejectWorkFile(db, u"EB22"_s, name, read.refusal); !aside)
-                messages.show(aside.error());
-            ++run.failed;
-            continue;
-        }
-
-        // The work table first: making it commits by itself.
-        const auto id = shared::EnsureWorkTable(db, shared::WorkTableKind::WithdrawResult);
-        if (!id) {
-            messages.show(id.error());
-            ++run.failed;
-            continue;
-        }
-        // The claim with its step, the emptied results and the staged lines are
-        // kept together: a run that ends before the script is called leaves a
-        // claim the next run takes over.
-        bool claimed = false;
-        {
-            core::Transaction unit(db);
-            claimed = claimRequest(db, u"ea21"_s, ea21Name, found);
-            if (claimed) {
-                db.ExecuteSql(u"UPDATE "_s + clientDb
-                                  + u".file_ea21 SET result = '', result_code = '' WHERE reg_date = ?"_s,
-                              {day});
-                stageResultLines(db, read.lines);
-                unit.commit();
-            }
-        }
-        if (!claimed) {
-            shared::DropWorkTable(db, *id);
-            return stop();
-        }
-        markScriptCalled(db, ea21Name);
-        const shared::ServerAnswer answer =
-            shared::HttpGetText(context.clock(), eb22ScriptUrl(context.install(), s.ClientNumber, *id, day));
-        if (eb22Applied(answer.ok, answer.text)) {
-            ++run.succeeded;
-            // The applied state, its log line and the end of the claim go together.
-            core::Transaction applied(db);
-            db.ExecuteSql(u"UPDATE "_s + clientDb
-                              + u".ea21 SET rtnok_money = total_money - ?, rtnfalse_money = ?, pross_stat = '1', "
-                                u"ok_commission = ok_commission * (total_cnt - ?), "
-                                u"false_commission = false_commission * ? WHERE filename = ?"_s,
-                          {read.failureAmount, read.failureAmount, read.failedLines, read.feeLines, ea21Name});
-            (void)shared::WriteProcessLog(db, name + u" 파일처리 완료"_s, shared::LogCollectionResult);
-            forgetClaim(db, ea21Name);
-            applied.commit();
-            recheckWaitingEb11(db);
-        } else {
-            ++run.failed;
-            messages.show(u"["_s + path
-                              + u"] 처리중 오류\r\n이 오류메세지를 종료하지 마시고 도른CMS(1600-0000)로 "
-                                u"문의주시기 바랍니다."_s,
-                          platform::Buttons::Ok, u"["_s + path + u"] 파일처리 실패"_s);
-            (void)shared::WriteProcessLog(db, name + u" 파일처리 실패 : "_s + (answer.ok ? answer.text : answer.error),
-                                          shared::LogCollectionResult);
-        }
-        shared::DropWorkTable(db, *id);
-        yield();
+        m_read = readEb22Records(bytes, expectationOf(db, name, day));
+        return m_read.refusal;
+    }
+    void stage(core::Database& db, const QString& day) override
+    {
+        // The request's lines lose the results of an earlier file of the day.
+        db.ExecuteSql(u"UPDATE "_s + db.session().clientDatabase()
+                          + u".file_ea21 SET result = '', result_code = '' WHERE reg_date = ?"_s,
+                      {day});
+        stageResultLines(db, m_read.lines);
+    }
+    QString scriptUrl(core::AppContext& context, const QString& workTableId, const QString& day) const override
+    {
+        return eb22ScriptUrl(context.install(), context.session().ClientNumber, workTableId, day);
+    }
+    bool applied(const shared::ServerAnswer& answer) const override { return eb22Applied(answer.ok, answer.text); }
+    void recordApplied(core::Database& db, const QString& requestName) override
+    {
+        db.ExecuteSql(u"UPDATE "_s + db.session().clientDatabase()
+                          + u".ea21 SET rtnok_money = total_money - ?, rtnfalse_money = ?, pross_stat = '1', "
+                            u"ok_commission = ok_commission * (total_cnt - ?), "
+                            u"false_commission = false_commission * ? WHERE filename = ?"_s,
+                      {m_read.failureAmount, m_read.failureAmount, m_read.failedLines, m_read.feeLines, requestName});
+    }
+    void reportFailure(core::Database& db, const QString& path, const QString& name,
+                       const shared::ServerAnswer& answer) override
+    {
+        db.context().messages().show(u"["_s + path
+                                         + u"] 처리중 오류\r\n이 오류메세지를 종료하지 마시고 도른CMS(1600-0000)로 "
+                                           u"문의주시기 바랍니다."_s,
+                                     platform::Buttons::Ok, u"["_s + path + u"] 파일처리 실패"_s);
+        (void)shared::WriteProcessLog(db, name + u" 파일처리 실패 : "_s + (answer.ok ? answer.text : answer.error),
+                                      shared::LogCollectionResult);
     }
 
-    panel(false);
-    yield();
-    messages.show(resultTotalsText(u"EB22"_s, run.succeeded, run.failed));
-    if (hooks.reload)
-        hooks.reload();
-    return run;
+private:
+    Eb22Read m_read;
+};
+
+} // namespace
+
+Eb22Run applyWaitingEb22(core::Database& db, const Eb22Hooks& hooks)
+{
+    Eb22Steps steps;
+    return runResultFiles(db, kEb22Results, steps, {hooks.yield, hooks.busyPanel, hooks.waiting, hooks.reload});
 }
 
 } // namespace velto::kftcfiles

@@ -1,7 +1,9 @@
 #pragma once
 
 #include "core/Database.h"
+#include "shared/ProcessLog.h"
 #include "shared/WorkFolders.h"
+#include "kftcfiles/ResultRun.h"
 
 #include <QByteArray>
 #include <QHash>
@@ -85,17 +87,29 @@ struct Eb22Hooks
     std::function<void()> reload;             // lists the files again
 };
 
-struct Eb22Run
-{
-    int waiting = 0;
-    int succeeded = 0;
-    int failed = 0;
-    bool stopped = false; // the guard ended the run
+using Eb22Run = ResultFilesRun;
+
+// How a run over EB22 files differs from one over EB14 files.
+inline constexpr ResultRunPolicy kEb22Results{
+    .kind = u"EB22",
+    .requestKind = u"EB21",
+    .requestTable = u"ea21",
+    .stagingTable = u"file_ea21_run",
+    .workTable = shared::WorkTableKind::WithdrawResult,
+    .logKind = shared::LogCollectionResult,
+    .archive = &shared::ArchiveEb21Files,
+    // The names are compared as written: "eb22…" is no result file of ours.
+    .prefixCase = Qt::CaseSensitive,
+    .order = FileOrder::FirstNameFirst,
+    .undated = UndatedFile::NamesNoRequest,
+    // The file is checked whole before its request is claimed: a bad file
+    // leaves the request open.
+    .check = FileCheck::BeforeClaim,
 };
 
-// applyWaitingEb22: every EB22 file of the work folder checked, claimed, staged and
-// applied by the server script; the waiting EB11 records are judged again
-// after each applied file.
+// applyWaitingEb22: every EB22 file of the work folder run as kEb22Results says
+// (runResultFiles); an applied file's request gets its withdrawn and failed
+// figures.
 Eb22Run applyWaitingEb22(core::Database& db, const Eb22Hooks& hooks = {});
 
 } // namespace velto::kftcfiles

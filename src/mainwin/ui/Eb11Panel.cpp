@@ -38,18 +38,7 @@ QLabel* rowLabel(QWidget* parent, const QString& name, const QString& text, cons
     return label;
 }
 
-Eb11Panel::KftcCheckFactory& kftcCheckFactory()
-{
-    static Eb11Panel::KftcCheckFactory factory;
-    return factory;
-}
-
 } // namespace
-
-void Eb11Panel::setKftcCheckFactory(KftcCheckFactory factory)
-{
-    kftcCheckFactory() = std::move(factory);
-}
 
 Eb11Panel::Eb11Panel(core::AppContext& context, QWidget* parent)
     : QGroupBox(u"EB11 요약"_s, parent),
@@ -58,8 +47,6 @@ Eb11Panel::Eb11Panel(core::AppContext& context, QWidget* parent)
       m_check(std::make_unique<UnavailableEb11KftcCheck>())
 {
     setObjectName(u"Frame_eb11"_s);
-    if (kftcCheckFactory())
-        setKftcCheck(kftcCheckFactory()(context));
 
     m_holder = rowLabel(this, u"Label4_6"_s, u"금 결 원"_s,
                         u"EB11 처리대기-금결원에서 11시 이후 내역 확인 및 수신 가능 (효성 해당없음)"_s);

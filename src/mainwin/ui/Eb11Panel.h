@@ -2,7 +2,6 @@
 
 #include <QGroupBox>
 
-#include <functional>
 #include <memory>
 
 class QLabel;
@@ -34,14 +33,9 @@ public:
     // The pointer left the link for the frame or the left panel.
     void clearLinkUnderline();
 
-    // The KFTC module's status check; by default the module is not available.
+    // The KFTC module's status check; by default the module is not available,
+    // and a null check keeps the one in place.
     void setKftcCheck(std::unique_ptr<Eb11KftcCheck> check);
-
-    // Makes the status check of every panel made afterwards; the composition
-    // root sets it once (the module's window lies below this library). Until
-    // then, and when it answers nothing, the module is not available.
-    using KftcCheckFactory = std::function<std::unique_ptr<Eb11KftcCheck>(core::AppContext&)>;
-    static void setKftcCheckFactory(KftcCheckFactory factory);
 
     QLineEdit* pendingBox() const { return m_pending; }
     QLineEdit* latestBox() const { return m_latest; }

@@ -39,7 +39,8 @@ QWidget* blockOr(core::AppContext* context, QWidget* parent, const QString& name
 
 } // namespace
 
-LeftPanel::LeftPanel(core::AppContext* context, QWidget* parent) : QWidget(parent)
+LeftPanel::LeftPanel(core::AppContext* context, const Eb11KftcCheckFactory& eb11Check, QWidget* parent)
+    : QWidget(parent)
 {
     setObjectName(u"leftView"_s);
     setMouseTracking(true);
@@ -74,6 +75,8 @@ LeftPanel::LeftPanel(core::AppContext* context, QWidget* parent) : QWidget(paren
     connect(m_filePanel, &FilePanel::sectionsPlaced, this, &LeftPanel::stackBottomBlocks);
 
     m_eb11 = blockOr<Eb11Panel>(context, this, u"Frame_eb11"_s, 90);
+    if (auto* panel = qobject_cast<Eb11Panel*>(m_eb11); panel && eb11Check)
+        panel->setKftcCheck(eb11Check(*context));
     m_receivables = blockOr<ReceivablesPanel>(context, this, u"sbbinfo"_s, 150);
     m_remote = blockOr<RemoteSupportPanel>(context, this, u"viewStat"_s, 50);
     stackBottomBlocks();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "mainwin/Eb11Status.h"
 #include "mainwin/MenuLayout.h"
 
 #include <QWidget>
@@ -28,8 +29,10 @@ class LeftPanel final : public QWidget
 
 public:
     // Without a context (the session has no central connection) the three
-    // bottom blocks stay empty placeholders.
-    explicit LeftPanel(core::AppContext* context, QWidget* parent = nullptr);
+    // bottom blocks stay empty placeholders. eb11Check makes the EB11 block's
+    // status check.
+    explicit LeftPanel(core::AppContext* context, const Eb11KftcCheckFactory& eb11Check = {},
+                       QWidget* parent = nullptr);
 
     QLabel* title() const { return m_title; }
     QWidget* buttonList() const { return m_buttonList; }

@@ -58,11 +58,13 @@ void ignoringFailures(const char* step, Fn&& fn)
 
 } // namespace
 
-MainWindow::MainWindow(core::AppContext& context, const core::ScreenRegistry& screens, QWidget* parent)
+MainWindow::MainWindow(core::AppContext& context, const core::ScreenRegistry& screens, Eb11KftcCheckFactory eb11Check,
+                       QWidget* parent)
     : QMainWindow(parent),
       m_context(context),
       m_session(context.session()),
       m_registry(screens),
+      m_eb11Check(std::move(eb11Check)),
       m_sites(OutsideSites::of(context.install())),
       m_mdi(new QMdiArea(this))
 {
@@ -87,7 +89,7 @@ void MainWindow::buildShell()
     m_top->setStyleSheet(PanelLook::styleSheet());
     addToolBar(Qt::TopToolBarArea, m_top);
 
-    m_left = new LeftPanel(database() ? &m_context : nullptr, this);
+    m_left = new LeftPanel(database() ? &m_context : nullptr, m_eb11Check, this);
     m_left->setStyleSheet(PanelLook::styleSheet());
     auto* dock = new QDockWidget(this);
     dock->setObjectName(u"leftDock"_s);

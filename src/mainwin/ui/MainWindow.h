@@ -1,5 +1,6 @@
 #pragma once
 
+#include "mainwin/Eb11Status.h"
 #include "mainwin/OutsideSites.h"
 
 #include <QMainWindow>
@@ -33,8 +34,10 @@ class MainWindow final : public QMainWindow
 
 public:
     // The database is the session's central connection; without one the left
-    // panel's summaries stay empty. Child screens and actions come from screens.
-    MainWindow(core::AppContext& context, const core::ScreenRegistry& screens, QWidget* parent = nullptr);
+    // panel's summaries stay empty. Child screens and actions come from screens;
+    // eb11Check makes the EB11 summary's status check (none: KFTC is not asked).
+    MainWindow(core::AppContext& context, const core::ScreenRegistry& screens, Eb11KftcCheckFactory eb11Check = {},
+               QWidget* parent = nullptr);
     ~MainWindow() override;
 
     // The caption the post-login initialisation composes.
@@ -86,6 +89,7 @@ private:
     core::AppContext& m_context;
     core::SessionState& m_session;
     const core::ScreenRegistry& m_registry;
+    Eb11KftcCheckFactory m_eb11Check;
     OutsideSites m_sites;
     QMdiArea* m_mdi = nullptr;
     LeftPanel* m_left = nullptr;

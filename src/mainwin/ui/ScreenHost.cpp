@@ -30,15 +30,6 @@ namespace velto::mainwin {
 
 namespace {
 
-void postOverHttp(const FormPost& post)
-{
-    static QNetworkAccessManager* network = new QNetworkAccessManager(qApp);
-    QNetworkRequest request{QUrl(post.url)};
-    request.setHeader(QNetworkRequest::ContentTypeHeader, u"application/x-www-form-urlencoded"_s);
-    QNetworkReply* reply = network->post(request, post.body());
-    QObject::connect(reply, &QNetworkReply::finished, reply, &QObject::deleteLater);
-}
-
 // A screen that fails while it loads, shows or closes does not stop the
 // dispatch; only the program-end seam goes through.
 template<typename Fn>
@@ -71,6 +62,17 @@ ScreenHost::~ScreenHost() = default;
 void ScreenHost::setFormPoster(FormPoster poster)
 {
     m_poster = std::move(poster);
+}
+
+void ScreenHost::postOverHttp(const FormPost& post)
+{
+    // Made on the first post; it lives as long as the main window does.
+    if (!m_network)
+        m_network = new QNetworkAccessManager(this);
+    QNetworkRequest request{QUrl(post.url)};
+    request.setHeader(QNetworkRequest::ContentTypeHeader, u"application/x-www-form-urlencoded"_s);
+    QNetworkReply* reply = m_network->post(request, post.body());
+    QObject::connect(reply, &QNetworkReply::finished, reply, &QObject::deleteLater);
 }
 
 void ScreenHost::frmShow(int Index, int lastKey)

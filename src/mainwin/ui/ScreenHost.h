@@ -13,6 +13,7 @@
 #include <functional>
 
 class QMdiArea;
+class QNetworkAccessManager;
 class QWidget;
 
 namespace velto::core {
@@ -73,6 +74,7 @@ private:
     void customerCard();
     void finalStep(int lastKey);
     void logoutWebEdition();
+    void postOverHttp(const FormPost& post);
     void openResult(const DispatchResult& r);
     QList<QWidget*> openWindows() const;
 
@@ -81,6 +83,7 @@ private:
     core::AppContext& m_context;
     const core::ScreenRegistry& m_screens;
     FormPoster m_poster;
+    QNetworkAccessManager* m_network = nullptr;
     QList<QPointer<QWidget>> m_loaded;
 };
 

@@ -7,6 +7,7 @@
 #include "shared/FormHelpers.h"
 #include "shared/NumberColumns.h"
 #include "members/card/CardSave.h"
+#include "members/registration/CashReceiptCheck.h"
 #include "members/registration/RegistrationCheck.h"
 
 using namespace Qt::StringLiterals;
@@ -314,30 +315,15 @@ Step checkHolderMobile(const core::SessionState& s, CardForm& card)
     return std::nullopt;
 }
 
-// The cash-receipt information of a member whose receipt kind is the cash
-// receipt; the mobile number may fill it when the user says so.
-Step checkCashReceiptInfo(const platform::MessageBox& messages, const core::SessionState& s, MemberForm& f)
+// The cash-receipt information, up to 16 digits on the card; the user is
+// asked at once whether the mobile number may fill it.
+Step checkCardCashReceipt(const platform::MessageBox& messages, const core::SessionState& s, MemberForm& f)
 {
-    QString& info = f.box(Field::CashReceiptInfo);
-    info = withoutBreaks(info);
-    if (s.CashReceiptCode.isEmpty() || f.combo(Combo::ReceiptKind).code != s.CashReceiptCode)
-        return std::nullopt;
-    if (f.combo(Combo::ReceiptKind).text == u"현금영수증"_s && info.isEmpty() && !isBlank(f.box(Field::Mobile))
-        && messages.ask(u"현금영수증 발행시 필요한 영수발행정보란에\r\n\r\n휴대폰을 덮어쓰기 하시겠습니까?"_s)) {
-        QString mobile = f.box(Field::Mobile);
-        for (const QChar c : {u'(', u')', u'.', u'-'})
-            mobile.remove(c);
-        info = mobile.trimmed();
-    }
-    if (isBlank(info))
-        return Stop{u"영수처리방식이 현금영수증인 경우 영수발행정보는 필수 입력 사항입니다."_s, Field::CashReceiptInfo};
-    if (!shared::IsDigits(info))
-        return Stop{u"영수발행정보는 숫자만 사용가능합니다."_s, Field::CashReceiptInfo};
-    if (s.CashReceiptUse == u"1"_s && (info.size() < 10 || info.size() > 16)) {
-        return Stop{u"영수발행정보 자릿수 오류입니다.\r\n\r\n현금영수증 일괄발행시\r\n"
-                    u"영수발행정보가 잘못된 경우 미발행될 수 있으며\r\n발행 실패한 경우 직접 발행해야합니다."_s,
-                    Field::CashReceiptInfo};
-    }
+    const MemberVerdict v = checkCashReceiptInfo(s, f, 16, [&messages](MemberQuestion, const QString& question) {
+        return std::optional<bool>(messages.ask(question));
+    });
+    if (v.kind != MemberVerdict::Kind::Passed)
+        return Stop{v.text, v.field};
     return std::nullopt;
 }
 
@@ -357,7 +343,7 @@ Step checkCmsMember(core::AppContext& context, CardForm& card)
         messages.show(u"현금영수증 일괄발행시\r\n예금주번호가 사업자 번호인 경우\r\n"
                       u"영수처리방식을 현금영수증으로 선택하지 않아도\r\n사업자번호로 자동발행됩니다."_s);
     }
-    if (Step receipt = checkCashReceiptInfo(messages, s, f))
+    if (Step receipt = checkCardCashReceipt(messages, s, f))
         return receipt;
     if (card.evidenceCaption == u"미설정"_s && s.AgreementFilesEnabled
         && f.combo(Combo::MemberState).code.trimmed() == u"1"_s && (loadedStatus == u"0"_s || loadedStatus == u"2"_s)

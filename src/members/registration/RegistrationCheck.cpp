@@ -9,6 +9,7 @@
 #include "shared/ByteString.h"
 #include "shared/FormHelpers.h"
 #include "shared/NumberColumns.h"
+#include "members/registration/CashReceiptCheck.h"
 
 using namespace Qt::StringLiterals;
 
@@ -463,41 +464,6 @@ MemberVerdict checkHolderMobile(const core::SessionState& s, MemberForm& form)
     return {};
 }
 
-// The cash-receipt information of a member whose receipt kind is the cash
-// receipt; the mobile number may fill it when the user says so.
-MemberVerdict checkCashReceiptInfo(const core::SessionState& s, MemberForm& form)
-{
-    QString& info = form.box(Field::CashReceiptInfo);
-    info = withoutBreaks(info);
-    if (form.combo(Combo::ReceiptKind).code != s.CashReceiptCode || s.CashReceiptCode.isEmpty())
-        return {};
-    if (form.combo(Combo::ReceiptKind).text == u"현금영수증"_s && info.isEmpty() && !isBlank(form.box(Field::Mobile))) {
-        const std::optional<bool> answer = answerOf(form, MemberQuestion::CashReceiptFromMobile);
-        if (!answer) {
-            return ask(MemberQuestion::CashReceiptFromMobile,
-                       u"현금영수증 발행시 필요한 영수발행정보란에\r\n\r\n휴대폰을 덮어쓰기 하시겠습니까?"_s, kNoField,
-                       false);
-        }
-        if (*answer) {
-            QString mobile = form.box(Field::Mobile);
-            for (const QChar c : {u'(', u')', u'.', u'-'})
-                mobile.remove(c);
-            info = mobile.trimmed();
-        }
-    }
-    if (isBlank(info))
-        return refuse(u"영수처리방식이 현금영수증인 경우 영수발행정보는 필수 입력 사항입니다."_s,
-                      Field::CashReceiptInfo);
-    if (!shared::IsDigits(info))
-        return refuse(u"영수발행정보는 숫자만 사용가능합니다."_s, Field::CashReceiptInfo);
-    if (s.CashReceiptUse == u"1"_s && (info.size() < 10 || info.size() > 17)) {
-        return refuse(u"영수발행정보 자릿수 오류입니다.\r\n\r\n현금영수증 일괄발행시\r\n"
-                      u"영수발행정보가 잘못된 경우 미발행될 수 있으며\r\n발행 실패한 경우 직접 발행해야합니다."_s,
-                      Field::CashReceiptInfo);
-    }
-    return {};
-}
-
 MemberVerdict checkCmsMember(core::Database& db, MemberForm& form)
 {
     const core::SessionState& s = db.session();
@@ -514,7 +480,9 @@ MemberVerdict checkCmsMember(core::Database& db, MemberForm& form)
                              u"계좌번호가 "_s))
         || stopped(askDuplicate(db, form, MemberQuestion::DuplicateHolderNumber, u"account_jumin"_s,
                                 Field::HolderNumber, u"예금주번호가 "_s))
-        || stopped(checkHolderMobile(s, form)) || stopped(checkCashReceiptInfo(s, form)))
+        || stopped(checkHolderMobile(s, form))
+        || stopped(checkCashReceiptInfo(
+            s, form, 17, [&form](MemberQuestion question, const QString&) { return answerOf(form, question); })))
         return v;
     if (s.AgreementFilesEnabled && !form.evidenceChosen && !answerOf(form, MemberQuestion::NoEvidence)) {
         return ask(MemberQuestion::NoEvidence,

@@ -4,11 +4,10 @@
 #include "core/AppContext.h"
 #include "core/ui/DialogFrame.h"
 
-#include <QGuiApplication>
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 #include <QVBoxLayout>
@@ -87,25 +86,23 @@ void RollbackPasswordDialog::reject()
     cancel();
 }
 
-namespace {
-
-QPointer<RollbackPasswordDialog>& theDialog()
-{
-    static QPointer<RollbackPasswordDialog> dialog;
-    return dialog;
-}
-
-} // namespace
-
 RollbackPasswordDialog& rollbackPasswordDialog(core::AppContext& context)
 {
-    QPointer<RollbackPasswordDialog>& dialog = theDialog();
-    // A dialog of another context (a finished test's) is not reused.
-    if (dialog && &dialog->context() != &context)
-        delete dialog.data();
-    if (!dialog)
-        dialog = new RollbackPasswordDialog(context);
-    return *dialog;
+    // The context's dialog is one of the application's windows (askRollbackPassword
+    // moves it under the screen that asks); a dialog of another context (a
+    // finished test's) is not reused.
+    RollbackPasswordDialog* found = nullptr;
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    for (QWidget* window : windows) {
+        auto* dialog = qobject_cast<RollbackPasswordDialog*>(window);
+        if (!dialog)
+            continue;
+        if (&dialog->context() == &context && !found)
+            found = dialog;
+        else
+            delete dialog;
+    }
+    return found ? *found : *new RollbackPasswordDialog(context);
 }
 
 bool askRollbackPassword(core::AppContext& context, QWidget* owner)

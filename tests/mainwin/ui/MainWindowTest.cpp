@@ -804,7 +804,17 @@ TEST(MainWindowDatabaseTest, TheLeftPanelCarriesTheSummaries)
     {
         core::ScreenRegistry registry;
         mainwin::registerMainwinScreens(registry);
-        MainWindow w(t.ctx, registry);
+        // The EB11 summary asks KFTC through the check the window is given.
+        struct AnsweringCheck final : mainwin::Eb11KftcCheck
+        {
+            QString check() override { return u"EB110316 ×[2]"_s; }
+        };
+        QList<core::AppContext*> checksMade;
+        MainWindow w(t.ctx, registry, [&checksMade](core::AppContext& context) {
+            checksMade.append(&context);
+            return std::make_unique<AnsweringCheck>();
+        });
+        EXPECT_EQ(checksMade, QList<core::AppContext*>{&t.ctx});
         EXPECT_NE(qobject_cast<mainwin::ReceivablesPanel*>(w.leftPanel()->receivablesBlock()), nullptr);
         EXPECT_NE(qobject_cast<mainwin::RemoteSupportPanel*>(w.leftPanel()->remoteBlock()), nullptr);
         auto* eb11 = qobject_cast<mainwin::Eb11Panel*>(w.leftPanel()->eb11Block());
@@ -819,6 +829,11 @@ TEST(MainWindowDatabaseTest, TheLeftPanelCarriesTheSummaries)
         EXPECT_EQ(pane->title(), u"▶ FAQ"_s);
         EXPECT_TRUE(pane->pageUrl().toString().endsWith(u"member_board.php?act=dornboard5"_s));
         EXPECT_TRUE(t.messages.entries().isEmpty()) << t.messages.lastText().toStdString();
+
+        // Asked again, the summary shows what the window's check answers.
+        t.messages.answerYes();
+        eb11->RefreshEb11Summary();
+        EXPECT_EQ(eb11->pendingBox()->text(), u"EB110316 ×[2]"_s);
     }
     t.db.ExecuteSql(u"DELETE FROM dornsystem.admin_company WHERE inx = ?"_s, {n});
 }

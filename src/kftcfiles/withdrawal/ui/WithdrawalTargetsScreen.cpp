@@ -6,7 +6,6 @@
 #include "core/AppContext.h"
 #include "core/Database.h"
 #include "core/SessionState.h"
-#include "core/ui/WheelHook.h"
 #include "shared/FormHelpers.h"
 #include "shared/PeriodClosing.h"
 #include "shared/ServerClock.h"
@@ -16,7 +15,6 @@
 #include "transfer/ui/TransferScreens.h"
 
 #include <QCheckBox>
-#include <QCloseEvent>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QFrame>
@@ -51,14 +49,10 @@ const QString kTitle = u"CMS 출금파일 생성"_s;
 } // namespace
 
 WithdrawalTargetsScreen::WithdrawalTargetsScreen(core::AppContext& context, QWidget* parent)
-    : QWidget(parent), m_context(context), m_db(context.db())
+    : TargetScreenFrame(context, u"frmDoc32_1"_s, parent)
 {
-    setObjectName(u"frmDoc32_1"_s);
     buildControls();
-    if (m_db.session().WheelHookEnabled) {
-        context.wheelHook().followActivation(this);
-        context.wheelHook().follow(m_area.list);
-    }
+    connectFrame();
 }
 
 WithdrawalTargetsScreen::~WithdrawalTargetsScreen() = default;
@@ -129,16 +123,9 @@ void WithdrawalTargetsScreen::buildControls()
     m_menu = addTargetMenu(layout, this, {u"EB21생성"_s, u"취소"_s, u"이전화면"_s},
                            [this](int index) { scrmenu_Click(index); });
 
-    connect(m_target, &QComboBox::currentIndexChanged, this, &WithdrawalTargetsScreen::Combo1_Click);
-    connect(m_date, &QDateEdit::dateChanged, this, &WithdrawalTargetsScreen::DT1_Change);
     connect(m_criterion, &QComboBox::currentIndexChanged, this, &WithdrawalTargetsScreen::cbo1_Click);
     connect(m_exclude, &QPushButton::clicked, this, &WithdrawalTargetsScreen::btnUnCheck_Click);
-    connect(m_all, &QCheckBox::clicked, this, &WithdrawalTargetsScreen::Check1_Click);
     connect(m_excel, &QPushButton::clicked, this, &WithdrawalTargetsScreen::imgSubmnu_Click);
-    connect(m_area.list, &platform::CheckList::rowTicked, this, [this] {
-        if (!m_quietTicks)
-            UpdateSelectionTotals();
-    });
 }
 
 core::WithdrawalFilesRole* WithdrawalTargetsScreen::filesScreen() const
@@ -147,18 +134,8 @@ core::WithdrawalFilesRole* WithdrawalTargetsScreen::filesScreen() const
                     : nullptr;
 }
 
-void WithdrawalTargetsScreen::showEvent(QShowEvent* event)
+void WithdrawalTargetsScreen::loadOptions()
 {
-    Form_Load();
-    QWidget::showEvent(event);
-}
-
-void WithdrawalTargetsScreen::Form_Load()
-{
-    if (m_loaded)
-        return;
-    m_loaded = true;
-    m_optionsReady = false;
     const core::WithdrawalFilesRole* files = filesScreen();
     m_transferMonth = files ? files->transferMonth() : QString();
 
@@ -174,7 +151,6 @@ void WithdrawalTargetsScreen::Form_Load()
     applyTargetDefaults(0);
     m_lastTarget = 0;
     m_memo->setCurrentIndex(std::clamp(passbookDefault(m_limits.cmsSettings), 0, m_memo->count() - 1));
-    m_optionsReady = true;
 }
 
 void WithdrawalTargetsScreen::applyTargetDefaults(int target)
@@ -184,31 +160,7 @@ void WithdrawalTargetsScreen::applyTargetDefaults(int target)
     m_full->setCurrentIndex(std::clamp(d.fullPartial, 0, m_full->count() - 1));
 }
 
-void WithdrawalTargetsScreen::Combo1_Click(int index)
-{
-    if (index == m_lastTarget || index < 0)
-        return;
-    applyTargetDefaults(index);
-    m_lastTarget = index;
-    UpdateSelectionTotals();
-    if (m_optionsReady)
-        listTargets();
-}
-
-void WithdrawalTargetsScreen::DT1_Change()
-{
-    if (!m_optionsReady)
-        return;
-    // Another month asks the server for that month's sales.
-    if (leftLoadedMonth(m_date, m_loadedDate)) {
-        listTargets();
-        return;
-    }
-    LoadMonthWithdrawn();
-    UpdateSelectionTotals();
-}
-
-void WithdrawalTargetsScreen::LoadMonthWithdrawn()
+void WithdrawalTargetsScreen::loadMonthTotals()
 {
     m_monthWithdrawn = kftcfiles::LoadMonthWithdrawn(m_db, m_date->date());
     m_viewdata[1]->setText(shared::formatThousands(m_monthWithdrawn));
@@ -270,9 +222,13 @@ void WithdrawalTargetsScreen::fillList(const QList<TargetRow>& rows)
     m_area.list->show();
 }
 
-void WithdrawalTargetsScreen::listTargets()
+QList<QWidget*> WithdrawalTargetsScreen::heldWhileLoading() const
 {
-    Form_Load();
+    return {m_menu[0], m_menu[1], m_menu[2], m_exclude, m_all, m_target, m_date, m_criterion, m_excel};
+}
+
+TargetLoadOutcome WithdrawalTargetsScreen::loadTargets(const TargetHooks& hooks)
+{
     TargetOptions o;
     o.requestDate = m_date->date();
     o.target = m_target->currentIndex();
@@ -284,26 +240,13 @@ void WithdrawalTargetsScreen::listTargets()
         o.transferDay = files->transferDay().trimmed().toInt();
     o.excludeLaterSales = m_limits.excludeLaterSales;
     o.perWithdrawalLimit = m_limits.perWithdrawalLimit;
+    m_load = kftcfiles::loadWithdrawalTargets(m_db, o, hooks);
+    return m_load.outcome;
+}
 
-    TargetLoad load;
-    {
-        m_area.showLoading();
-        const platform::UiYield yield(
-            {m_menu[0], m_menu[1], m_menu[2], m_exclude, m_all, m_target, m_date, m_criterion, m_excel});
-        load = kftcfiles::loadWithdrawalTargets(m_db, o, m_area.loadingHooks(yield));
-        m_area.hideLoading();
-    }
-    if (load.outcome == TargetLoadOutcome::ScriptFailed) {
-        closeScreen();
-        return;
-    }
-    if (load.outcome != TargetLoadOutcome::Loaded)
-        return; // another login is listing: the list stays as it was
-    m_loadedDate = m_date->date().toString(u"yyyy-MM-dd"_s);
-    fillList(load.rows);
-    m_all->setChecked(true);
-    LoadMonthWithdrawn();
-    UpdateSelectionTotals();
+void WithdrawalTargetsScreen::showTargets()
+{
+    fillList(m_load.rows);
 }
 
 void WithdrawalTargetsScreen::setExclusionCriterion(int entry)
@@ -351,31 +294,6 @@ void WithdrawalTargetsScreen::btnUnCheck_Click()
     ApplyExclusion(rows, e);
     tickRows(rows);
     UpdateSelectionTotals();
-}
-
-void WithdrawalTargetsScreen::Check1_Click()
-{
-    m_quietTicks = true;
-    m_area.list->setAllSelected(m_all->isChecked());
-    m_quietTicks = false;
-    UpdateSelectionTotals();
-}
-
-void WithdrawalTargetsScreen::scrmenu_Click(int index)
-{
-    switch (index) {
-    case 0:
-        createFile();
-        break;
-    case 1:
-        listTargets();
-        break;
-    case 2:
-        closeScreen();
-        break;
-    default:
-        break;
-    }
 }
 
 void WithdrawalTargetsScreen::createFile()
@@ -452,17 +370,11 @@ bool WithdrawalTargetsScreen::onlyTickedRows() const
     return m_onlyTicked->isChecked();
 }
 
-void WithdrawalTargetsScreen::closeScreen()
-{
-    closeScreenWindow(this);
-}
-
-void WithdrawalTargetsScreen::closeEvent(QCloseEvent* event)
+void WithdrawalTargetsScreen::reloadFilesScreen()
 {
     // The withdrawal file screen shows the new file.
     if (core::WithdrawalFilesRole* files = filesScreen())
         files->reloadList();
-    QWidget::closeEvent(event);
 }
 
 } // namespace velto::kftcfiles

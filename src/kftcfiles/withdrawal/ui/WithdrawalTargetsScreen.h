@@ -4,9 +4,7 @@
 #include "export/ListExport.h"
 #include "kftcfiles/withdrawal/Eb21File.h"
 #include "kftcfiles/withdrawal/TargetSelection.h"
-#include "kftcfiles/withdrawal/ui/TargetScreenParts.h"
-
-#include <QWidget>
+#include "kftcfiles/withdrawal/ui/TargetScreenFrame.h"
 
 #include <array>
 
@@ -33,8 +31,7 @@ namespace velto::kftcfiles {
 // options, the monthly limit against what the month has withdrawn, the
 // exclusion criteria and "EB21생성". The withdrawal file screen opens it and
 // has it list the targets; closing it reloads that screen's file list.
-class WithdrawalTargetsScreen final : public QWidget,
-                                      public core::OpensScreensRole,
+class WithdrawalTargetsScreen final : public TargetScreenFrame,
                                       public core::WithdrawalTargetsRole,
                                       public exporting::ListExportRowFilter
 {
@@ -45,17 +42,13 @@ public:
     explicit WithdrawalTargetsScreen(core::AppContext& context, QWidget* parent = nullptr);
     ~WithdrawalTargetsScreen() override;
 
-    void setScreenOpener(core::ScreenOpener* opener) override { m_opener = opener; }
-
     // WithdrawalTargetsRole
     void setExclusionCriterion(int entry) override;
-    void listTargets() override;
+    void listTargets() override { TargetScreenFrame::listTargets(); }
     // Chk_xls: the export keeps to the ticked rows.
     bool onlyTickedRows() const override;
 
-    void scrmenu_Click(int index);
     void btnUnCheck_Click();
-    void Check1_Click();
     void imgSubmnu_Click();
     // UpdateSelectionTotals: false when the month's limit is passed.
     bool UpdateSelectionTotals();
@@ -65,45 +58,30 @@ public:
     qint64 monthWithdrawn() const { return m_monthWithdrawn; }
     Eb21Outcome lastOutcome() const { return m_outcome; }
 
-protected:
-    void showEvent(QShowEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
-
 private:
     void buildControls();
-    // The loading steps, once, before the first use: the screen needs the
-    // withdrawal file screen, which its opener gives it.
-    void Form_Load();
-    void applyTargetDefaults(int target);
-    void Combo1_Click(int index);
-    void DT1_Change();
+    void loadOptions() override;
+    void applyTargetDefaults(int target) override;
+    void loadMonthTotals() override;
+    void sumSelection() override { UpdateSelectionTotals(); }
+    QList<QWidget*> heldWhileLoading() const override;
+    TargetLoadOutcome loadTargets(const TargetHooks& hooks) override;
+    void showTargets() override;
+    void createFile() override;
+    void reloadFilesScreen() override;
     void cbo1_Click(int criterion);
-    void LoadMonthWithdrawn();
     void fillList(const QList<TargetRow>& rows);
     void tickRows(const QList<TargetRow>& rows);
-    void createFile();
-    void closeScreen();
     core::WithdrawalFilesRole* filesScreen() const;
 
-    core::AppContext& m_context;
-    core::Database& m_db;
-    core::ScreenOpener* m_opener = nullptr;
-
     // Form variables.
-    bool m_loaded = false;
-    bool m_optionsReady = false; // OptionsReady
     QString m_transferMonth;     // TransferMonth
     WithdrawLimits m_limits;     // PerWithdrawalLimit, MonthLimit, CmsSettings, ExcludeLaterSales
     qint64 m_monthWithdrawn = 0; // MonthWithdrawn
-    int m_lastTarget = 0;
-    QString m_loadedDate; // DT1's tag: the date of the last successful load
     int m_listGeneration = 0;
-    bool m_quietTicks = false;
+    TargetLoad m_load;
     Eb21Outcome m_outcome = Eb21Outcome::Failed;
 
-    QDateEdit* m_date = nullptr;
-    QComboBox* m_target = nullptr;
-    QComboBox* m_kind = nullptr;
     QComboBox* m_full = nullptr;
     QComboBox* m_memo = nullptr;
     std::array<QLabel*, 4> m_viewdata{};
@@ -114,11 +92,8 @@ private:
     QLineEdit* m_search = nullptr;
     QLabel* m_won = nullptr;
     QPushButton* m_exclude = nullptr;
-    QCheckBox* m_all = nullptr;
     QPushButton* m_excel = nullptr;
     QCheckBox* m_onlyTicked = nullptr;
-    QList<QPushButton*> m_menu;
-    TargetListArea m_area; // pv1 and its panels span1, span2
 };
 
 } // namespace velto::kftcfiles

@@ -1,0 +1,148 @@
+#include "kftcfiles/withdrawal/ui/TargetScreenFrame.h"
+
+#include "platform/ui/CheckList.h"
+#include "platform/ui/UiYield.h"
+#include "core/AppContext.h"
+#include "core/Database.h"
+#include "core/SessionState.h"
+#include "core/ui/WheelHook.h"
+#include "kftcfiles/ui/FileScreenParts.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QProgressBar>
+#include <QPushButton>
+
+using namespace Qt::StringLiterals;
+
+namespace velto::kftcfiles {
+
+TargetScreenFrame::TargetScreenFrame(core::AppContext& context, const QString& name, QWidget* parent)
+    : QWidget(parent), m_context(context), m_db(context.db())
+{
+    setObjectName(name);
+}
+
+TargetScreenFrame::~TargetScreenFrame() = default;
+
+void TargetScreenFrame::connectFrame()
+{
+    connect(m_target, &QComboBox::currentIndexChanged, this, &TargetScreenFrame::Combo1_Click);
+    connect(m_date, &QDateEdit::dateChanged, this, &TargetScreenFrame::DT1_Change);
+    connect(m_all, &QCheckBox::clicked, this, &TargetScreenFrame::Check1_Click);
+    connect(m_area.list, &platform::CheckList::rowTicked, this, [this] {
+        if (!m_quietTicks)
+            sumSelection();
+    });
+    if (m_db.session().WheelHookEnabled) {
+        m_context.wheelHook().followActivation(this);
+        m_context.wheelHook().follow(m_area.list);
+    }
+}
+
+void TargetScreenFrame::showEvent(QShowEvent* event)
+{
+    Form_Load();
+    QWidget::showEvent(event);
+}
+
+void TargetScreenFrame::Form_Load()
+{
+    if (m_loaded)
+        return;
+    m_loaded = true;
+    m_optionsReady = false;
+    loadOptions();
+    m_optionsReady = true;
+    optionsLoaded();
+}
+
+void TargetScreenFrame::Combo1_Click(int index)
+{
+    if (index == m_lastTarget || index < 0)
+        return;
+    applyTargetDefaults(index);
+    m_lastTarget = index;
+    sumSelection();
+    if (m_optionsReady)
+        listTargets();
+}
+
+void TargetScreenFrame::DT1_Change()
+{
+    if (!m_optionsReady)
+        return;
+    // Another month asks the server for that month's sales.
+    if (leftLoadedMonth(m_date, m_loadedDate)) {
+        listTargets();
+        return;
+    }
+    loadMonthTotals();
+    sumSelection();
+}
+
+void TargetScreenFrame::listTargets()
+{
+    Form_Load();
+    TargetLoadOutcome outcome = TargetLoadOutcome::Busy;
+    {
+        m_area.showLoading();
+        const platform::UiYield yield(heldWhileLoading());
+        outcome = loadTargets(m_area.loadingHooks(yield));
+        m_area.hideLoading();
+    }
+    if (outcome == TargetLoadOutcome::ScriptFailed) {
+        closeScreen();
+        return;
+    }
+    if (outcome != TargetLoadOutcome::Loaded)
+        return; // another login is listing: the list stays as it was
+    m_loadedDate = m_date->date().toString(u"yyyy-MM-dd"_s);
+    showTargets();
+    m_all->setChecked(true);
+    loadMonthTotals();
+    sumSelection();
+}
+
+void TargetScreenFrame::Check1_Click()
+{
+    m_quietTicks = true;
+    m_area.list->setAllSelected(m_all->isChecked());
+    m_quietTicks = false;
+    sumSelection();
+}
+
+void TargetScreenFrame::scrmenu_Click(int index)
+{
+    switch (index) {
+    case 0:
+        createFile();
+        break;
+    case 1:
+        listTargets();
+        break;
+    case 2:
+        closeScreen();
+        break;
+    default:
+        otherMenu(index);
+        break;
+    }
+}
+
+void TargetScreenFrame::otherMenu(int) {}
+
+void TargetScreenFrame::closeScreen()
+{
+    closeScreenWindow(this);
+}
+
+void TargetScreenFrame::closeEvent(QCloseEvent* event)
+{
+    reloadFilesScreen();
+    QWidget::closeEvent(event);
+}
+
+} // namespace velto::kftcfiles

@@ -1,0 +1,104 @@
+#pragma once
+
+#include "core/ui/ScreenRoles.h"
+#include "kftcfiles/withdrawal/WithdrawalTargets.h"
+#include "kftcfiles/withdrawal/ui/TargetScreenParts.h"
+
+#include <QList>
+#include <QString>
+#include <QWidget>
+
+class QCheckBox;
+class QComboBox;
+class QDateEdit;
+class QPushButton;
+
+namespace velto::core {
+class AppContext;
+class Database;
+} // namespace velto::core
+
+namespace velto::kftcfiles {
+
+// What a withdrawal target screen is around its own options, limits and file:
+// the bank file's targets (frmDoc32_1) and the card file's (frmDoc39_1). The
+// options load once, when the screen is first shown or asked to list; another
+// target or another month of the file date lists afresh; the list's ticks and
+// "전체선택" sum the selection; the menu's first three entries make the file,
+// list afresh and close the screen; closing it reloads the file screen that
+// opened it. The screen builds its controls into the members below.
+class TargetScreenFrame : public QWidget, public core::OpensScreensRole
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(TargetScreenFrame)
+
+public:
+    ~TargetScreenFrame() override;
+
+    void setScreenOpener(core::ScreenOpener* opener) override { m_opener = opener; }
+
+    // Loads the options when not yet loaded, then lists the targets.
+    void listTargets();
+    void scrmenu_Click(int index);
+    void Check1_Click();
+
+protected:
+    TargetScreenFrame(core::AppContext& context, const QString& name, QWidget* parent);
+
+    // After the controls are built: the frame's connections, and the wheel
+    // hook's when the session uses it.
+    void connectFrame();
+    // The loading steps, once, before the first use: the screen needs the
+    // file screen, which its opener gives it.
+    void Form_Load();
+    void closeScreen();
+
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+    // The screen's own steps.
+    // Form_Load's: the limits and the options' first values.
+    virtual void loadOptions() = 0;
+    // Once the options are in place.
+    virtual void optionsLoaded() {}
+    // The defaults of the claim kind (and the screen's other options) for a target.
+    virtual void applyTargetDefaults(int target) = 0;
+    // What the month of the file date has withdrawn, against the limit.
+    virtual void loadMonthTotals() = 0;
+    // The selection's sums, the over-limit state and the file button.
+    virtual void sumSelection() = 0;
+    // The commands held while the list loads.
+    virtual QList<QWidget*> heldWhileLoading() const = 0;
+    // Asks the server for the targets; the screen keeps them for showTargets.
+    virtual TargetLoadOutcome loadTargets(const TargetHooks& hooks) = 0;
+    // The targets loadTargets kept, into the list.
+    virtual void showTargets() = 0;
+    virtual void createFile() = 0;
+    // The menu's entries past the first three.
+    virtual void otherMenu(int index);
+    // The file screen that opened this one lists its files again.
+    virtual void reloadFilesScreen() = 0;
+
+    core::AppContext& m_context;
+    core::Database& m_db;
+    core::ScreenOpener* m_opener = nullptr;
+
+    bool m_loaded = false;
+    bool m_optionsReady = false; // OptionsReady
+    int m_lastTarget = 0;        // Combo1's tag
+    QString m_loadedDate;        // DT1's tag: the date of the last successful load
+    bool m_quietTicks = false;
+
+    QDateEdit* m_date = nullptr; // DT1
+    QComboBox* m_target = nullptr;
+    QComboBox* m_kind = nullptr;
+    QCheckBox* m_all = nullptr; // Check1
+    QList<QPushButton*> m_menu; // scrmenu_0..
+    TargetListArea m_area;
+
+private:
+    void Combo1_Click(int index);
+    void DT1_Change();
+};
+
+} // namespace velto::kftcfiles
