@@ -149,7 +149,7 @@ void CpayScreen::openBuilder()
 {
     if (auto* builder = dynamic_cast<CpayCreateScreen*>(m_opener->show(core::ScreenId::CardPayCreate))) {
         builder->setExclusionCriterion(6);
-        builder->freLoad();
+        builder->listTargets();
     }
 }
 

@@ -179,7 +179,7 @@ TEST_F(CpayScreensTest, BuilderOpensWithLimitsListsSumsExcludesAndWritesTheFile)
     card::CpayCreateScreen w(t.ctx);
     w.setScreenOpener(&host);
     w.setExclusionCriterion(6);
-    w.freLoad();
+    w.listTargets();
 
     EXPECT_EQ(seed.memberField(31, u"`remove`"_s), u"2"_s);
     EXPECT_EQ(seed.memberField(32, u"`remove`"_s), u"1"_s);
@@ -247,7 +247,7 @@ TEST_F(CpayScreensTest, NullLimitsKeepTheFileShut)
     startScript({u"--vlx39-rows"_s, u"1:24-05-05:10000:4"_s});
     member(1, u"7"_s);
     card::CpayCreateScreen w(t.ctx);
-    w.freLoad();
+    w.listTargets();
     EXPECT_EQ(t.messages.texts().first(), QString::fromUtf16(card::kCardLimitMissing));
     EXPECT_EQ(find<platform::CheckList>(w, u"pv1"_s)->ListCount(), 1);
     EXPECT_FALSE(find<QPushButton>(w, u"scrmenu_0"_s)->isEnabled());
@@ -333,7 +333,7 @@ TEST_F(CpayScreensTest, WindowsReachedBeforeTheFileListsMakeTheCardTables)
     startScript({});
     {
         card::CpayCreateScreen w(t.ctx);
-        w.freLoad();
+        w.listTargets();
     }
     {
         card::CpayCancelScreen w(t.ctx);
