@@ -797,9 +797,8 @@ TEST_P(ClientKillTest, AStepWhoseClientDiedIsDoneOnceByTheNextRun)
         t.messages.clear();
         step->afterReconnect();
         signInAgain(t);
-        // Not checkBeforeRerun: a client killed between placing a request file
-        // and its commit leaves the file without its row (no failure path of
-        // its own removes it); the run after it writes both.
+        // A request file stands only with its row: one without it would be sent.
+        step->checkBeforeRerun();
         step->run();
         step->check();
         std::printf("kill %d/%lld before %s: %s\n", k, static_cast<long long>(seen.size()),

@@ -14,7 +14,6 @@
 #include "kftcfiles/RequestReport.h"
 
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStringDecoder>
 
 using namespace Qt::StringLiterals;
@@ -230,9 +229,9 @@ Eb13Outcome WriteEb13File(core::Database& db, const QDate& fileDate, const QList
         return Eb13Outcome::Failed;
     }
     const QString fileName = shared::KftcCmsFile::fileName(u"EB13", fileDate);
-    QSaveFile file(shared::findEntry(folder, fileName));
-    if (!file.open(QIODevice::WriteOnly)) {
-        messages.show(u"파일을 만들 수 없습니다: "_s + QFileInfo(file.fileName()).fileName());
+    RequestFileWriting file(db, shared::findEntry(folder, fileName));
+    if (!file.open()) {
+        messages.show(u"파일을 만들 수 없습니다: "_s + QFileInfo(file.path()).fileName());
         return Eb13Outcome::Failed;
     }
     core::Transaction unit(db);
@@ -297,16 +296,18 @@ Eb13Outcome WriteEb13File(core::Database& db, const QDate& fileDate, const QList
         return fail(trailer.error());
     file.write(*trailer);
 
-    // 8. The file's row; then the file takes its name and the rows are kept.
+    // 8. The file's row; the rows are kept, then the file takes its name.
     db.ExecuteSql(u"INSERT INTO "_s + clientDb
                       + u".ea13 (makedate, filename, create_cnt, delete_cnt, total_cnt, pross_stat) VALUES "
                         u"(UNIX_TIMESTAMP(SYSDATE()), ?, ?, ?, ?, '0')"_s,
                   {QString(u"EB13"_s + yymmdd), created, cancelled, seq});
-    if (!file.commit())
+    if (!file.finish())
         return fail(u"파일을 저장할 수 없습니다: "_s + fileName);
-    FileBeforeCommit placed(db, file.fileName());
     unit.commit();
-    placed.keep();
+    if (!file.place()) {
+        messages.show(u"파일을 저장할 수 없습니다: "_s + fileName);
+        return Eb13Outcome::Failed;
+    }
 
     // 9. The log line.
     yield();

@@ -16,7 +16,6 @@
 #include "kftcfiles/registration/Eb13File.h"
 
 #include <QFileInfo>
-#include <QSaveFile>
 
 using namespace Qt::StringLiterals;
 
@@ -183,9 +182,9 @@ Eb21Outcome WriteEb21File(core::Database& db, const QDate& fileDate, QList<Targe
 
     // 4. The file, under a temporary name until everything is in.
     const QString fileName = shared::KftcCmsFile::fileName(u"EB21", fileDate);
-    QSaveFile file(shared::findEntry(folder, fileName));
-    if (!file.open(QIODevice::WriteOnly)) {
-        messages.show(u"파일을 만들 수 없습니다: "_s + QFileInfo(file.fileName()).fileName());
+    RequestFileWriting file(db, shared::findEntry(folder, fileName));
+    if (!file.open()) {
+        messages.show(u"파일을 만들 수 없습니다: "_s + QFileInfo(file.path()).fileName());
         return Eb21Outcome::Failed;
     }
     core::Transaction* open = nullptr; // the unit of step 6 once it is open
@@ -259,7 +258,7 @@ Eb21Outcome WriteEb21File(core::Database& db, const QDate& fileDate, QList<Targe
         return fail(trailer.error());
     file.write(*trailer);
 
-    // 9. The file's row; then the file takes its name and the rows are kept.
+    // 9. The file's row; the rows are kept, then the file takes its name.
     if (fileOfDateExists(db, fileRowName)) {
         unit.rollback();
         panel(false);
@@ -270,11 +269,13 @@ Eb21Outcome WriteEb21File(core::Database& db, const QDate& fileDate, QList<Targe
                       + u".ea21 (makedate, filename, total_cnt, total_money, ok_commission, false_commission, "
                         u"pross_stat) VALUES (UNIX_TIMESTAMP(SYSDATE()), ?, ?, ?, ?, ?, '0')"_s,
                   {fileRowName, seq, sum, company->okCommission + company->noCommission, company->noCommission});
-    if (!file.commit())
+    if (!file.finish())
         return fail(u"파일을 저장할 수 없습니다: "_s + fileName);
-    FileBeforeCommit placed(db, file.fileName());
     unit.commit();
-    placed.keep();
+    if (!file.place()) {
+        messages.show(u"파일을 저장할 수 없습니다: "_s + fileName);
+        return Eb21Outcome::Failed;
+    }
     (void)shared::WriteProcessLog(db, fileRowName + u" 파일생성"_s, shared::LogKftcFile);
 
     // 10. The report and what comes next.
