@@ -57,11 +57,34 @@ void reportRequestFile(core::Database& db, const QString& kindAndMmdd, int count
     }
 }
 
+namespace {
+
+QString temporaryPath(const QString& path)
+{
+    const QFileInfo info(path);
+    return info.dir().filePath(u'.' + info.fileName() + u".writing"_s);
+}
+
+bool renameOver(const QString& from, const QString& to)
+{
+    std::error_code ec;
+    std::filesystem::rename(QFile::encodeName(from).toStdString(), QFile::encodeName(to).toStdString(), ec);
+    return !ec;
+}
+
+} // namespace
+
+void RequestFileWriting::placeLeftOver(const QString& path)
+{
+    const QString temp = temporaryPath(path);
+    if (QFileInfo::exists(temp) && !QFileInfo::exists(path))
+        (void)renameOver(temp, path);
+}
+
 RequestFileWriting::RequestFileWriting(core::Database& db, QString path)
     : m_end(db.context().programEnd()), m_path(std::move(path))
 {
-    const QFileInfo info(m_path);
-    m_temp = info.dir().filePath(u'.' + info.fileName() + u".writing"_s);
+    m_temp = temporaryPath(m_path);
     m_cleanup = m_end.addCleanup([temp = m_temp] { QFile::remove(temp); });
 }
 
@@ -96,9 +119,7 @@ bool RequestFileWriting::finish()
 
 bool RequestFileWriting::place()
 {
-    std::error_code ec;
-    std::filesystem::rename(QFile::encodeName(m_temp).toStdString(), QFile::encodeName(m_path).toStdString(), ec);
-    m_placed = !ec;
+    m_placed = renameOver(m_temp, m_path);
     return m_placed;
 }
 

@@ -60,6 +60,11 @@ public:
     bool place();
     QString path() const { return m_path; }
 
+    // A run that ended between its commit and the file taking its name left
+    // the file whole under its temporary name: once the file's row is found
+    // made, the file takes its name (when none stands there).
+    static void placeLeftOver(const QString& path);
+
 private:
     platform::ProgramEnd& m_end;
     QString m_path;

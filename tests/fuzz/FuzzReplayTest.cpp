@@ -105,6 +105,16 @@ TEST(ChildReports, OnlyFaultsInsideTheContainedLibraryStayContained)
              + u"allocated by thread T0 here:\n"_s + frame(0, "malloc", program, runtime)
              + frame(1, "freexl_open", freexl, "<null>"),
          true},
+        {"FreeXL reads past its stack buffer, next to our caller's frame",
+         u"==77==ERROR: AddressSanitizer: stack-buffer-underflow on address 0x7fff\nREAD of size 8224\n"_s
+             + frame(0, "__interceptor_iconv", program, "<null>") + frame(1, "", freexl, "<null>")
+             + frame(2, "Workbook", program, "/co/src/platform/SheetReaderMain.cpp")
+             + u"\nAddress 0x7fff is located in stack of thread T0 at offset 0 in frame\n"_s
+             + frame(0, "readWorkbook", program, "/co/src/platform/SheetReaderMain.cpp")
+             + u"\n  This frame has 14 object(s):\n"_s,
+         true},
+        {"no error, only the suppressions that matched",
+         u"-----\nSuppressions used:\n  count      bytes template\n      1         16 libfreexl.so\n-----\n"_s, true},
         {"a fault in our cell loop", heading + frame(0, "RowCells::set", program, "/co/src/platform/SheetCells.cpp"),
          false},
         {"our fault through the C library and Qt",

@@ -76,19 +76,29 @@ bool reportContained(const QString& report, const QStringList& containedLibrarie
 {
     static const QRegularExpression frame(uR"(^\s*#(\d+) .*\[module ([^\]]*)\] \[file ([^\]]*)\]\s*$)"_s);
     const QString root = sourceRoot.endsWith(u'/') ? sourceRoot : sourceRoot + u'/';
+    // What a sanitizer writes at exit with no fault found: the suppressions that matched.
+    if (!report.contains(u"ERROR: "_s) && !report.contains(u"runtime error:"_s))
+        return true;
     int stacks = 0;
-    bool decided = false; // the current stack reached a deciding frame
+    bool decided = false;   // the current stack reached a deciding frame
+    bool described = false; // the current "stack" names the frame an address lies in: no path to the fault
+    QString before;         // the last line that is no frame
     for (const QString& line : report.split(u'\n')) {
         const QRegularExpressionMatch m = frame.match(line);
-        if (!m.hasMatch())
+        if (!m.hasMatch()) {
+            before = line;
             continue;
+        }
         if (m.captured(1).toInt() == 0) {
+            described = before.contains(u"is located in stack of thread"_s);
+            if (described)
+                continue;
             if (stacks > 0 && !decided)
                 return false;
             ++stacks;
             decided = false;
         }
-        if (decided)
+        if (decided || described)
             continue;
         if (m.captured(3).startsWith(root))
             return false;

@@ -66,11 +66,13 @@ private:
     QStringList m_contained;
 };
 
-// Whether a sanitizer report (written with childReportFormat's frames) is of a
-// fault inside the contained libraries: every stack in it reaches a frame of
-// one of them before any frame of our sources (files below sourceRoot);
-// frames of the sanitizer runtime and of other libraries are passed over. A
-// stack that reaches neither counts as ours.
+// Whether a sanitizer report (written with childReportFormat's frames) holds
+// no fault of ours: it reports no error (only the suppressions that matched),
+// or every stack in it reaches a frame of one of the contained libraries
+// before any frame of our sources (files below sourceRoot); frames of the
+// sanitizer runtime and of other libraries are passed over, and so is the
+// frame a report names as the one an address lies in. A stack that reaches
+// neither counts as ours.
 bool reportContained(const QString& report, const QStringList& containedLibraries, const QString& sourceRoot);
 
 // The frame format the children's reports are written with.

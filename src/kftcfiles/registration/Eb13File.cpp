@@ -202,7 +202,10 @@ Eb13Outcome WriteEb13File(core::Database& db, const QDate& fileDate, const QList
         return Eb13Outcome::DateReset;
     }
     // 2. One file per date.
+    const QString folder = shared::KftcWorkFolder(db.context(), u"EB13"_s);
+    const QString fileName = shared::KftcCmsFile::fileName(u"EB13", fileDate);
     if (fileOfDateExists(db, u"ea13"_s, yymmdd)) {
+        RequestFileWriting::placeLeftOver(shared::findEntry(folder, fileName));
         messages.show(kAlreadyMade);
         return Eb13Outcome::AlreadyMade;
     }
@@ -223,12 +226,10 @@ Eb13Outcome WriteEb13File(core::Database& db, const QDate& fileDate, const QList
     }
 
     // 4. The folder and the file, under a temporary name until everything is in.
-    const QString folder = shared::KftcWorkFolder(db.context(), u"EB13"_s);
     if (auto made = shared::MakeFolderIfMissing(folder); !made) {
         messages.show(made.error());
         return Eb13Outcome::Failed;
     }
-    const QString fileName = shared::KftcCmsFile::fileName(u"EB13", fileDate);
     RequestFileWriting file(db, shared::findEntry(folder, fileName));
     if (!file.open()) {
         messages.show(u"파일을 만들 수 없습니다: "_s + QFileInfo(file.path()).fileName());

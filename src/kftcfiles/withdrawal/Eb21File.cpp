@@ -175,13 +175,15 @@ Eb21Outcome WriteEb21File(core::Database& db, const QDate& fileDate, QList<Targe
 
     // A second PC writing a file of the same client waits its turn: it then finds the date taken.
     core::NamedLock lock(db, core::NamedLock::forTable(s.ClientNumber, u"ea21"_s), 10);
+    const QString fileName = shared::KftcCmsFile::fileName(u"EB21", fileDate);
     if (!lock.acquired() || fileOfDateExists(db, fileRowName)) {
+        if (lock.acquired())
+            RequestFileWriting::placeLeftOver(shared::findEntry(folder, fileName));
         messages.show(kAlreadyMade);
         return Eb21Outcome::AlreadyMade;
     }
 
     // 4. The file, under a temporary name until everything is in.
-    const QString fileName = shared::KftcCmsFile::fileName(u"EB21", fileDate);
     RequestFileWriting file(db, shared::findEntry(folder, fileName));
     if (!file.open()) {
         messages.show(u"파일을 만들 수 없습니다: "_s + QFileInfo(file.path()).fileName());
