@@ -5,6 +5,7 @@
 #include "support/SecretAudit.h"
 
 #include <QDir>
+#include <QFile>
 #include <QLocale>
 #include <QTemporaryDir>
 
@@ -74,6 +75,13 @@ char** mainArguments()
 void prepareTestProgram()
 {
     QLocale::setDefault(QLocale(QLocale::Korean, QLocale::SouthKorea));
+    // In an audited run the system's temporary files of the tests, and of the
+    // programs and peers they start, lie in the audit folder and are searched.
+    if (const QString audit = audit::auditFolder(); !audit.isEmpty()) {
+        const QString tmp = platform::joinPath(audit, u"tmp"_s);
+        QDir().mkpath(tmp);
+        qputenv("TMPDIR", QFile::encodeName(tmp));
+    }
 }
 
 QString tempFolder()
