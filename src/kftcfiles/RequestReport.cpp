@@ -6,7 +6,14 @@
 #include "core/Database.h"
 #include "core/SessionState.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <system_error>
 
 using namespace Qt::StringLiterals;
 
@@ -50,24 +57,70 @@ void reportRequestFile(core::Database& db, const QString& kindAndMmdd, int count
     }
 }
 
-FileBeforeCommit::FileBeforeCommit(core::Database& db, QString path)
+namespace {
+
+QString temporaryPath(const QString& path)
+{
+    const QFileInfo info(path);
+    return info.dir().filePath(u'.' + info.fileName() + u".writing"_s);
+}
+
+bool renameOver(const QString& from, const QString& to)
+{
+    std::error_code ec;
+    std::filesystem::rename(QFile::encodeName(from).toStdString(), QFile::encodeName(to).toStdString(), ec);
+    return !ec;
+}
+
+} // namespace
+
+void RequestFileWriting::placeLeftOver(const QString& path)
+{
+    const QString temp = temporaryPath(path);
+    if (QFileInfo::exists(temp) && !QFileInfo::exists(path))
+        (void)renameOver(temp, path);
+}
+
+RequestFileWriting::RequestFileWriting(core::Database& db, QString path)
     : m_end(db.context().programEnd()), m_path(std::move(path))
 {
-    m_cleanup = m_end.addCleanup([path = m_path] { QFile::remove(path); });
+    m_temp = temporaryPath(m_path);
+    m_cleanup = m_end.addCleanup([temp = m_temp] { QFile::remove(temp); });
 }
 
-FileBeforeCommit::~FileBeforeCommit()
+RequestFileWriting::~RequestFileWriting()
 {
-    if (m_cleanup == 0)
-        return;
     m_end.removeCleanup(m_cleanup);
-    QFile::remove(m_path);
+    if (m_file.isOpen())
+        m_file.close();
+    if (!m_placed)
+        QFile::remove(m_temp);
 }
 
-void FileBeforeCommit::keep()
+bool RequestFileWriting::open()
 {
-    m_end.removeCleanup(m_cleanup);
-    m_cleanup = 0;
+    m_file.setFileName(m_temp);
+    return m_file.open(QIODevice::WriteOnly | QIODevice::Truncate);
+}
+
+void RequestFileWriting::write(const QByteArray& bytes)
+{
+    if (m_file.write(bytes) != bytes.size())
+        m_failed = true;
+}
+
+bool RequestFileWriting::finish()
+{
+    if (!m_file.flush() || ::fsync(m_file.handle()) != 0)
+        m_failed = true;
+    m_file.close();
+    return !m_failed && m_file.error() == QFileDevice::NoError;
+}
+
+bool RequestFileWriting::place()
+{
+    m_placed = renameOver(m_temp, m_path);
+    return m_placed;
 }
 
 } // namespace velto::kftcfiles

@@ -2,6 +2,7 @@
 
 #include "shared/TransferStart.h"
 
+#include <QFile>
 #include <QString>
 
 #include <functional>
@@ -36,23 +37,41 @@ void reportRequestFile(core::Database& db, const QString& kindAndMmdd, int count
                        const std::function<void()>& send, const std::function<void()>& closeScreen,
                        const std::function<void()>& reloadTargets);
 
-// A request file put in place before the rows that go with it are committed.
-// Should the commit not be reached (a failed commit ends the program), the
-// file goes with the rows: no file is left to be sent that no row stands for.
-class FileBeforeCommit final
+// A request file (EB13, EB21) written under a name no transfer link or list
+// takes (".<name>.writing" beside it) and given its own name only once the
+// rows that go with it are committed: a run that ends before its commit, even
+// one the system ends, leaves no file to be sent that no row stands for; the
+// next run writes the temporary file again from its start.
+class RequestFileWriting final
 {
 public:
-    FileBeforeCommit(core::Database& db, QString path);
-    ~FileBeforeCommit();
-    FileBeforeCommit(const FileBeforeCommit&) = delete;
-    FileBeforeCommit& operator=(const FileBeforeCommit&) = delete;
+    // path: where the file is to stand.
+    RequestFileWriting(core::Database& db, QString path);
+    ~RequestFileWriting();
+    RequestFileWriting(const RequestFileWriting&) = delete;
+    RequestFileWriting& operator=(const RequestFileWriting&) = delete;
 
-    // The rows are committed: the file stays.
-    void keep();
+    bool open();
+    void write(const QByteArray& bytes);
+    // Before the commit: every byte is in the temporary file; false when not.
+    bool finish();
+    // After the commit: the file takes its name (over a file of that name);
+    // false when it could not.
+    bool place();
+    QString path() const { return m_path; }
+
+    // A run that ended between its commit and the file taking its name left
+    // the file whole under its temporary name: once the file's row is found
+    // made, the file takes its name (when none stands there).
+    static void placeLeftOver(const QString& path);
 
 private:
     platform::ProgramEnd& m_end;
     QString m_path;
+    QString m_temp;
+    QFile m_file;
+    bool m_failed = false;
+    bool m_placed = false;
     int m_cleanup = 0;
 };
 

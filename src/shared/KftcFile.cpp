@@ -319,4 +319,22 @@ QString eb11KindText(const QString& kind)
     return {};
 }
 
+QList<QByteArray> eb11RecordsOf(const QByteArray& bytes)
+{
+    const qsizetype count = (bytes.size() + kEb11RecordLength / 2) / kEb11RecordLength;
+    QList<QByteArray> records;
+    records.reserve(count);
+    for (qsizetype i = 0; i < count; ++i)
+        records.append(bytes.mid(i * kEb11RecordLength, kEb11RecordLength));
+    return records;
+}
+
+core::Result<QList<QByteArray>> readEb11Records(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return core::Failure{u"파일을 읽을 수 없습니다. ("_s + path + u')'};
+    return eb11RecordsOf(file.readAll());
+}
+
 } // namespace velto::shared

@@ -1,10 +1,12 @@
 #pragma once
 
+#include "core/Result.h"
 #include "shared/ByteString.h"
 
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QDate>
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <QStringView>
@@ -105,5 +107,57 @@ Result<QString> KftcFileTotals(const QString& path);
 // The 신청구분 of an EB11 record: "신규", "해지", "임의해지" for kinds "1", "3",
 // "7"; empty for any other.
 QString eb11KindText(const QString& kind);
+
+// The bank-lodged application file EB11: 120-byte CP949 records, one header
+// (H), data records (R), one trailer (T). Every reader of it cuts the records
+// and reads their fields here.
+inline constexpr int kEb11RecordLength = 120;
+
+// The records of a file's bytes: its length divided by 120, rounded to the
+// nearest whole number, so a last record cut short but past its half is read
+// (shorter than 120 bytes).
+QList<QByteArray> eb11RecordsOf(const QByteArray& bytes);
+// The same of a work file.
+core::Result<QList<QByteArray>> readEb11Records(const QString& path);
+
+// The fields of one record, as they stand (not trimmed); the record must
+// outlive this view of it. Positions are 1-based byte positions.
+class Eb11Record final
+{
+public:
+    explicit Eb11Record(QByteArrayView record) : m_record(record) {}
+
+    // 'H', 'R', 'T' or whatever byte comes first; '\0' for an empty record.
+    char type() const { return m_record.isEmpty() ? '\0' : m_record.front(); }
+    QString org() const { return FieldOf(m_record, 10, 10); }
+
+    // The header's file name (EB11MMDD) and date (YYMMDD).
+    QString fileName() const { return FieldOf(m_record, 20, 8); }
+    QString fileDate() const { return FieldOf(m_record, 28, 6); }
+
+    // A data record's fields.
+    QString seq() const { return FieldOf(m_record, 2, 8); }
+    QString requestDate() const { return FieldOf(m_record, 20, 6); }
+    QString kind() const { return FieldOf(m_record, 26, 1); }
+    QString payer() const { return FieldOf(m_record, 27, 20); }
+    QString bank() const { return FieldOf(m_record, 47, 7); }
+    QString bankPrefix() const { return FieldOf(m_record, 47, 3); }
+    QString account() const { return FieldOf(m_record, 54, 16); }
+    QString holder() const { return FieldOf(m_record, 70, 16); }
+    QString marker() const { return FieldOf(m_record, 86, 4); }
+    QString moneyKind() const { return FieldOf(m_record, 90, 2); }
+    QString phone() const { return FieldOf(m_record, 98, 12); }
+    QString channel() const { return FieldOf(m_record, 110, 1); }
+
+    // The trailer's counts of registrations, cancellations and arbitrary
+    // cancellations, and its MAC.
+    QString registrations() const { return FieldOf(m_record, 36, 8); }
+    QString cancellations() const { return FieldOf(m_record, 52, 8); }
+    QString arbitrary() const { return FieldOf(m_record, 60, 8); }
+    QString mac() const { return FieldOf(m_record, 111, 10); }
+
+private:
+    QByteArrayView m_record;
+};
 
 } // namespace velto::shared

@@ -1,6 +1,5 @@
 #include "transfer/Eb11Workbook.h"
 
-#include "shared/ByteString.h"
 #include "shared/KftcFile.h"
 #include "shared/PayerNumbers.h"
 #include "export/HtmlTableXls.h"
@@ -12,8 +11,6 @@ using namespace Qt::StringLiterals;
 namespace velto::transfer {
 
 namespace {
-
-constexpr int kRecord = 120;
 
 // A cell of the workbook: a leading apostrophe dropped, line breaks dropped
 // from a left cell, markup characters escaped, an empty text as one blank.
@@ -48,11 +45,13 @@ Eb11Workbook makeEb11Workbook(core::Database& db, const QByteArray& bytes, const
                               const QString& orgCode, const std::function<void(int, int)>& progress)
 {
     Eb11Workbook book;
-    const int count = static_cast<int>(bytes.size() / kRecord);
+    const QList<QByteArray> records = shared::eb11RecordsOf(bytes);
+    const int count = static_cast<int>(bytes.size() / shared::kEb11RecordLength);
     book.total = count - 2;
     const QString damaged = u"잘못된 승인의뢰(EB11)파일 입니다.(처리불가능)"_s;
     const QString otherOrg = u"이용기관코드가 다른파일입니다.(처리불가능)"_s;
-    if (bytes.size() % kRecord != 0 || count == 0) {
+    // Only whole records: then every record is 120 bytes and they are count.
+    if (bytes.size() % shared::kEb11RecordLength != 0 || count == 0) {
         book.failure = damaged;
         return book;
     }
@@ -60,28 +59,27 @@ Eb11Workbook makeEb11Workbook(core::Database& db, const QByteArray& bytes, const
     book.text += exporting::HtmlTableXls::tableOpen() + u"\r\n"_s;
     const QString org = orgCode.trimmed();
     for (int i = 0; i < count && book.failure.isEmpty(); ++i) {
-        const QByteArrayView record(bytes.constData() + static_cast<qsizetype>(i) * kRecord, kRecord);
-        const char type = record[0];
+        const shared::Eb11Record record(records.at(i));
+        const char type = record.type();
         if (type == 'T')
             break;
         if (type == 'H') {
-            if (shared::FieldOf(record, 20, 8).trimmed() != fileName.trimmed())
+            if (record.fileName().trimmed() != fileName.trimmed())
                 book.failure = u"파일명과 파일일자가 맞지 않습니다.(처리불가능)"_s;
-            else if (shared::FieldOf(record, 10, 10).trimmed() != org)
+            else if (record.org().trimmed() != org)
                 book.failure = otherOrg;
             else
                 book.text += row({u"신청구분"_s, u"납부자번호"_s, u"은행코드"_s, u"계좌번호"_s, u"예금주번호"_s,
                                   u"처리결과"_s, u"신청일자"_s, u"번호"_s});
         } else if (type == 'R') {
-            if (shared::FieldOf(record, 10, 10).trimmed() != org) {
+            if (record.org().trimmed() != org) {
                 book.failure = otherOrg;
             } else {
-                const QString payer = shared::FieldOf(record, 27, 20).trimmed();
-                book.text += row({shared::eb11KindText(shared::FieldOf(record, 26, 1)),
+                const QString payer = record.payer().trimmed();
+                book.text += row({shared::eb11KindText(record.kind()),
                                   shared::ConvertPayerNumber(db, payer, u"apply"_s).valueOr(payer),
-                                  shared::FieldOf(record, 47, 7).replace(u' ', u'0'), shared::FieldOf(record, 54, 16),
-                                  shared::FieldOf(record, 70, 16), u"기관만료내역-파일 미적용"_s,
-                                  shared::FieldOf(record, 20, 6), shared::FieldOf(record, 2, 8)});
+                                  record.bank().replace(u' ', u'0'), record.account(), record.holder(),
+                                  u"기관만료내역-파일 미적용"_s, record.requestDate(), record.seq()});
                 ++book.written;
             }
         } else {

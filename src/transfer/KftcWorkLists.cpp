@@ -19,8 +19,6 @@ namespace velto::transfer {
 
 namespace {
 
-constexpr int kEb11Record = 120;
-
 using Step = core::Result<void> (*)(core::Database&, const QString&, const shared::YieldTurn&);
 
 core::Result<QList<WorkFileRow>> listKinds(core::Database& db, const QStringList& kinds)
@@ -123,24 +121,23 @@ Eb11Detail readEb11Detail(core::Database& db, const QString& path)
     if (!file.open(QIODevice::ReadOnly))
         return out;
     const QByteArray data = file.readAll();
-    out.damaged = data.size() % kEb11Record != 0;
-    const qsizetype count = data.size() / kEb11Record;
-    for (qsizetype i = 0; i < count; ++i) {
-        const QByteArray record = data.mid(i * kEb11Record, kEb11Record);
-        if (!record.startsWith('R'))
+    out.damaged = data.size() % shared::kEb11RecordLength != 0;
+    for (const QByteArray& bytes : shared::eb11RecordsOf(data)) {
+        // A last record cut short is no record here.
+        const shared::Eb11Record record(bytes);
+        if (bytes.size() != shared::kEb11RecordLength || record.type() != 'R')
             continue;
-        auto f = [&](int start, int length) { return shared::FieldOf(record, start, length); };
         Eb11DetailRow row;
-        row.seq = f(2, 8);
-        row.date = f(20, 6);
-        row.payerOriginal = f(27, 20).trimmed();
+        row.seq = record.seq();
+        row.date = record.requestDate();
+        row.payerOriginal = record.payer().trimmed();
         const auto converted = shared::ConvertPayerNumber(db, row.payerOriginal, u"apply"_s);
         row.payerDorn = converted ? *converted : QString();
-        row.bank = f(47, 7).replace(u' ', u'0');
-        row.account = f(54, 16).trimmed();
-        row.holder = f(70, 16).trimmed();
-        row.branch = f(86, 4);
-        row.channel = eb11DetailChannel(f(110, 1), row.branch, f(26, 1));
+        row.bank = record.bank().replace(u' ', u'0');
+        row.account = record.account().trimmed();
+        row.holder = record.holder().trimmed();
+        row.branch = record.marker();
+        row.channel = eb11DetailChannel(record.channel(), row.branch, record.kind());
         out.rows.append(row);
     }
     return out;

@@ -5,16 +5,15 @@
 #include "core/Database.h"
 #include "core/Recordset.h"
 #include "core/SessionState.h"
-#include "shared/ByteString.h"
 #include "shared/FileOps.h"
 #include "shared/FormHelpers.h"
+#include "shared/KftcFile.h"
 #include "shared/ServerClock.h"
 #include "shared/TransferStatusCodes.h"
 #include "shared/WorkFolders.h"
 
 #include <QDateTime>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 
 using namespace Qt::StringLiterals;
@@ -154,31 +153,29 @@ PendingSection loadEb11Pending(core::Database& db)
     sorted.sort();
     for (const QString& name : sorted) {
         const QString path = platform::joinPath(folder, name);
-        QFile file(path);
-        if (!file.open(QIODevice::ReadOnly))
+        const auto records = shared::readEb11Records(path);
+        if (!records)
             continue;
-        const QByteArray data = file.readAll();
-        const qsizetype count = (data.size() + 60) / 120;
         QString remark;
         QString fresh = u"0"_s, cancelled = u"0"_s, arbitrary = u"0"_s;
         bool counted = false;
-        for (qsizetype i = 0; i < count; ++i) {
-            const QByteArray record = data.mid(i * 120, 120);
-            const char type = record.isEmpty() ? '\0' : record.at(0);
+        for (const QByteArray& bytes : *records) {
+            const shared::Eb11Record record(bytes);
+            const char type = record.type();
             if (type != 'H' && type != 'R' && type != 'T') {
                 remark = u"잘못된 승인의뢰(EB11)파일 입니다.(처리불가능)"_s;
                 counted = true;
                 break;
             }
-            if (shared::FieldOf(record, 10, 10).trimmed() != org) {
+            if (record.org().trimmed() != org) {
                 remark = u"이용기관코드가 다른파일입니다.(처리불가능)"_s;
                 counted = true;
                 break;
             }
             if (type == 'T') {
-                fresh = wholeOrZero(shared::FieldOf(record, 36, 8));
-                cancelled = wholeOrZero(shared::FieldOf(record, 52, 8));
-                arbitrary = wholeOrZero(shared::FieldOf(record, 60, 8));
+                fresh = wholeOrZero(record.registrations());
+                cancelled = wholeOrZero(record.cancellations());
+                arbitrary = wholeOrZero(record.arbitrary());
                 counted = true;
             }
         }

@@ -29,7 +29,7 @@ TEST(Eb11KftcCheckTest, PanelOfTheProgramShowsTheCentresEb11State)
     ASSERT_TRUE(t.connected());
     t.createClientDatabase();
     const QString today = QDate::currentDate().toString(u"yyyyMMdd"_s);
-    const QString scenario = platform::joinPath(test::tempFolder(), u"eb11-scenario.json"_s);
+    const QString scenario = test::peerInputFile(u"eb11-scenario.json"_s);
     test::writeFile(scenario, R"({
       "institutions": [{"code": "9912345678", "password": ")"
                                   + test::kTestOrgPassword.toUtf8() + R"(", "partner": "DORN000001"}],

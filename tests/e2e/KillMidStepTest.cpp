@@ -64,6 +64,10 @@ public:
     virtual void afterReconnect() {}
     // What the killed run left, seen before the step runs again.
     virtual void checkBeforeRerun() {}
+    // What a killed client left, seen before the step runs again: a client
+    // may die between its commit and the file taking its name, which the
+    // next run completes; no file may stand without its row.
+    virtual void checkAfterClientDied() {}
     virtual void check() = 0;
     // Whether a run after an applied one moves its files to the archive.
     virtual bool archives() const { return false; }
@@ -180,6 +184,12 @@ public:
         f.t.messages.clear();
         f.t.runScript(u"SET timestamp = UNIX_TIMESTAMP('2026-12-15 13:00:00')"_s);
     }
+    void checkAfterClientDied() override
+    {
+        if (QFileInfo::exists(platform::joinPath(f.workFolder(u"EB13"_s), u"EB131215"_s))) {
+            EXPECT_EQ(f.count(u"SELECT COUNT(*) FROM @C.ea13"_s), 1) << "a request file stands without its row";
+        }
+    }
     void checkBeforeRerun() override
     {
         // A request file without its row would be sent with nothing to apply its result to.
@@ -293,6 +303,12 @@ public:
     {
         f.t.messages.clear();
         f.t.runScript(u"SET timestamp = UNIX_TIMESTAMP('2026-12-15 13:00:00')"_s);
+    }
+    void checkAfterClientDied() override
+    {
+        if (QFileInfo::exists(platform::joinPath(f.workFolder(u"EB21"_s), u"EB211215"_s))) {
+            EXPECT_EQ(f.count(u"SELECT COUNT(*) FROM @C.ea21"_s), 1) << "a request file stands without its row";
+        }
     }
     void checkBeforeRerun() override
     {
@@ -806,9 +822,7 @@ TEST_P(ClientKillTest, AStepWhoseClientDiedIsDoneOnceByTheNextRun)
         t.messages.clear();
         step->afterReconnect();
         signInAgain(t);
-        // Not checkBeforeRerun: a client killed between placing a request file
-        // and its commit leaves the file without its row (no failure path of
-        // its own removes it); the run after it writes both.
+        step->checkAfterClientDied();
         step->run();
         step->check();
         std::printf("kill %d/%lld before %s: %s\n", k, static_cast<long long>(seen.size()),

@@ -271,7 +271,7 @@ protected:
 
     void startCentre(const QByteArray& accounts)
     {
-        const QString scenario = platform::joinPath(test::tempFolder(), u"centre.json"_s);
+        const QString scenario = test::peerInputFile(u"centre.json"_s);
         QFile f(scenario);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(R"({"institutions": [{"code": ")" + t.session.OrgCode.toLatin1() + R"(", "password": ")"

@@ -46,6 +46,38 @@ QString scratchFile(const uint8_t* data, size_t size, const QString& name);
 // The scratch folder itself, for readers that write beside what they read.
 QString scratchFolder();
 
+// Programs a reader starts (the sheet reader program, built with the same
+// sanitizers) write their sanitizer reports to files of the scratch folder
+// rather than to the error output, where no fuzzer sees them. A target whose
+// reader starts one keeps this guard over its body: at the body's end every
+// report of a fault in our own code is printed and fails the run (the input is
+// saved as a finding); reports of faults inside the contained libraries (by
+// file name, "libfreexl.so") are dropped, as the program that started the
+// child only sees that child fail.
+class ChildReports final
+{
+public:
+    explicit ChildReports(QStringList containedLibraries);
+    ~ChildReports();
+    ChildReports(const ChildReports&) = delete;
+    ChildReports& operator=(const ChildReports&) = delete;
+
+private:
+    QStringList m_contained;
+};
+
+// Whether a sanitizer report (written with childReportFormat's frames) holds
+// no fault of ours: it reports no error (only the suppressions that matched),
+// or every stack in it reaches a frame of one of the contained libraries
+// before any frame of our sources (files below sourceRoot); frames of the
+// sanitizer runtime and of other libraries are passed over, and so is the
+// frame a report names as the one an address lies in. A stack that reaches
+// neither counts as ours.
+bool reportContained(const QString& report, const QStringList& containedLibraries, const QString& sourceRoot);
+
+// The frame format the children's reports are written with.
+QString childReportFormat();
+
 } // namespace velto::fuzz
 
 #ifdef VELTO_FUZZ_ENGINE

@@ -61,6 +61,8 @@ TEST(SecretAuditRun, Setup)
     // Emptied before this process makes its own scratch folder there.
     QDir(audit).removeRecursively();
     ASSERT_TRUE(QDir().mkpath(audit));
+    // The system's temporary folder of every test (TMPDIR, tests/CMakeLists.txt).
+    ASSERT_TRUE(QDir().mkpath(platform::joinPath(audit, u"tmp"_s)));
     test::TestDatabase t;
     ASSERT_TRUE(t.connected());
     test::audit::installAuditTriggers(t.db);
@@ -81,13 +83,19 @@ TEST(SecretAuditRun, NothingLeaked)
     std::printf("\n");
 
     // What the tests kept: program folders with their data roots, every
-    // test's temporary folder, message boxes, program starts and the client
-    // databases' log rows; only the installation settings file, the one place
-    // the secrets belong, is left out, by its path.
-    findings += test::audit::searchFiles(audit, secrets, {qEnvironmentVariable("VELTO_INSTALL_SETTINGS")});
-    for (const QString& kind : {u"kept"_s, u"scratch"_s, u"boxes"_s, u"starts"_s, u"tables"_s}) {
+    // test's scratch folder and system temporary folder, message boxes,
+    // program starts and the client databases' log rows. Left out by their
+    // paths: the installation settings file, the one place the secrets
+    // belong, and the peers' inputs that hold one on purpose.
+    findings += test::audit::searchFiles(
+        audit, secrets, {qEnvironmentVariable("VELTO_INSTALL_SETTINGS"), test::audit::peerInputFolder()});
+    for (const QString& kind : {u"kept"_s, u"scratch"_s, u"tmp"_s, u"boxes"_s, u"starts"_s, u"tables"_s}) {
         const Coverage c = coverageOf(platform::joinPath(audit, kind));
         std::printf("%s: %d files, %lld bytes\n", qUtf8Printable(kind), c.files, static_cast<long long>(c.bytes));
+        // The tests leave files in their scratch folders: none there means they went unsearched.
+        if (kind == u"scratch"_s) {
+            EXPECT_GT(c.files, 0) << "nothing the tests left in their scratch folders was kept for the search";
+        }
     }
     const QStringList logs = ctestLogs();
     EXPECT_FALSE(logs.isEmpty()) << "no output log of ctest in "

@@ -10,6 +10,7 @@
 #include "support/TestSecrets.h"
 
 #include <QDir>
+#include <QFileInfo>
 
 #include <gtest/gtest.h>
 
@@ -65,12 +66,17 @@ TEST(SecretSearch, FindsAPlantedSecretInAnyFileBelowTheFolderButTheSettingsFile)
     test::writeFile(platform::joinPath(root, u"install.ini"_s), "[database]\npassword=pl4nted-Zq9x\n");
     // Only the settings file at its own path is left out: one of that name elsewhere is searched.
     test::writeFile(platform::joinPath(root, u"copy/install.ini"_s), "[database]\npassword=pl4nted-Zq9x\n");
+    // A peer's input in the folder left out; one beside it whose name only begins alike is searched.
+    test::writeFile(platform::joinPath(root, u"peers/1/scenario.json"_s), "{\"password\": \"pl4nted-Zq9x\"}");
+    test::writeFile(platform::joinPath(root, u"peers2/scenario.json"_s), "{\"password\": \"pl4nted-Zq9x\"}");
 
-    QList<Finding> found = test::audit::searchFiles(root, kPlanted, {platform::joinPath(root, u"install.ini"_s)});
+    QList<Finding> found = test::audit::searchFiles(
+        root, kPlanted, {platform::joinPath(root, u"install.ini"_s), platform::joinPath(root, u"peers"_s)});
     std::sort(found.begin(), found.end(), [](const Finding& a, const Finding& b) { return a.place < b.place; });
     EXPECT_EQ(found, (QList<Finding>{
                          {platform::joinPath(root, u"Login.ini"_s), u"planted code"_s},
                          {platform::joinPath(root, u"copy/install.ini"_s), u"planted password"_s},
+                         {platform::joinPath(root, u"peers2/scenario.json"_s), u"planted password"_s},
                          {platform::joinPath(root, u"root/dornsystem/fileback/EB13.txt"_s), u"planted password"_s}}));
     EXPECT_TRUE(test::audit::searchFiles(root, {{u"other"_s, "pl4nted-Zq9y"}}, {}).isEmpty());
 }
@@ -140,6 +146,23 @@ TEST(SecretSearch, TheRecordersKeepBoxesStartsFoldersAndClientLogRowsInTheAuditF
     EXPECT_TRUE(found.contains(Finding{
         platform::joinPath(audit.path, u"kept"_s, pid() + u'-' + QDir(program).dirName(), u"root/prnlist.prn"_s),
         u"planted password"_s}));
+}
+
+// In an audited run every test's temporary files lie in the audit folder, and
+// the peers' inputs apart, in the folder the search leaves out.
+TEST(SecretSearch, EveryTestsTemporaryFilesLieInTheAuditFolder)
+{
+    const QString audit = test::audit::auditFolder();
+    if (audit.isEmpty())
+        GTEST_SKIP() << "the tests run outside an audit";
+    const auto below = [](const QString& path, const QString& folder) {
+        return QFileInfo(path).absoluteFilePath().startsWith(QFileInfo(folder).absoluteFilePath() + u'/');
+    };
+    EXPECT_TRUE(below(test::tempFolder(), platform::joinPath(audit, u"scratch"_s)));
+    EXPECT_TRUE(below(QDir::tempPath() + u"/x"_s, audit)) << QDir::tempPath().toStdString();
+    const QString input = test::peerInputFile(u"scenario.json"_s);
+    EXPECT_TRUE(below(input, test::audit::peerInputFolder())) << input.toStdString();
+    EXPECT_FALSE(below(input, platform::joinPath(audit, u"scratch"_s)));
 }
 
 TEST(SecretSearch, SearchesForEveryConfiguredSecretAndTheServersPassword)

@@ -15,6 +15,8 @@
 
 #include <unistd.h>
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
 namespace velto::test::audit {
@@ -112,14 +114,19 @@ QStringList secretsIn(const QByteArray& bytes, const QList<Secret>& secrets)
 
 QList<Finding> searchFiles(const QString& folder, const QList<Secret>& secrets, const QStringList& skippedPaths)
 {
-    QSet<QString> skipped;
+    QStringList skipped;
     for (const QString& path : skippedPaths)
-        skipped.insert(QFileInfo(path).absoluteFilePath());
+        if (!path.isEmpty())
+            skipped.append(QFileInfo(path).absoluteFilePath());
+    const auto isSkipped = [&skipped](const QString& path) {
+        return std::any_of(skipped.cbegin(), skipped.cend(),
+                           [&path](const QString& s) { return path == s || path.startsWith(s + u'/'); });
+    };
     QList<Finding> out;
     QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QString path = it.next();
-        if (skipped.contains(it.fileInfo().absoluteFilePath()))
+        if (isSkipped(it.fileInfo().absoluteFilePath()))
             continue;
         QFile file(path);
         if (!file.open(QIODevice::ReadOnly))
@@ -127,6 +134,12 @@ QList<Finding> searchFiles(const QString& folder, const QList<Secret>& secrets, 
         addFindings(out, path, secretsIn(file.readAll(), secrets));
     }
     return out;
+}
+
+QString peerInputFolder()
+{
+    const QString audit = auditFolder();
+    return audit.isEmpty() ? QString() : platform::joinPath(audit, u"peer-inputs"_s);
 }
 
 QStringList logTables(core::Database& db)

@@ -15,8 +15,10 @@ namespace velto::test::audit {
 // test process keeps what the program left where a user or an administrator
 // could read it in the run's audit folder (VELTO_SECRET_AUDIT_DIR): the
 // message boxes and program starts the recorders saw, each test context's
-// program folder (with its data root), and the log-table rows of every
-// client database before it is dropped. The log-table rows of the shared
+// program folder (with its data root), every test's scratch folder, the
+// system's temporary folder of every test (TMPDIR points into the audit
+// folder), and the log-table rows of every client database before it is
+// dropped. The log-table rows of the shared
 // databases are copied by triggers as they are written (installAuditTriggers).
 // The last test (tests/secrets) searches all of it, the log tables as they
 // stand and ctest's own output for every configured secret.
@@ -44,9 +46,16 @@ QList<Secret> configuredSecrets(const QString& installSettingsPath);
 // The names of the secrets that occur in bytes.
 QStringList secretsIn(const QByteArray& bytes, const QList<Secret>& secrets);
 
-// Every file below folder but the files at skippedPaths (the installation
-// settings file, where the secrets are kept), whatever the others are named.
+// Every file below folder but those at skippedPaths (a file, or a folder with
+// everything below it: the installation settings file, where the secrets are
+// kept, and the peers' inputs), whatever the others are named.
 QList<Finding> searchFiles(const QString& folder, const QList<Secret>& secrets, const QStringList& skippedPaths = {});
+
+// The folder of the audit folder where tests put the inputs of peers that
+// hold a secret on purpose (the KFTC centre's scenario with the institution's
+// password, which it checks): the search leaves it out by its path. Empty
+// outside an audit.
+QString peerInputFolder();
 
 // The log tables of the server db reaches: the process and work logs of every
 // client database left, the login log, the SMS queue and its monthly logs, and

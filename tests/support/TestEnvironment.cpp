@@ -5,6 +5,7 @@
 #include "support/SecretAudit.h"
 
 #include <QDir>
+#include <QFile>
 #include <QLocale>
 #include <QTemporaryDir>
 
@@ -17,8 +18,9 @@ namespace velto::test {
 namespace {
 
 // In a run that searches for secrets afterwards, the scratch folders lie in
-// the audit folder, from which each test context's folder is moved aside at
-// its end (audit::keepProgramFolder).
+// the audit folder and stay there for the search: what a test leaves in them
+// is searched. Each test context's folder is moved aside from them at its end
+// (audit::keepProgramFolder).
 QTemporaryDir& scratch()
 {
     static QTemporaryDir dir = [] {
@@ -26,6 +28,22 @@ QTemporaryDir& scratch()
         if (audit.isEmpty())
             return QTemporaryDir();
         const QString parent = platform::joinPath(audit, u"scratch"_s);
+        QDir().mkpath(parent);
+        QTemporaryDir kept(platform::joinPath(parent, u"XXXXXX"_s));
+        kept.setAutoRemove(false);
+        return kept;
+    }();
+    return dir;
+}
+
+// The peers' inputs of this process, apart from its scratch folder (in an
+// audit, in the folder the search leaves out).
+QTemporaryDir& peerInputs()
+{
+    static QTemporaryDir dir = [] {
+        const QString parent = audit::peerInputFolder();
+        if (parent.isEmpty())
+            return QTemporaryDir();
         QDir().mkpath(parent);
         return QTemporaryDir(platform::joinPath(parent, u"XXXXXX"_s));
     }();
@@ -57,6 +75,13 @@ char** mainArguments()
 void prepareTestProgram()
 {
     QLocale::setDefault(QLocale(QLocale::Korean, QLocale::SouthKorea));
+    // In an audited run the system's temporary files of the tests, and of the
+    // programs and peers they start, lie in the audit folder and are searched.
+    if (const QString audit = audit::auditFolder(); !audit.isEmpty()) {
+        const QString tmp = platform::joinPath(audit, u"tmp"_s);
+        QDir().mkpath(tmp);
+        qputenv("TMPDIR", QFile::encodeName(tmp));
+    }
 }
 
 QString tempFolder()
@@ -64,6 +89,13 @@ QString tempFolder()
     const QString path = scratch().filePath(QString::number(++g_counter));
     QDir().mkpath(path);
     return path;
+}
+
+QString peerInputFile(const QString& name)
+{
+    const QString folder = peerInputs().filePath(QString::number(++g_counter));
+    QDir().mkpath(folder);
+    return platform::joinPath(folder, name);
 }
 
 QString fixture(const QString& name)

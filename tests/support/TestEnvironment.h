@@ -10,8 +10,14 @@ namespace velto::test {
 // TestContext, fresh for each one.
 void prepareTestProgram();
 
-// A fresh temporary folder that lives until the test program ends.
+// A fresh temporary folder. In a run searched for leaked secrets it lies in
+// the audit folder and stays there for the search.
 QString tempFolder();
+
+// A path for a peer's input that holds a secret on purpose (a scenario with
+// the institution's password): in a fresh folder apart from the temporary
+// folders, which the search for leaked secrets leaves out.
+QString peerInputFile(const QString& name);
 
 // Path of a file below tests/fixtures.
 QString fixture(const QString& name);

@@ -149,7 +149,7 @@ protected:
                             u" WHERE NOT EXISTS (SELECT 1 FROM dornsystem.addservice_code WHERE rescode = ?)"_s,
                             {code, text, code});
 
-        const QString scenario = joinPath(test::tempFolder(), u"addservice-scenario.json"_s);
+        const QString scenario = test::peerInputFile(u"addservice-scenario.json"_s);
         test::writeFile(scenario, R"({
           "institutions": [{"code": "9900000001", "password": ")"
                                       + test::kTestOrgPassword.toUtf8() + R"(", "partner": "DORN000001"}],

@@ -53,7 +53,7 @@ protected:
     void SetUp() override
     {
         m_root = platform::joinPath(test::tempFolder(), u"morvacms/kimcms"_s);
-        scenario = platform::joinPath(test::tempFolder(), u"scenario.json"_s);
+        scenario = test::peerInputFile(u"scenario.json"_s);
         writeFile(scenario, R"({
           "institutions": [{"code": "9912345678", "password": "pw123456", "partner": "DORN000001",
                             "monthLimit": 1000000, "bankName": "국민은행", "fee": 100}],

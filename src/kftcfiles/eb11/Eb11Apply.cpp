@@ -519,35 +519,35 @@ Eb11Intake eb11IntakeOf(const QList<QByteArray>& records, const QString& fileNam
     const bool receipt = variant == Eb11Variant::BankReceipt;
     const QString& org = rules.org;
     Eb11Intake intake;
-    for (const QByteArray& record : records) {
-        const char type = record.isEmpty() ? '\0' : record.at(0);
+    for (const QByteArray& bytes : records) {
+        const Eb11Record record(bytes);
+        const char type = record.type();
         if (type == 'H') {
             const QString headerDate = fileDate.mid(2, 2) + fileName.right(4);
-            if (shared::FieldOf(record, 20, 8).trimmed().compare(fileName, Qt::CaseInsensitive) != 0
-                || shared::FieldOf(record, 28, 6).trimmed() != headerDate
-                || (!receipt && shared::FieldOf(record, 10, 10).trimmed() != org)) {
+            if (record.fileName().trimmed().compare(fileName, Qt::CaseInsensitive) != 0
+                || record.fileDate().trimmed() != headerDate || (!receipt && record.org().trimmed() != org)) {
                 intake.headerRefused = true;
                 intake.rows.clear();
                 return intake;
             }
         } else if (type == 'R') {
             Eb11Row row;
-            row.seqNum = shared::FieldOf(record, 2, 8).trimmed().toLongLong();
+            row.seqNum = record.seq().trimmed().toLongLong();
             row.regDate = fileDate;
-            row.regKind = shared::FieldOf(record, 26, 1);
-            const QString payer = shared::FieldOf(record, 27, 20).trimmed();
-            const QString requested = shared::FieldOf(record, 20, 6).trimmed();
+            row.regKind = record.kind();
+            const QString payer = record.payer().trimmed();
+            const QString requested = record.requestDate().trimmed();
             row.prosDate = requested.isEmpty() ? QString() : u"20"_s + requested;
-            row.moneyKind = shared::FieldOf(record, 90, 2);
-            row.userPhone = shared::FieldOf(record, 98, 12);
-            row.origMsg = platform::Cp949::decode(record) + u';';
+            row.moneyKind = record.moneyKind();
+            row.userPhone = record.phone();
+            row.origMsg = platform::Cp949::decode(bytes) + u';';
             if (receipt) {
                 // The payer number is the member number itself; its fields are stored trimmed.
                 const ReceiptPayer number = receiptPayer(payer);
                 row.userNo = number.number.isEmpty() ? u"0"_s : number.number;
-                row.bankCode = mergedBankCodeReceipt(shared::FieldOf(record, 47, 3) + u"0000"_s);
-                row.accountNo = shared::FieldOf(record, 54, 16).trimmed();
-                row.idNo = shared::FieldOf(record, 70, 16).trimmed();
+                row.bankCode = mergedBankCodeReceipt(record.bankPrefix() + u"0000"_s);
+                row.accountNo = record.account().trimmed();
+                row.idNo = record.holder().trimmed();
                 intake.rows.append(row);
                 continue;
             }
@@ -561,16 +561,16 @@ Eb11Intake eb11IntakeOf(const QList<QByteArray>& records, const QString& fileNam
             } else {
                 row.userNo = payer; // refused below: never cut into another member's number
             }
-            row.bankCode = mergedBankCodeEb11(shared::FieldOf(record, 47, 3) + u"0000"_s);
-            row.accountNo = shared::FieldOf(record, 54, 16);
-            row.idNo = shared::FieldOf(record, 70, 16);
-            if (shared::FieldOf(record, 10, 10).trimmed() != org)
+            row.bankCode = mergedBankCodeEb11(record.bankPrefix() + u"0000"_s);
+            row.accountNo = record.account();
+            row.idNo = record.holder();
+            if (record.org().trimmed() != org)
                 row.outcome = outcomes::otherInstitution();
             if (payer.size() != rules.payerLength || !member)
                 row.outcome = outcomes::wrongPayerLength();
             intake.rows.append(row);
         } else if (type == 'T') {
-            const QString mac = shared::FieldOf(record, 111, 10);
+            const QString mac = record.mac();
             for (Eb11Row& row : intake.rows)
                 row.macValue = mac;
         }

@@ -196,36 +196,34 @@ Eb11View viewPendingFile(core::Database& db, const QString& path, const PendingF
     Eb11View view;
     const QString org = db.session().OrgCode.trimmed();
     const QList<QByteArray> records = readEb11Records(path).valueOr({});
-    for (const QByteArray& record : records) {
-        const char type = record.isEmpty() ? '\0' : record.at(0);
+    for (const QByteArray& bytes : records) {
+        const Eb11Record record(bytes);
+        const char type = record.type();
         if (type == 'H') {
-            if (shared::FieldOf(record, 20, 8).trimmed().compare(file.name, Qt::CaseInsensitive) != 0)
+            if (record.fileName().trimmed().compare(file.name, Qt::CaseInsensitive) != 0)
                 view.caption = u"파일명과 파일일자가 맞지 않습니다.(처리불가능)"_s;
-            else if (shared::FieldOf(record, 10, 10).trimmed() != org)
+            else if (record.org().trimmed() != org)
                 view.caption = u"이용기관코드가 다른파일입니다.(처리불가능)"_s;
         } else if (type == 'R') {
-            if (shared::FieldOf(record, 10, 10).trimmed() != org) {
+            if (record.org().trimmed() != org) {
                 view.caption = u"이용기관코드가 다른파일입니다.(처리불가능)"_s;
             } else {
-                const QString kind = shared::FieldOf(record, 26, 1);
+                const QString kind = record.kind();
                 count(view, kind);
-                const QString payer = shared::FieldOf(record, 27, 20).trimmed();
+                const QString payer = record.payer().trimmed();
                 if (receipt) {
                     const ReceiptPayer number = receiptPayer(payer);
                     view.rows.append({eb11KindText(kind), number.number.isEmpty() ? payer : number.number,
-                                      zeroedBank(shared::FieldOf(record, 47, 7)), shared::FieldOf(record, 54, 16),
-                                      shared::FieldOf(record, 70, 16), u"파일 미적용"_s, shared::FieldOf(record, 20, 6),
-                                      shared::FieldOf(record, 2, 8)});
+                                      zeroedBank(record.bank()), record.account(), record.holder(), u"파일 미적용"_s,
+                                      record.requestDate(), record.seq()});
                     continue;
                 }
                 QString member = shared::ConvertPayerNumber(db, payer, u"apply"_s).valueOr(payer);
                 member = member.size() > 10 ? member.right(10) : member.rightJustified(10, u'0');
                 const QString kindText = eb11KindText(kind);
-                view.rows.append(
-                    {kindText, member, u"적용전 확인불가"_s, zeroedBank(shared::FieldOf(record, 47, 7)),
-                     shared::FieldOf(record, 54, 16), shared::FieldOf(record, 70, 16), u"파일 미적용"_s,
-                     shared::FieldOf(record, 20, 6), shared::FieldOf(record, 2, 8), shared::FieldOf(record, 86, 4),
-                     eb11ChannelText(shared::FieldOf(record, 110, 1), shared::FieldOf(record, 86, 4), kindText)});
+                view.rows.append({kindText, member, u"적용전 확인불가"_s, zeroedBank(record.bank()), record.account(),
+                                  record.holder(), u"파일 미적용"_s, record.requestDate(), record.seq(),
+                                  record.marker(), eb11ChannelText(record.channel(), record.marker(), kindText)});
             }
         } else if (type == 'T') {
             break;

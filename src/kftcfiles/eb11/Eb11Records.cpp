@@ -6,7 +6,6 @@
 #include "shared/ByteString.h"
 #include "shared/PayerNumbers.h"
 
-#include <QFile>
 #include <QSet>
 
 #include <array>
@@ -112,20 +111,6 @@ Eb11Outcome created()
 QString waitingMark()
 {
     return u"(처리대기중)"_s;
-}
-
-core::Result<QList<QByteArray>> readEb11Records(const QString& path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return core::Failure{u"파일을 읽을 수 없습니다. ("_s + path + u')'};
-    const QByteArray data = file.readAll();
-    const qsizetype count = (data.size() + kEb11RecordLength / 2) / kEb11RecordLength;
-    QList<QByteArray> records;
-    records.reserve(count);
-    for (qsizetype i = 0; i < count; ++i)
-        records.append(data.mid(i * kEb11RecordLength, kEb11RecordLength));
-    return records;
 }
 
 QString mergedBankCodeEb11(const QString& bankCode)
@@ -258,30 +243,31 @@ QString checkEb11File(core::Database& db, const QString& path, const PendingFile
     int counted = 0;
     QSet<QString> payers;
     const core::Result<QList<QByteArray>> records = readEb11Records(path);
-    for (const QByteArray& record : records.valueOr({})) {
-        const char type = record.isEmpty() ? '\0' : record.at(0);
+    for (const QByteArray& bytes : records.valueOr({})) {
+        const Eb11Record record(bytes);
+        const char type = record.type();
         if (type == 'H') {
-            if (shared::FieldOf(record, 20, 8).trimmed().compare(file.name, Qt::CaseInsensitive) != 0
-                || shared::FieldOf(record, 10, 10).trimmed() != org) {
+            if (record.fileName().trimmed().compare(file.name, Qt::CaseInsensitive) != 0
+                || record.org().trimmed() != org) {
                 refused = true;
                 break;
             }
         } else if (type == 'R') {
-            if (shared::FieldOf(record, 10, 10).trimmed() != org) {
+            if (record.org().trimmed() != org) {
                 refused = true;
                 break;
             }
             if (receipt) {
                 // The payer number is the member number itself.
-                if (const ReceiptPayer payer = receiptPayer(shared::FieldOf(record, 27, 20)); payer.key >= 0)
+                if (const ReceiptPayer payer = receiptPayer(record.payer()); payer.key >= 0)
                     payers.insert(QString::number(payer.key));
             } else {
                 const core::Result<QString> member =
-                    shared::ConvertPayerNumber(db, shared::FieldOf(record, 27, 20).trimmed(), u"apply"_s);
+                    shared::ConvertPayerNumber(db, record.payer().trimmed(), u"apply"_s);
                 if (member)
                     payers.insert(*member);
             }
-            const QString kind = shared::FieldOf(record, 26, 1);
+            const QString kind = record.kind();
             if (kind == u"1" || kind == u"3" || kind == u"7")
                 ++counted;
         } else if (type == 'T') {

@@ -14,9 +14,11 @@ class Database;
 
 namespace velto::kftcfiles {
 
-// The bank-lodged application file EB11: 120-byte CP949 records, one header,
-// data records, one trailer. Positions are 1-based byte positions.
-inline constexpr int kEb11RecordLength = 120;
+// The bank-lodged application file EB11 (shared/KftcFile.h): its records and
+// their fields.
+using shared::Eb11Record;
+using shared::kEb11RecordLength;
+using shared::readEb11Records;
 
 // The two rule sets of bank-lodged applications: the standard one, and the one
 // of a client that accepts new registrations lodged at the bank (its members
@@ -62,10 +64,6 @@ Eb11Outcome created();
 
 // The text that marks a waiting row at its end.
 QString waitingMark();
-
-// The records of a work file: its length divided by 120, rounded to the
-// nearest whole number, so a last record cut short but past its half is read.
-core::Result<QList<QByteArray>> readEb11Records(const QString& path);
 
 // The representative bank of a merged bank: the whole 7-character code is
 // matched; any other code comes back unchanged.

@@ -14,7 +14,6 @@
 #include "kftcfiles/RequestReport.h"
 
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStringDecoder>
 
 using namespace Qt::StringLiterals;
@@ -203,7 +202,10 @@ Eb13Outcome WriteEb13File(core::Database& db, const QDate& fileDate, const QList
         return Eb13Outcome::DateReset;
     }
     // One file per date.
+    const QString folder = shared::KftcWorkFolder(db.context(), u"EB13"_s);
+    const QString fileName = shared::KftcCmsFile::fileName(u"EB13", fileDate);
     if (fileOfDateExists(db, u"ea13"_s, yymmdd)) {
+        RequestFileWriting::placeLeftOver(shared::findEntry(folder, fileName));
         messages.show(kAlreadyMade);
         return Eb13Outcome::AlreadyMade;
     }
@@ -224,15 +226,13 @@ Eb13Outcome WriteEb13File(core::Database& db, const QDate& fileDate, const QList
     }
 
     // The folder and the file, under a temporary name until everything is in.
-    const QString folder = shared::KftcWorkFolder(db.context(), u"EB13"_s);
     if (auto made = shared::MakeFolderIfMissing(folder); !made) {
         messages.show(made.error());
         return Eb13Outcome::Failed;
     }
-    const QString fileName = shared::KftcCmsFile::fileName(u"EB13", fileDate);
-    QSaveFile file(shared::findEntry(folder, fileName));
-    if (!file.open(QIODevice::WriteOnly)) {
-        messages.show(u"파일을 만들 수 없습니다: "_s + QFileInfo(file.fileName()).fileName());
+    RequestFileWriting file(db, shared::findEntry(folder, fileName));
+    if (!file.open()) {
+        messages.show(u"파일을 만들 수 없습니다: "_s + QFileInfo(file.path()).fileName());
         return Eb13Outcome::Failed;
     }
     core::Transaction unit(db);
@@ -297,16 +297,18 @@ Eb13Outcome WriteEb13File(core::Database& db, const QDate& fileDate, const QList
         return fail(trailer.error());
     file.write(*trailer);
 
-    // The file's row; then the file takes its name and the rows are kept.
+    // The file's row; the rows are kept, then the file takes its name.
     db.ExecuteSql(u"INSERT INTO "_s + clientDb
                       + u".ea13 (makedate, filename, create_cnt, delete_cnt, total_cnt, pross_stat) VALUES "
                         u"(UNIX_TIMESTAMP(SYSDATE()), ?, ?, ?, ?, '0')"_s,
                   {QString(u"EB13"_s + yymmdd), created, cancelled, seq});
-    if (!file.commit())
+    if (!file.finish())
         return fail(u"파일을 저장할 수 없습니다: "_s + fileName);
-    FileBeforeCommit placed(db, file.fileName());
     unit.commit();
-    placed.keep();
+    if (!file.place()) {
+        messages.show(u"파일을 저장할 수 없습니다: "_s + fileName);
+        return Eb13Outcome::Failed;
+    }
 
     // The log line.
     yield();

@@ -16,7 +16,6 @@
 #include "kftcfiles/eb13/Eb13File.h"
 
 #include <QFileInfo>
-#include <QSaveFile>
 
 using namespace Qt::StringLiterals;
 
@@ -176,16 +175,18 @@ Eb21Outcome WriteEb21File(core::Database& db, const QDate& fileDate, QList<Targe
 
     // A second PC writing a file of the same client waits its turn: it then finds the date taken.
     core::NamedLock lock(db, core::NamedLock::forTable(s.ClientNumber, u"ea21"_s), 10);
+    const QString fileName = shared::KftcCmsFile::fileName(u"EB21", fileDate);
     if (!lock.acquired() || fileOfDateExists(db, fileRowName)) {
+        if (lock.acquired())
+            RequestFileWriting::placeLeftOver(shared::findEntry(folder, fileName));
         messages.show(kAlreadyMade);
         return Eb21Outcome::AlreadyMade;
     }
 
     // The file, under a temporary name until everything is in.
-    const QString fileName = shared::KftcCmsFile::fileName(u"EB21", fileDate);
-    QSaveFile file(shared::findEntry(folder, fileName));
-    if (!file.open(QIODevice::WriteOnly)) {
-        messages.show(u"파일을 만들 수 없습니다: "_s + QFileInfo(file.fileName()).fileName());
+    RequestFileWriting file(db, shared::findEntry(folder, fileName));
+    if (!file.open()) {
+        messages.show(u"파일을 만들 수 없습니다: "_s + QFileInfo(file.path()).fileName());
         return Eb21Outcome::Failed;
     }
     core::Transaction* open = nullptr; // the records' unit once it is open
@@ -259,7 +260,7 @@ Eb21Outcome WriteEb21File(core::Database& db, const QDate& fileDate, QList<Targe
         return fail(trailer.error());
     file.write(*trailer);
 
-    // The file's row; then the file takes its name and the rows are kept.
+    // The file's row; the rows are kept, then the file takes its name.
     if (fileOfDateExists(db, fileRowName)) {
         unit.rollback();
         panel(false);
@@ -270,11 +271,13 @@ Eb21Outcome WriteEb21File(core::Database& db, const QDate& fileDate, QList<Targe
                       + u".ea21 (makedate, filename, total_cnt, total_money, ok_commission, false_commission, "
                         u"pross_stat) VALUES (UNIX_TIMESTAMP(SYSDATE()), ?, ?, ?, ?, ?, '0')"_s,
                   {fileRowName, seq, sum, company->okCommission + company->noCommission, company->noCommission});
-    if (!file.commit())
+    if (!file.finish())
         return fail(u"파일을 저장할 수 없습니다: "_s + fileName);
-    FileBeforeCommit placed(db, file.fileName());
     unit.commit();
-    placed.keep();
+    if (!file.place()) {
+        messages.show(u"파일을 저장할 수 없습니다: "_s + fileName);
+        return Eb21Outcome::Failed;
+    }
     (void)shared::WriteProcessLog(db, fileRowName + u" 파일생성"_s, shared::LogKftcFile);
 
     // The report and what comes next.

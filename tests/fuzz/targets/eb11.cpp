@@ -4,8 +4,9 @@
 using namespace Qt::StringLiterals;
 using namespace velto::kftcfiles;
 
-// A bank-lodged application file EB11 as KFTC sent it: its records read as the
-// apply reads them, taken in by both rule sets and judged by the passes over
+// A bank-lodged application file EB11 as KFTC sent it: its records and their
+// fields read as every reader of it reads them (the apply, the pending lists,
+// the detail panel, the workbook of expired applications), taken in by both rule sets and judged by the passes over
 // the members they name (none known: every row is judged on its own fields).
 VELTO_FUZZ_TARGET(eb11)
 {
@@ -22,6 +23,22 @@ VELTO_FUZZ_TARGET(eb11)
     }
     if (static_cast<qsizetype>(size) - bytes >= kEb11RecordLength / 2)
         __builtin_trap();
+    if (velto::shared::eb11RecordsOf(velto::fuzz::bytes(data, size)) != *records)
+        __builtin_trap();
+    // Every field of every record, as the lists, the detail panel and the
+    // workbook of expired applications read them.
+    for (const QByteArray& raw : *records) {
+        const Eb11Record record(raw);
+        const QString fields[] = {record.org(),           record.fileName(),  record.fileDate(), record.seq(),
+                                  record.requestDate(),   record.kind(),      record.payer(),    record.bank(),
+                                  record.bankPrefix(),    record.account(),   record.holder(),   record.marker(),
+                                  record.moneyKind(),     record.phone(),     record.channel(),  record.registrations(),
+                                  record.cancellations(), record.arbitrary(), record.mac()};
+        for (const QString& field : fields)
+            if (field.size() > kEb11RecordLength)
+                __builtin_trap();
+        (void)eb11ChannelText(record.channel(), record.marker(), eb11KindText(record.kind()));
+    }
 
     const Eb11IntakeRules rules{u"1234567890"_s, 10, [](const QString& payer) -> velto::core::Result<QString> {
                                     bool ok = false;

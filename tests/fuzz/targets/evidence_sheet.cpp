@@ -9,6 +9,8 @@ using namespace Qt::StringLiterals;
 // one entry per row FreeXL gives, or the format refusal.
 VELTO_FUZZ_TARGET(evidence_sheet)
 {
+    // The sheet reader program's faults of our code fail the run; FreeXL's stay contained.
+    const velto::fuzz::ChildReports reports({u"libfreexl.so"_s});
     const QString path = velto::fuzz::scratchFile(data, size, u"agree.xls"_s);
     const velto::core::Result<velto::members::AgreementSheet> sheet = velto::members::readSheetFile(path);
     if (!sheet)

@@ -31,6 +31,8 @@ velto::bulkmembers::SheetSettings settings(const QString& transferMode, bool hon
 // sheet's cells, the row number).
 VELTO_FUZZ_TARGET(sheet_xls)
 {
+    // The sheet reader program's faults of our code fail the run; FreeXL's stay contained.
+    const velto::fuzz::ChildReports reports({u"libfreexl.so"_s});
     const QString path = velto::fuzz::scratchFile(data, size, u"신규.xls"_s);
     const std::optional<velto::platform::SheetTable> sheet = velto::platform::readSheet1(path);
     if (!sheet)

@@ -58,7 +58,7 @@ protected:
         s.BackupFolder = platform::joinPath(m_t.folder, u"backup"_s);
         m_t.install.kftcPartnerId = u"DORN000001"_s;
         m_t.db.ExecuteSql(u"SET timestamp = UNIX_TIMESTAMP('2026-12-17 09:00:00')"_s);
-        const QString scenario = platform::joinPath(test::tempFolder(), u"screen-scenario.json"_s);
+        const QString scenario = test::peerInputFile(u"screen-scenario.json"_s);
         QFile f(scenario);
         EXPECT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(R"({"institutions": [{"code": "9912345678", "password": ")" + test::kTestOrgPassword.toUtf8()
