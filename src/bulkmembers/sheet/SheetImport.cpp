@@ -249,6 +249,9 @@ ImportOutcome ImportRegistrationSheet(core::Database& db, const SheetRules& rule
     for (QStringList& row : rows) {
         const int kind = columns.applicationKindColumn;
         if (kind >= 0 && row.value(kind + 1) == u"해지") {
+            // The rows above a termination are in before it looks for its member.
+            if (!pending.isEmpty())
+                send();
             if (terminate(db, members, columns, row))
                 ++outcome.terminations;
             continue;
@@ -257,8 +260,6 @@ ImportOutcome ImportRegistrationSheet(core::Database& db, const SheetRules& rule
             continue;
         ++outcome.accepted;
         pending.append(tupleOf(plan, runRules, row));
-        if (pending.size() == kRowsPerInsert)
-            send();
     }
     if (!pending.isEmpty())
         send();

@@ -474,15 +474,12 @@ void Ei13RowBatch::flush()
     m_db.ExecuteBatch(u"INSERT INTO "_s + m_clientDb
                           + u".file_ei13 (seq_num, reg_date, user_no, bank_code, account_no, sign_date) VALUES "_s,
                       u"(?, ?, ?, ?, ?, ?)"_s, m_rows);
-    QString markers;
-    core::SqlValues values;
-    for (const qint64 member : std::as_const(m_members)) {
-        markers += markers.isEmpty() ? u"?"_s : u", ?"_s;
-        values.append(member);
-    }
-    m_db.ExecuteSql(u"UPDATE "_s + m_clientDb + u".member_user SET cms_agree_status = '2' WHERE member_inx IN ("_s
-                        + markers + u')',
-                    values);
+    QList<core::SqlValues> members;
+    members.reserve(m_members.size());
+    for (const qint64 member : std::as_const(m_members))
+        members.append(core::SqlValues{member});
+    m_db.ExecuteBatch(u"UPDATE "_s + m_clientDb + u".member_user SET cms_agree_status = '2' WHERE member_inx IN ("_s,
+                      u"?"_s, members, u")"_s);
     m_rows.clear();
     m_members.clear();
 }
