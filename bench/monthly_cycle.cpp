@@ -296,8 +296,33 @@ public:
                 spec.second->setStatementCounting(true);
             QElapsedTimer clock;
             clock.start();
+            // With MONTHLY_CYCLE_TRACE set, the last run prints the time from each
+            // statement's start to the next one's (its round trip and the work after it).
+            const bool trace = i == kRuns - 1 && qEnvironmentVariableIsSet("MONTHLY_CYCLE_TRACE");
+            QString last;
+            qint64 lastAt = 0;
+            const auto report = [&](qint64 at) {
+                if (!last.isEmpty())
+                    std::fprintf(stderr, "  %8.1f ms  %s\n", static_cast<double>(at - lastAt) / 1e6,
+                                 qPrintable(last.left(90)));
+            };
+            if (trace) {
+                std::fprintf(stderr, "%s, start to first statement:\n", qPrintable(spec.name));
+                b.db->setStatementObserver([&](const QString& text) {
+                    const qint64 at = clock.nsecsElapsed();
+                    if (last.isEmpty())
+                        std::fprintf(stderr, "  %8.1f ms  (before)\n", static_cast<double>(at) / 1e6);
+                    report(at);
+                    last = text;
+                    lastAt = at;
+                });
+            }
             const bool done = spec.run();
             runs.append(static_cast<double>(clock.nsecsElapsed()) / 1e9);
+            if (trace) {
+                report(clock.nsecsElapsed());
+                b.db->setStatementObserver({});
+            }
             s.statements = b.db->statementsSent() + (spec.second != nullptr ? spec.second->statementsSent() : 0);
             b.db->setStatementCounting(false);
             if (spec.second != nullptr)

@@ -83,7 +83,10 @@ using ServerCall = std::function<shared::ServerAnswer(const QString& url)>;
 // Progress: records done, the bar's maximum, and the text of the counter.
 using BulkProgress = std::function<void(qint64 value, qint64 maximum, const QString& text)>;
 
-inline constexpr int kRegistrationBatch = 50;
+// A registration file is read and staged this many records at a time: one
+// multi-row insert each (up to 50 values a record within the query core's
+// markers per statement).
+inline constexpr int kRegistrationBatch = 600;
 inline constexpr int kChangeBatch = 100;
 inline constexpr int kCustomerInfoLookupBatch = 50;
 
