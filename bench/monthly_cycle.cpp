@@ -20,7 +20,7 @@
 //   sheet import    a registration sheet of as many members imported
 // and is set against LOAD DATA LOCAL INFILE of the very rows the step left in
 // its main table, sent by the mariadb client through the same proxy (its
-// connection set-up, timed alone, taken off), five times. Each line gives the
+// start and connection, timed alone just before each load, taken off), five times. Each line gives the
 // least and the median time of both and the ratio of the medians. Targets: at
 // most one statement per 1,000 lines plus a constant, and within twice the
 // load's time. The program's peak resident memory closes the table.
@@ -240,15 +240,7 @@ public:
         b.db->ExecuteSql(u"UPDATE dornsystem.admin_company SET credit_account_title = '카드회비' WHERE inx = ?"_s,
                          {s.CompanyIndex});
         makeMembers();
-        // The client's own start and connection through the proxy, the best of three.
-        m_connectSeconds = -1;
-        for (int i = 0; i < 3; ++i) {
-            const double once = timeClient(u"SELECT 1"_s);
-            if (once < 0)
-                return false;
-            m_connectSeconds = m_connectSeconds < 0 ? once : std::min(m_connectSeconds, once);
-        }
-        return true;
+        return timeClient(u"SELECT 1"_s) >= 0;
     }
 
     ~Cycle()
@@ -345,11 +337,14 @@ public:
         for (int i = 0; i < kLoads; ++i) {
             b.db->ExecuteSql(u"DROP TABLE IF EXISTS "_s + kDb + u".floor_copy"_s);
             b.db->ExecuteSql(u"CREATE TABLE "_s + kDb + u".floor_copy LIKE "_s + table);
+            // The client's own start and connection, timed just before: on a
+            // shared machine it swings with the load as much as the load itself.
+            const double connect = timeClient(u"SELECT 1"_s);
             const double once =
                 timeClient(u"LOAD DATA LOCAL INFILE '"_s + tsv + u"' INTO TABLE "_s + kDb + u".floor_copy"_s);
-            if (once < 0)
+            if (once < 0 || connect < 0)
                 break;
-            loads.append(std::max(0.001, once - m_connectSeconds));
+            loads.append(std::max(0.001, once - connect));
         }
         b.db->ExecuteSql(u"DROP TABLE IF EXISTS "_s + kDb + u".floor_copy"_s);
         if (!loads.isEmpty()) {
@@ -683,7 +678,6 @@ private:
     int m_members;
     QProcess m_proxy;
     QProcess m_peer;
-    double m_connectSeconds = 0;
     kftcfiles::Ei13Selection m_evidence;
     QByteArray m_eb14;
     QList<kftcfiles::TargetRow> m_withdrawals;
