@@ -84,9 +84,8 @@ using ServerCall = std::function<shared::ServerAnswer(const QString& url)>;
 using BulkProgress = std::function<void(qint64 value, qint64 maximum, const QString& text)>;
 
 // A registration file is read and staged this many records at a time: one
-// multi-row insert each (up to 50 values a record within the query core's
-// markers per statement).
-inline constexpr int kRegistrationBatch = 600;
+// insert each, its records bound as one JSON text.
+inline constexpr int kRegistrationBatch = 1000;
 inline constexpr int kChangeBatch = 100;
 inline constexpr int kCustomerInfoLookupBatch = 50;
 

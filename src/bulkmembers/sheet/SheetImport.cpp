@@ -1,6 +1,7 @@
 #include "bulkmembers/sheet/SheetImport.h"
 
 #include "core/Database.h"
+#include "core/JsonBatch.h"
 #include "core/SessionState.h"
 #include "shared/CodeLists.h"
 #include "shared/FormHelpers.h"
@@ -242,7 +243,7 @@ ImportOutcome ImportRegistrationSheet(core::Database& db, const SheetRules& rule
     core::Transaction transaction(db);
     QList<core::SqlValues> pending;
     auto send = [&] {
-        db.ExecuteBatch(plan.head, plan.markers, pending);
+        core::ExecuteJsonBatch(db, plan.head, plan.markers, pending);
         outcome.insertBatches.append(static_cast<int>(pending.size()));
         pending.clear();
     };

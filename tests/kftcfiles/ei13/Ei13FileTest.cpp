@@ -160,6 +160,27 @@ TEST(Ei13File, RowsGoInAtTheEndInAStatementPerThousandAtMost)
     }
 }
 
+// The evidence check reads the listed files' members in bulk: the whole run,
+// check and file, sends at most one statement per 1,000 files beyond a run of one.
+TEST(Ei13File, EvidenceCheckLooksMembersUpInBulk)
+{
+    qlonglong base = -1;
+    for (const int n : {1, 2000}) {
+        SCOPED_TRACE(n);
+        test::Ei13Fixture f;
+        addMembers(f, QList<qsizetype>(n, 10), false);
+        const qlonglong before = f.t.statementsSent();
+        WriteEi13File(f.t.db, *f.store, kDay, f.hooks());
+        const qlonglong sent = f.t.statementsSent() - before;
+        EXPECT_TRUE(f.t.messages.entries().isEmpty()) << f.t.messages.lastText().toStdString();
+        EXPECT_EQ(f.count(u"SELECT COUNT(*) FROM @C.member_user WHERE cms_agree_status = '2'"_s), n);
+        if (base < 0)
+            base = sent;
+        else
+            EXPECT_LE(sent - base, test::bulkStatementAllowance(n));
+    }
+}
+
 // A file that cannot be read half-way: no rows, no file, members as they were.
 TEST(Ei13File, FailureHalfWayLeavesNothing)
 {
