@@ -3,6 +3,7 @@
 #include "platform/MessageBox.h"
 #include "core/AppContext.h"
 #include "core/Database.h"
+#include "core/JsonBatch.h"
 #include "core/Recordset.h"
 #include "core/SessionState.h"
 #include "shared/FormHelpers.h"
@@ -176,7 +177,7 @@ CmemOutcome MakeCmemFile(core::Database& db, const QDate& fileDate, const CmemTa
                 yield();
             }
         }
-        db.ExecuteBatch(head, u"(?,?,?,?,?,?,?,?,?,?,?)"_s, rows);
+        core::ExecuteJsonBatch(db, head, u"(?,?,?,?,?,?,?,?,?,?,?)"_s, rows);
         db.ExecuteBatch(update, u"?"_s, members, u")"_s);
         // The file's row.
         db.ExecuteSql(u"INSERT INTO "_s + clientDb

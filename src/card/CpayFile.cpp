@@ -3,6 +3,7 @@
 #include "platform/MessageBox.h"
 #include "core/AppContext.h"
 #include "core/Database.h"
+#include "core/JsonBatch.h"
 #include "core/Recordset.h"
 #include "core/SessionState.h"
 #include "shared/FormHelpers.h"
@@ -206,7 +207,7 @@ CpayOutcome MakeCpayFile(core::Database& db, const CpayRequest& request, const C
         const auto flushSales = [&] {
             if (rows.isEmpty())
                 return;
-            db.ExecuteBatch(saleHead, u"(?,?,?,?,?,?,?,?,?,?,?)"_s, rows);
+            core::ExecuteJsonBatch(db, saleHead, u"(?,?,?,?,?,?,?,?,?,?,?)"_s, rows);
             db.ExecuteBatch(u"UPDATE "_s + clientDb + u".member_user SET cms_status = '6' WHERE member_inx IN ("_s,
                             u"?"_s, members, u")"_s);
             rows.clear();
@@ -239,7 +240,7 @@ CpayOutcome MakeCpayFile(core::Database& db, const CpayRequest& request, const C
         const auto flushCancels = [&] {
             if (rows.isEmpty())
                 return;
-            db.ExecuteBatch(cancelHead, u"(?,?,?,?,?,?,?,?,?,?,?,?,?,?)"_s, rows);
+            core::ExecuteJsonBatch(db, cancelHead, u"(?,?,?,?,?,?,?,?,?,?,?,?,?,?)"_s, rows);
             db.ExecuteBatch(u"UPDATE "_s + clientDb
                                 + u".member_user SET card_cancel_status = '1' WHERE member_inx IN ("_s,
                             u"?"_s, members, u")"_s);

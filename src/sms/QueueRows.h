@@ -19,8 +19,9 @@ namespace velto::sms {
 
 class SmsModule;
 
-// At most this many rows go into one INSERT of the queue.
-inline constexpr int kRowsPerStatement = 100;
+// At most this many rows go into one INSERT of the queue: a send of 10,000
+// messages takes ten statements.
+inline constexpr int kRowsPerStatement = 1000;
 
 // The decimal digits of the trimmed text, in order.
 QString NormalizeMobile(const QString& number);

@@ -3,12 +3,16 @@
 #include "platform/InstallSettings.h"
 #include "platform/MessageBox.h"
 #include "platform/ProgramEnd.h"
+#include "core/JsonBatch.h"
 #include "core/LoginIni.h"
 #include "core/SessionState.h"
 #include "support/MessageRecorder.h"
+#include "support/NumberValues.h"
 #include "support/TestDatabase.h"
 #include "support/TestEnvironment.h"
 #include "support/WarningRecorder.h"
+
+#include <QDate>
 
 #include <gtest/gtest.h>
 
@@ -16,6 +20,8 @@
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
+
+#include <limits>
 
 using namespace Qt::StringLiterals;
 using velto::core::Database;
@@ -416,6 +422,72 @@ TEST_F(DatabaseTest, ExecuteBatchKeepsOrderAndCountsRows)
     EXPECT_TRUE(same);
 
     EXPECT_PROGRAM_ENDS(t.db.ExecuteBatch(head, u"(?,?,?)"_s, {{1, u"x"_s}}));
+}
+
+// Rows inserted through one JSON text arrive exactly as the same rows bound
+// marker by marker: texts that break quoting, JSON or lines, numbers at the
+// limits of their types, nulls, empty texts, dates, and a column that mixes
+// numbers and texts; in their order, with the expressions of the row markers.
+TEST_F(DatabaseTest, JsonBatchStoresExactlyWhatExecuteBatchStores)
+{
+    const QString columns = u"(seq INT AUTO_INCREMENT PRIMARY KEY, txt TEXT NULL, num BIGINT NULL, "
+                            u"big BIGINT UNSIGNED NULL, real_ DOUBLE NULL, day DATE NULL, mixed VARCHAR(40) NULL, "
+                            u"fixed CHAR(1) NULL, made INT NULL) ENGINE=InnoDB"_s;
+    t.runScript(u"CREATE TABLE "_s + clientDb + u".bound "_s + columns);
+    t.runScript(u"CREATE TABLE "_s + clientDb + u".json "_s + columns);
+    const QStringList texts{u"O'Brien\"x"_s,
+                            u"a\\'b\\"_s,
+                            u"%_%"_s,
+                            u"a"_s + QChar(0) + u"b"_s + QChar(0x1F) + QChar(0x7F),
+                            u"첫줄\r\n둘째줄\t"_s,
+                            QString(10000, u'가'),
+                            u"\u202Eabc\u200F\u202C"_s,
+                            u"\"],[\"}{null,\\u0000"_s,
+                            u"';DROP TABLE x;--"_s,
+                            u"  끝 공백  "_s,
+                            u"null"_s,
+                            u"?"_s,
+                            QString(),
+                            u""_s};
+    QList<SqlValues> rows;
+    for (const QString& text : texts)
+        rows.append({text.isNull() ? QVariant() : QVariant(text), qlonglong(rows.size()), QVariant(), QVariant(),
+                     QDate(2026, 12, 18), text.left(40), u"1"_s});
+    for (const velto::test::NumberValue& v : velto::test::numberValues()) {
+        bool isSigned = false;
+        bool isUnsigned = false;
+        const qlonglong n = v.text.toLongLong(&isSigned);
+        const qulonglong u = v.text.toULongLong(&isUnsigned);
+        bool isReal = false;
+        const double d = v.text.toDouble(&isReal);
+        rows.append({v.text, isSigned ? QVariant(n) : QVariant(), isUnsigned ? QVariant(u) : QVariant(),
+                     isReal ? QVariant(d) : QVariant(), QVariant(), isSigned ? QVariant(n) : QVariant(v.text.left(40)),
+                     QVariant(u""_s)});
+    }
+    rows.append({u"limits"_s, std::numeric_limits<qlonglong>::min(), std::numeric_limits<qulonglong>::max(), 0.1,
+                 QDate(1, 1, 1), -1, QVariant()});
+    const QString markers = u"(?, ?, ?, ?, ?, ?, ?, 7 * 6)"_s;
+    const QString head = u" (txt, num, big, real_, day, mixed, fixed, made) VALUES "_s;
+    ASSERT_EQ(t.db.ExecuteBatch(u"INSERT INTO "_s + clientDb + u".bound"_s + head, markers, rows), rows.size());
+    const qlonglong before = t.statementsSent();
+    ASSERT_EQ(velto::core::ExecuteJsonBatch(t.db, u"INSERT INTO "_s + clientDb + u".json"_s + head, markers, rows),
+              rows.size());
+    EXPECT_EQ(t.statementsSent() - before, 1);
+    EXPECT_TRUE(t.messages.entries().isEmpty()) << t.messages.texts().join(u"|"_s).toStdString();
+
+    const QString read = u"SELECT seq, HEX(txt), txt IS NULL, num, big, real_, day, HEX(mixed), mixed IS NULL, "
+                         u"HEX(fixed), fixed IS NULL, made FROM "_s;
+    Recordset bound;
+    Recordset json;
+    t.db.OpenRecordset(read + clientDb + u".bound ORDER BY seq"_s, {}, bound);
+    t.db.OpenRecordset(read + clientDb + u".json ORDER BY seq"_s, {}, json);
+    ASSERT_EQ(json.RecordCount(), rows.size());
+    ASSERT_EQ(bound.RecordCount(), rows.size());
+    for (int i = 0; i < rows.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(json.row(i), bound.row(i));
+    }
+    EXPECT_EQ(velto::core::ExecuteJsonBatch(t.db, u"INSERT INTO "_s + clientDb + u".json"_s + head, markers, {}), 0);
 }
 
 // The benchmarks read how many statements a step sends from the query core's

@@ -132,6 +132,19 @@ TEST_P(ProcessingDateTest, FollowsTheCutOffHours)
     EXPECT_EQ(c.rule(t.db), c.expected) << c.rule(t.db).toString(Qt::ISODate).toStdString();
 }
 
+// A rule reads the clock and the holidays it walks over in one round trip,
+// whatever it lands on.
+TEST_P(ProcessingDateTest, ReadsTheClockAndItsHolidaysInOneRoundTrip)
+{
+    const RuleCase& c = GetParam();
+    t.session.TransferMode = QString::fromLatin1(c.mode);
+    t.session.SupportMode = c.support;
+    setServerTime(c.serverTime);
+    const qlonglong before = t.statementsSent();
+    EXPECT_EQ(c.rule(t.db), c.expected);
+    EXPECT_EQ(t.statementsSent() - before, 1);
+}
+
 const Rule eb13 = shared::Eb13FileDate;
 const Rule ei13 = shared::Ei13FileDate;
 const Rule withdraw = shared::WithdrawRequestDate;

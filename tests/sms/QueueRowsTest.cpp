@@ -85,14 +85,14 @@ protected:
     SmsModule m_sms{t.ctx};
 };
 
-TEST_F(QueueRowsDbTest, BatchesHoldAHundredRowsAndRunningNumbersSkipNothing)
+TEST_F(QueueRowsDbTest, BatchesHoldAThousandRowsAndRunningNumbersSkipNothing)
 {
     struct Case
     {
         int accepted;
         int statements;
     };
-    for (const Case c : {Case{100, 1}, Case{101, 2}, Case{1, 1}}) {
+    for (const Case c : {Case{1000, 1}, Case{1001, 2}, Case{1, 1}}) {
         t.db.ExecuteSql(u"DELETE FROM bizclient.BIZ_MSG WHERE CINFO = ?"_s, {t.session.ClientNumber});
         QList<OutgoingRow> rows;
         for (int i = 0; i < c.accepted; ++i) {
@@ -168,12 +168,12 @@ TEST_F(QueueRowsDbTest, ALongSenderNameIsCutToItsColumn)
 TEST_F(QueueRowsDbTest, AFailedBatchEndsTheProgramAndEarlierBatchesStay)
 {
     QList<OutgoingRow> rows;
-    for (int i = 0; i < 101; ++i)
+    for (int i = 0; i <= kRowsPerStatement; ++i)
         rows.append({true, u"회원"_s, u"안내"_s, u"1"_s, u"010-1234-5678"_s});
     // The last row's name does not fit DEST_NAME: the second statement fails.
     rows.last().name = QString(40, u'x');
     EXPECT_PROGRAM_ENDS(queueMessages(m_sms, rows, MessageType::Sms, {}));
-    EXPECT_EQ(queued().RecordCount(), 100);
+    EXPECT_EQ(queued().RecordCount(), kRowsPerStatement);
 }
 
 // The number walk through what a send stores: each value as the sender

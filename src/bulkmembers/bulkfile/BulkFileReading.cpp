@@ -2,6 +2,7 @@
 
 #include "core/Database.h"
 #include "core/DoubleBuffered.h"
+#include "core/JsonBatch.h"
 #include "core/SessionState.h"
 #include "shared/BankClassifiers.h"
 #include "shared/CodeLists.h"
@@ -465,7 +466,7 @@ BulkReading readRegistration(core::Database& db, const BulkFileSession& session,
         },
         [&](int half) {
             const Batch& batch = batches[half];
-            db.ExecuteBatch(head, row, batch.values);
+            core::ExecuteJsonBatch(db, head, row, batch.values);
             progress(batch.last, maximum, progressText(batch.last - 1, maximum));
             return true;
         });

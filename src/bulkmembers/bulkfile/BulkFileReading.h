@@ -83,7 +83,9 @@ using ServerCall = std::function<shared::ServerAnswer(const QString& url)>;
 // Progress: records done, the bar's maximum, and the text of the counter.
 using BulkProgress = std::function<void(qint64 value, qint64 maximum, const QString& text)>;
 
-inline constexpr int kRegistrationBatch = 50;
+// A registration file is read and staged this many records at a time: one
+// insert each, its records bound as one JSON text.
+inline constexpr int kRegistrationBatch = 1000;
 inline constexpr int kChangeBatch = 100;
 inline constexpr int kCustomerInfoLookupBatch = 50;
 

@@ -1,6 +1,7 @@
 #include "bulkmembers/sheet/SheetImport.h"
 
 #include "core/Database.h"
+#include "core/JsonBatch.h"
 #include "core/SessionState.h"
 #include "shared/CodeLists.h"
 #include "shared/FormHelpers.h"
@@ -242,13 +243,16 @@ ImportOutcome ImportRegistrationSheet(core::Database& db, const SheetRules& rule
     core::Transaction transaction(db);
     QList<core::SqlValues> pending;
     auto send = [&] {
-        db.ExecuteBatch(plan.head, plan.markers, pending);
+        core::ExecuteJsonBatch(db, plan.head, plan.markers, pending);
         outcome.insertBatches.append(static_cast<int>(pending.size()));
         pending.clear();
     };
     for (QStringList& row : rows) {
         const int kind = columns.applicationKindColumn;
         if (kind >= 0 && row.value(kind + 1) == u"해지") {
+            // The rows above a termination are in before it looks for its member.
+            if (!pending.isEmpty())
+                send();
             if (terminate(db, members, columns, row))
                 ++outcome.terminations;
             continue;
@@ -257,8 +261,6 @@ ImportOutcome ImportRegistrationSheet(core::Database& db, const SheetRules& rule
             continue;
         ++outcome.accepted;
         pending.append(tupleOf(plan, runRules, row));
-        if (pending.size() == kRowsPerInsert)
-            send();
     }
     if (!pending.isEmpty())
         send();

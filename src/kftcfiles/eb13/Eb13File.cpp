@@ -3,6 +3,7 @@
 #include "platform/MessageBox.h"
 #include "core/AppContext.h"
 #include "core/Database.h"
+#include "core/JsonBatch.h"
 #include "core/SessionState.h"
 #include "shared/ByteString.h"
 #include "shared/FileOps.h"
@@ -93,7 +94,7 @@ public:
     {
         if (m_rows.isEmpty())
             return;
-        m_db.ExecuteBatch(m_head, m_markers, m_rows);
+        core::ExecuteJsonBatch(m_db, m_head, m_markers, m_rows);
         m_db.ExecuteBatch(m_update, u"?"_s, m_members, u")"_s);
         m_rows.clear();
         m_members.clear();

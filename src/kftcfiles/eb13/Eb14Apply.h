@@ -21,7 +21,8 @@ namespace velto::kftcfiles {
 // the first 100 bytes of each are looked at), one header "H", data records
 // "R", one trailer "T"; reading ends at the first trailer.
 inline constexpr int kEb14RecordLength = 120;
-inline constexpr int kEb14StagingBlock = 100;
+// The failed lines are staged this many to a multi-row statement.
+inline constexpr int kEb14StagingBlock = 5000;
 
 // One failed line: its sequence number, "N" and the KFTC result code.
 struct Eb14Line
@@ -47,8 +48,8 @@ struct Eb14Read
 Eb14Read readEb14Records(const QByteArray& bytes, const QString& name, const QString& fileDay);
 Eb14Read readEb14File(const QString& path, const QString& name, const QString& fileDay);
 
-// Inserts the failed lines into the client's file_ea13_run, 100 rows to a
-// statement; answers the number of statements.
+// Inserts the failed lines into the client's file_ea13_run, kEb14StagingBlock
+// rows to a statement; answers the number of statements.
 int stageFailedLines(core::Database& db, const QList<Eb14Line>& lines);
 
 // The address of the server script that applies one staged file.

@@ -5,6 +5,7 @@
 #include "platform/Paths.h"
 #include "core/AppContext.h"
 #include "core/Database.h"
+#include "core/JsonBatch.h"
 #include "core/Recordset.h"
 #include "core/SessionState.h"
 #include "shared/EvidenceStore.h"
@@ -18,6 +19,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QSet>
 
 #include <filesystem>
 #include <fstream>
@@ -54,16 +56,43 @@ struct EvidenceMember
     QString username;
 };
 
-std::optional<EvidenceMember> lookUpMember(core::Database& db, const QString& clientDb, qint64 memberNumber)
+// The members the listed files name, read in statements of a thousand member
+// numbers each (bound as one JSON text) rather than one statement a file.
+QHash<qint64, EvidenceMember> lookUpMembers(core::Database& db, const QString& clientDb, const QStringList& listing)
 {
-    core::Recordset rs;
-    db.OpenRecordset(u"SELECT LEFT(IFNULL(bank_code, ''), 3), IFNULL(account_no, ''), IFNULL(`remove`, ''), "
-                     u"IFNULL(cms_status, ''), IFNULL(cms_agree_status, ''), IFNULL(username, '') FROM "_s
-                         + clientDb + u".member_user WHERE member_inx = ? AND settle_accounts = '1'"_s,
-                     {memberNumber}, rs);
-    if (rs.EOF_())
-        return std::nullopt;
-    return EvidenceMember{rs.text(0), rs.text(1), rs.text(2), rs.text(3), rs.text(4), rs.text(5)};
+    constexpr qsizetype kMembersPerStatement = 1000;
+    QList<qint64> numbers;
+    QSet<qint64> seen;
+    for (const QString& name : listing) {
+        if (const std::optional<Ei13NameParts> parts = parseEvidenceName(name)) {
+            if (!seen.contains(parts->memberNumber)) {
+                seen.insert(parts->memberNumber);
+                numbers.append(parts->memberNumber);
+            }
+        }
+    }
+    QHash<qint64, EvidenceMember> members;
+    const QString sql = u"SELECT member_inx, LEFT(IFNULL(bank_code, ''), 3), IFNULL(account_no, ''), "
+                        u"IFNULL(`remove`, ''), IFNULL(cms_status, ''), IFNULL(cms_agree_status, ''), "
+                        u"IFNULL(username, '') FROM "_s
+                        + clientDb
+                        + u".member_user WHERE settle_accounts = '1' AND member_inx IN (SELECT k FROM "
+                          u"JSON_TABLE(?, '$[*]' COLUMNS(k BIGINT PATH '$')) AS keys_)"_s;
+    for (qsizetype from = 0; from < numbers.size(); from += kMembersPerStatement) {
+        QString keys = u"["_s;
+        for (qsizetype i = from; i < std::min(from + kMembersPerStatement, numbers.size()); ++i) {
+            if (i > from)
+                keys += u',';
+            keys += QString::number(numbers[i]);
+        }
+        keys += u']';
+        core::Recordset rs;
+        db.OpenRecordset(sql, {keys}, rs);
+        for (; !rs.EOF_(); rs.MoveNext())
+            members.insert(rs.value(0).toLongLong(),
+                           EvidenceMember{rs.text(1), rs.text(2), rs.text(3), rs.text(4), rs.text(5), rs.text(6)});
+    }
+    return members;
 }
 
 // The local evidence folder as the checks see it: the folder's listing with
@@ -129,7 +158,12 @@ class Checker
 public:
     Checker(core::Database& db, shared::EvidenceStore& store, Ei13Road road, const QString& folder,
             const QStringList& listing)
-        : m_db(db), m_store(store), m_road(road), m_clientDb(db.session().clientDatabase()), m_folder(folder, listing)
+        : m_db(db),
+          m_store(store),
+          m_road(road),
+          m_clientDb(db.session().clientDatabase()),
+          m_folder(folder, listing),
+          m_members(lookUpMembers(db, m_clientDb, listing))
     {
     }
 
@@ -151,6 +185,9 @@ private:
     Ei13Road m_road;
     QString m_clientDb;
     EvidenceFolder m_folder;
+    // The listed files' members as read before the checks; a check that
+    // resets a member's agreement keeps its row here up to date.
+    QHash<qint64, EvidenceMember> m_members;
 };
 
 QString Checker::keptOutReason(const Ei13NameParts& parts, qint64 size)
@@ -184,8 +221,8 @@ void Checker::check(const QString& name)
     }
     const Ei13NameParts& f = *parsed;
     const qint64 m = f.memberNumber;
-    const std::optional<EvidenceMember> member = lookUpMember(m_db, m_clientDb, m);
-    if (!member) {
+    const auto member = m_members.constFind(m);
+    if (member == m_members.cend()) {
         // The store's copy may be the payer's only agreement: only the local
         // copy goes, and the next fetch brings it back.
         if (m_folder.present(name))
@@ -193,7 +230,7 @@ void Checker::check(const QString& name)
         log(u"출금동의자료["_s + name + u"] PC 사본 제거, CMS회원 없음(서버 보관)"_s);
         return;
     }
-    const EvidenceMember& mem = *member;
+    const EvidenceMember mem = *member;
     const QString who = mem.username + u" ("_s + memberForLog(m) + u") "_s;
 
     const bool present = m_folder.present(name);
@@ -293,6 +330,7 @@ void Checker::check(const QString& name)
     if (present && (size == 0 || (lastEvidence && resettable))) {
         m_db.ExecuteSql(u"UPDATE "_s + m_clientDb + u".member_user SET cms_agree_status = '0' WHERE member_inx = ?"_s,
                         {m});
+        m_members[m].agreeStatus = u"0"_s;
         reasons << u"상태값 미설정으로 변경됨"_s;
     }
     if (m_road == Ei13Road::Kftc)
@@ -471,18 +509,16 @@ void Ei13RowBatch::flush()
 {
     if (m_members.isEmpty())
         return;
-    m_db.ExecuteBatch(u"INSERT INTO "_s + m_clientDb
-                          + u".file_ei13 (seq_num, reg_date, user_no, bank_code, account_no, sign_date) VALUES "_s,
-                      u"(?, ?, ?, ?, ?, ?)"_s, m_rows);
-    QString markers;
-    core::SqlValues values;
-    for (const qint64 member : std::as_const(m_members)) {
-        markers += markers.isEmpty() ? u"?"_s : u", ?"_s;
-        values.append(member);
-    }
-    m_db.ExecuteSql(u"UPDATE "_s + m_clientDb + u".member_user SET cms_agree_status = '2' WHERE member_inx IN ("_s
-                        + markers + u')',
-                    values);
+    core::ExecuteJsonBatch(m_db,
+                           u"INSERT INTO "_s + m_clientDb
+                               + u".file_ei13 (seq_num, reg_date, user_no, bank_code, account_no, sign_date) VALUES "_s,
+                           u"(?, ?, ?, ?, ?, ?)"_s, m_rows);
+    QList<core::SqlValues> members;
+    members.reserve(m_members.size());
+    for (const qint64 member : std::as_const(m_members))
+        members.append(core::SqlValues{member});
+    m_db.ExecuteBatch(u"UPDATE "_s + m_clientDb + u".member_user SET cms_agree_status = '2' WHERE member_inx IN ("_s,
+                      u"?"_s, members, u")"_s);
     m_rows.clear();
     m_members.clear();
 }

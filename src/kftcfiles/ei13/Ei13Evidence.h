@@ -102,9 +102,9 @@ QString ei13LockName(core::Database& db);
 // Reads one evidence file whole; nothing when it cannot be read.
 std::optional<QByteArray> readEvidenceBytes(const QString& path);
 
-// The file_ei13 rows and members gathered since the last batch point of
-// either road: flush() inserts the rows in one batch and marks the members'
-// agreement as sent ('2').
+// The file_ei13 rows and members of a run on either road: flush() inserts the
+// rows in their order and marks the members' agreement as sent ('2'), each in
+// as few multi-row statements as the query core takes.
 class Ei13RowBatch
 {
 public:

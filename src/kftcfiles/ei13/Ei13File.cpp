@@ -185,10 +185,8 @@ bool writeEi13Parts(core::Database& db, const QDate& fileDate, const Ei13Selecti
                 batch.add({seq, yymmdd, parts->member, QString(bank3 + u"0000"_s), parts->account,
                            fileDate.toString(u"yyyyMMdd"_s)},
                           parts->memberNumber);
-                if (i == last || i % kEi13RowBatch == 0) {
-                    batch.flush();
+                if (i == last || i % kEi13RowBatch == 0)
                     yield();
-                }
             }
         }
         if (!failure)

@@ -14,7 +14,9 @@ namespace velto::kftcfiles {
 // of the file, spaces up to the part's last block) and a trailer block.
 inline constexpr int kEi13Block = 1024;
 inline constexpr int kEi13PartHeader = 119;
-// Evidence parts are recorded in file_ei13 at every hundredth listed file.
+// The screen gets its turn at every hundredth listed file; the file_ei13 rows
+// and the members' agreement states go to the server at the end of the run, in
+// multi-row statements as large as the query core takes.
 inline constexpr int kEi13RowBatch = 100;
 
 // The blocks a part of an evidence file of fileBytes bytes takes.

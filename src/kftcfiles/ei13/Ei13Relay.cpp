@@ -8,6 +8,7 @@
 #include "shared/FormHelpers.h"
 #include "shared/ProcessLog.h"
 #include "shared/ServerClock.h"
+#include "kftcfiles/ei13/Ei13File.h"
 
 #include <filesystem>
 #include <fstream>
@@ -89,12 +90,6 @@ int queueEi13Relay(core::Database& db, const QDate& fileDate, const Ei13Selectio
         core::Transaction unit(db);
         int seq = 0;
         Ei13RowBatch batch(db, clientDb);
-        const auto flush = [&] {
-            if (batch.empty())
-                return;
-            batch.flush();
-            yield();
-        };
         for (int i = 0; i <= last; ++i) {
             if (!selection.chosen.value(i))
                 continue;
@@ -106,10 +101,10 @@ int queueEi13Relay(core::Database& db, const QDate& fileDate, const Ei13Selectio
                        QString(QString::number(parts->bankNumber).rightJustified(3, u'0') + u"0000"_s), parts->account,
                        parts->date},
                       parts->memberNumber);
-            if (i == last || i % 100 == 0)
-                flush();
+            if (i == last || i % kEi13RowBatch == 0)
+                yield();
         }
-        flush();
+        batch.flush();
         db.ExecuteSql(u"INSERT INTO "_s + clientDb
                           + u".ei13 (makedate, filename, total_cnt, send_stat) VALUES (UNIX_TIMESTAMP(), ?, ?, '0')"_s,
                       {fileName, seq});

@@ -3,6 +3,7 @@
 #include "platform/InstallSettings.h"
 #include "platform/MessageBox.h"
 #include "core/AppContext.h"
+#include "core/JsonBatch.h"
 #include "core/Recordset.h"
 #include "core/SessionState.h"
 #include "core/Text.h"
@@ -36,24 +37,6 @@ bool wholeNumber(const QString& text, qint64& value)
     bool numeric = false;
     value = text.toLongLong(&numeric);
     return numeric && value >= 0;
-}
-
-// A JSON string of text: quotes, backslashes and control characters escaped.
-QString jsonText(const QString& text)
-{
-    QString out;
-    out.reserve(text.size() + 2);
-    out += u'"';
-    for (const QChar c : text) {
-        if (c == u'"' || c == u'\\')
-            out += u'\\';
-        if (c.unicode() < 0x20)
-            out += u"\\u"_s + QString::number(c.unicode(), 16).rightJustified(4, u'0');
-        else
-            out += c;
-    }
-    out += u'"';
-    return out;
 }
 
 Eb22Expect expectationOf(core::Database& db, const QString& name, const QString& yymmdd)
@@ -167,8 +150,8 @@ int stageResultLines(core::Database& db, const QList<Eb22Line>& lines)
             const Eb22Line& l = lines[i];
             if (i > from)
                 block += u',';
-            block += u'[' + QString::number(l.seq) + u',' + jsonText(l.result) + u',' + jsonText(l.code) + u','
-                     + QString::number(l.result == u"P" ? l.amount : 0) + u']';
+            block += u'[' + QString::number(l.seq) + u',' + core::jsonString(l.result) + u',' + core::jsonString(l.code)
+                     + u',' + QString::number(l.result == u"P" ? l.amount : 0) + u']';
         }
         block += u']';
         db.ExecuteSql(sql, {block});

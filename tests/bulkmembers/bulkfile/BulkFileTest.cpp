@@ -148,11 +148,13 @@ protected:
 
 } // namespace
 
-TEST_F(BulkFileTest, RegistrationIsCheckedAndStagedFiftyRowsAStatement)
+TEST_F(BulkFileTest, RegistrationIsCheckedAndStagedABatchAStatement)
 {
+    constexpr int kBatch = kRegistrationBatch;
+    constexpr int kRecords = 2 * kBatch + 5;
     seedMember(700, u"OLD"_s);
     QList<QStringList> records;
-    for (int i = 1; i <= 105; ++i)
+    for (int i = 1; i <= kRecords; ++i)
         records.append(registration(u"E%1"_s.arg(i)));
     records[1][RegBank] = u"6"_s;       // a bank merged into another
     records[2][RegSaleKind] = u"3"_s;   // an instalment without its total
@@ -164,9 +166,11 @@ TEST_F(BulkFileTest, RegistrationIsCheckedAndStagedFiftyRowsAStatement)
     const BulkReading reading = read(file(vlxHeader(VlxKind::Registration), records));
     ASSERT_EQ(reading.status, Status::Loaded) << reading.message.toStdString();
     EXPECT_EQ(state.baseMemberNumber, 700);
+    const QString progress = u"(%1 / %2 건 진행)"_s;
     EXPECT_EQ(progressTexts.mid(0, 3),
-              (QStringList{u"(49 / 105 건 진행)"_s, u"(99 / 105 건 진행)"_s, u"(104 / 105 건 진행)"_s}));
-    ASSERT_EQ(reading.grid.rows.size(), 105);
+              (QStringList{progress.arg(kBatch - 1).arg(kRecords), progress.arg(2 * kBatch - 1).arg(kRecords),
+                           progress.arg(kRecords - 1).arg(kRecords)}));
+    ASSERT_EQ(reading.grid.rows.size(), kRecords);
     EXPECT_EQ(state.errorCount, 3);
     const int check = reading.grid.checkColumn;
     const auto row = [&](int i) { return reading.grid.rows.at(i); };
@@ -268,6 +272,7 @@ TEST_F(BulkFileTest, NamedFailuresEndTheReading)
 // reading leaves the batches before it staged, in order, and nothing of its own batch.
 TEST_F(BulkFileTest, AFailureInALaterBatchLeavesTheBatchesBeforeItStaged)
 {
+    constexpr int kBatch = kRegistrationBatch;
     const auto records = [](int count, int broken) {
         QList<QStringList> out;
         for (int i = 1; i <= count; ++i)
@@ -282,9 +287,11 @@ TEST_F(BulkFileTest, AFailureInALaterBatchLeavesTheBatchesBeforeItStaged)
         QString message;
         qsizetype staged;
     } cases[] = {
-        {"field count in the third batch", records(130, 120), -1, fieldCountMessage(), 100},
-        {"field count in the first record of a batch", records(130, 101), -1, fieldCountMessage(), 100},
-        {"fewer records than announced", records(60, 0), 70, recordCountMessage(), 50},
+        {"field count in the third batch", records(2 * kBatch + 30, 2 * kBatch + 20), -1, fieldCountMessage(),
+         2 * kBatch},
+        {"field count in the first record of a batch", records(2 * kBatch + 30, 2 * kBatch + 1), -1,
+         fieldCountMessage(), 2 * kBatch},
+        {"fewer records than announced", records(kBatch + 10, 0), kBatch + 20, recordCountMessage(), kBatch},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -293,14 +300,14 @@ TEST_F(BulkFileTest, AFailureInALaterBatchLeavesTheBatchesBeforeItStaged)
         EXPECT_EQ(reading.message, readingFailure(c.message));
         const qint64 total = c.announced < 0 ? c.records.size() : c.announced;
         QStringList shown;
-        for (qsizetype done = 50; done <= c.staged; done += 50)
+        for (qsizetype done = kBatch; done <= c.staged; done += kBatch)
             shown << u"(%1 / %2 건 진행)"_s.arg(done - 1).arg(total);
         EXPECT_EQ(progressTexts, shown);
         const QString back = shared::workTableName(state.stagingId);
         EXPECT_EQ(value(u"SELECT COUNT(*) FROM "_s + back).toLongLong(), c.staged);
-        EXPECT_EQ(
-            value(u"SELECT GROUP_CONCAT(ext_key ORDER BY member_inx) FROM "_s + back + u" WHERE member_inx % 50 = 0"_s),
-            c.staged == 100 ? u"F50,F100"_s : u"F50"_s);
+        EXPECT_EQ(value(u"SELECT GROUP_CONCAT(ext_key ORDER BY member_inx) FROM "_s + back + u" WHERE member_inx % "_s
+                        + QString::number(kBatch) + u" = 0"_s),
+                  c.staged == 2 * kBatch ? u"F%1,F%2"_s.arg(kBatch).arg(2 * kBatch) : u"F%1"_s.arg(kBatch));
         shared::DropWorkTable(t.db, state.stagingId);
     }
 }

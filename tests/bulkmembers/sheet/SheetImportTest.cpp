@@ -3,6 +3,7 @@
 #include "platform/SheetReader.h"
 #include "core/Database.h"
 #include "core/Recordset.h"
+#include "support/BulkStatements.h"
 #include "support/NumberValues.h"
 #include "support/TestDatabase.h"
 #include "support/TestEnvironment.h"
@@ -114,18 +115,16 @@ protected:
 
 } // namespace
 
-// 30 accepted rows a statement; rows with errors between them do not count.
-TEST_F(SheetImportTest, InsertsGoThirtyRowsAStatement)
+// The accepted rows go in multi-row inserts: beside the statements of one row,
+// at most one per 1,000 rows; rows with errors between them do not count.
+TEST_F(SheetImportTest, InsertsTakeAStatementPerThousandRowsAtMost)
 {
-    const struct
-    {
-        int clean;
-        QList<int> batches;
-    } cases[] = {{65, {30, 30, 5}}, {30, {30}}};
-    for (const auto& c : cases) {
+    qlonglong base = -1;
+    for (const int clean : {1, 2000}) {
+        SCOPED_TRACE(clean);
         t.runScript(u"DELETE FROM "_s + clientDb + u".member_user"_s);
         QList<QStringList> rows;
-        for (int i = 0; i < c.clean; ++i) {
+        for (int i = 0; i < clean; ++i) {
             rows.append(cms(u"회원"_s + QString::number(i)));
             if (i % 10 == 3) {
                 QStringList bad = cms(u"오류"_s + QString::number(i));
@@ -138,13 +137,37 @@ TEST_F(SheetImportTest, InsertsGoThirtyRowsAStatement)
         const qlonglong before = t.statementsSent();
         const ImportOutcome outcome = run(reading);
         const qlonglong statements = t.statementsSent() - before;
-        EXPECT_EQ(outcome.insertBatches, c.batches);
-        EXPECT_EQ(outcome.accepted, c.clean);
-        EXPECT_EQ(count(), c.clean);
+        EXPECT_EQ(outcome.insertBatches, QList<int>{clean});
+        EXPECT_EQ(outcome.accepted, clean);
+        EXPECT_EQ(count(), clean);
         EXPECT_EQ(count(u"username LIKE '오류%'"_s), 0);
-        // Two readings, the inserts, five repairs and the transaction's own statements: nothing per row.
-        EXPECT_LE(statements, c.batches.size() + 10) << c.clean;
+        if (base < 0)
+            base = statements;
+        else
+            EXPECT_LE(statements - base, test::bulkStatementAllowance(clean));
     }
+}
+
+// A termination finds a member that a row above it in the same sheet registered.
+TEST_F(SheetImportTest, ATerminationFindsAMemberRegisteredAboveIt)
+{
+    const QStringList titles = kTitles + QStringList{u"신청구분"_s};
+    QStringList fresh = cms(u"신규"_s, u"777"_s);
+    fresh[10] = u"홀더"_s;
+    fresh[11] = u"800101"_s;
+    QStringList end = fresh;
+    end[0] = u"해지자"_s;
+    SheetReading reading = read(titles,
+                                {cms(u"앞"_s) + QStringList{QString()}, fresh + QStringList{QString()},
+                                 end + QStringList{u"해지"_s}, cms(u"뒤"_s) + QStringList{QString()}},
+                                true);
+    ASSERT_TRUE(reading.message.isEmpty()) << qPrintable(reading.message);
+    const ImportOutcome outcome = run(reading);
+    EXPECT_EQ(outcome.terminations, 1);
+    EXPECT_EQ(outcome.accepted, 3);
+    EXPECT_EQ(outcome.insertBatches, (QList<int>{2, 1}));
+    EXPECT_EQ(reading.rows[2][0], QString());
+    EXPECT_EQ(member(u"username = '신규'"_s, u"CONCAT(`remove`, '/', cms_status)"_s), QStringList{u"2/13"_s});
 }
 
 TEST_F(SheetImportTest, StoredValuesOfCmsCardAndOtherRows)

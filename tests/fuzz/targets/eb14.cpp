@@ -13,7 +13,8 @@ VELTO_FUZZ_TARGET(eb14)
     const Eb14Read read = readEb14File(path, u"EB141210"_s, u"261210"_s);
     if (!read.refusal.isEmpty() && !read.failed.isEmpty())
         __builtin_trap();
-    if (read.failed.size() > static_cast<qsizetype>(size / kEb14StagingBlock) + 1)
+    // Every record read takes at least the 100 bytes that are looked at.
+    if (read.failed.size() > static_cast<qsizetype>(size / 100) + 1)
         __builtin_trap();
     for (const Eb14Line& line : read.failed) {
         if (line.seq < 0 || line.result != u"N"_s || line.code.size() > 4)

@@ -2,6 +2,7 @@
 
 #include "core/Recordset.h"
 #include "shared/WorkTables.h"
+#include "support/BulkStatements.h"
 #include "support/Files.h"
 #include "support/KillableServer.h"
 #include "support/Peers.h"
@@ -110,18 +111,22 @@ protected:
     std::unique_ptr<test::Peer> m_peer;
 };
 
-TEST_F(Eb14ApplyTest, StagingGoesOneHundredRowsToAStatement)
+// Blocks of 5,000 lines, each at most one statement per 1,000 lines beyond the first.
+TEST_F(Eb14ApplyTest, StagingTakesAStatementPerThousandLinesAtMost)
 {
     ASSERT_TRUE(shared::EnsureWorkTable(f.t.db, shared::WorkTableKind::RegisterResult).ok());
-    for (const auto& [count, statements] : {std::pair{250, 3}, {100, 1}, {0, 0}, {101, 2}}) {
+    for (const auto& [count, blocks] : {std::pair{10000, 2}, {5000, 1}, {0, 0}, {5001, 2}, {250, 1}}) {
         f.t.runScript(u"TRUNCATE TABLE "_s + f.client + u".file_ea13_run;"_s);
         QList<Eb14Line> lines;
         for (int i = 1; i <= count; ++i)
             lines.append({i, u"N"_s, u"0011"_s});
         const qlonglong before = f.t.statementsSent();
-        EXPECT_EQ(stageFailedLines(f.t.db, lines), statements) << count;
-        EXPECT_EQ(f.t.statementsSent() - before, statements) << count;
+        EXPECT_EQ(stageFailedLines(f.t.db, lines), blocks) << count;
+        EXPECT_LE(f.t.statementsSent() - before, std::max<qlonglong>(blocks, test::bulkStatementAllowance(count)))
+            << count;
         EXPECT_EQ(f.count(u"SELECT COUNT(*) FROM @C.file_ea13_run"_s), count);
+        EXPECT_EQ(f.count(u"SELECT COUNT(*) FROM @C.file_ea13_run WHERE result = 'N' AND result_code = '0011'"_s),
+                  count);
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/Database.h"
 #include "shared/ProcessLog.h"
+#include "support/BulkStatements.h"
 #include "support/Files.h"
 #include "support/KillableServer.h"
 #include "support/TestEnvironment.h"
@@ -9,6 +10,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <gtest/gtest.h>
 
@@ -118,21 +120,65 @@ TEST(Ei13File, BlockTotalOfThreeParts)
     EXPECT_EQ(file.right(1024).mid(35, 17), "0000003" + QByteArray("0000000006"));
 }
 
-// Rows reach the server at the first file, then at every hundredth and the last.
-TEST(Ei13File, RowBatches)
+// The rows reach the server at the end of the file: beside the statements of
+// one file, at most one per 1,000 files; the screen still gets its turns.
+TEST(Ei13File, RowsGoInAtTheEndInAStatementPerThousandAtMost)
 {
-    test::Ei13Fixture f;
-    QList<qsizetype> sizes(250, 10);
-    addMembers(f, sizes, false);
-    QList<qlonglong> seen;
-    f.onYield = [&] {
-        const qlonglong rows = f.count(u"SELECT COUNT(*) FROM @C.file_ei13"_s);
-        if (seen.isEmpty() || seen.last() != rows)
-            seen.append(rows);
-    };
-    WriteEi13File(f.t.db, *f.store, kDay, f.hooks());
-    EXPECT_EQ(seen, (QList<qlonglong>{0, 1, 101, 201, 250}));
-    EXPECT_EQ(f.count(u"SELECT COUNT(*) FROM @C.member_user WHERE cms_agree_status = '2'"_s), 250);
+    qlonglong base = -1;
+    for (const int n : {1, 2000}) {
+        SCOPED_TRACE(n);
+        test::Ei13Fixture f;
+        addMembers(f, QList<qsizetype>(n, 10), false);
+        // The files as the evidence check chose them.
+        Ei13Selection selection;
+        selection.stopped = false;
+        selection.folder = QFileInfo(f.localPath(u"x"_s)).absolutePath();
+        selection.listing = f.localNames();
+        selection.chosen = QList<bool>(selection.listing.size(), true);
+        selection.count = static_cast<int>(selection.listing.size());
+        QList<qlonglong> seen;
+        int turns = 0;
+        f.onYield = [&] {
+            ++turns;
+            const qlonglong rows = f.count(u"SELECT COUNT(*) FROM @C.file_ei13"_s);
+            if (seen.isEmpty() || seen.last() != rows)
+                seen.append(rows);
+        };
+        const qlonglong before = f.t.statementsSent();
+        EXPECT_TRUE(writeEi13Parts(f.t.db, kDay, selection, f.hooks()));
+        const qlonglong sent = f.t.statementsSent() - before - turns;
+        EXPECT_EQ(seen, (QList<qlonglong>{0, n}));
+        EXPECT_GE(turns, n / 100);
+        EXPECT_EQ(f.count(u"SELECT COUNT(*) FROM @C.member_user WHERE cms_agree_status = '2'"_s), n);
+        EXPECT_EQ(f.count(u"SELECT COUNT(DISTINCT seq_num) FROM @C.file_ei13 WHERE seq_num BETWEEN 1 AND "_s
+                          + QString::number(n)),
+                  n);
+        if (base < 0)
+            base = sent;
+        else
+            EXPECT_LE(sent - base, test::bulkStatementAllowance(n));
+    }
+}
+
+// The evidence check reads the listed files' members in bulk: the whole run,
+// check and file, sends at most one statement per 1,000 files beyond a run of one.
+TEST(Ei13File, EvidenceCheckLooksMembersUpInBulk)
+{
+    qlonglong base = -1;
+    for (const int n : {1, 2000}) {
+        SCOPED_TRACE(n);
+        test::Ei13Fixture f;
+        addMembers(f, QList<qsizetype>(n, 10), false);
+        const qlonglong before = f.t.statementsSent();
+        WriteEi13File(f.t.db, *f.store, kDay, f.hooks());
+        const qlonglong sent = f.t.statementsSent() - before;
+        EXPECT_TRUE(f.t.messages.entries().isEmpty()) << f.t.messages.lastText().toStdString();
+        EXPECT_EQ(f.count(u"SELECT COUNT(*) FROM @C.member_user WHERE cms_agree_status = '2'"_s), n);
+        if (base < 0)
+            base = sent;
+        else
+            EXPECT_LE(sent - base, test::bulkStatementAllowance(n));
+    }
 }
 
 // A file that cannot be read half-way: no rows, no file, members as they were.

@@ -1,0 +1,205 @@
+#include "core/JsonBatch.h"
+
+#include <algorithm>
+#include <cmath>
+
+using namespace Qt::StringLiterals;
+
+namespace velto::core {
+
+namespace {
+
+// How a value of a row travels in the JSON text: null, signed, unsigned, real,
+// text, or binary (which JSON does not carry).
+char jsonKind(const QVariant& v)
+{
+    if (!v.isValid() || v.isNull())
+        return 'n';
+    switch (v.typeId()) {
+    case QMetaType::Bool:
+    case QMetaType::Char:
+    case QMetaType::SChar:
+    case QMetaType::UChar:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::Long:
+    case QMetaType::LongLong:
+        return 'i';
+    case QMetaType::ULong:
+    case QMetaType::ULongLong:
+        return 'u';
+    case QMetaType::Float:
+    case QMetaType::Double:
+        return std::isfinite(v.toDouble()) ? 'd' : 'b';
+    case QMetaType::QByteArray:
+        return 'b';
+    default:
+        return 't';
+    }
+}
+
+// The text a value binds as (see OdbcStatement's binding of dates and times).
+QString jsonTextOf(const QVariant& v)
+{
+    switch (v.typeId()) {
+    case QMetaType::QDate:
+        return v.toDate().toString(u"yyyy-MM-dd"_s);
+    case QMetaType::QDateTime:
+        return v.toDateTime().toString(u"yyyy-MM-dd HH:mm:ss"_s);
+    case QMetaType::QTime:
+        return v.toTime().toString(u"HH:mm:ss"_s);
+    default:
+        return v.toString();
+    }
+}
+
+// The row markers as a select list over the JSON columns v1, v2, …: the
+// outer parentheses go, each "?" outside a quoted literal becomes the next column.
+QString selectListOf(const QString& rowMarkers)
+{
+    QString inner = rowMarkers.trimmed();
+    if (inner.startsWith(u'(') && inner.endsWith(u')'))
+        inner = inner.mid(1, inner.size() - 2);
+    QString out;
+    int column = 0;
+    QChar quote;
+    for (const QChar c : std::as_const(inner)) {
+        if (!quote.isNull()) {
+            if (c == quote)
+                quote = QChar();
+            out += c;
+        } else if (c == u'\'' || c == u'"' || c == u'`') {
+            quote = c;
+            out += c;
+        } else if (c == u'?') {
+            out += u'v' + QString::number(++column);
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
+// The JSON text of one statement stays under this many characters (well
+// inside the server's packet limit) unless one row is longer.
+constexpr qsizetype kMaxJsonPerStatement = 2'000'000;
+constexpr qsizetype kMaxRowsPerStatement = 5000;
+constexpr qsizetype kMaxRowBytes = 60'000;
+
+} // namespace
+
+int64_t ExecuteJsonBatch(Database& db, const QString& head, const QString& rowMarkers, const QList<SqlValues>& rows,
+                         const QString& tail, std::source_location where)
+{
+    const qsizetype markers = rowMarkers.count(u'?');
+    static const QString values = u"VALUES "_s;
+    bool plain = head.endsWith(values) && markers > 0;
+    for (const SqlValues& row : rows) {
+        // ExecuteBatch binds what JSON does not carry, and reports a row of the wrong size.
+        plain = plain && row.size() == markers;
+        for (const QVariant& v : row)
+            plain = plain && jsonKind(v) != 'b';
+        if (!plain)
+            return db.ExecuteBatch(head, rowMarkers, rows, tail, where);
+    }
+    const QString insert = head.left(head.size() - values.size()) + u"SELECT "_s + selectListOf(rowMarkers)
+                           + u" FROM JSON_TABLE(?, '$[*]' COLUMNS(n_ FOR ORDINALITY"_s;
+    int64_t changed = 0;
+    qsizetype first = 0;
+    while (first < rows.size()) {
+        // The block's kinds and longest texts per column, and its JSON text.
+        QList<char> kinds(markers, 'n');
+        QList<qsizetype> longest(markers, 1);
+        QString json;
+        json += u'[';
+        qsizetype count = 0;
+        while (first + count < rows.size() && count < kMaxRowsPerStatement
+               && (count == 0 || json.size() < kMaxJsonPerStatement)) {
+            const SqlValues& row = rows[first + count];
+            if (count > 0)
+                json += u',';
+            json += u'[';
+            for (qsizetype c = 0; c < markers; ++c) {
+                const QVariant& v = row[c];
+                const char kind = jsonKind(v);
+                if (c > 0)
+                    json += u',';
+                if (kind != 'n' && kinds[c] != kind)
+                    kinds[c] = kinds[c] == 'n' ? kind : 't';
+                switch (kind) {
+                case 'n':
+                    json += u"null"_s;
+                    break;
+                case 't': {
+                    const QString text = jsonTextOf(v);
+                    longest[c] = std::max(longest[c], text.size());
+                    json += jsonString(text);
+                    break;
+                }
+                default: {
+                    // A number read back as text, in a column of mixed kinds, keeps all its digits.
+                    const QString number = kind == 'i'   ? QString::number(v.toLongLong())
+                                           : kind == 'u' ? QString::number(v.toULongLong())
+                                                         : QString::number(v.toDouble(), 'g', 17);
+                    longest[c] = std::max(longest[c], number.size());
+                    json += number;
+                    break;
+                }
+                }
+            }
+            json += u']';
+            ++count;
+        }
+        json += u']';
+        // A column of mixed kinds is read as text, as a bound text would be.
+        // Texts go in columns of their longest length while the block's row
+        // stays inside the server's row size; longer ones as long text.
+        QString sql = insert;
+        qsizetype rowBytes = 0;
+        for (qsizetype c = 0; c < markers; ++c) {
+            sql += u", v"_s + QString::number(c + 1) + u' ';
+            switch (kinds[c]) {
+            case 'i':
+                sql += u"BIGINT"_s;
+                break;
+            case 'u':
+                sql += u"BIGINT UNSIGNED"_s;
+                break;
+            case 'd':
+                sql += u"DOUBLE"_s;
+                break;
+            default:
+                rowBytes += 3 * longest[c] + 2;
+                sql += rowBytes > kMaxRowBytes ? u"LONGTEXT"_s : u"VARCHAR("_s + QString::number(longest[c]) + u')';
+                sql += u" CHARACTER SET utf8mb3 COLLATE utf8mb3_bin"_s;
+                break;
+            }
+            sql += u" PATH '$["_s + QString::number(c) + u"]'"_s;
+        }
+        sql += u")) AS rows_ ORDER BY n_"_s + tail;
+        changed += db.ExecuteSql(sql, {json}, where);
+        first += count;
+    }
+    return changed;
+}
+
+QString jsonString(QStringView text)
+{
+    QString out;
+    out.reserve(text.size() + 2);
+    out += u'"';
+    for (const QChar c : text) {
+        if (c == u'"' || c == u'\\')
+            out += u'\\';
+        if (c.unicode() < 0x20)
+            out += u"\\u"_s + QString::number(c.unicode(), 16).rightJustified(4, u'0');
+        else
+            out += c;
+    }
+    out += u'"';
+    return out;
+}
+
+} // namespace velto::core
