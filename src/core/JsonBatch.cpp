@@ -1,5 +1,7 @@
 #include "core/JsonBatch.h"
 
+#include "core/OdbcStatement.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -13,31 +15,8 @@ namespace {
 // text, or binary (which JSON does not carry).
 char jsonKind(const QVariant& v)
 {
-    if (!v.isValid() || v.isNull())
-        return 'n';
-    switch (v.typeId()) {
-    case QMetaType::Bool:
-    case QMetaType::Char:
-    case QMetaType::SChar:
-    case QMetaType::UChar:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::Long:
-    case QMetaType::LongLong:
-        return 'i';
-    case QMetaType::ULong:
-    case QMetaType::ULongLong:
-        return 'u';
-    case QMetaType::Float:
-    case QMetaType::Double:
-        return std::isfinite(v.toDouble()) ? 'd' : 'b';
-    case QMetaType::QByteArray:
-        return 'b';
-    default:
-        return 't';
-    }
+    const char kind = bindingKind(v);
+    return kind == 'd' && !std::isfinite(v.toDouble()) ? 'b' : kind;
 }
 
 // The text a value binds as (see OdbcStatement's binding of dates and times).

@@ -81,8 +81,6 @@ OdbcDiagnostic readOdbcDiagnostic(SQLSMALLINT type, SQLHANDLE handle)
     return d;
 }
 
-namespace {
-
 // How Parameter::bind binds a value: null, signed, unsigned, real, binary or
 // text ('n', 'i', 'u', 'd', 'b', 't').
 char bindingKind(const QVariant& v)
@@ -113,6 +111,8 @@ char bindingKind(const QVariant& v)
         return 't';
     }
 }
+
+namespace {
 
 } // namespace
 

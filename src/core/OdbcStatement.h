@@ -48,6 +48,10 @@ struct DriverText
 };
 DriverText driverText(const QString& sql);
 
+// How a value is bound: null, signed, unsigned, real, binary or text ('n',
+// 'i', 'u', 'd', 'b', 't').
+char bindingKind(const QVariant& v);
+
 // One statement on the connection: binds the values, runs the text, and then
 // either counts the rows changed or reads the whole answer. Every step answers
 // the driver's diagnostic on failure and nothing on success.

@@ -40,7 +40,8 @@ def main():
     p.add_argument("--drop-after", type=int)
     p.add_argument("--drop-for", action="append", default=[])
     # Every command line the peer receives, one per line, for tests that
-    # assert on what reached the server.
+    # assert on what reached the server; a password is written masked, as a
+    # server's log would.
     p.add_argument("--command-log")
     a = p.parse_args()
     if a.password_env:
@@ -52,8 +53,9 @@ def main():
     class Handler(FTPHandler):
         def pre_process_command(self, line, cmd, arg):
             if a.command_log:
+                logged = "PASS ***" if cmd == "PASS" else line
                 with open(a.command_log, "a", encoding="utf-8", errors="replace") as f:
-                    f.write(line.replace("\r", "\\r").replace("\n", "\\n") + "\n")
+                    f.write(logged.replace("\r", "\\r").replace("\n", "\\n") + "\n")
             return FTPHandler.pre_process_command(self, line, cmd, arg)
 
         def ftp_SIZE(self, path):
