@@ -48,7 +48,10 @@ start() {
     port=$(python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1",0)); print(s.getsockname()[1]); s.close()')
     local userarg=()
     if [ "$(id -u)" -eq 0 ]; then userarg=(--user=root); fi
-    setsid mariadbd --no-defaults "${userarg[@]}" --datadir="$dir/data" --socket="$sock" \
+    # The server's temporary tables live in a folder of its own, out of reach of
+    # anything that tidies the machine's /tmp while it runs.
+    mkdir -p "$dir/tmp"
+    setsid mariadbd --no-defaults "${userarg[@]}" --datadir="$dir/data" --socket="$sock" --tmpdir="$dir/tmp" \
         --port="$port" --bind-address=127.0.0.1 --pid-file="$pidfile" --log-error="$dir/error.log" \
         --default-time-zone='+09:00' --character-set-server=utf8mb3 --collation-server=utf8mb3_unicode_ci \
         --skip-name-resolve --skip-log-bin --innodb-buffer-pool-size=256M \
