@@ -818,7 +818,7 @@ TEST_F(BulkFileTest, ChangeFileNumberWalk)
         for (const QStringList& row : reading.grid.rows) {
             const qsizetype i = row.at(8).toLongLong() - 1;
             ASSERT_TRUE(i >= 0 && i < records.size());
-            const test::NumberValue& v = test::numberValues().at(i);
+            const test::NumberValue v = test::numberValues().at(i);
             SCOPED_TRACE(std::string(f.kind == VlxKind::ChangeShort ? "kind 3 field " : "kind 4 field ")
                          + std::to_string(f.field) + " " + v.name);
             const QString& finding = row.at(7);
