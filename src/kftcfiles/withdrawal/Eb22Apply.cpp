@@ -131,30 +131,19 @@ int stageResultLines(core::Database& db, const QList<Eb22Line>& lines)
     const QString clientDb = db.session().clientDatabase();
     if (clientDb.isEmpty() || lines.isEmpty())
         return 0;
-    // The lines travel as one bound JSON text per block, read back by the server
-    // as rows: one marker a statement instead of four a line, which the server
-    // would otherwise parse and bind one by one.
-    const QString sql = u"INSERT INTO "_s + clientDb
-                        + u".file_ea21_run (seq_num, result, result_code, div_amount) SELECT seq, res, code, amt "
-                          u"FROM JSON_TABLE(?, '$[*]' COLUMNS(seq BIGINT PATH '$[0]', "
-                          u"res VARCHAR(1) CHARACTER SET utf8mb3 PATH '$[1]', "
-                          u"code VARCHAR(4) CHARACTER SET utf8mb3 PATH '$[2]', amt BIGINT PATH '$[3]')) AS lines_"_s;
+    const QString head =
+        u"INSERT INTO "_s + clientDb + u".file_ea21_run (seq_num, result, result_code, div_amount) VALUES "_s;
     // One commit for the file's lines: the script reads them all or none.
     core::Transaction unit(db);
     int statements = 0;
     for (qsizetype from = 0; from < lines.size(); from += kEb22StagingBlock) {
-        QString block;
-        block.reserve(32 * kEb22StagingBlock);
-        block += u'[';
-        for (qsizetype i = from; i < std::min(from + kEb22StagingBlock, lines.size()); ++i) {
+        QList<core::SqlValues> rows;
+        rows.reserve(std::min<qsizetype>(kEb22StagingBlock, lines.size() - from));
+        for (qsizetype i = from; i < std::min<qsizetype>(from + kEb22StagingBlock, lines.size()); ++i) {
             const Eb22Line& l = lines[i];
-            if (i > from)
-                block += u',';
-            block += u'[' + QString::number(l.seq) + u',' + core::jsonString(l.result) + u',' + core::jsonString(l.code)
-                     + u',' + QString::number(l.result == u"P" ? l.amount : 0) + u']';
+            rows.append({l.seq, l.result, l.code, l.result == u"P" ? l.amount : 0});
         }
-        block += u']';
-        db.ExecuteSql(sql, {block});
+        core::ExecuteJsonBatch(db, head, u"(?, ?, ?, ?)"_s, rows);
         ++statements;
     }
     unit.commit();
