@@ -2,6 +2,10 @@
 
 #include "core/OdbcStatement.h"
 
+#include <QDate>
+#include <QDateTime>
+#include <QTime>
+
 #include <algorithm>
 #include <cmath>
 
