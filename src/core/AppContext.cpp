@@ -20,6 +20,14 @@ WheelHook& AppContext::wheelHook() const
     return *m_seams.wheelHook;
 }
 
+bool AppContext::firstReportOf(const QString& settingText)
+{
+    if (m_reported.contains(settingText))
+        return false;
+    m_reported.insert(settingText);
+    return true;
+}
+
 bool AppContext::openInDefaultProgram(const QString& fileOrUrl) const
 {
     if (m_seams.programs.openWithDefault(fileOrUrl) == platform::StartResult::Started)

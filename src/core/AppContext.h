@@ -5,6 +5,8 @@
 #include "core/LoginIni.h"
 #include "core/SessionState.h"
 
+#include <QSet>
+
 namespace velto::platform {
 class FileDialogSink;
 class ProgramEnd;
@@ -73,10 +75,16 @@ public:
     // Only a context with windows has one; asking another ends the program.
     WheelHook& wheelHook() const;
 
+    // For a reader that logs a faulty setting it reads at every use: true the
+    // first time this text of the setting is reported in this context, false
+    // after, so one line per faulty text and session is written.
+    bool firstReportOf(const QString& settingText);
+
 private:
     Seams m_seams;
     SessionState m_session;
     LoginIni m_loginIni;
+    QSet<QString> m_reported;
     Database m_db; // last: made with the rest of the context in place
 };
 

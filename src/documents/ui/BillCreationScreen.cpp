@@ -160,7 +160,7 @@ void BillCreationScreen::LoadBillFilters()
     members::fillDayAndInfoFilters(db, m_cbo, true, u"payday"_s);
     for (const int i : {3, 4, 5, 7, 9, 10, 11, 12, 13, 14})
         m_cbo[i]->setCurrentIndex(0);
-    members::fillFieldChooser(m_field, m_context.session(), members::readViewColumns(m_context.loginIni()),
+    members::fillFieldChooser(m_field, m_context.session(), members::readViewColumns(m_context),
                               [](int c) { return !members::chosenByBarList(c + 1, true); });
     m_search->clear();
 }

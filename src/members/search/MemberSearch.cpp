@@ -1,12 +1,12 @@
 #include "members/search/MemberSearch.h"
 
+#include "core/AppContext.h"
 #include "core/Database.h"
 #include "core/LoginIni.h"
 #include "core/SessionState.h"
 #include "shared/FormHelpers.h"
 
 #include <QLoggingCategory>
-#include <QSet>
 
 #include <cmath>
 
@@ -263,7 +263,7 @@ BuiltConditions variantConditions(const SessionState& s, const VariantFilters& f
     return out;
 }
 
-QList<int> parseViewColumns(const QString& v1)
+QList<int> parseViewColumns(const QString& v1, bool* faulty)
 {
     QList<int> columns;
     bool bad = false;
@@ -277,22 +277,22 @@ QList<int> parseViewColumns(const QString& v1)
         }
         columns.append(static_cast<int>(whole) - 1);
     }
-    if (bad) {
-        // Read at every search: one line per faulty setting is enough.
-        static QSet<QString> reported;
-        if (!reported.contains(v1)) {
-            reported.insert(v1);
-            qCWarning(lcMemberSearch) << "Login.ini [VIEW] V1 has entries that name no column:" << v1;
-        }
-    }
+    if (faulty)
+        *faulty = bad;
     if (columns.isEmpty() && v1 != QString::fromUtf16(core::LoginIniKeys::View1.fixedDefault))
         return parseViewColumns(QString::fromUtf16(core::LoginIniKeys::View1.fixedDefault));
     return columns;
 }
 
-QList<int> readViewColumns(const core::LoginIni& ini)
+QList<int> readViewColumns(core::AppContext& context)
 {
-    return parseViewColumns(ini.read(core::LoginIniKeys::View1));
+    const QString v1 = context.loginIni().read(core::LoginIniKeys::View1);
+    bool faulty = false;
+    QList<int> columns = parseViewColumns(v1, &faulty);
+    // Read at every search: one line per faulty text and session is enough.
+    if (faulty && context.firstReportOf(u"Login.ini [VIEW] V1="_s + v1))
+        qCWarning(lcMemberSearch) << "Login.ini [VIEW] V1 has entries that name no column:" << v1;
+    return columns;
 }
 
 bool isAmountColumn(int column)

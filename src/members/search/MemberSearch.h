@@ -12,8 +12,8 @@
 #include <optional>
 
 namespace velto::core {
+class AppContext;
 class Database;
-class LoginIni;
 struct SessionState;
 } // namespace velto::core
 
@@ -92,9 +92,11 @@ bool isValueListColumn(int column);
 
 // The columns of the member search: the "/"-separated V1 entries, each naming
 // catalogue column entry − 1. Entries outside 1 to 74, empty or not numbers are
-// skipped (logged once per text); without any valid entry the default list.
-QList<int> parseViewColumns(const QString& v1);
-QList<int> readViewColumns(const core::LoginIni& ini);
+// skipped (faulty, when given, tells whether one was); without any valid entry
+// the default list.
+QList<int> parseViewColumns(const QString& v1, bool* faulty = nullptr);
+// The columns of the context's V1; a faulty text is logged once per text and context.
+QList<int> readViewColumns(core::AppContext& context);
 
 // Amount columns: formatted with thousands separators, summed in the totals.
 bool isAmountColumn(int column);

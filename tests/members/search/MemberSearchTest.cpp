@@ -1,6 +1,7 @@
 #include "members/search/MemberSearch.h"
 
 #include "core/Recordset.h"
+#include "support/TestContext.h"
 #include "support/WarningRecorder.h"
 #include "MemberSeed.h"
 #include "members/search/MemberValueLists.h"
@@ -8,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <tuple>
 
 using namespace Qt::StringLiterals;
 using namespace velto;
@@ -145,35 +147,47 @@ TEST_F(MemberSearchTest, OrderOfEachScreen)
 TEST_F(MemberSearchTest, ViewColumnsFromV1)
 {
     const QList<int> defaults{0, 1, 2, 3, 11, 32, 33, 34, 35};
-    const std::pair<QString, QList<int>> cases[] = {
-        {u"1/2/3/4/12/33/34/35/36"_s, defaults},
-        {u"42"_s, {41}},
-        {u"1/x/75/0//2.7/74"_s, {0, 1, 73}},
-        {u"abc"_s, defaults},
-        {QString(), defaults},
+    const std::tuple<QString, QList<int>, bool> cases[] = {
+        {u"1/2/3/4/12/33/34/35/36"_s, defaults, false},
+        {u"42"_s, {41}, false},
+        {u"1/x/75/0//2.7/74"_s, {0, 1, 73}, true},
+        {u"abc"_s, defaults, true},
+        {QString(), defaults, true},
     };
-    for (const auto& [v1, expected] : cases)
-        EXPECT_EQ(parseViewColumns(v1), expected) << v1.toStdString();
+    for (const auto& [v1, expected, faulty] : cases) {
+        bool seenFaulty = !faulty;
+        EXPECT_EQ(parseViewColumns(v1, &seenFaulty), expected) << v1.toStdString();
+        EXPECT_EQ(seenFaulty, faulty) << v1.toStdString();
+    }
 
-    EXPECT_EQ(readViewColumns(t.ctx.loginIni()), defaults) << "no V1 in Login.ini";
+    EXPECT_EQ(readViewColumns(t.ctx), defaults) << "no V1 in Login.ini";
     ASSERT_TRUE(t.ctx.loginIni().write(core::LoginIniKeys::View1, u"18"_s));
-    EXPECT_EQ(readViewColumns(t.ctx.loginIni()), QList<int>{17});
+    EXPECT_EQ(readViewColumns(t.ctx), QList<int>{17});
 }
 
-// V1 is read at every search: a faulty text is logged the first time only,
-// each faulty text once, a sound one never.
-TEST(MemberSearchViewColumnsTest, AFaultyV1IsLoggedOncePerText)
+// V1 is read at every search: a faulty text is logged the first time a
+// session reads it, each faulty text once, a sound one never; another
+// session (another context) logs it again.
+TEST(MemberSearchViewColumnsTest, AFaultyV1IsLoggedOncePerTextAndSession)
 {
     const test::WarningRecorder log;
+    test::TestContext first;
+    test::TestContext second;
+    const auto read = [](test::TestContext& c, const QString& v1) {
+        EXPECT_TRUE(c.ctx.loginIni().write(core::LoginIniKeys::View1, v1));
+        return readViewColumns(c.ctx);
+    };
     for (int search = 0; search < 3; ++search) {
-        EXPECT_EQ(parseViewColumns(u"5/99"_s), QList<int>{4});
-        EXPECT_EQ(parseViewColumns(u"7/8"_s), (QList<int>{6, 7}));
+        EXPECT_EQ(read(first, u"5/99"_s), QList<int>{4});
+        EXPECT_EQ(read(first, u"7/8"_s), (QList<int>{6, 7}));
     }
-    EXPECT_EQ(parseViewColumns(u"0"_s), (QList<int>{0, 1, 2, 3, 11, 32, 33, 34, 35})) << "nothing valid: the defaults";
+    EXPECT_EQ(read(first, u"0"_s), (QList<int>{0, 1, 2, 3, 11, 32, 33, 34, 35})) << "nothing valid: the defaults";
+    EXPECT_EQ(read(second, u"5/99"_s), QList<int>{4});
     const QStringList lines = log.of("velto.members.search");
-    ASSERT_EQ(lines.size(), 2) << lines.join(u'\n').toStdString();
+    ASSERT_EQ(lines.size(), 3) << lines.join(u'\n').toStdString();
     EXPECT_TRUE(lines[0].contains(u"5/99"_s));
     EXPECT_TRUE(lines[1].endsWith(u"\"0\""_s)) << lines[1].toStdString();
+    EXPECT_TRUE(lines[2].contains(u"5/99"_s)) << "the second session reports it too";
 }
 
 TEST_F(MemberSearchTest, ResultColumnsAndTotalsComeFromTheDatabase)

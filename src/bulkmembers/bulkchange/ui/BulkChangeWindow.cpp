@@ -141,7 +141,7 @@ void BulkChangeWindow::FillFilterCombos()
     for (const int i : {3, 5, 7, 9, 11, 12, 13, 14})
         m_cbo[i]->setCurrentIndex(0);
     // The field list leaves out what the lists choose, and the account number (28).
-    members::fillFieldChooser(m_field, m_context.session(), members::readViewColumns(m_context.loginIni()),
+    members::fillFieldChooser(m_field, m_context.session(), members::readViewColumns(m_context),
                               [](int c) { return !members::chosenByBarList(c + 1, true) && c + 1 != 28; });
     m_search->clear();
     ReloadData(true);

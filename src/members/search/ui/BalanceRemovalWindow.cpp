@@ -142,7 +142,7 @@ void BalanceRemovalWindow::setFilter()
         m_cbo[i]->setCurrentIndex(0);
     m_cbo[11]->setCurrentIndex(screenOf(m_kind).receivableDefault);
 
-    QList<int> columns = readViewColumns(m_context.loginIni());
+    QList<int> columns = readViewColumns(m_context);
     if (columns.isEmpty() || columns.first() != 0)
         columns.prepend(0);
     fillFieldChooser(m_field, m_context.session(), columns, [](int c) { return !hasOwnList(c + 1); });
@@ -178,7 +178,7 @@ void BalanceRemovalWindow::search()
 void BalanceRemovalWindow::searchLoad(bool headerOnly)
 {
     const core::SessionState& s = m_context.session();
-    const QList<int> columns = readViewColumns(m_context.loginIni());
+    const QList<int> columns = readViewColumns(m_context);
 
     core::Recordset rs;
     if (!headerOnly) {

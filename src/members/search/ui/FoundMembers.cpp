@@ -106,7 +106,7 @@ FoundMembersList::FoundMembersList(core::AppContext& context, QWidget* screen, s
 void FoundMembersList::begin()
 {
     m_foundCount = 0;
-    m_columns = readViewColumns(m_context.loginIni());
+    m_columns = readViewColumns(m_context);
 }
 
 void FoundMembersList::showTitlesOnly()
@@ -149,7 +149,7 @@ QString FoundMembersList::selectedMemberKey() const
 
 void FoundMembersList::sortByColumn(int gridCol)
 {
-    m_sorter.sort(*m_grid, readViewColumns(m_context.loginIni()), gridCol);
+    m_sorter.sort(*m_grid, readViewColumns(m_context), gridCol);
 }
 
 void FoundMembersList::openMember(int gridRow, std::optional<int> cardPanel)

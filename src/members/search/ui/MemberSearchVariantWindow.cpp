@@ -126,7 +126,7 @@ void MemberSearchVariantWindow::LoadVariantFilters()
 
     {
         const QSignalBlocker block(m_field);
-        fillFieldChooser(m_field, m_context.session(), readViewColumns(m_context.loginIni()),
+        fillFieldChooser(m_field, m_context.session(), readViewColumns(m_context),
                          [](int c) { return !hasOwnList(c); });
     }
     if (m_field->count() > 0)

@@ -165,7 +165,7 @@ void MemberSearchWindow::fillFieldList()
 {
     const core::SessionState& s = m_context.session();
     const bool fastSearch = s.FastSearchUse == u"Y"_s;
-    fillFieldChooser(m_field, s, readViewColumns(m_context.loginIni()),
+    fillFieldChooser(m_field, s, readViewColumns(m_context),
                      [fastSearch](int c) { return !chosenByBarList(c + 1, !fastSearch); });
 }
 
