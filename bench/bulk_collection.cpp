@@ -21,13 +21,13 @@
 #include "core/Recordset.h"
 #include "core/SessionState.h"
 #include "core/ui/GridColumns.h"
+#include "shared/MemberSearch.h"
 #include "shared/ServerScript.h"
 #include "export/MemberColumns.h"
 #include "BenchContext.h"
 #include "BenchSupport.h"
 #include "ledger/BalanceRemoval.h"
 #include "ledger/RunCancel.h"
-#include "members/search/MemberSearch.h"
 
 #include <QApplication>
 #include <QFile>
@@ -54,7 +54,7 @@ const QString kClientDb = u"kelt_990020"_s;
 
 struct Fixture : velto::bench::BenchContext
 {
-    members::MemberConditions where; // every member in use
+    shared::MemberConditions where; // every member in use
     QList<int> columns;
     QProcess peer;
     bool ready = false;
@@ -70,10 +70,10 @@ struct Fixture : velto::bench::BenchContext
             return;
         if (!velto::bench::setUpKept(*db, kClientDb, u"paymus"_s, u"member_user"_s, kMembers))
             fill();
-        members::SearchFilters all;
-        all.memberState = members::AllStates;
-        where = members::searchConditions(s, all).where;
-        columns = members::parseViewColumns(QString::fromUtf16(velto::core::LoginIniKeys::View1.fixedDefault));
+        shared::SearchFilters all;
+        all.memberState = shared::AllStates;
+        where = shared::searchConditions(s, all).where;
+        columns = shared::parseViewColumns(QString::fromUtf16(velto::core::LoginIniKeys::View1.fixedDefault));
         ready = startPeer();
     }
 
@@ -153,12 +153,12 @@ void BM_ListLoad(benchmark::State& state)
         return;
     Fixture& f = fixture();
     velto::platform::FlexGrid grid;
-    const QList<velto::core::GridColumn> gridColumns = members::memberListColumns(f.context.session(), f.columns);
+    const QList<velto::core::GridColumn> gridColumns = shared::memberListColumns(f.context.session(), f.columns);
     const qlonglong statements = velto::bench::timeStatements(
         state, *f.db,
         [&] {
             Recordset rs;
-            if (members::runMemberList(*f.db, f.columns, f.where, rs) != kMembers)
+            if (shared::runMemberList(*f.db, f.columns, f.where, rs) != kMembers)
                 state.SkipWithError("unexpected result size");
             velto::core::fillGrid(grid, rs, gridColumns);
         },
@@ -178,14 +178,14 @@ void BM_ListLoadClient(benchmark::State& state)
         select.append(s.MemberColumnSql[f.columns[i]] + u" AS c"_s + QString::number(i));
     const QString from = u" FROM "_s + kClientDb + u".member_user WHERE "_s + f.where.sql();
     const QString script = u"SELECT COUNT(member_inx)"_s + from + u"; SELECT "_s + select.join(u", "_s) + from
-                           + members::orderClause(members::MemberOrder::KeyDescending) + u';';
+                           + shared::orderClause(shared::MemberOrder::KeyDescending) + u';';
     velto::bench::timeMariadb(state, f.clientArguments(script, kClientDb));
     state.SetItemsProcessed(state.iterations() * kMembers);
 }
 
 ledger::MemberFilter everyone()
 {
-    const members::MemberConditions& w = fixture().where;
+    const shared::MemberConditions& w = fixture().where;
     return {w.sql(), w.values};
 }
 

@@ -13,11 +13,11 @@
 #include "core/Database.h"
 #include "core/LoginIni.h"
 #include "core/SessionState.h"
+#include "shared/MemberSearch.h"
+#include "shared/ui/MemberGrid.h"
 #include "export/MemberColumns.h"
 #include "BenchContext.h"
 #include "BenchSupport.h"
-#include "members/search/MemberSearch.h"
-#include "members/search/ui/MemberGrid.h"
 
 #include <benchmark/benchmark.h>
 
@@ -37,7 +37,7 @@ const QString kClientDb = u"kelt_990001"_s;
 
 struct Fixture : velto::bench::BenchContext
 {
-    members::MemberConditions where; // "전체": every member not deleted
+    shared::MemberConditions where; // "전체": every member not deleted
     bool ready = false;
 
     Fixture()
@@ -55,9 +55,9 @@ struct Fixture : velto::bench::BenchContext
             return;
         if (!velto::bench::setUpKept(*db, kClientDb, u"member_user"_s, u"member_user"_s, kMembers))
             fill();
-        members::SearchFilters all;
-        all.memberState = members::AllStates;
-        where = members::searchConditions(s, all).where;
+        shared::SearchFilters all;
+        all.memberState = shared::AllStates;
+        where = shared::searchConditions(s, all).where;
         ready = true;
     }
 
@@ -96,9 +96,9 @@ struct Fixture : velto::bench::BenchContext
     {
         const velto::core::SessionState& s = context.session();
         const QString from = u" FROM "_s + kClientDb + u".member_user WHERE "_s + where.sql();
-        return u"SELECT COUNT(member_inx)"_s + from + u"; SELECT "_s + members::resultSelectList(s, columns) + from
-               + members::orderClause(members::MemberOrder::KeyAsTextDescending) + u"; SELECT "_s
-               + members::totalsSelectList(s, columns) + from + u';';
+        return u"SELECT COUNT(member_inx)"_s + from + u"; SELECT "_s + shared::resultSelectList(s, columns) + from
+               + shared::orderClause(shared::MemberOrder::KeyAsTextDescending) + u"; SELECT "_s
+               + shared::totalsSelectList(s, columns) + from + u';';
     }
 };
 
@@ -109,7 +109,7 @@ Fixture& fixture()
 
 QList<int> defaultColumns()
 {
-    return members::parseViewColumns(QString::fromUtf16(velto::core::LoginIniKeys::View1.fixedDefault));
+    return shared::parseViewColumns(QString::fromUtf16(velto::core::LoginIniKeys::View1.fixedDefault));
 }
 
 QList<int> allColumns()
@@ -127,8 +127,8 @@ void search(benchmark::State& state, const QList<int>& columns)
     const qlonglong statements = velto::bench::timeStatements(
         state, *f.db,
         [&] {
-            const members::MemberSearchResult r =
-                members::runMemberSearch(*f.db, columns, f.where, members::MemberOrder::KeyAsTextDescending);
+            const shared::MemberSearchResult r =
+                shared::runMemberSearch(*f.db, columns, f.where, shared::MemberOrder::KeyAsTextDescending);
             if (r.count != kMembers || r.rows.RecordCount() != r.count)
                 state.SkipWithError("unexpected result size");
             benchmark::DoNotOptimize(r.totals);
@@ -173,10 +173,10 @@ struct SortGrid
     SortGrid()
     {
         Fixture& f = fixture();
-        members::MemberSearchResult r =
-            members::runMemberSearch(*f.db, columns, f.where, members::MemberOrder::KeyAsTextDescending);
-        members::resetMemberGrid(grid, 2);
-        members::fillMemberGrid(grid, r);
+        shared::MemberSearchResult r =
+            shared::runMemberSearch(*f.db, columns, f.where, shared::MemberOrder::KeyAsTextDescending);
+        shared::resetMemberGrid(grid, 2);
+        shared::fillMemberGrid(grid, r);
     }
     QStringList cells() const
     {
@@ -192,7 +192,7 @@ void BM_TitleClickSort(benchmark::State& state)
     if (!velto::bench::fixtureReady(state, fixture().ready))
         return;
     SortGrid g;
-    members::MemberGridSorter sorter;
+    shared::MemberGridSorter sorter;
     for (auto _ : state)
         sorter.sort(g.grid, g.columns, 0); // ascending and descending by turns
     state.SetItemsProcessed(state.iterations() * (g.grid.Rows() - 2));

@@ -56,8 +56,8 @@ struct Fixture : velto::bench::BenchContext
             return;
         if (!velto::bench::setUpKept(*db, kClientDb, u"cashrender"_s, u"member_user"_s, kMembers))
             fill();
-        velto::members::SearchFilters f;
-        f.memberState = velto::members::AllStates;
+        shared::SearchFilters f;
+        f.memberState = shared::AllStates;
         all = documents::billSelection(s, f, std::nullopt, kMay).selection;
         f.branch = 1;
         branch = documents::billSelection(s, f, std::nullopt, kMay).selection;

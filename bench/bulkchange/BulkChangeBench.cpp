@@ -56,8 +56,8 @@ struct Fixture : velto::bench::BenchContext
             return;
         if (!velto::bench::setUpKept(*db, kClientDb, u"member_user"_s, u"member_user"_s, kMembers))
             fill();
-        velto::members::SearchFilters f;
-        f.memberState = velto::members::AllStates;
+        shared::SearchFilters f;
+        f.memberState = shared::AllStates;
         all = bulk::buildMemberSelection(s, f).selection;
         listed = all;
         listed.where.add(u"member_inx <= "_s + QString::number(kListed));
@@ -136,7 +136,7 @@ struct Fixture : velto::bench::BenchContext
         const velto::core::SessionState& s = context.session();
         const QList<int> columns = bulk::bulkGridColumns();
         bulk::MemberSelection unordered = all;
-        unordered.order = velto::members::MemberOrder::None;
+        unordered.order = shared::MemberOrder::None;
         return all.countSql() + u"; "_s + all.selectSql(bulk::bulkGridSelectList(s, columns)) + u"; "_s
                + unordered.selectSql(bulk::bulkTotalsSelectList(s, columns)) + u';';
     }
@@ -206,7 +206,7 @@ void BM_Search(benchmark::State& state)
     const qlonglong statements = velto::bench::timeStatements(
         state, *f.db,
         [&] {
-            const velto::members::MemberSearchResult r = bulk::runBulkSearch(*f.db, f.all, columns);
+            const shared::MemberSearchResult r = bulk::runBulkSearch(*f.db, f.all, columns);
             if (r.count != kMembers || r.rows.RecordCount() != r.count)
                 state.SkipWithError("unexpected result size");
             benchmark::DoNotOptimize(r.totals);

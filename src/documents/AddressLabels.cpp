@@ -24,9 +24,9 @@ QList<int> labelSearchFields()
     return {0, 1, 11, 17, 19, 20, 18, kReceivable};
 }
 
-members::BuiltConditions labelConditions(const core::SessionState& session, const members::SearchFilters& filters)
+shared::BuiltConditions labelConditions(const core::SessionState& session, const shared::SearchFilters& filters)
 {
-    members::BuiltConditions built = members::searchConditions(session, filters);
+    shared::BuiltConditions built = shared::searchConditions(session, filters);
     if (!built.refused()) {
         built.where.add(u"TRIM(zipcode) <> ''"_s);
         built.where.add(u"TRIM(address) <> ''"_s);
@@ -34,10 +34,10 @@ members::BuiltConditions labelConditions(const core::SessionState& session, cons
     return built;
 }
 
-LabelTargets SearchLabelTargets(core::Database& db, const members::MemberConditions& where)
+LabelTargets SearchLabelTargets(core::Database& db, const shared::MemberConditions& where)
 {
     const core::SessionState& s = db.session();
-    const QString from = u" FROM "_s + members::memberTable(s) + u" WHERE "_s + where.sql();
+    const QString from = u" FROM "_s + shared::memberTable(s) + u" WHERE "_s + where.sql();
     LabelTargets found;
     found.count = db.QueryValue(u"SELECT COUNT(member_inx)"_s + from, where.values).toLongLong();
     if (found.count == 0)
@@ -62,7 +62,7 @@ LabelTargets SearchLabelTargets(core::Database& db, const members::MemberConditi
 QList<core::GridColumn> labelGridColumns(const core::SessionState& session)
 {
     QList<core::GridColumn> columns{{u"순번"_s, 600, 4, -1, {}}};
-    columns.append(members::memberListColumns(session, labelListColumns()));
+    columns.append(shared::memberListColumns(session, labelListColumns()));
     columns.append({QString(), 0, 1, -1, {}});
     return columns;
 }

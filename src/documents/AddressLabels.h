@@ -2,7 +2,7 @@
 
 #include "core/GridColumn.h"
 #include "core/Recordset.h"
-#include "members/search/MemberSearch.h"
+#include "shared/MemberSearch.h"
 
 #include <QList>
 #include <QString>
@@ -26,7 +26,7 @@ QList<int> labelSearchFields();
 
 // The member search's conditions and a usable postal address; refused for a
 // payer number that is no number.
-members::BuiltConditions labelConditions(const core::SessionState& session, const members::SearchFilters& filters);
+shared::BuiltConditions labelConditions(const core::SessionState& session, const shared::SearchFilters& filters);
 
 // What a search found: the count, and when it is above 0 the rows: an empty
 // first column, the sixteen shown columns and member_inx.
@@ -35,7 +35,7 @@ struct LabelTargets
     qint64 count = 0;
     core::Recordset rows;
 };
-LabelTargets SearchLabelTargets(core::Database& db, const members::MemberConditions& where);
+LabelTargets SearchLabelTargets(core::Database& db, const shared::MemberConditions& where);
 // The grid's columns: "순번", the sixteen catalogue columns, the hidden member key.
 QList<core::GridColumn> labelGridColumns(const core::SessionState& session);
 

@@ -59,10 +59,10 @@ QString amountItems(const core::SessionState& s)
 }
 
 // The six eligibility rules that stand in front of the filters.
-members::MemberConditions eligibility(const core::SessionState& s, int memberState, const BillMonths& months)
+shared::MemberConditions eligibility(const core::SessionState& s, int memberState, const BillMonths& months)
 {
-    members::MemberConditions rules;
-    if (memberState == members::AllStates)
+    shared::MemberConditions rules;
+    if (memberState == shared::AllStates)
         rules.add(u"`remove` IN ('1', '2')"_s);
     rules.add(u"(pay_nonpayment > 0 OR pay_monthdefault > 0)"_s);
     rules.add(u"p_tax > 0"_s);
@@ -114,7 +114,7 @@ int receivablePosition(int listPosition)
     }
 }
 
-BuiltBillSelection billSelection(const core::SessionState& session, const members::SearchFilters& filters,
+BuiltBillSelection billSelection(const core::SessionState& session, const shared::SearchFilters& filters,
                                  const std::optional<QString>& salesDay, const BillMonths& months)
 {
     BuiltBillSelection out;
@@ -124,7 +124,7 @@ BuiltBillSelection billSelection(const core::SessionState& session, const member
         return out;
     }
     // Days are numbers; "없음" is the member without one (day 0).
-    if (salesDay && *salesDay == members::noneEntry())
+    if (salesDay && *salesDay == shared::noneEntry())
         built.selection.where.add(u"payday = 0"_s);
     else if (salesDay)
         built.selection.where.add(u"payday = ?"_s, {*salesDay});
@@ -176,7 +176,7 @@ qint64 billLayoutInForce(core::Database& db)
 QString createBillsSql(const core::SessionState& session, const BillSelection& selection)
 {
     bulkmembers::MemberSelection unordered = selection.members;
-    unordered.order = members::MemberOrder::None;
+    unordered.order = shared::MemberOrder::None;
     const QString width = QString::number(kBillTextWidth);
     return u"INSERT INTO "_s + billTable(session)
            + u" (cryymm, crdate, cr0, cr1, cr2, cr3, cr4, cr5, cr6, cr7, cr8, cr9, cashtitle_code) "_s

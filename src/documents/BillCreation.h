@@ -2,8 +2,8 @@
 
 #include "core/GridColumn.h"
 #include "core/Recordset.h"
+#include "shared/MemberSearch.h"
 #include "bulkmembers/bulkchange/MemberSelection.h"
-#include "members/search/MemberSearch.h"
 
 #include <QDateTime>
 #include <QList>
@@ -68,7 +68,7 @@ struct BuiltBillSelection
     QString refusal;
     bool refused() const { return !refusal.isEmpty(); }
 };
-BuiltBillSelection billSelection(const core::SessionState& session, const members::SearchFilters& filters,
+BuiltBillSelection billSelection(const core::SessionState& session, const shared::SearchFilters& filters,
                                  const std::optional<QString>& salesDay, const BillMonths& months);
 
 // The grid's ten columns: 납부자번호, name, number, the three amounts, the

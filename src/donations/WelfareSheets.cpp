@@ -3,7 +3,7 @@
 #include "core/Database.h"
 #include "core/Recordset.h"
 #include "core/SessionState.h"
-#include "members/search/MemberConditions.h"
+#include "shared/MemberConditions.h"
 
 #include <QHash>
 
@@ -106,12 +106,12 @@ QList<core::GridColumn> toGridColumns(const std::array<SheetColumn, N>& columns)
 }
 
 // Members of the sheets: not deleted, and a branch or agency login's own only.
-members::MemberConditions sheetMembers(const core::SessionState& session, const QString& alias)
+shared::MemberConditions sheetMembers(const core::SessionState& session, const QString& alias)
 {
-    members::MemberConditions where;
+    shared::MemberConditions where;
     where.add(alias + u"`remove` <> '4'"_s);
-    members::MemberConditions scope;
-    members::addLoginScope(scope, session);
+    shared::MemberConditions scope;
+    shared::addLoginScope(scope, session);
     for (const QString& term : std::as_const(scope.terms))
         where.terms << alias + term;
     where.values.append(scope.values);
@@ -120,7 +120,7 @@ members::MemberConditions sheetMembers(const core::SessionState& session, const 
 
 qlonglong countSheetMembers(core::Database& db, const QString& client)
 {
-    const members::MemberConditions where = sheetMembers(db.session(), {});
+    const shared::MemberConditions where = sheetMembers(db.session(), {});
     return db.QueryValue(u"SELECT COUNT(*) FROM "_s + client + u".member_user WHERE "_s + where.sql(), where.values)
         .toLongLong();
 }
@@ -190,7 +190,7 @@ SheetRows ReadDonationSheet(core::Database& db, const WelfarePeriod& period)
     if (countSheetMembers(db, client.value()) <= 0)
         return {};
 
-    members::MemberConditions where = sheetMembers(db.session(), u"m."_s);
+    shared::MemberConditions where = sheetMembers(db.session(), u"m."_s);
     where.add(u"p.paystat = '1'"_s);
     where.add(u"p.signdate LIKE ?"_s, {QVariant(donationSigndatePrefix(period) + u'%')});
     // A year's sheet has tens of thousands of lines but few dates, managers
@@ -240,7 +240,7 @@ SheetRows ReadSponsorSheet(core::Database& db)
     if (countSheetMembers(db, client.value()) <= 0)
         return {};
 
-    const members::MemberConditions where = sheetMembers(db.session(), {});
+    const shared::MemberConditions where = sheetMembers(db.session(), {});
     core::Recordset rs;
     // The registration time is a Unix time; its day is the Korean one, whatever
     // the connection's time zone.

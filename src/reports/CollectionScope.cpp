@@ -30,7 +30,7 @@ QStringList entriesOf(const QString& saved)
 
 ScopeSql scopeConditions(const ReportScope& scope, const core::SessionState& s)
 {
-    const members::MemberConditions where = reportConditions(s, {scope.branch, scope.agency, scope.manager, {}}, {});
+    const shared::MemberConditions where = reportConditions(s, {scope.branch, scope.agency, scope.manager, {}}, {});
     ScopeSql out;
     for (const QString& term : where.terms)
         out.sql += u" AND "_s + term;

@@ -73,7 +73,7 @@ MonthStatements monthStatements(const core::SessionState& s, const ReportFilters
                                 bool grouped)
 {
     const QString client = s.clientDatabase();
-    members::MemberConditions where;
+    shared::MemberConditions where;
     where.add(u"member_user.`remove` <> '4'"_s);
     where.append(reportConditions(s, filters, QString::fromUtf16(kMemberSettle)));
     const QString from = u" FROM "_s + client + u".monthdiv RIGHT JOIN "_s + client

@@ -13,7 +13,7 @@ namespace velto::reports {
 ReportGrid LoadCustomerList(core::Database& db, const ReportFilters& filters, const ReportPeriod& period)
 {
     const core::SessionState& s = db.session();
-    members::MemberConditions where;
+    shared::MemberConditions where;
     where.add(u"member_user.`remove` <> '4'"_s);
     where.add(u"pay_pross.signdate BETWEEN ? AND ?"_s, {postingDay(period.from), postingDay(period.to)});
     where.append(reportConditions(s, filters, QString::fromUtf16(kPostingSettle)));

@@ -12,10 +12,10 @@ namespace velto::reports {
 namespace {
 
 // The postings of a period under the filters, on members not deleted.
-members::MemberConditions periodConditions(const core::SessionState& s, const ReportFilters& filters,
-                                           const ReportPeriod& period)
+shared::MemberConditions periodConditions(const core::SessionState& s, const ReportFilters& filters,
+                                          const ReportPeriod& period)
 {
-    members::MemberConditions where;
+    shared::MemberConditions where;
     where.add(u"member_user.`remove` <> '4'"_s);
     where.add(u"pay_pross.signdate BETWEEN ? AND ?"_s, {postingDay(period.from), postingDay(period.to)});
     where.append(reportConditions(s, filters, QString::fromUtf16(kPostingSettle)));
@@ -23,10 +23,10 @@ members::MemberConditions periodConditions(const core::SessionState& s, const Re
 }
 
 // One day's postings: the organisation filters and the day row's settle code.
-members::MemberConditions dayConditions(const core::SessionState& s, const ReportFilters& filters, const QString& day,
-                                        const QString& settleCell)
+shared::MemberConditions dayConditions(const core::SessionState& s, const ReportFilters& filters, const QString& day,
+                                       const QString& settleCell)
 {
-    members::MemberConditions where;
+    shared::MemberConditions where;
     where.add(u"pay_pross.signdate = ?"_s, {day});
     where.append(reportConditions(s, filters, {}));
     if (const auto code = daySettleCode(settleCell))
@@ -57,7 +57,7 @@ QString postingDay(const QDate& date)
 int64_t CountDayPostings(core::Database& db, const ReportFilters& filters, const ReportPeriod& period)
 {
     const core::SessionState& s = db.session();
-    const members::MemberConditions where = periodConditions(s, filters, period);
+    const shared::MemberConditions where = periodConditions(s, filters, period);
     return db
         .QueryValue(u"SELECT COUNT(*) FROM "_s + postingSource(s, u"LEFT"_s) + u" WHERE "_s + where.sql(), where.values)
         .toLongLong();
@@ -66,7 +66,7 @@ int64_t CountDayPostings(core::Database& db, const ReportFilters& filters, const
 ReportGrid LoadDayList(core::Database& db, const ReportFilters& filters, const ReportPeriod& period)
 {
     const core::SessionState& s = db.session();
-    const members::MemberConditions where = periodConditions(s, filters, period);
+    const shared::MemberConditions where = periodConditions(s, filters, period);
     const QStringList sums = postingSums(s);
     ReportGrid grid;
     grid.columns = fixedColumns(
@@ -93,7 +93,7 @@ ReportStatement dayDetailStatement(const core::SessionState& s, const ReportFilt
                                    const QString& settleCell, const ChosenColumns& chosen,
                                    QList<core::GridColumn>* columns)
 {
-    const members::MemberConditions where = dayConditions(s, filters, day, settleCell);
+    const shared::MemberConditions where = dayConditions(s, filters, day, settleCell);
     if (columns) {
         *columns = fixedColumns({u"납부자번호"_s, u"수금방식"_s, u"외부참조키"_s, u"상호"_s, u"고객명"_s, u"매출액"_s,
                                  u"수금액"_s, u"대체수금"_s, u"수금액계"_s, s.MemberColumnTitles[5],
@@ -161,7 +161,7 @@ ReportGrid LoadDaySummary(core::Database& db, const ReportFilters& filters, cons
                           const QString& settleCell, DayGrouping grouping)
 {
     const core::SessionState& s = db.session();
-    const members::MemberConditions where = dayConditions(s, filters, day, settleCell);
+    const shared::MemberConditions where = dayConditions(s, filters, day, settleCell);
     QString title;
     QString expr;
     QString key;

@@ -17,10 +17,10 @@ ReportPeriod defaultPeriod(const QDate& serverDay)
     return {next.addMonths(-1), next.addDays(-1)};
 }
 
-members::MemberConditions reportConditions(const core::SessionState& session, const ReportFilters& filters,
-                                           const QString& settleColumn)
+shared::MemberConditions reportConditions(const core::SessionState& session, const ReportFilters& filters,
+                                          const QString& settleColumn)
 {
-    members::MemberConditions where;
+    shared::MemberConditions where;
     if (filters.branch)
         where.add(u"member_user.branch_inx = ?"_s, {*filters.branch});
     if (filters.agency)

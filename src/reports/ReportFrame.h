@@ -2,7 +2,7 @@
 
 #include "core/GridColumn.h"
 #include "core/Recordset.h"
-#include "members/search/MemberConditions.h"
+#include "shared/MemberConditions.h"
 
 #include <QDate>
 #include <QList>
@@ -45,8 +45,8 @@ inline constexpr char16_t kMemberSettle[] = u"member_user.settle_accounts";
 // method), every value bound, followed by the login's own branch and agency
 // for a branch or agency login, whatever the lists show. settleColumn empty:
 // no settle condition (the day detail takes its code from the day row).
-members::MemberConditions reportConditions(const core::SessionState& session, const ReportFilters& filters,
-                                           const QString& settleColumn);
+shared::MemberConditions reportConditions(const core::SessionState& session, const ReportFilters& filters,
+                                          const QString& settleColumn);
 
 // "kelt_<n>.pay_pross LEFT JOIN kelt_<n>.member_user ON (...)"; join is
 // "LEFT" or "RIGHT".

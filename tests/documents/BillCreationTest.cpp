@@ -33,7 +33,7 @@ class BillCreationTest : public ::testing::Test
 {
 protected:
     // The members a search under the filters lists, by key, in the order listed.
-    QList<int> keys(const members::SearchFilters& f, const std::optional<QString>& salesDay = std::nullopt)
+    QList<int> keys(const shared::SearchFilters& f, const std::optional<QString>& salesDay = std::nullopt)
     {
         QList<int> out;
         BillTargets found = search(f, salesDay);
@@ -42,17 +42,17 @@ protected:
         EXPECT_EQ(found.count, out.size());
         return out;
     }
-    BillTargets search(const members::SearchFilters& f, const std::optional<QString>& salesDay = std::nullopt)
+    BillTargets search(const shared::SearchFilters& f, const std::optional<QString>& salesDay = std::nullopt)
     {
         const BuiltBillSelection built = billSelection(t.session, f, salesDay, kMay);
         EXPECT_FALSE(built.refused());
         last = built.selection;
         return SearchBillTargets(t.db, built.selection);
     }
-    static members::SearchFilters all()
+    static shared::SearchFilters all()
     {
-        members::SearchFilters f;
-        f.memberState = members::AllStates;
+        shared::SearchFilters f;
+        f.memberState = shared::AllStates;
         return f;
     }
 
@@ -106,10 +106,10 @@ TEST_F(BillCreationTest, EligibilityAndTheAmountsOfEachCase)
     // The hidden 출금일 is the withdrawal day, not the sales day.
     EXPECT_EQ(rows[121].withdrawalDay, u"20"_s);
 
-    members::SearchFilters f = all();
-    f.memberState = members::Normal;
+    shared::SearchFilters f = all();
+    f.memberState = shared::Normal;
     EXPECT_FALSE(keys(f).contains(114));
-    f.memberState = members::OnHold;
+    f.memberState = shared::OnHold;
     EXPECT_EQ(keys(f), QList<int>{113});
 
     // "지사" (key 0): members under no agency only.

@@ -77,7 +77,7 @@ TEST(ReportFrameRules, ConditionsInTheirOrderWithValuesBoundAndTheLoginsOwnScope
          {3, 7}},
     };
     for (const auto& c : cases) {
-        const members::MemberConditions where = reports::reportConditions(c.login, c.filters, c.settleColumn);
+        const shared::MemberConditions where = reports::reportConditions(c.login, c.filters, c.settleColumn);
         EXPECT_EQ(where.terms, c.terms);
         EXPECT_EQ(where.values, c.values);
     }

@@ -2,9 +2,9 @@
 
 #include "core/SessionState.h"
 #include "shared/FormHelpers.h"
+#include "shared/MemberConditions.h"
 #include "shared/WorkTables.h"
 #include "bulkmembers/bulkchange/MemberSelection.h"
-#include "members/search/MemberConditions.h"
 
 #include <cmath>
 #include <iterator>
@@ -183,9 +183,9 @@ EditorApply applyEditorRows(core::Database& db, const QList<core::SqlValues>& ro
     QStringList sets;
     for (int c = 1; c < kStagedColumns; ++c)
         sets.append(u"m."_s + name(c) + u" = b."_s + name(c));
-    members::MemberConditions scope;
-    members::addLoginScope(scope, db.session());
-    QString update = u"UPDATE "_s + members::memberTable(db.session()) + u" m JOIN "_s + back
+    shared::MemberConditions scope;
+    shared::addLoginScope(scope, db.session());
+    QString update = u"UPDATE "_s + shared::memberTable(db.session()) + u" m JOIN "_s + back
                      + u" b ON m.member_inx = b.member_inx SET "_s + sets.join(u", "_s);
     if (!scope.isEmpty())
         update += u" WHERE "_s + scope.sql();

@@ -18,7 +18,7 @@ bool isSummedColumn(int column)
 
 QString MemberSelection::selectSql(const QString& columns) const
 {
-    return u"SELECT "_s + columns + u" FROM "_s + table + u" WHERE "_s + where.sql() + members::orderClause(order);
+    return u"SELECT "_s + columns + u" FROM "_s + table + u" WHERE "_s + where.sql() + shared::orderClause(order);
 }
 
 QString MemberSelection::countSql() const
@@ -31,7 +31,7 @@ QString MemberSelection::updateSql(const QString& assignments) const
     return u"UPDATE "_s + table + u" SET "_s + assignments + u" WHERE "_s + where.sql();
 }
 
-MemberSelection MemberSelection::withInFront(const members::MemberConditions& front) const
+MemberSelection MemberSelection::withInFront(const shared::MemberConditions& front) const
 {
     MemberSelection out = *this;
     out.where = front;
@@ -39,19 +39,19 @@ MemberSelection MemberSelection::withInFront(const members::MemberConditions& fr
     return out;
 }
 
-BuiltSelection buildMemberSelection(const core::SessionState& session, members::SearchFilters filters)
+BuiltSelection buildMemberSelection(const core::SessionState& session, shared::SearchFilters filters)
 {
     filters.installmentFull = false;
     filters.ocrNumberExact = false;
-    members::BuiltConditions built = members::searchConditions(session, filters);
+    shared::BuiltConditions built = shared::searchConditions(session, filters);
     BuiltSelection out;
     if (built.refused()) {
         out.refusal = built.refusal;
         return out;
     }
-    out.selection.table = members::memberTable(session);
+    out.selection.table = shared::memberTable(session);
     out.selection.where = std::move(built.where);
-    out.selection.order = members::MemberOrder::KeyDescending;
+    out.selection.order = shared::MemberOrder::KeyDescending;
     return out;
 }
 
@@ -83,10 +83,10 @@ QString bulkTotalsSelectList(const core::SessionState& s, const QList<int>& colu
     return items.join(u", "_s);
 }
 
-members::MemberSearchResult runBulkSearch(core::Database& db, const MemberSelection& selection,
-                                          const QList<int>& columns)
+shared::MemberSearchResult runBulkSearch(core::Database& db, const MemberSelection& selection,
+                                         const QList<int>& columns)
 {
-    members::MemberSearchResult out;
+    shared::MemberSearchResult out;
     out.count = db.QueryValue(selection.countSql(), selection.values()).toLongLong();
     if (out.count == 0)
         return out;
@@ -94,7 +94,7 @@ members::MemberSearchResult runBulkSearch(core::Database& db, const MemberSelect
     db.OpenRecordset(selection.selectSql(bulkGridSelectList(s, columns)), selection.values(), out.rows);
     core::Recordset totals;
     MemberSelection unordered = selection;
-    unordered.order = members::MemberOrder::None;
+    unordered.order = shared::MemberOrder::None;
     db.OpenRecordset(unordered.selectSql(bulkTotalsSelectList(s, columns)), selection.values(), totals);
     for (int i = 0; i < columns.size(); ++i)
         out.totals.append(totals.EOF_() ? QString() : totals.text(i));
@@ -103,8 +103,8 @@ members::MemberSearchResult runBulkSearch(core::Database& db, const MemberSelect
 
 MemberSelection recipientSelection(const MemberSelection& selection)
 {
-    members::MemberConditions mobile;
-    mobile.add(members::mobileDigitCondition());
+    shared::MemberConditions mobile;
+    mobile.add(shared::mobileDigitCondition());
     return selection.withInFront(mobile);
 }
 
@@ -118,7 +118,7 @@ sms::RecipientQuery recipientQuery(const MemberSelection& selection)
 {
     const MemberSelection recipients = recipientSelection(selection);
     sms::RecipientQuery query;
-    query.sql = recipients.selectSql(members::recipientSelectList());
+    query.sql = recipients.selectSql(shared::recipientSelectList());
     query.values = recipients.values();
     query.widths = {500, 1200, 7300, 1200, 1200, 1400, 1200, 1200, 800};
     query.alignments = {4, 1, 1, 7, 1, 7, 7, 7, 7};

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "core/Database.h"
+#include "shared/MemberConditions.h"
+#include "shared/MemberSearch.h"
 #include "sms/RecipientQuery.h"
-#include "members/search/MemberConditions.h"
-#include "members/search/MemberSearch.h"
 
 #include <QList>
 #include <QString>
@@ -23,8 +23,8 @@ namespace velto::bulkmembers {
 struct MemberSelection
 {
     QString table; // kelt_<n>.member_user; empty: no selection
-    members::MemberConditions where;
-    members::MemberOrder order = members::MemberOrder::KeyDescending;
+    shared::MemberConditions where;
+    shared::MemberOrder order = shared::MemberOrder::KeyDescending;
 
     bool isEmpty() const { return table.isEmpty(); }
     const core::SqlValues& values() const { return where.values; }
@@ -38,7 +38,7 @@ struct MemberSelection
     QString updateSql(const QString& assignments) const;
     // The same members under further conditions, which come before the
     // selection's own (their values too).
-    MemberSelection withInFront(const members::MemberConditions& front) const;
+    MemberSelection withInFront(const shared::MemberConditions& front) const;
 };
 
 // A selection as far as it could be built; refusal is the message of a
@@ -53,7 +53,7 @@ struct BuiltSelection
 // The selection of the filter lists and the text search, the member search's
 // conditions in their order, newest member first. Only the payer number is
 // searched exactly; every other field (the OCR giro number too) by LIKE.
-BuiltSelection buildMemberSelection(const core::SessionState& session, members::SearchFilters filters);
+BuiltSelection buildMemberSelection(const core::SessionState& session, shared::SearchFilters filters);
 
 // The twenty catalogue columns of the bulk-change grid, in grid order.
 QList<int> bulkGridColumns();
@@ -66,8 +66,8 @@ QString bulkTotalsSelectList(const core::SessionState& session, const QList<int>
 
 // The count, and only when members match the grid rows and the totals:
 // three statements at most.
-members::MemberSearchResult runBulkSearch(core::Database& db, const MemberSelection& selection,
-                                          const QList<int>& columns);
+shared::MemberSearchResult runBulkSearch(core::Database& db, const MemberSelection& selection,
+                                         const QList<int>& columns);
 
 // The SMS recipients: the selection's members whose mobile number holds a
 // digit once the hyphens are gone (that condition in front).

@@ -2,10 +2,10 @@
 
 #include "core/Database.h"
 #include "core/SessionState.h"
+#include "shared/MemberConditions.h"
 #include "shared/ProcessLog.h"
 #include "shared/WorkTables.h"
 #include "bulkmembers/bulkfile/BulkFileReading.h"
-#include "members/search/MemberConditions.h"
 
 #include <QSet>
 
@@ -223,8 +223,8 @@ BulkApply ApplyCustomerInfo(core::Database& db, const BulkFileSession& session, 
         PurgePendingEdits(db, session, state);
         return apply;
     }
-    members::MemberConditions scope;
-    members::addLoginScope(scope, db.session());
+    shared::MemberConditions scope;
+    shared::addLoginScope(scope, db.session());
     const QStringList pairs{u"client_manager"_s, u"client_info1"_s, u"client_info2"_s, u"client_info3"_s,
                             u"client_info4"_s,   u"client_info5"_s, u"client_info6"_s, u"client_company"_s,
                             u"jumin"_s,          u"username"_s,     u"zipcode"_s,      u"address"_s,

@@ -7,10 +7,10 @@
 #include "shared/BankClassifiers.h"
 #include "shared/CodeLists.h"
 #include "shared/FormHelpers.h"
+#include "shared/MemberConditions.h"
 #include "shared/NumberColumns.h"
 #include "shared/WorkTables.h"
 #include "members/search/ItemRows.h"
-#include "members/search/MemberConditions.h"
 
 #include <QDate>
 #include <QHash>
@@ -638,7 +638,7 @@ BulkReading readChange(core::Database& db, const BulkFileSession& session, BulkF
     }
     progress(n, maximum, kLookupText);
 
-    members::MemberConditions scope;
+    shared::MemberConditions scope;
     scope.add(u"remove IN ('1','3')"_s);
     core::SqlValues values;
     QString sql;
@@ -655,7 +655,7 @@ BulkReading readChange(core::Database& db, const BulkFileSession& session, BulkF
         values.append(u"미등록된 외부참조키"_s);
         scope.add(u"ext_key <> ''"_s);
     }
-    members::addLoginScope(scope, db.session());
+    shared::addLoginScope(scope, db.session());
     sql += scope.sql();
     values.append(scope.values);
     sql += state.keyByPayerNumber
@@ -791,8 +791,8 @@ InfoStaging infoStaging(core::Database& db, const BulkFileSession& session, cons
     insertColumns.append(u"em_errmsg"_s);
     const QString members = session.clientDatabase() + u".member_user"_s;
     const QString items = session.clientDatabase() + u".user_item"_s;
-    members::MemberConditions scope;
-    members::addLoginScope(scope, db.session());
+    shared::MemberConditions scope;
+    shared::addLoginScope(scope, db.session());
 
     const QString memberSource = u"(SELECT * FROM "_s + members + u" WHERE remove <> '4'"_s
                                  + (scope.isEmpty() ? QString() : u" AND "_s + scope.sql()) + u")"_s;

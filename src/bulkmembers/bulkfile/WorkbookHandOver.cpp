@@ -3,9 +3,9 @@
 #include "core/Database.h"
 #include "core/LoginIni.h"
 #include "core/SessionState.h"
+#include "shared/MemberConditions.h"
 #include "bulkmembers/bulkfile/VlxBulkFile.h"
 #include "members/search/ItemRows.h"
-#include "members/search/MemberConditions.h"
 
 #include <QSaveFile>
 
@@ -89,15 +89,15 @@ void writeImportSettings(const core::LoginIni& ini, const QList<std::pair<QStrin
 
 MemberListFile memberListFile(core::Database& db, const core::SessionState& session, bool byPayerNumber)
 {
-    members::MemberConditions where;
+    shared::MemberConditions where;
     where.add(u"m.remove IN ('1','3')"_s);
     if (!byPayerNumber)
         where.add(u"m.ext_key <> ''"_s);
-    members::addLoginScope(where, session);
+    shared::addLoginScope(where, session);
     core::Recordset rs;
     db.OpenRecordset(u"SELECT m.member_inx, m.ext_key, m.username, m.client_company, MAX(i.ui_name), MAX(i.ui_stan), "
                      u"MAX(i.ui_pay), MAX(i.ui_cnt) FROM "_s
-                         + members::memberTable(session) + u" m LEFT JOIN "_s + session.clientDatabase()
+                         + shared::memberTable(session) + u" m LEFT JOIN "_s + session.clientDatabase()
                          + u".user_item i ON m.member_inx = i.ui_perinx WHERE "_s + where.sql()
                          + u" GROUP BY m.member_inx, m.ext_key, m.username, m.client_company "
                            u"HAVING COUNT(i.ui_inx) = 1 ORDER BY "_s

@@ -7,15 +7,15 @@
 #include "core/SessionState.h"
 #include "core/ui/GridColumns.h"
 #include "core/ui/WheelHook.h"
+#include "shared/MemberSearch.h"
 #include "shared/ServerClock.h"
 #include "shared/ui/BoldOnHover.h"
 #include "shared/ui/CodeCombo.h"
 #include "shared/ui/FormHelpers.h"
+#include "shared/ui/MemberListControls.h"
 #include "export/ui/ExportGridToExcel.h"
 #include "bulkpost/BulkCollectionRun.h"
 #include "bulkpost/BulkSalesRun.h"
-#include "members/search/MemberSearch.h"
-#include "members/search/ui/FoundMembers.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -174,7 +174,7 @@ void BulkTargetScreen::buildControls()
     m_grid->setObjectName(u"MSH1"_s);
     m_grid->setSortOnHeaderClick(false);
     m_grid->horizontalHeader()->setCursor(Qt::PointingHandCursor);
-    m_wait = members::makeWaitPanel(this);
+    m_wait = shared::makeWaitPanel(this);
     if (sales) {
         m_posting = new QFrame(this);
         m_posting->setObjectName(u"span2"_s);
@@ -393,7 +393,7 @@ TargetPanel BulkTargetScreen::panel() const
 void BulkTargetScreen::search()
 {
     expirePeriodsAndCertificates(m_context.db());
-    members::runWithWaitPanel(m_wait, m_grid, {m_buttons[0]}, [this] { targetLoad(); });
+    shared::runWithWaitPanel(m_wait, m_grid, {m_buttons[0]}, [this] { targetLoad(); });
 }
 
 void BulkTargetScreen::targetLoad()
@@ -405,7 +405,7 @@ void BulkTargetScreen::targetLoad()
     QList<int> indexes;
     for (const int n : targetColumnList(m_kind))
         indexes << n - 1;
-    const QList<core::GridColumn> columns = members::memberListColumns(s, indexes);
+    const QList<core::GridColumn> columns = shared::memberListColumns(s, indexes);
     core::Recordset rs;
     if (totals.count > 0)
         loadTargets(db, m_saved, m_kind, rs);

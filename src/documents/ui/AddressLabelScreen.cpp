@@ -8,11 +8,11 @@
 #include "core/SessionState.h"
 #include "core/ui/GridColumns.h"
 #include "core/ui/WheelHook.h"
+#include "shared/MemberSearch.h"
+#include "shared/ui/FilterLists.h"
+#include "shared/ui/MemberListControls.h"
 #include "export/ui/ExportGridToExcel.h"
 #include "documents/AddressLabels.h"
-#include "members/search/MemberSearch.h"
-#include "members/search/ui/FilterLists.h"
-#include "members/search/ui/FoundMembers.h"
 #include "print/ui/LabelPrintDialog.h"
 
 #include <QApplication>
@@ -41,7 +41,7 @@ AddressLabelScreen::AddressLabelScreen(core::AppContext& context, QWidget* paren
     for (int i = 0; i < 3; ++i)
         m_infoCaptions[i]->setText(s.MemberColumnTitles[5 + i]);
     restoreSavedBranch();
-    m_cbo[0]->setCurrentIndex(members::Normal);
+    m_cbo[0]->setCurrentIndex(shared::Normal);
     if (m_cbo[4]->count() > 1)
         m_cbo[4]->setCurrentIndex(1);
     m_count->setText(u"건 "_s);
@@ -59,7 +59,7 @@ void AddressLabelScreen::buildControls()
     bold.setBold(true);
     title->setFont(bold);
 
-    const members::FilterLists lists = members::buildFilterLists(this);
+    const shared::FilterLists lists = shared::buildFilterLists(this);
     m_cbo = lists.cbo;
     m_infoCaptions = lists.infoCaptions;
     m_field = lists.field;
@@ -106,7 +106,7 @@ void AddressLabelScreen::buildControls()
     connect(m_buttons[0], &QPushButton::clicked, this, [this] { SearchLabelTargets(true); });
     connect(m_buttons[1], &QPushButton::clicked, this, &AddressLabelScreen::printLabels);
     connect(m_export, &QToolButton::clicked, this, &AddressLabelScreen::exportGrid);
-    members::keepSearchTextClean(m_search);
+    shared::keepSearchTextClean(m_search);
     connect(m_search, &QLineEdit::returnPressed, this, [this] {
         if (!m_search->text().isEmpty())
             SearchLabelTargets(false);
@@ -118,12 +118,12 @@ void AddressLabelScreen::buildControls()
 void AddressLabelScreen::LoadLabelFilters()
 {
     core::Database& db = m_context.db();
-    members::fillCodeFilters(db, m_cbo);
+    shared::fillCodeFilters(db, m_cbo);
     m_cascade.fillBranches();
-    members::fillDayAndInfoFilters(db, m_cbo, true);
+    shared::fillDayAndInfoFilters(db, m_cbo, true);
     for (const int i : {3, 5, 7, 9, 11, 12, 13, 14})
         m_cbo[i]->setCurrentIndex(0);
-    members::fillFieldChooser(m_field, m_context.session(), labelSearchFields(), [](int) { return true; });
+    shared::fillFieldChooser(m_field, m_context.session(), labelSearchFields(), [](int) { return true; });
     m_search->clear();
 }
 
@@ -132,8 +132,7 @@ void AddressLabelScreen::restoreSavedBranch()
     QComboBox* branch = m_cbo[1];
     if (!branch->isEnabled())
         return;
-    const int saved =
-        members::savedListPosition(m_context.userSettings(), core::UserSettingKeys::BulkChangeComboKey, 1);
+    const int saved = shared::savedListPosition(m_context.userSettings(), core::UserSettingKeys::BulkChangeComboKey, 1);
     if (saved >= 0 && saved < branch->count())
         branch->setCurrentIndex(saved);
 }
@@ -150,11 +149,11 @@ void AddressLabelScreen::clearGrid()
 void AddressLabelScreen::SearchLabelTargets(bool waitPanel)
 {
     m_found = 0;
-    members::cleanSearchField(m_search);
-    members::SearchFilters f = members::filtersOfLists(m_cbo);
+    shared::cleanSearchField(m_search);
+    shared::SearchFilters f = shared::filtersOfLists(m_cbo);
     f.searchColumn = m_field->currentIndex() >= 0 ? m_field->currentData().toInt() : -1;
     f.searchText = m_search->text();
-    const members::BuiltConditions built = labelConditions(m_context.session(), f);
+    const shared::BuiltConditions built = labelConditions(m_context.session(), f);
     if (built.refused()) {
         m_context.messages().show(built.refusal);
         return;

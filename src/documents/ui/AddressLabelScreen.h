@@ -1,6 +1,6 @@
 #pragma once
 
-#include "members/search/ui/OrgFilters.h"
+#include "shared/ui/OrgFilters.h"
 
 #include <QWidget>
 
@@ -48,7 +48,7 @@ private:
     void clearGrid();
 
     core::AppContext& m_context;
-    members::OrgFilterCascade m_cascade;
+    shared::OrgFilterCascade m_cascade;
     std::array<QComboBox*, 15> m_cbo{};
     std::array<QLabel*, 3> m_infoCaptions{};
     QComboBox* m_field = nullptr;

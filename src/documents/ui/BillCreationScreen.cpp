@@ -6,14 +6,14 @@
 #include "core/SessionState.h"
 #include "core/ui/GridColumns.h"
 #include "core/ui/WheelHook.h"
+#include "shared/MemberValueLists.h"
 #include "shared/ServerClock.h"
 #include "shared/ServerScript.h"
 #include "shared/ui/BoldOnHover.h"
+#include "shared/ui/MemberListControls.h"
 #include "export/ui/ExportGridToExcel.h"
 #include "documents/Bills.h"
 #include "documents/OperatorServices.h"
-#include "members/search/MemberValueLists.h"
-#include "members/search/ui/FoundMembers.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -57,9 +57,9 @@ BillCreationScreen::BillCreationScreen(core::AppContext& context, QWidget* paren
     EnsureCashRenderTable(m_context.db());
 
     LoadBillFilters();
-    members::showInfoCaptions(m_infoCaptions, m_context.session());
+    shared::showInfoCaptions(m_infoCaptions, m_context.session());
     restoreSavedBranch();
-    members::chooseOpeningStateAndMethod(m_cbo);
+    shared::chooseOpeningStateAndMethod(m_cbo);
     m_monthTitle->setText(billMonthTitle(serverClock(m_context.db())));
     clearGrid();
 
@@ -74,9 +74,9 @@ BillCreationScreen::~BillCreationScreen()
 
 void BillCreationScreen::buildControls()
 {
-    QLabel* path = members::makePathLabel(u"▶ 부가서비스 > 청구서 > 청구서 생성"_s, this);
+    QLabel* path = shared::makePathLabel(u"▶ 부가서비스 > 청구서 > 청구서 생성"_s, this);
 
-    const members::FilterLists lists = members::buildFilterLists(this);
+    const shared::FilterLists lists = shared::buildFilterLists(this);
     m_cbo = lists.cbo;
     m_infoCaptions = lists.infoCaptions;
     m_field = lists.field;
@@ -108,8 +108,8 @@ void BillCreationScreen::buildControls()
     auto* help = new QLabel(helpText(), this);
     help->setObjectName(u"Label3"_s);
     help->setWordWrap(true);
-    m_count = members::makeCountLabel(this);
-    m_wait = members::makeWaitPanel(this);
+    m_count = shared::makeCountLabel(this);
+    m_wait = shared::makeWaitPanel(this);
     m_grid = new platform::FlexGrid(this);
     m_grid->setObjectName(u"MSH1"_s);
 
@@ -142,7 +142,7 @@ void BillCreationScreen::buildControls()
     connect(m_buttons[0], &QPushButton::clicked, this, [this] { SearchBillTargets(true); });
     connect(m_buttons[1], &QPushButton::clicked, this, &BillCreationScreen::CreateBills);
     connect(m_export, &QToolButton::clicked, this, &BillCreationScreen::exportGrid);
-    members::keepSearchTextClean(m_search);
+    shared::keepSearchTextClean(m_search);
     connect(m_search, &QLineEdit::returnPressed, this, [this] {
         if (!m_search->text().isEmpty())
             SearchBillTargets(false);
@@ -152,16 +152,16 @@ void BillCreationScreen::buildControls()
 void BillCreationScreen::LoadBillFilters()
 {
     core::Database& db = m_context.db();
-    members::fillCodeFilters(db, m_cbo);
+    shared::fillCodeFilters(db, m_cbo);
     // 영수처리방식 without its first code (미발행), whose members get no bill.
     if (m_cbo[10]->count() > 1)
         m_cbo[10]->removeItem(1);
     m_cascade.fillBranches();
-    members::fillDayAndInfoFilters(db, m_cbo, true, u"payday"_s);
+    shared::fillDayAndInfoFilters(db, m_cbo, true, u"payday"_s);
     for (const int i : {3, 4, 5, 7, 9, 10, 11, 12, 13, 14})
         m_cbo[i]->setCurrentIndex(0);
-    members::fillFieldChooser(m_field, m_context.session(), members::readViewColumns(m_context),
-                              [](int c) { return !members::chosenByBarList(c + 1, true); });
+    shared::fillFieldChooser(m_field, m_context.session(), shared::readViewColumns(m_context),
+                             [](int c) { return !shared::chosenByBarList(c + 1, true); });
     m_search->clear();
 }
 
@@ -171,14 +171,14 @@ void BillCreationScreen::restoreSavedBranch()
     QComboBox* branch = m_cbo[1];
     if (!branch->isEnabled())
         return;
-    const int saved = members::savedListPosition(m_context.userSettings(), core::UserSettingKeys::SearchComboKey, 1);
+    const int saved = shared::savedListPosition(m_context.userSettings(), core::UserSettingKeys::SearchComboKey, 1);
     if (saved >= 0 && saved < branch->count())
         branch->setCurrentIndex(saved);
 }
 
-members::SearchFilters BillCreationScreen::chosenFilters() const
+shared::SearchFilters BillCreationScreen::chosenFilters() const
 {
-    members::SearchFilters f = members::filtersOfLists(m_cbo);
+    shared::SearchFilters f = shared::filtersOfLists(m_cbo);
     // The list captioned 매출/이체일 holds the sales days (chosenSalesDay).
     f.withdrawalDay.reset();
     f.receivable = receivablePosition(f.receivable);
@@ -206,7 +206,7 @@ void BillCreationScreen::SearchBillTargets(bool waitPanel)
     // Only a search that finds members enables the creation.
     m_buttons[1]->setEnabled(false);
     if (waitPanel)
-        members::runWithWaitPanel(m_wait, m_grid, {m_buttons[0], m_export}, [this] { runSearch(); });
+        shared::runWithWaitPanel(m_wait, m_grid, {m_buttons[0], m_export}, [this] { runSearch(); });
     else
         runSearch();
 }
@@ -214,7 +214,7 @@ void BillCreationScreen::SearchBillTargets(bool waitPanel)
 void BillCreationScreen::runSearch()
 {
     clearGrid();
-    members::cleanSearchField(m_search);
+    shared::cleanSearchField(m_search);
     const QDateTime now = serverClock(m_context.db());
     const BuiltBillSelection built =
         billSelection(m_context.session(), chosenFilters(), chosenSalesDay(), billMonthsOf(now));

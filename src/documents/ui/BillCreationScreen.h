@@ -2,9 +2,9 @@
 
 #include "core/Registry.h"
 #include "core/ui/ScreenRoles.h"
+#include "shared/ui/FilterLists.h"
+#include "shared/ui/OrgFilters.h"
 #include "documents/BillCreation.h"
-#include "members/search/ui/FilterLists.h"
-#include "members/search/ui/OrgFilters.h"
 
 #include <QWidget>
 
@@ -56,13 +56,13 @@ private:
     void restoreSavedBranch();
     void runSearch();
     void clearGrid();
-    members::SearchFilters chosenFilters() const;
+    shared::SearchFilters chosenFilters() const;
     std::optional<QString> chosenSalesDay() const;
     void returnToBills();
 
     core::AppContext& m_context;
     core::ScreenOpener* m_opener = nullptr;
-    members::OrgFilterCascade m_cascade;
+    shared::OrgFilterCascade m_cascade;
     std::array<QComboBox*, 15> m_cbo{};
     std::array<QLabel*, 3> m_infoCaptions{};
     QComboBox* m_field = nullptr;
@@ -75,7 +75,7 @@ private:
     platform::FlexGrid* m_grid = nullptr;
     qint64 m_found = 0;
     BillSelection m_last; // the last search that found members, with its months
-    members::ListPositionsAtClose m_positions{core::UserSettingKeys::RemovalComboKey};
+    shared::ListPositionsAtClose m_positions{core::UserSettingKeys::RemovalComboKey};
 };
 
 } // namespace velto::documents

@@ -11,9 +11,9 @@
 #include "core/ui/WheelHook.h"
 #include "shared/CodeLists.h"
 #include "shared/ui/CodeCombo.h"
+#include "shared/ui/OrgFilters.h"
 #include "export/MemberColumns.h"
 #include "documents/ui/EtaxWorkbookExport.h"
-#include "members/search/ui/OrgFilters.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -182,7 +182,7 @@ EtaxExcelScreen::EtaxExcelScreen(core::AppContext& context, QWidget* parent)
         m_context.messages().show(u"영수처리방식에 \"세금계산서\" 이 없습니다."_s);
     (void)shared::FillClientCodeCombo(m_db, m_Combo3, u"settleacnt"_s, true);
 
-    m_cascade = std::make_unique<members::OrgFilterCascade>(m_context);
+    m_cascade = std::make_unique<shared::OrgFilterCascade>(m_context);
     m_cascade->follow({m_cbo1[1], m_cbo1[2], m_cbo1[3]}, this);
     // After the cascade has refilled the lists under the changed one.
     for (int i = 1; i <= 3; ++i)

@@ -22,9 +22,9 @@ namespace velto::platform {
 class FlexGrid;
 } // namespace velto::platform
 
-namespace velto::members {
+namespace velto::shared {
 class OrgFilterCascade;
-} // namespace velto::members
+} // namespace velto::shared
 
 namespace velto::documents {
 
@@ -63,7 +63,7 @@ private:
     core::AppContext& m_context;
     core::Database& m_db;
     QString m_taxCode;
-    std::unique_ptr<members::OrgFilterCascade> m_cascade;
+    std::unique_ptr<shared::OrgFilterCascade> m_cascade;
 
     QWidget* m_rePan = nullptr;
     QComboBox* m_Combo1 = nullptr;

@@ -92,6 +92,11 @@ void ExportGridToExcel(core::AppContext& context, platform::FlexGrid& grid, cons
     settleAfterExport(context);
 }
 
+void exportMemberGrid(core::AppContext& context, platform::FlexGrid& grid, int lastCol)
+{
+    ExportGridToExcel(context, grid, u"회원정보"_s, lastCol, true);
+}
+
 bool WriteGridWorkbook(core::AppContext& context, const platform::FlexGrid& grid, const QString& title,
                        const QString& columnChoice)
 {

@@ -3,10 +3,10 @@
 #include "core/Database.h"
 #include "core/Recordset.h"
 #include "core/SessionState.h"
+#include "shared/MemberConditions.h"
 #include "members/card/CardActions.h"
 #include "members/registration/MemberForm.h"
 #include "members/registration/RegistrationLists.h"
-#include "members/search/MemberConditions.h"
 #include "members/search/VirtualAccounts.h"
 
 #include <QRegularExpression>
@@ -75,7 +75,7 @@ QString memberQuery(const core::SessionState& s)
              u"CASE certificate_kind WHEN '0' THEN '미선택' WHEN '1' THEN '휴대번호' WHEN '2' THEN 'FAX' "
              u"WHEN '3' THEN '동의서' WHEN '4' THEN '해당없음' ELSE '' END "
              u"FROM "_s
-           + memberTable(s) + u" WHERE "_s;
+           + shared::memberTable(s) + u" WHERE "_s;
 }
 
 // The chosen entry's code after selecting by code: the code when a list entry
@@ -214,9 +214,9 @@ struct MemberRow
 // The member row within a branch or agency login's own members.
 bool readMemberRow(core::Database& db, qint64 key, core::Recordset& rs)
 {
-    MemberConditions where;
+    shared::MemberConditions where;
     where.add(u"member_user.member_inx = ?"_s, {key});
-    addLoginScope(where, db.session());
+    shared::addLoginScope(where, db.session());
     db.OpenRecordset(memberQuery(db.session()) + where.sql(), where.values, rs);
     return !rs.EOF_();
 }

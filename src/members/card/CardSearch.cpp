@@ -2,9 +2,9 @@
 
 #include "core/Database.h"
 #include "core/SessionState.h"
+#include "shared/MemberConditions.h"
 #include "shared/ProcessLog.h"
 #include "members/card/CardLoad.h"
-#include "members/search/MemberConditions.h"
 
 #include <QStringList>
 
@@ -38,11 +38,11 @@ bool completeCancellation(core::Database& db, const QString& memberKey, const QS
     const std::optional<qint64> key = memberKeyValue(memberKey);
     if (!key)
         return false;
-    MemberConditions where;
+    shared::MemberConditions where;
     where.add(u"member_inx = ?"_s, {*key});
-    addLoginScope(where, db.session());
+    shared::addLoginScope(where, db.session());
     const int64_t changed =
-        db.ExecuteSql(u"UPDATE "_s + memberTable(db.session())
+        db.ExecuteSql(u"UPDATE "_s + shared::memberTable(db.session())
                           + u" SET `remove` = '2', cms_status = '13', "
                             u"cms_error = CONCAT('[', DATE_FORMAT(NOW(), '%y-%m-%d'), '] 은행해지') "
                             u"WHERE "_s

@@ -3,7 +3,7 @@
 #include "core/Database.h"
 #include "core/Recordset.h"
 #include "core/SessionState.h"
-#include "members/search/MemberConditions.h"
+#include "shared/MemberConditions.h"
 #include "members/search/VirtualAccounts.h"
 
 using namespace Qt::StringLiterals;
@@ -12,13 +12,13 @@ namespace velto::members {
 
 namespace {
 
-QStringList distinctMemberValues(core::Database& db, const QString& expr, MemberConditions where,
+QStringList distinctMemberValues(core::Database& db, const QString& expr, shared::MemberConditions where,
                                  std::optional<qint64> member)
 {
     if (member)
         where.add(u"member_inx = ?"_s, {*member});
     where.add(u"`remove` <> '4'"_s);
-    addLoginScope(where, db.session());
+    shared::addLoginScope(where, db.session());
     core::Recordset rs;
     db.OpenRecordset(u"SELECT DISTINCT "_s + expr + u" AS v FROM "_s + db.session().clientDatabase()
                          + u".member_user WHERE "_s + where.sql() + u" ORDER BY v"_s,
@@ -47,7 +47,7 @@ QStringList knownInfoValues(core::Database& db, int n, std::optional<qint64> mem
 
 QStringList knownManagers(core::Database& db, int branch, int agency, std::optional<qint64> member)
 {
-    MemberConditions where;
+    shared::MemberConditions where;
     if (branch != 0)
         where.add(u"branch_inx = ?"_s, {branch});
     if (agency != 0)

@@ -3,7 +3,7 @@
 #include "core/Database.h"
 #include "core/SessionState.h"
 #include "shared/CodeLists.h"
-#include "members/search/MemberConditions.h"
+#include "shared/MemberConditions.h"
 
 #include <array>
 
@@ -94,9 +94,9 @@ QString expression(const core::SessionState& s, int col)
     }
 }
 
-MemberConditions baseConditions(const core::SessionState& s, const DuplicateQuery& q)
+shared::MemberConditions baseConditions(const core::SessionState& s, const DuplicateQuery& q)
 {
-    MemberConditions where;
+    shared::MemberConditions where;
     where.add(u"settle_accounts = ?"_s, {QString::number(q.settleCode)});
     switch (q.memberState) {
     case 1:
@@ -114,7 +114,7 @@ MemberConditions baseConditions(const core::SessionState& s, const DuplicateQuer
     }
     if (q.kind == DuplicateKind::ExternalKey)
         where.add(u"ext_key <> ''"_s);
-    addLoginScope(where, s);
+    shared::addLoginScope(where, s);
     return where;
 }
 
@@ -150,9 +150,9 @@ QList<core::GridColumn> duplicateColumns(DuplicateKind kind)
 DuplicateResult SearchDuplicates(core::Database& db, const DuplicateQuery& q)
 {
     const core::SessionState& s = db.session();
-    const QString table = memberTable(s);
+    const QString table = shared::memberTable(s);
     const QString k = keyColumn(q.kind);
-    const MemberConditions where = baseConditions(s, q);
+    const shared::MemberConditions where = baseConditions(s, q);
     // The groups: the duplicated values stay on the server, so any number of
     // groups takes one statement with one set of bound values.
     const QString groups = u"SELECT "_s + k + u" FROM "_s + table + u" WHERE "_s + where.sql() + u" GROUP BY "_s + k

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "members/search/ui/OrgFilters.h"
+#include "shared/ui/OrgFilters.h"
 #include "reports/CollectionPrints.h"
 #include "reports/CollectionScope.h"
 
@@ -76,7 +76,7 @@ private:
     core::AppContext& m_context;
     QWidget* m_screen;
     std::function<void()> m_clear;
-    members::OrgFilterCascade m_cascade;
+    shared::OrgFilterCascade m_cascade;
     std::array<QString, 6> m_remembered; // kind, three boxes, two pickers
 };
 

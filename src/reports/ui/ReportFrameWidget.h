@@ -1,6 +1,6 @@
 #pragma once
 
-#include "members/search/ui/OrgFilters.h"
+#include "shared/ui/OrgFilters.h"
 #include "reports/ReportFrame.h"
 
 #include <QList>
@@ -93,7 +93,7 @@ private:
     QString controlText(int control) const;
     void filterChanged(int control);
 
-    members::OrgFilterCascade m_cascade;
+    shared::OrgFilterCascade m_cascade;
     std::array<QString, Controls> m_tags;
 };
 

@@ -8,8 +8,8 @@
 #include "core/ui/WheelHook.h"
 #include "shared/WorkTables.h"
 #include "shared/ui/CodeCombo.h"
+#include "shared/ui/OrgFilters.h"
 #include "export/ui/ExportGridToExcel.h"
-#include "members/search/ui/OrgFilters.h"
 #include "worklog/WorkLogEditor.h"
 #include "worklog/ui/WorkLogWindow.h"
 
@@ -220,7 +220,7 @@ void ScheduleSearchWindow::openSequence()
     m_combo1->setCurrentIndex(0);
     dateMode();
     m_ilstat->setCurrentIndex(0);
-    members::fillBranchFilter(db, s, m_branch, [this] { branchChanged(); });
+    shared::fillBranchFilter(db, s, m_branch, [this] { branchChanged(); });
     // An agency straight under the head office is held to "본사".
     if (s.BranchIndex == 0 && s.AgencyIndex != 0) {
         m_branch->setCurrentIndex(1);
@@ -266,7 +266,7 @@ void ScheduleSearchWindow::loadExtraFieldTitles()
 
 void ScheduleSearchWindow::branchChanged()
 {
-    members::fillAgencyFilter(m_context.db(), m_context.session(), m_agency, m_branch);
+    shared::fillAgencyFilter(m_context.db(), m_context.session(), m_agency, m_branch);
 }
 
 SearchView ScheduleSearchWindow::chosenView() const

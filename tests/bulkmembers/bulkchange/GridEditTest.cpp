@@ -123,8 +123,8 @@ TEST(GridEditTest, ApplyStagesInBatchesAndWritesBackTheListedMembers)
                         {u"userdate"_s, u"20240101"_s},
                         {u"pay_monthdefault"_s, k}});
     seed.addMember({{u"member_inx"_s, 500}, {u"client_company"_s, u"밖"_s}});
-    members::SearchFilters f;
-    f.memberState = members::AllStates;
+    shared::SearchFilters f;
+    f.memberState = shared::AllStates;
     MemberSelection sel = buildMemberSelection(t.session, f).selection;
     sel.where.add(u"member_inx <= 120"_s);
 
@@ -189,8 +189,8 @@ TEST(GridEditTest, NumberWalkOfTheDayAndNumberColumns)
     ASSERT_TRUE(t.connected());
     test::MemberSeed seed(t);
     seed.addMember({{u"member_inx"_s, 12}, {u"client_company"_s, u"회사"_s}, {u"payday"_s, 5}, {u"inday"_s, 5}});
-    members::SearchFilters f;
-    f.memberState = members::AllStates;
+    shared::SearchFilters f;
+    f.memberState = shared::AllStates;
     const MemberSelection sel = buildMemberSelection(t.session, f).selection;
     QStringList titles(kEditorColumns, u"T"_s);
     titles[4] = u"매출예정일"_s, titles[5] = u"이체예정일"_s;

@@ -10,7 +10,7 @@
 using namespace Qt::StringLiterals;
 using namespace velto;
 using namespace velto::bulkmembers;
-using members::SearchFilters;
+using shared::SearchFilters;
 
 namespace {
 
@@ -57,7 +57,7 @@ std::unique_ptr<test::MemberSeed> MemberSelectionTest::seed;
 SearchFilters with(const std::function<void(SearchFilters&)>& change)
 {
     SearchFilters f;
-    f.memberState = members::AllStates;
+    f.memberState = shared::AllStates;
     change(f);
     return f;
 }
@@ -71,9 +71,9 @@ TEST_F(MemberSelectionTest, TheListsAndTheSearchSelectTheirMembersNewestFirst)
         QList<qlonglong> keys;
     } cases[] = {
         {"전체: every member but deleted ones", with([](SearchFilters&) {}), {1000, 999, 7, 5, 3, 2, 1}},
-        {"정상", with([](SearchFilters& f) { f.memberState = members::Normal; }), {1000, 7, 3, 2, 1}},
-        {"보류", with([](SearchFilters& f) { f.memberState = members::OnHold; }), {999}},
-        {"해지", with([](SearchFilters& f) { f.memberState = members::Cancelled; }), {5}},
+        {"정상", with([](SearchFilters& f) { f.memberState = shared::Normal; }), {1000, 7, 3, 2, 1}},
+        {"보류", with([](SearchFilters& f) { f.memberState = shared::OnHold; }), {999}},
+        {"해지", with([](SearchFilters& f) { f.memberState = shared::Cancelled; }), {5}},
         {"기간매출", with([](SearchFilters& f) { f.salesKind = 4; }), {1000}},
         {"미수금 있음", with([](SearchFilters& f) { f.receivable = 1; }), {1000, 2, 1}},
         {"정기분있음 (no ledger rows: none)", with([](SearchFilters& f) { f.receivable = 2; }), {}},
@@ -139,7 +139,7 @@ TEST_F(MemberSelectionTest, SearchCountsListsAndTotalsTheSelection)
     const MemberSelection sel = buildMemberSelection(t->session, with([](SearchFilters&) {})).selection;
     const QList<int> columns = bulkGridColumns();
     ASSERT_EQ(columns.size(), 20);
-    const members::MemberSearchResult r = runBulkSearch(t->db, sel, columns);
+    const shared::MemberSearchResult r = runBulkSearch(t->db, sel, columns);
     EXPECT_EQ(r.count, 7);
     ASSERT_EQ(r.rows.RecordCount(), 7);
     EXPECT_EQ(r.rows.fieldCount(), 21) << "the twenty columns and member_inx";
@@ -152,7 +152,7 @@ TEST_F(MemberSelectionTest, SearchCountsListsAndTotalsTheSelection)
 
     const BuiltSelection none =
         buildMemberSelection(t->session, with([](SearchFilters& f) { f.searchColumn = 0, f.searchText = u"77"_s; }));
-    const members::MemberSearchResult empty = runBulkSearch(t->db, none.selection, columns);
+    const shared::MemberSearchResult empty = runBulkSearch(t->db, none.selection, columns);
     EXPECT_EQ(empty.count, 0);
     EXPECT_EQ(empty.rows.RecordCount(), 0);
     EXPECT_TRUE(empty.totals.isEmpty());

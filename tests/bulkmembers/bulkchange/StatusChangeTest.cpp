@@ -131,8 +131,8 @@ TEST(StatusChangeTest, OneUpdateChangesExactlyTheSelectedMembers)
     ASSERT_TRUE(t.connected());
     test::MemberSeed seed(t);
     seed.addStandardMembers();
-    members::SearchFilters f;
-    f.memberState = members::AllStates;
+    shared::SearchFilters f;
+    f.memberState = shared::AllStates;
     f.branch = 2;
     const MemberSelection sel = buildMemberSelection(t.session, f).selection;
     StatusChangeForm form = ticking(ChangeManager, [](StatusChangeForm& c) {
@@ -166,8 +166,8 @@ TEST(StatusChangeTest, NumberWalkOfTheNumberBoxes)
     ASSERT_TRUE(t.connected());
     test::MemberSeed seed(t);
     seed.addMember({{u"member_inx"_s, 7}, {u"payday"_s, 5}, {u"inday"_s, 5}, {u"start_date"_s, u"2024-01"_s}});
-    members::SearchFilters filters;
-    filters.memberState = members::AllStates;
+    shared::SearchFilters filters;
+    filters.memberState = shared::AllStates;
     const MemberSelection sel = buildMemberSelection(t.session, filters).selection;
     const auto member = [&](const QString& column) {
         return t.db

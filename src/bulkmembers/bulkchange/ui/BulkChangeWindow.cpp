@@ -6,11 +6,11 @@
 #include "core/SessionState.h"
 #include "core/ui/WheelHook.h"
 #include "shared/ui/BoldOnHover.h"
+#include "shared/ui/MemberListControls.h"
 #include "export/ui/ExportGridToExcel.h"
+#include "sms/ui/SmsHandOff.h"
 #include "bulkmembers/bulkchange/ui/GridEditWindow.h"
 #include "bulkmembers/bulkchange/ui/StatusChangeDialog.h"
-#include "members/search/ui/FoundMembers.h"
-#include "members/search/ui/SmsHandOff.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -44,10 +44,10 @@ BulkChangeWindow::BulkChangeWindow(core::AppContext& context, sms::SmsModule* sm
 
     // Load: each step on its own, as the screen opened even when one failed.
     FillFilterCombos();
-    members::showInfoCaptions(m_infoCaptions, m_context.session());
+    shared::showInfoCaptions(m_infoCaptions, m_context.session());
     restoreSavedBranch();
     m_sendWhere = {};
-    members::chooseOpeningStateAndMethod(m_cbo);
+    shared::chooseOpeningStateAndMethod(m_cbo);
 
     m_context.wheelHook().followActivation(this);
     m_context.wheelHook().follow(m_grid);
@@ -60,9 +60,9 @@ BulkChangeWindow::~BulkChangeWindow()
 
 void BulkChangeWindow::buildControls()
 {
-    QLabel* title = members::makePathLabel(u"▶ 부가서비스 > 개별수정/일괄변경"_s, this);
+    QLabel* title = shared::makePathLabel(u"▶ 부가서비스 > 개별수정/일괄변경"_s, this);
 
-    const members::FilterLists lists = members::buildFilterLists(this);
+    const shared::FilterLists lists = shared::buildFilterLists(this);
     m_cbo = lists.cbo;
     m_infoCaptions = lists.infoCaptions;
     m_field = lists.field;
@@ -87,8 +87,8 @@ void BulkChangeWindow::buildControls()
     m_grid = new platform::FlexGrid(this);
     m_grid->setObjectName(u"MSH1"_s);
     m_grid->setSortOnHeaderClick(false);
-    m_count = members::makeCountLabel(this);
-    m_busy = members::makeWaitPanel(this);
+    m_count = shared::makeCountLabel(this);
+    m_busy = shared::makeWaitPanel(this);
 
     auto* searchRow = new QHBoxLayout;
     searchRow->addWidget(m_field);
@@ -134,15 +134,15 @@ void BulkChangeWindow::buildControls()
 
 void BulkChangeWindow::FillFilterCombos()
 {
-    members::fillCodeFilters(m_context.db(), m_cbo);
+    shared::fillCodeFilters(m_context.db(), m_cbo);
     m_cascade.fillBranches();
     // The list captioned 이체예정일 holds the withdrawal days, as its condition reads them.
-    members::fillDayAndInfoFilters(m_context.db(), m_cbo, true);
+    shared::fillDayAndInfoFilters(m_context.db(), m_cbo, true);
     for (const int i : {3, 5, 7, 9, 11, 12, 13, 14})
         m_cbo[i]->setCurrentIndex(0);
     // The field list leaves out what the lists choose, and the account number (28).
-    members::fillFieldChooser(m_field, m_context.session(), members::readViewColumns(m_context),
-                              [](int c) { return !members::chosenByBarList(c + 1, true) && c + 1 != 28; });
+    shared::fillFieldChooser(m_field, m_context.session(), shared::readViewColumns(m_context),
+                             [](int c) { return !shared::chosenByBarList(c + 1, true) && c + 1 != 28; });
     m_search->clear();
     ReloadData(true);
 }
@@ -152,8 +152,7 @@ void BulkChangeWindow::restoreSavedBranch()
     QComboBox* branch = m_cbo[1];
     if (!branch->isEnabled())
         return;
-    const int saved =
-        members::savedListPosition(m_context.userSettings(), core::UserSettingKeys::BulkChangeComboKey, 1);
+    const int saved = shared::savedListPosition(m_context.userSettings(), core::UserSettingKeys::BulkChangeComboKey, 1);
     if (saved >= 0 && saved < branch->count())
         branch->setCurrentIndex(saved);
 }
@@ -166,14 +165,14 @@ void BulkChangeWindow::search()
 void BulkChangeWindow::reset()
 {
     FillFilterCombos();
-    members::chooseOpeningStateAndMethod(m_cbo);
+    shared::chooseOpeningStateAndMethod(m_cbo);
 }
 
 void BulkChangeWindow::ReloadData(bool freeView)
 {
     QList<QWidget*> held(m_buttons.cbegin(), m_buttons.cend());
     held << m_images[0] << m_images[1];
-    members::runWithWaitPanel(m_busy, m_grid, held, [this, freeView] { runSearch(freeView); });
+    shared::runWithWaitPanel(m_busy, m_grid, held, [this, freeView] { runSearch(freeView); });
 }
 
 void BulkChangeWindow::runSearch(bool freeView)
@@ -182,7 +181,7 @@ void BulkChangeWindow::runSearch(bool freeView)
     const core::SessionState& s = m_context.session();
     MemberSelection selection;
     if (!freeView) {
-        members::SearchFilters f = members::filtersOfLists(m_cbo);
+        shared::SearchFilters f = shared::filtersOfLists(m_cbo);
         f.searchText = m_search->text();
         f.searchColumn = m_field->currentIndex() >= 0 ? m_field->currentData().toInt() : -1;
         BuiltSelection built = buildMemberSelection(s, f);
@@ -193,14 +192,14 @@ void BulkChangeWindow::runSearch(bool freeView)
         selection = std::move(built.selection);
     }
     const QList<int> columns = bulkGridColumns();
-    members::MemberSearchResult result;
+    shared::MemberSearchResult result;
     if (!freeView)
         result = runBulkSearch(m_context.db(), selection, columns);
     m_foundCount = result.count;
-    members::resetMemberGrid(*m_grid, static_cast<int>(columns.size()));
+    shared::resetMemberGrid(*m_grid, static_cast<int>(columns.size()));
     if (m_foundCount > 0) {
         m_count->setText(QString::number(m_foundCount) + u" 건"_s);
-        members::fillMemberGrid(*m_grid, result);
+        shared::fillMemberGrid(*m_grid, result);
         m_sendWhere = std::move(selection);
     } else {
         m_count->setText(u"0 건"_s);
@@ -211,7 +210,7 @@ void BulkChangeWindow::runSearch(bool freeView)
 
 void BulkChangeWindow::layoutGrid()
 {
-    members::layoutMemberGrid(*m_grid, m_context.session(), bulkGridColumns());
+    shared::layoutMemberGrid(*m_grid, m_context.session(), bulkGridColumns());
 }
 
 bool BulkChangeWindow::refuseWithoutMembers()
@@ -267,7 +266,7 @@ void BulkChangeWindow::sendSms()
         m_context.messages().show(u"조회된회원중 핸드폰이 등록된 회원이 없습니다."_s);
         return;
     }
-    members::openSmsSendScreen(m_context, m_sms, recipientQuery(m_sendWhere), this);
+    sms::openSmsSendScreen(m_context, m_sms, recipientQuery(m_sendWhere), this);
 }
 
 void BulkChangeWindow::bringToFront()

@@ -2,11 +2,11 @@
 
 #include "core/Registry.h"
 #include "core/ui/ScreenRoles.h"
+#include "shared/ui/FilterLists.h"
+#include "shared/ui/MemberGrid.h"
+#include "shared/ui/OrgFilters.h"
 #include "bulkmembers/bulkchange/MemberSelection.h"
 #include "bulkmembers/bulkchange/ui/BulkChangeRoles.h"
-#include "members/search/ui/FilterLists.h"
-#include "members/search/ui/MemberGrid.h"
-#include "members/search/ui/OrgFilters.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -83,7 +83,7 @@ private:
     core::ScreenOpener* m_opener = nullptr;
     std::array<QComboBox*, 15> m_cbo{};
     std::array<QLabel*, 3> m_infoCaptions{};
-    members::OrgFilterCascade m_cascade{m_context};
+    shared::OrgFilterCascade m_cascade{m_context};
     QComboBox* m_field = nullptr;
     QLineEdit* m_search = nullptr;
     QCheckBox* m_withinResults = nullptr;
@@ -94,9 +94,9 @@ private:
     QLabel* m_busy = nullptr;
     qint64 m_foundCount = 0;
     MemberSelection m_sendWhere;
-    members::MemberGridSorter m_sorter;
+    shared::MemberGridSorter m_sorter;
     QPointer<QWidget> m_ownEditor; // the grid editor, when no screen host opened it
-    members::ListPositionsAtClose m_positions{core::UserSettingKeys::BulkChangeComboKey};
+    shared::ListPositionsAtClose m_positions{core::UserSettingKeys::BulkChangeComboKey};
 };
 
 } // namespace velto::bulkmembers

@@ -7,8 +7,8 @@
 #include "core/Recordset.h"
 #include "core/SessionState.h"
 #include "core/ui/WheelHook.h"
+#include "shared/ui/MemberListControls.h"
 #include "bulkmembers/bulkchange/MemberSelection.h"
-#include "members/search/ui/FoundMembers.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -38,7 +38,7 @@ GridEditWindow::~GridEditWindow() = default;
 
 void GridEditWindow::buildControls()
 {
-    QLabel* path = members::makePathLabel(u"▶ 부가서비스 > 개별 수정"_s, this);
+    QLabel* path = shared::makePathLabel(u"▶ 부가서비스 > 개별 수정"_s, this);
     m_title = new QLabel(this);
     m_title->setObjectName(u"lbltitle"_s);
     m_title->setMinimumWidth(100);

@@ -4,11 +4,11 @@
 #include "core/Clock.h"
 #include "core/SessionState.h"
 #include "core/ui/DialogFrame.h"
+#include "shared/MemberSearch.h"
+#include "shared/MemberValueLists.h"
 #include "shared/ui/CodeCombo.h"
 #include "bulkmembers/bulkchange/StatusChange.h"
 #include "bulkmembers/bulkchange/ui/BulkChangeRoles.h"
-#include "members/search/MemberSearch.h"
-#include "members/search/MemberValueLists.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -39,7 +39,7 @@ QString unchanged()
 QStringList asClearable(QStringList values)
 {
     for (QString& v : values) {
-        if (v == members::noneEntry())
+        if (v == shared::noneEntry())
             v = clearEntry();
     }
     return values;
@@ -200,7 +200,7 @@ void StatusChangeDialog::FillChangeCombos()
     }
     branch->setCurrentIndex(0);
     branchChanged();
-    for (const members::OrgUnit& unit : members::readBranches(db)) {
+    for (const shared::OrgUnit& unit : shared::readBranches(db)) {
         branch->addItem(unit.name, unit.index);
         if (s.BranchIndex > 0 && unit.index == s.BranchIndex) {
             branch->setCurrentIndex(branch->count() - 1);
@@ -210,14 +210,14 @@ void StatusChangeDialog::FillChangeCombos()
 
     m_cbo[7]->clear();
     m_cbo[7]->addItem(QString());
-    m_cbo[7]->addItems(asClearable(members::dayValues(db, u"payday"_s)));
+    m_cbo[7]->addItems(asClearable(shared::dayValues(db, u"payday"_s)));
     for (int i = 0; i < 3; ++i) {
         QComboBox* info = m_cbo[12 + i];
         info->clear();
         info->addItem(QString());
         info->addItem(clearEntry());
-        QStringList values = members::infoValues(db, i + 1);
-        values.removeAll(members::noneEntry());
+        QStringList values = shared::infoValues(db, i + 1);
+        values.removeAll(shared::noneEntry());
         info->addItems(values);
     }
 
@@ -262,7 +262,7 @@ void StatusChangeDialog::branchChanged()
         if (m_cbo[1]->currentIndex() <= 0) {
             agency->addItem(clearEntry(), 0);
         } else {
-            for (const members::OrgUnit& unit : members::readAgencies(db, m_cbo[1]->currentData().toInt())) {
+            for (const shared::OrgUnit& unit : shared::readAgencies(db, m_cbo[1]->currentData().toInt())) {
                 agency->addItem(unit.name, unit.index);
                 if (s.AgencyIndex > 0 && unit.index == s.AgencyIndex) {
                     agency->setCurrentIndex(agency->count() - 1);
@@ -282,7 +282,7 @@ void StatusChangeDialog::agencyChanged()
     const QSignalBlocker block(managers);
     managers->clear();
     managers->addItem(QString());
-    managers->addItems(asClearable(members::managerValues(m_context.db(), branch, agency)));
+    managers->addItems(asClearable(shared::managerValues(m_context.db(), branch, agency)));
     managers->setCurrentIndex(0);
 }
 

@@ -5,6 +5,7 @@
 #include "core/AppContext.h"
 #include "core/Clock.h"
 #include "core/SessionState.h"
+#include "shared/MemberValueLists.h"
 #include "shared/ServerClock.h"
 #include "shared/WorkTables.h"
 #include "shared/ui/CodeCombo.h"
@@ -15,7 +16,6 @@
 #include "members/registration/ui/MemberFieldSet.h"
 #include "members/registration/ui/MemberItemsArea.h"
 #include "members/search/MemberLookup.h"
-#include "members/search/MemberValueLists.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -4,6 +4,7 @@
 #include "core/AppContext.h"
 #include "core/SessionState.h"
 #include "shared/FormHelpers.h"
+#include "shared/MemberValueLists.h"
 #include "shared/ui/BoldOnHover.h"
 #include "shared/ui/CodeCombo.h"
 #include "shared/ui/PostcodePicker.h"
@@ -11,7 +12,6 @@
 #include "members/registration/RegistrationCheck.h"
 #include "members/registration/RegistrationLists.h"
 #include "members/registration/ui/AgreementEvidencePopup.h"
-#include "members/search/MemberValueLists.h"
 
 #include <QComboBox>
 #include <QDateTime>
@@ -473,7 +473,7 @@ void MemberFieldSet::branchStep()
     const core::SessionState& s = m_context.session();
     const std::optional<int> under =
         branch->currentIndex() != 0 ? std::optional<int>(branch->currentData().toInt()) : std::nullopt;
-    const QList<OrgUnit> agencies = readAgencies(m_context.db(), under);
+    const QList<shared::OrgUnit> agencies = shared::readAgencies(m_context.db(), under);
     const QSignalBlocker quiet(agency);
     agency->clear();
     agency->addItem(u"없음"_s, 0);
@@ -485,7 +485,7 @@ void MemberFieldSet::branchStep()
         chosen = true;
     } else {
         agency->setEnabled(true);
-        for (const OrgUnit& unit : agencies) {
+        for (const shared::OrgUnit& unit : agencies) {
             agency->addItem(unit.name, unit.index);
             if (s.AgencyIndex != 0 && unit.index == s.AgencyIndex) {
                 agency->setCurrentIndex(agency->count() - 1);
@@ -920,10 +920,10 @@ void MemberFieldSet::fillBranches()
         branch->clear();
         branch->addItem(u"본사"_s, 0);
         branch->setCurrentIndex(0);
-        const QList<OrgUnit> branches = readBranches(m_context.db());
+        const QList<shared::OrgUnit> branches = shared::readBranches(m_context.db());
         branch->setEnabled(!branches.isEmpty());
         const int own = m_context.session().BranchIndex;
-        for (const OrgUnit& unit : branches) {
+        for (const shared::OrgUnit& unit : branches) {
             branch->addItem(unit.name, unit.index);
             if (own != 0 && unit.index == own) {
                 branch->setCurrentIndex(branch->count() - 1);

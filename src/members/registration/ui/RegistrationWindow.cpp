@@ -8,6 +8,7 @@
 #include "shared/ByteString.h"
 #include "shared/EvidenceStore.h"
 #include "shared/FormHelpers.h"
+#include "shared/MemberValueLists.h"
 #include "shared/ServerClock.h"
 #include "shared/ui/BoldOnHover.h"
 #include "shared/ui/CodeCombo.h"
@@ -18,7 +19,6 @@
 #include "members/registration/ui/MemberFieldSet.h"
 #include "members/registration/ui/MemberItemsArea.h"
 #include "members/registration/ui/WebProssWindow.h"
-#include "members/search/MemberValueLists.h"
 #include "members/search/ui/VirtualAccountPicker.h"
 #include "print/PrintCommand.h"
 

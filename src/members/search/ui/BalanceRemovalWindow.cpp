@@ -8,10 +8,11 @@
 #include "core/SessionState.h"
 #include "core/ui/GridColumns.h"
 #include "core/ui/WheelHook.h"
+#include "shared/MemberSearch.h"
 #include "shared/ui/BoldOnHover.h"
+#include "shared/ui/MemberListControls.h"
+#include "export/ui/ExportGridToExcel.h"
 #include "ledger/BalanceRemoval.h"
-#include "members/search/MemberSearch.h"
-#include "members/search/ui/FoundMembers.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -49,7 +50,7 @@ RemovalScreen screenOf(RemovalKind kind)
 // The columns of the bar's lists (always filled here) and the bank name: not offered for the text search.
 bool hasOwnList(int number)
 {
-    return number == 28 || chosenByBarList(number, true);
+    return number == 28 || shared::chosenByBarList(number, true);
 }
 
 } // namespace
@@ -79,14 +80,14 @@ void BalanceRemovalWindow::buildControls()
     bold.setBold(true);
     title->setFont(bold);
 
-    const FilterLists lists = buildFilterLists(this);
+    const shared::FilterLists lists = shared::buildFilterLists(this);
     m_cbo = lists.cbo;
     m_info = lists.infoCaptions;
     QGridLayout* filters = lists.grid;
     m_field = lists.field;
     m_search = lists.search;
 
-    m_count = makeCountLabel(this);
+    m_count = shared::makeCountLabel(this);
     auto* searchRow = new QHBoxLayout;
     searchRow->addWidget(m_field);
     searchRow->addWidget(m_search);
@@ -120,7 +121,7 @@ void BalanceRemovalWindow::buildControls()
     layout->addWidget(m_grid, 1);
     layout->addLayout(buttonRow);
 
-    m_wait = makeWaitPanel(this);
+    m_wait = shared::makeWaitPanel(this);
 
     m_cascade.follow({m_cbo[1], m_cbo[2], m_cbo[3]}, this);
     connect(m_buttons[0], &QPushButton::clicked, this, &BalanceRemovalWindow::search);
@@ -134,18 +135,18 @@ void BalanceRemovalWindow::buildControls()
 
 void BalanceRemovalWindow::setFilter()
 {
-    fillCodeFilters(m_context.db(), m_cbo);
+    shared::fillCodeFilters(m_context.db(), m_cbo);
     m_cascade.fillBranches();
     // The list captioned 이체예정일 is the withdrawal day.
-    fillDayAndInfoFilters(m_context.db(), m_cbo, true);
+    shared::fillDayAndInfoFilters(m_context.db(), m_cbo, true);
     for (const int i : {3, 5, 7, 9, 12, 13, 14})
         m_cbo[i]->setCurrentIndex(0);
     m_cbo[11]->setCurrentIndex(screenOf(m_kind).receivableDefault);
 
-    QList<int> columns = readViewColumns(m_context);
+    QList<int> columns = shared::readViewColumns(m_context);
     if (columns.isEmpty() || columns.first() != 0)
         columns.prepend(0);
-    fillFieldChooser(m_field, m_context.session(), columns, [](int c) { return !hasOwnList(c + 1); });
+    shared::fillFieldChooser(m_field, m_context.session(), columns, [](int c) { return !hasOwnList(c + 1); });
     searchLoad(true);
 }
 
@@ -158,7 +159,8 @@ void BalanceRemovalWindow::restoreSelections()
         QComboBox* combo = m_cbo[i];
         if (!combo || !combo->isEnabled())
             continue;
-        const int saved = savedListPosition(m_context.userSettings(), core::UserSettingKeys::RemovalComboKey, i);
+        const int saved =
+            shared::savedListPosition(m_context.userSettings(), core::UserSettingKeys::RemovalComboKey, i);
         if (saved >= 0 && saved < combo->count())
             combo->setCurrentIndex(saved);
     }
@@ -172,25 +174,25 @@ void BalanceRemovalWindow::closeEvent(QCloseEvent* event)
 
 void BalanceRemovalWindow::search()
 {
-    runWithWaitPanel(m_wait, m_grid, {m_buttons[0], m_buttons[1], m_export}, [this] { searchLoad(false); });
+    shared::runWithWaitPanel(m_wait, m_grid, {m_buttons[0], m_buttons[1], m_export}, [this] { searchLoad(false); });
 }
 
 void BalanceRemovalWindow::searchLoad(bool headerOnly)
 {
     const core::SessionState& s = m_context.session();
-    const QList<int> columns = readViewColumns(m_context);
+    const QList<int> columns = shared::readViewColumns(m_context);
 
     core::Recordset rs;
     if (!headerOnly) {
-        SearchFilters f = filtersOfLists(m_cbo);
+        shared::SearchFilters f = shared::filtersOfLists(m_cbo);
         f.searchColumn = m_field->currentIndex() >= 0 ? m_field->currentData().toInt() : -1;
         f.searchText = m_search->text();
-        const BuiltConditions built = searchConditions(s, f);
+        const shared::BuiltConditions built = shared::searchConditions(s, f);
         if (built.refused()) {
             m_context.messages().show(built.refusal);
             return;
         }
-        const qint64 count = runMemberList(m_context.db(), columns, built.where, rs);
+        const qint64 count = shared::runMemberList(m_context.db(), columns, built.where, rs);
         if (count > 0) {
             m_listWhere = built.where;
             m_count->setText(QString::number(count) + u" 건"_s);
@@ -201,7 +203,7 @@ void BalanceRemovalWindow::searchLoad(bool headerOnly)
     } else {
         m_count->setText(u"0 건"_s);
     }
-    core::fillGrid(*m_grid, rs, memberListColumns(s, columns));
+    core::fillGrid(*m_grid, rs, shared::memberListColumns(s, columns));
     m_grid->setFixedCols(s.FixedGridColumns < m_grid->Cols() ? std::max<int>(0, s.FixedGridColumns) : 0);
     m_grid->setRow(1);
 }
@@ -231,7 +233,7 @@ void BalanceRemovalWindow::remove()
 
 void BalanceRemovalWindow::exportToExcel()
 {
-    exportMemberGrid(m_context, *m_grid, m_grid->Cols() - 1);
+    exporting::exportMemberGrid(m_context, *m_grid, m_grid->Cols() - 1);
 }
 
 } // namespace velto::members

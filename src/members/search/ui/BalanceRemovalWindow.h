@@ -1,9 +1,9 @@
 #pragma once
 
 #include "core/Registry.h"
-#include "members/search/MemberConditions.h"
-#include "members/search/ui/FilterLists.h"
-#include "members/search/ui/OrgFilters.h"
+#include "shared/MemberConditions.h"
+#include "shared/ui/FilterLists.h"
+#include "shared/ui/OrgFilters.h"
 
 #include <QList>
 #include <QWidget>
@@ -49,7 +49,7 @@ public:
     void searchLoad(bool headerOnly);
     void exportToExcel();
 
-    const MemberConditions& listWhere() const { return m_listWhere; }
+    const shared::MemberConditions& listWhere() const { return m_listWhere; }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -62,7 +62,7 @@ private:
     core::AppContext& m_context;
     RemovalKind m_kind;
     std::array<QComboBox*, 15> m_cbo{}; // cbo1(i); 6 and 8 (and 15) do not exist
-    OrgFilterCascade m_cascade{m_context, QStringLiteral("지사")};
+    shared::OrgFilterCascade m_cascade{m_context, QStringLiteral("지사")};
     std::array<QLabel*, 3> m_info{};
     QComboBox* m_field = nullptr;
     QLineEdit* m_search = nullptr;
@@ -71,8 +71,8 @@ private:
     QLabel* m_count = nullptr;
     QLabel* m_wait = nullptr;
     platform::FlexGrid* m_grid = nullptr;
-    MemberConditions m_listWhere;
-    ListPositionsAtClose m_positions{core::UserSettingKeys::RemovalComboKey};
+    shared::MemberConditions m_listWhere;
+    shared::ListPositionsAtClose m_positions{core::UserSettingKeys::RemovalComboKey};
 };
 
 } // namespace velto::members

@@ -6,9 +6,9 @@
 #include "core/ui/GridColumns.h"
 #include "core/ui/WheelHook.h"
 #include "shared/ui/CodeCombo.h"
+#include "shared/ui/MemberListControls.h"
 #include "export/ui/ExportGridToExcel.h"
 #include "members/search/DuplicateMembers.h"
-#include "members/search/ui/FoundMembers.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -25,7 +25,7 @@ DuplicateMembersWindow::DuplicateMembersWindow(core::AppContext& context, QWidge
     : QWidget(parent), m_context(context)
 {
     setObjectName(u"frmDoc29"_s);
-    QLabel* title = makePathLabel(u"▶ 회원관리 > 중복회원"_s, this);
+    QLabel* title = shared::makePathLabel(u"▶ 회원관리 > 중복회원"_s, this);
 
     m_settle = new QComboBox(this);
     m_settle->setObjectName(u"cbo1"_s);

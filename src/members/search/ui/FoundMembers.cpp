@@ -1,84 +1,20 @@
 #include "members/search/ui/FoundMembers.h"
 
 #include "platform/ui/FlexGrid.h"
-#include "platform/ui/UiYield.h"
 #include "core/AppContext.h"
 #include "core/SessionState.h"
 #include "core/ui/ScreenRoles.h"
+#include "shared/ui/MemberListControls.h"
 #include "export/ui/ExportGridToExcel.h"
-#include "members/search/ui/SmsHandOff.h"
+#include "sms/ui/SmsHandOff.h"
 
-#include <QFrame>
 #include <QHeaderView>
 #include <QLabel>
-#include <QLineEdit>
 #include <QToolButton>
 
 using namespace Qt::StringLiterals;
 
 namespace velto::members {
-
-QLabel* makePathLabel(const QString& path, QWidget* parent)
-{
-    auto* title = new QLabel(path, parent);
-    title->setObjectName(u"Label1"_s);
-    QFont bold = title->font();
-    bold.setBold(true);
-    title->setFont(bold);
-    return title;
-}
-
-QLabel* makeCountLabel(QWidget* parent)
-{
-    auto* count = new QLabel(u"0 건"_s, parent);
-    count->setObjectName(u"rtnSearch"_s);
-    return count;
-}
-
-QLabel* makeWaitPanel(QWidget* parent)
-{
-    auto* panel = new QLabel(u"데이타를 조회중입니다. 잠시만 기다려 주십시오."_s, parent);
-    panel->setObjectName(u"span1"_s);
-    panel->setAlignment(Qt::AlignCenter);
-    panel->setAutoFillBackground(true);
-    panel->setFrameShape(QFrame::Box);
-    panel->hide();
-    return panel;
-}
-
-void runWithWaitPanel(QLabel* panel, const QWidget* grid, const QList<QWidget*>& held,
-                      const std::function<void()>& step)
-{
-    const platform::UiYield yield(held);
-    panel->setGeometry(grid->geometry());
-    panel->show();
-    panel->raise();
-    yield();
-    step();
-    yield();
-    panel->hide();
-}
-
-void exportMemberGrid(core::AppContext& context, platform::FlexGrid& grid, int lastCol)
-{
-    exporting::ExportGridToExcel(context, grid, u"회원정보"_s, lastCol, true);
-}
-
-void keepSearchTextClean(QLineEdit* search)
-{
-    QObject::connect(search, &QLineEdit::textChanged, search, [search](const QString& text) {
-        const QString clean = cleanSearchText(text);
-        if (clean != text)
-            search->setText(clean);
-    });
-}
-
-void cleanSearchField(QLineEdit* search)
-{
-    const QString clean = cleanSearchText(search->text());
-    if (clean != search->text())
-        search->setText(clean);
-}
 
 FoundMembersList::FoundMembersList(core::AppContext& context, QWidget* screen, sms::SmsModule* sms)
     : m_context(context), m_screen(screen), m_sms(sms)
@@ -97,8 +33,8 @@ FoundMembersList::FoundMembersList(core::AppContext& context, QWidget* screen, s
     m_grid->setObjectName(u"MSH1"_s);
     m_grid->setSortOnHeaderClick(false);
     m_grid->horizontalHeader()->setCursor(Qt::PointingHandCursor);
-    m_count = makeCountLabel(screen);
-    m_busy = makeWaitPanel(screen);
+    m_count = shared::makeCountLabel(screen);
+    m_busy = shared::makeWaitPanel(screen);
     QObject::connect(m_grid, &platform::FlexGrid::headerColumnClicked, screen,
                      [this](int gridCol) { sortByColumn(gridCol); });
 }
@@ -106,40 +42,41 @@ FoundMembersList::FoundMembersList(core::AppContext& context, QWidget* screen, s
 void FoundMembersList::begin()
 {
     m_foundCount = 0;
-    m_columns = readViewColumns(m_context);
+    m_columns = shared::readViewColumns(m_context);
 }
 
 void FoundMembersList::showTitlesOnly()
 {
-    resetMemberGrid(*m_grid, static_cast<int>(m_columns.size()));
+    shared::resetMemberGrid(*m_grid, static_cast<int>(m_columns.size()));
     m_count->setText(u"0 건"_s);
-    layoutMemberGrid(*m_grid, m_context.session(), m_columns);
+    shared::layoutMemberGrid(*m_grid, m_context.session(), m_columns);
 }
 
-void FoundMembersList::showSearch(const BuiltConditions& built, MemberOrder order, MemberOrder sendOrder)
+void FoundMembersList::showSearch(const shared::BuiltConditions& built, shared::MemberOrder order,
+                                  shared::MemberOrder sendOrder)
 {
     if (built.refused()) {
         m_context.messages().show(built.refusal);
         return;
     }
-    const MemberConditions& where = built.where;
-    const MemberSearchResult result = runMemberSearch(m_context.db(), m_columns, where, order);
+    const shared::MemberConditions& where = built.where;
+    const shared::MemberSearchResult result = shared::runMemberSearch(m_context.db(), m_columns, where, order);
     m_foundCount = result.count;
-    resetMemberGrid(*m_grid, static_cast<int>(m_columns.size()));
+    shared::resetMemberGrid(*m_grid, static_cast<int>(m_columns.size()));
     if (result.count == 0) {
         m_count->setText(u"0 건"_s);
         m_sendWhere = {};
     } else {
         m_count->setText(QString::number(result.count) + u" 건"_s);
-        fillMemberGrid(*m_grid, result);
+        shared::fillMemberGrid(*m_grid, result);
         m_sendWhere = {where, sendOrder};
     }
-    layoutMemberGrid(*m_grid, m_context.session(), m_columns);
+    shared::layoutMemberGrid(*m_grid, m_context.session(), m_columns);
 }
 
 void FoundMembersList::whileSearching(const QList<QWidget*>& held, const std::function<void()>& step)
 {
-    runWithWaitPanel(m_busy, m_grid, held + QList<QWidget*>{m_buttons[0], m_buttons[1]}, step);
+    shared::runWithWaitPanel(m_busy, m_grid, held + QList<QWidget*>{m_buttons[0], m_buttons[1]}, step);
 }
 
 QString FoundMembersList::selectedMemberKey() const
@@ -149,7 +86,7 @@ QString FoundMembersList::selectedMemberKey() const
 
 void FoundMembersList::sortByColumn(int gridCol)
 {
-    m_sorter.sort(*m_grid, readViewColumns(m_context), gridCol);
+    m_sorter.sort(*m_grid, shared::readViewColumns(m_context), gridCol);
 }
 
 void FoundMembersList::openMember(int gridRow, std::optional<int> cardPanel)
@@ -172,12 +109,12 @@ void FoundMembersList::openMember(int gridRow, std::optional<int> cardPanel)
 
 void FoundMembersList::exportToExcel()
 {
-    exportMemberGrid(m_context, *m_grid, m_grid->Cols() - 2);
+    exporting::exportMemberGrid(m_context, *m_grid, m_grid->Cols() - 2);
 }
 
 void FoundMembersList::sendSms()
 {
-    sendSmsToFoundMembers(m_context, m_sms, m_foundCount, m_sendWhere, m_screen);
+    sms::sendSmsToFoundMembers(m_context, m_sms, m_foundCount, m_sendWhere, m_screen);
 }
 
 } // namespace velto::members

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "members/search/MemberConditions.h"
-#include "members/search/MemberSearch.h"
-#include "members/search/ui/MemberGrid.h"
+#include "shared/MemberConditions.h"
+#include "shared/MemberSearch.h"
+#include "shared/ui/MemberGrid.h"
 
 #include <QList>
 #include <QString>
@@ -12,7 +12,6 @@
 #include <optional>
 
 class QLabel;
-class QLineEdit;
 class QToolButton;
 class QWidget;
 
@@ -30,28 +29,6 @@ class FlexGrid;
 } // namespace velto::platform
 
 namespace velto::members {
-
-// The screen's path label Label1 ("▶ 회원관리 > 조회"), in bold.
-QLabel* makePathLabel(const QString& path, QWidget* parent);
-
-// The count "N 건" (rtnSearch) of a member list screen, "0 건" at first.
-QLabel* makeCountLabel(QWidget* parent);
-
-// The wait panel span1 of a member list screen, hidden until a search runs.
-QLabel* makeWaitPanel(QWidget* parent);
-
-// Runs step with the wait panel over the grid and the held controls disabled,
-// the screen painted before and after.
-void runWithWaitPanel(QLabel* panel, const QWidget* grid, const QList<QWidget*>& held,
-                      const std::function<void()>& step);
-
-// The Excel export of a member list grid, its columns up to lastCol.
-void exportMemberGrid(core::AppContext& context, platform::FlexGrid& grid, int lastCol);
-
-// The text search field: its text cleaned as it is typed.
-void keepSearchTextClean(QLineEdit* search);
-// The field's text cleaned now, before a search reads it.
-void cleanSearchField(QLineEdit* search);
 
 // The found members of both member search screens: the grid MSH1 (titles,
 // totals, one member a row, the key last; the title click sorts), its count,
@@ -72,7 +49,7 @@ public:
     // imgSubmnu_0 (엑셀) and imgSubmnu_1 (SMS).
     const std::array<QToolButton*, 2>& buttons() const { return m_buttons; }
     qint64 foundCount() const { return m_foundCount; }
-    const SendWhere& sendWhere() const { return m_sendWhere; }
+    const shared::SendWhere& sendWhere() const { return m_sendWhere; }
     void forgetSendWhere() { m_sendWhere = {}; }
     void setScreenOpener(core::ScreenOpener* opener) { m_opener = opener; }
 
@@ -84,7 +61,7 @@ public:
     // The members of the conditions in order, with their count and totals;
     // the SMS button then reaches them in sendOrder (nobody when none was
     // found). Refused conditions only show their message and leave the grid.
-    void showSearch(const BuiltConditions& built, MemberOrder order, MemberOrder sendOrder);
+    void showSearch(const shared::BuiltConditions& built, shared::MemberOrder order, shared::MemberOrder sendOrder);
 
     // The search button's run: step with the wait panel over the grid, held
     // and the Excel and SMS buttons disabled.
@@ -110,9 +87,9 @@ private:
     QLabel* m_busy = nullptr;
     core::ScreenOpener* m_opener = nullptr;
     qint64 m_foundCount = 0;
-    SendWhere m_sendWhere;
+    shared::SendWhere m_sendWhere;
     QList<int> m_columns;
-    MemberGridSorter m_sorter;
+    shared::MemberGridSorter m_sorter;
 };
 
 } // namespace velto::members

@@ -4,11 +4,12 @@
 #include "core/AppContext.h"
 #include "core/SessionState.h"
 #include "core/ui/WheelHook.h"
+#include "shared/MemberSearch.h"
+#include "shared/MemberValueLists.h"
 #include "shared/ui/BoldOnHover.h"
 #include "shared/ui/CodeCombo.h"
-#include "members/search/MemberSearch.h"
-#include "members/search/MemberValueLists.h"
-#include "members/search/ui/FilterLists.h"
+#include "shared/ui/FilterLists.h"
+#include "shared/ui/MemberListControls.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -51,7 +52,7 @@ MemberSearchVariantWindow::MemberSearchVariantWindow(core::AppContext& context, 
 
 void MemberSearchVariantWindow::buildControls()
 {
-    QLabel* title = makePathLabel(u"▶ 회원관리 > 조회"_s, this);
+    QLabel* title = shared::makePathLabel(u"▶ 회원관리 > 조회"_s, this);
 
     const QString captions[] = {u"회원 상태"_s, u"지     사"_s, u"대  리  점"_s, u"수금 방식"_s, u"CMS  상태"_s};
     auto* filters = new QHBoxLayout;
@@ -106,7 +107,7 @@ void MemberSearchVariantWindow::buildControls()
         if (i >= 0)
             fieldChanged();
     });
-    keepSearchTextClean(m_search);
+    shared::keepSearchTextClean(m_search);
     connect(m_search, &QLineEdit::returnPressed, this, [this] {
         if (!m_search->text().isEmpty())
             RunMemberSearchVariant(false);
@@ -120,14 +121,14 @@ void MemberSearchVariantWindow::LoadVariantFilters()
     core::Database& db = m_context.db();
     (void)shared::FillClientCodeCombo(db, m_cbo[3], u"settleacnt"_s, true);
     shared::FillCentralCodeCombo(db, m_cbo[4], u"cmsstat"_s, u"전체"_s);
-    m_cbo[0]->setCurrentIndex(Normal);
+    m_cbo[0]->setCurrentIndex(shared::Normal);
 
     m_cascade.fillBranches();
 
     {
         const QSignalBlocker block(m_field);
-        fillFieldChooser(m_field, m_context.session(), readViewColumns(m_context),
-                         [](int c) { return !hasOwnList(c); });
+        shared::fillFieldChooser(m_field, m_context.session(), shared::readViewColumns(m_context),
+                                 [](int c) { return !hasOwnList(c); });
     }
     if (m_field->count() > 0)
         fieldChanged();
@@ -138,7 +139,7 @@ void MemberSearchVariantWindow::LoadVariantFilters()
 void MemberSearchVariantWindow::fieldChanged()
 {
     const int column = m_field->currentData().toInt();
-    if (!isValueListColumn(column)) {
+    if (!shared::isValueListColumn(column)) {
         m_values->hide();
         m_search->show();
         m_search->setFocus();
@@ -153,19 +154,19 @@ void MemberSearchVariantWindow::fieldChanged()
     case 5:
     case 6:
     case 7:
-        m_values->addItems(infoValues(db, column - 4));
+        m_values->addItems(shared::infoValues(db, column - 4));
         break;
     case 32:
-        m_values->addItems(dayValues(db, u"payday"_s));
+        m_values->addItems(shared::dayValues(db, u"payday"_s));
         break;
     case 33: // 이체예정일: the withdrawal day
-        m_values->addItems(dayValues(db, u"inday"_s));
+        m_values->addItems(shared::dayValues(db, u"inday"_s));
         break;
     case 38:
-        m_values->addItems(salesKindChoices());
+        m_values->addItems(shared::salesKindChoices());
         break;
     case 42:
-        m_values->addItems(receivableChoices());
+        m_values->addItems(shared::receivableChoices());
         break;
     case 47:
         (void)shared::FillClientCodeCombo(db, m_values, u"tallysheet"_s, true);
@@ -178,9 +179,9 @@ void MemberSearchVariantWindow::fieldChanged()
     m_values->setFocus();
 }
 
-VariantFilters MemberSearchVariantWindow::filters() const
+shared::VariantFilters MemberSearchVariantWindow::filters() const
 {
-    VariantFilters f;
+    shared::VariantFilters f;
     f.memberState = std::max(0, m_cbo[0]->currentIndex());
     if (m_cbo[1]->currentIndex() > 0)
         f.branch = m_cbo[1]->currentData().toInt();
@@ -191,7 +192,7 @@ VariantFilters MemberSearchVariantWindow::filters() const
     if (m_cbo[4]->currentIndex() > 0)
         f.cms = m_cbo[4]->currentData().toLongLong();
     f.fieldColumn = m_field->currentIndex() >= 0 ? m_field->currentData().toInt() : -1;
-    f.fieldIsList = isValueListColumn(f.fieldColumn);
+    f.fieldIsList = shared::isValueListColumn(f.fieldColumn);
     if (f.fieldIsList && m_values->currentIndex() > 0) {
         f.listText = m_values->currentText();
         f.listPosition = m_values->currentIndex();
@@ -209,17 +210,18 @@ void MemberSearchVariantWindow::search()
 void MemberSearchVariantWindow::RunMemberSearchVariant(bool headerOnly)
 {
     m_found->begin();
-    const MemberConditions previous = m_within->isChecked() ? m_lastWhere : MemberConditions{};
+    const shared::MemberConditions previous = m_within->isChecked() ? m_lastWhere : shared::MemberConditions{};
     m_lastWhere = {};
     if (headerOnly) {
         m_found->showTitlesOnly();
         return;
     }
     if (!m_search->isHidden())
-        cleanSearchField(m_search);
-    const BuiltConditions built = variantConditions(m_context.session(), filters(), previous, m_within->isChecked());
+        shared::cleanSearchField(m_search);
+    const shared::BuiltConditions built =
+        shared::variantConditions(m_context.session(), filters(), previous, m_within->isChecked());
     m_lastWhere = built.where;
-    m_found->showSearch(built, MemberOrder::KeyDescending, MemberOrder::None);
+    m_found->showSearch(built, shared::MemberOrder::KeyDescending, shared::MemberOrder::None);
 }
 
 void MemberSearchVariantWindow::openMember(int gridRow)

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "core/ui/ScreenRoles.h"
-#include "members/search/MemberConditions.h"
+#include "shared/MemberConditions.h"
+#include "shared/ui/OrgFilters.h"
 #include "members/search/ui/FoundMembers.h"
-#include "members/search/ui/OrgFilters.h"
 
 #include <QWidget>
 
@@ -35,8 +35,8 @@ public:
     QString selectedMemberKey() const override { return m_found->selectedMemberKey(); }
     void setScreenOpener(core::ScreenOpener* opener) override { m_found->setScreenOpener(opener); }
 
-    const SendWhere& sendWhere() const { return m_found->sendWhere(); }
-    const MemberConditions& lastWhere() const { return m_lastWhere; }
+    const shared::SendWhere& sendWhere() const { return m_found->sendWhere(); }
+    const shared::MemberConditions& lastWhere() const { return m_lastWhere; }
 
     void search();
     void LoadVariantFilters();
@@ -46,19 +46,19 @@ public:
 private:
     void buildControls();
     void fieldChanged();
-    VariantFilters filters() const;
+    shared::VariantFilters filters() const;
 
     core::AppContext& m_context;
     sms::SmsModule* m_sms = nullptr;
     std::array<QComboBox*, 5> m_cbo{};
-    OrgFilterCascade m_cascade{m_context}; // branch and agency
+    shared::OrgFilterCascade m_cascade{m_context}; // branch and agency
     QComboBox* m_field = nullptr;
     QLineEdit* m_search = nullptr;
     QComboBox* m_values = nullptr;
     QCheckBox* m_within = nullptr;
     QPushButton* m_searchButton = nullptr;
     std::optional<FoundMembersList> m_found; // made with the controls
-    MemberConditions m_lastWhere;
+    shared::MemberConditions m_lastWhere;
 };
 
 } // namespace velto::members

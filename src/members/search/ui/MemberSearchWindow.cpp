@@ -6,9 +6,10 @@
 #include "core/Registry.h"
 #include "core/SessionState.h"
 #include "core/ui/WheelHook.h"
+#include "shared/MemberSearch.h"
 #include "shared/ui/BoldOnHover.h"
 #include "shared/ui/FormHelpers.h"
-#include "members/search/MemberSearch.h"
+#include "shared/ui/MemberListControls.h"
 
 #include <QAbstractItemView>
 #include <QCheckBox>
@@ -41,10 +42,10 @@ MemberSearchWindow::MemberSearchWindow(core::AppContext& context, sms::SmsModule
 
     // Load: each step on its own, as the screen always opened even when one failed.
     LoadSearchFilters();
-    showInfoCaptions(m_infoCaptions, m_context.session());
+    shared::showInfoCaptions(m_infoCaptions, m_context.session());
     restoreSavedBranch();
     m_found->forgetSendWhere();
-    chooseOpeningStateAndMethod(m_cbo);
+    shared::chooseOpeningStateAndMethod(m_cbo);
 
     m_context.wheelHook().followActivation(this);
     m_context.wheelHook().follow(m_found->grid());
@@ -57,7 +58,7 @@ MemberSearchWindow::~MemberSearchWindow()
 
 void MemberSearchWindow::buildControls()
 {
-    QLabel* title = makePathLabel(u"▶ 회원관리 > 조회"_s, this);
+    QLabel* title = shared::makePathLabel(u"▶ 회원관리 > 조회"_s, this);
 
     m_installmentFull = new QCheckBox(this);
     m_installmentFull->setObjectName(u"chk_InstallmentFull"_s);
@@ -68,7 +69,7 @@ void MemberSearchWindow::buildControls()
     m_installmentFull->hide();
     m_infoButton->hide();
 
-    const FilterLists lists = buildFilterLists(this, {m_installmentFull, m_infoButton});
+    const shared::FilterLists lists = shared::buildFilterLists(this, {m_installmentFull, m_infoButton});
     m_cbo = lists.cbo;
     m_infoCaptions = lists.infoCaptions;
     QGridLayout* filters = lists.grid;
@@ -133,7 +134,7 @@ void MemberSearchWindow::buildControls()
     connect(close, &QPushButton::clicked, m_infoPanel, &QWidget::hide);
     connect(m_buttons[0], &QPushButton::clicked, this, &MemberSearchWindow::search);
     connect(m_buttons[1], &QPushButton::clicked, this, &MemberSearchWindow::reset);
-    keepSearchTextClean(m_search);
+    shared::keepSearchTextClean(m_search);
     connect(m_search, &QLineEdit::returnPressed, this, [this] {
         if (!m_search->text().isEmpty())
             RunMemberSearch(false);
@@ -143,7 +144,7 @@ void MemberSearchWindow::buildControls()
 
 void MemberSearchWindow::LoadSearchFilters()
 {
-    fillCodeFilters(m_context.db(), m_cbo);
+    shared::fillCodeFilters(m_context.db(), m_cbo);
     m_cascade.fillBranches();
 
     fillDayAndInfoLists();
@@ -156,7 +157,7 @@ void MemberSearchWindow::LoadSearchFilters()
 
 void MemberSearchWindow::fillDayAndInfoLists()
 {
-    fillDayAndInfoFilters(m_context.db(), m_cbo, m_context.session().FastSearchUse == u"N"_s);
+    shared::fillDayAndInfoFilters(m_context.db(), m_cbo, m_context.session().FastSearchUse == u"N"_s);
     for (int i = 0; i < 3; ++i)
         shared::FitDropDownToValues(m_cbo[12 + i]);
 }
@@ -165,8 +166,8 @@ void MemberSearchWindow::fillFieldList()
 {
     const core::SessionState& s = m_context.session();
     const bool fastSearch = s.FastSearchUse == u"Y"_s;
-    fillFieldChooser(m_field, s, readViewColumns(m_context),
-                     [fastSearch](int c) { return !chosenByBarList(c + 1, !fastSearch); });
+    shared::fillFieldChooser(m_field, s, shared::readViewColumns(m_context),
+                             [fastSearch](int c) { return !shared::chosenByBarList(c + 1, !fastSearch); });
 }
 
 void MemberSearchWindow::salesKindChanged()
@@ -183,14 +184,14 @@ void MemberSearchWindow::salesKindChanged()
 void MemberSearchWindow::cmsStateChanged()
 {
     QComboBox* state = m_cbo[0];
-    if (state->currentIndex() == AllStates)
+    if (state->currentIndex() == shared::AllStates)
         return;
     const qint64 code = m_cbo[9]->currentIndex() > 0 ? m_cbo[9]->currentData().toLongLong() : -1;
     const bool cancellation = code >= 11 && code <= 14;
-    if (cancellation && state->currentIndex() != Cancelled)
-        state->setCurrentIndex(Cancelled);
-    else if (!cancellation && state->currentIndex() == Cancelled)
-        state->setCurrentIndex(Normal);
+    if (cancellation && state->currentIndex() != shared::Cancelled)
+        state->setCurrentIndex(shared::Cancelled);
+    else if (!cancellation && state->currentIndex() == shared::Cancelled)
+        state->setCurrentIndex(shared::Normal);
 }
 
 void MemberSearchWindow::restoreSavedBranch()
@@ -218,9 +219,9 @@ void MemberSearchWindow::closeEvent(QCloseEvent* event)
     QWidget::closeEvent(event);
 }
 
-SearchFilters MemberSearchWindow::filters() const
+shared::SearchFilters MemberSearchWindow::filters() const
 {
-    SearchFilters f = filtersOfLists(m_cbo);
+    shared::SearchFilters f = shared::filtersOfLists(m_cbo);
     f.installmentFull = m_installmentFull->isChecked();
     f.searchColumn = m_field->currentIndex() >= 0 ? m_field->currentData().toInt() : -1;
     f.searchText = m_search->text();
@@ -235,7 +236,7 @@ void MemberSearchWindow::search()
 void MemberSearchWindow::reset()
 {
     LoadSearchFilters();
-    chooseOpeningStateAndMethod(m_cbo);
+    shared::chooseOpeningStateAndMethod(m_cbo);
 }
 
 void MemberSearchWindow::RunMemberSearch(bool headerOnly)
@@ -246,9 +247,9 @@ void MemberSearchWindow::RunMemberSearch(bool headerOnly)
         m_found->forgetSendWhere();
         return;
     }
-    cleanSearchField(m_search);
-    m_found->showSearch(searchConditions(m_context.session(), filters()), MemberOrder::KeyAsTextDescending,
-                        MemberOrder::KeyAsTextDescending);
+    shared::cleanSearchField(m_search);
+    m_found->showSearch(shared::searchConditions(m_context.session(), filters()),
+                        shared::MemberOrder::KeyAsTextDescending, shared::MemberOrder::KeyAsTextDescending);
 }
 
 void MemberSearchWindow::openMember(int gridRow)

@@ -2,10 +2,10 @@
 
 #include "core/Registry.h"
 #include "core/ui/ScreenRoles.h"
-#include "members/search/MemberConditions.h"
-#include "members/search/ui/FilterLists.h"
+#include "shared/MemberConditions.h"
+#include "shared/ui/FilterLists.h"
+#include "shared/ui/OrgFilters.h"
 #include "members/search/ui/FoundMembers.h"
-#include "members/search/ui/OrgFilters.h"
 
 #include <QWidget>
 
@@ -42,7 +42,7 @@ public:
     QString selectedMemberKey() const override { return m_found->selectedMemberKey(); }
     void setScreenOpener(core::ScreenOpener* opener) override { m_found->setScreenOpener(opener); }
 
-    const SendWhere& sendWhere() const { return m_found->sendWhere(); }
+    const shared::SendWhere& sendWhere() const { return m_found->sendWhere(); }
 
     // The search button (busy panel around it), the reset button, Enter.
     void search();
@@ -63,12 +63,13 @@ private:
     void fillDayAndInfoLists();
     void fillFieldList();
     void restoreSavedBranch();
-    SearchFilters filters() const;
+    shared::SearchFilters filters() const;
 
     core::AppContext& m_context;
     sms::SmsModule* m_sms = nullptr;
     std::array<QComboBox*, 15> m_cbo{}; // cbo1(i); 6 and 8 are not used
-    OrgFilterCascade m_cascade{m_context, QStringLiteral("없음"), OrgFilterCascade::ManagerValues::WhenFastSearchOff};
+    shared::OrgFilterCascade m_cascade{m_context, QStringLiteral("없음"),
+                                       shared::OrgFilterCascade::ManagerValues::WhenFastSearchOff};
     QCheckBox* m_installmentFull = nullptr;
     QToolButton* m_infoButton = nullptr;
     QFrame* m_infoPanel = nullptr;
@@ -77,7 +78,7 @@ private:
     QLineEdit* m_search = nullptr;
     std::array<QPushButton*, 2> m_buttons{};
     std::optional<FoundMembersList> m_found; // made with the controls
-    ListPositionsAtClose m_positions{core::UserSettingKeys::SearchComboKey};
+    shared::ListPositionsAtClose m_positions{core::UserSettingKeys::SearchComboKey};
 };
 
 } // namespace velto::members

@@ -51,13 +51,13 @@ protected:
     {
         ASSERT_TRUE(t.connected());
         seed.addStandardMembers();
-        select([](members::SearchFilters&) {});
+        select([](shared::SearchFilters&) {});
     }
     // The filter's selection: every member but deleted ones, changed by change.
-    void select(const std::function<void(members::SearchFilters&)>& change)
+    void select(const std::function<void(shared::SearchFilters&)>& change)
     {
-        members::SearchFilters f;
-        f.memberState = members::AllStates;
+        shared::SearchFilters f;
+        f.memberState = shared::AllStates;
         change(f);
         filter.selection = buildMemberSelection(t.session, f).selection;
     }
@@ -99,7 +99,7 @@ TEST_F(BulkChangeActionsTest, TheChangerOffersItsListsAndWritesTheSelectedMember
     EXPECT_EQ(t.messages.lastText(), u"변경할 내용이 없습니다."_s);
 
     // The branch's members get the manager and the day; No keeps the dialog and the list.
-    select([](members::SearchFilters& f) { f.branch = 2; });
+    select([](shared::SearchFilters& f) { f.branch = 2; });
     check(d, 0)->setChecked(false);
     check(d, 1)->setChecked(true);
     cbo(d, 3)->setEditText(u"O'Hara"_s);

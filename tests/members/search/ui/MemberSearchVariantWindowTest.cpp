@@ -1,10 +1,10 @@
 #include "members/search/ui/MemberSearchVariantWindow.h"
 
 #include "platform/ui/FlexGrid.h"
+#include "shared/MemberSearch.h"
 #include "support/Find.h"
 #include "../MemberSeed.h"
 #include "SearchTestSupport.h"
-#include "members/search/MemberSearch.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -87,7 +87,7 @@ TEST_F(MemberSearchVariantWindowTest, SearchWithinResultsChainsUntilUnchecked)
     MemberSearchVariantWindow w(t.ctx);
     auto* within = find<QCheckBox>(w, u"Check1"_s);
     auto* grid = find<platform::FlexGrid>(w, u"MSH1"_s);
-    cbo(w, 0)->setCurrentIndex(AllStates);
+    cbo(w, 0)->setCurrentIndex(shared::AllStates);
     cbo(w, 3)->setCurrentIndex(0);
     within->setChecked(true);
     search(w);

@@ -49,7 +49,7 @@ protected:
     platform::FlexGrid* grid(const QWidget& w) { return find<platform::FlexGrid>(w, u"MSH1"_s); }
     void searchAll(MemberSearchWindow& w)
     {
-        cbo(w, 0)->setCurrentIndex(AllStates);
+        cbo(w, 0)->setCurrentIndex(shared::AllStates);
         cbo(w, 4)->setCurrentIndex(0);
         find<QPushButton>(w, u"scrBTN_0"_s)->click();
     }
@@ -179,7 +179,7 @@ TEST_F(MemberSearchWindowTest, CmsStateAndSalesKindDriveTheirNeighbours)
     EXPECT_EQ(state->currentText(), u"해지"_s);
     cms->setCurrentIndex(0);
     EXPECT_EQ(state->currentText(), u"정상"_s);
-    state->setCurrentIndex(AllStates);
+    state->setCurrentIndex(shared::AllStates);
     cms->setCurrentIndex(cms->count() - 1);
     EXPECT_EQ(state->currentText(), u"전체"_s) << "with 전체 neither happens";
 
@@ -211,7 +211,7 @@ TEST_F(MemberSearchWindowTest, TheBranchPositionIsKeptForTheHeadOfficeOnly)
         EXPECT_EQ(items(cbo(w, 2)), (QStringList{u"전체"_s, u"없음"_s, u"역삼"_s}));
         EXPECT_EQ(items(cbo(w, 3)), (QStringList{u"전체"_s, u"김"_s, u"이"_s}));
         cbo(w, 1)->setCurrentIndex(3);
-        cbo(w, 0)->setCurrentIndex(Cancelled);
+        cbo(w, 0)->setCurrentIndex(shared::Cancelled);
     }
     EXPECT_EQ(saved(1), u"3"_s);
     EXPECT_EQ(saved(0), u"3"_s);

@@ -1,10 +1,10 @@
-#include "members/search/MemberSearch.h"
+#include "shared/MemberSearch.h"
 
 #include "core/Recordset.h"
+#include "shared/MemberValueLists.h"
 #include "support/TestContext.h"
 #include "support/WarningRecorder.h"
-#include "MemberSeed.h"
-#include "members/search/MemberValueLists.h"
+#include "../members/search/MemberSeed.h"
 
 #include <gtest/gtest.h>
 
@@ -13,7 +13,7 @@
 
 using namespace Qt::StringLiterals;
 using namespace velto;
-using namespace velto::members;
+using namespace velto::shared;
 
 namespace {
 

@@ -1,14 +1,14 @@
-#include "members/search/MemberValueLists.h"
+#include "shared/MemberValueLists.h"
 
 #include "core/Database.h"
 #include "core/Recordset.h"
 #include "core/SessionState.h"
-#include "members/search/MemberConditions.h"
-#include "members/search/MemberSearch.h"
+#include "shared/MemberConditions.h"
+#include "shared/MemberSearch.h"
 
 using namespace Qt::StringLiterals;
 
-namespace velto::members {
+namespace velto::shared {
 
 namespace {
 
@@ -85,4 +85,4 @@ QStringList infoValues(core::Database& db, int n)
     return distinctValues(db, u"IFNULL(client_info"_s + QString::number(n) + u", '')"_s, {});
 }
 
-} // namespace velto::members
+} // namespace velto::shared

@@ -1,11 +1,11 @@
-#include "members/search/MemberConditions.h"
+#include "shared/MemberConditions.h"
 
 #include "core/SessionState.h"
 #include "shared/LoginScope.h"
 
 using namespace Qt::StringLiterals;
 
-namespace velto::members {
+namespace velto::shared {
 
 void MemberConditions::add(const QString& term, const core::SqlValues& termValues)
 {
@@ -52,4 +52,4 @@ QString memberTable(const core::SessionState& session)
     return session.clientDatabase() + u".member_user"_s;
 }
 
-} // namespace velto::members
+} // namespace velto::shared

@@ -10,7 +10,7 @@ namespace velto::core {
 class Database;
 } // namespace velto::core
 
-namespace velto::members {
+namespace velto::shared {
 
 // A branch or agency of the client: its name and number.
 struct OrgUnit
@@ -34,4 +34,4 @@ QStringList managerValues(core::Database& db, const std::optional<int>& branch, 
 // 관리 A to C: n is 1, 2 or 3 (client_info<n>); NULL and '' are both "없음".
 QStringList infoValues(core::Database& db, int n);
 
-} // namespace velto::members
+} // namespace velto::shared

@@ -2,7 +2,7 @@
 
 #include "core/GridColumn.h"
 #include "core/Recordset.h"
-#include "members/search/MemberConditions.h"
+#include "shared/MemberConditions.h"
 
 #include <QList>
 #include <QString>
@@ -17,7 +17,7 @@ class Database;
 struct SessionState;
 } // namespace velto::core
 
-namespace velto::members {
+namespace velto::shared {
 
 // Positions of the member-state lists: "전체", "정상", "보류", "해지".
 enum MemberStateChoice : int { AllStates = 0, Normal = 1, OnHold = 2, Cancelled = 3 };
@@ -141,4 +141,4 @@ QString mobileDigitCondition();
 // The recipient query's text and values, for a screen that runs it itself.
 QString recipientSql(const core::SessionState& session, const SendWhere& send);
 
-} // namespace velto::members
+} // namespace velto::shared

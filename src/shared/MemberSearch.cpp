@@ -1,4 +1,4 @@
-#include "members/search/MemberSearch.h"
+#include "shared/MemberSearch.h"
 
 #include "core/AppContext.h"
 #include "core/Database.h"
@@ -12,7 +12,7 @@
 
 using namespace Qt::StringLiterals;
 
-namespace velto::members {
+namespace velto::shared {
 
 Q_LOGGING_CATEGORY(lcMemberSearch, "velto.members.search")
 
@@ -424,4 +424,4 @@ void openRecipients(core::Database& db, const SendWhere& send, core::Recordset& 
     db.OpenRecordset(recipientSql(db.session(), send), recipientConditions(send).values, rs);
 }
 
-} // namespace velto::members
+} // namespace velto::shared

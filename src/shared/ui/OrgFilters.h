@@ -1,6 +1,6 @@
 #pragma once
 
-#include "members/search/MemberSearch.h"
+#include "shared/MemberSearch.h"
 
 #include <QString>
 
@@ -16,7 +16,7 @@ class Database;
 struct SessionState;
 } // namespace velto::core
 
-namespace velto::members {
+namespace velto::shared {
 
 // The branch filter of the member searches: "전체" (-1) and "본사" (0), then the
 // client's branches. afterReset runs once the two fixed entries stand, before
@@ -85,4 +85,4 @@ private:
 // caller adds what its bar has beside them.
 SearchFilters filtersOfLists(const std::array<QComboBox*, 15>& cbo);
 
-} // namespace velto::members
+} // namespace velto::shared

@@ -22,7 +22,7 @@ namespace velto::platform {
 class UserSettings;
 } // namespace velto::platform
 
-namespace velto::members {
+namespace velto::shared {
 
 // The thirteen filter lists cbo1(i) of the member filter screens (6 and 8 do
 // not exist) with their captions, in the four rows both screens show:
@@ -90,4 +90,4 @@ private:
     bool m_saved = false;
 };
 
-} // namespace velto::members
+} // namespace velto::shared

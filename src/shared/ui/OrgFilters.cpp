@@ -1,8 +1,8 @@
-#include "members/search/ui/OrgFilters.h"
+#include "shared/ui/OrgFilters.h"
 
 #include "core/AppContext.h"
 #include "core/SessionState.h"
-#include "members/search/MemberValueLists.h"
+#include "shared/MemberValueLists.h"
 
 #include <QComboBox>
 #include <QSignalBlocker>
@@ -12,7 +12,7 @@
 
 using namespace Qt::StringLiterals;
 
-namespace velto::members {
+namespace velto::shared {
 
 void fillBranchFilter(core::Database& db, const core::SessionState& s, QComboBox* branch,
                       const std::function<void()>& afterReset)
@@ -144,4 +144,4 @@ SearchFilters filtersOfLists(const std::array<QComboBox*, 15>& cbo)
     return f;
 }
 
-} // namespace velto::members
+} // namespace velto::shared

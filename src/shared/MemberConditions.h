@@ -9,7 +9,7 @@ namespace velto::core {
 struct SessionState;
 } // namespace velto::core
 
-namespace velto::members {
+namespace velto::shared {
 
 // The conditions of a member search on member_user: each term with its "?"
 // markers and, in the same order, the values bound to them. This is what the
@@ -53,4 +53,4 @@ void addLoginScope(MemberConditions& where, const core::SessionState& session);
 // "kelt_<n>.member_user" of the signed-in client.
 QString memberTable(const core::SessionState& session);
 
-} // namespace velto::members
+} // namespace velto::shared

@@ -1,11 +1,11 @@
-#include "members/search/ui/FilterLists.h"
+#include "shared/ui/FilterLists.h"
 
 #include "platform/UserSettings.h"
 #include "core/Registry.h"
 #include "core/SessionState.h"
+#include "shared/MemberSearch.h"
+#include "shared/MemberValueLists.h"
 #include "shared/ui/CodeCombo.h"
-#include "members/search/MemberSearch.h"
-#include "members/search/MemberValueLists.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -15,7 +15,7 @@
 
 using namespace Qt::StringLiterals;
 
-namespace velto::members {
+namespace velto::shared {
 
 namespace {
 
@@ -191,4 +191,4 @@ void ListPositionsAtClose::save(platform::UserSettings& store, const std::array<
     saveListPositions(store, m_key, cbo);
 }
 
-} // namespace velto::members
+} // namespace velto::shared

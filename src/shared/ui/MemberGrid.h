@@ -1,6 +1,6 @@
 #pragma once
 
-#include "members/search/MemberSearch.h"
+#include "shared/MemberSearch.h"
 
 #include <QList>
 
@@ -12,7 +12,7 @@ namespace velto::platform {
 class FlexGrid;
 } // namespace velto::platform
 
-namespace velto::members {
+namespace velto::shared {
 
 // The result grid MSH1 of both member search screens: row 0 the titles, row 1
 // the totals, then one member per row; after the chosen columns a last
@@ -44,4 +44,4 @@ private:
 // "#,0": the whole number with thousands separators; text that is no number stays as it is.
 QString thousands(const QString& number);
 
-} // namespace velto::members
+} // namespace velto::shared

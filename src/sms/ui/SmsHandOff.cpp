@@ -1,38 +1,38 @@
-#include "members/search/ui/SmsHandOff.h"
+#include "sms/ui/SmsHandOff.h"
 
 #include "core/AppContext.h"
+#include "shared/MemberSearch.h"
 #include "sms/RecipientQuery.h"
 #include "sms/SmsSender.h"
 #include "sms/ui/LmsWindow.h"
-#include "members/search/MemberSearch.h"
 
 #include <memory>
 
 using namespace Qt::StringLiterals;
 
-namespace velto::members {
+namespace velto::sms {
 
-void sendSmsToFoundMembers(core::AppContext& context, sms::SmsModule* sms, qint64 foundCount, const SendWhere& send,
-                           QWidget* parent)
+void sendSmsToFoundMembers(core::AppContext& context, sms::SmsModule* sms, qint64 foundCount,
+                           const shared::SendWhere& send, QWidget* parent)
 {
     if (foundCount <= 0 || send.isEmpty()) {
         context.messages().show(u"조회 결과가 없습니다. "_s);
         return;
     }
-    if (countRecipients(context.db(), send) == 0) {
+    if (shared::countRecipients(context.db(), send) == 0) {
         context.messages().show(u"조회된 회원 중 핸드폰이 등록된 회원이 없습니다."_s);
         return;
     }
     openSmsSendScreen(context, sms, send, parent);
 }
 
-bool openSmsSendScreen(core::AppContext& context, sms::SmsModule* sms, const SendWhere& send, QWidget* parent)
+bool openSmsSendScreen(core::AppContext& context, sms::SmsModule* sms, const shared::SendWhere& send, QWidget* parent)
 {
     // The search's own conditions name member_user (the ledger sums of the
     // receivable lists do): the statement keeps that name, not the send screen's alias.
     sms::RecipientQuery query;
-    query.sql = recipientSql(context.session(), send);
-    query.values = recipientConditions(send).values;
+    query.sql = shared::recipientSql(context.session(), send);
+    query.values = shared::recipientConditions(send).values;
     query.widths = sms::memberSearchWidths();
     query.alignments = sms::memberSearchAlignments();
     return openSmsSendScreen(context, sms, query, parent);
@@ -50,4 +50,4 @@ bool openSmsSendScreen(core::AppContext& context, sms::SmsModule* sms, const sms
     return sms::sendToRecipients(context, *sms, query, parent);
 }
 
-} // namespace velto::members
+} // namespace velto::sms

@@ -1,4 +1,4 @@
-#include "members/search/ui/MemberGrid.h"
+#include "shared/ui/MemberGrid.h"
 
 #include "platform/ui/FlexGrid.h"
 #include "core/SessionState.h"
@@ -9,7 +9,7 @@
 
 using namespace Qt::StringLiterals;
 
-namespace velto::members {
+namespace velto::shared {
 
 void resetMemberGrid(platform::FlexGrid& grid, int columns)
 {
@@ -104,4 +104,4 @@ void MemberGridSorter::sort(platform::FlexGrid& grid, const QList<int>& columns,
     grid.setUpdatesEnabled(true);
 }
 
-} // namespace velto::members
+} // namespace velto::shared
