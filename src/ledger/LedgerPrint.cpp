@@ -69,7 +69,7 @@ core::Result<print::HandOff> ledgerHandOff(const QString& company, const LedgerP
     return print::HandOff{company, print::cellText(input.header.mid(1)), body};
 }
 
-core::Result<WorkLogMember> ReadWorkLogMember(core::Database& db, const QString& memberKey)
+core::Result<shared::WorkLogMember> ReadWorkLogMember(core::Database& db, const QString& memberKey)
 {
     const core::Result<QString> client = db.session().requireClientDatabase();
     if (!client)
@@ -86,7 +86,7 @@ core::Result<WorkLogMember> ReadWorkLogMember(core::Database& db, const QString&
     }
     if (!ok || rs.EOF_())
         return core::Failure{QString::fromUtf16(kMemberMissing)};
-    WorkLogMember m;
+    shared::WorkLogMember m;
     m.username = rs.text(0);
     m.tel = rs.text(1);
     m.fax = rs.text(2);
@@ -133,9 +133,9 @@ std::array<QString, 6> clientCaptions(const core::SessionState& session)
     return c;
 }
 
-print::HandOff workLogHandOff(const QString& company, const WorkLogPrint& input)
+print::HandOff workLogHandOff(const QString& company, const shared::WorkLogPrint& input)
 {
-    const WorkLogMember& m = input.member;
+    const shared::WorkLogMember& m = input.member;
     QStringList member{m.username,
                        m.tel,
                        m.fax,

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/Result.h"
+#include "shared/WorkLogPrint.h"
 #include "print/HandOffFile.h"
 
 #include <QList>
@@ -48,19 +49,8 @@ core::Result<print::HandOff> ledgerHandOff(const QString& company, const LedgerP
 // empty and a text that is no number stays as it is.
 QString printFigure(const QString& text, int decimals);
 
-// The member's row as the work-log print reads it when it prints.
-struct WorkLogMember
-{
-    QString username, tel, fax, privateTel, email, company;
-    int64_t member = 0;
-    QString extKey;
-    QString manager;
-    std::array<QString, 6> info; // client_info1 to client_info6
-    QString comment;
-};
-
 // Nothing-found is answered when the member row is gone.
-core::Result<WorkLogMember> ReadWorkLogMember(core::Database& db, const QString& memberKey);
+core::Result<shared::WorkLogMember> ReadWorkLogMember(core::Database& db, const QString& memberKey);
 
 // The texts the work-log print shows for the branch and agency choosers: those
 // of the schedule search screen when it is open (openScreen), else what it
@@ -70,25 +60,11 @@ core::Result<WorkLogMember> ReadWorkLogMember(core::Database& db, const QString&
 std::pair<QString, QString> ReadChooserTexts(core::Database& db,
                                              const std::optional<std::pair<QString, QString>>& openScreen = {});
 
-// Everything the work-log print writes, as the work-log panel or window holds
-// it: saved copies of the titles and extra fields, and the list as shown.
-struct WorkLogPrint
-{
-    std::array<QString, 6> clientCaptions; // MemberColumnTitles entries 5 to 10
-    std::array<QString, 16> extraTitles;   // saved ExtTitle(0..15)
-    WorkLogMember member;
-    QString branchText;                 // the branch chooser's text
-    QString agencyText;                 // the agency chooser's text
-    std::array<QString, 4> extraCombos; // saved ExtCbo1(0..3)
-    std::array<QString, 12> extraTexts; // saved ExtText(0..11)
-    QList<QStringList> entries;         // the list's rows: 작업일시, 상태, 작업구분, 상세내역, 키
-};
-
 // The six captions of the client fields from the session's member column titles.
 std::array<QString, 6> clientCaptions(const core::SessionState& session);
 
 // The work-log print file (template 8): captions, extra titles, the 35 member
 // cells, then the first 20 entries with the key cell open-ended.
-print::HandOff workLogHandOff(const QString& company, const WorkLogPrint& input);
+print::HandOff workLogHandOff(const QString& company, const shared::WorkLogPrint& input);
 
 } // namespace velto::ledger

@@ -8,9 +8,9 @@
 
 namespace velto::worklog {
 
-ledger::WorkLogPrint panelPrintInput(const WorkLogSnapshot& snapshot)
+shared::WorkLogPrint panelPrintInput(const WorkLogSnapshot& snapshot)
 {
-    ledger::WorkLogPrint in;
+    shared::WorkLogPrint in;
     in.extraTitles = snapshot.titles;
     for (size_t i = 0; i < in.extraCombos.size(); ++i)
         in.extraCombos[i] = snapshot.values[i];
@@ -24,9 +24,9 @@ print::HandOff workLogPrintFile(core::Database& db, const WorkLogSnapshot& snaps
                                 const std::pair<QString, QString>& chooserTexts)
 {
     const core::SessionState& s = db.session();
-    ledger::WorkLogPrint in = panelPrintInput(snapshot);
+    shared::WorkLogPrint in = panelPrintInput(snapshot);
     in.clientCaptions = ledger::clientCaptions(s);
-    if (core::Result<ledger::WorkLogMember> m = ledger::ReadWorkLogMember(db, snapshot.member); m.ok())
+    if (core::Result<shared::WorkLogMember> m = ledger::ReadWorkLogMember(db, snapshot.member); m.ok())
         in.member = *m;
     in.branchText = chooserTexts.first;
     in.agencyText = chooserTexts.second;

@@ -29,7 +29,7 @@ struct WorkLogSnapshot
 };
 
 // The panel's part of the print: the saved titles and values and the list.
-ledger::WorkLogPrint panelPrintInput(const WorkLogSnapshot& snapshot);
+shared::WorkLogPrint panelPrintInput(const WorkLogSnapshot& snapshot);
 
 // The template-8 file of a front; a member whose row is gone prints empty cells.
 print::HandOff workLogPrintFile(core::Database& db, const WorkLogSnapshot& snapshot,

@@ -69,7 +69,7 @@ TEST(LedgerPrint, PrintFiguresKeepTextThatIsNoNumber)
 // The work-log print takes the saved copies and the list as shown, cut at 20 entries.
 TEST(LedgerPrint, WorkLogPrintIsCutAtTwentyEntries)
 {
-    WorkLogPrint in;
+    shared::WorkLogPrint in;
     in.clientCaptions = {u"관리(A)"_s, u"구분"_s, u"관리(C)"_s, u"관리(D)"_s, u"관리(E)"_s, u"관리(F)"_s};
     for (int i = 0; i < 16; ++i)
         in.extraTitles[static_cast<size_t>(i)] = u"항목"_s + QString::number(i + 1);
@@ -109,7 +109,7 @@ TEST(LedgerPrint, WorkLogMemberRowAndChooserTexts)
     t.db.ExecuteSql(
         u"INSERT INTO "_s + client
         + u".member_user (member_inx, username, ext_key, client_info6, comment) VALUES (7, '김', NULL, 'F', NULL)"_s);
-    const core::Result<WorkLogMember> m = ReadWorkLogMember(t.db, u"7"_s);
+    const core::Result<shared::WorkLogMember> m = ReadWorkLogMember(t.db, u"7"_s);
     ASSERT_TRUE(m.ok());
     EXPECT_EQ(m->username, u"김"_s);
     EXPECT_EQ(m->extKey, QString()) << "NULL is an empty cell";

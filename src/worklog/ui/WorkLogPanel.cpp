@@ -210,7 +210,7 @@ QString WorkLogPanel::mode() const
 
 void WorkLogPanel::frontStartUp(const QDateTime& now)
 {
-    members::fillWorkLogModes(m_combo1);
+    shared::fillWorkLogModes(m_combo1);
     const QDate today = now.date();
     m_ildt1[0]->setDate(today.addMonths(-3));
     m_ildt1[1]->setDate(today.addDays(m_editor.policy().endDayOffset));
@@ -453,7 +453,7 @@ void WorkLogPanel::print(const std::optional<std::pair<QString, QString>>& texts
         m_context.messages().show(printed.error());
 }
 
-ledger::WorkLogPrint WorkLogPanel::workLogPrint() const
+shared::WorkLogPrint WorkLogPanel::workLogPrint() const
 {
     return panelPrintInput(snapshot());
 }

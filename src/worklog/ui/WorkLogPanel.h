@@ -1,6 +1,6 @@
 #pragma once
 
-#include "members/card/ui/CardPanels.h"
+#include "shared/ui/CardWorkLog.h"
 #include "worklog/WorkLogEditor.h"
 #include "worklog/WorkLogPrint.h"
 
@@ -32,7 +32,7 @@ namespace velto::worklog {
 // entry editor with its five buttons ILBTN(0..4), and the sixteen extra fields
 // with their shared titles. The customer card holds it as rePan(2) (Front::Card)
 // and the member work-log window as its body (Front::Window).
-class WorkLogPanel final : public QWidget, public members::CardWorkLog
+class WorkLogPanel final : public QWidget, public shared::CardWorkLog
 {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(WorkLogPanel)
@@ -46,7 +46,7 @@ public:
     void showMember(const QString& memberKey, const QString& memberLine) override;
     void loadIlCombo() override;
     void ILBTN_Click(int index) override;
-    ledger::WorkLogPrint workLogPrint() const override;
+    shared::WorkLogPrint workLogPrint() const override;
 
     QString MemberSetinx() const { return m_member; }
     void setMemberSetinx(const QString& member) { m_member = member; }

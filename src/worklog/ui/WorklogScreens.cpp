@@ -12,7 +12,7 @@ void registerWorklogScreens(core::ScreenRegistry& screens)
                            [](core::AppContext& context) { return new ScheduleSearchWindow(context); });
 }
 
-members::CardWorkLog* makeCardWorkLog(core::AppContext& context, QWidget* parent)
+shared::CardWorkLog* makeCardWorkLog(core::AppContext& context, QWidget* parent)
 {
     return new WorkLogPanel(context, Front::Card, parent);
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "members/card/ui/CardPanels.h"
+#include "shared/ui/CardWorkLog.h"
 
 #include <functional>
 
@@ -18,6 +18,6 @@ void registerWorklogScreens(core::ScreenRegistry& screens);
 
 // The work-log panel the customer card shows as rePan(2); the composition
 // root hands it to the card, which sits below this library.
-members::CardWorkLog* makeCardWorkLog(core::AppContext& context, QWidget* parent);
+shared::CardWorkLog* makeCardWorkLog(core::AppContext& context, QWidget* parent);
 
 } // namespace velto::worklog

@@ -9,7 +9,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QSignalBlocker>
 
 using namespace Qt::StringLiterals;
 
@@ -55,20 +54,9 @@ WorkLogPage::WorkLogPage(QWidget* parent) : QWidget(parent)
     grid->setRowStretch(3, 1);
 }
 
-void fillWorkLogModes(QComboBox* combo1)
-{
-    {
-        const QSignalBlocker quiet(combo1);
-        combo1->clear();
-        combo1->addItems({u"기간조회"_s, u"상세내역"_s});
-        combo1->setCurrentIndex(-1);
-    }
-    combo1->setCurrentIndex(0);
-}
-
 void WorkLogPage::frontStartUp(const QDateTime& now)
 {
-    fillWorkLogModes(m_combo1);
+    shared::fillWorkLogModes(m_combo1);
     const QDate today = now.date();
     m_ildt1[0]->setDate(today.addMonths(-3));
     for (QDateEdit* date : {m_ildt1[1], m_ildt2[0], m_ildt2[1]})

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ledger/LedgerPrint.h"
+#include "shared/ui/CardWorkLog.h"
 
 #include <QString>
 #include <QWidget>
@@ -33,29 +33,6 @@ public:
     virtual void reLoad(const QString& memberKey) = 0;
 };
 
-// What the customer card asks of its work-log panel (rePan(2)): its start-up
-// when the card loads, the member the card shows, its lists, and its buttons
-// (3 lists the shown member's entries). The panel itself comes from the work
-// log's own library through CardServices; without one the card keeps
-// WorkLogPage, which lists nothing.
-class CardWorkLog
-{
-public:
-    virtual ~CardWorkLog() = default;
-    virtual QWidget* widget() = 0;
-    virtual void frontStartUp(const QDateTime& now) = 0;
-    // The card's member and its line "◆ 고객명 : …" once the card is loaded.
-    virtual void showMember(const QString& memberKey, const QString& memberLine) = 0;
-    virtual void loadIlCombo() = 0;
-    virtual void ILBTN_Click(int index) = 0;
-    // What the work-log print takes from the panel: the saved copies of the
-    // titles and extra fields and the list as shown. Nothing until the panel lists entries.
-    virtual ledger::WorkLogPrint workLogPrint() const { return {}; }
-};
-
-// The work log's filter modes in Combo1, "기간조회" chosen as a click would choose it.
-void fillWorkLogModes(QComboBox* combo1);
-
 // The card's save: true when saved (it shows its own messages).
 class CardSaver
 {
@@ -66,7 +43,7 @@ public:
 
 // rePan(2): the member's work log, its controls as the card's start-up fills
 // them. The entries come with the work log's own screen work.
-class WorkLogPage final : public QWidget, public CardWorkLog
+class WorkLogPage final : public QWidget, public shared::CardWorkLog
 {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(WorkLogPage)

@@ -176,8 +176,8 @@ void CustomerCardWindow::printLedger()
 void CustomerCardWindow::printWorkLog()
 {
     core::Database& db = m_context.db();
-    ledger::WorkLogPrint input = m_workLog->workLogPrint();
-    const core::Result<ledger::WorkLogMember> member = ledger::ReadWorkLogMember(db, m_memberSetinx);
+    shared::WorkLogPrint input = m_workLog->workLogPrint();
+    const core::Result<shared::WorkLogMember> member = ledger::ReadWorkLogMember(db, m_memberSetinx);
     if (!member) {
         m_context.messages().show(member.error());
         return;

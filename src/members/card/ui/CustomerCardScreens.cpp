@@ -6,7 +6,7 @@
 namespace velto::members {
 
 void registerCustomerCardScreens(core::ScreenRegistry& screens, FileHistoryOpener fileHistory,
-                                 std::function<CardWorkLog*(core::AppContext&, QWidget*)> workLog)
+                                 std::function<shared::CardWorkLog*(core::AppContext&, QWidget*)> workLog)
 {
     screens.registerScreen(core::ScreenId::CustomerCard, [fileHistory, workLog](core::AppContext& context) -> QWidget* {
         CardServices services;

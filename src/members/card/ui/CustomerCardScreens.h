@@ -12,6 +12,6 @@ namespace velto::members {
 // subsystem and the work-log panel to the work log's: the composition root
 // hands in the way to open the one and to make the other.
 void registerCustomerCardScreens(core::ScreenRegistry& screens, FileHistoryOpener fileHistory,
-                                 std::function<CardWorkLog*(core::AppContext&, QWidget*)> workLog = {});
+                                 std::function<shared::CardWorkLog*(core::AppContext&, QWidget*)> workLog = {});
 
 } // namespace velto::members

@@ -56,7 +56,7 @@ struct CardServices
     shared::EvidenceLinkFactory evidenceLinks;
     // Makes the work-log panel (rePan(2)) inside the card; without it the card
     // shows WorkLogPage.
-    std::function<CardWorkLog*(core::AppContext&, QWidget* parent)> workLog;
+    std::function<shared::CardWorkLog*(core::AppContext&, QWidget* parent)> workLog;
 };
 
 // frmDoc22, the customer card: one member's card (rePan(0)), ledger (rePan(1))
@@ -97,7 +97,7 @@ public:
     LedgerPage* ledger() const { return m_ledger; }
     // The stand-in page when no panel was given, else null.
     WorkLogPage* workLog() const { return m_workLogPage; }
-    CardWorkLog* workLogPanel() const { return m_workLog; }
+    shared::CardWorkLog* workLogPanel() const { return m_workLog; }
     QTabWidget* panels() const { return m_tabs; }
     // The panel tabs subMenu(0) to subMenu(3) and the print icon imgSubmnu(2).
     QPushButton* subMenu(int n) const { return m_subMenu[static_cast<size_t>(n)]; }
@@ -191,7 +191,7 @@ private:
     QWidget* m_card = nullptr;
     MemberFieldSet* m_fields = nullptr;
     LedgerPage* m_ledger = nullptr;
-    CardWorkLog* m_workLog = nullptr;
+    shared::CardWorkLog* m_workLog = nullptr;
     WorkLogPage* m_workLogPage = nullptr;
     MemberItemsArea* m_itemsArea = nullptr;
     platform::FlexGrid* m_items = nullptr; // the area's grid
