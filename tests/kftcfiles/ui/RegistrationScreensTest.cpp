@@ -208,6 +208,18 @@ TEST_F(Ei13ScreenTest, SupportModeCountsAndTheRelayRelease)
     EXPECT_EQ(f.t.messages.lastText(), u"전송할 파일이 없습니다."_s);
 }
 
+TEST(RollbackWindow, AFixedDialogWithoutMinimiseOrMaximise)
+{
+    RegistrationFixture f;
+    shared::RollbackWindow w(f.t.ctx, shared::RollbackKind::eb13(false));
+    const Qt::WindowFlags flags = w.windowFlags();
+    EXPECT_TRUE(flags.testFlag(Qt::CustomizeWindowHint)) << "without it the window system adds its own buttons";
+    EXPECT_FALSE(flags.testFlag(Qt::WindowMinimizeButtonHint));
+    EXPECT_FALSE(flags.testFlag(Qt::WindowMaximizeButtonHint));
+    EXPECT_TRUE(flags.testFlag(Qt::WindowCloseButtonHint));
+    EXPECT_EQ(w.minimumSize(), w.maximumSize()) << "a window that can grow can be maximised";
+}
+
 TEST(RollbackWindow, NothingTickedThenOneFile)
 {
     RegistrationFixture f;
