@@ -18,10 +18,12 @@
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QFile>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QPointer>
+#include <QScreen>
 #include <QTest>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -443,6 +445,20 @@ TEST_F(LoginWindowSteps, ASecondPressWhileSigningInStartsNothing)
     EXPECT_TRUE(session.LoginSucceeded);
     EXPECT_EQ(core::rememberedLoginId(t.userSettings), u"head01"_s);
     EXPECT_TRUE(t.messages.entries().isEmpty());
+}
+
+TEST_F(LoginWindowSteps, AFixedWindowWithoutMaximiseCentredOnTheScreen)
+{
+    LoginWindow w(t.ctx, {[](core::Database&, const QString&, const QString&) { return UnknownId; },
+                          [](core::AppContext&) -> QWidget* { return nullptr; }});
+    const Qt::WindowFlags flags = w.windowFlags();
+    EXPECT_TRUE(flags.testFlag(Qt::CustomizeWindowHint)) << "without it the window system adds its own buttons";
+    EXPECT_FALSE(flags.testFlag(Qt::WindowMaximizeButtonHint));
+    EXPECT_TRUE(flags.testFlag(Qt::WindowMinimizeButtonHint));
+    EXPECT_TRUE(flags.testFlag(Qt::WindowCloseButtonHint));
+    EXPECT_EQ(w.minimumSize(), w.maximumSize()) << "a window that can grow can be maximised";
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    EXPECT_LE((w.geometry().center() - screen.center()).manhattanLength(), 2);
 }
 
 TEST_F(LoginWindowSteps, FailuresWithoutAResult)
