@@ -6,6 +6,7 @@
 #include "shared/ui/RollbackWindow.h"
 #include "support/Files.h"
 #include "support/Find.h"
+#include "support/WindowLook.h"
 #include "../RegistrationFixture.h"
 #include "kftcfiles/eb13/ui/Eb13CreateScreen.h"
 #include "kftcfiles/ei13/ui/Ei13Screen.h"
@@ -211,13 +212,8 @@ TEST_F(Ei13ScreenTest, SupportModeCountsAndTheRelayRelease)
 TEST(RollbackWindow, AFixedDialogWithoutMinimiseOrMaximise)
 {
     RegistrationFixture f;
-    shared::RollbackWindow w(f.t.ctx, shared::RollbackKind::eb13(false));
-    const Qt::WindowFlags flags = w.windowFlags();
-    EXPECT_TRUE(flags.testFlag(Qt::CustomizeWindowHint)) << "without it the window system adds its own buttons";
-    EXPECT_FALSE(flags.testFlag(Qt::WindowMinimizeButtonHint));
-    EXPECT_FALSE(flags.testFlag(Qt::WindowMaximizeButtonHint));
-    EXPECT_TRUE(flags.testFlag(Qt::WindowCloseButtonHint));
-    EXPECT_EQ(w.minimumSize(), w.maximumSize()) << "a window that can grow can be maximised";
+    const shared::RollbackWindow w(f.t.ctx, shared::RollbackKind::eb13(false));
+    EXPECT_EQ(test::frameOf(w).toStdString(), "close, fixed size");
 }
 
 TEST(RollbackWindow, NothingTickedThenOneFile)

@@ -13,6 +13,7 @@
 #include "support/TestEnvironment.h"
 #include "support/TestSecrets.h"
 #include "support/WarningRecorder.h"
+#include "support/WindowLook.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -451,12 +452,7 @@ TEST_F(LoginWindowSteps, AFixedWindowWithoutMaximiseCentredOnTheScreen)
 {
     LoginWindow w(t.ctx, {[](core::Database&, const QString&, const QString&) { return UnknownId; },
                           [](core::AppContext&) -> QWidget* { return nullptr; }});
-    const Qt::WindowFlags flags = w.windowFlags();
-    EXPECT_TRUE(flags.testFlag(Qt::CustomizeWindowHint)) << "without it the window system adds its own buttons";
-    EXPECT_FALSE(flags.testFlag(Qt::WindowMaximizeButtonHint));
-    EXPECT_TRUE(flags.testFlag(Qt::WindowMinimizeButtonHint));
-    EXPECT_TRUE(flags.testFlag(Qt::WindowCloseButtonHint));
-    EXPECT_EQ(w.minimumSize(), w.maximumSize()) << "a window that can grow can be maximised";
+    EXPECT_EQ(test::frameOf(w).toStdString(), "minimise, close, fixed size");
     const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
     EXPECT_LE((w.geometry().center() - screen.center()).manhattanLength(), 2);
 }

@@ -4,8 +4,8 @@
 #include "shared/TitleDialogs.h"
 #include "support/Find.h"
 #include "support/MessageRecorder.h"
-#include "support/Spacing.h"
 #include "support/TestDatabase.h"
+#include "support/WindowLook.h"
 
 #include <QKeyEvent>
 #include <QLineEdit>

@@ -1,4 +1,4 @@
-#include "support/Spacing.h"
+#include "support/WindowLook.h"
 
 #include <QAbstractButton>
 #include <QAbstractScrollArea>
@@ -6,6 +6,7 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <utility>
 
 using namespace Qt::StringLiterals;
 
@@ -64,6 +65,25 @@ QStringList touchingControls(const QWidget& window, int leastGap)
         }
     }
     return touching;
+}
+
+QString frameOf(const QWidget& window)
+{
+    const Qt::WindowFlags flags = window.windowFlags();
+    QStringList parts;
+    if (!flags.testFlag(Qt::CustomizeWindowHint)) {
+        parts << u"the window system's buttons"_s;
+    } else {
+        const std::pair<Qt::WindowType, QString> buttons[] = {{Qt::WindowMinimizeButtonHint, u"minimise"_s},
+                                                              {Qt::WindowMaximizeButtonHint, u"maximise"_s},
+                                                              {Qt::WindowCloseButtonHint, u"close"_s}};
+        for (const auto& [hint, name] : buttons) {
+            if (flags.testFlag(hint))
+                parts << name;
+        }
+    }
+    parts << (window.minimumSize() == window.maximumSize() ? u"fixed size"_s : u"resizable"_s);
+    return parts.join(u", "_s);
 }
 
 } // namespace velto::test
