@@ -31,6 +31,9 @@ FreeViewWindow::FreeViewWindow(core::AppContext& context, QWebEngineView* previe
     const QList<int> heights = {28, 44, 44, 96};
     auto* grid = new QGridLayout;
     grid->setContentsMargins(10, 10, 10, 4);
+    // The inner layouts set their own spacing: they would take the outer layout's 0,
+    // which keeps the title strip flush, and glue the captions, boxes and buttons together.
+    grid->setSpacing(6);
     for (int i = 0; i < 4; ++i) {
         auto* box = new QPlainTextEdit(this);
         box->setObjectName(u"SvTxt_"_s + QString::number(i));
@@ -51,6 +54,7 @@ FreeViewWindow::FreeViewWindow(core::AppContext& context, QWebEngineView* previe
         b->setAutoDefault(false);
     auto* buttons = new QHBoxLayout;
     buttons->setContentsMargins(10, 4, 10, 10);
+    buttons->setSpacing(6);
     buttons->addStretch(1);
     buttons->addWidget(m_previewButton);
     buttons->addWidget(m_applyButton);

@@ -71,6 +71,9 @@ void LabelPrintDialog::buildControls()
     m_picture->setObjectName(u"Image4"_s);
     m_picture->setFrameShape(QFrame::Box);
     m_picture->setAlignment(Qt::AlignCenter);
+    // The sheet's name stands inside the picture's frame, not against it.
+    m_picture->setMargin(4);
+    m_picture->setWordWrap(true);
     m_picture->setMinimumSize(120, 90);
 
     const QString fieldCaptions[] = {u"너비"_s, u"높이"_s, u"위쪽여백"_s, u"왼쪽여백"_s, u"열수"_s,

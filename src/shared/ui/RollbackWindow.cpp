@@ -13,7 +13,8 @@ using namespace Qt::StringLiterals;
 namespace velto::shared {
 
 RollbackWindow::RollbackWindow(core::AppContext& context, RollbackKind kind, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
+    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint
+                          | Qt::WindowCloseButtonHint),
       m_context(context),
       m_rollback(context.db(), std::move(kind))
 {
@@ -35,7 +36,8 @@ RollbackWindow::RollbackWindow(core::AppContext& context, RollbackKind kind, QWi
     layout->addWidget(m_list, 1);
     layout->addWidget(m_run);
     layout->addWidget(m_close);
-    resize(640, 360);
+    // A fixed dialog: window managers offer maximise on any window that can grow.
+    setFixedSize(640, 360);
     connect(m_run, &QPushButton::clicked, this, &RollbackWindow::rollBackTicked);
     connect(m_close, &QPushButton::clicked, this, &QDialog::accept);
     loadRollbackList();

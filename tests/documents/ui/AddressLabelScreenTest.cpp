@@ -11,6 +11,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
@@ -138,6 +139,23 @@ TEST_F(AddressLabelScreenTest, BranchLoginSeesItsOwnMembersWhateverTheList)
     list(1)->setCurrentIndex(0); // 전체
     screen->SearchLabelTargets(false);
     EXPECT_EQ(shown(), QStringList{u"5"_s});
+}
+
+TEST_F(AddressLabelScreenTest, EachSheetNameStandsInsideThePicturesFrame)
+{
+    print::LabelPrintDialog dialog(t.ctx, print::LabelCaller::AddressLabels, {});
+    dialog.show();
+    auto* sheets = find<QComboBox>(dialog, u"Combo1"_s);
+    auto* picture = find<QLabel>(dialog, u"Image4"_s);
+    for (int i = 0; i < sheets->count(); ++i) {
+        sheets->setCurrentIndex(i);
+        QCoreApplication::processEvents();
+        const QRect inside = picture->contentsRect().adjusted(2, 2, -2, -2);
+        // Measured as the label lays its text out: on one line unless it wraps.
+        const QRect text = picture->fontMetrics().boundingRect(
+            inside, Qt::AlignCenter | (picture->wordWrap() ? Qt::TextWordWrap : 0), picture->text());
+        EXPECT_TRUE(inside.contains(text)) << picture->text().toStdString();
+    }
 }
 
 TEST_F(AddressLabelScreenTest, SortRenumbersAndLabelsFollowTheShownOrder)

@@ -8,6 +8,7 @@
 #include "support/Find.h"
 #include "support/MessageRecorder.h"
 #include "support/TestDatabase.h"
+#include "support/WindowLook.h"
 
 #include <QDate>
 #include <QPlainTextEdit>
@@ -73,6 +74,13 @@ TEST_F(FreeViewWindowTest, BillLinesStartWithTheDefaults)
     EXPECT_EQ(boxes(dialog).value(0), u"이용요금"_s);
     EXPECT_EQ(boxes(dialog).value(3), u""_s);
     EXPECT_EQ(billRows(), 0);
+}
+
+TEST_F(FreeViewWindowTest, CaptionsBoxesAndButtonsStandApart)
+{
+    documents::FreeViewWindow dialog(t.ctx);
+    dialog.show();
+    EXPECT_EQ(test::touchingControls(dialog).join(u"; "_s).toStdString(), "");
 }
 
 TEST_F(FreeViewWindowTest, AppliedLinesAreStoredCleanedAndComeBack)

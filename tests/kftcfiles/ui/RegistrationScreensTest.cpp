@@ -6,6 +6,7 @@
 #include "shared/ui/RollbackWindow.h"
 #include "support/Files.h"
 #include "support/Find.h"
+#include "support/WindowLook.h"
 #include "../RegistrationFixture.h"
 #include "kftcfiles/eb13/ui/Eb13CreateScreen.h"
 #include "kftcfiles/ei13/ui/Ei13Screen.h"
@@ -206,6 +207,13 @@ TEST_F(Ei13ScreenTest, SupportModeCountsAndTheRelayRelease)
     EXPECT_EQ(f.t.messages.lastText(), u"[EI13261214] 파일을 전송하였습니다."_s);
     menu(w, 1)->click();
     EXPECT_EQ(f.t.messages.lastText(), u"전송할 파일이 없습니다."_s);
+}
+
+TEST(RollbackWindow, AFixedDialogWithoutMinimiseOrMaximise)
+{
+    RegistrationFixture f;
+    const shared::RollbackWindow w(f.t.ctx, shared::RollbackKind::eb13(false));
+    EXPECT_EQ(test::frameOf(w).toStdString(), "close, fixed size");
 }
 
 TEST(RollbackWindow, NothingTickedThenOneFile)

@@ -13,15 +13,18 @@
 #include "support/TestEnvironment.h"
 #include "support/TestSecrets.h"
 #include "support/WarningRecorder.h"
+#include "support/WindowLook.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QFile>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QPointer>
+#include <QScreen>
 #include <QTest>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -443,6 +446,15 @@ TEST_F(LoginWindowSteps, ASecondPressWhileSigningInStartsNothing)
     EXPECT_TRUE(session.LoginSucceeded);
     EXPECT_EQ(core::rememberedLoginId(t.userSettings), u"head01"_s);
     EXPECT_TRUE(t.messages.entries().isEmpty());
+}
+
+TEST_F(LoginWindowSteps, AFixedWindowWithoutMaximiseCentredOnTheScreen)
+{
+    LoginWindow w(t.ctx, {[](core::Database&, const QString&, const QString&) { return UnknownId; },
+                          [](core::AppContext&) -> QWidget* { return nullptr; }});
+    EXPECT_EQ(test::frameOf(w).toStdString(), "minimise, close, fixed size");
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    EXPECT_LE((w.geometry().center() - screen.center()).manhattanLength(), 2);
 }
 
 TEST_F(LoginWindowSteps, FailuresWithoutAResult)

@@ -41,6 +41,8 @@ ChangeTitleDialog::ChangeTitleDialog(core::AppContext& context, const QString& c
 
     auto* row = new QHBoxLayout;
     row->setContentsMargins(10, 10, 10, 10);
+    // Its own spacing: the outer layout's 0 keeps the title strip flush and would glue the caption to the box.
+    row->setSpacing(6);
     row->addWidget(label);
     row->addWidget(m_chgTitle, 1);
     row->addWidget(m_apply);

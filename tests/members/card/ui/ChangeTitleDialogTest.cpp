@@ -5,6 +5,7 @@
 #include "support/Find.h"
 #include "support/MessageRecorder.h"
 #include "support/TestDatabase.h"
+#include "support/WindowLook.h"
 
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -80,6 +81,13 @@ TEST_F(ChangeTitleDialogTest, ItemNameIsTrimmedStoredAndShownInTheLedgerList)
     EXPECT_EQ(pv1.Cell(1, 1), u"정수기 렌탈료"_s);
     EXPECT_EQ(pv1.Cell(0, 1), u"다른 품목"_s);
     EXPECT_TRUE(t.messages.entries().isEmpty());
+}
+
+TEST_F(ChangeTitleDialogTest, CaptionBoxAndButtonStandApart)
+{
+    members::ChangeTitleDialog dialog(t.ctx, addPosting(u"원래 품목"_s), u"7"_s, u"원래 품목"_s, nullptr);
+    dialog.show();
+    EXPECT_EQ(test::touchingControls(dialog).join(u"; "_s).toStdString(), "");
 }
 
 TEST_F(ChangeTitleDialogTest, EnterReleasedInTheBoxAppliesOnceAndAnEmptyNameIsStored)
