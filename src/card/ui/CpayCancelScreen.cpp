@@ -12,10 +12,10 @@
 #include "core/ui/WheelHook.h"
 #include "shared/FormHelpers.h"
 #include "shared/PeriodClosing.h"
+#include "shared/ui/FileScreenParts.h"
 #include "card/CardTables.h"
 #include "card/CardTargets.h"
 #include "card/ui/CardListParts.h"
-#include "kftcfiles/ui/FileScreenParts.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -49,8 +49,8 @@ CpayCancelScreen::CpayCancelScreen(core::AppContext& context, QWidget* parent)
     // Whatever road leads here, the withdrawal file tables it reads exist.
     CreateCardPayTables(m_db);
     auto* layout = new QVBoxLayout(this);
-    kftcfiles::addScreenHeading(layout, this, u"▶ 파일관리> 신용카드 > 출금취소내역 설정"_s,
-                                u"신용카드 출금취소내역 설정"_s);
+    shared::addScreenHeading(layout, this, u"▶ 파일관리> 신용카드 > 출금취소내역 설정"_s,
+                             u"신용카드 출금취소내역 설정"_s);
     m_files = new platform::FlexGrid(this);
     m_files->setObjectName(u"MSH1"_s);
     m_files->setMaximumHeight(160);
@@ -220,7 +220,7 @@ void CpayCancelScreen::scrmenu1_Click(int index)
         freLoad(mode() == CancelMode::Scheduled ? 99 : 1);
         break;
     case 2:
-        kftcfiles::closeScreenWindow(this);
+        shared::closeScreenWindow(this);
         break;
     default:
         break;
@@ -251,7 +251,7 @@ void CpayCancelScreen::markRows()
     m_area.list->hide();
     m_area.writing->show();
     {
-        kftcfiles::HeldCommands held({m_menu[0], m_menu[1], m_menu[2], m_exclusion->button(), m_all, m_mode});
+        shared::HeldCommands held({m_menu[0], m_menu[1], m_menu[2], m_exclusion->button(), m_all, m_mode});
         const qsizetype total = ids.size();
         m_lastMarked = MarkCancelRows(
             m_db, mode(), ids,
@@ -269,7 +269,7 @@ void CpayCancelScreen::markRows()
             u"총 '"_s + marked
             + (adding ? u"' 건의 출금취소내역을 추가하였습니다."_s : u"' 건의 출금취소내역을 제거하였습니다."_s)
             + u"\r\n\r\n이전화면으로 이동 하시겠습니까?"_s)) {
-        kftcfiles::closeScreenWindow(this);
+        shared::closeScreenWindow(this);
         return;
     }
     freLoad(adding ? 1 : 99);

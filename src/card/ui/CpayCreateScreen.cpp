@@ -8,10 +8,10 @@
 #include "core/SessionState.h"
 #include "shared/FormHelpers.h"
 #include "shared/PeriodClosing.h"
+#include "shared/ui/FileScreenParts.h"
 #include "card/CardTables.h"
 #include "card/CardTargets.h"
 #include "card/ui/CardListParts.h"
-#include "kftcfiles/ui/FileScreenParts.h"
 #include "kftcfiles/withdrawal/WithdrawalTargets.h"
 #include "transfer/ui/TransferScreens.h"
 
@@ -56,7 +56,7 @@ CpayCreateScreen::~CpayCreateScreen() = default;
 void CpayCreateScreen::buildControls()
 {
     auto* layout = new QVBoxLayout(this);
-    kftcfiles::addScreenHeading(layout, this, u"▶ 파일관리> 신용카드 > 출금파일 생성"_s, u"신용카드 출금파일 생성"_s);
+    shared::addScreenHeading(layout, this, u"▶ 파일관리> 신용카드 > 출금파일 생성"_s, u"신용카드 출금파일 생성"_s);
     auto* note = new QLabel(u"(출금 취소 내역은 [파일관리> 신용카드 > 출금취소내역 설정]에서 확인)"_s, this);
     note->setObjectName(u"Label2"_s);
     layout->addWidget(note);
@@ -246,7 +246,7 @@ void CpayCreateScreen::createFile()
     request.monthTotal = m_monthTotal;
     request.cancels = m_cancels;
     const CpayTargets targets = listedTargets();
-    kftcfiles::HeldCommands held(
+    shared::HeldCommands held(
         {m_menu[0], m_menu[1], m_menu[2], m_menu[3], m_exclusion->button(), m_all, m_target, m_date});
     CpayHooks hooks;
     hooks.yield = held.turn();

@@ -8,6 +8,7 @@
 #include "core/Database.h"
 #include "core/SessionState.h"
 #include "sms/ResultTargets.h"
+#include "sms/ui/Lms2Window.h"
 #include "card/CardTables.h"
 #include "card/CpayList.h"
 #include "card/ui/CardFileScreenParts.h"
@@ -37,7 +38,7 @@ CpayScreen::CpayScreen(core::AppContext& context, sms::SmsModule* sms, QWidget* 
     : QWidget(parent), m_context(context), m_db(context.db()), m_sms(sms)
 {
     setObjectName(u"frmDoc39"_s);
-    kftcfiles::FileScreenTexts texts;
+    shared::FileScreenTexts texts;
     texts.path = u"▶ 파일관리 > 신용카드 > 출금신청"_s;
     texts.caption = u"신용카드 출금파일"_s;
     texts.periodLabel = u"◈ 출금파일 일자 검색"_s;
@@ -60,7 +61,7 @@ CpayScreen::CpayScreen(core::AppContext& context, sms::SmsModule* sms, QWidget* 
     connectCardRollback(
         context, this, m_ui, [this] { return m_opener; }, core::ScreenId::CardPayRollback, [this] { reloadList(); });
 
-    kftcfiles::loadFileScreen(context, this, m_ui);
+    shared::loadFileScreen(context, this, m_ui);
     m_ui.findSet->hide();
     const bool card = !m_db.session().CardMerchantId.isEmpty();
     m_ui.search->setEnabled(card);
@@ -175,7 +176,7 @@ void CpayScreen::sendSms()
         m_context.messages().show(u"SMS 대상이 없습니다."_s);
         return;
     }
-    kftcfiles::showFileNotice(
+    sms::showFileNotice(
         m_context, m_sms, this, name,
         cpaySmsKind(m_ui.files->TextMatrix(row, kCpayWithdrawn), m_ui.files->TextMatrix(row, kCpayRefused)));
 }

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "core/ui/ScreenRoles.h"
+#include "shared/ui/FileScreenParts.h"
 #include "kftcfiles/eb13/Eb13File.h"
 #include "kftcfiles/eb13/RegistrationTargets.h"
-#include "kftcfiles/ui/FileScreenParts.h"
 
 #include <QWidget>
 
@@ -53,7 +53,7 @@ private:
     RegistrationTargetList m_targets;
     Eb13Outcome m_outcome = Eb13Outcome::Failed;
 
-    FileCreateControls m_ui; // DT1, Check2, Label3, rtnSearch, MSH1, scrmenu_0..2
+    shared::FileCreateControls m_ui; // DT1, Check2, Label3, rtnSearch, MSH1, scrmenu_0..2
 };
 
 } // namespace velto::kftcfiles

@@ -6,7 +6,7 @@
 #include "core/Database.h"
 #include "core/SessionState.h"
 #include "core/ui/WheelHook.h"
-#include "kftcfiles/ui/FileScreenParts.h"
+#include "shared/ui/FileScreenParts.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -136,7 +136,7 @@ void TargetScreenFrame::otherMenu(int) {}
 
 void TargetScreenFrame::closeScreen()
 {
-    closeScreenWindow(this);
+    shared::closeScreenWindow(this);
 }
 
 void TargetScreenFrame::closeEvent(QCloseEvent* event)

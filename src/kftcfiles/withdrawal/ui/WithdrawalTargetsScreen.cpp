@@ -9,8 +9,8 @@
 #include "shared/FormHelpers.h"
 #include "shared/PeriodClosing.h"
 #include "shared/ServerClock.h"
+#include "shared/ui/FileScreenParts.h"
 #include "export/ui/ExportListToExcel.h"
-#include "kftcfiles/ui/FileScreenParts.h"
 #include "kftcfiles/withdrawal/WithdrawalTargets.h"
 #include "transfer/ui/TransferScreens.h"
 
@@ -60,7 +60,7 @@ WithdrawalTargetsScreen::~WithdrawalTargetsScreen() = default;
 void WithdrawalTargetsScreen::buildControls()
 {
     auto* layout = new QVBoxLayout(this);
-    addScreenHeading(layout, this, u"▶ 파일관리> CMS > 출금파일 생성"_s, kTitle);
+    shared::addScreenHeading(layout, this, u"▶ 파일관리> CMS > 출금파일 생성"_s, kTitle);
 
     // The options.
     auto* options = new QGridLayout;
@@ -327,7 +327,7 @@ void WithdrawalTargetsScreen::createFile()
         return;
 
     const int generation = m_listGeneration;
-    HeldCommands held({m_menu[0], m_menu[1], m_menu[2], m_exclude, m_all, m_target, m_date});
+    shared::HeldCommands held({m_menu[0], m_menu[1], m_menu[2], m_exclude, m_all, m_target, m_date});
     Eb21Hooks hooks;
     hooks.links = transfer::transferLinks(m_opener);
     hooks.yield = held.turn();
