@@ -16,7 +16,7 @@
 #include "export/ui/ExportGridToExcel.h"
 #include "sms/ResultTargets.h"
 #include "sms/ui/Lms2Window.h"
-#include "documents/ui/EtaxModuleScreen.h"
+#include "documents/WebEditionSignIn.h"
 #include "donations/GiftTables.h"
 #include "donations/LegalBasis.h"
 #include "donations/ui/DonorCorrectionPanel.h"
