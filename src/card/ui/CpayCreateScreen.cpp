@@ -13,7 +13,6 @@
 #include "card/CardTargets.h"
 #include "card/ui/CardListParts.h"
 #include "kftcfiles/withdrawal/WithdrawalTargets.h"
-#include "transfer/ui/TransferScreens.h"
 
 #include <QCheckBox>
 #include <QComboBox>

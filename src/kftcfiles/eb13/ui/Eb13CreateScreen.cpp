@@ -9,7 +9,6 @@
 #include "core/ui/WheelHook.h"
 #include "shared/ServerClock.h"
 #include "shared/ui/FileScreenParts.h"
-#include "transfer/ui/TransferScreens.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -95,7 +94,7 @@ void Eb13CreateScreen::createFile()
     }
     shared::HeldCommands held({m_ui.menu[0], m_ui.menu[1], m_ui.menu[2], m_ui.laterDate});
     Eb13Hooks hooks;
-    hooks.links = transfer::transferLinks(m_opener);
+    hooks.links = m_transferLinks ? m_transferLinks(m_opener) : shared::TransferLinks{};
     hooks.yield = held.turn();
     hooks.setDate = [this](const QDate& date) { setFileDate(date, m_ui.laterDate->isChecked()); };
     hooks.closeScreen = held.releasing([this] { closeScreen(); });

@@ -2,6 +2,7 @@
 
 #include "core/ui/ScreenRoles.h"
 #include "shared/ui/FileScreenParts.h"
+#include "shared/ui/SharedScreens.h"
 #include "kftcfiles/eb13/Eb13File.h"
 #include "kftcfiles/eb13/RegistrationTargets.h"
 
@@ -29,6 +30,8 @@ public:
     ~Eb13CreateScreen() override;
 
     void setScreenOpener(core::ScreenOpener* opener) override { m_opener = opener; }
+    // Where "send now" hands the written file over.
+    void setTransferLinks(shared::TransferLinksFor links) { m_transferLinks = std::move(links); }
 
     void loadRegistrationTargets();
     void scrmenu_Click(int index);
@@ -50,6 +53,7 @@ private:
     core::AppContext& m_context;
     core::Database& m_db;
     core::ScreenOpener* m_opener = nullptr;
+    shared::TransferLinksFor m_transferLinks;
     RegistrationTargetList m_targets;
     Eb13Outcome m_outcome = Eb13Outcome::Failed;
 

@@ -20,7 +20,6 @@
 #include "kftcfiles/eb13/RegistrationTargets.h"
 #include "kftcfiles/ei13/Ei13File.h"
 #include "kftcfiles/ei13/Ei13Relay.h"
-#include "transfer/ui/TransferScreens.h"
 
 #include <QDateEdit>
 #include <QHBoxLayout>
@@ -228,7 +227,7 @@ void Ei13Screen::createFile()
         return;
     shared::HeldCommands held({m_menu[0], m_menu[1], m_search, m_rollback});
     Ei13Hooks hooks;
-    hooks.links = transfer::transferLinks(m_opener);
+    hooks.links = m_transferLinks ? m_transferLinks(m_opener) : shared::TransferLinks{};
     hooks.yield = held.turn();
     hooks.reload = held.releasing([this] { reloadList(); });
     hooks.sendCommand = held.releasing([this] { scrmenu_Click(1); });

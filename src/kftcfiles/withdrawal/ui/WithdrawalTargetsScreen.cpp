@@ -12,7 +12,6 @@
 #include "shared/ui/FileScreenParts.h"
 #include "export/ui/ExportListToExcel.h"
 #include "kftcfiles/withdrawal/WithdrawalTargets.h"
-#include "transfer/ui/TransferScreens.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -329,7 +328,7 @@ void WithdrawalTargetsScreen::createFile()
     const int generation = m_listGeneration;
     shared::HeldCommands held({m_menu[0], m_menu[1], m_menu[2], m_exclude, m_all, m_target, m_date});
     Eb21Hooks hooks;
-    hooks.links = transfer::transferLinks(m_opener);
+    hooks.links = m_transferLinks ? m_transferLinks(m_opener) : shared::TransferLinks{};
     hooks.yield = held.turn();
     hooks.selectionWithinLimit = [this] { return UpdateSelectionTotals(); };
     hooks.busyPanel = [this](bool shown) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/ui/ScreenRoles.h"
+#include "shared/ui/SharedScreens.h"
 #include "export/ListExport.h"
 #include "kftcfiles/withdrawal/Eb21File.h"
 #include "kftcfiles/withdrawal/TargetSelection.h"
@@ -57,6 +58,8 @@ public:
     QList<TargetRow> listedRows() const;
     qint64 monthWithdrawn() const { return m_monthWithdrawn; }
     Eb21Outcome lastOutcome() const { return m_outcome; }
+    // Where "send now" hands the written file over.
+    void setTransferLinks(shared::TransferLinksFor links) { m_transferLinks = std::move(links); }
 
 private:
     void buildControls();
@@ -81,6 +84,7 @@ private:
     int m_listGeneration = 0;
     TargetLoad m_load;
     Eb21Outcome m_outcome = Eb21Outcome::Failed;
+    shared::TransferLinksFor m_transferLinks;
 
     QComboBox* m_full = nullptr;
     QComboBox* m_memo = nullptr;
