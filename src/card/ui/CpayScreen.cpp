@@ -14,7 +14,6 @@
 #include "card/ui/CardFileScreenParts.h"
 #include "card/ui/CpayCancelScreen.h"
 #include "card/ui/CpayCreateScreen.h"
-#include "kftcfiles/withdrawal/ui/PopupEA21.h"
 
 #include <QCloseEvent>
 #include <QDateEdit>
@@ -131,10 +130,7 @@ void CpayScreen::scrmenu_Click(int index)
         // The card sales first; only a posted run opens the withdrawal file screen.
         m_withdrawalDate.clear();
         m_billingMonth.clear();
-        kftcfiles::PopupEA21 popup(m_context, m_opener, this, kftcfiles::SalesPopupFor::Card);
-        popup.exec();
-        m_withdrawalDate = popup.withdrawDate();
-        m_billingMonth = popup.monthDate();
+        m_opener->run(core::ScreenId::CardSales);
         if (!m_withdrawalDate.isEmpty())
             openBuilder();
         return;
@@ -144,6 +140,12 @@ void CpayScreen::scrmenu_Click(int index)
         return;
     }
     m_context.messages().show(u"출금신청 대상이 없습니다."_s);
+}
+
+void CpayScreen::setCardSalesChoice(const QString& withdrawDate, const QString& billingMonth)
+{
+    m_withdrawalDate = withdrawDate;
+    m_billingMonth = billingMonth;
 }
 
 void CpayScreen::openBuilder()

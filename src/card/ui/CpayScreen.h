@@ -36,6 +36,7 @@ public:
     // CardWithdrawalFilesRole
     QString withdrawalDate() const override { return m_withdrawalDate; }
     QString billingMonth() const override { return m_billingMonth; }
+    void setCardSalesChoice(const QString& withdrawDate, const QString& billingMonth) override;
     void reloadList() override;
 
     void ListCpayDetail(int row);

@@ -65,6 +65,11 @@ void registerKftcfilesScreens(core::ScreenRegistry& screens, sms::SmsModule* sms
                                      PopupEA21 popup(context, opener);
                                      popup.exec();
                                  });
+    // The card file list runs it and takes its two dates; run alone it hands them to nobody.
+    screens.registerOpenerAction(core::ScreenId::CardSales, [](core::AppContext& context, core::ScreenOpener* opener) {
+        PopupEA21 popup(context, opener, nullptr, SalesPopupFor::Card);
+        popup.exec();
+    });
     screens.registerAction(core::ScreenId::Eb21Rollback, [](core::AppContext& context) {
         shared::showRollbackWindow(context, shared::RollbackKind::eb21());
     });
