@@ -33,7 +33,7 @@ namespace velto::card {
 
 namespace {
 
-constexpr kftcfiles::TargetListColumn kColumns[CancelColumnCount] = {
+constexpr shared::TargetListColumn kColumns[CancelColumnCount] = {
     {u"납부자번호", 110, 1}, {u"예금주명", 150, 0}, {u"출금액", 100, 2},  {u"CARD상태", 80, 1},
     {u"CARD에러", 300, 0},   {u"카드번호", 110, 0}, {u"유효년월", 60, 1}, {u"출금/취소구분", 0, 1},
     {u"CARD상태코드", 0, 0}, {u"가가가", 0, 0},     {u"나나나", 0, 0},    {u"이체예정일", 0, 0},
@@ -82,13 +82,13 @@ CpayCancelScreen::CpayCancelScreen(core::AppContext& context, QWidget* parent)
     row->addWidget(m_totals);
     layout->addLayout(row);
 
-    m_area = kftcfiles::addTargetListArea(layout, this, kColumns,
-                                          u"출금취소내역을 저장하고 있습니다. 잠시만 기다려 주십시오."_s);
+    m_area = shared::addTargetListArea(layout, this, kColumns,
+                                       u"출금취소내역을 저장하고 있습니다. 잠시만 기다려 주십시오."_s);
     for (int c = CancelKind; c < CancelColumnCount; ++c)
         m_area.list->setColHidden(c, true);
 
-    m_menu = kftcfiles::addTargetMenu(layout, this, {u"취소내역 추가"_s, u"취소"_s, u"이전화면"_s},
-                                      [this](int index) { scrmenu1_Click(index); });
+    m_menu = shared::addTargetMenu(layout, this, {u"취소내역 추가"_s, u"취소"_s, u"이전화면"_s},
+                                   [this](int index) { scrmenu1_Click(index); });
     for (int i = 0; i < 3; i++)
         m_menu[i]->setObjectName(u"scrmenu1_"_s + QString::number(i));
 

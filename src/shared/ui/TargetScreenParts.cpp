@@ -1,9 +1,9 @@
-#include "kftcfiles/withdrawal/ui/TargetScreenParts.h"
+#include "shared/ui/TargetScreenParts.h"
 
 #include "platform/ui/CheckList.h"
 #include "platform/ui/UiYield.h"
+#include "shared/ExclusionRules.h"
 #include "shared/ui/FileScreenParts.h"
-#include "kftcfiles/withdrawal/TargetSelection.h"
 
 #include <QBoxLayout>
 #include <QComboBox>
@@ -19,7 +19,7 @@
 
 using namespace Qt::StringLiterals;
 
-namespace velto::kftcfiles {
+namespace velto::shared {
 
 QComboBox* namedCombo(QWidget* parent, const QString& name, const QStringList& items)
 {
@@ -29,16 +29,15 @@ QComboBox* namedCombo(QWidget* parent, const QString& name, const QStringList& i
     return combo;
 }
 
-void makeTargetOptionBoxes(QWidget* screen, int claimKinds, QDateEdit*& date, QComboBox*& target, QComboBox*& kind)
+void makeTargetOptionBoxes(QWidget* screen, const QStringList& claimKinds, QDateEdit*& date, QComboBox*& target,
+                           QComboBox*& kind)
 {
     date = new QDateEdit(screen);
     date->setObjectName(u"DT1"_s);
     date->setCalendarPopup(true);
     date->setDisplayFormat(u"yyyy-MM-dd"_s);
     target = namedCombo(screen, u"Combo1"_s, {u"정기+미납분"_s, u"정기분"_s, u"미납분"_s});
-    kind = namedCombo(screen, u"Combo2"_s, {});
-    for (int k = 0; k < claimKinds; ++k)
-        kind->addItem(claimKindText(k));
+    kind = namedCombo(screen, u"Combo2"_s, claimKinds);
 }
 
 QComboBox* makePassbookCombo(QWidget* screen)
@@ -190,4 +189,4 @@ QList<QPushButton*> addTargetMenu(QBoxLayout* layout, QWidget* screen, const QSt
     return menu;
 }
 
-} // namespace velto::kftcfiles
+} // namespace velto::shared

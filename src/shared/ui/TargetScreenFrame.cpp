@@ -1,4 +1,4 @@
-#include "kftcfiles/withdrawal/ui/TargetScreenFrame.h"
+#include "shared/ui/TargetScreenFrame.h"
 
 #include "platform/ui/CheckList.h"
 #include "platform/ui/UiYield.h"
@@ -17,7 +17,7 @@
 
 using namespace Qt::StringLiterals;
 
-namespace velto::kftcfiles {
+namespace velto::shared {
 
 TargetScreenFrame::TargetScreenFrame(core::AppContext& context, const QString& name, QWidget* parent)
     : QWidget(parent), m_context(context), m_db(context.db())
@@ -145,4 +145,4 @@ void TargetScreenFrame::closeEvent(QCloseEvent* event)
     QWidget::closeEvent(event);
 }
 
-} // namespace velto::kftcfiles
+} // namespace velto::shared
