@@ -1,5 +1,7 @@
 #include "documents/WebEditionSignIn.h"
 
+#include "shared/FormHelpers.h"
+
 #include <QHostAddress>
 #include <QUrl>
 
@@ -13,17 +15,6 @@ bool loopback(const QUrl& url)
 {
     const QHostAddress host(url.host());
     return url.host() == u"localhost"_s || (!host.isNull() && host.isLoopback());
-}
-
-QByteArray formBody(const QList<std::pair<QString, QString>>& fields)
-{
-    QByteArray out;
-    for (const auto& [name, value] : fields) {
-        if (!out.isEmpty())
-            out += '&';
-        out += QUrl::toPercentEncoding(name) + '=' + QUrl::toPercentEncoding(value);
-    }
-    return out;
 }
 
 } // namespace
@@ -55,7 +46,8 @@ std::optional<WebEditionSignIn> webEditionSignIn(const QString& site, const QStr
             *refusal = u"웹버전 주소가 안전하지 않아 로그인 정보를 보낼 수 없습니다."_s;
         return std::nullopt;
     }
-    QByteArray body = formBody({{u"login_id"_s, loginId}, {u"login_pw"_s, password}, {u"usepage"_s, usepage}});
+    QByteArray body =
+        shared::formUrlEncoded({{u"login_id"_s, loginId}, {u"login_pw"_s, password}, {u"usepage"_s, usepage}});
     for (const auto& [name, value] : encodedFields)
         body += '&' + QUrl::toPercentEncoding(name) + '=' + value;
     return WebEditionSignIn{url.toString(), body};
