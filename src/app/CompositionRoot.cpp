@@ -67,7 +67,7 @@ void registerAllScreens(core::ScreenRegistry& screens, sms::SmsModule* sms)
     members::registerMemberSearchScreens(screens, sms);
     members::registerBalanceRemovalScreens(screens);
     settings::registerSettingsScreens(screens, sms);
-    kftcfiles::registerKftcfilesScreens(screens, sms);
+    kftcfiles::registerKftcfilesScreens(screens, sms, &transfer::transferLinks);
     channels::registerChannelsScreens(screens);
     card::registerCreditCardScreens(screens, sms);
     reports::registerReportScreens(screens);

@@ -61,7 +61,7 @@ QString cardTargetSelectSql(const core::SessionState& s, const CardTargetOptions
            + one(u"s.addcount"_s) + u" ASC, "_s + one(u"s.tbinx"_s);
 }
 
-CardTargetLoad LoadCardTargets(core::Database& db, const CardTargetOptions& o, const kftcfiles::TargetHooks& hooks)
+CardTargetLoad LoadCardTargets(core::Database& db, const CardTargetOptions& o, const shared::TargetHooks& hooks)
 {
     CardTargetLoad load;
     core::SessionState& s = db.session();
@@ -157,7 +157,7 @@ int ExcludeCardRows(const QList<QStringList>& cells, QList<bool>& ticked, const 
                     CardList list)
 {
     // 지정개월수외 is the bank list's alone.
-    if (exclusion.criterion == kftcfiles::ExcludeBeyondMonths)
+    if (exclusion.criterion == shared::ExcludeBeyondMonths)
         return 0;
     const kftcfiles::ExclusionColumns& columns = cardExclusionColumns(list);
     int unticked = 0;

@@ -62,7 +62,7 @@ QString cardTargetSelectSql(const core::SessionState& session, const CardTargetO
 // then listed under the options with the amounts capped at the per-withdrawal
 // limit, every row ticked.
 CardTargetLoad LoadCardTargets(core::Database& db, const CardTargetOptions& options,
-                               const kftcfiles::TargetHooks& hooks = {});
+                               const shared::TargetHooks& hooks = {});
 
 // The two card lists that offer "제외": the targets (frmDoc39_1) and the
 // cancellation lines (frmDoc39_2). Their criteria are those of the bank list

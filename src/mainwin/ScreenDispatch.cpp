@@ -3,8 +3,6 @@
 #include "core/SessionState.h"
 #include "shared/FormHelpers.h"
 
-#include <QUrl>
-
 using namespace Qt::StringLiterals;
 
 namespace velto::mainwin {
@@ -164,13 +162,7 @@ bool needsWebEditionLogout(const QString& activeFrmName, bool webEditionOpen)
 
 QByteArray FormPost::body() const
 {
-    QByteArray out;
-    for (const auto& [name, value] : fields) {
-        if (!out.isEmpty())
-            out += '&';
-        out += QUrl::toPercentEncoding(name) + '=' + QUrl::toPercentEncoding(value);
-    }
-    return out;
+    return shared::formUrlEncoded(fields);
 }
 
 FormPost WebEditionLogout(const core::SessionState& session, const OutsideSites& sites)

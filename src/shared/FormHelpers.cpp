@@ -2,6 +2,8 @@
 
 #include "platform/MessageBox.h"
 
+#include <QUrl>
+
 using namespace Qt::StringLiterals;
 
 namespace velto::shared {
@@ -142,6 +144,17 @@ QString folderPickerStart(const QString& boxText, const QString& dataRoot)
     if (!start.endsWith(u'/'))
         start += u'/';
     return start;
+}
+
+QByteArray formUrlEncoded(const QList<std::pair<QString, QString>>& fields)
+{
+    QByteArray out;
+    for (const auto& [name, value] : fields) {
+        if (!out.isEmpty())
+            out += '&';
+        out += QUrl::toPercentEncoding(name) + '=' + QUrl::toPercentEncoding(value);
+    }
+    return out;
 }
 
 } // namespace velto::shared

@@ -1,10 +1,12 @@
 #pragma once
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
 #include <QVariant>
 
 #include <cstdint>
+#include <utility>
 
 namespace velto::platform {
 class MessageBox;
@@ -63,5 +65,9 @@ QString businessNumberDigits(const QString& entered);
 // The folder a folder picker opens in: the box's text trimmed, the data root
 // when that is empty, always ending in "/".
 QString folderPickerStart(const QString& boxText, const QString& dataRoot);
+
+// A form's fields as application/x-www-form-urlencoded, UTF-8, every name and
+// value percent-encoded, in their order.
+QByteArray formUrlEncoded(const QList<std::pair<QString, QString>>& fields);
 
 } // namespace velto::shared

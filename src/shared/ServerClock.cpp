@@ -217,4 +217,16 @@ QDate ResultLookupDate(core::Database& db)
     return yesterday;
 }
 
+QDate filePeriodFrom(QDate serverDate)
+{
+    const QDate next = serverDate.addMonths(1);
+    return QDate(next.year(), next.month(), 1).addMonths(-4);
+}
+
+QDate filePeriodTo(QDate serverDate)
+{
+    const QDate next = serverDate.addMonths(1);
+    return QDate(next.year(), next.month(), 1).addDays(-1);
+}
+
 } // namespace velto::shared

@@ -46,4 +46,9 @@ QDate CardRegisterDate(core::Database& db);
 QDate CardPayDate(core::Database& db);
 QDate ResultLookupDate(core::Database& db);
 
+// The search period of a file screen opened on the server date: the first day
+// of the month three months back to the last day of the current month.
+QDate filePeriodFrom(QDate serverDate);
+QDate filePeriodTo(QDate serverDate);
+
 } // namespace velto::shared

@@ -202,14 +202,14 @@ TEST_F(CardTargetsTest, OneExclusionTableServesBothCardLists)
         QList<bool> targets; // rows: the member, another
         QList<bool> cancels;
     } cases[] = {
-        {{kftcfiles::ExcludeAmountAtLeast, {}, u"10,000"_s}, {false, false}, {false, true}},
-        {{kftcfiles::ExcludeAmountAtMost, {}, u"10000.9"_s}, {false, true}, {false, false}},
-        {{kftcfiles::ExcludeByCmsState, {u"출금불능"_s, 2}, {}}, {false, true}, {false, true}},
-        {{kftcfiles::ExcludeByCmsError, {}, u"한도"_s}, {false, true}, {false, true}},
-        {{kftcfiles::ExcludeByBranch, {u"강남"_s, 3}, {}}, {false, true}, {false, true}},
-        {{kftcfiles::ExcludeByAgency, {u"역삼"_s, 4}, {}}, {false, true}, {false, true}},
-        {{kftcfiles::ExcludeByInday, {u"5일"_s, 5}, {}}, {false, true}, {false, true}},
-        {{kftcfiles::ExcludeNothing, {}, {}}, {true, true}, {true, true}},
+        {{shared::ExcludeAmountAtLeast, {}, u"10,000"_s}, {false, false}, {false, true}},
+        {{shared::ExcludeAmountAtMost, {}, u"10000.9"_s}, {false, true}, {false, false}},
+        {{shared::ExcludeByCmsState, {u"출금불능"_s, 2}, {}}, {false, true}, {false, true}},
+        {{shared::ExcludeByCmsError, {}, u"한도"_s}, {false, true}, {false, true}},
+        {{shared::ExcludeByBranch, {u"강남"_s, 3}, {}}, {false, true}, {false, true}},
+        {{shared::ExcludeByAgency, {u"역삼"_s, 4}, {}}, {false, true}, {false, true}},
+        {{shared::ExcludeByInday, {u"5일"_s, 5}, {}}, {false, true}, {false, true}},
+        {{shared::ExcludeNothing, {}, {}}, {true, true}, {true, true}},
     };
     for (const auto& c : cases) {
         QList<bool> ticks{true, true};
@@ -221,7 +221,7 @@ TEST_F(CardTargetsTest, OneExclusionTableServesBothCardLists)
     }
     // A row the user cleared is never ticked again.
     QList<bool> cleared{false, true};
-    card::ExcludeCardRows({target, other}, cleared, {kftcfiles::ExcludeNothing, {}, {}}, card::CardList::Targets);
+    card::ExcludeCardRows({target, other}, cleared, {shared::ExcludeNothing, {}, {}}, card::CardList::Targets);
     EXPECT_EQ(cleared, (QList<bool>{false, true}));
     EXPECT_EQ(card::cardExclusionCriteria(card::CardList::Targets)[6], u"제외않함"_s);
     EXPECT_EQ(card::cardExclusionCriteria(card::CardList::Cancels)[6], u"제외안함"_s);

@@ -152,4 +152,21 @@ TEST(FormHelpers, folderPickerStart)
     EXPECT_EQ(shared::folderPickerStart(u"/home/user/backup/"_s, root), u"/home/user/backup/"_s);
 }
 
+TEST(FormHelpers, FormFieldsAreUrlEncodedInTheirOrder)
+{
+    const struct
+    {
+        QList<std::pair<QString, QString>> fields;
+        QByteArray body;
+    } cases[] = {
+        {{}, ""},
+        {{{u"login_id"_s, u"kim 01"_s}}, "login_id=kim%2001"},
+        // Separators inside a value cannot start another field.
+        {{{u"pw"_s, u"a&b=c+d"_s}, {u"usepage"_s, u"sub410"_s}}, "pw=a%26b%3Dc%2Bd&usepage=sub410"},
+        {{{u"이름"_s, u"홍"_s}, {u"empty"_s, {}}}, "%EC%9D%B4%EB%A6%84=%ED%99%8D&empty="},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(shared::formUrlEncoded(c.fields), c.body) << c.body.toStdString();
+}
+
 } // namespace

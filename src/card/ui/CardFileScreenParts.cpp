@@ -28,27 +28,27 @@ bool cardMerchant(core::AppContext& context)
 
 } // namespace
 
-kftcfiles::FileScreenControls buildCardFileScreen(QWidget* screen, const kftcfiles::FileScreenTexts& texts)
+shared::FileScreenControls buildCardFileScreen(QWidget* screen, const shared::FileScreenTexts& texts)
 {
-    kftcfiles::FileScreenControls ui = kftcfiles::buildFileScreen(screen, texts);
+    shared::FileScreenControls ui = shared::buildFileScreen(screen, texts);
     ui.detailButtons[0]->setObjectName(u"imgSubmnu2"_s);
     ui.detailButtons[1]->hide();
     return ui;
 }
 
-bool showCardFiles(const kftcfiles::FileScreenControls& ui, const channels::Listing& list, qint64 files)
+bool showCardFiles(const shared::FileScreenControls& ui, const channels::Listing& list, qint64 files)
 {
     core::fillGrid(*ui.files, list.rs, list.columns);
     ui.files->setRow(1);
     ui.count->setText(QString::number(files) + u" 건 "_s);
     if (files < 1) {
-        kftcfiles::clearFileDetail(ui);
+        shared::clearFileDetail(ui);
         return false;
     }
     return true;
 }
 
-void showCardDetail(const kftcfiles::FileScreenControls& ui, const QString& heading, const channels::Listing& lines)
+void showCardDetail(const shared::FileScreenControls& ui, const QString& heading, const channels::Listing& lines)
 {
     ui.heading->setText(heading);
     core::fillGrid(*ui.detail, lines.rs, lines.columns);
@@ -56,7 +56,7 @@ void showCardDetail(const kftcfiles::FileScreenControls& ui, const QString& head
     ui.count2->setText(lines.countText());
 }
 
-void connectCardExports(core::AppContext& context, QWidget* screen, const kftcfiles::FileScreenControls& ui,
+void connectCardExports(core::AppContext& context, QWidget* screen, const shared::FileScreenControls& ui,
                         const QString& listName, int fileNameColumn)
 {
     platform::FlexGrid* files = ui.files;
@@ -75,7 +75,7 @@ void connectCardExports(core::AppContext& context, QWidget* screen, const kftcfi
     });
 }
 
-void connectCardRollback(core::AppContext& context, QWidget* screen, const kftcfiles::FileScreenControls& ui,
+void connectCardRollback(core::AppContext& context, QWidget* screen, const shared::FileScreenControls& ui,
                          const std::function<core::ScreenOpener*()>& opener, core::ScreenId rollback,
                          const std::function<void()>& reload)
 {

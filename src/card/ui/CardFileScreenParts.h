@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/ScreenCatalogue.h"
-#include "kftcfiles/ui/FileScreenParts.h"
+#include "shared/ui/FileScreenParts.h"
 
 #include <QString>
 
@@ -25,23 +25,23 @@ namespace velto::card {
 // of the exports runs.
 
 // The file screen's controls, the detail with its one export button (imgSubmnu2).
-kftcfiles::FileScreenControls buildCardFileScreen(QWidget* screen, const kftcfiles::FileScreenTexts& texts);
+shared::FileScreenControls buildCardFileScreen(QWidget* screen, const shared::FileScreenTexts& texts);
 
 // The files of the period (files of them in all) on the list, its first row
 // current; with none, the detail emptied. False when there is no file.
-bool showCardFiles(const kftcfiles::FileScreenControls& ui, const channels::Listing& list, qint64 files);
+bool showCardFiles(const shared::FileScreenControls& ui, const channels::Listing& list, qint64 files);
 
 // The lines of a file on the detail under its heading.
-void showCardDetail(const kftcfiles::FileScreenControls& ui, const QString& heading, const channels::Listing& lines);
+void showCardDetail(const shared::FileScreenControls& ui, const QString& heading, const channels::Listing& lines);
 
 // The export buttons: the file list as listName, the detail under the name of
 // the file in the list's row (column fileNameColumn).
-void connectCardExports(core::AppContext& context, QWidget* screen, const kftcfiles::FileScreenControls& ui,
+void connectCardExports(core::AppContext& context, QWidget* screen, const shared::FileScreenControls& ui,
                         const QString& listName, int fileNameColumn);
 
 // The support-mode rollback: the button opens the rollback screen, Ctrl+F10
 // the same after the rollback password; the file list reloads after.
-void connectCardRollback(core::AppContext& context, QWidget* screen, const kftcfiles::FileScreenControls& ui,
+void connectCardRollback(core::AppContext& context, QWidget* screen, const shared::FileScreenControls& ui,
                          const std::function<core::ScreenOpener*()>& opener, core::ScreenId rollback,
                          const std::function<void()>& reload);
 

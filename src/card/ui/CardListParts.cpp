@@ -4,7 +4,7 @@
 #include "platform/ui/CheckList.h"
 #include "core/AppContext.h"
 #include "core/Database.h"
-#include "kftcfiles/withdrawal/ui/TargetScreenParts.h"
+#include "shared/ui/TargetScreenParts.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -82,7 +82,7 @@ CardExclusionTool::CardExclusionTool(core::AppContext& context, QWidget* screen,
 void CardExclusionTool::ruleChosen(int criterion)
 {
     // The card's rules end before 지정개월수외, the one rule the bank list has beyond them.
-    kftcfiles::showExclusionValue(m_context.db(), criterion, m_choice, m_search, m_won);
+    shared::showExclusionValue(m_context.db(), criterion, m_choice, m_search, m_won);
 }
 
 bool CardExclusionTool::exclude(platform::CheckList& list)
@@ -92,13 +92,13 @@ bool CardExclusionTool::exclude(platform::CheckList& list)
     e.criterion = m_rule->currentIndex();
     e.typed = m_search->text();
     switch (e.criterion) {
-    case ExcludeByInday:
-    case ExcludeByBranch:
-    case ExcludeByAgency:
+    case shared::ExcludeByInday:
+    case shared::ExcludeByBranch:
+    case shared::ExcludeByAgency:
         if (!m_choice->isEnabled() || m_choice->currentIndex() < 0)
             return false;
         break;
-    case ExcludeNothing:
+    case shared::ExcludeNothing:
         return false;
     default:
         if (const QString refusal = exclusionRefusal(e.criterion, e.typed); !refusal.isEmpty()) {

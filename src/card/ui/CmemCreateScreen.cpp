@@ -6,7 +6,7 @@
 #include "core/SessionState.h"
 #include "core/ui/GridColumns.h"
 #include "core/ui/WheelHook.h"
-#include "kftcfiles/ui/FileScreenParts.h"
+#include "shared/ui/FileScreenParts.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -24,7 +24,7 @@ CmemCreateScreen::CmemCreateScreen(core::AppContext& context, QWidget* parent)
     : QWidget(parent), m_context(context), m_db(context.db())
 {
     setObjectName(u"frmDoc38_1"_s);
-    m_ui = kftcfiles::buildFileCreateScreen(
+    m_ui = shared::buildFileCreateScreen(
         this, u"▶ 파일관리 > 신용카드 > 신규/해지 생성"_s, u"신용카드 신규/해지 생성"_s, u"◈ 파일생성일자"_s,
         {u"신규해지 생성"_s, u"취소"_s, u"이전화면"_s}, [this](int index) { scrmenu_Click(index); });
     connect(m_ui.laterDate, &QCheckBox::clicked, this, &CmemCreateScreen::Check2_Click);
@@ -41,7 +41,7 @@ CmemCreateScreen::~CmemCreateScreen() = default;
 
 void CmemCreateScreen::setFileDate(const QDate& date)
 {
-    kftcfiles::setFileDate(m_ui.date, date, m_ui.laterDate->isChecked());
+    shared::setFileDate(m_ui.date, date, m_ui.laterDate->isChecked());
 }
 
 void CmemCreateScreen::Check2_Click()
@@ -52,7 +52,7 @@ void CmemCreateScreen::Check2_Click()
 void CmemCreateScreen::ListCmemTargets()
 {
     m_targets = card::ListCmemTargets(m_db);
-    kftcfiles::showFileTargets(m_ui, m_targets.columns, m_targets.cells, m_targets.count());
+    shared::showFileTargets(m_ui, m_targets.columns, m_targets.cells, m_targets.count());
 }
 
 void CmemCreateScreen::scrmenu_Click(int index)
@@ -62,17 +62,17 @@ void CmemCreateScreen::scrmenu_Click(int index)
         return;
     }
     if (index == 2) {
-        kftcfiles::closeScreenWindow(this);
+        shared::closeScreenWindow(this);
         return;
     }
     if (index != 0)
         return;
-    kftcfiles::HeldCommands held({m_ui.menu[0], m_ui.menu[1], m_ui.menu[2], m_ui.laterDate});
+    shared::HeldCommands held({m_ui.menu[0], m_ui.menu[1], m_ui.menu[2], m_ui.laterDate});
     CmemHooks hooks;
     hooks.yield = held.turn();
     hooks.setDate = [this](const QDate& date) { setFileDate(date); };
     core::ScreenOpener* opener = m_opener;
-    hooks.closeScreen = held.releasing([this] { kftcfiles::closeScreenWindow(this); });
+    hooks.closeScreen = held.releasing([this] { shared::closeScreenWindow(this); });
     hooks.reloadTargets = held.releasing([this] { ListCmemTargets(); });
     // The screen is closed by then: the send goes through the host kept beforehand.
     hooks.openSender = [opener] {

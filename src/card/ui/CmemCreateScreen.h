@@ -1,8 +1,8 @@
 #pragma once
 
 #include "core/ui/ScreenRoles.h"
+#include "shared/ui/FileScreenParts.h"
 #include "card/CmemFile.h"
-#include "kftcfiles/ui/FileScreenParts.h"
 
 #include <QWidget>
 
@@ -44,7 +44,7 @@ private:
     core::ScreenOpener* m_opener = nullptr;
     CmemTargets m_targets;
     CmemOutcome m_outcome = CmemOutcome::NoTargets;
-    kftcfiles::FileCreateControls m_ui; // DT1, Check2, rtnSearch, MSH1, scrmenu_0..2
+    shared::FileCreateControls m_ui; // DT1, Check2, rtnSearch, MSH1, scrmenu_0..2
 };
 
 } // namespace velto::card

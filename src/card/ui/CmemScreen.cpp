@@ -6,6 +6,7 @@
 #include "core/Database.h"
 #include "core/SessionState.h"
 #include "sms/ResultTargets.h"
+#include "sms/ui/Lms2Window.h"
 #include "card/CardTables.h"
 #include "card/CmemFile.h"
 #include "card/CmemList.h"
@@ -25,7 +26,7 @@ CmemScreen::CmemScreen(core::AppContext& context, sms::SmsModule* sms, QWidget* 
     : QWidget(parent), m_context(context), m_db(context.db()), m_sms(sms)
 {
     setObjectName(u"frmDoc38"_s);
-    kftcfiles::FileScreenTexts texts;
+    shared::FileScreenTexts texts;
     texts.path = u"▶ 파일관리 > 신용카드 > 신규해지"_s;
     texts.caption = u"신용카드 신규해지"_s;
     texts.periodLabel = u"◈ 신규해지 일자 검색"_s;
@@ -46,7 +47,7 @@ CmemScreen::CmemScreen(core::AppContext& context, sms::SmsModule* sms, QWidget* 
     connectCardRollback(
         context, this, m_ui, [this] { return m_opener; }, core::ScreenId::CardMemberRollback, [this] { reloadList(); });
 
-    kftcfiles::loadFileScreen(context, this, m_ui);
+    shared::loadFileScreen(context, this, m_ui);
     m_ui.findSet->hide();
     const bool card = !m_db.session().CardMerchantId.isEmpty();
     m_ui.search->setEnabled(card);
@@ -121,7 +122,7 @@ void CmemScreen::sendSms()
         m_context.messages().show(u"신규해지파일은 신규신청완료, 해지신청완료만 SMS전송이 가능합니다."_s);
         return;
     }
-    kftcfiles::showFileNotice(m_context, m_sms, this, name, sms::NoticeKind::CardRegistration);
+    sms::showFileNotice(m_context, m_sms, this, name, sms::NoticeKind::CardRegistration);
 }
 
 } // namespace velto::card

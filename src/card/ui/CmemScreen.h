@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/ui/ScreenRoles.h"
-#include "kftcfiles/ui/FileScreenParts.h"
+#include "shared/ui/FileScreenParts.h"
 
 #include <QWidget>
 
@@ -45,7 +45,7 @@ private:
     core::Database& m_db;
     sms::SmsModule* m_sms;
     core::ScreenOpener* m_opener = nullptr;
-    kftcfiles::FileScreenControls m_ui;
+    shared::FileScreenControls m_ui;
     qint64 m_due = 0;
     int m_filter = 0;
 };

@@ -12,10 +12,10 @@
 #include "core/ui/WheelHook.h"
 #include "shared/FormHelpers.h"
 #include "shared/PeriodClosing.h"
+#include "shared/ui/FileScreenParts.h"
 #include "card/CardTables.h"
 #include "card/CardTargets.h"
 #include "card/ui/CardListParts.h"
-#include "kftcfiles/ui/FileScreenParts.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -33,7 +33,7 @@ namespace velto::card {
 
 namespace {
 
-constexpr kftcfiles::TargetListColumn kColumns[CancelColumnCount] = {
+constexpr shared::TargetListColumn kColumns[CancelColumnCount] = {
     {u"납부자번호", 110, 1}, {u"예금주명", 150, 0}, {u"출금액", 100, 2},  {u"CARD상태", 80, 1},
     {u"CARD에러", 300, 0},   {u"카드번호", 110, 0}, {u"유효년월", 60, 1}, {u"출금/취소구분", 0, 1},
     {u"CARD상태코드", 0, 0}, {u"가가가", 0, 0},     {u"나나나", 0, 0},    {u"이체예정일", 0, 0},
@@ -49,8 +49,8 @@ CpayCancelScreen::CpayCancelScreen(core::AppContext& context, QWidget* parent)
     // Whatever road leads here, the withdrawal file tables it reads exist.
     CreateCardPayTables(m_db);
     auto* layout = new QVBoxLayout(this);
-    kftcfiles::addScreenHeading(layout, this, u"▶ 파일관리> 신용카드 > 출금취소내역 설정"_s,
-                                u"신용카드 출금취소내역 설정"_s);
+    shared::addScreenHeading(layout, this, u"▶ 파일관리> 신용카드 > 출금취소내역 설정"_s,
+                             u"신용카드 출금취소내역 설정"_s);
     m_files = new platform::FlexGrid(this);
     m_files->setObjectName(u"MSH1"_s);
     m_files->setMaximumHeight(160);
@@ -82,13 +82,13 @@ CpayCancelScreen::CpayCancelScreen(core::AppContext& context, QWidget* parent)
     row->addWidget(m_totals);
     layout->addLayout(row);
 
-    m_area = kftcfiles::addTargetListArea(layout, this, kColumns,
-                                          u"출금취소내역을 저장하고 있습니다. 잠시만 기다려 주십시오."_s);
+    m_area = shared::addTargetListArea(layout, this, kColumns,
+                                       u"출금취소내역을 저장하고 있습니다. 잠시만 기다려 주십시오."_s);
     for (int c = CancelKind; c < CancelColumnCount; ++c)
         m_area.list->setColHidden(c, true);
 
-    m_menu = kftcfiles::addTargetMenu(layout, this, {u"취소내역 추가"_s, u"취소"_s, u"이전화면"_s},
-                                      [this](int index) { scrmenu1_Click(index); });
+    m_menu = shared::addTargetMenu(layout, this, {u"취소내역 추가"_s, u"취소"_s, u"이전화면"_s},
+                                   [this](int index) { scrmenu1_Click(index); });
     for (int i = 0; i < 3; i++)
         m_menu[i]->setObjectName(u"scrmenu1_"_s + QString::number(i));
 
@@ -220,7 +220,7 @@ void CpayCancelScreen::scrmenu1_Click(int index)
         freLoad(mode() == CancelMode::Scheduled ? 99 : 1);
         break;
     case 2:
-        kftcfiles::closeScreenWindow(this);
+        shared::closeScreenWindow(this);
         break;
     default:
         break;
@@ -251,7 +251,7 @@ void CpayCancelScreen::markRows()
     m_area.list->hide();
     m_area.writing->show();
     {
-        kftcfiles::HeldCommands held({m_menu[0], m_menu[1], m_menu[2], m_exclusion->button(), m_all, m_mode});
+        shared::HeldCommands held({m_menu[0], m_menu[1], m_menu[2], m_exclusion->button(), m_all, m_mode});
         const qsizetype total = ids.size();
         m_lastMarked = MarkCancelRows(
             m_db, mode(), ids,
@@ -269,7 +269,7 @@ void CpayCancelScreen::markRows()
             u"총 '"_s + marked
             + (adding ? u"' 건의 출금취소내역을 추가하였습니다."_s : u"' 건의 출금취소내역을 제거하였습니다."_s)
             + u"\r\n\r\n이전화면으로 이동 하시겠습니까?"_s)) {
-        kftcfiles::closeScreenWindow(this);
+        shared::closeScreenWindow(this);
         return;
     }
     freLoad(adding ? 1 : 99);

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "core/ui/ScreenRoles.h"
+#include "shared/ui/TargetScreenParts.h"
 #include "card/CpayCancel.h"
-#include "kftcfiles/withdrawal/ui/TargetScreenParts.h"
 
 #include <QWidget>
 
@@ -77,7 +77,7 @@ private:
     QCheckBox* m_all = nullptr;
     QLabel* m_totals = nullptr;
     QList<QPushButton*> m_menu;
-    kftcfiles::TargetListArea m_area; // pv1 and its panels span1, span2
+    shared::TargetListArea m_area; // pv1 and its panels span1, span2
 };
 
 } // namespace velto::card

@@ -8,12 +8,11 @@
 #include "core/SessionState.h"
 #include "shared/FormHelpers.h"
 #include "shared/PeriodClosing.h"
+#include "shared/ui/FileScreenParts.h"
 #include "card/CardTables.h"
 #include "card/CardTargets.h"
 #include "card/ui/CardListParts.h"
-#include "kftcfiles/ui/FileScreenParts.h"
 #include "kftcfiles/withdrawal/WithdrawalTargets.h"
-#include "transfer/ui/TransferScreens.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -32,7 +31,7 @@ namespace velto::card {
 
 namespace {
 
-constexpr kftcfiles::TargetListColumn kColumns[CardTargetColumnCount] = {
+constexpr shared::TargetListColumn kColumns[CardTargetColumnCount] = {
     {u"납부자번호", 110, 1}, {u"고객명/상호", 150, 0}, {u"출금신청액", 90, 2},    {u"매출일자", 70, 1},
     {u"회차", 50, 2},        {u"구분", 60, 1},         {u"CMS상태", 90, 0},       {u"CARD에러", 270, 0},
     {u"카드번호", 110, 0},   {u"유효년월", 60, 1},     {u"통장기장내역", 100, 0}, {u"출금/취소구분", 0, 0},
@@ -43,7 +42,7 @@ constexpr kftcfiles::TargetListColumn kColumns[CardTargetColumnCount] = {
 } // namespace
 
 CpayCreateScreen::CpayCreateScreen(core::AppContext& context, QWidget* parent)
-    : kftcfiles::TargetScreenFrame(context, u"frmDoc39_1"_s, parent)
+    : shared::TargetScreenFrame(context, u"frmDoc39_1"_s, parent)
 {
     // Whatever road leads here, the withdrawal file tables it reads exist.
     CreateCardPayTables(m_db);
@@ -56,22 +55,22 @@ CpayCreateScreen::~CpayCreateScreen() = default;
 void CpayCreateScreen::buildControls()
 {
     auto* layout = new QVBoxLayout(this);
-    kftcfiles::addScreenHeading(layout, this, u"▶ 파일관리> 신용카드 > 출금파일 생성"_s, u"신용카드 출금파일 생성"_s);
+    shared::addScreenHeading(layout, this, u"▶ 파일관리> 신용카드 > 출금파일 생성"_s, u"신용카드 출금파일 생성"_s);
     auto* note = new QLabel(u"(출금 취소 내역은 [파일관리> 신용카드 > 출금취소내역 설정]에서 확인)"_s, this);
     note->setObjectName(u"Label2"_s);
     layout->addWidget(note);
 
     auto* options = new QGridLayout;
-    kftcfiles::makeTargetOptionBoxes(this, kCardClaimKinds, m_date, m_target, m_kind);
-    m_statement = kftcfiles::makePassbookCombo(this);
+    shared::makeTargetOptionBoxes(this, kftcfiles::claimKindTexts(kCardClaimKinds), m_date, m_target, m_kind);
+    m_statement = shared::makePassbookCombo(this);
     for (int i = 0; i < static_cast<int>(m_viewdata.size()); ++i)
-        m_viewdata[i] = kftcfiles::limitValueLabel(this, i);
+        m_viewdata[i] = shared::limitValueLabel(this, i);
     const std::pair<QString, QWidget*> fields[] = {
         {u"파일 생성일"_s, m_date},       {u"신 청 대 상"_s, m_target},      {u"청 구 구 분"_s, m_kind},
         {u"카드기장내역"_s, m_statement}, {u"월 간 한 도"_s, m_viewdata[0]}, {u"당월출금액"_s, m_viewdata[1]},
         {u"출금가능액"_s, m_viewdata[2]}, {u"한 도 초 과"_s, m_viewdata[3]}, {u"취소금액"_s, m_viewdata[4]}};
     int col = 0;
-    kftcfiles::addOptionFields(options, this, fields, col);
+    shared::addOptionFields(options, this, fields, col);
     layout->addLayout(options);
 
     auto* selection = new QHBoxLayout;
@@ -80,7 +79,7 @@ void CpayCreateScreen::buildControls()
     selection->addWidget(m_all);
     m_exclusion = std::make_unique<CardExclusionTool>(m_context, this, selection, CardList::Targets, u"cbo1"_s);
     selection->addStretch();
-    kftcfiles::addSelectionTotals(selection, this, m_totals, m_warning);
+    shared::addSelectionTotals(selection, this, m_totals, m_warning);
     layout->addLayout(selection);
 
     // The statistics panel: 출금, 취소 and the total, amount and count.
@@ -101,13 +100,13 @@ void CpayCreateScreen::buildControls()
     m_statistics->hide();
     layout->addWidget(m_statistics);
 
-    m_area = kftcfiles::addTargetListArea(layout, this, kColumns,
-                                          u"출금파일을 작성하고 있습니다. 잠시만 기다려 주십시오."_s);
+    m_area =
+        shared::addTargetListArea(layout, this, kColumns, u"출금파일을 작성하고 있습니다. 잠시만 기다려 주십시오."_s);
     for (int c = CpayKind; c < CardTargetColumnCount; ++c)
         m_area.list->setColHidden(c, true);
 
-    m_menu = kftcfiles::addTargetMenu(layout, this, {u"출금파일생성"_s, u"취소"_s, u"이전화면"_s, u"출금/취소통계"_s},
-                                      [this](int index) { scrmenu_Click(index); });
+    m_menu = shared::addTargetMenu(layout, this, {u"출금파일생성"_s, u"취소"_s, u"이전화면"_s, u"출금/취소통계"_s},
+                                   [this](int index) { scrmenu_Click(index); });
 
     connect(m_exclusion->button(), &QPushButton::clicked, this, &CpayCreateScreen::btnUnCheck_Click);
 }
@@ -129,7 +128,7 @@ void CpayCreateScreen::loadOptions()
 
     // LoadCardLimits.
     m_limits = LoadCardLimits(m_db, files ? files->withdrawalDate() : QString());
-    kftcfiles::resetTargetOptions(m_date, m_target, m_limits.payDate);
+    shared::resetTargetOptions(m_date, m_target, m_limits.payDate);
     m_viewdata[0]->setText(m_limits.monthLimitText);
     m_kind->setCurrentIndex(cardClaimDefault(m_limits.cmsSet, 0));
     m_lastTarget = 0;
@@ -170,7 +169,7 @@ CardSelection CpayCreateScreen::SumSelectedTargets()
     const CardSelection s =
         card::SumSelectedTargets(listedTargets().tickedAmounts(), m_monthTotal, m_limits, m_cancels);
     m_viewdata[3]->setText(shared::formatThousands(s.over));
-    kftcfiles::showOverLimit(m_warning, s.overLimit());
+    shared::showOverLimit(m_warning, s.overLimit());
     // Without the company's card limits no file is made.
     m_menu[0]->setEnabled(s.creatable());
     m_totals->setText(cardSelectionText(s));
@@ -187,7 +186,7 @@ QList<QWidget*> CpayCreateScreen::heldWhileLoading() const
     return {m_menu[0], m_menu[1], m_menu[2], m_exclusion->button(), m_all, m_target, m_date, m_exclusion->rule()};
 }
 
-kftcfiles::TargetLoadOutcome CpayCreateScreen::loadTargets(const kftcfiles::TargetHooks& hooks)
+shared::TargetLoadOutcome CpayCreateScreen::loadTargets(const shared::TargetHooks& hooks)
 {
     CardTargetOptions o;
     o.fileDate = m_date->date();
@@ -200,13 +199,13 @@ kftcfiles::TargetLoadOutcome CpayCreateScreen::loadTargets(const kftcfiles::Targ
     m_area.loadingBar->setRange(0, 1);
     switch (m_load.outcome) {
     case CardTargetOutcome::Loaded:
-        return kftcfiles::TargetLoadOutcome::Loaded;
+        return shared::TargetLoadOutcome::Loaded;
     case CardTargetOutcome::ScriptFailed:
-        return kftcfiles::TargetLoadOutcome::ScriptFailed;
+        return shared::TargetLoadOutcome::ScriptFailed;
     case CardTargetOutcome::Busy:
         break;
     }
-    return kftcfiles::TargetLoadOutcome::Busy;
+    return shared::TargetLoadOutcome::Busy;
 }
 
 void CpayCreateScreen::showTargets()
@@ -246,7 +245,7 @@ void CpayCreateScreen::createFile()
     request.monthTotal = m_monthTotal;
     request.cancels = m_cancels;
     const CpayTargets targets = listedTargets();
-    kftcfiles::HeldCommands held(
+    shared::HeldCommands held(
         {m_menu[0], m_menu[1], m_menu[2], m_menu[3], m_exclusion->button(), m_all, m_target, m_date});
     CpayHooks hooks;
     hooks.yield = held.turn();

@@ -1,10 +1,10 @@
 #pragma once
 
 #include "core/ui/ScreenRoles.h"
+#include "shared/ui/TargetScreenFrame.h"
 #include "card/CardLimits.h"
 #include "card/CardTargets.h"
 #include "card/CpayFile.h"
-#include "kftcfiles/withdrawal/ui/TargetScreenFrame.h"
 
 #include <array>
 #include <memory>
@@ -33,7 +33,7 @@ class CardExclusionTool;
 // options, the monthly card limit against the month's card withdrawals and the
 // ticked amounts, the exclusion tool and "출금파일생성". The card file list
 // opens it and has it list the targets; closing it reloads that list.
-class CpayCreateScreen final : public kftcfiles::TargetScreenFrame
+class CpayCreateScreen final : public shared::TargetScreenFrame
 {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(CpayCreateScreen)
@@ -60,7 +60,7 @@ private:
     void loadMonthTotals() override;
     void sumSelection() override { SumSelectedTargets(); }
     QList<QWidget*> heldWhileLoading() const override;
-    kftcfiles::TargetLoadOutcome loadTargets(const kftcfiles::TargetHooks& hooks) override;
+    shared::TargetLoadOutcome loadTargets(const shared::TargetHooks& hooks) override;
     void showTargets() override;
     void createFile() override;
     // 출금/취소통계 shows or hides the statistics.

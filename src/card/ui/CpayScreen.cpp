@@ -8,12 +8,12 @@
 #include "core/Database.h"
 #include "core/SessionState.h"
 #include "sms/ResultTargets.h"
+#include "sms/ui/Lms2Window.h"
 #include "card/CardTables.h"
 #include "card/CpayList.h"
 #include "card/ui/CardFileScreenParts.h"
 #include "card/ui/CpayCancelScreen.h"
 #include "card/ui/CpayCreateScreen.h"
-#include "kftcfiles/withdrawal/ui/PopupEA21.h"
 
 #include <QCloseEvent>
 #include <QDateEdit>
@@ -37,7 +37,7 @@ CpayScreen::CpayScreen(core::AppContext& context, sms::SmsModule* sms, QWidget* 
     : QWidget(parent), m_context(context), m_db(context.db()), m_sms(sms)
 {
     setObjectName(u"frmDoc39"_s);
-    kftcfiles::FileScreenTexts texts;
+    shared::FileScreenTexts texts;
     texts.path = u"▶ 파일관리 > 신용카드 > 출금신청"_s;
     texts.caption = u"신용카드 출금파일"_s;
     texts.periodLabel = u"◈ 출금파일 일자 검색"_s;
@@ -60,7 +60,7 @@ CpayScreen::CpayScreen(core::AppContext& context, sms::SmsModule* sms, QWidget* 
     connectCardRollback(
         context, this, m_ui, [this] { return m_opener; }, core::ScreenId::CardPayRollback, [this] { reloadList(); });
 
-    kftcfiles::loadFileScreen(context, this, m_ui);
+    shared::loadFileScreen(context, this, m_ui);
     m_ui.findSet->hide();
     const bool card = !m_db.session().CardMerchantId.isEmpty();
     m_ui.search->setEnabled(card);
@@ -130,10 +130,7 @@ void CpayScreen::scrmenu_Click(int index)
         // The card sales first; only a posted run opens the withdrawal file screen.
         m_withdrawalDate.clear();
         m_billingMonth.clear();
-        kftcfiles::PopupEA21 popup(m_context, m_opener, this, kftcfiles::SalesPopupFor::Card);
-        popup.exec();
-        m_withdrawalDate = popup.withdrawDate();
-        m_billingMonth = popup.monthDate();
+        m_opener->run(core::ScreenId::CardSales);
         if (!m_withdrawalDate.isEmpty())
             openBuilder();
         return;
@@ -143,6 +140,12 @@ void CpayScreen::scrmenu_Click(int index)
         return;
     }
     m_context.messages().show(u"출금신청 대상이 없습니다."_s);
+}
+
+void CpayScreen::setCardSalesChoice(const QString& withdrawDate, const QString& billingMonth)
+{
+    m_withdrawalDate = withdrawDate;
+    m_billingMonth = billingMonth;
 }
 
 void CpayScreen::openBuilder()
@@ -175,7 +178,7 @@ void CpayScreen::sendSms()
         m_context.messages().show(u"SMS 대상이 없습니다."_s);
         return;
     }
-    kftcfiles::showFileNotice(
+    sms::showFileNotice(
         m_context, m_sms, this, name,
         cpaySmsKind(m_ui.files->TextMatrix(row, kCpayWithdrawn), m_ui.files->TextMatrix(row, kCpayRefused)));
 }

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/ui/ScreenRoles.h"
-#include "kftcfiles/ui/FileScreenParts.h"
+#include "shared/ui/FileScreenParts.h"
 
 #include <QWidget>
 
@@ -36,6 +36,7 @@ public:
     // CardWithdrawalFilesRole
     QString withdrawalDate() const override { return m_withdrawalDate; }
     QString billingMonth() const override { return m_billingMonth; }
+    void setCardSalesChoice(const QString& withdrawDate, const QString& billingMonth) override;
     void reloadList() override;
 
     void ListCpayDetail(int row);
@@ -57,7 +58,7 @@ private:
     core::Database& m_db;
     sms::SmsModule* m_sms;
     core::ScreenOpener* m_opener = nullptr;
-    kftcfiles::FileScreenControls m_ui;
+    shared::FileScreenControls m_ui;
     QString m_cmsSet;
     QString m_withdrawalDate;
     QString m_billingMonth;

@@ -10,7 +10,6 @@
 #include "card/ui/CpayCancelScreen.h"
 #include "card/ui/CpayCreateScreen.h"
 #include "card/ui/CpayScreen.h"
-#include "kftcfiles/withdrawal/ui/PopupEA21.h"
 
 namespace velto::card {
 
@@ -27,11 +26,6 @@ void registerCreditCardScreens(core::ScreenRegistry& screens, sms::SmsModule* sm
                            [](core::AppContext& context) -> QWidget* { return new CpayCreateScreen(context); });
     screens.registerScreen(ScreenId::CardPayCancels,
                            [](core::AppContext& context) -> QWidget* { return new CpayCancelScreen(context); });
-    // The card file list runs the popup itself and takes its two dates; run alone it hands them to nobody.
-    screens.registerOpenerAction(ScreenId::CardSales, [](core::AppContext& context, core::ScreenOpener* opener) {
-        kftcfiles::PopupEA21 popup(context, opener, nullptr, kftcfiles::SalesPopupFor::Card);
-        popup.exec();
-    });
     screens.registerAction(ScreenId::CardRelay, [](core::AppContext& context) { showCardRelay(context); });
     // The rollbacks read the file tables, which the file lists make on opening; run by
     // another road they make them too.

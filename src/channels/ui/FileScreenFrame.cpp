@@ -8,7 +8,6 @@
 #include "core/ui/WheelHook.h"
 #include "shared/ServerClock.h"
 #include "channels/Gr15Lists.h"
-#include "kftcfiles/eb11/Eb11Lists.h"
 
 #include <QDateEdit>
 #include <QFrame>
@@ -136,8 +135,8 @@ FileScreenFrame::FileScreenFrame(core::AppContext& context, const FileScreenText
     // The period: this month and the three before it, by the server's date.
     shared::ServerNow(m_db);
     const QDate today = shared::lastServerTime(m_db.session()).date();
-    m_period[1]->setDate(kftcfiles::eb11PeriodTo(today));
-    m_period[0]->setDate(kftcfiles::eb11PeriodFrom(today));
+    m_period[1]->setDate(shared::filePeriodTo(today));
+    m_period[0]->setDate(shared::filePeriodFrom(today));
     m_search->setEnabled(enabled);
 }
 

@@ -159,6 +159,8 @@ public:
     // last card sales run; empty when the screen was opened without one.
     virtual QString withdrawalDate() const = 0;
     virtual QString billingMonth() const = 0;
+    // The card sales popup's hand-over after a posted run.
+    virtual void setCardSalesChoice(const QString& withdrawDate, const QString& billingMonth) = 0;
     virtual void reloadList() = 0;
 };
 

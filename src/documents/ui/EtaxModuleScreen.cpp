@@ -6,7 +6,6 @@
 #include "core/SessionState.h"
 #include "documents/etax/EtaxUploadRows.h"
 
-#include <QHostAddress>
 #include <QLabel>
 #include <QTimer>
 #include <QUrl>
@@ -24,23 +23,6 @@ namespace {
 
 constexpr int kSignOutWaitMs = 15000;
 
-bool loopback(const QUrl& url)
-{
-    const QHostAddress host(url.host());
-    return url.host() == u"localhost"_s || (!host.isNull() && host.isLoopback());
-}
-
-QByteArray formBody(const QList<std::pair<QString, QString>>& fields)
-{
-    QByteArray out;
-    for (const auto& [name, value] : fields) {
-        if (!out.isEmpty())
-            out += '&';
-        out += QUrl::toPercentEncoding(name) + '=' + QUrl::toPercentEncoding(value);
-    }
-    return out;
-}
-
 void post(QWebEngineView* view, const QString& url, const QByteArray& body)
 {
     QWebEngineHttpRequest request{QUrl(url), QWebEngineHttpRequest::Post};
@@ -50,39 +32,6 @@ void post(QWebEngineView* view, const QString& url, const QByteArray& body)
 }
 
 } // namespace
-
-std::optional<WebEditionSignIn> webEditionSignIn(const QString& site, const QString& loginId, const QString& password,
-                                                 QString* refusal)
-{
-    return webEditionSignIn(site, QString::fromUtf16(kEtaxModuleLoginPage), loginId, password, u"sub410"_s, {},
-                            refusal);
-}
-
-std::optional<WebEditionSignIn> webEditionSignIn(const QString& site, const QString& loginPage, const QString& loginId,
-                                                 const QString& password, const QString& usepage,
-                                                 const QList<std::pair<QString, QByteArray>>& encodedFields,
-                                                 QString* refusal)
-{
-    QString base = site.trimmed();
-    while (base.endsWith(u'/'))
-        base.chop(1);
-    const QUrl url(base + loginPage);
-    const bool secure = url.scheme() == u"https"_s || (url.scheme() == u"http"_s && loopback(url));
-    if (loginId.isEmpty() || password.isEmpty()) {
-        if (refusal)
-            *refusal = u"로그인 정보가 없어 웹버전에 로그인할 수 없습니다."_s;
-        return std::nullopt;
-    }
-    if (!url.isValid() || url.host().isEmpty() || !secure) {
-        if (refusal)
-            *refusal = u"웹버전 주소가 안전하지 않아 로그인 정보를 보낼 수 없습니다."_s;
-        return std::nullopt;
-    }
-    QByteArray body = formBody({{u"login_id"_s, loginId}, {u"login_pw"_s, password}, {u"usepage"_s, usepage}});
-    for (const auto& [name, value] : encodedFields)
-        body += '&' + QUrl::toPercentEncoding(name) + '=' + value;
-    return WebEditionSignIn{url.toString(), body};
-}
 
 EtaxModuleScreen::EtaxModuleScreen(core::AppContext& context, QWidget* parent) : QWidget(parent), m_context(context)
 {

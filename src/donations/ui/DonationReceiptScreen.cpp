@@ -12,16 +12,17 @@
 #include "shared/FormHelpers.h"
 #include "shared/ServerScript.h"
 #include "shared/WorkTables.h"
+#include "shared/ui/FileScreenParts.h"
 #include "export/ui/ExportGridToExcel.h"
 #include "sms/ResultTargets.h"
-#include "documents/ui/EtaxModuleScreen.h"
+#include "sms/ui/Lms2Window.h"
+#include "documents/WebEditionSignIn.h"
 #include "donations/GiftTables.h"
 #include "donations/LegalBasis.h"
 #include "donations/ui/DonorCorrectionPanel.h"
 #include "donations/ui/GiftPrintWindow.h"
 #include "donations/ui/LegalBasisPanel.h"
 #include "donations/ui/WelfareSheetsBox.h"
-#include "kftcfiles/ui/FileScreenParts.h"
 #include "print/ui/LabelPrintDialog.h"
 
 #include <QButtonGroup>
@@ -543,7 +544,7 @@ void DonationReceiptScreen::SendResultSms()
         m_context.messages().show(noSmsTargetText());
         return;
     }
-    kftcfiles::showFileNotice(m_context, nullptr, this, currentRunCell(kRunNumber), sms::NoticeKind::DonationReceipt);
+    sms::showFileNotice(m_context, nullptr, this, currentRunCell(kRunNumber), sms::NoticeKind::DonationReceipt);
 }
 
 void DonationReceiptScreen::PrintLabels()

@@ -10,10 +10,10 @@
 #include "core/SessionState.h"
 #include "core/ui/WheelHook.h"
 #include "shared/OperatorPages.h"
+#include "shared/ui/FileScreenParts.h"
 #include "export/ui/ExportGridToExcel.h"
 #include "donations/LegalBasis.h"
 #include "donations/yearend/YearEndDonors.h"
-#include "kftcfiles/ui/FileScreenParts.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -115,8 +115,8 @@ YearEndScreen::~YearEndScreen() = default;
 void YearEndScreen::buildControls()
 {
     auto* layout = new QVBoxLayout(this);
-    kftcfiles::addScreenHeading(layout, this, u"▶ 부가서비스 > 기부금 영수증 > 연말정산간소화 소득공제파일 생성"_s,
-                                u"연말정산간소화 소득공제 파일 생성"_s);
+    shared::addScreenHeading(layout, this, u"▶ 부가서비스 > 기부금 영수증 > 연말정산간소화 소득공제파일 생성"_s,
+                             u"연말정산간소화 소득공제 파일 생성"_s);
 
     auto* fileRow = new QHBoxLayout;
     m_runLabel = new QLabel(this);
@@ -170,8 +170,8 @@ void YearEndScreen::buildControls()
         m_list->AddColumn(c.title, c.widthPixels * platform::CheckList::kTwipsPerPixel, c.alignment);
     for (int c = DonorSubinx; c < DonorColumnCount; ++c)
         m_list->setColHidden(c, true);
-    m_cover = kftcfiles::listBusyPanel(this, u"span1"_s, u"데이타를 조회중입니다. 잠시만 기다려 주십시오."_s,
-                                       m_coverStatus, m_coverBar, u"lblPub1"_s, u"PB2"_s);
+    m_cover = shared::listBusyPanel(this, u"span1"_s, u"데이타를 조회중입니다. 잠시만 기다려 주십시오."_s,
+                                    m_coverStatus, m_coverBar, u"lblPub1"_s, u"PB2"_s);
     layout->addWidget(m_list, 1);
     layout->addWidget(m_cover, 1);
 
@@ -180,8 +180,8 @@ void YearEndScreen::buildControls()
     m_sheetGrid->hide();
 
     auto* menuRow = new QHBoxLayout;
-    m_menu = kftcfiles::addMenuButtons(menuRow, this, {u"파일 생성"_s, u"취소"_s, u"이전화면"_s},
-                                       [this](int index) { scrmenu_Click(index); });
+    m_menu = shared::addMenuButtons(menuRow, this, {u"파일 생성"_s, u"취소"_s, u"이전화면"_s},
+                                    [this](int index) { scrmenu_Click(index); });
     const QKeySequence keys[] = {Qt::Key_F1, Qt::Key_F5, Qt::Key_F6};
     for (int i = 0; i < 3; ++i) {
         auto* key = new QShortcut(keys[i], this);
@@ -678,7 +678,7 @@ void YearEndScreen::closeHelpPopup()
 
 void YearEndScreen::closeScreen()
 {
-    kftcfiles::closeScreenWindow(this);
+    shared::closeScreenWindow(this);
 }
 
 } // namespace velto::donations

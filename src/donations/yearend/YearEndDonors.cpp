@@ -110,7 +110,7 @@ QList<YearEndChoice> yearEndChoices(core::Database& db, int criterion)
 {
     QList<YearEndChoice> out;
     const auto fromKftc = [&db, &out](int kftcCriterion) {
-        for (const kftcfiles::ExclusionChoice& c : kftcfiles::exclusionChoices(db, kftcCriterion))
+        for (const shared::ExclusionChoice& c : shared::exclusionChoices(db, kftcCriterion))
             out.append({c.text, c.value});
     };
     switch (criterion) {
@@ -118,10 +118,10 @@ QList<YearEndChoice> yearEndChoices(core::Database& db, int criterion)
         out = {{u"정상"_s, 1}, {u"보류"_s, 3}, {u"해지"_s, 2}};
         break;
     case YearEndBranch:
-        fromKftc(kftcfiles::ExcludeByBranch);
+        fromKftc(shared::ExcludeByBranch);
         break;
     case YearEndAgency:
-        fromKftc(kftcfiles::ExcludeByAgency);
+        fromKftc(shared::ExcludeByAgency);
         break;
     case YearEndManager: {
         const QString clientDb = db.session().clientDatabase();
@@ -147,9 +147,9 @@ QString yearEndExclusionRefusal(int criterion, const QString& typed)
 {
     switch (criterion) {
     case YearEndAmountAtLeast:
-        return kftcfiles::exclusionRefusal(kftcfiles::ExcludeAmountAtLeast, typed);
+        return kftcfiles::exclusionRefusal(shared::ExcludeAmountAtLeast, typed);
     case YearEndAmountAtMost:
-        return kftcfiles::exclusionRefusal(kftcfiles::ExcludeAmountAtMost, typed);
+        return kftcfiles::exclusionRefusal(shared::ExcludeAmountAtMost, typed);
     case YearEndName:
         return typed.trimmed().isEmpty() ? u"제외할 고객명을 입력하십시오."_s : QString();
     default:
@@ -164,16 +164,16 @@ int ExcludeYearEndDonors(const QList<QStringList>& cells, QList<bool>& ticked, c
     kftc.typed = e.typed;
     switch (e.criterion) {
     case YearEndAmountAtLeast:
-        kftc.criterion = kftcfiles::ExcludeAmountAtLeast;
+        kftc.criterion = shared::ExcludeAmountAtLeast;
         break;
     case YearEndAmountAtMost:
-        kftc.criterion = kftcfiles::ExcludeAmountAtMost;
+        kftc.criterion = shared::ExcludeAmountAtMost;
         break;
     case YearEndBranch:
-        kftc.criterion = kftcfiles::ExcludeByBranch;
+        kftc.criterion = shared::ExcludeByBranch;
         break;
     case YearEndAgency:
-        kftc.criterion = kftcfiles::ExcludeByAgency;
+        kftc.criterion = shared::ExcludeByAgency;
         break;
     default:
         break;

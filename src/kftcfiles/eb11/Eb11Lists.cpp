@@ -28,7 +28,7 @@ QString searchCondition(const Eb11Search& search, bool relay, const QString& cli
     static const std::array<QString, 4> ownColumns{u"f.user_no"_s, u"f.account_no"_s, u"f.id_no"_s, u"f.user_no"_s};
     static const std::array<QString, 4> relayColumns{u"a.asc_user_no"_s, u"a.asc_pre_account_no"_s, u"a.asc_id_no"_s,
                                                      u"a.asc_user_no"_s};
-    return lineFindCondition(search, relay ? relayColumns : ownColumns, client, values);
+    return shared::lineFindCondition(search, relay ? relayColumns : ownColumns, client, values);
 }
 
 QString periodCondition(const Eb11Search& search, const QString& column, core::SqlValues& values)
@@ -88,18 +88,6 @@ QString relayStatusText(const QString& status)
 }
 
 } // namespace
-
-QDate eb11PeriodFrom(QDate serverDate)
-{
-    const QDate next = serverDate.addMonths(1);
-    return QDate(next.year(), next.month(), 1).addMonths(-4);
-}
-
-QDate eb11PeriodTo(QDate serverDate)
-{
-    const QDate next = serverDate.addMonths(1);
-    return QDate(next.year(), next.month(), 1).addDays(-1);
-}
 
 core::Result<QList<PendingFile>> loadPendingFiles(core::Database& db, const shared::YieldTurn& yield,
                                                   Eb11Variant variant)

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "shared/LineFind.h"
 #include "shared/WorkFolders.h"
-#include "kftcfiles/LineFind.h"
 #include "kftcfiles/eb11/Eb11Records.h"
 
 #include <QDate>
@@ -16,16 +16,11 @@ class Database;
 namespace velto::kftcfiles {
 
 // The EB11 screen's search setting with its period; in force while active.
-struct Eb11Search : LineFind
+struct Eb11Search : shared::LineFind
 {
     QDate from;
     QDate to;
 };
-
-// The search period of a screen opened on the server date: the first day of
-// the month three months back to the last day of the current month.
-QDate eb11PeriodFrom(QDate serverDate);
-QDate eb11PeriodTo(QDate serverDate);
 
 // The list loader's folder work and the pending list: misnamed EB11 and EB12
 // files and empty EB12 files are put aside as rejected, answered EB12 and

@@ -126,7 +126,7 @@ QString detailLinesFrom(const QString& clientDb, const QString& lineTable, const
            + u") AS member_user"_s;
 }
 
-QString detailLinesWhere(const QString& fileName, const Eb13Period& period, const LineFind& find,
+QString detailLinesWhere(const QString& fileName, const Eb13Period& period, const shared::LineFind& find,
                          const QString& resultCondition, const QString& clientDb, core::SqlValues& values)
 {
     QString where;

@@ -42,13 +42,13 @@ QString relayAuthenticationCondition(const core::SessionState& s)
 
 QString eb13FindCondition(const Eb13Find& find, const QString& clientDb, const QString& prefix, core::SqlValues& values)
 {
-    return lineFindCondition(
+    return shared::lineFindCondition(
         find, {prefix + u"user_no"_s, prefix + u"account_no"_s, prefix + u"id_no"_s, prefix + u"user_no"_s}, clientDb,
         values);
 }
 
 std::optional<QStringList> filesOfFind(core::Database& db, const QString& kind, const Eb13Period& period,
-                                       const LineFind& find)
+                                       const shared::LineFind& find)
 {
     if (!find.active || find.text.isEmpty())
         return std::nullopt;

@@ -2,8 +2,8 @@
 
 #include "core/Database.h"
 #include "core/GridColumn.h"
+#include "shared/LineFind.h"
 #include "shared/WorkFolders.h"
-#include "kftcfiles/LineFind.h"
 #include "kftcfiles/eb13/TransferStatusCodes.h"
 
 #include <QDate>
@@ -17,7 +17,7 @@
 namespace velto::kftcfiles {
 
 // The find setting of the EB13 screen (support mode).
-using Eb13Find = LineFind;
+using Eb13Find = shared::LineFind;
 
 // The period of the file list: from and to, both ends included.
 struct Eb13Period
@@ -35,7 +35,7 @@ QString eb13FindCondition(const Eb13Find& find, const QString& clientDb, const Q
 // kind "EB13", of file_ea21 for "EB21") whose lines meet the find setting;
 // nullopt while no setting is active.
 std::optional<QStringList> filesOfFind(core::Database& db, const QString& kind, const Eb13Period& period,
-                                       const LineFind& find);
+                                       const shared::LineFind& find);
 // " AND e.filename IN (...)" over the names, their values appended.
 QString fileNameIn(const QStringList& names, core::SqlValues& values);
 // Two SELECT items over a file row "e": the stat and recvdate of its relay row

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "shared/ui/SharedScreens.h"
+
 namespace velto::core {
 class ScreenRegistry;
 } // namespace velto::core
@@ -15,9 +17,12 @@ namespace velto::kftcfiles {
 // (frmEa12Create), the EB13 screen (frmDoc31), the registration request
 // (frmDoc31_1), the EI13 file list (frmDoc34), the monthly withdrawal screens
 // (the withdrawal file screen and the windows it opens: the bulk-sales popup,
-// the target screen) and the EB13, EI13 and EB21 rollbacks (frmEa13roolback,
-// frmEi13roolback). sms: the session's SMS module, for the EB11 guidance
-// message and the result notices.
-void registerKftcfilesScreens(core::ScreenRegistry& screens, sms::SmsModule* sms = nullptr);
+// the target screen; the same popup for the card file list, popupCPAY) and the
+// EB13, EI13 and EB21 rollbacks (frmEa13roolback, frmEi13roolback). sms: the
+// session's SMS module, for the EB11 guidance message and the result notices.
+// transferLinks: where the request files' "send now" hands over (none: every
+// road is announced as not yet available).
+void registerKftcfilesScreens(core::ScreenRegistry& screens, sms::SmsModule* sms = nullptr,
+                              const shared::TransferLinksFor& transferLinks = {});
 
 } // namespace velto::kftcfiles

@@ -17,7 +17,7 @@ struct Eb21DetailQuery
     QString fileName;     // "EB21" + YYMMDD, column 0 of the list row
     bool applied = false; // the list row's file has its result (decides the result columns)
     Eb21Period period;
-    LineFind find;
+    shared::LineFind find;
     Eb21ResultFilter filter = Eb21ResultFilter::All;
 };
 

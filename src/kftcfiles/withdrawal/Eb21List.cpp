@@ -63,7 +63,7 @@ QString Eb21List::countText() const
     return rowCountText(rows.size());
 }
 
-Eb21List ListEb21Files(core::Database& db, const Eb21Period& period, const LineFind& find,
+Eb21List ListEb21Files(core::Database& db, const Eb21Period& period, const shared::LineFind& find,
                        const shared::YieldTurn& yield)
 {
     Eb21List list;

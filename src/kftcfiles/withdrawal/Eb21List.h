@@ -2,8 +2,8 @@
 
 #include "core/Database.h"
 #include "core/GridColumn.h"
+#include "shared/LineFind.h"
 #include "shared/WorkFolders.h"
-#include "kftcfiles/LineFind.h"
 #include "kftcfiles/eb13/Eb13List.h"
 
 #include <QList>
@@ -48,7 +48,7 @@ struct Eb21List
 // The listing of the withdrawal file screen: the company's flags, the EB22
 // folder's clean-up, the files of the period (within the find setting) with
 // their figures, status texts and EB22 marks.
-Eb21List ListEb21Files(core::Database& db, const Eb21Period& period, const LineFind& find,
+Eb21List ListEb21Files(core::Database& db, const Eb21Period& period, const shared::LineFind& find,
                        const shared::YieldTurn& yield = {});
 
 } // namespace velto::kftcfiles

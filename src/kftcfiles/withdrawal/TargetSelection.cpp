@@ -112,58 +112,22 @@ QString selectionTotalsText(const SelectionTotals& totals)
            + shared::formatThousands(totals.count) + u" 건)"_s;
 }
 
-QStringList exclusionCriteria()
-{
-    return {u"이체예정일"_s, u"출금액(이상)"_s, u"출금액(이하)"_s,  u"CMS상태"_s,     u"지점"_s,
-            u"대리점"_s,     u"제외안함"_s,     u"CMS오류메세지"_s, u"지정개월수외"_s};
-}
-
-QList<ExclusionChoice> exclusionChoices(core::Database& db, int criterion)
-{
-    QList<ExclusionChoice> out;
-    const auto rowsOf = [&db, &out](const QString& sql) {
-        core::Recordset rs;
-        db.OpenRecordset(sql, {db.session().CompanyIndex}, rs);
-        for (; !rs.EOF_(); rs.MoveNext())
-            out.append({rs.text(0), rs.value(1).toLongLong()});
-    };
-    switch (criterion) {
-    case ExcludeByInday:
-        for (int day = 1; day <= 31; ++day)
-            out.append({QString::number(day) + u"일"_s, day});
-        break;
-    case ExcludeByCmsState:
-        out = {{u"신규신청완료"_s, 0}, {u"출금완료"_s, 1}, {u"출금불능"_s, 2}};
-        break;
-    case ExcludeByBranch:
-        out.append({u"본점"_s, 0});
-        rowsOf(u"SELECT company, brinx FROM dornsystem.company_branch WHERE perinx = ? ORDER BY brinx"_s);
-        break;
-    case ExcludeByAgency:
-        rowsOf(u"SELECT company, aginx FROM dornsystem.company_agency WHERE rootinx = ? ORDER BY aginx"_s);
-        break;
-    default:
-        break;
-    }
-    return out;
-}
-
 QString exclusionRefusal(int criterion, const QString& typed)
 {
     double value = 0;
     switch (criterion) {
-    case ExcludeAmountAtLeast:
-    case ExcludeAmountAtMost:
+    case shared::ExcludeAmountAtLeast:
+    case shared::ExcludeAmountAtMost:
         if (typed.trimmed().isEmpty())
             return u"제외금액을 입력하십시오."_s;
         if (!typedNumber(typed, value))
             return u"잘못된 제외금액입니다."_s;
         return {};
-    case ExcludeByCmsError:
+    case shared::ExcludeByCmsError:
         if (typed.trimmed().isEmpty())
             return u"제외할 오류메세지(문장 또는 단어)를 입력하십시오."_s;
         return {};
-    case ExcludeBeyondMonths:
+    case shared::ExcludeBeyondMonths:
         if (typed.trimmed().isEmpty())
             return u"청구할 개월수(숫자)를 입력하십시오.\r\n(설정한 개월수 외의 청구내역 제외함)"_s;
         if (!typedNumber(typed, value))
@@ -182,23 +146,23 @@ bool exclusionMeets(const QStringList& cells, const Exclusion& e, const Exclusio
     const QString value = QString::number(e.choice.value);
     const auto cell = [&cells](int column) { return cells.value(column).trimmed(); };
     switch (e.criterion) {
-    case ExcludeByInday:
+    case shared::ExcludeByInday:
         return cell(c.inday) == value;
-    case ExcludeAmountAtLeast:
-    case ExcludeAmountAtMost: {
+    case shared::ExcludeAmountAtLeast:
+    case shared::ExcludeAmountAtMost: {
         double amount = 0;
         if (!numeric || !typedNumber(cells.value(c.amount), amount))
             return false;
-        return e.criterion == ExcludeAmountAtLeast ? wholePart(amount) >= wholePart(typed)
-                                                   : wholePart(amount) <= wholePart(typed);
+        return e.criterion == shared::ExcludeAmountAtLeast ? wholePart(amount) >= wholePart(typed)
+                                                           : wholePart(amount) <= wholePart(typed);
     }
-    case ExcludeByCmsState:
+    case shared::ExcludeByCmsState:
         return cell(c.state) == e.choice.text;
-    case ExcludeByBranch:
+    case shared::ExcludeByBranch:
         return cell(c.branch) == value;
-    case ExcludeByAgency:
+    case shared::ExcludeByAgency:
         return cell(c.agency) == value;
-    case ExcludeByCmsError:
+    case shared::ExcludeByCmsError:
         return !text.isEmpty() && cell(c.error).contains(text, Qt::CaseSensitive);
     default:
         return false;
@@ -215,7 +179,7 @@ int ApplyExclusion(QList<TargetRow>& rows, const Exclusion& e)
     qint64 inRun = 0;
     for (TargetRow& row : rows) {
         bool meets = false;
-        if (e.criterion == ExcludeBeyondMonths) {
+        if (e.criterion == shared::ExcludeBeyondMonths) {
             // A member's rows stand together, in sequence order: the first N of each run stay.
             const QString key = row.cell(TcPayer);
             inRun = key == runKey ? inRun + 1 : 1;

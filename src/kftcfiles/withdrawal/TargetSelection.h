@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/Result.h"
+#include "shared/ExclusionRules.h"
 #include "kftcfiles/withdrawal/TargetList.h"
 
 #include <QDate>
@@ -58,35 +59,11 @@ SelectionTotals UpdateSelectionTotals(const QList<TargetRow>& rows, qint64 month
 // spp5: "신청금액 : ( 1,000 원)  / 신청건수 : ( 1 건)".
 QString selectionTotalsText(const SelectionTotals& totals);
 
-// The exclusion criteria of cbo1(0).
-enum ExclusionCriterion : int {
-    ExcludeByInday = 0,       // 이체예정일
-    ExcludeAmountAtLeast = 1, // 출금액(이상)
-    ExcludeAmountAtMost = 2,  // 출금액(이하)
-    ExcludeByCmsState = 3,    // CMS상태
-    ExcludeByBranch = 4,      // 지점
-    ExcludeByAgency = 5,      // 대리점
-    ExcludeNothing = 6,       // 제외안함
-    ExcludeByCmsError = 7,    // CMS오류메세지
-    ExcludeBeyondMonths = 8,  // 지정개월수외
-};
-QStringList exclusionCriteria();
-
-// One entry of the criterion's value list cbo1(1).
-struct ExclusionChoice
-{
-    QString text;
-    qint64 value = 0;
-};
-// The value list of a criterion: the days, the CMS states, the branches (after
-// "본점") or the agencies of the client; empty for the typed criteria.
-QList<ExclusionChoice> exclusionChoices(core::Database& db, int criterion);
-
 // What "제외" applies: the chosen entry of cbo1(1) or the typed text of search.
 struct Exclusion
 {
-    int criterion = ExcludeNothing;
-    ExclusionChoice choice;
+    int criterion = shared::ExcludeNothing;
+    shared::ExclusionChoice choice;
     QString typed;
 };
 

@@ -80,6 +80,14 @@ QString claimKindText(int kind)
     return texts.value(kind);
 }
 
+QStringList claimKindTexts(int count)
+{
+    QStringList out;
+    for (int kind = 0; kind < count; ++kind)
+        out << claimKindText(kind);
+    return out;
+}
+
 QString referenceMonth(const QString& transferMonth, const QString& serverToday)
 {
     if (!transferMonth.isEmpty())
@@ -217,7 +225,7 @@ void ClassifyTargets(core::Database& db, const QString& m, bool monthDivide, int
     }
 }
 
-TargetLoad loadWithdrawalTargets(core::Database& db, const TargetOptions& o, const TargetHooks& hooks)
+TargetLoad loadWithdrawalTargets(core::Database& db, const TargetOptions& o, const shared::TargetHooks& hooks)
 {
     TargetLoad load;
     core::SessionState& s = db.session();
@@ -246,19 +254,19 @@ TargetLoad loadWithdrawalTargets(core::Database& db, const TargetOptions& o, con
     core::NamedLock lock(db, core::NamedLock::forTable(s.ClientNumber, u"newpay"_s));
     if (!lock.acquired()) {
         messages.show(kTargetsBusy);
-        load.outcome = TargetLoadOutcome::Busy;
+        load.outcome = shared::TargetLoadOutcome::Busy;
         return load;
     }
     if (auto made = shared::EnsureWorkTable(db, shared::WorkTableKind::WithdrawTargets); !made) {
         messages.show(made.error());
-        load.outcome = TargetLoadOutcome::Busy;
+        load.outcome = shared::TargetLoadOutcome::Busy;
         return load;
     }
     status(u"데이타를 정리하고 있습니다."_s);
 
     // The month's sales.
     if (!CallTargetsScript(db, u"updatevlx21_upg"_s, o.requestDate, true)) {
-        load.outcome = TargetLoadOutcome::ScriptFailed;
+        load.outcome = shared::TargetLoadOutcome::ScriptFailed;
         return load;
     }
 

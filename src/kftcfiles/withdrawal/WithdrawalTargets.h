@@ -1,11 +1,13 @@
 #pragma once
 
+#include "shared/TargetLoad.h"
 #include "shared/WorkFolders.h"
 #include "kftcfiles/withdrawal/TargetList.h"
 
 #include <QDate>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -30,22 +32,9 @@ struct TargetOptions
     qint64 perWithdrawalLimit = 0; // 0: no cap
 };
 
-struct TargetHooks
-{
-    shared::YieldTurn yield;
-    std::function<void(const QString& status)> status;
-    std::function<void(int done, int total)> progress;
-};
-
-enum class TargetLoadOutcome {
-    Loaded,
-    ScriptFailed, // the screen closes
-    Busy,         // another login of the client is listing its targets
-};
-
 struct TargetLoad
 {
-    TargetLoadOutcome outcome = TargetLoadOutcome::Loaded;
+    shared::TargetLoadOutcome outcome = shared::TargetLoadOutcome::Loaded;
     QList<TargetRow> rows;
 };
 
@@ -83,6 +72,8 @@ void ClassifyTargets(core::Database& db, const QString& referenceMonth, bool mon
 
 // The text of the claim kinds, by index.
 QString claimKindText(int kind);
+// The texts of the first count claim kinds, in their order.
+QStringList claimKindTexts(int count);
 
 // The reference month "yy-mm" that splits regular from unpaid sales.
 QString referenceMonth(const QString& transferMonth, const QString& serverToday);
@@ -102,6 +93,7 @@ QString targetSelectSql(const core::SessionState& session, const TargetOptions& 
 // loadWithdrawalTargets: the month's sales through the server script, classified, regrouped,
 // selected under the options and capped at the per-withdrawal limit; every row
 // checked but those after the cut-off.
-TargetLoad loadWithdrawalTargets(core::Database& db, const TargetOptions& options, const TargetHooks& hooks = {});
+TargetLoad loadWithdrawalTargets(core::Database& db, const TargetOptions& options,
+                                 const shared::TargetHooks& hooks = {});
 
 } // namespace velto::kftcfiles

@@ -7,7 +7,7 @@
 #include "core/ui/WheelHook.h"
 #include "shared/ServerClock.h"
 #include "shared/ui/CodeCombo.h"
-#include "kftcfiles/ui/FileScreenParts.h"
+#include "shared/ui/FileScreenParts.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -75,7 +75,7 @@ ReportFrameWidget::ReportFrameWidget(core::AppContext& context, const ReportText
     m_buttons = new QHBoxLayout;
     m_buttons->addStretch();
     m_body = new QVBoxLayout(this);
-    kftcfiles::addScreenHeading(m_body, this, texts.path, texts.title);
+    shared::addScreenHeading(m_body, this, texts.path, texts.title);
     m_body->addLayout(filtersGrid);
     m_body->addLayout(m_buttons);
 

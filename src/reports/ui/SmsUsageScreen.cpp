@@ -8,9 +8,9 @@
 #include "core/ui/GridColumns.h"
 #include "core/ui/WheelHook.h"
 #include "shared/ServerClock.h"
+#include "shared/ui/FileScreenParts.h"
 #include "export/ui/ExportGridToExcel.h"
 #include "sms/SmsSender.h"
-#include "kftcfiles/ui/FileScreenParts.h"
 #include "reports/SmsUsageReport.h"
 
 #include <QComboBox>
@@ -83,7 +83,7 @@ SmsUsageScreen::SmsUsageScreen(core::AppContext& context, QWidget* parent)
     m_MSH1->setObjectName(u"MSH1"_s);
 
     auto* layout = new QVBoxLayout(this);
-    kftcfiles::addScreenHeading(layout, this, u"▶ 통계,보고서 > SMS 사용 현황"_s, u"SMS 사용 현황"_s);
+    shared::addScreenHeading(layout, this, u"▶ 통계,보고서 > SMS 사용 현황"_s, u"SMS 사용 현황"_s);
     layout->addLayout(filterRow);
     layout->addLayout(countRow);
     layout->addWidget(m_MSH1, 1);

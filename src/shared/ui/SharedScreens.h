@@ -22,6 +22,12 @@ enum class TransferScreen { KftcModule, Relay };
 // ran the program, so that it can reach the open screens (nullptr when none).
 using HostedTransferScreen = std::function<void(core::Database& db, core::ScreenOpener* opener)>;
 
+// The links of a request file's "send now" as the screen the host runs sees
+// them (opener: that host, nullptr when none). The transfer windows live in the
+// transfer subsystem, so the composition root hands this to the subsystems that
+// write request files.
+using TransferLinksFor = std::function<TransferLinks(core::ScreenOpener* opener)>;
+
 // Gives the file panel's transfer program the window of one road, which the
 // subsystem that has it installs (the other road stays announced as not yet
 // available).

@@ -7,11 +7,15 @@
 #include "core/Recordset.h"
 #include "sms/ResultTargets.h"
 #include "sms/SendCheck.h"
+#include "sms/SmsSender.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QLabel>
 #include <QRadioButton>
+
+#include <memory>
 
 using namespace Qt::StringLiterals;
 
@@ -97,6 +101,22 @@ void Lms2Window::loadResultTargets()
     context().messages().show(u"조회 대상이 없거나 조회된 회원 중 핸드폰이 등록된 회원이 없습니다."_s);
     clearGrid();
     setCommandsEnabled(false);
+}
+
+void showFileNotice(core::AppContext& context, SmsModule* sms, QWidget* screen, const QString& fileName, int kind)
+{
+    std::unique_ptr<SmsModule> own;
+    SmsModule* module = sms;
+    if (!module) {
+        own = std::make_unique<SmsModule>(context);
+        own->LoadSmsSender();
+        module = own.get();
+    }
+    Lms2Window notice(context, *module, screen);
+    notice.searchFileName = fileName;
+    notice.SetSMS2(static_cast<int16_t>(kind));
+    QApplication::processEvents();
+    notice.exec();
 }
 
 } // namespace velto::sms

@@ -33,4 +33,8 @@ private:
     int16_t m_kind = 0;
 };
 
+// The result notice of a file by SMS (this window with SetSMS2(kind)), modal
+// over the screen; without the program's SMS module one is made for the notice.
+void showFileNotice(core::AppContext& context, SmsModule* sms, QWidget* screen, const QString& fileName, int kind);
+
 } // namespace velto::sms

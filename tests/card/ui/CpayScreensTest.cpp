@@ -27,6 +27,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 using namespace Qt::StringLiterals;
 using namespace velto;
 using test::CardFileSeed;
@@ -39,6 +41,11 @@ struct FakeCardPayFiles final : QWidget, core::CardWithdrawalFilesRole
 {
     QString withdrawalDate() const override { return first; }
     QString billingMonth() const override { return second; }
+    void setCardSalesChoice(const QString& withdrawDate, const QString& billingMonth) override
+    {
+        first = withdrawDate;
+        second = billingMonth;
+    }
     void reloadList() override { ++reloads; }
     QString first;
     QString second;
@@ -62,8 +69,11 @@ struct FakeHost final : core::ScreenOpener
     bool run(core::ScreenId id) override
     {
         runs.append(id);
+        if (onRun)
+            onRun(id);
         return true;
     }
+    std::function<void(core::ScreenId)> onRun; // what the window run does, when it matters
     FakeCardPayFiles files;
     QList<core::ScreenId> shown;
     QList<core::ScreenId> closed;
@@ -304,23 +314,61 @@ TEST_F(CpayScreensTest, CardSalesPopupReturnsItsDatesOnlyAfterThePosting)
         u"INSERT INTO "_s + seed.client
         + u".user_item (ui_perinx, ui_name, ui_stan, ui_cnt, ui_payment) VALUES (1, '회비', '월', 1, 30000)"_s);
     startScript({});
+    FakeHost host;
     {
-        kftcfiles::PopupEA21 popup(t.ctx, nullptr, nullptr, kftcfiles::SalesPopupFor::Card);
+        kftcfiles::PopupEA21 popup(t.ctx, &host, nullptr, kftcfiles::SalesPopupFor::Card);
         EXPECT_EQ(popup.objectName(), u"popupCPAY"_s);
         EXPECT_EQ(find<QDateEdit>(popup, u"DT1"_s)->date(), QDate(2024, 6, 13));
         popup.create();
         EXPECT_EQ(popup.withdrawDate(), u"2024-06-13"_s);
         EXPECT_EQ(popup.monthDate(), u"2024-06-01"_s);
+        // The open card file list gets them too.
+        EXPECT_EQ(host.files.withdrawalDate(), u"2024-06-13"_s);
+        EXPECT_EQ(host.files.billingMonth(), u"2024-06-01"_s);
         EXPECT_EQ(seed.count(u"@C@.payadd WHERE add_usrnum = 1"_s), 1);
         // The card popup names the card members, after the cut-off day.
         EXPECT_EQ(t.messages.texts().value(0), u"13일 이전인 신용카드 회원에 대하여 일괄매출을 발생합니다."_s);
     }
     startScript({u"--answer"_s, u"updatevlx30.php="_s});
-    kftcfiles::PopupEA21 failed(t.ctx, nullptr, nullptr, kftcfiles::SalesPopupFor::Card);
+    host.files.first.clear();
+    host.files.second.clear();
+    kftcfiles::PopupEA21 failed(t.ctx, &host, nullptr, kftcfiles::SalesPopupFor::Card);
     find<QComboBox>(failed, u"Combo1"_s)->setCurrentIndex(30);
     failed.create();
     EXPECT_TRUE(failed.withdrawDate().isEmpty());
     EXPECT_TRUE(failed.monthDate().isEmpty());
+    EXPECT_TRUE(host.files.withdrawalDate().isEmpty());
+    EXPECT_TRUE(host.files.billingMonth().isEmpty());
+}
+
+// With the sales first, the file list runs the card sales popup through its
+// host and opens the file creation only once the popup handed its dates back.
+TEST_F(CpayScreensTest, SalesFirstOpenTheFileCreationOnlyWithThePopupsDates)
+{
+    t.db.ExecuteSql(u"UPDATE dornsystem.admin_company SET cms_set = '200000002' WHERE inx = ?"_s,
+                    {t.session.CompanyIndex});
+    t.session.MonthDivide = true;
+    card::CpayScreen w(t.ctx);
+    FakeHost host;
+    w.setScreenOpener(&host);
+    EXPECT_TRUE(find<QPushButton>(w, u"scrmenu_0"_s)->isEnabled());
+
+    // Closed without a posted run: nothing opens.
+    w.scrmenu_Click(0);
+    EXPECT_EQ(host.runs, QList<core::ScreenId>{core::ScreenId::CardSales});
+    EXPECT_TRUE(host.shown.isEmpty());
+
+    host.onRun = [&w](core::ScreenId) { w.setCardSalesChoice(u"2024-06-14"_s, u"2024-06-01"_s); };
+    w.scrmenu_Click(0);
+    EXPECT_EQ(host.shown, QList<core::ScreenId>{core::ScreenId::CardPayCreate});
+    EXPECT_EQ(w.withdrawalDate(), u"2024-06-14"_s);
+    EXPECT_EQ(w.billingMonth(), u"2024-06-01"_s);
+
+    // The dates of a run before do not open it again.
+    host.onRun = {};
+    w.scrmenu_Click(0);
+    EXPECT_EQ(host.shown.size(), 1);
+    EXPECT_TRUE(w.withdrawalDate().isEmpty());
 }
 
 // The card file lists make the file tables on opening; the windows they lead to

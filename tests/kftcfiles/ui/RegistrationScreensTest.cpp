@@ -1,8 +1,10 @@
 #include "platform/Paths.h"
 #include "platform/ui/CheckList.h"
 #include "platform/ui/FlexGrid.h"
+#include "core/ui/ScreenRegistry.h"
 #include "core/ui/ScreenRoles.h"
 #include "shared/EvidenceStore.h"
+#include "shared/TransferStart.h"
 #include "shared/ui/RollbackWindow.h"
 #include "support/Files.h"
 #include "support/Find.h"
@@ -10,6 +12,7 @@
 #include "../RegistrationFixture.h"
 #include "kftcfiles/eb13/ui/Eb13CreateScreen.h"
 #include "kftcfiles/ei13/ui/Ei13Screen.h"
+#include "kftcfiles/ui/KftcfilesScreens.h"
 
 #include <QCheckBox>
 #include <QDateEdit>
@@ -20,6 +23,8 @@
 #include <QPushButton>
 
 #include <gtest/gtest.h>
+
+#include <memory>
 
 using namespace Qt::StringLiterals;
 using namespace velto;
@@ -131,6 +136,47 @@ TEST(Eb13CreateScreen, ClosingReloadsTheFileScreenAndEi13FirstLeadsToTheEi13Scre
         EXPECT_EQ(host.files.reloads, 2);
     }
     EXPECT_EQ(f.memberField(1, u"cms_status"_s), u"0"_s);
+}
+
+// The request screen the program makes hands "send now" over through the links
+// its registration was given, asked with the host that runs the screen.
+TEST(Eb13CreateScreen, SendNowGoesThroughTheLinksOfTheRegistration)
+{
+    RegistrationFixture f;
+    const int inx = f.t.session.CompanyIndex;
+    f.t.db.ExecuteSql(u"DELETE FROM dornsystem.admin_company WHERE inx = ?"_s, {inx});
+    f.t.db.ExecuteSql(
+        u"INSERT INTO dornsystem.admin_company (inx, id, CMSPRO_abled, add_info6) VALUES (?, ?, '1', '')"_s,
+        {inx, QString(u"send"_s + QString::number(inx))});
+    f.t.install.kftcLinkUrl = u"http://127.0.0.1:9"_s;
+    f.t.session.ProgramOptions[0] = 1;
+    RegistrationFixture::Member m;
+    m.inx = 1;
+    f.addMember(m);
+
+    FakeHost host;
+    QList<core::ScreenOpener*> askedWith;
+    int moduleOpens = 0;
+    core::ScreenRegistry screens;
+    kftcfiles::registerKftcfilesScreens(screens, nullptr, [&](core::ScreenOpener* opener) {
+        askedWith.append(opener);
+        shared::TransferLinks links;
+        links.kftcModule = [&moduleOpens](core::Database&) { ++moduleOpens; };
+        return links;
+    });
+    {
+        const std::unique_ptr<QWidget> w(screens.makeScreen(core::ScreenId::NewAndClosedCreate, f.t.ctx));
+        auto* screen = dynamic_cast<kftcfiles::Eb13CreateScreen*>(w.get());
+        ASSERT_NE(screen, nullptr);
+        screen->setScreenOpener(&host);
+        f.t.messages.answerYes();
+        menu(*screen, 0)->click();
+        EXPECT_EQ(screen->lastOutcome(), kftcfiles::Eb13Outcome::Written);
+    }
+    EXPECT_TRUE(f.t.messages.lastText().endsWith(u"작성한 파일을 송신 하시겠습니까?"_s));
+    EXPECT_EQ(askedWith, QList<core::ScreenOpener*>{&host});
+    EXPECT_EQ(moduleOpens, 1);
+    f.t.db.ExecuteSql(u"DELETE FROM dornsystem.admin_company WHERE inx = ?"_s, {inx});
 }
 
 class Ei13ScreenTest : public ::testing::Test

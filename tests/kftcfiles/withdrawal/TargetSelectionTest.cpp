@@ -7,6 +7,7 @@
 using namespace Qt::StringLiterals;
 using namespace velto;
 using namespace velto::kftcfiles;
+using namespace velto::shared;
 using test::WithdrawalFixture;
 
 namespace {
@@ -180,23 +181,6 @@ TEST(TargetSelection, LimitsAndTheMonthWithdrawn)
     EXPECT_EQ(LoadMonthWithdrawn(f.t.db, QDate(2026, 12, 16)), 100000 + 50000 + 29000 + 60000);
     EXPECT_EQ(LoadMonthWithdrawn(f.t.db, QDate(2026, 11, 2)), 40000 + 8000);
     EXPECT_EQ(LoadMonthWithdrawn(f.t.db, QDate(2027, 1, 4)), 0);
-}
-
-TEST(TargetSelection, ChoicesOfTheListedCriteria)
-{
-    WithdrawalFixture f;
-    const auto texts = [&f](int criterion) {
-        QStringList out;
-        for (const ExclusionChoice& c : exclusionChoices(f.t.db, criterion))
-            out << c.text + u'=' + QString::number(c.value);
-        return out.join(u',');
-    };
-    EXPECT_EQ(exclusionChoices(f.t.db, ExcludeByInday).size(), 31);
-    EXPECT_EQ(texts(ExcludeByInday).left(10), u"1일=1,2일=2,"_s);
-    EXPECT_EQ(texts(ExcludeByCmsState), u"신규신청완료=0,출금완료=1,출금불능=2"_s);
-    EXPECT_EQ(texts(ExcludeByBranch), u"본점=0"_s);
-    EXPECT_EQ(texts(ExcludeByAgency), QString());
-    EXPECT_EQ(texts(ExcludeByCmsError), QString());
 }
 
 } // namespace

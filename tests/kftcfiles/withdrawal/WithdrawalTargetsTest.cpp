@@ -54,6 +54,18 @@ protected:
     std::unique_ptr<test::Peer> m_peer;
 };
 
+// The claim kind box of a target screen lists the first kinds, in their order.
+TEST(ClaimKinds, TextsAreTheFirstKindsInTheirOrder)
+{
+    EXPECT_TRUE(claimKindTexts(0).isEmpty());
+    EXPECT_EQ(claimKindTexts(3), (QStringList{u"월단위청구"_s, u"분할청구"_s, u"합산청구"_s}));
+    const QStringList all = claimKindTexts(7);
+    ASSERT_EQ(all.size(), 7);
+    for (int kind = 0; kind < 7; ++kind)
+        EXPECT_EQ(all[kind], claimKindText(kind)) << kind;
+    EXPECT_EQ(all[3], u"미납합산/정기합산"_s);
+}
+
 TEST_F(WithdrawalTargetsTest, ClaimKindsAndTargetsShapeTheList)
 {
     startScript({u"--vlx21-rows"_s, kSales});
@@ -79,7 +91,7 @@ TEST_F(WithdrawalTargetsTest, ClaimKindsAndTargetsShapeTheList)
         TargetOptions o = options(c.target, c.kind);
         o.fullPartial = c.fullPartial;
         const TargetLoad load = loadWithdrawalTargets(f.t.db, o);
-        EXPECT_EQ(load.outcome, TargetLoadOutcome::Loaded);
+        EXPECT_EQ(load.outcome, shared::TargetLoadOutcome::Loaded);
         EXPECT_EQ(summary(load), c.rows) << c.target << "/" << c.kind;
     }
 
@@ -130,7 +142,7 @@ TEST_F(WithdrawalTargetsTest, OnlyTheExactAnswerLoadsTheTargets)
         startScript({u"--answer"_s, kScript + u'=' + answer, u"--vlx21-rows"_s, kSales});
         f.t.messages.clear();
         const TargetLoad load = loadWithdrawalTargets(f.t.db, options(0, 1));
-        EXPECT_EQ(load.outcome == TargetLoadOutcome::Loaded, loaded) << answer.toStdString();
+        EXPECT_EQ(load.outcome == shared::TargetLoadOutcome::Loaded, loaded) << answer.toStdString();
         if (!loaded) {
             EXPECT_TRUE(f.t.messages.lastText().startsWith(u"출금대상을 조회하던 중 오류가 발생하였습니다."_s));
         }
@@ -144,7 +156,7 @@ TEST_F(WithdrawalTargetsTest, OnlyTheExactAnswerLoadsTheTargets)
     ASSERT_TRUE(other.connected());
     core::NamedLock held(other.db, core::NamedLock::forTable(f.t.session.ClientNumber, u"newpay"_s));
     ASSERT_TRUE(held.acquired());
-    EXPECT_EQ(loadWithdrawalTargets(f.t.db, options(0, 1)).outcome, TargetLoadOutcome::Busy);
+    EXPECT_EQ(loadWithdrawalTargets(f.t.db, options(0, 1)).outcome, shared::TargetLoadOutcome::Busy);
     EXPECT_EQ(f.count(u"SELECT COUNT(*) FROM @C.newpay"_s), 4);
 }
 

@@ -8,11 +8,11 @@
 #include "core/SessionState.h"
 #include "core/ui/WheelHook.h"
 #include "shared/ServerClock.h"
+#include "shared/ui/LineFindPanel.h"
 #include "export/ui/ExportGridToExcel.h"
 #include "kftcfiles/eb11/Eb11Apply.h"
 #include "kftcfiles/eb11/Eb12File.h"
 #include "kftcfiles/eb11/ui/Eb11GuidancePanel.h"
-#include "kftcfiles/ui/LineFindPanel.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -185,7 +185,7 @@ Eb11Screen::Eb11Screen(core::AppContext& context, Eb11Variant variant, sms::SmsM
     buttons->addWidget(m_export);
 
     // The search-setting panel with its period.
-    m_findPanel = new LineFindPanel(
+    m_findPanel = new shared::LineFindPanel(
         u"조회"_s, u" ※ 안내\r\n설정한 데이터만 조회하는 기능입니다.\r\n창을 닫은 후에도 설정값이 유지됩니다."_s, this);
     m_findPanel->setGuideObjectName(u"Label8"_s);
     for (int i = 0; i < 2; ++i) {
@@ -222,7 +222,7 @@ Eb11Screen::Eb11Screen(core::AppContext& context, Eb11Variant variant, sms::SmsM
                 [this, i](QTreeWidgetItem* item, int) { LV1_ItemClick(i, m_lists[i]->indexOfTopLevelItem(item)); });
     }
     connect(m_findSet, &QPushButton::clicked, this, [this] { m_findPanel->toggle(m_search.active); });
-    connect(m_findPanel, &LineFindPanel::applyClicked, this, [this] { scrBTN_FindSet_Click(); });
+    connect(m_findPanel, &shared::LineFindPanel::applyClicked, this, [this] { scrBTN_FindSet_Click(); });
     connect(m_export, &QToolButton::clicked, this, [this] { exportGrid(); });
     connect(m_sms, &QPushButton::clicked, this, [this] { cmd_SMS_Click(); });
     connect(m_grid, &platform::FlexGrid::rowDoubleClicked, this, [this](int) { MSH1_DblClick(); });
@@ -237,8 +237,8 @@ Eb11Screen::Eb11Screen(core::AppContext& context, Eb11Variant variant, sms::SmsM
     clearDetail();
     shared::ServerNow(m_db);
     const QDate today = shared::lastServerTime(s).date();
-    m_period[0]->setDate(eb11PeriodFrom(today));
-    m_period[1]->setDate(eb11PeriodTo(today));
+    m_period[0]->setDate(shared::filePeriodFrom(today));
+    m_period[1]->setDate(shared::filePeriodTo(today));
     m_menu[3]->setVisible(s.SupportMode && !receipt);
     m_findSet->setVisible(s.SupportMode && !receipt);
     m_sms->setVisible(s.SupportMode && !receipt);

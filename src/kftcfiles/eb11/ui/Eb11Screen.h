@@ -32,9 +32,11 @@ namespace velto::sms {
 class SmsModule;
 } // namespace velto::sms
 
-namespace velto::kftcfiles {
-
+namespace velto::shared {
 class LineFindPanel;
+} // namespace velto::shared
+
+namespace velto::kftcfiles {
 
 class Eb11GuidancePanel;
 
@@ -108,7 +110,7 @@ private:
     QToolButton* m_export = nullptr;
     QPushButton* m_findSet = nullptr;
     QPushButton* m_sms = nullptr;
-    LineFindPanel* m_findPanel = nullptr;
+    shared::LineFindPanel* m_findPanel = nullptr;
     std::array<QDateEdit*, 2> m_period{};
 };
 

@@ -8,8 +8,7 @@
 #include "core/ui/GridColumns.h"
 #include "core/ui/WheelHook.h"
 #include "shared/ServerClock.h"
-#include "kftcfiles/ui/FileScreenParts.h"
-#include "transfer/ui/TransferScreens.h"
+#include "shared/ui/FileScreenParts.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -42,7 +41,7 @@ Eb13CreateScreen::~Eb13CreateScreen() = default;
 
 void Eb13CreateScreen::buildControls()
 {
-    m_ui = buildFileCreateScreen(
+    m_ui = shared::buildFileCreateScreen(
         this, u"▶ 파일관리 > CMS > 신규/해지 생성"_s, u"CMS 신규/해지 생성"_s, u"◈ EB13생성일자"_s,
         {u"EB13생성"_s, u"취소"_s, u"이전화면"_s}, [this](int index) { scrmenu_Click(index); },
         u"* EI13파일을 생성한 신규고객만(동의자료설정상태 : 전송전,전송함) 신규신청이 가능합니다."_s);
@@ -51,7 +50,7 @@ void Eb13CreateScreen::buildControls()
 
 void Eb13CreateScreen::setFileDate(const QDate& date, bool open)
 {
-    kftcfiles::setFileDate(m_ui.date, date, open);
+    shared::setFileDate(m_ui.date, date, open);
 }
 
 void Eb13CreateScreen::Check2_Click()
@@ -62,7 +61,7 @@ void Eb13CreateScreen::Check2_Click()
 void Eb13CreateScreen::loadRegistrationTargets()
 {
     m_targets = kftcfiles::loadRegistrationTargets(m_db);
-    showFileTargets(m_ui, m_targets.columns, m_targets.cells, m_targets.targetCount());
+    shared::showFileTargets(m_ui, m_targets.columns, m_targets.cells, m_targets.targetCount());
 }
 
 void Eb13CreateScreen::scrmenu_Click(int index)
@@ -93,9 +92,9 @@ void Eb13CreateScreen::createFile()
         messages.show(u"신규/해지 대상 회원이 없습니다."_s);
         return;
     }
-    HeldCommands held({m_ui.menu[0], m_ui.menu[1], m_ui.menu[2], m_ui.laterDate});
+    shared::HeldCommands held({m_ui.menu[0], m_ui.menu[1], m_ui.menu[2], m_ui.laterDate});
     Eb13Hooks hooks;
-    hooks.links = transfer::transferLinks(m_opener);
+    hooks.links = m_transferLinks ? m_transferLinks(m_opener) : shared::TransferLinks{};
     hooks.yield = held.turn();
     hooks.setDate = [this](const QDate& date) { setFileDate(date, m_ui.laterDate->isChecked()); };
     hooks.closeScreen = held.releasing([this] { closeScreen(); });
@@ -113,7 +112,7 @@ void Eb13CreateScreen::createFile()
 
 void Eb13CreateScreen::closeScreen()
 {
-    closeScreenWindow(this);
+    shared::closeScreenWindow(this);
 }
 
 void Eb13CreateScreen::closeEvent(QCloseEvent* event)

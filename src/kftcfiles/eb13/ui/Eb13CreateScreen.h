@@ -1,9 +1,10 @@
 #pragma once
 
 #include "core/ui/ScreenRoles.h"
+#include "shared/ui/FileScreenParts.h"
+#include "shared/ui/SharedScreens.h"
 #include "kftcfiles/eb13/Eb13File.h"
 #include "kftcfiles/eb13/RegistrationTargets.h"
-#include "kftcfiles/ui/FileScreenParts.h"
 
 #include <QWidget>
 
@@ -29,6 +30,8 @@ public:
     ~Eb13CreateScreen() override;
 
     void setScreenOpener(core::ScreenOpener* opener) override { m_opener = opener; }
+    // Where "send now" hands the written file over.
+    void setTransferLinks(shared::TransferLinksFor links) { m_transferLinks = std::move(links); }
 
     void loadRegistrationTargets();
     void scrmenu_Click(int index);
@@ -50,10 +53,11 @@ private:
     core::AppContext& m_context;
     core::Database& m_db;
     core::ScreenOpener* m_opener = nullptr;
+    shared::TransferLinksFor m_transferLinks;
     RegistrationTargetList m_targets;
     Eb13Outcome m_outcome = Eb13Outcome::Failed;
 
-    FileCreateControls m_ui; // DT1, Check2, Label3, rtnSearch, MSH1, scrmenu_0..2
+    shared::FileCreateControls m_ui; // DT1, Check2, Label3, rtnSearch, MSH1, scrmenu_0..2
 };
 
 } // namespace velto::kftcfiles

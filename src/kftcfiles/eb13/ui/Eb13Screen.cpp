@@ -11,6 +11,8 @@
 #include "core/ui/WheelHook.h"
 #include "core/ui/WindowHelpers.h"
 #include "shared/ServerClock.h"
+#include "shared/ui/FileScreenParts.h"
+#include "shared/ui/LineFindPanel.h"
 #include "shared/ui/RollbackPasswordDialog.h"
 #include "export/ui/ExportGridToExcel.h"
 #include "export/ui/SetViewListDialog.h"
@@ -20,8 +22,6 @@
 #include "kftcfiles/eb11/Eb11Lists.h"
 #include "kftcfiles/eb13/AuthRequery.h"
 #include "kftcfiles/eb13/Eb14Apply.h"
-#include "kftcfiles/ui/FileScreenParts.h"
-#include "kftcfiles/ui/LineFindPanel.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -59,7 +59,7 @@ Eb13Screen::Eb13Screen(core::AppContext& context, sms::SmsModule* sms, QWidget* 
     setObjectName(u"frmDoc31"_s);
     buildControls();
     // Load: the support-mode commands, the period of the server date, the road's command, the lists.
-    loadFileScreen(context, this, m_ui);
+    shared::loadFileScreen(context, this, m_ui);
     const core::SessionState& s = m_db.session();
     const bool relay = s.TransferMode == u"2";
     m_ui.menu[1]->setVisible(!relay);
@@ -76,7 +76,7 @@ Eb13Screen::~Eb13Screen()
 
 void Eb13Screen::buildControls()
 {
-    FileScreenTexts texts;
+    shared::FileScreenTexts texts;
     texts.path = u"▶ 파일관리 > CMS > 신규해지(EB13/14)"_s;
     texts.caption = u"신규해지 (EB13/EB14)"_s;
     texts.periodLabel = u"◈ EB13파일 일자 검색"_s;
@@ -86,7 +86,7 @@ void Eb13Screen::buildControls()
     texts.rollback = u"EB13 롤백"_s;
     texts.rollbackName = u"cmdroll13"_s;
     texts.busy = u"EB14화일을 적용하고 있습니다. 잠시만 기다려 주십시오"_s;
-    m_ui = buildFileScreen(this, texts);
+    m_ui = shared::buildFileScreen(this, texts);
 
     for (int i = 0; i < m_ui.filters.size(); ++i)
         connect(m_ui.filters[i], &QRadioButton::clicked, this, [this, i] { resultFilterChosen(i); });
@@ -102,7 +102,7 @@ void Eb13Screen::buildControls()
     connect(m_ui.files, &QTableView::clicked, this, [this](const QModelIndex&) { fileClicked(); });
     connect(m_ui.detail, &QTableView::clicked, this, [this](const QModelIndex&) { detailClicked(); });
     connect(m_ui.findSet, &QPushButton::clicked, this, [this] { m_ui.findPanel->toggle(m_find.active); });
-    connect(m_ui.findPanel, &LineFindPanel::applyClicked, this, [this] { m_ui.findPanel->apply(m_find); });
+    connect(m_ui.findPanel, &shared::LineFindPanel::applyClicked, this, [this] { m_ui.findPanel->apply(m_find); });
     connect(m_ui.sms, &QToolButton::clicked, this, &Eb13Screen::sendSms);
     connect(m_ui.exportFiles, &QToolButton::clicked, this, &Eb13Screen::exportFiles);
     connect(m_ui.detailButtons[0], &QToolButton::clicked, this, &Eb13Screen::exportDetail);
@@ -141,7 +141,7 @@ void Eb13Screen::reloadList()
 void Eb13Screen::clearDetail()
 {
     m_detail = {};
-    clearFileDetail(m_ui);
+    shared::clearFileDetail(m_ui);
     m_ui.menu[2]->setEnabled(false);
 }
 
@@ -230,7 +230,7 @@ void Eb13Screen::scrmenu_Click(int index)
 
 void Eb13Screen::applyWaitingEb14()
 {
-    HeldCommands held({m_ui.menu[0], m_ui.menu[1], m_ui.menu[2], m_ui.search, m_ui.rollback});
+    shared::HeldCommands held({m_ui.menu[0], m_ui.menu[1], m_ui.menu[2], m_ui.search, m_ui.rollback});
     Eb14Hooks hooks;
     hooks.yield = held.turn();
     hooks.busyPanel = [this](bool shown) { m_ui.busy->setVisible(shown); };
@@ -337,7 +337,7 @@ void Eb13Screen::sendSms()
         m_context.messages().show(u"EB13파일은 신규신청 완료, 해지신청완료만 SMS전송이 가능합니다."_s);
         return;
     }
-    showFileNotice(m_context, m_sms, this, name, sms::NoticeKind::BankRegistration);
+    sms::showFileNotice(m_context, m_sms, this, name, sms::NoticeKind::BankRegistration);
 }
 
 void Eb13Screen::exportFiles()

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "core/ui/ScreenRoles.h"
+#include "shared/ui/FileScreenParts.h"
 #include "kftcfiles/eb13/Eb13Detail.h"
 #include "kftcfiles/eb13/Eb13List.h"
-#include "kftcfiles/ui/FileScreenParts.h"
 
 #include <QWidget>
 
@@ -35,9 +35,11 @@ namespace velto::sms {
 class SmsModule;
 } // namespace velto::sms
 
-namespace velto::kftcfiles {
-
+namespace velto::shared {
 class LineFindPanel;
+} // namespace velto::shared
+
+namespace velto::kftcfiles {
 
 // frmDoc31: the EB13 registration files of a period with their transfer
 // status, the lines of the selected file, the EB14 application and, on the
@@ -97,7 +99,7 @@ private:
     int m_filter = 0;
     qint64 m_queryKey = 0;
 
-    FileScreenControls m_ui;
+    shared::FileScreenControls m_ui;
     QTimer* m_timer = nullptr;
     core::SplashWindow* m_splash = nullptr;
 };

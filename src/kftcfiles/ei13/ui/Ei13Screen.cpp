@@ -14,13 +14,12 @@
 #include "shared/FileOps.h"
 #include "shared/ServerClock.h"
 #include "shared/WorkFolders.h"
+#include "shared/ui/FileScreenParts.h"
 #include "shared/ui/RollbackPasswordDialog.h"
 #include "export/ui/ExportGridToExcel.h"
 #include "kftcfiles/eb13/RegistrationTargets.h"
 #include "kftcfiles/ei13/Ei13File.h"
 #include "kftcfiles/ei13/Ei13Relay.h"
-#include "kftcfiles/ui/FileScreenParts.h"
-#include "transfer/ui/TransferScreens.h"
 
 #include <QDateEdit>
 #include <QHBoxLayout>
@@ -69,13 +68,14 @@ Ei13Screen::~Ei13Screen() = default;
 void Ei13Screen::buildControls()
 {
     auto* layout = new QVBoxLayout(this);
-    addScreenHeading(layout, this, u"▶ 파일관리 > CMS > 출금동의 증빙자료(EI13)"_s, u"출금동의 증빙자료(EI13)"_s);
+    shared::addScreenHeading(layout, this, u"▶ 파일관리 > CMS > 출금동의 증빙자료(EI13)"_s,
+                             u"출금동의 증빙자료(EI13)"_s);
 
     auto* periodRow = new QHBoxLayout;
     auto* periodLabel = new QLabel(u"◈ EI13파일 일자 검색"_s, this);
     periodLabel->setObjectName(u"Label4"_s);
     periodRow->addWidget(periodLabel);
-    m_period = makePeriodBoxes(this);
+    m_period = shared::makePeriodBoxes(this);
     for (QDateEdit* box : m_period) {
         connect(box, &QDateEdit::dateChanged, this, &Ei13Screen::periodChanged);
         connect(box, &QDateEdit::editingFinished, this, &Ei13Screen::periodChanged);
@@ -119,7 +119,8 @@ void Ei13Screen::buildControls()
     m_detail->setSortOnHeaderClick(false);
 
     auto* menuRow = new QHBoxLayout;
-    m_menu = addMenuButtons(menuRow, this, {u"EI13생성"_s, u"EI13송신"_s}, [this](int index) { scrmenu_Click(index); });
+    m_menu = shared::addMenuButtons(menuRow, this, {u"EI13생성"_s, u"EI13송신"_s},
+                                    [this](int index) { scrmenu_Click(index); });
     for (QPushButton* button : m_menu)
         button->setEnabled(false);
     menuRow->addStretch();
@@ -224,9 +225,9 @@ void Ei13Screen::createFile()
 {
     if (!m_context.messages().ask(u"EI13"_s + m_ei13Date.toString(u"MMdd"_s) + u" 파일을 생성 하시겠습니까?"_s))
         return;
-    HeldCommands held({m_menu[0], m_menu[1], m_search, m_rollback});
+    shared::HeldCommands held({m_menu[0], m_menu[1], m_search, m_rollback});
     Ei13Hooks hooks;
-    hooks.links = transfer::transferLinks(m_opener);
+    hooks.links = m_transferLinks ? m_transferLinks(m_opener) : shared::TransferLinks{};
     hooks.yield = held.turn();
     hooks.reload = held.releasing([this] { reloadList(); });
     hooks.sendCommand = held.releasing([this] { scrmenu_Click(1); });

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/ui/ScreenRoles.h"
+#include "shared/ui/SharedScreens.h"
 #include "kftcfiles/ei13/Ei13List.h"
 
 #include <QDate>
@@ -37,6 +38,8 @@ public:
     ~Ei13Screen() override;
 
     void setScreenOpener(core::ScreenOpener* opener) override { m_opener = opener; }
+    // Where "send now" hands the written file over.
+    void setTransferLinks(shared::TransferLinksFor links) { m_transferLinks = std::move(links); }
 
     void reloadList() override;
     void loadEi13Detail(int row);
@@ -58,6 +61,7 @@ private:
     core::AppContext& m_context;
     core::Database& m_db;
     core::ScreenOpener* m_opener = nullptr;
+    shared::TransferLinksFor m_transferLinks;
     QDate m_ei13Date;
     qint64 m_pending = 0;
     qint64 m_fileCount = 0;

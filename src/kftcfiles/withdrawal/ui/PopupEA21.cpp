@@ -190,6 +190,9 @@ void PopupEA21::create()
         }
         m_handedWithdraw = c.withdrawDate.toString(u"yyyy-MM-dd"_s);
         m_handedMonth = m_transferMonth->date().toString(u"yyyy-MM-dd"_s);
+        QWidget* screen = m_opener ? m_opener->findOpen(core::ScreenId::CardWithdrawals) : nullptr;
+        if (auto* files = dynamic_cast<core::CardWithdrawalFilesRole*>(screen))
+            files->setCardSalesChoice(m_handedWithdraw, m_handedMonth);
         accept();
         return;
     }

@@ -21,7 +21,7 @@ namespace velto::kftcfiles {
 // Which withdrawal the month's sales are raised for.
 enum class SalesPopupFor {
     Bank, // popupEA21: CMS members, handed to the open withdrawal file screen
-    Card, // popupCPAY: card members, the dates kept as the popup's result
+    Card, // popupCPAY: card members, handed to the open card file list and kept as the popup's result
 };
 
 // popupEA21 "출금의뢰": where the company raises the month's sales at the
@@ -29,14 +29,15 @@ enum class SalesPopupFor {
 // raises the month's bulk sales and hands the withdrawal date, the transfer
 // month and day to the open withdrawal file screen, or "err" on failure.
 // popupCPAY, the card file list's, is the same popup for the card members:
-// its withdrawal date starts at CardPayDate and its result is the two dates.
+// its withdrawal date starts at CardPayDate and it hands the two dates to the
+// open card file list, keeping them as its result too.
 class PopupEA21 final : public core::PopupDialog
 {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(PopupEA21)
 
 public:
-    // opener finds the open withdrawal file screen for the hand-over.
+    // opener finds the open withdrawal file screen (or card file list) for the hand-over.
     PopupEA21(core::AppContext& context, core::ScreenOpener* opener, QWidget* parent = nullptr,
               SalesPopupFor kind = SalesPopupFor::Bank);
     ~PopupEA21() override;

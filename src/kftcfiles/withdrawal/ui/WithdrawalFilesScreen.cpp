@@ -9,14 +9,15 @@
 #include "core/ui/GridColumns.h"
 #include "core/ui/WheelHook.h"
 #include "shared/ServerClock.h"
+#include "shared/ui/FileScreenParts.h"
+#include "shared/ui/LineFindPanel.h"
 #include "shared/ui/RollbackPasswordDialog.h"
 #include "export/ui/ExportGridToExcel.h"
 #include "export/ui/SetViewListDialog.h"
 #include "sms/ResultTargets.h"
+#include "sms/ui/Lms2Window.h"
 #include "kftcfiles/eb11/Eb11Lists.h"
 #include "kftcfiles/eb13/TransferStatusCodes.h"
-#include "kftcfiles/ui/FileScreenParts.h"
-#include "kftcfiles/ui/LineFindPanel.h"
 #include "kftcfiles/withdrawal/Eb21Detail.h"
 #include "kftcfiles/withdrawal/Eb22Apply.h"
 
@@ -47,7 +48,7 @@ WithdrawalFilesScreen::WithdrawalFilesScreen(core::AppContext& context, sms::Sms
     setObjectName(u"frmDoc32"_s);
     buildControls();
     // Load: the support-mode commands, four months of the server date, the road's command, the list.
-    loadFileScreen(context, this, m_ui);
+    shared::loadFileScreen(context, this, m_ui);
     m_ui.menu[1]->setVisible(m_db.session().TransferMode != u"2");
     m_find = {};
     reloadList();
@@ -57,7 +58,7 @@ WithdrawalFilesScreen::~WithdrawalFilesScreen() = default;
 
 void WithdrawalFilesScreen::buildControls()
 {
-    FileScreenTexts texts;
+    shared::FileScreenTexts texts;
     texts.path = u"▶ 파일관리 > CMS > 출금신청(EB21/22)"_s;
     texts.caption = u"출금신청 (EB21/EB22)"_s;
     texts.periodLabel = u"◈ EB21파일 일자 검색"_s;
@@ -68,7 +69,7 @@ void WithdrawalFilesScreen::buildControls()
     texts.rollbackName = u"cmdroll21"_s;
     texts.busy = u"EB22화일을 적용하고 있습니다. 잠시만 기다려 주십시오"_s;
     texts.findGuide = u" ※ 안내\n설정한 데이터만 조회하는 기능입니다.\n창을 닫은 후에도 설정값이 유지됩니다."_s;
-    m_ui = buildFileScreen(this, texts);
+    m_ui = shared::buildFileScreen(this, texts);
 
     for (int i = 0; i < m_ui.filters.size(); ++i)
         connect(m_ui.filters[i], &QRadioButton::clicked, this, [this, i] { resultFilterChosen(i); });
@@ -77,7 +78,7 @@ void WithdrawalFilesScreen::buildControls()
     connect(m_ui.search, &QPushButton::clicked, this, &WithdrawalFilesScreen::reloadList);
     connect(m_ui.files, &QTableView::clicked, this, [this](const QModelIndex&) { fileClicked(); });
     connect(m_ui.findSet, &QPushButton::clicked, this, [this] { m_ui.findPanel->toggle(m_find.active); });
-    connect(m_ui.findPanel, &LineFindPanel::applyClicked, this, [this] { m_ui.findPanel->apply(m_find); });
+    connect(m_ui.findPanel, &shared::LineFindPanel::applyClicked, this, [this] { m_ui.findPanel->apply(m_find); });
     connect(m_ui.sms, &QToolButton::clicked, this, &WithdrawalFilesScreen::sendSms);
     connect(m_ui.exportFiles, &QToolButton::clicked, this, &WithdrawalFilesScreen::exportFiles);
     connect(m_ui.detailButtons[0], &QToolButton::clicked, this, &WithdrawalFilesScreen::exportDetail);
@@ -126,7 +127,7 @@ void WithdrawalFilesScreen::reloadList()
 void WithdrawalFilesScreen::clearDetail()
 {
     m_detail = {};
-    clearFileDetail(m_ui);
+    shared::clearFileDetail(m_ui);
 }
 
 void WithdrawalFilesScreen::ListEb21Detail(int row)
@@ -227,7 +228,7 @@ void WithdrawalFilesScreen::openTargets()
 
 void WithdrawalFilesScreen::applyWaitingEb22()
 {
-    HeldCommands held({m_ui.menu[0], m_ui.menu[1], m_ui.search, m_ui.rollback});
+    shared::HeldCommands held({m_ui.menu[0], m_ui.menu[1], m_ui.search, m_ui.rollback});
     Eb22Hooks hooks;
     hooks.yield = held.turn();
     hooks.busyPanel = [this](bool shown) { m_ui.busy->setVisible(shown); };
@@ -258,8 +259,8 @@ void WithdrawalFilesScreen::sendSms()
     }
     // After the result the notice tells it; before, it announces the request.
     const bool result = !m_ui.files->TextMatrix(row, 3).isEmpty() || !m_ui.files->TextMatrix(row, 4).isEmpty();
-    showFileNotice(m_context, m_sms, this, m_ui.files->TextMatrix(row, 0),
-                   result ? sms::NoticeKind::BankResult : sms::NoticeKind::BankRequest);
+    sms::showFileNotice(m_context, m_sms, this, m_ui.files->TextMatrix(row, 0),
+                        result ? sms::NoticeKind::BankResult : sms::NoticeKind::BankRequest);
 }
 
 void WithdrawalFilesScreen::exportFiles()

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "core/ui/ScreenRoles.h"
-#include "kftcfiles/LineFind.h"
+#include "shared/LineFind.h"
+#include "shared/ui/FileScreenParts.h"
 #include "kftcfiles/eb13/Eb13Detail.h"
-#include "kftcfiles/ui/FileScreenParts.h"
 #include "kftcfiles/withdrawal/Eb21List.h"
 
 #include <QWidget>
@@ -76,7 +76,7 @@ private:
     core::ScreenOpener* m_opener = nullptr;
     Eb21List m_list;
     Eb13Detail m_detail;
-    LineFind m_find;
+    shared::LineFind m_find;
     int m_filter = 0;
     qint64 m_waitingResults = 0; // WaitingResultCount
     QString m_withdrawalDate;
@@ -84,7 +84,7 @@ private:
     QString m_transferDay;
     QString m_bulkSalesStatus;
 
-    FileScreenControls m_ui;
+    shared::FileScreenControls m_ui;
 };
 
 } // namespace velto::kftcfiles

@@ -9,10 +9,9 @@
 #include "shared/FormHelpers.h"
 #include "shared/PeriodClosing.h"
 #include "shared/ServerClock.h"
+#include "shared/ui/FileScreenParts.h"
 #include "export/ui/ExportListToExcel.h"
-#include "kftcfiles/ui/FileScreenParts.h"
 #include "kftcfiles/withdrawal/WithdrawalTargets.h"
-#include "transfer/ui/TransferScreens.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -34,7 +33,7 @@ namespace velto::kftcfiles {
 
 namespace {
 
-constexpr TargetListColumn kColumns[TargetColumnCount] = {
+constexpr shared::TargetListColumn kColumns[TargetColumnCount] = {
     {u"납부자번호", 120, 1}, {u"고객명/상호", 150, 0}, {u"출금신청액", 100, 2},   {u"매출일자", 80, 1},
     {u"회차", 60, 2},        {u"구분", 60, 1},         {u"CMS상태", 100, 0},      {u"CMS에러", 300, 0},
     {u"은행명", 100, 0},     {u"계좌번호", 100, 0},    {u"통장기장내역", 100, 0}, {u"은행코드", 100, 0},
@@ -49,7 +48,7 @@ const QString kTitle = u"CMS 출금파일 생성"_s;
 } // namespace
 
 WithdrawalTargetsScreen::WithdrawalTargetsScreen(core::AppContext& context, QWidget* parent)
-    : TargetScreenFrame(context, u"frmDoc32_1"_s, parent)
+    : shared::TargetScreenFrame(context, u"frmDoc32_1"_s, parent)
 {
     buildControls();
     connectFrame();
@@ -60,24 +59,24 @@ WithdrawalTargetsScreen::~WithdrawalTargetsScreen() = default;
 void WithdrawalTargetsScreen::buildControls()
 {
     auto* layout = new QVBoxLayout(this);
-    addScreenHeading(layout, this, u"▶ 파일관리> CMS > 출금파일 생성"_s, kTitle);
+    shared::addScreenHeading(layout, this, u"▶ 파일관리> CMS > 출금파일 생성"_s, kTitle);
 
     // The options.
     auto* options = new QGridLayout;
-    makeTargetOptionBoxes(this, 7, m_date, m_target, m_kind);
-    m_full = namedCombo(this, u"Combo3"_s, {u"완전출금"_s, u"부분출금"_s, u"미납분부분"_s});
-    m_memo = makePassbookCombo(this);
+    shared::makeTargetOptionBoxes(this, claimKindTexts(7), m_date, m_target, m_kind);
+    m_full = shared::namedCombo(this, u"Combo3"_s, {u"완전출금"_s, u"부분출금"_s, u"미납분부분"_s});
+    m_memo = shared::makePassbookCombo(this);
     const std::pair<QString, QWidget*> fields[] = {{u"EB21 생성일"_s, m_date},
                                                    {u"신 청 대 상"_s, m_target},
                                                    {u"청 구 구 분"_s, m_kind},
                                                    {u"완전/부분"_s, m_full},
                                                    {u"통장기장내역"_s, m_memo}};
     int col = 0;
-    addOptionFields(options, this, fields, col);
+    shared::addOptionFields(options, this, fields, col);
     // The month's limit and what it leaves.
     const QString captions[] = {u"월 간 한 도"_s, u"당월출금액"_s, u"출금가능액"_s, u"한 도 초 과"_s};
     for (int i = 0; i < 4; ++i) {
-        m_viewdata[i] = limitValueLabel(this, i);
+        m_viewdata[i] = shared::limitValueLabel(this, i);
         options->addWidget(new QLabel(captions[i], this), 0, col);
         options->addWidget(m_viewdata[i], 1, col++);
     }
@@ -85,8 +84,8 @@ void WithdrawalTargetsScreen::buildControls()
 
     // The exclusion criteria and the selection.
     auto* selection = new QHBoxLayout;
-    m_criterion = namedCombo(this, u"cbo1_0"_s, exclusionCriteria());
-    m_choice = namedCombo(this, u"cbo1_1"_s, {});
+    m_criterion = shared::namedCombo(this, u"cbo1_0"_s, shared::exclusionCriteria());
+    m_choice = shared::namedCombo(this, u"cbo1_1"_s, {});
     m_search = new QLineEdit(this);
     m_search->setObjectName(u"search"_s);
     m_won = new QLabel(u"원"_s, this);
@@ -106,7 +105,7 @@ void WithdrawalTargetsScreen::buildControls()
     selection->addWidget(m_won);
     selection->addWidget(m_exclude);
     selection->addStretch();
-    addSelectionTotals(selection, this, m_totals, m_warning);
+    shared::addSelectionTotals(selection, this, m_totals, m_warning);
     selection->addWidget(m_excel);
     selection->addWidget(m_onlyTicked);
     layout->addLayout(selection);
@@ -115,13 +114,14 @@ void WithdrawalTargetsScreen::buildControls()
     m_won->hide();
 
     // The list, and the two panels that cover it while it loads or a file is written.
-    m_area = addTargetListArea(layout, this, kColumns, u"EB21화일을 작성하고 있습니다. 잠시만 기다려 주십시오"_s);
+    m_area =
+        shared::addTargetListArea(layout, this, kColumns, u"EB21화일을 작성하고 있습니다. 잠시만 기다려 주십시오"_s);
     for (int c = TcBankCode; c <= TcAgency; ++c)
         m_area.list->setColHidden(c, true);
     m_area.list->setColHidden(TcMonthDefault, true);
 
-    m_menu = addTargetMenu(layout, this, {u"EB21생성"_s, u"취소"_s, u"이전화면"_s},
-                           [this](int index) { scrmenu_Click(index); });
+    m_menu = shared::addTargetMenu(layout, this, {u"EB21생성"_s, u"취소"_s, u"이전화면"_s},
+                                   [this](int index) { scrmenu_Click(index); });
 
     connect(m_criterion, &QComboBox::currentIndexChanged, this, &WithdrawalTargetsScreen::cbo1_Click);
     connect(m_exclude, &QPushButton::clicked, this, &WithdrawalTargetsScreen::btnUnCheck_Click);
@@ -146,7 +146,7 @@ void WithdrawalTargetsScreen::loadOptions()
 
     // LoadWithdrawLimits.
     m_limits = kftcfiles::LoadWithdrawLimits(m_db, files ? files->withdrawalDate() : QString());
-    resetTargetOptions(m_date, m_target, m_limits.requestDate);
+    shared::resetTargetOptions(m_date, m_target, m_limits.requestDate);
     m_viewdata[0]->setText(m_limits.monthLimitText);
     applyTargetDefaults(0);
     m_lastTarget = 0;
@@ -180,7 +180,7 @@ bool WithdrawalTargetsScreen::UpdateSelectionTotals()
     }
     const SelectionTotals totals = kftcfiles::UpdateSelectionTotals(rows, m_monthWithdrawn, m_limits.monthLimit);
     m_viewdata[3]->setText(shared::formatThousands(totals.over));
-    showOverLimit(m_warning, totals.overLimit());
+    shared::showOverLimit(m_warning, totals.overLimit());
     m_menu[0]->setEnabled(!totals.overLimit());
     m_totals->setText(selectionTotalsText(totals));
     return !totals.overLimit();
@@ -227,7 +227,7 @@ QList<QWidget*> WithdrawalTargetsScreen::heldWhileLoading() const
     return {m_menu[0], m_menu[1], m_menu[2], m_exclude, m_all, m_target, m_date, m_criterion, m_excel};
 }
 
-TargetLoadOutcome WithdrawalTargetsScreen::loadTargets(const TargetHooks& hooks)
+shared::TargetLoadOutcome WithdrawalTargetsScreen::loadTargets(const shared::TargetHooks& hooks)
 {
     TargetOptions o;
     o.requestDate = m_date->date();
@@ -262,7 +262,7 @@ void WithdrawalTargetsScreen::setExclusionCriterion(int entry)
 void WithdrawalTargetsScreen::cbo1_Click(int criterion)
 {
     m_search->clear();
-    showExclusionValue(m_db, criterion, m_choice, m_search, m_won);
+    shared::showExclusionValue(m_db, criterion, m_choice, m_search, m_won);
 }
 
 void WithdrawalTargetsScreen::btnUnCheck_Click()
@@ -272,15 +272,15 @@ void WithdrawalTargetsScreen::btnUnCheck_Click()
     e.criterion = criterion;
     e.typed = m_search->text();
     switch (criterion) {
-    case ExcludeByInday:
-    case ExcludeByBranch:
-    case ExcludeByAgency:
+    case shared::ExcludeByInday:
+    case shared::ExcludeByBranch:
+    case shared::ExcludeByAgency:
         if (!m_choice->isEnabled() || m_choice->currentIndex() < 0)
             return;
         break;
-    case ExcludeByCmsState:
+    case shared::ExcludeByCmsState:
         break;
-    case ExcludeNothing:
+    case shared::ExcludeNothing:
         return;
     default:
         if (const QString refusal = exclusionRefusal(criterion, e.typed); !refusal.isEmpty()) {
@@ -327,9 +327,9 @@ void WithdrawalTargetsScreen::createFile()
         return;
 
     const int generation = m_listGeneration;
-    HeldCommands held({m_menu[0], m_menu[1], m_menu[2], m_exclude, m_all, m_target, m_date});
+    shared::HeldCommands held({m_menu[0], m_menu[1], m_menu[2], m_exclude, m_all, m_target, m_date});
     Eb21Hooks hooks;
-    hooks.links = transfer::transferLinks(m_opener);
+    hooks.links = m_transferLinks ? m_transferLinks(m_opener) : shared::TransferLinks{};
     hooks.yield = held.turn();
     hooks.selectionWithinLimit = [this] { return UpdateSelectionTotals(); };
     hooks.busyPanel = [this](bool shown) {

@@ -1,10 +1,12 @@
 #pragma once
 
 #include "core/ui/ScreenRoles.h"
+#include "shared/ui/SharedScreens.h"
+#include "shared/ui/TargetScreenFrame.h"
 #include "export/ListExport.h"
 #include "kftcfiles/withdrawal/Eb21File.h"
 #include "kftcfiles/withdrawal/TargetSelection.h"
-#include "kftcfiles/withdrawal/ui/TargetScreenFrame.h"
+#include "kftcfiles/withdrawal/WithdrawalTargets.h"
 
 #include <array>
 
@@ -31,7 +33,7 @@ namespace velto::kftcfiles {
 // options, the monthly limit against what the month has withdrawn, the
 // exclusion criteria and "EB21생성". The withdrawal file screen opens it and
 // has it list the targets; closing it reloads that screen's file list.
-class WithdrawalTargetsScreen final : public TargetScreenFrame,
+class WithdrawalTargetsScreen final : public shared::TargetScreenFrame,
                                       public core::WithdrawalTargetsRole,
                                       public exporting::ListExportRowFilter
 {
@@ -44,7 +46,7 @@ public:
 
     // WithdrawalTargetsRole
     void setExclusionCriterion(int entry) override;
-    void listTargets() override { TargetScreenFrame::listTargets(); }
+    void listTargets() override { shared::TargetScreenFrame::listTargets(); }
     // Chk_xls: the export keeps to the ticked rows.
     bool onlyTickedRows() const override;
 
@@ -57,6 +59,8 @@ public:
     QList<TargetRow> listedRows() const;
     qint64 monthWithdrawn() const { return m_monthWithdrawn; }
     Eb21Outcome lastOutcome() const { return m_outcome; }
+    // Where "send now" hands the written file over.
+    void setTransferLinks(shared::TransferLinksFor links) { m_transferLinks = std::move(links); }
 
 private:
     void buildControls();
@@ -65,7 +69,7 @@ private:
     void loadMonthTotals() override;
     void sumSelection() override { UpdateSelectionTotals(); }
     QList<QWidget*> heldWhileLoading() const override;
-    TargetLoadOutcome loadTargets(const TargetHooks& hooks) override;
+    shared::TargetLoadOutcome loadTargets(const shared::TargetHooks& hooks) override;
     void showTargets() override;
     void createFile() override;
     void reloadFilesScreen() override;
@@ -81,6 +85,7 @@ private:
     int m_listGeneration = 0;
     TargetLoad m_load;
     Eb21Outcome m_outcome = Eb21Outcome::Failed;
+    shared::TransferLinksFor m_transferLinks;
 
     QComboBox* m_full = nullptr;
     QComboBox* m_memo = nullptr;

@@ -1,9 +1,9 @@
-#include "kftcfiles/withdrawal/ui/TargetScreenParts.h"
+#include "shared/ui/TargetScreenParts.h"
 
 #include "platform/ui/CheckList.h"
 #include "platform/ui/UiYield.h"
-#include "kftcfiles/ui/FileScreenParts.h"
-#include "kftcfiles/withdrawal/TargetSelection.h"
+#include "shared/ExclusionRules.h"
+#include "shared/ui/FileScreenParts.h"
 
 #include <QBoxLayout>
 #include <QComboBox>
@@ -19,7 +19,7 @@
 
 using namespace Qt::StringLiterals;
 
-namespace velto::kftcfiles {
+namespace velto::shared {
 
 QComboBox* namedCombo(QWidget* parent, const QString& name, const QStringList& items)
 {
@@ -29,16 +29,15 @@ QComboBox* namedCombo(QWidget* parent, const QString& name, const QStringList& i
     return combo;
 }
 
-void makeTargetOptionBoxes(QWidget* screen, int claimKinds, QDateEdit*& date, QComboBox*& target, QComboBox*& kind)
+void makeTargetOptionBoxes(QWidget* screen, const QStringList& claimKinds, QDateEdit*& date, QComboBox*& target,
+                           QComboBox*& kind)
 {
     date = new QDateEdit(screen);
     date->setObjectName(u"DT1"_s);
     date->setCalendarPopup(true);
     date->setDisplayFormat(u"yyyy-MM-dd"_s);
     target = namedCombo(screen, u"Combo1"_s, {u"정기+미납분"_s, u"정기분"_s, u"미납분"_s});
-    kind = namedCombo(screen, u"Combo2"_s, {});
-    for (int k = 0; k < claimKinds; ++k)
-        kind->addItem(claimKindText(k));
+    kind = namedCombo(screen, u"Combo2"_s, claimKinds);
 }
 
 QComboBox* makePassbookCombo(QWidget* screen)
@@ -164,10 +163,10 @@ TargetListArea addTargetListArea(QBoxLayout* layout, QWidget* screen, std::span<
     area.list->setObjectName(u"pv1"_s);
     for (const TargetListColumn& c : columns)
         area.list->AddColumn(QString::fromUtf16(c.title), c.width * platform::CheckList::kTwipsPerPixel, c.alignment);
-    area.loading = listBusyPanel(screen, u"span1"_s, u"데이타를 조회중입니다. 잠시만 기다려 주십시오."_s,
-                                 area.loadingStatus, area.loadingBar, u"lblPub1"_s, u"PB2"_s);
-    area.writing =
-        listBusyPanel(screen, u"span2"_s, writingCaption, area.writingStatus, area.writingBar, u"lblPB"_s, u"PB1"_s);
+    area.loading = shared::listBusyPanel(screen, u"span1"_s, u"데이타를 조회중입니다. 잠시만 기다려 주십시오."_s,
+                                         area.loadingStatus, area.loadingBar, u"lblPub1"_s, u"PB2"_s);
+    area.writing = shared::listBusyPanel(screen, u"span2"_s, writingCaption, area.writingStatus, area.writingBar,
+                                         u"lblPB"_s, u"PB1"_s);
     layout->addWidget(area.list, 1);
     layout->addWidget(area.loading, 1);
     layout->addWidget(area.writing, 1);
@@ -178,7 +177,7 @@ QList<QPushButton*> addTargetMenu(QBoxLayout* layout, QWidget* screen, const QSt
                                   const std::function<void(int index)>& click)
 {
     auto* menuRow = new QHBoxLayout;
-    const QList<QPushButton*> menu = addMenuButtons(menuRow, screen, texts, click);
+    const QList<QPushButton*> menu = shared::addMenuButtons(menuRow, screen, texts, click);
     const QKeySequence keys[] = {Qt::Key_F1, Qt::Key_F5, Qt::Key_F6};
     for (int i = 0; i < 3; ++i) {
         auto* key = new QShortcut(keys[i], screen);
@@ -190,4 +189,4 @@ QList<QPushButton*> addTargetMenu(QBoxLayout* layout, QWidget* screen, const QSt
     return menu;
 }
 
-} // namespace velto::kftcfiles
+} // namespace velto::shared

@@ -32,11 +32,7 @@ namespace velto::platform {
 class FlexGrid;
 } // namespace velto::platform
 
-namespace velto::sms {
-class SmsModule;
-} // namespace velto::sms
-
-namespace velto::kftcfiles {
+namespace velto::shared {
 
 // The top of a file screen: the menu path (Label1) and the title panel
 // (rePan) with the bold caption (Label2) in its middle.
@@ -153,8 +149,4 @@ void clearFileDetail(const FileScreenControls& ui);
 // three months back to the last day of this one).
 void loadFileScreen(core::AppContext& context, QWidget* screen, const FileScreenControls& ui);
 
-// The result notice of a file by SMS (frmLMS2 with SetSMS2(kind)), modal over
-// the screen; without the program's SMS module one is made for the notice.
-void showFileNotice(core::AppContext& context, sms::SmsModule* sms, QWidget* screen, const QString& fileName, int kind);
-
-} // namespace velto::kftcfiles
+} // namespace velto::shared

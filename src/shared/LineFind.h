@@ -6,7 +6,7 @@
 
 #include <array>
 
-namespace velto::kftcfiles {
+namespace velto::shared {
 
 // The support-mode find setting of the file screens: a condition on the lines
 // of the files, in force while active.
@@ -28,4 +28,4 @@ struct LineFind
 QString lineFindCondition(const LineFind& find, const std::array<QString, 4>& columns, const QString& clientDb,
                           core::SqlValues& values);
 
-} // namespace velto::kftcfiles
+} // namespace velto::shared

@@ -1,4 +1,4 @@
-#include "kftcfiles/ui/LineFindPanel.h"
+#include "shared/ui/LineFindPanel.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -12,7 +12,7 @@
 
 using namespace Qt::StringLiterals;
 
-namespace velto::kftcfiles {
+namespace velto::shared {
 
 LineFindPanel::LineFindPanel(const QString& setCaption, const QString& guide, QWidget* parent)
     : QFrame(parent), m_setCaption(setCaption)
@@ -106,4 +106,4 @@ bool LineFindPanel::apply(LineFind& find)
     return true;
 }
 
-} // namespace velto::kftcfiles
+} // namespace velto::shared

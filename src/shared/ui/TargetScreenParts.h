@@ -1,6 +1,6 @@
 #pragma once
 
-#include "kftcfiles/withdrawal/WithdrawalTargets.h"
+#include "shared/TargetLoad.h"
 
 #include <QList>
 #include <QString>
@@ -31,7 +31,7 @@ class CheckList;
 class UiYield;
 } // namespace velto::platform
 
-namespace velto::kftcfiles {
+namespace velto::shared {
 
 // The parts the withdrawal target screens share: the bank file's targets
 // (frmDoc32_1), the card file's targets (frmDoc39_1) and the card
@@ -42,8 +42,9 @@ QComboBox* namedCombo(QWidget* parent, const QString& name, const QStringList& i
 
 // The options every target screen starts with: the file date DT1, the
 // target Combo1 (정기+미납분, 정기분, 미납분) and the claim kind Combo2 with
-// its first claimKinds entries.
-void makeTargetOptionBoxes(QWidget* screen, int claimKinds, QDateEdit*& date, QComboBox*& target, QComboBox*& kind);
+// the claim kinds given.
+void makeTargetOptionBoxes(QWidget* screen, const QStringList& claimKinds, QDateEdit*& date, QComboBox*& target,
+                           QComboBox*& kind);
 
 // The passbook text Combo4 (설정값사용, 회차표기, 월분표기).
 QComboBox* makePassbookCombo(QWidget* screen);
@@ -111,4 +112,4 @@ TargetListArea addTargetListArea(QBoxLayout* layout, QWidget* screen, std::span<
 QList<QPushButton*> addTargetMenu(QBoxLayout* layout, QWidget* screen, const QStringList& texts,
                                   const std::function<void(int index)>& click);
 
-} // namespace velto::kftcfiles
+} // namespace velto::shared

@@ -1,4 +1,4 @@
-#include "kftcfiles/withdrawal/ui/TargetScreenFrame.h"
+#include "shared/ui/TargetScreenFrame.h"
 
 #include "platform/ui/CheckList.h"
 #include "platform/ui/UiYield.h"
@@ -6,7 +6,7 @@
 #include "core/Database.h"
 #include "core/SessionState.h"
 #include "core/ui/WheelHook.h"
-#include "kftcfiles/ui/FileScreenParts.h"
+#include "shared/ui/FileScreenParts.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -17,7 +17,7 @@
 
 using namespace Qt::StringLiterals;
 
-namespace velto::kftcfiles {
+namespace velto::shared {
 
 TargetScreenFrame::TargetScreenFrame(core::AppContext& context, const QString& name, QWidget* parent)
     : QWidget(parent), m_context(context), m_db(context.db())
@@ -136,7 +136,7 @@ void TargetScreenFrame::otherMenu(int) {}
 
 void TargetScreenFrame::closeScreen()
 {
-    closeScreenWindow(this);
+    shared::closeScreenWindow(this);
 }
 
 void TargetScreenFrame::closeEvent(QCloseEvent* event)
@@ -145,4 +145,4 @@ void TargetScreenFrame::closeEvent(QCloseEvent* event)
     QWidget::closeEvent(event);
 }
 
-} // namespace velto::kftcfiles
+} // namespace velto::shared

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "kftcfiles/LineFind.h"
+#include "shared/LineFind.h"
 
 #include <QFrame>
 
@@ -12,7 +12,7 @@ class QLineEdit;
 class QPushButton;
 class QToolButton;
 
-namespace velto::kftcfiles {
+namespace velto::shared {
 
 // The support-mode find panel of the file screens ("세부 조회 설정"): the
 // field, the text, "모두 일치", "내역 - 한화면" and the button that puts the
@@ -57,4 +57,4 @@ private:
     int m_screenRow = -1;
 };
 
-} // namespace velto::kftcfiles
+} // namespace velto::shared

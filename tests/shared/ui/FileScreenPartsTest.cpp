@@ -1,4 +1,4 @@
-#include "kftcfiles/ui/FileScreenParts.h"
+#include "shared/ui/FileScreenParts.h"
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -9,7 +9,7 @@
 #include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
-using namespace velto::kftcfiles;
+using namespace velto::shared;
 
 namespace {
 

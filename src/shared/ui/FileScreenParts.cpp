@@ -1,4 +1,4 @@
-#include "kftcfiles/ui/FileScreenParts.h"
+#include "shared/ui/FileScreenParts.h"
 
 #include "platform/ui/FlexGrid.h"
 #include "core/AppContext.h"
@@ -8,12 +8,8 @@
 #include "core/ui/WheelHook.h"
 #include "shared/ServerClock.h"
 #include "shared/ui/BoldOnHover.h"
-#include "sms/SmsSender.h"
-#include "sms/ui/Lms2Window.h"
-#include "kftcfiles/eb11/Eb11Lists.h"
-#include "kftcfiles/ui/LineFindPanel.h"
+#include "shared/ui/LineFindPanel.h"
 
-#include <QApplication>
 #include <QBoxLayout>
 #include <QCheckBox>
 #include <QDateEdit>
@@ -28,11 +24,9 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include <memory>
-
 using namespace Qt::StringLiterals;
 
-namespace velto::kftcfiles {
+namespace velto::shared {
 
 namespace {
 
@@ -314,24 +308,8 @@ void loadFileScreen(core::AppContext& context, QWidget* screen, const FileScreen
     const QDate today = shared::lastServerTime(s).date();
     const QSignalBlocker a(ui.period[0]);
     const QSignalBlocker b(ui.period[1]);
-    ui.period[1]->setDate(eb11PeriodTo(today));
-    ui.period[0]->setDate(eb11PeriodFrom(today));
-}
-
-void showFileNotice(core::AppContext& context, sms::SmsModule* sms, QWidget* screen, const QString& fileName, int kind)
-{
-    std::unique_ptr<sms::SmsModule> own;
-    sms::SmsModule* module = sms;
-    if (!module) {
-        own = std::make_unique<sms::SmsModule>(context);
-        own->LoadSmsSender();
-        module = own.get();
-    }
-    sms::Lms2Window notice(context, *module, screen);
-    notice.searchFileName = fileName;
-    notice.SetSMS2(static_cast<int16_t>(kind));
-    QApplication::processEvents();
-    notice.exec();
+    ui.period[1]->setDate(filePeriodTo(today));
+    ui.period[0]->setDate(filePeriodFrom(today));
 }
 
 void clearFileDetail(const FileScreenControls& ui)
@@ -365,4 +343,4 @@ QFrame* listBusyPanel(QWidget* parent, const QString& name, const QString& capti
     return panel;
 }
 
-} // namespace velto::kftcfiles
+} // namespace velto::shared

@@ -1,10 +1,10 @@
-#include "kftcfiles/LineFind.h"
+#include "shared/LineFind.h"
 
 #include <QtGlobal>
 
 using namespace Qt::StringLiterals;
 
-namespace velto::kftcfiles {
+namespace velto::shared {
 
 QString lineFindCondition(const LineFind& find, const std::array<QString, 4>& columns, const QString& clientDb,
                           core::SqlValues& values)
@@ -27,4 +27,4 @@ QString lineFindCondition(const LineFind& find, const std::array<QString, 4>& co
     return u" AND "_s + column + u" LIKE ?"_s;
 }
 
-} // namespace velto::kftcfiles
+} // namespace velto::shared

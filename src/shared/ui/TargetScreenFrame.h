@@ -1,8 +1,8 @@
 #pragma once
 
 #include "core/ui/ScreenRoles.h"
-#include "kftcfiles/withdrawal/WithdrawalTargets.h"
-#include "kftcfiles/withdrawal/ui/TargetScreenParts.h"
+#include "shared/TargetLoad.h"
+#include "shared/ui/TargetScreenParts.h"
 
 #include <QList>
 #include <QString>
@@ -18,7 +18,7 @@ class AppContext;
 class Database;
 } // namespace velto::core
 
-namespace velto::kftcfiles {
+namespace velto::shared {
 
 // What a withdrawal target screen is around its own options, limits and file:
 // the bank file's targets (frmDoc32_1) and the card file's (frmDoc39_1). The
@@ -101,4 +101,4 @@ private:
     void DT1_Change();
 };
 
-} // namespace velto::kftcfiles
+} // namespace velto::shared
