@@ -110,6 +110,18 @@ void loseConnectionBefore(TestDatabase& t, std::function<bool(const QString& sql
             return;
         done = true;
         killer->db.ExecuteSql(u"KILL CONNECTION "_s + QString::number(id));
+        // KILL only tells the connection's thread to end: until the server has
+        // let the thread go it still holds the connection's named locks, and
+        // the caller's next run would find its own lock taken by "another PC".
+        // A client that died is noticed before its user can start again.
+        for (int attempt = 0; attempt < 400; ++attempt) {
+            if (killer->db.QueryValue(u"SELECT COUNT(*) FROM information_schema.PROCESSLIST WHERE ID = ?"_s, {id})
+                    .toLongLong()
+                == 0)
+                return;
+            std::this_thread::sleep_for(std::chrono::milliseconds(25));
+        }
+        ADD_FAILURE() << "the server still holds the lost connection " << id;
     });
 }
 
