@@ -9,8 +9,6 @@
 #include "shared/ProcessLog.h"
 #include "shared/ServerScript.h"
 
-#include <QStringList>
-
 using namespace Qt::StringLiterals;
 
 namespace velto::ledger {
