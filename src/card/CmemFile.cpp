@@ -163,8 +163,6 @@ CmemOutcome MakeCmemFile(core::Database& db, const QDate& fileDate, const CmemTa
         const QString head = u"INSERT INTO "_s + clientDb
                              + u".cdmem_detail (seq_num, reg_date, reg_kind, user_no, account_name, card_no, "
                                u"valid_yymm, oldcms_status, user_phone, user_email, goods_name) VALUES "_s;
-        const QString update = u"UPDATE "_s + clientDb
-                               + u".member_user SET cms_status = IF(`remove` = '1', '1', '12') WHERE member_inx IN ("_s;
         QList<core::SqlValues> rows;
         QList<core::SqlValues> members;
         for (int seq = 1; seq <= targets.count(); ++seq) {
@@ -178,7 +176,8 @@ CmemOutcome MakeCmemFile(core::Database& db, const QDate& fileDate, const CmemTa
             }
         }
         core::ExecuteJsonBatch(db, head, u"(?,?,?,?,?,?,?,?,?,?,?)"_s, rows);
-        db.ExecuteBatch(update, u"?"_s, members, u")"_s);
+        core::ExecuteJsonUpdate(db, clientDb + u".member_user"_s, u"member_inx"_s,
+                                u"cms_status = IF(`remove` = '1', '1', '12')"_s, members);
         // The file's row.
         db.ExecuteSql(u"INSERT INTO "_s + clientDb
                           + u".cdmem (makedate, filename, create_cnt, delete_cnt, total_cnt, pross_stat) VALUES "

@@ -208,8 +208,7 @@ CpayOutcome MakeCpayFile(core::Database& db, const CpayRequest& request, const C
             if (rows.isEmpty())
                 return;
             core::ExecuteJsonBatch(db, saleHead, u"(?,?,?,?,?,?,?,?,?,?,?)"_s, rows);
-            db.ExecuteBatch(u"UPDATE "_s + clientDb + u".member_user SET cms_status = '6' WHERE member_inx IN ("_s,
-                            u"?"_s, members, u")"_s);
+            core::ExecuteJsonUpdate(db, clientDb + u".member_user"_s, u"member_inx"_s, u"cms_status = '6'"_s, members);
             rows.clear();
             members.clear();
         };
@@ -241,12 +240,10 @@ CpayOutcome MakeCpayFile(core::Database& db, const CpayRequest& request, const C
             if (rows.isEmpty())
                 return;
             core::ExecuteJsonBatch(db, cancelHead, u"(?,?,?,?,?,?,?,?,?,?,?,?,?,?)"_s, rows);
-            db.ExecuteBatch(u"UPDATE "_s + clientDb
-                                + u".member_user SET card_cancel_status = '1' WHERE member_inx IN ("_s,
-                            u"?"_s, members, u")"_s);
-            db.ExecuteBatch(u"UPDATE "_s + clientDb
-                                + u".cdpay_detail SET cancel_status = 'C' WHERE cancel_status = 'Y' AND cdp_inx IN ("_s,
-                            u"?"_s, sales, u")"_s);
+            core::ExecuteJsonUpdate(db, clientDb + u".member_user"_s, u"member_inx"_s, u"card_cancel_status = '1'"_s,
+                                    members);
+            core::ExecuteJsonUpdate(db, clientDb + u".cdpay_detail"_s, u"cdp_inx"_s, u"cancel_status = 'C'"_s, sales,
+                                    u"cancel_status = 'Y'"_s);
             rows.clear();
             members.clear();
             sales.clear();

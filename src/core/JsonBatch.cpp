@@ -66,10 +66,112 @@ QString selectListOf(const QString& rowMarkers)
 }
 
 // The JSON text of one statement stays under this many characters (well
-// inside the server's packet limit) unless one row is longer.
+// inside the server's packet limit) unless one row is longer. An insert also
+// stops at a number of rows; an update's short rows of keys go as far as
+// the text allows, since each further statement only adds a round trip.
 constexpr qsizetype kMaxJsonPerStatement = 2'000'000;
-constexpr qsizetype kMaxRowsPerStatement = 5000;
+constexpr qsizetype kMaxRowsPerInsert = 5000;
 constexpr qsizetype kMaxRowBytes = 60'000;
+
+// Whether every row has width values, all of kinds JSON carries.
+bool jsonCarries(const QList<SqlValues>& rows, qsizetype width)
+{
+    for (const SqlValues& row : rows) {
+        if (row.size() != width)
+            return false;
+        for (const QVariant& v : row) {
+            if (jsonKind(v) == 'b')
+                return false;
+        }
+    }
+    return true;
+}
+
+// Rows as one JSON text of arrays, and the JSON_TABLE columns v1, v2, … that
+// read them back.
+struct JsonBlock
+{
+    QString json;
+    QString columns;
+    qsizetype count = 0;
+};
+
+// The block of rows from first on: up to a statement's worth, and at most maxRows.
+JsonBlock jsonBlock(const QList<SqlValues>& rows, qsizetype first, qsizetype width, qsizetype maxRows)
+{
+    JsonBlock block;
+    // The block's kinds and longest texts per column, and its JSON text.
+    QList<char> kinds(width, 'n');
+    QList<qsizetype> longest(width, 1);
+    QString& json = block.json;
+    json += u'[';
+    qsizetype& count = block.count;
+    while (first + count < rows.size() && count < maxRows && (count == 0 || json.size() < kMaxJsonPerStatement)) {
+        const SqlValues& row = rows[first + count];
+        if (count > 0)
+            json += u',';
+        json += u'[';
+        for (qsizetype c = 0; c < width; ++c) {
+            const QVariant& v = row[c];
+            const char kind = jsonKind(v);
+            if (c > 0)
+                json += u',';
+            if (kind != 'n' && kinds[c] != kind)
+                kinds[c] = kinds[c] == 'n' ? kind : 't';
+            switch (kind) {
+            case 'n':
+                json += u"null"_s;
+                break;
+            case 't': {
+                const QString text = jsonTextOf(v);
+                longest[c] = std::max(longest[c], text.size());
+                json += jsonString(text);
+                break;
+            }
+            default: {
+                // A number read back as text, in a column of mixed kinds, keeps all its digits.
+                const QString number = kind == 'i'   ? QString::number(v.toLongLong())
+                                       : kind == 'u' ? QString::number(v.toULongLong())
+                                                     : QString::number(v.toDouble(), 'g', 17);
+                longest[c] = std::max(longest[c], number.size());
+                json += number;
+                break;
+            }
+            }
+        }
+        json += u']';
+        ++count;
+    }
+    json += u']';
+    // A column of mixed kinds is read as text, as a bound text would be.
+    // Texts go in columns of their longest length while the block's row
+    // stays inside the server's row size; longer ones as long text.
+    qsizetype rowBytes = 0;
+    for (qsizetype c = 0; c < width; ++c) {
+        if (c > 0)
+            block.columns += u", "_s;
+        block.columns += u'v' + QString::number(c + 1) + u' ';
+        switch (kinds[c]) {
+        case 'i':
+            block.columns += u"BIGINT"_s;
+            break;
+        case 'u':
+            block.columns += u"BIGINT UNSIGNED"_s;
+            break;
+        case 'd':
+            block.columns += u"DOUBLE"_s;
+            break;
+        default:
+            rowBytes += 3 * longest[c] + 2;
+            block.columns +=
+                rowBytes > kMaxRowBytes ? u"LONGTEXT"_s : u"VARCHAR("_s + QString::number(longest[c]) + u')';
+            block.columns += u" CHARACTER SET utf8mb3 COLLATE utf8mb3_bin"_s;
+            break;
+        }
+        block.columns += u" PATH '$["_s + QString::number(c) + u"]'"_s;
+    }
+    return block;
+}
 
 } // namespace
 
@@ -78,92 +180,49 @@ int64_t ExecuteJsonBatch(Database& db, const QString& head, const QString& rowMa
 {
     const qsizetype markers = rowMarkers.count(u'?');
     static const QString values = u"VALUES "_s;
-    bool plain = head.endsWith(values) && markers > 0;
-    for (const SqlValues& row : rows) {
-        // ExecuteBatch binds what JSON does not carry, and reports a row of the wrong size.
-        plain = plain && row.size() == markers;
-        for (const QVariant& v : row)
-            plain = plain && jsonKind(v) != 'b';
-        if (!plain)
-            return db.ExecuteBatch(head, rowMarkers, rows, tail, where);
-    }
+    // ExecuteBatch binds what JSON does not carry, and reports a row of the wrong size.
+    if (!head.endsWith(values) || markers == 0 || !jsonCarries(rows, markers))
+        return db.ExecuteBatch(head, rowMarkers, rows, tail, where);
     const QString insert = head.left(head.size() - values.size()) + u"SELECT "_s + selectListOf(rowMarkers)
-                           + u" FROM JSON_TABLE(?, '$[*]' COLUMNS(n_ FOR ORDINALITY"_s;
+                           + u" FROM JSON_TABLE(?, '$[*]' COLUMNS(n_ FOR ORDINALITY, "_s;
     int64_t changed = 0;
-    qsizetype first = 0;
-    while (first < rows.size()) {
-        // The block's kinds and longest texts per column, and its JSON text.
-        QList<char> kinds(markers, 'n');
-        QList<qsizetype> longest(markers, 1);
-        QString json;
-        json += u'[';
-        qsizetype count = 0;
-        while (first + count < rows.size() && count < kMaxRowsPerStatement
-               && (count == 0 || json.size() < kMaxJsonPerStatement)) {
-            const SqlValues& row = rows[first + count];
-            if (count > 0)
-                json += u',';
-            json += u'[';
-            for (qsizetype c = 0; c < markers; ++c) {
-                const QVariant& v = row[c];
-                const char kind = jsonKind(v);
-                if (c > 0)
-                    json += u',';
-                if (kind != 'n' && kinds[c] != kind)
-                    kinds[c] = kinds[c] == 'n' ? kind : 't';
-                switch (kind) {
-                case 'n':
-                    json += u"null"_s;
-                    break;
-                case 't': {
-                    const QString text = jsonTextOf(v);
-                    longest[c] = std::max(longest[c], text.size());
-                    json += jsonString(text);
-                    break;
-                }
-                default: {
-                    // A number read back as text, in a column of mixed kinds, keeps all its digits.
-                    const QString number = kind == 'i'   ? QString::number(v.toLongLong())
-                                           : kind == 'u' ? QString::number(v.toULongLong())
-                                                         : QString::number(v.toDouble(), 'g', 17);
-                    longest[c] = std::max(longest[c], number.size());
-                    json += number;
-                    break;
-                }
-                }
-            }
-            json += u']';
-            ++count;
+    for (qsizetype first = 0; first < rows.size();) {
+        const JsonBlock block = jsonBlock(rows, first, markers, kMaxRowsPerInsert);
+        changed += db.ExecuteSql(insert + block.columns + u")) AS rows_ ORDER BY n_"_s + tail, {block.json}, where);
+        first += block.count;
+    }
+    return changed;
+}
+
+int64_t ExecuteJsonUpdate(Database& db, const QString& table, const QString& key, const QString& sets,
+                          const QList<SqlValues>& rows, const QString& condition, std::source_location where)
+{
+    if (rows.isEmpty())
+        return 0;
+    const qsizetype width = rows.first().size();
+    const QString rest =
+        u" ON "_s + key + u" = j_.v1 SET "_s + sets + (condition.isEmpty() ? QString() : u" WHERE "_s + condition);
+    int64_t changed = 0;
+    if (width == 0 || !jsonCarries(rows, width)) {
+        // What JSON does not carry is bound, one row a statement; a row of
+        // the wrong size fails as any statement whose values do not fit.
+        for (const SqlValues& row : rows) {
+            QStringList picks;
+            for (qsizetype c = 0; c < std::max<qsizetype>(width, 1); ++c)
+                picks << u"? AS v"_s + QString::number(c + 1);
+            changed += db.ExecuteSql(
+                u"UPDATE (SELECT "_s + picks.join(u", "_s) + u") AS j_ STRAIGHT_JOIN "_s + table + rest, row, where);
         }
-        json += u']';
-        // A column of mixed kinds is read as text, as a bound text would be.
-        // Texts go in columns of their longest length while the block's row
-        // stays inside the server's row size; longer ones as long text.
-        QString sql = insert;
-        qsizetype rowBytes = 0;
-        for (qsizetype c = 0; c < markers; ++c) {
-            sql += u", v"_s + QString::number(c + 1) + u' ';
-            switch (kinds[c]) {
-            case 'i':
-                sql += u"BIGINT"_s;
-                break;
-            case 'u':
-                sql += u"BIGINT UNSIGNED"_s;
-                break;
-            case 'd':
-                sql += u"DOUBLE"_s;
-                break;
-            default:
-                rowBytes += 3 * longest[c] + 2;
-                sql += rowBytes > kMaxRowBytes ? u"LONGTEXT"_s : u"VARCHAR("_s + QString::number(longest[c]) + u')';
-                sql += u" CHARACTER SET utf8mb3 COLLATE utf8mb3_bin"_s;
-                break;
-            }
-            sql += u" PATH '$["_s + QString::number(c) + u"]'"_s;
-        }
-        sql += u")) AS rows_ ORDER BY n_"_s + tail;
-        changed += db.ExecuteSql(sql, {json}, where);
-        first += count;
+        return changed;
+    }
+    // The listed keys drive the join, so only their rows are read and locked,
+    // never a scan of the table.
+    for (qsizetype first = 0; first < rows.size();) {
+        const JsonBlock block = jsonBlock(rows, first, width, rows.size());
+        changed += db.ExecuteSql(u"UPDATE JSON_TABLE(?, '$[*]' COLUMNS("_s + block.columns
+                                     + u")) AS j_ STRAIGHT_JOIN "_s + table + rest,
+                                 {block.json}, where);
+        first += block.count;
     }
     return changed;
 }

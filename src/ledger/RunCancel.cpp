@@ -3,12 +3,11 @@
 #include "platform/InstallSettings.h"
 #include "core/AppContext.h"
 #include "core/Database.h"
+#include "core/JsonBatch.h"
 #include "core/SessionState.h"
 #include "shared/LoginScope.h"
 #include "shared/ProcessLog.h"
 #include "shared/ServerScript.h"
-
-#include <QStringList>
 
 using namespace Qt::StringLiterals;
 
@@ -76,17 +75,12 @@ QList<qlonglong> keysCodedTwo(core::Database& db, const QString& paymus, int64_t
 
 void recodeTwo(core::Database& db, const QString& paymus, const QList<qlonglong>& keys)
 {
-    if (keys.isEmpty())
-        return;
-    QStringList marks;
-    core::SqlValues values;
-    for (const qlonglong key : keys) {
-        marks.append(u"?"_s);
-        values.append(key);
-    }
-    db.ExecuteSql(u"UPDATE "_s + paymus + u" SET add_errcode = '2' WHERE add_errcode = '0' AND payadd_inx IN ("_s
-                      + marks.join(u", "_s) + u')',
-                  values);
+    // A run's keys may be more than the driver takes markers in one statement.
+    QList<core::SqlValues> rows;
+    rows.reserve(keys.size());
+    for (const qlonglong key : keys)
+        rows.append(core::SqlValues{key});
+    core::ExecuteJsonUpdate(db, paymus, u"payadd_inx"_s, u"add_errcode = '2'"_s, rows, u"add_errcode = '0'"_s);
 }
 
 } // namespace

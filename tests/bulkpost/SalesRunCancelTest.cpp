@@ -1,4 +1,5 @@
 #include "core/Database.h"
+#include "core/JsonBatch.h"
 #include "support/Peers.h"
 #include "BulkFixture.h"
 #include "ledger/BulkCollectionRuns.h"
@@ -122,6 +123,29 @@ TEST_F(SalesRunCancelTest, CancelTable)
     }
     EXPECT_EQ(f.value(u"SELECT COUNT(*) FROM @C.pross_log WHERE prosnum = 8 AND prostxt = '26-04-25 일괄매출 취소'"_s),
               8);
+}
+
+// A run of more rows coded 2 than one statement of the driver takes markers
+// gets them all back when the script does not answer.
+TEST_F(SalesRunCancelTest, AnUnansweredScriptRecodesARunOfAnySize)
+{
+    constexpr int kRows = 40000;
+    QList<core::SqlValues> rows;
+    for (int i = 0; i < kRows; ++i)
+        rows.append({qlonglong(i % 2 + 1), QString(i % 8 == 0 ? u"0"_s : u"2"_s)});
+    core::ExecuteJsonBatch(f.t.db,
+                           u"INSERT INTO "_s + f.client
+                               + u".payadd (add_runkey, create_date, add_usrnum, add_monthdefault, add_err, "
+                                 u"add_errcode) VALUES "_s,
+                           u"(7, '26-04-25', ?, 10000, '', ?)"_s, rows);
+    const std::unique_ptr<test::Peer> peer = test::Peer::startHttp({u"--answer"_s, u"updatevlx31.php=silent"_s});
+    ASSERT_TRUE(peer);
+    f.t.install.webBase = peer->baseUrl();
+    EXPECT_EQ(cancelRun(f.t.db, {7, u"26-04-25"_s}, {}, salesRuns()), CancelOutcome::ScriptFailed);
+    EXPECT_EQ(f.list(u"SELECT CONCAT(add_errcode, ':', COUNT(*)) FROM @C.payadd GROUP BY add_errcode "
+                     u"ORDER BY add_errcode"_s),
+              u"0:5000,2:35000"_s);
+    EXPECT_TRUE(f.t.messages.entries().isEmpty()) << f.t.messages.texts().join(u"|"_s).toStdString();
 }
 
 // Opening the runs screen repairs parked rows run by run under the run's lock:

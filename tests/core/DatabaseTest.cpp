@@ -490,6 +490,104 @@ TEST_F(DatabaseTest, JsonBatchStoresExactlyWhatExecuteBatchStores)
     EXPECT_EQ(velto::core::ExecuteJsonBatch(t.db, u"INSERT INTO "_s + clientDb + u".json"_s + head, markers, {}), 0);
 }
 
+// An update of listed keys through one JSON text leaves every row as the same
+// update bound marker by marker does (an IN list, or one statement a row where
+// each key sets its own values), and finds as many rows: keys listed twice or
+// missing, a condition, values that break quoting, nulls, more keys than an
+// insert takes a statement, and rows JSON does not carry.
+TEST_F(DatabaseTest, JsonUpdateLeavesRowsAsTheBoundUpdateDoes)
+{
+    const QString columns = u"(id INT PRIMARY KEY, state VARCHAR(2), kind CHAR(1), note VARCHAR(40) NULL, "
+                            u"amount BIGINT NULL, raw VARBINARY(8) NULL) ENGINE=InnoDB"_s;
+    const QString bound = clientDb + u".upd_bound"_s;
+    const QString json = clientDb + u".upd_json"_s;
+    constexpr int kRows = 12000;
+    QList<SqlValues> seed;
+    for (int id = 1; id <= kRows; ++id)
+        seed.append({id, QString(id % 3 == 0 ? u"Y"_s : u"0"_s), QString(id % 2 == 0 ? u"1"_s : u"2"_s)});
+    for (const QString& table : {bound, json}) {
+        t.runScript(u"CREATE TABLE "_s + table + u' ' + columns);
+        velto::core::ExecuteJsonBatch(t.db, u"INSERT INTO "_s + table + u" (id, state, kind) VALUES "_s, u"(?,?,?)"_s,
+                                      seed);
+    }
+    // 11,000 keys from 2 on, every seventh listed twice, and keys past the table.
+    QList<SqlValues> keys;
+    for (int id = 2; id <= 11001; ++id) {
+        keys.append(SqlValues{id});
+        if (id % 7 == 0)
+            keys.append(SqlValues{id});
+    }
+    keys.append(SqlValues{kRows + 5});
+    keys.append(SqlValues{qlonglong(-1)});
+    const QStringList texts{u"O'Brien\"x"_s, u"a\\'b\\"_s, u"첫줄\r\n둘째줄\t"_s, u"';DROP TABLE x;--"_s, u"?"_s,
+                            QString(),       u""_s};
+    QList<SqlValues> valued;
+    for (int i = 0; i < 40; ++i)
+        valued.append({i * 3 + 1, texts[i % texts.size()].isNull() ? QVariant() : QVariant(texts[i % texts.size()]),
+                       i % 4 == 0 ? QVariant() : QVariant(qlonglong(i) * 1'000'000'007LL)});
+    QList<SqlValues> binary{{5, QByteArray("\x00\x01'\\", 4)}, {8, QByteArray()}};
+
+    struct Case
+    {
+        const char* name;
+        QString sets;
+        QList<SqlValues> rows;
+        QString condition;
+        QString boundSql; // one row's statement, or empty for an IN list of the keys
+        qlonglong statements;
+    };
+    const QList<Case> cases{
+        {"condition", u"state = 'C'"_s, keys, u"state = 'Y'"_s, {}, 1},
+        {"constant", u"state = IF(kind = '1', '1', '12')"_s, keys, {}, {}, 1},
+        {"values",
+         u"note = j_.v2, amount = j_.v3"_s,
+         valued,
+         {},
+         u"UPDATE %1 SET note = ?, amount = ? WHERE id = ?"_s,
+         1},
+        {"binary", u"raw = j_.v2"_s, binary, u"kind = '2'"_s, u"UPDATE %1 SET raw = ? WHERE id = ? AND kind = '2'"_s,
+         2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        qlonglong expected = 0;
+        if (c.boundSql.isEmpty()) {
+            QList<SqlValues> distinct;
+            for (const SqlValues& k : c.rows) {
+                if (!distinct.contains(k))
+                    distinct.append(k);
+            }
+            expected =
+                t.db.ExecuteBatch(u"UPDATE "_s + bound + u" SET "_s + c.sets + u" WHERE "_s
+                                      + (c.condition.isEmpty() ? QString() : c.condition + u" AND "_s) + u"id IN ("_s,
+                                  u"?"_s, distinct, u")"_s);
+        } else {
+            for (const SqlValues& row : c.rows)
+                expected += t.db.ExecuteSql(c.boundSql.arg(bound), row.mid(1) + row.first(1));
+        }
+        const qlonglong before = t.statementsSent();
+        EXPECT_EQ(velto::core::ExecuteJsonUpdate(t.db, json, u"id"_s, c.sets, c.rows, c.condition), expected);
+        EXPECT_EQ(t.statementsSent() - before, c.statements);
+        EXPECT_TRUE(t.messages.entries().isEmpty()) << t.messages.texts().join(u"|"_s).toStdString();
+
+        const QString read = u"SELECT id, state, kind, HEX(note), note IS NULL, amount, HEX(raw), raw IS NULL FROM "_s;
+        Recordset want;
+        Recordset got;
+        t.db.OpenRecordset(read + bound + u" ORDER BY id"_s, {}, want);
+        t.db.OpenRecordset(read + json + u" ORDER BY id"_s, {}, got);
+        ASSERT_EQ(got.RecordCount(), kRows);
+        ASSERT_EQ(want.RecordCount(), kRows);
+        int differing = 0;
+        for (int i = 0; i < kRows; ++i) {
+            if (got.row(i) != want.row(i) && ++differing <= 3)
+                ADD_FAILURE() << "row " << i + 1 << " differs";
+        }
+    }
+    const qlonglong before = t.statementsSent();
+    EXPECT_EQ(velto::core::ExecuteJsonUpdate(t.db, json, u"id"_s, u"state = '9'"_s, {}), 0);
+    EXPECT_EQ(t.statementsSent() - before, 0);
+}
+
 // The benchmarks read how many statements a step sends from the query core's
 // counter: it must agree with what the server itself counted.
 TEST_F(DatabaseTest, StatementCounterAgreesWithTheServer)

@@ -79,9 +79,9 @@ public:
                    u"oldcms_status, user_phone"_s
                  + (relay ? u", certifi_kind) VALUES "_s : u") VALUES "_s);
         m_markers = relay ? u"(?,?,?,?,?,?,?,?,?,?,?)"_s : u"(?,?,?,?,?,?,?,?,?,?)"_s;
-        m_update = u"UPDATE "_s + clientDb + u".member_user SET cms_status = IF(`remove` = '1', '1', '12')"_s
-                   + (relay ? u", certificate_status = IF(`remove` = '1', 'I', certificate_status)"_s : QString())
-                   + u" WHERE member_inx IN ("_s;
+        m_memberTable = clientDb + u".member_user"_s;
+        m_sets = u"cms_status = IF(`remove` = '1', '1', '12')"_s
+                 + (relay ? u", certificate_status = IF(`remove` = '1', 'I', certificate_status)"_s : QString());
     }
 
     void add(core::SqlValues row, qlonglong member)
@@ -95,7 +95,7 @@ public:
         if (m_rows.isEmpty())
             return;
         core::ExecuteJsonBatch(m_db, m_head, m_markers, m_rows);
-        m_db.ExecuteBatch(m_update, u"?"_s, m_members, u")"_s);
+        core::ExecuteJsonUpdate(m_db, m_memberTable, u"member_inx"_s, m_sets, m_members);
         m_rows.clear();
         m_members.clear();
     }
@@ -105,7 +105,8 @@ private:
     bool m_relay;
     QString m_head;
     QString m_markers;
-    QString m_update;
+    QString m_memberTable;
+    QString m_sets;
     QList<core::SqlValues> m_rows;
     QList<core::SqlValues> m_members;
 };

@@ -517,8 +517,8 @@ void Ei13RowBatch::flush()
     members.reserve(m_members.size());
     for (const qint64 member : std::as_const(m_members))
         members.append(core::SqlValues{member});
-    m_db.ExecuteBatch(u"UPDATE "_s + m_clientDb + u".member_user SET cms_agree_status = '2' WHERE member_inx IN ("_s,
-                      u"?"_s, members, u")"_s);
+    core::ExecuteJsonUpdate(m_db, m_clientDb + u".member_user"_s, u"member_inx"_s, u"cms_agree_status = '2'"_s,
+                            members);
     m_rows.clear();
     m_members.clear();
 }

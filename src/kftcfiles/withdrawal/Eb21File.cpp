@@ -62,7 +62,7 @@ public:
         m_head = u"INSERT INTO "_s + clientDb
                  + u".file_ea21 (seq_num, reg_date, bank_code, account_no, amount, id_no, title, user_no, amount_kind, "
                    u"oldcms_status, cash_rcpt_info) VALUES "_s;
-        m_update = u"UPDATE "_s + clientDb + u".member_user SET cms_status = '6' WHERE member_inx IN ("_s;
+        m_memberTable = clientDb + u".member_user"_s;
     }
 
     void add(core::SqlValues row, qlonglong member)
@@ -76,7 +76,7 @@ public:
         if (m_rows.isEmpty())
             return;
         core::ExecuteJsonBatch(m_db, m_head, u"(?,?,?,?,?,?,?,?,?,?,?)"_s, m_rows);
-        m_db.ExecuteBatch(m_update, u"?"_s, m_members, u")"_s);
+        core::ExecuteJsonUpdate(m_db, m_memberTable, u"member_inx"_s, u"cms_status = '6'"_s, m_members);
         m_rows.clear();
         m_members.clear();
     }
@@ -84,7 +84,7 @@ public:
 private:
     core::Database& m_db;
     QString m_head;
-    QString m_update;
+    QString m_memberTable;
     QList<core::SqlValues> m_rows;
     QList<core::SqlValues> m_members;
 };
