@@ -1,6 +1,7 @@
 #include "kftcfiles/eb11/Eb11Records.h"
 
 #include "core/Database.h"
+#include "core/JsonBatch.h"
 #include "core/Recordset.h"
 #include "core/SessionState.h"
 #include "shared/ByteString.h"
@@ -280,15 +281,20 @@ QString checkEb11File(core::Database& db, const QString& path, const PendingFile
     bool inProgress = false;
     if (!payers.isEmpty() && !client.isEmpty()) {
         // One read for the whole file: the members of its payers in progress.
-        QString markers;
-        core::SqlValues values;
+        // The payers go as one JSON text, as many as the file holds (a marker
+        // each would stop at the driver's limit of markers a statement).
+        QString keys = u"["_s;
         for (const QString& payer : payers) {
-            markers += markers.isEmpty() ? u"?"_s : u",?"_s;
-            values.append(payer);
+            if (keys.size() > 1)
+                keys += u',';
+            keys += core::jsonString(payer);
         }
-        inProgress = db.QueryValue(u"SELECT 1 FROM "_s + client + u".member_user WHERE member_inx IN ("_s + markers
-                                       + u") AND cms_status IN ('1','6','12') LIMIT 1"_s,
-                                   values)
+        keys += u']';
+        inProgress = db.QueryValue(u"SELECT 1 FROM "_s + client
+                                       + u".member_user WHERE member_inx IN (SELECT k FROM JSON_TABLE(?, '$[*]' "
+                                         u"COLUMNS(k VARCHAR(40) PATH '$')) AS keys_) AND cms_status IN ('1','6','12') "
+                                         u"LIMIT 1"_s,
+                                   {keys})
                          .isValid();
     }
     if (receipt)

@@ -276,6 +276,18 @@ TEST_F(Eb11ReceiptTest, TheCheckKeepsAFileWithAPayerInProgress)
     EXPECT_EQ(check(), u"0"_s);
 }
 
+// The payers of a file are looked up in one read whatever their number: past
+// the driver's limit of markers a statement the check still answers.
+TEST_F(Eb11ReceiptTest, TheCheckReadsTheMembersOfAFileOfAnySize)
+{
+    f.addMember(33001, u"0880000"_s, u"111"_s, u"1"_s, u"12"_s);
+    QList<Eb11Request> requests;
+    for (int payer = 1; payer <= 33001; ++payer)
+        requests.append(req(u"1"_s, QString::number(payer).rightJustified(10, u'0')));
+    const QString path = write(u"0711"_s, requests);
+    EXPECT_EQ(kftcfiles::checkEb11File(f.t.db, path, listed(u"0711"_s), Eb11Variant::BankReceipt), u"2"_s);
+}
+
 TEST_F(Eb11ReceiptTest, AFailureHalfWayStoresNothingAndKeepsTheFile)
 {
     f.addMember(71, u"0880000"_s, u"111"_s, u"1"_s, u"3"_s);
