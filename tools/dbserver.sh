@@ -82,6 +82,10 @@ SQL
     if [ $fresh -eq 1 ] || [ "${VELTO_RELOAD_SCHEMA:-0}" = 1 ]; then
         load_schema
     fi
+    # A test server's relay queues get the body of records an operator's have.
+    if [ "$demo" != 1 ] && [ $fresh -eq 1 ]; then
+        client < "$top/db/test/queues.sql" >/dev/null
+    fi
     # The demo data goes in once, when the server's data folder is made: what a
     # user enters in the demo stays from one start to the next.
     if [ "$demo" = 1 ] && [ $fresh -eq 1 ]; then
