@@ -762,14 +762,7 @@ protected:
         ::waitpid(child, &status, 0);
         EXPECT_TRUE(t.db.ConnectDatabase());
         const QString connection = got > 0 ? QString::fromLatin1(buffer, static_cast<int>(got)) : QString();
-        bool gone = false;
-        for (int attempt = 0; attempt < 200 && !gone && !connection.isEmpty(); ++attempt) {
-            if (attempt > 0)
-                QThread::msleep(25);
-            gone = t.db.QueryValue(u"SELECT COUNT(*) FROM information_schema.PROCESSLIST WHERE ID = ?"_s, {connection})
-                       .toLongLong()
-                   == 0;
-        }
+        const bool gone = !connection.isEmpty() && test::waitConnectionGone(t.db, connection.toLongLong());
         EXPECT_TRUE(gone) << "the server still holds the dead client's connection";
         return WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
     }

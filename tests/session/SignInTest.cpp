@@ -4,6 +4,7 @@
 #include "core/Recordset.h"
 #include "shared/WorkTables.h"
 #include "session/Startup.h"
+#include "support/KillableServer.h"
 #include "support/MessageRecorder.h"
 #include "support/TestDatabase.h"
 #include "support/TestEnvironment.h"
@@ -11,7 +12,6 @@
 
 #include <QDate>
 #include <QDateTime>
-#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -123,14 +123,8 @@ protected:
     {
         const qlonglong connection = pc.db.QueryValue(u"SELECT CONNECTION_ID()"_s).toLongLong();
         pc.db.Close();
-        for (int i = 0; i < 200; ++i) {
-            if (t.db.QueryValue(u"SELECT COUNT(*) FROM information_schema.PROCESSLIST WHERE ID = ?"_s, {connection})
-                    .toInt()
-                == 0)
-                return;
-            QThread::msleep(25);
-        }
-        ADD_FAILURE() << "the server kept the ended connection";
+        if (!test::waitConnectionGone(t.db, connection))
+            ADD_FAILURE() << "the server kept the ended connection";
     }
     bool exists(const QString& table)
     {

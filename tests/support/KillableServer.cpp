@@ -114,15 +114,22 @@ void loseConnectionBefore(TestDatabase& t, std::function<bool(const QString& sql
         // let the thread go it still holds the connection's named locks, and
         // the caller's next run would find its own lock taken by "another PC".
         // A client that died is noticed before its user can start again.
-        for (int attempt = 0; attempt < 400; ++attempt) {
-            if (killer->db.QueryValue(u"SELECT COUNT(*) FROM information_schema.PROCESSLIST WHERE ID = ?"_s, {id})
-                    .toLongLong()
-                == 0)
-                return;
-            std::this_thread::sleep_for(std::chrono::milliseconds(25));
-        }
-        ADD_FAILURE() << "the server still holds the lost connection " << id;
+        if (!waitConnectionGone(killer->db, id))
+            ADD_FAILURE() << "the server still holds the lost connection " << id;
     });
+}
+
+bool waitConnectionGone(core::Database& db, qlonglong connection)
+{
+    for (int attempt = 0; attempt < 400; ++attempt) {
+        if (attempt > 0)
+            std::this_thread::sleep_for(std::chrono::milliseconds(25));
+        if (db.QueryValue(u"SELECT COUNT(*) FROM information_schema.PROCESSLIST WHERE ID = ?"_s, {connection})
+                .toLongLong()
+            == 0)
+            return true;
+    }
+    return false;
 }
 
 KillableServer::KillableServer()

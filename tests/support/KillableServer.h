@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/Database.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -15,6 +17,10 @@ class TestDatabase;
 // and the query core's failure path runs (its reconnect finds the server up,
 // the shared test server stays). Removed again by db.setStatementObserver({}).
 void loseConnectionBefore(TestDatabase& t, std::function<bool(const QString& sql)> when);
+
+// Waits, through db, until the server has let connection go (it holds the
+// connection's named locks and tables until then); false after 10 s.
+bool waitConnectionGone(core::Database& db, qlonglong connection);
 
 // A MariaDB server of this test program alone, which a test may kill: the
 // suite's shared server runs the other programs' cases and must stay up. It is
