@@ -218,7 +218,7 @@ CancelOutcome cancelRun(core::Database& db, const RunToCancel& run, const Cancel
     const shared::ServerAnswer answer = run.scriptTimeoutMs > 0
                                             ? shared::HttpGetText(context.clock(), url, run.scriptTimeoutMs)
                                             : shared::HttpGetText(context.clock(), url);
-    if (answer.timedOut) {
+    if (answer.unknown()) {
         core::Transaction tx(db);
         db.ExecuteSql(u"UPDATE "_s + paymus
                           + u" SET add_errcode = CONCAT('4', add_errcode) WHERE add_runkey = ? "

@@ -477,7 +477,6 @@ HttpResult httpRequest(const QByteArray& url, const QByteArray& agent, int timeo
     curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &status);
     long requestBytes = 0;
     curl_easy_getinfo(c, CURLINFO_REQUEST_SIZE, &requestBytes);
-    out.timedOut = rc == CURLE_OPERATION_TIMEDOUT && requestBytes > 0;
     curl_slist_free_all(headers);
     curl_easy_cleanup(c);
     if (t.thrown)
@@ -488,11 +487,25 @@ HttpResult httpRequest(const QByteArray& url, const QByteArray& agent, int timeo
         out.error = describe(rc, error);
     else if (status < 200 || status > 299)
         out.error = u"HTTP status "_s + QString::number(status);
-    out.ok = out.error.isEmpty();
+    out.outcome = httpCallOutcome(rc, status, requestBytes);
+    out.ok = out.outcome == CallOutcome::Answered;
     return out;
 }
 
 } // namespace
+
+CallOutcome httpCallOutcome(int curlCode, long status, long requestBytes)
+{
+    if (requestBytes <= 0)
+        return CallOutcome::NotReached;
+    // A refusal of the request itself: the server says it did not act on it,
+    // even where the error page that says so was cut short.
+    if (status >= 400 && status <= 499)
+        return CallOutcome::NotReached;
+    if (curlCode == CURLE_OK && status >= 200 && status <= 299)
+        return CallOutcome::Answered;
+    return CallOutcome::Unknown;
+}
 
 HttpResult NetClient::httpGet(const QByteArray& url, const QByteArray& agent, int timeoutMs,
                               const TransferProgress& progress)

@@ -16,16 +16,31 @@ namespace velto::platform {
 using TransferProgress = std::function<void(qint64 done)>;
 
 // What one HTTP GET brought back.
+// What became of one request, decided here and nowhere else.
+enum class CallOutcome {
+    // Nothing went out (no connection, name not resolved, nothing sent), or
+    // the server refused the request itself (a 4xx status): it did nothing.
+    NotReached,
+    // A complete answer with a 2xx status arrived.
+    Answered,
+    // The request went out and no complete answer came back: a time-out, a
+    // connection reset or dropped in the middle of the answer, a body cut
+    // short, a 5xx status. The server may have acted on it, or may still be.
+    Unknown,
+};
+
 struct HttpResult
 {
     bool ok = false; // a complete answer with a 2xx status
+    CallOutcome outcome = CallOutcome::NotReached;
     int status = 0;  // 0 when no status line arrived
     QByteArray body; // every byte received, also of an error page or a cut-off answer
     QString error;   // empty when ok
-    // The request went out and no complete answer came within the time-out:
-    // the server may have acted on it, or may still be acting.
-    bool timedOut = false;
 };
+
+// The outcome of a request from what libcurl says of it: its code, the final
+// HTTP status (0 for none) and how many bytes of the request went out.
+CallOutcome httpCallOutcome(int curlCode, long status, long requestBytes);
 
 // A small libcurl client: HTTP GET and the FTP work of the updater and the
 // evidence store. One NetClient keeps one FTP login and reuses its control

@@ -86,12 +86,29 @@ ServerAnswer HttpGetText(const core::Clock& clock, const QString& url, int timeo
 
     const platform::HttpResult r = platform::NetClient::httpGet(
         addressBytes(full), QByteArrayLiteral("Web Setting DbUpdate"), timeoutMs, [](qint64) { letEventsRun(); });
-    answer.ok = r.ok;
+    answer.ok = r.outcome == CallOutcome::Answered;
+    answer.mayHaveRun = r.outcome == CallOutcome::Unknown;
     answer.status = r.status;
     answer.error = r.error;
-    answer.timedOut = r.timedOut;
     answer.text = scriptAnswerText(r.body);
     return answer;
+}
+
+CallOutcome ServerAnswer::outcome() const
+{
+    if (ok)
+        return CallOutcome::Answered;
+    return mayHaveRun ? CallOutcome::Unknown : CallOutcome::NotReached;
+}
+
+ServerAnswer& ServerAnswer::requireText()
+{
+    if (ok && text.isEmpty()) {
+        ok = false;
+        mayHaveRun = true;
+        error = u"empty answer"_s;
+    }
+    return *this;
 }
 
 QString scriptAnswerText(const QByteArray& body)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/NetClient.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -9,18 +11,34 @@ class Clock;
 
 namespace velto::shared {
 
-// The answer of one server-script call. A transport failure (no connection,
-// name not resolved, time-out, HTTP status not 2xx, connection dropped) gives
-// ok false, so a caller whose script answers nothing on success can tell
-// "done" from "no answer". text holds whatever body arrived, an error page
-// or a cut-off body included.
+using platform::CallOutcome;
+
+// The answer of one server-script call, in one of three outcomes. Not
+// reached: nothing went out, or the server refused the request itself (4xx);
+// the script did nothing, and the step may undo what it handed over.
+// Answered: a complete 2xx answer; its text is judged as the script's word.
+// Unknown: the request went out and no complete answer came back (time-out,
+// reset, dropped or cut-off answer, 5xx, or an empty body where the script
+// always writes one); the script may have run, so the step holds what it
+// handed over and never calls again until that is settled. text holds
+// whatever body arrived, an error page or a cut-off body included.
 struct ServerAnswer
 {
-    bool ok = false;
-    int status = 0;        // HTTP status, 0 when none arrived
-    QString text;          // the body decoded from CP949, without leading and trailing spaces
-    QString error;         // what went wrong, for the caller's message; empty when ok
-    bool timedOut = false; // the request went out but no answer came in time: the script may have run
+    bool ok = false; // answered: a complete answer with a 2xx status
+    int status = 0;  // HTTP status, 0 when none arrived
+    QString text;    // the body decoded from CP949, without leading and trailing spaces
+    QString error;   // what went wrong, for the caller's message; empty when ok
+    // Not ok, and the request went out: the outcome is unknown, the script may have run.
+    bool mayHaveRun = false;
+
+    CallOutcome outcome() const;
+    bool answered() const { return ok; }
+    bool notReached() const { return !ok && !mayHaveRun; }
+    bool unknown() const { return !ok && mayHaveRun; }
+
+    // For a script that always writes an answer: an empty body after a
+    // complete answer is no answer, and its outcome becomes unknown.
+    ServerAnswer& requireText();
 };
 
 // Every script may run this long before its answer is given up: an hour.
