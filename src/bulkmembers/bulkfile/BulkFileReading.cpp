@@ -1052,7 +1052,7 @@ BulkReading readCustomerInfo(core::Database& db, const BulkFileSession& session,
     core::NamedLock lock(db, core::NamedLock::forTable(session.clientNumber, u"edit_meminfo"_s));
     if (!lock.acquired()) {
         reading.status = BulkReading::Status::Failed;
-        reading.message = editTableBusyMessage();
+        reading.message = lock.refusal(editTableBusyMessage());
         return reading;
     }
     const QString table = session.clientDatabase() + u".edit_meminfo"_s;
