@@ -110,6 +110,15 @@ protected:
 
     QStringList files() { return QDir(f.eb14Folder()).entryList(QDir::Files, QDir::Name); }
 
+    // No request, line, log line or file left of a case before.
+    void clearFiles()
+    {
+        f.t.runScript(u"DELETE FROM "_s + f.client + u".ea13;\nDELETE FROM "_s + f.client
+                      + u".file_ea13;\nDELETE FROM "_s + f.client + u".pross_log;"_s);
+        for (const QString& name : files())
+            QFile::remove(f.eb14Folder() + u'/' + name);
+    }
+
     test::Eb13Fixture f;
     std::unique_ptr<test::Peer> m_peer;
 };
@@ -216,10 +225,7 @@ TEST_F(Eb14ApplyTest, AClaimWhoseRunDiedIsTakenOverOrSettledWithoutBlocking)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        f.t.runScript(u"DELETE FROM "_s + f.client + u".ea13;\nDELETE FROM "_s + f.client
-                      + u".file_ea13;\nDELETE FROM "_s + f.client + u".pross_log;"_s);
-        for (const QString& name : files())
-            QFile::remove(f.eb14Folder() + u'/' + name);
+        clearFiles();
         startScript();
         prepare(u"261210"_s, 3, {1});
         prepare(u"261211"_s, 4, {2});
@@ -360,10 +366,7 @@ TEST_F(Eb14ApplyTest, EachOutcomeOfTheCallIsUndoneHeldOrJudged)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        f.t.runScript(u"DELETE FROM "_s + f.client + u".ea13;\nDELETE FROM "_s + f.client
-                      + u".file_ea13;\nDELETE FROM "_s + f.client + u".pross_log;"_s);
-        for (const QString& name : files())
-            QFile::remove(f.eb14Folder() + u'/' + name);
+        clearFiles();
         f.t.messages.clear();
         if (c.peer.isEmpty()) {
             m_peer.reset();
