@@ -1243,18 +1243,44 @@ public:
         const bulkmembers::BulkReading reading = bulkmembers::ReadBulkFile(
             t.db, session, state, false, t.install.webBase, call, [](qint64, qint64, const QString&) {});
         ASSERT_EQ(reading.status, bulkmembers::BulkReading::Status::Loaded);
-        applied = bulkmembers::ApplyBulkFile(t.db, session, state, reading.grid.rows, t.install.webBase, call).result;
+        const bulkmembers::BulkApply apply =
+            bulkmembers::ApplyBulkFile(t.db, session, state, reading.grid.rows, t.install.webBase, call);
+        applied = apply.result;
+        heldText = apply.result == bulkmembers::BulkApply::Result::Held ? apply.message : QString();
     }
     QString outcomeText() override
     {
-        return applied == bulkmembers::BulkApply::Result::Applied ? u"applied"_s : u"not applied"_s;
+        return (applied == bulkmembers::BulkApply::Result::Applied ? u"applied"_s
+                : applied == bulkmembers::BulkApply::Result::Held  ? u"held"_s
+                                                                   : u"not applied"_s)
+               + u", script calls "_s + QString::number(calls());
     }
+    qsizetype calls() const { return peer->requests().filter(u"updatevlx2.php"_s).size(); }
+    qlonglong count(const QString& sql) { return t.db.QueryValue(sql).toLongLong(); }
     void check() override
     {
-        EXPECT_EQ(applied, bulkmembers::BulkApply::Result::Applied);
-        EXPECT_EQ(t.db.QueryValue(u"SELECT pay_monthdefault FROM "_s + clientDb + u".member_user"_s).toLongLong(), 9);
-        EXPECT_EQ(t.db.QueryValue(u"SELECT COUNT(*) FROM "_s + clientDb + u".user_item"_s).toLongLong(), 1)
-            << "the member's one item, once";
+        EXPECT_EQ(count(u"SELECT COUNT(*) FROM "_s + clientDb + u".user_item"_s), 1) << "the member's one item, once";
+        // Every call of the script is answered in the log, or still recorded as
+        // held; a run killed after it recorded the answer was done, and the
+        // file read again is a change of its own.
+        const qlonglong done = count(u"SELECT COUNT(*) FROM "_s + clientDb
+                                     + u".pross_log WHERE prosnum = 3 AND prostxt = '1 건 일괄 변경 '"_s);
+        const qlonglong open = count(u"SELECT COUNT(*) FROM "_s + clientDb + u".bulk_change_call"_s);
+        EXPECT_GE(calls(), done);
+        EXPECT_LE(calls(), done + open) << "the change script is never called again for rows whose call is unsettled";
+        EXPECT_LE(open, 1);
+        const qlonglong amount = count(u"SELECT pay_monthdefault FROM "_s + clientDb + u".member_user"_s);
+        if (applied == bulkmembers::BulkApply::Result::Applied) {
+            EXPECT_EQ(amount, 9);
+            EXPECT_EQ(open, 0);
+            return;
+        }
+        // Only a call whose answer was never recorded holds the file, told and never sent again.
+        EXPECT_EQ(applied, bulkmembers::BulkApply::Result::Held);
+        EXPECT_EQ(open, 1);
+        EXPECT_TRUE(heldText.startsWith(u"서버의 응답이 없어 일괄 변경 작업의 결과를 확인할 수 없습니다."_s))
+            << heldText.toStdString();
+        EXPECT_EQ(amount, calls() > done ? 9 : 5000);
     }
 
     test::TestDatabase t;
@@ -1263,6 +1289,7 @@ public:
     std::unique_ptr<test::Peer> peer;
     bulkmembers::BulkFileState state;
     bulkmembers::BulkApply::Result applied = bulkmembers::BulkApply::Result::ChangeFailed;
+    QString heldText;
 };
 
 enum class KillPoint { Middle, BeforeCommit };
@@ -1636,9 +1663,11 @@ TEST(ClientKillTable, EveryCallSiteOfAPhaseAfterACommitHasItsStep)
         EXPECT_TRUE(found.contains(i.key())) << i.key().toStdString() << ": listed here, found no more";
 }
 
-// The web server goes away in the middle of the apply script's answer: the
-// file counts as failed, its row stays claimed for the support desk to look
-// at, and nothing is logged as applied.
+// The web server goes away in the middle of the apply script's answer, after
+// the script posted the file: the outcome is not known. The file counts as
+// failed, its row stays claimed and the user is told so in the step's own
+// words; nothing is logged as applied or as failed, and the next press calls
+// the script no more.
 TEST(KillMidTransfer, AnApplyAnswerCutShortIsNoSuccess)
 {
     Eb22Apply step({u"--drop-after"_s, u"3"_s});
@@ -1649,6 +1678,17 @@ TEST(KillMidTransfer, AnApplyAnswerCutShortIsNoSuccess)
     EXPECT_EQ(step.peer->requests().size(), 1);
     EXPECT_EQ(step.f.text(u"SELECT pross_stat FROM @C.ea21 WHERE filename = 'EB21261215'"_s), u"9"_s);
     EXPECT_EQ(step.f.count(u"SELECT COUNT(*) FROM @C.pross_log WHERE prosnum = 7 AND prostxt LIKE '%완료'"_s), 0);
+    EXPECT_EQ(step.f.text(u"SELECT GROUP_CONCAT(prostxt) FROM @C.pross_log WHERE prosnum = 7"_s),
+              u"EB221215 파일처리 확인 필요 : 서버 응답 없음"_s);
+    EXPECT_TRUE(step.f.t.messages.texts().join(u'|').contains(u"결과를 받지 못해 다시 적용하지 않습니다"_s))
+        << step.f.t.messages.texts().join(u'|').toStdString();
+    const qlonglong posted = step.f.count(u"SELECT COUNT(*) FROM @C.pay_pross"_s);
+    EXPECT_EQ(posted, 148) << "the script posted the withdrawn lines";
+
+    step.run();
+    EXPECT_EQ(step.peer->requests().size(), 1) << "the script is not asked again";
+    EXPECT_EQ(step.f.count(u"SELECT COUNT(*) FROM @C.pay_pross"_s), posted) << "nothing posted twice";
+    step.check();
 }
 
 } // namespace

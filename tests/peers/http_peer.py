@@ -132,6 +132,11 @@ are CP949 text, as the operator's scripts send them.
   --answer <script>=<text> (repeatable) overrides the answer of a script named by
       its file name: the text as it stands, or "status500" for an error page and
       "silent" for hanging up without an answer. Nothing else of the script runs.
+  --after-work <script>=<fault> (repeatable): the apply scripts that answer
+      through their work (the EB14 and EB22 applies, updatevlx2.php and the other
+      "처리완료" scripts) do their work and then, in place of their answer, send an
+      error page ("status500"), hang up without an answer ("silent") or promise
+      more bytes than they send ("cut").
 
   POST /veltocmskr/web_velto/vb_login.php  the web edition's sign-in: answers a
       small page and a session cookie (VELTOSESS) for the posted login_id.
@@ -571,6 +576,7 @@ class Handler(BaseHTTPRequestHandler):
     vlx21_rows = []
     vlx39_rows = []
     drop_after = None
+    after_work = {}
 
     def log_message(self, fmt, *args):
         pass
@@ -858,7 +864,10 @@ class Handler(BaseHTTPRequestHandler):
             step()
         except Exception as e:  # the script's failure text
             return self.answer("적용 오류: %s" % e)
-        return self.answer(done)
+        fault = self.after_work.get(self.path.split("?", 1)[0].rsplit("/", 1)[-1])
+        if fault == "cut":
+            return self.answer(done, cut=True)
+        return self.cut_short(fault) or self.answer(done)
 
     def vlx2_script(self, v):
         f = script_fields(v, loginuserid=CLIENT_DB, dboldid=r"\d+", dbsw=r"[12]")
@@ -979,6 +988,7 @@ def main():
     p.add_argument("--vlx21-rows", default="")
     p.add_argument("--vlx39-rows", default="")
     p.add_argument("--drop-after", type=int)
+    p.add_argument("--after-work", action="append", default=[])
     a = p.parse_args()
     Handler.public_ip = a.public_ip
     Handler.demo = a.demo
@@ -994,6 +1004,7 @@ def main():
     Handler.vlx21_rows = [r for r in a.vlx21_rows.split(",") if r.strip()]
     Handler.vlx39_rows = [r for r in a.vlx39_rows.split(",") if r.strip()]
     Handler.drop_after = a.drop_after
+    Handler.after_work = dict(item.split("=", 1) for item in a.after_work)
 
     server = ThreadingHTTPServer(("127.0.0.1", 0), Handler)
     server.daemon_threads = True

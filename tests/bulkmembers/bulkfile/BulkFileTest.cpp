@@ -1,8 +1,10 @@
 #include "core/Database.h"
 #include "core/Recordset.h"
 #include "shared/FormHelpers.h"
+#include "shared/ServerScript.h"
 #include "shared/WorkTables.h"
 #include "support/NumberValues.h"
+#include "support/Peers.h"
 #include "support/TestDatabase.h"
 #include "support/TestEnvironment.h"
 #include "bulkmembers/bulkfile/BulkFileApply.h"
@@ -16,6 +18,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <memory>
 
 using namespace Qt::StringLiterals;
 using namespace velto;
@@ -742,6 +745,111 @@ TEST_F(BulkFileTest, ChangeScriptAnswers)
                             {c.answer.ok ? c.answer.text : c.answer.error}),
                       u"1"_s);
         }
+    }
+}
+
+// Every outcome of the change script's call, then the user's second press
+// (the file opened again and applied) against a script that works. A call
+// that reached nothing fails as ever, and the second press changes the member
+// once. A call whose answer broke after the request went out, or came empty
+// (the script always writes one), is held: the box says its outcome is not
+// known, and the same file is never sent again; another file goes on. A
+// complete failure answer is judged as ever, and the file may be sent again.
+TEST_F(BulkFileTest, EachOutcomeOfTheChangeCallIsJudgedOrHeld)
+{
+    using R = BulkApply::Result;
+    const QString script = u"updatevlx2.php"_s;
+    const QString heldText = u"서버의 응답이 없어 일괄 변경 작업의 결과를 확인할 수 없습니다.\r\n\r\n"
+                             u"이중 처리를 막기 위해 이 파일은 다시 적용하지 않습니다.\r\n"
+                             u"도른Kelt 고객센터(1600-0000)으로 연락 바랍니다."_s;
+    const QString failedText = u"일괄 변경 실패 하였습니다.\r\n\r\n이 오류가 반복적으로 뜨는 경우\r\n"
+                               u"도른Kelt 고객센터(1600-0000)으로 연락 바랍니다."_s;
+    const QString heldLog = u"1 건 일괄 변경 확인 필요 : 서버 응답 없음"_s;
+    struct Case
+    {
+        const char* what;
+        QStringList peer; // the first press's script; none: nothing listens
+        R first;
+        QString firstLog; // the answer's line (kind 10); empty: the transport's error
+        bool changedFirst;
+        R second;
+    };
+    const QList<Case> cases = {
+        {"nothing reached", {}, R::ChangeFailed, {}, false, R::Applied},
+        {"reset before the first byte", {u"--answer"_s, script + u"=silent"_s}, R::Held, heldLog, false, R::Held},
+        {"work done, answer cut short", {u"--drop-after"_s, u"3"_s}, R::Held, heldLog, true, R::Held},
+        {"work done, error status", {u"--after-work"_s, script + u"=status500"_s}, R::Held, heldLog, true, R::Held},
+        {"an empty answer", {u"--answer"_s, script + u"="_s}, R::Held, heldLog, false, R::Held},
+        {"a complete failure answer",
+         {u"--answer"_s, script + u"=실패"_s},
+         R::ChangeFailed,
+         u"실패"_s,
+         false,
+         R::Applied},
+    };
+    const auto apply = [&](const BulkReading& reading, const QString& webBase) {
+        return ApplyBulkFile(t.db, BulkFileSession::of(t.session), state, reading.grid.rows, webBase,
+                             [&](const QString& url) { return shared::HttpGetText(t.ctx.clock(), url); });
+    };
+    const auto amount = [&](qint64 member) {
+        return value(u"SELECT pay_monthdefault FROM "_s + clientDb + u".member_user WHERE member_inx = ?"_s, {member});
+    };
+    qint64 member = 30;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        // A member of its own, so that each case's file is another file.
+        ++member;
+        seedMember(member, u"K"_s + QString::number(member));
+        const QString path = file(vlxHeader(VlxKind::Change),
+                                  {{QString::number(member), u""_s, u""_s, u"1"_s, u"1"_s, u"9"_s}}, {u"expKey=1"_s});
+        std::unique_ptr<test::Peer> peer;
+        QString webBase = u"http://127.0.0.1:"_s + QString::number(test::unusedPort());
+        if (!c.peer.isEmpty()) {
+            peer = test::Peer::startHttp(c.peer);
+            ASSERT_TRUE(peer);
+            webBase = peer->baseUrl();
+        }
+        const QString answers = u"SELECT COUNT(*) FROM "_s + clientDb + u".pross_log WHERE prosnum = 10"_s;
+        const QString before = value(answers);
+
+        BulkReading reading = read(path);
+        ASSERT_EQ(reading.status, Status::Loaded) << reading.message.toStdString();
+        const BulkApply first = apply(reading, webBase);
+        EXPECT_EQ(first.result, c.first);
+        EXPECT_EQ(first.message, c.first == R::Held ? heldText : failedText);
+        EXPECT_EQ(value(answers).toInt(), before.toInt() + 1);
+        const QString line =
+            value(u"SELECT prostxt FROM "_s + clientDb + u".pross_log WHERE prosnum = 10 ORDER BY inx DESC LIMIT 1"_s);
+        if (c.firstLog.isEmpty()) {
+            EXPECT_FALSE(line.isEmpty());
+        } else {
+            EXPECT_EQ(line, c.firstLog);
+        }
+        EXPECT_EQ(amount(member) == u"9", c.changedFirst);
+        EXPECT_EQ(state.recordCount, 0) << "the screen forgets the file";
+        if (peer) {
+            EXPECT_EQ(peer->requests().filter(script).size(), 1);
+        }
+
+        // The second press, against a script that works.
+        const std::unique_ptr<test::Peer> working = test::Peer::startHttp();
+        ASSERT_TRUE(working);
+        reading = read(path);
+        ASSERT_EQ(reading.status, Status::Loaded) << reading.message.toStdString();
+        const QString staging = state.stagingId;
+        const BulkApply second = apply(reading, working->baseUrl());
+        EXPECT_EQ(second.result, c.second);
+        EXPECT_EQ(working->requests().filter(script).size(), c.second == R::Held ? 0 : 1);
+        if (c.second == R::Held) {
+            EXPECT_EQ(second.message, heldText);
+        }
+        EXPECT_EQ(amount(member) == u"9", c.changedFirst || c.second == R::Applied);
+        EXPECT_EQ(value(u"SELECT COUNT(*) FROM "_s + clientDb + u".user_item WHERE ui_perinx = ?"_s, {member}), u"1"_s);
+        EXPECT_EQ(value(u"SELECT COUNT(*) FROM information_schema.TABLES WHERE TABLE_SCHEMA = 'dornsystem' "
+                        u"AND TABLE_NAME = ?"_s,
+                        {QString(u"back_"_s + staging)}),
+                  u"0"_s);
+        EXPECT_EQ(state.recordCount, 0);
     }
 }
 
