@@ -3,6 +3,7 @@
 #include "platform/EventTurns.h"
 #include "platform/MessageBox.h"
 #include "platform/StepMarker.h"
+#include "platform/ui/FlexGrid.h"
 #include "core/AppContext.h"
 #include "core/Clock.h"
 #include "core/SessionState.h"
@@ -216,6 +217,8 @@ void CustomerCardWindow::loadMember(const QString& memberKey)
 
 bool CustomerCardWindow::readMember(const QString& memberKey, CardReading how)
 {
+    // Read quietly, the item row chosen stays chosen.
+    const int itemRow = how == CardReading::Quiet ? m_items->Row() : -1;
     m_memberSetinx = memberKey;
     m_fields->setShownMember(memberKey);
     initCard();
@@ -239,6 +242,8 @@ bool CustomerCardWindow::readMember(const QString& memberKey, CardReading how)
     }
     m_model = *loaded;
     apply(m_model);
+    if (itemRow >= m_items->FixedRows() && itemRow < m_items->Rows())
+        m_items->setRow(itemRow);
     m_readInputs.take();
     return true;
 }

@@ -251,6 +251,9 @@ protected:
         t.runScript(u"INSERT INTO "_s + seed.clientDb
                     + u".iltable (illinkinx, ildate, ilcombo, ilsang, ilstat) VALUES (1, '2026-11-02 10:00', '방문',"
                       u" '첫 방문', '1')"_s);
+        t.runScript(u"INSERT INTO "_s + seed.clientDb
+                    + u".user_item (ui_perinx, ui_name, ui_pay, ui_cnt, ui_payment) VALUES (1, '회비', 5000, 1, 5000),"
+                      u" (1, '교재비', 4000, 1, 4000)"_s);
         card->loadMember(u"1"_s);
     }
 
@@ -330,12 +333,14 @@ TEST_F(CardOnTheMainWindow, EveryTabKeepsWhatTheUserChangedWhenTheCardComesBack)
         }
         EXPECT_GE(walked, tab.least) << tab.page.toStdString();
 
-        // Untouched: read again, in the same tab, and no box.
+        // Untouched: read again, in the same tab, the item row chosen on the card still chosen, and no box.
+        card->items()->setRow(2);
         t.messages.clear();
         returnAfterPosting();
         EXPECT_TRUE(t.messages.texts().isEmpty()) << t.messages.texts().join(u'|').toStdString();
         EXPECT_EQ(unpaid()->text(), QLocale(QLocale::English).toString(receivable)) << tab.page.toStdString();
         EXPECT_EQ(card->panels()->currentIndex(), tab.index);
+        EXPECT_EQ(card->items()->Row(), 2) << tab.page.toStdString();
     }
 }
 
