@@ -163,6 +163,8 @@ TEST_F(CollectionScreensTest, TheCascadeAndTheScopeFollowTheLogin)
 
 TEST_F(CollectionScreensTest, CmsListDetailSummaryPrintsAndTheBulkChangeFile)
 {
+    // The failure's text of the items print, as every test that needs it has it.
+    t.db.ExecuteSql(u"INSERT IGNORE INTO dornsystem.error_code (code, errtext) VALUES ('0011', '계좌번호오류')"_s);
     t.install.bulkChangeExportLogins = {t.session.LoginId};
     reports::CollectionFileScreen screen(t.ctx);
     auto* list = find<platform::FlexGrid>(screen, u"MSH1"_s);
