@@ -18,7 +18,7 @@ namespace velto::bulkmembers {
 
 namespace {
 
-constexpr char16_t kEmptied[] = u"{내용비움}";
+constexpr const char16_t* kEmptied = kVlxEmptied;
 
 // "CASE WHEN <column> = ? THEN ? ... ELSE 0 END" over the code → number pairs,
 // or the constant 0 without any.
