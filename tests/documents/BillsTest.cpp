@@ -1,5 +1,6 @@
 #include "documents/Bills.h"
 
+#include "shared/ScriptCalls.h"
 #include "shared/ServerScript.h"
 #include "support/Peers.h"
 #include "BillSeed.h"
@@ -8,6 +9,8 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <map>
+#include <memory>
 
 using namespace Qt::StringLiterals;
 using namespace velto;
@@ -236,6 +239,172 @@ TEST_F(BillsTest, ABranchOrAgencyLoginReachesItsOwnMembersBillsOnly)
     EXPECT_FALSE(batchHoldsOthersBills(t.db, mixed));
     deleteBillsOfDate(t.db, mixed);
     EXPECT_EQ(seed.value(u"SELECT COUNT(*) FROM @C.cashrender WHERE crdate = '"_s + mixed + u"'"_s), 0);
+}
+
+// How the mail script's answer breaks, each played by a web server of its own.
+enum class Fault {
+    NotReached,
+    SilentBeforeTheAnswer,
+    DroppedAfterTheWork,
+    Status500AfterTheCall,
+    EmptyAnswer,
+    ErrorAnswer
+};
+
+class BillMailFaultTest : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        s_healthy = test::Peer::startHttp().release();
+        s_faults[Fault::SilentBeforeTheAnswer] = test::Peer::startHttp({u"--answer"_s, u"cashsendmail.php=silent"_s});
+        s_faults[Fault::DroppedAfterTheWork] = test::Peer::startHttp({u"--drop-after"_s, u"0"_s});
+        s_faults[Fault::Status500AfterTheCall] =
+            test::Peer::startHttp({u"--answer"_s, u"cashsendmail.php=status500"_s});
+        s_faults[Fault::EmptyAnswer] = test::Peer::startHttp({u"--answer"_s, u"cashsendmail.php="_s});
+        s_faults[Fault::ErrorAnswer] =
+            test::Peer::startHttp({u"--answer"_s, u"cashsendmail.php=메일 오류: 발송 실패"_s});
+    }
+    static void TearDownTestSuite()
+    {
+        delete s_healthy;
+        s_healthy = nullptr;
+        s_faults.clear();
+    }
+    void SetUp() override
+    {
+        ASSERT_NE(s_healthy, nullptr);
+        for (const auto& peer : s_faults)
+            ASSERT_NE(peer.second, nullptr);
+    }
+    static QString baseOf(Fault fault)
+    {
+        return fault == Fault::NotReached ? u"http://127.0.0.1:"_s + QString::number(test::unusedPort())
+                                          : s_faults[fault]->baseUrl();
+    }
+    static int mailCalls(const test::Peer* peer)
+    {
+        return peer ? int(peer->requests().filter(u"/cashmail/cashsendmail.php?"_s).size()) : 0;
+    }
+    qint64 mailed(qint64 bill)
+    {
+        return seed.value(u"SELECT mailcnt FROM @C.cashrender WHERE crinx = "_s + QString::number(bill));
+    }
+    // 비고 of the batch in the list of May.
+    QString remark(const QString& stamp)
+    {
+        const channels::Listing list = ListBillDates(t.db, {QDate(2026, 5, 1), QDate(2026, 5, 1)});
+        for (const QStringList& row : core::gridTexts(list.rs, list.columns)) {
+            if (row[1] == stamp)
+                return row[5];
+        }
+        return u"<no batch>"_s;
+    }
+    // 메일송신 of the bill in its batch's list.
+    QString mailColumn(const QString& stamp, const QString& number)
+    {
+        const channels::Listing list = ListBillsOfDate(t.db, stamp);
+        for (const QStringList& row : core::gridTexts(list.rs, list.columns)) {
+            if (row[0] == number)
+                return row[8];
+        }
+        return u"<no bill>"_s;
+    }
+
+    static test::Peer* s_healthy;
+    static std::map<Fault, std::unique_ptr<test::Peer>> s_faults;
+    test::TestDatabase t;
+    BillSeed seed{t};
+};
+
+test::Peer* BillMailFaultTest::s_healthy = nullptr;
+std::map<Fault, std::unique_ptr<test::Peer>> BillMailFaultTest::s_faults;
+
+// Every way the answer breaks, for the batch's mail and one bill's, then the
+// user's second press to a server that answers: a call that went out and came
+// back incomplete is never made again, nothing is mailed twice, and the lists
+// say the batch and its bill wait to be checked.
+TEST_F(BillMailFaultTest, AnAnswerThatBreaksHoldsTheMailAndTheSecondPressMailsNothing)
+{
+    struct Case
+    {
+        Fault fault;
+        bool unknown;     // the request went out without a complete answer
+        qint64 mailedNow; // what the script did before its answer broke
+    };
+    const Case cases[] = {
+        {Fault::NotReached, false, 0},         {Fault::SilentBeforeTheAnswer, true, 0},
+        {Fault::DroppedAfterTheWork, true, 1}, {Fault::Status500AfterTheCall, true, 0},
+        {Fault::EmptyAnswer, true, 0},         {Fault::ErrorAnswer, false, 0},
+    };
+    int day = 1;
+    for (const bool wholeBatch : {true, false}) {
+        for (const Case& c : cases) {
+            const QString stamp = u"2026-05-%1 10:00:00"_s.arg(day++, 2, 10, QChar(u'0'));
+            SCOPED_TRACE(testing::Message() << (wholeBatch ? "batch " : "one bill ") << int(c.fault));
+            const qint64 bill = seed.bill({.stamp = stamp});
+            seed.bill({.stamp = stamp, .email = u""_s}); // listed, never mailed
+            const QString number = QString::number(bill).rightJustified(10, u'0');
+            const QString batchSubject = u"청구서 ("_s + stamp + u"일자) 메일발송"_s;
+            const QString billSubject = u"가나상사 회원의 청구서 메일발송"_s;
+            const QString subject = wholeBatch ? batchSubject : billSubject;
+            const auto press = [&] {
+                return wholeBatch ? mailBillBatch(t.db, stamp, 2) : mailBill(t.db, number, false);
+            };
+            test::Peer* faulty = c.fault == Fault::NotReached ? nullptr : s_faults[c.fault].get();
+            const int faultyBefore = mailCalls(faulty);
+
+            t.install.mailBase = baseOf(c.fault);
+            const MailNotice first = press();
+            EXPECT_EQ(first.text, c.unknown ? shared::unknownOutcomeText(subject) : u"전송 실패 하였습니다."_s);
+            EXPECT_EQ(mailed(bill), c.mailedNow);
+            EXPECT_EQ(remark(stamp), c.unknown ? u"확인 필요"_s : QString());
+            EXPECT_EQ(mailColumn(stamp, number), c.unknown ? u"확인 필요"_s : u"0 회"_s);
+
+            t.install.mailBase = s_healthy->baseUrl();
+            const int healthyBefore = mailCalls(s_healthy);
+            const MailNotice second = press();
+            if (c.unknown) {
+                EXPECT_EQ(second.text, shared::heldCallText(subject));
+                // Nor does the other way of mailing the bill reach the script.
+                const MailNotice other = wholeBatch ? mailBill(t.db, number, false) : mailBillBatch(t.db, stamp, 2);
+                EXPECT_EQ(other.text, shared::heldCallText(subject));
+                EXPECT_EQ(mailCalls(s_healthy), healthyBefore);
+                EXPECT_EQ(mailed(bill), c.mailedNow);
+            } else {
+                EXPECT_EQ(second.text,
+                          wholeBatch ? u"2 건중 1건 을 정상 전송하였습니다."_s : u"정상 전송하였습니다."_s);
+                EXPECT_EQ(mailCalls(s_healthy), healthyBefore + 1);
+                EXPECT_EQ(mailed(bill), 1);
+                EXPECT_EQ(remark(stamp), QString());
+            }
+            EXPECT_EQ(mailCalls(faulty), faultyBefore + (faulty ? 1 : 0));
+        }
+    }
+}
+
+// A login that mails its own bills of a mixed batch one by one stops at the
+// first call whose outcome is unknown, and the batch waits as a whole.
+TEST_F(BillMailFaultTest, OneByOneStopsAtTheFirstUnknownOutcome)
+{
+    for (const auto& [member, branch] : {std::pair{1, 1}, std::pair{2, 1}, std::pair{3, 2}})
+        t.db.ExecuteSql(u"INSERT INTO "_s + seed.client + u".member_user (member_inx, branch_inx) VALUES (?, ?)"_s,
+                        {member, branch});
+    const QString stamp = u"2026-05-20 10:00:00"_s;
+    for (const int member : {1, 2, 3})
+        seed.bill({.stamp = stamp, .member = member});
+    t.session.BranchIndex = 1;
+    t.install.mailBase = baseOf(Fault::DroppedAfterTheWork);
+    const int before = mailCalls(s_faults[Fault::DroppedAfterTheWork].get());
+    EXPECT_EQ(mailBillBatch(t.db, stamp, 2).text,
+              shared::unknownOutcomeText(u"청구서 ("_s + stamp + u"일자) 메일발송"_s));
+    EXPECT_EQ(mailCalls(s_faults[Fault::DroppedAfterTheWork].get()), before + 1);
+    EXPECT_EQ(seed.value(u"SELECT SUM(mailcnt) FROM @C.cashrender"_s), 1);
+    // The head office finds the batch held too: its script would mail the branch's bills again.
+    t.session.BranchIndex = 0;
+    t.install.mailBase = s_healthy->baseUrl();
+    EXPECT_EQ(mailBillBatch(t.db, stamp, 3).text, shared::heldCallText(u"청구서 ("_s + stamp + u"일자) 메일발송"_s));
+    EXPECT_EQ(seed.value(u"SELECT SUM(mailcnt) FROM @C.cashrender"_s), 1);
 }
 
 } // namespace
