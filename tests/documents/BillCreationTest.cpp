@@ -3,7 +3,7 @@
 #include "core/Recordset.h"
 #include "shared/ScriptCalls.h"
 #include "shared/ServerScript.h"
-#include "support/Peers.h"
+#include "AnswerFaults.h"
 #include "BillCreationSeed.h"
 #include "documents/Bills.h"
 
@@ -241,49 +241,25 @@ TEST(BillCreationTexts, MonthsAnswersAndTheMailBox)
     EXPECT_EQ(lines.last(), u"외 2명"_s);
 }
 
-// How the preparation script's answer breaks, each played by a web server of its own.
-enum class Fault {
-    None,
-    NotReached,
-    SilentBeforeTheAnswer,
-    DroppedMidAnswer,
-    Status500AfterTheCall,
-    EmptyAnswer,
-    ErrorAnswer
-};
+using test::AnswerFault;
 
 class BillPreparationFaultTest : public BillCreationTest
 {
 protected:
     static void SetUpTestSuite()
     {
-        s_peers[Fault::None] = test::Peer::startHttp();
-        s_peers[Fault::SilentBeforeTheAnswer] = test::Peer::startHttp({u"--answer"_s, u"cashenv.php=silent"_s});
-        s_peers[Fault::DroppedMidAnswer] = test::Peer::startHttp({u"--drop-after"_s, u"2"_s});
-        s_peers[Fault::Status500AfterTheCall] = test::Peer::startHttp({u"--answer"_s, u"cashenv.php=status500"_s});
-        s_peers[Fault::EmptyAnswer] = test::Peer::startHttp({u"--answer"_s, u"cashenv.php="_s});
-        s_peers[Fault::ErrorAnswer] = test::Peer::startHttp({u"--answer"_s, u"cashenv.php=청구서 준비 오류: 서버"_s});
+        s_peers = std::make_unique<test::AnswerFaultPeers>(u"cashenv.php"_s, u"청구서 준비 오류: 서버"_s, 2);
     }
-    static void TearDownTestSuite() { s_peers.clear(); }
-    void SetUp() override
-    {
-        for (const auto& peer : s_peers)
-            ASSERT_NE(peer.second, nullptr);
-    }
-    static QString baseOf(Fault fault)
-    {
-        return fault == Fault::NotReached ? u"http://127.0.0.1:"_s + QString::number(test::unusedPort())
-                                          : s_peers[fault]->baseUrl();
-    }
-    static int calls(Fault fault, const QString& script)
-    {
-        return fault == Fault::NotReached ? 0 : int(s_peers[fault]->requests().filter(script).size());
-    }
+    static void TearDownTestSuite() { s_peers.reset(); }
+    void SetUp() override { ASSERT_TRUE(s_peers->started()); }
 
-    static std::map<Fault, std::unique_ptr<test::Peer>> s_peers;
+    // The mail script asked of the server that answers.
+    static int mailCalls() { return s_peers->calls(AnswerFault::None, u"cashsendmail.php"_s); }
+
+    static std::unique_ptr<test::AnswerFaultPeers> s_peers;
 };
 
-std::map<Fault, std::unique_ptr<test::Peer>> BillPreparationFaultTest::s_peers;
+std::unique_ptr<test::AnswerFaultPeers> BillPreparationFaultTest::s_peers;
 
 // Every way the preparation's answer breaks: the bills stay as they always
 // did; a call that went out without a complete answer holds the batch, which
@@ -293,16 +269,16 @@ TEST_F(BillPreparationFaultTest, APreparationWhoseAnswerBreaksHoldsItsBatch)
     const QString error = u"처리중 오류가 발생 하였습니다. (전산실 문의 요망)"_s;
     struct Case
     {
-        Fault fault;
+        AnswerFault fault;
         bool unknown;
     };
-    const Case cases[] = {{Fault::None, false},
-                          {Fault::NotReached, false},
-                          {Fault::SilentBeforeTheAnswer, true},
-                          {Fault::DroppedMidAnswer, true},
-                          {Fault::Status500AfterTheCall, true},
-                          {Fault::EmptyAnswer, true},
-                          {Fault::ErrorAnswer, false}};
+    const Case cases[] = {{AnswerFault::None, false},
+                          {AnswerFault::NotReached, false},
+                          {AnswerFault::SilentBeforeTheAnswer, true},
+                          {AnswerFault::DroppedMidAnswer, true},
+                          {AnswerFault::Status500, true},
+                          {AnswerFault::EmptyAnswer, true},
+                          {AnswerFault::ErrorAnswer, false}};
     int minute = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "fault " << int(c.fault));
@@ -312,16 +288,16 @@ TEST_F(BillPreparationFaultTest, APreparationWhoseAnswerBreaksHoldsItsBatch)
         ASSERT_GT(due, 0);
         const QString stamp = u"2026-05-20 14:%1:00"_s.arg(minute++, 2, 10, QChar(u'0'));
         const QString subject = u"청구서 ("_s + stamp + u"일자) 생성"_s;
-        t.install.mailBase = baseOf(c.fault);
-        const int before = calls(c.fault, u"/cashmail/cashenv.php?"_s);
+        t.install.mailBase = s_peers->baseUrl(c.fault);
+        const int before = s_peers->calls(c.fault);
         qint64 shownWith = -1;
         const BillBatch batch =
             createBillBatch(t.db, last, stamp, [&](const CreatedBills& created) { shownWith = created.inserted; });
         EXPECT_EQ(batch.created.inserted, due);
         EXPECT_EQ(shownWith, due);
         EXPECT_EQ(seed.value(u"SELECT COUNT(*) FROM @C.cashrender WHERE crdate = ?"_s, {stamp}), due);
-        EXPECT_EQ(calls(c.fault, u"/cashmail/cashenv.php?"_s), before + (c.fault == Fault::NotReached ? 0 : 1));
-        if (c.fault == Fault::None) {
+        EXPECT_EQ(s_peers->calls(c.fault), before + (c.fault == AnswerFault::NotReached ? 0 : 1));
+        if (c.fault == AnswerFault::None) {
             EXPECT_TRUE(batch.prepared.ok);
             EXPECT_EQ(batch.prepared.text,
                       QString::number(due) + u"건이 처리되었습니다. 이전화면으로 돌아가시겠습니까?"_s);
@@ -333,15 +309,15 @@ TEST_F(BillPreparationFaultTest, APreparationWhoseAnswerBreaksHoldsItsBatch)
         EXPECT_EQ(billHandOverHold(t.db, stamp), c.unknown ? shared::heldCallText(subject) : QString());
 
         // The user mails the batch next, to a server that answers.
-        t.install.mailBase = s_peers[Fault::None]->baseUrl();
-        const int mails = calls(Fault::None, u"/cashmail/cashsendmail.php?"_s);
+        t.install.mailBase = s_peers->baseUrl(AnswerFault::None);
+        const int mails = mailCalls();
         const qint64 withMail =
             seed.value(u"SELECT COUNT(*) FROM @C.cashrender WHERE crdate = ? AND cr9 <> ''"_s, {stamp});
         const MailNotice mail = mailBillBatch(t.db, stamp, int(due));
         EXPECT_EQ(mail.text, c.unknown ? shared::heldCallText(subject)
                                        : QString::number(due) + u" 건중 "_s + QString::number(withMail)
                                              + u"건 을 정상 전송하였습니다."_s);
-        EXPECT_EQ(calls(Fault::None, u"/cashmail/cashsendmail.php?"_s), mails + (c.unknown ? 0 : 1));
+        EXPECT_EQ(mailCalls(), mails + (c.unknown ? 0 : 1));
     }
 }
 

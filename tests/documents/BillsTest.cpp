@@ -3,13 +3,13 @@
 #include "shared/ScriptCalls.h"
 #include "shared/ServerScript.h"
 #include "support/Peers.h"
+#include "AnswerFaults.h"
 #include "BillSeed.h"
 #include "documents/OperatorServices.h"
 
 #include <gtest/gtest.h>
 
 #include <array>
-#include <map>
 #include <memory>
 
 using namespace Qt::StringLiterals;
@@ -241,51 +241,17 @@ TEST_F(BillsTest, ABranchOrAgencyLoginReachesItsOwnMembersBillsOnly)
     EXPECT_EQ(seed.value(u"SELECT COUNT(*) FROM @C.cashrender WHERE crdate = '"_s + mixed + u"'"_s), 0);
 }
 
-// How the mail script's answer breaks, each played by a web server of its own.
-enum class Fault {
-    NotReached,
-    SilentBeforeTheAnswer,
-    DroppedAfterTheWork,
-    Status500AfterTheCall,
-    EmptyAnswer,
-    ErrorAnswer
-};
+using test::AnswerFault;
 
 class BillMailFaultTest : public ::testing::Test
 {
 protected:
     static void SetUpTestSuite()
     {
-        s_healthy = test::Peer::startHttp().release();
-        s_faults[Fault::SilentBeforeTheAnswer] = test::Peer::startHttp({u"--answer"_s, u"cashsendmail.php=silent"_s});
-        s_faults[Fault::DroppedAfterTheWork] = test::Peer::startHttp({u"--drop-after"_s, u"0"_s});
-        s_faults[Fault::Status500AfterTheCall] =
-            test::Peer::startHttp({u"--answer"_s, u"cashsendmail.php=status500"_s});
-        s_faults[Fault::EmptyAnswer] = test::Peer::startHttp({u"--answer"_s, u"cashsendmail.php="_s});
-        s_faults[Fault::ErrorAnswer] =
-            test::Peer::startHttp({u"--answer"_s, u"cashsendmail.php=메일 오류: 발송 실패"_s});
+        s_peers = std::make_unique<test::AnswerFaultPeers>(u"cashsendmail.php"_s, u"메일 오류: 발송 실패"_s, 0);
     }
-    static void TearDownTestSuite()
-    {
-        delete s_healthy;
-        s_healthy = nullptr;
-        s_faults.clear();
-    }
-    void SetUp() override
-    {
-        ASSERT_NE(s_healthy, nullptr);
-        for (const auto& peer : s_faults)
-            ASSERT_NE(peer.second, nullptr);
-    }
-    static QString baseOf(Fault fault)
-    {
-        return fault == Fault::NotReached ? u"http://127.0.0.1:"_s + QString::number(test::unusedPort())
-                                          : s_faults[fault]->baseUrl();
-    }
-    static int mailCalls(const test::Peer* peer)
-    {
-        return peer ? int(peer->requests().filter(u"/cashmail/cashsendmail.php?"_s).size()) : 0;
-    }
+    static void TearDownTestSuite() { s_peers.reset(); }
+    void SetUp() override { ASSERT_TRUE(s_peers->started()); }
     qint64 mailed(qint64 bill)
     {
         return seed.value(u"SELECT mailcnt FROM @C.cashrender WHERE crinx = "_s + QString::number(bill));
@@ -311,14 +277,12 @@ protected:
         return u"<no bill>"_s;
     }
 
-    static test::Peer* s_healthy;
-    static std::map<Fault, std::unique_ptr<test::Peer>> s_faults;
+    static std::unique_ptr<test::AnswerFaultPeers> s_peers;
     test::TestDatabase t;
     BillSeed seed{t};
 };
 
-test::Peer* BillMailFaultTest::s_healthy = nullptr;
-std::map<Fault, std::unique_ptr<test::Peer>> BillMailFaultTest::s_faults;
+std::unique_ptr<test::AnswerFaultPeers> BillMailFaultTest::s_peers;
 
 // Every way the answer breaks, for the batch's mail and one bill's, then the
 // user's second press to a server that answers: a call that went out and came
@@ -328,14 +292,14 @@ TEST_F(BillMailFaultTest, AnAnswerThatBreaksHoldsTheMailAndTheSecondPressMailsNo
 {
     struct Case
     {
-        Fault fault;
+        AnswerFault fault;
         bool unknown;     // the request went out without a complete answer
         qint64 mailedNow; // what the script did before its answer broke
     };
     const Case cases[] = {
-        {Fault::NotReached, false, 0},         {Fault::SilentBeforeTheAnswer, true, 0},
-        {Fault::DroppedAfterTheWork, true, 1}, {Fault::Status500AfterTheCall, true, 0},
-        {Fault::EmptyAnswer, true, 0},         {Fault::ErrorAnswer, false, 0},
+        {AnswerFault::NotReached, false, 0},      {AnswerFault::SilentBeforeTheAnswer, true, 0},
+        {AnswerFault::DroppedMidAnswer, true, 1}, {AnswerFault::Status500, true, 0},
+        {AnswerFault::EmptyAnswer, true, 0},      {AnswerFault::ErrorAnswer, false, 0},
     };
     int day = 1;
     for (const bool wholeBatch : {true, false}) {
@@ -351,34 +315,33 @@ TEST_F(BillMailFaultTest, AnAnswerThatBreaksHoldsTheMailAndTheSecondPressMailsNo
             const auto press = [&] {
                 return wholeBatch ? mailBillBatch(t.db, stamp, 2) : mailBill(t.db, number, false);
             };
-            test::Peer* faulty = c.fault == Fault::NotReached ? nullptr : s_faults[c.fault].get();
-            const int faultyBefore = mailCalls(faulty);
+            const int faultyBefore = s_peers->calls(c.fault);
 
-            t.install.mailBase = baseOf(c.fault);
+            t.install.mailBase = s_peers->baseUrl(c.fault);
             const MailNotice first = press();
             EXPECT_EQ(first.text, c.unknown ? shared::unknownOutcomeText(subject) : u"전송 실패 하였습니다."_s);
             EXPECT_EQ(mailed(bill), c.mailedNow);
             EXPECT_EQ(remark(stamp), c.unknown ? u"확인 필요"_s : QString());
             EXPECT_EQ(mailColumn(stamp, number), c.unknown ? u"확인 필요"_s : u"0 회"_s);
 
-            t.install.mailBase = s_healthy->baseUrl();
-            const int healthyBefore = mailCalls(s_healthy);
+            t.install.mailBase = s_peers->baseUrl(AnswerFault::None);
+            const int healthyBefore = s_peers->calls(AnswerFault::None);
             const MailNotice second = press();
             if (c.unknown) {
                 EXPECT_EQ(second.text, shared::heldCallText(subject));
                 // Nor does the other way of mailing the bill reach the script.
                 const MailNotice other = wholeBatch ? mailBill(t.db, number, false) : mailBillBatch(t.db, stamp, 2);
                 EXPECT_EQ(other.text, shared::heldCallText(subject));
-                EXPECT_EQ(mailCalls(s_healthy), healthyBefore);
+                EXPECT_EQ(s_peers->calls(AnswerFault::None), healthyBefore);
                 EXPECT_EQ(mailed(bill), c.mailedNow);
             } else {
                 EXPECT_EQ(second.text,
                           wholeBatch ? u"2 건중 1건 을 정상 전송하였습니다."_s : u"정상 전송하였습니다."_s);
-                EXPECT_EQ(mailCalls(s_healthy), healthyBefore + 1);
+                EXPECT_EQ(s_peers->calls(AnswerFault::None), healthyBefore + 1);
                 EXPECT_EQ(mailed(bill), 1);
                 EXPECT_EQ(remark(stamp), QString());
             }
-            EXPECT_EQ(mailCalls(faulty), faultyBefore + (faulty ? 1 : 0));
+            EXPECT_EQ(s_peers->calls(c.fault), faultyBefore + (c.fault == AnswerFault::NotReached ? 0 : 1));
         }
     }
 }
@@ -394,17 +357,39 @@ TEST_F(BillMailFaultTest, OneByOneStopsAtTheFirstUnknownOutcome)
     for (const int member : {1, 2, 3})
         seed.bill({.stamp = stamp, .member = member});
     t.session.BranchIndex = 1;
-    t.install.mailBase = baseOf(Fault::DroppedAfterTheWork);
-    const int before = mailCalls(s_faults[Fault::DroppedAfterTheWork].get());
+    t.install.mailBase = s_peers->baseUrl(AnswerFault::DroppedMidAnswer);
+    const int before = s_peers->calls(AnswerFault::DroppedMidAnswer);
     EXPECT_EQ(mailBillBatch(t.db, stamp, 2).text,
               shared::unknownOutcomeText(u"청구서 ("_s + stamp + u"일자) 메일발송"_s));
-    EXPECT_EQ(mailCalls(s_faults[Fault::DroppedAfterTheWork].get()), before + 1);
+    EXPECT_EQ(s_peers->calls(AnswerFault::DroppedMidAnswer), before + 1);
     EXPECT_EQ(seed.value(u"SELECT SUM(mailcnt) FROM @C.cashrender"_s), 1);
     // The head office finds the batch held too: its script would mail the branch's bills again.
     t.session.BranchIndex = 0;
-    t.install.mailBase = s_healthy->baseUrl();
+    t.install.mailBase = s_peers->baseUrl(AnswerFault::None);
     EXPECT_EQ(mailBillBatch(t.db, stamp, 3).text, shared::heldCallText(u"청구서 ("_s + stamp + u"일자) 메일발송"_s));
     EXPECT_EQ(seed.value(u"SELECT SUM(mailcnt) FROM @C.cashrender"_s), 1);
+}
+
+// Another PC hands the batch over meanwhile: it is under way, not held, and
+// nothing is asked of the script or recorded here.
+TEST_F(BillMailFaultTest, AnotherPcsHandOverOfTheBatchIsUnderWay)
+{
+    const QString stamp = u"2026-05-20 10:00:00"_s;
+    const QString number = QString::number(seed.bill({.stamp = stamp})).rightJustified(10, u'0');
+    test::TestDatabase other;
+    other.session.ClientNumber = t.session.ClientNumber;
+    const core::NamedLock held(other.db, billBatchLockName(t.session, stamp));
+    ASSERT_TRUE(held.acquired());
+    t.install.mailBase = s_peers->baseUrl(AnswerFault::None);
+    const int before = s_peers->calls(AnswerFault::None);
+    EXPECT_EQ(
+        mailBillBatch(t.db, stamp, 1).text,
+        u"다른 PC에서 청구서 (2026-05-20 10:00:00일자) 메일발송 작업을 하고 있습니다. 잠시 후 다시 시도하십시오."_s);
+    EXPECT_EQ(mailBill(t.db, number, false).text,
+              u"다른 PC에서 가나상사 회원의 청구서 메일발송 작업을 하고 있습니다. 잠시 후 다시 시도하십시오."_s);
+    EXPECT_EQ(s_peers->calls(AnswerFault::None), before);
+    EXPECT_EQ(billHandOverHold(t.db, stamp), QString());
+    EXPECT_EQ(seed.value(u"SELECT mailcnt FROM @C.cashrender"_s), 0);
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "support/Peers.h"
 #include "support/TestEnvironment.h"
 #include "GiftSeed.h"
+#include "documents/AnswerFaults.h"
 
 #include <QUrlQuery>
 
@@ -311,64 +312,33 @@ TEST(GiftPrint, FieldsWithAndWithoutSearch)
     EXPECT_EQ(donorExportLastColumn(12, DonorView::Labels), 10);
 }
 
-// How the receipt service's answer breaks, each played by a web server of its own.
-enum class Fault {
-    NotReached,
-    SilentBeforeTheAnswer,
-    DroppedAfterTheWork,
-    Status500AfterTheCall,
-    EmptyAnswer,
-    ErrorAnswer
-};
+using test::AnswerFault;
 
 class GiftIssueFaultTest : public ::testing::Test
 {
 protected:
     static void SetUpTestSuite()
     {
-        s_healthy = test::Peer::startHttp();
-        const QString script = u"bill_exp00_sumpay.php="_s;
-        s_faults[Fault::SilentBeforeTheAnswer] = test::Peer::startHttp({u"--answer"_s, script + u"silent"_s});
-        s_faults[Fault::DroppedAfterTheWork] = test::Peer::startHttp({u"--drop-after"_s, u"3"_s});
-        s_faults[Fault::Status500AfterTheCall] = test::Peer::startHttp({u"--answer"_s, script + u"status500"_s});
-        s_faults[Fault::EmptyAnswer] = test::Peer::startHttp({u"--answer"_s, script});
-        s_faults[Fault::ErrorAnswer] =
-            test::Peer::startHttp({u"--answer"_s, script + u"기부금영수증 발행 오류: 서버 점검"_s});
+        s_peers = std::make_unique<test::AnswerFaultPeers>(u"bill_exp00_sumpay.php"_s,
+                                                           u"기부금영수증 발행 오류: 서버 점검"_s, 3);
     }
-    static void TearDownTestSuite()
-    {
-        s_healthy.reset();
-        s_faults.clear();
-    }
+    static void TearDownTestSuite() { s_peers.reset(); }
     void SetUp() override
     {
-        ASSERT_NE(s_healthy, nullptr);
-        for (const auto& peer : s_faults)
-            ASSERT_NE(peer.second, nullptr);
+        ASSERT_TRUE(s_peers->started());
         t.runScript(u"SET timestamp = UNIX_TIMESTAMP('2025-01-15 10:00:00')"_s);
         seed.member({.number = 1, .name = u"김하나"_s});
         seed.collection(1, u"24-03-05"_s, 10000);
         seed.collection(1, u"24-04-05"_s, 10000);
     }
-    static QString baseOf(Fault fault)
-    {
-        return fault == Fault::NotReached ? u"http://127.0.0.1:"_s + QString::number(test::unusedPort())
-                                          : s_faults[fault]->baseUrl();
-    }
-    static int issueCalls(const test::Peer* peer)
-    {
-        return peer ? int(peer->requests().filter(u"/bill_exp00_sumpay.php?"_s).size()) : 0;
-    }
     int value(const QString& sql) { return seed.value(sql).toInt(); }
 
-    static std::unique_ptr<test::Peer> s_healthy;
-    static std::map<Fault, std::unique_ptr<test::Peer>> s_faults;
+    static std::unique_ptr<test::AnswerFaultPeers> s_peers;
     test::TestDatabase t;
     test::GiftSeed seed{t};
 };
 
-std::unique_ptr<test::Peer> GiftIssueFaultTest::s_healthy;
-std::map<Fault, std::unique_ptr<test::Peer>> GiftIssueFaultTest::s_faults;
+std::unique_ptr<test::AnswerFaultPeers> GiftIssueFaultTest::s_peers;
 
 // Every way the service's answer breaks, then the user's second press to a
 // service that answers: a request that went out without a complete answer is
@@ -378,14 +348,14 @@ TEST_F(GiftIssueFaultTest, AnAnswerThatBreaksHoldsTheIssueAndTheSecondPressSends
 {
     struct Case
     {
-        Fault fault;
+        AnswerFault fault;
         bool unknown;
         int runsNow; // what the service did before its answer broke
     };
     const Case cases[] = {
-        {Fault::NotReached, false, 0},         {Fault::SilentBeforeTheAnswer, true, 0},
-        {Fault::DroppedAfterTheWork, true, 1}, {Fault::Status500AfterTheCall, true, 0},
-        {Fault::EmptyAnswer, true, 0},         {Fault::ErrorAnswer, false, 0},
+        {AnswerFault::NotReached, false, 0},      {AnswerFault::SilentBeforeTheAnswer, true, 0},
+        {AnswerFault::DroppedMidAnswer, true, 1}, {AnswerFault::Status500, true, 0},
+        {AnswerFault::EmptyAnswer, true, 0},      {AnswerFault::ErrorAnswer, false, 0},
     };
     const QString subject = u"기부금영수증 발행"_s;
     for (const Case& c : cases) {
@@ -395,19 +365,18 @@ TEST_F(GiftIssueFaultTest, AnAnswerThatBreaksHoldsTheIssueAndTheSecondPressSends
             t.runScript(u"DELETE FROM "_s + seed.client + u'.' + table);
         t.runScript(u"UPDATE "_s + seed.client + u".pay_pross SET bill_div = '0'"_s);
         const qint64 older = seed.run({.period = u"23-01-01 ~ 23-12-31"_s});
-        test::Peer* faulty = c.fault == Fault::NotReached ? nullptr : s_faults[c.fault].get();
-        const int faultyBefore = issueCalls(faulty);
+        const int faultyBefore = s_peers->calls(c.fault);
 
-        t.install.webBase = baseOf(c.fault);
+        t.install.webBase = s_peers->baseUrl(c.fault);
         const IssueOutcome first = issueGiftRun(t.db, u"9"_s, choices());
         if (c.unknown)
             EXPECT_EQ(first.text, shared::unknownOutcomeText(subject));
-        else if (c.fault == Fault::NotReached)
+        else if (c.fault == AnswerFault::NotReached)
             EXPECT_EQ(first.text, connectionFailedText());
         else
             EXPECT_EQ(first.text, u"기부금영수증 발행 오류: 서버 점검"_s);
-        EXPECT_EQ(first.serviceAnswer, c.fault == Fault::ErrorAnswer);
-        EXPECT_EQ(first.reloadRuns, c.fault != Fault::NotReached);
+        EXPECT_EQ(first.serviceAnswer, c.fault == AnswerFault::ErrorAnswer);
+        EXPECT_EQ(first.reloadRuns, c.fault != AnswerFault::NotReached);
         EXPECT_EQ(value(u"SELECT COUNT(*) FROM @C.giftbill WHERE giftinx > %1"_s.arg(older)), c.runsNow);
         EXPECT_EQ(value(u"SELECT COUNT(*) FROM @C.pay_pross WHERE bill_div = '6'"_s), 2 * c.runsNow);
         // Nothing is stamped on a run whose issue nobody knows the end of, nor on the older run.
@@ -418,22 +387,38 @@ TEST_F(GiftIssueFaultTest, AnAnswerThatBreaksHoldsTheIssueAndTheSecondPressSends
             kinds << row[8];
         EXPECT_EQ(kinds, c.runsNow ? (QStringList{u"확인 필요"_s, u"금전"_s}) : QStringList{u"금전"_s});
 
-        t.install.webBase = s_healthy->baseUrl();
-        const int healthyBefore = issueCalls(s_healthy.get());
+        t.install.webBase = s_peers->baseUrl(AnswerFault::None);
+        const int healthyBefore = s_peers->calls(AnswerFault::None);
         const IssueOutcome second = issueGiftRun(t.db, u"9"_s, choices());
         if (c.unknown) {
             EXPECT_EQ(second.text, shared::heldCallText(subject));
-            EXPECT_EQ(issueCalls(s_healthy.get()), healthyBefore);
+            EXPECT_EQ(s_peers->calls(AnswerFault::None), healthyBefore);
             EXPECT_EQ(value(u"SELECT COUNT(*) FROM @C.giftbill WHERE giftinx > %1"_s.arg(older)), c.runsNow);
         } else {
             EXPECT_EQ(second.text, u"기부금영수증이 1건 생성되었습니다."_s);
-            EXPECT_EQ(issueCalls(s_healthy.get()), healthyBefore + 1);
+            EXPECT_EQ(s_peers->calls(AnswerFault::None), healthyBefore + 1);
             EXPECT_EQ(value(u"SELECT COUNT(*) FROM @C.giftbill WHERE giftinx > %1"_s.arg(older)), 1);
             EXPECT_EQ(value(u"SELECT COUNT(*) FROM @C.giftsubbill WHERE in_ordinance = '「소득세법」 제34조'"_s), 1);
         }
         EXPECT_EQ(value(u"SELECT COUNT(*) FROM @C.pay_pross WHERE bill_div = '6'"_s), c.unknown ? 2 * c.runsNow : 2);
-        EXPECT_EQ(issueCalls(faulty), faultyBefore + (faulty ? 1 : 0));
+        EXPECT_EQ(s_peers->calls(c.fault), faultyBefore + (c.fault == AnswerFault::NotReached ? 0 : 1));
     }
+}
+
+// Another PC issues meanwhile: the issue is under way there, nothing is sent from here.
+TEST_F(GiftIssueFaultTest, AnotherPcsIssueIsUnderWay)
+{
+    test::TestDatabase other;
+    other.session.ClientNumber = t.session.ClientNumber;
+    const core::NamedLock held(other.db, core::NamedLock::forTable(t.session.ClientNumber, u"giftbill"_s));
+    ASSERT_TRUE(held.acquired());
+    t.install.webBase = s_peers->baseUrl(AnswerFault::None);
+    const int before = s_peers->calls(AnswerFault::None);
+    const IssueOutcome outcome = issueGiftRun(t.db, u"9"_s, choices());
+    EXPECT_EQ(outcome.text, u"다른 PC에서 기부금영수증 발행 작업을 하고 있습니다. 잠시 후 다시 시도하십시오."_s);
+    EXPECT_FALSE(outcome.reloadRuns);
+    EXPECT_EQ(s_peers->calls(AnswerFault::None), before);
+    EXPECT_EQ(value(u"SELECT COUNT(*) FROM @C.script_call"_s), 0);
 }
 
 } // namespace
