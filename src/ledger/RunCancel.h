@@ -25,7 +25,7 @@ enum class CancelOutcome {
     Done,         // the collected rows the script left "0" are gone with their postings
     Busy,         // another PC is cancelling the same run: nothing changed
     ScriptFailed, // the script could not be reached: nothing was deleted, the codes are back
-    Unknown,      // the script was called and did not answer in time, or an earlier call did not:
+    Unknown,      // the script was called and no whole answer came back, now or at an earlier cancel:
                   // the run stays held ("4" + code) and nothing is deleted or called again
 };
 
@@ -41,15 +41,17 @@ using CancelSteps = std::function<void(const QString& step)>;
 // members of the others. Then, in one transaction: the postings of rows still
 // "0" and those rows are deleted, the set-aside rows get their codes back, the
 // log line is written, and a run with nothing but failed rows left loses them
-// too. When the script cannot be reached the rows go back as they were, a log
-// line says so and nothing is deleted. When it was called but gave no answer in
-// time it may have corrected the totals already: the rows it was given stay
-// held ("4" before their code), the set-aside rows stay set aside, a log line
-// says so, and every later cancel of the run answers Unknown without calling
-// the script a second time. The call itself is recorded in the unit that
-// hands the rows to the script and forgotten in the unit of its answer: a run
-// whose call is still recorded (the program or its connection ended during
-// it, the lock with it) is held the same way, for the support desk.
+// too. When the call reached nobody the rows go back as they were, a log line
+// says so and nothing is deleted. When it went out and no whole answer came
+// back (a time-out, a reset, an answer cut short, a server error) the script
+// may have corrected the totals already: the rows it was given stay held ("4"
+// before their code), the set-aside rows stay set aside, a log line says so,
+// and every later cancel of the run answers Unknown without calling the
+// script a second time. The call itself is recorded (shared::recordScriptCall)
+// in the unit that hands the rows to the script and forgotten in the unit of
+// a known outcome: a run whose call is still recorded (its answer broke off,
+// or the program or its connection ended during it, the lock with it) is held
+// the same way, for the support desk.
 // A bulk-sales run (salesRuns(), script updatevlx31.php) is cancelled the same way.
 CancelOutcome cancelRun(core::Database& db, const RunToCancel& run, const CancelSteps& steps = {},
                         const RunBook& book = collectionRuns());
