@@ -112,6 +112,14 @@ void restoreParkedRows(core::Database& db, const RunBook& book)
     }
 }
 
+void holdRun(core::Database& db, const RunBook& book, int64_t runKey)
+{
+    db.ExecuteSql(u"UPDATE "_s + db.session().clientDatabase() + u'.' + book.table
+                      + u" SET add_errcode = CONCAT('4', add_errcode) WHERE add_runkey = ? "
+                        u"AND add_errcode IN ('0', '2')"_s,
+                  {qlonglong(runKey)});
+}
+
 QString ownRunCode(const QString& column)
 {
     return u"IF(CHAR_LENGTH("_s + column + u") > 1 AND LEFT("_s + column + u", 1) IN ('3', '4'), SUBSTRING("_s + column
@@ -187,10 +195,7 @@ CancelOutcome cancelRun(core::Database& db, const RunToCancel& run, const Cancel
                                             : shared::HttpGetText(context.clock(), url);
     if (answer.unknown()) {
         core::Transaction tx(db);
-        db.ExecuteSql(u"UPDATE "_s + paymus
-                          + u" SET add_errcode = CONCAT('4', add_errcode) WHERE add_runkey = ? "
-                            u"AND add_errcode IN ('0', '2')"_s,
-                      {qlonglong(run.runKey)});
+        holdRun(db, book, run.runKey);
         (void)shared::WriteProcessLog(db, shared::unknownOutcomeLogText(run.date + u" 일괄"_s + n + u" 취소"_s),
                                       shared::LogLedger);
         // The call stays recorded: it and the held rows say so until the support desk settles the run.

@@ -61,6 +61,12 @@ CancelOutcome cancelRun(core::Database& db, const RunToCancel& run, const Cancel
 // run held after an unanswered (or unrecorded) script call, stay as they are.
 void restoreParkedRows(core::Database& db, const RunBook& book);
 
+// Holds a run whose script call has an unknown outcome (this cancel's, or
+// the posting of a staged bulk-sales run): the rows the script was handed
+// ("0" and "2") carry "4" before their code from now on, so the lists count
+// them as they were and no cancel calls a script for them. In the caller's unit.
+void holdRun(core::Database& db, const RunBook& book, int64_t runKey);
+
 // The SQL of a run row's own result code behind the marks a cancel puts before
 // it ("3": set aside for another login, "4": held after an unanswered
 // script), by which the lists count the row: column is the code's column.

@@ -1,5 +1,6 @@
 #include "bulkpost/BulkSalesRun.h"
 
+#include "shared/ScriptCalls.h"
 #include "support/Peers.h"
 #include "BulkFixture.h"
 
@@ -81,50 +82,210 @@ TEST_F(BulkSalesRunTest, TheSaleDateFollowsThePaydayBox)
     EXPECT_EQ(bulkSaleDate({QDate(2026, 4, 7), u"전체"_s}), u"26-04-07"_s);
 }
 
-TEST_F(BulkSalesRunTest, AnswersOfTheScripts)
+// Each outcome of the clean-up's and of the posting's call, then the user's
+// second press. A call that reached nobody, or a complete answer other than
+// "처리완료", fails as it always did, and the second press raises the run.
+// A call that went out without a whole answer coming back (none, an error
+// status, an empty answer, an answer dropped after the script's work) leaves
+// the outcome unknown: the box says so, a posted run's rows are held, and the
+// second press calls neither script, so no member is billed twice.
+TEST_F(BulkSalesRunTest, AnswersOfTheScriptsAndTheSecondPress)
 {
+    struct Phase
+    {
+        QStringList peer;
+        bool closed = false; // nothing listens at the script's address
+    };
     struct Case
     {
         const char* name;
-        QStringList args;
+        Phase cleanup, posting;
         BulkSalesOutcome outcome;
-        qlonglong staged;
-        QString message;
+        QString message; // the first press's last box
+        QString rows;    // the first run's rows as member:code
+        qlonglong posted;
+        QString log; // the first press's line of an unknown outcome
+        BulkSalesOutcome second;
+        qsizetype secondCalls;
+        qlonglong postedAfter;
     };
+    const QString cleanupUnknown =
+        u"서버의 응답이 없어 미수금 정리 작업의 결과를 확인할 수 없습니다.\r\n도른CMS(1600-0000)로 문의주시기 바랍니다."_s;
+    const QString postingUnknown =
+        u"서버의 응답이 없어 일괄매출 작업의 결과를 확인할 수 없습니다.\r\n도른CMS(1600-0000)로 문의주시기 바랍니다."_s;
+    const QString cleanupLog = u"2026-04-07 일괄매출 미수금 정리 확인 필요 : 서버 처리 결과 미확인"_s;
+    const QString postingLog = u"2026-04-07 일괄매출 확인 필요 : 서버 처리 결과 미확인"_s;
+    const QString cleanupFailed = QString::fromUtf16(kCleanupFailed);
+    const QString postingFailed = QString::fromUtf16(kPostingFailed);
+    const auto answer = [](const char* script, const QString& text) {
+        return QStringList{u"--answer"_s, QString::fromLatin1(script) + u'=' + text};
+    };
+    const QStringList dropped{u"--drop-after"_s, u"3"_s};
+    using O = BulkSalesOutcome;
     const std::vector<Case> cases{
-        {"blank-padded answer", {u"--answer"_s, u"updatevlx20.php= 처리완료 "_s}, BulkSalesOutcome::Posted, 1, {}},
-        {"empty clean-up",
-         {u"--answer"_s, u"updatevlx20.php="_s},
-         BulkSalesOutcome::CleanupFailed,
+        {"blank-padded answer",
+         {answer("updatevlx20.php", u" 처리완료 "_s)},
+         {},
+         O::Posted,
+         {},
+         u"1:0"_s,
+         30000,
+         {},
+         O::Posted,
+         2,
+         30000},
+        {"clean-up not reached", {{}, true}, {}, O::CleanupFailed, cleanupFailed, {}, 0, {}, O::Posted, 2, 30000},
+        {"clean-up refused",
+         {answer("updatevlx20.php", u"오류"_s)},
+         {},
+         O::CleanupFailed,
+         cleanupFailed,
+         {},
          0,
-         QString::fromUtf16(kCleanupFailed)},
-        {"clean-up error page",
-         {u"--answer"_s, u"updatevlx20.php=status500"_s},
-         BulkSalesOutcome::CleanupFailed,
+         {},
+         O::Posted,
+         2,
+         30000},
+        {"clean-up: an empty answer",
+         {answer("updatevlx20.php", {})},
+         {},
+         O::Unknown,
+         cleanupUnknown,
+         {},
          0,
-         QString::fromUtf16(kCleanupFailed)},
+         cleanupLog,
+         O::Unknown,
+         0,
+         0},
+        {"clean-up: status 500",
+         {answer("updatevlx20.php", u"status500"_s)},
+         {},
+         O::Unknown,
+         cleanupUnknown,
+         {},
+         0,
+         cleanupLog,
+         O::Unknown,
+         0,
+         0},
+        {"clean-up: no answer",
+         {answer("updatevlx20.php", u"silent"_s)},
+         {},
+         O::Unknown,
+         cleanupUnknown,
+         {},
+         0,
+         cleanupLog,
+         O::Unknown,
+         0,
+         0},
+        {"clean-up: the answer dropped",
+         {dropped},
+         {},
+         O::Unknown,
+         cleanupUnknown,
+         {},
+         0,
+         cleanupLog,
+         O::Unknown,
+         0,
+         0},
+        {"posting not reached", {}, {{}, true}, O::PostingFailed, postingFailed, u"1:0"_s, 0, {}, O::Posted, 2, 30000},
         {"posting refused",
-         {u"--answer"_s, u"updatevlx30.php=오류"_s},
-         BulkSalesOutcome::PostingFailed,
-         1,
-         QString::fromUtf16(kPostingFailed)},
-        {"posting unreachable",
-         {u"--answer"_s, u"updatevlx30.php=silent"_s},
-         BulkSalesOutcome::PostingFailed,
-         1,
-         QString::fromUtf16(kPostingFailed)},
+         {},
+         {answer("updatevlx30.php", u"오류"_s)},
+         O::PostingFailed,
+         postingFailed,
+         u"1:0"_s,
+         0,
+         {},
+         O::Posted,
+         2,
+         30000},
+        {"posting: an empty answer",
+         {},
+         {answer("updatevlx30.php", {})},
+         O::Unknown,
+         postingUnknown,
+         u"1:40"_s,
+         0,
+         postingLog,
+         O::Unknown,
+         0,
+         0},
+        {"posting: status 500",
+         {},
+         {answer("updatevlx30.php", u"status500"_s)},
+         O::Unknown,
+         postingUnknown,
+         u"1:40"_s,
+         0,
+         postingLog,
+         O::Unknown,
+         0,
+         0},
+        {"posting: no answer",
+         {},
+         {answer("updatevlx30.php", u"silent"_s)},
+         O::Unknown,
+         postingUnknown,
+         u"1:40"_s,
+         0,
+         postingLog,
+         O::Unknown,
+         0,
+         0},
+        {"posting: posted, the answer dropped",
+         {},
+         {dropped},
+         O::Unknown,
+         postingUnknown,
+         u"1:40"_s,
+         30000,
+         postingLog,
+         O::Unknown,
+         0,
+         30000},
     };
     f.member({.inx = 1}, {{u"회비"_s, 30000}});
+    shared::ensureScriptCallRecords(f.t.db);
+    const QString closed = u"http://127.0.0.1:"_s + QString::number(test::unusedPort());
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        startPeer(c.args);
-        f.t.runScript(u"DELETE FROM "_s + f.client + u".payadd"_s);
-        f.t.runScript(u"DELETE FROM "_s + f.client + u".pay_pross"_s);
+        for (const char* table : {"payadd", "pay_pross", "script_call", "pross_log"})
+            f.t.runScript(u"DELETE FROM "_s + f.client + u'.' + QString::fromLatin1(table));
         f.t.messages.clear();
-        const BulkSalesResult r = run();
+        const auto cleanup = test::Peer::startHttp(c.cleanup.peer);
+        const auto posting = test::Peer::startHttp(c.posting.peer);
+        ASSERT_TRUE(cleanup && posting);
+        f.t.install.webBase = c.cleanup.closed ? closed : cleanup->baseUrl();
+        // Once the clean-up is done the posting is asked at its own address.
+        BulkSalesHooks hooks;
+        hooks.status = [&](const QString& step) {
+            if (step == u"미수금 정리완료 -> 일괄매출 발생중"_s)
+                f.t.install.webBase = c.posting.closed ? closed : posting->baseUrl();
+        };
+        const BulkSalesResult r =
+            BulkSalesRun(f.t.db, buildTargetFilter(f.t.session, {}), {QDate(2026, 4, 7), u"25"_s}, hooks);
         EXPECT_EQ(r.outcome, c.outcome);
-        EXPECT_EQ(f.value(u"SELECT COUNT(*) FROM @C.payadd"_s), c.staged);
         EXPECT_EQ(f.t.messages.lastText(), c.message);
+        EXPECT_EQ(f.list(u"SELECT CONCAT(add_usrnum, ':', add_errcode) FROM @C.payadd ORDER BY payadd_inx"_s), c.rows);
+        EXPECT_EQ(f.value(u"SELECT IFNULL(SUM(input_pay), 0) FROM @C.pay_pross"_s), c.posted);
+        if (!c.log.isEmpty()) {
+            EXPECT_EQ(f.value(u"SELECT COUNT(*) FROM @C.pross_log WHERE prostxt = ?"_s, {c.log}), 1);
+        }
+
+        const auto second = test::Peer::startHttp();
+        ASSERT_TRUE(second);
+        f.t.install.webBase = second->baseUrl();
+        f.t.messages.clear();
+        EXPECT_EQ(run().outcome, c.second);
+        EXPECT_EQ(second->requests().size(), c.secondCalls);
+        if (c.second == BulkSalesOutcome::Unknown) {
+            EXPECT_EQ(f.t.messages.lastText(), c.message) << "the held box again";
+        }
+        EXPECT_EQ(f.value(u"SELECT IFNULL(SUM(input_pay), 0) FROM @C.pay_pross"_s), c.postedAfter)
+            << "every item billed once";
     }
 }
 
