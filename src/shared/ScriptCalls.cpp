@@ -32,10 +32,11 @@ void ensureScriptCallRecords(core::Database& db)
         db, kCallTable, u"script VARCHAR(20) NOT NULL, callkey BIGINT NOT NULL, PRIMARY KEY (script, callkey)"_s);
 }
 
-void recordScriptCall(core::Database& db, const QString& script, int64_t key)
+bool recordScriptCall(core::Database& db, const QString& script, int64_t key)
 {
-    db.ExecuteSql(u"INSERT INTO "_s + callTable(db.session()) + u" (script, callkey) VALUES (?, ?)"_s,
-                  {script, qlonglong(key)});
+    return db.ExecuteSql(u"INSERT IGNORE INTO "_s + callTable(db.session()) + u" (script, callkey) VALUES (?, ?)"_s,
+                         {script, qlonglong(key)})
+           == 1;
 }
 
 void endScriptCall(core::Database& db, const QString& script, int64_t key)

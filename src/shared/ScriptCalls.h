@@ -27,7 +27,9 @@ namespace velto::shared {
 // Made before any unit is opened: the statement commits by itself.
 void ensureScriptCallRecords(core::Database& db);
 
-void recordScriptCall(core::Database& db, const QString& script, int64_t key);
+// The record is the claim another PC checks inside its unit: false, with
+// nothing written, when the call stands already.
+bool recordScriptCall(core::Database& db, const QString& script, int64_t key);
 void endScriptCall(core::Database& db, const QString& script, int64_t key);
 
 inline constexpr int64_t kAnyCallKey = -1;
