@@ -283,26 +283,15 @@ TEST_F(BulkCollectionRunsTest, EachOutcomeOfTheScriptAndTheSecondPress)
     const Codes back{{1, u"0"_s}, {2, u"2"_s}};
     const Codes gone{};
     const Codes heldRows{{1, u"40"_s}, {2, u"40"_s}};
+    const QStringList dropped{u"--drop-after"_s, u"3"_s};
+    const QStringList refused{u"--answer"_s, u"updatevlx32.php=오류"_s};
+    using O = CancelOutcome;
     const Case cases[] = {
-        {"the work done, the answer dropped",
-         {u"--drop-after"_s, u"3"_s},
-         CancelOutcome::Unknown,
-         heldRows,
-         10000,
-         CancelOutcome::Unknown,
-         0,
-         10000},
-        {"no answer", {u"--vlx32=silent"_s}, CancelOutcome::Unknown, heldRows, 0, CancelOutcome::Unknown, 0, 0},
-        {"status 500", {u"--vlx32=status500"_s}, CancelOutcome::Unknown, heldRows, 0, CancelOutcome::Unknown, 0, 0},
-        {"not reached", {}, CancelOutcome::ScriptFailed, back, 0, CancelOutcome::Done, 1, 10000},
-        {"a complete error answer",
-         {u"--answer"_s, u"updatevlx32.php=오류"_s},
-         CancelOutcome::Done,
-         gone,
-         0,
-         CancelOutcome::Done,
-         0,
-         0},
+        {"the work done, the answer dropped", dropped, O::Unknown, heldRows, 10000, O::Unknown, 0, 10000},
+        {"no answer", {u"--vlx32=silent"_s}, O::Unknown, heldRows, 0, O::Unknown, 0, 0},
+        {"status 500", {u"--vlx32=status500"_s}, O::Unknown, heldRows, 0, O::Unknown, 0, 0},
+        {"not reached", {}, O::ScriptFailed, back, 0, O::Done, 1, 10000},
+        {"a complete error answer", refused, O::Done, gone, 0, O::Done, 0, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -249,20 +249,14 @@ TEST_F(MonthSalesTest, EachOutcomeOfThePostingAndTheSecondPress)
         qint64 postedAfter;
     };
     const auto answer = [](const QString& text) { return QStringList{u"--answer"_s, u"updatevlx30.php="_s + text}; };
+    const QStringList dropped{u"--drop-after"_s, u"3"_s};
     using O = MonthSalesOutcome;
     const Case cases[] = {
         {"not reached", {}, O::Failed, u"1:30000:회비::0"_s, 0, O::Posted, 1, 30000},
         {"no answer", answer(u"silent"_s), O::Unknown, u"1:30000:회비::40"_s, 0, O::Unknown, 0, 0},
         {"status 500", answer(u"status500"_s), O::Unknown, u"1:30000:회비::40"_s, 0, O::Unknown, 0, 0},
         {"an empty answer", answer({}), O::Unknown, u"1:30000:회비::40"_s, 0, O::Unknown, 0, 0},
-        {"posted, the answer dropped",
-         {u"--drop-after"_s, u"3"_s},
-         O::Unknown,
-         u"1:30000:회비::40"_s,
-         30000,
-         O::Unknown,
-         0,
-         30000},
+        {"posted, the answer dropped", dropped, O::Unknown, u"1:30000:회비::40"_s, 30000, O::Unknown, 0, 30000},
     };
     add({.inx = 1}, {{u"회비"_s, 30000}});
     shared::ensureScriptCallRecords(f.t.db);
