@@ -114,7 +114,7 @@ BulkSalesResult BulkSalesRun(core::Database& db, const TargetFilter& filter, con
                              result.runKey);
 
     shared::ServerAnswer posting =
-        shared::HttpGetText(context.clock(), scriptUrl(context, kftcfiles::kSalesPostingScript, s.ClientNumber)
+        shared::HttpGetText(context.clock(), scriptUrl(context, kftcfiles::salesPostingScript(), s.ClientNumber)
                                                  + u"&tablekey="_s + QString::number(result.runKey) + u"&dt1="_s
                                                  + shared::UrlEncodeAnsi(choice.saleDate.toString(u"yy-MM-dd"_s)));
     posting.requireText();

@@ -55,8 +55,8 @@ QString runLockName(const core::SessionState& s, const RunBook& book, int64_t ru
 }
 
 // A run whose script call has an unknown outcome: its rows carry "4" before
-// their code, or its call still stands (its answer broke off, or the program
-// or its connection ended during it, the lock with it).
+// their code, or its cancel's or its posting's call still stands (its answer
+// broke off, or the program or its connection ended during it, the lock with it).
 bool runIsHeld(core::Database& db, const RunBook& book, int64_t runKey)
 {
     const core::SessionState& s = db.session();
@@ -65,7 +65,10 @@ bool runIsHeld(core::Database& db, const RunBook& book, int64_t runKey)
                       {qlonglong(runKey)})
             .isValid())
         return true;
-    return shared::scriptCallStands(db, {book.script}, runKey);
+    QStringList scripts{book.script};
+    if (!book.postingScript.isEmpty())
+        scripts.append(book.postingScript);
+    return shared::scriptCallStands(db, scripts, runKey);
 }
 
 QList<qlonglong> keysCodedTwo(core::Database& db, const QString& paymus, int64_t runKey)

@@ -262,6 +262,25 @@ TEST_F(SalesRunCancelTest, ACancelThatEndedDuringItsScriptHoldsTheRun)
     EXPECT_EQ(state(), u"1:30+,3:0+"_s);
 }
 
+// A run whose posting call is recorded without an answer (the program ended
+// while the server posted it) may be posted or may still be posting: its
+// cancel holds it like its own unanswered call, and calls nothing.
+TEST_F(SalesRunCancelTest, ARunWhosePostingHasAnUnknownOutcomeIsNotCancelled)
+{
+    seed({{1, u"0"_s}, {2, u"1"_s}});
+    {
+        core::Transaction unit(f.t.db);
+        ASSERT_TRUE(shared::recordScriptCall(f.t.db, salesRuns().postingScript, 7));
+        unit.commit();
+    }
+    const std::unique_ptr<test::Peer> peer = test::Peer::startHttp();
+    ASSERT_TRUE(peer);
+    f.t.install.webBase = peer->baseUrl();
+    EXPECT_EQ(cancelRun(f.t.db, {7, u"26-04-25"_s}, {}, salesRuns()), CancelOutcome::Unknown);
+    EXPECT_TRUE(peer->requests().isEmpty());
+    EXPECT_EQ(state(), u"1:0+,2:1"_s);
+}
+
 TEST_F(SalesRunCancelTest, ListsAndDeletesRunsWithoutSales)
 {
     seed({{1, u"31"_s}, {2, u"1"_s}});

@@ -139,14 +139,19 @@ int64_t StageSalesRun(core::Database& db, const SalesStaging& staging, int64_t k
                   {qlonglong(key)});
     // The run goes to the posting script next: the script must see the rows, and a
     // call whose outcome nobody learns must be found by the next run.
-    shared::recordScriptCall(db, kSalesPostingScript, key);
+    shared::recordScriptCall(db, salesPostingScript(), key);
     unit.commit();
     return staged;
 }
 
+const QString& salesPostingScript()
+{
+    return ledger::salesRuns().postingScript;
+}
+
 bool salesPostingHeld(core::Database& db)
 {
-    return shared::scriptCallStands(db, {kSalesPostingScript});
+    return shared::scriptCallStands(db, {salesPostingScript()});
 }
 
 void recordSalesPosting(core::Database& db, int64_t key, bool unknown, const QString& logText, int logKind)
@@ -155,7 +160,7 @@ void recordSalesPosting(core::Database& db, int64_t key, bool unknown, const QSt
     if (unknown)
         ledger::holdRun(db, ledger::salesRuns(), key);
     else
-        shared::endScriptCall(db, kSalesPostingScript, key);
+        shared::endScriptCall(db, salesPostingScript(), key);
     if (!logText.isEmpty())
         (void)shared::WriteProcessLog(db, logText, logKind);
     unit.commit();
@@ -223,7 +228,7 @@ MonthSalesRun RaiseMonthSales(core::Database& db, const MonthSalesChoice& choice
 
     const QString dt1 = run.transferMonth.toString(u"yy-MM-dd"_s);
     shared::ServerAnswer answer = shared::HttpGetText(
-        context.clock(), context.install().webBase + u"/dornkelt/cs_load/updatevlx30.php?loginuserid="_s
+        context.clock(), context.install().webBase + u"/dornkelt/cs_load/"_s + salesPostingScript() + u"?loginuserid="_s
                              + shared::UrlEncodeAnsi(u"kelt_"_s + s.ClientNumber) + u"&tablekey="_s
                              + QString::number(run.runKey) + u"&dt1="_s + shared::UrlEncodeAnsi(dt1));
     // The script always answers: a whole answer without a word is no answer.

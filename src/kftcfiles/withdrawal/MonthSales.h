@@ -84,8 +84,9 @@ struct SalesStaging
     bool membersWithoutItems = false;
 };
 
-// The script that posts a staged run, as its call is recorded (shared::recordScriptCall, keyed by the run key).
-inline const QString kSalesPostingScript = QStringLiteral("updatevlx30.php");
+// The script that posts a staged run (updatevlx30.php), as its call is
+// recorded under the run key: the bulk-sales runs' posting script.
+const QString& salesPostingScript();
 
 // Stages one row per item of each member (newest member first), then checks
 // the rows and codes them ("0" normal, "1" failed), in one transaction, with
