@@ -206,7 +206,7 @@ CreatedBills CreateBills(core::Database& db, const BillSelection& selection, con
         return created;
     }
     const core::SessionState& s = db.session();
-    shared::ensureScriptCalls(db);
+    shared::ensureScriptCallRecords(db);
     core::Transaction tx(db);
     if (!selection.isEmpty()) {
         created.inserted = db.ExecuteSql(createBillsSql(s, selection), createBillsValues(selection, stamp, layout));

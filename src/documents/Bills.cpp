@@ -87,13 +87,13 @@ QString billMailSubject(const QString& name)
 // Whether a recorded hand-over holds the batch of the row (crdate), or its bill (crinx).
 QString batchHeldSql(const core::SessionState& s, const QString& stampColumn)
 {
-    return u"EXISTS (SELECT 1 FROM "_s + shared::scriptCallTable(s) + u" sc WHERE sc.step IN ('"_s
+    return u"EXISTS (SELECT 1 FROM "_s + shared::scriptCallTable(s) + u" sc WHERE sc.script IN ('"_s
            + preparationCallStep() + u"', '"_s + kBatchMailCall + u"') AND sc.callkey = "_s + stampColumn + u')';
 }
 
 QString billHeldSql(const core::SessionState& s, const QString& numberColumn)
 {
-    return u"EXISTS (SELECT 1 FROM "_s + shared::scriptCallTable(s) + u" sc WHERE sc.step = '"_s + kBillMailCall
+    return u"EXISTS (SELECT 1 FROM "_s + shared::scriptCallTable(s) + u" sc WHERE sc.script = '"_s + kBillMailCall
            + u"' AND sc.callkey = LPAD("_s + numberColumn + u", 10, '0'))"_s;
 }
 
@@ -143,7 +143,7 @@ QString cashRenderDdl(const QString& clientDatabase)
 void EnsureCashRenderTable(core::Database& db)
 {
     db.ExecuteSql(cashRenderDdl(db.session().clientDatabase()));
-    shared::ensureScriptCalls(db);
+    shared::ensureScriptCallRecords(db);
 }
 
 QString preparationCallStep()
@@ -168,10 +168,10 @@ QString billHandOverHold(core::Database& db, const QString& creationStamp, const
     const QString bills =
         billNumber.isEmpty() ? u"SELECT LPAD(crinx, 10, '0') FROM "_s + billTable(db) + u" WHERE crdate = ?"_s : u"?"_s;
     core::Recordset rs;
-    db.OpenRecordset(u"SELECT step, callkey FROM "_s + shared::scriptCallTable(s)
-                         + u" WHERE (step IN (?, ?) AND "
-                           u"callkey = ?) OR (step = ? AND callkey IN ("_s
-                         + bills + u")) ORDER BY step LIMIT 1"_s,
+    db.OpenRecordset(u"SELECT script, callkey FROM "_s + shared::scriptCallTable(s)
+                         + u" WHERE (script IN (?, ?) AND "
+                           u"callkey = ?) OR (script = ? AND callkey IN ("_s
+                         + bills + u")) ORDER BY script LIMIT 1"_s,
                      {preparationCallStep(), kBatchMailCall, creationStamp, kBillMailCall,
                       billNumber.isEmpty() ? creationStamp : billKey(billNumber)},
                      rs);
@@ -316,7 +316,7 @@ MailNotice mailBillBatch(core::Database& db, const QString& creationStamp, int b
     const core::SessionState& s = db.session();
     core::AppContext& context = db.context();
     const QString subject = batchMailSubject(creationStamp);
-    shared::ensureScriptCalls(db);
+    shared::ensureScriptCallRecords(db);
     const core::NamedLock lock(db, billBatchLockName(s, creationStamp));
     if (!lock.acquired())
         return {shared::callBusyText(subject)};
@@ -368,7 +368,7 @@ MailNotice mailBill(core::Database& db, const QString& billNumber, bool resend)
                      scoped({billNumber.toLongLong()}, scope), bill);
     const QString stamp = bill.EOF_() ? QString() : bill.text(0);
     const QString subject = billMailSubject(bill.EOF_() ? QString() : bill.text(1));
-    shared::ensureScriptCalls(db);
+    shared::ensureScriptCallRecords(db);
     const core::NamedLock lock(db, billBatchLockName(s, stamp));
     if (!lock.acquired())
         return {shared::callBusyText(subject)};

@@ -200,7 +200,7 @@ IssueOutcome issueGiftRun(core::Database& db, const QString& billCode, const Iss
 {
     const core::SessionState& s = db.session();
     core::AppContext& context = db.context();
-    shared::ensureScriptCalls(db);
+    shared::ensureScriptCallRecords(db);
     const core::NamedLock lock(db, core::NamedLock::forTable(s.ClientNumber, u"giftbill"_s));
     if (!lock.acquired())
         return {shared::callBusyText(issueSubject())};
@@ -208,7 +208,8 @@ IssueOutcome issueGiftRun(core::Database& db, const QString& billCode, const Iss
     {
         core::Transaction tx(db);
         const bool held =
-            db.QueryValue(u"SELECT 1 FROM "_s + shared::scriptCallTable(s) + u" WHERE step = ? LIMIT 1"_s, {kIssueCall})
+            db.QueryValue(u"SELECT 1 FROM "_s + shared::scriptCallTable(s) + u" WHERE script = ? LIMIT 1"_s,
+                          {kIssueCall})
                 .isValid();
         // Only a run newer than this one is the issue's own.
         key = QString::number(highestRun(db));
@@ -267,7 +268,7 @@ channels::Listing ListGiftRuns(core::Database& db, int yearChoice)
                      u"SUBSTRING(rep_day, 7, 2)), FORMAT(usercnt, 0), FORMAT(proscnt, 0), FORMAT(inputcnt, 0), "
                      u"FORMAT(inputpay, 0), a1, b1, IF(giftinx > (SELECT MIN(CAST(callkey AS UNSIGNED)) FROM "_s
                          + shared::scriptCallTable(db.session())
-                         + u" WHERE step = ?), ?, '금전'), LPAD(giftinx, 10, '0') FROM "_s + clientDb(db)
+                         + u" WHERE script = ?), ?, '금전'), LPAD(giftinx, 10, '0') FROM "_s + clientDb(db)
                          + u".giftbill"_s + where + u" ORDER BY giftinx DESC"_s,
                      values, list.rs);
     return list;

@@ -17,7 +17,7 @@ GiftSeed::GiftSeed(TestDatabase& db) : t(db)
     t.session.CompanyNumber = u"1234567890"_s;
     (void)shared::EnsureWorkTable(t.db, shared::WorkTableKind::DonationReceipts);
     donations::UpgradeGiftTables(t.db);
-    shared::ensureScriptCalls(t.db);
+    shared::ensureScriptCallRecords(t.db);
 }
 
 void GiftSeed::member(const Member& m)

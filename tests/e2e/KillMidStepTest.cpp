@@ -12,6 +12,7 @@
 #include "platform/NetClient.h"
 #include "platform/Paths.h"
 #include "platform/SheetReader.h"
+#include "shared/ScriptCalls.h"
 #include "shared/ServerScript.h"
 #include "shared/WorkFolders.h"
 #include "shared/WorkTables.h"
@@ -73,6 +74,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <memory>
@@ -119,6 +121,20 @@ QStringList filesBelow(const QString& folder)
         out << QDir(folder).relativeFilePath(it.next());
     out.sort();
     return out;
+}
+
+// The most calls of the script the web server received for one run key: a
+// run is handed to its script once. A run after a finished one is another run.
+qsizetype callsForOneRun(const test::Peer& peer, const QString& script)
+{
+    QMap<QString, qsizetype> calls;
+    const QRegularExpression key(u"[?&]tablekey=(\\d+)"_s);
+    for (const QString& request : peer.requests().filter(script))
+        ++calls[key.match(request).captured(1)];
+    qsizetype most = 0;
+    for (const qsizetype n : std::as_const(calls))
+        most = std::max(most, n);
+    return most;
 }
 
 // Registration save: a sheet of 65 new CMS members, inserted thirty to a statement.
@@ -442,14 +458,31 @@ public:
             bulkpost::BulkSalesRun(f.t.db, bulkpost::buildTargetFilter(f.t.session, {}), {QDate(2026, 4, 7), u"25"_s});
     }
     void afterReconnect() override { f.t.runScript(u"SET timestamp = UNIX_TIMESTAMP('2026-04-15 10:00:00')"_s); }
+    QString outcomeText() override
+    {
+        return (result.outcome == bulkpost::BulkSalesOutcome::Posted    ? u"posted"_s
+                : result.outcome == bulkpost::BulkSalesOutcome::Unknown ? u"held"_s
+                                                                        : u"other"_s)
+               + u", postings asked "_s + QString::number(peer->requests().filter(u"updatevlx30.php"_s).size());
+    }
     void check() override
     {
-        EXPECT_EQ(result.outcome, bulkpost::BulkSalesOutcome::Posted);
-        // Every item of the targets posted once: member 1's two, member 2's 1000, member 3's 20000.
-        EXPECT_EQ(f.value(u"SELECT IFNULL(SUM(input_pay), 0) FROM @C.pay_pross WHERE userlink_inx <> 7"_s), 71000);
+        EXPECT_LE(callsForOneRun(*peer, u"updatevlx30.php"_s), 1) << "a run is never posted twice";
+        const qlonglong posted =
+            f.value(u"SELECT IFNULL(SUM(input_pay), 0) FROM @C.pay_pross WHERE userlink_inx <> 7"_s);
         EXPECT_EQ(f.value(u"SELECT COUNT(*) FROM (SELECT userlink_inx, item_name FROM @C.pay_pross "
                           u"GROUP BY userlink_inx, item_name HAVING COUNT(*) > 1) twice"_s),
                   0);
+        if (result.outcome == bulkpost::BulkSalesOutcome::Posted) {
+            // Every item of the targets posted once: member 1's two, member 2's 1000, member 3's 20000.
+            EXPECT_EQ(posted, 71000);
+            return;
+        }
+        // A call recorded and never answered (the client died during it) holds the run for support, and says so.
+        EXPECT_EQ(result.outcome, bulkpost::BulkSalesOutcome::Unknown);
+        EXPECT_TRUE(posted == 0 || posted == 71000) << posted;
+        EXPECT_TRUE(f.t.messages.lastText().startsWith(u"서버의 응답이 없어 "_s))
+            << f.t.messages.lastText().toStdString();
     }
 
     test::BulkFixture f;
@@ -929,19 +962,32 @@ public:
         t.messages.clear();
         result = bulkpost::RunTextBatch(t.db, m_action, kStamp, u"a"_s).result;
     }
+    QString script() const
+    {
+        return m_action == bulkpost::TextBatchAction::Apply ? u"updatevlx40.php"_s : u"updatevlx41.php"_s;
+    }
     QString outcomeText() override
     {
-        return (result == bulkpost::TextBatchResult::Done ? u"done"_s : u"not done"_s) + u", script calls "_s
-               + QString::number(peer->requests().size());
+        return (result == bulkpost::TextBatchResult::Done      ? u"done"_s
+                : result == bulkpost::TextBatchResult::Unknown ? u"held"_s
+                                                               : u"not done"_s)
+               + u", script calls "_s + QString::number(peer->requests().filter(script()).size());
     }
     qlonglong value(const QString& sql) { return t.db.QueryValue(sql.arg(client)).toLongLong(); }
     void check() override
     {
-        EXPECT_EQ(result, bulkpost::TextBatchResult::Done);
+        const qlonglong owed = value(u"SELECT pay_nonpayment FROM %1.member_user WHERE member_inx = 105"_s);
+        const qlonglong postings = value(u"SELECT COUNT(*) FROM %1.pay_pross"_s);
+        if (result != bulkpost::TextBatchResult::Done) {
+            // A call recorded and never answered (the client died during it) holds the run: done once or not at all.
+            EXPECT_EQ(result, bulkpost::TextBatchResult::Unknown);
+            EXPECT_LE(peer->requests().filter(script()).size(), 1) << "a held run's script is not called again";
+            EXPECT_TRUE((owed == 700 && postings == 2) || (owed == 0 && postings == 0)) << owed << " " << postings;
+            return;
+        }
         const bool applied = m_action == bulkpost::TextBatchAction::Apply;
-        EXPECT_EQ(value(u"SELECT pay_nonpayment FROM %1.member_user WHERE member_inx = 105"_s), applied ? 700 : 0)
-            << "posted once";
-        EXPECT_EQ(value(u"SELECT COUNT(*) FROM %1.pay_pross"_s), applied ? 2 : 0);
+        EXPECT_EQ(owed, applied ? 700 : 0) << "posted once";
+        EXPECT_EQ(postings, applied ? 2 : 0);
         EXPECT_EQ(value(u"SELECT COUNT(*) FROM %1.txtadd WHERE bcm_stat = '1'"_s), applied ? 2 : 0);
     }
 
@@ -1084,18 +1130,29 @@ public:
     }
     QString outcomeText() override
     {
-        return (result.outcome == kftcfiles::MonthSalesOutcome::Posted ? u"posted"_s : u"not posted"_s)
+        return (result.outcome == kftcfiles::MonthSalesOutcome::Posted    ? u"posted"_s
+                : result.outcome == kftcfiles::MonthSalesOutcome::Unknown ? u"held"_s
+                                                                          : u"not posted"_s)
                + u", script calls "_s + QString::number(peer->requests().size());
     }
     void check() override
     {
+        EXPECT_LE(callsForOneRun(*peer, u"updatevlx30.php"_s), 1) << "a run is never posted twice";
         const QString sales = u"@C.pay_pross WHERE memo = '26년 12월 일괄매출'"_s;
-        EXPECT_EQ(f.count(u"SELECT COUNT(*) FROM "_s + sales), 3) << "every item posted once";
-        EXPECT_EQ(f.count(u"SELECT SUM(input_pay) FROM "_s + sales), 80000);
         EXPECT_EQ(f.count(u"SELECT COUNT(*) FROM (SELECT userlink_inx, item_name FROM "_s + sales
                           + u" GROUP BY userlink_inx, item_name HAVING COUNT(*) > 1) twice"_s),
                   0);
-        EXPECT_EQ(f.count(u"SELECT SUM(pay_nonpayment) FROM @C.member_user"_s), 80000);
+        const qlonglong posted = f.count(u"SELECT IFNULL(SUM(input_pay), 0) FROM "_s + sales);
+        EXPECT_EQ(f.count(u"SELECT IFNULL(SUM(pay_nonpayment), 0) FROM @C.member_user"_s), posted);
+        if (result.outcome != kftcfiles::MonthSalesOutcome::Posted) {
+            // A posting recorded and never answered (the client died during it) holds the month for support.
+            EXPECT_EQ(result.outcome, kftcfiles::MonthSalesOutcome::Unknown);
+            EXPECT_TRUE(posted == 0 || posted == 80000) << posted;
+            EXPECT_EQ(f.t.messages.lastText(), shared::unknownOutcomeText(kftcfiles::kSalesPostingWork));
+            return;
+        }
+        EXPECT_EQ(f.count(u"SELECT COUNT(*) FROM "_s + sales), 3) << "every item posted once";
+        EXPECT_EQ(posted, 80000);
     }
 
     test::WithdrawalFixture f;

@@ -331,7 +331,7 @@ void DonationReceiptScreen::load()
     (void)shared::EnsureWorkTable(m_db, shared::WorkTableKind::DonationReceipts);
     UpgradeGiftTables(m_db);
     // The run list tells the runs of an issue whose outcome is unknown.
-    shared::ensureScriptCalls(m_db);
+    shared::ensureScriptCallRecords(m_db);
 
     m_receiptCode = readDonationReceiptCode(m_db);
     m_issue->setEnabled(!m_receiptCode.isEmpty());

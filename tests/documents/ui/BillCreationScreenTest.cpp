@@ -192,7 +192,7 @@ TEST_F(BillCreationScreenTest, APreparationWithoutAnAnswerHoldsTheBatch)
     EXPECT_EQ(bills(u"crdate = '2026-05-20 14:00:00'"_s), 13);
     EXPECT_EQ(count(), u"0 건"_s);
     EXPECT_EQ(host.bills.reloads, 0);
-    EXPECT_EQ(seed.value(u"SELECT COUNT(*) FROM @C.script_call WHERE step = 'billprep' "
+    EXPECT_EQ(seed.value(u"SELECT COUNT(*) FROM @C.script_call WHERE script = 'billprep' "
                          u"AND callkey = '2026-05-20 14:00:00'"_s),
               1);
 }
