@@ -264,7 +264,7 @@ BillBatch createBillBatch(core::Database& db, const BillSelection& selection, co
     const QString subject = preparationSubject(stamp);
     const core::NamedLock lock(db, billBatchLockName(db.session(), stamp));
     if (!lock.acquired()) {
-        batch.prepared = {false, shared::callBusyText(subject), platform::Icon::Plain};
+        batch.prepared = {false, lock.refusal(shared::callBusyText(subject)), platform::Icon::Plain};
         return batch;
     }
     batch.created = CreateBills(db, selection, stamp);

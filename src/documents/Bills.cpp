@@ -319,7 +319,7 @@ MailNotice mailBillBatch(core::Database& db, const QString& creationStamp, int b
     shared::ensureScriptCallRecords(db);
     const core::NamedLock lock(db, billBatchLockName(s, creationStamp));
     if (!lock.acquired())
-        return {shared::callBusyText(subject)};
+        return {lock.refusal(shared::callBusyText(subject))};
     if (const QString held = handOver(db, creationStamp, {}, kBatchMailCall, creationStamp, subject); !held.isEmpty())
         return {held};
 
@@ -371,7 +371,7 @@ MailNotice mailBill(core::Database& db, const QString& billNumber, bool resend)
     shared::ensureScriptCallRecords(db);
     const core::NamedLock lock(db, billBatchLockName(s, stamp));
     if (!lock.acquired())
-        return {shared::callBusyText(subject)};
+        return {lock.refusal(shared::callBusyText(subject))};
     if (const QString held = handOver(db, stamp, billNumber, kBillMailCall, key, subject); !held.isEmpty())
         return {held};
 

@@ -203,7 +203,7 @@ IssueOutcome issueGiftRun(core::Database& db, const QString& billCode, const Iss
     shared::ensureScriptCallRecords(db);
     const core::NamedLock lock(db, core::NamedLock::forTable(s.ClientNumber, u"giftbill"_s));
     if (!lock.acquired())
-        return {shared::callBusyText(issueSubject())};
+        return {lock.refusal(shared::callBusyText(issueSubject()))};
     QString key;
     {
         core::Transaction tx(db);

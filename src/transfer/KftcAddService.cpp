@@ -335,7 +335,7 @@ void requestAddService(KftcSession& session, const AddServiceForm& form)
     if (recorded) {
         pressing.emplace(db, callLockName(s.ClientNumber, member));
         if (!pressing->acquired()) {
-            c.messages().show(underWayText(r.payer));
+            c.messages().show(pressing->refusal(underWayText(r.payer)));
             return;
         }
     }

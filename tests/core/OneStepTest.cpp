@@ -217,9 +217,15 @@ TEST(NamedLockSites, EveryToldRefusalSaysWhoseTheLockIs)
         {"kftcfiles/ei13/Ei13Relay.cpp", 1, 1, ""},
         {"kftcfiles/ei13/Ei13File.cpp", 1, 1, ""},
         {"reports/CustomerMonthReport.cpp", 1, 1, ""},
+        {"documents/BillCreation.cpp", 1, 1, ""},
+        {"documents/Bills.cpp", 2, 2, ""},
+        {"donations/GiftRuns.cpp", 1, 1, ""},
+        {"transfer/KftcAddService.cpp", 1, 1, ""},
     };
-    const QRegularExpression construction(uR"(\bcore::NamedLock\s+\w+\s*[({]|\bcore::NamedLock\s*[({](?!\s*\)))"_s);
-    const QRegularExpression told(uR"(\.refusal\s*\()"_s);
+    // A lock made in place (std::optional's emplace) counts by its declaration.
+    const QRegularExpression construction(
+        uR"(\bcore::NamedLock\s+\w+\s*[({]|\bcore::NamedLock\s*[({](?!\s*\))|std::optional<core::NamedLock>)"_s);
+    const QRegularExpression told(uR"((\.|->)refusal\s*\()"_s);
     const auto count = [](const QRegularExpression& re, const QString& text) {
         int n = 0;
         for (auto m = re.globalMatch(text); m.hasNext(); m.next())

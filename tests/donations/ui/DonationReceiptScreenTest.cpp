@@ -242,7 +242,7 @@ TEST_F(DonationReceiptScreenTest, AnIssueWhoseAnswerBreaksIsHeldAndNotSentAgain)
     t.install.webBase = dropping->baseUrl();
     t.messages.answerYes();
     button(u"btn01"_s)->click();
-    EXPECT_EQ(t.messages.lastText(), u"서버의 응답이 없어 기부금영수증 발행의 결과를 확인할 수 없습니다.\r\n"
+    EXPECT_EQ(t.messages.lastText(), u"서버의 응답이 없어 기부금영수증 발행 작업의 결과를 확인할 수 없습니다.\r\n"
                                      u"도른CMS(1600-0000)로 문의주시기 바랍니다."_s);
     EXPECT_EQ(label(u"rtnSearch1"_s), u"1 건 "_s);
     EXPECT_EQ(runs->TextMatrix(1, 8), u"확인 필요"_s);
