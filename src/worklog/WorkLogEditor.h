@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/ColumnLimit.h"
 #include "core/Database.h"
 #include "core/Result.h"
 
@@ -38,6 +39,9 @@ inline constexpr int kKindLength = 128;
 inline constexpr int kExtraLength = 32;
 inline constexpr int kExtraFields = 16; // extcbo1..4, ext1..12
 inline constexpr int kChoiceFields = 4;
+// The entry's detail text goes into a TEXT column.
+inline constexpr core::ColumnLimit kDetailColumn = core::kTextColumn;
+inline constexpr char16_t kDetailField[] = u"상세내역";
 
 inline constexpr char16_t kKindMissing[] = u"작업구분을 입력하십시오.";
 inline constexpr char16_t kAllStates[] = u"전   체";
@@ -103,8 +107,9 @@ public:
 
     // The kind is checked before anything is written.
     static core::Result<void> checkKind(const QString& kind);
-    void insertEntry(const QString& member, const EntryInput& entry);
-    void updateEntry(const QString& key, const EntryInput& entry);
+    // A detail longer than its column is refused, naming the field, and nothing is written.
+    core::Result<void> insertEntry(const QString& member, const EntryInput& entry);
+    core::Result<void> updateEntry(const QString& key, const EntryInput& entry);
     void deleteEntry(const QString& key);
     // Rewrites the titles and inserts or updates the member's row, decided at
     // save time under the table's lock, so one member never gets two rows.

@@ -110,21 +110,74 @@ TEST(WorkLogEditor, WritesByModeAndKeepsTextsAsTyped)
         EXPECT_EQ(WorkLogEditor::checkKind(kind).error(), u"작업구분을 입력하십시오."_s) << kind.toStdString();
     EXPECT_TRUE(WorkLogEditor::checkKind(u"방문"_s).ok());
 
-    editor.insertEntry(u"1"_s, {QDate(2024, 3, 5), QTime(14, 7), u"2"_s, u"고객's 방문"_s, u"O'Brien 님\n재방문"_s});
+    ASSERT_TRUE(
+        editor.insertEntry(u"1"_s, {QDate(2024, 3, 5), QTime(14, 7), u"2"_s, u"고객's 방문"_s, u"O'Brien 님\n재방문"_s})
+            .ok());
     ListFilter all;
     all.byDetail = true;
     QList<EntryRow> rows = editor.listEntries(u"1"_s, all);
     ASSERT_EQ(rows.size(), 1);
     EXPECT_EQ(rows[0],
               (EntryRow{u"2024-03-05 14:07"_s, u"처리중"_s, u"고객's 방문"_s, u"O'Brien 님\n재방문"_s, rows[0][4]}));
-    editor.updateEntry(rows[0][4], {QDate(2024, 3, 6), QTime(8, 0), u"3"_s, u"전화"_s, u"완료"_s});
+    ASSERT_TRUE(editor.updateEntry(rows[0][4], {QDate(2024, 3, 6), QTime(8, 0), u"3"_s, u"전화"_s, u"완료"_s}).ok());
     rows = editor.listEntries(u"1"_s, all);
     EXPECT_EQ(rows[0].mid(0, 4), (QStringList{u"2024-03-06 08:00"_s, u"처리완료"_s, u"전화"_s, u"완료"_s}));
-    editor.insertEntry(QString(), {QDate(2024, 3, 6), QTime(8, 0), u"1"_s, u"전화"_s, QString()});
+    EXPECT_TRUE(editor.insertEntry(QString(), {QDate(2024, 3, 6), QTime(8, 0), u"1"_s, u"전화"_s, QString()}).ok());
     editor.deleteEntry(rows[0][4]);
     EXPECT_TRUE(editor.listEntries(u"1"_s, all).isEmpty());
     EXPECT_EQ(t.db.QueryValue(u"SELECT COUNT(*) FROM "_s + seed.client + u".iltable"_s).toInt(), 0)
         << "without a member nothing is written";
+}
+
+// The detail column is TEXT: it holds 65,535 bytes, 21,845 Hangul syllables of
+// three bytes. A longer detail is refused with the field named, on adding and
+// on changing alike, and the row keeps what it held; one that fits is stored whole.
+TEST(WorkLogEditor, ADetailPastItsColumnIsRefusedNamingTheField)
+{
+    test::TestDatabase t;
+    ASSERT_TRUE(t.connected());
+    test::WorkLogSeed seed(t);
+    WorkLogEditor editor(t.db, Front::Card);
+    const QString refusal = u"상세내역은(는) 65535Byte(한글 21845자, 영문 65535자)까지 입력할 수 있습니다."_s;
+    const qlonglong key = seed.entry(1, u"2024-03-01 10:00"_s, u"1"_s, u"방문"_s, u"처음"_s);
+    const QString keyText = QString::number(key);
+    struct Case
+    {
+        const char* name;
+        QString detail;
+        bool fits;
+    };
+    const Case cases[] = {
+        {"21,845 Hangul", QString(21845, u'가'), true},
+        {"21,846 Hangul", QString(21846, u'가'), false},
+        {"65,535 Latin letters", QString(65535, u'a'), true},
+        {"65,536 Latin letters", QString(65536, u'a'), false},
+        {"21,844 Hangul and three letters", QString(21844, u'가') + u"abc"_s, true},
+        {"21,844 Hangul and four letters", QString(21844, u'가') + u"abcd"_s, false},
+    };
+    const auto stored = [&](qlonglong k) {
+        return t.db.QueryValue(u"SELECT ilsang FROM "_s + seed.client + u".iltable WHERE ilkey = ?"_s, {k}).toString();
+    };
+    const auto rows = [&] { return t.db.QueryValue(u"SELECT COUNT(*) FROM "_s + seed.client + u".iltable"_s).toInt(); };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const EntryInput entry{QDate(2024, 3, 5), QTime(14, 7), u"2"_s, u"전화"_s, c.detail};
+        const QString before = stored(key);
+        const core::Result<void> changed = editor.updateEntry(keyText, entry);
+        EXPECT_EQ(changed.ok(), c.fits);
+        EXPECT_EQ(changed.error(), c.fits ? QString() : refusal);
+        EXPECT_EQ(stored(key), c.fits ? c.detail : before);
+
+        const int count = rows();
+        const core::Result<void> added = editor.insertEntry(u"1"_s, entry);
+        EXPECT_EQ(added.error(), c.fits ? QString() : refusal);
+        EXPECT_EQ(rows(), count + (c.fits ? 1 : 0));
+        if (c.fits) {
+            const qlonglong last =
+                t.db.QueryValue(u"SELECT MAX(ilkey) FROM "_s + seed.client + u".iltable"_s).toLongLong();
+            EXPECT_EQ(stored(last), c.detail);
+        }
+    }
 }
 
 TEST(WorkLogEditor, KindListsFollowTheFrontAndFastSearch)
@@ -220,7 +273,7 @@ TEST(WorkLogEditor, NumberWalkOfTheEntryAndExtraFields)
         }
         ++readBack;
         t.db.ExecuteSql(u"DELETE FROM "_s + seed.client + u".iltable"_s);
-        editor.insertEntry(u"1"_s, {QDate(2024, 3, 5), QTime(14, 7), u"1"_s, kind, v.text});
+        ASSERT_TRUE(editor.insertEntry(u"1"_s, {QDate(2024, 3, 5), QTime(14, 7), u"1"_s, kind, v.text}).ok());
         const QList<EntryRow> rows = editor.listEntries(u"1"_s, all);
         ASSERT_EQ(rows.size(), 1);
         // Stored as typed; the list shows the texts without blanks around.

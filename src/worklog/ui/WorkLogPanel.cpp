@@ -3,6 +3,7 @@
 #include "platform/ui/CheckList.h"
 #include "core/AppContext.h"
 #include "core/Clock.h"
+#include "core/ui/BoxLimit.h"
 #include "shared/WorkTables.h"
 
 #include <QButtonGroup>
@@ -160,6 +161,7 @@ void WorkLogPanel::build()
     editor->addWidget(m_ilCombo, 1, 1, 1, 2);
     editor->addWidget(new QLabel(u"상세내역"_s, this), 2, 0);
     m_iltxt = makeText(this, u"ILtxt"_s);
+    core::limitBox(m_iltxt, kDetailColumn);
     editor->addWidget(m_iltxt, 2, 1, 1, 2);
     auto* buttons = new QHBoxLayout;
     m_btn[0] = new QPushButton(u"등록"_s, this);
@@ -338,13 +340,20 @@ void WorkLogPanel::save()
     }
     if (m_member.isEmpty())
         return;
+    core::Result<void> saved;
     if (mode() == u"등록"_s) {
-        m_editor.insertEntry(m_member, entryInput());
+        saved = m_editor.insertEntry(m_member, entryInput());
     } else {
         const int row = m_pv2->ListIndex();
         if (row < 0 || m_pv2->Cell(row, kStateColumn).isEmpty())
             return;
-        m_editor.updateEntry(m_pv2->Cell(row, kKeyColumn), entryInput());
+        saved = m_editor.updateEntry(m_pv2->Cell(row, kKeyColumn), entryInput());
+    }
+    // A refused text stays in its box for the user to shorten.
+    if (!saved) {
+        box.show(saved.error());
+        m_iltxt->setFocus(Qt::OtherFocusReason);
+        return;
     }
     completion();
 }
