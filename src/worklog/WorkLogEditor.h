@@ -39,6 +39,8 @@ inline constexpr int kKindLength = 128;
 inline constexpr int kExtraLength = 32;
 inline constexpr int kExtraFields = 16; // extcbo1..4, ext1..12
 inline constexpr int kChoiceFields = 4;
+inline constexpr core::ColumnLimit kKindColumn = core::ColumnLimit::characters(kKindLength);
+inline constexpr core::ColumnLimit kExtraColumn = core::ColumnLimit::characters(kExtraLength);
 // The entry's detail text goes into a TEXT column.
 inline constexpr core::ColumnLimit kDetailColumn = core::kTextColumn;
 inline constexpr char16_t kDetailField[] = u"상세내역";

@@ -176,8 +176,20 @@ void PrintTo(const WalkPart& part, std::ostream* out)
 // buttons it presses, in order.
 const QHash<QString, QStringList>& mainActionButtons()
 {
-    static const QHash<QString, QStringList> table = {};
+    // The bills screen: its settings open the bill-lines dialog, which saves typed text.
+    static const QHash<QString, QStringList> table = {
+        {u"frmDoc54"_s, {u"btn01_0"_s, u"btn01_1"_s, u"btn01_2"_s}},
+    };
     return table;
+}
+
+// The dialogs a screen's main action opens that save what is typed into them:
+// the walk types the screen's value into them and runs their main action,
+// where any other window shown modally is closed unused.
+bool drivenDialog(const QWidget* window)
+{
+    static const QSet<QString> names = {u"frmFreeView"_s};
+    return names.contains(window->objectName());
 }
 
 QList<QAbstractButton*> mainActionsOf(QWidget* screen, const QString& window)
@@ -452,6 +464,10 @@ protected:
                 drive(modal, m_actionWindow, m_actionValue);
                 return;
             }
+            if (drivenDialog(modal) && !m_driven) {
+                drive(modal, modal->objectName(), m_actionValue);
+                return;
+            }
             std::fprintf(stderr, "closing modal %s %s\n", modal->metaObject()->className(),
                          qPrintable(modal->objectName()));
             if (auto* dialog = qobject_cast<QDialog*>(modal))
@@ -535,6 +551,7 @@ protected:
             std::fprintf(stderr, "%s:\n  %s\n", qPrintable(e.window), described(screen).c_str());
         for (const Hostile& value : m_values) {
             SCOPED_TRACE(value.name);
+            m_actionValue = value;
             if (!shown(screen))
                 screen = reopen(e.id);
             if (!screen)
@@ -789,6 +806,7 @@ protected:
                 const QString given = m_keptFromTyped ? typed.left(box->maxLength()) : box->text();
                 const QString held = saved.kept ? saved.kept(given) : box->text();
                 const QString inBox = box->text();
+                const bool knowsColumn = core::boxLimit(box).has_value();
                 const qsizetype asked = t.messages.entries().size();
                 press(save);
                 EXPECT_FALSE(m_ended) << "the program ended on saving";
@@ -822,8 +840,10 @@ protected:
                     << "typed " << held.left(40).toStdString() << " (" << held.size() << "), reads back "
                     << now.left(40).toStdString() << " (" << now.size() << "), before " << before.left(40).toStdString()
                     << (refused ? ", told: " + messages.toStdString() : ", nothing told");
-                // What the user typed is still there to be shortened.
-                EXPECT_EQ(keptInBox, inBox) << "the refused text left the box";
+                // A box that knows its column keeps a text refused for its length, to be shortened.
+                if (value.forBox && knowsColumn) {
+                    EXPECT_EQ(keptInBox, inBox) << "the refused text left the box";
+                }
             }
         }
         host->close(r.id);
