@@ -16,11 +16,6 @@ QString trimmedText(const core::Recordset& rs, int field)
     return rs.text(field).trimmed();
 }
 
-core::Result<void> checkDetail(const QString& detail)
-{
-    return core::checkColumn(QString::fromUtf16(kDetailField), detail, kDetailColumn);
-}
-
 } // namespace
 
 FrontPolicy frontPolicy(Front front, const core::SessionState& session)
@@ -210,28 +205,27 @@ core::Result<void> WorkLogEditor::checkKind(const QString& kind)
     return {};
 }
 
-core::Result<void> WorkLogEditor::insertEntry(const QString& member, const EntryInput& e)
+core::Result<void> WorkLogEditor::checkDetail(const QString& detail)
+{
+    return core::checkColumn(QString::fromUtf16(kDetailField), detail, kDetailColumn);
+}
+
+void WorkLogEditor::insertEntry(const QString& member, const EntryInput& e)
 {
     if (m_client.isEmpty() || member.isEmpty())
-        return {};
-    if (core::Result<void> fits = checkDetail(e.detail); !fits)
-        return fits;
+        return;
     m_db.ExecuteSql(u"INSERT INTO "_s + m_client
                         + u".iltable (ildate, ilstat, ilcombo, ilsang, illinkinx) VALUES (?, ?, ?, ?, ?)"_s,
                     {entryDateText(e.date, e.time), e.state, e.kind.left(kKindLength), e.detail, member.toLongLong()});
-    return {};
 }
 
-core::Result<void> WorkLogEditor::updateEntry(const QString& key, const EntryInput& e)
+void WorkLogEditor::updateEntry(const QString& key, const EntryInput& e)
 {
     if (m_client.isEmpty() || key.isEmpty())
-        return {};
-    if (core::Result<void> fits = checkDetail(e.detail); !fits)
-        return fits;
+        return;
     m_db.ExecuteSql(u"UPDATE "_s + m_client
                         + u".iltable SET ildate = ?, ilstat = ?, ilcombo = ?, ilsang = ? WHERE ilkey = ?"_s,
                     {entryDateText(e.date, e.time), e.state, e.kind.left(kKindLength), e.detail, key.toLongLong()});
-    return {};
 }
 
 void WorkLogEditor::deleteEntry(const QString& key)

@@ -109,9 +109,11 @@ public:
 
     // The kind is checked before anything is written.
     static core::Result<void> checkKind(const QString& kind);
-    // A detail longer than its column is refused, naming the field, and nothing is written.
-    core::Result<void> insertEntry(const QString& member, const EntryInput& entry);
-    core::Result<void> updateEntry(const QString& key, const EntryInput& entry);
+    // The detail is checked against its column before anything is written:
+    // a longer one would end the program.
+    static core::Result<void> checkDetail(const QString& detail);
+    void insertEntry(const QString& member, const EntryInput& entry);
+    void updateEntry(const QString& key, const EntryInput& entry);
     void deleteEntry(const QString& key);
     // Rewrites the titles and inserts or updates the member's row, decided at
     // save time under the table's lock, so one member never gets two rows.

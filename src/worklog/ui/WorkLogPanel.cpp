@@ -344,22 +344,21 @@ void WorkLogPanel::save()
         m_ilCombo->setFocus(Qt::OtherFocusReason);
         return;
     }
+    // A refused note stays in its box for the user to shorten.
+    if (const core::Result<void> detail = WorkLogEditor::checkDetail(m_iltxt->text()); !detail) {
+        box.show(detail.error());
+        m_iltxt->setFocus(Qt::OtherFocusReason);
+        return;
+    }
     if (m_member.isEmpty())
         return;
-    core::Result<void> saved;
     if (mode() == u"등록"_s) {
-        saved = m_editor.insertEntry(m_member, entryInput());
+        m_editor.insertEntry(m_member, entryInput());
     } else {
         const int row = m_pv2->ListIndex();
         if (row < 0 || m_pv2->Cell(row, kStateColumn).isEmpty())
             return;
-        saved = m_editor.updateEntry(m_pv2->Cell(row, kKeyColumn), entryInput());
-    }
-    // A refused text stays in its box for the user to shorten.
-    if (!saved) {
-        box.show(saved.error());
-        m_iltxt->setFocus(Qt::OtherFocusReason);
-        return;
+        m_editor.updateEntry(m_pv2->Cell(row, kKeyColumn), entryInput());
     }
     completion();
 }
