@@ -1,6 +1,7 @@
 #include "settings/BranchProfile.h"
 
 #include "platform/MessageBox.h"
+#include "core/ColumnLimit.h"
 #include "core/Database.h"
 #include "core/Recordset.h"
 #include "core/SessionState.h"
@@ -168,8 +169,8 @@ ProfileRefusal checkProfile(const platform::MessageBox& messages, const ProfileT
     // The columns' widths: the field is named so the user knows what to shorten.
     for (int box = headOffice ? ProfileBox::Zipcode : ProfileBox::Company; box < kProfileBoxes; ++box) {
         if (trimmed[box].size() > kFields[box].width)
-            return {box, QString::fromUtf16(kFields[box].caption) + u"은(는) "_s + QString::number(kFields[box].width)
-                             + u"자까지 입력할 수 있습니다."_s};
+            return {box, core::columnLimitText(QString::fromUtf16(kFields[box].caption),
+                                               core::ColumnLimit::characters(kFields[box].width))};
     }
     return {};
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/ColumnLimit.h"
 #include "core/Result.h"
 
 #include <QString>
@@ -29,6 +30,9 @@ QString itemNameProblem(const QString& text);
 // run and the failure is answered.
 core::Result<QString> SaveItemName(core::Database& db, const QString& payInx, const QString& memberKey,
                                    const QString& text);
+
+// Each bill line, as cleaned, goes into a TEXT column (dornsystem.cash_title.title1..4).
+inline constexpr core::ColumnLimit kBillLineColumn = core::kTextColumn;
 
 // The four bill lines (bill name, two message lines, notice) shown when the
 // client has stored none yet.

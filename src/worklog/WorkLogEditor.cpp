@@ -205,6 +205,11 @@ core::Result<void> WorkLogEditor::checkKind(const QString& kind)
     return {};
 }
 
+core::Result<void> WorkLogEditor::checkDetail(const QString& detail)
+{
+    return core::checkColumn(QString::fromUtf16(kDetailField), detail, kDetailColumn);
+}
+
 void WorkLogEditor::insertEntry(const QString& member, const EntryInput& e)
 {
     if (m_client.isEmpty() || member.isEmpty())

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/ColumnLimit.h"
 #include "core/Database.h"
 #include "core/Result.h"
 
@@ -38,6 +39,11 @@ inline constexpr int kKindLength = 128;
 inline constexpr int kExtraLength = 32;
 inline constexpr int kExtraFields = 16; // extcbo1..4, ext1..12
 inline constexpr int kChoiceFields = 4;
+inline constexpr core::ColumnLimit kKindColumn = core::ColumnLimit::characters(kKindLength);
+inline constexpr core::ColumnLimit kExtraColumn = core::ColumnLimit::characters(kExtraLength);
+// The entry's detail text goes into a TEXT column.
+inline constexpr core::ColumnLimit kDetailColumn = core::kTextColumn;
+inline constexpr char16_t kDetailField[] = u"상세내역";
 
 inline constexpr char16_t kKindMissing[] = u"작업구분을 입력하십시오.";
 inline constexpr char16_t kAllStates[] = u"전   체";
@@ -103,6 +109,9 @@ public:
 
     // The kind is checked before anything is written.
     static core::Result<void> checkKind(const QString& kind);
+    // The detail is checked against its column before anything is written:
+    // a longer one would end the program.
+    static core::Result<void> checkDetail(const QString& detail);
     void insertEntry(const QString& member, const EntryInput& entry);
     void updateEntry(const QString& key, const EntryInput& entry);
     void deleteEntry(const QString& key);

@@ -11,8 +11,10 @@
 #include "platform/Cp949.h"
 #include "platform/Paths.h"
 #include "platform/ui/BmpTextGuard.h"
+#include "platform/ui/CheckList.h"
 #include "core/Database.h"
 #include "core/ScreenCatalogue.h"
+#include "core/ui/BoxLimit.h"
 #include "core/ui/ScreenRegistry.h"
 #include "core/ui/ScreenRoles.h"
 #include "shared/FormHelpers.h"
@@ -34,6 +36,7 @@
 #include <QAbstractButton>
 #include <QAbstractScrollArea>
 #include <QApplication>
+#include <QComboBox>
 #include <QDialog>
 #include <QDir>
 #include <QDirIterator>
@@ -75,7 +78,50 @@ struct Hostile
 {
     const char* name;
     QString text;
+    // The text for one box, where it depends on the box; null: text.
+    QString (*forBox)(QWidget* box) = nullptr;
+
+    QString textFor(QWidget* box) const { return forBox ? forBox(box) : text; }
 };
+
+// The most characters a box takes: a line box its length; a multi-line box,
+// which has none, what a line box takes unless told otherwise.
+int boxCapacity(QWidget* box)
+{
+    if (auto* line = qobject_cast<QLineEdit*>(box))
+        return line->maxLength();
+    return 32767;
+}
+
+// The Hangul syllables the box's column holds, as far as the box takes them;
+// the box's capacity where it was given no column.
+int columnHangul(QWidget* box)
+{
+    const std::optional<core::ColumnLimit> limit = core::boxLimit(box);
+    return limit ? std::min(boxCapacity(box), core::hangulCapacity(*limit)) : boxCapacity(box);
+}
+
+// n characters of three-byte Hangul, the mark first.
+QString hangul(int n)
+{
+    return kMark + QString(std::max(0, n - static_cast<int>(kMark.size())), u'가');
+}
+
+QString hangulFillingTheBox(QWidget* box)
+{
+    return hangul(boxCapacity(box));
+}
+
+QString hangulFillingTheColumn(QWidget* box)
+{
+    return hangul(columnHangul(box));
+}
+
+// One syllable past the column where the box takes more than it holds.
+QString hangulPastTheColumn(QWidget* box)
+{
+    return hangul(std::min(boxCapacity(box), columnHangul(box) + 1));
+}
 
 QList<Hostile> hostileValues()
 {
@@ -93,6 +139,11 @@ QList<Hostile> hostileValues()
         {"<script>", kMark + u"<script>alert(1)</script>&amp;"_s},
         {"../", kMark + u"../../etc/passwd"_s},
         {"DROP TABLE", kMark + u"';DROP TABLE x;--"_s},
+        // The longest texts in three-byte Hangul: a column counted in bytes holds a
+        // third as many syllables as letters, which the box may take all the same.
+        {"Hangul filling the box", {}, &hangulFillingTheBox},
+        {"Hangul filling the column", {}, &hangulFillingTheColumn},
+        {"Hangul one past the column", {}, &hangulPastTheColumn},
     };
 }
 
@@ -125,8 +176,20 @@ void PrintTo(const WalkPart& part, std::ostream* out)
 // buttons it presses, in order.
 const QHash<QString, QStringList>& mainActionButtons()
 {
-    static const QHash<QString, QStringList> table = {};
+    // The bills screen: its settings open the bill-lines dialog, which saves typed text.
+    static const QHash<QString, QStringList> table = {
+        {u"frmDoc54"_s, {u"btn01_0"_s, u"btn01_1"_s, u"btn01_2"_s}},
+    };
     return table;
+}
+
+// The dialogs a screen's main action opens that save what is typed into them:
+// the walk types the screen's value into them and runs their main action,
+// where any other window shown modally is closed unused.
+bool drivenDialog(const QWidget* window)
+{
+    static const QSet<QString> names = {u"frmFreeView"_s};
+    return names.contains(window->objectName());
 }
 
 QList<QAbstractButton*> mainActionsOf(QWidget* screen, const QString& window)
@@ -158,6 +221,8 @@ struct SavedBox
     QString (*kept)(const QString&) = nullptr;
     // The field a refusal of this box must name; empty: any message.
     QString field = QString();
+    // Where the screen opened afresh shows the saved value; null: in the box.
+    QString (*shown)(QWidget* screen) = nullptr;
 };
 
 // A screen whose saves can be read back by opening it afresh.
@@ -167,6 +232,9 @@ struct ReadBack
     ScreenId id;
     QString member; // the customer card: the demo member it shows
     QList<SavedBox> boxes;
+    QString panel = QString(); // the button that shows the boxes' panel once opened
+    // Fills what the save needs besides the box; null: the screen as opened.
+    void (*prepare)(QWidget* screen) = nullptr;
 };
 
 QList<SavedBox> savedBy(const QString& button, const QString& prefix, std::initializer_list<int> numbers)
@@ -175,6 +243,20 @@ QList<SavedBox> savedBy(const QString& button, const QString& prefix, std::initi
     for (const int n : numbers)
         boxes.append({prefix + QString::number(n), button});
     return boxes;
+}
+
+// An entry needs its kind.
+void chooseWorkLogKind(QWidget* screen)
+{
+    if (auto* kind = screen->findChild<QComboBox*>(u"ilCombo"_s))
+        kind->setEditText(u"방문"_s);
+}
+
+// The newest entry's detail in the work-log list of the card.
+QString newestWorkLogDetail(QWidget* screen)
+{
+    auto* list = screen->findChild<platform::CheckList*>(u"PV2"_s);
+    return list && list->ListCount() > 0 ? list->Cell(0, 3) : QString();
 }
 
 QList<ReadBack> readBacks()
@@ -196,6 +278,13 @@ QList<ReadBack> readBacks()
          savedBy(u"scrBTN_1"_s, u"indata_"_s, {2, 3, 4, 5, 6, 7, 8, 9, 10})},
         {"frmDoc22_contacts", ScreenId::CustomerCard, u"4"_s,
          savedBy(u"scrBTN_1"_s, u"indata_"_s, {11, 12, 14, 15, 16, 18, 19, 20, 27})},
+        // The card's work-log note, which the list shows once added.
+        {"frmDoc22_worklog",
+         ScreenId::CustomerCard,
+         u"4"_s,
+         {{u"ILtxt"_s, u"ILBTN_0"_s, nullptr, u"상세내역"_s, &newestWorkLogDetail}},
+         u"subMenu_2"_s,
+         &chooseWorkLogKind},
     };
 }
 
@@ -250,26 +339,26 @@ bool editable(QWidget* box)
 
 // Types a value into every open line and text box of the window, as a paste
 // does (the text guard sees it); answers the texts the boxes hold.
-QStringList typeInto(QWidget* window, const QString& value)
+QStringList typeInto(QWidget* window, const Hostile& value)
 {
     QStringList held;
     for (QLineEdit* line : window->findChildren<QLineEdit*>()) {
         if (!editable(line) || line->isReadOnly())
             continue;
         line->selectAll();
-        line->insert(value);
+        line->insert(value.textFor(line));
         held.append(line->text());
     }
     for (QPlainTextEdit* plain : window->findChildren<QPlainTextEdit*>()) {
         if (!editable(plain) || plain->isReadOnly())
             continue;
-        plain->setPlainText(value);
+        plain->setPlainText(value.textFor(plain));
         held.append(plain->toPlainText());
     }
     for (QTextEdit* rich : window->findChildren<QTextEdit*>()) {
         if (!editable(rich) || rich->isReadOnly())
             continue;
-        rich->setPlainText(value);
+        rich->setPlainText(value.textFor(rich));
         held.append(rich->toPlainText());
     }
     return held;
@@ -375,6 +464,10 @@ protected:
                 drive(modal, m_actionWindow, m_actionValue);
                 return;
             }
+            if (drivenDialog(modal) && !m_driven) {
+                drive(modal, modal->objectName(), m_actionValue);
+                return;
+            }
             std::fprintf(stderr, "closing modal %s %s\n", modal->metaObject()->className(),
                          qPrintable(modal->objectName()));
             if (auto* dialog = qobject_cast<QDialog*>(modal))
@@ -458,11 +551,12 @@ protected:
             std::fprintf(stderr, "%s:\n  %s\n", qPrintable(e.window), described(screen).c_str());
         for (const Hostile& value : m_values) {
             SCOPED_TRACE(value.name);
+            m_actionValue = value;
             if (!shown(screen))
                 screen = reopen(e.id);
             if (!screen)
                 break;
-            typeInto(screen, value.text);
+            typeInto(screen, value);
             QCoreApplication::processEvents();
             for (QAbstractButton* b : mainActionsOf(screen, e.window)) {
                 QPointer<QAbstractButton> alive(b);
@@ -479,10 +573,10 @@ protected:
     }
 
     // Types the value into a window an action showed, runs its main action and closes it.
-    void drive(QWidget* window, const QString& name, const QString& value)
+    void drive(QWidget* window, const QString& name, const Hostile& value)
     {
         m_driven = window;
-        if (qEnvironmentVariableIsSet("VELTO_WALK_DESCRIBE") && value == m_values.first().text)
+        if (qEnvironmentVariableIsSet("VELTO_WALK_DESCRIBE") && value.name == m_values.first().name)
             std::fprintf(stderr, "%s (%s):\n  %s\n", qPrintable(name), window->metaObject()->className(),
                          described(window).c_str());
         typeInto(window, value);
@@ -510,7 +604,7 @@ protected:
             SCOPED_TRACE(value.name);
             const QWidgetList before = QApplication::topLevelWidgets();
             m_actionWindow = e.window;
-            m_actionValue = value.text;
+            m_actionValue = value;
             try {
                 host->run(e.id);
             } catch (const platform::ProgramEnded&) {
@@ -521,7 +615,7 @@ protected:
             if (!m_actionWindow.isEmpty()) {
                 for (QWidget* w : QApplication::topLevelWidgets()) {
                     if (!before.contains(w) && w->isVisible() && !m_actionWindow.isEmpty())
-                        drive(w, e.window, value.text);
+                        drive(w, e.window, value);
                 }
             }
             m_actionWindow.clear();
@@ -565,7 +659,7 @@ protected:
     QSet<QString> m_checked;
     qsizetype m_startsSeen = 0;
     QString m_actionWindow;
-    QString m_actionValue;
+    Hostile m_actionValue{};
 };
 
 TEST_P(HostileTextWalk, EveryTextBoxOfTheScreens)
@@ -650,12 +744,24 @@ protected:
     {
         host->close(r.id);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        if (r.member.isEmpty())
-            return reopen(r.id);
-        QWidget* card = host->load(r.id);
-        if (auto* role = dynamic_cast<core::CustomerCardRole*>(card))
-            role->loadMember(r.member);
-        return host->show(r.id);
+        QPointer<QWidget> screen;
+        if (r.member.isEmpty()) {
+            screen = reopen(r.id);
+        } else {
+            QWidget* card = host->load(r.id);
+            if (auto* role = dynamic_cast<core::CustomerCardRole*>(card))
+                role->loadMember(r.member);
+            screen = host->show(r.id);
+        }
+        if (screen && !r.panel.isEmpty()) {
+            auto* panel = screen->findChild<QAbstractButton*>(r.panel);
+            EXPECT_TRUE(panel) << r.panel.toStdString();
+            if (panel)
+                press(panel);
+        }
+        if (screen && r.prepare)
+            r.prepare(screen);
+        return screen;
     }
 
     // Each box of the screen of the table's current part takes each value in
@@ -673,27 +779,39 @@ protected:
         QPointer<QWidget> screen = openFresh(r);
         for (const SavedBox& saved : r.boxes) {
             SCOPED_TRACE(saved.box.toStdString());
+            const auto shownOf = [&saved](QWidget* s) {
+                return saved.shown ? saved.shown(s) : s->findChild<QLineEdit*>(saved.box)->text();
+            };
+            // The values that come to the same text in this box are typed once.
+            QSet<QString> typedBefore;
             for (const Hostile& value : m_values) {
                 SCOPED_TRACE(value.name);
                 // The screen opened afresh for the last read-back takes the next value.
                 ASSERT_TRUE(screen);
-                auto* box = screen->findChild<QLineEdit*>(saved.box);
+                QPointer<QLineEdit> box = screen->findChild<QLineEdit*>(saved.box);
                 auto* save = screen->findChild<QAbstractButton*>(saved.save);
                 ASSERT_TRUE(box && save);
                 if (!editable(box) || box->isReadOnly() || !editable(save) || !save->isEnabled()) {
                     ADD_FAILURE() << "the box or its save button is shut";
                     break;
                 }
-                const QString before = box->text();
+                const QString typed = value.textFor(box);
+                if (typedBefore.contains(typed))
+                    continue;
+                typedBefore.insert(typed);
+                const QString before = shownOf(screen);
                 box->selectAll();
-                box->insert(value.text);
+                box->insert(typed);
                 // A number box that rewrites what it was given as it changes keeps only what kept says.
-                const QString given = m_keptFromTyped ? value.text.left(box->maxLength()) : box->text();
+                const QString given = m_keptFromTyped ? typed.left(box->maxLength()) : box->text();
                 const QString held = saved.kept ? saved.kept(given) : box->text();
+                const QString inBox = box->text();
+                const bool knowsColumn = core::boxLimit(box).has_value();
                 const qsizetype asked = t.messages.entries().size();
                 press(save);
                 EXPECT_FALSE(m_ended) << "the program ended on saving";
                 m_ended = false;
+                const QString keptInBox = box ? box->text() : QString();
                 // What the user was told; the prompts answered Yes are no refusal.
                 QStringList told;
                 for (const test::MessageRecorder::Entry& m : t.messages.entries().mid(asked))
@@ -705,7 +823,7 @@ protected:
 
                 screen = openFresh(r);
                 ASSERT_TRUE(screen);
-                const QString now = screen->findChild<QLineEdit*>(saved.box)->text();
+                const QString now = shownOf(screen);
                 if (now.trimmed() == held.trimmed()) {
                     ++readBack;
                     continue;
@@ -722,6 +840,10 @@ protected:
                     << "typed " << held.left(40).toStdString() << " (" << held.size() << "), reads back "
                     << now.left(40).toStdString() << " (" << now.size() << "), before " << before.left(40).toStdString()
                     << (refused ? ", told: " + messages.toStdString() : ", nothing told");
+                // A box that knows its column keeps a text refused for its length, to be shortened.
+                if (value.forBox && knowsColumn) {
+                    EXPECT_EQ(keptInBox, inBox) << "the refused text left the box";
+                }
             }
         }
         host->close(r.id);

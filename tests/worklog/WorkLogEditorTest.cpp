@@ -127,6 +127,50 @@ TEST(WorkLogEditor, WritesByModeAndKeepsTextsAsTyped)
         << "without a member nothing is written";
 }
 
+// The detail column is TEXT: it holds 65,535 bytes, 21,845 Hangul syllables of
+// three bytes. A longer detail is refused with the field named before anything
+// is written; one that fits is stored whole, on adding and on changing alike.
+TEST(WorkLogEditor, ADetailPastItsColumnIsRefusedNamingTheField)
+{
+    test::TestDatabase t;
+    ASSERT_TRUE(t.connected());
+    test::WorkLogSeed seed(t);
+    WorkLogEditor editor(t.db, Front::Card);
+    const QString refusal = u"상세내역은(는) 65535Byte(한글 21845자, 영문 65535자)까지 입력할 수 있습니다."_s;
+    const qlonglong key = seed.entry(1, u"2024-03-01 10:00"_s, u"1"_s, u"방문"_s, u"처음"_s);
+    struct Case
+    {
+        const char* name;
+        QString detail;
+        bool fits;
+    };
+    const Case cases[] = {
+        {"21,845 Hangul", QString(21845, u'가'), true},
+        {"21,846 Hangul", QString(21846, u'가'), false},
+        {"65,535 Latin letters", QString(65535, u'a'), true},
+        {"65,536 Latin letters", QString(65536, u'a'), false},
+        {"21,844 Hangul and three letters", QString(21844, u'가') + u"abc"_s, true},
+        {"21,844 Hangul and four letters", QString(21844, u'가') + u"abcd"_s, false},
+    };
+    const auto stored = [&](qlonglong k) {
+        return t.db.QueryValue(u"SELECT ilsang FROM "_s + seed.client + u".iltable WHERE ilkey = ?"_s, {k}).toString();
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const core::Result<void> checked = WorkLogEditor::checkDetail(c.detail);
+        EXPECT_EQ(checked.ok(), c.fits);
+        EXPECT_EQ(checked.error(), c.fits ? QString() : refusal);
+        if (!c.fits)
+            continue;
+        const EntryInput entry{QDate(2024, 3, 5), QTime(14, 7), u"2"_s, u"전화"_s, c.detail};
+        editor.updateEntry(QString::number(key), entry);
+        EXPECT_EQ(stored(key), c.detail);
+        editor.insertEntry(u"1"_s, entry);
+        EXPECT_EQ(stored(t.db.QueryValue(u"SELECT MAX(ilkey) FROM "_s + seed.client + u".iltable"_s).toLongLong()),
+                  c.detail);
+    }
+}
+
 TEST(WorkLogEditor, KindListsFollowTheFrontAndFastSearch)
 {
     test::TestDatabase t;

@@ -5,6 +5,7 @@
 #include "core/Clock.h"
 #include "core/Database.h"
 #include "core/SessionState.h"
+#include "core/ui/BoxLimit.h"
 #include "shared/OperatorPages.h"
 #include "shared/TitleDialogs.h"
 
@@ -39,10 +40,12 @@ FreeViewWindow::FreeViewWindow(core::AppContext& context, QWebEngineView* previe
         box->setObjectName(u"SvTxt_"_s + QString::number(i));
         box->setTabChangesFocus(true);
         box->setMinimumHeight(heights[i]);
+        core::limitBox(box, shared::kBillLineColumn);
         grid->addWidget(new QLabel(labels[i], this), i, 0, Qt::AlignTop);
         grid->addWidget(box, i, 1);
         m_boxes.append(box);
     }
+    m_captions = labels;
     auto* note = new QLabel(u"※ 도장이미지는 세금계산서 프로그램에 등록하신 이미지를 사용합니다."_s, this);
     note->setWordWrap(true);
 
@@ -101,7 +104,17 @@ void FreeViewWindow::preview()
 
 void FreeViewWindow::apply()
 {
-    shared::SaveBillLines(m_db, m_db.session().CompanyIndex, cleanedLines());
+    const QStringList lines = cleanedLines();
+    // A line is counted as it is stored: a line break takes the marker's bytes.
+    for (int i = 0; i < lines.size(); ++i) {
+        if (const core::Result<void> fits = core::checkColumn(m_captions.value(i), lines[i], shared::kBillLineColumn);
+            !fits) {
+            m_context.messages().show(fits.error());
+            m_boxes[i]->setFocus(Qt::OtherFocusReason);
+            return;
+        }
+    }
+    shared::SaveBillLines(m_db, m_db.session().CompanyIndex, lines);
     m_context.messages().show(u"정상 적용하였습니다."_s);
 }
 

@@ -49,6 +49,7 @@ private:
     core::AppContext& m_context;
     core::Database& m_db;
     QList<QPlainTextEdit*> m_boxes;
+    QStringList m_captions;
     QPushButton* m_previewButton = nullptr;
     QPushButton* m_applyButton = nullptr;
     QPointer<QWebEngineView> m_previewBrowser;

@@ -3,6 +3,7 @@
 #include "platform/MessageBox.h"
 #include "core/AppContext.h"
 #include "core/Clock.h"
+#include "core/ColumnLimit.h"
 #include "core/Database.h"
 #include "core/SessionState.h"
 #include "shared/BankClassifiers.h"
@@ -697,7 +698,7 @@ bool giroInUse(core::Database& db, const QString& giroNo)
 
 QString columnWidthText(const QString& caption, int width)
 {
-    return caption + u"은(는) "_s + QString::number(width) + u"자까지 입력할 수 있습니다."_s;
+    return core::columnLimitText(caption, core::ColumnLimit::characters(width));
 }
 
 MemberVerdict checkMember(core::AppContext& context, MemberForm& form)

@@ -3,6 +3,7 @@
 #include "platform/ui/CheckList.h"
 #include "core/AppContext.h"
 #include "core/Clock.h"
+#include "core/ui/BoxLimit.h"
 #include "shared/WorkTables.h"
 
 #include <QButtonGroup>
@@ -40,21 +41,28 @@ QWidget* makeShape(QWidget* parent, int n)
     return shape;
 }
 
-QComboBox* makeEditableCombo(QWidget* parent, const QString& name, int maxLength)
+QComboBox* makeEditableCombo(QWidget* parent, const QString& name, core::ColumnLimit column)
 {
     auto* combo = new QComboBox(parent);
     combo->setObjectName(name);
     combo->setEditable(true);
     combo->setInsertPolicy(QComboBox::NoInsert);
-    combo->lineEdit()->setMaxLength(maxLength);
+    core::limitBox(combo->lineEdit(), column);
     return combo;
 }
 
-QLineEdit* makeText(QWidget* parent, const QString& name, int maxLength = 32767)
+QLineEdit* makeText(QWidget* parent, const QString& name)
 {
     auto* box = new QLineEdit(parent);
     box->setObjectName(name);
-    box->setMaxLength(maxLength);
+    return box;
+}
+
+// A box that saves into a column.
+QLineEdit* makeText(QWidget* parent, const QString& name, core::ColumnLimit column)
+{
+    QLineEdit* box = makeText(parent, name);
+    core::limitBox(box, column);
     return box;
 }
 
@@ -156,10 +164,10 @@ void WorkLogPanel::build()
     m_opt[0]->setChecked(true);
     editor->addLayout(options, 0, 2);
     editor->addWidget(new QLabel(u"작업구분"_s, this), 1, 0);
-    m_ilCombo = makeEditableCombo(this, u"ilCombo"_s, kKindLength);
+    m_ilCombo = makeEditableCombo(this, u"ilCombo"_s, kKindColumn);
     editor->addWidget(m_ilCombo, 1, 1, 1, 2);
     editor->addWidget(new QLabel(u"상세내역"_s, this), 2, 0);
-    m_iltxt = makeText(this, u"ILtxt"_s);
+    m_iltxt = makeText(this, u"ILtxt"_s, kDetailColumn);
     editor->addWidget(m_iltxt, 2, 1, 1, 2);
     auto* buttons = new QHBoxLayout;
     m_btn[0] = new QPushButton(u"등록"_s, this);
@@ -175,17 +183,17 @@ void WorkLogPanel::build()
     auto* extra = new QGroupBox(u"추가정보"_s, this);
     auto* extraGrid = new QGridLayout(extra);
     for (int i = 0; i < kExtraFields; ++i) {
-        QLineEdit* title = makeText(extra, indexed(u"ExtTitle"_s, i), kExtraLength);
+        QLineEdit* title = makeText(extra, indexed(u"ExtTitle"_s, i), kExtraColumn);
         m_extTitle[static_cast<size_t>(i)] = title;
         const int row = i / 4;
         const int col = (i % 4) * 2;
         extraGrid->addWidget(title, row, col);
         if (i < kChoiceFields) {
-            QComboBox* choice = makeEditableCombo(extra, indexed(u"ExtCbo1"_s, i), kExtraLength);
+            QComboBox* choice = makeEditableCombo(extra, indexed(u"ExtCbo1"_s, i), kExtraColumn);
             m_extCbo[static_cast<size_t>(i)] = choice;
             extraGrid->addWidget(choice, row, col + 1);
         } else {
-            QLineEdit* text = makeText(extra, indexed(u"ExtText"_s, i - kChoiceFields), kExtraLength);
+            QLineEdit* text = makeText(extra, indexed(u"ExtText"_s, i - kChoiceFields), kExtraColumn);
             m_extText[static_cast<size_t>(i - kChoiceFields)] = text;
             extraGrid->addWidget(text, row, col + 1);
         }
@@ -354,6 +362,12 @@ void WorkLogPanel::save()
     if (const core::Result<void> kind = WorkLogEditor::checkKind(m_ilCombo->currentText()); !kind) {
         box.show(kind.error());
         m_ilCombo->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    // A refused note stays in its box for the user to shorten.
+    if (const core::Result<void> detail = WorkLogEditor::checkDetail(m_iltxt->text()); !detail) {
+        box.show(detail.error());
+        m_iltxt->setFocus(Qt::OtherFocusReason);
         return;
     }
     if (m_member.isEmpty())

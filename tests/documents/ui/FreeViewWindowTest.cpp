@@ -105,6 +105,50 @@ TEST_F(FreeViewWindowTest, AppliedLinesAreStoredCleanedAndComeBack)
                                          u"점검일: 3월 5일\n문의: 1600-0000"_s}));
 }
 
+// Each line goes into a TEXT column of 65,535 bytes, counted as stored: a
+// line break takes the marker's bytes. A line past it is refused naming its
+// box, nothing is stored and every box keeps its text; the longest that fits is stored whole.
+TEST_F(FreeViewWindowTest, ALinePastItsColumnAsStoredIsRefusedNamingItsBox)
+{
+    const QString tail = u"[줄넘김]"_s;
+    struct Case
+    {
+        const char* name;
+        int box;
+        QString text;
+        QString refusal; // empty: stored
+        QString stored = QString();
+    };
+    const QString bytes = u"은(는) 65535Byte(한글 21845자, 영문 65535자)까지 입력할 수 있습니다."_s;
+    const Case cases[] = {
+        {"21,846 Hangul", 1, QString(21846, u'가'), u"② 적용문구"_s + bytes},
+        {"a break that the marker takes past the column", 3, QString(21842, u'가') + u"\n"_s, u"④ 공지사항"_s + bytes},
+        {"21,845 Hangul", 0, QString(21845, u'가'), {}, QString(21845, u'가')},
+        {"a break with its marker at the column",
+         3,
+         QString(21841, u'가') + u"\n"_s + u"a"_s,
+         {},
+         QString(21841, u'가') + tail + u"a"_s},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        documents::FreeViewWindow dialog(t.ctx);
+        dialog.SvTxt(c.box)->setPlainText(c.text);
+        const QStringList typed = boxes(dialog);
+        const int rows = billRows();
+        t.messages.clear();
+        find<QPushButton>(dialog, u"scrBTN_1"_s)->click();
+        if (c.refusal.isEmpty()) {
+            EXPECT_EQ(t.messages.texts(), QStringList{u"정상 적용하였습니다."_s});
+            EXPECT_EQ(newestRow().value(c.box), c.stored);
+            continue;
+        }
+        EXPECT_EQ(t.messages.texts(), QStringList{c.refusal});
+        EXPECT_EQ(billRows(), rows);
+        EXPECT_EQ(boxes(dialog), typed);
+    }
+}
+
 TEST_F(FreeViewWindowTest, ApplyingTwiceKeepsBothRowsAndTheLaterCounts)
 {
     documents::FreeViewWindow dialog(t.ctx);

@@ -129,6 +129,55 @@ TEST(WorkLogPanel, CardFrontAddsChangesDeletesAndSavesExtraFields)
     EXPECT_EQ(s.entries.size(), 1);
 }
 
+// The note box takes more Hangul than its TEXT column holds: one syllable past
+// the column is refused with the field named and stays in the box, on adding
+// and on changing; the longest that fits is saved whole.
+TEST(WorkLogPanel, ANotePastItsColumnIsRefusedAndStaysInTheBox)
+{
+    test::TestDatabase t;
+    ASSERT_TRUE(t.connected());
+    test::WorkLogSeed seed(t);
+    t.clock.set(QDateTime(QDate(2024, 3, 20), QTime(9, 30)));
+    seed.entry(1, u"2024-03-01 10:00"_s, u"1"_s, u"방문"_s, u"처음"_s);
+    WorkLogPanel panel(t.ctx, Front::Card);
+    panel.frontStartUp(t.clock.pcNow());
+    panel.showMember(u"1"_s, QString());
+    panel.ILBTN(3)->click();
+    ASSERT_EQ(panel.PV2()->ListCount(), 1);
+    const QString refusal = u"상세내역은(는) 65535Byte(한글 21845자, 영문 65535자)까지 입력할 수 있습니다."_s;
+    const QString tooLong(21846, u'가');
+    const QString longest(21845, u'가');
+    ASSERT_GE(panel.ILtxt()->maxLength(), tooLong.size()) << "the box takes more than the column";
+
+    for (const bool change : {false, true}) {
+        SCOPED_TRACE(change ? "change" : "add");
+        // Adding lists the new entry first; the change takes the older one below it.
+        const int row = change ? 1 : 0;
+        if (change)
+            selectRow(panel.PV2(), row);
+        ASSERT_EQ(panel.mode(), change ? u"변경"_s : u"등록"_s);
+        const int listed = panel.PV2()->ListCount();
+        const QString shown = panel.PV2()->Cell(row, 3);
+        panel.ilCombo()->setEditText(u"전화"_s);
+        panel.ILtxt()->setText(tooLong);
+        t.messages.clear();
+        panel.ILBTN(0)->click();
+        EXPECT_EQ(t.messages.texts(), QStringList{refusal});
+        EXPECT_EQ(panel.ILtxt()->text(), tooLong) << "the typed text stays";
+        EXPECT_EQ(panel.mode(), change ? u"변경"_s : u"등록"_s);
+        EXPECT_EQ(panel.PV2()->ListCount(), listed);
+        EXPECT_EQ(panel.PV2()->Cell(row, 3), shown);
+
+        panel.ILtxt()->setText(longest);
+        t.messages.clear();
+        panel.ILBTN(0)->click();
+        EXPECT_TRUE(t.messages.texts().isEmpty());
+        EXPECT_EQ(panel.PV2()->ListCount(), listed + (change ? 0 : 1));
+        EXPECT_EQ(panel.PV2()->Cell(row, 3), longest) << "saved whole";
+        EXPECT_TRUE(panel.ILtxt()->text().isEmpty());
+    }
+}
+
 TEST(WorkLogWindow, AsksBeforeSavingAndListsFromTheDayBefore)
 {
     test::TestDatabase t;

@@ -3,6 +3,7 @@
 #include "platform/MessageBox.h"
 #include "core/AppContext.h"
 #include "core/SessionState.h"
+#include "core/ui/BoxLimit.h"
 #include "shared/ByteString.h"
 #include "sms/SmsSender.h"
 #include "kftcfiles/eb11/Eb11Guidance.h"
@@ -42,6 +43,8 @@ Eb11GuidancePanel::Eb11GuidancePanel(core::AppContext& context, sms::SmsModule* 
     m_memberName = box(this, u"Txt_RecvUsrName"_s, false);
     m_text = new QPlainTextEdit(this);
     m_text->setObjectName(u"Txt_SMSmsg"_s);
+    // The queue row takes the message unchanged into its TEXT column.
+    core::limitBox(m_text, core::kTextColumn);
     m_bytes = new QLabel(u"80 Byte"_s, this);
     m_bytes->setObjectName(u"Lbl_SMSbyte"_s);
     m_send = new QPushButton(u"보내기"_s, this);
@@ -117,6 +120,11 @@ void Eb11GuidancePanel::prepareGuidance(const std::function<void()>& compose)
 void Eb11GuidancePanel::sendGuidance()
 {
     const QString text = m_text->toPlainText();
+    if (const core::Result<void> fits = core::checkColumn(u"보낼메시지"_s, text, core::kTextColumn); !fits) {
+        m_context.messages().show(fits.error());
+        m_text->setFocus(Qt::OtherFocusReason);
+        return;
+    }
     if (!m_context.messages().ask(
             guidanceQuestion(text, m_memberName->text(), m_context.session().CompanyName, m_receiver->text()),
             u"EB11 안내문자전송"_s))

@@ -255,6 +255,33 @@ TEST_F(Eb11GuidanceScreenTest, TheManagerGetsTheSummaryOrOneRow)
     EXPECT_EQ(text->toPlainText(), u"EB110105 [김예금](1) CMS 해지 처리됨-도른CMS"_s);
 }
 
+// The message goes unchanged into the queue's TEXT column: one Hangul syllable
+// past its 65,535 bytes is refused before the question, naming the field, and
+// stays in the box; the longest that fits is queued whole.
+TEST_F(Eb11GuidanceScreenTest, AMessagePastItsColumnIsRefusedAndStaysInTheBox)
+{
+    f.t.db.ExecuteSql(u"UPDATE dornsystem.admin_company SET dorn_idx = '55' WHERE inx = ?"_s,
+                      {f.t.session.CompanyIndex});
+    kftcfiles::Eb11Screen screen(f.t.ctx);
+    find<QPushButton>(screen, u"cmd_SMS"_s)->click();
+    auto* text = find<QPlainTextEdit>(screen, u"Txt_SMSmsg"_s);
+    const auto queued = [&] {
+        return f.t.db.QueryValue(u"SELECT MSG_BODY FROM bizclient.BIZ_MSG WHERE CINFO = ?"_s, {reg}).toString();
+    };
+    text->setPlainText(QString(21846, u'가'));
+    f.t.messages.clear();
+    find<QPushButton>(screen, u"scrBTN_SMSSend"_s)->click();
+    EXPECT_EQ(f.t.messages.texts(),
+              QStringList{u"보낼메시지은(는) 65535Byte(한글 21845자, 영문 65535자)까지 입력할 수 있습니다."_s});
+    EXPECT_EQ(text->toPlainText(), QString(21846, u'가'));
+    EXPECT_TRUE(queued().isEmpty());
+
+    text->setPlainText(QString(21845, u'가'));
+    f.t.messages.answerYes();
+    find<QPushButton>(screen, u"scrBTN_SMSSend"_s)->click();
+    EXPECT_EQ(queued(), QString(21845, u'가'));
+}
+
 TEST(Ea12DialogTest, TheTestAccountAnswersItsEa11File)
 {
     test::TestDatabase t;
