@@ -1053,6 +1053,42 @@ TEST_P(AnswerFaultTest, TheSecondPressNeitherRepeatsNorLosesWhatTheBrokenAnswerM
     }
 }
 
+// The web server's faults arrive as the outcomes the rows stand on: a closed
+// port reaches nothing, the script's own failure is a complete answer, and
+// every fault after the request went out leaves the outcome unknown; the call
+// after a faulted one is answered as usual.
+TEST(AnswerFaultPeers, EachFaultArrivesAsTheOutcomeTheTableStandsOn)
+{
+    QStringList args{u"--fault-log"_s, platform::joinPath(test::tempFolder(), u"faults.log"_s), u"--fault-silence"_s,
+                     QString::number(kPeerSilenceSeconds)};
+    for (const FaultKind& k : kFaults) {
+        if (k.fault != Fault::NothingSent)
+            args << u"--fault"_s << QString::fromLatin1(k.name) + u".php="_s + QString::fromLatin1(k.peer);
+    }
+    const std::unique_ptr<test::Peer> peer = test::Peer::startHttp(args);
+    ASSERT_TRUE(peer);
+    test::SettableClock clock;
+    const shared::ScriptTimeoutOverride shortWait(kShortScriptTimeoutMs);
+    for (const FaultKind& k : kFaults) {
+        const QString base = k.fault == Fault::NothingSent ? closedAddress() : peer->baseUrl();
+        const QString url = base + u"/dornkelt/cs_load/"_s + QString::fromLatin1(k.name) + u".php?say="_s
+                            + shared::UrlEncodeAnsi(u"처리완료"_s);
+        const shared::ServerAnswer first = shared::HttpGetText(clock, url);
+        const shared::CallOutcome expected = k.fault == Fault::NothingSent   ? shared::CallOutcome::NotReached
+                                             : k.fault == Fault::ErrorAnswer ? shared::CallOutcome::Answered
+                                                                             : shared::CallOutcome::Unknown;
+        EXPECT_EQ(first.outcome(), expected) << k.name << ": " << first.error.toStdString();
+        if (k.fault == Fault::ErrorAnswer) {
+            EXPECT_TRUE(first.text.startsWith(u"적용 오류"_s)) << first.text.toStdString();
+        }
+        if (k.fault == Fault::NothingSent)
+            continue;
+        const shared::ServerAnswer again = shared::HttpGetText(clock, url);
+        EXPECT_TRUE(again.ok && again.text == u"처리완료"_s)
+            << k.name << ": the call after the faulted one is not answered as usual: " << again.error.toStdString();
+    }
+}
+
 // The rows are the steps the call-site check beside the kill tables names.
 TEST(AnswerFaultTable, ItsRowsAreTheStepsTheCallSiteCheckNames)
 {
