@@ -805,6 +805,7 @@ class AddServiceFaults final : public FaultStep
 public:
     AddServiceFaults(const QString& routine, const FaultPlay& play)
         : m_routine(routine),
+          m_shortWait(play.fault == Fault::TimedOut),
           s(faultArgs(play, routine, false),
             play.fault == Fault::TimedOut ? kShortScriptTimeoutMs : transfer::KftcLinkModule::kSilenceMs)
     {
@@ -832,7 +833,15 @@ public:
         return calls(registering() ? u"CP_AdditionalServiceRes"_s : u"CP_AdditionalServiceReq"_s);
     }
     bool registering() const { return m_routine == u"CP_AdditionalServiceReq"_s; }
-    void press() override { s.run(); }
+    void press() override
+    {
+        s.run();
+        // Only the first press waits briefly for a silent centre.
+        if (m_shortWait && s.centre) {
+            s.module = std::make_unique<transfer::KftcLinkModule>(s.centre->baseUrl());
+            m_shortWait = false;
+        }
+    }
     // The centre plays "nothing sent" by refusing the request before it acts on it: the session
     // with it must open first.
     void reachNothing(bool) override {}
@@ -874,6 +883,7 @@ public:
 
 private:
     QString m_routine;
+    bool m_shortWait;
     KftcAddService s;
 };
 
