@@ -24,9 +24,11 @@ set(VELTO_PCH_UI ${VELTO_PCH_CORE}
     <QGuiApplication> <QHBoxLayout> <QHeaderView> <QKeyEvent> <QLabel> <QLineEdit> <QMouseEvent>
     <QPushButton> <QScreen> <QToolButton> <QVBoxLayout> <QWidget>)
 
-# Tests: GoogleTest on top; screen tests also QtTest.
-set(VELTO_PCH_TEST ${VELTO_PCH_CORE} <gtest/gtest.h>)
-set(VELTO_PCH_UI_TEST ${VELTO_PCH_UI} <gtest/gtest.h> <QSignalSpy> <QTest>)
+# Tests: GoogleTest on top, with the printers that show Qt's texts in a failing
+# comparison (found through the tests' include folder, so the header set names
+# no checkout's path); screen tests also QtTest.
+set(VELTO_PCH_TEST ${VELTO_PCH_CORE} <gtest/gtest.h> [["support/QtPrinters.h"]])
+set(VELTO_PCH_UI_TEST ${VELTO_PCH_UI} <gtest/gtest.h> <QSignalSpy> <QTest> [["support/QtPrinters.h"]])
 
 if(VELTO_PCH)
     # A mismatch costs time, not correctness: keep it a warning under -Werror.

@@ -47,9 +47,10 @@ fi
 if [ -d /dev/shm ] && [ -w /dev/shm ]; then
     export TMPDIR=${TMPDIR:-/dev/shm}
 fi
-export ASAN_OPTIONS=detect_leaks=1:suppressions="$top/cmake/AsanSuppressions.txt"
-export LSAN_OPTIONS=suppressions="$top/cmake/LsanSuppressions.txt"
-export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1:suppressions="$top/cmake/UbsanSuppressions.txt"
+# Paths inside the options are quoted for the sanitizers' own parser (a checkout's path may hold a space).
+export ASAN_OPTIONS="detect_leaks=1:suppressions='$top/cmake/AsanSuppressions.txt'"
+export LSAN_OPTIONS="suppressions='$top/cmake/LsanSuppressions.txt'"
+export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1:suppressions='$top/cmake/UbsanSuppressions.txt'"
 runs=${VELTO_FUZZ_RUNS:--1}
 summary="$build/summary.tsv"
 [ -f "$summary" ] || printf 'target\texecutions\texec/s\tcorpus\tcoverage\tresult\n' > "$summary"

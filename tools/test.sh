@@ -58,7 +58,9 @@ if [ "$sanitize" != 0 ]; then
     cmake --build "$asan" --target velto_test_programs
     # Leak reports, the ODBC driver's own conversion overread and Qt WebEngine's own new/delete mismatch are the libraries', not ours;
     # so are the undefined-behaviour reports from the Qt headers named in the suppressions.
-    ASAN_OPTIONS=detect_leaks=0:new_delete_type_mismatch=0:suppressions="$top/cmake/AsanSuppressions.txt" \
-    UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1:suppressions="$top/cmake/UbsanSuppressions.txt" \
+    # A path inside the options is quoted for the sanitizers' own parser, so that a checkout
+    # whose path holds a space or a colon still works.
+    ASAN_OPTIONS="detect_leaks=0:new_delete_type_mismatch=0:suppressions='$top/cmake/AsanSuppressions.txt'" \
+    UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1:suppressions='$top/cmake/UbsanSuppressions.txt'" \
         ctest --test-dir "$asan" --output-on-failure -j"$jobs" --timeout 300
 fi

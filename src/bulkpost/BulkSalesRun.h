@@ -34,6 +34,11 @@ enum class BulkSalesOutcome {
     Refused,       // no run key: another PC holds it or the key space is used up
     CleanupFailed, // updatevlx20 did not answer "처리완료": nothing staged
     PostingFailed, // updatevlx30 did not: the staged rows stay
+    // The clean-up's or the posting's call went out and no whole answer came
+    // back, now or at an earlier run: the server may have done its work. Its
+    // call stays recorded (and a posted run's rows held), and no run calls
+    // either script until the support desk settled it.
+    Unknown,
 };
 
 struct BulkSalesResult
@@ -54,6 +59,7 @@ QString shortDate(const QDate& date);
 // Raises the run: the server settles the targets' receivables, the run is
 // staged and checked under a reserved key, the server posts it, and the log
 // gets its line. Failures are shown here; the outcome says where it stopped.
+// Each script call is recorded until its outcome is known.
 BulkSalesResult BulkSalesRun(core::Database& db, const TargetFilter& filter, const BulkSalesChoice& choice,
                              const BulkSalesHooks& hooks = {});
 

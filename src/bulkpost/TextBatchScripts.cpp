@@ -5,6 +5,7 @@
 #include "core/Database.h"
 #include "core/SessionState.h"
 #include "shared/ProcessLog.h"
+#include "shared/ScriptCalls.h"
 #include "shared/ServerScript.h"
 #include "bulkpost/TextStaging.h"
 
@@ -27,7 +28,22 @@ QString logText(TextBatchAction action, bool done, const QString& run, const QSt
     return u"TEXT일괄 매출/수금 취소 처리 오류 (&runfilecode:"_s + run + u"/파일명:["_s + file + u"])"_s;
 }
 
+QString unknownLogText(TextBatchAction action, const QString& run, const QString& file)
+{
+    if (action == TextBatchAction::Apply)
+        return shared::unknownOutcomeLogText(u"TEXT일괄 매출/수금"_s) + u" (&runfilecode:"_s + run + u")/파일명:["_s
+               + file + u"]"_s;
+    return shared::unknownOutcomeLogText(u"TEXT일괄 매출/수금 취소"_s) + u" (&runfilecode:"_s + run + u"/파일명:["_s
+           + file + u"])"_s;
+}
+
 } // namespace
+
+QString textBatchUnknownText(TextBatchAction action)
+{
+    return shared::unknownOutcomeText(action == TextBatchAction::Apply ? u"TEXT일괄 매출/수금"_s
+                                                                       : u"TEXT일괄 매출/수금 취소"_s);
+}
 
 QString textBatchFailureText()
 {
@@ -42,21 +58,47 @@ QString textStampSharedText()
 TextBatchOutcome RunTextBatch(core::Database& db, TextBatchAction action, const QString& stamp, const QString& fileName)
 {
     TextBatchOutcome outcome;
+    shared::ensureScriptCallRecords(db);
+    // An earlier call for the run may have posted it or taken it back: never again.
+    if (TextRunHeld(db, stamp)) {
+        outcome.result = TextBatchResult::Unknown;
+        return outcome;
+    }
     if (action == TextBatchAction::Apply && StampShared(db, fileName, stamp)) {
         outcome.result = TextBatchResult::StampShared;
         return outcome;
     }
+    const QString script = action == TextBatchAction::Apply ? kTextApplyScript : kTextCancelScript;
+    const int64_t key = stamp.toLongLong();
+    {
+        // The record is the claim another PC checks here: taken, or found standing.
+        core::Transaction unit(db);
+        if (TextRunHeld(db, stamp) || !shared::recordScriptCall(db, script, key)) {
+            unit.rollback();
+            outcome.result = TextBatchResult::Unknown;
+            return outcome;
+        }
+        unit.commit();
+    }
     core::AppContext& context = db.context();
-    const QString script = action == TextBatchAction::Apply ? u"updatevlx40.php"_s : u"updatevlx41.php"_s;
-    const shared::ServerAnswer answer =
-        shared::HttpGetText(context.clock(), context.install().webBase + u"/dornkelt/cs_load/"_s + script
-                                                 + u"?dbname="_s + QString::number(db.session().CompanyIndex)
-                                                 + u"&runfilecode="_s + QString::number(stamp.toLongLong()));
-    // A transport failure is a failure, whatever body came with it.
+    shared::ServerAnswer answer = shared::HttpGetText(
+        context.clock(), context.install().webBase + u"/dornkelt/cs_load/"_s + script + u"?dbname="_s
+                             + QString::number(db.session().CompanyIndex) + u"&runfilecode="_s + QString::number(key));
+    // The scripts always answer: a whole answer without a word is no answer.
+    answer.requireText();
+    // A call that reached nobody is a failure, whatever body came with it.
     outcome.answer = answer.ok ? answer.text : QString();
-    const bool done = answer.ok && outcome.answer == u"처리완료"_s;
-    outcome.result = done ? TextBatchResult::Done : TextBatchResult::Failed;
-    (void)shared::WriteProcessLog(db, logText(action, done, stamp, fileName, outcome.answer), shared::LogMember);
+    core::Transaction unit(db);
+    if (answer.unknown()) {
+        outcome.result = TextBatchResult::Unknown;
+        (void)shared::WriteProcessLog(db, unknownLogText(action, stamp, fileName), shared::LogMember);
+    } else {
+        const bool done = answer.ok && outcome.answer == u"처리완료"_s;
+        outcome.result = done ? TextBatchResult::Done : TextBatchResult::Failed;
+        shared::endScriptCall(db, script, key);
+        (void)shared::WriteProcessLog(db, logText(action, done, stamp, fileName, outcome.answer), shared::LogMember);
+    }
+    unit.commit();
     return outcome;
 }
 

@@ -4,6 +4,7 @@
 #include "core/AppContext.h"
 #include "core/Database.h"
 #include "core/LoginIni.h"
+#include "bulkpost/TextBatchScripts.h"
 
 #include <QFile>
 
@@ -23,6 +24,12 @@ TextImportRun ImportTextFile(core::Database& db, const QString& path, const QStr
     const TextRunStart start = StartTextRun(db);
 
     const TextNameUse use = CheckTextFileName(db, fileName);
+    // A run of this name whose apply or cancel has an unknown outcome: the
+    // server may still post it, so it is neither deleted nor read again.
+    if (use.heldRows > 0) {
+        messages.show(textBatchUnknownText(TextBatchAction::Apply));
+        return run;
+    }
     if (use.pendingOnly()) {
         // A read of this name that was never applied, by this PC or another.
         if (!messages.ask(u"같은 파일명으로 읽은 후 적용하지 않은 자료("_s + QString::number(use.pendingRows)

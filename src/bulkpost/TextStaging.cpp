@@ -3,6 +3,7 @@
 #include "core/Database.h"
 #include "core/Recordset.h"
 #include "core/SessionState.h"
+#include "shared/ScriptCalls.h"
 
 using namespace Qt::StringLiterals;
 
@@ -77,6 +78,13 @@ void stageByExternalKey(core::Database& db, const QString& client, const QList<T
                   {fileName, stamp.toLongLong()});
 }
 
+// The stamps of the held runs, as a subquery, with its bound values; the call records are made first.
+shared::StandingCallKeys heldStamps(core::Database& db)
+{
+    shared::ensureScriptCallRecords(db);
+    return shared::standingCallKeys(db.session(), {kTextApplyScript, kTextCancelScript});
+}
+
 void makeLinesTable(core::Database& db, const QString& client)
 {
     const QString lines = client + u".txtadd_lines"_s;
@@ -88,6 +96,11 @@ void makeLinesTable(core::Database& db, const QString& client)
 }
 
 } // namespace
+
+bool TextRunHeld(core::Database& db, const QString& stamp)
+{
+    return shared::scriptCallStands(db, {kTextApplyScript, kTextCancelScript}, stamp.toLongLong());
+}
 
 QString textTable(const core::SessionState& session)
 {
@@ -118,14 +131,18 @@ TextRunStart StartTextRun(core::Database& db)
 
 TextNameUse CheckTextFileName(core::Database& db, const QString& fileName)
 {
+    const shared::StandingCallKeys held = heldStamps(db);
+    core::SqlValues values = held.values;
+    values.append(fileName);
     core::Recordset rs;
-    db.OpenRecordset(u"SELECT COUNT(*), COALESCE(SUM(bcm_stat IN ('3','4')), 0) FROM "_s + textTable(db.session())
-                         + u" WHERE bcm_filename = ?"_s,
-                     {fileName}, rs);
+    db.OpenRecordset(u"SELECT COUNT(*), COALESCE(SUM(bcm_stat IN ('3','4')), 0), COALESCE(SUM(bcm_regdate IN ("_s
+                         + held.sql + u")), 0) FROM "_s + textTable(db.session()) + u" WHERE bcm_filename = ?"_s,
+                     values, rs);
     TextNameUse use;
     if (rs.RecordCount() > 0) {
         use.rows = rs.value(0).toLongLong();
         use.pendingRows = rs.value(1).toLongLong();
+        use.heldRows = rs.value(2).toLongLong();
     }
     return use;
 }
@@ -134,16 +151,25 @@ void DeletePendingRows(core::Database& db, const QString& fileName, const QStrin
 {
     if (fileName.isEmpty() || stamp.isEmpty())
         return;
-    db.ExecuteSql(u"DELETE FROM "_s + textTable(db.session()) + kRun + u" AND bcm_stat IN ('3','4')"_s,
-                  {stamp.toLongLong(), fileName});
+    const shared::StandingCallKeys held = heldStamps(db);
+    core::SqlValues values{stamp.toLongLong(), fileName};
+    values.append(held.values);
+    db.ExecuteSql(u"DELETE FROM "_s + textTable(db.session()) + kRun
+                      + u" AND bcm_stat IN ('3','4') AND bcm_regdate NOT IN ("_s + held.sql + u')',
+                  values);
 }
 
 void DeleteAllPendingRows(core::Database& db, const QString& fileName)
 {
     if (fileName.isEmpty())
         return;
-    db.ExecuteSql(u"DELETE FROM "_s + textTable(db.session()) + u" WHERE bcm_filename = ? AND bcm_stat IN ('3','4')"_s,
-                  {fileName});
+    const shared::StandingCallKeys held = heldStamps(db);
+    core::SqlValues values{fileName};
+    values.append(held.values);
+    db.ExecuteSql(u"DELETE FROM "_s + textTable(db.session())
+                      + u" WHERE bcm_filename = ? AND bcm_stat IN ('3','4') AND bcm_regdate NOT IN ("_s + held.sql
+                      + u')',
+                  values);
 }
 
 TextRunCounts StageTextRun(core::Database& db, const QList<TextPosting>& postings, const QString& fileName,

@@ -19,6 +19,15 @@ namespace velto::bulkpost {
 // script turns them into "1" and "2". The import deletes only pending rows,
 // and only those of its own run unless the user agreed to more.
 
+// The scripts that post a staged run and take an applied one back, as their
+// calls are recorded (shared::recordScriptCall), keyed by the run's stamp.
+inline const QString kTextApplyScript = QStringLiteral("updatevlx40.php");
+inline const QString kTextCancelScript = QStringLiteral("updatevlx41.php");
+
+// Whether a call of either script for the stamp has an unknown outcome: the
+// run's rows stay as they are, and neither script is called for it again.
+bool TextRunHeld(core::Database& db, const QString& stamp);
+
 // "kelt_<n>.txtadd" of the signed-in client.
 QString textTable(const core::SessionState& session);
 
@@ -39,16 +48,18 @@ struct TextNameUse
 {
     int64_t rows = 0;        // every row of the name, in any state
     int64_t pendingRows = 0; // rows still "3" or "4"
+    int64_t heldRows = 0;    // rows of a run held after a call with an unknown outcome (TextRunHeld)
     bool free() const { return rows == 0; }
     // Only pending rows: a read of this name that was never applied.
     bool pendingOnly() const { return rows > 0 && rows == pendingRows; }
 };
 TextNameUse CheckTextFileName(core::Database& db, const QString& fileName);
 
-// Deletes the pending rows of one run: its file name and its stamp.
+// Deletes the pending rows of one run: its file name and its stamp. The rows
+// of a held run stay: the apply script may still post them.
 void DeletePendingRows(core::Database& db, const QString& fileName, const QString& stamp);
-// Deletes every pending row of the file name, whichever run wrote it: only
-// after the user agreed.
+// Deletes every pending row of the file name, whichever run wrote it, held
+// runs aside: only after the user agreed.
 void DeleteAllPendingRows(core::Database& db, const QString& fileName);
 
 struct TextRunCounts

@@ -79,7 +79,7 @@ CardTargetLoad LoadCardTargets(core::Database& db, const CardTargetOptions& o, c
     // The client's work tables, held until the list is read (the bank list takes the same lock).
     core::NamedLock lock(db, core::NamedLock::forTable(s.ClientNumber, u"newpay"_s));
     if (!lock.acquired()) {
-        messages.show(kftcfiles::kTargetsBusy);
+        messages.show(lock.refusal(kftcfiles::kTargetsBusy));
         load.outcome = CardTargetOutcome::Busy;
         return load;
     }

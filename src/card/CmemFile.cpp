@@ -147,7 +147,7 @@ CmemOutcome MakeCmemFile(core::Database& db, const QDate& fileDate, const CmemTa
     // A second PC making the same client's file waits its turn and then finds the date taken.
     core::NamedLock lock(db, core::NamedLock::forTable(s.ClientNumber, u"cdmem"_s), hooks.lockWaitSeconds);
     if (!lock.acquired()) {
-        messages.show(shared::fileOfDateMadeText());
+        messages.show(lock.refusal(shared::fileOfDateMadeText()));
         return CmemOutcome::AlreadyMade;
     }
     qint64 created = 0;

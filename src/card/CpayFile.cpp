@@ -287,7 +287,7 @@ CpayOutcome MakeCpayFile(core::Database& db, const CpayRequest& request, const C
     // A second PC making the same client's file waits its turn and then finds the date taken.
     core::NamedLock lock(db, core::NamedLock::forTable(s.ClientNumber, u"cdpay"_s), hooks.lockWaitSeconds);
     if (!lock.acquired()) {
-        messages.show(shared::fileOfDateMadeText());
+        messages.show(lock.refusal(shared::fileOfDateMadeText()));
         return CpayOutcome::AlreadyMade;
     }
     CpayTotals totals;

@@ -35,6 +35,13 @@ enum : int {
     ProssStat,     // hidden: the file's pross_stat
     Count,
 };
+// What the list's export writes, in this order: the figures, the state text and the date.
+inline constexpr int kExported[] = {FileName,      TotalCount,  TotalMoney, SaleCount, SaleMoney,
+                                    CancelCount,   CancelMoney, Withdrawn,  Refused,   CancelledOk,
+                                    CancelRefused, Fee,         PaidIn,     State,     MadeOn};
+// Left out of the export: the hidden pross_stat is a code the screen's steps
+// read; 처리상태 shows the file's state in words.
+inline constexpr int kLeftOut[] = {ProssStat};
 } // namespace CpayColumn
 // The statement's field after the columns: the relay row's recvdate, which
 // the state's text reads.

@@ -56,7 +56,7 @@ core::Result<void> ApplyGr15File(core::Database& db, const Gr15ApplyInput& input
 
     core::NamedLock lock(db, core::NamedLock::forTable(db.session().ClientNumber, u"gr15"_s), lockWaitSeconds);
     if (!lock.acquired())
-        return core::Failure{QString::fromUtf16(kGr15Busy)};
+        return core::Failure{lock.refusal(QString::fromUtf16(kGr15Busy))};
     core::Transaction transaction(db);
     if (gr15AlreadyApplied(db, fileName))
         return core::Failure{QString::fromUtf16(kGr15Applied)};

@@ -8,6 +8,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <span>
+
 namespace velto::core {
 class Database;
 } // namespace velto::core
@@ -41,6 +43,10 @@ enum : int {
     Total,       // 합계
     Count,
 };
+// What the list's export writes, in this order: every column.
+inline constexpr int kExported[] = {ProcessedOn, FileName, Collected, Amount, Fee, Net, Total};
+// Left out of the export: none.
+inline constexpr std::span<const int> kLeftOut{};
 } // namespace Gr15FileColumn
 
 // The applied statements whose processing day (yy-mm-dd of makedate) lies in

@@ -40,6 +40,11 @@ enum : int {
     ProssStat, // hidden: the file's pross_stat
     Count,
 };
+// What the list's export writes, in this order: the date, the counts and the state text.
+inline constexpr int kExported[] = {MadeAt, FileName, Created, Deleted, Total, CreatedOk, DeletedOk, Failed, State};
+// Left out of the export: the hidden pross_stat is a code the screen's steps
+// read; 처리상태 shows the file's state in words.
+inline constexpr int kLeftOut[] = {ProssStat};
 } // namespace Phn13Column
 
 // The columns of the PHN21 list; the result figures stay empty until the result is applied.
@@ -57,6 +62,12 @@ enum : int {
     ProssStat,      // hidden: the file's pross_stat
     Count,
 };
+// What the list's export writes, in this order: the date, the figures and the state text.
+inline constexpr int kExported[] = {MadeOn,      FileName, Requested, RequestedMoney, Approved,
+                                    FailedMoney, Fee,      Expected,  State};
+// Left out of the export: the hidden pross_stat is a code the screen's steps
+// read; 처리상태 shows the file's state in words.
+inline constexpr int kLeftOut[] = {ProssStat};
 } // namespace Phn21Column
 
 // The positions the phone-bill screens read on either list.

@@ -670,6 +670,7 @@ NamedLock::NamedLock(Database& db, const QString& name, int waitSeconds) : m_db(
 {
     if (db.m_namedLocks.contains(name) || platform::StepMarker::insideRunningStep()) {
         qCWarning(lcDatabase) << "named lock refused: this program holds it or runs a step";
+        m_refusedHere = true;
         return;
     }
     const QVariant got = db.QueryValue(u"SELECT GET_LOCK(?, ?)"_s, {name, qlonglong{std::max(0, waitSeconds)}});
@@ -687,6 +688,11 @@ NamedLock::~NamedLock()
     m_db.m_namedLocks.removeOne(m_name);
     if (m_db.IsOpen())
         m_db.executeQuietly(u"DO RELEASE_LOCK(?)"_s, {m_name});
+}
+
+QString NamedLock::refusal(const QString& otherPc) const
+{
+    return m_refusedHere ? platform::StepMarker::refusalText() : otherPc;
 }
 
 QString NamedLock::forTable(const QString& clientNumber, const QString& table)

@@ -220,6 +220,13 @@ public:
     NamedLock& operator=(const NamedLock&) = delete;
 
     bool acquired() const { return m_acquired; }
+    // Not acquired because of this program itself (it holds the lock, or a
+    // step of its own runs), not because of another PC.
+    bool refusedHere() const { return m_refusedHere; }
+    // What the user is told when the lock was not got: otherPc, the caller's
+    // words for another PC holding it; when this program's own step is the
+    // cause, the one-step refusal's words instead.
+    QString refusal(const QString& otherPc) const;
     // The lock name for a client's work table: "velto.<client>.<table>".
     static QString forTable(const QString& clientNumber, const QString& table);
 
@@ -227,6 +234,7 @@ private:
     Database& m_db;
     QString m_name;
     bool m_acquired = false;
+    bool m_refusedHere = false;
 };
 
 } // namespace velto::core

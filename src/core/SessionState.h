@@ -25,6 +25,13 @@ enum class ProgramOption : std::size_t {
     WithoutItems,                  // members are billed without items
 };
 
+// The session's transfer mode (TransferMode, the company's cmsrunprg): how its
+// KFTC files travel.
+namespace TransferModes {
+inline const QString DirectKftc = QStringLiteral("1"); // KFTC's own road: its module, client program or web manager
+inline const QString Relay = QStringLiteral("2");      // the relay service (FMS) carries the files
+} // namespace TransferModes
+
 // The one record of the running program: who is signed in and as what, the
 // client company's service settings, local folders and options, values
 // derived after sign-in, the server clock, a little state that screens hand
@@ -59,7 +66,9 @@ struct SessionState
     QString LatestNotice;
 
     // Service settings of the client company
-    QString TransferMode;
+    QString TransferMode; // TransferModes
+    bool transfersDirectToKftc() const { return TransferMode == TransferModes::DirectKftc; }
+    bool transfersThroughRelay() const { return TransferMode == TransferModes::Relay; }
     QString KftcLinkMode;
     QString CashReceiptUse;
     bool AgreementFilesEnabled = false;

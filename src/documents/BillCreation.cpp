@@ -1,9 +1,13 @@
 #include "documents/BillCreation.h"
 
+#include "core/AppContext.h"
 #include "core/Database.h"
 #include "core/SessionState.h"
+#include "shared/ScriptCalls.h"
 #include "shared/ServerScript.h"
 #include "channels/Gr15Lists.h"
+#include "documents/Bills.h"
+#include "documents/OperatorServices.h"
 
 using namespace Qt::StringLiterals;
 
@@ -201,19 +205,25 @@ CreatedBills CreateBills(core::Database& db, const BillSelection& selection, con
         created.noLayout = true;
         return created;
     }
-    if (selection.isEmpty())
-        return created;
     const core::SessionState& s = db.session();
-    created.inserted = db.ExecuteSql(createBillsSql(s, selection), createBillsValues(selection, stamp, layout));
-    // The e-mail of these members would not fit: cut, it would mail a stranger.
-    core::Recordset rs;
-    db.OpenRecordset(
-        u"SELECT c.cr0, c.cr1 FROM "_s + billTable(s) + u" c JOIN "_s + selection.members.table
-            + u" m ON m.member_inx = c.cr0 WHERE c.crdate = ? AND c.cr9 = '' AND CHAR_LENGTH(m.user_email) > "_s
-            + QString::number(kBillTextWidth) + u" ORDER BY c.cr0 DESC"_s,
-        {stamp}, rs);
-    for (; !rs.EOF_(); rs.MoveNext())
-        created.withoutMail.append(rs.text(0) + u' ' + rs.text(1));
+    shared::ensureScriptCallRecords(db);
+    core::Transaction tx(db);
+    if (!selection.isEmpty()) {
+        created.inserted = db.ExecuteSql(createBillsSql(s, selection), createBillsValues(selection, stamp, layout));
+        // The e-mail of these members would not fit: cut, it would mail a stranger.
+        core::Recordset rs;
+        db.OpenRecordset(
+            u"SELECT c.cr0, c.cr1 FROM "_s + billTable(s) + u" c JOIN "_s + selection.members.table
+                + u" m ON m.member_inx = c.cr0 WHERE c.crdate = ? AND c.cr9 = '' AND CHAR_LENGTH(m.user_email) > "_s
+                + QString::number(kBillTextWidth) + u" ORDER BY c.cr0 DESC"_s,
+            {stamp}, rs);
+        for (; !rs.EOF_(); rs.MoveNext())
+            created.withoutMail.append(rs.text(0) + u' ' + rs.text(1));
+    }
+    // The script must see the bills. A record standing for the stamp already
+    // is another PC's batch of the same second, prepared by that PC.
+    created.handedOver = shared::recordScriptCall(db, preparationCallStep(), stamp);
+    tx.commit();
     return created;
 }
 
@@ -232,6 +242,40 @@ PreparationOutcome preparationOutcome(const shared::ServerAnswer& answer)
     if (answer.ok && text.startsWith(u"정상"_s))
         return {true, text.mid(2) + u"건이 처리되었습니다. 이전화면으로 돌아가시겠습니까?"_s};
     return {false, u"처리중 오류가 발생 하였습니다. (전산실 문의 요망)"_s};
+}
+
+PreparationOutcome prepareBillBatch(core::Database& db, const QString& stamp)
+{
+    core::AppContext& context = db.context();
+    const QString subject = preparationSubject(stamp);
+    shared::ServerAnswer answer =
+        shared::HttpGetText(context.clock(), billPreparationUrl(context.install(), stamp, db.session().ClientNumber));
+    answer.requireText();
+    shared::settleScriptCall(db, preparationCallStep(), stamp, subject, answer);
+    if (answer.unknown())
+        return {false, shared::unknownOutcomeText(subject), platform::Icon::Plain};
+    return preparationOutcome(answer);
+}
+
+BillBatch createBillBatch(core::Database& db, const BillSelection& selection, const QString& stamp,
+                          const std::function<void(const CreatedBills&)>& created)
+{
+    BillBatch batch;
+    const QString subject = preparationSubject(stamp);
+    const core::NamedLock lock(db, billBatchLockName(db.session(), stamp));
+    if (!lock.acquired()) {
+        batch.prepared = {false, shared::callBusyText(subject), platform::Icon::Plain};
+        return batch;
+    }
+    batch.created = CreateBills(db, selection, stamp);
+    if (batch.created.noLayout)
+        return batch;
+    if (created)
+        created(batch.created);
+    batch.prepared = batch.created.handedOver
+                         ? prepareBillBatch(db, stamp)
+                         : PreparationOutcome{false, shared::heldCallText(subject), platform::Icon::Plain};
+    return batch;
 }
 
 QString createQuestion()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/MessageBox.h"
 #include "core/GridColumn.h"
 #include "core/Recordset.h"
 #include "shared/MemberSearch.h"
@@ -10,6 +11,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
 
 namespace velto::core {
@@ -95,13 +97,16 @@ struct CreatedBills
     // The bills whose member's e-mail is longer than cr9 holds, left without
     // one: "<payer number> <name>" each.
     QStringList withoutMail;
+    // The batch's preparation was recorded with the bills, to be asked of the server.
+    bool handedOver = false;
 };
 
 // The layout in force: the highest inx of the client's dornsystem.cash_title; 0 for none.
 qint64 billLayoutInForce(core::Database& db);
 
 // One INSERT…SELECT of a bill per member of the selection into cashrender
-// (the selection evaluated again as it runs), stamped with the creation stamp.
+// (the selection evaluated again as it runs), stamped with the creation stamp,
+// and the record of the batch's preparation, in one unit.
 CreatedBills CreateBills(core::Database& db, const BillSelection& selection, const QString& stamp);
 // The statement alone and its values, with the layout's inx.
 QString createBillsSql(const core::SessionState& session, const BillSelection& selection);
@@ -114,9 +119,26 @@ QString withoutMailText(const QStringList& members);
 struct PreparationOutcome
 {
     bool ok = false;
-    QString text; // the return question, or the error message
+    QString text; // the return question, or the box of a failure or an unknown outcome
+    platform::Icon icon = platform::Icon::Error;
 };
 PreparationOutcome preparationOutcome(const shared::ServerAnswer& answer);
+
+// Asks the operator's server to prepare the batch CreateBills recorded and
+// records the answer: on an unknown outcome the record stays, holding the
+// batch, and the unknown-outcome box is the outcome.
+PreparationOutcome prepareBillBatch(core::Database& db, const QString& stamp);
+
+// "청구서 생성": the bills (CreateBills), then their preparation
+// (prepareBillBatch), the batch's lock held throughout. created runs between
+// the two, outside any unit: the box of the bills left without an e-mail.
+struct BillBatch
+{
+    CreatedBills created;
+    PreparationOutcome prepared;
+};
+BillBatch createBillBatch(core::Database& db, const BillSelection& selection, const QString& stamp,
+                          const std::function<void(const CreatedBills&)>& created);
 
 QString createQuestion();
 // The refusal of a creation whose bill month is no longer the search's.

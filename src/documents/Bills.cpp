@@ -1,9 +1,13 @@
 #include "documents/Bills.h"
 
+#include "core/AppContext.h"
 #include "core/Database.h"
 #include "core/SessionState.h"
+#include "shared/FormHelpers.h"
 #include "shared/LoginScope.h"
+#include "shared/ScriptCalls.h"
 #include "shared/ServerScript.h"
+#include "documents/OperatorServices.h"
 
 using namespace Qt::StringLiterals;
 
@@ -60,6 +64,56 @@ MailNotice mailFailed()
     return {u"전송 실패 하였습니다."_s, platform::Icon::Error};
 }
 
+// The steps of the recorded hand-overs besides the preparation.
+const QString kBatchMailCall = u"billbatch"_s;
+const QString kBillMailCall = u"billmail"_s;
+
+// A bill's number as its record keeps it: ten digits, as the list shows it.
+QString billKey(const QString& number)
+{
+    return QString::number(number.toLongLong()).rightJustified(10, u'0');
+}
+
+QString batchMailSubject(const QString& stamp)
+{
+    return u"청구서 ("_s + stamp + u"일자) 메일발송"_s;
+}
+
+QString billMailSubject(const QString& name)
+{
+    return name + u" 회원의 청구서 메일발송"_s;
+}
+
+// Whether a recorded hand-over holds the batch of the row (crdate), or its bill (crinx).
+QString batchHeldSql(const core::SessionState& s, const QString& stampColumn)
+{
+    return u"EXISTS (SELECT 1 FROM "_s + shared::scriptCallTable(s) + u" sc WHERE sc.script IN ('"_s
+           + preparationCallStep() + u"', '"_s + kBatchMailCall + u"') AND sc.callkey = "_s + stampColumn + u')';
+}
+
+QString billHeldSql(const core::SessionState& s, const QString& numberColumn)
+{
+    return u"EXISTS (SELECT 1 FROM "_s + shared::scriptCallTable(s) + u" sc WHERE sc.script = '"_s + kBillMailCall
+           + u"' AND sc.callkey = LPAD("_s + numberColumn + u", 10, '0'))"_s;
+}
+
+// Claims the hand-over in its own unit, unless a recorded one holds the batch
+// or the bill: then the box that says so.
+QString handOver(core::Database& db, const QString& stamp, const QString& number, const QString& step,
+                 const QString& key, const QString& subject)
+{
+    core::Transaction tx(db);
+    QString held = billHandOverHold(db, stamp, number);
+    if (held.isEmpty() && !shared::recordScriptCall(db, step, key))
+        held = shared::heldCallText(subject);
+    if (!held.isEmpty()) {
+        tx.rollback();
+        return held;
+    }
+    tx.commit();
+    return {};
+}
+
 } // namespace
 
 QString cashRenderDdl(const QString& clientDatabase)
@@ -89,6 +143,49 @@ QString cashRenderDdl(const QString& clientDatabase)
 void EnsureCashRenderTable(core::Database& db)
 {
     db.ExecuteSql(cashRenderDdl(db.session().clientDatabase()));
+    shared::ensureScriptCallRecords(db);
+}
+
+QString preparationCallStep()
+{
+    return u"billprep"_s;
+}
+
+QString preparationSubject(const QString& creationStamp)
+{
+    return u"청구서 ("_s + creationStamp + u"일자) 생성"_s;
+}
+
+QString billBatchLockName(const core::SessionState& s, const QString& creationStamp)
+{
+    return core::NamedLock::forTable(s.ClientNumber, u"cashrender"_s) + u'.' + creationStamp;
+}
+
+QString billHandOverHold(core::Database& db, const QString& creationStamp, const QString& billNumber)
+{
+    const core::SessionState& s = db.session();
+    // Every bill of the batch counts, whoever's: the batch's mail mails them all.
+    const QString bills =
+        billNumber.isEmpty() ? u"SELECT LPAD(crinx, 10, '0') FROM "_s + billTable(db) + u" WHERE crdate = ?"_s : u"?"_s;
+    core::Recordset rs;
+    db.OpenRecordset(u"SELECT script, callkey FROM "_s + shared::scriptCallTable(s)
+                         + u" WHERE (script IN (?, ?) AND "
+                           u"callkey = ?) OR (script = ? AND callkey IN ("_s
+                         + bills + u")) ORDER BY script LIMIT 1"_s,
+                     {preparationCallStep(), kBatchMailCall, creationStamp, kBillMailCall,
+                      billNumber.isEmpty() ? creationStamp : billKey(billNumber)},
+                     rs);
+    if (rs.EOF_())
+        return {};
+    const QString step = rs.text(0);
+    if (step == preparationCallStep())
+        return shared::heldCallText(preparationSubject(creationStamp));
+    if (step == kBatchMailCall)
+        return shared::heldCallText(batchMailSubject(creationStamp));
+    const QString name =
+        db.QueryValue(u"SELECT cr1 FROM "_s + billTable(db) + u" WHERE crinx = ?"_s, {rs.text(1).toLongLong()})
+            .toString();
+    return shared::heldCallText(billMailSubject(name));
 }
 
 MonthRange openingMonths(const QDate& serverToday)
@@ -125,11 +222,13 @@ channels::Listing ListBillDates(core::Database& db, const MonthRange& months)
     channels::Listing list;
     list.columns = batchColumns();
     const shared::ScopeTerms scope = billScope(db);
+    const core::SessionState& s = db.session();
     db.OpenRecordset(u"SELECT MAX(cryymm), crdate, FORMAT(COUNT(*), 0), "
-                     u"CONCAT(FORMAT(SUM(mailcnt > 0), 0), ' 건'), FORMAT(SUM(cr5), 0), '' FROM "_s
-                         + billTable(db) + u" WHERE cryymm BETWEEN ? AND ?"_s + scope.sql
+                     u"CONCAT(FORMAT(SUM(mailcnt > 0), 0), ' 건'), FORMAT(SUM(cr5), 0), IF("_s
+                         + batchHeldSql(s, u"crdate"_s) + u" OR MAX("_s + billHeldSql(s, u"crinx"_s)
+                         + u"), ?, '') FROM "_s + billTable(db) + u" WHERE cryymm BETWEEN ? AND ?"_s + scope.sql
                          + u" GROUP BY crdate ORDER BY crdate DESC"_s,
-                     scoped({monthText(months.from), monthText(months.to)}, scope), list.rs);
+                     scoped({shared::heldMark(), monthText(months.from), monthText(months.to)}, scope), list.rs);
     return list;
 }
 
@@ -140,10 +239,13 @@ channels::Listing ListBillsOfDate(core::Database& db, const QString& creationSta
     if (creationStamp.isEmpty())
         return list;
     const shared::ScopeTerms scope = billScope(db);
+    const core::SessionState& s = db.session();
     db.OpenRecordset(u"SELECT LPAD(crinx, 10, '0'), cryymm, crdate, cr1, cr2, cr3, FORMAT(cr4, 0), FORMAT(cr5, 0), "
-                     u"CONCAT(mailcnt, ' 회'), cr9 FROM "_s
-                         + billTable(db) + u" WHERE crdate = ?"_s + scope.sql + u" ORDER BY crinx DESC"_s,
-                     scoped({creationStamp}, scope), list.rs);
+                     u"IF("_s
+                         + billHeldSql(s, u"crinx"_s) + u" OR "_s + batchHeldSql(s, u"crdate"_s)
+                         + u", ?, CONCAT(mailcnt, ' 회')), cr9 FROM "_s + billTable(db) + u" WHERE crdate = ?"_s
+                         + scope.sql + u" ORDER BY crinx DESC"_s,
+                     scoped({shared::heldMark(), creationStamp}, scope), list.rs);
     return list;
 }
 
@@ -207,6 +309,79 @@ MailNotice billMailNotice(const shared::ServerAnswer& answer)
     if (answeredCount(answer) > 0)
         return {u"정상 전송하였습니다."_s, platform::Icon::Plain};
     return mailFailed();
+}
+
+MailNotice mailBillBatch(core::Database& db, const QString& creationStamp, int billsListed)
+{
+    const core::SessionState& s = db.session();
+    core::AppContext& context = db.context();
+    const QString subject = batchMailSubject(creationStamp);
+    shared::ensureScriptCallRecords(db);
+    const core::NamedLock lock(db, billBatchLockName(s, creationStamp));
+    if (!lock.acquired())
+        return {shared::callBusyText(subject)};
+    if (const QString held = handOver(db, creationStamp, {}, kBatchMailCall, creationStamp, subject); !held.isEmpty())
+        return {held};
+
+    shared::ServerAnswer answer;
+    if (batchHoldsOthersBills(db, creationStamp)) {
+        // The batch script would mail other branches' bills too: the login's own go one by one.
+        const shared::ScopeTerms scope = billScope(db);
+        core::Recordset rs;
+        db.OpenRecordset(u"SELECT LPAD(crinx, 10, '0'), mailcnt FROM "_s + billTable(db)
+                             + u" WHERE crdate = ? AND cr9 <> ''"_s + scope.sql + u" ORDER BY crinx DESC"_s,
+                         scoped({creationStamp}, scope), rs);
+        qint64 sent = 0;
+        answer.ok = true;
+        for (; !rs.EOF_(); rs.MoveNext()) {
+            shared::ServerAnswer one = shared::HttpGetText(
+                context.clock(), billMailUrl(context.install(), rs.text(0), rs.number(1) > 0, s.ClientNumber));
+            if (one.requireText().unknown()) {
+                answer = one;
+                break;
+            }
+            if (billMailNotice(one).icon == platform::Icon::Plain)
+                ++sent;
+        }
+        if (answer.ok)
+            answer.text = QString::number(sent);
+    } else {
+        answer = shared::HttpGetText(context.clock(), batchMailUrl(context.install(), creationStamp, s.ClientNumber));
+        answer.requireText();
+    }
+    shared::settleScriptCall(db, kBatchMailCall, creationStamp, subject, answer);
+    if (answer.unknown())
+        return {shared::unknownOutcomeText(subject)};
+    return batchMailNotice(billsListed, answer);
+}
+
+MailNotice mailBill(core::Database& db, const QString& billNumber, bool resend)
+{
+    if (billNumber.isEmpty() || !shared::IsDigits(billNumber))
+        return mailFailed();
+    const core::SessionState& s = db.session();
+    core::AppContext& context = db.context();
+    const QString key = billKey(billNumber);
+    core::Recordset bill;
+    const shared::ScopeTerms scope = billScope(db);
+    db.OpenRecordset(u"SELECT crdate, cr1 FROM "_s + billTable(db) + u" WHERE crinx = ?"_s + scope.sql,
+                     scoped({billNumber.toLongLong()}, scope), bill);
+    const QString stamp = bill.EOF_() ? QString() : bill.text(0);
+    const QString subject = billMailSubject(bill.EOF_() ? QString() : bill.text(1));
+    shared::ensureScriptCallRecords(db);
+    const core::NamedLock lock(db, billBatchLockName(s, stamp));
+    if (!lock.acquired())
+        return {shared::callBusyText(subject)};
+    if (const QString held = handOver(db, stamp, billNumber, kBillMailCall, key, subject); !held.isEmpty())
+        return {held};
+
+    shared::ServerAnswer answer =
+        shared::HttpGetText(context.clock(), billMailUrl(context.install(), billNumber, resend, s.ClientNumber));
+    answer.requireText();
+    shared::settleScriptCall(db, kBillMailCall, key, subject, answer);
+    if (answer.unknown())
+        return {shared::unknownOutcomeText(subject)};
+    return billMailNotice(answer);
 }
 
 QString batchMailQuestion(const QString& creationStamp)

@@ -22,8 +22,26 @@ namespace velto::documents {
 
 // The table's definition, as the bill screens create it when it is missing.
 QString cashRenderDdl(const QString& clientDatabase);
-// Creates the client's bill table when it does not exist; an existing one stays as it is.
+// Creates the client's bill table when it does not exist; an existing one
+// stays as it is. The records of the bills' hand-overs (below) come with it.
 void EnsureCashRenderTable(core::Database& db);
+
+// A batch's preparation (cashenv.php), its mail and the mail of one of its
+// bills (cashsendmail.php) are hand-overs to the operator's mail service,
+// each recorded while its call runs (shared/ScriptCalls.h): the preparation
+// and the batch's mail keyed by the creation stamp, a bill's mail by its
+// number. One whose outcome is unknown holds its batch, or its bill: the
+// lists say "확인 필요" (the batch in 비고, the bill in 메일송신), and neither
+// is mailed again until support has settled the record.
+QString preparationCallStep();
+// What the user is told the preparation of the batch is.
+QString preparationSubject(const QString& creationStamp);
+// The lock a batch's hand-overs hold while they run, so that another PC is
+// told the batch is under way rather than held.
+QString billBatchLockName(const core::SessionState& s, const QString& creationStamp);
+// The box of the hand-over that holds the batch (billNumber empty) or the one
+// bill; empty when nothing holds it.
+QString billHandOverHold(core::Database& db, const QString& creationStamp, const QString& billNumber = {});
 
 // The months the issued-bill screen opens on: the first of the server's month
 // and the first of the month six months before it.
@@ -84,6 +102,15 @@ struct MailNotice
 MailNotice batchMailNotice(int billsListed, const shared::ServerAnswer& answer);
 // The answer for one bill: success only for a number above 0.
 MailNotice billMailNotice(const shared::ServerAnswer& answer);
+
+// "메일발송" of a batch: its mail handed over (its own bills one by one for a
+// login whose batch holds others' bills, stopping at the first call whose
+// outcome is unknown) and the box to show. billsListed counts the bills the
+// list shows. A batch that a recorded hand-over holds is not mailed: the box
+// says it waits to be settled.
+MailNotice mailBillBatch(core::Database& db, const QString& creationStamp, int billsListed);
+// "메일발송" of one bill, the first time or again (resend).
+MailNotice mailBill(core::Database& db, const QString& billNumber, bool resend);
 
 // The questions of the mail and delete steps.
 QString batchMailQuestion(const QString& creationStamp);

@@ -1,9 +1,12 @@
 #include "donations/GiftRuns.h"
 
 #include "platform/InstallSettings.h"
+#include "core/AppContext.h"
+#include "core/Clock.h"
 #include "core/Database.h"
 #include "core/SessionState.h"
 #include "shared/FormHelpers.h"
+#include "shared/ScriptCalls.h"
 #include "shared/ServerScript.h"
 
 using namespace Qt::StringLiterals;
@@ -20,6 +23,13 @@ QString clientDb(core::Database& db)
 bool isRunNumber(const QString& run)
 {
     return !run.isEmpty() && shared::IsDigits(run);
+}
+
+const QString kIssueCall = u"giftissue"_s;
+
+QString issueSubject()
+{
+    return u"기부금영수증 발행"_s;
 }
 
 } // namespace
@@ -186,6 +196,44 @@ bool stampNewRun(core::Database& db, qint64 runBefore, const QString& legalBasis
     return true;
 }
 
+IssueOutcome issueGiftRun(core::Database& db, const QString& billCode, const IssueChoices& c)
+{
+    const core::SessionState& s = db.session();
+    core::AppContext& context = db.context();
+    shared::ensureScriptCallRecords(db);
+    const core::NamedLock lock(db, core::NamedLock::forTable(s.ClientNumber, u"giftbill"_s));
+    if (!lock.acquired())
+        return {shared::callBusyText(issueSubject())};
+    QString key;
+    {
+        core::Transaction tx(db);
+        const bool held =
+            db.QueryValue(u"SELECT 1 FROM "_s + shared::scriptCallTable(s) + u" WHERE script = ? LIMIT 1"_s,
+                          {kIssueCall})
+                .isValid();
+        // Only a run newer than this one is the issue's own.
+        key = QString::number(highestRun(db));
+        if (held || !shared::recordScriptCall(db, kIssueCall, key)) {
+            tx.rollback();
+            return {shared::heldCallText(issueSubject())};
+        }
+        tx.commit();
+    }
+
+    shared::ServerAnswer answer =
+        shared::HttpGetText(context.clock(), giftIssueUrl(context.install(), s, billCode, c, context.clock().pcNow()));
+    answer.requireText();
+    shared::settleScriptCall(db, kIssueCall, key, issueSubject(), answer, [&] {
+        if (answer.ok && answer.text != zeroRunsAnswer())
+            stampNewRun(db, key.toLongLong(), issueLegalBasis(c.legalBasis));
+    });
+    if (answer.unknown())
+        return {shared::unknownOutcomeText(issueSubject()), false, true};
+    if (!answer.ok)
+        return {connectionFailedText()};
+    return {answer.text, true, true};
+}
+
 QStringList runYearChoices()
 {
     return {u"금년"_s, u"1년 전"_s, u"2년 전"_s, u"3년 전"_s, u"4년 전"_s, u"5년 전"_s, u"10년 전"_s, u"전체"_s};
@@ -209,16 +257,19 @@ channels::Listing ListGiftRuns(core::Database& db, int yearChoice)
 {
     channels::Listing list;
     list.columns = runColumns();
+    // A run made after the highest run of an issue whose outcome is unknown may be that issue's.
+    core::SqlValues values{kIssueCall, shared::heldMark()};
     QString where;
-    core::SqlValues values;
     if (yearChoice >= 0 && yearChoice <= 6) {
         where = u" WHERE LEFT(rep_day, 4) >= YEAR(CURDATE()) - ?"_s;
         values << (yearChoice == 6 ? 10 : yearChoice);
     }
     db.OpenRecordset(u"SELECT cre_day, CONCAT(SUBSTRING(rep_day, 1, 4), '-', SUBSTRING(rep_day, 5, 2), '-', "
                      u"SUBSTRING(rep_day, 7, 2)), FORMAT(usercnt, 0), FORMAT(proscnt, 0), FORMAT(inputcnt, 0), "
-                     u"FORMAT(inputpay, 0), a1, b1, '금전', LPAD(giftinx, 10, '0') FROM "_s
-                         + clientDb(db) + u".giftbill"_s + where + u" ORDER BY giftinx DESC"_s,
+                     u"FORMAT(inputpay, 0), a1, b1, IF(giftinx > (SELECT MIN(CAST(callkey AS UNSIGNED)) FROM "_s
+                         + shared::scriptCallTable(db.session())
+                         + u" WHERE script = ?), ?, '금전'), LPAD(giftinx, 10, '0') FROM "_s + clientDb(db)
+                         + u".giftbill"_s + where + u" ORDER BY giftinx DESC"_s,
                      values, list.rs);
     return list;
 }

@@ -101,6 +101,22 @@ QString zeroRunsAnswer();
 
 // The highest run number of the client; 0 when it has none.
 qint64 highestRun(core::Database& db);
+
+// An issue is a hand-over to the receipt service, recorded while its call
+// runs (shared/ScriptCalls.h) under the highest run read before it. One whose
+// outcome is unknown holds every issue of the client until support has
+// settled the record (the service may have taken the collections and made a
+// run, or may still be at it), and the runs made after that highest run are
+// listed "확인 필요" in 구분.
+struct IssueOutcome
+{
+    QString text;
+    bool serviceAnswer = false; // the service's own text, shown under the program's title
+    bool reloadRuns = false;
+};
+// Sends the issue of the checked choices and records its answer: a complete
+// answer other than the zero answer stamps the new run (stampNewRun).
+IssueOutcome issueGiftRun(core::Database& db, const QString& billCode, const IssueChoices& c);
 // After an answer: stamps the legal basis on the donors of the newest run when
 // that run is newer than runBefore (the highest run read before the request).
 // Answers whether a run was stamped.

@@ -42,9 +42,21 @@ QList<OfferedColumn> columnsToOffer(const ExportTable& table, int lastCol, const
     if (lastCol == 0)
         lastCol = table.cols() - 2;
     lastCol = std::min(lastCol, table.cols() - 1);
+    QList<int> columns;
+    for (int c = 0; c <= lastCol; ++c)
+        columns.append(c);
+    return columnsToOffer(table, std::span<const int>(columns.constData(), columns.size()), permit, supportMode,
+                          maskPrivate, ownPrivate);
+}
+
+QList<OfferedColumn> columnsToOffer(const ExportTable& table, std::span<const int> columns, const QString& permit,
+                                    bool supportMode, bool maskPrivate, const QStringList& ownPrivate)
+{
     const bool hidePrivacy = maskPrivate && !privacyColumnsAllowed(permit, supportMode);
     QList<OfferedColumn> out;
-    for (int c = 0; c <= lastCol; ++c) {
+    for (const int c : columns) {
+        if (c < 0 || c >= table.cols())
+            continue;
         const QString header = table.text(0, c);
         if (hidePrivacy && (isPrivacyHeader(header) || ownPrivate.contains(header.trimmed())))
             continue;

@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <span>
+
 namespace velto::core {
 class Database;
 } // namespace velto::core
@@ -49,6 +51,10 @@ struct OfferedColumn
 // of its own that are withheld with them.
 QList<OfferedColumn> columnsToOffer(const ExportTable& table, int lastCol, const QString& permit, bool supportMode,
                                     bool maskPrivate, const QStringList& ownPrivate = {});
+// The same over the columns a list names as its export, in their order; a
+// column the grid does not have is not offered.
+QList<OfferedColumn> columnsToOffer(const ExportTable& table, std::span<const int> columns, const QString& permit,
+                                    bool supportMode, bool maskPrivate, const QStringList& ownPrivate = {});
 
 // One item of the choice dialog's list: key "TM" + column number.
 struct ChoiceItem

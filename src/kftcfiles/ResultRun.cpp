@@ -117,6 +117,14 @@ void markScriptAnswered(core::Database& db, const QString& requestName)
                   {requestName});
 }
 
+void releaseClaim(core::Database& db, const QString& table, const QString& requestName)
+{
+    db.ExecuteSql(u"UPDATE "_s + db.session().clientDatabase() + u'.' + table
+                      + u" SET pross_stat = ? WHERE filename = ? AND pross_stat = ?"_s,
+                  {u"0"_s, requestName, u"9"_s});
+    forgetClaim(db, requestName);
+}
+
 void forgetClaim(core::Database& db, const QString& requestName)
 {
     db.ExecuteSql(u"DELETE FROM "_s + db.session().clientDatabase() + u".file_apply_step WHERE filename = ?"_s,
@@ -376,11 +384,27 @@ void ResultFilesDriver::callScript(const QString& path, const QString& name, con
                                    const QString& workTableId, const QString& day)
 {
     markScriptCalled(m_db, requestName);
-    const shared::ServerAnswer answer =
+    shared::ServerAnswer answer =
         shared::HttpGetText(m_context.clock(), m_steps.scriptUrl(m_context, workTableId, day));
+    if (m_policy.scriptAlwaysAnswers)
+        answer.requireText();
     // The call is over, whatever its answer (a time-out included): from now on
     // it holds back no other file.
     markScriptAnswered(m_db, requestName);
+    if (answer.notReached()) {
+        // The script did nothing: the request is open again for the next run.
+        core::Transaction unit(m_db);
+        releaseClaim(m_db, QString::fromUtf16(m_policy.requestTable), requestName);
+        unit.commit();
+    } else if (answer.unknown()) {
+        // The script may have applied the file: the claim and its called step
+        // stay, so that no run calls it again for this file. Where the script
+        // records the applied state itself, the next run's check settles it.
+        (void)shared::WriteProcessLog(m_db, name + u" 파일처리 확인 필요 : 서버 응답 없음"_s, m_policy.logKind);
+        m_messages.show(calledClaimMessage(requestName), platform::Buttons::Ok, resultGuardTitle(requestName));
+        ++m_run.failed;
+        return;
+    }
     if (!m_steps.applied(answer)) {
         m_steps.reportFailure(m_db, path, name, answer);
         ++m_run.failed;

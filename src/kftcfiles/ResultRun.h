@@ -64,6 +64,11 @@ void markScriptCalled(core::Database& db, const QString& requestName);
 // Records that the call's answer came (any answer, or a time-out): the call is over.
 void markScriptAnswered(core::Database& db, const QString& requestName);
 
+// Inside the caller's unit: gives a claimed request back ('9' to '0') and
+// forgets its step, after a call that reached nothing: the next run applies
+// the file.
+void releaseClaim(core::Database& db, const QString& table, const QString& requestName);
+
 // A request of the kind (requestKind "EB13", its rows in table "ea13") whose
 // script call is in flight: called within the script's time-out (by the
 // server's own time, which no session moves), no answer
@@ -77,7 +82,8 @@ QString callInFlight(core::Database& db, const QString& table, const QString& re
 void forgetClaim(core::Database& db, const QString& requestName);
 
 // The message and title for a file left at '9' after a script call without a
-// recorded answer: it is not applied again; the support desk takes it up.
+// recorded answer (or whose answer broke): it is not applied again; the
+// support desk takes it up.
 QString calledClaimMessage(const QString& requestName);
 
 // The closing box of a run over the result files of kind.
@@ -124,6 +130,9 @@ struct ResultRunPolicy
     ArchiveOperation archive; // the request and result files archived by the folder check
     FileOrder order;
     UndatedFile undated;
+    // The apply script writes an answer whatever it did (EB22), so that an
+    // empty complete answer is no answer; EB14's says nothing when it applied.
+    bool scriptAlwaysAnswers;
 
     QString kindName() const { return QString::fromUtf16(kind); }
 };
@@ -153,7 +162,8 @@ public:
     virtual bool applied(const shared::ServerAnswer& answer) const = 0;
     // Inside the unit that records an applied file, before its log line.
     virtual void recordApplied(core::Database& db, const QString& requestName);
-    // An answer that did not apply the file: what the user and the log are told.
+    // An answer that did not apply the file, or a call that reached nothing:
+    // what the user and the log are told.
     virtual void reportFailure(core::Database& db, const QString& path, const QString& name,
                                const shared::ServerAnswer& answer) = 0;
 };
@@ -183,7 +193,10 @@ struct ResultFilesRun
 // Every result file of the policy's kind in its work folder: checked, its
 // request claimed under the kind's staging lock while no other file's script
 // call is in flight (callInFlight), staged and applied by the server script; the waiting EB11 records are judged again
-// after each applied file. The totals box and the reload follow unless nothing waited or the guard stopped the run.
+// after each applied file. A call that reached nothing gives the request
+// back; one whose outcome is unknown leaves it claimed, says so and is never
+// made again for that file. The totals box and the reload follow unless
+// nothing waited or the guard stopped the run.
 ResultFilesRun runResultFiles(core::Database& db, const ResultRunPolicy& policy, ResultFileSteps& steps,
                               const ResultRunHooks& hooks);
 

@@ -54,13 +54,14 @@ GridColumn::Format money()
 
 const RunBook& collectionRuns()
 {
-    static const RunBook book{u"paymus"_s, u"updatevlx32.php"_s, u"수금"_s, {}};
+    static const RunBook book{u"paymus"_s, u"updatevlx32.php"_s, u"수금"_s, {}, {}};
     return book;
 }
 
 const RunBook& salesRuns()
 {
-    static const RunBook book{u"payadd"_s, u"updatevlx31.php"_s, u"매출"_s, u"매출취소불가능 정리완료.. 취소처리중"_s};
+    static const RunBook book{u"payadd"_s, u"updatevlx31.php"_s, u"매출"_s, u"매출취소불가능 정리완료.. 취소처리중"_s,
+                              u"updatevlx30.php"_s};
     return book;
 }
 

@@ -14,6 +14,9 @@ struct RunBook
     QString script;      // the cancel script below /dornkelt/cs_load/
     QString noun;        // "수금" or "매출"
     QString settledStep; // the wait panel's step once the script answered; empty for none
+    // The script that posted the run's rows (its call recorded under the run
+    // key until its answer came); empty where the program posts them itself.
+    QString postingScript;
 };
 
 const RunBook& collectionRuns();

@@ -7,8 +7,8 @@
 #include "core/SessionState.h"
 #include "shared/LoginScope.h"
 #include "shared/ProcessLog.h"
+#include "shared/ScriptCalls.h"
 #include "shared/ServerScript.h"
-#include "shared/WorkTables.h"
 
 using namespace Qt::StringLiterals;
 
@@ -54,39 +54,9 @@ QString runLockName(const core::SessionState& s, const RunBook& book, int64_t ru
     return core::NamedLock::forTable(s.ClientNumber, book.table) + u'.' + QString::number(runKey);
 }
 
-// The cancels whose script is called, a row a run: written in the unit that
-// hands the rows to the script, gone in the unit that records its answer. A
-// row found by a later cancel stands for a call whose answer nobody recorded
-// (the program or its connection ended meanwhile, the lock with it): the
-// script may have corrected the totals or may still be at work.
-const QString kCallTable = u"run_cancel_call"_s;
-
-// Made before any unit is opened: the statement commits by itself.
-void ensureCallRecords(core::Database& db)
-{
-    shared::CreateClientTableIfMissing(
-        db, kCallTable, u"book VARCHAR(10) NOT NULL, runkey BIGINT NOT NULL, PRIMARY KEY (book, runkey)"_s);
-}
-
-QString callTable(const core::SessionState& s)
-{
-    return s.clientDatabase() + u'.' + kCallTable;
-}
-
-void recordCall(core::Database& db, const RunBook& book, int64_t runKey)
-{
-    db.ExecuteSql(u"INSERT INTO "_s + callTable(db.session()) + u" (book, runkey) VALUES (?, ?)"_s,
-                  {book.table, qlonglong(runKey)});
-}
-
-void endCall(core::Database& db, const RunBook& book, int64_t runKey)
-{
-    db.ExecuteSql(u"DELETE FROM "_s + callTable(db.session()) + u" WHERE book = ? AND runkey = ?"_s,
-                  {book.table, qlonglong(runKey)});
-}
-
-// A run whose script call went unanswered: its rows carry "4" before their
-// code, or its call is still recorded.
+// A run whose script call has an unknown outcome: its rows carry "4" before
+// their code, or its cancel's or its posting's call still stands (its answer
+// broke off, or the program or its connection ended during it, the lock with it).
 bool runIsHeld(core::Database& db, const RunBook& book, int64_t runKey)
 {
     const core::SessionState& s = db.session();
@@ -95,10 +65,10 @@ bool runIsHeld(core::Database& db, const RunBook& book, int64_t runKey)
                       {qlonglong(runKey)})
             .isValid())
         return true;
-    return db
-        .QueryValue(u"SELECT 1 FROM "_s + callTable(s) + u" WHERE book = ? AND runkey = ?"_s,
-                    {book.table, qlonglong(runKey)})
-        .isValid();
+    QStringList scripts{book.script};
+    if (!book.postingScript.isEmpty())
+        scripts.append(book.postingScript);
+    return shared::scriptCallStands(db, scripts, runKey);
 }
 
 QList<qlonglong> keysCodedTwo(core::Database& db, const QString& paymus, int64_t runKey)
@@ -128,7 +98,7 @@ void restoreParkedRows(core::Database& db, const RunBook& book)
 {
     const core::SessionState& s = db.session();
     const QString paymus = s.clientDatabase() + u'.' + book.table;
-    ensureCallRecords(db);
+    shared::ensureScriptCallRecords(db);
     core::Recordset rs;
     db.OpenRecordset(u"SELECT DISTINCT add_runkey FROM "_s + paymus
                          + u" WHERE LEFT(add_errcode, 1) = '3' AND CHAR_LENGTH(add_errcode) > 1"_s,
@@ -143,6 +113,14 @@ void restoreParkedRows(core::Database& db, const RunBook& book)
             continue;
         restoreSetAside(db, paymus, runKey);
     }
+}
+
+void holdRun(core::Database& db, const RunBook& book, int64_t runKey)
+{
+    db.ExecuteSql(u"UPDATE "_s + db.session().clientDatabase() + u'.' + book.table
+                      + u" SET add_errcode = CONCAT('4', add_errcode) WHERE add_runkey = ? "
+                        u"AND add_errcode IN ('0', '2')"_s,
+                  {qlonglong(runKey)});
 }
 
 QString ownRunCode(const QString& column)
@@ -168,7 +146,7 @@ QString cancelBusyText(const RunBook& book)
 
 QString cancelUnknownText(const RunBook& book)
 {
-    return u"서버의 응답이 없어 일괄"_s + book.noun + u"취소 작업의 결과를 확인할 수 없습니다."_s;
+    return shared::unknownOutcomeText(u"일괄"_s + book.noun + u"취소"_s);
 }
 
 QString cancelScriptUrl(const QString& webBase, const QString& clientNumber, int64_t runKey, const RunBook& book)
@@ -182,7 +160,7 @@ CancelOutcome cancelRun(core::Database& db, const RunToCancel& run, const Cancel
     const core::SessionState& s = db.session();
     const QString& n = book.noun;
     const QString paymus = s.clientDatabase() + u'.' + book.table;
-    ensureCallRecords(db);
+    shared::ensureScriptCallRecords(db);
     const core::NamedLock lock(db, runLockName(s, book, run.runKey));
     if (!lock.acquired())
         return CancelOutcome::Busy;
@@ -207,7 +185,7 @@ CancelOutcome cancelRun(core::Database& db, const RunToCancel& run, const Cancel
         recoded = keysCodedTwo(db, paymus, run.runKey);
         db.ExecuteSql(u"UPDATE "_s + paymus + u" SET add_errcode = '0' WHERE add_runkey = ? AND add_errcode = '2'"_s,
                       {qlonglong(run.runKey)});
-        recordCall(db, book, run.runKey);
+        shared::recordScriptCall(db, book.script, run.runKey);
         // The script must see the rows as they now are.
         tx.commit();
     }
@@ -220,24 +198,21 @@ CancelOutcome cancelRun(core::Database& db, const RunToCancel& run, const Cancel
                                             : shared::HttpGetText(context.clock(), url);
     if (answer.unknown()) {
         core::Transaction tx(db);
-        db.ExecuteSql(u"UPDATE "_s + paymus
-                          + u" SET add_errcode = CONCAT('4', add_errcode) WHERE add_runkey = ? "
-                            u"AND add_errcode IN ('0', '2')"_s,
-                      {qlonglong(run.runKey)});
-        (void)shared::WriteProcessLog(db, run.date + u" 일괄"_s + n + u" 취소 확인 필요 : 서버 응답 시간 초과"_s,
+        holdRun(db, book, run.runKey);
+        (void)shared::WriteProcessLog(db, shared::unknownOutcomeLogText(run.date + u" 일괄"_s + n + u" 취소"_s),
                                       shared::LogLedger);
-        // The held rows say it from now on.
-        endCall(db, book, run.runKey);
+        // The call stays recorded: it and the held rows say so until the support desk settles the run.
         tx.commit();
         return CancelOutcome::Unknown;
     }
-    if (!answer.ok) {
+    // Nothing reached the script: the rows go back as they were.
+    if (answer.notReached()) {
         core::Transaction tx(db);
         recodeTwo(db, paymus, recoded);
         restoreSetAside(db, paymus, run.runKey);
         (void)shared::WriteProcessLog(db, run.date + u" 일괄"_s + n + u" 취소 실패 : 서버 응답 없음"_s,
                                       shared::LogLedger);
-        endCall(db, book, run.runKey);
+        shared::endScriptCall(db, book.script, run.runKey);
         tx.commit();
         return CancelOutcome::ScriptFailed;
     }
@@ -261,7 +236,7 @@ CancelOutcome cancelRun(core::Database& db, const RunToCancel& run, const Cancel
                 .toLongLong();
         if (kept == 0)
             db.ExecuteSql(u"DELETE FROM "_s + paymus + u" WHERE add_runkey = ?"_s, {key});
-        endCall(db, book, run.runKey);
+        shared::endScriptCall(db, book.script, run.runKey);
         tx.commit();
     }
     say(steps, n + u"취소 완료"_s);

@@ -25,7 +25,7 @@ enum class CancelOutcome {
     Done,         // the collected rows the script left "0" are gone with their postings
     Busy,         // another PC is cancelling the same run: nothing changed
     ScriptFailed, // the script could not be reached: nothing was deleted, the codes are back
-    Unknown,      // the script was called and did not answer in time, or an earlier call did not:
+    Unknown,      // the script was called and no whole answer came back, now or at an earlier cancel:
                   // the run stays held ("4" + code) and nothing is deleted or called again
 };
 
@@ -41,15 +41,17 @@ using CancelSteps = std::function<void(const QString& step)>;
 // members of the others. Then, in one transaction: the postings of rows still
 // "0" and those rows are deleted, the set-aside rows get their codes back, the
 // log line is written, and a run with nothing but failed rows left loses them
-// too. When the script cannot be reached the rows go back as they were, a log
-// line says so and nothing is deleted. When it was called but gave no answer in
-// time it may have corrected the totals already: the rows it was given stay
-// held ("4" before their code), the set-aside rows stay set aside, a log line
-// says so, and every later cancel of the run answers Unknown without calling
-// the script a second time. The call itself is recorded in the unit that
-// hands the rows to the script and forgotten in the unit of its answer: a run
-// whose call is still recorded (the program or its connection ended during
-// it, the lock with it) is held the same way, for the support desk.
+// too. When the call reached nobody the rows go back as they were, a log line
+// says so and nothing is deleted. When it went out and no whole answer came
+// back (a time-out, a reset, an answer cut short, a server error) the script
+// may have corrected the totals already: the rows it was given stay held ("4"
+// before their code), the set-aside rows stay set aside, a log line says so,
+// and every later cancel of the run answers Unknown without calling the
+// script a second time. The call itself is recorded (shared::recordScriptCall)
+// in the unit that hands the rows to the script and forgotten in the unit of
+// a known outcome: a run whose call is still recorded (its answer broke off,
+// or the program or its connection ended during it, the lock with it) is held
+// the same way, for the support desk.
 // A bulk-sales run (salesRuns(), script updatevlx31.php) is cancelled the same way.
 CancelOutcome cancelRun(core::Database& db, const RunToCancel& run, const CancelSteps& steps = {},
                         const RunBook& book = collectionRuns());
@@ -58,6 +60,12 @@ CancelOutcome cancelRun(core::Database& db, const RunToCancel& run, const Cancel
 // run under the run's lock: rows of a run another PC is cancelling, and of a
 // run held after an unanswered (or unrecorded) script call, stay as they are.
 void restoreParkedRows(core::Database& db, const RunBook& book);
+
+// Holds a run whose script call has an unknown outcome (this cancel's, or
+// the posting of a staged bulk-sales run): the rows the script was handed
+// ("0" and "2") carry "4" before their code from now on, so the lists count
+// them as they were and no cancel calls a script for them. In the caller's unit.
+void holdRun(core::Database& db, const RunBook& book, int64_t runKey);
 
 // The SQL of a run row's own result code behind the marks a cancel puts before
 // it ("3": set aside for another login, "4": held after an unanswered

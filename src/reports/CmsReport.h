@@ -2,6 +2,8 @@
 
 #include "reports/CollectionScope.h"
 
+#include <span>
+
 namespace velto::reports {
 
 // The columns of the CMS file list, the stored figures and those in scope alike.
@@ -21,6 +23,11 @@ enum : int {
     PaidIn,         // 실입금액
     Count,
 };
+// What the list's export writes, in this order: every column.
+inline constexpr int kExported[] = {MadeOn, FileName,    Requested,    RequestedMoney, Withdrawn, WithdrawnMoney,
+                                    Failed, FailedMoney, WithdrawnFee, FailedFee,      Fees,      PaidIn};
+// Left out of the export: none.
+inline constexpr std::span<const int> kLeftOut{};
 } // namespace CmsFileColumn
 
 // The columns that the card file list shares with the CMS one.

@@ -211,10 +211,8 @@ std::optional<PrintJob> collectionDetailPrint(const DetailPrintInput& in, const 
         return job(9, company, summaryLine, body);
     }
 
-    // The items: the result is the hidden last column of both details. It only counts:
-    // the file carries the columns the screen shows.
+    // The items: the result is the hidden last column of both details.
     const auto result = [&detail, lastCol](int r) { return detail.cell(r, lastCol); };
-    const QStringList shownItems = openRows(detail, 2, lastCol - 1);
     QStringList totals{list.cell(row, 0)};
     if (in.kind == CollectionKind::Cms) {
         qint64 normal = 0, partial = 0, failed = 0;
@@ -234,7 +232,8 @@ std::optional<PrintJob> collectionDetailPrint(const DetailPrintInput& in, const 
             section(u"합계"_s, {totalsHeading({u"생성일자"_s, u"정상"_s, u"부분"_s, u"불능"_s, u"청구금액"_s,
                                                u"출금액"_s, u"불능금액"_s, u"수수료"_s, u"실입금액"_s}),
                                 print::joinCells(totals)});
-        body += section(u"파일처리 상세정보"_s, shownItems);
+        // The CMS items go whole to the print program, their result column last.
+        body += section(u"파일처리 상세정보"_s, openRows(detail, 2));
         return job(2, company, detailLine, body);
     }
     qint64 sale = 0, saleFailed = 0, cancel = 0, cancelFailed = 0;
@@ -253,7 +252,9 @@ std::optional<PrintJob> collectionDetailPrint(const DetailPrintInput& in, const 
                                                           u"청구금액"_s, u"취소금액"_s, u"출금액"_s, u"불능금액"_s,
                                                           u"취소성공금액"_s, u"취소불능금액"_s, u"실입금액"_s}),
                                            print::joinCells(totals)});
-    body += section(u"파일처리 상세정보"_s, shownItems);
+    // The card items' result column is this program's own: it only counts, and the
+    // file carries the columns the screen shows.
+    body += section(u"파일처리 상세정보"_s, openRows(detail, 2, lastCol - 1));
     return job(11, company, detailLine, body);
 }
 

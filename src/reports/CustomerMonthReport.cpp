@@ -123,7 +123,7 @@ core::Result<MonthTable> LoadCustomerMonths(core::Database& db, const ReportFilt
 
     core::NamedLock lock(db, core::NamedLock::forTable(s.ClientNumber, u"monthdiv"_s));
     if (!lock.acquired())
-        return core::Failure{QString::fromUtf16(kMonthBusyText)};
+        return core::Failure{lock.refusal(QString::fromUtf16(kMonthBusyText))};
     const shared::ServerAnswer answer = call(selectvlx0Url(db.context().install().webBase, s.ClientNumber, year));
     if (!answer.ok)
         return core::Failure{QString::fromUtf16(kMonthScriptFailedText)};

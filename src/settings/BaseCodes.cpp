@@ -75,7 +75,7 @@ core::Result<void> addCode(core::Database& db, CodeKind kind, const QString& cod
     // under the client's code-list lock, so the second one sees the first.
     core::NamedLock lock(db, core::NamedLock::forTable(db.session().ClientNumber, u"comboload"_s), kCodeLockWait);
     if (!lock.acquired())
-        return refuse(u"다른 컴퓨터에서 코드를 추가하고 있습니다. 잠시 후 다시 하십시오."_s);
+        return refuse(lock.refusal(u"다른 컴퓨터에서 코드를 추가하고 있습니다. 잠시 후 다시 하십시오."_s));
     const core::Result<QList<CodeRow>> stored = readCodeRows(db, kind);
     if (!stored)
         return core::Failure{stored.error()};

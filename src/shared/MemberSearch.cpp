@@ -112,11 +112,6 @@ void addReceivable(MemberConditions& where, const SessionState& s, int position)
     }
 }
 
-QString refusedPayerNumber()
-{
-    return u"잘못된 납부자 번호 입니다."_s;
-}
-
 // The text search on one catalogue column: exact and numeric for the payer
 // number (and, where asked, the OCR giro number), "contains" for any other.
 // False when the text must be a number and is not.
@@ -127,10 +122,10 @@ bool addTextSearch(MemberConditions& where, const SessionState& s, int column, c
     const QString title = s.MemberColumnTitles[column];
     const bool exact = title == u"납부자번호"_s || (numericForOcr && title == u"OCR지로고객번호"_s);
     if (exact) {
-        const QString number = text.trimmed();
-        if (!shared::IsDigits(number))
+        const std::optional<QString> number = searchedPayerNumber(text);
+        if (!number)
             return false;
-        where.add(raw(s, column) + u" = ?"_s, {number});
+        where.add(raw(s, column) + u" = ?"_s, {*number});
         return true;
     }
     // A % or _ typed by the user keeps its wildcard meaning.
@@ -153,6 +148,19 @@ QStringList salesKindChoices()
 QString noneEntry()
 {
     return u"없음"_s;
+}
+
+std::optional<QString> searchedPayerNumber(const QString& text)
+{
+    const QString number = text.trimmed();
+    if (!shared::IsDigits(number))
+        return std::nullopt;
+    return number;
+}
+
+QString refusedPayerNumber()
+{
+    return u"잘못된 납부자 번호 입니다."_s;
 }
 
 QString cleanSearchText(QString text)

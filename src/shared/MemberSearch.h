@@ -81,6 +81,12 @@ struct BuiltConditions
 // The search box's text without CR, LF, double quotes and apostrophes.
 QString cleanSearchText(QString text);
 
+// A payer number as the member searches take it: the text without blanks
+// around it, digits only; nothing for any other text, which the search
+// refuses with refusedPayerNumber().
+std::optional<QString> searchedPayerNumber(const QString& text);
+QString refusedPayerNumber(); // "잘못된 납부자 번호 입니다."
+
 BuiltConditions searchConditions(const core::SessionState& session, const SearchFilters& filters);
 // previous: the last search's conditions, joined in full when resultsWithin is set.
 BuiltConditions variantConditions(const core::SessionState& session, const VariantFilters& filters,

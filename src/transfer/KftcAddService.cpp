@@ -14,11 +14,14 @@
 #include "shared/WorkFolders.h"
 #include "shared/WorkTables.h"
 #include "transfer/KftcBookkeeping.h"
+#include "transfer/KftcCallModule.h"
 #include "transfer/KftcSession.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+
+#include <optional>
 
 using namespace Qt::StringLiterals;
 
@@ -226,10 +229,11 @@ QString moveMember(core::Database& db, const QString& client, const AddServiceFo
 // The registrations and cancellations asked of the centre, a row a member:
 // written in the unit that writes the request's row, before the centre is
 // asked; its key kept with the key; gone in the unit that records the
-// answer. A row found by a later press stands for a request whose answer
-// nobody recorded (the program or its connection ended meanwhile): the
-// centre may have taken it, so it is never asked again. With its key, the
-// answer can still be asked for; without it, only the support desk can say.
+// answer, or when the module refused the request. A row found by a later
+// press stands for a request whose answer nobody recorded (the program or its
+// connection ended meanwhile, or an answer broke off): the centre may have
+// taken it, so it is never asked again. With its key, the answer can still be
+// asked for; without it, only the support desk can say.
 // A name check changes nothing and is not recorded.
 const QString kCallTable = u"kftc_addserv_call"_s;
 
@@ -272,6 +276,20 @@ bool endCall(core::Database& db, const QString& client, qlonglong member, const 
            == 1;
 }
 
+// The lock a press holds for its member from before its claim to its last
+// box. The record says what the centre may have been asked; the lock says
+// whether a press is still at it: it goes with its PC's connection.
+QString callLockName(const QString& clientNumber, qlonglong member)
+{
+    return core::NamedLock::forTable(clientNumber, kCallTable) + u'.' + QString::number(member);
+}
+
+QString underWayText(const QString& payer)
+{
+    return u"납부자번호("_s + payer + u")의 CMS 실시간 부가서비스 요청이 다른 PC에서 진행 중입니다."_s
+           + u" 잠시 후 다시 시도하십시오."_s;
+}
+
 QString heldCallText(const QString& payer)
 {
     return u"납부자번호("_s + payer
@@ -310,13 +328,20 @@ void requestAddService(KftcSession& session, const AddServiceForm& form)
         }
         r.modulePayer = *payer;
     }
-    Evidence e;
-    if (r.kind == kAddServiceRegister && s.AgreementFilesEnabled && !prepareEvidence(session, form, r, e))
-        return;
-
     // What the centre is asked to change is recorded before it is asked.
     const bool recorded = r.kind != kAddServiceNameCheck;
     const qlonglong member = r.payer.left(10).trimmed().toLongLong();
+    std::optional<core::NamedLock> pressing;
+    if (recorded) {
+        pressing.emplace(db, callLockName(s.ClientNumber, member));
+        if (!pressing->acquired()) {
+            c.messages().show(underWayText(r.payer));
+            return;
+        }
+    }
+    Evidence e;
+    if (r.kind == kAddServiceRegister && s.AgreementFilesEnabled && !prepareEvidence(session, form, r, e))
+        return;
     if (recorded)
         ensureCallRecords(db);
 
@@ -390,6 +415,13 @@ void requestAddService(KftcSession& session, const AddServiceForm& form)
         session.lastResult =
             session.module().CP_AdditionalServiceReq(kind, bank, account, payer, social, session.replyBuf);
         session.yield();
+        if (session.lastResult == kKftcLinkUnknown && recorded) {
+            // The centre may have taken the request, and only it knows the key: the record stays
+            // without one and holds the member.
+            session.keepKftcError(kKftcAddServiceWork);
+            c.messages().show(heldCallText(r.payer));
+            return;
+        }
         if (session.lastResult != 0) {
             // Refused by the module, the request changed nothing: the member may be asked for again.
             if (recorded)
@@ -419,14 +451,10 @@ void requestAddService(KftcSession& session, const AddServiceForm& form)
     session.lastResult = session.module().CP_AdditionalServiceRes(kind, kftcBytes(key), codeBuf, dataBuf);
     const QString code = kftcText(codeBuf);
     if (session.lastResult != 0) {
-        {
-            core::Transaction tx(db);
-            setRow(db, client, u"kas_responsecode = ?, kas_etime = UNIX_TIMESTAMP()"_s, {code.left(kResponseCodeWidth)},
-                   session.addServInx);
-            if (recorded)
-                endCall(db, client, member, session.addServInx);
-            tx.commit();
-        }
+        // The centre took the request under its key, whatever became of this answer: the record
+        // keeps the key, and the next press asks for the answer under it again.
+        setRow(db, client, u"kas_responsecode = ?, kas_etime = UNIX_TIMESTAMP()"_s, {code.left(kResponseCodeWidth)},
+               session.addServInx);
         session.showKftcError(u"CMS 실시간 부가서비스 결과 (응답코드:"_s + code + u')');
         return;
     }

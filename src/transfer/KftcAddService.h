@@ -48,9 +48,12 @@ struct AddServiceForm
 // press with the member unchanged. A registration or cancellation is recorded
 // for its member before the centre is asked, its key with it: a press that
 // finds the member's request recorded without its answer (the program ended
-// meanwhile) asks the centre for that answer under the kept key and completes
-// it, or, with no key kept, holds the member with a box for the support desk;
-// it never asks the centre to register or cancel again.
+// meanwhile, or the answer call failed) asks the centre for that answer under
+// the kept key and completes it, or, with no key kept (the program ended, or
+// the request call's own answer was lost), holds the member with a box for the
+// support desk; it never asks the centre to register or cancel again. Only a
+// request call the module refused ends the record. While a press of another PC
+// is at the member's request, a press is told so and does nothing.
 void requestAddService(KftcSession& session, const AddServiceForm& form);
 
 // scrBTN(12): the result box of the last completed request again; nothing before one.

@@ -67,14 +67,23 @@ QString fileTableOf(const QString& fileName)
     return u"ea"_s + fileName.mid(2, 2);
 }
 
+namespace {
+
+// The table comes from the file's kind: only the three file tables are named; EB12 has none.
+bool hasFileRow(const QString& table, const QString& dbFileName)
+{
+    const bool known = table == u"ea13"_s || table == u"ea21"_s || table == u"ei13"_s;
+    return known && dbFileName.mid(2, 2) != u"12"_s;
+}
+
+} // namespace
+
 void setSendStat(core::Database& db, const QString& table, const QString& dbFileName, int newStat, int oldStat)
 {
     const QString client = db.session().clientDatabase();
     if (client.isEmpty())
         return;
-    // The table comes from the file's kind: only the three file tables are named.
-    const bool known = table == u"ea13"_s || table == u"ea21"_s || table == u"ei13"_s;
-    if (dbFileName.mid(2, 2) != u"12"_s && known)
+    if (hasFileRow(table, dbFileName))
         db.ExecuteSql(u"UPDATE "_s + client + u'.' + table
                           + u" SET send_stat = ? WHERE filename = ? AND send_stat = ?"_s,
                       {newStat, dbFileName, oldStat});
@@ -83,6 +92,16 @@ void setSendStat(core::Database& db, const QString& table, const QString& dbFile
                           + u".file_ei13 f ON f.user_no = m.member_inx SET m.cms_agree_status = '3' "_s
                             u"WHERE f.reg_date = ?"_s,
                       {dbFileName.mid(4)});
+}
+
+int sendStatOf(core::Database& db, const QString& table, const QString& dbFileName)
+{
+    const QString client = db.session().clientDatabase();
+    if (client.isEmpty() || !hasFileRow(table, dbFileName))
+        return -1;
+    const QVariant stat =
+        db.QueryValue(u"SELECT send_stat FROM "_s + client + u'.' + table + u" WHERE filename = ?"_s, {dbFileName});
+    return stat.isNull() ? -1 : stat.toInt();
 }
 
 void chkAddServTable(core::Database& db)

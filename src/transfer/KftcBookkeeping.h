@@ -24,6 +24,8 @@ QString fileTableOf(const QString& fileName);
 // oldStat; EB12 names change nothing. Reaching 5, an EI13 file marks the
 // evidence of each of its members sent (cms_agree_status '3').
 void setSendStat(core::Database& db, const QString& table, const QString& dbFileName, int newStat, int oldStat);
+// The send status of that row; -1 without one (an EB12 name, no row).
+int sendStatOf(core::Database& db, const QString& table, const QString& dbFileName);
 
 // Makes the client's kftc_addserv when missing, and sets its result column.
 void chkAddServTable(core::Database& db);

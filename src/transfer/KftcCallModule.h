@@ -33,9 +33,15 @@ struct KftcAnswer
     QString session; // the session a CP_CMSInit opened
 };
 
-// The result of a call that never reached an answer: no connection, silence,
-// an error status or an answer that cannot be read.
+// The result of a call that reached nothing: no link, no connection, the
+// request refused by the link itself (a 4xx status), or one the module would
+// not send. The centre did nothing; the caller may undo what it prepared.
 inline constexpr std::int16_t kKftcLinkFailure = 99;
+// The result of a call whose request went out and whose complete answer never
+// came back: silence, a reset or a cut answer, a 5xx status, or an answer that
+// cannot be read. The centre may have acted on it: the caller keeps what it
+// handed over as held and never sends it again until the outcome is known.
+inline constexpr std::int16_t kKftcLinkUnknown = 98;
 
 // Whether a name from the module may become part of a path: a kind and
 // MMDD, "E", a capital and six digits.
@@ -102,7 +108,8 @@ public:
     QString root() const { return m_root; }
 
 protected:
-    // Makes the call; a call that reached no answer gives kKftcLinkFailure and a text.
+    // Makes the call; a call that reached nothing gives kKftcLinkFailure and a
+    // text, one whose answer was lost after it went out kKftcLinkUnknown.
     virtual KftcAnswer call(const KftcCall& call) = 0;
 
 private:

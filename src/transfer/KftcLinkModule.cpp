@@ -15,10 +15,10 @@ namespace velto::transfer {
 
 namespace {
 
-KftcAnswer failure(const QString& text)
+KftcAnswer failure(const QString& text, std::int16_t result = kKftcLinkFailure)
 {
     KftcAnswer a;
-    a.result = kKftcLinkFailure;
+    a.result = result;
     a.error = text;
     return a;
 }
@@ -53,18 +53,31 @@ KftcAnswer KftcLinkModule::call(const KftcCall& c)
     }
     const platform::HttpResult http = platform::NetClient::httpPost((m_linkUrl + u"/cp/"_s + c.routine).toUtf8(),
                                                                     fields, QByteArrayLiteral("VeltoCMS"), m_silenceMs);
-    if (!http.ok)
-        return failure(u"금결원 송수신모듈에 연결할 수 없습니다. ("_s + http.error + u')');
-
-    const std::optional<KftcAnswer> answer = readKftcLinkAnswer(http.body);
-    if (!answer)
-        return failure(u"금결원 송수신모듈의 응답을 읽을 수 없습니다."_s);
-    const KftcAnswer& a = *answer;
+    const KftcAnswer a = kftcLinkAnswer(http);
+    // A session a failed start or a logout leaves is used no more.
     if (c.routine == u"CP_CMSInit"_s)
         m_session = a.result == 0 ? a.session : QString();
     else if (c.routine == u"CP_CMSLogout"_s)
         m_session.clear();
     return a;
+}
+
+KftcAnswer kftcLinkAnswer(const platform::HttpResult& http)
+{
+    switch (http.outcome) {
+    case platform::CallOutcome::NotReached:
+        return failure(u"금결원 송수신모듈에 연결할 수 없습니다. ("_s + http.error + u')');
+    case platform::CallOutcome::Unknown:
+        return failure(u"금결원 송수신모듈에 요청을 보낸 뒤 응답을 받지 못했습니다. ("_s + http.error + u')',
+                       kKftcLinkUnknown);
+    case platform::CallOutcome::Answered:
+        break;
+    }
+    // The link always writes its answer: one that cannot be read may still stand for work done.
+    const std::optional<KftcAnswer> answer = readKftcLinkAnswer(http.body);
+    if (!answer)
+        return failure(u"금결원 송수신모듈의 응답을 읽을 수 없습니다."_s, kKftcLinkUnknown);
+    return *answer;
 }
 
 std::optional<KftcAnswer> readKftcLinkAnswer(const QByteArray& body)

@@ -15,6 +15,7 @@
 #include "shared/WorkFolders.h"
 #include "transfer/Eb11KftcSummary.h"
 #include "transfer/KftcBookkeeping.h"
+#include "transfer/KftcCallModule.h"
 #include "transfer/KftcSession.h"
 
 #include <QDate>
@@ -160,34 +161,42 @@ void sendFile(KftcSession& session, const WorkFileRow& row, const KftcSendRefres
     session.busy(name + u" 파일송신 중입니다."_s);
     const QString table = fileTableOf(name);
     const QString dbName = kind + yymmdd;
-    setSendStat(db, table, dbName, 1, 0);
-    const auto size = shared::FileSize(path);
-    session.yield();
-    session.replyBuf.clear();
-    session.lastResult = session.module().CP_SendCMSFile(kftcBytes(name), size ? *size : 0, session.replyBuf);
-    setSendStat(db, table, dbName, 2, 1);
-    session.yield();
+    // A row left at 2 is a send whose answer never came: the centre may hold the
+    // file, so it is asked for the file's result instead of being sent it again.
+    if (sendStatOf(db, table, dbName) != 2) {
+        setSendStat(db, table, dbName, 1, 0);
+        const auto size = shared::FileSize(path);
+        session.yield();
+        session.replyBuf.clear();
+        session.lastResult = session.module().CP_SendCMSFile(kftcBytes(name), size ? *size : 0, session.replyBuf);
+        setSendStat(db, table, dbName, 2, 1);
+        session.yield();
 
-    if (session.lastResult != 0) {
-        session.showKftcError(u"["_s + name + u"] 파일송신"_s);
-        const bool already = session.lastResult == 8 && alreadySentText(name, session.errText);
-        if (already && name.mid(2, 2) == u"12"_s)
-            closeEb12(session, name, row.date, false, refresh);
-        setSendStat(db, table, dbName, already ? 5 : 0, 2);
-        return;
+        if (session.lastResult != 0) {
+            session.showKftcError(u"["_s + name + u"] 파일송신"_s);
+            if (session.lastResult == kKftcLinkUnknown)
+                return;
+            const bool already = session.lastResult == 8 && alreadySentText(name, session.errText);
+            if (already && name.mid(2, 2) == u"12"_s)
+                closeEb12(session, name, row.date, false, refresh);
+            setSendStat(db, table, dbName, already ? 5 : 0, 2);
+            return;
+        }
+
+        session.pause(1000);
+        session.yield();
+        session.pause(1000);
+        session.yield();
     }
-
-    session.pause(1000);
-    session.yield();
-    session.pause(1000);
-    session.yield();
     session.listBuf.clear();
     session.lastResult = session.module().CP_GetResultSendFile(
         kKftcListCode, kftcBytes(session.fileDate), kftcBytes(name), kKftcListSize, session.listInfo, session.listBuf);
     session.yield();
     if (session.lastResult != 0) {
         session.showKftcError(u"["_s + name + u"] 파일송신 결과"_s);
-        setSendStat(db, table, dbName, session.lastResult == 8 ? 5 : 0, 2);
+        // Another failure is the centre's word: without the file it may be sent again.
+        if (session.lastResult != kKftcLinkUnknown)
+            setSendStat(db, table, dbName, session.lastResult == 8 ? 5 : 0, 2);
         return;
     }
     for (int round = 0; round < 6; ++round) {

@@ -43,7 +43,9 @@ struct KftcSendRefresh
 std::optional<KftcListView> querySendList(KftcSession& session, bool cancellableOnly, const QString& selectedSendName);
 
 // Sends one work file of the send list and walks its row through its send
-// states; shows its own boxes.
+// states; shows its own boxes. A send or result call whose answer was lost
+// leaves the row at 2, and a send of a row at 2 asks the centre for the file's
+// result instead of sending it again.
 void sendFile(KftcSession& session, const WorkFileRow& row, const KftcSendRefresh& refresh);
 
 // Cancels a sent file (dateColumn: column 3 of the result list) after asking,

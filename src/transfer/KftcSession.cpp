@@ -81,7 +81,7 @@ QString KftcSession::fetchLastError()
     return errText;
 }
 
-void KftcSession::showKftcError(const QString& workName)
+void KftcSession::keepKftcError(const QString& workName)
 {
     const QString message = fetchLastError();
     if (workName == kKftcAddServiceWork && !addServInx.isEmpty()) {
@@ -93,7 +93,12 @@ void KftcSession::showKftcError(const QString& workName)
                                       {QString::number(lastResult).left(kResponseCodeWidth),
                                        message.left(kResponseTextWidth), addServInx.toLongLong()});
     }
-    m_context.messages().show(kftcErrorBoxText(workName, lastResult, message));
+}
+
+void KftcSession::showKftcError(const QString& workName)
+{
+    keepKftcError(workName);
+    m_context.messages().show(kftcErrorBoxText(workName, lastResult, errText));
 }
 
 } // namespace velto::transfer

@@ -56,6 +56,8 @@ public:
     // response fields (work kKftcAddServiceWork) and the box. The text stays
     // in errText for the caller.
     void showKftcError(const QString& workName);
+    // The same without the box, for a caller that tells the user itself.
+    void keepKftcError(const QString& workName);
 
     std::int16_t lastResult = 0;
     KftcListBuffer listBuf;

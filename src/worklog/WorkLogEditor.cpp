@@ -243,7 +243,7 @@ core::Result<void> WorkLogEditor::saveExtraFields(const QString& member,
     const core::NamedLock lock(m_db, core::NamedLock::forTable(m_db.session().ClientNumber, u"iltable_ext"_s),
                                kLockWaitSeconds);
     if (!lock.acquired())
-        return core::Failure{QString::fromUtf16(kExtraBusy)};
+        return core::Failure{lock.refusal(QString::fromUtf16(kExtraBusy))};
     core::Transaction tx(m_db);
     QStringList sets;
     core::SqlValues titleValues;

@@ -1,5 +1,6 @@
 #include "bulkpost/BulkSalesRun.h"
 
+#include "shared/ScriptCalls.h"
 #include "support/Peers.h"
 #include "BulkFixture.h"
 
@@ -81,50 +82,95 @@ TEST_F(BulkSalesRunTest, TheSaleDateFollowsThePaydayBox)
     EXPECT_EQ(bulkSaleDate({QDate(2026, 4, 7), u"전체"_s}), u"26-04-07"_s);
 }
 
-TEST_F(BulkSalesRunTest, AnswersOfTheScripts)
+// Each outcome of the clean-up's and of the posting's call, then the user's
+// second press. A call that reached nobody, or a complete answer other than
+// "처리완료", fails as it always did, and the second press raises the run.
+// A call that went out without a whole answer coming back (none, an error
+// status, an empty answer, an answer dropped after the script's work) leaves
+// the outcome unknown: the box says so, a posted run's rows are held, and the
+// second press calls neither script, so no member is billed twice.
+TEST_F(BulkSalesRunTest, AnswersOfTheScriptsAndTheSecondPress)
 {
+    enum class Heard { Done, Failed, Unknown };
     struct Case
     {
         const char* name;
-        QStringList args;
-        BulkSalesOutcome outcome;
-        qlonglong staged;
-        QString message;
+        bool posting;        // the fault is the posting's; else the clean-up's
+        QStringList peer;    // the script's server; empty: nothing listens at its address
+        Heard heard;         // what the run makes of it
+        bool worked = false; // the script did its work before its answer broke off
     };
+    const auto answer = [](const char* script, const QString& text) {
+        return QStringList{u"--answer"_s, QString::fromLatin1(script) + u'=' + text};
+    };
+    const QStringList dropped{u"--drop-after"_s, u"3"_s};
     const std::vector<Case> cases{
-        {"blank-padded answer", {u"--answer"_s, u"updatevlx20.php= 처리완료 "_s}, BulkSalesOutcome::Posted, 1, {}},
-        {"empty clean-up",
-         {u"--answer"_s, u"updatevlx20.php="_s},
-         BulkSalesOutcome::CleanupFailed,
-         0,
-         QString::fromUtf16(kCleanupFailed)},
-        {"clean-up error page",
-         {u"--answer"_s, u"updatevlx20.php=status500"_s},
-         BulkSalesOutcome::CleanupFailed,
-         0,
-         QString::fromUtf16(kCleanupFailed)},
-        {"posting refused",
-         {u"--answer"_s, u"updatevlx30.php=오류"_s},
-         BulkSalesOutcome::PostingFailed,
-         1,
-         QString::fromUtf16(kPostingFailed)},
-        {"posting unreachable",
-         {u"--answer"_s, u"updatevlx30.php=silent"_s},
-         BulkSalesOutcome::PostingFailed,
-         1,
-         QString::fromUtf16(kPostingFailed)},
+        {"blank-padded answer", false, answer("updatevlx20.php", u" 처리완료 "_s), Heard::Done},
+        {"clean-up not reached", false, {}, Heard::Failed},
+        {"clean-up refused", false, answer("updatevlx20.php", u"오류"_s), Heard::Failed},
+        {"clean-up: an empty answer", false, answer("updatevlx20.php", {}), Heard::Unknown},
+        {"clean-up: status 500", false, answer("updatevlx20.php", u"status500"_s), Heard::Unknown},
+        {"clean-up: no answer", false, answer("updatevlx20.php", u"silent"_s), Heard::Unknown},
+        {"clean-up: the answer dropped", false, dropped, Heard::Unknown, true},
+        {"posting not reached", true, {}, Heard::Failed},
+        {"posting refused", true, answer("updatevlx30.php", u"오류"_s), Heard::Failed},
+        {"posting: an empty answer", true, answer("updatevlx30.php", {}), Heard::Unknown},
+        {"posting: status 500", true, answer("updatevlx30.php", u"status500"_s), Heard::Unknown},
+        {"posting: no answer", true, answer("updatevlx30.php", u"silent"_s), Heard::Unknown},
+        {"posting: posted, the answer dropped", true, dropped, Heard::Unknown, true},
     };
+    const QString tail = u" 작업의 결과를 확인할 수 없습니다.\r\n도른CMS(1600-0000)로 문의주시기 바랍니다."_s;
+    const QString cleanupUnknown = u"서버의 응답이 없어 미수금 정리"_s + tail;
+    const QString postingUnknown = u"서버의 응답이 없어 일괄매출"_s + tail;
+    const QString cleanupLog = u"2026-04-07 일괄매출 미수금 정리 확인 필요 : 서버 처리 결과 미확인"_s;
+    const QString postingLog = u"2026-04-07 일괄매출 확인 필요 : 서버 처리 결과 미확인"_s;
     f.member({.inx = 1}, {{u"회비"_s, 30000}});
+    shared::ensureScriptCallRecords(f.t.db);
+    const QString closed = u"http://127.0.0.1:"_s + QString::number(test::unusedPort());
+    const auto posted = [&] { return f.value(u"SELECT IFNULL(SUM(input_pay), 0) FROM @C.pay_pross"_s); };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        startPeer(c.args);
-        f.t.runScript(u"DELETE FROM "_s + f.client + u".payadd"_s);
-        f.t.runScript(u"DELETE FROM "_s + f.client + u".pay_pross"_s);
+        for (const char* table : {"payadd", "pay_pross", "script_call", "pross_log"})
+            f.t.runScript(u"DELETE FROM "_s + f.client + u'.' + QString::fromLatin1(table));
         f.t.messages.clear();
-        const BulkSalesResult r = run();
-        EXPECT_EQ(r.outcome, c.outcome);
-        EXPECT_EQ(f.value(u"SELECT COUNT(*) FROM @C.payadd"_s), c.staged);
-        EXPECT_EQ(f.t.messages.lastText(), c.message);
+        const auto faulty = test::Peer::startHttp(c.peer);
+        const auto working = test::Peer::startHttp();
+        ASSERT_TRUE(faulty && working);
+        const QString faultAt = c.peer.isEmpty() ? closed : faulty->baseUrl();
+        f.t.install.webBase = c.posting ? working->baseUrl() : faultAt;
+        // Once the clean-up is done the posting is asked at its own address.
+        BulkSalesHooks hooks;
+        hooks.status = [&](const QString& step) {
+            if (step == u"미수금 정리완료 -> 일괄매출 발생중"_s)
+                f.t.install.webBase = c.posting ? faultAt : working->baseUrl();
+        };
+        const BulkSalesResult r =
+            BulkSalesRun(f.t.db, buildTargetFilter(f.t.session, {}), {QDate(2026, 4, 7), u"25"_s}, hooks);
+        const bool unknown = c.heard == Heard::Unknown;
+        const BulkSalesOutcome failed = c.posting ? BulkSalesOutcome::PostingFailed : BulkSalesOutcome::CleanupFailed;
+        EXPECT_EQ(r.outcome, c.heard == Heard::Done ? BulkSalesOutcome::Posted
+                             : unknown              ? BulkSalesOutcome::Unknown
+                                                    : failed);
+        const QString held = c.posting ? postingUnknown : cleanupUnknown;
+        const QString refused = QString::fromUtf16(c.posting ? kPostingFailed : kCleanupFailed);
+        EXPECT_EQ(f.t.messages.lastText(), c.heard == Heard::Done ? QString() : unknown ? held : refused);
+        // A posting held keeps its rows held; a clean-up's fault stages nothing.
+        const QString rows = !c.posting && c.heard != Heard::Done ? QString() : unknown ? u"1:40"_s : u"1:0"_s;
+        EXPECT_EQ(f.list(u"SELECT CONCAT(add_usrnum, ':', add_errcode) FROM @C.payadd ORDER BY payadd_inx"_s), rows);
+        const qlonglong once = c.heard == Heard::Done || (c.posting && c.worked) ? 30000 : 0;
+        EXPECT_EQ(posted(), once);
+        EXPECT_EQ(
+            f.value(u"SELECT COUNT(*) FROM @C.pross_log WHERE prostxt = ?"_s, {c.posting ? postingLog : cleanupLog}),
+            unknown ? 1 : 0);
+
+        const auto second = test::Peer::startHttp();
+        ASSERT_TRUE(second);
+        f.t.install.webBase = second->baseUrl();
+        f.t.messages.clear();
+        EXPECT_EQ(run().outcome, unknown ? BulkSalesOutcome::Unknown : BulkSalesOutcome::Posted);
+        EXPECT_EQ(second->requests().size(), unknown ? 0 : 2) << "a held run calls neither script";
+        EXPECT_EQ(f.t.messages.lastText(), unknown ? held : QString());
+        EXPECT_EQ(posted(), unknown ? once : 30000) << "every item billed once";
     }
 }
 

@@ -2,6 +2,7 @@
 #include "platform/StepMarker.h"
 #include "core/Database.h"
 #include "core/JsonBatch.h"
+#include "shared/ScriptCalls.h"
 #include "support/KillableServer.h"
 #include "support/Peers.h"
 #include "support/TestEnvironment.h"
@@ -37,6 +38,9 @@ protected:
     {
         f.t.runScript(u"DELETE FROM "_s + f.client + u".payadd"_s);
         f.t.runScript(u"DELETE FROM "_s + f.client + u".pay_pross"_s);
+        // What a held case recorded of its call goes with its rows.
+        shared::ensureScriptCallRecords(f.t.db);
+        f.t.runScript(u"DELETE FROM "_s + f.client + u".script_call"_s);
         for (const auto& [member, code] : rows) {
             f.t.db.ExecuteSql(u"INSERT INTO "_s + f.client
                                   + u".payadd (add_runkey, create_date, add_usrnum, add_monthdefault, add_err, "
@@ -71,6 +75,7 @@ TEST_F(SalesRunCancelTest, CancelTable)
         QStringList peer;
         CancelOutcome outcome = CancelOutcome::Done;
         QString after;
+        bool unreachable = false; // nothing listens at the script's address
     };
     const std::vector<Case> cases{
         {"all normal", {{1, u"0"_s}, {2, u"0"_s}}, 0, 0, {}, CancelOutcome::Done, u""_s},
@@ -102,16 +107,32 @@ TEST_F(SalesRunCancelTest, CancelTable)
          {{1, u"2"_s}, {2, u"0"_s}, {3, u"0"_s}},
          1,
          0,
-         {u"--answer"_s, u"updatevlx31.php=silent"_s},
+         {},
          CancelOutcome::ScriptFailed,
-         u"1:2+,2:0+,3:0+"_s},
+         u"1:2+,2:0+,3:0+"_s,
+         true},
+        {"a script that hangs up without an answer holds the branch's rows",
+         {{1, u"2"_s}, {2, u"0"_s}, {3, u"0"_s}},
+         1,
+         0,
+         {u"--answer"_s, u"updatevlx31.php=silent"_s},
+         CancelOutcome::Unknown,
+         u"1:32+,2:30+,3:40+"_s},
+        {"the answer dropped after the work: held",
+         {{1, u"0"_s}, {2, u"0"_s}, {3, u"1"_s}},
+         0,
+         0,
+         {u"--vlx31-keep"_s, u"1"_s, u"--drop-after"_s, u"3"_s},
+         CancelOutcome::Unknown,
+         u"1:42+,2:40+,3:1"_s},
         {"stray parked rows come back first", {{1, u"30"_s}, {2, u"31"_s}}, 0, 0, {}, CancelOutcome::Done, u""_s},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const std::unique_ptr<test::Peer> peer = test::Peer::startHttp(c.peer);
         ASSERT_TRUE(peer);
-        f.t.install.webBase = peer->baseUrl();
+        f.t.install.webBase =
+            c.unreachable ? u"http://127.0.0.1:"_s + QString::number(test::unusedPort()) : peer->baseUrl();
         f.t.session.BranchIndex = c.branch;
         f.t.session.AgencyIndex = c.agency;
         seed(c.rows);
@@ -120,8 +141,10 @@ TEST_F(SalesRunCancelTest, CancelTable)
                       f.t.db, {7, u"26-04-25"_s}, [&](const QString& s) { steps << s; }, salesRuns()),
                   c.outcome);
         EXPECT_EQ(state(), c.after);
-        EXPECT_TRUE(peer->requests().value(0).startsWith(u"/dornkelt/cs_load/updatevlx31.php?loginuserid=kelt%5F"_s
-                                                         + f.t.session.ClientNumber + u"&tablekey=7&"_s));
+        if (!c.unreachable) {
+            EXPECT_TRUE(peer->requests().value(0).startsWith(u"/dornkelt/cs_load/updatevlx31.php?loginuserid=kelt%5F"_s
+                                                             + f.t.session.ClientNumber + u"&tablekey=7&"_s));
+        }
         if (c.outcome == CancelOutcome::Done) {
             EXPECT_EQ(steps, (QStringList{u"매출내역 정리중.."_s, u"매출취소불가능 정리중.."_s,
                                           u"매출취소불가능 정리완료.. 취소처리중"_s, u"매출취소 완료"_s}));
@@ -132,8 +155,8 @@ TEST_F(SalesRunCancelTest, CancelTable)
 }
 
 // A run of more rows coded 2 than one statement of the driver takes markers
-// gets them all back when the script does not answer.
-TEST_F(SalesRunCancelTest, AnUnansweredScriptRecodesARunOfAnySize)
+// gets them all back when the call of the script reaches nobody.
+TEST_F(SalesRunCancelTest, AnUnreachedScriptRecodesARunOfAnySize)
 {
     constexpr int kRows = 40000;
     QList<core::SqlValues> rows;
@@ -144,9 +167,7 @@ TEST_F(SalesRunCancelTest, AnUnansweredScriptRecodesARunOfAnySize)
                                + u".payadd (add_runkey, create_date, add_usrnum, add_monthdefault, add_err, "
                                  u"add_errcode) VALUES "_s,
                            u"(7, '26-04-25', ?, 10000, '', ?)"_s, rows);
-    const std::unique_ptr<test::Peer> peer = test::Peer::startHttp({u"--answer"_s, u"updatevlx31.php=silent"_s});
-    ASSERT_TRUE(peer);
-    f.t.install.webBase = peer->baseUrl();
+    f.t.install.webBase = u"http://127.0.0.1:"_s + QString::number(test::unusedPort());
     EXPECT_EQ(cancelRun(f.t.db, {7, u"26-04-25"_s}, {}, salesRuns()), CancelOutcome::ScriptFailed);
     EXPECT_EQ(f.list(u"SELECT CONCAT(add_errcode, ':', COUNT(*)) FROM @C.payadd GROUP BY add_errcode "
                      u"ORDER BY add_errcode"_s),
@@ -239,6 +260,25 @@ TEST_F(SalesRunCancelTest, ACancelThatEndedDuringItsScriptHoldsTheRun)
     EXPECT_EQ(cancelRun(f.t.db, {7, u"26-04-25"_s}, {}, salesRuns()), CancelOutcome::Unknown);
     EXPECT_TRUE(peer->requests().isEmpty()) << "the script is not called a second time";
     EXPECT_EQ(state(), u"1:30+,3:0+"_s);
+}
+
+// A run whose posting call is recorded without an answer (the program ended
+// while the server posted it) may be posted or may still be posting: its
+// cancel holds it like its own unanswered call, and calls nothing.
+TEST_F(SalesRunCancelTest, ARunWhosePostingHasAnUnknownOutcomeIsNotCancelled)
+{
+    seed({{1, u"0"_s}, {2, u"1"_s}});
+    {
+        core::Transaction unit(f.t.db);
+        ASSERT_TRUE(shared::recordScriptCall(f.t.db, salesRuns().postingScript, 7));
+        unit.commit();
+    }
+    const std::unique_ptr<test::Peer> peer = test::Peer::startHttp();
+    ASSERT_TRUE(peer);
+    f.t.install.webBase = peer->baseUrl();
+    EXPECT_EQ(cancelRun(f.t.db, {7, u"26-04-25"_s}, {}, salesRuns()), CancelOutcome::Unknown);
+    EXPECT_TRUE(peer->requests().isEmpty());
+    EXPECT_EQ(state(), u"1:0+,2:1"_s);
 }
 
 TEST_F(SalesRunCancelTest, ListsAndDeletesRunsWithoutSales)

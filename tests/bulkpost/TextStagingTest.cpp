@@ -3,6 +3,7 @@
 #include "platform/Cp949.h"
 #include "core/Database.h"
 #include "core/Recordset.h"
+#include "shared/ScriptCalls.h"
 #include "shared/WorkTables.h"
 #include "support/NumberValues.h"
 #include "support/Peers.h"
@@ -141,8 +142,13 @@ TEST_F(TextStagingTest, ApplyAndCancelAreJudgedByTheTrimmedAnswerAndLogged)
          u"TEXT일괄 매출/수금 처리 오류 (&runfilecode:"_s + tail + u"/rtn:[처리완료\n]"_s},
         {TextBatchAction::Apply, u"처리완료했음"_s, false, TextBatchResult::Failed,
          u"TEXT일괄 매출/수금 처리 오류 (&runfilecode:"_s + tail + u"/rtn:[처리완료했음]"_s},
-        {TextBatchAction::Apply, u"status500"_s, false, TextBatchResult::Failed,
-         u"TEXT일괄 매출/수금 처리 오류 (&runfilecode:"_s + tail + u"/rtn:[]"_s},
+        {TextBatchAction::Apply, u"status500"_s, false, TextBatchResult::Unknown,
+         u"TEXT일괄 매출/수금 확인 필요 : 서버 처리 결과 미확인 (&runfilecode:"_s + tail},
+        {TextBatchAction::Cancel,
+         {},
+         false,
+         TextBatchResult::Unknown,
+         u"TEXT일괄 매출/수금 취소 확인 필요 : 서버 처리 결과 미확인 (&runfilecode:1700000000/파일명:[a])"_s},
         {TextBatchAction::Apply,
          {},
          true,
@@ -178,7 +184,90 @@ TEST_F(TextStagingTest, ApplyAndCancelAreJudgedByTheTrimmedAnswerAndLogged)
         EXPECT_EQ(t.db.QueryValue(u"SELECT GROUP_CONCAT(prostxt) FROM "_s + client + u".pross_log WHERE prosnum = 3"_s)
                       .toString(),
                   c.log);
-        t.runScript(u"DELETE FROM "_s + client + u".pross_log;"_s);
+        t.runScript(u"DELETE FROM "_s + client + u".pross_log;\nDELETE FROM "_s + client + u".script_call;"_s);
+    }
+}
+
+// Each outcome of the apply's and of the cancel's call, then the user's second
+// press. A call that reached nobody, or a complete answer other than
+// "처리완료", fails as it always did: the import screen's closing deletes the
+// pending rows, and the second press (after the file is read again, for an
+// apply) is done once. A call that went out without a whole answer coming
+// back (none, an error status, an empty answer, an answer dropped after the
+// script's work) leaves the outcome unknown: the run's rows stay, its name
+// cannot be read again, and the second press calls nothing, so no member is
+// posted or taken back twice.
+TEST_F(TextStagingTest, EachOutcomeOfTheScriptAndTheSecondPress)
+{
+    struct Case
+    {
+        const char* name;
+        QStringList peer; // for the script; empty: nothing listens at its address
+        bool worked;      // the script did its work before the answer broke off
+        TextBatchResult result;
+    };
+    const auto answer = [](const QString& text) { return QStringList{u"--answer"_s, u"updatevlx4?.php="_s + text}; };
+    const Case cases[] = {
+        {"not reached", {}, false, TextBatchResult::Failed},
+        {"refused", answer(u"오류"_s), false, TextBatchResult::Failed},
+        {"no answer", answer(u"silent"_s), false, TextBatchResult::Unknown},
+        {"status 500", answer(u"status500"_s), false, TextBatchResult::Unknown},
+        {"an empty answer", answer({}), false, TextBatchResult::Unknown},
+        {"the work done, the answer dropped", {u"--drop-after"_s, u"3"_s}, true, TextBatchResult::Unknown},
+    };
+    const auto owed = [&] {
+        return t.db.QueryValue(u"SELECT pay_nonpayment FROM "_s + client + u".member_user WHERE member_inx = 105"_s)
+            .toLongLong();
+    };
+    const auto stage = [&](const QString& stamp) {
+        (void)StageTextRun(t.db, {posting("3", u"105"_s, 500, 1), posting("4", u"105"_s, 200, 2)}, u"a"_s, stamp,
+                           TextKeyKind::PayerNumber);
+    };
+    shared::ensureScriptCallRecords(t.db);
+    for (const TextBatchAction action : {TextBatchAction::Apply, TextBatchAction::Cancel}) {
+        const bool apply = action == TextBatchAction::Apply;
+        const QString script = apply ? u"updatevlx40.php"_s : u"updatevlx41.php"_s;
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(apply ? "apply: " : "cancel: ") + c.name);
+            t.runScript(u"DELETE FROM "_s + client + u".txtadd;\nDELETE FROM "_s + client
+                        + u".pay_pross;\nDELETE FROM "_s + client + u".script_call;\nDELETE FROM "_s + client
+                        + u".pross_log;\nUPDATE "_s + client
+                        + u".member_user SET pay_nonpayment = 0 WHERE member_inx = 105;"_s);
+            stage(u"300"_s);
+            if (!apply) {
+                const auto peer = test::Peer::startHttp();
+                t.install.webBase = peer->baseUrl();
+                ASSERT_EQ(RunTextBatch(t.db, TextBatchAction::Apply, u"300"_s, u"a"_s).result, TextBatchResult::Done);
+                ASSERT_EQ(owed(), 300);
+            }
+            const QStringList args = QStringList(c.peer).replaceInStrings(u"updatevlx4?.php"_s, script);
+            const auto peer = test::Peer::startHttp(args);
+            t.install.webBase =
+                c.peer.isEmpty() ? u"http://127.0.0.1:"_s + QString::number(test::unusedPort()) : peer->baseUrl();
+            EXPECT_EQ(RunTextBatch(t.db, action, u"300"_s, u"a"_s).result, c.result);
+            const bool known = c.result != TextBatchResult::Unknown;
+            // Applied once when the apply did its work or the cancel did not.
+            EXPECT_EQ(owed(), c.worked == apply ? 300 : 0);
+            EXPECT_EQ(t.db.QueryValue(u"SELECT COUNT(*) FROM "_s + client + u".script_call"_s).toLongLong(),
+                      known ? 0 : 1);
+            // The import screen closes: only a known outcome lets it delete the pending rows.
+            DeletePendingRows(t.db, u"a"_s, u"300"_s);
+            const qlonglong left = c.worked && !apply ? 0 : 2;
+            EXPECT_EQ(count(u"bcm_regdate = 300"_s), known && apply ? 0 : left);
+            EXPECT_EQ(CheckTextFileName(t.db, u"a"_s).heldRows, known ? 0 : left);
+
+            const auto second = test::Peer::startHttp();
+            t.install.webBase = second->baseUrl();
+            if (known && apply)
+                stage(u"301"_s); // the file read again
+            const QString stamp = known && apply ? u"301"_s : u"300"_s;
+            EXPECT_EQ(RunTextBatch(t.db, action, stamp, u"a"_s).result,
+                      known ? TextBatchResult::Done : TextBatchResult::Unknown);
+            EXPECT_EQ(second->requests().size(), known ? 1 : 0);
+            EXPECT_EQ(owed(), (known ? apply : c.worked == apply) ? 300 : 0) << "posted or taken back once";
+            EXPECT_EQ(t.db.QueryValue(u"SELECT COUNT(*) FROM "_s + client + u".pay_pross"_s).toLongLong(),
+                      owed() == 300 ? 2 : 0);
+        }
     }
 }
 

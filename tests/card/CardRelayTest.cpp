@@ -262,9 +262,10 @@ TEST_F(CardRelayTest, SendQueuesCheckedRecordsAndTheRelayCarriesThemThrough)
 }
 
 // The operator's server posts each approved sale to its member's ledger with the receivable it
-// leaves, so that the next withdrawal file no longer finds it unpaid; a refused sale, a
-// cancellation and a second look at the applied file post nothing.
-TEST_F(CardRelayTest, ApprovedSalesReachTheLedgerOnce)
+// leaves, so that the next withdrawal file no longer finds it unpaid, and an accepted
+// cancellation gives its sale's collection back the same way, so that the member owes it again;
+// a refused sale or cancellation and a second look at an applied file post nothing.
+TEST_F(CardRelayTest, ApprovedSalesAndAcceptedCancellationsReachTheLedgerOnce)
 {
     for (const qlonglong inx : {1, 2, 3}) {
         test::CardFileSeed::Member m;
@@ -274,24 +275,43 @@ TEST_F(CardRelayTest, ApprovedSalesReachTheLedgerOnce)
     }
     t.db.ExecuteSql(u"UPDATE "_s + seed.client
                     + u".member_user SET settle_accounts = '5', pay_nonpayment = 15000, total_payment = 1000"_s);
-    cpayFile(u"240614"_s, koreanTime(2024, 6, 12, 9).toSecsSinceEpoch());
-    ASSERT_EQ(card::sendCardFiles(t.db, {u"CPAY240614"_s}).queued, (QStringList{u"CPAY240614"_s}));
-    const QStringList args = {u"--merchant"_s, t.session.CardMerchantId, u"--card-db"_s,
-                              seed.client,     u"--card-refuse"_s,       u"2"_s};
-    for (int i = 0; i < 7; ++i)
-        test::Peer::cardRelayStep(args);
-    ASSERT_EQ(seed.count(u"@C@.cdpay WHERE pross_stat = '1'"_s), 1);
-    core::Recordset rs;
-    t.db.OpenRecordset(u"SELECT CONCAT_WS('/', userlink_inx, paystat, input_pay, pros_nonpayment) FROM "_s + seed.client
-                           + u".pay_pross ORDER BY pay_inx"_s,
-                       {}, rs);
-    QStringList postings;
-    for (; !rs.EOF_(); rs.MoveNext())
-        postings << rs.text(0);
-    EXPECT_EQ(postings, QStringList{u"1/1/10000/5000"_s});
-    EXPECT_EQ(seed.memberField(1, u"CONCAT_WS('/', cms_status, pay_nonpayment, total_payment)"_s), u"7/5000/11000"_s);
-    EXPECT_EQ(seed.memberField(2, u"CONCAT_WS('/', cms_status, pay_nonpayment, total_payment)"_s), u"8/15000/1000"_s);
-    EXPECT_EQ(seed.memberField(3, u"CONCAT_WS('/', pay_nonpayment, total_payment)"_s), u"15000/1000"_s);
+    // Member 3 collected the sale whose cancellation the files carry.
+    t.db.ExecuteSql(u"UPDATE "_s + seed.client
+                    + u".member_user SET total_payment = 3000, card_cancel_status = '1' WHERE member_inx = 3"_s);
+    const auto postings = [&] {
+        core::Recordset rs;
+        t.db.OpenRecordset(u"SELECT CONCAT_WS('/', userlink_inx, paystat, input_pay, pros_nonpayment) FROM "_s
+                               + seed.client + u".pay_pross ORDER BY pay_inx"_s,
+                           {}, rs);
+        QStringList out;
+        for (; !rs.EOF_(); rs.MoveNext())
+            out << rs.text(0);
+        return out;
+    };
+    const auto applyFile = [&](const QString& yymmdd, const QString& refused) {
+        cpayFile(yymmdd, koreanTime(2024, 6, 12, 9).toSecsSinceEpoch());
+        ASSERT_EQ(card::sendCardFiles(t.db, {u"CPAY"_s + yymmdd}).queued, (QStringList{u"CPAY"_s + yymmdd}));
+        const QStringList args = {u"--merchant"_s, t.session.CardMerchantId, u"--card-db"_s,
+                                  seed.client,     u"--card-refuse"_s,       refused};
+        for (int i = 0; i < 7; ++i)
+            test::Peer::cardRelayStep(args);
+        ASSERT_EQ(seed.count(u"@C@.cdpay WHERE pross_stat = '1' AND filename = 'CPAY"_s + yymmdd + u"'"_s), 1);
+    };
+    const QString totals = u"CONCAT_WS('/', cms_status, pay_nonpayment, total_payment, card_cancel_status)"_s;
+
+    // Member 2's sale refused; member 3's cancellation accepted.
+    applyFile(u"240614"_s, u"2"_s);
+    EXPECT_EQ(postings(), (QStringList{u"1/1/10000/5000"_s, u"3/1/-3000/18000"_s}));
+    EXPECT_EQ(seed.memberField(1, totals), u"7/5000/11000/0"_s);
+    EXPECT_EQ(seed.memberField(2, totals), u"8/15000/1000/0"_s);
+    EXPECT_EQ(seed.memberField(3, totals), u"6/18000/0/3"_s);
+
+    // The next file: member 3's cancellation refused gives nothing back.
+    t.db.ExecuteSql(u"UPDATE "_s + seed.client + u".member_user SET card_cancel_status = '1' WHERE member_inx = 3"_s);
+    applyFile(u"240617"_s, u"3"_s);
+    EXPECT_EQ(postings(),
+              (QStringList{u"1/1/10000/5000"_s, u"3/1/-3000/18000"_s, u"1/1/10000/-5000"_s, u"2/1/5000/10000"_s}));
+    EXPECT_EQ(seed.memberField(3, totals), u"6/18000/0/2"_s);
 }
 
 TEST_F(CardRelayTest, ReSendCheckAndAFileRolledBackMeanwhile)

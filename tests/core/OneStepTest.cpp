@@ -1,11 +1,18 @@
 #include "platform/EventTurns.h"
 #include "platform/MessageBox.h"
+#include "platform/Paths.h"
 #include "platform/StepMarker.h"
 #include "core/Database.h"
 #include "shared/ServerScript.h"
+#include "support/Files.h"
 #include "support/TestDatabase.h"
+#include "support/TestEnvironment.h"
 
+#include <QDir>
+#include <QDirIterator>
 #include <QEventLoop>
+#include <QMap>
+#include <QRegularExpression>
 #include <QTimer>
 
 #include <gtest/gtest-spi.h>
@@ -136,6 +143,114 @@ TEST_F(OneStepTest, InsideAStepsWaitNoLockIsTakenAndNoScriptCalled)
     EXPECT_EQ(answer.error, platform::StepMarker::refusalText());
     const core::NamedLock byTheStep(t.db, name);
     EXPECT_TRUE(byTheStep.acquired()) << "the step itself takes it";
+}
+
+// A lock refused because of this program's own step says so in the step
+// refusal's words; one that another PC holds keeps the caller's words for it.
+TEST_F(OneStepTest, ALockRefusalNamesItsCause)
+{
+    const QString name = core::NamedLock::forTable(t.session.ClientNumber, u"iltable_ext"_s);
+    const QString otherPc = u"다른 PC에서 추가정보를 저장하고 있습니다. 잠시 후 다시 하십시오."_s;
+    const QString ownStep = platform::StepMarker::refusalText();
+    {
+        const platform::StepMarker step(box());
+        std::optional<QString> said;
+        duringWait([&] {
+            const core::NamedLock lock(t.db, name);
+            EXPECT_TRUE(lock.refusedHere());
+            said = lock.refusal(otherPc);
+        });
+        EXPECT_EQ(said, ownStep) << "inside this PC's own step's wait";
+    }
+    {
+        const core::NamedLock held(t.db, name);
+        ASSERT_TRUE(held.acquired());
+        const core::NamedLock again(t.db, name);
+        EXPECT_EQ(again.refusal(otherPc), ownStep) << "this program holds it already";
+    }
+    core::Database otherConnection(t.ctx);
+    ASSERT_TRUE(otherConnection.ConnectDatabase());
+    {
+        const core::NamedLock elsewhere(otherConnection, name);
+        ASSERT_TRUE(elsewhere.acquired());
+        const core::NamedLock mine(t.db, name);
+        EXPECT_FALSE(mine.acquired());
+        EXPECT_FALSE(mine.refusedHere());
+        EXPECT_EQ(mine.refusal(otherPc), otherPc) << "another PC holds it";
+    }
+    otherConnection.Close();
+}
+
+// Every named lock of the program: where its refusal is told to the user, the
+// text goes through NamedLock::refusal, so that this PC's own running step is
+// never blamed on another PC. A lock whose refusal tells nobody, or tells it
+// elsewhere, is listed with why. Counted per file, so that a new lock in a
+// listed file is looked at too.
+TEST(NamedLockSites, EveryToldRefusalSaysWhoseTheLockIs)
+{
+    struct Site
+    {
+        const char* file; // below src/
+        int locks;        // constructions of a core::NamedLock
+        int told;         // of them, refusals told through refusal()
+        const char* why;  // for the others
+    };
+    const Site sites[] = {
+        {"shared/WorkTables.cpp", 1, 0,
+         "the sign-in's clean-up of its own work tables skips a held lock without a word"},
+        {"ledger/RunCancel.cpp", 2, 0,
+         "the repair of parked rows skips a held run without a word; a cancel is a step, and the step marker "
+         "refuses it first while this program runs another"},
+        {"kftcfiles/ResultRun.cpp", 1, 0, "a result apply is a step: the step marker refuses it first"},
+        {"donations/yearend/YearEndForms.cpp", 1, 1, ""},
+        {"channels/Gr15Apply.cpp", 1, 1, ""},
+        {"bulkmembers/bulkfile/BulkFileReading.cpp", 1, 1, ""},
+        {"card/CmemFile.cpp", 1, 1, ""},
+        {"card/CardTargets.cpp", 1, 1, ""},
+        {"card/CpayFile.cpp", 1, 1, ""},
+        {"settings/BaseCodes.cpp", 1, 1, ""},
+        {"worklog/WorkLogEditor.cpp", 1, 1, ""},
+        {"kftcfiles/eb13/Eb13File.cpp", 1, 1, ""},
+        {"kftcfiles/eb11/Eb11Apply.cpp", 1, 1, ""},
+        {"kftcfiles/withdrawal/WithdrawalTargets.cpp", 1, 1, ""},
+        {"kftcfiles/withdrawal/Eb21File.cpp", 1, 1, ""},
+        {"kftcfiles/ei13/Ei13Relay.cpp", 1, 1, ""},
+        {"kftcfiles/ei13/Ei13File.cpp", 1, 1, ""},
+        {"reports/CustomerMonthReport.cpp", 1, 1, ""},
+    };
+    const QRegularExpression construction(uR"(\bcore::NamedLock\s+\w+\s*[({]|\bcore::NamedLock\s*[({](?!\s*\)))"_s);
+    const QRegularExpression told(uR"(\.refusal\s*\()"_s);
+    const auto count = [](const QRegularExpression& re, const QString& text) {
+        int n = 0;
+        for (auto m = re.globalMatch(text); m.hasNext(); m.next())
+            ++n;
+        return n;
+    };
+    const QString src = test::sourceFolder();
+    QMap<QString, std::pair<int, int>> found;
+    QDirIterator it(src, {u"*.cpp"_s}, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString file = QDir(src).relativeFilePath(it.next());
+        if (file == u"core/Database.cpp"_s)
+            continue;
+        const QString text = QString::fromUtf8(test::readFile(platform::joinPath(src, file)));
+        if (const int locks = count(construction, text); locks > 0)
+            found[file] = {locks, count(told, text)};
+    }
+    ASSERT_FALSE(found.isEmpty()) << src.toStdString();
+    QMap<QString, std::pair<int, int>> listed;
+    for (const Site& site : sites) {
+        listed[QString::fromLatin1(site.file)] = {site.locks, site.told};
+        EXPECT_TRUE(site.told == site.locks || *site.why)
+            << site.file << ": a lock whose refusal is not told, and no why";
+    }
+    for (auto i = found.cbegin(); i != found.cend(); ++i) {
+        ASSERT_TRUE(listed.contains(i.key())) << i.key().toStdString() << ": a named lock not listed here";
+        EXPECT_EQ(listed.value(i.key()), i.value())
+            << i.key().toStdString() << ": locks or refusals told through NamedLock::refusal differ from the list";
+    }
+    for (auto i = listed.cbegin(); i != listed.cend(); ++i)
+        EXPECT_TRUE(found.contains(i.key())) << i.key().toStdString() << ": listed here, found no more";
 }
 
 // A box asked for while a unit of writes is open would hold the unit's rows

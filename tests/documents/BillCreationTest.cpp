@@ -1,12 +1,18 @@
 #include "documents/BillCreation.h"
 
 #include "core/Recordset.h"
+#include "shared/ScriptCalls.h"
 #include "shared/ServerScript.h"
+#include "AnswerFaults.h"
 #include "BillCreationSeed.h"
+#include "documents/Bills.h"
 
 #include <QMap>
 
 #include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
 
 using namespace Qt::StringLiterals;
 using namespace velto;
@@ -233,6 +239,86 @@ TEST(BillCreationTexts, MonthsAnswersAndTheMailBox)
     ASSERT_EQ(lines.size(), 22);
     EXPECT_EQ(lines[1], u"1 회원"_s);
     EXPECT_EQ(lines.last(), u"외 2명"_s);
+}
+
+using test::AnswerFault;
+
+class BillPreparationFaultTest : public BillCreationTest
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        s_peers = std::make_unique<test::AnswerFaultPeers>(u"cashenv.php"_s, u"청구서 준비 오류: 서버"_s, 2);
+    }
+    static void TearDownTestSuite() { s_peers.reset(); }
+    void SetUp() override { ASSERT_TRUE(s_peers->started()); }
+
+    // The mail script asked of the server that answers.
+    static int mailCalls() { return s_peers->calls(AnswerFault::None, u"cashsendmail.php"_s); }
+
+    static std::unique_ptr<test::AnswerFaultPeers> s_peers;
+};
+
+std::unique_ptr<test::AnswerFaultPeers> BillPreparationFaultTest::s_peers;
+
+// Every way the preparation's answer breaks: the bills stay as they always
+// did; a call that went out without a complete answer holds the batch, which
+// is then mailed by no press, while a refused or failed one leaves it free.
+TEST_F(BillPreparationFaultTest, APreparationWhoseAnswerBreaksHoldsItsBatch)
+{
+    const QString error = u"처리중 오류가 발생 하였습니다. (전산실 문의 요망)"_s;
+    struct Case
+    {
+        AnswerFault fault;
+        bool unknown;
+    };
+    const Case cases[] = {{AnswerFault::None, false},
+                          {AnswerFault::NotReached, false},
+                          {AnswerFault::SilentBeforeTheAnswer, true},
+                          {AnswerFault::DroppedMidAnswer, true},
+                          {AnswerFault::Status500, true},
+                          {AnswerFault::EmptyAnswer, true},
+                          {AnswerFault::ErrorAnswer, false}};
+    int minute = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "fault " << int(c.fault));
+        // The members are due their bills again.
+        t.db.ExecuteSql(u"DELETE FROM "_s + seed.client + u".cashrender"_s);
+        const qint64 due = search(all()).count;
+        ASSERT_GT(due, 0);
+        const QString stamp = u"2026-05-20 14:%1:00"_s.arg(minute++, 2, 10, QChar(u'0'));
+        const QString subject = u"청구서 ("_s + stamp + u"일자) 생성"_s;
+        t.install.mailBase = s_peers->baseUrl(c.fault);
+        const int before = s_peers->calls(c.fault);
+        qint64 shownWith = -1;
+        const BillBatch batch =
+            createBillBatch(t.db, last, stamp, [&](const CreatedBills& created) { shownWith = created.inserted; });
+        EXPECT_EQ(batch.created.inserted, due);
+        EXPECT_EQ(shownWith, due);
+        EXPECT_EQ(seed.value(u"SELECT COUNT(*) FROM @C.cashrender WHERE crdate = ?"_s, {stamp}), due);
+        EXPECT_EQ(s_peers->calls(c.fault), before + (c.fault == AnswerFault::NotReached ? 0 : 1));
+        if (c.fault == AnswerFault::None) {
+            EXPECT_TRUE(batch.prepared.ok);
+            EXPECT_EQ(batch.prepared.text,
+                      QString::number(due) + u"건이 처리되었습니다. 이전화면으로 돌아가시겠습니까?"_s);
+        } else {
+            EXPECT_FALSE(batch.prepared.ok);
+            EXPECT_EQ(batch.prepared.text, c.unknown ? shared::unknownOutcomeText(subject) : error);
+            EXPECT_EQ(batch.prepared.icon, c.unknown ? platform::Icon::Plain : platform::Icon::Error);
+        }
+        EXPECT_EQ(billHandOverHold(t.db, stamp), c.unknown ? shared::heldCallText(subject) : QString());
+
+        // The user mails the batch next, to a server that answers.
+        t.install.mailBase = s_peers->baseUrl(AnswerFault::None);
+        const int mails = mailCalls();
+        const qint64 withMail =
+            seed.value(u"SELECT COUNT(*) FROM @C.cashrender WHERE crdate = ? AND cr9 <> ''"_s, {stamp});
+        const MailNotice mail = mailBillBatch(t.db, stamp, int(due));
+        EXPECT_EQ(mail.text, c.unknown ? shared::heldCallText(subject)
+                                       : QString::number(due) + u" 건중 "_s + QString::number(withMail)
+                                             + u"건 을 정상 전송하였습니다."_s);
+        EXPECT_EQ(mailCalls(), mails + (c.unknown ? 0 : 1));
+    }
 }
 
 } // namespace

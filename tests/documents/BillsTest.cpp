@@ -1,13 +1,16 @@
 #include "documents/Bills.h"
 
+#include "shared/ScriptCalls.h"
 #include "shared/ServerScript.h"
 #include "support/Peers.h"
+#include "AnswerFaults.h"
 #include "BillSeed.h"
 #include "documents/OperatorServices.h"
 
 #include <gtest/gtest.h>
 
 #include <array>
+#include <memory>
 
 using namespace Qt::StringLiterals;
 using namespace velto;
@@ -236,6 +239,157 @@ TEST_F(BillsTest, ABranchOrAgencyLoginReachesItsOwnMembersBillsOnly)
     EXPECT_FALSE(batchHoldsOthersBills(t.db, mixed));
     deleteBillsOfDate(t.db, mixed);
     EXPECT_EQ(seed.value(u"SELECT COUNT(*) FROM @C.cashrender WHERE crdate = '"_s + mixed + u"'"_s), 0);
+}
+
+using test::AnswerFault;
+
+class BillMailFaultTest : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        s_peers = std::make_unique<test::AnswerFaultPeers>(u"cashsendmail.php"_s, u"메일 오류: 발송 실패"_s, 0);
+    }
+    static void TearDownTestSuite() { s_peers.reset(); }
+    void SetUp() override { ASSERT_TRUE(s_peers->started()); }
+    qint64 mailed(qint64 bill)
+    {
+        return seed.value(u"SELECT mailcnt FROM @C.cashrender WHERE crinx = "_s + QString::number(bill));
+    }
+    // 비고 of the batch in the list of May.
+    QString remark(const QString& stamp)
+    {
+        const channels::Listing list = ListBillDates(t.db, {QDate(2026, 5, 1), QDate(2026, 5, 1)});
+        for (const QStringList& row : core::gridTexts(list.rs, list.columns)) {
+            if (row[1] == stamp)
+                return row[5];
+        }
+        return u"<no batch>"_s;
+    }
+    // 메일송신 of the bill in its batch's list.
+    QString mailColumn(const QString& stamp, const QString& number)
+    {
+        const channels::Listing list = ListBillsOfDate(t.db, stamp);
+        for (const QStringList& row : core::gridTexts(list.rs, list.columns)) {
+            if (row[0] == number)
+                return row[8];
+        }
+        return u"<no bill>"_s;
+    }
+
+    static std::unique_ptr<test::AnswerFaultPeers> s_peers;
+    test::TestDatabase t;
+    BillSeed seed{t};
+};
+
+std::unique_ptr<test::AnswerFaultPeers> BillMailFaultTest::s_peers;
+
+// Every way the answer breaks, for the batch's mail and one bill's, then the
+// user's second press to a server that answers: a call that went out and came
+// back incomplete is never made again, nothing is mailed twice, and the lists
+// say the batch and its bill wait to be checked.
+TEST_F(BillMailFaultTest, AnAnswerThatBreaksHoldsTheMailAndTheSecondPressMailsNothing)
+{
+    struct Case
+    {
+        AnswerFault fault;
+        bool unknown;     // the request went out without a complete answer
+        qint64 mailedNow; // what the script did before its answer broke
+    };
+    const Case cases[] = {
+        {AnswerFault::NotReached, false, 0},      {AnswerFault::SilentBeforeTheAnswer, true, 0},
+        {AnswerFault::DroppedMidAnswer, true, 1}, {AnswerFault::Status500, true, 0},
+        {AnswerFault::EmptyAnswer, true, 0},      {AnswerFault::ErrorAnswer, false, 0},
+    };
+    int day = 1;
+    for (const bool wholeBatch : {true, false}) {
+        for (const Case& c : cases) {
+            const QString stamp = u"2026-05-%1 10:00:00"_s.arg(day++, 2, 10, QChar(u'0'));
+            SCOPED_TRACE(testing::Message() << (wholeBatch ? "batch " : "one bill ") << int(c.fault));
+            const qint64 bill = seed.bill({.stamp = stamp});
+            seed.bill({.stamp = stamp, .email = u""_s}); // listed, never mailed
+            const QString number = QString::number(bill).rightJustified(10, u'0');
+            const QString batchSubject = u"청구서 ("_s + stamp + u"일자) 메일발송"_s;
+            const QString billSubject = u"가나상사 회원의 청구서 메일발송"_s;
+            const QString subject = wholeBatch ? batchSubject : billSubject;
+            const auto press = [&] {
+                return wholeBatch ? mailBillBatch(t.db, stamp, 2) : mailBill(t.db, number, false);
+            };
+            const int faultyBefore = s_peers->calls(c.fault);
+
+            t.install.mailBase = s_peers->baseUrl(c.fault);
+            const MailNotice first = press();
+            EXPECT_EQ(first.text, c.unknown ? shared::unknownOutcomeText(subject) : u"전송 실패 하였습니다."_s);
+            EXPECT_EQ(mailed(bill), c.mailedNow);
+            EXPECT_EQ(remark(stamp), c.unknown ? u"확인 필요"_s : QString());
+            EXPECT_EQ(mailColumn(stamp, number), c.unknown ? u"확인 필요"_s : u"0 회"_s);
+
+            t.install.mailBase = s_peers->baseUrl(AnswerFault::None);
+            const int healthyBefore = s_peers->calls(AnswerFault::None);
+            const MailNotice second = press();
+            if (c.unknown) {
+                EXPECT_EQ(second.text, shared::heldCallText(subject));
+                // Nor does the other way of mailing the bill reach the script.
+                const MailNotice other = wholeBatch ? mailBill(t.db, number, false) : mailBillBatch(t.db, stamp, 2);
+                EXPECT_EQ(other.text, shared::heldCallText(subject));
+                EXPECT_EQ(s_peers->calls(AnswerFault::None), healthyBefore);
+                EXPECT_EQ(mailed(bill), c.mailedNow);
+            } else {
+                EXPECT_EQ(second.text,
+                          wholeBatch ? u"2 건중 1건 을 정상 전송하였습니다."_s : u"정상 전송하였습니다."_s);
+                EXPECT_EQ(s_peers->calls(AnswerFault::None), healthyBefore + 1);
+                EXPECT_EQ(mailed(bill), 1);
+                EXPECT_EQ(remark(stamp), QString());
+            }
+            EXPECT_EQ(s_peers->calls(c.fault), faultyBefore + (c.fault == AnswerFault::NotReached ? 0 : 1));
+        }
+    }
+}
+
+// A login that mails its own bills of a mixed batch one by one stops at the
+// first call whose outcome is unknown, and the batch waits as a whole.
+TEST_F(BillMailFaultTest, OneByOneStopsAtTheFirstUnknownOutcome)
+{
+    for (const auto& [member, branch] : {std::pair{1, 1}, std::pair{2, 1}, std::pair{3, 2}})
+        t.db.ExecuteSql(u"INSERT INTO "_s + seed.client + u".member_user (member_inx, branch_inx) VALUES (?, ?)"_s,
+                        {member, branch});
+    const QString stamp = u"2026-05-20 10:00:00"_s;
+    for (const int member : {1, 2, 3})
+        seed.bill({.stamp = stamp, .member = member});
+    t.session.BranchIndex = 1;
+    t.install.mailBase = s_peers->baseUrl(AnswerFault::DroppedMidAnswer);
+    const int before = s_peers->calls(AnswerFault::DroppedMidAnswer);
+    EXPECT_EQ(mailBillBatch(t.db, stamp, 2).text,
+              shared::unknownOutcomeText(u"청구서 ("_s + stamp + u"일자) 메일발송"_s));
+    EXPECT_EQ(s_peers->calls(AnswerFault::DroppedMidAnswer), before + 1);
+    EXPECT_EQ(seed.value(u"SELECT SUM(mailcnt) FROM @C.cashrender"_s), 1);
+    // The head office finds the batch held too: its script would mail the branch's bills again.
+    t.session.BranchIndex = 0;
+    t.install.mailBase = s_peers->baseUrl(AnswerFault::None);
+    EXPECT_EQ(mailBillBatch(t.db, stamp, 3).text, shared::heldCallText(u"청구서 ("_s + stamp + u"일자) 메일발송"_s));
+    EXPECT_EQ(seed.value(u"SELECT SUM(mailcnt) FROM @C.cashrender"_s), 1);
+}
+
+// Another PC hands the batch over meanwhile: it is under way, not held, and
+// nothing is asked of the script or recorded here.
+TEST_F(BillMailFaultTest, AnotherPcsHandOverOfTheBatchIsUnderWay)
+{
+    const QString stamp = u"2026-05-20 10:00:00"_s;
+    const QString number = QString::number(seed.bill({.stamp = stamp})).rightJustified(10, u'0');
+    test::TestDatabase other;
+    other.session.ClientNumber = t.session.ClientNumber;
+    const core::NamedLock held(other.db, billBatchLockName(t.session, stamp));
+    ASSERT_TRUE(held.acquired());
+    t.install.mailBase = s_peers->baseUrl(AnswerFault::None);
+    const int before = s_peers->calls(AnswerFault::None);
+    EXPECT_EQ(
+        mailBillBatch(t.db, stamp, 1).text,
+        u"다른 PC에서 청구서 (2026-05-20 10:00:00일자) 메일발송 작업을 하고 있습니다. 잠시 후 다시 시도하십시오."_s);
+    EXPECT_EQ(mailBill(t.db, number, false).text,
+              u"다른 PC에서 가나상사 회원의 청구서 메일발송 작업을 하고 있습니다. 잠시 후 다시 시도하십시오."_s);
+    EXPECT_EQ(s_peers->calls(AnswerFault::None), before);
+    EXPECT_EQ(billHandOverHold(t.db, stamp), QString());
+    EXPECT_EQ(seed.value(u"SELECT mailcnt FROM @C.cashrender"_s), 0);
 }
 
 } // namespace

@@ -2,14 +2,19 @@
 
 #include "platform/InstallSettings.h"
 #include "core/Recordset.h"
+#include "shared/ScriptCalls.h"
 #include "shared/ServerScript.h"
 #include "support/Peers.h"
 #include "support/TestEnvironment.h"
 #include "GiftSeed.h"
+#include "documents/AnswerFaults.h"
 
 #include <QUrlQuery>
 
 #include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
 
 using namespace Qt::StringLiterals;
 using namespace velto;
@@ -305,6 +310,115 @@ TEST(GiftPrint, FieldsWithAndWithoutSearch)
     EXPECT_EQ(searched[2].second, shared::UrlEncodeAnsi(u"산업"_s).toLatin1());
     EXPECT_EQ(donorExportLastColumn(10, DonorView::All), 9);
     EXPECT_EQ(donorExportLastColumn(12, DonorView::Labels), 10);
+}
+
+using test::AnswerFault;
+
+class GiftIssueFaultTest : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        s_peers = std::make_unique<test::AnswerFaultPeers>(u"bill_exp00_sumpay.php"_s,
+                                                           u"기부금영수증 발행 오류: 서버 점검"_s, 3);
+    }
+    static void TearDownTestSuite() { s_peers.reset(); }
+    void SetUp() override
+    {
+        ASSERT_TRUE(s_peers->started());
+        t.runScript(u"SET timestamp = UNIX_TIMESTAMP('2025-01-15 10:00:00')"_s);
+        seed.member({.number = 1, .name = u"김하나"_s});
+        seed.collection(1, u"24-03-05"_s, 10000);
+        seed.collection(1, u"24-04-05"_s, 10000);
+    }
+    int value(const QString& sql) { return seed.value(sql).toInt(); }
+
+    static std::unique_ptr<test::AnswerFaultPeers> s_peers;
+    test::TestDatabase t;
+    test::GiftSeed seed{t};
+};
+
+std::unique_ptr<test::AnswerFaultPeers> GiftIssueFaultTest::s_peers;
+
+// Every way the service's answer breaks, then the user's second press to a
+// service that answers: a request that went out without a complete answer is
+// never sent again, no collection goes into two runs, and the run the
+// service may have made is listed as waiting to be checked.
+TEST_F(GiftIssueFaultTest, AnAnswerThatBreaksHoldsTheIssueAndTheSecondPressSendsNothing)
+{
+    struct Case
+    {
+        AnswerFault fault;
+        bool unknown;
+        int runsNow; // what the service did before its answer broke
+    };
+    const Case cases[] = {
+        {AnswerFault::NotReached, false, 0},      {AnswerFault::SilentBeforeTheAnswer, true, 0},
+        {AnswerFault::DroppedMidAnswer, true, 1}, {AnswerFault::Status500, true, 0},
+        {AnswerFault::EmptyAnswer, true, 0},      {AnswerFault::ErrorAnswer, false, 0},
+    };
+    const QString subject = u"기부금영수증 발행"_s;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "fault " << int(c.fault));
+        // Support has settled what the case before left, and the period is free again.
+        for (const QString& table : {u"script_call"_s, u"giftsubbill"_s, u"giftbill"_s})
+            t.runScript(u"DELETE FROM "_s + seed.client + u'.' + table);
+        t.runScript(u"UPDATE "_s + seed.client + u".pay_pross SET bill_div = '0'"_s);
+        const qint64 older = seed.run({.period = u"23-01-01 ~ 23-12-31"_s});
+        const int faultyBefore = s_peers->calls(c.fault);
+
+        t.install.webBase = s_peers->baseUrl(c.fault);
+        const IssueOutcome first = issueGiftRun(t.db, u"9"_s, choices());
+        if (c.unknown)
+            EXPECT_EQ(first.text, shared::unknownOutcomeText(subject));
+        else if (c.fault == AnswerFault::NotReached)
+            EXPECT_EQ(first.text, connectionFailedText());
+        else
+            EXPECT_EQ(first.text, u"기부금영수증 발행 오류: 서버 점검"_s);
+        EXPECT_EQ(first.serviceAnswer, c.fault == AnswerFault::ErrorAnswer);
+        EXPECT_EQ(first.reloadRuns, c.fault != AnswerFault::NotReached);
+        EXPECT_EQ(value(u"SELECT COUNT(*) FROM @C.giftbill WHERE giftinx > %1"_s.arg(older)), c.runsNow);
+        EXPECT_EQ(value(u"SELECT COUNT(*) FROM @C.pay_pross WHERE bill_div = '6'"_s), 2 * c.runsNow);
+        // Nothing is stamped on a run whose issue nobody knows the end of, nor on the older run.
+        EXPECT_EQ(value(u"SELECT COUNT(*) FROM @C.giftsubbill WHERE in_ordinance IS NOT NULL"_s), 0);
+        const channels::Listing runs = ListGiftRuns(t.db, 7);
+        QStringList kinds;
+        for (const QStringList& row : core::gridTexts(runs.rs, runs.columns))
+            kinds << row[8];
+        EXPECT_EQ(kinds, c.runsNow ? (QStringList{u"확인 필요"_s, u"금전"_s}) : QStringList{u"금전"_s});
+
+        t.install.webBase = s_peers->baseUrl(AnswerFault::None);
+        const int healthyBefore = s_peers->calls(AnswerFault::None);
+        const IssueOutcome second = issueGiftRun(t.db, u"9"_s, choices());
+        if (c.unknown) {
+            EXPECT_EQ(second.text, shared::heldCallText(subject));
+            EXPECT_EQ(s_peers->calls(AnswerFault::None), healthyBefore);
+            EXPECT_EQ(value(u"SELECT COUNT(*) FROM @C.giftbill WHERE giftinx > %1"_s.arg(older)), c.runsNow);
+        } else {
+            EXPECT_EQ(second.text, u"기부금영수증이 1건 생성되었습니다."_s);
+            EXPECT_EQ(s_peers->calls(AnswerFault::None), healthyBefore + 1);
+            EXPECT_EQ(value(u"SELECT COUNT(*) FROM @C.giftbill WHERE giftinx > %1"_s.arg(older)), 1);
+            EXPECT_EQ(value(u"SELECT COUNT(*) FROM @C.giftsubbill WHERE in_ordinance = '「소득세법」 제34조'"_s), 1);
+        }
+        EXPECT_EQ(value(u"SELECT COUNT(*) FROM @C.pay_pross WHERE bill_div = '6'"_s), c.unknown ? 2 * c.runsNow : 2);
+        EXPECT_EQ(s_peers->calls(c.fault), faultyBefore + (c.fault == AnswerFault::NotReached ? 0 : 1));
+    }
+}
+
+// Another PC issues meanwhile: the issue is under way there, nothing is sent from here.
+TEST_F(GiftIssueFaultTest, AnotherPcsIssueIsUnderWay)
+{
+    test::TestDatabase other;
+    other.session.ClientNumber = t.session.ClientNumber;
+    const core::NamedLock held(other.db, core::NamedLock::forTable(t.session.ClientNumber, u"giftbill"_s));
+    ASSERT_TRUE(held.acquired());
+    t.install.webBase = s_peers->baseUrl(AnswerFault::None);
+    const int before = s_peers->calls(AnswerFault::None);
+    const IssueOutcome outcome = issueGiftRun(t.db, u"9"_s, choices());
+    EXPECT_EQ(outcome.text, u"다른 PC에서 기부금영수증 발행 작업을 하고 있습니다. 잠시 후 다시 시도하십시오."_s);
+    EXPECT_FALSE(outcome.reloadRuns);
+    EXPECT_EQ(s_peers->calls(AnswerFault::None), before);
+    EXPECT_EQ(value(u"SELECT COUNT(*) FROM @C.script_call"_s), 0);
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "GiftSeed.h"
 
+#include "shared/ScriptCalls.h"
 #include "shared/WorkTables.h"
 #include "donations/GiftTables.h"
 
@@ -16,6 +17,7 @@ GiftSeed::GiftSeed(TestDatabase& db) : t(db)
     t.session.CompanyNumber = u"1234567890"_s;
     (void)shared::EnsureWorkTable(t.db, shared::WorkTableKind::DonationReceipts);
     donations::UpgradeGiftTables(t.db);
+    shared::ensureScriptCallRecords(t.db);
 }
 
 void GiftSeed::member(const Member& m)

@@ -78,9 +78,14 @@ const FaultKind kFaults[] = {
     {Fault::ErrorAnswer, "CompleteErrorAnswer", "error"},
 };
 
-// The script's time-out while the peer stays silent, and how long it stays so.
+// The call's time-out while the peer stays silent, and how long it stays so:
+// long enough that the call gives up first. The link to the centre posts its
+// request, and a call that sent a body waits longer before its silence counts.
 constexpr int kShortScriptTimeoutMs = 2000;
 constexpr int kPeerSilenceSeconds = 6;
+constexpr int kCentreSilenceSeconds = 15;
+
+enum class PeerKind { WebServer, Centre };
 
 // What a step owes after its first press.
 enum class Expect {
@@ -105,15 +110,17 @@ struct FaultPlay
     QString log; // the peer's fault log
 };
 
-// The peer's arguments that break the first call of target.
-QStringList faultArgs(const FaultPlay& play, const QString& target, bool closedPortForNothingSent)
+// The peer's arguments that break the first call of target. The web server
+// plays "nothing sent" by being out of reach: no arguments.
+QStringList faultArgs(const FaultPlay& play, const QString& target, PeerKind peer)
 {
-    if (play.fault == Fault::NothingSent && closedPortForNothingSent)
+    if (play.fault == Fault::NothingSent && peer == PeerKind::WebServer)
         return {};
-    return {u"--fault"_s, target + u'=' + play.peerFault, u"--fault-log"_s,
-            play.log,     u"--fault-silence"_s,           QString::number(kPeerSilenceSeconds)};
+    return {
+        u"--fault"_s,         target + u'=' + play.peerFault,
+        u"--fault-log"_s,     play.log,
+        u"--fault-silence"_s, QString::number(peer == PeerKind::Centre ? kCentreSilenceSeconds : kPeerSilenceSeconds)};
 }
-
 // The calls of script (its file name) a web server received.
 int scriptCalls(const test::Peer* peer, const QString& script)
 {
@@ -157,6 +164,8 @@ public:
     virtual void reachNothing(bool nothing) = 0;
     // Whether "nothing sent" is played by that closed port (else the peer refuses the request before it acts).
     virtual bool nothingSentIsAClosedPort() const { return true; }
+    // How long the peer stays silent after the work when the call is to time out.
+    virtual int peerSilenceMs() const { return kPeerSilenceSeconds * 1000; }
     // What the user was told by the press: its boxes.
     virtual QStringList told() { return context().messages.texts(); }
 
@@ -205,7 +214,10 @@ protected:
 class SalesRunFaults final : public ScriptFaultStep
 {
 public:
-    SalesRunFaults(const QString& script, const FaultPlay& play) : m_script(script), s(faultArgs(play, script, true)) {}
+    SalesRunFaults(const QString& script, const FaultPlay& play)
+        : m_script(script), s(faultArgs(play, script, PeerKind::WebServer))
+    {
+    }
     test::TestContext& context() override { return s.f.t; }
     QString target() const override { return m_script; }
     int otherAsks() override
@@ -251,7 +263,7 @@ private:
 class MonthSalesFaults final : public ScriptFaultStep
 {
 public:
-    explicit MonthSalesFaults(const FaultPlay& play) : s(faultArgs(play, u"updatevlx30.php"_s, true)) {}
+    explicit MonthSalesFaults(const FaultPlay& play) : s(faultArgs(play, u"updatevlx30.php"_s, PeerKind::WebServer)) {}
     test::TestContext& context() override { return s.f.t; }
     QString target() const override { return u"updatevlx30.php"_s; }
     void press() override { s.run(); }
@@ -302,7 +314,10 @@ void pressCancel(test::TestContext& t, const ledger::RunBook& book, int64_t runK
 class CollectionRunCancelFaults final : public ScriptFaultStep
 {
 public:
-    explicit CollectionRunCancelFaults(const FaultPlay& play) : s(faultArgs(play, u"updatevlx32.php"_s, true)) {}
+    explicit CollectionRunCancelFaults(const FaultPlay& play)
+        : s(faultArgs(play, u"updatevlx32.php"_s, PeerKind::WebServer))
+    {
+    }
     test::TestContext& context() override { return s.t; }
     QString target() const override { return u"updatevlx32.php"_s; }
     void press() override { pressCancel(s.t, ledger::collectionRuns(), 9, QDate(2026, 5, 20)); }
@@ -359,7 +374,9 @@ private:
 class SalesRunCancelFaults final : public ScriptFaultStep
 {
 public:
-    explicit SalesRunCancelFaults(const FaultPlay& play) : s(faultArgs(play, u"updatevlx31.php"_s, true)) {}
+    explicit SalesRunCancelFaults(const FaultPlay& play) : s(faultArgs(play, u"updatevlx31.php"_s, PeerKind::WebServer))
+    {
+    }
     test::TestContext& context() override { return s.f.t; }
     QString target() const override { return u"updatevlx31.php"_s; }
     void press() override { pressCancel(s.f.t, ledger::salesRuns(), 7, QDate(2026, 4, 25)); }
@@ -407,7 +424,7 @@ class TextBatchFaults final : public ScriptFaultStep
 {
 public:
     TextBatchFaults(bulkpost::TextBatchAction action, const FaultPlay& play)
-        : s(action, faultArgs(play, script(action), true))
+        : s(action, faultArgs(play, script(action), PeerKind::WebServer))
     {
     }
     static QString script(bulkpost::TextBatchAction action)
@@ -454,7 +471,10 @@ private:
 class Eb14ApplyFaults final : public ScriptFaultStep
 {
 public:
-    explicit Eb14ApplyFaults(const FaultPlay& play) : m_fault(play.fault), s(faultArgs(play, script(), true)) {}
+    explicit Eb14ApplyFaults(const FaultPlay& play)
+        : m_fault(play.fault), s(faultArgs(play, script(), PeerKind::WebServer))
+    {
+    }
     static QString script() { return u"updatevlx8_EBver_upg1.php"_s; }
     test::TestContext& context() override { return s.f.t; }
     QString target() const override { return script(); }
@@ -518,7 +538,7 @@ private:
 class Eb22ApplyFaults final : public ScriptFaultStep
 {
 public:
-    explicit Eb22ApplyFaults(const FaultPlay& play) : s(faultArgs(play, script(), true)) {}
+    explicit Eb22ApplyFaults(const FaultPlay& play) : s(faultArgs(play, script(), PeerKind::WebServer)) {}
     static QString script() { return u"updatevlx9_EBver_upg1.php"_s; }
     test::TestContext& context() override { return s.f.t; }
     QString target() const override { return script(); }
@@ -564,7 +584,9 @@ private:
 class BulkFileApplyFaults final : public ScriptFaultStep
 {
 public:
-    explicit BulkFileApplyFaults(const FaultPlay& play) : s(faultArgs(play, u"updatevlx2.php"_s, true)) {}
+    explicit BulkFileApplyFaults(const FaultPlay& play) : s(faultArgs(play, u"updatevlx2.php"_s, PeerKind::WebServer))
+    {
+    }
     test::TestContext& context() override { return s.t; }
     QString target() const override { return u"updatevlx2.php"_s; }
     void press() override { s.run(); }
@@ -595,7 +617,16 @@ public:
         EXPECT_TRUE(a == 5000 || a == 9) << "the member's amount is neither before nor after the change: " << a;
         EXPECT_EQ(items(), 1) << "the member's items changed twice";
     }
-    void checkDoneOnce() override { s.check(); }
+    // The kill table's check takes every call as done or still held; a call
+    // the script refused in full is neither, so the row checks the change itself.
+    void checkDoneOnce() override
+    {
+        EXPECT_EQ(s.applied, bulkmembers::BulkApply::Result::Applied) << "the change is not applied";
+        EXPECT_EQ(amount(), 9) << "the member's amount is not the file's";
+        EXPECT_EQ(items(), 1) << "the member's one item, once";
+        EXPECT_EQ(s.count(u"SELECT COUNT(*) FROM "_s + s.clientDb + u".bulk_change_call"_s), 0)
+            << "a call record of the applied change is left";
+    }
     QString outcomeText() override { return u"amount "_s + QString::number(amount()); }
 
 private:
@@ -619,7 +650,7 @@ class BillMailFaults final : public ScriptFaultStep
 public:
     BillMailFaults(bool wholeBatch, const FaultPlay& play) : m_batch(wholeBatch)
     {
-        m_peer = test::Peer::startHttp(faultArgs(play, target(), true));
+        m_peer = test::Peer::startHttp(faultArgs(play, target(), PeerKind::WebServer));
         t.install.mailBase = m_peer ? m_peer->baseUrl() : QString();
         t.install.webBase = u"https://web.test"_s;
         t.runScript(u"SET timestamp = UNIX_TIMESTAMP('2026-05-20 14:00:00')"_s);
@@ -681,7 +712,7 @@ class BillCreationFaults final : public ScriptFaultStep
 public:
     explicit BillCreationFaults(const FaultPlay& play)
     {
-        m_peer = test::Peer::startHttp(faultArgs(play, target(), true));
+        m_peer = test::Peer::startHttp(faultArgs(play, target(), PeerKind::WebServer));
         t.install.mailBase = m_peer ? m_peer->baseUrl() : QString();
     }
     test::TestContext& context() override { return t; }
@@ -741,7 +772,7 @@ class ReceiptIssueFaults final : public ScriptFaultStep
 public:
     explicit ReceiptIssueFaults(const FaultPlay& play)
     {
-        m_peer = test::Peer::startHttp(faultArgs(play, target(), true));
+        m_peer = test::Peer::startHttp(faultArgs(play, target(), PeerKind::WebServer));
         t.install.webBase = m_peer ? m_peer->baseUrl() : QString();
         t.install.webEditionSite = t.install.webBase;
         t.session.LoginPassword = u"pw"_s;
@@ -806,7 +837,7 @@ public:
     AddServiceFaults(const QString& routine, const FaultPlay& play)
         : m_routine(routine),
           m_shortWait(play.fault == Fault::TimedOut),
-          s(faultArgs(play, routine, false),
+          s(faultArgs(play, routine, PeerKind::Centre),
             play.fault == Fault::TimedOut ? kShortScriptTimeoutMs : transfer::KftcLinkModule::kSilenceMs)
     {
     }
@@ -846,6 +877,7 @@ public:
     // with it must open first.
     void reachNothing(bool) override {}
     bool nothingSentIsAClosedPort() const override { return false; }
+    int peerSilenceMs() const override { return kCentreSilenceSeconds * 1000; }
     qlonglong answered()
     {
         return s.t.db
@@ -985,11 +1017,17 @@ TEST_P(AnswerFaultTest, TheSecondPressNeitherRepeatsNorLosesWhatTheBrokenAnswerM
     // The first press, its answer broken.
     if (kind.fault == Fault::NothingSent)
         step->reachNothing(true);
+    QElapsedTimer pressed;
+    pressed.start();
     {
         std::optional<shared::ScriptTimeoutOverride> shortWait;
         if (kind.fault == Fault::TimedOut)
             shortWait.emplace(kShortScriptTimeoutMs);
         step->press();
+    }
+    if (kind.fault == Fault::TimedOut) {
+        EXPECT_LT(pressed.elapsed(), step->peerSilenceMs())
+            << "the press waited until the server closed the connection: the call's own time-out never ended the wait";
     }
     // Wait for the server's side of the broken call before looking.
     if (kind.fault != Fault::NothingSent || !step->nothingSentIsAClosedPort()) {

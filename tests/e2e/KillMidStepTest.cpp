@@ -386,16 +386,16 @@ const CallSite kCallSites[] = {
      "queues a query of a request's state: asked twice, it changes nothing"},
     {"session/SignIn.cpp", "server script", 1, "", "reads the server's address", "",
      "reads the caller's address: asked again, it changes nothing"},
-    {"donations/ui/DonationReceiptScreen.cpp", "server script", 1, "",
+    {"donations/GiftRuns.cpp", "server script", 1, "",
      "has the receipt service issue receipts: no money or member state", "DonationReceiptIssue"},
     {"kftcfiles/withdrawal/WithdrawalTargets.cpp", "server script", 1, "",
      "fills the target work table, which the next listing empties again", "",
      "fills the target work table, which the next listing empties and fills again: nothing doubles"},
     {"reports/ui/CustomerMonthScreen.cpp", "server script", 1, "", "builds a report's table", "",
      "refills a report's table: asked again, the same table"},
-    {"documents/ui/BillCreationScreen.cpp", "server script", 1, "", "prepares the bills' mail", "BillCreation"},
+    {"documents/BillCreation.cpp", "server script", 1, "", "prepares the bills' mail", "BillCreation"},
     // The third mails a batch's bills one by one where the batch holds other branches' bills: the one bill's call.
-    {"documents/ui/BillsScreen.cpp", "server script", 3, "", "mails bills", "BillMailBatch BillMailOne"},
+    {"documents/Bills.cpp", "server script", 3, "", "mails bills", "BillMailBatch BillMailOne"},
     {"shared/WorkFolders.cpp", "rename into place", 1, "", "moves a refused file out of a work folder"},
     {"shared/EvidenceStore.cpp", "rename into place", 1, "", "a download over the local copy of an evidence file"},
     {"shared/TransferStart.cpp", "rename into place", 1, "", "the transfer link's private start file"},
@@ -581,9 +581,11 @@ const QString raw = uR"x(text // with "quotes" )x"; session.module().CP_Addition
     EXPECT_EQ(count("KFTC hand-over through a function value"), 0);
 }
 
-// The web server goes away in the middle of the apply script's answer: the
-// file counts as failed, its row stays claimed for the support desk to look
-// at, and nothing is logged as applied.
+// The web server goes away in the middle of the apply script's answer, after
+// the script posted the file: the outcome is not known. The file counts as
+// failed, its row stays claimed and the user is told so in the step's own
+// words; nothing is logged as applied or as failed, and the next press calls
+// the script no more.
 TEST(KillMidTransfer, AnApplyAnswerCutShortIsNoSuccess)
 {
     Eb22Apply step({u"--drop-after"_s, u"3"_s});
@@ -594,6 +596,17 @@ TEST(KillMidTransfer, AnApplyAnswerCutShortIsNoSuccess)
     EXPECT_EQ(step.peer->requests().size(), 1);
     EXPECT_EQ(step.f.text(u"SELECT pross_stat FROM @C.ea21 WHERE filename = 'EB21261215'"_s), u"9"_s);
     EXPECT_EQ(step.f.count(u"SELECT COUNT(*) FROM @C.pross_log WHERE prosnum = 7 AND prostxt LIKE '%완료'"_s), 0);
+    EXPECT_EQ(step.f.text(u"SELECT GROUP_CONCAT(prostxt) FROM @C.pross_log WHERE prosnum = 7"_s),
+              u"EB221215 파일처리 확인 필요 : 서버 응답 없음"_s);
+    EXPECT_TRUE(step.f.t.messages.texts().join(u'|').contains(u"결과를 받지 못해 다시 적용하지 않습니다"_s))
+        << step.f.t.messages.texts().join(u'|').toStdString();
+    const qlonglong posted = step.f.count(u"SELECT COUNT(*) FROM @C.pay_pross"_s);
+    EXPECT_EQ(posted, 148) << "the script posted the withdrawn lines";
+
+    step.run();
+    EXPECT_EQ(step.peer->requests().size(), 1) << "the script is not asked again";
+    EXPECT_EQ(step.f.count(u"SELECT COUNT(*) FROM @C.pay_pross"_s), posted) << "nothing posted twice";
+    step.check();
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "platform/NetClient.h"
 #include "platform/Paths.h"
 #include "platform/SheetReader.h"
+#include "shared/ScriptCalls.h"
 #include "shared/ServerScript.h"
 #include "shared/WorkTables.h"
 #include "support/Files.h"
@@ -27,8 +28,12 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QMap>
+#include <QRegularExpression>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
@@ -45,6 +50,20 @@ QStringList filesBelow(const QString& folder)
         out << QDir(folder).relativeFilePath(it.next());
     out.sort();
     return out;
+}
+
+// The most calls of the script the web server received for one run key: a
+// run is handed to its script once. A run after a finished one is another run.
+qsizetype callsForOneRun(const test::Peer& peer, const QString& script)
+{
+    QMap<QString, qsizetype> calls;
+    const QRegularExpression key(u"[?&]tablekey=(\\d+)"_s);
+    for (const QString& request : peer.requests().filter(script))
+        ++calls[key.match(request).captured(1)];
+    qsizetype most = 0;
+    for (const qsizetype n : std::as_const(calls))
+        most = std::max(most, n);
+    return most;
 }
 
 } // namespace
@@ -362,14 +381,30 @@ void SalesRun::afterReconnect()
     f.t.runScript(u"SET timestamp = UNIX_TIMESTAMP('2026-04-15 10:00:00')"_s);
 }
 
+QString SalesRun::outcomeText()
+{
+    return (result.outcome == bulkpost::BulkSalesOutcome::Posted    ? u"posted"_s
+            : result.outcome == bulkpost::BulkSalesOutcome::Unknown ? u"held"_s
+                                                                    : u"other"_s)
+           + u", postings asked "_s + QString::number(peer->requests().filter(u"updatevlx30.php"_s).size());
+}
+
 void SalesRun::check()
 {
-    EXPECT_EQ(result.outcome, bulkpost::BulkSalesOutcome::Posted);
-    // Every item of the targets posted once: member 1's two, member 2's 1000, member 3's 20000.
-    EXPECT_EQ(f.value(u"SELECT IFNULL(SUM(input_pay), 0) FROM @C.pay_pross WHERE userlink_inx <> 7"_s), 71000);
+    EXPECT_LE(callsForOneRun(*peer, u"updatevlx30.php"_s), 1) << "a run is never posted twice";
+    const qlonglong posted = f.value(u"SELECT IFNULL(SUM(input_pay), 0) FROM @C.pay_pross WHERE userlink_inx <> 7"_s);
     EXPECT_EQ(f.value(u"SELECT COUNT(*) FROM (SELECT userlink_inx, item_name FROM @C.pay_pross "
                       u"GROUP BY userlink_inx, item_name HAVING COUNT(*) > 1) twice"_s),
               0);
+    if (result.outcome == bulkpost::BulkSalesOutcome::Posted) {
+        // Every item of the targets posted once: member 1's two, member 2's 1000, member 3's 20000.
+        EXPECT_EQ(posted, 71000);
+        return;
+    }
+    // A call recorded and never answered (the client died during it) holds the run for support, and says so.
+    EXPECT_EQ(result.outcome, bulkpost::BulkSalesOutcome::Unknown);
+    EXPECT_TRUE(posted == 0 || posted == 71000) << posted;
+    EXPECT_TRUE(f.t.messages.lastText().startsWith(u"서버의 응답이 없어 "_s)) << f.t.messages.lastText().toStdString();
 }
 
 CollectionRun::CollectionRun()
@@ -782,19 +817,33 @@ void TextBatch::run()
     result = bulkpost::RunTextBatch(t.db, m_action, kStamp, u"a"_s).result;
 }
 
+QString TextBatch::script() const
+{
+    return m_action == bulkpost::TextBatchAction::Apply ? u"updatevlx40.php"_s : u"updatevlx41.php"_s;
+}
+
 QString TextBatch::outcomeText()
 {
-    return (result == bulkpost::TextBatchResult::Done ? u"done"_s : u"not done"_s) + u", script calls "_s
-           + QString::number(peer->requests().size());
+    return (result == bulkpost::TextBatchResult::Done      ? u"done"_s
+            : result == bulkpost::TextBatchResult::Unknown ? u"held"_s
+                                                           : u"not done"_s)
+           + u", script calls "_s + QString::number(peer->requests().filter(script()).size());
 }
 
 void TextBatch::check()
 {
-    EXPECT_EQ(result, bulkpost::TextBatchResult::Done);
+    const qlonglong owed = value(u"SELECT pay_nonpayment FROM %1.member_user WHERE member_inx = 105"_s);
+    const qlonglong postings = value(u"SELECT COUNT(*) FROM %1.pay_pross"_s);
+    if (result != bulkpost::TextBatchResult::Done) {
+        // A call recorded and never answered (the client died during it) holds the run: done once or not at all.
+        EXPECT_EQ(result, bulkpost::TextBatchResult::Unknown);
+        EXPECT_LE(peer->requests().filter(script()).size(), 1) << "a held run's script is not called again";
+        EXPECT_TRUE((owed == 700 && postings == 2) || (owed == 0 && postings == 0)) << owed << " " << postings;
+        return;
+    }
     const bool applied = m_action == bulkpost::TextBatchAction::Apply;
-    EXPECT_EQ(value(u"SELECT pay_nonpayment FROM %1.member_user WHERE member_inx = 105"_s), applied ? 700 : 0)
-        << "posted once";
-    EXPECT_EQ(value(u"SELECT COUNT(*) FROM %1.pay_pross"_s), applied ? 2 : 0);
+    EXPECT_EQ(owed, applied ? 700 : 0) << "posted once";
+    EXPECT_EQ(postings, applied ? 2 : 0);
     EXPECT_EQ(value(u"SELECT COUNT(*) FROM %1.txtadd WHERE bcm_stat = '1'"_s), applied ? 2 : 0);
 }
 
@@ -915,19 +964,30 @@ void MonthSales::run()
 
 QString MonthSales::outcomeText()
 {
-    return (result.outcome == kftcfiles::MonthSalesOutcome::Posted ? u"posted"_s : u"not posted"_s)
+    return (result.outcome == kftcfiles::MonthSalesOutcome::Posted    ? u"posted"_s
+            : result.outcome == kftcfiles::MonthSalesOutcome::Unknown ? u"held"_s
+                                                                      : u"not posted"_s)
            + u", script calls "_s + QString::number(peer->requests().size());
 }
 
 void MonthSales::check()
 {
+    EXPECT_LE(callsForOneRun(*peer, u"updatevlx30.php"_s), 1) << "a run is never posted twice";
     const QString sales = u"@C.pay_pross WHERE memo = '26년 12월 일괄매출'"_s;
-    EXPECT_EQ(f.count(u"SELECT COUNT(*) FROM "_s + sales), 3) << "every item posted once";
-    EXPECT_EQ(f.count(u"SELECT SUM(input_pay) FROM "_s + sales), 80000);
     EXPECT_EQ(f.count(u"SELECT COUNT(*) FROM (SELECT userlink_inx, item_name FROM "_s + sales
                       + u" GROUP BY userlink_inx, item_name HAVING COUNT(*) > 1) twice"_s),
               0);
-    EXPECT_EQ(f.count(u"SELECT SUM(pay_nonpayment) FROM @C.member_user"_s), 80000);
+    const qlonglong posted = f.count(u"SELECT IFNULL(SUM(input_pay), 0) FROM "_s + sales);
+    EXPECT_EQ(f.count(u"SELECT IFNULL(SUM(pay_nonpayment), 0) FROM @C.member_user"_s), posted);
+    if (result.outcome != kftcfiles::MonthSalesOutcome::Posted) {
+        // A posting recorded and never answered (the client died during it) holds the month for support.
+        EXPECT_EQ(result.outcome, kftcfiles::MonthSalesOutcome::Unknown);
+        EXPECT_TRUE(posted == 0 || posted == 80000) << posted;
+        EXPECT_EQ(f.t.messages.lastText(), shared::unknownOutcomeText(kftcfiles::kSalesPostingWork));
+        return;
+    }
+    EXPECT_EQ(f.count(u"SELECT COUNT(*) FROM "_s + sales), 3) << "every item posted once";
+    EXPECT_EQ(posted, 80000);
 }
 
 KftcAddService::KftcAddService(const QStringList& centreArgs, int silenceMs)
@@ -1063,15 +1123,41 @@ void BulkFileApply::run()
 
 QString BulkFileApply::outcomeText()
 {
-    return applied == bulkmembers::BulkApply::Result::Applied ? u"applied"_s : u"not applied"_s;
+    return (applied == bulkmembers::BulkApply::Result::Applied ? u"applied"_s
+            : applied == bulkmembers::BulkApply::Result::Held  ? u"held"_s
+                                                               : u"not applied"_s)
+           + u", script calls "_s + QString::number(calls());
+}
+
+qsizetype BulkFileApply::calls() const
+{
+    return peer->requests().filter(u"updatevlx2.php"_s).size();
 }
 
 void BulkFileApply::check()
 {
-    EXPECT_EQ(applied, bulkmembers::BulkApply::Result::Applied);
-    EXPECT_EQ(t.db.QueryValue(u"SELECT pay_monthdefault FROM "_s + clientDb + u".member_user"_s).toLongLong(), 9);
-    EXPECT_EQ(t.db.QueryValue(u"SELECT COUNT(*) FROM "_s + clientDb + u".user_item"_s).toLongLong(), 1)
-        << "the member's one item, once";
+    EXPECT_EQ(count(u"SELECT COUNT(*) FROM "_s + clientDb + u".user_item"_s), 1) << "the member's one item, once";
+    // Every call of the script is answered in the log, or still recorded as
+    // held; a run killed after it recorded the answer was done, and the
+    // file read again is a change of its own.
+    const qlonglong done = count(u"SELECT COUNT(*) FROM "_s + clientDb
+                                 + u".pross_log WHERE prosnum = 3 AND prostxt = '1 건 일괄 변경 '"_s);
+    const qlonglong open = count(u"SELECT COUNT(*) FROM "_s + clientDb + u".bulk_change_call"_s);
+    EXPECT_GE(calls(), done);
+    EXPECT_LE(calls(), done + open) << "the change script is never called again for rows whose call is unsettled";
+    EXPECT_LE(open, 1);
+    const qlonglong amount = count(u"SELECT pay_monthdefault FROM "_s + clientDb + u".member_user"_s);
+    if (applied == bulkmembers::BulkApply::Result::Applied) {
+        EXPECT_EQ(amount, 9);
+        EXPECT_EQ(open, 0);
+        return;
+    }
+    // Only a call whose answer was never recorded holds the file, told and never sent again.
+    EXPECT_EQ(applied, bulkmembers::BulkApply::Result::Held);
+    EXPECT_EQ(open, 1);
+    EXPECT_TRUE(message.startsWith(u"서버의 응답이 없어 일괄 변경 작업의 결과를 확인할 수 없습니다."_s))
+        << message.toStdString();
+    EXPECT_EQ(amount, calls() > done ? 9 : 5000);
 }
 
 } // namespace velto::e2e

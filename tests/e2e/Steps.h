@@ -173,6 +173,7 @@ public:
     test::TestContext& context() override { return f.t; }
     void run() override;
     void afterReconnect() override;
+    QString outcomeText() override;
     void check() override;
 
     test::BulkFixture f;
@@ -319,6 +320,7 @@ public:
     explicit TextBatch(bulkpost::TextBatchAction action, const QStringList& peerArgs = {});
     test::TestContext& context() override { return t; }
     void run() override;
+    QString script() const;
     QString outcomeText() override;
     qlonglong value(const QString& sql) { return t.db.QueryValue(sql.arg(client)).toLongLong(); }
     void check() override;
@@ -410,6 +412,8 @@ public:
     test::TestContext& context() override { return t; }
     void run() override;
     QString outcomeText() override;
+    qsizetype calls() const;
+    qlonglong count(const QString& sql) { return t.db.QueryValue(sql).toLongLong(); }
     void check() override;
 
     test::TestDatabase t;

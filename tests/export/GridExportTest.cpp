@@ -143,6 +143,13 @@ TEST(GridExportTest, PrivacyColumnsAreOfferedByTheRule)
 
     EXPECT_EQ(columnsToOffer(table, 2, u"1"_s, false, true).size(), 3);
     EXPECT_EQ(columnsToOffer(table, 40, u"1"_s, false, true).size(), 6) << "past the last column is cut";
+
+    // A list's named columns are offered in their order, those past the grid left out, the privacy rule kept.
+    const int named[] = {4, 2, 9, 0};
+    EXPECT_EQ(titles(columnsToOffer(table, named, u"1"_s, false, true)),
+              (QStringList{u"4:'비고\n<메모>"_s, u"2:계좌번호"_s, u"0:번호"_s}));
+    EXPECT_EQ(titles(columnsToOffer(table, named, u"0"_s, false, true)),
+              (QStringList{u"4:'비고\n<메모>"_s, u"0:번호"_s}));
     EXPECT_TRUE(isPrivacyHeader(u" 주민번호 "_s));
     EXPECT_FALSE(isPrivacyHeader(u"주민번호(앞)"_s));
     EXPECT_TRUE(isPrivacyHeader(u"예금주번호"_s));

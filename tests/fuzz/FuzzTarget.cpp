@@ -130,7 +130,7 @@ void sendChildReportsToFiles()
 {
     QDir().mkpath(childReportFolder());
     const QString options =
-        u":log_path="_s + childReportFolder() + u"/report:stack_trace_format='"_s + childReportFormat() + u"'"_s;
+        u":log_path='"_s + childReportFolder() + u"/report':stack_trace_format='"_s + childReportFormat() + u"'"_s;
     for (const char* name : {"ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS"})
         qputenv(name, qgetenv(name) + options.toUtf8());
 }

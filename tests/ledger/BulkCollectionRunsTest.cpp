@@ -168,22 +168,22 @@ TEST_F(BulkCollectionRunsTest, CancelTable)
          {},
          {},
          {1, 2, 3, 4, 5}},
-        {"status 500: nothing deleted, codes back",
+        {"status 500: nothing deleted, the branch's rows held, the others' set aside",
          1,
          0,
          {u"--vlx32=status500"_s},
          {{1, u"0"_s}, {3, u"2"_s}, {4, u"0"_s}},
-         CancelOutcome::ScriptFailed,
-         {{1, u"0"_s}, {3, u"2"_s}, {4, u"0"_s}},
+         CancelOutcome::Unknown,
+         {{1, u"30"_s}, {3, u"40"_s}, {4, u"40"_s}},
          {1, 3, 4},
          {2, 5}},
-        {"no answer at all",
+        {"no answer at all: held",
          0,
          0,
          {u"--vlx32=silent"_s},
          {{1, u"2"_s}},
-         CancelOutcome::ScriptFailed,
-         {{1, u"2"_s}},
+         CancelOutcome::Unknown,
+         {{1, u"40"_s}},
          {1},
          {2, 3, 4, 5}},
         {"rows stranded by a broken cancel are repaired first",
@@ -220,7 +220,10 @@ TEST_F(BulkCollectionRunsTest, CancelTable)
                       .toStdString());
         const bool done = c.outcome == CancelOutcome::Done;
         EXPECT_EQ(s.logLines(u"26-05-20 일괄수금 취소"_s), done ? 1 : 0);
-        EXPECT_EQ(s.logLines(u"26-05-20 일괄수금 취소 실패 : 서버 응답 없음"_s), done ? 0 : 1);
+        EXPECT_EQ(s.logLines(u"26-05-20 일괄수금 취소 실패 : 서버 응답 없음"_s),
+                  c.outcome == CancelOutcome::ScriptFailed ? 1 : 0);
+        EXPECT_EQ(s.logLines(u"26-05-20 일괄수금 취소 확인 필요 : 서버 처리 결과 미확인"_s),
+                  c.outcome == CancelOutcome::Unknown ? 1 : 0);
         EXPECT_EQ(steps.size(), done ? 3 : 2);
     }
 }
@@ -242,7 +245,7 @@ TEST_F(BulkCollectionRunsTest, AnUnansweredScriptHoldsTheRunAndARetryCallsItNoMo
     }
     const Codes held{{1, u"30"_s}, {3, u"40"_s}, {4, u"40"_s}, {5, u"30"_s}};
     EXPECT_EQ(seed.codes(9), held);
-    EXPECT_EQ(seed.logLines(u"26-05-20 일괄수금 취소 확인 필요 : 서버 응답 시간 초과"_s), 1);
+    EXPECT_EQ(seed.logLines(u"26-05-20 일괄수금 취소 확인 필요 : 서버 처리 결과 미확인"_s), 1);
     EXPECT_EQ(seed.logLines(u"26-05-20 일괄수금 취소 실패 : 서버 응답 없음"_s), 0);
 
     const auto peer = test::Peer::startHttp();
@@ -254,6 +257,75 @@ TEST_F(BulkCollectionRunsTest, AnUnansweredScriptHoldsTheRunAndARetryCallsItNoMo
         EXPECT_EQ(seed.postings(9, m), 1) << "member " << m;
         // The script took members 3 and 4's collections back out of their totals, once.
         EXPECT_EQ(seed.receivable(m), m == 3 || m == 4 ? 10000 : 0) << "member " << m;
+    }
+}
+
+// Each outcome of the script's call, then the user's second press. First the
+// fault of the report: the script corrects the totals and the connection
+// drops in the middle of its answer. The call went out and no whole answer
+// came back, so the run is held and the second press calls nothing: each
+// member's receivable is corrected once (0 to 10,000), never twice. A call
+// that reached nobody puts the rows back, and the second press cancels the
+// run with one call. A complete answer is not examined: the cancel goes on.
+TEST_F(BulkCollectionRunsTest, EachOutcomeOfTheScriptAndTheSecondPress)
+{
+    struct Case
+    {
+        const char* name;
+        QStringList peer; // empty: nothing listens at the script's address
+        CancelOutcome first;
+        Codes held;
+        qlonglong owedAfterFirst; // members 1 and 2 each
+        CancelOutcome second;
+        qsizetype secondCalls;
+        qlonglong owed;
+    };
+    const Codes back{{1, u"0"_s}, {2, u"2"_s}};
+    const Codes gone{};
+    const Codes heldRows{{1, u"40"_s}, {2, u"40"_s}};
+    const QStringList dropped{u"--drop-after"_s, u"3"_s};
+    const QStringList refused{u"--answer"_s, u"updatevlx32.php=오류"_s};
+    using O = CancelOutcome;
+    const Case cases[] = {
+        {"the work done, the answer dropped", dropped, O::Unknown, heldRows, 10000, O::Unknown, 0, 10000},
+        {"no answer", {u"--vlx32=silent"_s}, O::Unknown, heldRows, 0, O::Unknown, 0, 0},
+        {"status 500", {u"--vlx32=status500"_s}, O::Unknown, heldRows, 0, O::Unknown, 0, 0},
+        {"not reached", {}, O::ScriptFailed, back, 0, O::Done, 1, 10000},
+        {"a complete error answer", refused, O::Done, gone, 0, O::Done, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::TestDatabase td;
+        test::RunSeed s{td};
+        s.row(9, 1, u"0"_s);
+        s.row(9, 2, u"2"_s);
+        std::unique_ptr<test::Peer> peer;
+        if (c.peer.isEmpty()) {
+            td.install.webBase = u"http://127.0.0.1:"_s + QString::number(test::unusedPort());
+        } else {
+            peer = test::Peer::startHttp(c.peer);
+            td.install.webBase = peer->baseUrl();
+        }
+        EXPECT_EQ(cancelRun(td.db, {9, u"26-05-20"_s}), c.first);
+        if (peer) {
+            EXPECT_EQ(peer->requests().size(), 1);
+        }
+        EXPECT_EQ(s.codes(9), c.held);
+        for (const int64_t m : {1, 2})
+            EXPECT_EQ(s.receivable(m), c.owedAfterFirst) << "member " << m;
+
+        // As on the screen: only a run that still has rows is listed to be cancelled.
+        const auto second = test::Peer::startHttp();
+        td.install.webBase = second->baseUrl();
+        if (!s.codes(9).isEmpty()) {
+            EXPECT_EQ(cancelRun(td.db, {9, u"26-05-20"_s}), c.second);
+        }
+        EXPECT_EQ(second->requests().size(), c.secondCalls);
+        EXPECT_EQ(s.codes(9), c.second == CancelOutcome::Done ? gone : c.held);
+        for (const int64_t m : {1, 2}) {
+            EXPECT_EQ(s.receivable(m), c.owed) << "member " << m << ": corrected at most once";
+            EXPECT_EQ(s.postings(9, m), c.second == CancelOutcome::Done ? 0 : 1) << "member " << m;
+        }
     }
 }
 

@@ -145,6 +145,11 @@ are CP949 text, as the operator's scripts send them.
       FILE each faulted call writes "<script> <fault>" there once its work is
       over (or was never begun), before its broken answer goes out.
 
+  --after-work <script>=<fault> (repeatable): as --fault, for every call of the
+      script: it does its work and then, in place of its answer, sends an error
+      page ("status500"), hangs up without an answer ("silent") or sends half
+      the answer it announced ("cut").
+
   POST /veltocmskr/web_velto/vb_login.php  the web edition's sign-in: answers a
       small page and a session cookie (VELTOSESS) for the posted login_id.
       With usepage "vb_law_print" the print page of receipt run rep_inx of the
@@ -1021,6 +1026,7 @@ def main():
     p.add_argument("--fault", action="append", default=[])
     p.add_argument("--fault-silence", type=float, default=30.0)
     p.add_argument("--fault-log")
+    p.add_argument("--after-work", action="append", default=[])
     a = p.parse_args()
     Handler.public_ip = a.public_ip
     Handler.demo = a.demo
@@ -1036,8 +1042,9 @@ def main():
     Handler.vlx21_rows = [r for r in a.vlx21_rows.split(",") if r.strip()]
     Handler.vlx39_rows = [r for r in a.vlx39_rows.split(",") if r.strip()]
     Handler.drop_after = a.drop_after
+    after_work = [item.replace("=silent", "=hangup") for item in a.after_work]
     Handler.faults = peer_faults.Faults(a.fault, a.fault_silence, a.fault_log,
-                                        [f for f in peer_faults.FAULTS if f != "refuse"])
+                                        [f for f in peer_faults.FAULTS if f != "refuse"], every_call=after_work)
 
     server = ThreadingHTTPServer(("127.0.0.1", 0), Handler)
     server.daemon_threads = True

@@ -14,6 +14,8 @@ server that came back. The faults, each as a network of an office PC sees it:
   timeout    the work is done, then nothing for --fault-silence seconds
              (default 30), past the caller's time-out; then the connection closes
   status500  the work is done, and an error page with status 500 answers
+  hangup     the work is done, then the connection closes without a byte of
+             the answer
   error      a complete answer of the peer's own failure (a script's failure
              text, the centre's refusal code); nothing is done
   refuse     (the centre) status 400 at once, nothing done: to the caller a
@@ -28,7 +30,7 @@ import struct
 import threading
 import time
 
-FAULTS = ("reset", "drop", "cut", "timeout", "status500", "error", "refuse")
+FAULTS = ("reset", "drop", "cut", "timeout", "status500", "hangup", "error", "refuse")
 # The faults that do nothing on the server's side.
 BEFORE_WORK = ("reset", "error", "refuse")
 
@@ -36,21 +38,28 @@ BEFORE_WORK = ("reset", "error", "refuse")
 class Faults:
     """The faults still to play, by script or routine name, and their log."""
 
-    def __init__(self, specs, silence=30.0, log=None, allowed=FAULTS):
-        self.pending = {}
-        for spec in specs:
-            name, _, fault = spec.partition("=")
-            if fault not in allowed:
-                raise SystemExit("--fault %s: the fault is one of %s" % (spec, ", ".join(allowed)))
-            self.pending[name] = fault
+    def __init__(self, specs, silence=30.0, log=None, allowed=FAULTS, every_call=()):
+        self.pending = self.parse(specs, allowed)
+        # Faults of every call of a name, not only of its first (http_peer.py --after-work).
+        self.every = self.parse(every_call, allowed)
         self.silence = silence
         self.log = log
         self.lock = threading.Lock()
 
+    @staticmethod
+    def parse(specs, allowed):
+        faults = {}
+        for spec in specs:
+            name, _, fault = spec.partition("=")
+            if fault not in allowed:
+                raise SystemExit("fault %s: the fault is one of %s" % (spec, ", ".join(allowed)))
+            faults[name] = fault
+        return faults
+
     def take(self, name):
-        """The fault of this call of name, once: None for a call answered as usual."""
+        """The fault of this call of name: None for a call answered as usual."""
         with self.lock:
-            return self.pending.pop(name, None)
+            return self.pending.pop(name, None) or self.every.get(name)
 
     def note(self, name, fault):
         if self.log:
@@ -70,6 +79,9 @@ def broken_answer(handler, fault, data, content_type, silence):
     handler.close_connection = True
     if fault == "timeout":
         time.sleep(silence)
+        return
+    if fault == "hangup":
+        handler.connection.shutdown(socket.SHUT_RDWR)
         return
     if fault == "status500":
         data, status = b"Internal Server Error", 500

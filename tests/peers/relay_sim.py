@@ -59,7 +59,9 @@ header goes to pross_stat '9', the lines get their results (--card-refuse
 sales, the members their states (CMEM: 1 -> 3, 12 -> 13, refused 1 -> 2; CPAY:
 6 -> 7 or 8, cancellations card_cancel_status 3), the approved sales
 collections of their members in the ledger (each with the receivable it
-leaves) and the members' totals, the header its counts, money and a fee of
+leaves), the accepted cancellations their sales' collections back (a
+collection of minus the amount, the receivable up again) and the members'
+totals, the header its counts, money and a fee of
 3 %, then pross_stat '1'. The client database is --card-db,
 or kelt_ + the inx of the admin_company whose credit_id is the row's id.
 
@@ -296,22 +298,25 @@ def card_apply(run, db, filename, refused):
         "IF(l.result = 'N', '2', '3'), m.card_cancel_status)".format(d=db, t=date))
     # The approved sales become collections of their members, under the member's collection
     # method, each with the receivable it leaves, and the members' totals follow: the next
-    # withdrawal file no longer finds them unpaid. Only while the file is being applied ('9').
+    # withdrawal file no longer finds them unpaid. A cancellation the partner carried out
+    # gives its sale's collection back the same way, as a collection of minus its amount:
+    # the member owes it again. Only while the file is being applied ('9').
     claimed = ("EXISTS (SELECT 1 FROM {d}.cdpay WHERE filename = '{f}' AND pross_stat = '9')"
                .format(d=db, f=filename))
-    approved = ("FROM {d}.cdpay_detail l WHERE l.reg_date = '{t}' AND l.purchase_kind = '0' AND l.result = ''"
-                .format(d=db, t=date))
-    run("INSERT INTO {d}.pay_pross (userlink_inx, paystat, input_pay, pros_nonpayment, signdate, item_name, "
-        "settle_code, settle_title, regdate) SELECT l.user_no, '1', l.amount, COALESCE(m.pay_nonpayment, 0) - "
-        "SUM(l.amount) OVER (PARTITION BY l.user_no ORDER BY l.seq_num), DATE_FORMAT(NOW(), '%y-%m-%d'), '카드승인', "
-        "IFNULL(m.settle_accounts, ''), IFNULL((SELECT LEFT(c.combotext, 20) FROM {d}.comboload c WHERE "
-        "c.combodivide = 'settleacnt' AND c.combodata = m.settle_accounts ORDER BY c.cboinx LIMIT 1), ''), "
-        "UNIX_TIMESTAMP() FROM {d}.cdpay_detail l LEFT JOIN {d}.member_user m ON m.member_inx = l.user_no "
-        "WHERE l.reg_date = '{t}' AND l.purchase_kind = '0' AND l.result = '' AND {c} ORDER BY l.seq_num"
-        .format(d=db, t=date, c=claimed))
-    run("UPDATE {d}.member_user m JOIN (SELECT l.user_no AS member, SUM(l.amount) AS amount {a} GROUP BY l.user_no) "
-        "x ON x.member = m.member_inx SET m.pay_nonpayment = m.pay_nonpayment - x.amount, "
-        "m.total_payment = m.total_payment + x.amount WHERE {c}".format(d=db, a=approved, c=claimed))
+    for kind, sign, item in (("0", 1, "카드승인"), ("1", -1, "카드승인취소")):
+        lines = ("FROM {d}.cdpay_detail l WHERE l.reg_date = '{t}' AND l.purchase_kind = '{k}' AND l.result = ''"
+                 .format(d=db, t=date, k=kind))
+        run("INSERT INTO {d}.pay_pross (userlink_inx, paystat, input_pay, pros_nonpayment, signdate, item_name, "
+            "settle_code, settle_title, regdate) SELECT l.user_no, '1', {n} * l.amount, COALESCE(m.pay_nonpayment, 0) "
+            "- {n} * SUM(l.amount) OVER (PARTITION BY l.user_no ORDER BY l.seq_num), DATE_FORMAT(NOW(), '%y-%m-%d'), "
+            "'{i}', IFNULL(m.settle_accounts, ''), IFNULL((SELECT LEFT(c.combotext, 20) FROM {d}.comboload c WHERE "
+            "c.combodivide = 'settleacnt' AND c.combodata = m.settle_accounts ORDER BY c.cboinx LIMIT 1), ''), "
+            "UNIX_TIMESTAMP() FROM {d}.cdpay_detail l LEFT JOIN {d}.member_user m ON m.member_inx = l.user_no "
+            "WHERE l.reg_date = '{t}' AND l.purchase_kind = '{k}' AND l.result = '' AND {c} ORDER BY l.seq_num"
+            .format(d=db, t=date, k=kind, n=sign, i=item, c=claimed))
+        run("UPDATE {d}.member_user m JOIN (SELECT l.user_no AS member, SUM(l.amount) AS amount {a} GROUP BY "
+            "l.user_no) x ON x.member = m.member_inx SET m.pay_nonpayment = m.pay_nonpayment - {n} * x.amount, "
+            "m.total_payment = m.total_payment + {n} * x.amount WHERE {c}".format(d=db, a=lines, n=sign, c=claimed))
     sums = ("(SELECT IFNULL(SUM(amount), 0) FROM {d}.cdpay_detail WHERE reg_date = '{t}' AND purchase_kind = '%s' "
             "AND result %s)").format(d=db, t=date)
     run("UPDATE {d}.cdpay SET rtnok_money = {ok}, rtnfalse_money = {no}, cancel_rtnok_money = {cok}, "

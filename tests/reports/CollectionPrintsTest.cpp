@@ -106,9 +106,9 @@ TEST(ReportPrints, EveryPrintWritesItsTemplateAndLines)
          u"2|"_s + kHead + u"파일명 : EB21261210 / 조회대상 : 전체"_s + scope
              + u"\r\n[M]합계\r\n생성일자[S]정상[S]부분[S]불능[S]청구금액[S]출금액[S]불능금액[S]수수료[S]실입금액[S]"
                u"\r\n26-12-10[S]1[S]1[S]1[S]6,000[S]1,500[S]4,500[S]280[S]954[S]\r\n--[NEXT]--\r\n[M]파일처리 "
-               u"상세정보\r\n납부자번호[S]외부참조키[S]고객명[S]예금주명[S]청구금액[S]출금액[S]불능금액\r\n"
-               u"0000000001[S]'K1[S]가 [ S][S]가[S]1,000[S]1,000[S]\r\n0000000002[S]'K2[S]나[S]나[S]2,000[S]500[S]"
-               u"1,500\r\n0000000003[S]'K3[S]다[S]다[S]3,000[S][S]3,000\r\n--[NEXT]--\r\n"_s},
+               u"상세정보\r\n납부자번호[S]외부참조키[S]고객명[S]예금주명[S]청구금액[S]출금액[S]불능금액[S]result\r\n"
+               u"0000000001[S]'K1[S]가 [ S][S]가[S]1,000[S]1,000[S][S]\r\n0000000002[S]'K2[S]나[S]나[S]2,000[S]500[S]"
+               u"1,500[S]P\r\n0000000003[S]'K3[S]다[S]다[S]3,000[S][S]3,000[S]N\r\n--[NEXT]--\r\n"_s},
         {"CMS summary",
          reports::collectionDetailPrint(detail(CollectionKind::Cms, true, 1), u"보고상사"_s, kScope, cmsList,
                                         cmsSummary),

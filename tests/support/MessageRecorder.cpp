@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <utility>
 
 namespace velto::test {
 
@@ -17,6 +18,8 @@ platform::Answer MessageRecorder::show(const QString& title, const QString& text
     // An error box is often all that is left of a failure that ends the program: keep it in the test's output.
     if (icon == platform::Icon::Error)
         std::fprintf(stderr, "error box: %s\n", text.toLocal8Bit().constData());
+    if (m_whileShown)
+        std::exchange(m_whileShown, {})();
     if (buttons == platform::Buttons::Ok)
         return platform::Answer::Ok;
     if (m_script.isEmpty() && m_standing)

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
 
 namespace velto::test {
@@ -35,6 +36,9 @@ public:
     // Every prompt the script leaves unanswered gets this answer instead of
     // failing the test (a walk over screens that cannot know their prompts).
     void answerEveryOtherPrompt(platform::Answer a) { m_standing = a; }
+    // Runs whileOnScreen once, while the next box stands and before it is
+    // answered: what reaches the program while a real box is on screen.
+    void whileNextBoxStands(std::function<void()> whileOnScreen) { m_whileShown = std::move(whileOnScreen); }
 
     const QList<Entry>& entries() const { return m_entries; }
     QStringList texts() const;
@@ -46,6 +50,7 @@ private:
     QList<Entry> m_entries;
     QList<platform::Answer> m_script;
     std::optional<platform::Answer> m_standing;
+    std::function<void()> m_whileShown;
 };
 
 } // namespace velto::test

@@ -7,6 +7,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 namespace velto::test {
 
 // KFTC's module for screen and flow tests: every call is recorded with its
@@ -25,6 +27,12 @@ public:
         a.error = error;
         script(routine, a);
     }
+    // A call whose request went out and whose answer was lost on the way back.
+    void lose(const QString& routine)
+    {
+        fail(routine, transfer::kKftcLinkUnknown,
+             QStringLiteral("금결원 송수신모듈에 요청을 보낸 뒤 응답을 받지 못했습니다."));
+    }
     // A successful call with its outputs in argument order.
     void answer(const QString& routine, const QList<QString>& out)
     {
@@ -34,6 +42,9 @@ public:
     }
 
     QList<transfer::KftcCall> calls;
+    // Runs as a call arrives, before it is answered: what another PC does
+    // while this one waits for the centre.
+    std::function<void(const transfer::KftcCall&)> onCall;
 
     QStringList routines() const
     {
@@ -48,6 +59,8 @@ protected:
     transfer::KftcAnswer call(const transfer::KftcCall& c) override
     {
         calls.append(c);
+        if (onCall)
+            onCall(c);
         QList<transfer::KftcAnswer>& queue = m_answers[c.routine];
         return queue.isEmpty() ? transfer::KftcAnswer{} : queue.takeFirst();
     }

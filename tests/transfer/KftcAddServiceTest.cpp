@@ -27,8 +27,10 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <optional>
+#include <utility>
 
 // The case tables name only the fields that matter; the rest keep their defaults.
 #pragma GCC diagnostic ignored "-Wmissing-field-initializers"
@@ -50,6 +52,44 @@ void addServiceCodes(core::Database& db)
                       u" WHERE NOT EXISTS (SELECT 1 FROM dornsystem.addservice_code WHERE rescode = ?)"_s,
                       {code, text, code});
 }
+
+// A client of its own with member 7 (정상, 신규) and the form of its registration.
+AddServiceForm registrationOfSeven(test::TestDatabase& t)
+{
+    test::setUpAddServiceSession(t);
+    addServiceCodes(t.db);
+    t.db.ExecuteSql(u"INSERT INTO "_s + t.session.clientDatabase()
+                    + u".member_user (member_inx, bank_code, account_no, `remove`, cms_status, settle_accounts)"
+                      u" VALUES (7, '0040000', '12345678', '1', '0', '1')"_s);
+    AddServiceForm form;
+    form.requestPosition = 2;
+    form.requestText = u"신규신청(출금이체신청등록)"_s;
+    form.bankCode = u"4"_s;
+    form.account = u"12345678"_s;
+    form.socialNo = u"800101"_s;
+    form.payerNo = u"7"_s;
+    form.removeText = u"정상"_s;
+    form.cmsStatusText = u"신규"_s;
+    form.removeCode = u"1"_s;
+    form.cmsStatusCode = u"0"_s;
+    return form;
+}
+
+QString cmsStatusOf(test::TestDatabase& t, qlonglong member)
+{
+    return t.db
+        .QueryValue(u"SELECT cms_status FROM "_s + t.session.clientDatabase() + u".member_user WHERE member_inx = ?"_s,
+                    {member})
+        .toString();
+}
+
+qlonglong countOf(test::TestDatabase& t, const QString& table)
+{
+    return t.db.QueryValue(u"SELECT COUNT(*) FROM "_s + t.session.clientDatabase() + u'.' + table).toLongLong();
+}
+
+const QString kHeldSeven =
+    u"납부자번호(7)의 CMS 실시간 부가서비스 요청은 금결원에 보낸 뒤 결과를 받지 못해 다시 요청하지 않습니다."_s;
 
 // A member of the client with the texts the customer list shows for it.
 struct Member
@@ -398,30 +438,13 @@ TEST(KftcAddServiceFailureTest, FailedRequestCallLeavesTheMemberAndKeepsTheError
 {
     test::TestDatabase t;
     ASSERT_TRUE(t.connected());
-    t.createClientDatabase();
-    t.session.PayerNumberStyle = u"N-10"_s;
-    t.session.PayerNumberLength = 10;
-    chkAddServTable(t.db);
+    const AddServiceForm form = registrationOfSeven(t);
     const QString client = t.session.clientDatabase();
-    t.db.ExecuteSql(u"INSERT INTO "_s + client
-                    + u".member_user (member_inx, bank_code, account_no, `remove`, cms_status, settle_accounts)"
-                      u" VALUES (9, '0040000', '12345678', '1', '0', '1')"_s);
     test::ScriptedKftcModule module;
     const QString longText = QString(300, u'오');
     module.fail(u"CP_AdditionalServiceReq"_s, 33, longText);
     QList<int> pauses;
     KftcSession session(t.ctx, module, [&](int ms) { pauses.append(ms); });
-
-    AddServiceForm form;
-    form.requestPosition = 2;
-    form.bankCode = u"4"_s;
-    form.account = u"12345678"_s;
-    form.socialNo = u"800101"_s;
-    form.payerNo = u"9"_s;
-    form.removeText = u"정상"_s;
-    form.cmsStatusText = u"신규"_s;
-    form.removeCode = u"1"_s;
-    form.cmsStatusCode = u"0"_s;
     requestAddService(session, form);
 
     ASSERT_EQ(t.messages.entries().size(), 1);
@@ -462,8 +485,7 @@ TEST(KftcAddServiceRerunTest, ARequestTheCentreTookIsNeverAskedAgain)
         QString box;           // the second press's last box begins with this
     };
     const Row rows[] = {
-        {"ended before the key was kept", "CP_AdditionalServiceReq", false, u"0"_s, 0,
-         u"납부자번호(7)의 CMS 실시간 부가서비스 요청은 금결원에 보낸 뒤 결과를 받지 못해 다시 요청하지 않습니다."_s},
+        {"ended before the key was kept", "CP_AdditionalServiceReq", false, u"0"_s, 0, kHeldSeven},
         {"ended in the wait for the answer", "", true, u"3"_s, 1, u"거래구분 : "_s},
         {"ended before the answer was kept", "CP_AdditionalServiceRes", false, u"3"_s, 2, u"거래구분 : "_s},
     };
@@ -471,30 +493,12 @@ TEST(KftcAddServiceRerunTest, ARequestTheCentreTookIsNeverAskedAgain)
         SCOPED_TRACE(row.what);
         test::TestDatabase t;
         ASSERT_TRUE(t.connected());
-        t.createClientDatabase();
-        t.session.PayerNumberStyle = u"N-10"_s;
-        t.session.PayerNumberLength = 10;
-        chkAddServTable(t.db);
-        addServiceCodes(t.db);
+        const AddServiceForm form = registrationOfSeven(t);
         const QString client = t.session.clientDatabase();
-        t.db.ExecuteSql(u"INSERT INTO "_s + client
-                        + u".member_user (member_inx, bank_code, account_no, `remove`, cms_status, settle_accounts)"
-                          u" VALUES (7, '0040000', '12345678', '1', '0', '1')"_s);
         test::ScriptedKftcModule module;
         module.answer(u"CP_AdditionalServiceReq"_s, {u"KEY7"_s});
         module.answer(u"CP_AdditionalServiceRes"_s, {u"0000"_s, QString()});
         module.answer(u"CP_AdditionalServiceRes"_s, {u"0000"_s, QString()});
-        AddServiceForm form;
-        form.requestPosition = 2;
-        form.requestText = u"신규신청(출금이체신청등록)"_s;
-        form.bankCode = u"4"_s;
-        form.account = u"12345678"_s;
-        form.socialNo = u"800101"_s;
-        form.payerNo = u"7"_s;
-        form.removeText = u"정상"_s;
-        form.cmsStatusText = u"신규"_s;
-        form.removeCode = u"1"_s;
-        form.cmsStatusCode = u"0"_s;
 
         bool ending = true;
         const QString endsAfter = QString::fromLatin1(row.endsAfter);
@@ -543,6 +547,214 @@ TEST(KftcAddServiceRerunTest, ARequestTheCentreTookIsNeverAskedAgain)
             EXPECT_EQ(module.count(u"CP_AdditionalServiceReq"_s), 1);
             EXPECT_TRUE(t.messages.lastText().startsWith(row.box));
         }
+    }
+}
+
+// A call of a registration whose answer broke, and the press after it. Once
+// the centre gave its key the registration is asked for its answer under that
+// key until one comes, and never registered again; a request whose own answer
+// was lost has no key to ask under: it is held for support, and the next press
+// asks the centre nothing. Only a request the module refused may be asked again.
+TEST(KftcAddServiceOutcomeTest, TheCentreIsAskedToRegisterOnceWhicheverAnswerBroke)
+{
+    const QString evidence = u"CP_AdditionalServiceSendEimgFile"_s;
+    const QString request = u"CP_AdditionalServiceReq"_s;
+    const QString answer = u"CP_AdditionalServiceRes"_s;
+    struct Row
+    {
+        const char* what;
+        std::function<void(test::ScriptedKftcModule&)> script;
+        QStringList first; // the routines each press calls
+        QStringList second;
+        QString firstBox; // the last box of each press begins so
+        QString secondBox;
+        QString cms;    // the member's CMS state at the end
+        QByteArray key; // every answer is asked for under it
+        int rows;       // request rows of both presses
+    };
+    const QString error = u"에러가 발생하였습니다."_s;
+    const QString done = u"거래구분 : "_s;
+    const QStringList sent{evidence, request, answer};
+    // The centre gives KEY7, the first answer call breaks as given, the next is answered.
+    auto afterTheKey = [&](std::function<void(test::ScriptedKftcModule&)> breaks) {
+        return [&, breaks](test::ScriptedKftcModule& m) {
+            m.answer(request, {u"KEY7"_s});
+            breaks(m);
+            m.answer(answer, {u"0000"_s, QString()});
+        };
+    };
+    const Row rows[] = {
+        {"the answer lost after the key",
+         afterTheKey([&](auto& m) { m.lose(answer); }),
+         sent,
+         {answer},
+         error,
+         done,
+         u"3"_s,
+         "KEY7",
+         1},
+        {"the answer refused after the key",
+         afterTheKey([&](auto& m) { m.fail(answer, 15, u"세션이 종료되었습니다."_s); }),
+         sent,
+         {answer},
+         error,
+         done,
+         u"3"_s,
+         "KEY7",
+         1},
+        {"the request's own answer lost",
+         [&](auto& m) { m.lose(request); },
+         {evidence, request},
+         {},
+         kHeldSeven,
+         kHeldSeven,
+         u"0"_s,
+         {},
+         1},
+        {"the request refused",
+         [&](auto& m) {
+             m.fail(request, 30, u"요청 형식이 올바르지 않습니다."_s);
+             m.answer(request, {u"KEY8"_s});
+             m.answer(answer, {u"0000"_s, QString()});
+         },
+         {evidence, request},
+         sent,
+         error,
+         done,
+         u"3"_s,
+         "KEY8",
+         2},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        test::TestDatabase t;
+        ASSERT_TRUE(t.connected());
+        const AddServiceForm form = registrationOfSeven(t);
+        test::ScriptedKftcModule module;
+        row.script(module);
+        KftcSession session(t.ctx, module, [](int) {});
+
+        requestAddService(session, form);
+        EXPECT_EQ(module.routines(), row.first);
+        EXPECT_TRUE(t.messages.lastText().startsWith(row.firstBox)) << t.messages.lastText().toStdString();
+        EXPECT_EQ(cmsStatusOf(t, 7), u"0"_s) << "the member waits for the answer";
+
+        module.calls.clear();
+        requestAddService(session, form);
+        EXPECT_EQ(module.routines(), row.second);
+        EXPECT_TRUE(t.messages.lastText().startsWith(row.secondBox)) << t.messages.lastText().toStdString();
+        EXPECT_EQ(cmsStatusOf(t, 7), row.cms);
+        EXPECT_EQ(countOf(t, u"kftc_addserv"_s), row.rows);
+        EXPECT_EQ(countOf(t, u"iltable"_s), row.cms == u"3"_s ? 1 : 0) << "moved once";
+        for (const transfer::KftcCall& call : module.calls) {
+            if (call.routine == answer) {
+                EXPECT_EQ(call.inputs.value(1), row.key);
+            }
+        }
+    }
+}
+
+// The same over the link, with a centre whose answers to one routine break
+// off after their first bytes: it is asked to register the member once.
+TEST(KftcAddServiceOutcomeTest, OverTheLinkTheCentreHoldsOneRegistration)
+{
+    struct Row
+    {
+        const char* cut; // the routine whose answers break off
+        QString box;     // the last box of both presses begins so
+        int answers;     // answer calls over both presses
+    };
+    const Row rows[] = {
+        {"CP_AdditionalServiceReq", kHeldSeven, 0},
+        {"CP_AdditionalServiceRes", u"에러가 발생하였습니다."_s, 2},
+    };
+    const QString scenario = test::peerInputFile(u"addservice-cut.json"_s);
+    test::writeFile(scenario, R"({"institutions": [{"code": "9900000001", "password": ")"
+                                  + test::kTestOrgPassword.toUtf8() + R"(", "partner": "DORN000001"}],
+      "accounts": [{"bank": "004", "account": "12345678"}]})");
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.cut);
+        const auto centre = test::Peer::startKftcCentre(
+            {u"--scenario"_s, scenario, u"--drop-after"_s, u"8"_s, u"--drop-for"_s, QString::fromLatin1(row.cut)});
+        ASSERT_TRUE(centre);
+        test::TestDatabase t;
+        ASSERT_TRUE(t.connected());
+        const AddServiceForm form = registrationOfSeven(t);
+        KftcLinkModule module(centre->baseUrl(), 5000);
+        KftcSession session(t.ctx, module, [](int) {});
+        ASSERT_TRUE(session.open());
+        for (int press = 1; press <= 2; ++press) {
+            SCOPED_TRACE(press);
+            requestAddService(session, form);
+            EXPECT_TRUE(t.messages.lastText().startsWith(row.box)) << t.messages.lastText().toStdString();
+        }
+        const auto r = platform::NetClient::httpGet((centre->baseUrl() + u"/control/state"_s).toUtf8(), "t", 5000);
+        const QJsonObject state = QJsonDocument::fromJson(r.body).object();
+        EXPECT_EQ(state.value(u"requests"_s).toArray().size(), 1) << "registered once";
+        QStringList calls;
+        for (const QJsonValue& v : state.value(u"calls"_s).toArray())
+            calls << v.toString();
+        EXPECT_EQ(calls.count(u"CP_AdditionalServiceReq"_s), 1);
+        EXPECT_EQ(calls.count(u"CP_AdditionalServiceRes"_s), row.answers);
+        EXPECT_EQ(cmsStatusOf(t, 7), u"0"_s);
+    }
+}
+
+// A second PC pressing for the same member while the first still waits for
+// the centre is told that the request is under way on another PC, and changes
+// nothing; the first completes it.
+TEST(KftcAddServiceOutcomeTest, ASecondPcIsToldTheRequestIsUnderWayOnAnotherPc)
+{
+    struct Row
+    {
+        const char* what;
+        bool inTheRequest; // the second press comes while the request call runs, else in the wait for the answer
+    };
+    for (const Row& row :
+         {Row{"while the first waits for the key", true}, Row{"while it waits for the answer", false}}) {
+        SCOPED_TRACE(row.what);
+        test::TestDatabase t;
+        ASSERT_TRUE(t.connected());
+        const AddServiceForm form = registrationOfSeven(t);
+        test::TestDatabase other;
+        ASSERT_TRUE(other.connected());
+        other.session.ClientNumber = t.session.ClientNumber;
+        other.session.CompanyIndex = t.session.CompanyIndex;
+        other.session.PayerNumberStyle = t.session.PayerNumberStyle;
+        other.session.PayerNumberLength = t.session.PayerNumberLength;
+        test::ScriptedKftcModule otherModule;
+        bool pressed = false;
+        auto pressOnTheOtherPc = [&] {
+            if (std::exchange(pressed, true))
+                return;
+            KftcSession otherSession(other.ctx, otherModule, [](int) {});
+            requestAddService(otherSession, form);
+        };
+
+        test::ScriptedKftcModule module;
+        module.answer(u"CP_AdditionalServiceReq"_s, {u"KEY7"_s});
+        module.answer(u"CP_AdditionalServiceRes"_s, {u"0000"_s, QString()});
+        if (row.inTheRequest) {
+            module.onCall = [&](const KftcCall& c) {
+                if (c.routine == u"CP_AdditionalServiceReq"_s)
+                    pressOnTheOtherPc();
+            };
+        }
+        KftcSession session(t.ctx, module, [&](int) {
+            if (!row.inTheRequest)
+                pressOnTheOtherPc();
+        });
+        requestAddService(session, form);
+
+        ASSERT_TRUE(pressed);
+        EXPECT_EQ(other.messages.lastText(), u"납부자번호(7)의 CMS 실시간 부가서비스 요청이 다른 PC에서 진행 중입니다."
+                                             u" 잠시 후 다시 시도하십시오."_s);
+        EXPECT_EQ(other.messages.entries().size(), 1);
+        EXPECT_TRUE(otherModule.calls.isEmpty()) << "the second PC asks the centre nothing";
+        EXPECT_EQ(module.count(u"CP_AdditionalServiceReq"_s), 1);
+        EXPECT_TRUE(t.messages.lastText().startsWith(u"거래구분 : "_s)) << t.messages.lastText().toStdString();
+        EXPECT_EQ(cmsStatusOf(t, 7), u"3"_s);
+        EXPECT_EQ(countOf(t, u"kftc_addserv"_s), 1);
     }
 }
 

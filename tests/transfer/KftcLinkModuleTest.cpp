@@ -9,6 +9,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QThread>
 
 #include <gtest/gtest.h>
@@ -279,9 +282,9 @@ TEST_F(KftcLinkModuleTest, AFileWhoseAnswerIsCutShortIsNotStored)
     KftcLinkModule m(m_centre->baseUrl(), 5000);
     ASSERT_EQ(m.CP_CMSInit(root, kOrg, "pw123456", "", "DORN000001", kKftcListSize, info, list), 0);
     control(u"/control/process"_s);
-    EXPECT_EQ(m.CP_GetCMSFile("EB111217", "20261217", size, reply), 99);
+    EXPECT_EQ(m.CP_GetCMSFile("EB111217", "20261217", size, reply), kKftcLinkUnknown);
     m.CP_GetLastErrorMesg(reply);
-    EXPECT_TRUE(kftcText(reply).startsWith(u"금결원 송수신모듈에 연결할 수 없습니다."_s))
+    EXPECT_TRUE(kftcText(reply).startsWith(u"금결원 송수신모듈에 요청을 보낸 뒤 응답을 받지 못했습니다."_s))
         << kftcText(reply).toStdString();
     QFile f(copy);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
@@ -532,6 +535,80 @@ TEST_F(KftcLinkModuleTest, NoAnswerIsNinetyNineWithAText)
         EXPECT_EQ(m.CP_CMSInit("/tmp", kOrg, "pw123456", "", "DORN000001", kKftcListSize, info, list), 99);
         m.CP_GetLastErrorMesg(error);
         EXPECT_TRUE(kftcText(error).startsWith(u"금결원 송수신모듈에 연결할 수 없습니다."_s));
+    }
+}
+
+// A request that went out and whose answer broke off is no "nothing happened":
+// the centre kept what it was handed, and the call says its outcome is unknown.
+TEST_F(KftcLinkModuleTest, AnAnswerCutAfterTheRequestWentOutIsUnknown)
+{
+    writeFile(platform::joinPath(m_root, u"EB21/EB211217"_s), eb21File("1217", {{"004", "1111", 10000}}));
+    m_centre = test::Peer::startKftcCentre({u"--scenario"_s, scenario, u"--today"_s, u"20261217"_s, u"--drop-after"_s,
+                                            u"8"_s, u"--drop-for"_s, u"CP_AdditionalServiceReq"_s, u"--drop-for"_s,
+                                            u"CP_SendCMSFile"_s});
+    ASSERT_TRUE(m_centre);
+    KftcLinkModule m(m_centre->baseUrl(), 5000);
+    KftcListBuffer list;
+    KftcReplyBuffer reply;
+    std::int32_t info = 0;
+    ASSERT_EQ(
+        m.CP_CMSInit(platform::Cp949::encode(m_root), kOrg, "pw123456", "", "DORN000001", kKftcListSize, info, list),
+        0);
+    EXPECT_EQ(m.CP_AdditionalServiceReq('3', "0040000", "1111", "0000000007", "800101", reply), kKftcLinkUnknown);
+    m.CP_GetLastErrorMesg(reply);
+    EXPECT_TRUE(kftcText(reply).startsWith(u"금결원 송수신모듈에 요청을 보낸 뒤 응답을 받지 못했습니다."_s))
+        << kftcText(reply).toStdString();
+    EXPECT_EQ(m.CP_SendCMSFile("EB211217", 450, reply), kKftcLinkUnknown);
+
+    const auto r = platform::NetClient::httpGet((m_centre->baseUrl() + u"/control/state"_s).toUtf8(), "t", 5000);
+    const QJsonObject state = QJsonDocument::fromJson(r.body).object();
+    EXPECT_EQ(state.value(u"requests"_s).toArray().size(), 1) << "the centre took the registration";
+    EXPECT_EQ(state.value(u"sent"_s).toArray().size(), 1) << "the centre took the file";
+}
+
+// What became of the request decides the result: nothing sent is
+// kKftcLinkFailure; a request that went out without a complete answer, or with
+// one that cannot be read, kKftcLinkUnknown; a complete answer is the link's word.
+TEST(KftcLinkAnswerTest, TheRequestsOutcomeDecidesTheResult)
+{
+    using platform::CallOutcome;
+    struct Case
+    {
+        const char* what;
+        CallOutcome outcome;
+        int status;
+        QByteArray body;
+        std::int16_t result;
+        QString text; // the last error text begins so
+    };
+    const QString notReached = u"금결원 송수신모듈에 연결할 수 없습니다."_s;
+    const QString lost = u"금결원 송수신모듈에 요청을 보낸 뒤 응답을 받지 못했습니다."_s;
+    const QString unreadable = u"금결원 송수신모듈의 응답을 읽을 수 없습니다."_s;
+    const Case cases[] = {
+        {"nothing sent", CallOutcome::NotReached, 0, {}, kKftcLinkFailure, notReached},
+        {"refused by the link itself", CallOutcome::NotReached, 404, R"({"error": "not found"})", kKftcLinkFailure,
+         notReached},
+        {"silence, a reset or a cut answer", CallOutcome::Unknown, 200, R"({"resu)", kKftcLinkUnknown, lost},
+        {"an error status after the request", CallOutcome::Unknown, 500, {}, kKftcLinkUnknown, lost},
+        {"a complete answer that is no JSON", CallOutcome::Answered, 200, "<html></html>", kKftcLinkUnknown,
+         unreadable},
+        {"an empty answer", CallOutcome::Answered, 200, {}, kKftcLinkUnknown, unreadable},
+        {"the link's refusal", CallOutcome::Answered, 200, R"({"result": 15, "error": "세션이 종료되었습니다."})", 15,
+         u"세션이 종료되었습니다."_s},
+        {"the link's answer", CallOutcome::Answered, 200, R"({"result": 0, "error": "", "out": ["KEY7"]})", 0, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        platform::HttpResult http;
+        http.outcome = c.outcome;
+        http.ok = c.outcome == CallOutcome::Answered;
+        http.status = c.status;
+        http.body = c.body;
+        if (!http.ok)
+            http.error = u"connection reset"_s;
+        const KftcAnswer a = kftcLinkAnswer(http);
+        EXPECT_EQ(a.result, c.result);
+        EXPECT_TRUE(a.error.startsWith(c.text)) << a.error.toStdString();
     }
 }
 

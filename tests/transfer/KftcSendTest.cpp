@@ -15,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 using namespace Qt::StringLiterals;
 
 namespace velto::transfer {
@@ -77,6 +79,17 @@ protected:
     {
         m_t.db.ExecuteSql(u"INSERT INTO kelt_"_s + m_client + u'.' + table + u" (filename, send_stat) VALUES (?, ?)"_s,
                           {name, stat});
+    }
+
+    // The EB13 file of the 17th and its row alone, at stat; the session of a
+    // module whose calls and boxes start from nothing.
+    void startAt(int stat, KftcSession& session, test::ScriptedKftcModule& module)
+    {
+        m_t.db.ExecuteSql(u"DELETE FROM kelt_"_s + m_client + u".ea13"_s);
+        addRow(u"ea13"_s, u"EB13261217"_s, stat);
+        ASSERT_TRUE(session.open());
+        module.calls.clear();
+        m_t.messages.clear();
     }
 
     test::TestDatabase m_t;
@@ -168,16 +181,12 @@ TEST_F(KftcSendTest, SendStatesByTheModulesAnswers)
     writeWork(u"EB13"_s, u"EB131217"_s, eb13File("261217"));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        m_t.db.ExecuteSql(u"DELETE FROM kelt_"_s + m_client + u".ea13"_s);
-        addRow(u"ea13"_s, u"EB13261217"_s, c.start);
         test::ScriptedKftcModule module;
         c.script(module);
         QList<int> pauses;
         KftcSession session(m_t.ctx, module, [&pauses](int ms) { pauses.append(ms); });
-        ASSERT_TRUE(session.open());
-        module.calls.clear();
+        startAt(c.start, session, module);
         int eb13Refreshed = 0;
-        m_t.messages.clear();
         sendFile(session, eb13Row(u"EB131217"_s, u"1"_s), {{}, [&] { ++eb13Refreshed; }, {}});
         EXPECT_EQ(sendStat(u"ea13"_s, u"EB13261217"_s), c.end);
         QStringList titles;
@@ -195,6 +204,70 @@ TEST_F(KftcSendTest, SendStatesByTheModulesAnswers)
             EXPECT_EQ(pauses, (QList<int>{1000, 1000, 500, 500, 500, 500, 500, 500}));
             EXPECT_EQ(eb13Refreshed, 1);
         }
+    }
+}
+
+// A send whose answer broke off may have reached the centre: its row stays at
+// 2 (its result being checked), and a press on it asks the centre for the
+// file's result instead of sending the file again. Only the centre's word that
+// it has no such file lets the file be sent again.
+TEST_F(KftcSendTest, ASendWhoseAnswerWasLostIsCheckedNotSentAgain)
+{
+    const QString send = u"CP_SendCMSFile"_s;
+    const QString check = u"CP_GetResultSendFile"_s;
+    struct Case
+    {
+        const char* what;
+        int start;
+        std::function<void(test::ScriptedKftcModule&)> script;
+        int presses;
+        int end;
+        QStringList routines; // the calls of all presses
+    };
+    const QList<Case> cases{
+        {"the send's answer lost, then pressed again",
+         0,
+         [&](auto& m) {
+             m.lose(send);
+             m.script(check, result(u"N"_s));
+         },
+         2,
+         5,
+         {send, check}},
+        {"the result's answer lost, then pressed again",
+         0,
+         [&](auto& m) {
+             m.lose(check);
+             m.script(check, result(u"N"_s));
+         },
+         2,
+         5,
+         {send, check, check}},
+        {"held, the centre flags it",
+         2,
+         [&](auto& m) { m.script(check, result(u"Y"_s, u"트레일러 건수 불일치"_s)); },
+         1,
+         0,
+         {check}},
+        {"held, the centre has no such file",
+         2,
+         [&](auto& m) { m.fail(check, 21, u"해당 파일의 송수신 내역이 없습니다."_s); },
+         1,
+         0,
+         {check}},
+        {"held, its result lost again", 2, [&](auto& m) { m.lose(check); }, 1, 2, {check}},
+    };
+    writeWork(u"EB13"_s, u"EB131217"_s, eb13File("261217"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        test::ScriptedKftcModule module;
+        c.script(module);
+        KftcSession session(m_t.ctx, module, [](int) {});
+        startAt(c.start, session, module);
+        for (int press = 0; press < c.presses; ++press)
+            sendFile(session, eb13Row(u"EB131217"_s, u"1"_s), {});
+        EXPECT_EQ(module.routines(), c.routines);
+        EXPECT_EQ(sendStat(u"ea13"_s, u"EB13261217"_s), c.end);
     }
 }
 

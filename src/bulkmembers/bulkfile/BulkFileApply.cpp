@@ -1,6 +1,7 @@
 #include "bulkmembers/bulkfile/BulkFileApply.h"
 
 #include "core/Database.h"
+#include "core/Recordset.h"
 #include "core/SessionState.h"
 #include "shared/LoginScope.h"
 #include "shared/MemberConditions.h"
@@ -8,6 +9,7 @@
 #include "shared/WorkTables.h"
 #include "bulkmembers/bulkfile/BulkFileReading.h"
 
+#include <QCryptographicHash>
 #include <QSet>
 
 using namespace Qt::StringLiterals;
@@ -16,7 +18,7 @@ namespace velto::bulkmembers {
 
 namespace {
 
-constexpr char16_t kEmptied[] = u"{내용비움}";
+constexpr const char16_t* kEmptied = kVlxEmptied;
 
 // "CASE WHEN <column> = ? THEN ? ... ELSE 0 END" over the code → number pairs,
 // or the constant 0 without any.
@@ -49,6 +51,57 @@ void resetLoaded(BulkFileState& state)
 {
     state.recordCount = 0;
     state.stagingId.clear();
+}
+
+// The change runs handed to updatevlx2, a row each, named by a digest of the
+// rows handed over: written before the call, gone in the unit that records
+// its answer. A row that an apply of the same rows finds stands for a call
+// whose outcome nobody knows (its answer broke, or the program ended during
+// it): the script may have changed the members, so the rows are not sent
+// again until the support desk has settled it. Other files go on.
+const QString kChangeCallTable = u"bulk_change_call"_s;
+
+QString changeCallTable(core::Database& db)
+{
+    return db.session().clientDatabase() + u'.' + kChangeCallTable;
+}
+
+// What the script is handed, in file order, and how it finds the members.
+QString changeDigest(core::Database& db, const BulkFileState& state)
+{
+    core::Recordset rs;
+    db.OpenRecordset(u"SELECT member_inx, ext_key, ui_name, ui_stan, ui_pay, ui_cnt, pay_monthdefault FROM "_s
+                         + shared::workTableName(state.stagingId) + u" ORDER BY sortlimits"_s,
+                     {}, rs);
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    hash.addData(state.keyByPayerNumber ? QByteArrayView("1") : QByteArrayView("2"));
+    for (; !rs.EOF_(); rs.MoveNext()) {
+        QStringList cells;
+        for (int c = 0; c < 7; ++c)
+            cells.append(rs.text(c));
+        hash.addData(QString(u'\n' + cells.join(u'\t')).toUtf8());
+    }
+    return QString::fromLatin1(hash.result().toHex());
+}
+
+// Made when missing (before any unit: the statement commits by itself), then
+// the call recorded; false when one of the same rows stands already.
+bool recordChangeCall(core::Database& db, const QString& digest)
+{
+    shared::CreateClientTableIfMissing(db, kChangeCallTable,
+                                       u"digest CHAR(64) NOT NULL, called_at BIGINT NOT NULL DEFAULT 0, "
+                                       u"PRIMARY KEY (digest)"_s);
+    return db.ExecuteSql(u"INSERT IGNORE INTO "_s + changeCallTable(db)
+                             + u" (digest, called_at) VALUES (?, UNIX_TIMESTAMP(SYSDATE()))"_s,
+                         {digest})
+           == 1;
+}
+
+QString changeHeldText()
+{
+    return u"서버의 응답이 없어 일괄 변경 작업의 결과를 확인할 수 없습니다.\r\n\r\n"
+           u"이중 처리를 막기 위해 이 파일은 다시 적용하지 않습니다.\r\n"
+           u"도른Kelt 고객센터(1600-0000)으로 연락 바랍니다."_s;
 }
 
 } // namespace
@@ -345,18 +398,41 @@ BulkApply ApplyBulkFile(core::Database& db, const BulkFileSession& session, Bulk
     if (kind == VlxKind::CustomerInfo)
         return ApplyCustomerInfo(db, session, state, rowCount);
 
-    const shared::ServerAnswer answer = call(changeScriptUrl(webBase, session, state));
+    const QString digest = changeDigest(db, state);
+    if (!recordChangeCall(db, digest)) {
+        shared::DropWorkTable(db, state.stagingId);
+        resetLoaded(state);
+        apply.result = BulkApply::Result::Held;
+        apply.message = changeHeldText();
+        return apply;
+    }
+    shared::ServerAnswer answer = call(changeScriptUrl(webBase, session, state));
+    // The script writes a word whatever it did: an empty answer is none.
+    answer.requireText();
     shared::DropWorkTable(db, state.stagingId);
     resetLoaded(state);
+    if (answer.unknown()) {
+        // The record stays: it holds these rows back from the script.
+        (void)shared::WriteProcessLog(db, QString::number(rowCount) + u" 건 일괄 변경 확인 필요 : 서버 응답 없음"_s,
+                                      shared::LogBulkChangeAnswer);
+        apply.result = BulkApply::Result::Held;
+        apply.message = changeHeldText();
+        return apply;
+    }
+    // Answered, or nothing reached: the call is over, and its log line goes with the end of its record.
+    core::Transaction unit(db);
+    db.ExecuteSql(u"DELETE FROM "_s + changeCallTable(db) + u" WHERE digest = ?"_s, {digest});
     if (!answer.ok || answer.text != u"업데이트 완료"_s) {
         (void)shared::WriteProcessLog(db, answer.ok || !answer.text.isEmpty() ? answer.text : answer.error,
                                       shared::LogBulkChangeAnswer);
+        unit.commit();
         apply.result = BulkApply::Result::ChangeFailed;
         apply.message = u"일괄 변경 실패 하였습니다.\r\n\r\n이 오류가 반복적으로 뜨는 경우\r\n"
                         u"도른Kelt 고객센터(1600-0000)으로 연락 바랍니다."_s;
         return apply;
     }
     (void)shared::WriteProcessLog(db, QString::number(rowCount) + u" 건 일괄 변경 "_s, shared::LogMember);
+    unit.commit();
     apply.result = BulkApply::Result::Applied;
     apply.message = QString::number(rowCount) + u" 건 일괄 변경을 완료 하였습니다. "_s;
     return apply;

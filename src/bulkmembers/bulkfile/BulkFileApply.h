@@ -20,8 +20,12 @@ struct BulkApply
         Refused,      // the findings were written back into the file
         Applied,      // registered or changed
         ChangeFailed, // the change script did not answer "업데이트 완료"
-        NoRows,       // customer information: no valid pending row of this run
-        Error,        // the write-back failed: the message, the state kept
+        // The change script's outcome is not known (its answer broke after the
+        // request went out, now or at an earlier apply of the same rows): the
+        // file is not sent again until its call record is settled.
+        Held,
+        NoRows, // customer information: no valid pending row of this run
+        Error,  // the write-back failed: the message, the state kept
     };
     Result result = Result::Nothing;
     QString message;

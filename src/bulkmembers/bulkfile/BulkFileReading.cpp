@@ -65,7 +65,8 @@ int textWidth(const QString& column)
         {u"client_info6"_s, 32},
         {u"client_company"_s, 32},
         {u"president"_s, 32},
-        {u"company_number"_s, 20},
+        // company_number holds the file's 주민/법인번호, which the member keeps in jumin (16).
+        {u"company_number"_s, 16},
         {u"jumin"_s, 16},
         {u"business_condition"_s, 60},
         {u"industry"_s, 60},
@@ -116,11 +117,45 @@ QString numberFinding(const QString& title)
     return title + u" 숫자오류,"_s;
 }
 
-// An integer column's value: the whole part, or nothing when the text is no
-// number or does not fit a 32-bit column.
-std::optional<qint64> integerValue(const QString& text, bool wide)
+// The identifiers of a record by the rules the card and the registration hold
+// them to: the account and holder numbers stored as digits once cleaned as the
+// number boxes are, the resident, business and phone numbers as typed, digits
+// and "-" only. Any other text is a finding naming the field (titles: of
+// fields 1 on); nothing typed passes.
+void checkIdentifiers(QStringList& f, std::initializer_list<int> cleaned, std::initializer_list<int> hyphened,
+                      const QStringList& titles, QString& check)
 {
-    const std::optional<int64_t> whole = wholePart(text);
+    for (const int i : cleaned) {
+        if (const std::optional<QString> digits = members::accountNumberText(f.at(i)))
+            f[i] = *digits;
+        else
+            check += numberFinding(titles.at(i - 1));
+    }
+    for (const int i : hyphened) {
+        if (!members::isDigitsAndHyphens(f.at(i)))
+            check += numberFinding(titles.at(i - 1));
+    }
+}
+
+// A whole number of a file's field: blanks around and thousands separators
+// taken; nothing for other text. tooLarge tells a number too large to read
+// from text that is no number at all.
+std::optional<qint64> fileWhole(const QString& text, bool* tooLarge)
+{
+    const members::NumberReading reading = members::readNumberText(text);
+    *tooLarge = reading.tooLarge();
+    if (!reading.isNumber() || reading.value != std::floor(reading.value))
+        return std::nullopt;
+    return static_cast<qint64>(reading.value);
+}
+
+// An integer column's value: the whole part (an amount: the whole number the
+// text is), or nothing when the text is no number or does not fit a 32-bit
+// column.
+std::optional<qint64> integerValue(const QString& text, bool wide, bool amount)
+{
+    bool tooLarge = false;
+    const std::optional<qint64> whole = amount ? fileWhole(text, &tooLarge) : std::optional<qint64>(wholePart(text));
     if (!whole)
         return std::nullopt;
     if (!wide && (*whole > std::numeric_limits<int32_t>::max() || *whole < std::numeric_limits<int32_t>::min()))
@@ -188,9 +223,13 @@ struct ColumnRule
 {
     int width; // -1: not checked
     bool integer;
-    bool wide; // an integer past 32 bits is kept
+    bool wide;   // an integer past 32 bits is kept
+    bool amount; // a whole number or nothing: no fraction cut to its whole part
     bool scheduledAmountFollows;
 };
+
+// The amount fields: a blank one is 0, text that is no whole number a finding.
+constexpr int kAmountFields[] = {RegQuantity, RegUnitPrice, RegAgreement, RegUnpaid};
 
 class RegistrationReader final
 {
@@ -207,9 +246,11 @@ public:
         if (!m_sw.virtualAccounts)
             m_titles.remove(registrationVirtualBankField(m_sw) - 1, 2);
         m_rules.reserve(m_columns.size());
-        for (const QString& column : m_columns)
-            m_rules.append(
-                {textWidth(column), isIntegerColumn(column), column == u"pay_nonpayment"_s, column == u"ui_pay"_s});
+        for (int field = 1; field <= m_columns.size(); ++field) {
+            const QString& column = m_columns.at(field - 1);
+            m_rules.append({textWidth(column), isIntegerColumn(column), column == u"pay_nonpayment"_s,
+                            std::ranges::find(kAmountFields, field) != std::end(kAmountFields), column == u"ui_pay"_s});
+        }
     }
 
     // The columns of the insert: the file's, with the scheduled amount after ui_pay.
@@ -235,8 +276,12 @@ public:
 
         QString check;
         // A number too large to read keeps its text, so that its column's check names the field.
-        for (const int i : {RegBranch, RegAgency, RegQuantity, RegUnitPrice, RegAgreement, RegUnpaid, RegReceiptKind})
+        for (const int i : {RegBranch, RegAgency, RegReceiptKind})
             if (isNoNumber(f.at(i)))
+                f[i] = u"0"_s;
+        // An amount typed as no number is named by its column's check, never taken as 0.
+        for (const int i : kAmountFields)
+            if (f.at(i).trimmed().isEmpty())
                 f[i] = u"0"_s;
         for (const int i : {RegSettle, RegSaleKind})
             if (isNoNumber(f.at(i)))
@@ -262,10 +307,8 @@ public:
             check += u"할부총액/기간 오류,"_s;
 
         // Identifiers are digit strings, as the card and the registration take them.
-        if (const std::optional<QString> account = members::accountNumberText(f.at(RegAccountNo)))
-            f[RegAccountNo] = *account;
-        else
-            check += numberFinding(m_titles.at(RegAccountNo - 1));
+        checkIdentifiers(f, {RegAccountNo, RegAccountJumin},
+                         {RegBusinessNumber, RegResidentNumber, RegPhone, RegMobile}, m_titles, check);
         if (m_sw.cashReceipt) {
             const QString& info = f.at(registrationCashReceiptField(m_sw));
             if (!info.isEmpty() && !shared::IsDigits(info))
@@ -353,7 +396,7 @@ private:
     QVariant value(const ColumnRule& rule, int field, const QString& text, QString& check) const
     {
         if (rule.integer) {
-            const std::optional<qint64> n = integerValue(text, rule.wide);
+            const std::optional<qint64> n = integerValue(text, rule.wide, rule.amount);
             if (!n) {
                 check += numberFinding(m_titles.at(field));
                 return qint64{0};
@@ -610,8 +653,6 @@ BulkReading readRegistration(core::Database& db, const BulkFileSession& session,
 
 // ---- Change files (kinds 3 and 4) ----
 
-std::optional<qint64> fileWhole(const QString& text, bool* tooLarge);
-
 // The unit price, quantity and scheduled amount of a change record as the
 // staging table takes them: whole numbers by the customer-information rule,
 // each within its column (the unit price and quantity within the staging
@@ -765,18 +806,6 @@ BulkReading readChange(core::Database& db, const BulkFileSession& session, BulkF
 }
 
 // ---- Customer information (kind 6) ----
-
-// A whole number of a file's field: blanks around and thousands separators
-// taken; nothing for other text. tooLarge tells a number too large to read
-// from text that is no number at all.
-std::optional<qint64> fileWhole(const QString& text, bool* tooLarge)
-{
-    const members::NumberReading reading = members::readNumberText(text);
-    *tooLarge = reading.tooLarge();
-    if (!reading.isNumber() || reading.value != std::floor(reading.value))
-        return std::nullopt;
-    return static_cast<qint64>(reading.value);
-}
 
 // The columns of a staged customer-information row, new values by field.
 const QStringList& infoNewColumns()
@@ -993,6 +1022,12 @@ InfoRecord readInfoRecord(QStringList fields, const QStringList& titles)
         f[InfoQuantity] = QString::number(amounts.count);
         f[InfoAmount] = QString::number(*amounts.amount);
     }
+    // The marker that empties a field is no number, and stands.
+    QStringList identifiers = f;
+    for (const int k : {InfoResidentNumber, InfoPhone, InfoMobile})
+        if (identifiers.at(k) == QStringView(kVlxEmptied))
+            identifiers[k].clear();
+    checkIdentifiers(identifiers, {}, {InfoResidentNumber, InfoPhone, InfoMobile}, titles, r.check);
     for (int k = InfoExtKey; k <= InfoInfo6; ++k) {
         const int width = infoWidths().at(k - 1);
         if (width >= 0 && f.at(k).size() > width) {
@@ -1052,7 +1087,7 @@ BulkReading readCustomerInfo(core::Database& db, const BulkFileSession& session,
     core::NamedLock lock(db, core::NamedLock::forTable(session.clientNumber, u"edit_meminfo"_s));
     if (!lock.acquired()) {
         reading.status = BulkReading::Status::Failed;
-        reading.message = editTableBusyMessage();
+        reading.message = lock.refusal(editTableBusyMessage());
         return reading;
     }
     const QString table = session.clientDatabase() + u".edit_meminfo"_s;

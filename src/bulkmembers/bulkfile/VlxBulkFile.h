@@ -28,6 +28,8 @@ enum class VlxKind : int {
 inline constexpr char16_t kVlxFieldSeparator[] = u"[S]";
 inline constexpr char16_t kVlxCountKey[] = u"recCount";
 inline constexpr char16_t kVlxKeyKindKey[] = u"expKey";
+// A customer-information field that holds this empties the member's value.
+inline constexpr char16_t kVlxEmptied[] = u"{내용비움}";
 
 // The messages of a file that is no bulk file, or of an older workbook.
 QString notVlxMessage();     // "정상적인 VLX파일이 아닙니다."
@@ -129,7 +131,11 @@ enum RegistrationField : int {
     RegUnpaid = 19,
     RegReceiptKind = 20,
     RegCompany = 21,
+    RegBusinessNumber = 23, // staged in jumin
+    RegResidentNumber = 24, // staged in company_number
     RegUserName = 27,
+    RegPhone = 31,
+    RegMobile = 33,
     RegInfo1 = 36,
     RegInfo6 = 41,
     RegCertificateKind = 42, // block A
@@ -205,6 +211,9 @@ enum CustomerInfoField : int {
     InfoQuantity = 9,
     InfoAmount = 10,
     InfoCompany = 11,
+    InfoResidentNumber = 12,
+    InfoPhone = 18,
+    InfoMobile = 20,
     InfoInfo6 = 27,
 };
 // Titles of fields 1 to 27 (the grid's columns 0 to 26; 검증결과 is column 27).

@@ -195,7 +195,7 @@ void BulkCollectionRunsWindow::cancelRun()
         messages.show(ledger::cancelFailedText(m_book) + u"\r\n도른CMS(1600-0000)로 문의주시기 바랍니다."_s);
         break;
     case ledger::CancelOutcome::Unknown:
-        messages.show(ledger::cancelUnknownText(m_book) + u"\r\n도른CMS(1600-0000)로 문의주시기 바랍니다."_s);
+        messages.show(ledger::cancelUnknownText(m_book));
         break;
     case ledger::CancelOutcome::Done:
         messages.show(ledger::cancelDoneText(m_book));

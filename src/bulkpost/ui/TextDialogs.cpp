@@ -129,6 +129,9 @@ void TextBatchDialog::tick()
     case TextBatchResult::Failed:
         messages.show(textBatchFailureText(), platform::Buttons::Ok, u"오류"_s, platform::Icon::Error);
         break;
+    case TextBatchResult::Unknown:
+        messages.show(textBatchUnknownText(m_action));
+        break;
     }
     accept();
 }

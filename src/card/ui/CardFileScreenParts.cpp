@@ -57,14 +57,14 @@ void showCardDetail(const shared::FileScreenControls& ui, const QString& heading
 }
 
 void connectCardExports(core::AppContext& context, QWidget* screen, const shared::FileScreenControls& ui,
-                        const QString& listName, int fileNameColumn)
+                        const QString& listName, std::span<const int> exported, int fileNameColumn)
 {
     platform::FlexGrid* files = ui.files;
     platform::FlexGrid* detail = ui.detail;
-    QObject::connect(ui.exportFiles, &QToolButton::clicked, screen, [&context, files, listName] {
+    QObject::connect(ui.exportFiles, &QToolButton::clicked, screen, [&context, files, listName, exported] {
         if (!cardMerchant(context))
             return;
-        exporting::ExportGridToExcel(context, *files, listName, files->Cols() - 2, false);
+        exporting::ExportGridToExcel(context, *files, listName, exported, false);
     });
     QObject::connect(ui.detailButtons[0], &QToolButton::clicked, screen, [&context, files, detail, fileNameColumn] {
         if (!cardMerchant(context))

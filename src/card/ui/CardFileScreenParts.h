@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <functional>
+#include <span>
 
 class QWidget;
 
@@ -34,10 +35,10 @@ bool showCardFiles(const shared::FileScreenControls& ui, const channels::Listing
 // The lines of a file on the detail under its heading.
 void showCardDetail(const shared::FileScreenControls& ui, const QString& heading, const channels::Listing& lines);
 
-// The export buttons: the file list as listName, the detail under the name of
-// the file in the list's row (column fileNameColumn).
+// The export buttons: the file list's exported columns as listName, the
+// detail under the name of the file in the list's row (column fileNameColumn).
 void connectCardExports(core::AppContext& context, QWidget* screen, const shared::FileScreenControls& ui,
-                        const QString& listName, int fileNameColumn);
+                        const QString& listName, std::span<const int> exported, int fileNameColumn);
 
 // The support-mode rollback: the button opens the rollback screen, Ctrl+F10
 // the same after the rollback password; the file list reloads after.

@@ -43,7 +43,7 @@ CmemScreen::CmemScreen(core::AppContext& context, sms::SmsModule* sms, QWidget* 
     connect(m_ui.search, &QPushButton::clicked, this, &CmemScreen::reloadList);
     connect(m_ui.files, &QTableView::clicked, this, [this](const QModelIndex&) { fileClicked(); });
     connect(m_ui.sms, &QToolButton::clicked, this, &CmemScreen::sendSms);
-    connectCardExports(context, this, m_ui, u"CMEMLIST"_s, CmemColumn::FileName);
+    connectCardExports(context, this, m_ui, u"CMEMLIST"_s, CmemColumn::kExported, CmemColumn::FileName);
     connectCardRollback(
         context, this, m_ui, [this] { return m_opener; }, core::ScreenId::CardMemberRollback, [this] { reloadList(); });
 

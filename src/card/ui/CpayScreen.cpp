@@ -56,7 +56,7 @@ CpayScreen::CpayScreen(core::AppContext& context, sms::SmsModule* sms, QWidget* 
     connect(m_ui.files, &QTableView::clicked, this, [this](const QModelIndex&) { fileClicked(); });
     connect(m_ui.detail, &platform::FlexGrid::rowDoubleClicked, this, [this](int) { openCardInfo(); });
     connect(m_ui.sms, &QToolButton::clicked, this, &CpayScreen::sendSms);
-    connectCardExports(context, this, m_ui, u"CPAYLIST"_s, CpayColumn::FileName);
+    connectCardExports(context, this, m_ui, u"CPAYLIST"_s, CpayColumn::kExported, CpayColumn::FileName);
     connectCardRollback(
         context, this, m_ui, [this] { return m_opener; }, core::ScreenId::CardPayRollback, [this] { reloadList(); });
 

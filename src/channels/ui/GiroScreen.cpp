@@ -83,7 +83,7 @@ void GiroScreen::loadDetail(int row)
 void GiroScreen::exportList()
 {
     if (m_giro)
-        exporting::ExportGridToExcel(m_context, *m_list, u"GR15LIST"_s, m_list->Cols() - 1, false);
+        exporting::ExportGridToExcel(m_context, *m_list, u"GR15LIST"_s, Gr15FileColumn::kExported, false);
 }
 
 void GiroScreen::exportDetail()

@@ -65,7 +65,7 @@ void PhoneMemberScreen::loadDetail(int row)
 
 void PhoneMemberScreen::exportList()
 {
-    exporting::ExportGridToExcel(m_context, *m_list, u"PHN13LIST"_s, m_list->Cols() - 2, false);
+    exporting::ExportGridToExcel(m_context, *m_list, u"PHN13LIST"_s, Phn13Column::kExported, false);
 }
 
 void PhoneMemberScreen::exportDetail()
@@ -101,7 +101,7 @@ void PhoneApprovalScreen::loadDetail(int row)
 
 void PhoneApprovalScreen::exportList()
 {
-    exporting::ExportGridToExcel(m_context, *m_list, u"PHN21LIST"_s, m_list->Cols() - 2, false);
+    exporting::ExportGridToExcel(m_context, *m_list, u"PHN21LIST"_s, Phn21Column::kExported, false);
 }
 
 void PhoneApprovalScreen::exportDetail()

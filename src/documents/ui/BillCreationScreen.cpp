@@ -1,6 +1,7 @@
 #include "documents/ui/BillCreationScreen.h"
 
 #include "platform/MessageBox.h"
+#include "platform/StepMarker.h"
 #include "platform/ui/FlexGrid.h"
 #include "core/AppContext.h"
 #include "core/SessionState.h"
@@ -8,12 +9,10 @@
 #include "core/ui/WheelHook.h"
 #include "shared/MemberValueLists.h"
 #include "shared/ServerClock.h"
-#include "shared/ServerScript.h"
 #include "shared/ui/BoldOnHover.h"
 #include "shared/ui/MemberListControls.h"
 #include "export/ui/ExportGridToExcel.h"
 #include "documents/Bills.h"
-#include "documents/OperatorServices.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -219,6 +218,9 @@ void BillCreationScreen::runSearch()
 
 void BillCreationScreen::CreateBills()
 {
+    const platform::StepMarker oneStep(m_context.messages());
+    if (!oneStep.held())
+        return;
     core::Database& db = m_context.db();
     const QDateTime now = serverClock(db);
     if (m_last.isEmpty())
@@ -231,26 +233,23 @@ void BillCreationScreen::CreateBills()
     }
     if (!m_context.messages().ask(createQuestion()))
         return;
-    const QString stamp = creationStamp(now);
-    const CreatedBills created = documents::CreateBills(db, m_last, stamp);
-    if (created.noLayout) {
+    const BillBatch batch = createBillBatch(db, m_last, creationStamp(now), [this](const CreatedBills& created) {
+        if (!created.withoutMail.isEmpty())
+            m_context.messages().show(withoutMailText(created.withoutMail), platform::Buttons::Ok,
+                                      platform::MessageBox::defaultTitle(), platform::Icon::Information);
+    });
+    if (batch.created.noLayout) {
         m_context.messages().show(noBillLayoutText());
         return;
     }
-    if (!created.withoutMail.isEmpty())
-        m_context.messages().show(withoutMailText(created.withoutMail), platform::Buttons::Ok,
-                                  platform::MessageBox::defaultTitle(), platform::Icon::Information);
-    const shared::ServerAnswer answer = shared::HttpGetText(
-        m_context.clock(), billPreparationUrl(m_context.install(), stamp, db.session().ClientNumber));
-    const PreparationOutcome outcome = preparationOutcome(answer);
-    if (outcome.ok) {
-        if (m_context.messages().ask(outcome.text)) {
+    if (batch.prepared.ok) {
+        if (m_context.messages().ask(batch.prepared.text)) {
             returnToBills();
             return;
         }
     } else {
-        m_context.messages().show(outcome.text, platform::Buttons::Ok, platform::MessageBox::defaultTitle(),
-                                  platform::Icon::Error);
+        m_context.messages().show(batch.prepared.text, platform::Buttons::Ok, platform::MessageBox::defaultTitle(),
+                                  batch.prepared.icon);
     }
     SearchBillTargets(false);
 }

@@ -1,6 +1,7 @@
 #include "documents/ui/BillsScreen.h"
 
 #include "platform/MessageBox.h"
+#include "platform/StepMarker.h"
 #include "platform/ui/FlexGrid.h"
 #include "core/AppContext.h"
 #include "core/Database.h"
@@ -8,7 +9,6 @@
 #include "core/ui/GridColumns.h"
 #include "core/ui/WheelHook.h"
 #include "shared/ServerClock.h"
-#include "shared/ServerScript.h"
 #include "documents/Bills.h"
 #include "documents/OperatorServices.h"
 #include "documents/ui/FreeViewWindow.h"
@@ -194,40 +194,27 @@ void BillsScreen::ListBillsOfDate()
 
 void BillsScreen::MailBillsOfDate()
 {
+    const platform::StepMarker oneStep(m_context.messages());
+    if (!oneStep.held())
+        return;
     if (selectedCell(*m_batches, kBatchMonth).isEmpty())
         return;
     const QString stamp = selectedCell(*m_batches, kBatchStamp);
     if (!m_context.messages().ask(batchMailQuestion(stamp)))
         return;
-    const QString client = m_db.session().ClientNumber;
     int listed = 0;
     for (int r = m_bills->FixedRows(); r < m_bills->Rows(); ++r)
         listed += m_bills->TextMatrix(r, kBillNumber).isEmpty() ? 0 : 1;
-    shared::ServerAnswer answer;
-    if (batchHoldsOthersBills(m_db, stamp)) {
-        // The batch script would mail other branches' bills too: the login's own go one by one.
-        qint64 sent = 0;
-        answer.ok = true;
-        for (int r = m_bills->FixedRows(); r < m_bills->Rows(); ++r) {
-            const QString number = m_bills->TextMatrix(r, kBillNumber);
-            if (number.isEmpty() || m_bills->TextMatrix(r, kBillMail).isEmpty())
-                continue;
-            const shared::ServerAnswer one = shared::HttpGetText(
-                m_context.clock(), billMailUrl(m_context.install(), number, billMailCount(m_db, number) > 0, client));
-            if (billMailNotice(one).icon == platform::Icon::Plain)
-                ++sent;
-        }
-        answer.text = QString::number(sent);
-    } else {
-        answer = shared::HttpGetText(m_context.clock(), batchMailUrl(m_context.install(), stamp, client));
-    }
-    const MailNotice notice = batchMailNotice(listed, answer);
+    const MailNotice notice = mailBillBatch(m_db, stamp, listed);
     m_context.messages().show(notice.text, platform::Buttons::Ok, platform::MessageBox::defaultTitle(), notice.icon);
     ListBillsOfDate();
 }
 
 void BillsScreen::MailOneBill()
 {
+    const platform::StepMarker oneStep(m_context.messages());
+    if (!oneStep.held())
+        return;
     const QString number = selectedCell(*m_bills, kBillNumber);
     if (number.isEmpty())
         return;
@@ -238,9 +225,7 @@ void BillsScreen::MailOneBill()
     const bool resend = billMailCount(m_db, number) > 0;
     if (!m_context.messages().ask(billMailQuestion(selectedCell(*m_bills, kBillName), resend)))
         return;
-    const shared::ServerAnswer answer = shared::HttpGetText(
-        m_context.clock(), billMailUrl(m_context.install(), number, resend, m_db.session().ClientNumber));
-    const MailNotice notice = billMailNotice(answer);
+    const MailNotice notice = mailBill(m_db, number, resend);
     m_context.messages().show(notice.text, platform::Buttons::Ok, platform::MessageBox::defaultTitle(), notice.icon);
     ListBillsOfDate();
 }

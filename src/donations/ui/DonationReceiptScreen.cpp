@@ -2,6 +2,7 @@
 
 #include "platform/InstallSettings.h"
 #include "platform/MessageBox.h"
+#include "platform/StepMarker.h"
 #include "platform/ui/FlexGrid.h"
 #include "core/AppContext.h"
 #include "core/Clock.h"
@@ -10,7 +11,7 @@
 #include "core/ui/GridColumns.h"
 #include "core/ui/WheelHook.h"
 #include "shared/FormHelpers.h"
-#include "shared/ServerScript.h"
+#include "shared/ScriptCalls.h"
 #include "shared/WorkTables.h"
 #include "shared/ui/FileScreenParts.h"
 #include "export/ui/ExportGridToExcel.h"
@@ -329,6 +330,8 @@ void DonationReceiptScreen::load()
     // The label view reads the later donor columns too.
     (void)shared::EnsureWorkTable(m_db, shared::WorkTableKind::DonationReceipts);
     UpgradeGiftTables(m_db);
+    // The run list tells the runs of an issue whose outcome is unknown.
+    shared::ensureScriptCallRecords(m_db);
 
     m_receiptCode = readDonationReceiptCode(m_db);
     m_issue->setEnabled(!m_receiptCode.isEmpty());
@@ -378,6 +381,9 @@ IssueChoices DonationReceiptScreen::issueChoices() const
 
 void DonationReceiptScreen::IssueGiftRun()
 {
+    const platform::StepMarker oneStep(m_context.messages());
+    if (!oneStep.held())
+        return;
     if (m_receiptCode.isEmpty() || !m_context.messages().ask(issueQuestion()))
         return;
     m_cover->setGeometry(rect());
@@ -404,19 +410,13 @@ void DonationReceiptScreen::IssueGiftRun()
         m_ordinance->setFocus();
         return;
     }
-    // Only a run newer than this one is the issue's own.
-    const qint64 before = highestRun(m_db);
-    const shared::ServerAnswer answer =
-        shared::HttpGetText(m_context.clock(), giftIssueUrl(m_context.install(), m_context.session(), m_receiptCode, c,
-                                                            m_context.clock().pcNow()));
-    if (!answer.ok || answer.text.isEmpty()) {
-        m_context.messages().show(connectionFailedText());
-        return;
-    }
-    if (answer.text != zeroRunsAnswer())
-        stampNewRun(m_db, before, basis);
-    m_context.messages().show(answer.text, platform::Buttons::Ok, platform::MessageBox::programTitle());
-    ListGiftRuns();
+    const IssueOutcome outcome = issueGiftRun(m_db, m_receiptCode, c);
+    if (outcome.serviceAnswer)
+        m_context.messages().show(outcome.text, platform::Buttons::Ok, platform::MessageBox::programTitle());
+    else
+        m_context.messages().show(outcome.text);
+    if (outcome.reloadRuns)
+        ListGiftRuns();
 }
 
 void DonationReceiptScreen::ListGiftRuns()

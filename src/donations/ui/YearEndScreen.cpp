@@ -616,7 +616,7 @@ void YearEndScreen::makeFile()
                                   platform::MessageBox::programTitle());
         return;
     case SheetOutcome::Busy:
-        m_context.messages().show(QString::fromUtf16(kYearEndScratchBusy));
+        m_context.messages().show(m_sheet.busyText);
         return;
     case SheetOutcome::Built:
         exportSheet(m_sheet);

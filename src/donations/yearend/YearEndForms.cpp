@@ -155,6 +155,7 @@ YearEndSheet BuildYearEndForm(core::Database& db, const YearEndSettings& s)
     core::NamedLock lock(db, yearEndScratchLock(db.session().ClientNumber));
     if (!lock.acquired()) {
         sheet.outcome = SheetOutcome::Busy;
+        sheet.busyText = lock.refusal(QString::fromUtf16(kYearEndScratchBusy));
         return sheet;
     }
     FillGiftScratch(db, scratch);

@@ -37,7 +37,7 @@ struct SheetColumn
 enum class SheetOutcome {
     Built,
     NoTarget, // no donor passes: kYearEndNoTarget
-    Busy,     // another PC of the client builds the year-end form: kYearEndScratchBusy
+    Busy,     // the scratch table's lock was not got: busyText says why
 };
 
 // A sheet as the hidden grid takes it: its columns, its data rows and the
@@ -48,6 +48,7 @@ struct YearEndSheet
     QList<SheetColumn> columns;
     QList<QStringList> rows;
     QString title;
+    QString busyText; // Busy: kYearEndScratchBusy for another PC, the one-step refusal for this program's step
 };
 
 inline constexpr char16_t kYearEndNoTarget[] = u"엑셀 변환 대상이 없습니다. 파일 설정을 확인해 주세요.";

@@ -58,8 +58,10 @@ ExportTable membersOf(const platform::FlexGrid& grid)
 bool writeWorkbook(core::AppContext& context, const ExportTable& table, QWidget* window, const QString& title,
                    const QString& columnChoice);
 
+// Columns: the last column or the list of columns, as columnsToOffer takes them.
+template<typename Columns>
 void exportTable(core::AppContext& context, platform::FlexGrid& grid, const ExportTable& table, const QString& title,
-                 int lastCol, bool maskPrivate, const QStringList& ownPrivate)
+                 Columns columns, bool maskPrivate, const QStringList& ownPrivate)
 {
     core::SessionState& session = context.session();
     if (session.ExportRunning)
@@ -73,7 +75,7 @@ void exportTable(core::AppContext& context, platform::FlexGrid& grid, const Expo
     std::optional<QString> choice;
     {
         ColumnChoiceDialog dialog(context,
-                                  columnsToOffer(table, lastCol, permit, session.SupportMode, maskPrivate, ownPrivate),
+                                  columnsToOffer(table, columns, permit, session.SupportMode, maskPrivate, ownPrivate),
                                   grid.window());
         choice = dialog.execChoice();
     }
@@ -150,6 +152,12 @@ void ExportGridToExcel(core::AppContext& context, platform::FlexGrid& grid, cons
                        bool maskPrivate, const QStringList& ownPrivate)
 {
     exportTable(context, grid, tableOf(grid), title, lastCol, maskPrivate, ownPrivate);
+}
+
+void ExportGridToExcel(core::AppContext& context, platform::FlexGrid& grid, const QString& title,
+                       std::span<const int> columns, bool maskPrivate, const QStringList& ownPrivate)
+{
+    exportTable(context, grid, tableOf(grid), title, columns, maskPrivate, ownPrivate);
 }
 
 void exportMemberGrid(core::AppContext& context, platform::FlexGrid& grid, int lastCol, bool maskPrivate)

@@ -4,6 +4,8 @@
 
 #include <QString>
 
+#include <span>
+
 namespace velto::core {
 class AppContext;
 } // namespace velto::core
@@ -25,6 +27,10 @@ ExportTable tableOf(const platform::FlexGrid& grid);
 // runs at a time: a second button pressed while it runs does nothing.
 void ExportGridToExcel(core::AppContext& context, platform::FlexGrid& grid, const QString& title, int lastCol,
                        bool maskPrivate, const QStringList& ownPrivate = {});
+// The same for a list that names the columns its export writes beside its
+// column set: those are offered, in that order.
+void ExportGridToExcel(core::AppContext& context, platform::FlexGrid& grid, const QString& title,
+                       std::span<const int> columns, bool maskPrivate, const QStringList& ownPrivate = {});
 // The Excel export of a member list grid ("회원정보"), its columns up to
 // lastCol: the members under the header, without the grid's totals row.
 void exportMemberGrid(core::AppContext& context, platform::FlexGrid& grid, int lastCol, bool maskPrivate = true);

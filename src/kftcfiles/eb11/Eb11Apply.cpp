@@ -661,7 +661,7 @@ core::Result<bool> applyEb11File(core::Database& db, const QString& path, const 
     const core::NamedLock lock(db, core::NamedLock::forTable(db.session().ClientNumber, u"file_ea11"_s),
                                kEb11LockWaitSeconds);
     if (!lock.acquired())
-        return core::Failure{QString::fromUtf16(kEb11ApplyBusy)};
+        return core::Failure{lock.refusal(QString::fromUtf16(kEb11ApplyBusy))};
     core::Transaction unit(db);
     if (db.QueryValue(u"SELECT 1 FROM "_s + clientOf(db) + u".file_ea11 WHERE reg_date = ? LIMIT 1"_s, {fileDate})
             .isValid())

@@ -222,7 +222,7 @@ Eb13Outcome WriteEb13File(core::Database& db, const QDate& fileDate, const QList
     // A second PC writing the same client's file waits its turn: it then finds the date taken.
     core::NamedLock lock(db, core::NamedLock::forTable(s.ClientNumber, u"ea13"_s), 10);
     if (!lock.acquired()) {
-        messages.show(shared::fileOfDateMadeText());
+        messages.show(lock.refusal(shared::fileOfDateMadeText()));
         return Eb13Outcome::AlreadyMade;
     }
 

@@ -90,6 +90,11 @@ enum : int {
     ProssStat, // hidden: the file's pross_stat
     Count,
 };
+// What the list's export writes, in this order: the counts, the state text and the date.
+inline constexpr int kExported[] = {FileName, Created, Deleted, Total, CreatedOk, DeletedOk, Failed, State, MadeAt};
+// Left out of the export: the hidden pross_stat is a code the screen's steps
+// read; 처리상태 shows the file's state in words.
+inline constexpr int kLeftOut[] = {ProssStat};
 } // namespace Eb13Column
 
 QList<core::GridColumn> eb13FileColumns();

@@ -153,13 +153,9 @@ public:
     void reportFailure(core::Database& db, const QString&, const QString& name,
                        const shared::ServerAnswer& answer) override
     {
-        if (!answer.ok) {
-            // An unanswered file goes aside, as a refused one does.
-            (void)shared::WriteProcessLog(db, name + u" 파일처리 실패 : 서버 응답 없음"_s, shared::LogKftcFile);
-            putResultFileAside(db, u"EB14"_s, name, u"서버 응답 없음"_s);
-        } else {
-            (void)shared::WriteProcessLog(db, name + u" 파일처리 실패 : "_s + answer.text, shared::LogKftcFile);
-        }
+        // A call that reached nothing leaves the file in its folder: its request is open again.
+        (void)shared::WriteProcessLog(
+            db, name + u" 파일처리 실패 : "_s + (answer.ok ? answer.text : u"서버 응답 없음"_s), shared::LogKftcFile);
     }
 
 private:

@@ -77,6 +77,7 @@ inline constexpr ResultRunPolicy kEb14Results{
     .archive = &shared::ArchiveEb13Files,
     .order = FileOrder::LastNameFirst,
     .undated = UndatedFile::CountedFailed,
+    .scriptAlwaysAnswers = false,
 };
 
 // applyWaitingEb14: every EB14 file of the work folder run as kEb14Results says

@@ -308,7 +308,7 @@ void WriteEi13File(core::Database& db, shared::EvidenceStore& store, const QDate
 {
     core::NamedLock lock(db, ei13LockName(db));
     if (!lock.acquired()) {
-        db.context().messages().show(ei13AlreadyMadeText());
+        db.context().messages().show(lock.refusal(ei13AlreadyMadeText()));
         return;
     }
     const Ei13Selection selection = SelectEi13Evidence(db, store, fileDate, hooks);

@@ -40,6 +40,11 @@ enum : int {
     SendStat, // hidden: the file's send_stat
     Count,
 };
+// What the list's export writes, in this order.
+inline constexpr int kExported[] = {FileName, Total, State, MadeAt};
+// Left out of the export: the hidden send_stat is a code the screen's steps
+// read; 처리상태 shows the file's state in words.
+inline constexpr int kLeftOut[] = {SendStat};
 } // namespace Ei13Column
 
 // The file list: columns and rows of the period, unsent files first, newest first.

@@ -173,7 +173,7 @@ void makeEI13Relay(core::Database& db, shared::EvidenceStore& store, const QDate
         return;
     core::NamedLock lock(db, ei13LockName(db));
     if (!lock.acquired()) {
-        messages.show(ei13AlreadyMadeText());
+        messages.show(lock.refusal(ei13AlreadyMadeText()));
         return;
     }
     shared::ServerNow(db);

@@ -184,7 +184,7 @@ Eb21Outcome WriteEb21File(core::Database& db, const QDate& fileDate, QList<Targe
     if (!lock.acquired() || fileOfDateExists(db, fileRowName)) {
         if (lock.acquired())
             RequestFileWriting::placeLeftOver(shared::findEntry(folder, fileName));
-        messages.show(shared::fileOfDateMadeText());
+        messages.show(lock.refusal(shared::fileOfDateMadeText()));
         return Eb21Outcome::AlreadyMade;
     }
 

@@ -35,6 +35,13 @@ enum : int {
     ProssStat,      // hidden: the file's pross_stat
     Count,
 };
+// What the list's export writes, in this order: the figures, the state text and the date.
+inline constexpr int kExported[] = {FileName, Requested,   RequestedMoney, Withdrawn, WithdrawnMoney,
+                                    Failed,   FailedMoney, WithdrawnFee,   FailedFee, Fees,
+                                    PaidIn,   State,       MadeOn};
+// Left out of the export: the hidden pross_stat is a code the screen's steps
+// read; 처리상태 shows the file's state in words.
+inline constexpr int kLeftOut[] = {ProssStat};
 } // namespace Eb21Column
 
 QList<core::GridColumn> eb21FileColumns();

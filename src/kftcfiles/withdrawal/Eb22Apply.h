@@ -100,6 +100,7 @@ inline constexpr ResultRunPolicy kEb22Results{
     .archive = &shared::ArchiveEb21Files,
     .order = FileOrder::FirstNameFirst,
     .undated = UndatedFile::NamesNoRequest,
+    .scriptAlwaysAnswers = true,
 };
 
 // applyWaitingEb22: every EB22 file of the work folder run as kEb22Results says

@@ -8,7 +8,9 @@
 #include "core/SessionState.h"
 #include "shared/ProcessLog.h"
 #include "shared/RunKey.h"
+#include "shared/ScriptCalls.h"
 #include "shared/ServerScript.h"
+#include "ledger/RunCancel.h"
 
 using namespace Qt::StringLiterals;
 
@@ -135,8 +137,33 @@ int64_t StageSalesRun(core::Database& db, const SalesStaging& staging, int64_t k
     db.ExecuteSql(u"UPDATE "_s + client
                       + u".payadd SET add_errcode = IF(add_err = '', '0', '1') WHERE add_runkey = ?"_s,
                   {qlonglong(key)});
+    // The run goes to the posting script next: the script must see the rows, and a
+    // call whose outcome nobody learns must be found by the next run.
+    shared::recordScriptCall(db, salesPostingScript(), key);
     unit.commit();
     return staged;
+}
+
+const QString& salesPostingScript()
+{
+    return ledger::salesRuns().postingScript;
+}
+
+bool salesPostingHeld(core::Database& db)
+{
+    return shared::scriptCallStands(db, {salesPostingScript()});
+}
+
+void recordSalesPosting(core::Database& db, int64_t key, bool unknown, const QString& logText, int logKind)
+{
+    core::Transaction unit(db);
+    if (unknown)
+        ledger::holdRun(db, ledger::salesRuns(), key);
+    else
+        shared::endScriptCall(db, salesPostingScript(), key);
+    if (!logText.isEmpty())
+        (void)shared::WriteProcessLog(db, logText, logKind);
+    unit.commit();
 }
 
 MonthSalesRun RaiseMonthSales(core::Database& db, const MonthSalesChoice& choice, const MonthSalesHooks& hooks)
@@ -162,10 +189,17 @@ MonthSalesRun RaiseMonthSales(core::Database& db, const MonthSalesChoice& choice
             hooks.monthMoved(run.transferMonth);
     }
 
+    shared::ensureScriptCallRecords(db);
     // The key is held from here until the server has answered for the run.
     const shared::RunKey key(db);
     if (!key.taken()) {
         messages.show(key.refusal());
+        return run;
+    }
+    // A posting whose outcome is unknown may still bill the same members.
+    if (salesPostingHeld(db)) {
+        messages.show(shared::unknownOutcomeText(kSalesPostingWork));
+        run.outcome = MonthSalesOutcome::Unknown;
         return run;
     }
     run.runKey = key.value();
@@ -193,22 +227,30 @@ MonthSalesRun RaiseMonthSales(core::Database& db, const MonthSalesChoice& choice
     }
 
     const QString dt1 = run.transferMonth.toString(u"yy-MM-dd"_s);
-    const shared::ServerAnswer answer = shared::HttpGetText(
-        context.clock(), context.install().webBase + u"/dornkelt/cs_load/updatevlx30.php?loginuserid="_s
+    shared::ServerAnswer answer = shared::HttpGetText(
+        context.clock(), context.install().webBase + u"/dornkelt/cs_load/"_s + salesPostingScript() + u"?loginuserid="_s
                              + shared::UrlEncodeAnsi(u"kelt_"_s + s.ClientNumber) + u"&tablekey="_s
                              + QString::number(run.runKey) + u"&dt1="_s + shared::UrlEncodeAnsi(dt1));
-    // A transport failure is a failure whatever text came with it.
+    // The script always answers: a whole answer without a word is no answer.
+    answer.requireText();
+    const QString url = u"/URL내용: &tablekey="_s + QString::number(run.runKey) + u"&dt1="_s + dt1 + u")"_s;
+    if (answer.unknown()) {
+        recordSalesPosting(db, run.runKey, true, shared::unknownOutcomeLogText(u"자동일괄매출"_s) + url,
+                           shared::LogKftcFile);
+        messages.show(shared::unknownOutcomeText(kSalesPostingWork));
+        run.outcome = MonthSalesOutcome::Unknown;
+        return run;
+    }
+    // A call that reached nobody is a failure whatever text came with it.
     if (answer.ok && answer.text == u"처리완료") {
+        recordSalesPosting(db, run.runKey, false, {}, shared::LogKftcFile);
         status(u"매출발생완료 --> 파일생성화면으로 이동합니다. 잠시만 기다려 주십시오."_s);
         run.outcome = MonthSalesOutcome::Posted;
         return run;
     }
+    recordSalesPosting(db, run.runKey, false, u"매출발생중 오류발생 updatevlx30내용:"_s + answer.text.trimmed() + url,
+                       shared::LogKftcFile);
     messages.show(kPostingFailed);
-    (void)shared::WriteProcessLog(db,
-                                  u"매출발생중 오류발생 updatevlx30내용:"_s + answer.text.trimmed()
-                                      + u"/URL내용: &tablekey="_s + QString::number(run.runKey) + u"&dt1="_s + dt1
-                                      + u")"_s,
-                                  shared::LogKftcFile);
     run.outcome = MonthSalesOutcome::Failed;
     return run;
 }

@@ -45,8 +45,13 @@ struct MonthSalesHooks
 
 enum class MonthSalesOutcome {
     Posted,  // the server answered that the run is posted
-    Failed,  // the server did not: the staged rows stay
+    Failed,  // the server answered otherwise, or the call reached nobody: the staged rows stay
     Refused, // no run key: another PC holds it or the key space is used up
+    // The call went out and no whole answer came back, now or for an earlier
+    // run: the server may have posted it. The run stays held ("4" before the
+    // codes of its rows, its call recorded) and no run is staged or posted
+    // until the support desk settled it.
+    Unknown,
 };
 
 struct MonthSalesRun
@@ -79,16 +84,36 @@ struct SalesStaging
     bool membersWithoutItems = false;
 };
 
+// The script that posts a staged run (updatevlx30.php), as its call is
+// recorded under the run key: the bulk-sales runs' posting script.
+const QString& salesPostingScript();
+
 // Stages one row per item of each member (newest member first), then checks
-// the rows and codes them ("0" normal, "1" failed), in one transaction.
-// Answers the number of rows staged.
+// the rows and codes them ("0" normal, "1" failed), in one transaction, with
+// the record of the posting call that follows (the call records are made
+// first: shared::ensureScriptCallRecords). Answers the number of rows staged.
 int64_t StageSalesRun(core::Database& db, const SalesStaging& staging, int64_t key);
+
+// Whether the posting of a staged run has an unknown outcome: no run is
+// staged or posted while the script may still be posting one.
+bool salesPostingHeld(core::Database& db);
+
+// Records what became of the posting call of the run staged under key, in
+// one unit with the caller's log line (none when empty): an answer, or a call
+// that reached nobody, ends the call's record; an unknown outcome keeps it
+// and holds the run's rows (ledger::holdRun).
+void recordSalesPosting(core::Database& db, int64_t key, bool unknown, const QString& logText, int logKind);
+
+// The step's name in the box of a posting with an unknown outcome (shared::unknownOutcomeText).
+inline const QString kSalesPostingWork = QStringLiteral("일괄매출");
 
 // RaiseMonthSales: tidies the members' latest running receivable, stages the
 // month's sales of the members due up to the transfer day as one bulk-sales
 // run (payadd), checks the staged rows and has the server post the run. The
-// run key is held from its reading until the server answered. Messages and
-// log lines are its own; the popup hands over or signals "err" by the outcome.
+// run key is held from its reading until the server answered. A posting
+// whose answer broke off after the request went out holds the run, and while
+// a posting is held no run starts; the box says so. Messages and log lines
+// are its own; the popup hands over or signals "err" by the outcome.
 MonthSalesRun RaiseMonthSales(core::Database& db, const MonthSalesChoice& choice, const MonthSalesHooks& hooks = {});
 
 } // namespace velto::kftcfiles

@@ -253,7 +253,7 @@ TargetLoad loadWithdrawalTargets(core::Database& db, const TargetOptions& o, con
     // The client's work tables, held for the whole listing.
     core::NamedLock lock(db, core::NamedLock::forTable(s.ClientNumber, u"newpay"_s));
     if (!lock.acquired()) {
-        messages.show(kTargetsBusy);
+        messages.show(lock.refusal(kTargetsBusy));
         load.outcome = shared::TargetLoadOutcome::Busy;
         return load;
     }

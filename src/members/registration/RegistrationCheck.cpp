@@ -595,8 +595,9 @@ MemberVerdict checkCardMemberNumbers(MemberForm& form)
 MemberVerdict checkHolderNumberDigits(MemberForm& form, bool card)
 {
     QString& number = form.box(Field::HolderNumber);
-    number = cleanNumberText(number);
-    if (!number.isEmpty() && !shared::IsDigits(number)) {
+    const std::optional<QString> digits = accountNumberText(number);
+    number = digits.value_or(cleanNumberText(number));
+    if (!digits) {
         return refuse(card ? u"유효년월은 숫자만 사용가능합니다."_s : u"예금주번호는 숫자만 사용가능합니다."_s,
                       Field::HolderNumber);
     }
@@ -605,10 +606,14 @@ MemberVerdict checkHolderNumberDigits(MemberForm& form, bool card)
 
 MemberVerdict checkDigitsAndHyphens(const MemberForm& form, int field, const QString& caption)
 {
-    const QString& number = form.box(field);
-    if (!number.isEmpty() && !shared::IsDigits(QString(number).remove(u'-')))
+    if (!isDigitsAndHyphens(form.box(field)))
         return refuse(caption + u"는 숫자와 '-' 만 사용가능합니다."_s, field);
     return {};
+}
+
+bool isDigitsAndHyphens(const QString& text)
+{
+    return text.isEmpty() || shared::IsDigits(QString(text).remove(u'-'));
 }
 
 MemberVerdict checkCardReceipt(const core::SessionState& s, MemberForm& form)

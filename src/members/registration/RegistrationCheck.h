@@ -63,6 +63,8 @@ MemberVerdict checkHolderNumberDigits(MemberForm& form, bool card);
 // A resident, corporate or business number: digits and "-" only when typed;
 // the refusal names it by caption.
 MemberVerdict checkDigitsAndHyphens(const MemberForm& form, int field, const QString& caption);
+// That rule on a text: nothing typed, or digits once every "-" is taken out.
+bool isDigitsAndHyphens(const QString& text);
 
 // The widths of the columns the typed texts go to: the first text that does
 // not fit is refused with its field named (the connection is strict).
@@ -95,8 +97,8 @@ QString scheduledAmountRefusal(qint64 amount);
 // Whether what an instalment member owes, its receivable plus the instalment
 // total, fits pay_agreement.
 bool instalmentOwedFits(qint64 receivable, qint64 total);
-// An account (or card) number as stored: cleaned as the number boxes are, then
-// digits only, or nothing typed. Nothing for any other text.
+// An account (or card) number, and a holder number, as stored: cleaned as the
+// number boxes are, then digits only, or nothing typed. Nothing for any other text.
 std::optional<QString> accountNumberText(const QString& text);
 
 // The text cleaning of the number boxes: ".", ",", "-", "/", TAB, CR and LF

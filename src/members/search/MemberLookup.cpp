@@ -4,6 +4,7 @@
 #include "core/Recordset.h"
 #include "core/SessionState.h"
 #include "shared/LoginScope.h"
+#include "shared/MemberSearch.h"
 
 #include <array>
 #include <utility>
@@ -52,7 +53,7 @@ QStringList memberSearchFields()
     return names;
 }
 
-QList<MemberHit> findMembers(core::Database& db, const QString& field, const QString& text)
+core::Result<QList<MemberHit>> findMembers(core::Database& db, const QString& field, const QString& text)
 {
     QList<MemberHit> hits;
     const QString clientDb = db.session().clientDatabase();
@@ -63,6 +64,20 @@ QList<MemberHit> findMembers(core::Database& db, const QString& field, const QSt
     }
     if (clientDb.isEmpty() || column.isEmpty() || text.isEmpty())
         return hits;
+    // The number column compared with a text would find the member of the
+    // number the server reads at its start ("12-3" is 12): the payer number
+    // is a digit string, bound as the number it is.
+    QVariant searched = text;
+    if (column == u"member_inx"_s) {
+        const std::optional<QString> number = shared::searchedPayerNumber(text);
+        if (!number)
+            return core::Failure{shared::refusedPayerNumber()};
+        bool fits = false;
+        const qlonglong member = number->toLongLong(&fits);
+        if (!fits)
+            return hits;
+        searched = member;
+    }
 
     const core::SessionState& s = db.session();
     QString sql = u"SELECT member_inx, `"_s + column
@@ -75,7 +90,7 @@ QList<MemberHit> findMembers(core::Database& db, const QString& field, const QSt
     core::SqlValues values = own.values;
     sql +=
         column == u"member_inx"_s ? u" AND member_inx = ?"_s : u" AND `"_s + column + u"` LIKE CONCAT('%', ?, '%')"_s;
-    values << text;
+    values << searched;
 
     core::Recordset rs;
     db.OpenRecordset(sql, values, rs);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/Result.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -30,8 +32,10 @@ struct MemberHit
 
 // Members of the login's own branch and agency, deleted ones (remove 4) left
 // out, whose field equals the text ("납부자번호") or contains it (any other
-// field; "%" and "_" keep their LIKE meaning). The text is used as it stands.
-// An unknown field or an empty text finds nobody.
-QList<MemberHit> findMembers(core::Database& db, const QString& field, const QString& text);
+// field; "%" and "_" keep their LIKE meaning). The text is used as it stands;
+// a payer number is taken as the member search takes it, and any other text
+// there is refused with the member search's own words. An unknown field or
+// an empty text finds nobody.
+core::Result<QList<MemberHit>> findMembers(core::Database& db, const QString& field, const QString& text);
 
 } // namespace velto::members

@@ -350,8 +350,12 @@ void CollectionFileScreen::exportList()
     const int kind = reportKind();
     if (kind < 0)
         return;
-    exporting::ExportGridToExcel(m_context, *m_MSH1, QString::fromUtf16(kExportTitles[0][kind]), m_MSH1->Cols() - 1,
-                                 false);
+    const QString title = QString::fromUtf16(kExportTitles[0][kind]);
+    // The virtual-account and card lists have no named column set: they write every column they show.
+    if (static_cast<CollectionKind>(kind) == CollectionKind::Cms)
+        exporting::ExportGridToExcel(m_context, *m_MSH1, title, CmsFileColumn::kExported, false);
+    else
+        exporting::ExportGridToExcel(m_context, *m_MSH1, title, m_MSH1->Cols() - 1, false);
 }
 
 void CollectionFileScreen::exportDetail()

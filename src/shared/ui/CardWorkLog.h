@@ -1,6 +1,7 @@
 #pragma once
 
 #include "shared/WorkLogPrint.h"
+#include "shared/ui/CardTabPage.h"
 
 #include <QString>
 
@@ -11,12 +12,13 @@ class QWidget;
 namespace velto::shared {
 
 // What the customer card asks of its work-log panel: its start-up when the
-// card loads, the member the card shows, and the list of that member's
-// entries. The card defines it and the work log,
-// a subsystem above the card, implements it; the composition root hands the
-// work log's panel to the card, which without one keeps a panel of its own
-// that lists nothing.
-class CardWorkLog
+// card loads, the member the card shows, the list of that member's entries,
+// and, as each tab page of the card, whether the user has changed anything on
+// it and its quiet read on a return to the front. The card defines it and the
+// work log, a subsystem above the card, implements it; the composition root
+// hands the work log's panel to the card, which without one keeps a panel of
+// its own that lists nothing.
+class CardWorkLog : public CardTabPage
 {
 public:
     virtual ~CardWorkLog() = default;

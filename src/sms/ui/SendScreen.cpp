@@ -31,6 +31,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QResizeEvent>
+#include <QScopeGuard>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -527,21 +528,45 @@ void SendScreen::switchType(MessageType type)
     }
 }
 
-void SendScreen::templateKeyReleased()
+std::optional<MessageType> SendScreen::offeredType() const
 {
     const qsizetype bytes = shared::ByteLength(m_MSGTXT->toPlainText());
-    m_Label8->setText(byteCounterText(bytes, byteLimit(m_type)));
-    if (bytes > kSmsLimit && m_type == MessageType::Sms) {
-        if (m_context.messages().ask(u"입력하신 메세지의 길이가 SMS 허용 길이(90 Byte)를 초과 하였습니다.\n"
-                                     u"LMS(2,000 Byte)로 변경 하시겠습니까?\n\n※ LMS 이용시 추가 비용이 발생합니다."_s,
-                                     u"LMS 변경 확인"_s))
-            switchType(MessageType::Lms);
-    } else if (bytes <= kSmsLimit && m_type == MessageType::Lms) {
-        if (m_context.messages().ask(u"입력하신 메세지의 길이가 SMS 허용 길이(90 Byte) 미만 입니다.\n"
-                                     u"LMS에서 SMS로 변경 하시겠습니까?\n\n※ SMS는 LMS 보다 비용이 저렴합니다."_s,
-                                     u"SMS 변경 확인"_s))
-            switchType(MessageType::Sms);
-    }
+    if (bytes > kSmsLimit && m_type == MessageType::Sms)
+        return MessageType::Lms;
+    if (bytes <= kSmsLimit && m_type == MessageType::Lms)
+        return MessageType::Sms;
+    return std::nullopt;
+}
+
+void SendScreen::templateKeyReleased()
+{
+    m_Label8->setText(byteCounterText(shared::ByteLength(m_MSGTXT->toPlainText()), byteLimit(m_type)));
+    if (m_lengthQuestionDue || !offeredType())
+        return;
+    // A box raised here would take the keys typed after this one, which still
+    // wait in the queue: they go into the text first, then the question comes.
+    m_lengthQuestionDue = true;
+    QMetaObject::invokeMethod(this, &SendScreen::askLengthQuestion, Qt::QueuedConnection);
+}
+
+void SendScreen::askLengthQuestion()
+{
+    // Keys released while the box stands ask nothing more: its answer decides.
+    const auto answered = qScopeGuard([this] { m_lengthQuestionDue = false; });
+    const std::optional<MessageType> offered = offeredType();
+    if (m_unloaded || !offered)
+        return;
+    const bool yes =
+        *offered == MessageType::Lms
+            ? m_context.messages().ask(
+                u"입력하신 메세지의 길이가 SMS 허용 길이(90 Byte)를 초과 하였습니다.\n"
+                u"LMS(2,000 Byte)로 변경 하시겠습니까?\n\n※ LMS 이용시 추가 비용이 발생합니다."_s,
+                u"LMS 변경 확인"_s)
+            : m_context.messages().ask(u"입력하신 메세지의 길이가 SMS 허용 길이(90 Byte) 미만 입니다.\n"
+                                       u"LMS에서 SMS로 변경 하시겠습니까?\n\n※ SMS는 LMS 보다 비용이 저렴합니다."_s,
+                                       u"SMS 변경 확인"_s);
+    if (yes)
+        switchType(*offered);
 }
 
 void SendScreen::insertPlaceholder(const QString& code)

@@ -6,6 +6,8 @@
 #include <QList>
 #include <QString>
 
+#include <optional>
+
 class QCheckBox;
 class QFrame;
 class QGridLayout;
@@ -100,6 +102,9 @@ private:
     void unload();
     void fillRecipientMessages();
     void templateKeyReleased();
+    // The type the text's length offers: LMS past the SMS limit, SMS again under it.
+    std::optional<MessageType> offeredType() const;
+    void askLengthQuestion();
     void subjectClicked();
     void showHelp();
     void hover(const QPoint& at);
@@ -113,6 +118,7 @@ private:
     MessageType m_type = MessageType::Sms;
     QString m_lastApplied; // the template's tag: the text of the last apply
     bool m_unloaded = false;
+    bool m_lengthQuestionDue = false; // asked, or to be asked once the keys already typed are in
 
     platform::FlexGrid* m_MSH1;
     QLabel* m_Label9;

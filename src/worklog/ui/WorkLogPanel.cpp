@@ -222,6 +222,7 @@ void WorkLogPanel::frontStartUp(const QDateTime& now)
     (void)shared::EnsureScheduleTables(m_context.db());
     loadLists();
     m_ilstat->setCurrentIndex(0);
+    m_readInputs.take();
 }
 
 void WorkLogPanel::showMember(const QString& memberKey, const QString& memberLine)
@@ -291,6 +292,24 @@ void WorkLogPanel::listEntries()
     setExtraValues(values);
     setModeColour();
     m_pv2->show();
+    m_readInputs.take();
+}
+
+void WorkLogPanel::readAgainQuietly()
+{
+    // The entry chosen stays chosen, and in a change the editor shows it as it is stored now.
+    const int row = m_pv2->ListIndex();
+    const QString chosen = row >= 0 ? m_pv2->Cell(row, kKeyColumn) : QString();
+    const bool changing = mode() == u"변경"_s;
+    listEntries();
+    for (int r = 0; !chosen.isEmpty() && r < m_pv2->ListCount(); ++r) {
+        if (m_pv2->Cell(r, kKeyColumn) != chosen)
+            continue;
+        m_pv2->setListIndex(r);
+        if (changing)
+            showChosenEntry();
+        return;
+    }
 }
 
 void WorkLogPanel::setExtraValues(const std::optional<ExtraValues>& values)
@@ -319,6 +338,7 @@ void WorkLogPanel::showChosenEntry()
     m_ilCombo->setEditText(m_pv2->Cell(row, 2));
     m_iltxt->setText(m_pv2->Cell(row, 3));
     setModeColour();
+    m_readInputs.take();
 }
 
 EntryInput WorkLogPanel::entryInput() const
@@ -342,8 +362,11 @@ void WorkLogPanel::save()
         m_editor.insertEntry(m_member, entryInput());
     } else {
         const int row = m_pv2->ListIndex();
-        if (row < 0 || m_pv2->Cell(row, kStateColumn).isEmpty())
+        // A list read since the entry was chosen lets go of it: the text typed stays.
+        if (row < 0 || m_pv2->Cell(row, kStateColumn).isEmpty()) {
+            box.show(u"변경할 일정을 선택 하십시오."_s);
             return;
+        }
         m_editor.updateEntry(m_pv2->Cell(row, kKeyColumn), entryInput());
     }
     completion();
@@ -368,6 +391,7 @@ void WorkLogPanel::newEntry()
     loadLists();
     m_iltxt->clear();
     setModeColour();
+    m_readInputs.take();
 }
 
 void WorkLogPanel::deleteEntry()

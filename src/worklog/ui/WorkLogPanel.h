@@ -47,6 +47,8 @@ public:
     void showMember(const QString& memberKey, const QString& memberLine) override;
     void listEntries() override;
     shared::WorkLogPrint workLogPrint() const override;
+    bool holdsUserChanges() const override { return m_readInputs.changed(); }
+    void readAgainQuietly() override;
 
     QString MemberSetinx() const { return m_member; }
     void setMemberSetinx(const QString& member) { m_member = member; }
@@ -98,6 +100,7 @@ private:
     bool m_extRowExists = false;
     std::array<QString, kExtraFields> m_savedTitles;
     ExtraValues m_savedValues;
+    shared::ReadInputs m_readInputs{[this] { return shared::shownInputs(this); }};
 
     platform::CheckList* m_pv2 = nullptr;
     QLabel* m_usrInfo = nullptr;

@@ -1,8 +1,10 @@
 #include "core/Database.h"
 #include "core/Recordset.h"
 #include "shared/FormHelpers.h"
+#include "shared/ServerScript.h"
 #include "shared/WorkTables.h"
 #include "support/NumberValues.h"
+#include "support/Peers.h"
 #include "support/TestDatabase.h"
 #include "support/TestEnvironment.h"
 #include "bulkmembers/bulkfile/BulkFileApply.h"
@@ -16,6 +18,8 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <memory>
+#include <optional>
 
 using namespace Qt::StringLiterals;
 using namespace velto;
@@ -223,38 +227,55 @@ TEST_F(BulkFileTest, RegistrationGiroNumbersAreDigitStrings)
 }
 
 // The number walk through the figures and identifiers of a registration
-// record: each value is registered as the number or the digit string it reads
-// as (text that is no number at all as 0, as the file's defaults say), or its
-// record has a finding naming the field; never a 0 in place of a figure,
-// never a program end.
+// record: each value is registered as the whole number or the digit string it
+// reads as (an empty figure as 0, as the file's defaults say), or its record
+// has a finding naming the field; never a 0 in place of a figure, never a
+// number changed on the way, never a program end.
 TEST_F(BulkFileTest, RegistrationNumberWalk)
 {
     t.session.CashReceiptUse = u"1"_s;
     const int cash = registrationCashReceiptField(BulkFileSession::of(t.session).switches);
-    const auto number = [](const QString& text) {
+    using Stored = std::optional<QString>; // nothing: the value must be refused
+    // A figure: a whole number, blanks around and thousands separators taken.
+    const auto number = [](const QString& text) -> Stored {
+        const QString plain = QString(text).remove(u',').trimmed();
+        if (plain.isEmpty())
+            return u"0"_s;
         bool ok = false;
-        const double d = QString(text).remove(u',').trimmed().toDouble(&ok);
-        return ok ? QString::number(static_cast<qlonglong>(std::floor(d))) : u"0"_s;
+        const qlonglong n = plain.toLongLong(&ok);
+        return ok ? Stored(QString::number(n)) : std::nullopt;
     };
-    const auto digits = [](const QString& text) {
+    // An account or holder number: cleaned as the number boxes are, then digits.
+    const auto digits = [](const QString& text) -> Stored {
         QString cleaned = text;
         for (const QChar c : {u'.', u',', u'-', u'/'})
             cleaned.remove(c);
-        return cleaned.trimmed();
+        cleaned = cleaned.trimmed();
+        return cleaned.isEmpty() || shared::IsDigits(cleaned) ? Stored(cleaned) : std::nullopt;
+    };
+    // A resident, business or phone number: as typed, digits and "-".
+    const auto hyphened = [](const QString& text) -> Stored {
+        return text.isEmpty() || shared::IsDigits(QString(text).remove(u'-')) ? Stored(text) : std::nullopt;
     };
     struct Field
     {
         int field;
         QStringList named; // the words a finding of the field holds
         QString column;
-        std::function<QString(const QString&)> stored; // what the member holds of a value without a finding
+        std::function<Stored(const QString&)> stored; // what the member holds of a value without a finding
     };
     const QList<Field> fields = {
         {RegQuantity, {u"수량"_s, u"매출예정액"_s}, u"ui_cnt"_s, number},
         {RegUnitPrice, {u"단가"_s, u"매출예정액"_s}, u"ui_pay"_s, number},
+        {RegAgreement, {u"할부총액/기간"_s}, u"pay_agreement"_s, number},
         {RegUnpaid, {u"미납액"_s}, u"pay_nonpayment"_s, number},
         {RegAccountNo, {u"계좌번호"_s}, u"account_no"_s, digits},
-        {cash, {u"현금영수증발행정보"_s}, u"cash_receipt_info"_s, [](const QString& text) { return text; }},
+        {RegAccountJumin, {u"예금주번호"_s}, u"account_jumin"_s, digits},
+        {RegBusinessNumber, {u"사업자번호"_s}, u"company_number"_s, hyphened},
+        {RegResidentNumber, {u"주민/법인번호"_s}, u"jumin"_s, hyphened},
+        {RegPhone, {u"전화"_s}, u"tel"_s, hyphened},
+        {RegMobile, {u"휴대폰"_s}, u"private_tel"_s, hyphened},
+        {cash, {u"현금영수증발행정보"_s}, u"cash_receipt_info"_s, [](const QString& text) { return Stored(text); }},
     };
     const QList<test::NumberValue> values = test::numberValues();
     int registered = 0;
@@ -275,6 +296,7 @@ TEST_F(BulkFileTest, RegistrationNumberWalk)
             SCOPED_TRACE(std::to_string(f.field) + " " + values.at(i).name);
             const QString& finding = row.at(reading.grid.checkColumn);
             if (finding.isEmpty()) {
+                EXPECT_TRUE(f.stored(values.at(i).text).has_value()) << "registered without a finding";
                 clean.append(records.at(i));
                 cleanValues.append(i);
                 continue;
@@ -300,9 +322,9 @@ TEST_F(BulkFileTest, RegistrationNumberWalk)
                 value(u"SELECT "_s + f.column + u" FROM "_s + clientDb + u".member_user m LEFT JOIN "_s + clientDb
                           + u".user_item i ON i.ui_perinx = m.member_inx WHERE m.ext_key = ?"_s,
                       {clean.at(k).at(RegExtKey)});
-            EXPECT_EQ(stored.toStdString(), f.stored(v.text).toStdString());
+            EXPECT_EQ(stored.toStdString(), f.stored(v.text).value_or(u"(refused)"_s).toStdString());
             // An identifier is a digit string, and one typed as digits is stored as typed.
-            if (f.column == u"account_no"_s || f.column == u"cash_receipt_info"_s) {
+            if (f.column == u"account_no"_s || f.column == u"account_jumin"_s || f.column == u"cash_receipt_info"_s) {
                 EXPECT_TRUE(stored.isEmpty() || shared::IsDigits(stored)) << stored.toStdString();
                 if (shared::IsDigits(v.text.trimmed())) {
                     EXPECT_EQ(stored.toStdString(), v.text.trimmed().toStdString());
@@ -311,6 +333,58 @@ TEST_F(BulkFileTest, RegistrationNumberWalk)
         }
     }
     std::fprintf(stderr, "registration number walk: %d registered, %d refused\n", registered, refused);
+}
+
+// The findings of identifiers and figures that are not what their fields
+// take, each naming its field as the file's other number findings do; what
+// the card takes is staged as the card stores it.
+TEST_F(BulkFileTest, RegistrationIdentifiersAndFiguresAsTheCardTakesThem)
+{
+    struct Case
+    {
+        int field;
+        QString text;
+        QString finding;
+        QString staged; // the grid's cell of the field
+    };
+    const Case cases[] = {
+        {RegAccountJumin, u"80-01.01"_s, u""_s, u"800101"_s},
+        {RegAccountJumin, u" 12 "_s, u""_s, u"12"_s},
+        {RegAccountJumin, u"１２３"_s, u"예금주번호 숫자오류,"_s, u"１２３"_s},
+        {RegAccountJumin, u"8001O1"_s, u"예금주번호 숫자오류,"_s, u"8001O1"_s},
+        {RegBusinessNumber, u"123-45-67890"_s, u""_s, u"123-45-67890"_s},
+        {RegBusinessNumber, u"10,000"_s, u"사업자번호 숫자오류,"_s, u"10,000"_s},
+        {RegResidentNumber, u"800101-1234567"_s, u""_s, u"800101-1234567"_s},
+        {RegResidentNumber, u"1.5"_s, u"주민/법인번호 숫자오류,"_s, u"1.5"_s},
+        {RegPhone, u"02-123-4567"_s, u""_s, u"02-123-4567"_s},
+        {RegPhone, u" 12 "_s, u"전화 숫자오류,"_s, u" 12 "_s},
+        {RegMobile, u"010-1234-5678"_s, u""_s, u"010-1234-5678"_s},
+        {RegMobile, u"０１０１２３４５６７８"_s, u"휴대폰 숫자오류,"_s, u"０１０１２３４５６７８"_s},
+        {RegQuantity, u""_s, u""_s, u"0"_s},
+        {RegQuantity, u"１２３"_s, u"수량 숫자오류,"_s, u"0"_s},
+        {RegUnitPrice, u" 10,000 "_s, u""_s, u"10000"_s},
+        {RegUnitPrice, u"1.5"_s, u"단가 숫자오류,"_s, u"0"_s},
+        {RegAgreement, u"１２３"_s, u"할부총액/기간 숫자오류,"_s, u"0"_s},
+        {RegUnpaid, u"1.5"_s, u"미납액 숫자오류,"_s, u"0"_s},
+        {RegUnpaid, u" "_s, u""_s, u"0"_s},
+    };
+    QList<QStringList> records;
+    for (qsizetype i = 0; i < std::ssize(cases); ++i) {
+        QStringList r = registration(u"I%1"_s.arg(i));
+        r[cases[i].field] = cases[i].text;
+        records.append(r);
+    }
+    const BulkReading reading = read(file(vlxHeader(VlxKind::Registration), records));
+    ASSERT_EQ(reading.status, Status::Loaded) << reading.message.toStdString();
+    ASSERT_EQ(reading.grid.rows.size(), std::ssize(cases));
+    for (const QStringList& row : reading.grid.rows) {
+        const Case& c = cases[row.at(0).mid(1).toInt()];
+        SCOPED_TRACE(std::to_string(c.field) + " '" + c.text.toStdString() + "'");
+        EXPECT_EQ(row.at(reading.grid.checkColumn), c.finding);
+        // The grid's columns are the fields', with 매출예정액 after 단가.
+        const int column = c.field - 1 + (c.field > RegUnitPrice ? 1 : 0);
+        EXPECT_EQ(row.at(column), c.staged);
+    }
 }
 
 // What the customer card refuses of a member's figures, a registration record
@@ -745,6 +819,111 @@ TEST_F(BulkFileTest, ChangeScriptAnswers)
     }
 }
 
+// Every outcome of the change script's call, then the user's second press
+// (the file opened again and applied) against a script that works. A call
+// that reached nothing fails as ever, and the second press changes the member
+// once. A call whose answer broke after the request went out, or came empty
+// (the script always writes one), is held: the box says its outcome is not
+// known, and the same file is never sent again; another file goes on. A
+// complete failure answer is judged as ever, and the file may be sent again.
+TEST_F(BulkFileTest, EachOutcomeOfTheChangeCallIsJudgedOrHeld)
+{
+    using R = BulkApply::Result;
+    const QString script = u"updatevlx2.php"_s;
+    const QString heldText = u"서버의 응답이 없어 일괄 변경 작업의 결과를 확인할 수 없습니다.\r\n\r\n"
+                             u"이중 처리를 막기 위해 이 파일은 다시 적용하지 않습니다.\r\n"
+                             u"도른Kelt 고객센터(1600-0000)으로 연락 바랍니다."_s;
+    const QString failedText = u"일괄 변경 실패 하였습니다.\r\n\r\n이 오류가 반복적으로 뜨는 경우\r\n"
+                               u"도른Kelt 고객센터(1600-0000)으로 연락 바랍니다."_s;
+    const QString heldLog = u"1 건 일괄 변경 확인 필요 : 서버 응답 없음"_s;
+    struct Case
+    {
+        const char* what;
+        QStringList peer; // the first press's script; none: nothing listens
+        R first;
+        QString firstLog; // the answer's line (kind 10); empty: the transport's error
+        bool changedFirst;
+        R second;
+    };
+    const QList<Case> cases = {
+        {"nothing reached", {}, R::ChangeFailed, {}, false, R::Applied},
+        {"reset before the first byte", {u"--answer"_s, script + u"=silent"_s}, R::Held, heldLog, false, R::Held},
+        {"work done, answer cut short", {u"--drop-after"_s, u"3"_s}, R::Held, heldLog, true, R::Held},
+        {"work done, error status", {u"--after-work"_s, script + u"=status500"_s}, R::Held, heldLog, true, R::Held},
+        {"an empty answer", {u"--answer"_s, script + u"="_s}, R::Held, heldLog, false, R::Held},
+        {"a complete failure answer",
+         {u"--answer"_s, script + u"=실패"_s},
+         R::ChangeFailed,
+         u"실패"_s,
+         false,
+         R::Applied},
+    };
+    const auto apply = [&](const BulkReading& reading, const QString& webBase) {
+        return ApplyBulkFile(t.db, BulkFileSession::of(t.session), state, reading.grid.rows, webBase,
+                             [&](const QString& url) { return shared::HttpGetText(t.ctx.clock(), url); });
+    };
+    const auto amount = [&](qint64 member) {
+        return value(u"SELECT pay_monthdefault FROM "_s + clientDb + u".member_user WHERE member_inx = ?"_s, {member});
+    };
+    qint64 member = 30;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        // A member of its own, so that each case's file is another file.
+        ++member;
+        seedMember(member, u"K"_s + QString::number(member));
+        const QString path = file(vlxHeader(VlxKind::Change),
+                                  {{QString::number(member), u""_s, u""_s, u"1"_s, u"1"_s, u"9"_s}}, {u"expKey=1"_s});
+        std::unique_ptr<test::Peer> peer;
+        QString webBase = u"http://127.0.0.1:"_s + QString::number(test::unusedPort());
+        if (!c.peer.isEmpty()) {
+            peer = test::Peer::startHttp(c.peer);
+            ASSERT_TRUE(peer);
+            webBase = peer->baseUrl();
+        }
+        const QString answers = u"SELECT COUNT(*) FROM "_s + clientDb + u".pross_log WHERE prosnum = 10"_s;
+        const QString before = value(answers);
+
+        BulkReading reading = read(path);
+        ASSERT_EQ(reading.status, Status::Loaded) << reading.message.toStdString();
+        const BulkApply first = apply(reading, webBase);
+        EXPECT_EQ(first.result, c.first);
+        EXPECT_EQ(first.message, c.first == R::Held ? heldText : failedText);
+        EXPECT_EQ(value(answers).toInt(), before.toInt() + 1);
+        const QString line =
+            value(u"SELECT prostxt FROM "_s + clientDb + u".pross_log WHERE prosnum = 10 ORDER BY inx DESC LIMIT 1"_s);
+        if (c.firstLog.isEmpty()) {
+            EXPECT_FALSE(line.isEmpty());
+        } else {
+            EXPECT_EQ(line, c.firstLog);
+        }
+        EXPECT_EQ(amount(member) == u"9", c.changedFirst);
+        EXPECT_EQ(state.recordCount, 0) << "the screen forgets the file";
+        if (peer) {
+            EXPECT_EQ(peer->requests().filter(script).size(), 1);
+        }
+
+        // The second press, against a script that works.
+        const std::unique_ptr<test::Peer> working = test::Peer::startHttp();
+        ASSERT_TRUE(working);
+        reading = read(path);
+        ASSERT_EQ(reading.status, Status::Loaded) << reading.message.toStdString();
+        const QString staging = state.stagingId;
+        const BulkApply second = apply(reading, working->baseUrl());
+        EXPECT_EQ(second.result, c.second);
+        EXPECT_EQ(working->requests().filter(script).size(), c.second == R::Held ? 0 : 1);
+        if (c.second == R::Held) {
+            EXPECT_EQ(second.message, heldText);
+        }
+        EXPECT_EQ(amount(member) == u"9", c.changedFirst || c.second == R::Applied);
+        EXPECT_EQ(value(u"SELECT COUNT(*) FROM "_s + clientDb + u".user_item WHERE ui_perinx = ?"_s, {member}), u"1"_s);
+        EXPECT_EQ(value(u"SELECT COUNT(*) FROM information_schema.TABLES WHERE TABLE_SCHEMA = 'dornsystem' "
+                        u"AND TABLE_NAME = ?"_s,
+                        {QString(u"back_"_s + staging)}),
+                  u"0"_s);
+        EXPECT_EQ(state.recordCount, 0);
+    }
+}
+
 TEST_F(BulkFileTest, CustomerInformationApplyAndRefusal)
 {
     seedMember(21, u"A21"_s, u"1"_s, 0, u"3"_s);
@@ -857,12 +1036,13 @@ TEST_F(BulkFileTest, CustomerInformationNumberWalk)
     {
         int field;
         QStringList named; // the words a finding of the field holds
+        QString column;    // an identifier's: the member holds it as typed, digits and "-"
     };
     const Field fields[] = {
-        {InfoPayerNumber, {u"납부자번호"_s, u"조회불가"_s}},
-        {InfoDay, {u"이체예정일"_s}},
-        {InfoQuantity, {u"수량"_s, u"매출예정액"_s}},
-        {InfoAmount, {u"매출예정액"_s}},
+        {InfoPayerNumber, {u"납부자번호"_s, u"조회불가"_s}, {}}, {InfoDay, {u"이체예정일"_s}, {}},
+        {InfoQuantity, {u"수량"_s, u"매출예정액"_s}, {}},        {InfoAmount, {u"매출예정액"_s}, {}},
+        {InfoResidentNumber, {u"주민/법인번호"_s}, u"jumin"_s},  {InfoPhone, {u"전화"_s}, u"tel"_s},
+        {InfoMobile, {u"휴대폰"_s}, u"private_tel"_s},
     };
     int applied = 0;
     int refused = 0;
@@ -890,6 +1070,10 @@ TEST_F(BulkFileTest, CustomerInformationNumberWalk)
             const BulkApply apply =
                 ApplyBulkFile(t.db, BulkFileSession::of(t.session), state, reading.grid.rows, {}, {});
             ASSERT_EQ(apply.result, BulkApply::Result::Applied) << apply.message.toStdString();
+            if (!f.column.isEmpty() && !v.text.isEmpty()) {
+                EXPECT_TRUE(shared::IsDigits(QString(v.text).remove(u'-'))) << "staged without a finding";
+                EXPECT_EQ(value(u"SELECT "_s + f.column + u" FROM "_s + members + u" WHERE member_inx = 21"_s), v.text);
+            }
             const QString count = row.at(InfoQuantity - 1);
             const QString amount = row.at(InfoAmount - 1);
             // An empty amount changes neither the amount nor the items.

@@ -100,18 +100,29 @@ TEST_F(BulkCollectionRunsWindowTest, CancelAndDeleteFromTheButtons)
     EXPECT_EQ(t.messages.entries().size(), 3);
 }
 
+// A call that reached nobody is reported as failed and changes nothing; one
+// that went out without a whole answer coming back holds the run and says so.
 TEST_F(BulkCollectionRunsWindowTest, AFailedScriptCallIsReportedAndChangesNothing)
 {
+    t.install.webBase = u"http://127.0.0.1:"_s + QString::number(test::unusedPort());
+    {
+        auto w = open();
+        find<platform::FlexGrid>(*w, u"MSH1"_s)->setRow(2);
+        t.messages.answerYes();
+        find<QPushButton>(*w, u"scrmenu_1"_s)->click();
+        EXPECT_EQ(t.messages.lastText(),
+                  u"일괄수금취소 작업에 실패하였습니다.\r\n도른CMS(1600-0000)로 문의주시기 바랍니다."_s);
+        EXPECT_EQ(seed.codes(5), (QMap<int64_t, QString>{{1, u"0"_s}, {2, u"1"_s}, {3, u"2"_s}}));
+    }
     const auto peer = test::Peer::startHttp({u"--vlx32=status500"_s});
     t.install.webBase = peer->baseUrl();
     auto w = open();
     find<platform::FlexGrid>(*w, u"MSH1"_s)->setRow(2);
     t.messages.answerYes();
     find<QPushButton>(*w, u"scrmenu_1"_s)->click();
-    EXPECT_EQ(t.messages.lastText(),
-              u"일괄수금취소 작업에 실패하였습니다.\r\n도른CMS(1600-0000)로 문의주시기 바랍니다."_s);
-    EXPECT_EQ(seed.codes(5).size(), 3);
-    EXPECT_EQ(seed.codes(5).value(3), u"2"_s);
+    EXPECT_EQ(t.messages.lastText(), cancelUnknownText(collectionRuns()));
+    EXPECT_EQ(peer->requests().size(), 1);
+    EXPECT_EQ(seed.codes(5), (QMap<int64_t, QString>{{1, u"40"_s}, {2, u"1"_s}, {3, u"40"_s}}));
 }
 
 // A run held after an unanswered script: the user is told, and nothing is called or changed.
@@ -125,8 +136,7 @@ TEST_F(BulkCollectionRunsWindowTest, AHeldRunIsReportedAndLeftAlone)
     find<platform::FlexGrid>(*w, u"MSH1"_s)->setRow(2);
     t.messages.answerYes();
     find<QPushButton>(*w, u"scrmenu_1"_s)->click();
-    EXPECT_EQ(t.messages.lastText(),
-              cancelUnknownText(collectionRuns()) + u"\r\n도른CMS(1600-0000)로 문의주시기 바랍니다."_s);
+    EXPECT_EQ(t.messages.lastText(), cancelUnknownText(collectionRuns()));
     EXPECT_EQ(t.messages.lastText(),
               u"서버의 응답이 없어 일괄수금취소 작업의 결과를 확인할 수 없습니다.\r\n도른CMS(1600-0000)로 "
               u"문의주시기 바랍니다."_s);

@@ -221,9 +221,39 @@ TEST_F(TextWindowsTest, RefusedAndDiscardedReadsLeaveNoRows)
     EXPECT_EQ(count(u"bcm_filename = 'c'"_s), 1);
 }
 
+// An apply whose call went out without an answer coming back says so; the
+// screen's closing leaves the run's rows for the server, and the same file
+// read again is refused with the same words, before any question.
+TEST_F(TextWindowsTest, AnApplyWithoutAnAnswerKeepsItsRowsAndItsName)
+{
+    const auto peer = test::Peer::startHttp({u"--answer"_s, u"updatevlx40.php=silent"_s});
+    t.install.webBase = peer->baseUrl();
+    const QString held = u"서버의 응답이 없어 TEXT일괄 매출/수금 작업의 결과를 확인할 수 없습니다.\r\n"
+                         u"도른CMS(1600-0000)로 문의주시기 바랍니다."_s;
+    const QString path = file(u"a.txt"_s, u"매출,105,500,26-09-20\r\n수금,105,300,26-09-25\r\n"_s);
+    {
+        TextImportWindow w(t.ctx);
+        choose(w, path, 0);
+        ASSERT_TRUE(find<QPushButton>(w, u"scrmenu"_s)->isEnabled());
+        driveBatchDialog(w, *peer);
+        find<QPushButton>(w, u"scrmenu"_s)->click();
+        EXPECT_EQ(t.messages.texts(), QStringList{held});
+        w.close();
+    }
+    EXPECT_EQ(count(u"bcm_filename = 'a' AND bcm_stat IN ('3','4')"_s), 2);
+
+    t.messages.clear();
+    TextImportWindow again(t.ctx);
+    choose(again, path, 0);
+    EXPECT_EQ(t.messages.texts(), QStringList{held});
+    EXPECT_TRUE(again.SetSavetime.isEmpty());
+    EXPECT_EQ(count(u"bcm_filename = 'a'"_s), 2);
+    EXPECT_EQ(peer->requests().size(), 1);
+}
+
 TEST_F(TextWindowsTest, BatchDialogsCallOnceAtTheFourthTickAndNeverWithoutAStamp)
 {
-    const auto peer = test::Peer::startHttp({u"--answer"_s, u"updatevlx40.php="_s});
+    const auto peer = test::Peer::startHttp({u"--answer"_s, u"updatevlx40.php=오류"_s});
     t.install.webBase = peer->baseUrl();
     TextBatchDialog none(t.ctx, TextBatchAction::Apply, QString(), u"a"_s);
     EXPECT_FALSE(none.run());
@@ -238,6 +268,21 @@ TEST_F(TextWindowsTest, BatchDialogsCallOnceAtTheFourthTickAndNeverWithoutAStamp
     EXPECT_EQ(dialog.result(), TextBatchResult::Failed);
     EXPECT_EQ(t.messages.texts(),
               QStringList{u"TEXT일괄 매출/수금 처리 오류\n※ 도른CMS(1600-0000)로 문의 바랍니다."_s});
+
+    // A cancel whose answer never came says so, and the next one calls nothing.
+    const QString unknown = u"서버의 응답이 없어 TEXT일괄 매출/수금 취소 작업의 결과를 확인할 수 없습니다.\r\n"
+                            u"도른CMS(1600-0000)로 문의주시기 바랍니다."_s;
+    const auto silent = test::Peer::startHttp({u"--answer"_s, u"updatevlx41.php=silent"_s});
+    t.install.webBase = silent->baseUrl();
+    for (int press = 0; press < 2; ++press) {
+        t.messages.clear();
+        TextBatchDialog cancel(t.ctx, TextBatchAction::Cancel, u"124"_s, u"a"_s);
+        for (int i = 0; i < 4; ++i)
+            cancel.tick();
+        EXPECT_EQ(cancel.result(), TextBatchResult::Unknown);
+        EXPECT_EQ(t.messages.texts(), QStringList{unknown});
+    }
+    EXPECT_EQ(silent->requests().size(), 1);
 }
 
 // The run list makes the staging table on opening; the import window reached

@@ -174,6 +174,29 @@ TEST_F(BillCreationScreenTest, AFailedPreparationKeepsTheBillsAndSearchesAgain)
     EXPECT_EQ(host.bills.reloads, 0);
 }
 
+// The preparation's request goes out and no answer comes: the bills stay, the
+// screen says the outcome is unknown, and the batch is held for support.
+TEST_F(BillCreationScreenTest, APreparationWithoutAnAnswerHoldsTheBatch)
+{
+    const std::unique_ptr<test::Peer> silent = test::Peer::startHttp({u"--answer"_s, u"cashenv.php=silent"_s});
+    ASSERT_NE(silent, nullptr);
+    t.install.mailBase = silent->baseUrl();
+    open();
+    button(0)->click();
+    ASSERT_EQ(count(), u"13 건"_s);
+    t.messages.answerYes();
+    button(1)->click();
+    EXPECT_EQ(t.messages.lastText(), u"서버의 응답이 없어 청구서 (2026-05-20 14:00:00일자) 생성의 결과를 확인할 수 "
+                                     u"없습니다.\r\n도른CMS(1600-0000)로 문의주시기 바랍니다."_s);
+    EXPECT_EQ(silent->requests().filter(u"/cashmail/cashenv.php?"_s).size(), 1);
+    EXPECT_EQ(bills(u"crdate = '2026-05-20 14:00:00'"_s), 13);
+    EXPECT_EQ(count(), u"0 건"_s);
+    EXPECT_EQ(host.bills.reloads, 0);
+    EXPECT_EQ(seed.value(u"SELECT COUNT(*) FROM @C.script_call WHERE script = 'billprep' "
+                         u"AND callkey = '2026-05-20 14:00:00'"_s),
+              1);
+}
+
 TEST_F(BillCreationScreenTest, ANewMonthSinceTheSearchIsRefusedAndSearchedAgain)
 {
     seed.setServerTime(u"2026-05-31 23:59:50"_s);

@@ -211,4 +211,43 @@ TEST_F(BillsScreenTest, DeletesPreviewLayoutAndClose)
     EXPECT_EQ(host.closed, QList<core::ScreenId>{core::ScreenId::BillCreation});
 }
 
+// The mail script does its work and its answer breaks off: the screen says
+// the outcome is unknown, and the same batch and its bills are mailed by no
+// later press until the record is settled.
+TEST_F(BillsScreenTest, AMailWhoseAnswerBreaksIsHeldAndNotSentAgain)
+{
+    const std::unique_ptr<test::Peer> dropping = test::Peer::startHttp({u"--drop-after"_s, u"0"_s});
+    ASSERT_NE(dropping, nullptr);
+    seedBills();
+    open();
+    screen->reloadBatches();
+    t.install.mailBase = dropping->baseUrl();
+    t.messages.answerYes();
+    button(u"btnClear_2"_s)->click();
+    EXPECT_EQ(t.messages.lastText(), u"서버의 응답이 없어 청구서 (2026-05-20 10:00:00일자) 메일발송의 결과를 확인할 "
+                                     u"수 없습니다.\r\n도른CMS(1600-0000)로 문의주시기 바랍니다."_s);
+    EXPECT_EQ(seed.value(u"SELECT SUM(mailcnt) FROM @C.cashrender WHERE crdate = '2026-05-20 10:00:00'"_s), 3);
+    EXPECT_EQ(bills->TextMatrix(billRow(u"가나상사"_s), 8), u"확인 필요"_s);
+
+    // The server answers again: neither the batch nor one of its bills is mailed.
+    t.install.mailBase = s_peer->baseUrl();
+    const qsizetype asked = s_peer->requests().size();
+    const QString held = u"[청구서 (2026-05-20 10:00:00일자) 메일발송]\r\n서버에 요청한 뒤 결과를 받지 못해 다시 "
+                         u"요청하지 않습니다.\r\n\r\n※ 이중 처리를 막기 위해 확인될 때까지 그대로 둡니다.\r\n"
+                         u"※ 도른고객센터(1600-0000)로 연락주시기 바랍니다."_s;
+    t.messages.clear();
+    t.messages.answerYes();
+    button(u"btnClear_2"_s)->click();
+    EXPECT_EQ(t.messages.lastText(), held);
+    bills->setRow(billRow(u"가나상사"_s));
+    t.messages.answerYes();
+    button(u"btnClear_3"_s)->click();
+    EXPECT_EQ(t.messages.lastText(), held);
+    EXPECT_EQ(s_peer->requests().size(), asked);
+    EXPECT_EQ(seed.value(u"SELECT SUM(mailcnt) FROM @C.cashrender WHERE crdate = '2026-05-20 10:00:00'"_s), 3);
+    button(u"btn01_2"_s)->click();
+    EXPECT_EQ(batches->TextMatrix(1, 5), u"확인 필요"_s);
+    EXPECT_EQ(batches->TextMatrix(2, 5), QString());
+}
+
 } // namespace

@@ -227,6 +227,39 @@ TEST_F(DonationReceiptScreenTest, IssuesThroughTheServiceAndRefusesBeforeTheRequ
     EXPECT_TRUE(find<QLabel>(*screen, u"span1"_s)->isHidden());
 }
 
+// The service makes its run and its answer breaks off: the screen says the
+// outcome is unknown, lists the run as waiting to be checked, and a second
+// press sends nothing.
+TEST_F(DonationReceiptScreenTest, AnIssueWhoseAnswerBreaksIsHeldAndNotSentAgain)
+{
+    const std::unique_ptr<test::Peer> dropping = test::Peer::startHttp({u"--drop-after"_s, u"3"_s});
+    ASSERT_NE(dropping, nullptr);
+    receiptKind();
+    seed.member({.number = 1, .name = u"김하나"_s});
+    seed.collection(1, u"24-03-05"_s, 10000);
+    open();
+    find<QLineEdit>(*screen, u"Txt_ordinance"_s)->setText(u"「소득세법」 제34조"_s);
+    t.install.webBase = dropping->baseUrl();
+    t.messages.answerYes();
+    button(u"btn01"_s)->click();
+    EXPECT_EQ(t.messages.lastText(), u"서버의 응답이 없어 기부금영수증 발행의 결과를 확인할 수 없습니다.\r\n"
+                                     u"도른CMS(1600-0000)로 문의주시기 바랍니다."_s);
+    EXPECT_EQ(label(u"rtnSearch1"_s), u"1 건 "_s);
+    EXPECT_EQ(runs->TextMatrix(1, 8), u"확인 필요"_s);
+    EXPECT_TRUE(find<QLabel>(*screen, u"span1"_s)->isHidden());
+
+    t.install.webBase = s_peer->baseUrl();
+    const int before = issueRequests();
+    t.messages.answerYes();
+    button(u"btn01"_s)->click();
+    EXPECT_EQ(t.messages.lastText(), u"[기부금영수증 발행]\r\n서버에 요청한 뒤 결과를 받지 못해 다시 요청하지 "
+                                     u"않습니다.\r\n\r\n※ 이중 처리를 막기 위해 확인될 때까지 그대로 둡니다.\r\n"
+                                     u"※ 도른고객센터(1600-0000)로 연락주시기 바랍니다."_s);
+    EXPECT_EQ(issueRequests(), before);
+    EXPECT_EQ(seed.value(u"SELECT COUNT(*) FROM @C.giftbill"_s).toInt(), 1);
+    EXPECT_EQ(seed.value(u"SELECT COUNT(*) FROM @C.giftsubbill WHERE in_ordinance IS NOT NULL"_s).toInt(), 0);
+}
+
 TEST_F(DonationReceiptScreenTest, RunsDonorViewsSearchAndDelete)
 {
     const qint64 older = seed.run({.period = u"24-01-01 ~ 24-06-30"_s, .written = u"20240701"_s});

@@ -110,6 +110,15 @@ protected:
 
     QStringList files() { return QDir(f.eb14Folder()).entryList(QDir::Files, QDir::Name); }
 
+    // No request, line, log line or file left of a case before.
+    void clearFiles()
+    {
+        f.t.runScript(u"DELETE FROM "_s + f.client + u".ea13;\nDELETE FROM "_s + f.client
+                      + u".file_ea13;\nDELETE FROM "_s + f.client + u".pross_log;"_s);
+        for (const QString& name : files())
+            QFile::remove(f.eb14Folder() + u'/' + name);
+    }
+
     test::Eb13Fixture f;
     std::unique_ptr<test::Peer> m_peer;
 };
@@ -216,10 +225,7 @@ TEST_F(Eb14ApplyTest, AClaimWhoseRunDiedIsTakenOverOrSettledWithoutBlocking)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        f.t.runScript(u"DELETE FROM "_s + f.client + u".ea13;\nDELETE FROM "_s + f.client
-                      + u".file_ea13;\nDELETE FROM "_s + f.client + u".pross_log;"_s);
-        for (const QString& name : files())
-            QFile::remove(f.eb14Folder() + u'/' + name);
+        clearFiles();
         startScript();
         prepare(u"261210"_s, 3, {1});
         prepare(u"261211"_s, 4, {2});
@@ -295,19 +301,114 @@ TEST_F(Eb14ApplyTest, AClaimsTableOfAnOlderClientGetsTheTimeOfTheCall)
     EXPECT_EQ(f.count(u"SELECT COUNT(*) FROM @C.file_apply_step WHERE filename = 'EB13261222' AND called_at = 0"_s), 1);
 }
 
-TEST_F(Eb14ApplyTest, NoAnswerIsAFailureAndTheFileIsPutAside)
+// Every outcome of the script call, then the user's second press against a
+// script that works. A call that reached nothing gives the request back: the
+// second press applies it once. A call whose answer broke after the request
+// went out is held in the step's own words, and no press calls the script
+// for that file again: where the script did its work, the next run's check
+// writes the completion line; otherwise the file waits for the support desk.
+// A complete failure answer is judged as ever.
+TEST_F(Eb14ApplyTest, EachOutcomeOfTheCallIsUndoneHeldOrJudged)
 {
-    for (const QString& mode : {u"status500"_s, u"silent"_s}) {
-        startScript({u"--eb14"_s, mode});
-        f.t.runScript(u"DELETE FROM "_s + f.client + u".ea13;\nDELETE FROM "_s + f.client + u".pross_log;"_s);
-        prepare(u"261206"_s, 2, {});
-        const Eb14Run run = applyWaitingEb14(f.t.db);
-        EXPECT_EQ(run.failed, 1) << mode.toStdString();
-        EXPECT_EQ(run.succeeded, 0) << mode.toStdString();
-        EXPECT_EQ(f.logLines().value(0), u"EB141206 파일처리 실패 : 서버 응답 없음"_s) << mode.toStdString();
-        EXPECT_EQ(f.prossStat(u"EB13261206"_s), u"9"_s);
-        EXPECT_TRUE(files().isEmpty());
-        EXPECT_FALSE(QDir(f.eb14Rejected()).entryList(QDir::Files).isEmpty());
+    const QString script = u"updatevlx8_EBver_upg1.php"_s;
+    const QString held = u"[EB13261206] 파일은 서버 적용을 요청한 뒤 결과를 받지 못해 다시 적용하지 않습니다.\r\n\r\n"
+                         u"※ 이중 처리를 막기 위해 이 파일은 그대로 두고 다른 파일을 계속 적용합니다.\r\n"
+                         u"※ 도른고객센터(1600-0000)로 연락주시기 바랍니다."_s;
+    const QString heldLog = u"EB141206 파일처리 확인 필요 : 서버 응답 없음"_s;
+    struct Case
+    {
+        const char* what;
+        QStringList peer; // the first press's script; none: nothing listens
+        QString firstLog;
+        QString statAfterFirst;
+        bool heldFirst;     // the first press shows the held words
+        QString statAtEnd;  // after the second press
+        int secondCalls;    // calls of the second press
+        bool completedOnce; // the completion line, once
+    };
+    const QString failed = u"EB141206 파일처리 실패 : "_s;
+    const QList<Case> cases = {
+        {"nothing reached", {}, failed + u"서버 응답 없음"_s, u"0"_s, false, u"1"_s, 1, true},
+        {"reset before the first byte", {u"--eb14"_s, u"silent"_s}, heldLog, u"9"_s, true, u"9"_s, 0, false},
+        {"error status before the work", {u"--eb14"_s, u"status500"_s}, heldLog, u"9"_s, true, u"9"_s, 0, false},
+        {"work done, answer cut short",
+         {u"--after-work"_s, script + u"=cut"_s},
+         heldLog,
+         u"1"_s,
+         true,
+         u"1"_s,
+         0,
+         true},
+        {"work done, error status",
+         {u"--after-work"_s, script + u"=status500"_s},
+         heldLog,
+         u"1"_s,
+         true,
+         u"1"_s,
+         0,
+         true},
+        {"work done, connection dropped",
+         {u"--after-work"_s, script + u"=silent"_s},
+         heldLog,
+         u"1"_s,
+         true,
+         u"1"_s,
+         0,
+         true},
+        {"a complete failure answer",
+         {u"--eb14"_s, u"fail"_s},
+         failed + u"적용 실패"_s,
+         u"9"_s,
+         false,
+         u"9"_s,
+         0,
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        clearFiles();
+        f.t.messages.clear();
+        if (c.peer.isEmpty()) {
+            m_peer.reset();
+            f.t.install.webBase = u"http://127.0.0.1:"_s + QString::number(test::unusedPort());
+        } else {
+            startScript(c.peer);
+        }
+        prepare(u"261206"_s, 3, {2});
+
+        const Eb14Run first = applyWaitingEb14(f.t.db);
+        EXPECT_EQ(first.failed, 1);
+        EXPECT_EQ(first.succeeded, 0);
+        EXPECT_EQ(f.logLines(), QStringList{c.firstLog});
+        EXPECT_EQ(f.prossStat(u"EB13261206"_s), c.statAfterFirst);
+        const QList<test::MessageRecorder::Entry> boxes = f.t.messages.entries();
+        ASSERT_EQ(boxes.size(), c.heldFirst ? 2 : 1);
+        if (c.heldFirst) {
+            EXPECT_EQ(boxes[0].text, held);
+            EXPECT_EQ(boxes[0].title, u"[EB13261206] 파일 적용 처리불가"_s);
+        }
+        EXPECT_EQ(boxes.last().text, kTotalsHead + u"1 건중 (0 건 성공, 1 건 실패)"_s);
+        EXPECT_EQ(files(), QStringList{u"EB141206"_s}) << "the file stays in its folder";
+        EXPECT_TRUE(QDir(f.eb14Rejected()).entryList(QDir::Files).isEmpty());
+        if (m_peer) {
+            EXPECT_EQ(m_peer->requests().filter(u"fileday=261206"_s).size(), 1);
+        }
+
+        // The second press, against a script that works.
+        startScript();
+        f.t.messages.clear();
+        const Eb14Run second = applyWaitingEb14(f.t.db);
+        EXPECT_FALSE(second.stopped);
+        EXPECT_EQ(m_peer->requests().filter(u"fileday=261206"_s).size(), c.secondCalls);
+        EXPECT_EQ(f.prossStat(u"EB13261206"_s), c.statAtEnd);
+        EXPECT_EQ(f.logLines().count(u"EB141206 파일처리 완료"_s), c.completedOnce ? 1 : 0);
+        if (c.statAtEnd == u"9") {
+            EXPECT_EQ(f.t.messages.entries().value(0).text, held);
+            EXPECT_EQ(files(), QStringList{u"EB141206"_s}) << "the file waits for the support desk";
+        } else {
+            EXPECT_EQ(f.count(u"SELECT COUNT(*) FROM @C.file_ea13 WHERE reg_date = '261206' AND result = 'N'"_s), 1);
+            EXPECT_EQ(f.count(u"SELECT COUNT(*) FROM @C.file_apply_step"_s), 0) << "the claim is over";
+        }
     }
 }
 

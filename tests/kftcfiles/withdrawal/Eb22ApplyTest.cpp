@@ -186,21 +186,106 @@ TEST_F(Eb22ApplyTest, ANameInLowerCaseIsApplied)
     EXPECT_TRUE(rejected().isEmpty());
 }
 
-TEST_F(Eb22ApplyTest, AFailedAnswerKeepsTheRequestApplying)
+// Every outcome of the script call, then the user's second press against a
+// script that works. A call that reached nothing gives the request back: the
+// second press applies it once. A call whose answer broke after the request
+// went out (or came empty, where the script always writes one) is held in the
+// step's own words, and no press calls the script for that file again: what
+// the script posted is posted once. A complete failure answer is judged as ever.
+TEST_F(Eb22ApplyTest, EachOutcomeOfTheCallIsUndoneHeldOrJudged)
 {
-    for (const QString& answer : {u"적용 실패"_s, u"silent"_s}) {
+    const QString held = u"[EB21261216] 파일은 서버 적용을 요청한 뒤 결과를 받지 못해 다시 적용하지 않습니다.\r\n\r\n"
+                         u"※ 이중 처리를 막기 위해 이 파일은 그대로 두고 다른 파일을 계속 적용합니다.\r\n"
+                         u"※ 도른고객센터(1600-0000)로 연락주시기 바랍니다."_s;
+    const QString heldLog = u"EB221216 파일처리 확인 필요 : 서버 응답 없음"_s;
+    const QString failed = u"EB221216 파일처리 실패 : "_s;
+    struct Case
+    {
+        const char* what;
+        QStringList peer; // the first press's script; none: nothing listens
+        QString firstLog; // its start
+        QString statAfterFirst;
+        bool heldFirst;  // the first press shows the held words, else the failure box
+        int postedFirst; // collections posted by the first press
+        QString statAtEnd;
+        int secondCalls;
+    };
+    const QList<Case> cases = {
+        {"nothing reached", {}, failed, u"0"_s, false, 0, u"1"_s, 1},
+        {"reset before the first byte", {u"--answer"_s, kScript + u"=silent"_s}, heldLog, u"9"_s, true, 0, u"9"_s, 0},
+        {"work done, answer cut short", {u"--drop-after"_s, u"3"_s}, heldLog, u"9"_s, true, 2, u"9"_s, 0},
+        {"work done, error status",
+         {u"--after-work"_s, kScript + u"=status500"_s},
+         heldLog,
+         u"9"_s,
+         true,
+         2,
+         u"9"_s,
+         0},
+        {"an empty answer", {u"--answer"_s, kScript + u"="_s}, heldLog, u"9"_s, true, 0, u"9"_s, 0},
+        {"a complete failure answer",
+         {u"--answer"_s, kScript + u"=적용 실패"_s},
+         failed + u"적용 실패"_s,
+         u"9"_s,
+         false,
+         0,
+         u"9"_s,
+         0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
         f.t.runScript(u"DELETE FROM "_s + f.client + u".ea21;\nDELETE FROM "_s + f.client
-                      + u".file_ea21;\nDELETE FROM "_s + f.client + u".pross_log;"_s);
-        startScript({u"--answer"_s, kScript + u'=' + answer});
-        f.addRequest(u"261216"_s, 1);
-        f.writeEb22(u"EB221216"_s, {WithdrawalFixture::header(u"EB221216"_s, u"261216"_s),
-                                    WithdrawalFixture::data(1, 10000), WithdrawalFixture::trailer(1)});
-        const Eb22Run run = applyWaitingEb22(f.t.db);
-        EXPECT_EQ(run.failed, 1) << answer.toStdString();
-        EXPECT_EQ(prossStat(u"EB21261216"_s), u"9"_s) << answer.toStdString();
-        EXPECT_TRUE(resultLog().value(0).startsWith(u"EB221216 파일처리 실패 : "_s)) << answer.toStdString();
-        EXPECT_EQ(files(), QStringList{u"EB221216"_s});
-        QFile::remove(f.workFolder(u"EB22"_s) + u"/EB221216"_s);
+                      + u".file_ea21;\nDELETE FROM "_s + f.client + u".pross_log;\nDELETE FROM "_s + f.client
+                      + u".pay_pross;"_s);
+        for (const QString& name : files())
+            QFile::remove(f.workFolder(u"EB22"_s) + u'/' + name);
+        f.t.messages.clear();
+        if (c.peer.isEmpty()) {
+            m_peer.reset();
+            f.t.install.webBase = u"http://127.0.0.1:"_s + QString::number(test::unusedPort());
+        } else {
+            startScript(c.peer);
+        }
+        f.addRequest(u"261216"_s, 2, 10000);
+        f.writeEb22(u"EB221216"_s,
+                    {WithdrawalFixture::header(u"EB221216"_s, u"261216"_s), WithdrawalFixture::data(1, 10000),
+                     WithdrawalFixture::data(2, 10000), WithdrawalFixture::trailer(2)});
+        const QString path = QDir(f.workFolder(u"EB22"_s)).filePath(u"EB221216"_s);
+
+        const Eb22Run first = applyWaitingEb22(f.t.db);
+        EXPECT_EQ(first.failed, 1);
+        EXPECT_EQ(first.succeeded, 0);
+        ASSERT_EQ(resultLog().size(), 1);
+        EXPECT_TRUE(resultLog()[0].startsWith(c.firstLog)) << resultLog()[0].toStdString();
+        EXPECT_EQ(prossStat(u"EB21261216"_s), c.statAfterFirst);
+        EXPECT_EQ(f.count(u"SELECT COUNT(*) FROM @C.pay_pross"_s), c.postedFirst);
+        const QList<test::MessageRecorder::Entry> boxes = f.t.messages.entries();
+        ASSERT_EQ(boxes.size(), 2);
+        if (c.heldFirst) {
+            EXPECT_EQ(boxes[0].text, held);
+            EXPECT_EQ(boxes[0].title, u"[EB21261216] 파일 적용 처리불가"_s);
+        } else {
+            EXPECT_EQ(boxes[0].title, u"["_s + path + u"] 파일처리 실패"_s);
+        }
+        EXPECT_EQ(files(), QStringList{u"EB221216"_s}) << "the file stays in its folder";
+        if (m_peer) {
+            EXPECT_EQ(m_peer->requests().filter(u"fileday=261216"_s).size(), 1);
+        }
+
+        // The second press, against a script that works.
+        startScript();
+        f.t.messages.clear();
+        const Eb22Run second = applyWaitingEb22(f.t.db);
+        EXPECT_FALSE(second.stopped);
+        EXPECT_EQ(m_peer->requests().filter(u"fileday=261216"_s).size(), c.secondCalls);
+        EXPECT_EQ(prossStat(u"EB21261216"_s), c.statAtEnd);
+        EXPECT_EQ(f.count(u"SELECT COUNT(*) FROM @C.pay_pross"_s), std::max(c.postedFirst, c.secondCalls * 2))
+            << "nothing posted twice";
+        EXPECT_EQ(resultLog().count(u"EB221216 파일처리 완료"_s), c.statAtEnd == u"1" ? 1 : 0);
+        if (c.statAtEnd == u"9") {
+            EXPECT_EQ(f.t.messages.entries().value(0).text, held);
+            EXPECT_EQ(files(), QStringList{u"EB221216"_s}) << "the file waits for the support desk";
+        }
     }
 }
 

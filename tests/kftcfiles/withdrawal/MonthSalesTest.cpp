@@ -1,6 +1,7 @@
 #include "kftcfiles/withdrawal/MonthSales.h"
 
 #include "shared/RunKey.h"
+#include "shared/ScriptCalls.h"
 #include "shared/ServerScript.h"
 #include "support/Files.h"
 #include "support/Peers.h"
@@ -207,15 +208,17 @@ TEST_F(MonthSalesTest, NoKeyNoRun)
     EXPECT_EQ(RaiseMonthSales(f.t.db, choice({2026, 12, 1}, 20)).outcome, MonthSalesOutcome::Posted);
 }
 
+// A complete answer other than "처리완료", or a call that reached nobody, fails the run.
 TEST_F(MonthSalesTest, AnyOtherAnswerFailsAndKeepsTheStagedRows)
 {
     add({.inx = 1}, {{u"회비"_s, 30000}});
     qint64 key = 0;
-    for (const auto& [answer, said] : {std::pair{u"status500"_s, u"Internal Server Error"_s},
-                                       {u"silent"_s, u""_s},
-                                       {u""_s, u""_s},
-                                       {u"처리완료\r\n"_s, u"처리완료"_s}}) {
+    for (const auto& [answer, said] :
+         {std::pair{u"오류"_s, u"오류"_s}, {u"처리완료\r\n"_s, u"처리완료"_s}, {{}, u""_s}}) {
         startPeer({u"--answer"_s, u"updatevlx30.php="_s + answer});
+        if (answer.isNull()) {
+            f.t.install.webBase = u"http://127.0.0.1:"_s + QString::number(test::unusedPort());
+        }
         f.t.messages.clear();
         const MonthSalesRun run = RaiseMonthSales(f.t.db, choice({2026, 12, 1}, 20));
         EXPECT_EQ(run.outcome, MonthSalesOutcome::Failed) << answer.toStdString();
@@ -224,6 +227,73 @@ TEST_F(MonthSalesTest, AnyOtherAnswerFailsAndKeepsTheStagedRows)
         EXPECT_EQ(f.logLines().last(), u"매출발생중 오류발생 updatevlx30내용:"_s + said + u"/URL내용: &tablekey="_s
                                            + QString::number(key) + u"&dt1=26-12-01)"_s);
         EXPECT_EQ(staged(key), (QStringList{u"1:30000:회비::0"_s}));
+    }
+}
+
+// A posting whose call went out without a whole answer coming back (none, an
+// error status, an empty answer, an answer dropped after the script posted)
+// has an unknown outcome: the run is held, the box says so, and the second
+// press stages nothing and calls nothing, so no member is billed twice. A
+// call that reached nobody fails, and the second press posts the month once.
+TEST_F(MonthSalesTest, EachOutcomeOfThePostingAndTheSecondPress)
+{
+    struct Case
+    {
+        const char* name;
+        QStringList peer; // empty: nothing listens at the script's address
+        MonthSalesOutcome outcome;
+        QString row; // the run's row after the first press
+        qint64 posted;
+        MonthSalesOutcome second;
+        qsizetype secondCalls;
+        qint64 postedAfter;
+    };
+    const auto answer = [](const QString& text) { return QStringList{u"--answer"_s, u"updatevlx30.php="_s + text}; };
+    const QStringList dropped{u"--drop-after"_s, u"3"_s};
+    using O = MonthSalesOutcome;
+    const Case cases[] = {
+        {"not reached", {}, O::Failed, u"1:30000:회비::0"_s, 0, O::Posted, 1, 30000},
+        {"no answer", answer(u"silent"_s), O::Unknown, u"1:30000:회비::40"_s, 0, O::Unknown, 0, 0},
+        {"status 500", answer(u"status500"_s), O::Unknown, u"1:30000:회비::40"_s, 0, O::Unknown, 0, 0},
+        {"an empty answer", answer({}), O::Unknown, u"1:30000:회비::40"_s, 0, O::Unknown, 0, 0},
+        {"posted, the answer dropped", dropped, O::Unknown, u"1:30000:회비::40"_s, 30000, O::Unknown, 0, 30000},
+    };
+    add({.inx = 1}, {{u"회비"_s, 30000}});
+    shared::ensureScriptCallRecords(f.t.db);
+    const QString held =
+        u"서버의 응답이 없어 일괄매출 작업의 결과를 확인할 수 없습니다.\r\n도른CMS(1600-0000)로 문의주시기 바랍니다."_s;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const char* table : {"payadd", "pay_pross", "script_call", "pross_log"})
+            f.t.runScript(u"DELETE FROM "_s + f.client + u'.' + QString::fromLatin1(table));
+        startPeer(c.peer);
+        if (c.peer.isEmpty()) {
+            f.t.install.webBase = u"http://127.0.0.1:"_s + QString::number(test::unusedPort());
+        }
+        f.t.messages.clear();
+        const MonthSalesRun run = RaiseMonthSales(f.t.db, choice({2026, 12, 1}, 20));
+        EXPECT_EQ(run.outcome, c.outcome);
+        EXPECT_EQ(staged(run.runKey), QStringList{c.row});
+        EXPECT_EQ(f.count(u"SELECT IFNULL(SUM(input_pay), 0) FROM @C.pay_pross"_s), c.posted);
+        if (c.outcome == O::Unknown) {
+            EXPECT_EQ(f.t.messages.lastText(), held);
+            EXPECT_EQ(f.logLines().last(), u"자동일괄매출 확인 필요 : 서버 처리 결과 미확인/URL내용: &tablekey="_s
+                                               + QString::number(run.runKey) + u"&dt1=26-12-01)"_s);
+        }
+
+        startPeer({});
+        f.t.messages.clear();
+        const qlonglong logged = f.count(u"SELECT COUNT(*) FROM @C.pross_log"_s);
+        const MonthSalesRun again = RaiseMonthSales(f.t.db, choice({2026, 12, 1}, 20));
+        EXPECT_EQ(again.outcome, c.second);
+        EXPECT_EQ(m_peer->requests().size(), c.secondCalls);
+        if (c.second == O::Unknown) {
+            EXPECT_EQ(f.t.messages.texts(), QStringList{held}) << "the held box, and nothing else";
+            EXPECT_EQ(f.count(u"SELECT COUNT(*) FROM @C.payadd"_s), 1) << "nothing staged again";
+            EXPECT_EQ(f.count(u"SELECT COUNT(*) FROM @C.pross_log"_s), logged);
+        }
+        EXPECT_EQ(f.count(u"SELECT IFNULL(SUM(input_pay), 0) FROM @C.pay_pross"_s), c.postedAfter)
+            << "the month billed once";
     }
 }
 
@@ -263,7 +333,7 @@ TEST_F(MonthSalesTest, TheCardRunBillsCardMembersUpToTheCutOff)
     EXPECT_EQ(f.t.messages.texts().value(0), u"20일 이전인 신용카드 회원에 대하여 일괄매출을 발생합니다."_s);
 
     // The server's failure is the run's: the staged rows stay, the popup hands nothing over.
-    startPeer({u"--answer"_s, u"updatevlx30.php=status500"_s});
+    startPeer({u"--answer"_s, u"updatevlx30.php=오류"_s});
     const MonthSalesRun failed = RaiseMonthSales(f.t.db, card);
     EXPECT_EQ(failed.outcome, MonthSalesOutcome::Failed);
     EXPECT_EQ(failed.runKey, 2);

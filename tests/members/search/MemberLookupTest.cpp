@@ -31,10 +31,14 @@ protected:
                               " account_name, account_jumin, jumin, `remove`) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"_s,
                         {inx, branch, agency, name, company, name, accountJumin, jumin, remove});
     }
+    // The last three digits of the members found, or the refusal.
     QStringList keys(const QString& field, const QString& text)
     {
+        const core::Result<QList<members::MemberHit>> found = members::findMembers(t.db, field, text);
+        if (!found)
+            return {found.error()};
         QStringList out;
-        for (const members::MemberHit& h : members::findMembers(t.db, field, text))
+        for (const members::MemberHit& h : *found)
             out << h.payerNumber.right(3);
         out.sort();
         return out;
@@ -54,6 +58,12 @@ TEST_F(MemberLookupTest, FieldsMatchWholeOrContained)
     const Case cases[] = {
         {u"납부자번호"_s, u"123"_s, {u"123"_s}},
         {u"납부자번호"_s, u"12"_s, {}},
+        {u"납부자번호"_s, u" 0123 "_s, {u"123"_s}},
+        {u"납부자번호"_s, u"123-4"_s, {u"잘못된 납부자 번호 입니다."_s}},
+        {u"납부자번호"_s, u"123 4"_s, {u"잘못된 납부자 번호 입니다."_s}},
+        {u"납부자번호"_s, u"123.0"_s, {u"잘못된 납부자 번호 입니다."_s}},
+        {u"납부자번호"_s, u"１２３"_s, {u"잘못된 납부자 번호 입니다."_s}},
+        {u"납부자번호"_s, u"123000000000000000000"_s, {}},
         {u"고객명"_s, u"김"_s, {u"123"_s, u"124"_s, u"125"_s, u"126"_s}},
         {u"고객명"_s, u"바다 "_s, {u"124"_s}},
         {u"고객명"_s, u"하늘 "_s, {}},
@@ -85,7 +95,9 @@ TEST_F(MemberLookupTest, BranchAndAgencyLoginsSeeTheirOwnMembers)
 
 TEST_F(MemberLookupTest, HitsCarryTheTrimmedValuesAndTheStateText)
 {
-    const QList<members::MemberHit> hits = members::findMembers(t.db, u"예금주명"_s, u"김"_s);
+    const core::Result<QList<members::MemberHit>> found = members::findMembers(t.db, u"예금주명"_s, u"김"_s);
+    ASSERT_TRUE(found.ok());
+    const QList<members::MemberHit>& hits = *found;
     ASSERT_EQ(hits.size(), 4);
     QStringList states;
     for (const members::MemberHit& h : hits) {

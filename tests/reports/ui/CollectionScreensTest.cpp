@@ -3,6 +3,7 @@
 #include "core/SessionState.h"
 #include "support/Files.h"
 #include "support/Find.h"
+#include "support/TestEnvironment.h"
 #include "../CollectionSeed.h"
 #include "reports/CmsReport.h"
 #include "reports/ui/CollectionFileScreen.h"
@@ -162,6 +163,8 @@ TEST_F(CollectionScreensTest, TheCascadeAndTheScopeFollowTheLogin)
 
 TEST_F(CollectionScreensTest, CmsListDetailSummaryPrintsAndTheBulkChangeFile)
 {
+    // The failure's text of the items print, as every test that needs it has it.
+    t.db.ExecuteSql(u"INSERT IGNORE INTO dornsystem.error_code (code, errtext) VALUES ('0011', '계좌번호오류')"_s);
     t.install.bulkChangeExportLogins = {t.session.LoginId};
     reports::CollectionFileScreen screen(t.ctx);
     auto* list = find<platform::FlexGrid>(screen, u"MSH1"_s);
@@ -197,6 +200,8 @@ TEST_F(CollectionScreensTest, CmsListDetailSummaryPrintsAndTheBulkChangeFile)
     EXPECT_TRUE(prnlist().contains(u"파일명 : EB21261210 / 조회대상 : 전체 (지:전체 / 대:전체 / 담:전체)"_s));
     ASSERT_FALSE(t.starts.starts.isEmpty());
     EXPECT_EQ(t.starts.starts.last().args, QStringList{u"DORNSystem2"_s});
+    // The items go to the print program with their result column, last on each line.
+    EXPECT_EQ(test::readFile(t.folder + u"/prnlist.prn"_s), test::readFile(test::fixture(u"reports/cmsitems.prn"_s)));
 
     auto* summary = find<QRadioButton>(screen, u"Option1_0"_s);
     summary->click();

@@ -10,6 +10,8 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QDialog>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -57,6 +59,13 @@ protected:
 
     static QPlainTextEdit* templateBox(LmsWindow& w) { return find<QPlainTextEdit>(w, u"MSGTXT"_s); }
     static void click(LmsWindow& w, const QString& name) { find<QAbstractButton>(w, name)->click(); }
+    // A key typed, then what it leaves for the event loop: the length question comes
+    // once the keys already typed are in the text.
+    static void type(QPlainTextEdit* box, Qt::Key key)
+    {
+        QTest::keyClick(box, key);
+        QCoreApplication::processEvents();
+    }
 };
 
 TEST_F(LmsWindowTest, TheCallersQueryFillsTheGridAndTheTemplateIsConverted)
@@ -127,27 +136,64 @@ TEST_F(LmsWindowTest, TheNinetyFirstByteAsksForLmsAgainAtEveryKey)
     box->setPlainText(QString(90, u'x'));
     box->moveCursor(QTextCursor::End);
     t.messages.answerNo();
-    QTest::keyClick(box, Qt::Key_Y);
+    type(box, Qt::Key_Y);
     ASSERT_EQ(t.messages.entries().size(), 1);
     EXPECT_EQ(t.messages.entries()[0].title, u"LMS 변경 확인"_s);
     EXPECT_EQ(w.messageType(), sms::MessageType::Sms);
     EXPECT_EQ(find<QLabel>(w, u"Label8"_s)->text(), u"91 / 90 byte"_s);
 
     t.messages.answerYes();
-    QTest::keyClick(box, Qt::Key_Z);
+    type(box, Qt::Key_Z);
     ASSERT_EQ(t.messages.entries().size(), 2);
     EXPECT_EQ(w.messageType(), sms::MessageType::Lms);
     EXPECT_EQ(find<QLabel>(w, u"Label8"_s)->text(), u"92 / 2000 byte"_s);
 
     // Back under the limit in LMS: the other question.
     t.messages.answerNo();
-    QTest::keyClick(box, Qt::Key_Backspace);
-    QTest::keyClick(box, Qt::Key_Backspace);
+    type(box, Qt::Key_Backspace);
+    type(box, Qt::Key_Backspace);
     t.messages.answerYes();
-    QTest::keyClick(box, Qt::Key_Backspace);
+    type(box, Qt::Key_Backspace);
     ASSERT_EQ(t.messages.entries().size(), 4);
     EXPECT_EQ(t.messages.entries()[3].title, u"SMS 변경 확인"_s);
     EXPECT_EQ(w.messageType(), sms::MessageType::Sms);
+}
+
+// Keys typed faster than the length question can rise: every one of them goes
+// into the text, never into the box, and the box's 예 switches to LMS. While
+// the box stands the screen is blocked, as a box on screen blocks it.
+TEST_F(LmsWindowTest, KeysTypedBeforeTheLengthQuestionRisesGoIntoTheText)
+{
+    LmsWindow w(t.ctx, m_sms, recipients());
+    w.show();
+    QApplication::setActiveWindow(&w);
+    QPlainTextEdit* box = templateBox(w);
+    box->setFocus();
+    box->setPlainText(QString(88, u'x'));
+    box->moveCursor(QTextCursor::End);
+    t.messages.whileNextBoxStands([] {
+        QDialog standing;
+        standing.setWindowModality(Qt::ApplicationModal);
+        standing.show();
+        QCoreApplication::processEvents();
+    });
+    t.messages.answerYes();
+    // Queued as the window system queues what is typed, all before the first is handled.
+    const QString typed = u"abcdefgh"_s;
+    for (qsizetype i = 0; i < typed.size(); ++i) {
+        const int key = Qt::Key_A + static_cast<int>(i);
+        QCoreApplication::postEvent(w.windowHandle(),
+                                    new QKeyEvent(QEvent::KeyPress, key, Qt::NoModifier, typed.mid(i, 1)));
+        QCoreApplication::postEvent(w.windowHandle(),
+                                    new QKeyEvent(QEvent::KeyRelease, key, Qt::NoModifier, typed.mid(i, 1)));
+    }
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(box->toPlainText().toStdString(), QString(QString(88, u'x') + typed).toStdString());
+    ASSERT_EQ(t.messages.entries().size(), 1);
+    EXPECT_EQ(t.messages.entries()[0].title, u"LMS 변경 확인"_s);
+    EXPECT_EQ(w.messageType(), sms::MessageType::Lms);
+    EXPECT_EQ(find<QLabel>(w, u"Label8"_s)->text(), u"96 / 2000 byte"_s);
 }
 
 TEST_F(LmsWindowTest, ASwitchAfterTheApplyEmptiesTheTextsUntilTheNextApply)

@@ -92,12 +92,15 @@ TEST(WorkLogPanel, CardFrontAddsChangesDeletesAndSavesExtraFields)
     EXPECT_EQ(panel.Shape1(137)->palette().color(QPalette::Window), QColor(239, 243, 247));
     EXPECT_EQ(panel.PV2()->Cell(1, 3), u"확인함"_s);
 
-    // After a reload in 변경 without a selection, save does nothing.
+    // After a reload in 변경 without a selection, save changes nothing and says why; the text stays.
     selectRow(panel.PV2(), 1);
     panel.ILBTN(3)->click();
     panel.ILtxt()->setText(u"바뀌면 안 됨"_s);
+    t.messages.clear();
     panel.ILBTN(0)->click();
     EXPECT_EQ(panel.PV2()->Cell(1, 3), u"확인함"_s);
+    EXPECT_EQ(t.messages.texts(), QStringList{u"변경할 일정을 선택 하십시오."_s});
+    EXPECT_EQ(panel.ILtxt()->text(), u"바뀌면 안 됨"_s);
 
     // Delete: No keeps it, Yes deletes.
     selectRow(panel.PV2(), 0);
@@ -292,6 +295,77 @@ TEST(WorkLogPanel, FillsTheCustomerCardsWorkLogPage)
     EXPECT_EQ(panel->ILUsrInfo()->text(), u"◆ 고객명 : 김씨엠, 납부자번호 : 0000000001 (K1)"_s);
     ASSERT_EQ(panel->PV2()->ListCount(), 1);
     EXPECT_EQ(panel->PV2()->Cell(0, 2), u"방문"_s);
+}
+
+// The card comes back to the front after another screen (the main window's
+// host calls cameBackToFront). Untouched, the work log is listed again and
+// keeps its tab and its chosen entry; with an entry's text or an extra field
+// being typed nothing is read again, and the save saves what was typed.
+TEST(WorkLogPanel, TheCardsReturnToTheFrontKeepsTheChosenEntryAndWhatIsTyped)
+{
+    test::TestDatabase t;
+    ASSERT_TRUE(t.connected());
+    test::CardSeed seed(t);
+    seed.addMember({{u"member_inx"_s, 1}, {u"username"_s, u"김씨엠"_s}});
+    t.clock.set(QDateTime(QDate(2026, 12, 20), QTime(9, 0)));
+    ASSERT_TRUE(shared::EnsureScheduleTables(t.db).ok());
+    const auto addEntry = [&](const QString& when, const QString& detail) {
+        t.db.ExecuteSql(u"INSERT INTO "_s + seed.clientDb
+                            + u".iltable (illinkinx, ildate, ilcombo, ilsang, ilstat) VALUES (1, ?, '방문', ?, '1')"_s,
+                        {when, detail});
+    };
+    const auto detailOf = [&](const QString& key) {
+        return t.db.QueryValue(u"SELECT ilsang FROM "_s + seed.clientDb + u".iltable WHERE ilkey = ?"_s, {key})
+            .toString();
+    };
+    addEntry(u"2026-12-02 10:00"_s, u"첫 방문"_s);
+    addEntry(u"2026-11-02 10:00"_s, u"전화"_s);
+    members::CardServices services;
+    services.workLog = &makeCardWorkLog;
+    members::CustomerCardWindow card(t.ctx, services);
+    auto* panel = dynamic_cast<WorkLogPanel*>(card.workLogPanel());
+    ASSERT_NE(panel, nullptr);
+    card.loadMember(u"1"_s);
+    card.openPanel(2);
+    ASSERT_EQ(panel->PV2()->ListCount(), 2);
+    selectRow(panel->PV2(), 1);
+    const QString key = panel->PV2()->Cell(1, 4);
+
+    // Untouched: another PC rewrote the chosen entry; the return shows it, still chosen.
+    t.db.ExecuteSql(u"UPDATE "_s + seed.clientDb + u".iltable SET ilsang = '다른 PC에서 고침' WHERE ilkey = ?"_s,
+                    {key});
+    card.cameBackToFront();
+    EXPECT_EQ(card.panels()->currentIndex(), 2);
+    ASSERT_EQ(panel->PV2()->ListIndex(), 1);
+    EXPECT_EQ(panel->PV2()->Cell(1, 4), key);
+    EXPECT_EQ(panel->PV2()->Cell(1, 3), u"다른 PC에서 고침"_s);
+    EXPECT_EQ(panel->mode(), u"변경"_s);
+    EXPECT_EQ(panel->ILtxt()->text(), u"다른 PC에서 고침"_s);
+
+    // The entry's text typed: nothing is read again, and 변경 saves it.
+    panel->ILtxt()->setText(u"통화 후 재방문"_s);
+    addEntry(u"2026-12-10 10:00"_s, u"다른 화면에서"_s);
+    card.cameBackToFront();
+    EXPECT_EQ(panel->PV2()->ListCount(), 2) << "nothing read again";
+    EXPECT_EQ(panel->PV2()->ListIndex(), 1);
+    EXPECT_EQ(panel->ILtxt()->text(), u"통화 후 재방문"_s);
+    panel->ILBTN(0)->click();
+    EXPECT_TRUE(t.messages.texts().isEmpty()) << t.messages.texts().join(u'|').toStdString();
+    EXPECT_EQ(detailOf(key), u"통화 후 재방문"_s);
+    ASSERT_EQ(panel->PV2()->ListCount(), 3);
+
+    // An extra field typed: the same, and its save stores it.
+    panel->ExtText(0)->setText(u"서울"_s);
+    addEntry(u"2026-12-11 10:00"_s, u"또 다른 화면에서"_s);
+    card.cameBackToFront();
+    EXPECT_EQ(panel->PV2()->ListCount(), 3) << "nothing read again";
+    EXPECT_EQ(panel->ExtText(0)->text(), u"서울"_s);
+    t.messages.answerYes();
+    panel->ILBTN(4)->click();
+    EXPECT_EQ(t.db.QueryValue(u"SELECT ext1 FROM "_s + seed.clientDb
+                              + u".iltable_ext WHERE extlinkinx = 1 ORDER BY extkey LIMIT 1"_s)
+                  .toString(),
+              u"서울"_s);
 }
 
 // The main window's host as far as the card asks it: which screen is open.

@@ -353,7 +353,7 @@ void Eb13Screen::sendSms()
 
 void Eb13Screen::exportFiles()
 {
-    exporting::ExportGridToExcel(m_context, *m_ui.files, u"EB13LIST"_s, m_ui.files->Cols() - 2, false);
+    exporting::ExportGridToExcel(m_context, *m_ui.files, u"EB13LIST"_s, Eb13Column::kExported, false);
 }
 
 void Eb13Screen::exportDetail()

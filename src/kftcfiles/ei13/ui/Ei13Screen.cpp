@@ -142,7 +142,7 @@ void Ei13Screen::buildControls()
             loadEi13Detail(row);
     });
     connect(m_exportFiles, &QToolButton::clicked, this,
-            [this] { exporting::ExportGridToExcel(m_context, *m_files, u"EB13LIST"_s, m_files->Cols() - 2, false); });
+            [this] { exporting::ExportGridToExcel(m_context, *m_files, u"EB13LIST"_s, Ei13Column::kExported, false); });
     connect(m_exportDetail, &QToolButton::clicked, this, [this] {
         const int row = std::max(1, m_files->Row());
         exporting::ExportGridToExcel(m_context, *m_detail, m_files->TextMatrix(row, Ei13Column::FileName),

@@ -270,7 +270,7 @@ void WithdrawalFilesScreen::sendSms()
 
 void WithdrawalFilesScreen::exportFiles()
 {
-    exporting::ExportGridToExcel(m_context, *m_ui.files, u"EB21LIST"_s, Eb21Column::MadeOn, false);
+    exporting::ExportGridToExcel(m_context, *m_ui.files, u"EB21LIST"_s, Eb21Column::kExported, false);
 }
 
 void WithdrawalFilesScreen::exportDetail()

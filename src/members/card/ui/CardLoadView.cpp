@@ -3,6 +3,7 @@
 #include "platform/EventTurns.h"
 #include "platform/MessageBox.h"
 #include "platform/StepMarker.h"
+#include "platform/ui/FlexGrid.h"
 #include "core/AppContext.h"
 #include "core/Clock.h"
 #include "core/SessionState.h"
@@ -37,6 +38,8 @@
 #include <QStackedLayout>
 #include <QTabWidget>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
@@ -209,6 +212,13 @@ void CustomerCardWindow::loadMember(const QString& memberKey)
 {
     if (memberKey.isEmpty())
         return;
+    (void)readMember(memberKey, CardReading::Shown);
+}
+
+bool CustomerCardWindow::readMember(const QString& memberKey, CardReading how)
+{
+    // Read quietly, the item row chosen stays chosen.
+    const int itemRow = how == CardReading::Quiet ? m_items->Row() : -1;
     m_memberSetinx = memberKey;
     m_fields->setShownMember(memberKey);
     initCard();
@@ -226,46 +236,37 @@ void CustomerCardWindow::loadMember(const QString& memberKey)
     const core::Result<CardModel> loaded = loadCard(db, in);
     if (!loaded) {
         clearShownMember();
-        m_context.messages().show(loaded.error());
-        return;
+        if (how == CardReading::Shown)
+            m_context.messages().show(loaded.error());
+        return false;
     }
     m_model = *loaded;
     apply(m_model);
-    m_loadedValues = shownValues();
+    if (itemRow >= m_items->FixedRows() && itemRow < m_items->Rows())
+        m_items->setRow(itemRow);
+    m_readInputs.take();
+    return true;
 }
 
 QStringList CustomerCardWindow::shownValues() const
 {
-    QStringList values;
-    for (int n = 0; n < kCardTextBoxes; ++n) {
-        if (const QLineEdit* box = m_fields->indata(n))
-            values.append(box->text());
-    }
-    for (int n = 0; n < kCombos; ++n) {
-        if (const QComboBox* list = m_fields->cbo1(n))
-            values << list->currentText() << QString::number(list->currentIndex());
-    }
-    values << m_fields->giroNo()->text() << m_fields->mppMax()->text() << m_fields->txtSeday()->text()
-           << m_fields->evidenceStatus()->text() << m_virAccount->text()
-           << QString::number(m_virPaychk[1]->isChecked());
-    for (const ItemRow& row : m_itemsArea->rows())
-        values << row.cells();
-    return values;
+    // The evidence chosen shows in labels only.
+    return shared::shownInputs(m_card) << m_fields->evidenceStatus()->text() << m_fields->evidenceKind()->text();
 }
 
 void CustomerCardWindow::cameBackToFront()
 {
-    // A step's own statements come first; what the user typed is not thrown away.
+    // A step's own statements come first; what the user changed on any tab is not thrown away.
     if (m_memberSetinx.isEmpty() || platform::eventturns::unitOpen() || platform::StepMarker::running())
         return;
-    if (shownValues() != m_loadedValues)
+    if (std::any_of(m_pages.cbegin(), m_pages.cend(),
+                    [](const shared::CardTabPage* p) { return p->holdsUserChanges(); }))
         return;
-    loadMember(m_memberSetinx);
-    // The panel in view is read again as well; the others are read when they open.
-    if (m_tabs->currentIndex() == 1)
-        m_ledger->reLoad(m_memberSetinx);
-    else if (m_tabs->currentIndex() == 2)
-        m_workLog->listEntries();
+    if (!readMember(m_memberSetinx, CardReading::Quiet))
+        return;
+    // The tab in view is read again as well; the others are read when they open.
+    if (const int tab = m_tabs->currentIndex(); tab > 0 && tab < m_pages.size())
+        m_pages[tab]->readAgainQuietly();
 }
 
 void CustomerCardWindow::choose(int n, const CardChoice& c)

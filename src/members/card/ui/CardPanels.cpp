@@ -62,6 +62,7 @@ void WorkLogPage::frontStartUp(const QDateTime& now)
     for (QDateEdit* date : {m_ildt1[1], m_ildt2[0], m_ildt2[1]})
         date->setDate(today);
     m_ilstat->setCurrentIndex(0);
+    m_readInputs.take();
 }
 
 void WorkLogPage::showMember(const QString&, const QString& memberLine)

@@ -25,8 +25,13 @@ namespace velto::members {
 QDateEdit* makeDate(QWidget* parent, const QString& name);
 QPushButton* makeButton(QWidget* parent, const QString& name, const QString& caption);
 
-// What the customer card asks of its ledger panel: load the member's ledger.
-class CardLedger
+// How the card and its pages read a member: on screen, with what the read has
+// to say in boxes, or quietly on a return to the front, when no box may open.
+enum class CardReading { Shown, Quiet };
+
+// What the customer card asks of its ledger panel: load the member's ledger,
+// and what it asks of every tab page.
+class CardLedger : public shared::CardTabPage
 {
 public:
     virtual ~CardLedger() = default;
@@ -61,9 +66,12 @@ public:
     void frontStartUp(const QDateTime& now) override;
     void showMember(const QString& memberKey, const QString& memberLine) override;
     void listEntries() override;
+    bool holdsUserChanges() const override { return m_readInputs.changed(); }
+    void readAgainQuietly() override { listEntries(); }
     int listings() const { return m_listings; }
 
 private:
+    shared::ReadInputs m_readInputs{[this] { return shared::shownInputs(this); }};
     QComboBox* m_combo1 = nullptr;
     std::array<QDateEdit*, 2> m_ildt1{};
     std::array<QDateEdit*, 2> m_ildt2{};

@@ -104,17 +104,17 @@ void CustomerCardWindow::build()
     column->addStretch(1);
     m_scrBtn[7] = m_fields->evidenceButton();
     scroll->setWidget(m_card);
-    m_tabs->addTab(scroll, u"고객카드"_s);
+    addPage(scroll, u"고객카드"_s, this);
 
     m_ledger = new LedgerPage(m_context, *this, m_tabs);
-    m_tabs->addTab(m_ledger, u"매출/수금 원장"_s);
+    addPage(m_ledger, u"매출/수금 원장"_s, m_ledger);
     if (m_services.workLog) {
         m_workLog = m_services.workLog(m_context, m_tabs);
     } else {
         m_workLogPage = new WorkLogPage(m_tabs);
         m_workLog = m_workLogPage;
     }
-    m_tabs->addTab(m_workLog->widget(), u"업무일지"_s);
+    addPage(m_workLog->widget(), u"업무일지"_s, m_workLog);
 
     for (int n = 0; n < 13; ++n) {
         if (QPushButton* button = m_scrBtn[static_cast<size_t>(n)])
@@ -128,13 +128,21 @@ void CustomerCardWindow::build()
             [this](int index) { m_context.session().CardPanelIndex = static_cast<int16_t>(index); });
 }
 
+void CustomerCardWindow::addPage(QWidget* widget, const QString& caption, shared::CardTabPage* page)
+{
+    m_tabs->addTab(widget, caption);
+    m_pages.append(page);
+}
+
 void CustomerCardWindow::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
     const int panel = m_context.session().CardPanelIndex;
     if (panel >= 0 && panel < m_tabs->count()) {
         showTab(panel);
-        if (panel == 1 && !m_memberSetinx.isEmpty())
+        // The card shown again over the ledger it read, on a return to the
+        // front, leaves the read to the return (cameBackToFront).
+        if (panel == 1 && !m_memberSetinx.isEmpty() && !m_ledger->showsLedgerOf(m_memberSetinx))
             m_ledger->reLoad(m_memberSetinx);
     }
 }

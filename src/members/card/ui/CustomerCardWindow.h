@@ -3,6 +3,7 @@
 #include "core/ui/ScreenRoles.h"
 #include "shared/CodeLists.h"
 #include "shared/EvidenceLink.h"
+#include "shared/ui/CardTabPage.h"
 #include "members/card/CardModel.h"
 #include "members/card/ui/CardPanels.h"
 #include "members/card/ui/LedgerPage.h"
@@ -61,12 +62,14 @@ struct CardServices
 
 // frmDoc22, the customer card: one member's card (rePan(0)), ledger (rePan(1))
 // and work log (rePan(2)). loadMember opens a member; the callers show the window.
+// The window is the tab page of its own card, rePan(0).
 class CustomerCardWindow final : public QWidget,
                                  public core::CustomerCardRole,
                                  public AgreementEvidenceCaller,
                                  public LedgerCard,
                                  public CardSaver,
-                                 public core::OpensScreensRole
+                                 public core::OpensScreensRole,
+                                 public shared::CardTabPage
 {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(CustomerCardWindow)
@@ -77,9 +80,13 @@ public:
 
     // CustomerCardRole
     Q_INVOKABLE void loadMember(const QString& memberKey) override;
-    // Reads the member and the panel in view again, unless the user has
-    // typed into the card or a step is under way.
+    // Reads the member and the tab in view again, quietly, unless a tab holds
+    // a change of the user's or a step is under way.
     void cameBackToFront() override;
+
+    // CardTabPage, for rePan(0): the member's boxes, lists and items.
+    bool holdsUserChanges() const override { return m_readInputs.changed(); }
+    void readAgainQuietly() override { readMember(m_memberSetinx, CardReading::Quiet); }
 
     const QString& memberSetinx() const { return m_memberSetinx; }
     const QString& memberName() const { return m_memberName; }
@@ -163,8 +170,11 @@ private:
     void fillDayLists(bool fast, qint64 member);
     void fillFreeFieldLists(bool fast, qint64 member);
     void clearShownMember();
+    // Loads the member onto the card; false when it is not found (said in a box when shown).
+    bool readMember(const QString& memberKey, CardReading how);
     // What the card's controls show, to tell whether the user changed any since the load.
     QStringList shownValues() const;
+    void addPage(QWidget* widget, const QString& caption, shared::CardTabPage* page);
     void apply(const CardModel& m);
     void applyLooks(const CardModel& m);
     void applyLook(const QString& name, const CardLook& look);
@@ -191,7 +201,9 @@ private:
     QString m_memberSetinx;
     QString m_memberName;
     CardModel m_model;
-    QStringList m_loadedValues;
+    shared::ReadInputs m_readInputs{[this] { return shownValues(); }};
+    // Every tab's page, in the order of the tabs.
+    QList<shared::CardTabPage*> m_pages;
     QList<shared::CodeEntry> m_settleList;
     QList<shared::CodeEntry> m_receiptList;
 

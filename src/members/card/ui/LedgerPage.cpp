@@ -189,21 +189,46 @@ ledger::LedgerFilter LedgerPage::shownFilter()
 
 void LedgerPage::reLoad(const QString& memberKey)
 {
-    for (QPushButton* button : m_scrmenu)
-        button->setEnabled(true);
+    read(memberKey, CardReading::Shown);
+    m_readInputs.take();
+}
+
+bool LedgerPage::showsLedgerOf(const QString& memberKey) const
+{
+    return m_view && memberKey.toLongLong() == m_view->member.member;
+}
+
+void LedgerPage::readAgainQuietly()
+{
+    // A ledger never read is read when its tab opens.
+    if (!m_view)
+        return;
+    const Chosen before = chosen();
+    read(m_card.cardMemberKey(), CardReading::Quiet);
+    keep(before);
+    m_readInputs.take();
+}
+
+void LedgerPage::read(const QString& memberKey, CardReading how)
+{
     const core::Result<ledger::LedgerView> loaded =
         ledger::LoadLedger(m_context.db(), memberKey, shownFilter(), m_context.clock().pcToday());
     if (!loaded) {
+        // Quietly the page keeps what it shows; the next read on screen tells.
+        if (how == CardReading::Quiet)
+            return;
         m_context.messages().show(loaded.error(), platform::Buttons::Ok, u"확인"_s);
         if (loaded.error() == QStringView(ledger::kMemberMissing))
             m_card.closeCard();
         return;
     }
+    for (QPushButton* button : m_scrmenu)
+        button->setEnabled(true);
     m_view = *loaded;
-    show(*m_view);
+    show(*m_view, how);
 }
 
-void LedgerPage::show(const ledger::LedgerView& view)
+void LedgerPage::show(const ledger::LedgerView& view, CardReading how)
 {
     // The item chooser of the entry area.
     const ledger::ItemChoices items = ledger::LoadItemChoices(m_context.db(), m_card.itemChoiceInput());
@@ -234,16 +259,39 @@ void LedgerPage::show(const ledger::LedgerView& view)
     const ledger::InstalmentNotice& notice = view.notice;
     if (notice.kind == ledger::InstalmentNotice::Kind::None)
         return;
-    m_context.messages().show(notice.text, platform::Buttons::Ok, notice.title);
+    // The notice was the user's when the ledger was read on screen; quietly
+    // only the entry it locks stays locked, and nothing closes.
+    if (how == CardReading::Shown)
+        m_context.messages().show(notice.text, platform::Buttons::Ok, notice.title);
     if (notice.disablesEntry()) {
         for (QPushButton* button : m_scrmenu)
             button->setEnabled(false);
     }
-    if (notice.closesWindow()) {
+    if (how == CardReading::Shown && notice.closesWindow()) {
         const core::Result<void> closed = ledger::closeAfterNotice(m_context.db(), notice);
         if (!closed)
             m_context.messages().show(closed.error());
         m_card.closeCard();
+    }
+}
+
+LedgerPage::Chosen LedgerPage::chosen() const
+{
+    const int row = m_pv1->ListIndex();
+    return {m_cbo5->currentText(), row >= 0 ? m_pv1->Cell(row, ledger::kPayInxColumn) : QString()};
+}
+
+void LedgerPage::keep(const Chosen& chosen)
+{
+    if (const int listed = m_cbo5->findText(chosen.item); listed >= 0)
+        m_cbo5->setCurrentIndex(listed);
+    if (chosen.posting.isEmpty())
+        return;
+    for (int r = 0; r < m_pv1->ListCount(); ++r) {
+        if (m_pv1->Cell(r, ledger::kPayInxColumn) == chosen.posting) {
+            m_pv1->setListIndex(r);
+            return;
+        }
     }
 }
 
@@ -292,11 +340,11 @@ void LedgerPage::post()
 void LedgerPage::reloadAfterAction()
 {
     // The card and the ledger are read again; the item chosen stays chosen.
-    const QString item = m_cbo5->currentText();
+    const Chosen before = chosen();
     m_card.reloadCard();
-    reLoad(m_card.cardMemberKey());
-    if (const int listed = m_cbo5->findText(item); listed >= 0)
-        m_cbo5->setCurrentIndex(listed);
+    read(m_card.cardMemberKey(), CardReading::Shown);
+    keep(before);
+    m_readInputs.take();
 }
 
 void LedgerPage::cancelLatest()

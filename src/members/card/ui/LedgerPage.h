@@ -72,6 +72,11 @@ public:
     QPushButton* exportButton() const { return m_export; }
 
     void reLoad(const QString& memberKey) override;
+    // The page shows that member's ledger (member_inx as text), as last read.
+    bool showsLedgerOf(const QString& memberKey) const;
+    // CardTabPage
+    bool holdsUserChanges() const override { return m_readInputs.changed(); }
+    void readAgainQuietly() override;
     // The member name of the last reload (for the card's process-log lines).
     QString memberName() const { return m_view ? m_view->member.name : QString(); }
 
@@ -81,12 +86,21 @@ public:
     ledger::LedgerPrintInput printInput(const QString& customerName) const;
 
 private:
+    // The item and the posting chosen, kept over a read.
+    struct Chosen
+    {
+        QString item;
+        QString posting; // pay_inx of the row in view
+    };
     // The entry area's buttons: post (0), cancel the latest sale (1) or collection (2).
     void scrmenu_Click(int index);
     void build();
     void chooseFilter(int kind);
     ledger::LedgerFilter shownFilter();
-    void show(const ledger::LedgerView& view);
+    void read(const QString& memberKey, CardReading how);
+    void show(const ledger::LedgerView& view, CardReading how);
+    Chosen chosen() const;
+    void keep(const Chosen& chosen);
     void showRefusal(const ledger::Notice& refusal);
     void post();
     void cancelLatest();
@@ -96,6 +110,7 @@ private:
     core::AppContext& m_context;
     LedgerCard& m_card;
     std::optional<ledger::LedgerView> m_view;
+    shared::ReadInputs m_readInputs{[this] { return shared::shownInputs(this); }};
 
     QComboBox* m_cbowon = nullptr;
     QComboBox* m_searcbowon = nullptr;

@@ -72,7 +72,12 @@ bool MemberPicker::searchUser(const QString& field, const QString& text)
 {
     m_headings[0]->setText(field);
     m_list->setColTitle(1, field);
-    const QList<MemberHit> hits = findMembers(m_context.db(), field, text);
+    const core::Result<QList<MemberHit>> found = findMembers(m_context.db(), field, text);
+    if (!found) {
+        m_context.messages().show(found.error());
+        return false;
+    }
+    const QList<MemberHit>& hits = *found;
     m_list->Clear();
     int n = 0;
     for (const MemberHit& h : hits) {

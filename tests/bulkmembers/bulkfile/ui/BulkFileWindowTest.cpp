@@ -147,3 +147,31 @@ TEST_F(BulkFileWindowTest, AmountWorkbookDialog)
     ASSERT_TRUE(setting2.open(QIODevice::ReadOnly));
     EXPECT_EQ(setting2.readAll(), QByteArray("[privatecode]\r\noption=01\r\n1[S]K[S]\xB0\xA1[S][S]i[S][S]5[S]1\r\n"));
 }
+
+// A change whose script answer broke after the request went out: the screen
+// says the outcome is not known and forgets the file; the same file opened
+// and applied again is told so once more, and the script is not asked again.
+TEST_F(BulkFileWindowTest, AChangeWhoseAnswerBrokeIsHeld)
+{
+    const auto peer = test::Peer::startHttp({u"--drop-after"_s, u"3"_s});
+    t.install.webBase = peer->baseUrl();
+    t.db.ExecuteSql(u"INSERT INTO "_s + clientDb
+                    + u".member_user (member_inx, ext_key, username, `remove`) VALUES (11, 'K1', '가', '1')"_s);
+    const QString path = vlx(
+        u"change.vlx"_s, {vlxHeader(VlxKind::Change), u"recCount=1"_s, u"expKey=1"_s, u"11[S]품목[S]월[S]1[S]9[S]9"_s});
+    const QString held = u"서버의 응답이 없어 일괄 변경 작업의 결과를 확인할 수 없습니다.\r\n\r\n"
+                         u"이중 처리를 막기 위해 이 파일은 다시 적용하지 않습니다.\r\n"
+                         u"도른Kelt 고객센터(1600-0000)으로 연락 바랍니다."_s;
+    for (int press = 1; press <= 2; ++press) {
+        SCOPED_TRACE(press);
+        t.fileDialogs.answer(path);
+        find<QPushButton>(*window, u"vlxopen"_s)->click();
+        ASSERT_EQ(window->state().recordCount, 1) << t.messages.lastText().toStdString();
+        find<QPushButton>(*window, u"scrmenu_0"_s)->click();
+        EXPECT_EQ(t.messages.lastText(), held);
+        EXPECT_TRUE(find<QLineEdit>(*window, u"inidta_0"_s)->text().isEmpty());
+        EXPECT_EQ(grid->Cols(), 4);
+        EXPECT_EQ(window->state().recordCount, 0);
+        EXPECT_EQ(peer->requests().filter(u"updatevlx2.php"_s).size(), 1);
+    }
+}

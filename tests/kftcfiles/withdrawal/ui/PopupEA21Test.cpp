@@ -146,16 +146,29 @@ TEST_F(PopupEA21Test, APostedRunHandsTheChoicesOver)
     EXPECT_EQ(f.count(u"SELECT COUNT(DISTINCT add_runkey) FROM @C.payadd"_s), 1);
 }
 
+// A posting call that reached nobody, and one whose answer never came whole,
+// both signal "err" and hand nothing over; the log line tells them apart.
 TEST_F(PopupEA21Test, AFailedPostingSignalsErrAndHandsNothingOver)
 {
-    startPeer({u"--answer"_s, u"updatevlx30.php=silent"_s});
-    kftcfiles::PopupEA21 w(f.t.ctx, &host);
-    w.show();
-    find<QPushButton>(w, u"scrBTN_0"_s)->click();
-    EXPECT_EQ(w.result(), QDialog::Rejected);
-    EXPECT_EQ(host.files.bulkSalesStatus(), u"err"_s);
-    EXPECT_TRUE(host.files.withdrawalDate().isEmpty());
-    EXPECT_TRUE(f.logLines().last().startsWith(u"매출발생중 오류발생 updatevlx30내용:/URL내용: &tablekey=1&dt1="_s));
+    const QString unreached = u"http://127.0.0.1:"_s + QString::number(test::unusedPort());
+    for (const auto& [args, log] :
+         {std::pair{QStringList{}, u"매출발생중 오류발생 updatevlx30내용:/URL내용: &tablekey="_s},
+          {QStringList{u"--answer"_s, u"updatevlx30.php=silent"_s},
+           u"자동일괄매출 확인 필요 : 서버 처리 결과 미확인/URL내용: &tablekey="_s}}) {
+        SCOPED_TRACE(log.toStdString());
+        startPeer(args);
+        if (args.isEmpty()) {
+            f.t.install.webBase = unreached;
+        }
+        host.files.setBulkSalesStatus({});
+        kftcfiles::PopupEA21 w(f.t.ctx, &host);
+        w.show();
+        find<QPushButton>(w, u"scrBTN_0"_s)->click();
+        EXPECT_EQ(w.result(), QDialog::Rejected);
+        EXPECT_EQ(host.files.bulkSalesStatus(), u"err"_s);
+        EXPECT_TRUE(host.files.withdrawalDate().isEmpty());
+        EXPECT_TRUE(f.logLines().last().startsWith(log)) << f.logLines().last().toStdString();
+    }
 }
 
 TEST_F(PopupEA21Test, TheFileScreenRunsItThroughTheRegistry)

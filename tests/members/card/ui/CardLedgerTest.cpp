@@ -5,12 +5,14 @@
 #include "platform/Paths.h"
 #include "platform/ui/CheckList.h"
 #include "platform/ui/FlexGrid.h"
+#include "core/Recordset.h"
 #include "shared/TitleDialogs.h"
 #include "export/ui/ColumnChoiceDialog.h"
 #include "support/Files.h"
 #include "support/Find.h"
 #include "support/TestDatabase.h"
 #include "../CardSeed.h"
+#include "ledger/LedgerView.h"
 #include "members/card/ui/ChangeTitleDialog.h"
 #include "members/card/ui/CustomerCardWindow.h"
 #include "members/registration/ui/MemberFieldSet.h"
@@ -335,6 +337,117 @@ TEST_F(CardLedgerTest, AMissingMemberOrAClosedInstalmentClosesTheCard)
     EXPECT_EQ(t.messages.entries()[0].text, u"회원정보를 찾을 수 없습니다."_s);
     EXPECT_EQ(t.messages.entries()[0].title, u"확인"_s);
     EXPECT_FALSE(w.isVisible());
+}
+
+// The card comes back to the front after another screen (the main window's
+// host calls cameBackToFront): a hand sale being entered stays as the user
+// left it and posts under the item chosen, whatever the member's first item.
+TEST_F(CardLedgerTest, AHandSaleBeingEnteredOutlastsAReturnToTheFront)
+{
+    t.db.ExecuteSql(
+        u"INSERT INTO "_s + seed.clientDb
+        + u".user_item (ui_perinx, ui_name, ui_pay, ui_cnt, ui_payment) VALUES (1, '회비', 30000, 1, 30000)"_s);
+    seed.addMember({{u"member_inx"_s, 3}, {u"username"_s, u"품목없음"_s}, {u"settle_accounts"_s, u"1"_s}});
+    const struct
+    {
+        QString member;
+        QString firstItem; // what the ledger chooses for the member
+    } cases[] = {{u"1"_s, u"회비"_s}, {u"3"_s, QString()}};
+    for (const auto& c : cases) {
+        w.loadMember(c.member);
+        w.openPanel(1);
+        LedgerPage* l = w.ledger();
+        ASSERT_EQ(l->cbo5()->currentText(), c.firstItem);
+        l->cbo5()->setCurrentIndex(l->cbo5()->findText(u"교재비"_s));
+        l->wonindata(0)->setText(u"15,000"_s);
+        l->DT2()->setDate(QDate(2026, 12, 17));
+        // Meanwhile another screen posted to the member.
+        t.db.ExecuteSql(u"UPDATE "_s + seed.clientDb + u".member_user SET pay_nonpayment = 9000 WHERE member_inx = ?"_s,
+                        {c.member});
+        t.messages.clear();
+        w.cameBackToFront();
+        EXPECT_TRUE(t.messages.texts().isEmpty()) << t.messages.texts().join(u'|').toStdString();
+        EXPECT_EQ(l->cbo5()->currentText(), u"교재비"_s) << c.member.toStdString();
+        EXPECT_EQ(l->wonindata(0)->text(), u"15,000"_s);
+        EXPECT_EQ(w.panels()->currentIndex(), 1);
+
+        t.messages.answerYes();
+        l->scrmenu(0)->click();
+        EXPECT_EQ(t.messages.texts(), QStringList{u"26-12-17 일자로 매출을 발생하시겠습니까?"_s})
+            << c.member.toStdString();
+        core::Recordset rs;
+        t.db.OpenRecordset(u"SELECT item_name, input_pay, paystat FROM "_s + seed.clientDb
+                               + u".pay_pross WHERE userlink_inx = ? ORDER BY pay_inx DESC LIMIT 1"_s,
+                           {c.member}, rs);
+        ASSERT_FALSE(rs.EOF_()) << c.member.toStdString();
+        EXPECT_EQ(rs.text(0), u"교재비"_s) << c.member.toStdString();
+        EXPECT_EQ(rs.text(1), u"15000"_s);
+        EXPECT_EQ(rs.text(2), u"0"_s);
+    }
+}
+
+// With nothing changed on any tab the return reads the card and the ledger
+// again, and the tab, the chosen posting and the chosen item stay.
+TEST_F(CardLedgerTest, AnUntouchedLedgerIsReadAgainOnAReturnAndKeepsItsChoices)
+{
+    w.openPanel(1);
+    LedgerPage* l = w.ledger();
+    // A sale posted: the ledger is read with its item still chosen, nothing changed since.
+    l->cbo5()->setCurrentIndex(l->cbo5()->findText(u"교재비"_s));
+    l->wonindata(0)->setText(u"7,000"_s);
+    l->DT2()->setDate(QDate(2026, 12, 17));
+    t.messages.answerYes();
+    l->scrmenu(0)->click();
+    ASSERT_EQ(l->pv1()->ListCount(), 5);
+    ASSERT_EQ(l->cbo5()->currentText(), u"교재비"_s);
+    t.messages.clear();
+    l->pv1()->setListIndex(2);
+    const QString chosen = l->pv1()->Cell(2, ledger::kPayInxColumn);
+    // Another screen posts a collection, which heads the list.
+    posting(1, 5000, u"26-12-17"_s, u"10"_s, u"현금"_s, 2000000000, 2000);
+    t.db.ExecuteSql(u"UPDATE "_s + seed.clientDb + u".member_user SET pay_nonpayment = 2000"_s);
+    w.cameBackToFront();
+    EXPECT_TRUE(t.messages.texts().isEmpty()) << t.messages.texts().join(u'|').toStdString();
+    EXPECT_EQ(w.panels()->currentIndex(), 1);
+    ASSERT_EQ(l->pv1()->ListCount(), 6) << "the ledger is read again";
+    EXPECT_EQ(l->wondta(3)->text(), u"2,000"_s);
+    EXPECT_EQ(w.fields()->indata(Field::Unpaid)->text(), u"2,000"_s) << "the card too";
+    EXPECT_EQ(l->pv1()->ListIndex(), 3);
+    EXPECT_EQ(l->pv1()->Cell(l->pv1()->ListIndex(), ledger::kPayInxColumn), chosen);
+    EXPECT_EQ(l->cbo5()->currentText(), u"교재비"_s);
+}
+
+// The instalment notice of a fully paid member is shown when the ledger opens,
+// never again on a return to the front; what it decided for the buttons holds.
+TEST_F(CardLedgerTest, TheInstalmentNoticeIsNotShownAgainOnAReturn)
+{
+    t.session.InstallmentAutoClose = u"N"_s;
+    const struct
+    {
+        QString remove;
+        QString notice;
+        bool entryOpen;
+    } cases[] = {{u"1"_s, u"현재 회원은 할부금을 완납한 상태이며 더이상 매출 발생되지 않습니다."_s, true},
+                 {u"2"_s, u"현재 회원은 할부금을 완납한 상태입니다. 원장정보를 수정 할수 없습니다."_s, false}};
+    int member = 20;
+    for (const auto& c : cases) {
+        seed.addMember({{u"member_inx"_s, ++member},
+                        {u"username"_s, u"할부완납"_s},
+                        {u"remove"_s, c.remove},
+                        {u"account_divide"_s, u"3"_s},
+                        {u"pay_agreement"_s, 300000},
+                        {u"pay_prossagreement"_s, 300000},
+                        {u"start_date"_s, u"2025-03"_s}});
+        w.loadMember(QString::number(member));
+        t.messages.clear();
+        w.openPanel(1);
+        ASSERT_EQ(t.messages.texts().size(), 1);
+        EXPECT_TRUE(t.messages.texts()[0].startsWith(c.notice)) << t.messages.texts()[0].toStdString();
+        for (int round = 0; round < 2; ++round)
+            w.cameBackToFront();
+        EXPECT_EQ(t.messages.texts().size(), 1) << t.messages.texts().join(u'|').toStdString();
+        EXPECT_EQ(w.ledger()->scrmenu(0)->isEnabled(), c.entryOpen) << c.remove.toStdString();
+    }
 }
 
 TEST_F(CardLedgerTest, TabsColourTheChosenOneAndTheLastClosesWithoutSaving)

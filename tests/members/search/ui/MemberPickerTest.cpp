@@ -71,6 +71,37 @@ TEST_F(MemberPickerTest, FoundMembersAreListedAndTheDoubleClickOpensOne)
     EXPECT_EQ(w.result(), QDialog::Accepted);
 }
 
+// A payer number is digits, as the member search takes it: any other text is
+// refused with the search's own words and lists nobody, never the member of
+// the number the server reads at its start.
+TEST_F(MemberPickerTest, APayerNumberThatIsNoDigitsIsRefused)
+{
+    const struct
+    {
+        QString text;
+        QString message; // empty: the member is listed
+    } cases[] = {
+        {u"31-2"_s, u"잘못된 납부자 번호 입니다."_s},
+        {u"3 1"_s, u"잘못된 납부자 번호 입니다."_s},
+        {u"31.0"_s, u"잘못된 납부자 번호 입니다."_s},
+        {u"３１"_s, u"잘못된 납부자 번호 입니다."_s},
+        {u" 31 "_s, u""_s},
+        {u"031"_s, u""_s},
+        {u"99999999999999999999"_s, u"조회결과가 없습니다. 다시 입력하십시오."_s},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text.toStdString());
+        t.messages.clear();
+        members::MemberPicker w(t.ctx, card);
+        EXPECT_EQ(w.searchUser(u"납부자번호"_s, c.text), c.message.isEmpty());
+        EXPECT_EQ(t.messages.texts(), c.message.isEmpty() ? QStringList{} : QStringList{c.message});
+        ASSERT_EQ(w.list()->ListCount(), c.message.isEmpty() ? 1 : 0);
+        if (c.message.isEmpty()) {
+            EXPECT_EQ(w.list()->List(0).toLongLong(), 31);
+        }
+    }
+}
+
 TEST_F(MemberPickerTest, OneHitStillOpensTheListAndEnterPicks)
 {
     members::MemberPicker w(t.ctx, card);
