@@ -137,6 +137,14 @@ QString closedAddress()
     return u"http://127.0.0.1:"_s + QString::number(test::unusedPort());
 }
 
+// A press's boxes start afresh, and every question the step asks is answered
+// yes, as by the user who pressed.
+void startPress(test::TestContext& t)
+{
+    t.messages.clear();
+    t.messages.answerEveryOtherPrompt(platform::Answer::Yes);
+}
+
 // The process-log lines of a client that say a step's outcome needs checking.
 qlonglong heldLogLines(test::TestContext& t)
 {
@@ -292,8 +300,7 @@ private:
 // searched over the run's day, its row chosen, the cancel confirmed.
 void pressCancel(test::TestContext& t, const ledger::RunBook& book, int64_t runKey, const QDate& day)
 {
-    t.messages.clear();
-    t.messages.answerEveryOtherPrompt(platform::Answer::Yes);
+    startPress(t);
     bulkpost::BulkCollectionRunsWindow window(t.ctx, book);
     test::find<QDateEdit>(window, u"DT1_0"_s)->setDate(day);
     test::find<QDateEdit>(window, u"DT1_1"_s)->setDate(day);
@@ -662,8 +669,7 @@ public:
     QString target() const override { return u"cashsendmail.php"_s; }
     void press() override
     {
-        t.messages.clear();
-        t.messages.answerEveryOtherPrompt(platform::Answer::Yes);
+        startPress(t);
         documents::BillsScreen screen(t.ctx);
         screen.setScreenOpener(&m_host);
         screen.reloadBatches();
@@ -719,8 +725,7 @@ public:
     QString target() const override { return u"cashenv.php"_s; }
     void press() override
     {
-        t.messages.clear();
-        t.messages.answerEveryOtherPrompt(platform::Answer::Yes);
+        startPress(t);
         documents::BillCreationScreen screen(t.ctx);
         screen.setScreenOpener(&m_host);
         screen.SearchBillTargets(false);
@@ -792,8 +797,7 @@ public:
     QString target() const override { return u"bill_exp00_sumpay.php"_s; }
     void press() override
     {
-        t.messages.clear();
-        t.messages.answerEveryOtherPrompt(platform::Answer::Yes);
+        startPress(t);
         donations::DonationReceiptScreen screen(t.ctx);
         screen.setScreenOpener(&m_host);
         screen.setPrintOpener([](const QString&, const QByteArray&) {});
