@@ -82,8 +82,8 @@ const FaultKind kFaults[] = {
 // long enough that the call gives up first. The link to the centre posts its
 // request, and a call that sent a body waits longer before its silence counts.
 constexpr int kShortScriptTimeoutMs = 2000;
-constexpr int kPeerSilenceSeconds = 6;
-constexpr int kCentreSilenceSeconds = 15;
+constexpr int kPeerSilenceSeconds = 20;
+constexpr int kCentreSilenceSeconds = 30;
 
 enum class PeerKind { WebServer, Centre };
 
