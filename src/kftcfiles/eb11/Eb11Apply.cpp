@@ -12,8 +12,8 @@
 #include "shared/PayerNumbers.h"
 #include "shared/ProcessLog.h"
 #include "shared/WorkTables.h"
-#include "kftcfiles/ResultRun.h"
 #include "kftcfiles/eb11/Eb12File.h"
+#include "kftcfiles/steps/ApplySteps.h"
 
 #include <QDir>
 #include <QFileInfo>
