@@ -228,7 +228,7 @@ private:
 Eb22Run applyWaitingEb22(core::Database& db, const Eb22Hooks& hooks)
 {
     Eb22Steps steps;
-    return runResultFiles(db, kEb22Results, steps, {hooks.yield, hooks.busyPanel, hooks.waiting, hooks.reload});
+    return runResultFiles(db, kEb22Results, steps, hooks);
 }
 
 } // namespace velto::kftcfiles
