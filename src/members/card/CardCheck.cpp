@@ -4,6 +4,7 @@
 #include "core/Database.h"
 #include "core/SessionState.h"
 #include "shared/FormHelpers.h"
+#include "shared/MemberCodes.h"
 #include "shared/NumberColumns.h"
 #include "members/card/CardSave.h"
 #include "members/registration/CashReceiptCheck.h"
@@ -257,13 +258,15 @@ Step checkCmsBank(const core::SessionState& s, const MemberForm& f, const QStrin
         return chosen;
     const int bank = f.bankCode();
     const auto toBank = [](const QString& text) { return Stop{text, kCombo(Combo::Bank)}; };
-    static const QStringList kRegistered{u"1"_s, u"3"_s, u"6"_s, u"7"_s, u"8"_s, u"12"_s};
-    if (!kRegistered.contains(loadedStatus)) {
+    namespace cms = shared::CmsStatus;
+    const QStringList sent{cms::Requested, cms::Registered,       cms::WithdrawalRequested,
+                           cms::Withdrawn, cms::WithdrawalFailed, cms::CancelRequested};
+    if (!sent.contains(loadedStatus)) {
         const QString account = f.box(Field::AccountNumber).trimmed();
         if (const QString group = accountGroupRefusal(s, bank, account, BankWording::CustomerCard); !group.isEmpty())
             return toBank(group);
     }
-    if (loadedStatus == u"0"_s || loadedStatus == u"2"_s) {
+    if (loadedStatus == cms::New || loadedStatus == cms::Refused) {
         if (const QString code = representativeCodeRefusal(s, bank, RepresentativeCodes::KftcAndRelay); !code.isEmpty())
             return toBank(code);
     }

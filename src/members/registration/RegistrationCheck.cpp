@@ -227,7 +227,7 @@ MemberVerdict checkCmsBankChosen(const MemberForm& form)
 
 QString accountGroupRefusal(const core::SessionState& s, int bank, const QString& account, BankWording wording)
 {
-    if (s.TransferMode != u"1"_s)
+    if (!s.transfersDirectToKftc())
         return {};
     if (bank == 7 || bank == 30) {
         const QString kind = shared::SuhyupAccountKind(account);
@@ -254,12 +254,12 @@ QString accountGroupRefusal(const core::SessionState& s, int bank, const QString
 QString representativeCodeRefusal(const core::SessionState& s, int bank, RepresentativeCodes codes)
 {
     const QString head = u"은행대표코드로 등록해주시기 바랍니다.\r\n\r\n이용가능 은행(은행대표코드) : "_s;
-    if (s.TransferMode == u"1"_s) {
+    if (s.transfersDirectToKftc()) {
         const QString three = QString::number(bank).rightJustified(3, u'0').right(3);
         const QString label = shared::MergedBankLabel(three);
         return label != three ? head + label : QString();
     }
-    if (s.TransferMode == u"2"_s && bank == 21 && codes == RepresentativeCodes::KftcAndRelay)
+    if (s.transfersThroughRelay() && bank == 21 && codes == RepresentativeCodes::KftcAndRelay)
         return head + u"신한(026)"_s;
     return {};
 }

@@ -37,15 +37,20 @@ TEST(BankRules, TheAccountsGroupNamesTheBankInEachWindowsWords)
         QString account;
         QString registration, card, change;
     } cases[] = {
-        {"Suhyup bank's account at the co-op", u"1"_s, 30, u"1234567890"_s, suhyupBank, suhyupBank, suhyupBankChange},
-        {"co-op's account at the Suhyup bank", u"1"_s, 7, u"212345678901"_s, suhyupCoop, suhyupCoop, suhyupCoop},
-        {"Suhyup bank's own account", u"1"_s, 7, u"1234567890"_s, {}, {}, {}},
-        {"NH bank's account at a co-op", u"1"_s, 12, u"12345678901"_s, nhBank, nhBankCard, nhBankCard},
-        {"co-op's account at the NH bank", u"1"_s, 11, u"12345678901234"_s, nhCoop, nhCoop, nhCoop},
-        {"NH account of no known numbering", u"1"_s, 11, u"1234567890"_s, nhUnknown, nhUnknown, nhUnknown},
-        {"NH bank's own account", u"1"_s, 11, u"123456789012"_s, {}, {}, {}},
-        {"another bank", u"1"_s, 4, u"1234567890"_s, {}, {}, {}},
-        {"relay client", u"2"_s, 12, u"12345678901"_s, {}, {}, {}},
+        {"Suhyup bank's account at the co-op", core::TransferModes::DirectKftc, 30, u"1234567890"_s, suhyupBank,
+         suhyupBank, suhyupBankChange},
+        {"co-op's account at the Suhyup bank", core::TransferModes::DirectKftc, 7, u"212345678901"_s, suhyupCoop,
+         suhyupCoop, suhyupCoop},
+        {"Suhyup bank's own account", core::TransferModes::DirectKftc, 7, u"1234567890"_s, {}, {}, {}},
+        {"NH bank's account at a co-op", core::TransferModes::DirectKftc, 12, u"12345678901"_s, nhBank, nhBankCard,
+         nhBankCard},
+        {"co-op's account at the NH bank", core::TransferModes::DirectKftc, 11, u"12345678901234"_s, nhCoop, nhCoop,
+         nhCoop},
+        {"NH account of no known numbering", core::TransferModes::DirectKftc, 11, u"1234567890"_s, nhUnknown, nhUnknown,
+         nhUnknown},
+        {"NH bank's own account", core::TransferModes::DirectKftc, 11, u"123456789012"_s, {}, {}, {}},
+        {"another bank", core::TransferModes::DirectKftc, 4, u"1234567890"_s, {}, {}, {}},
+        {"relay client", core::TransferModes::Relay, 12, u"12345678901"_s, {}, {}, {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -67,11 +72,11 @@ TEST(BankRules, AMergedBankNamesItsRepresentativeCode)
         int bank;
         QString kftcAndRelay, kftcOnly;
     } cases[] = {
-        {u"1"_s, 26, head + u"통합신한(088)"_s, head + u"통합신한(088)"_s},
-        {u"1"_s, 9, head + u"수협은행(007)"_s, head + u"수협은행(007)"_s},
-        {u"1"_s, 88, {}, {}},
-        {u"2"_s, 21, head + u"신한(026)"_s, {}},
-        {u"2"_s, 26, {}, {}},
+        {core::TransferModes::DirectKftc, 26, head + u"통합신한(088)"_s, head + u"통합신한(088)"_s},
+        {core::TransferModes::DirectKftc, 9, head + u"수협은행(007)"_s, head + u"수협은행(007)"_s},
+        {core::TransferModes::DirectKftc, 88, {}, {}},
+        {core::TransferModes::Relay, 21, head + u"신한(026)"_s, {}},
+        {core::TransferModes::Relay, 26, {}, {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(QString(c.mode + u'/' + QString::number(c.bank)).toStdString());
