@@ -64,7 +64,7 @@ public:
     FakeWithdrawalFiles files;
 };
 
-// Records when the panels over the grid come and go, with the step text span2 shows as it goes.
+// Records when the panels over the grid come and go, with the step text the posting panel shows as it goes.
 class PanelWatch final : public QObject
 {
 public:
