@@ -21,7 +21,7 @@ class Database;
 namespace velto::shared {
 
 // What a withdrawal target screen is around its own options, limits and file:
-// the bank file's targets (frmDoc32_1) and the card file's (frmDoc39_1). The
+// the bank file's targets and the card file's. The
 // options load once, when the screen is first shown or asked to list; another
 // target or another month of the file date lists afresh; the list's ticks and
 // "전체선택" sum the selection; the menu's first three entries make the file,
@@ -101,7 +101,7 @@ protected:
 
 private:
     void chooseTarget(int index);
-    void DT1_Change();
+    void chooseDate();
 };
 
 } // namespace velto::shared
