@@ -61,7 +61,7 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
     // The screen's own steps.
-    // Form_Load's: the limits and the options' first values.
+    // The loading step's: the limits and the options' first values.
     virtual void loadOptions() = 0;
     // Once the options are in place.
     virtual void optionsLoaded() {}
