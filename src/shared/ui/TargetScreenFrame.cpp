@@ -31,7 +31,7 @@ TargetScreenFrame::~TargetScreenFrame() = default;
 void TargetScreenFrame::connectFrame()
 {
     connect(m_target, &QComboBox::currentIndexChanged, this, &TargetScreenFrame::chooseTarget);
-    connect(m_date, &QDateEdit::dateChanged, this, &TargetScreenFrame::DT1_Change);
+    connect(m_date, &QDateEdit::dateChanged, this, &TargetScreenFrame::chooseDate);
     connect(m_all, &QCheckBox::clicked, this, &TargetScreenFrame::tickAllAsBox);
     connect(m_area.list, &platform::CheckList::rowTicked, this, [this] {
         if (!m_quietTicks)
@@ -79,7 +79,7 @@ void TargetScreenFrame::chooseTarget(int index)
         listTargets();
 }
 
-void TargetScreenFrame::DT1_Change()
+void TargetScreenFrame::chooseDate()
 {
     if (!m_optionsReady)
         return;
