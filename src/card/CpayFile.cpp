@@ -7,6 +7,7 @@
 #include "core/Recordset.h"
 #include "core/SessionState.h"
 #include "shared/FormHelpers.h"
+#include "shared/MemberCodes.h"
 #include "shared/ProcessLog.h"
 #include "shared/RequestFileTexts.h"
 #include "shared/ServerClock.h"
@@ -206,7 +207,8 @@ void insertSaleLines(core::Database& db, const QString& yymmdd, const CpayTarget
     if (rows.isEmpty())
         return;
     core::ExecuteJsonBatch(db, saleHead, u"(?,?,?,?,?,?,?,?,?,?,?)"_s, rows);
-    core::ExecuteJsonUpdate(db, clientDb + u".member_user"_s, u"member_inx"_s, u"cms_status = '6'"_s, members);
+    core::ExecuteJsonUpdate(db, clientDb + u".member_user"_s, u"member_inx"_s,
+                            u"cms_status = "_s + shared::sqlCode(shared::CmsStatus::WithdrawalRequested), members);
 }
 
 // The cancellation lines after the sales, with their members and the sale lines they carry.

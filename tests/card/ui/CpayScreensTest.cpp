@@ -385,7 +385,7 @@ TEST_F(CpayScreensTest, WindowsReachedBeforeTheFileListsMakeTheCardTables)
     }
     {
         card::CpayCancelScreen w(t.ctx);
-        w.ListdataLoad();
+        w.loadFiles();
         EXPECT_EQ(find<platform::FlexGrid>(w, u"MSH1"_s)->TextMatrix(1, card::CancelFileColumn::FileName), u""_s);
     }
     core::ScreenRegistry screens;
