@@ -31,7 +31,7 @@ namespace velto::reports {
 
 struct ReportDetail;
 
-// 통계,보고서 > 수금파일별 현황 (frmDoc41): for a period and a collection kind
+// 통계,보고서 > 수금파일별 현황: for a period and a collection kind
 // (CMS result files, virtual-account days, card files) the list above, and for
 // the row picked its items or its sums per branch, agency or manager below,
 // with prints, exports, the detail's columns, the bulk change file of a CMS
@@ -46,7 +46,7 @@ public:
     ~CollectionFileScreen() override;
 
     void search();
-    void listRowReleased(int row); // a row of MSH1 picked
+    void listRowReleased(int row); // a row of the list picked
     void exportCollectionAsBulkChange();
     void printList();
     void printDetail();
@@ -54,15 +54,15 @@ public:
     void exportDetail();
     // The detail's columns chosen.
     void chooseColumns();
-    void openApprovalPage(); // a double click on MSH2
-    void ClearReportGrids();
+    void openApprovalPage(); // a double click on a detail line
+    void clearReportGrids();
 
     int detailRowCount() const { return m_detailRowCount; }
 
 private:
-    void ListdataLoad();
+    void listCmsFiles();
     void LoadVirtualAccountDays();
-    void ListdataLoad2();
+    void listCardFiles();
     void loadDetail(int row);
     void loadSummary(int row);
     void optionChosen(bool summary);
@@ -78,17 +78,17 @@ private:
 
     core::AppContext& m_context;
     std::unique_ptr<CollectionFilters> m_filters;
-    QComboBox* m_Combo3 = nullptr;
-    QComboBox* m_Combo4 = nullptr;
-    QComboBox* m_Combo5 = nullptr;
-    std::array<QRadioButton*, 2> m_Option1{};
+    QComboBox* m_kind = nullptr;
+    QComboBox* m_grouping = nullptr;
+    QComboBox* m_resultFilter = nullptr;
+    std::array<QRadioButton*, 2> m_views{}; // the sums per group (요약), the items (상세)
     QPushButton* m_search = nullptr;
     QPushButton* m_vlx = nullptr;
-    platform::FlexGrid* m_MSH1 = nullptr;
-    platform::FlexGrid* m_MSH2 = nullptr;
-    QLabel* m_Label8 = nullptr;
-    QLabel* m_rtnSearch2 = nullptr;
-    std::array<QToolButton*, 5> m_imgSubmnu{};
+    platform::FlexGrid* m_list = nullptr; // the files, or the virtual-account days, of the period
+    platform::FlexGrid* m_detail = nullptr;
+    QLabel* m_heading = nullptr;
+    QLabel* m_detailCount = nullptr;
+    std::array<QToolButton*, 5> m_tools{}; // prints and exports of both grids, the detail's columns
 
     CmsFees m_fees;
     qint64 m_virtualFee = 0;

@@ -92,7 +92,7 @@ struct CollectionControls
     platform::FlexGrid* detail = nullptr;
     QLabel* heading = nullptr;
     QLabel* count = nullptr;
-    std::array<QRadioButton*, 2> options{}; // Option1(0) 요약, Option1(1) 상세
+    std::array<QRadioButton*, 2> options{}; // 요약, 상세
     QComboBox* grouping = nullptr;
     std::array<QToolButton*, 5> images{};
     QHBoxLayout* filterRow = nullptr;
@@ -104,7 +104,7 @@ CollectionControls buildCollectionControls(QWidget* screen, CollectionFilters& f
 // A report print: "인쇄할 데이타가 없습니다." when there is nothing to print,
 // else the hand-off file and the print program, or the writer's message.
 void handOffReport(core::AppContext& context, const std::optional<PrintJob>& job);
-// The detail's column choice (frmSetViewList) of a screen and kind, modal.
+// The detail's column choice of a screen and kind, modal.
 void chooseDetailColumns(core::AppContext& context, QWidget* parent, const QString& formName, const QString& variant);
 
 // Empties a grid to its header row and one empty row.

@@ -25,7 +25,7 @@ namespace velto::reports {
 
 struct ReportDetail;
 
-// 통계,보고서 > 월별 현황 (frmDoc42): the ledger's sales, collections,
+// 통계,보고서 > 월별 현황: the ledger's sales, collections,
 // collections under another title and all collections per month and
 // collection method, and for the month row picked its members or its sums per
 // branch, agency or manager, with prints, exports and the detail's columns.
@@ -46,12 +46,12 @@ public:
     void exportDetail();
     // The detail's columns chosen.
     void chooseColumns();
-    void ClearReportGrids();
+    void clearReportGrids();
 
     int detailRowCount() const { return m_detailRowCount; }
 
 private:
-    void ListdataLoad();
+    void listMonths();
     void LoadPeriodDetail(int row);
     void LoadPeriodSummary(int row);
     void optionChosen(bool summary);
@@ -60,15 +60,15 @@ private:
 
     core::AppContext& m_context;
     std::unique_ptr<CollectionFilters> m_filters;
-    QComboBox* m_Combo3 = nullptr;
-    QComboBox* m_Combo4 = nullptr;
-    std::array<QRadioButton*, 2> m_Option1{};
+    QComboBox* m_method = nullptr;
+    QComboBox* m_grouping = nullptr;
+    std::array<QRadioButton*, 2> m_views{}; // the sums per group (요약), the members (상세)
     QPushButton* m_search = nullptr;
-    platform::FlexGrid* m_MSH1 = nullptr;
-    platform::FlexGrid* m_MSH2 = nullptr;
-    QLabel* m_Label8 = nullptr;
-    QLabel* m_rtnSearch2 = nullptr;
-    std::array<QToolButton*, 5> m_imgSubmnu{};
+    platform::FlexGrid* m_months = nullptr;
+    platform::FlexGrid* m_detail = nullptr;
+    QLabel* m_heading = nullptr;
+    QLabel* m_detailCount = nullptr;
+    std::array<QToolButton*, 5> m_tools{}; // prints and exports of both grids, the detail's columns
 
     QString m_periodFrom;
     QString m_periodTo;
