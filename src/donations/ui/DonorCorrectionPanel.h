@@ -35,14 +35,14 @@ public:
     // empties the boxes when it is not.
     void openFor(const QString& managementNumber);
 
-    // scrBTN_mod(0) "수  정": writes the fields that changed.
+    // "수  정": writes the fields that changed.
     void saveDonorEdit();
-    // scrBTN_mod(1) "취  소": the stored values again.
+    // "취  소": the stored values again.
     void loadDonorEdit();
-    // scrBTN_mod(2) "조회" and scrBTN_mod(4) "웹조회": the address pickers.
+    // "조회" and "웹조회": the address pickers.
     void pickPostcode();
     void pickWebPostcode();
-    // Image1: hides the panel.
+    // The close image: hides the panel.
     void closePanel();
 
 Q_SIGNALS:

@@ -103,7 +103,7 @@ TEST_F(YearEndScreenTest, MissingRunRowLeavesAnEmptyScreenThatCancelReloads)
     EXPECT_EQ(list(screen)->ListCount(), 0);
     EXPECT_EQ(find<QComboBox>(screen, u"Combo_ordinance"_s)->count(), 1) << "the codes are not loaded";
     EXPECT_EQ(summary(screen), QString::fromUtf16(kYearEndSummaryBlank));
-    screen.freLoad();
+    screen.loadDonors();
     EXPECT_EQ(list(screen)->ListCount(), 2);
 }
 
@@ -116,7 +116,7 @@ TEST_F(YearEndScreenTest, ALoadThatFailsSaysSoBeforeTheProgramEnds)
     ASSERT_EQ(list(screen)->ListCount(), 10);
     const QString client = t.session.clientDatabase();
     t.db.ExecuteSql(u"RENAME TABLE "_s + client + u".giftsubbill TO "_s + client + u".giftsubbill_gone"_s);
-    EXPECT_PROGRAM_ENDS(screen.freLoad());
+    EXPECT_PROGRAM_ENDS(screen.loadDonors());
     t.db.ExecuteSql(u"RENAME TABLE "_s + client + u".giftsubbill_gone TO "_s + client + u".giftsubbill"_s);
     const QStringList texts = t.messages.texts();
     ASSERT_GE(texts.size(), 2);
@@ -184,7 +184,7 @@ TEST_F(YearEndScreenTest, ExclusionsAndTheNumberFilterDriveTheSummary)
     EXPECT_EQ(summary(screen), u"신청금액 : ( 1,600 원)  / 신청건수 : ( 4 건)"_s) << "hyphenated numbers unticked";
     find<QRadioButton>(screen, u"Option2_0"_s)->click();
     EXPECT_EQ(screen.tickedCount(), 4) << "전체 ticks nothing again";
-    screen.freLoad();
+    screen.loadDonors();
     EXPECT_EQ(screen.tickedCount(), 10) << "취소 ticks every row again";
 }
 
@@ -198,7 +198,7 @@ TEST_F(YearEndScreenTest, NoFileAndNoSecondLoadWhileTheListLoads)
         ++calls;
         EXPECT_TRUE(screen.loading());
         screen.makeFile();
-        screen.freLoad();
+        screen.loadDonors();
     });
     screen.openRun(u"31"_s);
     EXPECT_EQ(calls, 1);
