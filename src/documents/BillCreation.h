@@ -39,7 +39,7 @@ struct BillMonths
     bool isEmpty() const { return billMonth.isEmpty(); }
 };
 BillMonths billMonthsOf(const QDateTime& serverTime);
-// lblCashTitle: "yyyy년 mm월분".
+// The month title over the list: "yyyy년 mm월분".
 QString billMonthTitle(const QDateTime& serverTime);
 // The creation stamp crdate: "yyyy-mm-dd hh:mm:ss".
 QString creationStamp(const QDateTime& serverTime);

@@ -18,10 +18,10 @@ class AppContext;
 
 namespace velto::donations {
 
-// The donor correction panel (Pic_gifttax_mod) of the donation receipt screen:
-// eight fields of one donor row of a run, saved where they changed. Only the
-// receipt row changes, never the member. Hidden when made; the screen places
-// it and covers the rest while it is open.
+// The donor correction panel of the donation receipt screen: eight fields of
+// one donor row of a run, saved where they changed. Only the receipt row
+// changes, never the member. Hidden when made; the screen places it and
+// covers the rest while it is open.
 class DonorCorrectionPanel final : public QWidget
 {
     Q_OBJECT
