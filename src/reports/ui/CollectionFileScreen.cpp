@@ -50,30 +50,22 @@ CollectionFileScreen::CollectionFileScreen(core::AppContext& context, QWidget* p
     const core::SessionState& s = context.session();
     m_filters = std::make_unique<CollectionFilters>(context, this, [this] { clearReportGrids(); });
 
-    const CollectionControls c = buildCollectionControls(this, *m_filters, u"▶ 통계,보고서 > 수금파일별"_s,
-                                                         u"수금파일별 보고서"_s, u"yyyy-MM-dd"_s);
+    m_ui = buildCollectionControls(this, *m_filters, u"▶ 통계,보고서 > 수금파일별"_s, u"수금파일별 보고서"_s,
+                                   u"yyyy-MM-dd"_s);
     m_kind = m_filters->kind;
-    m_search = c.search;
-    m_list = c.list;
-    m_detail = c.detail;
-    m_heading = c.heading;
-    m_detailCount = c.count;
-    m_views = c.options;
-    m_grouping = c.grouping;
-    m_tools = c.images;
     m_vlx = new QPushButton(u"VLX"_s, this);
     m_vlx->setObjectName(u"scrBTN_1"_s);
-    c.filterRow->addWidget(m_vlx);
-    c.filterRow->addStretch();
+    m_ui.filterRow->addWidget(m_vlx);
+    m_ui.filterRow->addStretch();
     m_resultFilter = new QComboBox(this);
     m_resultFilter->setObjectName(u"Combo5"_s);
     m_resultFilter->addItems({u"전체"_s, u"정상"_s, u"불능"_s, u"부분"_s});
-    c.detailRow->insertWidget(c.detailRow->indexOf(m_grouping) + 1, m_resultFilter);
-    connect(m_tools[0], &QToolButton::clicked, this, &CollectionFileScreen::printList);
-    connect(m_tools[1], &QToolButton::clicked, this, &CollectionFileScreen::printDetail);
-    connect(m_tools[2], &QToolButton::clicked, this, &CollectionFileScreen::exportList);
-    connect(m_tools[3], &QToolButton::clicked, this, &CollectionFileScreen::exportDetail);
-    connect(m_tools[4], &QToolButton::clicked, this, &CollectionFileScreen::chooseColumns);
+    m_ui.detailRow->insertWidget(m_ui.detailRow->indexOf(m_ui.grouping) + 1, m_resultFilter);
+    connect(m_ui.tools[0], &QToolButton::clicked, this, &CollectionFileScreen::printList);
+    connect(m_ui.tools[1], &QToolButton::clicked, this, &CollectionFileScreen::printDetail);
+    connect(m_ui.tools[2], &QToolButton::clicked, this, &CollectionFileScreen::exportList);
+    connect(m_ui.tools[3], &QToolButton::clicked, this, &CollectionFileScreen::exportDetail);
+    connect(m_ui.tools[4], &QToolButton::clicked, this, &CollectionFileScreen::chooseColumns);
 
     // Opening: the kinds, the period by the server's date, the result filter,
     // the VLX button for the listed logins, the boxes under the login, the fees.
@@ -95,20 +87,20 @@ CollectionFileScreen::CollectionFileScreen(core::AppContext& context, QWidget* p
     m_filters->rememberKind();
 
     connect(m_kind, &QComboBox::currentIndexChanged, this, &CollectionFileScreen::kindChosen);
-    connect(m_search, &QPushButton::clicked, this, &CollectionFileScreen::search);
+    connect(m_ui.search, &QPushButton::clicked, this, &CollectionFileScreen::search);
     connect(m_vlx, &QPushButton::clicked, this, &CollectionFileScreen::exportCollectionAsBulkChange);
-    connect(m_list, &QTableView::clicked, this,
-            [this](const QModelIndex& index) { listRowReleased(index.row() + m_list->FixedRows()); });
-    connect(m_views[0], &QRadioButton::clicked, this, [this] { optionChosen(true); });
-    connect(m_views[1], &QRadioButton::clicked, this, [this] { optionChosen(false); });
-    connect(m_grouping, &QComboBox::currentIndexChanged, this, &CollectionFileScreen::groupingChosen);
+    connect(m_ui.list, &QTableView::clicked, this,
+            [this](const QModelIndex& index) { listRowReleased(index.row() + m_ui.list->FixedRows()); });
+    connect(m_ui.views[0], &QRadioButton::clicked, this, [this] { optionChosen(true); });
+    connect(m_ui.views[1], &QRadioButton::clicked, this, [this] { optionChosen(false); });
+    connect(m_ui.grouping, &QComboBox::currentIndexChanged, this, &CollectionFileScreen::groupingChosen);
     connect(m_resultFilter, &QComboBox::currentIndexChanged, this, &CollectionFileScreen::resultFilterChosen);
-    connect(m_detail, &platform::FlexGrid::rowDoubleClicked, this, &CollectionFileScreen::openApprovalPage);
+    connect(m_ui.detail, &platform::FlexGrid::rowDoubleClicked, this, &CollectionFileScreen::openApprovalPage);
 
     if (s.WheelHookEnabled) {
         context.wheelHook().followActivation(this);
-        context.wheelHook().follow(m_list);
-        context.wheelHook().follow(m_detail);
+        context.wheelHook().follow(m_ui.list);
+        context.wheelHook().follow(m_ui.detail);
     }
 }
 
@@ -116,19 +108,19 @@ CollectionFileScreen::~CollectionFileScreen() = default;
 
 QString CollectionFileScreen::listCell(int row, int col) const
 {
-    return row >= 0 && row < m_list->Rows() && col < m_list->Cols() ? m_list->TextMatrix(row, col) : QString();
+    return row >= 0 && row < m_ui.list->Rows() && col < m_ui.list->Cols() ? m_ui.list->TextMatrix(row, col) : QString();
 }
 
 bool CollectionFileScreen::summaryChosen() const
 {
-    return m_views[0]->isChecked();
+    return m_ui.views[0]->isChecked();
 }
 
 void CollectionFileScreen::clearReportGrids()
 {
-    clearGrid(*m_list);
-    clearGrid(*m_detail);
-    m_detailCount->clear();
+    clearGrid(*m_ui.list);
+    clearGrid(*m_ui.detail);
+    m_ui.detailCount->clear();
     m_filters->rememberKind();
 }
 
@@ -169,14 +161,14 @@ void CollectionFileScreen::search()
 void CollectionFileScreen::fillList(const channels::Listing& list, bool withCaptions)
 {
     if (list.columns.isEmpty()) {
-        clearGrid(*m_list);
-        m_list->setCols(7);
+        clearGrid(*m_ui.list);
+        m_ui.list->setCols(7);
         if (withCaptions)
-            core::fillGrid(*m_list, list.rs, virtualAccountDayColumns());
+            core::fillGrid(*m_ui.list, list.rs, virtualAccountDayColumns());
         return;
     }
-    core::fillGrid(*m_list, list.rs, list.columns);
-    m_list->setRow(1);
+    core::fillGrid(*m_ui.list, list.rs, list.columns);
+    m_ui.list->setRow(1);
 }
 
 void CollectionFileScreen::listCmsFiles()
@@ -207,53 +199,53 @@ void CollectionFileScreen::listCardFiles()
 
 void CollectionFileScreen::listRowReleased(int row)
 {
-    if (row < 1 || row >= m_list->Rows())
+    if (row < 1 || row >= m_ui.list->Rows())
         return;
-    m_list->setRow(row);
-    m_heading->setText(u"["_s + listCell(row, 1) + u"] 파일 내역"_s);
-    m_filters->offerGroupings(m_grouping, m_views[0]);
-    m_views[1]->setChecked(true);
-    m_grouping->setEnabled(false);
+    m_ui.list->setRow(row);
+    m_ui.heading->setText(u"["_s + listCell(row, 1) + u"] 파일 내역"_s);
+    m_filters->offerGroupings(m_ui.grouping, m_ui.views[0]);
+    m_ui.views[1]->setChecked(true);
+    m_ui.grouping->setEnabled(false);
     m_resultFilter->setEnabled(true);
-    m_tools[1]->setVisible(true);
-    m_tools[4]->setVisible(true);
+    m_ui.tools[1]->setVisible(true);
+    m_ui.tools[4]->setVisible(true);
     m_resultFilter->setVisible(m_kind->currentIndex() == 0);
     loadDetail(row);
 }
 
 void CollectionFileScreen::optionChosen(bool summary)
 {
-    m_grouping->setEnabled(summary);
+    m_ui.grouping->setEnabled(summary);
     m_resultFilter->setEnabled(!summary);
-    m_tools[1]->setVisible(!summary);
-    m_tools[4]->setVisible(!summary);
+    m_ui.tools[1]->setVisible(!summary);
+    m_ui.tools[4]->setVisible(!summary);
     if (summary)
-        loadSummary(m_list->Row());
+        loadSummary(m_ui.list->Row());
     else
-        loadDetail(m_list->Row());
+        loadDetail(m_ui.list->Row());
 }
 
 void CollectionFileScreen::groupingChosen()
 {
     if (summaryChosen())
-        loadSummary(m_list->Row());
+        loadSummary(m_ui.list->Row());
 }
 
 void CollectionFileScreen::resultFilterChosen(int entry)
 {
     if (summaryChosen() || m_kind->currentIndex() != 0 || entry == m_appliedResultFilter)
         return;
-    loadDetail(m_list->Row());
+    loadDetail(m_ui.list->Row());
     m_appliedResultFilter = entry;
 }
 
 void CollectionFileScreen::showDetail(const ReportDetail& detail)
 {
-    core::fillGrid(*m_detail, detail.list.rs, detail.list.columns);
+    core::fillGrid(*m_ui.detail, detail.list.rs, detail.list.columns);
     m_detailRowCount = detail.list.count();
-    m_detailCount->setText(detail.list.countText());
-    m_detail->setRow(1);
-    m_heading->setText(detail.heading);
+    m_ui.detailCount->setText(detail.list.countText());
+    m_ui.detail->setRow(1);
+    m_ui.heading->setText(detail.heading);
 }
 
 void CollectionFileScreen::loadDetail(int row)
@@ -271,13 +263,13 @@ void CollectionFileScreen::loadDetail(int row)
     case 1: {
         const QString day = listCell(row, kDayColumn);
         const ReportDetail detail = ListVirtualAccountDetail(db, day, scope);
-        core::fillGrid(*m_detail, detail.list.rs, detail.list.columns);
+        core::fillGrid(*m_ui.detail, detail.list.rs, detail.list.columns);
         if (day.isEmpty())
             return;
         const QString count = listCell(row, kDayCountColumn);
-        m_detailCount->setText(count + u" 건 "_s);
+        m_ui.detailCount->setText(count + u" 건 "_s);
         m_detailRowCount = count.toInt();
-        m_heading->setText(detail.heading);
+        m_ui.heading->setText(detail.heading);
         break;
     }
     case 2:
@@ -292,7 +284,7 @@ void CollectionFileScreen::loadDetail(int row)
 
 void CollectionFileScreen::loadSummary(int row)
 {
-    const std::optional<Grouping> grouping = summaryGrouping(m_grouping->currentText());
+    const std::optional<Grouping> grouping = summaryGrouping(m_ui.grouping->currentText());
     if (row < 1 || !grouping)
         return;
     core::Database& db = m_context.db();
@@ -326,7 +318,7 @@ void CollectionFileScreen::printList()
         return;
     handOffReport(m_context, collectionListPrint(static_cast<CollectionKind>(kind), m_context.session().CompanyName,
                                                  m_filters->period[0]->date(), m_filters->period[1]->date(),
-                                                 m_filters->texts(), cellsOf(*m_list)));
+                                                 m_filters->texts(), cellsOf(*m_ui.list)));
 }
 
 void CollectionFileScreen::printDetail()
@@ -338,11 +330,11 @@ void CollectionFileScreen::printDetail()
     in.kind = static_cast<CollectionKind>(kind);
     in.summary = summaryChosen();
     in.resultFilter = m_resultFilter->currentText();
-    in.grouping = m_grouping->currentText();
+    in.grouping = m_ui.grouping->currentText();
     in.detailRowCount = m_detailRowCount;
-    in.currentRow = m_list->Row();
+    in.currentRow = m_ui.list->Row();
     handOffReport(m_context, collectionDetailPrint(in, m_context.session().CompanyName, m_filters->texts(),
-                                                   cellsOf(*m_list), cellsOf(*m_detail)));
+                                                   cellsOf(*m_ui.list), cellsOf(*m_ui.detail)));
 }
 
 void CollectionFileScreen::exportList()
@@ -353,9 +345,9 @@ void CollectionFileScreen::exportList()
     const QString title = QString::fromUtf16(kExportTitles[0][kind]);
     // The virtual-account and card lists have no named column set: they write every column they show.
     if (static_cast<CollectionKind>(kind) == CollectionKind::Cms)
-        exporting::ExportGridToExcel(m_context, *m_list, title, CmsFileColumn::kExported, false);
+        exporting::ExportGridToExcel(m_context, *m_ui.list, title, CmsFileColumn::kExported, false);
     else
-        exporting::ExportGridToExcel(m_context, *m_list, title, m_list->Cols() - 1, false);
+        exporting::ExportGridToExcel(m_context, *m_ui.list, title, m_ui.list->Cols() - 1, false);
 }
 
 void CollectionFileScreen::exportDetail()
@@ -363,8 +355,8 @@ void CollectionFileScreen::exportDetail()
     const int kind = reportKind();
     if (kind < 0)
         return;
-    exporting::ExportGridToExcel(m_context, *m_detail, QString::fromUtf16(kExportTitles[1][kind]), m_detail->Cols() - 1,
-                                 true);
+    exporting::ExportGridToExcel(m_context, *m_ui.detail, QString::fromUtf16(kExportTitles[1][kind]),
+                                 m_ui.detail->Cols() - 1, true);
 }
 
 void CollectionFileScreen::chooseColumns()
@@ -381,7 +373,7 @@ void CollectionFileScreen::exportCollectionAsBulkChange()
     // The button's visibility is not the check: the handler asks the setting itself.
     if (!m_context.install().bulkChangeExportLogins.contains(s.LoginId) || m_lastSearchKind != 0)
         return;
-    const int row = m_list->Row();
+    const int row = m_ui.list->Row();
     const QString fileName = listCell(row, kListFileColumn);
     const std::optional<qint64> withdrawn = cellNumber(listCell(row, CmsFileColumn::Withdrawn));
     if (fileName.isEmpty() || !withdrawn || *withdrawn <= 0)
@@ -410,14 +402,14 @@ void CollectionFileScreen::openApprovalPage()
     const core::SessionState& s = m_context.session();
     if (s.CardMerchantId.isEmpty() || m_kind->currentIndex() != 2 || summaryChosen())
         return;
-    const int row = m_detail->Row();
-    if (row < 1 || m_detail->Cols() <= kCardApprovalColumn)
+    const int row = m_ui.detail->Row();
+    if (row < 1 || m_ui.detail->Cols() <= kCardApprovalColumn)
         return;
-    const QString approval = m_detail->TextMatrix(row, kCardApprovalColumn);
+    const QString approval = m_ui.detail->TextMatrix(row, kCardApprovalColumn);
     if (approval.trimmed().isEmpty())
         return;
     const QUrl page = card::cardInfoPage(m_context.install().cardGatewaySite, s.CardMerchantId,
-                                         listCell(m_list->Row(), kListFileColumn), approval);
+                                         listCell(m_ui.list->Row(), kListFileColumn), approval);
     m_context.openInDefaultProgram(page.toString(QUrl::FullyEncoded));
 }
 

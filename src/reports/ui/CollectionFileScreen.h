@@ -5,23 +5,14 @@
 
 #include <QWidget>
 
-#include <array>
 #include <memory>
 
 class QComboBox;
-class QDateEdit;
-class QLabel;
 class QPushButton;
-class QRadioButton;
-class QToolButton;
 
 namespace velto::core {
 class AppContext;
 } // namespace velto::core
-
-namespace velto::platform {
-class FlexGrid;
-} // namespace velto::platform
 
 namespace velto::channels {
 struct Listing;
@@ -78,17 +69,11 @@ private:
 
     core::AppContext& m_context;
     std::unique_ptr<CollectionFilters> m_filters;
-    QComboBox* m_kind = nullptr;
-    QComboBox* m_grouping = nullptr;
+    QComboBox* m_kind = nullptr; // the filters' kind box
+    // The list holds the files, or the virtual-account days, of the period.
+    CollectionControls m_ui;
     QComboBox* m_resultFilter = nullptr;
-    std::array<QRadioButton*, 2> m_views{}; // the sums per group (요약), the items (상세)
-    QPushButton* m_search = nullptr;
     QPushButton* m_vlx = nullptr;
-    platform::FlexGrid* m_list = nullptr; // the files, or the virtual-account days, of the period
-    platform::FlexGrid* m_detail = nullptr;
-    QLabel* m_heading = nullptr;
-    QLabel* m_detailCount = nullptr;
-    std::array<QToolButton*, 5> m_tools{}; // prints and exports of both grids, the detail's columns
 
     CmsFees m_fees;
     qint64 m_virtualFee = 0;

@@ -91,10 +91,10 @@ struct CollectionControls
     platform::FlexGrid* list = nullptr;
     platform::FlexGrid* detail = nullptr;
     QLabel* heading = nullptr;
-    QLabel* count = nullptr;
-    std::array<QRadioButton*, 2> options{}; // 요약, 상세
+    QLabel* detailCount = nullptr;
+    std::array<QRadioButton*, 2> views{}; // 요약 (the sums per group), 상세 (the rows)
     QComboBox* grouping = nullptr;
-    std::array<QToolButton*, 5> images{};
+    std::array<QToolButton*, 5> tools{}; // prints and exports of both grids, the detail's columns
     QHBoxLayout* filterRow = nullptr;
     QHBoxLayout* detailRow = nullptr;
 };

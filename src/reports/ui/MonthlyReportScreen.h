@@ -4,22 +4,13 @@
 
 #include <QWidget>
 
-#include <array>
 #include <memory>
 
 class QComboBox;
-class QLabel;
-class QPushButton;
-class QRadioButton;
-class QToolButton;
 
 namespace velto::core {
 class AppContext;
 } // namespace velto::core
-
-namespace velto::platform {
-class FlexGrid;
-} // namespace velto::platform
 
 namespace velto::reports {
 
@@ -60,15 +51,9 @@ private:
 
     core::AppContext& m_context;
     std::unique_ptr<CollectionFilters> m_filters;
-    QComboBox* m_method = nullptr;
-    QComboBox* m_grouping = nullptr;
-    std::array<QRadioButton*, 2> m_views{}; // the sums per group (요약), the members (상세)
-    QPushButton* m_search = nullptr;
-    platform::FlexGrid* m_months = nullptr;
-    platform::FlexGrid* m_detail = nullptr;
-    QLabel* m_heading = nullptr;
-    QLabel* m_detailCount = nullptr;
-    std::array<QToolButton*, 5> m_tools{}; // prints and exports of both grids, the detail's columns
+    QComboBox* m_method = nullptr; // the filters' kind box, here the collection methods
+    // The list holds the months of the period and their methods.
+    CollectionControls m_ui;
 
     QString m_periodFrom;
     QString m_periodTo;
