@@ -22,6 +22,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -105,6 +106,46 @@ TEST_F(YearEndScreenTest, MissingRunRowLeavesAnEmptyScreenThatCancelReloads)
     EXPECT_EQ(summary(screen), QString::fromUtf16(kYearEndSummaryBlank));
     screen.loadDonors();
     EXPECT_EQ(list(screen)->ListCount(), 2);
+}
+
+// Each menu button and its key run their own step: 파일 생성 (F1) the file's checks, 취소 (F5) a new read of the
+// donors, 이전화면 (F6) the close.
+TEST_F(YearEndScreenTest, EachMenuButtonAndItsKeyRunTheirStep)
+{
+    const auto press = [](YearEndScreen& screen, int button, Qt::Key key, bool byKey) {
+        if (byKey) {
+            // The keys reach a screen that holds the focus.
+            screen.setFocus();
+            QTest::keyClick(&screen, key);
+        } else {
+            find<QPushButton>(screen, u"scrmenu_"_s + QString::number(button))->click();
+        }
+    };
+    seed.run(77, u"20241231"_s, u"40"_s);
+    for (const bool byKey : {false, true}) {
+        SCOPED_TRACE(byKey ? "keys" : "buttons");
+        seed.manyDonors(77, 2, byKey ? 100 : 0);
+        YearEndScreen screen(t.ctx);
+        screen.show();
+        screen.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&screen));
+        screen.openRun(u"0000000077"_s);
+        const qsizetype listed = list(screen)->ListCount();
+
+        find<QCheckBox>(screen, u"Check1"_s)->click();
+        ASSERT_EQ(screen.tickedCount(), 0);
+        t.messages.clear();
+        press(screen, 0, Qt::Key_F1, byKey);
+        EXPECT_EQ(t.messages.texts(), QStringList{QString::fromUtf16(kYearEndNoneTicked)});
+
+        seed.manyDonors(77, 1, byKey ? 300 : 200);
+        press(screen, 1, Qt::Key_F5, byKey);
+        EXPECT_EQ(list(screen)->ListCount(), listed + 1);
+        EXPECT_TRUE(screen.isVisible());
+
+        press(screen, 2, Qt::Key_F6, byKey);
+        EXPECT_FALSE(screen.isVisible());
+    }
 }
 
 TEST_F(YearEndScreenTest, ALoadThatFailsSaysSoBeforeTheProgramEnds)
