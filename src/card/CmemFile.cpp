@@ -3,7 +3,6 @@
 #include "platform/MessageBox.h"
 #include "core/AppContext.h"
 #include "core/Database.h"
-#include "core/JsonBatch.h"
 #include "core/Recordset.h"
 #include "core/SessionState.h"
 #include "shared/FormHelpers.h"
@@ -11,6 +10,7 @@
 #include "shared/ProcessLog.h"
 #include "shared/RequestFileTexts.h"
 #include "shared/ServerClock.h"
+#include "kftcfiles/LineBatch.h"
 #include "kftcfiles/RequestReport.h"
 
 using namespace Qt::StringLiterals;
@@ -170,27 +170,22 @@ CmemOutcome MakeCmemFile(core::Database& db, const QDate& fileDate, const CmemTa
             messages.show(shared::fileOfDateMadeText());
             return CmemOutcome::AlreadyMade;
         }
-        // The lines, then their members, each in as few statements as the query core takes.
-        const QString head = u"INSERT INTO "_s + clientDb
-                             + u".cdmem_detail (seq_num, reg_date, reg_kind, user_no, account_name, card_no, "
-                               u"valid_yymm, oldcms_status, user_phone, user_email, goods_name) VALUES "_s;
-        QList<core::SqlValues> rows;
-        QList<core::SqlValues> members;
+        kftcfiles::LineBatch lines(db, u"cdmem_detail"_s,
+                                   {u"seq_num"_s, u"reg_date"_s, u"reg_kind"_s, u"user_no"_s, u"account_name"_s,
+                                    u"card_no"_s, u"valid_yymm"_s, u"oldcms_status"_s, u"user_phone"_s, u"user_email"_s,
+                                    u"goods_name"_s},
+                                   u"cms_status = IF("_s + kIsRegistration + u", "_s
+                                       + sqlCodes({CmsStatus::Requested, CmsStatus::CancelRequested}) + u')');
         for (int seq = 1; seq <= targets.count(); ++seq) {
             const QStringList& target = targets.cells[seq - 1];
-            rows.append(cmemLine(seq, yymmdd, target));
-            members.append(core::SqlValues{target.value(TargetPayer).toLongLong()});
+            lines.add(cmemLine(seq, yymmdd, target), target.value(TargetPayer).toLongLong());
             if (target.value(TargetKind) == u"신규"_s)
                 ++created;
             if (seq % kCmemRowBatch == 0 || seq == targets.count()) {
                 yield();
             }
         }
-        core::ExecuteJsonBatch(db, head, u"(?,?,?,?,?,?,?,?,?,?,?)"_s, rows);
-        core::ExecuteJsonUpdate(db, clientDb + u".member_user"_s, u"member_inx"_s,
-                                u"cms_status = IF("_s + kIsRegistration + u", "_s
-                                    + sqlCodes({CmsStatus::Requested, CmsStatus::CancelRequested}) + u')',
-                                members);
+        lines.flush();
         // The file's row.
         db.ExecuteSql(u"INSERT INTO "_s + clientDb
                           + u".cdmem (makedate, filename, create_cnt, delete_cnt, total_cnt, pross_stat) VALUES "

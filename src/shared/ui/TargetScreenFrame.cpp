@@ -6,6 +6,7 @@
 #include "core/Database.h"
 #include "core/SessionState.h"
 #include "core/ui/WheelHook.h"
+#include "shared/PeriodClosing.h"
 #include "shared/ui/FileScreenParts.h"
 
 #include <QCheckBox>
@@ -54,9 +55,17 @@ void TargetScreenFrame::Form_Load()
         return;
     m_loaded = true;
     m_optionsReady = false;
+    CancelExpiredPeriodMembers(m_db);
     loadOptions();
     m_optionsReady = true;
     optionsLoaded();
+}
+
+void TargetScreenFrame::startOptions(const QDate& firstDate)
+{
+    resetTargetOptions(m_date, m_target, firstDate);
+    applyTargetDefaults(0);
+    m_lastTarget = 0;
 }
 
 void TargetScreenFrame::chooseTarget(int index)
