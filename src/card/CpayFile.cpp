@@ -7,6 +7,7 @@
 #include "core/Recordset.h"
 #include "core/SessionState.h"
 #include "shared/FormHelpers.h"
+#include "shared/MemberCodes.h"
 #include "shared/ProcessLog.h"
 #include "shared/RequestFileTexts.h"
 #include "shared/ServerClock.h"
@@ -187,7 +188,7 @@ void insertSaleLines(core::Database& db, const QString& yymmdd, const CpayTarget
                                {u"seq_num"_s, u"reg_date"_s, u"card_no"_s, u"amount"_s, u"valid_yymm"_s, u"user_no"_s,
                                 u"account_name"_s, u"purchase_kind"_s, u"oldcms_status"_s, u"title"_s,
                                 u"oldcard_cancel_status"_s},
-                               u"cms_status = '6'"_s);
+                               u"cms_status = "_s + shared::sqlCode(shared::CmsStatus::WithdrawalRequested));
     for (int row = 0; row < total; ++row) {
         if (!targets.isTicked(row))
             continue;
