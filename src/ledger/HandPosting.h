@@ -43,7 +43,7 @@ struct PanelState
     Won nonpayment = 0;     // pay_nonpayment
     QString totalSalesText; // the 총매출액 box as shown
 
-    bool isInstalment() const { return accountDivide == QStringView(kInstalmentDivide); }
+    bool isInstalment() const { return accountDivide == shared::SalesKind::Instalment; }
 };
 PanelState panelState(const LedgerView& view);
 
