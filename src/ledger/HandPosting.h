@@ -25,7 +25,7 @@ struct Notice
 // The entry area of the ledger page, as the user left it.
 struct PostingForm
 {
-    bool sale = true; // Option1(0) "매출" chosen
+    bool sale = true; // "매출" chosen, else "수금"
     QString amountText;
     QString memo;
     QDate date;
