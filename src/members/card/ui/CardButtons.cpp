@@ -139,7 +139,7 @@ void CustomerCardWindow::virtualAccountButton()
         };
         {
             VirtualAccountPicker picker(m_context, this);
-            picker.readCbo(m_virCbo->currentText(), shared::VirtualAccountTarget{m_virAccount});
+            picker.loadBank(m_virCbo->currentText(), shared::VirtualAccountTarget{m_virAccount});
             picker.exec();
         }
         if (m_virAccount->text().isEmpty())

@@ -353,7 +353,7 @@ void RegistrationWindow::showVirtualAccountChoice()
 void RegistrationWindow::pickVirtualAccount()
 {
     VirtualAccountPicker picker(m_context, this);
-    picker.readCbo(m_virCbo->currentText(), shared::VirtualAccountTarget{m_virAccount});
+    picker.loadBank(m_virCbo->currentText(), shared::VirtualAccountTarget{m_virAccount});
     picker.exec();
 }
 
