@@ -13,7 +13,7 @@ class AppContext;
 
 namespace velto::members {
 
-// frmWebPross: the operator's page that looks up the registration status of a
+// The business-status window: the operator's page that looks up the registration status of a
 // business number at the National Tax Service. One window per opener: its
 // page is loaded when it is first shown; showing it again while it is open
 // only brings it forward, so it keeps the number it was loaded with until it
