@@ -20,7 +20,7 @@ namespace velto::members {
 // into an AccountChangeRequest; the change shows its own boxes through the
 // context and answers where the focus goes.
 
-// Label2's tag names the mode.
+// The dialog title's tag names the mode.
 inline const QString kChangeModeCms = QStringLiteral("CMS");
 inline const QString kChangeModeCard = QStringLiteral("신용카드");
 
@@ -57,7 +57,7 @@ inline constexpr int kChangeFocusBank = 100;
 
 struct AccountChangeRequest
 {
-    QString modeTag; // Label2's tag
+    QString modeTag; // the dialog title's tag
     std::array<QString, kUsrInfoLabels> usrInfo;
     std::array<QString, kUsrInfoLabels> usrInfoTags;
     int bankPosition = -1; // the bank list's index: 0 is "선택", -1 none chosen

@@ -102,7 +102,7 @@ struct CardModel
     // The virtual account: the bank list position chosen and the number shown.
     int virtualPosition = 0;
     QString virtualAccount;
-    bool amountCheckOn = false; // Vir_paychk(1) chosen, else Vir_paychk(0)
+    bool amountCheckOn = false; // the amount check "사용함" chosen, else "사용안함"
     QString amountCheckTag;     // div_chkpay as stored
     QString payerCode;          // cl_cmsinx of the member, when the client maps payer numbers
 

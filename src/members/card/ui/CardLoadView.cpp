@@ -7,6 +7,7 @@
 #include "core/AppContext.h"
 #include "core/Clock.h"
 #include "core/SessionState.h"
+#include "shared/MemberCodes.h"
 #include "shared/MemberValueLists.h"
 #include "shared/ServerClock.h"
 #include "shared/WorkTables.h"
@@ -120,9 +121,9 @@ void CustomerCardWindow::initCard()
         QComboBox* state = f->cbo1(Combo::MemberState);
         const QSignalBlocker quiet(state);
         state->clear();
-        state->addItem(u"정상"_s, 1);
-        state->addItem(u"해지"_s, 2);
-        state->addItem(u"보류"_s, 3);
+        state->addItem(u"정상"_s, shared::MemberState::Normal.toInt());
+        state->addItem(u"해지"_s, shared::MemberState::Cancelled.toInt());
+        state->addItem(u"보류"_s, shared::MemberState::OnHold.toInt());
         state->setCurrentIndex(0);
     }
     // Branches.

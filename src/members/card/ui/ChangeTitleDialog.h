@@ -19,7 +19,7 @@ class CheckList;
 
 namespace velto::members {
 
-// frmChgTitle: changes the item name of one ledger posting, in the client's
+// The item-name change: changes the item name of one ledger posting, in the client's
 // ledger and in the ledger list of the customer card that opened it.
 class ChangeTitleDialog final : public core::PopupDialog
 {
