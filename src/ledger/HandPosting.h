@@ -25,7 +25,7 @@ struct Notice
 // The entry area of the ledger page, as the user left it.
 struct PostingForm
 {
-    bool sale = true; // Option1(0) "매출" chosen
+    bool sale = true; // "매출" chosen, else "수금"
     QString amountText;
     QString memo;
     QDate date;
@@ -43,7 +43,7 @@ struct PanelState
     Won nonpayment = 0;     // pay_nonpayment
     QString totalSalesText; // the 총매출액 box as shown
 
-    bool isInstalment() const { return accountDivide == QStringView(kInstalmentDivide); }
+    bool isInstalment() const { return accountDivide == shared::SalesKind::Instalment; }
 };
 PanelState panelState(const LedgerView& view);
 

@@ -29,9 +29,9 @@ QDate monthStart(const QString& prefix)
 
 QString kindWord(const QString& paystat)
 {
-    if (paystat == u"0"_s)
+    if (paystat == shared::PostingKind::Sale)
         return u"매출"_s;
-    if (paystat == u"1"_s)
+    if (paystat == shared::PostingKind::Collection)
         return u"수금"_s;
     return {};
 }
@@ -83,9 +83,9 @@ std::array<QString, 6> totalBoxes(const LedgerMember& m, Won sales, Won collecti
 
 CancelButton cancelButtonFor(const StoredPosting& latest)
 {
-    if (latest.paystat == 0)
+    if (latest.paystat == static_cast<int>(PostingKind::Sale))
         return CancelButton::Sale;
-    if (latest.paystat != 1)
+    if (latest.paystat != static_cast<int>(PostingKind::Collection))
         return CancelButton::None;
     bool numeric = false;
     const int code = latest.settleCode.trimmed().toInt(&numeric);
@@ -98,10 +98,10 @@ CancelButton cancelButtonFor(const StoredPosting& latest)
 InstalmentNotice instalmentNotice(const LedgerMember& member, const QString& installmentAutoClose)
 {
     InstalmentNotice n;
-    if (!member.isInstalment() || member.remainder >= 1 || member.remove == u"3"_s)
+    if (!member.isInstalment() || member.remainder >= 1 || member.remove == shared::MemberState::OnHold)
         return n;
     n.title = u"할부완납 안내"_s;
-    if (member.remove == u"2"_s) {
+    if (member.remove == shared::MemberState::Cancelled) {
         n.kind = InstalmentNotice::Kind::Locked;
         n.text = u"현재 회원은 할부금을 완납한 상태입니다. 원장정보를 수정 할수 없습니다."_s;
     } else if (installmentAutoClose == u"Y"_s) {
@@ -152,8 +152,9 @@ core::Result<LedgerView> LoadLedger(core::Database& db, const QString& memberKey
     const QString postings = client + u".pay_pross"_s;
 
     core::Recordset rs;
-    db.OpenRecordset(u"SELECT IFNULL(SUM(CASE WHEN paystat = '0' THEN input_pay ELSE 0 END), 0),"
-                     u" IFNULL(SUM(CASE WHEN paystat = '1' THEN input_pay ELSE 0 END), 0) FROM "_s
+    db.OpenRecordset(u"SELECT IFNULL(SUM(CASE WHEN paystat = "_s + shared::sqlCode(shared::PostingKind::Sale)
+                         + u" THEN input_pay ELSE 0 END), 0), IFNULL(SUM(CASE WHEN paystat = "_s
+                         + shared::sqlCode(shared::PostingKind::Collection) + u" THEN input_pay ELSE 0 END), 0) FROM "_s
                          + postings + u" WHERE userlink_inx = ?"_s,
                      {key}, rs);
     v.totalSales = rs.number(0);
@@ -184,8 +185,8 @@ core::Result<LedgerView> LoadLedger(core::Database& db, const QString& memberKey
         QStringList row{kindWord(paystat),
                         rs.text(1),
                         rs.text(2),
-                        paystat == u"0"_s ? thousands(amount) : u"0"_s,
-                        paystat == u"1"_s ? thousands(amount) : u"0"_s,
+                        paystat == shared::PostingKind::Sale ? thousands(amount) : u"0"_s,
+                        paystat == shared::PostingKind::Collection ? thousands(amount) : u"0"_s,
                         thousands(rs.number(4)),
                         thousands(rs.number(5)),
                         u"["_s + rs.text(6) + u"] "_s + rs.text(7),

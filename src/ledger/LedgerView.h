@@ -31,7 +31,7 @@ struct LedgerMember
     Won nonpayment = 0;              // pay_nonpayment
     QString remove;
 
-    bool isInstalment() const { return accountDivide == QStringView(kInstalmentDivide); }
+    bool isInstalment() const { return accountDivide == shared::SalesKind::Instalment; }
     // What may still be billed to an instalment member (매출가능액).
     Won billable() const { return remainder - nonpayment; }
 };

@@ -14,6 +14,9 @@ QString table(core::Database& db, const QString& name)
     return db.session().clientDatabase() + u'.' + name;
 }
 
+// An instalment member's collections also count towards its agreement.
+const QString kInstalment = shared::sqlCode(shared::SalesKind::Instalment);
+
 // The method's name as the client's list gives it, cut to what the posting holds.
 const QString kMethodTitle = u"IFNULL((SELECT LEFT(c.combotext, 20) FROM %1 c WHERE c.combodivide = 'settleacnt'"
                              u" AND c.combodata = m.settle_accounts ORDER BY c.cboinx LIMIT 1), '')"_s;
@@ -51,7 +54,7 @@ std::optional<StoredPosting> readLatest(core::Database& db, int64_t member, bool
     p.payInx = rs.number(0);
     p.member = rs.number(1);
     p.paystat = rs.text(2).trimmed().toInt();
-    p.kind = p.paystat == 1 ? PostingKind::Collection : PostingKind::Sale;
+    p.kind = p.paystat == static_cast<int>(PostingKind::Collection) ? PostingKind::Collection : PostingKind::Sale;
     p.amount = rs.number(3);
     p.signdate = rs.text(4);
     p.settleCode = rs.text(5);
@@ -104,13 +107,14 @@ core::Result<int64_t> Post(core::Database& db, const NewPosting& posting)
                       {x, x, member});
     } else {
         db.ExecuteSql(u"UPDATE "_s + members
-                          + u" SET pay_prossagreement = IFNULL(pay_prossagreement, 0) + IF(account_divide = '3', ?, 0),"
-                            u" pay_nonpayment = IFNULL(pay_nonpayment, 0) - ?,"
+                          + u" SET pay_prossagreement = IFNULL(pay_prossagreement, 0) + IF(account_divide = "_s
+                          + kInstalment
+                          + u", ?, 0), pay_nonpayment = IFNULL(pay_nonpayment, 0) - ?,"
                             u" total_payment = IFNULL(total_payment, 0) + ? WHERE member_inx = ?"_s,
                       {x, x, x, member});
     }
 
-    core::SqlValues values{sale ? 0 : 1, x};
+    core::SqlValues values{static_cast<int>(posting.kind), x};
     QString title = u"?"_s;
     if (posting.settleTitle)
         values.append(*posting.settleTitle);
@@ -120,14 +124,15 @@ core::Result<int64_t> Post(core::Database& db, const NewPosting& posting)
            << qlonglong(posting.addKey) << qlonglong(posting.addMusKey) << member;
     // The order of the values follows the markers: paystat, amount, [title], date, memo, item, stan, count, keys,
     // member.
-    db.ExecuteSql(u"INSERT INTO "_s + table(db, u"pay_pross"_s)
-                      + u" (userlink_inx, paystat, input_pay, pros_nonpayment, pay_prossag, settle_code, settle_title,"
-                        u" signdate, memo, regdate, item_name, item_stan, item_cnt, addkey, addmuskey)"
-                        u" SELECT m.member_inx, ?, ?, IFNULL(m.pay_nonpayment, 0), "_s
-                      + (sale ? u"0"_s : u"IF(m.account_divide = '3', IFNULL(m.pay_prossagreement, 0), 0)"_s)
-                      + u", IFNULL(m.settle_accounts, ''), "_s + title
-                      + u", ?, ?, UNIX_TIMESTAMP(), ?, ?, ?, ?, ? FROM "_s + members + u" m WHERE m.member_inx = ?"_s,
-                  values);
+    db.ExecuteSql(
+        u"INSERT INTO "_s + table(db, u"pay_pross"_s)
+            + u" (userlink_inx, paystat, input_pay, pros_nonpayment, pay_prossag, settle_code, settle_title,"
+              u" signdate, memo, regdate, item_name, item_stan, item_cnt, addkey, addmuskey)"
+              u" SELECT m.member_inx, ?, ?, IFNULL(m.pay_nonpayment, 0), "_s
+            + (sale ? u"0"_s : u"IF(m.account_divide = "_s + kInstalment + u", IFNULL(m.pay_prossagreement, 0), 0)"_s)
+            + u", IFNULL(m.settle_accounts, ''), "_s + title + u", ?, ?, UNIX_TIMESTAMP(), ?, ?, ?, ?, ? FROM "_s
+            + members + u" m WHERE m.member_inx = ?"_s,
+        values);
     const int64_t payInx = db.QueryValue(u"SELECT LAST_INSERT_ID()"_s).toLongLong();
     tx.commit();
     return payInx;
@@ -144,7 +149,9 @@ core::Result<StoredPosting> RemoveLatest(core::Database& db, int64_t member, int
         return core::Failure{QString::fromUtf16(kMemberMissing)};
     }
     const std::optional<StoredPosting> latest = lockLatestPosting(db, member);
-    if (!latest || latest->payInx != payInx || (latest->paystat != 0 && latest->paystat != 1)) {
+    if (!latest || latest->payInx != payInx
+        || (latest->paystat != static_cast<int>(PostingKind::Sale)
+            && latest->paystat != static_cast<int>(PostingKind::Collection))) {
         tx.commit(); // nothing written
         return core::Failure{QString::fromUtf16(kLedgerChanged)};
     }
@@ -158,8 +165,9 @@ core::Result<StoredPosting> RemoveLatest(core::Database& db, int64_t member, int
     } else {
         db.ExecuteSql(u"UPDATE "_s + members
                           + u" SET pay_nonpayment = IFNULL(pay_nonpayment, 0) + ?,"
-                            u" pay_prossagreement = IFNULL(pay_prossagreement, 0) - IF(account_divide = '3', ?, 0),"
-                            u" total_payment = IFNULL(total_payment, 0) - ? WHERE member_inx = ?"_s,
+                            u" pay_prossagreement = IFNULL(pay_prossagreement, 0) - IF(account_divide = "_s
+                          + kInstalment
+                          + u", ?, 0), total_payment = IFNULL(total_payment, 0) - ? WHERE member_inx = ?"_s,
                       {x, x, x, qlonglong(member)});
     }
     db.ExecuteSql(u"DELETE FROM "_s + table(db, u"pay_pross"_s) + u" WHERE pay_inx = ?"_s, {qlonglong(payInx)});

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/Result.h"
+#include "shared/MemberCodes.h"
 
 #include <QString>
 
@@ -16,11 +17,8 @@ namespace velto::ledger {
 // Money in whole won.
 using Won = int64_t;
 
-// pay_pross.paystat.
+// pay_pross.paystat, as a type: the values are the codes of shared::PostingKind.
 enum class PostingKind : int { Sale = 0, Collection = 1 };
-
-// account_divide of an instalment member (할부매출).
-inline constexpr char16_t kInstalmentDivide[] = u"3";
 
 // A posting to write. The running figures (pros_nonpayment, pay_prossag) and
 // the method code are taken from the member row after its totals moved.
@@ -54,7 +52,7 @@ struct MemberTotals
     Won agreement = 0;          // pay_agreement
     Won collectedAgreement = 0; // pay_prossagreement
 
-    bool isInstalment() const { return accountDivide == QStringView(kInstalmentDivide); }
+    bool isInstalment() const { return accountDivide == shared::SalesKind::Instalment; }
 };
 
 // A posting as stored, the fields a removal needs.

@@ -3,6 +3,7 @@
 #include "core/SessionState.h"
 #include "shared/CodeLists.h"
 #include "shared/LoginScope.h"
+#include "shared/MemberCodes.h"
 #include "shared/MemberConditions.h"
 #include "worklog/WorkLogEditor.h"
 
@@ -77,7 +78,7 @@ SearchStatements buildScheduleSearch(const core::SessionState& s, const Schedule
 {
     const QString client = s.clientDatabase();
     Where w;
-    w.add(u"member_user.remove <> 4"_s);
+    w.add(u"member_user.remove <> "_s + shared::sqlCode(shared::MemberState::Deleted));
     // The login's own scope first, whatever the combos show.
     w.scopeTo(s);
     if (f.branch >= 0)
@@ -107,8 +108,11 @@ SearchStatements buildScheduleSearch(const core::SessionState& s, const Schedule
                              + u".iltable_ext ON member_user.member_inx = iltable_ext.extlinkinx"_s + w.sql();
         out.count = {u"SELECT COUNT(member_user.member_inx)"_s + from, w.values()};
         out.list = {u"SELECT member_user.username, member_user.client_company, member_user.member_inx, "
-                    "CASE member_user.remove WHEN 1 THEN '정상' WHEN 2 THEN '해지' WHEN 3 THEN '보류' "
-                    "WHEN 4 THEN '삭제' ELSE '' END, "_s
+                    "CASE member_user.remove WHEN "_s
+                        + shared::sqlCode(shared::MemberState::Normal) + u" THEN '정상' WHEN "_s
+                        + shared::sqlCode(shared::MemberState::Cancelled) + u" THEN '해지' WHEN "_s
+                        + shared::sqlCode(shared::MemberState::OnHold) + u" THEN '보류' WHEN "_s
+                        + shared::sqlCode(shared::MemberState::Deleted) + u" THEN '삭제' ELSE '' END, "_s
                         + fragment(s, shared::CmsStatusCase) + u", "_s + fragment(s, shared::SettleAccountsCase)
                         + u", "_s + extraSelect() + from + u" ORDER BY member_user.member_inx DESC"_s,
                     w.values()};
@@ -220,9 +224,12 @@ int coupledMemberState(int memberState, qlonglong cmsCode)
     constexpr int kCancelled = 2;
     if (memberState == 0)
         return memberState;
-    if (cmsCode >= 11 && cmsCode <= 14)
+    using namespace shared;
+    const QString code = QString::number(cmsCode);
+    if (QStringList{CmsStatus::ToCancel, CmsStatus::CancelRequested, CmsStatus::CancelDone, CmsStatus::CancelRefused}
+            .contains(code))
         return kCancelled;
-    if (cmsCode != 15 && memberState == kCancelled)
+    if (code != CmsStatus::Superseded && memberState == kCancelled)
         return kNormal;
     return memberState;
 }

@@ -26,22 +26,22 @@ inline constexpr char16_t kScheduleExportTitle[] = u"일정정보";
 struct ScheduleFilter
 {
     SearchView view = SearchView::Schedule;
-    int branch = -1; // emp(1): -1 all, 0 head office, else brinx
-    int agency = -1; // emp(2): -1 all, 0 none, else aginx
+    int branch = -1; // the branch filter: -1 all, 0 head office, else brinx
+    int agency = -1; // the agency filter: -1 all, 0 none, else aginx
     // Member view
-    int memberState = 0;               // cmscbo1(0) index: 0 all, 1..3 the remove code
-    std::optional<qlonglong> cmsState; // cmscbo1(1) item data past "전체"
-    std::optional<qlonglong> settle;   // cmscbo1(2) item data past "전체"
+    int memberState = 0;               // the member-state filter's index: 0 all, 1..3 the remove code
+    std::optional<qlonglong> cmsState; // the CMS-state filter's data past "전체"
+    std::optional<qlonglong> settle;   // the method filter's data past "전체"
     // Both views: the four extra choice filters past "전체" (an empty value counts)
     std::array<std::optional<QString>, 4> choices;
-    int field = 0; // cbo2 (member view) or cbo1 (schedule view) index
+    int field = 0; // the index in the view's search-field list
     QString text;
     // Schedule view
-    int state = 0;              // ILstat index
-    QString kind;               // ILSeCbo past "전체", else empty
-    bool dayUnits = false;      // Combo1 "일자단위"
-    bool untilSecond = true;    // Check1 "지정일까지"
-    std::array<QDate, 4> dates; // DT1(0..3)
+    int state = 0;              // the state filter's index
+    QString kind;               // the kind filter past "전체", else empty
+    bool dayUnits = false;      // the date unit "일자단위"
+    bool untilSecond = true;    // "지정일까지" ticked
+    std::array<QDate, 4> dates; // the first and last day, the first and last month
 };
 
 struct Statement
@@ -69,7 +69,7 @@ QList<core::GridColumn> searchColumns(SearchView view, const std::array<QString,
 int memberColumn(SearchView view);
 int exportLastColumn(SearchView view, int columnCount);
 
-// The search-field lists: cbo1 (schedule view) and cbo2 (member view).
+// The search-field lists of the schedule view and of the member view.
 QStringList scheduleSearchFields(const std::array<QString, 16>& titles);
 QStringList memberSearchFields(const std::array<QString, 16>& titles);
 

@@ -27,7 +27,7 @@ struct FrontPolicy
 {
     bool ownRowsOnly = false; // FastSearchUse "Y" on the card: lists from the member's own rows
     bool orderKinds = false;  // the kind list ordered by kind
-    int endDayOffset = 0;     // ILDT1(1) at start-up: today + this
+    int endDayOffset = 0;     // the period's end at start-up: today + this
     bool wholeMonths = false; // the period covers whole months
     bool keyOrder = false;    // equal dates ordered by key, newest first
     bool askBeforeSave = false;
@@ -58,9 +58,9 @@ QString stateCode(const QString& text);
 // The list filters as the front shows them.
 struct ListFilter
 {
-    int state = 0;         // ILstat index: 0 all, 1..3 the state code
-    QString kind;          // ILSeCbo: empty for "전체"
-    bool byDetail = false; // Combo1 at "상세내역"
+    int state = 0;         // the state filter's index: 0 all, 1..3 the state code
+    QString kind;          // the kind filter: empty for "전체"
+    bool byDetail = false; // the list mode at "상세내역"
     QString detail;
     QDate from, to;
 };
@@ -68,7 +68,7 @@ struct ListFilter
 // The first and last day (both included, "yyyy-MM-dd") the list covers.
 std::pair<QString, QString> listPeriod(const FrontPolicy& policy, const QDate& from, const QDate& to);
 
-// One row of PV2: 작업일시, 상태, 작업구분, 상세내역, 키.
+// One row of the entry list: 작업일시, 상태, 작업구분, 상세내역, 키.
 using EntryRow = QStringList;
 
 struct EntryInput

@@ -6,6 +6,7 @@
 #include "core/SessionState.h"
 #include "shared/EvidenceStore.h"
 #include "shared/FormHelpers.h"
+#include "shared/MemberCodes.h"
 #include "shared/ProcessLog.h"
 #include "shared/ServerClock.h"
 #include "members/card/CardActions.h"
@@ -82,8 +83,8 @@ Check checkCmsFields(core::AppContext& context, AccountChangeRequest& r)
     if (r.box(ChangeBox::HolderNumber).size() >= 11) {
         // The server's date is read only for such a long number.
         const bool refused =
-            s.TransferMode == u"1"_s
-            || (s.TransferMode == u"2"_s
+            s.transfersDirectToKftc()
+            || (s.transfersThroughRelay()
                 && QString(shared::ServerNow(context.db())).remove(u'-').toInt() > kRelayHolderCutover);
         if (refused)
             return Refusal{u"예금주번호는 [생년월일] 또는 [사업자번호] 만 사용가능합니다."_s, ChangeBox::HolderNumber};
@@ -97,7 +98,7 @@ Check checkCmsChange(const core::SessionState& s, AccountChangeRequest& r)
     if (r.bankText == r.usrInfo[UsrInfo::Bank] && r.box(ChangeBox::Number) == r.usrInfo[UsrInfo::Number]
         && r.box(ChangeBox::HolderNumber) == r.usrInfo[UsrInfo::HolderNumber])
         return Refusal{u"기존정보와 변경내역이 동일합니다. (은행,계좌번호,예금주번호) "_s, kChangeFocusNone};
-    if (s.TransferMode == u"2"_s) {
+    if (s.transfersThroughRelay()) {
         // The number goes to the relay as checked: without blanks around it.
         r.box(ChangeBox::AccountMobile) = withoutLineEnds(r.box(ChangeBox::AccountMobile)).trimmed();
         const QString& mobile = r.box(ChangeBox::AccountMobile);
@@ -159,7 +160,7 @@ Check checkWidths(const core::SessionState& s, const AccountChangeRequest& r, bo
                   {ChangeBox::AccountMobile, u"계좌주휴대폰", nullptr, 16}};
     for (const auto& w : widths) {
         const char16_t* caption = cms ? w.cms : w.card;
-        if (caption == nullptr || (w.box == ChangeBox::AccountMobile && s.TransferMode != u"2"_s))
+        if (caption == nullptr || (w.box == ChangeBox::AccountMobile && !s.transfersThroughRelay()))
             continue;
         if (r.box(w.box).size() > w.width)
             return Refusal{columnWidthText(QString::fromUtf16(caption), w.width), w.box};
@@ -171,11 +172,11 @@ RekeyPlan changePlan(const core::SessionState& s, const AccountChangeRequest& r,
 {
     RekeyPlan plan;
     plan.holderPrefix = u"계좌변경-"_s;
-    plan.retiredStatus = u"15"_s;
+    plan.retiredStatus = shared::CmsStatus::Superseded;
     if (cms) {
         plan.commentMark = u"->15 CMS상태변경-"_s;
         QString kind, number, status;
-        if (s.TransferMode == u"2"_s) {
+        if (s.transfersThroughRelay()) {
             kind = r.box(ChangeBox::AccountMobile).trimmed().isEmpty() ? QString() : u"1"_s;
             number = r.box(ChangeBox::AccountMobile);
             status = u"0"_s;
@@ -184,8 +185,8 @@ RekeyPlan changePlan(const core::SessionState& s, const AccountChangeRequest& r,
                       {u"account_no"_s, r.box(ChangeBox::Number)},
                       {u"account_name"_s, r.box(ChangeBox::HolderName)},
                       {u"account_jumin"_s, r.box(ChangeBox::HolderNumber)},
-                      {u"`remove`"_s, u"1"_s},
-                      {u"cms_status"_s, u"0"_s},
+                      {u"`remove`"_s, shared::MemberState::Normal},
+                      {u"cms_status"_s, shared::CmsStatus::New},
                       {u"certificate_kind"_s, kind},
                       {u"certificate_number"_s, number},
                       {u"certificate_status"_s, status},
@@ -197,8 +198,8 @@ RekeyPlan changePlan(const core::SessionState& s, const AccountChangeRequest& r,
                       {u"account_no"_s, r.box(ChangeBox::Number)},
                       {u"account_name"_s, r.box(ChangeBox::HolderName)},
                       {u"account_jumin"_s, r.box(ChangeBox::HolderNumber)},
-                      {u"`remove`"_s, u"1"_s},
-                      {u"cms_status"_s, u"0"_s},
+                      {u"`remove`"_s, shared::MemberState::Normal},
+                      {u"cms_status"_s, shared::CmsStatus::New},
                       {u"certificate_kind"_s, QString()},
                       {u"certificate_number"_s, r.box(ChangeBox::CardMobile)},
                       {u"certificate_status"_s, QString()}};

@@ -14,13 +14,13 @@ class EvidenceStore;
 
 namespace velto::members {
 
-// The account or card change (popupFrm22): the member copied under a new payer
+// The account or card change: the member copied under a new payer
 // number with a new bank account (CMS mode) or credit card (card mode), the
 // old row retired, the member's rows moved. The dialog copies its controls
 // into an AccountChangeRequest; the change shows its own boxes through the
 // context and answers where the focus goes.
 
-// Label2's tag names the mode.
+// The dialog title's tag names the mode.
 inline const QString kChangeModeCms = QStringLiteral("CMS");
 inline const QString kChangeModeCard = QStringLiteral("신용카드");
 
@@ -57,16 +57,16 @@ inline constexpr int kChangeFocusBank = 100;
 
 struct AccountChangeRequest
 {
-    QString modeTag; // Label2's tag
+    QString modeTag; // the dialog title's tag
     std::array<QString, kUsrInfoLabels> usrInfo;
     std::array<QString, kUsrInfoLabels> usrInfoTags;
-    int bankPosition = -1; // cbo1's list index: 0 is "선택", -1 none chosen
+    int bankPosition = -1; // the bank list's index: 0 is "선택", -1 none chosen
     int bankValue = 0;     // the chosen entry's bank code
     QString bankText;      // the chosen entry's text
-    std::array<QString, kChangeBoxes> indata;
+    std::array<QString, kChangeBoxes> boxes;
 
-    QString& box(int n) { return indata[static_cast<size_t>(n)]; }
-    const QString& box(int n) const { return indata[static_cast<size_t>(n)]; }
+    QString& box(int n) { return boxes[static_cast<size_t>(n)]; }
+    const QString& box(int n) const { return boxes[static_cast<size_t>(n)]; }
 };
 
 struct AccountChangeResult

@@ -28,7 +28,7 @@ QString readCancelDate(core::Database& db, const QString& userNo)
     QString bankKind;
     core::Recordset rs;
     const QString mode = s.TransferMode.trimmed();
-    if (mode == u"1"_s) {
+    if (mode == core::TransferModes::DirectKftc) {
         db.OpenRecordset(u"SELECT SUBSTRING(reg_date, 3), reg_kind FROM "_s + *client
                              + u".file_ea11 WHERE reg_kind IN ('3', '7') AND user_no = ? "
                                u"ORDER BY reg_date DESC LIMIT 1"_s,
@@ -37,7 +37,7 @@ QString readCancelDate(core::Database& db, const QString& userNo)
             bankDate = normaliseCancelDate(rs.text(0));
             bankKind = rs.text(1).trimmed();
         }
-    } else if (mode == u"2"_s) {
+    } else if (mode == core::TransferModes::Relay) {
         db.OpenRecordset(u"SELECT asc_reg_date FROM ravo.acnt_status_check WHERE asc_cominx = ? "
                          u"AND asc_user_no = ? ORDER BY asc_reg_date DESC LIMIT 1"_s,
                          {qlonglong{s.CompanyIndex}, QString::number(member)}, rs);

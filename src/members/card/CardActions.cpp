@@ -3,6 +3,7 @@
 #include "core/Database.h"
 #include "core/SessionState.h"
 #include "shared/FormHelpers.h"
+#include "shared/MemberCodes.h"
 #include "shared/OperatorPages.h"
 #include "shared/ProcessLog.h"
 #include "shared/WorkTables.h"
@@ -101,10 +102,10 @@ DeleteResult deleteMember(core::Database& db, const CardMember& member, const QS
     const QString table = db.session().clientDatabase() + u".member_user"_s;
     core::Transaction unit(db);
     // The card may be stale: the stored row decides whether an account is held.
-    const int64_t matched = db.ExecuteSql(u"UPDATE "_s + table
-                                              + u" SET `remove` = '4' WHERE member_inx = ? "
-                                                u"AND IFNULL(virtual_no, '') = '' AND IFNULL(virtual_bank, '') = ''"_s,
-                                          {member.memberInx});
+    const int64_t matched = db.ExecuteSql(
+        u"UPDATE "_s + table + u" SET `remove` = "_s + shared::sqlCode(shared::MemberState::Deleted)
+            + u" WHERE member_inx = ? AND IFNULL(virtual_no, '') = '' AND IFNULL(virtual_bank, '') = ''"_s,
+        {member.memberInx});
     if (matched != 1) {
         const QVariant held =
             db.QueryValue(u"SELECT member_inx FROM "_s + table + u" WHERE member_inx = ?"_s, {member.memberInx});

@@ -22,15 +22,15 @@ namespace velto::members {
 struct CardMember
 {
     qint64 memberInx = 0;
-    QString businessName;   // text of indata(2): the first word of the kind-3 log lines
-    QString customerName;   // text of indata(8): user_name of a claimed account
+    QString businessName;   // the company-name box: the first word of the kind-3 log lines
+    QString customerName;   // the customer-name box: user_name of a claimed account
     QString removeAsLoaded; // `remove` as loaded
 };
 
 // The member number as the card and its log lines write it: ten digits.
 QString cardMemberNumber(qint64 memberInx);
 
-// --- delete (scrBTN(0)) ---------------------------------------------------
+// --- delete -------------------------------------------------------------
 
 enum class DeleteOutcome {
     Deleted,             // `remove` is 4 now; the window closes the card
@@ -45,12 +45,12 @@ struct DeleteResult
 };
 
 // Marks the member deleted, only while its row holds no virtual account, and
-// writes the log line. shownAccount is the text of Vir_Account.
+// writes the log line. shownAccount is the text of the virtual-account box.
 DeleteResult deleteMember(core::Database& db, const CardMember& member, const QString& shownAccount);
 
-// --- virtual account (scrBTN(3), scrBTN(5)) --------------------------------
+// --- virtual account: register or show, release ---------------------------
 
-// Which case button 3 is in.
+// Which case the virtual-account button is in.
 enum class AccountButtonCase {
     ReceiverPanel, // the member holds an account: show or hide the receiver panel
     Lookup,        // VirtualAccountUse: the picker chooses the account
@@ -58,7 +58,7 @@ enum class AccountButtonCase {
 };
 AccountButtonCase accountButtonCase(const QString& shownAccount, bool virtualAccountUse);
 
-// The receiver panel as button 3 leaves it when the member holds an account:
+// The receiver panel as the virtual-account button leaves it when the member holds an account:
 // a view only, whatever its state.
 struct ReceiverPanelView
 {
@@ -74,10 +74,10 @@ ReceiverPanelView toggleReceiverPanel(bool shownNow);
 // basis, as the panel shows them.
 struct ReceiverSettings
 {
-    QString recipient;          // prt_recipient: indata(39) Text and Tag
-    QString amountCheck;        // div_chkpay as stored: Tag of Vir_paychk(0)
-    bool amountCheckOn = false; // Vir_paychk(1) chosen, else Vir_paychk(0)
-    QString basis;              // indata(40): "매출예정액" or "미수금"
+    QString recipient;          // prt_recipient: the recipient box's text and Tag
+    QString amountCheck;        // div_chkpay as stored: the Tag of the amount-check option "사용안함"
+    bool amountCheckOn = false; // the amount check "사용함" chosen, else "사용안함"
+    QString basis;              // the amount-check basis: "매출예정액" or "미수금"
 };
 // account is the number as shown (with or without "-").
 ReceiverSettings readReceiverSettings(core::Database& db, const QString& account);
@@ -96,23 +96,23 @@ struct AccountRegistration
     AccountOutcome outcome = AccountOutcome::NoBank;
     QString message;   // the box to show; "정상적으로 등록 하였습니다." when registered
     QString bank;      // the bank registered (trimmed)
-    QString account;   // Vir_Account: 4-4-rest
-    QString recipient; // indata(39): prt_recipient
+    QString account;   // the virtual-account box: 4-4-rest
+    QString recipient; // the recipient box: prt_recipient
 };
 
-// Lookup mode: rInx is the Tag of Vir_Account, bankText the text of vir_cbo.
+// Lookup mode: rInx is the Tag of the virtual-account box, bankText the bank list's text.
 // The read and a guarded claim; the claim, the member row and the log line in
 // one transaction.
 AccountRegistration registerPickedAccount(core::Database& db, const CardMember& member, qint64 rInx,
                                           const QString& bankText);
 
-// Automatic mode: positions in vir_cbo (0 = "은행선택"), the remembered one
+// Automatic mode: positions in the bank list (0 = "은행선택"), the remembered one
 // being the whole number of its Tag.
 struct AutomaticChoice
 {
     int chosenPosition = 0;
     int rememberedPosition = 0;
-    QString bankText; // text of vir_cbo
+    QString bankText; // the bank list's text
 };
 // Finds the lowest free account of the bank first; only when there is one the
 // member's open accounts are closed, the account claimed, the member row set
@@ -120,13 +120,13 @@ struct AutomaticChoice
 AccountRegistration registerAutomaticAccount(core::Database& db, const CardMember& member,
                                              const AutomaticChoice& choice);
 
-// Release (scrBTN(5)): empties the member row's account and closes the
+// Release: empties the member row's account and closes the
 // member's open stock row (user_key stays: never free again) in one
 // transaction, with the log line naming bankText and shownAccount.
 void releaseVirtualAccount(core::Database& db, const CardMember& member, const QString& bankText,
                            const QString& shownAccount);
 
-// --- payer-number code (scrBTN(9), scrBTN(10)) ----------------------------
+// --- payer-number code: the code panel and its change ---------------------
 
 // The member's code in cmsinx_list ("" without a row); makes the table first.
 QString readPayerCode(core::Database& db, qint64 memberInx);
@@ -142,17 +142,17 @@ enum class PayerCodeOutcome {
 struct PayerCodeChange
 {
     PayerCodeOutcome outcome = PayerCodeOutcome::WrongLength;
-    QString code;    // the entered code trimmed: written back into indata(38)
+    QString code;    // the entered code trimmed: written back into the new-code box
     QString message; // "CMS코드가 변경되었습니다." when stored (a box without the "확인" title)
 };
 
-// oldCode is the text of indata(37), entered the text of indata(38).
+// oldCode is the text of the stored-code box, entered that of the new-code box.
 PayerCodeChange changePayerCode(core::Database& db, const CardMember& member, const QString& oldCode,
                                 const QString& entered);
 
-// --- status page (scrBTN(12)) ---------------------------------------------
+// --- status page ----------------------------------------------------------
 
-// The operator's status page for the business number as typed in indata(4).
+// The operator's status page for the business number as typed in its box.
 QString statusPageUrl(const platform::InstallSettings& install, const QString& businessNumber);
 
 } // namespace velto::members

@@ -4,8 +4,10 @@
 #include "core/Recordset.h"
 #include "core/SessionState.h"
 #include "shared/LoginScope.h"
+#include "shared/MemberCodes.h"
 #include "shared/MemberConditions.h"
 #include "members/card/CardActions.h"
+#include "members/card/CardSearch.h"
 #include "members/registration/MemberForm.h"
 #include "members/registration/RegistrationLists.h"
 #include "members/search/VirtualAccounts.h"
@@ -43,6 +45,9 @@ enum Pos : int {
     PosCertKindText = 60,
 };
 
+namespace MemberState = shared::MemberState;
+namespace CmsStatus = shared::CmsStatus;
+
 const QString kHolderTip = u"개인계좌인 경우 [생년월일] 6자리\r\n법인 또는 사업용 계좌인 경우 [사업자번호]"_s;
 const QString kChangeTipTail = u"CMS상태가 [신규신청완료], [출금완료], [출금불능]일때만 사용 가능"_s;
 const QString kGrey = u"#EFF3F7"_s;
@@ -61,8 +66,11 @@ QString memberQuery(const core::SessionState& s)
            + u", client_info4, client_info5, client_info6, FORMAT(pay_prossagreement, 0), "
              u"IF(signdate > 0, FROM_UNIXTIME(signdate, '%Y-%m-%d'), NULL), account_no, account_jumin, account_name, "
              u"FORMAT(pay_nonpayment, 0), FORMAT(pay_monthdefault, 0), "
-             u"IF(account_divide = '4', p_seday, FORMAT(pay_agreement, 0)), "
-             u"IF(account_divide = '4', '0', FORMAT(pay_agreement - pay_prossagreement, 0)), cms_error, "
+             u"IF(account_divide = "_s
+           + shared::sqlCode(shared::SalesKind::Period)
+           + u", p_seday, FORMAT(pay_agreement, 0)), IF(account_divide = "_s
+           + shared::sqlCode(shared::SalesKind::Period)
+           + u", '0', FORMAT(pay_agreement - pay_prossagreement, 0)), cms_error, "
              u"`remove`, branch_inx, agency_inx, client_manager, settle_accounts, account_divide, bank_code, payday, "
              u"inday, cms_printkey, p_tax, client_info1, client_info2, client_info3, start_date, cms_status, "
              u"virtual_bank, virtual_no, month_max, certificate_kind, certificate_number, "
@@ -109,7 +117,16 @@ int chosenPosition(const QList<shared::CodeEntry>& list, const QString& value)
 
 bool isNewState(const QString& cms)
 {
-    return cms == u"0"_s || cms == u"2"_s;
+    return cms == CmsStatus::New || cms == CmsStatus::Refused;
+}
+
+// The state keys (cardStateKey) of one member state with each of the CMS states.
+QList<int> stateKeys(const QString& remove, std::initializer_list<QString> cmsStates)
+{
+    QList<int> keys;
+    for (const QString& cms : cmsStates)
+        keys.append(cardStateKey(remove, cms));
+    return keys;
 }
 
 } // namespace
@@ -202,7 +219,7 @@ struct MemberRow
     }
     QString text(int pos) const { return rs.text(pos); }
     bool missing(int pos) const { return rs.isNull(pos); }
-    bool periodSale() const { return divide == u"4"_s; }
+    bool periodSale() const { return divide == shared::SalesKind::Period; }
     bool ownMethod() const { return settle == u"1"_s || settle == u"4"_s || settle == u"5"_s; }
 
     const core::Recordset& rs;
@@ -299,7 +316,7 @@ void layOutAccountBlock(CardModel& m, const core::SessionState& s, const QString
     } else {
         captions(u"거 래 은 행"_s, u"계 좌 번 호"_s, u"예 금 주 명"_s, u"예금주 번호"_s);
         m.look(u"cbo1_6"_s).visible = true;
-        if (s.TransferMode == u"2"_s) {
+        if (s.transfersThroughRelay()) {
             if (s.AccountPhoneUse) {
                 m.look(u"Shape1_36"_s).background = kPaleYellow;
                 m.look(u"Label4_18"_s).color = kDarkRed;
@@ -459,22 +476,34 @@ void layOutReceipt(CardModel& m, const core::SessionState& s, const MemberRow& r
 // the account (or card) change may start from it.
 void fillStateList(CardModel& m, const MemberRow& row)
 {
+    // In use and registered: any state; cancelled at KFTC: back to normal; not yet registered, or on hold: normal
+    // or on hold; anything under way: no change.
+    static const QList<int> registered =
+        stateKeys(MemberState::Normal, {CmsStatus::Registered, CmsStatus::Withdrawn, CmsStatus::WithdrawalFailed});
+    static const QList<int> cancelled =
+        stateKeys(MemberState::Cancelled, {CmsStatus::ToCancel, CmsStatus::CancelDone, CmsStatus::CancelRefused});
+    static const QList<int> heldOrNew =
+        stateKeys(MemberState::Normal, {CmsStatus::New, CmsStatus::Refused})
+        + stateKeys(MemberState::OnHold, {CmsStatus::New, CmsStatus::Refused, CmsStatus::Registered,
+                                          CmsStatus::Withdrawn, CmsStatus::WithdrawalFailed});
     m.stateKey = cardStateKey(row.text(PosRemove), row.cms);
-    const QList<std::pair<QString, int>> all = {{u"정상"_s, 1}, {u"해지"_s, 2}, {u"보류"_s, 3}};
+    const QList<std::pair<QString, int>> all = {{u"정상"_s, MemberState::Normal.toInt()},
+                                                {u"해지"_s, MemberState::Cancelled.toInt()},
+                                                {u"보류"_s, MemberState::OnHold.toInt()}};
     m.stateEntries = all;
     m.stateEnabled = true;
     if (row.ownMethod()) {
         const int k = m.stateKey;
-        if (k == 13 || k == 17 || k == 18) {
+        if (registered.contains(k)) {
             m.stateEntries = all;
-        } else if (k == 211 || k == 213 || k == 214) {
+        } else if (cancelled.contains(k)) {
             m.stateEntries = {all[0], all[1]};
-        } else if (QList<int>{10, 12, 30, 32, 33, 37, 38}.contains(k)) {
+        } else if (heldOrNew.contains(k)) {
             m.stateEntries = {all[0], all[2]};
         } else {
             m.stateEnabled = false;
         }
-        if ((k == 13 || k == 17 || k == 18) && (row.settle == u"1"_s || row.settle == u"5"_s)) {
+        if (registered.contains(k) && (row.settle == u"1"_s || row.settle == u"5"_s)) {
             m.look(u"scrBTN_6"_s).enabled =
                 !(row.settle == u"5"_s && m.box(Field::CardCancelStatus).tag.trimmed() == u"1"_s);
         }
@@ -488,7 +517,11 @@ void enableEditing(CardModel& m, const MemberRow& row, const CardLoadInputs& in)
 {
     const int shownPosition = chosenPosition(in.settleList, row.text(PosSettle));
     const bool plain = shownPosition != 0 && row.settle != u"5"_s;
-    m.look(u"scrBTN_0"_s).enabled = plain || QList<int>{10, 12, 213, 214}.contains(m.stateKey);
+    // Deletable besides: a member never registered, and one whose cancellation is done or refused.
+    static const QList<int> deletable =
+        stateKeys(MemberState::Normal, {CmsStatus::New, CmsStatus::Refused})
+        + stateKeys(MemberState::Cancelled, {CmsStatus::CancelDone, CmsStatus::CancelRefused});
+    m.look(u"scrBTN_0"_s).enabled = plain || deletable.contains(m.stateKey);
 
     for (const QString& name : {u"cbo1_6"_s, u"indata_23"_s, u"indata_25"_s, u"indata_24"_s})
         m.look(name).enabled = true;
@@ -502,7 +535,8 @@ void enableEditing(CardModel& m, const MemberRow& row, const CardLoadInputs& in)
             m.look(u"indata_25"_s).enabled = false;
     }
 
-    m.look(u"cbo1_4"_s).enabled = !row.ownMethod() || isNewState(row.cms) || row.cms == u"13"_s || row.cms == u"14"_s;
+    m.look(u"cbo1_4"_s).enabled = !row.ownMethod() || isNewState(row.cms) || row.cms == CmsStatus::CancelDone
+                                  || row.cms == CmsStatus::CancelRefused;
 }
 
 // The holder's mobile and its authentication state: a CMS member of a relay
@@ -510,7 +544,7 @@ void enableEditing(CardModel& m, const MemberRow& row, const CardLoadInputs& in)
 void layOutAuthentication(CardModel& m, const core::SessionState& s, const MemberRow& row, int settleChosen)
 {
     const QString& cms = row.cms;
-    if (settleChosen == kMethodCms && s.TransferMode == u"2"_s) {
+    if (settleChosen == kMethodCms && s.transfersThroughRelay()) {
         m.look(u"Label4_18"_s).caption = u"계좌주휴대폰"_s;
         m.look(u"certificateBTN"_s).visible = true;
         m.look(u"certificateBTN"_s).color = u"#FFFFFF"_s;
@@ -518,9 +552,10 @@ void layOutAuthentication(CardModel& m, const core::SessionState& s, const Membe
         if (isNewState(cms))
             m.box(Field::CertificateKind).tag = u"1"_s;
         const QString auth = m.box(Field::CertificateStatus).tag.trimmed();
-        const bool locked = cms == u"1"_s || ((auth == u"I"_s || auth == u"Y"_s) && !isNewState(cms)) || auth == u"P"_s;
+        const bool locked =
+            cms == CmsStatus::Requested || ((auth == u"I"_s || auth == u"Y"_s) && !isNewState(cms)) || auth == u"P"_s;
         m.look(u"indata_31"_s).enabled = !locked;
-        if (!locked && (auth == u"Z"_s || auth == u"F"_s) && cms != u"2"_s) {
+        if (!locked && (auth == u"Z"_s || auth == u"F"_s) && cms != CmsStatus::Refused) {
             m.look(u"certificateBTN"_s).color = u"#FF8080"_s;
             m.look(u"Pic_AuthRst"_s).visible = true;
         }
@@ -615,11 +650,10 @@ core::Result<CardModel> loadCard(core::Database& db, const CardLoadInputs& in)
     // The change button stays off unless the state list opens it.
     m.look(u"scrBTN_6"_s).enabled = false;
     // Completing a cancellation by hand is for support staff on a relay client.
-    m.look(u"Command1"_s).visible = s.SupportMode && s.TransferMode == u"2"_s && row.settle == u"1"_s
-                                    && !QStringList{u"1"_s, u"6"_s, u"12"_s, u"15"_s}.contains(row.cms);
+    m.look(u"Command1"_s).visible = cancellationCompletionAllowed(s.SupportMode, s.TransferMode, row.settle, row.cms);
     layOutReceipt(m, s, row, in);
     fillStateList(m, row);
-    if ((row.cms == u"13"_s || row.cms == u"14"_s) && in.cancelDate) {
+    if ((row.cms == CmsStatus::CancelDone || row.cms == CmsStatus::CancelRefused) && in.cancelDate) {
         const QString date = in.cancelDate(m.box(Field::PayerNumber).text);
         if (!date.isEmpty())
             m.box(Field::SignDate).text += date;

@@ -32,9 +32,9 @@ QString noMemberMessage();
 struct CardLoadInputs
 {
     QString key;                          // LoadKey, leading zeros allowed
-    QList<shared::CodeEntry> settleList;  // cbo1(4) in its order
-    QList<shared::CodeEntry> receiptList; // cbo1(10) in its order
-    QStringList virtualBankEntries;       // vir_cbo as chkVirAcnt built it
+    QList<shared::CodeEntry> settleList;  // the collection-method list in its order
+    QList<shared::CodeEntry> receiptList; // the receipt-kind list in its order
+    QStringList virtualBankEntries;       // the virtual-account bank list as the card built it
     QDate today;                          // the PC's date (the start-year list)
     // The cancellation-date text of a cancelled member, by its ten-digit number.
     std::function<QString(const QString&)> cancelDate;
@@ -53,7 +53,7 @@ std::optional<int> periodMonths(const QString& startDate, const QString& pSeday)
 // outside a branch or agency login's own members answers noMemberMessage().
 core::Result<CardModel> loadCard(core::Database& db, const CardLoadInputs& in);
 
-// The card's virtual-account banks (chkVirAcnt): nothing when the client holds
+// The card's virtual-account banks: nothing when the client holds
 // no account at all; otherwise each of 농협, 신한, 우리 at which it holds one in
 // any state, in that order.
 std::optional<QStringList> readCardVirtualBanks(core::Database& db);

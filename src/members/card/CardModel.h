@@ -84,7 +84,7 @@ struct CardModel
     QString memberName;   // username as loaded
     QString workLogCaption;
 
-    std::array<CardValue, kCardTextBoxes> indata;
+    std::array<CardValue, kCardTextBoxes> boxes;
     std::array<CardChoice, kCardChosenLists> choices;
     CardValue mppMax;
     CardValue giroNo;
@@ -102,7 +102,7 @@ struct CardModel
     // The virtual account: the bank list position chosen and the number shown.
     int virtualPosition = 0;
     QString virtualAccount;
-    bool amountCheckOn = false; // Vir_paychk(1) chosen, else Vir_paychk(0)
+    bool amountCheckOn = false; // the amount check "사용함" chosen, else "사용안함"
     QString amountCheckTag;     // div_chkpay as stored
     QString payerCode;          // cl_cmsinx of the member, when the client maps payer numbers
 
@@ -110,8 +110,8 @@ struct CardModel
 
     QMap<QString, CardLook> looks;
 
-    CardValue& box(int n) { return indata[static_cast<size_t>(n)]; }
-    const CardValue& box(int n) const { return indata[static_cast<size_t>(n)]; }
+    CardValue& box(int n) { return boxes[static_cast<size_t>(n)]; }
+    const CardValue& box(int n) const { return boxes[static_cast<size_t>(n)]; }
     CardChoice& choice(int n) { return choices[static_cast<size_t>(n)]; }
     const CardChoice& choice(int n) const { return choices[static_cast<size_t>(n)]; }
     CardLook& look(const QString& name) { return looks[name]; }

@@ -34,8 +34,8 @@ struct CardForm
     std::array<QString, kCombos> comboTags;   // each combo's value as loaded
     QString giroTag;                          // the giro number as loaded
     QString mppMaxTag;                        // the monthly limit as loaded
-    bool stateEnabled = true;                 // cbo1(0) enabled
-    QString evidenceCaption;                  // Lbl_EIstatus caption
+    bool stateEnabled = true;                 // the member-state list enabled
+    QString evidenceCaption;                  // the evidence state label's caption
     QString memberSetinx;                     // the card's key
 
     static CardForm fromModel(const CardModel& loaded);
@@ -67,9 +67,9 @@ CardChecked checkCard(core::AppContext& context, CardForm& card);
 struct CardDecision
 {
     QString newRemove;    // the effective new member state
-    QString newCmsStatus; // written with it while cbo1(0) is enabled
+    QString newCmsStatus; // written with it while the member-state list is enabled
     bool reissue = false; // a Yes to a reissue question
-    QString authKind;     // certificate_kind for the write (Tag of indata(36), maybe set to "1")
+    QString authKind;     // certificate_kind for the write (the Tag of the authentication-kind box, maybe set to "1")
     int focus = kNoField; // the donation warning's focus
 };
 CardDecision decideState(core::AppContext& context, CardForm& card);

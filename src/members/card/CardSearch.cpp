@@ -3,6 +3,7 @@
 #include "core/Database.h"
 #include "core/SessionState.h"
 #include "shared/LoginScope.h"
+#include "shared/MemberCodes.h"
 #include "shared/MemberConditions.h"
 #include "shared/ProcessLog.h"
 #include "members/card/CardLoad.h"
@@ -30,8 +31,11 @@ QString emptySearchMessage()
 bool cancellationCompletionAllowed(bool supportMode, const QString& transferMode, const QString& settleTag,
                                    const QString& cmsStatusTag)
 {
-    return supportMode && transferMode == u"2"_s && settleTag.trimmed() == u"1"_s
-           && !QStringList{u"1"_s, u"6"_s, u"12"_s, u"15"_s}.contains(cmsStatusTag.trimmed());
+    using namespace shared;
+    return supportMode && transferMode == core::TransferModes::Relay && settleTag.trimmed() == u"1"_s
+           && !QStringList{CmsStatus::Requested, CmsStatus::WithdrawalRequested, CmsStatus::CancelRequested,
+                           CmsStatus::Superseded}
+                   .contains(cmsStatusTag.trimmed());
 }
 
 bool completeCancellation(core::Database& db, const QString& memberKey, const QString& memberName)
@@ -43,9 +47,10 @@ bool completeCancellation(core::Database& db, const QString& memberKey, const QS
     where.add(u"member_inx = ?"_s, {*key});
     shared::addLoginScope(where, db.session());
     const int64_t changed =
-        db.ExecuteSql(u"UPDATE "_s + shared::memberTable(db.session())
-                          + u" SET `remove` = '2', cms_status = '13', "
-                            u"cms_error = CONCAT('[', DATE_FORMAT(NOW(), '%y-%m-%d'), '] 은행해지') "
+        db.ExecuteSql(u"UPDATE "_s + shared::memberTable(db.session()) + u" SET `remove` = "_s
+                          + shared::sqlCode(shared::MemberState::Cancelled) + u", cms_status = "_s
+                          + shared::sqlCode(shared::CmsStatus::CancelDone)
+                          + u", cms_error = CONCAT('[', DATE_FORMAT(NOW(), '%y-%m-%d'), '] 은행해지') "
                             u"WHERE "_s
                           + where.sql(),
                       where.values);

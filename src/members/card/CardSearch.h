@@ -17,7 +17,8 @@ QString cleanSearchText(const QString& text);
 QString emptySearchMessage();
 
 // Whether the cancellation completion may run: support mode, a relay client
-// (TransferMode "2"), a CMS member whose stored cms_status is none of 1, 6, 12, 15.
+// (TransferMode "2"), a CMS member whose stored cms_status is none of 1, 6, 12, 15
+// (requested, withdrawal requested, cancellation requested, superseded).
 bool cancellationCompletionAllowed(bool supportMode, const QString& transferMode, const QString& settleTag,
                                    const QString& cmsStatusTag);
 

@@ -2,6 +2,7 @@
 #include "core/AppContext.h"
 #include "core/Database.h"
 #include "core/SessionState.h"
+#include "shared/MemberCodes.h"
 #include "members/card/CardLoad.h"
 #include "members/card/CardSave.h"
 
@@ -10,6 +11,9 @@ using namespace Qt::StringLiterals;
 namespace velto::members {
 
 namespace {
+
+namespace MemberState = shared::MemberState;
+namespace CmsStatus = shared::CmsStatus;
 
 qint64 whole(const QString& text)
 {
@@ -33,15 +37,16 @@ CardDecision decideState(core::AppContext& context, CardForm& card)
 
     // The member-state rules.
     if (loadedMethod == kMethodCms || loadedMethod == kMethodPhone || loadedMethod == kMethodCard) {
-        if (loadedRemove == u"1"_s && d.newRemove == u"2"_s) {
-            d.newCmsStatus = loadedMethod == kMethodPhone ? u"13"_s : u"11"_s;
-        } else if (loadedRemove == u"2"_s && (s.TransferMode == u"1"_s || s.TransferMode == u"2"_s)) {
-            if (loadedStatus == u"11"_s) {
-                if (d.newRemove == u"1"_s)
-                    d.newCmsStatus = u"3"_s;
+        if (loadedRemove == MemberState::Normal && d.newRemove == MemberState::Cancelled) {
+            d.newCmsStatus = loadedMethod == kMethodPhone ? CmsStatus::CancelDone : CmsStatus::ToCancel;
+        } else if (loadedRemove == MemberState::Cancelled && (s.transfersDirectToKftc() || s.transfersThroughRelay())) {
+            if (loadedStatus == CmsStatus::ToCancel) {
+                if (d.newRemove == MemberState::Normal)
+                    d.newCmsStatus = CmsStatus::Registered;
             } else {
-                const bool hyosung = s.TransferMode == u"2"_s;
-                const bool asked = d.newRemove != u"2"_s && (hyosung || f.box(Field::SignDate).contains(u"은행"_s));
+                const bool hyosung = s.transfersThroughRelay();
+                const bool asked =
+                    d.newRemove != MemberState::Cancelled && (hyosung || f.box(Field::SignDate).contains(u"은행"_s));
                 if (asked) {
                     const QString text = hyosung ? u"해지고객을 정상으로 변경시 새 납부자번호가 발급됩니다."_s
                                                  : u"은행해지고객을 정상으로 변경시 새 납부자번호가 발급됩니다."_s;
@@ -50,8 +55,8 @@ CardDecision decideState(core::AppContext& context, CardForm& card)
                     else
                         d.newRemove = loadedRemove;
                 }
-                if (!hyosung && d.newRemove == u"1"_s)
-                    d.newCmsStatus = u"0"_s;
+                if (!hyosung && d.newRemove == MemberState::Normal)
+                    d.newCmsStatus = CmsStatus::New;
             }
         }
     }
@@ -59,22 +64,22 @@ CardDecision decideState(core::AppContext& context, CardForm& card)
     // The settle-method rule.
     if ((newMethod == kMethodCms && loadedMethod != kMethodCms)
         || (newMethod == kMethodPhone && loadedMethod != kMethodPhone))
-        d.newCmsStatus = u"0"_s;
+        d.newCmsStatus = CmsStatus::New;
 
     // The failed-registration rule.
     d.authKind = card.tags[Field::CertificateKind].trimmed();
-    if (loadedStatus == u"2"_s) {
+    if (loadedStatus == CmsStatus::Refused) {
         const bool authChanged = f.box(Field::HolderMobile) != card.tags[Field::HolderMobile];
         const bool changed = whole(f.combo(Combo::Bank).code) != whole(card.comboTags[Combo::Bank])
                              || f.box(Field::HolderNumber) != card.tags[Field::HolderNumber]
                              || f.box(Field::AccountNumber) != card.tags[Field::AccountNumber]
-                             || (s.TransferMode == u"2"_s && authChanged)
+                             || (s.transfersThroughRelay() && authChanged)
                              || (loadedMethod == kMethodCard && authChanged);
         if (changed) {
-            d.newCmsStatus = u"0"_s;
-            if (s.TransferMode == u"2"_s)
+            d.newCmsStatus = CmsStatus::New;
+            if (s.transfersThroughRelay())
                 d.authKind = u"1"_s;
-            if (card.evidenceCaption == u"전송함"_s && s.AgreementFilesEnabled && d.newRemove == u"1"_s) {
+            if (card.evidenceCaption == u"전송함"_s && s.AgreementFilesEnabled && d.newRemove == MemberState::Normal) {
                 messages.show(
                     u"계좌정보가 변경되어 동의자료설정 상태값이 미등록 상태로 초기화 됩니다.\r\n"
                     u"정보가 변경된 후 동의자료를 다시 설정해주시기 바랍니다.\r\n\r\n"

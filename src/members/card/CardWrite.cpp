@@ -6,6 +6,7 @@
 #include "core/SessionState.h"
 #include "shared/EvidenceStore.h"
 #include "shared/InstallmentClosing.h"
+#include "shared/MemberCodes.h"
 #include "shared/ProcessLog.h"
 #include "members/card/CardActions.h"
 #include "members/card/CardLoad.h"
@@ -24,6 +25,9 @@ namespace velto::members {
 
 namespace {
 
+namespace MemberState = shared::MemberState;
+namespace CmsStatus = shared::CmsStatus;
+
 qint64 whole(const QString& text)
 {
     return wholePart(QString(text).remove(u',')).value_or(0);
@@ -31,11 +35,11 @@ qint64 whole(const QString& text)
 
 QString stateLabel(const QString& remove)
 {
-    if (remove == u"1"_s)
+    if (remove == MemberState::Normal)
         return u"정상"_s;
-    if (remove == u"2"_s)
+    if (remove == MemberState::Cancelled)
         return u"해지"_s;
-    if (remove == u"3"_s)
+    if (remove == MemberState::OnHold)
         return u"보류"_s;
     return {};
 }
@@ -100,13 +104,14 @@ EvidenceReset resetTriggers(const core::SessionState& s, CardForm& card, const C
             setAgreeLabel(card, out);
     }
     const QString label = card.evidenceCaption;
-    if (oldState == u"2"_s && d.newRemove == u"1"_s && oldStatus != u"11"_s
+    if (oldState == MemberState::Cancelled && d.newRemove == MemberState::Normal && oldStatus != CmsStatus::ToCancel
         && (label == u"해당무"_s || label == u"전송함"_s)) {
         r.column = true;
         r.kept = label;
         setAgreeLabel(card, out);
     }
-    if (oldState == u"1"_s && d.newRemove == u"3"_s && (oldStatus == u"0"_s || oldStatus == u"2"_s)) {
+    if (oldState == MemberState::Normal && d.newRemove == MemberState::OnHold
+        && (oldStatus == CmsStatus::New || oldStatus == CmsStatus::Refused)) {
         r.column = true;
         r.removeFiles = true;
         setAgreeLabel(card, out);
@@ -187,7 +192,7 @@ void writeMember(core::Database& db, const CardForm& card, const CardChecked& ch
     set(u"p_tax"_s, f.combo(Combo::ReceiptKind).code);
     set(u"p_seday"_s, checked.periodEnd);
     QString authKind;
-    if (s.TransferMode == u"2"_s && !f.box(Field::HolderMobile).trimmed().isEmpty())
+    if (s.transfersThroughRelay() && !f.box(Field::HolderMobile).trimmed().isEmpty())
         authKind = d.authKind;
     set(u"certificate_kind"_s, authKind);
     set(u"certificate_number"_s, f.box(Field::HolderMobile));
@@ -355,7 +360,8 @@ CardSaveOutcome saveCard(core::AppContext& context, shared::EvidenceStore& store
 
     // A fully paid instalment member.
     const MemberForm& f = card.form;
-    if (decision.newRemove == u"1"_s && f.combo(Combo::SalesKind).code.trimmed().toInt() == kDivideInstalment
+    if (decision.newRemove == MemberState::Normal
+        && f.combo(Combo::SalesKind).code.trimmed().toInt() == kDivideInstalment
         && whole(f.box(Field::Agreement)) - whole(f.box(Field::InstalmentPaid)) < 1) {
         if (s.InstallmentAutoClose != u"N"_s) {
             context.messages().show(u"현재 회원은 할부금을 완납한 상태이므로 회원상태를 해지로 변경합니다."_s,
@@ -364,7 +370,7 @@ CardSaveOutcome saveCard(core::AppContext& context, shared::EvidenceStore& store
             const QString table = s.clientDatabase() + u".member_user"_s;
             const bool closed =
                 db.QueryValue(u"SELECT `remove` FROM "_s + table + u" WHERE member_inx = ?"_s, {member}).toString()
-                == u"2"_s;
+                == MemberState::Cancelled;
             if (closed && !decision.reissue && !reset.kept.isEmpty()) {
                 db.ExecuteSql(u"UPDATE "_s + table + u" SET cms_agree_status = ? WHERE member_inx = ?"_s,
                               {agreeCode(reset.kept), member});
@@ -388,7 +394,7 @@ qint64 reissueMember(core::AppContext& context, shared::EvidenceStore& store, qi
 
     // The certificate columns of the new row.
     QString kind, number, status;
-    if (s.TransferMode == u"2"_s) {
+    if (s.transfersThroughRelay()) {
         const QString auth = authNumber.trimmed();
         status = u"0"_s;
         if (!auth.isEmpty() && auth != u"해당없음"_s) {
@@ -397,9 +403,9 @@ qint64 reissueMember(core::AppContext& context, shared::EvidenceStore& store, qi
         }
     }
     RekeyPlan plan;
-    plan.given = {{u"`remove`"_s, u"1"_s},           {u"cms_status"_s, u"0"_s},
-                  {u"certificate_kind"_s, kind},     {u"certificate_number"_s, number},
-                  {u"certificate_status"_s, status}, {u"certificate_error"_s, QString()}};
+    plan.given = {{u"`remove`"_s, MemberState::Normal}, {u"cms_status"_s, CmsStatus::New},
+                  {u"certificate_kind"_s, kind},        {u"certificate_number"_s, number},
+                  {u"certificate_status"_s, status},    {u"certificate_error"_s, QString()}};
     plan.holderPrefix = u"회원상태변경-"_s;
     plan.suffixInBytes = true;
 
@@ -407,10 +413,11 @@ qint64 reissueMember(core::AppContext& context, shared::EvidenceStore& store, qi
     const qint64 newInx = rekeyMember(db, oldInx, plan);
     if (newInx == 0)
         return 0;
-    db.ExecuteSql(u"UPDATE "_s + s.clientDatabase()
-                      + u".member_user SET `remove` = '1', cms_status = '0', certificate_kind = ?, "
-                        u"certificate_status = ?, certificate_error = '' WHERE member_inx = ?"_s,
-                  {kind, status, newInx});
+    db.ExecuteSql(
+        u"UPDATE "_s + s.clientDatabase() + u".member_user SET `remove` = "_s + shared::sqlCode(MemberState::Normal)
+            + u", cms_status = "_s + shared::sqlCode(CmsStatus::New)
+            + u", certificate_kind = ?, certificate_status = ?, certificate_error = '' WHERE member_inx = ?"_s,
+        {kind, status, newInx});
 
     const QString oldTen = cardMemberNumber(oldInx);
     const QString newTen = cardMemberNumber(newInx);

@@ -3,6 +3,7 @@
 #include "core/Clock.h"
 #include "core/Database.h"
 #include "core/SessionState.h"
+#include "shared/MemberCodes.h"
 #include "members/registration/RegistrationSave.h"
 
 #include <QStringList>
@@ -108,7 +109,7 @@ qint64 rekeyMember(core::Database& db, qint64 oldInx, const RekeyPlan& plan)
     const qsizetype room = std::max<qsizetype>(0, kNameWidth - used);
     const QString company = QString(oldCompany.left(room) + suffix).left(kNameWidth);
     const QString holder = QString(plan.holderPrefix + oldHolder).left(kNameWidth);
-    QStringList sets{u"`remove` = '4'"_s};
+    QStringList sets{u"`remove` = "_s + shared::sqlCode(shared::MemberState::Deleted)};
     core::SqlValues retire;
     if (plan.retiredStatus) {
         sets.append(u"comment = ?"_s);

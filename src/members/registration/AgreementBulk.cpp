@@ -11,6 +11,7 @@
 #include "shared/EvidenceStore.h"
 #include "shared/FileOps.h"
 #include "shared/LoginScope.h"
+#include "shared/MemberCodes.h"
 #include "shared/ProcessLog.h"
 #include "members/registration/EvidenceFile.h"
 
@@ -38,6 +39,10 @@ constexpr qint64 kRangeSpread = 2;
 
 const QString kMemberColumns = u"member_inx, ext_key, client_company, username, bank_code, account_no, "
                                u"account_name, account_jumin"_s;
+
+// A member in use whose registration was not yet requested: the only one whose evidence is set here.
+const QString kNewMember = u"`remove` = "_s + shared::sqlCode(shared::MemberState::Normal) + u" AND cms_status = "_s
+                           + shared::sqlCode(shared::CmsStatus::New);
 
 // The login's own branch and agency: a branch or agency login sees only its members.
 QString scopeCondition(const core::SessionState& session, core::SqlValues& values)
@@ -158,8 +163,8 @@ QHash<QString, QList<QVariant>> lookUpMembers(core::Database& db, const QStringL
         const qint64 keyCount = std::min<qint64>(kKeysPerStatement, wanted.size() - start);
         const bool asRange = byMemberNumber && highest - lowest < kRangeSpread * keyCount;
         core::SqlValues values;
-        QString sql = u"SELECT "_s + kMemberColumns + u", settle_accounts FROM "_s + memberTable(db)
-                      + u" WHERE `remove` = '1' AND cms_status = '0' AND "_s;
+        QString sql = u"SELECT "_s + kMemberColumns + u", settle_accounts FROM "_s + memberTable(db) + u" WHERE "_s
+                      + kNewMember + u" AND "_s;
         if (asRange) {
             sql += u"member_inx BETWEEN ? AND ?"_s;
             values = {lowest, highest};
@@ -310,9 +315,8 @@ AgreementReading ListAgreementFolder(core::Database& db, const QString& folder, 
         return reading;
     }
     core::SqlValues values;
-    QString sql = u"SELECT "_s + kMemberColumns + u" FROM "_s + memberTable(db)
-                  + u" WHERE settle_accounts = '1' AND `remove` = '1' AND cms_status = '0'"
-                    u" AND cms_agree_status = '0'"_s;
+    QString sql = u"SELECT "_s + kMemberColumns + u" FROM "_s + memberTable(db) + u" WHERE settle_accounts = '1' AND "_s
+                  + kNewMember + u" AND cms_agree_status = '0'"_s;
     sql += scopeCondition(db.session(), values);
     sql += u" ORDER BY member_inx LIMIT ?"_s;
     values.append(static_cast<qint64>(files.size()));
@@ -427,8 +431,8 @@ int ApplyAgreementFiles(core::AppContext& context, shared::EvidenceStore& store,
             qlonglong still = 0;
             if (numeric && member > 0) {
                 core::SqlValues values{member};
-                QString sql = u"SELECT COUNT(*) FROM "_s + memberTable(db)
-                              + u" WHERE `remove` = '1' AND cms_status = '0' AND member_inx = ?"_s;
+                QString sql =
+                    u"SELECT COUNT(*) FROM "_s + memberTable(db) + u" WHERE "_s + kNewMember + u" AND member_inx = ?"_s;
                 sql += scopeCondition(db.session(), values);
                 still = db.QueryValue(sql, values).toLongLong();
             }

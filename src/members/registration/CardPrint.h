@@ -15,7 +15,7 @@ namespace velto::members {
 inline constexpr int kCardTemplate = 6;
 
 // The 74 values of the card line. captions are the six names shown for the
-// client fields A to F; registrationLine is the card's indata(22).
+// client fields A to F; registrationLine is the card's sign-date box.
 QStringList cardPrintValues(const MemberForm& form, const std::array<QString, 6>& captions);
 
 // The card print: "고객카드 [payer / name]" and the one data line.

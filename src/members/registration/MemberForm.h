@@ -112,8 +112,8 @@ enum class MemberQuestion {
 // clean some of them in place; the screen writes the cleaned texts back.
 struct MemberForm
 {
-    std::array<QString, kTextBoxes> indata;
-    std::array<ComboValue, kCombos> cbo1;
+    std::array<QString, kTextBoxes> boxes;
+    std::array<ComboValue, kCombos> lists;
     QString giroNo;
     QString monthLimit;
 
@@ -127,8 +127,8 @@ struct MemberForm
     QString virtualAccount;       // as the picker showed it
     qint64 virtualAccountTag = 0; // r_inx of the picked account
 
-    // The evidence handed back by the evidence popup (Lbl_EIstatus and
-    // Lbl_EIFileKind); complete when chosen and every part is there.
+    // The evidence handed back by the evidence popup (the field set's state
+    // and kind labels); complete when chosen and every part is there.
     bool evidenceChosen = false;
     QDate evidenceDate;
     QString evidencePath;
@@ -139,10 +139,10 @@ struct MemberForm
     // The user's answers so far, so that a check run again goes past them.
     QMap<MemberQuestion, bool> answers;
 
-    QString& box(int n) { return indata[static_cast<size_t>(n)]; }
-    const QString& box(int n) const { return indata[static_cast<size_t>(n)]; }
-    const ComboValue& combo(int n) const { return cbo1[static_cast<size_t>(n)]; }
-    ComboValue& combo(int n) { return cbo1[static_cast<size_t>(n)]; }
+    QString& box(int n) { return boxes[static_cast<size_t>(n)]; }
+    const QString& box(int n) const { return boxes[static_cast<size_t>(n)]; }
+    const ComboValue& combo(int n) const { return lists[static_cast<size_t>(n)]; }
+    ComboValue& combo(int n) { return lists[static_cast<size_t>(n)]; }
     // The code of the chosen collection method, receipt kind, bank: 0 when none.
     int method() const;
     int bankCode() const;

@@ -4,6 +4,7 @@
 #include "core/Recordset.h"
 #include "core/SessionState.h"
 #include "shared/LoginScope.h"
+#include "shared/MemberCodes.h"
 #include "shared/MemberConditions.h"
 #include "members/search/VirtualAccounts.h"
 
@@ -18,7 +19,7 @@ QStringList distinctMemberValues(core::Database& db, const QString& expr, shared
 {
     if (member)
         where.add(u"member_inx = ?"_s, {*member});
-    where.add(u"`remove` <> '4'"_s);
+    where.add(u"`remove` <> "_s + shared::sqlCode(shared::MemberState::Deleted));
     shared::addLoginScope(where, db.session());
     core::Recordset rs;
     db.OpenRecordset(u"SELECT DISTINCT "_s + expr + u" AS v FROM "_s + db.session().clientDatabase()

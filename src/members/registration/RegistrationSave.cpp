@@ -4,6 +4,7 @@
 #include "core/AppContext.h"
 #include "core/Database.h"
 #include "core/SessionState.h"
+#include "shared/MemberCodes.h"
 #include "shared/ProcessLog.h"
 #include "members/registration/EvidenceFile.h"
 #include "members/registration/RegistrationCheck.h"
@@ -68,7 +69,7 @@ QList<QVariant> memberValues(const core::SessionState& s, const MemberForm& form
 
     QString certificateKind;
     QString certificateStatus;
-    if (s.TransferMode == u"2"_s) {
+    if (s.transfersThroughRelay()) {
         certificateKind = s.AccountPhoneUse || !form.box(Field::HolderMobile).trimmed().isEmpty() ? u"1"_s : QString();
         certificateStatus = u"0"_s;
     }
@@ -104,7 +105,7 @@ QList<QVariant> memberValues(const core::SessionState& s, const MemberForm& form
         giro ? QString() : form.box(Field::HolderNumber),
         startMonthText(form),
         form.combo(Combo::MemberState).code,
-        u"0"_s,
+        shared::CmsStatus::New,
         QString(),
         receivable,
         QString::number(std::max(printKey, 0)),
@@ -285,7 +286,9 @@ MemberSaveResult saveMember(core::AppContext& context, shared::EvidenceStore& st
             u"INSERT INTO "_s + client
                 + u".pay_pross (userlink_inx, input_pay, pros_nonpayment, paystat, settle_title, settle_code, "
                   u"signdate, regdate, memo, item_name, item_cnt) "
-                  u"VALUES (?, ?, ?, '0', ?, ?, '01-01-01', UNIX_TIMESTAMP(), ?, '초기미수', 1)"_s,
+                  u"VALUES (?, ?, ?, "_s
+                + shared::sqlCode(shared::PostingKind::Sale)
+                + u", ?, ?, '01-01-01', UNIX_TIMESTAMP(), ?, '초기미수', 1)"_s,
             {memberInx, receivable, receivable, form.combo(Combo::CollectionMethod).text,
              form.combo(Combo::CollectionMethod).code, memo});
         (void)shared::WriteProcessLog(db, head + u"초기미수금 "_s + QString::number(receivable) + u"원 "_s,

@@ -42,8 +42,8 @@ MemberSaveResult saveMember(core::AppContext& context, shared::EvidenceStore& st
 // registration inserts them and a re-key copies them.
 const QStringList& memberDataColumns();
 
-// bank_code as stored: a phone-bill member's carrier code by the position of
-// cbo1(6) ("000000" for none), any other member's bank as three digits and
+// bank_code as stored: a phone-bill member's carrier code by the position in
+// the bank list ("000000" for none), any other member's bank as three digits and
 // "0000" (empty with the first entry chosen).
 QString bankCodeValue(const MemberForm& form);
 

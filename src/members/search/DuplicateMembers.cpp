@@ -4,6 +4,7 @@
 #include "core/SessionState.h"
 #include "shared/CodeLists.h"
 #include "shared/LoginScope.h"
+#include "shared/MemberCodes.h"
 #include "shared/MemberConditions.h"
 
 #include <array>
@@ -88,8 +89,10 @@ QString expression(const core::SessionState& s, int col)
     case PayerNo:
         return u"LPAD(CAST(member_inx AS UNSIGNED), 10, '0')"_s;
     case State:
-        return u"(CASE `remove` WHEN '1' THEN '정상' WHEN '2' THEN '해지' WHEN '3' THEN '보류' "
-               u"WHEN '4' THEN '삭제' END)"_s;
+        return u"(CASE `remove` WHEN "_s + shared::sqlCode(shared::MemberState::Normal) + u" THEN '정상' WHEN "_s
+               + shared::sqlCode(shared::MemberState::Cancelled) + u" THEN '해지' WHEN "_s
+               + shared::sqlCode(shared::MemberState::OnHold) + u" THEN '보류' WHEN "_s
+               + shared::sqlCode(shared::MemberState::Deleted) + u" THEN '삭제' END)"_s;
     default:
         return u"''"_s;
     }
@@ -101,16 +104,16 @@ shared::MemberConditions baseConditions(const core::SessionState& s, const Dupli
     where.add(u"settle_accounts = ?"_s, {QString::number(q.settleCode)});
     switch (q.memberState) {
     case 1:
-        where.add(u"`remove` = '1'"_s);
+        where.add(u"`remove` = "_s + shared::sqlCode(shared::MemberState::Normal));
         break;
     case 2:
-        where.add(u"`remove` = '2'"_s);
+        where.add(u"`remove` = "_s + shared::sqlCode(shared::MemberState::Cancelled));
         break;
     case 3:
-        where.add(u"`remove` = '3'"_s);
+        where.add(u"`remove` = "_s + shared::sqlCode(shared::MemberState::OnHold));
         break;
     default:
-        where.add(u"`remove` <> '4'"_s);
+        where.add(u"`remove` <> "_s + shared::sqlCode(shared::MemberState::Deleted));
         break;
     }
     if (q.kind == DuplicateKind::ExternalKey)

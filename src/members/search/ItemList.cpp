@@ -3,6 +3,7 @@
 #include "core/Database.h"
 #include "core/SessionState.h"
 #include "shared/CodeLists.h"
+#include "shared/MemberCodes.h"
 
 #include <QRegularExpression>
 
@@ -14,7 +15,7 @@ namespace velto::members {
 
 namespace {
 
-// Where each search field looks, by its position in Combo1 (the plain
+// Where each search field looks, by its position in the field list (the plain
 // picker's six fields are the first six).
 const QString kConditions[] = {
     u"item_inx = ?"_s,
@@ -58,9 +59,10 @@ QString selectList(ItemPickerKind kind, const core::SessionState& s)
                " FORMAT(item_pay + item_tax, 0), item_memo"_s;
     }
     return u"SELECT item_inx, item_name, FORMAT(item_pay, 0), FORMAT(item_tax, 0), FORMAT(item_pay + item_tax, 0),"
-           " CASE account_divide WHEN '3' THEN FORMAT(item_agreement, 0)"
-           " WHEN '4' THEN CONCAT(item_agreement, ' 개월') ELSE '' END,"
-           " item_stan, item_saleday, item_collday, "_s
+           " CASE account_divide WHEN "_s
+           + shared::sqlCode(shared::SalesKind::Instalment) + u" THEN FORMAT(item_agreement, 0) WHEN "_s
+           + shared::sqlCode(shared::SalesKind::Period)
+           + u" THEN CONCAT(item_agreement, ' 개월') ELSE '' END, item_stan, item_saleday, item_collday, "_s
            + s.CodeCaseSql[shared::SalesKindCase] + u", "_s + s.CodeCaseSql[shared::SettleAccountsCase] + u", "_s
            + s.CodeCaseSql[shared::ReceiptKindCase] + u", item_memo, account_divide, settle_accounts, p_tax"_s;
 }

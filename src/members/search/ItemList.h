@@ -19,7 +19,7 @@ namespace velto::members {
 // (for the first item of a grid), selectitem2 the plain list (for more items).
 enum class ItemPickerKind { WithSaleDefaults, Plain };
 
-// The search fields of Combo1, in order: 8 with sale defaults, 6 plain.
+// The search fields of the picker's field list, in order: 8 with sale defaults, 6 plain.
 QStringList itemSearchFields(ItemPickerKind kind);
 
 // The list columns: 16 with sale defaults (the last three the raw codes), 7 plain.

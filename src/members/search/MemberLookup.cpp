@@ -4,6 +4,7 @@
 #include "core/Recordset.h"
 #include "core/SessionState.h"
 #include "shared/LoginScope.h"
+#include "shared/MemberCodes.h"
 #include "shared/MemberSearch.h"
 
 #include <array>
@@ -81,10 +82,11 @@ core::Result<QList<MemberHit>> findMembers(core::Database& db, const QString& fi
 
     const core::SessionState& s = db.session();
     QString sql = u"SELECT member_inx, `"_s + column
-                  + u"`, client_company, username, account_name,"
-                    " CASE `remove` WHEN '1' THEN '정상' WHEN '2' THEN '해지' WHEN '3' THEN '보류' ELSE '' END"
-                    " FROM "_s
-                  + clientDb + u".member_user WHERE `remove` <> '4'"_s;
+                  + u"`, client_company, username, account_name, CASE `remove` WHEN "_s
+                  + shared::sqlCode(shared::MemberState::Normal) + u" THEN '정상' WHEN "_s
+                  + shared::sqlCode(shared::MemberState::Cancelled) + u" THEN '해지' WHEN "_s
+                  + shared::sqlCode(shared::MemberState::OnHold) + u" THEN '보류' ELSE '' END FROM "_s + clientDb
+                  + u".member_user WHERE `remove` <> "_s + shared::sqlCode(shared::MemberState::Deleted);
     const shared::ScopeTerms own = shared::loginScopeTerms(s);
     sql += own.sql;
     core::SqlValues values = own.values;

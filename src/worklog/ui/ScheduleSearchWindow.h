@@ -40,7 +40,7 @@ qlonglong searchIntoGrid(core::Database& db, platform::FlexGrid& grid, const Sea
 // Opens the member work-log window modally; tests record the opening instead.
 using WorkLogOpener = std::function<void(const WorkLogOpening&)>;
 
-// frmDoc28 "▶ 회원관리 > 일정조회": the work log and the extra fields of every
+// The schedule search "▶ 회원관리 > 일정조회": the work log and the extra fields of every
 // member, in a member view ("회원조회") or a schedule view ("일정조회"). A
 // double-click opens the row's member in the work-log window.
 class ScheduleSearchWindow final : public QWidget, public core::ScheduleFiltersRole
@@ -58,26 +58,26 @@ public:
     void setWorkLogOpener(WorkLogOpener opener) { m_openWorkLog = std::move(opener); }
 
     void search();
-    void MSH1_DblClick();
-    void MSH1_HeaderClick(int col);
+    void openRowWorkLog();
+    void sortByColumn(int column);
     void exportList();
 
-    QRadioButton* Option1(int n) const { return m_option[static_cast<size_t>(n)]; }
+    QRadioButton* Option1(int n) const { return m_viewOptions[static_cast<size_t>(n)]; }
     QComboBox* emp(int n) const { return n == 1 ? m_branch : m_agency; }
-    QComboBox* cmscbo1(int n) const { return m_cms[static_cast<size_t>(n)]; }
-    QComboBox* ExtCbo1(int n) const { return m_extCbo[static_cast<size_t>(n)]; }
-    QLabel* ExtTitle(int n) const { return m_extTitle[static_cast<size_t>(n)]; }
-    QComboBox* ILstat() const { return m_ilstat; }
-    QComboBox* ILSeCbo() const { return m_ilSeCbo; }
-    QComboBox* cbo1() const { return m_cbo1; }
-    QComboBox* cbo2() const { return m_cbo2; }
-    QLineEdit* ILSearch() const { return m_ilSearch; }
-    QComboBox* Combo1() const { return m_combo1; }
-    QCheckBox* Check1() const { return m_check1; }
-    QDateEdit* DT1(int n) const { return m_dt1[static_cast<size_t>(n)]; }
-    QLabel* rtnSearch() const { return m_rtnSearch; }
+    QComboBox* cmscbo1(int n) const { return m_memberFilters[static_cast<size_t>(n)]; }
+    QComboBox* ExtCbo1(int n) const { return m_extraChoices[static_cast<size_t>(n)]; }
+    QLabel* ExtTitle(int n) const { return m_extraTitles[static_cast<size_t>(n)]; }
+    QComboBox* ILstat() const { return m_stateFilter; }
+    QComboBox* ILSeCbo() const { return m_kindFilter; }
+    QComboBox* cbo1() const { return m_scheduleFields; }
+    QComboBox* cbo2() const { return m_memberFields; }
+    QLineEdit* ILSearch() const { return m_searchText; }
+    QComboBox* Combo1() const { return m_dateUnit; }
+    QCheckBox* Check1() const { return m_untilDate; }
+    QDateEdit* DT1(int n) const { return m_dates[static_cast<size_t>(n)]; }
+    QLabel* rtnSearch() const { return m_count; }
     platform::FlexGrid* MSH1() const { return m_grid; }
-    QWidget* SearPic() const { return m_searPic; }
+    QWidget* SearPic() const { return m_datePanel; }
 
 private:
     void build();
@@ -94,27 +94,27 @@ private:
     WorkLogOpener m_openWorkLog;
     std::array<QString, 16> m_titles;
     std::optional<SearchView> m_lastView;
-    int m_sortCol = -1;
+    int m_sortColumn = -1;
     bool m_sortAscending = false;
 
-    std::array<QRadioButton*, 2> m_option{};
+    std::array<QRadioButton*, 2> m_viewOptions{};
     QComboBox* m_branch = nullptr;
     QComboBox* m_agency = nullptr;
-    std::array<QComboBox*, 3> m_cms{};
-    std::array<QLabel*, 4> m_extTitle{};
-    std::array<QComboBox*, 4> m_extCbo{};
-    QComboBox* m_ilstat = nullptr;
-    QComboBox* m_ilSeCbo = nullptr;
-    QComboBox* m_cbo1 = nullptr;
-    QComboBox* m_cbo2 = nullptr;
-    QLineEdit* m_ilSearch = nullptr;
-    QWidget* m_searPic = nullptr;
-    QWidget* m_picture1 = nullptr;
-    QComboBox* m_combo1 = nullptr;
-    QCheckBox* m_check1 = nullptr;
-    std::array<QDateEdit*, 4> m_dt1{};
-    QPushButton* m_searchBtn = nullptr;
-    QLabel* m_rtnSearch = nullptr;
+    std::array<QComboBox*, 3> m_memberFilters{};
+    std::array<QLabel*, 4> m_extraTitles{};
+    std::array<QComboBox*, 4> m_extraChoices{};
+    QComboBox* m_stateFilter = nullptr;
+    QComboBox* m_kindFilter = nullptr;
+    QComboBox* m_scheduleFields = nullptr;
+    QComboBox* m_memberFields = nullptr;
+    QLineEdit* m_searchText = nullptr;
+    QWidget* m_datePanel = nullptr;
+    QWidget* m_monthRange = nullptr;
+    QComboBox* m_dateUnit = nullptr;
+    QCheckBox* m_untilDate = nullptr;
+    std::array<QDateEdit*, 4> m_dates{};
+    QPushButton* m_searchButton = nullptr;
+    QLabel* m_count = nullptr;
     platform::FlexGrid* m_grid = nullptr;
     QToolButton* m_export = nullptr;
 };

@@ -60,22 +60,22 @@ public:
     // branch and agency texts, when it is open.
     void print(const std::optional<std::pair<QString, QString>>& texts);
 
-    platform::CheckList* PV2() const { return m_pv2; }
-    QPushButton* ILBTN(int n) const { return m_btn[static_cast<size_t>(n)]; }
-    QRadioButton* ILOPT(int n) const { return m_opt[static_cast<size_t>(n)]; }
-    QComboBox* ilCombo() const { return m_ilCombo; }
-    QLineEdit* ILtxt() const { return m_iltxt; }
-    QDateEdit* ILDT1(int n) const { return m_ildt1[static_cast<size_t>(n)]; }
-    QDateTimeEdit* ILDT2(int n) const { return m_ildt2[static_cast<size_t>(n)]; }
-    QComboBox* ILstat() const { return m_ilstat; }
-    QComboBox* ILSeCbo() const { return m_ilSeCbo; }
-    QComboBox* Combo1() const { return m_combo1; }
-    QLineEdit* ILSearch() const { return m_ilSearch; }
-    QLineEdit* ExtTitle(int n) const { return m_extTitle[static_cast<size_t>(n)]; }
-    QComboBox* ExtCbo1(int n) const { return m_extCbo[static_cast<size_t>(n)]; }
-    QLineEdit* ExtText(int n) const { return m_extText[static_cast<size_t>(n)]; }
-    QLabel* ILUsrInfo() const { return m_usrInfo; }
-    QWidget* Shape1(int n) const { return n == 135 ? m_shape135 : m_shape137; }
+    platform::CheckList* PV2() const { return m_entries; }
+    QPushButton* ILBTN(int n) const { return m_buttons[static_cast<size_t>(n)]; }
+    QRadioButton* ILOPT(int n) const { return m_stateOptions[static_cast<size_t>(n)]; }
+    QComboBox* ilCombo() const { return m_entryKind; }
+    QLineEdit* ILtxt() const { return m_entryDetail; }
+    QDateEdit* ILDT1(int n) const { return m_period[static_cast<size_t>(n)]; }
+    QDateTimeEdit* ILDT2(int n) const { return m_entryWhen[static_cast<size_t>(n)]; }
+    QComboBox* ILstat() const { return m_stateFilter; }
+    QComboBox* ILSeCbo() const { return m_kindFilter; }
+    QComboBox* Combo1() const { return m_listMode; }
+    QLineEdit* ILSearch() const { return m_detailSearch; }
+    QLineEdit* ExtTitle(int n) const { return m_extraTitles[static_cast<size_t>(n)]; }
+    QComboBox* ExtCbo1(int n) const { return m_extraChoices[static_cast<size_t>(n)]; }
+    QLineEdit* ExtText(int n) const { return m_extraTexts[static_cast<size_t>(n)]; }
+    QLabel* ILUsrInfo() const { return m_memberLine; }
+    QWidget* Shape1(int n) const { return n == 135 ? m_dateShape : m_timeShape; }
 
 private:
     void build();
@@ -102,24 +102,24 @@ private:
     ExtraValues m_savedValues;
     shared::ReadInputs m_readInputs{[this] { return shared::shownInputs(this); }};
 
-    platform::CheckList* m_pv2 = nullptr;
-    QLabel* m_usrInfo = nullptr;
-    std::array<QDateTimeEdit*, 2> m_ildt2{};
-    std::array<QRadioButton*, 3> m_opt{};
-    QComboBox* m_ilCombo = nullptr;
-    QLineEdit* m_iltxt = nullptr;
-    std::array<QPushButton*, 5> m_btn{};
-    QComboBox* m_ilstat = nullptr;
-    QComboBox* m_ilSeCbo = nullptr;
-    QComboBox* m_combo1 = nullptr;
-    std::array<QDateEdit*, 2> m_ildt1{};
-    QLabel* m_label12 = nullptr;
-    QLineEdit* m_ilSearch = nullptr;
-    std::array<QLineEdit*, kExtraFields> m_extTitle{};
-    std::array<QComboBox*, kChoiceFields> m_extCbo{};
-    std::array<QLineEdit*, 12> m_extText{};
-    QWidget* m_shape135 = nullptr;
-    QWidget* m_shape137 = nullptr;
+    platform::CheckList* m_entries = nullptr;
+    QLabel* m_memberLine = nullptr;
+    std::array<QDateTimeEdit*, 2> m_entryWhen{};
+    std::array<QRadioButton*, 3> m_stateOptions{};
+    QComboBox* m_entryKind = nullptr;
+    QLineEdit* m_entryDetail = nullptr;
+    std::array<QPushButton*, 5> m_buttons{};
+    QComboBox* m_stateFilter = nullptr;
+    QComboBox* m_kindFilter = nullptr;
+    QComboBox* m_listMode = nullptr;
+    std::array<QDateEdit*, 2> m_period{};
+    QLabel* m_periodDash = nullptr;
+    QLineEdit* m_detailSearch = nullptr;
+    std::array<QLineEdit*, kExtraFields> m_extraTitles{};
+    std::array<QComboBox*, kChoiceFields> m_extraChoices{};
+    std::array<QLineEdit*, 12> m_extraTexts{};
+    QWidget* m_dateShape = nullptr;
+    QWidget* m_timeShape = nullptr;
 };
 
 } // namespace velto::worklog

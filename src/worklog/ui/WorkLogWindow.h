@@ -20,13 +20,13 @@ namespace velto::worklog {
 
 class WorkLogPanel;
 
-// popfrm28 "일정정보 관리": one member's work log and extra fields in a modal
+// The member work-log window "일정정보 관리": one member's work log and extra fields in a modal
 // window, with its print. The caller gives the member, the list mode and, for
 // the period mode, the period; the window lists at once.
 struct WorkLogOpening
 {
     QString member;        // the member's key
-    bool byDetail = false; // Combo1 "상세내역" (the whole log), else "기간조회"
+    bool byDetail = false; // the list mode "상세내역" (the whole log), else "기간조회"
     std::optional<std::pair<QDate, QDate>> period;
 };
 

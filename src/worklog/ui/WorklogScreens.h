@@ -13,10 +13,10 @@ class ScreenRegistry;
 
 namespace velto::worklog {
 
-// The work log's screens: 회원관리 > 일정관리 (frmDoc28).
+// The work log's screens: the schedule search, 회원관리 > 일정관리.
 void registerWorklogScreens(core::ScreenRegistry& screens);
 
-// The work-log panel the customer card shows as rePan(2); the composition
+// The work-log panel the customer card shows as its third tab; the composition
 // root hands it to the card, which sits below this library.
 shared::CardWorkLog* makeCardWorkLog(core::AppContext& context, QWidget* parent);
 

@@ -2,6 +2,7 @@
 
 #include "support/TestDatabase.h"
 #include "CardSeed.h"
+#include "members/card/CardSearch.h"
 
 #include <QStringList>
 
@@ -308,6 +309,64 @@ TEST_F(CardLoadTest, NullsInRequiredColumnsReadAsEmpty)
     EXPECT_EQ(m.mppMax.text, QString());
     EXPECT_TRUE(m.startYears.isEmpty());
     EXPECT_EQ(m.choice(Combo::MemberState).value, QString()); // the first state entry
+}
+
+// Every pair of member state and CMS state a CMS member can stand in: the
+// states the list offers, whether it may change and whether delete is open.
+TEST_F(CardLoadTest, EachStatePairOpensItsOwnStatesAndDelete)
+{
+    const QStringList all{u"정상"_s, u"해지"_s, u"보류"_s};
+    const QStringList toNormal{u"정상"_s, u"해지"_s};
+    const QStringList normalOrHeld{u"정상"_s, u"보류"_s};
+    struct Case
+    {
+        QString remove;
+        QString cms;
+        QStringList states;
+        bool stateEnabled;
+        bool deleteEnabled;
+    };
+    const QList<Case> cases = {
+        {u"1"_s, u"0"_s, normalOrHeld, true, true},  {u"1"_s, u"1"_s, all, false, false},
+        {u"1"_s, u"2"_s, normalOrHeld, true, true},  {u"1"_s, u"3"_s, all, true, false},
+        {u"1"_s, u"6"_s, all, false, false},         {u"1"_s, u"7"_s, all, true, false},
+        {u"1"_s, u"8"_s, all, true, false},          {u"1"_s, u"12"_s, all, false, false},
+        {u"2"_s, u"11"_s, toNormal, true, false},    {u"2"_s, u"12"_s, all, false, false},
+        {u"2"_s, u"13"_s, toNormal, true, true},     {u"2"_s, u"14"_s, toNormal, true, true},
+        {u"2"_s, u"3"_s, all, false, false},         {u"3"_s, u"0"_s, normalOrHeld, true, false},
+        {u"3"_s, u"1"_s, all, false, false},         {u"3"_s, u"2"_s, normalOrHeld, true, false},
+        {u"3"_s, u"3"_s, normalOrHeld, true, false}, {u"3"_s, u"7"_s, normalOrHeld, true, false},
+        {u"3"_s, u"8"_s, normalOrHeld, true, false}, {u"3"_s, u"6"_s, all, false, false},
+    };
+    int key = 100;
+    for (const Case& c : cases) {
+        seed.addMember({{u"member_inx"_s, ++key},
+                        {u"username"_s, QString(u"회원"_s + QString::number(key))},
+                        {u"settle_accounts"_s, u"1"_s},
+                        {u"remove"_s, c.remove},
+                        {u"cms_status"_s, c.cms}});
+    }
+    key = 100;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.remove.toStdString() + '/' + c.cms.toStdString());
+        const CardModel m = load(QString::number(++key));
+        EXPECT_EQ(stateTexts(m), c.states);
+        EXPECT_EQ(m.stateEnabled, c.stateEnabled);
+        EXPECT_EQ(enabled(m, u"scrBTN_0"_s), c.deleteEnabled);
+    }
+}
+
+// Completing a cancellation by hand: support staff of a relay client, on a CMS
+// member with no request under way and no newer row.
+TEST(CardCancellation, CompletionIsOpenOnlyWhereNothingIsUnderWay)
+{
+    for (const QString& cms : {u"0"_s, u"2"_s, u"3"_s, u"7"_s, u"8"_s, u"11"_s, u"13"_s, u"14"_s})
+        EXPECT_TRUE(cancellationCompletionAllowed(true, u"2"_s, u" 1"_s, cms + u' ')) << cms.toStdString();
+    for (const QString& cms : {u"1"_s, u"6"_s, u"12"_s, u"15"_s})
+        EXPECT_FALSE(cancellationCompletionAllowed(true, u"2"_s, u"1"_s, cms)) << cms.toStdString();
+    EXPECT_FALSE(cancellationCompletionAllowed(false, u"2"_s, u"1"_s, u"3"_s));
+    EXPECT_FALSE(cancellationCompletionAllowed(true, u"1"_s, u"1"_s, u"3"_s));
+    EXPECT_FALSE(cancellationCompletionAllowed(true, u"2"_s, u"5"_s, u"3"_s));
 }
 
 TEST(CardPeriod, MonthsCountBothEnds)

@@ -254,13 +254,13 @@ TEST(ScheduleSearchWindow, CombosByLoginSearchAndHandOver)
     w.setWorkLogOpener([&opened](const WorkLogOpening& o) { opened = o; });
     EXPECT_EQ(w.DT1(2)->date(), QDate(2024, 1, 1));
     EXPECT_EQ(w.DT1(1)->date(), QDate(2024, 2, 29));
-    w.MSH1_DblClick();
+    w.openRowWorkLog();
     EXPECT_FALSE(opened) << "before the first search nothing opens";
     w.search();
     EXPECT_EQ(w.rtnSearch()->text(), u"1 건"_s);
     EXPECT_EQ(w.MSH1()->Cols(), 24);
     w.MSH1()->setRow(1);
-    w.MSH1_DblClick();
+    w.openRowWorkLog();
     ASSERT_TRUE(opened);
     EXPECT_EQ(opened->member, u"3"_s);
     EXPECT_FALSE(opened->byDetail);
@@ -275,7 +275,7 @@ TEST(ScheduleSearchWindow, CombosByLoginSearchAndHandOver)
     w.Option1(1)->click();
     w.MSH1()->setRow(1);
     opened.reset();
-    w.MSH1_DblClick();
+    w.openRowWorkLog();
     ASSERT_TRUE(opened);
     EXPECT_EQ(opened->member, u"3"_s);
     EXPECT_TRUE(opened->byDetail);
@@ -287,16 +287,16 @@ TEST(ScheduleSearchWindow, CombosByLoginSearchAndHandOver)
     EXPECT_EQ(w.MSH1()->Rows(), 2);
     opened.reset();
     w.MSH1()->setRow(1);
-    w.MSH1_DblClick();
+    w.openRowWorkLog();
     EXPECT_FALSE(opened);
 
     // Header sort: ascending, then descending.
     w.ILSearch()->clear();
     w.Option1(0)->click();
     w.search();
-    w.MSH1_HeaderClick(2);
+    w.sortByColumn(2);
     EXPECT_EQ(w.MSH1()->TextMatrix(1, 2).toInt(), 1);
-    w.MSH1_HeaderClick(2);
+    w.sortByColumn(2);
     EXPECT_EQ(w.MSH1()->TextMatrix(1, 2).toInt(), 3);
 
     // The CMS state turns the member state: 13 to 해지, 3 back to 정상, 15 leaves it.

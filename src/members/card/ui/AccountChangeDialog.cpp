@@ -75,62 +75,62 @@ AccountChangeDialog::AccountChangeDialog(core::AppContext& context, const Accoun
     setModal(true);
     setAttribute(Qt::WA_DeleteOnClose, false);
 
-    m_label5 = new QLabel(this);
-    m_label5->setObjectName(u"Label5"_s);
-    m_label5->setStyleSheet(u"color: #c00000;"_s);
+    m_notice = new QLabel(this);
+    m_notice->setObjectName(u"Label5"_s);
+    m_notice->setStyleSheet(u"color: #c00000;"_s);
 
     auto* grid = new QGridLayout;
     grid->setContentsMargins(10, 6, 10, 6);
     grid->setHorizontalSpacing(6);
     grid->setVerticalSpacing(4);
-    grid->addWidget(label4(8), 0, 0, 1, 2);
-    grid->addWidget(label4(9), 0, 2, 1, 2);
+    grid->addWidget(captionLabel(8), 0, 0, 1, 2);
+    grid->addWidget(captionLabel(9), 0, 2, 1, 2);
     // The current values, UsrInfo(0) to UsrInfo(7), with their row captions.
     const int leftCaptions[] = {0, 2, 1, 3, 4, 5, 6, 7};
     const QString fixed[] = {u"고  객  명"_s, u"상       호"_s, u"납부자 번호"_s, u"외부 참조키"_s};
     for (int n = 0; n < kUsrInfoLabels; ++n) {
-        QLabel* caption = label4(leftCaptions[n], n < 4 ? fixed[n] : QString());
-        m_usrInfo[static_cast<size_t>(n)] = valueLabel(this, u"UsrInfo_"_s + QString::number(n));
-        m_usrInfo[static_cast<size_t>(n)]->installEventFilter(this);
+        QLabel* caption = captionLabel(leftCaptions[n], n < 4 ? fixed[n] : QString());
+        m_currentValues[static_cast<size_t>(n)] = valueLabel(this, u"UsrInfo_"_s + QString::number(n));
+        m_currentValues[static_cast<size_t>(n)]->installEventFilter(this);
         grid->addWidget(caption, n + 1, 0);
-        grid->addWidget(m_usrInfo[static_cast<size_t>(n)], n + 1, 1);
+        grid->addWidget(m_currentValues[static_cast<size_t>(n)], n + 1, 1);
     }
     // The new values beside UsrInfo(4) to UsrInfo(7).
-    m_cbo1 = new QComboBox(this);
-    m_cbo1->setObjectName(u"cbo1"_s);
+    m_banks = new QComboBox(this);
+    m_banks->setObjectName(u"cbo1"_s);
     for (int n = 0; n < kChangeBoxes; ++n) {
         auto* box = new QLineEdit(this);
         box->setObjectName(u"indata_"_s + QString::number(n));
         box->setMinimumWidth(150);
-        m_indata[static_cast<size_t>(n)] = box;
+        m_changeBoxes[static_cast<size_t>(n)] = box;
     }
     auto* bankCell = new QHBoxLayout;
     bankCell->setContentsMargins(0, 0, 0, 0);
-    bankCell->addWidget(m_cbo1, 1);
+    bankCell->addWidget(m_banks, 1);
     bankCell->addWidget(indata(ChangeBox::CardMobile), 1);
-    grid->addWidget(label4(26), 5, 2);
+    grid->addWidget(captionLabel(26), 5, 2);
     grid->addLayout(bankCell, 5, 3);
     const int rightCaptions[] = {25, 29, 24};
     for (int n = 0; n < 3; ++n) {
-        grid->addWidget(label4(rightCaptions[n]), n + 6, 2);
+        grid->addWidget(captionLabel(rightCaptions[n]), n + 6, 2);
         grid->addWidget(indata(n), n + 6, 3);
     }
 
     // The account holder's mobile number of relay clients, in its frames.
-    m_shape18 = new QFrame(this);
-    m_shape18->setObjectName(u"Shape1_18"_s);
-    m_shape18->setFrameShape(QFrame::Box);
-    m_shape19 = new QFrame(m_shape18);
-    m_shape19->setObjectName(u"Shape1_19"_s);
-    m_shape19->setAutoFillBackground(true);
-    auto* phoneRow = new QHBoxLayout(m_shape19);
+    m_mobileFrame = new QFrame(this);
+    m_mobileFrame->setObjectName(u"Shape1_18"_s);
+    m_mobileFrame->setFrameShape(QFrame::Box);
+    m_mobilePanel = new QFrame(m_mobileFrame);
+    m_mobilePanel->setObjectName(u"Shape1_19"_s);
+    m_mobilePanel->setAutoFillBackground(true);
+    auto* phoneRow = new QHBoxLayout(m_mobilePanel);
     phoneRow->setContentsMargins(4, 2, 4, 2);
-    phoneRow->addWidget(label4(10, u"계좌주휴대폰"_s));
+    phoneRow->addWidget(captionLabel(10, u"계좌주휴대폰"_s));
     phoneRow->addWidget(indata(ChangeBox::AccountMobile), 1);
-    auto* outer = new QHBoxLayout(m_shape18);
+    auto* outer = new QHBoxLayout(m_mobileFrame);
     outer->setContentsMargins(1, 1, 1, 1);
-    outer->addWidget(m_shape19);
-    grid->addWidget(m_shape18, 9, 2, 1, 2);
+    outer->addWidget(m_mobilePanel);
+    grid->addWidget(m_mobileFrame, 9, 2, 1, 2);
 
     auto* change = new QPushButton(u"변경"_s, this);
     change->setObjectName(u"scrBTN_0"_s);
@@ -151,13 +151,13 @@ AccountChangeDialog::AccountChangeDialog(core::AppContext& context, const Accoun
     layout->setSpacing(0);
     auto* notice = new QHBoxLayout;
     notice->setContentsMargins(10, 8, 10, 2);
-    notice->addWidget(m_label5);
+    notice->addWidget(m_notice);
     layout->addLayout(notice);
     layout->addLayout(grid);
     layout->addLayout(buttons);
     core::DialogFrame* strip = installFrame(QString());
-    m_label2 = strip->titleLabel();
-    m_label2->setObjectName(u"Label2"_s);
+    m_title = strip->titleLabel();
+    m_title->setObjectName(u"Label2"_s);
     strip->closeImage()->setObjectName(u"img2"_s);
 
     connect(change, &QPushButton::clicked, this, &AccountChangeDialog::runChange);
@@ -165,9 +165,9 @@ AccountChangeDialog::AccountChangeDialog(core::AppContext& context, const Accoun
     applyMode(opening);
 }
 
-QLabel* AccountChangeDialog::label4(int n, const QString& caption)
+QLabel* AccountChangeDialog::captionLabel(int n, const QString& caption)
 {
-    QLabel*& label = m_label4[static_cast<size_t>(n)];
+    QLabel*& label = m_captions[static_cast<size_t>(n)];
     if (!label) {
         label = new QLabel(caption, this);
         label->setObjectName(u"Label4_"_s + QString::number(n));
@@ -180,49 +180,50 @@ void AccountChangeDialog::applyMode(const AccountChangeOpening& opening)
     const core::SessionState& s = m_context.session();
     const ModeTexts& texts = modeTexts(opening.cardMode);
     for (int n = 0; n < kUsrInfoLabels; ++n) {
-        m_usrInfo[static_cast<size_t>(n)]->setText(opening.captions[static_cast<size_t>(n)]);
-        m_usrInfo[static_cast<size_t>(n)]->setProperty(kTag, opening.tags[static_cast<size_t>(n)]);
+        m_currentValues[static_cast<size_t>(n)]->setText(opening.captions[static_cast<size_t>(n)]);
+        m_currentValues[static_cast<size_t>(n)]->setProperty(kTag, opening.tags[static_cast<size_t>(n)]);
     }
     // The relay's mobile box, with the optional field's colours when the client does not require it.
-    const bool relay = s.TransferMode == u"2"_s;
-    m_shape18->setVisible(relay);
+    const bool relay = s.transfersThroughRelay();
+    m_mobileFrame->setVisible(relay);
     if (relay && !s.AccountPhoneUse) {
-        m_shape19->setStyleSheet(u"QFrame#Shape1_19 { background: rgb(239, 243, 247); }"_s);
-        label4(10)->setStyleSheet(u"color: rgb(64, 64, 64);"_s);
+        m_mobilePanel->setStyleSheet(u"QFrame#Shape1_19 { background: rgb(239, 243, 247); }"_s);
+        captionLabel(10)->setStyleSheet(u"color: rgb(64, 64, 64);"_s);
     }
 
     setWindowTitle(texts.title);
-    m_label2->setText(texts.title);
-    m_label2->setProperty(kTag, texts.tag);
-    m_label5->setText(texts.notice);
-    label4(8)->setText(texts.currentHead);
-    label4(9)->setText(texts.newHead);
+    m_title->setText(texts.title);
+    m_title->setProperty(kTag, texts.tag);
+    m_notice->setText(texts.notice);
+    captionLabel(8)->setText(texts.currentHead);
+    captionLabel(9)->setText(texts.newHead);
     const int left[] = {4, 5, 6, 7};
     const int right[] = {26, 25, 29, 24};
     for (int n = 0; n < 4; ++n) {
-        label4(left[n])->setText(texts.rows[static_cast<size_t>(n)]);
-        label4(right[n])->setText(texts.rows[static_cast<size_t>(n)]);
+        captionLabel(left[n])->setText(texts.rows[static_cast<size_t>(n)]);
+        captionLabel(right[n])->setText(texts.rows[static_cast<size_t>(n)]);
     }
-    label4(24)->setToolTip(texts.holderTip);
-    m_cbo1->setVisible(!opening.cardMode);
+    captionLabel(24)->setToolTip(texts.holderTip);
+    m_banks->setVisible(!opening.cardMode);
     indata(ChangeBox::CardMobile)->setVisible(opening.cardMode);
     if (!opening.cardMode) {
-        shared::FillCentralCodeCombo(m_context.db(), m_cbo1, s.BankCodeKey, u"선택"_s);
-        m_cbo1->setCurrentIndex(0);
+        shared::FillCentralCodeCombo(m_context.db(), m_banks, s.BankCodeKey, u"선택"_s);
+        m_banks->setCurrentIndex(0);
     }
 }
 
 void AccountChangeDialog::runChange()
 {
     AccountChangeRequest request;
-    request.modeTag = m_label2->property(kTag).toString();
+    request.modeTag = m_title->property(kTag).toString();
     for (int n = 0; n < kUsrInfoLabels; ++n) {
-        request.usrInfo[static_cast<size_t>(n)] = m_usrInfo[static_cast<size_t>(n)]->text();
-        request.usrInfoTags[static_cast<size_t>(n)] = m_usrInfo[static_cast<size_t>(n)]->property(kTag).toString();
+        request.usrInfo[static_cast<size_t>(n)] = m_currentValues[static_cast<size_t>(n)]->text();
+        request.usrInfoTags[static_cast<size_t>(n)] =
+            m_currentValues[static_cast<size_t>(n)]->property(kTag).toString();
     }
-    request.bankPosition = m_cbo1->currentIndex();
-    request.bankValue = m_cbo1->currentData().toInt();
-    request.bankText = m_cbo1->currentText();
+    request.bankPosition = m_banks->currentIndex();
+    request.bankValue = m_banks->currentData().toInt();
+    request.bankText = m_banks->currentText();
     for (int n = 0; n < kChangeBoxes; ++n)
         request.box(n) = indata(n)->text();
 
@@ -237,7 +238,7 @@ void AccountChangeDialog::runChange()
     switch (result.outcome) {
     case AccountChangeResult::Outcome::Refused:
         if (result.focus == kChangeFocusBank)
-            m_cbo1->setFocus();
+            m_banks->setFocus();
         else if (result.focus >= 0 && result.focus < kChangeBoxes)
             indata(result.focus)->setFocus();
         break;
@@ -251,9 +252,9 @@ void AccountChangeDialog::runChange()
     }
 }
 
-void AccountChangeDialog::UsrInfo_DblClick(int index)
+void AccountChangeDialog::copyCurrentValue(int index)
 {
-    const bool cardMode = m_label2->property(kTag).toString() == kChangeModeCard;
+    const bool cardMode = m_title->property(kTag).toString() == kChangeModeCard;
     // The number, the holder's name and the holder's number copy into the box of the same value.
     if (index >= UsrInfo::Number && index <= UsrInfo::HolderNumber)
         indata(ChangeBox::Number + index - UsrInfo::Number)->setText(usrInfo(index)->text());
@@ -265,8 +266,8 @@ bool AccountChangeDialog::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::MouseButtonDblClick) {
         for (int n = 0; n < kUsrInfoLabels; ++n) {
-            if (watched == m_usrInfo[static_cast<size_t>(n)]) {
-                UsrInfo_DblClick(n);
+            if (watched == m_currentValues[static_cast<size_t>(n)]) {
+                copyCurrentValue(n);
                 return true;
             }
         }

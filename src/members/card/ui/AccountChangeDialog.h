@@ -30,7 +30,7 @@ struct AccountChangeOpening
     std::array<QString, kUsrInfoLabels> tags;
 };
 
-// popupFrm22: the account or card change, a modal dialog over the customer
+// The account or card change, a modal dialog over the customer
 // card, made anew at each opening so its boxes start empty. A change leaves
 // the new member's number in newMember() and accepts the dialog.
 class AccountChangeDialog final : public core::PopupDialog
@@ -43,32 +43,32 @@ public:
                         shared::EvidenceLinkFactory links = {}, QWidget* parent = nullptr);
 
     // Copies a current value into its entry box.
-    void UsrInfo_DblClick(int index);
+    void copyCurrentValue(int index);
 
     qint64 newMember() const { return m_newMember; }
-    QLabel* usrInfo(int n) const { return m_usrInfo[static_cast<size_t>(n)]; }
-    QLineEdit* indata(int n) const { return m_indata[static_cast<size_t>(n)]; }
-    QComboBox* cbo1() const { return m_cbo1; }
+    QLabel* usrInfo(int n) const { return m_currentValues[static_cast<size_t>(n)]; }
+    QLineEdit* indata(int n) const { return m_changeBoxes[static_cast<size_t>(n)]; }
+    QComboBox* cbo1() const { return m_banks; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    QLabel* label4(int n, const QString& caption = {});
+    QLabel* captionLabel(int n, const QString& caption = {});
     void applyMode(const AccountChangeOpening& opening);
     // The change of the mode the dialog opened in.
     void runChange();
 
     core::AppContext& m_context;
     shared::EvidenceLinkFactory m_links;
-    QLabel* m_label2 = nullptr;
-    QLabel* m_label5 = nullptr;
-    std::array<QLabel*, kUsrInfoLabels> m_usrInfo{};
-    std::array<QLineEdit*, kChangeBoxes> m_indata{};
-    std::array<QLabel*, 30> m_label4{};
-    QComboBox* m_cbo1 = nullptr;
-    QFrame* m_shape18 = nullptr;
-    QFrame* m_shape19 = nullptr;
+    QLabel* m_title = nullptr;
+    QLabel* m_notice = nullptr;
+    std::array<QLabel*, kUsrInfoLabels> m_currentValues{};
+    std::array<QLineEdit*, kChangeBoxes> m_changeBoxes{};
+    std::array<QLabel*, 30> m_captions{};
+    QComboBox* m_banks = nullptr;
+    QFrame* m_mobileFrame = nullptr;
+    QFrame* m_mobilePanel = nullptr;
     qint64 m_newMember = 0;
 };
 

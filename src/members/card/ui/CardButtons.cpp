@@ -43,54 +43,20 @@ CardMember shownMember(const QString& memberSetinx, const MemberFieldSet& f)
 
 } // namespace
 
-void CustomerCardWindow::scrBTN_Click(int index)
+void CustomerCardWindow::saveShownMember()
 {
-    switch (index) {
-    case 0:
-        deleteMember();
-        break;
-    case 1:
-        if (!m_context.messages().ask(u"회원정보를 변경 하시겠습니까?"_s))
-            return;
-        // A refused save keeps what the user typed.
-        if (m_services.saver && m_services.saver->saveData(false))
-            loadMember(m_memberSetinx);
-        break;
-    case 2:
+    if (!m_context.messages().ask(u"회원정보를 변경 하시겠습니까?"_s))
+        return;
+    // A refused save keeps what the user typed.
+    if (m_services.saver && m_services.saver->saveData(false))
         loadMember(m_memberSetinx);
-        break;
-    case 3:
-        virtualAccountButton();
-        break;
-    case 4:
-        pickAddress(false);
-        break;
-    case 5:
-        releaseAccount();
-        break;
-    case 6:
-        openAccountChange();
-        break;
-    case 7:
-        if (AgreementEvidencePopup* popup = AgreementEvidencePopup::open(m_context, *this)) {
-            if (auto* title = popup->findChild<QLabel*>(u"Label2"_s))
-                title->setText(u"CMS 출금동의자료 설정 ["_s + m_fields->indata(Field::CustomerName)->text() + u"]"_s);
-        }
-        break;
-    case 8:
-        pickAddress(true);
-        break;
-    case 9:
-        codePanel();
-        break;
-    case 10:
-        changeCode();
-        break;
-    case 12:
-        openStatusPage();
-        break;
-    default:
-        break;
+}
+
+void CustomerCardWindow::openEvidencePopup()
+{
+    if (AgreementEvidencePopup* popup = AgreementEvidencePopup::open(m_context, *this)) {
+        if (auto* title = popup->findChild<QLabel*>(u"Label2"_s))
+            title->setText(u"CMS 출금동의자료 설정 ["_s + m_fields->indata(Field::CustomerName)->text() + u"]"_s);
     }
 }
 
@@ -99,7 +65,7 @@ void CustomerCardWindow::deleteMember()
     if (!m_context.messages().ask(u"삭제된 회원은 복구 하실 수 없습니다. 삭제하시겠습니까?"_s))
         return;
     const DeleteResult result =
-        members::deleteMember(m_context.db(), shownMember(m_memberSetinx, *m_fields), m_virAccount->text());
+        members::deleteMember(m_context.db(), shownMember(m_memberSetinx, *m_fields), m_virtualAccount->text());
     if (result.outcome != DeleteOutcome::Deleted) {
         if (!result.message.isEmpty())
             m_context.messages().show(result.message);
@@ -117,40 +83,40 @@ void CustomerCardWindow::closeCard()
         close();
 }
 
-void CustomerCardWindow::virtualAccountButton()
+void CustomerCardWindow::registerOrShowVirtualAccount()
 {
     const CardMember member = shownMember(m_memberSetinx, *m_fields);
-    switch (accountButtonCase(m_virAccount->text(), m_context.session().VirtualAccountUse)) {
+    switch (accountButtonCase(m_virtualAccount->text(), m_context.session().VirtualAccountUse)) {
     case AccountButtonCase::ReceiverPanel: {
-        const ReceiverPanelView view = toggleReceiverPanel(!m_picReceiver->isHidden());
-        m_picReceiver->setVisible(view.shown);
-        m_shape205->setFixedWidth(view.frameWidthTwips / 15);
-        m_scrBtn[11]->setVisible(view.changeButtonVisible);
+        const ReceiverPanelView view = toggleReceiverPanel(!m_receiverPanel->isHidden());
+        m_receiverPanel->setVisible(view.shown);
+        m_amountBasisFrame->setFixedWidth(view.frameWidthTwips / 15);
+        m_buttons[ReceiverChangeButton]->setVisible(view.changeButtonVisible);
         m_fields->indata(Field::Recipient)->setReadOnly(view.recipientLocked);
-        for (QRadioButton* option : m_virPaychk)
+        for (QRadioButton* option : m_amountCheckOptions)
             option->setEnabled(view.amountCheckEnabled);
         return;
     }
     case AccountButtonCase::Lookup: {
         const auto clearPick = [this] {
-            m_virCbo->setCurrentIndex(0);
-            m_virAccount->clear();
-            shared::VirtualAccountTarget::setTag(m_virAccount, 0);
+            m_virtualBanks->setCurrentIndex(0);
+            m_virtualAccount->clear();
+            shared::VirtualAccountTarget::setTag(m_virtualAccount, 0);
         };
         {
             VirtualAccountPicker picker(m_context, this);
-            picker.readCbo(m_virCbo->currentText(), shared::VirtualAccountTarget{m_virAccount});
+            picker.loadBank(m_virtualBanks->currentText(), shared::VirtualAccountTarget{m_virtualAccount});
             picker.exec();
         }
-        if (m_virAccount->text().isEmpty())
+        if (m_virtualAccount->text().isEmpty())
             return;
         if (!m_context.messages().ask(m_fields->indata(Field::CustomerName)->text() + u" 고객의 가상계좌("_s
-                                      + m_virAccount->text() + u") 를 등록하시겠습니까?"_s)) {
+                                      + m_virtualAccount->text() + u") 를 등록하시겠습니까?"_s)) {
             clearPick();
             return;
         }
         const AccountRegistration r = registerPickedAccount(
-            m_context.db(), member, shared::VirtualAccountTarget::tag(m_virAccount), m_virCbo->currentText());
+            m_context.db(), member, shared::VirtualAccountTarget::tag(m_virtualAccount), m_virtualBanks->currentText());
         if (r.outcome != AccountOutcome::Registered) {
             if (!r.message.isEmpty())
                 m_context.messages().show(r.message);
@@ -163,16 +129,16 @@ void CustomerCardWindow::virtualAccountButton()
     }
     case AccountButtonCase::Automatic: {
         AutomaticChoice choice;
-        choice.chosenPosition = m_virCbo->currentIndex();
-        choice.rememberedPosition = m_virCbo->property("Tag").toString().toInt();
-        choice.bankText = m_virCbo->currentText();
+        choice.chosenPosition = m_virtualBanks->currentIndex();
+        choice.rememberedPosition = m_virtualBanks->property("Tag").toString().toInt();
+        choice.bankText = m_virtualBanks->currentText();
         const AccountRegistration r = registerAutomaticAccount(m_context.db(), member, choice);
         switch (r.outcome) {
         case AccountOutcome::NoBank:
             return;
         case AccountOutcome::NoneFree:
             m_context.messages().show(r.message);
-            m_virCbo->setCurrentIndex(choice.rememberedPosition);
+            m_virtualBanks->setCurrentIndex(choice.rememberedPosition);
             return;
         case AccountOutcome::Registered:
             break;
@@ -181,14 +147,14 @@ void CustomerCardWindow::virtualAccountButton()
                 m_context.messages().show(r.message);
             return;
         }
-        m_virAccount->setText(r.account);
+        m_virtualAccount->setText(r.account);
         m_fields->indata(Field::Recipient)->setText(r.recipient);
-        chkVirAcnt();
-        const int at = m_virCbo->findText(r.bank);
-        m_virCbo->setCurrentIndex(at > 0 ? at : 0);
-        m_virCbo->setProperty("Tag", QString::number(m_virCbo->currentIndex()));
-        m_scrBtn[5]->setEnabled(true);
-        m_scrBtn[3]->setText(u"수취정보"_s);
+        fillVirtualBanks();
+        const int at = m_virtualBanks->findText(r.bank);
+        m_virtualBanks->setCurrentIndex(at > 0 ? at : 0);
+        m_virtualBanks->setProperty("Tag", QString::number(m_virtualBanks->currentIndex()));
+        m_buttons[ReleaseAccountButton]->setEnabled(true);
+        m_buttons[VirtualAccountButton]->setText(u"수취정보"_s);
         m_context.messages().show(r.message);
         return;
     }
@@ -199,14 +165,14 @@ void CustomerCardWindow::releaseAccount()
 {
     if (!m_context.messages().ask(u"등록된 가상계좌를 해지 하시겠습니까?"_s))
         return;
-    releaseVirtualAccount(m_context.db(), shownMember(m_memberSetinx, *m_fields), m_virCbo->currentText(),
-                          m_virAccount->text());
-    m_virAccount->clear();
-    chkVirAcnt();
-    m_virCbo->setCurrentIndex(0);
-    m_virCbo->setProperty("Tag", u"0"_s);
-    m_scrBtn[5]->setEnabled(false);
-    m_scrBtn[3]->setText(u"계좌등록"_s);
+    releaseVirtualAccount(m_context.db(), shownMember(m_memberSetinx, *m_fields), m_virtualBanks->currentText(),
+                          m_virtualAccount->text());
+    m_virtualAccount->clear();
+    fillVirtualBanks();
+    m_virtualBanks->setCurrentIndex(0);
+    m_virtualBanks->setProperty("Tag", u"0"_s);
+    m_buttons[ReleaseAccountButton]->setEnabled(false);
+    m_buttons[VirtualAccountButton]->setText(u"계좌등록"_s);
 }
 
 void CustomerCardWindow::pickAddress(bool web)
@@ -214,13 +180,13 @@ void CustomerCardWindow::pickAddress(bool web)
     m_fields->pickAddress(web);
 }
 
-void CustomerCardWindow::codePanel()
+void CustomerCardWindow::toggleCodePanel()
 {
-    if (!m_picCmsCode->isHidden()) {
-        m_picCmsCode->hide();
+    if (!m_codePanel->isHidden()) {
+        m_codePanel->hide();
         return;
     }
-    m_picCmsCode->show();
+    m_codePanel->show();
     const QString code = readPayerCode(m_context.db(), memberKeyValue(m_memberSetinx).value_or(0));
     m_fields->indata(Field::PayerCode)->setText(code);
     m_fields->indata(Field::NewPayerCode)->setText(code);
@@ -253,7 +219,7 @@ void CustomerCardWindow::openAccountChange()
 {
     if (m_memberSetinx.isEmpty())
         return;
-    // popupFrm22 shows the member as loaded, beside the bank or mobile number
+    // The change dialog shows the member as loaded, beside the bank or mobile number
     // and the external key as the card shows them now.
     const MemberFieldSet& f = *m_fields;
     AccountChangeOpening opening;
@@ -282,7 +248,7 @@ void CustomerCardWindow::openStatusPage()
     page->showWindow();
 }
 
-void CustomerCardWindow::search_Change()
+void CustomerCardWindow::tidySearchText()
 {
     const QString cleaned = cleanSearchText(m_search->text());
     if (cleaned != m_search->text())
@@ -299,7 +265,7 @@ bool CustomerCardWindow::eventFilter(QObject* watched, QEvent* event)
                 return true; // no character, no beep
             }
         } else if (event->type() == QEvent::FocusOut) {
-            search_Change();
+            tidySearchText();
         }
     }
     return QWidget::eventFilter(watched, event);
@@ -311,13 +277,13 @@ void CustomerCardWindow::showFileHistory()
         return;
     m_services.fileHistory(m_context, this, [this] {
         return CardFileQuery{m_fields->indata(Field::PayerNumber)->text(), m_fields->indata(Field::ExternalKey)->text(),
-                             m_cbosearchfile->currentText()};
+                             m_fileKind->currentText()};
     });
 }
 
 void CustomerCardWindow::memberSearch()
 {
-    search_Change();
+    tidySearchText();
     if (m_search->text().trimmed().isEmpty()) {
         m_context.messages().show(emptySearchMessage());
         m_search->setFocus(Qt::OtherFocusReason);
@@ -325,7 +291,7 @@ void CustomerCardWindow::memberSearch()
     }
     {
         MemberPicker picker(m_context, *this, this);
-        if (!picker.searchUser(m_cbosearch->currentText(), m_search->text())) {
+        if (!picker.searchUser(m_searchField->currentText(), m_search->text())) {
             m_search->setFocus(Qt::OtherFocusReason);
             return;
         }

@@ -7,6 +7,7 @@
 #include "core/AppContext.h"
 #include "core/Clock.h"
 #include "core/SessionState.h"
+#include "shared/MemberCodes.h"
 #include "shared/MemberValueLists.h"
 #include "shared/ServerClock.h"
 #include "shared/WorkTables.h"
@@ -120,9 +121,9 @@ void CustomerCardWindow::initCard()
         QComboBox* state = f->cbo1(Combo::MemberState);
         const QSignalBlocker quiet(state);
         state->clear();
-        state->addItem(u"정상"_s, 1);
-        state->addItem(u"해지"_s, 2);
-        state->addItem(u"보류"_s, 3);
+        state->addItem(u"정상"_s, shared::MemberState::Normal.toInt());
+        state->addItem(u"해지"_s, shared::MemberState::Cancelled.toInt());
+        state->addItem(u"보류"_s, shared::MemberState::OnHold.toInt());
         state->setCurrentIndex(0);
     }
     // Branches.
@@ -164,8 +165,8 @@ void CustomerCardWindow::initCard()
     }
     // The items grid.
     m_itemsArea->showRows({});
-    m_picCmsCode->hide();
-    m_picReceiver->hide();
+    m_codePanel->hide();
+    m_receiverPanel->hide();
     // Every box of the member empty, its Tag too.
     for (int n = 0; n <= 33; ++n) {
         f->indata(n)->clear();
@@ -193,17 +194,18 @@ void CustomerCardWindow::clearShownMember()
     m_fields->giroNo()->clear();
     m_fields->mppMax()->clear();
     m_fields->txtSeday()->clear();
-    m_virAccount->clear();
-    shared::VirtualAccountTarget::setTag(m_virAccount, 0);
-    m_virCbo->setCurrentIndex(m_virCbo->count() > 0 ? 0 : -1);
-    m_virCbo->setProperty("Tag", u"0"_s);
+    m_virtualAccount->clear();
+    shared::VirtualAccountTarget::setTag(m_virtualAccount, 0);
+    m_virtualBanks->setCurrentIndex(m_virtualBanks->count() > 0 ? 0 : -1);
+    m_virtualBanks->setProperty("Tag", u"0"_s);
     m_fields->indata(Field::SignDate)->setText(u"등록일자 : "_s);
-    for (int n : {0, 3, 5, 6, 9, 10})
-        if (m_scrBtn[static_cast<size_t>(n)])
-            m_scrBtn[static_cast<size_t>(n)]->setEnabled(false);
-    m_scrBtn[7]->setEnabled(false);
-    m_scrBtn[9]->hide();
-    m_command1->hide();
+    for (CardButton n :
+         {DeleteButton, VirtualAccountButton, ReleaseAccountButton, AccountChangeButton, CodeButton, ChangeCodeButton})
+        if (m_buttons[n])
+            m_buttons[n]->setEnabled(false);
+    m_buttons[EvidenceButton]->setEnabled(false);
+    m_buttons[CodeButton]->hide();
+    m_completeCancellation->hide();
     m_memberName.clear();
     m_model = CardModel{};
 }
@@ -222,14 +224,14 @@ bool CustomerCardWindow::readMember(const QString& memberKey, CardReading how)
     m_memberSetinx = memberKey;
     m_fields->setShownMember(memberKey);
     initCard();
-    m_command1->hide();
+    m_completeCancellation->hide();
 
     CardLoadInputs in;
     in.key = memberKey;
     in.settleList = m_settleList;
     in.receiptList = m_receiptList;
-    for (int k = 0; k < m_virCbo->count(); ++k)
-        in.virtualBankEntries.append(m_virCbo->itemText(k));
+    for (int k = 0; k < m_virtualBanks->count(); ++k)
+        in.virtualBankEntries.append(m_virtualBanks->itemText(k));
     in.today = m_context.clock().pcNow().date();
     core::Database& db = m_context.db();
     in.cancelDate = [&db](const QString& number) { return readCancelDate(db, number); };
@@ -339,17 +341,17 @@ void CustomerCardWindow::apply(const CardModel& m)
     if (!m.periodEnd.isEmpty())
         f->txtSeday()->setText(m.periodEnd);
     f->evidenceStatus()->setText(m.evidenceCaption);
-    m_virCbo->setCurrentIndex(m.virtualPosition < m_virCbo->count() ? m.virtualPosition : 0);
-    m_virAccount->setText(m.virtualAccount);
-    shared::VirtualAccountTarget::setTag(m_virAccount, 0);
-    m_virCbo->setProperty("Tag", QString::number(m_virCbo->currentIndex()));
+    m_virtualBanks->setCurrentIndex(m.virtualPosition < m_virtualBanks->count() ? m.virtualPosition : 0);
+    m_virtualAccount->setText(m.virtualAccount);
+    shared::VirtualAccountTarget::setTag(m_virtualAccount, 0);
+    m_virtualBanks->setProperty("Tag", QString::number(m_virtualBanks->currentIndex()));
     // A member without an account keeps nothing of the receiver settings shown before.
     for (int n : {39, 40}) {
         f->indata(n)->setText(m.box(n).text);
         MemberFieldSet::setTag(f->indata(n), m.box(n).tag);
     }
-    m_virPaychk[m.amountCheckOn ? 1 : 0]->setChecked(true);
-    m_virPaychk[0]->setProperty("Tag", m.amountCheckTag);
+    m_amountCheckOptions[m.amountCheckOn ? 1 : 0]->setChecked(true);
+    m_amountCheckOptions[0]->setProperty("Tag", m.amountCheckTag);
     m_itemsArea->showRows(m.items);
     // The state list.
     {

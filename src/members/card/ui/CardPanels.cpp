@@ -35,39 +35,39 @@ WorkLogPage::WorkLogPage(QWidget* parent) : QWidget(parent)
 {
     setObjectName(u"rePan_2"_s);
     auto* grid = new QGridLayout(this);
-    m_usrInfo = new QLabel(this);
-    m_usrInfo->setObjectName(u"ILUsrInfo"_s);
-    grid->addWidget(m_usrInfo, 0, 0, 1, 6);
-    m_combo1 = new QComboBox(this);
-    m_combo1->setObjectName(u"Combo1"_s);
-    grid->addWidget(m_combo1, 1, 0);
+    m_memberLine = new QLabel(this);
+    m_memberLine->setObjectName(u"ILUsrInfo"_s);
+    grid->addWidget(m_memberLine, 0, 0, 1, 6);
+    m_listMode = new QComboBox(this);
+    m_listMode->setObjectName(u"Combo1"_s);
+    grid->addWidget(m_listMode, 1, 0);
     for (int k = 0; k < 2; ++k) {
-        m_ildt1[static_cast<size_t>(k)] = makeDate(this, u"ILDT1_"_s + QString::number(k));
-        m_ildt2[static_cast<size_t>(k)] = makeDate(this, u"ILDT2_"_s + QString::number(k));
-        grid->addWidget(m_ildt1[static_cast<size_t>(k)], 1, 1 + k);
-        grid->addWidget(m_ildt2[static_cast<size_t>(k)], 2, 1 + k);
+        m_period[static_cast<size_t>(k)] = makeDate(this, u"ILDT1_"_s + QString::number(k));
+        m_entryWhen[static_cast<size_t>(k)] = makeDate(this, u"ILDT2_"_s + QString::number(k));
+        grid->addWidget(m_period[static_cast<size_t>(k)], 1, 1 + k);
+        grid->addWidget(m_entryWhen[static_cast<size_t>(k)], 2, 1 + k);
     }
-    m_ilstat = new QComboBox(this);
-    m_ilstat->setObjectName(u"ILstat"_s);
-    m_ilstat->addItems({u"전   체"_s, u"처리전"_s, u"처리중"_s, u"처리완료"_s});
-    grid->addWidget(m_ilstat, 1, 3);
+    m_stateFilter = new QComboBox(this);
+    m_stateFilter->setObjectName(u"ILstat"_s);
+    m_stateFilter->addItems({u"전   체"_s, u"처리전"_s, u"처리중"_s, u"처리완료"_s});
+    grid->addWidget(m_stateFilter, 1, 3);
     grid->setRowStretch(3, 1);
 }
 
 void WorkLogPage::frontStartUp(const QDateTime& now)
 {
-    shared::fillWorkLogModes(m_combo1);
+    shared::fillWorkLogModes(m_listMode);
     const QDate today = now.date();
-    m_ildt1[0]->setDate(today.addMonths(-3));
-    for (QDateEdit* date : {m_ildt1[1], m_ildt2[0], m_ildt2[1]})
+    m_period[0]->setDate(today.addMonths(-3));
+    for (QDateEdit* date : {m_period[1], m_entryWhen[0], m_entryWhen[1]})
         date->setDate(today);
-    m_ilstat->setCurrentIndex(0);
+    m_stateFilter->setCurrentIndex(0);
     m_readInputs.take();
 }
 
 void WorkLogPage::showMember(const QString&, const QString& memberLine)
 {
-    m_usrInfo->setText(memberLine);
+    m_memberLine->setText(memberLine);
 }
 
 void WorkLogPage::listEntries()

@@ -46,8 +46,8 @@ public:
     virtual bool saveData(bool silent) = 0;
 };
 
-// rePan(2): the member's work log, its controls as the card's start-up fills
-// them. The entries come with the work log's own screen work.
+// The card's own work-log tab, when no work-log panel is given: the member's work log, its controls as the card's
+// start-up fills them. The entries come with the work log's own screen work.
 class WorkLogPage final : public QWidget, public shared::CardWorkLog
 {
     Q_OBJECT
@@ -56,11 +56,11 @@ class WorkLogPage final : public QWidget, public shared::CardWorkLog
 public:
     explicit WorkLogPage(QWidget* parent = nullptr);
 
-    QComboBox* Combo1() const { return m_combo1; }
-    QDateEdit* ILDT1(int n) const { return m_ildt1[static_cast<size_t>(n)]; }
-    QDateEdit* ILDT2(int n) const { return m_ildt2[static_cast<size_t>(n)]; }
-    QComboBox* ILstat() const { return m_ilstat; }
-    QLabel* ILUsrInfo() const { return m_usrInfo; }
+    QComboBox* Combo1() const { return m_listMode; }
+    QDateEdit* ILDT1(int n) const { return m_period[static_cast<size_t>(n)]; }
+    QDateEdit* ILDT2(int n) const { return m_entryWhen[static_cast<size_t>(n)]; }
+    QComboBox* ILstat() const { return m_stateFilter; }
+    QLabel* ILUsrInfo() const { return m_memberLine; }
 
     QWidget* widget() override { return this; }
     void frontStartUp(const QDateTime& now) override;
@@ -72,11 +72,11 @@ public:
 
 private:
     shared::ReadInputs m_readInputs{[this] { return shared::shownInputs(this); }};
-    QComboBox* m_combo1 = nullptr;
-    std::array<QDateEdit*, 2> m_ildt1{};
-    std::array<QDateEdit*, 2> m_ildt2{};
-    QComboBox* m_ilstat = nullptr;
-    QLabel* m_usrInfo = nullptr;
+    QComboBox* m_listMode = nullptr;
+    std::array<QDateEdit*, 2> m_period{};
+    std::array<QDateEdit*, 2> m_entryWhen{};
+    QComboBox* m_stateFilter = nullptr;
+    QLabel* m_memberLine = nullptr;
     int m_listings = 0;
 };
 

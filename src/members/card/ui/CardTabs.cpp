@@ -41,7 +41,7 @@ QWidget* CustomerCardWindow::buildTabs()
         auto* tab = new QPushButton(captions[n], strip);
         tab->setObjectName(u"subMenu_"_s + QString::number(n));
         tab->setAutoFillBackground(true);
-        m_subMenu[static_cast<size_t>(n)] = tab;
+        m_tabButtons[static_cast<size_t>(n)] = tab;
         row->addWidget(tab);
         if (n == 3)
             connect(tab, &QPushButton::clicked, this, &CustomerCardWindow::closeCard);
@@ -59,7 +59,7 @@ QWidget* CustomerCardWindow::buildTabs()
 void CustomerCardWindow::showTab(int index)
 {
     for (int n = 0; n < 3; ++n) {
-        QPushButton* tab = m_subMenu[static_cast<size_t>(n)];
+        QPushButton* tab = m_tabButtons[static_cast<size_t>(n)];
         QPalette palette = tab->palette();
         palette.setColor(QPalette::Button, n == index ? kChosenTab : kOtherTab);
         tab->setPalette(palette);

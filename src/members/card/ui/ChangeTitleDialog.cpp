@@ -16,23 +16,23 @@ using namespace Qt::StringLiterals;
 
 namespace velto::members {
 
-ChangeTitleDialog::ChangeTitleDialog(core::AppContext& context, const QString& chginx, const QString& memberKey,
-                                     const QString& itemName, platform::CheckList* pv1, QWidget* parent)
+ChangeTitleDialog::ChangeTitleDialog(core::AppContext& context, const QString& postingKey, const QString& memberKey,
+                                     const QString& itemName, platform::CheckList* ledgerList, QWidget* parent)
     : PopupDialog(parent),
       m_context(context),
       m_db(context.db()),
-      m_chginx(chginx),
+      m_postingKey(postingKey),
       m_memberKey(memberKey),
-      m_ledgerList(pv1)
+      m_ledgerList(ledgerList)
 {
     setObjectName(u"frmChgTitle"_s);
     setModal(true);
 
     auto* label = new QLabel(u"품목명"_s, this);
-    m_chgTitle = new QLineEdit(itemName, this);
-    m_chgTitle->setObjectName(u"chgTitle"_s);
-    m_chgTitle->setMinimumWidth(260);
-    m_chgTitle->installEventFilter(this);
+    m_itemName = new QLineEdit(itemName, this);
+    m_itemName->setObjectName(u"chgTitle"_s);
+    m_itemName->setMinimumWidth(260);
+    m_itemName->installEventFilter(this);
     m_apply = new QPushButton(u"적용"_s, this);
     m_apply->setObjectName(u"scrmenu"_s);
     // Enter applies on its release in the box, never through a default button as well.
@@ -44,7 +44,7 @@ ChangeTitleDialog::ChangeTitleDialog(core::AppContext& context, const QString& c
     // Its own spacing: the outer layout's 0 keeps the title strip flush and would glue the caption to the box.
     row->setSpacing(6);
     row->addWidget(label);
-    row->addWidget(m_chgTitle, 1);
+    row->addWidget(m_itemName, 1);
     row->addWidget(m_apply);
 
     auto* layout = new QVBoxLayout(this);
@@ -59,13 +59,13 @@ ChangeTitleDialog::ChangeTitleDialog(core::AppContext& context, const QString& c
 void ChangeTitleDialog::apply()
 {
     // The column is strict: a name that does not fit is refused here with a message, and stays in the box.
-    const QString problem = shared::itemNameProblem(m_chgTitle->text());
+    const QString problem = shared::itemNameProblem(m_itemName->text());
     if (!problem.isEmpty()) {
         m_context.messages().show(problem);
-        m_chgTitle->setFocus();
+        m_itemName->setFocus();
         return;
     }
-    const core::Result<QString> name = shared::SaveItemName(m_db, m_chginx, m_memberKey, m_chgTitle->text());
+    const core::Result<QString> name = shared::SaveItemName(m_db, m_postingKey, m_memberKey, m_itemName->text());
     if (!name) {
         m_context.messages().show(name.error());
         return;
@@ -78,12 +78,12 @@ void ChangeTitleDialog::apply()
 void ChangeTitleDialog::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
-    m_chgTitle->setFocus();
+    m_itemName->setFocus();
 }
 
 bool ChangeTitleDialog::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == m_chgTitle) {
+    if (watched == m_itemName) {
         const auto type = event->type();
         if (type == QEvent::KeyPress || type == QEvent::KeyRelease) {
             auto* key = static_cast<QKeyEvent*>(event);

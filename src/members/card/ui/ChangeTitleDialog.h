@@ -19,7 +19,7 @@ class CheckList;
 
 namespace velto::members {
 
-// frmChgTitle: changes the item name of one ledger posting, in the client's
+// The item-name change: changes the item name of one ledger posting, in the client's
 // ledger and in the ledger list of the customer card that opened it.
 class ChangeTitleDialog final : public core::PopupDialog
 {
@@ -27,14 +27,14 @@ class ChangeTitleDialog final : public core::PopupDialog
     Q_DISABLE_COPY_MOVE(ChangeTitleDialog)
 
 public:
-    // chginx is the posting's key (pay_inx), memberKey the member whose
-    // ledger is shown, itemName the name the box starts with; pv1, when given,
+    // postingKey is the posting's key (pay_inx), memberKey the member whose
+    // ledger is shown, itemName the name the box starts with; ledgerList, when given,
     // is the ledger list whose selected row gets the new name in its column 1.
-    ChangeTitleDialog(core::AppContext& context, const QString& chginx, const QString& memberKey,
-                      const QString& itemName, platform::CheckList* pv1, QWidget* parent = nullptr);
+    ChangeTitleDialog(core::AppContext& context, const QString& postingKey, const QString& memberKey,
+                      const QString& itemName, platform::CheckList* ledgerList, QWidget* parent = nullptr);
 
     // The box that holds the item name.
-    QLineEdit* chgTitle() const { return m_chgTitle; }
+    QLineEdit* chgTitle() const { return m_itemName; }
 
     // Stores the trimmed name, writes it into the ledger list and closes.
     void apply();
@@ -46,9 +46,9 @@ protected:
 private:
     core::AppContext& m_context;
     core::Database& m_db;
-    const QString m_chginx;
+    const QString m_postingKey;
     const QString m_memberKey;
-    QLineEdit* m_chgTitle = nullptr;
+    QLineEdit* m_itemName = nullptr;
     QPushButton* m_apply = nullptr;
     QPointer<platform::CheckList> m_ledgerList;
 };

@@ -47,7 +47,7 @@ CustomerCardWindow::CustomerCardWindow(core::AppContext& context, CardServices s
     if (!m_services.saver)
         m_services.saver = this;
     build();
-    Form_Load();
+    startUp();
 }
 
 CustomerCardWindow::~CustomerCardWindow() = default;
@@ -62,7 +62,7 @@ void CustomerCardWindow::build()
     outer->addWidget(buildTabs());
     outer->addWidget(m_tabs);
 
-    // rePan(0): the card.
+    // The card's own tab.
     auto* scroll = new QScrollArea(m_tabs);
     scroll->setWidgetResizable(true);
     m_card = new QWidget;
@@ -72,11 +72,14 @@ void CustomerCardWindow::build()
     column->addWidget(buildTopLine());
 
     auto* buttons = new QHBoxLayout;
-    const std::pair<int, QString> rowButtons[] = {
-        {0, u"삭제"_s}, {1, u"변경"_s}, {2, u"초기화"_s}, {6, u"계좌변경"_s}, {12, u"상태조회"_s}};
+    const std::pair<CardButton, QString> rowButtons[] = {{DeleteButton, u"삭제"_s},
+                                                         {SaveButton, u"변경"_s},
+                                                         {ResetButton, u"초기화"_s},
+                                                         {AccountChangeButton, u"계좌변경"_s},
+                                                         {StatusButton, u"상태조회"_s}};
     for (const auto& [n, caption] : rowButtons) {
-        m_scrBtn[static_cast<size_t>(n)] = makeButton(m_card, u"scrBTN_"_s + QString::number(n), caption);
-        buttons->addWidget(m_scrBtn[static_cast<size_t>(n)]);
+        m_buttons[n] = makeButton(m_card, u"scrBTN_"_s + QString::number(n), caption);
+        buttons->addWidget(m_buttons[n]);
     }
     buttons->addStretch(1);
     QLineEdit* signdate = m_fields->indata(Field::SignDate);
@@ -93,16 +96,16 @@ void CustomerCardWindow::build()
     auto* address = new QWidget;
     auto* addressRow = new QHBoxLayout(address);
     addressRow->setContentsMargins(0, 0, 0, 0);
-    m_scrBtn[4] = makeButton(address, u"scrBTN_4"_s, u"조회"_s);
-    m_scrBtn[8] = makeButton(address, u"scrBTN_8"_s, u"웹조회"_s);
-    addressRow->addWidget(m_scrBtn[4]);
-    addressRow->addWidget(m_scrBtn[8]);
+    m_buttons[AddressButton] = makeButton(address, u"scrBTN_4"_s, u"조회"_s);
+    m_buttons[WebAddressButton] = makeButton(address, u"scrBTN_8"_s, u"웹조회"_s);
+    addressRow->addWidget(m_buttons[AddressButton]);
+    addressRow->addWidget(m_buttons[WebAddressButton]);
     m_fields->setAddressButtons(address);
     column->addWidget(m_fields);
     column->addWidget(buildCodePanel());
     column->addWidget(buildReceiverPanel());
     column->addStretch(1);
-    m_scrBtn[7] = m_fields->evidenceButton();
+    m_buttons[EvidenceButton] = m_fields->evidenceButton();
     scroll->setWidget(m_card);
     addPage(scroll, u"고객카드"_s, this);
 
@@ -116,11 +119,20 @@ void CustomerCardWindow::build()
     }
     addPage(m_workLog->widget(), u"업무일지"_s, m_workLog);
 
-    for (int n = 0; n < 13; ++n) {
-        if (QPushButton* button = m_scrBtn[static_cast<size_t>(n)])
-            connect(button, &QPushButton::clicked, this, [this, n] { scrBTN_Click(n); });
-    }
-    connect(m_fields, &MemberFieldSet::button1Requested, this, [this] { scrBTN_Click(1); });
+    connect(m_buttons[DeleteButton], &QPushButton::clicked, this, &CustomerCardWindow::deleteMember);
+    connect(m_buttons[SaveButton], &QPushButton::clicked, this, &CustomerCardWindow::saveShownMember);
+    connect(m_buttons[ResetButton], &QPushButton::clicked, this, [this] { loadMember(m_memberSetinx); });
+    connect(m_buttons[VirtualAccountButton], &QPushButton::clicked, this,
+            &CustomerCardWindow::registerOrShowVirtualAccount);
+    connect(m_buttons[AddressButton], &QPushButton::clicked, this, [this] { pickAddress(false); });
+    connect(m_buttons[ReleaseAccountButton], &QPushButton::clicked, this, &CustomerCardWindow::releaseAccount);
+    connect(m_buttons[AccountChangeButton], &QPushButton::clicked, this, &CustomerCardWindow::openAccountChange);
+    connect(m_buttons[EvidenceButton], &QPushButton::clicked, this, &CustomerCardWindow::openEvidencePopup);
+    connect(m_buttons[WebAddressButton], &QPushButton::clicked, this, [this] { pickAddress(true); });
+    connect(m_buttons[CodeButton], &QPushButton::clicked, this, &CustomerCardWindow::toggleCodePanel);
+    connect(m_buttons[ChangeCodeButton], &QPushButton::clicked, this, &CustomerCardWindow::changeCode);
+    connect(m_buttons[StatusButton], &QPushButton::clicked, this, &CustomerCardWindow::openStatusPage);
+    connect(m_fields, &MemberFieldSet::addressDetailEntered, this, &CustomerCardWindow::saveShownMember);
     connect(m_fields->certificateButton(), &QPushButton::clicked, this, &CustomerCardWindow::toggleAuthPanel);
     connect(m_ledger->reloadButton(), &QPushButton::clicked, this, [this] { m_ledger->reLoad(m_memberSetinx); });
     // The panel tabs: the chosen panel is remembered for the next opening and the print.
@@ -153,33 +165,33 @@ QWidget* CustomerCardWindow::buildTopLine()
     auto* row = new QHBoxLayout(line);
     row->setContentsMargins(0, 0, 0, 0);
     row->addWidget(new QLabel(u"회원조회"_s, line));
-    m_cbosearch = new QComboBox(line);
-    m_cbosearch->setObjectName(u"cbosearch"_s);
-    m_cbosearch->addItems(memberSearchFields());
-    row->addWidget(m_cbosearch);
+    m_searchField = new QComboBox(line);
+    m_searchField->setObjectName(u"cbosearch"_s);
+    m_searchField->addItems(memberSearchFields());
+    row->addWidget(m_searchField);
     m_search = new QLineEdit(line);
     m_search->setObjectName(u"search"_s);
     m_search->installEventFilter(this);
     row->addWidget(m_search);
-    m_btnsearch0 = makeButton(line, u"btnsearch_0"_s, u"조회"_s);
-    row->addWidget(m_btnsearch0);
+    m_searchButton = makeButton(line, u"btnsearch_0"_s, u"조회"_s);
+    row->addWidget(m_searchButton);
     row->addSpacing(12);
     row->addWidget(new QLabel(u"파일조회"_s, line));
-    m_cbosearchfile = new QComboBox(line);
-    m_cbosearchfile->setObjectName(u"cbosearchfile"_s);
-    m_cbosearchfile->addItems({u"신규해지 (EB13)"_s, u"출금 (EB21)"_s, u"은행접수분 (EB11)"_s});
-    row->addWidget(m_cbosearchfile);
-    m_btnsearch2 = makeButton(line, u"btnsearch_2"_s, u"조회"_s);
-    row->addWidget(m_btnsearch2);
-    m_command1 = makeButton(line, u"Command1"_s, u"해지완료처리"_s);
-    m_command1->hide();
-    row->addWidget(m_command1);
+    m_fileKind = new QComboBox(line);
+    m_fileKind->setObjectName(u"cbosearchfile"_s);
+    m_fileKind->addItems({u"신규해지 (EB13)"_s, u"출금 (EB21)"_s, u"은행접수분 (EB11)"_s});
+    row->addWidget(m_fileKind);
+    m_fileHistoryButton = makeButton(line, u"btnsearch_2"_s, u"조회"_s);
+    row->addWidget(m_fileHistoryButton);
+    m_completeCancellation = makeButton(line, u"Command1"_s, u"해지완료처리"_s);
+    m_completeCancellation->hide();
+    row->addWidget(m_completeCancellation);
     row->addStretch(1);
 
-    connect(m_search, &QLineEdit::textChanged, this, &CustomerCardWindow::search_Change);
-    connect(m_btnsearch0, &QPushButton::clicked, this, &CustomerCardWindow::memberSearch);
-    connect(m_btnsearch2, &QPushButton::clicked, this, &CustomerCardWindow::showFileHistory);
-    connect(m_command1, &QPushButton::clicked, this, &CustomerCardWindow::completeMemberCancellation);
+    connect(m_search, &QLineEdit::textChanged, this, &CustomerCardWindow::tidySearchText);
+    connect(m_searchButton, &QPushButton::clicked, this, &CustomerCardWindow::memberSearch);
+    connect(m_fileHistoryButton, &QPushButton::clicked, this, &CustomerCardWindow::showFileHistory);
+    connect(m_completeCancellation, &QPushButton::clicked, this, &CustomerCardWindow::completeMemberCancellation);
     return line;
 }
 
@@ -199,26 +211,26 @@ QWidget* CustomerCardWindow::buildVirtualArea()
     grid->setHorizontalSpacing(2);
     grid->setVerticalSpacing(2);
     grid->addWidget(new QLabel(u"가 상 계 좌"_s, area), 0, 0);
-    m_virCbo = new QComboBox(area);
-    m_virCbo->setObjectName(u"vir_cbo"_s);
-    m_virCbo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    m_virCbo->setMinimumContentsLength(4);
-    grid->addWidget(m_virCbo, 0, 1);
+    m_virtualBanks = new QComboBox(area);
+    m_virtualBanks->setObjectName(u"vir_cbo"_s);
+    m_virtualBanks->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    m_virtualBanks->setMinimumContentsLength(4);
+    grid->addWidget(m_virtualBanks, 0, 1);
     grid->addWidget(new QLabel(u"계좌번호 :"_s, area), 1, 0);
-    m_virAccount = new QLineEdit(area);
-    m_virAccount->setObjectName(u"Vir_Account"_s);
-    m_virAccount->setReadOnly(true);
-    m_virAccount->setMinimumWidth(116); // 4-4-6 digits
-    grid->addWidget(m_virAccount, 1, 1);
-    m_scrBtn[3] = makeButton(area, u"scrBTN_3"_s, u"계좌등록"_s);
-    m_scrBtn[5] = makeButton(area, u"scrBTN_5"_s, u"계좌해지"_s);
-    m_scrBtn[9] = makeButton(area, u"scrBTN_9"_s, u"코드"_s);
-    m_scrBtn[9]->hide();
+    m_virtualAccount = new QLineEdit(area);
+    m_virtualAccount->setObjectName(u"Vir_Account"_s);
+    m_virtualAccount->setReadOnly(true);
+    m_virtualAccount->setMinimumWidth(116); // 4-4-6 digits
+    grid->addWidget(m_virtualAccount, 1, 1);
+    m_buttons[VirtualAccountButton] = makeButton(area, u"scrBTN_3"_s, u"계좌등록"_s);
+    m_buttons[ReleaseAccountButton] = makeButton(area, u"scrBTN_5"_s, u"계좌해지"_s);
+    m_buttons[CodeButton] = makeButton(area, u"scrBTN_9"_s, u"코드"_s);
+    m_buttons[CodeButton]->hide();
     auto* buttons = new QHBoxLayout;
     buttons->setSpacing(2);
     buttons->addStretch(1);
-    for (int n : {3, 5, 9})
-        buttons->addWidget(m_scrBtn[static_cast<size_t>(n)]);
+    for (CardButton n : {VirtualAccountButton, ReleaseAccountButton, CodeButton})
+        buttons->addWidget(m_buttons[n]);
     grid->addLayout(buttons, 2, 0, 1, 2);
     grid->setColumnStretch(1, 1);
     return area;
@@ -226,65 +238,65 @@ QWidget* CustomerCardWindow::buildVirtualArea()
 
 QWidget* CustomerCardWindow::buildCodePanel()
 {
-    m_picCmsCode = new QWidget(m_card);
-    m_picCmsCode->setObjectName(u"Pic_CMSCode"_s);
-    auto* row = new QHBoxLayout(m_picCmsCode);
-    row->addWidget(new QLabel(u"기존 CMS코드"_s, m_picCmsCode));
-    for (int n : {37, 38}) {
+    m_codePanel = new QWidget(m_card);
+    m_codePanel->setObjectName(u"Pic_CMSCode"_s);
+    auto* row = new QHBoxLayout(m_codePanel);
+    row->addWidget(new QLabel(u"기존 CMS코드"_s, m_codePanel));
+    for (int n : {Field::PayerCode, Field::NewPayerCode}) {
         QLineEdit* box = m_fields->indata(n);
-        box->setParent(m_picCmsCode);
+        box->setParent(m_codePanel);
         box->show();
-        if (n == 38)
-            row->addWidget(new QLabel(u"변경 CMS코드"_s, m_picCmsCode));
+        if (n == Field::NewPayerCode)
+            row->addWidget(new QLabel(u"변경 CMS코드"_s, m_codePanel));
         row->addWidget(box);
     }
-    m_scrBtn[10] = makeButton(m_picCmsCode, u"scrBTN_10"_s, u"CMS코드 변경"_s);
-    row->addWidget(m_scrBtn[10]);
+    m_buttons[ChangeCodeButton] = makeButton(m_codePanel, u"scrBTN_10"_s, u"CMS코드 변경"_s);
+    row->addWidget(m_buttons[ChangeCodeButton]);
     row->addStretch(1);
-    m_picCmsCode->hide();
-    return m_picCmsCode;
+    m_codePanel->hide();
+    return m_codePanel;
 }
 
 QWidget* CustomerCardWindow::buildReceiverPanel()
 {
-    m_picReceiver = new QWidget(m_card);
-    m_picReceiver->setObjectName(u"Pic_VIRRecvInfo"_s);
-    auto* grid = new QGridLayout(m_picReceiver);
-    grid->addWidget(new QLabel(u"수취인 명"_s, m_picReceiver), 0, 0);
+    m_receiverPanel = new QWidget(m_card);
+    m_receiverPanel->setObjectName(u"Pic_VIRRecvInfo"_s);
+    auto* grid = new QGridLayout(m_receiverPanel);
+    grid->addWidget(new QLabel(u"수취인 명"_s, m_receiverPanel), 0, 0);
     QLineEdit* recipient = m_fields->indata(Field::Recipient);
-    recipient->setParent(m_picReceiver);
+    recipient->setParent(m_receiverPanel);
     recipient->show();
     grid->addWidget(recipient, 0, 1, 1, 2);
-    grid->addWidget(new QLabel(u"금액 체크"_s, m_picReceiver), 1, 0);
+    grid->addWidget(new QLabel(u"금액 체크"_s, m_receiverPanel), 1, 0);
     const QString checks[] = {u"사용안함"_s, u"사용함"_s};
     for (int k = 0; k < 2; ++k) {
-        m_virPaychk[static_cast<size_t>(k)] = new QRadioButton(checks[k], m_picReceiver);
-        m_virPaychk[static_cast<size_t>(k)]->setObjectName(u"Vir_paychk_"_s + QString::number(k));
-        grid->addWidget(m_virPaychk[static_cast<size_t>(k)], 1, 1 + k);
+        m_amountCheckOptions[static_cast<size_t>(k)] = new QRadioButton(checks[k], m_receiverPanel);
+        m_amountCheckOptions[static_cast<size_t>(k)]->setObjectName(u"Vir_paychk_"_s + QString::number(k));
+        grid->addWidget(m_amountCheckOptions[static_cast<size_t>(k)], 1, 1 + k);
     }
-    m_shape205 = new QWidget(m_picReceiver);
-    m_shape205->setObjectName(u"Shape1_205"_s);
-    auto* third = new QHBoxLayout(m_shape205);
+    m_amountBasisFrame = new QWidget(m_receiverPanel);
+    m_amountBasisFrame->setObjectName(u"Shape1_205"_s);
+    auto* third = new QHBoxLayout(m_amountBasisFrame);
     third->setContentsMargins(0, 0, 0, 0);
-    third->addWidget(new QLabel(u"금액체크기준"_s, m_shape205));
+    third->addWidget(new QLabel(u"금액체크기준"_s, m_amountBasisFrame));
     QLineEdit* basis = m_fields->indata(Field::AmountCheckBasis);
-    basis->setParent(m_shape205);
+    basis->setParent(m_amountBasisFrame);
     basis->show();
     third->addWidget(basis);
-    grid->addWidget(m_shape205, 2, 0, 1, 3);
-    m_scrBtn[11] = makeButton(m_picReceiver, u"scrBTN_11"_s, u"수취정보 변경"_s);
-    m_scrBtn[11]->hide();
-    grid->addWidget(m_scrBtn[11], 0, 3);
-    m_picReceiver->hide();
-    return m_picReceiver;
+    grid->addWidget(m_amountBasisFrame, 2, 0, 1, 3);
+    m_buttons[ReceiverChangeButton] = makeButton(m_receiverPanel, u"scrBTN_11"_s, u"수취정보 변경"_s);
+    m_buttons[ReceiverChangeButton]->hide();
+    grid->addWidget(m_buttons[ReceiverChangeButton], 0, 3);
+    m_receiverPanel->hide();
+    return m_receiverPanel;
 }
 
-void CustomerCardWindow::Form_Load()
+void CustomerCardWindow::startUp()
 {
     core::Database& db = m_context.db();
     const core::SessionState& s = m_context.session();
-    m_cbosearch->setCurrentIndex(0);
-    m_cbosearchfile->setCurrentIndex(0);
+    m_searchField->setCurrentIndex(0);
+    m_fileKind->setCurrentIndex(0);
     QComboBox* cbowon = m_ledger->cbowon();
     {
         const QSignalBlocker quiet(cbowon);
@@ -301,11 +313,11 @@ void CustomerCardWindow::Form_Load()
     // The posting date from the server's clock ("yy-mm-dd").
     const QDate serverToday = QDate::fromString(u"20"_s + shared::ServerNow(db).left(8), u"yyyy-MM-dd"_s);
     m_ledger->DT2()->setDate(serverToday);
-    chkVirAcnt();
+    fillVirtualBanks();
     // Items.
     m_itemsArea->setItemsUsed(!s.option(core::ProgramOption::WithoutItems));
     // The account holder's mobile and its authentication.
-    if (s.TransferMode == u"2"_s) {
+    if (s.transfersThroughRelay()) {
         m_fields->label4(18)->setText(u"계좌주휴대폰"_s);
         m_fields->certificateButton()->show();
         if (MemberFieldSet::tagOf(m_fields->indata(Field::CertificateKind)).trimmed() == u"1"_s)
@@ -325,7 +337,7 @@ void CustomerCardWindow::Form_Load()
 
 void CustomerCardWindow::resizeEvent(QResizeEvent* event)
 {
-    // Form_Resize: the panels stay centred; the tab widget's layout centres
+    // The panels stay centred; the tab widget's layout centres
     // the card's page, whose width is its content's.
     QWidget::resizeEvent(event);
     const int width = event->size().width();
@@ -335,25 +347,25 @@ void CustomerCardWindow::resizeEvent(QResizeEvent* event)
         scroll->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
 }
 
-void CustomerCardWindow::chkVirAcnt()
+void CustomerCardWindow::fillVirtualBanks()
 {
     const std::optional<QStringList> banks = readCardVirtualBanks(m_context.db());
-    const QSignalBlocker quiet(m_virCbo);
-    m_virCbo->clear();
+    const QSignalBlocker quiet(m_virtualBanks);
+    m_virtualBanks->clear();
     if (!banks) {
-        m_virCbo->addItem(u"선택불가"_s);
-        m_virCbo->setCurrentIndex(0);
-        m_virCbo->setEnabled(false);
-        m_scrBtn[3]->setEnabled(false);
-        m_scrBtn[5]->hide();
+        m_virtualBanks->addItem(u"선택불가"_s);
+        m_virtualBanks->setCurrentIndex(0);
+        m_virtualBanks->setEnabled(false);
+        m_buttons[VirtualAccountButton]->setEnabled(false);
+        m_buttons[ReleaseAccountButton]->hide();
         return;
     }
-    m_scrBtn[3]->setEnabled(true);
-    m_scrBtn[5]->show();
-    m_virCbo->setEnabled(true);
-    m_virCbo->addItem(u"은행선택"_s);
-    m_virCbo->addItems(*banks);
-    m_virCbo->setCurrentIndex(0);
+    m_buttons[VirtualAccountButton]->setEnabled(true);
+    m_buttons[ReleaseAccountButton]->show();
+    m_virtualBanks->setEnabled(true);
+    m_virtualBanks->addItem(u"은행선택"_s);
+    m_virtualBanks->addItems(*banks);
+    m_virtualBanks->setCurrentIndex(0);
 }
 
 QString CustomerCardWindow::cardNumber() const

@@ -41,7 +41,7 @@ struct CardFileQuery
 {
     QString payerNumber;
     QString externalKey;
-    QString fileKind; // cbosearchfile's text
+    QString fileKind; // the file-kind list's text
 };
 using CardFileReader = std::function<CardFileQuery()>;
 // Shows the member's KFTC file history modally over the card.
@@ -55,14 +55,14 @@ struct CardServices
     FileHistoryOpener fileHistory;
     CardSaver* saver = nullptr;
     shared::EvidenceLinkFactory evidenceLinks;
-    // Makes the work-log panel (rePan(2)) inside the card; without it the card
+    // Makes the work-log panel inside the card (its third tab); without it the card
     // shows WorkLogPage.
     std::function<shared::CardWorkLog*(core::AppContext&, QWidget* parent)> workLog;
 };
 
-// frmDoc22, the customer card: one member's card (rePan(0)), ledger (rePan(1))
-// and work log (rePan(2)). loadMember opens a member; the callers show the window.
-// The window is the tab page of its own card, rePan(0).
+// The customer card: one member's card, ledger and work log, one tab each.
+// loadMember opens a member; the callers show the window. The window is the
+// tab page of its own card, the first.
 class CustomerCardWindow final : public QWidget,
                                  public core::CustomerCardRole,
                                  public AgreementEvidenceCaller,
@@ -84,7 +84,7 @@ public:
     // a change of the user's or a step is under way.
     void cameBackToFront() override;
 
-    // CardTabPage, for rePan(0): the member's boxes, lists and items.
+    // CardTabPage, for the card's own tab: the member's boxes, lists and items.
     bool holdsUserChanges() const override { return m_readInputs.changed(); }
     void readAgainQuietly() override { readMember(m_memberSetinx, CardReading::Quiet); }
 
@@ -94,28 +94,28 @@ public:
 
     MemberFieldSet* fields() const { return m_fields; }
     platform::FlexGrid* items() const { return m_items; }
-    QComboBox* virCbo() const { return m_virCbo; }
-    QLineEdit* virAccount() const { return m_virAccount; }
-    QPushButton* scrBTN(int n) const { return m_scrBtn[static_cast<size_t>(n)]; }
-    QComboBox* cbosearch() const { return m_cbosearch; }
+    QComboBox* virCbo() const { return m_virtualBanks; }
+    QLineEdit* virAccount() const { return m_virtualAccount; }
+    QPushButton* scrBTN(int n) const { return m_buttons[static_cast<size_t>(n)]; }
+    QComboBox* cbosearch() const { return m_searchField; }
     QLineEdit* search() const { return m_search; }
-    QComboBox* cbosearchfile() const { return m_cbosearchfile; }
-    QPushButton* command1() const { return m_command1; }
-    QWidget* cmsCodePanel() const { return m_picCmsCode; }
-    QWidget* receiverPanel() const { return m_picReceiver; }
-    QRadioButton* virPaychk(int n) const { return m_virPaychk[static_cast<size_t>(n)]; }
+    QComboBox* cbosearchfile() const { return m_fileKind; }
+    QPushButton* command1() const { return m_completeCancellation; }
+    QWidget* cmsCodePanel() const { return m_codePanel; }
+    QWidget* receiverPanel() const { return m_receiverPanel; }
+    QRadioButton* virPaychk(int n) const { return m_amountCheckOptions[static_cast<size_t>(n)]; }
     LedgerPage* ledger() const { return m_ledger; }
     // The stand-in page when no panel was given, else null.
     WorkLogPage* workLog() const { return m_workLogPage; }
     shared::CardWorkLog* workLogPanel() const { return m_workLog; }
     QTabWidget* panels() const { return m_tabs; }
     // The panel tabs (the fourth closes the card) and the print icon.
-    QPushButton* subMenu(int n) const { return m_subMenu[static_cast<size_t>(n)]; }
+    QPushButton* subMenu(int n) const { return m_tabButtons[static_cast<size_t>(n)]; }
     QPushButton* printIcon() const { return m_printIcon; }
 
     // The card's start-up steps, its list of virtual-account banks and its buttons.
     void initCard();
-    void chkVirAcnt();
+    void fillVirtualBanks();
     // The members matching the search box in a picker; the one picked (or the one shown) loaded.
     void memberSearch();
     // The files that carried the member's payer number or external key.
@@ -123,7 +123,8 @@ public:
     void toggleAuthPanel();
     // The cancellation of the member completed, where the button's conditions still hold.
     void completeMemberCancellation();
-    void search_Change();
+    // The search box without the characters a member search does not take.
+    void tidySearchText();
     // The panels: 0 card, 1 ledger, 2 work log.
     void openPanel(int panel);
     // The print of the current panel.
@@ -158,15 +159,35 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    // The card's button row: delete, save, reload and the rest.
-    void scrBTN_Click(int index);
+    // The card's buttons by the number of their object names (scrBTN_<n>).
+    enum CardButton : size_t {
+        DeleteButton = 0,
+        SaveButton = 1,
+        ResetButton = 2,
+        VirtualAccountButton = 3, // "계좌등록", or "수취정보" once the member holds one
+        AddressButton = 4,
+        ReleaseAccountButton = 5,
+        AccountChangeButton = 6,
+        EvidenceButton = 7, // the field set's own
+        WebAddressButton = 8,
+        CodeButton = 9,
+        ChangeCodeButton = 10,
+        ReceiverChangeButton = 11, // shown with the receiver panel; it does nothing of its own
+        StatusButton = 12,
+        CardButtonCount
+    };
+
+    // The save button, and Enter in 상세주소: asks, saves and loads the member again.
+    void saveShownMember();
+    void openEvidencePopup();
     void build();
     QWidget* buildTopLine();
     QWidget* buildItemsArea();
     QWidget* buildVirtualArea();
     QWidget* buildCodePanel();
     QWidget* buildReceiverPanel();
-    void Form_Load();
+    // The window's own start-up, once: the fixed lists, the free fields' names, the dates and the relay's parts.
+    void startUp();
     void fillDayLists(bool fast, qint64 member);
     void fillFreeFieldLists(bool fast, qint64 member);
     void clearShownMember();
@@ -181,9 +202,9 @@ private:
     void choose(int n, const CardChoice& choice);
     void pickAddress(bool web);
     void deleteMember();
-    void virtualAccountButton();
+    void registerOrShowVirtualAccount();
     void releaseAccount();
-    void codePanel();
+    void toggleCodePanel();
     void changeCode();
     void openAccountChange();
     void openStatusPage();
@@ -208,7 +229,7 @@ private:
     QList<shared::CodeEntry> m_receiptList;
 
     QTabWidget* m_tabs = nullptr;
-    std::array<QPushButton*, 4> m_subMenu{};
+    std::array<QPushButton*, 4> m_tabButtons{};
     QPushButton* m_printIcon = nullptr;
     QWidget* m_card = nullptr;
     MemberFieldSet* m_fields = nullptr;
@@ -217,19 +238,19 @@ private:
     WorkLogPage* m_workLogPage = nullptr;
     MemberItemsArea* m_itemsArea = nullptr;
     platform::FlexGrid* m_items = nullptr; // the area's grid
-    QComboBox* m_virCbo = nullptr;
-    QLineEdit* m_virAccount = nullptr;
-    std::array<QPushButton*, 13> m_scrBtn{};
-    QComboBox* m_cbosearch = nullptr;
+    QComboBox* m_virtualBanks = nullptr;
+    QLineEdit* m_virtualAccount = nullptr;
+    std::array<QPushButton*, CardButtonCount> m_buttons{};
+    QComboBox* m_searchField = nullptr;
     QLineEdit* m_search = nullptr;
-    QPushButton* m_btnsearch0 = nullptr;
-    QComboBox* m_cbosearchfile = nullptr;
-    QPushButton* m_btnsearch2 = nullptr;
-    QPushButton* m_command1 = nullptr;
-    QWidget* m_picCmsCode = nullptr;
-    QWidget* m_picReceiver = nullptr;
-    QWidget* m_shape205 = nullptr;
-    std::array<QRadioButton*, 2> m_virPaychk{};
+    QPushButton* m_searchButton = nullptr;
+    QComboBox* m_fileKind = nullptr;
+    QPushButton* m_fileHistoryButton = nullptr;
+    QPushButton* m_completeCancellation = nullptr;
+    QWidget* m_codePanel = nullptr;
+    QWidget* m_receiverPanel = nullptr;
+    QWidget* m_amountBasisFrame = nullptr;
+    std::array<QRadioButton*, 2> m_amountCheckOptions{};
     QPointer<WebProssWindow> m_statusPage;
 };
 

@@ -25,6 +25,17 @@ using namespace Qt::StringLiterals;
 
 namespace velto::members {
 
+namespace {
+
+// The entry area's boxes and buttons, in the order of their object names.
+constexpr size_t kAmountBox = 0;
+constexpr size_t kMemoBox = 1;
+constexpr size_t kPostButton = 0; // "매출추가" or "수금추가"
+constexpr size_t kCancelSaleButton = 1;
+constexpr size_t kCancelCollectionButton = 2;
+
+} // namespace
+
 LedgerPage::LedgerPage(core::AppContext& context, LedgerCard& card, QWidget* parent)
     : QWidget(parent), m_context(context), m_card(card)
 {
@@ -37,36 +48,36 @@ void LedgerPage::build()
     auto* column = new QVBoxLayout(this);
 
     auto* head = new QHBoxLayout;
-    m_userinfo = new QLabel(this);
-    m_userinfo->setObjectName(u"userinfo"_s);
-    head->addWidget(m_userinfo, 1);
+    m_header = new QLabel(this);
+    m_header->setObjectName(u"userinfo"_s);
+    head->addWidget(m_header, 1);
     m_export = makeButton(this, u"imgSubmnu_0"_s, u"엑셀"_s);
     m_export->setToolTip(u"엑셀저장"_s);
     head->addWidget(m_export);
     column->addLayout(head);
-    m_settle = new QLabel(this);
-    m_settle->setObjectName(u"settle"_s);
-    m_settle->hide();
-    column->addWidget(m_settle);
+    m_instalmentLine = new QLabel(this);
+    m_instalmentLine->setObjectName(u"settle"_s);
+    m_instalmentLine->hide();
+    column->addWidget(m_instalmentLine);
 
     // The filter.
     auto* filter = new QGroupBox(u"원장조회"_s, this);
     auto* filterRow = new QHBoxLayout(filter);
-    m_cbowon = new QComboBox(filter);
-    m_cbowon->setObjectName(u"cbowon"_s);
-    filterRow->addWidget(m_cbowon);
-    m_searcbowon = new QComboBox(filter);
-    m_searcbowon->setObjectName(u"searcbowon"_s);
-    m_searcbowon->hide();
-    filterRow->addWidget(m_searcbowon);
-    m_searchwon = new QLineEdit(filter);
-    m_searchwon->setObjectName(u"searchwon"_s);
-    m_searchwon->hide();
-    filterRow->addWidget(m_searchwon);
-    m_dt1 = makeDate(filter, u"DT1"_s);
-    m_dt1->setDate(m_context.clock().pcToday());
-    m_dt1->hide();
-    filterRow->addWidget(m_dt1);
+    m_filterKind = new QComboBox(filter);
+    m_filterKind->setObjectName(u"cbowon"_s);
+    filterRow->addWidget(m_filterKind);
+    m_filterValues = new QComboBox(filter);
+    m_filterValues->setObjectName(u"searcbowon"_s);
+    m_filterValues->hide();
+    filterRow->addWidget(m_filterValues);
+    m_filterMemo = new QLineEdit(filter);
+    m_filterMemo->setObjectName(u"searchwon"_s);
+    m_filterMemo->hide();
+    filterRow->addWidget(m_filterMemo);
+    m_filterDay = makeDate(filter, u"DT1"_s);
+    m_filterDay->setDate(m_context.clock().pcToday());
+    m_filterDay->hide();
+    filterRow->addWidget(m_filterDay);
     m_reload = makeButton(filter, u"btnsearch_1"_s, u"조회"_s);
     filterRow->addWidget(m_reload);
     filterRow->addStretch(1);
@@ -81,19 +92,19 @@ void LedgerPage::build()
         box->setObjectName(u"wondta_"_s + QString::number(k));
         box->setReadOnly(true);
         box->setAlignment(Qt::AlignRight);
-        m_wondta[static_cast<size_t>(k)] = box;
+        m_totals[static_cast<size_t>(k)] = box;
         totals->addWidget(box, 1, k);
     }
     column->addLayout(totals);
 
-    m_pv1 = new platform::CheckList(this);
-    m_pv1->setObjectName(u"pv1"_s);
+    m_postings = new platform::CheckList(this);
+    m_postings->setObjectName(u"pv1"_s);
     const QList<ledger::LedgerColumn> columns = ledger::ledgerColumns();
     for (const ledger::LedgerColumn& c : columns)
-        m_pv1->AddColumn(c.title, c.width * platform::CheckList::kTwipsPerPixel, c.align);
-    m_pv1->setColHidden(ledger::kPayInxColumn, true);
-    m_pv1->setColHidden(ledger::kSettleTitleColumn, true);
-    column->addWidget(m_pv1, 1);
+        m_postings->AddColumn(c.title, c.width * platform::CheckList::kTwipsPerPixel, c.align);
+    m_postings->setColHidden(ledger::kPayInxColumn, true);
+    m_postings->setColHidden(ledger::kSettleTitleColumn, true);
+    column->addWidget(m_postings, 1);
 
     // The entry area.
     auto* entry = new QGridLayout;
@@ -101,59 +112,64 @@ void LedgerPage::build()
     auto* kinds = new QHBoxLayout;
     const QString kindNames[] = {u"매출"_s, u"수금"_s};
     for (int k = 0; k < 2; ++k) {
-        m_option1[static_cast<size_t>(k)] = new QRadioButton(kindNames[k], this);
-        m_option1[static_cast<size_t>(k)]->setObjectName(u"Option1_"_s + QString::number(k));
-        kinds->addWidget(m_option1[static_cast<size_t>(k)]);
+        m_kindOptions[static_cast<size_t>(k)] = new QRadioButton(kindNames[k], this);
+        m_kindOptions[static_cast<size_t>(k)]->setObjectName(u"Option1_"_s + QString::number(k));
+        kinds->addWidget(m_kindOptions[static_cast<size_t>(k)]);
     }
     entry->addLayout(kinds, 0, 1);
     entry->addWidget(new QLabel(u"품 목 명"_s, this), 0, 2);
-    m_cbo5 = new QComboBox(this);
-    m_cbo5->setObjectName(u"cbo5"_s);
-    m_cbo5->setMinimumContentsLength(12);
-    entry->addWidget(m_cbo5, 0, 3);
+    m_items = new QComboBox(this);
+    m_items->setObjectName(u"cbo5"_s);
+    m_items->setMinimumContentsLength(12);
+    entry->addWidget(m_items, 0, 3);
     entry->addWidget(new QLabel(u"처리일자"_s, this), 0, 4);
-    m_dt2 = makeDate(this, u"DT2"_s);
-    entry->addWidget(m_dt2, 0, 5);
+    m_postingDate = makeDate(this, u"DT2"_s);
+    entry->addWidget(m_postingDate, 0, 5);
     m_amountLabel = new QLabel(this);
     m_amountLabel->setObjectName(u"amountLabel"_s);
     entry->addWidget(m_amountLabel, 1, 0);
     for (int k = 0; k < 2; ++k) {
-        m_wonindata[static_cast<size_t>(k)] = new QLineEdit(this);
-        m_wonindata[static_cast<size_t>(k)]->setObjectName(u"wonindata_"_s + QString::number(k));
+        m_entryBoxes[static_cast<size_t>(k)] = new QLineEdit(this);
+        m_entryBoxes[static_cast<size_t>(k)]->setObjectName(u"wonindata_"_s + QString::number(k));
     }
-    m_wonindata[0]->setAlignment(Qt::AlignRight);
-    entry->addWidget(m_wonindata[0], 1, 1);
+    m_entryBoxes[kAmountBox]->setAlignment(Qt::AlignRight);
+    entry->addWidget(m_entryBoxes[kAmountBox], 1, 1);
     entry->addWidget(new QLabel(u"비    고"_s, this), 1, 2);
-    entry->addWidget(m_wonindata[1], 1, 3, 1, 3);
+    entry->addWidget(m_entryBoxes[kMemoBox], 1, 3, 1, 3);
     auto* buttons = new QHBoxLayout;
     const QString buttonCaptions[] = {u"매출추가"_s, u"매출취소"_s, u"수금취소"_s};
     for (int k = 0; k < 3; ++k) {
-        m_scrmenu[static_cast<size_t>(k)] = makeButton(this, u"scrmenu_"_s + QString::number(k), buttonCaptions[k]);
-        buttons->addWidget(m_scrmenu[static_cast<size_t>(k)]);
-        connect(m_scrmenu[static_cast<size_t>(k)], &QPushButton::clicked, this, [this, k] { scrmenu_Click(k); });
+        m_entryButtons[static_cast<size_t>(k)] =
+            makeButton(this, u"scrmenu_"_s + QString::number(k), buttonCaptions[k]);
+        buttons->addWidget(m_entryButtons[static_cast<size_t>(k)]);
     }
+    connect(m_entryButtons[kPostButton], &QPushButton::clicked, this, &LedgerPage::post);
+    connect(m_entryButtons[kCancelSaleButton], &QPushButton::clicked, this,
+            [this] { cancelLatest(kCancelSaleButton); });
+    connect(m_entryButtons[kCancelCollectionButton], &QPushButton::clicked, this,
+            [this] { cancelLatest(kCancelCollectionButton); });
     buttons->addStretch(1);
     entry->addLayout(buttons, 2, 0, 1, 6);
     column->addLayout(entry);
 
-    connect(m_cbowon, &QComboBox::currentIndexChanged, this, &LedgerPage::chooseFilter);
-    connect(m_option1[0], &QRadioButton::toggled, this, [this](bool sale) {
+    connect(m_filterKind, &QComboBox::currentIndexChanged, this, &LedgerPage::chooseFilter);
+    connect(m_kindOptions[0], &QRadioButton::toggled, this, [this](bool sale) {
         const ledger::EntryCaptions captions = ledger::entryCaptions(sale);
         m_amountLabel->setText(captions.amountLabel);
-        m_scrmenu[0]->setText(captions.postButton);
+        m_entryButtons[kPostButton]->setText(captions.postButton);
     });
-    m_option1[0]->setChecked(true);
+    m_kindOptions[0]->setChecked(true);
     m_amountLabel->setText(ledger::entryCaptions(true).amountLabel);
-    connect(m_pv1, &platform::CheckList::rowDoubleClicked, this, &LedgerPage::openTitleChange);
+    connect(m_postings, &platform::CheckList::rowDoubleClicked, this, &LedgerPage::openTitleChange);
     connect(m_export, &QPushButton::clicked, this, &LedgerPage::exportList);
 }
 
 void LedgerPage::chooseFilter(int kind)
 {
-    m_searchwon->clear();
-    m_searchwon->hide();
-    m_searcbowon->hide();
-    m_dt1->hide();
+    m_filterMemo->clear();
+    m_filterMemo->hide();
+    m_filterValues->hide();
+    m_filterDay->hide();
     if (kind < 0)
         return;
     const ledger::FilterChoices choices = ledger::prepareFilter(m_context.db(), static_cast<ledger::FilterKind>(kind));
@@ -161,29 +177,29 @@ void LedgerPage::chooseFilter(int kind)
     case ledger::FilterControl::None:
         break;
     case ledger::FilterControl::ValueList:
-        m_searcbowon->clear();
-        m_searcbowon->addItems(choices.values);
-        m_searcbowon->setCurrentIndex(choices.selected);
-        m_searcbowon->show();
+        m_filterValues->clear();
+        m_filterValues->addItems(choices.values);
+        m_filterValues->setCurrentIndex(choices.selected);
+        m_filterValues->show();
         break;
     case ledger::FilterControl::DatePicker:
-        m_dt1->show();
+        m_filterDay->show();
         break;
     case ledger::FilterControl::MemoText:
-        m_searchwon->show();
+        m_filterMemo->show();
         break;
     }
 }
 
 ledger::LedgerFilter LedgerPage::shownFilter()
 {
-    m_searchwon->setText(m_searchwon->text().trimmed());
+    m_filterMemo->setText(m_filterMemo->text().trimmed());
     ledger::LedgerFilter filter;
-    filter.kind = static_cast<ledger::FilterKind>(std::max(0, m_cbowon->currentIndex()));
-    filter.listIndex = m_searcbowon->currentIndex();
-    filter.listText = m_searcbowon->currentText();
-    filter.day = m_dt1->date();
-    filter.memoText = m_searchwon->text();
+    filter.kind = static_cast<ledger::FilterKind>(std::max(0, m_filterKind->currentIndex()));
+    filter.listIndex = m_filterValues->currentIndex();
+    filter.listText = m_filterValues->currentText();
+    filter.day = m_filterDay->date();
+    filter.memoText = m_filterMemo->text();
     return filter;
 }
 
@@ -222,7 +238,7 @@ void LedgerPage::read(const QString& memberKey, CardReading how)
             m_card.closeCard();
         return;
     }
-    for (QPushButton* button : m_scrmenu)
+    for (QPushButton* button : m_entryButtons)
         button->setEnabled(true);
     m_view = *loaded;
     show(*m_view, how);
@@ -232,30 +248,30 @@ void LedgerPage::show(const ledger::LedgerView& view, CardReading how)
 {
     // The item chooser of the entry area.
     const ledger::ItemChoices items = ledger::LoadItemChoices(m_context.db(), m_card.itemChoiceInput());
-    m_cbo5->clear();
-    m_cbo5->addItems(items.entries);
-    m_cbo5->setCurrentIndex(items.selected);
+    m_items->clear();
+    m_items->addItems(items.entries);
+    m_items->setCurrentIndex(items.selected);
 
     // The list, filled hidden and shown once.
-    m_pv1->hide();
-    m_pv1->Clear();
+    m_postings->hide();
+    m_postings->Clear();
     for (const QStringList& row : view.rows)
-        m_pv1->AddRow(row);
-    m_pv1->setColHidden(ledger::kPayInxColumn, true);
-    m_pv1->setColHidden(ledger::kSettleTitleColumn, true);
-    m_pv1->show();
+        m_postings->AddRow(row);
+    m_postings->setColHidden(ledger::kPayInxColumn, true);
+    m_postings->setColHidden(ledger::kSettleTitleColumn, true);
+    m_postings->show();
 
     for (size_t k = 0; k < view.totals.size(); ++k)
-        m_wondta[k]->setText(view.totals[k]);
-    m_userinfo->setText(view.header);
+        m_totals[k]->setText(view.totals[k]);
+    m_header->setText(view.header);
     if (view.dateFloor)
-        m_dt2->setMinimumDate(*view.dateFloor);
+        m_postingDate->setMinimumDate(*view.dateFloor);
 
-    m_scrmenu[1]->setEnabled(view.cancel == ledger::CancelButton::Sale);
-    m_scrmenu[2]->setEnabled(view.cancel == ledger::CancelButton::Collection);
+    m_entryButtons[kCancelSaleButton]->setEnabled(view.cancel == ledger::CancelButton::Sale);
+    m_entryButtons[kCancelCollectionButton]->setEnabled(view.cancel == ledger::CancelButton::Collection);
 
-    m_settle->setVisible(view.instalmentLine.has_value());
-    m_settle->setText(view.instalmentLine.value_or(QString()));
+    m_instalmentLine->setVisible(view.instalmentLine.has_value());
+    m_instalmentLine->setText(view.instalmentLine.value_or(QString()));
     const ledger::InstalmentNotice& notice = view.notice;
     if (notice.kind == ledger::InstalmentNotice::Kind::None)
         return;
@@ -264,7 +280,7 @@ void LedgerPage::show(const ledger::LedgerView& view, CardReading how)
     if (how == CardReading::Shown)
         m_context.messages().show(notice.text, platform::Buttons::Ok, notice.title);
     if (notice.disablesEntry()) {
-        for (QPushButton* button : m_scrmenu)
+        for (QPushButton* button : m_entryButtons)
             button->setEnabled(false);
     }
     if (how == CardReading::Shown && notice.closesWindow()) {
@@ -277,32 +293,27 @@ void LedgerPage::show(const ledger::LedgerView& view, CardReading how)
 
 LedgerPage::Chosen LedgerPage::chosen() const
 {
-    const int row = m_pv1->ListIndex();
-    return {m_cbo5->currentText(), row >= 0 ? m_pv1->Cell(row, ledger::kPayInxColumn) : QString()};
+    const int row = m_postings->ListIndex();
+    return {m_items->currentText(), row >= 0 ? m_postings->Cell(row, ledger::kPayInxColumn) : QString()};
 }
 
 void LedgerPage::keep(const Chosen& chosen)
 {
-    if (const int listed = m_cbo5->findText(chosen.item); listed >= 0)
-        m_cbo5->setCurrentIndex(listed);
+    if (const int listed = m_items->findText(chosen.item); listed >= 0)
+        m_items->setCurrentIndex(listed);
     if (chosen.posting.isEmpty())
         return;
-    for (int r = 0; r < m_pv1->ListCount(); ++r) {
-        if (m_pv1->Cell(r, ledger::kPayInxColumn) == chosen.posting) {
-            m_pv1->setListIndex(r);
+    for (int r = 0; r < m_postings->ListCount(); ++r) {
+        if (m_postings->Cell(r, ledger::kPayInxColumn) == chosen.posting) {
+            m_postings->setListIndex(r);
             return;
         }
     }
 }
 
-void LedgerPage::scrmenu_Click(int index)
+bool LedgerPage::entryButtonLive(size_t button) const
 {
-    if (!m_view || !m_scrmenu[static_cast<size_t>(index)]->isEnabled())
-        return;
-    if (index == 0)
-        post();
-    else
-        cancelLatest();
+    return m_view && m_entryButtons[button]->isEnabled();
 }
 
 void LedgerPage::showRefusal(const ledger::Notice& refusal)
@@ -314,16 +325,18 @@ void LedgerPage::showRefusal(const ledger::Notice& refusal)
 
 void LedgerPage::post()
 {
+    if (!entryButtonLive(kPostButton))
+        return;
     ledger::PostingForm form;
-    form.sale = m_option1[0]->isChecked();
-    form.amountText = m_wonindata[0]->text();
-    form.memo = m_wonindata[1]->text();
-    form.date = m_dt2->date();
-    form.itemName = m_cbo5->currentText();
+    form.sale = m_kindOptions[0]->isChecked();
+    form.amountText = m_entryBoxes[kAmountBox]->text();
+    form.memo = m_entryBoxes[kMemoBox]->text();
+    form.date = m_postingDate->date();
+    form.itemName = m_items->currentText();
     ledger::PanelState state = ledger::panelState(*m_view);
-    state.totalSalesText = m_wondta[0]->text();
+    state.totalSalesText = m_totals[0]->text();
     const ledger::PostingCheck checked = ledger::checkPosting(m_context.db(), state, form);
-    m_wonindata[1]->setText(checked.memoBox);
+    m_entryBoxes[kMemoBox]->setText(checked.memoBox);
     const platform::MessageBox box = m_context.messages();
     if (checked.refusal) {
         showRefusal(*checked.refusal);
@@ -347,9 +360,9 @@ void LedgerPage::reloadAfterAction()
     m_readInputs.take();
 }
 
-void LedgerPage::cancelLatest()
+void LedgerPage::cancelLatest(size_t button)
 {
-    if (!m_view->latest)
+    if (!entryButtonLive(button) || !m_view->latest)
         return;
     const ledger::StoredPosting described = *m_view->latest;
     const ledger::CancelCheck check = ledger::checkCancel(described);
@@ -368,34 +381,34 @@ void LedgerPage::cancelLatest()
 
 void LedgerPage::openTitleChange(int row)
 {
-    if (row < 0 || m_pv1->Cell(row, 2).isEmpty())
+    if (row < 0 || m_postings->Cell(row, 2).isEmpty())
         return;
-    m_pv1->setListIndex(row);
-    ChangeTitleDialog dialog(m_context, m_pv1->Cell(row, ledger::kPayInxColumn), m_card.cardMemberKey(),
-                             m_pv1->Cell(row, 1), m_pv1, this);
+    m_postings->setListIndex(row);
+    ChangeTitleDialog dialog(m_context, m_postings->Cell(row, ledger::kPayInxColumn), m_card.cardMemberKey(),
+                             m_postings->Cell(row, 1), m_postings, this);
     dialog.exec();
 }
 
 void LedgerPage::exportList()
 {
-    exporting::ExportListToExcel(m_context, *m_pv1, QString::fromUtf16(ledger::kLedgerExportTitle),
-                                 static_cast<int16_t>(m_pv1->Cols() - 3),
+    exporting::ExportListToExcel(m_context, *m_postings, QString::fromUtf16(ledger::kLedgerExportTitle),
+                                 static_cast<int16_t>(m_postings->Cols() - 3),
                                  QString::fromUtf16(ledger::kLedgerExportHeading));
 }
 
 ledger::LedgerPrintInput LedgerPage::printInput(const QString& customerName) const
 {
     ledger::LedgerPrintInput input;
-    input.header = m_userinfo->text();
+    input.header = m_header->text();
     input.customerName = customerName;
     for (size_t k = 0; k < input.totals.size(); ++k)
-        input.totals[k] = m_wondta[k]->text();
-    for (int c = 0; c < m_pv1->Cols(); ++c)
-        input.columnTitles << m_pv1->ColTitle(c);
-    for (int r = 0; r < m_pv1->ListCount(); ++r) {
+        input.totals[k] = m_totals[k]->text();
+    for (int c = 0; c < m_postings->Cols(); ++c)
+        input.columnTitles << m_postings->ColTitle(c);
+    for (int r = 0; r < m_postings->ListCount(); ++r) {
         QStringList row;
-        for (int c = 0; c < m_pv1->Cols(); ++c)
-            row << m_pv1->Cell(r, c);
+        for (int c = 0; c < m_postings->Cols(); ++c)
+            row << m_postings->Cell(r, c);
         input.rows << row;
     }
     return input;

@@ -36,7 +36,7 @@ public:
     virtual ~LedgerCard() = default;
     // The card's passbook and card-statement texts, its chosen method and first item.
     virtual ledger::ItemChoiceInput itemChoiceInput() const = 0;
-    // MemberSetinx.
+    // The key of the member the card shows.
     virtual QString cardMemberKey() const = 0;
     // Loads the shown member again, after a posting or a cancel.
     virtual void reloadCard() = 0;
@@ -44,7 +44,7 @@ public:
     virtual void closeCard() = 0;
 };
 
-// rePan(1): the member's postings with its totals, the filter, the instalment
+// The customer card's ledger tab: the member's postings with its totals, the filter, the instalment
 // state and the entry area for hand postings and cancels.
 class LedgerPage final : public QWidget, public CardLedger
 {
@@ -54,21 +54,21 @@ class LedgerPage final : public QWidget, public CardLedger
 public:
     LedgerPage(core::AppContext& context, LedgerCard& card, QWidget* parent = nullptr);
 
-    QComboBox* cbowon() const { return m_cbowon; }
-    QComboBox* searcbowon() const { return m_searcbowon; }
-    QLineEdit* searchwon() const { return m_searchwon; }
-    QDateEdit* DT1() const { return m_dt1; }
-    QDateEdit* DT2() const { return m_dt2; }
+    QComboBox* cbowon() const { return m_filterKind; }
+    QComboBox* searcbowon() const { return m_filterValues; }
+    QLineEdit* searchwon() const { return m_filterMemo; }
+    QDateEdit* DT1() const { return m_filterDay; }
+    QDateEdit* DT2() const { return m_postingDate; }
     QPushButton* reloadButton() const { return m_reload; }
-    QLabel* userinfo() const { return m_userinfo; }
-    QLabel* settle() const { return m_settle; }
-    QLineEdit* wondta(int n) const { return m_wondta[static_cast<size_t>(n)]; }
-    platform::CheckList* pv1() const { return m_pv1; }
-    QRadioButton* Option1(int n) const { return m_option1[static_cast<size_t>(n)]; }
-    QComboBox* cbo5() const { return m_cbo5; }
+    QLabel* userinfo() const { return m_header; }
+    QLabel* settle() const { return m_instalmentLine; }
+    QLineEdit* wondta(int n) const { return m_totals[static_cast<size_t>(n)]; }
+    platform::CheckList* pv1() const { return m_postings; }
+    QRadioButton* Option1(int n) const { return m_kindOptions[static_cast<size_t>(n)]; }
+    QComboBox* cbo5() const { return m_items; }
     QLabel* amountLabel() const { return m_amountLabel; }
-    QLineEdit* wonindata(int n) const { return m_wonindata[static_cast<size_t>(n)]; }
-    QPushButton* scrmenu(int n) const { return m_scrmenu[static_cast<size_t>(n)]; }
+    QLineEdit* wonindata(int n) const { return m_entryBoxes[static_cast<size_t>(n)]; }
+    QPushButton* scrmenu(int n) const { return m_entryButtons[static_cast<size_t>(n)]; }
     QPushButton* exportButton() const { return m_export; }
 
     void reLoad(const QString& memberKey) override;
@@ -80,7 +80,7 @@ public:
     // The member name of the last reload (for the card's process-log lines).
     QString memberName() const { return m_view ? m_view->member.name : QString(); }
 
-    // The ledger export (imgSubmnu(0)).
+    // The ledger export (the page's Excel button).
     void exportList();
     // What the ledger print writes: the title, the totals and the list as shown.
     ledger::LedgerPrintInput printInput(const QString& customerName) const;
@@ -92,8 +92,6 @@ private:
         QString item;
         QString posting; // pay_inx of the row in view
     };
-    // The entry area's buttons: post (0), cancel the latest sale (1) or collection (2).
-    void scrmenu_Click(int index);
     void build();
     void chooseFilter(int kind);
     ledger::LedgerFilter shownFilter();
@@ -102,8 +100,11 @@ private:
     Chosen chosen() const;
     void keep(const Chosen& chosen);
     void showRefusal(const ledger::Notice& refusal);
+    // The entry area's buttons: post, cancel the latest sale or collection. A
+    // button acts only while it is enabled on a ledger that was read.
+    bool entryButtonLive(size_t button) const;
     void post();
-    void cancelLatest();
+    void cancelLatest(size_t button);
     void reloadAfterAction();
     void openTitleChange(int row);
 
@@ -112,21 +113,21 @@ private:
     std::optional<ledger::LedgerView> m_view;
     shared::ReadInputs m_readInputs{[this] { return shared::shownInputs(this); }};
 
-    QComboBox* m_cbowon = nullptr;
-    QComboBox* m_searcbowon = nullptr;
-    QLineEdit* m_searchwon = nullptr;
-    QDateEdit* m_dt1 = nullptr;
+    QComboBox* m_filterKind = nullptr;
+    QComboBox* m_filterValues = nullptr;
+    QLineEdit* m_filterMemo = nullptr;
+    QDateEdit* m_filterDay = nullptr;
     QPushButton* m_reload = nullptr;
-    QLabel* m_userinfo = nullptr;
-    QLabel* m_settle = nullptr;
-    std::array<QLineEdit*, 6> m_wondta{};
-    platform::CheckList* m_pv1 = nullptr;
-    std::array<QRadioButton*, 2> m_option1{};
-    QComboBox* m_cbo5 = nullptr;
-    QDateEdit* m_dt2 = nullptr;
+    QLabel* m_header = nullptr;
+    QLabel* m_instalmentLine = nullptr;
+    std::array<QLineEdit*, 6> m_totals{};
+    platform::CheckList* m_postings = nullptr;
+    std::array<QRadioButton*, 2> m_kindOptions{};
+    QComboBox* m_items = nullptr;
+    QDateEdit* m_postingDate = nullptr;
     QLabel* m_amountLabel = nullptr;
-    std::array<QLineEdit*, 2> m_wonindata{};
-    std::array<QPushButton*, 3> m_scrmenu{};
+    std::array<QLineEdit*, 2> m_entryBoxes{};
+    std::array<QPushButton*, 3> m_entryButtons{};
     QPushButton* m_export = nullptr;
 };
 

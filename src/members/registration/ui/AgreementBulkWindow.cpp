@@ -51,7 +51,7 @@ AgreementBulkWindow::AgreementBulkWindow(core::AppContext& context, QWidget* par
     setObjectName(u"frmDoc21_1"_s);
     setWindowTitle(u"동의자료 일괄설정"_s);
     buildLayout();
-    ResetAgreementGrid();
+    resetAgreementGrid();
 }
 
 AgreementBulkWindow::~AgreementBulkWindow() = default;
@@ -79,9 +79,9 @@ void AgreementBulkWindow::buildLayout()
     m_open = new QPushButton(this);
     m_open->setObjectName(u"vlxopen"_s);
     modeRow->addWidget(m_open);
-    m_formDown = new QPushButton(u"양식다운로드"_s, this);
-    m_formDown->setObjectName(u"FormDown"_s);
-    modeRow->addWidget(m_formDown);
+    m_downloadForm = new QPushButton(u"양식다운로드"_s, this);
+    m_downloadForm->setObjectName(u"FormDown"_s);
+    modeRow->addWidget(m_downloadForm);
     outer->addLayout(modeRow);
 
     auto* commandRow = new QHBoxLayout;
@@ -126,7 +126,7 @@ void AgreementBulkWindow::buildLayout()
     connect(m_sheetMode, &QRadioButton::clicked, this, [this] { setFolderMode(false); });
     connect(m_folderMode, &QRadioButton::clicked, this, [this] { setFolderMode(true); });
     connect(m_open, &QPushButton::clicked, this, &AgreementBulkWindow::pickAndRead);
-    connect(m_formDown, &QPushButton::clicked, this, &AgreementBulkWindow::downloadTemplate);
+    connect(m_downloadForm, &QPushButton::clicked, this, &AgreementBulkWindow::downloadTemplate);
     connect(m_apply, &QPushButton::clicked, this, &AgreementBulkWindow::applyRows);
     connect(m_export, &QToolButton::clicked, this, &AgreementBulkWindow::exportGrid);
     connect(m_grid, &platform::FlexGrid::rowDoubleClicked, this, &AgreementBulkWindow::previewRow);
@@ -152,7 +152,7 @@ void AgreementBulkWindow::resizeEvent(QResizeEvent* event)
 void AgreementBulkWindow::setFolderMode(bool folder)
 {
     m_path->clear();
-    ResetAgreementGrid();
+    resetAgreementGrid();
     if (folder != m_folderMode->isChecked())
         (folder ? m_folderMode : m_sheetMode)->setChecked(true);
     m_pathCaption->setText(folder ? u"폴더 경로"_s : u"EXCEL 파일"_s);
@@ -161,7 +161,7 @@ void AgreementBulkWindow::setFolderMode(bool folder)
     m_open->setText(folder ? u"폴더 선택"_s : u"XLS 열기"_s);
 }
 
-void AgreementBulkWindow::ResetAgreementGrid()
+void AgreementBulkWindow::resetAgreementGrid()
 {
     m_grid->Clear();
     m_grid->setRows(2);
@@ -178,7 +178,7 @@ void AgreementBulkWindow::pickAndRead()
         shared::BrowseFolderInto(m_context, m_path);
         m_work.show(true);
         if (!m_path->text().trimmed().isEmpty())
-            ListAgreementFolder(m_path->text().trimmed());
+            listAgreementFolder(m_path->text().trimmed());
         m_work.show(false);
         return;
     }
@@ -188,28 +188,28 @@ void AgreementBulkWindow::pickAndRead()
     const QString name = m_context.fileDialogs().openFile(platform::FileDialogRequest{
         QString(), u"VeltoCMS 신규고객 동의자료일괄설정 엑셀 파일 열기"_s, u"Excel 파일(*.xls)|*.xls"_s, u"*.xls"_s});
     if (name.isEmpty()) {
-        ResetAgreementGrid();
+        resetAgreementGrid();
         return;
     }
     if (name.right(3).compare(u"xls"_s, Qt::CaseInsensitive) != 0) {
         m_context.messages().show(u"VeltoCMS 신규신청 엑셀파일(*.XLS)을 선택 하십시오."_s);
-        ResetAgreementGrid();
+        resetAgreementGrid();
         return;
     }
     m_path->setText(name);
     m_work.show(true);
     m_sheetPath = name;
-    ReadAgreementSheet(name);
+    readAgreementSheet(name);
     m_work.show(false);
 }
 
-void AgreementBulkWindow::ReadAgreementSheet(const QString& path)
+void AgreementBulkWindow::readAgreementSheet(const QString& path)
 {
     m_apply->setEnabled(false);
-    ResetAgreementGrid();
+    resetAgreementGrid();
     AgreementReading reading;
     {
-        platform::UiYield yield({m_open, m_apply, m_export, m_formDown, m_sheetMode, m_folderMode});
+        platform::UiYield yield({m_open, m_apply, m_export, m_downloadForm, m_sheetMode, m_folderMode});
         reading = members::ReadAgreementSheet(m_context.db(), path, [&](int done, int total) {
             m_work.progressTo(done, total, u" / "_s);
             yield();
@@ -218,13 +218,13 @@ void AgreementBulkWindow::ReadAgreementSheet(const QString& path)
     showReading(reading, 1600);
 }
 
-void AgreementBulkWindow::ListAgreementFolder(const QString& folder)
+void AgreementBulkWindow::listAgreementFolder(const QString& folder)
 {
     m_apply->setEnabled(false);
-    ResetAgreementGrid();
+    resetAgreementGrid();
     AgreementReading reading;
     {
-        platform::UiYield yield({m_open, m_apply, m_export, m_formDown, m_sheetMode, m_folderMode});
+        platform::UiYield yield({m_open, m_apply, m_export, m_downloadForm, m_sheetMode, m_folderMode});
         reading = members::ListAgreementFolder(m_context.db(), folder, [&](int done, int total) {
             m_work.progressTo(done, total, u" / "_s);
             yield();
@@ -237,7 +237,7 @@ void AgreementBulkWindow::showReading(const AgreementReading& reading, int kindW
 {
     if (!reading.message.isEmpty()) {
         m_context.messages().show(reading.message);
-        ResetAgreementGrid();
+        resetAgreementGrid();
         return;
     }
     m_grid->setRows(static_cast<int>(reading.rows.size()) + 1);
@@ -261,10 +261,10 @@ void AgreementBulkWindow::showReading(const AgreementReading& reading, int kindW
     m_grid->setCol(0);
     if (reading.blankKeyRows > 0)
         m_context.messages().show(u"데이터 없음 ("_s + QString::number(reading.blankKeyRows) + u"건)"_s);
-    CheckAgreementFiles();
+    checkAgreementFiles();
 }
 
-void AgreementBulkWindow::CheckAgreementFiles()
+void AgreementBulkWindow::checkAgreementFiles()
 {
     QList<AgreementRow> rows = gridRows();
     if (rows.isEmpty() || m_grid->Cols() < AgreementColumnCount)
@@ -272,7 +272,7 @@ void AgreementBulkWindow::CheckAgreementFiles()
     m_work.phase->setText(kCheckPhase);
     m_work.show(true);
     m_work.bar->setValue(0);
-    platform::UiYield yield({m_open, m_export, m_formDown, m_sheetMode, m_folderMode});
+    platform::UiYield yield({m_open, m_export, m_downloadForm, m_sheetMode, m_folderMode});
     const bool anyWithoutError = members::CheckAgreementFiles(rows, [&](int done, int total) {
         m_work.progressTo(done, total, u" / "_s);
         yield();
@@ -308,7 +308,7 @@ void AgreementBulkWindow::applyRows()
     shared::EvidenceStore store(m_context);
     int applied = 0;
     {
-        platform::UiYield yield({m_open, m_apply, m_export, m_formDown, m_sheetMode, m_folderMode});
+        platform::UiYield yield({m_open, m_apply, m_export, m_downloadForm, m_sheetMode, m_folderMode});
         applied = ApplyAgreementFiles(m_context, store, rows, [&](int done, int total) {
             m_work.progressTo(done, total, u"/"_s);
             yield();

@@ -24,7 +24,7 @@ class FlexGrid;
 
 namespace velto::members {
 
-// frmDoc21_1, "동의자료 일괄설정": the evidence of many new CMS members at
+// The bulk evidence screen "동의자료 일괄설정": the evidence of many new CMS members at
 // once, from an agreement sheet or by pairing a folder's files with members.
 class AgreementBulkWindow final : public QWidget
 {
@@ -35,22 +35,22 @@ public:
     explicit AgreementBulkWindow(core::AppContext& context, QWidget* parent = nullptr);
     ~AgreementBulkWindow() override;
 
-    // Option1: false the sheet mode, true the folder mode.
+    // The mode options: false the sheet mode, true the folder mode.
     void setFolderMode(bool folder);
-    // The vlxopen click: pick a sheet or a folder and read it.
+    // The open button: pick a sheet or a folder and read it.
     void pickAndRead();
-    // scrmenu(0): ApplyAgreementFiles.
+    // The "일괄적용" button: applies the evidence of the rows.
     void applyRows();
-    // imgSubmnu(0): the grid to an .xls, while "일괄적용" is enabled.
+    // The export button: the grid to an .xls, while "일괄적용" is enabled.
     void exportGrid();
-    // FormDown: the empty agreement sheet.
+    // The form button: the empty agreement sheet.
     void downloadTemplate();
     // A double click on a data row.
     void previewRow(int row);
-    // Cmb_FileDiv chosen on the current cell of column 9.
+    // The kind list chosen on the current cell of column 9.
     void chooseKindFor(int index);
 
-    void ResetAgreementGrid();
+    void resetAgreementGrid();
     // The grid's data rows as the logic sees them, in the grid's order.
     QList<AgreementRow> gridRows() const;
 
@@ -59,10 +59,10 @@ protected:
 
 private:
     void buildLayout();
-    void ReadAgreementSheet(const QString& path);
-    void ListAgreementFolder(const QString& folder);
+    void readAgreementSheet(const QString& path);
+    void listAgreementFolder(const QString& folder);
     void showReading(const AgreementReading& reading, int kindWidth);
-    void CheckAgreementFiles();
+    void checkAgreementFiles();
     void currentCellChanged();
     void placeKindEditor();
 
@@ -73,7 +73,7 @@ private:
     QLabel* m_pathCaption = nullptr;
     QLineEdit* m_path = nullptr;
     QPushButton* m_open = nullptr;
-    QPushButton* m_formDown = nullptr;
+    QPushButton* m_downloadForm = nullptr;
     QPushButton* m_apply = nullptr;
     QToolButton* m_export = nullptr;
     platform::FlexGrid* m_grid = nullptr;

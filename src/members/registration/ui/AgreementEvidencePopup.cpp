@@ -234,8 +234,8 @@ void AgreementEvidencePopup::buildLayout()
 
     connect(m_buttons[0], &QPushButton::clicked, this, &AgreementEvidencePopup::handBack);
     connect(m_buttons[1], &QPushButton::clicked, this, &QWidget::close);
-    connect(m_buttons[2], &QPushButton::clicked, this, &AgreementEvidencePopup::PickAgreementFile);
-    connect(m_buttons[3], &QPushButton::clicked, this, [this] { ShowCompressorPage(true); });
+    connect(m_buttons[2], &QPushButton::clicked, this, &AgreementEvidencePopup::pickAgreementFile);
+    connect(m_buttons[3], &QPushButton::clicked, this, [this] { showCompressorPage(true); });
 }
 
 void AgreementEvidencePopup::showEvent(QShowEvent* event)
@@ -266,7 +266,7 @@ void AgreementEvidencePopup::firstActivation()
             return;
         }
     }
-    ShowCompressorPage(true);
+    showCompressorPage(true);
 }
 
 void AgreementEvidencePopup::openViewer(const QUrl& url)
@@ -275,7 +275,7 @@ void AgreementEvidencePopup::openViewer(const QUrl& url)
     m_webViewer->setUrl(url);
 }
 
-void AgreementEvidencePopup::ShowCompressorPage(bool show)
+void AgreementEvidencePopup::showCompressorPage(bool show)
 {
     if (!show)
         return;
@@ -342,7 +342,7 @@ void AgreementEvidencePopup::changeKind(int index)
             return;
         }
         if (m_activatedOnce)
-            ShowCompressorPage(true);
+            showCompressorPage(true);
     } else {
         m_noPreview->show();
         if (chosen && !isSoundExtension(m_chosenExt)) {
@@ -354,7 +354,7 @@ void AgreementEvidencePopup::changeKind(int index)
     }
 }
 
-void AgreementEvidencePopup::PickAgreementFile()
+void AgreementEvidencePopup::pickAgreementFile()
 {
     if (m_chosenKind < 1 || m_chosenKind > 5) {
         m_context.messages().show(u"설정할 출금동의자료의 종류를 먼저 선택 하십시오."_s);

@@ -23,8 +23,8 @@ class AppContext;
 
 namespace velto::members {
 
-// What "선    택" hands back: Lbl_EIstatus (Tag the date, tooltip the path)
-// and Lbl_EIFileKind (caption the kind digit, Tag the extension).
+// What "선    택" hands back: the screen's evidence state label (Tag the date,
+// tooltip the path) and kind label (caption the kind digit, Tag the extension).
 struct EvidenceChoice
 {
     QDateTime date;
@@ -54,11 +54,11 @@ public:
     virtual QString loadedPayerNumber() const { return {}; }
     virtual QString loadedBankCode() const { return {}; }
     virtual QString loadedAccountNo() const { return {}; }
-    // Writes the choice into Lbl_EIstatus and Lbl_EIFileKind.
+    // Writes the choice into the screen's evidence state and kind labels.
     virtual void takeEvidence(const EvidenceChoice& choice) = 0;
 };
 
-// popupFrm21_EI, "CMS 출금동의자료 설정": the evidence kind, date and file of
+// The evidence popup "CMS 출금동의자료 설정": the evidence kind, date and file of
 // one member, checked, previewed, and handed back to the screen that opened
 // it. Not modal: the calling screen stays usable.
 class AgreementEvidencePopup final : public core::PopupDialog
@@ -82,15 +82,15 @@ public:
     QString chosenPath() const { return m_chosenPath; }
     QString chosenExt() const { return m_chosenExt; }
     QString chosenFilter() const { return m_chosenFilter; }
-    // The page WebViewer was last sent to.
+    // The page the viewer was last sent to.
     QUrl viewerUrl() const { return m_viewerUrl; }
     QWebEngineView* webViewer() const { return m_webViewer; }
 
-    // The kind option clicked (Opt_FKind(Index)).
+    // A click on the kind option of that index.
     void changeKind(int index);
-    void PickAgreementFile();
+    void pickAgreementFile();
     void handBack();
-    void ShowCompressorPage(bool show);
+    void showCompressorPage(bool show);
 
 protected:
     void showEvent(QShowEvent* event) override;

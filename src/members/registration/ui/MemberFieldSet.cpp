@@ -4,6 +4,7 @@
 #include "core/AppContext.h"
 #include "core/SessionState.h"
 #include "shared/FormHelpers.h"
+#include "shared/MemberCodes.h"
 #include "shared/MemberValueLists.h"
 #include "shared/ui/BoldOnHover.h"
 #include "shared/ui/CodeCombo.h"
@@ -72,7 +73,7 @@ QLineEdit* MemberFieldSet::makeBox(int n, int length)
     if (length > 0)
         box->setMaxLength(length);
     box->installEventFilter(this);
-    m_indata[static_cast<size_t>(n)] = box;
+    m_memberBoxes[static_cast<size_t>(n)] = box;
     return box;
 }
 
@@ -88,14 +89,14 @@ QComboBox* MemberFieldSet::makeCombo(int n, bool editable)
         combo->setCompleter(nullptr);
         combo->lineEdit()->installEventFilter(this);
     }
-    m_cbo1[static_cast<size_t>(n)] = combo;
+    m_memberLists[static_cast<size_t>(n)] = combo;
     connect(combo, &QComboBox::currentIndexChanged, this, [this, n] { followChoice(n); });
     return combo;
 }
 
 QLabel* MemberFieldSet::label4(int n) const
 {
-    for (QLabel* label : m_label4) {
+    for (QLabel* label : m_switchedLabels) {
         if (label->objectName() == u"Label4_"_s + QString::number(n))
             return label;
     }
@@ -105,7 +106,7 @@ QLabel* MemberFieldSet::label4(int n) const
 QLabel* MemberFieldSet::switchedLabel(int n, const QString& caption)
 {
     QLabel* label = makeLabel(caption, u"Label4_"_s + QString::number(n));
-    m_label4.append(label);
+    m_switchedLabels.append(label);
     return label;
 }
 
@@ -131,13 +132,13 @@ void MemberFieldSet::build()
 
     connect(cbo1(Combo::WithdrawalDay), &QComboBox::editTextChanged, this,
             [this](const QString& text) { cbo1(Combo::SalesDay)->setEditText(text); });
-    connect(indata(Field::MonthlyAmount), &QLineEdit::textChanged, this, &MemberFieldSet::mppMax_Change);
-    connect(indata(Field::Agreement), &QLineEdit::textChanged, this, &MemberFieldSet::Txt_seday_Change);
-    connect(m_txtSeday, &QLineEdit::textChanged, this, &MemberFieldSet::Txt_seday_Change);
-    connect(m_mppMax, &QLineEdit::textChanged, this, &MemberFieldSet::mppMax_Change);
+    connect(indata(Field::MonthlyAmount), &QLineEdit::textChanged, this, &MemberFieldSet::showMonthLimit);
+    connect(indata(Field::Agreement), &QLineEdit::textChanged, this, &MemberFieldSet::showPeriodEnd);
+    connect(m_periodEnd, &QLineEdit::textChanged, this, &MemberFieldSet::showPeriodEnd);
+    connect(m_monthLimit, &QLineEdit::textChanged, this, &MemberFieldSet::showMonthLimit);
 
     for (int key : kTabSequence) {
-        QWidget* w = key == 300 ? m_mppMax : key == 301 ? m_mppMaxExt : field(key);
+        QWidget* w = key == 300 ? m_monthLimit : key == 301 ? m_monthLimitAmount : field(key);
         if (w)
             m_tabOrder.append(w);
     }
@@ -199,11 +200,11 @@ void MemberFieldSet::buildSalesRows()
     agreementRow->setContentsMargins(0, 0, 0, 0);
     agreementRow->addWidget(makeBox(Field::Agreement, 13));
     indata(Field::Agreement)->setAlignment(Qt::AlignRight);
-    m_txtSeday = new QLineEdit(agreement);
-    m_txtSeday->setObjectName(u"Txt_seday"_s);
-    m_txtSeday->setReadOnly(true);
-    m_txtSeday->hide();
-    agreementRow->addWidget(m_txtSeday, 1);
+    m_periodEnd = new QLineEdit(agreement);
+    m_periodEnd->setObjectName(u"Txt_seday"_s);
+    m_periodEnd->setReadOnly(true);
+    m_periodEnd->hide();
+    agreementRow->addWidget(m_periodEnd, 1);
     m_monthsLabel = new QLabel(u"개월"_s, agreement);
     m_monthsLabel->setObjectName(u"Label10"_s);
     m_monthsLabel->hide();
@@ -215,7 +216,7 @@ void MemberFieldSet::buildSalesRows()
     addPair(8, 1, makeLabel(u"할부수금액"_s), makeBox(Field::InstalmentPaid, 0));
     addPair(8, 2, makeLabel(u"할 부 잔 액"_s), makeBox(Field::InstalmentBalance, 0));
     addPair(9, 0, makeLabel(u"CMS 에러"_s), makeBox(Field::CmsError, 0));
-    for (int n : {21, 29, 30})
+    for (int n : {Field::InstalmentPaid, Field::InstalmentBalance, Field::CmsError})
         indata(n)->setReadOnly(true);
     indata(Field::InstalmentBalance)->setAlignment(Qt::AlignRight);
 }
@@ -263,17 +264,17 @@ void MemberFieldSet::buildManagementRows()
     auto* limit = new QWidget(this);
     auto* limitRow = new QHBoxLayout(limit);
     limitRow->setContentsMargins(0, 0, 0, 0);
-    m_mppMax = new QLineEdit(limit);
-    m_mppMax->setObjectName(u"mppMax"_s);
-    m_mppMax->setMaxLength(32);
-    m_mppMax->setAlignment(Qt::AlignRight);
-    m_mppMax->setMaximumWidth(40);
-    limitRow->addWidget(m_mppMax);
+    m_monthLimit = new QLineEdit(limit);
+    m_monthLimit->setObjectName(u"mppMax"_s);
+    m_monthLimit->setMaxLength(32);
+    m_monthLimit->setAlignment(Qt::AlignRight);
+    m_monthLimit->setMaximumWidth(40);
+    limitRow->addWidget(m_monthLimit);
     limitRow->addWidget(new QLabel(u"개월치"_s, limit));
-    m_mppMaxExt = new QLineEdit(limit);
-    m_mppMaxExt->setObjectName(u"mppMax_ext"_s);
-    m_mppMaxExt->setReadOnly(true);
-    limitRow->addWidget(m_mppMaxExt, 1);
+    m_monthLimitAmount = new QLineEdit(limit);
+    m_monthLimitAmount->setObjectName(u"mppMax_ext"_s);
+    m_monthLimitAmount->setReadOnly(true);
+    limitRow->addWidget(m_monthLimitAmount, 1);
     addPair(10, 2, makeLabel(u"월 청구제한"_s), limit);
     addPair(11, 0, makeLabel(u"지      사"_s), makeCombo(Combo::Branch, false));
     addPair(11, 1, makeLabel(u"대  리  점"_s), makeCombo(Combo::Agency, false));
@@ -281,9 +282,10 @@ void MemberFieldSet::buildManagementRows()
     const QString free[] = {u"관 리 (A)"_s, u"관 리 (B)"_s, u"관 리 (C)"_s,
                             u"관 리 (D)"_s, u"관 리 (E)"_s, u"관 리 (F)"_s};
     for (int k = 0; k < 6; ++k) {
-        m_chgLbl[static_cast<size_t>(k)] = makeLabel(free[k], u"chgLBL_"_s + QString::number(k));
-        QWidget* box = k < 3 ? static_cast<QWidget*>(makeCombo(11 + k, true)) : makeBox(18 + k - 3, 32);
-        addPair(12 + k / 3, k % 3, m_chgLbl[static_cast<size_t>(k)], box);
+        m_freeFieldCaptions[static_cast<size_t>(k)] = makeLabel(free[k], u"chgLBL_"_s + QString::number(k));
+        QWidget* box =
+            k < 3 ? static_cast<QWidget*>(makeCombo(Combo::FreeA + k, true)) : makeBox(Field::FreeD + k - 3, 32);
+        addPair(12 + k / 3, k % 3, m_freeFieldCaptions[static_cast<size_t>(k)], box);
     }
     m_grid->addWidget(makeLabel(u"비      고"_s), 14, 0);
     m_grid->addWidget(makeBox(Field::Note, 255), 14, 1, 1, 5);
@@ -305,7 +307,7 @@ void MemberFieldSet::buildBusinessRows()
     addPair(17, 2, makeLabel(u"상 세 주 소"_s), makeBox(Field::AddressDetail, 255));
     makeBox(Field::SignDate, 0)->hide();
     for (int n = 0; n < kTextBoxes; ++n) {
-        if (!m_indata[static_cast<size_t>(n)])
+        if (!m_memberBoxes[static_cast<size_t>(n)])
             makeBox(n, 0)->hide();
     }
     indata(Field::HolderMobile)->hide();
@@ -335,13 +337,13 @@ void MemberFieldSet::buildEvidenceParts()
 void MemberFieldSet::buildHelpBoxes()
 {
     // The help boxes float over the grid.
-    for (QLabel** help : {&m_help24, &m_help31}) {
+    for (QLabel** help : {&m_holderNumberHelp, &m_holderMobileHelp}) {
         *help = new QLabel(this);
         (*help)->setStyleSheet(u"QLabel { background: #FFFFE1; border: 1px solid #808080; padding: 2px; }"_s);
         (*help)->hide();
     }
-    m_help24->setObjectName(u"Pic_indata24info"_s);
-    m_help31->setObjectName(u"Pic_indata31info"_s);
+    m_holderNumberHelp->setObjectName(u"Pic_indata24info"_s);
+    m_holderMobileHelp->setObjectName(u"Pic_indata31info"_s);
 }
 
 void MemberFieldSet::setItemsArea(QWidget* area)
@@ -437,26 +439,26 @@ void MemberFieldSet::followChoice(int index)
     if (cbo1(index)->currentIndex() < 0)
         return;
     switch (index) {
-    case 0:
+    case Combo::MemberState:
         if (isCard())
             memberStateChosen();
         break;
-    case 1:
+    case Combo::Branch:
         branchStep();
         break;
-    case 2:
+    case Combo::Agency:
         agencyStep();
         break;
-    case 4:
+    case Combo::CollectionMethod:
         collectionMethodSwitch();
         break;
-    case 5:
+    case Combo::SalesKind:
         salesKindSwitch();
         break;
-    case 8:
+    case Combo::WithdrawalDay:
         withdrawalDayChosen();
         break;
-    case 10:
+    case Combo::ReceiptKind:
         receiptKindSwitch();
         break;
     default:
@@ -542,7 +544,7 @@ void MemberFieldSet::collectionMethodSwitch()
     label4(18)->setText(QString());
     indata(Field::HolderMobile)->hide();
     placePhoneBox(false);
-    m_help31->hide();
+    m_holderMobileHelp->hide();
     setRequiredLook(label4(29), false);
     cbo1(Combo::Bank)->show();
     label4(24)->setToolTip(isCard() ? kCardHolderTip : kHolderTip);
@@ -551,7 +553,7 @@ void MemberFieldSet::collectionMethodSwitch()
     if (isCard())
         resetCardLayout();
     const QString storedCms = tagOf(indata(Field::CmsStatus)).trimmed();
-    const bool storedNew = storedCms == u"0"_s || storedCms == u"2"_s;
+    const bool storedNew = storedCms == shared::CmsStatus::New || storedCms == shared::CmsStatus::Refused;
     // The withdrawal day fixed by a phone bill is free again for any other method.
     if (m != kMethodPhone)
         cbo1(Combo::WithdrawalDay)->setEnabled(true);
@@ -599,7 +601,7 @@ void MemberFieldSet::collectionMethodSwitch()
         if (isCard()) {
             indata(Field::HolderMobile)->setEnabled(storedNew);
             indata(Field::CmsStatus)->setFixedWidth(79); // 1185 twips
-            m_label13->show();
+            m_cardCancelSlash->show();
             indata(Field::CardCancelStatus)->show();
         }
         if (!s.ReceiptCode.isEmpty() && chosenReceipt() == s.ReceiptCode) {
@@ -622,7 +624,7 @@ void MemberFieldSet::collectionMethodSwitch()
         }
         m_accountPanel->show();
         m_giroPanel->hide();
-        if (s.TransferMode == u"2"_s && m == kMethodCms) {
+        if (s.transfersThroughRelay() && m == kMethodCms) {
             if (s.AccountPhoneUse)
                 setRequiredLook(label4(18), true);
             label4(18)->setText(u"계좌주휴대폰"_s);
@@ -637,7 +639,7 @@ void MemberFieldSet::collectionMethodSwitch()
                         indata(Field::HolderMobile)->setEnabled(false);
                 }
                 const QString auth = tagOf(indata(Field::CertificateStatus)).trimmed();
-                if (storedCms != u"2"_s && (auth == u"F"_s || auth == u"Z"_s)) {
+                if (storedCms != shared::CmsStatus::Refused && (auth == u"F"_s || auth == u"Z"_s)) {
                     m_certificate->setStyleSheet(u"color: #FF8080;"_s);
                     m_authPanel->show();
                 }
@@ -658,14 +660,15 @@ void MemberFieldSet::salesKindSwitch()
     QLineEdit* box = indata(Field::Agreement);
     box->setMaximumWidth(QWIDGETSIZE_MAX);
     box->setMinimumWidth(0);
-    m_txtSeday->hide();
+    m_periodEnd->hide();
     m_monthsLabel->hide();
     switch (cbo1(Combo::SalesKind)->currentIndex()) {
     case SalesInstalment:
         label4(32)->setText(u"할 부 총 액"_s);
         box->setEnabled(true);
         if (isCard())
-            box->setText(tagOf(cbo1(Combo::SalesKind)).trimmed() == u"3"_s ? tagOf(box) : u"0"_s);
+            box->setText(tagOf(cbo1(Combo::SalesKind)).trimmed() == shared::SalesKind::Instalment ? tagOf(box)
+                                                                                                  : u"0"_s);
         else
             box->setFocus(Qt::OtherFocusReason);
         break;
@@ -674,9 +677,9 @@ void MemberFieldSet::salesKindSwitch()
         box->setFixedWidth(37);
         box->setEnabled(true);
         m_monthsLabel->show();
-        m_txtSeday->show();
+        m_periodEnd->show();
         if (isCard())
-            box->setText(tagOf(cbo1(Combo::SalesKind)).trimmed() == u"4"_s ? tagOf(box) : u"0"_s);
+            box->setText(tagOf(cbo1(Combo::SalesKind)).trimmed() == shared::SalesKind::Period ? tagOf(box) : u"0"_s);
         else
             box->setFocus(Qt::OtherFocusReason);
         break;
@@ -697,7 +700,7 @@ void MemberFieldSet::receiptKindSwitch()
         return;
     if (!s.CashReceiptCode.isEmpty() && r == s.CashReceiptCode) {
         if (m != kMethodCms) {
-            msgFocus(u"CMS를 이용하는 경우만 현금영수증을 이용할 수 있습니다."_s, 32);
+            msgFocus(u"CMS를 이용하는 경우만 현금영수증을 이용할 수 있습니다."_s, Field::CashReceiptInfo);
             if (cbo1(Combo::ReceiptKind)->currentIndex() != 0)
                 cbo1(Combo::ReceiptKind)->setCurrentIndex(0);
             return;
@@ -728,62 +731,62 @@ void MemberFieldSet::withdrawalDayChosen()
         shared::SelectComboByText(cbo1(Combo::SalesDay), cbo1(Combo::WithdrawalDay)->currentText());
 }
 
-void MemberFieldSet::Txt_seday_Change()
+void MemberFieldSet::showPeriodEnd()
 {
-    // Writing Txt_seday runs this again.
-    if (m_sedayRunning)
+    // Writing the period's end runs this again.
+    if (m_periodEndRunning)
         return;
-    m_sedayRunning = true;
+    m_periodEndRunning = true;
     const QString text = indata(Field::Agreement)->text();
     const NumberReading reading = readNumberText(text);
     const std::optional<double> value = reading.isNumber() ? std::optional<double>(reading.value) : std::nullopt;
     // A figure too large to read stays for the save to refuse, naming the box.
     if (!text.isEmpty() && reading.kind == NumberReading::Kind::NotANumber) {
         indata(Field::Agreement)->clear();
-        m_txtSeday->clear();
+        m_periodEnd->clear();
     } else if (value && static_cast<int64_t>(std::floor(*value)) != 0
                && cbo1(Combo::SalesKind)->currentIndex() == SalesPeriod) {
         const int64_t count = static_cast<int64_t>(std::floor(*value));
         if (count < 1 || count >= 999) {
             m_context.messages().show(u"1개월 이상 999개월 미만의 값만 입력할 수 있습니다."_s, platform::Buttons::Ok,
                                       platform::MessageBox::programTitle());
-            focusField(28);
+            focusField(Field::Agreement);
         } else {
             const std::optional<QDate> last = periodLastMonth(cbo1(Combo::StartYear)->currentData().toString(),
                                                               cbo1(Combo::StartMonth)->currentData().toString(), count);
-            m_txtSeday->setText(last ? last->toString(u"yyyy년 MM월 까지"_s) : QString());
+            m_periodEnd->setText(last ? last->toString(u"yyyy년 MM월 까지"_s) : QString());
         }
     } else {
-        m_txtSeday->clear();
+        m_periodEnd->clear();
     }
-    m_sedayRunning = false;
+    m_periodEndRunning = false;
 }
 
-void MemberFieldSet::mppMax_Change()
+void MemberFieldSet::showMonthLimit()
 {
-    const NumberReading reading = readNumberText(m_mppMax->text());
+    const NumberReading reading = readNumberText(m_monthLimit->text());
     // A limit too large to read stays for the save to refuse, naming the box; only text that is
     // no number at all counts as no limit.
     if (reading.tooLarge()) {
-        m_mppMaxExt->clear();
+        m_monthLimitAmount->clear();
         return;
     }
     if (!reading.isNumber()) {
-        m_mppMax->setText(u"0"_s);
-        m_mppMaxExt->setText(u"제한없음"_s);
+        m_monthLimit->setText(u"0"_s);
+        m_monthLimitAmount->setText(u"제한없음"_s);
         return;
     }
     const double limit = reading.value;
     if (static_cast<int64_t>(std::trunc(limit)) == 0) {
-        m_mppMaxExt->setText(u"제한없음"_s);
+        m_monthLimitAmount->setText(u"제한없음"_s);
         return;
     }
     const std::optional<int64_t> amount = wholePart(indata(Field::MonthlyAmount)->text());
     if (!amount) {
-        m_mppMaxExt->setText(u"0"_s);
+        m_monthLimitAmount->setText(u"0"_s);
         return;
     }
-    m_mppMaxExt->setText(shared::formatThousands(std::llround(limit * static_cast<double>(*amount))) + u"원"_s);
+    m_monthLimitAmount->setText(shared::formatThousands(std::llround(limit * static_cast<double>(*amount))) + u"원"_s);
 }
 
 void MemberFieldSet::showHelp(QLabel* help, QWidget* under)
@@ -814,16 +817,16 @@ void MemberFieldSet::boxLeft(int n)
     const QString cleaned = withoutBreaks(box->text());
     if (cleaned != box->text())
         box->setText(cleaned);
-    if (n == 8 && !cleaned.trimmed().isEmpty()) {
+    if (n == Field::CustomerName && !cleaned.trimmed().isEmpty()) {
         if (indata(Field::CompanyName)->text().isEmpty())
             indata(Field::CompanyName)->setText(cleaned);
         if (indata(Field::HolderName)->text().isEmpty())
             indata(Field::HolderName)->setText(cleaned);
     }
-    if (n == 24)
-        m_help24->hide();
-    if (n == 31)
-        m_help31->hide();
+    if (n == Field::HolderNumber)
+        m_holderNumberHelp->hide();
+    if (n == Field::HolderMobile)
+        m_holderMobileHelp->hide();
 }
 
 bool MemberFieldSet::eventFilter(QObject* watched, QEvent* event)
@@ -839,29 +842,30 @@ bool MemberFieldSet::eventFilter(QObject* watched, QEvent* event)
     if (event->type() == QEvent::KeyPress) {
         const auto* key = static_cast<QKeyEvent*>(event);
         if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
-            if (indataBox && n == 15)
-                Q_EMIT button1Requested();
+            if (indataBox && n == Field::AddressDetail)
+                Q_EMIT addressDetailEntered();
             else
                 moveToNext(combo ? static_cast<QWidget*>(combo) : widget);
             return true;
         }
     } else if (event->type() == QEvent::FocusIn && indataBox) {
-        m_help24->hide();
-        m_help31->hide();
+        m_holderNumberHelp->hide();
+        m_holderMobileHelp->hide();
         const bool card = chosenMethod() == kMethodCard;
-        if (n == 24) {
-            m_help24->setText(card ? (isCard() ? u"입력방식(YYMM), Y:년,M:월\n예시) 카드 07/29 > 유효년월 2907 기입"_s
-                                               : u"입력방식(YYMM), Y:년, M:월\n예시) 카드 07/29 > 유효년월 2907 기입"_s)
-                                   : u"개인계좌인 경우 [생년월일] 6자리\n법인 또는 사업용 계좌인 경우 [사업자번호]"_s);
-            showHelp(m_help24, box);
-        } else if (n == 31) {
-            m_help31->setText(card ? u"신용카드결제시 카드주휴대폰 필수\n조회화면 항목명 [계좌주휴대폰]"_s
-                                   : u"CMS결제시 계좌주휴대폰 "_s
-                                         + (m_context.session().AccountPhoneUse ? u"필수"_s
-                                            : isCard()                          ? u"선택"_s
-                                                                                : u"선택(필수아님)"_s)
-                                         + u" 입력"_s);
-            showHelp(m_help31, box);
+        if (n == Field::HolderNumber) {
+            m_holderNumberHelp->setText(
+                card ? (isCard() ? u"입력방식(YYMM), Y:년,M:월\n예시) 카드 07/29 > 유효년월 2907 기입"_s
+                                 : u"입력방식(YYMM), Y:년, M:월\n예시) 카드 07/29 > 유효년월 2907 기입"_s)
+                     : u"개인계좌인 경우 [생년월일] 6자리\n법인 또는 사업용 계좌인 경우 [사업자번호]"_s);
+            showHelp(m_holderNumberHelp, box);
+        } else if (n == Field::HolderMobile) {
+            m_holderMobileHelp->setText(card ? u"신용카드결제시 카드주휴대폰 필수\n조회화면 항목명 [계좌주휴대폰]"_s
+                                             : u"CMS결제시 계좌주휴대폰 "_s
+                                                   + (m_context.session().AccountPhoneUse ? u"필수"_s
+                                                      : isCard()                          ? u"선택"_s
+                                                                                          : u"선택(필수아님)"_s)
+                                                   + u" 입력"_s);
+            showHelp(m_holderMobileHelp, box);
         }
     } else if (event->type() == QEvent::FocusOut) {
         if (indataBox) {
@@ -888,7 +892,7 @@ void MemberFieldSet::readInto(MemberForm& form) const
             form.combo(n) = {c->currentText(), c->currentData().toString(), c->currentIndex()};
     }
     form.giroNo = m_giroNo->text();
-    form.monthLimit = m_mppMax->text();
+    form.monthLimit = m_monthLimit->text();
 }
 
 void MemberFieldSet::readEvidence(MemberForm& form) const
@@ -911,7 +915,8 @@ void MemberFieldSet::setAgreeLabel()
 
 void MemberFieldSet::writeBack(const MemberForm& form)
 {
-    for (int n : {8, 23, 24, 25, 26, 27, 28, 31, 32}) {
+    for (int n : {Field::CustomerName, Field::AccountNumber, Field::HolderNumber, Field::HolderName, Field::Unpaid,
+                  Field::MonthlyAmount, Field::Agreement, Field::HolderMobile, Field::CashReceiptInfo}) {
         // The check leaves the scheduled amount as bare digits; the box shows it as the other amounts stand.
         const QString text = n == Field::MonthlyAmount ? shared::thousands(form.box(n)) : form.box(n);
         if (indata(n)->text() != text)
@@ -919,8 +924,8 @@ void MemberFieldSet::writeBack(const MemberForm& form)
     }
     if (m_giroNo->text() != form.giroNo)
         m_giroNo->setText(form.giroNo);
-    if (m_mppMax->text() != form.monthLimit)
-        m_mppMax->setText(form.monthLimit);
+    if (m_monthLimit->text() != form.monthLimit)
+        m_monthLimit->setText(form.monthLimit);
 }
 
 void MemberFieldSet::fillBranches()
@@ -957,7 +962,7 @@ void MemberFieldSet::pickAddress(bool web)
         shared::PostcodePicker picker(m_context, this);
         picker.setPost(shared::AddressTarget{postcode, address, detail});
     }
-    focusField(15);
+    focusField(Field::AddressDetail);
 }
 
 void MemberFieldSet::showEvidence(const EvidenceChoice& choice)

@@ -43,21 +43,21 @@ public:
 
     bool isCard() const { return m_variant == Variant::Card; }
     // indata(n); the card's boxes 33 to 40 are nullptr on the registration screen.
-    QLineEdit* indata(int n) const { return m_indata[static_cast<size_t>(n)]; }
-    QComboBox* cbo1(int n) const { return m_cbo1[static_cast<size_t>(n)]; }
+    QLineEdit* indata(int n) const { return m_memberBoxes[static_cast<size_t>(n)]; }
+    QComboBox* cbo1(int n) const { return m_memberLists[static_cast<size_t>(n)]; }
     QLabel* label4(int n) const;
     QLineEdit* giroNo() const { return m_giroNo; }
-    QLineEdit* mppMax() const { return m_mppMax; }
-    QLineEdit* mppMaxExt() const { return m_mppMaxExt; }
-    QLineEdit* txtSeday() const { return m_txtSeday; }
+    QLineEdit* mppMax() const { return m_monthLimit; }
+    QLineEdit* mppMaxExt() const { return m_monthLimitAmount; }
+    QLineEdit* txtSeday() const { return m_periodEnd; }
     QWidget* accountPanel() const { return m_accountPanel; }
     QWidget* giroPanel() const { return m_giroPanel; }
-    QLabel* helpBox24() const { return m_help24; }
-    QLabel* helpBox31() const { return m_help31; }
+    QLabel* helpBox24() const { return m_holderNumberHelp; }
+    QLabel* helpBox31() const { return m_holderMobileHelp; }
     QPushButton* evidenceButton() const { return m_evidenceButton; }
     QLabel* evidenceStatus() const { return m_evidenceStatus; }
     QLabel* evidenceKind() const { return m_evidenceKind; }
-    QLabel* chgLBL(int n) const { return m_chgLbl[static_cast<size_t>(n)]; }
+    QLabel* chgLBL(int n) const { return m_freeFieldCaptions[static_cast<size_t>(n)]; }
     // The required look of a label cell (#FFFFC0 behind #C00000).
     static bool hasRequiredLook(const QLabel* label);
     // Where indata(31) stands: in its own row, or in the bank list's place.
@@ -74,8 +74,8 @@ public:
     // The card's own parts the switches lay out: the authentication button,
     // the "/" before the card-cancel state, the authentication panel.
     QPushButton* certificateButton() const { return m_certificate; }
-    QLabel* label13() const { return m_label13; }
-    QLabel* label16() const { return m_label16; }
+    QLabel* label13() const { return m_cardCancelSlash; }
+    QLabel* label16() const { return m_certificateCaption; }
     QWidget* authPanel() const { return m_authPanel; }
     // The member shown on the card (MemberSetinx): the manager list of a
     // FastSearchUse "Y" client is that member's own.
@@ -106,8 +106,10 @@ public:
     void salesKindSwitch();
     void receiptKindSwitch();
     void withdrawalDayChosen();
-    void Txt_seday_Change();
-    void mppMax_Change();
+    // The period's last month beside the month count of a period sale.
+    void showPeriodEnd();
+    // The monthly limit in won beside the limit in months.
+    void showMonthLimit();
 
     // Part of both start-ups: "본사" and the client's branches (a branch
     // login's own chosen and locked), then the agency step.
@@ -121,15 +123,15 @@ public:
     // The controls copied into a form (items, virtual account and evidence
     // are the screen's), and the cleaned texts written back.
     void readInto(MemberForm& form) const;
-    // The evidence the popup handed back, from Lbl_EIstatus and Lbl_EIFileKind.
+    // The evidence the popup handed back, from the evidence state and kind labels.
     void readEvidence(MemberForm& form) const;
     // setAgreeLabel: the caption back to "미설정", the chosen file forgotten.
     void setAgreeLabel();
     void writeBack(const MemberForm& form);
 
 Q_SIGNALS:
-    // Enter in 상세주소: the screen's button 1.
-    void button1Requested();
+    // Enter in 상세주소: the screen saves, as its save button does.
+    void addressDetailEntered();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -163,30 +165,30 @@ private:
 
     core::AppContext& m_context;
     Variant m_variant = Variant::Registration;
-    std::array<QLineEdit*, kCardTextBoxes> m_indata{};
-    std::array<QComboBox*, kCombos> m_cbo1{};
-    QList<QLabel*> m_label4;
-    std::array<QLabel*, 6> m_chgLbl{};
+    std::array<QLineEdit*, kCardTextBoxes> m_memberBoxes{};
+    std::array<QComboBox*, kCombos> m_memberLists{};
+    QList<QLabel*> m_switchedLabels;
+    std::array<QLabel*, 6> m_freeFieldCaptions{};
     QLineEdit* m_giroNo = nullptr;
-    QLineEdit* m_mppMax = nullptr;
-    QLineEdit* m_mppMaxExt = nullptr;
-    QLineEdit* m_txtSeday = nullptr;
+    QLineEdit* m_monthLimit = nullptr;
+    QLineEdit* m_monthLimitAmount = nullptr;
+    QLineEdit* m_periodEnd = nullptr;
     QLabel* m_monthsLabel = nullptr;
     QWidget* m_accountPanel = nullptr;
     QWidget* m_giroPanel = nullptr;
     QGridLayout* m_grid = nullptr;
     QGridLayout* m_accountGrid = nullptr;
-    QLabel* m_help24 = nullptr;
-    QLabel* m_help31 = nullptr;
+    QLabel* m_holderNumberHelp = nullptr;
+    QLabel* m_holderMobileHelp = nullptr;
     QPushButton* m_evidenceButton = nullptr;
     QLabel* m_evidenceStatus = nullptr;
     QLabel* m_evidenceKind = nullptr;
     QList<QWidget*> m_tabOrder;
     bool m_managerScan = true;
-    bool m_sedayRunning = false;
+    bool m_periodEndRunning = false;
     QPushButton* m_certificate = nullptr;
-    QLabel* m_label13 = nullptr;
-    QLabel* m_label16 = nullptr;
+    QLabel* m_cardCancelSlash = nullptr;
+    QLabel* m_certificateCaption = nullptr;
     QWidget* m_authPanel = nullptr;
     QString m_shownMember;
     bool m_bankListHeld = false;

@@ -4,6 +4,7 @@
 #include "platform/MessageBox.h"
 #include "core/AppContext.h"
 #include "shared/FormHelpers.h"
+#include "shared/MemberCodes.h"
 #include "members/registration/ui/MemberFieldSet.h"
 
 #include <QComboBox>
@@ -46,14 +47,14 @@ void MemberFieldSet::buildCardParts()
     m_grid->removeWidget(indata(Field::CmsStatus));
     indata(Field::CmsStatus)->setParent(stateRow);
     stateLayout->addWidget(indata(Field::CmsStatus), 1);
-    m_label13 = new QLabel(u"/"_s, stateRow);
-    m_label13->setObjectName(u"Label13"_s);
-    stateLayout->addWidget(m_label13);
+    m_cardCancelSlash = new QLabel(u"/"_s, stateRow);
+    m_cardCancelSlash->setObjectName(u"Label13"_s);
+    stateLayout->addWidget(m_cardCancelSlash);
     stateLayout->addWidget(makeBox(Field::CardCancelStatus, 0), 1);
     indata(Field::CardCancelStatus)->setParent(stateRow);
     indata(Field::CardCancelStatus)->setReadOnly(true);
     indata(Field::CardCancelStatus)->setAlignment(Qt::AlignCenter);
-    m_label13->hide();
+    m_cardCancelSlash->hide();
     indata(Field::CardCancelStatus)->hide();
     m_grid->addWidget(stateRow, 3, 5);
 
@@ -62,11 +63,11 @@ void MemberFieldSet::buildCardParts()
     m_certificate = new QPushButton(u"결과"_s, this);
     m_certificate->setObjectName(u"certificateBTN"_s);
     m_certificate->hide();
-    m_label16 = new QLabel(this);
-    m_label16->setObjectName(u"Label16"_s);
-    m_label16->hide();
+    m_certificateCaption = new QLabel(this);
+    m_certificateCaption->setObjectName(u"Label16"_s);
+    m_certificateCaption->hide();
     authRow->addWidget(m_certificate);
-    authRow->addWidget(m_label16);
+    authRow->addWidget(m_certificateCaption);
     authRow->addStretch(1);
     m_grid->addLayout(authRow, 18, 4, 1, 2);
     m_authPanel = new QWidget(this);
@@ -79,7 +80,7 @@ void MemberFieldSet::buildCardParts()
     auth->addWidget(makeBox(Field::CertificateStatus, 0), 0, 3);
     auth->addWidget(makeLabel(u"인증오류메시지"_s), 1, 0);
     auth->addWidget(makeBox(Field::CertificateError, 0), 1, 1, 1, 3);
-    for (int n : {33, 34, 36}) {
+    for (int n : {Field::CertificateStatus, Field::CertificateError, Field::CertificateKind}) {
         indata(n)->setParent(m_authPanel);
         indata(n)->setReadOnly(true);
     }
@@ -91,7 +92,7 @@ void MemberFieldSet::buildCardParts()
     makeBox(Field::NewPayerCode, 20);
     makeBox(Field::Recipient, 0);
     makeBox(Field::AmountCheckBasis, 0)->setReadOnly(true);
-    for (int n = 37; n <= 40; ++n)
+    for (int n = Field::PayerCode; n <= Field::AmountCheckBasis; ++n)
         indata(n)->hide();
     connect(indata(Field::NewPayerCode), &QLineEdit::textChanged, this, &MemberFieldSet::newPayerCodeChanged);
 
@@ -110,9 +111,10 @@ void MemberFieldSet::buildCardParts()
 void MemberFieldSet::memberStateChosen()
 {
     const QString stored = tagOf(cbo1(Combo::MemberState));
-    if (stored.isEmpty() || stored != u"2"_s)
+    if (stored.isEmpty() || stored != shared::MemberState::Cancelled)
         return;
-    if (cbo1(Combo::MemberState)->currentData().toInt() == 1 && tagOf(cbo1(Combo::SalesKind)) == u"3"_s) {
+    if (cbo1(Combo::MemberState)->currentData().toString() == shared::MemberState::Normal
+        && tagOf(cbo1(Combo::SalesKind)) == shared::SalesKind::Instalment) {
         cbo1(Combo::SalesKind)->setCurrentIndex(0);
         m_context.messages().show(u"할부매출 고객이 해지에서 정상으로 이동되면 월매출 고객으로 변경됩니다."_s);
     }
@@ -137,7 +139,7 @@ void MemberFieldSet::resetCardLayout()
     indata(Field::CmsStatus)->setMinimumWidth(0);
     indata(Field::CmsStatus)->setMaximumWidth(QWIDGETSIZE_MAX);
     indata(Field::CmsStatus)->setFixedWidth(167); // 2505 twips
-    m_label13->hide();
+    m_cardCancelSlash->hide();
     indata(Field::CardCancelStatus)->hide();
 }
 

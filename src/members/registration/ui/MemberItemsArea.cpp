@@ -50,8 +50,10 @@ MemberItemsArea::MemberItemsArea(core::AppContext& context, Owner owner, QLineEd
         shared::BoldOnHover::install(button);
         side->addWidget(button);
         m_buttons[static_cast<size_t>(k)] = button;
-        connect(button, &QPushButton::clicked, this, [this, k] { itemBTN_Click(k); });
     }
+    connect(m_buttons[0], &QPushButton::clicked, this, &MemberItemsArea::addItem);
+    connect(m_buttons[1], &QPushButton::clicked, this, &MemberItemsArea::deleteItem);
+    connect(m_buttons[2], &QPushButton::clicked, this, &MemberItemsArea::changeItems);
     side->addStretch(1);
     row->addLayout(side);
     m_stack->addWidget(page);
@@ -62,7 +64,7 @@ MemberItemsArea::MemberItemsArea(core::AppContext& context, Owner owner, QLineEd
 
     connect(m_grid, &platform::FlexGrid::rowDoubleClicked, this, [this](int r) {
         if (r >= 1)
-            itemBTN_Click(2);
+            changeItems();
     });
     connect(m_grid->selectionModel(), &QItemSelectionModel::currentChanged, this,
             &MemberItemsArea::recomputeScheduledAmount);
@@ -108,22 +110,26 @@ QList<ItemRow> MemberItemsArea::rows() const
     return out;
 }
 
-void MemberItemsArea::itemBTN_Click(int index)
+void MemberItemsArea::addItem()
 {
-    bool changed = false;
-    if (index == 0) {
-        const bool hasItems = m_grid->Rows() > 1 && !m_grid->TextMatrix(1, 0).isEmpty();
-        // The first item on the registration brings its sale settings; on the card it brings none.
-        shared::SaleDefaultsSink* presets = hasItems || m_owner == Owner::Card ? nullptr : m_saleDefaults;
-        ItemPickerWindow picker(m_context, hasItems ? ItemPickerKind::Plain : ItemPickerKind::WithSaleDefaults,
-                                shared::ItemGridTarget{m_grid, presets}, this);
-        changed = picker.exec() == QDialog::Accepted;
-    } else if (index == 1) {
-        changed = deleteCurrentRow();
-    } else if (index == 2) {
-        changed = ItemRowEditor::editItemRows(m_context, *m_grid, this);
-    }
-    if (changed)
+    const bool hasItems = m_grid->Rows() > 1 && !m_grid->TextMatrix(1, 0).isEmpty();
+    // The first item on the registration brings its sale settings; on the card it brings none.
+    shared::SaleDefaultsSink* presets = hasItems || m_owner == Owner::Card ? nullptr : m_saleDefaults;
+    ItemPickerWindow picker(m_context, hasItems ? ItemPickerKind::Plain : ItemPickerKind::WithSaleDefaults,
+                            shared::ItemGridTarget{m_grid, presets}, this);
+    if (picker.exec() == QDialog::Accepted)
+        recomputeScheduledAmount();
+}
+
+void MemberItemsArea::deleteItem()
+{
+    if (deleteCurrentRow())
+        recomputeScheduledAmount();
+}
+
+void MemberItemsArea::changeItems()
+{
+    if (ItemRowEditor::editItemRows(m_context, *m_grid, this))
         recomputeScheduledAmount();
 }
 

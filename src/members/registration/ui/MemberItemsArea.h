@@ -26,11 +26,10 @@ class SaleDefaultsSink;
 
 namespace velto::members {
 
-// A member's billing items: the grid MSH1 with its buttons itemBTN(0) add,
-// itemBTN(1) delete and itemBTN(2) change, and the notice NotPHM that stands
-// over them while the client uses no items. The registration screen and the
-// customer card each hold one; the sum of the item amounts is the member's
-// scheduled amount (매출예정액, indata(27)).
+// A member's billing items: the grid with its buttons add, delete and change,
+// and the notice that stands over them while the client uses no items. The
+// registration screen and the customer card each hold one; the sum of the item
+// amounts is the member's scheduled amount (매출예정액).
 class MemberItemsArea final : public QWidget
 {
     Q_OBJECT
@@ -57,15 +56,18 @@ public:
     // Every row below the header, empty ones included.
     QList<ItemRow> rows() const;
 
-    // MSH1_SelChange: the summed amounts into the scheduled amount, unless the
-    // current row is no item.
+    // At every change of the grid's current row: the summed amounts into the
+    // scheduled amount, unless the current row is no item.
     void recomputeScheduledAmount();
 
 private:
     // The item buttons: add through a picker, delete the current row, change the
-    // rows in the item-row editor. A picker or editor closed without a pick or
-    // an apply, and a delete answered No, leave grid and amount as they were.
-    void itemBTN_Click(int index);
+    // rows in the item-row editor (also a double-click on an item). A picker or
+    // editor closed without a pick or an apply, and a delete answered No, leave
+    // grid and amount as they were.
+    void addItem();
+    void deleteItem();
+    void changeItems();
     bool deleteCurrentRow();
 
     core::AppContext& m_context;

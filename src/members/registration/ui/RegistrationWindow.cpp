@@ -8,6 +8,7 @@
 #include "shared/ByteString.h"
 #include "shared/EvidenceStore.h"
 #include "shared/FormHelpers.h"
+#include "shared/MemberCodes.h"
 #include "shared/MemberValueLists.h"
 #include "shared/ServerClock.h"
 #include "shared/ui/BoldOnHover.h"
@@ -77,9 +78,9 @@ RegistrationWindow::RegistrationWindow(core::AppContext& context, QWidget* paren
 
     InitRegistrationScreen();
     const core::SessionState& s = m_context.session();
-    // Form_Load: the items switch and the account holder's mobile.
+    // The items switch and the account holder's mobile.
     m_itemsArea->setItemsUsed(!s.option(core::ProgramOption::WithoutItems));
-    const bool relay = s.TransferMode == u"2"_s;
+    const bool relay = s.transfersThroughRelay();
     m_fields->label4(18)->setVisible(relay);
     if (relay)
         m_fields->indata(Field::HolderMobile)->show();
@@ -107,8 +108,8 @@ void RegistrationWindow::build()
     auto* save = makeButton(m_panel, u"scrBTN_1"_s, u"등록"_s);
     auto* reset = makeButton(m_panel, u"scrBTN_2"_s, u"초기화"_s);
     auto* status = makeButton(m_panel, u"scrBTN_7"_s, u"상태조회"_s);
-    m_check1 = new QCheckBox(u"등록후 초기화"_s, m_panel);
-    m_check1->setObjectName(u"Check1_0"_s);
+    m_resetAfterSave = new QCheckBox(u"등록후 초기화"_s, m_panel);
+    m_resetAfterSave->setObjectName(u"Check1_0"_s);
     auto* print = new QToolButton(m_panel);
     print->setObjectName(u"imgSubmnu_2"_s);
     print->setText(u"인쇄"_s);
@@ -116,7 +117,7 @@ void RegistrationWindow::build()
     buttons->addWidget(save);
     buttons->addWidget(reset);
     buttons->addWidget(status);
-    buttons->addWidget(m_check1);
+    buttons->addWidget(m_resetAfterSave);
     buttons->addStretch(1);
     buttons->addWidget(print);
     column->addLayout(buttons);
@@ -136,14 +137,14 @@ void RegistrationWindow::build()
     column->addWidget(m_fields);
     column->addStretch(1);
 
-    connect(save, &QPushButton::clicked, this, [this] { scrBTN_Click(1); });
-    connect(reset, &QPushButton::clicked, this, [this] { scrBTN_Click(2); });
-    connect(lookup, &QPushButton::clicked, this, [this] { scrBTN_Click(4); });
-    connect(m_fields->evidenceButton(), &QPushButton::clicked, this, [this] { scrBTN_Click(5); });
-    connect(web, &QPushButton::clicked, this, [this] { scrBTN_Click(6); });
-    connect(status, &QPushButton::clicked, this, [this] { scrBTN_Click(7); });
+    connect(save, &QPushButton::clicked, this, &RegistrationWindow::registerMember);
+    connect(reset, &QPushButton::clicked, this, &RegistrationWindow::InitRegistrationScreen);
+    connect(lookup, &QPushButton::clicked, this, [this] { pickAddress(false); });
+    connect(m_fields->evidenceButton(), &QPushButton::clicked, this, &RegistrationWindow::openEvidencePopup);
+    connect(web, &QPushButton::clicked, this, [this] { pickAddress(true); });
+    connect(status, &QPushButton::clicked, this, &RegistrationWindow::openStatusPage);
     connect(print, &QToolButton::clicked, this, &RegistrationWindow::printEmptyCard);
-    connect(m_fields, &MemberFieldSet::button1Requested, this, [this] { scrBTN_Click(1); });
+    connect(m_fields, &MemberFieldSet::addressDetailEntered, this, &RegistrationWindow::registerMember);
 }
 
 QWidget* RegistrationWindow::buildItemsArea()
@@ -165,30 +166,30 @@ QWidget* RegistrationWindow::buildVirtualArea()
     row->setContentsMargins(0, 0, 0, 0);
     auto* caption = new QLabel(u"가 상 계 좌"_s, area);
     row->addWidget(caption);
-    m_virCbo = new QComboBox(area);
-    m_virCbo->setObjectName(u"vir_cbo"_s);
-    row->addWidget(m_virCbo);
+    m_virtualBanks = new QComboBox(area);
+    m_virtualBanks->setObjectName(u"vir_cbo"_s);
+    row->addWidget(m_virtualBanks);
     row->addWidget(new QLabel(u"은행"_s, area));
-    m_label11 = new QLabel(area);
-    m_label11->setObjectName(u"Label11"_s);
+    m_virtualNote = new QLabel(area);
+    m_virtualNote->setObjectName(u"Label11"_s);
     // The note wraps rather than widening the form past a 1024-pixel screen.
-    m_label11->setWordWrap(true);
-    m_label11->setMinimumWidth(0);
-    m_label11->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    row->addWidget(m_label11, 1);
-    m_virCreate = new QWidget(area);
-    m_virCreate->setObjectName(u"Vir_Create"_s);
-    auto* lookup = new QHBoxLayout(m_virCreate);
+    m_virtualNote->setWordWrap(true);
+    m_virtualNote->setMinimumWidth(0);
+    m_virtualNote->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    row->addWidget(m_virtualNote, 1);
+    m_virtualLookup = new QWidget(area);
+    m_virtualLookup->setObjectName(u"Vir_Create"_s);
+    auto* lookup = new QHBoxLayout(m_virtualLookup);
     lookup->setContentsMargins(0, 0, 0, 0);
-    m_virAccount = new QLineEdit(m_virCreate);
-    m_virAccount->setObjectName(u"Vir_Account"_s);
-    m_virAccount->setReadOnly(true);
-    lookup->addWidget(m_virAccount, 1);
-    auto* scrVir = makeButton(m_virCreate, u"scrVIR"_s, u"조회"_s);
+    m_virtualAccount = new QLineEdit(m_virtualLookup);
+    m_virtualAccount->setObjectName(u"Vir_Account"_s);
+    m_virtualAccount->setReadOnly(true);
+    lookup->addWidget(m_virtualAccount, 1);
+    auto* scrVir = makeButton(m_virtualLookup, u"scrVIR"_s, u"조회"_s);
     lookup->addWidget(scrVir);
-    row->addWidget(m_virCreate, 1);
-    m_virCreate->hide();
-    connect(m_virCbo, &QComboBox::currentIndexChanged, this, &RegistrationWindow::showVirtualAccountChoice);
+    row->addWidget(m_virtualLookup, 1);
+    m_virtualLookup->hide();
+    connect(m_virtualBanks, &QComboBox::currentIndexChanged, this, &RegistrationWindow::showVirtualAccountChoice);
     connect(scrVir, &QPushButton::clicked, this, &RegistrationWindow::pickVirtualAccount);
     return area;
 }
@@ -208,18 +209,19 @@ void RegistrationWindow::InitRegistrationScreen()
     f->mppMaxExt()->clear();
     // Member state.
     if (f->cbo1(Combo::MemberState)->count() == 0) {
-        f->cbo1(Combo::MemberState)->addItem(u"정상"_s, u"1"_s);
-        f->cbo1(Combo::MemberState)->addItem(u"보류"_s, u"3"_s);
+        f->cbo1(Combo::MemberState)->addItem(u"정상"_s, shared::MemberState::Normal);
+        f->cbo1(Combo::MemberState)->addItem(u"보류"_s, shared::MemberState::OnHold);
     }
     f->cbo1(Combo::MemberState)->setCurrentIndex(0);
     // The virtual-account note.
-    m_label11->show();
-    m_virCreate->hide();
+    m_virtualNote->show();
+    m_virtualLookup->hide();
     // Branches.
     f->fillBranches();
     // The day lists.
     const bool fast = s.FastSearchUse == u"Y"_s;
-    for (const auto& [n, column] : {std::pair{7, u"payday"_s}, std::pair{8, u"inday"_s}}) {
+    for (const auto& [n, column] :
+         {std::pair{Combo::SalesDay, u"payday"_s}, std::pair{Combo::WithdrawalDay, u"inday"_s}}) {
         QComboBox* days = f->cbo1(n);
         const QSignalBlocker quiet(days);
         days->clear();
@@ -245,7 +247,8 @@ void RegistrationWindow::InitRegistrationScreen()
     // The start month, from the server's date.
     fillStartMonth(shared::ServerNow(db));
     // First entries, each running its handler.
-    for (int n : {3, 4, 5, 7, 8, 10, 11, 12, 13, 17})
+    for (int n : {Combo::Manager, Combo::CollectionMethod, Combo::SalesKind, Combo::SalesDay, Combo::WithdrawalDay,
+                  Combo::ReceiptKind, Combo::FreeA, Combo::FreeB, Combo::FreeC, Combo::CardStatementText})
         chooseFirst(f, n);
     // The items grid.
     m_itemsArea->showRows({});
@@ -269,7 +272,7 @@ void RegistrationWindow::fillFreeFieldLists()
     core::Database& db = m_context.db();
     const bool scan = m_context.session().FastSearchUse == u"N"_s;
     for (int k = 0; k < 3; ++k) {
-        QComboBox* list = m_fields->cbo1(11 + k);
+        QComboBox* list = m_fields->cbo1(Combo::FreeA + k);
         int width = list->minimumWidth() - 1;
         const QSignalBlocker quiet(list);
         list->clear();
@@ -316,21 +319,21 @@ void RegistrationWindow::buildVirtualList()
     const VirtualStock stock = readVirtualStock(m_context.db());
     const bool lookupMode = m_context.session().VirtualAccountUse;
     {
-        const QSignalBlocker quiet(m_virCbo);
-        m_virCbo->clear();
+        const QSignalBlocker quiet(m_virtualBanks);
+        m_virtualBanks->clear();
         if (stock.free <= 0) {
-            m_virCbo->addItem(u"선택불가"_s);
-            m_virCbo->setEnabled(false);
-            m_label11->setText(stock.free < 0 ? u"※ 가상계좌 사용불가"_s
-                                              : u"※ 사용가능한 가상계좌가 없습니다. (사용가능업체)"_s);
+            m_virtualBanks->addItem(u"선택불가"_s);
+            m_virtualBanks->setEnabled(false);
+            m_virtualNote->setText(stock.free < 0 ? u"※ 가상계좌 사용불가"_s
+                                                  : u"※ 사용가능한 가상계좌가 없습니다. (사용가능업체)"_s);
         } else {
-            m_virCbo->setEnabled(true);
-            m_label11->setText(lookupMode ? u"※ 은행지정후 계좌 조회 (사용가능업체)"_s
-                                          : u"※ 신규등록시 계좌 자동생성 (사용가능업체)"_s);
-            m_virCbo->addItem(u"은행선택"_s);
-            m_virCbo->addItems(stock.banksWithFree);
+            m_virtualBanks->setEnabled(true);
+            m_virtualNote->setText(lookupMode ? u"※ 은행지정후 계좌 조회 (사용가능업체)"_s
+                                              : u"※ 신규등록시 계좌 자동생성 (사용가능업체)"_s);
+            m_virtualBanks->addItem(u"은행선택"_s);
+            m_virtualBanks->addItems(stock.banksWithFree);
         }
-        m_virCbo->setCurrentIndex(0);
+        m_virtualBanks->setCurrentIndex(0);
     }
     showVirtualAccountChoice();
 }
@@ -339,21 +342,21 @@ void RegistrationWindow::showVirtualAccountChoice()
 {
     if (!m_context.session().VirtualAccountUse)
         return;
-    if (m_virCbo->currentIndex() <= 0) {
-        m_label11->show();
-        m_virCreate->hide();
-        m_virAccount->clear();
-        shared::VirtualAccountTarget::setTag(m_virAccount, 0);
+    if (m_virtualBanks->currentIndex() <= 0) {
+        m_virtualNote->show();
+        m_virtualLookup->hide();
+        m_virtualAccount->clear();
+        shared::VirtualAccountTarget::setTag(m_virtualAccount, 0);
         return;
     }
-    m_label11->hide();
-    m_virCreate->show();
+    m_virtualNote->hide();
+    m_virtualLookup->show();
 }
 
 void RegistrationWindow::pickVirtualAccount()
 {
     VirtualAccountPicker picker(m_context, this);
-    picker.readCbo(m_virCbo->currentText(), shared::VirtualAccountTarget{m_virAccount});
+    picker.loadBank(m_virtualBanks->currentText(), shared::VirtualAccountTarget{m_virtualAccount});
     picker.exec();
 }
 
@@ -381,15 +384,15 @@ void RegistrationWindow::collectForm(MemberForm& form) const
 {
     m_fields->readInto(form);
     form.items = m_itemsArea->rows();
-    form.virtualListEnabled = m_virCbo->isEnabled();
-    form.virtualBankPosition = m_virCbo->currentIndex();
-    form.virtualBank = m_virCbo->currentText();
-    form.virtualAccount = m_virAccount->text();
-    form.virtualAccountTag = shared::VirtualAccountTarget::tag(m_virAccount);
+    form.virtualListEnabled = m_virtualBanks->isEnabled();
+    form.virtualBankPosition = m_virtualBanks->currentIndex();
+    form.virtualBank = m_virtualBanks->currentText();
+    form.virtualAccount = m_virtualAccount->text();
+    form.virtualAccountTag = shared::VirtualAccountTarget::tag(m_virtualAccount);
     m_fields->readEvidence(form);
 }
 
-bool RegistrationWindow::SaveNewMember()
+bool RegistrationWindow::saveNewMember()
 {
     MemberForm form;
     collectForm(form);
@@ -428,35 +431,14 @@ bool RegistrationWindow::SaveNewMember()
     return result.saved;
 }
 
-void RegistrationWindow::scrBTN_Click(int index)
+void RegistrationWindow::registerMember()
 {
-    switch (index) {
-    case 1:
-        if (!m_context.messages().ask(u"신규회원을 등록 하시겠습니까?"_s)) {
-            m_fields->focusField(Field::CustomerName);
-            return;
-        }
-        if (SaveNewMember() && m_check1->isChecked())
-            InitRegistrationScreen();
-        break;
-    case 2:
-        InitRegistrationScreen();
-        break;
-    case 4:
-        pickAddress(false);
-        break;
-    case 5:
-        openEvidencePopup();
-        break;
-    case 6:
-        pickAddress(true);
-        break;
-    case 7:
-        openStatusPage();
-        break;
-    default:
-        break;
+    if (!m_context.messages().ask(u"신규회원을 등록 하시겠습니까?"_s)) {
+        m_fields->focusField(Field::CustomerName);
+        return;
     }
+    if (saveNewMember() && m_resetAfterSave->isChecked())
+        InitRegistrationScreen();
 }
 
 void RegistrationWindow::pickAddress(bool web)

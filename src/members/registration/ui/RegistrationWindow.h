@@ -30,7 +30,7 @@ class MemberFieldSet;
 class MemberItemsArea;
 struct MemberForm;
 
-// frmDoc21, "▶ 회원관리 > 신규등록": one new member with every field of the
+// The registration "▶ 회원관리 > 신규등록": one new member with every field of the
 // member record, its items, a virtual account and its agreement evidence.
 class RegistrationWindow final : public QWidget, public AgreementEvidenceCaller
 {
@@ -43,19 +43,19 @@ public:
 
     MemberFieldSet* fields() const { return m_fields; }
     platform::FlexGrid* items() const { return m_items; }
-    QComboBox* virtualBanks() const { return m_virCbo; }
-    QLineEdit* virtualAccount() const { return m_virAccount; }
-    QLabel* virtualNote() const { return m_label11; }
-    QWidget* virtualLookup() const { return m_virCreate; }
-    QCheckBox* resetAfterSave() const { return m_check1; }
+    QComboBox* virtualBanks() const { return m_virtualBanks; }
+    QLineEdit* virtualAccount() const { return m_virtualAccount; }
+    QLabel* virtualNote() const { return m_virtualNote; }
+    QWidget* virtualLookup() const { return m_virtualLookup; }
+    QCheckBox* resetAfterSave() const { return m_resetAfterSave; }
     QLabel* itemsNotice() const;
 
     // Every list and default built afresh.
     void InitRegistrationScreen();
-    // scrBTN(n) and the print icon.
+    // The print icon: an empty card to fill in by hand.
     void printEmptyCard();
     // The checks, their questions, the save and its messages; true when saved.
-    bool SaveNewMember();
+    bool saveNewMember();
     // The scheduled amount from the items.
     void recomputeScheduledAmount();
     void showVirtualAccountChoice();
@@ -69,7 +69,8 @@ public:
     void takeEvidence(const EvidenceChoice& choice) override;
 
 private:
-    void scrBTN_Click(int index);
+    // The "등록" button, and Enter in 상세주소: asks, saves, and starts over when the user wants that.
+    void registerMember();
     void build();
     QWidget* buildItemsArea();
     QWidget* buildVirtualArea();
@@ -88,11 +89,11 @@ private:
     MemberItemsArea* m_itemsArea = nullptr;
     platform::FlexGrid* m_items = nullptr; // the area's grid
     std::unique_ptr<shared::ComboSaleDefaults> m_saleDefaults;
-    QComboBox* m_virCbo = nullptr;
-    QLabel* m_label11 = nullptr;
-    QWidget* m_virCreate = nullptr;
-    QLineEdit* m_virAccount = nullptr;
-    QCheckBox* m_check1 = nullptr;
+    QComboBox* m_virtualBanks = nullptr;
+    QLabel* m_virtualNote = nullptr;
+    QWidget* m_virtualLookup = nullptr;
+    QLineEdit* m_virtualAccount = nullptr;
+    QCheckBox* m_resetAfterSave = nullptr;
     QPointer<WebProssWindow> m_statusPage;
 };
 

@@ -11,16 +11,16 @@ using namespace Qt::StringLiterals;
 
 namespace velto::members {
 
-WebProssWindow* WebProssWindow::openIn(QPointer<WebProssWindow>& slot, core::AppContext& context, const QString& comNum,
-                                       QWidget* parent)
+WebProssWindow* WebProssWindow::openIn(QPointer<WebProssWindow>& slot, core::AppContext& context,
+                                       const QString& businessNumber, QWidget* parent)
 {
     if (!slot)
-        slot = new WebProssWindow(context, comNum, parent);
+        slot = new WebProssWindow(context, businessNumber, parent);
     return slot;
 }
 
-WebProssWindow::WebProssWindow(core::AppContext& context, const QString& comNum, QWidget* parent)
-    : PopupDialog(parent), m_context(context), m_comNum(comNum)
+WebProssWindow::WebProssWindow(core::AppContext& context, const QString& businessNumber, QWidget* parent)
+    : PopupDialog(parent), m_context(context), m_businessNumber(businessNumber)
 {
     setObjectName(u"frmWebPross"_s);
     setAttribute(Qt::WA_DeleteOnClose);
@@ -40,7 +40,7 @@ WebProssWindow::WebProssWindow(core::AppContext& context, const QString& comNum,
 void WebProssWindow::showWindow()
 {
     if (m_pageUrl.isEmpty()) {
-        m_pageUrl = shared::businessNumberPageUrl(m_context.install(), m_comNum);
+        m_pageUrl = shared::businessNumberPageUrl(m_context.install(), m_businessNumber);
         m_browser->setUrl(QUrl(m_pageUrl));
     }
     show();

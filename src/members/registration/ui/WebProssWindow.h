@@ -13,7 +13,7 @@ class AppContext;
 
 namespace velto::members {
 
-// frmWebPross: the operator's page that looks up the registration status of a
+// The business-status window: the operator's page that looks up the registration status of a
 // business number at the National Tax Service. One window per opener: its
 // page is loaded when it is first shown; showing it again while it is open
 // only brings it forward, so it keeps the number it was loaded with until it
@@ -25,11 +25,11 @@ class WebProssWindow final : public core::PopupDialog
 
 public:
     // The opener's window: the one open in slot, or a new one (kept in slot)
-    // that will look up comNum, the business number in digits only
+    // that will look up businessNumber, in digits only
     // (businessNumberDigits). An open window keeps its own number. The window
     // deletes itself when it closes.
-    static WebProssWindow* openIn(QPointer<WebProssWindow>& slot, core::AppContext& context, const QString& comNum,
-                                  QWidget* parent = nullptr);
+    static WebProssWindow* openIn(QPointer<WebProssWindow>& slot, core::AppContext& context,
+                                  const QString& businessNumber, QWidget* parent = nullptr);
 
     // Shows the window without blocking the caller.
     void showWindow();
@@ -38,11 +38,11 @@ public:
     QString pageUrl() const { return m_pageUrl; }
 
 private:
-    WebProssWindow(core::AppContext& context, const QString& comNum, QWidget* parent);
+    WebProssWindow(core::AppContext& context, const QString& businessNumber, QWidget* parent);
 
     core::AppContext& m_context;
 
-    const QString m_comNum;
+    const QString m_businessNumber;
     QWebEngineView* m_browser = nullptr;
     QString m_pageUrl;
 };

@@ -68,7 +68,7 @@ BalanceRemovalWindow::BalanceRemovalWindow(core::AppContext& context, RemovalKin
 
 BalanceRemovalWindow::~BalanceRemovalWindow()
 {
-    m_positions.save(m_context.userSettings(), m_cbo);
+    m_positions.save(m_context.userSettings(), m_filterLists);
 }
 
 void BalanceRemovalWindow::buildControls()
@@ -81,7 +81,7 @@ void BalanceRemovalWindow::buildControls()
     title->setFont(bold);
 
     const shared::FilterLists lists = shared::buildFilterLists(this);
-    m_cbo = lists.cbo;
+    m_filterLists = lists.cbo;
     m_info = lists.infoCaptions;
     QGridLayout* filters = lists.grid;
     m_field = lists.field;
@@ -123,7 +123,7 @@ void BalanceRemovalWindow::buildControls()
 
     m_wait = shared::makeWaitPanel(this);
 
-    m_cascade.follow({m_cbo[1], m_cbo[2], m_cbo[3]}, this);
+    m_cascade.follow({m_filterLists[1], m_filterLists[2], m_filterLists[3]}, this);
     connect(m_buttons[0], &QPushButton::clicked, this, &BalanceRemovalWindow::search);
     connect(m_buttons[1], &QPushButton::clicked, this, &BalanceRemovalWindow::remove);
     connect(m_export, &QToolButton::clicked, this, &BalanceRemovalWindow::exportToExcel);
@@ -135,13 +135,13 @@ void BalanceRemovalWindow::buildControls()
 
 void BalanceRemovalWindow::setFilter()
 {
-    shared::fillCodeFilters(m_context.db(), m_cbo);
+    shared::fillCodeFilters(m_context.db(), m_filterLists);
     m_cascade.fillBranches();
     // The list captioned 이체예정일 is the withdrawal day.
-    shared::fillDayAndInfoFilters(m_context.db(), m_cbo, true);
+    shared::fillDayAndInfoFilters(m_context.db(), m_filterLists, true);
     for (const int i : {3, 5, 7, 9, 12, 13, 14})
-        m_cbo[i]->setCurrentIndex(0);
-    m_cbo[11]->setCurrentIndex(screenOf(m_kind).receivableDefault);
+        m_filterLists[i]->setCurrentIndex(0);
+    m_filterLists[11]->setCurrentIndex(screenOf(m_kind).receivableDefault);
 
     QList<int> columns = shared::readViewColumns(m_context);
     if (columns.isEmpty() || columns.first() != 0)
@@ -156,7 +156,7 @@ void BalanceRemovalWindow::restoreSelections()
     for (int i = 0; i < 3; ++i)
         m_info[i]->setText(s.MemberColumnTitles[5 + i]);
     for (int i = 0; i < 15; ++i) {
-        QComboBox* combo = m_cbo[i];
+        QComboBox* combo = m_filterLists[i];
         if (!combo || !combo->isEnabled())
             continue;
         const int saved =
@@ -168,7 +168,7 @@ void BalanceRemovalWindow::restoreSelections()
 
 void BalanceRemovalWindow::closeEvent(QCloseEvent* event)
 {
-    m_positions.save(m_context.userSettings(), m_cbo);
+    m_positions.save(m_context.userSettings(), m_filterLists);
     QWidget::closeEvent(event);
 }
 
@@ -184,7 +184,7 @@ void BalanceRemovalWindow::searchLoad(bool headerOnly)
 
     core::Recordset rs;
     if (!headerOnly) {
-        shared::SearchFilters f = shared::filtersOfLists(m_cbo);
+        shared::SearchFilters f = shared::filtersOfLists(m_filterLists);
         f.searchColumn = m_field->currentIndex() >= 0 ? m_field->currentData().toInt() : -1;
         f.searchText = m_search->text();
         const shared::BuiltConditions built = shared::searchConditions(s, f);

@@ -29,8 +29,8 @@ namespace velto::members {
 // What sets the two removal screens apart; the page is the same.
 enum class RemovalKind { Receivables, ScheduledAmounts };
 
-// frmDoc27 (미수금 일괄 제거) and frmDoc27_1 (매출예정액 제거): thirteen filter
-// lists, a search on one column, the member list MSH1 with its count, the
+// The bulk removals of receivables (미수금 일괄 제거) and of scheduled amounts
+// (매출예정액 제거): thirteen filter lists, a search on one column, the member list with its count, the
 // Excel export, and the removal that acts on every member of the last search
 // (listWhere). The lists' positions are kept, shared by both screens.
 class BalanceRemovalWindow final : public QWidget
@@ -61,7 +61,8 @@ private:
 
     core::AppContext& m_context;
     RemovalKind m_kind;
-    std::array<QComboBox*, 15> m_cbo{}; // cbo1(i); 6 and 8 (and 15) do not exist
+    std::array<QComboBox*, 15>
+        m_filterLists{}; // by the filter numbers of the member search; 6 and 8 (and 15) do not exist
     shared::OrgFilterCascade m_cascade{m_context, QStringLiteral("지사")};
     std::array<QLabel*, 3> m_info{};
     QComboBox* m_field = nullptr;

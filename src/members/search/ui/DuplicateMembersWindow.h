@@ -17,7 +17,7 @@ class FlexGrid;
 
 namespace velto::members {
 
-// frmDoc29, "▶ 회원관리 > 중복회원": the members of one settle method who share
+// The duplicate members "▶ 회원관리 > 중복회원": the members of one settle method who share
 // an account holder's number, an account number or an external key with
 // another, grouped under the shared value. Reads only.
 class DuplicateMembersWindow final : public QWidget

@@ -30,7 +30,7 @@ class FlexGrid;
 
 namespace velto::members {
 
-// The found members of both member search screens: the grid MSH1 (titles,
+// The found members of both member search screens: the grid (titles,
 // totals, one member a row, the key last; the title click sorts), its count,
 // the wait panel, the Excel and SMS buttons with the members kept for the SMS
 // button, and the card on a double click. The screen places the controls and

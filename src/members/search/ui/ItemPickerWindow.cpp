@@ -41,7 +41,7 @@ ItemPickerWindow::ItemPickerWindow(core::AppContext& context, ItemPickerKind kin
     m_quantity->setFocusPolicy(Qt::NoFocus);
     m_quantity->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     m_quantity->setFixedWidth(48);
-    // The up-down arrows bound to Text1: only the arrows show, the box shows the figure.
+    // The up-down arrows bound to the quantity box: only the arrows show, the box shows the figure.
     m_spinner = new QSpinBox(this);
     m_spinner->setObjectName(u"UpDown1"_s);
     m_spinner->setRange(1, kMaxQuantity);

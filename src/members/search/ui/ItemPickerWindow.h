@@ -33,7 +33,7 @@ public:
     ItemPickerWindow(core::AppContext& context, ItemPickerKind kind, shared::ItemGridTarget target,
                      QWidget* parent = nullptr);
 
-    // scrBTN: loads the list with the chosen field and text.
+    // The search button: loads the list with the chosen field and text.
     void search();
     // The double-click on a list row: nothing for a row without an item number.
     void pick(int row);

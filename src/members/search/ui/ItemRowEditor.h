@@ -38,9 +38,9 @@ public:
 
     // The grid's current row into the boxes.
     void loadCurrentRow();
-    // scrBTN(1) "변경".
+    // The "변경" button.
     void changeRow();
-    // scrBTN(0) "적용/닫기".
+    // The "적용/닫기" button.
     void applyAndClose();
 
     platform::FlexGrid* grid() const { return m_grid; }

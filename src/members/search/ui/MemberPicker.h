@@ -17,7 +17,7 @@ class AppContext;
 
 namespace velto::members {
 
-// frmSelectUser: the members the customer card's search found; the pick opens
+// The member picker: the members the customer card's search found; the pick opens
 // the chosen one through the opener (the card's loadMember) and closes.
 class MemberPicker final : public core::PopupDialog
 {

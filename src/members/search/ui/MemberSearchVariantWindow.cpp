@@ -41,11 +41,11 @@ MemberSearchVariantWindow::MemberSearchVariantWindow(core::AppContext& context, 
 {
     setObjectName(u"frmDoc20_1"_s);
     buildControls();
-    LoadVariantFilters();
+    loadFilters();
     m_found->forgetSendWhere();
-    if (m_cbo[3]->count() > 1)
-        m_cbo[3]->setCurrentIndex(1);
-    m_cbo[4]->setCurrentIndex(0);
+    if (m_filterLists[3]->count() > 1)
+        m_filterLists[3]->setCurrentIndex(1);
+    m_filterLists[4]->setCurrentIndex(0);
     m_context.wheelHook().followActivation(this);
     m_context.wheelHook().follow(m_found->grid());
 }
@@ -57,14 +57,14 @@ void MemberSearchVariantWindow::buildControls()
     const QString captions[] = {u"회원 상태"_s, u"지     사"_s, u"대  리  점"_s, u"수금 방식"_s, u"CMS  상태"_s};
     auto* filters = new QHBoxLayout;
     for (int i = 0; i < 5; ++i) {
-        m_cbo[i] = new QComboBox(this);
-        m_cbo[i]->setObjectName(u"cbo1_"_s + QString::number(i));
-        m_cbo[i]->setFixedWidth(100);
+        m_filterLists[i] = new QComboBox(this);
+        m_filterLists[i]->setObjectName(u"cbo1_"_s + QString::number(i));
+        m_filterLists[i]->setFixedWidth(100);
         filters->addWidget(new QLabel(captions[i], this));
-        filters->addWidget(m_cbo[i]);
+        filters->addWidget(m_filterLists[i]);
     }
     filters->addStretch();
-    m_cbo[0]->addItems({u"전체"_s, u"정상"_s, u"보류"_s, u"해지"_s});
+    m_filterLists[0]->addItems({u"전체"_s, u"정상"_s, u"보류"_s, u"해지"_s});
 
     m_field = new QComboBox(this);
     m_field->setObjectName(u"Combo1"_s);
@@ -102,7 +102,7 @@ void MemberSearchVariantWindow::buildControls()
     layout->addLayout(searchRow);
     layout->addWidget(m_found->grid(), 1);
 
-    m_cascade.follow({m_cbo[1], m_cbo[2]}, this);
+    m_cascade.follow({m_filterLists[1], m_filterLists[2]}, this);
     connect(m_field, &QComboBox::currentIndexChanged, this, [this](int i) {
         if (i >= 0)
             fieldChanged();
@@ -110,18 +110,18 @@ void MemberSearchVariantWindow::buildControls()
     shared::keepSearchTextClean(m_search);
     connect(m_search, &QLineEdit::returnPressed, this, [this] {
         if (!m_search->text().isEmpty())
-            RunMemberSearchVariant(false);
+            runSearch(false);
     });
     connect(m_searchButton, &QPushButton::clicked, this, &MemberSearchVariantWindow::search);
     connect(m_found->grid(), &platform::FlexGrid::rowDoubleClicked, this, &MemberSearchVariantWindow::openMember);
 }
 
-void MemberSearchVariantWindow::LoadVariantFilters()
+void MemberSearchVariantWindow::loadFilters()
 {
     core::Database& db = m_context.db();
-    (void)shared::FillClientCodeCombo(db, m_cbo[3], u"settleacnt"_s, true);
-    shared::FillCentralCodeCombo(db, m_cbo[4], u"cmsstat"_s, u"전체"_s);
-    m_cbo[0]->setCurrentIndex(shared::Normal);
+    (void)shared::FillClientCodeCombo(db, m_filterLists[3], u"settleacnt"_s, true);
+    shared::FillCentralCodeCombo(db, m_filterLists[4], u"cmsstat"_s, u"전체"_s);
+    m_filterLists[0]->setCurrentIndex(shared::Normal);
 
     m_cascade.fillBranches();
 
@@ -133,7 +133,7 @@ void MemberSearchVariantWindow::LoadVariantFilters()
     if (m_field->count() > 0)
         fieldChanged();
     m_search->clear();
-    RunMemberSearchVariant(true);
+    runSearch(true);
 }
 
 void MemberSearchVariantWindow::fieldChanged()
@@ -182,15 +182,15 @@ void MemberSearchVariantWindow::fieldChanged()
 shared::VariantFilters MemberSearchVariantWindow::filters() const
 {
     shared::VariantFilters f;
-    f.memberState = std::max(0, m_cbo[0]->currentIndex());
-    if (m_cbo[1]->currentIndex() > 0)
-        f.branch = m_cbo[1]->currentData().toInt();
-    if (m_cbo[2]->currentIndex() > 0)
-        f.agency = m_cbo[2]->currentData().toInt();
-    if (m_cbo[3]->currentIndex() > 0)
-        f.settle = m_cbo[3]->currentData().toLongLong();
-    if (m_cbo[4]->currentIndex() > 0)
-        f.cms = m_cbo[4]->currentData().toLongLong();
+    f.memberState = std::max(0, m_filterLists[0]->currentIndex());
+    if (m_filterLists[1]->currentIndex() > 0)
+        f.branch = m_filterLists[1]->currentData().toInt();
+    if (m_filterLists[2]->currentIndex() > 0)
+        f.agency = m_filterLists[2]->currentData().toInt();
+    if (m_filterLists[3]->currentIndex() > 0)
+        f.settle = m_filterLists[3]->currentData().toLongLong();
+    if (m_filterLists[4]->currentIndex() > 0)
+        f.cms = m_filterLists[4]->currentData().toLongLong();
     f.fieldColumn = m_field->currentIndex() >= 0 ? m_field->currentData().toInt() : -1;
     f.fieldIsList = shared::isValueListColumn(f.fieldColumn);
     if (f.fieldIsList && m_values->currentIndex() > 0) {
@@ -204,10 +204,10 @@ shared::VariantFilters MemberSearchVariantWindow::filters() const
 
 void MemberSearchVariantWindow::search()
 {
-    m_found->whileSearching({m_searchButton}, [this] { RunMemberSearchVariant(false); });
+    m_found->whileSearching({m_searchButton}, [this] { runSearch(false); });
 }
 
-void MemberSearchVariantWindow::RunMemberSearchVariant(bool headerOnly)
+void MemberSearchVariantWindow::runSearch(bool headerOnly)
 {
     m_found->begin();
     const shared::MemberConditions previous = m_within->isChecked() ? m_lastWhere : shared::MemberConditions{};

@@ -17,7 +17,7 @@ class QPushButton;
 
 namespace velto::members {
 
-// frmDoc20_1, the second member search: five filters, one field chosen for a
+// The second member search: five filters, one field chosen for a
 // text or a value from a list, and "결과내" to search within the last result.
 // Nothing is kept between openings.
 class MemberSearchVariantWindow final : public QWidget, public core::MemberListRole, public core::OpensScreensRole
@@ -39,8 +39,8 @@ public:
     const shared::MemberConditions& lastWhere() const { return m_lastWhere; }
 
     void search();
-    void LoadVariantFilters();
-    void RunMemberSearchVariant(bool headerOnly);
+    void loadFilters();
+    void runSearch(bool headerOnly);
     void openMember(int gridRow);
 
 private:
@@ -50,7 +50,7 @@ private:
 
     core::AppContext& m_context;
     sms::SmsModule* m_sms = nullptr;
-    std::array<QComboBox*, 5> m_cbo{};
+    std::array<QComboBox*, 5> m_filterLists{};
     shared::OrgFilterCascade m_cascade{m_context}; // branch and agency
     QComboBox* m_field = nullptr;
     QLineEdit* m_search = nullptr;

@@ -45,7 +45,7 @@ MemberSearchWindow::MemberSearchWindow(core::AppContext& context, sms::SmsModule
     shared::showInfoCaptions(m_infoCaptions, m_context.session());
     restoreSavedBranch();
     m_found->forgetSendWhere();
-    shared::chooseOpeningStateAndMethod(m_cbo);
+    shared::chooseOpeningStateAndMethod(m_filterLists);
 
     m_context.wheelHook().followActivation(this);
     m_context.wheelHook().follow(m_found->grid());
@@ -53,7 +53,7 @@ MemberSearchWindow::MemberSearchWindow(core::AppContext& context, sms::SmsModule
 
 MemberSearchWindow::~MemberSearchWindow()
 {
-    m_positions.save(m_context.userSettings(), m_cbo);
+    m_positions.save(m_context.userSettings(), m_filterLists);
 }
 
 void MemberSearchWindow::buildControls()
@@ -70,7 +70,7 @@ void MemberSearchWindow::buildControls()
     m_infoButton->hide();
 
     const shared::FilterLists lists = shared::buildFilterLists(this, {m_installmentFull, m_infoButton});
-    m_cbo = lists.cbo;
+    m_filterLists = lists.cbo;
     m_infoCaptions = lists.infoCaptions;
     QGridLayout* filters = lists.grid;
     m_field = lists.field;
@@ -114,9 +114,9 @@ void MemberSearchWindow::buildControls()
     close->raise();
     m_infoPanel->hide();
 
-    m_cascade.follow({m_cbo[1], m_cbo[2], m_cbo[3]}, this);
-    connect(m_cbo[5], &QComboBox::currentIndexChanged, this, [this] { salesKindChanged(); });
-    connect(m_cbo[9], &QComboBox::currentIndexChanged, this, [this] { cmsStateChanged(); });
+    m_cascade.follow({m_filterLists[1], m_filterLists[2], m_filterLists[3]}, this);
+    connect(m_filterLists[5], &QComboBox::currentIndexChanged, this, [this] { salesKindChanged(); });
+    connect(m_filterLists[9], &QComboBox::currentIndexChanged, this, [this] { cmsStateChanged(); });
     connect(m_infoButton, &QToolButton::clicked, this, [this] {
         m_infoPanel->setVisible(m_infoPanel->isHidden());
         m_infoPanel->raise();
@@ -134,12 +134,12 @@ void MemberSearchWindow::buildControls()
 
 void MemberSearchWindow::LoadSearchFilters()
 {
-    shared::fillCodeFilters(m_context.db(), m_cbo);
+    shared::fillCodeFilters(m_context.db(), m_filterLists);
     m_cascade.fillBranches();
 
     fillDayAndInfoLists();
     for (const int i : {3, 5, 7, 9, 11, 12, 13, 14})
-        m_cbo[i]->setCurrentIndex(0);
+        m_filterLists[i]->setCurrentIndex(0);
     fillFieldList();
     m_search->clear();
     RunMemberSearch(true);
@@ -147,9 +147,9 @@ void MemberSearchWindow::LoadSearchFilters()
 
 void MemberSearchWindow::fillDayAndInfoLists()
 {
-    shared::fillDayAndInfoFilters(m_context.db(), m_cbo, m_context.session().FastSearchUse == u"N"_s);
+    shared::fillDayAndInfoFilters(m_context.db(), m_filterLists, m_context.session().FastSearchUse == u"N"_s);
     for (int i = 0; i < 3; ++i)
-        shared::FitDropDownToValues(m_cbo[12 + i]);
+        shared::FitDropDownToValues(m_filterLists[12 + i]);
 }
 
 void MemberSearchWindow::fillFieldList()
@@ -162,8 +162,8 @@ void MemberSearchWindow::fillFieldList()
 
 void MemberSearchWindow::salesKindChanged()
 {
-    const bool installment = m_cbo[5]->currentIndex() == 3;
-    m_cbo[5]->setFixedWidth((installment ? 1265 : 1515) / kTwips);
+    const bool installment = m_filterLists[5]->currentIndex() == 3;
+    m_filterLists[5]->setFixedWidth((installment ? 1265 : 1515) / kTwips);
     m_installmentFull->setVisible(installment);
     m_infoButton->setVisible(installment);
     m_infoPanel->setVisible(installment);
@@ -173,10 +173,10 @@ void MemberSearchWindow::salesKindChanged()
 
 void MemberSearchWindow::cmsStateChanged()
 {
-    QComboBox* state = m_cbo[0];
+    QComboBox* state = m_filterLists[0];
     if (state->currentIndex() == shared::AllStates)
         return;
-    const qint64 code = m_cbo[9]->currentIndex() > 0 ? m_cbo[9]->currentData().toLongLong() : -1;
+    const qint64 code = m_filterLists[9]->currentIndex() > 0 ? m_filterLists[9]->currentData().toLongLong() : -1;
     const bool cancellation = code >= 11 && code <= 14;
     if (cancellation && state->currentIndex() != shared::Cancelled)
         state->setCurrentIndex(shared::Cancelled);
@@ -186,7 +186,7 @@ void MemberSearchWindow::cmsStateChanged()
 
 void MemberSearchWindow::restoreSavedBranch()
 {
-    QComboBox* branch = m_cbo[1];
+    QComboBox* branch = m_filterLists[1];
     if (!branch->isEnabled())
         return;
     const auto& key = core::UserSettingKeys::SearchComboKey;
@@ -205,13 +205,13 @@ void MemberSearchWindow::restoreSavedBranch()
 
 void MemberSearchWindow::closeEvent(QCloseEvent* event)
 {
-    m_positions.save(m_context.userSettings(), m_cbo);
+    m_positions.save(m_context.userSettings(), m_filterLists);
     QWidget::closeEvent(event);
 }
 
 shared::SearchFilters MemberSearchWindow::filters() const
 {
-    shared::SearchFilters f = shared::filtersOfLists(m_cbo);
+    shared::SearchFilters f = shared::filtersOfLists(m_filterLists);
     f.installmentFull = m_installmentFull->isChecked();
     f.searchColumn = m_field->currentIndex() >= 0 ? m_field->currentData().toInt() : -1;
     f.searchText = m_search->text();
@@ -226,7 +226,7 @@ void MemberSearchWindow::search()
 void MemberSearchWindow::reset()
 {
     LoadSearchFilters();
-    shared::chooseOpeningStateAndMethod(m_cbo);
+    shared::chooseOpeningStateAndMethod(m_filterLists);
 }
 
 void MemberSearchWindow::RunMemberSearch(bool headerOnly)

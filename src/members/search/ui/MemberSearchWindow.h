@@ -22,9 +22,9 @@ class QToolButton;
 
 namespace velto::members {
 
-// frmDoc20, "▶ 회원관리 > 조회": the member search with thirteen filter lists,
+// The member search "▶ 회원관리 > 조회": thirteen filter lists,
 // the instalment check box, a text search on a chosen column, the result
-// grid MSH1 with totals, the title sort, the card on a double click, the
+// grid with totals, the title sort, the card on a double click, the
 // Excel export and the SMS hand-off. The branch list's position is kept for
 // the next opening.
 class MemberSearchWindow final : public QWidget, public core::MemberListRole, public core::OpensScreensRole
@@ -67,7 +67,7 @@ private:
 
     core::AppContext& m_context;
     sms::SmsModule* m_sms = nullptr;
-    std::array<QComboBox*, 15> m_cbo{}; // cbo1(i); 6 and 8 are not used
+    std::array<QComboBox*, 15> m_filterLists{}; // by the filter numbers of the member search; 6 and 8 are not used
     shared::OrgFilterCascade m_cascade{m_context, QStringLiteral("없음"),
                                        shared::OrgFilterCascade::ManagerValues::WhenFastSearchOff};
     QCheckBox* m_installmentFull = nullptr;

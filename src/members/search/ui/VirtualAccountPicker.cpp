@@ -65,13 +65,13 @@ VirtualAccountPicker::VirtualAccountPicker(core::AppContext& context, QWidget* p
             m_digits->setFocus();
         });
     }
-    connect(m_search, &QPushButton::clicked, this, &VirtualAccountPicker::searchButton);
+    connect(m_search, &QPushButton::clicked, this, &VirtualAccountPicker::searchDigits);
     connect(m_list, &platform::CheckList::rowDoubleClicked, this, &VirtualAccountPicker::pick);
 }
 
-void VirtualAccountPicker::readCbo(const QString& vir1, const shared::VirtualAccountTarget& target)
+void VirtualAccountPicker::loadBank(const QString& bank, const shared::VirtualAccountTarget& target)
 {
-    m_bank = vir1;
+    m_bank = bank;
     m_account = target.account;
     const AccountSegments segments = readAccountSegments(m_context.db(), m_bank);
     fillSegments(m_first, segments.first);
@@ -109,7 +109,7 @@ void VirtualAccountPicker::filter()
     m_list->setColHidden(0, true);
 }
 
-void VirtualAccountPicker::searchButton()
+void VirtualAccountPicker::searchDigits()
 {
     if (const std::optional<QString> problem = accountDigitsProblem(m_digits->text())) {
         m_context.messages().show(*problem);

@@ -19,7 +19,7 @@ class AppContext;
 
 namespace velto::members {
 
-// popupVIR "가상계좌 선택": the client's free virtual accounts at one bank; the
+// The virtual-account picker "가상계좌 선택": the client's free virtual accounts at one bank; the
 // pick writes the account into the caller's box (text and tag) and closes. It
 // reserves nothing: the caller's save claims the account.
 class VirtualAccountPicker final : public core::PopupDialog
@@ -30,15 +30,15 @@ class VirtualAccountPicker final : public core::PopupDialog
 public:
     explicit VirtualAccountPicker(core::AppContext& context, QWidget* parent = nullptr);
 
-    // readCbo: keeps the bank (vir_cbo's text) and the caller's box, and
+    // Keeps the bank (the caller's bank list's text) and the caller's box, and
     // fills both segment lists; the caller then shows the picker (exec).
-    void readCbo(const QString& vir1, const shared::VirtualAccountTarget& target);
+    void loadBank(const QString& bank, const shared::VirtualAccountTarget& target);
 
-    // Runs on every change of Text1 and after a click in a segment list: a
+    // Runs on every change of the digits box and after a click in a segment list: a
     // text that does not qualify leaves the list as it is.
     void filter();
-    // search1: tells the user why a text does not qualify, else filters.
-    void searchButton();
+    // The search button: tells the user why a text does not qualify, else filters.
+    void searchDigits();
     // The double-click on a row.
     void pick(int row);
 

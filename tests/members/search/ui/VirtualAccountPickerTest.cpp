@@ -60,7 +60,7 @@ TEST_F(VirtualAccountPickerTest, TypingFiltersFromTheThirdDigit)
     members::VirtualAccountPicker w(t.ctx);
     EXPECT_EQ(w.objectName(), u"popupVIR"_s);
     EXPECT_EQ(w.windowTitle(), u"가상계좌 선택"_s);
-    w.readCbo(u"농협"_s, {&box});
+    w.loadBank(u"농협"_s, {&box});
     auto* first = find<QComboBox>(w, u"Combo1"_s);
     auto* second = find<QComboBox>(w, u"Combo2"_s);
     EXPECT_EQ(first->currentText(), u"전체"_s);
@@ -106,7 +106,7 @@ TEST_F(VirtualAccountPickerTest, TypingFiltersFromTheThirdDigit)
 TEST_F(VirtualAccountPickerTest, ABankWithoutFreeAccountsOffersOnlyAll)
 {
     members::VirtualAccountPicker w(t.ctx);
-    w.readCbo(u"우리"_s, {&box});
+    w.loadBank(u"우리"_s, {&box});
     EXPECT_EQ(find<QComboBox>(w, u"Combo1"_s)->count(), 1);
     EXPECT_EQ(find<QComboBox>(w, u"Combo2"_s)->count(), 1);
     find<QLineEdit>(w, u"Text1"_s)->setText(u"123"_s);
