@@ -19,7 +19,7 @@ class FlexGrid;
 
 namespace velto::kftcfiles {
 
-// frmEa12Create: a test account answers KFTC's EA11 file with the EA12 file
+// A test account answers KFTC's EA11 file with the EA12 file
 // that refuses as many registrations and cancellations as KFTC asked for.
 class Ea12Dialog final : public core::PopupDialog
 {

@@ -271,8 +271,8 @@ TEST_F(Eb11ScreenTest, TheAnswerCarriesTheDateOfItsOwnFile)
     struct Case
     {
         const char* what;
-        int year; // index in Combo1
-        int date; // row of LV1_1
+        int year; // index in the year list
+        int date; // row of the applied dates
         QString answer;
         QByteArray headerDate;
         QByteArray seq; // the refused record's sequence number
