@@ -138,7 +138,7 @@ void Eb13Screen::reloadList()
         clearDetail();
         return;
     }
-    ListEb13Detail(1);
+    loadEb13Detail(1);
 }
 
 void Eb13Screen::clearDetail()
@@ -148,7 +148,7 @@ void Eb13Screen::clearDetail()
     m_ui.menu[2]->setEnabled(false);
 }
 
-void Eb13Screen::ListEb13Detail(int row)
+void Eb13Screen::loadEb13Detail(int row)
 {
     if (row < 1 || row >= m_ui.files->Rows())
         return;
@@ -189,7 +189,7 @@ void Eb13Screen::fileClicked()
     const int row = m_ui.files->Row();
     if (row < 1 || m_ui.files->TextMatrix(row, Eb13Column::FileName).isEmpty())
         return;
-    ListEb13Detail(row);
+    loadEb13Detail(row);
 }
 
 void Eb13Screen::resultFilterChosen(int filter)
@@ -199,7 +199,7 @@ void Eb13Screen::resultFilterChosen(int filter)
     m_filter = filter;
     const int row = m_ui.files->Row();
     if (row >= 1 && !m_ui.files->TextMatrix(row, Eb13Column::FileName).isEmpty())
-        ListEb13Detail(row);
+        loadEb13Detail(row);
 }
 
 void Eb13Screen::openCreateScreen()

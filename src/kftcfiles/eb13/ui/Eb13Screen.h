@@ -59,7 +59,7 @@ public:
 
     void reloadList() override;
     void applyWaitingEb14() override;
-    void ListEb13Detail(int row);
+    void loadEb13Detail(int row);
     // The re-query of the selected detail line ("인증결과조회").
     void requery();
 
