@@ -567,14 +567,20 @@ void KftcTransferScreen::sendSelectedFile()
     });
 }
 
+const QTreeWidgetItem* KftcTransferScreen::chosenFile(const QTreeWidget* list) const
+{
+    const QTreeWidgetItem* item = list->currentItem();
+    if (!item)
+        m_context.messages().show(u"선택한 파일이 없습니다."_s);
+    return item;
+}
+
 void KftcTransferScreen::cancelSelectedFile()
 {
     runCommand([this] {
-        const QTreeWidgetItem* item = m_sendResults->currentItem();
-        if (!item) {
-            m_context.messages().show(u"선택한 파일이 없습니다."_s);
+        const QTreeWidgetItem* item = chosenFile(m_sendResults);
+        if (!item)
             return;
-        }
         cancelSentFile(m_session, item->text(1), item->text(3));
         querySendFrame();
     });
@@ -601,11 +607,9 @@ void KftcTransferScreen::receiveTickedFiles()
 void KftcTransferScreen::reverseReceiveSelected()
 {
     runCommand([this] {
-        const QTreeWidgetItem* item = m_recvList->currentItem();
-        if (!item) {
-            m_context.messages().show(u"선택한 파일이 없습니다."_s);
+        const QTreeWidgetItem* item = chosenFile(m_recvList);
+        if (!item)
             return;
-        }
         reverseReceive(m_session, {item->text(1), item->text(3)});
     });
 }
@@ -613,11 +617,9 @@ void KftcTransferScreen::reverseReceiveSelected()
 void KftcTransferScreen::requestDepositNotice()
 {
     runCommand([this] {
-        const QTreeWidgetItem* item = m_recvList->currentItem();
-        if (!item) {
-            m_context.messages().show(u"선택한 파일이 없습니다."_s);
+        const QTreeWidgetItem* item = chosenFile(m_recvList);
+        if (!item)
             return;
-        }
         depositNotice(m_session, item->text(1));
     });
 }

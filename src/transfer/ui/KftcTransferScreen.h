@@ -22,6 +22,7 @@ class QStackedWidget;
 class QTextEdit;
 class QTimer;
 class QTreeWidget;
+class QTreeWidgetItem;
 
 namespace velto::core {
 class AppContext;
@@ -104,6 +105,8 @@ private:
     void receiveTickedFiles();
     void reverseReceiveSelected();
     void requestDepositNotice();
+    // The current file of list; nothing, after its box, when none is chosen.
+    const QTreeWidgetItem* chosenFile(const QTreeWidget* list) const;
     // The send frame's two lists, and the receive frame's, asked afresh.
     void querySendFrame();
     void queryRecvFrame();
