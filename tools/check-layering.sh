@@ -2,7 +2,8 @@
 # Checks the includes of a source tree against the folder order of
 # cmake/Layers.txt: a file includes only folders on rows above its own (and its
 # own folder); code outside ui/ includes no ui/ header and no widget, GUI or
-# web-engine header; a subsystem's ui/ includes no other subsystem's ui/ (only
+# web-engine header; inside a folder no two sub-folders include each other; a
+# subsystem's ui/ includes no other subsystem's ui/ (only
 # the shared layers' ui/, the rows before "--- subsystems"), apart from the
 # includes the exceptions list names; a role header names no method after a
 # control (_Click). It also checks that every folder of the
@@ -91,6 +92,59 @@ back=$(cd "$src" && grep -rnoE '^#include "[a-z]+/[^"]*"' --include='*.h' --incl
 if [ -n "$back" ]; then
     echo "Includes against the order of $(basename "$table"):"
     echo "$back"
+    fail=1
+fi
+
+# Inside a folder, its sub-folders and the folder's own files (each ui/ a part
+# of its own) include one another one way only: no two parts reach each other,
+# directly or through others, so that a part moves or is tested with what
+# stands below it alone.
+cycles=$(cd "$src" && grep -rnoE '^#include "[a-z]+/[^"]*"' --include='*.h' --include='*.cpp' . |
+    awk '
+        # The part of a path: <folder>, <folder>/ui, <folder>/<sub> or <folder>/<sub>/ui.
+        function part(path,    p, n) {
+            n = split(path, p, "/")
+            if (n >= 3 && p[2] != "ui")
+                return (n >= 4 && p[3] == "ui") ? p[1] "/" p[2] "/ui" : p[1] "/" p[2]
+            return (n >= 3) ? p[1] "/ui" : p[1]
+        }
+        {
+            split($0, parts, ":")
+            file = substr(parts[1], 3)
+            inc = $0
+            sub(/^[^"]*"/, "", inc)
+            sub(/"$/, "", inc)
+            from = part(file)
+            to = part(inc)
+            split(from, a, "/")
+            split(to, b, "/")
+            if (from == to || a[1] != b[1])
+                next
+            nodes[from] = 1
+            nodes[to] = 1
+            if (!((from, to) in reach))
+                example[from, to] = file ":" parts[2] " includes " inc
+            reach[from, to] = 1
+        }
+        END {
+            for (k in nodes)
+                for (i in nodes)
+                    if ((i, k) in reach)
+                        for (j in nodes)
+                            if ((k, j) in reach)
+                                reach[i, j] = 1
+            for (i in nodes)
+                for (j in nodes)
+                    if (i < j && (i, j) in reach && (j, i) in reach) {
+                        seen = ""
+                        if ((i, j) in example) seen = example[i, j]
+                        if ((j, i) in example) seen = seen (seen == "" ? "" : ", ") example[j, i]
+                        print i " <-> " j (seen == "" ? "" : " (" seen ")")
+                    }
+        }' | sort)
+if [ -n "$cycles" ]; then
+    echo "Parts of a folder that include each other:"
+    echo "$cycles"
     fail=1
 fi
 

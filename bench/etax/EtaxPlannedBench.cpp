@@ -50,7 +50,7 @@ struct Fixture : velto::bench::BenchContext
             fill();
         filters.basis = documents::EtaxBasis::Planned;
         filters.issueDate = QDate(2026, 12, 20);
-        filters.memberState = 0;
+        filters.memberState.clear(); // "전체"
         filters.taxCode = u"7"_s;
         ready = documents::lookupSupplier(*db).has_value();
     }

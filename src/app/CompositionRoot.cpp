@@ -29,7 +29,7 @@ namespace velto::app {
 
 namespace {
 
-// The customer card's file history is the main window's frmSearchFile.
+// The customer card's file history is the main window's history window.
 void showCardFileHistory(core::AppContext& context, QWidget* parent, members::CardFileReader reader)
 {
     mainwin::FileHistoryWindow window(

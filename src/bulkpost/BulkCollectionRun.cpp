@@ -5,6 +5,7 @@
 #include "core/Database.h"
 #include "core/SessionState.h"
 #include "shared/CodeLists.h"
+#include "shared/MemberCodes.h"
 #include "shared/ProcessLog.h"
 #include "shared/RunKey.h"
 #include "bulkpost/BulkSalesRun.h"
@@ -71,6 +72,8 @@ BulkCollectionResult BulkCollectionRun(core::Database& db, const TargetFilter& f
     const QString title =
         s.CodeCaseSql[shared::SettleAccountsCase].isEmpty() ? u"NULL"_s : s.CodeCaseSql[shared::SettleAccountsCase];
     const QString day = choice.date.toString(u"yy-MM-dd"_s);
+    const QString instalment = u"member_user.account_divide = "_s + shared::sqlCode(shared::SalesKind::Instalment);
+    const QString collection = shared::sqlCode(shared::PostingKind::Collection);
 
     core::Transaction unit(db);
     core::SqlValues values{runKey, day, choice.date.toString(u"yy년 MM월 일괄수금"_s), choice.itemName};
@@ -79,12 +82,11 @@ BulkCollectionResult BulkCollectionRun(core::Database& db, const TargetFilter& f
                       + u".pay_pross (userlink_inx, input_pay, pros_nonpayment, pay_prossag, paystat, addmuskey, "
                         u"settle_title, settle_code, signdate, regdate, memo, item_name, item_stan, item_cnt) "
                         u"SELECT member_user.member_inx, "_s
-                      + m.amount + u", "_s + m.receivableAfter
-                      + u", IF(member_user.account_divide = '3', IFNULL(member_user.pay_prossagreement, 0) + "_s
-                      + m.amount
-                      + u", 0), '1', ?, IF(member_user.settle_accounts REGEXP '^0*[0-9]$', '대체수금', IFNULL("_s
-                      + title + u", '')), member_user.settle_accounts, ?, UNIX_TIMESTAMP(), ?, ?, '', 1 FROM "_s
-                      + members + u" AND "_s + m.collected + u" ORDER BY member_user.member_inx DESC"_s,
+                      + m.amount + u", "_s + m.receivableAfter + u", IF("_s + instalment
+                      + u", IFNULL(member_user.pay_prossagreement, 0) + "_s + m.amount + u", 0), "_s + collection
+                      + u", ?, IF(member_user.settle_accounts REGEXP '^0*[0-9]$', '대체수금', IFNULL("_s + title
+                      + u", '')), member_user.settle_accounts, ?, UNIX_TIMESTAMP(), ?, ?, '', 1 FROM "_s + members
+                      + u" AND "_s + m.collected + u" ORDER BY member_user.member_inx DESC"_s,
                   values);
     values = {day, runKey};
     values << filter.values;
@@ -98,15 +100,15 @@ BulkCollectionResult BulkCollectionRun(core::Database& db, const TargetFilter& f
     db.ExecuteSql(u"UPDATE "_s + client
                       + u".member_user member_user SET member_user.total_payment = "
                         u"IFNULL(member_user.total_payment, 0) + "_s
-                      + m.amount
-                      + u", member_user.pay_prossagreement = IF(member_user.account_divide = '3', "
-                        u"IFNULL(member_user.pay_prossagreement, 0) + "_s
-                      + m.amount + u", 0), member_user.pay_nonpayment = "_s + m.receivableAfter + u" WHERE "_s
-                      + filter.where + u" AND "_s + m.collected,
+                      + m.amount + u", member_user.pay_prossagreement = IF("_s + instalment
+                      + u", IFNULL(member_user.pay_prossagreement, 0) + "_s + m.amount
+                      + u", 0), member_user.pay_nonpayment = "_s + m.receivableAfter + u" WHERE "_s + filter.where
+                      + u" AND "_s + m.collected,
                   filter.values);
     db.ExecuteSql(u"UPDATE "_s + client + u".pay_pross pp JOIN "_s + client
                       + u".paymus p ON p.add_runkey = pp.addmuskey AND p.add_usrnum = pp.userlink_inx "
-                        u"SET pp.addkey = p.payadd_inx WHERE pp.addmuskey = ? AND pp.paystat = '1'"_s,
+                        u"SET pp.addkey = p.payadd_inx WHERE pp.addmuskey = ? AND pp.paystat = "_s
+                      + collection,
                   {runKey});
     (void)shared::WriteProcessLog(db, shortDate(choice.date) + m.logText, shared::LogLedger);
     unit.commit();

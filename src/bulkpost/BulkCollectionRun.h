@@ -13,14 +13,14 @@ class Database;
 
 namespace velto::bulkpost {
 
-// Option1: 0 the scheduled amount (매출예정액), 1 the whole receivable (미수금전액).
+// What each member pays: the scheduled amount (매출예정액) or the whole receivable (미수금전액).
 enum class CollectionMode { Scheduled = 0, WholeReceivable = 1 };
 
 struct BulkCollectionChoice
 {
-    QDate date; // DT1, the collection date
+    QDate date; // the collection date
     CollectionMode mode = CollectionMode::WholeReceivable;
-    QString itemName; // cbo5 as typed
+    QString itemName; // as typed
 };
 
 enum class BulkCollectionOutcome {

@@ -26,7 +26,7 @@ struct BulkSalesChoice
 
 struct BulkSalesHooks
 {
-    std::function<void(const QString& step)> status; // Label5, with a yield after it
+    std::function<void(const QString& step)> status; // the step shown over the grid, with a yield after it
 };
 
 enum class BulkSalesOutcome {

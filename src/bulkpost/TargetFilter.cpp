@@ -3,6 +3,7 @@
 #include "core/SessionState.h"
 #include "shared/CodeLists.h"
 #include "shared/LoginScope.h"
+#include "shared/MemberCodes.h"
 
 using namespace Qt::StringLiterals;
 
@@ -57,8 +58,9 @@ private:
 TargetFilter buildTargetFilter(const core::SessionState& s, const TargetPanel& panel)
 {
     Conditions c;
-    c.filter().where = u"member_user.`remove` = '1'"_s;
-    c.filter().realWhere = u" where member_user.remove='1'"_s;
+    const QString normal = shared::sqlCode(shared::MemberState::Normal);
+    c.filter().where = u"member_user.`remove` = "_s + normal;
+    c.filter().realWhere = u" where member_user.remove="_s + normal;
 
     // A branch or agency login reaches its own members only; an agency directly
     // under the head office is held to branch 0 as well, whatever the combos show.
@@ -89,12 +91,17 @@ TargetFilter buildTargetFilter(const core::SessionState& s, const TargetPanel& p
 
     if (panel.kind == BulkKind::Sales) {
         const QString& sales = s.MemberColumnRawSql[48];
-        if (panel.unbilledOnly)
+        if (panel.unbilledOnly) {
             c.raw(u" AND "_s + sales + u" < 1"_s, u" and "_s + sales + u"<1 "_s);
-        else
-            c.raw(u" AND (member_user.account_divide = '2' OR (member_user.account_divide <> '2' AND "_s + sales
+        } else {
+            // The text form compares the kind once unquoted, as the server has always read it.
+            const QString& occasional = shared::SalesKind::Occasional;
+            c.raw(u" AND (member_user.account_divide = "_s + shared::sqlCode(occasional)
+                      + u" OR (member_user.account_divide <> "_s + shared::sqlCode(occasional) + u" AND "_s + sales
                       + u" < 1))"_s,
-                  u" and (account_divide='2' or (account_divide<>2 and "_s + sales + u"<1)) "_s);
+                  u" and (account_divide="_s + shared::sqlCode(occasional) + u" or (account_divide<>"_s + occasional
+                      + u" and "_s + sales + u"<1)) "_s);
+        }
     }
     return std::move(c.filter());
 }
@@ -103,14 +110,20 @@ void expirePeriodsAndCertificates(core::Database& db)
 {
     const core::SessionState& s = db.session();
     const QString members = s.clientDatabase() + u".member_user"_s;
-    // Only a last month of the form "yy-mm" ends a period: an empty one cancels nobody.
-    db.ExecuteSql(u"UPDATE "_s + members
-                      + u" SET cms_status = IF(cms_status IN ('0', '2'), '13', '11'), `remove` = '2' "
-                        u"WHERE `remove` = '1' AND account_divide = '4' AND settle_accounts REGEXP '^0*[0-9]$' "
-                        u"AND cms_status IN ('0', '2', '3', '7', '8') "
-                        u"AND p_seday REGEXP '^[0-9]{2}-[0-9]{2}$' AND p_seday < ?"_s,
-                  {s.RecentMonths[0]});
-    if (s.TransferMode == u"2"_s)
+    // Only a last month of the form "yy-mm" ends a period: an empty one cancels nobody. A member never
+    // registered at the bank is cancelled at once, the others await their cancellation there.
+    namespace Cms = shared::CmsStatus;
+    namespace State = shared::MemberState;
+    db.ExecuteSql(
+        u"UPDATE "_s + members + u" SET cms_status = IF(cms_status IN ("_s + shared::sqlCodes({Cms::New, Cms::Refused})
+            + u"), "_s + shared::sqlCode(Cms::CancelDone) + u", "_s + shared::sqlCode(Cms::ToCancel)
+            + u"), `remove` = "_s + shared::sqlCode(State::Cancelled) + u" WHERE `remove` = "_s
+            + shared::sqlCode(State::Normal) + u" AND account_divide = "_s + shared::sqlCode(shared::SalesKind::Period)
+            + u" AND settle_accounts REGEXP '^0*[0-9]$' AND cms_status IN ("_s
+            + shared::sqlCodes({Cms::New, Cms::Refused, Cms::Registered, Cms::Withdrawn, Cms::WithdrawalFailed})
+            + u") AND p_seday REGEXP '^[0-9]{2}-[0-9]{2}$' AND p_seday < ?"_s,
+        {s.RecentMonths[0]});
+    if (s.transfersThroughRelay())
         return;
     db.ExecuteSql(u"UPDATE "_s + members
                   + u" SET certificate_kind = '', certificate_status = '', certificate_error = '' "
@@ -122,8 +135,8 @@ QString cappedScheduledSql()
 {
     const QString left = u"(IFNULL(member_user.pay_agreement, 0) - IFNULL(member_user.pay_nonpayment, 0) "
                          u"- IFNULL(member_user.pay_prossagreement, 0))"_s;
-    return u"IF(member_user.account_divide = '3' AND "_s + left + u" < IFNULL(member_user.pay_monthdefault, 0), "_s
-           + left + u", IFNULL(member_user.pay_monthdefault, 0))"_s;
+    return u"IF(member_user.account_divide = "_s + shared::sqlCode(shared::SalesKind::Instalment) + u" AND "_s + left
+           + u" < IFNULL(member_user.pay_monthdefault, 0), "_s + left + u", IFNULL(member_user.pay_monthdefault, 0))"_s;
 }
 
 TargetTotals readTargetTotals(core::Database& db, const TargetFilter& filter)

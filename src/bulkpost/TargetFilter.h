@@ -15,7 +15,7 @@ struct SessionState;
 
 namespace velto::bulkpost {
 
-// The two screens of one filter panel: bulk sales (frmDoc23) and bulk collections (frmDoc25).
+// The two screens of one filter panel: bulk sales and bulk collections.
 enum class BulkKind { Sales, Collections };
 
 // The panel as chosen. An unset choice is "전체"; an empty text is the entry
@@ -31,7 +31,7 @@ struct TargetPanel
     int divide = 0;                  // account_divide 1..4, 0 for 전체
     std::optional<QString> payday{};
     std::array<std::optional<QString>, 3> info{}; // client_info1..3
-    bool unbilledOnly = true;                     // frmDoc23's "당월 미발생 매출분"
+    bool unbilledOnly = true;                     // bulk sales' "당월 미발생 매출분"
 };
 
 // The saved target filter: the conditions on the client's member_user (named

@@ -3,6 +3,7 @@
 #include "core/Database.h"
 #include "core/Recordset.h"
 #include "core/SessionState.h"
+#include "shared/MemberCodes.h"
 #include "shared/ScriptCalls.h"
 
 using namespace Qt::StringLiterals;
@@ -72,9 +73,8 @@ void stageByExternalKey(core::Database& db, const QString& client, const QList<T
                         u" bcm_filename, bcm_regdate, bcm_memo, bcm_member_inx)"
                         u" SELECT l.stat, l.ext_key, l.pay, l.signdate, l.name, l.stan, l.cnt, ?, ?, "_s
                       + memoSql(u"l.signdate"_s) + u", COALESCE(m.member_inx, 0) FROM "_s + lines + u" l LEFT JOIN "_s
-                      + client
-                      + u".member_user m ON l.ext_key <> '' AND m.ext_key = l.ext_key AND m.`remove` <> '4'"
-                        u" ORDER BY l.id, m.member_inx"_s,
+                      + client + u".member_user m ON l.ext_key <> '' AND m.ext_key = l.ext_key AND m.`remove` <> "_s
+                      + shared::sqlCode(shared::MemberState::Deleted) + u" ORDER BY l.id, m.member_inx"_s,
                   {fileName, stamp.toLongLong()});
 }
 
@@ -190,8 +190,9 @@ TextRunCounts StageTextRun(core::Database& db, const QList<TextPosting>& posting
         } else {
             stageByPayerNumber(db, table, postings, fileName, stamp);
             db.ExecuteSql(u"UPDATE "_s + table + u" t LEFT JOIN "_s + client
-                              + u".member_user m ON m.member_inx = t.bcm_member_inx AND m.`remove` <> '4'"
-                                u" SET t.bcm_error = IF(m.member_inx IS NULL, '미등록 납부자번호', '')"
+                              + u".member_user m ON m.member_inx = t.bcm_member_inx AND m.`remove` <> "_s
+                              + shared::sqlCode(shared::MemberState::Deleted)
+                              + u" SET t.bcm_error = IF(m.member_inx IS NULL, '미등록 납부자번호', '')"
                                 u" WHERE t.bcm_regdate = ? AND t.bcm_filename = ?"_s,
                           run);
         }

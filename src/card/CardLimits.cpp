@@ -4,6 +4,7 @@
 #include "core/Recordset.h"
 #include "core/SessionState.h"
 #include "shared/FormHelpers.h"
+#include "shared/MemberCodes.h"
 #include "shared/ServerClock.h"
 
 using namespace Qt::StringLiterals;
@@ -84,11 +85,13 @@ qint64 LoadMonthCardTotals(core::Database& db, const QDate& payDate)
                                              + u".cdpay WHERE SUBSTRING(filename, 5, 4) = ? AND pross_stat = '0'"_s,
                                          {payDate.toString(u"yyMM"_s)})
                                .toLongLong();
-    const qint64 collected = db.QueryValue(u"SELECT COALESCE(SUM(input_pay), 0) FROM "_s + clientDb
-                                               + u".pay_pross WHERE paystat = '1' AND LEFT(signdate, 5) = ? "
-                                                 u"AND settle_title = '신용카드결제' AND settle_code = 5"_s,
-                                           {payDate.toString(u"yy-MM"_s)})
-                                 .toLongLong();
+    const qint64 collected =
+        db.QueryValue(u"SELECT COALESCE(SUM(input_pay), 0) FROM "_s + clientDb + u".pay_pross WHERE paystat = "_s
+                          + shared::sqlCode(shared::PostingKind::Collection)
+                          + u" AND LEFT(signdate, 5) = ? "
+                            u"AND settle_title = '신용카드결제' AND settle_code = 5"_s,
+                      {payDate.toString(u"yy-MM"_s)})
+            .toLongLong();
     return pending + collected;
 }
 

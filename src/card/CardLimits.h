@@ -18,8 +18,8 @@ inline constexpr char16_t kCardLimitMissing[] =
 // What the card withdrawal file screen reads of the company when it opens.
 struct CardLimits
 {
-    QDate payDate;          // DT1, also the earliest date the picker takes
-    QString monthLimitText; // viewdata(0): the monthly limit with separators
+    QDate payDate;          // the file date, also the earliest date the picker takes
+    QString monthLimitText; // the monthly limit with separators, as shown
     qint64 oneLimit = 0;    // credit_one_out_limit
     qint64 monthLimit = 0;  // credit_month_out_limit
     QString cmsSet;         // cms_set
@@ -30,8 +30,8 @@ struct CardLimits
 // "yyyy-mm-dd") when there is one, else CardPayDate.
 CardLimits LoadCardLimits(core::Database& db, const QString& withdrawalDate);
 
-// The entry of Combo2 that cms_set gives a target (0 정기+미납분, 1 정기분,
-// 2 미납분), and the entry of Combo4; entry 0 when cms_set has no digit
+// The claim kind that cms_set gives a target (0 정기+미납분, 1 정기분,
+// 2 미납분), and the statement kind; entry 0 when cms_set has no digit
 // there or the digit names no entry.
 inline constexpr int kCardClaimKinds = 7;
 inline constexpr int kCardStatementKinds = 3;
@@ -55,7 +55,7 @@ struct CardSelection
 {
     qint64 sum = 0;
     qint64 count = 0;
-    qint64 over = 0; // viewdata(3): past the monthly limit, or 0
+    qint64 over = 0; // past the monthly limit, or 0
     CardCancellations cancels;
     bool limitsSet = false;
     bool overLimit() const { return over > 0; }
@@ -66,7 +66,7 @@ struct CardSelection
 };
 CardSelection SumSelectedTargets(const QList<qint64>& tickedAmounts, qint64 monthTotal, const CardLimits& limits,
                                  const CardCancellations& cancels);
-// spp5: "신청금액 : ( 1,000 원)  / 신청건수 : ( 1 건)".
+// The selection's totals: "신청금액 : ( 1,000 원)  / 신청건수 : ( 1 건)".
 QString cardSelectionText(const CardSelection& selection);
 
 } // namespace velto::card

@@ -79,8 +79,8 @@ int cardStatementStyle(const QString& cmsSet);
 // before; both answered at 15:00 of the next business day.
 transfer::RelayDeadlines cardDeadlines(core::Database& db, const QString& fileName);
 
-// The upload dialog's lists: files that can go (LV1) and files that cannot
-// (LV2: late, then refused by the relay), judged by the server clock read now.
+// The upload dialog's lists: files that can go and files that cannot (late,
+// then refused by the relay), judged by the server clock read now.
 transfer::RelayLists loadCardRelayLists(core::Database& db);
 
 // What one send step did.
@@ -91,7 +91,7 @@ struct CardSendRun
     bool stopped = false; // the re-send check ended the step
 };
 
-// Queues the ticked files of LV1 in list order, each in one transaction that
+// Queues the ticked files that can go in list order, each in one transaction that
 // re-reads its header (a file gone or no longer at pross_stat '0' is skipped
 // and named). A file with a run row already: outside support mode the step
 // ends with the message; in support mode the user may queue it anew. The

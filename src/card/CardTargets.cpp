@@ -6,6 +6,7 @@
 #include "core/Recordset.h"
 #include "core/SessionState.h"
 #include "shared/FormHelpers.h"
+#include "shared/MemberCodes.h"
 #include "shared/ServerClock.h"
 #include "shared/WorkTables.h"
 #include "card/CpayStatement.h"
@@ -40,7 +41,8 @@ QString cardTargetSelectSql(const core::SessionState& s, const CardTargetOptions
         sel.sequence,
         one(u"CASE IFNULL(s.repmon, '') WHEN '0' THEN '정기분' WHEN '1' THEN '미납분' ELSE '' END"_s),
         one(cmsText),
-        one(u"IF(member_user.cms_status = '8', member_user.cms_error, '')"_s),
+        one(u"IF(member_user.cms_status = "_s + shared::sqlCode(shared::CmsStatus::WithdrawalFailed)
+            + u", member_user.cms_error, '')"_s),
         one(u"member_user.account_no"_s),
         one(u"member_user.account_jumin"_s),
         u"''"_s, // the statement text, made by the program

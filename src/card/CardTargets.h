@@ -15,7 +15,7 @@ struct SessionState;
 
 namespace velto::card {
 
-// The columns of the card target list (pv1) beyond those the file reads.
+// The columns of the card target list beyond those the file reads.
 enum CardTargetColumn : int {
     CardTargetName = 1,     // 고객명/상호
     CardTargetSaleDate = 3, // 매출일자
@@ -33,10 +33,10 @@ enum CardTargetColumn : int {
 // The options of the card withdrawal file screen that decide the list.
 struct CardTargetOptions
 {
-    QDate fileDate;       // DT1: its month goes to the server as setmonth
-    int target = 0;       // Combo1: 0 정기+미납분, 1 정기분, 2 미납분
-    int claimKind = 0;    // Combo2: 0..6
-    int statement = 0;    // Combo4: 0 설정값사용, 1 회차표기, 2 월분표기
+    QDate fileDate;       // its month goes to the server as setmonth
+    int target = 0;       // 0 정기+미납분, 1 정기분, 2 미납분
+    int claimKind = 0;    // 청구구분: 0..6
+    int statement = 0;    // 카드기장내역: 0 설정값사용, 1 회차표기, 2 월분표기
     QString payMonthDate; // the billing month, "yyyy-mm-dd"; empty without the card sales popup
     CardLimits limits;    // oneLimit caps an amount (when the limits are set)
 };
@@ -57,15 +57,15 @@ struct CardTargetLoad
 // sale date and billing count of each row after them for the statement text.
 QString cardTargetSelectSql(const core::SessionState& session, const CardTargetOptions& options);
 
-// freLoad of the card list: under the client's newpay lock the work tables are
+// The card targets' load: under the client's newpay lock the work tables are
 // emptied, updatevlx39 fills newpay, the rows are classified and regrouped,
 // then listed under the options with the amounts capped at the per-withdrawal
 // limit, every row ticked.
 CardTargetLoad LoadCardTargets(core::Database& db, const CardTargetOptions& options,
                                const shared::TargetHooks& hooks = {});
 
-// The two card lists that offer "제외": the targets (frmDoc39_1) and the
-// cancellation lines (frmDoc39_2). Their criteria are those of the bank list
+// The two card lists that offer "제외": the targets of the withdrawal file
+// creation and the cancellation lines. Their criteria are those of the bank list
 // with the card's names; each list keeps the compared values in its own columns.
 enum class CardList { Targets, Cancels };
 QStringList cardExclusionCriteria(CardList list);

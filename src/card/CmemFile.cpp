@@ -3,13 +3,14 @@
 #include "platform/MessageBox.h"
 #include "core/AppContext.h"
 #include "core/Database.h"
-#include "core/JsonBatch.h"
 #include "core/Recordset.h"
 #include "core/SessionState.h"
 #include "shared/FormHelpers.h"
+#include "shared/MemberCodes.h"
 #include "shared/ProcessLog.h"
 #include "shared/RequestFileTexts.h"
 #include "shared/ServerClock.h"
+#include "kftcfiles/LineBatch.h"
 #include "kftcfiles/RequestReport.h"
 
 using namespace Qt::StringLiterals;
@@ -18,11 +19,22 @@ namespace velto::card {
 
 namespace {
 
+namespace CmsStatus = shared::CmsStatus;
+namespace MemberState = shared::MemberState;
+using shared::sqlCode;
+using shared::sqlCodes;
+
 const QString kMobileOk = u"LEFT(certificate_number, 3) IN ('010', '011', '016', '017', '018', '019') "
                           u"AND LENGTH(certificate_number) IN (10, 11)"_s;
-const QString kDue = u"settle_accounts = '5' AND ((cms_status IN ('0', '11') AND `remove` IN ('1', '2')) "
-                     u"OR (`remove` = '4' AND cms_status = '15'))"_s;
-const QString kNewUnsent = u"settle_accounts = '5' AND cms_status = '0' AND `remove` = '1'"_s;
+// New and to-cancel members of a billed or cancelled row, and the old rows that a card change left.
+const QString kDue = u"settle_accounts = '5' AND ((cms_status IN ("_s + sqlCodes({CmsStatus::New, CmsStatus::ToCancel})
+                     + u") AND `remove` IN ("_s + sqlCodes({MemberState::Normal, MemberState::Cancelled})
+                     + u")) OR (`remove` = "_s + sqlCode(MemberState::Deleted) + u" AND cms_status = "_s
+                     + sqlCode(CmsStatus::Superseded) + u"))"_s;
+const QString kNewUnsent = u"settle_accounts = '5' AND cms_status = "_s + sqlCode(CmsStatus::New)
+                           + u" AND `remove` = "_s + sqlCode(MemberState::Normal);
+// The file's line kind: a billed member is registered, any other cancelled.
+const QString kIsRegistration = u"`remove` = "_s + sqlCode(MemberState::Normal);
 
 QList<core::GridColumn> targetColumns()
 {
@@ -49,28 +61,28 @@ bool fileOfDateExists(core::Database& db, const QString& yymmdd)
 void markBadCardMembers(core::Database& db)
 {
     const QString member = db.session().clientDatabase() + u".member_user"_s;
-    db.ExecuteSql(u"UPDATE "_s + member + u" SET cms_status = '2', cms_error = ? WHERE "_s + kNewUnsent
-                      + u" AND (LENGTH(account_jumin) <> 4 OR LENGTH(account_no) > 16)"_s,
+    const QString refuse = u"UPDATE "_s + member + u" SET cms_status = "_s + sqlCode(CmsStatus::Refused)
+                           + u", cms_error = ? WHERE "_s + kNewUnsent;
+    db.ExecuteSql(refuse + u" AND (LENGTH(account_jumin) <> 4 OR LENGTH(account_no) > 16)"_s,
                   {u"카드자릿수오류 또는 유효년월 오류"_s});
-    db.ExecuteSql(u"UPDATE "_s + member + u" SET cms_status = '2', cms_error = ? WHERE "_s + kNewUnsent
-                      + u" AND NOT ("_s + kMobileOk + u")"_s,
-                  {u"카드주휴대폰오류"_s});
+    db.ExecuteSql(refuse + u" AND NOT ("_s + kMobileOk + u")"_s, {u"카드주휴대폰오류"_s});
 }
 
 CmemTargets ListCmemTargets(core::Database& db)
 {
     markBadCardMembers(db);
     core::Recordset rs;
-    db.OpenRecordset(
-        u"SELECT username, client_company, inday, account_no, account_name, account_jumin, "
-        u"IF(`remove` = '1', '신규', '해지'), LPAD(member_inx, 10, '0'), IF(cms_status = '2', cms_error, ''), "
-        u"cms_status, REPLACE(certificate_number, '-', ''), "
-        u"IF(p_tax = '3' AND user_email <> '', user_email, ''), "
-        u"IF(p_tax = '3' AND user_email <> '', cash_receipt_info, '') FROM "_s
-            + db.session().clientDatabase() + u".member_user WHERE "_s + kDue
-            + u" AND LENGTH(account_jumin) = 4 AND LENGTH(account_no) <= 16 AND "_s + kMobileOk
-            + u" ORDER BY `remove` <> '1', member_inx"_s,
-        {}, rs);
+    db.OpenRecordset(u"SELECT username, client_company, inday, account_no, account_name, account_jumin, "
+                     u"IF("_s
+                         + kIsRegistration + u", '신규', '해지'), LPAD(member_inx, 10, '0'), IF(cms_status = "_s
+                         + sqlCode(CmsStatus::Refused)
+                         + u", cms_error, ''), cms_status, REPLACE(certificate_number, '-', ''), "
+                           u"IF(p_tax = '3' AND user_email <> '', user_email, ''), "
+                           u"IF(p_tax = '3' AND user_email <> '', cash_receipt_info, '') FROM "_s
+                         + db.session().clientDatabase() + u".member_user WHERE "_s + kDue
+                         + u" AND LENGTH(account_jumin) = 4 AND LENGTH(account_no) <= 16 AND "_s + kMobileOk
+                         + u" ORDER BY `remove` <> "_s + sqlCode(MemberState::Normal) + u", member_inx"_s,
+                     {}, rs);
     CmemTargets targets;
     targets.columns = targetColumns();
     targets.cells = core::gridTexts(rs, targets.columns);
@@ -158,25 +170,22 @@ CmemOutcome MakeCmemFile(core::Database& db, const QDate& fileDate, const CmemTa
             messages.show(shared::fileOfDateMadeText());
             return CmemOutcome::AlreadyMade;
         }
-        // The lines, then their members, each in as few statements as the query core takes.
-        const QString head = u"INSERT INTO "_s + clientDb
-                             + u".cdmem_detail (seq_num, reg_date, reg_kind, user_no, account_name, card_no, "
-                               u"valid_yymm, oldcms_status, user_phone, user_email, goods_name) VALUES "_s;
-        QList<core::SqlValues> rows;
-        QList<core::SqlValues> members;
+        kftcfiles::LineBatch lines(db, u"cdmem_detail"_s,
+                                   {u"seq_num"_s, u"reg_date"_s, u"reg_kind"_s, u"user_no"_s, u"account_name"_s,
+                                    u"card_no"_s, u"valid_yymm"_s, u"oldcms_status"_s, u"user_phone"_s, u"user_email"_s,
+                                    u"goods_name"_s},
+                                   u"cms_status = IF("_s + kIsRegistration + u", "_s
+                                       + sqlCodes({CmsStatus::Requested, CmsStatus::CancelRequested}) + u')');
         for (int seq = 1; seq <= targets.count(); ++seq) {
             const QStringList& target = targets.cells[seq - 1];
-            rows.append(cmemLine(seq, yymmdd, target));
-            members.append(core::SqlValues{target.value(TargetPayer).toLongLong()});
+            lines.add(cmemLine(seq, yymmdd, target), target.value(TargetPayer).toLongLong());
             if (target.value(TargetKind) == u"신규"_s)
                 ++created;
             if (seq % kCmemRowBatch == 0 || seq == targets.count()) {
                 yield();
             }
         }
-        core::ExecuteJsonBatch(db, head, u"(?,?,?,?,?,?,?,?,?,?,?)"_s, rows);
-        core::ExecuteJsonUpdate(db, clientDb + u".member_user"_s, u"member_inx"_s,
-                                u"cms_status = IF(`remove` = '1', '1', '12')"_s, members);
+        lines.flush();
         // The file's row.
         db.ExecuteSql(u"INSERT INTO "_s + clientDb
                           + u".cdmem (makedate, filename, create_cnt, delete_cnt, total_cnt, pross_stat) VALUES "

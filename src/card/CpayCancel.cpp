@@ -4,6 +4,7 @@
 #include "core/Recordset.h"
 #include "core/SessionState.h"
 #include "shared/FormHelpers.h"
+#include "shared/MemberCodes.h"
 
 using namespace Qt::StringLiterals;
 
@@ -46,8 +47,9 @@ QList<QStringList> ListCancelLines(core::Database& db, CancelMode mode, const QS
     }
     core::Recordset rs;
     db.OpenRecordset(
-        u"SELECT LPAD(d.user_no, 10, '0'), d.account_name, d.amount, "_s + cmsText
-            + u", IF(member_user.cms_status = '8', member_user.cms_error, ''), d.card_no, d.valid_yymm, "
+        u"SELECT LPAD(d.user_no, 10, '0'), d.account_name, d.amount, "_s + cmsText + u", IF(member_user.cms_status = "_s
+            + shared::sqlCode(shared::CmsStatus::WithdrawalFailed)
+            + u", member_user.cms_error, ''), d.card_no, d.valid_yymm, "
               u"CASE d.purchase_kind WHEN '0' THEN '출금' WHEN '1' THEN '출금취소' ELSE '기타' END, "
               u"member_user.cms_status, member_user.branch_inx, member_user.agency_inx, member_user.inday, "
               u"member_user.pay_monthdefault, d.account_name, d.cdp_inx FROM "_s

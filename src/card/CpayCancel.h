@@ -22,7 +22,7 @@ inline constexpr int kCancelMarkBatch = 100;
 // chosen (marking sets 'Y'), and the sales chosen (marking sets 'N' again).
 enum class CancelMode { Candidates = 0, Scheduled = 1 };
 
-// The columns of the cancellation screen's line list (pv1); 7 to 14 are hidden.
+// The columns of the cancellation screen's line list; 7 to 14 are hidden.
 enum CancelLineColumn : int {
     CancelPayer = 0,     // 납부자번호, ten digits
     CancelHolder = 1,    // 예금주명
@@ -66,7 +66,7 @@ channels::Listing ListCancelFiles(core::Database& db, const QDate& pcDate);
 // mode 1 every approved sale marked 'Y', whatever its file; each cell trimmed.
 QList<QStringList> ListCancelLines(core::Database& db, CancelMode mode, const QString& fileName);
 
-// spp5 of the cancellation screen.
+// The selection's totals on the cancellation screen.
 QString cancelSelectionText(CancelMode mode, qint64 sum, qint64 count);
 
 // MarkCancelRows: the sale lines (cdp_inx) ticked in the list get their new

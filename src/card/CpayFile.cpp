@@ -7,9 +7,11 @@
 #include "core/Recordset.h"
 #include "core/SessionState.h"
 #include "shared/FormHelpers.h"
+#include "shared/MemberCodes.h"
 #include "shared/ProcessLog.h"
 #include "shared/RequestFileTexts.h"
 #include "shared/ServerClock.h"
+#include "kftcfiles/LineBatch.h"
 #include "kftcfiles/RequestReport.h"
 
 #include <algorithm>
@@ -181,13 +183,12 @@ std::optional<CpayOutcome> refuseCpayRequest(core::Database& db, const CpayReque
 void insertSaleLines(core::Database& db, const QString& yymmdd, const CpayTargets& targets, CpayTotals& totals,
                      const CpayProgress& progress, const std::function<void()>& yield)
 {
-    const QString clientDb = db.session().clientDatabase();
     const int total = targets.count();
-    const QString saleHead = u"INSERT INTO "_s + clientDb
-                             + u".cdpay_detail (seq_num, reg_date, card_no, amount, valid_yymm, user_no, "
-                               u"account_name, purchase_kind, oldcms_status, title, oldcard_cancel_status) VALUES "_s;
-    QList<core::SqlValues> rows;
-    QList<core::SqlValues> members;
+    kftcfiles::LineBatch lines(db, u"cdpay_detail"_s,
+                               {u"seq_num"_s, u"reg_date"_s, u"card_no"_s, u"amount"_s, u"valid_yymm"_s, u"user_no"_s,
+                                u"account_name"_s, u"purchase_kind"_s, u"oldcms_status"_s, u"title"_s,
+                                u"oldcard_cancel_status"_s},
+                               u"cms_status = "_s + shared::sqlCode(shared::CmsStatus::WithdrawalRequested));
     for (int row = 0; row < total; ++row) {
         if (!targets.isTicked(row))
             continue;
@@ -195,18 +196,14 @@ void insertSaleLines(core::Database& db, const QString& yymmdd, const CpayTarget
         ++totals.lines;
         ++totals.saleCount;
         totals.saleMoney += cpayAmount(target.value(CpayAmount));
-        rows.append(cpaySaleLine(totals.lines, yymmdd, target));
-        members.append(core::SqlValues{target.value(CpayPayer).toLongLong()});
+        lines.add(cpaySaleLine(totals.lines, yymmdd, target), target.value(CpayPayer).toLongLong());
         if (totals.saleCount % kCpayRowBatch == 0) {
             progress(row + 1, total,
                      u"("_s + QString::number(row + 1) + u" / "_s + QString::number(total) + u" 건 진행)"_s);
             yield();
         }
     }
-    if (rows.isEmpty())
-        return;
-    core::ExecuteJsonBatch(db, saleHead, u"(?,?,?,?,?,?,?,?,?,?,?)"_s, rows);
-    core::ExecuteJsonUpdate(db, clientDb + u".member_user"_s, u"member_inx"_s, u"cms_status = '6'"_s, members);
+    lines.flush();
 }
 
 // The cancellation lines after the sales, with their members and the sale lines they carry.
@@ -214,12 +211,11 @@ void insertCancelLines(core::Database& db, const QList<CancelCandidate>& candida
                        const std::function<void()>& yield)
 {
     const QString clientDb = db.session().clientDatabase();
-    const QString cancelHead = u"INSERT INTO "_s + clientDb
-                               + u".cdpay_detail (seq_num, reg_date, card_no, amount, valid_yymm, user_no, "
-                                 u"account_name, purchase_kind, oldcms_status, approval_no, title, "
-                                 u"cancel_cdp_inx, oldcard_cancel_status, cancel_date) VALUES "_s;
-    QList<core::SqlValues> rows;
-    QList<core::SqlValues> members;
+    kftcfiles::LineBatch lines(db, u"cdpay_detail"_s,
+                               {u"seq_num"_s, u"reg_date"_s, u"card_no"_s, u"amount"_s, u"valid_yymm"_s, u"user_no"_s,
+                                u"account_name"_s, u"purchase_kind"_s, u"oldcms_status"_s, u"approval_no"_s, u"title"_s,
+                                u"cancel_cdp_inx"_s, u"oldcard_cancel_status"_s, u"cancel_date"_s},
+                               u"card_cancel_status = '1'"_s);
     QList<core::SqlValues> sales;
     for (const CancelCandidate& c : candidates) {
         ++totals.lines;
@@ -227,16 +223,14 @@ void insertCancelLines(core::Database& db, const QList<CancelCandidate>& candida
         totals.cancelMoney += c.amount;
         QList<QVariant> line = c.line;
         line.prepend(totals.lines);
-        rows.append(line);
-        members.append(core::SqlValues{c.member});
+        lines.add(std::move(line), c.member);
         sales.append(core::SqlValues{c.sale});
         if (totals.cancelCount % kCpayRowBatch == 0)
             yield();
     }
-    if (rows.isEmpty())
+    if (sales.isEmpty())
         return;
-    core::ExecuteJsonBatch(db, cancelHead, u"(?,?,?,?,?,?,?,?,?,?,?,?,?,?)"_s, rows);
-    core::ExecuteJsonUpdate(db, clientDb + u".member_user"_s, u"member_inx"_s, u"card_cancel_status = '1'"_s, members);
+    lines.flush();
     core::ExecuteJsonUpdate(db, clientDb + u".cdpay_detail"_s, u"cdp_inx"_s, u"cancel_status = 'C'"_s, sales,
                             u"cancel_status = 'Y'"_s);
     yield();

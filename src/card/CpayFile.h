@@ -58,7 +58,7 @@ struct CpayRequest
 {
     QDate date;
     CardLimits limits;         // as read when the screen opened
-    qint64 monthTotal = 0;     // LoadMonthCardTotals of DT1's month
+    qint64 monthTotal = 0;     // LoadMonthCardTotals of the file date's month
     CardCancellations cancels; // counted when the screen opened
 };
 

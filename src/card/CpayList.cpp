@@ -3,6 +3,7 @@
 #include "core/Database.h"
 #include "core/SessionState.h"
 #include "shared/FormHelpers.h"
+#include "shared/MemberCodes.h"
 #include "card/CmemList.h"
 #include "kftcfiles/eb13/TransferStatusCodes.h"
 
@@ -81,8 +82,11 @@ qint64 cpayDueCount(core::Database& db)
 {
     return db
         .QueryValue(u"SELECT COUNT(*) FROM "_s + db.session().clientDatabase()
-                    + u".member_user WHERE settle_accounts = '5' AND cms_status IN ('3', '7', '8') "
-                      u"AND `remove` = '1' AND pay_nonpayment > 0"_s)
+                    + u".member_user WHERE settle_accounts = '5' AND cms_status IN ("_s
+                    + shared::sqlCodes({shared::CmsStatus::Registered, shared::CmsStatus::Withdrawn,
+                                        shared::CmsStatus::WithdrawalFailed})
+                    + u") AND `remove` = "_s + shared::sqlCode(shared::MemberState::Normal)
+                    + u" AND pay_nonpayment > 0"_s)
         .toLongLong();
 }
 

@@ -13,7 +13,7 @@ namespace velto::card {
 QString cardTitle(const QString& accountTitle);
 QString LoadCardTitle(core::Database& db);
 
-// The entries of Combo4 ("카드기장내역").
+// The entries of the statement kind ("카드기장내역").
 enum CardStatementKind : int {
     StatementTitle = 0, // 설정값사용: T on every line
     StatementCount = 1, // 회차표기: T's first four characters and the billing count's last two digits

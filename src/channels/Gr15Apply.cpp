@@ -3,6 +3,7 @@
 #include "core/Database.h"
 #include "core/SessionState.h"
 #include "shared/LoginScope.h"
+#include "shared/MemberCodes.h"
 #include "shared/NumberColumns.h"
 #include "shared/ProcessLog.h"
 #include "channels/Gr15File.h"
@@ -93,9 +94,10 @@ core::Result<void> ApplyGr15File(core::Database& db, const Gr15ApplyInput& input
     // A giro number held by several members links to the lowest member number
     // among those the login reaches; another branch's member is never posted to.
     const shared::ScopeTerms scope = shared::loginScopeTerms(db.session());
+    const QString kept = u"`remove` <> "_s + shared::sqlCode(shared::MemberState::Deleted);
     db.ExecuteSql(
         u"UPDATE "_s + c + u".file_gr15 f JOIN (SELECT account_name, MIN(member_inx) AS member_inx FROM "_s + c
-            + u".member_user WHERE settle_accounts = '3' AND `remove` <> '4' AND account_name <> ''"_s + scope.sql
+            + u".member_user WHERE settle_accounts = '3' AND "_s + kept + u" AND account_name <> ''"_s + scope.sql
             + u" GROUP BY account_name) m ON m.account_name = f.giro_no SET f.lnk_inx = m.member_inx WHERE"_s + ours,
         scope.values + oursValues);
     db.ExecuteSql(u"UPDATE "_s + c + u".file_gr15 f SET f.su_stat = 'X', f.su_err = ? WHERE"_s + ours
@@ -105,30 +107,32 @@ core::Result<void> ApplyGr15File(core::Database& db, const Gr15ApplyInput& input
     step(25, 100, u"고객정보에 적용중입니다."_s);
     const QString sums = u"(SELECT f.lnk_inx, SUM(f.amount) AS s FROM "_s + c + u".file_gr15 f WHERE"_s + ours
                          + u"AND f.lnk_inx <> 0 AND f.su_stat = '' GROUP BY f.lnk_inx) g"_s;
-    const QString giroMember = u" m.settle_accounts = '3' AND m.`remove` <> '4' "_s;
+    const QString giroMember = u" m.settle_accounts = '3' AND m."_s + kept + u' ';
+    const QString instalment = u"m.account_divide = "_s + shared::sqlCode(shared::SalesKind::Instalment);
     // An instalment member's collected amount takes the file's sum: one past
     // its column refuses the file, with nothing of it kept.
-    const QString past = db.QueryValue(u"SELECT m.account_name FROM "_s + c + u".member_user m JOIN "_s + sums
-                                           + u" ON g.lnk_inx = m.member_inx WHERE"_s + giroMember
-                                           + u"AND m.account_divide = '3' AND m.pay_prossagreement + g.s > ? "
-                                             u"ORDER BY m.member_inx LIMIT 1"_s,
-                                       {lineKey, before, qlonglong(shared::columns::kPayProssAgreement.most)})
-                             .toString();
+    const QString past =
+        db.QueryValue(u"SELECT m.account_name FROM "_s + c + u".member_user m JOIN "_s + sums
+                          + u" ON g.lnk_inx = m.member_inx WHERE"_s + giroMember + u"AND "_s + instalment
+                          + u" AND m.pay_prossagreement + g.s > ? ORDER BY m.member_inx LIMIT 1"_s,
+                      {lineKey, before, qlonglong(shared::columns::kPayProssAgreement.most)})
+            .toString();
     if (!past.isEmpty())
         return core::Failure{u"고객조회번호 "_s + past + u"의 수금액이 입력 가능한 범위를 넘었습니다."_s};
     db.ExecuteSql(u"UPDATE "_s + c + u".member_user m JOIN "_s + sums
                       + u" ON g.lnk_inx = m.member_inx SET m.pay_nonpayment = m.pay_nonpayment - g.s, "
-                        u"m.total_payment = m.total_payment + g.s, m.pay_prossagreement = CASE WHEN "
-                        u"m.account_divide = '3' THEN m.pay_prossagreement + g.s ELSE 0 END WHERE"_s
-                      + giroMember,
+                        u"m.total_payment = m.total_payment + g.s, m.pay_prossagreement = CASE WHEN "_s
+                      + instalment + u" THEN m.pay_prossagreement + g.s ELSE 0 END WHERE"_s + giroMember,
                   oursValues);
 
     step(50, 100, u"고객원장에 적용중입니다."_s);
     db.ExecuteSql(u"INSERT INTO "_s + c
                       + u".pay_pross (userlink_inx, input_pay, pros_nonpayment, paystat, settle_title, signdate, memo, "
                         u"regdate, pay_prossag, settle_code, item_name, item_stan, item_cnt) SELECT m.member_inx, g.s, "
-                        u"m.pay_nonpayment, '1', ?, ?, ?, UNIX_TIMESTAMP(), m.pay_prossagreement, '3', ?, '', 1 FROM "_s
-                      + sums + u" JOIN "_s + c + u".member_user m ON m.member_inx = g.lnk_inx WHERE"_s + giroMember
+                        u"m.pay_nonpayment, "_s
+                      + shared::sqlCode(shared::PostingKind::Collection)
+                      + u", ?, ?, ?, UNIX_TIMESTAMP(), m.pay_prossagreement, '3', ?, '', 1 FROM "_s + sums + u" JOIN "_s
+                      + c + u".member_user m ON m.member_inx = g.lnk_inx WHERE"_s + giroMember
                       + u"ORDER BY m.member_inx"_s,
                   {u"OCR지로"_s, ledgerDate, memo, u"OCR지로수납"_s, lineKey, before});
 

@@ -3,6 +3,7 @@
 #include "core/Database.h"
 #include "core/SessionState.h"
 #include "shared/FormHelpers.h"
+#include "shared/MemberCodes.h"
 #include "channels/PhoneBillLists.h"
 #include "ledger/Amounts.h"
 
@@ -17,7 +18,11 @@ QString grouped(const QVariant& value, const QList<QVariant>&)
     return value.isNull() ? QString() : shared::formatThousands(value.toLongLong());
 }
 
-const QString kCollections = u" p.paystat = '1' AND p.settle_code = '4' "_s;
+// The postings of a phone-bill collection.
+QString phoneCollections()
+{
+    return u" p.paystat = "_s + shared::sqlCode(shared::PostingKind::Collection) + u" AND p.settle_code = '4' "_s;
+}
 
 } // namespace
 
@@ -36,7 +41,7 @@ Listing ListPhoneCollections(core::Database& db, const QDate& from, const QDate&
     const QString fee = u"SUM("_s + phoneFeeSql() + u")"_s;
     db.OpenRecordset(u"SELECT p.signdate, COUNT(p.pay_inx), SUM(p.input_pay), ROUND("_s + fee
                          + u", 0), ROUND(SUM(p.input_pay) - "_s + fee + u", 0) FROM "_s + db.session().clientDatabase()
-                         + u".pay_pross p WHERE"_s + kCollections
+                         + u".pay_pross p WHERE"_s + phoneCollections()
                          + u"AND p.signdate BETWEEN ? AND ? GROUP BY p.signdate ORDER BY p.signdate DESC"_s,
                      {from.toString(u"yy-MM-dd"_s), to.toString(u"yy-MM-dd"_s)}, list.rs);
     return list;
@@ -59,8 +64,8 @@ Listing ListPhoneCollectionDetail(core::Database& db, const QString& day)
                          + phoneFeeSql() + u", 0), ROUND(p.input_pay - "_s + phoneFeeSql()
                          + u", 0), m.member_inx, m.bank_code, m.account_no, m.account_jumin FROM "_s + c
                          + u".pay_pross p LEFT JOIN "_s + c
-                         + u".member_user m ON p.userlink_inx = m.member_inx WHERE p.signdate = ? AND"_s + kCollections
-                         + u"ORDER BY m.username"_s,
+                         + u".member_user m ON p.userlink_inx = m.member_inx WHERE p.signdate = ? AND"_s
+                         + phoneCollections() + u"ORDER BY m.username"_s,
                      {day}, list.rs);
     return list;
 }

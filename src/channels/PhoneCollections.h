@@ -17,9 +17,9 @@ namespace velto::channels {
 // halves away from zero.
 QString phoneFeeSql();
 
-// The phone-bill collections (paystat '1', settle_code '4') of the period by
-// day (signdate, "yy-mm-dd", both ends included), newest day first: the
-// count, the amount, the day's fee and net amount, each rounded once.
+// The phone-bill collections (collection postings of settle_code '4') of the
+// period by day (signdate, "yy-mm-dd", both ends included), newest day first:
+// the count, the amount, the day's fee and net amount, each rounded once.
 Listing ListPhoneCollections(core::Database& db, const QDate& from, const QDate& to);
 inline constexpr int kCollectionDayColumn = 0;
 inline constexpr int kCollectionCountColumn = 1;

@@ -14,7 +14,7 @@ struct SessionState;
 
 namespace velto::documents {
 
-// The address-label list (frmDoc56): members with a zip code and an address,
+// The address-label list: members with a zip code and an address,
 // under the member filters, with the first seven grid columns the label
 // layout "frm56" of the label print.
 

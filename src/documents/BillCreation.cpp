@@ -3,6 +3,7 @@
 #include "core/AppContext.h"
 #include "core/Database.h"
 #include "core/SessionState.h"
+#include "shared/MemberCodes.h"
 #include "shared/ScriptCalls.h"
 #include "shared/ServerScript.h"
 #include "channels/Gr15Lists.h"
@@ -25,8 +26,8 @@ const QString kName = u"IF(IFNULL(company_number, '') = '', username, client_com
 // 사업자(주민)번호 without hyphens.
 const QString kNumber = u"IF(IFNULL(company_number, '') = '', REPLACE(IFNULL(jumin, ''), '-', ''), "
                         u"REPLACE(company_number, '-', ''))"_s;
-const QString kThisMonth =
-    u"IF(account_divide = '3' AND pay_agreement <= pay_prossagreement, 0, IFNULL(pay_monthdefault, 0))"_s;
+const QString kThisMonth = u"IF(account_divide = "_s + shared::sqlCode(shared::SalesKind::Instalment)
+                           + u" AND pay_agreement <= pay_prossagreement, 0, IFNULL(pay_monthdefault, 0))"_s;
 const QString kVirtualAccount =
     u"IF(IFNULL(virtual_no, '') = '', '없음', CONCAT(IFNULL(virtual_bank, ''), ' ', SUBSTRING(virtual_no, 1, 4), "
     u"'-', SUBSTRING(virtual_no, 5, 4), '-', SUBSTRING(virtual_no, 9, 6)))"_s;
@@ -40,7 +41,8 @@ QString billTable(const core::SessionState& s)
 QString salesSql(const core::SessionState& s)
 {
     return u"(SELECT IFNULL(SUM(p.input_pay), 0) FROM "_s + s.clientDatabase()
-           + u".pay_pross p WHERE p.userlink_inx = member_inx AND p.paystat = '0' AND p.signdate LIKE ?)"_s;
+           + u".pay_pross p WHERE p.userlink_inx = member_inx AND p.paystat = "_s
+           + shared::sqlCode(shared::PostingKind::Sale) + u" AND p.signdate LIKE ?)"_s;
 }
 
 // 전월미납: the receivable less this month's sales, never below 0; one "?".
@@ -67,7 +69,8 @@ shared::MemberConditions eligibility(const core::SessionState& s, int memberStat
 {
     shared::MemberConditions rules;
     if (memberState == shared::AllStates)
-        rules.add(u"`remove` IN ('1', '2')"_s);
+        rules.add(u"`remove` IN ("_s + shared::sqlCodes({shared::MemberState::Normal, shared::MemberState::Cancelled})
+                  + u")"_s);
     rules.add(u"(pay_nonpayment > 0 OR pay_monthdefault > 0)"_s);
     rules.add(u"p_tax > 0"_s);
     rules.add(u"start_date <= ?"_s, {months.billMonth});

@@ -25,7 +25,7 @@ struct ServerAnswer;
 
 namespace velto::documents {
 
-// The bill creation (frmDoc54_1): the members due a bill this month, with the
+// The bill creation: the members due a bill this month, with the
 // amounts their bills carry, and one batch of bills for all of them.
 
 // The months of a search or a creation, from the server clock: the bill month
@@ -39,7 +39,7 @@ struct BillMonths
     bool isEmpty() const { return billMonth.isEmpty(); }
 };
 BillMonths billMonthsOf(const QDateTime& serverTime);
-// lblCashTitle: "yyyy년 mm월분".
+// The month title over the list: "yyyy년 mm월분".
 QString billMonthTitle(const QDateTime& serverTime);
 // The creation stamp crdate: "yyyy-mm-dd hh:mm:ss".
 QString creationStamp(const QDateTime& serverTime);

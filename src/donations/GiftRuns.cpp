@@ -6,6 +6,7 @@
 #include "core/Database.h"
 #include "core/SessionState.h"
 #include "shared/FormHelpers.h"
+#include "shared/MemberCodes.h"
 #include "shared/ScriptCalls.h"
 #include "shared/ServerScript.h"
 
@@ -113,11 +114,11 @@ QString memberStatesText(const IssueChoices& c)
 {
     QStringList states;
     if (c.normal)
-        states << u"1"_s;
+        states << shared::MemberState::Normal;
     if (c.cancelled)
-        states << u"2"_s;
+        states << shared::MemberState::Cancelled;
     if (c.held)
-        states << u"3"_s;
+        states << shared::MemberState::OnHold;
     return states.isEmpty() ? QString() : u"("_s + states.join(u',') + u")"_s;
 }
 

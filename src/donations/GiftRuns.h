@@ -28,7 +28,7 @@ namespace velto::donations {
 
 // ---- The receipt screen's frame ----
 
-// The receipt codes a new run is issued with (Combo1) and their legal texts (Combo2).
+// The receipt codes a new run is issued with and their legal texts.
 struct ReceiptCode
 {
     QString entry;     // "[10]특례기부금"
@@ -77,7 +77,7 @@ struct IssueChoices
     bool byCollections = true;
     bool recreate = false;
     bool mergeMonthly = false;
-    QString codeEntry; // the Combo1 entry
+    QString codeEntry; // the receipt code's entry
     QString legalBasis;
 };
 
@@ -130,7 +130,7 @@ inline constexpr int kRunCode = 7;
 inline constexpr int kRunNumber = 9;
 inline constexpr int kDonorNumber = 1;
 
-// Combo3: "금년" to "5년 전", "10년 전", "전체".
+// The run list's years: "금년" to "5년 전", "10년 전", "전체".
 QStringList runYearChoices();
 qint64 countGiftRuns(core::Database& db);
 // The runs written from the server's year less the choice's years on, newest first.

@@ -4,6 +4,7 @@
 #include "core/Recordset.h"
 #include "core/SessionState.h"
 #include "shared/LoginScope.h"
+#include "shared/MemberCodes.h"
 #include "shared/MemberConditions.h"
 
 #include <QHash>
@@ -110,7 +111,7 @@ QList<core::GridColumn> toGridColumns(const std::array<SheetColumn, N>& columns)
 shared::MemberConditions sheetMembers(const core::SessionState& session, const QString& alias)
 {
     shared::MemberConditions where;
-    where.add(alias + u"`remove` <> '4'"_s);
+    where.add(alias + u"`remove` <> "_s + shared::sqlCode(shared::MemberState::Deleted));
     shared::MemberConditions scope;
     shared::addLoginScope(scope, session);
     for (const QString& term : std::as_const(scope.terms))
@@ -192,7 +193,7 @@ SheetRows ReadDonationSheet(core::Database& db, const WelfarePeriod& period)
         return {};
 
     shared::MemberConditions where = sheetMembers(db.session(), u"m."_s);
-    where.add(u"p.paystat = '1'"_s);
+    where.add(u"p.paystat = "_s + shared::sqlCode(shared::PostingKind::Collection));
     where.add(u"p.signdate LIKE ?"_s, {QVariant(donationSigndatePrefix(period) + u'%')});
     // A year's sheet has tens of thousands of lines but few dates, managers
     // and methods: the cells made from them are made once and shared. The

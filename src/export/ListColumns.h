@@ -29,7 +29,8 @@ inline const QString kListAlignments = QStringLiteral("L_aln");
 QString columnSetKey(const QString& formName, const QString& variant);
 
 // The catalogue columns a screen lets the user add, in the order offered.
-// frmDoc41 also goes by its variant ("CMS", "VIR", "CD"; any other gets the card list).
+// The collection-file status screen also goes by its variant ("CMS", "VIR", "CD";
+// any other gets the card list).
 QList<int> allowedListColumns(const QString& formName, const QString& variant);
 
 // The saved set's text (combotext of the screen's last row), or nothing when

@@ -4,6 +4,7 @@
 #include "core/Recordset.h"
 #include "core/SessionState.h"
 #include "shared/CodeLists.h"
+#include "shared/MemberCodes.h"
 
 #include <array>
 
@@ -14,6 +15,7 @@ namespace velto::exporting {
 namespace {
 
 using core::SessionState;
+namespace PostingKind = shared::PostingKind;
 
 constexpr int kColumns = SessionState::kMemberColumns;
 
@@ -155,15 +157,16 @@ public:
         const QString& m0 = m_s.RecentMonths[0];
         const QString& m1 = m_s.RecentMonths[1];
         if (m_s.MonthDivide) {
-            const QString s0 = u"(CASE WHEN pay_nonpayment > 0 THEN "_s + monthSum(u"0"_s, m0) + u" ELSE 0 END)"_s;
+            const QString s0 =
+                u"(CASE WHEN pay_nonpayment > 0 THEN "_s + monthSum(PostingKind::Sale, m0) + u" ELSE 0 END)"_s;
             const QString regular =
                 u"(CASE WHEN pay_nonpayment >= "_s + s0 + u" THEN "_s + s0 + u" ELSE pay_nonpayment END)"_s;
             return {regular, u"(pay_nonpayment - "_s + regular + u')'};
         }
-        const QString s0 = monthSum(u"0"_s, m0);
-        const QString s1 = monthSum(u"0"_s, m1);
-        const QString all = paySum(u"0"_s, u"signdate >= "_s + sqlText(m1 + u"-01"_s) + u" AND signdate <= "_s
-                                               + sqlText(m0 + u"-99"_s));
+        const QString s0 = monthSum(PostingKind::Sale, m0);
+        const QString s1 = monthSum(PostingKind::Sale, m1);
+        const QString all = paySum(PostingKind::Sale, u"signdate >= "_s + sqlText(m1 + u"-01"_s)
+                                                          + u" AND signdate <= "_s + sqlText(m0 + u"-99"_s));
         const QString regular = u"(CASE WHEN pay_nonpayment - "_s + s0 + u" <= 0 THEN 0 WHEN pay_nonpayment >= "_s + all
                                 + u" THEN "_s + s1 + u" ELSE pay_nonpayment - "_s + s0 + u" END)"_s;
         const QString arrears =
@@ -262,7 +265,8 @@ namespace {
 // The expression of the instalment left to collect: the agreement less what was collected of it.
 const QString& installmentLeftSql()
 {
-    static const QString sql = u"(CASE WHEN account_divide = 3 THEN pay_agreement - pay_prossagreement ELSE 0 END)"_s;
+    static const QString sql = u"(CASE WHEN account_divide = "_s + shared::sqlCode(shared::SalesKind::Instalment)
+                               + u" THEN pay_agreement - pay_prossagreement ELSE 0 END)"_s;
     return sql;
 }
 
@@ -290,8 +294,8 @@ std::array<QString, kColumns> displayColumns(const SessionState& s, const Builde
     // Monthly sales (48-50) and collections (51-53) of the three recent months.
     std::array<QString, 6> monthly;
     for (int i = 0; i < 3; ++i) {
-        monthly[i] = b.monthSum(u"0"_s, m[i]);
-        monthly[3 + i] = b.monthSum(u"1"_s, m[i]);
+        monthly[i] = b.monthSum(PostingKind::Sale, m[i]);
+        monthly[3 + i] = b.monthSum(PostingKind::Collection, m[i]);
     }
     const auto [regular, arrears] = b.receivableSplit();
     const QString passbook = b.passbookTitle();

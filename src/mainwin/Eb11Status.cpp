@@ -106,10 +106,10 @@ bool eb11StatusNeedsAttention(const QString& status)
 Eb11Summary RefreshEb11Summary(core::Database& db, bool askKftc, Eb11KftcCheck& check)
 {
     Eb11Summary out;
-    const QString& mode = db.session().TransferMode;
-    if (mode == u"1"_s)
+    const core::SessionState& s = db.session();
+    if (s.transfersDirectToKftc())
         kftcRows(db, askKftc, check, out);
-    else if (mode == u"2"_s)
+    else if (s.transfersThroughRelay())
         relayRows(db, out);
     else
         return out;

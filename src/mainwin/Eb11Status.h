@@ -39,7 +39,7 @@ public:
 struct Eb11Summary
 {
     bool updated = false; // false: a transfer mode the frame does not know; leave it as it is
-    QString label;        // Label4(6): who holds the pending applications
+    QString label;        // who holds the pending applications
     QString pending;
     bool pendingMarked = false; // a mark that wants the user's attention: shown in yellow
     QString pendingToolTip;     // empty: keep the box's tooltip

@@ -87,8 +87,8 @@ QString regKindWord(const QString& column)
 KindQuery eb13(const core::SessionState& s, const QString& db, const FileHistoryQuery& q)
 {
     KindQuery k;
-    const bool kftc = s.TransferMode == u"1"_s;
-    const bool relay = s.TransferMode == u"2"_s;
+    const bool kftc = s.transfersDirectToKftc();
+    const bool relay = s.transfersThroughRelay();
     const QString status =
         kftc ? u"(CASE WHEN IFNULL(f.result_code, '') = '' THEN CONCAT("_s + regKindWord(u"f.reg_kind"_s)
                    + u", CASE WHEN e.pross_stat = '1' THEN '신청완료' ELSE '신청중' END) ELSE c.errtext END)"_s
@@ -132,7 +132,7 @@ KindQuery eb21(const core::SessionState& s, const QString& db, const FileHistory
     const QString applied = u"MAX(e.pross_stat) = '1'"_s;
     const QString unpaid =
         u"SUM(CASE f.result WHEN 'N' THEN f.amount WHEN 'P' THEN f.amount - f.div_amount ELSE 0 END)"_s;
-    const QString errors = s.TransferMode == u"1"_s
+    const QString errors = s.transfersDirectToKftc()
                                ? u"MAX(CASE WHEN f.result = 'P' THEN '부분출금'"
                                  u" WHEN f.result = 'N' THEN IFNULL(NULLIF(c.errtext, ''), '출금오류(미등록된오류)')"
                                  u" WHEN e.pross_stat = '1' THEN '출금완료' ELSE '출금신청중' END)"_s
@@ -181,7 +181,7 @@ QList<Column> eb11Columns(const QString& name, const QString& kind, const QStrin
 KindQuery eb11(const core::SessionState& s, const QString& db, const FileHistoryQuery& q)
 {
     KindQuery k;
-    if (s.TransferMode == u"2"_s) {
+    if (s.transfersThroughRelay()) {
         k.columns = eb11Columns(
             u"CONCAT('EB11', SUBSTRING(f.asc_reg_date, 3, 6))"_s,
             u"(CASE f.asc_reg_kind WHEN 'C' THEN '계좌변경' WHEN 'D' THEN '해지' ELSE '' END)"_s,

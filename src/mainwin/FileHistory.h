@@ -27,8 +27,8 @@ QString FileKindEb11();
 struct FileHistoryCard
 {
     QString payerNumber;
-    QString externalKey; // indata(1), may be empty
-    QString fileKind;    // cbosearchfile's text
+    QString externalKey; // may be empty
+    QString fileKind;    // the text of the card's file-kind list
 };
 
 enum class FileHistoryBasis { PayerNumber, ExternalKey };

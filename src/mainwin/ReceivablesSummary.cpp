@@ -3,6 +3,7 @@
 #include "core/Recordset.h"
 #include "core/SessionState.h"
 #include "shared/LoginScope.h"
+#include "shared/MemberCodes.h"
 #include "shared/ServerClock.h"
 
 using namespace Qt::StringLiterals;
@@ -12,6 +13,12 @@ namespace velto::mainwin {
 namespace {
 
 using core::SqlValues;
+using shared::sqlCode;
+
+// The CMS members in their normal state.
+const QString kNormalCmsMembers =
+    u"member_user.settle_accounts = '1' AND member_user.`remove` = "_s + sqlCode(shared::MemberState::Normal);
+const QString kInstalmentMember = u"member_user.account_divide = "_s + sqlCode(shared::SalesKind::Instalment);
 
 // What is still to be raised of an instalment total.
 const QString kInstalmentLeft = u"(member_user.pay_agreement - member_user.pay_nonpayment"
@@ -21,7 +28,7 @@ const QString kInstalmentLeft = u"(member_user.pay_agreement - member_user.pay_n
 // what is left to raise.
 QString dueAmount()
 {
-    return u"(CASE WHEN member_user.account_divide = '3' AND "_s + kInstalmentLeft
+    return u"(CASE WHEN "_s + kInstalmentMember + u" AND "_s + kInstalmentLeft
            + u" < member_user.pay_monthdefault THEN "_s + kInstalmentLeft
            + u" ELSE member_user.pay_monthdefault END)"_s;
 }
@@ -32,14 +39,15 @@ QString salesSum(const QString& clientDb, bool range)
 {
     const QString dates = range ? u"p.signdate >= ? AND p.signdate <= ?"_s : u"p.signdate LIKE ?"_s;
     return u"(SELECT IFNULL(SUM(p.input_pay), 0) FROM "_s + clientDb
-           + u".pay_pross p WHERE p.userlink_inx = member_user.member_inx AND p.paystat = '0' AND "_s + dates + u')';
+           + u".pay_pross p WHERE p.userlink_inx = member_user.member_inx AND p.paystat = "_s
+           + sqlCode(shared::PostingKind::Sale) + u" AND "_s + dates + u')';
 }
 
 QString saleCount(const QString& clientDb)
 {
     return u"(SELECT COUNT(*) FROM "_s + clientDb
-           + u".pay_pross p WHERE p.userlink_inx = member_user.member_inx AND p.paystat = '0'"
-             u" AND p.signdate >= ? AND p.signdate <= ?)"_s;
+           + u".pay_pross p WHERE p.userlink_inx = member_user.member_inx AND p.paystat = "_s
+           + sqlCode(shared::PostingKind::Sale) + u" AND p.signdate >= ? AND p.signdate <= ?)"_s;
 }
 
 QString likeMonth(const QString& month)
@@ -63,9 +71,8 @@ QString memberScopeCondition(const core::SessionState& s, SqlValues& values)
 // Members with a receivable: CMS, normal status, something owed.
 QString receivableSet(const core::SessionState& s, const QString& clientDb, SqlValues& values)
 {
-    QString sql = u" FROM "_s + clientDb
-                  + u".member_user WHERE member_user.settle_accounts = '1' AND member_user.`remove` = '1'"
-                    u" AND member_user.pay_nonpayment > 0"_s;
+    QString sql = u" FROM "_s + clientDb + u".member_user WHERE "_s + kNormalCmsMembers
+                  + u" AND member_user.pay_nonpayment > 0"_s;
     return sql + memberScopeCondition(s, values);
 }
 
@@ -73,9 +80,8 @@ QString receivableSet(const core::SessionState& s, const QString& clientDb, SqlV
 QString scheduledSet(const core::SessionState& s, const QString& clientDb, const QString& month, SqlValues& values)
 {
     values.append(QString(u"20"_s + month));
-    const QString sql = u" FROM "_s + clientDb
-                        + u".member_user WHERE member_user.settle_accounts = '1' AND member_user.`remove` = '1'"
-                          u" AND member_user.pay_monthdefault > 0 AND member_user.start_date <= ?"_s;
+    const QString sql = u" FROM "_s + clientDb + u".member_user WHERE "_s + kNormalCmsMembers
+                        + u" AND member_user.pay_monthdefault > 0 AND member_user.start_date <= ?"_s;
     return sql + memberScopeCondition(s, values);
 }
 
@@ -177,11 +183,12 @@ NoSaleList LoadNoSaleList(core::Database& db)
 
     // Members already sold to this month are listed too: the totals tell them apart.
     SqlValues setValues;
-    QString set = u" FROM "_s + clientDb + u".member_user WHERE member_user.`remove` = '1'"_s
-                  + memberScopeCondition(s, setValues);
+    QString set = u" FROM "_s + clientDb + u".member_user WHERE member_user.`remove` = "_s
+                  + sqlCode(shared::MemberState::Normal) + memberScopeCondition(s, setValues);
     set += u" AND member_user.settle_accounts = '1'"
-           u" AND (IFNULL(member_user.account_divide, '') <> '3' OR "_s
-           + kInstalmentLeft + u" > 0) AND member_user.pay_monthdefault > 0 AND member_user.start_date <= ?"_s;
+           u" AND (IFNULL(member_user.account_divide, '') <> "_s
+           + sqlCode(shared::SalesKind::Instalment) + u" OR "_s + kInstalmentLeft
+           + u" > 0) AND member_user.pay_monthdefault > 0 AND member_user.start_date <= ?"_s;
     setValues.append(QString(u"20"_s + s.RecentMonths[0]));
 
     QStringList select;

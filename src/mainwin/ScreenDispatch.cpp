@@ -69,8 +69,8 @@ void fillResourcesPane(DispatchResult& r, int lastKey, const core::SessionState&
 
 } // namespace
 
-DispatchResult DispatchScreen(int group, int lastKey, const core::SessionState& session, const QString& activeFrmName,
-                              const OutsideSites& sites)
+DispatchResult DispatchScreen(int group, int lastKey, const core::SessionState& session,
+                              const QString& activeWindowName, const OutsideSites& sites)
 {
     const ScreenEntry* e = core::screenAt(group, lastKey, session);
     // Entries of the settings group past its own open its first screen.
@@ -91,7 +91,7 @@ DispatchResult DispatchScreen(int group, int lastKey, const core::SessionState& 
     r.litFirstFileButton = e->id == ScreenId::PendingFiles;
     if (isMemberSearch(e->id)) {
         // The current screen's own windows go with it.
-        if (const ScreenEntry* active = core::entryByWindow(activeFrmName))
+        if (const ScreenEntry* active = core::entryByWindow(activeWindowName))
             r.closeFirst = active->closeBeforeMemberSearch;
     }
     if (group == kResourcesGroup)
@@ -132,10 +132,10 @@ bool IsMemberSearch(const QString& screenName)
     return e && isMemberSearch(e->id);
 }
 
-CardChoice chooseCustomerCard(const QString& activeFrmName, qint64 foundCount, const QString& selectedKey)
+CardChoice chooseCustomerCard(const QString& activeWindowName, qint64 foundCount, const QString& selectedKey)
 {
     static const QString kSelect = u"변경할 회원을 선택 하십시요."_s;
-    if (!IsMemberSearch(activeFrmName))
+    if (!IsMemberSearch(activeWindowName))
         return {{}, kSelect};
     if (foundCount == 0)
         return {{}, u"변경할 대상이 없습니다."_s};
@@ -146,18 +146,23 @@ CardChoice chooseCustomerCard(const QString& activeFrmName, qint64 foundCount, c
     return {key, {}};
 }
 
-QString windowToClose(const QStringList& openInLoadOrder, const QString& activeFrmName)
+bool isWorkScreen(const QString& windowName)
+{
+    return windowName.startsWith(u"frmDoc"_s);
+}
+
+QString windowToClose(const QStringList& openInLoadOrder, const QString& activeWindowName)
 {
     for (const QString& name : openInLoadOrder) {
-        if (name.startsWith(u"frmDoc"_s) && name != activeFrmName)
+        if (isWorkScreen(name) && name != activeWindowName)
             return name;
     }
     return {};
 }
 
-bool needsWebEditionLogout(const QString& activeFrmName, bool webEditionOpen)
+bool needsWebEditionLogout(const QString& activeWindowName, bool webEditionOpen)
 {
-    return webEditionOpen && activeFrmName != core::windowOf(core::ScreenId::TaxInvoiceModule);
+    return webEditionOpen && activeWindowName != core::windowOf(core::ScreenId::TaxInvoiceModule);
 }
 
 QByteArray FormPost::body() const

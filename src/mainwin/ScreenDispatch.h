@@ -43,10 +43,10 @@ struct DispatchResult
 
 // The dispatch: menu group 10 to 60 and entry number, looked up in the
 // screen catalogue under its head-office, branch and agency rules, the support
-// mode and the company switches. activeFrmName is the screen shown last.
+// mode and the company switches. activeWindowName is the screen shown last.
 // Actions are never dispatched here: the file panel's buttons run them.
-DispatchResult DispatchScreen(int group, int lastKey, const core::SessionState& session, const QString& activeFrmName,
-                              const OutsideSites& sites);
+DispatchResult DispatchScreen(int group, int lastKey, const core::SessionState& session,
+                              const QString& activeWindowName, const OutsideSites& sites);
 
 // A file panel button that runs a direct action (the transfer program, the
 // card relay, a test account's EA12 file): Run, or Refuse under the action's
@@ -71,16 +71,20 @@ struct CardChoice
 };
 
 bool IsMemberSearch(const QString& screenName);
-// activeFrmName: the screen shown last; foundCount and selectedKey come from that
+// activeWindowName: the screen shown last; foundCount and selectedKey come from that
 // screen's member-list role when it is a member search.
-CardChoice chooseCustomerCard(const QString& activeFrmName, qint64 foundCount, const QString& selectedKey);
+CardChoice chooseCustomerCard(const QString& activeWindowName, qint64 foundCount, const QString& selectedKey);
 
-// The final step's close: the first window, in load order, whose name begins
-// with "frmDoc" and is not the active screen; empty when there is none.
-QString windowToClose(const QStringList& openInLoadOrder, const QString& activeFrmName);
+// Whether a window name is a work screen's (their names share one prefix),
+// not a popup's or the main window's.
+bool isWorkScreen(const QString& windowName);
+
+// The final step's close: the first work screen, in load order, that is not
+// the active screen; empty when there is none.
+QString windowToClose(const QStringList& openInLoadOrder, const QString& activeWindowName);
 
 // The web edition is logged out when any other screen is opened while it is open.
-bool needsWebEditionLogout(const QString& activeFrmName, bool webEditionOpen);
+bool needsWebEditionLogout(const QString& activeWindowName, bool webEditionOpen);
 
 // A form posted to a page: the address carries no field, the body carries them all.
 struct FormPost

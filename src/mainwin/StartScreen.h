@@ -16,7 +16,7 @@ struct StartChoice
 {
     StartKind kind = StartKind::MemberSearch;
     core::ScreenId id = core::ScreenId::MemberSearch;
-    QString screen; // its window: "frmDoc30", "frmDoc20" or "frmDoc20_1"
+    QString screen; // its window name: the pending files' or one of the two member searches'
 };
 
 // True when the login's EB14 or EB22 work folder holds a file whose name

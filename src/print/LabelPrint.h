@@ -66,11 +66,11 @@ struct LabelPrintForm
     QString endRow;
     QString startPosition = QStringLiteral("1");
     QString repeat = QStringLiteral("1");
-    int order = 0;      // Combo2: 0 순번연속, else 전체인쇄반복
-    int nameChoice = 0; // Combo4: 0 상호, 1 고객명, 2 상호(고객명); -1 none
-    int codeChoice = 0; // Combo5: 0 납부자번호, 1 외부참조키, 2 both, 3 표시안함; -1 none
+    int order = 0;      // 반복방법: 0 순번연속, else 전체인쇄반복
+    int nameChoice = 0; // 상호/고객명: 0 상호, 1 고객명, 2 상호(고객명); -1 none
+    int codeChoice = 0; // 코드표시: 0 납부자번호, 1 외부참조키, 2 both, 3 표시안함; -1 none
     int sheet = 0;
-    SheetGeometry fields; // outtxt(0) to outtxt(9) as shown
+    SheetGeometry fields; // the paper and label boxes as shown
     QString sheetLine;    // the predefined sheet's geometry line; empty when its row is missing
 };
 

@@ -15,11 +15,11 @@ inline constexpr int kCardKindColumn = 15;
 // when no line of the period lies in scope.
 channels::Listing ListCardFiles(core::Database& db, const ReportPeriod& period, const ReportScope& scope);
 
-// The result filter of the card detail (Combo5): 전체, 정상, 불능.
+// The result filter of the card detail: 전체, 정상, 불능.
 enum class CardResultFilter { All = 0, Normal = 1, Refused = 2 };
 
 // The lines of one file ("CPAY" + yymmdd) in scope, with the saved columns of
-// frmDoc41 / "CD" and the line's result as the hidden last column.
+// the per-file report's "CD" set and the line's result as the hidden last column.
 ReportDetail ListCardDetail(core::Database& db, const QString& fileName, const ReportScope& scope,
                             CardResultFilter filter, const QString& branchText = {});
 // The lines of one file in scope summed per group, with the summary fee.

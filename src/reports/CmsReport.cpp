@@ -93,12 +93,11 @@ DetailStatement cmsDetailStatement(const core::SessionState& s, const QString& f
                                    CmsResultFilter filter, const SavedColumns& saved)
 {
     DetailStatement st;
-    const QString mode = s.TransferMode;
     QString failure;
-    if (mode == u"1"_s)
+    if (s.transfersDirectToKftc())
         failure = u"CASE IFNULL(member_user.f_result, '') WHEN 'P' THEN '부분출금' WHEN 'N' THEN "
                   u"IFNULL(error_code.errtext, '출금오류(미등록된오류)') ELSE '' END"_s;
-    else if (mode == u"2"_s)
+    else if (s.transfersThroughRelay())
         failure = u"member_user.f_rp_err"_s;
     QString bank = s.CodeCaseSql[shared::BankCase];
     bank.replace(u"member_user.bank_code"_s, u"member_user.f_bank_code"_s);
@@ -195,12 +194,12 @@ ReportDetail ListCmsSummary(core::Database& db, const QString& fileName, const R
     const QString okCount = u"SUM("_s + kResult + u" <> 'N')"_s;
     QString okFee;
     QString failFee;
-    if (s.TransferMode == u"1"_s) {
+    if (s.transfersDirectToKftc()) {
         okFee = okCount + u" * ?"_s;
         failFee =
             u"SUM("_s + kResult + u" = 'N' AND IFNULL(file_ea21.result_code, '') NOT IN ("_s + kFreeCodes + u")) * ?"_s;
         values = {fees.success, fees.failure, fees.success, fees.failure, fees.success, fees.failure};
-    } else if (s.TransferMode == u"2"_s) {
+    } else if (s.transfersThroughRelay()) {
         okFee = okCount + u" * 275"_s;
         failFee = u"SUM("_s + kResult + u" = 'N' AND LEFT(IFNULL(file_ea21.result_code, ''), 1) <> 'D') * 55"_s;
     }

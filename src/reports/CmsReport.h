@@ -48,7 +48,7 @@ struct ReportDetail
 channels::Listing ListCmsFiles(core::Database& db, const ReportPeriod& period, const ReportScope& scope,
                                const CmsFees& fees);
 
-// The result filter of the CMS detail (Combo5): 전체, 정상, 불능, 부분.
+// The result filter of the CMS detail: 전체, 정상, 불능, 부분.
 enum class CmsResultFilter { All = 0, Normal = 1, Failed = 2, Partial = 3 };
 
 // The CMS detail's statement before it runs: its text, values and fixed
@@ -64,7 +64,7 @@ DetailStatement cmsDetailStatement(const core::SessionState& session, const QStr
                                    CmsResultFilter filter, const SavedColumns& saved);
 
 // The items of one file ("EB21" + yymmdd) in scope, newest item first, with
-// the saved columns of frmDoc41 / "CMS" and the item's result as the hidden
+// the saved columns of the per-file report's "CMS" set and the item's result as the hidden
 // last column. branchText: the branch box's text when a branch is chosen.
 ReportDetail ListCmsDetail(core::Database& db, const QString& fileName, const ReportScope& scope,
                            CmsResultFilter filter, const QString& branchText = {});

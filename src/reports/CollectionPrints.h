@@ -47,7 +47,7 @@ struct PrintJob
 
 inline constexpr char16_t kNothingToPrint[] = u"인쇄할 데이타가 없습니다.";
 
-// The kinds of the per-file report (Combo3's entries).
+// The kinds of the per-file report (the kind box's entries).
 enum class CollectionKind { Cms = 0, VirtualAccount = 1, Card = 2 };
 
 // The upper grid's print of the per-file report; nothing when the list is
@@ -60,8 +60,8 @@ struct DetailPrintInput
 {
     CollectionKind kind = CollectionKind::Cms;
     bool summary = false; // 요약 chosen
-    QString resultFilter; // Combo5's entry (조회대상)
-    QString grouping;     // Combo4's text
+    QString resultFilter; // the result filter's entry (조회대상)
+    QString grouping;     // the grouping box's text
     int detailRowCount = 0;
     int currentRow = 1; // the list's current row
 };

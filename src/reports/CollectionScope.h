@@ -58,7 +58,7 @@ ReportPeriod collectionOpeningPeriod(const QDate& serverDate);
 // The monthly report's: the first days of the previous and the current month.
 ReportPeriod monthlyOpeningPeriod(const QDate& serverDate);
 
-// The summary's grouping, by the text of Combo4 ("지사", "대리점", "담당자").
+// The summary's grouping, by the grouping box's text ("지사", "대리점", "담당자").
 enum class Grouping { Branch, Agency, Manager };
 std::optional<Grouping> summaryGrouping(const QString& text);
 // The first column of a summary: the group's name with its caption, and what it groups by.
@@ -70,7 +70,7 @@ struct GroupColumn
 };
 GroupColumn groupColumn(const core::SessionState& session, Grouping grouping);
 
-// A detail's saved columns (frmSetViewList) of a screen and kind: the select
+// A detail's saved columns (the column choice) of a screen and kind: the select
 // items as one text led by commas, and the widths and alignments in order.
 struct SavedColumns
 {

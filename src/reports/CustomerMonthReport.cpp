@@ -5,6 +5,7 @@
 #include "core/Database.h"
 #include "core/SessionState.h"
 #include "shared/CodeLists.h"
+#include "shared/MemberCodes.h"
 
 using namespace Qt::StringLiterals;
 
@@ -66,7 +67,8 @@ QString arrearsRatioSql()
     const QString left = u"(member_user.pay_agreement - member_user.pay_prossagreement)"_s;
     const QString b =
         u"IF("_s + left + u" > 0, FORMAT("_s + left + u" / member_user.pay_monthdefault * 100, 0), '0')"_s;
-    return u"IF(member_user.account_divide = '3', CONCAT("_s + a + u", '/', "_s + b + u"), "_s + a + u')';
+    return u"IF(member_user.account_divide = "_s + shared::sqlCode(shared::SalesKind::Instalment) + u", CONCAT("_s + a
+           + u", '/', "_s + b + u"), "_s + a + u')';
 }
 
 MonthStatements monthStatements(const core::SessionState& s, const ReportFilters& filters, const ChosenColumns& chosen,
@@ -74,7 +76,7 @@ MonthStatements monthStatements(const core::SessionState& s, const ReportFilters
 {
     const QString client = s.clientDatabase();
     shared::MemberConditions where;
-    where.add(u"member_user.`remove` <> '4'"_s);
+    where.add(u"member_user.`remove` <> "_s + shared::sqlCode(shared::MemberState::Deleted));
     where.append(reportConditions(s, filters, QString::fromUtf16(kMemberSettle)));
     const QString from = u" FROM "_s + client + u".monthdiv RIGHT JOIN "_s + client
                          + u".member_user ON monthdiv.member_inx = member_user.member_inx WHERE "_s + where.sql();
@@ -98,8 +100,10 @@ MonthStatements monthStatements(const core::SessionState& s, const ReportFilters
     // 이체예정일 is the withdrawal day the member record keeps (inday).
     st.list = u"SELECT RIGHT(CONCAT('0000000000', member_user.member_inx), 10), "
               u"IF(IFNULL(member_user.username, '') = '', member_user.client_company, member_user.username), "_s
-              + s.CodeCaseSql[shared::SettleAccountsCase]
-              + u", CASE member_user.`remove` WHEN '1' THEN '정상' WHEN '2' THEN '해지' WHEN '3' THEN '보류' END, "_s
+              + s.CodeCaseSql[shared::SettleAccountsCase] + u", CASE member_user.`remove` WHEN "_s
+              + shared::sqlCode(shared::MemberState::Normal) + u" THEN '정상' WHEN "_s
+              + shared::sqlCode(shared::MemberState::Cancelled) + u" THEN '해지' WHEN "_s
+              + shared::sqlCode(shared::MemberState::OnHold) + u" THEN '보류' END, "_s
               + s.CodeCaseSql[shared::CmsStatusCase] + u", "_s + s.CodeCaseSql[shared::SalesKindCase] + u", "_s
               + s.CodeCaseSql[shared::ReceiptKindCase]
               + u", member_user.client_manager, CONCAT('''', member_user.ext_key), member_user.inday, "

@@ -17,7 +17,7 @@ struct SessionState;
 
 namespace velto::reports {
 
-// The per-customer monthly table (frmDoc45): every member not deleted with
+// The per-customer monthly table: every member not deleted with
 // its data, scheduled amount, receivable, arrears ratio and the twelve
 // monthly sales and collections of a year, which the operator's script
 // selectvlx0 writes into kelt_<n>.monthdiv just before they are read.

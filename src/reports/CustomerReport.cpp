@@ -3,6 +3,7 @@
 #include "core/Database.h"
 #include "core/SessionState.h"
 #include "shared/CodeLists.h"
+#include "shared/MemberCodes.h"
 #include "reports/DailyReport.h"
 #include "reports/ReportTotals.h"
 
@@ -14,7 +15,7 @@ ReportGrid LoadCustomerList(core::Database& db, const ReportFilters& filters, co
 {
     const core::SessionState& s = db.session();
     shared::MemberConditions where;
-    where.add(u"member_user.`remove` <> '4'"_s);
+    where.add(u"member_user.`remove` <> "_s + shared::sqlCode(shared::MemberState::Deleted));
     where.add(u"pay_pross.signdate BETWEEN ? AND ?"_s, {postingDay(period.from), postingDay(period.to)});
     where.append(reportConditions(s, filters, QString::fromUtf16(kPostingSettle)));
     const ChosenColumns chosen = chosenColumns(db, QString::fromUtf16(kCustomerForm));
@@ -30,16 +31,17 @@ ReportGrid LoadCustomerList(core::Database& db, const ReportFilters& filters, co
     const auto sum = [](const QString& condition) -> QString {
         return u"FORMAT(SUM(IF("_s + condition + u", pay_pross.input_pay, 0)), 0)"_s;
     };
+    const QString sale = u"pay_pross.paystat = "_s + shared::sqlCode(shared::PostingKind::Sale);
+    const QString collection = u"pay_pross.paystat = "_s + shared::sqlCode(shared::PostingKind::Collection);
     where.values.prepend(u"대체수금"_s);
     where.values.prepend(u"대체수금"_s);
     db.OpenRecordset(u"SELECT RIGHT(CONCAT('0000000000', pay_pross.userlink_inx), 10), "
                      u"CONCAT('''', member_user.ext_key), member_user.client_company, member_user.username, "
                      u"pay_pross.settle_title, "_s
                          + s.CodeCaseSql[shared::BranchCase] + u", "_s + s.CodeCaseSql[shared::AgencyCase]
-                         + u", member_user.client_manager, "_s + sum(u"pay_pross.paystat = '0'"_s) + u", "_s
-                         + sum(u"pay_pross.paystat = '1' AND pay_pross.settle_title <> ?"_s) + u", "_s
-                         + sum(u"pay_pross.paystat = '1' AND pay_pross.settle_title = ?"_s) + u", "_s
-                         + sum(u"pay_pross.paystat = '1'"_s)
+                         + u", member_user.client_manager, "_s + sum(sale) + u", "_s
+                         + sum(collection + u" AND pay_pross.settle_title <> ?"_s) + u", "_s
+                         + sum(collection + u" AND pay_pross.settle_title = ?"_s) + u", "_s + sum(collection)
                          + u", member_user.client_info1, member_user.client_info2, member_user.client_info3, "_s
                          + s.CodeCaseSql[shared::ReceiptKindCase] + chosen.selectItems + u" FROM "_s
                          + postingSource(s, u"RIGHT"_s) + u" WHERE "_s + where.sql()

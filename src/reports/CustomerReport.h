@@ -13,7 +13,7 @@ class Database;
 
 namespace velto::reports {
 
-// The per-customer report (frmDoc44): per member and settle code, the sales
+// The per-customer report: per member and settle code, the sales
 // and collections of a period beside the member's data, with the chosen
 // columns, and its print (template 5).
 

@@ -3,6 +3,7 @@
 #include "core/Database.h"
 #include "core/SessionState.h"
 #include "shared/CodeLists.h"
+#include "shared/MemberCodes.h"
 #include "reports/ReportTotals.h"
 
 using namespace Qt::StringLiterals;
@@ -16,7 +17,7 @@ shared::MemberConditions periodConditions(const core::SessionState& s, const Rep
                                           const ReportPeriod& period)
 {
     shared::MemberConditions where;
-    where.add(u"member_user.`remove` <> '4'"_s);
+    where.add(u"member_user.`remove` <> "_s + shared::sqlCode(shared::MemberState::Deleted));
     where.add(u"pay_pross.signdate BETWEEN ? AND ?"_s, {postingDay(period.from), postingDay(period.to)});
     where.append(reportConditions(s, filters, QString::fromUtf16(kPostingSettle)));
     return where;

@@ -15,7 +15,7 @@ class Database;
 
 namespace velto::reports {
 
-// The daily report (frmDoc43): one row per day and settle method of the
+// The daily report: one row per day and settle method of the
 // postings of a period, with a day's detail per member or its summary by
 // branch, agency or manager, and their prints (templates 3 and 4).
 
@@ -48,7 +48,7 @@ ReportStatement dayDetailStatement(const core::SessionState& session, const Repo
                                    const QString& settleCell, const ChosenColumns& chosen,
                                    QList<core::GridColumn>* columns = nullptr);
 
-// The summary's groupings, in the order Combo4 offers them: the lists left on "전체".
+// The summary's groupings, in the order the grouping box offers them: the lists left on "전체".
 enum class DayGrouping { Branch, Agency, Manager };
 QString groupingText(DayGrouping grouping);
 std::optional<DayGrouping> groupingOf(const QString& text);

@@ -2,6 +2,7 @@
 
 #include "core/SessionState.h"
 #include "shared/CodeLists.h"
+#include "shared/MemberCodes.h"
 
 using namespace Qt::StringLiterals;
 
@@ -22,11 +23,11 @@ QString methodName(const core::SessionState& s, const QString& codeColumn)
 QString moneyColumns(const core::SessionState& s, const QString& p)
 {
     const QString method = methodName(s, p + u"settle_code"_s);
-    const QString collected = p + u"paystat = '1'"_s;
+    const QString collected = p + u"paystat = "_s + shared::sqlCode(shared::PostingKind::Collection);
     const auto sum = [&p](const QString& condition, const QString& caption) -> QString {
         return u"FORMAT(SUM(IF("_s + condition + u", "_s + p + u"input_pay, 0)), 0) AS `"_s + caption + u'`';
     };
-    return sum(p + u"paystat = '0'"_s, u"매출액"_s) + u", "_s
+    return sum(p + u"paystat = "_s + shared::sqlCode(shared::PostingKind::Sale), u"매출액"_s) + u", "_s
            + sum(collected + u" AND ("_s + method + u") = "_s + p + u"settle_title"_s, u"수금액"_s) + u", "_s
            + sum(collected + u" AND ("_s + method + u") <> "_s + p + u"settle_title"_s, u"대체수금"_s) + u", "_s
            + sum(collected, u"수금액계"_s);
@@ -65,7 +66,8 @@ channels::Listing ListMonths(core::Database& db, const QString& fromMonth, const
     const core::SessionState& s = db.session();
     channels::Listing list;
     const ScopeSql inScope = scopeConditions(scope, s);
-    QString where = u" WHERE member_user.`remove` <> '4' AND pay_pross.signdate BETWEEN ? AND ?"_s + inScope.sql;
+    QString where = u" WHERE member_user.`remove` <> "_s + shared::sqlCode(shared::MemberState::Deleted)
+                    + u" AND pay_pross.signdate BETWEEN ? AND ?"_s + inScope.sql;
     core::SqlValues values =
         core::SqlValues{QString(fromMonth + u"-01"_s), QString(toMonth + u"-99"_s)} + inScope.values;
     if (method) {

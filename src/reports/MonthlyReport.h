@@ -20,7 +20,7 @@ channels::Listing ListMonths(core::Database& db, const QString& fromMonth, const
 
 // One month row's postings ("yy-mm"; code 0: every method) in scope per member
 // and method, deleted members and postings without a member included, with the
-// saved columns of frmDoc42 / "ALL".
+// saved columns of the monthly report's "ALL" set.
 ReportDetail ListMonthDetail(core::Database& db, const QString& month, qint64 code, const ReportScope& scope);
 // The same postings summed per group.
 ReportDetail ListMonthSummary(core::Database& db, const QString& month, qint64 code, const ReportScope& scope,

@@ -4,6 +4,7 @@
 #include "core/SessionState.h"
 #include "shared/CodeLists.h"
 #include "shared/LoginScope.h"
+#include "shared/MemberCodes.h"
 #include "export/ListColumns.h"
 
 #include <QRegularExpression>
@@ -58,10 +59,10 @@ QStringList postingSums(const core::SessionState& session)
     const auto sum = [](const QString& condition) -> QString {
         return u"FORMAT(SUM(IF("_s + condition + u", pay_pross.input_pay, 0)), 0)"_s;
     };
-    return {sum(u"pay_pross.paystat = '0'"_s),
-            sum(u"pay_pross.paystat = '1' AND "_s + name + u" = pay_pross.settle_title"_s),
-            sum(u"pay_pross.paystat = '1' AND "_s + name + u" <> pay_pross.settle_title"_s),
-            sum(u"pay_pross.paystat = '1'"_s)};
+    const QString sale = u"pay_pross.paystat = "_s + shared::sqlCode(shared::PostingKind::Sale);
+    const QString collection = u"pay_pross.paystat = "_s + shared::sqlCode(shared::PostingKind::Collection);
+    return {sum(sale), sum(collection + u" AND "_s + name + u" = pay_pross.settle_title"_s),
+            sum(collection + u" AND "_s + name + u" <> pay_pross.settle_title"_s), sum(collection)};
 }
 
 QList<core::GridColumn> fixedColumns(const QStringList& titles, const QList<int>& widths, const QList<int>& aligns)

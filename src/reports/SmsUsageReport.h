@@ -15,7 +15,7 @@ class SmsModule;
 
 namespace velto::reports {
 
-// The SMS usage report (frmDoc46): the messages the client queued that the
+// The SMS usage report: the messages the client queued that the
 // gateway logged in its month tables bizclient.BIZ_LOG_<yyyymm>, over a
 // period, with the gateway's result.
 
@@ -40,9 +40,9 @@ struct SmsUsageFilters
 {
     QDate from;
     QDate to;
-    QString result; // Combo3's text
-    QString type;   // Combo2's text
-    QString field;  // Combo1's text
+    QString result; // the result chosen
+    QString type;   // the message type chosen
+    QString field;  // the field searched
     QString text;   // already cleaned
     QString client; // the client number
 };

@@ -17,7 +17,7 @@ channels::Listing ListVirtualAccountDays(core::Database& db, const ReportPeriod&
 QList<core::GridColumn> virtualAccountDayColumns();
 
 // The deposits of one day ("yyyy-mm-dd") in scope, newest first, with the
-// saved columns of frmDoc41 / "VIR".
+// saved columns of the per-file report's "VIR" set.
 ReportDetail ListVirtualAccountDetail(core::Database& db, const QString& day, const ReportScope& scope);
 // The deposits of one day in scope summed per group.
 ReportDetail ListVirtualAccountSummary(core::Database& db, const QString& day, const ReportScope& scope,

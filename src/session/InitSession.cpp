@@ -9,6 +9,7 @@
 #include "core/Recordset.h"
 #include "core/SessionState.h"
 #include "shared/FileOps.h"
+#include "shared/MemberCodes.h"
 #include "shared/ProcessLog.h"
 
 #include <QDir>
@@ -113,7 +114,8 @@ void SyncProgramStatus(const core::AppContext& context)
 
 QString bankCodeKeyFor(const QString& transferMode)
 {
-    if (LeadingNumber(transferMode) > 1)
+    // Every mode past the direct KFTC road has its own bank list.
+    if (LeadingNumber(transferMode) > LeadingNumber(core::TransferModes::DirectKftc))
         return u"bank"_s + QString(transferMode).remove(u' ');
     return u"bank"_s;
 }
@@ -155,7 +157,9 @@ void UpgradeClientData(core::Database& db, const std::function<void(const QStrin
     double level = s.SchemaVersion.trimmed().toDouble(&numeric);
     if (!numeric || s.clientDatabase().isEmpty())
         upgradeFailed(db.context(), last);
-    const bool relay = LeadingNumber(s.TransferMode) == 2;
+    const bool relay = LeadingNumber(s.TransferMode) == LeadingNumber(core::TransferModes::Relay);
+    // The members the bank has not registered: new, or refused.
+    const QString unregistered = shared::sqlCodes({shared::CmsStatus::New, shared::CmsStatus::Refused});
 
     if (level >= 58 && level < 59) {
         if (relay) {
@@ -178,10 +182,11 @@ void UpgradeClientData(core::Database& db, const std::function<void(const QStrin
         logStep(db, u"[동의자료전송기능추가처리] 데이터베이스 구조 및 데이터 변경 시작"_s);
         if (relay) {
             run(u"UPDATE "_s + members
-                + u" SET cms_agree_status = 'P' WHERE settle_accounts = '1' AND cms_status NOT IN ('0', '2')"_s);
+                + u" SET cms_agree_status = 'P' WHERE settle_accounts = '1' AND cms_status NOT IN ("_s + unregistered
+                + u")"_s);
             run(u"UPDATE "_s + members
-                + u" SET cms_agree_status = '0' WHERE settle_accounts = '1' AND cms_status IN ('0', '2') "
-                  u"AND cms_agree_status = 'P'"_s);
+                + u" SET cms_agree_status = '0' WHERE settle_accounts = '1' AND cms_status IN ("_s + unregistered
+                + u") AND cms_agree_status = 'P'"_s);
         }
         setLevel(u"67"_s);
         logStep(db, u"[동의자료전송기능추가처리] 고객정보 수정 완료"_s);
@@ -198,9 +203,8 @@ void UpgradeClientData(core::Database& db, const std::function<void(const QStrin
             + u" SET cms_agree_status = 'P' WHERE settle_accounts = '1' "
               u"AND cms_agree_status = '0'"_s);
     if (!relay && s.AgreementFilesEnabled)
-        run(u"UPDATE "_s + members
-            + u" SET cms_agree_status = '0' WHERE settle_accounts = '1' "
-              u"AND cms_status IN ('0', '2') AND cms_agree_status = 'P'"_s);
+        run(u"UPDATE "_s + members + u" SET cms_agree_status = '0' WHERE settle_accounts = '1' AND cms_status IN ("_s
+            + unregistered + u") AND cms_agree_status = 'P'"_s);
 }
 
 bool wheelHookFor(const QString& programFile)
@@ -211,9 +215,10 @@ bool wheelHookFor(const QString& programFile)
 
 QString mainCaption(const core::SessionState& s)
 {
-    QString caption = u" VeltoCMS VER."_s + s.ProgramVersion + u" ["_s + s.CompanyName + u" / "_s + s.LoginId + u" / "_s
-                      + (LeadingNumber(s.TransferMode) == 1 ? u"금결원"_s : u"효성"_s) + u" 이용기관코드 : "_s
-                      + s.OrgCode + u"]"_s;
+    QString caption =
+        u" VeltoCMS VER."_s + s.ProgramVersion + u" ["_s + s.CompanyName + u" / "_s + s.LoginId + u" / "_s
+        + (LeadingNumber(s.TransferMode) == LeadingNumber(core::TransferModes::DirectKftc) ? u"금결원"_s : u"효성"_s)
+        + u" 이용기관코드 : "_s + s.OrgCode + u"]"_s;
     if (LeadingNumber(s.CompanyStatus) == 0)
         caption += u"-테스트중"_s;
     return caption;

@@ -107,7 +107,7 @@ void UpdateKftcModules(core::AppContext& context, UpdateProgress* progress)
         if (u.Open(progress)) {
             u.Yield();
             if (u.FetchStampFile()) {
-                if (state.TransferMode != u"2"_s) {
+                if (!state.transfersThroughRelay()) {
                     state.KftcLinkMode = ReadKftcLinkMode(context);
                     if (state.KftcLinkMode == u"1"_s) {
                         if (progress)

@@ -16,7 +16,7 @@ struct LoginIniKey;
 
 namespace velto::session {
 
-// What the progress window (frmDownSub) shows while the updater works. The
+// What the updater's progress window shows while the updater works. The
 // updater speaks to the window only through this interface, so it runs
 // without windows in tests. Every call comes on the UI thread.
 class UpdateProgress
@@ -27,9 +27,9 @@ public:
     // Shown without blocking while the governed files are checked, hidden afterwards.
     virtual void showWindow() = 0;
     virtual void hideWindow() = 0;
-    // Label3: stampCaption() of the installed main program's stamp.
+    // The stamp line: stampCaption() of the installed main program's stamp.
     virtual void setStampCaption(const QString& caption) = 0;
-    // Label1: the current step (SetDownloadTitle).
+    // The current step (SetDownloadTitle).
     virtual void setTitle(const QString& text) = 0;
 
     // The download of a new main program, the only one with a progress bar:
@@ -48,7 +48,7 @@ public:
 // The whole percent of done over total, at most 100; a listed size of 0 reads 100.
 int downloadPercent(qint64 done, qint64 total);
 
-// Label3's text: "Auto-UpGrade V1.5   " and the stamp "YYYYMMDDHH" shown as "YYYY.MM.DD/HHh".
+// The stamp line's text: "Auto-UpGrade V1.5   " and the stamp "YYYYMMDDHH" shown as "YYYY.MM.DD/HHh".
 QString stampCaption(const QString& stamp);
 
 // The state of the updater, shared by the automatic update and the KFTC module update.

@@ -11,6 +11,8 @@ using namespace Qt::StringLiterals;
 
 namespace velto::settings {
 
+namespace TransferModes = core::TransferModes;
+
 DayBoxes parseDayList(const QString& stored)
 {
     DayBoxes boxes{};
@@ -74,25 +76,26 @@ AutoSectionState autoSectionState(const QString& transferMode, const CompanySett
 {
     AutoSectionState state;
     state.hasService = ownBankService(transferMode, state.service);
-    if (transferMode == u"1"_s)
+    if (transferMode == TransferModes::DirectKftc)
         state.automaticMaking = kftcAutomatic(row);
-    else if (transferMode == u"2"_s)
+    else if (transferMode == TransferModes::Relay)
         state.automaticMaking = hyosungAutomatic(row);
 
     if (row.settleDiv.mid(3, 1) == u"1"_s) {
         // The card channel decides the processing method and the apply button.
         state.automaticMaking = row.creditAutoUse == u"Y"_s;
         state.hasService = true;
-        if (transferMode == u"1"_s && kftcAutomatic(row)) {
+        if (transferMode == TransferModes::DirectKftc && kftcAutomatic(row)) {
             state.service = AutoService::Kftc;
             state.serviceChoice = true;
-        } else if (transferMode == u"2"_s) {
+        } else if (transferMode == TransferModes::Relay) {
             state.service = AutoService::Hyosung;
             state.serviceChoice = true;
         } else {
             state.service = AutoService::Card;
         }
-    } else if ((transferMode == u"1"_s && !kftcAutomatic(row)) || (transferMode == u"2"_s && !hyosungAutomatic(row))) {
+    } else if ((transferMode == TransferModes::DirectKftc && !kftcAutomatic(row))
+               || (transferMode == TransferModes::Relay && !hyosungAutomatic(row))) {
         state.greyed = true;
     }
     return state;
@@ -100,11 +103,11 @@ AutoSectionState autoSectionState(const QString& transferMode, const CompanySett
 
 bool ownBankService(const QString& transferMode, AutoService& service)
 {
-    if (transferMode == u"1"_s) {
+    if (transferMode == TransferModes::DirectKftc) {
         service = AutoService::Kftc;
         return true;
     }
-    if (transferMode == u"2"_s) {
+    if (transferMode == TransferModes::Relay) {
         service = AutoService::Hyosung;
         return true;
     }
@@ -113,8 +116,8 @@ bool ownBankService(const QString& transferMode, AutoService& service)
 
 bool serviceRefused(const QString& transferMode, AutoService service)
 {
-    return (transferMode == u"1"_s && service == AutoService::Hyosung)
-           || (transferMode == u"2"_s && service == AutoService::Kftc);
+    return (transferMode == TransferModes::DirectKftc && service == AutoService::Hyosung)
+           || (transferMode == TransferModes::Relay && service == AutoService::Kftc);
 }
 
 ServiceDays readServiceDays(core::Database& db, AutoService service)

@@ -12,7 +12,7 @@ namespace velto::settings {
 
 struct CompanySettings;
 
-// The withdrawal services of the automatic withdrawal section, by their item in Combo10.
+// The withdrawal services of the automatic withdrawal section, by their item in its service list.
 enum class AutoService : int { Hyosung = 0, Card = 1, Kftc = 2 };
 
 // Five day boxes: the item of each box, 0 "선택" (no day), else the day minus 1
@@ -41,9 +41,9 @@ ServiceDays storedServiceDays(const CompanySettings& row, AutoService service);
 struct AutoSectionState
 {
     AutoService service = AutoService::Kftc;
-    bool hasService = false;    // a TransferMode without a bank service and no card channel selects none
-    bool serviceChoice = false; // Combo10 enabled
-    bool automaticMaking = false; // Combo6 "이체파일 자동생성" (else "이체파일 수동생성"); the apply button
+    bool hasService = false;      // a transfer mode without a bank service and no card channel selects none
+    bool serviceChoice = false;   // the service list enabled
+    bool automaticMaking = false; // "이체파일 자동생성" (else "이체파일 수동생성"); the apply button
     bool greyed = false;          // captions grey, day boxes and targets disabled
 };
 AutoSectionState autoSectionState(const QString& transferMode, const CompanySettings& row);

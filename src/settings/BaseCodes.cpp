@@ -4,6 +4,7 @@
 #include "core/Recordset.h"
 #include "core/SessionState.h"
 #include "shared/CodeLists.h"
+#include "shared/MemberCodes.h"
 
 using namespace Qt::StringLiterals;
 
@@ -103,12 +104,12 @@ core::Result<void> checkDeletable(core::Database& db, CodeKind kind, const QList
     const core::Result<QString> client = db.session().requireClientDatabase();
     if (!client)
         return core::Failure{client.error()};
-    // Deleted members (remove '4') keep no collection method in use, but their
-    // receipt kinds still show on their past receipts.
-    const QString sql =
-        kind == CodeKind::CollectionMethod
-            ? u"SELECT COUNT(*) FROM "_s + *client + u".member_user WHERE `remove` <> '4' AND settle_accounts = ?"_s
-            : u"SELECT COUNT(*) FROM "_s + *client + u".member_user WHERE p_tax = ?"_s;
+    // Deleted members keep no collection method in use, but their receipt
+    // kinds still show on their past receipts.
+    const QString sql = kind == CodeKind::CollectionMethod
+                            ? QString(u"SELECT COUNT(*) FROM "_s + *client + u".member_user WHERE `remove` <> "_s
+                                      + shared::sqlCode(shared::MemberState::Deleted) + u" AND settle_accounts = ?"_s)
+                            : QString(u"SELECT COUNT(*) FROM "_s + *client + u".member_user WHERE p_tax = ?"_s);
     const qlonglong used = db.QueryValue(sql, {r.code.trimmed()}).toLongLong();
     if (used > 0)
         return refuse(r.name + u" 항목은 사용중입니다.(삭제불가)."_s);

@@ -17,7 +17,7 @@ class MessageBox;
 
 namespace velto::settings {
 
-// The boxes of the branch and agency profile, indata(0) to indata(20).
+// The boxes of the branch and agency profile, in their object names' order.
 inline constexpr int kProfileBoxes = 21;
 namespace ProfileBox {
 inline constexpr int Id = 0;

@@ -5,6 +5,7 @@
 #include "core/Database.h"
 #include "core/Recordset.h"
 #include "core/SessionState.h"
+#include "shared/MemberCodes.h"
 
 #include <QCryptographicHash>
 #include <QRegularExpression>
@@ -74,7 +75,7 @@ QString kftcHostName(const QString& site)
 QString contactNotice(const QString& transferMode, const QString& kftcHost)
 {
     QString text = u"담당자가 변경된 경우\r\n\r\n"_s;
-    if (transferMode == u"1"_s)
+    if (transferMode == core::TransferModes::DirectKftc)
         text += u"금융결제원("_s + kftcHost + u")사이트에 접속하여 담당자정보를 변경하시고,\r\n"_s;
     return text + u"도른Kelt(1600-0000)로 연락주시기 바랍니다."_s;
 }
@@ -104,10 +105,10 @@ void copyContactChange(core::Database& db, const QStringList& databases, const M
     const QString when = now.toString(u"yyyy-MM-dd HH:mm"_s);
     for (const QString& database : databases) {
         core::Recordset rs;
-        db.OpenRecordset(
-            u"SELECT member_inx FROM "_s + database
-                + u".member_user WHERE remove <> '4' AND client_info6 = ? ORDER BY member_inx DESC LIMIT 1"_s,
-            {orgCode}, rs);
+        db.OpenRecordset(u"SELECT member_inx FROM "_s + database + u".member_user WHERE remove <> "_s
+                             + shared::sqlCode(shared::MemberState::Deleted)
+                             + u" AND client_info6 = ? ORDER BY member_inx DESC LIMIT 1"_s,
+                         {orgCode}, rs);
         if (rs.EOF_())
             continue;
         const qlonglong member = rs.value(0).toLongLong();

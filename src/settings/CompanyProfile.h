@@ -15,7 +15,7 @@ struct InstallSettings;
 
 namespace velto::settings {
 
-// The head office's own profile (frmDoc10): the company row of the login,
+// The head office's own profile: the company row of the login,
 // shown in the same boxes as a branch's profile, saved fifteen columns at a
 // time, with its manager's contacts copied into the operator's customer register.
 

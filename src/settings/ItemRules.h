@@ -8,13 +8,13 @@
 
 namespace velto::settings {
 
-// The rules of the item editor (frmDoc13) without the window: the amounts
+// The rules of the item editor without the window: the amounts
 // worked out while one of them is typed, and the checks of a save.
 
 // Which amount is typed: the supply value (단가) or the total (합계금액).
 enum class AmountMode { UnitPrice, Total };
 
-// The three amount boxes as text: supply indata(4), tax indata(5), total indata(6).
+// The three amount boxes as text: supply, tax and total.
 struct AmountBoxes
 {
     QString supply;
@@ -40,7 +40,7 @@ enum SalesKind : int { MonthlySales = 0, OccasionalSales = 1, InstalmentSales = 
 // The edit panel as the save reads it.
 struct ItemForm
 {
-    QString number; // indata(0): the loaded item's number, empty for a new one
+    QString number; // the loaded item's number, empty for a new one
     QString name;
     QString spec;
     QString memo;
@@ -50,8 +50,8 @@ struct ItemForm
     int salesKind = MonthlySales;
     QString saleDay = QStringLiteral("5");
     QString collectionDay = QStringLiteral("5");
-    QString settleCode;  // item data of cbo1(1)
-    QString receiptCode; // item data of cbo1(0)
+    QString settleCode;  // item data of the collection-method list
+    QString receiptCode; // item data of the receipt-kind list
 };
 
 // The eleven columns a save writes, and the row it writes them to.

@@ -14,7 +14,7 @@ struct SessionState;
 
 namespace velto::settings {
 
-// The item master of the client database (kelt_<n>.item) as frmDoc13 keeps it.
+// The item master of the client database (kelt_<n>.item) as its screen keeps it.
 // The list is the item picker's, with sale defaults: the same sixteen columns
 // and eight search fields.
 

@@ -11,7 +11,7 @@ class Recordset;
 
 namespace velto::settings {
 
-// The organisation view (frmDoc14): the client's branches and the agencies of
+// The organisation view: the client's branches and the agencies of
 // one branch, read-only, scoped by the login. Branch and agency numbers count
 // within one client, so every read also names the head office.
 

@@ -19,7 +19,7 @@ using core::Database;
 ProgramSettingsEnabling programSettingsEnabling(const core::SessionState& session)
 {
     ProgramSettingsEnabling e;
-    const bool relay = session.TransferMode == u"2"_s;
+    const bool relay = session.transfersThroughRelay();
     e.headOfficeSwitches = session.isHeadOffice();
     e.withdrawalKinds = session.isHeadOffice() && !relay;
     e.supportSwitches = session.SupportMode;

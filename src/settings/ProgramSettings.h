@@ -34,9 +34,11 @@ inline constexpr int ItemsUnused = 15;   // "0" items not used, "1" used
 // Controls not named here are open to every login that reaches the screen.
 struct ProgramSettingsEnabling
 {
-    bool headOfficeSwitches = false; // Check1(0, 2, 3, 5), Combo7, Combo8, Combo3(0 To 2)
-    bool withdrawalKinds = false;    // Combo4(0 To 2): not for the relay, which withdraws in full
-    bool supportSwitches = false;    // Check1(7 To 9), Combo5 (until "전월" is chosen)
+    // The send, result-file, bulk-sales and split options, virtual accounts, search style, billing.
+    bool headOfficeSwitches = false;
+    bool withdrawalKinds = false; // 완전/부분: not for the relay, which withdraws in full
+    // The last three program options and the automatic sales (until "전월" is chosen).
+    bool supportSwitches = false;
     bool monthChoice = false;
 };
 ProgramSettingsEnabling programSettingsEnabling(const core::SessionState& session);
@@ -88,22 +90,22 @@ void setProgramOption(core::AppContext& context, int index, bool on);
 void setItemsUnused(core::Database& db, bool ticked);
 // The virtual-account mode: vir_prgcre and VirtualAccountUse.
 void setVirtualAccountMode(core::Database& db, int item);
-// Combo8: position 10 and the member search opened next.
+// The search style: position 10 and the member search opened next.
 void setSearchStyle(core::Database& db, int item);
-// Combo1: the frozen columns of the member grids; written even when unchanged.
+// The frozen columns of the member grids; written even when unchanged.
 void setFixedColumns(core::AppContext& context, int columns);
 
-// Option1: "금월" (this month) or "전월". The previous month also turns the
+// "금월" (this month) or "전월". The previous month also turns the
 // automatic sales of a withdrawal request off (position 7 "1"). The member
 // column catalogue is built again, its receivable columns following the month.
 core::Result<void> setMonthDivide(core::Database& db, bool thisMonth);
 
-// Combo3(0) "합산 청구" cannot go with Combo4(0) "미납분만 부분출금".
+// Billing "합산 청구" cannot go with withdrawing "미납분만 부분출금".
 bool billingConflicts(int billingBothItem, int withdrawalBothItem);
 inline const QString kBillingConflictMessage =
     QStringLiteral(u"정기+미납분을 합산청구하는경우 미납분만 부분출금 하실 수 없습니다.");
 
-// Text1: the passbook line the payer's bank prints for the chosen note.
+// The passbook line the payer's bank prints for the chosen note.
 QString passbookPreview(const QString& accountTitle, int noteItem);
 
 // The sender name without line breaks and quotes.

@@ -12,14 +12,14 @@ class Database;
 
 namespace velto::settings {
 
-// The boxes of the service information, indata(0) to indata(53).
+// The boxes of the service information, in their object names' order.
 inline constexpr int kServiceBoxes = 54;
 
 // What the service information screen shows, read once when it opens.
 struct ServiceInfo
 {
     std::array<QString, kServiceBoxes> boxes;
-    QString payerStyleLabel;    // Label11, support mode only; empty otherwise
+    QString payerStyleLabel;    // support mode only; empty otherwise
     QString virtualCaptionTail; // appended to the virtual-account caption (a blank, then the counts)
     bool hasPassbookList = false;
 };

@@ -3,6 +3,7 @@
 #include "core/Database.h"
 #include "core/SessionState.h"
 #include "shared/BankClassifiers.h"
+#include "shared/MemberCodes.h"
 
 #include <QStringList>
 
@@ -198,7 +199,7 @@ core::Result<void> BuildCodeCaseSql(core::Database& db)
                 .toLongLong()
             == 0) {
             db.ExecuteSql(u"INSERT INTO "_s + members + u" (member_inx, `remove`, username) VALUES (?, ?, ?)"_s,
-                          {kReservedMember, u"4"_s, u"은행접수용키"_s});
+                          {kReservedMember, MemberState::Deleted, u"은행접수용키"_s});
         }
     }
     return {};
@@ -286,7 +287,7 @@ core::Result<QString> BuildImportCodeLists(core::Database& db, int16_t settleFil
     for (const RawRow& r : readList(db, u"dornsystem"_s, s.BankCodeKey, Order::AsStored)) {
         const QString code = QString(u"000"_s + r.code.trimmed()).right(3);
         // KFTC refuses the codes of merged banks.
-        if (s.TransferMode == u"1"_s && MergedBankLabel(code) != code)
+        if (s.transfersDirectToKftc() && MergedBankLabel(code) != code)
             continue;
         bankNames << r.text;
         bankCodes << code;

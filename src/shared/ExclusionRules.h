@@ -14,7 +14,7 @@ namespace velto::shared {
 // and the value lists they are chosen from (the year-end donor list takes its
 // branch and agency lists from them too).
 
-// The exclusion criteria of cbo1(0).
+// The exclusion criteria, in the order their list shows them.
 enum ExclusionCriterion : int {
     ExcludeByInday = 0,       // 이체예정일
     ExcludeAmountAtLeast = 1, // 출금액(이상)
@@ -28,7 +28,7 @@ enum ExclusionCriterion : int {
 };
 QStringList exclusionCriteria();
 
-// One entry of the criterion's value list cbo1(1).
+// One entry of the criterion's value list.
 struct ExclusionChoice
 {
     QString text;

@@ -4,6 +4,7 @@
 #include "core/Database.h"
 #include "core/Recordset.h"
 #include "core/SessionState.h"
+#include "shared/MemberCodes.h"
 #include "shared/ProcessLog.h"
 #include "shared/WorkFolders.h"
 
@@ -35,10 +36,13 @@ RollbackKind RollbackKind::eb13(bool relay)
     k.columns = {{u"생성일자"_s, 2400, 4, -1, {}}, {u"파일명"_s, 1400, 4, -1, {}},   {u"신규건수"_s, 1000, 7, -1, {}},
                  {u"해지건수"_s, 1000, 7, -1, {}}, {u"전체건수"_s, 1000, 7, -1, {}}, {QString(), 1600, 4, -1, {}}};
     k.readLinesSql = u"SELECT user_no, oldcms_status FROM @DB@.file_ea13 WHERE reg_date = ? ORDER BY seq_num"_s;
-    // Only a member still in the state the writer gave it (1 or 12) goes back.
+    // Only a member still in the state the writer gave it (registration or cancellation sent) goes back.
     k.restoreSql = u"UPDATE @DB@.member_user SET cms_status = ?"_s
-                   + (relay ? u", certificate_status = IF(`remove` = '1', '0', certificate_status)"_s : QString())
-                   + u" WHERE member_inx = ? AND cms_status IN ('1', '12')"_s;
+                   + (relay ? u", certificate_status = IF(`remove` = "_s + sqlCode(MemberState::Normal)
+                                  + u", '0', certificate_status)"_s
+                            : QString())
+                   + u" WHERE member_inx = ? AND cms_status IN ("_s
+                   + sqlCodes({CmsStatus::Requested, CmsStatus::CancelRequested}) + u")"_s;
     k.relayTable = u"ravo.filerun"_s;
     k.relayRollback = u"ravo.filerun_rollback"_s;
     k.relayColumns = {u"inx"_s,      u"filename"_s, u"filediv"_s,  u"id"_s,      u"company"_s, u"stat"_s,
@@ -92,7 +96,8 @@ RollbackKind RollbackKind::eb21()
                  {QString(), 1600, 4, -1, {}}};
     k.readLinesSql = u"SELECT user_no, oldcms_status FROM @DB@.file_ea21 WHERE reg_date = ? ORDER BY seq_num"_s;
     // Only a member still at withdrawal sent goes back.
-    k.restoreSql = u"UPDATE @DB@.member_user SET cms_status = ? WHERE member_inx = ? AND cms_status = '6'"_s;
+    k.restoreSql = u"UPDATE @DB@.member_user SET cms_status = ? WHERE member_inx = ? AND cms_status = "_s
+                   + sqlCode(CmsStatus::WithdrawalRequested);
     k.relayTable = u"ravo.filerun"_s;
     k.relayRollback = u"ravo.filerun_rollback"_s;
     k.relayColumns = {u"inx"_s,      u"filename"_s, u"filediv"_s,  u"id"_s,      u"company"_s, u"stat"_s,
@@ -139,7 +144,8 @@ RollbackKind RollbackKind::cmem()
                  {u"해지건수"_s, 1000, 7, -1, {}}, {u"전체건수"_s, 1000, 7, -1, {}}, {u"파일상태"_s, 1600, 4, -1, {}}};
     k.readLinesSql = u"SELECT user_no, oldcms_status FROM @DB@.cdmem_detail WHERE reg_date = ? ORDER BY seq_num"_s;
     // Only a member still at registration or cancellation sent goes back.
-    k.restoreSql = u"UPDATE @DB@.member_user SET cms_status = ? WHERE member_inx = ? AND cms_status IN ('1', '12')"_s;
+    k.restoreSql = u"UPDATE @DB@.member_user SET cms_status = ? WHERE member_inx = ? AND cms_status IN ("_s
+                   + sqlCodes({CmsStatus::Requested, CmsStatus::CancelRequested}) + u")"_s;
     k.logKind = shared::LogCardMember;
     return k;
 }
@@ -161,7 +167,8 @@ RollbackKind RollbackKind::cpay()
     k.readLinesSql = u"SELECT user_no, oldcms_status, oldcard_cancel_status, cancel_cdp_inx FROM @DB@.cdpay_detail "
                      u"WHERE reg_date = ? ORDER BY seq_num"_s;
     // Each member value goes back only while it holds what the file set.
-    k.restoreSql = u"UPDATE @DB@.member_user SET cms_status = ? WHERE member_inx = ? AND cms_status = '6'"_s;
+    k.restoreSql = u"UPDATE @DB@.member_user SET cms_status = ? WHERE member_inx = ? AND cms_status = "_s
+                   + sqlCode(CmsStatus::WithdrawalRequested);
     k.moreRestoreSql = {u"UPDATE @DB@.member_user SET card_cancel_status = ? WHERE member_inx = ? AND "
                         u"card_cancel_status = '1'"_s};
     // The sales whose cancellation the file carried wait again for the next file.
@@ -265,13 +272,13 @@ bool FileRollback::rollBackOne(const QString& name, RollbackRun& run)
             columns = m_kind.relayColumns;
             where = u" WHERE filename = ? AND id = ?"_s;
             keys = {name, s.CardMerchantId};
-        } else if (s.TransferMode == u"1" && m_kind.kftcStatusRows) {
+        } else if (s.transfersDirectToKftc() && m_kind.kftcStatusRows) {
             table = u"kftc.filerun"_s;
             rollback = u"kftc.filerun_rollback"_s;
             columns = kKftcColumns;
             where = u" WHERE filename = ? AND orgcode = ?"_s;
             keys = {name, s.OrgCode};
-        } else if (s.TransferMode == u"2") {
+        } else if (s.transfersThroughRelay()) {
             table = m_kind.relayTable;
             rollback = m_kind.relayRollback;
             columns = m_kind.relayColumns;

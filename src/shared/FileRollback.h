@@ -32,7 +32,7 @@ struct RollbackKind
     QString lineStepSql;
     int lineStepColumn = -1;
     QString readLinesSql;  // the line's member and (where restored per line) its old state, by reg_date
-    QString relayTable;    // the relay queue of TransferMode "2"
+    QString relayTable;    // the relay service's queue
     QString relayRollback; // where its rows go
     QStringList relayColumns;
     bool relayByCompany = false; // the relay rows are found by the company (cominx) rather than the institution code

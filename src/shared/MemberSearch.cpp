@@ -6,6 +6,7 @@
 #include "core/SessionState.h"
 #include "shared/FormHelpers.h"
 #include "shared/LoginScope.h"
+#include "shared/MemberCodes.h"
 
 #include <QLoggingCategory>
 
@@ -36,16 +37,16 @@ void addMemberState(MemberConditions& where, int state)
 {
     switch (state) {
     case Normal:
-        where.add(u"`remove` = '1'"_s);
+        where.add(u"`remove` = "_s + sqlCode(MemberState::Normal));
         break;
     case OnHold:
-        where.add(u"`remove` = '3'"_s);
+        where.add(u"`remove` = "_s + sqlCode(MemberState::OnHold));
         break;
     case Cancelled:
-        where.add(u"`remove` = '2'"_s);
+        where.add(u"`remove` = "_s + sqlCode(MemberState::Cancelled));
         break;
     default:
-        where.add(u"`remove` <> '4'"_s);
+        where.add(u"`remove` <> "_s + sqlCode(MemberState::Deleted));
         break;
     }
 }

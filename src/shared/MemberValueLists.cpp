@@ -4,6 +4,7 @@
 #include "core/Recordset.h"
 #include "core/SessionState.h"
 #include "shared/LoginScope.h"
+#include "shared/MemberCodes.h"
 #include "shared/MemberConditions.h"
 #include "shared/MemberSearch.h"
 
@@ -26,7 +27,7 @@ QList<OrgUnit> readUnits(core::Database& db, const QString& sql, const core::Sql
 // One DISTINCT list of a member column within the login's scope.
 QStringList distinctValues(core::Database& db, const QString& expr, MemberConditions where)
 {
-    where.add(u"`remove` <> '4'"_s);
+    where.add(u"`remove` <> "_s + sqlCode(MemberState::Deleted));
     addLoginScope(where, db.session());
     core::Recordset rs;
     db.OpenRecordset(u"SELECT DISTINCT "_s + expr + u" AS v FROM "_s + memberTable(db.session()) + u" WHERE "_s

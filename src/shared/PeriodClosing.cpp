@@ -2,6 +2,8 @@
 
 #include "core/Database.h"
 #include "core/SessionState.h"
+#include "shared/MemberClosing.h"
+#include "shared/MemberCodes.h"
 #include "shared/ProcessLog.h"
 
 using namespace Qt::StringLiterals;
@@ -17,15 +19,13 @@ void CancelExpiredPeriodMembers(core::Database& db)
     // settle_accounts below 10 as a number: the built-in collection methods of
     // every channel, card members ('5') included. An empty or unreadable end
     // month is no ended period: it sorts below every month.
-    const int64_t closed =
-        db.ExecuteSql(u"UPDATE "_s + client
-                          + u".member_user SET `remove` = '2', "
-                            u"cms_status = CASE WHEN cms_status IN ('0', '2') THEN '13' ELSE '11' END "
-                            u"WHERE settle_accounts REGEXP '^[0-9]+$' AND CAST(settle_accounts AS UNSIGNED) < 10 "
-                            u"AND account_divide = '4' "
-                            u"AND p_seday REGEXP '^[0-9]{2}-[0-9]{2}$' AND p_seday < ? "
-                            u"AND `remove` = '1' AND cms_status IN ('0', '2', '3', '7', '8')"_s,
-                      {s.RecentMonths[0]});
+    const int64_t closed = db.ExecuteSql(
+        u"UPDATE "_s + client + u".member_user SET "_s + closeMemberAssignments()
+            + u" WHERE settle_accounts REGEXP '^[0-9]+$' AND CAST(settle_accounts AS UNSIGNED) < 10 "
+              u"AND account_divide = "_s
+            + sqlCode(SalesKind::Period) + u" AND p_seday REGEXP '^[0-9]{2}-[0-9]{2}$' AND p_seday < ? AND "_s
+            + closableMemberCondition(),
+        {s.RecentMonths[0]});
     if (closed > 0)
         (void)WriteProcessLog(db, u"기간만료 회원 해지처리 : "_s + QString::number(closed) + u"건"_s, LogMember);
 }

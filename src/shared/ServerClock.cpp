@@ -110,10 +110,10 @@ QDate relayFileDate(core::Database& db, const Reading& now, int lastHour)
 QDate transferFileDate(core::Database& db, int relayLastHour)
 {
     const Reading now = readClock(db);
-    const QString& mode = db.session().TransferMode;
-    if (mode == u"1"_s)
+    const core::SessionState& s = db.session();
+    if (s.transfersDirectToKftc())
         return kftcFileDate(db, now);
-    if (mode == u"2"_s)
+    if (s.transfersThroughRelay())
         return relayFileDate(db, now, relayLastHour);
     return {};
 }
@@ -174,10 +174,10 @@ QDate Ei13FileDate(core::Database& db)
 QDate WithdrawRequestDate(core::Database& db)
 {
     const Reading now = readClock(db);
-    const QString& mode = db.session().TransferMode;
-    if (mode == u"1"_s)
+    const core::SessionState& s = db.session();
+    if (s.transfersDirectToKftc())
         return nextBusinessDay(db, now, rollForward(db, now, now.today));
-    if (mode != u"2"_s)
+    if (!s.transfersThroughRelay())
         return {};
 
     const int lastHour = db.session().SupportMode ? 16 : 11;

@@ -37,8 +37,8 @@ QDate PreviousBusinessDay(core::Database& db, const QDate& date);
 
 // The processing-date rules, one per kind of work. Each reads the clock first;
 // its hour decides the cut-offs (support mode moves some of them later). The
-// three rules that depend on TransferMode answer an invalid (null) date for a
-// mode other than "1" (KFTC) or "2" (relay).
+// three rules that depend on the transfer mode answer an invalid (null) date
+// for a mode other than the direct KFTC road or the relay.
 QDate Eb13FileDate(core::Database& db);
 QDate Ei13FileDate(core::Database& db);
 QDate WithdrawRequestDate(core::Database& db);

@@ -60,11 +60,29 @@ QByteArray addressBytes(const QString& url)
     return out;
 }
 
+// The program runs its calls on one thread; only tests change it.
+int g_scriptTimeoutMs = kScriptTimeoutMs;
+
 } // namespace
+
+int scriptTimeoutMs()
+{
+    return g_scriptTimeoutMs;
+}
+
+ScriptTimeoutOverride::ScriptTimeoutOverride(int timeoutMs) : m_previous(g_scriptTimeoutMs)
+{
+    g_scriptTimeoutMs = timeoutMs;
+}
+
+ScriptTimeoutOverride::~ScriptTimeoutOverride()
+{
+    g_scriptTimeoutMs = m_previous;
+}
 
 ServerAnswer HttpGetText(const core::Clock& clock, const QString& url)
 {
-    return HttpGetText(clock, url, kScriptTimeoutMs);
+    return HttpGetText(clock, url, scriptTimeoutMs());
 }
 
 ServerAnswer HttpGetText(const core::Clock& clock, const QString& url, int timeoutMs)

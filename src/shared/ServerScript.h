@@ -44,9 +44,29 @@ struct ServerAnswer
 // Every script may run this long before its answer is given up: an hour.
 inline constexpr int kScriptTimeoutMs = 3600000;
 
+// How long a call without a time-out of its own waits: kScriptTimeoutMs,
+// unless a ScriptTimeoutOverride is alive.
+int scriptTimeoutMs();
+
+// For tests only: while it lives, a call without a time-out of its own gives
+// up after timeoutMs, so that a test can wait out a silent script in seconds.
+// The one before it comes back when it goes.
+class ScriptTimeoutOverride final
+{
+public:
+    explicit ScriptTimeoutOverride(int timeoutMs);
+    ~ScriptTimeoutOverride();
+    ScriptTimeoutOverride(const ScriptTimeoutOverride&) = delete;
+    ScriptTimeoutOverride& operator=(const ScriptTimeoutOverride&) = delete;
+
+private:
+    int m_previous;
+};
+
 // One plain GET of a script on the operator's servers. url is the caller's
 // base address, path and query (values already encoded); a time stamp
-// "real=yymmddhhmmss" of the PC's clock is appended. Blocks until the answer
+// "real=yymmddhhmmss" of the PC's clock is appended. Waits scriptTimeoutMs()
+// for a silent script. Blocks until the answer
 // is complete, letting pending window events run meanwhile. An empty url sends nothing;
 // nor does a call made inside a running step's wait (platform::StepMarker), whose
 // error is the step refusal's text.

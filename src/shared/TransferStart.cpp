@@ -191,11 +191,11 @@ void OpenWebFileManager(core::AppContext& context, const QString& value, const P
 void StartTransferProgram(core::Database& db, const TransferLinks& links)
 {
     core::SessionState& s = db.session();
-    if (s.TransferMode == u"2") {
+    if (s.transfersThroughRelay()) {
         openModal(links.relay, u"효성 중계 송수신 화면을 아직 사용할 수 없습니다."_s, db);
         return;
     }
-    if (s.TransferMode != u"1")
+    if (!s.transfersDirectToKftc())
         return;
 
     core::Recordset rs;

@@ -8,9 +8,9 @@ namespace velto::shared {
 
 // The three states a KFTC request file passes through after it is written:
 // whether its result file has been applied (pross_stat "0", "9", "1"), how far
-// its transmission has gone on the KFTC road (send_stat, TransferMode "1") and
-// how far the relay service has carried it (the relay row's stat with its
-// expected receipt date recvdate, TransferMode "2").
+// its transmission has gone on the direct KFTC road (send_stat) and how far
+// the relay service has carried it (the relay row's stat with its expected
+// receipt date recvdate).
 namespace TransferStatusCodes {
 
 inline const QString NotApplied = QStringLiteral("0");

@@ -23,7 +23,7 @@ inline constexpr int16_t DonationReceipt = 7;  // a receipt run, giftsubbill
 
 bool isNoticeKind(int16_t kind);
 
-// The result types a kind offers in Combo1; empty for the kinds without the list.
+// The result types a kind offers in its result-type list; empty for the kinds without the list.
 QStringList resultTypesOf(int16_t kind);
 
 // The template of a kind and result type (before the old-form conversion):

@@ -298,6 +298,288 @@ QString heldCallText(const QString& payer)
            + u"※ 도른고객센터(1600-0000)로 연락주시기 바랍니다."_s;
 }
 
+// One press of the request button, its steps in their order (run). A step
+// that checks or calls answers false when it has ended the press with its box.
+class AddServicePress
+{
+public:
+    AddServicePress(KftcSession& session, const AddServiceForm& form)
+        : m_session(session),
+          m_c(session.context()),
+          m_db(m_c.db()),
+          m_s(m_c.session()),
+          m_client(m_s.clientDatabase()),
+          m_form(form)
+    {
+    }
+
+    void run();
+
+private:
+    bool readRequest();
+    bool holdMember();
+    bool recordRequest();
+    bool takeOverRecordedCall();
+    bool askCentre();
+    void waitForAnswer();
+    bool fetchAnswer();
+    QString resultText() const;
+    bool recordAnswer();
+
+    KftcSession& m_session;
+    core::AppContext& m_c;
+    core::Database& m_db;
+    const core::SessionState& m_s;
+    const QString m_client;
+    const AddServiceForm& m_form;
+
+    Request m_r;
+    // What the centre is asked to change is recorded before it is asked.
+    bool m_recorded = false;
+    qlonglong m_member = 0;
+    std::optional<core::NamedLock> m_pressing;
+    Evidence m_e;
+    QString m_key; // the centre's key of the request
+    bool m_evidenceAccepted = false;
+    // The answer.
+    QString m_code;
+    QString m_holder;
+    QString m_text;
+};
+
+void AddServicePress::run()
+{
+    if (!readRequest() || !holdMember())
+        return;
+    if (m_r.kind == kAddServiceRegister && m_s.AgreementFilesEnabled && !prepareEvidence(m_session, m_form, m_r, m_e))
+        return;
+    if (m_recorded)
+        ensureCallRecords(m_db);
+
+    m_session.busy(u"CMS 실시간 부가서비스 정보 조회 중입니다."_s);
+    m_session.addServInx.clear();
+    if (!recordRequest() && !takeOverRecordedCall())
+        return;
+    if (!m_key.isEmpty() && m_evidenceAccepted && m_e.prepared) {
+        // The centre took the evidence before: the copy made again for it goes.
+        QFile::remove(m_e.path);
+    }
+    if (m_key.isEmpty() && !askCentre())
+        return;
+    waitForAnswer();
+    if (!fetchAnswer())
+        return;
+    const QString result = resultText();
+    const bool moved = recordAnswer();
+    if (moved && m_r.kind == kAddServiceRegister && m_code == u"0000"_s && m_evidenceAccepted && m_e.prepared) {
+        shared::EvidenceStore store(m_c);
+        store.deleteMatching(m_e.prefix);
+    }
+    m_session.addServResult = result;
+    m_c.messages().show(result, platform::Buttons::Ok, kAddServiceResultTitle);
+}
+
+// The request's values trimmed and cut, checked, and the module's payer number.
+bool AddServicePress::readRequest()
+{
+    m_r.kind = addServiceKind(m_form.requestPosition);
+    m_r.bankCode = QString(u"00"_s + m_form.bankCode.trimmed()).right(3);
+    m_r.account = m_form.account.trimmed().left(kAccountWidth);
+    m_r.payer = m_r.kind == kAddServiceNameCheck ? QString() : m_form.payerNo.trimmed();
+    m_r.social = m_form.socialNo.trimmed();
+    if (refused(m_c, m_form, m_r))
+        return false;
+    if (m_r.kind != kAddServiceNameCheck) {
+        const auto payer = shared::ConvertPayerNumber(m_db, m_r.payer, u"make"_s);
+        if (!payer) {
+            m_c.messages().show(payer.error());
+            return false;
+        }
+        m_r.modulePayer = *payer;
+    }
+    m_recorded = m_r.kind != kAddServiceNameCheck;
+    m_member = m_r.payer.left(10).trimmed().toLongLong();
+    return true;
+}
+
+// A registration or cancellation holds its member's lock to its last box.
+bool AddServicePress::holdMember()
+{
+    if (!m_recorded)
+        return true;
+    m_pressing.emplace(m_db, callLockName(m_s.ClientNumber, m_member));
+    if (!m_pressing->acquired()) {
+        m_c.messages().show(m_pressing->refusal(underWayText(m_r.payer)));
+        return false;
+    }
+    return true;
+}
+
+// The request's row, and the member's record as the claim another press
+// checks; false when the member's record stood already.
+bool AddServicePress::recordRequest()
+{
+    bool claimed = false;
+    core::Transaction tx(m_db);
+    m_db.ExecuteSql(u"INSERT INTO "_s + m_client
+                        + u".kftc_addserv (kas_member_inx, kas_extkey, kas_bank_code, kas_account_no, kas_account_name,"
+                          u" kas_account_jumin, kas_remove, kas_cms_status, kas_divcode, kas_stime)"
+                          u" VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, UNIX_TIMESTAMP())"_s,
+                    {m_member, m_form.extKey.trimmed(), QString(m_r.bankCode + u"0000"_s), m_r.account,
+                     m_form.name.trimmed(), m_r.social, m_form.removeCode.trimmed(), m_form.cmsStatusCode.trimmed(),
+                     QString::number(m_r.kind)});
+    m_session.addServInx = m_db.QueryValue(u"SELECT LAST_INSERT_ID()"_s).toString();
+    claimed = !m_recorded
+              || m_db.ExecuteSql(u"INSERT IGNORE INTO "_s + m_client + u'.' + kCallTable
+                                     + u" (member_inx, kind, kas_inx) VALUES (?, ?, ?)"_s,
+                                 {m_member, m_r.kind, m_session.addServInx.toLongLong()})
+                     == 1;
+    if (claimed)
+        tx.commit();
+    else
+        tx.rollback();
+    return claimed;
+}
+
+// The member's standing record of a request of this kind whose key was kept:
+// the press asks for that request's answer. Any other holds the member.
+bool AddServicePress::takeOverRecordedCall()
+{
+    const Call held = recordedCall(m_db, m_client, m_member);
+    if (!held.found || held.key.isEmpty() || held.kind != m_r.kind) {
+        m_session.addServInx.clear();
+        m_c.messages().show(heldCallText(m_r.payer));
+        return false;
+    }
+    m_session.addServInx = held.inx;
+    m_key = held.key;
+    m_evidenceAccepted = held.evidenceAccepted;
+    return true;
+}
+
+// The evidence call and the request call; the centre's key kept with the
+// request's row and the member's record.
+bool AddServicePress::askCentre()
+{
+    const char kind = static_cast<char>(m_r.kind);
+    const QByteArray bank = kftcBytes(m_r.bankCode);
+    const QByteArray account = kftcBytes(m_r.account);
+    const QByteArray payer = kftcBytes(m_r.modulePayer);
+    const QByteArray social = kftcBytes(m_r.social);
+
+    m_session.replyBuf.clear();
+    m_session.yield();
+    const char evidenceKind = m_e.prepared && !m_e.kindDigit.isEmpty() ? m_e.kindDigit.at(0).toLatin1() : '0';
+    m_session.lastResult = m_session.module().CP_AdditionalServiceSendEimgFile(
+        static_cast<char>(53), bank, account, payer, social, m_s.AgreementFilesEnabled ? "Y" : "N", evidenceKind,
+        kftcBytes(m_e.extension), 0.0, m_session.replyBuf);
+    m_session.yield();
+    m_evidenceAccepted = m_session.lastResult == 0;
+    if (!m_evidenceAccepted) {
+        const QString reply = kftcText(m_session.replyBuf);
+        m_session.showKftcError(kKftcAddServiceWork);
+        setRow(m_db, m_client, u"kas_resultcode = ?"_s, {reply.left(kRequestKeyWidth)}, m_session.addServInx);
+    } else if (m_e.prepared) {
+        QFile::remove(m_e.path);
+    }
+
+    m_session.replyBuf.clear();
+    m_session.yield();
+    m_session.lastResult =
+        m_session.module().CP_AdditionalServiceReq(kind, bank, account, payer, social, m_session.replyBuf);
+    m_session.yield();
+    if (m_session.lastResult == kKftcLinkUnknown && m_recorded) {
+        // The centre may have taken the request, and only it knows the key: the record stays
+        // without one and holds the member.
+        m_session.keepKftcError(kKftcAddServiceWork);
+        m_c.messages().show(heldCallText(m_r.payer));
+        return false;
+    }
+    if (m_session.lastResult != 0) {
+        // Refused by the module, the request changed nothing: the member may be asked for again.
+        if (m_recorded)
+            endCall(m_db, m_client, m_member, m_session.addServInx);
+        m_session.showKftcError(kKftcAddServiceWork);
+        return false;
+    }
+    m_key = kftcText(m_session.replyBuf).left(kRequestKeyWidth);
+    // One statement keeps the key on both rows: a rerun finds it on both or on neither.
+    if (m_recorded)
+        m_db.ExecuteSql(u"UPDATE "_s + m_client + u".kftc_addserv a JOIN "_s + m_client + u'.' + kCallTable
+                            + u" k ON k.kas_inx = a.kas_inx SET a.kas_resultcode = ?, k.reqkey = ?, k.evidence = ?"
+                              u" WHERE a.kas_inx = ?"_s,
+                        {m_key, m_key, m_evidenceAccepted ? u"1"_s : u"0"_s, m_session.addServInx.toLongLong()});
+    else
+        setRow(m_db, m_client, u"kas_resultcode = ?"_s, {m_key}, m_session.addServInx);
+    return true;
+}
+
+void AddServicePress::waitForAnswer()
+{
+    for (int round = 0; round < kWaitRounds; ++round) {
+        m_session.yield();
+        m_session.pause(kWaitMs);
+    }
+    m_session.yield();
+}
+
+// The answer under the key: its code, the holder's name and the code's text.
+bool AddServicePress::fetchAnswer()
+{
+    KftcReplyBuffer codeBuf;
+    KftcReplyBuffer dataBuf;
+    m_session.lastResult =
+        m_session.module().CP_AdditionalServiceRes(static_cast<char>(m_r.kind), kftcBytes(m_key), codeBuf, dataBuf);
+    m_code = kftcText(codeBuf);
+    if (m_session.lastResult != 0) {
+        // The centre took the request under its key, whatever became of this answer: the record
+        // keeps the key, and the next press asks for the answer under it again.
+        setRow(m_db, m_client, u"kas_responsecode = ?, kas_etime = UNIX_TIMESTAMP()"_s,
+               {m_code.left(kResponseCodeWidth)}, m_session.addServInx);
+        m_session.showKftcError(u"CMS 실시간 부가서비스 결과 (응답코드:"_s + m_code + u')');
+        return false;
+    }
+    m_holder = kftcText(dataBuf);
+    m_text = addServiceText(m_db, m_code);
+    return true;
+}
+
+QString AddServicePress::resultText() const
+{
+    QString result = u"거래구분 : "_s + m_form.requestText + u"\r\n은행(코드) : "_s + m_form.bankText + u'('
+                     + m_r.bankCode + u")\r\n지정출금계좌번호 : "_s + m_r.account + u"\r\n"_s;
+    if (m_r.kind != kAddServiceNameCheck)
+        result += u"납부자번호 : "_s + m_r.payer + u"\r\n고객명 : "_s + m_form.name.trimmed() + u"\r\n"_s;
+    result += u"예금주번호 : "_s + m_r.social + u"\r\n"_s;
+    if (m_r.kind == kAddServiceNameCheck && !m_holder.isEmpty())
+        result += u"고객실명 : "_s + m_holder + u"\r\n"_s;
+    result += u"응답코드 : "_s + m_code + u"\r\n응답메세지 : "_s + m_text;
+    return result;
+}
+
+// The answer, the member's new state and the end of the record are one unit:
+// a rerun finds all or none. Another press that asked for the same answer and
+// recorded it first has moved the member already: false.
+bool AddServicePress::recordAnswer()
+{
+    core::Transaction tx(m_db);
+    if (m_recorded && !endCall(m_db, m_client, m_member, m_session.addServInx)) {
+        tx.rollback();
+        return false;
+    }
+    setRow(m_db, m_client, u"kas_responsecode = ?, kas_etime = UNIX_TIMESTAMP()"_s, {m_code.left(kResponseCodeWidth)},
+           m_session.addServInx);
+    const QString post = moveMember(m_db, m_client, m_form, m_r, m_code, m_text, m_evidenceAccepted);
+    if (m_r.kind == kAddServiceNameCheck && !m_holder.isEmpty())
+        setRow(m_db, m_client, u"kas_post_cms_status = ?, kas_responsestr = ?, kas_account_name = ?"_s,
+               {post, m_text.left(kResponseTextWidth), m_holder.left(kHolderNameWidth)}, m_session.addServInx);
+    else
+        setRow(m_db, m_client, u"kas_post_cms_status = ?, kas_responsestr = ?"_s,
+               {post, m_text.left(kResponseTextWidth)}, m_session.addServInx);
+    tx.commit();
+    return true;
+}
+
 } // namespace
 
 int addServiceKind(int requestPosition)
@@ -307,196 +589,7 @@ int addServiceKind(int requestPosition)
 
 void requestAddService(KftcSession& session, const AddServiceForm& form)
 {
-    core::AppContext& c = session.context();
-    core::Database& db = c.db();
-    const core::SessionState& s = c.session();
-    const QString client = s.clientDatabase();
-
-    Request r;
-    r.kind = addServiceKind(form.requestPosition);
-    r.bankCode = QString(u"00"_s + form.bankCode.trimmed()).right(3);
-    r.account = form.account.trimmed().left(kAccountWidth);
-    r.payer = r.kind == kAddServiceNameCheck ? QString() : form.payerNo.trimmed();
-    r.social = form.socialNo.trimmed();
-    if (refused(c, form, r))
-        return;
-    if (r.kind != kAddServiceNameCheck) {
-        const auto payer = shared::ConvertPayerNumber(db, r.payer, u"make"_s);
-        if (!payer) {
-            c.messages().show(payer.error());
-            return;
-        }
-        r.modulePayer = *payer;
-    }
-    // What the centre is asked to change is recorded before it is asked.
-    const bool recorded = r.kind != kAddServiceNameCheck;
-    const qlonglong member = r.payer.left(10).trimmed().toLongLong();
-    std::optional<core::NamedLock> pressing;
-    if (recorded) {
-        pressing.emplace(db, callLockName(s.ClientNumber, member));
-        if (!pressing->acquired()) {
-            c.messages().show(pressing->refusal(underWayText(r.payer)));
-            return;
-        }
-    }
-    Evidence e;
-    if (r.kind == kAddServiceRegister && s.AgreementFilesEnabled && !prepareEvidence(session, form, r, e))
-        return;
-    if (recorded)
-        ensureCallRecords(db);
-
-    session.busy(u"CMS 실시간 부가서비스 정보 조회 중입니다."_s);
-    session.addServInx.clear();
-    QString key; // the centre's key of a request it took before this press
-    bool evidenceAccepted = false;
-    bool claimed = false;
-    {
-        core::Transaction tx(db);
-        db.ExecuteSql(
-            u"INSERT INTO "_s + client
-                + u".kftc_addserv (kas_member_inx, kas_extkey, kas_bank_code, kas_account_no, kas_account_name,"
-                  u" kas_account_jumin, kas_remove, kas_cms_status, kas_divcode, kas_stime)"
-                  u" VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, UNIX_TIMESTAMP())"_s,
-            {member, form.extKey.trimmed(), QString(r.bankCode + u"0000"_s), r.account, form.name.trimmed(), r.social,
-             form.removeCode.trimmed(), form.cmsStatusCode.trimmed(), QString::number(r.kind)});
-        session.addServInx = db.QueryValue(u"SELECT LAST_INSERT_ID()"_s).toString();
-        // The member's record is the claim another press checks: taken here, or found standing.
-        claimed = !recorded
-                  || db.ExecuteSql(u"INSERT IGNORE INTO "_s + client + u'.' + kCallTable
-                                       + u" (member_inx, kind, kas_inx) VALUES (?, ?, ?)"_s,
-                                   {member, r.kind, session.addServInx.toLongLong()})
-                         == 1;
-        if (claimed)
-            tx.commit();
-        else
-            tx.rollback();
-    }
-    if (!claimed) {
-        const Call held = recordedCall(db, client, member);
-        if (!held.found || held.key.isEmpty() || held.kind != r.kind) {
-            session.addServInx.clear();
-            c.messages().show(heldCallText(r.payer));
-            return;
-        }
-        session.addServInx = held.inx;
-        key = held.key;
-        evidenceAccepted = held.evidenceAccepted;
-    }
-
-    const char kind = static_cast<char>(r.kind);
-    const QByteArray bank = kftcBytes(r.bankCode);
-    const QByteArray account = kftcBytes(r.account);
-    const QByteArray payer = kftcBytes(r.modulePayer);
-    const QByteArray social = kftcBytes(r.social);
-
-    if (!key.isEmpty() && evidenceAccepted && e.prepared) {
-        // The centre took the evidence before: the copy made again for it goes.
-        QFile::remove(e.path);
-    }
-    if (key.isEmpty()) {
-        session.replyBuf.clear();
-        session.yield();
-        const char evidenceKind = e.prepared && !e.kindDigit.isEmpty() ? e.kindDigit.at(0).toLatin1() : '0';
-        session.lastResult = session.module().CP_AdditionalServiceSendEimgFile(
-            static_cast<char>(53), bank, account, payer, social, s.AgreementFilesEnabled ? "Y" : "N", evidenceKind,
-            kftcBytes(e.extension), 0.0, session.replyBuf);
-        session.yield();
-        evidenceAccepted = session.lastResult == 0;
-        if (!evidenceAccepted) {
-            const QString reply = kftcText(session.replyBuf);
-            session.showKftcError(kKftcAddServiceWork);
-            setRow(db, client, u"kas_resultcode = ?"_s, {reply.left(kRequestKeyWidth)}, session.addServInx);
-        } else if (e.prepared) {
-            QFile::remove(e.path);
-        }
-
-        session.replyBuf.clear();
-        session.yield();
-        session.lastResult =
-            session.module().CP_AdditionalServiceReq(kind, bank, account, payer, social, session.replyBuf);
-        session.yield();
-        if (session.lastResult == kKftcLinkUnknown && recorded) {
-            // The centre may have taken the request, and only it knows the key: the record stays
-            // without one and holds the member.
-            session.keepKftcError(kKftcAddServiceWork);
-            c.messages().show(heldCallText(r.payer));
-            return;
-        }
-        if (session.lastResult != 0) {
-            // Refused by the module, the request changed nothing: the member may be asked for again.
-            if (recorded)
-                endCall(db, client, member, session.addServInx);
-            session.showKftcError(kKftcAddServiceWork);
-            return;
-        }
-        key = kftcText(session.replyBuf).left(kRequestKeyWidth);
-        // One statement keeps the key on both rows: a rerun finds it on both or on neither.
-        if (recorded)
-            db.ExecuteSql(u"UPDATE "_s + client + u".kftc_addserv a JOIN "_s + client + u'.' + kCallTable
-                              + u" k ON k.kas_inx = a.kas_inx SET a.kas_resultcode = ?, k.reqkey = ?, k.evidence = ?"
-                                u" WHERE a.kas_inx = ?"_s,
-                          {key, key, evidenceAccepted ? u"1"_s : u"0"_s, session.addServInx.toLongLong()});
-        else
-            setRow(db, client, u"kas_resultcode = ?"_s, {key}, session.addServInx);
-    }
-
-    for (int round = 0; round < kWaitRounds; ++round) {
-        session.yield();
-        session.pause(kWaitMs);
-    }
-    session.yield();
-
-    KftcReplyBuffer codeBuf;
-    KftcReplyBuffer dataBuf;
-    session.lastResult = session.module().CP_AdditionalServiceRes(kind, kftcBytes(key), codeBuf, dataBuf);
-    const QString code = kftcText(codeBuf);
-    if (session.lastResult != 0) {
-        // The centre took the request under its key, whatever became of this answer: the record
-        // keeps the key, and the next press asks for the answer under it again.
-        setRow(db, client, u"kas_responsecode = ?, kas_etime = UNIX_TIMESTAMP()"_s, {code.left(kResponseCodeWidth)},
-               session.addServInx);
-        session.showKftcError(u"CMS 실시간 부가서비스 결과 (응답코드:"_s + code + u')');
-        return;
-    }
-
-    const QString holder = kftcText(dataBuf);
-    const QString text = addServiceText(db, code);
-    QString result = u"거래구분 : "_s + form.requestText + u"\r\n은행(코드) : "_s + form.bankText + u'(' + r.bankCode
-                     + u")\r\n지정출금계좌번호 : "_s + r.account + u"\r\n"_s;
-    if (r.kind != kAddServiceNameCheck)
-        result += u"납부자번호 : "_s + r.payer + u"\r\n고객명 : "_s + form.name.trimmed() + u"\r\n"_s;
-    result += u"예금주번호 : "_s + r.social + u"\r\n"_s;
-    if (r.kind == kAddServiceNameCheck && !holder.isEmpty())
-        result += u"고객실명 : "_s + holder + u"\r\n"_s;
-    result += u"응답코드 : "_s + code + u"\r\n응답메세지 : "_s + text;
-
-    // The answer, the member's new state and the end of the record are one unit: a rerun finds all or none.
-    // Another press that asked for the same answer and recorded it first has moved the member already.
-    bool moved = false;
-    {
-        core::Transaction tx(db);
-        if (recorded && !endCall(db, client, member, session.addServInx)) {
-            tx.rollback();
-        } else {
-            moved = true;
-            setRow(db, client, u"kas_responsecode = ?, kas_etime = UNIX_TIMESTAMP()"_s, {code.left(kResponseCodeWidth)},
-                   session.addServInx);
-            const QString post = moveMember(db, client, form, r, code, text, evidenceAccepted);
-            if (r.kind == kAddServiceNameCheck && !holder.isEmpty())
-                setRow(db, client, u"kas_post_cms_status = ?, kas_responsestr = ?, kas_account_name = ?"_s,
-                       {post, text.left(kResponseTextWidth), holder.left(kHolderNameWidth)}, session.addServInx);
-            else
-                setRow(db, client, u"kas_post_cms_status = ?, kas_responsestr = ?"_s,
-                       {post, text.left(kResponseTextWidth)}, session.addServInx);
-            tx.commit();
-        }
-    }
-    if (moved && r.kind == kAddServiceRegister && code == u"0000"_s && evidenceAccepted && e.prepared) {
-        shared::EvidenceStore store(c);
-        store.deleteMatching(e.prefix);
-    }
-    session.addServResult = result;
-    c.messages().show(result, platform::Buttons::Ok, kAddServiceResultTitle);
+    AddServicePress(session, form).run();
 }
 
 void showLastAddServiceResult(KftcSession& session)

@@ -9,62 +9,15 @@
 // called without its answer being recorded) left for the support desk with a
 // message, never sent twice. ClientKillTest below kills the client instead.
 
-#include "platform/NetClient.h"
 #include "platform/Paths.h"
-#include "platform/SheetReader.h"
-#include "shared/ScriptCalls.h"
-#include "shared/ServerScript.h"
-#include "shared/WorkFolders.h"
 #include "shared/WorkTables.h"
 #include "support/Files.h"
 #include "support/KillableServer.h"
-#include "support/Peers.h"
 #include "support/TestEnvironment.h"
-#include "support/TestSecrets.h"
-#include "bulkmembers/bulkfile/BulkFileApply.h"
-#include "bulkmembers/bulkfile/BulkFileReading.h"
-#include "bulkmembers/bulkfile/VlxBulkFile.h"
-#include "bulkmembers/sheet/SheetImport.h"
-#include "bulkpost/BulkCollectionRun.h"
-#include "bulkpost/BulkFixture.h"
-#include "bulkpost/BulkSalesRun.h"
-#include "bulkpost/TargetFilter.h"
-#include "bulkpost/TextBatchScripts.h"
-#include "bulkpost/TextStaging.h"
-#include "card/CardFileSeed.h"
-#include "card/CardRelay.h"
-#include "card/CmemFile.h"
-#include "card/CpayFile.h"
-#include "kftcfiles/RegistrationFixture.h"
-#include "kftcfiles/eb11/Eb11Apply.h"
-#include "kftcfiles/eb11/Eb11Fixture.h"
-#include "kftcfiles/eb13/Eb13File.h"
-#include "kftcfiles/eb13/Eb13Fixture.h"
-#include "kftcfiles/eb13/Eb14Apply.h"
-#include "kftcfiles/ei13/Ei13File.h"
-#include "kftcfiles/ei13/Ei13Fixture.h"
-#include "kftcfiles/ei13/Ei13Relay.h"
-#include "kftcfiles/withdrawal/Eb21File.h"
-#include "kftcfiles/withdrawal/Eb22Apply.h"
-#include "kftcfiles/withdrawal/MonthSales.h"
-#include "kftcfiles/withdrawal/WithdrawalFixture.h"
-#include "ledger/BulkCollectionRuns.h"
-#include "ledger/RunCancel.h"
-#include "ledger/RunSeed.h"
-#include "transfer/AddServiceSession.h"
-#include "transfer/KftcAddService.h"
-#include "transfer/KftcBookkeeping.h"
-#include "transfer/KftcLinkModule.h"
-#include "transfer/KftcSession.h"
-#include "transfer/RelayUpload.h"
+#include "Steps.h"
 
 #include <QDir>
 #include <QDirIterator>
-#include <QFile>
-#include <QFileInfo>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QMap>
 #include <QRegularExpression>
 #include <QThread>
@@ -77,1277 +30,16 @@
 #include <algorithm>
 #include <csignal>
 #include <cstdio>
+#include <cstring>
+#include <functional>
+#include <iterator>
 #include <memory>
 
 using namespace Qt::StringLiterals;
 using namespace velto;
+using namespace velto::e2e;
 
 namespace {
-
-// One bulk step with its fixture: set up, run, and the checks after the rerun.
-class Step
-{
-public:
-    virtual ~Step() = default;
-    virtual test::TestContext& context() = 0;
-    virtual void run() = 0;
-    // What a new connection has lost (session settings such as the server clock).
-    virtual void afterReconnect() {}
-    // What the killed run left, seen before the step runs again.
-    virtual void checkBeforeRerun() {}
-    // What a killed client left, seen before the step runs again: a client
-    // may die between its commit and the file taking its name, which the
-    // next run completes; no file may stand without its row.
-    virtual void checkAfterClientDied() {}
-    virtual void check() = 0;
-    // Whether a run after an applied one moves its files to the archive.
-    virtual bool archives() const { return false; }
-    // What the run after a kill ended with, for the run's output.
-    virtual QString outcomeText() { return u"done once"_s; }
-
-    // Handed to the steps that let the window turn (the archive move turns between its copy and its delete).
-    shared::YieldTurn yield;
-    // A killed client may have finished the step's unit before it died: the
-    // run after it then finds the file made.
-    bool mayBeMadeBefore = false;
-};
-
-// Every file below a folder, relative to it, hidden ones too.
-QStringList filesBelow(const QString& folder)
-{
-    QStringList out;
-    QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
-    while (it.hasNext())
-        out << QDir(folder).relativeFilePath(it.next());
-    out.sort();
-    return out;
-}
-
-// The most calls of the script the web server received for one run key: a
-// run is handed to its script once. A run after a finished one is another run.
-qsizetype callsForOneRun(const test::Peer& peer, const QString& script)
-{
-    QMap<QString, qsizetype> calls;
-    const QRegularExpression key(u"[?&]tablekey=(\\d+)"_s);
-    for (const QString& request : peer.requests().filter(script))
-        ++calls[key.match(request).captured(1)];
-    qsizetype most = 0;
-    for (const qsizetype n : std::as_const(calls))
-        most = std::max(most, n);
-    return most;
-}
-
-// Registration save: a sheet of 65 new CMS members, inserted thirty to a statement.
-class RegistrationSave final : public Step
-{
-public:
-    RegistrationSave()
-    {
-        clientDb = u"kelt_"_s + t.createClientDatabase();
-        t.session.TransferMode = u"1"_s;
-        t.session.CompanyName = u"벨토시험"_s;
-        t.db.ExecuteSql(u"INSERT INTO dornsystem.admin_company (inx, account_title, cms_print, credit_account_title)"
-                        u" VALUES (?, '벨토회비', '회비,후원금', 'ＣＡＲＤ회비')"_s,
-                        {t.session.CompanyIndex});
-        t.runScript(u"INSERT INTO "_s + clientDb
-                    + u".comboload (combodivide, combotext, combodata) VALUES ('settleacnt', 'CMS', '1'),"
-                      u" ('tallysheet', '미발행', '0')"_s);
-        settings = std::make_unique<bulkmembers::SheetSettings>(bulkmembers::LoadSheetSettings(t.db, false));
-        rules = std::make_unique<bulkmembers::SheetRules>(*settings);
-        platform::SheetTable table;
-        table.titles = {u"고객명"_s,     u"수금방식"_s,   u"매출구분"_s,    u"이체개시월"_s, u"매출예정일"_s,
-                        u"이체예정일"_s, u"매출예정액"_s, u"할부총액"_s,    u"은행코드"_s,   u"계좌번호"_s,
-                        u"예금주명"_s,   u"예금주번호"_s, u"통장기장내역"_s};
-        for (int i = 0; i < 65; ++i) {
-            const QString name = u"회원"_s + QString::number(i);
-            table.rows.append({name, u"CMS"_s, u"월매출"_s, u"2024-03"_s, u"5"_s, u"25"_s, u"10000"_s, u"0"_s, u"4"_s,
-                               u"12345678"_s, name, u"8001011"_s, u"후원금"_s});
-        }
-        reading = bulkmembers::ReadRegistrationSheet(table, *rules);
-    }
-    ~RegistrationSave() override
-    {
-        if (t.connected())
-            t.db.executeQuietly(u"DELETE FROM dornsystem.admin_company WHERE inx = ?"_s, {t.session.CompanyIndex});
-    }
-    test::TestContext& context() override { return t; }
-    void run() override
-    {
-        t.messages.clear();
-        outcome = bulkmembers::ImportRegistrationSheet(t.db, *rules, reading.columns, reading.rows);
-    }
-    void check() override
-    {
-        EXPECT_EQ(outcome.accepted, 65);
-        EXPECT_EQ(t.db.QueryValue(u"SELECT COUNT(*) FROM "_s + clientDb + u".member_user"_s).toLongLong(), 65);
-        EXPECT_EQ(
-            t.db.QueryValue(u"SELECT COUNT(DISTINCT username) FROM "_s + clientDb + u".member_user"_s).toLongLong(),
-            65);
-    }
-
-    test::TestDatabase t;
-    QString clientDb;
-    std::unique_ptr<bulkmembers::SheetSettings> settings;
-    std::unique_ptr<bulkmembers::SheetRules> rules;
-    bulkmembers::SheetReading reading;
-    bulkmembers::ImportOutcome outcome;
-};
-
-// EB13 write: 250 registrations, the lines in multi-row statements.
-class Eb13Write final : public Step
-{
-public:
-    QString outcomeText() override
-    {
-        return outcome == kftcfiles::Eb13Outcome::Written       ? u"written by the run after"_s
-               : outcome == kftcfiles::Eb13Outcome::AlreadyMade ? u"made by the killed run, found made"_s
-                                                                : u"not made"_s;
-    }
-    Eb13Write()
-    {
-        for (int i = 1; i <= 250; ++i) {
-            test::RegistrationFixture::Member m;
-            m.inx = i;
-            f.addMember(m);
-            targets << test::RegistrationFixture::target(i);
-        }
-    }
-    test::TestContext& context() override { return f.t; }
-    void run() override
-    {
-        f.t.messages.clear();
-        f.t.messages.answerNo(); // stay on the screen
-        kftcfiles::Eb13Hooks hooks;
-        hooks.setDate = [](const QDate&) {};
-        hooks.closeScreen = [] {};
-        hooks.reloadTargets = [] {};
-        hooks.openEi13Screen = [] {};
-        outcome = kftcfiles::WriteEb13File(f.t.db, test::RegistrationFixture::today(), targets, hooks);
-    }
-    void afterReconnect() override
-    {
-        f.t.messages.clear();
-        f.t.runScript(u"SET timestamp = UNIX_TIMESTAMP('2026-12-15 13:00:00')"_s);
-    }
-    void checkAfterClientDied() override
-    {
-        if (QFileInfo::exists(platform::joinPath(f.workFolder(u"EB13"_s), u"EB131215"_s))) {
-            EXPECT_EQ(f.count(u"SELECT COUNT(*) FROM @C.ea13"_s), 1) << "a request file stands without its row";
-        }
-    }
-    void checkBeforeRerun() override
-    {
-        // A request file without its row would be sent with nothing to apply its result to.
-        EXPECT_EQ(QFileInfo::exists(platform::joinPath(f.workFolder(u"EB13"_s), u"EB131215"_s)),
-                  f.count(u"SELECT COUNT(*) FROM @C.ea13"_s) == 1);
-    }
-    void check() override
-    {
-        EXPECT_TRUE(outcome == kftcfiles::Eb13Outcome::Written
-                    || (mayBeMadeBefore && outcome == kftcfiles::Eb13Outcome::AlreadyMade))
-            << static_cast<int>(outcome);
-        EXPECT_EQ(filesBelow(f.workFolder(u"EB13"_s)), QStringList{u"EB131215"_s});
-        const QByteArray bytes = test::readFile(platform::joinPath(f.workFolder(u"EB13"_s), u"EB131215"_s));
-        EXPECT_EQ(bytes.size(), 252 * 120) << "the file is whole";
-        EXPECT_EQ(f.count(u"SELECT COUNT(*) FROM @C.ea13"_s), 1);
-        EXPECT_EQ(f.count(u"SELECT total_cnt FROM @C.ea13"_s), 250);
-        EXPECT_EQ(f.count(u"SELECT COUNT(*) FROM @C.file_ea13"_s), 250);
-        EXPECT_EQ(f.count(u"SELECT COUNT(DISTINCT user_no) FROM @C.file_ea13"_s), 250);
-        EXPECT_EQ(f.count(u"SELECT COUNT(*) FROM @C.member_user WHERE cms_status <> '1'"_s), 0);
-    }
-
-    test::RegistrationFixture f;
-    QList<kftcfiles::RegistrationTarget> targets;
-    kftcfiles::Eb13Outcome outcome = kftcfiles::Eb13Outcome::Failed;
-};
-
-// EB14 apply: a 40-line EB13 file with 12 failed lines, through the web script.
-class Eb14Apply final : public Step
-{
-public:
-    Eb14Apply()
-    {
-        peer = test::Peer::startHttpFor(f.t);
-        f.addFile(u"EB13261203"_s, u"0"_s, 5, QDateTime::currentDateTime(), kLines);
-        QList<QByteArray> records{test::Eb13Fixture::header(u"EB141203"_s, u"261203"_s)};
-        QList<QList<QVariant>> rows;
-        for (int seq = 1; seq <= kLines; ++seq) {
-            rows.append({u"261203"_s, seq, u"1"_s, QString::number(seq).rightJustified(10, u'0')});
-            records.append(test::Eb13Fixture::data(seq, seq % 3 == 0 ? u"N"_s : u" "_s, u"0011"_s));
-        }
-        f.t.db.ExecuteBatch(u"INSERT INTO "_s + f.client
-                                + u".file_ea13 (reg_date, seq_num, reg_kind, user_no) VALUES "_s,
-                            u"(?, ?, ?, ?)"_s, rows);
-        records.append(test::Eb13Fixture::trailer());
-        f.writeEb14(u"EB141203"_s, records);
-    }
-    test::TestContext& context() override { return f.t; }
-    void run() override
-    {
-        f.t.messages.clear();
-        kftcfiles::applyWaitingEb14(f.t.db, {yield, {}, {}});
-    }
-    bool archives() const override { return true; }
-    QString outcomeText() override
-    {
-        return u"ea13 '"_s + f.prossStat(u"EB13261203"_s) + u"', script calls "_s
-               + QString::number(peer->requests().filter(u"fileday=261203"_s).size());
-    }
-    void check() override
-    {
-        const QString stat = f.prossStat(u"EB13261203"_s);
-        const qsizetype calls = peer->requests().filter(u"fileday=261203"_s).size();
-        EXPECT_LE(calls, 1) << "the script is never called twice for a file";
-        if (stat == u"1") {
-            EXPECT_EQ(f.count(u"SELECT false_cnt FROM @C.ea13 WHERE filename = 'EB13261203'"_s), 13);
-            EXPECT_EQ(f.count(u"SELECT COUNT(*) FROM @C.file_ea13 WHERE reg_date = '261203' AND result = 'N'"_s), 13);
-            EXPECT_EQ(f.logLines().count(u"EB141203 파일처리 완료"_s), 1) << "the completion line goes with the '1'";
-        } else {
-            // Only a call whose answer was never recorded leaves it claimed, told and never sent again.
-            EXPECT_EQ(stat, u"9"_s);
-            EXPECT_EQ(calls, 1);
-            EXPECT_TRUE(f.t.messages.texts().join(u'|').contains(u"결과를 받지 못해 다시 적용하지 않습니다"_s))
-                << f.t.messages.texts().join(u'|').toStdString();
-        }
-        // The answer file is kept: waiting, archived or put aside, never gone.
-        EXPECT_TRUE(filesBelow(f.t.folder).filter(u"EB141203"_s).size() >= 1)
-            << filesBelow(f.t.folder).join(u' ').toStdString();
-    }
-
-    static constexpr int kLines = 40;
-    test::Eb13Fixture f;
-    std::unique_ptr<test::Peer> peer;
-};
-
-// EB21 write: 150 withdrawals.
-class Eb21Write final : public Step
-{
-public:
-    QString outcomeText() override
-    {
-        return outcome == kftcfiles::Eb21Outcome::Written       ? u"written by the run after"_s
-               : outcome == kftcfiles::Eb21Outcome::AlreadyMade ? u"made by the killed run, found made"_s
-                                                                : u"not made"_s;
-    }
-    Eb21Write() { rows = f.rows(150); }
-    test::TestContext& context() override { return f.t; }
-    void run() override
-    {
-        f.t.messages.clear();
-        f.t.messages.answerNo();
-        kftcfiles::Eb21Hooks hooks;
-        hooks.selectionWithinLimit = [] { return true; };
-        hooks.closeScreen = [] {};
-        hooks.reloadTargets = [] {};
-        QList<kftcfiles::TargetRow> list = rows;
-        outcome = kftcfiles::WriteEb21File(f.t.db, QDate(2026, 12, 15), list, hooks);
-    }
-    void afterReconnect() override
-    {
-        f.t.messages.clear();
-        f.t.runScript(u"SET timestamp = UNIX_TIMESTAMP('2026-12-15 13:00:00')"_s);
-    }
-    void checkAfterClientDied() override
-    {
-        if (QFileInfo::exists(platform::joinPath(f.workFolder(u"EB21"_s), u"EB211215"_s))) {
-            EXPECT_EQ(f.count(u"SELECT COUNT(*) FROM @C.ea21"_s), 1) << "a request file stands without its row";
-        }
-    }
-    void checkBeforeRerun() override
-    {
-        EXPECT_EQ(QFileInfo::exists(platform::joinPath(f.workFolder(u"EB21"_s), u"EB211215"_s)),
-                  f.count(u"SELECT COUNT(*) FROM @C.ea21"_s) == 1);
-    }
-    void check() override
-    {
-        EXPECT_TRUE(outcome == kftcfiles::Eb21Outcome::Written
-                    || (mayBeMadeBefore && outcome == kftcfiles::Eb21Outcome::AlreadyMade))
-            << static_cast<int>(outcome);
-        EXPECT_EQ(filesBelow(f.workFolder(u"EB21"_s)), QStringList{u"EB211215"_s});
-        EXPECT_EQ(test::readFile(platform::joinPath(f.workFolder(u"EB21"_s), u"EB211215"_s)).size(), 152 * 150)
-            << "the file is whole";
-        EXPECT_EQ(f.count(u"SELECT COUNT(*) FROM @C.ea21"_s), 1);
-        EXPECT_EQ(f.count(u"SELECT COUNT(*) FROM @C.file_ea21"_s), 150);
-        EXPECT_EQ(f.count(u"SELECT COUNT(DISTINCT user_no) FROM @C.file_ea21"_s), 150);
-        EXPECT_EQ(f.count(u"SELECT COUNT(*) FROM @C.member_user WHERE cms_status <> '6'"_s), 0);
-    }
-
-    test::WithdrawalFixture f;
-    QList<kftcfiles::TargetRow> rows;
-    kftcfiles::Eb21Outcome outcome = kftcfiles::Eb21Outcome::Failed;
-};
-
-// EB22 apply staging: a 150-line answer with two refusals, through the web script.
-class Eb22Apply final : public Step
-{
-public:
-    explicit Eb22Apply(const QStringList& peerArgs = {})
-    {
-        peer = test::Peer::startHttpFor(f.t, peerArgs);
-        f.addRequest(u"261215"_s, 150, 10000);
-        QList<QByteArray> records{test::WithdrawalFixture::header(u"EB221215"_s, u"261215"_s)};
-        for (int seq = 1; seq <= 150; ++seq)
-            records.append(seq % 70 == 0 ? test::WithdrawalFixture::data(seq, 10000, u"N"_s, u"0012"_s)
-                                         : test::WithdrawalFixture::data(seq, 10000));
-        records.append(test::WithdrawalFixture::trailer(150));
-        f.writeEb22(u"EB221215"_s, records);
-    }
-    test::TestContext& context() override { return f.t; }
-    void run() override
-    {
-        f.t.messages.clear();
-        outcome = kftcfiles::applyWaitingEb22(f.t.db, {yield, {}, {}, {}});
-    }
-    bool archives() const override { return true; }
-    QString outcomeText() override
-    {
-        return u"ea21 '"_s + f.text(u"SELECT pross_stat FROM @C.ea21 WHERE filename = 'EB21261215'"_s)
-               + u"', script calls "_s + QString::number(peer->requests().size());
-    }
-    void afterReconnect() override { f.t.runScript(u"SET timestamp = UNIX_TIMESTAMP('2026-12-15 13:00:00')"_s); }
-    void check() override
-    {
-        const QString stat = f.text(u"SELECT pross_stat FROM @C.ea21 WHERE filename = 'EB21261215'"_s);
-        const qsizetype calls = peer->requests().size();
-        EXPECT_LE(calls, 1) << "the script is never called twice for a file";
-        const qlonglong done =
-            f.count(u"SELECT COUNT(*) FROM @C.pross_log WHERE prosnum = 7 AND prostxt = 'EB221215 파일처리 완료'"_s);
-        if (stat == u"1") {
-            EXPECT_EQ(f.text(u"SELECT CONCAT_WS('/', rtnok_money, rtnfalse_money) FROM @C.ea21"_s), u"1480000/20000"_s);
-            EXPECT_EQ(f.count(u"SELECT COUNT(*) FROM @C.member_user WHERE cms_status = '8'"_s), 2);
-            EXPECT_EQ(done, 1) << "the completion line goes with the '1'";
-        } else {
-            // Only a call whose answer was never recorded leaves it claimed, told and never sent again.
-            EXPECT_EQ(stat, u"9"_s);
-            EXPECT_EQ(calls, 1);
-            EXPECT_EQ(done, 0);
-            EXPECT_TRUE(f.t.messages.texts().join(u'|').contains(u"결과를 받지 못해 다시 적용하지 않습니다"_s))
-                << f.t.messages.texts().join(u'|').toStdString();
-            EXPECT_FALSE(outcome.stopped) << "a file left to support holds up no other";
-        }
-        EXPECT_TRUE(filesBelow(f.t.folder).filter(u"EB221215"_s).size() >= 1)
-            << filesBelow(f.t.folder).join(u' ').toStdString();
-    }
-
-    test::WithdrawalFixture f;
-    std::unique_ptr<test::Peer> peer;
-    kftcfiles::Eb22Run outcome;
-};
-
-// The bulk sales run: seven members, six items, staged, checked and posted by the scripts.
-class SalesRun final : public Step
-{
-public:
-    SalesRun()
-    {
-        peer = test::Peer::startHttpFor(f.t);
-        f.member({.inx = 1}, {{u"회비"_s, 30000}, {u"교재"_s, 20000}});
-        f.member({.inx = 2}, {{u"소액"_s, 900}, {u"딱"_s, 1000}});
-        f.member({.inx = 3, .divide = u"3"_s, .agreement = 300000, .settled = 280000}, {{u"할부"_s, 50000}});
-        f.member({.inx = 4, .divide = u"3"_s, .agreement = 300000, .settled = 300000}, {{u"할부"_s, 50000}});
-        f.member({.inx = 5, .start = u"2026-05"_s}, {{u"회비"_s, 30000}});
-        f.member({.inx = 6}, {});
-        f.member({.inx = 7}, {{u"회비"_s, 30000}});
-        f.sale(7, 10000);
-    }
-    test::TestContext& context() override { return f.t; }
-    void run() override
-    {
-        f.t.messages.clear();
-        result =
-            bulkpost::BulkSalesRun(f.t.db, bulkpost::buildTargetFilter(f.t.session, {}), {QDate(2026, 4, 7), u"25"_s});
-    }
-    void afterReconnect() override { f.t.runScript(u"SET timestamp = UNIX_TIMESTAMP('2026-04-15 10:00:00')"_s); }
-    QString outcomeText() override
-    {
-        return (result.outcome == bulkpost::BulkSalesOutcome::Posted    ? u"posted"_s
-                : result.outcome == bulkpost::BulkSalesOutcome::Unknown ? u"held"_s
-                                                                        : u"other"_s)
-               + u", postings asked "_s + QString::number(peer->requests().filter(u"updatevlx30.php"_s).size());
-    }
-    void check() override
-    {
-        EXPECT_LE(callsForOneRun(*peer, u"updatevlx30.php"_s), 1) << "a run is never posted twice";
-        const qlonglong posted =
-            f.value(u"SELECT IFNULL(SUM(input_pay), 0) FROM @C.pay_pross WHERE userlink_inx <> 7"_s);
-        EXPECT_EQ(f.value(u"SELECT COUNT(*) FROM (SELECT userlink_inx, item_name FROM @C.pay_pross "
-                          u"GROUP BY userlink_inx, item_name HAVING COUNT(*) > 1) twice"_s),
-                  0);
-        if (result.outcome == bulkpost::BulkSalesOutcome::Posted) {
-            // Every item of the targets posted once: member 1's two, member 2's 1000, member 3's 20000.
-            EXPECT_EQ(posted, 71000);
-            return;
-        }
-        // A call recorded and never answered (the client died during it) holds the run for support, and says so.
-        EXPECT_EQ(result.outcome, bulkpost::BulkSalesOutcome::Unknown);
-        EXPECT_TRUE(posted == 0 || posted == 71000) << posted;
-        EXPECT_TRUE(f.t.messages.lastText().startsWith(u"서버의 응답이 없어 "_s))
-            << f.t.messages.lastText().toStdString();
-    }
-
-    test::BulkFixture f;
-    std::unique_ptr<test::Peer> peer;
-    bulkpost::BulkSalesResult result;
-};
-
-// The bulk collection run: six members owe, two do not.
-class CollectionRun final : public Step
-{
-public:
-    CollectionRun()
-    {
-        for (const auto& [inx, receivable] : QList<std::pair<qlonglong, qlonglong>>{
-                 {1, 0}, {2, -5000}, {3, 50000}, {4, 50000}, {5, 30000}, {6, 20000}, {7, 50000}})
-            f.member({.inx = inx, .receivable = receivable});
-        f.member({.inx = 8,
-                  .divide = u"3"_s,
-                  .monthDefault = 20000,
-                  .receivable = 40000,
-                  .agreement = 300000,
-                  .settled = 100000});
-    }
-    test::TestContext& context() override { return f.t; }
-    void run() override
-    {
-        f.t.messages.clear();
-        result = bulkpost::BulkCollectionRun(
-            f.t.db, bulkpost::buildTargetFilter(f.t.session, {.kind = bulkpost::BulkKind::Collections, .branch = 0}),
-            {QDate(2026, 4, 20), bulkpost::CollectionMode::WholeReceivable, u"회비"_s});
-    }
-    void afterReconnect() override { f.t.runScript(u"SET timestamp = UNIX_TIMESTAMP('2026-04-15 10:00:00')"_s); }
-    void check() override
-    {
-        EXPECT_EQ(result.outcome, bulkpost::BulkCollectionOutcome::Posted);
-        EXPECT_EQ(f.value(u"SELECT SUM(input_pay) FROM @C.pay_pross"_s), 240000);
-        EXPECT_EQ(f.value(u"SELECT COUNT(*) FROM (SELECT userlink_inx FROM @C.pay_pross GROUP BY userlink_inx "
-                          u"HAVING COUNT(*) > 1) twice"_s),
-                  0);
-        EXPECT_EQ(f.value(u"SELECT COUNT(*) FROM @C.member_user WHERE member_inx > 2 AND pay_nonpayment <> 0"_s), 0);
-    }
-
-    test::BulkFixture f;
-    bulkpost::BulkCollectionResult result;
-};
-
-// The card member file: forty new card members in one file.
-class CmemWrite final : public Step
-{
-public:
-    QString outcomeText() override
-    {
-        return outcome == card::CmemOutcome::Written       ? u"written by the run after"_s
-               : outcome == card::CmemOutcome::AlreadyMade ? u"made by the killed run, found made"_s
-                                                           : u"not made"_s;
-    }
-    CmemWrite()
-    {
-        afterReconnect();
-        t.session.ProgramOptions[0] = 0;
-        for (int i = 1; i <= 40; ++i) {
-            test::CardFileSeed::Member m;
-            m.inx = i;
-            seed.member(m);
-        }
-        targets = card::ListCmemTargets(t.db);
-    }
-    test::TestContext& context() override { return t; }
-    void run() override
-    {
-        t.messages.clear();
-        t.messages.answerEveryOtherPrompt(platform::Answer::Yes);
-        card::CmemHooks hooks;
-        hooks.lockWaitSeconds = 0;
-        hooks.closeScreen = [] {};
-        hooks.reloadTargets = [] {};
-        hooks.openSender = [] {};
-        hooks.setDate = [](const QDate&) {};
-        outcome = card::MakeCmemFile(t.db, QDate(2024, 6, 12), targets, hooks);
-    }
-    void afterReconnect() override { seed.at(test::koreanTime(2024, 6, 12, 10)); }
-    void check() override
-    {
-        // Written by this run, or by the killed one before it: once either way.
-        EXPECT_TRUE(outcome == card::CmemOutcome::Written || outcome == card::CmemOutcome::AlreadyMade)
-            << static_cast<int>(outcome);
-        EXPECT_EQ(seed.count(u"@C@.cdmem"_s), 1);
-        EXPECT_EQ(seed.count(u"@C@.cdmem_detail"_s), 40);
-        EXPECT_EQ(
-            t.db.QueryValue(u"SELECT COUNT(DISTINCT user_no) FROM "_s + seed.client + u".cdmem_detail"_s).toLongLong(),
-            40);
-        EXPECT_EQ(seed.count(u"@C@.member_user WHERE cms_status <> '1'"_s), 0);
-    }
-
-    test::TestDatabase t;
-    test::CardFileSeed seed{t};
-    card::CmemTargets targets;
-    card::CmemOutcome outcome = card::CmemOutcome::NoTargets;
-};
-
-// The card withdrawal file: thirty sales of 10,000.
-class CpayWrite final : public Step
-{
-public:
-    QString outcomeText() override
-    {
-        return outcome == card::CpayOutcome::Written       ? u"written by the run after"_s
-               : outcome == card::CpayOutcome::AlreadyMade ? u"made by the killed run, found made"_s
-                                                           : u"not made"_s;
-    }
-    CpayWrite()
-    {
-        afterReconnect();
-        t.session.ProgramOptions[0] = 0;
-        request.date = QDate(2024, 6, 12);
-        request.limits.limitsSet = true;
-        request.limits.oneLimit = 1000000;
-        request.limits.monthLimit = 100000000;
-        for (int i = 1; i <= 30; ++i) {
-            test::CardFileSeed::Member m;
-            m.inx = i;
-            m.cmsStatus = u"1"_s;
-            seed.member(m);
-            QStringList cells(19);
-            cells[card::CpayPayer] = QString::number(i).rightJustified(10, u'0');
-            cells[card::CpayAmount] = u"10,000"_s;
-            cells[card::CpayCard] = u"9410123412341234"_s;
-            cells[card::CpayValid] = u"2812"_s;
-            cells[card::CpayTitle] = u"６월분"_s;
-            cells[card::CpayStatus] = u"1"_s;
-            cells[card::CpayHolder] = u"홍길동"_s;
-            cells[card::CpayCardCancel] = u"0"_s;
-            targets.cells.append(cells);
-            targets.ticked.append(true);
-        }
-    }
-    test::TestContext& context() override { return t; }
-    void run() override
-    {
-        t.messages.clear();
-        t.messages.answerEveryOtherPrompt(platform::Answer::Yes);
-        card::CpayHooks hooks;
-        hooks.lockWaitSeconds = 0;
-        hooks.closeScreen = [] {};
-        hooks.reloadTargets = [] {};
-        hooks.openSender = [] {};
-        outcome = card::MakeCpayFile(t.db, request, targets, hooks);
-    }
-    void afterReconnect() override { seed.at(test::koreanTime(2024, 6, 12, 10)); }
-    void check() override
-    {
-        EXPECT_TRUE(outcome == card::CpayOutcome::Written || outcome == card::CpayOutcome::AlreadyMade)
-            << static_cast<int>(outcome);
-        EXPECT_EQ(seed.count(u"@C@.cdpay"_s), 1);
-        EXPECT_EQ(seed.count(u"@C@.cdpay_detail"_s), 30);
-        EXPECT_EQ(t.db.QueryValue(u"SELECT SUM(amount) FROM "_s + seed.client + u".cdpay_detail"_s).toLongLong(),
-                  300000);
-        EXPECT_EQ(seed.count(u"@C@.member_user WHERE cms_status <> '6'"_s), 0);
-    }
-
-    test::TestDatabase t;
-    test::CardFileSeed seed{t};
-    card::CpayRequest request;
-    card::CpayTargets targets;
-    card::CpayOutcome outcome = card::CpayOutcome::NoneSelected;
-};
-
-// EI13: three members' evidence, one file of its parts.
-class Ei13Write final : public Step
-{
-public:
-    Ei13Write()
-    {
-        for (qlonglong inx = 1; inx <= 3; ++inx) {
-            const QString account = u"1000"_s + QString::number(inx);
-            f.addMember({inx, u"회원"_s + QString::number(inx), u"0040001"_s, account});
-            f.local(QString::number(inx) + u"_004_"_s + account + u"_20241201_1.jpg"_s, QByteArray(900, 'a'));
-        }
-    }
-    test::TestContext& context() override { return f.t; }
-    void run() override
-    {
-        f.t.messages.clear();
-        kftcfiles::WriteEi13File(f.t.db, *f.store, kDay, f.hooks());
-    }
-    QString workFolder() const { return QFileInfo(f.store->localFolder()).absolutePath(); }
-    QString outcomeText() override
-    {
-        return f.workFile(kDay).isEmpty() ? u"not made: "_s + f.t.messages.texts().join(u'|') : u"made"_s;
-    }
-    void checkAfterClientDied() override
-    {
-        if (!f.workFile(kDay).isEmpty()) {
-            EXPECT_EQ(f.count(u"SELECT COUNT(*) FROM @C.ei13"_s), 1) << "an evidence file stands without its row";
-        }
-    }
-    void check() override
-    {
-        const QString path = f.workFile(kDay);
-        ASSERT_FALSE(path.isEmpty()) << "no sendable file: " << f.t.messages.texts().join(u'|').toStdString();
-        EXPECT_EQ(test::readFile(path).size(), (2 + 3) * 1024) << "the file is whole";
-        EXPECT_EQ(QDir(workFolder()).entryList(QDir::Files | QDir::Hidden), QStringList{u"EI131216"_s})
-            << "nothing is left under a temporary name";
-        EXPECT_EQ(f.count(u"SELECT COUNT(*) FROM @C.ei13"_s), 1);
-        EXPECT_EQ(f.count(u"SELECT total_cnt FROM @C.ei13"_s), 3);
-        EXPECT_EQ(f.count(u"SELECT COUNT(*) FROM @C.file_ei13"_s), 3);
-        for (qlonglong m : {1, 2, 3})
-            EXPECT_EQ(f.agree(m), u"2"_s) << m;
-    }
-
-    static inline const QDate kDay{2026, 12, 16};
-    test::Ei13Fixture f;
-};
-
-// A bulk collection's cancel: four members' collections of run 9 go, through the cancel script.
-class CollectionRunCancel final : public Step
-{
-public:
-    CollectionRunCancel()
-    {
-        peer = test::Peer::startHttpFor(t);
-        for (const int64_t m : kMembers)
-            seed.row(9, m, m == 4 ? u"2"_s : u"0"_s);
-    }
-    test::TestContext& context() override { return t; }
-    void run() override
-    {
-        t.messages.clear();
-        // As on the screen: only a run that still has rows is listed to be cancelled.
-        if (seed.codes(9).isEmpty()) {
-            outcome = ledger::CancelOutcome::Done;
-            return;
-        }
-        outcome = ledger::cancelRun(t.db, {9, u"26-05-20"_s});
-    }
-    QString outcomeText() override
-    {
-        return (outcome == ledger::CancelOutcome::Done      ? u"cancelled"_s
-                : outcome == ledger::CancelOutcome::Unknown ? u"held"_s
-                                                            : u"other"_s)
-               + u", script calls "_s + QString::number(peer->requests().size());
-    }
-    void check() override
-    {
-        const qsizetype calls = peer->requests().size();
-        EXPECT_LE(calls, 1) << "the script is never called twice for a run";
-        for (const int64_t m : kMembers)
-            EXPECT_LE(seed.receivable(m), 10000) << "member " << m << "'s totals corrected twice";
-        if (outcome == ledger::CancelOutcome::Done) {
-            EXPECT_TRUE(seed.codes(9).isEmpty());
-            for (const int64_t m : kMembers) {
-                EXPECT_EQ(seed.postings(9, m), 0) << "member " << m;
-                EXPECT_EQ(seed.receivable(m), 10000) << "member " << m;
-            }
-            EXPECT_EQ(seed.logLines(u"26-05-20 일괄수금 취소"_s), 1);
-        } else {
-            // A call whose outcome is unknown holds the run for support, and says so: nothing goes.
-            EXPECT_EQ(outcome, ledger::CancelOutcome::Unknown);
-            EXPECT_EQ(seed.codes(9).size(), 4);
-            for (const int64_t m : kMembers)
-                EXPECT_EQ(seed.postings(9, m), 1) << "member " << m;
-        }
-    }
-
-    static constexpr int64_t kMembers[] = {1, 3, 4, 5};
-    test::TestDatabase t;
-    test::RunSeed seed{t};
-    std::unique_ptr<test::Peer> peer;
-    ledger::CancelOutcome outcome = ledger::CancelOutcome::ScriptFailed;
-};
-
-// A bulk-sales run's cancel: three members' sales of run 7 go, through the cancel script.
-class SalesRunCancel final : public Step
-{
-public:
-    SalesRunCancel()
-    {
-        peer = test::Peer::startHttpFor(f.t);
-        for (const qlonglong member : {1, 2, 3}) {
-            f.member({.inx = member});
-            f.t.db.ExecuteSql(u"INSERT INTO "_s + f.client
-                                  + u".payadd (add_runkey, create_date, add_usrnum, add_monthdefault, add_err, "
-                                    u"add_errcode) VALUES (7, '26-04-25', ?, 10000, '', '0')"_s,
-                              {member});
-            f.t.db.ExecuteSql(u"INSERT INTO "_s + f.client
-                                  + u".pay_pross (userlink_inx, paystat, input_pay, signdate, addkey, addmuskey) "
-                                    u"VALUES (?, '0', 10000, '26-04-25', LAST_INSERT_ID(), 7)"_s,
-                              {member});
-        }
-    }
-    test::TestContext& context() override { return f.t; }
-    void run() override
-    {
-        f.t.messages.clear();
-        // As on the screen: only a run that still has rows is listed to be cancelled.
-        if (f.value(u"SELECT COUNT(*) FROM @C.payadd WHERE add_runkey = 7"_s) == 0) {
-            outcome = ledger::CancelOutcome::Done;
-            return;
-        }
-        outcome = ledger::cancelRun(f.t.db, {7, u"26-04-25"_s}, {}, ledger::salesRuns());
-    }
-    QString outcomeText() override
-    {
-        return (outcome == ledger::CancelOutcome::Done      ? u"cancelled"_s
-                : outcome == ledger::CancelOutcome::Unknown ? u"held"_s
-                                                            : u"other"_s)
-               + u", script calls "_s + QString::number(peer->requests().size());
-    }
-    void check() override
-    {
-        EXPECT_LE(peer->requests().size(), 1) << "the script is never called twice for a run";
-        const qlonglong rows = f.value(u"SELECT COUNT(*) FROM @C.payadd WHERE add_runkey = 7"_s);
-        const qlonglong sales = f.value(u"SELECT COUNT(*) FROM @C.pay_pross WHERE addmuskey = 7"_s);
-        if (outcome == ledger::CancelOutcome::Done) {
-            EXPECT_EQ(rows, 0);
-            EXPECT_EQ(sales, 0);
-        } else {
-            // A call whose outcome is unknown holds the run for support, and says so: nothing goes.
-            EXPECT_EQ(outcome, ledger::CancelOutcome::Unknown);
-            EXPECT_EQ(rows, 3);
-            EXPECT_EQ(sales, 3);
-        }
-    }
-
-    test::BulkFixture f;
-    std::unique_ptr<test::Peer> peer;
-    ledger::CancelOutcome outcome = ledger::CancelOutcome::ScriptFailed;
-};
-
-// The bank relay's upload: an EB13 request of five lines queued as its records.
-class RelayUpload final : public Step
-{
-public:
-    RelayUpload()
-    {
-        client = t.createClientDatabase();
-        t.session.OrgCode = u"HS"_s + client.rightJustified(6, u'0');
-        t.session.CompanyName = u"중계시험"_s;
-        t.install.relayPartnerFirst = u"relayid"_s;
-        t.install.relayPartnerSecond = u"relaypw99"_s;
-        QList<core::SqlValues> rows;
-        for (int i = 1; i <= kLines; ++i)
-            rows.append({i, u"250315"_s, u"1"_s, QString::number(i).rightJustified(10, u'0'), u"홍길동"_s, u"0880001"_s,
-                         u"11012345678"_s, u"8001011234567"_s, u"1"_s});
-        t.db.ExecuteBatch(u"INSERT INTO kelt_"_s + client
-                              + u".file_ea13 (seq_num, reg_date, reg_kind, user_no, account_name, bank_code, "
-                                u"account_no, id_no, certifi_kind) VALUES "_s,
-                          u"(?, ?, ?, ?, ?, ?, ?, ?, ?)"_s, rows);
-    }
-    ~RelayUpload() override
-    {
-        if (t.connected())
-            t.db.executeQuietly(u"DELETE FROM ravo.filerun WHERE id = ?"_s, {t.session.OrgCode});
-    }
-    test::TestContext& context() override { return t; }
-    void run() override
-    {
-        t.messages.clear();
-        last = transfer::sendRelayFiles(
-            t.db, {{u"EB13250315"_s, QString::number(kLines), u"0"_s, u"25031512"_s, u"25031712"_s}});
-    }
-    QString outcomeText() override
-    {
-        return last > 0 ? u"queued by the run after"_s : u"found queued: "_s + t.messages.texts().join(u'|');
-    }
-    void check() override
-    {
-        const core::SqlValues id{t.session.OrgCode};
-        EXPECT_EQ(t.db.QueryValue(u"SELECT COUNT(*) FROM ravo.filerun WHERE id = ?"_s, id).toLongLong(), 1)
-            << "the file is queued once";
-        EXPECT_EQ(t.db.QueryValue(u"SELECT stat FROM ravo.filerun WHERE id = ?"_s, id).toString(), u"1"_s)
-            << "and closed, for the relay to take";
-        EXPECT_EQ(t.db.QueryValue(u"SELECT COUNT(*) FROM ravo.filedetail d JOIN ravo.filerun r ON r.inx = d.u_inx "
-                                  u"WHERE r.id = ?"_s,
-                                  id)
-                      .toLongLong(),
-                  kLines + 3)
-            << "with every record";
-        if (last == 0) {
-            EXPECT_TRUE(t.messages.texts().join(u'|').contains(u"이미 전송한 파일입니다"_s))
-                << t.messages.texts().join(u'|').toStdString();
-        }
-    }
-
-    static constexpr int kLines = 5;
-    test::TestDatabase t;
-    QString client;
-    qint64 last = 0;
-};
-
-// EB11: a bank's three requests applied, the file archived and answered by EB12.
-class Eb11Apply final : public Step
-{
-public:
-    Eb11Apply()
-    {
-        QList<QByteArray> records{f.header(kName, u"260501"_s)};
-        for (int seq = 1; seq <= 3; ++seq) {
-            f.addMember(40 + seq, u"0880000"_s, u"111"_s, u"1"_s, u"3"_s);
-            test::Eb11Request r;
-            r.seq = seq;
-            r.kind = u"3"_s;
-            r.payer = QString::number(40 + seq).rightJustified(10, u'0');
-            r.account = u"111"_s;
-            r.holder = u"900101"_s;
-            records.append(f.data(r));
-        }
-        records.append(f.trailer(kName));
-        work = f.writeEb11(kName, records);
-    }
-    test::TestContext& context() override { return f.t; }
-    void run() override
-    {
-        f.t.messages.clear();
-        // As the waiting list shows it: the file while it stands in the work folder.
-        QList<kftcfiles::PendingFile> listed;
-        if (QFileInfo::exists(work))
-            listed.append({kName, u"2026-05-01"_s, {}});
-        report = kftcfiles::applyEb11Files(f.t.db, listed, yield, {});
-    }
-    QString answer() { return QDir(f.eb12Folder()).filePath(u"EB120501"_s); }
-    QString outcomeText() override
-    {
-        return u"applied "_s + QString::number(report.applied.size()) + u", answered "_s
-               + QString::number(report.answered) + (QFileInfo::exists(answer()) ? u", EB12 stands"_s : u""_s);
-    }
-    void check() override
-    {
-        EXPECT_EQ(f.count(u"SELECT COUNT(*) FROM @C.file_ea11"_s), 3) << "the requests are stored once";
-        EXPECT_EQ(f.count(u"SELECT COUNT(*) FROM @C.pross_log WHERE prosnum = 5 AND prostxt LIKE 'EB11%'"_s), 1);
-        EXPECT_TRUE(QFileInfo::exists(answer())) << "the answer owed is written";
-        EXPECT_EQ(QDir(f.eb12Folder()).entryList(QDir::Files | QDir::Hidden), QStringList{u"EB120501"_s});
-        EXPECT_EQ(test::readFileOrEmpty(answer()).size(), 240)
-            << "the answer is whole, as a run never killed writes it";
-        EXPECT_FALSE(QFileInfo::exists(work)) << "the applied file is archived";
-    }
-
-    static inline const QString kName = u"EB110501"_s;
-    test::Eb11Fixture f;
-    QString work;
-    kftcfiles::Eb11RunReport report;
-};
-
-// The text bulk run: two sales of member 105 staged, then posted by the
-// operator's script (apply) or, once posted, taken back (cancel).
-class TextBatch final : public Step
-{
-public:
-    explicit TextBatch(bulkpost::TextBatchAction action) : m_action(action)
-    {
-        peer = test::Peer::startHttpFor(t);
-        client = u"kelt_"_s + t.createClientDatabase();
-        EXPECT_TRUE(shared::EnsureWorkTable(t.db, shared::WorkTableKind::TextImport).ok());
-        t.runScript(u"INSERT INTO "_s + client
-                    + u".member_user (member_inx, ext_key, `remove`, pay_nonpayment) VALUES (105, 'K1', '1', 0)"_s);
-        QList<bulkpost::TextPosting> postings;
-        for (const int64_t amount : {500, 200}) {
-            bulkpost::TextPosting p;
-            p.lineNumber = static_cast<int>(postings.size() + 1);
-            p.stat = u"3"_s;
-            p.key = u"105"_s;
-            p.amount = amount;
-            p.quantity = 1;
-            p.signDate = u"26-05-20"_s;
-            p.name = u"회비"_s;
-            postings.append(p);
-        }
-        (void)bulkpost::StageTextRun(t.db, postings, u"a"_s, kStamp, bulkpost::TextKeyKind::PayerNumber);
-        if (action == bulkpost::TextBatchAction::Cancel) {
-            EXPECT_EQ(bulkpost::RunTextBatch(t.db, bulkpost::TextBatchAction::Apply, kStamp, u"a"_s).result,
-                      bulkpost::TextBatchResult::Done);
-        }
-    }
-    test::TestContext& context() override { return t; }
-    void run() override
-    {
-        t.messages.clear();
-        result = bulkpost::RunTextBatch(t.db, m_action, kStamp, u"a"_s).result;
-    }
-    QString script() const
-    {
-        return m_action == bulkpost::TextBatchAction::Apply ? u"updatevlx40.php"_s : u"updatevlx41.php"_s;
-    }
-    QString outcomeText() override
-    {
-        return (result == bulkpost::TextBatchResult::Done      ? u"done"_s
-                : result == bulkpost::TextBatchResult::Unknown ? u"held"_s
-                                                               : u"not done"_s)
-               + u", script calls "_s + QString::number(peer->requests().filter(script()).size());
-    }
-    qlonglong value(const QString& sql) { return t.db.QueryValue(sql.arg(client)).toLongLong(); }
-    void check() override
-    {
-        const qlonglong owed = value(u"SELECT pay_nonpayment FROM %1.member_user WHERE member_inx = 105"_s);
-        const qlonglong postings = value(u"SELECT COUNT(*) FROM %1.pay_pross"_s);
-        if (result != bulkpost::TextBatchResult::Done) {
-            // A call recorded and never answered (the client died during it) holds the run: done once or not at all.
-            EXPECT_EQ(result, bulkpost::TextBatchResult::Unknown);
-            EXPECT_LE(peer->requests().filter(script()).size(), 1) << "a held run's script is not called again";
-            EXPECT_TRUE((owed == 700 && postings == 2) || (owed == 0 && postings == 0)) << owed << " " << postings;
-            return;
-        }
-        const bool applied = m_action == bulkpost::TextBatchAction::Apply;
-        EXPECT_EQ(owed, applied ? 700 : 0) << "posted once";
-        EXPECT_EQ(postings, applied ? 2 : 0);
-        EXPECT_EQ(value(u"SELECT COUNT(*) FROM %1.txtadd WHERE bcm_stat = '1'"_s), applied ? 2 : 0);
-    }
-
-    static inline const QString kStamp = u"300"_s;
-    bulkpost::TextBatchAction m_action;
-    test::TestDatabase t;
-    QString client;
-    std::unique_ptr<test::Peer> peer;
-    bulkpost::TextBatchResult result = bulkpost::TextBatchResult::Failed;
-};
-
-// The card relay's upload: a CPAY file of three lines queued as its records.
-class CardRelayUpload final : public Step
-{
-public:
-    CardRelayUpload()
-    {
-        afterReconnect();
-        t.session.CompanyName = u"카드회사"_s;
-        t.session.ProgramOptions[0] = 0;
-        t.db.ExecuteSql(u"INSERT INTO "_s + seed.client
-                            + u".cdpay (makedate, filename, total_cnt, total_money, sale_cnt, sale_money, cancel_cnt, "
-                              u"cancel_money, pross_stat) VALUES (?, 'CPAY240614', 3, 12000, 2, 15000, 1, 3000, '0')"_s,
-                        {test::koreanTime(2024, 6, 12, 9).toSecsSinceEpoch()});
-        t.db.ExecuteSql(u"INSERT INTO "_s + seed.client
-                        + u".cdpay_detail (seq_num, reg_date, card_no, amount, valid_yymm, user_no, account_name, "
-                          u"purchase_kind, title, cancel_date, approval_no) VALUES "
-                          u"(1, '240614', '9410', 10000, '2812', 1, '홍길동', '0', '회비 05', 0, ''), "
-                          u"(2, '240614', '9410', 5000, '2812', 2, '홍길동', '0', '회비 05', 0, ''), "
-                          u"(3, '240614', '9410', 3000, '2812', 3, '홍길동', '1', '회비 04', 20240510, '77778888')"_s);
-    }
-    test::TestContext& context() override { return t; }
-    void run() override
-    {
-        t.messages.clear();
-        sent = card::sendCardFiles(t.db, QStringList{u"CPAY240614"_s});
-    }
-    void afterReconnect() override { seed.at(test::koreanTime(2024, 6, 12, 10)); }
-    QString outcomeText() override
-    {
-        return sent.queued.isEmpty() ? u"found queued: "_s + t.messages.texts().join(u'|')
-                                     : u"queued by the run after"_s;
-    }
-    void check() override
-    {
-        const QString mine =
-            u"quelo.filerun WHERE filename = 'CPAY240614' AND id = '"_s + t.session.CardMerchantId + u"'"_s;
-        EXPECT_EQ(seed.count(mine), 1) << "the file is queued once";
-        EXPECT_EQ(seed.count(mine + u" AND stat = 1"_s), 1) << "and closed, for the relay to take";
-        EXPECT_EQ(t.db.QueryValue(u"SELECT COUNT(*) FROM quelo.filedetail d JOIN quelo.filerun r ON r.inx = d.u_inx "
-                                  u"WHERE r.filename = 'CPAY240614' AND r.id = ?"_s,
-                                  {t.session.CardMerchantId})
-                      .toLongLong(),
-                  6)
-            << "with every record";
-        if (sent.queued.isEmpty()) {
-            EXPECT_TRUE(sent.stopped);
-            EXPECT_FALSE(t.messages.texts().isEmpty()) << "a file found queued says so";
-        }
-    }
-
-    test::TestDatabase t;
-    test::CardFileSeed seed{t};
-    card::CardSendRun sent;
-};
-
-// EI13 on the relay road: two members' evidence queued, one run row and its records per file.
-class Ei13Relay final : public Step
-{
-public:
-    Ei13Relay()
-    {
-        f.t.session.TransferMode = u"2"_s;
-        f.t.session.CompanyName = u"중계상사"_s;
-        afterReconnect();
-        f.addMember({1, u"김일"_s, u"0040001"_s, u"11112222"_s});
-        f.addMember({2, u"이이"_s, u"0040001"_s, u"22223333"_s});
-        f.stored(u"1_004_11112222_20241130_3.JPEG"_s, QByteArray(900, 'a'));
-        f.stored(u"2_004_22223333_20241201_4.mp3"_s, "voice");
-    }
-    test::TestContext& context() override { return f.t; }
-    void afterReconnect() override { f.t.runScript(u"SET timestamp = UNIX_TIMESTAMP('2026-12-16 10:00:00')"_s); }
-    void run() override
-    {
-        f.t.messages.clear();
-        kftcfiles::makeEI13Relay(f.t.db, *f.store, kDay, f.hooks());
-    }
-    qlonglong relayed(const QString& what)
-    {
-        return f.t.db.QueryValue(what, {QString::number(f.t.session.CompanyIndex)}).toLongLong();
-    }
-    QString outcomeText() override
-    {
-        return u"queued "_s + QString::number(relayed(kRuns)) + u' ' + f.t.messages.texts().join(u'|');
-    }
-    void check() override
-    {
-        EXPECT_EQ(relayed(kRuns), 2) << "each file queued once";
-        EXPECT_EQ(relayed(u"SELECT COUNT(*) FROM ravo.agreefiledetail d JOIN ravo.agreefilerun r ON r.inx = d.u_inx "
-                          u"WHERE r.cominx = ?"_s),
-                  4)
-            << "with its header and its piece";
-        EXPECT_EQ(f.count(u"SELECT COUNT(*) FROM @C.file_ei13"_s), 2);
-        for (qlonglong m : {1, 2})
-            EXPECT_EQ(f.agree(m), u"2"_s) << m;
-    }
-
-    static inline const QDate kDay{2026, 12, 16};
-    static inline const QString kRuns = u"SELECT COUNT(*) FROM ravo.agreefilerun WHERE cominx = ?"_s;
-    test::Ei13Fixture f;
-};
-
-// The month's bulk sales before a withdrawal request: two members' items staged and posted by the script.
-class MonthSales final : public Step
-{
-public:
-    MonthSales()
-    {
-        peer = test::Peer::startHttpFor(f.t);
-        const QList<std::pair<qlonglong, QList<std::pair<QString, qint64>>>> members{
-            {1, {{u"회비"_s, 30000}, {u"교재"_s, 20000}}}, {2, {{u"회비"_s, 30000}}}};
-        for (const auto& [inx, items] : members) {
-            f.t.db.ExecuteSql(u"INSERT INTO "_s + f.client
-                                  + u".member_user (member_inx, username, payday, pay_monthdefault, account_divide, "
-                                    u"pay_agreement, pay_prossagreement, pay_nonpayment, start_date, `remove`, "
-                                    u"settle_accounts) VALUES (?, ?, 10, 30000, '1', 0, 0, 0, '2026-01', '1', '1')"_s,
-                              {inx, QString(u"회원"_s + QString::number(inx))});
-            for (const auto& [name, amount] : items)
-                f.t.db.ExecuteSql(u"INSERT INTO "_s + f.client
-                                      + u".user_item (ui_perinx, ui_name, ui_stan, ui_cnt, ui_payment) "
-                                        u"VALUES (?, ?, '월', 1, ?)"_s,
-                                  {inx, name, amount});
-        }
-    }
-    test::TestContext& context() override { return f.t; }
-    void run() override
-    {
-        f.t.messages.clear();
-        result = kftcfiles::RaiseMonthSales(f.t.db, {QDate(2026, 12, 17), QDate(2026, 12, 1), 20, u"N"_s});
-    }
-    QString outcomeText() override
-    {
-        return (result.outcome == kftcfiles::MonthSalesOutcome::Posted    ? u"posted"_s
-                : result.outcome == kftcfiles::MonthSalesOutcome::Unknown ? u"held"_s
-                                                                          : u"not posted"_s)
-               + u", script calls "_s + QString::number(peer->requests().size());
-    }
-    void check() override
-    {
-        EXPECT_LE(callsForOneRun(*peer, u"updatevlx30.php"_s), 1) << "a run is never posted twice";
-        const QString sales = u"@C.pay_pross WHERE memo = '26년 12월 일괄매출'"_s;
-        EXPECT_EQ(f.count(u"SELECT COUNT(*) FROM (SELECT userlink_inx, item_name FROM "_s + sales
-                          + u" GROUP BY userlink_inx, item_name HAVING COUNT(*) > 1) twice"_s),
-                  0);
-        const qlonglong posted = f.count(u"SELECT IFNULL(SUM(input_pay), 0) FROM "_s + sales);
-        EXPECT_EQ(f.count(u"SELECT IFNULL(SUM(pay_nonpayment), 0) FROM @C.member_user"_s), posted);
-        if (result.outcome != kftcfiles::MonthSalesOutcome::Posted) {
-            // A posting recorded and never answered (the client died during it) holds the month for support.
-            EXPECT_EQ(result.outcome, kftcfiles::MonthSalesOutcome::Unknown);
-            EXPECT_TRUE(posted == 0 || posted == 80000) << posted;
-            EXPECT_EQ(f.t.messages.lastText(), shared::unknownOutcomeText(kftcfiles::kSalesPostingWork));
-            return;
-        }
-        EXPECT_EQ(f.count(u"SELECT COUNT(*) FROM "_s + sales), 3) << "every item posted once";
-        EXPECT_EQ(posted, 80000);
-    }
-
-    test::WithdrawalFixture f;
-    std::unique_ptr<test::Peer> peer;
-    kftcfiles::MonthSalesRun result;
-};
-
-// The KFTC real-time registration of member 7 through the link module.
-class KftcAddService final : public Step
-{
-public:
-    KftcAddService()
-    {
-        test::setUpAddServiceSession(t);
-        t.session.AgreementFilesEnabled = false;
-        // The central code list is shared by every test program of the run: added once, never removed.
-        t.db.ExecuteSql(u"INSERT INTO dornsystem.addservice_code (rescode, restext) SELECT '0000', '정상처리' FROM DUAL"
-                        u" WHERE NOT EXISTS (SELECT 1 FROM dornsystem.addservice_code WHERE rescode = '0000')"_s);
-        const QString scenario = test::peerInputFile(u"addservice-scenario.json"_s);
-        test::writeFile(scenario, R"({"institutions": [{"code": "9900000001", "password": ")"
-                                      + test::kTestOrgPassword.toUtf8() + R"(", "partner": "DORN000001"}],
-          "accounts": [{"bank": "004", "account": "12345678", "holder": "홍길동"}]})");
-        centre = test::Peer::startKftcCentre({u"--scenario"_s, scenario});
-        module = std::make_unique<transfer::KftcLinkModule>(centre ? centre->baseUrl() : QString());
-        t.db.ExecuteSql(u"INSERT INTO "_s + t.session.clientDatabase()
-                        + u".member_user (member_inx, username, bank_code, account_no, `remove`, cms_status,"
-                          u" cms_agree_status, settle_accounts, account_jumin) VALUES (7, '김고객', '0040000',"
-                          u" '12345678', '1', '0', '1', '1', '800101')"_s);
-        form.requestPosition = 2;
-        form.requestText = u"신규신청(출금이체신청등록)"_s;
-        form.bankText = u"국민"_s;
-        form.bankCode = u"4"_s;
-        form.account = u"12345678"_s;
-        form.socialNo = u"800101"_s;
-        form.payerNo = u"7"_s;
-        form.name = u"김고객"_s;
-        form.removeText = u"정상"_s;
-        form.cmsStatusText = u"신규"_s;
-        form.removeCode = u"1"_s;
-        form.cmsStatusCode = u"0"_s;
-        form.agreeCode = u"1"_s;
-        form.extKey = u"EXT-7"_s;
-    }
-    test::TestContext& context() override { return t; }
-    void run() override
-    {
-        t.messages.clear();
-        // As on the screen: the member's state as the list shows it now, its code and its text
-        // (a program started again after a kill lists its members afresh).
-        form.cmsStatusCode = member().value(1);
-        form.cmsStatusText = form.cmsStatusCode == u"0"_s ? u"신규"_s : u"신규신청완료"_s;
-        transfer::KftcSession session(t.ctx, *module, [](int) {});
-        ASSERT_TRUE(session.open());
-        transfer::requestAddService(session, form);
-    }
-    QStringList member()
-    {
-        core::Recordset m;
-        t.db.OpenRecordset(u"SELECT `remove`, cms_status, cms_agree_status FROM "_s + t.session.clientDatabase()
-                               + u".member_user"_s,
-                           {}, m);
-        return {m.text(0), m.text(1), m.text(2)};
-    }
-    QString outcomeText() override
-    {
-        return u"member "_s + member().join(u'/') + u", requests "_s
-               + t.db.QueryValue(u"SELECT COUNT(*) FROM "_s + t.session.clientDatabase() + u".kftc_addserv"_s)
-                     .toString()
-               + u' ' + t.messages.lastText();
-    }
-    // The registrations the centre was asked for.
-    int centreRegistrations() const
-    {
-        const auto r = platform::NetClient::httpGet((centre->baseUrl() + u"/control/state"_s).toUtf8(), "t", 5000);
-        int n = 0;
-        for (const QJsonValue& request : QJsonDocument::fromJson(r.body).object().value(u"requests"_s).toArray())
-            n += request.toObject().value(u"kind"_s).toInt() == transfer::kAddServiceRegister ? 1 : 0;
-        return n;
-    }
-    void check() override
-    {
-        ASSERT_TRUE(centre);
-        const int asked = centreRegistrations();
-        EXPECT_LE(asked, 1) << "the registration is asked of the centre once";
-        const qlonglong answered = t.db.QueryValue(u"SELECT COUNT(*) FROM "_s + t.session.clientDatabase()
-                                                   + u".kftc_addserv WHERE kas_responsecode = '0000'"_s)
-                                       .toLongLong();
-        if (t.messages.lastText().startsWith(kHeld)) {
-            // A request the centre may have taken, its answer never recorded, holds the member for support: nothing
-            // moves.
-            EXPECT_EQ(member(), (QStringList{u"1"_s, u"0"_s, u"1"_s})) << "held, the member stays as it was";
-            EXPECT_EQ(answered, 0);
-            return;
-        }
-        EXPECT_EQ(member(), (QStringList{u"1"_s, u"3"_s, u"3"_s})) << "registered, and known registered";
-        EXPECT_EQ(answered, 1) << "one answer recorded";
-        EXPECT_EQ(asked, 1);
-    }
-
-    static inline const QString kHeld =
-        u"납부자번호(7)의 CMS 실시간 부가서비스 요청은 금결원에 보낸 뒤 결과를 받지 못해 다시 요청하지 않습니다."_s;
-
-    test::TestDatabase t;
-    std::unique_ptr<test::Peer> centre;
-    std::unique_ptr<transfer::KftcLinkModule> module;
-    transfer::AddServiceForm form;
-};
-
-// The bulk change file: member 11's scheduled amount read from a sheet, staged and changed by the script.
-class BulkFileApply final : public Step
-{
-public:
-    BulkFileApply()
-    {
-        peer = test::Peer::startHttpFor(t);
-        clientDb = u"kelt_"_s + t.createClientDatabase();
-        // A login of its own: the next sign-in drops the staging a killed run left.
-        t.session.LoginId = u"bulkfile"_s;
-        t.session.TransferMode = u"1"_s;
-        t.session.CompanyName = u"벨토시험"_s;
-        t.session.CashReceiptUse = u"0"_s;
-        t.session.VirtualAccountUse = false;
-        t.db.ExecuteSql(u"INSERT INTO "_s + clientDb
-                        + u".member_user (member_inx, ext_key, username, `remove`, branch_inx, account_divide, "
-                          u"pay_agreement, pay_prossagreement, pay_monthdefault) "
-                          u"VALUES (11, 'K1', '기존', '1', 0, '1', 600, 100, 5000)"_s);
-        t.db.ExecuteSql(u"INSERT INTO "_s + clientDb
-                        + u".user_item (ui_perinx, ui_name, ui_cnt, ui_pay, ui_payment) "
-                          u"VALUES (11, '옛품목', 1, 5000, 5000)"_s);
-        path = QDir(test::tempFolder()).filePath(u"change.vlx"_s);
-        test::writeFile(path,
-                        bulkmembers::encodeVlxLines({bulkmembers::vlxHeader(bulkmembers::VlxKind::Change),
-                                                     u"recCount=1"_s, u"expKey=1"_s, u"11[S]품목[S]월[S]1[S]9[S]9"_s}));
-    }
-    test::TestContext& context() override { return t; }
-    void run() override
-    {
-        // As the screen does it: the file read (and staged) again, then applied.
-        t.messages.clear();
-        state = bulkmembers::BulkFileState{};
-        state.path = path;
-        const core::Clock& clock = t.ctx.clock();
-        const bulkmembers::ServerCall call = [&clock](const QString& url) { return shared::HttpGetText(clock, url); };
-        const bulkmembers::BulkFileSession session = bulkmembers::BulkFileSession::of(t.session);
-        const bulkmembers::BulkReading reading = bulkmembers::ReadBulkFile(
-            t.db, session, state, false, t.install.webBase, call, [](qint64, qint64, const QString&) {});
-        ASSERT_EQ(reading.status, bulkmembers::BulkReading::Status::Loaded);
-        const bulkmembers::BulkApply apply =
-            bulkmembers::ApplyBulkFile(t.db, session, state, reading.grid.rows, t.install.webBase, call);
-        applied = apply.result;
-        heldText = apply.result == bulkmembers::BulkApply::Result::Held ? apply.message : QString();
-    }
-    QString outcomeText() override
-    {
-        return (applied == bulkmembers::BulkApply::Result::Applied ? u"applied"_s
-                : applied == bulkmembers::BulkApply::Result::Held  ? u"held"_s
-                                                                   : u"not applied"_s)
-               + u", script calls "_s + QString::number(calls());
-    }
-    qsizetype calls() const { return peer->requests().filter(u"updatevlx2.php"_s).size(); }
-    qlonglong count(const QString& sql) { return t.db.QueryValue(sql).toLongLong(); }
-    void check() override
-    {
-        EXPECT_EQ(count(u"SELECT COUNT(*) FROM "_s + clientDb + u".user_item"_s), 1) << "the member's one item, once";
-        // Every call of the script is answered in the log, or still recorded as
-        // held; a run killed after it recorded the answer was done, and the
-        // file read again is a change of its own.
-        const qlonglong done = count(u"SELECT COUNT(*) FROM "_s + clientDb
-                                     + u".pross_log WHERE prosnum = 3 AND prostxt = '1 건 일괄 변경 '"_s);
-        const qlonglong open = count(u"SELECT COUNT(*) FROM "_s + clientDb + u".bulk_change_call"_s);
-        EXPECT_GE(calls(), done);
-        EXPECT_LE(calls(), done + open) << "the change script is never called again for rows whose call is unsettled";
-        EXPECT_LE(open, 1);
-        const qlonglong amount = count(u"SELECT pay_monthdefault FROM "_s + clientDb + u".member_user"_s);
-        if (applied == bulkmembers::BulkApply::Result::Applied) {
-            EXPECT_EQ(amount, 9);
-            EXPECT_EQ(open, 0);
-            return;
-        }
-        // Only a call whose answer was never recorded holds the file, told and never sent again.
-        EXPECT_EQ(applied, bulkmembers::BulkApply::Result::Held);
-        EXPECT_EQ(open, 1);
-        EXPECT_TRUE(heldText.startsWith(u"서버의 응답이 없어 일괄 변경 작업의 결과를 확인할 수 없습니다."_s))
-            << heldText.toStdString();
-        EXPECT_EQ(amount, calls() > done ? 9 : 5000);
-    }
-
-    test::TestDatabase t;
-    QString clientDb;
-    QString path;
-    std::unique_ptr<test::Peer> peer;
-    bulkmembers::BulkFileState state;
-    bulkmembers::BulkApply::Result applied = bulkmembers::BulkApply::Result::ChangeFailed;
-    QString heldText;
-};
 
 enum class KillPoint { Middle, BeforeCommit };
 
@@ -1616,24 +308,42 @@ INSTANTIATE_TEST_SUITE_P(Steps, ClientKillTest,
                              return std::string(std::get<0>(c.param).step) + "_" + std::to_string(std::get<1>(c.param));
                          });
 
-// The program's call sites of the phases a killed client may leave half done:
-// a call of a server script, a rename of a file into place and the queueing
-// of relay records. Each belongs to a step of the client-kill table above, or
-// says why it is no such step; a new call site that is in neither fails here,
-// so a new step cannot go without its row. Counted per file, so that a second
-// call in a file already listed is looked at too.
+// The program's call sites of the phases a killed client may leave half done
+// or a broken answer may leave unknown: a call of a server script or a KFTC
+// routine that hands something over, a rename of a file into place and the
+// queueing of relay records. Each belongs to a step of the client-kill table
+// above, or says why it is no such step; each script call and KFTC hand-over
+// also names the rows of the answer-fault table (AnswerFaultTest.cpp) that
+// break its answer, or says why its answer cannot leave anything done twice.
+// A new call site that is in neither fails here, so a new step cannot go
+// without its rows. Counted per file, so that a second call in a file already
+// listed is looked at too; comments are no call sites, and a call made
+// through a function value (a pointer or std::function holding the call) is
+// found by the name that stands without its call.
 struct SiteKind
 {
     const char* name;
     const char* pattern;
+    // A script call or a KFTC hand-over: its answer can break.
+    bool answered;
 };
 
+// The routines of KFTC's module that hand something over to the centre.
+#define VELTO_KFTC_HANDOVERS                                                                                           \
+    "CP_(SendCMSFile|CancelSendFile|AdditionalServiceSendEimgFile|AdditionalServiceReq|AdditionalServiceRes)"
+
 const SiteKind kSiteKinds[] = {
-    {"server script", R"(\bHttpGetText\s*\()"},
+    {"server script", R"(\bHttpGetText\s*\()", true},
+    {"server script through a function value", R"(\bHttpGetText\b(?!\s*\())", true},
+    {"KFTC hand-over", R"((\.|->)\s*)" VELTO_KFTC_HANDOVERS R"(\s*\()", true},
+    {"KFTC hand-over through a function value", R"(\b)" VELTO_KFTC_HANDOVERS R"(\b(?!\s*\())", true},
+    // Qt's, the standard library's and the C library's (rename, ::rename, renameat), qualified or not.
     {"rename into place",
-     R"(std::filesystem::rename\s*\(|std::rename\s*\(|QFile::rename\s*\(|\.rename\s*\(|\bRequestFileWriting\s+\w+\s*\()"},
-    {"relay queueing", R"(\bqueueRelayRecords\s*\(|\bqueueRelayFile\s*\(|INSERT INTO (ravo|quelo)\.)"},
+     R"((?<![\w.>:])(\w*::)*rename(at2?)?\s*\(|(\.|->)\s*rename\s*\(|\bRequestFileWriting\s+\w+\s*\()", false},
+    {"relay queueing", R"(\bqueueRelayRecords\s*\(|\bqueueRelayFile\s*\(|INSERT INTO (ravo|quelo)\.)", false},
 };
+
+#undef VELTO_KFTC_HANDOVERS
 
 struct CallSite
 {
@@ -1643,15 +353,27 @@ struct CallSite
     // The client-kill cases that run it, blank-separated; empty when it is no step, and then why.
     const char* steps;
     const char* why;
+    // A script call or a KFTC hand-over: the answer-fault rows that break its
+    // answer, blank-separated; empty when none, and then why.
+    const char* faultRows = "";
+    const char* whyNoFaultRow = "";
 };
 
 const CallSite kCallSites[] = {
-    {"ledger/RunCancel.cpp", "server script", 2, "CollectionRunCancel SalesRunCancel", ""},
-    {"bulkpost/BulkSalesRun.cpp", "server script", 2, "SalesRun", ""},
-    {"bulkpost/TextBatchScripts.cpp", "server script", 1, "TextBatchApply TextBatchCancel", ""},
-    {"kftcfiles/ResultRun.cpp", "server script", 1, "Eb14Apply Eb22Apply", ""},
-    {"kftcfiles/withdrawal/MonthSales.cpp", "server script", 1, "MonthSales", ""},
-    {"bulkmembers/bulkfile/ui/BulkFileWindow.cpp", "server script", 1, "BulkFileApply", ""},
+    {"ledger/RunCancel.cpp", "server script", 2, "CollectionRunCancel SalesRunCancel", "",
+     "CollectionRunCancel SalesRunCancel"},
+    {"bulkpost/BulkSalesRun.cpp", "server script", 2, "SalesRun", "", "SalesRunCleanUp SalesRunPosting"},
+    {"bulkpost/TextBatchScripts.cpp", "server script", 1, "TextBatchApply TextBatchCancel", "",
+     "TextBatchApply TextBatchCancel"},
+    {"kftcfiles/ResultRun.cpp", "server script", 1, "Eb14Apply Eb22Apply", "", "Eb14Apply Eb22Apply"},
+    {"kftcfiles/withdrawal/MonthSales.cpp", "server script", 1, "MonthSales", "", "MonthSales"},
+    {"bulkmembers/bulkfile/ui/BulkFileWindow.cpp", "server script", 1, "BulkFileApply", "", "BulkFileApply"},
+    {"transfer/KftcAddService.cpp", "KFTC hand-over", 3, "KftcAddService", "",
+     "KftcAddServiceRequest KftcAddServiceAnswer",
+     "the evidence sent before the request changes no member's state: a refusal only marks the request's row"},
+    {"transfer/KftcSend.cpp", "KFTC hand-over", 2, "",
+     "sends a file and cancels a send: the centre keeps the file's state, which the send list reads", "",
+     "the centre refuses a file sent a second time and a cancel of a cancelled send: asked twice, nothing doubles"},
     {"kftcfiles/RequestReport.cpp", "rename into place", 1, "Eb13Write Eb21Write", ""},
     {"kftcfiles/eb13/Eb13File.cpp", "rename into place", 1, "Eb13Write", ""},
     {"kftcfiles/withdrawal/Eb21File.cpp", "rename into place", 1, "Eb21Write", ""},
@@ -1662,14 +384,18 @@ const CallSite kCallSites[] = {
     {"kftcfiles/ei13/Ei13Relay.cpp", "relay queueing", 3, "Ei13Relay", ""},
     {"kftcfiles/eb13/AuthRequery.cpp", "relay queueing", 1, "",
      "queues a query of a request's state: asked twice, it changes nothing"},
-    {"session/SignIn.cpp", "server script", 1, "", "reads the server's address"},
+    {"session/SignIn.cpp", "server script", 1, "", "reads the server's address", "",
+     "reads the caller's address: asked again, it changes nothing"},
     {"donations/GiftRuns.cpp", "server script", 1, "",
-     "has the receipt service issue receipts: no money or member state"},
+     "has the receipt service issue receipts: no money or member state", "DonationReceiptIssue"},
     {"kftcfiles/withdrawal/WithdrawalTargets.cpp", "server script", 1, "",
-     "fills the target work table, which the next listing empties again"},
-    {"reports/ui/CustomerMonthScreen.cpp", "server script", 1, "", "builds a report's table"},
-    {"documents/BillCreation.cpp", "server script", 1, "", "prepares the bills' mail"},
-    {"documents/Bills.cpp", "server script", 3, "", "mails bills"},
+     "fills the target work table, which the next listing empties again", "",
+     "fills the target work table, which the next listing empties and fills again: nothing doubles"},
+    {"reports/ui/CustomerMonthScreen.cpp", "server script", 1, "", "builds a report's table", "",
+     "refills a report's table: asked again, the same table"},
+    {"documents/BillCreation.cpp", "server script", 1, "", "prepares the bills' mail", "BillCreation"},
+    // The third mails a batch's bills one by one where the batch holds other branches' bills: the one bill's call.
+    {"documents/Bills.cpp", "server script", 3, "", "mails bills", "BillMailBatch BillMailOne"},
     {"shared/WorkFolders.cpp", "rename into place", 1, "", "moves a refused file out of a work folder"},
     {"shared/EvidenceStore.cpp", "rename into place", 1, "", "a download over the local copy of an evidence file"},
     {"shared/TransferStart.cpp", "rename into place", 1, "", "the transfer link's private start file"},
@@ -1678,18 +404,97 @@ const CallSite kCallSites[] = {
     {"session/Update.cpp", "rename into place", 1, "", "the program's own update"},
 };
 
-TEST(ClientKillTable, EveryCallSiteOfAPhaseAfterACommitHasItsStep)
+// A source's text without its comments, its strings kept (a "//" inside one
+// stays), so that a call only mentioned in a comment is no call site.
+QString withoutComments(const QString& text)
 {
-    // The calls themselves and the system's own stand-ins are no call sites.
-    const QStringList definitions{u"shared/ServerScript.cpp"_s, u"transfer/RelayQueue.cpp"_s};
+    enum class In { Code, LineComment, BlockComment, Text, Character, RawText };
+    In in = In::Code;
+    QString rawEnd; // ")delimiter\"" of the raw string being read
+    QString out;
+    out.reserve(text.size());
+    const qsizetype n = text.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar c = text[i];
+        const QChar next = i + 1 < n ? text[i + 1] : QChar();
+        switch (in) {
+        case In::Code:
+            if (c == u'/' && next == u'/') {
+                in = In::LineComment;
+                ++i;
+                continue;
+            }
+            if (c == u'/' && next == u'*') {
+                in = In::BlockComment;
+                ++i;
+                continue;
+            }
+            out += c;
+            if (c == u'"' && i > 0 && text[i - 1] == u'R') {
+                const qsizetype open = text.indexOf(u'(', i);
+                rawEnd = u')' + text.mid(i + 1, open - i - 1) + u'"';
+                in = In::RawText;
+            } else if (c == u'"') {
+                in = In::Text;
+            } else if (c == u'\'' && !(i > 0 && text[i - 1].isDigit() && next.isLetterOrNumber())) {
+                in = In::Character; // not a digit separator (120'000)
+            }
+            break;
+        case In::LineComment:
+            if (c == u'\n') {
+                out += c;
+                in = In::Code;
+            }
+            break;
+        case In::BlockComment:
+            if (c == u'*' && next == u'/') {
+                out += u' ';
+                ++i;
+                in = In::Code;
+            } else if (c == u'\n') {
+                out += c;
+            }
+            break;
+        case In::Text:
+        case In::Character:
+            out += c;
+            if (c == u'\\' && i + 1 < n) {
+                out += next;
+                ++i;
+            } else if (c == (in == In::Text ? u'"' : u'\'')) {
+                in = In::Code;
+            }
+            break;
+        case In::RawText:
+            if (text.mid(i, rawEnd.size()) == rawEnd) {
+                out += rawEnd;
+                i += rawEnd.size() - 1;
+                in = In::Code;
+            } else {
+                out += c;
+            }
+            break;
+        }
+    }
+    return out;
+}
+
+// The call sites below src/, file and kind to their count.
+QMap<QString, int> callSitesFound()
+{
+    // The calls themselves, the module's own routine table and the system's own stand-ins are no call sites.
+    const QStringList definitions{u"shared/ServerScript.cpp"_s,   u"shared/ServerScript.h"_s,
+                                  u"transfer/RelayQueue.cpp"_s,   u"transfer/RelayQueue.h"_s,
+                                  u"transfer/KftcModule.h"_s,     u"transfer/KftcModule.cpp"_s,
+                                  u"transfer/KftcCallModule.h"_s, u"transfer/KftcCallModule.cpp"_s};
     const QString src = test::sourceFolder();
     QMap<QString, int> found; // "file\tkind" -> call sites
-    QDirIterator it(src, {u"*.cpp"_s}, QDir::Files, QDirIterator::Subdirectories);
+    QDirIterator it(src, {u"*.cpp"_s, u"*.h"_s}, QDir::Files, QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QString file = QDir(src).relativeFilePath(it.next());
         if (file.startsWith(u"platform/"_s) || definitions.contains(file))
             continue;
-        const QString text = QString::fromUtf8(test::readFile(platform::joinPath(src, file)));
+        const QString text = withoutComments(QString::fromUtf8(test::readFile(platform::joinPath(src, file))));
         for (const SiteKind& kind : kSiteKinds) {
             const auto matches = QRegularExpression(QString::fromLatin1(kind.pattern)).globalMatch(text);
             int n = 0;
@@ -1699,7 +504,13 @@ TEST(ClientKillTable, EveryCallSiteOfAPhaseAfterACommitHasItsStep)
                 found[file + u'\t' + QString::fromLatin1(kind.name)] = n;
         }
     }
-    ASSERT_FALSE(found.isEmpty()) << src.toStdString();
+    return found;
+}
+
+TEST(ClientKillTable, EveryCallSiteOfAPhaseAfterACommitHasItsStep)
+{
+    const QMap<QString, int> found = callSitesFound();
+    ASSERT_FALSE(found.isEmpty()) << test::sourceFolder().toStdString();
 
     QStringList tabled;
     for (const Case& c : kClientCases)
@@ -1712,12 +523,62 @@ TEST(ClientKillTable, EveryCallSiteOfAPhaseAfterACommitHasItsStep)
         for (const QString& step : steps)
             EXPECT_TRUE(tabled.contains(step)) << site.file << " (" << site.kind << "): the step " << step.toStdString()
                                                << " has no row in the client-kill table";
+        const auto kind = std::find_if(std::begin(kSiteKinds), std::end(kSiteKinds),
+                                       [&](const SiteKind& k) { return std::strcmp(k.name, site.kind) == 0; });
+        ASSERT_NE(kind, std::end(kSiteKinds)) << site.file << ": no such kind " << site.kind;
+        const QStringList rows = QString::fromLatin1(site.faultRows).split(u' ', Qt::SkipEmptyParts);
+        if (kind->answered) {
+            EXPECT_TRUE(!rows.isEmpty() || *site.whyNoFaultRow)
+                << site.file << " (" << site.kind << "): neither an answer-fault row nor why it needs none";
+        } else {
+            EXPECT_TRUE(rows.isEmpty()) << site.file << " (" << site.kind << "): no answer to break";
+        }
+        for (const QString& row : rows)
+            EXPECT_TRUE(answerFaultSteps().contains(row))
+                << site.file << " (" << site.kind << "): the step " << row.toStdString()
+                << " has no row in the answer-fault table";
     }
-    for (auto i = found.cbegin(); i != found.cend(); ++i)
+    for (auto i = found.cbegin(); i != found.cend(); ++i) {
+        const bool throughValue = i.key().endsWith(u"function value"_s);
         EXPECT_EQ(listed.value(i.key()), i.value())
-            << i.key().toStdString() << ": call sites found in the program and listed here differ; give each its step";
+            << i.key().toStdString()
+            << (throughValue ? ": a call through a function value slips past the count of calls; call it directly, "
+                               "and give its step its rows"
+                             : ": call sites found in the program and listed here differ; give each its step and, for "
+                               "a script call or a KFTC hand-over, its answer-fault row");
+    }
     for (auto i = listed.cbegin(); i != listed.cend(); ++i)
         EXPECT_TRUE(found.contains(i.key())) << i.key().toStdString() << ": listed here, found no more";
+}
+
+// The finder itself: a call only in a comment is none; one through a
+// function value, a C library rename and one in a string's neighbourhood are found.
+TEST(ClientKillTable, TheCallSiteFinderSeesThroughCommentsAndFunctionValues)
+{
+    const QString text = withoutComments(uR"(// shared::HttpGetText(clock, url) and ::rename(a, b) in a comment
+/* QFile::rename(a, b); HttpGetText(c, u) */
+const auto call = &shared::HttpGetText; // a value, no call
+const QString s = u"http://host/a.php"_s; int big = 120'000; char q = '\'';
+if (::rename(from, to) == 0 && renameat(d, a, d, b) == 0) {}
+const QString raw = uR"x(text // with "quotes" )x"; session.module().CP_AdditionalServiceReq(k, b);
+)"_s);
+    const auto count = [&](const char* kind) {
+        for (const SiteKind& k : kSiteKinds) {
+            if (std::strcmp(k.name, kind) == 0) {
+                int n = 0;
+                for (auto m = QRegularExpression(QString::fromLatin1(k.pattern)).globalMatch(text); m.hasNext();
+                     m.next())
+                    ++n;
+                return n;
+            }
+        }
+        return -1;
+    };
+    EXPECT_EQ(count("server script"), 0);
+    EXPECT_EQ(count("server script through a function value"), 1);
+    EXPECT_EQ(count("rename into place"), 2);
+    EXPECT_EQ(count("KFTC hand-over"), 1);
+    EXPECT_EQ(count("KFTC hand-over through a function value"), 0);
 }
 
 // The web server goes away in the middle of the apply script's answer, after

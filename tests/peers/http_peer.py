@@ -132,11 +132,23 @@ are CP949 text, as the operator's scripts send them.
   --answer <script>=<text> (repeatable) overrides the answer of a script named by
       its file name: the text as it stands, or "status500" for an error page and
       "silent" for hanging up without an answer. Nothing else of the script runs.
-  --after-work <script>=<fault> (repeatable): the apply scripts that answer
-      through their work (the EB14 and EB22 applies, updatevlx2.php and the other
-      "처리완료" scripts) do their work and then, in place of their answer, send an
-      error page ("status500"), hang up without an answer ("silent") or promise
-      more bytes than they send ("cut").
+
+  --fault <script>=<fault> (repeatable) breaks the answer of the first call of a
+      script named by its file name; the calls after it are answered as usual.
+      The faults (tests/peers/peer_faults.py): reset (nothing done, the
+      connection reset before the first byte), drop (the work done, then the
+      connection reset in the middle of the answer), cut (the work done, the
+      full length announced and half the body sent), timeout (the work done,
+      then silence for --fault-silence seconds, default 30), status500 (the
+      work done, then an error page with status 500) and error (nothing done,
+      a complete answer of the script's own failure text). With --fault-log
+      FILE each faulted call writes "<script> <fault>" there once its work is
+      over (or was never begun), before its broken answer goes out.
+
+  --after-work <script>=<fault> (repeatable): as --fault, for every call of the
+      script: it does its work and then, in place of its answer, sends an error
+      page ("status500"), hangs up without an answer ("silent") or sends half
+      the answer it announced ("cut").
 
   POST /veltocmskr/web_velto/vb_login.php  the web edition's sign-in: answers a
       small page and a session cookie (VELTOSESS) for the posted login_id.
@@ -160,6 +172,7 @@ import time
 import urllib.parse
 from http.server import BaseHTTPRequestHandler, ThreadingHTTPServer
 
+import peer_faults
 from peer_start import announce_port, end_after
 
 
@@ -257,6 +270,16 @@ class Database:
         if out.returncode != 0:
             raise RuntimeError(out.stderr.strip())
         return [line.split("\t") for line in out.stdout.splitlines()]
+
+
+# What a script answers when it fails, as each writes it (the fault "error").
+FAILURE_TEXTS = {
+    "updatevlx1_upg.php": "실패",
+    "cashsendmail.php": "메일 오류: 요청을 처리하지 못했습니다.",
+    "cashenv.php": "청구서 준비 오류: 요청을 처리하지 못했습니다.",
+    "bill_exp00_sumpay.php": "기부금영수증 발행 오류: 요청을 처리하지 못했습니다.",
+}
+APPLY_FAILURE = "적용 오류: 요청을 처리하지 못했습니다."
 
 
 def apply_eb14(database, client_db, work_id, day):
@@ -576,13 +599,19 @@ class Handler(BaseHTTPRequestHandler):
     vlx21_rows = []
     vlx39_rows = []
     drop_after = None
-    after_work = {}
+    faults = peer_faults.Faults([])
+    fault = None  # the fault of the call being answered
 
     def log_message(self, fmt, *args):
         pass
 
     def answer(self, body, status=200, cut=False, content_type="text/plain; charset=euc-kr"):
         data = body.encode("cp949")
+        fault, self.fault = self.fault, None
+        if fault:
+            # The work is over: what the script did stands, whatever becomes of its answer.
+            self.faults.note(self.script, fault)
+            return peer_faults.broken_answer(self, fault, data, content_type, self.faults.silence)
         self.send_response(status)
         self.send_header("Content-Type", content_type)
         self.send_header("Content-Length", str(len(data) + (100 if cut else 0)))
@@ -600,6 +629,7 @@ class Handler(BaseHTTPRequestHandler):
             self.close_connection = True
 
     def do_POST(self):
+        self.fault = None
         length = int(self.headers.get("Content-Length") or 0)
         body = self.rfile.read(length).decode("latin-1") if length else ""
         fields = urllib.parse.parse_qsl(body, keep_blank_values=True, encoding="utf-8")
@@ -641,6 +671,14 @@ class Handler(BaseHTTPRequestHandler):
                 log.write(self.path + "\n")
         path = self.path.split("?", 1)[0]
         query = query_of(self.path)
+        self.script = path.rsplit("/", 1)[-1]
+        self.fault = self.faults.take(self.script)
+        if self.fault in peer_faults.BEFORE_WORK:
+            fault, self.fault = self.fault, None
+            self.faults.note(self.script, fault)
+            if fault == "reset":
+                return peer_faults.reset(self)
+            return self.answer(FAILURE_TEXTS.get(self.script, APPLY_FAILURE))
         if path == "/web_velto/agree_img_compressor_vb.php":
             return self.answer(demo_page("이미지 크기 줄이기", "<p>사진을 올리면 300KB 미만으로 줄여 드립니다.</p>"),
                                content_type="text/html; charset=euc-kr")
@@ -686,7 +724,7 @@ class Handler(BaseHTTPRequestHandler):
             no = values(query, "cp949").get("no", [""])[0]
             page = "<html><body><h1>공지사항 %s</h1><p>공지 내용입니다.</p></body></html>" % no
             return self.answer(page, content_type="text/html; charset=euc-kr")
-        script = path.rsplit("/", 1)[-1]
+        script = self.script
         if script in self.answers:
             said = self.answers[script]
             if said == "silent":
@@ -864,10 +902,7 @@ class Handler(BaseHTTPRequestHandler):
             step()
         except Exception as e:  # the script's failure text
             return self.answer("적용 오류: %s" % e)
-        fault = self.after_work.get(self.path.split("?", 1)[0].rsplit("/", 1)[-1])
-        if fault == "cut":
-            return self.answer(done, cut=True)
-        return self.cut_short(fault) or self.answer(done)
+        return self.answer(done)
 
     def vlx2_script(self, v):
         f = script_fields(v, loginuserid=CLIENT_DB, dboldid=r"\d+", dbsw=r"[12]")
@@ -988,6 +1023,9 @@ def main():
     p.add_argument("--vlx21-rows", default="")
     p.add_argument("--vlx39-rows", default="")
     p.add_argument("--drop-after", type=int)
+    p.add_argument("--fault", action="append", default=[])
+    p.add_argument("--fault-silence", type=float, default=30.0)
+    p.add_argument("--fault-log")
     p.add_argument("--after-work", action="append", default=[])
     a = p.parse_args()
     Handler.public_ip = a.public_ip
@@ -1004,7 +1042,9 @@ def main():
     Handler.vlx21_rows = [r for r in a.vlx21_rows.split(",") if r.strip()]
     Handler.vlx39_rows = [r for r in a.vlx39_rows.split(",") if r.strip()]
     Handler.drop_after = a.drop_after
-    Handler.after_work = dict(item.split("=", 1) for item in a.after_work)
+    after_work = [item.replace("=silent", "=hangup") for item in a.after_work]
+    Handler.faults = peer_faults.Faults(a.fault, a.fault_silence, a.fault_log,
+                                        [f for f in peer_faults.FAULTS if f != "refuse"], every_call=after_work)
 
     server = ThreadingHTTPServer(("127.0.0.1", 0), Handler)
     server.daemon_threads = True

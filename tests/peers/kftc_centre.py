@@ -17,6 +17,16 @@ send, file (base64); the answer is JSON {result, error, out[], file, session}.
   --drop-after N     answer a routine with only the first N bytes of its answer
                      (the full length announced), then drop the connection
   --drop-for NAME    only that routine is cut so (every routine without it)
+  --fault ROUTINE=FAULT  (repeatable) breaks the answer of the routine's first
+                     call; the calls after it are answered as usual. The faults
+                     of tests/peers/peer_faults.py: reset, drop, cut, timeout,
+                     status500 (the routine's work done or not, as there),
+                     error (the centre's refusal 30, nothing done) and refuse
+                     (status 400, nothing done). Every faulted call counts in
+                     the state's calls.
+  --fault-silence S  how long the fault timeout stays silent (default 30)
+  --fault-log FILE   a line "<routine> <fault>" for each faulted call once its
+                     work is over, before its broken answer
 
 Control: POST /control/process (process what is due), POST /control/clock
 (field date=YYYYMMDD), GET /control/state (the state, no password in it).
@@ -34,6 +44,7 @@ import threading
 from http.server import BaseHTTPRequestHandler, ThreadingHTTPServer
 from urllib.parse import parse_qs
 
+import peer_faults
 from peer_start import announce_port, end_after
 
 ENC = "cp949"
@@ -608,7 +619,11 @@ def main():
     p.add_argument("--demo", action="store_true")
     p.add_argument("--drop-after", type=int)
     p.add_argument("--drop-for", action="append", default=[])
+    p.add_argument("--fault", action="append", default=[])
+    p.add_argument("--fault-silence", type=float, default=30.0)
+    p.add_argument("--fault-log")
     a = p.parse_args()
+    faults = peer_faults.Faults(a.fault, a.fault_silence, a.fault_log)
 
     scenario = {}
     if a.scenario:
@@ -635,6 +650,27 @@ def main():
                 return
             self.wfile.write(raw)
 
+        def call(self, routine, form):
+            fault = faults.take(routine)
+            if fault in peer_faults.BEFORE_WORK:
+                with centre.lock:
+                    centre.calls.append(routine)
+                faults.note(routine, fault)
+                if fault == "reset":
+                    peer_faults.reset(self)
+                elif fault == "refuse":
+                    self.answer(400, {"error": "refused"})
+                else:
+                    self.answer(200, centre.fail(BAD_REQUEST))
+                return
+            answer = centre.routine(routine, form)
+            if fault is None:
+                self.answer(200, answer, routine)
+                return
+            faults.note(routine, fault)
+            peer_faults.broken_answer(self, fault, json.dumps(answer, ensure_ascii=False).encode("utf-8"),
+                                      "application/json; charset=utf-8", faults.silence)
+
         def do_GET(self):
             if self.path == "/control/state":
                 self.answer(200, centre.state())
@@ -656,7 +692,7 @@ def main():
                     centre.today = date
                 self.answer(200, {"result": 0})
             elif self.path.startswith("/cp/"):
-                self.answer(200, centre.routine(self.path[4:], form), self.path[4:])
+                self.call(self.path[4:], form)
             else:
                 self.answer(404, {"error": "not found"})
 

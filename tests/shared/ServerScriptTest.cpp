@@ -5,12 +5,16 @@
 #include "support/TestEnvironment.h"
 
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QRegularExpression>
 
 #include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
 using velto::shared::HttpGetText;
+using velto::shared::kScriptTimeoutMs;
+using velto::shared::scriptTimeoutMs;
+using velto::shared::ScriptTimeoutOverride;
 using velto::shared::ServerAnswer;
 using velto::shared::UrlEncodeAnsi;
 using velto::shared::UrlEncodeUtf8;
@@ -128,6 +132,27 @@ TEST_F(ServerScriptTest, SlowScriptTimesOut)
     const ServerAnswer a = HttpGetText(m_clock, script(u"delay=4"_s), 1000);
     EXPECT_FALSE(a.ok);
     EXPECT_FALSE(a.error.isEmpty());
+}
+
+// A test's scope shortens the time-out of every call without one of its own, and only while it lasts.
+TEST_F(ServerScriptTest, ATestsScopeShortensTheTimeOutOfCallsWithoutTheirOwn)
+{
+    EXPECT_EQ(scriptTimeoutMs(), kScriptTimeoutMs);
+    {
+        const ScriptTimeoutOverride shortWait(1000);
+        EXPECT_EQ(scriptTimeoutMs(), 1000);
+        QElapsedTimer waited;
+        waited.start();
+        const ServerAnswer a = HttpGetText(m_clock, script(u"delay=4"_s));
+        EXPECT_TRUE(a.unknown()) << a.error.toStdString();
+        EXPECT_LT(waited.elapsed(), 3500) << "the call waited past the scope's time-out";
+        {
+            const ScriptTimeoutOverride shorter(500);
+            EXPECT_EQ(scriptTimeoutMs(), 500);
+        }
+        EXPECT_EQ(scriptTimeoutMs(), 1000) << "the scope before it is back";
+    }
+    EXPECT_EQ(scriptTimeoutMs(), kScriptTimeoutMs);
 }
 
 TEST_F(ServerScriptTest, TimeStampOfThePcClockIsAppended)

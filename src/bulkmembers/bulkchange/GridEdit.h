@@ -17,7 +17,7 @@ namespace velto::bulkmembers {
 
 struct MemberSelection;
 
-// The grid editor frmDoc52: nineteen columns of the selection's members, the
+// The grid editor: nineteen columns of the selection's members, the
 // payer number first (ten digits, the row's key, never edited), then the
 // seventeen fields it writes back and the instalment balance.
 constexpr int kEditorColumns = 19;

@@ -4,6 +4,7 @@
 #include "core/Recordset.h"
 #include "core/SessionState.h"
 #include "shared/LoginScope.h"
+#include "shared/MemberCodes.h"
 #include "shared/MemberConditions.h"
 #include "shared/ProcessLog.h"
 #include "shared/WorkTables.h"
@@ -169,7 +170,8 @@ QString RegisterStagedMembers(core::Database& db, const BulkFileSession& session
     const QString back = shared::workTableName(state.stagingId);
     const QString client = session.clientDatabase();
     const qint64 base = state.baseMemberNumber;
-    const bool mode2 = session.transferMode == u"2"_s;
+    const bool throughRelay = session.transferMode == core::TransferModes::Relay;
+    const QString instalment = u"account_divide = "_s + shared::sqlCode(shared::SalesKind::Instalment);
     {
         core::Transaction transaction(db);
         core::Recordset branches;
@@ -192,17 +194,17 @@ QString RegisterStagedMembers(core::Database& db, const BulkFileSession& session
                 << u"p_seday"_s;
         QStringList sources = targets;
         sources[targets.indexOf(u"pay_agreement"_s)] =
-            u"IF(account_divide = '3', pay_agreement + pay_nonpayment, pay_agreement)"_s;
-        sources[targets.indexOf(u"pay_nonpayment"_s)] = u"IF(account_divide = '3', 0, pay_nonpayment)"_s;
+            u"IF("_s + instalment + u", pay_agreement + pay_nonpayment, pay_agreement)"_s;
+        sources[targets.indexOf(u"pay_nonpayment"_s)] = u"IF("_s + instalment + u", 0, pay_nonpayment)"_s;
         // The staging table holds the two registration numbers crossed.
         sources[targets.indexOf(u"company_number"_s)] = u"jumin"_s;
         sources[targets.indexOf(u"jumin"_s)] = u"company_number"_s;
         sources[targets.indexOf(u"branch_inx"_s)] = branchCase;
         sources[targets.indexOf(u"agency_inx"_s)] = agencyCase;
         sources[targets.indexOf(u"p_seday"_s)] =
-            u"IF(account_divide = '4', "
-            u"MID(ADDDATE(CONCAT(start_date, '-01'), INTERVAL pay_agreement - 1 MONTH), 3, 5), p_seday)"_s;
-        if (mode2) {
+            u"IF(account_divide = "_s + shared::sqlCode(shared::SalesKind::Period)
+            + u", MID(ADDDATE(CONCAT(start_date, '-01'), INTERVAL pay_agreement - 1 MONTH), 3, 5), p_seday)"_s;
+        if (throughRelay) {
             targets << u"certificate_kind"_s << u"certificate_number"_s;
             sources << u"certificate_kind"_s << u"certificate_number"_s;
         } else {
@@ -227,10 +229,13 @@ QString RegisterStagedMembers(core::Database& db, const BulkFileSession& session
             u"INSERT INTO "_s + client
                 + u".pay_pross (userlink_inx, input_pay, pros_nonpayment, paystat, settle_title, settle_code, "
                   u"signdate, regdate, memo, item_name, item_cnt) "
-                  u"SELECT member_inx, pay_nonpayment, pay_nonpayment, '0', ?, 1, '01-01-01', UNIX_TIMESTAMP(), "
+                  u"SELECT member_inx, pay_nonpayment, pay_nonpayment, "_s
+                + shared::sqlCode(shared::PostingKind::Sale)
+                + u", ?, 1, '01-01-01', UNIX_TIMESTAMP(), "
                   u"CONCAT(?, IF(settle_accounts = '4', ?, '')), IF(ui_name = '', ?, ui_name), 1 FROM "_s
-                + back
-                + u" WHERE member_inx > ? AND account_divide <> '3' AND pay_nonpayment > 0 "
+                + back + u" WHERE member_inx > ? AND account_divide <> "_s
+                + shared::sqlCode(shared::SalesKind::Instalment)
+                + u" AND pay_nonpayment > 0 "
                   u"ORDER BY member_inx"_s,
             {u"초기미수"_s, u"회원신규등록 초기미수금"_s, u"[승인전]"_s, session.companyName, base});
         // An account already bound to a member stays with it. A file without
@@ -293,7 +298,8 @@ BulkApply ApplyCustomerInfo(core::Database& db, const BulkFileSession& session, 
             if (!saleKind.isEmpty()) {
                 sets.append(u"account_divide = ?"_s);
                 values.append(saleKind);
-                if (rs.text(u"em_pre_account_divide"_s) == u"3"_s && saleKind == u"1"_s)
+                if (rs.text(u"em_pre_account_divide"_s) == shared::SalesKind::Instalment
+                    && saleKind == shared::SalesKind::Monthly)
                     sets.append(u"pay_agreement = 0, pay_prossagreement = 0"_s);
             }
             const QString day = rs.text(u"em_payday"_s);
@@ -334,7 +340,7 @@ BulkApply ApplyCustomerInfo(core::Database& db, const BulkFileSession& session, 
                 keyValues << rs.number(u"em_meminx"_s) << rs.text(u"em_extkey"_s);
             }
             if (!keyTerm.isEmpty()) {
-                QString where = u"remove <> '4' AND "_s + keyTerm;
+                QString where = u"remove <> "_s + shared::sqlCode(shared::MemberState::Deleted) + u" AND "_s + keyTerm;
                 core::SqlValues whereValues = keyValues;
                 if (!scope.isEmpty()) {
                     where += u" AND "_s + scope.sql();

@@ -33,7 +33,7 @@ struct BulkApply
     bool keepPath = false;
 };
 
-// The apply of the loaded file (scrmenu(0)). gridRows: the result grid's data
+// The apply of the loaded file ("VLX 파일적용"). gridRows: the result grid's data
 // rows in their current order, every column, hidden ones included.
 BulkApply ApplyBulkFile(core::Database& db, const BulkFileSession& session, BulkFileState& state,
                         const QList<QStringList>& gridRows, const QString& webBase, const ServerCall& call);

@@ -8,6 +8,7 @@
 #include "shared/CodeLists.h"
 #include "shared/FormHelpers.h"
 #include "shared/LoginScope.h"
+#include "shared/MemberCodes.h"
 #include "shared/MemberConditions.h"
 #include "shared/NumberColumns.h"
 #include "shared/WorkTables.h"
@@ -238,7 +239,7 @@ public:
         : m_session(session),
           m_state(state),
           m_sw(state.switches),
-          m_mode2(session.transferMode == u"2"_s),
+          m_throughRelay(session.transferMode == core::TransferModes::Relay),
           m_columns(registrationStagingColumns(m_sw)),
           m_titles(registrationGridTitles(m_sw))
     {
@@ -267,10 +268,9 @@ public:
     {
         QStringList f = splitVlxFields(line, true);
         const qsizetype u = f.size() - 1;
-        const bool mode2 = m_mode2;
         if (u != registrationHighestField(m_sw))
             return core::Failure{fieldCountMessage()};
-        if (mode2 && m_sw.accountPhoneUse
+        if (m_throughRelay && m_sw.accountPhoneUse
             && (f.at(RegCertificateKind).size() != 1 || !isNumeric(f.at(RegCertificateKind))))
             return core::Failure{fieldCountMessage()};
 
@@ -286,7 +286,7 @@ public:
         for (const int i : {RegSettle, RegSaleKind})
             if (isNoNumber(f.at(i)))
                 f[i] = u"1"_s;
-        if (mode2 && m_sw.accountPhoneUse && !isNumeric(f.at(RegCertificateKind)))
+        if (m_throughRelay && m_sw.accountPhoneUse && !isNumeric(f.at(RegCertificateKind)))
             f[RegCertificateKind] = u"0"_s;
 
         const QString settle = f.at(RegSettle);
@@ -298,10 +298,11 @@ public:
         }
         const QString saleKind = f.at(RegSaleKind);
         // A total too large to read is named by its column's check.
-        if ((saleKind == u"3"_s || saleKind == u"4"_s) && readNumber(f.at(RegAgreement)).value_or(1) < 1)
+        if ((saleKind == shared::SalesKind::Instalment || saleKind == shared::SalesKind::Period)
+            && readNumber(f.at(RegAgreement)).value_or(1) < 1)
             check += u"할부총액/기간 오류,"_s;
         // An instalment member owes its receivable with the total, as the card holds it.
-        else if (saleKind == u"3"_s
+        else if (saleKind == shared::SalesKind::Instalment
                  && !members::instalmentOwedFits(wholePart(f.at(RegUnpaid)).value_or(0),
                                                  wholePart(f.at(RegAgreement)).value_or(0)))
             check += u"할부총액/기간 오류,"_s;
@@ -315,7 +316,7 @@ public:
                 check += numberFinding(m_titles.at(registrationCashReceiptField(m_sw) - 1));
         }
         if (settle == u"1"_s)
-            checkBank(f, check, mode2);
+            checkBank(f, check);
         if (settle == u"3"_s) {
             // Identifiers are digit strings, never read through a number type.
             const QString giro = f.at(RegAccountName).trimmed();
@@ -367,7 +368,7 @@ public:
     }
 
 private:
-    void checkBank(QStringList& f, QString& check, bool mode2) const
+    void checkBank(QStringList& f, QString& check) const
     {
         const QString code = f.at(RegBank).trimmed();
         if (!isNumeric(code)) {
@@ -375,7 +376,7 @@ private:
             return;
         }
         const QString first = code.left(3).trimmed();
-        if (m_session.transferMode == u"1"_s) {
+        if (m_session.transferMode == core::TransferModes::DirectKftc) {
             const QString b = first.rightJustified(3, u'0');
             const QString label = shared::MergedBankLabel(b);
             if (label != b)
@@ -383,7 +384,7 @@ private:
         }
         const qint64 bank = wholePart(first).value_or(0);
         f[RegBank] = u"%1"_s.arg(bank, 3, 10, QChar(u'0')) + u"0000"_s;
-        if (mode2) {
+        if (m_throughRelay) {
             const QString kind = f.at(RegCertificateKind);
             if (m_sw.accountPhoneUse && kind != u"1"_s && kind != u"2"_s)
                 check += u"회원인증방법오류,"_s;
@@ -413,7 +414,7 @@ private:
     const BulkFileSession& m_session;
     BulkFileState& m_state;
     const RegistrationSwitches m_sw;
-    const bool m_mode2;
+    const bool m_throughRelay;
     const QStringList m_columns;
     QList<ColumnRule> m_rules; // by staging column
     QStringList m_titles;      // of fields 1 on, without 매출예정액
@@ -763,7 +764,7 @@ BulkReading readChange(core::Database& db, const BulkFileSession& session, BulkF
     progress(n, maximum, kLookupText);
 
     shared::MemberConditions scope;
-    scope.add(u"remove IN ('1','3')"_s);
+    scope.add(u"remove IN ("_s + shared::sqlCodes({shared::MemberState::Normal, shared::MemberState::OnHold}) + u')');
     core::SqlValues values;
     QString sql;
     const QString members = session.clientDatabase() + u".member_user"_s;
@@ -898,7 +899,8 @@ InfoStaging infoStaging(core::Database& db, const BulkFileSession& session, cons
     shared::MemberConditions scope;
     shared::addLoginScope(scope, db.session());
 
-    const QString memberSource = u"(SELECT * FROM "_s + members + u" WHERE remove <> '4'"_s
+    const QString kept = u"remove <> "_s + shared::sqlCode(shared::MemberState::Deleted);
+    const QString memberSource = u"(SELECT * FROM "_s + members + u" WHERE "_s + kept
                                  + (scope.isEmpty() ? QString() : u" AND "_s + scope.sql()) + u")"_s;
     QStringList recordColumns{u"o"_s, u"look"_s, u"payer"_s, u"ekey"_s};
     for (qsizetype c = 0; c < infoNewColumns().size(); ++c)
@@ -923,7 +925,8 @@ InfoStaging infoStaging(core::Database& db, const BulkFileSession& session, cons
     }
     selected.append(u"LEFT(CONCAT(r.chk, IF(m1.member_inx IS NULL AND m2.member_inx IS NULL, ?, ''), "_s
                     u"IF(r.sale = 1 AND (r.saleOther = 1 OR IFNULL(IF(m1.member_inx IS NULL, m2.account_divide, "_s
-                    u"m1.account_divide), '') <> '3'), ?, '')), 100)"_s);
+                    u"m1.account_divide), '') <> "_s
+                    + shared::sqlCode(shared::SalesKind::Instalment) + u"), ?, '')), 100)"_s);
     const QString head = u"INSERT INTO "_s + table + u" (`"_s + insertColumns.join(u"`,`"_s) + u"`) SELECT "_s
                          + selected.join(u", "_s) + u" FROM ("_s;
     const QString tail =
@@ -931,7 +934,7 @@ InfoStaging infoStaging(core::Database& db, const BulkFileSession& session, cons
         + u" m1 ON r.look IN (1, 3) AND m1.member_inx = r.payer AND (r.look = 1 OR m1.ext_key = r.ekey) "
           u"LEFT JOIN "_s
         + memberSource + u" m2 ON r.look = 2 AND m2.ext_key = r.ekey AND NOT EXISTS (SELECT 1 FROM "_s + members
-        + u" z WHERE z.ext_key = r.ekey AND z.member_inx < m2.member_inx AND z.remove <> '4'"_s
+        + u" z WHERE z.ext_key = r.ekey AND z.member_inx < m2.member_inx AND z."_s + kept
         + (scope.isEmpty() ? QString() : u" AND "_s + scope.sql()) + u") LEFT JOIN "_s + items
         + u" i ON i.ui_perinx = IFNULL(m1.member_inx, m2.member_inx) AND NOT EXISTS (SELECT 1 FROM "_s + items
         + u" y WHERE y.ui_perinx = i.ui_perinx AND y.ui_inx < i.ui_inx) ORDER BY r.o"_s;
@@ -965,7 +968,7 @@ void stageInfoChunk(core::Database& db, const InfoStaging& staging, qint64 runKe
         const QString saleKind = r.f.at(InfoSaleKind).trimmed();
         values.append(r.check);
         values.append(saleKind.isEmpty() ? 0 : 1);
-        values.append(saleKind != u"1"_s ? 1 : 0);
+        values.append(saleKind != shared::SalesKind::Monthly ? 1 : 0);
     }
     values.append(staging.scopeValues);
     values.append(staging.scopeValues);
@@ -1178,7 +1181,7 @@ BulkFileSession BulkFileSession::of(const core::SessionState& s)
     b.agencyIndex = s.AgencyIndex;
     b.companyName = s.CompanyName;
     b.transferMode = s.TransferMode;
-    b.switches.authBlock = s.TransferMode == u"2"_s;
+    b.switches.authBlock = s.transfersThroughRelay();
     b.switches.accountPhoneUse = s.AccountPhoneUse;
     b.switches.virtualAccounts = s.VirtualAccountUse;
     b.switches.cashReceipt = readNumber(s.CashReceiptUse).value_or(0) > 0;

@@ -19,8 +19,8 @@ struct SessionState;
 
 namespace velto::bulkmembers {
 
-// What the bulk screen (frmDoc50) knows of the loaded file, set by the reading
-// and read by the apply.
+// What the bulk-file screen knows of the loaded file, set by the reading and
+// read by the apply.
 struct BulkFileState
 {
     QString path;
@@ -45,7 +45,7 @@ struct BulkFileSession
     int32_t branchIndex = 0;
     int32_t agencyIndex = 0;
     QString companyName;
-    QString transferMode;
+    QString transferMode; // core::TransferModes
     RegistrationSwitches switches;
 
     static BulkFileSession of(const core::SessionState& session);

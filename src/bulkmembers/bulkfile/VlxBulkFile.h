@@ -93,7 +93,7 @@ QString joinVlxFields(const QStringList& values);
 
 // ---- Registration records (kind 2) ----
 
-// The company switches that add the optional blocks: A (TransferMode "2"),
+// The company switches that add the optional blocks: A (through the relay),
 // V (virtual accounts) and C (cash receipts), in that order after field 41.
 struct RegistrationSwitches
 {

@@ -4,6 +4,7 @@
 #include "core/LoginIni.h"
 #include "core/SessionState.h"
 #include "shared/LoginScope.h"
+#include "shared/MemberCodes.h"
 #include "shared/MemberConditions.h"
 #include "bulkmembers/bulkfile/VlxBulkFile.h"
 #include "members/search/ItemRows.h"
@@ -61,7 +62,7 @@ QList<std::pair<QString, QString>> importSettingKeys(QStringList codeLists, int 
     QStringList extra;
     for (int i = 5; i <= 10; ++i)
         extra.append(session.MemberColumnTitles[static_cast<size_t>(i)]);
-    const bool mode2 = session.TransferMode == u"2"_s;
+    const bool throughRelay = session.transfersThroughRelay();
     return {
         {u"지사"_s, codeLists[0]},
         {u"지사코드"_s, codeLists[1]},
@@ -77,8 +78,8 @@ QList<std::pair<QString, QString>> importSettingKeys(QStringList codeLists, int 
         {u"영수처리코드"_s, codeLists[9]},
         {u"가상계좌은행"_s, virtualBankList},
         {u"추가정보"_s, extra.join(u',')},
-        {u"인증방법"_s, mode2 ? (session.AccountPhoneUse ? u"휴대번호"_s : u"휴대번호,0"_s) : QString()},
-        {u"인증방법코드"_s, mode2 ? (session.AccountPhoneUse ? u"1"_s : u"1,0"_s) : QString()},
+        {u"인증방법"_s, throughRelay ? (session.AccountPhoneUse ? u"휴대번호"_s : u"휴대번호,0"_s) : QString()},
+        {u"인증방법코드"_s, throughRelay ? (session.AccountPhoneUse ? u"1"_s : u"1,0"_s) : QString()},
     };
 }
 
@@ -91,7 +92,7 @@ void writeImportSettings(const core::LoginIni& ini, const QList<std::pair<QStrin
 MemberListFile memberListFile(core::Database& db, const core::SessionState& session, bool byPayerNumber)
 {
     shared::MemberConditions where;
-    where.add(u"m.remove IN ('1','3')"_s);
+    where.add(u"m.remove IN ("_s + shared::sqlCodes({shared::MemberState::Normal, shared::MemberState::OnHold}) + u')');
     if (!byPayerNumber)
         where.add(u"m.ext_key <> ''"_s);
     shared::addLoginScope(where, session);

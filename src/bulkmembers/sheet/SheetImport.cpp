@@ -6,6 +6,7 @@
 #include "shared/CodeLists.h"
 #include "shared/FormHelpers.h"
 #include "shared/LoginScope.h"
+#include "shared/MemberCodes.h"
 
 #include <algorithm>
 #include <utility>
@@ -24,6 +25,12 @@ bool isAccountEntry(int cat)
 QString noLineBreaks(QString text)
 {
     return text.remove(u'\r').remove(u'\n');
+}
+
+// The mode is read as a number, so that a stored " 2" still counts as the relay.
+bool throughRelay(const SheetSettings& s)
+{
+    return s.transferMode.trimmed().toInt() == core::TransferModes::Relay.toInt();
 }
 
 // One member column of the account part and the sheet columns it takes its
@@ -49,7 +56,7 @@ struct InsertPlan
 
 InsertPlan planInsert(const SheetColumns& columns, const QString& clientDb, const SheetSettings& s)
 {
-    const bool relay = s.transferMode.trimmed().toInt() == 2;
+    const bool relay = throughRelay(s);
     // A catalogue entry on two sheet columns is taken from the later one.
     QList<int> chosen(kCatalogueSize, -1);
     for (int j = 0; j < columns.catalogueIndex.size(); ++j) {
@@ -94,7 +101,8 @@ InsertPlan planInsert(const SheetColumns& columns, const QString& clientDb, cons
     plan.head = u"INSERT INTO "_s + clientDb + u".member_user ("_s + names.join(u", "_s)
                 + u", `remove`, `cms_status`, `certificate_status`, `signdate`"_s
                 + (relay ? QString() : u", `certificate_kind`"_s) + u") VALUES "_s;
-    plan.markers = u"("_s + QString(u"?,"_s).repeated(names.size()) + u"'1', '0', ?, UNIX_TIMESTAMP()"_s
+    plan.markers = u"("_s + QString(u"?,"_s).repeated(names.size()) + shared::sqlCode(shared::MemberState::Normal)
+                   + u", "_s + shared::sqlCode(shared::CmsStatus::New) + u", ?, UNIX_TIMESTAMP()"_s
                    + (relay ? QString() : u", ''"_s) + u")"_s;
     return plan;
 }
@@ -105,7 +113,7 @@ core::SqlValues tupleOf(const InsertPlan& plan, const SheetRules& rules, const Q
     const QString settle = plan.settleColumn >= 0 ? row.value(plan.settleColumn + 1) : QString();
     const bool cms = settle == u"CMS";
     const bool card = settle == u"신용카드결제";
-    const bool relay = s.transferMode.trimmed().toInt() == 2;
+    const bool relay = throughRelay(s);
     core::SqlValues values;
     values.reserve(plan.columns.size() + plan.accounts.size() + plan.ownPlace.size() + 1);
     for (const auto& [column, cat] : plan.columns) {
@@ -147,12 +155,19 @@ bool terminate(core::Database& db, const QString& members, const SheetColumns& c
         row[0] += u"해지불가:계좌정보 없음,"_s;
         return false;
     }
-    // Members registered at the bank await their cancellation (11); the others are cancelled (13).
+    // Members registered at the bank await their cancellation; the others are cancelled at once.
+    namespace Cms = shared::CmsStatus;
+    namespace State = shared::MemberState;
+    const QString atTheBank =
+        shared::sqlCodes({Cms::Registered, Cms::WithdrawalRequested, Cms::Withdrawn, Cms::WithdrawalFailed});
+    const QString terminable = shared::sqlCodes({Cms::New, Cms::Requested, Cms::Refused, Cms::Registered,
+                                                 Cms::WithdrawalRequested, Cms::Withdrawn, Cms::WithdrawalFailed});
     core::SqlValues values{account[0], account[1], account[2]};
-    QString sql = u"UPDATE "_s + members
-                  + u" SET `remove` = '2', cms_status = IF(cms_status IN ('3','6','7','8'), '11', '13')"
-                    u" WHERE `remove` IN ('1','2') AND cms_status IN ('0','1','2','3','6','7','8')"
-                    u" AND account_no = ? AND account_name = ? AND account_jumin = ?"_s;
+    QString sql = u"UPDATE "_s + members + u" SET `remove` = "_s + shared::sqlCode(State::Cancelled)
+                  + u", cms_status = IF(cms_status IN ("_s + atTheBank + u"), "_s + shared::sqlCode(Cms::ToCancel)
+                  + u", "_s + shared::sqlCode(Cms::CancelDone) + u") WHERE `remove` IN ("_s
+                  + shared::sqlCodes({State::Normal, State::Cancelled}) + u") AND cms_status IN ("_s + terminable
+                  + u") AND account_no = ? AND account_name = ? AND account_jumin = ?"_s;
     // The branch and agency of the login: theirs are the only members it may terminate.
     const shared::ScopeTerms scope = shared::loginScopeTerms(db.session());
     values.append(scope.values);
@@ -168,11 +183,13 @@ void repair(core::Database& db, const QString& clientDb, const SheetSettings& s,
     const shared::ScopeTerms scope = shared::loginScopeTerms(db.session());
     const shared::ScopeTerms scopeOfM = shared::loginScopeTerms(db.session(), u"m."_s);
     const QString members = clientDb + u".member_user"_s;
+    const QString isNew = u"cms_status = "_s + shared::sqlCode(shared::CmsStatus::New);
     db.ExecuteSql(
         u"UPDATE "_s + members
             + u" SET p_seday = MID(ADDDATE(CONCAT(start_date, '-01'), INTERVAL pay_agreement - 1 MONTH), 3, 5)"
-              u" WHERE account_divide = '4' AND cms_status = '0' AND `remove` = '1' AND pay_agreement > 0"_s
-            + scope.sql,
+              u" WHERE account_divide = "_s
+            + shared::sqlCode(shared::SalesKind::Period) + u" AND "_s + isNew + u" AND `remove` = "_s
+            + shared::sqlCode(shared::MemberState::Normal) + u" AND pay_agreement > 0"_s + scope.sql,
         scope.values);
     core::SqlValues itemValues{shared::HalfWidth(cardTitle)};
     itemValues.append(scopeOfM.values);
@@ -189,7 +206,7 @@ void repair(core::Database& db, const QString& clientDb, const SheetSettings& s,
     db.ExecuteSql(u"UPDATE "_s + members + u" SET payday = inday WHERE payday = 0 AND inday <> 0 AND inday <> payday"_s
                       + scope.sql,
                   scope.values);
-    if (s.transferMode.trimmed().toInt() != 2) {
+    if (!throughRelay(s)) {
         db.ExecuteSql(u"UPDATE "_s + members
                           + u" SET certificate_kind = '', certificate_status = '' WHERE certificate_kind <> ''"_s
                           + scope.sql,
@@ -198,13 +215,13 @@ void repair(core::Database& db, const QString& clientDb, const SheetSettings& s,
     }
     db.ExecuteSql(u"UPDATE "_s + members
                       + u" SET certificate_kind = '1' WHERE TRIM(certificate_kind) IN ('', '0')"
-                        u" AND TRIM(certificate_number) <> '' AND settle_accounts = '1' AND cms_status = '0'"_s
-                      + scope.sql,
+                        u" AND TRIM(certificate_number) <> '' AND settle_accounts = '1' AND "_s
+                      + isNew + scope.sql,
                   scope.values);
     db.ExecuteSql(u"UPDATE "_s + members
                       + u" SET certificate_kind = '' WHERE TRIM(certificate_kind) = '0'"
-                        u" AND TRIM(certificate_number) = '' AND settle_accounts = '1' AND cms_status = '0'"_s
-                      + scope.sql,
+                        u" AND TRIM(certificate_number) = '' AND settle_accounts = '1' AND "_s
+                      + isNew + scope.sql,
                   scope.values);
 }
 

@@ -1,6 +1,7 @@
 #include "bulkmembers/sheet/SheetReading.h"
 
 #include "platform/SheetReader.h"
+#include "core/SessionState.h"
 #include "shared/ByteString.h"
 #include "shared/NumberColumns.h"
 
@@ -216,7 +217,7 @@ QString cellValue(const SheetRules& rules, const SheetColumns& c, int cat, const
             value = s.cashReceiptUse > 0 ? rules.chgstrStyle(6, text) : errorMark();
             if (value != errorMark() && c.receiptColumn >= 0 && receiptText == u"현금영수증") {
                 const qsizetype len = value.size();
-                if (!(len == 10 || len == 11 || (s.transferMode == u"2" && len == 16)))
+                if (!(len == 10 || len == 11 || (s.transferMode == core::TransferModes::Relay && len == 16)))
                     value = errorMark();
             }
             break;
@@ -310,7 +311,7 @@ SheetReading ReadRegistrationSheet(const platform::SheetTable& sheet, const Shee
     readTitles(sheet, rules, reading);
     const SheetColumns& c = reading.columns;
     const int n = static_cast<int>(sheet.titles.size());
-    const bool phoneNeeded = s.transferMode == u"2" && s.accountPhoneUse;
+    const bool phoneNeeded = s.transferMode == core::TransferModes::Relay && s.accountPhoneUse;
     for (const int k : {KeyUserName, KeySettle, KeySalesKind, KeyStartMonth, KeyWithdrawDay, KeyMonthly}) {
         if (c.keys[k] < 0 || (phoneNeeded && c.keys[KeyHolderPhone] < 0))
             return refusal(reading, u"Excel 처리 최소정보가 부족합니다 "_s + kCrLf2

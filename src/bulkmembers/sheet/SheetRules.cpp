@@ -171,14 +171,16 @@ QString SheetRules::chgstrStyle(int inStyle, const QString& inString) const
         const std::optional<double> v = numberOf(inString);
         if (!v || std::floor(*v) > 999)
             return errorMark();
-        if (m_s.transferMode != u"1" && m_s.transferMode != u"2")
+        if (m_s.transferMode != core::TransferModes::DirectKftc && m_s.transferMode != core::TransferModes::Relay)
             return {};
         // No bank code is below zero; far below, the number would not even
         // fit a whole number.
         if (*v < 0)
             return errorMark();
         const QString whole = QString::number(static_cast<qint64>(std::floor(*v)));
-        return (m_s.transferMode == u"1" ? kBanksKftc : kBanksRelay).contains(whole) ? whole : errorMark();
+        return (m_s.transferMode == core::TransferModes::DirectKftc ? kBanksKftc : kBanksRelay).contains(whole)
+                   ? whole
+                   : errorMark();
     }
     case 3: {
         const QString rest = inString.trimmed().remove(u'-').trimmed();
@@ -228,7 +230,8 @@ QString SheetRules::chgstrStyle(int inStyle, const QString& inString) const
     }
     case 16: {
         const QString value = digitsRule(inString);
-        if (value != errorMark() && m_s.transferMode == u"2" && !value.isEmpty() && !value.startsWith(u"01"))
+        if (value != errorMark() && m_s.transferMode == core::TransferModes::Relay && !value.isEmpty()
+            && !value.startsWith(u"01"))
             return errorMark();
         return value;
     }

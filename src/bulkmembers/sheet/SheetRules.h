@@ -86,7 +86,7 @@ struct CodeList
 // What the rules read of the session and the lists loaded with the screen.
 struct SheetSettings
 {
-    QString transferMode;
+    QString transferMode; // core::TransferModes
     int cashReceiptUse = 0;
     bool accountPhoneUse = false;
     // The signed-in login is one of ApplicationKindLogins: "신청구분" is honoured.

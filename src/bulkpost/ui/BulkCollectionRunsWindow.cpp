@@ -31,7 +31,7 @@ bool isSales(const ledger::RunBook& book)
     return &book == &ledger::salesRuns();
 }
 
-// The bulk screen the runs screen opens: frmDoc23 for the sales, frmDoc25 for the collections.
+// The bulk screen the runs screen opens: the bulk sales' or the bulk collections' targets.
 core::ScreenId bulkScreenOf(const ledger::RunBook& book)
 {
     return isSales(book) ? core::ScreenId::BulkSalesTargets : core::ScreenId::BulkCollectionTargets;

@@ -22,11 +22,11 @@ class FlexGrid;
 
 namespace velto::bulkpost {
 
-// frmDoc26, "▶ 회원관리 > 수금관리": the bulk-collection runs of a date range
-// (MSH1), the rows of one run (MSH2) under a result filter, their exports, the
-// cancel of a run and the deletion of a run in which nothing was collected.
-// With the bulk-sales book it is frmDoc24, "▶ 회원관리 > 매출관리", the same
-// for the bulk-sales runs; its first button opens the bulk screen of its kind.
+// The bulk-collection runs, "▶ 회원관리 > 수금관리": the runs of a date range,
+// the rows of one run under a result filter, their exports, the cancel of a
+// run and the deletion of a run in which nothing was collected. With the
+// bulk-sales book it is "▶ 회원관리 > 매출관리", the same for the bulk-sales
+// runs; its first button opens the bulk screen of its kind.
 class BulkCollectionRunsWindow final : public QWidget,
                                        public core::BulkCollectionRunsRole,
                                        public core::OpensScreensRole

@@ -8,6 +8,7 @@
 #include "core/SessionState.h"
 #include "core/ui/GridColumns.h"
 #include "core/ui/WheelHook.h"
+#include "shared/MemberCodes.h"
 #include "shared/MemberSearch.h"
 #include "shared/ServerClock.h"
 #include "shared/ui/BoldOnHover.h"
@@ -67,6 +68,12 @@ std::optional<QString> textChoice(const QComboBox* box)
     if (!data.isValid())
         return std::nullopt;
     return data.toString();
+}
+
+// The members the lists offer values of: every one but the deleted.
+QString keptMembers()
+{
+    return u"`remove` <> "_s + shared::sqlCode(shared::MemberState::Deleted);
 }
 
 QString thousands(qlonglong value)
@@ -148,13 +155,16 @@ void BulkTargetScreen::buildControls()
     }
 
     auto* bar = new QHBoxLayout;
-    const QString texts[] = {u"조회"_s, sales ? u"일괄매출"_s : u"일괄수금"_s, QString(), u"닫기"_s};
-    for (int i : {0, 1, 3}) {
-        m_buttons[size_t(i)] = new QPushButton(texts[i], this);
-        m_buttons[size_t(i)]->setObjectName(u"scrBTN_"_s + QString::number(i));
-        shared::BoldOnHover::install(m_buttons[size_t(i)]);
-        bar->addWidget(m_buttons[size_t(i)]);
-    }
+    const auto command = [this, bar](const QString& text, int number) {
+        auto* button = new QPushButton(text, this);
+        button->setObjectName(u"scrBTN_"_s + QString::number(number));
+        shared::BoldOnHover::install(button);
+        bar->addWidget(button);
+        return button;
+    };
+    m_searchButton = command(u"조회"_s, 0);
+    m_runButton = command(sales ? u"일괄매출"_s : u"일괄수금"_s, 1);
+    m_closeButton = command(u"닫기"_s, 3);
     m_count = new QLabel(u"건 "_s, this);
     m_count->setObjectName(u"rtnSearch"_s);
     bar->addSpacing(12);
@@ -202,9 +212,9 @@ void BulkTargetScreen::buildControls()
     connect(box(kAgency), &QComboBox::currentIndexChanged, this, &BulkTargetScreen::agencyChosen);
     if (sales)
         connect(box(kPayday), &QComboBox::currentIndexChanged, this, &BulkTargetScreen::paydayChosen);
-    connect(m_buttons[0], &QPushButton::clicked, this, &BulkTargetScreen::search);
-    connect(m_buttons[1], &QPushButton::clicked, this, &BulkTargetScreen::run);
-    connect(m_buttons[3], &QPushButton::clicked, this, &QWidget::close);
+    connect(m_searchButton, &QPushButton::clicked, this, &BulkTargetScreen::search);
+    connect(m_runButton, &QPushButton::clicked, this, &BulkTargetScreen::run);
+    connect(m_closeButton, &QPushButton::clicked, this, &QWidget::close);
     connect(m_export, &QToolButton::clicked, this, &BulkTargetScreen::exportTargets);
     connect(m_grid, &platform::FlexGrid::headerColumnClicked, this, &BulkTargetScreen::sortByHeader);
 }
@@ -268,8 +278,9 @@ void BulkTargetScreen::filterLoad()
     QComboBox* paydays = box(kPayday);
     paydays->blockSignals(true);
     paydays->clear();
-    db.OpenRecordset(
-        u"SELECT DISTINCT payday FROM "_s + client + u".member_user WHERE `remove` <> '4' ORDER BY payday"_s, {}, rs);
+    db.OpenRecordset(u"SELECT DISTINCT payday FROM "_s + client + u".member_user WHERE "_s + keptMembers()
+                         + u" ORDER BY payday"_s,
+                     {}, rs);
     addValues(paydays, rs, sales ? u"15"_s : u"없음"_s);
     addAll(paydays);
     paydays->blockSignals(false);
@@ -279,8 +290,8 @@ void BulkTargetScreen::filterLoad()
         info->clear();
         addAll(info);
         const QString column = u"client_info"_s + QString::number(i + 1);
-        db.OpenRecordset(u"SELECT DISTINCT "_s + column + u" FROM "_s + client
-                             + u".member_user WHERE `remove` <> '4' ORDER BY "_s + column,
+        db.OpenRecordset(u"SELECT DISTINCT "_s + column + u" FROM "_s + client + u".member_user WHERE "_s
+                             + keptMembers() + u" ORDER BY "_s + column,
                          {}, rs);
         addValues(info, rs, u"없음"_s);
         if (sales)
@@ -339,8 +350,8 @@ void BulkTargetScreen::branchChosen()
 void BulkTargetScreen::agencyChosen()
 {
     core::Database& db = m_context.db();
-    QString sql = u"SELECT DISTINCT client_manager FROM "_s + db.session().clientDatabase()
-                  + u".member_user WHERE `remove` <> '4'"_s;
+    QString sql = u"SELECT DISTINCT client_manager FROM "_s + db.session().clientDatabase() + u".member_user WHERE "_s
+                  + keptMembers();
     core::SqlValues values;
     if (box(kBranch)->currentIndex() > 0) {
         sql += u" AND branch_inx = ?"_s;
@@ -394,7 +405,7 @@ TargetPanel BulkTargetScreen::panel() const
 void BulkTargetScreen::search()
 {
     expirePeriodsAndCertificates(m_context.db());
-    shared::runWithWaitPanel(m_wait, m_grid, {m_buttons[0]}, [this] { targetLoad(); });
+    shared::runWithWaitPanel(m_wait, m_grid, {m_searchButton}, [this] { targetLoad(); });
 }
 
 void BulkTargetScreen::targetLoad()
@@ -442,20 +453,20 @@ void BulkTargetScreen::runSales()
     if (!messages.ask(shortDate(choice.saleDate) + u"일자로 이체예정일 "_s + choice.payday
                       + u"일인 데이터의 일괄매출을 발생 하시겠습니까?"_s))
         return;
-    m_buttons[1]->setEnabled(false);
+    m_runButton->setEnabled(false);
     coverGrid(m_posting);
     m_posting->show();
     BulkSalesHooks hooks;
     hooks.status = [this](const QString& step) {
         m_step->setText(step);
-        const platform::UiYield yield({m_buttons[1]});
+        const platform::UiYield yield({m_runButton});
         yield();
     };
     const BulkSalesResult result = BulkSalesRun(m_context.db(), m_saved, choice, hooks);
     m_posting->hide();
     if (result.outcome != BulkSalesOutcome::Posted)
         return; // the run button stays disabled until the screen opens again
-    m_buttons[1]->setEnabled(true);
+    m_runButton->setEnabled(true);
     const bool toFiles = leadsToWithdrawalFiles(m_context.db().session(), result);
     if (!messages.ask(bulkSalesDoneQuestion(choice.saleDate, result, toFiles))) {
         targetLoad();

@@ -27,8 +27,8 @@ class FlexGrid;
 
 namespace velto::bulkpost {
 
-// frmDoc23 "일괄매출" and frmDoc25 "일괄수금": one filter panel, one search
-// and one target grid; the run button raises the sales or posts the
+// The bulk target screens "일괄매출" and "일괄수금": one filter panel, one
+// search and one target grid; the run button raises the sales or posts the
 // collections of the members the last search's filter selects at the run.
 class BulkTargetScreen final : public QWidget, public core::OpensScreensRole
 {
@@ -66,19 +66,21 @@ private:
     core::AppContext& m_context;
     const BulkKind m_kind;
     core::ScreenOpener* m_opener = nullptr;
-    std::map<int, QComboBox*> m_boxes; // cbo1(1) .. cbo1(14)
+    std::map<int, QComboBox*> m_boxes; // the filter lists by their numbers (kBranch, …)
     std::array<QLabel*, 3> m_infoCaptions{};
     QDateEdit* m_date = nullptr;
-    QCheckBox* m_unbilled = nullptr;        // Check1, bulk sales
-    std::array<QRadioButton*, 2> m_modes{}; // Option1, bulk collections
-    QComboBox* m_item = nullptr;            // cbo5, bulk collections
-    std::array<QPushButton*, 4> m_buttons{};
+    QCheckBox* m_unbilled = nullptr;        // bulk sales only
+    std::array<QRadioButton*, 2> m_modes{}; // 매출예정액, 미수금전액: bulk collections only
+    QComboBox* m_item = nullptr;            // the item name, bulk collections only
+    QPushButton* m_searchButton = nullptr;
+    QPushButton* m_runButton = nullptr;
+    QPushButton* m_closeButton = nullptr;
     platform::FlexGrid* m_grid = nullptr;
     QLabel* m_count = nullptr;
     std::array<QLabel*, 2> m_totals{};
-    QLabel* m_wait = nullptr;    // span1, over the grid while a search runs
-    QFrame* m_posting = nullptr; // span2, over the grid while a bulk sales run posts
-    QLabel* m_step = nullptr;    // Label5 of span2
+    QLabel* m_wait = nullptr;    // over the grid while a search runs
+    QFrame* m_posting = nullptr; // over the grid while a bulk sales run posts
+    QLabel* m_step = nullptr;    // the posting's step, on m_posting
     QToolButton* m_export = nullptr;
     TargetFilter m_saved;
     bool m_filling = false;

@@ -26,14 +26,14 @@ class FlexGrid;
 namespace velto::bulkpost {
 
 // The texts that make one list of runs with the rows of the chosen run: the
-// bulk runs (frmDoc24, frmDoc26) and the text batches (frmDoc58).
+// bulk-sales and bulk-collection runs and the text batches.
 struct RunListTexts
 {
     QString path;
     QString caption;
     QString periodLabel;   // before the period boxes
     QString periodDash;    // between them
-    QString detailHeading; // Label3 until a run is chosen
+    QString detailHeading; // until a run is chosen
     std::array<QString, 3> filters;
     QStringList menu;
 };
@@ -54,7 +54,7 @@ struct RunListControls
     QButtonGroup* filterGroup = nullptr;
     platform::FlexGrid* detail = nullptr;
     QList<QPushButton*> menu;
-    std::array<QToolButton*, 2> exports{}; // imgSubmnu_0 (the runs), imgSubmnu_1 (the detail)
+    std::array<QToolButton*, 2> exports{}; // of the runs, of the detail
 };
 RunListControls buildRunList(QWidget* screen, const RunListTexts& texts);
 

@@ -15,9 +15,9 @@ class FlexGrid;
 
 namespace velto::bulkpost {
 
-// frmDoc58, "TEXT일괄 매출수금 내역 관리 (처리결과)": the text batches the server
-// applied in a period (MSH1), the rows of one (MSH2), their exports, the
-// import of a new file (frmDoc58_1) and the cancel of a batch (popupFrm58_2).
+// The text batches, "TEXT일괄 매출수금 내역 관리 (처리결과)": the batches the
+// server applied in a period, the rows of one, their exports, the import of a
+// new file (the text import screen) and the cancel of a batch.
 class TextBatchesWindow final : public QWidget, public core::OpensScreensRole
 {
     Q_OBJECT

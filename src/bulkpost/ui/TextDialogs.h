@@ -17,7 +17,7 @@ class AppContext;
 
 namespace velto::bulkpost {
 
-// popupFrm58 "TEXT 처리기준 정보 선택": which key the file's second field is.
+// The key-kind dialog "TEXT 처리기준 정보 선택": which key the file's second field is.
 // The confirm stores the choice in Login.ini; a cancel leaves the key kind None.
 class KeyKindDialog final : public core::PopupDialog
 {
@@ -39,9 +39,9 @@ private:
     std::array<QPushButton*, 2> m_buttons{};
 };
 
-// popupFrm58_1 (apply) and popupFrm58_2 (cancel): a progress note, and at the
-// fourth tick of its one-second timer the one call of the server script, its
-// answer told to the user, then the close. Without a stamp nothing is called.
+// The apply and the cancel of a text batch: a progress note, and at the fourth
+// tick of its one-second timer the one call of the server script, its answer
+// told to the user, then the close. Without a stamp nothing is called.
 class TextBatchDialog final : public core::PopupDialog
 {
     Q_OBJECT
@@ -54,7 +54,7 @@ public:
 
     // Shows the dialog modally until the call is done; at once false without a stamp.
     bool run();
-    // One tick of Timer1.
+    // One tick of the one-second timer.
     void tick();
     bool called() const { return m_called; }
     TextBatchResult result() const { return m_outcome.result; }

@@ -23,9 +23,10 @@ class FlexGrid;
 
 namespace velto::bulkpost {
 
-// frmDoc58_1, "▶ 부가서비스 > TEXT 매출수금 일괄등록": reads a text file of sales
-// and collections into one run of txtadd, shows its checked rows and hands a
-// run without errors to the server. Leaving it deletes its run's pending rows.
+// The text import, "▶ 부가서비스 > TEXT 매출수금 일괄등록": reads a text file of
+// sales and collections into one run of txtadd, shows its checked rows and
+// hands a run without errors to the server. Leaving it deletes its run's
+// pending rows.
 class TextImportWindow final : public QWidget, public core::OpensScreensRole
 {
     Q_OBJECT
@@ -37,9 +38,9 @@ public:
 
     void setScreenOpener(core::ScreenOpener* opener) override { m_opener = opener; }
 
-    // txtopen: choose, read and check a file.
+    // "TEXT화일 열기": choose, read and check a file.
     void openFile();
-    // scrmenu: apply the run (popupFrm58_1).
+    // "적용하기": the run handed to the server through the apply dialog.
     void applyRun();
 
     TextKeyKind KeyDiv = TextKeyKind::PayerNumber;

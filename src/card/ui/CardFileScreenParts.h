@@ -21,11 +21,11 @@ struct Listing;
 
 namespace velto::card {
 
-// What the two card file screens, the member files (frmDoc38) and the
-// withdrawal files (frmDoc39), do alike. Without the card merchant id none
+// What the two card file screens, the member (registration) files and the
+// withdrawal files, do alike. Without the card merchant id none
 // of the exports runs.
 
-// The file screen's controls, the detail with its one export button (imgSubmnu2).
+// The file screen's controls, the detail with its one export button.
 shared::FileScreenControls buildCardFileScreen(QWidget* screen, const shared::FileScreenTexts& texts);
 
 // The files of the period (files of them in all) on the list, its first row

@@ -31,9 +31,9 @@ QList<QStringList> cardListCells(const platform::CheckList& list);
 QList<bool> cardListTicks(const platform::CheckList& list);
 void setCardListTicks(platform::CheckList& list, const QList<bool>& ticks);
 
-// The exclusion tool of the card lists: the rule (cbo_0), its value from a
-// list (cbo_1) or typed (search) with the unit "원" (spp3), and "제외"
-// (btnUnCheck). The rule's value controls follow the rule chosen.
+// The exclusion tool of the card lists: the rule, its value from a list or
+// typed with the unit "원", and "제외". The rule's value controls follow the
+// rule chosen.
 class CardExclusionTool final
 {
 public:

@@ -26,7 +26,7 @@ namespace velto::card {
 
 namespace {
 
-// The pictures of the loading animation (ImgList_loading).
+// The pictures of the loading animation.
 constexpr int kLoadingPictures = 8;
 const QStringList kLoading = {u"◐"_s, u"◓"_s, u"◑"_s, u"◒"_s, u"◐"_s, u"◓"_s, u"◑"_s, u"◒"_s};
 
@@ -81,14 +81,14 @@ CardRelayDialog::CardRelayDialog(core::AppContext& context, QWidget* parent)
     m_wait->setObjectName(u"Picture2"_s);
     m_wait->setFrameShape(QFrame::StyledPanel);
     auto* waitLayout = new QVBoxLayout(m_wait);
-    m_picture3 = new QLabel(kLoading[0], m_wait);
-    m_picture3->setObjectName(u"Picture3"_s);
+    m_loadingPicture = new QLabel(kLoading[0], m_wait);
+    m_loadingPicture->setObjectName(u"Picture3"_s);
     m_progress = new QProgressBar(m_wait);
     m_progress->setObjectName(u"PB2"_s);
     auto* waitText =
         new QLabel(u"파일처리중입니다.\n잠시만 기다려 주십시오.\n\n송신작업은 최대 1분이 소요됩니다."_s, m_wait);
     waitText->setObjectName(u"Label4"_s);
-    waitLayout->addWidget(m_picture3, 0, Qt::AlignCenter);
+    waitLayout->addWidget(m_loadingPicture, 0, Qt::AlignCenter);
     waitLayout->addWidget(m_progress);
     waitLayout->addWidget(waitText, 0, Qt::AlignCenter);
     m_wait->hide();
@@ -164,15 +164,15 @@ void CardRelayDialog::sendFiles()
     m_wait->show();
     m_progress->setValue(0);
     m_sendInx = run.lastInx;
-    m_picture = 0;
+    m_loadingFrame = 0;
     m_timer->start();
 }
 
 void CardRelayDialog::waitTick()
 {
-    m_picture = (m_picture + 1) % kLoadingPictures;
-    m_picture3->setText(kLoading[m_picture]);
-    if (m_sendInx == 0 || m_picture == kLoadingPictures - 1)
+    m_loadingFrame = (m_loadingFrame + 1) % kLoadingPictures;
+    m_loadingPicture->setText(kLoading[m_loadingFrame]);
+    if (m_sendInx == 0 || m_loadingFrame == kLoadingPictures - 1)
         return;
     const std::optional<int> stat = transfer::relayFileStatus(m_db, m_sendInx, u"quelo"_s);
     if (stat && *stat == 1)
@@ -196,7 +196,7 @@ void CardRelayDialog::endWait(bool failed)
 
 void CardRelayDialog::reject()
 {
-    // img2 does nothing while the wait runs.
+    // The close button does nothing while the wait runs.
     if (waiting())
         return;
     QDialog::reject();

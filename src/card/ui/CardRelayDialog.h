@@ -21,10 +21,10 @@ class CheckList;
 
 namespace velto::card {
 
-// frmCreditCardSend "신용카드 파일 업로드": the card files that can be sent
-// (LV1, ticked) and those that cannot (LV2), the send of the ticked ones onto
-// the card relay, and the wait on the last one queued (Timer1, 100 ms) until
-// the relay leaves status 1. It cannot be closed while it waits.
+// The card file upload "신용카드 파일 업로드": the card files that can be sent
+// (ticked) and those that cannot, the send of the ticked ones onto the card
+// relay, and the wait on the last one queued (a 100 ms timer) until the relay
+// leaves status 1. It cannot be closed while it waits.
 class CardRelayDialog final : public QDialog
 {
     Q_OBJECT
@@ -51,14 +51,14 @@ private:
     core::AppContext& m_context;
     core::Database& m_db;
     qint64 m_sendInx = 0;
-    QList<transfer::RelayListRow> m_listed; // the rows of LV1, in its order
-    int m_picture = 0;
+    QList<transfer::RelayListRow> m_listed; // the rows of the sendable list, in its order
+    int m_loadingFrame = 0;
     platform::CheckList* m_sendable = nullptr;
     platform::CheckList* m_blocked = nullptr;
     QPushButton* m_send = nullptr;
     QFrame* m_lists = nullptr;
     QFrame* m_wait = nullptr;
-    QLabel* m_picture3 = nullptr;
+    QLabel* m_loadingPicture = nullptr;
     QProgressBar* m_progress = nullptr;
     QTimer* m_timer = nullptr;
 };

@@ -25,9 +25,12 @@ CmemCreateScreen::CmemCreateScreen(core::AppContext& context, QWidget* parent)
     : QWidget(parent), m_context(context), m_db(context.db())
 {
     setObjectName(u"frmDoc38_1"_s);
-    m_ui = shared::buildFileCreateScreen(
-        this, u"▶ 파일관리 > 신용카드 > 신규/해지 생성"_s, u"신용카드 신규/해지 생성"_s, u"◈ 파일생성일자"_s,
-        {u"신규해지 생성"_s, u"취소"_s, u"이전화면"_s}, [this](int index) { scrmenu_Click(index); });
+    m_ui =
+        shared::buildFileCreateScreen(this, u"▶ 파일관리 > 신용카드 > 신규/해지 생성"_s, u"신용카드 신규/해지 생성"_s,
+                                      u"◈ 파일생성일자"_s, {u"신규해지 생성"_s, u"취소"_s, u"이전화면"_s}, {});
+    connect(m_ui.menu[0], &QPushButton::clicked, this, &CmemCreateScreen::createFile);
+    connect(m_ui.menu[1], &QPushButton::clicked, this, &CmemCreateScreen::ListCmemTargets);
+    connect(m_ui.menu[2], &QPushButton::clicked, this, [this] { shared::closeScreenWindow(this); });
     connect(m_ui.laterDate, &QCheckBox::clicked, this, &CmemCreateScreen::refreshFileDate);
 
     if (m_db.session().WheelHookEnabled) {
@@ -56,18 +59,8 @@ void CmemCreateScreen::ListCmemTargets()
     shared::showFileTargets(m_ui, m_targets.columns, m_targets.cells, m_targets.count());
 }
 
-void CmemCreateScreen::scrmenu_Click(int index)
+void CmemCreateScreen::createFile()
 {
-    if (index == 1) {
-        ListCmemTargets();
-        return;
-    }
-    if (index == 2) {
-        shared::closeScreenWindow(this);
-        return;
-    }
-    if (index != 0)
-        return;
     const platform::StepMarker oneStep(m_db.context().messages());
     if (!oneStep.held())
         return;

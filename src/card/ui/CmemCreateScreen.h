@@ -13,7 +13,7 @@ class Database;
 
 namespace velto::card {
 
-// frmDoc38_1 "신용카드 신규/해지 생성": marks the card members whose data
+// The card registration file creation "신용카드 신규/해지 생성": marks the card members whose data
 // cannot be sent, lists the members due for a registration or cancellation
 // and writes the day's CMEM file. Closing it reloads the registration file list.
 class CmemCreateScreen final : public QWidget, public core::OpensScreensRole
@@ -36,7 +36,8 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    void scrmenu_Click(int index);
+    // "신규해지 생성": the day's CMEM file of the listed targets.
+    void createFile();
     void setFileDate(const QDate& date);
 
     core::AppContext& m_context;

@@ -16,10 +16,10 @@ class SmsModule;
 
 namespace velto::card {
 
-// frmDoc38 "신용카드 신규해지": the card registration files of a period with
+// The card registration files "신용카드 신규해지": the files of a period with
 // their counts and card relay state, the lines of the selected file, the
-// creation (frmDoc38_1), the result notice by SMS, the Excel exports and the
-// rollback (frmCMEMroolback) in support mode or after the rollback password.
+// file creation, the result notice by SMS, the Excel exports and the file
+// rollback in support mode or after the rollback password.
 class CmemScreen final : public QWidget, public core::CardMemberFilesRole, public core::OpensScreensRole
 {
     Q_OBJECT

@@ -28,6 +28,9 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <array>
+#include <functional>
+
 using namespace Qt::StringLiterals;
 
 namespace velto::card {
@@ -88,8 +91,12 @@ CpayCancelScreen::CpayCancelScreen(core::AppContext& context, QWidget* parent)
     for (int c = CancelKind; c < CancelColumnCount; ++c)
         m_area.list->setColHidden(c, true);
 
-    m_menu = shared::addTargetMenu(layout, this, {u"취소내역 추가"_s, u"취소"_s, u"이전화면"_s},
-                                   [this](int index) { scrmenu1_Click(index); });
+    // The menu hands the place of the button or of its key (F1, F5, F6).
+    m_menu = shared::addTargetMenu(layout, this, {u"취소내역 추가"_s, u"취소"_s, u"이전화면"_s}, [this](int index) {
+        const std::array<std::function<void()>, 3> steps = {[this] { markRows(); }, [this] { reloadSales(); },
+                                                            [this] { shared::closeScreenWindow(this); }};
+        steps.at(index)();
+    });
     for (int i = 0; i < 3; i++)
         m_menu[i]->setObjectName(u"scrmenu1_"_s + QString::number(i));
 
@@ -105,7 +112,7 @@ CpayCancelScreen::CpayCancelScreen(core::AppContext& context, QWidget* parent)
         context.wheelHook().followActivation(this);
         context.wheelHook().follow(m_area.list);
     }
-    Form_Load();
+    loadOnOpen();
 }
 
 CpayCancelScreen::~CpayCancelScreen() = default;
@@ -115,10 +122,10 @@ CancelMode CpayCancelScreen::mode() const
     return m_mode->currentIndex() == 1 ? CancelMode::Scheduled : CancelMode::Candidates;
 }
 
-void CpayCancelScreen::Form_Load()
+void CpayCancelScreen::loadOnOpen()
 {
     shared::CancelExpiredPeriodMembers(m_db);
-    ListdataLoad();
+    loadFiles();
     {
         const QSignalBlocker quiet(m_mode);
         m_mode->setCurrentIndex(0);
@@ -126,14 +133,14 @@ void CpayCancelScreen::Form_Load()
     setMode(0);
 }
 
-void CpayCancelScreen::ListdataLoad()
+void CpayCancelScreen::loadFiles()
 {
     // The window follows the PC's date, as the card partner's cancellation period does.
     const channels::Listing list = ListCancelFiles(m_db, m_context.clock().pcNow().date());
     core::fillGrid(*m_files, list.rs, list.columns);
     m_files->setRow(1);
     if (m_files->Rows() > 1 && !m_files->TextMatrix(1, CancelFileColumn::FileName).isEmpty())
-        freLoad(1);
+        showSales(1);
 }
 
 void CpayCancelScreen::setMode(int index)
@@ -143,7 +150,7 @@ void CpayCancelScreen::setMode(int index)
     m_files->setVisible(!scheduled);
     m_cover->setVisible(scheduled);
     m_menu[0]->setText(scheduled ? u"취소내역 제거"_s : u"취소내역 추가"_s);
-    freLoad(scheduled ? 99 : 1);
+    showSales(scheduled ? kMarkedSales : 1);
 }
 
 void CpayCancelScreen::fileClicked()
@@ -151,23 +158,24 @@ void CpayCancelScreen::fileClicked()
     const int row = m_files->Row();
     if (row < 1 || m_files->TextMatrix(row, CancelFileColumn::FileName).isEmpty())
         return;
-    freLoad(row);
+    showSales(row);
 }
 
-void CpayCancelScreen::freLoad(int mRow)
+void CpayCancelScreen::showSales(int fileRow)
 {
     QString file;
-    if (mRow == 99) {
+    if (fileRow == kMarkedSales) {
         m_heading->setText(u"취소 예정 내역"_s);
     } else {
-        file = mRow >= 1 && mRow < m_files->Rows() ? m_files->TextMatrix(mRow, CancelFileColumn::FileName) : QString();
+        file = fileRow >= 1 && fileRow < m_files->Rows() ? m_files->TextMatrix(fileRow, CancelFileColumn::FileName)
+                                                         : QString();
         if (!file.isEmpty())
             m_heading->setText(u"["_s + file + u"] 취소 대상 내역"_s);
     }
     m_area.loadingStatus->setText(u"(0 / 0 건) "_s);
-    const QList<QStringList> lines = mRow == 99       ? ListCancelLines(m_db, CancelMode::Scheduled, {})
-                                     : file.isEmpty() ? QList<QStringList>{}
-                                                      : ListCancelLines(m_db, CancelMode::Candidates, file);
+    const QList<QStringList> lines = fileRow == kMarkedSales ? ListCancelLines(m_db, CancelMode::Scheduled, {})
+                                     : file.isEmpty()        ? QList<QStringList>{}
+                                                             : ListCancelLines(m_db, CancelMode::Candidates, file);
     m_quietTicks = true;
     fillCardList(*m_area.list, lines);
     m_quietTicks = false;
@@ -211,21 +219,9 @@ void CpayCancelScreen::tickAllAsBox()
     SumCancelSelection();
 }
 
-void CpayCancelScreen::scrmenu1_Click(int index)
+void CpayCancelScreen::reloadSales()
 {
-    switch (index) {
-    case 0:
-        markRows();
-        break;
-    case 1:
-        freLoad(mode() == CancelMode::Scheduled ? 99 : 1);
-        break;
-    case 2:
-        shared::closeScreenWindow(this);
-        break;
-    default:
-        break;
-    }
+    showSales(mode() == CancelMode::Scheduled ? kMarkedSales : 1);
 }
 
 void CpayCancelScreen::markRows()
@@ -276,7 +272,7 @@ void CpayCancelScreen::markRows()
         shared::closeScreenWindow(this);
         return;
     }
-    freLoad(adding ? 1 : 99);
+    showSales(adding ? 1 : kMarkedSales);
 }
 
 void CpayCancelScreen::closeEvent(QCloseEvent* event)

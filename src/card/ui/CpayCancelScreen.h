@@ -28,7 +28,7 @@ namespace velto::card {
 
 class CardExclusionTool;
 
-// frmDoc39_2 "신용카드 출금취소내역 설정": the approved sales of the card
+// The card cancellations "신용카드 출금취소내역 설정": the approved sales of the card
 // withdrawal files applied in the last 16 days (mode 0), ticked ones marked
 // for cancellation in the next file, and the sales so marked (mode 1), ticked
 // ones taken back. Closing it reloads the card file list.
@@ -44,9 +44,11 @@ public:
     void setScreenOpener(core::ScreenOpener* opener) override { m_opener = opener; }
 
     void setExclusionCriterion(int entry);
-    void ListdataLoad();
-    // mRow: a file row of the grid (mode 0), or 99 for the marked sales (mode 1).
-    void freLoad(int mRow);
+    // The files of the cancellation period, the first one's sales listed.
+    void loadFiles();
+    // The sales of fileRow, a file row of the grid (mode 0), or the marked sales (mode 1, kMarkedSales).
+    static constexpr int kMarkedSales = 99;
+    void showSales(int fileRow);
     void setMode(int mode);
     // The ticked sales marked as cancelled, or the marks taken off, as the mode says.
     void markRows();
@@ -59,9 +61,11 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    void Form_Load();
+    // The first read: members past their billing period closed, the files, mode 0.
+    void loadOnOpen();
     void fileClicked();
-    void scrmenu1_Click(int index);
+    // "취소": the list of the mode read again.
+    void reloadSales();
     CancelMode mode() const;
 
     core::AppContext& m_context;
@@ -78,7 +82,7 @@ private:
     QCheckBox* m_all = nullptr;
     QLabel* m_totals = nullptr;
     QList<QPushButton*> m_menu;
-    shared::TargetListArea m_area; // pv1 and its panels span1, span2
+    shared::TargetListArea m_area; // the sales with their loading and writing panels
 };
 
 } // namespace velto::card

@@ -8,7 +8,6 @@
 #include "core/Database.h"
 #include "core/SessionState.h"
 #include "shared/FormHelpers.h"
-#include "shared/PeriodClosing.h"
 #include "shared/ui/FileScreenParts.h"
 #include "card/CardTables.h"
 #include "card/CardTargets.h"
@@ -123,16 +122,13 @@ void CpayCreateScreen::loadOptions()
     const core::CardWithdrawalFilesRole* files = filesScreen();
     m_payMonthDate = files ? files->billingMonth() : QString();
 
-    // Members whose billing period has ended are closed; the cancellations waiting for this file.
-    shared::CancelExpiredPeriodMembers(m_db);
+    // The cancellations waiting for this file.
     loadWaitingCancellations();
 
     // LoadCardLimits.
     m_limits = LoadCardLimits(m_db, files ? files->withdrawalDate() : QString());
-    shared::resetTargetOptions(m_date, m_target, m_limits.payDate);
     m_viewdata[0]->setText(m_limits.monthLimitText);
-    m_kind->setCurrentIndex(cardClaimDefault(m_limits.cmsSet, 0));
-    m_lastTarget = 0;
+    startOptions(m_limits.payDate);
     m_statement->setCurrentIndex(cardStatementDefault(m_limits.cmsSet));
 }
 

@@ -16,12 +16,12 @@ class SmsModule;
 
 namespace velto::card {
 
-// frmDoc39 "신용카드 출금파일": the card withdrawal files of a period with
+// The card withdrawal files "신용카드 출금파일": the files of a period with
 // their amounts, results and card relay state, the lines of the selected file,
 // the card-information page of an approval, the result notice by SMS, the
-// Excel exports, and the door to the card sales popup (popupCPAY), the
-// withdrawal file screen (frmDoc39_1), the cancellations (frmDoc39_2) and the
-// rollback (frmCPAYroolback). Closing it closes frmDoc39_1 and frmDoc39_2.
+// Excel exports, and the door to the card sales popup, the withdrawal file
+// creation, the cancellations and the file rollback. Closing it closes the
+// file creation and the cancellations.
 class CpayScreen final : public QWidget, public core::CardWithdrawalFilesRole, public core::OpensScreensRole
 {
     Q_OBJECT

@@ -10,11 +10,9 @@ class SmsModule;
 
 namespace velto::card {
 
-// The card screens: the registration file list (frmDoc38) with its creation
-// (frmDoc38_1), the withdrawal file list (frmDoc39) with its file creation
-// (frmDoc39_1) and cancellations (frmDoc39_2), the card relay upload
-// (frmCreditCardSend) and the card file rollbacks (frmCMEMroolback,
-// frmCPAYroolback).
+// The card screens: the registration file list with its file creation, the
+// withdrawal file list with its file creation and cancellations, the card
+// relay upload and the rollbacks of both kinds of card file.
 void registerCreditCardScreens(core::ScreenRegistry& screens, sms::SmsModule* sms);
 
 } // namespace velto::card

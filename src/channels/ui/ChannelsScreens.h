@@ -6,9 +6,8 @@ class ScreenRegistry;
 
 namespace velto::channels {
 
-// The screens of the other collection channels: the OCR giro statements
-// (frmDoc37) and the phone-bill files and collections (frmDoc35, frmDoc36,
-// frmDoc36_1).
+// The screens of the other collection channels: the OCR giro statements and
+// the phone-bill registration and approval files and collections.
 void registerChannelsScreens(core::ScreenRegistry& screens);
 
 } // namespace velto::channels

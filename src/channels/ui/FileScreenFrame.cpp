@@ -71,15 +71,15 @@ FileScreenFrame::FileScreenFrame(core::AppContext& context, const FileScreenText
     tilde->setObjectName(u"Label5"_s);
     m_search = new QPushButton(u"조회"_s, this);
     m_search->setObjectName(u"btnsearch"_s);
-    m_count = new QLabel(u"건 "_s, this);
-    m_count->setObjectName(u"rtnSearch"_s);
+    m_listCount = new QLabel(u"건 "_s, this);
+    m_listCount->setObjectName(u"rtnSearch"_s);
     m_exportList = excelButton(u"imgSubmnu"_s, this);
     periodRow->addWidget(m_period[0]);
     periodRow->addWidget(tilde);
     periodRow->addWidget(m_period[1]);
     periodRow->addWidget(m_search);
     periodRow->addStretch();
-    periodRow->addWidget(m_count);
+    periodRow->addWidget(m_listCount);
     periodRow->addWidget(m_exportList);
 
     m_list = new platform::FlexGrid(this);
@@ -99,10 +99,10 @@ FileScreenFrame::FileScreenFrame(core::AppContext& context, const FileScreenText
         connect(option, &QRadioButton::clicked, this, [this, i] { optionClicked(i); });
         m_options.append(option);
     }
-    m_count2 = new QLabel(u"건 "_s, this);
-    m_count2->setObjectName(u"rtnSearch2"_s);
+    m_detailCount = new QLabel(u"건 "_s, this);
+    m_detailCount->setObjectName(u"rtnSearch2"_s);
     m_exportDetail = excelButton(u"imgSubmnu2"_s, this);
-    detailRow->addWidget(m_count2);
+    detailRow->addWidget(m_detailCount);
     detailRow->addWidget(m_exportDetail);
     m_detail = new platform::FlexGrid(this);
     m_detail->setObjectName(u"MSH2"_s);
@@ -170,20 +170,20 @@ void FileScreenFrame::fillList(const Listing& list)
 {
     core::fillGrid(*m_list, list.rs, list.columns);
     m_listed = list.count();
-    m_count->setText(list.countText());
+    m_listCount->setText(list.countText());
     m_list->setRow(1);
 }
 
 void FileScreenFrame::fillDetail(const Listing& list)
 {
     core::fillGrid(*m_detail, list.rs, list.columns);
-    m_count2->setText(list.countText());
+    m_detailCount->setText(list.countText());
     m_detail->setRow(1);
 }
 
 void FileScreenFrame::clearDetail()
 {
-    m_count2->clear();
+    m_detailCount->clear();
     m_detail->Clear();
     m_detail->setFixedRows(1);
     m_detail->setRows(2);

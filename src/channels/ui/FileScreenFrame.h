@@ -31,18 +31,18 @@ struct Listing;
 // The captions of one file screen.
 struct FileScreenTexts
 {
-    QString window;        // the window's name, e.g. "frmDoc35"
+    QString window;        // the window's name, as the screen catalogue knows it
     QString path;          // "▶ 파일관리 > …"
     QString title;         // the title panel
     QString note;          // the line under the title; empty for none
     QString periodCaption; // "◈ 회원 신청일자"
-    QString detailCaption; // Label3 before the first detail
-    QStringList options;   // the result options Option1_0…; empty for none
+    QString detailCaption; // the detail's heading before the first detail
+    QStringList options;   // the detail's result options; empty for none
 };
 
 // The frame the channel file screens share: a period from the server's date
-// (this month and the three before it), the search button, the list MSH1 with
-// its count, the detail MSH2 with its heading, count and result options, and
+// (this month and the three before it), the search button, the list of files
+// with its count, the detail with its heading, count and result options, and
 // an export button over each grid. A click on a list row shows that row's
 // detail; a click on the detail's header sorts it. A screen says what its
 // list and detail are; the frame does the rest.
@@ -54,7 +54,7 @@ class FileScreenFrame : public QWidget
 public:
     ~FileScreenFrame() override;
 
-    // The search button (btnsearch): the list of the period, then the first row's detail.
+    // The search button: the list of the period, then the first row's detail.
     void search();
     // The detail of a list row; rows below 1 or past the list do nothing.
     void showDetail(int row);
@@ -63,9 +63,9 @@ protected:
     // enabled: the channel's account is set; without it the search stays off.
     FileScreenFrame(core::AppContext& context, const FileScreenTexts& texts, bool enabled, QWidget* parent);
 
-    // The list of the period into MSH1 (fill it with fillList).
+    // The list of the period into the list grid (fill it with fillList).
     virtual void loadList(const QDate& from, const QDate& to) = 0;
-    // The detail of a list row into MSH2 (fill it with fillDetail).
+    // The detail of a list row into the detail grid (fill it with fillDetail).
     virtual void loadDetail(int row) = 0;
     virtual void exportList() = 0;
     virtual void exportDetail() = 0;
@@ -84,8 +84,8 @@ protected:
 
     core::AppContext& m_context;
     core::Database& m_db;
-    QLabel* m_count = nullptr;
-    QLabel* m_count2 = nullptr;
+    QLabel* m_listCount = nullptr;
+    QLabel* m_detailCount = nullptr;
     QLabel* m_heading = nullptr;
     std::array<QDateEdit*, 2> m_period{};
     QPushButton* m_search = nullptr;

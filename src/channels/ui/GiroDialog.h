@@ -21,8 +21,8 @@ class FlexGrid;
 
 namespace velto::channels {
 
-// popupGIRO: picks an OCR giro statement (GR15), reads it into the grid and,
-// after a read without error, applies it. Closing writes nothing.
+// The giro apply dialog: picks an OCR giro statement (GR15), reads it into the
+// grid and, after a read without error, applies it. Closing writes nothing.
 class GiroDialog final : public core::PopupDialog
 {
     Q_OBJECT
@@ -47,7 +47,7 @@ private:
     QLabel* m_title = nullptr;
     QLabel* m_outcome = nullptr;
     platform::FlexGrid* m_grid = nullptr;
-    std::array<QLineEdit*, 5> m_totals{}; // indata_0 … indata_4
+    std::array<QLineEdit*, 5> m_totals{}; // the trailer's figures
     QPushButton* m_apply = nullptr;
     QPushButton* m_cancel = nullptr;
     QPushButton* m_find = nullptr;

@@ -77,7 +77,7 @@ void GiroScreen::loadDetail(int row)
     optionButton(4)->setText(detail.unmatched);
     fillDetail(detail.lines);
     // The count is of every line of the file, whatever the option shows.
-    m_count2->setText(QString::number(detail.total) + u" 건 "_s);
+    m_detailCount->setText(QString::number(detail.total) + u" 건 "_s);
 }
 
 void GiroScreen::exportList()

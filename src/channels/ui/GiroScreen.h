@@ -8,9 +8,9 @@ class QPushButton;
 
 namespace velto::channels {
 
-// frmDoc37: the OCR giro statements applied in a period, the lines of one
-// with a status filter and the sum of the numbers of no member, and the
-// apply dialog popupGIRO.
+// The OCR giro screen: the giro statements applied in a period, the lines of
+// one with a status filter and the sum of the numbers of no member, and the
+// apply dialog.
 class GiroScreen final : public FileScreenFrame
 {
     Q_OBJECT

@@ -7,8 +7,8 @@ namespace velto::channels {
 // The phone-bill screens share the file-screen frame and differ only in their
 // list, detail and exports; each is small, so they stand together here.
 
-// frmDoc35: the PHN13 registration files with their results and lines. It
-// makes the phone-bill tables when it opens.
+// The phone-bill members: the PHN13 registration files with their results and
+// lines. It makes the phone-bill tables when it opens.
 class PhoneMemberScreen final : public FileScreenFrame
 {
     Q_OBJECT
@@ -25,7 +25,8 @@ protected:
     void exportDetail() override;
 };
 
-// frmDoc36: the PHN21 approval files with their amounts, fees and results.
+// The phone-bill approvals: the PHN21 approval files with their amounts, fees
+// and results.
 class PhoneApprovalScreen final : public FileScreenFrame
 {
     Q_OBJECT
@@ -42,8 +43,8 @@ protected:
     void exportDetail() override;
 };
 
-// frmDoc36_1: the phone-bill collections per day with fee and net amount,
-// and one day's collections member by member.
+// The phone-bill collections: the collections per day with fee and net
+// amount, and one day's collections member by member.
 class PhoneCollectionScreen final : public FileScreenFrame
 {
     Q_OBJECT

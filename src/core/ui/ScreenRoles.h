@@ -141,7 +141,7 @@ public:
     virtual void listTargets() = 0;
 };
 
-// The card registration file list (frmDoc38): its creation screen reloads it on closing.
+// The card registration file list: its creation screen reloads it on closing.
 class CardMemberFilesRole
 {
 public:
@@ -150,7 +150,7 @@ public:
     virtual void reloadList() = 0;
 };
 
-// The card withdrawal file list (frmDoc39): the card sales popup's dates, which
+// The card withdrawal file list: the card sales popup's dates, which
 // its withdrawal file screen reads when it loads, and the reload that its
 // withdrawal file and cancellation screens ask for on closing.
 class CardWithdrawalFilesRole
@@ -177,7 +177,7 @@ public:
     virtual void reloadList() = 0;
 };
 
-// The issued-bill screen (frmDoc54): the bill creation lists its batches
+// The issued-bill screen: the bill creation lists its batches
 // again after a successful creation.
 class BillListRole
 {
@@ -187,7 +187,7 @@ public:
     virtual void reloadBatches() = 0;
 };
 
-// The year-end deduction screen (frmDoc53_1): the donation receipt screen makes
+// The year-end deduction screen: the donation receipt screen makes
 // it for the run of its current run row and hands it that run's number, which
 // the screen keeps for as long as it is open.
 class YearEndRunRole

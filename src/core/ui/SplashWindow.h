@@ -22,9 +22,9 @@ public:
     explicit SplashWindow(const AppContext& context, QWidget* parent = nullptr);
     ~SplashWindow() override;
 
-    // The line under the title (Label3); closing the window sets it back.
+    // The line under the title; closing the window sets it back.
     void setMessage(const QString& text);
-    // The current upgrade step (Label6).
+    // The current upgrade step.
     void setStep(const QString& text);
     QString message() const;
     QString step() const;

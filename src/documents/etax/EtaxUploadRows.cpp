@@ -4,6 +4,7 @@
 #include "core/SessionState.h"
 #include "shared/CodeLists.h"
 #include "shared/LoginScope.h"
+#include "shared/MemberCodes.h"
 
 #include <QStringList>
 
@@ -244,7 +245,8 @@ Conditions summaryConditions(const core::SessionState& s, const EtaxFilters& f)
         c.add(notBlank(u"member_user.user_email"_s));
     }
     addTaxCode(c, f.taxCode);
-    c.add(u"pay_pross.paystat = ?"_s, {f.basis == EtaxBasis::Sales ? u"0"_s : u"1"_s});
+    c.add(u"pay_pross.paystat = ?"_s,
+          {f.basis == EtaxBasis::Sales ? shared::PostingKind::Sale : shared::PostingKind::Collection});
     return c;
 }
 
@@ -273,8 +275,8 @@ EtaxStatement etaxSummaryStatement(const core::SessionState& s, const EtaxFilter
     const auto number = [](const QString& condition, const QString& title) -> QString {
         return u"FORMAT(SUM(IF("_s + condition + u", 1, 0)), 0)"_s + quotedTitle(title);
     };
-    const QString sale = u"pay_pross.paystat = '0'"_s;
-    const QString collection = u"pay_pross.paystat = '1'"_s;
+    const QString sale = u"pay_pross.paystat = "_s + shared::sqlCode(shared::PostingKind::Sale);
+    const QString collection = u"pay_pross.paystat = "_s + shared::sqlCode(shared::PostingKind::Collection);
     const QStringList cols{
         u"pay_pross.signdate"_s + quotedTitle(u"처리일자"_s),
         u"IFNULL("_s + name + u", '')"_s + quotedTitle(u"수금방식"_s),
@@ -322,7 +324,7 @@ EtaxStatement issuePaidStatement(const core::SessionState& s, const EtaxFilters&
         }
         c.add(notBlank(u"member_user.user_email"_s));
     }
-    c.add(u"pay_pross.paystat = ?"_s, {sales ? u"0"_s : u"1"_s});
+    c.add(u"pay_pross.paystat = ?"_s, {sales ? shared::PostingKind::Sale : shared::PostingKind::Collection});
     addOrg(c, s, f.org);
     const std::optional<int64_t> code = shared::codeNumber(settleCode);
     if (code && *code > 0)
@@ -351,10 +353,10 @@ EtaxStatement issuePlannedStatement(const core::SessionState& s, const EtaxFilte
     c.add(u"member_user.pay_monthdefault > 0"_s);
     if (f.service == EtaxService::Hiworks)
         c.add(notBlank(u"member_user.user_email"_s));
-    if (f.memberState == 0)
-        c.add(u"member_user.`remove` <> '4'"_s);
+    if (f.memberState.isEmpty())
+        c.add(u"member_user.`remove` <> "_s + shared::sqlCode(shared::MemberState::Deleted));
     else
-        c.add(u"member_user.`remove` = ?"_s, {QString::number(f.memberState)});
+        c.add(u"member_user.`remove` = ?"_s, {f.memberState});
     addOrg(c, s, f.org);
     if (f.settleCode >= 0)
         c.add(u"member_user.settle_accounts = ?"_s, {f.settleCode});

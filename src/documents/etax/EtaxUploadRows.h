@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/Database.h"
+#include "shared/MemberCodes.h"
 #include "documents/etax/EtaxLayouts.h"
 
 #include <QDate>
@@ -37,7 +38,8 @@ struct EtaxFilters
     QDate from;           // the summary's period
     QDate to;
     int settleCode = -1; // -1 every collection method ("전체")
-    int memberState = 1; // 0 "전체", 1 "정상", 3 "보류", 2 "해지" (scheduled amounts)
+    // The scheduled amounts' members by state (member_user.remove); empty: "전체", every state but deleted.
+    QString memberState = shared::MemberState::Normal;
     EtaxOrgChoice org;
     QString taxCode; // the client's "세금계산서" code; empty when it has none
 };

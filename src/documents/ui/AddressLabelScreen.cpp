@@ -37,7 +37,7 @@ AddressLabelScreen::AddressLabelScreen(core::AppContext& context, QWidget* paren
     buildControls();
 
     LoadLabelFilters();
-    shared::openFilterLists(m_infoCaptions, m_cbo, m_context.session(), m_context.userSettings(),
+    shared::openFilterLists(m_infoCaptions, m_filterLists, m_context.session(), m_context.userSettings(),
                             core::UserSettingKeys::BulkChangeComboKey);
     m_count->setText(u"건 "_s);
 
@@ -55,7 +55,7 @@ void AddressLabelScreen::buildControls()
     title->setFont(bold);
 
     const shared::FilterLists lists = shared::buildFilterLists(this);
-    m_cbo = lists.cbo;
+    m_filterLists = lists.cbo;
     m_infoCaptions = lists.infoCaptions;
     m_field = lists.field;
     m_search = lists.search;
@@ -87,7 +87,7 @@ void AddressLabelScreen::buildControls()
     layout->addLayout(lists.grid);
     layout->addWidget(m_grid, 1);
 
-    m_cascade.follow({m_cbo[1], m_cbo[2], m_cbo[3]}, this);
+    m_cascade.follow({m_filterLists[1], m_filterLists[2], m_filterLists[3]}, this);
     connect(m_buttons[0], &QPushButton::clicked, this, [this] { SearchLabelTargets(true); });
     connect(m_buttons[1], &QPushButton::clicked, this, &AddressLabelScreen::printLabels);
     connect(m_export, &QToolButton::clicked, this, &AddressLabelScreen::exportGrid);
@@ -103,11 +103,11 @@ void AddressLabelScreen::buildControls()
 void AddressLabelScreen::LoadLabelFilters()
 {
     core::Database& db = m_context.db();
-    shared::fillCodeFilters(db, m_cbo);
+    shared::fillCodeFilters(db, m_filterLists);
     m_cascade.fillBranches();
-    shared::fillDayAndInfoFilters(db, m_cbo, true);
+    shared::fillDayAndInfoFilters(db, m_filterLists, true);
     for (const int i : {3, 5, 7, 9, 11, 12, 13, 14})
-        m_cbo[i]->setCurrentIndex(0);
+        m_filterLists[i]->setCurrentIndex(0);
     shared::fillFieldChooser(m_field, m_context.session(), labelSearchFields(), [](int) { return true; });
     m_search->clear();
 }
@@ -125,7 +125,7 @@ void AddressLabelScreen::SearchLabelTargets(bool waitPanel)
 {
     m_found = 0;
     shared::cleanSearchField(m_search);
-    shared::SearchFilters f = shared::filtersOfLists(m_cbo);
+    shared::SearchFilters f = shared::filtersOfLists(m_filterLists);
     f.searchColumn = m_field->currentIndex() >= 0 ? m_field->currentData().toInt() : -1;
     f.searchText = m_search->text();
     const shared::BuiltConditions built = labelConditions(m_context.session(), f);

@@ -22,7 +22,7 @@ class FlexGrid;
 
 namespace velto::documents {
 
-// frmDoc56 "주소라벨출력": the members with a zip code and an address under
+// The address labels "주소라벨출력": the members with a zip code and an address under
 // the member filters, sorted by a title click, handed to the label print
 // (caller "frm56") or the Excel export.
 class AddressLabelScreen final : public QWidget
@@ -48,11 +48,11 @@ private:
 
     core::AppContext& m_context;
     shared::OrgFilterCascade m_cascade;
-    std::array<QComboBox*, 15> m_cbo{};
+    std::array<QComboBox*, 15> m_filterLists{};
     std::array<QLabel*, 3> m_infoCaptions{};
     QComboBox* m_field = nullptr;
     QLineEdit* m_search = nullptr;
-    std::array<QPushButton*, 2> m_buttons{}; // scrBTN(0) search, scrBTN(1) labels
+    std::array<QPushButton*, 2> m_buttons{}; // the search, the labels
     QToolButton* m_export = nullptr;
     QLabel* m_count = nullptr;
     QLabel* m_wait = nullptr;

@@ -57,7 +57,7 @@ BillCreationScreen::BillCreationScreen(core::AppContext& context, QWidget* paren
 
     LoadBillFilters();
     // The branch chosen last in the member search.
-    shared::openFilterLists(m_infoCaptions, m_cbo, m_context.session(), m_context.userSettings(),
+    shared::openFilterLists(m_infoCaptions, m_filterLists, m_context.session(), m_context.userSettings(),
                             core::UserSettingKeys::SearchComboKey);
     m_monthTitle->setText(billMonthTitle(serverClock(m_context.db())));
     clearGrid();
@@ -68,7 +68,7 @@ BillCreationScreen::BillCreationScreen(core::AppContext& context, QWidget* paren
 
 BillCreationScreen::~BillCreationScreen()
 {
-    m_positions.save(m_context.userSettings(), m_cbo);
+    m_positions.save(m_context.userSettings(), m_filterLists);
 }
 
 void BillCreationScreen::buildControls()
@@ -76,17 +76,17 @@ void BillCreationScreen::buildControls()
     QLabel* path = shared::makePathLabel(u"▶ 부가서비스 > 청구서 > 청구서 생성"_s, this);
 
     const shared::FilterLists lists = shared::buildFilterLists(this);
-    m_cbo = lists.cbo;
+    m_filterLists = lists.cbo;
     m_infoCaptions = lists.infoCaptions;
     m_field = lists.field;
     m_search = lists.search;
     lists.dayCaption->setText(u"매출/이체일"_s);
     // This screen's member states and receivable choices are fewer than the member search's.
-    m_cbo[0]->clear();
-    m_cbo[0]->addItems(billStateChoices());
-    m_cbo[11]->clear();
-    m_cbo[11]->addItem(u"전체"_s);
-    m_cbo[11]->addItems(billReceivableChoices());
+    m_filterLists[0]->clear();
+    m_filterLists[0]->addItems(billStateChoices());
+    m_filterLists[11]->clear();
+    m_filterLists[11]->addItem(u"전체"_s);
+    m_filterLists[11]->addItems(billReceivableChoices());
 
     const QString buttonTexts[] = {u"조회"_s, u"청구서 생성"_s};
     for (int i = 0; i < 2; ++i) {
@@ -129,7 +129,7 @@ void BillCreationScreen::buildControls()
     layout->addLayout(countRow);
     layout->addWidget(m_grid, 1);
 
-    m_cascade.follow({m_cbo[1], m_cbo[2], m_cbo[3]}, this);
+    m_cascade.follow({m_filterLists[1], m_filterLists[2], m_filterLists[3]}, this);
     connect(m_buttons[0], &QPushButton::clicked, this, [this] { SearchBillTargets(true); });
     connect(m_buttons[1], &QPushButton::clicked, this, &BillCreationScreen::CreateBills);
     connect(m_export, &QToolButton::clicked, this, &BillCreationScreen::exportGrid);
@@ -143,14 +143,14 @@ void BillCreationScreen::buildControls()
 void BillCreationScreen::LoadBillFilters()
 {
     core::Database& db = m_context.db();
-    shared::fillCodeFilters(db, m_cbo);
+    shared::fillCodeFilters(db, m_filterLists);
     // 영수처리방식 without its first code (미발행), whose members get no bill.
-    if (m_cbo[10]->count() > 1)
-        m_cbo[10]->removeItem(1);
+    if (m_filterLists[10]->count() > 1)
+        m_filterLists[10]->removeItem(1);
     m_cascade.fillBranches();
-    shared::fillDayAndInfoFilters(db, m_cbo, true, u"payday"_s);
+    shared::fillDayAndInfoFilters(db, m_filterLists, true, u"payday"_s);
     for (const int i : {3, 4, 5, 7, 9, 10, 11, 12, 13, 14})
-        m_cbo[i]->setCurrentIndex(0);
+        m_filterLists[i]->setCurrentIndex(0);
     shared::fillFieldChooser(m_field, m_context.session(), shared::readViewColumns(m_context),
                              [](int c) { return !shared::chosenByBarList(c + 1, true); });
     m_search->clear();
@@ -158,7 +158,7 @@ void BillCreationScreen::LoadBillFilters()
 
 shared::SearchFilters BillCreationScreen::chosenFilters() const
 {
-    shared::SearchFilters f = shared::filtersOfLists(m_cbo);
+    shared::SearchFilters f = shared::filtersOfLists(m_filterLists);
     // The list captioned 매출/이체일 holds the sales days (chosenSalesDay).
     f.withdrawalDay.reset();
     f.receivable = receivablePosition(f.receivable);
@@ -169,9 +169,9 @@ shared::SearchFilters BillCreationScreen::chosenFilters() const
 
 std::optional<QString> BillCreationScreen::chosenSalesDay() const
 {
-    if (m_cbo[7]->currentIndex() <= 0)
+    if (m_filterLists[7]->currentIndex() <= 0)
         return std::nullopt;
-    return m_cbo[7]->currentText();
+    return m_filterLists[7]->currentText();
 }
 
 void BillCreationScreen::clearGrid()
@@ -272,7 +272,7 @@ void BillCreationScreen::exportGrid()
 
 void BillCreationScreen::closeEvent(QCloseEvent* event)
 {
-    m_positions.save(m_context.userSettings(), m_cbo);
+    m_positions.save(m_context.userSettings(), m_filterLists);
     QWidget::closeEvent(event);
 }
 

@@ -26,7 +26,7 @@ class FlexGrid;
 
 namespace velto::documents {
 
-// frmDoc54_1 "청구서 생성": the members due a bill this month under thirteen
+// The bill creation "청구서 생성": the members due a bill this month under thirteen
 // filter lists and a text search, with the amounts of their bills, and one
 // batch of bills for all of them, prepared by the operator's server; the
 // issued-bill screen lists it after a successful creation.
@@ -62,11 +62,11 @@ private:
     core::AppContext& m_context;
     core::ScreenOpener* m_opener = nullptr;
     shared::OrgFilterCascade m_cascade;
-    std::array<QComboBox*, 15> m_cbo{};
+    std::array<QComboBox*, 15> m_filterLists{};
     std::array<QLabel*, 3> m_infoCaptions{};
     QComboBox* m_field = nullptr;
     QLineEdit* m_search = nullptr;
-    std::array<QPushButton*, 2> m_buttons{}; // scrBTN(0) 조회, scrBTN(1) 청구서 생성
+    std::array<QPushButton*, 2> m_buttons{}; // 조회, 청구서 생성
     QToolButton* m_export = nullptr;
     QLabel* m_monthTitle = nullptr;
     QLabel* m_count = nullptr;

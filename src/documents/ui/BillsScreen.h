@@ -21,10 +21,10 @@ class FlexGrid;
 
 namespace velto::documents {
 
-// frmDoc54 "청구서 발행": the creation batches of a range of issue months and
+// The issued bills "청구서 발행": the creation batches of a range of issue months and
 // the bills of one batch, their mailing through the operator's mail script,
 // the deletes, the preview of a bill in the browser, the bill layout editor
-// and the bill creation (frmDoc54_1).
+// and the bill creation.
 class BillsScreen final : public QWidget, public core::BillListRole, public core::OpensScreensRole
 {
     Q_OBJECT

@@ -6,9 +6,8 @@ class ScreenRegistry;
 
 namespace velto::documents {
 
-// The document screens of the extra-services menu: the issued bills (frmDoc54),
-// the address labels (frmDoc56) and the e-tax invoice sheets and module
-// (frmDoc59, frmDoc59_1).
+// The document screens of the extra-services menu: the issued bills, the
+// address labels and the e-tax invoice sheets and module.
 void registerDocumentScreens(core::ScreenRegistry& screens);
 
 } // namespace velto::documents

@@ -81,147 +81,151 @@ EtaxExcelScreen::EtaxExcelScreen(core::AppContext& context, QWidget* parent)
     auto* root = new QVBoxLayout(this);
     root->addWidget(label(this, u"▶ 부가서비스 > 전자세금계산서 발행대상 엑셀변환"_s, u"Label1"_s));
 
-    m_rePan = new QWidget(this);
-    m_rePan->setObjectName(u"rePan"_s);
-    m_rePan->setToolTip(u"전자세금계산서 발행대상 엑셀변환"_s);
-    auto* filters = new QGridLayout(m_rePan);
-    m_Combo1 = combo(m_rePan, u"Combo1"_s, {u"매출(원장) 기준"_s, u"수금(원장) 기준"_s, u"매출예정액 기준"_s});
-    m_Combo4 = combo(m_rePan, u"Combo4"_s, {u"영수"_s, u"청구"_s});
-    m_Combo2 = combo(m_rePan, u"Combo2"_s, {u"국세청_홈택스"_s, u"가비아_하이웍스빌"_s, u"금결원_TrusBill"_s});
-    m_Combo3 = combo(m_rePan, u"Combo3"_s);
-    m_Combo5 = combo(m_rePan, u"Combo5"_s, {u"전체"_s, u"정상"_s, u"보류"_s, u"해지"_s}, {0, 1, 3, 2});
+    m_filterPanel = new QWidget(this);
+    m_filterPanel->setObjectName(u"rePan"_s);
+    m_filterPanel->setToolTip(u"전자세금계산서 발행대상 엑셀변환"_s);
+    auto* filters = new QGridLayout(m_filterPanel);
+    m_basis = combo(m_filterPanel, u"Combo1"_s, {u"매출(원장) 기준"_s, u"수금(원장) 기준"_s, u"매출예정액 기준"_s});
+    m_receiptKind = combo(m_filterPanel, u"Combo4"_s, {u"영수"_s, u"청구"_s});
+    m_service = combo(m_filterPanel, u"Combo2"_s, {u"국세청_홈택스"_s, u"가비아_하이웍스빌"_s, u"금결원_TrusBill"_s});
+    m_settleMethod = combo(m_filterPanel, u"Combo3"_s);
+    m_memberState = combo(m_filterPanel, u"Combo5"_s);
+    m_memberState->addItem(u"전체"_s, QString());
+    m_memberState->addItem(u"정상"_s, shared::MemberState::Normal);
+    m_memberState->addItem(u"보류"_s, shared::MemberState::OnHold);
+    m_memberState->addItem(u"해지"_s, shared::MemberState::Cancelled);
     for (int i = 0; i < 3; ++i) {
-        m_DT1[i] = new QDateEdit(m_rePan);
-        m_DT1[i]->setObjectName(u"DT1_"_s + QString::number(i));
-        m_DT1[i]->setCalendarPopup(true);
-        m_DT1[i]->setDisplayFormat(u"yyyy-MM-dd"_s);
+        m_dates[i] = new QDateEdit(m_filterPanel);
+        m_dates[i]->setObjectName(u"DT1_"_s + QString::number(i));
+        m_dates[i]->setCalendarPopup(true);
+        m_dates[i]->setDisplayFormat(u"yyyy-MM-dd"_s);
     }
     for (int i = 1; i <= 3; ++i)
-        m_cbo1[i] = combo(m_rePan, u"cbo1_"_s + QString::number(i));
-    m_Label4_2 = label(m_rePan, u"조 회 기 간"_s, u"Label4_2"_s);
-    m_tilde = label(m_rePan, u"∼"_s);
-    m_scrBTN0 = new QPushButton(u"검색"_s, m_rePan);
-    m_scrBTN0->setObjectName(u"scrBTN_0"_s);
+        m_orgBoxes[i] = combo(m_filterPanel, u"cbo1_"_s + QString::number(i));
+    m_periodCaption = label(m_filterPanel, u"조 회 기 간"_s, u"Label4_2"_s);
+    m_tilde = label(m_filterPanel, u"∼"_s);
+    m_search = new QPushButton(u"검색"_s, m_filterPanel);
+    m_search->setObjectName(u"scrBTN_0"_s);
 
-    filters->addWidget(label(m_rePan, u"발행 기준 / 발행 구분"_s), 0, 0);
-    filters->addWidget(m_Combo1, 0, 1);
-    filters->addWidget(m_Combo4, 0, 2);
-    filters->addWidget(label(m_rePan, u"발 행 기 관"_s), 0, 3);
-    filters->addWidget(m_Combo2, 0, 4, 1, 2);
-    filters->addWidget(m_Label4_2, 1, 0);
-    filters->addWidget(m_DT1[0], 1, 1);
+    filters->addWidget(label(m_filterPanel, u"발행 기준 / 발행 구분"_s), 0, 0);
+    filters->addWidget(m_basis, 0, 1);
+    filters->addWidget(m_receiptKind, 0, 2);
+    filters->addWidget(label(m_filterPanel, u"발 행 기 관"_s), 0, 3);
+    filters->addWidget(m_service, 0, 4, 1, 2);
+    filters->addWidget(m_periodCaption, 1, 0);
+    filters->addWidget(m_dates[0], 1, 1);
     filters->addWidget(m_tilde, 1, 2);
-    filters->addWidget(m_DT1[1], 1, 3);
-    filters->addWidget(m_Combo5, 1, 4);
-    filters->addWidget(label(m_rePan, u"작 성 일 자"_s), 2, 0);
-    filters->addWidget(m_DT1[2], 2, 1);
-    filters->addWidget(label(m_rePan, u"수 금 방 식"_s), 2, 3);
-    filters->addWidget(m_Combo3, 2, 4);
-    filters->addWidget(label(m_rePan, u"지       사"_s), 3, 0);
-    filters->addWidget(m_cbo1[1], 3, 1);
-    filters->addWidget(label(m_rePan, u"대  리  점"_s), 3, 2);
-    filters->addWidget(m_cbo1[2], 3, 3);
-    filters->addWidget(label(m_rePan, u"담  당  자"_s), 3, 4);
-    filters->addWidget(m_cbo1[3], 3, 5);
-    filters->addWidget(m_scrBTN0, 0, 6, 4, 1);
-    m_Text3 = new QPlainTextEdit(m_rePan);
-    m_Text3->setObjectName(u"Text3"_s);
-    m_Text3->setReadOnly(true);
+    filters->addWidget(m_dates[1], 1, 3);
+    filters->addWidget(m_memberState, 1, 4);
+    filters->addWidget(label(m_filterPanel, u"작 성 일 자"_s), 2, 0);
+    filters->addWidget(m_dates[2], 2, 1);
+    filters->addWidget(label(m_filterPanel, u"수 금 방 식"_s), 2, 3);
+    filters->addWidget(m_settleMethod, 2, 4);
+    filters->addWidget(label(m_filterPanel, u"지       사"_s), 3, 0);
+    filters->addWidget(m_orgBoxes[1], 3, 1);
+    filters->addWidget(label(m_filterPanel, u"대  리  점"_s), 3, 2);
+    filters->addWidget(m_orgBoxes[2], 3, 3);
+    filters->addWidget(label(m_filterPanel, u"담  당  자"_s), 3, 4);
+    filters->addWidget(m_orgBoxes[3], 3, 5);
+    filters->addWidget(m_search, 0, 6, 4, 1);
+    m_notes = new QPlainTextEdit(m_filterPanel);
+    m_notes->setObjectName(u"Text3"_s);
+    m_notes->setReadOnly(true);
     // The notes go under the filters, across their width: beside them the
     // screen would be wider than a 1024-pixel display leaves it.
-    m_Text3->setLineWrapMode(QPlainTextEdit::WidgetWidth);
-    m_Text3->setFixedHeight(m_Text3->fontMetrics().lineSpacing() * 5 + 8);
-    filters->addWidget(m_Text3, 4, 0, 1, 7);
-    root->addWidget(m_rePan);
+    m_notes->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    m_notes->setFixedHeight(m_notes->fontMetrics().lineSpacing() * 5 + 8);
+    filters->addWidget(m_notes, 4, 0, 1, 7);
+    root->addWidget(m_filterPanel);
 
-    m_summary = new QWidget(this);
-    m_summary->setObjectName(u"Shape1_0"_s);
-    auto* summary = new QVBoxLayout(m_summary);
+    m_summaryPanel = new QWidget(this);
+    m_summaryPanel->setObjectName(u"Shape1_0"_s);
+    auto* summary = new QVBoxLayout(m_summaryPanel);
     summary->setContentsMargins(0, 0, 0, 0);
-    m_rtnSearch = label(this, u"건"_s, u"rtnSearch"_s);
-    m_MSH1 = new platform::FlexGrid(m_summary);
-    m_MSH1->setObjectName(u"MSH1"_s);
-    m_MSH1->setSortOnHeaderClick(false);
-    summary->addWidget(m_MSH1);
-    root->addWidget(m_rtnSearch);
-    root->addWidget(m_summary, 1);
+    m_summaryCount = label(this, u"건"_s, u"rtnSearch"_s);
+    m_summaryList = new platform::FlexGrid(m_summaryPanel);
+    m_summaryList->setObjectName(u"MSH1"_s);
+    m_summaryList->setSortOnHeaderClick(false);
+    summary->addWidget(m_summaryList);
+    root->addWidget(m_summaryCount);
+    root->addWidget(m_summaryPanel, 1);
 
     auto* detailBar = new QHBoxLayout;
-    m_Label8 = label(this, u"상세 내역"_s, u"Label8"_s);
-    m_Label3 = label(this, {}, u"Label3"_s);
-    m_rtnSearch2 = label(this, u"건"_s, u"rtnSearch2"_s);
-    m_imgSubmnu2 = new QToolButton(this);
-    m_imgSubmnu2->setObjectName(u"imgSubmnu_2"_s);
-    m_imgSubmnu2->setText(u"엑셀변환"_s);
-    detailBar->addWidget(m_Label8);
-    detailBar->addWidget(m_Label3, 1);
-    detailBar->addWidget(m_rtnSearch2);
-    detailBar->addWidget(m_imgSubmnu2);
+    m_detailHeading = label(this, u"상세 내역"_s, u"Label8"_s);
+    m_detailNote = label(this, {}, u"Label3"_s);
+    m_detailCount = label(this, u"건"_s, u"rtnSearch2"_s);
+    m_export = new QToolButton(this);
+    m_export->setObjectName(u"imgSubmnu_2"_s);
+    m_export->setText(u"엑셀변환"_s);
+    detailBar->addWidget(m_detailHeading);
+    detailBar->addWidget(m_detailNote, 1);
+    detailBar->addWidget(m_detailCount);
+    detailBar->addWidget(m_export);
     root->addLayout(detailBar);
-    m_MSH2 = new platform::FlexGrid(this);
-    m_MSH2->setObjectName(u"MSH2"_s);
-    root->addWidget(m_MSH2, 2);
+    m_uploadRows = new platform::FlexGrid(this);
+    m_uploadRows->setObjectName(u"MSH2"_s);
+    root->addWidget(m_uploadRows, 2);
 
     m_context.wheelHook().followActivation(this);
-    m_context.wheelHook().follow(m_MSH1);
-    m_context.wheelHook().follow(m_MSH2);
+    m_context.wheelHook().follow(m_summaryList);
+    m_context.wheelHook().follow(m_uploadRows);
 
-    connect(m_Combo1, &QComboBox::currentIndexChanged, this, &EtaxExcelScreen::basisChanged);
-    connect(m_Combo2, &QComboBox::currentIndexChanged, this, &EtaxExcelScreen::clearIssueGrids);
-    connect(m_scrBTN0, &QPushButton::clicked, this, &EtaxExcelScreen::search);
-    connect(m_imgSubmnu2, &QToolButton::clicked, this, &EtaxExcelScreen::exportClicked);
-    connect(m_MSH1, &QTableView::clicked, this, [this](const QModelIndex&) { summaryReleased(); });
+    connect(m_basis, &QComboBox::currentIndexChanged, this, &EtaxExcelScreen::basisChanged);
+    connect(m_service, &QComboBox::currentIndexChanged, this, &EtaxExcelScreen::clearIssueGrids);
+    connect(m_search, &QPushButton::clicked, this, &EtaxExcelScreen::search);
+    connect(m_export, &QToolButton::clicked, this, &EtaxExcelScreen::exportClicked);
+    connect(m_summaryList, &QTableView::clicked, this, [this](const QModelIndex&) { summaryRowPicked(); });
 
     // Opening.
     const QDate today = m_context.clock().pcNow().date();
-    m_DT1[0]->setDate(QDate(today.year(), today.month(), 1));
-    m_DT1[1]->setDate(today);
-    m_DT1[2]->setDate(today);
+    m_dates[0]->setDate(QDate(today.year(), today.month(), 1));
+    m_dates[1]->setDate(today);
+    m_dates[2]->setDate(today);
     m_taxCode = readTaxInvoiceCode(m_db);
     if (m_taxCode.isEmpty())
         m_context.messages().show(u"영수처리방식에 \"세금계산서\" 이 없습니다."_s);
-    (void)shared::FillClientCodeCombo(m_db, m_Combo3, u"settleacnt"_s, true);
+    (void)shared::FillClientCodeCombo(m_db, m_settleMethod, u"settleacnt"_s, true);
 
     m_cascade = std::make_unique<shared::OrgFilterCascade>(m_context);
-    m_cascade->follow({m_cbo1[1], m_cbo1[2], m_cbo1[3]}, this);
+    m_cascade->follow({m_orgBoxes[1], m_orgBoxes[2], m_orgBoxes[3]}, this);
     // After the cascade has refilled the lists under the changed one.
     for (int i = 1; i <= 3; ++i)
-        connect(m_cbo1[i], &QComboBox::currentIndexChanged, this, [this, i](int) { orgChanged(i); });
+        connect(m_orgBoxes[i], &QComboBox::currentIndexChanged, this, [this, i](int) { orgChanged(i); });
     m_cascade->fillBranches();
 
-    m_Combo1->setCurrentIndex(-1);
-    m_Combo1->setCurrentIndex(0);
-    m_Combo2->setCurrentIndex(-1);
-    m_Combo2->setCurrentIndex(0);
-    m_Combo4->setCurrentIndex(1);
-    m_Text3->setPlainText(usageNotes());
+    m_basis->setCurrentIndex(-1);
+    m_basis->setCurrentIndex(0);
+    m_service->setCurrentIndex(-1);
+    m_service->setCurrentIndex(0);
+    m_receiptKind->setCurrentIndex(1);
+    m_notes->setPlainText(usageNotes());
 }
 
 EtaxExcelScreen::~EtaxExcelScreen() = default;
 
 QList<QWidget*> EtaxExcelScreen::commands() const
 {
-    return {m_scrBTN0, m_imgSubmnu2, m_Combo1, m_Combo2, m_MSH1};
+    return {m_search, m_export, m_basis, m_service, m_summaryList};
 }
 
 EtaxFilters EtaxExcelScreen::filters() const
 {
     EtaxFilters f;
-    f.basis = static_cast<EtaxBasis>(std::max(0, m_Combo1->currentIndex()));
-    f.service = static_cast<EtaxService>(std::max(0, m_Combo2->currentIndex()));
-    f.receipt = m_Combo4->currentIndex() == 0;
-    f.issueDate = m_DT1[2]->date();
-    f.from = m_DT1[0]->date();
-    f.to = m_DT1[1]->date();
-    if (m_Combo3->currentIndex() > 0)
-        f.settleCode = m_Combo3->currentData().toInt();
-    f.memberState = m_Combo5->currentData().toInt();
-    if (m_cbo1[1]->currentIndex() > 0)
-        f.org.branch = m_cbo1[1]->currentData().toInt();
-    if (m_cbo1[2]->currentIndex() > 0)
-        f.org.agency = m_cbo1[2]->currentData().toInt();
-    if (m_cbo1[3]->currentIndex() > 0) {
-        const QString manager = m_cbo1[3]->currentText();
+    f.basis = static_cast<EtaxBasis>(std::max(0, m_basis->currentIndex()));
+    f.service = static_cast<EtaxService>(std::max(0, m_service->currentIndex()));
+    f.receipt = m_receiptKind->currentIndex() == 0;
+    f.issueDate = m_dates[2]->date();
+    f.from = m_dates[0]->date();
+    f.to = m_dates[1]->date();
+    if (m_settleMethod->currentIndex() > 0)
+        f.settleCode = m_settleMethod->currentData().toInt();
+    f.memberState = m_memberState->currentData().toString();
+    if (m_orgBoxes[1]->currentIndex() > 0)
+        f.org.branch = m_orgBoxes[1]->currentData().toInt();
+    if (m_orgBoxes[2]->currentIndex() > 0)
+        f.org.agency = m_orgBoxes[2]->currentData().toInt();
+    if (m_orgBoxes[3]->currentIndex() > 0) {
+        const QString manager = m_orgBoxes[3]->currentText();
         f.org.manager = manager == u"없음"_s ? QString() : manager;
     }
     f.taxCode = m_taxCode;
@@ -230,34 +234,34 @@ EtaxFilters EtaxExcelScreen::filters() const
 
 void EtaxExcelScreen::clearIssueGrids()
 {
-    for (platform::FlexGrid* grid : {m_MSH1, m_MSH2}) {
+    for (platform::FlexGrid* grid : {m_summaryList, m_uploadRows}) {
         grid->Clear();
         grid->setRows(2);
     }
-    m_rtnSearch->setText(u"건"_s);
-    m_rtnSearch2->setText(u"건"_s);
+    m_summaryCount->setText(u"건"_s);
+    m_detailCount->setText(u"건"_s);
 }
 
 void EtaxExcelScreen::basisChanged()
 {
     clearIssueGrids();
-    const bool planned = m_Combo1->currentIndex() == static_cast<int>(EtaxBasis::Planned);
-    for (QWidget* w :
-         QList<QWidget*>{m_summary, m_rtnSearch, m_Label8, m_Label3, m_rtnSearch2, m_DT1[0], m_DT1[1], m_tilde})
+    const bool planned = m_basis->currentIndex() == static_cast<int>(EtaxBasis::Planned);
+    for (QWidget* w : QList<QWidget*>{m_summaryPanel, m_summaryCount, m_detailHeading, m_detailNote, m_detailCount,
+                                      m_dates[0], m_dates[1], m_tilde})
         w->setVisible(!planned);
-    m_Combo5->setVisible(planned);
+    m_memberState->setVisible(planned);
     if (planned) {
-        m_Combo4->setCurrentIndex(1);
-        m_Label4_2->setText(u"발 행 대 상"_s);
-        m_Combo5->setCurrentIndex(1);
+        m_receiptKind->setCurrentIndex(1);
+        m_periodCaption->setText(u"발 행 대 상"_s);
+        m_memberState->setCurrentIndex(1);
     } else {
-        m_Label4_2->setText(u"조 회 기 간"_s);
+        m_periodCaption->setText(u"조 회 기 간"_s);
     }
 }
 
 void EtaxExcelScreen::orgChanged(int list)
 {
-    QComboBox* c = m_cbo1[list];
+    QComboBox* c = m_orgBoxes[list];
     const QString last = c->property("Tag").toString().trimmed();
     if (!last.isEmpty() && last != c->currentText().trimmed())
         clearIssueGrids();
@@ -265,14 +269,14 @@ void EtaxExcelScreen::orgChanged(int list)
 
 void EtaxExcelScreen::search()
 {
-    ListdataLoad();
-    if (m_Combo1->currentIndex() != static_cast<int>(EtaxBasis::Planned)) {
-        m_MSH2->setRows(1);
-        m_MSH2->setRows(2);
+    listIssueRows();
+    if (m_basis->currentIndex() != static_cast<int>(EtaxBasis::Planned)) {
+        m_uploadRows->setRows(1);
+        m_uploadRows->setRows(2);
     }
 }
 
-void EtaxExcelScreen::ListdataLoad()
+void EtaxExcelScreen::listIssueRows()
 {
     const EtaxFilters f = filters();
     if (f.basis == EtaxBasis::Planned) {
@@ -282,24 +286,24 @@ void EtaxExcelScreen::ListdataLoad()
     const core::SessionState& s = m_db.session();
     const EtaxStatement count = etaxPostingCountStatement(s, f);
     if (m_db.QueryValue(count.sql, count.values).toLongLong() == 0) {
-        m_MSH1->Clear();
-        m_MSH1->setCols(9);
-        m_MSH1->setRows(2);
-        m_MSH1->setFixedRows(1);
-        m_rtnSearch->setText(u"0 건"_s);
+        m_summaryList->Clear();
+        m_summaryList->setCols(9);
+        m_summaryList->setRows(2);
+        m_summaryList->setFixedRows(1);
+        m_summaryCount->setText(u"0 건"_s);
         return;
     }
     const EtaxStatement st = etaxSummaryStatement(s, f, shared::settleMethodCaseSql(m_db, u"pay_pross.settle_code"_s));
-    const int rows = fillFrom(m_db, *m_MSH1, st, etaxSummaryColumns());
-    m_rtnSearch->setText(QString::number(rows) + u" 건"_s);
+    const int rows = fillFrom(m_db, *m_summaryList, st, etaxSummaryColumns());
+    m_summaryCount->setText(QString::number(rows) + u" 건"_s);
     for (int i = 1; i <= 3; ++i)
-        m_cbo1[i]->setProperty("Tag", m_cbo1[i]->currentText());
+        m_orgBoxes[i]->setProperty("Tag", m_orgBoxes[i]->currentText());
 }
 
-void EtaxExcelScreen::summaryReleased()
+void EtaxExcelScreen::summaryRowPicked()
 {
-    const int row = m_MSH1->Row();
-    if (row >= 1 && !m_MSH1->TextMatrix(row, 0).isEmpty())
+    const int row = m_summaryList->Row();
+    if (row >= 1 && !m_summaryList->TextMatrix(row, 0).isEmpty())
         loadIssuePaid(row);
 }
 
@@ -317,20 +321,21 @@ std::optional<EtaxSupplier> EtaxExcelScreen::supplierFor(const EtaxFilters& f)
 
 void EtaxExcelScreen::loadIssuePaid(int row)
 {
-    if (row < 1 || m_MSH1->Cols() < 3 || row >= m_MSH1->Rows() || m_MSH1->TextMatrix(row, 0).isEmpty())
+    if (row < 1 || m_summaryList->Cols() < 3 || row >= m_summaryList->Rows()
+        || m_summaryList->TextMatrix(row, 0).isEmpty())
         return;
     const EtaxFilters f = filters();
     const std::optional<EtaxSupplier> supplier = supplierFor(f);
     if (!supplier)
         return;
-    const QString day = m_MSH1->TextMatrix(row, 0);
-    const EtaxStatement st =
-        issuePaidStatement(m_db.session(), f, *supplier, day, m_MSH1->TextMatrix(row, m_MSH1->Cols() - 1));
-    m_Label8->setText(paidHeading(day, f.basis));
-    m_Label3->setText(paidNote(f));
-    m_Text3->setPlainText(st.sql);
-    const int rows = fillFrom(m_db, *m_MSH2, st, etaxUploadColumns(f.service));
-    m_rtnSearch2->setText(QString::number(rows) + u" 건 "_s);
+    const QString day = m_summaryList->TextMatrix(row, 0);
+    const EtaxStatement st = issuePaidStatement(m_db.session(), f, *supplier, day,
+                                                m_summaryList->TextMatrix(row, m_summaryList->Cols() - 1));
+    m_detailHeading->setText(paidHeading(day, f.basis));
+    m_detailNote->setText(paidNote(f));
+    m_notes->setPlainText(st.sql);
+    const int rows = fillFrom(m_db, *m_uploadRows, st, etaxUploadColumns(f.service));
+    m_detailCount->setText(QString::number(rows) + u" 건 "_s);
 }
 
 void EtaxExcelScreen::loadIssuePlanned()
@@ -340,17 +345,17 @@ void EtaxExcelScreen::loadIssuePlanned()
     if (!supplier)
         return;
     const EtaxStatement st = issuePlannedStatement(m_db.session(), f, *supplier, m_db.session().MemberColumnSql[64]);
-    m_Label8->setText(u"매출예정액 기준 상세내역"_s);
-    m_Label3->clear();
-    m_Text3->setPlainText(st.sql);
-    const int rows = fillFrom(m_db, *m_MSH2, st, etaxUploadColumns(f.service));
-    m_rtnSearch->setText(QString::number(rows) + u" 건 "_s);
+    m_detailHeading->setText(u"매출예정액 기준 상세내역"_s);
+    m_detailNote->clear();
+    m_notes->setPlainText(st.sql);
+    const int rows = fillFrom(m_db, *m_uploadRows, st, etaxUploadColumns(f.service));
+    m_summaryCount->setText(QString::number(rows) + u" 건 "_s);
 }
 
 void EtaxExcelScreen::exportClicked()
 {
-    const QString title = m_Combo2->currentText() + u"_전자세금계산서"_s;
-    if (!exportIssueXls(m_context, *m_MSH2, title, commands()))
+    const QString title = m_service->currentText() + u"_전자세금계산서"_s;
+    if (!exportIssueXls(m_context, *m_uploadRows, title, commands()))
         m_context.messages().show(u"Excel파일 생성이 중단 또는 실패했습니다. 다시 시도해주십시오."_s,
                                   platform::Buttons::Ok, platform::MessageBox::programTitle());
 }

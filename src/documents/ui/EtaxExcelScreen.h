@@ -28,7 +28,7 @@ class OrgFilterCascade;
 
 namespace velto::documents {
 
-// frmDoc59 "전자세금계산서 발행대상 엑셀변환": the summary of a period's sales
+// The e-tax invoice workbook "전자세금계산서 발행대상 엑셀변환": the summary of a period's sales
 // or collections by day and method, the upload rows of a summary row or of the
 // members' scheduled amounts in the chosen service's layout, and the upload
 // workbook of those rows.
@@ -42,7 +42,7 @@ public:
     ~EtaxExcelScreen() override;
 
     // The search: the summary on bases 0 and 1, the scheduled amounts on basis 2.
-    void ListdataLoad();
+    void listIssueRows();
     void clearIssueGrids();
     // The upload rows of summary row (1 = the first data row).
     void loadIssuePaid(int row);
@@ -52,7 +52,7 @@ private:
     void search();
     void basisChanged();
     void orgChanged(int list);
-    void summaryReleased();
+    void summaryRowPicked();
     void exportClicked();
     EtaxFilters filters() const;
     // The supplier of a load, or nothing after the message of a service
@@ -65,26 +65,26 @@ private:
     QString m_taxCode;
     std::unique_ptr<shared::OrgFilterCascade> m_cascade;
 
-    QWidget* m_rePan = nullptr;
-    QComboBox* m_Combo1 = nullptr;
-    QComboBox* m_Combo2 = nullptr;
-    QComboBox* m_Combo3 = nullptr;
-    QComboBox* m_Combo4 = nullptr;
-    QComboBox* m_Combo5 = nullptr;
-    QComboBox* m_cbo1[4] = {};
-    QDateEdit* m_DT1[3] = {};
-    QLabel* m_Label4_2 = nullptr;
+    QWidget* m_filterPanel = nullptr;
+    QComboBox* m_basis = nullptr;
+    QComboBox* m_service = nullptr;
+    QComboBox* m_settleMethod = nullptr;
+    QComboBox* m_receiptKind = nullptr;
+    QComboBox* m_memberState = nullptr;
+    QComboBox* m_orgBoxes[4] = {}; // 1 branch, 2 agency, 3 manager
+    QDateEdit* m_dates[3] = {};    // the period's first and last day, the issue date
+    QLabel* m_periodCaption = nullptr;
     QLabel* m_tilde = nullptr;
-    QPushButton* m_scrBTN0 = nullptr;
-    QToolButton* m_imgSubmnu2 = nullptr;
-    QLabel* m_rtnSearch = nullptr;
-    QLabel* m_rtnSearch2 = nullptr;
-    QLabel* m_Label8 = nullptr;
-    QLabel* m_Label3 = nullptr;
-    QPlainTextEdit* m_Text3 = nullptr;
-    QWidget* m_summary = nullptr;
-    platform::FlexGrid* m_MSH1 = nullptr;
-    platform::FlexGrid* m_MSH2 = nullptr;
+    QPushButton* m_search = nullptr;
+    QToolButton* m_export = nullptr;
+    QLabel* m_summaryCount = nullptr;
+    QLabel* m_detailCount = nullptr;
+    QLabel* m_detailHeading = nullptr;
+    QLabel* m_detailNote = nullptr;
+    QPlainTextEdit* m_notes = nullptr; // the usage notes, then the statement of the last upload rows
+    QWidget* m_summaryPanel = nullptr;
+    platform::FlexGrid* m_summaryList = nullptr;
+    platform::FlexGrid* m_uploadRows = nullptr;
 };
 
 } // namespace velto::documents

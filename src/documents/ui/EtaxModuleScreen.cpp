@@ -46,11 +46,11 @@ EtaxModuleScreen::EtaxModuleScreen(core::AppContext& context, QWidget* parent) :
     // A profile of its own, kept in memory only: the web edition's session
     // lives as long as this screen's browser.
     m_profile = new QWebEngineProfile();
-    m_WB1 = new QWebEngineView(this);
-    m_WB1->setObjectName(u"WB1"_s);
-    m_WB1->setPage(new QWebEnginePage(m_profile, m_WB1));
-    connect(m_WB1, &QObject::destroyed, m_profile, &QObject::deleteLater);
-    root->addWidget(m_WB1, 1);
+    m_browser = new QWebEngineView(this);
+    m_browser->setObjectName(u"WB1"_s);
+    m_browser->setPage(new QWebEnginePage(m_profile, m_browser));
+    connect(m_browser, &QObject::destroyed, m_profile, &QObject::deleteLater);
+    root->addWidget(m_browser, 1);
 
     if (readTaxInvoiceCode(m_context.db()).isEmpty())
         m_context.messages().show(u"영수처리방식에 \"세금계산서\" 이 없습니다."_s);
@@ -69,7 +69,7 @@ void EtaxModuleScreen::openEtaxModulePage()
         m_context.messages().show(refusal);
         return;
     }
-    post(m_WB1, signIn->url, signIn->body);
+    post(m_browser, signIn->url, signIn->body);
     s.WebEditionOpen = true;
 }
 
@@ -77,10 +77,10 @@ void EtaxModuleScreen::postForm(const QString& url, const QByteArray& body)
 {
     // The screen closes right after: the browser leaves it and lives on,
     // unseen, until the sign-out has its answer.
-    QWebEngineView* view = m_WB1;
+    QWebEngineView* view = m_browser;
     if (!view)
         return;
-    m_WB1 = nullptr;
+    m_browser = nullptr;
     layout()->removeWidget(view);
     view->setParent(nullptr);
     view->hide();

@@ -15,7 +15,7 @@ class AppContext;
 
 namespace velto::documents {
 
-// frmDoc59_1 "전자세금계산서 발행(모듈)": the web edition's e-tax module in a
+// The e-tax invoice module "전자세금계산서 발행(모듈)": the web edition's e-tax module in a
 // browser of its own (an off-the-record profile), signed in with the
 // program's login when it opens. While it is open the main window's sign-out
 // goes through this browser, with the session cookie of its sign-in.
@@ -30,12 +30,12 @@ public:
 
     void openEtaxModulePage();
     void postForm(const QString& url, const QByteArray& body) override;
-    QWebEngineView* browser() const { return m_WB1; }
+    QWebEngineView* browser() const { return m_browser; }
 
 private:
     core::AppContext& m_context;
     QWebEngineProfile* m_profile = nullptr;
-    QWebEngineView* m_WB1 = nullptr;
+    QWebEngineView* m_browser = nullptr;
 };
 
 } // namespace velto::documents

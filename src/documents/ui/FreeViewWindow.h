@@ -18,7 +18,7 @@ class Database;
 
 namespace velto::documents {
 
-// frmFreeView: the four lines the operator's bill mailing prints on the
+// The bill lines dialog: the four lines the operator's bill mailing prints on the
 // client's bills, with a preview of such a bill on the operator's page.
 class FreeViewWindow final : public core::PopupDialog
 {
@@ -31,12 +31,12 @@ public:
     explicit FreeViewWindow(core::AppContext& context, QWebEngineView* previewBrowser = nullptr,
                             QWidget* parent = nullptr);
 
-    // The box of line 0 to 3 (SvTxt(0) to SvTxt(3)).
-    QPlainTextEdit* SvTxt(int index) const { return m_boxes.value(index); }
+    // The box of line 0 to 3.
+    QPlainTextEdit* lineBox(int index) const { return m_boxes.value(index); }
 
-    // scrBTN(0): sends the preview browser to the preview of the lines as they stand.
+    // "미리보기": sends the preview browser to the preview of the lines as they stand.
     void preview();
-    // scrBTN(1): stores the lines as the client's newest.
+    // "적용": stores the lines as the client's newest.
     void apply();
 
 Q_SIGNALS:

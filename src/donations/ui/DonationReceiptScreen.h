@@ -36,7 +36,7 @@ class DonorCorrectionPanel;
 class LegalBasisPanel;
 class WelfareSheetsBox;
 
-// frmDoc53 "기부금 영수증": the issue of a receipt run through the operator's
+// The donation receipts "기부금 영수증": the issue of a receipt run through the operator's
 // receipt service, the runs and their donors, print and delete of a run, the
 // legal basis, the donor correction, the result SMS, labels and the donor
 // export, the social-welfare sheets and the hand-over to the year-end screen.

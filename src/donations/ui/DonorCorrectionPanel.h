@@ -18,10 +18,10 @@ class AppContext;
 
 namespace velto::donations {
 
-// The donor correction panel (Pic_gifttax_mod) of the donation receipt screen:
-// eight fields of one donor row of a run, saved where they changed. Only the
-// receipt row changes, never the member. Hidden when made; the screen places
-// it and covers the rest while it is open.
+// The donor correction panel of the donation receipt screen: eight fields of
+// one donor row of a run, saved where they changed. Only the receipt row
+// changes, never the member. Hidden when made; the screen places it and
+// covers the rest while it is open.
 class DonorCorrectionPanel final : public QWidget
 {
     Q_OBJECT
@@ -35,14 +35,14 @@ public:
     // empties the boxes when it is not.
     void openFor(const QString& managementNumber);
 
-    // scrBTN_mod(0) "수  정": writes the fields that changed.
+    // "수  정": writes the fields that changed.
     void saveDonorEdit();
-    // scrBTN_mod(1) "취  소": the stored values again.
+    // "취  소": the stored values again.
     void loadDonorEdit();
-    // scrBTN_mod(2) "조회" and scrBTN_mod(4) "웹조회": the address pickers.
+    // "조회" and "웹조회": the address pickers.
     void pickPostcode();
     void pickWebPostcode();
-    // Image1: hides the panel.
+    // The close image: hides the panel.
     void closePanel();
 
 Q_SIGNALS:

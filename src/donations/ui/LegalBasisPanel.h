@@ -16,9 +16,9 @@ class AppContext;
 
 namespace velto::donations {
 
-// The legal-basis panel (Pic_ordinancepopup) of the donation receipt screen:
-// the catalogue of legal bases, the client's choice, its store and the help
-// page. Hidden when made; the screen places it over itself and raises it.
+// The legal-basis panel of the donation receipt screen: the catalogue of legal
+// bases, the client's choice, its store and the help page. Hidden when made;
+// the screen places it over itself and raises it.
 class LegalBasisPanel final : public QWidget
 {
     Q_OBJECT

@@ -18,7 +18,7 @@ enum class WelfareSheet;
 
 // The social-welfare box of the donation receipt screen ("사회복지파일"): the
 // year and month of the sheets, the buttons "Donation" and "Sponsor" and the
-// hidden grid MSH3 each sheet is built in before its export. The screen
+// hidden grid each sheet is built in before its export. The screen
 // decides whether the box shows.
 class WelfareSheetsBox final : public QWidget
 {

@@ -33,6 +33,8 @@
 #include <QVBoxLayout>
 #include <QWebEngineView>
 
+#include <array>
+
 using namespace Qt::StringLiterals;
 
 namespace velto::donations {
@@ -180,13 +182,16 @@ void YearEndScreen::buildControls()
     m_sheetGrid->hide();
 
     auto* menuRow = new QHBoxLayout;
-    m_menu = shared::addMenuButtons(menuRow, this, {u"파일 생성"_s, u"취소"_s, u"이전화면"_s},
-                                    [this](int index) { scrmenu_Click(index); });
+    m_menu = shared::addMenuButtons(menuRow, this, {u"파일 생성"_s, u"취소"_s, u"이전화면"_s}, {});
+    // Each button and its key run the same step.
+    const std::array<void (YearEndScreen::*)(), 3> steps = {&YearEndScreen::makeFile, &YearEndScreen::loadDonors,
+                                                            &YearEndScreen::closeScreen};
     const QKeySequence keys[] = {Qt::Key_F1, Qt::Key_F5, Qt::Key_F6};
     for (int i = 0; i < 3; ++i) {
+        connect(m_menu[i], &QPushButton::clicked, this, steps[i]);
         auto* key = new QShortcut(keys[i], this);
         key->setContext(Qt::WidgetWithChildrenShortcut);
-        connect(key, &QShortcut::activated, this, [this, i] { scrmenu_Click(i); });
+        connect(key, &QShortcut::activated, this, steps[i]);
     }
     menuRow->addStretch();
     layout->addLayout(menuRow);
@@ -341,7 +346,7 @@ void YearEndScreen::openRun(const QString& runNumber)
         m_date->setDateRange(fileDate, fileDate);
         m_date->setDate(fileDate);
     }
-    freLoad();
+    loadDonors();
 
     m_criterion->setCurrentIndex(YearEndNothing);
     criterionChosen(YearEndNothing);
@@ -364,7 +369,7 @@ void YearEndScreen::openRun(const QString& runNumber)
     }
 }
 
-void YearEndScreen::freLoad()
+void YearEndScreen::loadDonors()
 {
     // A second load never starts inside a running one (its yields let clicks through).
     if (m_run.trimmed().isEmpty() || m_loading)
@@ -533,26 +538,9 @@ void YearEndScreen::checkAllToggled(bool ticked)
 void YearEndScreen::fileDateChanged()
 {
     if (m_date->date().toString(u"yyyy-MM"_s) != m_loadedDate.left(7))
-        freLoad();
+        loadDonors();
     else
         ShowSelectionSummary();
-}
-
-void YearEndScreen::scrmenu_Click(int index)
-{
-    switch (index) {
-    case 0:
-        makeFile();
-        break;
-    case 1:
-        freLoad();
-        break;
-    case 2:
-        closeScreen();
-        break;
-    default:
-        break;
-    }
 }
 
 YearEndSettings YearEndScreen::currentSettings() const

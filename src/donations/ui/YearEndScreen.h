@@ -31,7 +31,7 @@ class FlexGrid;
 
 namespace velto::donations {
 
-// frmDoc53_1 "연말정산간소화 소득공제 파일 생성": the donors of one receipt run
+// The year-end files "연말정산간소화 소득공제 파일 생성": the donors of one receipt run
 // in a check-box list with the exclusions and the selection summary, the
 // settings of the year-end files and the make-file command, which writes the
 // year-end form, the e-receipt form or the keep-copy list of the ticked donors.
@@ -50,7 +50,8 @@ public:
     void openRun(const QString& runNumber) override;
 
     QString runNumber() const { return m_run; }
-    void freLoad();
+    // The run's donors read again ("취소" too), the list ticked anew.
+    void loadDonors();
     // The file of the ticked donors written, after its questions.
     void makeFile();
     void untickMatching();
@@ -69,7 +70,6 @@ private:
     void numberFilterClicked(int option);
     void checkAllToggled(bool ticked);
     void fileDateChanged();
-    void scrmenu_Click(int index);
     void exportSheet(const YearEndSheet& sheet);
     void toggleSettings();
     void toggleHelpPopup();
@@ -85,7 +85,7 @@ private:
     bool m_loading = false;
     bool m_quietTicks = false;
     QString m_run;
-    QString m_loadedDate; // DT1's tag
+    QString m_loadedDate; // the file date the donors were last read on
     YearEndSheet m_sheet;
 
     QLabel* m_runLabel = nullptr;
@@ -115,8 +115,8 @@ private:
     QFrame* m_numberHelp = nullptr;
     QFrame* m_incentiveHelp = nullptr;
     QFrame* m_helpPopup = nullptr;
-    QWebEngineView* m_browser = nullptr;       // WB1, made on first use
-    platform::FlexGrid* m_sheetGrid = nullptr; // MSH1, hidden
+    QWebEngineView* m_browser = nullptr;       // made on first use
+    platform::FlexGrid* m_sheetGrid = nullptr; // hidden: each sheet is built in it before its export
 };
 
 } // namespace velto::donations

@@ -4,6 +4,7 @@
 #include "core/Recordset.h"
 #include "core/SessionState.h"
 #include "shared/LoginScope.h"
+#include "shared/MemberCodes.h"
 #include "donations/yearend/YearEndRun.h"
 #include "kftcfiles/withdrawal/TargetSelection.h"
 
@@ -115,7 +116,9 @@ QList<YearEndChoice> yearEndChoices(core::Database& db, int criterion)
     };
     switch (criterion) {
     case YearEndMemberState:
-        out = {{u"정상"_s, 1}, {u"보류"_s, 3}, {u"해지"_s, 2}};
+        out = {{u"정상"_s, shared::MemberState::Normal.toInt()},
+               {u"보류"_s, shared::MemberState::OnHold.toInt()},
+               {u"해지"_s, shared::MemberState::Cancelled.toInt()}};
         break;
     case YearEndBranch:
         fromKftc(shared::ExcludeByBranch);
@@ -130,8 +133,9 @@ QList<YearEndChoice> yearEndChoices(core::Database& db, int criterion)
         // A branch or agency login's managers are those of its own members.
         const shared::ScopeTerms scope = shared::loginScopeTerms(db.session());
         core::Recordset rs;
-        db.OpenRecordset(u"SELECT DISTINCT client_manager FROM "_s + clientDb + u".member_user WHERE `remove` <> 4"_s
-                             + scope.sql + u" ORDER BY client_manager"_s,
+        db.OpenRecordset(u"SELECT DISTINCT client_manager FROM "_s + clientDb + u".member_user WHERE `remove` <> "_s
+                             + shared::sqlCode(shared::MemberState::Deleted) + scope.sql
+                             + u" ORDER BY client_manager"_s,
                          scope.values, rs);
         for (; !rs.EOF_(); rs.MoveNext())
             out.append({rs.text(0), 0});

@@ -50,12 +50,12 @@ struct DonorLoadHooks
 // The statement of the donor rows of a run (its one marker the run number).
 QString yearEndDonorListSql(const QString& clientDb);
 
-// freLoad's reading: the count of the run's donor rows first, then the rows
+// The donor list's reading: the count of the run's donor rows first, then the rows
 // in the 36 columns, every value trimmed, by payer number descending. Answers
 // the count read first.
 qint64 LoadYearEndDonors(core::Database& db, const QString& runNumber, const DonorLoadHooks& hooks);
 
-// The exclusion criteria of cbo1(0), in their order.
+// The exclusion criteria of the donor list, in their order.
 enum YearEndCriterion : int {
     YearEndAmountAtLeast = 0, // 출금액(이상)
     YearEndAmountAtMost = 1,  // 출금액(이하)

@@ -17,11 +17,11 @@ namespace velto::donations {
 struct YearEndSettings
 {
     QString runNumber;
-    QString legalCode;    // the text of Combo_ordinance
-    int nameChoice = 0;   // Combo_name: 0 고객명 (out_name), else 상호 (out_company)
-    int numberChoice = 0; // Combo_jumin: 0 주민등록번호 (out_jumin), else 사업자번호 (out_no)
-    int numberFilter = 0; // Option2: 0 전체, 1 1자리 이상, 2 13자리 만
-    int incentive = 0;    // Option3: 0 안함(전체), 1 신청(전액), 2 직접입력 (-1 none chosen)
+    QString legalCode;    // the legal code chosen
+    int nameChoice = 0;   // the name: 0 고객명 (out_name), else 상호 (out_company)
+    int numberChoice = 0; // the number: 0 주민등록번호 (out_jumin), else 사업자번호 (out_no)
+    int numberFilter = 0; // 주민번호: 0 전체, 1 1자리 이상, 2 13자리 만
+    int incentive = 0;    // 기부장려금: 0 안함(전체), 1 신청(전액), 2 직접입력 (-1 none chosen)
     QDate fileDate;
     QList<qint64> tickedDonors; // subinx of the rows ticked in the donor list
 };

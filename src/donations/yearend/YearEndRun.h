@@ -45,7 +45,7 @@ struct LegalCodeEntry
 // The catalogue's codes in the order the database returns them.
 QList<LegalCodeEntry> ReadLegalCodes(core::Database& db);
 
-// The kinds of file of Combo_mkdiv.
+// The kinds of file the year-end screen makes.
 enum class YearEndFileKind : int { YearEndForm = 0, EReceiptForm = 1, KeepCopy = 2 };
 QStringList yearEndFileKinds();
 

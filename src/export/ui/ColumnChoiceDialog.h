@@ -14,7 +14,6 @@ class QToolButton;
 
 namespace velto::core {
 class AppContext;
-class DialogFrame;
 class Database;
 } // namespace velto::core
 
@@ -24,7 +23,7 @@ class CheckList;
 
 namespace velto::exporting {
 
-// The column choice of an export (frmMSHtoExcel): one ticked item per offered
+// The column choice of an export: one ticked item per offered
 // column, the user picks, and the choice is answered ("1,3,5": the columns in
 // list order) or nothing when the dialog was closed. Saving makes the last
 // check that no privacy column slips through for a company that may not
@@ -40,7 +39,7 @@ public:
     // Shows the dialog modally and answers the choice it was saved with.
     std::optional<QString> execChoice();
 
-    platform::CheckList* list() const { return m_LV1; }
+    platform::CheckList* list() const { return m_columns; }
 
     void save();
     void selectAll(bool ticked);
@@ -59,14 +58,11 @@ private:
 
     core::AppContext& m_context;
     core::Database& m_db;
-    core::DialogFrame* m_Image1 = nullptr;
-    QLabel* m_Label7 = nullptr;
-    QToolButton* m_img2 = nullptr;
-    QPushButton* m_scrmenu0;
-    QToolButton* m_scrBTN0;
-    QLabel* m_Label1;
-    QCheckBox* m_Check1;
-    platform::CheckList* m_LV1;
+    QPushButton* m_saveButton;
+    QToolButton* m_privacyInfo;
+    QLabel* m_privacyNote;
+    QCheckBox* m_tickAll;
+    platform::CheckList* m_columns;
     QString m_choice;
 };
 

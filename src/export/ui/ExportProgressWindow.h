@@ -7,7 +7,7 @@ class QProgressBar;
 
 namespace velto::exporting {
 
-// The small window that shows an export being written (frmExcel). It has no
+// The small window that shows an export being written. It has no
 // behaviour of its own: the writer sets its texts and bar.
 class ExportProgressWindow final : public QWidget
 {
@@ -17,15 +17,15 @@ public:
     explicit ExportProgressWindow(QWidget* parent = nullptr);
     Q_DISABLE_COPY_MOVE(ExportProgressWindow)
 
-    QLabel* Label1() const { return m_Label1; }
-    QLabel* Label2() const { return m_Label2; }
-    QProgressBar* PB1() const { return m_PB1; }
+    QLabel* Label1() const { return m_counter; }
+    QLabel* Label2() const { return m_file; }
+    QProgressBar* PB1() const { return m_bar; }
 
 private:
     QLabel* m_title;
-    QLabel* m_Label1;
-    QProgressBar* m_PB1;
-    QLabel* m_Label2;
+    QLabel* m_counter;
+    QProgressBar* m_bar;
+    QLabel* m_file;
 };
 
 } // namespace velto::exporting

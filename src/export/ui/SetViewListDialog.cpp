@@ -52,13 +52,13 @@ QToolButton* makeButton(QWidget* parent, int index, const QString& text)
 SetViewListDialog::SetViewListDialog(core::AppContext& context, QWidget* parent)
     : PopupDialog(parent),
       m_context(context),
-      m_LV1_2(makeList(this, u"LV1_2"_s)),
-      m_LV1_3(makeList(this, u"LV1_3"_s)),
-      m_scrmenu(new QPushButton(u"설정 저장(F5)"_s, this))
+      m_hidden(makeList(this, u"LV1_2"_s)),
+      m_shown(makeList(this, u"LV1_3"_s)),
+      m_saveButton(new QPushButton(u"설정 저장(F5)"_s, this))
 {
     setObjectName(u"frmSetViewList"_s);
     setModal(true);
-    m_scrmenu->setObjectName(u"scrmenu"_s);
+    m_saveButton->setObjectName(u"scrmenu"_s);
 
     auto* hiddenCaption = new QLabel(u"미표시 항목"_s, this);
     auto* shownCaption = new QLabel(u"표시 항목"_s, this);
@@ -83,9 +83,9 @@ SetViewListDialog::SetViewListDialog(core::AppContext& context, QWidget* parent)
     auto* lists = new QGridLayout;
     lists->addWidget(hiddenCaption, 0, 0);
     lists->addWidget(shownCaption, 0, 2);
-    lists->addWidget(m_LV1_2, 1, 0);
+    lists->addWidget(m_hidden, 1, 0);
     lists->addLayout(moves, 1, 1);
-    lists->addWidget(m_LV1_3, 1, 2);
+    lists->addWidget(m_shown, 1, 2);
     lists->addLayout(order, 1, 3);
 
     auto* note1 = new QLabel(u"※ 표시 항목을 0 건으로 설정 저장 할 경우 조회 항목이 초기화 됩니다."_s, this);
@@ -97,7 +97,7 @@ SetViewListDialog::SetViewListDialog(core::AppContext& context, QWidget* parent)
     notes->addWidget(note1);
     notes->addWidget(note2);
     bottom->addLayout(notes, 1);
-    bottom->addWidget(m_scrmenu);
+    bottom->addWidget(m_saveButton);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 8);
@@ -108,9 +108,7 @@ SetViewListDialog::SetViewListDialog(core::AppContext& context, QWidget* parent)
     layout->addLayout(body, 1);
     resize(640, 460);
 
-    m_Image1 = installFrame(u"조회 항목 설정"_s);
-    m_img2 = m_Image1->closeImage();
-    m_img2->setObjectName(u"img2"_s);
+    installFrame(u"조회 항목 설정"_s)->closeImage()->setObjectName(u"img2"_s);
 
     connect(up, &QToolButton::clicked, this, &SetViewListDialog::moveUp);
     connect(down, &QToolButton::clicked, this, &SetViewListDialog::moveDown);
@@ -118,9 +116,9 @@ SetViewListDialog::SetViewListDialog(core::AppContext& context, QWidget* parent)
     connect(addAll, &QToolButton::clicked, this, &SetViewListDialog::showAll);
     connect(removeOne, &QToolButton::clicked, this, &SetViewListDialog::hideSelected);
     connect(removeAll, &QToolButton::clicked, this, &SetViewListDialog::hideAll);
-    connect(m_scrmenu, &QPushButton::clicked, this, &SetViewListDialog::save);
-    connect(m_LV1_2, &platform::CheckList::rowDoubleClicked, this, &SetViewListDialog::showSelected);
-    connect(m_LV1_3, &platform::CheckList::rowDoubleClicked, this, &SetViewListDialog::hideSelected);
+    connect(m_saveButton, &QPushButton::clicked, this, &SetViewListDialog::save);
+    connect(m_hidden, &platform::CheckList::rowDoubleClicked, this, &SetViewListDialog::showSelected);
+    connect(m_shown, &platform::CheckList::rowDoubleClicked, this, &SetViewListDialog::hideSelected);
 }
 
 void SetViewListDialog::addColumnItem(platform::CheckList& list, const QString& key, const QString& number,
@@ -154,86 +152,86 @@ QString SetViewListDialog::preLoad(const QString& formName, const QString& varia
 {
     m_formName = formName;
     m_variant = variant;
-    m_LV1_2->Clear();
-    m_LV1_3->Clear();
+    m_hidden->Clear();
+    m_shown->Clear();
     const std::optional<QString> saved = readColumnSet(m_context.db(), formName, variant);
     const core::SessionState& session = m_context.session();
     for (const int n : allowedListColumns(formName, variant))
-        addColumnItem(*m_LV1_2, u"TM"_s + QString::number(n), QString::number(n), session.MemberColumnTitles[n]);
+        addColumnItem(*m_hidden, u"TM"_s + QString::number(n), QString::number(n), session.MemberColumnTitles[n]);
     if (saved && !saved->isEmpty()) {
         for (const QString& number : saved->split(u'/')) {
-            for (int r = 0; r < m_LV1_2->ListCount(); ++r) {
-                if (m_LV1_2->Cell(r, kNumberCol).trimmed() == number.trimmed()) {
-                    m_LV1_2->setListIndex(r);
+            for (int r = 0; r < m_hidden->ListCount(); ++r) {
+                if (m_hidden->Cell(r, kNumberCol).trimmed() == number.trimmed()) {
+                    m_hidden->setListIndex(r);
                     showSelected();
                     break;
                 }
             }
         }
     }
-    m_LV1_2->setListIndex(m_LV1_2->ListCount() > 0 ? 0 : -1);
-    m_LV1_3->setListIndex(m_LV1_3->ListCount() > 0 ? 0 : -1);
+    m_hidden->setListIndex(m_hidden->ListCount() > 0 ? 0 : -1);
+    m_shown->setListIndex(m_shown->ListCount() > 0 ? 0 : -1);
     return {};
 }
 
 void SetViewListDialog::moveUp()
 {
-    const int row = m_LV1_3->ListIndex();
+    const int row = m_shown->ListIndex();
     if (row <= 0)
         return;
-    QTreeWidgetItem* moved = m_LV1_3->takeTopLevelItem(row);
-    m_LV1_3->insertTopLevelItem(row - 1, moved);
-    m_LV1_3->setListIndex(row - 1);
+    QTreeWidgetItem* moved = m_shown->takeTopLevelItem(row);
+    m_shown->insertTopLevelItem(row - 1, moved);
+    m_shown->setListIndex(row - 1);
 }
 
 void SetViewListDialog::moveDown()
 {
-    const int row = m_LV1_3->ListIndex();
-    if (row < 0 || row >= m_LV1_3->ListCount() - 1)
+    const int row = m_shown->ListIndex();
+    if (row < 0 || row >= m_shown->ListCount() - 1)
         return;
-    QTreeWidgetItem* moved = m_LV1_3->takeTopLevelItem(row);
-    m_LV1_3->insertTopLevelItem(row + 1, moved);
-    m_LV1_3->setListIndex(row + 1);
+    QTreeWidgetItem* moved = m_shown->takeTopLevelItem(row);
+    m_shown->insertTopLevelItem(row + 1, moved);
+    m_shown->setListIndex(row + 1);
 }
 
 void SetViewListDialog::showSelected()
 {
-    const int row = m_LV1_2->ListIndex();
+    const int row = m_hidden->ListIndex();
     if (row < 0)
         return;
-    moveRow(*m_LV1_2, row, *m_LV1_3);
-    m_LV1_2->setListIndex(std::min(row, m_LV1_2->ListCount() - 1));
+    moveRow(*m_hidden, row, *m_shown);
+    m_hidden->setListIndex(std::min(row, m_hidden->ListCount() - 1));
 }
 
 void SetViewListDialog::showAll()
 {
-    while (m_LV1_2->ListCount() > 0)
-        moveRow(*m_LV1_2, 0, *m_LV1_3);
-    m_LV1_2->setListIndex(-1);
+    while (m_hidden->ListCount() > 0)
+        moveRow(*m_hidden, 0, *m_shown);
+    m_hidden->setListIndex(-1);
 }
 
 void SetViewListDialog::hideSelected()
 {
-    const int row = m_LV1_3->ListIndex();
+    const int row = m_shown->ListIndex();
     if (row < 0)
         return;
-    moveRow(*m_LV1_3, row, *m_LV1_2);
-    m_LV1_3->setListIndex(std::min(row, m_LV1_3->ListCount() - 1));
+    moveRow(*m_shown, row, *m_hidden);
+    m_shown->setListIndex(std::min(row, m_shown->ListCount() - 1));
 }
 
 void SetViewListDialog::hideAll()
 {
-    for (int r = m_LV1_3->ListCount() - 1; r >= 0; --r) {
-        if (m_LV1_3->Cell(r, kNumberCol).trimmed() == kKeptByHideAll)
+    for (int r = m_shown->ListCount() - 1; r >= 0; --r) {
+        if (m_shown->Cell(r, kNumberCol).trimmed() == kKeptByHideAll)
             continue;
-        moveRow(*m_LV1_3, r, *m_LV1_2);
+        moveRow(*m_shown, r, *m_hidden);
     }
-    m_LV1_3->setListIndex(m_LV1_3->ListCount() > 0 ? 0 : -1);
+    m_shown->setListIndex(m_shown->ListCount() > 0 ? 0 : -1);
 }
 
 void SetViewListDialog::save()
 {
-    const QStringList numbers = numbersOf(*m_LV1_3);
+    const QStringList numbers = numbersOf(*m_shown);
     if (!m_context.messages().ask(QString::number(numbers.size()) + u"건의 표시 항목을 적용하시겠습니까?"_s))
         return;
     const core::Result<void> saved = saveColumnSet(m_context.db(), m_formName, m_variant, numbers);

@@ -5,13 +5,10 @@
 #include <QString>
 #include <QStringList>
 
-class QLabel;
 class QPushButton;
-class QToolButton;
 
 namespace velto::core {
 class AppContext;
-class DialogFrame;
 } // namespace velto::core
 
 namespace velto::platform {
@@ -20,9 +17,9 @@ class CheckList;
 
 namespace velto::exporting {
 
-// The column set dialog of the file and report screens (frmSetViewList): the
-// columns a screen allows but does not show ("미표시 항목", LV1_2) and the ones
-// it shows in order ("표시 항목", LV1_3). A screen calls preLoad with its form
+// The column set dialog of the file and report screens: the columns a screen
+// allows but does not show ("미표시 항목") and the ones it shows in order
+// ("표시 항목"). A screen calls preLoad with its form
 // name and list variant, shows the dialog modally and loads its list the next
 // time through savedColumnsText (export/ListColumns.h); nothing is reloaded when
 // the dialog closes. Saving keeps the dialog open.
@@ -38,18 +35,18 @@ public:
     // saved numbers the screen does not allow are skipped. Answers "".
     QString preLoad(const QString& formName, const QString& variant);
 
-    platform::CheckList* hiddenList() const { return m_LV1_2; }
-    platform::CheckList* shownList() const { return m_LV1_3; }
+    platform::CheckList* hiddenList() const { return m_hidden; }
+    platform::CheckList* shownList() const { return m_shown; }
     // The column numbers of a list, in list order.
     static QStringList numbersOf(const platform::CheckList& list);
 
     void moveUp();
     void moveDown();
-    void showSelected(); // scrBTN_6, double-click on 미표시 항목
+    void showSelected(); // also a double-click on 미표시 항목
     void showAll();
-    void hideSelected(); // scrBTN_8, double-click on 표시 항목
+    void hideSelected(); // also a double-click on 표시 항목
     void hideAll();
-    void save(); // scrmenu, F5
+    void save(); // also F5
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -62,11 +59,9 @@ private:
     core::AppContext& m_context;
     QString m_formName;
     QString m_variant;
-    core::DialogFrame* m_Image1 = nullptr;
-    QToolButton* m_img2 = nullptr;
-    platform::CheckList* m_LV1_2;
-    platform::CheckList* m_LV1_3;
-    QPushButton* m_scrmenu;
+    platform::CheckList* m_hidden;
+    platform::CheckList* m_shown;
+    QPushButton* m_saveButton;
 };
 
 } // namespace velto::exporting

@@ -12,8 +12,8 @@
 #include "shared/PayerNumbers.h"
 #include "shared/ProcessLog.h"
 #include "shared/WorkTables.h"
-#include "kftcfiles/ResultRun.h"
 #include "kftcfiles/eb11/Eb12File.h"
+#include "kftcfiles/steps/ApplySteps.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -107,6 +107,18 @@ void applyCancellation(qlonglong key, Eb11Member& m, QList<Eb11History>& history
     history.append({u"EB11-회원상태변경"_s, text, key});
 }
 
+// A cancellation that nothing refused: a deleted member is refused, one with
+// a request under way waits, any other is cancelled.
+Eb11Outcome cancelUnlessHeld(qlonglong key, Eb11Member& m, QList<Eb11History>& history)
+{
+    if (m.remove == u"4")
+        return outcomes::deleted();
+    if (inProgress(m))
+        return outcomes::waiting();
+    applyCancellation(key, m, history);
+    return outcomes::cancelled();
+}
+
 bool isCancellation(const QString& kind)
 {
     return kind == u"3" || kind == u"7";
@@ -176,16 +188,8 @@ void accountChangePass(QList<Eb11Row>& rows, Eb11Members& members, const BankNam
         } else if (isCancellation(row.regKind)) {
             if (const Eb11Outcome differs = compareAccounts(row, *member); !differs.result.isEmpty())
                 outcome = differs;
-            if (outcome.result.isEmpty()) {
-                if (member->remove == u"4") {
-                    outcome = outcomes::deleted();
-                } else if (inProgress(*member)) {
-                    outcome = outcomes::waiting();
-                } else {
-                    applyCancellation(key, *member, history);
-                    outcome = outcomes::cancelled();
-                }
-            }
+            if (outcome.result.isEmpty())
+                outcome = cancelUnlessHeld(key, *member, history);
         }
         row.outcome = outcome;
         carried = row.regKind == u"1" ? Eb11Outcome{} : outcome;
@@ -236,16 +240,8 @@ void remainingPass(Eb11Pass pass, QList<Eb11Row>& rows, Eb11Members& members, co
                     carried = differs;
                 }
             }
-            if (outcome.result.isEmpty()) {
-                if (member->remove == u"4") {
-                    outcome = outcomes::deleted();
-                } else if (inProgress(*member)) {
-                    outcome = outcomes::waiting();
-                } else {
-                    applyCancellation(key, *member, history);
-                    outcome = outcomes::cancelled();
-                }
-            }
+            if (outcome.result.isEmpty())
+                outcome = cancelUnlessHeld(key, *member, history);
         }
         row.outcome = outcome;
     }

@@ -17,6 +17,23 @@ using namespace Qt::StringLiterals;
 
 namespace velto::kftcfiles {
 
+namespace {
+
+// A cancellation whose member differs from the file's record in the items named.
+Eb11Outcome cancellationDiffers(bool bankDiffers, bool accountDiffers, bool holderDiffers)
+{
+    QStringList items;
+    if (bankDiffers)
+        items.append(u"은행"_s);
+    if (accountDiffers)
+        items.append(u"계좌번호"_s);
+    if (holderDiffers)
+        items.append(u"생년월일(법인)번호"_s);
+    return {u"해지대상의 정보("_s + items.join(u',') + u") 가 파일정보와 다릅니다."_s, u"N"_s, u"A013"_s};
+}
+
+} // namespace
+
 namespace outcomes {
 Eb11Outcome otherInstitution()
 {
@@ -44,12 +61,7 @@ Eb11Outcome deleted()
 }
 Eb11Outcome mismatch(bool bankDiffers, bool accountDiffers)
 {
-    QStringList items;
-    if (bankDiffers)
-        items.append(u"은행"_s);
-    if (accountDiffers)
-        items.append(u"계좌번호"_s);
-    return {u"해지대상의 정보("_s + items.join(u',') + u") 가 파일정보와 다릅니다."_s, u"N"_s, u"A013"_s};
+    return cancellationDiffers(bankDiffers, accountDiffers, false);
 }
 Eb11Outcome waiting()
 {
@@ -82,14 +94,7 @@ Eb11Outcome reactivated()
 }
 Eb11Outcome mismatch(bool bankDiffers, bool accountDiffers, bool holderDiffers)
 {
-    QStringList items;
-    if (bankDiffers)
-        items.append(u"은행"_s);
-    if (accountDiffers)
-        items.append(u"계좌번호"_s);
-    if (holderDiffers)
-        items.append(u"생년월일(법인)번호"_s);
-    return {u"해지대상의 정보("_s + items.join(u',') + u") 가 파일정보와 다릅니다."_s, u"N"_s, u"A013"_s};
+    return cancellationDiffers(bankDiffers, accountDiffers, holderDiffers);
 }
 Eb11Outcome notRegistered()
 {

@@ -9,8 +9,8 @@
 #include "shared/ByteString.h"
 #include "shared/ProcessLog.h"
 #include "shared/WorkFolders.h"
-#include "kftcfiles/ResultRun.h"
 #include "kftcfiles/eb11/Eb11Records.h"
+#include "kftcfiles/steps/ApplySteps.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -75,6 +75,12 @@ void DetailSelect::add(const DetailColumn& column)
     add(QString::fromUtf16(column.title), QString::fromUtf16(column.sql), column.width, column.alignment);
 }
 
+void DetailSelect::addFileName(const char16_t* kind)
+{
+    if (m_detail.oneScreen)
+        add(u"파일명"_s, u"CONCAT('"_s + QString::fromUtf16(kind) + u"', member_user.f_reg_date)"_s, 1200, 1);
+}
+
 QString DetailSelect::items() const
 {
     return m_items.join(u", "_s);
@@ -140,22 +146,27 @@ QString detailLinesWhere(const QString& fileName, const Eb13Period& period, cons
     return where + resultCondition + eb13FindCondition(find, session, u"f."_s, values);
 }
 
+Eb13DetailStatement startDetailStatement(const QString& fileName, const shared::LineFind& find)
+{
+    Eb13DetailStatement statement;
+    statement.detail.oneScreen = find.oneScreenView();
+    statement.detail.heading = u"["_s + fileName + u"] 파일 상세 내역"_s;
+    return statement;
+}
+
 Eb13DetailStatement eb13DetailStatement(core::Database& db, const Eb13DetailQuery& query)
 {
     const core::SessionState& s = db.session();
     const QString clientDb = s.clientDatabase();
     const bool relay = s.TransferMode == u"2";
-    Eb13DetailStatement statement;
+    Eb13DetailStatement statement = startDetailStatement(query.fileName, query.find);
     Eb13Detail& detail = statement.detail;
-    detail.oneScreen = query.find.oneScreenView();
-    detail.heading = u"["_s + query.fileName + u"] 파일 상세 내역"_s;
     detail.requeryByDate = query.fileName.mid(4) > u"140610"_s;
     if (clientDb.isEmpty())
         return statement;
 
     DetailSelect select(detail);
-    if (detail.oneScreen)
-        select.add(u"파일명"_s, u"CONCAT('EB13', member_user.f_reg_date)"_s, 1200, 1);
+    select.addFileName(u"EB13");
     for (const DetailColumn& c : kLeading) {
         if (c.title)
             select.add(c);
@@ -175,18 +186,24 @@ Eb13DetailStatement eb13DetailStatement(core::Database& db, const Eb13DetailQuer
                                                                       : QString();
     const QString where = detailLinesWhere(query.fileName, query.period, query.find, result, s, statement.values);
 
-    QString& sql = statement.sql;
-    sql = u"SELECT "_s + select.items() + savedSql
-          + detailLinesFrom(clientDb, u"file_ea13"_s,
-                            {u"ea13_inx"_s, u"seq_num"_s, u"reg_date"_s, u"reg_kind"_s, u"user_no"_s, u"bank_code"_s,
-                             u"account_no"_s, u"id_no"_s, u"result"_s, u"result_code"_s, u"rp_err"_s, u"certifi_kind"_s,
-                             u"user_phone"_s, u"certifi_result"_s, u"certifi_errmsg"_s},
-                            where);
-    if (!relay)
-        sql += u" LEFT JOIN dornsystem.error_code ec ON ec.code = member_user.f_result_code"_s;
-    sql += detail.oneScreen ? u" ORDER BY member_user.f_ea13_inx DESC"_s : u" ORDER BY member_user.f_seq_num DESC"_s;
-
+    finishDetailSql(statement, select, savedSql, u"file_ea13"_s,
+                    {u"ea13_inx"_s, u"seq_num"_s, u"reg_date"_s, u"reg_kind"_s, u"user_no"_s, u"bank_code"_s,
+                     u"account_no"_s, u"id_no"_s, u"result"_s, u"result_code"_s, u"rp_err"_s, u"certifi_kind"_s,
+                     u"user_phone"_s, u"certifi_result"_s, u"certifi_errmsg"_s},
+                    where, !relay, clientDb);
     return statement;
+}
+
+void finishDetailSql(Eb13DetailStatement& statement, const DetailSelect& select, const QString& savedSql,
+                     const QString& lineTable, const QStringList& lineColumns, const QString& where, bool errorTexts,
+                     const QString& clientDb)
+{
+    QString& sql = statement.sql;
+    sql = u"SELECT "_s + select.items() + savedSql + detailLinesFrom(clientDb, lineTable, lineColumns, where);
+    if (errorTexts)
+        sql += u" LEFT JOIN dornsystem.error_code ec ON ec.code = member_user.f_result_code"_s;
+    sql += statement.detail.oneScreen ? u" ORDER BY member_user.f_"_s + lineColumns.first() + u" DESC"_s
+                                      : u" ORDER BY member_user.f_seq_num DESC"_s;
 }
 
 QString loadSavedColumns(core::Database& db, const QString& form, Eb13DetailStatement& statement)

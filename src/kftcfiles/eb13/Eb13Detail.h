@@ -57,6 +57,9 @@ public:
 
     void add(const QString& title, const QString& sql, int width, int alignment);
     void add(const DetailColumn& column);
+    // In the one-screen view, each line's file first: the kind ("EB13") and
+    // the line's date.
+    void addFileName(const char16_t* kind);
     template<std::size_t N>
     void addAll(const DetailColumn (&columns)[N])
     {
@@ -83,6 +86,10 @@ struct Eb13DetailStatement
 };
 Eb13DetailStatement eb13DetailStatement(core::Database& db, const Eb13DetailQuery& query);
 
+// The start of a detail's statement, for a file of any kind: its heading, and
+// whether it shows the period's lines in one screen.
+Eb13DetailStatement startDetailStatement(const QString& fileName, const shared::LineFind& find);
+
 // The holder-number column of a detail masked as maskHolderNumber says.
 void maskHolderColumn(Eb13Detail& detail, const core::SessionState& session);
 
@@ -96,6 +103,14 @@ QString detailLinesFrom(const QString& clientDb, const QString& lineTable, const
 // of its name); then the result's condition and the find setting; values appended.
 QString detailLinesWhere(const QString& fileName, const Eb13Period& period, const shared::LineFind& find,
                          const QString& resultCondition, const core::SessionState& session, core::SqlValues& values);
+
+// The statement's text: the select's items and the saved ones (savedSql) over
+// the lines of lineTable meeting where, with their members (detailLinesFrom;
+// lineColumns begin with the line's key), KFTC's error texts beside them when
+// errorTexts; the period's lines newest first, a file's from its last line.
+void finishDetailSql(Eb13DetailStatement& statement, const DetailSelect& select, const QString& savedSql,
+                     const QString& lineTable, const QStringList& lineColumns, const QString& where, bool errorTexts,
+                     const QString& clientDb);
 
 // The saved column set of form / "CMS" for the columns behind the statement's
 // fixed ones: their widths and alignments go into the statement, the SELECT

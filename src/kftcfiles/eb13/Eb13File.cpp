@@ -3,7 +3,6 @@
 #include "platform/MessageBox.h"
 #include "core/AppContext.h"
 #include "core/Database.h"
-#include "core/JsonBatch.h"
 #include "core/SessionState.h"
 #include "shared/ByteString.h"
 #include "shared/FileOps.h"
@@ -13,6 +12,7 @@
 #include "shared/ProcessLog.h"
 #include "shared/RequestFileTexts.h"
 #include "shared/ServerClock.h"
+#include "kftcfiles/LineBatch.h"
 #include "kftcfiles/RequestReport.h"
 
 #include <QFileInfo>
@@ -63,52 +63,6 @@ bool fileOfDateExists(core::Database& db, const QString& table, const QString& y
                .toLongLong()
            > 0;
 }
-
-// The file_ea13 rows and their members, gathered while the file is written
-// and sent at its end in as few multi-row statements as the query core takes:
-// the inserts in their order, then the members' update.
-class LineBatch
-{
-public:
-    LineBatch(core::Database& db, bool relay) : m_db(db), m_relay(relay)
-    {
-        const QString clientDb = db.session().clientDatabase();
-        m_head = u"INSERT INTO "_s + clientDb
-                 + u".file_ea13 (seq_num, reg_date, reg_kind, user_no, bank_code, account_no, id_no, account_name, "
-                   u"oldcms_status, user_phone"_s
-                 + (relay ? u", certifi_kind) VALUES "_s : u") VALUES "_s);
-        m_markers = relay ? u"(?,?,?,?,?,?,?,?,?,?,?)"_s : u"(?,?,?,?,?,?,?,?,?,?)"_s;
-        m_memberTable = clientDb + u".member_user"_s;
-        m_sets = u"cms_status = IF(`remove` = '1', '1', '12')"_s
-                 + (relay ? u", certificate_status = IF(`remove` = '1', 'I', certificate_status)"_s : QString());
-    }
-
-    void add(core::SqlValues row, qlonglong member)
-    {
-        m_rows.append(std::move(row));
-        m_members.append(core::SqlValues{member});
-    }
-
-    void flush()
-    {
-        if (m_rows.isEmpty())
-            return;
-        core::ExecuteJsonBatch(m_db, m_head, m_markers, m_rows);
-        core::ExecuteJsonUpdate(m_db, m_memberTable, u"member_inx"_s, m_sets, m_members);
-        m_rows.clear();
-        m_members.clear();
-    }
-
-private:
-    core::Database& m_db;
-    bool m_relay;
-    QString m_head;
-    QString m_markers;
-    QString m_memberTable;
-    QString m_sets;
-    QList<core::SqlValues> m_rows;
-    QList<core::SqlValues> m_members;
-};
 
 } // namespace
 
@@ -256,7 +210,14 @@ Eb13Outcome WriteEb13File(core::Database& db, const QDate& fileDate, const QList
 
     // The data records, their lines and their members.
     yield();
-    LineBatch batch(db, relay);
+    QStringList lineColumns{u"seq_num"_s,    u"reg_date"_s, u"reg_kind"_s,     u"user_no"_s,       u"bank_code"_s,
+                            u"account_no"_s, u"id_no"_s,    u"account_name"_s, u"oldcms_status"_s, u"user_phone"_s};
+    if (relay)
+        lineColumns << u"certifi_kind"_s;
+    LineBatch batch(
+        db, u"file_ea13"_s, lineColumns,
+        u"cms_status = IF(`remove` = '1', '1', '12')"_s
+            + (relay ? u", certificate_status = IF(`remove` = '1', 'I', certificate_status)"_s : QString()));
     qint64 created = 0;
     qint64 cancelled = 0;
     int seq = 0;

@@ -11,7 +11,7 @@
 #include "shared/ServerScript.h"
 #include "shared/WorkTables.h"
 #include "kftcfiles/ResultRun.h"
-#include "kftcfiles/eb11/Eb11Apply.h"
+#include "kftcfiles/steps/ApplySteps.h"
 
 #include <QFile>
 

@@ -5,7 +5,6 @@
 #include "platform/Paths.h"
 #include "core/AppContext.h"
 #include "core/Database.h"
-#include "core/JsonBatch.h"
 #include "core/Recordset.h"
 #include "core/SessionState.h"
 #include "shared/EvidenceStore.h"
@@ -507,28 +506,11 @@ std::optional<QByteArray> readEvidenceBytes(const QString& path)
     return bytes;
 }
 
-void Ei13RowBatch::add(QList<QVariant> row, qint64 member)
+LineBatch ei13LineBatch(core::Database& db)
 {
-    m_rows.append(std::move(row));
-    m_members.append(member);
-}
-
-void Ei13RowBatch::flush()
-{
-    if (m_members.isEmpty())
-        return;
-    core::ExecuteJsonBatch(m_db,
-                           u"INSERT INTO "_s + m_clientDb
-                               + u".file_ei13 (seq_num, reg_date, user_no, bank_code, account_no, sign_date) VALUES "_s,
-                           u"(?, ?, ?, ?, ?, ?)"_s, m_rows);
-    QList<core::SqlValues> members;
-    members.reserve(m_members.size());
-    for (const qint64 member : std::as_const(m_members))
-        members.append(core::SqlValues{member});
-    core::ExecuteJsonUpdate(m_db, m_clientDb + u".member_user"_s, u"member_inx"_s, u"cms_agree_status = '2'"_s,
-                            members);
-    m_rows.clear();
-    m_members.clear();
+    return LineBatch(db, u"file_ei13"_s,
+                     {u"seq_num"_s, u"reg_date"_s, u"user_no"_s, u"bank_code"_s, u"account_no"_s, u"sign_date"_s},
+                     u"cms_agree_status = '2'"_s);
 }
 
 } // namespace velto::kftcfiles

@@ -2,6 +2,7 @@
 
 #include "shared/TransferStart.h"
 #include "shared/WorkFolders.h"
+#include "kftcfiles/LineBatch.h"
 
 #include <QByteArray>
 #include <QDate>
@@ -102,24 +103,9 @@ QString ei13LockName(core::Database& db);
 // Reads one evidence file whole; nothing when it cannot be read.
 std::optional<QByteArray> readEvidenceBytes(const QString& path);
 
-// The file_ei13 rows and members of a run on either road: flush() inserts the
-// rows in their order and marks the members' agreement as sent ('2'), each in
-// as few multi-row statements as the query core takes.
-class Ei13RowBatch
-{
-public:
-    Ei13RowBatch(core::Database& db, const QString& clientDb) : m_db(db), m_clientDb(clientDb) {}
-
-    void add(QList<QVariant> row, qint64 member);
-    bool empty() const { return m_members.isEmpty(); }
-    void flush();
-
-private:
-    core::Database& m_db;
-    QString m_clientDb;
-    QList<QList<QVariant>> m_rows;
-    QList<qint64> m_members;
-};
+// The file_ei13 lines of a run on either road, their members' agreement
+// marked as sent ('2').
+LineBatch ei13LineBatch(core::Database& db);
 
 // The box of an unexpected failure while a file is written or queued:
 // "Error[<where> Line]: <number> <text>".

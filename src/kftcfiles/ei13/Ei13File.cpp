@@ -131,7 +131,7 @@ public:
     void run(const Ei13Selection& selection)
     {
         core::Transaction unit(m_db);
-        Ei13RowBatch batch(m_db, m_s.clientDatabase());
+        LineBatch batch = ei13LineBatch(m_db);
         writeHeader(selection.count);
         writeParts(selection, batch);
         finish(unit, batch);
@@ -165,7 +165,7 @@ private:
             put(*header);
     }
 
-    void writeParts(const Ei13Selection& selection, Ei13RowBatch& batch)
+    void writeParts(const Ei13Selection& selection, LineBatch& batch)
     {
         const int last = selection.lastIndex();
         for (int i = 0; i <= last && !m_failure; ++i) {
@@ -180,7 +180,7 @@ private:
 
     // One evidence file's part and its row; false when it could not be read
     // or its header not made.
-    bool writePart(const Ei13Selection& selection, const QString& name, Ei13RowBatch& batch)
+    bool writePart(const Ei13Selection& selection, const QString& name, LineBatch& batch)
     {
         const std::optional<Ei13NameParts> parts = parseEvidenceName(name);
         const std::optional<QByteArray> bytes =
@@ -214,7 +214,7 @@ private:
         return true;
     }
 
-    void finish(core::Transaction& unit, Ei13RowBatch& batch)
+    void finish(core::Transaction& unit, LineBatch& batch)
     {
         if (!m_failure)
             batch.flush();

@@ -92,7 +92,7 @@ int queueEi13Relay(core::Database& db, const QDate& fileDate, const Ei13Selectio
         // and leaves the date free for another run.
         core::Transaction unit(db);
         int seq = 0;
-        Ei13RowBatch batch(db, clientDb);
+        LineBatch batch = ei13LineBatch(db);
         for (int i = 0; i <= last; ++i) {
             if (!selection.chosen.value(i))
                 continue;

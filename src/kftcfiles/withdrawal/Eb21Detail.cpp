@@ -40,16 +40,13 @@ Eb13DetailStatement eb21DetailStatement(core::Database& db, const Eb21DetailQuer
     const core::SessionState& s = db.session();
     const QString clientDb = s.clientDatabase();
     const bool relay = s.TransferMode == u"2";
-    Eb13DetailStatement statement;
+    Eb13DetailStatement statement = startDetailStatement(query.fileName, query.find);
     Eb13Detail& detail = statement.detail;
-    detail.oneScreen = query.find.oneScreenView();
-    detail.heading = u"["_s + query.fileName + u"] 파일 상세 내역"_s;
     if (clientDb.isEmpty())
         return statement;
 
     DetailSelect select(detail);
-    if (detail.oneScreen)
-        select.add(u"파일명"_s, u"CONCAT('EB21', member_user.f_reg_date)"_s, 1200, 1);
+    select.addFileName(u"EB21");
     select.addAll(kNames);
     // The results stand only on an applied file.
     const QString none = u"''"_s;
@@ -79,16 +76,11 @@ Eb13DetailStatement eb21DetailStatement(core::Database& db, const Eb21DetailQuer
                                                                        : QString();
     const QString where = detailLinesWhere(query.fileName, query.period, query.find, result, s, statement.values);
 
-    QString& sql = statement.sql;
-    sql = u"SELECT "_s + select.items() + savedSql
-          + detailLinesFrom(clientDb, u"file_ea21"_s,
-                            {u"ea21_inx"_s, u"seq_num"_s, u"reg_date"_s, u"user_no"_s, u"amount"_s, u"div_amount"_s,
-                             u"result"_s, u"result_code"_s, u"rp_err"_s, u"bank_code"_s, u"account_no"_s, u"id_no"_s,
-                             u"title"_s, u"cash_rcpt_info"_s},
-                            where);
-    if (!relay && query.applied)
-        sql += u" LEFT JOIN dornsystem.error_code ec ON ec.code = member_user.f_result_code"_s;
-    sql += detail.oneScreen ? u" ORDER BY member_user.f_ea21_inx DESC"_s : u" ORDER BY member_user.f_seq_num DESC"_s;
+    finishDetailSql(statement, select, savedSql, u"file_ea21"_s,
+                    {u"ea21_inx"_s, u"seq_num"_s, u"reg_date"_s, u"user_no"_s, u"amount"_s, u"div_amount"_s,
+                     u"result"_s, u"result_code"_s, u"rp_err"_s, u"bank_code"_s, u"account_no"_s, u"id_no"_s,
+                     u"title"_s, u"cash_rcpt_info"_s},
+                    where, !relay && query.applied, clientDb);
     return statement;
 }
 

@@ -3,7 +3,6 @@
 #include "platform/MessageBox.h"
 #include "core/AppContext.h"
 #include "core/Database.h"
-#include "core/JsonBatch.h"
 #include "core/Recordset.h"
 #include "core/SessionState.h"
 #include "shared/ByteString.h"
@@ -14,6 +13,7 @@
 #include "shared/ProcessLog.h"
 #include "shared/RequestFileTexts.h"
 #include "export/MemberColumns.h"
+#include "kftcfiles/LineBatch.h"
 #include "kftcfiles/RequestReport.h"
 #include "kftcfiles/eb13/Eb13File.h"
 
@@ -48,45 +48,6 @@ core::Result<Eb21Company> readCompany(core::Database& db)
     c.defaultPassbook = exporting::normalisePassbookTitle(rs.text(4)).left(8);
     return c;
 }
-
-// The file_ea21 rows and their members, gathered while the file is written
-// and sent at its end in as few multi-row statements as the query core takes:
-// the inserts in their order, then the members' update.
-class LineBatch
-{
-public:
-    explicit LineBatch(core::Database& db) : m_db(db)
-    {
-        const QString clientDb = db.session().clientDatabase();
-        m_head = u"INSERT INTO "_s + clientDb
-                 + u".file_ea21 (seq_num, reg_date, bank_code, account_no, amount, id_no, title, user_no, amount_kind, "
-                   u"oldcms_status, cash_rcpt_info) VALUES "_s;
-        m_memberTable = clientDb + u".member_user"_s;
-    }
-
-    void add(core::SqlValues row, qlonglong member)
-    {
-        m_rows.append(std::move(row));
-        m_members.append(core::SqlValues{member});
-    }
-
-    void flush()
-    {
-        if (m_rows.isEmpty())
-            return;
-        core::ExecuteJsonBatch(m_db, m_head, u"(?,?,?,?,?,?,?,?,?,?,?)"_s, m_rows);
-        core::ExecuteJsonUpdate(m_db, m_memberTable, u"member_inx"_s, u"cms_status = '6'"_s, m_members);
-        m_rows.clear();
-        m_members.clear();
-    }
-
-private:
-    core::Database& m_db;
-    QString m_head;
-    QString m_memberTable;
-    QList<core::SqlValues> m_rows;
-    QList<core::SqlValues> m_members;
-};
 
 bool fileOfDateExists(core::Database& db, const QString& name)
 {
@@ -219,7 +180,10 @@ Eb21Outcome WriteEb21File(core::Database& db, const QDate& fileDate, QList<Targe
     // The records, their lines and their members, all in one unit.
     core::Transaction unit(db);
     open = &unit;
-    LineBatch batch(db);
+    LineBatch batch(db, u"file_ea21"_s,
+                    {u"seq_num"_s, u"reg_date"_s, u"bank_code"_s, u"account_no"_s, u"amount"_s, u"id_no"_s, u"title"_s,
+                     u"user_no"_s, u"amount_kind"_s, u"oldcms_status"_s, u"cash_rcpt_info"_s},
+                    u"cms_status = '6'"_s);
     int seq = 0;
     qint64 sum = 0;
     for (int i = 0; i < total; ++i) {

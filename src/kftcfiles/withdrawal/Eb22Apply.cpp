@@ -14,7 +14,7 @@
 #include "shared/ServerScript.h"
 #include "shared/WorkTables.h"
 #include "kftcfiles/ResultRun.h"
-#include "kftcfiles/eb11/Eb11Apply.h"
+#include "kftcfiles/steps/ApplySteps.h"
 
 #include <QDir>
 #include <QFile>
@@ -228,7 +228,7 @@ private:
 Eb22Run applyWaitingEb22(core::Database& db, const Eb22Hooks& hooks)
 {
     Eb22Steps steps;
-    return runResultFiles(db, kEb22Results, steps, {hooks.yield, hooks.busyPanel, hooks.waiting, hooks.reload});
+    return runResultFiles(db, kEb22Results, steps, hooks);
 }
 
 } // namespace velto::kftcfiles

@@ -79,13 +79,9 @@ bool eb22Applied(bool ok, const QString& text);
 // files whose request was applied archived with it. Answers the names left.
 core::Result<QStringList> checkEb22Folder(core::Database& db, const shared::YieldTurn& yield = {});
 
-struct Eb22Hooks
-{
-    shared::YieldTurn yield;
-    std::function<void(bool shown)> busyPanel;
-    std::function<void(int waiting)> waiting; // WaitingResultCount, and the button it enables
-    std::function<void()> reload;             // lists the files again
-};
+// What the screen gives the run: its yield, its busy panel, the count of
+// files waiting (WaitingResultCount, and the button it enables) and its reload.
+using Eb22Hooks = ResultRunHooks;
 
 using Eb22Run = ResultFilesRun;
 

@@ -22,7 +22,7 @@ class Database;
 
 namespace velto::mainwin {
 
-// frmSearchFile: one member's lines in one kind of KFTC file over a period,
+// The file history: one member's lines in one kind of KFTC file over a period,
 // opened modally by the customer card. Reads only.
 class FileHistoryWindow final : public core::PopupDialog
 {

@@ -114,14 +114,14 @@ void MainWindow::loadStartScreen()
         // The EB11 summary keeps its first texts on this road.
         BuildSubMenu(kFileGroup);
         OpenFileSection(1);
-        m_activeFrmName = start.screen;
+        m_activeWindowName = start.screen;
         m_screens->show(start.id);
         return;
     }
     BuildSubMenu(1);
     OpenFileSection(1);
     m_left->refreshEb11Summary();
-    m_activeFrmName = start.screen;
+    m_activeWindowName = start.screen;
     m_screens->show(start.id);
     platform::eventturns::take();
 }
@@ -141,9 +141,9 @@ QString MainWindow::caption() const
     return windowTitle();
 }
 
-void MainWindow::frmShow(int Index, int lastKey)
+void MainWindow::frmShow(int group, int entry)
 {
-    m_screens->frmShow(Index, lastKey);
+    m_screens->openMenuEntry(group, entry);
 }
 
 void MainWindow::BuildSubMenu(int group)

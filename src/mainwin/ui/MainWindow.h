@@ -23,7 +23,7 @@ class Navigator;
 class ScreenHost;
 class TopBar;
 
-// frmMain, the one MDI parent window of the program: the menu bar, the top
+// The one MDI parent window of the program: the menu bar, the top
 // bar of group buttons, the left panel and the client area in which every
 // child screen opens, one at a time. Creating it runs its load step, which
 // opens the first screen; closing it asks first and ends the program.
@@ -50,8 +50,10 @@ public:
     core::Database* database() const;
     const OutsideSites& sites() const { return m_sites; }
 
-    // The dispatcher: menu group 10 to 60 and entry number.
-    void frmShow(int Index, int lastKey);
+    // What a menu entry opens, by its group (10 to 60) and entry number: the
+    // menus, the panel buttons and the start name entries by the catalogue's
+    // menu place.
+    void frmShow(int group, int entry);
     // The left panel of a group (0 to 6); also called by the bulk-sales screen.
     void BuildSubMenu(int group);
     void HighlightMenuButton(int index);
@@ -62,8 +64,8 @@ public:
     void lightPlaceOf(const QString& window);
     void OpenFileSection(int section);
 
-    QString activeFrmName() const { return m_activeFrmName; }
-    void setActiveFrmName(const QString& name) { m_activeFrmName = name; }
+    QString activeFrmName() const { return m_activeWindowName; }
+    void setActiveFrmName(const QString& name) { m_activeWindowName = name; }
     int activeFileSection() const { return m_activeFileSection; }
 
     // The main window's browser, borrowed by other screens for downloads and
@@ -106,7 +108,7 @@ private:
     MainMenus* m_menus = nullptr;
     ScreenHost* m_screens = nullptr;
     Navigator* m_navigator = nullptr;
-    QString m_activeFrmName;
+    QString m_activeWindowName;
     int m_activeFileSection = 0;
     bool m_frameFitted = false; // placed again once the window manager's frame was known
 };

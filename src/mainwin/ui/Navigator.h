@@ -8,8 +8,9 @@ class MainWindow;
 struct DispatchResult;
 
 // What the menus, the top buttons and the left panel's buttons do: almost
-// every entry ends in frmShow, a few refuse branch and agency logins or act
-// directly (transfer program, card relay, the test account's EA12 file).
+// every entry ends in the main window's menu-entry dispatch, a few refuse
+// branch and agency logins or act directly (transfer program, card relay, the
+// test account's EA12 file).
 // Their rules are the screen catalogue's.
 class Navigator final : public QObject
 {

@@ -19,7 +19,7 @@ class Database;
 
 namespace velto::mainwin {
 
-// popupNoneView: this month's members due a sale, with their recent sales and
+// This month's members due a sale, with their recent sales and
 // collections, two totals and an Excel export. Read afresh at every opening.
 class NoSaleListWindow final : public core::PopupDialog
 {

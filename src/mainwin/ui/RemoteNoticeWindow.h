@@ -8,7 +8,7 @@ class AppContext;
 
 namespace velto::mainwin {
 
-// frmRemote: the notice shown when the remote-support client cannot be
+// The notice shown when the remote-support client cannot be
 // started here, with the vendor's installer and connection site.
 class RemoteNoticeWindow final : public core::PopupDialog
 {
@@ -16,13 +16,13 @@ class RemoteNoticeWindow final : public core::PopupDialog
     Q_DISABLE_COPY_MOVE(RemoteNoticeWindow)
 
 public:
-    // first and second are the notice's two lines (Label3 and Label4).
+    // first and second are the notice's two lines.
     RemoteNoticeWindow(core::AppContext& context, const QString& first, const QString& second,
                        QWidget* parent = nullptr);
 
-    // scrBTN(1): the installer, offered by the browser for download.
+    // The installer, offered by the browser for download.
     void downloadInstaller();
-    // scrBTN(2): the vendor's connection page.
+    // The vendor's connection page.
     void openSite();
 
 private:

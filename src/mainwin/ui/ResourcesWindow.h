@@ -16,7 +16,7 @@ class AppContext;
 
 namespace velto::mainwin {
 
-// frmDoc60: the maker's support-board pages (notices, FAQ, board, resources)
+// The maker's support-board pages (notices, FAQ, board, resources)
 // in an embedded browser with back, forward, stop and refresh.
 class ResourcesWindow final : public QWidget
 {
@@ -31,7 +31,7 @@ public:
     void openPage(const QString& title, const QUrl& page);
 
     QString title() const;
-    // The address WB1 was last sent to.
+    // The address the browser was last sent to.
     QUrl pageUrl() const { return m_page; }
     QWebEngineView* browser() const { return m_browser; }
 

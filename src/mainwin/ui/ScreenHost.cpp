@@ -95,9 +95,9 @@ void ScreenHost::postOverHttp(const FormPost& post)
     QObject::connect(reply, &QNetworkReply::finished, reply, &QObject::deleteLater);
 }
 
-void ScreenHost::frmShow(int Index, int lastKey)
+void ScreenHost::openMenuEntry(int group, int entry)
 {
-    carryOut(DispatchScreen(Index, lastKey, m_main.session(), m_main.activeFrmName(), m_main.sites()), lastKey);
+    carryOut(DispatchScreen(group, entry, m_main.session(), m_main.activeFrmName(), m_main.sites()), entry);
 }
 
 void ScreenHost::carryOut(const DispatchResult& r, int lastKey)
@@ -269,7 +269,7 @@ QList<QWidget*> ScreenHost::openWindows() const
     };
     QList<QWidget*> out;
     // The client area keeps its children in the order they were made, whoever made them,
-    // so a window a screen opened on its own (frmDoc32_1 of frmDoc32) keeps its place
+    // so a window a screen opened on its own (the withdrawal targets of the EB21 screen) keeps its place
     // between the screens opened here.
     for (QMdiSubWindow* frame : m_mdi->subWindowList(QMdiArea::CreationOrder)) {
         QWidget* w = frame->widget();
@@ -286,7 +286,7 @@ QList<QWidget*> ScreenHost::openWindows() const
             out.append(w.data());
     }
     for (QWidget* w : QApplication::topLevelWidgets()) {
-        if (w->isVisible() && w->objectName().startsWith(u"frmDoc"_s) && !out.contains(w))
+        if (w->isVisible() && isWorkScreen(w->objectName()) && !out.contains(w))
             out.append(w);
     }
     return out;
@@ -305,7 +305,7 @@ QStringList ScreenHost::openInLoadOrder() const
 {
     QStringList names;
     for (QWidget* w : openWindows()) {
-        if (w->objectName().startsWith(u"frmDoc"_s))
+        if (isWorkScreen(w->objectName()))
             names.append(w->objectName());
     }
     return names;

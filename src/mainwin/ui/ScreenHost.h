@@ -29,7 +29,7 @@ class MainWindow;
 // Sends a posted form; the program posts it over HTTP, tests record it.
 using FormPoster = std::function<void(const FormPost&)>;
 
-// The client area's screens: frmShow opens one child screen at a time as a
+// The client area's screens: openMenuEntry opens one child screen at a time as a
 // maximised MDI child and closes the previous one. Screens come from the
 // registry by catalogue id; an entry whose screen is not registered opens
 // nothing, and so does an action that is not.
@@ -45,8 +45,10 @@ public:
     // Installs the web-edition logout's sender; an empty one restores the HTTP post.
     void setFormPoster(FormPoster poster);
 
-    // The dispatcher: menu group 10 to 60 and entry number.
-    void frmShow(int Index, int lastKey);
+    // What a menu entry opens, by its group (10 to 60) and entry number: the
+    // menus, the panel buttons and the start name entries by the catalogue's
+    // menu place.
+    void openMenuEntry(int group, int entry);
     // Carries out what the dispatch decided: a refusal's box, the card road,
     // the screen with the final step of entry lastKey, or an action after its question.
     void carryOut(const DispatchResult& r, int lastKey = 0);
@@ -64,7 +66,7 @@ public:
     QWidget* find(const QString& name) const;
     // Asks the screen to close; false when it refused or is not open.
     bool close(const QString& name);
-    // Names of the open "frmDoc" windows in the order they were loaded.
+    // Window names of the open work screens in the order they were loaded.
     QStringList openInLoadOrder() const;
     // Every child screen receives its close request; false when one refused.
     bool closeAll();

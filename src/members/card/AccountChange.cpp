@@ -4,7 +4,6 @@
 #include "core/AppContext.h"
 #include "core/Database.h"
 #include "core/SessionState.h"
-#include "shared/BankClassifiers.h"
 #include "shared/EvidenceStore.h"
 #include "shared/FormHelpers.h"
 #include "shared/ProcessLog.h"
@@ -63,35 +62,13 @@ Check checkCmsFields(core::AppContext& context, AccountChangeRequest& r)
     if (!isNumber(r.box(ChangeBox::Number)))
         return Refusal{u"계좌번호는 숫자만 사용가능합니다."_s, ChangeBox::Number};
 
-    const int bank = r.bankValue;
+    // Unlike the registration and the card, the change takes a relay client's bank as chosen.
     const QString account = r.box(ChangeBox::Number).trimmed();
-    if (s.TransferMode == u"1"_s) {
-        if (bank == 7 || bank == 30) {
-            const QString kind = shared::SuhyupAccountKind(account);
-            if (kind != QString::number(bank)) {
-                return Refusal{kind == u"7"_s ? u"입력하신 계좌는 거래은행을 [수협은행]로 등록하셔야 합니다."_s
-                                              : u"입력하신 계좌는 거래은행을 [수협중앙회]로 등록하셔야 합니다."_s,
-                               kChangeFocusBank};
-            }
-        }
-        if (bank == 11 || bank == 12) {
-            const QString kind = shared::NonghyupAccountKind(account);
-            if (kind == u"처리불가"_s) {
-                return Refusal{u"입력한 계좌번호가 농협(은행,중앙회)계좌구분체계에 맞지 않아 확인에 실패하였습니다."_s,
-                               kChangeFocusBank};
-            }
-            if (kind != QString::number(bank)) {
-                return Refusal{kind == u"11"_s ? u"입력하신 계좌는 거래은행을 [농협은행]로 등록하셔야 합니다."_s
-                                               : u"입력하신 계좌는 거래은행을 [농협중앙회]로 등록하셔야 합니다."_s,
-                               kChangeFocusBank};
-            }
-        }
-        const QString three = QString::number(bank).rightJustified(3, u'0');
-        if (const QString label = shared::MergedBankLabel(three); label != three) {
-            return Refusal{u"은행대표코드로 등록해주시기 바랍니다.\r\n\r\n이용가능 은행(은행대표코드) : "_s + label,
-                           kChangeFocusBank};
-        }
-    }
+    if (const QString group = accountGroupRefusal(s, r.bankValue, account, BankWording::AccountChange);
+        !group.isEmpty())
+        return Refusal{group, kChangeFocusBank};
+    if (const QString code = representativeCodeRefusal(s, r.bankValue, RepresentativeCodes::KftcOnly); !code.isEmpty())
+        return Refusal{code, kChangeFocusBank};
 
     r.box(ChangeBox::HolderName) = withoutLineEnds(r.box(ChangeBox::HolderName));
     if (r.box(ChangeBox::HolderName).trimmed().isEmpty())

@@ -3,8 +3,8 @@
 #include "core/Clock.h"
 #include "core/Database.h"
 #include "core/SessionState.h"
-#include "shared/BankClassifiers.h"
 #include "shared/FormHelpers.h"
+#include "shared/MemberCodes.h"
 #include "shared/NumberColumns.h"
 #include "members/card/CardSave.h"
 #include "members/registration/CashReceiptCheck.h"
@@ -245,44 +245,30 @@ Step checkSalesKind(CardForm& card, qint64 scheduled, CardChecked& out)
     return std::nullopt;
 }
 
-// The bank of a CMS member: chosen, matching the account's own kind where the
-// bank tells its kinds apart, and a representative code for a new member.
+// The bank of a CMS member: chosen, and held to the bank rules of the
+// registration as far as its CMS state leaves the bank open. A member whose
+// registration has gone to KFTC (requested, registered, in a withdrawal, being
+// cancelled) keeps the account it went with, which the account change holds to
+// the group rule when it is replaced; only a registration still to be sent (new,
+// or refused) carries its bank code to KFTC, so only there must it be a
+// representative code.
 Step checkCmsBank(const core::SessionState& s, const MemberForm& f, const QString& loadedStatus)
 {
+    if (Step chosen = fromVerdict(checkCmsBankChosen(f)))
+        return chosen;
     const int bank = f.bankCode();
-    if (f.combo(Combo::Bank).position <= 0)
-        return Stop{u"CMS출금인경우 거래은행은 반드시 선택해야 합니다."_s, kCombo(Combo::Bank)};
-    if (f.box(Field::AccountNumber).isEmpty())
-        return Stop{u"CMS출금인경우 계좌번호는 필수 입력 사항입니다."_s, Field::AccountNumber};
-    static const QStringList kRegistered{u"1"_s, u"3"_s, u"6"_s, u"7"_s, u"8"_s, u"12"_s};
     const auto toBank = [](const QString& text) { return Stop{text, kCombo(Combo::Bank)}; };
-    if (s.TransferMode == u"1"_s && !kRegistered.contains(loadedStatus)) {
+    namespace cms = shared::CmsStatus;
+    const QStringList sent{cms::Requested, cms::Registered,       cms::WithdrawalRequested,
+                           cms::Withdrawn, cms::WithdrawalFailed, cms::CancelRequested};
+    if (!sent.contains(loadedStatus)) {
         const QString account = f.box(Field::AccountNumber).trimmed();
-        if (bank == 7 || bank == 30) {
-            const QString kind = shared::SuhyupAccountKind(account);
-            if (kind == u"7"_s && bank != 7)
-                return toBank(u"입력하신 계좌는 거래은행을 [수협은행]으로 등록하셔야 합니다."_s);
-            if (kind == u"30"_s && bank != 30)
-                return toBank(u"입력하신 계좌는 거래은행을 [수협중앙회]로 등록하셔야 합니다."_s);
-        } else if (bank == 11 || bank == 12) {
-            const QString kind = shared::NonghyupAccountKind(account);
-            if (kind == u"11"_s && bank != 11)
-                return toBank(u"입력하신 계좌는 거래은행을 [농협은행]로 등록하셔야 합니다."_s);
-            if (kind == u"12"_s && bank != 12)
-                return toBank(u"입력하신 계좌는 거래은행을 [농협중앙회]로 등록하셔야 합니다."_s);
-            if (kind == u"처리불가"_s)
-                return toBank(u"입력한 계좌번호가 농협(은행,중앙회)계좌구분체계에 맞지 않아 확인에 실패하였습니다."_s);
-        }
+        if (const QString group = accountGroupRefusal(s, bank, account, BankWording::CustomerCard); !group.isEmpty())
+            return toBank(group);
     }
-    if (loadedStatus == u"0"_s || loadedStatus == u"2"_s) {
-        const QString three = QString::number(bank).rightJustified(3, u'0').right(3);
-        if (s.TransferMode == u"1"_s) {
-            const QString label = shared::MergedBankLabel(three);
-            if (label != three)
-                return toBank(u"은행대표코드로 등록해주시기 바랍니다.\r\n\r\n이용가능 은행(은행대표코드) : "_s + label);
-        } else if (s.TransferMode == u"2"_s && bank == 21) {
-            return toBank(u"은행대표코드로 등록해주시기 바랍니다.\r\n\r\n이용가능 은행(은행대표코드) : 신한(026)"_s);
-        }
+    if (loadedStatus == cms::New || loadedStatus == cms::Refused) {
+        if (const QString code = representativeCodeRefusal(s, bank, RepresentativeCodes::KftcAndRelay); !code.isEmpty())
+            return toBank(code);
     }
     return std::nullopt;
 }

@@ -216,6 +216,54 @@ bool instalmentOwedFits(qint64 receivable, qint64 total)
     return !__builtin_add_overflow(receivable, total, &owed) && shared::columns::kPayAgreement.fits(owed);
 }
 
+MemberVerdict checkCmsBankChosen(const MemberForm& form)
+{
+    if (form.combo(Combo::Bank).position <= 0)
+        return refuse(u"CMS출금인경우 거래은행은 반드시 선택해야 합니다."_s, kCombo(Combo::Bank));
+    if (form.box(Field::AccountNumber).isEmpty())
+        return refuse(u"CMS출금인경우 계좌번호는 필수 입력 사항입니다."_s, Field::AccountNumber);
+    return {};
+}
+
+QString accountGroupRefusal(const core::SessionState& s, int bank, const QString& account, BankWording wording)
+{
+    if (!s.transfersDirectToKftc())
+        return {};
+    if (bank == 7 || bank == 30) {
+        const QString kind = shared::SuhyupAccountKind(account);
+        if (kind == u"7"_s && bank != 7)
+            return wording == BankWording::AccountChange
+                       ? u"입력하신 계좌는 거래은행을 [수협은행]로 등록하셔야 합니다."_s
+                       : u"입력하신 계좌는 거래은행을 [수협은행]으로 등록하셔야 합니다."_s;
+        if (kind == u"30"_s && bank != 30)
+            return u"입력하신 계좌는 거래은행을 [수협중앙회]로 등록하셔야 합니다."_s;
+    } else if (bank == 11 || bank == 12) {
+        const QString kind = shared::NonghyupAccountKind(account);
+        if (kind == u"11"_s && bank != 11)
+            return wording == BankWording::Registration
+                       ? u"입력하신 계좌는 거래은행을 [농협은행]으로 등록하셔야 합니다."_s
+                       : u"입력하신 계좌는 거래은행을 [농협은행]로 등록하셔야 합니다."_s;
+        if (kind == u"12"_s && bank != 12)
+            return u"입력하신 계좌는 거래은행을 [농협중앙회]로 등록하셔야 합니다."_s;
+        if (kind == u"처리불가"_s)
+            return u"입력한 계좌번호가 농협(은행,중앙회)계좌구분체계에 맞지 않아 확인에 실패하였습니다."_s;
+    }
+    return {};
+}
+
+QString representativeCodeRefusal(const core::SessionState& s, int bank, RepresentativeCodes codes)
+{
+    const QString head = u"은행대표코드로 등록해주시기 바랍니다.\r\n\r\n이용가능 은행(은행대표코드) : "_s;
+    if (s.transfersDirectToKftc()) {
+        const QString three = QString::number(bank).rightJustified(3, u'0').right(3);
+        const QString label = shared::MergedBankLabel(three);
+        return label != three ? head + label : QString();
+    }
+    if (s.transfersThroughRelay() && bank == 21 && codes == RepresentativeCodes::KftcAndRelay)
+        return head + u"신한(026)"_s;
+    return {};
+}
+
 std::optional<QString> accountNumberText(const QString& text)
 {
     const QString account = cleanNumberText(text);
@@ -440,41 +488,19 @@ MemberVerdict checkGiroMember(core::Database& db, MemberForm& form)
     return {};
 }
 
-// The bank of a CMS member: chosen, matching the account's own kind where the
-// bank tells its kinds apart, and a representative code.
+// The bank of a new CMS member: chosen, under the code of its group that the
+// account's own numbering names, and a representative code. A new member's
+// registration is still to go to KFTC: every bank rule holds.
 MemberVerdict checkCmsBank(const core::SessionState& s, const MemberForm& form)
 {
+    if (MemberVerdict chosen = checkCmsBankChosen(form); chosen.kind != Kind::Passed)
+        return chosen;
     const int bank = form.bankCode();
-    if (form.combo(Combo::Bank).position <= 0)
-        return refuse(u"CMS출금인경우 거래은행은 반드시 선택해야 합니다."_s, kCombo(Combo::Bank));
-    if (form.box(Field::AccountNumber).isEmpty())
-        return refuse(u"CMS출금인경우 계좌번호는 필수 입력 사항입니다."_s, Field::AccountNumber);
-    const auto toBank = [](const QString& text) { return refuse(text, kCombo(Combo::Bank)); };
-    if (s.TransferMode == u"1"_s) {
-        const QString account = form.box(Field::AccountNumber).trimmed();
-        if (bank == 7 || bank == 30) {
-            const QString kind = shared::SuhyupAccountKind(account);
-            if (kind == u"7"_s && bank != 7)
-                return toBank(u"입력하신 계좌는 거래은행을 [수협은행]으로 등록하셔야 합니다."_s);
-            if (kind == u"30"_s && bank != 30)
-                return toBank(u"입력하신 계좌는 거래은행을 [수협중앙회]로 등록하셔야 합니다."_s);
-        }
-        if (bank == 11 || bank == 12) {
-            const QString kind = shared::NonghyupAccountKind(account);
-            if (kind == u"11"_s && bank != 11)
-                return toBank(u"입력하신 계좌는 거래은행을 [농협은행]으로 등록하셔야 합니다."_s);
-            if (kind == u"12"_s && bank != 12)
-                return toBank(u"입력하신 계좌는 거래은행을 [농협중앙회]로 등록하셔야 합니다."_s);
-            if (kind == u"처리불가"_s)
-                return toBank(u"입력한 계좌번호가 농협(은행,중앙회)계좌구분체계에 맞지 않아 확인에 실패하였습니다."_s);
-        }
-        const QString three = QString::number(bank).rightJustified(3, u'0');
-        const QString label = shared::MergedBankLabel(three);
-        if (label != three)
-            return box(u"은행대표코드로 등록해주시기 바랍니다.\r\n\r\n이용가능 은행(은행대표코드) : "_s + label);
-    }
-    if (s.TransferMode == u"2"_s && bank == 21)
-        return box(u"은행대표코드로 등록해주시기 바랍니다.\r\n\r\n이용가능 은행(은행대표코드) : 신한(026)"_s);
+    const QString account = form.box(Field::AccountNumber).trimmed();
+    if (const QString group = accountGroupRefusal(s, bank, account, BankWording::Registration); !group.isEmpty())
+        return refuse(group, kCombo(Combo::Bank));
+    if (const QString code = representativeCodeRefusal(s, bank, RepresentativeCodes::KftcAndRelay); !code.isEmpty())
+        return box(code);
     return {};
 }
 

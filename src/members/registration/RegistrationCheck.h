@@ -101,6 +101,31 @@ bool instalmentOwedFits(qint64 receivable, qint64 total);
 // number boxes are, then digits only, or nothing typed. Nothing for any other text.
 std::optional<QString> accountNumberText(const QString& text);
 
+// The bank rules of a CMS member's account, which the registration, the
+// customer card and the card's account change hold a bank to; each window
+// decides which of them apply to its member. A CMS member's bank chosen and
+// its account number typed.
+MemberVerdict checkCmsBankChosen(const MemberForm& form);
+// The windows word two of the refusals below differently ("[수협은행]으로"
+// or "로", "[농협은행]으로" or "로"); each keeps its own words.
+enum class BankWording {
+    Registration,  // [수협은행]으로, [농협은행]으로
+    CustomerCard,  // [수협은행]으로, [농협은행]로
+    AccountChange, // [수협은행]로, [농협은행]로
+};
+// For a KFTC client, the bank of the fisheries (7, 30) or the NH group (11, 12)
+// whose account number says it belongs under the other code of its group:
+// the refusal naming the one to register; empty when the bank may stand.
+QString accountGroupRefusal(const core::SessionState& s, int bank, const QString& account, BankWording wording);
+// Which representative-code rules a window holds a bank to.
+enum class RepresentativeCodes {
+    KftcAndRelay, // a KFTC client's merged bank, and a relay client's 021 (Shinhan's old code)
+    KftcOnly,     // a KFTC client's merged bank; a relay client's bank stands
+};
+// A bank code that was merged into another: the refusal naming the
+// representative code to register; empty when the bank may stand.
+QString representativeCodeRefusal(const core::SessionState& s, int bank, RepresentativeCodes codes);
+
 // The text cleaning of the number boxes: ".", ",", "-", "/", TAB, CR and LF
 // removed, then trimmed.
 QString cleanNumberText(const QString& text);

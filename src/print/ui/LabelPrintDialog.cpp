@@ -55,10 +55,10 @@ LabelPrintDialog::LabelPrintDialog(core::AppContext& context, LabelCaller caller
     m_order->setCurrentIndex(rememberedIndex(ini, core::LoginIniKeys::LabelCbo2, m_order));
     m_name->setCurrentIndex(rememberedIndex(ini, core::LoginIniKeys::LabelCbo4, m_name));
     m_code->setCurrentIndex(rememberedIndex(ini, core::LoginIniKeys::LabelCbo5, m_code));
-    m_print[0]->setText(u"1"_s);
-    m_print[1]->setText(QString::number(m_rows.size()));
-    m_print[2]->setText(u"1"_s);
-    m_print[3]->setText(u"1"_s);
+    m_printSettings[0]->setText(u"1"_s);
+    m_printSettings[1]->setText(QString::number(m_rows.size()));
+    m_printSettings[2]->setText(u"1"_s);
+    m_printSettings[3]->setText(u"1"_s);
 }
 
 void LabelPrintDialog::buildControls()
@@ -67,14 +67,14 @@ void LabelPrintDialog::buildControls()
     m_order = makeList(this, u"Combo2"_s, {u"순번연속"_s, u"전체인쇄반복"_s});
     m_name = makeList(this, u"Combo4"_s, {u"상호"_s, u"고객명"_s, u"상호(고객명)"_s});
     m_code = makeList(this, u"Combo5"_s, {u"납부자번호"_s, u"외부참조키"_s, u"납부자(외부)"_s, u"표시안함"_s});
-    m_picture = new QLabel(this);
-    m_picture->setObjectName(u"Image4"_s);
-    m_picture->setFrameShape(QFrame::Box);
-    m_picture->setAlignment(Qt::AlignCenter);
+    m_sheetPicture = new QLabel(this);
+    m_sheetPicture->setObjectName(u"Image4"_s);
+    m_sheetPicture->setFrameShape(QFrame::Box);
+    m_sheetPicture->setAlignment(Qt::AlignCenter);
     // The sheet's name stands inside the picture's frame, not against it.
-    m_picture->setMargin(4);
-    m_picture->setWordWrap(true);
-    m_picture->setMinimumSize(120, 90);
+    m_sheetPicture->setMargin(4);
+    m_sheetPicture->setWordWrap(true);
+    m_sheetPicture->setMinimumSize(120, 90);
 
     const QString fieldCaptions[] = {u"너비"_s, u"높이"_s, u"위쪽여백"_s, u"왼쪽여백"_s, u"열수"_s,
                                      u"행수"_s, u"너비"_s, u"높이"_s,     u"상하간격"_s, u"좌우간격"_s};
@@ -91,9 +91,9 @@ void LabelPrintDialog::buildControls()
     auto* settings = new QGroupBox(u"인쇄 설정"_s, this);
     auto* settingsGrid = new QFormLayout(settings);
     for (int i = 0; i < 4; ++i) {
-        m_print[i] = new QLineEdit(this);
-        m_print[i]->setObjectName(u"prntxt_"_s + QString::number(i));
-        settingsGrid->addRow(printCaptions[i], m_print[i]);
+        m_printSettings[i] = new QLineEdit(this);
+        m_printSettings[i]->setObjectName(u"prntxt_"_s + QString::number(i));
+        settingsGrid->addRow(printCaptions[i], m_printSettings[i]);
     }
     settingsGrid->addRow(u"반복방법"_s, m_order);
     auto* content = new QGroupBox(u"인쇄 내용 설정"_s, this);
@@ -107,7 +107,7 @@ void LabelPrintDialog::buildControls()
     auto* sheetRow = new QHBoxLayout;
     sheetRow->addWidget(m_sheets, 1);
     auto* geometry = new QHBoxLayout;
-    geometry->addWidget(m_picture);
+    geometry->addWidget(m_sheetPicture);
     geometry->addWidget(paper);
     geometry->addWidget(label);
     auto* lower = new QHBoxLayout;
@@ -129,7 +129,7 @@ void LabelPrintDialog::chooseSheet(int index)
 {
     if (index < 0)
         return;
-    m_picture->setText(labelSheetEntries().value(index));
+    m_sheetPicture->setText(labelSheetEntries().value(index));
     if (index == kHandEnteredSheet) {
         const SheetGeometry g = handEnteredGeometry();
         for (int i = 0; i < 10; ++i) {
@@ -154,10 +154,10 @@ LabelPrintForm LabelPrintDialog::form() const
     LabelPrintForm f;
     f.caller = m_caller;
     f.rowCount = static_cast<int>(m_rows.size());
-    f.startRow = m_print[0]->text();
-    f.endRow = m_print[1]->text();
-    f.startPosition = m_print[2]->text();
-    f.repeat = m_print[3]->text();
+    f.startRow = m_printSettings[0]->text();
+    f.endRow = m_printSettings[1]->text();
+    f.startPosition = m_printSettings[2]->text();
+    f.repeat = m_printSettings[3]->text();
     f.order = m_order->currentIndex();
     f.nameChoice = m_name->currentIndex();
     f.codeChoice = m_code->currentIndex();
@@ -172,10 +172,10 @@ void LabelPrintDialog::print()
 {
     const LabelPrintForm f = form();
     const LabelCheck check = checkLabelPrint(f);
-    m_print[0]->setText(check.startRow);
-    m_print[1]->setText(check.endRow);
-    m_print[2]->setText(check.startPosition);
-    m_print[3]->setText(check.repeat);
+    m_printSettings[0]->setText(check.startRow);
+    m_printSettings[1]->setText(check.endRow);
+    m_printSettings[2]->setText(check.startPosition);
+    m_printSettings[3]->setText(check.repeat);
     if (check.refused()) {
         m_context.messages().show(check.refusal);
         return;

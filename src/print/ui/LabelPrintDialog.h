@@ -22,7 +22,7 @@ class FlexGrid;
 
 namespace velto::print {
 
-// frmLabelPrint "주소 라벨인쇄": the label sheet, the rows, start position and
+// The address-label print "주소 라벨인쇄": the label sheet, the rows, start position and
 // repeats, what each label shows; writes the label hand-off file and starts
 // the print program with the label template.
 class LabelPrintDialog final : public core::PopupDialog
@@ -34,9 +34,9 @@ public:
     // rows: the caller's grid rows 1 to the row count, as the labels read them.
     LabelPrintDialog(core::AppContext& context, LabelCaller caller, QList<LabelRow> rows, QWidget* parent = nullptr);
 
-    // Combo1: the sheet's geometry into the fields.
+    // A sheet chosen: its geometry into the fields.
     void chooseSheet(int index);
-    // scrBTN: checks, writes prnlist.prn and starts the print program; closes after a start.
+    // The print button: checks, writes prnlist.prn and starts the print program; closes after a start.
     void print();
 
     void done(int result) override;
@@ -53,9 +53,9 @@ private:
     QComboBox* m_order = nullptr;
     QComboBox* m_name = nullptr;
     QComboBox* m_code = nullptr;
-    QLabel* m_picture = nullptr;
+    QLabel* m_sheetPicture = nullptr;
     std::array<QLineEdit*, 10> m_fields{};
-    std::array<QLineEdit*, 4> m_print{};
+    std::array<QLineEdit*, 4> m_printSettings{}; // start and end row, start position, repeats
     QPushButton* m_printButton = nullptr;
 };
 

@@ -48,67 +48,59 @@ CollectionFileScreen::CollectionFileScreen(core::AppContext& context, QWidget* p
 {
     setObjectName(u"frmDoc41"_s);
     const core::SessionState& s = context.session();
-    m_filters = std::make_unique<CollectionFilters>(context, this, [this] { ClearReportGrids(); });
+    m_filters = std::make_unique<CollectionFilters>(context, this, [this] { clearReportGrids(); });
 
-    const CollectionControls c = buildCollectionControls(this, *m_filters, u"▶ 통계,보고서 > 수금파일별"_s,
-                                                         u"수금파일별 보고서"_s, u"yyyy-MM-dd"_s);
-    m_Combo3 = m_filters->kind;
-    m_search = c.search;
-    m_MSH1 = c.list;
-    m_MSH2 = c.detail;
-    m_Label8 = c.heading;
-    m_rtnSearch2 = c.count;
-    m_Option1 = c.options;
-    m_Combo4 = c.grouping;
-    m_imgSubmnu = c.images;
+    m_ui = buildCollectionControls(this, *m_filters, u"▶ 통계,보고서 > 수금파일별"_s, u"수금파일별 보고서"_s,
+                                   u"yyyy-MM-dd"_s);
+    m_kind = m_filters->kind;
     m_vlx = new QPushButton(u"VLX"_s, this);
     m_vlx->setObjectName(u"scrBTN_1"_s);
-    c.filterRow->addWidget(m_vlx);
-    c.filterRow->addStretch();
-    m_Combo5 = new QComboBox(this);
-    m_Combo5->setObjectName(u"Combo5"_s);
-    m_Combo5->addItems({u"전체"_s, u"정상"_s, u"불능"_s, u"부분"_s});
-    c.detailRow->insertWidget(c.detailRow->indexOf(m_Combo4) + 1, m_Combo5);
-    connect(m_imgSubmnu[0], &QToolButton::clicked, this, &CollectionFileScreen::printList);
-    connect(m_imgSubmnu[1], &QToolButton::clicked, this, &CollectionFileScreen::printDetail);
-    connect(m_imgSubmnu[2], &QToolButton::clicked, this, &CollectionFileScreen::exportList);
-    connect(m_imgSubmnu[3], &QToolButton::clicked, this, &CollectionFileScreen::exportDetail);
-    connect(m_imgSubmnu[4], &QToolButton::clicked, this, &CollectionFileScreen::chooseColumns);
+    m_ui.filterRow->addWidget(m_vlx);
+    m_ui.filterRow->addStretch();
+    m_resultFilter = new QComboBox(this);
+    m_resultFilter->setObjectName(u"Combo5"_s);
+    m_resultFilter->addItems({u"전체"_s, u"정상"_s, u"불능"_s, u"부분"_s});
+    m_ui.detailRow->insertWidget(m_ui.detailRow->indexOf(m_ui.grouping) + 1, m_resultFilter);
+    connect(m_ui.tools[0], &QToolButton::clicked, this, &CollectionFileScreen::printList);
+    connect(m_ui.tools[1], &QToolButton::clicked, this, &CollectionFileScreen::printDetail);
+    connect(m_ui.tools[2], &QToolButton::clicked, this, &CollectionFileScreen::exportList);
+    connect(m_ui.tools[3], &QToolButton::clicked, this, &CollectionFileScreen::exportDetail);
+    connect(m_ui.tools[4], &QToolButton::clicked, this, &CollectionFileScreen::chooseColumns);
 
     // Opening: the kinds, the period by the server's date, the result filter,
     // the VLX button for the listed logins, the boxes under the login, the fees.
-    m_Combo3->addItems({u"CMS"_s, u"가상계좌"_s});
+    m_kind->addItems({u"CMS"_s, u"가상계좌"_s});
     if (!s.CardMerchantId.isEmpty()) {
-        m_Combo3->addItem(u"신용카드결제"_s);
+        m_kind->addItem(u"신용카드결제"_s);
         // The card file list makes the card tables on opening; a merchant may come here first.
         card::CreateCardPayTables(context.db());
     }
-    m_Combo3->setCurrentIndex(0);
+    m_kind->setCurrentIndex(0);
     shared::ServerNow(context.db());
     const ReportPeriod period = collectionOpeningPeriod(shared::lastServerTime(s).date());
     m_filters->period[1]->setDate(period.to);
     m_filters->period[0]->setDate(period.from);
-    m_Combo5->setCurrentIndex(0);
+    m_resultFilter->setCurrentIndex(0);
     m_vlx->setVisible(context.install().bulkChangeExportLogins.contains(s.LoginId));
     m_filters->start();
     m_fees = readCmsFees(context.db());
     m_filters->rememberKind();
 
-    connect(m_Combo3, &QComboBox::currentIndexChanged, this, &CollectionFileScreen::kindChosen);
-    connect(m_search, &QPushButton::clicked, this, &CollectionFileScreen::search);
+    connect(m_kind, &QComboBox::currentIndexChanged, this, &CollectionFileScreen::kindChosen);
+    connect(m_ui.search, &QPushButton::clicked, this, &CollectionFileScreen::search);
     connect(m_vlx, &QPushButton::clicked, this, &CollectionFileScreen::exportCollectionAsBulkChange);
-    connect(m_MSH1, &QTableView::clicked, this,
-            [this](const QModelIndex& index) { listRowReleased(index.row() + m_MSH1->FixedRows()); });
-    connect(m_Option1[0], &QRadioButton::clicked, this, [this] { optionChosen(true); });
-    connect(m_Option1[1], &QRadioButton::clicked, this, [this] { optionChosen(false); });
-    connect(m_Combo4, &QComboBox::currentIndexChanged, this, &CollectionFileScreen::groupingChosen);
-    connect(m_Combo5, &QComboBox::currentIndexChanged, this, &CollectionFileScreen::resultFilterChosen);
-    connect(m_MSH2, &platform::FlexGrid::rowDoubleClicked, this, &CollectionFileScreen::openApprovalPage);
+    connect(m_ui.list, &QTableView::clicked, this,
+            [this](const QModelIndex& index) { listRowReleased(index.row() + m_ui.list->FixedRows()); });
+    connect(m_ui.views[0], &QRadioButton::clicked, this, [this] { optionChosen(true); });
+    connect(m_ui.views[1], &QRadioButton::clicked, this, [this] { optionChosen(false); });
+    connect(m_ui.grouping, &QComboBox::currentIndexChanged, this, &CollectionFileScreen::groupingChosen);
+    connect(m_resultFilter, &QComboBox::currentIndexChanged, this, &CollectionFileScreen::resultFilterChosen);
+    connect(m_ui.detail, &platform::FlexGrid::rowDoubleClicked, this, &CollectionFileScreen::openApprovalPage);
 
     if (s.WheelHookEnabled) {
         context.wheelHook().followActivation(this);
-        context.wheelHook().follow(m_MSH1);
-        context.wheelHook().follow(m_MSH2);
+        context.wheelHook().follow(m_ui.list);
+        context.wheelHook().follow(m_ui.detail);
     }
 }
 
@@ -116,70 +108,70 @@ CollectionFileScreen::~CollectionFileScreen() = default;
 
 QString CollectionFileScreen::listCell(int row, int col) const
 {
-    return row >= 0 && row < m_MSH1->Rows() && col < m_MSH1->Cols() ? m_MSH1->TextMatrix(row, col) : QString();
+    return row >= 0 && row < m_ui.list->Rows() && col < m_ui.list->Cols() ? m_ui.list->TextMatrix(row, col) : QString();
 }
 
 bool CollectionFileScreen::summaryChosen() const
 {
-    return m_Option1[0]->isChecked();
+    return m_ui.views[0]->isChecked();
 }
 
-void CollectionFileScreen::ClearReportGrids()
+void CollectionFileScreen::clearReportGrids()
 {
-    clearGrid(*m_MSH1);
-    clearGrid(*m_MSH2);
-    m_rtnSearch2->clear();
+    clearGrid(*m_ui.list);
+    clearGrid(*m_ui.detail);
+    m_ui.detailCount->clear();
     m_filters->rememberKind();
 }
 
 void CollectionFileScreen::kindChosen()
 {
     // The clearing of a changed kind ran first (CollectionFilters).
-    const QSignalBlocker block(m_Combo5);
-    const int kind = m_Combo3->currentIndex();
+    const QSignalBlocker block(m_resultFilter);
+    const int kind = m_kind->currentIndex();
     if (kind == 0) {
-        m_Combo5->clear();
-        m_Combo5->addItems({u"전체"_s, u"정상"_s, u"불능"_s, u"부분"_s});
+        m_resultFilter->clear();
+        m_resultFilter->addItems({u"전체"_s, u"정상"_s, u"불능"_s, u"부분"_s});
     } else if (kind == 2) {
-        m_Combo5->clear();
-        m_Combo5->addItems({u"전체"_s, u"정상"_s, u"불능"_s});
+        m_resultFilter->clear();
+        m_resultFilter->addItems({u"전체"_s, u"정상"_s, u"불능"_s});
     }
-    m_Combo5->setCurrentIndex(0);
+    m_resultFilter->setCurrentIndex(0);
     m_appliedResultFilter = 0;
 }
 
 void CollectionFileScreen::search()
 {
-    switch (m_Combo3->currentIndex()) {
+    switch (m_kind->currentIndex()) {
     case 0:
-        ListdataLoad();
+        listCmsFiles();
         break;
     case 1:
         LoadVirtualAccountDays();
         break;
     case 2:
-        ListdataLoad2();
+        listCardFiles();
         break;
     default:
         return;
     }
-    m_lastSearchKind = m_Combo3->currentIndex();
+    m_lastSearchKind = m_kind->currentIndex();
 }
 
 void CollectionFileScreen::fillList(const channels::Listing& list, bool withCaptions)
 {
     if (list.columns.isEmpty()) {
-        clearGrid(*m_MSH1);
-        m_MSH1->setCols(7);
+        clearGrid(*m_ui.list);
+        m_ui.list->setCols(7);
         if (withCaptions)
-            core::fillGrid(*m_MSH1, list.rs, virtualAccountDayColumns());
+            core::fillGrid(*m_ui.list, list.rs, virtualAccountDayColumns());
         return;
     }
-    core::fillGrid(*m_MSH1, list.rs, list.columns);
-    m_MSH1->setRow(1);
+    core::fillGrid(*m_ui.list, list.rs, list.columns);
+    m_ui.list->setRow(1);
 }
 
-void CollectionFileScreen::ListdataLoad()
+void CollectionFileScreen::listCmsFiles()
 {
     const channels::Listing list = ListCmsFiles(
         m_context.db(), {m_filters->period[0]->date(), m_filters->period[1]->date()}, m_filters->scope(), m_fees);
@@ -196,7 +188,7 @@ void CollectionFileScreen::LoadVirtualAccountDays()
              true);
 }
 
-void CollectionFileScreen::ListdataLoad2()
+void CollectionFileScreen::listCardFiles()
 {
     const channels::Listing list =
         ListCardFiles(m_context.db(), {m_filters->period[0]->date(), m_filters->period[1]->date()}, m_filters->scope());
@@ -207,53 +199,53 @@ void CollectionFileScreen::ListdataLoad2()
 
 void CollectionFileScreen::listRowReleased(int row)
 {
-    if (row < 1 || row >= m_MSH1->Rows())
+    if (row < 1 || row >= m_ui.list->Rows())
         return;
-    m_MSH1->setRow(row);
-    m_Label8->setText(u"["_s + listCell(row, 1) + u"] 파일 내역"_s);
-    m_filters->offerGroupings(m_Combo4, m_Option1[0]);
-    m_Option1[1]->setChecked(true);
-    m_Combo4->setEnabled(false);
-    m_Combo5->setEnabled(true);
-    m_imgSubmnu[1]->setVisible(true);
-    m_imgSubmnu[4]->setVisible(true);
-    m_Combo5->setVisible(m_Combo3->currentIndex() == 0);
+    m_ui.list->setRow(row);
+    m_ui.heading->setText(u"["_s + listCell(row, 1) + u"] 파일 내역"_s);
+    m_filters->offerGroupings(m_ui.grouping, m_ui.views[0]);
+    m_ui.views[1]->setChecked(true);
+    m_ui.grouping->setEnabled(false);
+    m_resultFilter->setEnabled(true);
+    m_ui.tools[1]->setVisible(true);
+    m_ui.tools[4]->setVisible(true);
+    m_resultFilter->setVisible(m_kind->currentIndex() == 0);
     loadDetail(row);
 }
 
 void CollectionFileScreen::optionChosen(bool summary)
 {
-    m_Combo4->setEnabled(summary);
-    m_Combo5->setEnabled(!summary);
-    m_imgSubmnu[1]->setVisible(!summary);
-    m_imgSubmnu[4]->setVisible(!summary);
+    m_ui.grouping->setEnabled(summary);
+    m_resultFilter->setEnabled(!summary);
+    m_ui.tools[1]->setVisible(!summary);
+    m_ui.tools[4]->setVisible(!summary);
     if (summary)
-        loadSummary(m_MSH1->Row());
+        loadSummary(m_ui.list->Row());
     else
-        loadDetail(m_MSH1->Row());
+        loadDetail(m_ui.list->Row());
 }
 
 void CollectionFileScreen::groupingChosen()
 {
     if (summaryChosen())
-        loadSummary(m_MSH1->Row());
+        loadSummary(m_ui.list->Row());
 }
 
 void CollectionFileScreen::resultFilterChosen(int entry)
 {
-    if (summaryChosen() || m_Combo3->currentIndex() != 0 || entry == m_appliedResultFilter)
+    if (summaryChosen() || m_kind->currentIndex() != 0 || entry == m_appliedResultFilter)
         return;
-    loadDetail(m_MSH1->Row());
+    loadDetail(m_ui.list->Row());
     m_appliedResultFilter = entry;
 }
 
 void CollectionFileScreen::showDetail(const ReportDetail& detail)
 {
-    core::fillGrid(*m_MSH2, detail.list.rs, detail.list.columns);
+    core::fillGrid(*m_ui.detail, detail.list.rs, detail.list.columns);
     m_detailRowCount = detail.list.count();
-    m_rtnSearch2->setText(detail.list.countText());
-    m_MSH2->setRow(1);
-    m_Label8->setText(detail.heading);
+    m_ui.detailCount->setText(detail.list.countText());
+    m_ui.detail->setRow(1);
+    m_ui.heading->setText(detail.heading);
 }
 
 void CollectionFileScreen::loadDetail(int row)
@@ -262,27 +254,27 @@ void CollectionFileScreen::loadDetail(int row)
         return;
     core::Database& db = m_context.db();
     const ReportScope scope = m_filters->scope();
-    switch (m_Combo3->currentIndex()) {
+    switch (m_kind->currentIndex()) {
     case 0:
         showDetail(ListCmsDetail(db, listCell(row, kListFileColumn), scope,
-                                 static_cast<CmsResultFilter>(std::max(0, m_Combo5->currentIndex())),
+                                 static_cast<CmsResultFilter>(std::max(0, m_resultFilter->currentIndex())),
                                  m_filters->chosenBranch()));
         break;
     case 1: {
         const QString day = listCell(row, kDayColumn);
         const ReportDetail detail = ListVirtualAccountDetail(db, day, scope);
-        core::fillGrid(*m_MSH2, detail.list.rs, detail.list.columns);
+        core::fillGrid(*m_ui.detail, detail.list.rs, detail.list.columns);
         if (day.isEmpty())
             return;
         const QString count = listCell(row, kDayCountColumn);
-        m_rtnSearch2->setText(count + u" 건 "_s);
+        m_ui.detailCount->setText(count + u" 건 "_s);
         m_detailRowCount = count.toInt();
-        m_Label8->setText(detail.heading);
+        m_ui.heading->setText(detail.heading);
         break;
     }
     case 2:
         showDetail(ListCardDetail(db, listCell(row, kListFileColumn), scope,
-                                  static_cast<CardResultFilter>(std::clamp(m_Combo5->currentIndex(), 0, 2)),
+                                  static_cast<CardResultFilter>(std::clamp(m_resultFilter->currentIndex(), 0, 2)),
                                   m_filters->chosenBranch()));
         break;
     default:
@@ -292,12 +284,12 @@ void CollectionFileScreen::loadDetail(int row)
 
 void CollectionFileScreen::loadSummary(int row)
 {
-    const std::optional<Grouping> grouping = summaryGrouping(m_Combo4->currentText());
+    const std::optional<Grouping> grouping = summaryGrouping(m_ui.grouping->currentText());
     if (row < 1 || !grouping)
         return;
     core::Database& db = m_context.db();
     const ReportScope scope = m_filters->scope();
-    switch (m_Combo3->currentIndex()) {
+    switch (m_kind->currentIndex()) {
     case 0:
         showDetail(
             ListCmsSummary(db, listCell(row, kListFileColumn), scope, *grouping, m_fees, m_filters->chosenBranch()));
@@ -315,7 +307,7 @@ void CollectionFileScreen::loadSummary(int row)
 
 int CollectionFileScreen::reportKind() const
 {
-    const int kind = m_Combo3->currentIndex();
+    const int kind = m_kind->currentIndex();
     return kind >= 0 && kind <= 2 ? kind : -1;
 }
 
@@ -326,7 +318,7 @@ void CollectionFileScreen::printList()
         return;
     handOffReport(m_context, collectionListPrint(static_cast<CollectionKind>(kind), m_context.session().CompanyName,
                                                  m_filters->period[0]->date(), m_filters->period[1]->date(),
-                                                 m_filters->texts(), cellsOf(*m_MSH1)));
+                                                 m_filters->texts(), cellsOf(*m_ui.list)));
 }
 
 void CollectionFileScreen::printDetail()
@@ -337,12 +329,12 @@ void CollectionFileScreen::printDetail()
     DetailPrintInput in;
     in.kind = static_cast<CollectionKind>(kind);
     in.summary = summaryChosen();
-    in.resultFilter = m_Combo5->currentText();
-    in.grouping = m_Combo4->currentText();
+    in.resultFilter = m_resultFilter->currentText();
+    in.grouping = m_ui.grouping->currentText();
     in.detailRowCount = m_detailRowCount;
-    in.currentRow = m_MSH1->Row();
+    in.currentRow = m_ui.list->Row();
     handOffReport(m_context, collectionDetailPrint(in, m_context.session().CompanyName, m_filters->texts(),
-                                                   cellsOf(*m_MSH1), cellsOf(*m_MSH2)));
+                                                   cellsOf(*m_ui.list), cellsOf(*m_ui.detail)));
 }
 
 void CollectionFileScreen::exportList()
@@ -353,9 +345,9 @@ void CollectionFileScreen::exportList()
     const QString title = QString::fromUtf16(kExportTitles[0][kind]);
     // The virtual-account and card lists have no named column set: they write every column they show.
     if (static_cast<CollectionKind>(kind) == CollectionKind::Cms)
-        exporting::ExportGridToExcel(m_context, *m_MSH1, title, CmsFileColumn::kExported, false);
+        exporting::ExportGridToExcel(m_context, *m_ui.list, title, CmsFileColumn::kExported, false);
     else
-        exporting::ExportGridToExcel(m_context, *m_MSH1, title, m_MSH1->Cols() - 1, false);
+        exporting::ExportGridToExcel(m_context, *m_ui.list, title, m_ui.list->Cols() - 1, false);
 }
 
 void CollectionFileScreen::exportDetail()
@@ -363,8 +355,8 @@ void CollectionFileScreen::exportDetail()
     const int kind = reportKind();
     if (kind < 0)
         return;
-    exporting::ExportGridToExcel(m_context, *m_MSH2, QString::fromUtf16(kExportTitles[1][kind]), m_MSH2->Cols() - 1,
-                                 true);
+    exporting::ExportGridToExcel(m_context, *m_ui.detail, QString::fromUtf16(kExportTitles[1][kind]),
+                                 m_ui.detail->Cols() - 1, true);
 }
 
 void CollectionFileScreen::chooseColumns()
@@ -381,7 +373,7 @@ void CollectionFileScreen::exportCollectionAsBulkChange()
     // The button's visibility is not the check: the handler asks the setting itself.
     if (!m_context.install().bulkChangeExportLogins.contains(s.LoginId) || m_lastSearchKind != 0)
         return;
-    const int row = m_MSH1->Row();
+    const int row = m_ui.list->Row();
     const QString fileName = listCell(row, kListFileColumn);
     const std::optional<qint64> withdrawn = cellNumber(listCell(row, CmsFileColumn::Withdrawn));
     if (fileName.isEmpty() || !withdrawn || *withdrawn <= 0)
@@ -408,16 +400,16 @@ void CollectionFileScreen::exportCollectionAsBulkChange()
 void CollectionFileScreen::openApprovalPage()
 {
     const core::SessionState& s = m_context.session();
-    if (s.CardMerchantId.isEmpty() || m_Combo3->currentIndex() != 2 || summaryChosen())
+    if (s.CardMerchantId.isEmpty() || m_kind->currentIndex() != 2 || summaryChosen())
         return;
-    const int row = m_MSH2->Row();
-    if (row < 1 || m_MSH2->Cols() <= kCardApprovalColumn)
+    const int row = m_ui.detail->Row();
+    if (row < 1 || m_ui.detail->Cols() <= kCardApprovalColumn)
         return;
-    const QString approval = m_MSH2->TextMatrix(row, kCardApprovalColumn);
+    const QString approval = m_ui.detail->TextMatrix(row, kCardApprovalColumn);
     if (approval.trimmed().isEmpty())
         return;
     const QUrl page = card::cardInfoPage(m_context.install().cardGatewaySite, s.CardMerchantId,
-                                         listCell(m_MSH1->Row(), kListFileColumn), approval);
+                                         listCell(m_ui.list->Row(), kListFileColumn), approval);
     m_context.openInDefaultProgram(page.toString(QUrl::FullyEncoded));
 }
 

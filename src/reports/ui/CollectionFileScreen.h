@@ -5,23 +5,14 @@
 
 #include <QWidget>
 
-#include <array>
 #include <memory>
 
 class QComboBox;
-class QDateEdit;
-class QLabel;
 class QPushButton;
-class QRadioButton;
-class QToolButton;
 
 namespace velto::core {
 class AppContext;
 } // namespace velto::core
-
-namespace velto::platform {
-class FlexGrid;
-} // namespace velto::platform
 
 namespace velto::channels {
 struct Listing;
@@ -31,7 +22,7 @@ namespace velto::reports {
 
 struct ReportDetail;
 
-// 통계,보고서 > 수금파일별 현황 (frmDoc41): for a period and a collection kind
+// 통계,보고서 > 수금파일별 현황: for a period and a collection kind
 // (CMS result files, virtual-account days, card files) the list above, and for
 // the row picked its items or its sums per branch, agency or manager below,
 // with prints, exports, the detail's columns, the bulk change file of a CMS
@@ -46,7 +37,7 @@ public:
     ~CollectionFileScreen() override;
 
     void search();
-    void listRowReleased(int row); // a row of MSH1 picked
+    void listRowReleased(int row); // a row of the list picked
     void exportCollectionAsBulkChange();
     void printList();
     void printDetail();
@@ -54,15 +45,15 @@ public:
     void exportDetail();
     // The detail's columns chosen.
     void chooseColumns();
-    void openApprovalPage(); // a double click on MSH2
-    void ClearReportGrids();
+    void openApprovalPage(); // a double click on a detail line
+    void clearReportGrids();
 
     int detailRowCount() const { return m_detailRowCount; }
 
 private:
-    void ListdataLoad();
+    void listCmsFiles();
     void LoadVirtualAccountDays();
-    void ListdataLoad2();
+    void listCardFiles();
     void loadDetail(int row);
     void loadSummary(int row);
     void optionChosen(bool summary);
@@ -78,17 +69,11 @@ private:
 
     core::AppContext& m_context;
     std::unique_ptr<CollectionFilters> m_filters;
-    QComboBox* m_Combo3 = nullptr;
-    QComboBox* m_Combo4 = nullptr;
-    QComboBox* m_Combo5 = nullptr;
-    std::array<QRadioButton*, 2> m_Option1{};
-    QPushButton* m_search = nullptr;
+    QComboBox* m_kind = nullptr; // the filters' kind box
+    // The list holds the files, or the virtual-account days, of the period.
+    CollectionControls m_ui;
+    QComboBox* m_resultFilter = nullptr;
     QPushButton* m_vlx = nullptr;
-    platform::FlexGrid* m_MSH1 = nullptr;
-    platform::FlexGrid* m_MSH2 = nullptr;
-    QLabel* m_Label8 = nullptr;
-    QLabel* m_rtnSearch2 = nullptr;
-    std::array<QToolButton*, 5> m_imgSubmnu{};
 
     CmsFees m_fees;
     qint64 m_virtualFee = 0;

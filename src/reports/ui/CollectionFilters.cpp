@@ -182,23 +182,23 @@ CollectionControls buildCollectionControls(QWidget* screen, CollectionFilters& f
     c.detailRow->addStretch();
     const QString options[] = {u"요약"_s, u"상세"_s};
     for (int i = 0; i < 2; ++i) {
-        c.options[i] = new QRadioButton(options[i], screen);
-        c.options[i]->setObjectName(u"Option1_"_s + QString::number(i));
-        c.detailRow->addWidget(c.options[i]);
+        c.views[i] = new QRadioButton(options[i], screen);
+        c.views[i]->setObjectName(u"Option1_"_s + QString::number(i));
+        c.detailRow->addWidget(c.views[i]);
     }
     c.grouping = combo(u"Combo4"_s, screen);
     c.grouping->addItems({u"지사"_s, u"대리점"_s, u"담당자"_s});
     c.detailRow->addWidget(c.grouping);
-    c.count = label(u"rtnSearch2"_s, u"건 "_s, screen);
-    c.detailRow->addWidget(c.count);
+    c.detailCount = label(u"rtnSearch2"_s, u"건 "_s, screen);
+    c.detailRow->addWidget(c.detailCount);
     const QString tips[] = {u"파일처리결과 출력"_s, u"파일상세내역 출력"_s, {}, {}, u"파일상세내역 조회 항목 설정"_s};
     const QString texts[] = {u"인쇄"_s, u"상세인쇄"_s, u"엑셀"_s, u"상세엑셀"_s, u"항목"_s};
     for (int i = 0; i < 5; ++i) {
-        c.images[i] = new QToolButton(screen);
-        c.images[i]->setObjectName(u"imgSubmnu_"_s + QString::number(i));
-        c.images[i]->setText(texts[i]);
-        c.images[i]->setToolTip(tips[i]);
-        c.detailRow->addWidget(c.images[i]);
+        c.tools[i] = new QToolButton(screen);
+        c.tools[i]->setObjectName(u"imgSubmnu_"_s + QString::number(i));
+        c.tools[i]->setText(texts[i]);
+        c.tools[i]->setToolTip(tips[i]);
+        c.detailRow->addWidget(c.tools[i]);
     }
     c.detail = new platform::FlexGrid(screen);
     c.detail->setObjectName(u"MSH2"_s);
@@ -213,8 +213,8 @@ CollectionControls buildCollectionControls(QWidget* screen, CollectionFilters& f
     layout->addWidget(c.detail, 3);
 
     // Opening: "상세" chosen, "요약" and the grouping off, both grids empty.
-    c.options[1]->setChecked(true);
-    c.options[0]->setEnabled(false);
+    c.views[1]->setChecked(true);
+    c.views[0]->setEnabled(false);
     c.grouping->setEnabled(false);
     clearGrid(*c.list);
     clearGrid(*c.detail);

@@ -91,10 +91,10 @@ struct CollectionControls
     platform::FlexGrid* list = nullptr;
     platform::FlexGrid* detail = nullptr;
     QLabel* heading = nullptr;
-    QLabel* count = nullptr;
-    std::array<QRadioButton*, 2> options{}; // Option1(0) 요약, Option1(1) 상세
+    QLabel* detailCount = nullptr;
+    std::array<QRadioButton*, 2> views{}; // 요약 (the sums per group), 상세 (the rows)
     QComboBox* grouping = nullptr;
-    std::array<QToolButton*, 5> images{};
+    std::array<QToolButton*, 5> tools{}; // prints and exports of both grids, the detail's columns
     QHBoxLayout* filterRow = nullptr;
     QHBoxLayout* detailRow = nullptr;
 };
@@ -104,7 +104,7 @@ CollectionControls buildCollectionControls(QWidget* screen, CollectionFilters& f
 // A report print: "인쇄할 데이타가 없습니다." when there is nothing to print,
 // else the hand-off file and the print program, or the writer's message.
 void handOffReport(core::AppContext& context, const std::optional<PrintJob>& job);
-// The detail's column choice (frmSetViewList) of a screen and kind, modal.
+// The detail's column choice of a screen and kind, modal.
 void chooseDetailColumns(core::AppContext& context, QWidget* parent, const QString& formName, const QString& variant);
 
 // Empties a grid to its header row and one empty row.

@@ -33,7 +33,7 @@ CustomerMonthScreen::CustomerMonthScreen(core::AppContext& context, QWidget* par
     m_buttons->insertWidget(1, byMonth);
     QToolButton* excel = addImageButton(u"imgSubmnu_0"_s, u"엑셀"_s, {});
     QToolButton* columns = addImageButton(u"imgSubmnu_1"_s, u"항목"_s, u"조회 항목 설정"_s);
-    m_MSH1 = addGrid(u"MSH1"_s, 1);
+    m_members = addGrid(u"MSH1"_s, 1);
     connect(excel, &QToolButton::clicked, this, &CustomerMonthScreen::exportList);
     connect(columns, &QToolButton::clicked, this, &CustomerMonthScreen::chooseColumns);
 
@@ -46,10 +46,10 @@ CustomerMonthScreen::~CustomerMonthScreen() = default;
 
 void CustomerMonthScreen::search()
 {
-    ListdataLoad();
+    listMembers();
 }
 
-void CustomerMonthScreen::ListdataLoad()
+void CustomerMonthScreen::listMembers()
 {
     // The old table is let go once the server has built the new one, just
     // before it is read (nothing is painted between): the two are never held
@@ -57,7 +57,7 @@ void CustomerMonthScreen::ListdataLoad()
     const core::Result<MonthTable> table = LoadCustomerMonths(
         m_db, filters(), m_dates[0]->date().year(), m_grouped->isChecked(), [this](const QString& url) {
             shared::ServerAnswer answer = shared::HttpGetText(m_context.clock(), url);
-            core::releaseRows(*m_MSH1);
+            core::releaseRows(*m_members);
             return answer;
         });
     if (!table) {
@@ -65,25 +65,25 @@ void CustomerMonthScreen::ListdataLoad()
         m_context.messages().show(table.error());
         return;
     }
-    core::fillGrid(*m_MSH1, table->list.rs, table->list.columns);
+    core::fillGrid(*m_members, table->list.rs, table->list.columns);
     if (!table->totals.isEmpty()) {
-        m_MSH1->AddItem(u"합계\t"_s + table->totals.join(u'\t'), 1);
-        m_MSH1->setFixedRows(2);
+        m_members->AddItem(u"합계\t"_s + table->totals.join(u'\t'), 1);
+        m_members->setFixedRows(2);
     }
-    m_MSH1->setRow(m_MSH1->FixedRows());
+    m_members->setRow(m_members->FixedRows());
     writeTags();
 }
 
 void CustomerMonthScreen::clearReportGrids()
 {
-    m_MSH1->Clear();
-    m_MSH1->setFixedRows(1);
-    m_MSH1->setRows(2);
+    m_members->Clear();
+    m_members->setFixedRows(1);
+    m_members->setRows(2);
 }
 
 void CustomerMonthScreen::exportList()
 {
-    exporting::ExportGridToExcel(m_context, *m_MSH1, u"보고서_고객별"_s, m_MSH1->Cols() - 1, false);
+    exporting::ExportGridToExcel(m_context, *m_members, u"보고서_고객별"_s, m_members->Cols() - 1, false);
 }
 
 void CustomerMonthScreen::chooseColumns()

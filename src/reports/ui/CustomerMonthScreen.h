@@ -6,7 +6,7 @@ class QRadioButton;
 
 namespace velto::reports {
 
-// frmDoc45 "매출/수금 (고객별 월현황)": every member with its twelve monthly
+// The per-customer monthly report "매출/수금 (고객별 월현황)": every member with its twelve monthly
 // sales and collections of a year under a totals row, for export.
 class CustomerMonthScreen final : public ReportFrameWidget
 {
@@ -18,7 +18,7 @@ public:
     ~CustomerMonthScreen() override;
 
     void search() override;
-    void ListdataLoad();
+    void listMembers();
     void exportList();
     void chooseColumns();
 
@@ -26,7 +26,7 @@ protected:
     void clearReportGrids() override;
 
 private:
-    platform::FlexGrid* m_MSH1;
+    platform::FlexGrid* m_members;
     QRadioButton* m_grouped;
 };
 

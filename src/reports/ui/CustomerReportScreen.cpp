@@ -24,7 +24,7 @@ CustomerReportScreen::CustomerReportScreen(core::AppContext& context, QWidget* p
     QToolButton* printButton = addImageButton(u"imgSubmnu_0"_s, u"인쇄"_s, u"출력"_s);
     QToolButton* excel = addImageButton(u"imgSubmnu_1"_s, u"엑셀"_s, {});
     QToolButton* columns = addImageButton(u"imgSubmnu_2"_s, u"항목"_s, u"조회 항목 설정"_s);
-    m_MSH1 = addGrid(u"MSH1"_s, 1);
+    m_members = addGrid(u"MSH1"_s, 1);
     connect(printButton, &QToolButton::clicked, this, &CustomerReportScreen::printList);
     connect(excel, &QToolButton::clicked, this, &CustomerReportScreen::exportList);
     connect(columns, &QToolButton::clicked, this, &CustomerReportScreen::chooseColumns);
@@ -35,40 +35,40 @@ CustomerReportScreen::~CustomerReportScreen() = default;
 
 void CustomerReportScreen::search()
 {
-    ListdataLoad();
+    listMembers();
 }
 
-void CustomerReportScreen::ListdataLoad()
+void CustomerReportScreen::listMembers()
 {
     const ReportGrid list = LoadCustomerList(m_db, filters(), period());
-    core::fillGrid(*m_MSH1, list.rs, list.columns);
-    m_MSH1->setRow(1);
+    core::fillGrid(*m_members, list.rs, list.columns);
+    m_members->setRow(1);
     writeTags();
 }
 
 void CustomerReportScreen::clearReportGrids()
 {
-    m_MSH1->Clear();
-    m_MSH1->setRows(2);
+    m_members->Clear();
+    m_members->setRows(2);
 }
 
 void CustomerReportScreen::printList()
 {
-    if (m_MSH1->Rows() < 2 || m_MSH1->TextMatrix(1, 0).isEmpty()) {
+    if (m_members->Rows() < 2 || m_members->TextMatrix(1, 0).isEmpty()) {
         m_context.messages().show(u"인쇄할 데이타가 없습니다."_s);
         return;
     }
     const CustomerPrintHeader header{m_db.session().CompanyName, period(), branchText(), agencyText(), managerText()};
     const core::Result<void> done =
         print::handOffToPrint(m_context.programs(), m_context.install(), m_db.session().AppFolder, kCustomerTemplate,
-                              customerHandOff(header, exporting::tableOf(*m_MSH1).cells));
+                              customerHandOff(header, exporting::tableOf(*m_members).cells));
     if (!done)
         m_context.messages().show(done.error());
 }
 
 void CustomerReportScreen::exportList()
 {
-    exporting::ExportGridToExcel(m_context, *m_MSH1, u"보고서_고객별"_s, m_MSH1->Cols() - 1, false);
+    exporting::ExportGridToExcel(m_context, *m_members, u"보고서_고객별"_s, m_members->Cols() - 1, false);
 }
 
 void CustomerReportScreen::chooseColumns()

@@ -4,7 +4,7 @@
 
 namespace velto::reports {
 
-// frmDoc44 "고객별 보고서": per member and settle code, the sales and
+// The per-customer report "고객별 보고서": per member and settle code, the sales and
 // collections of the period with the chosen columns; print (template 5),
 // export and column set.
 class CustomerReportScreen final : public ReportFrameWidget
@@ -17,7 +17,7 @@ public:
     ~CustomerReportScreen() override;
 
     void search() override;
-    void ListdataLoad();
+    void listMembers();
     void printList();
     void exportList();
     void chooseColumns();
@@ -26,7 +26,7 @@ protected:
     void clearReportGrids() override;
 
 private:
-    platform::FlexGrid* m_MSH1;
+    platform::FlexGrid* m_members;
 };
 
 } // namespace velto::reports

@@ -37,10 +37,10 @@ DailyReportScreen::DailyReportScreen(core::AppContext& context, QWidget* parent)
     : ReportFrameWidget(
         context, {QString::fromUtf16(kDailyForm), u"▶ 통계,보고서 > 일자별 보고서"_s, u"일자별 보고서"_s}, true, parent)
 {
-    m_img[0] = addImageButton(u"imgSubmnu_0"_s, u"인쇄"_s, u"파일처리결과 출력"_s);
-    m_img[2] = addImageButton(u"imgSubmnu_2"_s, u"엑셀"_s, {});
-    m_MSH1 = addGrid(u"MSH1"_s, 2);
-    m_MSH1->setSortOnHeaderClick(false);
+    m_tools[0] = addImageButton(u"imgSubmnu_0"_s, u"인쇄"_s, u"파일처리결과 출력"_s);
+    m_tools[2] = addImageButton(u"imgSubmnu_2"_s, u"엑셀"_s, {});
+    m_days = addGrid(u"MSH1"_s, 2);
+    m_days->setSortOnHeaderClick(false);
 
     auto* lowerRow = new QHBoxLayout;
     m_heading = new QLabel(u"파일 상세 내역"_s, this);
@@ -64,17 +64,17 @@ DailyReportScreen::DailyReportScreen(core::AppContext& context, QWidget* parent)
     for (const auto& [i, text, tip] :
          {std::tuple{1, u"인쇄"_s, u"파일상세내역 출력"_s}, std::tuple{3, u"엑셀"_s, QString()},
           std::tuple{4, u"항목"_s, u"파일상세내역 조회 항목 설정"_s}}) {
-        m_img[i] = new QToolButton(this);
-        m_img[i]->setObjectName(u"imgSubmnu_"_s + QString::number(i));
-        m_img[i]->setText(text);
-        m_img[i]->setToolTip(tip);
-        lowerRow->addWidget(m_img[i]);
+        m_tools[i] = new QToolButton(this);
+        m_tools[i]->setObjectName(u"imgSubmnu_"_s + QString::number(i));
+        m_tools[i]->setText(text);
+        m_tools[i]->setToolTip(tip);
+        lowerRow->addWidget(m_tools[i]);
     }
     m_body->addLayout(lowerRow);
-    m_MSH2 = addGrid(u"MSH2"_s, 3);
+    m_dayDetail = addGrid(u"MSH2"_s, 3);
 
-    connect(m_MSH1, &QTableView::clicked, this,
-            [this](const QModelIndex& index) { dayClicked(index.row() + m_MSH1->FixedRows()); });
+    connect(m_days, &QTableView::clicked, this,
+            [this](const QModelIndex& index) { dayClicked(index.row() + m_days->FixedRows()); });
     connect(m_detail, &QRadioButton::toggled, this, [this](bool on) {
         if (on)
             modeClicked();
@@ -85,13 +85,13 @@ DailyReportScreen::DailyReportScreen(core::AppContext& context, QWidget* parent)
     });
     connect(m_grouping, &QComboBox::currentIndexChanged, this, [this](int) {
         if (!m_detail->isChecked())
-            LoadPeriodSummary(m_MSH1->Row());
+            LoadPeriodSummary(m_days->Row());
     });
-    connect(m_img[0], &QToolButton::clicked, this, &DailyReportScreen::printDayList);
-    connect(m_img[1], &QToolButton::clicked, this, &DailyReportScreen::printDetail);
-    connect(m_img[2], &QToolButton::clicked, this, &DailyReportScreen::exportDayList);
-    connect(m_img[3], &QToolButton::clicked, this, &DailyReportScreen::exportDetail);
-    connect(m_img[4], &QToolButton::clicked, this, &DailyReportScreen::chooseColumns);
+    connect(m_tools[0], &QToolButton::clicked, this, &DailyReportScreen::printDayList);
+    connect(m_tools[1], &QToolButton::clicked, this, &DailyReportScreen::printDetail);
+    connect(m_tools[2], &QToolButton::clicked, this, &DailyReportScreen::exportDayList);
+    connect(m_tools[3], &QToolButton::clicked, this, &DailyReportScreen::exportDetail);
+    connect(m_tools[4], &QToolButton::clicked, this, &DailyReportScreen::chooseColumns);
 
     startWithServerMonth();
 }
@@ -100,35 +100,35 @@ DailyReportScreen::~DailyReportScreen() = default;
 
 void DailyReportScreen::search()
 {
-    ListdataLoad();
-    m_MSH2->setFixedRows(0);
-    m_MSH2->setRows(1);
-    m_MSH2->setRows(2);
-    m_MSH2->setFixedRows(1);
+    listDays();
+    m_dayDetail->setFixedRows(0);
+    m_dayDetail->setRows(1);
+    m_dayDetail->setRows(2);
+    m_dayDetail->setFixedRows(1);
 }
 
-void DailyReportScreen::ListdataLoad()
+void DailyReportScreen::listDays()
 {
     const ReportPeriod p = period();
     m_periodStart = postingDay(p.from);
     m_periodEnd = postingDay(p.to);
     const ReportFilters f = filters();
     if (CountDayPostings(m_db, f, p) == 0) {
-        m_MSH1->Clear();
-        m_MSH1->setCols(kDayListColumns);
-        m_MSH1->setRows(2);
-        m_MSH1->setFixedRows(1);
+        m_days->Clear();
+        m_days->setCols(kDayListColumns);
+        m_days->setRows(2);
+        m_days->setFixedRows(1);
         return;
     }
     const ReportGrid list = LoadDayList(m_db, f, p);
-    core::fillGrid(*m_MSH1, list.rs, list.columns);
-    m_MSH1->setRow(1);
+    core::fillGrid(*m_days, list.rs, list.columns);
+    m_days->setRow(1);
     writeTags();
 }
 
 void DailyReportScreen::clearReportGrids()
 {
-    for (platform::FlexGrid* grid : {m_MSH1, m_MSH2}) {
+    for (platform::FlexGrid* grid : {m_days, m_dayDetail}) {
         grid->Clear();
         grid->setRows(2);
     }
@@ -137,10 +137,10 @@ void DailyReportScreen::clearReportGrids()
 
 void DailyReportScreen::dayClicked(int row)
 {
-    if (row < 1 || row >= m_MSH1->Rows())
+    if (row < 1 || row >= m_days->Rows())
         return;
-    m_MSH1->setRow(row);
-    if (m_MSH1->TextMatrix(row, 0).isEmpty())
+    m_days->setRow(row);
+    if (m_days->TextMatrix(row, 0).isEmpty())
         return;
     {
         const QSignalBlocker block(m_grouping);
@@ -162,45 +162,45 @@ void DailyReportScreen::dayClicked(int row)
 void DailyReportScreen::modeClicked()
 {
     const bool summary = m_summary->isChecked();
-    m_img[1]->setVisible(!summary);
-    m_img[4]->setVisible(!summary);
+    m_tools[1]->setVisible(!summary);
+    m_tools[4]->setVisible(!summary);
     m_grouping->setEnabled(summary);
     if (summary)
-        LoadPeriodSummary(m_MSH1->Row());
+        LoadPeriodSummary(m_days->Row());
     else
-        LoadPeriodDetail(m_MSH1->Row());
+        LoadPeriodDetail(m_days->Row());
 }
 
 void DailyReportScreen::fillLower(const ReportGrid& grid, const QString& heading)
 {
     m_heading->setText(heading);
-    core::fillGrid(*m_MSH2, grid.rs, grid.columns);
+    core::fillGrid(*m_dayDetail, grid.rs, grid.columns);
     m_detailRows = grid.rs.RecordCount();
     m_count->setText(QString::number(m_detailRows) + u" 건 "_s);
-    m_MSH2->setRow(1);
+    m_dayDetail->setRow(1);
 }
 
 void DailyReportScreen::LoadPeriodDetail(int row)
 {
-    if (row < 1 || row >= m_MSH1->Rows() || m_MSH1->Cols() < 3)
+    if (row < 1 || row >= m_days->Rows() || m_days->Cols() < 3)
         return;
-    const QString day = m_MSH1->TextMatrix(row, 0);
+    const QString day = m_days->TextMatrix(row, 0);
     if (day.isEmpty())
         return;
-    const ReportGrid grid = LoadDayDetail(m_db, filters(), day, m_MSH1->TextMatrix(row, m_MSH1->Cols() - 1));
+    const ReportGrid grid = LoadDayDetail(m_db, filters(), day, m_days->TextMatrix(row, m_days->Cols() - 1));
     fillLower(grid, u"["_s + day + u"] 매출/수금 상세내역"_s);
 }
 
 void DailyReportScreen::LoadPeriodSummary(int row)
 {
-    if (row < 1 || row >= m_MSH1->Rows())
+    if (row < 1 || row >= m_days->Rows())
         return;
-    const QString day = m_MSH1->TextMatrix(row, 0);
+    const QString day = m_days->TextMatrix(row, 0);
     const std::optional<DayGrouping> grouping = groupingOf(m_grouping->currentText());
     if (day.isEmpty() || !grouping)
         return;
     const ReportGrid grid =
-        LoadDaySummary(m_db, filters(), day, m_MSH1->TextMatrix(row, m_MSH1->Cols() - 1), *grouping);
+        LoadDaySummary(m_db, filters(), day, m_days->TextMatrix(row, m_days->Cols() - 1), *grouping);
     fillLower(grid, u"["_s + day + u"] 매출/수금 요약"_s);
 }
 
@@ -214,13 +214,13 @@ void DailyReportScreen::handOff(int templateNumber, const print::HandOff& file)
 
 void DailyReportScreen::printDayList()
 {
-    if (m_MSH1->Rows() < 2 || m_MSH1->TextMatrix(1, 0).isEmpty()) {
+    if (m_days->Rows() < 2 || m_days->TextMatrix(1, 0).isEmpty()) {
         m_context.messages().show(noPrintData());
         return;
     }
     const DayPrintHeader header{
         m_db.session().CompanyName, m_periodStart, m_periodEnd, branchText(), agencyText(), managerText()};
-    handOff(kDayListTemplate, dayListHandOff(header, exporting::tableOf(*m_MSH1).cells));
+    handOff(kDayListTemplate, dayListHandOff(header, exporting::tableOf(*m_days).cells));
 }
 
 void DailyReportScreen::printDetail()
@@ -229,19 +229,19 @@ void DailyReportScreen::printDetail()
         m_context.messages().show(noPrintData());
         return;
     }
-    const QList<QStringList> list = exporting::tableOf(*m_MSH1).cells;
-    handOff(kDayDetailTemplate,
-            dayDetailHandOff(m_db.session().CompanyName, list.value(m_MSH1->Row()), exporting::tableOf(*m_MSH2).cells));
+    const QList<QStringList> list = exporting::tableOf(*m_days).cells;
+    handOff(kDayDetailTemplate, dayDetailHandOff(m_db.session().CompanyName, list.value(m_days->Row()),
+                                                 exporting::tableOf(*m_dayDetail).cells));
 }
 
 void DailyReportScreen::exportDayList()
 {
-    exporting::ExportGridToExcel(m_context, *m_MSH1, u"보고서_일자별"_s, m_MSH1->Cols() - 2, false);
+    exporting::ExportGridToExcel(m_context, *m_days, u"보고서_일자별"_s, m_days->Cols() - 2, false);
 }
 
 void DailyReportScreen::exportDetail()
 {
-    exporting::ExportGridToExcel(m_context, *m_MSH2, u"보고서_일자별상세"_s, m_MSH2->Cols() - 1, false);
+    exporting::ExportGridToExcel(m_context, *m_dayDetail, u"보고서_일자별상세"_s, m_dayDetail->Cols() - 1, false);
 }
 
 void DailyReportScreen::chooseColumns()

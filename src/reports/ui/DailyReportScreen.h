@@ -13,8 +13,8 @@ struct HandOff;
 
 namespace velto::reports {
 
-// frmDoc43 "일자별 보고서": the day list MSH1 of the period, and below it the
-// chosen day's detail per member or its summary (MSH2); prints of both
+// The daily report "일자별 보고서": the days of the period, and below them
+// the chosen day's detail per member or its summary; prints of both
 // (templates 3 and 4), their exports and the detail's column set.
 class DailyReportScreen final : public ReportFrameWidget
 {
@@ -26,7 +26,7 @@ public:
     ~DailyReportScreen() override;
 
     void search() override;
-    void ListdataLoad();
+    void listDays();
     // A click on the day list's data row.
     void dayClicked(int row);
     void LoadPeriodDetail(int row);
@@ -45,14 +45,14 @@ private:
     void fillLower(const ReportGrid& grid, const QString& heading);
     void handOff(int templateNumber, const velto::print::HandOff& file);
 
-    platform::FlexGrid* m_MSH1;
-    platform::FlexGrid* m_MSH2;
+    platform::FlexGrid* m_days;
+    platform::FlexGrid* m_dayDetail;
     QRadioButton* m_summary;
     QRadioButton* m_detail;
     QComboBox* m_grouping;
     QLabel* m_heading;
     QLabel* m_count;
-    std::array<QToolButton*, 5> m_img{};
+    std::array<QToolButton*, 5> m_tools{}; // prints and exports of both grids, the detail's columns
     QString m_periodStart;
     QString m_periodEnd;
     int m_detailRows = 0;

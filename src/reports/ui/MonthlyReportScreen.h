@@ -4,28 +4,19 @@
 
 #include <QWidget>
 
-#include <array>
 #include <memory>
 
 class QComboBox;
-class QLabel;
-class QPushButton;
-class QRadioButton;
-class QToolButton;
 
 namespace velto::core {
 class AppContext;
 } // namespace velto::core
 
-namespace velto::platform {
-class FlexGrid;
-} // namespace velto::platform
-
 namespace velto::reports {
 
 struct ReportDetail;
 
-// 통계,보고서 > 월별 현황 (frmDoc42): the ledger's sales, collections,
+// 통계,보고서 > 월별 현황: the ledger's sales, collections,
 // collections under another title and all collections per month and
 // collection method, and for the month row picked its members or its sums per
 // branch, agency or manager, with prints, exports and the detail's columns.
@@ -46,12 +37,12 @@ public:
     void exportDetail();
     // The detail's columns chosen.
     void chooseColumns();
-    void ClearReportGrids();
+    void clearReportGrids();
 
     int detailRowCount() const { return m_detailRowCount; }
 
 private:
-    void ListdataLoad();
+    void listMonths();
     void LoadPeriodDetail(int row);
     void LoadPeriodSummary(int row);
     void optionChosen(bool summary);
@@ -60,15 +51,9 @@ private:
 
     core::AppContext& m_context;
     std::unique_ptr<CollectionFilters> m_filters;
-    QComboBox* m_Combo3 = nullptr;
-    QComboBox* m_Combo4 = nullptr;
-    std::array<QRadioButton*, 2> m_Option1{};
-    QPushButton* m_search = nullptr;
-    platform::FlexGrid* m_MSH1 = nullptr;
-    platform::FlexGrid* m_MSH2 = nullptr;
-    QLabel* m_Label8 = nullptr;
-    QLabel* m_rtnSearch2 = nullptr;
-    std::array<QToolButton*, 5> m_imgSubmnu{};
+    QComboBox* m_method = nullptr; // the filters' kind box, here the collection methods
+    // The list holds the months of the period and their methods.
+    CollectionControls m_ui;
 
     QString m_periodFrom;
     QString m_periodTo;

@@ -31,16 +31,17 @@ namespace velto::reports {
 // The captions of a report screen.
 struct ReportTexts
 {
-    QString window; // "frmDoc43"
+    QString window; // the window name
     QString path;   // "▶ 통계,보고서 > …"
-    QString title;  // the title panel (Label2)
+    QString title;  // the title panel
 };
 
-// The frame of the report screens with filters (frmDoc43 to frmDoc45): the
-// branch → agency → manager cascade of the member search, the settle method,
-// the period, the search button, the remembered filter values (tags) and the
-// rule that a changed filter clears the result on show. A screen adds its
-// grids and buttons below and says what clearing means for it.
+// The frame of the report screens with filters (daily, per customer, per
+// customer monthly): the branch → agency → manager cascade of the member
+// search, the settle method, the period, the search button, the remembered
+// filter values (tags) and the rule that a changed filter clears the result
+// on show. A screen adds its grids and buttons below and says what clearing
+// means for it.
 class ReportFrameWidget : public QWidget
 {
     Q_OBJECT
@@ -49,7 +50,7 @@ class ReportFrameWidget : public QWidget
 public:
     ~ReportFrameWidget() override;
 
-    // The search button (scrBTN_0).
+    // The search button.
     virtual void search() = 0;
 
     ReportFilters filters() const;
@@ -62,7 +63,7 @@ protected:
     // withEnd: the period has an end date (the monthly table has a year alone).
     ReportFrameWidget(core::AppContext& context, const ReportTexts& texts, bool withEnd, QWidget* parent);
 
-    // ClearReportGrids: what a changed filter empties.
+    // What a changed filter empties.
     virtual void clearReportGrids() = 0;
 
     // The start-up of the daily and per-customer reports: the server's month,

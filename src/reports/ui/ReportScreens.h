@@ -6,10 +6,8 @@ class ScreenRegistry;
 
 namespace velto::reports {
 
-// The report screens of the menu 통계,보고서: the per-collection-file (frmDoc41),
-// monthly (frmDoc42), daily (frmDoc43),
-// per-customer (frmDoc44), per-customer monthly (frmDoc45) and SMS usage
-// (frmDoc46) reports.
+// The report screens of the menu 통계,보고서: the per-collection-file,
+// monthly, daily, per-customer, per-customer monthly and SMS usage reports.
 void registerReportScreens(core::ScreenRegistry& screens);
 
 } // namespace velto::reports

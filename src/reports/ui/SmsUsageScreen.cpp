@@ -80,21 +80,21 @@ SmsUsageScreen::SmsUsageScreen(core::AppContext& context, QWidget* parent)
     countRow->addStretch();
     countRow->addWidget(m_count);
     countRow->addWidget(excel);
-    m_MSH1 = new platform::FlexGrid(this);
-    m_MSH1->setObjectName(u"MSH1"_s);
+    m_messages = new platform::FlexGrid(this);
+    m_messages->setObjectName(u"MSH1"_s);
 
     auto* layout = new QVBoxLayout(this);
     shared::addScreenHeading(layout, this, u"▶ 통계,보고서 > SMS 사용 현황"_s, u"SMS 사용 현황"_s);
     layout->addLayout(filterRow);
     layout->addLayout(countRow);
-    layout->addWidget(m_MSH1, 1);
+    layout->addWidget(m_messages, 1);
 
-    connect(searchButton, &QPushButton::clicked, this, &SmsUsageScreen::ListdataLoad);
+    connect(searchButton, &QPushButton::clicked, this, &SmsUsageScreen::listMessages);
     connect(excel, &QToolButton::clicked, this, &SmsUsageScreen::exportList);
     if (context.session().WheelHookEnabled) {
         context.wheelHook().followActivation(this);
-        context.wheelHook().follow(m_MSH1);
-        m_MSH1->horizontalHeader()->setCursor(Qt::PointingHandCursor);
+        context.wheelHook().follow(m_messages);
+        m_messages->horizontalHeader()->setCursor(Qt::PointingHandCursor);
     }
 
     // The server's calendar month.
@@ -116,14 +116,14 @@ SmsUsageScreen::~SmsUsageScreen()
 
 void SmsUsageScreen::emptyList()
 {
-    m_MSH1->Clear();
-    m_MSH1->setRows(2);
-    m_MSH1->setFixedCols(0);
-    m_MSH1->setFixedRows(1);
+    m_messages->Clear();
+    m_messages->setRows(2);
+    m_messages->setFixedCols(0);
+    m_messages->setFixedRows(1);
     m_count->setText(u"0 건 "_s);
 }
 
-void SmsUsageScreen::ListdataLoad()
+void SmsUsageScreen::listMessages()
 {
     const QDate from = m_dates[0]->date();
     const QDate to = m_dates[1]->date();
@@ -144,14 +144,14 @@ void SmsUsageScreen::ListdataLoad()
     m_sms->OpenSmsRecordset(q.sql, q.values, rs);
     if (!rs.isOpen())
         m_context.programEnd().now(0);
-    core::fillGrid(*m_MSH1, rs, smsUsageColumns());
+    core::fillGrid(*m_messages, rs, smsUsageColumns());
     m_count->setText(QString::number(rs.RecordCount()) + u" 건 "_s);
-    m_MSH1->setRow(1);
+    m_messages->setRow(1);
 }
 
 void SmsUsageScreen::exportList()
 {
-    exporting::ExportGridToExcel(m_context, *m_MSH1, u"보고서_SMS사용내역"_s, m_MSH1->Cols() - 1, false);
+    exporting::ExportGridToExcel(m_context, *m_messages, u"보고서_SMS사용내역"_s, m_messages->Cols() - 1, false);
 }
 
 } // namespace velto::reports

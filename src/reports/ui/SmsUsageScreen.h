@@ -24,7 +24,7 @@ class SmsModule;
 
 namespace velto::reports {
 
-// frmDoc46 "SMS 사용 현황": the client's messages that the SMS gateway logged
+// The SMS usage report "SMS 사용 현황": the client's messages that the SMS gateway logged
 // over a period, with their results; export. The screen holds its SMS
 // connection from opening to closing.
 class SmsUsageScreen final : public QWidget
@@ -36,7 +36,7 @@ public:
     explicit SmsUsageScreen(core::AppContext& context, QWidget* parent = nullptr);
     ~SmsUsageScreen() override;
 
-    void ListdataLoad();
+    void listMessages();
     void exportList();
 
 private:
@@ -50,7 +50,7 @@ private:
     QComboBox* m_field;
     QLineEdit* m_text;
     QLabel* m_count;
-    platform::FlexGrid* m_MSH1;
+    platform::FlexGrid* m_messages;
 };
 
 } // namespace velto::reports

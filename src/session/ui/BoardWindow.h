@@ -13,7 +13,7 @@ class AppContext;
 
 namespace velto::session {
 
-// frmBoard: one notice of the operator, its page shown in an embedded browser.
+// One notice of the operator, its page shown in an embedded browser.
 // Ticking "다음에 표시 않함." keeps the notice from popping up again after sign-in.
 class BoardWindow final : public core::PopupDialog
 {
@@ -23,12 +23,12 @@ class BoardWindow final : public core::PopupDialog
 public:
     explicit BoardWindow(core::AppContext& context, QWidget* parent = nullptr);
 
-    // Label2 gets the subject, WB1 opens the notice page, the number is kept
+    // The subject into its line, the notice page into the browser; the number is kept
     // for the tick. The window may show one notice after another.
     void openNotice(const QString& subject, const QString& number);
     // The number of the notice shown.
     int32_t boardInx() const { return m_boardInx; }
-    // The address WB1 was sent to.
+    // The address the browser was sent to.
     QString pageUrl() const { return m_pageUrl; }
 
     // Every way of closing ends here, the close image and a close by the program alike.

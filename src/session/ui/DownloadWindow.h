@@ -8,7 +8,7 @@ class QLabel;
 
 namespace velto::session {
 
-// frmDownSub: the small progress window the updater shows while it checks
+// The small progress window the updater shows while it checks
 // the governed files and fetches a new main program.
 class DownloadWindow final : public QWidget, public UpdateProgress
 {

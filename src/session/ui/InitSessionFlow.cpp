@@ -87,7 +87,7 @@ QWidget* InitSession(core::AppContext& context, sms::SmsModule& sms, const MainW
     if (const core::Result<void> closed = shared::CloseFinishedInstallments(db); !closed)
         context.messages().show(closed.error());
     shared::CancelExpiredPeriodMembers(db);
-    if (LeadingNumber(s.TransferMode) != 2)
+    if (LeadingNumber(s.TransferMode) != LeadingNumber(core::TransferModes::Relay))
         shared::ClearMemberCertificates(db);
     sms.LoadSmsSender();
 

@@ -35,7 +35,7 @@ public:
     void prepare();
     // With the company row: the processing method, the service and its days.
     void showCompany(const CompanySettings& row);
-    // scrBTN(4): writes the days and target of the chosen service.
+    // The apply button: writes the days and target of the chosen service.
     void apply();
 
 private:

@@ -64,10 +64,10 @@ private:
     InfoNames m_loaded;
     std::array<QLineEdit*, 12> m_names{}; // c_info(0 To 11): loaded names, then the editable ones
     std::unique_ptr<ColumnChoice> m_columns;
-    std::array<QTreeWidget*, 2> m_columnLists{}; // LV1(2) hidden, LV1(3) shown
+    std::array<QTreeWidget*, 2> m_columnLists{}; // hidden, shown
 };
 
-// frmDoc12 "기초코드 / 표시항목 관리". Closing it settles the code fragments
+// The base codes and shown columns "기초코드 / 표시항목 관리". Closing it settles the code fragments
 // and the cash-receipt code of the session.
 class BaseCodesWindow final : public QWidget
 {

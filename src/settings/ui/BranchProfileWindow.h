@@ -23,7 +23,7 @@ namespace velto::settings {
 
 class ProfileBoxes;
 
-// frmDoc10_1 "회사기본정보(지점/대리점)": the profile of a branch or agency
+// "회사기본정보(지점/대리점)": the profile of a branch or agency
 // login, its own row only, and its password.
 class BranchProfileWindow final : public QWidget
 {

@@ -16,7 +16,7 @@ namespace velto::settings {
 
 class ProfileBoxes;
 
-// frmDoc10 "회사기본정보": the head office's own company row, its CMS
+// The head office's profile "회사기본정보": its own company row, its CMS
 // manager's contacts (copied into the operator's register when they change)
 // and its password.
 class CompanyProfileWindow final : public QWidget

@@ -30,6 +30,11 @@ namespace velto::settings {
 
 namespace {
 
+// The editor's boxes, in their object names' order.
+constexpr int kNumber = 0;
+constexpr int kName = 1;
+constexpr int kSpec = 2;
+constexpr int kMemo = 3;
 constexpr int kSupply = 4;
 constexpr int kTax = 5;
 constexpr int kTotal = 6;
@@ -52,11 +57,11 @@ ItemsWindow::ItemsWindow(core::AppContext& context, QWidget* parent) : QWidget(p
     placeScreen(pan, searchRow);
     connectControls();
 
-    FillCodeCombos();
-    ListItems();
+    resetEditor();
+    showItems();
     if (!mayWriteItems(m_context.session())) {
-        for (int i : {0, 1, 4})
-            m_scrBTN[static_cast<size_t>(i)]->setEnabled(false);
+        for (QPushButton* b : {m_newButton, m_saveButton, m_removeButton})
+            b->setEnabled(false);
     }
     core::WheelHook& hook = m_context.wheelHook();
     hook.followActivation(this);
@@ -76,19 +81,25 @@ QWidget* ItemsWindow::buildEditorControls()
         box->setObjectName(u"indata_"_s + QString::number(i));
         box->setMaxLength(lengths[i]);
         box->installEventFilter(this);
-        if (i == 0 || i >= kSupply)
+        if (i == kNumber || i >= kSupply)
             box->setAlignment(Qt::AlignRight);
-        m_indata[static_cast<size_t>(i)] = box;
+        m_boxes[static_cast<size_t>(i)] = box;
     }
-    m_indata[0]->setReadOnly(true);
-    m_indata[0]->setFocusPolicy(Qt::ClickFocus);
-    m_indata[kTax]->setReadOnly(true);
-    m_indata[kTotal]->setReadOnly(true);
-    for (int i = 0; i < 5; ++i) {
-        m_cbo1[static_cast<size_t>(i)] = new QComboBox(pan);
-        m_cbo1[static_cast<size_t>(i)]->setObjectName(u"cbo1_"_s + QString::number(i));
-    }
-    m_cbo1[2]->addItems({u"월매출"_s, u"수시매출"_s, u"할부매출"_s, u"기간매출"_s});
+    m_boxes[kNumber]->setReadOnly(true);
+    m_boxes[kNumber]->setFocusPolicy(Qt::ClickFocus);
+    m_boxes[kTax]->setReadOnly(true);
+    m_boxes[kTotal]->setReadOnly(true);
+    auto list = [pan](int index) {
+        auto* combo = new QComboBox(pan);
+        combo->setObjectName(u"cbo1_"_s + QString::number(index));
+        return combo;
+    };
+    m_receiptKind = list(0);
+    m_collectionMethod = list(1);
+    m_salesKind = list(2);
+    m_saleDay = list(3);
+    m_collectionDay = list(4);
+    m_salesKind->addItems({u"월매출"_s, u"수시매출"_s, u"할부매출"_s, u"기간매출"_s});
 
     auto radioPair = [pan](std::array<QRadioButton*, 2>& pair, const QString& name, const QString& a,
                            const QString& b) {
@@ -101,19 +112,20 @@ QWidget* ItemsWindow::buildEditorControls()
         }
         pair[0]->setChecked(true);
     };
-    radioPair(m_option2, u"Option2_"_s, u"단가"_s, u"합계금액"_s);
-    radioPair(m_option1, u"Option1_"_s, u"있음"_s, u"없음"_s);
+    radioPair(m_amountMode, u"Option2_"_s, u"단가"_s, u"합계금액"_s);
+    radioPair(m_vat, u"Option1_"_s, u"있음"_s, u"없음"_s);
 
-    const QString captions[] = {u"신규"_s, u"추가"_s, {}, u"조회"_s, u"삭제"_s};
-    for (int i = 0; i < 5; ++i) {
-        if (i == 2)
-            continue;
-        auto* b = new QPushButton(captions[i], i < 2 ? pan : this);
-        b->setObjectName(u"scrBTN_"_s + QString::number(i));
+    auto button = [](int index, const QString& caption, QWidget* parent) {
+        auto* b = new QPushButton(caption, parent);
+        b->setObjectName(u"scrBTN_"_s + QString::number(index));
         b->setAutoDefault(false);
         shared::BoldOnHover::install(b);
-        m_scrBTN[static_cast<size_t>(i)] = b;
-    }
+        return b;
+    };
+    m_newButton = button(0, u"신규"_s, pan);
+    m_saveButton = button(1, u"추가"_s, pan);
+    m_searchButton = button(3, u"조회"_s, this);
+    m_removeButton = button(4, u"삭제"_s, this);
     m_instalmentLabel = new QLabel(pan);
     m_instalmentLabel->setObjectName(u"Label4_11"_s);
     m_monthsLabel = new QLabel(u"개월"_s, pan);
@@ -137,41 +149,41 @@ void ItemsWindow::placeEditor(QWidget* pan)
         return w;
     };
     grid->addWidget(label(u"입 력 금 액"_s), 0, 0);
-    grid->addWidget(pairLine(m_option2[0], m_option2[1]), 0, 1);
+    grid->addWidget(pairLine(m_amountMode[0], m_amountMode[1]), 0, 1);
     grid->addWidget(label(u"부가가치세"_s), 0, 2);
-    grid->addWidget(pairLine(m_option1[0], m_option1[1]), 0, 3);
+    grid->addWidget(pairLine(m_vat[0], m_vat[1]), 0, 3);
     grid->addWidget(label(u"일 련 번 호"_s), 0, 4);
-    grid->addWidget(m_indata[0], 0, 5);
+    grid->addWidget(m_boxes[kNumber], 0, 5);
     grid->addWidget(label(u"품  목  명"_s), 1, 0);
-    grid->addWidget(m_indata[1], 1, 1);
+    grid->addWidget(m_boxes[kName], 1, 1);
     grid->addWidget(label(u"규      격"_s), 1, 2);
-    grid->addWidget(m_indata[2], 1, 3);
+    grid->addWidget(m_boxes[kSpec], 1, 3);
     grid->addWidget(label(u"비       고"_s), 1, 4);
-    grid->addWidget(m_indata[3], 1, 5);
+    grid->addWidget(m_boxes[kMemo], 1, 5);
     grid->addWidget(label(u"공 급 가 액"_s), 2, 0);
-    grid->addWidget(m_indata[kSupply], 2, 1);
+    grid->addWidget(m_boxes[kSupply], 2, 1);
     grid->addWidget(label(u"부  가  세"_s), 2, 2);
-    grid->addWidget(m_indata[kTax], 2, 3);
+    grid->addWidget(m_boxes[kTax], 2, 3);
     grid->addWidget(label(u"합 계 금 액"_s), 2, 4);
-    grid->addWidget(m_indata[kTotal], 2, 5);
+    grid->addWidget(m_boxes[kTotal], 2, 5);
     grid->addWidget(label(u"매 출 구 분"_s), 3, 0);
-    grid->addWidget(m_cbo1[2], 3, 1);
+    grid->addWidget(m_salesKind, 3, 1);
     grid->addWidget(label(u"이체예정일"_s), 3, 2);
-    grid->addWidget(pairLine(m_cbo1[3], m_cbo1[4]), 3, 3);
+    grid->addWidget(pairLine(m_saleDay, m_collectionDay), 3, 3);
     grid->addWidget(m_instalmentLabel, 3, 4);
     {
         auto* w = new QWidget(pan);
         auto* l = new QHBoxLayout(w);
         l->setContentsMargins(0, 0, 0, 0);
-        l->addWidget(m_indata[kInstalment]);
+        l->addWidget(m_boxes[kInstalment]);
         l->addWidget(m_monthsLabel);
         l->addStretch();
         grid->addWidget(w, 3, 5);
     }
     grid->addWidget(label(u"수 금 방 식"_s), 4, 0);
-    grid->addWidget(m_cbo1[1], 4, 1);
+    grid->addWidget(m_collectionMethod, 4, 1);
     grid->addWidget(label(u"영 수 처 리"_s), 4, 2);
-    grid->addWidget(m_cbo1[0], 4, 3);
+    grid->addWidget(m_receiptKind, 4, 3);
     grid->setColumnStretch(1, 1);
     grid->setColumnStretch(3, 1);
     grid->setColumnStretch(5, 1);
@@ -180,8 +192,8 @@ void ItemsWindow::placeEditor(QWidget* pan)
     heading->setStyleSheet(u"font-weight: bold;"_s);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
-    buttons->addWidget(m_scrBTN[0]);
-    buttons->addWidget(m_scrBTN[1]);
+    buttons->addWidget(m_newButton);
+    buttons->addWidget(m_saveButton);
     buttons->addStretch();
     auto* panLayout = new QVBoxLayout(pan);
     panLayout->addWidget(heading);
@@ -201,8 +213,8 @@ QHBoxLayout* ItemsWindow::buildSearchRow()
     auto* searchRow = new QHBoxLayout;
     searchRow->addWidget(m_field);
     searchRow->addWidget(m_search);
-    searchRow->addWidget(m_scrBTN[3]);
-    searchRow->addWidget(m_scrBTN[4]);
+    searchRow->addWidget(m_searchButton);
+    searchRow->addWidget(m_removeButton);
     searchRow->addStretch();
     searchRow->addWidget(new QLabel(u"※ 변경시 더블클릭  "_s, this));
 
@@ -231,38 +243,39 @@ void ItemsWindow::placeScreen(QWidget* pan, QHBoxLayout* searchRow)
 
 void ItemsWindow::connectControls()
 {
-    connect(m_indata[kSupply], &QLineEdit::textChanged, this, [this] { amountChanged(kSupply); });
-    connect(m_indata[kTotal], &QLineEdit::textChanged, this, [this] { amountChanged(kTotal); });
-    for (QRadioButton* o : m_option1)
+    connect(m_boxes[kSupply], &QLineEdit::textChanged, this, [this] { amountChanged(kSupply); });
+    connect(m_boxes[kTotal], &QLineEdit::textChanged, this, [this] { amountChanged(kTotal); });
+    for (QRadioButton* o : m_vat)
         connect(o, &QRadioButton::clicked, this, &ItemsWindow::vatSwitched);
-    for (QRadioButton* o : m_option2)
+    for (QRadioButton* o : m_amountMode)
         connect(o, &QRadioButton::clicked, this, &ItemsWindow::modeSwitched);
-    connect(m_cbo1[2], &QComboBox::currentIndexChanged, this, &ItemsWindow::salesKindSwitched);
-    connect(m_cbo1[3], &QComboBox::currentIndexChanged, this, [this](int index) { m_cbo1[4]->setCurrentIndex(index); });
-    connect(m_scrBTN[0], &QPushButton::clicked, this, &ItemsWindow::newItem);
-    connect(m_scrBTN[1], &QPushButton::clicked, this, &ItemsWindow::saveItem);
-    connect(m_scrBTN[3], &QPushButton::clicked, this, &ItemsWindow::ListItems);
-    connect(m_scrBTN[4], &QPushButton::clicked, this, &ItemsWindow::removeItem);
+    connect(m_salesKind, &QComboBox::currentIndexChanged, this, &ItemsWindow::salesKindSwitched);
+    connect(m_saleDay, &QComboBox::currentIndexChanged, this,
+            [this](int index) { m_collectionDay->setCurrentIndex(index); });
+    connect(m_newButton, &QPushButton::clicked, this, &ItemsWindow::newItem);
+    connect(m_saveButton, &QPushButton::clicked, this, &ItemsWindow::saveItem);
+    connect(m_searchButton, &QPushButton::clicked, this, &ItemsWindow::showItems);
+    connect(m_removeButton, &QPushButton::clicked, this, &ItemsWindow::removeItem);
     connect(m_list, &platform::FlexGrid::rowDoubleClicked, this, &ItemsWindow::loadItem);
 }
 
 AmountMode ItemsWindow::mode() const
 {
-    return m_option2[1]->isChecked() ? AmountMode::Total : AmountMode::UnitPrice;
+    return m_amountMode[1]->isChecked() ? AmountMode::Total : AmountMode::UnitPrice;
 }
 
 AmountBoxes ItemsWindow::amounts() const
 {
-    return {m_indata[kSupply]->text(), m_indata[kTax]->text(), m_indata[kTotal]->text()};
+    return {m_boxes[kSupply]->text(), m_boxes[kTax]->text(), m_boxes[kTotal]->text()};
 }
 
 void ItemsWindow::setAmounts(const AmountBoxes& boxes)
 {
     // The boxes the rule fills do not start it again.
     m_applying = true;
-    m_indata[kSupply]->setText(boxes.supply);
-    m_indata[kTax]->setText(boxes.tax);
-    m_indata[kTotal]->setText(boxes.total);
+    m_boxes[kSupply]->setText(boxes.supply);
+    m_boxes[kTax]->setText(boxes.tax);
+    m_boxes[kTotal]->setText(boxes.total);
     m_applying = false;
 }
 
@@ -272,27 +285,27 @@ void ItemsWindow::amountChanged(int index)
         return;
     const bool drives = (index == kSupply) == (mode() == AmountMode::UnitPrice);
     if (drives)
-        setAmounts(applyAmountRule(mode(), m_option1[0]->isChecked(), amounts()));
+        setAmounts(applyAmountRule(mode(), m_vat[0]->isChecked(), amounts()));
 }
 
 void ItemsWindow::vatSwitched()
 {
-    setAmounts(applyVatSwitch(mode(), m_option1[0]->isChecked(), amounts()));
+    setAmounts(applyVatSwitch(mode(), m_vat[0]->isChecked(), amounts()));
 }
 
 void ItemsWindow::modeSwitched()
 {
     const bool total = mode() == AmountMode::Total;
-    m_indata[kSupply]->setReadOnly(total);
-    m_indata[kTotal]->setReadOnly(!total);
+    m_boxes[kSupply]->setReadOnly(total);
+    m_boxes[kTotal]->setReadOnly(!total);
     setAmounts({});
-    m_indata[total ? kTotal : kSupply]->setFocus();
+    m_boxes[total ? kTotal : kSupply]->setFocus();
 }
 
 void ItemsWindow::salesKindSwitched()
 {
-    QLineEdit* box = m_indata[kInstalment];
-    switch (m_cbo1[2]->currentIndex()) {
+    QLineEdit* box = m_boxes[kInstalment];
+    switch (m_salesKind->currentIndex()) {
     case InstalmentSales:
         m_instalmentLabel->setText(u"할 부 총 액"_s);
         box->setFixedWidth(kWideInstalment);
@@ -312,30 +325,29 @@ void ItemsWindow::salesKindSwitched()
     m_monthsLabel->setVisible(box->width() < kWideInstalment);
 }
 
-void ItemsWindow::FillCodeCombos()
+void ItemsWindow::resetEditor()
 {
-    (void)shared::FillClientCodeCombo(m_context.db(), m_cbo1[1], u"settleacnt"_s, false);
-    (void)shared::FillClientCodeCombo(m_context.db(), m_cbo1[0], u"tallysheet"_s, false);
+    (void)shared::FillClientCodeCombo(m_context.db(), m_collectionMethod, u"settleacnt"_s, false);
+    (void)shared::FillClientCodeCombo(m_context.db(), m_receiptKind, u"tallysheet"_s, false);
     m_field->setCurrentIndex(1);
-    for (int i : {0, 1})
-        m_cbo1[static_cast<size_t>(i)]->setCurrentIndex(m_cbo1[static_cast<size_t>(i)]->count() > 0 ? 0 : -1);
-    if (m_cbo1[2]->currentIndex() == 0)
+    for (QComboBox* codes : {m_receiptKind, m_collectionMethod})
+        codes->setCurrentIndex(codes->count() > 0 ? 0 : -1);
+    if (m_salesKind->currentIndex() == 0)
         salesKindSwitched();
     else
-        m_cbo1[2]->setCurrentIndex(0);
-    for (int i : {3, 4}) {
-        QComboBox* days = m_cbo1[static_cast<size_t>(i)];
+        m_salesKind->setCurrentIndex(0);
+    for (QComboBox* days : {m_saleDay, m_collectionDay}) {
         days->clear();
         for (int day = 1; day <= 31; ++day)
             days->addItem(QString::number(day));
     }
-    m_cbo1[3]->setCurrentIndex(4);
-    m_cbo1[4]->setCurrentIndex(4);
-    for (QLineEdit* box : m_indata)
+    m_saleDay->setCurrentIndex(4);
+    m_collectionDay->setCurrentIndex(4);
+    for (QLineEdit* box : m_boxes)
         box->clear();
 }
 
-void ItemsWindow::ListItems()
+void ItemsWindow::showItems()
 {
     const members::ItemList items = listItems(m_context.db(), m_field->currentIndex(), m_search->text());
     core::fillGrid(*m_list, items.rows, itemColumns());
@@ -345,27 +357,27 @@ void ItemsWindow::ListItems()
 
 void ItemsWindow::newItem()
 {
-    FillCodeCombos();
-    m_indata[0]->clear();
-    m_scrBTN[1]->setText(u"추가"_s);
-    m_indata[1]->setFocus();
+    resetEditor();
+    m_boxes[kNumber]->clear();
+    m_saveButton->setText(u"추가"_s);
+    m_boxes[kName]->setFocus();
 }
 
 ItemForm ItemsWindow::form() const
 {
     ItemForm f;
-    f.number = m_indata[0]->text();
-    f.name = m_indata[1]->text();
-    f.spec = m_indata[2]->text();
-    f.memo = m_indata[3]->text();
+    f.number = m_boxes[kNumber]->text();
+    f.name = m_boxes[kName]->text();
+    f.spec = m_boxes[kSpec]->text();
+    f.memo = m_boxes[kMemo]->text();
     f.amounts = amounts();
-    f.instalment = m_indata[kInstalment]->text();
-    f.vat = m_option1[0]->isChecked();
-    f.salesKind = m_cbo1[2]->currentIndex();
-    f.saleDay = m_cbo1[3]->currentText();
-    f.collectionDay = m_cbo1[4]->currentText();
-    f.settleCode = m_cbo1[1]->currentIndex() >= 0 ? m_cbo1[1]->currentData().toString() : QString();
-    f.receiptCode = m_cbo1[0]->currentIndex() >= 0 ? m_cbo1[0]->currentData().toString() : QString();
+    f.instalment = m_boxes[kInstalment]->text();
+    f.vat = m_vat[0]->isChecked();
+    f.salesKind = m_salesKind->currentIndex();
+    f.saleDay = m_saleDay->currentText();
+    f.collectionDay = m_collectionDay->currentText();
+    f.settleCode = m_collectionMethod->currentIndex() >= 0 ? m_collectionMethod->currentData().toString() : QString();
+    f.receiptCode = m_receiptKind->currentIndex() >= 0 ? m_receiptKind->currentData().toString() : QString();
     return f;
 }
 
@@ -376,17 +388,17 @@ void ItemsWindow::saveItem()
     const ItemCheck check = checkItem(form());
     if (check.taxEmptied) {
         m_applying = true;
-        m_indata[kTax]->clear();
+        m_boxes[kTax]->clear();
         m_applying = false;
     }
     if (check.box >= 0) {
-        msgFocus(check.message, check.box);
+        refuseAt(check.message, check.box);
         return;
     }
     settings::saveItem(m_context.db(), check.values);
-    FillCodeCombos();
-    m_scrBTN[1]->setText(u"추가"_s);
-    ListItems();
+    resetEditor();
+    m_saveButton->setText(u"추가"_s);
+    showItems();
 }
 
 void ItemsWindow::removeItem()
@@ -401,7 +413,7 @@ void ItemsWindow::removeItem()
     if (!m_context.messages().ask(u"품목 ["_s + m_list->TextMatrix(row, 1) + u"] 을 삭제 하시겠습니까?"_s))
         return;
     settings::removeItem(m_context.db(), number);
-    ListItems();
+    showItems();
 }
 
 void ItemsWindow::loadItem(int row)
@@ -415,35 +427,35 @@ void ItemsWindow::loadItem(int row)
     if (!item)
         return;
     const ItemForm& f = item->form;
-    FillCodeCombos();
-    m_scrBTN[1]->setText(u"변경"_s);
-    m_option2[1]->setChecked(true);
+    resetEditor();
+    m_saveButton->setText(u"변경"_s);
+    m_amountMode[1]->setChecked(true);
     modeSwitched();
-    m_indata[0]->setText(f.number);
-    m_indata[1]->setText(f.name);
-    m_indata[2]->setText(f.spec);
-    m_indata[3]->setText(f.memo);
-    m_option1[f.vat ? 0 : 1]->setChecked(true);
+    m_boxes[kNumber]->setText(f.number);
+    m_boxes[kName]->setText(f.name);
+    m_boxes[kSpec]->setText(f.spec);
+    m_boxes[kMemo]->setText(f.memo);
+    m_vat[f.vat ? 0 : 1]->setChecked(true);
     vatSwitched();
     // The total as a plain whole number; the total-mode rule fills the tax and the supply.
-    m_indata[kTotal]->setText(f.amounts.total);
+    m_boxes[kTotal]->setText(f.amounts.total);
     if (item->salesKind == InstalmentSales || item->salesKind == PeriodSales)
-        m_indata[kInstalment]->setText(f.instalment);
-    m_indata[1]->setFocus();
-    shared::SelectComboByData(m_cbo1[1], f.settleCode);
-    shared::SelectComboByData(m_cbo1[0], f.receiptCode);
+        m_boxes[kInstalment]->setText(f.instalment);
+    m_boxes[kName]->setFocus();
+    shared::SelectComboByData(m_collectionMethod, f.settleCode);
+    shared::SelectComboByData(m_receiptKind, f.receiptCode);
     if (item->salesKind)
-        m_cbo1[2]->setCurrentIndex(*item->salesKind);
-    if (const int sale = m_cbo1[3]->findText(QString::number(f.saleDay.trimmed().toInt())); sale >= 0)
-        m_cbo1[3]->setCurrentIndex(sale);
-    if (const int coll = m_cbo1[4]->findText(QString::number(f.collectionDay.trimmed().toInt())); coll >= 0)
-        m_cbo1[4]->setCurrentIndex(coll);
+        m_salesKind->setCurrentIndex(*item->salesKind);
+    if (const int sale = m_saleDay->findText(QString::number(f.saleDay.trimmed().toInt())); sale >= 0)
+        m_saleDay->setCurrentIndex(sale);
+    if (const int coll = m_collectionDay->findText(QString::number(f.collectionDay.trimmed().toInt())); coll >= 0)
+        m_collectionDay->setCurrentIndex(coll);
 }
 
-void ItemsWindow::msgFocus(const QString& message, int box)
+void ItemsWindow::refuseAt(const QString& message, int box)
 {
     m_context.messages().show(message);
-    m_indata[static_cast<size_t>(box)]->setFocus();
+    m_boxes[static_cast<size_t>(box)]->setFocus();
 }
 
 bool ItemsWindow::eventFilter(QObject* watched, QEvent* event)
@@ -455,26 +467,26 @@ bool ItemsWindow::eventFilter(QObject* watched, QEvent* event)
         return QWidget::eventFilter(watched, event);
     if (watched == m_search) {
         if (!m_search->text().isEmpty())
-            ListItems();
+            showItems();
         return true;
     }
-    const auto at = std::find(m_indata.begin(), m_indata.end(), watched);
-    if (at == m_indata.end())
+    const auto at = std::find(m_boxes.begin(), m_boxes.end(), watched);
+    if (at == m_boxes.end())
         return QWidget::eventFilter(watched, event);
-    const int index = static_cast<int>(at - m_indata.begin());
+    const int index = static_cast<int>(at - m_boxes.begin());
     if (index == kInstalment) {
-        m_indata[1]->setFocus();
+        m_boxes[kName]->setFocus();
         return true;
     }
     // The tab order of the boxes: name, standard (규격), remark, supply, tax, total, instalment.
     for (int next = index + 1; next <= kInstalment; ++next) {
-        QLineEdit* box = m_indata[static_cast<size_t>(next)];
+        QLineEdit* box = m_boxes[static_cast<size_t>(next)];
         if (box->isEnabled() && !box->isReadOnly()) {
             box->setFocus();
             return true;
         }
     }
-    m_indata[1]->setFocus();
+    m_boxes[kName]->setFocus();
     return true;
 }
 

@@ -23,7 +23,7 @@ class FlexGrid;
 
 namespace velto::settings {
 
-// frmDoc13 "품목 관리": the item master. Lists and searches the live items,
+// The item master "품목 관리". Lists and searches the live items,
 // adds one, changes one loaded by a double click and removes one; the VAT and
 // the total are worked out while an amount is typed. Branch and agency logins
 // list and view only.
@@ -35,8 +35,9 @@ class ItemsWindow final : public QWidget
 public:
     explicit ItemsWindow(core::AppContext& context, QWidget* parent = nullptr);
 
-    void FillCodeCombos();
-    void ListItems();
+    // The code lists filled afresh, every choice back to its default, the boxes emptied.
+    void resetEditor();
+    void showItems();
     void newItem();
     void saveItem();
     void removeItem();
@@ -55,18 +56,27 @@ private:
     void vatSwitched();
     void modeSwitched();
     void salesKindSwitched();
-    void msgFocus(const QString& message, int box);
+    // The check's message, then the box it names.
+    void refuseAt(const QString& message, int box);
     AmountMode mode() const;
     AmountBoxes amounts() const;
     void setAmounts(const AmountBoxes& boxes);
     ItemForm form() const;
 
     core::AppContext& m_context;
-    std::array<QLineEdit*, 8> m_indata{};
-    std::array<QComboBox*, 5> m_cbo1{};
-    std::array<QRadioButton*, 2> m_option1{}; // 있음, 없음
-    std::array<QRadioButton*, 2> m_option2{}; // 단가, 합계금액
-    std::array<QPushButton*, 5> m_scrBTN{};
+    // Number, name, spec, memo, supply, tax, total, instalment.
+    std::array<QLineEdit*, 8> m_boxes{};
+    QComboBox* m_receiptKind = nullptr;
+    QComboBox* m_collectionMethod = nullptr;
+    QComboBox* m_salesKind = nullptr;
+    QComboBox* m_saleDay = nullptr;
+    QComboBox* m_collectionDay = nullptr;
+    std::array<QRadioButton*, 2> m_vat{};        // 있음, 없음
+    std::array<QRadioButton*, 2> m_amountMode{}; // 단가, 합계금액
+    QPushButton* m_newButton = nullptr;
+    QPushButton* m_saveButton = nullptr; // "추가", or "변경" for a loaded item
+    QPushButton* m_searchButton = nullptr;
+    QPushButton* m_removeButton = nullptr;
     QLabel* m_instalmentLabel = nullptr;
     QLabel* m_monthsLabel = nullptr;
     QComboBox* m_field = nullptr;

@@ -71,7 +71,7 @@ OrganisationWindow::OrganisationWindow(core::AppContext& context, QWidget* paren
     layout->addWidget(path);
     layout->addLayout(centre, 1);
 
-    // MSH1_MouseUp: whichever button, wherever in the grid, the header included.
+    // A click on the branch list loads its agencies: whichever button, wherever in the grid, the header included.
     connect(m_branches, &QAbstractItemView::clicked, this, [this] { LoadAgencies(m_branches->Row()); });
     connect(m_branches, &platform::FlexGrid::headerColumnClicked, this, [this] { LoadAgencies(m_branches->Row()); });
 

@@ -12,7 +12,7 @@ class FlexGrid;
 
 namespace velto::settings {
 
-// frmDoc14 "조직 정보 (지사/대리점)": the client's branches above and the
+// The organisation "조직 정보 (지사/대리점)": the client's branches above and the
 // agencies of the clicked branch below, read-only, as far as the login may see.
 class OrganisationWindow final : public QWidget
 {

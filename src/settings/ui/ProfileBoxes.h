@@ -16,8 +16,8 @@ class QWidget;
 
 namespace velto::settings {
 
-// The boxes indata(0) to indata(20) of the two profile screens (frmDoc10 of
-// the head office, frmDoc10_1 of a branch or agency), in their rows and
+// The boxes of the two profile screens (the head office's and a branch's or
+// an agency's), in their rows and
 // sections, with the keys and the focus frame both screens share: Enter moves
 // on as Tab does, Enter in the last box runs the screen's save and then goes
 // back to the postcode box, and the frame infocus surrounds the editable box

@@ -132,12 +132,12 @@ void ProgramSettingsWindow::buildOptions(QWidget* pan)
         u"할부완납시 회원상태 자동 해지 처리(도른문의바람)"_s,
     };
     for (int i = 0; i < 10; ++i) {
-        m_check[i] = new QCheckBox(captions[i], box);
-        m_check[i]->setObjectName(u"Check1_"_s + QString::number(i));
-        connect(m_check[i], &QCheckBox::clicked, this, [this, i] { optionClicked(i); });
+        m_options[i] = new QCheckBox(captions[i], box);
+        m_options[i]->setObjectName(u"Check1_"_s + QString::number(i));
+        connect(m_options[i], &QCheckBox::clicked, this, [this, i] { optionClicked(i); });
     }
     for (int i = 0; i < 7; ++i)
-        grid->addWidget(m_check[i], i, 0, 1, 2);
+        grid->addWidget(m_options[i], i, 0, 1, 2);
     m_fixedColumns =
         makeCombo(box, u"Combo1"_s, {u"1"_s, u"2"_s, u"3"_s, u"4"_s, u"5"_s, u"6"_s, u"7"_s, u"8"_s, u"9"_s});
     auto* fixedRow = new QHBoxLayout;
@@ -146,7 +146,7 @@ void ProgramSettingsWindow::buildOptions(QWidget* pan)
     fixedRow->addStretch();
     grid->addLayout(fixedRow, 7, 0, 1, 2);
     for (int i = 7; i < 10; ++i)
-        grid->addWidget(m_check[i], i + 1, 0, 1, 2);
+        grid->addWidget(m_options[i], i + 1, 0, 1, 2);
     m_askNote = new QLabel(u"(도른문의바람)"_s, box);
     m_askNote->setObjectName(u"Label5"_s);
     grid->addWidget(m_askNote, 9, 1, Qt::AlignRight);
@@ -322,16 +322,16 @@ void ProgramSettingsWindow::load()
     selectDigit(m_fixedColumns, s.FixedGridColumns - 1);
     m_auto->prepare();
     for (int i = 0; i < 7; ++i)
-        m_check[i]->setChecked(s.ProgramOptions[i] == 1);
+        m_options[i]->setChecked(s.ProgramOptions[i] == 1);
     enableForLogin();
 
     if (const auto row = readCompanySettings(m_context.db())) {
         m_accountTitle = row->accountTitle;
         selectDigit(m_virtual, row->virtualAccountMode.toInt());
-        if (s.TransferMode == u"1"_s || s.TransferMode == u"2"_s) {
+        if (s.transfersDirectToKftc() || s.transfersThroughRelay()) {
             for (int i = 0; i < 3; ++i) {
                 selectDigit(m_billing[i], cmsSetDigit(row->cmsSet, CmsSet::BillingBoth + i));
-                if (s.TransferMode == u"1"_s) {
+                if (s.transfersDirectToKftc()) {
                     selectDigit(m_withdrawal[i], cmsSetDigit(row->cmsSet, CmsSet::WithdrawalBoth + i));
                 } else {
                     // The relay withdraws in full: the stored digits stay as they are.
@@ -344,9 +344,9 @@ void ProgramSettingsWindow::load()
             selectDigit(m_screenStyle, cmsSetDigit(row->cmsSet, CmsSet::ScreenStyle));
         }
         m_auto->showCompany(*row);
-        m_check[7]->setChecked(row->checkExceptUse == u"Y"_s);
-        m_check[8]->setChecked(row->ignoreNonpayUse == u"Y"_s);
-        m_check[9]->setChecked(row->installmentCheckUse == u"Y"_s);
+        m_options[7]->setChecked(row->checkExceptUse == u"Y"_s);
+        m_options[8]->setChecked(row->ignoreNonpayUse == u"Y"_s);
+        m_options[9]->setChecked(row->installmentCheckUse == u"Y"_s);
     }
     showPassbookPreview();
     m_month[s.MonthDivide ? 0 : 1]->setChecked(true);
@@ -356,13 +356,13 @@ void ProgramSettingsWindow::load()
 void ProgramSettingsWindow::enableForLogin()
 {
     const ProgramSettingsEnabling e = programSettingsEnabling(m_context.session());
-    for (QWidget* w : std::initializer_list<QWidget*>{m_check[0], m_check[2], m_check[3], m_check[5], m_virtual,
+    for (QWidget* w : std::initializer_list<QWidget*>{m_options[0], m_options[2], m_options[3], m_options[5], m_virtual,
                                                       m_searchStyle, m_billing[0], m_billing[1], m_billing[2]})
         w->setEnabled(e.headOfficeSwitches);
     for (QComboBox* box : m_withdrawal)
         box->setEnabled(e.withdrawalKinds);
     for (int i = 7; i < 10; ++i)
-        m_check[i]->setEnabled(e.supportSwitches);
+        m_options[i]->setEnabled(e.supportSwitches);
     m_autoSales->setEnabled(e.supportSwitches);
     m_month[0]->setEnabled(e.monthChoice);
     m_month[1]->setEnabled(e.monthChoice);
@@ -373,7 +373,7 @@ void ProgramSettingsWindow::optionClicked(int index)
 {
     if (!m_loaded)
         return;
-    const bool on = m_check[index]->isChecked();
+    const bool on = m_options[index]->isChecked();
     if (index < 6)
         setProgramOption(m_context, index, on);
     else if (index == 6)

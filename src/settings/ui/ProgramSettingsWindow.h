@@ -25,7 +25,7 @@ namespace velto::settings {
 
 class AutoWithdrawalSection;
 
-// frmDoc15 "프로그램 설정": the PC's options and folders, the client's
+// The program settings "프로그램 설정": the PC's options and folders, the client's
 // switches, the SMS sender name, the monthly limit of new members and the
 // automatic withdrawal days. Every control saves when it changes; there is no
 // save button.
@@ -63,7 +63,7 @@ private:
     QString m_accountTitle;
 
     QWidget* m_pan = nullptr;
-    std::array<QCheckBox*, 10> m_check{};
+    std::array<QCheckBox*, 10> m_options{};
     QComboBox* m_fixedColumns = nullptr;
     std::array<QComboBox*, 3> m_billing{};
     std::array<QComboBox*, 3> m_withdrawal{};

@@ -19,7 +19,7 @@ class AppContext;
 
 namespace velto::settings {
 
-// frmDoc11 "CMS 및 입출금 정보 관리": what the operator set up for the
+// "CMS 및 입출금 정보 관리": what the operator set up for the
 // client, read-only; a panel copies a passbook notation to the clipboard.
 class ServiceInfoWindow final : public QWidget
 {

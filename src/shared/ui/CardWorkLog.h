@@ -33,7 +33,7 @@ public:
     virtual WorkLogPrint workLogPrint() const { return {}; }
 };
 
-// The work log's filter modes in Combo1, "기간조회" chosen as a click would choose it.
-void fillWorkLogModes(QComboBox* combo1);
+// The work log's filter modes into its mode list, "기간조회" chosen as a click would choose it.
+void fillWorkLogModes(QComboBox* modes);
 
 } // namespace velto::shared

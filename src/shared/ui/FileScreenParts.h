@@ -65,16 +65,17 @@ private:
 // down, and Enter moving on to the next control.
 std::array<QDateEdit*, 2> makePeriodBoxes(QWidget* screen);
 
-// The controls of a file creation screen (frmDoc31_1, frmDoc38_1): the
-// heading, the file date DT1 with the later-date box Check2 and the count
-// rtnSearch, an optional notice (Label3), the target list MSH1 and the menu
-// scrmenu_0..2, whose captions turn bold under the pointer.
+// The controls of a file creation screen (the EB13 file's and the card
+// registration file's): the heading, the file date with the later-date box
+// and the count, an optional notice, the target list and the menu, whose
+// captions turn bold under the pointer. They carry the object names DT1,
+// Check2, rtnSearch, Label3, MSH1 and scrmenu_0..2.
 struct FileCreateControls
 {
     QDateEdit* date = nullptr;
     QCheckBox* laterDate = nullptr;
     QLabel* count = nullptr;
-    QLabel* notice = nullptr; // Label3, when a text is given
+    QLabel* notice = nullptr; // when a text is given
     platform::FlexGrid* grid = nullptr;
     QList<QPushButton*> menu;
 };

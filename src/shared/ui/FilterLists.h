@@ -24,7 +24,7 @@ class UserSettings;
 
 namespace velto::shared {
 
-// The thirteen filter lists cbo1(i) of the member filter screens (6 and 8 do
+// The thirteen filter lists cbo[i] of the member filter screens (6 and 8 do
 // not exist) with their captions, in the four rows both screens show:
 // 회원 상태, 지사, 대리점, 담당자 / 수금 방식, 매출 구분, 미수금, 이체예정일 /
 // 관리 A to C, 영수처리방식 / CMS 상태. The member-state, sales-kind and
@@ -33,9 +33,9 @@ struct FilterLists
 {
     std::array<QComboBox*, 15> cbo{};
     std::array<QLabel*, 3> infoCaptions{};
-    QLabel* dayCaption = nullptr; // the caption of cbo1(7)
+    QLabel* dayCaption = nullptr; // the caption of the withdrawal-day list
     QGridLayout* grid = nullptr;  // columns 0 to 7; the fourth row's columns 2 on are the caller's
-    // The text search, for the caller to place: the field chooser Combo1 and the text.
+    // The text search, for the caller to place: the field chooser and the text.
     QComboBox* field = nullptr;
     QLineEdit* search = nullptr;
 };
@@ -53,7 +53,7 @@ void placeSearchRow(const FilterLists& lists, const QList<QWidget*>& commands, Q
 // A list's saved position under key followed by the list's number; the key's
 // default when none is saved or it is no number.
 int savedListPosition(const platform::UserSettings& store, const core::UserSettingKey& key, int list);
-// The branch list (cbo1(1)) on its saved position under key, when the login
+// The branch list on its saved position under key, when the login
 // may choose its branch and the position stands in the list.
 void restoreSavedBranch(const platform::UserSettings& store, const core::UserSettingKey& key,
                         const std::array<QComboBox*, 15>& cbo);
@@ -67,7 +67,7 @@ void fillCodeFilters(core::Database& db, const std::array<QComboBox*, 15>& cbo);
 
 // 이체예정일 (the withdrawal days in use) and 관리 A to C (the values in use),
 // each "전체" first. Without values the days are 1 to 31 and 관리 A to C hold
-// only "전체". dayColumn: the member column whose days cbo1(7) lists.
+// only "전체". dayColumn: the member column whose days the day list lists.
 void fillDayAndInfoFilters(core::Database& db, const std::array<QComboBox*, 15>& cbo, bool withValues,
                            const QString& dayColumn = QStringLiteral("inday"));
 

@@ -26,14 +26,14 @@ class SaleDefaultsSink
 public:
     virtual ~SaleDefaultsSink() = default;
 
-    virtual void setSaleDay(const QString& day) = 0;       // cbo1(7), 매출예정일
-    virtual void setWithdrawalDay(const QString& day) = 0; // cbo1(8), 이체예정일
-    // cbo1(5): selecting runs the screen's own reaction to a new sales kind
+    virtual void setSaleDay(const QString& day) = 0;       // 매출예정일
+    virtual void setWithdrawalDay(const QString& day) = 0; // 이체예정일
+    // The sales kind: selecting runs the screen's own reaction to a new sales kind
     // (it relabels the instalment box and empties it for kinds 0 and 1).
     virtual void setSalesKindIndex(int index) = 0;
     virtual int salesKindIndex() const = 0;
-    virtual void setCollectionMethod(const QString& code) = 0; // cbo1(4), by item data
-    virtual void setReceiptKind(const QString& code) = 0;      // cbo1(10), by item data
+    virtual void setCollectionMethod(const QString& code) = 0; // by item data
+    virtual void setReceiptKind(const QString& code) = 0;      // by item data
     virtual void setInstalmentFigure(const QString& figure) = 0;
 };
 

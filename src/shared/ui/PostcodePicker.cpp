@@ -173,7 +173,7 @@ void PostcodePicker::search()
 
 bool PostcodePicker::eventFilter(QObject* watched, QEvent* event)
 {
-    // The list passes any focus it gets on to Text1, where the next search is typed.
+    // The list passes any focus it gets on to the place box, where the next search is typed.
     if (watched == m_list && event->type() == QEvent::FocusIn)
         m_place->setFocus();
     return PopupDialog::eventFilter(watched, event);

@@ -39,7 +39,7 @@ public:
     // The same without showing, for a caller (or a test) that shows it itself.
     void setTarget(const AddressTarget& target);
 
-    // search1 and Enter in Text1.
+    // The search button, and Enter in the place box.
     void search();
     // The double-click on a result row.
     void pick(int row);

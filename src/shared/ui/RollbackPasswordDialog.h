@@ -12,7 +12,7 @@ class AppContext;
 
 namespace velto::shared {
 
-// frmRollBack "롤백권한 확인": the password that opens a file screen's
+// "롤백권한 확인": the password that opens a file screen's
 // rollback window from Ctrl+F10. Dismissing hides it; the program keeps one.
 class RollbackPasswordDialog final : public core::PopupDialog
 {

@@ -19,7 +19,7 @@ RollbackWindow::RollbackWindow(core::AppContext& context, RollbackKind kind, QWi
       m_rollback(context.db(), std::move(kind))
 {
     const QString fileKind = m_rollback.kind().kind;
-    // frmEa13roolback, frmEi13roolback, frmEa21roolback
+    // The bank files' windows are named after their kind; the card files' name theirs.
     const RollbackKind& k = m_rollback.kind();
     if (!k.windowName.isEmpty())
         setObjectName(k.windowName);

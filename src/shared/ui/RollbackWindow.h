@@ -16,10 +16,10 @@ class CheckList;
 
 namespace velto::shared {
 
-// frmEa13roolback "EB13 롤백", frmEi13roolback "EI13 롤백" and
-// frmEa21roolback "EB21 롤백", and the card files' frmCMEMroolback
-// "신규해지(CMEM) 롤백" and frmCPAYroolback "출금파일(CPAY) 롤백": the files that
-// may be rolled back, ticked rows rolled back by "선택한 파일 롤백 처리".
+// The rollback window of a kind of request file ("EB13 롤백", "EI13 롤백",
+// "EB21 롤백", and the card files' "신규해지(CMEM) 롤백" and "출금파일(CPAY) 롤백"):
+// the files that may be rolled back, ticked rows rolled back by "선택한 파일
+// 롤백 처리".
 class RollbackWindow final : public QDialog
 {
     Q_OBJECT

@@ -6,6 +6,7 @@
 #include "core/Database.h"
 #include "core/SessionState.h"
 #include "core/ui/WheelHook.h"
+#include "shared/PeriodClosing.h"
 #include "shared/ui/FileScreenParts.h"
 
 #include <QCheckBox>
@@ -30,7 +31,7 @@ TargetScreenFrame::~TargetScreenFrame() = default;
 void TargetScreenFrame::connectFrame()
 {
     connect(m_target, &QComboBox::currentIndexChanged, this, &TargetScreenFrame::chooseTarget);
-    connect(m_date, &QDateEdit::dateChanged, this, &TargetScreenFrame::DT1_Change);
+    connect(m_date, &QDateEdit::dateChanged, this, &TargetScreenFrame::chooseDate);
     connect(m_all, &QCheckBox::clicked, this, &TargetScreenFrame::tickAllAsBox);
     connect(m_area.list, &platform::CheckList::rowTicked, this, [this] {
         if (!m_quietTicks)
@@ -54,9 +55,17 @@ void TargetScreenFrame::Form_Load()
         return;
     m_loaded = true;
     m_optionsReady = false;
+    CancelExpiredPeriodMembers(m_db);
     loadOptions();
     m_optionsReady = true;
     optionsLoaded();
+}
+
+void TargetScreenFrame::startOptions(const QDate& firstDate)
+{
+    resetTargetOptions(m_date, m_target, firstDate);
+    applyTargetDefaults(0);
+    m_lastTarget = 0;
 }
 
 void TargetScreenFrame::chooseTarget(int index)
@@ -70,7 +79,7 @@ void TargetScreenFrame::chooseTarget(int index)
         listTargets();
 }
 
-void TargetScreenFrame::DT1_Change()
+void TargetScreenFrame::chooseDate()
 {
     if (!m_optionsReady)
         return;

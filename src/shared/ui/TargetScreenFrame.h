@@ -10,6 +10,7 @@
 
 class QCheckBox;
 class QComboBox;
+class QDate;
 class QDateEdit;
 class QPushButton;
 
@@ -21,7 +22,7 @@ class Database;
 namespace velto::shared {
 
 // What a withdrawal target screen is around its own options, limits and file:
-// the bank file's targets (frmDoc32_1) and the card file's (frmDoc39_1). The
+// the bank file's targets and the card file's. The
 // options load once, when the screen is first shown or asked to list; another
 // target or another month of the file date lists afresh; the list's ticks and
 // "전체선택" sum the selection; the menu's first three entries make the file,
@@ -52,8 +53,12 @@ protected:
     // hook's when the session uses it.
     void connectFrame();
     // The loading steps, once, before the first use: the screen needs the
-    // file screen, which its opener gives it.
+    // file screen, which its opener gives it. Members whose billing period has
+    // ended are closed first, so that no target of theirs is listed.
     void Form_Load();
+    // Within loadOptions, once the limits are read: the file date from
+    // firstDate on, the first target with its defaults.
+    void startOptions(const QDate& firstDate);
     // The menu's buttons: write the file, list afresh, close, then the screen's own.
     void scrmenu_Click(int index);
 
@@ -61,7 +66,7 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
     // The screen's own steps.
-    // Form_Load's: the limits and the options' first values.
+    // The loading step's: the limits and the options' first values (startOptions).
     virtual void loadOptions() = 0;
     // Once the options are in place.
     virtual void optionsLoaded() {}
@@ -101,7 +106,7 @@ protected:
 
 private:
     void chooseTarget(int index);
-    void DT1_Change();
+    void chooseDate();
 };
 
 } // namespace velto::shared

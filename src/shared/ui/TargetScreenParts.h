@@ -33,9 +33,8 @@ class UiYield;
 
 namespace velto::shared {
 
-// The parts the withdrawal target screens share: the bank file's targets
-// (frmDoc32_1), the card file's targets (frmDoc39_1) and the card
-// cancellations (frmDoc39_2).
+// The parts the withdrawal target screens share: the bank file's targets,
+// the card file's targets and the card cancellations.
 
 // A combo box by its name, with its items.
 QComboBox* namedCombo(QWidget* parent, const QString& name, const QStringList& items);

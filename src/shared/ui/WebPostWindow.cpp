@@ -99,11 +99,11 @@ WebPostWindow::WebPostWindow(core::AppContext& context, QWidget* parent) : Popup
 
 WebPostWindow::~WebPostWindow() = default;
 
-void WebPostWindow::setPost(QLineEdit* postnumctl, QLineEdit* addressctl, QLineEdit* addressdtlctl)
+void WebPostWindow::setPost(QLineEdit* postcodeBox, QLineEdit* addressBox, QLineEdit* addressDetailBox)
 {
-    m_postnumctl = postnumctl;
-    m_addressctl = addressctl;
-    m_addressdtlctl = addressdtlctl;
+    m_postcodeBox = postcodeBox;
+    m_addressBox = addressBox;
+    m_addressDetailBox = addressDetailBox;
     m_written = false;
     m_pageUrl = postcodePageUrl(m_context.install());
     m_browser->setUrl(QUrl(m_pageUrl));
@@ -121,10 +121,10 @@ void WebPostWindow::readDocument(const QString& report)
     if (postcode.isEmpty() && address.isEmpty())
         return;
     m_written = true;
-    if (m_postnumctl)
-        m_postnumctl->setText(postcode);
-    if (m_addressctl)
-        m_addressctl->setText(address);
+    if (m_postcodeBox)
+        m_postcodeBox->setText(postcode);
+    if (m_addressBox)
+        m_addressBox->setText(address);
     accept();
 }
 

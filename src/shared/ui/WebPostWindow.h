@@ -14,7 +14,7 @@ class AppContext;
 
 namespace velto::shared {
 
-// frmWebPost: the operator's postcode search page in an embedded browser.
+// The operator's postcode search page in an embedded browser.
 // When a document of the page (or of one of its frames) carries a postcode or
 // an address, both are written into the caller's boxes and the window closes.
 class WebPostWindow final : public core::PopupDialog
@@ -29,7 +29,7 @@ public:
     // Keeps the caller's postcode, address and detail-address boxes, opens the
     // page afresh and returns when the window has closed. The detail box is
     // only kept; the caller moves the focus there itself.
-    void setPost(QLineEdit* postnumctl, QLineEdit* addressctl, QLineEdit* addressdtlctl);
+    void setPost(QLineEdit* postcodeBox, QLineEdit* addressBox, QLineEdit* addressDetailBox);
 
     // The address the browser was sent to.
     QString pageUrl() const { return m_pageUrl; }
@@ -46,9 +46,9 @@ private:
     core::AppContext& m_context;
     QWebEngineView* m_browser = nullptr;
     Page* m_page = nullptr;
-    QPointer<QLineEdit> m_postnumctl;
-    QPointer<QLineEdit> m_addressctl;
-    QPointer<QLineEdit> m_addressdtlctl;
+    QPointer<QLineEdit> m_postcodeBox;
+    QPointer<QLineEdit> m_addressBox;
+    QPointer<QLineEdit> m_addressDetailBox;
     QString m_pageUrl;
     QString m_token;
     bool m_written = false;

@@ -32,26 +32,26 @@ const QList<int> kAlignments = {4, 1, 1, 7, 4, 4, 7, 7, 4};
 Lms2Window::Lms2Window(core::AppContext& context, SmsModule& sms, QWidget* parent)
     : SendScreen(context, sms, Variant::ResultNotice, context.loginIni().read(core::LoginIniKeys::SmsMsg3).trimmed(),
                  parent),
-      m_Combo1(new QComboBox(this))
+      m_resultTypes(new QComboBox(this))
 {
     setObjectName(u"frmLMS2"_s);
     setWindowTitle(u"전송 대상 선택"_s);
-    m_Option1_1->setText(u"LMS (2,000byte/44원)"_s);
-    m_Label10->setText(
+    m_lmsChoice->setText(u"LMS (2,000byte/44원)"_s);
+    m_cutNote->setText(
         u"※ 자동 완성 변수나 특수문자에 따라 고객별 보낼 메세지에 표기된 내용보다 더 잘릴 수 있습니다."_s);
     setCountLine(countLine(0, 0));
-    m_Combo1->setObjectName(u"Combo1"_s);
-    m_Combo1->setMinimumWidth(110);
-    optionArea()->addWidget(m_Combo1, 0, 3);
+    m_resultTypes->setObjectName(u"Combo1"_s);
+    m_resultTypes->setMinimumWidth(110);
+    optionArea()->addWidget(m_resultTypes, 0, 3);
     clearGrid();
-    connect(m_Combo1, &QComboBox::currentIndexChanged, this, &Lms2Window::resultTypeChanged);
+    connect(m_resultTypes, &QComboBox::currentIndexChanged, this, &Lms2Window::resultTypeChanged);
 }
 
 void Lms2Window::SetSMS2(int16_t fileKey)
 {
     {
-        const QSignalBlocker quiet(m_Combo1);
-        m_Combo1->clear();
+        const QSignalBlocker quiet(m_resultTypes);
+        m_resultTypes->clear();
     }
     m_kind = fileKey;
     if (!isNoticeKind(fileKey))
@@ -59,14 +59,14 @@ void Lms2Window::SetSMS2(int16_t fileKey)
     const QStringList types = resultTypesOf(fileKey);
     if (!types.isEmpty()) {
         {
-            const QSignalBlocker quiet(m_Combo1);
-            m_Combo1->addItems(types);
-            m_Combo1->setCurrentIndex(-1);
+            const QSignalBlocker quiet(m_resultTypes);
+            m_resultTypes->addItems(types);
+            m_resultTypes->setCurrentIndex(-1);
         }
-        m_Combo1->setCurrentIndex(0); // runs the result-type change
+        m_resultTypes->setCurrentIndex(0); // runs the result-type change
         return;
     }
-    m_Combo1->hide();
+    m_resultTypes->hide();
     if (fileKey == NoticeKind::DonationReceipt)
         setTemplateText(convertOldForm(donationTemplate()));
     loadResultTargets();
@@ -82,12 +82,12 @@ void Lms2Window::resultTypeChanged(int index)
 
 void Lms2Window::loadResultTargets()
 {
-    const int resultType = std::max(0, m_Combo1->currentIndex());
+    const int resultType = std::max(0, m_resultTypes->currentIndex());
     const ResultTargets t = LoadResultTargets(context().db(), m_kind, resultType, searchFileName);
-    m_Label3->setText(t.guideLine);
+    m_guideLine->setText(t.guideLine);
     if (t.titledLabels) {
-        m_Label13->setText(t.amountTitle + u" :"_s);
-        m_Label16->setText(t.amountTitle + u"(,) :"_s);
+        m_amountCaption->setText(t.amountTitle + u" :"_s);
+        m_commaAmountCaption->setText(t.amountTitle + u"(,) :"_s);
     }
     clearGrid();
     setCountLine(countLine(t.count, t.count));

@@ -8,7 +8,7 @@ class QComboBox;
 
 namespace velto::sms {
 
-// frmLMS2: the result notice of a file. The caller sets searchFileName (the
+// The result notice of a file. The caller sets searchFileName (the
 // file name, or the run number of a donation-receipt run), calls SetSMS2 with
 // the notice kind and shows the screen with exec().
 class Lms2Window final : public SendScreen
@@ -29,7 +29,7 @@ private:
     void resultTypeChanged(int index);
     void loadResultTargets();
 
-    QComboBox* m_Combo1;
+    QComboBox* m_resultTypes;
     int16_t m_kind = 0;
 };
 

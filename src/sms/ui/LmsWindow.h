@@ -5,7 +5,7 @@
 
 namespace velto::sms {
 
-// frmLMS, "전송 대상 선택": one SMS or LMS for the members another screen
+// The general send screen "전송 대상 선택": one SMS or LMS for the members another screen
 // found. The caller hands its recipient query (nine columns, values bound)
 // with the columns' widths and alignments; the screen fills its grid from
 // that one statement on the central connection. Show it with exec(); it
@@ -25,7 +25,7 @@ private:
     int m_count = 0;
 };
 
-// How another screen sends to the members it found: opens frmLMS modally over
+// How another screen sends to the members it found: opens the send screen modally over
 // parent, or answers false without opening it when the query finds nobody
 // (the caller then shows its own message).
 bool sendToRecipients(core::AppContext& context, SmsModule& sms, const RecipientQuery& recipients,

@@ -18,8 +18,8 @@ namespace velto::sms {
 PopupSms::PopupSms(core::AppContext& context, QWidget* parent)
     : PopupDialog(parent),
       m_context(context),
-      m_Text1(new QLineEdit(this)),
-      m_Label1(new QLabel(this)),
+      m_senderNumber(new QLineEdit(this)),
+      m_count(new QLabel(this)),
       m_send(new QPushButton(u"송  신"_s, this)),
       m_cancel(new QPushButton(u"취  소"_s, this))
 {
@@ -27,17 +27,17 @@ PopupSms::PopupSms(core::AppContext& context, QWidget* parent)
     setModal(true);
     m_context.session().SmsConfirmed = false;
 
-    m_Text1->setObjectName(u"Text1"_s);
-    m_Text1->setReadOnly(true);
-    m_Label1->setObjectName(u"Label1"_s);
+    m_senderNumber->setObjectName(u"Text1"_s);
+    m_senderNumber->setReadOnly(true);
+    m_count->setObjectName(u"Label1"_s);
     m_send->setObjectName(u"scrBTN_0"_s);
     m_cancel->setObjectName(u"scrBTN_1"_s);
 
     auto* fields = new QGridLayout;
     fields->addWidget(new QLabel(u"발신번호"_s, this), 0, 0);
-    fields->addWidget(m_Text1, 0, 1);
+    fields->addWidget(m_senderNumber, 0, 1);
     fields->addWidget(new QLabel(u"발신건수"_s, this), 1, 0);
-    fields->addWidget(m_Label1, 1, 1);
+    fields->addWidget(m_count, 1, 1);
     auto* note = new QLabel(u"※ 발신번호 변경시 도른CMS(1600-0000)으로 문의주세요."_s, this);
     note->setWordWrap(true);
     auto* buttons = new QHBoxLayout;
@@ -64,12 +64,12 @@ PopupSms::PopupSms(core::AppContext& context, QWidget* parent)
 
 void PopupSms::setCount(int count)
 {
-    m_Label1->setText(QString::number(count) + u" 건"_s);
+    m_count->setText(QString::number(count) + u" 건"_s);
 }
 
 void PopupSms::setNumber(const QString& number)
 {
-    m_Text1->setText(number);
+    m_senderNumber->setText(number);
 }
 
 bool PopupSms::confirm()

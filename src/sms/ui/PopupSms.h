@@ -12,7 +12,7 @@ class AppContext;
 
 namespace velto::sms {
 
-// popupSMS: the last question before a send, showing the sender number and
+// The last question before a send, showing the sender number and
 // how many messages go out. Its answer is the session's SmsConfirmed.
 class PopupSms final : public core::PopupDialog
 {
@@ -32,8 +32,8 @@ private:
     void sendConfirmed();
 
     core::AppContext& m_context;
-    QLineEdit* m_Text1;
-    QLabel* m_Label1;
+    QLineEdit* m_senderNumber;
+    QLabel* m_count;
     QPushButton* m_send;
     QPushButton* m_cancel;
 };

@@ -35,8 +35,9 @@ class SmsModule;
 // What the two send screens share: the recipient grid, the template with its
 // byte counter and placeholder buttons, the SMS/LMS switch, the fill, the
 // send with its checks, the busy and progress panels, the hover preview and
-// the window placement. frmLMS and frmLMS2 differ in where their recipients
-// come from and in a few rules, which they choose through Variant.
+// the window placement. The general send screen and the result notice differ
+// in where their recipients come from and in a few rules, which they choose
+// through Variant.
 class SendScreen : public QDialog
 {
     Q_OBJECT
@@ -45,7 +46,7 @@ class SendScreen : public QDialog
 public:
     ~SendScreen() override;
 
-    platform::FlexGrid* grid() const { return m_MSH1; }
+    platform::FlexGrid* grid() const { return m_recipients; }
     MessageType messageType() const { return m_type; }
 
     // The handlers of the controls, callable as the user's actions are.
@@ -59,8 +60,8 @@ public:
 
 protected:
     enum class Variant {
-        General,      // frmLMS: nudges the caret, fills only a changed text
-        ResultNotice, // frmLMS2: fills on every apply
+        General,      // the general send screen: nudges the caret, fills only a changed text
+        ResultNotice, // the result notice of a file: fills on every apply
     };
 
     // Loads the placement and the template, opens the SMS connection (ending
@@ -79,11 +80,11 @@ protected:
     // Where a screen adds its own controls beside the SMS/LMS switch.
     QGridLayout* optionArea() const { return m_optionArea; }
 
-    QLabel* m_Label3 = nullptr;
-    QLabel* m_Label13 = nullptr;
-    QLabel* m_Label16 = nullptr;
-    QLabel* m_Label10 = nullptr;
-    QRadioButton* m_Option1_1 = nullptr;
+    QLabel* m_guideLine = nullptr;
+    QLabel* m_amountCaption = nullptr;
+    QLabel* m_commaAmountCaption = nullptr;
+    QLabel* m_cutNote = nullptr;
+    QRadioButton* m_lmsChoice = nullptr;
 
     void done(int result) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -120,26 +121,26 @@ private:
     bool m_unloaded = false;
     bool m_lengthQuestionDue = false; // asked, or to be asked once the keys already typed are in
 
-    platform::FlexGrid* m_MSH1;
-    QLabel* m_Label9;
-    QCheckBox* m_Check1;
-    QCheckBox* m_chkCellHeight;
-    QPlainTextEdit* m_MSGTXT;
-    QLabel* m_Label8;
-    QRadioButton* m_Option1_0;
-    QLineEdit* m_txtLmsTitle;
-    QLabel* m_Label18;
-    QLabel* m_Label2;
-    QPushButton* m_btnsearch;
-    QPushButton* m_btnSMS;
-    QPushButton* m_btHowto;
-    QFrame* m_PicHowto;
-    QLabel* m_PicProcessing;
-    QFrame* m_span1;
-    QProgressBar* m_PB1;
-    QLabel* m_lblPB;
-    QFrame* m_PicPopupMsg;
-    QLabel* m_LblPopupMsg;
+    platform::FlexGrid* m_recipients;
+    QLabel* m_countLine;
+    QCheckBox* m_selectAllBox;
+    QCheckBox* m_tallRowsBox;
+    QPlainTextEdit* m_template;
+    QLabel* m_byteCounter;
+    QRadioButton* m_smsChoice;
+    QLineEdit* m_subject;
+    QLabel* m_subjectCaption;
+    QLabel* m_smsLimitNote;
+    QPushButton* m_applyButton;
+    QPushButton* m_sendButton;
+    QPushButton* m_helpButton;
+    QFrame* m_help;
+    QLabel* m_fillingNotice;
+    QFrame* m_sendingPanel;
+    QProgressBar* m_sendProgress;
+    QLabel* m_sendCounter;
+    QFrame* m_preview;
+    QLabel* m_previewText;
     QGridLayout* m_optionArea = nullptr;
 };
 

@@ -22,7 +22,7 @@ namespace velto::sms {
 void sendSmsToFoundMembers(core::AppContext& context, sms::SmsModule* sms, qint64 foundCount,
                            const shared::SendWhere& send, QWidget* parent);
 
-// Shows the general send screen frmLMS modally over parent, listing the
+// Shows the general send screen modally over parent, listing the
 // recipients of send with the member search's widths and alignments. False
 // when it found nobody to list.
 bool openSmsSendScreen(core::AppContext& context, sms::SmsModule* sms, const shared::SendWhere& send, QWidget* parent);

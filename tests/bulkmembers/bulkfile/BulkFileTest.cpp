@@ -593,6 +593,14 @@ TEST_F(BulkFileTest, ChangeFilesFindTheirMembersWithinTheLoginsScope)
     ASSERT_EQ(reading.status, Status::Loaded);
     EXPECT_EQ(reading.grid.rows[0].at(7), u"미등록된 납부자번호"_s);
     EXPECT_EQ(reading.grid.rows[1].mid(0, 2), (QStringList{u"11"_s, u"K1"_s}));
+
+    // A member on hold is found as a normal one is.
+    seedMember(17, u"HELD"_s, u"3"_s);
+    reading = read(file(vlxHeader(VlxKind::ChangeShort), {{u"17"_s, u"3000"_s}}, {u"expKey=1"_s}));
+    ASSERT_EQ(reading.status, Status::Loaded);
+    ASSERT_EQ(reading.grid.rows.size(), 1);
+    EXPECT_EQ(reading.grid.rows[0].mid(0, 2), (QStringList{u"17"_s, u"HELD"_s}));
+    EXPECT_EQ(reading.grid.rows[0].at(7), u""_s);
 }
 
 TEST_F(BulkFileTest, CustomerInformationRowsWithTheirCurrentValues)
@@ -727,12 +735,14 @@ TEST_F(BulkFileTest, RegistrationApplyMapsCodesAndPostsReceivables)
     EXPECT_EQ(member(u"E"_s, u"p_seday"_s), u"25-01"_s);
     const QString postings =
         clientDb + u".pay_pross p JOIN "_s + clientDb + u".member_user m ON m.member_inx = p.userlink_inx"_s;
-    EXPECT_EQ(value(u"SELECT GROUP_CONCAT(CONCAT_WS('/', m.ext_key, p.input_pay, p.settle_title, p.signdate, p.memo, "
-                    u"p.item_name) ORDER BY m.ext_key SEPARATOR '|') FROM "_s
-                    + postings),
-              u"D/300/초기미수/01-01-01/회원신규등록 초기미수금/벨토시험|"
-              u"G/300/초기미수/01-01-01/회원신규등록 초기미수금/회비|"
-              u"P/100/초기미수/01-01-01/회원신규등록 초기미수금[승인전]/회비"_s);
+    // Each opening receivable is a sale (paystat 0).
+    EXPECT_EQ(
+        value(u"SELECT GROUP_CONCAT(CONCAT_WS('/', m.ext_key, p.paystat, p.input_pay, p.settle_title, p.signdate, "
+              u"p.memo, p.item_name) ORDER BY m.ext_key SEPARATOR '|') FROM "_s
+              + postings),
+        u"D/0/300/초기미수/01-01-01/회원신규등록 초기미수금/벨토시험|"
+        u"G/0/300/초기미수/01-01-01/회원신규등록 초기미수금/회비|"
+        u"P/0/100/초기미수/01-01-01/회원신규등록 초기미수금[승인전]/회비"_s);
     EXPECT_EQ(member(u"G"_s, u"account_name, pay_agreement, pay_nonpayment"_s), u"12345/0/300"_s);
     EXPECT_EQ(value(u"SELECT ui_name FROM "_s + clientDb + u".user_item i JOIN "_s + clientDb
                     + u".member_user m ON m.member_inx = i.ui_perinx WHERE m.ext_key = 'D'"_s),

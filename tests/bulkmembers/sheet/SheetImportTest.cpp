@@ -217,6 +217,7 @@ TEST_F(SheetImportTest, TerminationsByAccount)
     seed(5, u"444"_s, u"12"_s);
     seed(6, u"555"_s, u"0"_s, u"3"_s);
     seed(7, QString(), u"0"_s);
+    seed(8, u"333"_s, u"3"_s, u"2"_s); // cancelled already, its bank registration still standing
     const QStringList titles = kTitles + QStringList{u"신청구분"_s};
     auto end = [](const QString& account) {
         QStringList row = cms(u"해지자"_s, account);
@@ -236,9 +237,10 @@ TEST_F(SheetImportTest, TerminationsByAccount)
     EXPECT_EQ(outcome.accepted, 1);
     const QString state = u"CONCAT(`remove`, '/', cms_status)"_s;
     QStringList states;
-    for (int i = 1; i <= 7; ++i)
+    for (int i = 1; i <= 8; ++i)
         states.append(member(u"member_inx = "_s + QString::number(i), state).value(0));
-    EXPECT_EQ(states, (QStringList{u"2/11"_s, u"2/13"_s, u"2/11"_s, u"2/13"_s, u"1/12"_s, u"3/0"_s, u"1/0"_s}));
+    EXPECT_EQ(states,
+              (QStringList{u"2/11"_s, u"2/13"_s, u"2/11"_s, u"2/13"_s, u"1/12"_s, u"3/0"_s, u"1/0"_s, u"2/11"_s}));
     EXPECT_EQ(reading.rows[0][0], u""_s);
     EXPECT_EQ(reading.rows[1][0], u"이체예정일,"_s) << "a faulty termination is carried out all the same";
     EXPECT_EQ(reading.rows[3][0], u"해지불가:미등록 고객,"_s);

@@ -64,7 +64,7 @@ public:
     FakeWithdrawalFiles files;
 };
 
-// Records when the panels over the grid come and go, with the step text span2 shows as it goes.
+// Records when the panels over the grid come and go, with the step text the posting panel shows as it goes.
 class PanelWatch final : public QObject
 {
 public:
@@ -128,9 +128,13 @@ protected:
 
 TEST_F(BulkTargetScreenTest, BulkSalesSearchRunAndTheResultsRoad)
 {
+    // A deleted member offers none of its values to the lists.
+    f.member({.inx = 9, .manager = u"퇴회자"_s, .info1 = u"지운값"_s, .payday = 20, .remove = u"4"_s});
     auto w = open(BulkKind::Sales);
     auto* paydays = find<QComboBox>(*w, u"cbo1_7"_s);
     EXPECT_EQ(entries(paydays), (QStringList{u"15"_s, u"31"_s, u"전체"_s}));
+    EXPECT_FALSE(entries(find<QComboBox>(*w, u"cbo1_3"_s)).contains(u"퇴회자"_s));
+    EXPECT_FALSE(entries(find<QComboBox>(*w, u"cbo1_12"_s)).contains(u"지운값"_s));
     EXPECT_TRUE(find<QCheckBox>(*w, u"Check1"_s)->isChecked());
     paydays->setCurrentIndex(1);
     EXPECT_EQ(find<QDateEdit>(*w, u"DT1"_s)->date(), QDate(2026, 4, 30)) << "payday 31 in April";
@@ -208,7 +212,8 @@ TEST_F(BulkTargetScreenTest, PanelsHoverSortMemoryAndDropDownWidths)
     auto sales = open(BulkKind::Sales);
     auto collections = open(BulkKind::Collections);
     EXPECT_EQ(find<QComboBox>(*sales, u"cbo1_12"_s)->view()->minimumWidth(), 300) << "64 bytes, capped";
-    EXPECT_EQ(find<QComboBox>(*collections, u"cbo1_12"_s)->view()->minimumWidth(), 0) << "frmDoc25 keeps its own";
+    EXPECT_EQ(find<QComboBox>(*collections, u"cbo1_12"_s)->view()->minimumWidth(), 0)
+        << "the bulk collections keep their own";
     EXPECT_EQ(find<QComboBox>(*sales, u"cbo1_13"_s)->view()->minimumWidth(),
               find<QComboBox>(*sales, u"cbo1_13"_s)->width() - 1)
         << "no value longer than the box";

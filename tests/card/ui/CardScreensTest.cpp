@@ -206,6 +206,26 @@ TEST_F(CardScreensTest, CreationDateRuleCreateCloseAndOfferTheSend)
     EXPECT_EQ(seed.count(u"@C@.cdmem"_s), 2);
 }
 
+// 취소 lists the targets again, 이전화면 closes the screen and so reloads the file list.
+TEST_F(CardScreensTest, CreationMenuListsAgainAndCloses)
+{
+    member(1);
+    FakeHost host;
+    card::CmemCreateScreen w(t.ctx);
+    w.setScreenOpener(&host);
+    w.show();
+    auto* count = find<QLabel>(w, u"rtnSearch"_s);
+    EXPECT_EQ(count->text(), u"1 건"_s);
+    member(2);
+    find<QPushButton>(w, u"scrmenu_1"_s)->click();
+    EXPECT_EQ(count->text(), u"2 건"_s);
+    EXPECT_TRUE(w.isVisible());
+    find<QPushButton>(w, u"scrmenu_2"_s)->click();
+    EXPECT_FALSE(w.isVisible());
+    EXPECT_EQ(host.files.reloads, 1);
+    EXPECT_EQ(seed.count(u"@C@.cdmem"_s), 0) << "neither makes a file";
+}
+
 TEST_F(CardScreensTest, CardRollbackWindowsNameTheFilesTheyCannotTake)
 {
     member(1, u"1"_s, u"1"_s);

@@ -305,6 +305,50 @@ TEST_F(CpayScreensTest, CancellationsMarkInTwoModesAndReloadTheList)
     EXPECT_EQ(host.files.reloads, 1);
 }
 
+// Each menu button and its key run their own step: 취소내역 추가 (F1) the marking, 취소 (F5) a new read of the
+// lines, 이전화면 (F6) the close, which reloads the file list.
+TEST_F(CpayScreensTest, CancellationMenuButtonsAndKeysRunTheirStep)
+{
+    t.clock.set(QDateTime(QDate(2024, 6, 20), QTime(9, 0)));
+    member(1, u"7"_s);
+    appliedFile();
+    sale(1, 10000, u"N"_s);
+    for (const bool byKey : {false, true}) {
+        SCOPED_TRACE(byKey ? "keys" : "buttons");
+        const auto press = [byKey](QWidget& screen, int button, Qt::Key key) {
+            if (byKey) {
+                // The keys reach a screen that holds the focus.
+                screen.setFocus();
+                QTest::keyClick(&screen, key);
+            } else {
+                find<QPushButton>(screen, u"scrmenu1_"_s + QString::number(button))->click();
+            }
+        };
+        FakeHost host;
+        card::CpayCancelScreen w(t.ctx);
+        w.setScreenOpener(&host);
+        w.show();
+        w.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+        auto* list = find<platform::CheckList>(w, u"pv1"_s);
+        const int listed = list->ListCount();
+
+        find<QCheckBox>(w, u"Check1"_s)->click();
+        t.messages.clear();
+        press(w, 0, Qt::Key_F1);
+        EXPECT_EQ(t.messages.texts(), QStringList{u"선택된 회원이 없습니다."_s});
+
+        sale(1, 20000, u"N"_s);
+        press(w, 1, Qt::Key_F5);
+        EXPECT_EQ(list->ListCount(), listed + 1);
+        EXPECT_TRUE(w.isVisible());
+
+        press(w, 2, Qt::Key_F6);
+        EXPECT_FALSE(w.isVisible());
+        EXPECT_EQ(host.files.reloads, 1);
+    }
+}
+
 TEST_F(CpayScreensTest, CardSalesPopupReturnsItsDatesOnlyAfterThePosting)
 {
     t.db.ExecuteSql(u"INSERT INTO "_s + seed.client
@@ -385,7 +429,7 @@ TEST_F(CpayScreensTest, WindowsReachedBeforeTheFileListsMakeTheCardTables)
     }
     {
         card::CpayCancelScreen w(t.ctx);
-        w.ListdataLoad();
+        w.loadFiles();
         EXPECT_EQ(find<platform::FlexGrid>(w, u"MSH1"_s)->TextMatrix(1, card::CancelFileColumn::FileName), u""_s);
     }
     core::ScreenRegistry screens;

@@ -374,13 +374,13 @@ TEST_F(EtaxUploadRowsTest, PlannedRowsOfTheMembers)
             out.append(r[kHtSupply] + u'+' + r[kHtTax]);
         return out.join(u',');
     };
-    f.memberState = 0;
+    f.memberState.clear();
     EXPECT_EQ(amounts(), u"9091+909,91+9,10000+1000,10000+1000"_s);
-    f.memberState = 3;
+    f.memberState = shared::MemberState::OnHold;
     EXPECT_EQ(amounts(), u"91+9"_s);
-    f.memberState = 1;
+    f.memberState = shared::MemberState::Normal;
     EXPECT_EQ(amounts(), u"9091+909,10000+1000"_s);
-    f.memberState = 0;
+    f.memberState.clear();
     f.settleCode = 3;
     EXPECT_EQ(amounts(), u"10000+1000"_s);
     f.settleCode = -1;

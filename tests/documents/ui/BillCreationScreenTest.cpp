@@ -186,8 +186,9 @@ TEST_F(BillCreationScreenTest, APreparationWithoutAnAnswerHoldsTheBatch)
     ASSERT_EQ(count(), u"13 건"_s);
     t.messages.answerYes();
     button(1)->click();
-    EXPECT_EQ(t.messages.lastText(), u"서버의 응답이 없어 청구서 (2026-05-20 14:00:00일자) 생성 작업의 결과를 확인할 수 "
-                                     u"없습니다.\r\n도른CMS(1600-0000)로 문의주시기 바랍니다."_s);
+    EXPECT_EQ(t.messages.lastText(),
+              u"서버의 응답이 없어 청구서 (2026-05-20 14:00:00일자) 생성 작업의 결과를 확인할 수 "
+              u"없습니다.\r\n도른CMS(1600-0000)로 문의주시기 바랍니다."_s);
     EXPECT_EQ(silent->requests().filter(u"/cashmail/cashenv.php?"_s).size(), 1);
     EXPECT_EQ(bills(u"crdate = '2026-05-20 14:00:00'"_s), 13);
     EXPECT_EQ(count(), u"0 건"_s);

@@ -224,8 +224,9 @@ TEST_F(BillsScreenTest, AMailWhoseAnswerBreaksIsHeldAndNotSentAgain)
     t.install.mailBase = dropping->baseUrl();
     t.messages.answerYes();
     button(u"btnClear_2"_s)->click();
-    EXPECT_EQ(t.messages.lastText(), u"서버의 응답이 없어 청구서 (2026-05-20 10:00:00일자) 메일발송 작업의 결과를 확인할 "
-                                     u"수 없습니다.\r\n도른CMS(1600-0000)로 문의주시기 바랍니다."_s);
+    EXPECT_EQ(t.messages.lastText(),
+              u"서버의 응답이 없어 청구서 (2026-05-20 10:00:00일자) 메일발송 작업의 결과를 확인할 "
+              u"수 없습니다.\r\n도른CMS(1600-0000)로 문의주시기 바랍니다."_s);
     EXPECT_EQ(seed.value(u"SELECT SUM(mailcnt) FROM @C.cashrender WHERE crdate = '2026-05-20 10:00:00'"_s), 3);
     EXPECT_EQ(bills->TextMatrix(billRow(u"가나상사"_s), 8), u"확인 필요"_s);
 

@@ -59,7 +59,7 @@ protected:
     {
         QStringList out;
         for (int i = 0; i < 4; ++i)
-            out << w.SvTxt(i)->toPlainText();
+            out << w.lineBox(i)->toPlainText();
         return out;
     }
 
@@ -87,10 +87,10 @@ TEST_F(FreeViewWindowTest, AppliedLinesAreStoredCleanedAndComeBack)
 {
     {
         documents::FreeViewWindow dialog(t.ctx);
-        dialog.SvTxt(0)->setPlainText(u"관리비\n청구"_s);
-        dialog.SvTxt(1)->setPlainText(u"고객's \"VIP\" & 가족"_s);
-        dialog.SvTxt(2)->setPlainText(u"감사합니다."_s);
-        dialog.SvTxt(3)->setPlainText(u"점검일: 3월 5일\n문의: 1600-0000"_s);
+        dialog.lineBox(0)->setPlainText(u"관리비\n청구"_s);
+        dialog.lineBox(1)->setPlainText(u"고객's \"VIP\" & 가족"_s);
+        dialog.lineBox(2)->setPlainText(u"감사합니다."_s);
+        dialog.lineBox(3)->setPlainText(u"점검일: 3월 5일\n문의: 1600-0000"_s);
         find<QPushButton>(dialog, u"scrBTN_1"_s)->click();
         EXPECT_EQ(t.messages.texts(), QStringList{u"정상 적용하였습니다."_s});
         EXPECT_EQ(t.messages.entries().value(0).title, u"확인"_s);
@@ -133,7 +133,7 @@ TEST_F(FreeViewWindowTest, ALinePastItsColumnAsStoredIsRefusedNamingItsBox)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         documents::FreeViewWindow dialog(t.ctx);
-        dialog.SvTxt(c.box)->setPlainText(c.text);
+        dialog.lineBox(c.box)->setPlainText(c.text);
         const QStringList typed = boxes(dialog);
         const int rows = billRows();
         t.messages.clear();
@@ -154,8 +154,8 @@ TEST_F(FreeViewWindowTest, ApplyingTwiceKeepsBothRowsAndTheLaterCounts)
     documents::FreeViewWindow dialog(t.ctx);
     dialog.show();
     dialog.apply();
-    dialog.SvTxt(0)->setPlainText(u"회비"_s);
-    dialog.SvTxt(3)->clear(); // an empty box is stored as one blank
+    dialog.lineBox(0)->setPlainText(u"회비"_s);
+    dialog.lineBox(3)->clear(); // an empty box is stored as one blank
     dialog.apply();
     EXPECT_TRUE(dialog.isVisible()); // applying does not close the dialog
     EXPECT_EQ(t.messages.texts().size(), 2);
@@ -168,7 +168,7 @@ TEST_F(FreeViewWindowTest, ApplyingTwiceKeepsBothRowsAndTheLaterCounts)
                     u" VALUES (?, '남의 것', ' ', ' ', ' ')"_s,
                     {company + 1000000});
     documents::FreeViewWindow again(t.ctx);
-    EXPECT_EQ(again.SvTxt(0)->toPlainText(), u"회비"_s);
+    EXPECT_EQ(again.lineBox(0)->toPlainText(), u"회비"_s);
     t.db.ExecuteSql(u"DELETE FROM dornsystem.cash_title WHERE prg_code = ?"_s, {company + 1000000});
 }
 
@@ -181,8 +181,8 @@ TEST_F(FreeViewWindowTest, PreviewSendsTheCleanedLinesAndStoresNothing)
     QWebEngineView browser;
     documents::FreeViewWindow dialog(t.ctx, &browser);
     dialog.show();
-    dialog.SvTxt(1)->setPlainText(u"A'B \"C\" & D"_s);
-    dialog.SvTxt(3)->setPlainText(u"1줄\n2줄"_s);
+    dialog.lineBox(1)->setPlainText(u"A'B \"C\" & D"_s);
+    dialog.lineBox(3)->setPlainText(u"1줄\n2줄"_s);
     QSignalSpy opened(&dialog, &documents::FreeViewWindow::previewOpened);
     find<QPushButton>(dialog, u"scrBTN_0"_s)->click();
 

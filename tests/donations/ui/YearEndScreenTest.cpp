@@ -22,6 +22,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -103,8 +104,48 @@ TEST_F(YearEndScreenTest, MissingRunRowLeavesAnEmptyScreenThatCancelReloads)
     EXPECT_EQ(list(screen)->ListCount(), 0);
     EXPECT_EQ(find<QComboBox>(screen, u"Combo_ordinance"_s)->count(), 1) << "the codes are not loaded";
     EXPECT_EQ(summary(screen), QString::fromUtf16(kYearEndSummaryBlank));
-    screen.freLoad();
+    screen.loadDonors();
     EXPECT_EQ(list(screen)->ListCount(), 2);
+}
+
+// Each menu button and its key run their own step: 파일 생성 (F1) the file's checks, 취소 (F5) a new read of the
+// donors, 이전화면 (F6) the close.
+TEST_F(YearEndScreenTest, EachMenuButtonAndItsKeyRunTheirStep)
+{
+    const auto press = [](YearEndScreen& screen, int button, Qt::Key key, bool byKey) {
+        if (byKey) {
+            // The keys reach a screen that holds the focus.
+            screen.setFocus();
+            QTest::keyClick(&screen, key);
+        } else {
+            find<QPushButton>(screen, u"scrmenu_"_s + QString::number(button))->click();
+        }
+    };
+    seed.run(77, u"20241231"_s, u"40"_s);
+    for (const bool byKey : {false, true}) {
+        SCOPED_TRACE(byKey ? "keys" : "buttons");
+        seed.manyDonors(77, 2, byKey ? 100 : 0);
+        YearEndScreen screen(t.ctx);
+        screen.show();
+        screen.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&screen));
+        screen.openRun(u"0000000077"_s);
+        const qsizetype listed = list(screen)->ListCount();
+
+        find<QCheckBox>(screen, u"Check1"_s)->click();
+        ASSERT_EQ(screen.tickedCount(), 0);
+        t.messages.clear();
+        press(screen, 0, Qt::Key_F1, byKey);
+        EXPECT_EQ(t.messages.texts(), QStringList{QString::fromUtf16(kYearEndNoneTicked)});
+
+        seed.manyDonors(77, 1, byKey ? 300 : 200);
+        press(screen, 1, Qt::Key_F5, byKey);
+        EXPECT_EQ(list(screen)->ListCount(), listed + 1);
+        EXPECT_TRUE(screen.isVisible());
+
+        press(screen, 2, Qt::Key_F6, byKey);
+        EXPECT_FALSE(screen.isVisible());
+    }
 }
 
 TEST_F(YearEndScreenTest, ALoadThatFailsSaysSoBeforeTheProgramEnds)
@@ -116,7 +157,7 @@ TEST_F(YearEndScreenTest, ALoadThatFailsSaysSoBeforeTheProgramEnds)
     ASSERT_EQ(list(screen)->ListCount(), 10);
     const QString client = t.session.clientDatabase();
     t.db.ExecuteSql(u"RENAME TABLE "_s + client + u".giftsubbill TO "_s + client + u".giftsubbill_gone"_s);
-    EXPECT_PROGRAM_ENDS(screen.freLoad());
+    EXPECT_PROGRAM_ENDS(screen.loadDonors());
     t.db.ExecuteSql(u"RENAME TABLE "_s + client + u".giftsubbill_gone TO "_s + client + u".giftsubbill"_s);
     const QStringList texts = t.messages.texts();
     ASSERT_GE(texts.size(), 2);
@@ -184,7 +225,7 @@ TEST_F(YearEndScreenTest, ExclusionsAndTheNumberFilterDriveTheSummary)
     EXPECT_EQ(summary(screen), u"신청금액 : ( 1,600 원)  / 신청건수 : ( 4 건)"_s) << "hyphenated numbers unticked";
     find<QRadioButton>(screen, u"Option2_0"_s)->click();
     EXPECT_EQ(screen.tickedCount(), 4) << "전체 ticks nothing again";
-    screen.freLoad();
+    screen.loadDonors();
     EXPECT_EQ(screen.tickedCount(), 10) << "취소 ticks every row again";
 }
 
@@ -198,7 +239,7 @@ TEST_F(YearEndScreenTest, NoFileAndNoSecondLoadWhileTheListLoads)
         ++calls;
         EXPECT_TRUE(screen.loading());
         screen.makeFile();
-        screen.freLoad();
+        screen.loadDonors();
     });
     screen.openRun(u"31"_s);
     EXPECT_EQ(calls, 1);

@@ -306,6 +306,34 @@ TEST_F(CardSaveTest, ChecksRefuseWithTheirMessageAndFocusAndLeaveTheBoxesTidied)
          {},
          kNoField,
          {}},
+        // The group rule holds until the registration has gone to KFTC, in the card's words.
+        {"new member at the NH bank with a co-op's account",
+         [](CardForm& c) {
+             c.tags[Field::CmsStatus] = u"0"_s;
+             c.form.combo(Combo::Bank) = {u"농협은행"_s, u"11"_s, 4};
+             c.form.box(Field::AccountNumber) = c.tags[Field::AccountNumber] = u"12345678901234"_s;
+         },
+         u"입력하신 계좌는 거래은행을 [농협중앙회]로 등록하셔야 합니다."_s,
+         kComboField + Combo::Bank,
+         {}},
+        {"refused member at a co-op with the NH bank's account",
+         [](CardForm& c) {
+             c.tags[Field::CmsStatus] = u"2"_s;
+             c.form.combo(Combo::Bank) = {u"농협중앙회"_s, u"12"_s, 4};
+             c.form.box(Field::AccountNumber) = c.tags[Field::AccountNumber] = u"12345678901"_s;
+         },
+         u"입력하신 계좌는 거래은행을 [농협은행]로 등록하셔야 합니다."_s,
+         kComboField + Combo::Bank,
+         {}},
+        {"member in a withdrawal at the NH bank with a co-op's account",
+         [](CardForm& c) {
+             c.tags[Field::CmsStatus] = u"6"_s;
+             c.form.combo(Combo::Bank) = {u"농협은행"_s, u"11"_s, 4};
+             c.form.box(Field::AccountNumber) = c.tags[Field::AccountNumber] = u"12345678901234"_s;
+         },
+         {},
+         kNoField,
+         {}},
         {"giro used by an active member",
          [giro](CardForm& c) { giro(c, u"0777"_s); },
          u"이미 사용중인 고객조회번호 입니다. "_s,

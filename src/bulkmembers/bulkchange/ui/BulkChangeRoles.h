@@ -6,8 +6,8 @@ namespace velto::bulkmembers {
 
 struct MemberSelection;
 
-// What the changer and the grid editor use of the bulk-change filter screen
-// frmDoc51: the members of its last search and its search.
+// What the changer and the grid editor use of the bulk-change filter screen:
+// the members of its last search and its search.
 class BulkChangeFilterRole
 {
 public:
@@ -23,7 +23,7 @@ public:
     virtual void bringToFront() = 0;
 };
 
-// The grid editor frmDoc52, as the filter screen opens it.
+// The grid editor, as the filter screen opens it.
 class GridEditRole
 {
 public:

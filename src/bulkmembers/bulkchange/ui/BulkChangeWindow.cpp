@@ -44,7 +44,7 @@ BulkChangeWindow::BulkChangeWindow(core::AppContext& context, sms::SmsModule* sm
 
     // Load: each step on its own, as the screen opened even when one failed.
     FillFilterCombos();
-    shared::openFilterLists(m_infoCaptions, m_cbo, m_context.session(), m_context.userSettings(),
+    shared::openFilterLists(m_infoCaptions, m_filterLists, m_context.session(), m_context.userSettings(),
                             core::UserSettingKeys::BulkChangeComboKey);
 
     m_context.wheelHook().followActivation(this);
@@ -53,7 +53,7 @@ BulkChangeWindow::BulkChangeWindow(core::AppContext& context, sms::SmsModule* sm
 
 BulkChangeWindow::~BulkChangeWindow()
 {
-    m_positions.save(m_context.userSettings(), m_cbo);
+    m_positions.save(m_context.userSettings(), m_filterLists);
 }
 
 void BulkChangeWindow::buildControls()
@@ -61,7 +61,7 @@ void BulkChangeWindow::buildControls()
     QLabel* title = shared::makePathLabel(u"▶ 부가서비스 > 개별수정/일괄변경"_s, this);
 
     const shared::FilterLists lists = shared::buildFilterLists(this);
-    m_cbo = lists.cbo;
+    m_filterLists = lists.cbo;
     m_infoCaptions = lists.infoCaptions;
     m_field = lists.field;
     m_search = lists.search;
@@ -106,7 +106,7 @@ void BulkChangeWindow::buildControls()
     layout->addLayout(actionRow);
     layout->addWidget(m_grid, 1);
 
-    m_cascade.follow({m_cbo[1], m_cbo[2], m_cbo[3]}, this);
+    m_cascade.follow({m_filterLists[1], m_filterLists[2], m_filterLists[3]}, this);
     connect(m_buttons[0], &QPushButton::clicked, this, &BulkChangeWindow::search);
     connect(m_buttons[1], &QPushButton::clicked, this, &BulkChangeWindow::reset);
     connect(m_buttons[2], &QPushButton::clicked, this, &BulkChangeWindow::openGridEditor);
@@ -123,12 +123,12 @@ void BulkChangeWindow::buildControls()
 
 void BulkChangeWindow::FillFilterCombos()
 {
-    shared::fillCodeFilters(m_context.db(), m_cbo);
+    shared::fillCodeFilters(m_context.db(), m_filterLists);
     m_cascade.fillBranches();
     // The list captioned 이체예정일 holds the withdrawal days, as its condition reads them.
-    shared::fillDayAndInfoFilters(m_context.db(), m_cbo, true);
+    shared::fillDayAndInfoFilters(m_context.db(), m_filterLists, true);
     for (const int i : {3, 5, 7, 9, 11, 12, 13, 14})
-        m_cbo[i]->setCurrentIndex(0);
+        m_filterLists[i]->setCurrentIndex(0);
     // The field list leaves out what the lists choose, and the account number (28).
     shared::fillFieldChooser(m_field, m_context.session(), shared::readViewColumns(m_context),
                              [](int c) { return !shared::chosenByBarList(c + 1, true) && c + 1 != 28; });
@@ -144,7 +144,7 @@ void BulkChangeWindow::search()
 void BulkChangeWindow::reset()
 {
     FillFilterCombos();
-    shared::chooseOpeningStateAndMethod(m_cbo);
+    shared::chooseOpeningStateAndMethod(m_filterLists);
 }
 
 void BulkChangeWindow::ReloadData(bool freeView)
@@ -160,7 +160,7 @@ void BulkChangeWindow::runSearch(bool freeView)
     const core::SessionState& s = m_context.session();
     MemberSelection selection;
     if (!freeView) {
-        shared::SearchFilters f = shared::filtersOfLists(m_cbo);
+        shared::SearchFilters f = shared::filtersOfLists(m_filterLists);
         f.searchText = m_search->text();
         f.searchColumn = m_field->currentIndex() >= 0 ? m_field->currentData().toInt() : -1;
         BuiltSelection built = buildMemberSelection(s, f);
@@ -278,7 +278,7 @@ void BulkChangeWindow::closeEvent(QCloseEvent* event)
 {
     // The grid editor works on this screen's members and closes with it.
     closeGridEditor();
-    m_positions.save(m_context.userSettings(), m_cbo);
+    m_positions.save(m_context.userSettings(), m_filterLists);
     QWidget::closeEvent(event);
 }
 

@@ -34,10 +34,10 @@ class SmsModule;
 
 namespace velto::bulkmembers {
 
-// frmDoc51, "▶ 부가서비스 > 개별수정/일괄변경": selects members with thirteen
-// filter lists and a text search, lists them with a totals row, and hands the
-// members of its last search (SendWhere) to the bulk changer, the grid editor,
-// the Excel export and the SMS send screen.
+// The bulk-change filter screen, "▶ 부가서비스 > 개별수정/일괄변경": selects
+// members with thirteen filter lists and a text search, lists them with a
+// totals row, and hands the members of its last search (SendWhere) to the bulk
+// changer, the grid editor, the Excel export and the SMS send screen.
 class BulkChangeWindow final : public QWidget, public BulkChangeFilterRole, public core::OpensScreensRole
 {
     Q_OBJECT
@@ -80,7 +80,7 @@ private:
     core::AppContext& m_context;
     sms::SmsModule* m_sms = nullptr;
     core::ScreenOpener* m_opener = nullptr;
-    std::array<QComboBox*, 15> m_cbo{};
+    std::array<QComboBox*, 15> m_filterLists{};
     std::array<QLabel*, 3> m_infoCaptions{};
     shared::OrgFilterCascade m_cascade{m_context};
     QComboBox* m_field = nullptr;

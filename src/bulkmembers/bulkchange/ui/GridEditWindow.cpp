@@ -45,10 +45,10 @@ void GridEditWindow::buildControls()
     m_title->setMinimumWidth(100);
     const QString moves[] = {u"우측"_s, u"아래"_s};
     for (int i = 0; i < 2; ++i) {
-        m_move[i] = new QRadioButton(moves[i], this);
-        m_move[i]->setObjectName(u"Option1_"_s + QString::number(i));
+        m_enterMoves[i] = new QRadioButton(moves[i], this);
+        m_enterMoves[i]->setObjectName(u"Option1_"_s + QString::number(i));
     }
-    m_move[0]->setChecked(true);
+    m_enterMoves[0]->setChecked(true);
     const QString texts[] = {u"적용"_s, u"취소"_s, u"이전화면"_s};
     for (int i = 0; i < 3; ++i) {
         m_buttons[i] = new QPushButton(texts[i], this);
@@ -82,8 +82,8 @@ void GridEditWindow::buildControls()
     top->addWidget(path);
     top->addStretch();
     top->addWidget(m_title);
-    top->addWidget(m_move[0]);
-    top->addWidget(m_move[1]);
+    top->addWidget(m_enterMoves[0]);
+    top->addWidget(m_enterMoves[1]);
     for (QPushButton* b : m_buttons)
         top->addWidget(b);
     auto* layout = new QVBoxLayout(this);
@@ -96,7 +96,7 @@ void GridEditWindow::buildControls()
     connect(m_buttons[0], &QPushButton::clicked, this, &GridEditWindow::applyEdits);
     connect(m_buttons[1], &QPushButton::clicked, this, &GridEditWindow::reload);
     connect(m_buttons[2], &QPushButton::clicked, this, &GridEditWindow::back);
-    for (QRadioButton* option : m_move) {
+    for (QRadioButton* option : m_enterMoves) {
         connect(option, &QRadioButton::clicked, this, [this] {
             if (m_editor->isVisible())
                 m_editor->setFocus();
@@ -164,7 +164,7 @@ void GridEditWindow::freLoad(BulkChangeFilterRole* screen)
 
 EnterMove GridEditWindow::enterMove() const
 {
-    return m_move[1]->isChecked() ? EnterMove::Down : EnterMove::Right;
+    return m_enterMoves[1]->isChecked() ? EnterMove::Down : EnterMove::Right;
 }
 
 void GridEditWindow::openEditor()

@@ -24,9 +24,9 @@ class FlexGrid;
 
 namespace velto::bulkmembers {
 
-// frmDoc52, "▶ 부가서비스 > 개별 수정": the members of the filter screen's last
-// search, one row each, edited cell by cell in a text box laid over the grid
-// and written back together through a work table.
+// The grid editor, "▶ 부가서비스 > 개별 수정": the members of the filter
+// screen's last search, one row each, edited cell by cell in a text box laid
+// over the grid and written back together through a work table.
 class GridEditWindow final : public QWidget, public GridEditRole
 {
     Q_OBJECT
@@ -65,7 +65,7 @@ private:
     platform::FlexGrid* m_grid = nullptr;
     QLineEdit* m_editor = nullptr;
     QLabel* m_title = nullptr;
-    std::array<QRadioButton*, 2> m_move{};
+    std::array<QRadioButton*, 2> m_enterMoves{}; // where Enter goes: right, down
     std::array<QPushButton*, 3> m_buttons{};
     QLabel* m_loading = nullptr;
     QWidget* m_applying = nullptr;

@@ -4,6 +4,7 @@
 #include "core/Clock.h"
 #include "core/SessionState.h"
 #include "core/ui/DialogFrame.h"
+#include "shared/MemberCodes.h"
 #include "shared/MemberSearch.h"
 #include "shared/MemberValueLists.h"
 #include "shared/ui/CodeCombo.h"
@@ -61,11 +62,11 @@ StatusChangeDialog::StatusChangeDialog(core::AppContext& context, BulkChangeFilt
     buildControls();
     FillChangeCombos();
     const core::SessionState& s = m_context.session();
-    m_check[ChangeInfo1]->setText(s.MemberColumnTitles[5]);
-    m_check[ChangeInfo2]->setText(s.MemberColumnTitles[6]);
-    m_check[ChangeInfo3]->setText(s.MemberColumnTitles[7]);
+    m_ticks[ChangeInfo1]->setText(s.MemberColumnTitles[5]);
+    m_ticks[ChangeInfo2]->setText(s.MemberColumnTitles[6]);
+    m_ticks[ChangeInfo3]->setText(s.MemberColumnTitles[7]);
     m_monthMax->setText(QString::number(s.MonthMax));
-    m_cbo[0]->setCurrentIndex(0);
+    m_memberState->setCurrentIndex(0);
     m_statusGroup->setVisible(s.SupportMode);
     m_salesKindGroup->setVisible(s.SupportMode);
 }
@@ -78,20 +79,35 @@ void StatusChangeDialog::buildControls()
                                                      u"관리(C)"_s,    u"대리점"_s,  u"이체매출일자"_s, u"관리(B)"_s,
                                                      u"월청구제한"_s, u"CMS상태"_s, u"이체개시월"_s,   u"매출구분"_s};
     for (int i = 0; i < StatusChangeItemCount; ++i) {
-        m_check[i] = new QCheckBox(captions[i], this);
-        m_check[i]->setObjectName(u"Check1_"_s + QString::number(i));
+        m_ticks[i] = new QCheckBox(captions[i], this);
+        m_ticks[i]->setObjectName(u"Check1_"_s + QString::number(i));
     }
-    for (const int i : {0, 1, 2, 3, 4, 5, 7, 9, 10, 12, 13, 14, 15, 16}) {
-        m_cbo[i] = new QComboBox(this);
-        m_cbo[i]->setObjectName(u"cbo1_"_s + QString::number(i));
-        m_cbo[i]->setMinimumWidth(150);
+    // Each list keeps its numbered object name; the numbers 6, 8 and 11 name none.
+    const auto list = [this](int number) {
+        auto* box = new QComboBox(this);
+        box->setObjectName(u"cbo1_"_s + QString::number(number));
+        box->setMinimumWidth(150);
+        return box;
+    };
+    m_memberState = list(0);
+    m_branch = list(1);
+    m_agency = list(2);
+    m_manager = list(3);
+    m_startYear = list(4);
+    m_startMonth = list(5);
+    m_day = list(7);
+    m_cmsStatus = list(9);
+    m_receipt = list(10);
+    for (int i = 0; i < 3; ++i)
+        m_info[i] = list(12 + i);
+    m_agreement = list(15);
+    m_salesKind = list(16);
+    for (QComboBox* typed : {m_manager, m_day, m_info[0], m_info[1], m_info[2], m_startYear, m_startMonth}) {
+        typed->setEditable(true);
+        typed->setInsertPolicy(QComboBox::NoInsert);
     }
-    for (const int i : {3, 7, 12, 13, 14, 4, 5}) {
-        m_cbo[i]->setEditable(true);
-        m_cbo[i]->setInsertPolicy(QComboBox::NoInsert);
-    }
-    m_cbo[4]->setMinimumWidth(70);
-    m_cbo[5]->setMinimumWidth(50);
+    m_startYear->setMinimumWidth(70);
+    m_startMonth->setMinimumWidth(50);
     m_monthMax = new QLineEdit(this);
     m_monthMax->setObjectName(u"mppMax"_s);
     m_monthMax->setFixedWidth(60);
@@ -106,20 +122,20 @@ void StatusChangeDialog::buildControls()
     auto* items = new QGridLayout;
     int row = 0;
     const auto line = [&](StatusChangeItem check, QWidget* choice, QWidget* extra = nullptr) {
-        items->addWidget(m_check[check], row, 0);
+        items->addWidget(m_ticks[check], row, 0);
         items->addWidget(choice, row, 1);
         if (extra)
             items->addWidget(extra, row, 2);
         ++row;
     };
-    line(ChangeBranch, m_cbo[1]);
-    line(ChangeAgency, m_cbo[2]);
-    line(ChangeManager, m_cbo[3]);
-    line(ChangeDay, m_cbo[7]);
-    line(ChangeReceipt, m_cbo[10]);
-    line(ChangeInfo1, m_cbo[12]);
-    line(ChangeInfo2, m_cbo[13]);
-    line(ChangeInfo3, m_cbo[14], new QLabel(u"※ \"내용비움\"을 입력하면 빈 내용으로 변경 합니다."_s, this));
+    line(ChangeBranch, m_branch);
+    line(ChangeAgency, m_agency);
+    line(ChangeManager, m_manager);
+    line(ChangeDay, m_day);
+    line(ChangeReceipt, m_receipt);
+    line(ChangeInfo1, m_info[0]);
+    line(ChangeInfo2, m_info[1]);
+    line(ChangeInfo3, m_info[2], new QLabel(u"※ \"내용비움\"을 입력하면 빈 내용으로 변경 합니다."_s, this));
     auto* limit = new QWidget(this);
     auto* limitRow = new QHBoxLayout(limit);
     limitRow->setContentsMargins(0, 0, 0, 0);
@@ -130,9 +146,9 @@ void StatusChangeDialog::buildControls()
     auto* start = new QWidget(this);
     auto* startRow = new QHBoxLayout(start);
     startRow->setContentsMargins(0, 0, 0, 0);
-    startRow->addWidget(m_cbo[4]);
+    startRow->addWidget(m_startYear);
     startRow->addWidget(new QLabel(u"년"_s, start));
-    startRow->addWidget(m_cbo[5]);
+    startRow->addWidget(m_startMonth);
     startRow->addWidget(new QLabel(u"월"_s, start));
     startRow->addStretch();
     line(ChangeStartMonth, start);
@@ -142,17 +158,17 @@ void StatusChangeDialog::buildControls()
     m_statusGroup->setObjectName(u"Frame_Status"_s);
     auto* status = new QHBoxLayout(m_statusGroup);
     status->setContentsMargins(0, 0, 0, 0);
-    status->addWidget(m_check[ChangeStatus]);
-    status->addWidget(m_cbo[0]);
-    status->addWidget(m_cbo[9]);
-    status->addWidget(m_cbo[15]);
+    status->addWidget(m_ticks[ChangeStatus]);
+    status->addWidget(m_memberState);
+    status->addWidget(m_cmsStatus);
+    status->addWidget(m_agreement);
     layout->addWidget(m_statusGroup);
     m_salesKindGroup = new QFrame(this);
     m_salesKindGroup->setObjectName(u"Frame_SalesKind"_s);
     auto* kind = new QHBoxLayout(m_salesKindGroup);
     kind->setContentsMargins(0, 0, 0, 0);
-    kind->addWidget(m_check[ChangeSalesKind]);
-    kind->addWidget(m_cbo[16]);
+    kind->addWidget(m_ticks[ChangeSalesKind]);
+    kind->addWidget(m_salesKind);
     kind->addStretch();
     layout->addWidget(m_salesKindGroup);
 
@@ -164,11 +180,11 @@ void StatusChangeDialog::buildControls()
     core::DialogFrame* strip = installFrame(u"일괄변경"_s);
     strip->closeImage()->setObjectName(u"img2"_s);
 
-    connect(m_cbo[1], &QComboBox::currentIndexChanged, this, [this](int i) {
+    connect(m_branch, &QComboBox::currentIndexChanged, this, [this](int i) {
         if (i >= 0)
             branchChanged();
     });
-    connect(m_cbo[2], &QComboBox::currentIndexChanged, this, [this](int i) {
+    connect(m_agency, &QComboBox::currentIndexChanged, this, [this](int i) {
         if (i >= 0)
             agencyChanged();
     });
@@ -185,13 +201,13 @@ void StatusChangeDialog::FillChangeCombos()
 {
     core::Database& db = m_context.db();
     const core::SessionState& s = m_context.session();
-    (void)shared::FillClientCodeCombo(db, m_cbo[10], u"tallysheet"_s, true);
-    if (m_cbo[10]->count() > 0)
-        m_cbo[10]->setItemText(0, unchanged());
-    m_cbo[10]->setCurrentIndex(0);
-    shared::FillCentralCodeCombo(db, m_cbo[9], u"cmsstat"_s, unchanged());
+    (void)shared::FillClientCodeCombo(db, m_receipt, u"tallysheet"_s, true);
+    if (m_receipt->count() > 0)
+        m_receipt->setItemText(0, unchanged());
+    m_receipt->setCurrentIndex(0);
+    shared::FillCentralCodeCombo(db, m_cmsStatus, u"cmsstat"_s, unchanged());
 
-    QComboBox* branch = m_cbo[1];
+    QComboBox* branch = m_branch;
     {
         const QSignalBlocker block(branch);
         branch->clear();
@@ -208,11 +224,11 @@ void StatusChangeDialog::FillChangeCombos()
         }
     }
 
-    m_cbo[7]->clear();
-    m_cbo[7]->addItem(QString());
-    m_cbo[7]->addItems(asClearable(shared::dayValues(db, u"payday"_s)));
+    m_day->clear();
+    m_day->addItem(QString());
+    m_day->addItems(asClearable(shared::dayValues(db, u"payday"_s)));
     for (int i = 0; i < 3; ++i) {
-        QComboBox* info = m_cbo[12 + i];
+        QComboBox* info = m_info[i];
         info->clear();
         info->addItem(QString());
         info->addItem(clearEntry());
@@ -222,47 +238,54 @@ void StatusChangeDialog::FillChangeCombos()
     }
 
     const int year = m_context.clock().pcNow().date().year();
-    m_cbo[4]->clear();
-    m_cbo[4]->addItem(QString());
+    m_startYear->clear();
+    m_startYear->addItem(QString());
     for (int y = year - 2; y <= year + 5; ++y)
-        m_cbo[4]->addItem(QString::number(y));
-    m_cbo[5]->clear();
-    m_cbo[5]->addItem(QString());
+        m_startYear->addItem(QString::number(y));
+    m_startMonth->clear();
+    m_startMonth->addItem(QString());
     for (int m = 1; m <= 12; ++m)
-        m_cbo[5]->addItem(QString::number(m));
+        m_startMonth->addItem(QString::number(m));
 
-    m_cbo[0]->clear();
-    const std::pair<QString, int> states[] = {{unchanged(), 0}, {u"정상"_s, 1}, {u"보류"_s, 3}, {u"해지"_s, 2}};
+    m_memberState->clear();
+    namespace State = shared::MemberState;
+    const std::pair<QString, int> states[] = {{unchanged(), 0},
+                                              {u"정상"_s, State::Normal.toInt()},
+                                              {u"보류"_s, State::OnHold.toInt()},
+                                              {u"해지"_s, State::Cancelled.toInt()}};
     for (const auto& [text, code] : states)
-        m_cbo[0]->addItem(text, code);
-    m_cbo[15]->clear();
+        m_memberState->addItem(text, code);
+    m_agreement->clear();
     const std::pair<QString, int> agreements[] = {{unchanged(), -1}, {u"미설정"_s, 0}, {u"설정함"_s, 1},
                                                   {u"전송전"_s, 2},  {u"전송함"_s, 3}, {u"해당무"_s, 9}};
     for (const auto& [text, code] : agreements)
-        m_cbo[15]->addItem(text, code);
-    m_cbo[16]->clear();
-    const std::pair<QString, int> kinds[] = {{unchanged(), -1}, {u"월매출"_s, 1}, {u"수시매출"_s, 2}};
+        m_agreement->addItem(text, code);
+    m_salesKind->clear();
+    const std::pair<QString, int> kinds[] = {{unchanged(), -1},
+                                             {u"월매출"_s, shared::SalesKind::Monthly.toInt()},
+                                             {u"수시매출"_s, shared::SalesKind::Occasional.toInt()}};
     for (const auto& [text, code] : kinds)
-        m_cbo[16]->addItem(text, code);
+        m_salesKind->addItem(text, code);
 
-    for (const int i : {3, 7, 12, 13, 14, 4, 5, 15, 16})
-        m_cbo[i]->setCurrentIndex(0);
+    for (QComboBox* list :
+         {m_manager, m_day, m_info[0], m_info[1], m_info[2], m_startYear, m_startMonth, m_agreement, m_salesKind})
+        list->setCurrentIndex(0);
 }
 
 void StatusChangeDialog::branchChanged()
 {
     core::Database& db = m_context.db();
     const core::SessionState& s = m_context.session();
-    QComboBox* agency = m_cbo[2];
+    QComboBox* agency = m_agency;
     {
         const QSignalBlocker block(agency);
         agency->clear();
         agency->addItem(unchanged(), -1);
         agency->setEnabled(true);
-        if (m_cbo[1]->currentIndex() <= 0) {
+        if (m_branch->currentIndex() <= 0) {
             agency->addItem(clearEntry(), 0);
         } else {
-            for (const shared::OrgUnit& unit : shared::readAgencies(db, m_cbo[1]->currentData().toInt())) {
+            for (const shared::OrgUnit& unit : shared::readAgencies(db, m_branch->currentData().toInt())) {
                 agency->addItem(unit.name, unit.index);
                 if (s.AgencyIndex > 0 && unit.index == s.AgencyIndex) {
                     agency->setCurrentIndex(agency->count() - 1);
@@ -276,9 +299,9 @@ void StatusChangeDialog::branchChanged()
 
 void StatusChangeDialog::agencyChanged()
 {
-    std::optional<int> branch = chosenNumber(m_cbo[1]);
-    std::optional<int> agency = chosenNumber(m_cbo[2]);
-    QComboBox* managers = m_cbo[3];
+    std::optional<int> branch = chosenNumber(m_branch);
+    std::optional<int> agency = chosenNumber(m_agency);
+    QComboBox* managers = m_manager;
     const QSignalBlocker block(managers);
     managers->clear();
     managers->addItem(QString());
@@ -290,23 +313,23 @@ StatusChangeForm StatusChangeDialog::form() const
 {
     StatusChangeForm f;
     for (int i = 0; i < StatusChangeItemCount; ++i)
-        f.ticked[i] = m_check[i]->isChecked() && m_check[i]->isVisibleTo(this);
-    f.branch = chosenNumber(m_cbo[1]);
-    f.agency = chosenNumber(m_cbo[2]);
-    f.manager = m_cbo[3]->currentText();
-    f.day = m_cbo[7]->currentText();
-    if (m_cbo[10]->currentIndex() > 0)
-        f.receipt = m_cbo[10]->currentData().toLongLong();
+        f.ticked[i] = m_ticks[i]->isChecked() && m_ticks[i]->isVisibleTo(this);
+    f.branch = chosenNumber(m_branch);
+    f.agency = chosenNumber(m_agency);
+    f.manager = m_manager->currentText();
+    f.day = m_day->currentText();
+    if (m_receipt->currentIndex() > 0)
+        f.receipt = m_receipt->currentData().toLongLong();
     for (int i = 0; i < 3; ++i)
-        f.info[i] = m_cbo[12 + i]->currentText();
+        f.info[i] = m_info[i]->currentText();
     f.monthMax = m_monthMax->text();
-    f.memberState = chosenNumber(m_cbo[0]);
-    if (m_cbo[9]->currentIndex() > 0)
-        f.cmsStatus = m_cbo[9]->currentData().toLongLong();
-    f.agreeStatus = chosenNumber(m_cbo[15]);
-    f.year = m_cbo[4]->currentText();
-    f.month = m_cbo[5]->currentText();
-    f.salesKind = chosenNumber(m_cbo[16]);
+    f.memberState = chosenNumber(m_memberState);
+    if (m_cmsStatus->currentIndex() > 0)
+        f.cmsStatus = m_cmsStatus->currentData().toLongLong();
+    f.agreeStatus = chosenNumber(m_agreement);
+    f.year = m_startYear->currentText();
+    f.month = m_startMonth->currentText();
+    f.salesKind = chosenNumber(m_salesKind);
     const core::SessionState& s = m_context.session();
     f.infoTitles = {s.MemberColumnTitles[5], s.MemberColumnTitles[6], s.MemberColumnTitles[7]};
     return f;

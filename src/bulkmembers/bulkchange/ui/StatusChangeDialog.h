@@ -19,7 +19,7 @@ namespace velto::bulkmembers {
 
 class BulkChangeFilterRole;
 
-// frmChgStatUser, "일괄변경": changes the ticked items of every member the
+// The bulk changer, "일괄변경": changes the ticked items of every member the
 // filter screen's last search found, in one update. The status group and the
 // sales kind show in support mode only.
 class StatusChangeDialog final : public core::PopupDialog
@@ -43,8 +43,20 @@ private:
 
     core::AppContext& m_context;
     BulkChangeFilterRole& m_filter;
-    std::array<QCheckBox*, StatusChangeItemCount> m_check{};
-    std::array<QComboBox*, 17> m_cbo{}; // cbo1(i); 6, 8 and 11 are not used
+    std::array<QCheckBox*, StatusChangeItemCount> m_ticks{}; // by StatusChangeItem
+    // The choice of each item; a list's first entry changes nothing.
+    QComboBox* m_branch = nullptr;
+    QComboBox* m_agency = nullptr;
+    QComboBox* m_manager = nullptr;
+    QComboBox* m_day = nullptr;
+    QComboBox* m_receipt = nullptr;
+    std::array<QComboBox*, 3> m_info{}; // 관리 A to C
+    QComboBox* m_startYear = nullptr;
+    QComboBox* m_startMonth = nullptr;
+    QComboBox* m_memberState = nullptr;
+    QComboBox* m_cmsStatus = nullptr;
+    QComboBox* m_agreement = nullptr;
+    QComboBox* m_salesKind = nullptr;
     QLineEdit* m_monthMax = nullptr;
     QPushButton* m_apply = nullptr;
     QFrame* m_statusGroup = nullptr;

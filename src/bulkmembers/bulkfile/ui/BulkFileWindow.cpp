@@ -38,7 +38,7 @@ BulkFileWindow::BulkFileWindow(core::AppContext& context, QWidget* parent)
     m_virtualBanks = VirtualBankList(m_context.db(), m_context.session());
     const bool listed =
         m_context.install().customerInfoChangeClients.contains(QString::number(m_context.session().CompanyIndex));
-    m_menu[3]->setVisible(listed || m_context.session().SupportMode);
+    m_customerInfoWorkbook->setVisible(listed || m_context.session().SupportMode);
     clearGrid(7);
     core::WheelHook& hook = m_context.wheelHook();
     hook.followActivation(this);
@@ -69,12 +69,16 @@ void BulkFileWindow::buildLayout()
     m_open = new QPushButton(u"VLX 열기"_s, this);
     m_open->setObjectName(u"vlxopen"_s);
     row->addWidget(m_open);
-    const QString captions[4] = {u"VLX 파일적용"_s, u"신규등록"_s, u"매출액변경"_s, u"고객정보변경"_s};
-    for (int i = 0; i < 4; ++i) {
-        m_menu[i] = new QPushButton(captions[i], this);
-        m_menu[i]->setObjectName(u"scrmenu_%1"_s.arg(i));
-        row->addWidget(m_menu[i]);
-    }
+    const auto command = [this, row](const QString& text, int number) {
+        auto* button = new QPushButton(text, this);
+        button->setObjectName(u"scrmenu_%1"_s.arg(number));
+        row->addWidget(button);
+        return button;
+    };
+    m_apply = command(u"VLX 파일적용"_s, 0);
+    m_registrationWorkbook = command(u"신규등록"_s, 1);
+    m_amountWorkbook = command(u"매출액변경"_s, 2);
+    m_customerInfoWorkbook = command(u"고객정보변경"_s, 3);
     outer->addLayout(row);
 
     m_grid = new platform::FlexGrid(this);
@@ -85,10 +89,10 @@ void BulkFileWindow::buildLayout()
     m_work = shared::GridWorkPanel::over(this, m_grid, u"일괄작업을 수행 하고 있습니다. 잠시만 기다려 주십시오"_s);
 
     connect(m_open, &QPushButton::clicked, this, &BulkFileWindow::openFile);
-    connect(m_menu[0], &QPushButton::clicked, this, &BulkFileWindow::applyFile);
-    connect(m_menu[1], &QPushButton::clicked, this, [this] { openCodeListWorkbook(false); });
-    connect(m_menu[2], &QPushButton::clicked, this, &BulkFileWindow::openAmountWorkbook);
-    connect(m_menu[3], &QPushButton::clicked, this, [this] { openCodeListWorkbook(true); });
+    connect(m_apply, &QPushButton::clicked, this, &BulkFileWindow::applyFile);
+    connect(m_registrationWorkbook, &QPushButton::clicked, this, [this] { openCodeListWorkbook(false); });
+    connect(m_amountWorkbook, &QPushButton::clicked, this, &BulkFileWindow::openAmountWorkbook);
+    connect(m_customerInfoWorkbook, &QPushButton::clicked, this, [this] { openCodeListWorkbook(true); });
     connect(m_grid, &platform::FlexGrid::headerColumnClicked, this, &BulkFileWindow::sortByHeader);
 }
 
@@ -112,6 +116,11 @@ void BulkFileWindow::dropStaging()
     }
     PurgePendingEdits(m_context.db(), m_session, m_state);
     m_state.runKey = 0;
+}
+
+QList<QWidget*> BulkFileWindow::commands() const
+{
+    return {m_open, m_apply, m_registrationWorkbook, m_amountWorkbook, m_customerInfoWorkbook};
 }
 
 void BulkFileWindow::clearGrid(int cols)
@@ -154,10 +163,11 @@ void BulkFileWindow::openFile()
     m_work.show(true);
     BulkReading reading;
     {
-        platform::UiYield yield({m_open, m_menu[0], m_menu[1], m_menu[2], m_menu[3]});
+        platform::UiYield yield(commands());
         yield();
-        reading = ReadBulkFile(m_context.db(), m_session, m_state, m_menu[3]->isVisible(), m_context.install().webBase,
-                               serverCall(), [&](qint64 value, qint64 maximum, const QString& text) {
+        reading = ReadBulkFile(m_context.db(), m_session, m_state, m_customerInfoWorkbook->isVisible(),
+                               m_context.install().webBase, serverCall(),
+                               [&](qint64 value, qint64 maximum, const QString& text) {
                                    m_work.bar->setMaximum(static_cast<int>(maximum));
                                    m_work.bar->setValue(static_cast<int>(value));
                                    if (!text.isEmpty())
@@ -229,7 +239,7 @@ void BulkFileWindow::applyFile()
         return;
     BulkApply apply;
     {
-        platform::UiYield yield({m_open, m_menu[0], m_menu[1], m_menu[2], m_menu[3]});
+        platform::UiYield yield(commands());
         apply =
             ApplyBulkFile(m_context.db(), m_session, m_state, gridRows(), m_context.install().webBase, serverCall());
     }

@@ -20,9 +20,9 @@ class FlexGrid;
 
 namespace velto::bulkmembers {
 
-// frmDoc50, "엑셀일괄등록(VLX)": opens a bulk file, checks and stages its
-// records and shows them with their findings; applies it, or writes the
-// findings back into it; prepares and opens the bulk workbooks.
+// The bulk-file screen, "엑셀일괄등록(VLX)": opens a bulk file, checks and
+// stages its records and shows them with their findings; applies it, or writes
+// the findings back into it; prepares and opens the bulk workbooks.
 class BulkFileWindow final : public QWidget
 {
     Q_OBJECT
@@ -32,13 +32,13 @@ public:
     explicit BulkFileWindow(core::AppContext& context, QWidget* parent = nullptr);
     ~BulkFileWindow() override;
 
-    // vlxopen
+    // "VLX 열기".
     void openFile();
-    // scrmenu(0)
+    // "VLX 파일적용".
     void applyFile();
-    // scrmenu(1) and scrmenu(3): setting.ini and the registration or customer-information workbook.
+    // "신규등록" and "고객정보변경": setting.ini and the registration or customer-information workbook.
     void openCodeListWorkbook(bool customerInfo);
-    // scrmenu(2): the scheduled-amount workbook's dialog.
+    // "매출액변경": the scheduled-amount workbook's dialog.
     void openAmountWorkbook();
     // A header click: ascending first, then alternating on the same column.
     void sortByHeader(int col);
@@ -55,6 +55,8 @@ private:
     void clearGrid(int cols);
     void showGrid(const BulkGrid& grid);
     void dropStaging();
+    // The buttons held while a file is read or applied.
+    QList<QWidget*> commands() const;
     QList<QStringList> gridRows() const;
     ServerCall serverCall() const;
 
@@ -64,7 +66,10 @@ private:
     QString m_virtualBanks;
     QLineEdit* m_path = nullptr;
     QPushButton* m_open = nullptr;
-    QPushButton* m_menu[4] = {};
+    QPushButton* m_apply = nullptr;
+    QPushButton* m_registrationWorkbook = nullptr;
+    QPushButton* m_amountWorkbook = nullptr;
+    QPushButton* m_customerInfoWorkbook = nullptr; // for the listed clients and in support mode
     platform::FlexGrid* m_grid = nullptr;
     shared::GridWorkPanel m_work;
     int m_sortColumn = -1;

@@ -24,7 +24,7 @@ ExcelOpenWindow::ExcelOpenWindow(core::AppContext& context, int excelKey, QWidge
       m_context(context),
       m_excelKey(excelKey),
       m_message(new QLabel(bulkWorkbookOpeningText(excelKey), this)),
-      m_Timer1(new QTimer(this))
+      m_openTimer(new QTimer(this))
 {
     setObjectName(u"frmExpExcel"_s);
     setModal(true);
@@ -42,16 +42,16 @@ ExcelOpenWindow::ExcelOpenWindow(core::AppContext& context, int excelKey, QWidge
     installFrame(u" Excel 실행"_s)->closeImage()->hide();
     resize(360, 110);
 
-    m_Timer1->setObjectName(u"Timer1"_s);
-    m_Timer1->setSingleShot(true);
-    m_Timer1->setInterval(500);
-    connect(m_Timer1, &QTimer::timeout, this, &ExcelOpenWindow::openWorkbook);
-    m_Timer1->start();
+    m_openTimer->setObjectName(u"Timer1"_s);
+    m_openTimer->setSingleShot(true);
+    m_openTimer->setInterval(500);
+    connect(m_openTimer, &QTimer::timeout, this, &ExcelOpenWindow::openWorkbook);
+    m_openTimer->start();
 }
 
 void ExcelOpenWindow::openWorkbook()
 {
-    m_Timer1->stop();
+    m_openTimer->stop();
     const core::Result<void> opened =
         openBulkWorkbook(m_context.programs(), bulkWorkbookPath(m_context.session().AppFolder, m_excelKey));
     if (!opened) {
@@ -65,28 +65,28 @@ void ExcelOpenWindow::openWorkbook()
 
 CollectionKindWindow::CollectionKindWindow(core::AppContext& context, QWidget* parent)
     : PopupDialog(parent),
-      m_Option1_0(new QRadioButton(u"CMS"_s, this)),
-      m_Option1_1(new QRadioButton(u"OCR지로"_s, this)),
-      m_Option1_2(new QRadioButton(u"전화결제"_s, this)),
-      m_Option1_4(new QRadioButton(u"ARS결재"_s, this))
+      m_cms(new QRadioButton(u"CMS"_s, this)),
+      m_giro(new QRadioButton(u"OCR지로"_s, this)),
+      m_phoneBill(new QRadioButton(u"전화결제"_s, this)),
+      m_ars(new QRadioButton(u"ARS결재"_s, this))
 {
     setObjectName(u"frmExpExcel2"_s);
     setModal(true);
     const core::SessionState& session = context.session();
-    m_Option1_0->setObjectName(u"Option1_0"_s);
-    m_Option1_1->setObjectName(u"Option1_1"_s);
-    m_Option1_2->setObjectName(u"Option1_2"_s);
-    m_Option1_4->setObjectName(u"Option1_4"_s);
-    m_Option1_0->setChecked(true);
-    m_Option1_1->setEnabled(!session.GiroAccount.isEmpty());
-    m_Option1_2->setEnabled(!session.PhoneBillAccount.isEmpty());
-    m_Option1_4->setEnabled(false);
+    m_cms->setObjectName(u"Option1_0"_s);
+    m_giro->setObjectName(u"Option1_1"_s);
+    m_phoneBill->setObjectName(u"Option1_2"_s);
+    m_ars->setObjectName(u"Option1_4"_s);
+    m_cms->setChecked(true);
+    m_giro->setEnabled(!session.GiroAccount.isEmpty());
+    m_phoneBill->setEnabled(!session.PhoneBillAccount.isEmpty());
+    m_ars->setEnabled(false);
 
     auto* group = new QButtonGroup(this);
-    group->addButton(m_Option1_0, 1);
-    group->addButton(m_Option1_1, 3);
-    group->addButton(m_Option1_2, 4);
-    group->addButton(m_Option1_4, 1);
+    group->addButton(m_cms, 1);
+    group->addButton(m_giro, 3);
+    group->addButton(m_phoneBill, 4);
+    group->addButton(m_ars, 1);
     connect(group, &QButtonGroup::idToggled, this, [this](int id, bool on) {
         if (on)
             m_kind = id;
@@ -95,7 +95,7 @@ CollectionKindWindow::CollectionKindWindow(core::AppContext& context, QWidget* p
     auto* prompt = new QLabel(u"신규 등록할 대상을 선택 하십시오."_s, this);
     prompt->setObjectName(u"Label1"_s);
     auto* options = new QHBoxLayout;
-    for (QRadioButton* option : {m_Option1_0, m_Option1_1, m_Option1_2, m_Option1_4})
+    for (QRadioButton* option : {m_cms, m_giro, m_phoneBill, m_ars})
         options->addWidget(option);
     auto* confirmButton = new QToolButton(this);
     confirmButton->setObjectName(u"scrBTN_0"_s);

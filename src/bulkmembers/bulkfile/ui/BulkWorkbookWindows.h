@@ -15,11 +15,11 @@ class AppContext;
 
 namespace velto::bulkmembers {
 
-// The wait window that opens a bulk workbook (frmExpExcel): half a second
-// after it is made it opens adduser.xls (excelKey 0) or editmeminfo.xls (any
-// other key) with the desktop's default program and closes itself; a workbook
-// that cannot be opened is told in one message first. Shown modally by the
-// bulk-file screen after it wrote the workbooks' setting.ini.
+// The wait window that opens a bulk workbook: half a second after it is made
+// it opens adduser.xls (excelKey 0) or editmeminfo.xls (any other key) with the
+// desktop's default program and closes itself; a workbook that cannot be
+// opened is told in one message first. Shown modally by the bulk-file screen
+// after it wrote the workbooks' setting.ini.
 class ExcelOpenWindow final : public core::PopupDialog
 {
     Q_OBJECT
@@ -29,7 +29,7 @@ public:
     Q_DISABLE_COPY_MOVE(ExcelOpenWindow)
 
     int ExcelKey() const { return m_excelKey; }
-    QTimer* Timer1() const { return m_Timer1; }
+    QTimer* openTimer() const { return m_openTimer; }
 
     // The timer's one tick.
     void openWorkbook();
@@ -38,13 +38,13 @@ private:
     core::AppContext& m_context;
     const int m_excelKey;
     QLabel* m_message;
-    QTimer* m_Timer1;
+    QTimer* m_openTimer;
 };
 
-// The collection-kind window before a bulk registration (frmExpExcel2):
-// "CMS" is chosen at start, "OCR지로" and "전화결제" are offered only to a
-// client with a giro or phone-bill account, "ARS결재" never. It answers the
-// kind as the bulk-file screen keeps it in its registration button's tag.
+// The collection-kind window before a bulk registration: "CMS" is chosen at
+// start, "OCR지로" and "전화결제" are offered only to a client with a giro or
+// phone-bill account, "ARS결재" never. It answers the kind as the bulk-file
+// screen keeps it in its registration button's tag.
 class CollectionKindWindow final : public core::PopupDialog
 {
     Q_OBJECT
@@ -61,10 +61,10 @@ public:
     void confirm();
 
 private:
-    QRadioButton* m_Option1_0;
-    QRadioButton* m_Option1_1;
-    QRadioButton* m_Option1_2;
-    QRadioButton* m_Option1_4;
+    QRadioButton* m_cms;
+    QRadioButton* m_giro;
+    QRadioButton* m_phoneBill;
+    QRadioButton* m_ars;
     int m_kind = 1;
     QString m_answer;
 };

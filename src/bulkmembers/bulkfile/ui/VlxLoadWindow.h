@@ -11,8 +11,8 @@ class AppContext;
 
 namespace velto::bulkmembers {
 
-// frmVLXLoad: asks which number the scheduled-amount workbook keys its
-// members by, writes expexcel/setting2.ini and opens expexcel/edituser.xls.
+// The scheduled-amount workbook's window: asks which number the workbook keys
+// its members by, writes expexcel/setting2.ini and opens expexcel/edituser.xls.
 // The workbook's own macros read the file; none is run from here.
 class VlxLoadWindow final : public core::PopupDialog
 {
@@ -24,7 +24,7 @@ public:
     ~VlxLoadWindow() override;
 
     void setTitle(const QString& title);
-    // scrBTN(0), "Excel 실행".
+    // "Excel 실행".
     void runExcel();
 
 private:

@@ -44,7 +44,7 @@ RegistrationSheetWindow::RegistrationSheetWindow(core::AppContext& context, QWid
     m_rules = std::make_unique<SheetRules>(m_settings);
     buildLayout();
     ResetSheetGrid();
-    m_execute->setEnabled(false);
+    m_import->setEnabled(false);
 
     // With the hook on, the header shows the pointer that says "click to sort".
     if (m_context.session().WheelHookEnabled)
@@ -75,18 +75,18 @@ void RegistrationSheetWindow::buildLayout()
     m_open = new QPushButton(u"XLS 열기"_s, this);
     m_open->setObjectName(u"vlxopen"_s);
     fileRow->addWidget(m_open);
-    m_formDown = new QPushButton(u"양식다운로드"_s, this);
-    m_formDown->setObjectName(u"FormDown"_s);
-    fileRow->addWidget(m_formDown);
+    m_templateDownload = new QPushButton(u"양식다운로드"_s, this);
+    m_templateDownload->setObjectName(u"FormDown"_s);
+    fileRow->addWidget(m_templateDownload);
     fileRow->addSpacing(12);
     m_export = new QToolButton(this);
     m_export->setObjectName(u"imgSubmnu_0"_s);
     m_export->setText(u"엑셀"_s);
     m_export->setToolTip(u"엑셀(텍스트)변환"_s);
     fileRow->addWidget(m_export);
-    m_execute = new QPushButton(u"파일적용"_s, this);
-    m_execute->setObjectName(u"scrmenu_0"_s);
-    fileRow->addWidget(m_execute);
+    m_import = new QPushButton(u"파일적용"_s, this);
+    m_import->setObjectName(u"scrmenu_0"_s);
+    fileRow->addWidget(m_import);
     outer->addLayout(fileRow);
 
     m_grid = new platform::FlexGrid(this);
@@ -97,8 +97,8 @@ void RegistrationSheetWindow::buildLayout()
     m_work = shared::GridWorkPanel::over(this, m_grid, kWorkPhase);
 
     connect(m_open, &QPushButton::clicked, this, &RegistrationSheetWindow::pickAndRead);
-    connect(m_formDown, &QPushButton::clicked, this, &RegistrationSheetWindow::downloadTemplate);
-    connect(m_execute, &QPushButton::clicked, this, &RegistrationSheetWindow::runImport);
+    connect(m_templateDownload, &QPushButton::clicked, this, &RegistrationSheetWindow::downloadTemplate);
+    connect(m_import, &QPushButton::clicked, this, &RegistrationSheetWindow::runImport);
     connect(m_export, &QToolButton::clicked, this, &RegistrationSheetWindow::exportGrid);
     connect(m_grid, &platform::FlexGrid::headerColumnClicked, this, &RegistrationSheetWindow::sortByHeader);
 }
@@ -128,13 +128,13 @@ void RegistrationSheetWindow::pickAndRead()
                                     u"Excel 파일(*.xls)|*.xls"_s, u"*.xls"_s});
     if (name.isEmpty()) {
         ResetSheetGrid();
-        m_execute->setEnabled(false);
+        m_import->setEnabled(false);
         return;
     }
     if (!name.toLower().endsWith(u"xls"_s)) {
         m_context.messages().show(u"VeltoCMS 신규신청 엑셀파일(*.XLS)을 선택 하십시오."_s);
         ResetSheetGrid();
-        m_execute->setEnabled(false);
+        m_import->setEnabled(false);
         return;
     }
     m_path->setText(name);
@@ -147,12 +147,12 @@ void RegistrationSheetWindow::pickAndRead()
 
 void RegistrationSheetWindow::ReadRegistrationSheet(const QString& path)
 {
-    m_execute->setEnabled(false);
+    m_import->setEnabled(false);
     ResetSheetGrid();
     m_work.bar->setValue(0);
     SheetReading reading;
     {
-        platform::UiYield yield({m_open, m_execute, m_export, m_formDown});
+        platform::UiYield yield({m_open, m_import, m_export, m_templateDownload});
         bool checking = false;
         reading = bulkmembers::ReadRegistrationSheet(
             path, *m_rules,
@@ -203,7 +203,7 @@ void RegistrationSheetWindow::showReading(const SheetReading& reading)
     m_grid->setRow(1);
     m_grid->setCol(0);
     m_grid->setRedraw(true);
-    m_execute->setEnabled(reading.executable);
+    m_import->setEnabled(reading.executable);
 }
 
 QList<QStringList> RegistrationSheetWindow::gridRows() const
@@ -223,24 +223,24 @@ QList<QStringList> RegistrationSheetWindow::gridRows() const
 
 void RegistrationSheetWindow::runImport()
 {
-    if (!m_execute->isEnabled())
+    if (!m_import->isEnabled())
         return;
     if (!m_context.messages().ask(importQuestion()))
         return;
     QList<QStringList> rows = gridRows();
     {
-        platform::UiYield yield({m_open, m_execute, m_export, m_formDown});
+        platform::UiYield yield({m_open, m_import, m_export, m_templateDownload});
         ImportRegistrationSheet(m_context.db(), *m_rules, m_columns, rows);
     }
     for (int r = 0; r < rows.size(); ++r)
         m_grid->setTextMatrix(r + 1, 0, rows[r].value(0));
-    m_execute->setEnabled(false);
+    m_import->setEnabled(false);
     m_context.messages().show(importDoneMessage(), platform::Buttons::Ok, platform::MessageBox::programTitle());
 }
 
 void RegistrationSheetWindow::exportGrid()
 {
-    if (!m_execute->isEnabled())
+    if (!m_import->isEnabled())
         return;
     const int last = m_grid->Cols() - 1;
     m_grid->setCol(last);

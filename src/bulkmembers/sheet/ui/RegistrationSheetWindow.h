@@ -24,9 +24,9 @@ class FlexGrid;
 
 namespace velto::bulkmembers {
 
-// frmDoc55, "엑셀신규/해지(XLS)": reads the registration sheet into its grid,
-// marks what is wrong, and registers the clean rows and carries out the
-// terminations.
+// The registration sheet screen, "엑셀신규/해지(XLS)": reads the sheet of new
+// members and terminations into its grid, marks what is wrong, and registers
+// the clean rows and carries out the terminations.
 class RegistrationSheetWindow final : public QWidget
 {
     Q_OBJECT
@@ -36,14 +36,14 @@ public:
     explicit RegistrationSheetWindow(core::AppContext& context, QWidget* parent = nullptr);
     ~RegistrationSheetWindow() override;
 
-    // vlxopen: choose a workbook and read it.
+    // "XLS 열기": choose a workbook and read it.
     void pickAndRead();
     void ReadRegistrationSheet(const QString& path);
-    // scrmenu(0): the import.
+    // "파일적용": the import.
     void runImport();
-    // imgSubmnu(0): the grid, back in sheet order, to an .xls.
+    // The Excel button: the grid, back in sheet order, to an .xls.
     void exportGrid();
-    // FormDown: the template workbook.
+    // "양식다운로드": the template workbook.
     void downloadTemplate();
     // A click on a header: ascending, then descending on the same column.
     void sortByHeader(int col);
@@ -67,8 +67,8 @@ private:
     QLabel* m_title = nullptr;
     QLineEdit* m_path = nullptr;
     QPushButton* m_open = nullptr;
-    QPushButton* m_formDown = nullptr;
-    QPushButton* m_execute = nullptr;
+    QPushButton* m_templateDownload = nullptr;
+    QPushButton* m_import = nullptr;
     QToolButton* m_export = nullptr;
     platform::FlexGrid* m_grid = nullptr;
     shared::GridWorkPanel m_work;

@@ -140,17 +140,14 @@ void WithdrawalTargetsScreen::loadOptions()
     const core::WithdrawalFilesRole* files = filesScreen();
     m_transferMonth = files ? files->transferMonth() : QString();
 
-    // Members whose billing period has ended are closed; KFTC clients keep no authentication fields.
-    shared::CancelExpiredPeriodMembers(m_db);
+    // KFTC clients keep no authentication fields.
     if (m_db.session().TransferMode.trimmed().toInt() != 2)
         shared::ClearMemberCertificates(m_db);
 
     // LoadWithdrawLimits.
     m_limits = kftcfiles::LoadWithdrawLimits(m_db, files ? files->withdrawalDate() : QString());
-    shared::resetTargetOptions(m_date, m_target, m_limits.requestDate);
     m_viewdata[0]->setText(m_limits.monthLimitText);
-    applyTargetDefaults(0);
-    m_lastTarget = 0;
+    startOptions(m_limits.requestDate);
     m_memo->setCurrentIndex(std::clamp(passbookDefault(m_limits.cmsSettings), 0, m_memo->count() - 1));
 }
 

@@ -150,6 +150,44 @@ TEST_F(BulkChangeActionsTest, TheChangerKeepsABranchLoginsBranchAndShowsSupportI
     EXPECT_EQ(items(cbo(d, 15)).last(), u"해당무"_s);
 }
 
+// The state and the sales kind, shown in support mode, write the codes their entries stand for.
+TEST_F(BulkChangeActionsTest, TheSupportItemsWriteTheCodesOfTheirEntries)
+{
+    t.session.SupportMode = true;
+    StatusChangeDialog d(t.ctx, filter);
+    // The selected members whose column holds another value than code.
+    const auto others = [this](const QString& column, const QString& code) {
+        shared::MemberConditions differing;
+        differing.add(column + u" <> ?"_s, {code});
+        const MemberSelection s = filter.selection.withInFront(differing);
+        return seed.keys(s.selectSql(u"member_inx"_s), s.values());
+    };
+    ASSERT_FALSE(others(u"`remove`"_s, u"3"_s).isEmpty());
+    const struct
+    {
+        StatusChangeItem item;
+        int list;
+        QString entry;
+        QString column;
+        QString code;
+    } cases[] = {
+        {ChangeStatus, 0, u"보류"_s, u"`remove`"_s, u"3"_s},
+        {ChangeStatus, 0, u"해지"_s, u"`remove`"_s, u"2"_s},
+        {ChangeStatus, 0, u"정상"_s, u"`remove`"_s, u"1"_s},
+        {ChangeSalesKind, 16, u"수시매출"_s, u"account_divide"_s, u"2"_s},
+        {ChangeSalesKind, 16, u"월매출"_s, u"account_divide"_s, u"1"_s},
+    };
+    for (const auto& c : cases) {
+        check(d, ChangeStatus)->setChecked(c.item == ChangeStatus);
+        check(d, ChangeSalesKind)->setChecked(c.item == ChangeSalesKind);
+        cbo(d, c.list)->setCurrentText(c.entry);
+        ASSERT_EQ(cbo(d, c.list)->currentText(), c.entry);
+        t.messages.answerNo();
+        d.apply();
+        EXPECT_EQ(others(c.column, c.code), QList<qlonglong>{}) << c.entry.toStdString();
+    }
+}
+
 TEST_F(BulkChangeActionsTest, TheEditorMovesCommitsAndChecksDays)
 {
     GridEditWindow w(t.ctx);

@@ -186,14 +186,14 @@ TEST(ExcelOpenWindowTest, OpensTheWorkbookHalfASecondAfterLoadOrSaysExcelCannotR
         bulkmembers::ExcelOpenWindow window(t.ctx, c.key);
         EXPECT_EQ(window.windowTitle(), u" Excel 실행"_s) << c.name;
         EXPECT_EQ(find<QLabel>(window, u"Label2"_s)->text(), c.line) << c.name;
-        EXPECT_EQ(window.Timer1()->interval(), 500) << c.name;
-        EXPECT_TRUE(window.Timer1()->isActive()) << c.name;
+        EXPECT_EQ(window.openTimer()->interval(), 500) << c.name;
+        EXPECT_TRUE(window.openTimer()->isActive()) << c.name;
         QElapsedTimer clock;
         clock.start();
         window.exec();
         EXPECT_GE(clock.elapsed(), 450) << c.name;
         EXPECT_FALSE(window.isVisible()) << c.name << ": it closes itself";
-        EXPECT_FALSE(window.Timer1()->isActive()) << c.name;
+        EXPECT_FALSE(window.openTimer()->isActive()) << c.name;
         ASSERT_EQ(t.starts.starts.size(), c.starts) << c.name;
         if (c.starts == 1) {
             EXPECT_EQ(t.starts.starts.first().args, QStringList{path}) << c.name;
