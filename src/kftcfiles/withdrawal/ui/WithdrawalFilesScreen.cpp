@@ -1,5 +1,6 @@
 #include "kftcfiles/withdrawal/ui/WithdrawalFilesScreen.h"
 
+#include "platform/EventTurns.h"
 #include "platform/MessageBox.h"
 #include "platform/StepMarker.h"
 #include "platform/ui/FlexGrid.h"
@@ -19,7 +20,6 @@
 #include "sms/ui/Lms2Window.h"
 #include "kftcfiles/eb11/Eb11Lists.h"
 #include "kftcfiles/eb13/TransferStatusCodes.h"
-#include "kftcfiles/ui/WaitingResults.h"
 #include "kftcfiles/withdrawal/Eb21Detail.h"
 #include "kftcfiles/withdrawal/Eb22Apply.h"
 
@@ -193,9 +193,14 @@ void WithdrawalFilesScreen::requestWithdrawals()
 void WithdrawalFilesScreen::applyWaitingResults()
 {
     m_bulkSalesStatus.clear();
-    pressApplyWaiting(
-        m_ui.menu[1], m_waitingResults, [this] { applyWaitingEb22(); }, m_context.messages(),
-        u"EB22(출금의뢰결과) 파일이 없습니다."_s);
+    if (m_waitingResults > 0) {
+        m_ui.menu[1]->setEnabled(false);
+        platform::eventturns::take();
+        applyWaitingEb22();
+        platform::eventturns::take();
+    } else {
+        m_context.messages().show(u"EB22(출금의뢰결과) 파일이 없습니다."_s);
+    }
 }
 
 void WithdrawalFilesScreen::openTargetsAfterBulkSales()
