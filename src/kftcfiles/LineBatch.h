@@ -16,7 +16,7 @@ class LineBatch
 public:
     // lineTable (in the client's database) takes each line's values in the
     // order of columns; memberSets is the SET of member_user for every line's
-    // member ("cms_status = '6'").
+    // member (the CMS state the request gives it).
     LineBatch(core::Database& db, const QString& lineTable, const QStringList& columns, QString memberSets);
 
     void add(core::SqlValues line, qlonglong member);

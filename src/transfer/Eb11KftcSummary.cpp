@@ -107,7 +107,7 @@ QString check(KftcSession& session, const Eb11CheckSplash& splash)
 
 QString EB11KFTCCheck(KftcSession& session, const Eb11CheckSplash& splash)
 {
-    if (session.context().session().TransferMode.trimmed().toInt() != 1)
+    if (session.context().session().TransferMode.trimmed().toInt() != core::TransferModes::DirectKftc.toInt())
         return {};
     QString result;
     try {

@@ -6,6 +6,7 @@
 #include "core/Recordset.h"
 #include "core/SessionState.h"
 #include "shared/CodeLists.h"
+#include "shared/MemberCodes.h"
 #include "transfer/KftcAddService.h"
 #include "transfer/KftcBookkeeping.h"
 #include "transfer/KftcSession.h"
@@ -96,7 +97,7 @@ std::optional<KftcListView> searchAddServiceCustomers(core::Database& db, const 
     if (search.field < 0 || search.field >= textColumns.size())
         return std::nullopt;
     const core::SessionState& s = db.session();
-    QString where = u"settle_accounts = '1' AND `remove` <> '4'"_s;
+    QString where = u"settle_accounts = '1' AND `remove` <> "_s + shared::sqlCode(shared::MemberState::Deleted);
     core::SqlValues values;
     if (search.field == kCustomerCmsField) {
         if (search.cmsCode) {

@@ -26,14 +26,14 @@ struct KftcNotices
     QString body(int row) const { return items.value(4 * row + 2); }
 };
 
-// scrBTN(0) "공지 새로고침": CP_CMSNotice. Nothing after the error box of a
+// "공지 새로고침": CP_CMSNotice. Nothing after the error box of a
 // failed call (the list keeps its rows).
 std::optional<KftcNotices> fetchKftcNotices(KftcSession& session);
 
 // The caption of the rates panel.
 inline const QString kKftcRatesCaption = QStringLiteral("실시간 조회/등록 부가서비스 은행별 이용시간 및 요금안내");
 
-// scrBTN(7) "서비스요금안내": the operator's page of bank hours and fees of the
+// "서비스요금안내": the operator's page of bank hours and fees of the
 // add-on services, opened in the default browser; false when none took it.
 QString kftcRatesPage(const core::AppContext& context);
 bool openKftcRatesPage(const core::AppContext& context);

@@ -80,7 +80,7 @@ PendingSection loadRequests(core::Database& db, const QDate& today, const Reques
     PendingSection out;
     if (client.isEmpty())
         return out;
-    const bool relay = s.TransferMode == u"2"_s;
+    const bool relay = s.transfersThroughRelay();
     const QString counts = k.eb13 ? u"t.create_cnt, t.delete_cnt"_s : u"t.total_cnt, t.total_money"_s;
     const QString nameCondition = k.eb13 ? u" AND t.filename LIKE 'EB13%'"_s : QString();
     QString sql;
@@ -93,7 +93,7 @@ PendingSection loadRequests(core::Database& db, const QDate& today, const Reques
               + nameCondition + u" ORDER BY t.pross_stat, t.makedate DESC"_s;
         values = {s.OrgCode};
     } else {
-        const QString stats = s.TransferMode == u"1"_s ? u"('0', '9')"_s : u"('0')"_s;
+        const QString stats = s.transfersDirectToKftc() ? u"('0', '9')"_s : u"('0')"_s;
         sql = u"SELECT t.makedate, t.filename, "_s + counts + u", t.pross_stat, t.send_stat FROM "_s + client + u'.'
               + k.table + u" t WHERE t.pross_stat IN "_s + stats + nameCondition
               + u" ORDER BY t.pross_stat, t.makedate DESC"_s;
@@ -119,7 +119,7 @@ PendingSection loadRequests(core::Database& db, const QDate& today, const Reques
             const QDate fileDate = QDate::fromString(u"20"_s + name.mid(4, 6), u"yyyyMMdd"_s);
             if (fileDate.isValid()) {
                 QDate expected;
-                if (s.TransferMode == u"1"_s) {
+                if (s.transfersDirectToKftc()) {
                     expected = shared::AddBusinessDays(db, fileDate, k.businessDays);
                     row[2] = expected.toString(u"yyyy-MM-dd"_s);
                 }
@@ -130,14 +130,14 @@ PendingSection loadRequests(core::Database& db, const QDate& today, const Reques
                         break;
                     }
                 }
-                if (row[5].isEmpty() && s.TransferMode == u"1"_s)
+                if (row[5].isEmpty() && s.transfersDirectToKftc())
                     row[5] = expected < today.addDays(-4) ? u"경고 : 금융결제원에서 파일이 삭제 될 수 있습니다."_s
                                                           : k.notYet;
             }
         }
         out.rows.append(row);
     }
-    out.applyVisible = !relay && s.TransferMode == u"1"_s && waiting > 0;
+    out.applyVisible = !relay && s.transfersDirectToKftc() && waiting > 0;
     return out;
 }
 

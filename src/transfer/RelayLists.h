@@ -30,7 +30,7 @@ struct RelayLists
     bool maintenance = false;
     QString now; // "yymmddhh" of the server clock read for this listing
     QList<RelayListRow> sendable;
-    QList<RelayListRow> blocked; // LV2: timed out, then refused
+    QList<RelayListRow> blocked; // timed out, then refused
 };
 
 // The send deadline and the expected result of a file ("yymmddhh"); empty

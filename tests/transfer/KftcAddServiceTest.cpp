@@ -758,7 +758,7 @@ TEST(KftcAddServiceOutcomeTest, ASecondPcIsToldTheRequestIsUnderWayOnAnotherPc)
     }
 }
 
-// The lists of Frame_Serv: the customers to pick, the requests recorded and KFTC's record.
+// The lists of the real-time frame: the customers to pick, the requests recorded and KFTC's record.
 class KftcAddServiceSearchTest : public ::testing::Test
 {
 protected:

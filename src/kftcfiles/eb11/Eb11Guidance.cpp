@@ -8,6 +8,7 @@
 #include "core/Recordset.h"
 #include "core/SessionState.h"
 #include "shared/FormHelpers.h"
+#include "shared/MemberCodes.h"
 #include "sms/SmsSender.h"
 
 #include <functional>
@@ -248,8 +249,8 @@ GuidanceContact readGuidanceContact(core::Database& db)
         return contact;
     core::Recordset rs;
     db.OpenRecordset(u"SELECT member_inx, IFNULL(private_tel, ''), IFNULL(username, '') FROM "_s + registerDb
-                         + u".member_user WHERE ext_key <> '' AND ext_key + 0 = ? AND IFNULL(`remove`, '') <> '4' "
-                           u"ORDER BY member_inx DESC LIMIT 1"_s,
+                         + u".member_user WHERE ext_key <> '' AND ext_key + 0 = ? AND IFNULL(`remove`, '') <> "_s
+                         + shared::sqlCode(shared::MemberState::Deleted) + u" ORDER BY member_inx DESC LIMIT 1"_s,
                      {dornIdx}, rs);
     if (rs.EOF_())
         return contact;

@@ -18,18 +18,13 @@ namespace velto::kftcfiles {
 
 namespace {
 
-bool relayRoad(const core::SessionState& s)
-{
-    return s.TransferMode == u"2";
-}
-
 // The search condition on one source's columns, its values appended.
 QString searchCondition(const Eb11Search& search, const core::SessionState& s, core::SqlValues& values)
 {
     static const std::array<QString, 4> ownColumns{u"f.user_no"_s, u"f.account_no"_s, u"f.id_no"_s, u"f.user_no"_s};
     static const std::array<QString, 4> relayColumns{u"a.asc_user_no"_s, u"a.asc_pre_account_no"_s, u"a.asc_id_no"_s,
                                                      u"a.asc_user_no"_s};
-    return shared::lineFindCondition(search, relayRoad(s) ? relayColumns : ownColumns, s, values);
+    return shared::lineFindCondition(search, s.transfersThroughRelay() ? relayColumns : ownColumns, s, values);
 }
 
 QString periodCondition(const Eb11Search& search, const QString& column, core::SqlValues& values)
@@ -46,7 +41,7 @@ QString appliedSource(core::Database& db, core::SqlValues& values, QString& date
                       Eb11Variant variant = Eb11Variant::Standard)
 {
     const core::SessionState& s = db.session();
-    if (variant == Eb11Variant::Standard && relayRoad(s)) {
+    if (variant == Eb11Variant::Standard && s.transfersThroughRelay()) {
         dateColumn = u"a.asc_reg_date"_s;
         values.append(s.CompanyIndex);
         return u" FROM ravo.acnt_status_check a WHERE a.asc_cominx = ?"_s;
@@ -324,7 +319,7 @@ Eb11View viewAppliedDate(core::Database& db, const QString& date, const Eb11Sear
     const QString client = s.clientDatabase();
     if (client.isEmpty())
         return view;
-    const bool relay = relayRoad(s);
+    const bool relay = s.transfersThroughRelay();
     view.twelfthColumn = search.oneScreenView();
     core::SqlValues values;
     QString dateColumn;

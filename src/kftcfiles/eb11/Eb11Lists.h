@@ -34,14 +34,14 @@ core::Result<QList<PendingFile>> loadPendingFiles(core::Database& db, const shar
 void chkEB11Apply(core::Database& db, QList<PendingFile>& files, Eb11Variant variant = Eb11Variant::Standard);
 
 // The years of applied dates, newest first, and the dates ("yyyymmdd",
-// newest first) of one year, from file_ea11 or, on the relay road
-// (TransferMode "2"), from the relay's account status rows.
+// newest first) of one year, from file_ea11 or, on the relay road, from the
+// relay's account status rows.
 // The bank-receipt screen reads file_ea11 only, whatever the transfer road.
 QStringList appliedYears(core::Database& db, const Eb11Search& search, Eb11Variant variant = Eb11Variant::Standard);
 QStringList appliedDates(core::Database& db, const QString& year, const Eb11Search& search,
                          Eb11Variant variant = Eb11Variant::Standard);
 
-// The columns of the EB11 detail grid (MSH1); the file name only in the
+// The columns of the EB11 detail grid; the file name only in the
 // one-screen view.
 namespace Eb11Column {
 enum : int {
@@ -79,14 +79,14 @@ enum : int {
 // What the viewer puts on the screen for one pending file or applied date.
 struct Eb11View
 {
-    QString caption;         // Label2; a refusal when refused
+    QString caption;         // the title panel's text; a refusal when refused
     bool refused = false;    // the detail is cleared, the counters untouched
     QList<QStringList> rows; // up to Eb11Column::FileName, with it in the one-screen view
     bool twelfthColumn = false;
     qint64 registrations = 0;
     qint64 cancellations = 0;
     qint64 arbitrary = 0;
-    bool note = false;          // Label7 shows the waiting note
+    bool note = false;          // the waiting note shows under the counts
     bool answerButtons = false; // EB12생성 (and EB12완료 in support mode)
 
     qint64 total() const { return registrations + cancellations + arbitrary; }

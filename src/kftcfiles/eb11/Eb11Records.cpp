@@ -5,6 +5,7 @@
 #include "core/Recordset.h"
 #include "core/SessionState.h"
 #include "shared/ByteString.h"
+#include "shared/MemberCodes.h"
 #include "shared/PayerNumbers.h"
 
 #include <QSet>
@@ -295,10 +296,12 @@ QString checkEb11File(core::Database& db, const QString& path, const PendingFile
             keys += core::jsonString(payer);
         }
         keys += u']';
+        const QString requested = shared::sqlCodes(
+            {shared::CmsStatus::Requested, shared::CmsStatus::WithdrawalRequested, shared::CmsStatus::CancelRequested});
         inProgress = db.QueryValue(u"SELECT 1 FROM "_s + client
                                        + u".member_user WHERE member_inx IN (SELECT k FROM JSON_TABLE(?, '$[*]' "
-                                         u"COLUMNS(k VARCHAR(40) PATH '$')) AS keys_) AND cms_status IN ('1','6','12') "
-                                         u"LIMIT 1"_s,
+                                         u"COLUMNS(k VARCHAR(40) PATH '$')) AS keys_) AND cms_status IN ("_s
+                                       + requested + u") LIMIT 1"_s,
                                    {keys})
                          .isValid();
     }

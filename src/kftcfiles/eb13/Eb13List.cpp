@@ -5,6 +5,7 @@
 #include "core/SessionState.h"
 #include "shared/FileOps.h"
 #include "shared/KftcFile.h"
+#include "shared/MemberCodes.h"
 #include "kftcfiles/ResultRun.h"
 #include "kftcfiles/eb13/Eb14Apply.h"
 #include "kftcfiles/eb13/TransferStatusCodes.h"
@@ -21,18 +22,20 @@ namespace velto::kftcfiles {
 
 namespace {
 
-bool relayRoad(const core::SessionState& s)
-{
-    return s.TransferMode == u"2";
-}
+namespace CmsStatus = shared::CmsStatus;
+namespace MemberState = shared::MemberState;
+using shared::sqlCode;
+using shared::sqlCodes;
 
 // The relay road's usable authentication methods: a mobile number, a fax, a
 // written agreement or none needed; an empty method counts for every member
 // unless account-holder phones are in use, when only cancellations go without.
 QString relayAuthenticationCondition(const core::SessionState& s)
 {
-    const QString empty = s.AccountPhoneUse ? u"(IFNULL(certificate_kind, '') = '' AND `remove` = '2')"_s
-                                            : u"IFNULL(certificate_kind, '') = ''"_s;
+    const QString empty =
+        s.AccountPhoneUse
+            ? QString(u"(IFNULL(certificate_kind, '') = '' AND `remove` = "_s + sqlCode(MemberState::Cancelled) + u')')
+            : u"IFNULL(certificate_kind, '') = ''"_s;
     return u" AND ((certificate_kind = '1' AND LEFT(certificate_number, 3) IN "
            u"('010', '011', '016', '017', '018', '019') AND CHAR_LENGTH(certificate_number) IN (10, 11))"
            u" OR certificate_kind IN ('2', '3', '4') OR "_s
@@ -115,7 +118,7 @@ TransferStatusCodes::FileState fileStateOf(const core::Recordset& rs, const core
 
 QString relayStateColumns(const core::SessionState& s, core::SqlValues& values)
 {
-    if (!relayRoad(s))
+    if (!s.transfersThroughRelay())
         return u", NULL, NULL"_s;
     const QString relayRow = u" FROM ravo.filerun r WHERE r.filename = SUBSTRING(e.filename, 3) AND r.id = ? "
                              u"ORDER BY r.inx DESC LIMIT 1)"_s;
@@ -136,11 +139,18 @@ qint64 awaitingMembers(core::Database& db)
         return 0;
     QString sql = u"SELECT COUNT(*) FROM "_s + clientDb + u".member_user WHERE settle_accounts = '1'"_s;
     if (s.AgreementFilesEnabled)
-        sql += u" AND (cms_status <> '0' OR cms_agree_status IN ('2', '3'))"_s;
-    const QString retired = relayRoad(s) ? u"cms_status = '15'"_s : u"cms_status IN ('3', '7', '8', '15')"_s;
-    sql +=
-        u" AND ((cms_status IN ('0', '11') AND `remove` IN ('1', '2')) OR (`remove` = '4' AND "_s + retired + u"))"_s;
-    if (relayRoad(s))
+        sql += u" AND (cms_status <> "_s + sqlCode(CmsStatus::New) + u" OR cms_agree_status IN ('2', '3'))"_s;
+    // Deleted members whose registration still stands at KFTC; the relay keeps only the superseded rows.
+    const QString retired = s.transfersThroughRelay()
+                                ? QString(u"cms_status = "_s + sqlCode(CmsStatus::Superseded))
+                                : QString(u"cms_status IN ("_s
+                                          + sqlCodes({CmsStatus::Registered, CmsStatus::Withdrawn,
+                                                      CmsStatus::WithdrawalFailed, CmsStatus::Superseded})
+                                          + u')');
+    sql += u" AND ((cms_status IN ("_s + sqlCodes({CmsStatus::New, CmsStatus::ToCancel}) + u") AND `remove` IN ("_s
+           + sqlCodes({MemberState::Normal, MemberState::Cancelled}) + u")) OR (`remove` = "_s
+           + sqlCode(MemberState::Deleted) + u" AND "_s + retired + u"))"_s;
+    if (s.transfersThroughRelay())
         sql += relayAuthenticationCondition(s);
     return db.QueryValue(sql).toLongLong();
 }

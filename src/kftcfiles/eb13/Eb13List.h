@@ -74,7 +74,7 @@ struct ListColumnSpec
 };
 QList<core::GridColumn> listColumns(std::span<const ListColumnSpec> specs);
 
-// The columns of the EB13 file list (MSH1); the success and failure counts
+// The columns of the EB13 file list; the success and failure counts
 // stay empty until the file is applied.
 namespace Eb13Column {
 enum : int {

@@ -3,6 +3,7 @@
 #include "core/Database.h"
 #include "core/Recordset.h"
 #include "core/SessionState.h"
+#include "shared/MemberCodes.h"
 
 using namespace Qt::StringLiterals;
 
@@ -10,10 +11,10 @@ namespace velto::kftcfiles {
 
 namespace {
 
-bool relayRoad(const core::SessionState& s)
-{
-    return s.TransferMode == u"2";
-}
+namespace CmsStatus = shared::CmsStatus;
+namespace MemberState = shared::MemberState;
+using shared::sqlCode;
+using shared::sqlCodes;
 
 const QString kMobilePrefixes = u"('010', '011', '016', '017', '018', '019')"_s;
 
@@ -32,26 +33,34 @@ QString bankNameSql(const core::SessionState& s)
 
 QString selectionCondition(const core::SessionState& s)
 {
-    QString sql = u" WHERE member_user.settle_accounts = '1'"_s;
-    if (!relayRoad(s)) {
-        sql += u" AND ((cms_status IN ('0', '11') AND `remove` IN ('1', '2')) OR (`remove` = '4' AND cms_status IN "
-               u"('3', '7', '8', '11', '15')))"_s;
-    } else {
-        sql += u" AND ((cms_status IN ('0', '11') AND `remove` IN ('1', '2')) OR (`remove` = '4' AND cms_status = "
-               u"'15'))"_s
-               u" AND (`remove` IN ('2', '4') OR CHAR_LENGTH(account_jumin) IN (6, 10))"
-               u" AND CHAR_LENGTH(account_no) >= 8"
-               u" AND ((certificate_kind = '1' AND (`remove` = '2' OR "_s
-               + validMobile() + u"))"_s;
+    const bool relay = s.transfersThroughRelay();
+    // New members and cancellations still to request, and deleted members
+    // whose registration still stands (on the relay road its superseded rows).
+    const QString standing =
+        relay ? QString(u"= "_s + sqlCode(CmsStatus::Superseded))
+              : QString(u"IN ("_s
+                        + sqlCodes({CmsStatus::Registered, CmsStatus::Withdrawn, CmsStatus::WithdrawalFailed,
+                                    CmsStatus::ToCancel, CmsStatus::Superseded})
+                        + u')');
+    QString sql = u" WHERE member_user.settle_accounts = '1' AND ((cms_status IN ("_s
+                  + sqlCodes({CmsStatus::New, CmsStatus::ToCancel}) + u") AND `remove` IN ("_s
+                  + sqlCodes({MemberState::Normal, MemberState::Cancelled}) + u")) OR (`remove` = "_s
+                  + sqlCode(MemberState::Deleted) + u" AND cms_status "_s + standing + u"))"_s;
+    if (relay) {
+        const QString leaving = sqlCodes({MemberState::Cancelled, MemberState::Deleted});
+        sql += u" AND (`remove` IN ("_s + leaving + u") OR CHAR_LENGTH(account_jumin) IN (6, 10))"_s
+               + u" AND CHAR_LENGTH(account_no) >= 8 AND ((certificate_kind = '1' AND (`remove` = "_s
+               + sqlCode(MemberState::Cancelled) + u" OR "_s + validMobile() + u"))"_s;
         if (s.AccountPhoneUse) {
-            sql += u" OR (`remove` = '1' AND certificate_kind IN ('2', '3', '4')) OR (`remove` IN ('2', '4') AND "
-                   u"IFNULL(certificate_kind, '') IN ('2', '3', '4', '')))"_s;
+            sql += u" OR (`remove` = "_s + sqlCode(MemberState::Normal)
+                   + u" AND certificate_kind IN ('2', '3', '4')) OR (`remove` IN ("_s + leaving
+                   + u") AND IFNULL(certificate_kind, '') IN ('2', '3', '4', '')))"_s;
         } else {
             sql += u" OR IFNULL(certificate_kind, '') IN ('2', '3', '4', ''))"_s;
         }
     }
     if (s.AgreementFilesEnabled)
-        sql += u" AND (cms_status <> '0' OR cms_agree_status IN ('2', '3'))"_s;
+        sql += u" AND (cms_status <> "_s + sqlCode(CmsStatus::New) + u" OR cms_agree_status IN ('2', '3'))"_s;
     return sql;
 }
 
@@ -81,11 +90,12 @@ void cleanMemberTexts(core::Database& db)
 void markUnfitMembers(core::Database& db)
 {
     const core::SessionState& s = db.session();
-    const QString head = u"UPDATE "_s + db.session().clientDatabase()
-                         + u".member_user SET cms_status = '2', cms_error = ? WHERE settle_accounts = '1' AND "
-                           u"cms_status = '0' AND `remove` = '1' AND "_s;
+    const QString head = u"UPDATE "_s + db.session().clientDatabase() + u".member_user SET cms_status = "_s
+                         + sqlCode(CmsStatus::Refused)
+                         + u", cms_error = ? WHERE settle_accounts = '1' AND cms_status = "_s + sqlCode(CmsStatus::New)
+                         + u" AND `remove` = "_s + sqlCode(MemberState::Normal) + u" AND "_s;
     const QString badBank = u"CHAR_LENGTH(bank_code) <> 7"_s;
-    if (!relayRoad(s)) {
+    if (!s.transfersThroughRelay()) {
         db.ExecuteSql(head + badBank, {u"은행코드오류"_s});
         return;
     }
@@ -115,17 +125,19 @@ QList<core::GridColumn> registrationTargetColumns(bool relay)
 RegistrationTargetList loadRegistrationTargets(core::Database& db)
 {
     const core::SessionState& s = db.session();
-    const bool relay = relayRoad(s);
+    const bool relay = s.transfersThroughRelay();
     cleanMemberTexts(db);
     markUnfitMembers(db);
 
     const QString sql =
         u"SELECT username, client_company, inday, "_s + bankNameSql(s)
-        + u", account_no, account_name, account_jumin, IF(`remove` = '1', '신규', '해지') AS kindtext, "
-          u"LPAD(member_inx, 10, '0') AS payer, "
+        + u", account_no, account_name, account_jumin, IF(`remove` = "_s + sqlCode(MemberState::Normal)
+        + u", '신규', '해지') AS kindtext, LPAD(member_inx, 10, '0') AS payer, "_s
           u"CASE certificate_kind WHEN '0' THEN '미선택' WHEN '1' THEN '휴대전화' WHEN '2' THEN 'FAX' WHEN '3' "
           u"THEN '동의서' WHEN '4' THEN '해당없음' ELSE '' END, IF(certificate_kind = '1', certificate_number, ''), "
-          u"IF(cms_status = '2', cms_error, ''), FROM_UNIXTIME(signdate, '%Y-%m-%d'), CONCAT(LEFT(bank_code, 3), "
+          u"IF(cms_status = "_s
+        + sqlCode(CmsStatus::Refused)
+        + u", cms_error, ''), FROM_UNIXTIME(signdate, '%Y-%m-%d'), CONCAT(LEFT(bank_code, 3), "
           u"'0000'), cms_status, certificate_kind, cms_agree_status FROM "_s
         + s.clientDatabase() + u".member_user"_s + selectionCondition(s) + u" ORDER BY kindtext, payer"_s;
     core::Recordset rs;

@@ -10,6 +10,7 @@
 #include "shared/EvidenceStore.h"
 #include "shared/FileOps.h"
 #include "shared/FormHelpers.h"
+#include "shared/MemberCodes.h"
 #include "shared/PayerNumbers.h"
 #include "shared/ProcessLog.h"
 #include "kftcfiles/RequestReport.h"
@@ -36,6 +37,10 @@ constexpr qint64 kKftcLargestFile = 9'999'999;
 constexpr qint64 kRelayLargestFile = 999'999;
 constexpr qint64 kRelayPieceChars = 60'000;
 constexpr qint64 kRelayMostPieces = 99;
+
+namespace CmsStatus = shared::CmsStatus;
+namespace MemberState = shared::MemberState;
+using shared::sqlCode;
 
 // The integer value of a text as the checks read it: 0 when it is no number.
 qint64 valueOf(const QString& text)
@@ -287,9 +292,9 @@ void Checker::check(const QString& name)
                        + u") 다름"_s;
     if (!accountOk)
         reasons << u"계좌번호("_s + mem.account + u'/' + f.account + u") 다름"_s;
-    if (mem.remove != u"1")
+    if (mem.remove != MemberState::Normal)
         reasons << u"회원상태("_s + mem.remove + u") 정상외"_s;
-    if (valueOf(mem.cmsStatus) > 2)
+    if (valueOf(mem.cmsStatus) > valueOf(CmsStatus::Refused))
         reasons << u"CMS상태("_s + mem.cmsStatus + u") 신규완료이상"_s;
     if (f.kindNumber == 0)
         reasons << u"파일구분("_s + QString::number(f.kindNumber) + u") 오류"_s;
@@ -303,7 +308,7 @@ void Checker::check(const QString& name)
         reasons << u"파일크기("_s + QString::number(size) + u" byte) 오류"_s;
 
     if (reasons.isEmpty()) {
-        if (mem.cmsStatus == u"2" || mem.agreeStatus != u"1") {
+        if (mem.cmsStatus == CmsStatus::Refused || mem.agreeStatus != u"1") {
             excluded.insert(m);
             return;
         }
@@ -324,8 +329,8 @@ void Checker::check(const QString& name)
     m_store.deleteExact(name);
     const bool lastEvidence = (n == 1 && r == 1) || (n > 1 && r <= 0);
     const bool resettable = (mem.agreeStatus == u"0" || mem.agreeStatus == u"1")
-                            && (mem.cmsStatus == u"0" || mem.cmsStatus == u"2")
-                            && (mem.remove == u"1" || mem.remove == u"3");
+                            && (mem.cmsStatus == CmsStatus::New || mem.cmsStatus == CmsStatus::Refused)
+                            && (mem.remove == MemberState::Normal || mem.remove == MemberState::OnHold);
     // A file gone before its turn left no evidence behind by this check.
     if (present && (size == 0 || (lastEvidence && resettable))) {
         m_db.ExecuteSql(u"UPDATE "_s + m_clientDb + u".member_user SET cms_agree_status = '0' WHERE member_inx = ?"_s,
@@ -479,11 +484,11 @@ Ei13Selection SelectEi13Evidence(core::Database& db, shared::EvidenceStore& stor
         messages.show(ei13AlreadyMadeText());
         return {};
     }
-    db.ExecuteSql(
-        u"UPDATE "_s + clientDb
-            + u".member_user SET cms_status = '2', cms_error = ? WHERE settle_accounts = '1' AND cms_status = "
-              u"'0' AND `remove` = '1' AND CHAR_LENGTH(IFNULL(bank_code, '')) <> 7"_s,
-        {u"은행코드오류"_s});
+    db.ExecuteSql(u"UPDATE "_s + clientDb + u".member_user SET cms_status = "_s + sqlCode(CmsStatus::Refused)
+                      + u", cms_error = ? WHERE settle_accounts = '1' AND cms_status = "_s + sqlCode(CmsStatus::New)
+                      + u" AND `remove` = "_s + sqlCode(MemberState::Normal)
+                      + u" AND CHAR_LENGTH(IFNULL(bank_code, '')) <> 7"_s,
+                  {u"은행코드오류"_s});
     return selectEvidenceFiles(db, store, Ei13Road::Kftc, hooks);
 }
 

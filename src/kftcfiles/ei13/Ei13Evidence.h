@@ -25,8 +25,8 @@ class EvidenceStore;
 
 namespace velto::kftcfiles {
 
-// The two roads an EI13 file takes: the KFTC file in the work folder
-// (TransferMode "1") and the relay queue (TransferMode "2").
+// The two roads an EI13 file takes: the KFTC file in the work folder (the
+// direct KFTC transfer mode) and the relay queue (the relay transfer mode).
 enum class Ei13Road { Kftc, Relay };
 
 // What the EI13 screen gives its writers.

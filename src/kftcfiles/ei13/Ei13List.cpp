@@ -3,6 +3,7 @@
 #include "core/Database.h"
 #include "core/Recordset.h"
 #include "core/SessionState.h"
+#include "shared/MemberCodes.h"
 
 #include <QDir>
 
@@ -36,9 +37,9 @@ Ei13Period ei13OpeningPeriod(const QDate& today)
 qint64 pendingEvidenceCount(core::Database& db)
 {
     return db
-        .QueryValue(u"SELECT COUNT(*) FROM "_s + db.session().clientDatabase()
-                    + u".member_user WHERE `remove` = '1' AND settle_accounts = '1' AND cms_status = '0' AND "
-                      u"cms_agree_status = '1'"_s)
+        .QueryValue(u"SELECT COUNT(*) FROM "_s + db.session().clientDatabase() + u".member_user WHERE `remove` = "_s
+                    + shared::sqlCode(shared::MemberState::Normal) + u" AND settle_accounts = '1' AND cms_status = "_s
+                    + shared::sqlCode(shared::CmsStatus::New) + u" AND cms_agree_status = '1'"_s)
         .toLongLong();
 }
 

@@ -6,6 +6,7 @@
 #include "core/Database.h"
 #include "core/SessionState.h"
 #include "shared/FormHelpers.h"
+#include "shared/MemberCodes.h"
 #include "shared/ProcessLog.h"
 #include "shared/ServerClock.h"
 #include "kftcfiles/ei13/Ei13File.h"
@@ -30,9 +31,10 @@ QString padded(const QString& text, int width)
 // The three markings of new members whose data the relay would refuse.
 void markUnfitMembers(core::Database& db, const QString& clientDb)
 {
-    const QString head = u"UPDATE "_s + clientDb
-                         + u".member_user SET cms_status = '2', cms_error = ? WHERE settle_accounts = '1' AND "
-                           u"cms_status = '0' AND `remove` = '1' AND "_s;
+    const QString head =
+        u"UPDATE "_s + clientDb + u".member_user SET cms_status = "_s + shared::sqlCode(shared::CmsStatus::Refused)
+        + u", cms_error = ? WHERE settle_accounts = '1' AND cms_status = "_s + shared::sqlCode(shared::CmsStatus::New)
+        + u" AND `remove` = "_s + shared::sqlCode(shared::MemberState::Normal) + u" AND "_s;
     db.ExecuteSql(
         head
             + u"certificate_kind = '1' AND (LEFT(IFNULL(certificate_number, ''), 3) NOT IN ('010', '011', "

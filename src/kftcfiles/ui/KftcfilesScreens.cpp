@@ -47,7 +47,7 @@ void registerKftcfilesScreens(core::ScreenRegistry& screens, sms::SmsModule* sms
         return screen;
     });
     screens.registerAction(core::ScreenId::Eb13Rollback, [](core::AppContext& context) {
-        shared::showRollbackWindow(context, shared::RollbackKind::eb13(context.db().session().TransferMode == u"2"));
+        shared::showRollbackWindow(context, shared::RollbackKind::eb13(context.db().session().transfersThroughRelay()));
     });
     screens.registerAction(core::ScreenId::Ei13Rollback, [](core::AppContext& context) {
         shared::showRollbackWindow(context, shared::RollbackKind::ei13());

@@ -12,14 +12,13 @@ class SmsModule;
 
 namespace velto::kftcfiles {
 
-// The KFTC file screens this subsystem builds: the EB11 screen (frmDoc33),
-// its bank-receipt form (frmDoc33_1), a test account's EA12 file
-// (frmEa12Create), the EB13 screen (frmDoc31), the registration request
-// (frmDoc31_1), the EI13 file list (frmDoc34), the monthly withdrawal screens
+// The KFTC file screens this subsystem builds: the EB11 screen, its
+// bank-receipt form, a test account's EA12 file, the EB13 screen, the
+// registration request, the EI13 file list, the monthly withdrawal screens
 // (the withdrawal file screen and the windows it opens: the bulk-sales popup,
-// the target screen; the same popup for the card file list, popupCPAY) and the
-// EB13, EI13 and EB21 rollbacks (frmEa13roolback, frmEi13roolback). sms: the
-// session's SMS module, for the EB11 guidance message and the result notices.
+// the target screen; the same popup for the card file list) and the EB13,
+// EI13 and EB21 rollbacks. sms: the session's SMS module, for the EB11
+// guidance message and the result notices.
 // transferLinks: where the request files' "send now" hands over (none: every
 // road is announced as not yet available).
 void registerKftcfilesScreens(core::ScreenRegistry& screens, sms::SmsModule* sms = nullptr,

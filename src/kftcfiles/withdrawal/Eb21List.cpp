@@ -3,6 +3,7 @@
 #include "core/Recordset.h"
 #include "core/SessionState.h"
 #include "shared/FormHelpers.h"
+#include "shared/MemberCodes.h"
 #include "kftcfiles/eb13/TransferStatusCodes.h"
 #include "kftcfiles/withdrawal/Eb22Apply.h"
 
@@ -65,9 +66,11 @@ qint64 receivableMembers(core::Database& db)
     if (clientDb.isEmpty())
         return 0;
     return db
-        .QueryValue(u"SELECT COUNT(*) FROM "_s + clientDb
-                    + u".member_user WHERE settle_accounts = '1' AND cms_status IN ('3', '7', '8') "
-                      u"AND `remove` = '1' AND pay_nonpayment > 0"_s)
+        .QueryValue(
+            u"SELECT COUNT(*) FROM "_s + clientDb + u".member_user WHERE settle_accounts = '1' AND cms_status IN ("_s
+            + shared::sqlCodes(
+                {shared::CmsStatus::Registered, shared::CmsStatus::Withdrawn, shared::CmsStatus::WithdrawalFailed})
+            + u") AND `remove` = "_s + shared::sqlCode(shared::MemberState::Normal) + u" AND pay_nonpayment > 0"_s)
         .toLongLong();
 }
 

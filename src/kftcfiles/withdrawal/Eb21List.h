@@ -15,7 +15,7 @@ namespace velto::kftcfiles {
 // The period of the EB21 list (creation dates, both ends included).
 using Eb21Period = Eb13Period;
 
-// The columns of the EB21 file list (MSH1); the result's figures stay empty
+// The columns of the EB21 file list; the result's figures stay empty
 // until the file is applied.
 namespace Eb21Column {
 enum : int {

@@ -6,6 +6,7 @@
 #include "core/Database.h"
 #include "core/Recordset.h"
 #include "core/SessionState.h"
+#include "shared/MemberCodes.h"
 #include "shared/ProcessLog.h"
 #include "shared/RunKey.h"
 #include "shared/ScriptCalls.h"
@@ -34,12 +35,12 @@ struct Targets
 Targets targetsOf(const QString& client, const MonthSalesChoice& c, const QString& ym)
 {
     Targets t;
-    t.where = u"member_user.`remove` = '1' AND member_user.payday <> 0 AND member_user.payday <= ? "
-              u"AND member_user.pay_monthdefault > 999 AND member_user.settle_accounts = ? "
-              u"AND COALESCE((SELECT SUM(p.input_pay) FROM "_s
-              + client
-              + u".pay_pross p WHERE p.userlink_inx = member_user.member_inx AND p.paystat = '0' "
-                u"AND LEFT(p.signdate, 5) = ?"_s;
+    t.where = u"member_user.`remove` = "_s + shared::sqlCode(shared::MemberState::Normal)
+              + u" AND member_user.payday <> 0 AND member_user.payday <= ? "
+                u"AND member_user.pay_monthdefault > 999 AND member_user.settle_accounts = ? "
+                u"AND COALESCE((SELECT SUM(p.input_pay) FROM "_s
+              + client + u".pay_pross p WHERE p.userlink_inx = member_user.member_inx AND p.paystat = "_s
+              + shared::sqlCode(shared::PostingKind::Sale) + u" AND LEFT(p.signdate, 5) = ?"_s;
     t.values = {c.transferDay, c.settleAccounts, ym};
     if (c.ignoreNonpay == u"Y") {
         // Only the month's bulk or automatic sales count: direct ledger sales are ignored.
@@ -114,7 +115,9 @@ int64_t StageSalesRun(core::Database& db, const SalesStaging& staging, int64_t k
             + u".payadd (add_usrnum, create_date, add_runkey, add_startdate, add_accountdivide, add_monthdefault, "
               u"add_nonpayment, add_agreement, add_prossagreement, add_create, item_name, item_stan, item_cnt) "
               u"SELECT m.member_inx, ?, ?, COALESCE(m.start_date, ''), COALESCE(m.account_divide, ''), "
-              u"IF(m.account_divide = '3' AND i.ui_payment IS NOT NULL AND COALESCE(m.pay_agreement, 0) "
+              u"IF(m.account_divide = "_s
+            + shared::sqlCode(shared::SalesKind::Instalment)
+            + u" AND i.ui_payment IS NOT NULL AND COALESCE(m.pay_agreement, 0) "
               u"- COALESCE(m.pay_nonpayment, 0) - COALESCE(m.pay_prossagreement, 0) < i.ui_payment, "
               u"COALESCE(m.pay_agreement, 0) - COALESCE(m.pay_nonpayment, 0) - COALESCE(m.pay_prossagreement, 0), "
               u"i.ui_payment), COALESCE(m.pay_nonpayment, 0), COALESCE(m.pay_agreement, 0), "
@@ -130,7 +133,9 @@ int64_t StageSalesRun(core::Database& db, const SalesStaging& staging, int64_t k
                         u"add_err = IF(SUBSTRING(add_startdate, 3, 5) > ?, CONCAT(?, add_startdate, ?), add_err), "
                         u"add_err = IF(add_monthdefault < 1000, CONCAT(add_err, ?), add_err), "
                         u"add_err = IF(add_monthdefault IS NULL, CONCAT(add_err, ?), add_err), "
-                        u"add_err = IF(add_accountdivide = '3' AND (add_agreement - add_prossagreement) "
+                        u"add_err = IF(add_accountdivide = "_s
+                      + shared::sqlCode(shared::SalesKind::Instalment)
+                      + u" AND (add_agreement - add_prossagreement) "
                         u"- add_nonpayment < 1, CONCAT(add_err, ?), add_err) WHERE add_runkey = ?"_s,
                   {staging.month, u"이체개시월 ["_s, u"] 오류 / "_s, u"매출예정액 1000원 이하 / "_s,
                    u"매출예정액 오류 / "_s, u"할부완납 회원 / "_s, qlonglong(key)});

@@ -21,8 +21,8 @@ namespace velto::kftcfiles {
 struct MonthSalesChoice
 {
     QDate withdrawDate;
-    QDate transferMonth; // DT2: the picker's date, normally the month's first day
-    int transferDay = 1; // Combo1, 1..31
+    QDate transferMonth; // the transfer month picker's date, normally the month's first day
+    int transferDay = 1; // the transfer day chosen, 1..31
     // The company's ignorenonpay_use as the popup read it: "Y" lets only the
     // month's bulk or automatic sales keep a member out of the run.
     QString ignoreNonpay;
@@ -38,9 +38,9 @@ struct MonthSalesHooks
 {
     shared::YieldTurn yield;
     std::function<void(const QString& text)> status;
-    std::function<void(int total)> progressStarted;     // PB1 shown, 0..total
-    std::function<void(int done)> progress;             // PB1 value
-    std::function<void(const QDate& moved)> monthMoved; // DT2 moved to its month's last day
+    std::function<void(int total)> progressStarted;     // the progress bar shown, 0..total
+    std::function<void(int done)> progress;             // the progress bar's value
+    std::function<void(const QDate& moved)> monthMoved; // the transfer month moved to its month's last day
 };
 
 enum class MonthSalesOutcome {
@@ -58,7 +58,7 @@ struct MonthSalesRun
 {
     MonthSalesOutcome outcome = MonthSalesOutcome::Refused;
     int64_t runKey = 0;
-    QDate transferMonth; // DT2 after the run (moved for a day past the month's end)
+    QDate transferMonth; // the transfer month after the run (moved for a day past the month's end)
     int64_t staged = 0;  // payadd rows of the run
 };
 

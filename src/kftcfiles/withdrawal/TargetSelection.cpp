@@ -4,6 +4,7 @@
 #include "core/Recordset.h"
 #include "core/SessionState.h"
 #include "shared/FormHelpers.h"
+#include "shared/MemberCodes.h"
 #include "shared/ServerClock.h"
 
 #include <cmath>
@@ -85,9 +86,9 @@ qint64 LoadMonthWithdrawn(core::Database& db, const QDate& requestDate)
                       {requestDate.toString(u"yyMM"_s)})
             .toLongLong();
     const qint64 collected =
-        db.QueryValue(u"SELECT COALESCE(SUM(input_pay), 0) FROM "_s + clientDb
-                          + u".pay_pross WHERE paystat = '1' AND signdate LIKE ? AND settle_title = 'CMS' "
-                            u"AND settle_code = 1"_s,
+        db.QueryValue(u"SELECT COALESCE(SUM(input_pay), 0) FROM "_s + clientDb + u".pay_pross WHERE paystat = "_s
+                          + shared::sqlCode(shared::PostingKind::Collection)
+                          + u" AND signdate LIKE ? AND settle_title = 'CMS' AND settle_code = 1"_s,
                       {QString(requestDate.toString(u"yy-MM"_s) + u'%')})
             .toLongLong();
     return pending + collected;

@@ -19,8 +19,8 @@ namespace velto::kftcfiles {
 // withdrawal date, the limits and the option defaults.
 struct WithdrawLimits
 {
-    QDate requestDate;              // DT1, also the earliest date the picker takes
-    QString monthLimitText;         // viewdata(0): month_out_limit as read, with separators
+    QDate requestDate;              // the withdrawal date, also the earliest date the picker takes
+    QString monthLimitText;         // month_out_limit as read, with separators
     qint64 perWithdrawalLimit = 0;  // one_out_limit
     qint64 monthLimit = 0;          // month_out_limit
     QString cmsSettings;            // cms_set
@@ -56,10 +56,10 @@ struct SelectionTotals
     bool overLimit() const { return over > 0; }
 };
 SelectionTotals UpdateSelectionTotals(const QList<TargetRow>& rows, qint64 monthWithdrawn, qint64 monthLimit);
-// spp5: "신청금액 : ( 1,000 원)  / 신청건수 : ( 1 건)".
+// The totals line under the list: "신청금액 : ( 1,000 원)  / 신청건수 : ( 1 건)".
 QString selectionTotalsText(const SelectionTotals& totals);
 
-// What "제외" applies: the chosen entry of cbo1(1) or the typed text of search.
+// What "제외" applies: the chosen entry of the exclusion list or the typed text of search.
 struct Exclusion
 {
     int criterion = shared::ExcludeNothing;

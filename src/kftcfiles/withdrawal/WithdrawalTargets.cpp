@@ -8,6 +8,7 @@
 #include "core/Recordset.h"
 #include "core/SessionState.h"
 #include "shared/FormHelpers.h"
+#include "shared/MemberCodes.h"
 #include "shared/ProcessLog.h"
 #include "shared/ServerClock.h"
 #include "shared/ServerScript.h"
@@ -301,7 +302,7 @@ TargetLoad loadWithdrawalTargets(core::Database& db, const TargetOptions& o, con
             const QString repmon = t(6);
             row.cells[TcKind] = repmon == u"0" ? u"정기분"_s : repmon == u"1" ? u"미납분"_s : QString();
             row.cells[TcCmsText] = t(7);
-            row.cells[TcCmsError] = t(8) == u"8" ? t(9) : QString();
+            row.cells[TcCmsError] = t(8) == shared::CmsStatus::WithdrawalFailed ? t(9) : QString();
             row.cells[TcBankName] = t(10);
             row.cells[TcAccount] = t(11);
             bool keyNumeric = false;

@@ -21,11 +21,11 @@ namespace velto::kftcfiles {
 // The options of the withdrawal target screen that decide the list.
 struct TargetOptions
 {
-    QDate requestDate;     // DT1, the withdrawal date
-    int target = 0;        // Combo1: 0 정기+미납분, 1 정기분, 2 미납분
-    int claimKind = 0;     // Combo2: 0..6
-    int fullPartial = 0;   // Combo3: 0 완전출금, 1 부분출금, 2 미납분부분
-    int passbook = 0;      // Combo4: 0 설정값사용, 1 회차표기, 2 월분표기
+    QDate requestDate;     // the withdrawal date
+    int target = 0;        // what is claimed: 0 정기+미납분, 1 정기분, 2 미납분
+    int claimKind = 0;     // how the claims are grouped: 0..6
+    int fullPartial = 0;   // 0 완전출금, 1 부분출금, 2 미납분부분
+    int passbook = 0;      // the passbook memo: 0 설정값사용, 1 회차표기, 2 월분표기
     QString transferMonth; // "yyyy-mm-dd" of the bulk-sales step, empty without it
     int transferDay = 0;   // the bulk-sales step's transfer day, 1..31
     bool excludeLaterSales = false;

@@ -47,56 +47,58 @@ QComboBox* combo(QWidget* parent, const QString& name)
 
 } // namespace
 
-AddServiceFrame::AddServiceFrame(core::AppContext& context, KftcSession& session, Press press, QWidget* parent)
-    : QWidget(parent), m_context(context), m_session(session), m_press(std::move(press))
+AddServiceFrame::AddServiceFrame(core::AppContext& context, KftcSession& session, RunCommand run, QWidget* parent)
+    : QWidget(parent), m_context(context), m_session(session), m_run(std::move(run))
 {
     setObjectName(u"Frame_Serv"_s);
     auto* layout = new QVBoxLayout(this);
 
-    auto button = [this](std::size_t slot, int index, const QString& caption) {
+    // The buttons keep the numbers of the window's command buttons in their object names.
+    auto button = [this](int number, const QString& caption, void (AddServiceFrame::*work)()) {
         auto* b = new QPushButton(caption, this);
-        b->setObjectName(u"scrBTN"_s + QString::number(index));
-        m_buttons[slot] = b;
-        connect(b, &QPushButton::clicked, this, [this, index] { m_press(index); });
+        b->setObjectName(u"scrBTN"_s + QString::number(number));
+        connect(b, &QPushButton::clicked, this, [this, work] { m_run([this, work] { (this->*work)(); }); });
         return b;
     };
 
     // The search row.
     auto* top = new QHBoxLayout;
-    m_selDiv = combo(this, u"Cmb_SelDiv"_s);
-    m_selDiv->addItems({u"고객 조회"_s, u"도른-결과조회"_s, u"금결원-결과조회"_s});
-    m_selDiv->setCurrentIndex(-1);
-    m_search = combo(this, u"Cmb_Search"_s);
+    m_searchSource = combo(this, u"Cmb_SelDiv"_s);
+    m_searchSource->addItems({u"고객 조회"_s, u"도른-결과조회"_s, u"금결원-결과조회"_s});
+    m_searchSource->setCurrentIndex(-1);
+    m_searchField = combo(this, u"Cmb_Search"_s);
     m_searchText = textBox(this, u"Txt_search"_s, 50);
     m_cmsStatus = combo(this, u"Cmb_CmsStatus"_s);
-    m_selServiceReq = combo(this, u"Cmb_SelServiceReq"_s);
-    m_selServiceReq->addItems(kRequestKinds);
+    m_kftcKind = combo(this, u"Cmb_SelServiceReq"_s);
+    m_kftcKind->addItems(kRequestKinds);
     m_dates = new QWidget(this);
     m_dates->setObjectName(u"Pic_ServReqDate"_s);
     auto* dates = new QHBoxLayout(m_dates);
     dates->setContentsMargins(0, 0, 0, 0);
     const QDate today = context.clock().pcToday();
-    for (std::size_t i = 0; i < m_dt3.size(); ++i) {
-        m_dt3[i] = new QDateEdit(today, m_dates);
-        m_dt3[i]->setObjectName(u"DT3_"_s + QString::number(i));
-        m_dt3[i]->setDisplayFormat(u"yyyy-MM-dd"_s);
-        m_dt3[i]->setCalendarPopup(true);
-        dates->addWidget(m_dt3[i]);
+    for (std::size_t i = 0; i < m_kftcPeriod.size(); ++i) {
+        m_kftcPeriod[i] = new QDateEdit(today, m_dates);
+        m_kftcPeriod[i]->setObjectName(u"DT3_"_s + QString::number(i));
+        m_kftcPeriod[i]->setDisplayFormat(u"yyyy-MM-dd"_s);
+        m_kftcPeriod[i]->setCalendarPopup(true);
+        dates->addWidget(m_kftcPeriod[i]);
         if (i == 0)
             dates->addWidget(new QLabel(u"∼"_s, m_dates));
     }
-    m_dt3[0]->setDate(today.addDays(-7));
-    for (QWidget* w : {static_cast<QWidget*>(m_selDiv), static_cast<QWidget*>(m_search), m_dates,
-                       static_cast<QWidget*>(m_searchText), static_cast<QWidget*>(m_cmsStatus),
-                       static_cast<QWidget*>(m_selServiceReq)})
+    m_kftcPeriod[0]->setDate(today.addDays(-7));
+    for (QWidget* w :
+         {static_cast<QWidget*>(m_searchSource), static_cast<QWidget*>(m_searchField), m_dates,
+          static_cast<QWidget*>(m_searchText), static_cast<QWidget*>(m_cmsStatus), static_cast<QWidget*>(m_kftcKind)})
         top->addWidget(w);
-    top->addWidget(button(1, 10, u"조회"_s));
+    m_searchButton = button(10, u"조회"_s, &AddServiceFrame::search);
+    top->addWidget(m_searchButton);
     top->addStretch();
     top->addWidget(new QLabel(u"조회건수"_s, this));
     m_count = new QLabel(u"0"_s, this);
     m_count->setObjectName(u"LBL_SearchCnt"_s);
     top->addWidget(m_count);
-    top->addWidget(button(0, 7, u"서비스요금안내"_s));
+    m_ratesButton = button(7, u"서비스요금안내"_s, &AddServiceFrame::showRates);
+    top->addWidget(m_ratesButton);
     layout->addLayout(top);
 
     m_list = new QTreeWidget(this);
@@ -107,9 +109,9 @@ AddServiceFrame::AddServiceFrame(core::AppContext& context, KftcSession& session
 
     // The request fields.
     auto* grid = new QGridLayout;
-    m_serviceReq = combo(this, u"Cmb_ServiceReq"_s);
-    m_serviceReq->addItems(kRequestKinds);
-    m_serviceReq->setCurrentIndex(-1);
+    m_requestKind = combo(this, u"Cmb_ServiceReq"_s);
+    m_requestKind->addItems(kRequestKinds);
+    m_requestKind->setCurrentIndex(-1);
     m_bank = combo(this, u"Cmb_Servicebank"_s);
     shared::FillCentralCodeCombo(context.db(), m_bank, context.session().BankCodeKey, u"선택"_s);
     m_bankCode = textBox(this, u"Txt_BankCode"_s, 3);
@@ -128,9 +130,9 @@ AddServiceFrame::AddServiceFrame(core::AppContext& context, KftcSession& session
     for (QLineEdit* hidden : {m_extKey, m_removeCode, m_cmsCode, m_agreeCode})
         hidden->setVisible(false);
     const QList<std::pair<QString, QWidget*>> fields{
-        {u"서비스 구분"_s, m_serviceReq}, {u"은행"_s, m_bank},           {u"은행코드"_s, m_bankCode},
-        {u"계좌번호"_s, m_account},       {u"납부자번호"_s, m_payerNo},  {u"예금주번호"_s, m_socialNo},
-        {u"고객명"_s, m_userName},        {u"회원상태"_s, m_removeText}, {u"CMS상태"_s, m_cmsText}};
+        {u"서비스 구분"_s, m_requestKind}, {u"은행"_s, m_bank},           {u"은행코드"_s, m_bankCode},
+        {u"계좌번호"_s, m_account},        {u"납부자번호"_s, m_payerNo},  {u"예금주번호"_s, m_socialNo},
+        {u"고객명"_s, m_userName},         {u"회원상태"_s, m_removeText}, {u"CMS상태"_s, m_cmsText}};
     for (int i = 0; i < fields.size(); ++i) {
         grid->addWidget(new QLabel(fields[i].first, this), i / 3, (i % 3) * 2);
         grid->addWidget(fields[i].second, i / 3, (i % 3) * 2 + 1);
@@ -138,11 +140,13 @@ AddServiceFrame::AddServiceFrame(core::AppContext& context, KftcSession& session
     layout->addLayout(grid);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
-    buttons->addWidget(button(2, 11, u"선택대기"_s));
-    buttons->addWidget(button(3, 12, u"최종결과재확인"_s));
+    m_requestButton = button(11, u"선택대기"_s, &AddServiceFrame::request);
+    m_lastResultButton = button(12, u"최종결과재확인"_s, &AddServiceFrame::lastResult);
+    buttons->addWidget(m_requestButton);
+    buttons->addWidget(m_lastResultButton);
     layout->addLayout(buttons);
 
-    // Pic_Srvpaypopup: the rates page opens in the browser; the panel says so.
+    // The rates page opens in the browser; the panel says so.
     m_rates = new QFrame(this);
     m_rates->setObjectName(u"Pic_Srvpaypopup"_s);
     m_rates->setFrameShape(QFrame::Box);
@@ -161,30 +165,29 @@ AddServiceFrame::AddServiceFrame(core::AppContext& context, KftcSession& session
     m_rates->setVisible(false);
     layout->addWidget(m_rates);
 
-    connect(m_selDiv, &QComboBox::currentIndexChanged, this, [this](int) { showKindFields(); });
-    connect(m_search, &QComboBox::currentIndexChanged, this, [this](int) { showSearchValueBox(); });
-    connect(m_serviceReq, &QComboBox::currentIndexChanged, this, [this](int) { prepareRequest(); });
+    connect(m_searchSource, &QComboBox::currentIndexChanged, this, [this](int) { showKindFields(); });
+    connect(m_searchField, &QComboBox::currentIndexChanged, this, [this](int) { showSearchValueBox(); });
+    connect(m_requestKind, &QComboBox::currentIndexChanged, this, [this](int) { prepareRequest(); });
     connect(m_bank, &QComboBox::currentIndexChanged, this, [this](int) { showBankCode(); });
-    connect(m_list, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item) { LV_Search_ItemClick(item); });
-    connect(m_searchText, &QLineEdit::returnPressed, this, [this] { m_press(10); });
+    connect(m_list, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item) { takeFoundRow(item); });
+    connect(m_searchText, &QLineEdit::returnPressed, this, [this] { m_run([this] { search(); }); });
 }
 
 AddServiceFrame::~AddServiceFrame() = default;
 
 void AddServiceFrame::load()
 {
-    m_serviceReq->setCurrentIndex(0);
-    m_selDiv->setCurrentIndex(0);
-    m_search->setCurrentIndex(0);
+    m_requestKind->setCurrentIndex(0);
+    m_searchSource->setCurrentIndex(0);
+    m_searchField->setCurrentIndex(0);
     showSearchValueBox();
 }
 
 QList<QWidget*> AddServiceFrame::commands() const
 {
     QList<QWidget*> out;
-    for (QPushButton* b : m_buttons)
-        out.append(b);
-    out << m_selDiv << m_search << m_serviceReq << m_searchText;
+    out << m_ratesButton << m_searchButton << m_requestButton << m_lastResultButton;
+    out << m_searchSource << m_searchField << m_requestKind << m_searchText;
     return out;
 }
 
@@ -197,11 +200,11 @@ void AddServiceFrame::fillCmsStatus()
 void AddServiceFrame::showKindFields()
 {
     m_dates->setVisible(false);
-    const int div = m_selDiv->currentIndex();
-    const QSignalBlocker block(m_search);
-    m_search->clear();
-    m_search->addItems(addServiceSearchFields(div));
-    m_search->setCurrentIndex(0);
+    const int div = m_searchSource->currentIndex();
+    const QSignalBlocker block(m_searchField);
+    m_searchField->clear();
+    m_searchField->addItems(addServiceSearchFields(div));
+    m_searchField->setCurrentIndex(0);
     if (div == 0)
         fillCmsStatus();
     else if (div == 2)
@@ -213,9 +216,9 @@ void AddServiceFrame::showSearchValueBox()
 {
     m_cmsStatus->setVisible(false);
     m_searchText->setVisible(false);
-    m_selServiceReq->setVisible(false);
-    const int div = m_selDiv->currentIndex();
-    const int field = m_search->currentIndex();
+    m_kftcKind->setVisible(false);
+    const int div = m_searchSource->currentIndex();
+    const int field = m_searchField->currentIndex();
     if (field == 5) {
         fillCmsStatus();
         m_cmsStatus->setVisible(true);
@@ -238,8 +241,8 @@ void AddServiceFrame::showSearchValueBox()
             fillCmsStatus();
         }
     } else if (div == 2) {
-        m_selServiceReq->setVisible(true);
-        m_selServiceReq->setCurrentIndex(0);
+        m_kftcKind->setVisible(true);
+        m_kftcKind->setCurrentIndex(0);
     } else {
         m_searchText->setVisible(true);
     }
@@ -247,8 +250,8 @@ void AddServiceFrame::showSearchValueBox()
 
 void AddServiceFrame::prepareRequest()
 {
-    const int item = m_serviceReq->currentIndex();
-    QPushButton* const send = m_buttons[2];
+    const int item = m_requestKind->currentIndex();
+    QPushButton* const send = m_requestButton;
     static const QStringList captions{u"선택대기"_s, u"계좌실명조회"_s, u"신규신청"_s, u"해지신청"_s};
     send->setText(captions.value(std::max(0, item)));
     send->setEnabled(item > 0);
@@ -276,11 +279,11 @@ void AddServiceFrame::resetRequestFields()
         box->clear();
 }
 
-void AddServiceFrame::LV_Search_ItemClick(QTreeWidgetItem* item)
+void AddServiceFrame::takeFoundRow(QTreeWidgetItem* item)
 {
     if (!item)
         return;
-    if (m_selDiv->currentIndex() != 0) {
+    if (m_searchSource->currentIndex() != 0) {
         resetRequestFields();
         return;
     }
@@ -321,20 +324,20 @@ void AddServiceFrame::fillList(const KftcListView& view)
 
 void AddServiceFrame::search()
 {
-    const int div = m_selDiv->currentIndex();
+    const int div = m_searchSource->currentIndex();
     if (div == 2) {
         const auto view =
-            searchAddServiceKftc(m_session, m_selServiceReq->currentIndex(), m_dt3[0]->date().toString(u"yyyyMMdd"_s),
-                                 m_dt3[1]->date().toString(u"yyyyMMdd"_s));
+            searchAddServiceKftc(m_session, m_kftcKind->currentIndex(), m_kftcPeriod[0]->date().toString(u"yyyyMMdd"_s),
+                                 m_kftcPeriod[1]->date().toString(u"yyyyMMdd"_s));
         if (view)
             fillList(*view);
-        else if (m_selServiceReq->currentIndex() <= 0)
-            m_selServiceReq->setFocus();
+        else if (m_kftcKind->currentIndex() <= 0)
+            m_kftcKind->setFocus();
         return;
     }
     m_searchText->setText(m_searchText->text().trimmed());
     AddServiceSearch s;
-    s.field = m_search->currentIndex();
+    s.field = m_searchField->currentIndex();
     s.text = m_searchText->text();
     // "전체" stands first; the kinds of 처리구분 have no such entry.
     if (s.field == 7 || m_cmsStatus->currentIndex() > 0)
@@ -348,8 +351,8 @@ void AddServiceFrame::search()
 AddServiceForm AddServiceFrame::form() const
 {
     AddServiceForm f;
-    f.requestPosition = m_serviceReq->currentIndex();
-    f.requestText = m_serviceReq->currentText();
+    f.requestPosition = m_requestKind->currentIndex();
+    f.requestText = m_requestKind->currentText();
     f.bankText = m_bank->currentText();
     f.bankCode = m_bankCode->text();
     f.account = m_account->text();

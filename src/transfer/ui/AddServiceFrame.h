@@ -25,25 +25,27 @@ namespace velto::transfer {
 
 class KftcSession;
 
-// Frame_Serv "실시간 조회/등록" of the KFTC send and receive window: the
+// The "실시간 조회/등록" frame of the KFTC send and receive window: the
 // searches (customers to pick, the requests recorded, KFTC's record), one
 // real-time request at a time, its last result and the rates page. Its
-// buttons press the window's scrBTN (10, 11, 12, 7), whose frame shows the
-// busy panel around the work done here.
+// buttons run their work through the window's command runner, which holds
+// the window's commands and shows its busy panel around it.
 class AddServiceFrame final : public QWidget
 {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(AddServiceFrame)
 
 public:
-    using Press = std::function<void(int index)>;
-    AddServiceFrame(core::AppContext& context, KftcSession& session, Press press, QWidget* parent = nullptr);
+    using RunCommand = std::function<void(const std::function<void()>& work)>;
+    AddServiceFrame(core::AppContext& context, KftcSession& session, RunCommand run, QWidget* parent = nullptr);
     ~AddServiceFrame() override;
 
-    // The window's load: Cmb_ServiceReq, Cmb_SelDiv and Cmb_Search at their first items.
+    // The window's load: the request kind, the search source and the search
+    // field at their first items.
     void load();
 
-    // The work of scrBTN 10 (search), 11 (request), 12 (last result) and 7 (rates page).
+    // The work of the buttons: the search, the request, the last result and
+    // the rates page.
     void search();
     void request();
     void lastResult();
@@ -54,7 +56,9 @@ public:
     void showSearchValueBox();
     void prepareRequest();
     void showBankCode();
-    void LV_Search_ItemClick(QTreeWidgetItem* item);
+    // A found customer's fields copied into the request (a row of another
+    // search clears them).
+    void takeFoundRow(QTreeWidgetItem* item);
 
     QList<QWidget*> commands() const;
     QTreeWidget* list() const { return m_list; }
@@ -67,19 +71,19 @@ private:
 
     core::AppContext& m_context;
     KftcSession& m_session;
-    Press m_press;
+    RunCommand m_run;
 
-    QComboBox* m_selDiv = nullptr;
-    QComboBox* m_search = nullptr;
+    QComboBox* m_searchSource = nullptr;
+    QComboBox* m_searchField = nullptr;
     QLineEdit* m_searchText = nullptr;
     QComboBox* m_cmsStatus = nullptr;
-    QComboBox* m_selServiceReq = nullptr;
+    QComboBox* m_kftcKind = nullptr;
     QWidget* m_dates = nullptr;
-    std::array<QDateEdit*, 2> m_dt3{};
+    std::array<QDateEdit*, 2> m_kftcPeriod{};
     QTreeWidget* m_list = nullptr;
     QLabel* m_count = nullptr;
 
-    QComboBox* m_serviceReq = nullptr;
+    QComboBox* m_requestKind = nullptr;
     QComboBox* m_bank = nullptr;
     QLineEdit* m_bankCode = nullptr;
     QLineEdit* m_account = nullptr;
@@ -92,7 +96,10 @@ private:
     QLineEdit* m_removeCode = nullptr;
     QLineEdit* m_cmsCode = nullptr;
     QLineEdit* m_agreeCode = nullptr;
-    std::array<QPushButton*, 4> m_buttons{}; // scrBTN 7, 10, 11, 12
+    QPushButton* m_ratesButton = nullptr;
+    QPushButton* m_searchButton = nullptr;
+    QPushButton* m_requestButton = nullptr;
+    QPushButton* m_lastResultButton = nullptr;
 
     QFrame* m_rates = nullptr;
     QLabel* m_ratesCaption = nullptr;

@@ -107,11 +107,11 @@ KftcTransferScreen::KftcTransferScreen(core::AppContext& context, KftcModule& mo
     };
     shared::ServerNow(context.db());
     const QDate today = shared::lastServerTime(context.session()).date();
-    m_dt1[0]->setDate(today.addDays(-14));
-    m_dt1[1]->setDate(today.addDays(7));
-    m_dt2[0]->setDate(today.addDays(-14));
-    m_dt2[1]->setDate(today.addDays(1));
-    m_serv->load();
+    m_sendPeriod[0]->setDate(today.addDays(-14));
+    m_sendPeriod[1]->setDate(today.addDays(7));
+    m_recvPeriod[0]->setDate(today.addDays(-14));
+    m_recvPeriod[1]->setDate(today.addDays(1));
+    m_addService->load();
 }
 
 KftcTransferScreen::~KftcTransferScreen()
@@ -138,9 +138,9 @@ void KftcTransferScreen::buildControls()
     layout->addWidget(m_frames, 1);
     m_frames->addWidget(buildSendFrame());
     m_frames->addWidget(buildRecvFrame());
-    m_serv = new AddServiceFrame(
-        m_context, m_session, [this](int index) { scrBTN_Click(index); }, m_frames);
-    m_frames->addWidget(m_serv);
+    m_addService = new AddServiceFrame(
+        m_context, m_session, [this](const std::function<void()>& work) { runCommand(work); }, m_frames);
+    m_frames->addWidget(m_addService);
     m_frames->addWidget(buildInfoFrame());
     layout->addWidget(buildBusyPanel());
     m_timer = new QTimer(this);
@@ -168,12 +168,13 @@ QHBoxLayout* KftcTransferScreen::buildMenu()
     return menu;
 }
 
-QPushButton* KftcTransferScreen::commandButton(int index, const QString& caption, QWidget* parent)
+QPushButton* KftcTransferScreen::commandButton(int number, const QString& caption, QWidget* parent,
+                                               void (KftcTransferScreen::*command)())
 {
     auto* b = new QPushButton(caption, parent);
-    b->setObjectName(u"scrBTN"_s + QString::number(index));
-    m_buttons[static_cast<std::size_t>(index)] = b;
-    connect(b, &QPushButton::clicked, this, [this, index] { scrBTN_Click(index); });
+    b->setObjectName(u"scrBTN"_s + QString::number(number));
+    m_buttons.append(b);
+    connect(b, &QPushButton::clicked, this, command);
     return b;
 }
 
@@ -183,34 +184,34 @@ QWidget* KftcTransferScreen::buildSendFrame()
     send->setObjectName(u"Frame_Send"_s);
     auto* sendLayout = new QVBoxLayout(send);
     auto* sendTop = new QHBoxLayout;
-    m_check1 = new QCheckBox(u"송신취소가능파일만 보기"_s, send);
-    sendTop->addWidget(m_check1);
-    addPeriod(m_dt1, send, sendTop);
-    sendTop->addWidget(commandButton(1, u"조회"_s, send));
+    m_cancellableOnly = new QCheckBox(u"송신취소가능파일만 보기"_s, send);
+    sendTop->addWidget(m_cancellableOnly);
+    addPeriod(m_sendPeriod, send, sendTop);
+    sendTop->addWidget(commandButton(1, u"조회"_s, send, &KftcTransferScreen::refreshSendFrame));
     sendTop->addStretch();
     sendLayout->addLayout(sendTop);
     m_sendCount = new QLabel(u"0"_s, send);
     sendLayout->addWidget(new QLabel(u"파일 송신 대상 내역"_s, send));
-    m_lv2 = makeList(send, u"LV2"_s);
-    fillFiles(m_lv2, {});
-    sendLayout->addWidget(m_lv2, 1);
+    m_sendList = makeList(send, u"LV2"_s);
+    fillFiles(m_sendList, {});
+    sendLayout->addWidget(m_sendList, 1);
     auto* sendButtons = new QHBoxLayout;
     sendButtons->addWidget(new QLabel(u"송신할 파일을 선택한 후 송신버튼을 클릭하여 파일을 송신합니다."_s, send), 1);
     sendButtons->addWidget(m_sendCount);
     sendButtons->addWidget(new QLabel(u"건"_s, send));
-    sendButtons->addWidget(commandButton(3, u"파일 송신"_s, send));
+    sendButtons->addWidget(commandButton(3, u"파일 송신"_s, send, &KftcTransferScreen::sendSelectedFile));
     sendLayout->addLayout(sendButtons);
     sendLayout->addWidget(new QLabel(u"파일 송신 결과 내역"_s, send));
-    m_lv3 = makeList(send, u"LV3"_s);
-    sendLayout->addWidget(m_lv3, 1);
+    m_sendResults = makeList(send, u"LV3"_s);
+    sendLayout->addWidget(m_sendResults, 1);
     auto* cancelRow = new QHBoxLayout;
     cancelRow->addWidget(new QLabel(u"취소할 파일을 선택한 후 취소버튼을 클릭하여 파일을 취소합니다."_s, send), 1);
     m_sendDoneCount = new QLabel(u"0"_s, send);
     cancelRow->addWidget(m_sendDoneCount);
     cancelRow->addWidget(new QLabel(u"건"_s, send));
-    cancelRow->addWidget(commandButton(4, u"송신 취소"_s, send));
+    cancelRow->addWidget(commandButton(4, u"송신 취소"_s, send, &KftcTransferScreen::cancelSelectedFile));
     sendLayout->addLayout(cancelRow);
-    connect(m_check1, &QCheckBox::clicked, this, [this] { scrBTN_Click(1); });
+    connect(m_cancellableOnly, &QCheckBox::clicked, this, &KftcTransferScreen::refreshSendFrame);
     return send;
 }
 
@@ -221,35 +222,36 @@ QWidget* KftcTransferScreen::buildRecvFrame()
     auto* recvLayout = new QVBoxLayout(recv);
     auto* recvTop = new QHBoxLayout;
     recvTop->addWidget(new QLabel(u"조회 대상 설정"_s, recv));
-    m_cmbSend = new QComboBox(recv);
-    m_cmbSend->setObjectName(u"CmB_Send"_s);
-    m_cmbSend->addItems({u"전체"_s, u"미수신내역만 보기"_s, u"EB11기간만료내역만 보기"_s, u"역수신내역만 보기"_s});
-    m_cmbSend->setCurrentIndex(-1);
-    recvTop->addWidget(m_cmbSend);
-    addPeriod(m_dt2, recv, recvTop);
-    recvTop->addWidget(commandButton(2, u"조회"_s, recv));
+    m_recvMode = new QComboBox(recv);
+    m_recvMode->setObjectName(u"CmB_Send"_s);
+    m_recvMode->addItems({u"전체"_s, u"미수신내역만 보기"_s, u"EB11기간만료내역만 보기"_s, u"역수신내역만 보기"_s});
+    m_recvMode->setCurrentIndex(-1);
+    recvTop->addWidget(m_recvMode);
+    addPeriod(m_recvPeriod, recv, recvTop);
+    recvTop->addWidget(commandButton(2, u"조회"_s, recv, &KftcTransferScreen::refreshRecvFrame));
     recvTop->addStretch();
     recvLayout->addLayout(recvTop);
     recvLayout->addWidget(new QLabel(u"파일 수신 대상 내역"_s, recv));
-    m_lv4 = makeList(recv, u"LV4"_s);
-    recvLayout->addWidget(m_lv4, 1);
+    m_recvList = makeList(recv, u"LV4"_s);
+    recvLayout->addWidget(m_recvList, 1);
     auto* recvButtons = new QHBoxLayout;
     recvButtons->addWidget(new QLabel(u"수신할 파일을 체크한 후 수신버튼을 클릭하여 파일을 수신합니다."_s, recv), 1);
     m_recvCount = new QLabel(u"0"_s, recv);
     recvButtons->addWidget(m_recvCount);
     recvButtons->addWidget(new QLabel(u"건"_s, recv));
-    commandButton(5, u"파일 수신"_s, recv)->setToolTip(u"체크박스에 선택된 내역을 모두 수신한다."_s);
-    commandButton(6, u"파일 역수신"_s, recv)
-        ->setToolTip(u"체크박스에 선택된 내역에 관계없이 현재선택된 1건에 대한 파일을 역수신한다."_s);
-    commandButton(8, u"출금내역"_s, recv)
-        ->setToolTip(u"체크박스에 선택된 내역에 관계없이 현재선택된 1건에 대한 출금내역을 요청한다."_s);
-    for (int i : {5, 6, 8})
-        recvButtons->addWidget(m_buttons[static_cast<std::size_t>(i)]);
+    QPushButton* receive = commandButton(5, u"파일 수신"_s, recv, &KftcTransferScreen::receiveTickedFiles);
+    receive->setToolTip(u"체크박스에 선택된 내역을 모두 수신한다."_s);
+    QPushButton* reverse = commandButton(6, u"파일 역수신"_s, recv, &KftcTransferScreen::reverseReceiveSelected);
+    reverse->setToolTip(u"체크박스에 선택된 내역에 관계없이 현재선택된 1건에 대한 파일을 역수신한다."_s);
+    QPushButton* deposits = commandButton(8, u"출금내역"_s, recv, &KftcTransferScreen::requestDepositNotice);
+    deposits->setToolTip(u"체크박스에 선택된 내역에 관계없이 현재선택된 1건에 대한 출금내역을 요청한다."_s);
+    for (QPushButton* b : {receive, reverse, deposits})
+        recvButtons->addWidget(b);
     recvLayout->addLayout(recvButtons);
     recvLayout->addWidget(new QLabel(u"파일 수신 완료 내역"_s, recv));
-    m_lv5 = makeList(recv, u"LV5"_s);
-    fillFiles(m_lv5, {});
-    recvLayout->addWidget(m_lv5, 1);
+    m_receivedList = makeList(recv, u"LV5"_s);
+    fillFiles(m_receivedList, {});
+    recvLayout->addWidget(m_receivedList, 1);
     m_recvDoneCount = new QLabel(u"0"_s, recv);
     recvLayout->addWidget(m_recvDoneCount);
     m_eb11Detail = makeList(recv, u"LV_EB11Detail"_s);
@@ -257,8 +259,8 @@ QWidget* KftcTransferScreen::buildRecvFrame()
                                    u"계좌번호"_s, u"예금주번호"_s, u"신청일자"_s, u"취급점코드"_s, u"접수채널"_s});
     m_eb11Detail->setVisible(false);
     recvLayout->addWidget(m_eb11Detail, 1);
-    connect(m_cmbSend, &QComboBox::currentIndexChanged, this, [this](int) { scrBTN_Click(2); });
-    connect(m_lv5, &QTreeWidget::itemDoubleClicked, this, [this] { showEb11Detail(); });
+    connect(m_recvMode, &QComboBox::currentIndexChanged, this, [this](int) { refreshRecvFrame(); });
+    connect(m_receivedList, &QTreeWidget::itemDoubleClicked, this, [this] { showEb11Detail(); });
     return recv;
 }
 
@@ -267,16 +269,16 @@ QWidget* KftcTransferScreen::buildInfoFrame()
     auto* info = new QWidget(m_frames);
     info->setObjectName(u"Frame_Info"_s);
     auto* infoLayout = new QVBoxLayout(info);
-    m_lv1 = makeList(info, u"LV1"_s);
-    m_lv1->setHeaderLabels({QString(), u"inx"_s, u"공지일자"_s, u"공지제목"_s});
-    m_lv1->setColumnHidden(1, true);
-    infoLayout->addWidget(m_lv1, 1);
-    m_text1 = new QTextEdit(info);
-    m_text1->setReadOnly(true);
-    infoLayout->addWidget(m_text1, 1);
-    infoLayout->addWidget(commandButton(0, u"공지 새로고침"_s, info));
-    connect(m_lv1, &QTreeWidget::itemClicked, this,
-            [this](QTreeWidgetItem* item) { m_text1->setPlainText(m_notices.body(item->text(1).toInt())); });
+    m_noticeList = makeList(info, u"LV1"_s);
+    m_noticeList->setHeaderLabels({QString(), u"inx"_s, u"공지일자"_s, u"공지제목"_s});
+    m_noticeList->setColumnHidden(1, true);
+    infoLayout->addWidget(m_noticeList, 1);
+    m_noticeText = new QTextEdit(info);
+    m_noticeText->setReadOnly(true);
+    infoLayout->addWidget(m_noticeText, 1);
+    infoLayout->addWidget(commandButton(0, u"공지 새로고침"_s, info, &KftcTransferScreen::refreshNotices));
+    connect(m_noticeList, &QTreeWidget::itemClicked, this,
+            [this](QTreeWidgetItem* item) { m_noticeText->setPlainText(m_notices.body(item->text(1).toInt())); });
     return info;
 }
 
@@ -300,10 +302,9 @@ QList<QWidget*> KftcTransferScreen::commands() const
     for (QPushButton* b : m_menu)
         out.append(b);
     for (QPushButton* b : m_buttons)
-        if (b)
-            out.append(b);
-    out << m_check1 << m_cmbSend;
-    out += m_serv->commands();
+        out.append(b);
+    out << m_cancellableOnly << m_recvMode;
+    out += m_addService->commands();
     return out;
 }
 
@@ -403,16 +404,16 @@ void KftcTransferScreen::reject()
 void KftcTransferScreen::showSendFrame()
 {
     m_frames->setCurrentIndex(0);
-    scrBTN_Click(1);
+    refreshSendFrame();
 }
 
 void KftcTransferScreen::showRecvFrame()
 {
     m_frames->setCurrentIndex(1);
-    if (m_cmbSend->currentIndex() < 0)
-        m_cmbSend->setCurrentIndex(0); // its handler refreshes the frame
+    if (m_recvMode->currentIndex() < 0)
+        m_recvMode->setCurrentIndex(0); // its handler refreshes the frame
     else
-        scrBTN_Click(2);
+        refreshRecvFrame();
 }
 
 void KftcTransferScreen::showServiceFrame()
@@ -423,7 +424,7 @@ void KftcTransferScreen::showServiceFrame()
 void KftcTransferScreen::showNoticesFrame()
 {
     m_frames->setCurrentIndex(3);
-    scrBTN_Click(0);
+    refreshNotices();
 }
 
 void KftcTransferScreen::periodFrom(const std::array<QDateEdit*, 2>& period)
@@ -477,7 +478,7 @@ void KftcTransferScreen::loadSendList()
         return;
     }
     m_sendRows = *rows;
-    fillFiles(m_lv2, m_sendRows);
+    fillFiles(m_sendList, m_sendRows);
     m_sendCount->setText(kftcNumber(QString::number(m_sendRows.size())));
 }
 
@@ -489,11 +490,11 @@ void KftcTransferScreen::loadRecvList()
         m_context.messages().show(rows.error());
         return;
     }
-    fillFiles(m_lv5, *rows);
+    fillFiles(m_receivedList, *rows);
     m_recvDoneCount->setText(kftcNumber(QString::number(rows->size())));
 }
 
-void KftcTransferScreen::scrBTN_Click(int index)
+void KftcTransferScreen::runCommand(const std::function<void()>& work)
 {
     if (m_yield) // a press while a call runs waits for it (its commands are disabled)
         return;
@@ -502,110 +503,125 @@ void KftcTransferScreen::scrBTN_Click(int index)
         return;
     platform::UiYield yield(commands());
     m_yield = &yield;
-    m_serv->hideRates();
+    m_addService->hideRates();
     showBusy(true);
     m_busyText->setText(u"요청작업을 처리 중입니다.\n"_s + kWait);
-    const platform::MessageBox messages = m_context.messages();
+    work();
+    showBusy(false);
+    m_yield = nullptr;
+}
 
-    auto querySend = [this] {
-        m_session.busy(u"송신파일내역 새로고침 중입니다."_s);
-        loadSendList();
-        periodFrom(m_dt1);
-        const QTreeWidgetItem* selected = m_lv2->currentItem();
-        const auto view = querySendList(m_session, m_check1->isChecked(), selected ? selected->text(1) : QString());
-        if (view) {
-            query(m_lv3, *view, false);
-            m_sendDoneCount->setText(kftcNumber(QString::number(view->count)));
-        }
-    };
-    auto queryRecv = [this] {
-        m_session.busy(u"수신파일내역 새로고침 중입니다."_s);
-        periodFrom(m_dt2);
-        const RecvMode mode = static_cast<RecvMode>(std::max(0, m_cmbSend->currentIndex()));
-        const auto view = queryRecvList(m_session, mode);
-        if (view) {
-            query(m_lv4, *view, mode != RecvMode::Reverse);
-            m_recvCount->setText(kftcNumber(QString::number(view->count)));
-        }
-        loadRecvList();
-    };
+void KftcTransferScreen::querySendFrame()
+{
+    m_session.busy(u"송신파일내역 새로고침 중입니다."_s);
+    loadSendList();
+    periodFrom(m_sendPeriod);
+    const QTreeWidgetItem* selected = m_sendList->currentItem();
+    const auto view =
+        querySendList(m_session, m_cancellableOnly->isChecked(), selected ? selected->text(1) : QString());
+    if (view) {
+        query(m_sendResults, *view, false);
+        m_sendDoneCount->setText(kftcNumber(QString::number(view->count)));
+    }
+}
 
-    switch (index) {
-    case 0:
-        notices();
-        break;
-    case 1:
-        querySend();
-        break;
-    case 2:
-        queryRecv();
-        break;
-    case 3: {
-        const QTreeWidgetItem* item = m_lv2->currentItem();
-        const int row = item ? m_lv2->indexOfTopLevelItem(const_cast<QTreeWidgetItem*>(item)) : -1;
+void KftcTransferScreen::queryRecvFrame()
+{
+    m_session.busy(u"수신파일내역 새로고침 중입니다."_s);
+    periodFrom(m_recvPeriod);
+    const RecvMode mode = static_cast<RecvMode>(std::max(0, m_recvMode->currentIndex()));
+    const auto view = queryRecvList(m_session, mode);
+    if (view) {
+        query(m_recvList, *view, mode != RecvMode::Reverse);
+        m_recvCount->setText(kftcNumber(QString::number(view->count)));
+    }
+    loadRecvList();
+}
+
+void KftcTransferScreen::refreshNotices()
+{
+    runCommand([this] { notices(); });
+}
+
+void KftcTransferScreen::refreshSendFrame()
+{
+    runCommand([this] { querySendFrame(); });
+}
+
+void KftcTransferScreen::refreshRecvFrame()
+{
+    runCommand([this] { queryRecvFrame(); });
+}
+
+void KftcTransferScreen::sendSelectedFile()
+{
+    runCommand([this] {
+        const QTreeWidgetItem* item = m_sendList->currentItem();
+        const int row = item ? m_sendList->indexOfTopLevelItem(const_cast<QTreeWidgetItem*>(item)) : -1;
         if (row < 0 || row >= m_sendRows.size()) {
-            messages.show(u"선택한 파일이 없습니다."_s);
-            break;
+            m_context.messages().show(u"선택한 파일이 없습니다."_s);
+            return;
         }
         sendFile(m_session, m_sendRows[row], m_refresh);
-        querySend();
-        break;
-    }
-    case 4: {
-        const QTreeWidgetItem* item = m_lv3->currentItem();
-        if (!item) {
-            messages.show(u"선택한 파일이 없습니다."_s);
-            break;
-        }
+        querySendFrame();
+    });
+}
+
+const QTreeWidgetItem* KftcTransferScreen::chosenFile(const QTreeWidget* list) const
+{
+    const QTreeWidgetItem* item = list->currentItem();
+    if (!item)
+        m_context.messages().show(u"선택한 파일이 없습니다."_s);
+    return item;
+}
+
+void KftcTransferScreen::cancelSelectedFile()
+{
+    runCommand([this] {
+        const QTreeWidgetItem* item = chosenFile(m_sendResults);
+        if (!item)
+            return;
         cancelSentFile(m_session, item->text(1), item->text(3));
-        querySend();
-        break;
-    }
-    case 5: {
+        querySendFrame();
+    });
+}
+
+void KftcTransferScreen::receiveTickedFiles()
+{
+    runCommand([this] {
         QList<RecvTarget> ticked;
-        for (int r = 0; r < m_lv4->topLevelItemCount(); ++r) {
-            const QTreeWidgetItem* item = m_lv4->topLevelItem(r);
+        for (int r = 0; r < m_recvList->topLevelItemCount(); ++r) {
+            const QTreeWidgetItem* item = m_recvList->topLevelItem(r);
             if (item->checkState(0) == Qt::Checked)
                 ticked.append({item->text(1), item->text(3)});
         }
         if (ticked.isEmpty()) {
-            messages.show(u"선택한 파일이 없습니다."_s);
-            break;
+            m_context.messages().show(u"선택한 파일이 없습니다."_s);
+            return;
         }
-        receiveFiles(m_session, static_cast<RecvMode>(std::max(0, m_cmbSend->currentIndex())), ticked, m_exportEb11);
-        queryRecv();
-        break;
-    }
-    case 7:
-        m_serv->showRates();
-        break;
-    case 10:
-        m_serv->search();
-        break;
-    case 11:
-        m_serv->request();
-        break;
-    case 12:
-        m_serv->lastResult();
-        break;
-    case 6:
-    case 8: {
-        const QTreeWidgetItem* item = m_lv4->currentItem();
-        if (!item) {
-            messages.show(u"선택한 파일이 없습니다."_s);
-            break;
-        }
-        if (index == 6)
-            reverseReceive(m_session, {item->text(1), item->text(3)});
-        else
-            depositNotice(m_session, item->text(1));
-        break;
-    }
-    default:
-        break;
-    }
-    showBusy(false);
-    m_yield = nullptr;
+        receiveFiles(m_session, static_cast<RecvMode>(std::max(0, m_recvMode->currentIndex())), ticked, m_exportEb11);
+        queryRecvFrame();
+    });
+}
+
+void KftcTransferScreen::reverseReceiveSelected()
+{
+    runCommand([this] {
+        const QTreeWidgetItem* item = chosenFile(m_recvList);
+        if (!item)
+            return;
+        reverseReceive(m_session, {item->text(1), item->text(3)});
+    });
+}
+
+void KftcTransferScreen::requestDepositNotice()
+{
+    runCommand([this] {
+        const QTreeWidgetItem* item = chosenFile(m_recvList);
+        if (!item)
+            return;
+        depositNotice(m_session, item->text(1));
+    });
 }
 
 void KftcTransferScreen::monthLimit()
@@ -631,16 +647,16 @@ void KftcTransferScreen::notices()
     if (!notices)
         return;
     m_notices = std::move(*notices);
-    m_lv1->clear();
+    m_noticeList->clear();
     for (const QStringList& row : m_notices.rows)
-        new QTreeWidgetItem(m_lv1, QStringList{QString()} + row);
+        new QTreeWidgetItem(m_noticeList, QStringList{QString()} + row);
     if (!m_notices.rows.isEmpty())
-        m_text1->setPlainText(m_notices.body(0));
+        m_noticeText->setPlainText(m_notices.body(0));
 }
 
 void KftcTransferScreen::showEb11Detail()
 {
-    const QTreeWidgetItem* item = m_lv5->currentItem();
+    const QTreeWidgetItem* item = m_receivedList->currentItem();
     if (!item || !item->text(1).startsWith(u"EB11"_s))
         return;
     const QString path = platform::joinPath(shared::KftcWorkFolder(m_context, u"EB11"_s), item->text(1));

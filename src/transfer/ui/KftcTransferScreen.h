@@ -9,6 +9,7 @@
 #include <QDialog>
 
 #include <array>
+#include <functional>
 
 class QCheckBox;
 class QComboBox;
@@ -21,6 +22,7 @@ class QStackedWidget;
 class QTextEdit;
 class QTimer;
 class QTreeWidget;
+class QTreeWidgetItem;
 
 namespace velto::core {
 class AppContext;
@@ -34,7 +36,7 @@ namespace velto::transfer {
 
 class AddServiceFrame;
 
-// frmFileSend_kftc "금결원 파일 송수신": the head office's window onto KFTC's
+// "금결원 파일 송수신": the head office's window onto KFTC's
 // module. The send frame sends the request files of the work folder and
 // cancels sent ones, the receive frame fetches the result files, the notice
 // frame reads KFTC's notices; the monthly limit is one button. One module
@@ -72,15 +74,15 @@ public:
     void showNoticesFrame();
 
     KftcSession& session() { return m_session; }
-    QTreeWidget* sendList() const { return m_lv2; }
-    QTreeWidget* sendResults() const { return m_lv3; }
-    QTreeWidget* recvList() const { return m_lv4; }
-    QTreeWidget* receivedList() const { return m_lv5; }
-    QComboBox* recvMode() const { return m_cmbSend; }
-    AddServiceFrame* addServiceFrame() const { return m_serv; }
-    QTreeWidget* noticeList() const { return m_lv1; }
-    QTextEdit* noticeText() const { return m_text1; }
-    QCheckBox* cancellableOnly() const { return m_check1; }
+    QTreeWidget* sendList() const { return m_sendList; }
+    QTreeWidget* sendResults() const { return m_sendResults; }
+    QTreeWidget* recvList() const { return m_recvList; }
+    QTreeWidget* receivedList() const { return m_receivedList; }
+    QComboBox* recvMode() const { return m_recvMode; }
+    AddServiceFrame* addServiceFrame() const { return m_addService; }
+    QTreeWidget* noticeList() const { return m_noticeList; }
+    QTextEdit* noticeText() const { return m_noticeText; }
+    QCheckBox* cancellableOnly() const { return m_cancellableOnly; }
     bool busy() const;
 
     // Refused while a call runs (unless it ended with 15), with its box: the
@@ -92,12 +94,27 @@ protected:
     void reject() override;
 
 private:
-    // The frames' command buttons by number, each under one wait and one step.
-    void scrBTN_Click(int index);
+    // A command of a frame, under one wait and one step: the commands held
+    // and the busy panel shown while it runs.
+    void runCommand(const std::function<void()>& work);
+    void refreshNotices();
+    void refreshSendFrame();
+    void refreshRecvFrame();
+    void sendSelectedFile();
+    void cancelSelectedFile();
+    void receiveTickedFiles();
+    void reverseReceiveSelected();
+    void requestDepositNotice();
+    // The current file of list; nothing, after its box, when none is chosen.
+    const QTreeWidgetItem* chosenFile(const QTreeWidget* list) const;
+    // The send frame's two lists, and the receive frame's, asked afresh.
+    void querySendFrame();
+    void queryRecvFrame();
     void buildControls();
     QHBoxLayout* buildMenu();
-    // A command button of a frame, numbered for the dispatcher.
-    QPushButton* commandButton(int index, const QString& caption, QWidget* parent);
+    // A command button of a frame; its number stays in its object name.
+    QPushButton* commandButton(int number, const QString& caption, QWidget* parent,
+                               void (KftcTransferScreen::*command)());
     QWidget* buildSendFrame();
     QWidget* buildRecvFrame();
     QWidget* buildInfoFrame();
@@ -124,23 +141,23 @@ private:
 
     std::array<QPushButton*, 5> m_menu{};
     QStackedWidget* m_frames = nullptr;
-    QCheckBox* m_check1 = nullptr;
-    std::array<QDateEdit*, 2> m_dt1{};
-    std::array<QDateEdit*, 2> m_dt2{};
-    QTreeWidget* m_lv1 = nullptr;
-    QTreeWidget* m_lv2 = nullptr;
-    QTreeWidget* m_lv3 = nullptr;
-    QTreeWidget* m_lv4 = nullptr;
-    QTreeWidget* m_lv5 = nullptr;
+    QCheckBox* m_cancellableOnly = nullptr;
+    std::array<QDateEdit*, 2> m_sendPeriod{};
+    std::array<QDateEdit*, 2> m_recvPeriod{};
+    QTreeWidget* m_noticeList = nullptr;
+    QTreeWidget* m_sendList = nullptr;
+    QTreeWidget* m_sendResults = nullptr;
+    QTreeWidget* m_recvList = nullptr;
+    QTreeWidget* m_receivedList = nullptr;
     QTreeWidget* m_eb11Detail = nullptr;
     QLabel* m_sendCount = nullptr;
     QLabel* m_sendDoneCount = nullptr;
     QLabel* m_recvCount = nullptr;
     QLabel* m_recvDoneCount = nullptr;
-    QComboBox* m_cmbSend = nullptr;
-    QTextEdit* m_text1 = nullptr;
-    AddServiceFrame* m_serv = nullptr;
-    std::array<QPushButton*, 9> m_buttons{};
+    QComboBox* m_recvMode = nullptr;
+    QTextEdit* m_noticeText = nullptr;
+    AddServiceFrame* m_addService = nullptr;
+    QList<QPushButton*> m_buttons;
     QFrame* m_busyPanel = nullptr;
     QLabel* m_busyText = nullptr;
     QLabel* m_busyFrame = nullptr;

@@ -24,7 +24,7 @@ namespace velto::transfer {
 // What the pending-files screen runs after every load: the KFTC module update check.
 using AfterPendingLoad = std::function<void(core::AppContext& context)>;
 
-// frmDoc30 "미처리 파일내역": the EB11 files, and the EB13 and EB21 files whose
+// "미처리 파일내역": the EB11 files, and the EB13 and EB21 files whose
 // results wait, each with its apply button. The apply opens the kind's screen
 // through the host and runs its apply there (EB11 applyWaitingEb11, EB14 applyWaitingEb14,
 // EB22 applyWaitingEb22), or, for a test account's EB11, the EA12 window.

@@ -30,7 +30,7 @@ const QStringList kColumns{u"파일명"_s, u"상태"_s, u"건수"_s,       u"신
 // Column widths in twips, the numbers right-aligned (code 2).
 constexpr int kWidths[] = {2000, 1100, 900, 800, 800, 1400, 1200, 1200};
 constexpr int kAlign[] = {0, 1, 2, 2, 2, 2, 1, 1};
-// The frames of the waiting animation (ImgList_loading).
+// The frames of the waiting animation.
 const QStringList kFrames{u"●○○○○○"_s, u"○●○○○○"_s, u"○○●○○○"_s, u"○○○●○○"_s, u"○○○○●○"_s, u"○○○○○●"_s};
 
 QStringList cells(const RelayListRow& r)
@@ -55,63 +55,63 @@ void RelayUploadScreen::buildControls()
     m_frame->closeImage()->setObjectName(u"img2"_s);
     // The close image asks the window to close; reject() keeps it open while a file is watched.
 
-    m_picture1 = new QFrame(this);
-    m_picture1->setObjectName(u"Picture1"_s);
-    auto* body = new QVBoxLayout(m_picture1);
+    m_listsPanel = new QFrame(this);
+    m_listsPanel->setObjectName(u"Picture1"_s);
+    auto* body = new QVBoxLayout(m_listsPanel);
     auto* top = new QHBoxLayout;
-    auto* label1 = new QLabel(u"전송 대상을 체크 후 파일전송을 클릭 하십시오."_s, m_picture1);
+    auto* label1 = new QLabel(u"전송 대상을 체크 후 파일전송을 클릭 하십시오."_s, m_listsPanel);
     label1->setObjectName(u"Label1"_s);
     top->addWidget(label1, 1);
-    m_send = new QPushButton(u"파일 전송"_s, m_picture1);
+    m_send = new QPushButton(u"파일 전송"_s, m_listsPanel);
     m_send->setObjectName(u"scrBTN_0"_s);
     connect(m_send, &QPushButton::clicked, this, [this] { sendSelected(); });
     top->addWidget(m_send);
     body->addLayout(top);
 
-    m_lv1 = new platform::CheckList(m_picture1);
-    m_lv1->setObjectName(u"LV1"_s);
+    m_sendList = new platform::CheckList(m_listsPanel);
+    m_sendList->setObjectName(u"LV1"_s);
     for (qsizetype c = 0; c < kColumns.size(); ++c)
-        m_lv1->AddColumn(kColumns[c], kWidths[c], kAlign[c]);
-    body->addWidget(m_lv1, 1);
+        m_sendList->AddColumn(kColumns[c], kWidths[c], kAlign[c]);
+    body->addWidget(m_sendList, 1);
 
-    auto* label3 = new QLabel(u"※ 아래에 처리불능 파일이 있는경우 1600-0000 으로 연락 바랍니다."_s, m_picture1);
+    auto* label3 = new QLabel(u"※ 아래에 처리불능 파일이 있는경우 1600-0000 으로 연락 바랍니다."_s, m_listsPanel);
     label3->setObjectName(u"Label3"_s);
     body->addWidget(label3);
-    m_lv2 = new QTreeWidget(m_picture1);
-    m_lv2->setObjectName(u"LV2"_s);
-    m_lv2->setRootIsDecorated(false);
-    m_lv2->setHeaderLabels(kColumns + QStringList{u"오류내역"_s});
+    m_blockedList = new QTreeWidget(m_listsPanel);
+    m_blockedList->setObjectName(u"LV2"_s);
+    m_blockedList->setRootIsDecorated(false);
+    m_blockedList->setHeaderLabels(kColumns + QStringList{u"오류내역"_s});
     for (qsizetype c = 0; c < kColumns.size(); ++c)
-        m_lv2->setColumnWidth(static_cast<int>(c), kWidths[c] / platform::CheckList::kTwipsPerPixel);
-    body->addWidget(m_lv2, 1);
-    layout->addWidget(m_picture1, 1);
+        m_blockedList->setColumnWidth(static_cast<int>(c), kWidths[c] / platform::CheckList::kTwipsPerPixel);
+    body->addWidget(m_blockedList, 1);
+    layout->addWidget(m_listsPanel, 1);
 
-    m_picture2 = new QFrame(this);
-    m_picture2->setObjectName(u"Picture2"_s);
-    m_picture2->setFrameShape(QFrame::Box);
-    auto* progress = new QVBoxLayout(m_picture2);
-    m_picture3 = new QLabel(m_picture2);
-    m_picture3->setObjectName(u"Picture3"_s);
-    m_picture3->setAlignment(Qt::AlignCenter);
-    progress->addWidget(m_picture3);
-    m_pb2 = new QProgressBar(m_picture2);
-    m_pb2->setObjectName(u"PB2"_s);
-    progress->addWidget(m_pb2);
-    m_label4 = new QLabel(m_picture2);
-    m_label4->setObjectName(u"Label4"_s);
-    m_label4->setAlignment(Qt::AlignCenter);
-    progress->addWidget(m_label4);
-    m_picture2->setVisible(false);
-    layout->addWidget(m_picture2);
+    m_progressPanel = new QFrame(this);
+    m_progressPanel->setObjectName(u"Picture2"_s);
+    m_progressPanel->setFrameShape(QFrame::Box);
+    auto* progress = new QVBoxLayout(m_progressPanel);
+    m_loadingFrames = new QLabel(m_progressPanel);
+    m_loadingFrames->setObjectName(u"Picture3"_s);
+    m_loadingFrames->setAlignment(Qt::AlignCenter);
+    progress->addWidget(m_loadingFrames);
+    m_progressBar = new QProgressBar(m_progressPanel);
+    m_progressBar->setObjectName(u"PB2"_s);
+    progress->addWidget(m_progressBar);
+    m_progressText = new QLabel(m_progressPanel);
+    m_progressText->setObjectName(u"Label4"_s);
+    m_progressText->setAlignment(Qt::AlignCenter);
+    progress->addWidget(m_progressText);
+    m_progressPanel->setVisible(false);
+    layout->addWidget(m_progressPanel);
 
     m_timer = new QTimer(this);
     m_timer->setObjectName(u"Timer1"_s);
     m_timer->setInterval(100);
-    connect(m_timer, &QTimer::timeout, this, &RelayUploadScreen::Timer1_Timer);
+    connect(m_timer, &QTimer::timeout, this, &RelayUploadScreen::tick);
     resize(900, 560);
 }
 
-bool RelayUploadScreen::Form_Load()
+bool RelayUploadScreen::load()
 {
     m_watchedInx = 0;
     if (!relayOrgCodeAccepted(m_context.session().OrgCode)) {
@@ -119,13 +119,13 @@ bool RelayUploadScreen::Form_Load()
         return false;
     }
     loadRelayLists();
-    m_label4->setText(u"파일처리중입니다.\n잠시만 기다려 주십시오.\n\n송신작업은 최대 1분이 소요됩니다."_s);
+    m_progressText->setText(u"파일처리중입니다.\n잠시만 기다려 주십시오.\n\n송신작업은 최대 1분이 소요됩니다."_s);
     return true;
 }
 
 void RelayUploadScreen::runModal()
 {
-    if (!Form_Load())
+    if (!load())
         return;
     const platform::StepWindow window;
     exec();
@@ -138,23 +138,23 @@ void RelayUploadScreen::loadRelayLists()
         m_context.messages().show(QString::fromUtf16(kRelayMaintenanceText));
         return;
     }
-    m_lv1->Clear();
-    m_lv2->clear();
+    m_sendList->Clear();
+    m_blockedList->clear();
     int key = 0;
     for (const RelayListRow& r : lists.sendable)
-        m_lv1->AddRow(cells(r), u"TM"_s + QString::number(++key));
+        m_sendList->AddRow(cells(r), u"TM"_s + QString::number(++key));
     key = 0;
     const QIcon refusedIcon = style()->standardIcon(QStyle::SP_MessageBoxWarning);
     for (const RelayListRow& r : lists.blocked) {
-        auto* item = new QTreeWidgetItem(m_lv2, cells(r) << r.error);
+        auto* item = new QTreeWidgetItem(m_blockedList, cells(r) << r.error);
         item->setData(0, Qt::UserRole, QString(u"TM"_s + QString::number(++key)));
         for (int c = 2; c <= 5; ++c)
             item->setTextAlignment(c, Qt::AlignRight | Qt::AlignVCenter);
         if (r.refused)
             item->setIcon(0, refusedIcon);
     }
-    m_lv1->setAllSelected(true);
-    m_send->setEnabled(m_lv1->ListCount() > 0);
+    m_sendList->setAllSelected(true);
+    m_send->setEnabled(m_sendList->ListCount() > 0);
 }
 
 void RelayUploadScreen::sendSelected()
@@ -164,23 +164,23 @@ void RelayUploadScreen::sendSelected()
         return;
     m_watchedInx = 0;
     QList<RelaySendRow> rows;
-    for (int i = 0; i < m_lv1->ListCount(); ++i) {
-        if (m_lv1->Selected(i))
-            rows.append(
-                {m_lv1->Cell(i, 0), m_lv1->Cell(i, 2), m_lv1->Cell(i, 5), m_lv1->Cell(i, 6), m_lv1->Cell(i, 7)});
+    for (int i = 0; i < m_sendList->ListCount(); ++i) {
+        if (m_sendList->Selected(i))
+            rows.append({m_sendList->Cell(i, 0), m_sendList->Cell(i, 2), m_sendList->Cell(i, 5), m_sendList->Cell(i, 6),
+                         m_sendList->Cell(i, 7)});
     }
     const qint64 last = sendRelayFiles(m_context.db(), rows);
     if (last == 0)
         return;
-    m_pb2->setValue(0);
+    m_progressBar->setValue(0);
     m_watchedInx = last;
     showProgress(true);
 }
 
 void RelayUploadScreen::showProgress(bool on)
 {
-    m_picture1->setEnabled(!on);
-    m_picture2->setVisible(on);
+    m_listsPanel->setEnabled(!on);
+    m_progressPanel->setVisible(on);
     if (on)
         m_timer->start();
     else
@@ -189,14 +189,14 @@ void RelayUploadScreen::showProgress(bool on)
 
 bool RelayUploadScreen::watching() const
 {
-    return m_picture2->isVisibleTo(this);
+    return m_progressPanel->isVisibleTo(this);
 }
 
-void RelayUploadScreen::Timer1_Timer()
+void RelayUploadScreen::tick()
 {
     if (m_loadingFrame == 0)
         m_loadingFrame = 1;
-    m_picture3->setText(kFrames[(m_loadingFrame - 1) % kFrames.size()]);
+    m_loadingFrames->setText(kFrames[(m_loadingFrame - 1) % kFrames.size()]);
     if (m_loadingFrame == kFrames.size())
         m_loadingFrame = 0;
     ++m_loadingFrame;

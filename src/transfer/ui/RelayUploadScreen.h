@@ -23,10 +23,10 @@ class CheckList;
 
 namespace velto::transfer {
 
-// frmFileSend "효성FMS CMS 파일 업로드": a relay client's EB13 and EB21 files
-// that can still be sent (LV1, ticked) and those that cannot (LV2); "파일
-// 전송" queues the ticked ones on the relay, then the 100 ms timer animates
-// the waiting panel and polls the last file queued until the relay answers.
+// "효성FMS CMS 파일 업로드": a relay client's EB13 and EB21 files that can
+// still be sent (ticked) and those that cannot; "파일 전송" queues the ticked
+// ones on the relay, then the 100 ms timer animates the waiting panel and
+// polls the last file queued until the relay answers.
 class RelayUploadScreen final : public QDialog, public core::CloseGuardRole
 {
     Q_OBJECT
@@ -35,23 +35,25 @@ class RelayUploadScreen final : public QDialog, public core::CloseGuardRole
 public:
     explicit RelayUploadScreen(core::AppContext& context, QWidget* parent = nullptr);
 
-    // The form's load: false (after the code box) when the institution code
-    // is not a relay code and the window must not show.
-    bool Form_Load();
+    // The window's load: false (after the code box) when the institution
+    // code is not a relay code and the window must not show.
+    bool load();
     // Runs the window modally after its load.
     void runModal();
 
     void loadRelayLists();
     // The ticked files handed to the relay, then watched until it has them.
     void sendSelected();
-    void Timer1_Timer();
+    // A turn of the timer: the next frame of the waiting animation and, while
+    // a file is watched, a poll of the relay.
+    void tick();
     // The close image: closes only while no file is watched.
     void closeUnlessWatching();
 
-    platform::CheckList* sendList() const { return m_lv1; }
-    QTreeWidget* blockedList() const { return m_lv2; }
+    platform::CheckList* sendList() const { return m_sendList; }
+    QTreeWidget* blockedList() const { return m_blockedList; }
     QPushButton* sendButton() const { return m_send; }
-    QFrame* progressPanel() const { return m_picture2; }
+    QFrame* progressPanel() const { return m_progressPanel; }
     QTimer* timer() const { return m_timer; }
     qint64 watchedInx() const { return m_watchedInx; }
     bool watching() const;
@@ -72,14 +74,14 @@ private:
     int m_loadingFrame = 0;
 
     core::DialogFrame* m_frame = nullptr;
-    QFrame* m_picture1 = nullptr;
-    platform::CheckList* m_lv1 = nullptr;
-    QTreeWidget* m_lv2 = nullptr;
+    QFrame* m_listsPanel = nullptr;
+    platform::CheckList* m_sendList = nullptr;
+    QTreeWidget* m_blockedList = nullptr;
     QPushButton* m_send = nullptr;
-    QFrame* m_picture2 = nullptr;
-    QLabel* m_picture3 = nullptr;
-    QProgressBar* m_pb2 = nullptr;
-    QLabel* m_label4 = nullptr;
+    QFrame* m_progressPanel = nullptr;
+    QLabel* m_loadingFrames = nullptr;
+    QProgressBar* m_progressBar = nullptr;
+    QLabel* m_progressText = nullptr;
     QTimer* m_timer = nullptr;
 };
 

@@ -103,7 +103,9 @@ QString KftcEb11Check::check()
             m_module = m_ownModule.get();
         }
         if (!m_module)
-            return m_context.session().TransferMode.trimmed().toInt() == 1 ? u"초기화실패"_s : QString();
+            return m_context.session().TransferMode.trimmed().toInt() == core::TransferModes::DirectKftc.toInt()
+                       ? u"초기화실패"_s
+                       : QString();
         KftcTransferScreen::loadChecks(m_context);
         m_screen = std::make_unique<KftcTransferScreen>(m_context, *m_module);
     }

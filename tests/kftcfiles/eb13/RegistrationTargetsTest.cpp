@@ -1,6 +1,7 @@
 #include "kftcfiles/eb13/RegistrationTargets.h"
 
 #include "../RegistrationFixture.h"
+#include "kftcfiles/eb13/Eb13List.h"
 
 #include <gtest/gtest.h>
 
@@ -121,6 +122,45 @@ TEST(RegistrationTargets, ListedAndMarkedPerRoadAndAgreement)
                 EXPECT_TRUE(t.isNew());
             }
         }
+    }
+}
+
+// A deleted member is cancelled at KFTC while its registration stands there:
+// on the KFTC road in the registered, withdrawn, failed and superseded states
+// (and, for the request screen, one already marked to cancel); the relay
+// keeps only the superseded rows. The screen's awaiting count leaves the one
+// marked to cancel out.
+TEST(RegistrationTargets, DeletedMembersAreCancelledWhileTheirRegistrationStands)
+{
+    struct Case
+    {
+        QString mode;
+        QString listed; // payer numbers in list order
+        qint64 awaiting;
+    };
+    const Case cases[] = {
+        {u"1"_s, u"103,107,108,111,115"_s, 4},
+        {u"2"_s, u"115"_s, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mode.toStdString());
+        RegistrationFixture f;
+        f.t.session.TransferMode = c.mode;
+        for (const QString& state : {u"0"_s, u"3"_s, u"7"_s, u"8"_s, u"11"_s, u"13"_s, u"15"_s}) {
+            RegistrationFixture::Member m;
+            m.inx = 100 + state.toInt();
+            m.remove = u"4"_s;
+            m.cmsStatus = state;
+            f.addMember(m);
+        }
+        const kftcfiles::RegistrationTargetList list = kftcfiles::loadRegistrationTargets(f.t.db);
+        QStringList listed;
+        for (const kftcfiles::RegistrationTarget& t : list.targets) {
+            listed << QString::number(t.payerNo.toLongLong());
+            EXPECT_FALSE(t.isNew()) << t.payerNo.toStdString();
+        }
+        EXPECT_EQ(listed.join(u','), c.listed);
+        EXPECT_EQ(kftcfiles::awaitingMembers(f.t.db), c.awaiting);
     }
 }
 

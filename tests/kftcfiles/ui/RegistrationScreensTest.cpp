@@ -53,7 +53,7 @@ TEST(Eb13CreateScreen, DateRulesAndTheButtonsChecks)
     menu(w, 0)->click();
     EXPECT_EQ(f.t.messages.lastText(), u"신규/해지 대상 회원이 없습니다."_s);
 
-    // Check2 opens later dates; a Saturday is refused by the button itself.
+    // The later-date box opens later dates; a Saturday is refused by the button itself.
     find<QCheckBox>(w, u"Check2"_s)->click();
     EXPECT_EQ(date->maximumDate(), QDate(9999, 12, 31));
     date->setDate(QDate(2026, 12, 19));
@@ -72,7 +72,7 @@ TEST(Eb13CreateScreen, DateRulesAndTheButtonsChecks)
     EXPECT_EQ(date->date(), RegistrationFixture::today());
     EXPECT_EQ(w.lastOutcome(), kftcfiles::Eb13Outcome::DateReset);
 
-    // Clearing Check2 closes the bounds again; the file is written and the screen stays on No.
+    // Clearing the later-date box closes the bounds again; the file is written and the screen stays on No.
     find<QCheckBox>(w, u"Check2"_s)->click();
     EXPECT_EQ(date->maximumDate(), RegistrationFixture::today());
     f.t.messages.answerNo();

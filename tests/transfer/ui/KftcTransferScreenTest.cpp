@@ -184,5 +184,46 @@ TEST_F(KftcTransferScreenTest, WhileACallRunsTheExitQuestionIsRefused)
     timer->stop();
 }
 
+// Each command button of the frames asks the module for its own work; the
+// ones that take the chosen file say so when none is chosen and call nothing.
+TEST_F(KftcTransferScreenTest, EachCommandAsksTheModuleForItsOwnWork)
+{
+    enum class Choice { None, SendResult, RecvFile };
+    struct Case
+    {
+        int button;
+        Choice choice;
+        const char16_t* routine;
+        bool asks;
+    };
+    const Case cases[] = {
+        {0, Choice::None, u"CP_CMSNotice", false},
+        {1, Choice::None, u"CP_GetCnfResultSendFile", false},
+        {2, Choice::None, u"CP_GetRecvFileContents", false},
+        {4, Choice::SendResult, u"CP_CancelSendFile", true},
+        {6, Choice::RecvFile, u"CP_GetReverseRecvFile", false},
+        {8, Choice::RecvFile, u"CP_ReceiptInfoReq", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.button);
+        test::ScriptedKftcModule module;
+        KftcTransferScreen w(m_t.ctx, module, {}, {}, [](int) {});
+        auto* button = test::find<QPushButton>(&w, u"scrBTN"_s + QString::number(c.button));
+        if (c.choice != Choice::None) {
+            m_t.messages.clear();
+            button->click();
+            EXPECT_EQ(m_t.messages.texts(), QStringList{u"선택한 파일이 없습니다."_s});
+            EXPECT_TRUE(module.calls.isEmpty());
+            QTreeWidget* list = c.choice == Choice::SendResult ? w.sendResults() : w.recvList();
+            list->setCurrentItem(new QTreeWidgetItem(list, {QString(), u"EB221217"_s, QString(), u"2026-12-17"_s}));
+        }
+        if (c.asks)
+            m_t.messages.answerYes();
+        button->click();
+        ASSERT_FALSE(module.calls.isEmpty());
+        EXPECT_EQ(module.calls.first().routine, QString::fromUtf16(c.routine));
+    }
+}
+
 } // namespace
 } // namespace velto::transfer

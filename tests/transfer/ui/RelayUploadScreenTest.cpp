@@ -87,7 +87,7 @@ TEST_F(RelayUploadScreenTest, OnlyRelayInstitutionCodesOpenTheLists)
         m_t.messages.clear();
         m_t.session.OrgCode = code;
         RelayUploadScreen screen(m_t.ctx);
-        EXPECT_EQ(screen.Form_Load(), opens);
+        EXPECT_EQ(screen.load(), opens);
         EXPECT_EQ(m_t.messages.texts(),
                   opens ? QStringList()
                         : QStringList{u"잘못된 이용기관 코드입니다. 도른CMS(1600-0000)로 문의주시기 바랍니다."_s});
@@ -97,7 +97,7 @@ TEST_F(RelayUploadScreenTest, OnlyRelayInstitutionCodesOpenTheLists)
 TEST_F(RelayUploadScreenTest, SendsTheTickedFilesAndWatchesTheLastOne)
 {
     RelayUploadScreen screen(m_t.ctx);
-    ASSERT_TRUE(screen.Form_Load());
+    ASSERT_TRUE(screen.load());
     screen.show();
     EXPECT_EQ(listed(screen.sendList()), QStringList({u"EB13250314 전송가능"_s, u"EB21250317 전송가능"_s}));
     EXPECT_EQ(screen.sendList()->Cell(1, 5), u"30,000"_s);
@@ -123,7 +123,7 @@ TEST_F(RelayUploadScreenTest, SendsTheTickedFilesAndWatchesTheLastOne)
     // Waiting: the relay holds the file at 1, and the close image does nothing.
     m_t.messages.clear();
     for (int i = 0; i < 8; ++i)
-        screen.Timer1_Timer();
+        screen.tick();
     screen.closeUnlessWatching();
     EXPECT_TRUE(screen.isVisible());
     EXPECT_TRUE(m_t.messages.texts().isEmpty());
@@ -134,8 +134,8 @@ TEST_F(RelayUploadScreenTest, SendsTheTickedFilesAndWatchesTheLastOne)
     EXPECT_TRUE(screen.isVisible());
 
     EXPECT_EQ(step(), QString());
-    screen.Timer1_Timer();
-    screen.Timer1_Timer();
+    screen.tick();
+    screen.tick();
     EXPECT_EQ(m_t.messages.texts(), QStringList{kDone});
     EXPECT_FALSE(screen.timer()->isActive());
     EXPECT_FALSE(screen.progressPanel()->isVisible());
@@ -153,7 +153,7 @@ TEST_F(RelayUploadScreenTest, TheRelaysAnswerEndsTheWatch)
     {
         QString fate;
         QString message;
-        QString blocked; // LV2 afterwards
+        QString blocked; // the blocked list afterwards
     };
     const Case cases[] = {
         {u"3"_s, kFailed, u"EB13250314 전송오류"_s},
@@ -166,14 +166,14 @@ TEST_F(RelayUploadScreenTest, TheRelaysAnswerEndsTheWatch)
         SCOPED_TRACE(c.fate.toStdString());
         velto::test::cleanShared(m_t, u"DELETE FROM ravo.filerun WHERE id = ?"_s, {m_t.session.OrgCode});
         RelayUploadScreen screen(m_t.ctx);
-        ASSERT_TRUE(screen.Form_Load());
+        ASSERT_TRUE(screen.load());
         screen.sendList()->setSelected(1, false);
         screen.sendSelected();
         ASSERT_NE(screen.watchedInx(), 0);
         m_t.messages.clear();
         step(c.fate);
-        screen.Timer1_Timer();
-        screen.Timer1_Timer();
+        screen.tick();
+        screen.tick();
         EXPECT_EQ(m_t.messages.texts(), c.message.isEmpty() ? QStringList() : QStringList{c.message});
         EXPECT_EQ(screen.timer()->isActive(), c.message.isEmpty());
         if (!c.blocked.isEmpty()) {
@@ -190,7 +190,7 @@ TEST_F(RelayUploadScreenTest, AQueuedFileIsResentOnlyInSupportMode)
                       {m_t.session.OrgCode});
     const qint64 old = relayRowsOfFile(m_t.db, u"EB13250314"_s).value(0);
     RelayUploadScreen screen(m_t.ctx);
-    ASSERT_TRUE(screen.Form_Load());
+    ASSERT_TRUE(screen.load());
     ASSERT_EQ(screen.sendList()->ListCount(), 2);
 
     screen.sendSelected();

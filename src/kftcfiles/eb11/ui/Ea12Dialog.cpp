@@ -13,6 +13,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <array>
+
 using namespace Qt::StringLiterals;
 
 namespace velto::kftcfiles {
@@ -46,16 +48,17 @@ Ea12Dialog::Ea12Dialog(core::AppContext& context, QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     auto* boxes = new QHBoxLayout;
     const QString titles[] = {u"화일명"_s, u"신규 건수"_s, u"해지 건수"_s};
+    QLineEdit** const fields[] = {&m_fileName, &m_registrations, &m_cancellations};
     for (int i = 0; i < 3; ++i) {
-        m_boxes[i] = new QLineEdit(this);
-        m_boxes[i]->setObjectName(u"indata_"_s + QString::number(i));
+        *fields[i] = new QLineEdit(this);
+        (*fields[i])->setObjectName(u"indata_"_s + QString::number(i));
         boxes->addWidget(new QLabel(titles[i], this));
-        boxes->addWidget(m_boxes[i]);
+        boxes->addWidget(*fields[i]);
     }
-    m_boxes[0]->setReadOnly(true);
-    m_command = new QPushButton(u"EA12생성 (F5)"_s, this);
-    m_command->setObjectName(u"scrmenu"_s);
-    boxes->addWidget(m_command);
+    m_fileName->setReadOnly(true);
+    m_writeButton = new QPushButton(u"EA12생성 (F5)"_s, this);
+    m_writeButton->setObjectName(u"scrmenu"_s);
+    boxes->addWidget(m_writeButton);
     boxes->addStretch();
     m_message = new QLabel(u"금결원에서 요청한 EA12 신규및해지건수를 입력하여 주십시오."_s, this);
     m_message->setObjectName(u"Label2"_s);
@@ -69,14 +72,14 @@ Ea12Dialog::Ea12Dialog(core::AppContext& context, QWidget* parent)
     strip->setObjectName(u"Image1"_s);
     strip->closeImage()->setObjectName(u"img2"_s);
     followWheel(m_grid);
-    connect(m_command, &QPushButton::clicked, this, &Ea12Dialog::writeFile);
+    connect(m_writeButton, &QPushButton::clicked, this, &Ea12Dialog::writeFile);
     setWindowState(Qt::WindowMaximized);
-    LoadEa11File();
+    showEa11File();
 }
 
 Ea12Dialog::~Ea12Dialog() = default;
 
-void Ea12Dialog::LoadEa11File()
+void Ea12Dialog::showEa11File()
 {
     m_listing = kftcfiles::LoadEa11File(m_context.db());
     m_grid->setCols(static_cast<int>(kColumns.size()));
@@ -92,9 +95,9 @@ void Ea12Dialog::LoadEa11File()
         for (int c = 0; c < m_listing.rows[r].size(); ++c)
             m_grid->setTextMatrix(r + 1, c, m_listing.rows[r][c]);
     }
-    m_boxes[0]->setText(m_listing.fileName);
+    m_fileName->setText(m_listing.fileName);
     m_message->setText(m_listing.message);
-    m_command->setVisible(m_listing.commandShown);
+    m_writeButton->setVisible(m_listing.commandShown);
 }
 
 void Ea12Dialog::writeFile()
@@ -102,9 +105,9 @@ void Ea12Dialog::writeFile()
     const platform::StepMarker oneStep(m_context.messages());
     if (!oneStep.held())
         return;
-    if (!m_command->isVisible() && !m_command->isVisibleTo(this))
+    if (!m_writeButton->isVisible() && !m_writeButton->isVisibleTo(this))
         return;
-    if (writeEa12File(m_context.db(), m_listing, m_boxes[1]->text(), m_boxes[2]->text()))
+    if (writeEa12File(m_context.db(), m_listing, m_registrations->text(), m_cancellations->text()))
         accept();
 }
 

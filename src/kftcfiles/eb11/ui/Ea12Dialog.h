@@ -3,8 +3,6 @@
 #include "core/ui/PopupDialog.h"
 #include "kftcfiles/eb11/Ea12File.h"
 
-#include <array>
-
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -19,7 +17,7 @@ class FlexGrid;
 
 namespace velto::kftcfiles {
 
-// frmEa12Create: a test account answers KFTC's EA11 file with the EA12 file
+// A test account answers KFTC's EA11 file with the EA12 file
 // that refuses as many registrations and cancellations as KFTC asked for.
 class Ea12Dialog final : public core::PopupDialog
 {
@@ -37,14 +35,17 @@ protected:
     void keyReleaseEvent(QKeyEvent* event) override;
 
 private:
-    void LoadEa11File();
+    // The EA11 file of the work folder on the grid, its name in the file box.
+    void showEa11File();
 
     core::AppContext& m_context;
     Ea11Listing m_listing;
-    std::array<QLineEdit*, 3> m_boxes{};
+    QLineEdit* m_fileName = nullptr;
+    QLineEdit* m_registrations = nullptr; // how many registrations the EA12 refuses
+    QLineEdit* m_cancellations = nullptr; // and how many cancellations
     platform::FlexGrid* m_grid = nullptr;
     QLabel* m_message = nullptr;
-    QPushButton* m_command = nullptr;
+    QPushButton* m_writeButton = nullptr;
 };
 
 } // namespace velto::kftcfiles

@@ -20,7 +20,7 @@ class SmsModule;
 
 namespace velto::kftcfiles {
 
-// Pic_SMS: the support staff's guidance message to the client's manager,
+// The support staff's guidance message to the client's manager,
 // opened from the EB11 screen's "안내문자전송" in support mode.
 class Eb11GuidancePanel final : public QFrame
 {

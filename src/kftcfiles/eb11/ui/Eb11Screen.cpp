@@ -71,6 +71,16 @@ constexpr std::array<ColumnSpec, Eb11ReceiptColumn::Count> kReceiptColumns{{
     {u"번호", 0, 4},
 }};
 
+// The count boxes by what they count.
+namespace CountBox {
+enum : int { Registrations, Cancellations, Total, Arbitrary };
+} // namespace CountBox
+
+// The menu buttons.
+namespace MenuButton {
+enum : int { Apply, WriteAnswer, CompleteAnswer, Recheck };
+} // namespace MenuButton
+
 platform::CheckList* makeList(QWidget* parent, const QString& name)
 {
     auto* list = new platform::CheckList(parent);
@@ -82,6 +92,22 @@ platform::CheckList* makeList(QWidget* parent, const QString& name)
     list->setColHidden(0, true);
     list->setColHidden(3, true);
     return list;
+}
+
+// The applied date selected: its file name, its date ("yyyymmdd") and
+// whether any date is listed at all.
+struct AppliedSelection
+{
+    QString name;
+    QString date;
+    bool listed = false;
+};
+
+AppliedSelection selectedAppliedDate(const platform::CheckList& dates)
+{
+    const int row = dates.ListIndex();
+    return {row >= 0 ? dates.Cell(row, 1) : QString(), row >= 0 ? QString(dates.Cell(row, 2)).remove(u'-') : QString(),
+            dates.ListCount() > 0};
 }
 
 // The screen stays disabled while a file operation runs and is enabled on every way out.
@@ -124,8 +150,8 @@ Eb11Screen::Eb11Screen(core::AppContext& context, Eb11Variant variant, sms::SmsM
     titleLayout->addWidget(m_title, 1);
 
     // Left: the pending files, the year list over its heading, the applied dates.
-    m_lists[0] = makeList(this, u"LV1_0"_s);
-    m_lists[1] = makeList(this, u"LV1_1"_s);
+    m_pendingFiles = makeList(this, u"LV1_0"_s);
+    m_appliedDates = makeList(this, u"LV1_1"_s);
     m_years = new QComboBox(this);
     m_years->setObjectName(u"Combo1"_s);
     auto* yearRow = new QHBoxLayout;
@@ -135,9 +161,9 @@ Eb11Screen::Eb11Screen(core::AppContext& context, Eb11Variant variant, sms::SmsM
     yearRow->addStretch();
     auto* left = new QVBoxLayout;
     left->addWidget(new QLabel(u"◈ 미적용 파일"_s, this));
-    left->addWidget(m_lists[0], 1);
+    left->addWidget(m_pendingFiles, 1);
     left->addLayout(yearRow);
-    left->addWidget(m_lists[1], 2);
+    left->addWidget(m_appliedDates, 2);
 
     // Right: the detail, its counts, the buttons.
     m_heading = new QLabel(u"◈ 파일상세"_s, this);
@@ -146,7 +172,7 @@ Eb11Screen::Eb11Screen(core::AppContext& context, Eb11Variant variant, sms::SmsM
     m_grid->setObjectName(u"MSH1"_s);
     auto* counts = new QHBoxLayout;
     const QString countTitles[] = {u"신규 건수"_s, u"해지 건수"_s, u"총 건수"_s, u"임의해지 건수"_s};
-    for (int i : {0, 1, 3, 2}) {
+    for (int i : {CountBox::Registrations, CountBox::Cancellations, CountBox::Arbitrary, CountBox::Total}) {
         m_counts[i] = new QLineEdit(this);
         m_counts[i]->setObjectName(u"indata_"_s + QString::number(i));
         m_counts[i]->setReadOnly(true);
@@ -157,8 +183,8 @@ Eb11Screen::Eb11Screen(core::AppContext& context, Eb11Variant variant, sms::SmsM
         counts->addWidget(label);
         counts->addWidget(m_counts[i]);
         // The bank-receipt screen counts arbitrary cancellations with the cancellations.
-        label->setVisible(!receipt || i != 3);
-        m_counts[i]->setVisible(!receipt || i != 3);
+        label->setVisible(!receipt || i != CountBox::Arbitrary);
+        m_counts[i]->setVisible(!receipt || i != CountBox::Arbitrary);
     }
     counts->addStretch();
     m_note = new QLabel(this);
@@ -169,10 +195,13 @@ Eb11Screen::Eb11Screen(core::AppContext& context, Eb11Variant variant, sms::SmsM
     for (int i = 0; i < 4; ++i) {
         m_menu[i] = new QPushButton(menuTexts[i], this);
         m_menu[i]->setObjectName(u"scrmenu_"_s + QString::number(i));
-        m_menu[i]->setVisible(i == 0);
+        m_menu[i]->setVisible(i == MenuButton::Apply);
         buttons->addWidget(m_menu[i]);
-        connect(m_menu[i], &QPushButton::clicked, this, [this, i] { scrmenu_Click(i); });
     }
+    connect(m_menu[MenuButton::Apply], &QPushButton::clicked, this, &Eb11Screen::applyWaitingEb11);
+    connect(m_menu[MenuButton::WriteAnswer], &QPushButton::clicked, this, &Eb11Screen::writeAnswer);
+    connect(m_menu[MenuButton::CompleteAnswer], &QPushButton::clicked, this, &Eb11Screen::completeAnswer);
+    connect(m_menu[MenuButton::Recheck], &QPushButton::clicked, this, &Eb11Screen::recheckWaitingEb11);
     m_findSet = new QPushButton(u"조회 설정"_s, this);
     m_findSet->setObjectName(u"cmd_FindSet"_s);
     m_sms = new QPushButton(u"안내문자전송"_s, this);
@@ -218,15 +247,15 @@ Eb11Screen::Eb11Screen(core::AppContext& context, Eb11Variant variant, sms::SmsM
     layout->addLayout(body, 1);
 
     connect(m_years, &QComboBox::currentIndexChanged, this, [this](int) { listAppliedDates(); });
-    for (int i = 0; i < 2; ++i) {
-        connect(m_lists[i], &QTreeWidget::itemClicked, this,
-                [this, i](QTreeWidgetItem* item, int) { LV1_ItemClick(i, m_lists[i]->indexOfTopLevelItem(item)); });
-    }
+    connect(m_pendingFiles, &QTreeWidget::itemClicked, this,
+            [this](QTreeWidgetItem* item, int) { showPendingFile(m_pendingFiles->indexOfTopLevelItem(item)); });
+    connect(m_appliedDates, &QTreeWidget::itemClicked, this,
+            [this](QTreeWidgetItem* item, int) { showAppliedDate(m_appliedDates->indexOfTopLevelItem(item)); });
     connect(m_findSet, &QPushButton::clicked, this, [this] { m_findPanel->toggle(m_search.active); });
     connect(m_findPanel, &shared::LineFindPanel::applyClicked, this, [this] { applyLineSearch(); });
     connect(m_export, &QToolButton::clicked, this, [this] { exportGrid(); });
     connect(m_sms, &QPushButton::clicked, this, [this] { composeGuidance(); });
-    connect(m_grid, &platform::FlexGrid::rowDoubleClicked, this, [this](int) { MSH1_DblClick(); });
+    connect(m_grid, &platform::FlexGrid::rowDoubleClicked, this, [this](int) { guideOnCurrentRow(); });
 
     if (context.session().WheelHookEnabled) {
         context.wheelHook().followActivation(this);
@@ -240,7 +269,7 @@ Eb11Screen::Eb11Screen(core::AppContext& context, Eb11Variant variant, sms::SmsM
     const QDate today = shared::lastServerTime(s).date();
     m_period[0]->setDate(shared::filePeriodFrom(today));
     m_period[1]->setDate(shared::filePeriodTo(today));
-    m_menu[3]->setVisible(s.SupportMode && !receipt);
+    m_menu[MenuButton::Recheck]->setVisible(s.SupportMode && !receipt);
     m_findSet->setVisible(s.SupportMode && !receipt);
     m_sms->setVisible(s.SupportMode && !receipt);
     reloadFileLists();
@@ -294,43 +323,44 @@ void Eb11Screen::reloadFileLists()
         m_years->setCurrentIndex(-1);
     }
     m_years->setEnabled(!years.isEmpty());
-    m_lists[1]->setEnabled(!years.isEmpty());
+    m_appliedDates->setEnabled(!years.isEmpty());
     if (years.isEmpty())
-        m_lists[1]->Clear();
+        m_appliedDates->Clear();
     else
         m_years->setCurrentIndex(0); // runs listAppliedDates
 
-    m_lists[0]->Clear();
+    m_pendingFiles->Clear();
     if (!m_pending.isEmpty()) {
         chkEB11Apply(m_db, m_pending, m_variant);
         for (int i = 0; i < m_pending.size(); ++i) {
             const PendingFile& f = m_pending[i];
-            m_lists[0]->AddItem(u'\t' + f.name + u'\t' + f.date + u'\t' + f.status, u"TM"_s + QString::number(i + 1));
+            m_pendingFiles->AddItem(u'\t' + f.name + u'\t' + f.date + u'\t' + f.status,
+                                    u"TM"_s + QString::number(i + 1));
         }
-        m_lists[0]->setListIndex(0);
-        m_menu[0]->setVisible(true);
-        m_lists[0]->setEnabled(true);
-        LV1_ItemClick(0, 0);
+        m_pendingFiles->setListIndex(0);
+        m_menu[MenuButton::Apply]->setVisible(true);
+        m_pendingFiles->setEnabled(true);
+        showPendingFile(0);
     } else {
-        m_lists[0]->setEnabled(false);
-        if (m_lists[1]->ListCount() > 0)
-            LV1_ItemClick(1, m_lists[1]->ListIndex());
+        m_pendingFiles->setEnabled(false);
+        if (m_appliedDates->ListCount() > 0)
+            showAppliedDate(m_appliedDates->ListIndex());
     }
 }
 
 void Eb11Screen::listAppliedDates()
 {
-    m_lists[1]->Clear();
+    m_appliedDates->Clear();
     const QStringList dates = appliedDates(m_db, m_years->currentText(), m_search, m_variant);
     for (int i = 0; i < dates.size(); ++i) {
         const QString& d = dates[i];
-        m_lists[1]->AddItem(u"\tEB11"_s + d.right(4) + u'\t' + d.left(4) + u'-' + d.mid(4, 2) + u'-' + d.mid(6, 2),
-                            u"TM"_s + QString::number(i + 1));
+        m_appliedDates->AddItem(u"\tEB11"_s + d.right(4) + u'\t' + d.left(4) + u'-' + d.mid(4, 2) + u'-' + d.mid(6, 2),
+                                u"TM"_s + QString::number(i + 1));
     }
-    m_lists[1]->setEnabled(true);
+    m_appliedDates->setEnabled(true);
     if (!dates.isEmpty()) {
-        m_lists[1]->setListIndex(0);
-        LV1_ItemClick(1, 0);
+        m_appliedDates->setListIndex(0);
+        showAppliedDate(0);
     }
 }
 
@@ -347,45 +377,52 @@ void Eb11Screen::showView(const Eb11View& view, const QString& heading)
         for (int c = 0; c < view.rows[r].size() && c < m_grid->Cols(); ++c)
             m_grid->setTextMatrix(r + 1, c, view.rows[r][c]);
     }
-    setCount(0, view.registrations);
-    setCount(1, view.cancellations);
-    setCount(3, view.arbitrary);
-    setCount(2, view.total());
+    setCount(CountBox::Registrations, view.registrations);
+    setCount(CountBox::Cancellations, view.cancellations);
+    setCount(CountBox::Arbitrary, view.arbitrary);
+    setCount(CountBox::Total, view.total());
     m_heading->setText(u"◈ "_s + heading + u" 파일상세"_s);
     m_note->setText(view.note ? eb11WaitingNote() : QString());
 }
 
-void Eb11Screen::LV1_ItemClick(int index, int row)
+bool Eb11Screen::startDetail(const platform::CheckList& list, int row)
 {
-    m_menu[1]->hide();
-    m_menu[2]->hide();
+    m_menu[MenuButton::WriteAnswer]->hide();
+    m_menu[MenuButton::CompleteAnswer]->hide();
     m_note->clear();
-    platform::CheckList* list = m_lists[index == 0 ? 0 : 1];
-    if (index != 0 && list->ListCount() == 0)
-        return;
-    if (row < 0 || row >= list->ListCount())
-        return;
+    if (row < 0 || row >= list.ListCount())
+        return false;
     setGridColumns(false);
     clearDetail();
-    if (index == 0) {
-        const PendingFile file{list->Cell(row, 1), list->Cell(row, 2), list->Cell(row, 3)};
-        const QString path = shared::findEntry(shared::KftcWorkFolder(m_context, u"EB11"_s), file.name);
-        showView(viewPendingFile(m_db, path, file, m_variant), file.name);
+    return true;
+}
+
+void Eb11Screen::showPendingFile(int row)
+{
+    if (!startDetail(*m_pendingFiles, row))
         return;
-    }
-    const QString date = QString(list->Cell(row, 2)).remove(u'-');
+    const PendingFile file{m_pendingFiles->Cell(row, 1), m_pendingFiles->Cell(row, 2), m_pendingFiles->Cell(row, 3)};
+    const QString path = shared::findEntry(shared::KftcWorkFolder(m_context, u"EB11"_s), file.name);
+    showView(viewPendingFile(m_db, path, file, m_variant), file.name);
+}
+
+void Eb11Screen::showAppliedDate(int row)
+{
+    if (!startDetail(*m_appliedDates, row))
+        return;
+    const QString date = QString(m_appliedDates->Cell(row, 2)).remove(u'-');
     if (m_variant == Eb11Variant::BankReceipt) {
         const Eb11View view = viewReceiptDate(m_db, date);
-        showView(view, list->Cell(row, 1));
-        m_menu[1]->setVisible(view.answerButtons);
-        m_menu[2]->setVisible(view.answerButtons);
+        showView(view, m_appliedDates->Cell(row, 1));
+        m_menu[MenuButton::WriteAnswer]->setVisible(view.answerButtons);
+        m_menu[MenuButton::CompleteAnswer]->setVisible(view.answerButtons);
         return;
     }
     const Eb11View view = viewAppliedDate(m_db, date, m_search);
-    showView(view, list->Cell(row, 1));
-    const bool ownRoad = m_db.session().TransferMode != u"2";
-    m_menu[1]->setVisible(ownRoad && view.answerButtons);
-    m_menu[2]->setVisible(ownRoad && view.answerButtons && m_db.session().SupportMode);
+    showView(view, m_appliedDates->Cell(row, 1));
+    const bool ownRoad = !m_db.session().transfersThroughRelay();
+    m_menu[MenuButton::WriteAnswer]->setVisible(ownRoad && view.answerButtons);
+    m_menu[MenuButton::CompleteAnswer]->setVisible(ownRoad && view.answerButtons && m_db.session().SupportMode);
 }
 
 void Eb11Screen::applyWaitingEb11()
@@ -393,7 +430,7 @@ void Eb11Screen::applyWaitingEb11()
     const platform::StepMarker oneStep(m_context.messages());
     if (!oneStep.held())
         return;
-    if (m_menu[0]->isHidden())
+    if (m_menu[MenuButton::Apply]->isHidden())
         return;
     // The commands first: the yield gives back the state it found, which the
     // disabled screen would hide.
@@ -430,45 +467,34 @@ void Eb11Screen::recheckWaitingEb11()
     reloadFileLists();
 }
 
-void Eb11Screen::scrmenu_Click(int index)
+void Eb11Screen::writeAnswer()
 {
     const platform::StepMarker oneStep(m_context.messages());
     if (!oneStep.held())
         return;
-    const int row = m_lists[1]->ListIndex();
-    const QString name = row >= 0 ? m_lists[1]->Cell(row, 1) : QString();
-    const QString date = row >= 0 ? QString(m_lists[1]->Cell(row, 2)).remove(u'-') : QString();
-    const bool listed = m_lists[1]->ListCount() > 0;
-    switch (index) {
-    case 0:
-        applyWaitingEb11();
-        break;
-    case 1: {
-        bool written = false;
-        {
-            Busy busy(this);
-            // The answer date is the selected item's own date.
-            written = writeEb12Answer(m_db, name, date, listed, m_variant);
-        }
-        reloadFileLists();
-        if (written)
-            offerEb12Send(m_db, m_links);
-        break;
+    const AppliedSelection selected = selectedAppliedDate(*m_appliedDates);
+    bool written = false;
+    {
+        Busy busy(this);
+        // The answer date is the selected item's own date.
+        written = writeEb12Answer(m_db, selected.name, selected.date, selected.listed, m_variant);
     }
-    case 2: {
-        {
-            Busy busy(this);
-            markEb12Completed(m_db, name, date, listed);
-        }
-        reloadFileLists();
-        break;
+    reloadFileLists();
+    if (written)
+        offerEb12Send(m_db, m_links);
+}
+
+void Eb11Screen::completeAnswer()
+{
+    const platform::StepMarker oneStep(m_context.messages());
+    if (!oneStep.held())
+        return;
+    const AppliedSelection selected = selectedAppliedDate(*m_appliedDates);
+    {
+        Busy busy(this);
+        markEb12Completed(m_db, selected.name, selected.date, selected.listed);
     }
-    case 3:
-        recheckWaitingEb11();
-        break;
-    default:
-        break;
-    }
+    reloadFileLists();
 }
 
 void Eb11Screen::applyLineSearch()
@@ -506,40 +532,36 @@ void Eb11Screen::composeGuidance()
 {
     if (!m_db.session().SupportMode || m_variant != Eb11Variant::Standard)
         return;
-    m_guidance->prepareGuidance([this] { indata_DblClick(2); });
+    m_guidance->prepareGuidance([this] { guideOnTotal(); });
 }
 
-void Eb11Screen::MSH1_DblClick()
+void Eb11Screen::guideOnCurrentRow()
 {
     if (!m_db.session().SupportMode || m_variant != Eb11Variant::Standard)
         return;
     m_guidance->setMessage(guidanceRowText(guidanceFileName(m_heading->text()), guidanceRows(), m_grid->Row() - 1));
 }
 
-void Eb11Screen::indata_DblClick(int index)
+void Eb11Screen::guideOnTotal()
 {
-    if (index != 2 || !m_db.session().SupportMode || m_variant != Eb11Variant::Standard)
+    if (!m_db.session().SupportMode || m_variant != Eb11Variant::Standard)
         return;
-    const SummaryResult summary = composeSummary(guidanceFileName(m_heading->text()), m_counts[0]->text(),
-                                                 m_counts[1]->text(), m_counts[3]->text(), guidanceRows());
+    const SummaryResult summary = composeSummary(
+        guidanceFileName(m_heading->text()), m_counts[CountBox::Registrations]->text(),
+        m_counts[CountBox::Cancellations]->text(), m_counts[CountBox::Arbitrary]->text(), guidanceRows());
     if (summary.kind == SummaryResult::Text) {
         m_guidance->setMessage(summary.text);
     } else if (summary.kind == SummaryResult::Row) {
         m_grid->setRow(static_cast<int>(summary.row) + 1);
-        MSH1_DblClick();
+        guideOnCurrentRow();
     }
 }
 
 bool Eb11Screen::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::MouseButtonDblClick) {
-        for (int i = 0; i < static_cast<int>(m_counts.size()); ++i) {
-            if (watched == m_counts[i]) {
-                indata_DblClick(i);
-                break;
-            }
-        }
-    }
+    // Only the total box's double click does anything.
+    if (event->type() == QEvent::MouseButtonDblClick && watched == m_counts[CountBox::Total])
+        guideOnTotal();
     return QWidget::eventFilter(watched, event);
 }
 

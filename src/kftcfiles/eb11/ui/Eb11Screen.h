@@ -40,12 +40,12 @@ namespace velto::kftcfiles {
 
 class Eb11GuidancePanel;
 
-// frmDoc33: the bank-lodged applications (EB11) of the work folder and the
-// applied dates, the detail of the one selected, the apply run, the EB12
-// answer and its completion; in support mode the guidance message.
-// frmDoc33_1 is its reduced form for a client that accepts registrations
-// lodged at the bank (Eb11Variant::BankReceipt): eight columns, its own rules,
-// no search, no guidance, no waiting records.
+// The bank-lodged applications (EB11) of the work folder and the applied
+// dates, the detail of the one selected, the apply run, the EB12 answer and
+// its completion; in support mode the guidance message. Its reduced form
+// serves a client that accepts registrations lodged at the bank
+// (Eb11Variant::BankReceipt): eight columns, its own rules, no search, no
+// guidance, no waiting records.
 class Eb11Screen final : public QWidget, public core::BankReceiptFilesRole
 {
     Q_OBJECT
@@ -69,20 +69,27 @@ public:
 
     const QList<PendingFile>& pendingFiles() const { return m_pending; }
 
-    // Support mode: the guidance panel, the text of the grid's current row,
-    // and the double click of a count box (the total box composes the text
-    // of the file or date on show).
+    // Support mode: the guidance panel, the text of the grid's current row
+    // (a double click on the grid), and the text of the file or date on show
+    // (a double click on the total count).
     void composeGuidance();
-    void MSH1_DblClick();
-    void indata_DblClick(int index);
+    void guideOnCurrentRow();
+    void guideOnTotal();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void listAppliedDates();
-    void LV1_ItemClick(int index, int row);
-    void scrmenu_Click(int index);
+    // The detail of a row of the pending files or of the applied dates.
+    void showPendingFile(int row);
+    void showAppliedDate(int row);
+    // The answer buttons hidden and the detail emptied for a row of list;
+    // false when the row is not on it.
+    bool startDetail(const platform::CheckList& list, int row);
+    // The menu's EB12 answer for the selected applied date, and its completion.
+    void writeAnswer();
+    void completeAnswer();
     void applyLineSearch();
     void exportGrid();
     void setGridColumns(bool twelfth);
@@ -102,7 +109,8 @@ private:
     QLabel* m_title = nullptr;
     QLabel* m_heading = nullptr;
     QLabel* m_note = nullptr;
-    std::array<platform::CheckList*, 2> m_lists{};
+    platform::CheckList* m_pendingFiles = nullptr;
+    platform::CheckList* m_appliedDates = nullptr;
     QComboBox* m_years = nullptr;
     platform::FlexGrid* m_grid = nullptr;
     std::array<QLineEdit*, 4> m_counts{};

@@ -44,8 +44,12 @@ void Eb13CreateScreen::buildControls()
 {
     m_ui = shared::buildFileCreateScreen(
         this, u"▶ 파일관리 > CMS > 신규/해지 생성"_s, u"CMS 신규/해지 생성"_s, u"◈ EB13생성일자"_s,
-        {u"EB13생성"_s, u"취소"_s, u"이전화면"_s}, [this](int index) { scrmenu_Click(index); },
+        {u"EB13생성"_s, u"취소"_s, u"이전화면"_s}, {},
         u"* EI13파일을 생성한 신규고객만(동의자료설정상태 : 전송전,전송함) 신규신청이 가능합니다."_s);
+    // "취소" reads the targets again.
+    connect(m_ui.menu[0], &QPushButton::clicked, this, &Eb13CreateScreen::createFile);
+    connect(m_ui.menu[1], &QPushButton::clicked, this, &Eb13CreateScreen::loadRegistrationTargets);
+    connect(m_ui.menu[2], &QPushButton::clicked, this, &Eb13CreateScreen::closeScreen);
     connect(m_ui.laterDate, &QCheckBox::clicked, this, &Eb13CreateScreen::refreshFileDate);
 }
 
@@ -63,23 +67,6 @@ void Eb13CreateScreen::loadRegistrationTargets()
 {
     m_targets = kftcfiles::loadRegistrationTargets(m_db);
     shared::showFileTargets(m_ui, m_targets.columns, m_targets.cells, m_targets.targetCount());
-}
-
-void Eb13CreateScreen::scrmenu_Click(int index)
-{
-    switch (index) {
-    case 0:
-        createFile();
-        break;
-    case 1:
-        loadRegistrationTargets();
-        break;
-    case 2:
-        closeScreen();
-        break;
-    default:
-        break;
-    }
 }
 
 void Eb13CreateScreen::createFile()

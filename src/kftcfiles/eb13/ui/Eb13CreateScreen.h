@@ -17,7 +17,7 @@ class Database;
 
 namespace velto::kftcfiles {
 
-// frmDoc31_1 "CMS 신규/해지 생성": the members due for a registration or a
+// "CMS 신규/해지 생성": the members due for a registration or a
 // cancellation, the file date and "EB13생성". Closing it reloads the EB13
 // file screen.
 class Eb13CreateScreen final : public QWidget, public core::OpensScreensRole
@@ -44,7 +44,6 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    void scrmenu_Click(int index);
     void buildControls();
     void createFile();
     void closeScreen();
@@ -57,7 +56,7 @@ private:
     RegistrationTargetList m_targets;
     Eb13Outcome m_outcome = Eb13Outcome::Failed;
 
-    shared::FileCreateControls m_ui; // DT1, Check2, Label3, rtnSearch, MSH1, scrmenu_0..2
+    shared::FileCreateControls m_ui;
 };
 
 } // namespace velto::kftcfiles

@@ -63,7 +63,7 @@ Eb13Screen::Eb13Screen(core::AppContext& context, sms::SmsModule* sms, QWidget* 
     // Load: the support-mode commands, the period of the server date, the road's command, the lists.
     shared::loadFileScreen(context, this, m_ui);
     const core::SessionState& s = m_db.session();
-    const bool relay = s.TransferMode == u"2";
+    const bool relay = s.transfersThroughRelay();
     m_ui.menu[1]->setVisible(!relay);
     m_ui.menu[2]->setVisible(relay);
     m_find = {};
@@ -92,8 +92,9 @@ void Eb13Screen::buildControls()
 
     for (int i = 0; i < m_ui.filters.size(); ++i)
         connect(m_ui.filters[i], &QRadioButton::clicked, this, [this, i] { resultFilterChosen(i); });
-    for (int i = 0; i < m_ui.menu.size(); ++i)
-        connect(m_ui.menu[i], &QPushButton::clicked, this, [this, i] { scrmenu_Click(i); });
+    connect(m_ui.menu[0], &QPushButton::clicked, this, &Eb13Screen::openCreateScreen);
+    connect(m_ui.menu[1], &QPushButton::clicked, this, &Eb13Screen::applyEb14Pressed);
+    connect(m_ui.menu[2], &QPushButton::clicked, this, &Eb13Screen::requery);
 
     m_timer = new QTimer(this);
     m_timer->setObjectName(u"Timer1"_s);
@@ -137,7 +138,7 @@ void Eb13Screen::reloadList()
         clearDetail();
         return;
     }
-    ListEb13Detail(1);
+    loadEb13Detail(1);
 }
 
 void Eb13Screen::clearDetail()
@@ -147,7 +148,7 @@ void Eb13Screen::clearDetail()
     m_ui.menu[2]->setEnabled(false);
 }
 
-void Eb13Screen::ListEb13Detail(int row)
+void Eb13Screen::loadEb13Detail(int row)
 {
     if (row < 1 || row >= m_ui.files->Rows())
         return;
@@ -177,7 +178,7 @@ QString Eb13Screen::detailCell(int row, const QString& title) const
 
 void Eb13Screen::detailClicked()
 {
-    if (m_db.session().TransferMode != u"2" || m_ui.detail->Cols() <= 2)
+    if (!m_db.session().transfersThroughRelay() || m_ui.detail->Cols() <= 2)
         return;
     const int row = m_ui.detail->Row();
     m_ui.menu[2]->setEnabled(requeryQualifies(detailCell(row, u"처리상태"_s), detailCell(row, u"인증결과"_s)));
@@ -188,7 +189,7 @@ void Eb13Screen::fileClicked()
     const int row = m_ui.files->Row();
     if (row < 1 || m_ui.files->TextMatrix(row, Eb13Column::FileName).isEmpty())
         return;
-    ListEb13Detail(row);
+    loadEb13Detail(row);
 }
 
 void Eb13Screen::resultFilterChosen(int filter)
@@ -198,35 +199,28 @@ void Eb13Screen::resultFilterChosen(int filter)
     m_filter = filter;
     const int row = m_ui.files->Row();
     if (row >= 1 && !m_ui.files->TextMatrix(row, Eb13Column::FileName).isEmpty())
-        ListEb13Detail(row);
+        loadEb13Detail(row);
 }
 
-void Eb13Screen::scrmenu_Click(int index)
+void Eb13Screen::openCreateScreen()
 {
-    switch (index) {
-    case 0:
-        if (m_list.awaiting > 0) {
-            if (m_opener)
-                m_opener->show(core::ScreenId::NewAndClosedCreate);
-        } else {
-            m_context.messages().show(u"신규신청 또는 해지 대상이 없습니다."_s);
-        }
-        break;
-    case 1:
-        if (m_list.waiting() > 0) {
-            m_ui.menu[1]->setEnabled(false);
-            platform::eventturns::take();
-            applyWaitingEb14();
-            platform::eventturns::take();
-        } else {
-            m_context.messages().show(u"EB14(승인의뢰결과) 파일이 없습니다."_s);
-        }
-        break;
-    case 2:
-        requery();
-        break;
-    default:
-        break;
+    if (m_list.awaiting > 0) {
+        if (m_opener)
+            m_opener->show(core::ScreenId::NewAndClosedCreate);
+    } else {
+        m_context.messages().show(u"신규신청 또는 해지 대상이 없습니다."_s);
+    }
+}
+
+void Eb13Screen::applyEb14Pressed()
+{
+    if (m_list.waiting() > 0) {
+        m_ui.menu[1]->setEnabled(false);
+        platform::eventturns::take();
+        applyWaitingEb14();
+        platform::eventturns::take();
+    } else {
+        m_context.messages().show(u"EB14(승인의뢰결과) 파일이 없습니다."_s);
     }
 }
 

@@ -41,11 +41,11 @@ class LineFindPanel;
 
 namespace velto::kftcfiles {
 
-// frmDoc31: the EB13 registration files of a period with their transfer
-// status, the lines of the selected file, the EB14 application and, on the
-// relay road, the account-holder authentication re-query.
-// The registration request (frmDoc31_1) and the EB13 rollback
-// (frmEa13roolback) open through the host as catalogue entries.
+// The EB13 registration files of a period with their transfer status, the
+// lines of the selected file, the EB14 application and, on the relay road,
+// the account-holder authentication re-query. The registration request
+// screen and the EB13 rollback window open through the host as catalogue
+// entries.
 class Eb13Screen final : public QWidget, public core::RegistrationFilesRole, public core::OpensScreensRole
 {
     Q_OBJECT
@@ -59,7 +59,7 @@ public:
 
     void reloadList() override;
     void applyWaitingEb14() override;
-    void ListEb13Detail(int row);
+    void loadEb13Detail(int row);
     // The re-query of the selected detail line ("인증결과조회").
     void requery();
 
@@ -75,7 +75,10 @@ private:
     void buildControls();
     void fileClicked();
     void detailClicked();
-    void scrmenu_Click(int index);
+    // The menu: the registration request screen (when members are due), the
+    // EB14 application (when a result file waits) and the re-query.
+    void openCreateScreen();
+    void applyEb14Pressed();
     void sendSms();
     void exportFiles();
     void exportDetail();

@@ -60,7 +60,7 @@ Ei13Screen::Ei13Screen(core::AppContext& context, QWidget* parent)
     const bool enabled = s.AgreementFilesEnabled || s.SupportMode;
     m_menu[0]->setEnabled(enabled);
     m_menu[1]->setEnabled(enabled);
-    m_menu[1]->setVisible(s.TransferMode == u"2");
+    m_menu[1]->setVisible(s.transfersThroughRelay());
     reloadList();
 }
 
@@ -84,8 +84,8 @@ void Ei13Screen::buildControls()
     auto* tilde = new QLabel(u"∼"_s, this);
     m_search = new QPushButton(u"조회"_s, this);
     m_search->setObjectName(u"btnsearch"_s);
-    m_count = new QLabel(u"0 건 "_s, this);
-    m_count->setObjectName(u"rtnSearch"_s);
+    m_fileCountText = new QLabel(u"0 건 "_s, this);
+    m_fileCountText->setObjectName(u"rtnSearch"_s);
     m_exportFiles = new QToolButton(this);
     m_exportFiles->setObjectName(u"imgSubmnu"_s);
     m_exportFiles->setText(u"엑셀"_s);
@@ -95,7 +95,7 @@ void Ei13Screen::buildControls()
     periodRow->addWidget(m_period[1]);
     periodRow->addWidget(m_search);
     periodRow->addStretch();
-    periodRow->addWidget(m_count);
+    periodRow->addWidget(m_fileCountText);
     periodRow->addWidget(m_exportFiles);
 
     m_files = new platform::FlexGrid(this);
@@ -105,23 +105,24 @@ void Ei13Screen::buildControls()
     auto* detailRow = new QHBoxLayout;
     m_heading = new QLabel(u"◈ EI13 파일 상세 내역"_s, this);
     m_heading->setObjectName(u"Label3"_s);
-    m_count2 = new QLabel(this);
-    m_count2->setObjectName(u"rtnSearch2"_s);
+    m_lineCount = new QLabel(this);
+    m_lineCount->setObjectName(u"rtnSearch2"_s);
     m_exportDetail = new QToolButton(this);
     m_exportDetail->setObjectName(u"imgSubmnu2"_s);
     m_exportDetail->setText(u"엑셀"_s);
     m_exportDetail->setToolTip(u"엑셀(텍스트)변환"_s);
     detailRow->addWidget(m_heading);
     detailRow->addStretch();
-    detailRow->addWidget(m_count2);
+    detailRow->addWidget(m_lineCount);
     detailRow->addWidget(m_exportDetail);
     m_detail = new platform::FlexGrid(this);
     m_detail->setObjectName(u"MSH2"_s);
     m_detail->setSortOnHeaderClick(false);
 
     auto* menuRow = new QHBoxLayout;
-    m_menu = shared::addMenuButtons(menuRow, this, {u"EI13생성"_s, u"EI13송신"_s},
-                                    [this](int index) { scrmenu_Click(index); });
+    m_menu = shared::addMenuButtons(menuRow, this, {u"EI13생성"_s, u"EI13송신"_s});
+    connect(m_menu[0], &QPushButton::clicked, this, &Ei13Screen::createFile);
+    connect(m_menu[1], &QPushButton::clicked, this, &Ei13Screen::sendFile);
     for (QPushButton* button : m_menu)
         button->setEnabled(false);
     menuRow->addStretch();
@@ -187,9 +188,9 @@ void Ei13Screen::reloadList()
     const QList<QStringList> rows = ei13FileRows(m_db, range);
     core::fillGrid(*m_files, ei13FileColumns(), rows);
     m_files->setRow(1);
-    m_count->setText(QString::number(rows.size()) + u" 건 "_s);
+    m_fileCountText->setText(QString::number(rows.size()) + u" 건 "_s);
     if (m_fileCount == 0 || rows.isEmpty()) {
-        m_count2->clear();
+        m_lineCount->clear();
         m_detail->Clear();
         m_detail->setFixedRows(1);
         m_detail->setRows(2);
@@ -212,15 +213,7 @@ void Ei13Screen::loadEi13Detail(int row)
     // Once it shows a file the detail sorts by a header click: ascending, then
     // descending on a second click on the same column.
     m_detail->setSortOnHeaderClick(true);
-    m_count2->setText(QString::number(lines.size()) + u" 건 "_s);
-}
-
-void Ei13Screen::scrmenu_Click(int index)
-{
-    if (index == 0)
-        createFile();
-    else if (index == 1)
-        sendFile();
+    m_lineCount->setText(QString::number(lines.size()) + u" 건 "_s);
 }
 
 void Ei13Screen::createFile()
@@ -235,9 +228,9 @@ void Ei13Screen::createFile()
     hooks.links = m_transferLinks ? m_transferLinks(m_opener) : shared::TransferLinks{};
     hooks.yield = held.turn();
     hooks.reload = held.releasing([this] { reloadList(); });
-    hooks.sendCommand = held.releasing([this] { scrmenu_Click(1); });
+    hooks.sendCommand = held.releasing([this] { sendFile(); });
     shared::EvidenceStore store(m_context);
-    if (m_db.session().TransferMode == u"2")
+    if (m_db.session().transfersThroughRelay())
         makeEI13Relay(m_db, store, m_ei13Date, hooks);
     else
         WriteEi13File(m_db, store, m_ei13Date, hooks);

@@ -25,7 +25,7 @@ class FlexGrid;
 
 namespace velto::kftcfiles {
 
-// frmDoc34 "출금동의 증빙자료(EI13)": the EI13 files of a period with their
+// "출금동의 증빙자료(EI13)": the EI13 files of a period with their
 // lines, the members whose evidence waits for a file, "EI13생성" and, for
 // relay clients, "EI13송신".
 class Ei13Screen final : public QWidget, public core::OpensScreensRole, public core::AgreementFilesRole
@@ -49,7 +49,6 @@ public:
     qint64 pendingEvidenceCount() const { return m_pending; }
 
 private:
-    void scrmenu_Click(int index);
     void buildControls();
     void periodChanged();
     void createFile();
@@ -71,8 +70,8 @@ private:
     platform::FlexGrid* m_files = nullptr;
     platform::FlexGrid* m_detail = nullptr;
     QLabel* m_heading = nullptr;
-    QLabel* m_count = nullptr;
-    QLabel* m_count2 = nullptr;
+    QLabel* m_fileCountText = nullptr;
+    QLabel* m_lineCount = nullptr;
     QList<QPushButton*> m_menu;
     QToolButton* m_exportFiles = nullptr;
     QToolButton* m_exportDetail = nullptr;

@@ -20,15 +20,15 @@ namespace velto::kftcfiles {
 
 // Which withdrawal the month's sales are raised for.
 enum class SalesPopupFor {
-    Bank, // popupEA21: CMS members, handed to the open withdrawal file screen
-    Card, // popupCPAY: card members, handed to the open card file list and kept as the popup's result
+    Bank, // CMS members, handed to the open withdrawal file screen
+    Card, // card members, handed to the open card file list and kept as the popup's result
 };
 
-// popupEA21 "출금의뢰": where the company raises the month's sales at the
-// withdrawal request, the withdrawal file screen runs this popup first. It
-// raises the month's bulk sales and hands the withdrawal date, the transfer
-// month and day to the open withdrawal file screen, or "err" on failure.
-// popupCPAY, the card file list's, is the same popup for the card members:
+// "출금의뢰": where the company raises the month's sales at the withdrawal
+// request, the withdrawal file screen runs this popup first. It raises the
+// month's bulk sales and hands the withdrawal date, the transfer month and
+// day to the open withdrawal file screen, or "err" on failure. The card file
+// list's popup is the same popup for the card members:
 // its withdrawal date starts at CardPayDate and it hands the two dates to the
 // open card file list, keeping them as its result too.
 class PopupEA21 final : public core::PopupDialog

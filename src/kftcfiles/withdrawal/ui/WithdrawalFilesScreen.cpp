@@ -51,7 +51,7 @@ WithdrawalFilesScreen::WithdrawalFilesScreen(core::AppContext& context, sms::Sms
     buildControls();
     // Load: the support-mode commands, four months of the server date, the road's command, the list.
     shared::loadFileScreen(context, this, m_ui);
-    m_ui.menu[1]->setVisible(m_db.session().TransferMode != u"2");
+    m_ui.menu[1]->setVisible(!m_db.session().transfersThroughRelay());
     m_find = {};
     reloadList();
 }
@@ -123,7 +123,7 @@ void WithdrawalFilesScreen::reloadList()
         clearDetail();
         return;
     }
-    ListEb21Detail(1);
+    loadEb21Detail(1);
 }
 
 void WithdrawalFilesScreen::clearDetail()
@@ -132,7 +132,7 @@ void WithdrawalFilesScreen::clearDetail()
     shared::clearFileDetail(m_ui);
 }
 
-void WithdrawalFilesScreen::ListEb21Detail(int row)
+void WithdrawalFilesScreen::loadEb21Detail(int row)
 {
     if (row < 1 || row >= m_ui.files->Rows())
         return;
@@ -154,7 +154,7 @@ void WithdrawalFilesScreen::fileClicked()
     const int row = m_ui.files->Row();
     if (row < 1 || m_ui.files->TextMatrix(row, Eb21Column::FileName).isEmpty())
         return;
-    ListEb21Detail(row);
+    loadEb21Detail(row);
 }
 
 void WithdrawalFilesScreen::resultFilterChosen(int filter)
@@ -164,7 +164,7 @@ void WithdrawalFilesScreen::resultFilterChosen(int filter)
     m_filter = filter;
     const int row = m_ui.files->Row();
     if (row >= 1 && !m_ui.files->TextMatrix(row, Eb21Column::FileName).isEmpty())
-        ListEb21Detail(row);
+        loadEb21Detail(row);
 }
 
 bool WithdrawalFilesScreen::requestOffered() const

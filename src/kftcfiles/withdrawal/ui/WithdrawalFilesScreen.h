@@ -19,7 +19,7 @@ class SmsModule;
 
 namespace velto::kftcfiles {
 
-// frmDoc32: the EB21 withdrawal files of a period with their request and
+// The EB21 withdrawal files of a period with their request and
 // result figures, the lines of the selected file, the withdrawal request
 // (through the bulk-sales popup and the target screen), the EB22 application,
 // the result notices and the EB21 rollback. The popup, the target screen and
@@ -52,7 +52,7 @@ public:
     void openTargetsAfterBulkSales() override;
     bool requestOffered() const override;
     void applyWaitingEb22() override;
-    void ListEb21Detail(int row);
+    void loadEb21Detail(int row);
 
     const Eb21List& list() const { return m_list; }
     qint64 waitingResultCount() const { return m_waitingResults; }

@@ -112,6 +112,20 @@ TEST_F(Eb11ScreenTest, LoadsOnTheServerDateWithTheSupportCommands)
     }
 }
 
+// The support command "처리대기중 처리" judges the waiting rows again.
+TEST_F(Eb11ScreenTest, TheSupportCommandJudgesTheWaitingRowsAgain)
+{
+    f.t.session.SupportMode = true;
+    f.addMember(53, u"0880000"_s, u"111"_s, u"4"_s, u"3"_s);
+    f.t.db.ExecuteSql(u"INSERT INTO "_s + f.client
+                          + u".file_ea11 (reg_date, reg_kind, user_no, bank_code, account_no, id_no, result) "
+                            u"VALUES ('20260301', '3', '0000000053', '0880000', '111', '700101', ?)"_s,
+                      {u"~신청중인 회원입니다.(처리대기중)"_s});
+    kftcfiles::Eb11Screen screen(f.t.ctx);
+    find<QPushButton>(screen, u"scrmenu_3"_s)->click();
+    EXPECT_EQ(f.outcomes(u"20260301"_s), (QList<QStringList>{{u"삭제된 회원입니다."_s, u"N"_s, u"A017"_s}}));
+}
+
 TEST_F(Eb11ScreenTest, TheListLoaderTidiesTheWorkFolders)
 {
     QDir().mkpath(f.eb12Folder());
@@ -271,8 +285,8 @@ TEST_F(Eb11ScreenTest, TheAnswerCarriesTheDateOfItsOwnFile)
     struct Case
     {
         const char* what;
-        int year; // index in Combo1
-        int date; // row of LV1_1
+        int year; // index in the year list
+        int date; // row of the applied dates
         QString answer;
         QByteArray headerDate;
         QByteArray seq; // the refused record's sequence number

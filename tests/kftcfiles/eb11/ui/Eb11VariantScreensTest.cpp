@@ -47,7 +47,7 @@ void click(platform::CheckList* list, int row)
     Q_EMIT list->itemClicked(list->topLevelItem(row), 0);
 }
 
-// A bank-receipt client (frmDoc33_1).
+// A bank-receipt client and its reduced screen.
 class Eb11ReceiptScreenTest : public ::testing::Test
 {
 protected:
@@ -233,7 +233,7 @@ TEST_F(Eb11GuidanceScreenTest, TheManagerGetsTheSummaryOrOneRow)
 
     // A grid row's own text.
     find<platform::FlexGrid>(screen, u"MSH1"_s)->setRow(1);
-    screen.MSH1_DblClick();
+    screen.guideOnCurrentRow();
     EXPECT_EQ(text->toPlainText(), u"EB110105 [김예금](1) CMS 해지 처리됨-도른CMS"_s);
 
     f.t.messages.answerYes();
@@ -251,7 +251,7 @@ TEST_F(Eb11GuidanceScreenTest, TheManagerGetsTheSummaryOrOneRow)
 
     // Outside support mode the total box composes nothing.
     f.t.session.SupportMode = false;
-    screen.indata_DblClick(2);
+    screen.guideOnTotal();
     EXPECT_EQ(text->toPlainText(), u"EB110105 [김예금](1) CMS 해지 처리됨-도른CMS"_s);
 }
 
