@@ -141,7 +141,7 @@ QString MainWindow::caption() const
     return windowTitle();
 }
 
-void MainWindow::frmShow(int group, int entry)
+void MainWindow::openMenuEntry(int group, int entry)
 {
     m_screens->openMenuEntry(group, entry);
 }

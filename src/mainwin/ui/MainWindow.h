@@ -53,7 +53,7 @@ public:
     // What a menu entry opens, by its group (10 to 60) and entry number: the
     // menus, the panel buttons and the start name entries by the catalogue's
     // menu place.
-    void frmShow(int group, int entry);
+    void openMenuEntry(int group, int entry);
     // The left panel of a group (0 to 6); also called by the bulk-sales screen.
     void BuildSubMenu(int group);
     void HighlightMenuButton(int index);
@@ -64,8 +64,9 @@ public:
     void lightPlaceOf(const QString& window);
     void OpenFileSection(int section);
 
-    QString activeFrmName() const { return m_activeWindowName; }
-    void setActiveFrmName(const QString& name) { m_activeWindowName = name; }
+    // The window name of the screen in front (the catalogue's name for it).
+    QString activeWindowName() const { return m_activeWindowName; }
+    void setActiveWindowName(const QString& name) { m_activeWindowName = name; }
     int activeFileSection() const { return m_activeFileSection; }
 
     // The main window's browser, borrowed by other screens for downloads and

@@ -47,7 +47,7 @@ void Navigator::menuEntry(int group, int index)
         return;
     }
     // The panel follows the menu even when the dispatcher refused the entry.
-    m_main.frmShow(dispatchGroup(group), index);
+    m_main.openMenuEntry(dispatchGroup(group), index);
     if (m_main.session().MenuGroup != group)
         m_main.BuildSubMenu(group);
     m_main.HighlightMenuButton(index);
@@ -76,32 +76,32 @@ void Navigator::topButton(int group)
 {
     switch (group) {
     case 0:
-        m_main.frmShow(10, 0);
+        m_main.openMenuEntry(10, 0);
         m_main.BuildSubMenu(0);
         break;
     case 1:
-        m_main.frmShow(20, 0);
+        m_main.openMenuEntry(20, 0);
         m_main.BuildSubMenu(1);
         break;
     case 2:
         if (refused(enterFileGroup(m_main.session())))
             return;
-        m_main.frmShow(30, 0);
+        m_main.openMenuEntry(30, 0);
         m_main.BuildSubMenu(kFileGroup);
         break;
     case 3:
-        m_main.frmShow(40, 1);
+        m_main.openMenuEntry(40, 1);
         m_main.BuildSubMenu(3);
         m_main.HighlightMenuButton(1);
         m_main.leftPanel()->button(0)->hide();
         break;
     case 4:
-        m_main.frmShow(50, 6);
+        m_main.openMenuEntry(50, 6);
         m_main.BuildSubMenu(4);
         m_main.HighlightMenuButton(6);
         break;
     case 5:
-        m_main.frmShow(60, 3);
+        m_main.openMenuEntry(60, 3);
         m_main.BuildSubMenu(5);
         m_main.HighlightMenuButton(3);
         break;
@@ -122,7 +122,7 @@ void Navigator::leftButton(int index)
     const int group = dispatchGroup(s.MenuGroup);
     if (refused(pressPanelButton(group, index, s)))
         return;
-    m_main.frmShow(group, index);
+    m_main.openMenuEntry(group, index);
     // A notice leaves the lit button as it was.
     const core::ScreenEntry* entry = core::screenAt(group, index, s);
     if (entry && entry->kind == core::ScreenKind::Notice)
@@ -143,7 +143,7 @@ void Navigator::fileButton(int index)
     if (!entry)
         return;
     QWidget* before = m_main.screens()->findOpen(entry->id);
-    m_main.frmShow(30, index);
+    m_main.openMenuEntry(30, index);
     if (before && m_main.screens()->findOpen(entry->id) == before)
         relistFileScreen(before);
 }

@@ -97,7 +97,7 @@ void ScreenHost::postOverHttp(const FormPost& post)
 
 void ScreenHost::openMenuEntry(int group, int entry)
 {
-    carryOut(DispatchScreen(group, entry, m_main.session(), m_main.activeFrmName(), m_main.sites()), entry);
+    carryOut(DispatchScreen(group, entry, m_main.session(), m_main.activeWindowName(), m_main.sites()), entry);
 }
 
 void ScreenHost::carryOut(const DispatchResult& r, int lastKey)
@@ -137,7 +137,7 @@ void ScreenHost::openResult(const DispatchResult& r)
         m_main.context().openInDefaultProgram(r.outsidePage);
 
     if (r.boardPage.isEmpty()) {
-        m_main.setActiveFrmName(r.screen);
+        m_main.setActiveWindowName(r.screen);
         ignoringFailures([&] { show(r.id); });
         return;
     }
@@ -157,12 +157,12 @@ void ScreenHost::openResult(const DispatchResult& r)
             browser->setProperty("url", QUrl(r.boardPage));
         show(r.id);
     });
-    m_main.setActiveFrmName(r.screen);
+    m_main.setActiveWindowName(r.screen);
 }
 
 void ScreenHost::customerCard()
 {
-    const QString active = m_main.activeFrmName();
+    const QString active = m_main.activeWindowName();
     qint64 found = 0;
     QString key;
     // A search screen that does not list members counts as one that found none.
@@ -191,7 +191,7 @@ void ScreenHost::finalStep(int lastKey)
 {
     if (lastKey > 0)
         m_main.HighlightMenuButton(lastKey);
-    const QString active = m_main.activeFrmName();
+    const QString active = m_main.activeWindowName();
     if (active.isEmpty())
         return;
     if (needsWebEditionLogout(active, m_main.session().WebEditionOpen))
@@ -256,7 +256,7 @@ QWidget* ScreenHost::showInFileTab(core::ScreenId id, int tab)
 {
     m_main.BuildSubMenu(kFileGroup);
     m_main.HighlightFileTab(tab);
-    m_main.setActiveFrmName(core::entryOf(id).window);
+    m_main.setActiveWindowName(core::entryOf(id).window);
     QWidget* screen = show(id);
     platform::eventturns::take();
     return screen;

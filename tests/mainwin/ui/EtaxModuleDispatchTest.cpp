@@ -56,7 +56,7 @@ TEST(EtaxModuleDispatch, SignInOnceAndOneSignOutWithTheSessionCookie)
     auto main = std::make_unique<mainwin::MainWindow>(t.ctx, registry);
     main->show();
     t.messages.clear();
-    main->frmShow(50, 5);
+    main->openMenuEntry(50, 5);
     EXPECT_TRUE(t.session.WebEditionOpen);
     QStringList got = posts(*peer, 1);
     ASSERT_EQ(got.size(), 1);
@@ -70,17 +70,17 @@ TEST(EtaxModuleDispatch, SignInOnceAndOneSignOutWithTheSessionCookie)
     };
     while (loading() && !answered.hasExpired())
         QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-    main->frmShow(50, 5);
+    main->openMenuEntry(50, 5);
 
-    main->frmShow(20, 0);
+    main->openMenuEntry(20, 0);
     EXPECT_FALSE(t.session.WebEditionOpen);
     got = posts(*peer, 2);
     ASSERT_EQ(got.size(), 2);
     EXPECT_TRUE(
         got[1].startsWith(u"POST /veltocmskr/web_velto/logout.php keys=login_id,login_pw,usepage cookie=VELTOSESS=s"_s))
         << got[1].toStdString();
-    main->frmShow(10, 2);
-    main->frmShow(20, 0);
+    main->openMenuEntry(10, 2);
+    main->openMenuEntry(20, 0);
     for (int i = 0; i < 20; ++i)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     EXPECT_EQ(peer->requests().filter(u"POST "_s).size(), 2);

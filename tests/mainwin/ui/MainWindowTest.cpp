@@ -247,7 +247,7 @@ TEST_F(MainWindowTest, AHeadOfficeStartsOnTheMemberGroupAndSearch)
     MainWindow& w = open();
     EXPECT_TRUE(m_t.wheelHook.enabled()) << "the context's hook follows the session";
     EXPECT_EQ(w.objectName(), u"frmMain"_s);
-    EXPECT_EQ(w.activeFrmName(), u"frmDoc20"_s);
+    EXPECT_EQ(w.activeWindowName(), u"frmDoc20"_s);
     EXPECT_EQ(screens(), QStringList{u"frmDoc20"_s});
     EXPECT_TRUE(w.mdiArea()->subWindowList().first()->isMaximized());
 
@@ -280,7 +280,7 @@ TEST_F(MainWindowTest, APendingResultFileOpensTheFilePanelAndPendingFiles)
     file.close();
 
     MainWindow& w = open();
-    EXPECT_EQ(w.activeFrmName(), u"frmDoc30"_s);
+    EXPECT_EQ(w.activeWindowName(), u"frmDoc30"_s);
     EXPECT_EQ(screens(), QStringList{u"frmDoc30"_s});
     EXPECT_EQ(s.MenuGroup, 2);
     EXPECT_FALSE(w.leftPanel()->filePanel()->isHidden());
@@ -293,7 +293,7 @@ TEST_F(MainWindowTest, APendingResultFileOpensTheFilePanelAndPendingFiles)
     // A branch login with the same files starts on the member search.
     main.reset();
     s.BranchIndex = 3;
-    EXPECT_EQ(open().activeFrmName(), u"frmDoc20"_s);
+    EXPECT_EQ(open().activeWindowName(), u"frmDoc20"_s);
 }
 
 // Another screen's road to a file screen (bulk sales to the withdrawal files)
@@ -307,34 +307,34 @@ TEST_F(MainWindowTest, AFileScreenReachedFromAnotherScreenBuildsTheFileMenu)
     EXPECT_FALSE(w.leftPanel()->filePanel()->isHidden());
     EXPECT_TRUE(lit(fileButton(2)));
     EXPECT_FALSE(lit(fileButton(0)));
-    EXPECT_EQ(w.activeFrmName(), u"frmDoc32"_s);
+    EXPECT_EQ(w.activeWindowName(), u"frmDoc32"_s);
     EXPECT_EQ(screens(), (QStringList{u"frmDoc20"_s, u"frmDoc32"_s}));
 }
 
 TEST_F(MainWindowTest, OneChildScreenAtATime)
 {
     MainWindow& w = open();
-    w.frmShow(10, 2);
-    EXPECT_EQ(w.activeFrmName(), u"frmDoc12"_s);
+    w.openMenuEntry(10, 2);
+    EXPECT_EQ(w.activeWindowName(), u"frmDoc12"_s);
     EXPECT_EQ(screens(), QStringList{u"frmDoc12"_s});
     EXPECT_TRUE(lit(left(2)));
 
-    w.frmShow(10, 3);
+    w.openMenuEntry(10, 3);
     EXPECT_EQ(screens(), QStringList{u"frmDoc13"_s});
     EXPECT_EQ(w.mdiArea()->subWindowList().size(), 1);
 
     // An entry whose screen is not there yet opens nothing and keeps the current one.
-    w.frmShow(40, 3);
-    EXPECT_EQ(w.activeFrmName(), u"frmDoc13"_s);
+    w.openMenuEntry(40, 3);
+    EXPECT_EQ(w.activeWindowName(), u"frmDoc13"_s);
     EXPECT_EQ(screens(), QStringList{u"frmDoc13"_s});
 
     // A refusal keeps everything as it was.
     s.BranchIndex = 3;
-    w.frmShow(10, 5);
+    w.openMenuEntry(10, 5);
     EXPECT_EQ(m_t.messages.lastText(), u"지사/대리점은 프로그램 설정을 하실 수 없습니다."_s);
     EXPECT_EQ(screens(), QStringList{u"frmDoc13"_s});
     s.SupportMode = true;
-    w.frmShow(10, 5);
+    w.openMenuEntry(10, 5);
     EXPECT_EQ(screens(), QStringList{u"frmDoc15"_s});
 }
 
@@ -344,7 +344,7 @@ TEST_F(MainWindowTest, TheLitButtonFollowsTheScreenInFront)
 {
     MainWindow& w = open();
     ASSERT_TRUE(lit(left(0)));
-    w.frmShow(20, 2);
+    w.openMenuEntry(20, 2);
     ASSERT_NE(madeAs<FakeCard>(u"frmDoc22"_s), nullptr);
     EXPECT_FALSE(lit(left(0))) << "고객 조회 is not the screen in front";
     ASSERT_TRUE(w.screens()->close(u"frmDoc22"_s));
@@ -353,7 +353,7 @@ TEST_F(MainWindowTest, TheLitButtonFollowsTheScreenInFront)
 
     w.BuildSubMenu(2);
     fileButton(0)->click();
-    ASSERT_EQ(w.activeFrmName(), u"frmDoc30"_s);
+    ASSERT_EQ(w.activeWindowName(), u"frmDoc30"_s);
     ASSERT_TRUE(lit(fileButton(0)));
     // The pending files screen opens the EB13 screen of a file.
     w.screens()->show(core::ScreenId::NewAndClosed);
@@ -369,42 +369,42 @@ TEST_F(MainWindowTest, TheLitButtonFollowsTheScreenInFront)
 TEST_F(MainWindowTest, TheCustomerCardOpensOverTheSearchWhichGoesNext)
 {
     MainWindow& w = open();
-    w.frmShow(20, 2);
+    w.openMenuEntry(20, 2);
     ASSERT_NE(madeAs<FakeCard>(u"frmDoc22"_s), nullptr);
     EXPECT_EQ(madeAs<FakeCard>(u"frmDoc22"_s)->loadedKey, u"0000000002"_s);
-    EXPECT_EQ(w.activeFrmName(), u"frmDoc20"_s);
+    EXPECT_EQ(w.activeWindowName(), u"frmDoc20"_s);
     EXPECT_EQ(screens(), (QStringList{u"frmDoc20"_s, u"frmDoc22"_s}));
 
     // The next screen closes the search and the card stays; the one after closes the card.
-    w.frmShow(10, 2);
+    w.openMenuEntry(10, 2);
     EXPECT_EQ(screens(), (QStringList{u"frmDoc22"_s, u"frmDoc12"_s}));
-    w.frmShow(10, 3);
+    w.openMenuEntry(10, 3);
     EXPECT_EQ(screens(), (QStringList{u"frmDoc12"_s, u"frmDoc13"_s}));
 
     // Away from the search, or with an empty search, the card is refused.
-    w.frmShow(20, 2);
+    w.openMenuEntry(20, 2);
     EXPECT_EQ(m_t.messages.lastText(), u"변경할 회원을 선택 하십시요."_s);
-    w.frmShow(20, 0);
+    w.openMenuEntry(20, 0);
     madeAs<FakeMemberList>(u"frmDoc20"_s)->found = 0;
-    w.frmShow(20, 2);
+    w.openMenuEntry(20, 2);
     EXPECT_EQ(m_t.messages.lastText(), u"변경할 대상이 없습니다."_s);
 }
 
 TEST_F(MainWindowTest, MemberSearchTakesTheWithdrawalScreensTargetListAlong)
 {
     MainWindow& w = open();
-    w.frmShow(30, 2);
+    w.openMenuEntry(30, 2);
     openOwnWindow(w, u"frmDoc32_1"_s);
     EXPECT_EQ(screens(), (QStringList{u"frmDoc32"_s, u"frmDoc32_1"_s}));
-    w.frmShow(20, 0);
+    w.openMenuEntry(20, 0);
     EXPECT_EQ(screens(), QStringList{u"frmDoc20"_s});
 
     // Another entry closes only the withdrawal screen; its list stays until the next call.
-    w.frmShow(30, 2);
+    w.openMenuEntry(30, 2);
     openOwnWindow(w, u"frmDoc32_1"_s);
-    w.frmShow(30, 1);
+    w.openMenuEntry(30, 1);
     EXPECT_EQ(screens(), (QStringList{u"frmDoc32_1"_s, u"frmDoc31"_s}));
-    w.frmShow(30, 6);
+    w.openMenuEntry(30, 6);
     EXPECT_EQ(screens(), (QStringList{u"frmDoc31"_s, u"frmDoc35"_s}));
 }
 
@@ -412,13 +412,13 @@ TEST_F(MainWindowTest, MemberSearchTakesTheWithdrawalScreensTargetListAlong)
 TEST_F(MainWindowTest, AScreensOwnWindowIsClosedInTheOrderItWasLoaded)
 {
     MainWindow& w = open();
-    w.frmShow(30, 2);
+    w.openMenuEntry(30, 2);
     openOwnWindow(w, u"frmDoc32_1"_s);
     EXPECT_EQ(screens(), (QStringList{u"frmDoc32"_s, u"frmDoc32_1"_s}));
 
-    w.frmShow(30, 1);
+    w.openMenuEntry(30, 1);
     EXPECT_EQ(screens(), (QStringList{u"frmDoc32_1"_s, u"frmDoc31"_s}));
-    w.frmShow(30, 6);
+    w.openMenuEntry(30, 6);
     EXPECT_EQ(screens(), (QStringList{u"frmDoc31"_s, u"frmDoc35"_s}));
 }
 
@@ -426,30 +426,30 @@ TEST_F(MainWindowTest, LeavingTheWebEditionLogsItOutOnce)
 {
     s.LoginPassword = u"secret"_s;
     MainWindow& w = open();
-    w.frmShow(50, 5);
+    w.openMenuEntry(50, 5);
     s.WebEditionOpen = true; // the module screen's load sets it
     // Opening the module again is no leaving.
-    w.frmShow(50, 5);
+    w.openMenuEntry(50, 5);
     EXPECT_TRUE(posts().isEmpty());
     EXPECT_TRUE(s.WebEditionOpen);
 
-    w.frmShow(20, 0);
+    w.openMenuEntry(20, 0);
     ASSERT_EQ(posts().size(), 1);
     EXPECT_TRUE(posts().first().url.endsWith(u"/veltocmskr/web_velto/logout.php"_s));
     EXPECT_FALSE(posts().first().url.contains(u"secret"_s));
     EXPECT_TRUE(posts().first().body().contains("login_pw=secret"));
     EXPECT_FALSE(s.WebEditionOpen);
 
-    w.frmShow(10, 2);
+    w.openMenuEntry(10, 2);
     EXPECT_EQ(posts().size(), 1);
 }
 
 TEST_F(MainWindowTest, ResourcesEntryShowsTheOutsidePageAndTheBoard)
 {
     MainWindow& w = open();
-    w.frmShow(60, 7);
+    w.openMenuEntry(60, 7);
     EXPECT_EQ(opened(), QStringList{w.sites().kftcCms + u"/cms"_s});
-    EXPECT_EQ(w.activeFrmName(), u"frmDoc60"_s);
+    EXPECT_EQ(w.activeWindowName(), u"frmDoc60"_s);
     EXPECT_EQ(screens(), QStringList{u"frmDoc60"_s});
 }
 
@@ -483,7 +483,7 @@ TEST_F(MainWindowTest, MenusFollowTheRulesOfEachLogin)
     EXPECT_TRUE(m_t.messages.lastText().startsWith(u"VeltoBill 세금계산서 프로그램은 지원이 종료되었습니다."_s));
     EXPECT_EQ(m_t.messages.entries().last().icon, platform::Icon::Error);
     w.menus()->entry(4, 5)->trigger();
-    EXPECT_EQ(w.activeFrmName(), u"frmDoc59_1"_s);
+    EXPECT_EQ(w.activeWindowName(), u"frmDoc59_1"_s);
 
     // The bulk uploads refuse a branch from the menu and the panel; neither opens.
     m_t.messages.clear();
@@ -501,22 +501,22 @@ TEST_F(MainWindowTest, TopButtonsOpenEachGroupsFirstScreen)
 {
     MainWindow& w = open();
     w.topBar()->button(3)->click();
-    EXPECT_EQ(w.activeFrmName(), u"frmDoc41"_s);
+    EXPECT_EQ(w.activeWindowName(), u"frmDoc41"_s);
     EXPECT_TRUE(lit(left(1)));
     EXPECT_TRUE(left(0)->isHidden());
     EXPECT_EQ(s.SubMenuButton, 1);
 
     w.topBar()->button(2)->click();
-    EXPECT_EQ(w.activeFrmName(), u"frmDoc30"_s);
+    EXPECT_EQ(w.activeWindowName(), u"frmDoc30"_s);
     EXPECT_FALSE(w.leftPanel()->filePanel()->isHidden());
     EXPECT_TRUE(lit(w.topBar()->button(2)));
     EXPECT_FALSE(lit(w.topBar()->button(3)));
 
     // The file menu's entry opens its section's first screen, every time.
     w.menus()->entry(2, 1)->trigger();
-    EXPECT_EQ(w.activeFrmName(), u"frmDoc35"_s);
+    EXPECT_EQ(w.activeWindowName(), u"frmDoc35"_s);
     w.menus()->entry(2, 1)->trigger();
-    EXPECT_EQ(w.activeFrmName(), u"frmDoc35"_s);
+    EXPECT_EQ(w.activeWindowName(), u"frmDoc35"_s);
     EXPECT_EQ(w.activeFileSection(), 2);
     EXPECT_TRUE(lit(fileButton(6)));
     EXPECT_EQ(w.leftPanel()->filePanel()->section(1)->height(), 2235 / 15);
@@ -535,7 +535,7 @@ TEST_F(MainWindowTest, FilePanelButtons)
     fileButton(3)->click();
     EXPECT_EQ(m_t.messages.lastText(), u"테스트 계정인경우 EA12 작성만 처리합니다. EA12파일을 작성 하시겠습니까?"_s);
     EXPECT_TRUE(lit(fileButton(3)));
-    EXPECT_EQ(w.activeFrmName(), u"frmDoc20"_s);
+    EXPECT_EQ(w.activeWindowName(), u"frmDoc20"_s);
 
     // No card merchant: the relay screen is refused.
     fileButton(14)->click();
@@ -544,9 +544,9 @@ TEST_F(MainWindowTest, FilePanelButtons)
     // The tab of the open section does nothing; another tab opens its first screen.
     m_t.messages.clear();
     w.leftPanel()->filePanel()->tab(1)->click();
-    EXPECT_EQ(w.activeFrmName(), u"frmDoc20"_s);
+    EXPECT_EQ(w.activeWindowName(), u"frmDoc20"_s);
     w.leftPanel()->filePanel()->tab(2)->click();
-    EXPECT_EQ(w.activeFrmName(), u"frmDoc35"_s);
+    EXPECT_EQ(w.activeWindowName(), u"frmDoc35"_s);
     EXPECT_TRUE(m_t.messages.entries().isEmpty());
 }
 
@@ -589,7 +589,7 @@ TEST_F(MainWindowTest, FileButtonOfAnOpenFileScreenListsItAgain)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.window.toStdString());
         fileButton(c.button)->click();
-        ASSERT_EQ(w.activeFrmName(), c.window);
+        ASSERT_EQ(w.activeWindowName(), c.window);
         auto* screen = madeAs<FakeFileScreen>(c.window);
         ASSERT_NE(screen, nullptr);
         EXPECT_EQ(screen->relisted, 0);
@@ -654,7 +654,7 @@ TEST_F(MainWindowTest, FilePanelButtonsRunTheirRegisteredActions)
         EXPECT_EQ(m_t.messages.texts(), c.messages);
         EXPECT_EQ(ran, c.ran);
         EXPECT_TRUE(lit(fileButton(c.button)));
-        EXPECT_EQ(w.activeFrmName(), u"frmDoc20"_s);
+        EXPECT_EQ(w.activeWindowName(), u"frmDoc20"_s);
     }
 }
 
@@ -680,7 +680,7 @@ TEST_F(MainWindowTest, TheCardRoadFindsTheListAndTheCardByTheirRoles)
         return screen;
     });
     MainWindow& w = open();
-    w.frmShow(20, 2);
+    w.openMenuEntry(20, 2);
     EXPECT_EQ(m_t.messages.lastText(), u"변경할 대상이 없습니다."_s);
     EXPECT_EQ(made().count(u"frmDoc22"_s), 0U);
 
@@ -691,10 +691,10 @@ TEST_F(MainWindowTest, TheCardRoadFindsTheListAndTheCardByTheirRoles)
     MainWindow& again = open();
     ASSERT_NE(madeAs<FakeMemberList>(u"frmDoc20_1"_s), nullptr);
     madeAs<FakeMemberList>(u"frmDoc20_1"_s)->selected = u"합계"_s;
-    again.frmShow(20, 2);
+    again.openMenuEntry(20, 2);
     EXPECT_EQ(m_t.messages.lastText(), u"변경할 회원을 선택 하십시요."_s);
     madeAs<FakeMemberList>(u"frmDoc20_1"_s)->selected = u" 17 "_s;
-    again.frmShow(20, 2);
+    again.openMenuEntry(20, 2);
     ASSERT_NE(madeAs<FakeCard>(u"frmDoc22"_s), nullptr);
     EXPECT_EQ(madeAs<FakeCard>(u"frmDoc22"_s)->loadedKey, u"17"_s);
     EXPECT_EQ(screens(), (QStringList{u"frmDoc20_1"_s, u"frmDoc22"_s}));
@@ -884,7 +884,7 @@ TEST(MainWindowDatabaseTest, TheLeftPanelCarriesTheSummaries)
         EXPECT_EQ(eb11->pendingBox()->text(), u"EB110315 ○[3]"_s);
 
         // The resources pane is the window's own screen.
-        w.frmShow(60, 1);
+        w.openMenuEntry(60, 1);
         auto* pane = qobject_cast<mainwin::ResourcesWindow*>(w.screens()->find(u"frmDoc60"_s));
         ASSERT_NE(pane, nullptr);
         EXPECT_EQ(pane->title(), u"▶ FAQ"_s);

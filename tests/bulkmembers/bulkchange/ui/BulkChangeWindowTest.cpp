@@ -338,7 +338,7 @@ TEST_F(BulkChangeWindowTest, TheMainWindowOpensItFromItsMenuEntry)
     core::ScreenRegistry registry;
     registerBulkChangeScreens(registry, nullptr);
     mainwin::MainWindow main(t->ctx, registry);
-    main.frmShow(50, 3);
+    main.openMenuEntry(50, 3);
     auto* screen = main.findChild<BulkChangeWindow*>(u"frmDoc51"_s);
     ASSERT_NE(screen, nullptr);
     searchAll(*screen);

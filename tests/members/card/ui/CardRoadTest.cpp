@@ -51,7 +51,7 @@ TEST(CardRoadTest, TheMenuEntryOnASearchRowOpensThatMember)
     members::registerCustomerCardScreens(registry, {});
 
     mainwin::MainWindow main(t.ctx, registry);
-    main.frmShow(20, 0);
+    main.openMenuEntry(20, 0);
     QWidget* search = main.findChild<QWidget*>(u"frmDoc20"_s);
     ASSERT_NE(search, nullptr);
     find<QPushButton>(search, u"scrBTN_0"_s)->click();
@@ -60,14 +60,14 @@ TEST(CardRoadTest, TheMenuEntryOnASearchRowOpensThatMember)
     const QString key = grid->TextMatrix(2, grid->Cols() - 1);
     ASSERT_FALSE(key.isEmpty());
 
-    main.frmShow(20, 2);
+    main.openMenuEntry(20, 2);
     auto* card = main.findChild<members::CustomerCardWindow*>(u"frmDoc22"_s);
     ASSERT_NE(card, nullptr);
     EXPECT_EQ(card->memberSetinx(), key);
     EXPECT_EQ(card->fields()->indata(members::Field::PayerNumber)->text(), key.rightJustified(10, u'0'));
     EXPECT_EQ(card->fields()->indata(members::Field::CustomerName)->text(),
               u"회원"_s + QString::number(key.toLongLong()));
-    EXPECT_EQ(main.activeFrmName(), u"frmDoc20"_s);
+    EXPECT_EQ(main.activeWindowName(), u"frmDoc20"_s);
 
     // Deleting the member closes the card with its frame in the client area.
     QPointer<QWidget> frame = card->parentWidget();
@@ -101,7 +101,7 @@ TEST(CardRoadTest, TheCardReadsItsMemberAgainWhenItComesBackToTheFront)
     mainwin::MainWindow main(t.ctx, registry);
     // Screens come to the front in a shown main window only.
     main.show();
-    main.frmShow(20, 0);
+    main.openMenuEntry(20, 0);
     QWidget* search = main.findChild<QWidget*>(u"frmDoc20"_s);
     ASSERT_NE(search, nullptr);
     find<QPushButton>(search, u"scrBTN_0"_s)->click();
@@ -109,7 +109,7 @@ TEST(CardRoadTest, TheCardReadsItsMemberAgainWhenItComesBackToTheFront)
     grid->setRow(2);
     const QString key = grid->TextMatrix(2, grid->Cols() - 1);
     ASSERT_FALSE(key.isEmpty());
-    main.frmShow(20, 2);
+    main.openMenuEntry(20, 2);
     auto* card = main.findChild<members::CustomerCardWindow*>(u"frmDoc22"_s);
     ASSERT_NE(card, nullptr);
     QLineEdit* unpaid = card->fields()->indata(members::Field::Unpaid);
@@ -124,7 +124,7 @@ TEST(CardRoadTest, TheCardReadsItsMemberAgainWhenItComesBackToTheFront)
     };
     // The walk of the month: the bulk sales from the menu, its withdrawal
     // files in its place; the card is in front again when they close.
-    main.frmShow(20, 3);
+    main.openMenuEntry(20, 3);
     ASSERT_NE(host.show(core::ScreenId::WithdrawalRequests), nullptr);
     ASSERT_TRUE(host.close(core::ScreenId::BulkSales));
     EXPECT_EQ(unpaid->text(), u"10,000"_s);

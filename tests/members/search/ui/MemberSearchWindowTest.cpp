@@ -326,18 +326,18 @@ TEST_F(MemberSearchWindowTest, TheMainWindowOpensTheChosenStyleAndItsCard)
     for (const int style : {0, 1}) {
         t.session.MemberSearchStyle[0] = static_cast<int16_t>(style);
         mainwin::MainWindow main(t.ctx, registry);
-        main.frmShow(20, 0);
+        main.openMenuEntry(20, 0);
         const QString name = style == 0 ? u"frmDoc20"_s : u"frmDoc20_1"_s;
-        EXPECT_EQ(main.activeFrmName(), name);
+        EXPECT_EQ(main.activeWindowName(), name);
         QWidget* screen = main.findChild<QWidget*>(name);
         ASSERT_NE(screen, nullptr);
         EXPECT_EQ(style == 0, dynamic_cast<MemberSearchWindow*>(screen) != nullptr);
 
-        main.frmShow(20, 2);
+        main.openMenuEntry(20, 2);
         EXPECT_EQ(t.messages.lastText(), u"변경할 대상이 없습니다."_s);
         find<QPushButton>(screen, u"scrBTN_0"_s)->click();
         find<platform::FlexGrid>(screen, u"MSH1"_s)->setRow(2);
-        main.frmShow(20, 2);
+        main.openMenuEntry(20, 2);
         ASSERT_NE(card, nullptr);
         EXPECT_EQ(card->keys.value(0), style == 0 ? u"2"_s : u"1000"_s);
         card = nullptr;
