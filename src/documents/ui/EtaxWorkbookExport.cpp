@@ -59,13 +59,13 @@ bool exportIssueXls(core::AppContext& context, const platform::FlexGrid& grid, c
     {
         exporting::ExportProgressWindow progress(grid.window());
         progress.show();
-        progress.Label2()->setText(u"Excel 파일을 생성하고 있습니다."_s);
-        progress.PB1()->setRange(0, std::max(0, total));
-        progress.Label1()->setText(progressText(total, 0));
+        progress.fileLabel()->setText(u"Excel 파일을 생성하고 있습니다."_s);
+        progress.progressBar()->setRange(0, std::max(0, total));
+        progress.counterLabel()->setText(progressText(total, 0));
         yield();
         written = exporting::saveTextWorkbook(path, sheet, [&](int row) {
-            progress.PB1()->setValue(row);
-            progress.Label1()->setText(progressText(total, row));
+            progress.progressBar()->setValue(row);
+            progress.counterLabel()->setText(progressText(total, row));
             yield();
         });
     }

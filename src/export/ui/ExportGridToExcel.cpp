@@ -103,20 +103,20 @@ bool writeWorkbook(core::AppContext& context, const ExportTable& table, QWidget*
     yield();
     ExportProgressWindow progress(window);
     progress.show();
-    progress.Label2()->setText(u"Excel 파일을 생성하고 있습니다."_s);
+    progress.fileLabel()->setText(u"Excel 파일을 생성하고 있습니다."_s);
     yield();
 
     // The old file of that name is replaced only once the new one is complete.
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return false;
-    progress.Label2()->setText(path);
-    progress.PB1()->setRange(0, std::max(0, total));
-    progress.Label1()->setText(progressText(total, 0));
+    progress.fileLabel()->setText(path);
+    progress.progressBar()->setRange(0, std::max(0, total));
+    progress.counterLabel()->setText(progressText(total, 0));
     yield();
     const bool written = HtmlTableXls::write(file, table, columns, [&](int row) {
-        progress.PB1()->setValue(row);
-        progress.Label1()->setText(progressText(total, row));
+        progress.progressBar()->setValue(row);
+        progress.counterLabel()->setText(progressText(total, row));
         yield();
     });
     if (!written || !file.commit())

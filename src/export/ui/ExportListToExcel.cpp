@@ -81,8 +81,8 @@ bool WriteListWorkbook(core::AppContext& context, const platform::CheckList& lis
     const platform::UiYield yield({});
     ExportProgressWindow progress(list.window());
     progress.show();
-    progress.Label2()->setText(path);
-    progress.PB1()->setRange(0, std::max(0, table.rows() - 1));
+    progress.fileLabel()->setText(path);
+    progress.progressBar()->setRange(0, std::max(0, table.rows() - 1));
     yield();
 
     const auto failure = [&context] {
@@ -99,7 +99,7 @@ bool WriteListWorkbook(core::AppContext& context, const platform::CheckList& lis
     const std::optional<int> exported = HtmlTableXls::writeList(
         out, table, columns, heading, [&](int row) { return listRowExported(table, row, title, rowFilter); },
         [&](int row) {
-            progress.PB1()->setValue(row);
+            progress.progressBar()->setValue(row);
             yield();
         });
     passage.reset();

@@ -17,9 +17,11 @@ public:
     explicit ExportProgressWindow(QWidget* parent = nullptr);
     Q_DISABLE_COPY_MOVE(ExportProgressWindow)
 
-    QLabel* Label1() const { return m_counter; }
-    QLabel* Label2() const { return m_file; }
-    QProgressBar* PB1() const { return m_bar; }
+    // The count of rows written so far.
+    QLabel* counterLabel() const { return m_counter; }
+    // What is being written: the step, then the file's path.
+    QLabel* fileLabel() const { return m_file; }
+    QProgressBar* progressBar() const { return m_bar; }
 
 private:
     QLabel* m_title;

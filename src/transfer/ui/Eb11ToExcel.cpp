@@ -35,7 +35,7 @@ bool EB11toExcel(core::AppContext& context, const QString& path, const QString& 
 
     const platform::UiYield yield({});
     exporting::ExportProgressWindow progress(parent);
-    progress.Label2()->setText(u"Excel 파일을 생성하고 있습니다."_s);
+    progress.fileLabel()->setText(u"Excel 파일을 생성하고 있습니다."_s);
     progress.show();
     yield();
 
@@ -44,17 +44,17 @@ bool EB11toExcel(core::AppContext& context, const QString& path, const QString& 
         return false;
     const QByteArray bytes = in.readAll();
     in.close();
-    progress.Label2()->setText(output);
+    progress.fileLabel()->setText(output);
     const int count = static_cast<int>(bytes.size() / 120);
-    progress.PB1()->setRange(0, std::max(0, count - 1));
+    progress.progressBar()->setRange(0, std::max(0, count - 1));
     const QString counting = u"정보를 엑셀 변환중 입니다. ("_s + QString::number(count - 2) + u',';
-    progress.Label1()->setText(counting + u"0)"_s);
+    progress.counterLabel()->setText(counting + u"0)"_s);
     yield();
 
     const Eb11Workbook book =
         makeEb11Workbook(context.db(), bytes, path.right(8), session.OrgCode, [&](int record, int written) {
-            progress.PB1()->setValue(std::min(record, progress.PB1()->maximum()));
-            progress.Label1()->setText(counting + QString::number(written) + u')');
+            progress.progressBar()->setValue(std::min(record, progress.progressBar()->maximum()));
+            progress.counterLabel()->setText(counting + QString::number(written) + u')');
             yield();
         });
     if (!book.failure.isEmpty()) {
