@@ -10,7 +10,7 @@
 
 namespace velto::sms {
 
-// The notices the file screens send, by the number they pass to SetSMS2.
+// The notices the file screens send, by the number they pass to setNoticeKind.
 namespace NoticeKind {
 inline constexpr int16_t BankRegistration = 1; // EB13, file_ea13
 inline constexpr int16_t BankRequest = 2;      // EB21 before its result, file_ea21

@@ -768,8 +768,8 @@ TEST_F(MonthlyCycleTest, FromANewMemberToTheResultNotice)
         });
         watch.start();
         sms::Lms2Window notice(t.ctx, m_sms);
-        notice.searchFileName = u"EB21"_s + withdrawDay.toString(u"yyMMdd"_s);
-        notice.SetSMS2(sms::NoticeKind::BankResult);
+        notice.noticeFile = u"EB21"_s + withdrawDay.toString(u"yyMMdd"_s);
+        notice.setNoticeKind(sms::NoticeKind::BankResult);
         find<QComboBox>(notice, u"Combo1"_s)->setCurrentIndex(1);
         QStringList listed;
         for (int r = 1; r < notice.grid()->Rows(); ++r)

@@ -47,7 +47,7 @@ Lms2Window::Lms2Window(core::AppContext& context, SmsModule& sms, QWidget* paren
     connect(m_resultTypes, &QComboBox::currentIndexChanged, this, &Lms2Window::resultTypeChanged);
 }
 
-void Lms2Window::SetSMS2(int16_t fileKey)
+void Lms2Window::setNoticeKind(int16_t fileKey)
 {
     {
         const QSignalBlocker quiet(m_resultTypes);
@@ -83,7 +83,7 @@ void Lms2Window::resultTypeChanged(int index)
 void Lms2Window::loadResultTargets()
 {
     const int resultType = std::max(0, m_resultTypes->currentIndex());
-    const ResultTargets t = LoadResultTargets(context().db(), m_kind, resultType, searchFileName);
+    const ResultTargets t = LoadResultTargets(context().db(), m_kind, resultType, noticeFile);
     m_guideLine->setText(t.guideLine);
     if (t.titledLabels) {
         m_amountCaption->setText(t.amountTitle + u" :"_s);
@@ -114,8 +114,8 @@ void showFileNotice(core::AppContext& context, SmsModule* sms, QWidget* screen, 
         module = own.get();
     }
     Lms2Window notice(context, *module, screen);
-    notice.searchFileName = fileName;
-    notice.SetSMS2(static_cast<int16_t>(kind));
+    notice.noticeFile = fileName;
+    notice.setNoticeKind(static_cast<int16_t>(kind));
     platform::eventturns::take();
     notice.exec();
 }

@@ -8,8 +8,8 @@ class QComboBox;
 
 namespace velto::sms {
 
-// The result notice of a file. The caller sets searchFileName (the
-// file name, or the run number of a donation-receipt run), calls SetSMS2 with
+// The result notice of a file. The caller sets noticeFile (the
+// file name, or the run number of a donation-receipt run), calls setNoticeKind with
 // the notice kind and shows the screen with exec().
 class Lms2Window final : public SendScreen
 {
@@ -19,11 +19,11 @@ class Lms2Window final : public SendScreen
 public:
     explicit Lms2Window(core::AppContext& context, SmsModule& sms, QWidget* parent = nullptr);
 
-    QString searchFileName;
+    QString noticeFile;
 
     // Result types, template and recipients of a notice kind (1 to 7); any
     // other kind only empties the result-type list.
-    void SetSMS2(int16_t fileKey);
+    void setNoticeKind(int16_t fileKey);
 
 private:
     void resultTypeChanged(int index);
@@ -33,7 +33,7 @@ private:
     int16_t m_kind = 0;
 };
 
-// The result notice of a file by SMS (this window with SetSMS2(kind)), modal
+// The result notice of a file by SMS (this window with setNoticeKind(kind)), modal
 // over the screen; without the program's SMS module one is made for the notice.
 void showFileNotice(core::AppContext& context, SmsModule* sms, QWidget* screen, const QString& fileName, int kind);
 

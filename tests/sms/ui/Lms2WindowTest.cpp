@@ -62,8 +62,8 @@ TEST_F(Lms2WindowTest, WithdrawalResultsGoToTheChosenResultType)
     Lms2Window w(t.ctx, m_sms);
     EXPECT_EQ(label(w, u"Label9"_s), u"총 0 건 중 0 건 선택됨"_s);
     EXPECT_EQ(find<QRadioButton>(w, u"Option1_1"_s)->text(), u"LMS (2,000byte/44원)"_s);
-    w.searchFileName = u"EB21261210"_s;
-    w.SetSMS2(sms::NoticeKind::BankResult);
+    w.noticeFile = u"EB21261210"_s;
+    w.setNoticeKind(sms::NoticeKind::BankResult);
     QComboBox* types = find<QComboBox>(w, u"Combo1"_s);
     ASSERT_EQ(types->count(), 2);
     EXPECT_EQ(types->currentText(), u"정상"_s);
@@ -123,9 +123,9 @@ TEST_F(Lms2WindowTest, EachKindStartsWithItsOwnTemplateAndGuideLine)
     };
     for (const Case& c : cases) {
         Lms2Window w(t.ctx, m_sms);
-        w.searchFileName = c.file;
+        w.noticeFile = c.file;
         t.messages.clear();
-        w.SetSMS2(c.kind);
+        w.setNoticeKind(c.kind);
         EXPECT_EQ(find<QComboBox>(w, u"Combo1"_s)->isHidden(), !c.listShown) << c.kind;
         EXPECT_EQ(templateText(w), c.templateText) << c.kind;
         EXPECT_EQ(label(w, u"Label3"_s), c.guide) << c.kind;
@@ -145,8 +145,8 @@ TEST_F(Lms2WindowTest, EachKindStartsWithItsOwnTemplateAndGuideLine)
 TEST_F(Lms2WindowTest, NoCancellationsMeansNoRecipientsAndNoButtons)
 {
     Lms2Window w(t.ctx, m_sms);
-    w.searchFileName = u"EB13261209"_s;
-    w.SetSMS2(sms::NoticeKind::BankRegistration);
+    w.noticeFile = u"EB13261209"_s;
+    w.setNoticeKind(sms::NoticeKind::BankRegistration);
     EXPECT_TRUE(t.messages.entries().isEmpty());
     // Kind 1 counts members, lists rows: the member with two lines shows twice.
     EXPECT_EQ(label(w, u"Label9"_s), u"총 1 건 중 1 건 선택됨"_s);
@@ -158,7 +158,7 @@ TEST_F(Lms2WindowTest, NoCancellationsMeansNoRecipientsAndNoButtons)
     EXPECT_EQ(w.grid()->TextMatrix(1, 1), u""_s);
 
     // A kind that does not exist only empties the list.
-    w.SetSMS2(9);
+    w.setNoticeKind(9);
     EXPECT_EQ(find<QComboBox>(w, u"Combo1"_s)->count(), 0);
     EXPECT_EQ(t.messages.entries().size(), 1);
 }
@@ -166,8 +166,8 @@ TEST_F(Lms2WindowTest, NoCancellationsMeansNoRecipientsAndNoButtons)
 TEST_F(Lms2WindowTest, SendingBeforeApplyIsRefusedWithTheScreensOwnText)
 {
     Lms2Window w(t.ctx, m_sms);
-    w.searchFileName = u"EB21261210"_s;
-    w.SetSMS2(sms::NoticeKind::BankRequest);
+    w.noticeFile = u"EB21261210"_s;
+    w.setNoticeKind(sms::NoticeKind::BankRequest);
     find<QPushButton>(w, u"btnSMS"_s)->click();
     EXPECT_EQ(t.messages.lastText(), u"발송할 대상이 없습니다."_s);
     // A template that fills to nothing leaves the first message empty.
