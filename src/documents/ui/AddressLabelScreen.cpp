@@ -55,7 +55,7 @@ void AddressLabelScreen::buildControls()
     title->setFont(bold);
 
     const shared::FilterLists lists = shared::buildFilterLists(this);
-    m_filterLists = lists.cbo;
+    m_filterLists = lists.boxes;
     m_infoCaptions = lists.infoCaptions;
     m_field = lists.field;
     m_search = lists.search;

@@ -76,7 +76,7 @@ void BillCreationScreen::buildControls()
     QLabel* path = shared::makePathLabel(u"▶ 부가서비스 > 청구서 > 청구서 생성"_s, this);
 
     const shared::FilterLists lists = shared::buildFilterLists(this);
-    m_filterLists = lists.cbo;
+    m_filterLists = lists.boxes;
     m_infoCaptions = lists.infoCaptions;
     m_field = lists.field;
     m_search = lists.search;

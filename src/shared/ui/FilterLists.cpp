@@ -29,19 +29,19 @@ QString keyName(const core::UserSettingKey& key, int list)
 FilterLists buildFilterLists(QWidget* parent, const QList<QWidget*>& salesKindExtras)
 {
     FilterLists out;
-    auto& cbo = out.cbo;
+    auto& boxes = out.boxes;
     for (int i = 0; i < 15; ++i) {
         if (i == 6 || i == 8)
             continue;
-        cbo[i] = new QComboBox(parent);
-        cbo[i]->setObjectName(u"cbo1_"_s + QString::number(i));
-        cbo[i]->setFixedWidth(120);
+        boxes[i] = new QComboBox(parent);
+        boxes[i]->setObjectName(u"cbo1_"_s + QString::number(i));
+        boxes[i]->setFixedWidth(120);
     }
-    cbo[0]->addItems({u"전체"_s, u"정상"_s, u"보류"_s, u"해지"_s});
-    cbo[5]->addItem(u"전체"_s);
-    cbo[5]->addItems(salesKindChoices());
-    cbo[11]->addItem(u"전체"_s);
-    cbo[11]->addItems(receivableChoices());
+    boxes[0]->addItems({u"전체"_s, u"정상"_s, u"보류"_s, u"해지"_s});
+    boxes[5]->addItem(u"전체"_s);
+    boxes[5]->addItems(salesKindChoices());
+    boxes[11]->addItem(u"전체"_s);
+    boxes[11]->addItems(receivableChoices());
 
     auto* grid = new QGridLayout;
     grid->setHorizontalSpacing(6);
@@ -50,7 +50,7 @@ FilterLists buildFilterLists(QWidget* parent, const QList<QWidget*>& salesKindEx
         auto* label = new QLabel(caption, parent);
         label->setObjectName(u"Label4_"_s + QString::number(index));
         grid->addWidget(label, row, col * 2);
-        grid->addWidget(cbo[index], row, col * 2 + 1);
+        grid->addWidget(boxes[index], row, col * 2 + 1);
         return label;
     };
     place(0, 0, u"회원 상태"_s, 0);
@@ -62,7 +62,7 @@ FilterLists buildFilterLists(QWidget* parent, const QList<QWidget*>& salesKindEx
     if (!salesKindExtras.isEmpty()) {
         auto* salesKind = new QHBoxLayout;
         salesKind->setSpacing(2);
-        salesKind->addWidget(cbo[5]);
+        salesKind->addWidget(boxes[5]);
         for (QWidget* extra : salesKindExtras)
             salesKind->addWidget(extra);
         salesKind->addStretch();
@@ -117,9 +117,9 @@ int savedListPosition(const platform::UserSettings& store, const core::UserSetti
 }
 
 void restoreSavedBranch(const platform::UserSettings& store, const core::UserSettingKey& key,
-                        const std::array<QComboBox*, 15>& cbo)
+                        const std::array<QComboBox*, 15>& boxes)
 {
-    QComboBox* branch = cbo[1];
+    QComboBox* branch = boxes[1];
     if (!branch->isEnabled())
         return;
     const int saved = savedListPosition(store, key, 1);
@@ -128,27 +128,27 @@ void restoreSavedBranch(const platform::UserSettings& store, const core::UserSet
 }
 
 void saveListPositions(platform::UserSettings& store, const core::UserSettingKey& key,
-                       const std::array<QComboBox*, 15>& cbo)
+                       const std::array<QComboBox*, 15>& boxes)
 {
     for (int i = 0; i < 15; ++i) {
-        if (cbo[i])
+        if (boxes[i])
             store.save(QString::fromUtf16(key.app), QString::fromUtf16(key.section), keyName(key, i),
-                       QString::number(cbo[i]->currentIndex()));
+                       QString::number(boxes[i]->currentIndex()));
     }
 }
 
-void fillCodeFilters(core::Database& db, const std::array<QComboBox*, 15>& cbo)
+void fillCodeFilters(core::Database& db, const std::array<QComboBox*, 15>& boxes)
 {
-    (void)shared::FillClientCodeCombo(db, cbo[4], u"settleacnt"_s, true);
-    (void)shared::FillClientCodeCombo(db, cbo[10], u"tallysheet"_s, true);
-    shared::FillCentralCodeCombo(db, cbo[9], u"cmsstat"_s, u"전체"_s);
-    cbo[0]->setCurrentIndex(Normal);
+    (void)shared::FillClientCodeCombo(db, boxes[4], u"settleacnt"_s, true);
+    (void)shared::FillClientCodeCombo(db, boxes[10], u"tallysheet"_s, true);
+    shared::FillCentralCodeCombo(db, boxes[9], u"cmsstat"_s, u"전체"_s);
+    boxes[0]->setCurrentIndex(Normal);
 }
 
-void fillDayAndInfoFilters(core::Database& db, const std::array<QComboBox*, 15>& cbo, bool withValues,
+void fillDayAndInfoFilters(core::Database& db, const std::array<QComboBox*, 15>& boxes, bool withValues,
                            const QString& dayColumn)
 {
-    QComboBox* days = cbo[7];
+    QComboBox* days = boxes[7];
     days->clear();
     days->addItem(u"전체"_s);
     if (withValues) {
@@ -158,7 +158,7 @@ void fillDayAndInfoFilters(core::Database& db, const std::array<QComboBox*, 15>&
             days->addItem(QString::number(d));
     }
     for (int i = 0; i < 3; ++i) {
-        QComboBox* info = cbo[12 + i];
+        QComboBox* info = boxes[12 + i];
         info->clear();
         info->addItem(u"전체"_s);
         if (withValues)
@@ -195,19 +195,19 @@ void showInfoCaptions(const std::array<QLabel*, 3>& captions, const core::Sessio
         captions[i]->setText(s.MemberColumnTitles[5 + i]);
 }
 
-void chooseOpeningStateAndMethod(const std::array<QComboBox*, 15>& cbo)
+void chooseOpeningStateAndMethod(const std::array<QComboBox*, 15>& boxes)
 {
-    cbo[0]->setCurrentIndex(Normal);
-    if (cbo[4]->count() > 1)
-        cbo[4]->setCurrentIndex(1);
+    boxes[0]->setCurrentIndex(Normal);
+    if (boxes[4]->count() > 1)
+        boxes[4]->setCurrentIndex(1);
 }
 
-void openFilterLists(const std::array<QLabel*, 3>& captions, const std::array<QComboBox*, 15>& cbo,
+void openFilterLists(const std::array<QLabel*, 3>& captions, const std::array<QComboBox*, 15>& boxes,
                      const core::SessionState& s, const platform::UserSettings& store, const core::UserSettingKey& key)
 {
     showInfoCaptions(captions, s);
-    restoreSavedBranch(store, key, cbo);
-    chooseOpeningStateAndMethod(cbo);
+    restoreSavedBranch(store, key, boxes);
+    chooseOpeningStateAndMethod(boxes);
 }
 
 void fillFieldChooser(QComboBox* field, const core::SessionState& s, const QList<int>& columns,
@@ -221,12 +221,12 @@ void fillFieldChooser(QComboBox* field, const core::SessionState& s, const QList
     field->setCurrentIndex(field->count() > 0 ? 0 : -1);
 }
 
-void ListPositionsAtClose::save(platform::UserSettings& store, const std::array<QComboBox*, 15>& cbo)
+void ListPositionsAtClose::save(platform::UserSettings& store, const std::array<QComboBox*, 15>& boxes)
 {
     if (m_saved)
         return;
     m_saved = true;
-    saveListPositions(store, m_key, cbo);
+    saveListPositions(store, m_key, boxes);
 }
 
 } // namespace velto::shared

@@ -115,32 +115,32 @@ void OrgFilterCascade::agencyChanged()
     fillManagerFilter(m_context.db(), m_lists.manager, m_lists.branch, m_lists.agency, withValues);
 }
 
-SearchFilters filtersOfLists(const std::array<QComboBox*, 15>& cbo)
+SearchFilters filtersOfLists(const std::array<QComboBox*, 15>& boxes)
 {
-    const auto picked = [&cbo](int i) { return cbo[i] && cbo[i]->currentIndex() > 0; };
-    const auto position = [&cbo](int i) { return cbo[i] ? std::max(0, cbo[i]->currentIndex()) : 0; };
+    const auto picked = [&boxes](int i) { return boxes[i] && boxes[i]->currentIndex() > 0; };
+    const auto position = [&boxes](int i) { return boxes[i] ? std::max(0, boxes[i]->currentIndex()) : 0; };
     SearchFilters f;
     f.memberState = position(0);
     if (picked(1))
-        f.branch = cbo[1]->currentData().toInt();
+        f.branch = boxes[1]->currentData().toInt();
     if (picked(2))
-        f.agency = cbo[2]->currentData().toInt();
+        f.agency = boxes[2]->currentData().toInt();
     if (picked(3))
-        f.manager = cbo[3]->currentText();
+        f.manager = boxes[3]->currentText();
     if (picked(4))
-        f.settle = cbo[4]->currentData().toLongLong();
+        f.settle = boxes[4]->currentData().toLongLong();
     f.salesKind = position(5);
     f.receivable = position(11);
     if (picked(7))
-        f.withdrawalDay = cbo[7]->currentText();
+        f.withdrawalDay = boxes[7]->currentText();
     for (int i = 0; i < 3; ++i) {
         if (picked(12 + i))
-            f.info[i] = cbo[12 + i]->currentText();
+            f.info[i] = boxes[12 + i]->currentText();
     }
     if (picked(10))
-        f.receipt = cbo[10]->currentData().toLongLong();
+        f.receipt = boxes[10]->currentData().toLongLong();
     if (picked(9))
-        f.cms = cbo[9]->currentData().toLongLong();
+        f.cms = boxes[9]->currentData().toLongLong();
     return f;
 }
 

@@ -79,10 +79,10 @@ private:
     ManagerValues m_managerValues;
 };
 
-// The choices of the filter lists cbo[i] of the member filter bars (the ones
+// The choices of the filter lists boxes[i] of the member filter bars (the ones
 // that exist): member state, branch, agency, manager, method, sales kind,
 // receivable, withdrawal day, 관리 A to C, receipt kind and CMS state. The
 // caller adds what its bar has beside them.
-SearchFilters filtersOfLists(const std::array<QComboBox*, 15>& cbo);
+SearchFilters filtersOfLists(const std::array<QComboBox*, 15>& boxes);
 
 } // namespace velto::shared

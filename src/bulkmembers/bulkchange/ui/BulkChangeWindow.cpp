@@ -61,7 +61,7 @@ void BulkChangeWindow::buildControls()
     QLabel* title = shared::makePathLabel(u"▶ 부가서비스 > 개별수정/일괄변경"_s, this);
 
     const shared::FilterLists lists = shared::buildFilterLists(this);
-    m_filterLists = lists.cbo;
+    m_filterLists = lists.boxes;
     m_infoCaptions = lists.infoCaptions;
     m_field = lists.field;
     m_search = lists.search;

@@ -81,7 +81,7 @@ void BalanceRemovalWindow::buildControls()
     title->setFont(bold);
 
     const shared::FilterLists lists = shared::buildFilterLists(this);
-    m_filterLists = lists.cbo;
+    m_filterLists = lists.boxes;
     m_info = lists.infoCaptions;
     QGridLayout* filters = lists.grid;
     m_field = lists.field;

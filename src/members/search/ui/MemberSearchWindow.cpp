@@ -70,7 +70,7 @@ void MemberSearchWindow::buildControls()
     m_infoButton->hide();
 
     const shared::FilterLists lists = shared::buildFilterLists(this, {m_installmentFull, m_infoButton});
-    m_filterLists = lists.cbo;
+    m_filterLists = lists.boxes;
     m_infoCaptions = lists.infoCaptions;
     QGridLayout* filters = lists.grid;
     m_field = lists.field;
