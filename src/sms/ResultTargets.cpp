@@ -145,9 +145,9 @@ QString donationTemplate()
     return u"[$C] [$U]님의 기부금 영수증이 발행되었습니다."_s;
 }
 
-QString fileDateOf(const QString& searchFileName)
+QString fileDateOf(const QString& noticeFile)
 {
-    return searchFileName.size() >= 5 ? searchFileName.mid(4) : QString();
+    return noticeFile.size() >= 5 ? noticeFile.mid(4) : QString();
 }
 
 QString resultCountSql(const QString& clientDb, int16_t kind, int resultType)
@@ -159,7 +159,7 @@ QString resultCountSql(const QString& clientDb, int16_t kind, int resultType)
     return sql;
 }
 
-ResultTargets resultTargetQueries(const QString& clientDb, int16_t kind, int resultType, const QString& searchFileName)
+ResultTargets resultTargetQueries(const QString& clientDb, int16_t kind, int resultType, const QString& noticeFile)
 {
     ResultTargets out;
     out.amountTitle = amountTitleOf(kind, resultType);
@@ -168,7 +168,7 @@ ResultTargets resultTargetQueries(const QString& clientDb, int16_t kind, int res
                         ? u"메시지 작성 : [@C] 업체명 [@U] 고객명 [@PM] "_s + out.amountTitle
                               + u" [@P] 미수금 [@D] 이체예정일 [@PM0] "_s + out.amountTitle + u"(,) [@P0] 미수금(,)"_s
                         : generalGuideLine();
-    const QString key = kind == NoticeKind::DonationReceipt ? searchFileName.trimmed() : fileDateOf(searchFileName);
+    const QString key = kind == NoticeKind::DonationReceipt ? noticeFile.trimmed() : fileDateOf(noticeFile);
     out.values = {key};
     const QString title = u"`"_s + out.amountTitle + u"`"_s;
     if (summing(kind)) {
@@ -186,10 +186,10 @@ ResultTargets resultTargetQueries(const QString& clientDb, int16_t kind, int res
     return out;
 }
 
-ResultTargets LoadResultTargets(core::Database& db, int16_t kind, int resultType, const QString& searchFileName)
+ResultTargets LoadResultTargets(core::Database& db, int16_t kind, int resultType, const QString& noticeFile)
 {
     const QString clientDb = db.session().clientDatabase();
-    ResultTargets out = resultTargetQueries(clientDb, kind, resultType, searchFileName);
+    ResultTargets out = resultTargetQueries(clientDb, kind, resultType, noticeFile);
     // An empty file key never matches: no statement for it.
     if (clientDb.isEmpty() || out.values.value(0).toString().isEmpty() || !isNoticeKind(kind))
         return out;

@@ -34,7 +34,7 @@ QString resultTemplate(const core::LoginIni& ini, int16_t kind, int resultType);
 QString donationTemplate();
 
 // The file date of a file name ("EB21" + yymmdd): from its fifth character on.
-QString fileDateOf(const QString& searchFileName);
+QString fileDateOf(const QString& noticeFile);
 
 // What LoadResultTargets answers: the count, the list statement with its
 // values, and the amount column's title with the guide line that names it.
@@ -51,11 +51,11 @@ struct ResultTargets
 // The statement that counts the recipients (distinct members) and the one
 // that lists them, for a kind, a result type and a file. An empty file key
 // finds nobody.
-ResultTargets resultTargetQueries(const QString& clientDb, int16_t kind, int resultType, const QString& searchFileName);
+ResultTargets resultTargetQueries(const QString& clientDb, int16_t kind, int resultType, const QString& noticeFile);
 QString resultCountSql(const QString& clientDb, int16_t kind, int resultType);
 
 // Counts the recipients on the central connection (one statement). The list
 // statement is left for the screen to run.
-ResultTargets LoadResultTargets(core::Database& db, int16_t kind, int resultType, const QString& searchFileName);
+ResultTargets LoadResultTargets(core::Database& db, int16_t kind, int resultType, const QString& noticeFile);
 
 } // namespace velto::sms
