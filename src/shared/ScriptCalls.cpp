@@ -26,7 +26,7 @@ QString markers(qsizetype n)
 void ensureScriptCallRecords(core::Database& db)
 {
     CreateClientTableIfMissing(
-        db, kCallTable, u"script VARCHAR(20) NOT NULL, callkey VARCHAR(40) NOT NULL, PRIMARY KEY (script, callkey)"_s);
+        db, kCallTable, u"script VARCHAR(20) NOT NULL, callkey VARCHAR(64) NOT NULL, PRIMARY KEY (script, callkey)"_s);
 }
 
 QString scriptCallTable(const core::SessionState& s)

@@ -631,7 +631,8 @@ public:
         EXPECT_EQ(s.applied, bulkmembers::BulkApply::Result::Applied) << "the change is not applied";
         EXPECT_EQ(amount(), 9) << "the member's amount is not the file's";
         EXPECT_EQ(items(), 1) << "the member's one item, once";
-        EXPECT_EQ(s.count(u"SELECT COUNT(*) FROM "_s + s.clientDb + u".bulk_change_call"_s), 0)
+        EXPECT_EQ(s.count(u"SELECT COUNT(*) FROM "_s + s.clientDb + u".script_call WHERE script = 'updatevlx2.php'"_s),
+                  0)
             << "a call record of the applied change is left";
     }
     QString outcomeText() override { return u"amount "_s + QString::number(amount()); }

@@ -1142,7 +1142,8 @@ void BulkFileApply::check()
     // file read again is a change of its own.
     const qlonglong done = count(u"SELECT COUNT(*) FROM "_s + clientDb
                                  + u".pross_log WHERE prosnum = 3 AND prostxt = '1 건 일괄 변경 '"_s);
-    const qlonglong open = count(u"SELECT COUNT(*) FROM "_s + clientDb + u".bulk_change_call"_s);
+    const qlonglong open =
+        count(u"SELECT COUNT(*) FROM "_s + clientDb + u".script_call WHERE script = 'updatevlx2.php'"_s);
     EXPECT_GE(calls(), done);
     EXPECT_LE(calls(), done + open) << "the change script is never called again for rows whose call is unsettled";
     EXPECT_LE(open, 1);

@@ -7,6 +7,7 @@
 #include "shared/MemberCodes.h"
 #include "shared/MemberConditions.h"
 #include "shared/ProcessLog.h"
+#include "shared/ScriptCalls.h"
 #include "shared/WorkTables.h"
 #include "bulkmembers/bulkfile/BulkFileReading.h"
 
@@ -54,18 +55,11 @@ void resetLoaded(BulkFileState& state)
     state.stagingId.clear();
 }
 
-// The change runs handed to updatevlx2, a row each, named by a digest of the
-// rows handed over: written before the call, gone in the unit that records
-// its answer. A row that an apply of the same rows finds stands for a call
-// whose outcome nobody knows (its answer broke, or the program ended during
-// it): the script may have changed the members, so the rows are not sent
-// again until the support desk has settled it. Other files go on.
-const QString kChangeCallTable = u"bulk_change_call"_s;
-
-QString changeCallTable(core::Database& db)
-{
-    return db.session().clientDatabase() + u'.' + kChangeCallTable;
-}
+// The change runs handed to updatevlx2 are recorded among the script calls
+// (shared::ScriptCalls), named by a digest of the rows handed over: an apply
+// of the same rows that finds the record standing holds them back, since the
+// script may have changed the members. Other files go on.
+const QString kChangeScript = u"updatevlx2.php"_s;
 
 // What the script is handed, in file order, and how it finds the members.
 QString changeDigest(core::Database& db, const BulkFileState& state)
@@ -89,13 +83,8 @@ QString changeDigest(core::Database& db, const BulkFileState& state)
 // the call recorded; false when one of the same rows stands already.
 bool recordChangeCall(core::Database& db, const QString& digest)
 {
-    shared::CreateClientTableIfMissing(db, kChangeCallTable,
-                                       u"digest CHAR(64) NOT NULL, called_at BIGINT NOT NULL DEFAULT 0, "
-                                       u"PRIMARY KEY (digest)"_s);
-    return db.ExecuteSql(u"INSERT IGNORE INTO "_s + changeCallTable(db)
-                             + u" (digest, called_at) VALUES (?, UNIX_TIMESTAMP(SYSDATE()))"_s,
-                         {digest})
-           == 1;
+    shared::ensureScriptCallRecords(db);
+    return shared::recordScriptCall(db, kChangeScript, digest);
 }
 
 QString changeHeldText()
@@ -419,7 +408,7 @@ BulkApply ApplyBulkFile(core::Database& db, const BulkFileSession& session, Bulk
     resetLoaded(state);
     if (answer.unknown()) {
         // The record stays: it holds these rows back from the script.
-        (void)shared::WriteProcessLog(db, QString::number(rowCount) + u" 건 일괄 변경 확인 필요 : 서버 응답 없음"_s,
+        (void)shared::WriteProcessLog(db, shared::unknownOutcomeLogText(QString::number(rowCount) + u" 건 일괄 변경"_s),
                                       shared::LogBulkChangeAnswer);
         apply.result = BulkApply::Result::Held;
         apply.message = changeHeldText();
@@ -427,7 +416,7 @@ BulkApply ApplyBulkFile(core::Database& db, const BulkFileSession& session, Bulk
     }
     // Answered, or nothing reached: the call is over, and its log line goes with the end of its record.
     core::Transaction unit(db);
-    db.ExecuteSql(u"DELETE FROM "_s + changeCallTable(db) + u" WHERE digest = ?"_s, {digest});
+    shared::endScriptCall(db, kChangeScript, digest);
     if (!answer.ok || answer.text != u"업데이트 완료"_s) {
         (void)shared::WriteProcessLog(db, answer.ok || !answer.text.isEmpty() ? answer.text : answer.error,
                                       shared::LogBulkChangeAnswer);

@@ -845,7 +845,7 @@ TEST_F(BulkFileTest, EachOutcomeOfTheChangeCallIsJudgedOrHeld)
                              u"도른Kelt 고객센터(1600-0000)으로 연락 바랍니다."_s;
     const QString failedText = u"일괄 변경 실패 하였습니다.\r\n\r\n이 오류가 반복적으로 뜨는 경우\r\n"
                                u"도른Kelt 고객센터(1600-0000)으로 연락 바랍니다."_s;
-    const QString heldLog = u"1 건 일괄 변경 확인 필요 : 서버 응답 없음"_s;
+    const QString heldLog = u"1 건 일괄 변경 확인 필요 : 서버 처리 결과 미확인"_s;
     struct Case
     {
         const char* what;
