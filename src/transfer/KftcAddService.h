@@ -38,8 +38,9 @@ struct AddServiceForm
     QString agreeCode;
 };
 
-// scrBTN(11): one real-time request of the kind chosen, through the session's
-// module. The checks end the press with their box before anything is written;
+// The add-service screen's request button: one real-time request of the kind
+// chosen, through the session's module. The checks end the press with their
+// box before anything is written;
 // then the request row of kftc_addserv, the evidence copy and call, the request
 // call, the wait of 41 × 500 ms (the session's pause, the message loop running
 // between), the answer call, for a registration or cancellation the member's
@@ -56,7 +57,8 @@ struct AddServiceForm
 // is at the member's request, a press is told so and does nothing.
 void requestAddService(KftcSession& session, const AddServiceForm& form);
 
-// scrBTN(12): the result box of the last completed request again; nothing before one.
+// The screen's "최종결과재확인": the result box of the last completed request
+// again; nothing before one.
 void showLastAddServiceResult(KftcSession& session);
 
 } // namespace velto::transfer
