@@ -10,6 +10,7 @@
 #include "shared/BankClassifiers.h"
 #include "shared/EvidenceStore.h"
 #include "shared/FileOps.h"
+#include "shared/MemberCodes.h"
 #include "shared/PayerNumbers.h"
 #include "shared/WorkFolders.h"
 #include "shared/WorkTables.h"
@@ -28,6 +29,10 @@ using namespace Qt::StringLiterals;
 namespace velto::transfer {
 
 namespace {
+
+namespace CmsStatus = shared::CmsStatus;
+namespace MemberState = shared::MemberState;
+using shared::sqlCode;
 
 constexpr int kAccountWidth = 16;
 constexpr int kRequestKeyWidth = 20;
@@ -190,33 +195,39 @@ QString moveMember(core::Database& db, const QString& client, const AddServiceFo
         title = u"CMS 실시간 부가서비스 출금이체신청 처리결과"_s;
         if (code == u"0000"_s) {
             // Evidence KFTC did not take is still the member's only copy: its state and files stay.
-            db.ExecuteSql(u"UPDATE "_s + client + u".member_user SET cms_status = '3', cms_error = ''"_s
-                              + (evidenceAccepted ? u", cms_agree_status = '3'"_s : QString())
-                              + u" WHERE member_inx = ? AND `remove` = '1' AND cms_status + 0 < 3"_s,
+            db.ExecuteSql(u"UPDATE "_s + client + u".member_user SET cms_status = "_s + sqlCode(CmsStatus::Registered)
+                              + u", cms_error = ''"_s + (evidenceAccepted ? u", cms_agree_status = '3'"_s : QString())
+                              + u" WHERE member_inx = ? AND `remove` = "_s + sqlCode(MemberState::Normal)
+                              + u" AND cms_status + 0 < "_s + CmsStatus::Registered,
                           {member});
-            post = u"3"_s;
+            post = CmsStatus::Registered;
         } else if (code == u"0016"_s) {
-            db.ExecuteSql(u"UPDATE "_s + client
-                              + u".member_user SET cms_status = '3', cms_error = ?, cms_agree_status = 'P'"_s
-                                u" WHERE member_inx = ? AND `remove` = '1' AND cms_status + 0 <= 3"_s,
+            db.ExecuteSql(u"UPDATE "_s + client + u".member_user SET cms_status = "_s + sqlCode(CmsStatus::Registered)
+                              + u", cms_error = ?, cms_agree_status = 'P' WHERE member_inx = ? AND `remove` = "_s
+                              + sqlCode(MemberState::Normal) + u" AND cms_status + 0 <= "_s + CmsStatus::Registered,
                           {text, member});
-            post = u"3"_s;
+            post = CmsStatus::Registered;
         } else {
-            db.ExecuteSql(u"UPDATE "_s + client + u".member_user SET cms_status = '2', cms_error = ?"_s
-                              + u" WHERE member_inx = ? AND `remove` = '1' AND cms_status + 0 < 3"_s,
+            db.ExecuteSql(u"UPDATE "_s + client + u".member_user SET cms_status = "_s + sqlCode(CmsStatus::Refused)
+                              + u", cms_error = ? WHERE member_inx = ? AND `remove` = "_s + sqlCode(MemberState::Normal)
+                              + u" AND cms_status + 0 < "_s + CmsStatus::Registered,
                           {text, member});
-            post = u"2"_s;
+            post = CmsStatus::Refused;
         }
-        change = u"CMS상태 ("_s + cmsText
-                 + (post == u"3"_s ? u") 에서 (신규신청완료) 로 변경"_s : u") 에서 (신규신청불능) 로 변경"_s);
+        change =
+            u"CMS상태 ("_s + cmsText
+            + (post == CmsStatus::Registered ? u") 에서 (신규신청완료) 로 변경"_s : u") 에서 (신규신청불능) 로 변경"_s);
     } else {
         title = u"CMS 실시간 부가서비스 출금해지 처리결과"_s;
         const bool done = code == u"0000"_s;
-        post = done ? u"13"_s : u"14"_s;
-        db.ExecuteSql(u"UPDATE "_s + client
-                          + u".member_user SET `remove` = '2', cms_status = ?, cms_error = ? WHERE member_inx = ?"_s
-                            u" AND cms_status IN ('3', '7', '8', '11', '12', '14')"_s,
-                      {post, done ? QString() : text, member});
+        post = done ? CmsStatus::CancelDone : CmsStatus::CancelRefused;
+        db.ExecuteSql(
+            u"UPDATE "_s + client + u".member_user SET `remove` = "_s + sqlCode(MemberState::Cancelled)
+                + u", cms_status = ?, cms_error = ? WHERE member_inx = ? AND cms_status IN ("_s
+                + shared::sqlCodes({CmsStatus::Registered, CmsStatus::Withdrawn, CmsStatus::WithdrawalFailed,
+                                    CmsStatus::ToCancel, CmsStatus::CancelRequested, CmsStatus::CancelRefused})
+                + u")"_s,
+            {post, done ? QString() : text, member});
         change = u"회원상태 ("_s + form.removeText.trimmed() + u") 에서 (해지), CMS상태 ("_s + cmsText
                  + (done ? u") 에서 (해지완료) 로 변경"_s : u") 에서 (해지불능) 으로 변경"_s);
     }

@@ -63,12 +63,12 @@ void CpayCreateScreen::buildControls()
     auto* options = new QGridLayout;
     shared::makeTargetOptionBoxes(this, kftcfiles::claimKindTexts(kCardClaimKinds), m_date, m_target, m_kind);
     m_statement = shared::makePassbookCombo(this);
-    for (int i = 0; i < static_cast<int>(m_viewdata.size()); ++i)
-        m_viewdata[i] = shared::limitValueLabel(this, i);
+    for (int i = 0; i < static_cast<int>(m_figures.size()); ++i)
+        m_figures[i] = shared::limitValueLabel(this, i);
     const std::pair<QString, QWidget*> fields[] = {
-        {u"파일 생성일"_s, m_date},       {u"신 청 대 상"_s, m_target},      {u"청 구 구 분"_s, m_kind},
-        {u"카드기장내역"_s, m_statement}, {u"월 간 한 도"_s, m_viewdata[0]}, {u"당월출금액"_s, m_viewdata[1]},
-        {u"출금가능액"_s, m_viewdata[2]}, {u"한 도 초 과"_s, m_viewdata[3]}, {u"취소금액"_s, m_viewdata[4]}};
+        {u"파일 생성일"_s, m_date},       {u"신 청 대 상"_s, m_target},     {u"청 구 구 분"_s, m_kind},
+        {u"카드기장내역"_s, m_statement}, {u"월 간 한 도"_s, m_figures[0]}, {u"당월출금액"_s, m_figures[1]},
+        {u"출금가능액"_s, m_figures[2]},  {u"한 도 초 과"_s, m_figures[3]}, {u"취소금액"_s, m_figures[4]}};
     int col = 0;
     shared::addOptionFields(options, this, fields, col);
     layout->addLayout(options);
@@ -92,10 +92,10 @@ void CpayCreateScreen::buildControls()
     for (int r = 0; r < 3; ++r) {
         const auto& [caption, money, count] = statRows[r];
         stats->addWidget(new QLabel(caption, m_statistics), r, 0);
-        m_viewdata[money]->setParent(m_statistics);
-        m_viewdata[count]->setParent(m_statistics);
-        stats->addWidget(m_viewdata[money], r, 1);
-        stats->addWidget(m_viewdata[count], r, 2);
+        m_figures[money]->setParent(m_statistics);
+        m_figures[count]->setParent(m_statistics);
+        stats->addWidget(m_figures[money], r, 1);
+        stats->addWidget(m_figures[count], r, 2);
     }
     m_statistics->hide();
     layout->addWidget(m_statistics);
@@ -105,8 +105,8 @@ void CpayCreateScreen::buildControls()
     for (int c = CpayKind; c < CardTargetColumnCount; ++c)
         m_area.list->setColHidden(c, true);
 
-    m_menu = shared::addTargetMenu(layout, this, {u"출금파일생성"_s, u"취소"_s, u"이전화면"_s, u"출금/취소통계"_s},
-                                   [this](int index) { scrmenu_Click(index); });
+    addMenu(layout, {u"출금파일생성"_s, u"취소"_s, u"이전화면"_s, u"출금/취소통계"_s},
+            {[this] { toggleStatistics(); }});
 
     connect(m_exclusion->button(), &QPushButton::clicked, this, &CpayCreateScreen::untickMatching);
 }
@@ -127,7 +127,7 @@ void CpayCreateScreen::loadOptions()
 
     // LoadCardLimits.
     m_limits = LoadCardLimits(m_db, files ? files->withdrawalDate() : QString());
-    m_viewdata[0]->setText(m_limits.monthLimitText);
+    m_figures[0]->setText(m_limits.monthLimitText);
     startOptions(m_limits.payDate);
     m_statement->setCurrentIndex(cardStatementDefault(m_limits.cmsSet));
 }
@@ -146,14 +146,14 @@ void CpayCreateScreen::applyTargetDefaults(int target)
 void CpayCreateScreen::loadWaitingCancellations()
 {
     m_cancels = LoadWaitingCancellations(m_db);
-    m_viewdata[4]->setText(shared::formatThousands(m_cancels.money));
+    m_figures[4]->setText(shared::formatThousands(m_cancels.money));
 }
 
 void CpayCreateScreen::loadMonthTotals()
 {
     m_monthTotal = card::LoadMonthCardTotals(m_db, m_date->date());
-    m_viewdata[1]->setText(shared::formatThousands(m_monthTotal));
-    m_viewdata[2]->setText(shared::formatThousands(m_limits.monthLimit - m_monthTotal));
+    m_figures[1]->setText(shared::formatThousands(m_monthTotal));
+    m_figures[2]->setText(shared::formatThousands(m_limits.monthLimit - m_monthTotal));
 }
 
 CpayTargets CpayCreateScreen::listedTargets() const
@@ -165,7 +165,7 @@ CardSelection CpayCreateScreen::SumSelectedTargets()
 {
     const CardSelection s =
         card::SumSelectedTargets(listedTargets().tickedAmounts(), m_monthTotal, m_limits, m_cancels);
-    m_viewdata[3]->setText(shared::formatThousands(s.over));
+    m_figures[3]->setText(shared::formatThousands(s.over));
     shared::showOverLimit(m_warning, s.overLimit());
     // Without the company's card limits no file is made.
     m_menu[0]->setEnabled(s.creatable());
@@ -174,7 +174,7 @@ CardSelection CpayCreateScreen::SumSelectedTargets()
         {6, s.sum},           {9, s.count}, {7, s.cancels.money}, {10, s.cancels.count}, {5, s.requestMoney()},
         {8, s.requestCount()}};
     for (const auto& [index, value] : stats)
-        m_viewdata[index]->setText(shared::formatThousands(value));
+        m_figures[index]->setText(shared::formatThousands(value));
     return s;
 }
 
@@ -214,7 +214,7 @@ void CpayCreateScreen::showTargets()
 
 void CpayCreateScreen::setExclusionCriterion(int entry)
 {
-    Form_Load();
+    prepareOnce();
     m_exclusion->rule()->setCurrentIndex(entry);
     m_exclusion->ruleChosen(m_exclusion->rule()->currentIndex());
 }
@@ -228,10 +228,9 @@ void CpayCreateScreen::untickMatching()
         SumSelectedTargets();
 }
 
-void CpayCreateScreen::otherMenu(int index)
+void CpayCreateScreen::toggleStatistics()
 {
-    if (index == 3)
-        m_statistics->setVisible(m_statistics->isHidden());
+    m_statistics->setVisible(m_statistics->isHidden());
 }
 
 void CpayCreateScreen::createFile()

@@ -29,7 +29,7 @@ namespace velto::card {
 
 class CardExclusionTool;
 
-// frmDoc39_1 "신용카드 출금파일 생성": the card withdrawal targets under the
+// The card withdrawal file's targets, "신용카드 출금파일 생성": the card withdrawal targets under the
 // options, the monthly card limit against the month's card withdrawals and the
 // ticked amounts, the exclusion tool and "출금파일생성". The card file list
 // opens it and has it list the targets; closing it reloads that list.
@@ -64,20 +64,22 @@ private:
     shared::TargetLoadOutcome loadTargets(const shared::TargetHooks& hooks) override;
     void showTargets() override;
     // 출금/취소통계 shows or hides the statistics.
-    void otherMenu(int index) override;
+    void toggleStatistics();
     void reloadFilesScreen() override;
     void loadWaitingCancellations();
     core::CardWithdrawalFilesRole* filesScreen() const;
 
     QString m_payMonthDate;
     CardLimits m_limits;         // oneLimit, monthLimit, cmsSet
-    CardCancellations m_cancels; // viewdata(4) and its tag
+    CardCancellations m_cancels; // shown as 취소금액 (m_figures[4])
     qint64 m_monthTotal = 0;
     CardTargetLoad m_load;
     CpayOutcome m_outcome = CpayOutcome::NoneSelected;
 
     QComboBox* m_statement = nullptr;
-    std::array<QLabel*, 11> m_viewdata{};
+    // 월간한도, 당월출금액, 출금가능액, 한도초과, 취소금액, then the
+    // statistics' amounts and counts.
+    std::array<QLabel*, 11> m_figures{};
     QLabel* m_totals = nullptr;
     QLabel* m_warning = nullptr;
     std::unique_ptr<CardExclusionTool> m_exclusion;

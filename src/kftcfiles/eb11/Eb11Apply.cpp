@@ -9,6 +9,7 @@
 #include "shared/ByteString.h"
 #include "shared/CodeLists.h"
 #include "shared/FormHelpers.h"
+#include "shared/MemberCodes.h"
 #include "shared/PayerNumbers.h"
 #include "shared/ProcessLog.h"
 #include "shared/WorkTables.h"
@@ -27,24 +28,28 @@ namespace velto::kftcfiles {
 
 namespace {
 
+namespace CmsStatus = shared::CmsStatus;
+namespace MemberState = shared::MemberState;
+
 // How long an apply waits for another PC's apply of the same client.
 constexpr int kEb11LockWaitSeconds = 10;
 
 bool inProgress(const Eb11Member& m)
 {
-    return (m.remove == u"1" || m.remove == u"2")
-           && (m.cmsStatus == u"1" || m.cmsStatus == u"6" || m.cmsStatus == u"12");
+    return (m.remove == MemberState::Normal || m.remove == MemberState::Cancelled)
+           && (m.cmsStatus == CmsStatus::Requested || m.cmsStatus == CmsStatus::WithdrawalRequested
+               || m.cmsStatus == CmsStatus::CancelRequested);
 }
 
 QString removeText(const QString& remove)
 {
-    if (remove == u"1")
+    if (remove == MemberState::Normal)
         return u"정상"_s;
-    if (remove == u"2")
+    if (remove == MemberState::Cancelled)
         return u"해지"_s;
-    if (remove == u"3")
+    if (remove == MemberState::OnHold)
         return u"보류"_s;
-    if (remove == u"4")
+    if (remove == MemberState::Deleted)
         return u"삭제"_s;
     return {};
 }
@@ -86,11 +91,11 @@ void applyRegistration(const Eb11Row& row, qlonglong key, Eb11Member& m, const Q
         m.accountNo = account;
     if (!holder.isEmpty())
         m.accountJumin = holder;
-    if (removalState == u"1" || removalState == u"2")
-        m.remove = u"1"_s;
-    else if (removalState == u"3")
-        m.remove = u"3"_s;
-    m.cmsStatus = u"3"_s;
+    if (removalState == MemberState::Normal || removalState == MemberState::Cancelled)
+        m.remove = MemberState::Normal;
+    else if (removalState == MemberState::OnHold)
+        m.remove = MemberState::OnHold;
+    m.cmsStatus = CmsStatus::Registered;
     m.agreeStatus = u"P"_s;
     m.changed = true;
     history.append({u"EB11-계좌변경"_s, text, key});
@@ -101,8 +106,8 @@ void applyCancellation(qlonglong key, Eb11Member& m, QList<Eb11History>& history
 {
     const QString text = u"납부자번호 : ["_s + memberNumber10(key) + u"], 회원상태 : ["_s + removeText(m.remove)
                          + u"]->[해지] 로 변경"_s;
-    m.remove = u"2"_s;
-    m.cmsStatus = u"13"_s;
+    m.remove = MemberState::Cancelled;
+    m.cmsStatus = CmsStatus::CancelDone;
     m.changed = true;
     history.append({u"EB11-회원상태변경"_s, text, key});
 }
@@ -111,7 +116,7 @@ void applyCancellation(qlonglong key, Eb11Member& m, QList<Eb11History>& history
 // a request under way waits, any other is cancelled.
 Eb11Outcome cancelUnlessHeld(qlonglong key, Eb11Member& m, QList<Eb11History>& history)
 {
-    if (m.remove == u"4")
+    if (m.remove == MemberState::Deleted)
         return outcomes::deleted();
     if (inProgress(m))
         return outcomes::waiting();
@@ -225,14 +230,14 @@ void remainingPass(Eb11Pass pass, QList<Eb11Row>& rows, Eb11Members& members, co
         } else if (row.regKind == u"1") {
             if (outcome.result.isEmpty() && inProgress(*member))
                 outcome = outcomes::waiting();
-            if (member->remove == u"4")
+            if (member->remove == MemberState::Deleted)
                 outcome = outcomes::deleted();
             if (outcome.result.isEmpty()) {
                 applyRegistration(row, key, *member, removalState, banks, history);
                 outcome = outcomes::registered();
             }
         } else if (isCancellation(row.regKind)) {
-            if (member->remove == u"2" && member->cmsStatus == u"13")
+            if (member->remove == MemberState::Cancelled && member->cmsStatus == CmsStatus::CancelDone)
                 outcome = outcomes::alreadyCancelled();
             if (!again) {
                 if (const Eb11Outcome differs = compareAccounts(row, *member); !differs.result.isEmpty()) {
@@ -313,12 +318,12 @@ void runBankReceiptPass(QList<Eb11Row>& rows, Eb11Members& members)
         Eb11Outcome outcome;
         if (member != members.end()) {
             Eb11Member& m = *member;
-            if (m.remove == u"4") {
+            if (m.remove == MemberState::Deleted) {
                 outcome = receipt::deleted();
             } else if (m.settleAccounts != u"1") {
                 outcome = outcomes::notCmsMember();
             } else if (kind == u"1") {
-                if (m.remove != u"2") {
+                if (m.remove != MemberState::Cancelled) {
                     outcome = receipt::alreadyRegistered();
                 } else {
                     if (row.bankCode != u"0000000")
@@ -327,19 +332,19 @@ void runBankReceiptPass(QList<Eb11Row>& rows, Eb11Members& members)
                         m.accountNo = row.accountNo;
                     if (!row.idNo.isEmpty())
                         m.accountJumin = row.idNo;
-                    m.remove = u"1"_s;
-                    m.cmsStatus = u"3"_s;
+                    m.remove = MemberState::Normal;
+                    m.cmsStatus = CmsStatus::Registered;
                     m.changed = true;
                     outcome = receipt::reactivated();
                 }
             } else if (isCancellation(kind)) {
-                if (m.remove == u"2" && m.cmsStatus == u"13")
+                if (m.remove == MemberState::Cancelled && m.cmsStatus == CmsStatus::CancelDone)
                     outcome = outcomes::alreadyCancelled();
                 if (const Eb11Outcome differs = compareReceipt(row, m); !differs.result.isEmpty())
                     outcome = differs;
                 if (outcome.result.isEmpty()) {
-                    m.remove = u"2"_s;
-                    m.cmsStatus = u"13"_s;
+                    m.remove = MemberState::Cancelled;
+                    m.cmsStatus = CmsStatus::CancelDone;
                     m.changed = true;
                     outcome = outcomes::cancelled();
                 }
@@ -357,8 +362,8 @@ void runBankReceiptPass(QList<Eb11Row>& rows, Eb11Members& members)
                 made.bankCode = row.bankCode;
                 made.accountNo = row.accountNo;
                 made.accountJumin = row.idNo;
-                made.remove = u"1"_s;
-                made.cmsStatus = u"3"_s;
+                made.remove = MemberState::Normal;
+                made.cmsStatus = CmsStatus::Registered;
                 made.settleAccounts = u"1"_s;
                 made.agreeStatus = u"0"_s;
                 made.created = true;
@@ -676,7 +681,8 @@ core::Result<bool> applyEb11File(core::Database& db, const QString& path, const 
         // Deleted and retired members, once the members are known.
         for (Eb11Row& row : rows) {
             const auto member = members.constFind(eb11MemberKey(row.userNo));
-            if (member != members.cend() && (member->remove == u"4" || member->cmsStatus == u"15"))
+            if (member != members.cend()
+                && (member->remove == MemberState::Deleted || member->cmsStatus == CmsStatus::Superseded))
                 row.outcome = outcomes::deletedAtIntake();
         }
         const BankNames banks = readBankNames(db, rows, members);

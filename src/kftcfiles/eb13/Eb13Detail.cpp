@@ -158,7 +158,7 @@ Eb13DetailStatement eb13DetailStatement(core::Database& db, const Eb13DetailQuer
 {
     const core::SessionState& s = db.session();
     const QString clientDb = s.clientDatabase();
-    const bool relay = s.TransferMode == u"2";
+    const bool relay = s.transfersThroughRelay();
     Eb13DetailStatement statement = startDetailStatement(query.fileName, query.find);
     Eb13Detail& detail = statement.detail;
     detail.requeryByDate = query.fileName.mid(4) > u"140610"_s;

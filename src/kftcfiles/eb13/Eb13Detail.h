@@ -120,9 +120,10 @@ QString loadSavedColumns(core::Database& db, const QString& form, Eb13DetailStat
 // Runs a detail statement: its fixed columns, then the saved ones as the query names them.
 Eb13Detail runDetailStatement(core::Database& db, Eb13DetailStatement statement);
 
-// The detail of a file (ListEb13Detail): fixed columns of the road, the saved
-// column set of "frmDoc31" / "CMS" behind them; on the relay road the line's
-// key (ea13_inx) follows 예금주명 as a hidden column.
+// The detail of a file (ListEb13Detail): fixed columns of the road, the
+// column set saved for the EB13 file screen behind them (stored under the keys
+// "frmDoc31" / "CMS"); on the relay road the line's key (ea13_inx) follows
+// 예금주명 as a hidden column.
 Eb13Detail ListEb13Detail(core::Database& db, const Eb13DetailQuery& query);
 
 // The holder number as the detail shows it: whole with the permission or in

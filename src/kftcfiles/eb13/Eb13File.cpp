@@ -8,6 +8,7 @@
 #include "shared/FileOps.h"
 #include "shared/FormHelpers.h"
 #include "shared/KftcFile.h"
+#include "shared/MemberCodes.h"
 #include "shared/PayerNumbers.h"
 #include "shared/ProcessLog.h"
 #include "shared/RequestFileTexts.h"
@@ -23,6 +24,9 @@ using namespace Qt::StringLiterals;
 namespace velto::kftcfiles {
 
 namespace {
+
+namespace CmsStatus = shared::CmsStatus;
+namespace MemberState = shared::MemberState;
 
 // The UTF-8 bytes of name cut to at most limit bytes without splitting a
 // character; bytes that do not decode give an empty text.
@@ -125,9 +129,9 @@ bool needsEi13First(const QList<RegistrationTarget>& targets, bool agreementFile
     for (const RegistrationTarget& t : targets) {
         if (t.isNew()) {
             anyNew = true;
-            if (t.cmsStatus == u"0" && (t.agreeStatus == u"2" || t.agreeStatus == u"3"))
+            if (t.cmsStatus == CmsStatus::New && (t.agreeStatus == u"2" || t.agreeStatus == u"3"))
                 ++c2;
-        } else if (t.cmsStatus == u"11" || t.cmsStatus == u"15") {
+        } else if (t.cmsStatus == CmsStatus::ToCancel || t.cmsStatus == CmsStatus::Superseded) {
             ++c1;
         }
     }
@@ -140,7 +144,7 @@ Eb13Outcome WriteEb13File(core::Database& db, const QDate& fileDate, const QList
     const core::SessionState& s = db.session();
     const platform::MessageBox messages = db.context().messages();
     const QString clientDb = s.clientDatabase();
-    const bool relay = s.TransferMode == u"2";
+    const bool relay = s.transfersThroughRelay();
     const QString yymmdd = yymmddOf(fileDate);
     const QString mmdd = fileDate.toString(u"MMdd"_s);
     const auto yield = [&hooks] {
@@ -214,10 +218,13 @@ Eb13Outcome WriteEb13File(core::Database& db, const QDate& fileDate, const QList
                             u"account_no"_s, u"id_no"_s,    u"account_name"_s, u"oldcms_status"_s, u"user_phone"_s};
     if (relay)
         lineColumns << u"certifi_kind"_s;
-    LineBatch batch(
-        db, u"file_ea13"_s, lineColumns,
-        u"cms_status = IF(`remove` = '1', '1', '12')"_s
-            + (relay ? u", certificate_status = IF(`remove` = '1', 'I', certificate_status)"_s : QString()));
+    LineBatch batch(db, u"file_ea13"_s, lineColumns,
+                    u"cms_status = IF(`remove` = "_s + shared::sqlCode(MemberState::Normal) + u", "_s
+                        + shared::sqlCode(CmsStatus::Requested) + u", "_s + shared::sqlCode(CmsStatus::CancelRequested)
+                        + u")"_s
+                        + (relay ? u", certificate_status = IF(`remove` = "_s + shared::sqlCode(MemberState::Normal)
+                                       + u", 'I', certificate_status)"_s
+                                 : QString()));
     qint64 created = 0;
     qint64 cancelled = 0;
     int seq = 0;

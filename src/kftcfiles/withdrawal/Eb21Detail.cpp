@@ -39,7 +39,7 @@ Eb13DetailStatement eb21DetailStatement(core::Database& db, const Eb21DetailQuer
 {
     const core::SessionState& s = db.session();
     const QString clientDb = s.clientDatabase();
-    const bool relay = s.TransferMode == u"2";
+    const bool relay = s.transfersThroughRelay();
     Eb13DetailStatement statement = startDetailStatement(query.fileName, query.find);
     Eb13Detail& detail = statement.detail;
     if (clientDb.isEmpty())

@@ -24,8 +24,9 @@ struct Eb21DetailQuery
 // The statement of the detail with its fixed columns (rows still empty).
 Eb13DetailStatement eb21DetailStatement(core::Database& db, const Eb21DetailQuery& query);
 
-// The lines of a file (ListEb21Detail) with their results, the saved column
-// set of "frmDoc32" / "CMS" behind the fixed columns.
+// The lines of a file (ListEb21Detail) with their results, the column set
+// saved for the EB21 file screen (stored under the keys "frmDoc32" / "CMS")
+// behind the fixed columns.
 Eb13Detail ListEb21Detail(core::Database& db, const Eb21DetailQuery& query);
 
 } // namespace velto::kftcfiles

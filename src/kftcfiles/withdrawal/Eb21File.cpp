@@ -9,6 +9,7 @@
 #include "shared/FileOps.h"
 #include "shared/FormHelpers.h"
 #include "shared/KftcFile.h"
+#include "shared/MemberCodes.h"
 #include "shared/PayerNumbers.h"
 #include "shared/ProcessLog.h"
 #include "shared/RequestFileTexts.h"
@@ -183,7 +184,7 @@ Eb21Outcome WriteEb21File(core::Database& db, const QDate& fileDate, QList<Targe
     LineBatch batch(db, u"file_ea21"_s,
                     {u"seq_num"_s, u"reg_date"_s, u"bank_code"_s, u"account_no"_s, u"amount"_s, u"id_no"_s, u"title"_s,
                      u"user_no"_s, u"amount_kind"_s, u"oldcms_status"_s, u"cash_rcpt_info"_s},
-                    u"cms_status = '6'"_s);
+                    u"cms_status = "_s + shared::sqlCode(shared::CmsStatus::WithdrawalRequested));
     int seq = 0;
     qint64 sum = 0;
     for (int i = 0; i < total; ++i) {

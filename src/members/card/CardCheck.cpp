@@ -16,6 +16,10 @@ namespace velto::members {
 
 namespace {
 
+namespace CmsStatus = shared::CmsStatus;
+namespace MemberState = shared::MemberState;
+namespace SalesKind = shared::SalesKind;
+
 constexpr int kCombo(int n)
 {
     return kComboField + n;
@@ -176,7 +180,7 @@ Step checkHolderNumber(core::AppContext& context, CardForm& card, int method)
     if (v.isEmpty())
         return std::nullopt;
     const QString loadedStatus = card.tags[Field::CmsStatus].trimmed();
-    if (method == kMethodCms && (loadedStatus == u"0"_s || loadedStatus == u"2"_s) && v.size() > 10)
+    if (method == kMethodCms && (loadedStatus == CmsStatus::New || loadedStatus == CmsStatus::Refused) && v.size() > 10)
         return Stop{u"예금주번호는 [생년월일] 6자리 또는 [사업자번호] 만 사용가능합니다."_s, Field::HolderNumber};
     if (cardMember) {
         const int month = v.mid(2).toInt();
@@ -221,7 +225,8 @@ Step checkSalesKind(CardForm& card, qint64 scheduled, CardChecked& out)
             && unpaid + whole(QString(f.box(Field::InstalmentPaid)).remove(u',')) > total)
             return Stop{u"할부액이 미수금+할부납부총액보다 적습니다."_s, Field::Agreement};
         // A member that becomes an instalment member owes its receivable plus the total (pay_agreement).
-        if (whole(card.comboTags[Combo::SalesKind]) != kDivideInstalment && !instalmentOwedFits(unpaid, total))
+        if (whole(card.comboTags[Combo::SalesKind]) != SalesKind::Instalment.toInt()
+            && !instalmentOwedFits(unpaid, total))
             return Stop{u"할부매출액/기간이 잘못 되었습니다."_s, Field::Agreement};
         // A grid without a first amount has none to equal the scheduled amount.
         const std::optional<int64_t> first =
@@ -258,7 +263,7 @@ Step checkCmsBank(const core::SessionState& s, const MemberForm& f, const QStrin
         return chosen;
     const int bank = f.bankCode();
     const auto toBank = [](const QString& text) { return Stop{text, kCombo(Combo::Bank)}; };
-    namespace cms = shared::CmsStatus;
+    namespace cms = CmsStatus;
     const QStringList sent{cms::Requested, cms::Registered,       cms::WithdrawalRequested,
                            cms::Withdrawn, cms::WithdrawalFailed, cms::CancelRequested};
     if (!sent.contains(loadedStatus)) {
@@ -277,7 +282,7 @@ Step checkCmsBank(const core::SessionState& s, const MemberForm& f, const QStrin
 // authentication kind becomes the mobile when none is set.
 Step checkHolderMobile(const core::SessionState& s, CardForm& card)
 {
-    if (s.TransferMode != u"2"_s)
+    if (!s.transfersThroughRelay())
         return std::nullopt;
     QString& mobile = card.form.box(Field::HolderMobile);
     mobile = cleanNumberText(QString(mobile).remove(u' '));
@@ -323,7 +328,8 @@ Step checkCmsMember(core::AppContext& context, CardForm& card)
     if (Step receipt = checkCardCashReceipt(messages, s, f))
         return receipt;
     if (card.evidenceCaption == u"미설정"_s && s.AgreementFilesEnabled
-        && f.combo(Combo::MemberState).code.trimmed() == u"1"_s && (loadedStatus == u"0"_s || loadedStatus == u"2"_s)
+        && f.combo(Combo::MemberState).code.trimmed() == MemberState::Normal
+        && (loadedStatus == CmsStatus::New || loadedStatus == CmsStatus::Refused)
         && !messages.ask(u"출금동의자료 설정을 하지 않았습니다.\r\n\r\n"
                          u"※ 동의자료설정 상태값이 미설정이고 CMS상태가 신규인 고객은\r\n신규신청되지 않습니다.\r\n\r\n"
                          u"이대로 변경 하시겠습니까?"_s)) {

@@ -41,10 +41,6 @@ struct CardForm
     static CardForm fromModel(const CardModel& loaded);
 };
 
-// The sales kinds as stored (account_divide).
-inline constexpr int kDivideInstalment = 3;
-inline constexpr int kDividePeriod = 4;
-
 // Values the checks hand to the later steps.
 struct CardChecked
 {

@@ -176,8 +176,8 @@ void writeMember(core::Database& db, const CardForm& card, const CardChecked& ch
 
     // The instalment rule: a member that becomes an instalment member owes
     // its receivable as the row holds it plus the entered total.
-    const bool wasInstalment = whole(card.comboTags[Combo::SalesKind]) == kDivideInstalment;
-    const bool isInstalment = f.combo(Combo::SalesKind).code.trimmed().toInt() == kDivideInstalment;
+    const bool wasInstalment = whole(card.comboTags[Combo::SalesKind]) == shared::SalesKind::Instalment.toInt();
+    const bool isInstalment = f.combo(Combo::SalesKind).code.trimmed().toInt() == shared::SalesKind::Instalment.toInt();
     if (wasInstalment && !isInstalment) {
         set(u"pay_agreement"_s, 0);
         set(u"pay_prossagreement"_s, 0);
@@ -361,7 +361,7 @@ CardSaveOutcome saveCard(core::AppContext& context, shared::EvidenceStore& store
     // A fully paid instalment member.
     const MemberForm& f = card.form;
     if (decision.newRemove == MemberState::Normal
-        && f.combo(Combo::SalesKind).code.trimmed().toInt() == kDivideInstalment
+        && f.combo(Combo::SalesKind).code.trimmed().toInt() == shared::SalesKind::Instalment.toInt()
         && whole(f.box(Field::Agreement)) - whole(f.box(Field::InstalmentPaid)) < 1) {
         if (s.InstallmentAutoClose != u"N"_s) {
             context.messages().show(u"현재 회원은 할부금을 완납한 상태이므로 회원상태를 해지로 변경합니다."_s,

@@ -9,6 +9,7 @@
 #include "shared/BankClassifiers.h"
 #include "shared/ByteString.h"
 #include "shared/FormHelpers.h"
+#include "shared/MemberCodes.h"
 #include "shared/NumberColumns.h"
 #include "members/registration/CashReceiptCheck.h"
 
@@ -96,8 +97,8 @@ qint64 countMembers(core::Database& db, const QString& column, const QString& va
     if (value.isEmpty())
         return 0;
     return db
-        .QueryValue(u"SELECT COUNT(*) FROM "_s + db.session().clientDatabase()
-                        + u".member_user WHERE `remove` <> '4' AND "_s + column + u" = ?"_s,
+        .QueryValue(u"SELECT COUNT(*) FROM "_s + db.session().clientDatabase() + u".member_user WHERE `remove` <> "_s
+                        + shared::sqlCode(shared::MemberState::Deleted) + u" AND "_s + column + u" = ?"_s,
                     {value})
         .toLongLong();
 }
@@ -507,7 +508,7 @@ MemberVerdict checkCmsBank(const core::SessionState& s, const MemberForm& form)
 // The account holder's mobile of a relay client's CMS member.
 MemberVerdict checkHolderMobile(const core::SessionState& s, MemberForm& form)
 {
-    if (s.TransferMode != u"2"_s)
+    if (!s.transfersThroughRelay())
         return {};
     QString& mobile = form.box(Field::HolderMobile);
     mobile = cleanNumberText(QString(mobile).remove(u' '));
@@ -713,7 +714,9 @@ bool giroInUse(core::Database& db, const QString& giroNo)
     // Compared as digit strings without their leading zeros: a cast to a
     // number would compare 17 digits and more through floating point.
     return db.QueryValue(u"SELECT COUNT(*) FROM "_s + db.session().clientDatabase()
-                             + u".member_user WHERE settle_accounts = '3' AND `remove` <> '4' AND "
+                             + u".member_user WHERE settle_accounts = '3' AND `remove` <> "_s
+                             + shared::sqlCode(shared::MemberState::Deleted)
+                             + u" AND "
                                u"account_name REGEXP '^[0-9]+$' AND "
                                u"IF(TRIM(LEADING '0' FROM account_name) = '', '0', "
                                u"TRIM(LEADING '0' FROM account_name)) = ?"_s,

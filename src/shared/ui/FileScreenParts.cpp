@@ -1,5 +1,7 @@
 #include "shared/ui/FileScreenParts.h"
 
+#include "platform/EventTurns.h"
+#include "platform/MessageBox.h"
 #include "platform/ui/FlexGrid.h"
 #include "core/AppContext.h"
 #include "core/Database.h"
@@ -341,6 +343,19 @@ QFrame* listBusyPanel(QWidget* parent, const QString& name, const QString& capti
     layout->addStretch();
     panel->hide();
     return panel;
+}
+
+void pressApplyWaiting(QPushButton* button, qint64 waiting, const std::function<void()>& apply,
+                       const platform::MessageBox& messages, const QString& noneText)
+{
+    if (waiting <= 0) {
+        messages.show(noneText);
+        return;
+    }
+    button->setEnabled(false);
+    platform::eventturns::take();
+    apply();
+    platform::eventturns::take();
 }
 
 } // namespace velto::shared

@@ -30,6 +30,7 @@ struct GridColumn;
 
 namespace velto::platform {
 class FlexGrid;
+class MessageBox;
 } // namespace velto::platform
 
 namespace velto::shared {
@@ -149,5 +150,12 @@ void clearFileDetail(const FileScreenControls& ui);
 // commands, and the period of the server date (the first day of the month
 // three months back to the last day of this one).
 void loadFileScreen(core::AppContext& context, QWidget* screen, const FileScreenControls& ui);
+
+// The apply button of a request-file screen pressed: with result files
+// waiting, the button held and the screen painted before and after apply
+// runs (the screen's reload gives the button back); with none, the box that
+// says so (noneText).
+void pressApplyWaiting(QPushButton* button, qint64 waiting, const std::function<void()>& apply,
+                       const platform::MessageBox& messages, const QString& noneText);
 
 } // namespace velto::shared

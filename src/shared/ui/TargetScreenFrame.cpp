@@ -45,11 +45,11 @@ void TargetScreenFrame::connectFrame()
 
 void TargetScreenFrame::showEvent(QShowEvent* event)
 {
-    Form_Load();
+    prepareOnce();
     QWidget::showEvent(event);
 }
 
-void TargetScreenFrame::Form_Load()
+void TargetScreenFrame::prepareOnce()
 {
     if (m_loaded)
         return;
@@ -94,7 +94,7 @@ void TargetScreenFrame::chooseDate()
 
 void TargetScreenFrame::listTargets()
 {
-    Form_Load();
+    prepareOnce();
     TargetLoadOutcome outcome = TargetLoadOutcome::Busy;
     {
         m_area.showLoading();
@@ -123,25 +123,17 @@ void TargetScreenFrame::tickAllAsBox()
     sumSelection();
 }
 
-void TargetScreenFrame::scrmenu_Click(int index)
+void TargetScreenFrame::addMenu(QBoxLayout* layout, const QStringList& texts,
+                                const QList<std::function<void()>>& ownSteps)
 {
-    switch (index) {
-    case 0:
-        createFile();
-        break;
-    case 1:
-        listTargets();
-        break;
-    case 2:
-        closeScreen();
-        break;
-    default:
-        otherMenu(index);
-        break;
-    }
+    QList<std::function<void()>> steps{[this] { createFile(); }, [this] { listTargets(); }, [this] { closeScreen(); }};
+    steps += ownSteps;
+    // The menu's buttons and keys are built by their place in the menu.
+    m_menu = addTargetMenu(layout, this, texts, [steps](int index) {
+        if (index >= 0 && index < steps.size())
+            steps[index]();
+    });
 }
-
-void TargetScreenFrame::otherMenu(int) {}
 
 void TargetScreenFrame::closeScreen()
 {

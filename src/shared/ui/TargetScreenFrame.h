@@ -8,6 +8,8 @@
 #include <QString>
 #include <QWidget>
 
+#include <functional>
+
 class QCheckBox;
 class QComboBox;
 class QDate;
@@ -55,12 +57,14 @@ protected:
     // The loading steps, once, before the first use: the screen needs the
     // file screen, which its opener gives it. Members whose billing period has
     // ended are closed first, so that no target of theirs is listed.
-    void Form_Load();
+    void prepareOnce();
     // Within loadOptions, once the limits are read: the file date from
     // firstDate on, the first target with its defaults.
     void startOptions(const QDate& firstDate);
-    // The menu's buttons: write the file, list afresh, close, then the screen's own.
-    void scrmenu_Click(int index);
+    // The menu under the list (m_menu): its first three entries write the
+    // file, list afresh and close the screen; the entries past them run the
+    // screen's own steps, in their order.
+    void addMenu(QBoxLayout* layout, const QStringList& texts, const QList<std::function<void()>>& ownSteps = {});
 
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
@@ -82,8 +86,6 @@ protected:
     virtual TargetLoadOutcome loadTargets(const TargetHooks& hooks) = 0;
     // The targets loadTargets kept, into the list.
     virtual void showTargets() = 0;
-    // The menu's entries past the first three.
-    virtual void otherMenu(int index);
     // The file screen that opened this one lists its files again.
     virtual void reloadFilesScreen() = 0;
 

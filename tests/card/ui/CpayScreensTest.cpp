@@ -18,6 +18,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -208,6 +209,14 @@ TEST_F(CpayScreensTest, BuilderOpensWithLimitsListsSumsExcludesAndWritesTheFile)
     EXPECT_EQ(find<QLabel>(w, u"viewdata_3"_s)->text(), u"10,000"_s);
     EXPECT_FALSE(find<QPushButton>(w, u"scrmenu_0"_s)->isEnabled());
     EXPECT_EQ(find<QLabel>(w, u"spp2"_s)->text(), u"월이체한도 초과"_s);
+
+    // "출금/취소통계" shows the statistics; a second press hides them again.
+    const QFrame* statistics = find<QFrame>(w, u"Picture1"_s);
+    EXPECT_TRUE(statistics->isHidden());
+    find<QPushButton>(w, u"scrmenu_3"_s)->click();
+    EXPECT_FALSE(statistics->isHidden());
+    find<QPushButton>(w, u"scrmenu_3"_s)->click();
+    EXPECT_TRUE(statistics->isHidden());
 
     // "출금액(이상)" 20,000 unticks the member of 20,000 too: the limit is kept.
     find<QComboBox>(w, u"cbo1_0"_s)->setCurrentIndex(1);

@@ -214,14 +214,9 @@ void Eb13Screen::openCreateScreen()
 
 void Eb13Screen::applyEb14Pressed()
 {
-    if (m_list.waiting() > 0) {
-        m_ui.menu[1]->setEnabled(false);
-        platform::eventturns::take();
-        applyWaitingEb14();
-        platform::eventturns::take();
-    } else {
-        m_context.messages().show(u"EB14(승인의뢰결과) 파일이 없습니다."_s);
-    }
+    shared::pressApplyWaiting(
+        m_ui.menu[1], m_list.waiting(), [this] { applyWaitingEb14(); }, m_context.messages(),
+        u"EB14(승인의뢰결과) 파일이 없습니다."_s);
 }
 
 void Eb13Screen::applyWaitingEb14()

@@ -1,6 +1,5 @@
 #include "kftcfiles/withdrawal/ui/WithdrawalFilesScreen.h"
 
-#include "platform/EventTurns.h"
 #include "platform/MessageBox.h"
 #include "platform/StepMarker.h"
 #include "platform/ui/FlexGrid.h"
@@ -193,14 +192,9 @@ void WithdrawalFilesScreen::requestWithdrawals()
 void WithdrawalFilesScreen::applyWaitingResults()
 {
     m_bulkSalesStatus.clear();
-    if (m_waitingResults > 0) {
-        m_ui.menu[1]->setEnabled(false);
-        platform::eventturns::take();
-        applyWaitingEb22();
-        platform::eventturns::take();
-    } else {
-        m_context.messages().show(u"EB22(출금의뢰결과) 파일이 없습니다."_s);
-    }
+    shared::pressApplyWaiting(
+        m_ui.menu[1], m_waitingResults, [this] { applyWaitingEb22(); }, m_context.messages(),
+        u"EB22(출금의뢰결과) 파일이 없습니다."_s);
 }
 
 void WithdrawalFilesScreen::openTargetsAfterBulkSales()

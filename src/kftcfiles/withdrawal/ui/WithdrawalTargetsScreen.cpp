@@ -77,9 +77,9 @@ void WithdrawalTargetsScreen::buildControls()
     // The month's limit and what it leaves.
     const QString captions[] = {u"월 간 한 도"_s, u"당월출금액"_s, u"출금가능액"_s, u"한 도 초 과"_s};
     for (int i = 0; i < 4; ++i) {
-        m_viewdata[i] = shared::limitValueLabel(this, i);
+        m_figures[i] = shared::limitValueLabel(this, i);
         options->addWidget(new QLabel(captions[i], this), 0, col);
-        options->addWidget(m_viewdata[i], 1, col++);
+        options->addWidget(m_figures[i], 1, col++);
     }
     layout->addLayout(options);
 
@@ -121,8 +121,7 @@ void WithdrawalTargetsScreen::buildControls()
         m_area.list->setColHidden(c, true);
     m_area.list->setColHidden(TcMonthDefault, true);
 
-    m_menu = shared::addTargetMenu(layout, this, {u"EB21생성"_s, u"취소"_s, u"이전화면"_s},
-                                   [this](int index) { scrmenu_Click(index); });
+    addMenu(layout, {u"EB21생성"_s, u"취소"_s, u"이전화면"_s});
 
     connect(m_criterion, &QComboBox::currentIndexChanged, this, &WithdrawalTargetsScreen::showCriterionValue);
     connect(m_exclude, &QPushButton::clicked, this, &WithdrawalTargetsScreen::untickMatching);
@@ -146,7 +145,7 @@ void WithdrawalTargetsScreen::loadOptions()
 
     // LoadWithdrawLimits.
     m_limits = kftcfiles::LoadWithdrawLimits(m_db, files ? files->withdrawalDate() : QString());
-    m_viewdata[0]->setText(m_limits.monthLimitText);
+    m_figures[0]->setText(m_limits.monthLimitText);
     startOptions(m_limits.requestDate);
     m_memo->setCurrentIndex(std::clamp(passbookDefault(m_limits.cmsSettings), 0, m_memo->count() - 1));
 }
@@ -161,8 +160,8 @@ void WithdrawalTargetsScreen::applyTargetDefaults(int target)
 void WithdrawalTargetsScreen::loadMonthTotals()
 {
     m_monthWithdrawn = kftcfiles::LoadMonthWithdrawn(m_db, m_date->date());
-    m_viewdata[1]->setText(shared::formatThousands(m_monthWithdrawn));
-    m_viewdata[2]->setText(shared::formatThousands(m_limits.monthLimit - m_monthWithdrawn));
+    m_figures[1]->setText(shared::formatThousands(m_monthWithdrawn));
+    m_figures[2]->setText(shared::formatThousands(m_limits.monthLimit - m_monthWithdrawn));
 }
 
 bool WithdrawalTargetsScreen::UpdateSelectionTotals()
@@ -177,7 +176,7 @@ bool WithdrawalTargetsScreen::UpdateSelectionTotals()
         rows.append(row);
     }
     const SelectionTotals totals = kftcfiles::UpdateSelectionTotals(rows, m_monthWithdrawn, m_limits.monthLimit);
-    m_viewdata[3]->setText(shared::formatThousands(totals.over));
+    m_figures[3]->setText(shared::formatThousands(totals.over));
     shared::showOverLimit(m_warning, totals.overLimit());
     m_menu[0]->setEnabled(!totals.overLimit());
     m_totals->setText(selectionTotalsText(totals));
@@ -249,7 +248,7 @@ void WithdrawalTargetsScreen::showTargets()
 
 void WithdrawalTargetsScreen::setExclusionCriterion(int entry)
 {
-    Form_Load();
+    prepareOnce();
     {
         const QSignalBlocker quiet(m_criterion);
         m_criterion->setCurrentIndex(entry);

@@ -29,7 +29,7 @@ class CheckList;
 
 namespace velto::kftcfiles {
 
-// frmDoc32_1 "CMS 출금파일 생성": the month's withdrawal targets under the
+// The EB21 file's targets, "CMS 출금파일 생성": the month's withdrawal targets under the
 // options, the monthly limit against what the month has withdrawn, the
 // exclusion criteria and "EB21생성". The withdrawal file screen opens it and
 // has it list the targets; closing it reloads that screen's file list.
@@ -88,7 +88,7 @@ private:
 
     QComboBox* m_full = nullptr;
     QComboBox* m_memo = nullptr;
-    std::array<QLabel*, 4> m_viewdata{};
+    std::array<QLabel*, 4> m_figures{}; // 월간한도, 당월출금액, 출금가능액, 한도초과
     QLabel* m_totals = nullptr;
     QLabel* m_warning = nullptr;
     QComboBox* m_criterion = nullptr;
