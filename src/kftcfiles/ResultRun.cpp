@@ -6,6 +6,7 @@
 #include "shared/FileOps.h"
 #include "shared/KftcFile.h"
 #include "shared/ProcessLog.h"
+#include "shared/ScriptCalls.h"
 #include "shared/ServerScript.h"
 #include "kftcfiles/eb11/Eb11Apply.h"
 #include "kftcfiles/steps/ApplySteps.h"
@@ -304,7 +305,7 @@ void ResultFilesDriver::callScript(const QString& path, const QString& name, con
         // The script may have applied the file: the claim and its called step
         // stay, so that no run calls it again for this file. Where the script
         // records the applied state itself, the next run's check settles it.
-        (void)shared::WriteProcessLog(m_db, name + u" 파일처리 확인 필요 : 서버 응답 없음"_s, m_policy.logKind);
+        (void)shared::WriteProcessLog(m_db, shared::unknownOutcomeLogText(name + u" 파일처리"_s), m_policy.logKind);
         m_messages.show(calledClaimMessage(requestName), platform::Buttons::Ok, resultGuardTitle(requestName));
         ++m_run.failed;
         return;

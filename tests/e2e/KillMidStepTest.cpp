@@ -597,7 +597,7 @@ TEST(KillMidTransfer, AnApplyAnswerCutShortIsNoSuccess)
     EXPECT_EQ(step.f.text(u"SELECT pross_stat FROM @C.ea21 WHERE filename = 'EB21261215'"_s), u"9"_s);
     EXPECT_EQ(step.f.count(u"SELECT COUNT(*) FROM @C.pross_log WHERE prosnum = 7 AND prostxt LIKE '%완료'"_s), 0);
     EXPECT_EQ(step.f.text(u"SELECT GROUP_CONCAT(prostxt) FROM @C.pross_log WHERE prosnum = 7"_s),
-              u"EB221215 파일처리 확인 필요 : 서버 응답 없음"_s);
+              u"EB221215 파일처리 확인 필요 : 서버 처리 결과 미확인"_s);
     EXPECT_TRUE(step.f.t.messages.texts().join(u'|').contains(u"결과를 받지 못해 다시 적용하지 않습니다"_s))
         << step.f.t.messages.texts().join(u'|').toStdString();
     const qlonglong posted = step.f.count(u"SELECT COUNT(*) FROM @C.pay_pross"_s);

@@ -314,7 +314,7 @@ TEST_F(Eb14ApplyTest, EachOutcomeOfTheCallIsUndoneHeldOrJudged)
     const QString held = u"[EB13261206] 파일은 서버 적용을 요청한 뒤 결과를 받지 못해 다시 적용하지 않습니다.\r\n\r\n"
                          u"※ 이중 처리를 막기 위해 이 파일은 그대로 두고 다른 파일을 계속 적용합니다.\r\n"
                          u"※ 도른고객센터(1600-0000)로 연락주시기 바랍니다."_s;
-    const QString heldLog = u"EB141206 파일처리 확인 필요 : 서버 응답 없음"_s;
+    const QString heldLog = u"EB141206 파일처리 확인 필요 : 서버 처리 결과 미확인"_s;
     struct Case
     {
         const char* what;
